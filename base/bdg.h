@@ -1,0 +1,100 @@
+// Trace and snap facility: the trace chain with its prologue guard, the
+// level table, the snap control file, the snap output, status reports and
+// snaps of values. The hooks never fail and never stop the run.
+#pragma once
+
+#include <cstdint>
+
+// Static descriptor of a traced function.
+struct BdgTrcDsc {
+  std::int32_t id;
+  const char* name;
+};
+
+// One active call of a traced function, kept in that function's stack frame.
+struct BdgTrcFrm {
+  BdgTrcFrm* prev;
+  const BdgTrcDsc* dsc;
+  std::int8_t lvl;
+};
+
+// Level table: one byte per trace id (null until BdgFrmIni has made it).
+extern unsigned char* BdgLvlTbl;
+// Largest trace id the level table admits (10^digits - 1; -1 when not started).
+extern std::int32_t BdgMaxId;
+// Innermost frame of the chain and the number of function frames above the root.
+extern BdgTrcFrm* BdgChain;
+extern std::int32_t BdgDepth;
+// Current snap mode: 0 off, 1 TRACE, 2 MEASURE, 3 SUBMODULE, 4 ELAPS.
+extern unsigned char BdgSnpMode;
+
+// Kinds of trace events.
+constexpr int BDG_ENTER = 0;
+constexpr int BDG_EXIT = 1;
+
+// ---- Trace chain and trace lines ----
+void BdgTrcEnt(const BdgTrcDsc* dsc);
+int BdgTrcLin(int kind, const char* name, std::int32_t id);
+void BdgFlshBuf();
+std::uint32_t BdgCpuTim(std::int32_t* rec4);
+int BdgWalClk(std::int32_t* rec2, std::int32_t* tz2);
+const BdgTrcDsc* BdgInqCaller(std::int32_t n);
+int BdgSetLvl(std::int32_t lvl, std::int32_t id);
+
+// ---- Snap control file, start and end of tracing ----
+int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
+              std::int32_t digits);
+int Bdgctl(const char* ctlpath);
+int BdgFrmTrm();
+
+// ---- Status reports and snaps ----
+int BdgErrSts(std::int32_t status);
+int Bdgsnp(const char* label, const char* formats, const void* values,
+           std::int32_t count, std::int32_t columns);
+// The value is passed by value: an int32, a string pointer, or a double for
+// the float and double kinds.
+int BdgSnpVal(const char* label, const char* format, ...);
+int BdgSnpLin(const char* text);
+int BdgDumpWords(const char* label, const char* formats, const void* values,
+                 std::int32_t count, std::int32_t columns);
+
+// ---- Trace prologue ----
+// Declared first in every traced function (through BDG_TRACE): pushes the
+// frame, takes the level and calls the entry hook; its destructor runs on
+// every return, writes the EXIT line when traced and pops the frame.
+class BdgTrcGuard {
+ public:
+  explicit BdgTrcGuard(const BdgTrcDsc* dsc) {
+    ++BdgDepth;
+    frm_.prev = BdgChain;
+    frm_.dsc = dsc;
+    frm_.lvl = (BdgLvlTbl != nullptr && dsc->id >= 0 && dsc->id <= BdgMaxId)
+                   ? static_cast<std::int8_t>(BdgLvlTbl[dsc->id])
+                   : 0;
+    BdgChain = &frm_;
+    if (frm_.lvl != 0) BdgTrcEnt(dsc);
+  }
+  ~BdgTrcGuard() {
+    if (frm_.lvl > 0) BdgTrcLin(BDG_EXIT, frm_.dsc->name, frm_.dsc->id);
+    BdgChain = frm_.prev;
+    --BdgDepth;
+  }
+  BdgTrcGuard(const BdgTrcGuard&) = delete;
+  BdgTrcGuard& operator=(const BdgTrcGuard&) = delete;
+
+  // The frame's level (0 not traced, 1 traced, 2 traced for this call;
+  // 254 and 255 read as negative and count as not traced).
+  std::int8_t level() const { return frm_.lvl; }
+  // True when the function snaps its arguments and results: snap mode TRACE
+  // and the frame traced.
+  bool snapping() const { return BdgSnpMode == 1 && frm_.lvl > 0; }
+
+ private:
+  BdgTrcFrm frm_;
+};
+
+// The trace prologue: BDG_TRACE(60123, "yvcv00"); at the top of a function.
+// The guard is named bdg_trc, so the function can test bdg_trc.snapping().
+#define BDG_TRACE(id, name)                                   \
+  static const BdgTrcDsc bdg_trc_dsc{(id), (name)};           \
+  BdgTrcGuard bdg_trc(&bdg_trc_dsc)

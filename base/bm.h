@@ -1,0 +1,53 @@
+// Memory manager: areas, pools and size classes, fixed and variable pages,
+// user-id accounting, the BMLOG call log and the memory-use report.
+//
+// Int results are 0 on success and 1 on failure; address results are null
+// on failure. The cause of the last failure is left in BmStatus:
+//   0 ok, -1 not started (or started twice), -2 bad argument, -3 out of memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Status of the last call of any public memory-manager operation.
+extern std::int32_t BmStatus;
+
+// ---- Areas and accounting ----
+int BmInit(std::int32_t bsz);
+int BmTerm();
+void* BmAllocArea(std::int32_t uid, std::int32_t size);
+void* BmCAllocArea(std::int32_t uid, std::int32_t size);
+void* BmReallocArea(void* area, std::int32_t size);
+int BmFreeArea(void* area);
+// Overlap-safe copy of count bytes; never fails, does not touch BmStatus.
+void BmMove(void* dst, const void* src, std::int32_t count);
+// Appends the memory-use report to "memorylog".
+void BmWrtLog();
+
+// ---- Pools ----
+int BmPoolInit();
+void* BmPoolGet(std::int32_t n, int zero);
+void BmPoolPut(void* p);
+void* BmPoolResize(void* p, std::int32_t n);
+void BmPrtPool(FILE* fp);
+// Integrity check of every block's guard words; returns only when sound.
+void BmMemChk();
+
+// ---- Fixed and variable pages ----
+void* BmAllocFpage(std::int32_t uid, std::int32_t segsz, std::int32_t blkbytes);
+void* BmRefFseg(void* page, std::int32_t segno);
+int BmFreeFpage(void* page);
+void* BmAllocVpage(std::int32_t uid, std::int32_t hint);
+void* BmAllocVseg(void* page, std::int32_t size);
+void* BmCAllocVseg(void* page, std::int32_t size);
+void* BmReallocVseg(void* seg, std::int32_t size);
+int BmFreeVseg(void* seg);
+int BmFreeVsgP(void* seg);
+void* BmInqVpage(void* seg);
+int BmFreeVpage(void* page);
+
+// True when the n bytes at p lie inside the chunks the manager holds
+// ("bplow".."bphigh"), so reading them cannot fault. Used by the trace
+// facility's memory watches; not a public operation of the call log.
+bool BmInqHeld(const void* p, std::size_t n);

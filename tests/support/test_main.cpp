@@ -1,0 +1,71 @@
+// Test entry point: every test runs in a fresh temporary working directory,
+// removed again when the test ends, so nothing writes into the source tree.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/test_dirs.h"
+
+namespace korvan_test {
+namespace {
+
+std::string g_start_dir;
+std::string g_test_dir;
+
+class TempDirListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/korvan_test_XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) {
+      perror("mkdtemp");
+      abort();
+    }
+    g_test_dir = tmpl;
+    if (chdir(g_test_dir.c_str()) != 0) {
+      perror("chdir");
+      abort();
+    }
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (chdir(g_start_dir.c_str()) != 0) perror("chdir");
+    std::error_code ec;
+    std::filesystem::remove_all(g_test_dir, ec);
+    g_test_dir.clear();
+  }
+};
+
+}  // namespace
+
+const std::string& CurrentTestDir() { return g_test_dir; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace korvan_test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Death tests fork; "threadsafe" re-executes the binary, which is safe
+  // with the sanitizers and the temporary directories.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  korvan_test::g_start_dir = std::filesystem::current_path().string();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new korvan_test::TempDirListener);
+  return RUN_ALL_TESTS();
+}
