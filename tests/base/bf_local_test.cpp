@@ -1,6 +1,7 @@
 // Local files through the file layer: modes, handles, the checks of each
 // operation against the handle's mode, text lines and file status.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,26 @@ TEST_F(BfLocal, FiftyOneFilesUseHandles0To50AndClosing50FreesTheSecondBlock) {
   ASSERT_EQ(Bfcls(50), 0);
   EXPECT_EQ(BfHdlTop->next, nullptr);
   for (int i = 0; i < 50; ++i) ASSERT_EQ(Bfcls(i), 0);
+}
+
+TEST_F(BfLocal, TooManyOpenFilesGivesMinus4AndNoHandle) {
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  struct rlimit low = old;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> open;
+  int rc = 0;
+  for (int i = 0; i < 100; ++i) {
+    rc = Open("many" + std::to_string(i), "DW");
+    if (rc < 0) break;
+    open.push_back(rc);
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  EXPECT_EQ(rc, -4);
+  ASSERT_FALSE(open.empty());
+  EXPECT_EQ(BfGetHdl(static_cast<int>(open.size())), nullptr);
+  for (int h : open) EXPECT_EQ(Bfcls(h), 0);
 }
 
 TEST_F(BfLocal, OpenWithoutIniMakesTheTable) {
