@@ -91,6 +91,29 @@ int bfXchg(int sock, const void* req, std::int32_t reqlen, std::int64_t maxrep, 
   return 0;
 }
 
+// Exchange on a new connection to the host's file service; on success the
+// connection stays open in *sock for the caller to keep or end.
+int bfXchgNew(const char* host, const void* req, std::int32_t reqlen, std::int64_t maxrep,
+              BfRep* rep, int* sock) {
+  *sock = BpIntClt(host, "vessord", AF_INET);
+  if (*sock < 0) return -1;
+  int rc = bfXchg(*sock, req, reqlen, maxrep, rep);
+  if (rc != 0) {
+    close(*sock);
+    *sock = -1;
+  }
+  return rc;
+}
+
+// The four leading words of an open or delete request: code, the number of
+// bytes after the first two words, and the identity words.
+void bfIdHead(unsigned char* req, std::int32_t code) {
+  bfPutW(req, 0, code);
+  bfPutW(req, 1, code == kReqOpn ? 276 : 268);
+  bfPutW(req, 2, BpCfg.ident[0]);
+  bfPutW(req, 3, BpCfg.ident[1]);
+}
+
 // Exchange on a handle's connection; a failed exchange closes it.
 int bfXchgHdl(BfHandle* h, const void* req, std::int32_t reqlen, std::int64_t maxrep, BfRep* rep) {
   if (h->conn < 0) return -1;
@@ -124,6 +147,51 @@ int bfSimple(BfHandle* h, const unsigned char* req, std::int32_t reqlen, bool al
   return bfStsRep(&rep, always);
 }
 
+// A request that carries data: code, n, then the n bytes.
+int bfSendData(BfHandle* h, std::int32_t code, const void* data, std::int32_t n) {
+  if (n > INT32_MAX - 12) return -999;
+  std::size_t total = static_cast<std::size_t>(n) + 8;
+  auto* req = static_cast<unsigned char*>(std::malloc(total));
+  if (req == nullptr) return -999;
+  bfPutW(req, 0, code);
+  bfPutW(req, 1, n);
+  if (n > 0) std::memcpy(req + 8, data, static_cast<std::size_t>(n));
+  int rc = bfSimple(h, req, static_cast<std::int32_t>(total), false);
+  std::free(req);
+  return rc;
+}
+
+// A read or gets request for at most size bytes. Its reply is a status and
+// a count n, then n bytes (for gets ending in a NUL), or on -999 the error
+// number. Copies the bytes to out and returns n; a negative status is
+// returned as it is; a malformed reply gives -1.
+int bfFetch(BfHandle* h, std::int32_t code, std::int32_t size, unsigned char* out, bool nul) {
+  unsigned char req[12];
+  bfPutW(req, 0, code);
+  bfPutW(req, 1, 4);
+  bfPutW(req, 2, size);
+  BfRep rep;
+  int rc = bfXchgHdl(h, req, sizeof(req), 8 + static_cast<std::int64_t>(size < 4 ? 4 : size), &rep);
+  if (rc != 0) return rc;
+  std::int32_t status = bfGetW(rep.buf, 0);
+  std::int32_t n = bfGetW(rep.buf, 1);
+  int result = status;
+  if (status >= 0) {
+    if (n < 0 || n > size || rep.len != 8 + n || (nul && n > 0 && rep.buf[8 + n - 1] != '\0')) {
+      close(h->conn);
+      h->conn = -1;
+      result = -1;
+    } else {
+      if (n > 0) std::memcpy(out, rep.buf + 8, static_cast<std::size_t>(n));
+      result = n;
+    }
+  } else if (status == -999 && rep.len >= 12) {
+    errno = bfGetW(rep.buf, 2);
+  }
+  bfRepFree(&rep);
+  return result;
+}
+
 // Copies a string into a fixed field of n bytes; false when it does not fit.
 bool bfPutStr(unsigned char* fld, std::size_t n, const char* s) {
   std::size_t len = std::strlen(s);
@@ -138,21 +206,14 @@ int BfRemOpn(const char* host, const char* path, const char* mode, const char* b
              int* conn) {
   *conn = -1;
   unsigned char req[284] = {};
-  bfPutW(req, 0, kReqOpn);
-  bfPutW(req, 1, 276);
-  bfPutW(req, 2, BpCfg.ident[0]);
-  bfPutW(req, 3, BpCfg.ident[1]);
+  bfIdHead(req, kReqOpn);
   if (!bfPutStr(req + 16, kPathFld, path)) return -4;
   if (!bfPutStr(req + 276, 4, mode) || !bfPutStr(req + 280, 4, buffering)) return -6;
 
-  int sock = BpIntClt(host, "vessord", AF_INET);
-  if (sock < 0) return -1;
+  int sock = -1;
   BfRep rep;
-  int rc = bfXchg(sock, req, sizeof(req), 12, &rep);
-  if (rc != 0) {
-    close(sock);
-    return rc;
-  }
+  int rc = bfXchgNew(host, req, sizeof(req), 12, &rep, &sock);
+  if (rc != 0) return rc;
   if (rep.len != 8 && rep.len != 12) {
     close(sock);
     return -1;
@@ -205,106 +266,34 @@ int BfRemTel(BfHandle* h) {
 }
 
 int BfRemWrt(BfHandle* h, std::int32_t size, const void* buffer) {
-  if (size > INT32_MAX - 12) return -999;
-  std::size_t total = static_cast<std::size_t>(size) + 8;
-  auto* req = static_cast<unsigned char*>(std::malloc(total));
-  if (req == nullptr) return -999;
-  bfPutW(req, 0, kReqWrt);
-  bfPutW(req, 1, size);
-  std::memcpy(req + 8, buffer, static_cast<std::size_t>(size));
-  int rc = bfSimple(h, req, static_cast<std::int32_t>(total), false);
-  std::free(req);
-  return rc;
+  return bfSendData(h, kReqWrt, buffer, size);
 }
 
 int BfRemPuts(BfHandle* h, const char* string) {
   std::size_t n = std::strlen(string) + 1;
-  if (n > static_cast<std::size_t>(INT32_MAX - 12)) return -999;
-  std::size_t total = n + 8;
-  auto* req = static_cast<unsigned char*>(std::malloc(total));
-  if (req == nullptr) return -999;
-  bfPutW(req, 0, kReqPuts);
-  bfPutW(req, 1, static_cast<std::int32_t>(n));
-  std::memcpy(req + 8, string, n);
-  int rc = bfSimple(h, req, static_cast<std::int32_t>(total), false);
-  std::free(req);
-  return rc;
+  if (n > static_cast<std::size_t>(INT32_MAX)) return -999;
+  return bfSendData(h, kReqPuts, string, static_cast<std::int32_t>(n));
 }
 
 int BfRemRed(BfHandle* h, std::int32_t size, void* buffer) {
-  unsigned char req[12];
-  bfPutW(req, 0, kReqRed);
-  bfPutW(req, 1, 4);
-  bfPutW(req, 2, size);
-  BfRep rep;
-  // Status and count, then at most size data bytes (or the error number).
-  int rc = bfXchgHdl(h, req, sizeof(req), 8 + static_cast<std::int64_t>(size < 4 ? 4 : size), &rep);
-  if (rc != 0) return rc;
-  std::int32_t status = bfGetW(rep.buf, 0);
-  std::int32_t n = bfGetW(rep.buf, 1);
-  int result = status;
-  if (status >= 0) {
-    if (n < 0 || n > size || rep.len != 8 + n) {
-      close(h->conn);
-      h->conn = -1;
-      result = -1;
-    } else {
-      if (n > 0) std::memcpy(buffer, rep.buf + 8, static_cast<std::size_t>(n));
-      result = n;
-    }
-  } else if (status == -999 && rep.len >= 12) {
-    errno = bfGetW(rep.buf, 2);
-  }
-  bfRepFree(&rep);
-  return result;
+  return bfFetch(h, kReqRed, size, static_cast<unsigned char*>(buffer), false);
 }
 
 int BfRemGets(BfHandle* h, std::int32_t size, char* buffer) {
-  unsigned char req[12];
-  bfPutW(req, 0, kReqGets);
-  bfPutW(req, 1, 4);
-  bfPutW(req, 2, size);
-  BfRep rep;
-  int rc = bfXchgHdl(h, req, sizeof(req), 8 + static_cast<std::int64_t>(size < 4 ? 4 : size), &rep);
-  if (rc != 0) return rc;
-  std::int32_t status = bfGetW(rep.buf, 0);
-  std::int32_t n = bfGetW(rep.buf, 1);
-  int result = status;
-  if (status >= 0) {
-    // n counts the string and its NUL, which must end the reply.
-    if (n < 0 || n > size || rep.len != 8 + n || (n > 0 && rep.buf[8 + n - 1] != '\0')) {
-      close(h->conn);
-      h->conn = -1;
-      result = -1;
-    } else if (n == 0) {
-      buffer[0] = '\0';
-      result = 0;
-    } else {
-      std::memcpy(buffer, rep.buf + 8, static_cast<std::size_t>(n));
-      result = n - 1;
-    }
-  } else if (status == -999 && rep.len >= 12) {
-    errno = bfGetW(rep.buf, 2);
-  }
-  bfRepFree(&rep);
-  return result;
+  int n = bfFetch(h, kReqGets, size, reinterpret_cast<unsigned char*>(buffer), true);
+  // n counts the string and its NUL; nothing at all is an empty line.
+  if (n == 0) buffer[0] = '\0';
+  return n > 0 ? n - 1 : n;
 }
 
 int BfRemDel(const char* host, const char* path) {
   unsigned char req[276] = {};
-  bfPutW(req, 0, kReqDel);
-  bfPutW(req, 1, 268);
-  bfPutW(req, 2, BpCfg.ident[0]);
-  bfPutW(req, 3, BpCfg.ident[1]);
+  bfIdHead(req, kReqDel);
   if (!bfPutStr(req + 16, kPathFld, path)) return -999;
-  int sock = BpIntClt(host, "vessord", AF_INET);
-  if (sock < 0) return -1;
+  int sock = -1;
   BfRep rep;
-  int rc = bfXchg(sock, req, sizeof(req), 12, &rep);
-  if (rc != 0) {
-    close(sock);
-    return rc;
-  }
+  int rc = bfXchgNew(host, req, sizeof(req), 12, &rep, &sock);
+  if (rc != 0) return rc;
   (void)BpTrmClt(sock);
   return (rep.len == 8 || rep.len == 12) ? bfStsRep(&rep, false) : -1;
 }
@@ -314,14 +303,10 @@ int BfRemStat(const char* host, const char* path, char* kind, char* perm, std::i
   bfPutW(req, 0, kReqStat);
   bfPutW(req, 1, 260);
   if (!bfPutStr(req + 8, kPathFld, path)) return -999;
-  int sock = BpIntClt(host, "vessord", AF_INET);
-  if (sock < 0) return -1;
+  int sock = -1;
   BfRep rep;
-  int rc = bfXchg(sock, req, sizeof(req), kStatRep, &rep);
-  if (rc != 0) {
-    close(sock);
-    return rc;
-  }
+  int rc = bfXchgNew(host, req, sizeof(req), kStatRep, &rep, &sock);
+  if (rc != 0) return rc;
   (void)BpTrmClt(sock);
   if (rep.len == 8 || rep.len == 12) return bfStsRep(&rep, false);
   if (rep.len != kStatRep) return -1;

@@ -12,6 +12,33 @@
 #include "base/bf.h"
 #include "tests/support/test_dirs.h"
 
+namespace korvan_test {
+
+// Writes, positions and reads a data file through a handle of the host, and
+// checks what the file then holds (also used by the remote tests).
+void ExpectDataRoundTrip(const char* host, const char* path) {
+  int h = Bfopn(host, path, "DW+", "B");
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(Bfwrt(h, 10, "0123456789"), 0);
+  EXPECT_EQ(Bftel(h), 10);
+  ASSERT_EQ(Bfseek(h, 2, "T"), 0);
+  char buf[16] = {};
+  EXPECT_EQ(Bfred(h, 3, buf), 3);
+  EXPECT_EQ(std::string(buf, 3), "234");
+  ASSERT_EQ(Bfseek(h, 1, "C"), 0);
+  EXPECT_EQ(Bftel(h), 6);
+  ASSERT_EQ(Bfseek(h, -2, "B"), 0);
+  EXPECT_EQ(Bfred(h, 16, buf), 2);
+  EXPECT_EQ(std::string(buf, 2), "89");
+  EXPECT_EQ(Bfred(h, 16, buf), 0);  // end of file
+  EXPECT_EQ(Bfflsh(h), 0);
+  ASSERT_EQ(Bfcls(h), 0);
+  EXPECT_EQ(Bfcls(h), -2);
+  EXPECT_EQ(ReadFile(path), "0123456789");
+}
+
+}  // namespace korvan_test
+
 namespace {
 
 using korvan_test::FileExists;
@@ -201,23 +228,10 @@ TEST_F(BfLocal, OperationsOnAHandleThatIsNotOpenGiveMinus2) {
 }
 
 TEST_F(BfLocal, DataFileReadWriteSeekTell) {
-  int h = Open("d", "DW+");
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(Bfwrt(h, 10, "0123456789"), 0);
-  EXPECT_EQ(Bftel(h), 10);
-  ASSERT_EQ(Bfseek(h, 2, "T"), 0);
-  char buf[16] = {};
-  EXPECT_EQ(Bfred(h, 3, buf), 3);
-  EXPECT_EQ(std::string(buf, 3), "234");
-  ASSERT_EQ(Bfseek(h, 1, "C"), 0);
-  EXPECT_EQ(Bftel(h), 6);
-  ASSERT_EQ(Bfseek(h, -2, "B"), 0);
-  EXPECT_EQ(Bfred(h, 16, buf), 2);
-  EXPECT_EQ(std::string(buf, 2), "89");
-  EXPECT_EQ(Bfred(h, 16, buf), 0);  // end of file
+  korvan_test::ExpectDataRoundTrip(Bfhost(), "d");
+  int h = Open("d", "DR");
   EXPECT_EQ(Bfseek(h, -100, "T"), -999);
   ASSERT_EQ(Bfcls(h), 0);
-  EXPECT_EQ(ReadFile("d"), "0123456789");
 }
 
 TEST_F(BfLocal, WriteTruncatesAppendAddsAtTheEnd) {

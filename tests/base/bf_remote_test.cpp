@@ -18,6 +18,11 @@
 #include "tests/support/remote_file_server.h"
 #include "tests/support/test_dirs.h"
 
+namespace korvan_test {
+// Defined with the tests of local files.
+void ExpectDataRoundTrip(const char* host, const char* path);
+}  // namespace korvan_test
+
 namespace {
 
 using korvan_test::FileExists;
@@ -77,24 +82,8 @@ INSTANTIATE_TEST_SUITE_P(ByteOrder, BfRemote, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Network" : "Native"; });
 
 TEST_P(BfRemote, DataFileRoundTrip) {
-  int h = OpenRemote("r.dat", "DW+");
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(Bfwrt(h, 10, "0123456789"), 0);
-  EXPECT_EQ(Bftel(h), 10);
-  ASSERT_EQ(Bfseek(h, 2, "T"), 0);
-  char buf[16] = {};
-  EXPECT_EQ(Bfred(h, 3, buf), 3);
-  EXPECT_EQ(std::string(buf, 3), "234");
-  ASSERT_EQ(Bfseek(h, 1, "C"), 0);
-  EXPECT_EQ(Bftel(h), 6);
-  ASSERT_EQ(Bfseek(h, -2, "B"), 0);
-  EXPECT_EQ(Bfred(h, 16, buf), 2);
-  EXPECT_EQ(std::string(buf, 2), "89");
-  EXPECT_EQ(Bfred(h, 16, buf), 0);
-  EXPECT_EQ(Bfflsh(h), 0);
-  ASSERT_EQ(Bfcls(h), 0);
-  EXPECT_EQ(Bfcls(h), -2);
-  EXPECT_EQ(ReadFile("r.dat"), "0123456789");
+  korvan_test::ExpectDataRoundTrip(host(), "r.dat");
+  EXPECT_EQ(server_.Connections(), 1);
 }
 
 TEST_P(BfRemote, TextFileRoundTrip) {
