@@ -60,7 +60,7 @@ constexpr bool Tiles(const Fld (&f)[N], unsigned ssize, unsigned nsize) {
 
 #define SHAPE(name, S, ss, nc)                                                 \
   static_assert(Tiles(name##F, ss, sizeof(S)), #name " does not tile");        \
-  constexpr Shp name{ss, sizeof(S), name##F,                                   \
+  constexpr Shp k##name{ss, sizeof(S), name##F,                                \
                      static_cast<std::int16_t>(sizeof(name##F) / sizeof(Fld)), \
                      nc, static_cast<std::int16_t>(sizeof(nc) / sizeof(Rng))}
 
@@ -72,29 +72,29 @@ constexpr Fld PointF[] = {FR(NSatrPoint, type, 0), FR(NSatrPoint, nump, 4),
                           FR(NSatrPoint, MINMAX, 8), FP(NSatrPoint, pntP, 56),
                           FR(NSatrPoint, rsv60, 60)};
 constexpr Rng PointN[] = {{60, 80}};
-SHAPE(kPoint, NSatrPoint, 80, PointN);
+SHAPE(Point, NSatrPoint, 80, PointN);
 
 constexpr Fld PlyLnF[] = {FR(NSatrPlyLn, type, 0), FR(NSatrPlyLn, ocflg, 4),
                           FR(NSatrPlyLn, MINMAX, 8), FR(NSatrPlyLn, nump, 56),
                           FP(NSatrPlyLn, pntP, 60), FR(NSatrPlyLn, rsv64, 64)};
 constexpr Rng PlyLnN[] = {{64, 88}};
-SHAPE(kPlyLn, NSatrPlyLn, 88, PlyLnN);
+SHAPE(PlyLn, NSatrPlyLn, 88, PlyLnN);
 
 // Records without references: stored and native forms are the same.
 constexpr Fld LinF[] = {Fld{0, sizeof(NSatrLin), 0, 0}};
-SHAPE(kLin, NSatrLin, 120, kNc4_24);
+SHAPE(Lin, NSatrLin, 120, kNc4_24);
 constexpr Fld HifLnF[] = {Fld{0, sizeof(NSatrHifLn), 0, 0}};
-SHAPE(kHifLn, NSatrHifLn, 72, kNc4_24);
+SHAPE(HifLn, NSatrHifLn, 72, kNc4_24);
 constexpr Fld InfLnF[] = {Fld{0, sizeof(NSatrInfLn), 0, 0}};
-SHAPE(kInfLn, NSatrInfLn, 72, kNc4_24);
+SHAPE(InfLn, NSatrInfLn, 72, kNc4_24);
 constexpr Fld CrcF[] = {Fld{0, sizeof(NSatrCrc), 0, 0}};
-SHAPE(kCrc, NSatrCrc, 128, kNc4_24);
+SHAPE(Crc, NSatrCrc, 128, kNc4_24);
 constexpr Fld CArcF[] = {Fld{0, sizeof(NSatrCArc), 0, 0}};
-SHAPE(kCArc, NSatrCArc, 176, kNc4_24);
+SHAPE(CArc, NSatrCArc, 176, kNc4_24);
 constexpr Fld ElpF[] = {Fld{0, sizeof(NSatrElp), 0, 0}};
-SHAPE(kElp, NSatrElp, 160, kNc4_24);
+SHAPE(Elp, NSatrElp, 160, kNc4_24);
 constexpr Fld EArcF[] = {Fld{0, sizeof(NSatrEArc), 0, 0}};
-SHAPE(kEArc, NSatrEArc, 208, kNc4_24);
+SHAPE(EArc, NSatrEArc, 208, kNc4_24);
 
 constexpr Fld FCrvF[] = {
     FR(NSatrFCrv, type, 0),    FR(NSatrFCrv, dgr, 4),     FR(NSatrFCrv, MINMAX, 8),
@@ -104,14 +104,14 @@ constexpr Fld FCrvF[] = {
     FP(NSatrFCrv, mulP, 84),   FR(NSatrFCrv, spnt, 88),   FR(NSatrFCrv, epnt, 112),
     FR(NSatrFCrv, rsv136, 136)};
 constexpr Rng FCrvN[] = {{67, 72}, {136, 160}};
-SHAPE(kFCrv, NSatrFCrv, 160, FCrvN);
+SHAPE(FCrv, NSatrFCrv, 160, FCrvN);
 
 constexpr Fld PlnF[] = {Fld{0, sizeof(NSatrPln), 0, 0}};
 constexpr Rng PlnN[] = {{129, 160}};
-SHAPE(kPln, NSatrPln, 160, PlnN);
+SHAPE(Pln, NSatrPln, 160, PlnN);
 constexpr Fld InfPnF[] = {Fld{0, sizeof(NSatrInfPn), 0, 0}};
 constexpr Rng InfPnN[] = {{80, 104}};
-SHAPE(kInfPn, NSatrInfPn, 104, InfPnN);
+SHAPE(InfPn, NSatrInfPn, 104, InfPnN);
 
 constexpr Fld TblF[] = {
     FR(NSatrTbl, type, 0),      FR(NSatrTbl, crvno, 4),   FR(NSatrTbl, cadid, 8),
@@ -120,7 +120,7 @@ constexpr Fld TblF[] = {
     FR(NSatrTbl, spnt, 96),     FR(NSatrTbl, length, 120), FR(NSatrTbl, srfnrm, 128),
     FR(NSatrTbl, rsv152, 152)};
 constexpr Rng TblN[] = {{13, 16}, {152, 176}};
-SHAPE(kTbl, NSatrTbl, 176, TblN);
+SHAPE(Tbl, NSatrTbl, 176, TblN);
 
 constexpr Fld RevF[] = {
     FR(NSatrRev, type, 0),     FR(NSatrRev, crvno, 4),   FR(NSatrRev, cadid, 8),
@@ -130,11 +130,11 @@ constexpr Fld RevF[] = {
     FR(NSatrRev, axvec, 120),  FR(NSatrRev, sang, 144),  FR(NSatrRev, eang, 152),
     FR(NSatrRev, srfnrm, 160)};
 constexpr Rng RevN[] = {{12, 32}, {94, 96}};
-SHAPE(kRev, NSatrRev, 184, RevN);
+SHAPE(Rev, NSatrRev, 184, RevN);
 
 constexpr Fld CylF[] = {Fld{0, sizeof(NSatrCyl), 0, 0}};
 constexpr Rng CylN[] = {{6, 8}, {12, 32}};
-SHAPE(kCyl, NSatrCyl, 232, CylN);
+SHAPE(Cyl, NSatrCyl, 232, CylN);
 
 constexpr Fld ConeF[] = {
     FR(NSatrCone, type, 0),     FR(NSatrCone, revlv, 4),   FR(NSatrCone, carry, 5),
@@ -144,7 +144,7 @@ constexpr Fld ConeF[] = {
     FR(NSatrCone, zlng, 168),   FR(NSatrCone, sang, 176),  FR(NSatrCone, eang, 184),
     FR(NSatrCone, srfnrm, 192), FR(NSatrCone, rsv216, 216)};
 constexpr Rng ConeN[] = {{6, 8}, {216, 240}};
-SHAPE(kCone, NSatrCone, 240, ConeN);
+SHAPE(Cone, NSatrCone, 240, ConeN);
 
 constexpr Fld SphF[] = {
     FR(NSatrSph, type, 0),     FR(NSatrSph, revlv, 4),   FR(NSatrSph, carry, 5),
@@ -154,7 +154,7 @@ constexpr Fld SphF[] = {
     FR(NSatrSph, lons, 168),   FR(NSatrSph, lone, 176),  FR(NSatrSph, lats, 184),
     FR(NSatrSph, late, 192),   FR(NSatrSph, srfnrm, 200), FR(NSatrSph, rsv224, 224)};
 constexpr Rng SphN[] = {{6, 8}, {224, 248}};
-SHAPE(kSph, NSatrSph, 248, SphN);
+SHAPE(Sph, NSatrSph, 248, SphN);
 
 constexpr Fld FSrfF[] = {
     FR(NSatrFSrf, type, 0),      FR(NSatrFSrf, cadid, 4),    FR(NSatrFSrf, MINMAX, 8),
@@ -167,56 +167,56 @@ constexpr Fld FSrfF[] = {
     FP(NSatrFSrf, cpP, 128),     FP(NSatrFSrf, umulP, 132),  FP(NSatrFSrf, vmulP, 136),
     FP(NSatrFSrf, polP, 140),    FR(NSatrFSrf, srfnrm, 144), FR(NSatrFSrf, rsv168, 168)};
 constexpr Rng FSrfN[] = {{88, 96}, {168, 192}};
-SHAPE(kFSrf, NSatrFSrf, 192, FSrfN);
+SHAPE(FSrf, NSatrFSrf, 192, FSrfN);
 
 constexpr Fld CrvSetF[] = {
     FR(NSatrCrvSet, type, 0),   FR(NSatrCrvSet, ocflg, 4), FR(NSatrCrvSet, rsv5, 5),
     FR(NSatrCrvSet, MINMAX, 8), FR(NSatrCrvSet, ctol, 56), FR(NSatrCrvSet, nump, 72),
     FP(NSatrCrvSet, entP, 76),  FR(NSatrCrvSet, rsv80, 80)};
 constexpr Rng CrvSetN[] = {{80, 104}};
-SHAPE(kCrvSet, NSatrCrvSet, 104, CrvSetN);
+SHAPE(CrvSet, NSatrCrvSet, 104, CrvSetN);
 
 constexpr Fld OrdCrvF[] = {FR(NSatrOrdCrv, type, 0), FR(NSatrOrdCrv, numcrv, 4),
                            FP(NSatrOrdCrv, idP, 8), FR(NSatrOrdCrv, rsv12, 12)};
-SHAPE(kOrdCrv, NSatrOrdCrv, 32, kNc12_32);
+SHAPE(OrdCrv, NSatrOrdCrv, 32, kNc12_32);
 constexpr Fld SrfSetF[] = {FR(NSatrSrfSet, type, 0), FR(NSatrSrfSet, numsrf, 4),
                            FP(NSatrSrfSet, idP, 8), FR(NSatrSrfSet, rsv12, 12)};
-SHAPE(kSrfSet, NSatrSrfSet, 32, kNc12_32);
+SHAPE(SrfSet, NSatrSrfSet, 32, kNc12_32);
 // Groups other than 1410: their unused bytes 12..31 lie in idcset and the
 // first 16 bytes of rsv16.
 constexpr Fld GrpF[] = {FR(NSatrGrp, type, 0), FR(NSatrGrp, numsrf, 4),
                         FP(NSatrGrp, idP, 8), FL(NSatrGrp, idcset, 12, 20)};
-SHAPE(kGrp, NSatrGrp, 32, kNc12_32);
+SHAPE(Grp, NSatrGrp, 32, kNc12_32);
 constexpr Fld GrpCF[] = {FR(NSatrGrp, type, 0), FR(NSatrGrp, numsrf, 4),
                          FP(NSatrGrp, idP, 8), FR(NSatrGrp, idcset, 12),
                          FR(NSatrGrp, rsv16, 16)};
-SHAPE(kGrpC, NSatrGrp, 40, kNc16_40);
+SHAPE(GrpC, NSatrGrp, 40, kNc16_40);
 constexpr Fld TgtF[] = {Fld{0, sizeof(NSatrTgt), 0, 0}};
-SHAPE(kTgt, NSatrTgt, 32, kNc12_32);
+SHAPE(Tgt, NSatrTgt, 32, kNc12_32);
 
 constexpr Fld MtxF[] = {FR(NSatrMtx, type, 0), FR(NSatrMtx, nrow, 4), FR(NSatrMtx, ncol, 8),
                         FP(NSatrMtx, mtxP, 12), FR(NSatrMtx, carry16, 16),
                         FR(NSatrMtx, rsv224, 224)};
 constexpr Rng MtxN[] = {{224, 264}};
-SHAPE(kMtx, NSatrMtx, 264, MtxN);
+SHAPE(Mtx, NSatrMtx, 264, MtxN);
 constexpr Fld BStrF[] = {FR(NSatrBStr, type, 0), FR(NSatrBStr, carry4, 4),
                          FR(NSatrBStr, nbyte, 8), FP(NSatrBStr, strP, 12),
                          FR(NSatrBStr, rsv16, 16)};
-SHAPE(kBStr, NSatrBStr, 40, kNc16_40);
+SHAPE(BStr, NSatrBStr, 40, kNc16_40);
 constexpr Fld UStrF[] = {FR(NSatrUStr, type, 0), FR(NSatrUStr, nbyte, 4),
                          FP(NSatrUStr, strP, 8), FR(NSatrUStr, rsv12, 12)};
-SHAPE(kUStr, NSatrUStr, 32, kNc12_32);
+SHAPE(UStr, NSatrUStr, 32, kNc12_32);
 
 constexpr Fld TlSysF[] = {
     FR(NSatrTlSys, toolid, 0),   FR(NSatrTlSys, rsv4, 4),    FR(NSatrTlSys, numtlup, 24),
     FP(NSatrTlSys, tlupP, 28),   FR(NSatrTlSys, numhld, 32), FP(NSatrTlSys, hldP, 36),
     FR(NSatrTlSys, numatc, 40),  FP(NSatrTlSys, atcP, 44),   FR(NSatrTlSys, numqul, 48),
     FP(NSatrTlSys, qulP, 52)};
-SHAPE(kTlSys, NSatrTlSys, 56, kNc4_24);
+SHAPE(TlSys, NSatrTlSys, 56, kNc4_24);
 
 constexpr Fld LvlF[] = {FR(NScmnfPthLvl, cntno, 0), FR(NScmnfPthLvl, numpath, 4),
                         FP(NScmnfPthLvl, idP, 8), FR(NScmnfPthLvl, rsv12, 12)};
-SHAPE(kLvl, NScmnfPthLvl, 32, kNc12_32);
+SHAPE(Lvl, NScmnfPthLvl, 32, kNc12_32);
 
 constexpr Fld PathF[] = {
     FR(NScmnfPath, type, 0),       FP(NScmnfPath, tlsP, 4),      FR(NScmnfPath, MINMAX, 8),
@@ -227,7 +227,7 @@ constexpr Fld PathF[] = {
     FR(NScmnfPath, arcoch, 144),   FR(NScmnfPath, pathtype, 152), FR(NScmnfPath, areano, 156),
     FR(NScmnfPath, rsv160, 160)};
 constexpr Rng PathN[] = {{67, 76}, {160, 192}};
-SHAPE(kPath, NScmnfPath, 192, PathN);
+SHAPE(Path, NScmnfPath, 192, PathN);
 
 #define ELT_HEAD                                                                       \
   FR(NScmnfEltPath, type, 0), FR(NScmnfEltPath, numclp, 4), FR(NScmnfEltPath, MINMAX, 8), \
@@ -240,19 +240,19 @@ SHAPE(kPath, NScmnfPath, 192, PathN);
 constexpr Fld Elt3F[] = {ELT_HEAD, FR(NScmnfEltPath, color, 120),
                          FR(NScmnfEltPath, pathno, 124), FR(NScmnfEltPath, rsvend, 128)};
 constexpr Rng Elt3N[] = {{68, 72}, {128, 160}};
-SHAPE(kElt3, NScmnfEltPath, 160, Elt3N);
+SHAPE(Elt3, NScmnfEltPath, 160, Elt3N);
 constexpr Fld Elt5F[] = {ELT_HEAD, FR(NScmnfEltPath, rsv120, 120),
                          FR(NScmnfEltPath, color, 128), FR(NScmnfEltPath, pathno, 132),
                          FR(NScmnfEltPath, rsvend, 136)};
 constexpr Rng Elt5N[] = {{68, 72}, {136, 168}};
-SHAPE(kElt5, NScmnfEltPath, 168, Elt5N);
+SHAPE(Elt5, NScmnfEltPath, 168, Elt5N);
 
 constexpr Fld ToolF[] = {Fld{0, sizeof(NSatrTool), 0, 0}};
 constexpr Rng ToolN[] = {{6, 8}, {56, 112}};
-SHAPE(kTool, NSatrTool, 112, ToolN);
+SHAPE(Tool, NSatrTool, 112, ToolN);
 constexpr Fld HldF[] = {Fld{0, sizeof(NSatrHld), 0, 0}};
 constexpr Rng HldN[] = {{6, 8}, {128, 168}};
-SHAPE(kHld, NSatrHld, 168, HldN);
+SHAPE(Hld, NSatrHld, 168, HldN);
 
 // ---- Parts ----
 
@@ -276,23 +276,23 @@ enum : std::uint8_t {
 // A part behind a fixed part. Offsets are stored offsets in the record that
 // holds the part; 0 means none for cnt2, wflg, wflg2 and zflg.
 struct Prt {
-  std::uint8_t kind;
-  std::uint8_t flg;
-  std::int16_t ref;     // reference slot
-  std::int16_t cnt;     // int32 count (curve: int32 curve kind)
-  std::int16_t cnt2;    // second count, multiplied
-  std::int16_t add;     // added to the count
-  std::int16_t esz;     // element size; with wflg the size of one value
-  std::int16_t wflg;    // byte: 4 values per element when 1, else 3
-  std::int16_t wflg2;   // segment allocation: a second byte with that effect
-  std::int16_t zflg;    // int32: the part exists only while it is 0
-  std::int16_t cerr;    // copy status when the source lacks the part
-  std::int16_t cerr2;   // curve: added to the statuses of its own parts
-  const Rng* enc;       // per-element ranges the copy does not carry
-  std::int16_t nenc;
-  const Shp* sub;       // PK_SUB: shape of one sub-record
-  const Prt* sprt;      // PK_SUB: parts of one sub-record
-  std::int16_t nsprt;
+  std::uint8_t kind = 0;
+  std::uint8_t flg = 0;
+  std::int16_t ref = 0;     // reference slot
+  std::int16_t cnt = 0;     // int32 count (curve: int32 curve kind)
+  std::int16_t cnt2 = 0;    // second count, multiplied
+  std::int16_t add = 0;     // added to the count
+  std::int16_t esz = 0;     // element size; with wflg the size of one value
+  std::int16_t wflg = 0;    // byte: 4 values per element when 1, else 3
+  std::int16_t wflg2 = 0;   // segment allocation: a second byte with that effect
+  std::int16_t zflg = 0;    // int32: the part exists only while it is 0
+  std::int16_t cerr = 0;    // copy status when the source lacks the part
+  std::int16_t cerr2 = 0;   // curve: added to the statuses of its own parts
+  const Rng* enc = nullptr;       // per-element ranges the copy does not carry
+  std::int16_t nenc = 0;
+  const Shp* sub = nullptr;       // PK_SUB: shape of one sub-record
+  const Prt* sprt = nullptr;      // PK_SUB: parts of one sub-record
+  std::int16_t nsprt = 0;
 };
 
 constexpr Rng kPoleNc[] = {{6, 8}, {232, 256}};
@@ -784,6 +784,12 @@ int Sub(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n, bo
       void* a = BmCAllocArea(w->uid, static_cast<std::int32_t>(n * ns));
       if (a == nullptr) return -1;
       SetNat(dst, s, p->ref, a);
+      // The record keeps the count its areas were made for, so that it can
+      // be released before any copy.
+      if (p->cnt != 0) {
+        std::int32_t c = static_cast<std::int32_t>(n);
+        std::memcpy(dst.p + NatOff(s, p->cnt), &c, 4);
+      }
       unsigned char* d = static_cast<unsigned char*>(a);
       for (std::int64_t i = 0; i < n && rc == 0; ++i) {
         rc = Parts(w, t, tp, ntp, srci(i), Rec{d + i * ns, false});
@@ -837,7 +843,10 @@ int Curve(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst) {
     return p->cerr - 10 * k;
   }
   Wlk saved = *w;
-  if (w->mode == M_SGM) w->uid = 75279;  // the areas of NSapiAlcSgmCv
+  if (w->mode == M_SGM) {
+    w->uid = 75279;  // the areas of NSapiAlcSgmCv
+    std::memcpy(dst.p + NatOff(s, p->cnt), &kind, 4);  // kept for the release
+  }
   w->eoff = p->cerr2;
   Prt q = *p;
   q.cerr = static_cast<std::int16_t>(p->cerr - 10 * k);
@@ -1000,13 +1009,13 @@ int NSatrWlkCpy(std::int32_t type, const void* src, NSentRec* dst) {
   if (t == nullptr || src == nullptr || dst == nullptr || dst->atrP == nullptr) return -1;
   unsigned char* s = static_cast<unsigned char*>(const_cast<void*>(src));
   unsigned char* d = static_cast<unsigned char*>(dst->atrP);
-  // Every part is checked before anything is copied.
-  Wlk w = NewWlk(M_CHECK);
-  int rc = Parts(&w, t->shp, t->prt, t->nprt, Rec{s, false}, Rec{});
-  if (rc != 0) return rc;
+  // The fields first, then every part is checked before any is copied.
   dst->type = type;
   CpyFix(t->shp, s, d);
   if (type != 1700) std::memcpy(d, &type, 4);  // a 1700 record begins with its tool id
+  Wlk w = NewWlk(M_CHECK);
+  int rc = Parts(&w, t->shp, t->prt, t->nprt, Rec{s, false}, Rec{});
+  if (rc != 0) return rc;
   w = NewWlk(M_COPY);
   return Parts(&w, t->shp, t->prt, t->nprt, Rec{s, false}, Rec{d, false});
 }
