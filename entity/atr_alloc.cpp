@@ -27,25 +27,11 @@ int NSapiAlcAraEt(const NSentRec* src, NSentRec** outP) {
   void* block = BmCAllocArea(75274, static_cast<std::int32_t>(nsize));
   if (block == nullptr) return NSatrEnd(bdg_trc.snapping(), -999);
   *outP = static_cast<NSentRec*>(block);
-  int rc;
-  switch (NSatrFamOf(src->type)) {
-    case NSATR_FAM_CV:
-      rc = NSapiAlcAraCv(src, block);
-      break;
-    case NSATR_FAM_SF:
-      rc = NSapiAlcAraSf(src, block);
-      break;
-    case NSATR_FAM_TB:
-      rc = NSapiAlcAraTb(src, block);
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiAlcAraGp(src, block);
-      break;
-    default:
-      rc = NSapiAlcAraNc(src, block);
-      break;
-  }
-  return NSatrEnd(bdg_trc.snapping(), rc != 0 ? -999 : 0);
+  // The size inquiry has refused every type outside the families.
+  static int (*const member[])(const NSentRec*, void*) = {
+      nullptr, NSapiAlcAraCv, NSapiAlcAraSf, NSapiAlcAraTb, NSapiAlcAraGp, NSapiAlcAraNc};
+  return NSatrEnd(bdg_trc.snapping(),
+                  member[NSatrFamOf(src->type)](src, block) != 0 ? -999 : 0);
 }
 
 int NSapiAlcAraCv(const NSentRec* src, void* block) {

@@ -16,30 +16,13 @@ int Copy(const NSentRec* src, NSentRec* dst, NSatrFam fam) {
 int NSapiCpySlvEt(const NSentRec* src, NSentRec* dst) {
   BDG_TRACE(75290, "NSapiCpySlvEt");
   if (bdg_trc.snapping()) NSfigDmpEnt("コピー元データ", src);
-  int rc;
-  int bad;
-  switch (src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE) {
-    case NSATR_FAM_CV:
-      rc = NSapiCpySlvCv(src, dst);
-      bad = -10;
-      break;
-    case NSATR_FAM_SF:
-    case NSATR_FAM_TB:
-      rc = NSapiCpySlvSf(src, dst);
-      bad = -20;
-      break;
-    case NSATR_FAM_NC:
-      rc = NSapiCpySlvNc(src, dst);
-      bad = -30;
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiCpySlvGp(src, dst);
-      bad = -40;
-      break;
-    default:
-      return NSatrEnd(bdg_trc.snapping(), -2);
-  }
-  if (rc != 0) return NSatrEnd(bdg_trc.snapping(), bad);
+  // Member and the status of its failure, by family.
+  static int (*const member[])(const NSentRec*, NSentRec*) = {
+      nullptr, NSapiCpySlvCv, NSapiCpySlvSf, NSapiCpySlvSf, NSapiCpySlvGp, NSapiCpySlvNc};
+  static const int bad[] = {0, -10, -20, -20, -40, -30};
+  NSatrFam fam = src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE;
+  if (fam == NSATR_FAM_NONE) return NSatrEnd(bdg_trc.snapping(), -2);
+  if (member[fam](src, dst) != 0) return NSatrEnd(bdg_trc.snapping(), bad[fam]);
   if (bdg_trc.snapping()) NSfigDmpEnt("コピー後データ", dst);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }

@@ -278,20 +278,20 @@ enum : std::uint8_t {
 struct Prt {
   std::uint8_t kind = 0;
   std::uint8_t flg = 0;
-  std::int16_t ref = 0;     // reference slot
-  std::int16_t cnt = 0;     // int32 count (curve: int32 curve kind)
-  std::int16_t cnt2 = 0;    // second count, multiplied
-  std::int16_t add = 0;     // added to the count
-  std::int16_t esz = 0;     // element size; with wflg the size of one value
-  std::int16_t wflg = 0;    // byte: 4 values per element when 1, else 3
-  std::int16_t wflg2 = 0;   // segment allocation: a second byte with that effect
-  std::int16_t zflg = 0;    // int32: the part exists only while it is 0
-  std::int16_t cerr = 0;    // copy status when the source lacks the part
-  std::int16_t cerr2 = 0;   // curve: added to the statuses of its own parts
-  const Rng* enc = nullptr;       // per-element ranges the copy does not carry
+  std::int16_t ref = 0;    // reference slot
+  std::int16_t cnt = 0;    // int32 count (curve: int32 curve kind)
+  std::int16_t cnt2 = 0;   // second count, multiplied
+  std::int16_t add = 0;    // added to the count
+  std::int16_t esz = 0;    // element size; with wflg the size of one value
+  std::int16_t wflg = 0;   // byte: 4 values per element when 1, else 3
+  std::int16_t wflg2 = 0;  // segment allocation: a second byte with that effect
+  std::int16_t zflg = 0;   // int32: the part exists only while it is 0
+  std::int16_t cerr = 0;   // copy status when the source lacks the part
+  std::int16_t cerr2 = 0;  // curve: added to the statuses of its own parts
+  const Rng* enc = nullptr;  // per-element ranges the copy does not carry
   std::int16_t nenc = 0;
-  const Shp* sub = nullptr;       // PK_SUB: shape of one sub-record
-  const Prt* sprt = nullptr;      // PK_SUB: parts of one sub-record
+  const Shp* sub = nullptr;  // PK_SUB: shape of one sub-record
+  const Prt* sprt = nullptr; // PK_SUB: parts of one sub-record
   std::int16_t nsprt = 0;
 };
 
@@ -786,7 +786,7 @@ int Sub(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n, bo
       SetNat(dst, s, p->ref, a);
       // The record keeps the count its areas were made for, so that it can
       // be released before any copy.
-      if (p->cnt != 0) {
+      if (p->cnt != 0 && !curve) {
         std::int32_t c = static_cast<std::int32_t>(n);
         std::memcpy(dst.p + NatOff(s, p->cnt), &c, 4);
       }
@@ -895,11 +895,6 @@ NSatrFam NSatrFamOf(std::int32_t type) {
 }
 
 bool NSatrCrvKnd(std::int32_t kind) { return CrvIndex(kind) >= 0; }
-
-std::uint32_t NSatrFixSz(std::int32_t type) {
-  const Typ* t = FindTyp(type);
-  return t != nullptr ? t->shp->ssize : 0;
-}
 
 int NSatrEncFix(std::int32_t type, const void* atr, void* out) {
   const Typ* t = FindTyp(type);

@@ -15,27 +15,11 @@ int Pack(const NSentRec* src, void* block, NSatrFam fam) {
 
 int NSapiChgAryEt(const NSentRec* src, void* block) {
   BDG_TRACE(75251, "NSapiChgAryEt");
-  int rc;
-  switch (src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE) {
-    case NSATR_FAM_CV:
-      rc = NSapiChgAryCv(src, block);
-      break;
-    case NSATR_FAM_SF:
-      rc = NSapiChgArySf(src, block);
-      break;
-    case NSATR_FAM_TB:
-      rc = NSapiChgAryTb(src, block);
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiChgAryGp(src, block);
-      break;
-    case NSATR_FAM_NC:
-      rc = NSapiChgAryNc(src, block);
-      break;
-    default:
-      return NSatrEnd(bdg_trc.snapping(), -1);
-  }
-  return NSatrEnd(bdg_trc.snapping(), rc != 0 ? -999 : 0);
+  static int (*const member[])(const NSentRec*, void*) = {
+      nullptr, NSapiChgAryCv, NSapiChgArySf, NSapiChgAryTb, NSapiChgAryGp, NSapiChgAryNc};
+  NSatrFam fam = src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE;
+  if (fam == NSATR_FAM_NONE) return NSatrEnd(bdg_trc.snapping(), -1);
+  return NSatrEnd(bdg_trc.snapping(), member[fam](src, block) != 0 ? -999 : 0);
 }
 
 int NSapiChgAryCv(const NSentRec* src, void* block) {

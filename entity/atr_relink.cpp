@@ -20,27 +20,11 @@ int NSapiChgAtrEt(std::int32_t type, std::uint32_t size, const void* data, void*
     BdgSnpVal("type =", "%d", type);
     BdgSnpVal("size =", "%d", static_cast<int>(size));
   }
-  int rc;
-  switch (NSatrFamOf(type)) {
-    case NSATR_FAM_CV:
-      rc = NSapiChgAtrCv(type, size, data, block);
-      break;
-    case NSATR_FAM_SF:
-      rc = NSapiChgAtrSf(type, size, data, block);
-      break;
-    case NSATR_FAM_TB:
-      rc = NSapiChgAtrTb(type, size, data, block);
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiChgAtrGp(type, size, data, block);
-      break;
-    case NSATR_FAM_NC:
-      rc = NSapiChgAtrNc(type, size, data, block);
-      break;
-    default:
-      return NSatrEnd(bdg_trc.snapping(), -1);
-  }
-  if (rc != 0) return NSatrEnd(bdg_trc.snapping(), -999);
+  static int (*const member[])(std::int32_t, std::uint32_t, const void*, void*) = {
+      nullptr, NSapiChgAtrCv, NSapiChgAtrSf, NSapiChgAtrTb, NSapiChgAtrGp, NSapiChgAtrNc};
+  NSatrFam fam = NSatrFamOf(type);
+  if (fam == NSATR_FAM_NONE) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (member[fam](type, size, data, block) != 0) return NSatrEnd(bdg_trc.snapping(), -999);
   if (bdg_trc.snapping()) NSfigDmpEnt("形式変換後", static_cast<const NSentRec*>(block));
   return NSatrEnd(bdg_trc.snapping(), 0);
 }

@@ -21,27 +21,11 @@ int NSapiAlcSgmEt(const NSentRec* src, NSentRec** outP) {
   NSentRec* head = static_cast<NSentRec*>(BmCAllocArea(75280, sizeof(NSentRec)));
   if (head == nullptr) return NSatrEnd(bdg_trc.snapping(), -1);
   *outP = head;
-  int rc;
-  switch (src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE) {
-    case NSATR_FAM_CV:
-      rc = NSapiAlcSgmCv(src, head);
-      break;
-    case NSATR_FAM_SF:
-      rc = NSapiAlcSgmSf(src, head);
-      break;
-    case NSATR_FAM_TB:
-      rc = NSapiAlcSgmTb(src, head);
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiAlcSgmGp(src, head);
-      break;
-    case NSATR_FAM_NC:
-      rc = NSapiAlcSgmNc(src, head);
-      break;
-    default:
-      return NSatrEnd(bdg_trc.snapping(), -2);
-  }
-  return NSatrEnd(bdg_trc.snapping(), rc != 0 ? -999 : 0);
+  static int (*const member[])(const NSentRec*, NSentRec*) = {
+      nullptr, NSapiAlcSgmCv, NSapiAlcSgmSf, NSapiAlcSgmTb, NSapiAlcSgmGp, NSapiAlcSgmNc};
+  NSatrFam fam = src != nullptr ? NSatrFamOf(src->type) : NSATR_FAM_NONE;
+  if (fam == NSATR_FAM_NONE) return NSatrEnd(bdg_trc.snapping(), -2);
+  return NSatrEnd(bdg_trc.snapping(), member[fam](src, head) != 0 ? -999 : 0);
 }
 
 int NSapiAlcSgmCv(const NSentRec* src, NSentRec* head) {

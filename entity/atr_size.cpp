@@ -28,25 +28,11 @@ int NSapiInqEntSz(const NSentRec* rec, std::uint32_t* sizeP) {
   BDG_TRACE(75126, "NSapiInqEntSz");
   *sizeP = 0;
   if (bdg_trc.snapping()) NSfigDmpEnt("要素属性(NSapiINqEntSz)", rec);
-  int rc;
-  switch (rec != nullptr ? NSatrFamOf(rec->type) : NSATR_FAM_NONE) {
-    case NSATR_FAM_CV:
-      rc = NSapiInqCrvSz(rec, sizeP);
-      break;
-    case NSATR_FAM_SF:
-    case NSATR_FAM_TB:
-      rc = NSapiInqSrfSz(rec, sizeP);
-      break;
-    case NSATR_FAM_GP:
-      rc = NSapiInqGrpSz(rec, sizeP);
-      break;
-    case NSATR_FAM_NC:
-      rc = NSapiInqNceSz(rec, sizeP);
-      break;
-    default:
-      return EndSize(bdg_trc, sizeP, -2);
-  }
-  return EndSize(bdg_trc, sizeP, rc != 0 ? -999 : 0);
+  static int (*const member[])(const NSentRec*, std::uint32_t*) = {
+      nullptr, NSapiInqCrvSz, NSapiInqSrfSz, NSapiInqSrfSz, NSapiInqGrpSz, NSapiInqNceSz};
+  NSatrFam fam = rec != nullptr ? NSatrFamOf(rec->type) : NSATR_FAM_NONE;
+  if (fam == NSATR_FAM_NONE) return EndSize(bdg_trc, sizeP, -2);
+  return EndSize(bdg_trc, sizeP, member[fam](rec, sizeP) != 0 ? -999 : 0);
 }
 
 int NSapiInqCrvSz(const NSentRec* rec, std::uint32_t* sizeP) {

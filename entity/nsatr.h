@@ -12,8 +12,10 @@
 // asks whether a slot is zero.
 //
 // Forms of a record in memory:
-//  - one-block form: head, attribute record and every array in one area;
-//  - segment form: head, attribute record and every array in areas of their
+//  - one-block form: head (NSATR_NHEAD bytes), attribute record and every
+//    part in one area, each part 8-byte aligned; its size follows from the
+//    native records (NSapiInqAtrSz for a stored form to be relinked);
+//  - segment form: head, attribute record and every part in areas of their
 //    own (made by NSapiAlcSgmEt, filled by NSapiCpySlvEt).
 // The stored one-block form is the 32-byte stored head followed by the
 // stored form; its size is what NSapiInqEntSz gives.
@@ -652,8 +654,11 @@ int NSapiAlcAraNc(const NSentRec* src, void* block);
 
 // Segment-form record for the counts of src: a zero-filled head (user id
 // 75280) in *outP and zero-filled areas for the attribute record and every
-// part. 0; -1 the head could not be allocated; -2 type outside the
-// families; -999 the member failed (what was allocated stays linked).
+// part; an empty array gets no area. The record keeps the level count and
+// the generating-curve kind its areas were made for, so that it can be
+// released before it is filled. 0; -1 the head could not be allocated; -2
+// type outside the families; -999 the member failed (what was allocated
+// stays linked).
 int NSapiAlcSgmEt(const NSentRec* src, NSentRec** outP);
 // Members: 0; -1 an allocation failed; -2 type outside the group.
 int NSapiAlcSgmCv(const NSentRec* src, NSentRec* head);
@@ -751,8 +756,6 @@ constexpr std::uint32_t NSATR_NHEAD = sizeof(NSentRec);
 NSatrFam NSatrFamOf(std::int32_t type);
 // True for the six kinds of generating curve: 220, 230, 231, 240, 241, 250.
 bool NSatrCrvKnd(std::int32_t kind);
-// Stored fixed-part size of a type code (0 when unknown).
-std::uint32_t NSatrFixSz(std::int32_t type);
 // Encodes the fixed part of a native record into its stored bytes, with
 // every reference slot 0. -1 for an unknown type.
 int NSatrEncFix(std::int32_t type, const void* atr, void* out);
@@ -760,13 +763,19 @@ int NSatrEncFix(std::int32_t type, const void* atr, void* out);
 // The walks. Statuses: 0; -1 unknown type, a negative count, a size beyond
 // an int32, a part the counts ask for but the record lacks, or stored data
 // that does not fit its size.
+// Stored one-block size of a record in memory.
 int NSatrWlkSsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
+// Size in memory of the block that NSatrWlkAra lays out for a record.
 int NSatrWlkNsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
+// Lays out the references of a zero-filled block for the counts of src.
 int NSatrWlkAra(std::int32_t type, const void* src, void* block);
+// Packs a record in memory into the stored one-block form.
 int NSatrWlkPck(std::int32_t type, const void* src, void* block);
-// *extP: bytes of the stored form that the walk reads (without spare tail).
+// Checks a stored form against size and gives the size in memory of its
+// relinked record; *extP: the bytes that relinking reads (no spare tail).
 int NSatrWlkRsz(std::int32_t type, std::uint32_t size, const void* data,
                 std::uint32_t* nsizeP, std::uint32_t* extP);
+// Relinks a stored form into a one-block record in memory.
 int NSatrWlkRlk(std::int32_t type, std::uint32_t size, const void* data, void* block);
 // Allocates the attribute record (user id uid) and every part into head.
 int NSatrWlkSgm(std::int32_t type, const void* src, NSentRec* head, std::int32_t uid);

@@ -124,22 +124,7 @@ TEST_F(AtrAlloc, SegmentCopyPacksLikeItsSource) {
       if (s.rec.type == 1200) std::fill(want.begin() + 32 + 56, want.begin() + 32 + 72, 0);
       EXPECT_EQ(want, Pack(*seg)) << s.name;
     }
-    int rc;
-    switch (NSatrFamOf(s.rec.type)) {
-      case NSATR_FAM_CV:
-        rc = NSapiWkFreeCv(s.rec.type, seg);
-        break;
-      case NSATR_FAM_GP:
-        rc = NSapiWkFreeGp(s.rec.type, seg);
-        break;
-      case NSATR_FAM_NC:
-        rc = NSapiWkFreeNc(s.rec.type, seg);
-        break;
-      default:
-        rc = NSapiWkFreeSf(s.rec.type, seg);
-        break;
-    }
-    EXPECT_EQ(rc, 0) << s.name;
+    EXPECT_EQ(Release(s.rec.type, seg), 0) << s.name;
     EXPECT_EQ(seg->atrP, nullptr) << s.name;
     EXPECT_EQ(BmFreeArea(seg), 0);
   }
@@ -445,6 +430,89 @@ TEST_F(AtrAlloc, ReleaseStopsAtARefusedArea) {
   EXPECT_EQ(seg->atrP, ts);
   ts->hldP = hld;
   EXPECT_EQ(NSapiWkFreeNc(1700, seg), 0);
+  EXPECT_EQ(BmFreeArea(seg), 0);
+}
+
+}  // namespace
+}  // namespace atrtest
+
+namespace atrtest {
+namespace {
+
+// Every area of a segment-form record is released: afterwards none of
+// them is an area in use any more.
+TEST_F(AtrAlloc, ReleaseFreesEveryArea) {
+  struct Case {
+    Sample s;
+    std::vector<void*> areas;
+  };
+  std::vector<Case> cases;
+  const int tls[4] = {1, 2, 0, 3};
+  cases.push_back({TlSys(1, 0, 2, 1), {}});
+  cases.push_back({Path(1120, tls, {2, 0, 1}, true), {}});
+  cases.push_back({Rev(250, true), {}});
+  cases.push_back({FSrf(2, 3, 4, 5, 1, 1, 0, 0, true), {}});
+  cases.push_back({CrvSet(2), {}});
+  for (Case& c : cases) {
+    NSentRec* seg = nullptr;
+    ASSERT_EQ(NSapiAlcSgmEt(&c.s.rec, &seg), 0) << c.s.name;
+    ASSERT_EQ(NSapiCpySlvEt(&c.s.rec, seg), 0) << c.s.name;
+    c.areas.push_back(seg->atrP);
+    switch (c.s.rec.type) {
+      case 1700: {
+        NSatrTlSys* t = static_cast<NSatrTlSys*>(seg->atrP);
+        c.areas.insert(c.areas.end(), {t->tlupP, t->atcP, t->qulP});
+        break;
+      }
+      case 1120: {
+        NScmnfPath* p = static_cast<NScmnfPath*>(seg->atrP);
+        c.areas.insert(c.areas.end(), {p->tlsP, p->tlsP->tlupP, p->tlsP->hldP, p->tlsP->qulP,
+                                       p->lvlP, p->lvlP[0].idP, p->lvlP[2].idP});
+        EXPECT_EQ(p->lvlP[1].idP, nullptr);
+        break;
+      }
+      case 330: {
+        NSatrRev* r = static_cast<NSatrRev*>(seg->atrP);
+        NSatrFCrv* f = static_cast<NSatrFCrv*>(r->crvP);
+        c.areas.insert(c.areas.end(), {r->polP, f, f->brkP, f->cpP, f->mulP});
+        break;
+      }
+      case 370: {
+        NSatrFSrf* f = static_cast<NSatrFSrf*>(seg->atrP);
+        c.areas.insert(c.areas.end(),
+                       {f->ubrkP, f->vbrkP, f->cpP, f->umulP, f->vmulP, f->polP});
+        break;
+      }
+      default:
+        c.areas.push_back(static_cast<NSatrCrvSet*>(seg->atrP)->entP);
+        break;
+    }
+    for (void* a : c.areas) ASSERT_NE(a, nullptr) << c.s.name;
+    ASSERT_EQ(Release(c.s.rec.type, seg), 0) << c.s.name;
+    for (void* a : c.areas) EXPECT_NE(BmFreeArea(a), 0) << c.s.name << " area still in use";
+    EXPECT_EQ(BmFreeArea(seg), 0);
+  }
+}
+
+// A record whose copy failed is released whole as well: the segment
+// allocation keeps the counts it made its areas for.
+TEST_F(AtrAlloc, ReleaseAfterAFailedCopy) {
+  const int tls[4] = {0, 1, 0, 0};
+  Sample s = Path(1100, tls, {2, 3}, true);
+  NSentRec* seg = nullptr;
+  ASSERT_EQ(NSapiAlcSgmEt(&s.rec, &seg), 0);
+  NScmnfPath* p = static_cast<NScmnfPath*>(seg->atrP);
+  std::vector<void*> areas{p, p->tlsP, p->tlsP->hldP, p->lvlP, p->lvlP[0].idP, p->lvlP[1].idP};
+  EXPECT_EQ(NSapiWkFreeNc(1100, seg), 0);
+  for (void* a : areas) EXPECT_NE(BmFreeArea(a), 0);
+  EXPECT_EQ(BmFreeArea(seg), 0);
+
+  Sample t = Tbl(250);
+  ASSERT_EQ(NSapiAlcSgmEt(&t.rec, &seg), 0);
+  NSatrFCrv* f = static_cast<NSatrFCrv*>(static_cast<NSatrTbl*>(seg->atrP)->crvP);
+  areas = {seg->atrP, f, f->brkP, f->cpP, f->mulP};
+  EXPECT_EQ(NSapiWkFreeSf(320, seg), 0);
+  for (void* a : areas) EXPECT_NE(BmFreeArea(a), 0);
   EXPECT_EQ(BmFreeArea(seg), 0);
 }
 

@@ -161,47 +161,52 @@ TEST_F(AtrConvert, ConversionToStoreFormRefusesBadInput) {
   EXPECT_EQ(NSapiChgZfSl(320, t1.n, t1.p.get(), 220, tc.n, tc.p.get(), &size, &out), -1);
 }
 
+// Outputs of NSapiChgSlZf.
+struct FileForm {
+  std::int32_t sftyp = 0;
+  std::int32_t cvtyp = 0;
+  std::uint32_t sfsiz = 0;
+  std::uint32_t cvsiz = 0;
+  void* sf = nullptr;
+  void* cv = nullptr;
+  int Make(const NSentRec* rec) {
+    return NSapiChgSlZf(rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv);
+  }
+  entenc::Bytes Bytes() const {
+    return entenc::Bytes(static_cast<unsigned char*>(sf), static_cast<unsigned char*>(sf) + sfsiz);
+  }
+};
+
 TEST_F(AtrConvert, StoreFormToFileForm) {
   for (int kind : {220, 230, 231, 240, 241, 250}) {
     Sample s = Tbl(kind);
     NSatrTbl* a = static_cast<NSatrTbl*>(s.rec.atrP);
     a->rsv152[3] = 0x99;  // not used: dropped
-    std::int32_t sftyp = 0;
-    std::int32_t cvtyp = 0;
-    std::uint32_t sfsiz = 0;
-    std::uint32_t cvsiz = 0;
-    void* sf = nullptr;
-    void* cv = nullptr;
-    ASSERT_EQ(NSapiChgSlZf(&s.rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv), 0) << s.name;
-    EXPECT_EQ(sftyp, 320);
-    ASSERT_EQ(sfsiz, 168u);
-    entenc::Bytes got(static_cast<unsigned char*>(sf), static_cast<unsigned char*>(sf) + 168);
+    FileForm o;
+    ASSERT_EQ(o.Make(&s.rec), 0) << s.name;
+    EXPECT_EQ(o.sftyp, 320);
+    ASSERT_EQ(o.sfsiz, 168u);
+    entenc::Bytes got = o.Bytes();
     EXPECT_EQ(got, entenc::tbl_file(TblValues(a))) << s.name;
     EXPECT_EQ(I32(got, 4), 17);
     for (int i = 144; i < 168; ++i) EXPECT_EQ(got[i], 0) << i;
-    EXPECT_EQ(cvtyp, kind);
-    EXPECT_EQ(cv, a->crvP);
-    EXPECT_EQ(cvsiz, CurveData(kind, a->crvP).size());
-    EXPECT_EQ(BmFreeArea(sf), 0);
+    EXPECT_EQ(o.cvtyp, kind);
+    EXPECT_EQ(o.cv, a->crvP);
+    EXPECT_EQ(o.cvsiz, CurveData(kind, a->crvP).size());
+    EXPECT_EQ(BmFreeArea(o.sf), 0);
   }
   for (bool pole : {false, true}) {
     Sample s = Rev(241, pole);
     NSatrRev* a = static_cast<NSatrRev*>(s.rec.atrP);
-    std::int32_t sftyp = 0;
-    std::int32_t cvtyp = 0;
-    std::uint32_t sfsiz = 0;
-    std::uint32_t cvsiz = 0;
-    void* sf = nullptr;
-    void* cv = nullptr;
-    ASSERT_EQ(NSapiChgSlZf(&s.rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv), 0);
-    EXPECT_EQ(sftyp, 330);
-    ASSERT_EQ(sfsiz, pole ? 432u : 176u);
-    entenc::Bytes got(static_cast<unsigned char*>(sf), static_cast<unsigned char*>(sf) + sfsiz);
+    FileForm o;
+    ASSERT_EQ(o.Make(&s.rec), 0);
+    EXPECT_EQ(o.sftyp, 330);
+    ASSERT_EQ(o.sfsiz, pole ? 432u : 176u);
     entenc::PolIf pe{};
     if (pole) pe = PoleValues(a->polP);
-    EXPECT_EQ(got, entenc::rev_file(RevValues(a), pole ? &pe : nullptr));
-    EXPECT_EQ(cvsiz, 208u);
-    EXPECT_EQ(BmFreeArea(sf), 0);
+    EXPECT_EQ(o.Bytes(), entenc::rev_file(RevValues(a), pole ? &pe : nullptr));
+    EXPECT_EQ(o.cvsiz, 208u);
+    EXPECT_EQ(BmFreeArea(o.sf), 0);
   }
 }
 
@@ -212,34 +217,24 @@ TEST_F(AtrConvert, RoundTripThroughTheFileForm) {
   v.push_back(Rev(250, true));
   v.push_back(Rev(240, false));
   for (Sample& s : v) {
-    std::int32_t sftyp = 0;
-    std::int32_t cvtyp = 0;
-    std::uint32_t sfsiz = 0;
-    std::uint32_t cvsiz = 0;
-    void* sf = nullptr;
-    void* cv = nullptr;
-    ASSERT_EQ(NSapiChgSlZf(&s.rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv), 0);
-    entenc::Bytes file(static_cast<unsigned char*>(sf), static_cast<unsigned char*>(sf) + sfsiz);
-    ExpectFileToStore(s, file, cvtyp, cv);
-    EXPECT_EQ(BmFreeArea(sf), 0);
+    FileForm o;
+    ASSERT_EQ(o.Make(&s.rec), 0);
+    ExpectFileToStore(s, o.Bytes(), o.cvtyp, o.cv);
+    EXPECT_EQ(BmFreeArea(o.sf), 0);
   }
 }
 
 TEST_F(AtrConvert, ConversionToFileFormRefusesOtherRecords) {
-  std::int32_t sftyp = 5;
-  std::int32_t cvtyp = 5;
-  std::uint32_t sfsiz = 5;
-  std::uint32_t cvsiz = 5;
-  void* sf = nullptr;
-  void* cv = nullptr;
   Sample cyl = Cyl();
-  EXPECT_EQ(NSapiChgSlZf(&cyl.rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv), -1);
-  EXPECT_EQ(sf, nullptr);
-  EXPECT_EQ(sfsiz, 0u);
+  FileForm o;
+  o.sfsiz = 5;
+  EXPECT_EQ(o.Make(&cyl.rec), -1);
+  EXPECT_EQ(o.sf, nullptr);
+  EXPECT_EQ(o.sfsiz, 0u);
   Sample tbl = Tbl(220);
   static_cast<NSatrTbl*>(tbl.rec.atrP)->crvtyp = 100;
-  EXPECT_EQ(NSapiChgSlZf(&tbl.rec, &sftyp, &sfsiz, &sf, &cvtyp, &cvsiz, &cv), -999);
-  EXPECT_EQ(sf, nullptr);
+  EXPECT_EQ(o.Make(&tbl.rec), -999);
+  EXPECT_EQ(o.sf, nullptr);
 }
 
 }  // namespace

@@ -832,6 +832,19 @@ int Relink(std::int32_t type, const unsigned char* data, std::uint32_t size, Blo
   return NSapiChgAtrEt(type, size, data, out->p.get());
 }
 
+int Release(std::int32_t type, NSentRec* seg) {
+  switch (NSatrFamOf(type)) {
+    case NSATR_FAM_CV:
+      return NSapiWkFreeCv(type, seg);
+    case NSATR_FAM_GP:
+      return NSapiWkFreeGp(type, seg);
+    case NSATR_FAM_NC:
+      return NSapiWkFreeNc(type, seg);
+    default:
+      return NSapiWkFreeSf(type, seg);
+  }
+}
+
 std::int32_t I32(const entenc::Bytes& b, std::size_t off) {
   std::uint32_t u = 0;
   for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b.at(off + i)) << (8 * i);

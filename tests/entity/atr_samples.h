@@ -101,6 +101,9 @@ struct Block {
 // NSapiInqAtrSz, then NSapiChgAtrEt; the first failing status.
 int Relink(std::int32_t type, const unsigned char* data, std::uint32_t size, Block* out);
 
+// The release member of the type's family (NSapiWkFreeCv ... Nc).
+int Release(std::int32_t type, NSentRec* seg);
+
 // Little-endian fields of stored bytes.
 std::int32_t I32(const entenc::Bytes& b, std::size_t off);
 void SetI32(entenc::Bytes& b, std::size_t off, std::int32_t v);

@@ -111,3 +111,49 @@ TEST_F(AtrStored, SizeBelowTheFixedPartAndNullData) {
 
 }  // namespace
 }  // namespace atrtest
+
+namespace atrtest {
+namespace {
+
+// Stored forms with random bytes changed (counts, flags and slots among
+// them): relinking either refuses them or builds a record inside the room
+// it asked for, which packs again; nothing reads or writes out of bounds.
+TEST_F(AtrStored, DamagedFormsNeverLeaveTheirBuffers) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int relinked = 0;
+  int refused = 0;
+  for (const Sample& s : AllSamples()) {
+    for (int round = 0; round < 60; ++round) {
+      entenc::Bytes e = s.enc;
+      int changes = 1 + static_cast<int>(next() % 3);
+      for (int k = 0; k < changes; ++k) {
+        std::size_t at = next() % e.size();
+        // Small values hit counts and flags in ways that often still fit.
+        e[at] = static_cast<std::uint8_t>(next() % 4 == 0 ? next() : next() % 8);
+      }
+      Exact d = ExactCopy(e);
+      Block b;
+      int rc = Relink(s.rec.type, d.p.get(), d.n, &b);
+      if (rc == 0) {
+        ++relinked;
+        std::uint32_t size = 0;
+        if (NSapiInqEntSz(b.rec(), &size) == 0) {
+          entenc::Bytes blk(size, 0);
+          EXPECT_EQ(NSapiChgAryEt(b.rec(), blk.data()), 0) << s.name;
+        }
+      } else {
+        EXPECT_EQ(rc, -999) << s.name;
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(relinked, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace atrtest
