@@ -1,6 +1,7 @@
 // Work areas, plain areas, the memory trace and BmSqrt.
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,36 @@ TEST_F(WmWorkTest, MemoryTraceRecordsCallersUpTheChain) {
   EXPECT_EQ(WmMemTrc.ent[0].caller_id[0], 99998);
   EXPECT_STREQ(WmMemTrc.ent[0].caller_name[0], "wmquiet");
   WmFreeWk(w);
+}
+
+TEST_F(WmWorkTest, FailuresReportTheirStatusExceptWmAllcWk) {
+  wmtest::SnapCapture snap;
+  snap.Start();
+  wmtest::InQuietFrame([] { WmAllcWk(0); });
+  EXPECT_TRUE(snap.Stop().empty());
+  snap.Start();
+  wmtest::InQuietFrame([] { WmFAllcWk(1, 0); });
+  std::vector<std::string> lines = snap.Stop();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "STATUS = 2 ");
+  EXPECT_EQ(lines[1].rfind("WmFAllcWk(50189)<-wmquiet(99998)", 0), 0u) << lines[1];
+  // Traced, the failure also snaps the status block and the arguments.
+  snap.Start("SNAP ON\n50189\n50041\n");
+  WmAllcWk(0);
+  WmFAllcWk(1, 0);
+  lines.clear();
+  // The snap facility lays out values its own way; compare the words.
+  for (const std::string& l : snap.Stop()) {
+    std::istringstream in(l);
+    std::string word, joined;
+    while (in >> word) joined += (joined.empty() ? "" : " ") + word;
+    lines.push_back(joined);
+  }
+  const std::vector<std::string> want = {
+      "wmcomn_.errno_ 2", "BmStatus 0", "size 0",
+      "STATUS = 2", "WmFAllcWk(50189)",
+      "wmcomn_.errno_ 2", "BmStatus 0", "clear 1", "size 0"};
+  EXPECT_EQ(lines, want);
 }
 
 }  // namespace
