@@ -333,6 +333,9 @@ constexpr std::int32_t WmCnLists(std::int32_t htyp) {
 
 // Failure report: sets errno_ and calls BdgErrSts with it.
 void WmFail(std::int32_t err);
+// WmFail, and when the function snaps, the status block and its argument
+// (label null: none).
+void WmFailArg(std::int32_t err, const char* label, const void* arg);
 // True when the current function snaps (snap mode TRACE, level above 0).
 bool WmSnpOn();
 // Snaps "wmcomn_.errno_" and "BmStatus".
