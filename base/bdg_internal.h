@@ -8,13 +8,6 @@
 
 #include "base/bdg.h"
 
-#if defined(KORVAN_ASAN)
-// Reads of watched memory may touch bytes the memory manager keeps poisoned.
-#define BDG_NOSAN __attribute__((no_sanitize("address")))
-#else
-#define BDG_NOSAN
-#endif
-
 namespace bdg {
 
 // Snap modes and MODE settings.

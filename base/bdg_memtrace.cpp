@@ -33,26 +33,20 @@ Watch g_watch[kWatchMax];
 int g_nwatch = 0;
 char g_mode = 0;
 
-// Reads held memory without the sanitizer's check: the manager keeps its
-// headers and free blocks poisoned, and a watch may look at them.
-BDG_NOSAN std::uint32_t Peek32(std::uintptr_t a) {
-  const volatile unsigned char* p = reinterpret_cast<const volatile unsigned char*>(a);
-  unsigned char b[4] = {p[0], p[1], p[2], p[3]};
-  std::uint32_t v;
-  std::memcpy(&v, b, 4);
-  return v;
+// Reads one word of held memory through the manager, which may keep it
+// guarded; false when the word lies outside the held chunks.
+bool Peek32(std::uintptr_t a, std::uint32_t* v) {
+  return BmPeekWord(reinterpret_cast<const void*>(a), v);
 }
 
-BDG_NOSAN std::uintptr_t PeekPtr(std::uintptr_t a) {
-  const volatile unsigned char* p = reinterpret_cast<const volatile unsigned char*>(a);
-  unsigned char b[sizeof(std::uintptr_t)];
-  for (std::size_t i = 0; i < sizeof b; ++i) b[i] = p[i];
-  std::uintptr_t v;
-  std::memcpy(&v, b, sizeof v);
-  return v;
+// Reads a native pointer held at a (two words, in memory order).
+bool PeekPtr(std::uintptr_t a, std::uintptr_t* v) {
+  std::uint32_t w[2];
+  if (!Peek32(a, &w[0]) || !Peek32(a + 4, &w[1])) return false;
+  static_assert(sizeof(std::uintptr_t) == sizeof w);
+  std::memcpy(v, w, sizeof *v);
+  return true;
 }
-
-bool Held(std::uintptr_t a, std::size_t n) { return BmInqHeld(reinterpret_cast<const void*>(a), n); }
 
 // Writes into the snap output, and on standard output in display mode P.
 void Out(const char* text) {
@@ -164,7 +158,8 @@ void MemTrc(const char* line) {
     Watch& w = g_watch[i];
     std::uintptr_t start;
     if (w.pointer) {
-      if (!Held(w.addr, sizeof(std::uintptr_t))) {
+      std::uintptr_t target = 0;
+      if (!PeekPtr(w.addr, &target)) {
         if (!(smode && w.state == kCellUnreadable)) {
           w.state = kCellUnreadable;
           ShowLine(line, &pending, i);
@@ -173,12 +168,13 @@ void MemTrc(const char* line) {
         }
         continue;
       }
-      start = PeekPtr(w.addr) - static_cast<std::uintptr_t>(w.offset);
+      start = target - static_cast<std::uintptr_t>(w.offset);
     } else {
       start = w.addr - static_cast<std::uintptr_t>(w.offset);
     }
     start &= ~static_cast<std::uintptr_t>(3);
-    if (!Held(start, 4)) {
+    std::uint32_t first = 0;
+    if (!Peek32(start, &first)) {
       if (!(smode && w.state == kUnreadable)) {
         w.state = kUnreadable;
         ShowLine(line, &pending, i);
@@ -187,7 +183,6 @@ void MemTrc(const char* line) {
       }
       continue;
     }
-    const std::uint32_t first = Peek32(start);
     if (smode && w.state == kShown && first == w.last) continue;
     w.state = kShown;
     w.last = first;
@@ -207,8 +202,9 @@ void MemTrc(const char* line) {
       const std::uintptr_t a = start + static_cast<std::uintptr_t>(k) * 4;
       if (k % 5 == 0)
         len = std::snprintf(buf, sizeof buf, "%5.5d (0x%8.8" PRIxPTR ") : ", k, a);
-      const bool readable = Held(a, 4);
-      AppendWord(buf, sizeof buf, &len, readable, readable ? Peek32(a) : 0);
+      std::uint32_t v = 0;
+      const bool readable = Peek32(a, &v);
+      AppendWord(buf, sizeof buf, &len, readable, v);
       if (k % 5 == 4 || k == w.words - 1) {
         Out(buf);
         Out("\n");
