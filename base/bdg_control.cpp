@@ -191,6 +191,7 @@ int Bdgctl(const char* ctlpath) {
     }
   }
   Bfcls(h);
+  SortTables();
   return 0;
 }
 
@@ -210,7 +211,7 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
   long long size = 1;
   for (std::int32_t i = 0; i < digits && size <= INT32_MAX; ++i) size *= 10;
   if (size <= INT32_MAX - 64)
-    BdgLvlTbl = static_cast<unsigned char*>(BmPoolGet(static_cast<std::int32_t>(size), 1));
+    BdgLvlTbl = static_cast<unsigned char*>(BmPoolGet(static_cast<std::int32_t>(size), 0));
   if (BdgLvlTbl == nullptr) {
     NoMemory();
     return -1;
@@ -226,7 +227,6 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
     for (long long i = 0; i < size; ++i)
       if (BdgLvlTbl[i] == 0) BdgLvlTbl[i] = 255;
   }
-  SortTables();
 
   if ((g_mode_set == kMeasure || g_mode_set == kElaps) && MsrAlloc() != 0) {
     NoMemory();

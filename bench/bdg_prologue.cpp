@@ -28,25 +28,17 @@ __attribute__((noinline)) int Untraced(int x) {
   return x;
 }
 
-void BM_Untraced(benchmark::State& state) {
+template <int (*F)(int)>
+void BM_Calls(benchmark::State& state) {
   for (auto _ : state) {
     int s = 0;
-    for (int i = 0; i < kCalls; ++i) s += Untraced(i);
+    for (int i = 0; i < kCalls; ++i) s += F(i);
     benchmark::DoNotOptimize(s);
   }
   state.SetItemsProcessed(state.iterations() * kCalls);
 }
-BENCHMARK(BM_Untraced);
-
-void BM_Traced(benchmark::State& state) {
-  for (auto _ : state) {
-    int s = 0;
-    for (int i = 0; i < kCalls; ++i) s += Traced(i);
-    benchmark::DoNotOptimize(s);
-  }
-  state.SetItemsProcessed(state.iterations() * kCalls);
-}
-BENCHMARK(BM_Traced);
+BENCHMARK(BM_Calls<Untraced>)->Name("BM_Untraced");
+BENCHMARK(BM_Calls<Traced>)->Name("BM_Traced");
 
 // Keeps the time per iteration of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -147,24 +147,22 @@ TEST_F(BdgTest, CalledByTracesOnlyCallsFromTheListedCaller) {
             "EXIT  2 TstC(70003) hh:mm:ss\n");
 }
 
-TEST_F(BdgTest, TargetListedInTwoGroupsMatchesEitherCaller) {
-  ASSERT_EQ(Start("SNAP ON\nCALLEDBY TstA ENTRY TstD\nCALLEDBY TstB ENTRY TstD\n"), 0);
-  TstA();
-  EXPECT_EQ(Finish(),
-            "ENTER 3 TstD(70005) hh:mm:ss\n"
-            "EXIT  3 TstD(70005) hh:mm:ss\n"
-            "ENTER 2 TstD(70005) hh:mm:ss\n"
-            "EXIT  2 TstD(70005) hh:mm:ss\n");
-}
-
-TEST_F(BdgTest, GroupWithoutCallersMatchesNoCall) {
-  ASSERT_EQ(Start("SNAP ON\nCALLEDBY ENTRY TstC\nCALLEDBY TstA TstB ENTRY TstD\n"), 0);
-  TstA();
-  EXPECT_EQ(Finish(),
-            "ENTER 3 TstD(70005) hh:mm:ss\n"
-            "EXIT  3 TstD(70005) hh:mm:ss\n"
-            "ENTER 2 TstD(70005) hh:mm:ss\n"
-            "EXIT  2 TstD(70005) hh:mm:ss\n");
+TEST_F(BdgTest, TargetMatchesEveryCallerListedForIt) {
+  // TstD is called from TstB, then from TstA; empty groups match no call.
+  const char* const ctls[] = {
+      "SNAP ON\nCALLEDBY TstA ENTRY TstD\nCALLEDBY TstB ENTRY TstD\n",
+      "SNAP ON\nCALLEDBY ENTRY TstC\nCALLEDBY TstA TstB ENTRY TstD\n",
+  };
+  for (const char* ctl : ctls) {
+    ASSERT_EQ(Start(ctl), 0);
+    TstA();
+    EXPECT_EQ(Finish(),
+              "ENTER 3 TstD(70005) hh:mm:ss\n"
+              "EXIT  3 TstD(70005) hh:mm:ss\n"
+              "ENTER 2 TstD(70005) hh:mm:ss\n"
+              "EXIT  2 TstD(70005) hh:mm:ss\n")
+        << ctl;
+  }
 }
 
 TEST_F(BdgTest, SubmoduleModeWritesNothing) {
