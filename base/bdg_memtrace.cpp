@@ -70,6 +70,19 @@ const char* NextToken(char** cursor) {
 
 long long Number(const char* s) { return std::strtoll(s, nullptr, 0); }
 
+// An offset in words as bytes, bounded so that nothing overflows.
+std::int64_t OffsetBytes(const char* s) {
+  constexpr long long kMax = 1LL << 40;
+  const long long n = Number(s);
+  return 4 * (n > kMax ? kMax : (n < -kMax ? -kMax : n));
+}
+
+// True when the line starts with the keyword followed by a separator or its end.
+bool IsKeyword(const char* line, const char* key) {
+  const std::size_t n = std::strlen(key);
+  return std::strncmp(line, key, n) == 0 && std::strchr(" \t;:/,\n", line[n]) != nullptr;
+}
+
 // Writes the pending trace line before the first thing shown; a watch other
 // than the first puts a newline after it.
 void ShowLine(const char* line, bool* pending, int i) {
@@ -101,11 +114,10 @@ char MemTrcMode() { return g_mode; }
 void MemTrcLine(const char* line) {
   const char* rest;
   bool add;
-  if (std::strncmp(line, "#!MEMTRACEADD", 13) == 0 && std::strchr(" \t;:/,\n", line[13]) != nullptr) {
+  if (IsKeyword(line, "#!MEMTRACEADD")) {
     add = true;
     rest = line + 13;
-  } else if (std::strncmp(line, "#!MEMTRACE", 10) == 0 &&
-             std::strchr(" \t;:/,\n", line[10]) != nullptr) {
+  } else if (IsKeyword(line, "#!MEMTRACE")) {
     add = false;
     rest = line + 10;
   } else {
@@ -142,9 +154,9 @@ void MemTrcLine(const char* line) {
         g_mode = c;
       } else {
         if (!add) g_mode = 'D';
-        w.offset = Number(tok) * 4;
+        w.offset = OffsetBytes(tok);
       }
-      if ((tok = NextToken(&cur)) != nullptr) w.offset = Number(tok) * 4;
+      if ((tok = NextToken(&cur)) != nullptr) w.offset = OffsetBytes(tok);
     }
   }
   g_watch[g_nwatch++] = w;

@@ -201,6 +201,8 @@ TEST_F(BdgTest, OddControlFilesNeverBreakTheRun) {
       "SNAP ON\nENTRY a[b* \\(* x\\{1*\n",
       "CALLEDBY CALLEDBY ENTRY ENTRY END ENTRY\n",
       "#!MEMTRACEADD\n#!MEMTRACE\n#!MEMTRACE *\n#!MEMTRACE 0x\n#!\n",
+      "SNAP ON\n76300\n#!MEMTRACE 0x1000 99999999999 -99999999999999999999999 9999999999999999999\n"
+      "#!MEMTRACEADD *0xffffffffffffffff 3 99999999999999999999\n",
       binary,
   };
   for (const std::string& ctl : cases) {
