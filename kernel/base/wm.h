@@ -308,9 +308,8 @@ void WmFcvLay(char* data, const YCrvExp* exp, YBsplAry* ary);
 // Places the arrays of a free surface from data on by its counts.
 void WmFsfLay(char* data, const YSrfExp* sexp, YSrfBsplAry* ary);
 // Size of the attribute record of a base surface kind (0 for a free surface
-// or a kind out of range) and whether a YPoleInf may follow it.
+// or a kind out of range).
 std::size_t WmSrfAtrSize(std::int32_t styp);
-bool WmSrfAtrPole(std::int32_t styp);
 // The YPoleInf pointer of an attribute record that has one, else null.
 YPoleInf** WmSrfAtrPoleP(const YBsrf* bsrf);
 // The curve of a tabulated cylinder or surface of revolution, else null.
