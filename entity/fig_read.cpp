@@ -5,10 +5,7 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
-#if __has_include("entity/nsatr.h")
 #include "entity/nsatr.h"
-#define FIG_HAVE_ATR 1
-#endif
 #include "entity/nsfig.h"
 
 namespace {
@@ -52,12 +49,8 @@ bool figFits(std::int32_t type, const void* data, std::int32_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
   if (type == 320) return size >= 168;
   if (type == 330) return size >= 176 && (figGet32(p + 80) == 0 || size >= 176 + 256);
-#ifdef FIG_HAVE_ATR
   std::uint32_t nsize = 0;
   return NSapiInqAtrSz(type, static_cast<std::uint32_t>(size), data, &nsize) == 0;
-#else
-  return size > 0;  // TEMP until the records land
-#endif
 }
 
 }  // namespace
