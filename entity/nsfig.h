@@ -181,5 +181,7 @@ extern std::int32_t NSfigxRedNum;  // files open for reading
 // steps 1 to 5): 0; -999 a write, position or seek failed; -3 the close
 // failed. The tables are released whatever the outcome.
 int NSfigFinish(bool snap);
+// Reports a failure's status with its call chain; returns the status.
+int NSfigErr(int status);
 // Releases the tables of a read slot and marks it free.
 void NSfigFreSlt(NSfigRedFil* slot);

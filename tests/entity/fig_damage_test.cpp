@@ -77,6 +77,14 @@ Outcome ReadAll(const char* path) {
   return out;
 }
 
+// Writes the sample with one damage done to it and reads it all.
+Outcome ReadDamaged(const Sample& s, const std::function<void(std::string*)>& damage) {
+  std::string f = s.file;
+  damage(&f);
+  WriteFile("bad.fig", f);
+  return ReadAll("bad.fig");
+}
+
 TEST_F(FigTest, DamagedHeadersDirectoriesAndBlocksAreRefusedAtOpen) {
   const Sample s = MakeSample();
   const std::int32_t size = static_cast<std::int32_t>(s.file.size());
@@ -113,11 +121,7 @@ TEST_F(FigTest, DamagedHeadersDirectoriesAndBlocksAreRefusedAtOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string f = s.file;
-    c.damage(&f);
-    WriteFile("bad.fig", f);
-    Outcome out = ReadAll("bad.fig");
-    EXPECT_EQ(out.open, c.status);
+    EXPECT_EQ(ReadDamaged(s, c.damage).open, c.status);
     EXPECT_EQ(NSfigxRedNum, 0);
   }
 }
@@ -148,10 +152,7 @@ TEST_F(FigTest, EntityDataThatDoesNotHoldItsRecordIsRefusedAtItsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string f = s.file;
-    c.damage(&f);
-    WriteFile("bad.fig", f);
-    Outcome out = ReadAll("bad.fig");
+    Outcome out = ReadDamaged(s, c.damage);
     ASSERT_EQ(out.open, 0);
     for (int k = 1; k <= static_cast<int>(out.data.size()); ++k) {
       EXPECT_EQ(out.data[static_cast<std::size_t>(k - 1)], k == c.entity ? -999 : 0) << k;
