@@ -14,11 +14,6 @@ std::int32_t NSfigxRedNum = 0;
 
 namespace {
 
-int figFail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 void figClrPairs(NSfigHdr* h) {
   h->atrofs = h->atrsiz = 0;
   h->dirofs = h->dirsiz = 0;
@@ -29,6 +24,11 @@ void figClrPairs(NSfigHdr* h) {
 }
 
 }  // namespace
+
+int NSfigErr(int status) {
+  BdgErrSts(status);
+  return status;
+}
 
 void NSfigFreSlt(NSfigRedFil* s) {
   std::free(s->dirtbl);
@@ -43,7 +43,7 @@ void NSfigFreSlt(NSfigRedFil* s) {
 
 int NSfigInit() {
   BDG_TRACE(75000, "NSfigInit");
-  if (NSfigxStarted == NSFIG_STARTED) return figFail(-1);
+  if (NSfigxStarted == NSFIG_STARTED) return NSfigErr(-1);
   for (NSfigRedFil& s : NSfigxRedFil) {
     s.handle = -1;
     s.dirnum = 0;
@@ -65,16 +65,16 @@ int NSfigInit() {
 
 int NSfigTerm() {
   BDG_TRACE(75001, "NSfigTerm");
-  if (NSfigxStarted != NSFIG_STARTED) return figFail(-1);
+  if (NSfigxStarted != NSFIG_STARTED) return NSfigErr(-1);
   for (NSfigRedFil& s : NSfigxRedFil) {
     if (s.handle < 0) continue;
-    if (Bfcls(s.handle) < 0) return figFail(-2);
+    if (Bfcls(s.handle) < 0) return NSfigErr(-2);
     NSfigFreSlt(&s);
     --NSfigxRedNum;
   }
   if (NSfigxWrtFil.handle >= 0) {
     int rc = NSfigFinish(false);
-    if (rc < 0) return figFail(rc);
+    if (rc < 0) return NSfigErr(rc);
   }
   NSfigxStarted = 0;
   return 0;

@@ -14,11 +14,6 @@
 
 namespace {
 
-int figFail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 // Length of the longest leading part of s that reads as a decimal number
 // (blanks, sign, digits, point, digits, exponent); 0 when none does.
 std::size_t figDecLen(const char* s) {
@@ -159,28 +154,28 @@ int NSfigGetOpn(const char* hnameA, const char* fnameA, std::int32_t* fileidP,
                 std::int32_t* atrsizP, std::int32_t* entnumP, std::int32_t* lopsizP,
                 std::int32_t* bndsizP, std::int32_t* vtxsizP) {
   BDG_TRACE(75007, "NSfigGetOpn");
-  if (NSfigxStarted != NSFIG_STARTED) return figFail(-1);
-  if (NSfigxRedNum >= NSFIG_REDNUM) return figFail(-2);
+  if (NSfigxStarted != NSFIG_STARTED) return NSfigErr(-1);
+  if (NSfigxRedNum >= NSFIG_REDNUM) return NSfigErr(-2);
   NSfigRedFil* s = nullptr;
   for (std::int32_t k = 0; k < NSFIG_REDNUM && s == nullptr; ++k) {
     if (NSfigxRedFil[k].handle < 0) s = &NSfigxRedFil[k];
   }
-  if (s == nullptr) return figFail(-2);
+  if (s == nullptr) return NSfigErr(-2);
   *fileidP = static_cast<std::int32_t>(s - NSfigxRedFil) + 1;
 
   const char* host = hnameA != nullptr ? hnameA : Bfhost();
-  if (fnameA == nullptr || std::strlen(fnameA) >= sizeof s->fname) return figFail(-999);
+  if (fnameA == nullptr || std::strlen(fnameA) >= sizeof s->fname) return NSfigErr(-999);
   int handle = Bfopn(host, fnameA, "DR", "B");
   if (handle < 0) {
     switch (handle) {
       case -2:
-        return figFail(-4);
+        return NSfigErr(-4);
       case -3:
-        return figFail(-5);
+        return NSfigErr(-5);
       case -5:
-        return figFail(-6);
+        return NSfigErr(-6);
       default:
-        return figFail(-999);
+        return NSfigErr(-999);
     }
   }
   s->handle = handle;
@@ -192,7 +187,7 @@ int NSfigGetOpn(const char* hnameA, const char* fnameA, std::int32_t* fileidP,
   if (rc != 0) {
     (void)Bfcls(handle);
     NSfigFreSlt(s);
-    return figFail(rc);
+    return NSfigErr(rc);
   }
   ++NSfigxRedNum;
   *atrsizP = s->hdr.atrsiz;

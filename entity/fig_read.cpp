@@ -5,18 +5,10 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
-#if __has_include("entity/nsatr.h")
 #include "entity/nsatr.h"
-#define FIG_HAVE_ATR 1
-#endif
 #include "entity/nsfig.h"
 
 namespace {
-
-int figFail(int status) {
-  BdgErrSts(status);
-  return status;
-}
 
 // The slot of a file number, or the status that refuses it: -1 not started,
 // -999 no file open for reading, -2 a bad file number or a free slot.
@@ -52,12 +44,8 @@ bool figFits(std::int32_t type, const void* data, std::int32_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
   if (type == 320) return size >= 168;
   if (type == 330) return size >= 176 && (figGet32(p + 80) == 0 || size >= 176 + 256);
-#ifdef FIG_HAVE_ATR
   std::uint32_t nsize = 0;
   return NSapiInqAtrSz(type, static_cast<std::uint32_t>(size), data, &nsize) == 0;
-#else
-  return size > 0;  // TEMP until the records land
-#endif
 }
 
 }  // namespace
@@ -72,9 +60,9 @@ int NSfigGetSeq02(std::int32_t fileid, std::int32_t* typeP, std::int32_t* entidP
   *markP = 0;
   NSfigRedFil* s = nullptr;
   int rc = figSlot(fileid, &s);
-  if (rc != 0) return figFail(rc);
+  if (rc != 0) return NSfigErr(rc);
   std::int32_t k = *entidP == 0 ? 1 : *entidP;
-  if (k < 1 || k > s->dirnum) return figFail(-4);
+  if (k < 1 || k > s->dirnum) return NSfigErr(-4);
   const NSfigDirEnt* e = &s->dirtbl[k - 1];
   *typeP = e->type;
   *entsizP = e->datsiz;
@@ -94,7 +82,7 @@ int NSfigGetTop(std::int32_t fileid, std::int32_t toptype, std::int32_t bufsiz,
   BDG_TRACE(75011, "NSfigGetTop");
   NSfigRedFil* s = nullptr;
   int rc = figSlot(fileid, &s);
-  if (rc != 0) return figFail(rc);
+  if (rc != 0) return NSfigErr(rc);
   *topsizP = 0;
   std::int32_t ofs = 0;
   std::int32_t size = 0;
@@ -112,13 +100,13 @@ int NSfigGetTop(std::int32_t fileid, std::int32_t toptype, std::int32_t bufsiz,
       size = s->hdr.vtxsiz;
       break;
     default:
-      return figFail(-3);
+      return NSfigErr(-3);
   }
   *topsizP = size;
-  if (bufsiz < size) return figFail(-4);
+  if (bufsiz < size) return NSfigErr(-4);
   if (figRedAt(s, ofs, size, topdatP) != 0) {
     *topsizP = 0;
-    return figFail(-999);
+    return NSfigErr(-999);
   }
   return 0;
 }
@@ -128,18 +116,18 @@ int NSfigGetData(std::int32_t fileid, std::int32_t endid, std::int32_t bufsiz,
   BDG_TRACE(75004, "NSfigGetData");
   NSfigRedFil* s = nullptr;
   int rc = figSlot(fileid, &s);
-  if (rc != 0) return figFail(rc);
+  if (rc != 0) return NSfigErr(rc);
   *enttypP = 0;
   *entsizP = 0;
   if (endid < 1 || endid > s->dirnum) return 1;
   const NSfigDirEnt* e = &s->dirtbl[endid - 1];
   *entsizP = e->datsiz;
-  if (bufsiz < e->datsiz) return figFail(-4);
+  if (bufsiz < e->datsiz) return NSfigErr(-4);
   *enttypP = e->type;
   if (figRedAt(s, e->datofs, e->datsiz, entdatP) != 0 || !figFits(e->type, entdatP, e->datsiz)) {
     *enttypP = 0;
     *entsizP = 0;
-    return figFail(-999);
+    return NSfigErr(-999);
   }
   return 0;
 }
@@ -149,10 +137,10 @@ int NSfigGetSiz(std::int32_t fileid, std::int32_t endid, std::int32_t* entsizP,
   BDG_TRACE(75010, "NSfigGetSiz");
   NSfigRedFil* s = nullptr;
   int rc = figSlot(fileid, &s);
-  if (rc != 0) return figFail(rc);
+  if (rc != 0) return NSfigErr(rc);
   *entsizP = 0;
   *atrsizP = 0;
-  if (endid < 1 || endid > s->dirnum) return figFail(-3);
+  if (endid < 1 || endid > s->dirnum) return NSfigErr(-3);
   *entsizP = s->dirtbl[endid - 1].datsiz;
   *atrsizP = s->dirtbl[endid - 1].atrsiz;
   return 0;
@@ -162,8 +150,8 @@ int NSfigGetCls(std::int32_t fileid) {
   BDG_TRACE(75003, "NSfigGetCls");
   NSfigRedFil* s = nullptr;
   int rc = figSlot(fileid, &s);
-  if (rc != 0) return figFail(rc);
-  if (Bfcls(s->handle) < 0) return figFail(-3);
+  if (rc != 0) return NSfigErr(rc);
+  if (Bfcls(s->handle) < 0) return NSfigErr(-3);
   --NSfigxRedNum;
   NSfigFreSlt(s);
   return 0;

@@ -15,11 +15,6 @@ namespace {
 
 NSfigWrtFil& wf = NSfigxWrtFil;
 
-int figFail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 bool figStarted() { return NSfigxStarted == NSFIG_STARTED; }
 
 // Releases the writer's tables and marks it closed.
@@ -142,15 +137,15 @@ int NSfigFinish(bool snap) {
 
 int NSfigPutOpn(const char* hnameA, const char* fnameA) {
   BDG_TRACE(75015, "NSfigPutOpn");
-  if (!figStarted()) return figFail(-1);
-  if (wf.handle >= 0) return figFail(-2);
+  if (!figStarted()) return NSfigErr(-1);
+  if (wf.handle >= 0) return NSfigErr(-2);
   const char* host = hnameA != nullptr ? hnameA : Bfhost();
-  if (fnameA == nullptr || std::strlen(fnameA) >= sizeof wf.fname) return figFail(-3);
+  if (fnameA == nullptr || std::strlen(fnameA) >= sizeof wf.fname) return NSfigErr(-3);
   int handle = Bfopn(host, fnameA, "DW", "B");
-  if (handle < 0) return figFail(-3);
+  if (handle < 0) return NSfigErr(-3);
   if (Bfseek(handle, NSFIG_HDRSIZ, "T") < 0) {
     (void)Bfcls(handle);
-    return figFail(-999);
+    return NSfigErr(-999);
   }
   std::strcpy(wf.fname, fnameA);
   NSfigHdr* h = &wf.hdr;
@@ -166,7 +161,7 @@ int NSfigPutOpn(const char* hnameA, const char* fnameA) {
   if (Bfstat(host, fnameA, &kind, perm, rec) < 0 ||
       (mtime = static_cast<std::time_t>(rec[4]), localtime_r(&mtime, &tm) == nullptr)) {
     (void)Bfcls(handle);
-    return figFail(-999);
+    return NSfigErr(-999);
   }
   char text[64];
   if (std::strftime(text, sizeof text, "%Y/%m/%d-%H:%M:%S", &tm) > 0) {
@@ -178,7 +173,7 @@ int NSfigPutOpn(const char* hnameA, const char* fnameA) {
   if (wf.dirtbl == nullptr || wf.namtbl == nullptr) {
     (void)Bfcls(handle);
     figWrtRel();
-    return figFail(-999);
+    return NSfigErr(-999);
   }
   wf.dircap = NSFIG_DIRSTP;
   wf.namcap = NSFIG_NAMSTP;
@@ -194,25 +189,25 @@ int NSfigPutEnt(std::int32_t enttyp, const char* entnameA, std::int32_t entsiz,
                 std::int32_t cadid, const void* entdatP, std::int32_t mark,
                 std::int32_t* entidP) {
   BDG_TRACE(75014, "NSfigPutEnt");
-  if (!figStarted()) return figFail(-1);
-  if (wf.handle < 0) return figFail(-2);
-  if (entsiz <= 0 || entdatP == nullptr) return figFail(-4);
+  if (!figStarted()) return NSfigErr(-1);
+  if (wf.handle < 0) return NSfigErr(-2);
+  if (entsiz <= 0 || entdatP == nullptr) return NSfigErr(-4);
   // The directory's size must stay an int32.
-  if (wf.dirnum >= INT32_MAX / NSFIG_DIRSIZ) return figFail(-999);
+  if (wf.dirnum >= INT32_MAX / NSFIG_DIRSIZ) return NSfigErr(-999);
   if (wf.dirnum + 1 > wf.dircap) {
     NSfigDirEnt* t = figGrow(wf.dirtbl, wf.dirnum, wf.dircap, NSFIG_DIRSTP);
-    if (t == nullptr) return figFail(-999);
+    if (t == nullptr) return NSfigErr(-999);
     wf.dirtbl = t;
     wf.dircap += NSFIG_DIRSTP;
   }
   if (entnameA != nullptr && wf.namnum + 1 > wf.namcap) {
     NSfigNamEnt* t = figGrow(wf.namtbl, wf.namnum, wf.namcap, NSFIG_NAMSTP);
-    if (t == nullptr) return figFail(-999);
+    if (t == nullptr) return NSfigErr(-999);
     wf.namtbl = t;
     wf.namcap += NSFIG_NAMSTP;
   }
   std::int32_t ofs = 0;
-  if (figPutBlk(entdatP, entsiz, &ofs) != 0) return figFail(-999);
+  if (figPutBlk(entdatP, entsiz, &ofs) != 0) return NSfigErr(-999);
 
   NSfigDirEnt* e = &wf.dirtbl[wf.dirnum++];
   std::memset(e, 0, sizeof *e);
@@ -235,12 +230,12 @@ int NSfigPutEnt(std::int32_t enttyp, const char* entnameA, std::int32_t entsiz,
 
 int NSfigPutAtr(std::int32_t entid, std::int32_t atrsiz, const void* atrdatP) {
   BDG_TRACE(75012, "NSfigPutAtr");
-  if (!figStarted()) return figFail(-1);
-  if (wf.handle < 0) return figFail(-2);
-  if (entid < 0 || entid > wf.dirnum) return figFail(-3);
-  if (atrsiz <= 0 || atrdatP == nullptr) return figFail(-4);
+  if (!figStarted()) return NSfigErr(-1);
+  if (wf.handle < 0) return NSfigErr(-2);
+  if (entid < 0 || entid > wf.dirnum) return NSfigErr(-3);
+  if (atrsiz <= 0 || atrdatP == nullptr) return NSfigErr(-4);
   std::int32_t ofs = 0;
-  if (figPutBlk(atrdatP, atrsiz, &ofs) != 0) return figFail(-999);
+  if (figPutBlk(atrdatP, atrsiz, &ofs) != 0) return NSfigErr(-999);
   if (entid == 0) {
     wf.hdr.atrofs = ofs;
     wf.hdr.atrsiz = atrsiz;
@@ -253,8 +248,8 @@ int NSfigPutAtr(std::int32_t entid, std::int32_t atrsiz, const void* atrdatP) {
 
 int NSfigPutTop(std::int32_t toptype, std::int32_t topsiz, const void* topdatP) {
   BDG_TRACE(75016, "NSfigPutTop");
-  if (!figStarted()) return figFail(-1);
-  if (wf.handle < 0) return figFail(-2);
+  if (!figStarted()) return NSfigErr(-1);
+  if (wf.handle < 0) return NSfigErr(-2);
   std::int32_t* ofsP = nullptr;
   std::int32_t* sizP = nullptr;
   switch (toptype) {
@@ -271,11 +266,11 @@ int NSfigPutTop(std::int32_t toptype, std::int32_t topsiz, const void* topdatP) 
       sizP = &wf.hdr.vtxsiz;
       break;
     default:
-      return figFail(-3);
+      return NSfigErr(-3);
   }
-  if (topsiz <= 0 || topdatP == nullptr) return figFail(-4);
+  if (topsiz <= 0 || topdatP == nullptr) return NSfigErr(-4);
   std::int32_t ofs = 0;
-  if (figPutBlk(topdatP, topsiz, &ofs) != 0) return figFail(-999);
+  if (figPutBlk(topdatP, topsiz, &ofs) != 0) return NSfigErr(-999);
   *ofsP = ofs;
   *sizP = topsiz;
   return 0;
@@ -283,8 +278,8 @@ int NSfigPutTop(std::int32_t toptype, std::int32_t topsiz, const void* topdatP) 
 
 int NSfigPutCls() {
   BDG_TRACE(75013, "NSfigPutCls");
-  if (!figStarted()) return figFail(-1);
-  if (wf.handle < 0) return figFail(-2);
+  if (!figStarted()) return NSfigErr(-1);
+  if (wf.handle < 0) return NSfigErr(-2);
   int rc = NSfigFinish(bdg_trc.snapping());
-  return rc < 0 ? figFail(rc) : 0;
+  return rc < 0 ? NSfigErr(rc) : 0;
 }

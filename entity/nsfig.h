@@ -66,7 +66,7 @@ struct NSfigNamEnt {
 };
 static_assert(sizeof(NSfigNamEnt) == NSFIG_NAMSIZ);
 
-// Byte-exact encoding of the stored records.
+// Byte-exact encoding of the stored records (not traced).
 void NSfigEncHdr(const NSfigHdr* hdr, unsigned char* out);
 void NSfigDecHdr(const unsigned char* in, NSfigHdr* hdr);
 void NSfigEncDir(const NSfigDirEnt* ent, unsigned char* out);
@@ -134,6 +134,8 @@ int NSfigGetCls(std::int32_t fileid);
 // ---------------------------------------------------------------------------
 // Inside the figure module
 // ---------------------------------------------------------------------------
+// State and helpers shared by the module's source files; the helpers are not
+// traced (their callers are).
 
 constexpr std::int32_t NSFIG_STARTED = 9999;
 constexpr std::int32_t NSFIG_REDNUM = 255;
@@ -179,5 +181,7 @@ extern std::int32_t NSfigxRedNum;  // files open for reading
 // steps 1 to 5): 0; -999 a write, position or seek failed; -3 the close
 // failed. The tables are released whatever the outcome.
 int NSfigFinish(bool snap);
+// Reports a failure's status with its call chain; returns the status.
+int NSfigErr(int status);
 // Releases the tables of a read slot and marks it free.
 void NSfigFreSlt(NSfigRedFil* slot);

@@ -65,6 +65,7 @@ int NSapiBfredEx(int handle, std::int32_t size, void* buffer);
 // 0; -7 no record; the status of a failed open or position query.
 int NSapiAsgDivFl(int handle);
 
+// Helpers of the page file (not traced: their callers are).
 // The files of this layer are private temporary files: created only when no
 // entry of that name exists (no link followed), deleted only when they are
 // regular files.
@@ -151,5 +152,5 @@ int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP);
 // copy the caller releases (C library for type 1720, else the memory manager).
 int NSapiGetBuf(const NSapiEntId* idSP, void** bufP);
 
-// File page k (from 1); null outside the table.
+// File page k (from 1); null outside the table. Not traced.
 NSapiFPage* NSapiPageEnt(std::int32_t k);
