@@ -2,6 +2,7 @@
 // vertex id, the loops of a face, the boundaries of a loop in walking order
 // with their directions, the records of a loop, the faces and vertices of an
 // edge, vertex positions and the surface set of a face.
+#include <cstdint>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -36,19 +37,23 @@ std::int32_t* IntArray(std::int32_t uid, std::int32_t n) {
   return static_cast<std::int32_t*>(BmAllocArea(uid, n > 0 ? n * 4 : 4));
 }
 
-// The walk of a loop: boundaries, curves and directions in walking order
-// into arrays of the model's boundary count. 0; -2 not a loop; -3 the model
-// has no boundaries; -4 the walk does not close or has one boundary only;
-// -999 memory. The arrays stay with the caller on every outcome.
+// The walk of a loop: boundaries, curves and directions in walking order.
+// A loop runs along a boundary at most once on each side, so a walk longer
+// than twice the model's boundaries does not close. 0; -2 not a loop; -3
+// the model has no boundaries; -4 the walk does not close or has one
+// boundary only; -999 memory. The arrays stay with the caller on every
+// outcome.
 int Walk(std::int32_t lopid, std::int32_t uid, std::int32_t* numP, std::int32_t** bndP,
          std::int32_t** crvP, std::int32_t** dirP) {
   NSapiIdTbl* t = NSapiRdTbl(lopid);
   std::int32_t pos = 0;
   if (t == nullptr || NSapiIdKnd(t, lopid, &pos) != NSAPI_K_LOP) return -2;
   if (t->numbnd == 0) return -3;
-  *bndP = IntArray(uid, t->numbnd);
-  if (crvP != nullptr) *crvP = IntArray(uid, t->numbnd);
-  *dirP = IntArray(uid, t->numbnd);
+  if (t->numbnd > INT32_MAX / 8) return -999;
+  const std::int32_t max = 2 * t->numbnd;
+  *bndP = IntArray(uid, max);
+  if (crvP != nullptr) *crvP = IntArray(uid, max);
+  *dirP = IntArray(uid, max);
   if (*bndP == nullptr || (crvP != nullptr && *crvP == nullptr) || *dirP == nullptr) return -999;
   const std::int32_t first = t->lpSP[pos].bno;
   std::int32_t cur = first;
@@ -56,7 +61,7 @@ int Walk(std::int32_t lopid, std::int32_t uid, std::int32_t* numP, std::int32_t*
   std::int32_t n = 0;
   do {
     std::int32_t b = BndPos(t, cur);
-    if (b < 0 || n >= t->numbnd) return -4;
+    if (b < 0 || n >= max) return -4;
     const NSapiTopBnd* r = &t->bdSP[b];
     std::int32_t dir = 0;
     if (r->loopl != lopid) {
