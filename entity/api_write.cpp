@@ -171,13 +171,14 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
       std::snprintf(nam->name, sizeof nam->name, "%s", exnameA);
     }
   }
-  if (copy != nullptr) NSapiWkFree03(copy);
+  const std::int32_t type = put != nullptr ? put->type : 0;
+  if (copy != nullptr && NSapiWkFree03(copy) == -1) BmFreeArea(copy);
   if (errtyp != 0) return NSatrEnd(snap, NSapiErrStp(snap, errtyp, rtnv));
   NSapiEntId* e = &wt.idSP[wt.numelt];
   ++wt.numelt;
   std::memset(e, 0, sizeof *e);
   e->id = wt.numelt;
-  e->type = put->type;
+  e->type = type;
   e->fpage = page;
   e->fadrs = adr;
   e->size = static_cast<std::int32_t>(size / 4);
