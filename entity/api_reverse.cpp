@@ -407,7 +407,9 @@ int NSapiRvrSph(const NSatrSph* src, NSatrSph* dst) {
 }
 
 int NSapiRvrFSrf(const NSatrFSrf* src, NSatrFSrf* dst) {
-  if (src->type != 370) return -2;
+  // The width of a control point follows urat; a surface rational in one
+  // direction only would change it when u and v are exchanged.
+  if (src->type != 370 || (src->urat == 1) != (src->vrat == 1)) return -2;
   Dump(false, "自由曲面", 370, src);
   // The destination's rooms, laid out for the source's counts.
   double* ubrk = dst->ubrkP;
@@ -443,7 +445,7 @@ int NSapiRvrFSrf(const NSatrFSrf* src, NSatrFSrf* dst) {
   if (dst->umulP != nullptr && src->vmulP != nullptr) std::memcpy(dst->umulP, src->vmulP, nv * 4);
   if (dst->vmulP != nullptr && src->umulP != nullptr) std::memcpy(dst->vmulP, src->umulP, nu * 4);
   // The net transposed.
-  const std::int64_t w = (src->urat == 1 || src->vrat == 1) ? 4 : 3;
+  const std::int64_t w = src->urat == 1 ? 4 : 3;
   for (std::int64_t u = 0; src->cpP != nullptr && cp != nullptr && u < src->unumcp; ++u) {
     for (std::int64_t v = 0; v < src->vnumcp; ++v) {
       std::memcpy(cp + w * (u * src->vnumcp + v), src->cpP + w * (v * src->unumcp + u), w * 8);

@@ -336,7 +336,9 @@ int NSapiTrnSph(const double* mtx, NSatrSph* r) {
 
 int NSapiTrnFSrf(const double* mtx, NSatrFSrf* r) {
   Dump(false, "自由曲面", 370, r);
-  const std::int64_t w = (r->urat == 1 || r->vrat == 1) ? 4 : 3;
+  // A control point has four doubles when urat is 1, as the record is laid
+  // out; vrat does not widen it.
+  const std::int64_t w = r->urat == 1 ? 4 : 3;
   const std::int64_t n = static_cast<std::int64_t>(r->unumcp) * r->vnumcp;
   for (std::int64_t i = 0; r->cpP != nullptr && i < n; ++i) Pnt(mtx, r->cpP + w * i);
   Dir(mtx, r->srfnrm);

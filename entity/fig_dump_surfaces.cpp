@@ -246,7 +246,7 @@ int NSfigDmpFSrf(const char* title, const NSatrFSrf* r) {
     NSfigDmpDbl(r->vbrkP, r->vnumseg + 1);
   }
   NSfigDmpPut("/*  コントロール ポイント  */");
-  const bool rat = r->urat == 1 || r->vrat == 1;
+  const bool rat = r->urat == 1;
   for (std::int32_t v = 0; r->cpP != nullptr && v < r->vnumcp; ++v) {
     for (std::int32_t u = 0; u < r->unumcp; ++u) {
       const double* c = r->cpP + (rat ? 4 : 3) * (static_cast<std::int64_t>(v) * r->unumcp + u);
