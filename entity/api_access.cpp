@@ -19,11 +19,9 @@ NSapiStore& st = NSapixStore;
 
 // A directory entity of a read model: its table and id record, or null.
 NSapiEntId* EntOf(std::int32_t entid, NSapiIdTbl** tP) {
-  NSapiIdTbl* t = NSapiRdTbl(entid);
   std::int32_t pos = 0;
-  *tP = t;
-  if (t == nullptr || NSapiIdKnd(t, entid, &pos) != NSAPI_K_ELT) return nullptr;
-  return &t->idSP[pos];
+  *tP = NSapiKndTbl(entid, NSAPI_K_ELT, &pos);
+  return *tP != nullptr ? &(*tP)->idSP[pos] : nullptr;
 }
 
 void Release(void* p) {

@@ -192,9 +192,9 @@ int NSapiInqCadId(std::int32_t szfid, std::int32_t* cadidP) {
   if (snap) BdgSnpVal("szfid", "%d", szfid);
   *cadidP = 0;
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  const NSapiIdTbl* t = NSapiRdTbl(szfid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, szfid, &pos) != NSAPI_K_ELT) return NSatrEnd(snap, -2);
+  const NSapiIdTbl* t = NSapiKndTbl(szfid, NSAPI_K_ELT, &pos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   const NSapiEntId* e = &t->idSP[pos];
   switch (e->type) {
     case 310:

@@ -192,6 +192,12 @@ NSapiKnd NSapiIdKnd(const NSapiIdTbl* t, std::int32_t entid, std::int32_t* posP)
   return NSAPI_K_NONE;
 }
 
+NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP) {
+  NSapiIdTbl* t = NSapiRdTbl(entid);
+  *posP = 0;
+  return t != nullptr && NSapiIdKnd(t, entid, posP) == k ? t : nullptr;
+}
+
 int NSapiErrStp(bool snap, int errtyp, int rtnv) {
   if (snap) {
     BdgSnpVal("errtyp =", "%d", errtyp);

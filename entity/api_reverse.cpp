@@ -24,16 +24,9 @@ void Swap3(double* a, double* b) {
   }
 }
 
-// Dump of a member's source or result: "反転前の" / "反転後の" and the
-// kind word.
+// Dumps of a member before and after, titled with the kind word.
 void Dump(bool after, const char* word, std::int32_t type, const void* atr) {
-  if (!NSfigDmpOn()) return;
-  char title[96];
-  std::snprintf(title, sizeof title, "%s%s", after ? "反転後の" : "反転前の", word);
-  NSentRec ent{};
-  ent.type = type;
-  ent.atrP = const_cast<void*>(atr);
-  NSfigDmpEnt(title, &ent);
+  NSfigDmpKnd(after ? "反転後の" : "反転前の", word, type, atr);
 }
 
 // Copies the points of src in the reverse order; n points of w doubles.

@@ -45,9 +45,9 @@ std::int32_t* IntArray(std::int32_t uid, std::int32_t n) {
 // outcome.
 int Walk(std::int32_t lopid, std::int32_t uid, std::int32_t* numP, std::int32_t** bndP,
          std::int32_t** crvP, std::int32_t** dirP) {
-  NSapiIdTbl* t = NSapiRdTbl(lopid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, lopid, &pos) != NSAPI_K_LOP) return -2;
+  NSapiIdTbl* t = NSapiKndTbl(lopid, NSAPI_K_LOP, &pos);
+  if (t == nullptr) return -2;
   if (t->numbnd == 0) return -3;
   if (t->numbnd > INT32_MAX / 8) return -999;
   const std::int32_t max = 2 * t->numbnd;
@@ -190,9 +190,9 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   *lopidPP = nullptr;
   if (snap) BdgSnpVal("srfid", "%d", srfid);
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(srfid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, srfid, &pos) != NSAPI_K_ELT) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   std::int32_t lp = 0;
   if (t->numlop == 0 || NSapiIdKnd(t, t->idSP[pos].topid, &lp) != NSAPI_K_LOP ||
       NSapiMdl(t->idSP[pos].topid) != NSapiMdl(srfid)) {
@@ -234,9 +234,9 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   *crvPP = nullptr;
   if (snap) BdgSnpVal("lopid", "%d", lopid);
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(lopid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, lopid, &pos) != NSAPI_K_LOP) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = NSapiKndTbl(lopid, NSAPI_K_LOP, &pos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   std::int32_t n = 0;
   std::int32_t *bnd = nullptr, *crv = nullptr, *dir = nullptr;
   int rc = NSapiInqElpEg(lopid, &n, &bnd, &crv, &dir);
@@ -314,9 +314,9 @@ int NSapiGetVtx(std::int32_t vtxid, double* vpntA) {
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("vtxid", "%d", vtxid);
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(vtxid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, vtxid, &pos) != NSAPI_K_VTX) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &pos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   const NSapiVtxPnt* p = &t->ptSP[pos];
   if (p->setflg != 1) return NSatrEnd(snap, 1);
   const double x = p->pnt[0], y = p->pnt[1], z = p->pnt[2];
@@ -356,9 +356,9 @@ int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP) {
   *cmpidP = 0;
   if (snap) BdgSnpVal("srfid", "%d", srfid);
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(srfid);
   std::int32_t pos = 0;
-  if (t == nullptr || NSapiIdKnd(t, srfid, &pos) != NSAPI_K_ELT) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   std::int32_t set = 0;
   while (NSapiInqSeq01(NSapiMdl(srfid), 500, &set) == 0) {
     NSentRec* rec = nullptr;

@@ -29,16 +29,9 @@ void Box(const double* m, double* box) {
   std::memcpy(box, out, sizeof out);
 }
 
-// Dumps of a member before and after: "座標変換前の" / "座標変換後の" and
-// the kind word.
+// Dumps of a member before and after, titled with the kind word.
 void Dump(bool after, const char* word, std::int32_t type, const void* atr) {
-  if (!NSfigDmpOn()) return;
-  char title[96];
-  std::snprintf(title, sizeof title, "%s%s", after ? "座標変換後の" : "座標変換前の", word);
-  NSentRec ent{};
-  ent.type = type;
-  ent.atrP = const_cast<void*>(atr);
-  NSfigDmpEnt(title, &ent);
+  NSfigDmpKnd(after ? "座標変換後の" : "座標変換前の", word, type, atr);
 }
 
 // Curve members of the generating curves of 320 and 330.
@@ -52,6 +45,22 @@ int TrnCurve(const double* m, std::int32_t kind, void* crv) {
     case 250: return NSapiTrnFCrv(m, static_cast<NSatrFCrv*>(crv));
     default: return -2;
   }
+}
+
+// Surfaces of rotation (cylinder, cone, sphere): centre, three axes, the
+// reference direction, the box and the pole information when there is one.
+int TrnRot(const double* m, const char* word, std::int32_t type, const void* r, double* cntr,
+           double* x, double* y, double* z, double* srfnrm, double* box, NSatrPolIf* pole) {
+  Dump(false, word, type, r);
+  Pnt(m, cntr);
+  Dir(m, x);
+  Dir(m, y);
+  Dir(m, z);
+  Dir(m, srfnrm);
+  Box(m, box);
+  if (pole != nullptr && NSapiTrnPolIf(m, pole) != 0) return -3;
+  Dump(true, word, type, r);
+  return 0;
 }
 
 // Tool axis of a path: made from tvtyp, turned, normalised, classified.
@@ -297,41 +306,18 @@ int NSapiTrnRev(const double* mtx, NSatrRev* r) {
 }
 
 int NSapiTrnCyl(const double* mtx, NSatrCyl* r) {
-  Dump(false, "円柱面", 340, r);
-  Pnt(mtx, r->cntr);
-  Dir(mtx, r->xvec);
-  Dir(mtx, r->yvec);
-  Dir(mtx, r->zvec);
-  Dir(mtx, r->srfnrm);
-  Box(mtx, r->MINMAX);
-  Dump(true, "円柱面", 340, r);
-  return 0;
+  return TrnRot(mtx, "円柱面", 340, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+                nullptr);
 }
 
 int NSapiTrnCone(const double* mtx, NSatrCone* r) {
-  Dump(false, "円錐面", 350, r);
-  Pnt(mtx, r->cntr);
-  Dir(mtx, r->xvec);
-  Dir(mtx, r->yvec);
-  Dir(mtx, r->zvec);
-  Dir(mtx, r->srfnrm);
-  Box(mtx, r->MINMAX);
-  if (r->polP != nullptr && NSapiTrnPolIf(mtx, r->polP) != 0) return -3;
-  Dump(true, "円錐面", 350, r);
-  return 0;
+  return TrnRot(mtx, "円錐面", 350, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+                r->polP);
 }
 
 int NSapiTrnSph(const double* mtx, NSatrSph* r) {
-  Dump(false, "球面", 360, r);
-  Pnt(mtx, r->cntr);
-  Dir(mtx, r->xvec);
-  Dir(mtx, r->yvec);
-  Dir(mtx, r->zvec);
-  Dir(mtx, r->srfnrm);
-  Box(mtx, r->MINMAX);
-  if (r->polP != nullptr && NSapiTrnPolIf(mtx, r->polP) != 0) return -3;
-  Dump(true, "球面", 360, r);
-  return 0;
+  return TrnRot(mtx, "球面", 360, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+                r->polP);
 }
 
 int NSapiTrnFSrf(const double* mtx, NSatrFSrf* r) {

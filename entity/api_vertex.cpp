@@ -138,9 +138,9 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   *esidPP = nullptr;
   if (snap) BdgSnpVal("vtxid", "%d", vtxid);
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  const NSapiIdTbl* t = NSapiRdTbl(vtxid);
   std::int32_t vpos = 0;
-  if (t == nullptr || NSapiIdKnd(t, vtxid, &vpos) != NSAPI_K_VTX) return NSatrEnd(snap, -2);
+  const NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &vpos);
+  if (t == nullptr) return NSatrEnd(snap, -2);
   const std::int32_t first = t->vtSP[vpos].bno;
   Pair pairs[NSAPI_FANMAX];
   std::int32_t cnt = 0;

@@ -48,6 +48,27 @@ void NSfigDmpHed(const char* title) {
   NSfigDmpPut("%s", title != nullptr ? title : "");
 }
 
+void NSfigDmpP3(const char* fmt, const double* p) { NSfigDmpPut(fmt, p[0], p[1], p[2]); }
+const char* NSfigDmpRat(int v) { return v == 1 ? "有理" : "非有理"; }
+const char* NSfigDmpHomo(int v) { return v == 1 ? "斉次" : "非斉次"; }
+const char* NSfigDmpForm(int v) { return v == 1 ? "open" : "close"; }
+
+void NSfigDmpTyp(const char* title, const char* fmt, std::int32_t type) {
+  NSfigDmpHed(title);
+  NSfigDmpPut("/*  要素の型  */");
+  NSfigDmpPut(fmt, type);
+}
+
+void NSfigDmpKnd(const char* pre, const char* word, std::int32_t type, const void* atr) {
+  if (!NSfigDmpOn()) return;
+  char title[96];
+  std::snprintf(title, sizeof title, "%s%s", pre, word);
+  NSentRec ent{};
+  ent.type = type;
+  ent.atrP = const_cast<void*>(atr);
+  NSfigDmpEnt(title, &ent);
+}
+
 void NSfigDmpBox(const double* b) {
   NSfigDmpPut("/*  MIN/MAXボックス  */");
   NSfigDmpPut("    MINMAX[x] = %10.6f  %10.6f", b[0], b[1]);

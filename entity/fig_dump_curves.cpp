@@ -4,8 +4,6 @@
 
 namespace {
 
-void Pnt3(const char* fmt, const double* p) { NSfigDmpPut(fmt, p[0], p[1], p[2]); }
-
 void Points(const double* p, std::int32_t n) {
   if (n > 0 && p == nullptr) {
     NSfigDmpPut("    NULL (Error !!) ");
@@ -15,10 +13,6 @@ void Points(const double* p, std::int32_t n) {
     NSfigDmpPut("    pnt[%d] = %10.6f %10.6f %10.6f", i, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
   }
 }
-
-const char* Rat(int v) { return v == 1 ? "有理" : "非有理"; }
-const char* Homo(int v) { return v == 1 ? "斉次" : "非斉次"; }
-const char* Form(int v) { return v == 1 ? "open" : "close"; }
 
 }  // namespace
 
@@ -48,79 +42,67 @@ int NSfigDmpPlyLn(const char* title, const NSatrPlyLn* r) {
 
 int NSfigDmpLin(const char* title, const NSatrLin* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  始点,終点座標値  */");
-  Pnt3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  Pnt3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
+  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
   return 0;
 }
 
 int NSfigDmpHifLn(const char* title, const NSatrHifLn* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpPut("/*  始点座標値,方向ベクトル(単位ベクトル)  */");
-  Pnt3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->vec);
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->vec);
   return 0;
 }
 
 int NSfigDmpInfLn(const char* title, const NSatrInfLn* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpPut("/*  通過点座標値,方向ベクトル(単位ベクトル)  */");
-  Pnt3("    通過点座標 :  (%10.6f, %10.6f, %10.6f)", r->pnt);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->vec);
+  NSfigDmpP3("    通過点座標 :  (%10.6f, %10.6f, %10.6f)", r->pnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->vec);
   return 0;
 }
 
 int NSfigDmpCrc(const char* title, const NSatrCrc* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  中心点座標値        半径    */");
-  Pnt3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("    radius =  %10.6f", r->radius);
   NSfigDmpPut("/*  法線ベクトル  */");
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   return 0;
 }
 
 int NSfigDmpCArc(const char* title, const NSatrCArc* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
-  Pnt3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("    radius =  %10.6f", r->radius);
   NSfigDmpPut("/*  法線ベクトル(単位ベクトル)  */");
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   NSfigDmpPut("/*  始点,終点座標値  */");
-  Pnt3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  Pnt3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
+  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
   return 0;
 }
 
 int NSfigDmpElp(const char* title, const NSatrElp* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  中心点座標値  */");
-  Pnt3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("/*  長軸方向,法線ベクトル  */");
-  Pnt3("    長軸:  (%10.6f,%10.6f,%10.6f)", r->majv);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    長軸:  (%10.6f,%10.6f,%10.6f)", r->majv);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   NSfigDmpPut("/*  長半径              短半径  */");
   NSfigDmpPut("    radx = %f     rady = %f", r->radx, r->rady);
   return 0;
@@ -128,35 +110,31 @@ int NSfigDmpElp(const char* title, const NSatrElp* r) {
 
 int NSfigDmpEArc(const char* title, const NSatrEArc* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  中心点座標値  */");
-  Pnt3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標:  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("/*  長軸方向,法線ベクトル  */");
-  Pnt3("    長軸 :  (%10.6f, %10.6f, %10.6f)", r->majv);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    長軸 :  (%10.6f, %10.6f, %10.6f)", r->majv);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   NSfigDmpPut("/*  長半径              短半径  */");
   NSfigDmpPut("    radx = %f     rady = %f", r->radx, r->rady);
   NSfigDmpPut("/*  始点,終点座標値  */");
-  Pnt3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  Pnt3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
+  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
   return 0;
 }
 
 int NSfigDmpFCrv(const char* title, const NSatrFCrv* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  次数           Control Point数    セグメント数  */");
   NSfigDmpPut("    dgr = %2d       numcp = %2d          numseg = %2d", r->dgr, r->numcp, r->numseg);
   NSfigDmpPut("/*  有理フラグ   斉次/非斉次フラグ  */");
-  NSfigDmpPut("    urat = %s  homo = %s", Rat(r->urat), Homo(r->homo));
+  NSfigDmpPut("    urat = %s  homo = %s", NSfigDmpRat(r->urat), NSfigDmpHomo(r->homo));
   NSfigDmpPut("/*  周期性         多重度  */");
-  NSfigDmpPut("    form = %s    multi = %2d", Form(r->form), r->multi);
+  NSfigDmpPut("    form = %s    multi = %2d", NSfigDmpForm(r->form), r->multi);
   NSfigDmpPut("/*  ブレーク ポイント  */");
   if (r->brkP == nullptr) {
     NSfigDmpPut("    NULL(Error !!) ");

@@ -14,9 +14,7 @@ void IdLines(const char* fmt, const std::int32_t* ids, std::int32_t n) {
 
 // Head of the surface groups 1410, 1510 and 1610.
 void SrfGroup(const char* title, const NSatrGrp* r) {
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/*  集合面の数 */");
   NSfigDmpPut("    numsrf = %d", r->numsrf);
   NSfigDmpPut("/*  集合面ＩＤ列  */");
@@ -57,9 +55,7 @@ int NSfigDmpCvEnt(const char* title, const NSatrCrvEnt* r) {
 
 int NSfigDmpOrdCv(const char* title, const NSatrOrdCrv* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/*  順序線の数 */");
   NSfigDmpPut("    numcrv = %d", r->numcrv);
   NSfigDmpPut("/*  順序線列  */");
@@ -69,9 +65,7 @@ int NSfigDmpOrdCv(const char* title, const NSatrOrdCrv* r) {
 
 int NSfigDmpSrfSt(const char* title, const NSatrSrfSet* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/*  面の数 */");
   NSfigDmpPut("    numsrf = %d", r->numsrf);
   NSfigDmpPut("/*  面ＩＤ  */");
@@ -95,9 +89,7 @@ int NSfigDmpSGp(const char* title, const NSatrGrp* r) {
 
 int NSfigDmpCGp(const char* title, const NSatrGrp* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/*  集合線数 */");
   NSfigDmpPut("    numcrv = %d", r->numcrv);
   NSfigDmpPut("/*  集合線ＩＤ列  */");
@@ -107,9 +99,7 @@ int NSfigDmpCGp(const char* title, const NSatrGrp* r) {
 
 int NSfigDmpCGp2(const char* title, const NSatrGrp* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("   type = %d", r->type);
+  NSfigDmpTyp(title, "   type = %d", r->type);
   NSfigDmpPut("/*  集合線数 */");
   NSfigDmpPut("   numcrv = %3d", r->numcrv);
   NSfigDmpPut("/*  集合線ＩＤ列  */");
@@ -119,9 +109,7 @@ int NSfigDmpCGp2(const char* title, const NSatrGrp* r) {
 
 int NSfigDmpTgt(const char* title, const NSatrTgt* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/*  加工対象形状ＩＤ  */");
   NSfigDmpPut("    idrgn = %d", r->idrgn);
   NSfigDmpPut("/*  経路ＩＤ  */");

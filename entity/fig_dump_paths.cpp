@@ -28,8 +28,6 @@ void Attrs(std::int32_t atr1, std::int32_t atr2, bool five) {
   if (five) NSfigDmpPut("    工具進行方向    : %d", Nib(atr2, 4, 4));
 }
 
-void Vec(const char* fmt, const double* v) { NSfigDmpPut(fmt, v[0], v[1], v[2]); }
-
 // Lines of an element path before its points; tfmt the type line.
 void EltHead(const char* title, const char* tfmt, const NScmnfEltPath* r) {
   NSfigDmpHed(title);
@@ -45,7 +43,7 @@ void EltHead(const char* title, const char* tfmt, const NScmnfEltPath* r) {
   NSfigDmpPut("/*  径補正オフセット  */");
   NSfigDmpPut("    offset = %10.6f", r->offset);
   NSfigDmpPut("/*  円弧補間法線ベクトル  */");
-  Vec("    (%10.6f,%10.6f,%10.6f)", r->arcnrm);
+  NSfigDmpP3("    (%10.6f,%10.6f,%10.6f)", r->arcnrm);
   NSfigDmpPut("/*  経路色    経路番号    */");
   NSfigDmpPut("    color = %d  pathno = %d", r->color, r->pathno);
 }
@@ -82,9 +80,7 @@ const char* HldGeom(int v) {
 
 int NSfigDmpPth(const char* title, const NScmnfPath* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   if (r->tlsP != nullptr) NSfigDmpTlSys("工具系情報", r->tlsP);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  基本経路本数   全層数   */");
@@ -94,7 +90,7 @@ int NSfigDmpPth(const char* title, const NScmnfPath* r) {
   NSfigDmpPut("/*   工具基準位置  */");
   NSfigDmpPut("tlpos = %d", r->tlpos);
   NSfigDmpPut("/*  工具軸方向(単位ベクトル)  */");
-  Vec("(   %.10f,%.10f,%.10f)", r->tlaxis);
+  NSfigDmpP3("(   %.10f,%.10f,%.10f)", r->tlaxis);
   NSfigDmpPut("/*  加工トレランス   加工補正量  */");
   NSfigDmpPut("    cuttol = %10.6f  thick = %10.6f", r->cuttol, r->thick);
   NSfigDmpPut("/*  最短刃具長  */");
@@ -164,7 +160,7 @@ int NSfigDmpPPt(const char* title, const NScmnfPPt* r) {
   NSfigDmpHed(title);
   Attrs(r->atr1, r->atr2, false);
   NSfigDmpPut("/*  経路点座標  */");
-  Vec("(%10.6f,%10.6f,%10.6f)", r->pnt);
+  NSfigDmpP3("(%10.6f,%10.6f,%10.6f)", r->pnt);
   return 0;
 }
 
@@ -173,17 +169,15 @@ int NSfigDmpPPt5(const char* title, const NScmnfPPt5* r) {
   NSfigDmpHed(title);
   Attrs(r->atr1, r->atr2, true);
   NSfigDmpPut("/*  経路点座標  */");
-  Vec("(%10.6f,%10.6f,%10.6f)", r->pnt);
+  NSfigDmpP3("(%10.6f,%10.6f,%10.6f)", r->pnt);
   NSfigDmpPut("/*  工具姿勢方向  */");
-  Vec("(%10.6f,%10.6f,%10.6f)", r->tdir);
+  NSfigDmpP3("(%10.6f,%10.6f,%10.6f)", r->tdir);
   return 0;
 }
 
 int NSfigDmpTool(const char* title, const NSatrTool* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpPut("/* 工具タイプ */");
   NSfigDmpPut("   tltyp = %d", r->tltyp);
   NSfigDmpPut("      /*  工具直径         全長             有効長  */");
@@ -215,24 +209,22 @@ int NSfigDmpTool(const char* title, const NSatrTool* r) {
 
 int NSfigDmpHld(const char* title, const NSatrHld* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpPut("/*  ホルダの種別       ホルダの形状タイプ  */");
   NSfigDmpPut("    hdtyp = %s        hdgeom = %s", HldKind(r->hdtyp), HldGeom(r->hdgeom));
   NSfigDmpPut("/*  一段下に対する相対基準位置  */");
-  Vec("    (%.10f,%.10f,%.10f)", r->bpos);
+  NSfigDmpP3("    (%.10f,%.10f,%.10f)", r->bpos);
   if (r->hdgeom == 3) {
-    Vec("    底面方向(x軸) :  (%10.6f,%10.6f,%10.6f)", r->xvec);
-    Vec("    底面方向(y軸) :  (%10.6f,%10.6f,%10.6f)", r->yvec);
-    Vec("    高さ方向(Z軸) :  (%10.6f,%10.6f,%10.6f)", r->zvec);
+    NSfigDmpP3("    底面方向(x軸) :  (%10.6f,%10.6f,%10.6f)", r->xvec);
+    NSfigDmpP3("    底面方向(y軸) :  (%10.6f,%10.6f,%10.6f)", r->yvec);
+    NSfigDmpP3("    高さ方向(Z軸) :  (%10.6f,%10.6f,%10.6f)", r->zvec);
     NSfigDmpPut("/*  X軸方向の長さ         Y軸方向の長さ         Z軸方向の長さ  */");
     NSfigDmpPut("    xlng = %10.6f     ylng = %10.6f     zlng = %10.6f", r->xlng, r->ylng, r->zlng);
     return 0;
   }
-  Vec("    X軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->xvec);
-  Vec("    Y軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->yvec);
-  Vec("    Z軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->zvec);
+  NSfigDmpP3("    X軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->xvec);
+  NSfigDmpP3("    Y軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->yvec);
+  NSfigDmpP3("    Z軸方向ベクトル :  (%.10f,%.10f,%.10f)", r->zvec);
   if (r->hdgeom == 4) {
     NSfigDmpPut("/*  直径  */");
     NSfigDmpPut("    xlng = %10.6f  ylng = %10.6f", r->xlng, r->ylng);

@@ -4,11 +4,6 @@
 
 namespace {
 
-void Pnt3(const char* fmt, const double* p) { NSfigDmpPut(fmt, p[0], p[1], p[2]); }
-
-const char* Rat(int v) { return v == 1 ? "有理" : "非有理"; }
-const char* Homo(int v) { return v == 1 ? "斉次" : "非斉次"; }
-const char* Form(int v) { return v == 1 ? "open" : "close"; }
 const char* Revlv(int v) { return v == 1 ? "右回り" : "左回り"; }
 const char* Flag(int v) { return v == 1 ? "あり" : "なし"; }
 
@@ -37,9 +32,21 @@ const char* CrvWord(std::int32_t kind) {
 
 void Axes(const double* x, const double* y, const double* z) {
   NSfigDmpPut("/*  X方向ベクトル  Y方向ベクトル  Z方向ベクトル  */");
-  Pnt3("    x:  (%10.6f, %10.6f, %10.6f)", x);
-  Pnt3("    y:  (%10.6f, %10.6f, %10.6f)", y);
-  Pnt3("    z:  (%10.6f, %10.6f, %10.6f)", z);
+  NSfigDmpP3("    x:  (%10.6f, %10.6f, %10.6f)", x);
+  NSfigDmpP3("    y:  (%10.6f, %10.6f, %10.6f)", y);
+  NSfigDmpP3("    z:  (%10.6f, %10.6f, %10.6f)", z);
+}
+
+// Head of the cylinder, cone and sphere: type, CAD id, turning direction,
+// box and axes.
+void RotHead(const char* title, std::int32_t type, std::int32_t cadid, int revlv,
+             const double* box, const double* x, const double* y, const double* z) {
+  NSfigDmpTyp(title, "    type = %3d", type);
+  NSfigDmpCad(cadid);
+  NSfigDmpPut("/*  回転方向  */");
+  NSfigDmpPut("    revlv = %s", Revlv(revlv));
+  NSfigDmpBox(box);
+  Axes(x, y, z);
 }
 
 void PoleBlock(const NSatrPolIf* p) {
@@ -74,11 +81,11 @@ int NSfigDmpPolIf(const char* title, const NSatrPolIf* r) {
   NSfigDmpPut("     始点 :  %f", r->vspar);
   NSfigDmpPut("     終点 :  %f", r->vepar);
   NSfigDmpPut("/*  U方向 :  始点縮退点座標値  */");
-  Pnt3("     始点 :  (%9.4f,%9.4f,%9.4f)", r->uspnt);
-  Pnt3("     終点 :  (%9.4f,%9.4f,%9.4f)", r->uepnt);
+  NSfigDmpP3("     始点 :  (%9.4f,%9.4f,%9.4f)", r->uspnt);
+  NSfigDmpP3("     終点 :  (%9.4f,%9.4f,%9.4f)", r->uepnt);
   NSfigDmpPut("/*  V方向 :  始点縮退点座標値  */");
-  Pnt3("     始点 :  (%9.4f,%9.4f,%9.4f)", r->vspnt);
-  Pnt3("     終点 :  (%9.4f,%9.4f,%9.4f)", r->vepnt);
+  NSfigDmpP3("     始点 :  (%9.4f,%9.4f,%9.4f)", r->vspnt);
+  NSfigDmpP3("     終点 :  (%9.4f,%9.4f,%9.4f)", r->vepnt);
   NSfigDmpPut("/*  U方向 :  始点縮退面法線  */");
   NSfigDmpPut("     始点 :  %s", Flag(r->usnflg));
   NSfigDmpPut("     終点 :  %s", Flag(r->uenflg));
@@ -96,40 +103,34 @@ int NSfigDmpPolIf(const char* title, const NSatrPolIf* r) {
 
 int NSfigDmpPln(const char* title, const NSatrPln* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpCad(r->cadid);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  点座標,法線ベクトル(単位ベクトル)  */");
-  Pnt3("    点   :  (%10.6f, %10.6f, %10.6f)", r->pnt);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    点   :  (%10.6f, %10.6f, %10.6f)", r->pnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   return 0;
 }
 
 int NSfigDmpInfPn(const char* title, const NSatrInfPn* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpPut("/*  点座標値    法線ベクトル  */");
-  Pnt3("    点   :  (%10.6f, %10.6f, %10.6f)", r->pnt);
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
+  NSfigDmpP3("    点   :  (%10.6f, %10.6f, %10.6f)", r->pnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   return 0;
 }
 
 int NSfigDmpTbl(const char* title, const NSatrTbl* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpCad(r->cadid);
   NSfigDmpPut("/*  線タイプ  */");
   NSfigDmpPut("    crvtype = %s", CrvWord(r->crvtyp));
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*  掃引ベクトル（単位ベクトル）,始点,長さ  */");
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->swpvec);
-  Pnt3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->swpvec);
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
   NSfigDmpPut("    長さ : length = %f", r->length);
   NSfigDmpCrvK("掃引線", r->crvtyp, r->crvP);
   return 0;
@@ -137,9 +138,7 @@ int NSfigDmpTbl(const char* title, const NSatrTbl* r) {
 
 int NSfigDmpRev(const char* title, const NSatrRev* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
+  NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpCad(r->cadid);
   NSfigDmpPut("/*  線タイプ  */");
   NSfigDmpPut("   crvtype = %s", CrvWord(r->crvtyp));
@@ -147,8 +146,8 @@ int NSfigDmpRev(const char* title, const NSatrRev* r) {
   NSfigDmpPut("/*  回転方向  */");
   NSfigDmpPut("    revlv = %s", Revlv(r->revlv));
   NSfigDmpPut("/*  回転軸上の座標値,方向ベクトル  */");
-  Pnt3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->axvec);
-  Pnt3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->axpnt);
+  NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->axvec);
+  NSfigDmpP3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->axpnt);
   NSfigDmpPut("/*  始点(ラジアン)      終点  */");
   NSfigDmpPut("    sang = %10.6f    eang =  %10.6f", r->sang, r->eang);
   PoleBlock(r->polP);
@@ -158,16 +157,9 @@ int NSfigDmpRev(const char* title, const NSatrRev* r) {
 
 int NSfigDmpCyl(const char* title, const NSatrCyl* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
-  NSfigDmpCad(r->cadid);
-  NSfigDmpPut("/*  回転方向  */");
-  NSfigDmpPut("    revlv = %s", Revlv(r->revlv));
-  NSfigDmpBox(r->MINMAX);
-  Axes(r->xvec, r->yvec, r->zvec);
+  RotHead(title, r->type, r->cadid, r->revlv, r->MINMAX, r->xvec, r->yvec, r->zvec);
   NSfigDmpPut("/*  中心座標値  */");
-  Pnt3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("/*  Z方向の終点距離  */");
   NSfigDmpPut("    length = %10.6f", r->length);
   NSfigDmpPut("/*  半径\t          始点                 終点  */");
@@ -177,17 +169,10 @@ int NSfigDmpCyl(const char* title, const NSatrCyl* r) {
 
 int NSfigDmpCone(const char* title, const NSatrCone* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
-  NSfigDmpCad(r->cadid);
-  NSfigDmpPut("/*  回転方向  */");
-  NSfigDmpPut("    revlv = %s", Revlv(r->revlv));
-  NSfigDmpBox(r->MINMAX);
-  Axes(r->xvec, r->yvec, r->zvec);
+  RotHead(title, r->type, r->cadid, r->revlv, r->MINMAX, r->xvec, r->yvec, r->zvec);
   NSfigDmpPut("/*  中心座標値        中心点での半径*/");
   NSfigDmpPut("    radius =  %10.6f", r->radius);
-  Pnt3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("/*  Z方向の頂点位置         始点                  終点  */");
   NSfigDmpPut("    zlng = %10.6f       sang = %10.6f     eang = %10.6f", r->zlng, r->sang, r->eang);
   PoleBlock(r->polP);
@@ -196,18 +181,11 @@ int NSfigDmpCone(const char* title, const NSatrCone* r) {
 
 int NSfigDmpSph(const char* title, const NSatrSph* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %3d", r->type);
-  NSfigDmpCad(r->cadid);
-  NSfigDmpPut("/*  回転方向  */");
-  NSfigDmpPut("    revlv = %s", Revlv(r->revlv));
-  NSfigDmpBox(r->MINMAX);
-  Axes(r->xvec, r->yvec, r->zvec);
+  RotHead(title, r->type, r->cadid, r->revlv, r->MINMAX, r->xvec, r->yvec, r->zvec);
   NSfigDmpPut("/*  半径  */");
   NSfigDmpPut("    radius =  %10.6f", r->radius);
   NSfigDmpPut("/*  中心座標値  */");
-  Pnt3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
+  NSfigDmpP3("    座標 :  (%10.6f, %10.6f, %10.6f)", r->cntr);
   NSfigDmpPut("/*               始点              終点          */");
   NSfigDmpPut("経度方向:      %10.6f        %10.6f", r->lons, r->lone);
   NSfigDmpPut("緯度方向:      %10.6f        %10.6f", r->lats, r->late);
@@ -217,9 +195,7 @@ int NSfigDmpSph(const char* title, const NSatrSph* r) {
 
 int NSfigDmpFSrf(const char* title, const NSatrFSrf* r) {
   if (!NSfigDmpOn()) return 0;
-  NSfigDmpHed(title);
-  NSfigDmpPut("/*  要素の型  */");
-  NSfigDmpPut("    type = %d", r->type);
+  NSfigDmpTyp(title, "    type = %d", r->type);
   NSfigDmpCad(r->cadid);
   NSfigDmpBox(r->MINMAX);
   NSfigDmpPut("/*       次数            コントロール ポイント数    セグメント数          */");
@@ -228,11 +204,11 @@ int NSfigDmpFSrf(const char* title, const NSatrFSrf* r) {
   NSfigDmpPut("V方向 :  vdgr = %2d       vnumcp = %2d        vnumseg = %2d", r->vdgr, r->vnumcp,
               r->vnumseg);
   NSfigDmpPut("/*       有理フラグ      斉次/非斉次フラグ     */");
-  NSfigDmpPut("U方向 :  urat = %s         homo = %s", Rat(r->urat), Homo(r->homo));
-  NSfigDmpPut("V方向 :  vrat = %s", Rat(r->vrat));
+  NSfigDmpPut("U方向 :  urat = %s         homo = %s", NSfigDmpRat(r->urat), NSfigDmpHomo(r->homo));
+  NSfigDmpPut("V方向 :  vrat = %s", NSfigDmpRat(r->vrat));
   NSfigDmpPut("/*          周期性          多重度       */");
-  NSfigDmpPut("U方向:      uform = %s      umulti = %d", Form(r->uform), r->umulti);
-  NSfigDmpPut("V方向:      vform = %s      vmulti = %d", Form(r->vform), r->vmulti);
+  NSfigDmpPut("U方向:      uform = %s      umulti = %d", NSfigDmpForm(r->uform), r->umulti);
+  NSfigDmpPut("V方向:      vform = %s      vmulti = %d", NSfigDmpForm(r->vform), r->vmulti);
   NSfigDmpPut("/*  U方向 ブレーク ポイント  */");
   if (r->ubrkP == nullptr) {
     NSfigDmpPut("    NULL (Error !!)");

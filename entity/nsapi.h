@@ -160,6 +160,9 @@ enum NSapiKnd : std::int32_t {
   NSAPI_K_VTX = 4,
 };
 NSapiKnd NSapiIdKnd(const NSapiIdTbl* t, std::int32_t entid, std::int32_t* posP);
+// The table of the read model of an id of kind k, with the id's position in
+// that kind's table; null when the id is not of that kind.
+NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP);
 // True while the store is started.
 bool NSapiStarted();
 // Snap of a failing step ("errtyp =", "rtnv =") when snap is set; -999.
@@ -365,3 +368,14 @@ void NSfigDmpCad(std::int32_t cadid);
 void NSfigDmpDbl(const double* v, std::int32_t n);
 void NSfigDmpInt(const std::int32_t* v, std::int32_t n);
 void NSfigDmpCrvK(const char* title, std::int32_t kind, const void* crv);
+// A line of three doubles by fmt; the flag words of the rational, the
+// homogeneous and the form flags.
+void NSfigDmpP3(const char* fmt, const double* p);
+const char* NSfigDmpRat(int v);
+const char* NSfigDmpHomo(int v);
+const char* NSfigDmpForm(int v);
+// The head lines and the type line "/*  要素の型  */", fmt with the type.
+void NSfigDmpTyp(const char* title, const char* fmt, std::int32_t type);
+// The dump of a record of a type under the title pre followed by word
+// ("座標変換前の" and "円", ...), as NSfigDmpEnt writes it.
+void NSfigDmpKnd(const char* pre, const char* word, std::int32_t type, const void* atr);
