@@ -14,6 +14,13 @@ void Points(const double* p, std::int32_t n) {
   }
 }
 
+// The start and end point block of the curves with end points.
+void Ends(const double* s, const double* e) {
+  NSfigDmpPut("/*  始点,終点座標値  */");
+  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", s);
+  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", e);
+}
+
 }  // namespace
 
 int NSfigDmpPoint(const char* title, const NSatrPoint* r) {
@@ -44,9 +51,7 @@ int NSfigDmpLin(const char* title, const NSatrLin* r) {
   if (!NSfigDmpOn()) return 0;
   NSfigDmpTyp(title, "    type = %3d", r->type);
   NSfigDmpBox(r->MINMAX);
-  NSfigDmpPut("/*  始点,終点座標値  */");
-  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  Ends(r->spnt, r->epnt);
   return 0;
 }
 
@@ -88,9 +93,7 @@ int NSfigDmpCArc(const char* title, const NSatrCArc* r) {
   NSfigDmpPut("    radius =  %10.6f", r->radius);
   NSfigDmpPut("/*  法線ベクトル(単位ベクトル)  */");
   NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
-  NSfigDmpPut("/*  始点,終点座標値  */");
-  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  Ends(r->spnt, r->epnt);
   return 0;
 }
 
@@ -119,9 +122,7 @@ int NSfigDmpEArc(const char* title, const NSatrEArc* r) {
   NSfigDmpP3("    ベクトル:  (%10.6f, %10.6f, %10.6f)", r->nrm);
   NSfigDmpPut("/*  長半径              短半径  */");
   NSfigDmpPut("    radx = %f     rady = %f", r->radx, r->rady);
-  NSfigDmpPut("/*  始点,終点座標値  */");
-  NSfigDmpP3("    始点 :  (%10.6f, %10.6f, %10.6f)", r->spnt);
-  NSfigDmpP3("    終点 :  (%10.6f, %10.6f, %10.6f)", r->epnt);
+  Ends(r->spnt, r->epnt);
   return 0;
 }
 
