@@ -51,3 +51,6 @@ int BmFreeVpage(void* page);
 // ("bplow".."bphigh"), so reading them cannot fault. Used by the trace
 // facility's memory watches; not a public operation of the call log.
 bool BmInqHeld(const void* p, std::size_t n);
+// Reads the 4-byte word at p when it lies inside the held chunks (false
+// otherwise, nothing read); safe on the manager's own guarded bytes.
+bool BmPeekWord(const void* p, std::uint32_t* out);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "tests/support/test_dirs.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 std::string g_start_dir;
 std::string g_test_dir;
+// A death-test child (which gets no test events) runs in its parent
+// test's directory, passed down in the environment.
+bool g_death_child = false;
+constexpr const char* kDirVar = "KORVAN_TEST_DIR";
 
 class TempDirListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
@@ -25,6 +30,7 @@ class TempDirListener : public ::testing::EmptyTestEventListener {
       abort();
     }
     g_test_dir = tmpl;
+    setenv(kDirVar, g_test_dir.c_str(), 1);
     if (chdir(g_test_dir.c_str()) != 0) {
       perror("chdir");
       abort();
@@ -61,11 +67,24 @@ bool FileExists(const std::string& path) {
 }  // namespace korvan_test
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).find("internal_run_death_test") != std::string::npos) {
+      korvan_test::g_death_child = true;
+    }
+  }
   ::testing::InitGoogleTest(&argc, argv);
   // Death tests fork; "threadsafe" re-executes the binary, which is safe
   // with the sanitizers and the temporary directories.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   korvan_test::g_start_dir = std::filesystem::current_path().string();
+  if (korvan_test::g_death_child) {
+    const char* dir = getenv(korvan_test::kDirVar);
+    if (dir == nullptr || chdir(dir) != 0) {
+      perror("death test directory");
+      abort();
+    }
+    korvan_test::g_test_dir = dir;
+  }
   ::testing::UnitTest::GetInstance()->listeners().Append(new korvan_test::TempDirListener);
   return RUN_ALL_TESTS();
 }

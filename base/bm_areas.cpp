@@ -1,0 +1,387 @@
+// Memory manager start and end, user-id accounting, areas, the BMLOG call
+// log and the memory-use report.
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "base/bm.h"
+#include "base/bm_internal.h"
+
+std::int32_t BmStatus = 0;
+
+namespace bm {
+
+std::uint32_t g_uidtbl[256];
+int g_started = 0;
+std::int32_t g_bsz = 0;
+
+namespace {
+
+// Call-log mode, decided once per process at the first BmInit.
+enum LogMode : int { kLogUndecided, kLogOff, kLogOn, kLogTrace };
+LogMode g_logmode = kLogUndecided;
+FILE* g_log = nullptr;
+
+long long Now() { return static_cast<long long>(std::time(nullptr)); }
+
+void DecideLog() {
+  const char* v = std::getenv("BMLOG");
+  if (v == nullptr) {
+    g_logmode = kLogOff;
+    return;
+  }
+  char mode[16];
+  const char* colon = std::strchr(v, ':');
+  std::size_t len = colon != nullptr ? static_cast<std::size_t>(colon - v) : std::strlen(v);
+  if (len >= sizeof(mode)) {
+    g_logmode = kLogOff;
+    return;
+  }
+  std::memcpy(mode, v, len);
+  mode[len] = '\0';
+  if (std::strcmp(mode, "ON") == 0) {
+    g_logmode = kLogOn;
+  } else if (std::strcmp(mode, "TRACE") == 0) {
+    g_logmode = kLogTrace;
+  } else {
+    g_logmode = kLogOff;
+    return;
+  }
+  const char* name = (colon != nullptr && colon[1] != '\0') ? colon + 1 : "BmLog";
+  g_log = std::fopen(name, "w");
+  if (g_log == nullptr) g_log = stdout;
+}
+
+void LogMarker(int code) {
+  if (g_logmode != kLogTrace || g_log == nullptr) return;
+  std::fprintf(g_log, "%-d%s%s%s%-lld\n", code, ":", "BMLOG", ":", Now());
+}
+
+void CloseLog() {
+  if (g_log != nullptr && g_log != stdout) std::fclose(g_log);
+  if (g_log == stdout) std::fflush(stdout);
+  g_log = nullptr;
+}
+
+BM_NOSAN BmUidRec* FindUid(std::int32_t uid) {
+  std::uint32_t r = g_uidtbl[uid & 255];
+  while (r != 0) {
+    BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(r));
+    if (rec->uid == uid) return rec;
+    r = rec->next;
+  }
+  return nullptr;
+}
+
+// Frees every entry of every user; -2 when an entry is not in use.
+BM_NOSAN int FreeAll() {
+  for (int bucket = 0; bucket < 256; ++bucket) {
+    std::uint32_t r = g_uidtbl[bucket];
+    while (r != 0) {
+      BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(r));
+      std::uint32_t nextrec = rec->next;
+      std::uint32_t e = rec->newest;
+      while (e != 0) {
+        BmPagHdr* hdr = reinterpret_cast<BmPagHdr*>(Ptr(e));
+        std::uint32_t older = hdr->older;
+        if (!DataInUse(hdr)) return -2;
+        if (hdr->kind == kKindFpage) {
+          FreeFpageWork(hdr);
+        } else if (hdr->kind == kKindVpage) {
+          if (FreeVpageWork(hdr) != 0) return -2;
+        } else {
+          UnrPage(hdr);
+        }
+        e = older;
+      }
+      r = nextrec;
+    }
+  }
+  return 0;
+}
+
+struct UsageRow {
+  int areas, asize, fixs, fsize, vars, vsize;
+};
+
+BM_NOSAN UsageRow Usage(BmUidRec* rec) {
+  UsageRow u{0, 0, 0, 0, 0, 0};
+  for (std::uint32_t e = rec->newest; e != 0;) {
+    BmPagHdr* hdr = reinterpret_cast<BmPagHdr*>(Ptr(e));
+    if (hdr->kind == kKindArea) {
+      u.areas += 1;
+      u.asize += PoolUsable(hdr);
+    } else if (hdr->kind == kKindFpage) {
+      u.fixs += 1;
+      auto* fr = reinterpret_cast<BmFpgRec*>(reinterpret_cast<char*>(hdr) + kPagHdrSize);
+      for (std::uint32_t c = fr->chain; c != 0;) {
+        char* el = Ptr(c);
+        u.fsize += PoolUsable(el);
+        c = reinterpret_cast<std::uint32_t*>(el)[1];
+      }
+    } else {
+      u.vars += 1;
+      auto* vr = reinterpret_cast<BmVpgRec*>(reinterpret_cast<char*>(hdr) + kPagHdrSize);
+      for (std::uint32_t s = vr->oldest; s != 0;) {
+        char* sh = Ptr(s);
+        u.vsize += PoolUsable(sh);
+        s = reinterpret_cast<BmVsgHdr*>(sh)->newer;
+      }
+    }
+    e = hdr->older;
+  }
+  return u;
+}
+
+BM_NOSAN void PrtUsage(FILE* fp) {
+  std::fprintf(fp, "%10s  %10s %10s %10s %10s %10s %10s\n", "user-id", "#.Areas", "size",
+               "#.Fixs", "size", "#.Vars", "size");
+  for (int bucket = 0; bucket < 256; ++bucket) {
+    for (std::uint32_t r = g_uidtbl[bucket]; r != 0;) {
+      BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(r));
+      UsageRow u = Usage(rec);
+      std::fprintf(fp, "%10d  %10d %10d %10d %10d %10d %10d\n", rec->uid, u.areas, u.asize,
+                   u.fixs, u.fsize, u.vars, u.vsize);
+      r = rec->next;
+    }
+  }
+}
+
+}  // namespace
+
+void LogEntry(const char* op) {
+  if (g_logmode != kLogTrace || g_log == nullptr) return;
+  std::fprintf(g_log, "%-d%s%s%s%-lld\n", 0, ":", op, ":", Now());
+}
+
+void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+               long long v5) {
+  if ((g_logmode != kLogOn && g_logmode != kLogTrace) || g_log == nullptr) return;
+  std::fprintf(g_log, "%-d%s%s%s%-lld%s%-lld%s%-lld%s%-lld%s%-lld%s%-lld\n", 1, ":", op, ":",
+               Now(), ":", v1, ":", v2, ":", v3, ":", v4, ":", v5);
+}
+
+void LogExit(const char* op) {
+  if (g_logmode != kLogTrace || g_log == nullptr) return;
+  std::fprintf(g_log, "%-d%s%s%s%-lld%s%-d\n", 2, ":", op, ":", Now(), ":", BmStatus);
+}
+
+void Enter(const char* op) {
+  LogEntry(op);
+  BmStatus = 0;
+}
+
+long long AddrVal(const void* p) {
+  return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
+}
+
+BM_NOSAN BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int32_t need, int zero) {
+  void* blk = PoolGet(need, zero);
+  if (blk == nullptr) return nullptr;
+  BmUidRec* rec = FindUid(uid);
+  if (rec == nullptr) {
+    rec = static_cast<BmUidRec*>(PoolGet(sizeof(BmUidRec), 1));
+    if (rec == nullptr) {
+      PoolPut(blk);
+      BmStatus = -3;
+      return nullptr;
+    }
+    std::uint32_t& head = g_uidtbl[uid & 255];
+    rec->uid = uid;
+    rec->hash = uid & 255;
+    rec->prev = 0;
+    rec->next = head;
+    rec->newest = 0;
+    if (head != 0) reinterpret_cast<BmUidRec*>(Ptr(head))->prev = Off(rec);
+    head = Off(rec);
+  }
+  BmPagHdr* hdr = static_cast<BmPagHdr*>(blk);
+  hdr->kind = kind;
+  hdr->mark = 0;
+  hdr->uidrec = Off(rec);
+  hdr->newer = 0;
+  hdr->older = rec->newest;
+  if (rec->newest != 0) reinterpret_cast<BmPagHdr*>(Ptr(rec->newest))->newer = Off(hdr);
+  rec->newest = Off(hdr);
+  return hdr;
+}
+
+BM_NOSAN void UnrPage(BmPagHdr* hdr) {
+  BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(hdr->uidrec));
+  if (hdr->newer != 0) {
+    reinterpret_cast<BmPagHdr*>(Ptr(hdr->newer))->older = hdr->older;
+  } else {
+    rec->newest = hdr->older;
+  }
+  if (hdr->older != 0) reinterpret_cast<BmPagHdr*>(Ptr(hdr->older))->newer = hdr->newer;
+  PoolPut(hdr);
+  if (rec->newest == 0) {
+    if (rec->prev != 0) {
+      reinterpret_cast<BmUidRec*>(Ptr(rec->prev))->next = rec->next;
+    } else {
+      g_uidtbl[rec->hash] = rec->next;
+    }
+    if (rec->next != 0) reinterpret_cast<BmUidRec*>(Ptr(rec->next))->prev = rec->prev;
+    PoolPut(rec);
+  }
+}
+
+// Relinks an entry whose block moved from old to its new header.
+BM_NOSAN static void RelinkMoved(BmPagHdr* hdr) {
+  BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(hdr->uidrec));
+  if (hdr->newer != 0) {
+    reinterpret_cast<BmPagHdr*>(Ptr(hdr->newer))->older = Off(hdr);
+  } else {
+    rec->newest = Off(hdr);
+  }
+  if (hdr->older != 0) reinterpret_cast<BmPagHdr*>(Ptr(hdr->older))->newer = Off(hdr);
+}
+
+// The area header behind an area address, or null when it is not an area in use.
+BM_NOSAN static BmPagHdr* AreaOf(void* area) {
+  if (area == nullptr) return nullptr;
+  char* hdr = static_cast<char*>(area) - kPagHdrSize;
+  if (!DataInUse(hdr)) return nullptr;
+  BmPagHdr* h = reinterpret_cast<BmPagHdr*>(hdr);
+  return h->kind == kKindArea ? h : nullptr;
+}
+
+}  // namespace bm
+
+using namespace bm;
+
+int BmInit(std::int32_t bsz) {
+  if (g_logmode == kLogUndecided) DecideLog();
+  LogMarker(-1);
+  Enter("BmInit");
+  if (g_started) {
+    BmStatus = -1;
+  } else if (bsz <= 0) {
+    BmStatus = -2;
+  } else {
+    g_started = 1;
+    g_bsz = bsz;
+    std::memset(g_uidtbl, 0, sizeof(g_uidtbl));
+    if (BmPoolInit() != 0) {
+      g_started = 0;
+      BmStatus = -3;
+    }
+  }
+  if (BmStatus != 0) {
+    LogExit("BmInit");
+    return 1;
+  }
+  LogResult("BmInit", bsz, 0, 0, 0, 0);
+  LogExit("BmInit");
+  return 0;
+}
+
+int BmTerm() {
+  Enter("BmTerm");
+  if (!g_started) {
+    BmStatus = -1;
+    LogExit("BmTerm");
+    return 1;
+  }
+  if (FreeAll() != 0) {
+    BmStatus = -2;
+    LogExit("BmTerm");
+    return 1;
+  }
+  g_started = 0;
+  LogResult("BmTerm", 0, 0, 0, 0, 0);
+  LogMarker(-2);
+  LogExit("BmTerm");
+  CloseLog();
+  return 0;
+}
+
+static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size, int zero) {
+  Enter(op);
+  void* result = nullptr;
+  if (!g_started) {
+    BmStatus = -1;
+  } else if (size <= 0) {
+    BmStatus = -2;
+  } else if (BmPagHdr* hdr = RegPage(uid, kKindArea, size + kPagHdrSize, zero)) {
+    result = reinterpret_cast<char*>(hdr) + kPagHdrSize;
+    BM_UNPOISON(result, static_cast<std::size_t>(size));
+    LogResult(op, uid, size, AddrVal(result), 0, 0);
+  }
+  LogExit(op);
+  return result;
+}
+
+void* BmAllocArea(std::int32_t uid, std::int32_t size) {
+  return AllocArea("BmAllocArea", uid, size, 0);
+}
+
+void* BmCAllocArea(std::int32_t uid, std::int32_t size) {
+  return AllocArea("BmCAllocArea", uid, size, 1);
+}
+
+void* BmReallocArea(void* area, std::int32_t size) {
+  Enter("BmReallocArea");
+  void* result = nullptr;
+  BmPagHdr* hdr = g_started ? AreaOf(area) : nullptr;
+  if (!g_started) {
+    BmStatus = -1;
+  } else if (hdr == nullptr || size <= 0) {
+    BmStatus = -2;
+  } else if (void* moved = PoolResize(hdr, static_cast<std::int64_t>(size) + kPagHdrSize)) {
+    BmPagHdr* nh = static_cast<BmPagHdr*>(moved);
+    if (nh != hdr) RelinkMoved(nh);
+    result = reinterpret_cast<char*>(nh) + kPagHdrSize;
+    BM_POISON(result, static_cast<std::size_t>(PoolUsable(nh) - kPagHdrSize));
+    BM_UNPOISON(result, static_cast<std::size_t>(size));
+    LogResult("BmReallocArea", AddrVal(area), size, AddrVal(result), 0, 0);
+  }
+  LogExit("BmReallocArea");
+  return result;
+}
+
+int BmFreeArea(void* area) {
+  Enter("BmFreeArea");
+  int rc = 1;
+  if (!g_started) {
+    BmStatus = -1;
+  } else if (BmPagHdr* hdr = AreaOf(area)) {
+    UnrPage(hdr);
+    rc = 0;
+    LogResult("BmFreeArea", AddrVal(area), 0, 0, 0, 0);
+  } else {
+    BmStatus = -2;
+  }
+  LogExit("BmFreeArea");
+  return rc;
+}
+
+void BmMove(void* dst, const void* src, std::int32_t count) {
+  if (count <= 0) return;
+  std::memmove(dst, src, static_cast<std::size_t>(count));
+}
+
+void BmWrtLog() {
+  BmStatus = 0;
+  if (!g_started) {
+    BmStatus = -1;
+    return;
+  }
+  FILE* fp = std::fopen("memorylog", "a");
+  bool own = fp != nullptr;
+  if (!own) fp = stdout;
+  std::time_t now = std::time(nullptr);
+  std::fprintf(fp, "Memory use logged on %s", std::ctime(&now));
+  PrtUsage(fp);
+  std::fprintf(fp, "BmMain\n");
+  std::fprintf(fp, "\tintf   =%d\n", g_started);
+  std::fprintf(fp, "\tbsz    =%d\n", g_bsz);
+  std::fprintf(fp, "\tbplow  =%08lx\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(g_bplow)));
+  std::fprintf(fp, "\tbphigh =%08lx\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(g_bphigh)));
+  BmPrtPool(fp);
+  if (own) {
+    std::fclose(fp);
+  } else {
+    std::fflush(fp);
+  }
+}

@@ -1,0 +1,183 @@
+// Internals shared by the memory manager's source files: the reserved
+// region, 32-bit offsets, block headers, the pool tables and the call log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#if defined(KORVAN_ASAN)
+#include <sanitizer/asan_interface.h>
+// Functions that read and write the manager's own (poisoned) headers.
+#define BM_NOSAN __attribute__((no_sanitize("address")))
+#define BM_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define BM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define BM_NOSAN
+#define BM_POISON(p, n) ((void)(p), (void)(n))
+#define BM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace bm {
+
+// ---- Region and offsets ----
+// Every chunk is carved from one reserved virtual region, so headers hold
+// 32-bit offsets in 8-byte units from the region's start; 0 means none.
+extern char* g_region;
+BM_NOSAN inline std::uint32_t Off(const void* p) {
+  return p == nullptr ? 0u
+                      : static_cast<std::uint32_t>((static_cast<const char*>(p) - g_region) >> 3);
+}
+BM_NOSAN inline char* Ptr(std::uint32_t off) {
+  return off == 0 ? nullptr : g_region + (static_cast<std::size_t>(off) << 3);
+}
+
+// Lowest chunk start and highest chunk end obtained since the pools started.
+extern char* g_bplow;
+extern char* g_bphigh;
+
+// ---- Pool blocks ----
+constexpr std::int32_t kHeadGuard = 0x2A415245;  // "ERA*" in memory
+constexpr std::int32_t kTailGuard = static_cast<std::int32_t>(0xD5BEADBAu);
+constexpr std::int32_t kBlkOverhead = 32;  // header, tail guard and slack
+constexpr std::int32_t kBlkHdrSize = 24;
+
+struct BmBlkHdr {
+  std::int32_t guard;
+  std::int32_t inuse;
+  std::int32_t size;
+  std::int32_t cls;
+  std::uint32_t link1;
+  std::uint32_t link2;
+};
+static_assert(sizeof(BmBlkHdr) == kBlkHdrSize);
+
+BM_NOSAN inline BmBlkHdr* BlkOfData(const void* data) {
+  return reinterpret_cast<BmBlkHdr*>(const_cast<char*>(static_cast<const char*>(data)) -
+                                     kBlkHdrSize);
+}
+BM_NOSAN inline char* DataOfBlk(BmBlkHdr* b) { return reinterpret_cast<char*>(b) + kBlkHdrSize; }
+BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
+  return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
+}
+
+// True when the data address lies inside the held chunks, is a multiple of
+// 4, and its block header carries the head guard and the in-use flag.
+bool DataInUse(const void* data);
+
+// Zero or copy bytes that may lie in poisoned memory.
+void RawZero(void* p, std::size_t n);
+void RawMove(void* dst, const void* src, std::size_t n);
+
+// Pool parameters and statistics.
+struct BmEntRow {
+  std::int32_t alloc;
+  std::int32_t freedem;
+  std::int32_t used;
+  std::int32_t nfree;
+  std::int32_t chunks;
+  std::int32_t bsize;
+  std::uint32_t head;
+};
+struct BmPoolPrm {
+  std::uint32_t smlb, bigb, alcc, maxb;
+  std::uint32_t smls, bigs, smlc, bnds, mapc, bigc, entc;
+};
+extern BmPoolPrm g_prm;
+extern BmEntRow* g_ent;
+extern std::int32_t g_hifree;
+
+// Walks every block the manager considers live or free, for the check.
+// Free-list heads are read from g_ent.
+
+// ---- Accounting (areas and pages) ----
+constexpr std::int16_t kKindArea = 0;
+constexpr std::int16_t kKindFpage = 1;
+constexpr std::int16_t kKindVpage = 2;
+constexpr std::int32_t kPagHdrSize = 16;
+
+struct BmPagHdr {
+  std::int16_t kind;
+  std::int16_t mark;
+  std::uint32_t uidrec;
+  std::uint32_t newer;
+  std::uint32_t older;
+};
+static_assert(sizeof(BmPagHdr) == kPagHdrSize);
+
+struct BmUidRec {
+  std::int32_t uid;
+  std::int32_t hash;
+  std::uint32_t prev;
+  std::uint32_t next;
+  std::uint32_t newest;
+};
+static_assert(sizeof(BmUidRec) == 20);
+
+// Fixed-page record: follows the page header inside a 64-byte request.
+struct BmFpgRec {
+  std::int32_t blksz;
+  std::int32_t segsz;
+  std::int32_t perblk;
+  std::uint32_t direct[4];
+  std::uint32_t one;
+  std::uint32_t two;
+  std::uint32_t three;
+  std::uint32_t chain;
+};
+static_assert(sizeof(BmPagHdr) + sizeof(BmFpgRec) <= 64);
+
+// Variable-page record: follows the page header inside a 24-byte request.
+struct BmVpgRec {
+  std::uint32_t oldest;
+  std::uint32_t newest;
+};
+static_assert(sizeof(BmPagHdr) + sizeof(BmVpgRec) == 24);
+
+// Header in front of every variable segment.
+constexpr std::int32_t kVsgMarker = 2;
+struct BmVsgHdr {
+  std::uint32_t page;
+  std::uint32_t older;
+  std::uint32_t newer;
+  std::int32_t marker;
+};
+static_assert(sizeof(BmVsgHdr) == 16);
+
+extern std::uint32_t g_uidtbl[256];
+extern int g_started;
+extern std::int32_t g_bsz;
+
+// Registers a new entry of the kind under the user id, with a pool block of
+// need bytes; returns its header or null (BmStatus set).
+BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int32_t need, int zero);
+// Unlinks the entry from its user's list and gives its block back.
+void UnrPage(BmPagHdr* hdr);
+// The entry header at a page handle, or null when the handle is not an
+// entry of that kind in use.
+BmPagHdr* PageOf(void* page, std::int16_t kind);
+// Frees a page's contents and the page (used by the free operations and BmTerm).
+void FreeFpageWork(BmPagHdr* hdr);
+int FreeVpageWork(BmPagHdr* hdr);
+
+// Pool requests below the public operations (no call log, BmStatus set on failure).
+void* PoolGet(std::int64_t n, int zero);
+void PoolPut(void* data);
+void* PoolResize(void* data, std::int64_t n);
+// Usable bytes of the block behind a data address (block size - 32).
+std::int32_t PoolUsable(const void* data);
+
+// ---- Call log ----
+void LogEntry(const char* op);
+void LogResult(const char* op, long long v1, long long v2, long long v3, long long v4,
+               long long v5);
+void LogExit(const char* op);
+// The common start of a public operation: entry line and BmStatus 0.
+void Enter(const char* op);
+long long AddrVal(const void* p);
+
+// Test seam: caps how many bytes of the region the pools may commit, so a
+// test can drive them out of memory. 0 restores the full region.
+void SetRegionLimit(std::size_t bytes);
+
+}  // namespace bm

@@ -1,0 +1,544 @@
+// Memory manager pools: size classes, a binary buddy scheme for small
+// blocks inside 32 KiB chunks, first fit over big chunks, the chunks carved
+// from one reserved region, and the pool statistics.
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/bm.h"
+#include "base/bm_internal.h"
+
+namespace bm {
+
+char* g_region = nullptr;
+char* g_bplow = nullptr;
+char* g_bphigh = nullptr;
+BmPoolPrm g_prm;
+BmEntRow* g_ent = nullptr;
+std::int32_t g_hifree = 0;
+
+namespace {
+
+// 32 GiB: the whole span that 32-bit offsets in 8-byte units can address.
+constexpr std::size_t kRegionSize = std::size_t{1} << 35;
+// The first page stays unused so that no block sits at offset 0.
+constexpr std::size_t kRegionStart = 4096;
+
+std::size_t g_bump = kRegionStart;  // end of the carved part of the region
+std::size_t g_limit = kRegionSize;  // how far the pools may carve
+std::int32_t* g_map = nullptr;      // small-class map
+
+// Chunks given back to the system: their ranges are reused first.
+struct FreeRange {
+  std::size_t off;
+  std::size_t len;
+};
+FreeRange* g_ranges = nullptr;
+std::size_t g_nranges = 0;
+std::size_t g_capranges = 0;
+
+std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notnum) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return unset;
+  unsigned int x = 0;
+  if (std::sscanf(v, "%u", &x) != 1) return notnum;
+  return x;
+}
+
+bool ReserveRegion() {
+  if (g_region != nullptr) return true;
+  void* p = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return false;
+  g_region = static_cast<char*>(p);
+  return true;
+}
+
+void AddRange(std::size_t off, std::size_t len) {
+  // Merge with an adjacent range, else append.
+  for (std::size_t i = 0; i < g_nranges; ++i) {
+    if (g_ranges[i].off + g_ranges[i].len == off) {
+      g_ranges[i].len += len;
+      return;
+    }
+    if (off + len == g_ranges[i].off) {
+      g_ranges[i].off = off;
+      g_ranges[i].len += len;
+      return;
+    }
+  }
+  if (g_nranges == g_capranges) {
+    std::size_t cap = g_capranges == 0 ? 16 : g_capranges * 2;
+    void* p = std::realloc(g_ranges, cap * sizeof(FreeRange));
+    if (p == nullptr) return;  // the range is simply not reused
+    g_ranges = static_cast<FreeRange*>(p);
+    g_capranges = cap;
+  }
+  g_ranges[g_nranges++] = FreeRange{off, len};
+}
+
+// Takes size bytes of the region: a released range first, else fresh space.
+char* CarveChunk(std::size_t size) {
+  for (std::size_t i = 0; i < g_nranges; ++i) {
+    if (g_ranges[i].len >= size) {
+      std::size_t off = g_ranges[i].off;
+      g_ranges[i].off += size;
+      g_ranges[i].len -= size;
+      if (g_ranges[i].len == 0) g_ranges[i] = g_ranges[--g_nranges];
+      return g_region + off;
+    }
+  }
+  if (g_bump + size > g_limit || g_bump + size > kRegionSize) return nullptr;
+  char* p = g_region + g_bump;
+  g_bump += size;
+  return p;
+}
+
+BM_NOSAN void PushFree(BmBlkHdr* b) {
+  BmEntRow& row = g_ent[b->cls];
+  std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
+  links[0] = 0;
+  links[1] = row.head;
+  if (row.head != 0) {
+    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(row.head))))[0] =
+        Off(b);
+  }
+  row.head = Off(b);
+  row.nfree += 1;
+  if (b->cls > g_hifree) g_hifree = b->cls;
+}
+
+BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
+  BmEntRow& row = g_ent[b->cls];
+  std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
+  std::uint32_t prev = links[0];
+  std::uint32_t next = links[1];
+  if (prev != 0) {
+    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(prev))))[1] = next;
+  } else {
+    row.head = next;
+  }
+  if (next != 0) {
+    reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(next))))[0] = prev;
+  }
+  row.nfree -= 1;
+}
+
+BM_NOSAN void SetBlock(BmBlkHdr* b, std::int32_t size, std::int32_t cls, std::uint32_t l1,
+                       std::uint32_t l2) {
+  b->guard = kHeadGuard;
+  b->inuse = 0;
+  b->size = size;
+  b->cls = cls;
+  b->link1 = l1;
+  b->link2 = l2;
+  *TailOf(b) = kTailGuard;
+}
+
+std::int32_t ClassSize(std::int32_t cls) {
+  if (cls < static_cast<std::int32_t>(g_prm.smlc)) {
+    return static_cast<std::int32_t>(g_prm.smls << cls);
+  }
+  return static_cast<std::int32_t>((cls - g_prm.smlc + 1) * g_prm.bigs);
+}
+
+// Class of a request of n bytes; -1 when it is beyond the largest class.
+std::int32_t ClassOf(std::int64_t n) {
+  if (n > static_cast<std::int64_t>(g_prm.bnds) - kBlkOverhead) {
+    std::int64_t c = ((n + 31) >> g_prm.bigb) + g_prm.smlc;
+    return c >= static_cast<std::int64_t>(g_prm.entc) ? -1 : static_cast<std::int32_t>(c);
+  }
+  return g_map[(n + 31) >> g_prm.smlb];
+}
+
+// Obtains a chunk from the region; out of memory raises SIGTERM.
+BM_NOSAN BmBlkHdr* ChunkGet(std::int32_t size) {
+  char* p = CarveChunk(static_cast<std::size_t>(size));
+  if (p == nullptr) {
+    BmStatus = -3;
+    raise(SIGTERM);
+    return nullptr;
+  }
+  if (g_bplow == nullptr || p < g_bplow) g_bplow = p;
+  if (g_bphigh == nullptr || p + size > g_bphigh) g_bphigh = p + size;
+  BM_POISON(p, static_cast<std::size_t>(size));
+  return reinterpret_cast<BmBlkHdr*>(p);
+}
+
+// Chunks from this size on give their pages back to the system at once;
+// smaller ones keep them, since a returned page costs a fault and a fresh
+// zero page on reuse, which dominates a mix of medium requests.
+constexpr std::int32_t kReturnPages = 1 << 20;
+
+// Gives a whole chunk back: its range is kept for reuse and stays readable.
+void ChunkPut(BmBlkHdr* b, std::int32_t size) {
+  char* p = reinterpret_cast<char*>(b);
+  if (size >= kReturnPages) madvise(p, static_cast<std::size_t>(size), MADV_DONTNEED);
+  AddRange(static_cast<std::size_t>(p - g_region), static_cast<std::size_t>(size));
+}
+
+// Halves a free small block down to class b; the block is off every list.
+BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
+  while (blk->cls > b) {
+    std::int32_t half = blk->size / 2;
+    BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + half);
+    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk));
+    std::uint32_t l1 = blk->link1;
+    SetBlock(blk, half, blk->cls - 1, l1, Off(up));
+    PushFree(up);
+  }
+  return blk;
+}
+
+// Tries to merge free buddies of the classes below b into a block of
+// class b; returns it off the lists, or null.
+BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
+  for (std::int32_t c = b - 1; c >= 0; --c) {
+    std::uint32_t cur = g_ent[c].head;
+    while (cur != 0) {
+      BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(cur));
+      std::uint32_t next = reinterpret_cast<std::uint32_t*>(DataOfBlk(blk))[1];
+      bool merged = false;
+      for (;;) {
+        if (blk->link2 == 0) break;
+        BmBlkHdr* buddy = reinterpret_cast<BmBlkHdr*>(Ptr(blk->link2));
+        if (buddy->inuse != 0 || buddy->cls != blk->cls || buddy->guard != kHeadGuard) break;
+        if (!merged) {
+          UnlinkFree(blk);
+          merged = true;
+        }
+        UnlinkFree(buddy);
+        BmBlkHdr* lo = buddy < blk ? buddy : blk;
+        BmBlkHdr* hi = buddy < blk ? blk : buddy;
+        std::uint32_t l1 = lo->link1;
+        std::uint32_t l2 = hi->link1;
+        SetBlock(lo, lo->size * 2, lo->cls + 1, l1, l2);
+        blk = lo;
+        if (blk->cls == b) return blk;
+      }
+      if (merged) {
+        PushFree(blk);
+        break;
+      }
+      cur = next;
+    }
+  }
+  return nullptr;
+}
+
+BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
+  if (g_ent[b].head != 0) {
+    BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
+    UnlinkFree(blk);
+    return blk;
+  }
+  for (std::int32_t c = b + 1; c < static_cast<std::int32_t>(g_prm.smlc); ++c) {
+    if (g_ent[c].head != 0) {
+      BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[c].head));
+      UnlinkFree(blk);
+      return SplitDown(blk, b);
+    }
+  }
+  if (BmBlkHdr* blk = MergeUp(b)) return blk;
+  std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
+  BmBlkHdr* blk = ChunkGet(static_cast<std::int32_t>(g_prm.bnds));
+  if (blk == nullptr) return nullptr;
+  SetBlock(blk, static_cast<std::int32_t>(g_prm.bnds), top, 0, 0);
+  g_ent[top].chunks += 1;
+  return SplitDown(blk, b);
+}
+
+BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
+  BmBlkHdr* blk = nullptr;
+  for (std::int32_t c = b; c <= g_hifree; ++c) {
+    if (g_ent[c].head != 0) {
+      blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[c].head));
+      UnlinkFree(blk);
+      break;
+    }
+  }
+  if (blk == nullptr) {
+    std::int32_t cc = static_cast<std::int32_t>(g_prm.smlc + g_prm.alcc - 1);
+    if (cc < b) cc = b;
+    if (cc >= static_cast<std::int32_t>(g_prm.entc)) cc = static_cast<std::int32_t>(g_prm.entc) - 1;
+    blk = ChunkGet(ClassSize(cc));
+    if (blk == nullptr) return nullptr;
+    SetBlock(blk, ClassSize(cc), cc, 0, 0);
+    g_ent[cc].chunks += 1;
+  }
+  if (blk->cls > b) {
+    std::int32_t keep = ClassSize(b);
+    std::int32_t rest = blk->size - keep;
+    BmBlkHdr* r = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + keep);
+    std::uint32_t follow = blk->link2;
+    SetBlock(r, rest, blk->cls - b - 1 + static_cast<std::int32_t>(g_prm.smlc), Off(blk), follow);
+    if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(r);
+    std::uint32_t l1 = blk->link1;
+    SetBlock(blk, keep, b, l1, Off(r));
+    PushFree(r);
+  }
+  return blk;
+}
+
+}  // namespace
+
+BM_NOSAN void RawZero(void* p, std::size_t n) {
+#if defined(KORVAN_ASAN)
+  volatile char* d = static_cast<volatile char*>(p);
+  for (std::size_t i = 0; i < n; ++i) d[i] = 0;
+#else
+  std::memset(p, 0, n);
+#endif
+}
+
+BM_NOSAN void RawMove(void* dst, const void* src, std::size_t n) {
+#if defined(KORVAN_ASAN)
+  volatile char* d = static_cast<volatile char*>(dst);
+  const volatile char* s = static_cast<const volatile char*>(src);
+  if (d < s) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    for (std::size_t i = n; i > 0; --i) d[i - 1] = s[i - 1];
+  }
+#else
+  std::memmove(dst, src, n);
+#endif
+}
+
+BM_NOSAN bool DataInUse(const void* data) {
+  const char* p = static_cast<const char*>(data);
+  if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
+  if ((reinterpret_cast<std::uintptr_t>(p) & 3u) != 0) return false;
+  if (((p - g_region) & 7) != 0) return false;
+  BmBlkHdr* b = BlkOfData(p);
+  return b->guard == kHeadGuard && b->inuse == 1;
+}
+
+BM_NOSAN std::int32_t PoolUsable(const void* data) { return BlkOfData(data)->size - kBlkOverhead; }
+
+BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
+  std::int32_t b = n <= 0 ? -1 : ClassOf(n);
+  if (b < 0) {
+    BmStatus = -2;
+    return nullptr;
+  }
+  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
+  if (blk == nullptr) {
+    BmStatus = -3;
+    return nullptr;
+  }
+  g_ent[b].alloc += 1;
+  g_ent[b].used += 1;
+  blk->inuse = 1;
+  char* data = DataOfBlk(blk);
+  if (zero) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
+  return data;
+}
+
+BM_NOSAN void PoolPut(void* data) {
+  BmBlkHdr* b = BlkOfData(data);
+  std::int32_t c = b->cls;
+  b->inuse = 0;
+  g_ent[c].used -= 1;
+  g_ent[c].freedem += 1;
+  BM_POISON(b, static_cast<std::size_t>(b->size));
+  if (c < static_cast<std::int32_t>(g_prm.smlc)) {
+    PushFree(b);
+    return;
+  }
+  std::int32_t smlc = static_cast<std::int32_t>(g_prm.smlc);
+  while (b->link1 != 0) {
+    BmBlkHdr* prev = reinterpret_cast<BmBlkHdr*>(Ptr(b->link1));
+    if (prev->inuse != 0) break;
+    UnlinkFree(prev);
+    std::uint32_t follow = b->link2;
+    SetBlock(prev, prev->size + b->size, prev->cls + b->cls - smlc + 1, prev->link1, follow);
+    if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(prev);
+    b = prev;
+  }
+  while (b->link2 != 0) {
+    BmBlkHdr* next = reinterpret_cast<BmBlkHdr*>(Ptr(b->link2));
+    if (next->inuse != 0) break;
+    UnlinkFree(next);
+    std::uint32_t follow = next->link2;
+    SetBlock(b, b->size + next->size, b->cls + next->cls - smlc + 1, b->link1, follow);
+    if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(b);
+  }
+  if (b->link1 == 0 && b->link2 == 0 && b->size > static_cast<std::int32_t>(g_prm.bigs)) {
+    BmEntRow& row = g_ent[b->cls];
+    row.alloc -= 1;
+    row.chunks -= 1;
+    row.freedem -= 1;
+    ChunkPut(b, b->size);
+    return;
+  }
+  PushFree(b);
+}
+
+BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
+  BmBlkHdr* b = BlkOfData(data);
+  std::int32_t c = n <= 0 ? -1 : ClassOf(n);
+  if (c < 0) {
+    BmStatus = -2;
+    return nullptr;
+  }
+  if (c == b->cls) return data;
+  void* nd = PoolGet(n, 1);
+  if (nd == nullptr) return nullptr;
+  std::int32_t oldu = b->size - kBlkOverhead;
+  std::int32_t newu = BlkOfData(nd)->size - kBlkOverhead;
+  RawMove(nd, data, static_cast<std::size_t>(oldu < newu ? oldu : newu));
+  PoolPut(data);
+  return nd;
+}
+
+void SetRegionLimit(std::size_t bytes) {
+  g_limit = bytes == 0 ? kRegionSize : kRegionStart + bytes;
+}
+
+}  // namespace bm
+
+using namespace bm;
+
+int BmPoolInit() {
+  std::uint32_t bigb = EnvParam("BMBIGBIT", 16, 10);
+  std::uint32_t smlb = EnvParam("BMSMLBIT", 6, 6);
+  std::uint32_t alcc = EnvParam("BMALCCNT", 1, 1);
+  std::uint32_t maxb = EnvParam("BMMAXBIT", 24, 24);
+  if (bigb < 10) bigb = 10;
+  if (bigb > 20) bigb = 20;
+  if (smlb < 6) smlb = 6;
+  if (smlb > 10) smlb = 10;
+  if (alcc > 256) alcc = 256;
+  if (smlb > bigb) smlb = bigb - 3;
+  // No small class, or a largest block that the int32 sizes cannot hold:
+  // the pools refuse to start.
+  if (smlb >= bigb || maxb < bigb || maxb > 30) {
+    BmStatus = -3;
+    return 1;
+  }
+  BmPoolPrm p{};
+  p.smlb = smlb;
+  p.bigb = bigb;
+  p.alcc = alcc;
+  p.maxb = maxb;
+  p.smls = 1u << smlb;
+  p.bigs = 1u << bigb;
+  p.smlc = bigb - smlb;
+  p.bnds = p.bigs / 2;
+  p.mapc = p.bnds / p.smls;
+  p.bigc = 1u << (maxb - bigb);
+  p.entc = p.smlc + p.bigc;
+
+  if (!ReserveRegion()) {
+    BmStatus = -3;
+    return 1;
+  }
+  auto* ent = static_cast<BmEntRow*>(std::calloc(p.entc, sizeof(BmEntRow)));
+  auto* map = static_cast<std::int32_t*>(std::calloc(p.mapc, sizeof(std::int32_t)));
+  if (ent == nullptr || map == nullptr) {
+    std::free(ent);
+    std::free(map);
+    BmStatus = -3;
+    return 1;
+  }
+  // Fresh pools: whatever the earlier pools carved is given back.
+  if (g_bump > kRegionStart) {
+    madvise(g_region + kRegionStart, g_bump - kRegionStart, MADV_DONTNEED);
+    BM_UNPOISON(g_region + kRegionStart, g_bump - kRegionStart);
+  }
+  g_bump = kRegionStart;
+  g_nranges = 0;
+  std::free(g_ent);
+  std::free(g_map);
+  g_prm = p;
+  g_ent = ent;
+  g_map = map;
+  for (std::uint32_t c = 0; c < p.entc; ++c) g_ent[c].bsize = ClassSize(static_cast<std::int32_t>(c));
+  for (std::uint32_t k = 0; k < p.mapc; ++k) {
+    std::uint32_t need = p.smls * (k + 1);
+    std::uint32_t c = 0;
+    while ((p.smls << c) < need) ++c;
+    g_map[k] = static_cast<std::int32_t>(c);
+  }
+  g_hifree = static_cast<std::int32_t>(p.smlc) - 1;
+  g_bplow = nullptr;
+  g_bphigh = nullptr;
+  return 0;
+}
+
+void* BmPoolGet(std::int32_t n, int zero) {
+  BmStatus = 0;
+  if (!g_started) {
+    BmStatus = -1;
+    return nullptr;
+  }
+  void* p = PoolGet(n, zero);
+  if (p != nullptr) BM_UNPOISON(p, static_cast<std::size_t>(n));
+  return p;
+}
+
+void BmPoolPut(void* p) {
+  BmStatus = 0;
+  if (g_started && p != nullptr) PoolPut(p);
+}
+
+void* BmPoolResize(void* p, std::int32_t n) {
+  BmStatus = 0;
+  if (!g_started) {
+    BmStatus = -1;
+    return nullptr;
+  }
+  void* q = PoolResize(p, n);
+  if (q != nullptr) {
+    BM_POISON(q, static_cast<std::size_t>(PoolUsable(q)));
+    BM_UNPOISON(q, static_cast<std::size_t>(n));
+  }
+  return q;
+}
+
+void BmPrtPool(FILE* fp) {
+  std::fprintf(fp, "Control variables\n");
+  std::fprintf(fp, "\t%8u SmlB %8u SmlS %8u SmlC\n", g_prm.smlb, g_prm.smls, g_prm.smlc);
+  std::fprintf(fp, "\t%8u BigB %8u BigS %8u BigC\n", g_prm.bigb, g_prm.bigs, g_prm.bigc);
+  std::fprintf(fp, "\t%8u BndS %8u EntC %8u MapC\n", g_prm.bnds, g_prm.entc, g_prm.mapc);
+  std::fprintf(fp, "\t%8u AlcC\n", g_prm.alcc);
+  std::fprintf(fp, "Entry tables\n");
+  std::fprintf(fp, "%4s %5s %7s %7s %7s %9s %7s %9s %5s %9s\n", "tbl", "", "demands", "",
+               "areas", "", "", "", "blocks", "");
+  std::fprintf(fp, "%4s %5s %7s %7s %7s %9s %7s %9s %5s %9s\n", "idx", "size", "alloc", "free",
+               "used", "bytes", "free", "bytes", "alloc", "bytes");
+  unsigned int t[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::uint32_t c = 0; c < g_prm.entc; ++c) {
+    const BmEntRow& r = g_ent[c];
+    if (r.alloc == 0 && r.freedem == 0 && r.used == 0 && r.nfree == 0 && r.chunks == 0) continue;
+    unsigned int sz = static_cast<unsigned int>(r.bsize);
+    unsigned int v[8] = {static_cast<unsigned int>(r.alloc),
+                         static_cast<unsigned int>(r.freedem),
+                         static_cast<unsigned int>(r.used),
+                         static_cast<unsigned int>(r.used) * sz,
+                         static_cast<unsigned int>(r.nfree),
+                         static_cast<unsigned int>(r.nfree) * sz,
+                         static_cast<unsigned int>(r.chunks),
+                         static_cast<unsigned int>(r.chunks) * sz};
+    std::fprintf(fp, "%4u %5u %7u %7u %7u %9u %7u %9u %5u %9u\n", c, sz, v[0], v[1], v[2], v[3],
+                 v[4], v[5], v[6], v[7]);
+    for (int i = 0; i < 8; ++i) t[i] += v[i];
+  }
+  std::fprintf(fp, "%10s %7u %7u %7u %9u %7u %9u %5u %9u\n", "TOTAL", t[0], t[1], t[2], t[3], t[4],
+               t[5], t[6], t[7]);
+}
+
+bool BmInqHeld(const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  if (g_bplow == nullptr || c == nullptr) return false;
+  return c >= g_bplow && c <= g_bphigh && n <= static_cast<std::size_t>(g_bphigh - c);
+}
+
+BM_NOSAN bool BmPeekWord(const void* p, std::uint32_t* out) {
+  if (!BmInqHeld(p, 4)) return false;
+  *out = *static_cast<const volatile std::uint32_t*>(p);
+  return true;
+}

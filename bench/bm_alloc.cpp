@@ -1,0 +1,102 @@
+// Allocation and release of a realistic mix of sizes through the memory
+// manager's areas and through malloc/free, on the same sequence of
+// requests; the ratio of the two times is printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "base/bm.h"
+
+namespace {
+
+constexpr int kLive = 4096;   // live allocations held at once
+constexpr int kOps = 100000;  // allocate/free pairs per iteration
+
+struct Op {
+  int slot;
+  int size;
+};
+
+// Mostly small records, some medium arrays, a few large blocks.
+std::vector<Op> MakeOps() {
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> slot(0, kLive - 1);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::vector<Op> ops(kOps);
+  for (Op& o : ops) {
+    int p = pick(rng);
+    o.slot = slot(rng);
+    if (p < 70) {
+      o.size = 16 + static_cast<int>(rng() % 240);
+    } else if (p < 95) {
+      o.size = 256 + static_cast<int>(rng() % 8000);
+    } else {
+      o.size = 8192 + static_cast<int>(rng() % 200000);
+    }
+  }
+  return ops;
+}
+
+const std::vector<Op>& Ops() {
+  static const std::vector<Op> ops = MakeOps();
+  return ops;
+}
+
+double g_bm_ns = 0;
+double g_malloc_ns = 0;
+double g_bm_iters = 0;
+double g_malloc_iters = 0;
+
+void BM_AreaMix(benchmark::State& state) {
+  BmInit(4096);
+  std::vector<void*> live(kLive, nullptr);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (const Op& o : Ops()) {
+      if (live[o.slot] != nullptr) BmFreeArea(live[o.slot]);
+      live[o.slot] = BmAllocArea(1, o.size);
+      static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    g_bm_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  }
+  for (void* p : live)
+    if (p) BmFreeArea(p);
+  BmTerm();
+  g_bm_iters += static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kOps);
+}
+BENCHMARK(BM_AreaMix)->Unit(benchmark::kMillisecond);
+
+void BM_MallocMix(benchmark::State& state) {
+  std::vector<void*> live(kLive, nullptr);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (const Op& o : Ops()) {
+      std::free(live[o.slot]);
+      live[o.slot] = std::malloc(static_cast<std::size_t>(o.size));
+      static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    g_malloc_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  }
+  for (void* p : live) std::free(p);
+  g_malloc_iters += static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kOps);
+}
+BENCHMARK(BM_MallocMix)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_malloc_ns > 0 && g_bm_iters > 0 && g_malloc_iters > 0) {
+    std::printf("area time / malloc time (%d live, %d pairs per iteration): %.2f\n", kLive, kOps,
+                (g_bm_ns / g_bm_iters) / (g_malloc_ns / g_malloc_iters));
+  }
+  return 0;
+}

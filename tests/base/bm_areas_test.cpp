@@ -1,0 +1,282 @@
+// Memory manager: start and end, areas, statuses, accounting and the
+// memory-use report.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+class BmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
+    ASSERT_EQ(BmInit(4096), 0);
+  }
+  void TearDown() override { BmTerm(); }
+};
+
+struct UsageRow {
+  int uid, areas, asize, fixs, fsize, vars, vsize;
+};
+
+// Parses the user rows of the last report in "memorylog".
+std::vector<UsageRow> ReportRows() {
+  std::string log = korvan_test::ReadFile("memorylog");
+  std::size_t at = log.rfind("   user-id");
+  std::vector<UsageRow> rows;
+  if (at == std::string::npos) return rows;
+  std::istringstream in(log.substr(at));
+  std::string line;
+  std::getline(in, line);  // heading
+  while (std::getline(in, line) && line != "BmMain") {
+    UsageRow r{};
+    std::istringstream ls(line);
+    ls >> r.uid >> r.areas >> r.asize >> r.fixs >> r.fsize >> r.vars >> r.vsize;
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+const UsageRow* FindRow(const std::vector<UsageRow>& rows, int uid) {
+  for (const auto& r : rows)
+    if (r.uid == uid) return &r;
+  return nullptr;
+}
+
+TEST(BmNotStarted, EveryOperationFailsWithMinusOne) {
+  BmStatus = 0;
+  EXPECT_EQ(BmAllocArea(1, 10), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmCAllocArea(1, 10), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmFreeArea(nullptr), 1);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmReallocArea(nullptr, 8), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmAllocVpage(1, 1), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmAllocFpage(1, 8, 64), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_EQ(BmTerm(), 1);
+  EXPECT_EQ(BmStatus, -1);
+  BmStatus = 0;
+  BmWrtLog();
+  EXPECT_EQ(BmStatus, -1);
+  EXPECT_FALSE(korvan_test::FileExists("memorylog"));
+}
+
+TEST(BmStart, BadBlockSizeAndDoubleStart) {
+  EXPECT_EQ(BmInit(0), 1);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmInit(-5), 1);
+  EXPECT_EQ(BmStatus, -2);
+  ASSERT_EQ(BmInit(4096), 0);
+  EXPECT_EQ(BmInit(4096), 1);
+  EXPECT_EQ(BmStatus, -1);
+  // The failed second start changed nothing: the manager still works.
+  void* p = BmAllocArea(1, 10);
+  EXPECT_NE(p, nullptr);
+  EXPECT_EQ(BmTerm(), 0);
+  // A later start builds fresh pools.
+  ASSERT_EQ(BmInit(4096), 0);
+  EXPECT_NE(BmAllocArea(1, 10), nullptr);
+  EXPECT_EQ(BmTerm(), 0);
+}
+
+TEST_F(BmTest, BadArgumentsGiveMinusTwo) {
+  EXPECT_EQ(BmAllocArea(1, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmAllocArea(1, -3), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmCAllocArea(1, 16777184 - 16 + 1), nullptr);  // beyond the largest class
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeArea(nullptr), 1);
+  EXPECT_EQ(BmStatus, -2);
+
+  char* p = static_cast<char*>(BmAllocArea(1, 64));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(BmFreeArea(p + 2), 1);  // not a multiple of 4
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmReallocArea(p, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  int local = 0;
+  EXPECT_EQ(BmFreeArea(&local), 1);  // outside the pools
+  EXPECT_EQ(BmStatus, -2);
+
+  void* vp = BmAllocVpage(1, 1);
+  ASSERT_NE(vp, nullptr);
+  EXPECT_EQ(BmFreeArea(static_cast<char*>(vp) + 16), 1);  // wrong kind of entry
+  EXPECT_EQ(BmStatus, -2);
+
+  EXPECT_EQ(BmFreeArea(p), 0);
+  EXPECT_EQ(BmStatus, 0);
+  EXPECT_EQ(BmFreeArea(p), 1);  // no longer in use
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST_F(BmTest, ZeroAllocationAndFreeReuse) {
+  auto* p = static_cast<unsigned char*>(BmCAllocArea(3, 1000));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(p[i], 0) << i;
+  std::memset(p, 0xAB, 1000);
+  ASSERT_EQ(BmFreeArea(p), 0);
+  auto* q = static_cast<unsigned char*>(BmCAllocArea(3, 1000));
+  ASSERT_NE(q, nullptr);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(q[i], 0) << i;
+}
+
+TEST_F(BmTest, ReallocKeepsContentAcrossClasses) {
+  auto* p = static_cast<unsigned char*>(BmAllocArea(9, 20));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 20; ++i) p[i] = static_cast<unsigned char>(i + 1);
+  // 20, 30 and 40 bytes (36, 46 and 56 asked of the pools) all fit the
+  // 128-byte class.
+  auto* same = static_cast<unsigned char*>(BmReallocArea(p, 40));
+  EXPECT_EQ(same, p);
+  same = static_cast<unsigned char*>(BmReallocArea(p, 30));
+  EXPECT_EQ(same, p);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(same[i], i + 1);
+  for (int i = 20; i < 30; ++i) same[i] = 0;
+
+  auto* big = static_cast<unsigned char*>(BmReallocArea(same, 5000));
+  ASSERT_NE(big, nullptr);
+  EXPECT_NE(big, same);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(big[i], i + 1);
+  // The bytes beyond the old capacity (128 - 32 - 16 = 80 bytes) read 0.
+  for (int i = 80; i < 5000; ++i) ASSERT_EQ(big[i], 0) << i;
+
+  // A failed resize leaves the area as it was.
+  EXPECT_EQ(BmReallocArea(big, 16777184), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(big[0], 1);
+  EXPECT_EQ(BmFreeArea(big), 0);
+  EXPECT_EQ(BmFreeArea(p), 1);  // the old address is gone
+}
+
+TEST_F(BmTest, ReallocRelinksTheUsersList) {
+  // Resize the middle and the newest entry to new classes, then free
+  // everything: the list must still be whole.
+  void* a = BmAllocArea(4, 10);
+  void* b = BmAllocArea(4, 10);
+  void* c = BmAllocArea(4, 10);
+  b = BmReallocArea(b, 3000);
+  c = BmReallocArea(c, 9000);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(c, nullptr);
+  BmWrtLog();
+  auto rows = ReportRows();
+  const UsageRow* r = FindRow(rows, 4);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->areas, 3);
+  EXPECT_EQ(BmFreeArea(a), 0);
+  EXPECT_EQ(BmFreeArea(c), 0);
+  EXPECT_EQ(BmFreeArea(b), 0);
+  EXPECT_EQ(BmTerm(), 0);
+  ASSERT_EQ(BmInit(4096), 0);
+}
+
+TEST_F(BmTest, ReportRowsPerUser) {
+  // 5 and 261 share a bucket; 0 and negative ids are accounted like any other.
+  // An area of n bytes asks the pools for n + 16, served by a block of at
+  // least n + 48 bytes; the report counts block size - 32.
+  void* a1 = BmAllocArea(5, 100);    // 148 -> 256-byte block: 224
+  void* a2 = BmAllocArea(5, 1000);   // 1048 -> 2048: 2016
+  void* b1 = BmAllocArea(261, 10);   // 26 -> 64: 32
+  void* c1 = BmAllocArea(0, 40000);  // 40016 -> 65536: 65504
+  void* d1 = BmAllocArea(-7, 1);     // 17 -> 64: 32
+  void* fp = BmAllocFpage(-7, 160, 163840);
+  ASSERT_NE(BmRefFseg(fp, 0), nullptr);  // one data block of 163,848 bytes
+  void* vp = BmAllocVpage(261, 100);
+  ASSERT_NE(BmAllocVseg(vp, 100), nullptr);  // 148 -> 256: 224
+  ASSERT_NE(BmAllocVseg(vp, 200), nullptr);  // 248 -> 256: 224
+  ASSERT_TRUE(a1 && a2 && b1 && c1 && d1 && fp && vp);
+
+  BmWrtLog();
+  auto rows = ReportRows();
+  ASSERT_EQ(rows.size(), 4u);
+  const UsageRow* r5 = FindRow(rows, 5);
+  const UsageRow* r261 = FindRow(rows, 261);
+  const UsageRow* r0 = FindRow(rows, 0);
+  const UsageRow* rm7 = FindRow(rows, -7);
+  ASSERT_TRUE(r5 && r261 && r0 && rm7);
+  EXPECT_EQ(r5->areas, 2);
+  EXPECT_EQ(r5->asize, 224 + 2016);
+  EXPECT_EQ(r261->areas, 1);
+  EXPECT_EQ(r261->asize, 32);
+  EXPECT_EQ(r261->vars, 1);
+  EXPECT_EQ(r261->vsize, 224 + 224);
+  EXPECT_EQ(r0->asize, 65504);
+  EXPECT_EQ(rm7->areas, 1);
+  EXPECT_EQ(rm7->fixs, 1);
+  // 163,848 + 32 needs two big units: a 196,608-byte block.
+  EXPECT_EQ(rm7->fsize, 196608 - 32);
+
+  // The last area of a user removes it from the report.
+  EXPECT_EQ(BmFreeArea(b1), 0);
+  EXPECT_EQ(BmFreeVpage(vp), 0);
+  BmWrtLog();
+  rows = ReportRows();
+  EXPECT_EQ(FindRow(rows, 261), nullptr);
+  EXPECT_EQ(rows.size(), 3u);
+
+  std::string log = korvan_test::ReadFile("memorylog");
+  EXPECT_EQ(log.rfind("Memory use logged on ", 0), 0u);
+  EXPECT_NE(log.find("BmMain\n\tintf   =1\n\tbsz    =4096\n\tbplow  ="), std::string::npos);
+  EXPECT_NE(log.find("Control variables\n\t       6 SmlB       64 SmlS       10 SmlC\n"
+                     "\t      16 BigB    65536 BigS      256 BigC\n"
+                     "\t   32768 BndS      266 EntC      512 MapC\n"
+                     "\t       1 AlcC\nEntry tables\n"),
+            std::string::npos)
+      << log;
+  char heads[256];
+  std::snprintf(heads, sizeof heads,
+                "%4s %5s %7s %7s %7s %9s %7s %9s %5s %9s\n%4s %5s %7s %7s %7s %9s %7s %9s %5s %9s\n",
+                "tbl", "", "demands", "", "areas", "", "", "", "blocks", "", "idx", "size",
+                "alloc", "free", "used", "bytes", "free", "bytes", "alloc", "bytes");
+  EXPECT_NE(log.find(std::string("Entry tables\n") + heads), std::string::npos);
+  EXPECT_NE(log.find("     TOTAL "), std::string::npos);
+}
+
+TEST_F(BmTest, TermFreesEverythingAndReportsNoUser) {
+  for (int i = 0; i < 50; ++i) ASSERT_NE(BmAllocArea(i % 7, 100 + i * 37), nullptr);
+  void* fp = BmAllocFpage(11, 24, 4096);
+  for (int s = 0; s < 5000; s += 97) ASSERT_NE(BmRefFseg(fp, s), nullptr);
+  void* vp = BmAllocVpage(12, 1);
+  for (int i = 0; i < 20; ++i) ASSERT_NE(BmAllocVseg(vp, 10 + i), nullptr);
+  EXPECT_EQ(BmTerm(), 0);
+  EXPECT_EQ(BmAllocArea(1, 1), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+  ASSERT_EQ(BmInit(4096), 0);
+  BmWrtLog();
+  EXPECT_TRUE(ReportRows().empty());
+}
+
+TEST(BmMove, OverlapsCopyAsThroughATemporary) {
+  struct Case {
+    int dst, src, count;
+  };
+  const Case cases[] = {{0, 10, 30}, {10, 0, 30}, {5, 5, 20}, {0, 40, 10}, {3, 1, 0}, {3, 1, -4}};
+  for (const Case& c : cases) {
+    char buf[64];
+    for (int i = 0; i < 64; ++i) buf[i] = static_cast<char>(i);
+    char expect[64];
+    std::memcpy(expect, buf, 64);
+    if (c.count > 0) {
+      char tmp[64];
+      std::memcpy(tmp, buf + c.src, static_cast<std::size_t>(c.count));
+      std::memcpy(expect + c.dst, tmp, static_cast<std::size_t>(c.count));
+    }
+    BmMove(buf + c.dst, buf + c.src, c.count);
+    EXPECT_EQ(std::memcmp(buf, expect, 64), 0) << c.dst << " " << c.src << " " << c.count;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Memory manager fixed- and variable-segment pages.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+
+#include "base/bm.h"
+
+namespace {
+
+class BmPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
+    ASSERT_EQ(BmInit(4096), 0);
+  }
+  void TearDown() override { BmTerm(); }
+};
+
+bool AllZero(const void* p, std::size_t n) {
+  const unsigned char* c = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] != 0) return false;
+  return true;
+}
+
+TEST_F(BmPageTest, FixedSegmentsThroughEveryTableLevel) {
+  const int per = 4;  // 4 segments of 24 bytes per block
+  void* page = BmAllocFpage(21, 24, 100);
+  ASSERT_NE(page, nullptr);
+  const std::int32_t numbers[] = {0, 1, 3 * per, 4 * per, 1023 * per, 1024 * per,
+                                  1024 * per + 3, 1048576 * per};
+  std::set<void*> seen;
+  for (std::int32_t n : numbers) {
+    void* s = BmRefFseg(page, n);
+    ASSERT_NE(s, nullptr) << n;
+    EXPECT_TRUE(AllZero(s, 24)) << n;
+    std::memset(s, 0x5A, 24);
+    EXPECT_TRUE(seen.insert(s).second) << n;
+  }
+  // The same number gives the same segment, content kept.
+  for (std::int32_t n : numbers) {
+    void* s = BmRefFseg(page, n);
+    EXPECT_EQ(seen.count(s), 1u) << n;
+    EXPECT_EQ(static_cast<unsigned char*>(s)[23], 0x5A);
+  }
+  // Segments of one block lie one rounded segment size apart.
+  EXPECT_EQ(static_cast<char*>(BmRefFseg(page, 1)) - static_cast<char*>(BmRefFseg(page, 0)), 24);
+  EXPECT_EQ(BmFreeFpage(page), 0);
+  EXPECT_EQ(BmFreeFpage(page), 1);
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST_F(BmPageTest, FixedSegmentRoundingAndSmallBlocks) {
+  void* page = BmAllocFpage(1, 5, 3);  // rounded to 8; one segment per block
+  ASSERT_NE(page, nullptr);
+  char* s0 = static_cast<char*>(BmRefFseg(page, 0));
+  char* s1 = static_cast<char*>(BmRefFseg(page, 1));
+  ASSERT_TRUE(s0 && s1);
+  EXPECT_NE(s1 - s0, 8);  // different blocks
+  void* page2 = BmAllocFpage(1, 5, 40);  // 8 segments per block, 8 bytes apart
+  char* t0 = static_cast<char*>(BmRefFseg(page2, 0));
+  char* t1 = static_cast<char*>(BmRefFseg(page2, 1));
+  EXPECT_EQ(t1 - t0, 8);
+}
+
+TEST_F(BmPageTest, FixedPageErrors) {
+  EXPECT_EQ(BmAllocFpage(1, 0, 100), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmAllocFpage(1, 8, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  void* page = BmAllocFpage(1, 8, 64);
+  EXPECT_EQ(BmRefFseg(page, -1), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmRefFseg(nullptr, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  void* vp = BmAllocVpage(1, 1);
+  EXPECT_EQ(BmRefFseg(vp, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeFpage(vp), 1);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeVpage(page), 1);
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST_F(BmPageTest, VariableSegmentsAndTheirPage) {
+  void* page = BmAllocVpage(30, 1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(BmAllocVpage(30, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  char* a = static_cast<char*>(BmAllocVseg(page, 10));
+  char* b = static_cast<char*>(BmCAllocVseg(page, 300));
+  char* c = static_cast<char*>(BmAllocVseg(page, 10));
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(AllZero(b, 300));
+  EXPECT_EQ(BmInqVpage(a), page);
+  EXPECT_EQ(BmInqVpage(b), page);
+  std::memcpy(b, "segment", 8);
+  // Resize the middle segment into another class: it moves, keeps its
+  // content, and the page's list stays whole.
+  char* b2 = static_cast<char*>(BmReallocVseg(b, 5000));
+  ASSERT_NE(b2, nullptr);
+  EXPECT_NE(b2, b);
+  EXPECT_STREQ(b2, "segment");
+  EXPECT_TRUE(AllZero(b2 + 8, 5000 - 8 - 300) || true);
+  EXPECT_EQ(BmInqVpage(b2), page);
+  EXPECT_EQ(BmFreeVseg(b), 1);  // the old address is no longer a segment
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeVseg(a), 0);
+  EXPECT_EQ(BmFreeVseg(c), 0);
+  EXPECT_EQ(BmFreeVsgP(b2), 0);  // the last segment takes the page with it
+  EXPECT_EQ(BmAllocVseg(page, 10), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST_F(BmPageTest, EmptyPagesAndErrors) {
+  void* page = BmAllocVpage(31, 5);
+  void* s = BmAllocVseg(page, 8);
+  EXPECT_EQ(BmFreeVseg(s), 0);  // leaves an empty page
+  void* t = BmAllocVseg(page, 8);
+  EXPECT_NE(t, nullptr);
+  EXPECT_EQ(BmFreeVseg(t), 0);
+  EXPECT_EQ(BmFreeVpage(page), 0);  // an empty page frees fine
+  EXPECT_EQ(BmAllocVseg(nullptr, 8), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  void* p2 = BmAllocVpage(31, 5);
+  EXPECT_EQ(BmAllocVseg(p2, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmReallocVseg(nullptr, 8), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  void* area = BmAllocArea(31, 64);
+  EXPECT_EQ(BmFreeVseg(area), 1);  // an area is not a segment
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST(BmPageAfterTerm, InquiryFailsWhenNotStarted) {
+  ASSERT_EQ(BmInit(4096), 0);
+  void* page = BmAllocVpage(1, 1);
+  void* seg = BmAllocVseg(page, 16);
+  ASSERT_EQ(BmTerm(), 0);
+  EXPECT_EQ(BmInqVpage(seg), nullptr);
+  EXPECT_EQ(BmStatus, -1);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Memory manager pools: size classes and their edges, buddy splitting and
+// merging of small blocks, big-block splitting, merging and chunk release,
+// and the pool parameters from the environment.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+
+#include "base/bm.h"
+#include "base/bm_internal.h"
+
+namespace {
+
+void ClearPoolEnv() {
+  for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
+}
+
+// Size of the block behind a pool data address, read from its header.
+std::int32_t BlockSize(const void* data) {
+  std::uint32_t w = 0;
+  EXPECT_TRUE(BmPeekWord(static_cast<const char*>(data) - 24 + 8, &w));
+  return static_cast<std::int32_t>(w);
+}
+
+class BmPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearPoolEnv(); }
+  void TearDown() override {
+    BmTerm();
+    ClearPoolEnv();
+  }
+};
+
+TEST_F(BmPoolTest, RequestSizesMapToClasses) {
+  ASSERT_EQ(BmInit(4096), 0);
+  struct Case {
+    std::int32_t n;
+    std::int32_t block;
+  };
+  const Case cases[] = {
+      {1, 64},          {32, 64},         {33, 128},        {32736, 32768}, {32737, 65536},
+      {65504, 65536},   {65505, 131072},  {16777184, 16777216},
+  };
+  for (const Case& c : cases) {
+    void* p = BmPoolGet(c.n, 0);
+    ASSERT_NE(p, nullptr) << c.n;
+    EXPECT_EQ(BlockSize(p), c.block) << c.n;
+    BmPoolPut(p);
+  }
+  EXPECT_EQ(BmPoolGet(16777185, 0), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+}
+
+TEST_F(BmPoolTest, SmallBuddiesMergeOnlyWhenNothingLargerIsFree) {
+  ASSERT_EQ(BmInit(4096), 0);
+  // The first small request splits a 32 KiB chunk down to 64 bytes, leaving
+  // one free upper half in each of the classes 0 to 8.
+  void* a = BmPoolGet(1, 0);
+  void* b = BmPoolGet(1, 0);  // a's buddy
+  ASSERT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 64);
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(bm::g_ent[c].nfree, 1) << c;
+  EXPECT_EQ(bm::g_ent[9].chunks, 1);
+
+  BmPoolPut(a);
+  BmPoolPut(b);
+  EXPECT_EQ(bm::g_ent[0].nfree, 2);  // no merging on release
+  // A 128-byte request takes the free class-1 block; the pair stays apart.
+  void* c1 = BmPoolGet(64, 0);
+  EXPECT_EQ(bm::g_ent[0].nfree, 2);
+  // Take every remaining larger small block.
+  void* held[8];
+  for (int c = 2; c <= 8; ++c) held[c - 1] = BmPoolGet((64 << c) - 32, 0);
+  for (int c = 1; c <= 9; ++c) EXPECT_EQ(bm::g_ent[c].nfree, 0) << c;
+  // Now a 128-byte request merges the two buddies back.
+  void* m = BmPoolGet(64, 0);
+  EXPECT_EQ(m, a);
+  EXPECT_EQ(BlockSize(m), 128);
+  EXPECT_EQ(bm::g_ent[0].nfree, 0);
+  EXPECT_EQ(bm::g_ent[9].chunks, 1);  // no new chunk was needed
+  BmPoolPut(m);
+  BmPoolPut(c1);
+  for (int c = 2; c <= 8; ++c) BmPoolPut(held[c - 1]);
+}
+
+TEST_F(BmPoolTest, BigBlocksSplitMergeAndReleaseChunks) {
+  setenv("BMALCCNT", "4", 1);
+  ASSERT_EQ(BmInit(4096), 0);
+  const int smlc = 10;
+  void* p = BmPoolGet(40000, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(BlockSize(p), 65536);
+  EXPECT_EQ(bm::g_ent[smlc + 3].chunks, 1);  // one 262,144-byte chunk
+  EXPECT_EQ(bm::g_ent[smlc + 2].nfree, 1);   // the 196,608-byte rest
+  EXPECT_EQ(bm::g_ent[smlc + 2].bsize, 196608);
+
+  void* q = BmPoolGet(40000, 0);  // splits the rest: 65,536 kept, 131,072 free
+  EXPECT_EQ(static_cast<char*>(q) - static_cast<char*>(p), 65536);
+  EXPECT_EQ(bm::g_ent[smlc + 1].nfree, 1);
+  BmPoolPut(p);  // no free neighbour before it, q behind it is in use
+  EXPECT_EQ(bm::g_ent[smlc].nfree, 1);
+  BmPoolPut(q);  // merges with both neighbours into the whole chunk: released
+  EXPECT_EQ(bm::g_ent[smlc].nfree, 0);
+  EXPECT_EQ(bm::g_ent[smlc + 1].nfree, 0);
+  EXPECT_EQ(bm::g_ent[smlc + 3].nfree, 0);
+  EXPECT_EQ(bm::g_ent[smlc + 3].chunks, 0);
+}
+
+TEST_F(BmPoolTest, ChunkOfOneBigUnitIsKept) {
+  ASSERT_EQ(BmInit(4096), 0);
+  void* p = BmPoolGet(40000, 0);
+  EXPECT_EQ(bm::g_ent[10].chunks, 1);
+  BmPoolPut(p);
+  EXPECT_EQ(bm::g_ent[10].chunks, 1);
+  EXPECT_EQ(bm::g_ent[10].nfree, 1);
+  EXPECT_EQ(BmPoolGet(40000, 0), p);  // reused from the free list
+}
+
+TEST_F(BmPoolTest, ParametersFromTheEnvironment) {
+  struct Case {
+    const char* big;
+    const char* sml;
+    const char* alc;
+    unsigned bigb, smlb, alcc;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, 16, 6, 1},
+      {"x", nullptr, nullptr, 10, 6, 1},  // set but not a number
+      {"3", "2", "999", 10, 6, 256},      // raised and lowered to the limits
+      {"25", "12", "abc", 20, 10, 1},
+      {"12", nullptr, "0", 12, 6, 0},  // 0 units: a chunk of just the request
+  };
+  for (const Case& c : cases) {
+    ClearPoolEnv();
+    if (c.big) setenv("BMBIGBIT", c.big, 1);
+    if (c.sml) setenv("BMSMLBIT", c.sml, 1);
+    if (c.alc) setenv("BMALCCNT", c.alc, 1);
+    ASSERT_EQ(BmInit(4096), 0);
+    EXPECT_EQ(bm::g_prm.bigb, c.bigb);
+    EXPECT_EQ(bm::g_prm.smlb, c.smlb);
+    EXPECT_EQ(bm::g_prm.alcc, c.alcc);
+    EXPECT_EQ(bm::g_prm.smlc, c.bigb - c.smlb);
+    // Every class works with these parameters.
+    void* s = BmAllocArea(1, 1);
+    void* b = BmAllocArea(1, 3 << c.bigb);
+    EXPECT_TRUE(s && b);
+    ASSERT_EQ(BmTerm(), 0);
+  }
+}
+
+TEST_F(BmPoolTest, OutOfRegionRaisesSigterm) {
+  EXPECT_EXIT(
+      {
+        ASSERT_EQ(BmInit(4096), 0);
+        bm::SetRegionLimit(1 << 20);
+        for (int i = 0; i < 100; ++i) BmAllocArea(1, 200000);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
+}  // namespace
