@@ -30,9 +30,9 @@ std::string AfterEnd(const std::string& out) {
   if (p == std::string::npos) return "<no end line>";
   p += 15;
   size_t q = out.find("END_PARAMETER\n", p);
-  q = out.rfind('\n', q);
-  q = out.rfind('\n', q - 1);
-  return out.substr(p, q == std::string::npos || q < p ? std::string::npos : q + 1 - p);
+  if (q == std::string::npos) return "<no END_PARAMETER line>";
+  size_t lineStart = out.rfind('\n', q) + 1;
+  return lineStart <= p ? std::string() : out.substr(p, lineStart - p);
 }
 
 NSkvnfSlvPrm* Slv() { return NSkvnxPrmSet.slvPrmSP; }
