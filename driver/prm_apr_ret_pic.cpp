@@ -147,7 +147,10 @@ bool aprEnd(void* vctx, int) {
   return c->typFlg && c->posFlg && c->frmFlg;
 }
 
-int aprSub00(int fd, int* lineNo, bool apr, NSprmfApRtDat* areaSP, NSprmfApRtDat* cntSP) {
+// An APPROACH (apr) or RETRACT section into its two motion records.
+int aprSub00(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
+  NSprmfApRtDat* areaSP = ar == nullptr ? nullptr : apr ? ar->areaappSP : ar->arearetSP;
+  NSprmfApRtDat* cntSP = ar == nullptr ? nullptr : apr ? ar->cntappSP : ar->cntretSP;
   if (areaSP == nullptr || cntSP == nullptr) {
     BdgErrSts(-1);
     return -1;
@@ -197,22 +200,12 @@ bool picEnd(void* vctx, int) {
 
 int NSprmSetAprC(int fd, NSkvnfPrmSet* root, int* lineNo) {
   BDG_TRACE(78017, "NSprmSetAprC");
-  NSprmfAprRet* ar = root != nullptr ? root->aprRetSP : nullptr;
-  if (ar == nullptr) {
-    BdgErrSts(-1);
-    return -1;
-  }
-  return aprSub00(fd, lineNo, true, ar->areaappSP, ar->cntappSP);
+  return aprSub00(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetRetC(int fd, NSkvnfPrmSet* root, int* lineNo) {
   BDG_TRACE(78018, "NSprmSetRetC");
-  NSprmfAprRet* ar = root != nullptr ? root->aprRetSP : nullptr;
-  if (ar == nullptr) {
-    BdgErrSts(-1);
-    return -1;
-  }
-  return aprSub00(fd, lineNo, false, ar->arearetSP, ar->cntretSP);
+  return aprSub00(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo) {

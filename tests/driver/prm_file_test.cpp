@@ -304,4 +304,18 @@ TEST_F(PrmFile, ExistingRecordsKeepTheirValues) {
   EXPECT_EQ(NSkvnSetIni(nullptr), -1);
 }
 
+TEST_F(PrmFile, ReadersRefuseMissingRecords) {
+  NSkvnfPrmSet empty{};
+  int lineNo = 0;
+  EXPECT_EQ(NSprmSetCalC(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSprmSetCutC(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSprmSetTool(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSkvnSetPrmC(0, &empty, &lineNo, "C"), -1);
+  EXPECT_EQ(NSprmSetAprC(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSprmSetRetC(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSprmSetPicC(0, &empty, &lineNo), -1);
+  EXPECT_EQ(NSprmSetSnpC(0, &lineNo), -1);  // no snap records made yet
+  EXPECT_EQ(lineNo, 0);
+}
+
 }  // namespace
