@@ -76,18 +76,18 @@ bool toolType(ToolCtx* c, const NSprmfLine* l) {
   if (kind == 0) return false;
   NSatrTool* t = c->tool;
   t->tltyp = static_cast<std::uint8_t>(kind);
-  const char* chip = NSprmTok(l, 2);
+  const char* word = NSprmTok(l, 2);
   if (kind == 3 || kind == 7) {  // FLAT, TPFLAT: "CHIP" a b
-    if (chip != nullptr) {
-      if (!NSprmIs(chip, "CHIP")) return false;
-      t->chipflg = 1;
+    if (word != nullptr) {
+      if (!NSprmIs(word, "CHIP")) return false;
+      t->chip = 1;
       if (!Size(l, 3, 0.0, false, &t->chip1)) return false;
       if (!Size(l, 4, 0.0, false, &t->chip2)) return false;
     }
   } else if (kind == 4 || kind == 5) {  // RADIUS, TPRADIUS: "CHIP" alone
-    if (chip != nullptr) {
-      if (!NSprmIs(chip, "CHIP")) return false;
-      t->chipflg = 1;
+    if (word != nullptr) {
+      if (!NSprmIs(word, "CHIP")) return false;
+      t->chip = 1;
     }
   }
   c->typFlg = true;

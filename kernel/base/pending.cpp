@@ -4,8 +4,8 @@
 
 #include "driver/nskvn_svc.h"
 
-int zfmx02(int, double*, double*, double*, double*, double*, double*, double*, double*, double*,
-           double*) {
+int zfmx02(int, const double*, const double*, const double*, const double*, const double*,
+           const double*, const double*, const double*, double*, double*) {
   std::printf("\n### %s ERROR: not available in this build\n", "zfmx02");
   return -1;
 }

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"flat_chip", Sec("TOOL", "TOOLTYPE FLAT CHIP 1.5 2.5\nDIAMETER 10\n"), 0, {},
                 [] {
                   EXPECT_EQ(Tool()->tltyp, 3);
-                  EXPECT_EQ(Tool()->chipflg, 1);
+                  EXPECT_EQ(Tool()->chip, 1);
                   EXPECT_DOUBLE_EQ(Tool()->chip1, 1.5);
                   EXPECT_DOUBLE_EQ(Tool()->chip2, 2.5);
                 }},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Sec("TOOL", "TOOLTYPE RADIUS CHIP 2\nDIAMETER 10\nENDRADIUS 2\nRCHIPANGLE 45\n"), 0,
                 {},
                 [] {
-                  EXPECT_EQ(Tool()->chipflg, 1);
+                  EXPECT_EQ(Tool()->chip, 1);
                   EXPECT_DOUBLE_EQ(Tool()->chip1, 0.0);
                   EXPECT_DOUBLE_EQ(Tool()->chip2, 45.0);
                 }},
