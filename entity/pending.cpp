@@ -3,6 +3,12 @@
 #include <cstdio>
 
 #include "driver/nskvn_svc.h"
+#include "entity/nsatr.h"
+
+int NSfigDmpEnt(const char*, const NSentRec*) {
+  std::printf("\n### NSfigDmpEnt ERROR: not available in this build\n");
+  return -1;
+}
 
 namespace {
 int NotAvailable(const char* name, int status) {
