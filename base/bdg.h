@@ -22,7 +22,10 @@ struct BdgTrcFrm {
 extern unsigned char* BdgLvlTbl;
 // Largest trace id the level table admits (10^digits - 1; -1 when not started).
 extern std::int32_t BdgMaxId;
-// Innermost frame of the chain and the number of function frames above the root.
+// The root frame: no previous frame, no descriptor, level 0.
+extern BdgTrcFrm BdgRootFrm;
+// Innermost frame of the chain (the root when no traced function is active)
+// and the number of function frames above the root.
 extern BdgTrcFrm* BdgChain;
 extern std::int32_t BdgDepth;
 // Current snap mode: 0 off, 1 TRACE, 2 MEASURE, 3 SUBMODULE, 4 ELAPS.
@@ -39,6 +42,7 @@ void BdgFlshBuf();
 std::uint32_t BdgCpuTim(std::int32_t* rec4);
 int BdgWalClk(std::int32_t* rec2, std::int32_t* tz2);
 const BdgTrcDsc* BdgInqCaller(std::int32_t n);
+// -1 for an id outside 1..BdgMaxId or a level other than 0 and 1, else 0.
 int BdgSetLvl(std::int32_t lvl, std::int32_t id);
 
 // ---- Snap control file, start and end of tracing ----
@@ -51,8 +55,8 @@ int BdgFrmTrm();
 int BdgErrSts(std::int32_t status);
 int Bdgsnp(const char* label, const char* formats, const void* values,
            std::int32_t count, std::int32_t columns);
-// The value is passed by value: an int32, a string pointer, or a double for
-// the float and double kinds.
+// The value is passed by value: an int32 (int16 kinds take its low 16 bits),
+// a string pointer, or a double for the float, double and 8-byte kinds.
 int BdgSnpVal(const char* label, const char* format, ...);
 int BdgSnpLin(const char* text);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
