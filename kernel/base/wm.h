@@ -269,3 +269,95 @@ int WmDmpWrd(std::int32_t per_line, std::int32_t mode, const void* addr,
 // the 1-based index of its first value, 3 with the line number.
 int WmDmpDbl(std::int32_t per_line, std::int32_t mode, const void* addr,
              std::int32_t size);
+
+// ---------------------------------------------------------------------------
+// Internal to the memory layer (kernel/base/wm_*.cpp): block layout, failure
+// reports and the line writer of the dumps. Not for callers of the kernel.
+// ---------------------------------------------------------------------------
+
+constexpr std::size_t WmRnd8(std::size_t n) { return (n + 7) / 8 * 8; }
+
+// Curve block: YCrv, YaPrmRange, YBcrv, then the attribute, or YCrvExp,
+// YBsplAry and the arrays (breaks, knots, control points, multiplicities).
+constexpr std::size_t WM_CRV_RANGE = WmRnd8(sizeof(YCrv));
+constexpr std::size_t WM_CRV_BCRV = WM_CRV_RANGE + WmRnd8(sizeof(YaPrmRange));
+constexpr std::size_t WM_CRV_ATR = WM_CRV_BCRV + WmRnd8(sizeof(YBcrv));
+constexpr std::size_t WM_FCV_ARY = WM_CRV_ATR + WmRnd8(sizeof(YCrvExp));
+constexpr std::size_t WM_FCV_DATA = WM_FCV_ARY + WmRnd8(sizeof(YBsplAry));
+
+// Surface block: YSrf, YParea slot, YBsrf, then the attribute (a YPoleInf
+// after it where the kind has one), or YSrfExp, YSrfBsplAry, the optional
+// YPoleInf and the arrays (breaks u, v, knots u, v, net, mult. u, v).
+constexpr std::size_t WM_SRF_PAREA = WmRnd8(sizeof(YSrf));
+constexpr std::size_t WM_SRF_BSRF = WM_SRF_PAREA + WmRnd8(sizeof(YParea));
+constexpr std::size_t WM_SRF_ATR = WM_SRF_BSRF + WmRnd8(sizeof(YBsrf));
+constexpr std::size_t WM_FSF_ARY = WM_SRF_ATR + WmRnd8(sizeof(YSrfExp));
+constexpr std::size_t WM_FSF_POLE = WM_FSF_ARY + WmRnd8(sizeof(YSrfBsplAry));
+
+// Every part starts at an 8-byte boundary without padding between parts.
+static_assert(sizeof(YCrv) % 8 == 0 && sizeof(YaPrmRange) % 8 == 0 &&
+              sizeof(YBcrv) % 8 == 0 && sizeof(YCrvExp) % 8 == 0 &&
+              sizeof(YBsplAry) % 8 == 0 && sizeof(YSrf) % 8 == 0 &&
+              sizeof(YBsrf) % 8 == 0 && sizeof(YSrfExp) % 8 == 0 &&
+              sizeof(YSrfBsplAry) % 8 == 0 && sizeof(YCbnd) % 8 == 0 &&
+              sizeof(YSgm) % 8 == 0);
+
+// Places the arrays of a free curve from data on (the block's first array
+// position) by its counts; mlt is null unless unimlt is 0.
+void WmFcvLay(char* data, const YCrvExp* exp, YBsplAry* ary);
+// Places the arrays of a free surface from data on by its counts.
+void WmFsfLay(char* data, const YSrfExp* sexp, YSrfBsplAry* ary);
+// Size of the attribute record of a base surface kind (0 for a free surface
+// or a kind out of range) and whether a YPoleInf may follow it.
+std::size_t WmSrfAtrSize(std::int32_t styp);
+bool WmSrfAtrPole(std::int32_t styp);
+// The YPoleInf pointer of an attribute record that has one, else null.
+YPoleInf** WmSrfAtrPoleP(const YBsrf* bsrf);
+// The curve of a tabulated cylinder or surface of revolution, else null.
+YCrv** WmSrfAtrCrvP(const YBsrf* bsrf);
+
+// Takes a block of size bytes (zero-filled when clear is not 0) from page
+// pageid, or from a new page made with hint bytes when pageid is null;
+// *page receives the page. Null with errno_ 3 on failure (a page made here
+// is given back).
+char* WmTake(void* pageid, std::int32_t hint, std::int32_t clear,
+             std::int32_t size, void** page);
+// Gives back a block that WmTake made, with the page when WmTake made it.
+void WmUntake(void* pageid, void* page, void* blk);
+
+// Number of lists of a result-list head kind: 3 for YHGPS, 6 for YHISS,
+// 1 for any other value.
+constexpr std::int32_t WmCnLists(std::int32_t htyp) {
+  return htyp == YHGPS ? 3 : htyp == YHISS ? 6 : 1;
+}
+
+// Failure report: sets errno_ and calls BdgErrSts with it.
+void WmFail(std::int32_t err);
+// True when the current function snaps (snap mode TRACE, level above 0).
+bool WmSnpOn();
+// Snaps "wmcomn_.errno_" and "BmStatus".
+void WmSnpSts();
+void WmSnpInt(const char* label, std::int32_t value);
+void WmSnpPtr(const char* label, const void* ptr);
+// Content tag of a curve block by its base curve kind.
+WeAreaTyp WmCrvTag(std::int32_t ctyp);
+
+// Dump internals: one formatted line into the snap output, a record's
+// trailer (its raw words and a blank line), an address as a number for
+// "%08lx" (full width), and the unframed trees shared by the dumps.
+void WmSnpFmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void WmSnpTrl(const void* rec, std::size_t size);
+unsigned long WmAdr(const void* p);
+// The name WmEnmNam writes, as a static string.
+const char* WmEnmStr(const char* enm, std::int32_t value);
+// A framing line: what ("snap start " or "snap end ") and the title.
+void WmSnpFrm(const char* what, const char* title);
+// n items of size bytes as a dump size; 0 when none or too many.
+std::int32_t WmSnpBytes(std::int64_t n, std::int64_t size);
+// The curve tree; false when it stopped after the YCrv (no base curve).
+bool WmSnpCrvTree(const YCrv* crv);
+void WmSnpBcrvTree(const YBcrv* bcrv);
+void WmSnpCexpTree(const YCrvExp* cexp);
+void WmSnpBsrfTree(const YBsrf* bsrf, std::int32_t flags);
+void WmSnpSexpTree(const YSrfExp* sexp, std::int32_t flags);
+void WmSnpLoops(const YCbnd* cbnd, std::int32_t flags);
