@@ -68,7 +68,7 @@ int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p) {
 
 int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
            int periodic, int nder, double t, int rl_flag, double* val) {
-  if (nder < 0) return -1;
+  if (nder < 0 || m < 0 || nsgm < 1) return -1;
   if (periodic != 0 && periodic != 1) return -2;
   if (rl_flag != -1 && rl_flag != 1) return -3;
   if (periodic == 1) {

@@ -160,6 +160,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   auto* tbl = static_cast<YvfcPktTbl*>(WmAllcWk(static_cast<std::int32_t>(tbl_bytes)));
   if (tbl == nullptr) return fail(-10);
   tbl->maxsgm = maxsgm;
+  tbl->maxdeg = deg;
   const auto blk_bytes = static_cast<std::int32_t>(BlockDoubles(dim, deg) * sizeof(double));
   for (int i = 0; i < maxsgm; ++i) {
     YvfcPkt* p = Pkt(tbl, i);
@@ -172,6 +173,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   }
   *ipkt_pp = tbl;
   if (snap) {
+    SnapPtr("ipkt_pp", tbl);
     SnapTable(tbl);
     BdgSnpVal("status", "%d", 0);
   }
@@ -195,7 +197,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const YCrvExp* exp = bcrv->crv_exp_p;
   // The table serves non-rational Bezier-segmented curves only.
   if (exp == nullptr || exp->rat != YNRAT || exp->unimlt != exp->m || exp->nsgm < 1 ||
-      n < 0 || ipkt_p->maxsgm < 1) {
+      exp->m > ipkt_p->maxdeg || n < 0 || ipkt_p->maxsgm < 1) {
     return fail(-30);
   }
   const int m = exp->m;
