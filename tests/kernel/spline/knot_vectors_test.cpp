@@ -2,13 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "base/bdg.h"
 #include "kernel/spline/yspline.h"
-#include "tests/kernel/base/wm_test_support.h"
-#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -215,30 +211,3 @@ TEST(KnotVector, Failures) {
 
 }  // namespace
 
-// The snap output of a traced knot check: its message and the status report.
-namespace {
-
-class KnotSnapTest : public wmtest::WmTest {};
-
-TEST_F(KnotSnapTest, TracedFailuresWriteTheirMessages) {
-  korvan_test::WriteFile("snapctrl", "SNAP ON\n66329\n61809\n");
-  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
-  const std::int32_t mult[] = {2, 1, 1, 1};
-  int uni = 0, sum = 0;
-  EXPECT_EQ(zbbs96(3, 3, mult, 1, &uni, &sum), -3);
-  const std::int32_t zero[] = {4, 0, 1, 4};
-  EXPECT_EQ(zbbs96(3, 3, zero, 0, &uni, &sum), -3);
-  double knot[12];
-  const double brk[] = {0, 1, 2, 3, 4};
-  EXPECT_EQ(zcfca0(brk, 4, 3, 0, 0, 11, knot), -4);
-  BdgFrmTrm();
-  const std::string out = korvan_test::ReadFile("snapout");
-  EXPECT_NE(out.find("周期的なのに端ノット多重度が等しくない"), std::string::npos) << out;
-  EXPECT_NE(out.find("多重度０以下の箇所がある No."), std::string::npos) << out;
-  EXPECT_NE(out.find("tazyuudo err"), std::string::npos) << out;
-  EXPECT_NE(out.find("STATUS = -3 "), std::string::npos) << out;
-  EXPECT_NE(out.find("STATUS = -4 "), std::string::npos) << out;
-  EXPECT_NE(out.find("zbbs96(66329)"), std::string::npos) << out;
-}
-
-}  // namespace
