@@ -150,8 +150,11 @@ int zksgA1(int dim, const double* center, const double* base_x, const double* ba
                           const double*, double* M) {
     double dist = 0.0, u[3] = {0.0, 0.0, 0.0}, ut = 0.0;
     if (zqvt09(dim, P1, P0, &dist, u) != 0) return -9;
+    double tl = 0.0;
     zqvt02(3, u, T0, &ut);
-    if (!(sense * ut > 0.0)) return -9;
+    zqvt06(3, T0, &tl);
+    // At a half turn or beyond the tangents no longer meet ahead.
+    if (!(sense * ut > 1.0e-12 * tl)) return -9;
     const double k = (dist / 2.0) / ut;
     for (int i = 0; i < 3; ++i) M[i] = P0[i] + T0[i] * k;
     return 0;
