@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "kernel/base/geo_internal.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
 
 namespace {
@@ -193,7 +194,7 @@ int znpcRv(double t, int ord, const double* cp, int d_ord, double* val) {
 }
 
 int znpcRe(int dim, const double* val, double ts, double te, double t, const double* tol,
-           YeEndsf* ends_p) {
+           int* ends_p) {
   const bool snap = geoCallerSnaps();
   if (snap) {
     BdgSnpLin("enter  znpcRe");

@@ -14,9 +14,6 @@
 // through BdgErrSts by the traced operations).
 #pragma once
 
-#include <cstdint>
-
-#include "kernel/base/ykernel.h"
 
 // ---- Nearest-point and intersection record (nstinf, xpinf): 9 doubles ----
 constexpr int kGeoNstLen = 9;
@@ -237,9 +234,10 @@ int znpsRr(const double* origin, const double* rev_vec, const double* pnt1, cons
 // Point and derivatives 1..d_ord of a Bezier curve of degree ord (at most
 // 20).  0; -1 a degree outside 0..20 (nothing written).
 int znpcRv(double t, int ord, const double* cp, int d_ord, double* val);
-// Whether t lies at ts or te within tol[0] (*ends_p YSON, YEON or YOFF).  0.
+// Whether t lies at ts or te within tol[0] (*ends_p a YeEndsf value: YSON,
+// YEON or YOFF).  0.
 int znpcRe(int dim, const double* val, double ts, double te, double t, const double* tol,
-           YeEndsf* ends_p);
+           int* ends_p);
 
 // ===================================================================
 // Tangents and curves through three points

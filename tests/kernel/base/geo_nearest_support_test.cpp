@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/base/ygeom.h"
+#include "kernel/base/ykernel.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(GeoSupportTest, BezierDerivativesAgreeWithBernstein) {
 TEST(GeoSupportTest, EndOfRange) {
   const double tol[2] = {0.1, 0};
   const double val[6] = {0, 0, 0, 2, 0, 0};  // speed 2
-  YeEndsf e = YPON;
+  int e = YPON;
   EXPECT_EQ(znpcRe(3, val, 0, 1, 0.5, tol, &e), 0);
   EXPECT_EQ(e, YOFF);  // midway tests the end, 0.5 * 2 > 0.1
   EXPECT_EQ(znpcRe(3, val, 0, 1, 0.96, tol, &e), 0);
