@@ -8,6 +8,20 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 
+namespace {
+
+// Snaps a foot (n coordinates), its parameter, distance and the status.
+void SnapFoot(bool snap, const double* hpnt, int n, const double* hprm_p, const double* hdst_p,
+              int status) {
+  if (!snap) return;
+  geoSnapD(snap, "hpnt", hpnt, n, n);
+  BdgSnpVal("hprm_p", "%E", *hprm_p);
+  BdgSnpVal("hdst_p", "%E", *hdst_p);
+  BdgSnpVal("status", "%d", status);
+}
+
+}  // namespace
+
 int zhpl00(int dim, const double* pnt, int dimlin, const double* pntln, const double* dirln,
            double told, double tola, double* hpnt, double* hprm_p, double* hdst_p) {
   BDG_TRACE(60255, "zhpl00");
@@ -52,12 +66,7 @@ int zhpl00(int dim, const double* pnt, int dimlin, const double* pntln, const do
   } else {
     return geoFail(snap, " line vector is illegal ", -9);
   }
-  if (snap) {
-    geoSnapD(snap, "hpnt", hpnt, dimlin, dimlin);
-    BdgSnpVal("hprm_p", "%E", *hprm_p);
-    BdgSnpVal("hdst_p", "%E", *hdst_p);
-    BdgSnpVal("status", "%d", status);
-  }
+  SnapFoot(snap, hpnt, dimlin, hprm_p, hdst_p, status);
   return status;
 }
 
@@ -98,12 +107,7 @@ int zhpl01(int dim, const double* pnt, int dimln, const double* spntln, const do
       if (status != 0 && status != 1) return geoFail(snap, nullptr, -9);
     }
   }
-  if (snap) {
-    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
-    BdgSnpVal("hprm_p", "%E", *hprm_p);
-    BdgSnpVal("hdst_p", "%E", *hdst_p);
-    BdgSnpVal("status", "%d", status);
-  }
+  SnapFoot(snap, hpnt, 3, hprm_p, hdst_p, status);
   return status;
 }
 
@@ -145,12 +149,7 @@ int zhlnDa(int dim, const double* pnt, int dimln, const double* spntln, const do
       status = 1;
     }
   }
-  if (snap) {
-    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
-    BdgSnpVal("hprm_p", "%E", *hprm_p);
-    BdgSnpVal("hdst_p", "%E", *hdst_p);
-    BdgSnpVal("status", "%d", status);
-  }
+  SnapFoot(snap, hpnt, 3, hprm_p, hdst_p, status);
   return status;
 }
 

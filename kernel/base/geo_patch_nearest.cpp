@@ -55,6 +55,25 @@ double CurvatureStep(double d, const double* d1, const double* d2, double h, con
   return d;
 }
 
+// Distance of point from hpnt, negative when dvec = point - hpnt points
+// against the normal.
+double SignedDist(const double* point, const double* hpnt, const double* hnrm,
+                  const double* dvec) {
+  double dist = 0.0, dot = 0.0;
+  znpp00(3, point, hpnt, &dist);
+  zqvt02(3, hnrm, dvec, &dot);
+  return dot < 0.0 ? -dist : dist;
+}
+
+void SnapFound(bool snap, const double* hpnt, const double* hdist_p, const double* hnrm,
+               const double* dvec) {
+  if (!snap) return;
+  Bdgsnp("hpnt", "%E", hpnt, 3, 3);
+  BdgSnpVal("*hdist_p", "%E", *hdist_p);
+  Bdgsnp("hnrm", "%E", hnrm, 3, 3);
+  Bdgsnp("dvec", "%E", dvec, 3, 3);
+}
+
 // One parameter update: near the patch edges the step may leave the patch
 // (limited to half a patch), inside it the parameter is held to 0..1.
 double StepParam(double x, double dx, double scale) {
@@ -151,26 +170,16 @@ int znpsD1(const double* point, const double* top_cp, int nsgmu, int nsgmv, cons
     double len = 0.0;
     zqUnitCross(val + 3, val + 6, &len, hnrm);
     zqvt01(3, point, hpnt, dvec);
-    double dot = 0.0, dist = 0.0;
-    zqvt02(3, hnrm, dvec, &dot);
-    znpp00(3, point, hpnt, &dist);
-    *hdist_p = dot < 0.0 ? -dist : dist;
-    if (dist < tolh) {
+    *hdist_p = SignedDist(point, hpnt, hnrm, dvec);
+    if (std::fabs(*hdist_p) < tolh) {
       status = 1;
     } else {
       geoMsg(snap, "正確な距離評価をした");
     }
   }
-  if (snap) {
-    Bdgsnp("rel_iuv", "%E", rel_iuv, 2, 2);
-    if (best < tolh) {
-      Bdgsnp("hpnt", "%E", hpnt, 3, 3);
-      BdgSnpVal("*hdist_p", "%E", *hdist_p);
-      Bdgsnp("hnrm", "%E", hnrm, 3, 3);
-      Bdgsnp("dvec", "%E", dvec, 3, 3);
-    }
-    BdgSnpVal("status", "%d", status);
-  }
+  if (snap) Bdgsnp("rel_iuv", "%E", rel_iuv, 2, 2);
+  if (best < tolh) SnapFound(snap, hpnt, hdist_p, hnrm, dvec);
+  if (snap) BdgSnpVal("status", "%d", status);
   return status;
 }
 
@@ -301,19 +310,13 @@ int znpsD2(const double* point, const int* ipat, const double* coef, int pon_fla
     status = OffPatch(u, v) ? 1 : 0;
   } else {
     status = 2;
-    double dist = 0.0, dot = 0.0;
-    znpp00(3, point, hpnt, &dist);
-    zqvt02(3, dvec, hnrm, &dot);
-    *hdist_p = dot < 0.0 ? -dist : dist;
+    *hdist_p = SignedDist(point, hpnt, hnrm, dvec);
   }
   if (snap) {
     BdgSnpVal("** loop **", "%d", loop);
-    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
     Bdgsnp("rel_huv(out)", "%E", rel_huv, 2, 2);
-    BdgSnpVal("*hdist_p", "%E", *hdist_p);
-    Bdgsnp("hnrm", "%E", hnrm, 3, 3);
-    Bdgsnp("dvec", "%E", dvec, 3, 3);
-    BdgSnpVal("status", "%d", status);
   }
+  SnapFound(snap, hpnt, hdist_p, hnrm, dvec);
+  if (snap) BdgSnpVal("status", "%d", status);
   return status;
 }

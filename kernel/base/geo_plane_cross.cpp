@@ -7,6 +7,20 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 
+namespace {
+
+// Snaps the first two planes of zxip00 and zxip01.
+void SnapTwoPlanes(bool snap, const double* plpnt1, const double* plnrm1, const double* plpnt2,
+                   const double* plnrm2) {
+  if (!snap) return;
+  Bdgsnp("plpnt1", "%E", plpnt1, 3, 3);
+  Bdgsnp("plnrm1", "%E", plnrm1, 3, 3);
+  Bdgsnp("plpnt2", "%E", plpnt2, 3, 3);
+  Bdgsnp("plnrm2", "%E", plnrm2, 3, 3);
+}
+
+}  // namespace
+
 int zxli00(const double* lin_pnt, const double* lin_dir, const double* pln_pnt,
            const double* pln_nrm, double told, double tola, double* xpnt, double* xprm_p) {
   BDG_TRACE(64763, "zxli00");
@@ -75,11 +89,8 @@ int zxip01(const double* plpnt1, const double* plnrm1, const double* plpnt2,
            const double* plnrm2, const double* plpnt3, const double* plnrm3, double* xpnt) {
   BDG_TRACE(61814, "zxip01");
   const bool snap = bdg_trc.snapping();
+  SnapTwoPlanes(snap, plpnt1, plnrm1, plpnt2, plnrm2);
   if (snap) {
-    Bdgsnp("plpnt1", "%E", plpnt1, 3, 3);
-    Bdgsnp("plnrm1", "%E", plnrm1, 3, 3);
-    Bdgsnp("plpnt2", "%E", plpnt2, 3, 3);
-    Bdgsnp("plnrm2", "%E", plnrm2, 3, 3);
     Bdgsnp("plpnt3", "%E", plpnt3, 3, 3);
     Bdgsnp("plnrm3", "%E", plnrm3, 3, 3);
   }
@@ -99,13 +110,8 @@ int zxip00(const double* plpnt1, const double* plnrm1, const double* plpnt2,
            const double* plnrm2, double tola, double* lnpnt, double* lnvec) {
   BDG_TRACE(61813, "zxip00");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    Bdgsnp("plpnt1", "%E", plpnt1, 3, 3);
-    Bdgsnp("plnrm1", "%E", plnrm1, 3, 3);
-    Bdgsnp("plpnt2", "%E", plpnt2, 3, 3);
-    Bdgsnp("plnrm2", "%E", plnrm2, 3, 3);
-    BdgSnpVal("tola", "%E", tola);
-  }
+  SnapTwoPlanes(snap, plpnt1, plnrm1, plpnt2, plnrm2);
+  if (snap) BdgSnpVal("tola", "%E", tola);
   int status = 0;
   const int sp = zkvt00(3, plnrm1, plnrm2, tola);
   if (sp == 0) {

@@ -65,63 +65,55 @@ int Touch(int xdim, const double* a, double pa, const double* b, double pb, doub
   return 0;
 }
 
+// Decision for a segment A lying on the carrying line of segment B, from
+// the classes of A's start and end against B (a) and, when b_on, of B's
+// against A (b).  1 apart; 2 overlapping; 3 not settled; 0 an end of A
+// (*a_end: 0 start, 1 end) touches an end of B (*b_end) while the other
+// ends of both stay outside.
+int EndContact(const int* a, const int* b, bool b_on, int* a_end, int* b_end) {
+  if (a[0] == kOutside && a[1] == kOutside && (!b_on || (b[0] == kOutside && b[1] == kOutside))) {
+    return 1;
+  }
+  if (a[0] == kInside || a[1] == kInside || (b_on && (b[0] == kInside || b[1] == kInside))) {
+    return 2;
+  }
+  for (int ia = 0; ia < 2; ++ia) {
+    if (a[ia] != kAtStart && a[ia] != kAtEnd) continue;
+    const int ib = a[ia] == kAtStart ? 0 : 1;
+    *a_end = ia;
+    *b_end = ib;
+    return a[1 - ia] == kOutside && b[1 - ib] == kOutside ? 0 : 2;
+  }
+  return 3;
+}
+
 // End contacts of collinear segments.  0 touching ends; 1 collinear and
 // apart; 2 overlapping; 3 not settled; -9.
 int zxln01_01(int xdim, int dim1, const double* spnt1, const double* epnt1, const double* u1,
               double len1, int dim2, const double* spnt2, const double* epnt2,
               const double* u2, double len2, double told, double tola, double* xpinf) {
-  int cs1 = kOutside, ce1 = kOutside, cs2 = kOutside, ce2 = kOutside;
+  // Classes of the start and end points of each segment against the other.
+  int c1[2] = {kOutside, kOutside}, c2[2] = {kOutside, kOutside};
   bool on = false;
   bool on1 = false, on2 = false;
-  if (Classify(xdim, spnt1, dim2, spnt2, u2, len2, told, tola, &cs1, &on) != 0) return -9;
+  if (Classify(xdim, spnt1, dim2, spnt2, u2, len2, told, tola, &c1[0], &on) != 0) return -9;
   if (on) {
-    if (Classify(xdim, epnt1, dim2, spnt2, u2, len2, told, tola, &ce1, &on) != 0) return -9;
+    if (Classify(xdim, epnt1, dim2, spnt2, u2, len2, told, tola, &c1[1], &on) != 0) return -9;
     on1 = on;
   }
-  if (Classify(xdim, spnt2, dim1, spnt1, u1, len1, told, tola, &cs2, &on) != 0) return -9;
+  if (Classify(xdim, spnt2, dim1, spnt1, u1, len1, told, tola, &c2[0], &on) != 0) return -9;
   if (on) {
-    if (Classify(xdim, epnt2, dim1, spnt1, u1, len1, told, tola, &ce2, &on) != 0) return -9;
+    if (Classify(xdim, epnt2, dim1, spnt1, u1, len1, told, tola, &c2[1], &on) != 0) return -9;
     on2 = on;
   }
+  int e1 = 0, e2 = 0, status = 3;
   if (on1) {
-    if (cs1 == kOutside && ce1 == kOutside && (!on2 || (cs2 == kOutside && ce2 == kOutside))) {
-      return 1;
-    }
-    if (cs1 == kInside || ce1 == kInside || (on2 && (cs2 == kInside || ce2 == kInside))) {
-      return 2;
-    }
-    if (cs1 == kAtStart) {
-      return ce1 == kOutside && ce2 == kOutside ? Touch(xdim, spnt1, 0.0, spnt2, 0.0, xpinf) : 2;
-    }
-    if (cs1 == kAtEnd) {
-      return ce1 == kOutside && cs2 == kOutside ? Touch(xdim, spnt1, 0.0, epnt2, 1.0, xpinf) : 2;
-    }
-    if (ce1 == kAtStart) {
-      return cs1 == kOutside && ce2 == kOutside ? Touch(xdim, epnt1, 1.0, spnt2, 0.0, xpinf) : 2;
-    }
-    if (ce1 == kAtEnd) {
-      return cs1 == kOutside && cs2 == kOutside ? Touch(xdim, epnt1, 1.0, epnt2, 1.0, xpinf) : 2;
-    }
-    return 3;
+    status = EndContact(c1, c2, on2, &e1, &e2);
+  } else if (on2) {
+    status = EndContact(c2, c1, false, &e2, &e1);
   }
-  if (on2) {
-    if (cs2 == kOutside && ce2 == kOutside) return 1;
-    if (cs2 == kInside || ce2 == kInside) return 2;
-    if (cs2 == kAtStart) {
-      return ce2 == kOutside && ce1 == kOutside ? Touch(xdim, spnt1, 0.0, spnt2, 0.0, xpinf) : 2;
-    }
-    if (cs2 == kAtEnd) {
-      return ce2 == kOutside && cs1 == kOutside ? Touch(xdim, epnt1, 1.0, spnt2, 0.0, xpinf) : 2;
-    }
-    if (ce2 == kAtStart) {
-      return cs2 == kOutside && ce1 == kOutside ? Touch(xdim, spnt1, 0.0, epnt2, 1.0, xpinf) : 2;
-    }
-    if (ce2 == kAtEnd) {
-      return cs1 == kOutside && cs2 == kOutside ? Touch(xdim, epnt1, 1.0, epnt2, 1.0, xpinf) : 2;
-    }
-    return 3;
-  }
-  return 3;
+  if (status != 0) return status;
+  return Touch(xdim, e1 == 0 ? spnt1 : epnt1, e1, e2 == 0 ? spnt2 : epnt2, e2, xpinf);
 }
 
 // Nearest points of the carrying lines of two segments (unit directions u1,
