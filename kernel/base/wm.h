@@ -308,9 +308,8 @@ void WmFcvLay(char* data, const YCrvExp* exp, YBsplAry* ary);
 // Places the arrays of a free surface from data on by its counts.
 void WmFsfLay(char* data, const YSrfExp* sexp, YSrfBsplAry* ary);
 // Size of the attribute record of a base surface kind (0 for a free surface
-// or a kind out of range) and whether a YPoleInf may follow it.
+// or a kind out of range).
 std::size_t WmSrfAtrSize(std::int32_t styp);
-bool WmSrfAtrPole(std::int32_t styp);
 // The YPoleInf pointer of an attribute record that has one, else null.
 YPoleInf** WmSrfAtrPoleP(const YBsrf* bsrf);
 // The curve of a tabulated cylinder or surface of revolution, else null.
@@ -333,6 +332,9 @@ constexpr std::int32_t WmCnLists(std::int32_t htyp) {
 
 // Failure report: sets errno_ and calls BdgErrSts with it.
 void WmFail(std::int32_t err);
+// WmFail, and when the function snaps, the status block and its argument
+// (label null: none).
+void WmFailArg(std::int32_t err, const char* label, const void* arg);
 // True when the current function snaps (snap mode TRACE, level above 0).
 bool WmSnpOn();
 // Snaps "wmcomn_.errno_" and "BmStatus".

@@ -5,24 +5,32 @@
 
 namespace {
 
+// A curve block of size bytes with its YCrv, YaPrmRange and YBcrv linked
+// and the base curve's kind set; null (reported) on failure.
+char* TakeCurve(void* pageid, std::int32_t clear, YeCtyp ctyp, std::int32_t size,
+                void** page) {
+  char* blk = WmTake(pageid, size, clear, size, page);
+  if (blk == nullptr) {
+    WmFailArg(WM_EMEM, nullptr, nullptr);
+    return nullptr;
+  }
+  YCrv* crv = reinterpret_cast<YCrv*>(blk);
+  crv->bcrv_p = reinterpret_cast<YBcrv*>(blk + WM_CRV_BCRV);
+  crv->prm_range_p = reinterpret_cast<YaPrmRange*>(blk + WM_CRV_RANGE);
+  crv->crvpriv_p = nullptr;
+  crv->bcrv_p->ctyp = ctyp;
+  return blk;
+}
+
 // A line, circle or ellipse block of size bytes with its pointers set.
 YCrv* AlcAnalytic(void* pageid, std::int32_t clear, YeCtyp ctyp,
                   std::int32_t size, std::int32_t trcid, const char* name) {
   void* page = nullptr;
-  char* blk = WmTake(pageid, size, clear, size, &page);
-  if (blk == nullptr) {
-    WmFail(WM_EMEM);
-    if (WmSnpOn()) WmSnpSts();
-    return nullptr;
-  }
+  char* blk = TakeCurve(pageid, clear, ctyp, size, &page);
+  if (blk == nullptr) return nullptr;
   YCrv* crv = reinterpret_cast<YCrv*>(blk);
-  YBcrv* bcrv = reinterpret_cast<YBcrv*>(blk + WM_CRV_BCRV);
-  crv->bcrv_p = bcrv;
-  crv->prm_range_p = reinterpret_cast<YaPrmRange*>(blk + WM_CRV_RANGE);
-  crv->crvpriv_p = nullptr;
-  bcrv->ctyp = ctyp;
-  bcrv->attribute_u = blk + WM_CRV_ATR;
-  bcrv->crv_exp_p = nullptr;
+  crv->bcrv_p->attribute_u = blk + WM_CRV_ATR;
+  crv->bcrv_p->crv_exp_p = nullptr;
   WmMemTrcAdd(page, blk, size, trcid, name, WeMemTyp::VPAGE, WmCrvTag(ctyp));
   return crv;
 }
@@ -56,27 +64,17 @@ YCrv* WmSbFcvC(void* pageid, std::int32_t clear, std::int32_t exp_form,
   // Counts that give no size are refused before anything is taken.
   const std::int32_t size = WmSizFcvC(nsgm, ncp, m, rat == YRAT ? 4 : 3, unimlt);
   if (size == 0) {
-    WmFail(WM_EARG);
-    if (WmSnpOn()) WmSnpSts();
+    WmFailArg(WM_EARG, nullptr, nullptr);
     return nullptr;
   }
   void* page = nullptr;
-  char* blk = WmTake(pageid, size, clear, size, &page);
-  if (blk == nullptr) {
-    WmFail(WM_EMEM);
-    if (WmSnpOn()) WmSnpSts();
-    return nullptr;
-  }
+  char* blk = TakeCurve(pageid, clear, YBFCRV, size, &page);
+  if (blk == nullptr) return nullptr;
   YCrv* crv = reinterpret_cast<YCrv*>(blk);
-  YBcrv* bcrv = reinterpret_cast<YBcrv*>(blk + WM_CRV_BCRV);
   YCrvExp* exp = reinterpret_cast<YCrvExp*>(blk + WM_CRV_ATR);
   YBsplAry* ary = reinterpret_cast<YBsplAry*>(blk + WM_FCV_ARY);
-  crv->bcrv_p = bcrv;
-  crv->prm_range_p = reinterpret_cast<YaPrmRange*>(blk + WM_CRV_RANGE);
-  crv->crvpriv_p = nullptr;
-  bcrv->ctyp = YBFCRV;
-  bcrv->attribute_u = nullptr;
-  bcrv->crv_exp_p = exp;
+  crv->bcrv_p->attribute_u = nullptr;
+  crv->bcrv_p->crv_exp_p = exp;
   exp->exp_form = static_cast<YeExpForm>(exp_form);
   exp->ctyp = YBFCRV;
   exp->dim = dim;

@@ -25,11 +25,7 @@ YCrv* WmPCpyCvC(void* pageid, const YCrv* canonSP) {
     if (blk == nullptr) err = WM_EMEM;
   }
   if (err != WM_OK) {
-    WmFail(err);
-    if (WmSnpOn()) {
-      WmSnpSts();
-      WmSnpPtr("canonSP", canonSP);
-    }
+    WmFailArg(err, "canonSP", canonSP);
     return nullptr;
   }
 

@@ -6,11 +6,7 @@
 namespace {
 
 int FreeFail(std::int32_t err, const char* label, const void* arg) {
-  WmFail(err);
-  if (WmSnpOn()) {
-    WmSnpSts();
-    WmSnpPtr(label, arg);
-  }
+  WmFailArg(err, label, arg);
   return 1;
 }
 
@@ -89,14 +85,7 @@ int WmFreeCbS2(YCbnd* cbndSP) {
 int WmFreeCbSg(YCbnd* cbndSP) {
   BDG_TRACE(50187, "WmFreeCbSg");
   wmcomn_.errno_ = WM_OK;
-  if (cbndSP == nullptr) {
-    BdgErrSts(0);
-    if (WmSnpOn()) {
-      WmSnpSts();
-      WmSnpPtr("cbndSP", cbndSP);
-    }
-    return 1;
-  }
+  if (cbndSP == nullptr) return FreeFail(WM_OK, "cbndSP", cbndSP);
   // Loops of a surface leave the surface's page; a loop made on its own
   // takes its page with it.
   const int rc = cbndSP->srf_p != nullptr ? BmFreeVseg(cbndSP) : BmFreeVsgP(cbndSP);

@@ -48,10 +48,6 @@ std::size_t WmSrfAtrSize(std::int32_t styp) {
   }
 }
 
-bool WmSrfAtrPole(std::int32_t styp) {
-  return styp == YBREVOLUTION || styp == YBCONE || styp == YBSPHERE;
-}
-
 YPoleInf** WmSrfAtrPoleP(const YBsrf* bsrf) {
   if (bsrf == nullptr || bsrf->attribute_u == nullptr) return nullptr;
   switch (bsrf->styp) {

@@ -7,11 +7,7 @@ YParea* WmAllcPa(YSrf* srfSP) {
   BDG_TRACE(50083, "WmAllcPa");
   wmcomn_.errno_ = WM_OK;
   if (srfSP == nullptr || srfSP->parea_p != nullptr) {
-    WmFail(WM_EARG);
-    if (WmSnpOn()) {
-      WmSnpSts();
-      WmSnpPtr("srfSP", srfSP);
-    }
+    WmFailArg(WM_EARG, "srfSP", srfSP);
     return nullptr;
   }
   srfSP->parea_p =
@@ -40,11 +36,7 @@ void* WmInqPID(const void* areaP) {
     if (page == nullptr || BmStatus != 0) err = WM_EMEM;
   }
   if (err != WM_OK) {
-    WmFail(err);
-    if (WmSnpOn()) {
-      WmSnpSts();
-      WmSnpPtr("areaP", areaP);
-    }
+    WmFailArg(err, "areaP", areaP);
     return nullptr;
   }
   return page;

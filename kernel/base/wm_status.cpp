@@ -13,6 +13,13 @@ void WmFail(std::int32_t err) {
   BdgErrSts(err);
 }
 
+void WmFailArg(std::int32_t err, const char* label, const void* arg) {
+  WmFail(err);
+  if (!WmSnpOn()) return;
+  WmSnpSts();
+  if (label != nullptr) WmSnpPtr(label, arg);
+}
+
 bool WmSnpOn() {
   return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
 }

@@ -10,10 +10,7 @@
 
 namespace {
 
-void Refuse(std::int32_t err) {
-  WmFail(err);
-  if (WmSnpOn()) WmSnpSts();
-}
+void Refuse(std::int32_t err) { WmFailArg(err, nullptr, nullptr); }
 
 // Fields common to every surface block.
 YSrf* LinkSurface(char* blk, YeStyp styp, YeMtyp mtype) {

@@ -23,11 +23,7 @@ WeAreaTyp SurfaceTag(std::int32_t styp) {
 }
 
 YSrf* CpySfFail(std::int32_t err, const YSrf* src) {
-  WmFail(err);
-  if (WmSnpOn()) {
-    WmSnpSts();
-    WmSnpPtr("canonSP", src);
-  }
+  WmFailArg(err, "canonSP", src);
   return nullptr;
 }
 

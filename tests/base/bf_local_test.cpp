@@ -118,7 +118,7 @@ TEST_F(BfLocal, CreatedFilesAreReadWriteForOwnerReadOnlyForOthers) {
 TEST_F(BfLocal, HandlesFillBlocksOfFiftyAndEmptyTrailingBlocksAreFreed) {
   std::vector<int> h;
   for (int i = 0; i < 101; ++i) {
-    h.push_back(Open("f" + std::to_string(i), "DW"));
+    h.push_back(Open(std::string("f").append(std::to_string(i)), "DW"));
     ASSERT_EQ(h.back(), i);
   }
   EXPECT_EQ(CountBlocks(), 3);
@@ -136,7 +136,7 @@ TEST_F(BfLocal, HandlesFillBlocksOfFiftyAndEmptyTrailingBlocksAreFreed) {
 }
 
 TEST_F(BfLocal, FiftyOneFilesUseHandles0To50AndClosing50FreesTheSecondBlock) {
-  for (int i = 0; i <= 50; ++i) ASSERT_EQ(Open("g" + std::to_string(i), "DW"), i);
+  for (int i = 0; i <= 50; ++i) ASSERT_EQ(Open(std::string("g").append(std::to_string(i)), "DW"), i);
   ASSERT_NE(BfHdlTop->next, nullptr);
   ASSERT_EQ(Bfcls(50), 0);
   EXPECT_EQ(BfHdlTop->next, nullptr);

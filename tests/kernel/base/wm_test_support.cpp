@@ -55,8 +55,8 @@ void WmTest::ExpectNothingLeft() {
   EXPECT_EQ(u.areas, 0);
 }
 
-void SnapCapture::Start() {
-  korvan_test::WriteFile("snapctrl", "SNAP ON\n99999\n");
+void SnapCapture::Start(const char* ctl) {
+  korvan_test::WriteFile("snapctrl", ctl);
   ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
 }
 

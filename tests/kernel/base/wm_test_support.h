@@ -33,12 +33,12 @@ class WmTest : public ::testing::Test {
   static void ExpectNothingLeft();
 };
 
-// Tracing started with the snap output "snapout" and trace id 99999 traced
-// in TRACE mode. Stop() ends it and returns the lines written, without the
-// ENTER and EXIT lines.
+// Tracing started with the snap output "snapout" and the control text ctl
+// (by default trace id 99999 traced in TRACE mode). Stop() ends it and
+// returns the lines written, without the ENTER and EXIT lines.
 class SnapCapture {
  public:
-  void Start();
+  void Start(const char* ctl = "SNAP ON\n99999\n");
   std::vector<std::string> Stop();
 };
 
