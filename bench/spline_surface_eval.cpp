@@ -129,10 +129,11 @@ void BezierSpan(benchmark::State& state) {
   Report(state);
 }
 
-void BezierPatch(benchmark::State& state) {
+// The routes that evaluate one patch in its local parameters: eval(d, su,
+// sv, st, val) with st in 0..1; the derivatives are scaled to the surface.
+template <typename Eval>
+void LocalRoute(benchmark::State& state, Eval eval) {
   const Surfaces& d = Data();
-  const int row = kDeg * kPatches + 1;
-  double net[48];
   double val[9];
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
@@ -140,53 +141,39 @@ void BezierPatch(benchmark::State& state) {
       double st[2];
       Locate(d, d.uv[2 * i], &su, &st[0]);
       Locate(d, d.uv[2 * i + 1], &sv, &st[1]);
-      for (int r = 0; r <= kDeg; ++r) {
-        const double* src = d.bcp.data() + 3 * ((kDeg * (sv - 1) + r) * row + kDeg * (su - 1));
-        for (int k = 0; k < 12; ++k) net[12 * r + k] = src[k];
-      }
-      zsBezPatchVal(kDeg, kDeg, net, st, kNder, val);
+      eval(d, su, sv, st, val);
       for (int k = 3; k < 9; ++k) val[k] *= kPatches;
       benchmark::DoNotOptimize(val);
     }
   }
   Report(state);
+}
+
+void BezierPatch(benchmark::State& state) {
+  const int row = kDeg * kPatches + 1;
+  LocalRoute(state, [row](const Surfaces& d, int su, int sv, const double* st, double* val) {
+    double net[48];
+    for (int r = 0; r <= kDeg; ++r) {
+      const double* src = d.bcp.data() + 3 * ((kDeg * (sv - 1) + r) * row + kDeg * (su - 1));
+      for (int k = 0; k < 12; ++k) net[12 * r + k] = src[k];
+    }
+    zsBezPatchVal(kDeg, kDeg, net, st, kNder, val);
+  });
 }
 
 void BicubicPowerForm(benchmark::State& state) {
-  const Surfaces& d = Data();
-  double coef[48];
-  double val[9];
-  for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
-      int su, sv;
-      double s, t;
-      Locate(d, d.uv[2 * i], &su, &s);
-      Locate(d, d.uv[2 * i + 1], &sv, &t);
-      zsPatchEval(d.bcp.data(), kPatches, kPatches, su, sv, coef);
-      zsPatchEval2(coef, s, t, kNder, val);
-      for (int k = 3; k < 9; ++k) val[k] *= kPatches;
-      benchmark::DoNotOptimize(val);
-    }
-  }
-  Report(state);
+  LocalRoute(state, [](const Surfaces& d, int su, int sv, const double* st, double* val) {
+    double coef[48];
+    zsPatchEval(d.bcp.data(), kPatches, kPatches, su, sv, coef);
+    zsPatchEval2(coef, st[0], st[1], kNder, val);
+  });
 }
 
 void CornerPowerForm(benchmark::State& state) {
-  const Surfaces& d = Data();
-  double val[9];
-  for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
-      int su, sv;
-      double s, t;
-      Locate(d, d.uv[2 * i], &su, &s);
-      Locate(d, d.uv[2 * i + 1], &sv, &t);
-      const double* c = d.corner[(sv - 1) * kPatches + (su - 1)].data();
-      zvfs55(kDeg, kDeg, c, c + 48, c + 96, c + 144, s, t, kNder, val);
-      for (int k = 3; k < 9; ++k) val[k] *= kPatches;
-      benchmark::DoNotOptimize(val);
-    }
-  }
-  Report(state);
+  LocalRoute(state, [](const Surfaces& d, int su, int sv, const double* st, double* val) {
+    const double* c = d.corner[(sv - 1) * kPatches + (su - 1)].data();
+    zvfs55(kDeg, kDeg, c, c + 48, c + 96, c + 144, st[0], st[1], kNder, val);
+  });
 }
 
 BENCHMARK(BsplineDeBoor);
