@@ -514,6 +514,7 @@ TEST(BezierCurve, ShortSegmentAndArguments) {
   EXPECT_EQ(zvfc00(3, 3, 3, b.cp.data(), b.brk.data(), 0, -1, 0.5, 1, v), -1);
   EXPECT_EQ(zvfc00(3, 3, 3, b.cp.data(), b.brk.data(), 2, 1, 0.5, 1, v), -2);
   EXPECT_EQ(zvfc00(3, 3, 3, b.cp.data(), b.brk.data(), 0, 1, 0.5, 0, v), -3);
+  EXPECT_EQ(zvfc00(3, 3, 0, b.cp.data(), b.brk.data(), 0, 1, 0.5, 1, v), -1);
   double work[12];
   int seg = 0;
   EXPECT_EQ(zsBezCrvVal(3, 0, 3, YNRAT, YNO, b.cp.data(), b.brk.data(), 0.5, 1, 1, YNO, &seg, v, work), -1);

@@ -210,3 +210,4 @@ TEST(KnotVector, Failures) {
 }
 
 }  // namespace
+

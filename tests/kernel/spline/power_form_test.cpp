@@ -382,6 +382,12 @@ TEST_F(CurvePacketTest, RefusesWhatItCannotServe) {
   crv->bcrv_p->dim = 3;
   EXPECT_EQ(yvfcD1(crv->bcrv_p, tbl, 0.5, 1, 1, val.data()), 0);
   ASSERT_EQ(yvfcD2(tbl), 0);
+  // A table made for a lower degree has no room for this curve's coefficients.
+  ASSERT_EQ(yvfcD0(3, 2, 2, &tbl), 0);
+  EXPECT_EQ(tbl->maxdeg, 2);
+  EXPECT_EQ(yvfcD1(crv->bcrv_p, tbl, 0.5, 1, 1, val.data()), -30);
+  EXPECT_EQ(Order(tbl), (std::vector<int>{-1, -1}));
+  ASSERT_EQ(yvfcD2(tbl), 0);
   EXPECT_EQ(yvfcD2(nullptr), 0);
   WmFreeCvC(crv);
   ExpectNothingLeft();

@@ -55,8 +55,9 @@ inline std::vector<double> RatCurve(const std::vector<double>& knot, int p,
 
 inline double Choose(int n, int k) {
   if (k < 0 || k > n) return 0.0;
+  const double nk = n - k;
   double r = 1.0;
-  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  for (long i = 1; i <= k; ++i) r = r * (nk + static_cast<double>(i)) / static_cast<double>(i);
   return r;
 }
 
