@@ -51,14 +51,6 @@ int NSapiGetCls(int fd);
 int NSapiSetMtx02(double* mtx);
 int NSapiFilInt();
 
-// ---- Geometry kernel base (kernel/base/) ----
-
-// Transform from frame 1 (axes e1..e3, origin p1) to frame 2 (f1..f3, p2)
-// and its inverse, both 4 x 4 row by row.
-int zfmx02(int dim, const double* e1, const double* e2, const double* e3, const double* p1,
-           const double* f1, const double* f2, const double* f3, const double* p2,
-           double* matrix, double* matinv);
-
 // ---- Common solver services (common/) ----
 
 // One entry of the debug path table: the fields the SNAP section fills.

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ constexpr double kFrames[6][3][3] = {
     {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  // NEGZ
 };
 
-// Normalises v in place; false when its length is below 1.0e-14.
-bool Unit(double* v) {
+// Normalises v in place; false when its length is below lo.
+bool Unit(double* v, double lo = 1.0e-14) {
   double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (!(len >= 1.0e-14)) return false;
+  if (!(len >= lo) || !(len > 0.0)) return false;
   for (int i = 0; i < 3; ++i) v[i] /= len;
   return true;
 }
@@ -31,7 +32,7 @@ bool Unit(double* v) {
 // vanishes, Z x (0, 1, 0), Y = Z x X.
 bool mtxSub00(const double* axis, double* x, double* y, double* z) {
   for (int i = 0; i < 3; ++i) z[i] = axis[i];
-  if (!Unit(z)) return false;
+  if (!Unit(z, 0.0)) return false;
   x[0] = 0.0;
   x[1] = z[2];
   x[2] = -z[1];
