@@ -52,6 +52,19 @@ bool PchAng(const NSprmfLine* l, int at, std::int32_t* knd, double* val) {
   return false;
 }
 
+// The optional interpolation word of ARC and HEL: "LINIPL" 1 or the form's
+// own word (arcWord) 2. Returns the token index of the first number, 0 when
+// the word is another one.
+int Ipl(const NSprmfLine* l, const char* arcWord, std::int32_t* knd) {
+  double v;
+  if (Num(l, 2, &v)) return 2;
+  const char* ipl = NSprmTok(l, 2);
+  if (NSprmIs(ipl, "LINIPL")) *knd = 1;
+  else if (NSprmIs(ipl, arcWord)) *knd = 2;
+  else return 0;
+  return 3;
+}
+
 // The values of "FORM" form ...
 bool aprForm(AprCtx* c, const NSprmfLine* l) {
   NSprmfApRtDat* r = c->rec;
@@ -71,15 +84,8 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->type = 1;
     r->iplKnd = 1;
     r->par3 = r->par4 = 0.0;
-    int at = 2;
-    if (!Num(l, 2, &v)) {
-      const char* ipl = NSprmTok(l, 2);
-      if (NSprmIs(ipl, "LINIPL")) r->iplKnd = 1;
-      else if (NSprmIs(ipl, "ARCIPL")) r->iplKnd = 2;
-      else return false;
-      at = 3;
-    }
-    if (!Num(l, at, &v)) return false;
+    int at = Ipl(l, "ARCIPL", &r->iplKnd);
+    if (at == 0 || !Num(l, at, &v)) return false;
     r->par2 = v * kDegRad;
     if (!Num(l, at + 1, &v)) return false;
     r->par1 = v;
@@ -91,15 +97,8 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->iplKnd = 1;
     r->pchAngKnd = 1;
     r->par2 = 0.0;
-    int at = 2;
-    if (!Num(l, 2, &v)) {
-      const char* ipl = NSprmTok(l, 2);
-      if (NSprmIs(ipl, "LINIPL")) r->iplKnd = 1;
-      else if (NSprmIs(ipl, "HELIPL")) r->iplKnd = 2;
-      else return false;
-      at = 3;
-    }
-    if (!Num(l, at, &v)) return false;
+    int at = Ipl(l, "HELIPL", &r->iplKnd);
+    if (at == 0 || !Num(l, at, &v)) return false;
     r->par1 = v;
     return PchAng(l, at + 1, &r->pchAngKnd, &r->par2);
   }
