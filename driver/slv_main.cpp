@@ -185,7 +185,6 @@ int slvSub04(SlvRun* run, const char* prmFil) {
 }  // namespace
 
 int NSkvnSlvMan(int argc, char** argv) {
-  BDG_TRACE(78000, "NSkvnSlvMan");
   const char* prog = (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0] : "korvan";
   if (argc != 2) {
     std::printf("Usage: %s parameter-file-name\n", prog);

@@ -49,8 +49,10 @@ int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root) {
   double cpu = (static_cast<double>(clk[0]) - clkStr) * 0.001;
   if (bdg_trc.snapping()) BdgSnpVal(" Clock = ", "%d", 1000);
   std::printf("=====================================================\n");
-  std::printf(" total sup = %10.4f : sup/point = %6.4f\n", sup, sup / pnt);
-  std::printf(" total cpu = %10.4f : cpu/point = %6.4f\n", cpu, cpu / pnt);
+  // A run that made no path point shows 0 per point, not a division by zero.
+  double per = pnt > 0.0 ? 1.0 / pnt : 0.0;
+  std::printf(" total sup = %10.4f : sup/point = %6.4f\n", sup, sup * per);
+  std::printf(" total cpu = %10.4f : cpu/point = %6.4f\n", cpu, cpu * per);
   std::printf("=====================================================\n");
   NowText("%a %b %d %H:%M:%S %Y", tim, sizeof(tim));
   std::printf("%s %s %s\n", title, status == 0 ? "NORMAL END AT" : "ERROR END AT", tim);

@@ -142,8 +142,9 @@ TEST_F(DriverTest, EndBlockOfAFailedRunWithoutPoints) {
   NScmnPrtTime(NSkvnxBanner, 1, -2, &NSkvnxPrmSet);
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR END AT"), std::string::npos);
-  // The per-point figures are the quotient by zero the C library prints.
-  EXPECT_TRUE(std::regex_search(out, std::regex("sup/point = +-?(nan|inf)\n"))) << out;
+  // Without a path point the per-point figures are 0, never a quotient by zero.
+  EXPECT_NE(out.find(" : sup/point = 0.0000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" : cpu/point = 0.0000\n"), std::string::npos) << out;
 }
 
 TEST_F(DriverTest, ClockLineWithItsLabel) {
