@@ -323,7 +323,10 @@ int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p
 int yibs06(const YBsrf* bsrf_p, const double* prm, int* valid, double* prmo) {
   BDG_TRACE(65906, "yibs06");
   const bool snap = bdg_trc.snapping();
-  if (snap) Snap2(snap, "prm", prm);
+  if (snap) {
+    WmSnpBsrf(65906, "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
+    Snap2(snap, "prm", prm);
+  }
   valid[0] = valid[1] = 0;
   prmo[0] = prm[0];
   prmo[1] = prm[1];
