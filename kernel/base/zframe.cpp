@@ -54,14 +54,12 @@ int zfmx00(const double* point, const double* nvec, double* matrix, double* mati
 
   double c[3];
   zqVecCross(n, kZAxis, c);
-  double u[3];
-  double a;
+  // Along the z axis: no turn, or a half turn about x that maps -Z to Z.
+  double u[3] = {1.0, 0.0, 0.0};
+  double a = 0.0;
   if (c[0] * c[0] + c[1] * c[1] + c[2] * c[2] < 1.0e-20) {
-    if (n[2] > 0.0) {
-      u[0] = 1.0, u[1] = 0.0, u[2] = 0.0;
-      a = 0.0;
-    } else {
-      u[0] = -1.0, u[1] = 0.0, u[2] = 0.0;
+    if (!(n[2] > 0.0)) {
+      u[0] = -1.0;
       a = -kZPi;
     }
   } else {

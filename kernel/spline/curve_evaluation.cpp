@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -42,6 +43,39 @@ int ConicVal(int dim, const double* center, const double* base_x, double a,
 
 }  // namespace
 
+namespace yspl {
+
+BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, double t) {
+  if (periodic) {
+    const double b0 = brk[0];
+    const double bn = brk[nsgm];
+    const double T = bn - b0;
+    if (t > bn) {
+      t = b0 + std::fmod(t - b0, T);
+    } else if (t < b0) {
+      t = bn - std::fmod(b0 - t, T);
+    }
+  }
+  BezLocal at{0, 0.0, 1.0};
+  zvfc00_01(nsgm, brk, rl_flag, t, &at.seg);
+  const double span = brk[at.seg + 1] - brk[at.seg];
+  if (span >= 1e-10) {
+    at.u = (t - brk[at.seg]) / span;
+    at.scale = 1.0 / span;
+  }
+  return at;
+}
+
+void ScaleRows3(int n, double scale, double* val) {
+  double f = 1.0;
+  for (int r = 1; r <= n; ++r) {
+    f *= scale;
+    for (int c = 0; c < 3; ++c) val[3 * r + c] *= f;
+  }
+}
+
+}  // namespace yspl
+
 int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p) {
   const double mid2 = brk[nsgm] + brk[0];
   int s;
@@ -68,28 +102,12 @@ int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p) {
 
 int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
            int periodic, int nder, double t, int rl_flag, double* val) {
-  if (nder < 0) return -1;
+  if (nder < 0 || m < 0 || nsgm < 1) return -1;
   if (periodic != 0 && periodic != 1) return -2;
   if (rl_flag != -1 && rl_flag != 1) return -3;
-  if (periodic == 1) {
-    const double b0 = brk[0];
-    const double bn = brk[nsgm];
-    const double T = bn - b0;
-    if (t > bn) {
-      t = b0 + std::fmod(t - b0, T);
-    } else if (t < b0) {
-      t = bn - std::fmod(b0 - t, T);
-    }
-  }
-  int s;
-  zvfc00_01(nsgm, brk, rl_flag, t, &s);
-  const double span = brk[s + 1] - brk[s];
-  double u = 0.0;
-  double scale = 1.0;
-  if (span >= 1e-10) {
-    u = (t - brk[s]) / span;
-    scale = 1.0 / span;
-  }
+  const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, periodic == 1, rl_flag, t);
+  const int s = at.seg;
+  const double u = at.u;
   if (m == 3) {
     double coef[12];
     if (zsCubBezPow(dim, cp, s + 1, coef) < 0) return -9;
@@ -97,11 +115,7 @@ int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
   } else {
     if (zqPolyPnt(dim, m, cp + 3L * m * s, u, nder, val) != 0) return -10;
   }
-  double f = 1.0;
-  for (int r = 1; r <= nder; ++r) {
-    f *= scale;
-    for (int c = 0; c < 3; ++c) val[3 * r + c] *= f;
-  }
+  yspl::ScaleRows3(nder, at.scale, val);
   return 0;
 }
 

@@ -1,7 +1,6 @@
 // Power-form packets of free curves: the segments of a non-rational
 // Bezier-segmented curve held in power form about both of their ends, in a
 // small table of packets reused in least-recently-used order.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -160,6 +159,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   auto* tbl = static_cast<YvfcPktTbl*>(WmAllcWk(static_cast<std::int32_t>(tbl_bytes)));
   if (tbl == nullptr) return fail(-10);
   tbl->maxsgm = maxsgm;
+  tbl->maxdeg = deg;
   const auto blk_bytes = static_cast<std::int32_t>(BlockDoubles(dim, deg) * sizeof(double));
   for (int i = 0; i < maxsgm; ++i) {
     YvfcPkt* p = Pkt(tbl, i);
@@ -172,6 +172,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   }
   *ipkt_pp = tbl;
   if (snap) {
+    SnapPtr("ipkt_pp", tbl);
     SnapTable(tbl);
     BdgSnpVal("status", "%d", 0);
   }
@@ -195,7 +196,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const YCrvExp* exp = bcrv->crv_exp_p;
   // The table serves non-rational Bezier-segmented curves only.
   if (exp == nullptr || exp->rat != YNRAT || exp->unimlt != exp->m || exp->nsgm < 1 ||
-      n < 0 || ipkt_p->maxsgm < 1) {
+      exp->m > ipkt_p->maxdeg || n < 0 || ipkt_p->maxsgm < 1) {
     return fail(-30);
   }
   const int m = exp->m;
@@ -203,25 +204,9 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const double* brk = exp->bspl_ary_p->brk_p;
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
 
-  if (exp->form == YPERIODIC) {
-    const double b0 = brk[0];
-    const double bn = brk[nsgm];
-    const double T = bn - b0;
-    if (t > bn) {
-      t = b0 + std::fmod(t - b0, T);
-    } else if (t < b0) {
-      t = bn - std::fmod(b0 - t, T);
-    }
-  }
-  int s;
-  zvfc00_01(nsgm, brk, rlflag, t, &s);
-  const double span = brk[s + 1] - brk[s];
-  double u = 0.0;
-  double scale = 1.0;
-  if (span >= 1e-10) {
-    u = (t - brk[s]) / span;
-    scale = 1.0 / span;
-  }
+  const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, exp->form == YPERIODIC, rlflag, t);
+  const int s = at.seg;
+  const double u = at.u;
 
   int hit = -1;
   for (int i = 0; i < ipkt_p->maxsgm; ++i) {
@@ -248,11 +233,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
       return fail(-30);
     }
   }
-  double f = 1.0;
-  for (int k = 1; k <= n; ++k) {
-    f *= scale;
-    for (int c = 0; c < 3; ++c) val[3 * k + c] *= f;
-  }
+  yspl::ScaleRows3(n, at.scale, val);
   if (snap) {
     Bdgsnp("val", "E", val, 3 * (n + 1), 3);
     BdgSnpVal("status", "%d", 0);

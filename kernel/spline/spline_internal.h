@@ -45,4 +45,18 @@ constexpr int TriIdx(int a, int b) { return (a + b) * (a + b + 1) / 2 + b; }
 // Number of entries of the surface derivatives up to total order n.
 constexpr int TriCount(int n) { return (n + 1) * (n + 2) / 2; }
 
+// Where t lies on a Bezier-segmented curve: the segment (from 0) searched
+// from the nearer end, the local parameter and the factor of the
+// derivatives. A periodic t beyond the break range is first wrapped into
+// it; a segment shorter than 1e-10 is taken at its start with factor 1.
+struct BezLocal {
+  int seg;
+  double u;
+  double scale;
+};
+BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, double t);
+
+// Multiplies rows 1..n (3 doubles each) by scale to the row's order.
+void ScaleRows3(int n, double scale, double* val);
+
 }  // namespace yspl

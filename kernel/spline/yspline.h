@@ -179,18 +179,23 @@ struct YvfcPkt {
 };
 
 // Packet table of one curve, most recently used packet first. Made with
-// maxsgm packets (the array runs on past its declared length).
+// maxsgm packets (the array runs on past its declared length). maxdeg is
+// the largest degree its coefficient blocks hold; it sits in what would
+// otherwise be padding, so the layout is that of a count and the packets.
 struct YvfcPktTbl {
   std::int32_t maxsgm;
+  std::int32_t maxdeg;
   YvfcPkt packets[1];
 };
+static_assert(sizeof(YvfcPkt) == 16 && sizeof(YvfcPktTbl) == 24);
 
 // A new table of maxsgm empty packets for curves of degree deg. 0; -1
 // dim < 1, deg outside 0..30 or maxsgm < 1; -10 no work area.
 int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp);
 // The point and n derivatives of the non-rational Bezier-segmented curve of
 // bcrv at t through the table. 0; -30 the coefficients cannot be computed
-// or evaluated (also a curve the table cannot serve).
+// or evaluated (also a curve the table cannot serve: rational, not
+// Bezier-segmented, or of a degree above the table's maxdeg).
 int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n,
            int rlflag, double* val);
 // Frees the table. 0; -10 when a work area cannot be freed.
@@ -242,8 +247,8 @@ int zsBezCrvVal(int dim, int m, int nsgm, int rat, int homo, const double* cp,
                 const double* brk, double t, int nder, int rl_flag,
                 int homo_out, int* seg_p, double* val, double* work);
 // A non-rational Bezier-segmented curve (points of 3 doubles) at t, rows of
-// 3 doubles. 0; -1 nder < 0; -2 periodic not 0 or 1; -3 rl_flag not -1 or
-// 1; -9 cubic power form failed; -10 no work area.
+// 3 doubles. 0; -1 nder < 0, m < 0 or nsgm < 1; -2 periodic not 0 or 1;
+// -3 rl_flag not -1 or 1; -9 cubic power form failed; -10 no work area.
 int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
            int periodic, int nder, double t, int rl_flag, double* val);
 // The same operation under the name the kernel base uses.

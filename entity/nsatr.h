@@ -1,0 +1,792 @@
+// Entity records: the attribute record of every type code, the entity head
+// NSentRec, the topology records, the tool-system record and the path
+// records, with the record families that size, allocate, pack, relink,
+// copy, qualify, convert and release them.
+//
+// In memory a record is a native structure with 8-byte pointers, in the
+// field order of its stored form. The stored form (page file, figure file)
+// is byte-exact: little-endian int32 and doubles, 4-byte reference slots,
+// the arrays back to back behind the fixed part. A reference slot of a
+// stored form written here holds the part's offset in the one-block form
+// (never 0) when the part is present and 0 when it is absent; a reader only
+// asks whether a slot is zero.
+//
+// Forms of a record in memory:
+//  - one-block form: head (NSATR_NHEAD bytes), attribute record and every
+//    part in one area, each part 8-byte aligned; its size follows from the
+//    native records (NSapiInqAtrSz for a stored form to be relinked);
+//  - segment form: head, attribute record and every part in areas of their
+//    own (made by NSapiAlcSgmEt, filled by NSapiCpySlvEt).
+// The stored one-block form is the 32-byte stored head followed by the
+// stored form; its size is what NSapiInqEntSz gives.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+static_assert(std::endian::native == std::endian::little,
+              "stored entity records are little-endian");
+
+// ---------------------------------------------------------------------------
+// Entity head and common head
+// ---------------------------------------------------------------------------
+
+// Entity handle: type code and the attribute record. In a stored one-block
+// form the head takes 32 bytes (type, 4-byte slot, 24 reserved bytes).
+struct NSentRec {
+  std::int32_t type;
+  void* atrP;                   // attribute record
+  unsigned char rsv[24];        // neither read nor set by the store
+};
+
+// Common head of the attribute records: the type code.
+struct NSatrHdr {
+  std::int32_t type;
+};
+
+// Size of the head of a stored one-block form.
+constexpr std::uint32_t NSATR_SHEAD = 32;
+
+// ---------------------------------------------------------------------------
+// Points and curves (100 to 250)
+// ---------------------------------------------------------------------------
+
+// Point set, type 100; stored fixed part 80 bytes; nump points follow.
+struct NSatrPoint {
+  std::int32_t type;
+  std::int32_t nump;
+  double MINMAX[6];
+  double* pntP;                 // nump points of three doubles
+  unsigned char rsv60[20];
+};
+
+// Polyline, type 210; stored fixed part 88 bytes; nump points follow.
+struct NSatrPlyLn {
+  std::int32_t type;
+  std::int32_t ocflg;           // open/closed indicator, carried
+  double MINMAX[6];
+  std::int32_t nump;
+  double* pntP;                 // nump points of three doubles
+  unsigned char rsv64[24];
+};
+
+// Line segment, type 220, 120 bytes.
+struct NSatrLin {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double MINMAX[6];
+  double spnt[3];
+  double epnt[3];
+};
+
+// Half-infinite line, type 221, 72 bytes (no box).
+struct NSatrHifLn {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double spnt[3];
+  double vec[3];                // unit direction
+};
+
+// Infinite line, type 222, 72 bytes (no box).
+struct NSatrInfLn {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double pnt[3];                // a point on the line
+  double vec[3];                // unit direction
+};
+
+// Circle, type 230, 128 bytes.
+struct NSatrCrc {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double MINMAX[6];
+  double cntr[3];
+  double nrm[3];                // normal of the circle's plane
+  double radius;
+};
+
+// Circular arc, type 231, 176 bytes.
+struct NSatrCArc {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double MINMAX[6];
+  double cntr[3];
+  double nrm[3];                // unit normal
+  double radius;
+  double spnt[3];
+  double epnt[3];
+};
+
+// Ellipse, type 240, 160 bytes.
+struct NSatrElp {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double MINMAX[6];
+  double cntr[3];
+  double majv[3];               // major-axis direction
+  double nrm[3];
+  double radx;                  // major radius
+  double rady;                  // minor radius
+};
+
+// Elliptic arc, type 241, 208 bytes.
+struct NSatrEArc {
+  std::int32_t type;
+  unsigned char rsv4[20];
+  double MINMAX[6];
+  double cntr[3];
+  double majv[3];
+  double nrm[3];
+  double radx;
+  double rady;
+  double spnt[3];
+  double epnt[3];
+};
+
+// Free (B-spline) curve, type 250; stored fixed part 160 bytes. Arrays:
+// numseg + 1 break points, numcp control points of 4 (urat 1) or 3
+// doubles, and numseg + 1 int32 multiplicities when multi is 0.
+struct NSatrFCrv {
+  std::int32_t type;
+  std::int32_t dgr;
+  double MINMAX[6];
+  std::int32_t numcp;
+  std::int32_t numseg;
+  std::uint8_t urat;            // 1 rational, 2 non-rational
+  std::uint8_t homo;            // 1 homogeneous, 2 not
+  std::uint8_t form;            // 1 open, 2 closed, 3 periodic
+  unsigned char rsv67[5];
+  std::int32_t multi;           // 0: per-break multiplicities follow
+  double* brkP;                 // break points
+  double* cpP;                  // control points
+  std::int32_t* mulP;           // multiplicities (null when multi is not 0)
+  double spnt[3];
+  double epnt[3];
+  unsigned char rsv136[24];
+};
+
+// ---------------------------------------------------------------------------
+// Surfaces (310 to 370)
+// ---------------------------------------------------------------------------
+
+// Pole information, 256 bytes, of surfaces that degenerate to a point.
+struct NSatrPolIf {
+  std::uint8_t poleu;           // 1 none, 2 start, 3 end, 4 both
+  std::uint8_t polev;
+  std::uint8_t usnflg;          // 1: normal at the u start pole given
+  std::uint8_t uenflg;
+  std::uint8_t vsnflg;
+  std::uint8_t venflg;
+  unsigned char rsv6[2];
+  double uspar;
+  double uepar;
+  double uspnt[3];
+  double uepnt[3];
+  double usnrm[3];
+  double uenrm[3];
+  double vspar;
+  double vepar;
+  double vspnt[3];
+  double vepnt[3];
+  double vsnrm[3];
+  double venrm[3];
+  unsigned char rsv232[24];
+};
+
+// Plane, type 310, 160 bytes.
+struct NSatrPln {
+  std::int32_t type;
+  std::int32_t cadid;
+  double MINMAX[6];
+  double pnt[3];
+  double nrm[3];                // unit normal
+  double srfnrm[3];             // reference direction
+  std::uint8_t carry;           // carried byte
+  unsigned char rsv129[31];
+};
+
+// Infinite plane, type 311, 104 bytes (no box).
+struct NSatrInfPn {
+  std::int32_t type;
+  std::int32_t carry;           // carried int32
+  double pnt[3];
+  double nrm[3];
+  double srfnrm[3];
+  unsigned char rsv80[24];
+};
+
+// Tabulated (swept) surface, type 320, store form 176 bytes followed by the
+// generating curve record with its arrays. The file form (168 bytes) has no
+// curve kind and curve reference; its curve is another entity (crvno).
+struct NSatrTbl {
+  std::int32_t type;
+  std::int32_t crvno;           // entity number of the generating curve
+  std::int32_t cadid;
+  std::uint8_t carry;
+  unsigned char rsv13[3];
+  double MINMAX[6];
+  std::int32_t crvtyp;          // 220, 230, 231, 240, 241 or 250
+  void* crvP;                   // the embedded curve record
+  double swpvec[3];             // unit sweep vector
+  double spnt[3];
+  double length;                // sweep length
+  double srfnrm[3];
+  unsigned char rsv152[24];
+};
+
+// Surface of revolution, type 330, store form 184 bytes followed by the
+// profile curve record and, when present, the pole information. The file
+// form is 176 bytes (+256 pole information).
+struct NSatrRev {
+  std::int32_t type;
+  std::int32_t crvno;           // entity number of the profile curve
+  std::int32_t cadid;
+  unsigned char rsv12[20];
+  double MINMAX[6];
+  std::int32_t crvtyp;
+  void* crvP;                   // the embedded profile curve
+  NSatrPolIf* polP;             // pole information or null
+  std::uint8_t revlv;           // 1 right turn, 2 left turn
+  std::uint8_t carry;
+  unsigned char rsv94[2];
+  double axpnt[3];              // point on the axis
+  double axvec[3];              // axis direction
+  double sang;
+  double eang;
+  double srfnrm[3];
+};
+
+// Cylinder, type 340, 232 bytes.
+struct NSatrCyl {
+  std::int32_t type;
+  std::uint8_t revlv;
+  std::uint8_t carry;
+  unsigned char rsv6[2];
+  std::int32_t cadid;
+  unsigned char rsv12[20];
+  double MINMAX[6];
+  double xvec[3];
+  double yvec[3];
+  double zvec[3];               // the axis
+  double cntr[3];
+  double length;                // distance of the end along z
+  double radius;
+  double sang;
+  double eang;
+  double srfnrm[3];
+};
+
+// Cone, type 350, 240 bytes (+256 pole information).
+struct NSatrCone {
+  std::int32_t type;
+  std::uint8_t revlv;
+  std::uint8_t carry;
+  unsigned char rsv6[2];
+  std::int32_t cadid;
+  NSatrPolIf* polP;             // pole information or null
+  double MINMAX[6];
+  double xvec[3];
+  double yvec[3];
+  double zvec[3];               // the axis
+  double cntr[3];
+  double radius;                // radius at the centre
+  double zlng;                  // apex position along z
+  double sang;
+  double eang;
+  double srfnrm[3];
+  unsigned char rsv216[24];
+};
+
+// Sphere, type 360, 248 bytes (+256 pole information).
+struct NSatrSph {
+  std::int32_t type;
+  std::uint8_t revlv;
+  std::uint8_t carry;
+  unsigned char rsv6[2];
+  std::int32_t cadid;
+  NSatrPolIf* polP;
+  double MINMAX[6];
+  double cntr[3];
+  double xvec[3];
+  double yvec[3];
+  double zvec[3];
+  double radius;
+  double lons;                  // longitude start
+  double lone;                  // longitude end
+  double lats;                  // latitude start
+  double late;                  // latitude end
+  double srfnrm[3];
+  unsigned char rsv224[24];
+};
+
+// Free (B-spline) surface, type 370; stored fixed part 192 bytes. Arrays:
+// u and v break points, unumcp x vnumcp control points (u fastest), u and v
+// multiplicities when umulti / vmulti is 0, the pole information.
+struct NSatrFSrf {
+  std::int32_t type;
+  std::int32_t cadid;
+  double MINMAX[6];
+  std::int32_t udgr;
+  std::int32_t vdgr;
+  std::int32_t unumcp;
+  std::int32_t vnumcp;
+  std::int32_t unumseg;
+  std::int32_t vnumseg;
+  std::uint8_t urat;
+  std::uint8_t vrat;
+  std::uint8_t homo;
+  std::uint8_t uform;
+  std::uint8_t vform;
+  unsigned char carry85[3];
+  unsigned char rsv88[8];
+  unsigned char carry96[16];
+  std::int32_t umulti;
+  std::int32_t vmulti;
+  double* ubrkP;
+  double* vbrkP;
+  double* cpP;
+  std::int32_t* umulP;
+  std::int32_t* vmulP;
+  NSatrPolIf* polP;
+  double srfnrm[3];
+  unsigned char rsv168[24];
+};
+
+// ---------------------------------------------------------------------------
+// Sets, groups and topology
+// ---------------------------------------------------------------------------
+
+// One entry of a curve set, 32 bytes.
+struct NSatrCrvEnt {
+  std::int32_t id;              // curve entity id
+  std::uint8_t cont;            // continuity with the next curve
+  unsigned char rsv5[27];
+};
+
+// Curve set, type 400; stored fixed part 104 bytes; nump entries follow.
+struct NSatrCrvSet {
+  std::int32_t type;
+  std::uint8_t ocflg;           // 2 closed, else open
+  unsigned char rsv5[3];
+  double MINMAX[6];
+  double ctol[2];               // continuity tolerances
+  std::int32_t nump;
+  NSatrCrvEnt* entP;
+  unsigned char rsv80[24];
+};
+
+// Ordered curves, type 410; stored fixed part 32 bytes; numcrv ids follow.
+struct NSatrOrdCrv {
+  std::int32_t type;
+  std::int32_t numcrv;
+  std::int32_t* idP;
+  unsigned char rsv12[20];
+};
+
+// Surface set, type 500; stored fixed part 32 bytes; numsrf ids follow.
+struct NSatrSrfSet {
+  std::int32_t type;
+  std::int32_t numsrf;
+  std::int32_t* idP;
+  unsigned char rsv12[20];
+};
+
+// Surface and curve groups, types 1410, 1420, 1510, 1520, 1610, 1620.
+// Stored fixed part 32 bytes (40 for 1410, which carries a curve-set id at
+// 12); the ids follow.
+struct NSatrGrp {
+  std::int32_t type;
+  union {
+    std::int32_t numsrf;        // surface groups 1410, 1510, 1610
+    std::int32_t numcrv;        // curve groups 1420, 1520, 1620
+  };
+  std::int32_t* idP;
+  std::int32_t idcset;          // 1410: curve-set id; else part of the unused range
+  unsigned char rsv16[24];
+};
+
+// Machining target shape reference, type 1630, 32 bytes.
+struct NSatrTgt {
+  std::int32_t type;
+  std::int32_t idrgn;
+  std::int32_t idpath;
+  unsigned char rsv12[20];
+};
+
+// Loop, type 2100, 8 bytes.
+struct NSapiTopLop {
+  std::int32_t ids;             // face (surface entity)
+  std::int32_t bno;             // representative boundary
+};
+
+// Boundary, type 2200, 40 bytes.
+struct NSapiTopBnd {
+  std::int32_t idc;             // curve entity
+  std::int32_t cadid;
+  std::int32_t loopl;
+  std::int32_t loopr;
+  std::int32_t slbno;
+  std::int32_t srbno;
+  std::int32_t elbno;
+  std::int32_t erbno;
+  std::int32_t svno;
+  std::int32_t evno;
+};
+
+// Vertex, type 2300, 8 bytes.
+struct NSapiTopVtx {
+  std::int32_t bno;
+  std::uint8_t seflg;           // start/end flag
+  unsigned char rsv5[3];
+};
+
+// ---------------------------------------------------------------------------
+// Tool paths, tools and holders
+// ---------------------------------------------------------------------------
+
+// Tool-system record, 56 bytes stored; type 1700 as an entity of its own,
+// and embedded in the paths 1100 and 1120. The four id lists hold entity
+// ids of holder records; a list with count 0 takes no room.
+struct NSatrTlSys {
+  std::int32_t toolid;          // the tool entity (not a type code)
+  unsigned char rsv4[20];
+  std::int32_t numtlup;         // upper tool parts
+  std::int32_t* tlupP;
+  std::int32_t numhld;          // holders
+  std::int32_t* hldP;
+  std::int32_t numatc;          // attachments
+  std::int32_t* atcP;
+  std::int32_t numqul;          // quills
+  std::int32_t* qulP;
+};
+
+// One level of a tool path, 32 bytes stored.
+struct NScmnfPthLvl {
+  std::int32_t cntno;           // level number
+  std::int32_t numpath;         // element paths of the level
+  std::int32_t* idP;            // their entity ids
+  unsigned char rsv12[20];
+};
+
+// Path point of a 3-axis element path, 32 bytes.
+struct NScmnfPPt {
+  std::int32_t atr1;            // attribute word 1
+  std::int32_t atr2;            // attribute word 2
+  double pnt[3];
+};
+
+// Path point of a 5-axis element path, 56 bytes.
+struct NScmnfPPt5 {
+  std::int32_t atr1;
+  std::int32_t atr2;
+  double pnt[3];
+  double tdir[3];               // tool posture direction
+};
+
+// Tool path, type 1100 (3-axis) or 1120 (5-axis); stored fixed part 192
+// bytes, then the tool-system record with its ids, the level records and
+// every level's ids.
+struct NScmnfPath {
+  std::int32_t type;
+  NSatrTlSys* tlsP;             // tool-system record or null
+  double MINMAX[6];
+  std::int32_t numpath;
+  std::int32_t numlevel;
+  std::uint8_t interfere;
+  std::uint8_t tvtyp;           // tool direction 1..7
+  std::uint8_t tlpos;           // 1 centre, 2 cutting end
+  unsigned char rsv67[9];
+  NScmnfPthLvl* lvlP;           // level records or null
+  double tlaxis[3];
+  double cuttol;
+  double thick;
+  double tllng;
+  double linpch[2];             // minimum and maximum linear pitch
+  double arcoch;
+  std::int32_t pathtype;
+  std::int32_t areano;
+  unsigned char rsv160[32];
+};
+
+// Element path, type 1110 (3-axis, stored fixed part 160 bytes) or 1130
+// (5-axis, 168 bytes: 8 unused bytes at 120 shift color and pathno by 8).
+struct NScmnfEltPath {
+  std::int32_t type;
+  std::int32_t numclp;
+  double MINMAX[6];
+  std::uint8_t interfere;
+  std::uint8_t fhosei;
+  std::uint8_t pathtype;
+  unsigned char pthflg[4];      // four bytes set by the path maker
+  std::uint8_t pathtype2;
+  std::uint8_t prsconnect;
+  unsigned char rsv65[7];
+  std::int32_t reladr;          // int32 set by the path maker
+  union {
+    NScmnfPPt* clpP;            // 1110 points
+    NScmnfPPt5* clp5P;          // 1130 points
+  };
+  double offset;
+  double arcnrm[3];
+  double pthval;                // double set by the path maker
+  unsigned char rsv120[8];      // 1130 only
+  std::int32_t color;
+  std::int32_t pathno;
+  unsigned char rsvend[32];
+};
+
+// Tool, type 1200, 112 bytes.
+struct NSatrTool {
+  std::int32_t type;
+  std::uint8_t tltyp;           // 1 BALL .. 7 TPFLAT
+  std::uint8_t chip;            // 1 when the tool type line carried CHIP
+  unsigned char rsv6[2];
+  double diamet;
+  double tllng1;
+  double tllng2;
+  double angle;                 // degrees
+  double toprad;
+  double topdia;
+  double chip1;
+  double chip2;
+  unsigned char rsv72[40];
+};
+
+// Holder, step, attachment or quill, type 1300, 168 bytes.
+struct NSatrHld {
+  std::int32_t type;
+  std::uint8_t hdtyp;           // 1 holder, 2 attachment, 3 quill, 4 step
+  std::uint8_t hdgeom;          // 1 cylinder, 2 truncated cone, 3 prism, 4 sphere
+  unsigned char rsv6[2];
+  double bpos[3];               // reference position relative to the step below
+  double xvec[3];
+  double yvec[3];
+  double zvec[3];
+  double xlng;
+  double ylng;
+  double zlng;
+  unsigned char rsv128[40];
+};
+
+// Matrix record, type 1710; stored fixed part 264 bytes; nrow x ncol
+// doubles follow. Nothing in the system makes or reads it.
+struct NSatrMtx {
+  std::int32_t type;
+  std::int32_t nrow;
+  std::int32_t ncol;
+  double* mtxP;
+  unsigned char carry16[208];
+  unsigned char rsv224[40];
+};
+
+// Byte-string record, type 1720; stored fixed part 40 bytes; nbyte bytes
+// follow. Nothing in the system makes or reads it.
+struct NSatrBStr {
+  std::int32_t type;
+  std::int32_t carry4;
+  std::int32_t nbyte;
+  unsigned char* strP;
+  unsigned char rsv16[24];
+};
+
+// Byte-string record, type 3100; stored fixed part 32 bytes; nbyte bytes
+// follow. Nothing in the system makes or reads it.
+struct NSatrUStr {
+  std::int32_t type;
+  std::int32_t nbyte;
+  unsigned char* strP;
+  unsigned char rsv12[20];
+};
+
+// Records without references have their stored sizes in memory as well.
+static_assert(sizeof(NSatrLin) == 120 && sizeof(NSatrHifLn) == 72 &&
+              sizeof(NSatrInfLn) == 72 && sizeof(NSatrCrc) == 128 &&
+              sizeof(NSatrCArc) == 176 && sizeof(NSatrElp) == 160 &&
+              sizeof(NSatrEArc) == 208);
+static_assert(sizeof(NSatrPolIf) == 256 && sizeof(NSatrPln) == 160 &&
+              sizeof(NSatrInfPn) == 104 && sizeof(NSatrCyl) == 232);
+static_assert(sizeof(NSatrCrvEnt) == 32 && sizeof(NSatrTgt) == 32);
+static_assert(sizeof(NSapiTopLop) == 8 && sizeof(NSapiTopBnd) == 40 &&
+              sizeof(NSapiTopVtx) == 8);
+static_assert(sizeof(NScmnfPPt) == 32 && sizeof(NScmnfPPt5) == 56);
+static_assert(sizeof(NSatrTool) == 112 && sizeof(NSatrHld) == 168);
+
+// ---------------------------------------------------------------------------
+// Record families
+// ---------------------------------------------------------------------------
+// A dispatcher (…Et) picks the member of the record's type code: Cv curves
+// 100..250, Sf surfaces 310, 311, 340, 350, 360, 370, Tb the surfaces with a
+// generating curve 320 and 330, Gp sets and groups 400..3100, Nc the NC
+// records 1100..1300 and 1700. Sizes are unsigned byte counts.
+
+// ---- Sizes of the stored one-block form (head included) ----
+// 0; -2 type outside the families; -999 the member failed.
+int NSapiInqEntSz(const NSentRec* rec, std::uint32_t* sizeP);
+// 0; -2 type outside the group; -999 a count that is negative or a size that
+// does not fit an int32 (and, for 320 and 330, a curve kind that is not one
+// of the six curve kinds).
+int NSapiInqCrvSz(const NSentRec* rec, std::uint32_t* sizeP);
+int NSapiInqSrfSz(const NSentRec* rec, std::uint32_t* sizeP);
+int NSapiInqGrpSz(const NSentRec* rec, std::uint32_t* sizeP);
+int NSapiInqNceSz(const NSentRec* rec, std::uint32_t* sizeP);
+
+// Size of the one-block record in memory that relinking the stored form of
+// size bytes at data gives (the room NSapiChgAtrEt needs). The stored form
+// is checked against size: 0; -1 type outside the families; -999 a count
+// or a part that does not fit the size, or an unknown generating-curve kind.
+int NSapiInqAtrSz(std::int32_t type, std::uint32_t size, const void* data,
+                  std::uint32_t* nsizeP);
+
+// ---- Allocation ----
+// One zero-filled one-block record in memory laid out for the counts of src
+// (user id 75274): 0; -999 size inquiry or allocation failed, or the member
+// failed (the block then stays in *outP).
+int NSapiAlcAraEt(const NSentRec* src, NSentRec** outP);
+// Members: lay out the references of block for the counts of src.
+// 0; -2 (Cv, Sf) or -1 (Gp, Nc) type outside the group; the Tb member
+// returns 0 for any code.
+int NSapiAlcAraCv(const NSentRec* src, void* block);
+int NSapiAlcAraSf(const NSentRec* src, void* block);
+int NSapiAlcAraTb(const NSentRec* src, void* block);
+int NSapiAlcAraGp(const NSentRec* src, void* block);
+int NSapiAlcAraNc(const NSentRec* src, void* block);
+
+// Segment-form record for the counts of src: a zero-filled head (user id
+// 75280) in *outP and zero-filled areas for the attribute record and every
+// part; an empty array gets no area. The record keeps the level count and
+// the generating-curve kind its areas were made for, so that it can be
+// released before it is filled. 0; -1 the head could not be allocated; -2
+// type outside the families; -999 the member failed (what was allocated
+// stays linked).
+int NSapiAlcSgmEt(const NSentRec* src, NSentRec** outP);
+// Members: 0; -1 an allocation failed; -2 type outside the group.
+int NSapiAlcSgmCv(const NSentRec* src, NSentRec* head);
+int NSapiAlcSgmSf(const NSentRec* src, NSentRec* head);
+int NSapiAlcSgmTb(const NSentRec* src, NSentRec* head);
+int NSapiAlcSgmGp(const NSentRec* src, NSentRec* head);
+int NSapiAlcSgmNc(const NSentRec* src, NSentRec* head);
+
+// ---- Packing ----
+// Packs src (any form) into the stored one-block form at block, which has
+// room for the size NSapiInqEntSz gives. 0; -1 type outside the families;
+// -999 the member failed. Members: 0; -1 type outside the group, or a part
+// that the record's counts ask for is missing.
+int NSapiChgAryEt(const NSentRec* src, void* block);
+int NSapiChgAryCv(const NSentRec* src, void* block);
+int NSapiChgArySf(const NSentRec* src, void* block);
+int NSapiChgAryTb(const NSentRec* src, void* block);
+int NSapiChgAryGp(const NSentRec* src, void* block);
+int NSapiChgAryNc(const NSentRec* src, void* block);
+
+// ---- Relinking ----
+// Builds the one-block record in memory at block from the stored form of
+// size bytes at data (without head); block has room for the size that
+// NSapiInqAtrSz gives and does not overlap data. 0; -1 type outside the
+// families; -999 the member failed. Members: 0; -1 type outside the group,
+// or a stored form that does not fit its size.
+int NSapiChgAtrEt(std::int32_t type, std::uint32_t size, const void* data, void* block);
+int NSapiChgAtrCv(std::int32_t type, std::uint32_t size, const void* data, void* block);
+int NSapiChgAtrSf(std::int32_t type, std::uint32_t size, const void* data, void* block);
+int NSapiChgAtrTb(std::int32_t type, std::uint32_t size, const void* data, void* block);
+int NSapiChgAtrGp(std::int32_t type, std::uint32_t size, const void* data, void* block);
+int NSapiChgAtrNc(std::int32_t type, std::uint32_t size, const void* data, void* block);
+
+// ---- Copy into a segment-form record made for the same source ----
+// 0; -10 curve member failed, -20 surface member (also 320 and 330), -30 NC
+// member, -40 set member; -2 type outside the families.
+int NSapiCpySlvEt(const NSentRec* src, NSentRec* dst);
+int NSapiCpySlvCv(const NSentRec* src, NSentRec* dst);
+int NSapiCpySlvSf(const NSentRec* src, NSentRec* dst);
+int NSapiCpySlvGp(const NSentRec* src, NSentRec* dst);
+int NSapiCpySlvNc(const NSentRec* src, NSentRec* dst);
+
+// ---- Id qualification ----
+// Puts the model slot into the top 8 bits of every entity id the record
+// carries. Always 0.
+int NSapiChgId(std::int32_t type, std::int32_t slot, NSentRec* rec);
+
+// ---- Tabulated and revolved surfaces: file form and store form ----
+// File form (sfsiz bytes) plus the stored form of the generating curve
+// (cvsiz bytes, kind cvtyp) to the store form without head, in a new
+// zero-filled area (user id 75260) of *sizeP bytes. 0; -1 another type, or
+// data that does not fit the sizes given; -999 no memory.
+int NSapiChgZfSl(std::int32_t sftyp, std::uint32_t sfsiz, const void* sfdata,
+                 std::int32_t cvtyp, std::uint32_t cvsiz, const void* cvdata,
+                 std::uint32_t* sizeP, void** recP);
+// One-block record in memory to the file form in a new zero-filled area
+// (user id 75259); the embedded curve's kind, stored size and record go to
+// the curve outputs. 0; -1 another type; -999 the curve size cannot be
+// inquired or no memory.
+int NSapiChgSlZf(const NSentRec* srfSP, std::int32_t* sftypP, std::uint32_t* sfsizP,
+                 void** sfrecP, std::int32_t* cvtypP, std::uint32_t* cvsizP,
+                 void** cvrecP);
+
+// ---- Release of a segment-form record (the head stays) ----
+// 0; -1 type outside the group (the surface member also for 320 and 330
+// with an unknown curve kind); -2 a release failed (the rest stays).
+int NSapiWkFreeCv(std::int32_t type, NSentRec* rec);
+int NSapiWkFreeSf(std::int32_t type, NSentRec* rec);
+int NSapiWkFreeGp(std::int32_t type, NSentRec* rec);
+int NSapiWkFreeNc(std::int32_t type, NSentRec* rec);
+
+// Entity dump into the snap output (figure module).
+int NSfigDmpEnt(const char* title, const NSentRec* ent);
+
+// ---------------------------------------------------------------------------
+// Layout walk shared by the family members
+// ---------------------------------------------------------------------------
+// One table per type code gives the fixed part (stored and native offsets
+// of every field) and the parts behind it in storage order; every family
+// operation walks that table. Not traced: the calling member is.
+
+enum NSatrFam : std::int32_t {
+  NSATR_FAM_NONE = 0,
+  NSATR_FAM_CV = 1,
+  NSATR_FAM_SF = 2,
+  NSATR_FAM_TB = 3,
+  NSATR_FAM_GP = 4,
+  NSATR_FAM_NC = 5,
+};
+
+// Size of the native head in front of a one-block record in memory.
+constexpr std::uint32_t NSATR_NHEAD = sizeof(NSentRec);
+
+// Family of a type code (NSATR_FAM_NONE for an unknown code).
+NSatrFam NSatrFamOf(std::int32_t type);
+// True for the six kinds of generating curve: 220, 230, 231, 240, 241, 250.
+bool NSatrCrvKnd(std::int32_t kind);
+// Encodes the fixed part of a native record into its stored bytes, with
+// every reference slot 0. -1 for an unknown type.
+int NSatrEncFix(std::int32_t type, const void* atr, void* out);
+
+// The walks. Statuses: 0; -1 unknown type, a negative count, a size beyond
+// an int32, a part the counts ask for but the record lacks, or stored data
+// that does not fit its size.
+// Stored one-block size of a record in memory.
+int NSatrWlkSsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
+// Size in memory of the block that NSatrWlkAra lays out for a record.
+int NSatrWlkNsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
+// Lays out the references of a zero-filled block for the counts of src.
+int NSatrWlkAra(std::int32_t type, const void* src, void* block);
+// Packs a record in memory into the stored one-block form.
+int NSatrWlkPck(std::int32_t type, const void* src, void* block);
+// Checks a stored form against size and gives the size in memory of its
+// relinked record; *extP: the bytes that relinking reads (no spare tail).
+int NSatrWlkRsz(std::int32_t type, std::uint32_t size, const void* data,
+                std::uint32_t* nsizeP, std::uint32_t* extP);
+// Relinks a stored form into a one-block record in memory.
+int NSatrWlkRlk(std::int32_t type, std::uint32_t size, const void* data, void* block);
+// Allocates the attribute record (user id uid) and every part into head.
+int NSatrWlkSgm(std::int32_t type, const void* src, NSentRec* head, std::int32_t uid);
+// Checks src and copies it into dst; the copy statuses of the type's parts.
+int NSatrWlkCpy(std::int32_t type, const void* src, NSentRec* dst);
+// Releases the attribute record of rec and its parts; -2 a release failed.
+int NSatrWlkFre(std::int32_t type, NSentRec* rec);
+
+// End of a family operation: snaps "stat =" when snap is set and reports a
+// negative status with its call chain; returns stat.
+int NSatrEnd(bool snap, int stat);
+// True when a record of type belongs to the member of family fam (the
+// surface member of the copy and the release also takes 320 and 330).
+bool NSatrInFam(std::int32_t type, NSatrFam fam, bool withTb);
