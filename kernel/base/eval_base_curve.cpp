@@ -75,23 +75,18 @@ void SnapMsg(bool snap, const char* text) {
   if (snap && text != nullptr) BdgSnpLin(text);
 }
 
-}  // namespace yeval
-
-using namespace yeval;
-
-namespace {
-
-// Ends an inquiry: reports a failure with its message.
-int Done(bool snap, int status, const char* what) {
+int Done(bool snap, int status, const char* what, bool quiet) {
   if (status < 0) {
     SnapMsg(snap, what);
-    BdgErrSts(status);
+    if (!quiet) BdgErrSts(status);
   }
   if (snap) BdgSnpVal("status", "%d", status);
   return status;
 }
 
-}  // namespace
+}  // namespace yeval
+
+using namespace yeval;
 
 int yibc00(const YBcrv* bcrv_p) {
   BDG_TRACE(60234, "yibc00");

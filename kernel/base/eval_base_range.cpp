@@ -29,30 +29,47 @@ void TurnEnd(int direct, double period, double ts, double* te) {
   }
 }
 
-void SnapOut(bool snap, int status, const YaPrmRange* out) {
-  if (!snap) return;
-  if (status >= 0 && status != 2) {
-    BdgSnpVal("out_range_flag", "%d", static_cast<int>(out->range_flag));
-    BdgSnpVal("out_ts", "%26.20E", out->ts);
-    BdgSnpVal("out_te", "%26.20E", out->te);
-  }
-  BdgSnpVal("status", "%d", status);
-}
-
+// Snaps the inputs of an out range.
 void SnapIn(bool snap, const char* title, const YBcrv* bcrv_p, int range_flag, double ts,
-            double te) {
+            double te, int direct) {
   if (!snap) return;
   WmSnpBcrv(61169, title, bcrv_p);
   BdgSnpVal("range_flag", "%d", range_flag);
   BdgSnpVal("ts", "%26.20E", ts);
   BdgSnpVal("te", "%26.20E", te);
+  BdgSnpVal("direct", "%d", direct);
 }
 
-int Fail(bool snap, int status, const char* what) {
-  SnapMsg(snap, what);
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
+// The whole base range of a checked base curve in the direction of the
+// flag.
+void BaseEnds(const YBcrv* b, int range_flag, double* ots, double* ote, double* period) {
+  double lo, hi;
+  BaseRange(b, &lo, &hi, period);
+  *ots = Reversed(range_flag) ? hi : lo;
+  *ote = Reversed(range_flag) ? lo : hi;
+}
+
+// The end of an out range: YBND on a periodic base turned into the asked
+// direction, the degenerate status 1, the range written and snapped.
+int PutOut(bool snap, const YBcrv* b, int range_flag, int direct, double period, double ots,
+           double ote, int status, YaPrmRange* out_p) {
+  const BaseKind k = KindOf(b);
+  if (range_flag == YBND && (k == kConic || k == kFreePeriodic)) {
+    TurnEnd(direct, period, ots, &ote);
+  }
+  if ((range_flag == YBND || (HalfBounded(range_flag) && k != kLine)) &&
+      std::fabs(ots - ote) < 1e-15) {
+    status = 1;
+  }
+  out_p->range_flag = static_cast<YeRangeFlag>(range_flag);
+  out_p->ts = ots;
+  out_p->te = ote;
+  if (snap) {
+    BdgSnpVal("out_range_flag", "%d", range_flag);
+    BdgSnpVal("out_ts", "%26.20E", ots);
+    BdgSnpVal("out_te", "%26.20E", ote);
+  }
+  return Done(snap, status, nullptr);
 }
 
 }  // namespace
@@ -61,89 +78,48 @@ int yibc11Y0(const YBcrv* bcrv_p, int range_flag, double ts, double te, int dire
              YaPrmRange* out_p) {
   BDG_TRACE(61169, "yibc11Y0");
   const bool snap = bdg_trc.snapping();
-  SnapIn(snap, "yibc11Y0 bcrv snap", bcrv_p, range_flag, ts, te);
-  if (snap) BdgSnpVal("direct", "%d", direct);
+  SnapIn(snap, "yibc11Y0 bcrv snap", bcrv_p, range_flag, ts, te, direct);
   const char* what;
-  int status = CheckBase(bcrv_p, &what);
-  if (status != 0) return Fail(snap, status, what);
-  if (range_flag < YALL || range_flag > YRLBND) return Fail(snap, -1, "range_flag is error");
-  double lo, hi, period;
-  BaseRange(bcrv_p, &lo, &hi, &period);
-  const BaseKind k = KindOf(bcrv_p);
-  double ots = Reversed(range_flag) ? hi : lo;
-  double ote = Reversed(range_flag) ? lo : hi;
+  const int status = CheckBase(bcrv_p, &what);
+  if (status != 0) return Done(snap, status, what);
+  if (range_flag < YALL || range_flag > YRLBND) return Done(snap, -1, "range_flag is error");
+  double ots, ote, period;
+  BaseEnds(bcrv_p, range_flag, &ots, &ote, &period);
+  // A parameter outside a non-periodic free curve stops before anything
+  // is written.
   if (CarriesTs(range_flag)) {
     const int st = MapClosed(bcrv_p, ts, &ots);
-    if (st < 0) return Fail(snap, st, "period is zero");
-    if (st == 1) {
-      SnapOut(snap, 2, out_p);
-      return 2;
-    }
+    if (st != 0) return Done(snap, st < 0 ? st : 2, "period is zero");
   }
   if (CarriesTe(range_flag)) {
     const int st = MapClosed(bcrv_p, te, &ote);
-    if (st < 0) return Fail(snap, st, "period is zero");
-    if (st == 1) {
-      SnapOut(snap, 2, out_p);
-      return 2;
-    }
+    if (st != 0) return Done(snap, st < 0 ? st : 2, "period is zero");
   }
-  const bool periodic = k == kConic || k == kFreePeriodic;
-  if (range_flag == YBND && periodic) TurnEnd(direct, period, ots, &ote);
-  if ((range_flag == YBND || (HalfBounded(range_flag) && k != kLine)) &&
-      std::fabs(ots - ote) < 1e-15) {
-    status = 1;
-  }
-  out_p->range_flag = static_cast<YeRangeFlag>(range_flag);
-  out_p->ts = ots;
-  out_p->te = ote;
-  SnapOut(snap, status, out_p);
-  return status;
+  return PutOut(snap, bcrv_p, range_flag, direct, period, ots, ote, 0, out_p);
 }
 
 int yibc11(const YBcrv* bcrv_p, int range_flag, double ts, double te, int direct,
            YaPrmRange* out_p) {
   BDG_TRACE(61169, "yibc11");
   const bool snap = bdg_trc.snapping();
-  SnapIn(snap, "yibc11Y0 bcrv snap", bcrv_p, range_flag, ts, te);
-  if (snap) BdgSnpVal("direct", "%d", direct);
+  SnapIn(snap, "yibc11Y0 bcrv snap", bcrv_p, range_flag, ts, te, direct);
   const char* what;
   int status = CheckBase(bcrv_p, &what);
-  if (status != 0) return Fail(snap, status, what);
+  if (status != 0) return Done(snap, status, what);
   double a, b, period;
-  BaseRange(bcrv_p, &a, &b, &period);
-  const BaseKind k = KindOf(bcrv_p);
-  if (Reversed(range_flag)) {
-    const double w = a;
-    a = b;
-    b = w;
-  }
+  BaseEnds(bcrv_p, range_flag, &a, &b, &period);
   if (CarriesTs(range_flag)) {
     const int st = yibc05(bcrv_p, ts, &a);
-    if (st < 0) return Fail(snap, -9, "yibc05 error");
+    if (st < 0) return Done(snap, -9, "yibc05 error");
     if (st == 1) status = 2;
   }
   // With YBND the end is not read once the start lay outside.
   if (CarriesTe(range_flag) && !(range_flag == YBND && status == 2)) {
     const int st = yibc05(bcrv_p, te, &b);
-    if (st < 0) return Fail(snap, -9, "yibc05 error");
+    if (st < 0) return Done(snap, -9, "yibc05 error");
     if (st == 1) status = 2;
   }
-  if (range_flag == YBND && (k == kConic || k == kFreePeriodic)) TurnEnd(direct, period, a, &b);
-  if ((range_flag == YBND || (HalfBounded(range_flag) && k != kLine)) &&
-      std::fabs(a - b) < 1e-15) {
-    status = 1;
-  }
-  out_p->range_flag = static_cast<YeRangeFlag>(range_flag);
-  out_p->ts = a;
-  out_p->te = b;
-  if (snap) {
-    BdgSnpVal("out_range_flag", "%d", range_flag);
-    BdgSnpVal("out_ts", "%26.20E", a);
-    BdgSnpVal("out_te", "%26.20E", b);
-    BdgSnpVal("status", "%d", status);
-  }
-  return status;
+  return PutOut(snap, bcrv_p, range_flag, direct, period, a, b, status, out_p);
 }
 
 int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te, int* direct_p) {
@@ -157,7 +133,7 @@ int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te, int* direct_p) 
   }
   double period;
   int status = yibc03(bcrv_p, &period);
-  if (status < 0) return Fail(snap, status, "yibc03 error");
+  if (status < 0) return Done(snap, status, "yibc03 error");
   if (status == 1) {
     *direct_p = te < ts ? 1 : 0;
   } else {
@@ -165,7 +141,7 @@ int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te, int* direct_p) 
     int st = yibc05(bcrv_p, ts, &p1);
     if (st >= 0) st = yibc05(bcrv_p, tm, &p2);
     if (st >= 0) st = yibc05(bcrv_p, te, &p3);
-    if (st < 0) return Fail(snap, st, "yibc05 error");
+    if (st < 0) return Done(snap, st, "yibc05 error");
     if (p3 < p1) {
       *direct_p = (p3 < p2 && p2 < p1) ? 1 : 0;
     } else {
@@ -191,18 +167,18 @@ int yibc12(const YBcrv* bcrv_p, int range_flag, double ts, double te, double tm,
     BdgSnpVal("tm", "%26.20E", tm);
   }
   int status = yibc00(bcrv_p);
-  if (status < 0) return Fail(snap, status, "yibc00 error");
+  if (status < 0) return Done(snap, status, "yibc00 error");
   double period;
   status = yibc03(bcrv_p, &period);
-  if (status < 0) return Fail(snap, status, "yibc03 error");
+  if (status < 0) return Done(snap, status, "yibc03 error");
   int direct = 0;
   if (status == 0) {
-    if (HalfBounded(range_flag)) return Fail(snap, -3, "range_flag is error");
+    if (HalfBounded(range_flag)) return Done(snap, -3, "range_flag is error");
     status = yibc18(bcrv_p, ts, tm, te, &direct);
-    if (status < 0) return Fail(snap, status, "yibc18 error");
+    if (status < 0) return Done(snap, status, "yibc18 error");
   }
   status = yibc11(bcrv_p, range_flag, ts, te, direct, out_p);
-  if (status < 0) return Fail(snap, status, "yibc11 error");
+  if (status < 0) return Done(snap, status, "yibc11 error");
   if (snap) {
     BdgSnpVal("status", "%d", status);
     BdgSnpVal("out_range_flag", "%d", static_cast<int>(out_p->range_flag));
@@ -221,7 +197,7 @@ int ywrngchkA0(const YBcrv* bcrv_p, const double* range, double tol, double prm)
   double p;
   if (yibc07(bcrv_p, prm, &p) < 0 || yibc07(bcrv_p, range[0], &start) < 0 ||
       yibc07(bcrv_p, range[1], &end) < 0) {
-    return Fail(snap, -9, "yibc07 error");
+    return Done(snap, -9, "yibc07 error");
   }
   const bool inside = end <= start ? (p >= start || p <= end) : (p >= start && p <= end);
   const int status = inside ? 0 : 1;

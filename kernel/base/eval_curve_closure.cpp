@@ -11,17 +11,8 @@ int yicv08(const YCrv* crv_p) {
   BDG_TRACE(60360, "yicv08");
   const bool snap = bdg_trc.snapping();
   const char* what = nullptr;
-  int status = 1;
-  if (crv_p == nullptr) {
-    what = "crv_p is NULL";
-    status = -1;
-  } else if (crv_p->bcrv_p == nullptr) {
-    what = "bcrv_p is NULL";
-    status = -1;
-  } else if (crv_p->prm_range_p == nullptr) {
-    what = "prm_range_p is NULL";
-    status = -1;
-  } else {
+  int status = CheckParts(crv_p, &what);
+  if (status == 0) {
     const int flag = crv_p->prm_range_p->range_flag;
     const bool whole = flag == YALL || flag == YRALL;
     const YBcrv* b = crv_p->bcrv_p;
@@ -46,12 +37,7 @@ int yicv08(const YCrv* crv_p) {
         break;
     }
   }
-  if (status < 0) {
-    SnapMsg(snap, what);
-    BdgErrSts(status);
-  }
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
+  return Done(snap, status, what);
 }
 
 int yicv15(int dim, const YCrv* crv_p, const double* tol) {

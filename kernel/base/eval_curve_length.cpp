@@ -4,19 +4,12 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/base/eval_internal.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 
-namespace {
-
-int Fail(bool snap, int status) {
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
-}  // namespace
+using namespace yeval;
 
 int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length) {
   BDG_TRACE(60362, "yicvD0");
@@ -26,11 +19,11 @@ int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length) {
     BdgSnpVal("si", "%26.20E", si);
     BdgSnpVal("ei", "%26.20E", ei);
   }
-  if (crv_p == nullptr || crv_p->bcrv_p == nullptr) return Fail(snap, -1);
+  if (crv_p == nullptr || crv_p->bcrv_p == nullptr) return Done(snap, -1, nullptr);
   double p[3], q[3];
   if (yvcv00(crv_p->bcrv_p, si, 0, p) != 0 || yvcv00(crv_p->bcrv_p, ei, 0, q) != 0 ||
       znpp00(dim, p, q, length) != 0) {
-    return Fail(snap, -1);
+    return Done(snap, -1, nullptr);
   }
   if (snap) {
     BdgSnpVal("length", "%26.20E", *length);
@@ -48,10 +41,10 @@ int yicv10(int dim, const YCrv* crv_p, double* length) {
   }
   *length = 0.0;
   int status = yicv00(crv_p);
-  if (status != 0) return Fail(snap, status);
+  if (status != 0) return Done(snap, status, nullptr);
   double lo, hi;
   status = yicv03(crv_p, &lo, &hi);
-  if (status < 0) return Fail(snap, status);
+  if (status < 0) return Done(snap, status, nullptr);
   if (status != 0) {
     if (snap) BdgSnpVal("status", "%d", 1);
     return 1;
@@ -70,7 +63,7 @@ int yicv10(int dim, const YCrv* crv_p, double* length) {
       sum += chord;
     }
   }
-  if (status != 0) return Fail(snap, status);
+  if (status != 0) return Done(snap, status, nullptr);
   *length = sum;
   if (snap) {
     BdgSnpVal("length", "%26.20E", sum);

@@ -12,7 +12,7 @@
 
 namespace yeval {
 
-int CheckCurve(const YCrv* c, const char** what) {
+int CheckParts(const YCrv* c, const char** what) {
   *what = nullptr;
   if (c == nullptr) {
     *what = "crv_p is NULL";
@@ -26,7 +26,12 @@ int CheckCurve(const YCrv* c, const char** what) {
     *what = "prm_range_p is NULL";
     return -1;
   }
-  return CheckBase(c->bcrv_p, what);
+  return 0;
+}
+
+int CheckCurve(const YCrv* c, const char** what) {
+  const int st = CheckParts(c, what);
+  return st != 0 ? st : CheckBase(c->bcrv_p, what);
 }
 
 }  // namespace yeval
@@ -40,15 +45,8 @@ constexpr double kMapTol = 1e-8;
 // Ends a traced inquiry of a curve: a failure snaps its message and the
 // curve under title and is reported.
 int Finish(bool snap, int status, const char* what, const char* title, const YCrv* crv_p) {
-  if (status < 0) {
-    if (snap) {
-      SnapMsg(snap, what);
-      WmSnpCrv(0, title, crv_p);
-    }
-    BdgErrSts(status);
-  }
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
+  if (status < 0 && snap) WmSnpCrv(0, title, crv_p);
+  return Done(snap, status, what);
 }
 
 // Direction from the range: 0 forward, 1 reversed; -1 none (*what says why).
@@ -97,6 +95,26 @@ int TakeEnds(const YCrv* crv_p, const char* yicv03_msg, Ends* e, const char** wh
 
 bool HasLower(int state) { return state == 0 || state == 1; }
 bool HasUpper(int state) { return state == 0 || state == 2; }
+
+// The start (end 0) or end (end 1) in the curve's direction, for yicv05
+// and yicv06: 0 written; 1 it lies open below, 2 open above.
+int OneEnd(bool snap, const YCrv* crv_p, int end, const char* title, const char* label,
+           double* out) {
+  Ends e;
+  const char* what;
+  int status = TakeEnds(crv_p, "crv_p data is error in yicv03", &e, &what);
+  if (status != 0) return Finish(snap, status, what, title, crv_p);
+  // The start of a forward curve and the end of a reversed one are its
+  // lower bound.
+  const bool lower = (end == 1) == (e.dir == 1);
+  if (lower ? HasLower(e.state) : HasUpper(e.state)) {
+    *out = lower ? e.si : e.ei;
+    if (snap) BdgSnpVal(label, "%26.20E", *out);
+  } else {
+    status = lower ? 1 : 2;
+  }
+  return Finish(snap, status, nullptr, nullptr, crv_p);
+}
 
 }  // namespace
 
@@ -282,38 +300,12 @@ int yicv04(const YCrv* crv_p, double prm, double* prmo_p) {
 
 int yicv05(const YCrv* crv_p, double* sp_p) {
   BDG_TRACE(60245, "yicv05");
-  const bool snap = bdg_trc.snapping();
-  Ends e;
-  const char* what;
-  int status = TakeEnds(crv_p, "crv_p data is error in yicv03", &e, &what);
-  if (status != 0) return Finish(snap, status, what, "yicv05 crv canon snap", crv_p);
-  if (e.dir == 0) {
-    if (HasLower(e.state)) *sp_p = e.si;
-    else status = 1;
-  } else {
-    if (HasUpper(e.state)) *sp_p = e.ei;
-    else status = 2;
-  }
-  if (snap && status == 0) BdgSnpVal("sp_p", "%26.20E", *sp_p);
-  return Finish(snap, status, nullptr, nullptr, crv_p);
+  return OneEnd(bdg_trc.snapping(), crv_p, 0, "yicv05 crv canon snap", "sp_p", sp_p);
 }
 
 int yicv06(const YCrv* crv_p, double* ep_p) {
   BDG_TRACE(60246, "yicv06");
-  const bool snap = bdg_trc.snapping();
-  Ends e;
-  const char* what;
-  int status = TakeEnds(crv_p, "crv_p data is error in yicv03", &e, &what);
-  if (status != 0) return Finish(snap, status, what, "yicv06 crv canon snap", crv_p);
-  if (e.dir == 0) {
-    if (HasUpper(e.state)) *ep_p = e.ei;
-    else status = 2;
-  } else {
-    if (HasLower(e.state)) *ep_p = e.si;
-    else status = 1;
-  }
-  if (snap && status == 0) BdgSnpVal("ep_p", "%26.20E", *ep_p);
-  return Finish(snap, status, nullptr, nullptr, crv_p);
+  return OneEnd(bdg_trc.snapping(), crv_p, 1, "yicv06 crv canon snap", "ep_p", ep_p);
 }
 
 int yicv07(const YCrv* crv_p, double* ts_p, double* te_p) {
@@ -340,17 +332,7 @@ int yicv09(YCrv* crv_p) {
   BDG_TRACE(60249, "yicv09");
   const bool snap = bdg_trc.snapping();
   const char* what = nullptr;
-  int status = 0;
-  if (crv_p == nullptr) {
-    what = "crv_p is NULL";
-    status = -1;
-  } else if (crv_p->bcrv_p == nullptr) {
-    what = "bcrv_p is NULL";
-    status = -1;
-  } else if (crv_p->prm_range_p == nullptr) {
-    what = "prm_range_p is NULL";
-    status = -1;
-  }
+  int status = CheckParts(crv_p, &what);
   if (status != 0) return Finish(snap, status, what, "yicv09 crv canon snap", crv_p);
   const YaPrmRange* r = crv_p->prm_range_p;
   const int flag = r->range_flag;

@@ -11,16 +11,18 @@ using namespace yeval;
 
 namespace {
 
-int Fail(bool snap, int status, const char* what) {
-  SnapMsg(snap, what);
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
 // A base-curve inquiry's failure as the tolerances pass it on: -50
 // unchanged, anything else -9.
 int Passed(int status) { return status == -50 ? -50 : -9; }
+
+// Starts ybcv02 and ybcv03: the snaps of the inputs, tout = t.
+void PullStart(bool snap, double t, const double* tol, double* tout) {
+  if (snap) {
+    BdgSnpVal("t    =", "%26.20E", t);
+    Bdgsnp("tol  =", "E", tol, 2, 2);
+  }
+  *tout = t;
+}
 
 // Ends ybcv02 and ybcv03 with their snaps.
 int Pulled(bool snap, int status, double tout) {
@@ -50,10 +52,10 @@ int ybcv00(const YBcrv* bcrv_p, double t, const double* tol, double* prmtol_p) {
   }
   *prmtol_p = 0.0;
   const int st = yibc00(bcrv_p);
-  if (st != 0) return Fail(snap, Passed(st), "bcrv_p is error");
-  if (!(tol[0] > 0.0)) return Fail(snap, -1, "tol[0] is error");
+  if (st != 0) return Done(snap, Passed(st), "bcrv_p is error");
+  if (!(tol[0] > 0.0)) return Done(snap, -1, "tol[0] is error");
   double v[6];
-  if (yvcv00(bcrv_p, t, 1, v) != 0) return Fail(snap, -9, "yvcv00 is error");
+  if (yvcv00(bcrv_p, t, 1, v) != 0) return Done(snap, -9, "yvcv00 is error");
   const int n = bcrv_p->dim == 2 ? 2 : 3;
   double sq = 0.0;
   for (int i = 0; i < n; ++i) sq += v[3 + i] * v[3 + i];
@@ -77,8 +79,8 @@ int ybcv01(const YCrv* crv_p, const double* tol, double* prmtol_p) {
   const bool snap = bdg_trc.snapping();
   if (snap) Bdgsnp("tol  : ", "E", tol, 2, 2);
   *prmtol_p = 0.0;
-  if (crv_p == nullptr) return Fail(snap, -9, "crv_p is error");
-  if (!(tol[0] > 0.0)) return Fail(snap, -1, "tol[0] is error");
+  if (crv_p == nullptr) return Done(snap, -9, "crv_p is error");
+  if (!(tol[0] > 0.0)) return Done(snap, -1, "tol[0] is error");
   const YBcrv* b = crv_p->bcrv_p;
   double tbs, tbe;
   const int ist = yibc01(b, &tbs, &tbe);
@@ -87,14 +89,14 @@ int ybcv01(const YCrv* crv_p, const double* tol, double* prmtol_p) {
     BdgSnpVal("tbs  : ", "%26.20E", tbs);
     BdgSnpVal("tbe  : ", "%26.20E", tbe);
   }
-  if (ist < 0) return Fail(snap, Passed(ist), "bcrv_p is error");
+  if (ist < 0) return Done(snap, Passed(ist), "bcrv_p is error");
   double best = tol[0];
   if (ist == 0) {
     const double at[3] = {tbs, tbe, (tbs + tbe) / 2.0};
     for (int i = 0; i < 3; ++i) {
       double p;
       const int st = ybcv00(b, at[i], tol, &p);
-      if (st != 0) return Fail(snap, st, nullptr);
+      if (st != 0) return Done(snap, st, nullptr);
       if (i == 0 || p < best) best = p;
     }
     if (best >= 1.0 && b->ctyp == YBFCRV) {
@@ -104,7 +106,7 @@ int ybcv01(const YCrv* crv_p, const double* tol, double* prmtol_p) {
       for (int k = 1; k <= e->nsgm; ++k) {
         double p;
         const int st = ybcv00(b, (brk[k - 1] + brk[k]) / 2.0, tol, &p);
-        if (st != 0) return Fail(snap, st, nullptr);
+        if (st != 0) return Done(snap, st, nullptr);
         if (snap) BdgSnpVal("*prmtol_p", "%26.20E", p);
         if (p < best) best = p;
       }
@@ -121,23 +123,19 @@ int ybcv01(const YCrv* crv_p, const double* tol, double* prmtol_p) {
 int ybcv02(const YBcrv* bcrv_p, double t, const double* tol, double* tout) {
   BDG_TRACE(60470, "ybcv02");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpVal("t    =", "%26.20E", t);
-    Bdgsnp("tol  =", "E", tol, 2, 2);
-  }
-  *tout = t;
+  PullStart(snap, t, tol, tout);
   double tbs, tbe;
   int st = yibc01(bcrv_p, &tbs, &tbe);
-  if (st < 0) return Fail(snap, Passed(st), "bcrv_p is error");
+  if (st < 0) return Done(snap, Passed(st), "bcrv_p is error");
   if (st == 1) return Pulled(snap, 1, *tout);
   double mapped;
   st = yibc05(bcrv_p, t, &mapped);
-  if (st < 0) return Fail(snap, Passed(st), "bcrv_p is error");
+  if (st < 0) return Done(snap, Passed(st), "bcrv_p is error");
   const BaseKind k = KindOf(bcrv_p);
   if (st == 0 || k == kConic || k == kFreePeriodic) return Pulled(snap, 1, *tout);
   double prmtol;
   st = ybcv00(bcrv_p, t, tol, &prmtol);
-  if (st != 0) return Fail(snap, st, nullptr);
+  if (st != 0) return Done(snap, st, nullptr);
   if (t < tbs) *tout = tbs;
   if (t > tbe) *tout = tbe;
   return Pulled(snap, std::fabs(t - *tout) > prmtol ? 2 : 0, *tout);
@@ -146,18 +144,14 @@ int ybcv02(const YBcrv* bcrv_p, double t, const double* tol, double* tout) {
 int ybcv03(const YCrv* crv_p, double t, const double* tol, double* tout) {
   BDG_TRACE(60537, "ybcv03");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpVal("t    =", "%26.20E", t);
-    Bdgsnp("tol  =", "E", tol, 2, 2);
-  }
-  *tout = t;
+  PullStart(snap, t, tol, tout);
   double period;
   const int pst = yicv02(crv_p, &period);
-  if (pst < 0) return Fail(snap, -9, "yicv02 error");
+  if (pst < 0) return Done(snap, -9, "yicv02 error");
   if (pst == 0) return Pulled(snap, 1, *tout);
   double ts, te;
   const int ends = yicv07(crv_p, &ts, &te);
-  if (ends < 0) return Fail(snap, -9, "yicv07 error");
+  if (ends < 0) return Done(snap, -9, "yicv07 error");
   double target;
   if (ends == 0) {
     const double lo = std::fmin(ts, te);
@@ -166,7 +160,7 @@ int ybcv03(const YCrv* crv_p, double t, const double* tol, double* tout) {
     if (pst == 1) {
       double m;
       const int st = yicv04(crv_p, t, &m);
-      if (st < 0) return Fail(snap, -9, "yicv04 error");
+      if (st < 0) return Done(snap, -9, "yicv04 error");
       if (st == 0) q = m;
     }
     if (q >= lo && q <= hi) return Pulled(snap, 1, *tout);
@@ -174,7 +168,7 @@ int ybcv03(const YCrv* crv_p, double t, const double* tol, double* tout) {
   } else if (ends == 1 || ends == 2) {
     double m;
     const int st = yicv04(crv_p, t, &m);
-    if (st < 0) return Fail(snap, Passed(st), "yicv04 error");
+    if (st < 0) return Done(snap, Passed(st), "yicv04 error");
     if (st == 0) return Pulled(snap, 1, *tout);
     target = ends == 1 ? ts : te;
   } else {
@@ -182,7 +176,7 @@ int ybcv03(const YCrv* crv_p, double t, const double* tol, double* tout) {
   }
   int st;
   const int pulled = PullTo(crv_p->bcrv_p, t, target, tol, &st);
-  if (st != 0) return Fail(snap, -9, "ybcv00 error");
+  if (st != 0) return Done(snap, -9, "ybcv00 error");
   *tout = target;
   return Pulled(snap, pulled, *tout);
 }

@@ -48,9 +48,11 @@ inline const double* BrkOf(const YCrvExp* e) {
 // "ctyp is error").
 int CheckBase(const YBcrv* b, const char** what);
 
-// Checks a bounded curve for its parts: 0; -1 a null curve ("crv_p is
-// NULL"), base ("bcrv_p is NULL"), range ("prm_range_p is NULL") or a part
-// that CheckBase misses; -50 ctyp outside 1..4.
+// Checks that a bounded curve has its records: 0; -1 a null curve ("crv_p
+// is NULL"), base ("bcrv_p is NULL") or range ("prm_range_p is NULL").
+int CheckParts(const YCrv* c, const char** what);
+
+// CheckParts, then CheckBase on the base curve.
 int CheckCurve(const YCrv* c, const char** what);
 
 // The base range lo, hi and the period (0 when not periodic) of a checked
@@ -83,5 +85,9 @@ inline double Dot(const double* a, const double* b) {
 
 // Snaps a text line when the current function snaps.
 void SnapMsg(bool snap, const char* text);
+
+// Ends a traced operation: a failure (status below 0) snaps what and,
+// unless quiet, is reported through BdgErrSts; the status is snapped.
+int Done(bool snap, int status, const char* what, bool quiet = false);
 
 }  // namespace yeval

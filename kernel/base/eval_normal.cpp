@@ -15,13 +15,6 @@ using namespace yeval;
 
 namespace {
 
-int Fail(bool snap, int status, const char* what) {
-  SnapMsg(snap, what);
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
 void SnapVec(bool snap, const char* label, const double* v) {
   if (snap) Bdgsnp(label, "E", v, 3, 3);
 }
@@ -48,7 +41,7 @@ int AxisNormal(YeRlflag rlflag, const double* axis, int pole_flag, double* nrm) 
 }
 
 int AxisReport(bool snap, int status, const double* nrm) {
-  if (status != 0) return Fail(snap, status, nullptr);
+  if (status != 0) return Done(snap, status, nullptr);
   SnapVec(snap, "nrm", nrm);
   return 0;
 }
@@ -79,7 +72,7 @@ int yvnv00(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, const do
     if (val != nullptr) Bdgsnp("val", "E", val, 9, 3);
   }
   *nrm_inf_p = 3;
-  if (bsrf_p->styp < YBPLANE || bsrf_p->styp > YBFSRF) return Fail(snap, -50, nullptr);
+  if (bsrf_p->styp < YBPLANE || bsrf_p->styp > YBFSRF) return Done(snap, -50, nullptr);
   const YPoleInf* p = PoleOf(bsrf_p);
   int pole_case = 0;
   if (p != nullptr && p->poleu != YNONE) {
@@ -104,12 +97,12 @@ int yvnv00(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, const do
       *nrm_inf_p = 1;
     } else {
       const int st = yvnvD0(bsrf_p, pole_case, uflag, vflag, nrm);
-      if (st < 0) return Fail(snap, st, nullptr);
+      if (st < 0) return Done(snap, st, nullptr);
       *nrm_inf_p = 2;
     }
   } else {
     const int st = yvnvD1(bsrf_p, uv, uflag, vflag, nrm);
-    if (st < 0) return Fail(snap, st, "yvnvD1 error");
+    if (st < 0) return Done(snap, st, "yvnvD1 error");
     *nrm_inf_p = 3;
   }
   if (snap) {
@@ -125,10 +118,10 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
   const bool snap = bdg_trc.snapping();
   double h[2][2];
   int st_h[2];
-  if (yibs01(bsrf_p, h[0], h[1], &st_h[0], &st_h[1]) < 0) return Fail(snap, -9, "yibs01 error");
+  if (yibs01(bsrf_p, h[0], h[1], &st_h[0], &st_h[1]) < 0) return Done(snap, -9, "yibs01 error");
   double period[2];
   int st_prd[2];
-  if (yibs02(bsrf_p, period, st_prd) < 0) return Fail(snap, -9, "yibs02 error");
+  if (yibs02(bsrf_p, period, st_prd) < 0) return Done(snap, -9, "yibs02 error");
   bool rev[2];
   for (int i = 0; i < 2; ++i) {
     if (st_h[i] != 0) {
@@ -138,7 +131,7 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
     rev[i] = st_prd[i] == 1 && std::fabs(uv[i] - h[i][1]) <= 1e-4;
   }
   double val[18];
-  if (yvsf13(bsrf_p, uv, 2, uflag, vflag, val) != 0) return Fail(snap, -9, "yvsf13 error");
+  if (yvsf13(bsrf_p, uv, 2, uflag, vflag, val) != 0) return Done(snap, -9, "yvsf13 error");
   const double* su = val + 3;
   const double* sv = val + 6;
   const double* suu = val + 9;
@@ -185,11 +178,11 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
         r[2] = std::fabs(uv[0] - r[0]) + std::fabs(uv[1] - r[1]);
       }
     }
-    if (zwrecSTG1(3, 9, 3, 0, recs[0], recs[0]) != 0) return Fail(snap, -9, "zwrecSTG1 error");
+    if (zwrecSTG1(3, 9, 3, 0, recs[0], recs[0]) != 0) return Done(snap, -9, "zwrecSTG1 error");
     for (int k = 0; k < 9; ++k) {
       double sval[9];
       if (yvsf13(bsrf_p, recs[k], 1, uflag, vflag, sval) != 0) {
-        return Fail(snap, -9, "yvsf13 error");
+        return Done(snap, -9, "yvsf13 error");
       }
       double len, unit[3];
       if (zqUnitCross(sval + 3, sval + 6, &len, unit) == 0 && len > 1e-4) {
@@ -199,7 +192,7 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
     }
   }
   double len;
-  if (zqvt04(3, w, &len, nrm) != 0) return Fail(snap, -9, "no direction");
+  if (zqvt04(3, w, &len, nrm) != 0) return Done(snap, -9, "no direction");
   SnapVec(snap, "nrm", nrm);
   if (snap) BdgSnpVal("status", "%d", 0);
   return 0;
@@ -212,13 +205,13 @@ int yvnvF0(int dim, int nvec, const double* vcti, double* vcto) {
     BdgSnpVal("dim", "%d", dim);
     BdgSnpVal("nvec", "%d", nvec);
   }
-  if ((dim != 2 && dim != 3) || nvec < 1) return Fail(snap, -1, "dim or nvec is error");
+  if ((dim != 2 && dim != 3) || nvec < 1) return Done(snap, -1, "dim or nvec is error");
   double* total = static_cast<double*>(WmAllcWk(nvec * 8));
-  if (total == nullptr) return Fail(snap, -10, nullptr);
+  if (total == nullptr) return Done(snap, -10, nullptr);
   std::int32_t* member = static_cast<std::int32_t*>(WmAllcWk(nvec * 4));
   if (member == nullptr) {
     WmFreeWk(total);
-    return Fail(snap, -10, nullptr);
+    return Done(snap, -10, nullptr);
   }
   double lo = 1e50;
   double hi = 0.0;
@@ -264,7 +257,7 @@ int yvnvF0(int dim, int nvec, const double* vcti, double* vcto) {
   if (zqvt04(dim, sum, &len, vcto) != 0) status = -2;
   if (WmFreeWk(member) != 0) status = -10;
   if (WmFreeWk(total) != 0) status = -10;
-  if (status != 0) return Fail(snap, status, nullptr);
+  if (status != 0) return Done(snap, status, nullptr);
   if (snap) {
     Bdgsnp("vcto", "E", vcto, dim, dim);
     BdgSnpVal("status", "%d", 0);

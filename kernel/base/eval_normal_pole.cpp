@@ -14,13 +14,6 @@ using namespace yeval;
 
 namespace {
 
-int Fail(bool snap, int status, const char* what) {
-  SnapMsg(snap, what);
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
 // Vectors of an order-2 derivative array.
 enum { kSu = 1, kSv = 2, kSuv = 4 };
 
@@ -158,14 +151,14 @@ int yvnvD0(const YBsrf* bsrf_p, int pole_flag, int uflag, int vflag, double* nrm
       st = yvnvE2(static_cast<const YSphAtr*>(bsrf_p->attribute_u), pole_flag, nrm);
       break;
     case YBFSRF:
-      if (pole_flag < 1 || pole_flag > 4) return Fail(snap, -9, "pole_flag is error");
+      if (pole_flag < 1 || pole_flag > 4) return Done(snap, -9, "pole_flag is error");
       SnapMsg(snap, "pole normal from samples along the collapsed edge");
       st = FreePole(snap, bsrf_p, pole_flag, uflag, vflag, nrm);
       break;
     default:
-      return Fail(snap, -9, "no pole normal for this surface");
+      return Done(snap, -9, "no pole normal for this surface");
   }
-  if (st != 0) return Fail(snap, st, nullptr);
+  if (st != 0) return Done(snap, st, nullptr);
   if (snap) {
     Bdgsnp("nrm", "E", nrm, 3, 3);
     BdgSnpVal("status", "%d", 0);

@@ -13,17 +13,6 @@ using namespace yeval;
 
 namespace {
 
-// Ends a surface inquiry: a failure snaps its message and, unless quiet,
-// is reported.
-int Done(bool snap, int status, const char* what, bool quiet = false) {
-  if (status < 0) {
-    SnapMsg(snap, what);
-    if (!quiet) BdgErrSts(status);
-  }
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
 // The generating curve of a tabulated cylinder or the profile of a
 // surface of revolution; null with *what when a record is missing.
 const YBcrv* SweptCurve(const YBsrf* b, const char** what) {
@@ -73,6 +62,41 @@ void Snap2(bool snap, const char* label, const double* v) {
 }
 
 bool Periodic(const YSrfExp* e, int dir) { return (dir == 0 ? e->formu : e->formv) == YPERIODIC; }
+
+// The break range of a free surface in u (dir 0) or v (dir 1).
+void BreakRange(const YBsrf* b, int dir, double* r) {
+  const YSrfExp* e = b->srf_exp_p;
+  const double* brk = dir == 0 ? e->srf_bspl_ary_p->brku_p : e->srf_bspl_ary_p->brkv_p;
+  r[0] = brk[0];
+  r[1] = brk[dir == 0 ? e->nsgmu : e->nsgmv];
+}
+
+// The start of yibs06 and yisf01: valid[i] 1 where prm[i] lies outside the
+// effective range of b widened by tol, prmo a copy of prm. The status of
+// yibs05.
+int CheckAgainstRanges(const YBsrf* b, const double* prm, double tol, int* valid,
+                       double* prmo) {
+  valid[0] = valid[1] = 0;
+  prmo[0] = prm[0];
+  prmo[1] = prm[1];
+  double t[2][2];
+  int st_t[2];
+  const int st = yibs05(b, t[0], t[1], &st_t[0], &st_t[1]);
+  if (st < 0) return st;
+  for (int i = 0; i < 2; ++i) valid[i] = (prm[i] < t[i][0] - tol || prm[i] > t[i][1] + tol) ? 1 : 0;
+  return 0;
+}
+
+// t less the whole periods (truncated toward zero) between start and t.
+double Fold(double t, double start, double period) {
+  return t - std::trunc((t - start) / period) * period;
+}
+
+void SnapChecked(bool snap, const int* valid, const double* prmo) {
+  if (!snap) return;
+  Bdgsnp("valid", "d", valid, 2, 2);
+  Snap2(snap, "prmo", prmo);
+}
 
 }  // namespace
 
@@ -141,13 +165,9 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
       break;
     }
     case YBFSRF: {
-      const YSrfBsplAry* a = FreeArrays(bsrf_p, &what);
-      if (a == nullptr) return Done(snap, -1, what);
-      const YSrfExp* e = bsrf_p->srf_exp_p;
-      hu[0] = a->brku_p[0];
-      hu[1] = a->brku_p[e->nsgmu];
-      hv[0] = a->brkv_p[0];
-      hv[1] = a->brkv_p[e->nsgmv];
+      if (FreeArrays(bsrf_p, &what) == nullptr) return Done(snap, -1, what);
+      BreakRange(bsrf_p, 0, hu);
+      BreakRange(bsrf_p, 1, hv);
       *st_u_p = 0;
       *st_v_p = 0;
       break;
@@ -197,11 +217,12 @@ int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
       break;
     }
     case YBFSRF: {
-      const YSrfBsplAry* a = FreeArrays(bsrf_p, &what);
-      if (a == nullptr) return Done(snap, -1, what);
-      const YSrfExp* e = bsrf_p->srf_exp_p;
-      if (Periodic(e, 0)) period[0] = std::fabs(a->brku_p[e->nsgmu] - a->brku_p[0]);
-      if (Periodic(e, 1)) period[1] = std::fabs(a->brkv_p[e->nsgmv] - a->brkv_p[0]);
+      if (FreeArrays(bsrf_p, &what) == nullptr) return Done(snap, -1, what);
+      for (int i = 0; i < 2; ++i) {
+        double r[2];
+        BreakRange(bsrf_p, i, r);
+        if (Periodic(bsrf_p->srf_exp_p, i)) period[i] = std::fabs(r[1] - r[0]);
+      }
       break;
     }
     default:
@@ -284,17 +305,9 @@ int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p
       break;
     }
     case YBFSRF: {
-      const YSrfBsplAry* a = FreeArrays(bsrf_p, &what);
-      if (a == nullptr) return Done(snap, -1, what);
-      const YSrfExp* e = bsrf_p->srf_exp_p;
-      if (!Periodic(e, 0)) {
-        tu[0] = a->brku_p[0];
-        tu[1] = a->brku_p[e->nsgmu];
-      }
-      if (!Periodic(e, 1)) {
-        tv[0] = a->brkv_p[0];
-        tv[1] = a->brkv_p[e->nsgmv];
-      }
+      if (FreeArrays(bsrf_p, &what) == nullptr) return Done(snap, -1, what);
+      if (!Periodic(bsrf_p->srf_exp_p, 0)) BreakRange(bsrf_p, 0, tu);
+      if (!Periodic(bsrf_p->srf_exp_p, 1)) BreakRange(bsrf_p, 1, tv);
       break;
     }
     default:
@@ -327,14 +340,8 @@ int yibs06(const YBsrf* bsrf_p, const double* prm, int* valid, double* prmo) {
     WmSnpBsrf(65906, "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
     Snap2(snap, "prm", prm);
   }
-  valid[0] = valid[1] = 0;
-  prmo[0] = prm[0];
-  prmo[1] = prm[1];
-  double t[2][2];
-  int st_t[2];
-  int st = yibs05(bsrf_p, t[0], t[1], &st_t[0], &st_t[1]);
+  int st = CheckAgainstRanges(bsrf_p, prm, 1e-6, valid, prmo);
   if (st < 0) return Done(snap, st, "yibs05 でエラー");
-  for (int i = 0; i < 2; ++i) valid[i] = (prm[i] < t[i][0] - 1e-6 || prm[i] > t[i][1] + 1e-6) ? 1 : 0;
   double h[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
   int st_h[2];
   st = yibs01(bsrf_p, h[0], h[1], &st_h[0], &st_h[1]);
@@ -345,15 +352,11 @@ int yibs06(const YBsrf* bsrf_p, const double* prm, int* valid, double* prmo) {
   if (st < 0) return Done(snap, st, "yibs02 でエラー");
   for (int i = 0; i < 2; ++i) {
     if (st_prd[i] != 0) continue;
-    const double k = std::trunc((prm[i] - h[i][0]) / period[i]);
-    double w = prm[i] - k * period[i];
+    double w = Fold(prm[i], h[i][0], period[i]);
     if (w < h[i][0]) w += period[i];
     prmo[i] = w;
   }
-  if (snap) {
-    Bdgsnp("valid", "d", valid, 2, 2);
-    Snap2(snap, "prmo", prmo);
-  }
+  SnapChecked(snap, valid, prmo);
   return Done(snap, 0, nullptr);
 }
 
@@ -369,11 +372,8 @@ int yisf01(const YSrf* srf_p, const double* prm, int* valid, double* prmo) {
   prmo[1] = prm[1];
   if (srf_p == nullptr) return Done(snap, -1, "srf_p が NULL である");
   if (srf_p->mtype == YINFPLANE) return Done(snap, 0, nullptr);
-  double t[2][2];
-  int st_t[2];
-  int st = yibs05(srf_p->bsrf_p, t[0], t[1], &st_t[0], &st_t[1]);
+  int st = CheckAgainstRanges(srf_p->bsrf_p, prm, 0.0, valid, prmo);
   if (st < 0) return Done(snap, st, "yibs05 でエラー");
-  for (int i = 0; i < 2; ++i) valid[i] = (prm[i] < t[i][0] || prm[i] > t[i][1]) ? 1 : 0;
   const YParea* pa = srf_p->parea_p;
   if (pa == nullptr) {
     SnapMsg(snap, "parea がない");
@@ -387,8 +387,7 @@ int yisf01(const YSrf* srf_p, const double* prm, int* valid, double* prmo) {
   const double e[2] = {pa->eu, pa->ev};
   for (int i = 0; i < 2; ++i) {
     if (st_prd[i] != 0) continue;
-    const double k = std::trunc((prm[i] - s[i]) / period[i]);
-    double w = prm[i] - k * period[i];
+    double w = Fold(prm[i], s[i], period[i]);
     if (w < s[i]) {
       // The candidate one period up replaces w when it lies nearer the
       // area: its excess over the end below w's shortfall.
@@ -398,10 +397,7 @@ int yisf01(const YSrf* srf_p, const double* prm, int* valid, double* prmo) {
     }
     prmo[i] = w;
   }
-  if (snap) {
-    Bdgsnp("valid", "d", valid, 2, 2);
-    Snap2(snap, "prmo", prmo);
-  }
+  SnapChecked(snap, valid, prmo);
   return Done(snap, 0, nullptr);
 }
 

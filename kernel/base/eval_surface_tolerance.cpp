@@ -10,17 +10,6 @@
 
 using namespace yeval;
 
-namespace {
-
-int Fail(bool snap, int status, const char* what) {
-  SnapMsg(snap, what);
-  BdgErrSts(status);
-  if (snap) BdgSnpVal("status", "%d", status);
-  return status;
-}
-
-}  // namespace
-
 int ybsf00(const YBsrf* bsrf_p, const double* uv, const double* tol, double* utol,
            double* vtol) {
   BDG_TRACE(60471, "ybsf00");
@@ -32,10 +21,10 @@ int ybsf00(const YBsrf* bsrf_p, const double* uv, const double* tol, double* uto
   }
   *utol = 0.0;
   *vtol = 0.0;
-  if (!(tol[0] > 0.0)) return Fail(snap, -1, "tol[0] is error");
+  if (!(tol[0] > 0.0)) return Done(snap, -1, "tol[0] is error");
   double val[9];
   const int st = yvsf13(bsrf_p, uv, 1, -1, -1, val);
-  if (st < 0) return Fail(snap, st == -50 ? -50 : -9, "error in yvsf13");
+  if (st < 0) return Done(snap, st == -50 ? -50 : -9, "error in yvsf13");
   const double* su = val + 3;
   const double* sv = val + 6;
   const double d = Dot(su, sv);
@@ -74,10 +63,10 @@ int ybsf01(const YSrf* srf_p, const double* tol, double* utol_p, double* vtol_p)
   }
   *utol_p = 0.0;
   *vtol_p = 0.0;
-  if (srf_p == nullptr || srf_p->bsrf_p == nullptr) return Fail(snap, -50, "bsrf_p == NULL");
+  if (srf_p == nullptr || srf_p->bsrf_p == nullptr) return Done(snap, -50, "bsrf_p == NULL");
   const YParea* pa = srf_p->parea_p;
-  if (pa == nullptr) return Fail(snap, -50, "parea_p == NULL");
-  if (!(tol[0] > 0.0)) return Fail(snap, -1, "tol[0] is error");
+  if (pa == nullptr) return Done(snap, -50, "parea_p == NULL");
+  if (!(tol[0] > 0.0)) return Done(snap, -1, "tol[0] is error");
   const double u1 = 0.75 * pa->su + 0.25 * pa->eu;
   const double u3 = 0.25 * pa->su + 0.75 * pa->eu;
   const double v1 = 0.75 * pa->sv + 0.25 * pa->ev;
@@ -87,7 +76,7 @@ int ybsf01(const YSrf* srf_p, const double* tol, double* utol_p, double* vtol_p)
   for (int i = 0; i < 4; ++i) {
     double ut, vt;
     const int st = ybsf00(srf_p->bsrf_p, pairs[i], tol, &ut, &vt);
-    if (st != 0) return Fail(snap, st, nullptr);
+    if (st != 0) return Done(snap, st, nullptr);
     if (i == 0 || ut < ubest) ubest = ut;
     if (i == 0 || vt < vbest) vbest = vt;
   }

@@ -9,10 +9,8 @@ namespace evaltest {
 
 namespace {
 
-YeLtyp LineLtyp(int flag) {
-  if (flag == YALL || flag == YRALL) return YINFLIN;
-  return flag == YBND ? YLSEG : YHINFLIN;
-}
+// The kind of a bounded part of a line.
+YeLtyp LineLtyp(int flag) { return flag == YBND ? YLSEG : YHINFLIN; }
 
 void SetRange(YCrv* c, int flag, double ts, double te) {
   c->prm_range_p->range_flag = static_cast<YeRangeFlag>(flag);
@@ -27,6 +25,25 @@ void SetPoleNone(YPoleInf* p) {
   std::memset(p, 0, sizeof *p);
   p->poleu = YNONE;
   p->polev = YNONE;
+}
+
+// The centre and base vectors of a circle, ellipse, cylinder, cone or
+// sphere attribute.
+template <typename Atr>
+void PutFrame(Atr* a, const V3& c, const V3& bx, const V3& by) {
+  Put(a->center, c);
+  Put(a->base_x, bx);
+  Put(a->base_y, by);
+}
+
+// The rest of a cylinder, cone or sphere attribute.
+template <typename Atr>
+void PutAxis(Atr* a, int rlflag, const V3& c, const V3& bx, const V3& by, const V3& bz,
+             double r) {
+  a->rlflag = static_cast<YeRlflag>(rlflag);
+  PutFrame(a, c, bx, by);
+  Put(a->base_z, bz);
+  a->radius = r;
 }
 
 int Ncp(const FreeSpec& s) {
@@ -77,8 +94,13 @@ YCrv* EvalTest::Line(V3 p, V3 d, int flag, double ts, double te, int dim) {
   auto* a = static_cast<YLinAtr*>(c->bcrv_p->attribute_u);
   Put(a->pnt, p);
   Put(a->drc_vec, d);
+  return Keep(c, dim, YINFLIN, LineLtyp(flag), flag, ts, te);
+}
+
+YCrv* EvalTest::Keep(YCrv* c, int dim, YeLtyp whole, YeLtyp part, int flag, double ts,
+                     double te) {
   c->bcrv_p->dim = dim;
-  c->ltyp = LineLtyp(flag);
+  c->ltyp = (flag == YALL || flag == YRALL) ? whole : part;
   SetRange(c, flag, ts, te);
   crvs_.push_back(c);
   return c;
@@ -87,31 +109,19 @@ YCrv* EvalTest::Line(V3 p, V3 d, int flag, double ts, double te, int dim) {
 YCrv* EvalTest::Circle(V3 ctr, V3 bx, V3 by, double r, int flag, double ts, double te, int dim) {
   YCrv* c = WmPAlcCirC(nullptr, 1);
   auto* a = static_cast<YCirAtr*>(c->bcrv_p->attribute_u);
-  Put(a->center, ctr);
-  Put(a->base_x, bx);
-  Put(a->base_y, by);
+  PutFrame(a, ctr, bx, by);
   a->radius = r;
-  c->bcrv_p->dim = dim;
-  c->ltyp = (flag == YALL || flag == YRALL) ? YCIRCLE : YCRCARC;
-  SetRange(c, flag, ts, te);
-  crvs_.push_back(c);
-  return c;
+  return Keep(c, dim, YCIRCLE, YCRCARC, flag, ts, te);
 }
 
 YCrv* EvalTest::Ellipse(V3 ctr, V3 bx, V3 by, double ra, double rb, int flag, double ts,
                         double te, int dim) {
   YCrv* c = WmPAlcElpC(nullptr, 1);
   auto* a = static_cast<YElpAtr*>(c->bcrv_p->attribute_u);
-  Put(a->center, ctr);
-  Put(a->base_x, bx);
-  Put(a->base_y, by);
+  PutFrame(a, ctr, bx, by);
   a->lradius = ra;
   a->sradius = rb;
-  c->bcrv_p->dim = dim;
-  c->ltyp = (flag == YALL || flag == YRALL) ? YELLIPSE : YELPARC;
-  SetRange(c, flag, ts, te);
-  crvs_.push_back(c);
-  return c;
+  return Keep(c, dim, YELLIPSE, YELPARC, flag, ts, te);
 }
 
 YCrv* EvalTest::Free(const FreeSpec& s, int flag, double ts, double te) {
@@ -137,13 +147,7 @@ YSrf* EvalTest::Plane(V3 p, V3 bx, V3 by) {
 
 YSrf* EvalTest::Cylinder(V3 c, V3 bx, V3 by, V3 bz, double r) {
   YSrf* s = WmPAlcCylC(nullptr, 1);
-  auto* a = static_cast<YCylAtr*>(s->bsrf_p->attribute_u);
-  a->rlflag = YRIGHT;
-  Put(a->center, c);
-  Put(a->base_x, bx);
-  Put(a->base_y, by);
-  Put(a->base_z, bz);
-  a->radius = r;
+  PutAxis(static_cast<YCylAtr*>(s->bsrf_p->attribute_u), YRIGHT, c, bx, by, bz, r);
   srfs_.push_back(s);
   return s;
 }
@@ -151,12 +155,7 @@ YSrf* EvalTest::Cylinder(V3 c, V3 bx, V3 by, V3 bz, double r) {
 YSrf* EvalTest::Cone(V3 c, V3 bx, V3 by, V3 bz, double r, double pos, int rlflag) {
   YSrf* s = WmPAlcCneC(nullptr, 1);
   auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
-  a->rlflag = static_cast<YeRlflag>(rlflag);
-  Put(a->center, c);
-  Put(a->base_x, bx);
-  Put(a->base_y, by);
-  Put(a->base_z, bz);
-  a->radius = r;
+  PutAxis(a, rlflag, c, bx, by, bz, r);
   a->pos = pos;
   SetPoleNone(a->pole_inf_p);
   srfs_.push_back(s);
@@ -166,12 +165,7 @@ YSrf* EvalTest::Cone(V3 c, V3 bx, V3 by, V3 bz, double r, double pos, int rlflag
 YSrf* EvalTest::Sphere(V3 c, V3 bx, V3 by, V3 bz, double r, int rlflag) {
   YSrf* s = WmPAlcSphC(nullptr, 1);
   auto* a = static_cast<YSphAtr*>(s->bsrf_p->attribute_u);
-  a->rlflag = static_cast<YeRlflag>(rlflag);
-  Put(a->center, c);
-  Put(a->base_x, bx);
-  Put(a->base_y, by);
-  Put(a->base_z, bz);
-  a->radius = r;
+  PutAxis(a, rlflag, c, bx, by, bz, r);
   SetPoleNone(a->pole_inf_p);
   srfs_.push_back(s);
   return s;
@@ -183,9 +177,7 @@ YSrf* EvalTest::TabCylCircle(V3 c, double r, V3 norm_vec) {
   Put(a->norm_vec, norm_vec);
   YCrv* crv = a->crv_p;
   auto* ca = static_cast<YCirAtr*>(crv->bcrv_p->attribute_u);
-  Put(ca->center, c);
-  Put(ca->base_x, {1, 0, 0});
-  Put(ca->base_y, {0, 1, 0});
+  PutFrame(ca, c, {1, 0, 0}, {0, 1, 0});
   ca->radius = r;
   crv->bcrv_p->dim = 3;
   crv->ltyp = YCIRCLE;

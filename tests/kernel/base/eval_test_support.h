@@ -72,6 +72,10 @@ class EvalTest : public wmtest::WmTest {
   YSrf* RevolutionFree(const FreeSpec& s, V3 pnt, V3 axis, int rlflag, bool pole = false);
   YSrf* FreeSurface(const FreeSrfSpec& s);
 
+  // Sets dim, ltyp (whole or part by the flag) and the range of c and
+  // keeps it for the release.
+  YCrv* Keep(YCrv* c, int dim, YeLtyp whole, YeLtyp part, int flag, double ts, double te);
+
   std::vector<YCrv*> crvs_;
   std::vector<YSrf*> srfs_;
 };
