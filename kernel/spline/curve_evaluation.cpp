@@ -50,13 +50,15 @@ BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, d
     const double b0 = brk[0];
     const double bn = brk[nsgm];
     const double T = bn - b0;
+    // A period of 0 (or a parameter that is no number) cannot be folded.
+    if (!(T > 0.0) || !std::isfinite(t)) return BezLocal{0, 0.0, 1.0, false};
     if (t > bn) {
       t = b0 + std::fmod(t - b0, T);
     } else if (t < b0) {
       t = bn - std::fmod(b0 - t, T);
     }
   }
-  BezLocal at{0, 0.0, 1.0};
+  BezLocal at{0, 0.0, 1.0, true};
   zvfc00_01(nsgm, brk, rl_flag, t, &at.seg);
   const double span = brk[at.seg + 1] - brk[at.seg];
   if (span >= 1e-10) {
@@ -106,6 +108,7 @@ int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
   if (periodic != 0 && periodic != 1) return -2;
   if (rl_flag != -1 && rl_flag != 1) return -3;
   const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, periodic == 1, rl_flag, t);
+  if (!at.ok) return -1;
   const int s = at.seg;
   const double u = at.u;
   if (m == 3) {

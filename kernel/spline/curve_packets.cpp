@@ -205,6 +205,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
 
   const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, exp->form == YPERIODIC, rlflag, t);
+  if (!at.ok) return fail(-30);
   const int s = at.seg;
   const double u = at.u;
 

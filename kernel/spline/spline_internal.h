@@ -53,6 +53,7 @@ struct BezLocal {
   int seg;
   double u;
   double scale;
+  bool ok;  // false for a periodic curve whose period is not above 0 or t not finite
 };
 BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, double t);
 

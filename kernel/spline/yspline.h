@@ -247,7 +247,8 @@ int zsBezCrvVal(int dim, int m, int nsgm, int rat, int homo, const double* cp,
                 const double* brk, double t, int nder, int rl_flag,
                 int homo_out, int* seg_p, double* val, double* work);
 // A non-rational Bezier-segmented curve (points of 3 doubles) at t, rows of
-// 3 doubles. 0; -1 nder < 0, m < 0 or nsgm < 1; -2 periodic not 0 or 1;
+// 3 doubles. 0; -1 nder < 0, m < 0 or nsgm < 1, or a periodic curve whose
+// period is not above 0 (or t not a number); -2 periodic not 0 or 1;
 // -3 rl_flag not -1 or 1; -9 cubic power form failed; -10 no work area.
 int zvfc00(int dim, int m, int nsgm, const double* cp, const double* brk,
            int periodic, int nder, double t, int rl_flag, double* val);

@@ -408,3 +408,18 @@ TEST_F(CurvePacketTest, PlaneTableHoldsThreeCoordinateRows) {
 }
 
 }  // namespace
+
+TEST(BezierCurveEvaluation, PeriodicCurveWithoutAPeriodIsRefused) {
+  // One cubic segment whose break points span nothing: folding a parameter
+  // into a period of 0 is impossible, so the evaluation fails.
+  const Vec cp = MakeCurvePoints(3, 1);
+  const double brk[2] = {2.0, 2.0};
+  double val[6];
+  EXPECT_EQ(zvfc00(3, 3, 1, cp.data(), brk, 1, 1, 3.0, 1, val), -1);
+  EXPECT_EQ(zvfc00(3, 3, 1, cp.data(), brk, 1, 0, 2.0, -1, val), -1);
+  const double good[2] = {0.0, 1.0};
+  EXPECT_EQ(zvfc00(3, 3, 1, cp.data(), good, 1, 0, std::nan(""), 1, val), -1);
+  // A periodic curve with a real period still folds.
+  ASSERT_EQ(zvfc00(3, 3, 1, cp.data(), good, 1, 0, 1.25, 1, val), 0);
+  ExpectNear3(val, BernCurve(cp, 3, 1, 0, 0.25), 1e-12, "folded");
+}
