@@ -242,7 +242,7 @@ int NSapiTerm() {
   return NSatrEnd(bdg_trc.snapping(), rc);
 }
 
-int NSapiGetOpn(const char* hnameA, const char* fnameA, const double* mtxAA, std::int32_t* fdP) {
+int NSapiGetOpn(const char* hnameA, const char* fnameA, double* mtxAA, std::int32_t* fdP) {
   BDG_TRACE(75117, "NSapiGetOpn");
   const bool snap = bdg_trc.snapping();
   if (snap) {
@@ -326,7 +326,7 @@ int NSapiFilInt() {
   return NSatrEnd(snap, 0);
 }
 
-int NSapiSetMtx02(const double* mtx) {
+int NSapiSetMtx02(double* mtx) {
   BDG_TRACE(75168, "NSapiSetMtx02");
   const bool snap = bdg_trc.snapping();
   if (!NSapiStarted()) return NSatrEnd(snap, -1);

@@ -121,7 +121,9 @@ int NSapiTerm();
 // *fdP: the model number. 0; -1; -2 255 models are open; the figure
 // reader's status; -999 memory, a topology block that cannot be read or a
 // model that breaks its references; -7 the vertex points failed.
-int NSapiGetOpn(const char* hnameA, const char* fnameA, const double* mtxAA, std::int32_t* fdP);
+// The matrices are read only; the pointers are not const because the solver
+// driver declares these two operations so as well.
+int NSapiGetOpn(const char* hnameA, const char* fnameA, double* mtxAA, std::int32_t* fdP);
 // 0; -1; -3 the figure reader's close failed (or fd is not an open model);
 // -999 the model's pages could not be freed.
 int NSapiGetCls(std::int32_t fd);
@@ -134,7 +136,7 @@ int NSapiFilInt();
 int NSapiInqSeq01(std::int32_t fd, std::int32_t type, std::int32_t* entidP);
 // Next id of any kind with its type: 0; 1 none; -1; -3 bad model number.
 int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP);
-int NSapiSetMtx02(const double* mtx);
+int NSapiSetMtx02(double* mtx);
 int NSapiGetMtx02(double* mtx);
 
 // Inside the store: the table of the read model of an id (model bits 1..255

@@ -19,6 +19,12 @@ double zwprTurn(double a, double b) {
   return u;
 }
 
+// Snaps the 3D inputs (labels and values, n of each) and the result uv.
+void zwprSnap(int n, const char* const* labels, const double* const* vals, const double* uv) {
+  for (int i = 0; i < n; ++i) Bdgsnp(labels[i], "%E", vals[i], 3, 3);
+  Bdgsnp("uv", "%E", uv, 2, 2);
+}
+
 }  // namespace
 
 int zwprcplG0(const double* pnt_xyz, const double* pntpl, const double* pl_xvec,
@@ -28,11 +34,9 @@ int zwprcplG0(const double* pnt_xyz, const double* pntpl, const double* pl_xvec,
   uv[0] = zwprDot(d, pl_xvec);
   uv[1] = zwprDot(d, pl_yvec);
   if (bdg_trc.snapping()) {
-    Bdgsnp("pnt_xyz", "%E", pnt_xyz, 3, 3);
-    Bdgsnp("pntpl", "%E", pntpl, 3, 3);
-    Bdgsnp("pl_xvec", "%E", pl_xvec, 3, 3);
-    Bdgsnp("pl_yvec", "%E", pl_yvec, 3, 3);
-    Bdgsnp("uv", "%E", uv, 2, 2);
+    const char* const labels[] = {"pnt_xyz", "pntpl", "pl_xvec", "pl_yvec"};
+    const double* const vals[] = {pnt_xyz, pntpl, pl_xvec, pl_yvec};
+    zwprSnap(4, labels, vals, uv);
   }
   return 0;
 }
@@ -46,12 +50,9 @@ int zwprccyG0(const double* pntcyl, const double* cpnt, const double* cl_xvec,
   uv[0] = (a == 0.0 && b == 0.0) ? 0.0 : zwprTurn(a, b);
   uv[1] = zwprDot(d, cl_zvec);
   if (bdg_trc.snapping()) {
-    Bdgsnp("pntcyl", "%E", pntcyl, 3, 3);
-    Bdgsnp("cpnt", "%E", cpnt, 3, 3);
-    Bdgsnp("cl_xvec", "%E", cl_xvec, 3, 3);
-    Bdgsnp("cl_yvec", "%E", cl_yvec, 3, 3);
-    Bdgsnp("cl_zvec", "%E", cl_zvec, 3, 3);
-    Bdgsnp("uv", "%E", uv, 2, 2);
+    const char* const labels[] = {"pntcyl", "cpnt", "cl_xvec", "cl_yvec", "cl_zvec"};
+    const double* const vals[] = {pntcyl, cpnt, cl_xvec, cl_yvec, cl_zvec};
+    zwprSnap(5, labels, vals, uv);
   }
   return 0;
 }
@@ -70,12 +71,9 @@ int zwprcspG0(const double* pntsp, const double* cpnt, const double* sp_xvec,
   const double r = std::sqrt(zwprDot(c, c));
   uv[1] = (std::fabs(h) >= 1.0e-15 || r >= 1.0e-15) ? std::atan2(h, r) : 0.0;
   if (bdg_trc.snapping()) {
-    Bdgsnp("pntsp", "%E", pntsp, 3, 3);
-    Bdgsnp("cpnt", "%E", cpnt, 3, 3);
-    Bdgsnp("sp_xvec", "%E", sp_xvec, 3, 3);
-    Bdgsnp("sp_yvec", "%E", sp_yvec, 3, 3);
-    Bdgsnp("sp_zvec", "%E", sp_zvec, 3, 3);
-    Bdgsnp("uv", "%E", uv, 2, 2);
+    const char* const labels[] = {"pntsp", "cpnt", "sp_xvec", "sp_yvec", "sp_zvec"};
+    const double* const vals[] = {pntsp, cpnt, sp_xvec, sp_yvec, sp_zvec};
+    zwprSnap(5, labels, vals, uv);
   }
   return 0;
 }

@@ -9,9 +9,25 @@
 
 namespace {
 
-// Argument checks shared by the three operations: 0, or the failing status
-// after its message and status report.
-int zfptCheck(bool snap, int dim, int count, int rec_size, const char* count_msg) {
+void zfptSnapRecords(const char* label, int count, int rec_size, const double* recs) {
+  for (int i = 0; i < count; ++i) {
+    Bdgsnp(label, "%E", recs + static_cast<std::size_t>(i) * rec_size, rec_size, 3);
+  }
+}
+
+// Shared start of the three operations: snaps the arguments (t_mtr when
+// given), checks them in order and copies the records to the output.
+// count_name labels the count; count_msg is its error line. 0, or the
+// failing status after its message and status report.
+int zfptBegin(bool snap, int dim, const char* count_name, const char* count_msg, int count,
+              int rec_size, const double* t_mtr, const char* in_name, const double* in,
+              double* out) {
+  if (snap) {
+    BdgSnpVal("dim", "%d", dim);
+    BdgSnpVal(count_name, "%d", count);
+    BdgSnpVal("rec_size", "%d", rec_size);
+    if (t_mtr != nullptr) Bdgsnp("t_mtr", "%E", t_mtr, 16, 4);
+  }
   int status = 0;
   const char* msg = nullptr;
   if (dim != 2 && dim != 3) {
@@ -27,21 +43,15 @@ int zfptCheck(bool snap, int dim, int count, int rec_size, const char* count_msg
   if (status != 0) {
     if (snap) BdgSnpLin(msg);
     BdgErrSts(status);
+    return status;
   }
-  return status;
-}
-
-void zfptCopy(int count, int rec_size, const double* in, double* out) {
-  if (in == out) return;
-  std::memmove(out, in,
-               static_cast<std::size_t>(count) * static_cast<std::size_t>(rec_size) *
-                   sizeof(double));
-}
-
-void zfptSnapRecords(const char* label, int count, int rec_size, const double* recs) {
-  for (int i = 0; i < count; ++i) {
-    Bdgsnp(label, "%E", recs + static_cast<std::size_t>(i) * rec_size, rec_size, 3);
+  if (snap) zfptSnapRecords(in_name, count, rec_size, in);
+  if (in != out) {
+    std::memmove(out, in,
+                 static_cast<std::size_t>(count) * static_cast<std::size_t>(rec_size) *
+                     sizeof(double));
   }
+  return 0;
 }
 
 }  // namespace
@@ -50,17 +60,9 @@ int zfpt00(int dim, int num_vct, int rec_size, const double* pnti, const double*
            double* pnto) {
   BDG_TRACE(61037, "zfpt00");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpVal("dim", "%d", dim);
-    BdgSnpVal("num_vct", "%d", num_vct);
-    BdgSnpVal("rec_size", "%d", rec_size);
-    Bdgsnp("t_mtr", "%E", t_mtr, 16, 4);
-  }
-  const int status = zfptCheck(snap, dim, num_vct, rec_size, " num_vct error ");
+  const int status = zfptBegin(snap, dim, "num_vct", " num_vct error ", num_vct, rec_size,
+                               t_mtr, "pnti", pnti, pnto);
   if (status != 0) return status;
-  if (snap) zfptSnapRecords("pnti", num_vct, rec_size, pnti);
-
-  zfptCopy(num_vct, rec_size, pnti, pnto);
   for (int i = 0; i < num_vct; ++i) {
     double* r = pnto + static_cast<std::size_t>(i) * rec_size;
     const double p[4] = {r[0], r[1], dim == 3 ? r[2] : 0.0, 1.0};
@@ -76,17 +78,9 @@ int zfvt00(int dim, int num_vct, int rec_size, const double* vcti, const double*
            double* vcto) {
   BDG_TRACE(61508, "zfvt00");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpVal("dim", "%d", dim);
-    BdgSnpVal("num_vct", "%d", num_vct);
-    BdgSnpVal("rec_size", "%d", rec_size);
-    Bdgsnp("t_mtr", "%E", t_mtr, 16, 4);
-  }
-  const int status = zfptCheck(snap, dim, num_vct, rec_size, " num_vct error ");
+  const int status = zfptBegin(snap, dim, "num_vct", " num_vct error ", num_vct, rec_size,
+                               t_mtr, "vcti", vcti, vcto);
   if (status != 0) return status;
-  if (snap) zfptSnapRecords("vcti", num_vct, rec_size, vcti);
-
-  zfptCopy(num_vct, rec_size, vcti, vcto);
   for (int i = 0; i < num_vct; ++i) {
     double* r = vcto + static_cast<std::size_t>(i) * rec_size;
     double v[3] = {0.0, 0.0, 0.0};
@@ -105,19 +99,10 @@ int zfpt05(int dim, int num_pnti, int rec_size, const double* vec, const double*
            double* pnto) {
   BDG_TRACE(61501, "zfpt05");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpVal("dim", "%d", dim);
-    BdgSnpVal("num_pnti", "%d", num_pnti);
-    BdgSnpVal("rec_size", "%d", rec_size);
-  }
-  const int status = zfptCheck(snap, dim, num_pnti, rec_size, " num_pnti error ");
+  if (snap && (dim == 2 || dim == 3)) Bdgsnp("vec", "%E", vec, dim, 3);
+  const int status = zfptBegin(snap, dim, "num_pnti", " num_pnti error ", num_pnti, rec_size,
+                               nullptr, "pnti", pnti, pnto);
   if (status != 0) return status;
-  if (snap) {
-    Bdgsnp("vec", "%E", vec, dim, 3);
-    zfptSnapRecords("pnti", num_pnti, rec_size, pnti);
-  }
-
-  zfptCopy(num_pnti, rec_size, pnti, pnto);
   for (int i = 0; i < num_pnti; ++i) {
     double* r = pnto + static_cast<std::size_t>(i) * rec_size;
     for (int k = 0; k < dim; ++k) r[k] += vec[k];

@@ -207,7 +207,7 @@ TEST_F(ApiAccess, ARecordLargerThanAPageSpansTwoPages) {
 
 // x' = -y + 10, y' = x + 20, z' = z + 30: a quarter turn about z and a
 // shift.
-const double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
+double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
 
 TEST_F(ApiAccess, TheSolverMatrixMovesWhatIsHandedOutButNotWhatIsStored) {
   FigModel m;

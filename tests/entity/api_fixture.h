@@ -46,7 +46,7 @@ class StoreTest : public ::testing::Test {
   // Writes the model into a file and opens it; the model number, or the
   // open's status when it failed.
   static std::int32_t Open(const FigModel& m, const std::string& name = "model.fig",
-                           const double* mtx = nullptr) {
+                           double* mtx = nullptr) {
     korvan_test::WriteFile(name, korvan_test::BuildFigure(m));
     std::int32_t fd = 0;
     int rc = NSapiGetOpn(nullptr, name.c_str(), mtx, &fd);

@@ -222,7 +222,7 @@ TEST_F(ApiTopology, VertexPositionsUnderTheSolverMatrix) {
   EXPECT_EQ(s[1], 1.0);
   EXPECT_EQ(e[1], 2.0);
   // x' = -y + 10, y' = x + 20, z' = z + 30.
-  const double turn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
+  double turn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
   ASSERT_EQ(NSapiSetMtx02(turn), 0);
   ASSERT_EQ(NSapiGetVtx(Id(fd, kVtx + 6), p), 0);
   EXPECT_EQ(p[0], 9.0);

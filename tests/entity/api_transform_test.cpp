@@ -14,7 +14,7 @@ class ApiTransform : public StoreTest {};
 
 const double kIdent[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // x' = -y + 10, y' = x + 20, z' = z + 30.
-const double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
+double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
 
 // A rigid motion: rotation by 0.7 about the axis (1, 2, 2) / 3 and a shift.
 void Rigid(double* m) {
@@ -297,7 +297,7 @@ TEST_F(ApiTransform, WhatIsNotTransformed) {
 }
 
 TEST_F(ApiTransform, ASingularMatrixHasNoInverse) {
-  const double flat[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  double flat[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   atrtest::Sample s = atrtest::Line();
   const entenc::Bytes before = Pack(s.rec);
   EXPECT_EQ(Trans(flat, -1, &s.rec), -4);

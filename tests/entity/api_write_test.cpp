@@ -16,7 +16,7 @@ class ApiWrite : public StoreTest {};
 
 // x' = -y + 10, y' = x + 20, z' = z + 30; back: x = y' - 20, y = 10 - x',
 // z = z' - 30.
-const double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
+double kTurn[16] = {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
 
 // Data block of entity k (from 1) of a figure file.
 std::string DataOf(const std::string& file, int k) {
@@ -256,7 +256,7 @@ TEST_F(ApiWrite, TableGrowth) {
 // A singular solver matrix has no inverse: the put fails and nothing is
 // recorded.
 TEST_F(ApiWrite, ASingularSolverMatrixFailsThePut) {
-  const double flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  double flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   ASSERT_EQ(NSapiSetMtx02(flat), 0);
   ASSERT_EQ(NSapiPutOpn(nullptr, "out.fig"), 0);
   Elt elt;

@@ -220,21 +220,18 @@ TEST(ZSortTest, ArgumentsAreCheckedInOrder) {
 TEST(ZFlagCountTest, CountsTheFourFlags) {
   int flags[6] = {2, 0, -2, 1, 1, -1};
   int* fp = flags;
-  int counts[4] = {9, 9, 9, 9};
-  int n = 4;
-  ASSERT_EQ(zwcntatI0(&n, &fp, counts), 0);
-  EXPECT_EQ(counts[0], 1);
-  EXPECT_EQ(counts[1], 0);
-  EXPECT_EQ(counts[2], 0);
-  EXPECT_EQ(counts[3], 1);
-  n = 7;
-  ASSERT_EQ(zwcntatI0(&n, &fp, counts), 0);
-  EXPECT_EQ(counts[0], 1);
-  EXPECT_EQ(counts[1], 1);
-  EXPECT_EQ(counts[2], 2);
-  EXPECT_EQ(counts[3], 1);
-  n = 1;
-  EXPECT_EQ(zwcntatI0(&n, &fp, counts), -1);
+  struct Case {
+    int n;  // flags read: n - 1
+    int counts[4];
+  };
+  const Case cases[] = {{4, {1, 0, 0, 1}}, {7, {1, 1, 2, 1}}, {2, {0, 0, 0, 1}}};
+  for (const Case& c : cases) {
+    int counts[4] = {9, 9, 9, 9};
+    ASSERT_EQ(zwcntatI0(&c.n, &fp, counts), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(counts[i], c.counts[i]) << c.n << " " << i;
+  }
+  const int one = 1;
+  EXPECT_EQ(zwcntatI0(&one, &fp, flags), -1);
 }
 
 }  // namespace

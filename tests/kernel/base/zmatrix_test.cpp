@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 
@@ -38,11 +38,9 @@ std::vector<double> ShuffledMatrix(int n) {
   return m;
 }
 
-class ZMatrixTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(BmInit(4096), 0); }
-  void TearDown() override { BmTerm(); }
-};
+// The memory manager is started: sizes above 10 (inverse) and 4
+// (determinant) take a work area, which must be returned.
+class ZMatrixTest : public wmtest::WmTest {};
 
 TEST_F(ZMatrixTest, ProductShapesAndStatuses) {
   const double A[6] = {1, 2, 3, 4, 5, 6};     // 2 x 3
@@ -90,6 +88,21 @@ TEST_F(ZMatrixTest, InverseTimesMatrixIsIdentity) {
     ExpectIdentity(n, MatMul(n, m.data(), inv.data()), 1e-12);
     ExpectIdentity(n, MatMul(n, inv.data(), m.data()), 1e-12);
   }
+  ExpectNothingLeft();
+}
+
+TEST(ZMatrixNoMemoryTest, LargeSizesNeedAWorkArea) {
+  // Without a memory manager no work area can be had; small sizes do not
+  // need one.
+  const std::vector<double> m4 = ShuffledMatrix(4);
+  const std::vector<double> m12 = ShuffledMatrix(12);
+  std::vector<double> out(m12.size());
+  double det = 0.0;
+  EXPECT_EQ(zqmx03(4, m4.data(), out.data()), 0);
+  EXPECT_EQ(zqmx03(12, m12.data(), out.data()), -10);
+  EXPECT_EQ(zfMtxApply(12, m12.data(), out.data()), -10);
+  EXPECT_EQ(zqMtxDet(4, m4.data(), &det), 0);
+  EXPECT_EQ(zqMtxDet(5, m12.data(), &det), -10);
 }
 
 TEST_F(ZMatrixTest, RowsOfVeryDifferentScaleArePivotedByScale) {
@@ -113,6 +126,7 @@ TEST_F(ZMatrixTest, SingularMatricesAreRefused) {
   for (int j = 0; j < 12; ++j) big[11 * 12 + j] = big[j];
   std::vector<double> binv(big.size());
   EXPECT_EQ(zqmx03(12, big.data(), binv.data()), -2);
+  ExpectNothingLeft();
 }
 
 TEST_F(ZMatrixTest, MtxApplyInvertsInPlace) {
@@ -177,6 +191,7 @@ TEST_F(ZMatrixTest, DeterminantsFromClosedForms) {
   }
 
   EXPECT_EQ(zqMtxDet(0, mirror, &det), -1);
+  ExpectNothingLeft();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "tests/kernel/base/wm_test_support.h"
 
 namespace {
 
@@ -45,11 +45,8 @@ std::vector<double> ControlPoints(int deg) {
   return cp;
 }
 
-class ZPowerFormTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(BmInit(4096), 0); }
-  void TearDown() override { BmTerm(); }
-};
+// The memory manager is started: degrees of 30 and above take a work area.
+class ZPowerFormTest : public wmtest::WmTest {};
 
 TEST_F(ZPowerFormTest, DeCasteljauMatchesBernsteinSums) {
   for (int deg : {1, 2, 3, 4, 6, 9}) {
@@ -116,6 +113,14 @@ TEST_F(ZPowerFormTest, HighDegreesUseAWorkArea) {
     Bernstein(deg, g.data(), 0.37, 0, want);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(out[c], want[c], 1e-9 * (1.0 + std::fabs(want[c])));
   }
+  ExpectNothingLeft();
+}
+
+TEST(ZPowerFormNoMemoryTest, HighDegreeWithoutAWorkAreaFails) {
+  const std::vector<double> cp = ControlPoints(30);
+  double out[3];
+  EXPECT_EQ(zqPolyPnt(3, 29, cp.data(), 0.5, 0, out), 0);  // stack scratch
+  EXPECT_EQ(zqPolyPnt(3, 30, cp.data(), 0.5, 0, out), -10);
 }
 
 TEST_F(ZPowerFormTest, CubicPowerFormOfTheKthSegment) {

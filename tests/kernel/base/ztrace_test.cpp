@@ -42,7 +42,7 @@ TEST_F(ZTraceTest, AnswersAreNotFailures) {
 }
 
 TEST_F(ZTraceTest, TracedFailuresSnapTheirMessage) {
-  ASSERT_EQ(Start("SNAP ON\n61506\n62040\n61446\n"), 0);
+  ASSERT_EQ(Start("SNAP ON\n61506\n62040\n61446\n61501\n"), 0);
   double m[16], mi[16];
   const double p[3] = {0, 0, 0};
   EXPECT_EQ(zfmx01(5, p, p, 1.0, m, mi), -1);
@@ -50,11 +50,13 @@ TEST_F(ZTraceTest, TracedFailuresSnapTheirMessage) {
   EXPECT_EQ(zwrecSTG1(1, 1, 1, 3, r, r), -4);
   double x[3], y[3];
   EXPECT_EQ(zwcrcdA0(p, x, y), -30);
+  EXPECT_EQ(zfpt05(3, 0, 3, p, r, r), -2);
   const std::string out = Finish();
   EXPECT_TRUE(Has(out, " dim error \nSTATUS = -1 \nzfmx01(61506)\n")) << out;
   EXPECT_TRUE(Has(out, "ERROR: input argument\n")) << out;
   EXPECT_TRUE(Has(out, "STATUS = -4 \nzwrecSTG1(62040)\n")) << out;
   EXPECT_TRUE(Has(out, " zqvt04() システムエラー \nSTATUS = -30 \nzwcrcdA0(61446)\n")) << out;
+  EXPECT_TRUE(Has(out, " num_pnti error \nSTATUS = -2 \nzfpt05(61501)\n")) << out;
 }
 
 TEST_F(ZTraceTest, TracedRootSearchSnapsTheBadBracket) {

@@ -1,0 +1,418 @@
+// Solver driver: the main program and its stages, the progress log and the
+// timing lines, the signal handler, the parameter file with its section
+// readers, the case records with their defaults and the run globals.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/nskvn_svc.h"
+
+struct NSatrTool;  // the tool shape record of the figure file (entity/nsatr.h)
+
+// ---------------------------------------------------------------------------
+// Case records
+// ---------------------------------------------------------------------------
+
+// Run statistics: start time and clock, output counts, target-shape counts.
+struct NScmnfRunSts {
+  std::int32_t strTim;  // C time when the start line was printed
+  std::int32_t clkStr;  // processor clock at the start (ms)
+  std::int32_t clkSum;  // first plus second word of the clock record
+  std::int32_t eltNum;  // elementary paths written
+  std::int32_t pntNum;  // path points written
+  std::int32_t srfNum;  // surfaces of the machining target shape
+  std::int32_t bndNum;  // boundaries of the machining target shape
+  std::int32_t rsvA[5];
+};
+static_assert(sizeof(NScmnfRunSts) == 48, "run statistics record is 48 bytes");
+
+// Tool set of the TOOL section.
+struct NSprmfTool {
+  std::uint8_t posKnd;   // 1 CENTER, 2 CUTEND
+  std::uint8_t vecKnd;   // 1 POSX .. 6 NEGZ, 7 FREE
+  std::uint8_t uvecKnd;  // same codes
+  double vecA[3];        // tool axis
+  double uvecA[3];
+  NSatrTool* toolSP;  // tool shape record
+  std::int32_t rsvA[7];
+};
+
+// Information files of the region, constraint and pin information.
+struct NSkvnfInfFil {
+  std::int32_t mdlNo;
+  std::uint8_t flag;
+  void* rsltSPA[3];  // results of the region-information reading
+  char rgnInfFilA[256];
+  char cnsInfFilA[256];
+  char pinInfFilA[256];
+};
+
+// Calculation conditions.
+struct NSkvnfCalCnd {
+  NSprmfTool* toolSetSP;
+  NSglbMdlTol* mdlTolSP;
+  NSplbTol* plyTolSP;
+  std::uint8_t thinFlg;
+  std::uint8_t plyIoFlg;
+  std::uint8_t tarFlg;
+  std::uint8_t setEdgFlg;
+  NSkvnfInfFil* infFilSP;
+  double outAtariA[2];
+  double outTol;
+  double outSize;
+  double outInLoop;
+  double dist;     // distance tolerance
+  double ang;      // angle tolerance, radians
+  double dist2;    // dist squared
+  double tol;      // cutting tolerance
+  double toolRad;  // tool diameter x 0.5
+  double thick;
+  double itfThick;
+  double fkkDist;
+  double escVal;
+  double pinRRatio;
+  void* ctTlSetSP;  // cut-tool set of the calculation tools
+  double lineMin;
+  double lineMax;
+};
+
+// Case record of the KORVAN_CAL section.
+struct NSkvnfSlvPrm {
+  char casNam[16];   // case name, at most 15 characters
+  char pthDir[256];  // directory prefix and case name: the path output file
+  char areFil[256];
+  char rgnFil[256];
+  std::int32_t areMdlNo;
+  std::int32_t rgnMdlNo;
+  std::uint8_t areMtxFlg;
+  std::uint8_t rgnMtxFlg;
+  std::uint8_t areTyp;     // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::uint8_t cutWay;     // 1 1WAY, 2 2WAY, 3 EX1WAY
+  std::uint8_t pckOrd;     // 0 NRM, 1 REV, 2 RIGHT, 3 LEFT
+  std::uint8_t pitTyp;     // 1 PITCH, 2 NUM
+  std::uint8_t pitSub;     // 1 CUSP, 2 DIST, 3 a count of paths
+  std::uint8_t clArrange;  // 1 ON, 0 OFF
+  std::uint8_t picKnd;     // pick-feed kind
+  std::uint8_t pthAxis;    // 3 or 5
+  std::uint8_t swA[3];     // switches set by no keyword: 1, 0, 1
+  double mtxAreAA[4][4];
+  double mtxRgnAA[4][4];
+  double picVal1;
+  double picVal2;
+  double pitVal;
+  std::int32_t pitNum;
+  std::uint8_t plyIo;
+  std::uint8_t creMesh;
+  std::uint8_t dbgPrt;
+  std::uint8_t memLog;
+  double pthPit;  // path pitch (INIT)
+  double offRad;  // offset radius (INIT)
+  std::int32_t areDim;
+  std::int32_t cSmooth;
+  double cSmoothVal;
+  std::int32_t bndHold;
+  std::int32_t ofsSide;
+  double scnPit;
+  double rmvMax;   // negative: not given
+  double islDist;  // island distance (set before the offset)
+  std::int32_t rsvNo;
+};
+
+// One approach or retract motion.
+struct NSprmfApRtDat {
+  std::int32_t type;     // 1 ARC, 2 LINE, 3 HEL, 4 INS; 0 none
+  std::int32_t addtype;  // 2 ALL, 3 START, 4 END
+  double par1, par2, par3, par4, par5;
+  std::int32_t iplKnd;     // 1 LINIPL, 2 ARCIPL or HELIPL
+  std::int32_t pchAngKnd;  // 1 PITCH, 2 ANGLE
+};
+
+// A pick feed.
+struct NSprmfPicDat {
+  std::int32_t htyp;     // 8 once HEIGHT was given, else 1,000,000,000
+  std::int32_t distsel;  // 1 once DISTANCE was given
+  double acval;
+  double pkdist;
+};
+
+// Holder of the approach, retract and pick-feed records.
+struct NSprmfAprRet {
+  NSprmfApRtDat* areaappSP;
+  NSprmfApRtDat* arearetSP;
+  NSprmfPicDat* picfedSP;
+  NSprmfApRtDat* cntappSP;
+  NSprmfApRtDat* cntretSP;
+  NSprmfPicDat* picfed2SP;
+};
+
+// Root of the case records.
+struct NSkvnfPrmSet {
+  NScmnfRunSts* runStsSP;
+  NSkvnfCalCnd* calCndSP;
+  NSkvnfSlvPrm* slvPrmSP;
+  NScmnfTarShp* tarShpSP;
+  NSprmfAprRet* aprRetSP;
+};
+
+// Snap PLY selection of the SNAP section.
+struct NSprmfSnpPly {
+  std::int32_t plySelA[2];
+  std::int32_t plyLvl;
+};
+
+// Debug path table with its controls (SNAP section).
+constexpr int NSCMN_DBGPTH_MAX = 10;
+struct NScmnfDbgPthSet {
+  std::uint8_t pthOn;    // DBGPATHPRM given
+  std::uint8_t selKnd;   // 1 positions, 2 numbers, 3 all
+  std::uint8_t dbgLdm;   // LDMTYPE DBGLDM
+  std::uint8_t pthCal;   // DBGPATHCAL: 0 ALL, 1 PART
+  std::int32_t dir;      // 1 X, 2 Y, 3 XY
+  std::int32_t noA[2];   // first and last cut-plane number
+  std::int32_t entId;    // DBGPATHEID
+  double posA[2];        // lowest and highest cut-plane position
+  double areA[2];        // DBGPATHPOS: area of the polyline-store dumps
+  std::int32_t curDir;   // direction being built (SET S_MODEL)
+  std::int32_t curBlk;   // first plane of the block being built
+  std::int32_t entNum;   // entries in use
+  NScmnfDbgPth entA[NSCMN_DBGPTH_MAX];
+};
+
+// The root of the case records of the run, and the records behind the
+// driver's pointers made with them.
+extern NSkvnfPrmSet NSkvnxPrmSet;
+extern NSprmfSnpPly* NSprmxSnpPly;
+extern NScmnfDbgPthSet* NScmnxDbgPth;
+
+// ---------------------------------------------------------------------------
+// Machining area record (read from the area file at INIT)
+// ---------------------------------------------------------------------------
+
+struct NSkvnfShpAr {
+  std::int32_t word0;
+  std::int32_t sid;     // 1-based shape number; 0 never set
+  std::int32_t numcrv;  // curve entries
+  void* crvSP;          // curve entries
+  std::int32_t numpnt;
+  void* pntPage;        // fixed page of the point segments
+  void* pntFstSP;
+  void* pntLstSP;
+  std::int32_t wordA[2];
+  std::uint8_t shptyp;
+  std::uint8_t rgside;
+  std::uint8_t ocflag;  // 1 closed
+  std::uint8_t dirflg;
+  double arbox[6];
+  double box2[6];
+};
+
+struct NSkvnfArea {
+  std::int32_t entid;
+  std::int32_t numshp;
+  NSkvnfShpAr* shpSP;
+  NSkvnfShpAr* shp2SP;
+  std::int32_t outsid;
+  std::uint8_t areatyp;
+  std::uint8_t midgudtyp;
+  double areabox[6];  // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
+  std::int32_t wordA[4];
+};
+
+// ---------------------------------------------------------------------------
+// Run globals
+// ---------------------------------------------------------------------------
+
+constexpr int NSKVN_NAMLEN = 256;
+
+extern std::int32_t NSkvnxPthDmpMod;  // PATHDUMP: 0 off, 1 read, 2 write
+extern char NSkvnxPthDmpFil[NSKVN_NAMLEN];
+extern std::int32_t NSkvnxMDFlg;
+extern std::int32_t NSkvnxAreDim;     // 1 the 2D offset, 2 the 3D offset
+extern std::int32_t NSkvnxDbgOff;
+extern std::int32_t NSkvnxDbgAreNo;
+extern std::int32_t NSkvnxCLOutFlg;
+extern std::int32_t NSkvnxGudSlvFlg;
+extern double NSkvnxScnPth;
+extern double NSkvnxOffRad;
+extern double NSkvnxPthPit;
+extern double NSkvnxRmvMax;
+extern double NSkvnxKspDist;
+extern double NSkvnxKspDist2;
+extern double NSkvnxScnPth2;
+extern double NSkvnxTol15;
+extern std::int32_t NSkvnxGudLoopNumA[2];
+extern std::int32_t NSkvnxLdmTyp;
+extern std::int32_t NSkvnxLdmNrmFlg;
+extern std::int32_t NSkvnxMdlSizFlg;
+extern std::int32_t NSkvnxMdlSizRem;
+extern std::int32_t NSkvnxMdlSizUse;
+extern std::int32_t NSkvnxBndHldFlg;
+extern std::int32_t NSkvnxOfstSideFlg;
+extern std::int32_t NSkvnxCSmoothFlg;
+extern double NSkvnxCSmoothVal;
+extern std::int32_t NSkvnxShpArFlg;
+extern std::int32_t NSkvnxOfsOp;
+extern NSscnfScnSet* NSkvnxScnSetA[2];
+
+// Debug settings of the machining stages (KORVAN_CAL debug keywords).
+extern std::int32_t NSkvnxScnPrnDir;          // SCAN_PRN
+extern std::int32_t NSkvnxScnPrnA[3];
+extern std::int32_t NSkvnxDbgCLA[2];          // DBGCL
+extern std::int32_t NSkvnxDbgOfsMod;          // DBGOFSLVL
+extern std::int32_t NSkvnxDbgOfsLvlA[2];
+extern std::int32_t NSkvnxDbgCLPtrs;          // DBGCLPTRS
+extern std::int32_t NSkvnxDbgCLPtrsA[2];
+extern std::int32_t NSkvnxDbgCSLoop;          // DBGCSLOOP
+extern std::int32_t NSkvnxCLStop;             // CLSTOP, GUIDENUM
+extern std::int32_t NSkvnxScnDmpMod;          // SCANDUMP
+extern char NSkvnxScnDmpFil[NSKVN_NAMLEN];
+extern std::int32_t NSkvnxScnPthNo;           // SCANPATH
+extern char NSkvnxScnPthFilAA[2][NSKVN_NAMLEN];
+extern std::int32_t NSkvnxDbgFilFlg;          // DBGMODE file
+extern char NSkvnxDbgFil[NSKVN_NAMLEN];
+extern std::int32_t NSkvnxDbgClpMod;          // DBGCLIP
+extern std::int32_t NSkvnxDbgClpNo;
+extern double NSkvnxDbgClpRngA[2];
+extern std::int32_t NSkvnxDbgClmkMod;         // DBGCLMK
+extern std::int32_t NSkvnxDbgClmkRngA[2];
+extern std::int32_t NSkvnxOpStop;             // OP_STOP
+extern std::int32_t NSkvnxDbgAddMod;          // DBGADDCLMK
+extern std::int32_t NSkvnxDbgAddRngA[2];
+extern std::int32_t NSkvnxDbgPrjAreA[3];      // DBGPRJARE
+extern std::int32_t NSkvnxDbgTrsMod;          // DBGTRS
+extern double NSkvnxDbgTrsBoxA[4];
+extern std::int32_t NSkvnxDbgChkUcrDir;       // DBGCHKUCR
+extern double NSkvnxDbgChkUcrRngA[2];
+extern std::int32_t NSkvnxDbgInfFlg;          // DBGINFOPRT
+extern double NSkvnxDbgInfA[4];
+extern std::int32_t NSkvnxMemChkFlg;          // MEMCHK
+extern char NSkvnxRingAreFil[NSKVN_NAMLEN];   // RINGAREA
+extern std::int32_t NSkvnxDbgFlNum;           // DBGFLNUM
+extern std::int32_t NSkvnxBndHldDmp;          // BNDHLDDMP
+
+// Gives the run globals that INIT resets their starting values.
+void NSkvnIniGlb();
+
+// ---------------------------------------------------------------------------
+// Main program, stages and termination
+// ---------------------------------------------------------------------------
+
+// The banner that opens the start line and the end line.
+extern const char NSkvnxBanner[];
+
+// The program's main function: returns the exit status.
+int NSkvnSlvMan(int argc, char** argv);
+
+// Steps of the main program, each reachable on its own.
+// The offset result turned into the run's status (0 goes on): kind 1 the MD
+// offset, 2 the 2D offset, 3 the 3D offset; prints the driver's warning line.
+int NSkvnOfsSts(int kind, int ret);
+// Makes the list of one divided area around the three 2D results (or none):
+// 0, -18 no memory for the list, -19 no memory for the area.
+int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** listP);
+// Keeps only the divided area chosen with DBGDIVAREA: 0, -16 no such area,
+// -17 the area gets no CL.
+int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo);
+// Constants of the machining module from TOLERANCE t and offset radius R.
+void NSkvnSetCnst(double t, double rad);
+// Marks every surface, boundary and vertex of the target shape valid again.
+void NSkvnRstTarShp(NScmnfTarShp* tarShp);
+// Error end (for a status other than 0, 1, 2 and 9) and the tail of every
+// run; slvPrm is the case record once INIT succeeded, else null. Returns
+// the exit status.
+int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm);
+
+// INIT: reads the parameter file and prepares the run (0 or -1 .. -12).
+int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP);
+int NSkvnSetMtx();
+int NSkvnCreRgn(NSkvnfArea* area);
+// Counts and sorts the groups and surfaces of the target shape (highest
+// box top first).
+void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts);
+int NSkvnSlvTrm();
+
+// Machining areas (built with the area reading).
+int NSkvnCreAre(NSkvnfArea** areaP);
+int NSkvnChkAre(NSkvnfArea* area);
+int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP);
+
+// SET S_MODEL (built with the scan model stage).
+int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* basRec, double pitch,
+                 NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP);
+
+// ---------------------------------------------------------------------------
+// Progress log, timing lines and signals
+// ---------------------------------------------------------------------------
+
+int NScmnBatStr(int mode, int stgNo, const char* name);
+int NScmnBatEnd(int flag);
+int NScmnBatPrg(const char* comment, int flag, int done, int all);
+int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root);
+void NSkvnPrtNowTm(const char* label);
+int NScmnSetSig(const char* banner);
+void NScmnOnSig(int sig);
+
+// ---------------------------------------------------------------------------
+// Parameter file
+// ---------------------------------------------------------------------------
+
+int NSkvnSetIni(NSkvnfPrmSet* root);
+int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root);
+int NSprmSetSnpC(int fd, int* lineNo);
+int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo);
+int NSprmSetCutC(int fd, NSkvnfPrmSet* root, int* lineNo);
+int NSprmSetTool(int fd, NSkvnfPrmSet* root, int* lineNo);
+int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam);
+int NSprmSetAprC(int fd, NSkvnfPrmSet* root, int* lineNo);
+int NSprmSetRetC(int fd, NSkvnfPrmSet* root, int* lineNo);
+int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo);
+
+// One line of the parameter file, split into tokens.
+constexpr int NSPRM_LINLEN = 128;  // 127 characters and the terminating zero
+constexpr int NSPRM_TOKMAX = 64;
+struct NSprmfLine {
+  char echo[NSPRM_LINLEN];  // the line as read, without its newline
+  char text[NSPRM_LINLEN];  // the tokens, each ended by a zero
+  int ntok;
+  char* tokA[NSPRM_TOKMAX];
+};
+
+// Reads the next line: 1 a line was read, 0 the file ended (or a read error).
+int NSprmGetLine(int fd, NSprmfLine* line);
+// Counts the line and echoes it, accepted (ok 1) or marked as not accepted.
+void NSprmEcho(int* lineNo, int ok, const NSprmfLine* line);
+// Token i of the line, or null when the line has fewer tokens.
+const char* NSprmTok(const NSprmfLine* line, int i);
+// True for a line without tokens or whose first token opens a comment.
+bool NSprmIsCmt(const NSprmfLine* line);
+// A real number to the end of the token: 1 and *val; 0 when it is not one
+// (*val then holds the number at the token's start, 0.0 when there is none).
+int NSprmRealEnd(const char* tok, double* val);
+// The number at the token's start, trailing characters ignored (0.0 when
+// there is none).
+double NSprmReal(const char* tok);
+// A decimal integer to the end of the token: 1 and *val, else 0.
+int NSprmIntEnd(const char* tok, std::int32_t* val);
+// A real number cut towards zero into an int32 (limited to its range).
+std::int32_t NSprmCut(double val);
+// Copies at most size - 1 characters and a terminating zero.
+void NSprmCopy(char* dst, int size, const char* src);
+// Joins a and b into dst (size bytes), cutting what does not fit.
+void NSprmJoin(char* dst, int size, const char* a, const char* b);
+// True when the token is there and equals the word.
+bool NSprmIs(const char* tok, const char* word);
+// "ON" 1, "OFF" 0, anything else (or no token) -1.
+int NSprmOnOff(const char* tok);
+
+// Reads one section up to and including its end keyword, echoing every line:
+// keyFn handles a keyword line (1 accepted, 0 not accepted, 2 counted but
+// neither read nor echoed); endFn (optional) tells whether the end line is
+// accepted, given the number of lines not accepted so far. Returns 0, 1 when
+// a line was not accepted, -2 when the file ended first.
+int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
+               int (*keyFn)(void* ctx, const NSprmfLine* line),
+               bool (*endFn)(void* ctx, int errCnt));
+
+// The debug keywords of the KORVAN_CAL section (prefix: the directory prefix
+// of file names): 1 accepted, 0 not accepted, -1 not a debug keyword.
+int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix);

@@ -1,0 +1,136 @@
+// The parameter file: makes the case records with their defaults, reads the
+// file line by line, hands each section to its reader, echoes every line and
+// checks the tool radius against THICK.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bf.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
+
+namespace {
+
+enum class PrmSec : int { None, Snap, CalCond, CutCond, Tool, KorvanCal, Approach, Retract, Pickfeed };
+
+struct PrmHead {
+  const char* word;
+  PrmSec sec;
+};
+
+constexpr PrmHead kHeads[] = {
+    {"SNAP_START", PrmSec::Snap},           {"CAL_COND_START", PrmSec::CalCond},
+    {"CUT_COND_START", PrmSec::CutCond},    {"TOOL_START", PrmSec::Tool},
+    {"KORVAN_CAL_START", PrmSec::KorvanCal}, {"APPROACH_START", PrmSec::Approach},
+    {"RETRACT_START", PrmSec::Retract},     {"PICKFEED_START", PrmSec::Pickfeed},
+};
+
+PrmSec prmFilSub00(const char* tok) {
+  for (const PrmHead& h : kHeads)
+    if (std::strcmp(tok, h.word) == 0) return h.sec;
+  return PrmSec::None;
+}
+
+int prmFilSub01(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
+  switch (sec) {
+    case PrmSec::Snap: return NSprmSetSnpC(fd, lineNo);
+    case PrmSec::CalCond: return NSprmSetCalC(fd, root, lineNo);
+    case PrmSec::CutCond: return NSprmSetCutC(fd, root, lineNo);
+    case PrmSec::Tool: return NSprmSetTool(fd, root, lineNo);
+    case PrmSec::KorvanCal: return NSkvnSetPrmC(fd, root, lineNo, casNam);
+    case PrmSec::Approach: return NSprmSetAprC(fd, root, lineNo);
+    case PrmSec::Retract: return NSprmSetRetC(fd, root, lineNo);
+    case PrmSec::Pickfeed: return NSprmSetPicC(fd, root, lineNo);
+    case PrmSec::None: break;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
+  BDG_TRACE(78004, "NSkvnSetPrm");
+  if (NSkvnSetIni(root) < 0) {
+    BdgErrSts(-10);
+    std::printf("### NSkvnSetPrm ERROR(%d) \n", -10);
+    return -10;
+  }
+  int fd = Bfopn(Bfhost(), prmFil, "TR", "B");
+  if (fd < 0) {
+    BdgErrSts(-1);
+    std::printf("### NSkvnSetPrm ERROR(%d): File Open, fd = %d\n", -1, fd);
+    return -1;
+  }
+
+  int lineNo = 0;
+  int errCnt = 0;
+  bool begun = false;
+  bool toolOk = false;
+  bool calOk = false;
+  NSprmfLine line;
+  while (NSprmGetLine(fd, &line)) {
+    const char* key = NSprmTok(&line, 0);
+    bool ok;
+    if (key == nullptr || NSprmIsCmt(&line)) {
+      ok = true;
+    } else if (std::strcmp(key, "BEGIN_PARAMETER") == 0) {
+      ok = !begun;
+      begun = true;
+    } else if (PrmSec sec = prmFilSub00(key); sec != PrmSec::None) {
+      const char* casNam = NSprmTok(&line, 1);
+      ok = begun && (sec != PrmSec::KorvanCal || casNam != nullptr);
+      if (ok) {
+        NSprmEcho(&lineNo, 1, &line);
+        int rs = prmFilSub01(sec, fd, root, &lineNo, casNam);
+        if (rs < 0) {
+          Bfcls(fd);
+          BdgErrSts(-10);
+          std::printf("### NSkvnSetPrm ERROR(%d) \n", -10);
+          return -10;
+        }
+        if (rs == 0 && sec == PrmSec::Tool) toolOk = true;
+        if (rs == 0 && sec == PrmSec::KorvanCal) calOk = true;
+        if (rs > 0) ++errCnt;
+        continue;
+      }
+    } else if (std::strcmp(key, "END_PARAMETER") == 0) {
+      ok = begun && toolOk && calOk;
+    } else {
+      ok = false;
+    }
+    if (!ok) ++errCnt;
+    NSprmEcho(&lineNo, ok ? 1 : 0, &line);
+  }
+
+  if (Bfcls(fd) != 0) {
+    BdgErrSts(-2);
+    std::printf("### NSkvnSetPrm ERROR(%d): File Close\n", -2);
+    return -2;
+  }
+  if (errCnt != 0) {
+    BdgErrSts(-3);
+    std::printf("### NSkvnSetPrm ERROR(%d): Parameter Set\n", -3);
+    return -3;
+  }
+  // Without any TOOL section the tool radius is unknown: refuse the file
+  // rather than check THICK against a diameter that was never given.
+  if (!toolOk) {
+    BdgErrSts(-3);
+    std::printf("### NSkvnSetPrm ERROR(%d): No TOOL Section\n", -3);
+    return -3;
+  }
+
+  const NSkvnfCalCnd* cal = root->calCndSP;
+  double rad = cal->toolSetSP->toolSP->diamet * 0.5;
+  double r = rad + cal->thick;
+  double m = cal->tol <= 0.01 ? cal->tol : 0.01;
+  if (std::fabs(r) < m) {
+    std::printf("ERROR:THICK in the -direction which is equal to tool radius can't be indicated.\n");
+    std::printf("ERROR:THICK=%f  tool radius=%f\n", cal->thick, rad);
+    BdgErrSts(-4);
+    std::printf("### NSkvnSetPrm ERROR(%d): Parameter Set\n", -4);
+    return -4;
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+// The end of every run: the normal end with the termination, the error end
+// with its remark lines, and the tail that writes the MAIN END row and the
+// timing block, closes the debug path files and shuts the run-time base down.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bf.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+
+namespace {
+
+// Removes a half-written path output file; only a regular file is removed.
+void endSub00(const char* path) {
+  struct stat st;
+  if (path[0] == '\0' || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::remove(path);
+}
+
+}  // namespace
+
+int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
+  BDG_TRACE(78026, "NSkvnSlvEnd");
+  if (status == 0) {
+    std::printf("\n");
+    if (NSkvnSlvTrm() < 0) status = -9;
+  } else if (status != 1 && status != 2 && status != 9) {
+    BdgErrSts(status);
+    std::printf("\n### %s ERROR : status = %d\n", prog, status);
+    std::printf("\n\n");
+    std::printf("Remark) If you retry after doing the following, korvan-LDM may end normally.\n");
+    std::printf("          ・Change KAKO-AREA a little.\n");
+    std::printf("          ・Change KAKO-Condition. For example, change Path-Picth a little.\n");
+  }
+
+  // The stage's status decides about the output file even when closing the
+  // debug path files replaces the exit status below.
+  int stgSts = status;
+  char outFil[NSKVN_NAMLEN];
+  NSprmCopy(outFil, sizeof(outFil), slvPrm != nullptr ? slvPrm->pthDir : "");
+  bool memLog = slvPrm != nullptr && slvPrm->memLog != 0;
+
+  std::printf("\n");
+  NScmnBatEnd(0);
+  NScmnPrtTime(NSkvnxBanner, 1, status, &NSkvnxPrmSet);
+  if (NScmnDbgPthTrm() < 0) status = -19;
+  if (memLog) BmWrtLog();
+  BdgFrmTrm();
+  Bftrm();
+  BmTerm();
+  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endSub00(outFil);
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,151 @@
+// The INIT stage: resets the run state, reads the parameter file, derives the
+// offset radius and the path pitch, opens the region and area files, sets the
+// current coordinate system, the region information, the polyline tolerances
+// and the calculation tools, and builds the machining areas and the target
+// shape.
+#include <cmath>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
+
+namespace {
+
+constexpr double kDegRad = 0.017453292519943295;
+
+int iniErr(int status, const char* cause) {
+  BdgErrSts(status);
+  std::printf("\n### NSkvnSlvIni ERROR(%d): %s\n", status, cause);
+  return status;
+}
+
+// What a run cannot do without: the model files, the area kind and the
+// pitch. The KORVAN_CAL section only marks their absence in the echo.
+int iniSub00(const NSkvnfSlvPrm* s) {
+  if (s->rgnFil[0] == '\0') return iniErr(-3, "Region File Name");
+  if (s->areFil[0] == '\0') return iniErr(-1, "Area File Name");
+  if (s->areTyp == 0 || NSkvnxAreDim == 0) return iniErr(-1, "AREA_TYPE not set");
+  if (s->pitTyp == 0) return iniErr(-1, "PITCH_TYPE not set");
+  return 0;
+}
+
+// A path pitch that no scan or CL grid can be built on.
+int iniSub01(const NSkvnfSlvPrm* s) {
+  if (s->pitSub == 3) {
+    if (s->pitNum >= 1) return 0;
+    BdgErrSts(-1);
+    std::printf("\n### NSkvnSlvIni ERROR(%d): Path Number = %d\n", -1, s->pitNum);
+    return -1;
+  }
+  if (std::isfinite(s->pthPit) && s->pthPit > 0.0) return 0;
+  BdgErrSts(-1);
+  std::printf("\n### NSkvnSlvIni ERROR(%d): Path Pitch = %f\n", -1, s->pthPit);
+  return -1;
+}
+
+}  // namespace
+
+int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP) {
+  BDG_TRACE(78001, "NSkvnSlvIni");
+  NSkvnIniGlb();
+  if (NSkvnSetPrm(prmFil, &NSkvnxPrmSet) < 0) {
+    BdgErrSts(-1);
+    return -1;
+  }
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  int st = iniSub00(s);
+  if (st < 0) return st;
+
+  st = NScmnDbgPthIni();
+  if (st < 0) {
+    BdgErrSts(-9);
+    std::printf("\n### NSkvnSlvIni ERROR(%d): NScmnDbgPthIni() status =  %d\n", -9, st);
+    return -9;
+  }
+
+  double dia = cal->toolSetSP->toolSP->diamet;
+  double rad = dia * 0.5 + cal->thick;
+  s->offRad = rad;
+  NSkvnxOffRad = rad;
+  if (s->rmvMax < 0.0) {
+    s->rmvMax = dia * 0.5;
+    NSkvnxRmvMax = s->rmvMax;
+  }
+  if (s->pitSub == 1) {
+    double h = s->pitVal;
+    s->pthPit = 2.0 * std::sqrt(h * (2.0 * rad - h));
+  } else {
+    s->pthPit = s->pitVal;
+  }
+  NSkvnxPthPit = s->pthPit;
+  st = iniSub01(s);
+  if (st < 0) return st;
+
+  NSglbInt();
+  st = NSapiInit();
+  if (st != 0) return iniErr(-2, "NSapi Initialize, status = ");
+
+  s->rgnMdlNo = 0;
+  st = NSapiGetOpn(nullptr, s->rgnFil, s->rgnMtxFlg == 1 ? &s->mtxRgnAA[0][0] : nullptr,
+                   &s->rgnMdlNo);
+  if (st < 0) {
+    BdgErrSts(-4);
+    std::printf("\n### NSkvnSlvIni ERROR(%d): Region File Open, status = %d\n", -4, st);
+    return -4;
+  }
+  s->areMdlNo = 0;
+  if (s->areFil[0] != '\0') {
+    st = NSapiGetOpn(nullptr, s->areFil, s->areMtxFlg == 1 ? &s->mtxAreAA[0][0] : nullptr,
+                     &s->areMdlNo);
+    if (st < 0) {
+      BdgErrSts(-5);
+      std::printf("\n### NSkvnSlvIni ERROR(%d): Area File Open, status = %d\n", -5, st);
+      return -5;
+    }
+  }
+  if (NSkvnSetMtx() < 0) {
+    BdgErrSts(-6);
+    return -6;
+  }
+  st = NScmnSetRgnIf(s->rgnMdlNo, 1);
+  if (st < 0) {
+    BdgErrSts(-12);
+    std::printf("\n### NSkvnSlvIni ERROR(%d): NScmnSetRgnIf() status =  %d\n", -12, st);
+    return -12;
+  }
+
+  NSplbTol* pt = cal->plyTolSP;
+  pt->tolA[0] = cal->dist;
+  pt->tolA[1] = cal->ang;
+  pt->linetol = cal->tol;
+  pt->parltol = std::cos(5.0 * kDegRad);
+  pt->verttol = 1.0e-5;
+  pt->hekktol = std::cos(3.0 * kDegRad);
+
+  st = NSprjSetCalTl(cal);
+  if (st < 0) {
+    BdgErrSts(-7);
+    std::printf("\n### NSkvnSlvIni ERROR(%d): NSprjSetCalTl() status =  %d\n", -7, st);
+    return -7;
+  }
+  if (NSkvnCreAre(areaP) < 0) {
+    BdgErrSts(-8);
+    return -8;
+  }
+  if (NSkvnxMDFlg == 0) {
+    if (NSkvnChkAre(*areaP) < 0) {
+      BdgErrSts(-10);
+      return -10;
+    }
+  } else if (NSkvnMakMidHd(*areaP, midHdP) < 0) {
+    BdgErrSts(-11);
+    return -11;
+  }
+  if (NSkvnCreRgn(*areaP) < 0) {
+    BdgErrSts(-9);
+    return -9;
+  }
+  return 0;
+}

@@ -1,0 +1,215 @@
+// The main program: command line, start of the run-time base, the start
+// line and the progress log, the five stages of a machining case in their
+// order, and the end of every run with its exit status.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bf.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
+
+const char NSkvnxBanner[] = "<< KORVAN Version 5.18aN for Windows >>";
+
+namespace {
+
+// What the stages share between them for the length of the run.
+struct SlvRun {
+  NSkvnfArea* area;
+  NSkvnfMidGudHd* midHd;
+  NSkvnfSlvPrm* slvPrm;
+  NSscnfCtPnSet scnBas;
+  NSkvnfBndLine* bndLine;
+  NSkvnfDivAreaHd* list;
+  void* ucr;
+  void* ofsPth;
+  void* ofsDat;
+  std::int32_t mdlSiz;
+};
+
+// The model-size budget of MAXMDLSIZ (units of 1,000,000 bytes), limited to
+// what an int32 holds.
+void slvSub00(SlvRun* run) {
+  const char* env = std::getenv("MAXMDLSIZ");
+  run->mdlSiz = 0;
+  if (env != nullptr) {
+    NSkvnxMdlSizFlg = 1;
+    int n = 0;
+    if (std::sscanf(env, "%d", &n) != 1) n = 0;
+    long long bytes = static_cast<long long>(n) * 1000000LL;
+    if (bytes > INT32_MAX) bytes = INT32_MAX;
+    if (bytes < INT32_MIN) bytes = INT32_MIN;
+    run->mdlSiz = static_cast<std::int32_t>(bytes);
+  } else {
+    NSkvnxMdlSizFlg = 0;
+  }
+  NSkvnxMdlSizRem = run->mdlSiz;
+  NSkvnxMdlSizUse = 0;
+}
+
+// The RING report before the scan model.
+void slvSub01(SlvRun* run) {
+  NSkvnfSlvPrm* s = run->slvPrm;
+  int bas = NSkvnxGudLoopNumA[0];
+  int ast = NSkvnxGudLoopNumA[1];
+  if ((bas > 1 || ast > 1) && s->cutWay == 3) {
+    std::printf("\n");
+    std::printf("     [Warning] Reset \"EX1WAY\" -> \"1WAY\"\n");
+    std::printf(
+        "     [Warning] Because \"EX1WAY\" Support 1 Base Guide Line And 1 Asist Guide Line "
+        "ONLY\n\n");
+    s->cutWay = 1;
+  }
+  const NSkvnfArea* a = run->area;
+  auto numcrv = [a](int j) {
+    return (a != nullptr && a->shpSP != nullptr && j < a->numshp) ? a->shpSP[j].numcrv : 0;
+  };
+  std::printf("\n------------------------------------------------------------------\n");
+  std::printf("<<< RING Type Area Line Info. >>>\n");
+  std::printf("   Base  Guide Line = %d Loop\n", bas);
+  for (int j = 0; j < bas; ++j) std::printf("      (%2d)th Line = %d hon\n", j, numcrv(j));
+  std::printf("   Asist Guide Line = %d Loop\n", ast);
+  for (int j = 0; j < ast; ++j) std::printf("      (%2d)th Line = %d hon\n", j, numcrv(bas + j));
+}
+
+void slvSub02(const SlvRun* run, const char* label) {
+  if (run->slvPrm->dbgPrt) NSkvnPrtNowTm(label);
+  if (run->slvPrm->memLog) BmWrtLog();
+}
+
+// The offset chosen by the area type; -1 when none is chosen.
+int slvSub03(SlvRun* run) {
+  if (NSkvnxMDFlg != 0) {
+    NScmnBatStr(1, 3, "MD-OFFSET");
+    return NSkvnOfsSts(1, NSkvnOffAreMD(run->area, run->midHd, &run->list));
+  }
+  if (NSkvnxAreDim == 1) {
+    NScmnBatStr(1, 3, "2D-OFFSET");
+    int st = NSkvnOfsSts(2, NSkvnOffAre2D(run->area, &run->ucr, &run->ofsPth, &run->ofsDat));
+    if (st != 0) return st;
+    return NSkvnMakDivOne(run->ucr, run->ofsPth, run->ofsDat, &run->list);
+  }
+  if (NSkvnxAreDim == 2) {
+    NScmnBatStr(1, 3, "3D-OFFSET");
+    return NSkvnOfsSts(3, NSkvnOffAre(run->area, nullptr, nullptr, &run->list));
+  }
+  return 0;
+}
+
+// Stages 1 to 5 of a run: 0 when it reached its normal end (also after
+// CREMESH), else the status of the first failure or warning.
+int slvSub04(SlvRun* run, const char* prmFil) {
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  if (NSplbIofInt() < 0) return -12;
+  if (NSplbIofPlIoI(10, groups) < 0) return -13;
+
+  std::printf("\n");
+  NScmnBatStr(1, 1, "INIT");
+  if (NSkvnSlvIni(prmFil, &run->area, &run->midHd) < 0) return -2;
+  run->slvPrm = NSkvnxPrmSet.slvPrmSP;
+  NScmnBatEnd(1);
+
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NSkvnfSlvPrm* s = run->slvPrm;
+  double rad = cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick;
+  if (s->areTyp == 2 && s->pitTyp == 1) slvSub01(run);
+
+  if (NSkvnxPthDmpMod != 1) {
+    NScmnBatStr(1, 2, "SET S_MODEL");
+    if (NSkvnCreSPly(run->area != nullptr ? run->area->areabox : nullptr, 0, &run->scnBas, 0.0,
+                     NSkvnxScnSetA, &run->bndLine) < 0)
+      return -3;
+  }
+  slvSub02(run, "スキャン折れ線  :");
+  if (s->creMesh) {
+    std::printf("\n");
+    std::printf("### 多面体近似 終了\n");
+    return 0;
+  }
+
+  NSkvnSetCnst(cal->tol, rad);
+  std::printf("---> Scan Pitch : %lf\n\n", NSkvnxScnPth);
+  s->islDist = 1.0e9;
+
+  if (NSkvnxPthDmpMod != 1) {
+    int st = slvSub03(run);
+    if (st != 0) return st;
+  }
+  slvSub02(run, "オフセット領域　:");
+  NScmnBatEnd(1);
+
+  if (NSapiFilInt() < 0) return -11;
+  NSkvnRstTarShp(NSkvnxPrmSet.tarShpSP);
+  if (NSkvnxMdlSizFlg == 1) {
+    NSkvnxMdlSizUse = 0;
+    NSkvnxMdlSizRem = run->mdlSiz;
+  }
+
+  if (NSkvnxPthDmpMod == 1) {
+    // No stage has made a list in this form: the dump fills the CL fields
+    // of a list of one area that the driver makes itself.
+    if (run->list == nullptr) {
+      int st = NSkvnMakDivOne(nullptr, nullptr, nullptr, &run->list);
+      if (st != 0) return st;
+    }
+    if (run->list == nullptr || run->list->areNum != 1) return -21;
+    NSkvnfDivArea* da = &run->list->areSP[0];
+    if (NSkvnRdAllCL(NSkvnxPthDmpFil, &da->clPthSP, &da->clInfSP) != 0) return -11;
+  } else {
+    NScmnBatStr(1, 4, "MAKE KVN-CL");
+    if (NSkvnxDbgOff == 0 && NSkvnxDbgAreNo != -1) {
+      int st = NSkvnSelDivAre(run->list, NSkvnxDbgAreNo);
+      if (st != 0) return st;
+    }
+    if (NSkvnMakMclmn(1, run->bndLine, run->midHd, run->list) < 0 && NSkvnxCLOutFlg == 0) return -5;
+    if (NSkvnxPthDmpMod == 2) {
+      if (run->list == nullptr || run->list->areNum != 1) return -20;
+      NSkvnfDivArea* da = &run->list->areSP[0];
+      if (NSkvnWrAllCL(da->clPthSP, da->clInfSP, NSkvnxPthDmpFil) != 0) return -10;
+    }
+    NScmnBatEnd(1);
+  }
+
+  slvSub02(run, "工具経路作成    :");
+  NScmnBatStr(1, 5, "CRE PATH");
+  if (NSkvnOutMclmn(1, nullptr, run->list, run->midHd) < 0) return -6;
+  NScmnBatEnd(1);
+  if (NSplbIofPlIoT() < 0) return -14;
+  if (NSplbIofTrm() < 0) return -15;
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnSlvMan(int argc, char** argv) {
+  const char* prog = (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0] : "korvan";
+  if (argc != 2) {
+    std::printf("Usage: %s parameter-file-name\n", prog);
+    return -1;
+  }
+  BmInit(4096);
+  Bfini();
+
+  SlvRun run;
+  std::memset(&run, 0, sizeof(run));
+  const char* ctl = std::getenv("SNAPCTRL");
+  const char* out = std::getenv("SNAPOUT");
+  const char* err = std::getenv("ERRORMSG");
+  slvSub00(&run);
+  BdgFrmIni(ctl != nullptr ? ctl : "SNAP/snapctrl", out != nullptr ? out : "SNAP/snapout",
+            err != nullptr ? err : "SNAP/errormsg", 6);
+  NScmnSetSig(NSkvnxBanner);
+
+  std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
+  NSkvnxGudSlvFlg = 0;
+  NSkvnxLdmTyp = 0;
+
+  NScmnPrtTime(NSkvnxBanner, 0, 0, &NSkvnxPrmSet);
+  NScmnBatStr(0, 0, "");
+
+  int status = slvSub04(&run, argv[1]);
+  return NSkvnSlvEnd(prog, status, run.slvPrm);
+}

@@ -1,0 +1,101 @@
+// Steps of the main program between the stages: the offset result turned
+// into the run's status, the list of one divided area, the choice of one
+// area for debugging, the constants of the machining module and the reset
+// of the target shape after the offset.
+#include <cmath>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+
+int NSkvnOfsSts(int kind, int ret) {
+  BDG_TRACE(78021, "NSkvnOfsSts");
+  switch (kind) {
+    case 1:  // MD offset
+      return ret < 0 ? -4 : 0;
+    case 2:  // 2D offset
+      if (ret == 999) return 9;
+      return ret != 0 ? -4 : 0;
+    default:  // 3D offset
+      if (ret == 1) {
+        std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET ret = %d\n", 1, ret);
+        return 1;
+      }
+      if (ret == 2) {
+        std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET(island) ret = %d\n", 2, ret);
+        return 2;
+      }
+      return ret < 0 ? -4 : 0;
+  }
+}
+
+int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** listP) {
+  BDG_TRACE(78022, "NSkvnMakDivOne");
+  NSkvnfDivAreaHd* hd =
+      static_cast<NSkvnfDivAreaHd*>(BmCAllocArea(78000, sizeof(NSkvnfDivAreaHd)));
+  if (hd == nullptr) {
+    BdgErrSts(-18);
+    return -18;
+  }
+  NSkvnfDivArea* da = static_cast<NSkvnfDivArea*>(BmCAllocArea(78000, sizeof(NSkvnfDivArea)));
+  if (da == nullptr) {
+    BmFreeArea(hd);
+    BdgErrSts(-19);
+    return -19;
+  }
+  da->areaId = -1;
+  da->basId = -1;
+  da->thrId = -1;
+  da->efctFlg = 1;
+  da->sideFlg = 1;
+  da->preareaId = -1;
+  da->broNo = -1;
+  da->cutNo = -1;
+  da->basLopNum = NSkvnxGudLoopNumA[0];
+  da->astLopNum = NSkvnxGudLoopNumA[1];
+  const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  da->areTyp = s != nullptr ? s->areTyp : 0;
+  da->ucrSP = ucr;
+  da->ofsPthSP = ofsPth;
+  da->ofsDatSP = ofsDat;
+  hd->areNum = 1;
+  hd->areSP = da;
+  *listP = hd;
+  return 0;
+}
+
+int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo) {
+  BDG_TRACE(78023, "NSkvnSelDivAre");
+  if (list == nullptr || list->areSP == nullptr || areNo < 0 || areNo >= list->areNum) {
+    BdgErrSts(-16);
+    return -16;
+  }
+  if (list->areSP[areNo].efctFlg == 0) {
+    BdgErrSts(-17);
+    return -17;
+  }
+  list->areSP[0] = list->areSP[areNo];
+  list->areNum = 1;
+  NSkvnxMDFlg = 0;
+  return 0;
+}
+
+void NSkvnSetCnst(double t, double rad) {
+  BDG_TRACE(78024, "NSkvnSetCnst");
+  NSkvnxKspDist = 2.0 * std::sqrt(t * (rad - t));
+  NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;
+  NSkvnxKspDist2 = NSkvnxKspDist * NSkvnxKspDist;
+  NSkvnxTol15 = 1.5 * t;
+}
+
+void NSkvnRstTarShp(NScmnfTarShp* tarShp) {
+  BDG_TRACE(78025, "NSkvnRstTarShp");
+  if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
+  for (int g = 0; g < tarShp->grpNum; ++g) {
+    NScmnfTarGrp* grp = &tarShp->grpSP[g];
+    for (int i = 0; grp->srfSP != nullptr && i < grp->srfNum; ++i) grp->srfSP[i].vldFlg = 1;
+    for (int i = 0; grp->bndSP != nullptr && i < grp->bndNum; ++i) grp->bndSP[i].vldFlg = 1;
+    for (int i = 0; grp->vtxSP != nullptr && i < grp->vtxNum; ++i) grp->vtxSP[i].vldFlg = 1;
+  }
+}

@@ -1,0 +1,82 @@
+// The machining target shape: the surfaces, boundaries and vertices of the
+// region model around the machining areas, with their counts, the groups and
+// the surfaces of each group sorted by the top of their boxes.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+
+namespace {
+
+constexpr std::int32_t kUid = 78008;
+
+// Stable sort of n records by the top of their boxes (box[5]), highest first:
+// a merge sort through a work area, or insertions when none can be had.
+template <typename T>
+void SortByTop(T* a, int n) {
+  if (n < 2) return;
+  T* w = static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
+  if (w == nullptr) {
+    for (int i = 1; i < n; ++i) {
+      T v = a[i];
+      int j = i;
+      for (; j > 0 && a[j - 1].box[5] < v.box[5]; --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
+    return;
+  }
+  for (int width = 1; width < n; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      int mid = lo + width < n ? lo + width : n;
+      int hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) w[k++] = a[j].box[5] > a[i].box[5] ? a[j++] : a[i++];
+      while (i < mid) w[k++] = a[i++];
+      while (j < hi) w[k++] = a[j++];
+    }
+    std::memcpy(static_cast<void*>(a), w, sizeof(T) * static_cast<std::size_t>(n));
+  }
+  BmFreeArea(w);
+}
+
+int rgnErr(int status, const char* cause) {
+  BdgErrSts(status);
+  std::printf("\n### NSkvnCreRgn ERROR(%d): %s\n", status, cause);
+  return status;
+}
+
+}  // namespace
+
+void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
+  BDG_TRACE(78028, "NSkvnSrtRgn");
+  if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
+  std::int32_t srf = 0, bnd = 0;
+  for (int g = 0; g < tarShp->grpNum; ++g) {
+    srf += tarShp->grpSP[g].srfNum;
+    bnd += tarShp->grpSP[g].bndNum;
+  }
+  if (runSts != nullptr) {
+    runSts->srfNum = srf;
+    runSts->bndNum = bnd;
+  }
+  SortByTop(tarShp->grpSP, tarShp->grpNum);
+  for (int g = 0; g < tarShp->grpNum; ++g)
+    if (tarShp->grpSP[g].srfSP != nullptr) SortByTop(tarShp->grpSP[g].srfSP, tarShp->grpSP[g].srfNum);
+}
+
+int NSkvnCreRgn(NSkvnfArea* area) {
+  BDG_TRACE(78008, "NSkvnCreRgn");
+  if (area == nullptr || area->numshp == 0) return rgnErr(-1, "Kako Ryoiki");
+  double d = 2.0 * (NSkvnxPrmSet.calCndSP->escVal + NSkvnxOffRad);
+  double box[4] = {area->areabox[0] - d, area->areabox[1] + d, area->areabox[2] - d,
+                   area->areabox[3] + d};
+  NScmnfTarShp* ts = static_cast<NScmnfTarShp*>(BmCAllocArea(kUid, sizeof(NScmnfTarShp)));
+  if (ts == nullptr) return rgnErr(-4, "Memory Alloc");
+  NSkvnxPrmSet.tarShpSP = ts;
+  if (NScmnSetRgn(NSkvnxPrmSet.slvPrmSP->rgnMdlNo, 1, box, ts) < 0)
+    return rgnErr(-5, "Taisyou_keijyou Set");
+  NSkvnSrtRgn(ts, NSkvnxPrmSet.runStsSP);
+  return 0;
+}

@@ -1,0 +1,36 @@
+// Helpers shared by the elementary-geometry sources of kernel/base: failure
+// reports, snap lines and small copies. Not part of the public interface.
+#pragma once
+
+#include "base/bdg.h"
+
+// Snaps msg (when the function snaps), reports status through BdgErrSts and
+// returns it.
+inline int geoFail(bool snap, const char* msg, int status) {
+  if (snap && msg != nullptr) BdgSnpLin(msg);
+  BdgErrSts(status);
+  return status;
+}
+
+// Snaps one message line when the function snaps.
+inline void geoMsg(bool snap, const char* msg) {
+  if (snap) BdgSnpLin(msg);
+}
+
+// Snaps a double array when the function snaps and the count is positive.
+inline void geoSnapD(bool snap, const char* label, const double* v, int n, int cols) {
+  if (snap && n > 0) Bdgsnp(label, "%E", v, n, cols);
+}
+
+// For the untraced helpers: the calling function is traced in TRACE mode.
+inline bool geoCallerSnaps() {
+  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
+}
+
+inline void geoCopy(int n, const double* from, double* to) {
+  for (int i = 0; i < n; ++i) to[i] = from[i];
+}
+
+inline void geoZero(int n, double* v) {
+  for (int i = 0; i < n; ++i) v[i] = 0.0;
+}

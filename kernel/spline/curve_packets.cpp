@@ -1,0 +1,264 @@
+// Power-form packets of free curves: the segments of a non-rational
+// Bezier-segmented curve held in power form about both of their ends, in a
+// small table of packets reused in least-recently-used order.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "kernel/base/wm.h"
+#include "kernel/spline/spline_internal.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+// Packet i of a table (the array runs on past its declared length).
+YvfcPkt* Pkt(YvfcPktTbl* tbl, int i) { return tbl->packets + i; }
+
+// Doubles of one coefficient block: two power forms of deg + 1 rows. Rows
+// are always 3 doubles wide, whatever the table's dimension.
+long BlockDoubles(int dim, int deg) { return 2L * (deg + 1) * (dim > 3 ? dim : 3); }
+
+void SnapPtr(const char* label, const void* p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", p);
+  BdgSnpVal(label, "%s", buf);
+}
+
+void SnapTable(YvfcPktTbl* tbl) {
+  BdgSnpVal("maxsgm", "%d", tbl->maxsgm);
+  for (int i = 0; i < tbl->maxsgm; ++i) {
+    BdgSnpVal("seg#", "%d", Pkt(tbl, i)->seg);
+    SnapPtr("coef_p", Pkt(tbl, i)->coef_p);
+  }
+}
+
+// Releases the blocks of packets 0..n-1 and the table.
+void FreeTable(YvfcPktTbl* tbl, int n) {
+  for (int i = 0; i < n; ++i) WmFreeWk(Pkt(tbl, i)->coef_p);
+  WmFreeWk(tbl);
+}
+
+// Moves packet i to the front, the packets before it one place back.
+void ToFront(YvfcPktTbl* tbl, int i) {
+  const YvfcPkt p = *Pkt(tbl, i);
+  for (int k = i; k > 0; --k) *Pkt(tbl, k) = *Pkt(tbl, k - 1);
+  *Pkt(tbl, 0) = p;
+}
+
+// Power form of the points P_j = pts[j] (3 doubles, stepping by dir points)
+// for j = 0..m into coef (m + 1 rows of 3 doubles).
+void PowerForm(int dim, int m, const double* pts, int dir, double* coef) {
+  const auto& C = yspl::kBinom.c;
+  for (int h = 0; h <= m; ++h) {
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k <= h; ++k) {
+      const double f = ((h - k) % 2 == 0 ? 1.0 : -1.0) * C[h][k];
+      const double* p = pts + 3 * dir * k;
+      for (int c = 0; c < dim; ++c) sum[c] += f * p[c];
+    }
+    for (int c = 0; c < 3; ++c) coef[3 * h + c] = C[m][h] * sum[c];
+  }
+}
+
+}  // namespace
+
+int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
+           double* coef2) {
+  BDG_TRACE(66381, "zzfc55");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    BdgSnpVal("dim", "%d", dim);
+    BdgSnpVal("m", "%d", m);
+    BdgSnpVal("isgm", "%d", isgm);
+  }
+  int status = 0;
+  if (dim < 2 || dim > 3 || m < 0) {
+    status = -1;
+  } else if (m > YS_MAX_PDEG) {
+    status = -2;
+  } else if (isgm <= 0) {
+    status = -1;
+  }
+  if (status < 0) {
+    if (snap) BdgSnpVal("status", "%d", status);
+    BdgErrSts(status);
+    return status;
+  }
+  const double* P = cp + 3L * m * (isgm - 1);
+  PowerForm(dim, m, P, 1, coef1);
+  PowerForm(dim, m, P + 3 * m, -1, coef2);
+  if (snap) {
+    Bdgsnp("coef1", "E", coef1, 3 * (m + 1), 3);
+    Bdgsnp("coef2", "E", coef2, 3 * (m + 1), 3);
+    BdgSnpVal("status", "%d", 0);
+  }
+  return 0;
+}
+
+int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
+           int n, double* val) {
+  BDG_TRACE(66385, "zvfc55");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    BdgSnpVal("dim", "%d", dim);
+    BdgSnpVal("m", "%d", m);
+    if (m >= 0 && m <= YS_MAX_PDEG) {
+      Bdgsnp("coef1", "E", coef1, 3 * (m + 1), 3);
+      Bdgsnp("coef2", "E", coef2, 3 * (m + 1), 3);
+    }
+    BdgSnpVal("t", "%E", u);
+    BdgSnpVal("n", "%d", n);
+  }
+  if (m > YS_MAX_PDEG) {
+    if (snap) BdgSnpVal("status", "%d", -2);
+    BdgErrSts(-2);
+    return -2;
+  }
+  const int status = (u < 0.0 || u > 1.0) ? 1 : 0;
+  const bool back = u >= 0.5;
+  const double* coef = back ? coef2 : coef1;
+  const double x = back ? 1.0 - u : u;
+  for (int k = 0; k <= n; ++k) {
+    double acc[3] = {0.0, 0.0, 0.0};
+    for (int h = m; h >= k; --h) {
+      const double f = yspl::FallFact(h, k);
+      for (int c = 0; c < 3; ++c) acc[c] = acc[c] * x + f * coef[3 * h + c];
+    }
+    const double sign = (back && k % 2 == 1) ? -1.0 : 1.0;
+    for (int c = 0; c < 3; ++c) val[3 * k + c] = sign * acc[c];
+  }
+  if (snap) {
+    Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+    BdgSnpVal("status", "%d", status);
+  }
+  return status;
+}
+
+int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
+  BDG_TRACE(66459, "yvfcD0");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    BdgSnpVal("dim", "%d", dim);
+    BdgSnpVal("deg", "%d", deg);
+    BdgSnpVal("maxsgm", "%d", maxsgm);
+  }
+  auto fail = [&](int status) {
+    if (snap) BdgSnpVal("status", "%d", status);
+    BdgErrSts(status);
+    return status;
+  };
+  // Table and block sizes must fit a work area's int32 size.
+  constexpr long kMaxBytes = 0x7fffffffL;
+  if (dim < 1 || deg < 0 || deg > YS_MAX_PDEG || maxsgm < 1 ||
+      static_cast<long>(maxsgm) * static_cast<long>(sizeof(YvfcPkt)) > kMaxBytes / 2 ||
+      BlockDoubles(dim, deg) * static_cast<long>(sizeof(double)) > kMaxBytes) {
+    return fail(-1);
+  }
+  const long tbl_bytes = static_cast<long>(sizeof(YvfcPktTbl)) +
+                         static_cast<long>(maxsgm - 1) * static_cast<long>(sizeof(YvfcPkt));
+  auto* tbl = static_cast<YvfcPktTbl*>(WmAllcWk(static_cast<std::int32_t>(tbl_bytes)));
+  if (tbl == nullptr) return fail(-10);
+  tbl->maxsgm = maxsgm;
+  tbl->maxdeg = deg;
+  const auto blk_bytes = static_cast<std::int32_t>(BlockDoubles(dim, deg) * sizeof(double));
+  for (int i = 0; i < maxsgm; ++i) {
+    YvfcPkt* p = Pkt(tbl, i);
+    p->seg = -1;
+    p->coef_p = static_cast<double*>(WmAllcWk(blk_bytes));
+    if (p->coef_p == nullptr) {
+      FreeTable(tbl, i);
+      return fail(-10);
+    }
+  }
+  *ipkt_pp = tbl;
+  if (snap) {
+    SnapPtr("ipkt_pp", tbl);
+    SnapTable(tbl);
+    BdgSnpVal("status", "%d", 0);
+  }
+  return 0;
+}
+
+int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
+           double* val) {
+  BDG_TRACE(66460, "yvfcD1");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    SnapTable(ipkt_p);
+    BdgSnpVal("t", "%E", t);
+    BdgSnpVal("n", "%d", n);
+  }
+  auto fail = [&](int status) {
+    if (snap) BdgSnpVal("status", "%d", status);
+    BdgErrSts(status);
+    return status;
+  };
+  const YCrvExp* exp = bcrv->crv_exp_p;
+  // The table serves non-rational Bezier-segmented curves only.
+  if (exp == nullptr || exp->rat != YNRAT || exp->unimlt != exp->m || exp->nsgm < 1 ||
+      exp->m > ipkt_p->maxdeg || n < 0 || ipkt_p->maxsgm < 1) {
+    return fail(-30);
+  }
+  const int m = exp->m;
+  const int nsgm = exp->nsgm;
+  const double* brk = exp->bspl_ary_p->brk_p;
+  const double* cp = exp->bspl_ary_p->bspl_cp_p;
+
+  const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, exp->form == YPERIODIC, rlflag, t);
+  if (!at.ok) return fail(-30);
+  const int s = at.seg;
+  const double u = at.u;
+
+  int hit = -1;
+  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
+    if (Pkt(ipkt_p, i)->seg == s + 1) {
+      hit = i;
+      break;
+    }
+  }
+  YvfcPkt* pk;
+  if (hit >= 0) {
+    pk = Pkt(ipkt_p, hit);
+    if (zvfc55(bcrv->dim, m, pk->coef_p, pk->coef_p + 3 * (m + 1), u, n, val) < 0) return fail(-30);
+    ToFront(ipkt_p, hit);
+  } else {
+    ToFront(ipkt_p, ipkt_p->maxsgm - 1);
+    pk = Pkt(ipkt_p, 0);
+    pk->seg = s + 1;
+    double* c1 = pk->coef_p;
+    double* c2 = c1 + 3 * (m + 1);
+    if (zzfc55(bcrv->dim, m, cp, s + 1, c1, c2) < 0 ||
+        zvfc55(bcrv->dim, m, c1, c2, u, n, val) < 0) {
+      // The packet holds no valid coefficients: leave it empty.
+      pk->seg = -1;
+      return fail(-30);
+    }
+  }
+  yspl::ScaleRows3(n, at.scale, val);
+  if (snap) {
+    Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+    BdgSnpVal("status", "%d", 0);
+  }
+  return 0;
+}
+
+int yvfcD2(YvfcPktTbl* ipkt_p) {
+  BDG_TRACE(66461, "yvfcD2");
+  const bool snap = bdg_trc.snapping();
+  if (ipkt_p == nullptr) {
+    if (snap) BdgSnpVal("status", "%d", 0);
+    return 0;
+  }
+  if (snap) {
+    BdgSnpVal("maxsgm", "%d", ipkt_p->maxsgm);
+    SnapPtr("ipkt_p", ipkt_p);
+  }
+  int status = 0;
+  for (int i = 0; i < ipkt_p->maxsgm && status == 0; ++i) {
+    if (WmFreeWk(Pkt(ipkt_p, i)->coef_p) != 0) status = -10;
+  }
+  if (status == 0 && WmFreeWk(ipkt_p) != 0) status = -10;
+  if (snap) BdgSnpVal("status", "%d", status);
+  if (status < 0) BdgErrSts(status);
+  return status;
+}

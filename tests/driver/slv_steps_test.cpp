@@ -1,0 +1,240 @@
+// Steps of the main program between its stages: offset results and their
+// statuses, the list of one divided area, the choice of one area with
+// DBGDIVAREA, the constants of the machining module, the target-shape reset
+// and sort, and the termination's count table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver_fixture.h"
+
+namespace {
+
+using korvan_test::DriverTest;
+
+struct OfsCase {
+  int kind;
+  int ret;
+  int status;
+  const char* printed;
+};
+
+class OffsetResult : public DriverTest, public ::testing::WithParamInterface<OfsCase> {};
+
+TEST_P(OffsetResult, StatusAndWarning) {
+  const OfsCase& c = GetParam();
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnOfsSts(c.kind, c.ret);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, c.status);
+  EXPECT_EQ(out, c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OffsetResult,
+    ::testing::Values(OfsCase{1, 0, 0, ""}, OfsCase{1, 3, 0, ""}, OfsCase{1, -1, -4, ""},
+                      OfsCase{2, 0, 0, ""}, OfsCase{2, 999, 9, ""}, OfsCase{2, 5, -4, ""},
+                      OfsCase{2, -2, -4, ""}, OfsCase{3, 0, 0, ""}, OfsCase{3, 4, 0, ""},
+                      OfsCase{3, -7, -4, ""},
+                      OfsCase{3, 1, 1, "\n### NSkvnSlvMan WARNING(1):CANNOT OFSET ret = 1\n"},
+                      OfsCase{3, 2, 2, "\n### NSkvnSlvMan WARNING(2):CANNOT OFSET(island) ret = 2\n"}));
+
+TEST_F(DriverTest, ListOfOneAreaAroundThe2DResults) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  NSkvnxPrmSet.slvPrmSP->areTyp = 3;
+  NSkvnxGudLoopNumA[0] = 2;
+  NSkvnxGudLoopNumA[1] = 1;
+  int a, b, c;
+  NSkvnfDivAreaHd* list = nullptr;
+  ASSERT_EQ(NSkvnMakDivOne(&a, &b, &c, &list), 0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->areNum, 1);
+  const NSkvnfDivArea& d = list->areSP[0];
+  EXPECT_EQ(d.areaId, -1);
+  EXPECT_EQ(d.basId, -1);
+  EXPECT_EQ(d.thrId, -1);
+  EXPECT_EQ(d.word0, 0);
+  EXPECT_EQ(d.efctFlg, 1);
+  EXPECT_EQ(d.word1, 0);
+  EXPECT_EQ(d.rootFlg, 0);
+  EXPECT_EQ(d.sideFlg, 1);
+  EXPECT_EQ(d.preareaId, -1);
+  EXPECT_EQ(d.divFlg, 0);
+  EXPECT_EQ(d.broNo, -1);
+  EXPECT_EQ(d.cutNo, -1);
+  EXPECT_EQ(d.basLopNum, 2);
+  EXPECT_EQ(d.astLopNum, 1);
+  EXPECT_EQ(d.areTyp, 3);
+  EXPECT_EQ(d.ucrSP, &a);
+  EXPECT_EQ(d.ofsPthSP, &b);
+  EXPECT_EQ(d.ofsDatSP, &c);
+  EXPECT_EQ(d.clPthSP, nullptr);
+  EXPECT_EQ(d.clInfSP, nullptr);
+}
+
+class DivAreaChoice : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    for (int i = 0; i < 3; ++i) {
+      areas_[i] = NSkvnfDivArea{};
+      areas_[i].areaId = 10 + i;
+      areas_[i].efctFlg = i == 1 ? 0 : 1;
+    }
+    list_ = NSkvnfDivAreaHd{3, areas_, {0, 0, 0}};
+  }
+  NSkvnfDivArea areas_[3];
+  NSkvnfDivAreaHd list_;
+};
+
+TEST_F(DivAreaChoice, KeepsTheChosenAreaAndLeavesMdMode) {
+  NSkvnxMDFlg = 1;
+  EXPECT_EQ(NSkvnSelDivAre(&list_, 2), 0);
+  EXPECT_EQ(list_.areNum, 1);
+  EXPECT_EQ(areas_[0].areaId, 12);
+  EXPECT_EQ(NSkvnxMDFlg, 0);
+}
+
+TEST_F(DivAreaChoice, RefusesAnAreaOutsideTheListOrWithoutCl) {
+  EXPECT_EQ(NSkvnSelDivAre(&list_, 3), -16);
+  EXPECT_EQ(NSkvnSelDivAre(&list_, -2), -16);
+  EXPECT_EQ(NSkvnSelDivAre(nullptr, 0), -16);
+  NSkvnfDivAreaHd empty{1, nullptr, {0, 0, 0}};
+  EXPECT_EQ(NSkvnSelDivAre(&empty, 0), -16);
+  EXPECT_EQ(NSkvnSelDivAre(&list_, 1), -17);
+  EXPECT_EQ(list_.areNum, 3);
+}
+
+TEST_F(DriverTest, ConstantsOfTheMachiningModule) {
+  NSkvnxScnPth = 0.25;
+  NSkvnSetCnst(0.01, 5.0);
+  EXPECT_DOUBLE_EQ(NSkvnxKspDist, 2.0 * std::sqrt(0.01 * 4.99));
+  EXPECT_DOUBLE_EQ(NSkvnxKspDist2, NSkvnxKspDist * NSkvnxKspDist);
+  EXPECT_DOUBLE_EQ(NSkvnxScnPth2, 0.0625);
+  EXPECT_DOUBLE_EQ(NSkvnxTol15, 0.015);
+}
+
+// A target shape of groups whose box tops are given.
+struct Shape {
+  std::vector<NScmnfTarSrf> srf[3];
+  std::vector<NScmnfTarBnd> bnd[3];
+  std::vector<NScmnfTarVtx> vtx[3];
+  NScmnfTarGrp grp[3];
+  NScmnfTarShp shp;
+  Shape() {
+    const double tops[3] = {10, 30, 20};
+    for (int g = 0; g < 3; ++g) {
+      srf[g].resize(g + 1);
+      for (int i = 0; i <= g; ++i) {
+        srf[g][i] = NScmnfTarSrf{};
+        srf[g][i].box[5] = (i == 0 ? 1.0 : 5.0);
+        srf[g][i].srfId = 100 * g + i;
+      }
+      bnd[g].resize(2);
+      vtx[g].resize(1);
+      grp[g] = NScmnfTarGrp{};
+      grp[g].box[5] = tops[g];
+      grp[g].srfNum = g + 1;
+      grp[g].srfSP = srf[g].data();
+      grp[g].bndNum = 2;
+      grp[g].bndSP = bnd[g].data();
+      grp[g].vtxNum = 1;
+      grp[g].vtxSP = vtx[g].data();
+    }
+    shp = NScmnfTarShp{};
+    shp.grpNum = 3;
+    shp.grpSP = grp;
+  }
+};
+
+TEST_F(DriverTest, TargetGroupsAndSurfacesSortHighestFirst) {
+  Shape s;
+  NScmnfRunSts rs{};
+  NSkvnSrtRgn(&s.shp, &rs);
+  EXPECT_EQ(rs.srfNum, 6);
+  EXPECT_EQ(rs.bndNum, 6);
+  EXPECT_DOUBLE_EQ(s.grp[0].box[5], 30);
+  EXPECT_DOUBLE_EQ(s.grp[1].box[5], 20);
+  EXPECT_DOUBLE_EQ(s.grp[2].box[5], 10);
+  // The former third group (tops 1, 5, 5): the two equal tops keep their order.
+  const NScmnfTarGrp& g = s.grp[1];
+  ASSERT_EQ(g.srfNum, 3);
+  EXPECT_EQ(g.srfSP[0].srfId, 201);
+  EXPECT_EQ(g.srfSP[1].srfId, 202);
+  EXPECT_EQ(g.srfSP[2].srfId, 200);
+}
+
+TEST_F(DriverTest, TargetShapeIsMarkedValidAgain) {
+  Shape s;
+  NSkvnRstTarShp(&s.shp);
+  for (int g = 0; g < 3; ++g) {
+    for (const auto& x : s.srf[g]) EXPECT_EQ(x.vldFlg, 1);
+    for (const auto& x : s.bnd[g]) EXPECT_EQ(x.vldFlg, 1);
+    for (const auto& x : s.vtx[g]) EXPECT_EQ(x.vldFlg, 1);
+  }
+  NSkvnRstTarShp(nullptr);
+}
+
+TEST_F(DriverTest, TargetShapeNeedsShapes) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  NSkvnfArea area{};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnCreRgn(&area), -1);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n### NSkvnCreRgn ERROR(-1): Kako Ryoiki\n");
+  EXPECT_EQ(NSkvnxPrmSet.tarShpSP, nullptr);
+}
+
+TEST_F(DriverTest, TargetShapeStopsAtTheRegionServices) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  NSkvnfArea area{};
+  area.numshp = 1;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnCreRgn(&area), -5);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "\n### NScmnSetRgn ERROR: not available in this build\n"
+            "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
+  EXPECT_NE(NSkvnxPrmSet.tarShpSP, nullptr);
+}
+
+TEST_F(DriverTest, TerminationPrintsTheCountTable) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  NScmnfRunSts rs{};
+  rs.srfNum = 12;
+  rs.bndNum = 34;
+  rs.eltNum = 2;
+  rs.pntNum = 50;
+  NSkvnxPrmSet.runStsSP = &rs;
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnSlvTrm();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  NSkvnxPrmSet.runStsSP = nullptr;
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(out,
+            "========================================\n"
+            "       Surface         =     12\n"
+            "       Boundary        =     34\n"
+            "       Elementary Path =      2\n"
+            "       Path Point      =     50\n"
+            "========================================\n"
+            "\n### NSglbTrm ERROR: not available in this build\n"
+            "\n### NSapiTerm ERROR: not available in this build\n"
+            "\n### NSkvnSlvTrm ERROR(-3): NSapi Terminate, status = -1\n");
+}
+
+TEST_F(DriverTest, TerminationClosesTheRegionModelFirst) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  NSkvnxPrmSet.slvPrmSP->rgnMdlNo = 2;
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnSlvTrm();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -1);
+  EXPECT_NE(out.find("\n### NSkvnSlvTrm ERROR(-1): Region File Close, status = -1\n"),
+            std::string::npos);
+  EXPECT_EQ(NSkvnxPrmSet.slvPrmSP->rgnMdlNo, 2);
+}
+
+}  // namespace

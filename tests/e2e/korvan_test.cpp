@@ -1,0 +1,197 @@
+// The program korvan as the CAM system runs it: command line, exit status,
+// standard output, the BATCHF progress log and the files a run leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/test_dirs.h"
+
+extern char** environ;
+
+namespace {
+
+using korvan_test::ReadFile;
+using korvan_test::WriteFile;
+
+struct RunResult {
+  int exitCode;
+  std::string out;
+};
+
+// Runs korvan with the arguments and extra environment variables in the
+// test's directory; standard output comes back through a pipe.
+RunResult Korvan(const std::vector<std::string>& args,
+           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  std::vector<std::string> envs;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string kv = *e;
+    bool replaced = false;
+    for (const auto& [k, v] : env) replaced = replaced || kv.rfind(k + "=", 0) == 0;
+    if (!replaced && kv.rfind("BATCHF=", 0) != 0 && kv.rfind("SNAP", 0) != 0 &&
+        kv.rfind("MAXMDLSIZ=", 0) != 0)
+      envs.push_back(kv);
+  }
+  for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& s : envs) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStore{KORVAN_EXE};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : argStore) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  int fds[2];
+  if (pipe(fds) != 0) return RunResult{-1000, "pipe"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    execve(KORVAN_EXE, argv.data(), envp.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+}
+
+std::vector<std::string> DirEntries() {
+  std::vector<std::string> v;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    v.push_back(e.path().filename().string());
+  return v;
+}
+
+// Times, dates and the figures of the timing block masked.
+std::string Mask(const std::string& s) {
+  static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d{2} \\d{2}:\\d{2}:\\d{2} \\d{4}");
+  static const std::regex hms("\\d{2}:\\d{2}:\\d{2}");
+  static const std::regex tot("= +-?[0-9.]+ :");
+  static const std::regex per("point = +[-a-z0-9.]+");
+  std::string r = std::regex_replace(s, date, "<date>");
+  r = std::regex_replace(r, hms, "hh:mm:ss");
+  r = std::regex_replace(r, tot, "= <t> :");
+  return std::regex_replace(r, per, "point = <p>");
+}
+
+const std::string kBanner = "<< KORVAN Version 5.18aN for Windows >>";
+
+// What every run prints before INIT while the polyline store is not built.
+const std::string kStart = kBanner +
+                           " START AT <date>\n"
+                           "\n### NSplbIofInt ERROR: not available in this build\n"
+                           "\n### NSplbIofPlIoI ERROR: not available in this build\n"
+                           "\n";
+
+// The error end and the tail of a run that ended with status -2.
+const std::string kErrorEnd = std::string("\n### ") + KORVAN_EXE +
+                              " ERROR : status = -2\n"
+                              "\n\n"
+                              "Remark) If you retry after doing the following, korvan-LDM may end "
+                              "normally.\n"
+                              "          ・Change KAKO-AREA a little.\n"
+                              "          ・Change KAKO-Condition. For example, change Path-Picth a "
+                              "little.\n"
+                              "\n"
+                              "=====================================================\n"
+                              " total sup = <t> : sup/point = <p>\n"
+                              " total cpu = <t> : cpu/point = <p>\n"
+                              "=====================================================\n" +
+                              kBanner +
+                              " ERROR END AT <date>\n"
+                              "\n### NScmnDbgPthTrm ERROR: not available in this build\n";
+
+TEST(Korvan, WithoutTheParameterFileItShowsTheUsage) {
+  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.txt", "b.txt"}}) {
+    RunResult r = Korvan(args, {{"SNAPOUT", "snap.out"}, {"BATCHF", "batch.log"}, {"BMLOG", "bm.log"}});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.out, std::string("Usage: ") + KORVAN_EXE + " parameter-file-name\n");
+    EXPECT_TRUE(DirEntries().empty()) << DirEntries().front();
+  }
+}
+
+TEST(Korvan, ParameterFileWithErrorsEndsInInit) {
+  WriteFile("case.txt",
+            "BEGIN_PARAMETER\r\n"
+            "TOOL_START\r\n"
+            "TOOLTYPE BALL\r\n"
+            "DIAMETER -6\r\n"
+            "TOOL_END\r\n"
+            "END_PARAMETER\r\n");
+  RunResult r = Korvan({"case.txt"});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(r.out), kStart +
+                             "   1           BEGIN_PARAMETER\n"
+                             "   2           TOOL_START\n"
+                             "   3           TOOLTYPE BALL\n"
+                             "   4 <*Error*> DIAMETER -6\n"
+                             "   5 <*Error*> TOOL_END\n"
+                             "   6 <*Error*> END_PARAMETER\n"
+                             "### NSkvnSetPrm ERROR(-3): Parameter Set\n" +
+                             kErrorEnd);
+}
+
+TEST(Korvan, MissingParameterFile) {
+  RunResult r = Korvan({"none.txt"});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-1): File Open, fd = -3\n" + kErrorEnd);
+}
+
+TEST(Korvan, ProgressLogRows) {
+  WriteFile("batch.log", "");
+  WriteFile("case.txt", "BEGIN_PARAMETER\n");
+  RunResult r = Korvan({"case.txt"}, {{"BATCHF", "batch.log"}});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(ReadFile("batch.log")),
+            "  NO COMMAND      COMMENT                   END / ALL   TOTAL-TIME CMD-TIME\n"
+            "   0 MAIN         START                                   hh:mm:ss\n"
+            "   1 INIT         START                                   hh:mm:ss   hh:mm:ss\n"
+            "   0 MAIN         END                                     hh:mm:ss\n");
+}
+
+TEST(Korvan, FailuresAreReportedIntoTheSnapOutput) {
+  WriteFile("case.txt", "BEGIN_PARAMETER\n");
+  RunResult r = Korvan({"case.txt"}, {{"SNAPOUT", "snap.out"}});
+  EXPECT_EQ(r.exitCode, 254);
+  std::string snap = ReadFile("snap.out");
+  EXPECT_NE(snap.find("STATUS = -3 \nNSkvnSetPrm(78004)<-NSkvnSlvIni(78001)"), std::string::npos)
+      << snap;
+  EXPECT_NE(snap.find("STATUS = -2 \nNSkvnSlvEnd(78026)"), std::string::npos) << snap;
+}
+
+TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
+  std::filesystem::create_directories("examples/basic");
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
+                        std::filesystem::copy_options::recursive);
+  RunResult r = Korvan({"examples/basic/param.txt"});
+  EXPECT_EQ(r.exitCode, 254);
+  std::string out = Mask(r.out);
+  EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
+  EXPECT_NE(out.find("END_PARAMETER\n"
+                     "\n### NScmnDbgPthIni ERROR: not available in this build\n"
+                     "\n### NSglbInt ERROR: not available in this build\n"
+                     "\n### NSapiInit ERROR: not available in this build\n"
+                     "\n### NSkvnSlvIni ERROR(-2): NSapi Initialize, status = \n" +
+                     kErrorEnd),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
