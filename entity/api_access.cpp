@@ -71,7 +71,8 @@ int StoreBlock(std::int32_t fd, std::int32_t* curpageP, const unsigned char* blk
       *adrP = adr;
       first = false;
     }
-    std::memcpy(room, blk + static_cast<std::size_t>(done) * 4, static_cast<std::size_t>(grant) * 4);
+    std::memcpy(room, blk + static_cast<std::size_t>(done) * 4,
+                static_cast<std::size_t>(grant) * 4);
     done += grant;
   }
   return 0;

@@ -73,7 +73,8 @@ int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgi
   }
   std::int32_t cap = 5000, num = 0;
   auto* a = static_cast<std::int32_t*>(BmAllocArea(75140, cap * 4));
-  int rc = a == nullptr ? -999 : SetEdges(static_cast<const NSatrSrfSet*>(rec->atrP), &a, &cap, &num);
+  const auto* set = static_cast<const NSatrSrfSet*>(rec->atrP);
+  int rc = a == nullptr ? -999 : SetEdges(set, &a, &cap, &num);
   NSapiWkFree01(1, &rec);
   if (rc != 0) {
     NSapiWkFree02(a);

@@ -73,16 +73,22 @@ void CopyCurve(std::int32_t kind, const void* src, void* dst) {
   if (s->multi == 0 && s->mulP != nullptr && mul != nullptr) std::memcpy(mul, s->mulP, nb * 4);
 }
 
+// A member called with untyped records.
+template <class T>
+int Call(int (*member)(const T*, T*), const void* s, void* d) {
+  return member(static_cast<const T*>(s), static_cast<T*>(d));
+}
+
 // The curve members of a generating curve.
 int RvrCurve(std::int32_t kind, const void* s, void* d) {
   if (s == nullptr || d == nullptr) return -2;
   switch (kind) {
-    case 220: return NSapiRvrLin(static_cast<const NSatrLin*>(s), static_cast<NSatrLin*>(d));
-    case 230: return NSapiRvrCrc(static_cast<const NSatrCrc*>(s), static_cast<NSatrCrc*>(d));
-    case 231: return NSapiRvrCArc(static_cast<const NSatrCArc*>(s), static_cast<NSatrCArc*>(d));
-    case 240: return NSapiRvrElp(static_cast<const NSatrElp*>(s), static_cast<NSatrElp*>(d));
-    case 241: return NSapiRvrEArc(static_cast<const NSatrEArc*>(s), static_cast<NSatrEArc*>(d));
-    case 250: return NSapiRvrFCrv(static_cast<const NSatrFCrv*>(s), static_cast<NSatrFCrv*>(d));
+    case 220: return Call(NSapiRvrLin, s, d);
+    case 230: return Call(NSapiRvrCrc, s, d);
+    case 231: return Call(NSapiRvrCArc, s, d);
+    case 240: return Call(NSapiRvrElp, s, d);
+    case 241: return Call(NSapiRvrEArc, s, d);
+    case 250: return Call(NSapiRvrFCrv, s, d);
     default: return -2;
   }
 }
@@ -301,7 +307,9 @@ int NSapiRvrFCrv(const NSatrFCrv* src, NSatrFCrv* dst) {
   // Segment lengths in the reverse order over the same range.
   if (src->brkP != nullptr && brk != nullptr && n >= 0) {
     brk[0] = src->brkP[0];
-    for (std::int32_t k = 1; k <= n; ++k) brk[k] = brk[k - 1] + (src->brkP[n - k + 1] - src->brkP[n - k]);
+    for (std::int32_t k = 1; k <= n; ++k) {
+      brk[k] = brk[k - 1] + (src->brkP[n - k + 1] - src->brkP[n - k]);
+    }
   }
   RevPts(src->cpP, cp, src->numcp, src->urat == 1 ? 4 : 3);
   if (src->multi == 0 && src->mulP != nullptr && mul != nullptr) {
@@ -483,24 +491,26 @@ int NSapiReverse(const NSentRec* src, NSentRec* dst) {
     const void* s = src->atrP;
     void* d = dst->atrP;
     switch (src->type) {
-      case 100: rc = NSapiRvrPoint(static_cast<const NSatrPoint*>(s), static_cast<NSatrPoint*>(d)); break;
-      case 210: rc = NSapiRvrPlyLn(static_cast<const NSatrPlyLn*>(s), static_cast<NSatrPlyLn*>(d)); break;
-      case 221: rc = NSapiRvrHifLn(static_cast<const NSatrHifLn*>(s), static_cast<NSatrHifLn*>(d)); break;
-      case 222: rc = NSapiRvrInfLn(static_cast<const NSatrInfLn*>(s), static_cast<NSatrInfLn*>(d)); break;
-      case 220: case 230: case 231: case 240: case 241: case 250: rc = RvrCurve(src->type, s, d); break;
-      case 310: rc = NSapiRvrPln(static_cast<const NSatrPln*>(s), static_cast<NSatrPln*>(d)); break;
-      case 311: rc = NSapiRvrInfPn(static_cast<const NSatrInfPn*>(s), static_cast<NSatrInfPn*>(d)); break;
-      case 320: rc = NSapiRvrTbl(static_cast<const NSatrTbl*>(s), static_cast<NSatrTbl*>(d)); break;
-      case 330: rc = NSapiRvrRev(static_cast<const NSatrRev*>(s), static_cast<NSatrRev*>(d)); break;
-      case 340: rc = NSapiRvrCyl(static_cast<const NSatrCyl*>(s), static_cast<NSatrCyl*>(d)); break;
-      case 350: rc = NSapiRvrCone(static_cast<const NSatrCone*>(s), static_cast<NSatrCone*>(d)); break;
-      case 360: rc = NSapiRvrSph(static_cast<const NSatrSph*>(s), static_cast<NSatrSph*>(d)); break;
-      case 370: rc = NSapiRvrFSrf(static_cast<const NSatrFSrf*>(s), static_cast<NSatrFSrf*>(d)); break;
-      case 1100: rc = NSapiRvrP3d(static_cast<const NScmnfPath*>(s), static_cast<NScmnfPath*>(d)); break;
-      case 1110: rc = NSapiRvrEP3d(static_cast<const NScmnfEltPath*>(s), static_cast<NScmnfEltPath*>(d)); break;
-      case 1120: rc = NSapiRvrP5d(static_cast<const NScmnfPath*>(s), static_cast<NScmnfPath*>(d)); break;
-      case 1130: rc = NSapiRvrEP5d(static_cast<const NScmnfEltPath*>(s), static_cast<NScmnfEltPath*>(d)); break;
-      case 1300: rc = NSapiRvrHld(static_cast<const NSatrHld*>(s), static_cast<NSatrHld*>(d)); break;
+      case 100: rc = Call(NSapiRvrPoint, s, d); break;
+      case 210: rc = Call(NSapiRvrPlyLn, s, d); break;
+      case 221: rc = Call(NSapiRvrHifLn, s, d); break;
+      case 222: rc = Call(NSapiRvrInfLn, s, d); break;
+      case 220: case 230: case 231: case 240: case 241: case 250:
+        rc = RvrCurve(src->type, s, d);
+        break;
+      case 310: rc = Call(NSapiRvrPln, s, d); break;
+      case 311: rc = Call(NSapiRvrInfPn, s, d); break;
+      case 320: rc = Call(NSapiRvrTbl, s, d); break;
+      case 330: rc = Call(NSapiRvrRev, s, d); break;
+      case 340: rc = Call(NSapiRvrCyl, s, d); break;
+      case 350: rc = Call(NSapiRvrCone, s, d); break;
+      case 360: rc = Call(NSapiRvrSph, s, d); break;
+      case 370: rc = Call(NSapiRvrFSrf, s, d); break;
+      case 1100: rc = Call(NSapiRvrP3d, s, d); break;
+      case 1110: rc = Call(NSapiRvrEP3d, s, d); break;
+      case 1120: rc = Call(NSapiRvrP5d, s, d); break;
+      case 1130: rc = Call(NSapiRvrEP5d, s, d); break;
+      case 1300: rc = Call(NSapiRvrHld, s, d); break;
       default: break;
     }
     if (rc == 0) dst->type = src->type;
