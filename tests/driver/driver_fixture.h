@@ -67,6 +67,15 @@ inline void WriteExampleModels(const std::string& region, const std::string& are
   WriteFile(area, BuildFigure(excase::ExampleArea()));
 }
 
+// The termination's count table of a run that counted nothing.
+inline constexpr char kEmptyCountTable[] =
+    "========================================\n"
+    "       Surface         =      0\n"
+    "       Boundary        =      0\n"
+    "       Elementary Path =      0\n"
+    "       Path Point      =      0\n"
+    "========================================\n";
+
 // The result of reading a parameter file: status and standard output.
 struct PrmRun {
   int status;

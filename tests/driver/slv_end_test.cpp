@@ -106,16 +106,8 @@ TEST_F(SlvEnd, NormalEndRunsTheTermination) {
 TEST_F(SlvEnd, NormalEndWithTheStoreStarted) {
   ASSERT_EQ(NSapiInit(), 0);
   EXPECT_EQ(End(0, slv_), 0);
-  EXPECT_EQ(out_,
-            "\n"
-            "========================================\n"
-            "       Surface         =      0\n"
-            "       Boundary        =      0\n"
-            "       Elementary Path =      0\n"
-            "       Path Point      =      0\n"
-            "========================================\n"
-            "\n### NSglbTrm ERROR: not available in this build\n" +
-                Tail("NORMAL END AT"));
+  EXPECT_EQ(out_, std::string("\n") + korvan_test::kEmptyCountTable +
+                      "\n### NSglbTrm ERROR: not available in this build\n" + Tail("NORMAL END AT"));
   EXPECT_FALSE(NSapiStarted());
 }
 

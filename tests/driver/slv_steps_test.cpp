@@ -239,14 +239,8 @@ TEST_F(DriverTest, TerminationClosesTheModelsAndEndsTheStore) {
   int st = NSkvnSlvTrm();
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(out,
-            "========================================\n"
-            "       Surface         =      0\n"
-            "       Boundary        =      0\n"
-            "       Elementary Path =      0\n"
-            "       Path Point      =      0\n"
-            "========================================\n"
-            "\n### NSglbTrm ERROR: not available in this build\n");
+  EXPECT_EQ(out, std::string(korvan_test::kEmptyCountTable) +
+                     "\n### NSglbTrm ERROR: not available in this build\n");
   EXPECT_EQ(s->rgnMdlNo, 0);
   EXPECT_EQ(s->areMdlNo, 0);
   EXPECT_FALSE(NSapiStarted());
