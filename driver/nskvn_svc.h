@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// Entity store (entity/).
+#include "entity/nsapi.h"
+
 // ---- Polyhedral model (model/) ----
 
 // Surface-modelling parameters handed to the polyhedral approximation.
@@ -41,15 +44,6 @@ int NSplbIofInt();
 int NSplbIofPlIoI(int numply, int* numgrpA);
 int NSplbIofPlIoT();
 int NSplbIofTrm();
-
-// ---- Entity store (entity/) ----
-
-int NSapiInit();
-int NSapiTerm();
-int NSapiGetOpn(const char* hnameA, const char* fnameA, double* mtxAA, int* fdP);
-int NSapiGetCls(int fd);
-int NSapiSetMtx02(double* mtx);
-int NSapiFilInt();
 
 // ---- Common solver services (common/) ----
 

@@ -20,11 +20,11 @@ int iniErr(int status, const char* cause) {
   return status;
 }
 
-// What a run cannot do without: the model files, the area kind and the
-// pitch. The KORVAN_CAL section only marks their absence in the echo.
+// What a run cannot do without: the area kind and the pitch. The
+// KORVAN_CAL section only marks their absence in the echo. (An empty region
+// file name is refused where the region file is opened; an empty area file
+// name leaves the area model unopened.)
 int iniSub00(const NSkvnfSlvPrm* s) {
-  if (s->rgnFil[0] == '\0') return iniErr(-3, "Region File Name");
-  if (s->areFil[0] == '\0') return iniErr(-1, "Area File Name");
   if (s->areTyp == 0 || NSkvnxAreDim == 0) return iniErr(-1, "AREA_TYPE not set");
   if (s->pitTyp == 0) return iniErr(-1, "PITCH_TYPE not set");
   return 0;
@@ -88,6 +88,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   if (st != 0) return iniErr(-2, "NSapi Initialize, status = ");
 
   s->rgnMdlNo = 0;
+  if (s->rgnFil[0] == '\0') return iniErr(-3, "Region File Name");
   st = NSapiGetOpn(nullptr, s->rgnFil, s->rgnMtxFlg == 1 ? &s->mtxRgnAA[0][0] : nullptr,
                    &s->rgnMdlNo);
   if (st < 0) {

@@ -25,6 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "entity/nsapi.h"  // the entity dumps (NSfigDmpEnt) the families call
+
 static_assert(std::endian::native == std::endian::little,
               "stored entity records are little-endian");
 
@@ -730,8 +732,6 @@ int NSapiWkFreeSf(std::int32_t type, NSentRec* rec);
 int NSapiWkFreeGp(std::int32_t type, NSentRec* rec);
 int NSapiWkFreeNc(std::int32_t type, NSentRec* rec);
 
-// Entity dump into the snap output (figure module).
-int NSfigDmpEnt(const char* title, const NSentRec* ent);
 
 // ---------------------------------------------------------------------------
 // Layout walk shared by the family members

@@ -1,12 +1,13 @@
 // Shared set-up of the driver tests: a started memory manager and file
-// layer, cleared case records and run globals, and helpers that run a
-// parameter file through the reader with standard output captured.
+// layer, cleared case records and run globals, the entity store ended again
+// when a test left it started, and helpers that run a parameter file through
+// the reader with standard output captured or write model files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
 
 namespace korvan_test {
@@ -34,16 +38,43 @@ inline void ResetDriverState() {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(NSapiStarted()) << "an earlier test left the entity store started";
     BmInit(4096);
     Bfini();
     ResetDriverState();
   }
   void TearDown() override {
+    // INIT stops at its first failure and leaves the store started with the
+    // models it opened (a run relies on the process end for that); the store
+    // is ended here while the memory manager and the file layer are still up.
+    if (NSapiStarted()) {
+      EXPECT_EQ(NSapiTerm(), 0);
+    }
     Bftrm();
     BmTerm();
     ResetDriverState();
   }
 };
+
+// The example case's region and area models as figure files of the
+// independent writer (their directories made as needed).
+inline void WriteExampleModels(const std::string& region, const std::string& area) {
+  for (const std::string& p : {region, area}) {
+    std::filesystem::path dir = std::filesystem::path(p).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir);
+  }
+  WriteFile(region, BuildFigure(excase::ExampleRegion()));
+  WriteFile(area, BuildFigure(excase::ExampleArea()));
+}
+
+// The termination's count table of a run that counted nothing.
+inline constexpr char kEmptyCountTable[] =
+    "========================================\n"
+    "       Surface         =      0\n"
+    "       Boundary        =      0\n"
+    "       Elementary Path =      0\n"
+    "       Path Point      =      0\n"
+    "========================================\n";
 
 // The result of reading a parameter file: status and standard output.
 struct PrmRun {
@@ -113,21 +144,5 @@ inline std::string GoodFile(const std::string& extra = "") {
          "KORVAN_CAL_END\n" +
          extra + "END_PARAMETER\n";
 }
-
-// Keeps the process's handlers of the signals the driver catches and puts
-// them back, so a run inside a test leaves none of its own behind.
-class SignalKeeper {
- public:
-  SignalKeeper() {
-    for (int i = 0; i < 5; ++i) sigaction(kSigs[i], nullptr, &old_[i]);
-  }
-  ~SignalKeeper() {
-    for (int i = 0; i < 5; ++i) sigaction(kSigs[i], &old_[i], nullptr);
-  }
-
- private:
-  static constexpr int kSigs[5] = {SIGINT, SIGILL, SIGABRT, SIGFPE, SIGSEGV};
-  struct sigaction old_[5];
-};
 
 }  // namespace korvan_test

@@ -91,8 +91,8 @@ TEST_F(SlvEnd, TwoDimensionalStopEndsQuietly) {
 }
 
 TEST_F(SlvEnd, NormalEndRunsTheTermination) {
-  // The entity store is not built, so the termination fails and the run
-  // ends with -9 and no error lines of the driver.
+  // The entity store was never started, so the termination fails and the
+  // run ends with -9 and no error lines of the driver.
   EXPECT_EQ(End(0, slv_), -9);
   EXPECT_NE(out_.find("\n========================================\n       Surface         ="),
             std::string::npos)
@@ -101,6 +101,14 @@ TEST_F(SlvEnd, NormalEndRunsTheTermination) {
             std::string::npos)
       << out_;
   EXPECT_EQ(out_.find("Remark)"), std::string::npos);
+}
+
+TEST_F(SlvEnd, NormalEndWithTheStoreStarted) {
+  ASSERT_EQ(NSapiInit(), 0);
+  EXPECT_EQ(End(0, slv_), 0);
+  EXPECT_EQ(out_, std::string("\n") + korvan_test::kEmptyCountTable +
+                      "\n### NSglbTrm ERROR: not available in this build\n" + Tail("NORMAL END AT"));
+  EXPECT_FALSE(NSapiStarted());
 }
 
 TEST_F(SlvEnd, HalfWrittenOutputIsRemoved) {

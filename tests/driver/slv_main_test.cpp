@@ -1,10 +1,18 @@
-// The main program run in-process: the command line, the model-size budget
-// of MAXMDLSIZ and where a run stops while the later stages are not built.
+// The main program: the command line, the model-size budget of MAXMDLSIZ and
+// where a run stops. Each run has a process of its own, as it has when the
+// CAM system starts the program: the run's tail ends the memory manager and
+// the file layer, while an error end leaves the entity store started on top
+// of them for the process end to take. The child sends back its status, its
+// standard output and the run globals the tests read.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/driver/driver_fixture.h"
 
@@ -12,8 +20,17 @@ namespace {
 
 using korvan_test::FileExists;
 using korvan_test::GoodFile;
-using korvan_test::SignalKeeper;
 using korvan_test::WriteFile;
+
+// What the child reports after the run.
+struct Report {
+  int status;
+  int mdlSizFlg;
+  int mdlSizRem;
+  int mdlSizUse;
+  int runSts;        // 1 when the run statistics record was made
+  int storeStarted;  // 1 when the run left the entity store started
+};
 
 class SlvMan : public ::testing::Test {
  protected:
@@ -21,21 +38,59 @@ class SlvMan : public ::testing::Test {
     korvan_test::ResetDriverState();
     for (const char* v : {"BATCHF", "SNAPCTRL", "SNAPOUT", "ERRORMSG", "MAXMDLSIZ"}) unsetenv(v);
   }
-  void TearDown() override {
-    unsetenv("MAXMDLSIZ");
-    korvan_test::ResetDriverState();
-  }
+  void TearDown() override { unsetenv("MAXMDLSIZ"); }
+
+  // Runs the main program in a child process; its status, or INT_MIN when
+  // the child did not report.
   int Main(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    SignalKeeper keep;
-    ::testing::internal::CaptureStdout();
-    int st = NSkvnSlvMan(static_cast<int>(args.size()), argv.data());
-    out_ = ::testing::internal::GetCapturedStdout();
-    return st;
+    int outFd[2], repFd[2];
+    if (pipe(outFd) != 0) return Failed("pipe");
+    if (pipe(repFd) != 0) return Failed("pipe");
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) return Failed("fork");
+    if (pid == 0) {
+      dup2(outFd[1], 1);
+      close(outFd[0]);
+      close(outFd[1]);
+      close(repFd[0]);
+      Report r{};
+      r.status = NSkvnSlvMan(static_cast<int>(args.size()), argv.data());
+      std::fflush(stdout);
+      r.mdlSizFlg = NSkvnxMdlSizFlg;
+      r.mdlSizRem = NSkvnxMdlSizRem;
+      r.mdlSizUse = NSkvnxMdlSizUse;
+      r.runSts = NSkvnxPrmSet.runStsSP != nullptr;
+      r.storeStarted = NSapiStarted();
+      bool sent = write(repFd[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+      _exit(sent ? 0 : 1);
+    }
+    close(outFd[1]);
+    close(repFd[1]);
+    out_.clear();
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(outFd[0], buf, sizeof buf)) > 0) out_.append(buf, static_cast<size_t>(n));
+    close(outFd[0]);
+    Report r{};
+    n = read(repFd[0], &r, sizeof r);
+    close(repFd[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    if (n != static_cast<ssize_t>(sizeof r) || !WIFEXITED(ws) || WEXITSTATUS(ws) != 0)
+      return Failed("the run did not come back (wait status " + std::to_string(ws) + ")");
+    rep_ = r;
+    return r.status;
+  }
+  int Failed(const std::string& what) {
+    ADD_FAILURE() << what << "\n" << out_;
+    return INT_MIN;
   }
   std::string out_;
+  Report rep_{};
 };
 
 TEST_F(SlvMan, UsageBeforeAnythingStarts) {
@@ -43,18 +98,40 @@ TEST_F(SlvMan, UsageBeforeAnythingStarts) {
   EXPECT_EQ(out_, "Usage: kv parameter-file-name\n");
   EXPECT_EQ(Main({"kv", "a", "b"}), -1);
   EXPECT_EQ(out_, "Usage: kv parameter-file-name\n");
-  EXPECT_EQ(NSkvnxPrmSet.runStsSP, nullptr);
+  EXPECT_EQ(rep_.runSts, 0);
+  EXPECT_EQ(rep_.storeStarted, 0);
 }
 
-TEST_F(SlvMan, RunStopsInInitWhileTheEntityStoreIsMissing) {
+// Where INIT stops a run of the good parameter file, by the model files it
+// finds; the error end leaves the entity store started.
+struct StopCase {
+  const char* name;
+  bool models;       // the example region and area in the directory "npath"
+  const char* line;  // INIT's last line, followed by the driver's error line
+};
+
+class SlvManStop : public SlvMan, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SlvManStop, RunStopsInInit) {
+  const StopCase& c = GetParam();
+  if (c.models) korvan_test::WriteExampleModels("npath/region.fig", "npath/area.fig");
   WriteFile("p.txt", GoodFile());
   EXPECT_EQ(Main({"kv", "p.txt"}), -2);
-  EXPECT_NE(out_.find("\n### NSkvnSlvIni ERROR(-2): NSapi Initialize, status = \n"
-                      "\n### kv ERROR : status = -2\n"),
-            std::string::npos)
+  EXPECT_NE(out_.find(std::string(c.line) + "\n### kv ERROR : status = -2\n"), std::string::npos)
       << out_;
+  EXPECT_EQ(rep_.storeStarted, 1);
   EXPECT_FALSE(FileExists("memorylog"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, SlvManStop,
+    ::testing::Values(
+        StopCase{"region_file_missing", false,
+                 "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"},
+        // Both models open; the region information is not built yet.
+        StopCase{"at_the_region_information", true,
+                 "\n### NSkvnSlvIni ERROR(-12): NScmnSetRgnIf() status =  -1\n"}),
+    [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 struct BudgetCase {
   const char* value;
@@ -68,10 +145,10 @@ TEST_P(SlvManBudget, ModelSizeBudget) {
   const BudgetCase& c = GetParam();
   if (c.value != nullptr) setenv("MAXMDLSIZ", c.value, 1);
   WriteFile("p.txt", GoodFile());
-  Main({"kv", "p.txt"});
-  EXPECT_EQ(NSkvnxMdlSizFlg, c.flag);
-  EXPECT_EQ(NSkvnxMdlSizRem, c.rem);
-  EXPECT_EQ(NSkvnxMdlSizUse, 0);
+  EXPECT_EQ(Main({"kv", "p.txt"}), -2);
+  EXPECT_EQ(rep_.mdlSizFlg, c.flag);
+  EXPECT_EQ(rep_.mdlSizRem, c.rem);
+  EXPECT_EQ(rep_.mdlSizUse, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SlvManBudget,

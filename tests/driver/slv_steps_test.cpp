@@ -212,6 +212,8 @@ TEST_F(DriverTest, TerminationPrintsTheCountTable) {
   int st = NSkvnSlvTrm();
   std::string out = ::testing::internal::GetCapturedStdout();
   NSkvnxPrmSet.runStsSP = nullptr;
+  // No model is open and the entity store was never started: ending it
+  // fails with -1.
   EXPECT_EQ(st, -3);
   EXPECT_EQ(out,
             "========================================\n"
@@ -221,8 +223,66 @@ TEST_F(DriverTest, TerminationPrintsTheCountTable) {
             "       Path Point      =     50\n"
             "========================================\n"
             "\n### NSglbTrm ERROR: not available in this build\n"
-            "\n### NSapiTerm ERROR: not available in this build\n"
             "\n### NSkvnSlvTrm ERROR(-3): NSapi Terminate, status = -1\n");
+}
+
+TEST_F(DriverTest, TerminationClosesTheModelsAndEndsTheStore) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  korvan_test::WriteExampleModels("region.fig", "area.fig");
+  ASSERT_EQ(NSapiInit(), 0);
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  NSprmCopy(s->areFil, sizeof(s->areFil), "area.fig");
+  ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &s->rgnMdlNo), 0);
+  ASSERT_EQ(NSapiGetOpn(nullptr, "area.fig", nullptr, &s->areMdlNo), 0);
+  ASSERT_TRUE(korvan_test::FileExists("FIGUREPAGE"));
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnSlvTrm();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out, std::string(korvan_test::kEmptyCountTable) +
+                     "\n### NSglbTrm ERROR: not available in this build\n");
+  EXPECT_EQ(s->rgnMdlNo, 0);
+  EXPECT_EQ(s->areMdlNo, 0);
+  EXPECT_FALSE(NSapiStarted());
+  // The page file of the store goes with it.
+  EXPECT_FALSE(korvan_test::FileExists("FIGUREPAGE"));
+}
+
+TEST_F(DriverTest, TerminationStopsAtAnAreaModelThatDoesNotClose) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  ASSERT_EQ(NSapiInit(), 0);
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  NSprmCopy(s->areFil, sizeof(s->areFil), "area.fig");
+  s->areMdlNo = 5;  // no model of that number is open
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnSlvTrm();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -2);
+  EXPECT_NE(out.find("\n### NSkvnSlvTrm ERROR(-2): Area File Close, status = -3\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(s->areMdlNo, 5);
+  // The termination stopped before the end of the store.
+  EXPECT_TRUE(NSapiStarted());
+}
+
+// An area model that is open while the case names no area file is left to
+// the end of the store, which closes it as well.
+TEST_F(DriverTest, TerminationLeavesAnUnnamedAreaModelToTheStore) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  korvan_test::WriteExampleModels("region.fig", "area.fig");
+  ASSERT_EQ(NSapiInit(), 0);
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &s->rgnMdlNo), 0);
+  ASSERT_EQ(NSapiGetOpn(nullptr, "area.fig", nullptr, &s->areMdlNo), 0);
+  ::testing::internal::CaptureStdout();
+  int st = NSkvnSlvTrm();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(s->rgnMdlNo, 0);
+  EXPECT_EQ(s->areMdlNo, 2);
+  EXPECT_FALSE(NSapiStarted());
+  EXPECT_EQ(NSapixStore.nopen, 0);
 }
 
 TEST_F(DriverTest, TerminationClosesTheRegionModelFirst) {
@@ -231,6 +291,7 @@ TEST_F(DriverTest, TerminationClosesTheRegionModelFirst) {
   ::testing::internal::CaptureStdout();
   int st = NSkvnSlvTrm();
   std::string out = ::testing::internal::GetCapturedStdout();
+  // The store was never started: closing fails with -1.
   EXPECT_EQ(st, -1);
   EXPECT_NE(out.find("\n### NSkvnSlvTrm ERROR(-1): Region File Close, status = -1\n"),
             std::string::npos);

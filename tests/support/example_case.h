@@ -1,0 +1,66 @@
+// Generator of the example case's model files (examples/basic/area.fig and
+// examples/basic/region.fig) and of the topology blocks of small test
+// models. Records come from the independent entity encoder, files from the
+// independent figure writer.
+//
+// Topology is given by its loops: each loop names its face and lists the
+// edges it runs along with their directions (1 start to end, 2 end to
+// start), the loop on the left of the edges it takes in direction 1. The
+// boundary records (left and right loops, the neighbours at both ends) and
+// the vertex records follow from that.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/entity_encoder.h"
+#include "tests/support/figure_writer.h"
+
+namespace excase {
+
+struct Edge {
+  std::int32_t curve;   // entity number of the boundary's curve
+  std::int32_t sv, ev;  // start and end vertex (1-based)
+  std::int32_t cadid;
+};
+struct Use {
+  std::int32_t edge;    // 1-based
+  std::int32_t dir;     // 1 or 2
+};
+struct Loop {
+  std::int32_t face;    // entity number of the surface
+  std::vector<Use> uses;
+};
+struct Topo {
+  std::vector<Edge> edges;
+  std::vector<Loop> loops;
+  std::int32_t nvtx = 0;
+  // Representative boundary of each vertex (1-based); when empty, the first
+  // edge at the vertex that has a side without a loop, else the first edge
+  // at the vertex.
+  std::vector<std::int32_t> vbno;
+};
+
+// The boundary record of edge k (1-based) as the figure file stores it:
+// idc, cadid, loopl, loopr, slbno, srbno, elbno, erbno, svno, evno.
+std::array<std::int32_t, 10> Boundary(const Topo& t, std::int32_t k);
+// The loop, boundary and vertex blocks.
+void EncodeTopo(const Topo& t, std::string* loops, std::string* bounds, std::string* verts);
+
+std::string Str(const entenc::Bytes& b);
+korvan_test::FigEntity Ent(std::int32_t type, const entenc::Bytes& data, std::int32_t cadid);
+
+// Box of points (x min, x max, y min, y max, z min, z max).
+entenc::Box BoxOf(const std::vector<entenc::V3>& pts);
+entenc::Lin Line(const entenc::V3& a, const entenc::V3& b);
+
+// The example case: a closed machining area of four lines in one curve
+// set, and a small part of four trimmed faces in a row (a bicubic free-form
+// surface, a plane, a quarter cylinder and a second plane) with their
+// loops, boundaries and vertices, a surface set and a surface-group list.
+korvan_test::FigModel ExampleArea();
+korvan_test::FigModel ExampleRegion();
+
+}  // namespace excase
