@@ -3,6 +3,7 @@
 // snaps of values. The hooks never fail and never stop the run.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 // Static descriptor of a traced function.
@@ -59,6 +60,9 @@ int Bdgsnp(const char* label, const char* formats, const void* values,
 // a string pointer, or a double for the float, double and 8-byte kinds.
 int BdgSnpVal(const char* label, const char* format, ...);
 int BdgSnpLin(const char* text);
+// BdgSnpLin of a printf-formatted line (cut at 2,047 characters).
+int BdgSnpLinF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int BdgSnpLinV(const char* format, va_list ap);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
 

@@ -316,3 +316,18 @@ int BdgSnpLin(const char* text) {
   Put("\n");
   return 0;
 }
+
+int BdgSnpLinV(const char* format, va_list ap) {
+  if (!SnapOpen() || g_memchk || format == nullptr) return 0;
+  char line[2048];
+  std::vsnprintf(line, sizeof line, format, ap);
+  return BdgSnpLin(line);
+}
+
+int BdgSnpLinF(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int rc = BdgSnpLinV(format, ap);
+  va_end(ap);
+  return rc;
+}

@@ -35,12 +35,10 @@ bool NSfigDmpOn() { return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->l
 
 void NSfigDmpPut(const char* fmt, ...) {
   if (!NSfigDmpOn()) return;
-  char line[kLine];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(line, sizeof line, fmt, ap);
+  BdgSnpLinV(fmt, ap);
   va_end(ap);
-  BdgSnpLin(line);
 }
 
 void NSfigDmpHed(const char* title) {

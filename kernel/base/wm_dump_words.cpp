@@ -137,12 +137,10 @@ unsigned long WmAdr(const void* p) {
 }
 
 void WmSnpFmt(const char* fmt, ...) {
-  char line[kLine];
   va_list ap;
   va_start(ap, fmt);
-  std::vsnprintf(line, sizeof line, fmt, ap);
+  BdgSnpLinV(fmt, ap);
   va_end(ap);
-  BdgSnpLin(line);
 }
 
 int WmDmpWrd(std::int32_t per_line, std::int32_t mode, const void* addr,
