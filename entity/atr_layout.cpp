@@ -248,7 +248,9 @@ constexpr Rng Elt5N[] = {{68, 72}, {136, 168}};
 SHAPE(Elt5, NScmnfEltPath, 168, Elt5N);
 
 constexpr Fld ToolF[] = {Fld{0, sizeof(NSatrTool), 0, 0}};
-constexpr Rng ToolN[] = {{6, 8}, {56, 112}};
+// The chip values (56..71) are carried: a tool put under a solver matrix
+// would otherwise reach the path output file without them.
+constexpr Rng ToolN[] = {{6, 8}, {72, 112}};
 SHAPE(Tool, NSatrTool, 112, ToolN);
 constexpr Fld HldF[] = {Fld{0, sizeof(NSatrHld), 0, 0}};
 constexpr Rng HldN[] = {{6, 8}, {128, 168}};

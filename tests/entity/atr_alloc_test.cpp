@@ -119,10 +119,7 @@ TEST_F(AtrAlloc, SegmentCopyPacksLikeItsSource) {
     } else {
       ASSERT_EQ(NSapiCpySlvEt(&s.rec, seg), 0) << s.name;
       EXPECT_EQ(seg->type, s.rec.type) << s.name;
-      entenc::Bytes want = Pack(s.rec);
-      // The chip values of a tool are not carried.
-      if (s.rec.type == 1200) std::fill(want.begin() + 32 + 56, want.begin() + 32 + 72, 0);
-      EXPECT_EQ(want, Pack(*seg)) << s.name;
+      EXPECT_EQ(Pack(s.rec), Pack(*seg)) << s.name;
     }
     EXPECT_EQ(Release(s.rec.type, seg), 0) << s.name;
     EXPECT_EQ(seg->atrP, nullptr) << s.name;
@@ -175,13 +172,18 @@ TEST_F(AtrAlloc, CopyLeavesUncarriedBytesZero) {
   EXPECT_EQ(NSapiWkFreeSf(360, seg), 0);
   EXPECT_EQ(BmFreeArea(seg), 0);
 
-  // The chip values of a tool are not carried.
+  // A tool keeps its chip values; only its unused bytes stay zero.
   Sample tool = Tool();
+  NSatrTool* ta = static_cast<NSatrTool*>(tool.rec.atrP);
+  ASSERT_NE(ta->chip1, 0.0);
+  ASSERT_NE(ta->chip2, 0.0);
+  std::memset(ta->rsv72, 0x5a, sizeof ta->rsv72);
   ASSERT_EQ(NSapiAlcSgmEt(&tool.rec, &seg), 0);
   ASSERT_EQ(NSapiCpySlvEt(&tool.rec, seg), 0);
   const NSatrTool* tc = static_cast<const NSatrTool*>(seg->atrP);
-  EXPECT_EQ(tc->chip1, 0.0);
-  EXPECT_EQ(tc->chip2, 0.0);
+  EXPECT_EQ(tc->chip1, ta->chip1);
+  EXPECT_EQ(tc->chip2, ta->chip2);
+  EXPECT_EQ(tc->rsv72[0], 0);
   EXPECT_EQ(tc->topdia, static_cast<const NSatrTool*>(tool.rec.atrP)->topdia);
   EXPECT_EQ(NSapiWkFreeNc(1200, seg), 0);
   EXPECT_EQ(BmFreeArea(seg), 0);
