@@ -127,9 +127,8 @@ TEST_F(ApiWrite, APathModelWrittenUnderASolverMatrixReadsBackInFileCoordinates) 
   EXPECT_EQ(FigGet32(file, 108), 3 * 64);
   EXPECT_EQ(FigGet32(file, 112) + FigGet32(file, 116), 0);  // no topology
   EXPECT_EQ(DataOf(file, 1), excase::Str(Elt::File()));
-  // The tool takes no transform (its chip values, which the copy of the
-  // records family does not carry, are not compared).
-  EXPECT_EQ(DataOf(file, 3).substr(0, 56), excase::Str(tool.enc).substr(0, 56));
+  // The tool takes no transform and keeps its chip values.
+  EXPECT_EQ(DataOf(file, 3), excase::Str(tool.enc));
 
   // Read back through a new store: the file's coordinates.
   ASSERT_EQ(NSapiTerm(), 0);
