@@ -125,7 +125,9 @@ int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
   double rad = cal->toolSetSP->toolSP->diamet * 0.5;
   double r = rad + cal->thick;
   double m = cal->tol <= 0.01 ? cal->tol : 0.01;
-  if (std::fabs(r) < m) {
+  // A THICK that takes the offset radius to about 0 or below leaves no
+  // offset to make: the radius would feed square roots of negative numbers.
+  if (r < m) {
     std::printf("ERROR:THICK in the -direction which is equal to tool radius can't be indicated.\n");
     std::printf("ERROR:THICK=%f  tool radius=%f\n", cal->thick, rad);
     BdgErrSts(-4);

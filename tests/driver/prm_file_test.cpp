@@ -179,8 +179,9 @@ TEST_F(PrmFile, OverlongLineSplitsItsValue) {
   EXPECT_EQ(std::string(NSkvnxPrmSet.calCndSP->infFilSP->rgnInfFilA), std::string(119, 'n'));
 }
 
-// THICK against the tool radius: refused when |radius + THICK| is below
-// TOLERANCE, or below 0.01 when TOLERANCE is larger.
+// THICK against the tool radius: refused when radius + THICK is below
+// TOLERANCE, or below 0.01 when TOLERANCE is larger (a negative offset
+// radius included).
 struct ThickCase {
   const char* name;
   const char* extra;  // lines of the KORVAN_CAL and CUT_COND sections
@@ -216,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "KORVAN_CAL_START C2\nTHICK -4.997\nKORVAN_CAL_END\n",
                   0},
         ThickCase{"more_negative_than_radius", "KORVAN_CAL_START C2\nTHICK -8\nKORVAN_CAL_END\n",
-                  0}),
+                  -4},
+        ThickCase{"positive", "KORVAN_CAL_START C2\nTHICK 0.3\nKORVAN_CAL_END\n", 0}),
     [](const ::testing::TestParamInfo<ThickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrmFile, ThickLinesShowThickAndRadius) {
