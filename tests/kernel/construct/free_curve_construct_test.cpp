@@ -431,6 +431,21 @@ TEST_F(FreeCurveTest, HomogeneousPointsAreComparedInCartesianForm) {
     const evaltest::V3 r = evaltest::DeBoorRef(2, knots, cart, w, t);
     ExpectNearV(At(crv, t), {r[0], r[1], r[2]}, 1e-13, "point");
   }
+
+  // A periodic request: the closing pair and the end tangents meet in
+  // Cartesian form only (stored, the ends are (1, 0, 0) and (3, 0, 0) and
+  // the tangents (1, 2, 0) and (2.5, 0.5, 0)).
+  const IVec m2 = {2, 2, 2};
+  const Vec per = {1, 0, 0, 1,  2, 2, 0, 2,  -1, 1, 0, 1,  0.5, -0.5, 0, 0.5,  3, 0, 0, 3};
+  ASSERT_EQ(ygfc03(3, 2, 2, brk.data(), m2.data(), 5, per.data(), 1, kTol, &crv), 0);
+  Keep(crv);
+  EXPECT_EQ(Exp(crv)->form, YPERIODIC);
+  EXPECT_EQ(Knots(crv), (Vec{-1, 0, 0, 1, 1, 2, 2, 3}));
+  Vec bent = per;
+  bent[12] = 0.6;  // the last tangent turned in Cartesian form
+  crv = reinterpret_cast<YCrv*>(&crv);
+  EXPECT_EQ(ygfc03(3, 2, 2, brk.data(), m2.data(), 5, bent.data(), 1, kTol, &crv), -4);
+  EXPECT_EQ(crv, nullptr);
 }
 
 }  // namespace
