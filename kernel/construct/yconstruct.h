@@ -1,0 +1,137 @@
+// Construction and editing of the kernel's curves: lines, circles and arcs
+// with their canonical read-outs, the circular arc through three points,
+// free-form curves from B-spline data, reversal of a curve and the
+// transforms of curves by a matrix or a translation.
+//
+// Conventions:
+// - dim is 2 or 3; points and vectors of dim doubles are read on their first
+//   dim components, every z written for a plane curve is 0.0.
+// - A tolerance pair tol is (distance, angle in radians).
+// - A transformation matrix is 16 doubles by rows; a point (x, y, z) maps to
+//   row i . (x, y, z, 1) for i = 0, 1, 2, a direction to the first three
+//   columns only.
+// - A constructor sets its output pointer to null first and leaves it null
+//   on every failure; a new curve belongs to the caller (WmFreeCvC).
+// - Negative statuses are failures (reported through BdgErrSts); small
+//   positive statuses are answers that are no failure.
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+// Infinite (flag 1, YINFLIN, YALL) or half-infinite line from pnt (flag 2,
+// YHINFLIN, YLBND from 0) with the unit direction of vec. tol is not used.
+// 0; -1 dim; -2 flag; -3 vec shorter than 1e-18; -10 no memory.
+int ygln00(int dim, int flag, const double* pnt, const double* vec, const double* tol,
+           YCrv** line_p);
+// Line segment pnt + t dir_vec, t from ts to te, dir_vec kept as given.
+// 0; 1 made, but |te - ts| is not above tol[0]; -1 dim; -2 ts and te closer
+// than 1e-16; -10 no memory.
+int ygln05(int dim, const double* pnt, const double* dir_vec, double ts, double te,
+           const double* tol, YCrv** line_p);
+// Dimension, point and direction of a line (unused components 0.0).
+// 0; -1 null curve or base curve; -2 not a line (outputs zeroed).
+int ygln02(const YCrv* line_p, int* dim_p, double* pnt, double* dir);
+
+// ---------------------------------------------------------------------------
+// Circles and arcs
+// ---------------------------------------------------------------------------
+
+// Full circle about center with normal nvec (read for dim 3 only; dim 2 runs
+// about +z). 0; -1 dim; -2 radius below tol[0]; -3 nvec shorter than tol[0];
+// -10 no memory.
+int ygcl00(int dim, const double* center, const double* nvec, double radius, const double* tol,
+           YCrv** circle_p);
+// Arc from pnt1 counterclockwise about nvec (about +z for dim 2) to pnt2;
+// coinciding ends give a full turn from pnt1. 0; -1 dim; -2 an end within
+// tol[0] of the centre; -3 radii differ by more than tol[0]; -4 nvec shorter
+// than tol[0]; -5 a radius vector not perpendicular to nvec within tol[1];
+// -10 no memory.
+int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1,
+           const double* pnt2, const double* tol, YCrv** carc_p);
+// Canonical form of a circle or arc: *arcflg_p 0 circle, 1 arc; the unit
+// normal about which the curve runs counterclockwise in its own direction;
+// pnt1 the start (parameter 0 for a circle), pnt2 the end of an arc.
+// 0; -1 null curve or base curve; -2 not a circle or arc; -9 the range
+// direction or an evaluation failed.
+int ygcl02(const YCrv* circle_p, int* arcflg_p, int* dim_p, double* rad_p, double* center,
+           double* nvec, double* pnt1, double* pnt2);
+// Origin and axes of an untrimmed plane: 0; 1 (outputs untouched) when srf
+// is null, has boundary loops or is not a plane.
+int ygip02(const YSrf* srf, double* org_pnt, double* u_vec, double* v_vec);
+
+// ---------------------------------------------------------------------------
+// Circular arc through three points
+// ---------------------------------------------------------------------------
+
+// Arc from point1 through point2 to point3. 0 arc made; 1 no centre found;
+// 2 two points closer than tol[0]; 3 the points on one line (within
+// tol[1]); -1 dim; -10 no memory; a failure of the transform back.
+int yccl00(int dim, const double* point1, const double* point2, const double* point3,
+           const double* tol, YCrv** out_crv_p);
+// Centre (x, y) and radius r of the circle through three plane points: 1
+// solved; 0 no centre. told is not used.
+int ycclA0(double xa, double ya, double xb, double yb, double xc, double yc, double* x,
+           double* y, double* r, double told);
+// a x + b y + c = 0, d x + e y + f = 0: 1 solved; 0 when |a e - d b| < eps.
+int ywslvclC0(double a, double b, double c, double d, double e, double f, double* x, double* y,
+              double eps);
+// Fills the circle block crv as the plane arc about (x, y) with radius r
+// from point1 through point2 to point3 (their x and y). 0.
+int ycclC0(double x, double y, double r, const double* point1, const double* point2,
+           const double* point3, YCrv* crv);
+
+// ---------------------------------------------------------------------------
+// Free-form curves
+// ---------------------------------------------------------------------------
+// period 0 asks for an open curve (YOPEN, or YCLOSE when the ends meet
+// within tol[0]), 1 for a periodic one. Statuses: 0; -1 dim; -2 deg below
+// 1; -3 nsgm below 1; -4 the curve does not close within tol (not reported
+// by ygfc00); -5 an end tangent without length; -6 period; -7 ncp below 2;
+// -8 multiplicities refused; -10 no memory; -11 ncp does not match the
+// multiplicities; -12 a weight below 1e-10; -13 too few segments to wrap
+// the knot vector of a periodic curve.
+
+// Bezier-segmented non-rational curve: nsgm segments of degree deg,
+// nsgm deg + 1 control points of 3 doubles.
+int ygfc00(int dim, int deg, int nsgm, const double* cp_ary, const double* brk_ary, int period,
+           const double* tol, YCrv** crv_p);
+// General non-rational B-spline: one multiplicity per break, ncp points of
+// 3 doubles.
+int ygfc01(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t* mult, int ncp,
+           const double* cp_ary, int period, const double* tol, YCrv** crv_p);
+// Rational, the weights apart: points of 3 doubles and ncp weights.
+int ygfc02(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t* mult, int ncp,
+           const double* cp_ary, const double* weight_ary, int period, const double* tol,
+           YCrv** crv_p);
+// Rational, points of 4 doubles in homogeneous form (x w, y w, z w, w).
+int ygfc03(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t* mult, int ncp,
+           const double* cp_ary, int period, const double* tol, YCrv** crv_p);
+
+// ---------------------------------------------------------------------------
+// Reversal
+// ---------------------------------------------------------------------------
+
+// A copy of the curve that runs the other way: crv_flag 0 reverses only the
+// range, 1 reverses the base curve and carries the range over. 0; -1
+// crv_flag or a null curve; -10 no memory; -30, -40 the new knot vector was
+// refused; -50 an unsupported base curve kind.
+int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p);
+
+// ---------------------------------------------------------------------------
+// Transforms
+// ---------------------------------------------------------------------------
+
+// Applies the matrix to the curve in place; a valid cached box becomes
+// invalid. 0; -1 dim or a null curve; -40 dim differs from the curve's; -9 a
+// direction or base vector without length after the transform.
+int yfcv00(int dim, YCrv* crv_p, const double* t_mtr);
+// Moves the curve by vec in place; a valid cached box moves with it.
+// 0; -1 dim or a null curve; -40 dim differs from the curve's.
+int yfcv05(int dim, YCrv* crv_p, const double* vec);
+// The base-curve workers of yfcv00 and yfcv05.
+int yfbc00(int dim, YBcrv* bcrv_p, const double* t_mtr);
+int yfbc05(int dim, YBcrv* bcrv_p, const double* vec);
