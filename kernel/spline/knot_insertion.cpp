@@ -282,8 +282,15 @@ int zbbs15D3(int nsgm, int periodic_inf, int unimlt, const double* brk,
       ntime[n++] = s_new;
     }
   }
-  // A wanted vector that drops an old break cannot be reached by insertion.
-  if (matched != nsgm - 1) return -1;
+  // A wanted vector that drops an old break cannot be reached by insertion
+  // (a value within 1e-10 of it is inserted at the break and stands for it).
+  if (matched != nsgm - 1) {
+    for (int d = 1; d <= nsgm - 1; ++d) {
+      bool near = false;
+      for (int i = 1; i <= nsgm_new - 1 && !near; ++i) near = std::fabs(brk_new[i] - brk[d]) < 1e-10;
+      if (!near) return -1;
+    }
+  }
   brk_new[nsgm_new] = brk[nsgm];
   *nprm_p = n;
   return 0;
