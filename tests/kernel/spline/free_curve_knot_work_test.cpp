@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "kernel/base/wm.h"
@@ -14,6 +16,7 @@
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/base/wm_test_support.h"
 #include "tests/kernel/spline/knot_reference.h"
+#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -279,6 +282,11 @@ std::vector<ElevCase> ElevCases() {
   plane.dim = 2;
   for (int i = 0; i < 4; ++i) plane.cp[3 * i + 2] = 0.0;
   Spec single = UniformCubic({0, 1});
+  // Quartic with simple knots raised by one: three copies come out of each
+  // break and two stay, more removed than kept.
+  Spec quartic = UniformCubic({0, 1, 2, 3});
+  quartic.m = 4;
+  quartic.cp.insert(quartic.cp.end(), {5.5, 0.4, -0.3});
   return {
       {"BezierCubicThreeSegmentsToFive", BezierCubic({0, 1, 2, 3}), 5, 16, 5, {}},
       {"OpenCubicSimpleKnotsToFive", UniformCubic({0, 1, 2, 3, 4}), 5, 15, 3, {}},
@@ -290,6 +298,7 @@ std::vector<ElevCase> ElevCases() {
       {"PeriodicCubicFiveSegmentsToSix", PeriodicCubic(5), 6, 23, 4, {}},
       {"PeriodicBezierCubicToFive", PeriodicBezierCubic(), 5, 16, 5, {}},
       {"SingleSegmentCubicToSix", single, 6, 7, 4, {}},
+      {"OpenQuarticSimpleKnotsToFive", quartic, 5, 10, 2, {}},
       {"PlaneBezierCubicToSeven", plane, 7, 8, 7, {}},
   };
 }
@@ -488,6 +497,97 @@ TEST_F(FreeKnotWork, BezierCopyWorkingCopyAndAFailedSplit) {
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(WmFreeCvC(open), 0);
   Done(src);
+}
+
+TEST_F(FreeKnotWork, BezierCopyOfABrokenCurveFailsWithoutOverrun) {
+  // An interior break of multiplicity m + 1 gives more control points than
+  // the Bezier form holds; the copy is refused, nothing is written past.
+  Spec s = UniformCubic({0, 1, 2});
+  s.unimlt = 0;
+  s.mlt = {4, 4, 4};
+  s.cp.resize(8 * 3);
+  for (int i = 0; i < 24; ++i) s.cp[i] = 0.1 * i;
+  YCrv* src = Make(s);
+  YCrv* out = nullptr;
+  EXPECT_EQ(yzbcM0(src->bcrv_p, 0, 0, 1, kTol, &out), -9);
+  EXPECT_EQ(out, nullptr);
+  Done(src);
+}
+
+// Random curves from a fixed seed: degree 2 to 4, 2 to 5 segments, interior
+// multiplicities 1 to m, open or closed periodic, rational or not, raised
+// by 1 to 3 degrees; and split at a random parameter.
+TEST_F(FreeKnotWork, RandomCurvesKeepTheirShape) {
+  std::mt19937 gen(20261214);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  std::uniform_real_distribution<double> coord(-3.0, 3.0), weight(0.5, 2.0), step(0.3, 1.5);
+  for (int n = 0; n < 40; ++n) {
+    Spec s;
+    s.m = pick(2, 4);
+    const int nsgm = pick(2, 5);
+    s.unimlt = 0;
+    s.brk = {0.0};
+    for (int i = 0; i < nsgm; ++i) s.brk.push_back(s.brk.back() + step(gen));
+    const bool periodic = n % 3 == 2;
+    s.form = periodic ? YPERIODIC : YOPEN;
+    const int seam = pick(1, s.m);
+    s.mlt.assign(nsgm + 1, periodic ? seam : s.m + 1);
+    int ncp = s.m + 1;
+    for (int i = 1; i < nsgm; ++i) ncp += s.mlt[i] = pick(1, s.m);
+    s.rat = pick(0, 1) == 1 ? YRAT : YNRAT;
+    s.homo = pick(0, 1) == 1 ? YYES : YNO;
+    for (int i = 0; i < ncp; ++i) {
+      const double w = weight(gen), f = (s.rat == YRAT && s.homo == YYES) ? w : 1.0;
+      s.cp.insert(s.cp.end(), {coord(gen) * f, coord(gen) * f, coord(gen) * f});
+      if (s.rat == YRAT) s.cp.push_back(w);
+    }
+    if (periodic) {
+      // Closed: the points the seam shares are the first ones again.
+      const int w = s.rat == YRAT ? 4 : 3, shared = s.m - seam + 1;
+      for (int i = 0; i < shared * w; ++i) s.cp[(ncp - shared) * w + i] = s.cp[i];
+    }
+    const std::string what = "case " + std::to_string(n);
+    YCrv* crv = Make(s);
+    const View before = knotref::Read(crv);
+    const double t1 = s.brk.back();
+    YCrv* up = crv;
+    const int d = s.m + pick(1, 3);
+    ASSERT_EQ(ymfc01(&up, d), 0) << what;
+    EXPECT_LT(knotref::MaxGap(before, knotref::Read(up), 0.0, t1, 300, s.brk), 1e-12) << what;
+    const double prm = std::uniform_real_distribution<double>(0.05, t1 - 0.05)(gen);
+    ASSERT_GE(ymfc00(&up, prm, kTol), 0) << what;
+    EXPECT_LT(knotref::MaxGap(before, knotref::Read(up), 0.0, t1, 300, {prm}), 1e-12) << what;
+    EXPECT_EQ(WmFreeCvC(up), 0);
+  }
+  ExpectNothingLeft();
+}
+
+TEST_F(FreeKnotWork, TracedOperationsWriteTheirLines) {
+  korvan_test::WriteFile("snapctrl", "SNAP ON\n61488\n61507\n60485\n65070\n");
+  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
+  YCrv* bez = Make(BezierCubic({0, 1, 2.5}));
+  YCrv* h = bez;
+  EXPECT_EQ(ymfc00(&h, 1.0, kTol), -4);
+  YCrv* one = Make(PeriodicCubic(1));
+  h = one;
+  EXPECT_EQ(ymfc01(&h, 4), -50);
+  YCrv* uni = Make(UniformCubic({0, 1, 2, 3}));
+  YCrv* up = uni;
+  EXPECT_EQ(ymfc01(&up, 4), 0);
+  YCrv* out = nullptr;
+  EXPECT_EQ(yzbcM0(bez->bcrv_p, 0.5, 2.5, 0, kTol, &out), 2);
+  BdgFrmTrm();
+  const std::string text = korvan_test::ReadFile("snapout");
+  for (const char* want : {" prm == brk[i] err ", "STATUS = -4 ", "ymfc00(61488)",
+                           " 現バージョンは1ｾｸﾞﾒﾝﾄ周期曲線は未サポート ", "STATUS = -50 ",
+                           "***** Process [ymfc01_00] *****", "te = brk[i] warn"}) {
+    EXPECT_NE(text.find(want), std::string::npos) << want;
+  }
+  EXPECT_EQ(text.find("STATUS = 2 "), std::string::npos);
+  EXPECT_EQ(WmFreeCvC(out), 0);
+  EXPECT_EQ(WmFreeCvC(up), 0);
+  EXPECT_EQ(WmFreeCvC(one), 0);
+  Done(bez);
 }
 
 }  // namespace
