@@ -273,3 +273,113 @@ int zvElpVal(int dim, const double* center, const double* base_x,
 int zvfc01(int dim, int deg, int nsgm, const double* cp_ary,
            const double* brk_ary, int period, double prm, int rl_flag,
            double tol_val, double tol_prm, double* cur_p, double* nrm);
+
+// ---------------------------------------------------------------------------
+// Knot insertion and removal, splitting, degree elevation and Bezier copies
+// with breaks (free curves; the array operations allocate nothing)
+// ---------------------------------------------------------------------------
+
+// Knot insertion into a curve up to the wanted break vector (nsgm_new,
+// unimlt_new or mlt_new, brk_new: in/out, matched values made exact). The
+// output arrays hold ncp_new points (hdim doubles), ncp_new + m + 1 knots and
+// nsgm_new + 1 listed insertions (value, count). 0; -1 a count out of range;
+// -2 the break vectors do not fit; -3 more than ncp_new points would result
+// (nothing written past them); -9 an insertion failed.
+int zbbs15(int hdim, int m, int ncp, int nsgm, int periodic_inf, int unimlt,
+           const double* cp_p, const double* brk, const double* knot,
+           const std::int32_t* mlt, int ncp_new, int nsgm_new, int unimlt_new, double* brk_new,
+           const std::int32_t* mlt_new, int* ncp_new_p, double* cp_new_p, double* knot_new,
+           int* nprm_p, double* prm, std::int32_t* ntime);
+// The insertions that turn one break vector into the other, in increasing
+// order. 0; -1 end breaks differ, a multiplicity would decrease or an old
+// interior break is missing from the new vector.
+int zbbs15D3(int nsgm, int periodic_inf, int unimlt, const double* brk,
+             const std::int32_t* mlt, int nsgm_new, int unimlt_new, double* brk_new,
+             const std::int32_t* mlt_new, int* nprm_p, double* prm, std::int32_t* ntime);
+// Performs listed insertions on copies of the arrays (sized by the caller).
+// 0; -1 a value outside the breaks or not increasing; -4 a multiplicity
+// above m + 1; -2, -3 a count out of 0..m + 1 or a zero-length span; -9 a
+// span out of range.
+int zbbs15D0(int hdim, int m, int ncp, int nsgm, int periodic_inf, int unimlt,
+             const double* cp_p, const double* brk, const double* knot,
+             const std::int32_t* mlt, int nprm, const double* prm, const std::int32_t* ntime,
+             int* ncp_new_p, double* cp_new_p, double* knot_new);
+// Knot insertion into a surface, v direction first, then u. The net holds
+// nvp rows of nup points (u fastest), as does the result; cp_new_p and wk_p
+// each hold hdim * nup_new * nvp_new doubles. 0 or the status of zbbs15
+// (-3 also for a net wider than nup_new).
+int zbbs16(int hdim, int mu, int mv, int nup, int nvp, int nsgmu, int nsgmv,
+           int periodic_infu, int periodic_infv, int unimltu, int unimltv, const double* cp_p,
+           const double* brku, const double* brkv, const double* knotu, const double* knotv,
+           const std::int32_t* multu, const std::int32_t* multv, int nup_new, int nvp_new,
+           int nsgmu_new, int nsgmv_new, int unimltu_new, int unimltv_new, double* brku_new,
+           double* brkv_new, const std::int32_t* multu_new, const std::int32_t* multv_new,
+           int* nup_new_p, int* nvp_new_p, double* cp_new_p, double* knotu_new,
+           double* knotv_new, int* nprmu_p, int* nprmv_p, double* prmu, double* prmv,
+           std::int32_t* ntimeu, std::int32_t* ntimev, double* wk_p);
+
+// Removes ntime copies of the interior break brk[rem_brk]; the first
+// ncp - ntime points of cp_p are the new ones (knots left to the caller).
+// wk_p holds 2m + 1 points. 0; 1 removed but moved by more than told;
+// 2 removed, a weight below 1e-10; -1 counts, break or ntime out of range;
+// -2 a weight below 1e-10 while the rational tolerance is formed; -3 the
+// removal failed.
+int zbbs17(int hdim, int m, int ncp, int nsgm, int rat_flg, int unimlt, double* cp_p,
+           const double* brk, const double* knot, const std::int32_t* mlt, int chk_flg,
+           double told, int rem_brk, int ntime, int* ncp_new_p, int* nsgm_new_p, double* wk_p);
+// The removal of ntime copies of knot[index] (multiplicity mult) in place.
+// 0; 1 out of tolerance; -1 bad counts, or a removal that would reach
+// outside the points, the knots or the 2m + 1 points of wk_p; -2 a zero
+// knot difference or a vanishing blend factor.
+int zbbsD2(int hdim, int m, int ncp, double* cp_p, const double* knot, int chk_flg, double told,
+           int index, int mult, int ntime, double* wk_p);
+// Lowers the seam multiplicity of a closed (prd_flg 0, clamped knots) or
+// periodic curve to mlt_term. Work: wk_knot ncp + m + 1 + 2 sh doubles,
+// wk_pnt ncp + 2 sh points, wk_rem 2m + 1 points (sh = seam multiplicity
+// - mlt_term). 0; 1 out of tolerance; -2 a removal failed or mlt_term out of
+// range.
+int zbbs19(int hdim, int m, int ncp, int nsgm, int prd_flg, int unimlt, const double* cp_p,
+           const double* brk, const double* knot, const std::int32_t* mult, int chk_flg,
+           double told, int mlt_term, double* cp_new_p, double* knot_new, double* wk_knot,
+           double* wk_pnt, double* wk_rem);
+
+// Splits the free curve *crv_p at prm with a break of multiplicity m and
+// puts the new curve in its place. 0; 1 a part at prm is not longer than
+// tol[0]; -1 not a free curve; -2 tol[0] not above 0; -3 prm outside the
+// breaks of a curve that is not periodic; -4 prm on a break that cannot be
+// raised; -10 memory; -30 a step failed. On failure *crv_p is unchanged.
+int ymfc00(YCrv** crv_p, double prm, const double tol[2]);
+// The split of a curve that is not non-rational Bezier-segmented, by knot
+// insertion; the contract of ymfc00.
+int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]);
+// Splits one Bezier segment at u; cp_o gets the 2m + 1 points of the two
+// halves (3 doubles each). Always 0.
+int ymfc00_00(int dim, double u, int m, const double* cp_i, double* cp_o, double* appntl,
+              double* appntr);
+// De Casteljau subdivision of one Bezier segment of degree m at u: appntl
+// the part 0..u, appntr the part u..1 (m + 1 points of 3 doubles each; z 0
+// for dim 2). Any degree. Always 0.
+int zdfca0(int dim, double u, int m, const double* cp, double* appntl, double* appntr);
+
+// Raises the free curve *crv_pp to degree d and puts the new curve in its
+// place. 0; 1 already of degree d; 2 of a higher degree (both unchanged);
+// -1 not a free curve; -2 parts missing; -9 a step failed; -10 memory;
+// -50 an unsupported expression or a periodic curve of one segment.
+int ymfc01(YCrv** crv_pp, int d);
+// The general path of ymfc01: the new curve in *crv_new_pp (null on
+// failure). 0 or the positive status of its last removal; -9, -10.
+int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp);
+// Raises a Bezier-segmented polygon of nsgm segments (dimp doubles a point)
+// from degree m by t: cp_new gets (m + t) nsgm + 1 points. 0; 1 t is 0
+// (copied); 2 t < 0 (nothing written); -1 dimp < 1, m < 1 or nsgm < 1.
+int zbbz21(int dimp, int m, int t, int nsgm, const double* cp_old, double* cp_new);
+
+// A new non-rational Bezier-segmented copy of a free base curve (points of
+// 3 doubles; weights of a rational source are dropped) with breaks at ts and
+// te unless whole_flag is not 0. 0; 1 a part made at te is not longer than
+// tol[0]; 2 no break was needed at te; -9 a step failed; -10 memory.
+int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const double tol[2],
+           YCrv** crv_p);
+// The working copy of yzbcM0 with breaks of full multiplicity at ts and te.
+// 0, 1, 2 as yzbcM0; -9, -10.
+int yzbcM0_00(const YBcrv* bcrv_p, double ts, double te, const double tol[2], YCrv** tcrv_p);
