@@ -393,3 +393,13 @@ int zbbs16(int hdim, int mu, int mv, int nup, int nvp, int nsgmu, int nsgmv, int
            const std::int32_t* multv_new, int* nup_new_p, int* nvp_new_p, double* cp_new_p,
            double* knotu_new, double* knotv_new, int* nprmu_p, int* nprmv_p, double* prmu,
            double* prmv, std::int32_t* ntimeu, std::int32_t* ntimev, double* wk_p);
+// First and last segment numbers (sgm_num[0] at ts, sgm_num[1] at te) of a
+// range; on a periodic curve (period 1) a number past nsgm is a segment one
+// period on. 0; -1 nsgm <= 0; -2 bad period; -4 a periodic range longer
+// than the period; -5 the wrap into the period failed.
+int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
+              std::int32_t* sgm_num);
+// Break points bounding segments sgm1 .. sgm2 in increasing order, one past
+// nsgm continuing one period on. 0; -1 bad segment numbers or more than
+// nsgm segments; -2 nsgm <= 0.
+int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out);
