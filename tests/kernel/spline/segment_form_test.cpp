@@ -350,6 +350,21 @@ TEST_F(CurveSegmentFormTest, LineWholeMakesNothingAndARangeMakesOneSegment) {
   ExpectNear({f.P(1)[0], f.P(1)[1], f.P(1)[2]}, {3, 2, 5}, 1e-15, "end");
 }
 
+TEST_F(CurveSegmentFormTest, UnboundedCurveOverItsOwnRangeMakesNothing) {
+  YCrv* line = Line({0, 0, 0}, {1, 0, 0});
+  Form f;
+  f.st = yksg00(line, 0, 0, 0, 0, 0, &f.m, &f.ncp, &f.nsgm, &f.brk, &f.cp);
+  EXPECT_EQ(f.st, 1);
+  EXPECT_EQ(f.brk, nullptr);
+  EXPECT_EQ(f.cp, nullptr);
+  YCrv* seg = Line({0, 0, 0}, {1, 0, 0}, YBND, 1, 3);
+  Form g;
+  g.st = yksg00(seg, 0, 0, 0, 0, 0, &g.m, &g.ncp, &g.nsgm, &g.brk, &g.cp);
+  ASSERT_EQ(g.st, 0);
+  EXPECT_EQ(g.P(0)[0], 1);
+  EXPECT_EQ(g.P(1)[0], 3);
+}
+
 TEST_F(CurveSegmentFormTest, ShortRangeAndNullInputFail) {
   YCrv* line = Line({0, 0, 0}, {1, 0, 0});
   Form f;

@@ -374,6 +374,20 @@ TEST_F(SubSurfaceTest, RationalFreeSurfaceComesBackNonRational) {
   EXPECT_EQ(d.mu, 2);
 }
 
+TEST_F(SubSurfaceTest, AreaPartlyOutsideIsLimitedToTheSurface) {
+  const FreeSrfSpec f = Sheet(false);
+  YSrf* s = FreeSurface(f);
+  // u starts before the surface, v runs past its end.
+  const YParea area{-1.0, 1.5, 0.2, 3.0};
+  Pd d;
+  ASSERT_EQ(Extract(s->bsrf_p, 1, &area, 0, &d), 2);
+  EXPECT_EQ(d.brku[0], 0);
+  EXPECT_EQ(d.brku[d.nsgmu], 2);
+  EXPECT_EQ(d.brkv[0], 0);
+  EXPECT_EQ(d.brkv[d.nsgmv], 1.5);
+  ExpectPatchesMatch(s->bsrf_p, d, false, false);
+}
+
 TEST_F(SubSurfaceTest, NullSurfaceFails) {
   Pd d;
   EXPECT_EQ(Extract(nullptr, 0, nullptr, 0, &d), -9);
