@@ -277,3 +277,22 @@ int zsCubBezPow(int dim, const double* cp, int k, double* coef);
 // Point and derivatives of a cubic power form at u.  0 when 0 <= u <= 1; 1
 // otherwise (values written all the same).
 int zsCubPowVal(int dim, const double* coef, double u, int nder, double* out);
+
+// ===================================================================
+// The same operations under the names other kernel families use
+// (untraced, like the operations they stand for)
+// ===================================================================
+
+// Angle between a and b in 0..pi: zqvt05.
+int zqVecAngle(int dim, const double* a, const double* b, double* angle);
+// Counter-clockwise angle from a to b in 0..2 pi (2D): zqvt12.
+int zqVecAngle2D(const double* a, const double* b, double* angle);
+// Angle from a to b in 0..2 pi about axis (3D): zqvt13.
+int zqVecAngle2Pi(const double* a, const double* b, const double* axis, double* angle);
+// Length of v: zqvt06.
+int zqVecLen(int n, const double* v, double* len);
+// Box of n points widened by margin: zqBoxMargin.
+int zkpb00(int n, const double* pts, double margin, double* box);
+// Whether two curve points are one point: zqPntPrmNear.
+int zwcchpcG0(double t1, const double* p1, double t2, const double* p2, double ptol,
+              double dtol);

@@ -383,3 +383,120 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
 // The working copy of yzbcM0 with breaks of full multiplicity at ts and te.
 // 0, 1, 2 as yzbcM0; -9, -10.
 int yzbcM0_00(const YBcrv* bcrv_p, double ts, double te, const double tol[2], YCrv** tcrv_p);
+
+// ---------------------------------------------------------------------------
+// Segment forms of curves, sub-surfaces and surfaces from patch data
+// ---------------------------------------------------------------------------
+// A segment form is degree m, nsgm segments, nsgm + 1 increasing break
+// points and ncp = m nsgm + 1 control points of 3 doubles (no weights),
+// segment k (from 1) using points (k-1) m .. k m. Patch data of a surface:
+// degrees mu, mv, nsgmu x nsgmv patches, break points per direction and
+// nup x nvp control points (nup = mu nsgmu + 1) in rows of constant v.
+// The arrays are work areas the caller frees with WmFreeWk; the output
+// pointers are nulled on entry and null again after a failure. option: 0
+// counts, break points and control points; 1 counts only; 2 counts and
+// break points.
+
+// Splits one Bezier segment of degree m at the relative parameter t into
+// the part over 0 .. t (f_cp) and over t .. 1 (b_cp). 0; 1 t within 1e-15 of
+// an end (nothing written); -1 dim not 2 or 3, or m < 1; -10 no work area.
+int zdfc10(int dim, int m, const double* cp, double t, double* f_cp, double* b_cp);
+// Segment form of a bounded curve over its own range (rng_flag not 1) or
+// ts .. te (rng_flag 1). make_flag 0 cuts a free curve's end segments at
+// the range ends. 0; 1 not bounded at both ends (nothing made); 2 the range
+// was pulled into the break range; -1 range of 1e-9 or less; -2 null input;
+// -9 range inquiry failed; a negative status of yksg01.
+int yksg00(const YCrv* crv_p, int rng_flag, double ts, double te, int make_flag, int option,
+           int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// Segment form of a base curve, whole (rng_flag 0) or over ts .. te. 0; 1 a
+// whole line asked (nothing made); 2 the range was pulled into the curve's
+// range; -1; -2; -9; -10 no memory; -30 break points not brought back into
+// ts .. te; -50 unsupported ctyp; a negative status of yksgA0 or of the
+// line, circle and ellipse makers.
+int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
+           int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// The same operation under the name the kernel base uses.
+int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
+             int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// Segment form of a free base curve: all segments (all_flag 1), one period
+// from ts (2) or the segments ts .. te touches (0); eps is the coincidence
+// tolerance. 0; -2 no expression; -9 a segment step or split failed; -10 no
+// memory; a negative status of the conversion yzbcM0.
+int yksgA0(const YBcrv* bcrv_p, int all_flag, double ts, double te, int make_flag, int option,
+           double eps, int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// Parameter of control point index of a segment form: the points of a
+// segment spread evenly over its span. 0; -2 m <= 0; -3 ncp != m nsgm + 1;
+// -4 index outside 0 .. ncp-1; a negative status of yibc00.
+int ywchpcvD0(const YBcrv* bcrv_p, int index, int m, int nsgm, int ncp, const double* brk_p,
+              double* prm_p);
+
+// Patch data of a base surface over area_p (rng_flag 1) or its own range.
+// 0; 1 no rectangle could be settled (nothing made); 2 made over a
+// rectangle other than area_p, or a curve range was pulled in; -9 null
+// surface or failed inquiry; -10 the converted surface could not be freed;
+// -30 conversion or extraction of a free surface failed; -50 unsupported
+// kind or expression; a worker's negative status.
+int ykpt01(const YBsrf* bsrf_p, int rng_flag, const YParea* area_p, int option, int* mu,
+           int* mv, int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p,
+           double** brkv_p, double** cp_p);
+// The workers of ykpt01 over the rectangle make_area_p, one per kind:
+// plane, tabulated cylinder, cylinder, cone, surface of revolution, sphere
+// and non-rational Bezier-segmented free surface.
+int ykptD0(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD1(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD2(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD3(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD4(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD5(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+int ykptD6(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
+           int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
+           double** cp_p);
+// A new non-rational Bezier-segmented free surface equal to the free
+// surface bsrfi_p. 0; -10 a work area; -30 knot insertion or the rebuild
+// failed.
+int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp);
+
+// A new free surface from patch data (grid of nup x nvp points of 3
+// doubles, rows of constant v). periodu/periodv 0 or 1; poleu/polev 0 none,
+// 1 start edge, 2 end edge, 3 both collapse; tol distance and angle. 0;
+// -2 degree; -3 patch count; -4 a periodic direction does not close or a
+// degenerate edge does not collapse; -6 period flag; -7 pole flag; -10
+// memory; -30 knot vector; -31 tol; a status of the boundary makers.
+int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const double* brku,
+           const double* brkv, int periodu, int periodv, int poleu, int polev,
+           const double* tol, YSrf** osrf_p);
+// Boundary loops of a new surface periodic in neither direction (J0), in u
+// only (J1), in v only (J2). poleu, polev are YePole values. 0; -10 memory;
+// -30 a knot vector could not be made.
+int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+int ygfs00J1(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+int ygfs00J2(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double* tol);
+
+// First and last segment numbers (sgm_num[0] at ts, sgm_num[1] at te) of a
+// range; on a periodic curve (period 1) a number past nsgm is a segment one
+// period on. 0; -1 nsgm <= 0; -2 bad period; -4 a periodic range longer
+// than the period; -5 the wrap into the period failed.
+int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
+              std::int32_t* sgm_num);
+// Break points bounding segments sgm1 .. sgm2 in increasing order, one past
+// nsgm continuing one period on. 0; -1 bad segment numbers or more than
+// nsgm segments; -2 nsgm <= 0.
+int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out);

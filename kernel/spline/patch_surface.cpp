@@ -1,0 +1,333 @@
+// A complete free surface from the patch data of a non-rational
+// Bezier-segmented B-spline surface: the forms of both directions decided
+// from the grid, the degenerate edges checked and recorded, the knot
+// vectors made from the break points, and the boundary loops of the
+// directions that are not periodic.
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "kernel/base/wm.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+double Dist2(const double* a, const double* b) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// One edge of the grid: n points from first, stride points apart.
+struct Edge {
+  int deg;
+  int nsgm;
+  const double* brk;
+  int form;
+  const double* first;
+  int stride;
+  bool reversed;
+};
+
+// A free curve through the edge's control points with the edge's break
+// points (mirrored onto the same range when the edge runs backwards) and
+// the knots of those breaks. 0; -10 no block; -30 no knot vector.
+int EdgeCurve(YSrf* srf, const Edge& e, YCrv** crv_pp) {
+  *crv_pp = nullptr;
+  const int ncp = e.deg * e.nsgm + 1;
+  YCrv* c = WmPAlcFcvC(WmInqPID(srf), 1, YBSPLARY, 3, e.deg, ncp, e.nsgm, YNRAT, YNO, e.form,
+                       e.deg);
+  if (c == nullptr) return -10;
+  c->ltyp = YFREE;
+  c->bcrv_p->dim = 3;
+  c->bcrv_p->prm_form = YPRMEXP;
+  YBsplAry* a = c->bcrv_p->crv_exp_p->bspl_ary_p;
+  const double b0 = e.brk[0], bn = e.brk[e.nsgm];
+  for (int i = 0; i <= e.nsgm; ++i) {
+    a->brk_p[i] = e.reversed ? b0 + bn - e.brk[e.nsgm - i] : e.brk[i];
+  }
+  a->brk_p[0] = b0;
+  a->brk_p[e.nsgm] = bn;
+  for (int i = 0; i < ncp; ++i) {
+    const double* p = e.first + 3 * e.stride * (e.reversed ? ncp - 1 - i : i);
+    for (int k = 0; k < 3; ++k) a->bspl_cp_p[3 * i + k] = p[k];
+  }
+  int nknot = 0;
+  if (zbbs91(e.deg, e.nsgm, e.form, e.deg, a->brk_p, nullptr, e.deg + ncp + 1, a->knot_p,
+             &nknot) != 0) {
+    WmFreeCvC(c);
+    return -30;
+  }
+  c->prm_range_p->range_flag = YALL;
+  c->prm_range_p->ts = b0;
+  c->prm_range_p->te = bn;
+  *crv_pp = c;
+  return 0;
+}
+
+// One loop of YREG segments carrying the curves of the edges. Messages name
+// the failing step for the boundary maker name.
+int MakeLoops(YSrf* srf, int nloop, const int* nseg, const Edge* edges, const char* name,
+              const char* alc_msg, const char* crv_msg, const char* knot_msg) {
+  if (nloop == 0) return 0;
+  std::int32_t form[2] = {YREG, YREG};
+  std::int32_t ns[2] = {nseg[0], nloop > 1 ? nseg[1] : 0};
+  const bool snap = BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
+  YCbnd* loops = WmAllcCbSg(1, srf, nloop, form, ns);
+  if (loops == nullptr) {
+    if (snap) BdgSnpLin(alc_msg);
+    BdgErrSts(-10);
+    return -10;
+  }
+  srf->cbnd_p = loops;
+  srf->n_bnd = nloop;
+  YCbnd* loop = loops;
+  int k = 0;
+  for (int l = 0; l < nloop; ++l, loop = loop->next_p) {
+    YSgm* seg = loop->sgm_p;
+    for (int s = 0; s < nseg[l]; ++s, ++k, seg = seg->next_p) {
+      YCrv* c = nullptr;
+      const int st = EdgeCurve(srf, edges[k], &c);
+      if (st != 0) {
+        if (snap) BdgSnpLin(st == -10 ? crv_msg : knot_msg);
+        BdgErrSts(st);
+        (void)name;
+        return st;
+      }
+      seg->crv_p = c;
+    }
+  }
+  return 0;
+}
+
+bool Collapses(int pole, int which) { return pole == YB || pole == which; }
+
+}  // namespace
+
+int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
+             const double*) {
+  const int nup = degu * nsgmu + 1;
+  const int nvp = degv * nsgmv + 1;
+  Edge edges[4];
+  int n = 0;
+  // v start (first row, forward), u end (last column, forward), v end (last
+  // row, backward), u start (first column, backward).
+  if (!Collapses(polev, YS)) edges[n++] = {degu, nsgmu, brku, formu, cp, 1, false};
+  if (!Collapses(poleu, YE)) edges[n++] = {degv, nsgmv, brkv, formv, cp + 3 * (nup - 1), nup, false};
+  if (!Collapses(polev, YE)) edges[n++] = {degu, nsgmu, brku, formu, cp + 3 * (nvp - 1) * nup, 1, true};
+  if (!Collapses(poleu, YS)) edges[n++] = {degv, nsgmv, brkv, formv, cp, nup, true};
+  const int nseg[1] = {n};
+  return MakeLoops(srf_p, n > 0 ? 1 : 0, nseg, edges, "ygfs00J0", " ygfs00J0: WmAllcCbSg error",
+                   "ygfs00J0: WmPAlcFcvC error", "ygfs00J0: zbbs91 error");
+}
+
+int ygfs00J1(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double* brku, const double*, int formu, int, int, int polev, const double*) {
+  const int nup = degu * nsgmu + 1;
+  const int nvp = degv * nsgmv + 1;
+  (void)nsgmv;
+  Edge edges[2];
+  int n = 0;
+  if (!Collapses(polev, YS)) edges[n++] = {degu, nsgmu, brku, formu, cp, 1, false};
+  if (!Collapses(polev, YE)) edges[n++] = {degu, nsgmu, brku, formu, cp + 3 * (nvp - 1) * nup, 1, true};
+  const int nseg[2] = {1, 1};
+  return MakeLoops(srf_p, n, nseg, edges, "ygfs00J1", "ygfs00J1: WmAllcCbSg error",
+                   "ygfs00J1: WmPAlcCvC error", "ygfs00J1: zbbs91 error");
+}
+
+int ygfs00J2(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
+             const double*, const double* brkv, int, int formv, int poleu, int,
+             const double*) {
+  const int nup = degu * nsgmu + 1;
+  Edge edges[2];
+  int n = 0;
+  // u end (last column, forward), u start (first column, backward).
+  if (!Collapses(poleu, YE)) edges[n++] = {degv, nsgmv, brkv, formv, cp + 3 * (nup - 1), nup, false};
+  if (!Collapses(poleu, YS)) edges[n++] = {degv, nsgmv, brkv, formv, cp, nup, true};
+  const int nseg[2] = {1, 1};
+  return MakeLoops(srf_p, n, nseg, edges, "ygfs00J2", "ygfs00J2: WmAllcCbSg error",
+                   "ygfs00J2: WmPAlcCvC error", "ygfs00J2: zbbs91 error");
+}
+
+int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const double* brku,
+           const double* brkv, int periodu, int periodv, int poleu, int polev,
+           const double* tol, YSrf** osrf_p) {
+  BDG_TRACE(63069, "ygfs00");
+  const bool snap = bdg_trc.snapping();
+  *osrf_p = nullptr;
+  const int nup = nsgmu * degu + 1;
+  const int nvp = nsgmv * degv + 1;
+  if (snap) {
+    BdgSnpVal("ygfs00:u 方向の次数", "%d", degu);
+    BdgSnpVal("ygfs00:v 方向の次数", "%d", degv);
+    BdgSnpVal("ygfs00:u 方向のパッチ数", "%d", nsgmu);
+    BdgSnpVal("ygfs00:v 方向のパッチ数", "%d", nsgmv);
+    if (nup > 0 && nvp > 0 && degu > 0 && degv > 0 && nsgmu > 0 && nsgmv > 0) {
+      Bdgsnp("ygfs00:制御点配列", "E", cp, 3 * nup * nvp, 3);
+      Bdgsnp("ygfs00:u 方向 b.p.v", "E", brku, nsgmu + 1, 4);
+      Bdgsnp("ygfs00:v 方向 b.p.v", "E", brkv, nsgmv + 1, 4);
+    }
+    BdgSnpVal("ygfs00:u 方向の周期性", "%d", periodu);
+    BdgSnpVal("ygfs00:v 方向の周期性", "%d", periodv);
+    BdgSnpVal("ygfs00:u 方向の縮退性", "%d", poleu);
+    BdgSnpVal("ygfs00:v 方向の縮退性", "%d", polev);
+    Bdgsnp("ygfs00:許容誤差", "E", tol, 2, 2);
+  }
+  YSrf* srf = nullptr;
+  auto fail = [&](int status, const char* msg) {
+    if (snap && msg != nullptr) BdgSnpLin(msg);
+    if (srf != nullptr) WmFreeSfC(srf);
+    BdgErrSts(status);
+    if (snap) BdgSnpVal("ygfs00:status=", "%d", status);
+    return status;
+  };
+  // Arguments, in this order.
+  if (periodu != 0 && periodu != 1) return fail(-6, "ygfs00:periodu error");
+  if (periodv != 0 && periodv != 1) return fail(-6, "ygfs00:periodv error");
+  if (poleu < 0 || poleu > 3) return fail(-7, "ygfs00: poleu error");
+  if (polev < 0 || polev > 3) return fail(-7, "ygfs00: polev error");
+  if (poleu != 0 && polev != 0) return fail(-7, "ygfs00: poleu and polev error");
+  if (!(tol[0] > 0.0) || !(tol[1] > 0.0)) return fail(-31, "ygfs00: tol error");
+  if (degu <= 0) return fail(-2, "ygfs00: degu error");
+  if (degv <= 0) return fail(-2, "ygfs00: degv error");
+  if (nsgmu <= 0) return fail(-3, "ygfs00: nsgmu error");
+  if (nsgmv <= 0) return fail(-3, "ygfs00: nsgmv error");
+
+  const double tol2 = tol[0] * tol[0];
+  char msg[64];
+  auto pt = [&](int i) { return cp + 3 * i; };
+  // Form of u: the first and last point of every row.
+  bool closed = true;
+  for (int j = 0; j < nvp; ++j) {
+    if (Dist2(pt(j * nup), pt(j * nup + nup - 1)) > tol2) {
+      if (periodu == 1) {
+        std::snprintf(msg, sizeof msg, "ygfs00 %d", j * nup);
+        return fail(-4, msg);
+      }
+      closed = false;
+      break;
+    }
+  }
+  const int formu = periodu == 1 ? YPERIODIC : (closed ? YCLOSE : YOPEN);
+  // Form of v: the first and last row, point by point.
+  closed = true;
+  for (int i = 0; i < nup; ++i) {
+    if (Dist2(pt(i), pt((nvp - 1) * nup + i)) > tol2) {
+      if (periodv == 1) {
+        std::snprintf(msg, sizeof msg, "ygfs00 %d", i);
+        return fail(-4, msg);
+      }
+      closed = false;
+      break;
+    }
+  }
+  const int formv = periodv == 1 ? YPERIODIC : (closed ? YCLOSE : YOPEN);
+  // Degenerate edges collapse to their first point.
+  auto collapse = [&](int first, int count, int step) {
+    for (int k = 1; k < count; ++k) {
+      if (Dist2(pt(first + k * step), pt(first)) > tol2) return false;
+    }
+    return true;
+  };
+  struct EdgeTest {
+    bool asked;
+    int first, count, step;
+  };
+  const EdgeTest tests[4] = {
+      {poleu == 1 || poleu == 3, 0, nvp, nup},
+      {poleu == 2 || poleu == 3, nup - 1, nvp, nup},
+      {polev == 1 || polev == 3, 0, nup, 1},
+      {polev == 2 || polev == 3, (nvp - 1) * nup, nup, 1},
+  };
+  for (const EdgeTest& t : tests) {
+    if (t.asked && !collapse(t.first, t.count, t.step)) {
+      std::snprintf(msg, sizeof msg, "ygfs00 %d", t.first);
+      return fail(-4, msg);
+    }
+  }
+
+  // The block, its parameter area and its records.
+  const int pole = (poleu != 0 || polev != 0) ? 1 : 0;
+  srf = WmPAlcFsfC(nullptr, 1, YBSPLARY, degu, degv, nup, nvp, nsgmu, nsgmv, YNRAT, YNRAT, YNO,
+                   formu, formv, degu, degv, pole);
+  if (srf == nullptr) return fail(-10, "ygfs00: WmPAlcFsfC error ");
+  YParea* pa = WmAllcPa(srf);
+  if (pa == nullptr) return fail(-10, " ygfs00: WmAllPa error ");
+  srf->mtype = YFSRF;
+  srf->uv_effect = YNEFFECT;
+  srf->para_contsist = YNPARACONS;
+  srf->uv_form = YUVCRV;
+  srf->srf_side = TRUE;
+  srf->box_effect = YNEFFECT;
+  srf->srfpriv_p = nullptr;
+  YBsrf* b = srf->bsrf_p;
+  b->styp = YBFSRF;
+  b->attribute_u = nullptr;
+  b->prm_form = YPRMEXP;
+  YSrfExp* e = b->srf_exp_p;
+  YSrfBsplAry* a = e->srf_bspl_ary_p;
+  static constexpr YePole kPole[4] = {YNONE, YS, YE, YB};
+  if (e->pole_inf_p != nullptr) {
+    YPoleInf* p = e->pole_inf_p;
+    *p = YPoleInf{};
+    p->poleu = kPole[poleu];
+    p->polev = kPole[polev];
+    p->su_nrm_flag = p->eu_nrm_flag = p->sv_nrm_flag = p->ev_nrm_flag = YNEFFECT;
+    auto put = [&](double* xyz, int i) {
+      for (int k = 0; k < 3; ++k) xyz[k] = pt(i)[k];
+    };
+    if (poleu == 1 || poleu == 3) {
+      p->str_poleu_par = brku[0];
+      put(p->str_poleu_xyz, 0);
+    }
+    if (poleu == 2 || poleu == 3) {
+      p->end_poleu_par = brku[nsgmu];
+      put(p->end_poleu_xyz, nup - 1);
+    }
+    if (polev == 1 || polev == 3) {
+      p->str_polev_par = brkv[0];
+      put(p->str_polev_xyz, 0);
+    }
+    if (polev == 2 || polev == 3) {
+      p->end_polev_par = brkv[nsgmv];
+      put(p->end_polev_xyz, (nvp - 1) * nup);
+    }
+  }
+  for (int i = 0; i <= nsgmu; ++i) a->brku_p[i] = brku[i];
+  for (int i = 0; i <= nsgmv; ++i) a->brkv_p[i] = brkv[i];
+  int nknot = 0;
+  if (zbbs91(degu, nsgmu, formu, degu, a->brku_p, nullptr, nup + degu + 1, a->knotu_p, &nknot) !=
+          0 ||
+      zbbs91(degv, nsgmv, formv, degv, a->brkv_p, nullptr, nvp + degv + 1, a->knotv_p, &nknot) !=
+          0) {
+    return fail(-30, "ygfs00: zbbs91 error");
+  }
+  for (int i = 0; i < 3 * nup * nvp; ++i) a->bspl_cp_p[i] = cp[i];
+
+  // Boundary loops of the directions that are not periodic.
+  const int pu = kPole[poleu], pv = kPole[polev];
+  int st = 0;
+  const char* what = nullptr;
+  if (periodu == 0 && periodv == 0) {
+    st = ygfs00J0(srf, degu, degv, nsgmu, nsgmv, cp, brku, brkv, formu, formv, pu, pv, tol);
+    what = "ygfs00:ygfs00J0 error";
+  } else if (periodu == 1 && periodv == 0) {
+    st = ygfs00J1(srf, degu, degv, nsgmu, nsgmv, cp, brku, brkv, formu, formv, pu, pv, tol);
+    what = "ygfs00:ygfs00J1 error";
+  } else if (periodu == 0 && periodv == 1) {
+    st = ygfs00J2(srf, degu, degv, nsgmu, nsgmv, cp, brku, brkv, formu, formv, pu, pv, tol);
+    what = "ygfs00:ygfs00J2 error";
+  }
+  if (st != 0) return fail(st, what);
+
+  pa->su = brku[0];
+  pa->eu = brku[nsgmu];
+  pa->sv = brkv[0];
+  pa->ev = brkv[nsgmv];
+  srf->pareaf = (periodu == 1 || periodv == 1) ? YCONBND : YCONBSF;
+  *osrf_p = srf;
+  if (snap) {
+    WmSnpSrf(63069, "ygfs00:osrf_p=", srf, 0);
+    BdgSnpVal("ygfs00:status=", "%d", 0);
+  }
+  return 0;
+}

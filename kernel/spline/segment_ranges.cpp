@@ -1,0 +1,107 @@
+// Segment numbers of a parameter range on the break points of a free curve
+// (also across the period end of a periodic curve), and the break points
+// that bound a run of segments.
+#include <cstdlib>
+
+#include "base/bdg.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+// Segment number of a range start (start true) or a range end at t.
+int SegNumber(const double* brk, int nsgm, double t, bool start) {
+  int idx = 0;
+  const int st = zbpr03(nsgm + 1, brk, t, 0.0, &idx);
+  if (st == 1) return 1;                       // below brk[0]
+  if (st == 2) return nsgm;                    // above brk[nsgm]
+  if (st == 3) {                               // on a break
+    if (start) return idx < nsgm ? idx + 1 : idx;
+    return idx == 0 ? 1 : idx;
+  }
+  return idx;                                  // between: the upper index
+}
+
+int Fail(bool snap, int status, const char* msg) {
+  if (snap) BdgSnpLin(msg);
+  BdgErrSts(status);
+  return status;
+}
+
+}  // namespace
+
+int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
+              std::int32_t* sgm_num) {
+  BDG_TRACE(62564, "zwrngfcH0");
+  const bool snap = bdg_trc.snapping();
+  if (nsgm <= 0) return Fail(snap, -1, "nsgm <= 0  error");
+  if (period != 0 && period != 1) return Fail(snap, -2, "period  error");
+  int s0 = 0, s1 = 0;
+  if (period == 0) {
+    const double lo = ts < te ? ts : te;
+    const double hi = ts < te ? te : ts;
+    s0 = SegNumber(brk, nsgm, lo, true);
+    s1 = SegNumber(brk, nsgm, hi, false);
+  } else {
+    const double P = brk[nsgm] - brk[0];
+    if (std::abs(te - ts) > P) return Fail(snap, -4, "PAREA  error");
+    double w1 = 0.0, w2 = 0.0;
+    int n = 0;
+    if (zwtseprG0(brk[0], brk[nsgm], ts, &w1, &n) != 0 ||
+        zwtseprG0(brk[0], brk[nsgm], te, &w2, &n) != 0) {
+      return Fail(snap, -5, "zwtseprG0  error");
+    }
+    const bool forward = te >= ts;
+    double lo, hi;
+    if (forward) {
+      if (w2 - brk[0] >= 0.0 && w2 - brk[0] < 1e-10) w2 = brk[nsgm];
+      lo = w1;
+      hi = w2;
+    } else {
+      if (w1 - brk[0] >= 0.0 && w1 - brk[0] < 1e-10) w1 = brk[nsgm];
+      lo = w2;
+      hi = w1;
+    }
+    s0 = SegNumber(brk, nsgm, lo, true);
+    s1 = SegNumber(brk, nsgm, hi, false);
+    if ((forward && w1 > w2) || (!forward && w1 <= w2)) s1 += nsgm;
+  }
+  if (te < ts) {
+    const int w = s0;
+    s0 = s1;
+    s1 = w;
+  }
+  sgm_num[0] = s0;
+  sgm_num[1] = s1;
+  return 0;
+}
+
+int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out) {
+  BDG_TRACE(62567, "zwrefprG0");
+  const bool snap = bdg_trc.snapping();
+  if (sgm1 <= 0 || sgm2 <= 0) return Fail(snap, -1, "sgm1 <= 0 || sgm2 <= 0  error");
+  if (nsgm <= 0) return Fail(snap, -2, "nsgm <= 0  error");
+  if (sgm1 > nsgm && sgm2 > nsgm) return Fail(snap, -1, "sgm1 > nsgm && sgm2 > nsgm  error");
+  if (sgm1 > nsgm) {
+    if (std::abs(sgm1 - nsgm - sgm2) + 1 > nsgm)
+      return Fail(snap, -1, ">abs(sgm2-sgm1)+1 > nsgm  error");
+  } else if (sgm2 > nsgm) {
+    if (std::abs(sgm2 - nsgm - sgm1) + 1 > nsgm)
+      return Fail(snap, -1, ">>abs(sgm2-sgm1)+1 > nsgm  error");
+  } else if (std::abs(sgm2 - sgm1) + 1 > nsgm) {
+    return Fail(snap, -1, ">>>abs(sgm2-sgm1)+1 > nsgm  error");
+  }
+  const int lo = sgm1 < sgm2 ? sgm1 : sgm2;
+  const int hi = sgm1 < sgm2 ? sgm2 : sgm1;
+  const double P = brk_in[nsgm] - brk_in[0];
+  for (int k = lo - 1, i = 0; k <= hi; ++k, ++i) {
+    // Break k past nsgm: break k - q nsgm moved on by q periods.
+    int j = k;
+    int q = 0;
+    while (j > nsgm) {
+      j -= nsgm;
+      ++q;
+    }
+    brk_out[i] = brk_in[j] + q * P;
+  }
+  return 0;
+}
