@@ -1,6 +1,7 @@
 // Power-form packets of free curves: the segments of a non-rational
 // Bezier-segmented curve held in power form about both of their ends, in a
 // small table of packets reused in least-recently-used order.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -260,5 +261,101 @@ int yvfcD2(YvfcPktTbl* ipkt_p) {
   if (status == 0 && WmFreeWk(ipkt_p) != 0) status = -10;
   if (snap) BdgSnpVal("status", "%d", status);
   if (status < 0) BdgErrSts(status);
+  return status;
+}
+
+int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
+           int flag, double* val) {
+  BDG_TRACE(66491, "yvfcE1");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    SnapTable(ipkt_p);
+    BdgSnpVal("t", "%E", t);
+    BdgSnpVal("n", "%d", n);
+    BdgSnpVal("flag", "%d", flag);
+  }
+  auto fail = [&](int status) {
+    if (snap) BdgSnpVal("status", "%d", status);
+    BdgErrSts(status);
+    return status;
+  };
+  const YCrvExp* exp = crv_exp_p;
+  // The table serves non-rational Bezier-segmented curves of degree up to 30.
+  if (exp == nullptr || exp->rat != YNRAT || exp->unimlt != exp->m || exp->nsgm < 1 ||
+      exp->m < 0 || exp->m > YS_MAX_PDEG || n < 0 || ipkt_p->maxsgm < 1) {
+    return fail(-30);
+  }
+  const int m = exp->m;
+  const int nsgm = exp->nsgm;
+  const int dim = exp->dim == 2 ? 2 : 3;
+  const double* brk = exp->bspl_ary_p->brk_p;
+  const double* cp = exp->bspl_ary_p->bspl_cp_p;
+  if (exp->form == YPERIODIC) {
+    const double period = brk[nsgm] - brk[0];
+    if (t > brk[nsgm]) {
+      t = brk[0] + std::fmod(t - brk[0], period);
+    } else if (t < brk[0]) {
+      t = brk[nsgm] - std::fmod(brk[0] - t, period);
+    }
+  }
+  // Segment index from the nearer end of the breaks.
+  int k;
+  if (flag == 1) {
+    if (2.0 * t >= brk[0] + brk[nsgm]) {
+      k = nsgm - 1;
+      while (k >= 1 && t < brk[k]) --k;
+    } else {
+      k = 0;
+      while (k < nsgm - 1 && brk[k + 1] <= t) ++k;
+    }
+  } else {
+    if (2.0 * t > brk[0] + brk[nsgm]) {
+      k = nsgm - 1;
+      while (k >= 1 && t <= brk[k]) --k;
+    } else {
+      k = 0;
+      while (k < nsgm - 1 && brk[k + 1] < t) ++k;
+    }
+  }
+  const double span = brk[k + 1] - brk[k];
+  double s = 0.0;
+  double factor = 1.0;
+  if (span >= 1e-10) {
+    s = (t - brk[k]) / span;
+    factor = 1.0 / span;
+  }
+
+  int hit = -1;
+  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
+    if (Pkt(ipkt_p, i)->seg == k + 1) {
+      hit = i;
+      break;
+    }
+  }
+  int status;
+  if (hit >= 0) {
+    const double* c = Pkt(ipkt_p, hit)->coef_p;
+    status = zvfc55(dim, m, c, c + 3 * (m + 1), s, n, val);
+    if (status < 0) return fail(-30);
+    ToFront(ipkt_p, hit);
+  } else {
+    ToFront(ipkt_p, ipkt_p->maxsgm - 1);
+    YvfcPkt* pk = Pkt(ipkt_p, 0);
+    pk->seg = k + 1;
+    double* c1 = pk->coef_p;
+    double* c2 = c1 + 3 * (m + 1);
+    status = zzfc55(dim, m, cp, k + 1, c1, c2);
+    if (status >= 0) status = zvfc55(dim, m, c1, c2, s, n, val);
+    if (status < 0) {
+      // The packet holds no valid coefficients: leave it empty.
+      pk->seg = -1;
+      return fail(-30);
+    }
+  }
+  yspl::ScaleRows3(n, factor, val);
+  if (snap) {
+    Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+    BdgSnpVal("status", "%d", status);
+  }
   return status;
 }
