@@ -11,7 +11,8 @@
 // geometry class in Bezier-segmented form, raster order; yvfcD1 and yvfcE1
 // on a Bezier-segmented curve, sorted order). After the runs a table gives
 // each road's CPU time per point as a ratio to the reference of its kind
-// and order.
+// and order (the fastest of the repetitions when --benchmark_repetitions
+// is given).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -336,7 +337,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        cpu_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        // The fastest repetition: the least disturbed by other load.
+        const std::string name = r.run_name.function_name;
+        const double t = r.GetAdjustedCPUTime();
+        const auto it = cpu_.find(name);
+        if (it == cpu_.end() || t < it->second) cpu_[name] = t;
       }
     }
     ConsoleReporter::ReportRuns(runs);
