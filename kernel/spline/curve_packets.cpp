@@ -86,8 +86,25 @@ int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
     return status;
   }
   const double* P = cp + 3L * m * (isgm - 1);
-  PowerForm(dim, m, P, 1, coef1);
-  PowerForm(dim, m, P + 3 * m, -1, coef2);
+  if (m == 3) {
+    // The cubic in closed form about both ends.
+    for (int c = 0; c < 3; ++c) {
+      const double p0 = c < dim ? P[c] : 0.0, p1 = c < dim ? P[3 + c] : 0.0;
+      const double p2 = c < dim ? P[6 + c] : 0.0, p3 = c < dim ? P[9 + c] : 0.0;
+      const double c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+      coef1[c] = p0;
+      coef1[3 + c] = 3.0 * (p1 - p0);
+      coef1[6 + c] = 3.0 * (p2 - 2.0 * p1 + p0);
+      coef1[9 + c] = c3;
+      coef2[c] = p3;
+      coef2[3 + c] = 3.0 * (p2 - p3);
+      coef2[6 + c] = 3.0 * (p1 - 2.0 * p2 + p3);
+      coef2[9 + c] = -c3;
+    }
+  } else {
+    PowerForm(dim, m, P, 1, coef1);
+    PowerForm(dim, m, P + 3 * m, -1, coef2);
+  }
   if (snap) {
     Bdgsnp("coef1", "E", coef1, 3 * (m + 1), 3);
     Bdgsnp("coef2", "E", coef2, 3 * (m + 1), 3);
@@ -119,6 +136,23 @@ int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
   const bool back = u >= 0.5;
   const double* coef = back ? coef2 : coef1;
   const double x = back ? 1.0 - u : u;
+  if (m == 3) {
+    // Cubic rows written out: c0 + c1 x + c2 x^2 + c3 x^3 and its derivatives.
+    for (int c = 0; c < 3; ++c) {
+      const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
+      const double d[4] = {((c3 * x + c2) * x + c1) * x + c0, (3.0 * c3 * x + 2.0 * c2) * x + c1,
+                           6.0 * c3 * x + 2.0 * c2, 6.0 * c3};
+      for (int k = 0; k <= n; ++k) {
+        const double v = k <= 3 ? d[k] : 0.0;
+        val[3 * k + c] = (back && k % 2 == 1) ? -v : v;
+      }
+    }
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", status);
+    }
+    return status;
+  }
   for (int k = 0; k <= n; ++k) {
     double acc[3] = {0.0, 0.0, 0.0};
     for (int h = m; h >= k; --h) {
@@ -298,25 +332,11 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
       t = brk[nsgm] - std::fmod(brk[0] - t, period);
     }
   }
-  // Segment index from the nearer end of the breaks.
+  // Segment index: flag 1 the segment that begins at a break, any other
+  // flag the one that ends there; the first or last beyond the ends.
   int k;
-  if (flag == 1) {
-    if (2.0 * t >= brk[0] + brk[nsgm]) {
-      k = nsgm - 1;
-      while (k >= 1 && t < brk[k]) --k;
-    } else {
-      k = 0;
-      while (k < nsgm - 1 && brk[k + 1] <= t) ++k;
-    }
-  } else {
-    if (2.0 * t > brk[0] + brk[nsgm]) {
-      k = nsgm - 1;
-      while (k >= 1 && t <= brk[k]) --k;
-    } else {
-      k = 0;
-      while (k < nsgm - 1 && brk[k + 1] < t) ++k;
-    }
-  }
+  zsBrkSpan(nsgm, brk, t, flag == 1 ? 1 : -1, &k);
+  --k;
   const double span = brk[k + 1] - brk[k];
   double s = 0.0;
   double factor = 1.0;

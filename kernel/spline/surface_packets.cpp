@@ -43,27 +43,12 @@ void ToFront(YvfsPktTbl* tbl, int i) {
   *Pkt(tbl, 0) = p;
 }
 
-// Patch (from 1) of x among brk[0..n], searched from the nearer end. Side 1
-// takes the patch that begins at a break, any other the one that ends there.
+// Patch (from 1) of x among brk[0..n]: side 1 takes the patch that begins
+// at a break (brk[k-1] <= x < brk[k]), any other side the one that ends
+// there (brk[k-1] < x <= brk[k]); the first or last patch beyond the ends.
 int PatchOf(int n, const double* brk, double x, int side) {
   int k;
-  if (side == 1) {
-    if (2.0 * x >= brk[0] + brk[n]) {
-      k = n;
-      while (k > 1 && x < brk[k - 1]) --k;
-    } else {
-      k = 1;
-      while (k < n && brk[k] <= x) ++k;
-    }
-  } else {
-    if (2.0 * x > brk[0] + brk[n]) {
-      k = n;
-      while (k > 1 && x <= brk[k - 1]) --k;
-    } else {
-      k = 1;
-      while (k < n && brk[k] < x) ++k;
-    }
-  }
+  zsBrkSpan(n, brk, x, side == 1 ? 1 : -1, &k);
   return k;
 }
 
@@ -190,6 +175,7 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
   const double t = (v - brkv[kv - 1]) / dv;
 
   const long sub = 3L * (mu + 1) * (mv + 1);
+  // The front packet first: coherent points stay in one patch.
   int hit = -1;
   for (int i = 0; i < ipkt_p->maxpch; ++i) {
     if (Pkt(ipkt_p, i)->segu == ku && Pkt(ipkt_p, i)->segv == kv) {
