@@ -334,9 +334,11 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
   }
   // Segment index: flag 1 the segment that begins at a break, any other
   // flag the one that ends there; the first or last beyond the ends.
-  int k;
-  zsBrkSpan(nsgm, brk, t, flag == 1 ? 1 : -1, &k);
-  --k;
+  int k = 0;  // a t that is no number stops the search at the first segment
+  if (t == t) {
+    zsBrkSpan(nsgm, brk, t, flag == 1 ? 1 : -1, &k);
+    --k;
+  }
   const double span = brk[k + 1] - brk[k];
   double s = 0.0;
   double factor = 1.0;

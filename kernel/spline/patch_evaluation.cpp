@@ -66,6 +66,34 @@ void BasisPatch3(int nup, const double* cp, const double* wu, const double* wv, 
   double Nu[MU + 1][MU + 1], Nv[MV + 1][MV + 1];
   yspl::SpanBasis<MU>(wu, u, Ku, Nu);
   yspl::SpanBasis<MV>(wv, v, Kv, Nv);
+  if (nder == 1) {
+    // The point and the first derivatives written out.
+    double R0[MV + 1][3], R1[MV + 1][3];
+    for (int j = 0; j <= MV; ++j) {
+      const double* P = cp + 3L * nup * j;
+      for (int c = 0; c < 3; ++c) {
+        double a0 = 0.0, a1 = 0.0;
+        for (int i = 0; i <= MU; ++i) {
+          a0 += Nu[0][i] * P[3 * i + c];
+          a1 += Nu[1][i] * P[3 * i + c];
+        }
+        R0[j][c] = a0;
+        R1[j][c] = a1;
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      double s0 = 0.0, su = 0.0, sv = 0.0;
+      for (int j = 0; j <= MV; ++j) {
+        s0 += Nv[0][j] * R0[j][c];
+        su += Nv[0][j] * R1[j][c];
+        sv += Nv[1][j] * R0[j][c];
+      }
+      val[c] = s0;
+      val[3 + c] = su;
+      val[6 + c] = sv;
+    }
+    return;
+  }
   // R[a][j]: the u derivative of order a of row j.
   double R[MU + 1][MV + 1][3];
   for (int j = 0; j <= MV; ++j) {

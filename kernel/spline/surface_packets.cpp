@@ -47,6 +47,7 @@ void ToFront(YvfsPktTbl* tbl, int i) {
 // at a break (brk[k-1] <= x < brk[k]), any other side the one that ends
 // there (brk[k-1] < x <= brk[k]); the first or last patch beyond the ends.
 int PatchOf(int n, const double* brk, double x, int side) {
+  if (x != x) return 1;  // no number: the search from the first patch stops at once
   int k;
   zsBrkSpan(n, brk, x, side == 1 ? 1 : -1, &k);
   return k;

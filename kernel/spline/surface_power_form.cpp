@@ -85,18 +85,20 @@ void BicubicCorners(const double* cp, long row, double* coef1, double* coef2, do
 // local arguments x, y (derivatives with respect to them).
 void BicubicValue(const double* a, double x, double y, int n, double* val) {
   if (n <= 1) {
-    // The point and the first derivatives written out.
-    for (int c = 0; c < 3; ++c) {
-      double R[4], Rv[4];
-      for (int k = 0; k < 4; ++k) {
-        const double* e = a + 12 * k + c;
-        R[k] = ((e[9] * y + e[6]) * y + e[3]) * y + e[0];
-        Rv[k] = (3.0 * e[9] * y + 2.0 * e[6]) * y + e[3];
+    // The point and the first derivatives written out, x, y and z side by side.
+    double R[4][3], Rv[4][3];
+    for (int k = 0; k < 4; ++k) {
+      const double* e = a + 12 * k;
+      for (int c = 0; c < 3; ++c) {
+        R[k][c] = ((e[9 + c] * y + e[6 + c]) * y + e[3 + c]) * y + e[c];
+        Rv[k][c] = (3.0 * e[9 + c] * y + 2.0 * e[6 + c]) * y + e[3 + c];
       }
-      val[c] = ((R[3] * x + R[2]) * x + R[1]) * x + R[0];
-      if (n == 1) {
-        val[3 + c] = (3.0 * R[3] * x + 2.0 * R[2]) * x + R[1];
-        val[6 + c] = ((Rv[3] * x + Rv[2]) * x + Rv[1]) * x + Rv[0];
+    }
+    for (int c = 0; c < 3; ++c) val[c] = ((R[3][c] * x + R[2][c]) * x + R[1][c]) * x + R[0][c];
+    if (n == 1) {
+      for (int c = 0; c < 3; ++c) {
+        val[3 + c] = (3.0 * R[3][c] * x + 2.0 * R[2][c]) * x + R[1][c];
+        val[6 + c] = ((Rv[3][c] * x + Rv[2][c]) * x + Rv[1][c]) * x + Rv[0][c];
       }
     }
     return;
