@@ -113,7 +113,7 @@ TEST(LowDegreePatches, AgreeWithTheRecursionToEveryOrder) {
           cp.insert(cp.end(), {i + 0.2 * j, j - 0.1 * i * i, std::cos(0.9 * i + 0.4 * j)});
         }
       }
-      const int nder = 4;
+      for (int nder : {0, 1, 2, 4}) {
       const int cnt = (nder + 1) * (nder + 2) / 2;
       Vec val(3 * cnt), work(static_cast<size_t>(zsPatchWorkSize(3, mu, mv, nder)));
       for (int su = mu + 1; su <= nup; ++su) {
@@ -142,6 +142,7 @@ TEST(LowDegreePatches, AgreeWithTheRecursionToEveryOrder) {
             }
           }
         }
+      }
       }
     }
   }
