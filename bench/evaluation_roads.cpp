@@ -12,7 +12,9 @@
 // on a Bezier-segmented curve, sorted order). After the runs a table gives
 // each road's CPU time per point as a ratio to the reference of its kind
 // and order (the fastest of the repetitions when --benchmark_repetitions
-// is given).
+// is given). On a loaded machine run e.g. --benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true, so that every road and its
+// reference see the same load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
