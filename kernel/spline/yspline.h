@@ -273,3 +273,25 @@ int zvElpVal(int dim, const double* center, const double* base_x,
 int zvfc01(int dim, int deg, int nsgm, const double* cp_ary,
            const double* brk_ary, int period, double prm, int rl_flag,
            double tol_val, double tol_prm, double* cur_p, double* nrm);
+
+// ---------------------------------------------------------------------------
+// Segment forms, sub-surfaces and segment ranges (placeholders until built)
+// ---------------------------------------------------------------------------
+
+// Bezier patch data of a base surface over its own range (rng_flag 0) or
+// over area_p (rng_flag 1): degrees, counts, breaks and the control net of
+// three doubles a point, in work areas the caller frees (WmFreeWk).
+// 0; 1 no rectangle; 2 made over a different rectangle; negative failure.
+int ykpt01(const YBsrf* bsrf_p, int rng_flag, const YParea* area_p, int option, int* mu,
+           int* mv, int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p,
+           double** brkv_p, double** cp_p);
+// Non-rational Bezier segment form of a base curve (work areas the caller
+// frees). 0 on success; non-zero on failure.
+int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
+           int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
+// First and last segment (from 1) that ts..te covers; with period 1 the last
+// may exceed nsgm. 0; negative failure.
+int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period, int* sgm_num);
+// The |sgm2 - sgm1| + 2 break values bounding segments sgm1..sgm2 (numbers
+// above nsgm wrap). 0; negative failure.
+int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out);
