@@ -140,7 +140,7 @@ int ykcbA2(const YCrv* crv_p, int rngflag, double ts_in, double te_in, double* b
     double dir[3] = {0.0, 0.0, 0.0};
     dir[i] = 1.0;
     if (zkclM0(b->dim, atr->lradius, atr->sradius, atr->center, atr->base_x, atr->base_y, ts,
-               te, kO, dir, arc, 0, 0.01, &box[i], &box[i + 3]) < 0)
+               te, kO, dir, arc, 1, 0.01, &box[i], &box[i + 3]) < 0)
       return CurveBoxFail(snap, "zkclM0 error", -9);
   }
   if (snap) Bdgsnp("box", "E", box, 6, 3);
