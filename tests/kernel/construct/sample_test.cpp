@@ -415,3 +415,32 @@ TEST_F(SampleTest, GridBoxesEncloseTheSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace boxtest;
+
+class SampleSnapTest : public KeepTest {};
+
+TEST_F(SampleSnapTest, FailureLinesGoToTheSnapOutput) {
+  SnapStart("62552\n62106\n62109\n62571");
+  YSrf* s = Keep(WmPAlcPlnC(nullptr, 1));
+  ASSERT_NE(WmAllcPa(s), nullptr);
+  *s->parea_p = {1, 0, 0, 1};
+  int pth[4], dev[2], n[2];
+  double v[2];
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ywcalptH0(s, 25.0, 3, 1, pth, dev, n), -9);
+  EXPECT_EQ(zwepccpG1(0, 0, 1, v), -1);
+  const double t[2] = {0, 1}, z[2] = {0, 0}, r[2] = {1, 1}, o[3] = {0, 0, 0};
+  int num;
+  EXPECT_EQ(zwclpclG0(t, z, r, o, o, o, o, 1, 0, &num, v, nullptr), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string out = SnapStop();
+  EXPECT_TRUE(Has(out, "PAREA error 1")) << out;
+  EXPECT_TRUE(Has(out, " dev < 1. error ")) << out;
+  EXPECT_TRUE(Has(out, " div is 0. error. ")) << out;
+  EXPECT_TRUE(Has(out, "STATUS = -9 ")) << out;
+}
+
+}  // namespace

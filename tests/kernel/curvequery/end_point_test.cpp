@@ -102,3 +102,26 @@ TEST_F(EndPointTest, MissingCurveFails) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace boxtest;
+
+class EndPointRangeTest : public KeepTest {};
+
+// A range the end inquiry refuses counts as a curve without ends: 0 and the
+// flag 0, as callers of the test expect of a degenerate piece.
+TEST_F(EndPointRangeTest, RefusedRangeGivesNoEnd) {
+  const double p1[3] = {0, 0, 0}, p2[3] = {2, 0, 0}, tol[2] = {1e-3, 1e-4};
+  YCrv* l = nullptr;
+  ASSERT_EQ(ygln01(3, p1, p2, tol, &l), 0);
+  Keep(l);
+  l->prm_range_p->te = l->prm_range_p->ts;
+  int flag = 9;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(yktp00(l, p1, tol, &flag), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(flag, 0);
+}
+
+}  // namespace
