@@ -182,6 +182,35 @@ TEST_F(BoxTest, BezierCurveBoxHoldsItsRange) {
   }
 }
 
+// A closed periodic Bezier curve: ranges across the seam and ranges of
+// nearly a period.
+TEST_F(BoxTest, PeriodicBezierCurveBoxAcrossItsSeam) {
+  int sg[2];
+  const double brk[2] = {0, 1};
+  testing::internal::CaptureStdout();
+  const bool ready = zwrngfcH0(0.2, 0.8, brk, 1, 0, sg) == 0;
+  const std::string noise = testing::internal::GetCapturedStdout();
+  if (!ready) GTEST_SKIP() << "segment ranges not in this build: " << noise;
+  const double cp[30] = {0, 0, 0, 1, 0, 1,  2, 1, 0, 3, 2, 0, 3, 3, -1,
+                         2, 4, 0, 1, 4, 2,  0, 3, 0, -1, 0, -1, 0, 0, 0};
+  const double br[4] = {0, 1, 2, 3};
+  YCrv* f = nullptr;
+  ASSERT_EQ(ygfc00(3, 3, 3, cp, br, 1, kTol, &f), 0);
+  Keep(f);
+  double b[6];
+  ASSERT_EQ(ykcbA3(f, 1, 2.5, 3.5, b), 0);
+  Box s = Sampled(f, 2.5, 3.5, 4000);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_LE(b[i], s[i] + 1e-12) << i;
+    EXPECT_GE(b[i + 3], s[i + 3] - 1e-12) << i;
+  }
+  // Nearly a whole period: the box of all the control points.
+  ASSERT_EQ(ykcbA3(f, 1, 0.2, 0.2 + 3 - 1e-7, b), 0);
+  Box all = EmptyBox();
+  for (int k = 0; k < 10; ++k) Widen(all, cp + 3 * k);
+  ExpectBoxNear(b, all, 0.0, "all control points");
+}
+
 // ---------------------------------------------------------------------------
 // Surface boxes
 // ---------------------------------------------------------------------------
