@@ -396,6 +396,109 @@ TEST_F(BoxTest, SampleRouteEnclosesTheSurface) {
   }
 }
 
+// A bilinear free surface of 3 x 2 patches over a 4 x 3 net, boxed on the
+// patch route (a kind outside the named ones). Net points (0, 0) and (3, 2)
+// rise to z = 5; point (1, 2) lies far out at y = 10.
+class PatchWindowTest : public BoxTest {
+ protected:
+  YSrf* Net() {
+    YSrf* s = Keep(WmPAlcFsfC(nullptr, 1, YBSPLARY, 1, 1, 4, 3, 3, 2, YNRAT, YNRAT, YNO, YOPEN,
+                              YOPEN, 1, 1, 0));
+    EXPECT_NE(s, nullptr);
+    s->mtype = static_cast<YeMtyp>(9);
+    s->pareaf = YNCONS;
+    YSrfExp* x = s->bsrf_p->srf_exp_p;
+    YSrfBsplAry* a = x->srf_bspl_ary_p;
+    for (int i = 0; i <= 3; ++i) a->brku_p[i] = i;
+    for (int j = 0; j <= 2; ++j) a->brkv_p[j] = j;
+    int nk = 0;
+    EXPECT_EQ(zbbs91(1, 3, YOPEN, 1, a->brku_p, nullptr, 6, a->knotu_p, &nk), 0);
+    EXPECT_EQ(zbbs91(1, 2, YOPEN, 1, a->brkv_p, nullptr, 5, a->knotv_p, &nk), 0);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 4; ++i) {
+        double* p = a->bspl_cp_p + 3 * (4 * j + i);
+        p[0] = i;
+        p[1] = (i == 1 && j == 2) ? 10 : j;
+        p[2] = ((i == 0 && j == 0) || (i == 3 && j == 2)) ? 5 : 0;
+      }
+    return s;
+  }
+  // Skips the test while the patch data of surfaces is not built.
+  bool Ready(YSrf* s, std::string* noise) {
+    int mu, mv, nup, nvp, nsu, nsv;
+    double *bu = nullptr, *bv = nullptr, *cp = nullptr;
+    testing::internal::CaptureStdout();
+    const int st =
+        ykpt01(s->bsrf_p, 0, nullptr, 0, &mu, &mv, &nup, &nvp, &nsu, &nsv, &bu, &bv, &cp);
+    *noise = testing::internal::GetCapturedStdout();
+    for (double* p : {bu, bv, cp})
+      if (p != nullptr) WmFreeWk(p);
+    return st >= 0;
+  }
+  // A boundary of one line whose cached box is b.
+  void Boundary(YSrf* s, const Box& b) {
+    const std::int32_t form = YREG, n = 1;
+    ASSERT_NE(WmAllcCbSg(1, s, 1, &form, &n), nullptr);
+    const double p1[3] = {b[0], b[1], b[2]}, p2[3] = {b[3], b[4], b[5]};
+    ASSERT_EQ(ygln01(3, p1, p2, kTol, &s->cbnd_p->sgm_p->crv_p), 0);
+    CacheBox(s->cbnd_p->sgm_p->crv_p, b);
+  }
+  // The box of patch (iu, iv) widened by tol.
+  static Box PatchBox(const YSrf* s, int iu, int iv) {
+    const double* cp = s->bsrf_p->srf_exp_p->srf_bspl_ary_p->bspl_cp_p;
+    Box b = EmptyBox();
+    for (int j = iv - 1; j <= iv; ++j)
+      for (int i = iu - 1; i <= iu; ++i) Widen(b, cp + 3 * (4 * j + i));
+    for (int i = 0; i < 3; ++i) {
+      b[i] -= kTol[0];
+      b[i + 3] += kTol[0];
+    }
+    return b;
+  }
+};
+
+TEST_F(PatchWindowTest, EveryPatchInsideTheWindowCounts) {
+  YSrf* s = Net();
+  std::string noise;
+  if (!Ready(s, &noise)) GTEST_SKIP() << "patch data of surfaces not in this build: " << noise;
+  // A slab at z = 5 meets patches (1, 1) and (3, 2) only.
+  Boundary(s, {0, 0, 4.9, 3, 2, 5.1});
+  double b[6];
+  ASSERT_EQ(yksb00(s, kTol, b), 0);
+  Box want = {0 - 1e-8, 0 - 1e-8, 4.9 - 1e-8, 3 + 1e-8, 2 + 1e-8, 5.1 + 1e-8};
+  for (int iv = 1; iv <= 2; ++iv)
+    for (int iu = 1; iu <= 3; ++iu) {
+      const Box p = PatchBox(s, iu, iv);
+      Widen(want, p.data());
+      Widen(want, p.data() + 3);
+    }
+  ExpectBoxNear(b, want, 1e-14, "window 1..3 x 1..2");
+  EXPECT_NEAR(b[4], 10 + kTol[0], 1e-14);
+}
+
+TEST_F(PatchWindowTest, OnePatchOrNoneInTheWindow) {
+  YSrf* s = Net();
+  std::string noise;
+  if (!Ready(s, &noise)) GTEST_SKIP() << "patch data of surfaces not in this build: " << noise;
+  // Around net point (0, 0) at z = 5: patch (1, 1) alone.
+  Boundary(s, {-0.1, -0.1, 4.9, 0.1, 0.1, 5.1});
+  double b[6];
+  ASSERT_EQ(yksb00(s, kTol, b), 0);
+  Box want = PatchBox(s, 1, 1);
+  const double slab[6] = {-0.1 - 1e-8, -0.1 - 1e-8, 4.9 - 1e-8, 0.1 + 1e-8, 0.1 + 1e-8, 5.1 + 1e-8};
+  Widen(want, slab);
+  Widen(want, slab + 3);
+  ExpectBoxNear(b, want, 1e-14, "patch (1, 1) and the boundary");
+  // Far from the surface: the boundary box alone.
+  WmFreeCbS2(s->cbnd_p);
+  s->cbnd_p = nullptr;
+  s->n_bnd = 0;
+  Boundary(s, {20, 20, 20, 21, 21, 21});
+  ASSERT_EQ(yksb00(s, kTol, b), 0);
+  ExpectBoxNear(b, {20 - 1e-8, 20 - 1e-8, 20 - 1e-8, 21 + 1e-8, 21 + 1e-8, 21 + 1e-8}, 1e-14,
+                "boundary only");
+}
+
 TEST(FrameBox, AxesAndFlags) {
   const double pts[9] = {1, 0, 0, 0, 2, 0, 0, 0, 3};
   const double o[3] = {1, 1, 1};
