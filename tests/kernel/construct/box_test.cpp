@@ -499,6 +499,103 @@ TEST_F(PatchWindowTest, OnePatchOrNoneInTheWindow) {
                 "boundary only");
 }
 
+// Swept surfaces of a circular profile on the sample route.
+class SweptBoxTest : public BoxTest {
+ protected:
+  // Gives the profile of s a circle about c with axes x, y and radius r.
+  static void CircleProfile(YSrf* s, YCrv* crv, const V3& c, const V3& x, const V3& y,
+                            double r) {
+    (void)s;
+    crv->ltyp = YCIRCLE;
+    crv->prm_range_p->range_flag = YALL;
+    crv->bcrv_p->ctyp = YBCIRCLE;
+    crv->bcrv_p->dim = 3;
+    crv->bcrv_p->prm_form = YRADEXP;
+    auto* a = static_cast<YCirAtr*>(crv->bcrv_p->attribute_u);
+    for (int i = 0; i < 3; ++i) {
+      a->center[i] = c[i];
+      a->base_x[i] = x[i];
+      a->base_y[i] = y[i];
+    }
+    a->radius = r;
+  }
+  // The box on the sample route holds dense surface samples and overshoots
+  // them by less than slack.
+  static void ExpectEncloses(YSrf* s, double slack) {
+    double b[6];
+    ASSERT_EQ(yksbM00(s, kTol, b), 0);
+    const YParea* a = s->parea_p;
+    Box smp = EmptyBox();
+    for (int j = 0; j <= 90; ++j)
+      for (int i = 0; i <= 90; ++i) {
+        const double uv[2] = {a->su + (a->eu - a->su) * i / 90, a->sv + (a->ev - a->sv) * j / 90};
+        double val[3];
+        ASSERT_EQ(yvsf13(s->bsrf_p, uv, 0, -1, -1, val), 0);
+        Widen(smp, val);
+        ExpectInside(b, val, 0.0, "surface point");
+      }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LT(smp[i] - b[i], slack) << i;
+      EXPECT_LT(b[i + 3] - smp[i + 3], slack) << i;
+    }
+  }
+  // Skips the test while the foot on a line is not built.
+  static bool FootReady(std::string* noise) {
+    const double p[3] = {1, 1, 0}, d[3] = {1, 0, 0}, o[3] = {0, 0, 0};
+    double prm, foot[3], len;
+    testing::internal::CaptureStdout();
+    const int st = zhplG0(p, d, o, 1e-6, &prm, foot, &len);
+    *noise = testing::internal::GetCapturedStdout();
+    return st >= 0;
+  }
+};
+
+TEST_F(SweptBoxTest, TabulatedCircleOnTheSampleRoute) {
+  YSrf* s = Keep(WmPAlcTabC(nullptr, 1, YBCIRCLE, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  ASSERT_NE(s, nullptr);
+  auto* atr = static_cast<YTbcAtr*>(s->bsrf_p->attribute_u);
+  CircleProfile(s, atr->crv_p, {1, 2, 3}, {0.6, 0, 0.8}, {0, 1, 0}, 1.5);
+  const double nv[3] = {0.8, 0, -0.6};
+  for (int i = 0; i < 3; ++i) atr->norm_vec[i] = nv[i];
+  ASSERT_NE(WmAllcPa(s), nullptr);
+  *s->parea_p = {0.5, 4.5, -1, 2};
+  s->pareaf = YCONBND;
+  ExpectEncloses(s, 0.02);
+}
+
+TEST_F(SweptBoxTest, RevolvedCircleAndSphereOnTheSampleRoute) {
+  std::string noise;
+  if (!FootReady(&noise)) GTEST_SKIP() << "foot on a line not in this build: " << noise;
+  YSrf* r = Keep(WmPAlcRvlC(nullptr, 1, YBCIRCLE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  ASSERT_NE(r, nullptr);
+  auto* ra = static_cast<YRvlAtr*>(r->bsrf_p->attribute_u);
+  // A torus: the circle about (3, 0, 0) in the xz plane turned about z.
+  CircleProfile(r, ra->crv_p, {3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0);
+  ra->rlflag = YRIGHT;
+  const double ax[3] = {0, 0, 1}, o[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    ra->rev_vec[i] = ax[i];
+    ra->pnt[i] = o[i];
+  }
+  ASSERT_NE(WmAllcPa(r), nullptr);
+  *r->parea_p = {0.3, 4.0, -1.0, 2.5};
+  r->pareaf = YCONBND;
+  {
+    SCOPED_TRACE("torus");
+    ExpectEncloses(r, 0.05);
+  }
+  YSrf* sp = Keep(WmPAlcSphC(nullptr, 1));
+  auto* sa = static_cast<YSphAtr*>(sp->bsrf_p->attribute_u);
+  *sa = {YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5, sa->pole_inf_p};
+  ASSERT_NE(WmAllcPa(sp), nullptr);
+  *sp->parea_p = {0, 2 * kPi, -kPi / 2, kPi / 2};
+  sp->pareaf = YCONBND;
+  {
+    SCOPED_TRACE("sphere");
+    ExpectEncloses(sp, 0.05);
+  }
+}
+
 TEST(FrameBox, AxesAndFlags) {
   const double pts[9] = {1, 0, 0, 0, 2, 0, 0, 0, 3};
   const double o[3] = {1, 1, 1};
