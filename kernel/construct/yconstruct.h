@@ -1,7 +1,10 @@
 // Construction and editing of the kernel's curves: lines, circles and arcs
 // with their canonical read-outs, the circular arc through three points,
 // free-form curves from B-spline data, reversal of a curve and the
-// transforms of curves by a matrix or a translation.
+// transforms of curves by a matrix or a translation; the makers of line
+// segments, bounded planes, ellipses and elliptic arcs from entity numbers
+// and the points along a line segment. Boxes and sample points are in
+// kernel/construct/yboxes.h.
 //
 // Conventions:
 // - dim is 2 or 3; points and vectors of dim doubles are read on their first
