@@ -195,8 +195,8 @@ int NSkvnSlvMan(int argc, char** argv) {
   }
   // Without the memory manager nothing can run: the run stops here.
   if (BmInit(4096) != 0) {
-    std::printf("### %s ERROR : the memory manager cannot start (BmStatus = %d): "
-                "not enough virtual memory for its region\n",
+    std::printf("### %s ERROR : the memory manager cannot start (BmStatus = %d): not enough "
+                "virtual memory for its region, or pool settings (BM...BIT) it cannot use\n",
                 prog, BmStatus);
     std::fflush(stdout);
     return kSlvNoMemMgr;

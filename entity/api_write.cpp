@@ -207,7 +207,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
     errtyp = 10;
   } else if (rtnv == 0) {
     if ((rtnv = NSapiChgAryEt(rec, room)) != 0) errtyp = 14;
-  } else if ((tmp = static_cast<unsigned char*>(BmCAllocArea(75173, size * 4))) == nullptr) {
+  } else if ((tmp = static_cast<unsigned char*>(BmCAllocAry(75173, size, 4))) == nullptr) {
     errtyp = 11;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAryEt(rec, tmp)) != 0) {
