@@ -4,10 +4,52 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <set>
+#include <sstream>
+
 #include "base/bm.h"
 #include "tests/support/test_dirs.h"
 
 namespace korvan_test {
+namespace {
+
+// The user rows of a fresh memory-use report, written aside so that a
+// test's own "memorylog" stays as it was.
+std::string UserRows() {
+  if (BmHeldNow().areas == 0 && BmHeldNow().fpages == 0 && BmHeldNow().vpages == 0) return "";
+  const bool had = FileExists("memorylog");
+  const std::string own = had ? ReadFile("memorylog") : "";
+  ::remove("memorylog");
+  BmWrtLog();
+  std::string report = ReadFile("memorylog");
+  ::remove("memorylog");
+  if (had) WriteFile("memorylog", own);
+  const std::size_t head = report.find("   user-id");
+  if (head == std::string::npos) return "";
+  report = report.substr(head);
+  return report.substr(0, report.find("BmMain"));
+}
+
+// Areas and pages held per user id.
+std::map<std::int32_t, BmHeld> ByUser(const std::string& rows) {
+  std::map<std::int32_t, BmHeld> m;
+  std::istringstream in(rows);
+  std::string line;
+  std::getline(in, line);  // heading
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::int32_t uid = 0, asz = 0, fsz = 0;
+    BmHeld h;
+    if (ls >> uid >> h.areas >> asz >> h.fpages >> fsz >> h.vpages) m[uid] = h;
+  }
+  return m;
+}
+
+bool Same(const BmHeld& a, const BmHeld& b) {
+  return a.areas == b.areas && a.fpages == b.fpages && a.vpages == b.vpages;
+}
+
+}  // namespace
 
 BmHeld BmHeldNow() {
   BmHeld h;
@@ -16,29 +58,35 @@ BmHeld BmHeldNow() {
 }
 
 void BmHeldCheck::Note() {
-  at_ = BmHeldNow();
+  at_ = ByUser(UserRows());
   noted_ = true;
 }
 
-bool BmHeldCheck::Check() {
+bool BmHeldCheck::Check() { return Check({}); }
+
+bool BmHeldCheck::Check(std::initializer_list<std::int32_t> keep) {
   if (!noted_) return true;
   noted_ = false;
-  BmHeld now = BmHeldNow();
-  if (now.areas == at_.areas && now.fpages == at_.fpages && now.vpages == at_.vpages) return true;
-  // The memory-use report names the user ids of what is left; it is
-  // written aside so that a test's own "memorylog" stays as it was.
-  std::string own = ReadFile("memorylog");
-  bool had = FileExists("memorylog");
-  ::remove("memorylog");
-  BmWrtLog();
-  std::string report = ReadFile("memorylog");
-  report = report.substr(0, report.find("BmMain"));  // the user rows only
-  ::remove("memorylog");
-  if (had) WriteFile("memorylog", own);
-  ADD_FAILURE() << "memory manager entries left behind: areas " << at_.areas << " -> "
-                << now.areas << ", fixed pages " << at_.fpages << " -> " << now.fpages
-                << ", variable pages " << at_.vpages << " -> " << now.vpages << "\n"
-                << report;
+  const std::string rows = UserRows();
+  const std::map<std::int32_t, BmHeld> now = ByUser(rows);
+  const std::set<std::int32_t> kept(keep);
+  std::set<std::int32_t> uids;
+  for (const auto& [uid, h] : at_) uids.insert(uid);
+  for (const auto& [uid, h] : now) uids.insert(uid);
+  std::ostringstream diff;
+  for (std::int32_t uid : uids) {
+    if (kept.count(uid) != 0) continue;
+    const auto a = at_.find(uid);
+    const auto n = now.find(uid);
+    const BmHeld before = a != at_.end() ? a->second : BmHeld{};
+    const BmHeld after = n != now.end() ? n->second : BmHeld{};
+    if (Same(before, after)) continue;
+    diff << "  user id " << uid << ": areas " << before.areas << " -> " << after.areas
+         << ", fixed pages " << before.fpages << " -> " << after.fpages << ", variable pages "
+         << before.vpages << " -> " << after.vpages << "\n";
+  }
+  if (diff.str().empty()) return true;
+  ADD_FAILURE() << "memory manager entries left behind:\n" << diff.str() << rows;
   return false;
 }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <string>
 
 namespace korvan_test {
@@ -26,10 +28,13 @@ class BmHeldCheck {
   // Adds a test failure when the counts differ from the noted ones; true
   // when they are the same (or nothing was noted).
   bool Check();
+  // The same, leaving out what the user ids in keep hold: records that
+  // live for the whole run by design (the driver's case records, say).
+  bool Check(std::initializer_list<std::int32_t> keep);
 
  private:
   bool noted_ = false;
-  BmHeld at_;
+  std::map<std::int32_t, BmHeld> at_;
 };
 
 }  // namespace korvan_test
