@@ -659,7 +659,7 @@ int Flat(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n,
     case M_SGM:
       SetNat(dst, s, p->ref, nullptr);
       if (here && len > 0) {
-        void* a = BmCAllocArea(w->uid, static_cast<std::int32_t>(len));
+        void* a = BmCAllocAry(w->uid, len, 1);
         if (a == nullptr) return -1;
         SetNat(dst, s, p->ref, a);
       }
@@ -783,7 +783,7 @@ int Sub(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n, bo
     case M_SGM: {
       SetNat(dst, s, p->ref, nullptr);
       if (!here || n == 0) return 0;
-      void* a = BmCAllocArea(w->uid, static_cast<std::int32_t>(n * ns));
+      void* a = BmCAllocAry(w->uid, n, ns);
       if (a == nullptr) return -1;
       SetNat(dst, s, p->ref, a);
       // The record keeps the count its areas were made for, so that it can

@@ -39,6 +39,10 @@ class BdgWatchTest : public BdgTest {
     for (int i = 0; i < 16; ++i) words_[i] = i + 1;
     g_body = nullptr;
   }
+  void TearDown() override {
+    if (words_ != nullptr) BmFreeArea(words_);
+    BdgTest::TearDown();
+  }
   std::int32_t* words_ = nullptr;
   std::int32_t outside_ = 0;  // on the stack: not held by the memory manager
 };

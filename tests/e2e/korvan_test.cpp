@@ -125,6 +125,21 @@ TEST(Korvan, WithoutTheParameterFileItShowsTheUsage) {
   }
 }
 
+// Pools that cannot start (here a largest block beyond what the sizes hold;
+// an address-space limit too small for any region does the same): the run
+// stops at once with one line and its own status, touching nothing.
+TEST(Korvan, WithoutTheMemoryManagerTheRunStopsAtOnce) {
+  WriteFile("case.txt", "BEGIN_PARAMETER\n");
+  RunResult r = Korvan({"case.txt"}, {{"BMMAXBIT", "31"}, {"SNAPOUT", "snap.out"},
+                                      {"BATCHF", "batch.log"}});
+  EXPECT_EQ(r.exitCode, 256 - 7);
+  EXPECT_EQ(r.out, std::string("### ") + KORVAN_EXE +
+                       " ERROR : the memory manager cannot start (BmStatus = -3): not enough "
+                       "virtual memory for its region, or pool settings (BM...BIT) it cannot "
+                       "use\n");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"case.txt"});
+}
+
 TEST(Korvan, ParameterFileWithErrorsEndsInInit) {
   WriteFile("case.txt",
             "BEGIN_PARAMETER\r\n"

@@ -11,6 +11,7 @@ class AtrStored : public AtrTest {};
 // Relinking reads the fixed part and the parts the counts ask for, nothing
 // more: the exact extent relinks, every shorter size is refused.
 TEST_F(AtrStored, TruncatedFormsAreRefused) {
+  entenc::NoSpareTail parts_only;
   for (const Sample& s : AllSamples()) {
     // Element paths without points still get their (empty) place.
     Exact full = ExactCopy(s.enc);
@@ -30,7 +31,7 @@ TEST_F(AtrStored, TruncatedFormsAreRefused) {
   }
 }
 
-// A spare tail behind the last part is allowed.
+// A spare tail behind the last part is allowed, also beyond the rounding.
 TEST_F(AtrStored, SpareTailIsAccepted) {
   Sample fc = FCrv(2, 5, 2, 0);
   entenc::Bytes e = fc.enc;
@@ -86,6 +87,7 @@ const BadCount kBad[] = {
 };
 
 TEST_F(AtrStored, CountsThatDoNotFitAreRefused) {
+  entenc::NoSpareTail parts_only;
   for (const BadCount& c : kBad) {
     Sample s = c.make();
     entenc::Bytes e = s.enc;
