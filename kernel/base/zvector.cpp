@@ -25,7 +25,7 @@ double zqVecLen(int n, const double* v) {
     const double a = std::fabs(v[i]);
     if (a > m) m = a;
   }
-  if (m == 0.0 || std::isinf(m)) return m + s * 0.0;  // 0, inf, or NaN when a component is NaN
+  if (m == 0.0 || std::isinf(m)) return std::isnan(s) ? s : m;  // NaN when a component is
   double t = 0.0;
   for (int i = 0; i < n; ++i) {
     const double q = v[i] / m;
