@@ -215,7 +215,8 @@ void MemTrc(const char* line) {
     // at the end of that memory, and at kWatchWords words at most.
     std::int32_t words = w.words < kWatchWords ? w.words : kWatchWords;
     for (std::int32_t k = 1; k < words; ++k) {
-      if (!BmInqHeld(reinterpret_cast<const void*>(start + static_cast<std::uintptr_t>(k) * 4), 4)) {
+      const std::uintptr_t a = start + static_cast<std::uintptr_t>(k) * 4;
+      if (!BmInqHeld(reinterpret_cast<const void*>(a), 4)) {
         words = k;
         break;
       }
