@@ -54,7 +54,7 @@ bool kcalModel(const NSprmfLine* l, const char* prefix, char* fil, double mtx[4]
     if (!ok) return false;
   }
   for (int i = 0; i < 3; ++i) {
-    double len = zqVecLen(3, mtx[i]);
+    double len = zqVecNorm(3, mtx[i]);
     // A row of length zero stays as given: there is no direction to keep.
     if (len > 0.0)
       for (int j = 0; j < 3; ++j) mtx[i][j] /= len;

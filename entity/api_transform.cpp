@@ -75,7 +75,7 @@ int TrnPath(const double* m, NScmnfPath* r, const char* word) {
     std::memcpy(a, r->tlaxis, sizeof a);
   }
   Dir(m, a);
-  const double len = zqVecLen(3, a);  // a stored axis may hold any size
+  const double len = zqVecNorm(3, a);  // a stored axis may hold any size
   if (len > 0.0) {
     for (double& c : a) c /= len;
   }

@@ -23,8 +23,8 @@ int zqvt05(int n, const double* a, const double* b, double* angle) {
   } else {
     // Out of the safe range the sums overflow or underflow: work with each
     // vector scaled by its largest component.
-    la = zqVecLen(n, a);
-    lb = zqVecLen(n, b);
+    la = zqVecNorm(n, a);
+    lb = zqVecNorm(n, b);
     if (!(la > kZDblMin) || !(lb > kZDblMin) || !(la * lb > kZDblMin) || std::isinf(la) ||
         std::isinf(lb))
       return -2;

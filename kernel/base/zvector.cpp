@@ -16,7 +16,7 @@ constexpr double kZSumLo = 1.0e-290;
 constexpr double kZSumHi = 1.0e290;
 }  // namespace
 
-double zqVecLen(int n, const double* v) {
+double zqVecNorm(int n, const double* v) {
   double s = 0.0;
   for (int i = 0; i < n; ++i) s += v[i] * v[i];
   if (s > kZSumLo && s < kZSumHi) return std::sqrt(s);
@@ -50,7 +50,7 @@ int zqvt02(int n, const double* a, const double* b, double* dot) {
 
 int zqvt06(int n, const double* v, double* len) {
   if (n <= 0) return -1;
-  *len = zqVecLen(n, v);
+  *len = zqVecNorm(n, v);
   return 0;
 }
 
@@ -60,7 +60,7 @@ int zqvt04(int n, const double* v, double* len, double* unit) {
   for (int i = 0; i < n; ++i) s += v[i] * v[i];
   if (s >= kZUnitMin2) {
     // A sum that overflowed: the scaled length.
-    const double l = s < kZSumHi ? std::sqrt(s) : zqVecLen(n, v);
+    const double l = s < kZSumHi ? std::sqrt(s) : zqVecNorm(n, v);
     *len = l;
     for (int i = 0; i < n; ++i) unit[i] = v[i] / l;
     return 0;
@@ -103,7 +103,7 @@ int zqvt09(int n, const double* a, const double* b, double* dist, double* unit) 
     unit[i] = d;
     s += d * d;
   }
-  const double l = s > kZSumLo && s < kZSumHi ? std::sqrt(s) : zqVecLen(n, unit);
+  const double l = s > kZSumLo && s < kZSumHi ? std::sqrt(s) : zqVecNorm(n, unit);
   *dist = l;
   if (l < 1.0e-18) return 1;
   for (int i = 0; i < n; ++i) unit[i] /= l;
@@ -114,7 +114,7 @@ int znpp00(int dim, const double* p, const double* q, double* dist) {
   if (dim != 2 && dim != 3) return -1;
   double d[3];
   for (int i = 0; i < dim; ++i) d[i] = p[i] - q[i];
-  *dist = zqVecLen(dim, d);
+  *dist = zqVecNorm(dim, d);
   return 0;
 }
 

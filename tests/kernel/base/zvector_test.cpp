@@ -89,7 +89,7 @@ TEST(ZVectorTest, NormalisationThresholdIsOnTheSquaredLength) {
 TEST(ZVectorTest, HugeAndTinyVectorsKeepLengthAndDirection) {
   for (double k : {1e-200, 1e-160, 1e150, 1e160, 1e200, 1e300}) {
     const double v[3] = {3.0 * k, 0.0, -4.0 * k};
-    const double len = zqVecLen(3, v);
+    const double len = zqVecNorm(3, v);
     EXPECT_NEAR(len / (5.0 * k), 1.0, 1e-15) << k;
     double l6 = 0.0;
     ASSERT_EQ(zqvt06(3, v, &l6), 0);
@@ -119,10 +119,10 @@ TEST(ZVectorTest, HugeAndTinyVectorsKeepLengthAndDirection) {
   }
   // The plain range gives exactly what the plain formula gives.
   const double w[3] = {1.0, 2.0, 2.0};
-  EXPECT_EQ(zqVecLen(3, w), 3.0);
-  EXPECT_EQ(zqVecLen(0, w), 0.0);
+  EXPECT_EQ(zqVecNorm(3, w), 3.0);
+  EXPECT_EQ(zqVecNorm(0, w), 0.0);
   const double inf[2] = {INFINITY, 1.0};
-  EXPECT_TRUE(std::isinf(zqVecLen(2, inf)));
+  EXPECT_TRUE(std::isinf(zqVecNorm(2, inf)));
 }
 
 TEST(ZVectorTest, UnitDirectionThresholdIsOnTheDistance) {
