@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {
