@@ -2,6 +2,7 @@
 // counts of a source record (the reversal of a record fills it).
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Copy of a record of any form into a segment-form record that
 // NSapiAlcSgmEt made for it; the bytes that are not carried stay zero.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Id qualification: the model slot goes into the top 8 bits of every entity
 // id that a record read from a figure file carries.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // there, in layout order (sub-records after their own parts), then the
 // attribute record. The head stays with the caller.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

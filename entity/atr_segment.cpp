@@ -2,6 +2,7 @@
 // lie in zero-filled areas of their own, made for the counts of a source.
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // (the size the page file and the model-size budget count) and the size in
 // memory of the record that relinking a stored form gives.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // topology blocks, and the close that writes the directory, the name table
 // and, last, the header. Blocks go through a write buffer of 327,680 bytes;
 // a larger block is written straight to the file.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -164,9 +165,10 @@ int NSfigPutOpn(const char* hnameA, const char* fnameA) {
     return NSfigErr(-999);
   }
   char text[64];
-  if (std::strftime(text, sizeof text, "%Y/%m/%d-%H:%M:%S", &tm) > 0) {
-    std::strncpy(h->ctime, text, sizeof h->ctime - 1);
-  }
+  // The header is zero-filled: the text goes in cut to the field, which
+  // keeps its terminating zero.
+  std::size_t len = std::strftime(text, sizeof text, "%Y/%m/%d-%H:%M:%S", &tm);
+  std::memcpy(h->ctime, text, std::min(len, sizeof h->ctime - 1));
 
   wf.dirtbl = static_cast<NSfigDirEnt*>(std::calloc(NSFIG_DIRSTP, sizeof(NSfigDirEnt)));
   wf.namtbl = static_cast<NSfigNamEnt*>(std::calloc(NSFIG_NAMSTP, sizeof(NSfigNamEnt)));
