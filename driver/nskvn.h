@@ -5,7 +5,15 @@
 
 #include <cstdint>
 
-#include "driver/nskvn_svc.h"
+#include "common/nscmn.h"
+#include "entity/nsapi.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/pathout/nskvn_out.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 struct NSatrTool;  // the tool shape record of the figure file (entity/nsatr.h)
 

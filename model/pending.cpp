@@ -2,7 +2,7 @@
 // Each prints one line and returns its failure value.
 #include <cstdio>
 
-#include "driver/nskvn_svc.h"
+#include "model/nsglb.h"
 
 namespace {
 int NotAvailable(const char* name) {

@@ -2,7 +2,7 @@
 // Each prints one line and returns its failure value.
 #include <cstdio>
 
-#include "driver/nskvn_svc.h"
+#include "projection/nsprj.h"
 
 int NSprjSetCalTl(NSkvnfCalCnd*) {
   std::printf("\n### %s ERROR: not available in this build\n", "NSprjSetCalTl");

@@ -2,7 +2,7 @@
 // Each prints one line and returns its failure value.
 #include <cstdio>
 
-#include "driver/nskvn_svc.h"
+#include "machining/clmake/nskvn_clm.h"
 
 int NSkvnMakMclmn(int, NSkvnfBndLine*, NSkvnfMidGudHd*, NSkvnfDivAreaHd*) {
   std::printf("\n### %s ERROR: not available in this build\n", "NSkvnMakMclmn");
