@@ -144,7 +144,7 @@ int NSkvnSetIni(NSkvnfPrmSet* root) {
   if (cal->toolSetSP->toolSP == nullptr) {
     NSatrTool* tool = NewRec<NSatrTool>();
     if (tool == nullptr) return -10;
-    tool->type = 1200;
+    tool->type = NSATR_TOOL;
     tool->tltyp = 1;
     tool->tllng1 = 0.0;
     tool->tllng2 = 0.0;

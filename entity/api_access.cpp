@@ -99,7 +99,7 @@ int NSapiGetEnt(std::int32_t entid) {
   std::int32_t type = 0, d = 0;
   if (ReadData(fd, k, &type, &d, &data, &rtnv) != 0 || type != e->type) {
     errtyp = 11;
-  } else if (type == 320 || type == 330) {
+  } else if (type == NSATR_TBL || type == NSATR_REV) {
     // The generating curve is an entity of the same file; the store form
     // carries it behind the surface.
     std::int32_t crvno = 0, ctyp = 0, cd = 0;
@@ -198,7 +198,7 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
     errtyp = 13;
   }
   if (copy != nullptr) {
-    if (e->type == 1720) {
+    if (e->type == NSATR_BSTR) {
       std::free(copy);
     } else {
       BmFreeArea(copy);

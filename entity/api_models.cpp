@@ -98,16 +98,16 @@ int ReadTopo(NSapiIdTbl* t, std::int32_t fd, std::int32_t lopsiz, std::int32_t b
   // The tables belong to the entry as soon as they exist, so that a
   // refused model releases them with the entry.
   void* p = nullptr;
-  int rc = ReadTop(fd, 2100, lopsiz, 8, &p, &t->numlop);
+  int rc = ReadTop(fd, NSATR_TOPLOP, lopsiz, 8, &p, &t->numlop);
   t->lpSP = static_cast<NSapiTopLop*>(p);
   t->maxlop = t->numlop;
   if (rc == 0) {
-    rc = ReadTop(fd, 2200, bndsiz, 40, &p, &t->numbnd);
+    rc = ReadTop(fd, NSATR_TOPBND, bndsiz, 40, &p, &t->numbnd);
     t->bdSP = static_cast<NSapiTopBnd*>(p);
     t->maxbnd = t->numbnd;
   }
   if (rc == 0) {
-    rc = ReadTop(fd, 2300, vtxsiz, 8, &p, &t->numvtx);
+    rc = ReadTop(fd, NSATR_TOPVTX, vtxsiz, 8, &p, &t->numvtx);
     t->vtSP = static_cast<NSapiTopVtx*>(p);
     t->maxvtx = t->numvtx;
   }

@@ -67,7 +67,7 @@ int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgi
   if (!NSapiStarted()) return NSatrEnd(snap, -1);
   NSentRec* rec = nullptr;
   if (NSapiGetGeo(csfid, 1, &rec) != 0) return NSatrEnd(snap, -999);
-  if (rec->type != 500) {
+  if (rec->type != NSATR_SRFSET) {
     NSapiWkFree01(1, &rec);
     return NSatrEnd(snap, -2);
   }
@@ -115,7 +115,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
       break;
     }
     const auto* b = static_cast<const NSapiTopBnd*>(rec->atrP);
-    if (rec->type == 2200 && (b->loopl == 0 || b->loopr == 0)) outer[nout++] = all[i];
+    if (rec->type == NSATR_TOPBND && (b->loopl == 0 || b->loopr == 0)) outer[nout++] = all[i];
     NSapiWkFree01(1, &rec);
   }
   if (rc == 0 && nout == 0) rc = 1;

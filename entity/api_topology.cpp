@@ -155,17 +155,17 @@ int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
   switch (NSapiIdKnd(t, entid, &pos)) {
     case NSAPI_K_LOP:
       src = &t->lpSP[pos];
-      type = 2100;
+      type = NSATR_TOPLOP;
       size = sizeof(NSapiTopLop);
       break;
     case NSAPI_K_BND:
       src = &t->bdSP[pos];
-      type = 2200;
+      type = NSATR_TOPBND;
       size = sizeof(NSapiTopBnd);
       break;
     case NSAPI_K_VTX:
       src = &t->vtSP[pos];
-      type = 2300;
+      type = NSATR_TOPVTX;
       size = sizeof(NSapiTopVtx);
       break;
     case NSAPI_K_ELT:
@@ -360,7 +360,7 @@ int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP) {
   NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
   if (t == nullptr) return NSatrEnd(snap, -2);
   std::int32_t set = 0;
-  while (NSapiInqSeq01(NSapiMdl(srfid), 500, &set) == 0) {
+  while (NSapiInqSeq01(NSapiMdl(srfid), NSATR_SRFSET, &set) == 0) {
     NSentRec* rec = nullptr;
     if (NSapiGetGeo(set, 1, &rec) != 0) return NSatrEnd(snap, -3);
     const auto* s = static_cast<const NSatrSrfSet*>(rec->atrP);

@@ -62,19 +62,19 @@ void SnapPairs(const char* cntLabel, const char* wrkLabel, const Pair* pairs, st
 // Start and end point of a boundary curve of the four kinds with end points.
 bool CurveEnds(const NSentRec* rec, const double** sP, const double** eP) {
   switch (rec->type) {
-    case 220:
+    case NSATR_LIN:
       *sP = static_cast<const NSatrLin*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrLin*>(rec->atrP)->epnt;
       return true;
-    case 231:
+    case NSATR_CARC:
       *sP = static_cast<const NSatrCArc*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrCArc*>(rec->atrP)->epnt;
       return true;
-    case 241:
+    case NSATR_EARC:
       *sP = static_cast<const NSatrEArc*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrEArc*>(rec->atrP)->epnt;
       return true;
-    case 250:
+    case NSATR_FCRV:
       *sP = static_cast<const NSatrFCrv*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrFCrv*>(rec->atrP)->epnt;
       return true;
@@ -104,7 +104,7 @@ int VertexPoint(NSapiIdTbl* t, std::int32_t vpos) {
     if (NSapiGetGeo(crv, 1, &crec) != 0 || !CurveEnds(crec, &s, &e)) {
       rc = -5;
     } else if (NSapiIdKnd(t, crv, &pos) != NSAPI_K_ELT ||
-               NSapiGetTop(t->idSP[pos].topid, &brec) != 0 || brec->type != 2200) {
+               NSapiGetTop(t->idSP[pos].topid, &brec) != 0 || brec->type != NSATR_TOPBND) {
       rc = -6;
     } else {
       const auto* b = static_cast<const NSapiTopBnd*>(brec->atrP);

@@ -50,7 +50,7 @@ int PutEntity(std::int32_t k, int* rtnvP) {
   void* rec = nullptr;
   void* file = nullptr;
   int step = 0;
-  if (e->type == 320 || e->type == 330) {
+  if (e->type == NSATR_TBL || e->type == NSATR_REV) {
     // The generating curve goes back to being referred to by its number.
     std::uint32_t nsize = 0, sfsiz = 0, cvsiz = 0;
     std::int32_t sftyp = 0, cvtyp = 0;
@@ -85,7 +85,7 @@ int PutEntity(std::int32_t k, int* rtnvP) {
   if (rec != nullptr) BmFreeArea(rec);
   if (file != nullptr) BmFreeArea(file);
   if (copy != nullptr) {
-    if (e->type == 1720) {
+    if (e->type == NSATR_BSTR) {
       std::free(copy);
     } else {
       BmFreeArea(copy);
@@ -243,9 +243,9 @@ int NSapiPutCls(std::int32_t atrsiz, const void* atrdat) {
     std::int32_t type, num, rsz;
     const void* tbl;
     int step;
-  } tops[] = {{2100, wt.numlop, 8, wt.lpSP, 18},
-              {2200, wt.numbnd, 40, wt.bdSP, 19},
-              {2300, wt.numvtx, 8, wt.vtSP, 20}};
+  } tops[] = {{NSATR_TOPLOP, wt.numlop, 8, wt.lpSP, 18},
+              {NSATR_TOPBND, wt.numbnd, 40, wt.bdSP, 19},
+              {NSATR_TOPVTX, wt.numvtx, 8, wt.vtSP, 20}};
   for (const auto& tp : tops) {
     if (errtyp == 0 && tp.num > 0 && (rtnv = NSfigPutTop(tp.type, tp.num * tp.rsz, tp.tbl)) != 0) {
       errtyp = tp.step;

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/nsatr.h"
 #include "entity/nspage.h"
 
 namespace {
@@ -35,7 +36,7 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
   int rtnv = 0;
   int rc = -999;
   unsigned char* copy = nullptr;
-  const bool heap = idSP->type == 1720;
+  const bool heap = idSP->type == NSATR_BSTR;
   const std::int32_t fadrs = idSP->fadrs;
   const std::int32_t size = idSP->size;
 
