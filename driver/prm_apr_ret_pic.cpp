@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -198,17 +199,17 @@ bool picEnd(void* vctx, int) {
 }  // namespace
 
 int NSprmSetAprC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78017, "NSprmSetAprC");
+  BDG_TRACE(BDG_ID_NSprmSetAprC, "NSprmSetAprC");
   return aprSub00(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetRetC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78018, "NSprmSetRetC");
+  BDG_TRACE(BDG_ID_NSprmSetRetC, "NSprmSetRetC");
   return aprSub00(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78019, "NSprmSetPicC");
+  BDG_TRACE(BDG_ID_NSprmSetPicC, "NSprmSetPicC");
   NSprmfAprRet* ar = root != nullptr ? root->aprRetSP : nullptr;
   if (ar == nullptr || ar->picfedSP == nullptr) {
     BdgErrSts(-1);

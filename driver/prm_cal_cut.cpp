@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -140,7 +141,7 @@ int cutKey(void* vctx, const NSprmfLine* l) {
 }  // namespace
 
 int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78014, "NSprmSetCalC");
+  BDG_TRACE(BDG_ID_NSprmSetCalC, "NSprmSetCalC");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->mdlTolSP == nullptr || cal->plyTolSP == nullptr ||
       cal->infFilSP == nullptr) {
@@ -152,7 +153,7 @@ int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo) {
 }
 
 int NSprmSetCutC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78015, "NSprmSetCutC");
+  BDG_TRACE(BDG_ID_NSprmSetCutC, "NSprmSetCutC");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->mdlTolSP == nullptr) {
     BdgErrSts(-1);

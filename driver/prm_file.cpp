@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
@@ -50,7 +51,7 @@ int prmFilSub01(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const char*
 }  // namespace
 
 int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
-  BDG_TRACE(78004, "NSkvnSetPrm");
+  BDG_TRACE(BDG_ID_NSkvnSetPrm, "NSkvnSetPrm");
   if (NSkvnSetIni(root) < 0) {
     BdgErrSts(-10);
     std::printf("### NSkvnSetPrm ERROR(%d) \n", -10);

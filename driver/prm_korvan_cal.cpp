@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -386,7 +387,7 @@ void kcalSub00(const KvnCalCtx* c) {
 }  // namespace
 
 int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
-  BDG_TRACE(78012, "NSkvnSetPrmC");
+  BDG_TRACE(BDG_ID_NSkvnSetPrmC, "NSkvnSetPrmC");
   if (root == nullptr || root->slvPrmSP == nullptr || root->calCndSP == nullptr ||
       root->calCndSP->toolSetSP == nullptr) {
     BdgErrSts(-1);

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
 
@@ -62,7 +63,7 @@ int batSub01(const char* row) {
 }  // namespace
 
 int NScmnBatStr(int mode, int stgNo, const char* name) {
-  BDG_TRACE(75803, "NScmnBatStr");
+  BDG_TRACE(BDG_ID_NScmnBatStr, "NScmnBatStr");
   char row[256];
   if (mode == 0) {
     g_bat.inUse = 0;
@@ -101,7 +102,7 @@ int NScmnBatStr(int mode, int stgNo, const char* name) {
 }
 
 int NScmnBatEnd(int flag) {
-  BDG_TRACE(75804, "NScmnBatEnd");
+  BDG_TRACE(BDG_ID_NScmnBatEnd, "NScmnBatEnd");
   if (!g_bat.inUse) return 0;
   std::time_t now = std::time(nullptr);
   Hms all = batSub00(g_bat.runStr, now);
@@ -119,7 +120,7 @@ int NScmnBatEnd(int flag) {
 }
 
 int NScmnBatPrg(const char* comment, int flag, int done, int all) {
-  BDG_TRACE(75805, "NScmnBatPrg");
+  BDG_TRACE(BDG_ID_NScmnBatPrg, "NScmnBatPrg");
   if (!g_bat.inUse) return 0;
   char cmt[21];
   NSprmCopy(cmt, sizeof(cmt), comment);

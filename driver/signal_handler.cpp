@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 
@@ -30,7 +31,7 @@ int NScmnSetSig(const char* banner) {
 }
 
 void NScmnOnSig(int sig) {
-  BDG_TRACE(75802, "NScmnOnSig");
+  BDG_TRACE(BDG_ID_NScmnOnSig, "NScmnOnSig");
   BdgErrSts(sig);
   std::printf(" Error Signal (%d) !!!\n", sig);
   char tim[41];

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
@@ -22,7 +23,7 @@ void endSub00(const char* path) {
 }  // namespace
 
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
-  BDG_TRACE(78026, "NSkvnSlvEnd");
+  BDG_TRACE(BDG_ID_NSkvnSlvEnd, "NSkvnSlvEnd");
   if (status == 0) {
     std::printf("\n");
     if (NSkvnSlvTrm() < 0) status = -9;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -16,7 +17,7 @@ int trmErr(int status, const char* cause, int callee) {
 }  // namespace
 
 int NSkvnSlvTrm() {
-  BDG_TRACE(78002, "NSkvnSlvTrm");
+  BDG_TRACE(BDG_ID_NSkvnSlvTrm, "NSkvnSlvTrm");
   const NScmnfRunSts* rs = NSkvnxPrmSet.runStsSP;
   std::printf("========================================\n");
   std::printf("       Surface         = %6d\n", rs != nullptr ? rs->srfNum : 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 
@@ -51,7 +52,7 @@ bool mtxSub00(const double* axis, double* x, double* y, double* z) {
 }  // namespace
 
 int NSkvnSetMtx() {
-  BDG_TRACE(78007, "NSkvnSetMtx");
+  BDG_TRACE(BDG_ID_NSkvnSetMtx, "NSkvnSetMtx");
   const NSprmfTool* ts = NSkvnxPrmSet.calCndSP->toolSetSP;
   double x[3], y[3], z[3];
   int code = ts->vecKnd;
