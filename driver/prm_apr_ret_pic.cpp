@@ -148,7 +148,7 @@ bool aprEnd(void* vctx, int) {
 }
 
 // An APPROACH (apr) or RETRACT section into its two motion records.
-int aprSub00(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
+int aprReadSection(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
   NSprmfApRtDat* areaSP = ar == nullptr ? nullptr : apr ? ar->areaappSP : ar->arearetSP;
   NSprmfApRtDat* cntSP = ar == nullptr ? nullptr : apr ? ar->cntappSP : ar->cntretSP;
   if (areaSP == nullptr || cntSP == nullptr) {
@@ -200,12 +200,12 @@ bool picEnd(void* vctx, int) {
 
 int NSprmSetAprC(int fd, NSkvnfPrmSet* root, int* lineNo) {
   BDG_TRACE(BDG_ID_NSprmSetAprC, "NSprmSetAprC");
-  return aprSub00(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
+  return aprReadSection(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetRetC(int fd, NSkvnfPrmSet* root, int* lineNo) {
   BDG_TRACE(BDG_ID_NSprmSetRetC, "NSprmSetRetC");
-  return aprSub00(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
+  return aprReadSection(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo) {

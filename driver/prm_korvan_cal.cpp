@@ -340,7 +340,7 @@ constexpr CalKey kCalKeys[] = {
 };
 
 // Settings that do not go together, on the values as they stand.
-void kcalSub00(const KvnCalCtx* c) {
+void kcalSettleClashes(const KvnCalCtx* c) {
   NSkvnfSlvPrm* s = c->slv;
   if (NSkvnxOfstSideFlg == 2 && s->areTyp != 2) {
     std::printf("\n");
@@ -420,7 +420,7 @@ int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
         s->cSmooth = 0;
       }
       if (NSkvnxMDFlg == 1) s->plyIo = 1;
-      kcalSub00(&c);
+      kcalSettleClashes(&c);
       return 0;
     }
     bool ok = false;
@@ -438,7 +438,7 @@ int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
     }
     NSprmEcho(lineNo, ok ? 1 : 0, &line);
   }
-  kcalSub00(&c);
+  kcalSettleClashes(&c);
   BdgErrSts(-2);
   return -2;
 }

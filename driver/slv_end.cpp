@@ -14,7 +14,7 @@
 namespace {
 
 // Removes a half-written path output file; only a regular file is removed.
-void endSub00(const char* path) {
+void endRemoveOutput(const char* path) {
   struct stat st;
   if (path[0] == '\0' || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::remove(path);
@@ -51,7 +51,7 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BdgFrmTrm();
   Bftrm();
   BmTerm();
-  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endSub00(outFil);
+  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endRemoveOutput(outFil);
   std::fflush(stdout);
   return status;
 }

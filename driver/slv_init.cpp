@@ -24,14 +24,14 @@ int iniErr(int status, const char* cause) {
 // KORVAN_CAL section only marks their absence in the echo. (An empty region
 // file name is refused where the region file is opened; an empty area file
 // name leaves the area model unopened.)
-int iniSub00(const NSkvnfSlvPrm* s) {
+int iniCheckTypes(const NSkvnfSlvPrm* s) {
   if (s->areTyp == 0 || NSkvnxAreDim == 0) return iniErr(-1, "AREA_TYPE not set");
   if (s->pitTyp == 0) return iniErr(-1, "PITCH_TYPE not set");
   return 0;
 }
 
 // A path pitch that no scan or CL grid can be built on.
-int iniSub01(const NSkvnfSlvPrm* s) {
+int iniCheckPitch(const NSkvnfSlvPrm* s) {
   if (s->pitSub == 3) {
     if (s->pitNum >= 1) return 0;
     BdgErrSts(-1);
@@ -55,7 +55,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   }
   NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  int st = iniSub00(s);
+  int st = iniCheckTypes(s);
   if (st < 0) return st;
 
   st = NScmnDbgPthIni();
@@ -80,7 +80,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
     s->pthPit = s->pitVal;
   }
   NSkvnxPthPit = s->pthPit;
-  st = iniSub01(s);
+  st = iniCheckPitch(s);
   if (st < 0) return st;
 
   NSglbInt();
