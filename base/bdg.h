@@ -66,6 +66,10 @@ int BdgSnpLinV(const char* format, va_list ap);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
 
+// The body of a function that is not built yet: prints
+// "\n### NAME ERROR: not available in this build\n" and returns status.
+int BdgNotBuilt(const char* name, int status);
+
 // ---- Trace prologue ----
 // Declared first in every traced function (through BDG_TRACE): pushes the
 // frame, takes the level and calls the entry hook; its destructor runs on
