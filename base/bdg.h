@@ -105,6 +105,12 @@ class BdgTrcGuard {
   BdgTrcFrm frm_;
 };
 
+// For a function without a frame of its own: true when the innermost traced
+// function snaps (snap mode TRACE and its frame traced).
+inline bool BdgCallerSnaps() {
+  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
+}
+
 // The trace prologue: BDG_TRACE(60123, "yvcv00"); at the top of a function.
 // The guard is named bdg_trc, so the function can test bdg_trc.snapping().
 #define BDG_TRACE(id, name)                                   \

@@ -31,7 +31,7 @@ void Add(char* line, std::size_t* len, const char* fmt, ...) {
 
 }  // namespace
 
-bool NSfigDmpOn() { return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0; }
+bool NSfigDmpOn() { return BdgCallerSnaps(); }
 
 void NSfigDmpPut(const char* fmt, ...) {
   if (!NSfigDmpOn()) return;

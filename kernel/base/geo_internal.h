@@ -22,11 +22,6 @@ inline void geoSnapD(bool snap, const char* label, const double* v, int n, int c
   if (snap && n > 0) Bdgsnp(label, "%E", v, n, cols);
 }
 
-// For the untraced helpers: the calling function is traced in TRACE mode.
-inline bool geoCallerSnaps() {
-  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
-}
-
 inline void geoCopy(int n, const double* from, double* to) {
   for (int i = 0; i < n; ++i) to[i] = from[i];
 }

@@ -20,9 +20,7 @@ void WmFailArg(std::int32_t err, const char* label, const void* arg) {
   if (label != nullptr) WmSnpPtr(label, arg);
 }
 
-bool WmSnpOn() {
-  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
-}
+bool WmSnpOn() { return BdgCallerSnaps(); }
 
 void WmSnpInt(const char* label, std::int32_t value) {
   BdgSnpVal(label, "%d", value);
