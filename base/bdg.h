@@ -97,6 +97,8 @@ class BdgTrcGuard {
   // The frame's level (0 not traced, 1 traced, 2 traced for this call;
   // 254 and 255 read as negative and count as not traced).
   std::int8_t level() const { return frm_.lvl; }
+  // The function's trace id.
+  std::int32_t id() const { return frm_.dsc->id; }
   // True when the function snaps its arguments and results: snap mode TRACE
   // and the frame traced.
   bool snapping() const { return BdgSnpMode == 1 && frm_.lvl > 0; }

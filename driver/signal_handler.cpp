@@ -20,7 +20,7 @@ const char* g_banner = "";
 int NScmnSetSig(const char* banner) {
   BDG_TRACE(75800, "NScmnSetSig");
   std::int32_t len = static_cast<std::int32_t>(std::strlen(banner)) + 1;
-  char* copy = static_cast<char*>(BmAllocArea(75800, len));
+  char* copy = static_cast<char*>(BmAllocArea(bdg_trc.id(), len));
   if (copy != nullptr) {
     std::memcpy(copy, banner, static_cast<std::size_t>(len));
     g_banner = copy;

@@ -28,7 +28,7 @@ int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root) {
   std::int32_t clk[4] = {0, 0, 0, 0};
   if (mode == 0) {
     if (root->runStsSP == nullptr) {
-      root->runStsSP = static_cast<NScmnfRunSts*>(BmAllocArea(75801, sizeof(NScmnfRunSts)));
+      root->runStsSP = static_cast<NScmnfRunSts*>(BmAllocArea(bdg_trc.id(), sizeof(NScmnfRunSts)));
       if (root->runStsSP == nullptr) return -1;
     }
     NScmnfRunSts* rs = root->runStsSP;

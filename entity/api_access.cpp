@@ -126,7 +126,8 @@ int NSapiGetEnt(std::int32_t entid) {
     rtnv = NSapiInqAtrSz(type, static_cast<std::uint32_t>(d), data, &nsize);
     if (rtnv != 0) errtyp = 16;
   }
-  if (errtyp == 0 && (rec = BmAllocArea(75111, static_cast<std::int32_t>(nsize))) == nullptr) {
+  if (errtyp == 0 &&
+      (rec = BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize))) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -137,7 +138,8 @@ int NSapiGetEnt(std::int32_t entid) {
   if (errtyp == 0 && (rtnv = NSapiChgId(type, fd, r)) != 0) errtyp = 17;
   if (errtyp == 0 && t->mtxflg == 2 && (rtnv = NSapiTrans(t->mtx, 1, &r)) != 0) errtyp = 18;
   if (errtyp == 0 && ((rtnv = NSapiInqEntSz(r, &ssize)) != 0 || ssize % 4 != 0)) errtyp = 20;
-  if (errtyp == 0 && (blk = BmCAllocArea(75111, static_cast<std::int32_t>(ssize))) == nullptr) {
+  if (errtyp == 0 &&
+      (blk = BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(ssize))) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -190,8 +192,8 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
   rtnv = dsize > 0 ? NSapiInqAtrSz(e->type, dsize, data, &nsize) : -999;
   if (rtnv != 0) {
     errtyp = 13;
-  } else if ((rec = static_cast<NSentRec*>(BmAllocArea(75112, static_cast<std::int32_t>(nsize)))) ==
-             nullptr) {
+  } else if ((rec = static_cast<NSentRec*>(
+                  BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize)))) == nullptr) {
     errtyp = 12;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAtrEt(e->type, dsize, data, rec)) != 0) {

@@ -174,7 +174,7 @@ int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
       return NSatrEnd(snap, NSapiIdx(entid) == 0 ? -3 : -2);
   }
   auto* rec = static_cast<NSentRec*>(
-      BmCAllocArea(75120, static_cast<std::int32_t>(sizeof(NSentRec)) + size));
+      BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(sizeof(NSentRec)) + size));
   if (rec == nullptr) return NSatrEnd(snap, -999);
   rec->type = type;
   rec->atrP = reinterpret_cast<unsigned char*>(rec) + sizeof(NSentRec);
@@ -201,7 +201,7 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   std::int32_t n = 0;
   while (lp + n < t->numlop && t->lpSP[lp + n].ids == srfid) ++n;
   if (n == 0) return NSatrEnd(snap, -3);
-  std::int32_t* ids = IntArray(75128, n);
+  std::int32_t* ids = IntArray(bdg_trc.id(), n);
   if (ids == nullptr) return NSatrEnd(snap, -999);
   for (std::int32_t i = 0; i < n; ++i) ids[i] = NSapiMkId(NSapiMdl(srfid), t->numelt + lp + i + 1);
   *numlopP = n;
@@ -216,13 +216,13 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
 int NSapiInqElpEg(std::int32_t lopid, std::int32_t* numbndP, std::int32_t** bndidPP,
                   std::int32_t** crvidPP, std::int32_t** direcPP) {
   BDG_TRACE(75125, "NSapiInqElpEg");
-  return LoopWalk(bdg_trc, lopid, 75125, numbndP, bndidPP, crvidPP, direcPP);
+  return LoopWalk(bdg_trc, lopid, bdg_trc.id(), numbndP, bndidPP, crvidPP, direcPP);
 }
 
 int NSapiInqLopBd(std::int32_t lopid, std::int32_t* numbndP, std::int32_t** bndidPP,
                   std::int32_t** direcPP) {
   BDG_TRACE(75144, "NSapiInqLopBd");
-  return LoopWalk(bdg_trc, lopid, 75144, numbndP, bndidPP, nullptr, direcPP);
+  return LoopWalk(bdg_trc, lopid, bdg_trc.id(), numbndP, bndidPP, nullptr, direcPP);
 }
 
 int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
@@ -244,8 +244,8 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   NSentRec** crecs = nullptr;
   if (rc == 0) {
     const std::int32_t bytes = n * static_cast<std::int32_t>(sizeof(NSentRec*));
-    brecs = static_cast<NSentRec**>(BmCAllocArea(75113, bytes));
-    crecs = static_cast<NSentRec**>(BmCAllocArea(75113, bytes));
+    brecs = static_cast<NSentRec**>(BmCAllocArea(bdg_trc.id(), bytes));
+    crecs = static_cast<NSentRec**>(BmCAllocArea(bdg_trc.id(), bytes));
     if (brecs == nullptr || crecs == nullptr) rc = -999;
   }
   for (std::int32_t i = 0; rc == 0 && i < n; ++i) {

@@ -163,7 +163,7 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
   // put leaves the entity unrecorded.
   NSapiNamAra* nam = nullptr;
   if (errtyp == 0 && exnameA != nullptr) {
-    nam = static_cast<NSapiNamAra*>(BmCAllocArea(75164, sizeof(NSapiNamAra)));
+    nam = static_cast<NSapiNamAra*>(BmCAllocArea(bdg_trc.id(), sizeof(NSapiNamAra)));
     if (nam == nullptr) {
       errtyp = 16;
       rtnv = -999;
@@ -202,7 +202,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
     errtyp = 10;
   } else if (rtnv == 0) {
     if ((rtnv = NSapiChgAryEt(rec, room)) != 0) errtyp = 14;
-  } else if ((tmp = static_cast<unsigned char*>(BmCAllocArea(75173, size * 4))) == nullptr) {
+  } else if ((tmp = static_cast<unsigned char*>(BmCAllocArea(bdg_trc.id(), size * 4))) == nullptr) {
     errtyp = 11;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAryEt(rec, tmp)) != 0) {

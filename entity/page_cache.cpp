@@ -113,7 +113,7 @@ int NSapiPageInit() {
   (void)NSapiDelFil(host, name);
 
   NSapiFPage* tbl = static_cast<NSapiFPage*>(
-      BmCAllocArea(75182, static_cast<std::int32_t>(NSAPI_FPGSTP * sizeof(NSapiFPage))));
+      BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(NSAPI_FPGSTP * sizeof(NSapiFPage))));
   if (tbl == nullptr) return pageFail(-999);
   // A page file that cannot be made would lose every page that has to
   // leave memory: the start is refused.
@@ -213,7 +213,7 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
       std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(NSapiFPage));
       if (bytes > INT32_MAX) return pageFail(-2);
       NSapiFPage* tbl =
-          static_cast<NSapiFPage*>(BmCAllocArea(75180, static_cast<std::int32_t>(bytes)));
+          static_cast<NSapiFPage*>(BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
       if (tbl == nullptr) return pageFail(-2);
       std::memcpy(tbl, pg.fpgtbl, static_cast<std::size_t>(pg.tblsiz) * sizeof(NSapiFPage));
       BmFreeArea(pg.fpgtbl);
@@ -278,7 +278,7 @@ int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP) {
   NSapiMPage* h = pg.frehd;
   if (h != nullptr) {
     if (h->buffer == nullptr) {
-      h->buffer = static_cast<unsigned char*>(BmAllocArea(75183, NSAPI_PAGSIZ));
+      h->buffer = static_cast<unsigned char*>(BmAllocArea(bdg_trc.id(), NSAPI_PAGSIZ));
       if (h->buffer == nullptr) {
         if (tmp != nullptr) BmFreeArea(tmp);
         return pageFail(-999);

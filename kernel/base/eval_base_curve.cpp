@@ -101,7 +101,7 @@ int yibc00(const YBcrv* bcrv_p) {
       what = "crv_exp is not support";
     }
   }
-  if (snap) WmSnpBcrv(60234, "yibc00 bcrv snap", bcrv_p);
+  if (snap) WmSnpBcrv(bdg_trc.id(), "yibc00 bcrv snap", bcrv_p);
   return Done(snap, status, what);
 }
 
@@ -211,7 +211,7 @@ int yibc07(const YBcrv* bcrv_p, double prm, double* prmo_p) {
   BDG_TRACE(61097, "yibc07");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBcrv(61097, "yibc07 bcrv snap", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yibc07 bcrv snap", bcrv_p);
     BdgSnpVal("prm", "%26.20E", prm);
   }
   *prmo_p = 0.0;

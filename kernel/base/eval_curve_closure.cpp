@@ -44,7 +44,7 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
   BDG_TRACE(60365, "yicv15");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpCrv(60365, "yicv15 crv snap", crv_p);
+    WmSnpCrv(bdg_trc.id(), "yicv15 crv snap", crv_p);
     Bdgsnp("tol      ", "E", tol, 2, 2);
   }
   int status = yicv00(crv_p);

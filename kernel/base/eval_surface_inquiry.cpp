@@ -103,7 +103,7 @@ void SnapChecked(bool snap, const int* valid, const double* prmo) {
 int yibs00(const YBsrf* bsrf_p) {
   BDG_TRACE(65900, "yibs00");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65900, "yibs00 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs00 bsrf snap", bsrf_p, WM_SNP_ALL);
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
   const char* what = nullptr;
   switch (bsrf_p->styp) {
@@ -129,7 +129,7 @@ int yibs00(const YBsrf* bsrf_p) {
 int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p) {
   BDG_TRACE(65901, "yibs01");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65901, "yibs01 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs01 bsrf snap", bsrf_p, WM_SNP_ALL);
   *st_u_p = 1;
   *st_v_p = 1;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
@@ -187,7 +187,7 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
 int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
   BDG_TRACE(65902, "yibs02");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65902, "yibs02 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs02 bsrf snap", bsrf_p, WM_SNP_ALL);
   period[0] = -1.0;
   period[1] = -1.0;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である", true);
@@ -240,7 +240,7 @@ int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
 int yibs03(const YBsrf* bsrf_p, YPoleInf** pole_inf_pp) {
   BDG_TRACE(65903, "yibs03");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65903, "yibs03 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs03 bsrf snap", bsrf_p, WM_SNP_ALL);
   *pole_inf_pp = nullptr;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である", true);
   YPoleInf* pole = nullptr;
@@ -277,7 +277,7 @@ int yibs03(const YBsrf* bsrf_p, YPoleInf** pole_inf_pp) {
 int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p) {
   BDG_TRACE(65905, "yibs05");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65905, "yibs05 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs05 bsrf snap", bsrf_p, WM_SNP_ALL);
   tu[0] = tv[0] = -kOpen;
   tu[1] = tv[1] = kOpen;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
@@ -337,7 +337,7 @@ int yibs06(const YBsrf* bsrf_p, const double* prm, int* valid, double* prmo) {
   BDG_TRACE(65906, "yibs06");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBsrf(65906, "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
+    WmSnpBsrf(bdg_trc.id(), "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
     Snap2(snap, "prm", prm);
   }
   int st = CheckAgainstRanges(bsrf_p, prm, 1e-6, valid, prmo);
@@ -364,7 +364,7 @@ int yisf01(const YSrf* srf_p, const double* prm, int* valid, double* prmo) {
   BDG_TRACE(65931, "yisf01");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpSrf(65931, "yisf01 srf snap", srf_p, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "yisf01 srf snap", srf_p, WM_SNP_ALL);
     Snap2(snap, "prm", prm);
   }
   valid[0] = valid[1] = 0;
