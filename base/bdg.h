@@ -3,6 +3,7 @@
 // snaps of values. The hooks never fail and never stop the run.
 #pragma once
 
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
 
@@ -65,6 +66,13 @@ int BdgSnpLinF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int BdgSnpLinV(const char* format, va_list ap);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
+
+// Addresses print in one form: at least eight hex digits, zero-padded, as
+// wide as the address is. Use as "(" BDG_ADR ")" with BdgAdr(p).
+#define BDG_ADR "%08" PRIxPTR
+inline std::uintptr_t BdgAdr(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+// Snaps a pointer value under its label in that form.
+int BdgSnpAdr(const char* label, const void* p);
 
 // The body of a function that is not built yet: prints
 // "\n### NAME ERROR: not available in this build\n" and returns status.

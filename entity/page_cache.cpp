@@ -56,12 +56,6 @@ void pageAppend(NSapiMPage* h) {
   lh->prev = h;
 }
 
-void pageSnapPtr(const char* label, const void* p) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%p", p);
-  BdgSnpVal(label, "%s", text);
-}
-
 // Writes the buffer of a changed head to its page's place in the page file,
 // giving a page that was never written the next free place. On failure
 // nothing changes: the head keeps its page and its content.
@@ -294,7 +288,7 @@ int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP) {
       BdgSnpVal("wbufSP->fpage", "%d", h->fpage);
       BdgSnpVal("fpageSP->pgfadr", "%d", old->pgfadr);
       BdgSnpVal("fpageSP->mphedSP->fpage", "%d", old->mphedSP->fpage);
-      pageSnapPtr("fpageSP->mphedSP", old->mphedSP);
+      BdgSnpAdr("fpageSP->mphedSP", old->mphedSP);
     }
     // A changed page that cannot be written back would be lost: fail.
     if (h->state == 1 && pageWrtBack(h) != 0) {

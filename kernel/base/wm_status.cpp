@@ -26,12 +26,7 @@ void WmSnpInt(const char* label, std::int32_t value) {
   BdgSnpVal(label, "%d", value);
 }
 
-void WmSnpPtr(const char* label, const void* ptr) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%" PRIxPTR,
-                reinterpret_cast<std::uintptr_t>(ptr));
-  BdgSnpVal(label, "%s", text);
-}
+void WmSnpPtr(const char* label, const void* ptr) { BdgSnpAdr(label, ptr); }
 
 void WmSnpSts() {
   WmSnpInt("wmcomn_.errno_", wmcomn_.errno_);

@@ -18,17 +18,11 @@ YvfcPkt* Pkt(YvfcPktTbl* tbl, int i) { return tbl->packets + i; }
 // are always 3 doubles wide, whatever the table's dimension.
 long BlockDoubles(int dim, int deg) { return 2L * (deg + 1) * (dim > 3 ? dim : 3); }
 
-void SnapPtr(const char* label, const void* p) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", p);
-  BdgSnpVal(label, "%s", buf);
-}
-
 void SnapTable(YvfcPktTbl* tbl) {
   BdgSnpVal("maxsgm", "%d", tbl->maxsgm);
   for (int i = 0; i < tbl->maxsgm; ++i) {
     BdgSnpVal("seg#", "%d", Pkt(tbl, i)->seg);
-    SnapPtr("coef_p", Pkt(tbl, i)->coef_p);
+    BdgSnpAdr("coef_p", Pkt(tbl, i)->coef_p);
   }
 }
 
@@ -172,7 +166,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   }
   *ipkt_pp = tbl;
   if (snap) {
-    SnapPtr("ipkt_pp", tbl);
+    BdgSnpAdr("ipkt_pp", tbl);
     SnapTable(tbl);
     BdgSnpVal("status", "%d", 0);
   }
@@ -251,7 +245,7 @@ int yvfcD2(YvfcPktTbl* ipkt_p) {
   }
   if (snap) {
     BdgSnpVal("maxsgm", "%d", ipkt_p->maxsgm);
-    SnapPtr("ipkt_p", ipkt_p);
+    BdgSnpAdr("ipkt_p", ipkt_p);
   }
   int status = 0;
   for (int i = 0; i < ipkt_p->maxsgm && status == 0; ++i) {
