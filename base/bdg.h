@@ -67,6 +67,23 @@ int BdgSnpLinV(const char* format, va_list ap);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
 
+// Failure tails: report the status through BdgErrSts and return it; the
+// second first snaps the message line (none for a null message) when snap
+// is true; the third also snaps the status as "status" with "%d".
+inline int BdgFail(int status) {
+  BdgErrSts(status);
+  return status;
+}
+inline int BdgFail(bool snap, const char* msg, int status) {
+  if (snap && msg != nullptr) BdgSnpLin(msg);
+  return BdgFail(status);
+}
+inline int BdgFailSts(bool snap, const char* msg, int status) {
+  if (snap && msg != nullptr) BdgSnpLin(msg);
+  if (snap) BdgSnpVal("status", "%d", status);
+  return BdgFail(status);
+}
+
 // Addresses print in one form: at least eight hex digits, zero-padded, as
 // wide as the address is. Use as "(" BDG_ADR ")" with BdgAdr(p).
 #define BDG_ADR "%08" PRIxPTR

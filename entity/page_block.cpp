@@ -104,6 +104,5 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
     BdgSnpVal("errtyp =", "%d", errtyp);
     BdgSnpVal("rtnv =", "%d", rtnv);
   }
-  BdgErrSts(rc);
-  return rc;
+  return BdgFail(rc);
 }

@@ -77,9 +77,6 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
 int yicv14(const YCrv* crv_p, const double* tol) {
   BDG_TRACE(60364, "yicv14");
   const int status = yicv00(crv_p);
-  if (status != 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status != 0) return BdgFail(status);
   return yicv15(crv_p->bcrv_p->dim, crv_p, tol);
 }

@@ -4,14 +4,6 @@
 
 #include "base/bdg.h"
 
-// Snaps msg (when the function snaps), reports status through BdgErrSts and
-// returns it.
-inline int geoFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // Snaps one message line when the function snaps.
 inline void geoMsg(bool snap, const char* msg) {
   if (snap) BdgSnpLin(msg);

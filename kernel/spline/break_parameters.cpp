@@ -90,10 +90,7 @@ int zbpr00(double ts, double te, double tin, double period, int term_flag,
     BdgSnpVal("status", "%10d", status);
     if (status >= 0) BdgSnpVal("*tout_p", "%26.20E", tout);
   }
-  if (status < 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFail(status);
   *tout_p = tout;
   return status;
 }
@@ -298,10 +295,7 @@ int zbpr03(int num, const double* pary, double prm, double eps, int* idx_p) {
     BdgSnpVal("*idx_p", "%d", idx);
     BdgSnpVal("status", "%d", status);
   }
-  if (status < 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFail(status);
   *idx_p = idx;
   return status;
 }

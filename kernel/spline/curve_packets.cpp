@@ -73,11 +73,7 @@ int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
   } else if (isgm <= 0) {
     status = -1;
   }
-  if (status < 0) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFailSts(snap, nullptr, status);
   const double* P = cp + 3L * m * (isgm - 1);
   PowerForm(dim, m, P, 1, coef1);
   PowerForm(dim, m, P + 3 * m, -1, coef2);
@@ -137,9 +133,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
     BdgSnpVal("maxsgm", "%d", maxsgm);
   }
   auto fail = [&](int status) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, nullptr, status);
   };
   // Table and block sizes must fit a work area's int32 size.
   constexpr long kMaxBytes = 0x7fffffffL;
@@ -183,9 +177,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
     BdgSnpVal("n", "%d", n);
   }
   auto fail = [&](int status) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, nullptr, status);
   };
   const YCrvExp* exp = bcrv->crv_exp_p;
   // The table serves non-rational Bezier-segmented curves only.
