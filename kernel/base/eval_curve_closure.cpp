@@ -65,7 +65,7 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
       } else if (length <= 1e-18) {
         status = 1;
       } else {
-        status = chord / length > tol[1] / k2Pi ? 1 : 0;
+        status = chord / length > tol[1] / kZ2Pi ? 1 : 0;
       }
     }
   }

@@ -88,6 +88,7 @@ int CheckAgainstRanges(const YBsrf* b, const double* prm, double tol, int* valid
 }
 
 // t less the whole periods (truncated toward zero) between start and t.
+// Not zqPrdFold: this quotient form can differ from fmod in the last bit.
 double Fold(double t, double start, double period) {
   return t - std::trunc((t - start) / period) * period;
 }
@@ -138,14 +139,14 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
     case YBPLANE:
       break;
     case YBSPHERE:
-      hv[0] = -kHalfPi;
-      hv[1] = kHalfPi;
+      hv[0] = -kZHalfPi;
+      hv[1] = kZHalfPi;
       *st_v_p = 0;
       [[fallthrough]];
     case YBCYLINDER:
     case YBCONE:
       hu[0] = 0.0;
-      hu[1] = k2Pi;
+      hu[1] = kZ2Pi;
       *st_u_p = 0;
       break;
     case YBTABCYL:
@@ -155,7 +156,7 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
       const bool tab = bsrf_p->styp == YBTABCYL;
       if (!tab) {
         hu[0] = 0.0;
-        hu[1] = k2Pi;
+        hu[1] = kZ2Pi;
         *st_u_p = 0;
       }
       double* h = tab ? hu : hv;
@@ -198,14 +199,14 @@ int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
     case YBCYLINDER:
     case YBCONE:
     case YBSPHERE:
-      period[0] = k2Pi;
+      period[0] = kZ2Pi;
       break;
     case YBTABCYL:
     case YBREVOLUTION: {
       const YBcrv* c = SweptCurve(bsrf_p, &what);
       if (c == nullptr) return Done(snap, -1, what, true);
       const bool tab = bsrf_p->styp == YBTABCYL;
-      if (!tab) period[0] = k2Pi;
+      if (!tab) period[0] = kZ2Pi;
       const YPoleInf* pole =
           tab ? nullptr : static_cast<const YRvlAtr*>(bsrf_p->attribute_u)->pole_inf_p;
       if (tab || pole == nullptr || pole->polev == YNONE) {
@@ -288,8 +289,8 @@ int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p
     case YBCONE:
       break;
     case YBSPHERE:
-      tv[0] = -kHalfPi;
-      tv[1] = kHalfPi;
+      tv[0] = -kZHalfPi;
+      tv[1] = kZHalfPi;
       break;
     case YBTABCYL:
     case YBREVOLUTION: {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kThreePi = 9.42477796076938;
+constexpr double kThreePi = 3.0 * kZPi;
 
 }  // namespace
 
@@ -175,8 +175,7 @@ int zkclM0(int dim, double ra, double rb, const double* centre, const double* ba
     if (std::fabs(m) < 1.0e-9) {
       m = 0.0;
     } else {
-      m = std::fmod(m, kZ2Pi);
-      if (m < 0.0) m += kZ2Pi;
+      m = zqPrdFold(m, 0.0, kZ2Pi);
     }
     const double o = m + span;
     constexpr double e = 1.0e-9;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 
 // Messages of one vector test for the steps 1, 2, 3 (-1) and 3 (-2).
 struct VtMsgs {
@@ -65,7 +64,7 @@ int zkvtBody(bool snap, VtKind kind, const VtMsgs& m, int dim, const double* uni
             yes = a <= tola;
             break;
           case VtKind::kPerp:
-            yes = std::fabs(kHalfPi - a) <= tola;
+            yes = std::fabs(kZHalfPi - a) <= tola;
             break;
         }
         status = yes ? 0 : 1;

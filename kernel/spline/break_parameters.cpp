@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -68,8 +69,7 @@ int zbpr00(double ts, double te, double tin, double period, int term_flag,
   } else if (ts - eps <= tin && tin <= te + eps) {
     status = AtEnd(tin < ts + eps, ts, te, tin, period, term_flag, eps, &tout);
   } else {
-    double v = ts + std::fmod(tin - ts, period);
-    if (v < ts) v += period;
+    const double v = zqPrdFold(tin, ts, period);
     const double w = v - period;
     if (std::fabs(v - ts) < eps) {
       status = AtEnd(true, ts, te, v, period, term_flag, eps, &tout);
