@@ -84,7 +84,7 @@ int NSapiGetEnt(std::int32_t entid) {
   BDG_TRACE(75111, "NSapiGetEnt");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("entid", "%d", entid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   NSapiEntId* e = EntOf(entid, &t);
   if (e == nullptr) return NSatrEnd(snap, -2);
@@ -171,7 +171,7 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
     BdgSnpVal("direc", "%d", direc);
   }
   *recP = nullptr;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   NSapiEntId* e = EntOf(entid, &t);
   if (e == nullptr) return NSatrEnd(snap, -2);
@@ -235,14 +235,14 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
 
 int NSapiWkFree01(std::int32_t entnum, NSentRec** recA) {
   BDG_TRACE(75267, "NSapiWkFree01");
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (int bad = NSapiEnter(bdg_trc.snapping()); bad != 0) return bad;
   for (std::int32_t i = 0; recA != nullptr && i < entnum; ++i) Release(recA[i]);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }
 
 int NSapiWkFree02(void* arrayP) {
   BDG_TRACE(75273, "NSapiWkFree02");
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (int bad = NSapiEnter(bdg_trc.snapping()); bad != 0) return bad;
   if (arrayP != nullptr && BmFreeArea(arrayP) != 0) return NSatrEnd(bdg_trc.snapping(), -2);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }

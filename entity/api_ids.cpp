@@ -150,10 +150,9 @@ int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP) {
 int NSapiInqTyp(std::int32_t entid, std::int32_t* typeP) {
   BDG_TRACE(75135, "NSapiInqTyp");
   if (bdg_trc.snapping()) BdgSnpVal("entid", "%d", entid);
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
-  const NSapiIdTbl* t = NSapiRdTbl(entid);
-  if (t == nullptr) return NSatrEnd(bdg_trc.snapping(), -2);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
+  if (int bad = NSapiEnter(bdg_trc.snapping(), entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
   static const std::int32_t kTopType[] = {0, 0, NSATR_TOPLOP, NSATR_TOPBND, NSATR_TOPVTX};
   NSapiKnd k = NSapiIdKnd(t, entid, &pos);
   if (k == NSAPI_K_NONE) return NSatrEnd(bdg_trc.snapping(), -2);
@@ -172,7 +171,7 @@ int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
   }
   *enttypP = 0;
   *entidP = 0;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fd < 1 || fd > NSAPI_RDMAX) return NSatrEnd(snap, -2);
   const NSapiIdTbl* t = &st.tbl[fd];
   for (std::int32_t k = 0; k < t->numelt; ++k) {
@@ -197,10 +196,9 @@ int NSapiInqCadId(std::int32_t szfid, std::int32_t* cadidP) {
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("szfid", "%d", szfid);
   *cadidP = 0;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  const NSapiIdTbl* t = NSapiKndTbl(szfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, szfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   const NSapiEntId* e = &t->idSP[pos];
   switch (e->type) {
     case NSATR_PLN:

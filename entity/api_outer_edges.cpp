@@ -64,7 +64,7 @@ int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgi
   *numedgP = 0;
   *edgidPP = nullptr;
   if (snap) BdgSnpVal("csfid", "%d", csfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSentRec* rec = nullptr;
   if (NSapiGetGeo(csfid, 1, &rec) != 0) return NSatrEnd(snap, -999);
   if (rec->type != NSATR_SRFSET) {
@@ -97,7 +97,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
   *numedgPP = nullptr;
   *edgidPP = nullptr;
   if (snap) BdgSnpVal("csfid", "%d", csfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::int32_t num = 0;
   std::int32_t* all = nullptr;
   if (NSapiInqCsfEg(csfid, &num, &all) != 0) return NSatrEnd(snap, -999);

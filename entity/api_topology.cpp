@@ -92,7 +92,7 @@ int LoopWalk(const BdgTrcGuard& g, std::int32_t lopid, std::int32_t uid, std::in
   if (crvPP != nullptr) *crvPP = nullptr;
   *dirPP = nullptr;
   if (g.snapping()) SnapIdParts(lopid, NSapiRdTbl(lopid));
-  if (!NSapiStarted()) return NSatrEnd(g.snapping(), -1);
+  if (int bad = NSapiEnter(g.snapping()); bad != 0) return bad;
   std::int32_t *b = nullptr, *c = nullptr, *d = nullptr;
   int rc = Walk(lopid, uid, numP, &b, crvPP != nullptr ? &c : nullptr, &d);
   if (rc != 0) {
@@ -146,10 +146,9 @@ int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("entid", "%d", entid);
   *recP = nullptr;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(entid);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
   const void* src = nullptr;
   std::int32_t type = 0, size = 0;
   switch (NSapiIdKnd(t, entid, &pos)) {
@@ -189,10 +188,9 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   *numlopP = 0;
   *lopidPP = nullptr;
   if (snap) BdgSnpVal("srfid", "%d", srfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t lp = 0;
   if (t->numlop == 0 || NSapiIdKnd(t, t->idSP[pos].topid, &lp) != NSAPI_K_LOP ||
       NSapiMdl(t->idSP[pos].topid) != NSapiMdl(srfid)) {
@@ -233,10 +231,9 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   *bndPP = nullptr;
   *crvPP = nullptr;
   if (snap) BdgSnpVal("lopid", "%d", lopid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(lopid, NSAPI_K_LOP, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, lopid, NSAPI_K_LOP, &t, &pos); bad != 0) return bad;
   std::int32_t n = 0;
   std::int32_t *bnd = nullptr, *crv = nullptr, *dir = nullptr;
   int rc = NSapiInqElpEg(lopid, &n, &bnd, &crv, &dir);
@@ -276,7 +273,7 @@ int NSapiInqEdgFc(std::int32_t edgid, std::int32_t* rfaceidP, std::int32_t* rloo
   const bool snap = bdg_trc.snapping();
   *rfaceidP = *rloopidP = *lfaceidP = *lloopidP = 0;
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -296,7 +293,7 @@ int NSapiInqEdgVx(std::int32_t edgid, std::int32_t* svtxidP, std::int32_t* evtxi
   const bool snap = bdg_trc.snapping();
   *svtxidP = *evtxidP = 0;
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -313,10 +310,9 @@ int NSapiGetVtx(std::int32_t vtxid, double* vpntA) {
   BDG_TRACE(75152, "NSapiGetVtx");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("vtxid", "%d", vtxid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, vtxid, NSAPI_K_VTX, &t, &pos); bad != 0) return bad;
   const NSapiVtxPnt* p = &t->ptSP[pos];
   if (p->setflg != 1) return NSatrEnd(snap, 1);
   const double x = p->pnt[0], y = p->pnt[1], z = p->pnt[2];
@@ -336,7 +332,7 @@ int NSapiGetEdgPt(std::int32_t edgid, double* spntA, double* epntA) {
   BDG_TRACE(75155, "NSapiGetEdgPt");
   const bool snap = bdg_trc.snapping();
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -355,10 +351,9 @@ int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP) {
   const bool snap = bdg_trc.snapping();
   *cmpidP = 0;
   if (snap) BdgSnpVal("srfid", "%d", srfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t set = 0;
   while (NSapiInqSeq01(NSapiMdl(srfid), NSATR_SRFSET, &set) == 0) {
     NSentRec* rec = nullptr;

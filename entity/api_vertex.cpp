@@ -137,10 +137,9 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   *numsrfP = 0;
   *esidPP = nullptr;
   if (snap) BdgSnpVal("vtxid", "%d", vtxid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t vpos = 0;
-  const NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &vpos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, vtxid, NSAPI_K_VTX, &t, &vpos); bad != 0) return bad;
   const std::int32_t first = t->vtSP[vpos].bno;
   Pair pairs[NSAPI_FANMAX];
   std::int32_t cnt = 0;
@@ -200,7 +199,7 @@ int NSapiSetVtxPt(std::int32_t fnumber) {
   BDG_TRACE(75148, "NSapiSetVtxPt");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("fnumber", "%d", fnumber);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fnumber < 1 || fnumber > NSAPI_RDMAX - 1) return NSatrEnd(snap, -2);
   NSapiIdTbl* t = NSapiRdTbl(NSapiMkId(fnumber, 1));
   if (t == nullptr) return NSatrEnd(snap, -2);

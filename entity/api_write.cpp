@@ -103,7 +103,7 @@ int NSapiPutOpn(const char* hnameA, const char* fnameA) {
     BdgSnpVal("hnameA", "%s", hnameA);
     BdgSnpVal("fnameA", "%s", fnameA);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (WriteOpen() || fnameA == nullptr || fnameA[0] == '\0') return NSatrEnd(snap, -2);
   if (NSfigPutOpn(hnameA, fnameA) != 0) return NSatrEnd(snap, -2);
   auto* ids = static_cast<NSapiEntId*>(std::calloc(NSAPI_IDSTP, sizeof(NSapiEntId)));
@@ -127,7 +127,7 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
     BdgSnpVal("exnameA", "%s", exnameA);
     NSfigDmpEnt("input argument", rec);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   int errtyp = 0, rtnv = 0;
   if (!WriteOpen() || rec == nullptr) {
     errtyp = 10;
@@ -192,7 +192,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
                 std::int32_t* fadrsP) {
   BDG_TRACE(75173, "NSapiPutBuf");
   const bool snap = bdg_trc.snapping();
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   int errtyp = 0, rtnv = 0;
   std::int32_t page = 0, adr = 0, grant = 0;
   void* room = nullptr;
@@ -234,7 +234,7 @@ int NSapiPutCls(std::int32_t atrsiz, const void* atrdat) {
   BDG_TRACE(75161, "NSapiPutCls");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("atrsiz", "%d", atrsiz);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (!WriteOpen()) return NSatrEnd(snap, -2);
   int errtyp = 0, rtnv = 0;
   for (std::int32_t k = 0; k < wt.numelt && errtyp == 0; ++k) errtyp = PutEntity(k, &rtnv);
@@ -268,7 +268,7 @@ int NSapiRAlcTbl(NSapiIdTbl* tbl, std::int32_t type, std::int32_t num) {
     BdgSnpVal("type", "%d", type);
     BdgSnpVal("num", "%d", num);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::int32_t* maxP = nullptr;
   std::int32_t* numP = nullptr;
   void** tblP = nullptr;
