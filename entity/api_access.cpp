@@ -17,13 +17,6 @@ namespace {
 
 NSapiStore& st = NSapixStore;
 
-// A directory entity of a read model: its table and id record, or null.
-NSapiEntId* EntOf(std::int32_t entid, NSapiIdTbl** tP) {
-  std::int32_t pos = 0;
-  *tP = NSapiKndTbl(entid, NSAPI_K_ELT, &pos);
-  return *tP != nullptr ? &(*tP)->idSP[pos] : nullptr;
-}
-
 void Release(void* p) {
   if (p != nullptr) BmFreeArea(p);
 }
@@ -83,11 +76,10 @@ int StoreBlock(std::int32_t fd, std::int32_t* curpageP, const unsigned char* blk
 int NSapiGetEnt(std::int32_t entid) {
   BDG_TRACE(75111, "NSapiGetEnt");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("entid", "%d", entid);
-  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
-  NSapiEntId* e = EntOf(entid, &t);
-  if (e == nullptr) return NSatrEnd(snap, -2);
+  std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, "entid", entid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  NSapiEntId* e = &t->idSP[pos];
   const std::int32_t fd = NSapiMdl(entid);
   const std::int32_t k = NSapiIdx(entid);
 
@@ -171,10 +163,10 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
     BdgSnpVal("direc", "%d", direc);
   }
   *recP = nullptr;
-  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
-  NSapiEntId* e = EntOf(entid, &t);
-  if (e == nullptr) return NSatrEnd(snap, -2);
+  std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, nullptr, entid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  NSapiEntId* e = &t->idSP[pos];
 
   int errtyp = 0, rtnv = 0;
   if (e->fpage == 0 && (rtnv = NSapiGetEnt(entid)) != 0) {

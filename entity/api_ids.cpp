@@ -149,10 +149,12 @@ int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP) {
 
 int NSapiInqTyp(std::int32_t entid, std::int32_t* typeP) {
   BDG_TRACE(75135, "NSapiInqTyp");
-  if (bdg_trc.snapping()) BdgSnpVal("entid", "%d", entid);
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(bdg_trc.snapping(), entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(bdg_trc.snapping(), "entid", entid, NSAPI_K_NONE, &t, &pos);
+      bad != 0) {
+    return bad;
+  }
   static const std::int32_t kTopType[] = {0, 0, NSATR_TOPLOP, NSATR_TOPBND, NSATR_TOPVTX};
   NSapiKnd k = NSapiIdKnd(t, entid, &pos);
   if (k == NSAPI_K_NONE) return NSatrEnd(bdg_trc.snapping(), -2);
@@ -194,11 +196,10 @@ int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
 int NSapiInqCadId(std::int32_t szfid, std::int32_t* cadidP) {
   BDG_TRACE(75158, "NSapiInqCadId");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("szfid", "%d", szfid);
   *cadidP = 0;
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, szfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "szfid", szfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   const NSapiEntId* e = &t->idSP[pos];
   switch (e->type) {
     case NSATR_PLN:

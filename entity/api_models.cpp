@@ -200,7 +200,9 @@ NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP) {
 
 int NSapiEnter(bool snap) { return NSapiStarted() ? 0 : NSatrEnd(snap, -1); }
 
-int NSapiEnter(bool snap, std::int32_t id, NSapiKnd k, NSapiIdTbl** tP, std::int32_t* posP) {
+int NSapiEnter(bool snap, const char* label, std::int32_t id, NSapiKnd k, NSapiIdTbl** tP,
+               std::int32_t* posP) {
+  if (snap && label != nullptr) BdgSnpVal(label, "%d", id);
   if (int bad = NSapiEnter(snap); bad != 0) return bad;
   *posP = 0;
   *tP = k == NSAPI_K_NONE ? NSapiRdTbl(id) : NSapiKndTbl(id, k, posP);

@@ -144,11 +144,10 @@ int NSapiEdgBnd(std::int32_t edgid, NSapiIdTbl** tP, std::int32_t* posP) {
 int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
   BDG_TRACE(75120, "NSapiGetTop");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("entid", "%d", entid);
   *recP = nullptr;
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "entid", entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
   const void* src = nullptr;
   std::int32_t type = 0, size = 0;
   switch (NSapiIdKnd(t, entid, &pos)) {
@@ -187,10 +186,9 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   const bool snap = bdg_trc.snapping();
   *numlopP = 0;
   *lopidPP = nullptr;
-  if (snap) BdgSnpVal("srfid", "%d", srfid);
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "srfid", srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t lp = 0;
   if (t->numlop == 0 || NSapiIdKnd(t, t->idSP[pos].topid, &lp) != NSAPI_K_LOP ||
       NSapiMdl(t->idSP[pos].topid) != NSapiMdl(srfid)) {
@@ -230,10 +228,9 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   *numbndP = 0;
   *bndPP = nullptr;
   *crvPP = nullptr;
-  if (snap) BdgSnpVal("lopid", "%d", lopid);
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, lopid, NSAPI_K_LOP, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "lopid", lopid, NSAPI_K_LOP, &t, &pos); bad != 0) return bad;
   std::int32_t n = 0;
   std::int32_t *bnd = nullptr, *crv = nullptr, *dir = nullptr;
   int rc = NSapiInqElpEg(lopid, &n, &bnd, &crv, &dir);
@@ -309,10 +306,9 @@ int NSapiInqEdgVx(std::int32_t edgid, std::int32_t* svtxidP, std::int32_t* evtxi
 int NSapiGetVtx(std::int32_t vtxid, double* vpntA) {
   BDG_TRACE(75152, "NSapiGetVtx");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("vtxid", "%d", vtxid);
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, vtxid, NSAPI_K_VTX, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "vtxid", vtxid, NSAPI_K_VTX, &t, &pos); bad != 0) return bad;
   const NSapiVtxPnt* p = &t->ptSP[pos];
   if (p->setflg != 1) return NSatrEnd(snap, 1);
   const double x = p->pnt[0], y = p->pnt[1], z = p->pnt[2];
@@ -350,10 +346,9 @@ int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP) {
   BDG_TRACE(75202, "NSapiInqFacCm");
   const bool snap = bdg_trc.snapping();
   *cmpidP = 0;
-  if (snap) BdgSnpVal("srfid", "%d", srfid);
   NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  if (int bad = NSapiEnter(snap, srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "srfid", srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t set = 0;
   while (NSapiInqSeq01(NSapiMdl(srfid), NSATR_SRFSET, &set) == 0) {
     NSentRec* rec = nullptr;

@@ -136,10 +136,9 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   *numedgP = 0;
   *numsrfP = 0;
   *esidPP = nullptr;
-  if (snap) BdgSnpVal("vtxid", "%d", vtxid);
   NSapiIdTbl* t = nullptr;
   std::int32_t vpos = 0;
-  if (int bad = NSapiEnter(snap, vtxid, NSAPI_K_VTX, &t, &vpos); bad != 0) return bad;
+  if (int bad = NSapiEnter(snap, "vtxid", vtxid, NSAPI_K_VTX, &t, &vpos); bad != 0) return bad;
   const std::int32_t first = t->vtSP[vpos].bno;
   Pair pairs[NSAPI_FANMAX];
   std::int32_t cnt = 0;
