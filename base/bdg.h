@@ -84,6 +84,10 @@ inline int BdgFailSts(bool snap, const char* msg, int status) {
   return BdgFail(status);
 }
 
+// The failure tail of a function that names its failure: BdgErrSts, then
+// "\n### NAME ERROR(status): cause\n"; returns status.
+int BdgFailLine(const char* name, int status, const char* cause);
+
 // Addresses print in one form: at least eight hex digits, zero-padded, as
 // wide as the address is. Use as "(" BDG_ADR ")" with BdgAdr(p).
 #define BDG_ADR "%08" PRIxPTR

@@ -14,11 +14,7 @@ namespace {
 
 constexpr double kDegRad = 0.017453292519943295;
 
-int iniErr(int status, const char* cause) {
-  BdgErrSts(status);
-  std::printf("\n### NSkvnSlvIni ERROR(%d): %s\n", status, cause);
-  return status;
-}
+int iniErr(int status, const char* cause) { return BdgFailLine("NSkvnSlvIni", status, cause); }
 
 // What a run cannot do without: the area kind and the pitch. The
 // KORVAN_CAL section only marks their absence in the echo. (An empty region

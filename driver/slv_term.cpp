@@ -8,6 +8,7 @@
 
 namespace {
 
+// Its line also carries the callee's status, so it is not BdgFailLine's.
 int trmErr(int status, const char* cause, int callee) {
   BdgErrSts(status);
   std::printf("\n### NSkvnSlvTrm ERROR(%d): %s, status = %d\n", status, cause, callee);

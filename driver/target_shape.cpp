@@ -42,11 +42,7 @@ void SortByTop(T* a, int n) {
   BmFreeArea(w);
 }
 
-int rgnErr(int status, const char* cause) {
-  BdgErrSts(status);
-  std::printf("\n### NSkvnCreRgn ERROR(%d): %s\n", status, cause);
-  return status;
-}
+int rgnErr(int status, const char* cause) { return BdgFailLine("NSkvnCreRgn", status, cause); }
 
 }  // namespace
 
