@@ -136,6 +136,7 @@ int NSfigDmpTbl(const char* title, const NSatrTbl* r) {
   return 0;
 }
 
+// Its crvtype line is indented by three spaces, the swept surface's by four.
 int NSfigDmpRev(const char* title, const NSatrRev* r) {
   if (!NSfigDmpOn()) return 0;
   NSfigDmpTyp(title, "    type = %3d", r->type);
