@@ -63,7 +63,7 @@ void IniCalCnd(NSkvnfCalCnd* c) {
   c->outSize = 0.01;
   c->outInLoop = 0.01;
   c->dist = 0.01;
-  c->ang = 0.015 * 0.017453292519943295;
+  c->ang = 0.015 * NSKVN_DEGRAD;
   c->dist2 = std::pow(c->dist, 2.0);
   c->tol = 0.01;
   c->thick = 0.0;

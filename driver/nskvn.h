@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
@@ -231,6 +232,7 @@ struct NSkvnfArea {
 // ---------------------------------------------------------------------------
 
 constexpr int NSKVN_NAMLEN = 256;
+constexpr double NSKVN_DEGRAD = std::numbers::pi / 180.0;  // radians per degree
 
 extern std::int32_t NSkvnxPthDmpMod;  // PATHDUMP: 0 off, 1 read, 2 write
 extern char NSkvnxPthDmpFil[NSKVN_NAMLEN];

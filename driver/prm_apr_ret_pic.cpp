@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kDegRad = 0.017453292519943295;
-
 struct AprCtx {
   bool apr;  // APPROACH (else RETRACT)
   NSprmfApRtDat* areaSP;
@@ -47,7 +45,7 @@ bool PchAng(const NSprmfLine* l, int at, std::int32_t* knd, double* val) {
   if (NSprmIs(w, "ANGLE")) {
     *knd = 2;
     if (!Num(l, at + 1, &v)) return false;
-    *val = v * kDegRad;
+    *val = v * NSKVN_DEGRAD;
     return true;
   }
   return false;
@@ -75,7 +73,7 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->type = 2;
     r->par3 = 0.0;
     if (!Num(l, 2, &v)) return false;
-    r->par2 = v * kDegRad;
+    r->par2 = v * NSKVN_DEGRAD;
     if (!Num(l, 3, &v)) return false;
     r->par1 = v;
     double* opt[] = {&r->par3};
@@ -87,7 +85,7 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->par3 = r->par4 = 0.0;
     int at = Ipl(l, "ARCIPL", &r->iplKnd);
     if (at == 0 || !Num(l, at, &v)) return false;
-    r->par2 = v * kDegRad;
+    r->par2 = v * NSKVN_DEGRAD;
     if (!Num(l, at + 1, &v)) return false;
     r->par1 = v;
     double* opt[] = {&r->par3, &r->par4};

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kDegRad = 0.017453292519943295;
-
 struct CalCtx {
   NSkvnfCalCnd* cal;
   bool cnsSeen;  // CNSSRFINFO came in this appearance
@@ -62,7 +60,7 @@ int calKey(void* vctx, const NSprmfLine* l) {
   }
   if (NSprmIs(key, "ANGLE")) {
     if (!RealMin(l, 0.0, &v)) return 0;
-    cal->ang = v * kDegRad;
+    cal->ang = v * NSKVN_DEGRAD;
     cal->mdlTolSP->tolA[1] = cal->ang;
     cal->plyTolSP->tolA[1] = cal->ang;
     return 1;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kDegRad = 0.017453292519943295;
-
 int iniErr(int status, const char* cause) { return BdgFailLine("NSkvnSlvIni", status, cause); }
 
 // What a run cannot do without: the area kind and the pitch. The
@@ -117,9 +115,9 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   pt->tolA[0] = cal->dist;
   pt->tolA[1] = cal->ang;
   pt->linetol = cal->tol;
-  pt->parltol = std::cos(5.0 * kDegRad);
+  pt->parltol = std::cos(5.0 * NSKVN_DEGRAD);
   pt->verttol = 1.0e-5;
-  pt->hekktol = std::cos(3.0 * kDegRad);
+  pt->hekktol = std::cos(3.0 * NSKVN_DEGRAD);
 
   st = NSprjSetCalTl(cal);
   if (st < 0) {
