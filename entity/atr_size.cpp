@@ -53,7 +53,7 @@ int NSapiInqGrpSz(const NSentRec* rec, std::uint32_t* sizeP) {
   *sizeP = 0;
   if (bdg_trc.snapping()) {
     NSfigDmpEnt("集合要素(NSapiInqGrpSz)", rec);
-    if (rec != nullptr && rec->type == 500 && rec->atrP != nullptr) {
+    if (rec != nullptr && rec->type == NSATR_SRFSET && rec->atrP != nullptr) {
       BdgSnpVal("num =", "%d", static_cast<const NSatrSrfSet*>(rec->atrP)->numsrf);
     }
   }

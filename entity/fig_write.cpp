@@ -10,6 +10,7 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
+#include "entity/nsatr.h"
 #include "entity/nsfig.h"
 
 namespace {
@@ -255,15 +256,15 @@ int NSfigPutTop(std::int32_t toptype, std::int32_t topsiz, const void* topdatP) 
   std::int32_t* ofsP = nullptr;
   std::int32_t* sizP = nullptr;
   switch (toptype) {
-    case 2100:
+    case NSATR_TOPLOP:
       ofsP = &wf.hdr.lopofs;
       sizP = &wf.hdr.lopsiz;
       break;
-    case 2200:
+    case NSATR_TOPBND:
       ofsP = &wf.hdr.bndofs;
       sizP = &wf.hdr.bndsiz;
       break;
-    case 2300:
+    case NSATR_TOPVTX:
       ofsP = &wf.hdr.vtxofs;
       sizP = &wf.hdr.vtxsiz;
       break;

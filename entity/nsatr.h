@@ -54,6 +54,49 @@ constexpr std::uint32_t NSATR_SHEAD = 32;
 // Size of the native head in front of a one-block record in memory.
 constexpr std::uint32_t NSATR_NHEAD = sizeof(NSentRec);
 
+// Entity type codes: the first word of every attribute record.
+constexpr std::int32_t NSATR_POINT = 100;      // point set
+constexpr std::int32_t NSATR_PLYLN = 210;      // polyline
+constexpr std::int32_t NSATR_LIN = 220;        // line segment
+constexpr std::int32_t NSATR_HIFLN = 221;      // half-infinite line
+constexpr std::int32_t NSATR_INFLN = 222;      // infinite line
+constexpr std::int32_t NSATR_CRC = 230;        // circle
+constexpr std::int32_t NSATR_CARC = 231;       // circular arc
+constexpr std::int32_t NSATR_ELP = 240;        // ellipse
+constexpr std::int32_t NSATR_EARC = 241;       // elliptic arc
+constexpr std::int32_t NSATR_FCRV = 250;       // free curve
+constexpr std::int32_t NSATR_PLN = 310;        // plane
+constexpr std::int32_t NSATR_INFPN = 311;      // infinite plane
+constexpr std::int32_t NSATR_TBL = 320;        // tabulated (swept) surface
+constexpr std::int32_t NSATR_REV = 330;        // surface of revolution
+constexpr std::int32_t NSATR_CYL = 340;        // cylinder
+constexpr std::int32_t NSATR_CONE = 350;       // cone
+constexpr std::int32_t NSATR_SPH = 360;        // sphere
+constexpr std::int32_t NSATR_FSRF = 370;       // free surface
+constexpr std::int32_t NSATR_CRVSET = 400;     // curve set
+constexpr std::int32_t NSATR_ORDCRV = 410;     // ordered curves
+constexpr std::int32_t NSATR_SRFSET = 500;     // surface set
+constexpr std::int32_t NSATR_PATH3D = 1100;    // 3-axis tool path
+constexpr std::int32_t NSATR_ELTPATH3D = 1110; // 3-axis element path
+constexpr std::int32_t NSATR_PATH5D = 1120;    // 5-axis tool path
+constexpr std::int32_t NSATR_ELTPATH5D = 1130; // 5-axis element path
+constexpr std::int32_t NSATR_TOOL = 1200;      // tool
+constexpr std::int32_t NSATR_HLD = 1300;       // holder, step, attachment or quill
+constexpr std::int32_t NSATR_SRFGRP14 = 1410;  // surface group with a curve-set id
+constexpr std::int32_t NSATR_CRVGRP14 = 1420;  // curve group
+constexpr std::int32_t NSATR_SRFGRP15 = 1510;  // surface group (interference shapes)
+constexpr std::int32_t NSATR_CRVGRP15 = 1520;  // curve group
+constexpr std::int32_t NSATR_SRFGRP16 = 1610;  // surface group
+constexpr std::int32_t NSATR_CRVGRP16 = 1620;  // curve group
+constexpr std::int32_t NSATR_TGT = 1630;       // machining target shape reference
+constexpr std::int32_t NSATR_TLSYS = 1700;     // tool system
+constexpr std::int32_t NSATR_MTX = 1710;       // matrix
+constexpr std::int32_t NSATR_BSTR = 1720;      // byte string
+constexpr std::int32_t NSATR_TOPLOP = 2100;    // loop of the topology
+constexpr std::int32_t NSATR_TOPBND = 2200;    // boundary of the topology
+constexpr std::int32_t NSATR_TOPVTX = 2300;    // vertex of the topology
+constexpr std::int32_t NSATR_USTR = 3100;      // byte string
+
 // ---------------------------------------------------------------------------
 // Points and curves (100 to 250)
 // ---------------------------------------------------------------------------

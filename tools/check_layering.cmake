@@ -74,17 +74,8 @@ set(kUpward
   "machining/offset>machining/pathout" "machining/offsetedit>machining/pathout"
   "machining/clmake>machining/pathout" "machining/trace>machining/pathout")
 
-# Known breaks ("file>header"), to be emptied.
-set(kKnown
-  # Records and placeholders of later subsystems still declared in the
-  # driver's service header; they move to their owners' headers.
-  "model/pending.cpp>driver/nskvn_svc.h"
-  "store/pending.cpp>driver/nskvn_svc.h"
-  "common/pending.cpp>driver/nskvn_svc.h"
-  "projection/pending.cpp>driver/nskvn_svc.h"
-  "machining/offset/pending.cpp>driver/nskvn_svc.h"
-  "machining/clmake/pending.cpp>driver/nskvn_svc.h"
-  "machining/pathout/pending.cpp>driver/nskvn_svc.h")
+# Known breaks ("file>header"), to be emptied; none today.
+set(kKnown)
 
 set(kDirs)
 foreach(entry IN LISTS kLayers)

@@ -24,10 +24,7 @@ int zvfc01(int dim, int deg, int nsgm, const double* cp_ary,
     BdgSnpVal("tol_prm", "%E", tol_prm);
   }
   auto fail = [&](int status, const char* msg) {
-    if (snap && msg != nullptr) BdgSnpLin(msg);
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, msg, status);
   };
   auto degenerate = [&]() {
     if (snap) {
