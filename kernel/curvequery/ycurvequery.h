@@ -1,0 +1,28 @@
+// Point queries on curves: nearest points and perpendicular feet on base and
+// bounded curves, end-point tests and parameters of points on curves.
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// Nearest point from point to the bounded curve: *dist_p its distance,
+// *status_p 0 a perpendicular foot, 1 an end nearer than every foot; a new
+// YHPC list with one YPcData (free with WmFreeCn). 0; -10 memory; other
+// negatives on failure.
+int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, double* dist_p,
+           int* status_p, YHead** pc_head_p);
+// Nearest point on the unbounded base curve (ynpc10), searched from the
+// start parameter it (ynpc11). 0 or positive; negative on failure.
+int ynpc10(int dim, const double* point, const YBcrv* bcrv_p, const double* tol, double* hpnt,
+           double* ht_p, double* hdist_p, int* hstat_p);
+int ynpc11(int dim, const double* point, const YBcrv* bcrv_p, double it, const double* tol,
+           double* hpnt, double* ht_p, double* hdist_p, int* hstat_p);
+// End flag (YSON, YEON or YOFF) of a point on the curve, tol a distance.
+int ywponseA1(const YCrv* crv_p, const double* point, double tol);
+// Point of the circle nearest pnt: 0 with its angle in [0, 2 pi) when it
+// lies within tol[0] of pnt; 1 farther, or pnt over the centre; -1 no circle.
+int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol, double* t_p,
+           double* cpnt);
+// Whether pnt is an end point of the curve: *tpflag_p 1 start, 2 end, 3
+// both, 4 no end points, 0 none; 1 when the flag is not 0, else 0;
+// negative on failure.
+int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag_p);
