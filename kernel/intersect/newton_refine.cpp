@@ -283,13 +283,17 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
     itr_prev = itr_now;
     itr_now = zwitrNRItr(&wk.hd);
     const int req = zwitrNRA2(&wk.hd, work, &conv);
-    if (zwitrNRGetX(&wk.hd, work, x) != 0) {
-      if (snap) BdgSnpLin("zwirtNRA3:retst");
+    const int gst = zwitrNRGetX(&wk.hd, work, x);
+    if (gst != 0) {
+      if (snap) BdgSnpVal("zwirtNRA3:retst", "%d", gst);
       return Fail(-9);
     }
     if (!have1 || x[0] != at1) {
       if (Eval2(dim, crv1, x[0], e1) != 0) {
-        if (snap) BdgSnpLin("yvcv00:retst");
+        if (snap) {
+          BdgSnpLin("yvcv00:retst");
+          BdgSnpVal("yvcv00:var[0]", "%E", x[0]);
+        }
         return Fail(-9);
       }
       have1 = true;
@@ -297,7 +301,10 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
     }
     if (!have2 || x[1] != at2) {
       if (Eval2(dim, crv2, x[1], e2) != 0) {
-        if (snap) BdgSnpLin("yvcv00:retst");
+        if (snap) {
+          BdgSnpLin("yvcv00:retst");
+          BdgSnpVal("yvcv00:var[1]", "%E", x[1]);
+        }
         return Fail(-9);
       }
       have2 = true;
