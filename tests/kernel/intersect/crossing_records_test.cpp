@@ -277,6 +277,20 @@ TEST_F(CrossingRecordsTest, VirtualCrossingsAtTouchingEnds) {
   ASSERT_EQ(yxccBy(3, s1, s3, 0, 0, 0, tol_, 0, &n, out), 0);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(out[0][IDX_END1], 10.0);
+  ASSERT_EQ(yxccBy(3, s1, s3, 0, 0, 0, tol_, 4, &n, out), 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(out[1][IDX_END2], -10.0);
+  EXPECT_EQ(out[1][IDX_END1], 10.0);
+  // An end near ip only: curve 1's end nearer ip_prm1 is tested first; its
+  // start touches nothing, so with ip_prm1 near the start curve 2 is tried.
+  ASSERT_EQ(yxccBy(3, s1, s3, 1, 9.0, 0.0, tol_, 4, &n, out), 0);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(out[0][IDX_END1], 10.0);
+  ASSERT_EQ(yxccBy(3, s1, s3, 1, 1.0, 0.0, tol_, 4, &n, out), 0);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(out[0][IDX_END2], -10.0);
+  EXPECT_EQ(yxccBy(3, s1, s3, 1, 1.0, 5.0, tol_, 4, &n, out), 1);
+  EXPECT_EQ(n, 0);
 }
 
 TEST_F(CrossingRecordsTest, ListFromArrays) {
