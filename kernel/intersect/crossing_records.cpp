@@ -329,6 +329,10 @@ int yxccBx(int dim, YCrv* crv1, YCrv* crv2, double xpnt1[3], double xpnt2[3], in
     YHead* head = nullptr;
     const int st = ynpc00(dim, from, crv, tol, &dist, &pst, &head);
     if (st < 0 || head == nullptr) return Fail(st == -10 ? -10 : -9);
+    if (head->common_p == nullptr || head->common_p->start_chain_p == nullptr) {
+      WmFreeCn(head);
+      return Fail(-9);
+    }
     const auto* pc = static_cast<const YPcData*>(head->common_p->start_chain_p->data_p_p);
     double d = 0.0;
     znpp00(dim, own, pc->point, &d);
@@ -357,6 +361,10 @@ int TestEnd(int dim, YCrv* crv1, YCrv* crv2, const End& e, double tol[2], double
   YHead* head = nullptr;
   const int st = ynpc00(dim, val, e.other, tol, &dist, &pst, &head);
   if (st < 0 || head == nullptr) return st == -10 ? -10 : -9;
+  if (head->common_p == nullptr || head->common_p->start_chain_p == nullptr) {
+    WmFreeCn(head);
+    return -9;
+  }
   int result = 1;
   if (dist <= tol[0]) {
     YPcData pc = *static_cast<const YPcData*>(head->common_p->start_chain_p->data_p_p);

@@ -195,6 +195,10 @@ int NearFallback(int dim, const YCrv* from, const YCrv* to, double t, const doub
   int pst = 0;
   YHead* head = nullptr;
   if (ynpc00(dim, p, to, tol, &dist, &pst, &head) < 0 || head == nullptr) return -9;
+  if (head->common_p == nullptr || head->common_p->start_chain_p == nullptr) {
+    WmFreeCn(head);
+    return -9;
+  }
   const auto* pc = static_cast<const YPcData*>(head->common_p->start_chain_p->data_p_p);
   for (int i = 0; i < 3; ++i) q[i] = pc->point[i];
   *tq = pc->t;
