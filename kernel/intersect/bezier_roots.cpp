@@ -67,6 +67,25 @@ double QuadBisect(const double c[3]) {
   return 0.5 * (lo + hi);
 }
 
+// Appends the roots of the quadratic factor a (discriminant det) of a cubic
+// with a zero end value: a double root only strictly inside (0, 1); simple
+// roots all, or with strict only those strictly inside.
+void AppendQuadRoots(const double a[3], double det, bool strict, int* ns, double roots[]) {
+  if (det == 0.0) {
+    if (a[2] != 0.0) {
+      const double r = -0.5 * a[1] / a[2];
+      if (r > 0.0 && r < 1.0) roots[(*ns)++] = r;
+    }
+  } else if (det > 0.0) {
+    double x[2];
+    int n = 0;
+    yxccR14_02(a, det, &n, x);
+    for (int i = 0; i < n; ++i) {
+      if (!strict || (x[i] > 0.0 && x[i] < 1.0)) roots[(*ns)++] = x[i];
+    }
+  }
+}
+
 }  // namespace
 
 int yxccR14_10(const double c[2], int* ns, double roots[]) {
@@ -187,8 +206,6 @@ int yxccR14_31(const double c[4], int* ns, double roots[]) {
 }
 
 int yxccR14_32(const double c[4], int* ns, double roots[]) {
-  double x[2];
-  int n = 0;
   if (c[0] == 0.0) {
     roots[0] = 0.0;
     *ns = 1;
@@ -202,17 +219,7 @@ int yxccR14_32(const double c[4], int* ns, double roots[]) {
       // f(t) / t.
       const double a[3] = {3.0 * c[1], 3.0 * (c[2] - 2.0 * c[1]), 3.0 * (c[1] - c[2]) + c[3]};
       const double det = 9.0 * c[2] * c[2] - 12.0 * c[3] * c[1];
-      if (det == 0.0) {
-        if (a[2] != 0.0) {
-          const double r = -0.5 * a[1] / a[2];
-          if (r > 0.0 && r < 1.0) roots[(*ns)++] = r;
-        }
-      } else if (det > 0.0) {
-        yxccR14_02(a, det, &n, x);
-        for (int i = 0; i < n; ++i) {
-          if (x[i] > 0.0 && x[i] < 1.0) roots[(*ns)++] = x[i];
-        }
-      }
+      AppendQuadRoots(a, det, true, ns, roots);
     }
   } else {
     // c[3] == 0: root 1 comes last.
@@ -224,15 +231,7 @@ int yxccR14_32(const double c[4], int* ns, double roots[]) {
       // f(t) / (1 - t).
       const double a[3] = {c[0], 3.0 * c[1] - 2.0 * c[0], 3.0 * (c[2] - c[1]) + c[0]};
       const double det = 9.0 * c[1] * c[1] - 12.0 * c[2] * c[0];
-      if (det == 0.0) {
-        if (a[2] != 0.0) {
-          const double r = -0.5 * a[1] / a[2];
-          if (r > 0.0 && r < 1.0) roots[(*ns)++] = r;
-        }
-      } else if (det > 0.0) {
-        yxccR14_02(a, det, &n, x);
-        for (int i = 0; i < n; ++i) roots[(*ns)++] = x[i];
-      }
+      AppendQuadRoots(a, det, false, ns, roots);
     }
     roots[(*ns)++] = 1.0;
   }

@@ -9,14 +9,10 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 
 namespace {
-
-int Fail(int status) {
-  BdgErrSts(status);
-  return status;
-}
 
 double Dist2Dim(int dim, const double* a, const double* b) {
   double s = 0.0;
@@ -85,7 +81,7 @@ bool AppendIcc(YHead* head, const double* p1, double t1, YeEndsf e1, const doubl
 int yxccCp(int xnum, YXccInf xinf_p[]) {
   BDG_TRACE(61332, "yxccCp");
   if (xnum <= 0) return 0;
-  if (zwrecSTG1(kXccInfLen, xnum, IDX_T1 + 1, 0, xinf_p[0], xinf_p[0]) != 0) return Fail(-9);
+  if (zwrecSTG1(kXccInfLen, xnum, IDX_T1 + 1, 0, xinf_p[0], xinf_p[0]) != 0) return yxccFail(-9);
   return 0;
 }
 
@@ -95,8 +91,8 @@ int yxccFq(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int xnum_in, YXccInf 
   const bool snap = bdg_trc.snapping();
   *xnum_out_p = xnum_in;
   double half1 = 0.0, half2 = 0.0;
-  if (HalfSpan(crv1, "** 線１が周期線 **", snap, &half1) != 0) return Fail(-9);
-  if (HalfSpan(crv2, "** 線２が周期線 **", snap, &half2) != 0) return Fail(-9);
+  if (HalfSpan(crv1, "** 線１が周期線 **", snap, &half1) != 0) return yxccFail(-9);
+  if (HalfSpan(crv2, "** 線２が周期線 **", snap, &half2) != 0) return yxccFail(-9);
   const double tol2 = tol[0] * tol[0];
   int n = xnum_in;
   for (int r = 0; r < n; ++r) {
@@ -120,7 +116,7 @@ int yxccFq(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int xnum_in, YXccInf 
         if (znpp00(dim, a + IDX_X1, a + IDX_X2, &ga) != 0 ||
             znpp00(dim, b + IDX_X1, b + IDX_X2, &gb) != 0) {
           *xnum_out_p = n;
-          return Fail(-9);
+          return yxccFail(-9);
         }
         remove_f = gb >= ga;
         if (snap) BdgSnpLin(remove_f ? "** 後ろ間引き **" : "** 前間引き **");
@@ -148,7 +144,7 @@ int yxccCn(int xnum1, YXccInf xinf1_p[], int xnum2, YXccInf xinf2_p[], int* xnum
   *xinf_p = nullptr;
   *xnum_p = 0;
   auto* out = static_cast<YXccInf*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YXccInf)) * n));
-  if (out == nullptr) return Fail(-10);
+  if (out == nullptr) return yxccFail(-10);
   if (xnum1 > 0) std::memcpy(out, xinf1_p, sizeof(YXccInf) * static_cast<std::size_t>(xnum1));
   if (xnum2 > 0) {
     std::memcpy(out + xnum1, xinf2_p, sizeof(YXccInf) * static_cast<std::size_t>(xnum2));
@@ -178,7 +174,7 @@ int yxccCr(int dim, int xnum, YXccInf xinf_p[], double tol[2], YHead** head_p) {
   (void)tol;
   *head_p = nullptr;
   YHead* head = WmAllcCnH(YHICC);
-  if (head == nullptr) return Fail(-10);
+  if (head == nullptr) return yxccFail(-10);
   for (int k = 0; k < xnum; ++k) {
     const double* r = xinf_p[k];
     const YeRangef rng = static_cast<int>(r[IDX_DUP1]) < 0 ? YSTART : YEND;
@@ -186,7 +182,7 @@ int yxccCr(int dim, int xnum, YXccInf xinf_p[], double tol[2], YHead** head_p) {
                    EndsOf(r[IDX_END2]), rng)) {
       // A partly built list is not handed out.
       WmFreeCn(head);
-      return Fail(-10);
+      return yxccFail(-10);
     }
   }
   *head_p = head;
@@ -199,14 +195,14 @@ int ywicccvA1(YCrv* crv1, YCrv* crv2, int num, double pnt1[][3], double pnt2[][3
   BDG_TRACE(61467, "ywicccvA1");
   *head_p = nullptr;
   YHead* head = WmAllcCnH(YHICC);
-  if (head == nullptr) return Fail(-10);
+  if (head == nullptr) return yxccFail(-10);
   for (int k = 0; k < num; ++k) {
     const auto e1 = static_cast<YeEndsf>(ywponseA1(crv1, pnt1[k], tol));
     const auto e2 = static_cast<YeEndsf>(ywponseA1(crv2, pnt2[k], tol));
     if (!AppendIcc(head, pnt1[k], para1[k], e1, pnt2[k], para2[k], e2,
                    static_cast<YeRangef>(rng_f[k]))) {
       WmFreeCn(head);
-      return Fail(-10);
+      return yxccFail(-10);
     }
   }
   *head_p = head;
@@ -219,7 +215,7 @@ int yxccBz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int x
   BDG_TRACE(61318, "yxccBz");
   const bool snap = bdg_trc.snapping();
   *head_p = nullptr;
-  if (xpnum1 < 0 || xpnum2 < 0) return Fail(-1);
+  if (xpnum1 < 0 || xpnum2 < 0) return yxccFail(-1);
   if (xpnum1 == 0 && xpnum2 == 0) return 1;
 
   if (ip_flag == 1) {
@@ -262,7 +258,7 @@ int yxccBz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int x
     YXccInf one;
     std::memcpy(one, pick, sizeof(YXccInf));
     const int st = yxccCr(dim, 1, &one, tol, head_p);
-    return st < 0 ? Fail(st) : 0;
+    return st < 0 ? yxccFail(st) : 0;
   }
 
   if (max_num == 1) {
@@ -273,29 +269,29 @@ int yxccBz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int x
       yxccCs(dim, tol, xpnum2, xinf2_p, &one);
     }
     const int st = yxccCr(dim, 1, &one, tol, head_p);
-    return st < 0 ? Fail(st) : 0;
+    return st < 0 ? yxccFail(st) : 0;
   }
 
   int st = yxccCp(xpnum1, xinf1_p);
-  if (st < 0) return Fail(st);
+  if (st < 0) return yxccFail(st);
   int rnum = xpnum1;
   if (xpnum1 > 0) {
     st = yxccFq(dim, crv1, crv2, tol, xpnum1, xinf1_p, &rnum);
-    if (st < 0) return Fail(st);
+    if (st < 0) return yxccFail(st);
   }
   if (rnum >= max_num) {
     st = yxccCr(dim, max_num > 0 ? max_num : 0, xinf1_p, tol, head_p);
-    return st < 0 ? Fail(st) : 0;
+    return st < 0 ? yxccFail(st) : 0;
   }
   YXccInf* all = nullptr;
   int n = 0;
   st = yxccCn(rnum, xinf1_p, xpnum2, xinf2_p, &n, &all);
-  if (st < 0) return Fail(st);
+  if (st < 0) return yxccFail(st);
   st = yxccCp(n, all);
   if (st >= 0) st = yxccFq(dim, crv1, crv2, tol, n, all, &n);
   if (st < 0) {
     WmFreeWk(all);
-    return Fail(st);
+    return yxccFail(st);
   }
   while (n > max_num) {
     int k = n - 1;
@@ -309,9 +305,9 @@ int yxccBz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int x
       WmFreeCn(*head_p);
       *head_p = nullptr;
     }
-    return Fail(-10);
+    return yxccFail(-10);
   }
-  return st < 0 ? Fail(st) : 0;
+  return st < 0 ? yxccFail(st) : 0;
 }
 
 int yxccBx(int dim, YCrv* crv1, YCrv* crv2, double xpnt1[3], double xpnt2[3], int termflag,
@@ -328,10 +324,10 @@ int yxccBx(int dim, YCrv* crv1, YCrv* crv2, double xpnt1[3], double xpnt2[3], in
     int pst = 0;
     YHead* head = nullptr;
     const int st = ynpc00(dim, from, crv, tol, &dist, &pst, &head);
-    if (st < 0 || head == nullptr) return Fail(st == -10 ? -10 : -9);
+    if (st < 0 || head == nullptr) return yxccFail(st == -10 ? -10 : -9);
     if (head->common_p == nullptr || head->common_p->start_chain_p == nullptr) {
       WmFreeCn(head);
-      return Fail(-9);
+      return yxccFail(-9);
     }
     const auto* pc = static_cast<const YPcData*>(head->common_p->start_chain_p->data_p_p);
     double d = 0.0;
@@ -404,7 +400,7 @@ int yxccBy(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip_prm1, double 
   double period = 0.0;
   const int p1 = yicv02(crv1, &period);
   const int p2 = yicv02(crv2, &period);
-  if (p1 < 0 || p2 < 0) return Fail(-9);
+  if (p1 < 0 || p2 < 0) return yxccFail(-9);
   // Usable ends of each curve, start first.
   End ends[4];
   int nends[2] = {0, 0};
@@ -431,7 +427,7 @@ int yxccBy(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip_prm1, double 
         pick = &cand[1];
       }
       const int st = TestEnd(dim, crv1, crv2, *pick, tol, xinf_p[0]);
-      if (st < 0) return Fail(st);
+      if (st < 0) return yxccFail(st);
       if (st == 0) {
         *xnum_p = 1;
         return 0;
@@ -442,7 +438,7 @@ int yxccBy(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip_prm1, double 
   for (int c = 0; c < 2; ++c) {
     for (int k = 0; k < nends[c]; ++k) {
       const int st = TestEnd(dim, crv1, crv2, ends[2 * c + k], tol, found[nfound]);
-      if (st < 0) return Fail(st);
+      if (st < 0) return yxccFail(st);
       if (st == 0) ++nfound;
     }
   }

@@ -2,6 +2,19 @@
 // Bezier-segmented curves. Not for callers of the kernel.
 #pragma once
 
+#include "base/bdg.h"
+
+// Reports a negative status through BdgErrSts and returns it.
+inline int yxccFail(int status) {
+  BdgErrSts(status);
+  return status;
+}
+
+// Dot product of two 3D vectors.
+inline double yxccDot3(const double* a, const double* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
 // Roots in [0, 1], ascending, of the Bezier function with control values c
 // of degree 1, 2 or 3; *ns receives the count (at most 3, so roots has room
 // for three). All return 0.

@@ -11,16 +11,10 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 
 namespace {
-
-int Fail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Point and first two derivatives of a base curve at t; z cleared in the
 // plane. 0; -9.
@@ -218,8 +212,8 @@ int yxccCaX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  f[0] = Dot3(d, e1 + 3);
-  f[1] = -Dot3(d, e2 + 3);
+  f[0] = yxccDot3(d, e1 + 3);
+  f[1] = -yxccDot3(d, e2 + 3);
   return 0;
 }
 
@@ -232,10 +226,10 @@ int yxccCbX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  jac[0] = Dot3(d, e1 + 6) + Dot3(e1 + 3, e1 + 3);
-  jac[1] = -Dot3(e1 + 3, e2 + 3);
+  jac[0] = yxccDot3(d, e1 + 6) + yxccDot3(e1 + 3, e1 + 3);
+  jac[1] = -yxccDot3(e1 + 3, e2 + 3);
   jac[2] = jac[1];
-  jac[3] = -Dot3(d, e2 + 6) + Dot3(e2 + 3, e2 + 3);
+  jac[3] = -yxccDot3(d, e2 + 6) + yxccDot3(e2 + 3, e2 + 3);
   return 0;
 }
 
@@ -255,10 +249,10 @@ int yxccBq(YCrv* crv1_p, YCrv* crv2_p, double xprm1_in, double xprm2_in, double*
            double* xprm2_out_p) {
   BDG_TRACE(61315, "yxccBq");
   const int s1 = yicv04(crv1_p, xprm1_in, xprm1_out_p);
-  if (s1 < 0) return Fail(-1);
+  if (s1 < 0) return yxccFail(-1);
   if (s1 == 1) return 1;
   const int s2 = yicv04(crv2_p, xprm2_in, xprm2_out_p);
-  if (s2 < 0) return Fail(-1);
+  if (s2 < 0) return yxccFail(-1);
   return s2;
 }
 
@@ -271,7 +265,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
   double x[2] = {prm1, prm2};
   zwitrNRWkN<2> wk;
   double work[zwitrNRWorkLen(2)];
-  if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return Fail(-9);
+  if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
 
   double e1[9], e2[9];
   double at1 = 0.0, at2 = 0.0;
@@ -290,7 +284,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
     const int gst = zwitrNRGetX(&wk.hd, work, x);
     if (gst != 0) {
       if (snap) BdgSnpVal("zwirtNRA3:retst", "%d", gst);
-      return Fail(-9);
+      return yxccFail(-9);
     }
     if (!have1 || x[0] != at1) {
       if (Eval2(dim, crv1, x[0], e1) != 0) {
@@ -298,7 +292,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
           BdgSnpLin("yvcv00:retst");
           BdgSnpVal("yvcv00:var[0]", "%E", x[0]);
         }
-        return Fail(-9);
+        return yxccFail(-9);
       }
       have1 = true;
       at1 = x[0];
@@ -309,7 +303,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
           BdgSnpLin("yvcv00:retst");
           BdgSnpVal("yvcv00:var[1]", "%E", x[1]);
         }
-        return Fail(-9);
+        return yxccFail(-9);
       }
       have2 = true;
       at2 = x[1];
@@ -362,21 +356,21 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
         status = 1;
         break;
       }
-      if (yxccBp_01(dim, crv1, crv2, prm1, prm2, x, tol) != 0) return Fail(-9);
+      if (yxccBp_01(dim, crv1, crv2, prm1, prm2, x, tol) != 0) return yxccFail(-9);
       dbest = dprev = 1.0e30;
       nimp = nassess = 0;
       nrestart = 1;
-      if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return Fail(-9);
+      if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
       continue;
     }
     if (req == kZwitrEvalF) {
       double f[2];
       yxccCaX(dim, crv1, crv2, x, e1, e2, f);
-      if (zwitrNRSetF(f, &wk.hd, work) != 0) return Fail(-9);
+      if (zwitrNRSetF(f, &wk.hd, work) != 0) return yxccFail(-9);
     } else if (req == kZwitrEvalJac) {
       double jac[4];
       yxccCbX(dim, crv1, crv2, x, e1, e2, jac);
-      if (zwitrNRSetJ(jac, &wk.hd, work) != 0) return Fail(-9);
+      if (zwitrNRSetJ(jac, &wk.hd, work) != 0) return yxccFail(-9);
     } else if (req == kZwitrFailed) {
       if (nimp > 0) {
         finish = true;
@@ -402,13 +396,13 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
     status = 0;
     if (yvcv00(crv1->bcrv_p, *xprm1_p, 0, xpnt1) != 0 ||
         yvcv00(crv2->bcrv_p, *xprm2_p, 0, xpnt2) != 0) {
-      return Fail(-9);
+      return yxccFail(-9);
     }
   } else if (fallback) {
     double p[3], q[3], tq = 0.0;
     bool hit = false;
     int st = NearFallback(dim, crv1, crv2, x[0], tol, p, q, &tq, &hit);
-    if (st < 0) return Fail(st);
+    if (st < 0) return yxccFail(st);
     if (hit) {
       for (int i = 0; i < 3; ++i) {
         xpnt1[i] = p[i];
@@ -419,7 +413,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       status = 0;
     } else {
       st = NearFallback(dim, crv2, crv1, x[1], tol, p, q, &tq, &hit);
-      if (st < 0) return Fail(st);
+      if (st < 0) return yxccFail(st);
       if (hit) {
         for (int i = 0; i < 3; ++i) {
           xpnt1[i] = q[i];
