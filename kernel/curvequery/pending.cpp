@@ -26,7 +26,3 @@ int ywponseA1(const YCrv*, const double*, double) { return NotAvailable("ywponse
 int yvcpDc(int, const YCirAtr*, const double*, const double*, double*, double*) {
   return NotAvailable("yvcpDc", -1);
 }
-int yktp00(const YCrv*, const double*, const double*, int* tpflag_p) {
-  if (tpflag_p != nullptr) *tpflag_p = 0;
-  return NotAvailable("yktp00", -1);
-}

@@ -1,8 +1,15 @@
-// Point queries on curves: nearest points and perpendicular feet on base and
-// bounded curves, end-point tests and parameters of points on curves.
+// Point queries on curves: nearest points on base and bounded curves, end
+// flags and end-point tests, and the parameter of a point on a circle.
 #pragma once
 
 #include "kernel/base/ykernel.h"
+
+// Whether pnt (dim of the base curve coordinates) lies within tol[0] of the
+// start or end of the curve in its own direction. *tpflag: 0 neither, 1 the
+// start, 2 the end, 3 both, 4 the curve has no ends (a circle, an ellipse or
+// a periodic free curve over its whole range). 1 when *tpflag is not 0, 0
+// when it is; negative when the range inquiry or an evaluation fails.
+int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag);
 
 // Nearest point from point to the bounded curve: *dist_p its distance,
 // *status_p 0 a perpendicular foot, 1 an end nearer than every foot; a new
@@ -22,7 +29,3 @@ int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // lies within tol[0] of pnt; 1 farther, or pnt over the centre; -1 no circle.
 int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol, double* t_p,
            double* cpnt);
-// Whether pnt is an end point of the curve: *tpflag_p 1 start, 2 end, 3
-// both, 4 no end points, 0 none; 1 when the flag is not 0, else 0;
-// negative on failure.
-int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag_p);

@@ -1,8 +1,8 @@
 // Curve/curve intersection: the crossing work record and the result lists
 // made from it, the nearest points and overlap of two segments, the closed
-// forms for lines and circles, the Newton refinement of crossing pairs and
-// the 2D ray tests against lines, circles, ellipses and Bezier-segmented
-// free curves.
+// forms for lines and circles, the Newton refinement of crossing pairs, the
+// 2D ray tests against lines, circles, ellipses and Bezier-segmented free
+// curves, and the boxes of general free curves.
 //
 // Conventions:
 // - A tolerance pair tol holds a distance tol[0] and an angle tol[1].
@@ -161,3 +161,11 @@ int yxccR14(double origin[2], double direc[2], double lb, double ub, int ord, in
 // t folded by whole periods into ts..te: 1 inside or folded in; 0 not
 // (t_out then the shifted value nearest the range).
 int yxccRn(double t, double ts, double te, double period, double* t_out);
+
+// ---------------------------------------------------------------------------
+// Boxes of general free curves
+// ---------------------------------------------------------------------------
+
+// Box (min x, y, z, max x, y, z) of a general free curve over its range
+// (range_flag 0) or over ts..te (1). 0; negative on failure.
+int ykcbNx(const YCrv* crv_p, int range_flag, double ts, double te, double* box);
