@@ -134,28 +134,86 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
       if (st < 0) return Fail(snap, st, "ykprI0 - yvcv00(2) error");
       within = false;
     } else {
-      for (int k = 0; k < F; ++k) {
-        const double t = ta + ykprI0_02(k, F) * step;
-        double p[3];
-        const int st = yvcv00(b, t, 0, p);
-        if (st < 0) return Fail(snap, st, "ykprI0 - yvcv00(1) error");
+      // Squared distance of the curve point at t from the chord (0 when
+      // the evaluation fails: *est holds its status).
+      auto dist2 = [&](double t, double* p, int* est) {
+        *est = yvcv00(b, t, 0, p);
+        if (*est < 0) return 0.0;
         const double ap[3] = {p[0] - A[0], p[1] - A[1], plane ? 0.0 : p[2] - A[2]};
         const double N = ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2];
         const double aa = ap[0] * ap[0] + ap[1] * ap[1] + ap[2] * ap[2];
-        double d2;
-        if (N < 0.0) {
-          d2 = aa;
-        } else if (N > H) {
+        if (N < 0.0) return aa;
+        if (N > H) {
           const double bp[3] = {p[0] - B[0], p[1] - B[1], plane ? 0.0 : p[2] - B[2]};
-          d2 = bp[0] * bp[0] + bp[1] * bp[1] + bp[2] * bp[2];
-        } else {
-          d2 = aa - N * N / H;
+          return bp[0] * bp[0] + bp[1] * bp[1] + bp[2] * bp[2];
         }
+        return aa - N * N / H;
+      };
+      int est = 0;
+      for (int k = 0; k < F; ++k) {
+        const double t = ta + ykprI0_02(k, F) * step;
+        double p[3];
+        const double d2 = dist2(t, p, &est);
+        if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
         if (d2 >= tol2) {
           std::memcpy(ip, p, sizeof p);
           IT[i] = t;
           within = false;
           break;
+        }
+      }
+      if (within) {
+        // The samples can miss the farthest point of the curve from the
+        // chord; look for it between evenly spaced probes before the
+        // interval counts as within tolerance.
+        const int K = F > 8 ? F : 8;
+        const double h = (tb - ta) / (K + 1);
+        double best_t = ta, best_d = -1.0;
+        for (int k = 1; k <= K; ++k) {
+          double p[3];
+          const double t = ta + k * h;
+          const double d2 = dist2(t, p, &est);
+          if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
+          if (d2 > best_d) {
+            best_d = d2;
+            best_t = t;
+          }
+        }
+        constexpr double kGold = 0.6180339887498949;
+        double lo = best_t - h, hi = best_t + h;
+        double x1 = hi - kGold * (hi - lo), x2 = lo + kGold * (hi - lo);
+        double p1[3], p2[3];
+        double f1 = dist2(x1, p1, &est);
+        if (est >= 0) {
+          double f2 = dist2(x2, p2, &est);
+          for (int it = 0; it < 40 && est >= 0; ++it) {
+            if (f1 < f2) {
+              lo = x1;
+              x1 = x2;
+              f1 = f2;
+              std::memcpy(p1, p2, sizeof p1);
+              x2 = lo + kGold * (hi - lo);
+              f2 = dist2(x2, p2, &est);
+            } else {
+              hi = x2;
+              x2 = x1;
+              f2 = f1;
+              std::memcpy(p2, p1, sizeof p2);
+              x1 = hi - kGold * (hi - lo);
+              f1 = dist2(x1, p1, &est);
+            }
+          }
+          if (est >= 0 && f2 > f1) {
+            f1 = f2;
+            x1 = x2;
+            std::memcpy(p1, p2, sizeof p1);
+          }
+        }
+        if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
+        if (f1 >= tol2) {
+          std::memcpy(ip, p1, sizeof p1);
+          IT[i] = x1;
+          within = false;
         }
       }
     }
