@@ -759,3 +759,33 @@ TEST_F(CurvePointsTest, InsertionPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurvePointsTest, RandomCurvesAndStretchesStayWithinTheTolerance) {
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int round = 0; round < 12; ++round) {
+    const int nsgm = 1 + round % 5;
+    FreeSpec s = RandomCubic(nsgm, 100u + static_cast<unsigned>(round), round % 3 == 0 ? 2 : 3);
+    if (round % 4 == 1) {
+      // Degree 4 and 2 pieces from the same random points.
+      s.m = round % 8 == 1 ? 2 : 4;
+      s.unimlt = s.m;
+      s.cp.resize(static_cast<size_t>(3 * (s.m * nsgm + 1)));
+    }
+    const YCrv* crv = FreeCurve(s);
+    const double lo = s.brk.front(), hi = s.brk.back();
+    for (int k = 0; k < 4; ++k) {
+      double ta = lo + (hi - lo) * u(rng), tb = lo + (hi - lo) * u(rng);
+      if (std::fabs(ta - tb) < 1e-3) tb = hi;
+      const double tol = k % 2 == 0 ? 0.003 : 0.03;
+      SCOPED_TRACE("round " + std::to_string(round) + " stretch " + std::to_string(k));
+      const Approx a = Run(crv, 3, ta, tb, k / 2, 2.0, k % 2, tol, 100000);
+      ASSERT_EQ(a.st, 0);
+      ExpectWithin(crv, a, ta, tb, tol, k / 2 == 1 ? 2.0 : 0.0, 200);
+    }
+  }
+}
+
+}  // namespace
