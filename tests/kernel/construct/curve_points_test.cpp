@@ -14,7 +14,10 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yapprox.h"
+#include "kernel/spline/yspline.h"
+#include "base/bdg.h"
 #include "tests/kernel/base/eval_test_support.h"
+#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -786,6 +789,42 @@ TEST_F(CurvePointsTest, RandomCurvesAndStretchesStayWithinTheTolerance) {
       ExpectWithin(crv, a, ta, tb, tol, k / 2 == 1 ? 2.0 : 0.0, 200);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CurvePointsTest, TracedMessagesAndUnreportedOutcomes) {
+  // yacp02, yacpI0, yacpI1, yacpI2, ykiaI0, ywcptcvG0 and yvcv01 traced.
+  korvan_test::WriteFile("snapctrl", "SNAP ON\n60339\n62311\n62312\n62313\n62314\n62155\n60024\n");
+  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
+  const YCrv* circle = Circle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 5.0);
+  const YCrv* zero = Circle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.0);
+  const YCrv* inf = Line({0, 0, 0}, {1, 0, 0}, YALL);
+  const YCrv* f = FreeCurve(RandomCubic(2, 8));
+  EXPECT_EQ(Run(circle, 1, 0, 0, 0, 1.0, 0, 0.01, 1).st, -8);
+  EXPECT_EQ(Run(zero, 1, 0, 0, 0, 1.0, 0, 0.01, 10).st, -1);
+  EXPECT_EQ(Run(inf, 1, 0, 0, 0, 1.0, 0, 0.01, 10).st, 4);
+  EXPECT_EQ(Run(f, 3, 0.4, 0.4, 0, 1.0, 0, 0.01, 10).st, 5);
+  FreeSpec cusp;
+  cusp.brk = {0.0, 1.0};
+  cusp.cp = {1, 1, 0, 1, 1, 0, 4, 2, 0, 6, 0, 0};
+  const YCrv* c = FreeCurve(cusp);
+  double k = 0.0, nrm[3], pnt[3];
+  EXPECT_EQ(yvcv01(3, c->bcrv_p, 0.0, &k, nrm, pnt), 2);
+  BdgFrmTrm();
+  const std::string out = korvan_test::ReadFile("snapout");
+  for (const char* line : {"ykiaI0 - maxpnt error", "yacpI1 - argument error",
+                           "yacp02 - yacpI1 error", "CIRCLE:radius <= 0",
+                           "yacpI1 - ywcptcvG0 error", "** len1 = 0.0 **"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_NE(out.find("STATUS = -8 "), std::string::npos) << out;
+  EXPECT_NE(out.find("STATUS = 2 "), std::string::npos) << out;
+  // The special outcomes 4 and 5 are answers, not failures.
+  EXPECT_EQ(out.find("STATUS = 4 "), std::string::npos) << out;
+  EXPECT_EQ(out.find("STATUS = 5 "), std::string::npos) << out;
 }
 
 }  // namespace
