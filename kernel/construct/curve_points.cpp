@@ -269,8 +269,15 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   const int pt = ywcptcvG0(crv, tol, &tolp);
   if (pt != 0) return Fail(snap, pt, "yacpI1 - ywcptcvG0 error");
   *dim_p = b->dim;
-  const double r = b->ctyp == YBCIRCLE ? static_cast<const YCirAtr*>(b->attribute_u)->radius
-                                       : static_cast<const YElpAtr*>(b->attribute_u)->lradius;
+  // The step rule holds for an ellipse with its larger radius (lradius,
+  // unless the radii were given the other way round).
+  double r;
+  if (b->ctyp == YBCIRCLE) {
+    r = static_cast<const YCirAtr*>(b->attribute_u)->radius;
+  } else {
+    const auto* ea = static_cast<const YElpAtr*>(b->attribute_u);
+    r = ea->lradius > ea->sradius ? ea->lradius : ea->sradius;
+  }
   double ta, tb;
   ConicStretch(crv, rngflg, ts, te, &ta, &tb);
   const double span = std::fabs(tb - ta);

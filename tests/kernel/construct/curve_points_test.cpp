@@ -239,6 +239,8 @@ TEST_F(CurvePointsTest, EveryKindStaysWithinTheTolerance) {
        1.0, 2.0, 0.002, 0.5},
       {"ellipse", [&] { return Ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 8.0, 3.0); }, 1.0, 6.0,
        0.01, 1.0},
+      {"ellipse with its radii swapped",
+       [&] { return Ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2.0, 9.0); }, 1.0, 2.0, 0.01, 1.0},
       {"elliptic arc",
        [&] { return Ellipse({2, 0, 1}, {0, s, s}, {1, 0, 0}, 5.0, 1.0, YBND, -1.0, 2.0); }, -0.5,
        1.5, 0.005, 0.8},
@@ -345,6 +347,13 @@ TEST_F(CurvePointsTest, CircleCounts) {
   a = Run(rev, 1, 0, 0, 0, 1.0, 0, 0.01, 1000);
   EXPECT_EQ(a.prm.front(), k2Pi);
   EXPECT_EQ(a.prm.back(), 0.0);
+
+  // Coordinates nearer to 0 than 1e-16 come out as 0.0 (cos(pi / 2) here).
+  a = Run(c1, 3, 0.0, kPi, 0, 1.0, 1, 2.0, 3);
+  EXPECT_EQ(a.st, 2);
+  ASSERT_EQ(a.num, 3);
+  EXPECT_EQ(a.pnt[3], 0.0);
+  EXPECT_EQ(a.pnt[4], 1.0);
 
   const YCrv* zero = Circle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.0);
   EXPECT_EQ(Run(zero, 1, 0, 0, 0, 1.0, 0, 0.01, 100).st, -1);

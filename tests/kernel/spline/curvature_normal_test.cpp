@@ -318,4 +318,21 @@ TEST_F(CurvatureTest, ParameterToleranceFromTheLongestSegment) {
   EXPECT_EQ(tolp, -1.0);
 }
 
+TEST_F(CurvatureTest, BreaksOnePeriodOnWhenTheFirstBreakIsNotZero) {
+  // Period 3 over the breaks 1 .. 4: segment 4 is segment 1 one period on,
+  // from 4 to 5, so the breaks bounding segments 3 and 4 are 3, 4 and 5.
+  const double brk[4] = {1, 2, 3, 4};
+  std::int32_t s[2];
+  ASSERT_EQ(zwrngfcH0(3.5, 4.5, brk, 3, 1, s), 0);
+  EXPECT_EQ(s[0], 3);
+  EXPECT_EQ(s[1], 4);
+  double out[3];
+  ASSERT_EQ(zwrefprG0(s[0], s[1], 3, brk, out), 0);
+  EXPECT_EQ(out[0], 3.0);
+  EXPECT_EQ(out[1], 4.0);
+  EXPECT_EQ(out[2], 5.0);
+  EXPECT_LE(out[1], 4.5);
+  EXPECT_GE(out[2], 4.5);
+}
+
 }  // namespace
