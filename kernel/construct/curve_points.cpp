@@ -169,7 +169,9 @@ int yacp02(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     Bdgsnp("tol", "E", tol, 2, 2);
     BdgSnpVal("maxpnt", "%d", maxpnt);
   }
-  if (crv == nullptr || crv->bcrv_p == nullptr) return Fail(snap, -1, "yacp02 - crv error");
+  if (crv == nullptr || crv->bcrv_p == nullptr || crv->prm_range_p == nullptr) {
+    return Fail(snap, -1, "yacp02 - crv error");
+  }
   if (rngflg == 3) {
     // Ends within the parametric tolerance of the range are pulled onto it.
     double* ends[2] = {&ts, &te};
