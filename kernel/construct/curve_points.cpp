@@ -298,6 +298,7 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   }
   int status = 0;
   double n = std::trunc(span / theta) + 1.0;
+  if (!(n >= 1.0)) n = 1.0;  // a step of 0 over a span of 0
   const double n_height = n;
   if (n + 1.0 > maxpnt) {
     n = maxpnt - 1;
@@ -315,7 +316,7 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     }
     // A stretch of span 0 (or one whose chord is below the tolerance)
     // still has its two end points.
-    if (n < 1.0) n = 1.0;
+    if (!(n >= 1.0)) n = 1.0;
     if (n + 1.0 > maxpnt) {
       n = maxpnt - 1;
       // Fewer segments than the chord-height rule needs leave the
