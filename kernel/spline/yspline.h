@@ -605,3 +605,11 @@ int ywivscvE0(int num, int maxpnt, double* pnt, double* prm);
 // pnt). 0; 1 a straight point (curvature 0); 2 no first derivative.
 int yvcv01(int dim, const YBcrv* bcrv_p, double t, double* cvt_p,
            double* pnrm_vec, double* pnt);
+// Parameters of the deg num_seg + 1 control points of a Bezier-segmented
+// curve, equally spaced inside each segment. 0; -1 deg or num_seg <= 0.
+int zwepccpG0(int deg, int num_seg, const double* bp_ary, double* cp_eprm);
+// Distance tolerance tol as a parameter distance: tol times the parameter
+// length over the control-polygon length of the longest segment. 0; -1 deg
+// or nsgm <= 0, or a polygon of length 0.
+int zwcptfcG0(int deg, int nsgm, const double* bp_ary, const double* cp_ary,
+              double tol, double* tolp);
