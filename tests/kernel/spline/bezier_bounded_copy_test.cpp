@@ -331,6 +331,41 @@ TEST_F(BoundedCopyCase, TwoTinyEndsWithoutLengthFail) {
   EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(BoundedCopyCase, TwoTinyEndsKeepTheLargerPart) {
+  const FreeSpec s = bctest::OpenC1();
+  YCrv* src = Free(s);
+  const double tol0 = 0.05;
+  const double before = ParamAtChord(s, 0.6 * tol0);
+  // The mirrored parameter after the break with a chord of 0.5 tol0.
+  const V3 j = bctest::SpecPoint(s, 1.0);
+  double lo = 1.0, hi = 2.0;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (bctest::Dist(bctest::SpecPoint(s, mid), j) > 0.5 * tol0 ? hi : lo) = mid;
+  }
+  const double after = 0.5 * (lo + hi);
+  korvan_test::WriteFile("snapctrl", "SNAP ON\n66104\n");
+  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
+  YCrv* out = nullptr;
+  const int st = D5(src, before, after, tol0, &out);
+  BdgFrmTrm();
+  ASSERT_EQ(st, 0);
+  const std::string snap = korvan_test::ReadFile("snapout");
+  EXPECT_NE(snap.find("---2seg 微小＋微小 = 十分"), std::string::npos) << snap;
+  EXPECT_NE(snap.find("--- 外挿延長＋局所変形 変位量："), std::string::npos);
+  const Copy c = bctest::Read(out);
+  ASSERT_EQ(c.nsgm, 1);
+  EXPECT_EQ(c.brk[0], before);
+  EXPECT_EQ(c.brk[1], after);
+  ExpectNearV(bctest::CopyPoint(c, before), bctest::SpecPoint(s, before), 1e-12, "start");
+  ExpectNearV(bctest::CopyPoint(c, after), bctest::SpecPoint(s, after), 1e-12, "end");
+  EXPECT_GT(bctest::SegChord(c, 0), tol0);
+  // Both tiny parts together within the tolerance: nothing is left.
+  YCrv* none = reinterpret_cast<YCrv*>(1);
+  EXPECT_EQ(D5(src, ParamAtChord(s, 0.3 * tol0), 1.0 + 1e-3, tol0, &none), -4);
+  EXPECT_EQ(none, nullptr);
+}
+
 // Random ranges from a fixed seed: every reshaped copy starts and ends on
 // the source, stays within the tolerance of it and has no end segment
 // within the tolerance.
@@ -346,29 +381,41 @@ TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
   const bool periodic = s.form == YPERIODIC;
   YCrv* src = Free(s);
   const double tol0 = 0.05;
+  korvan_test::WriteFile("snapctrl", "SNAP ON\n66104\n");
+  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
   std::mt19937 rng(20261214);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int made = 0;
-  for (int trial = 0; trial < 60; ++trial) {
-    // Ends near a break (within a few tolerances of chord) or anywhere.
-    auto end_param = [&](bool near) {
-      const double b = std::floor(unit(rng) * 4.0);
-      return near ? b + (unit(rng) - 0.5) * 0.03 : unit(rng) * 4.0;
-    };
-    double t1 = end_param(trial % 3 != 0);
-    double t2 = end_param(trial % 2 == 0);
-    if (periodic && t2 < t1) t2 += 4.0;
-    if (!periodic) {
-      t1 = std::min(std::max(t1, 0.0), 4.0);
-      t2 = std::min(std::max(t2, 0.0), 4.0);
+  // Ends just before or after a break (parts of up to about one tolerance
+  // of chord), or anywhere.
+  auto near = [&](int b) { return b + (unit(rng) < 0.5 ? -1.0 : 1.0) * 0.017 * unit(rng); };
+  std::uniform_int_distribution<int> inner(1, 3), later(1, 7);
+  for (int trial = 0; trial < 80; ++trial) {
+    const int mode = trial % 4;  // 0 both ends near breaks, 1 the start, 2 the end, 3 neither
+    const int b1 = inner(rng);
+    const double t1 = mode <= 1 ? near(b1) : unit(rng) * 3.0;
+    double t2;
+    if (mode == 0 || mode == 2) {
+      t2 = near(periodic ? b1 + later(rng) % 5 : inner(rng));
+    } else {
+      t2 = t1 + 0.3 + unit(rng) * (periodic ? 3.6 : 4.0);
     }
-    if (std::fabs(t2 - t1) < 0.3) continue;
-    const double lo = std::min(t1, t2), hi = std::max(t1, t2);
+    if (!periodic) t2 = std::min(t2, 4.0);
+    if (t2 - t1 < 0.02) continue;
+    const double lo = std::min(t1, t2);
+    // A periodic range longer than one period is cut to one (status 1).
+    const bool over = periodic && std::fabs(t2 - t1) > 4.0 + 1e-8;
+    const double hi = over ? lo + 4.0 : std::max(t1, t2);
     YCrv* out = nullptr;
     const int st = D5(src, t1, t2, tol0, &out);
+    if (st == -4) {
+      // Only a range whose ends lie within the tolerance of each other.
+      EXPECT_LE(bctest::Dist(bctest::SpecPoint(s, t1), bctest::SpecPoint(s, t2)), tol0);
+      continue;
+    }
     const std::string what = std::string(GetParam().name) + " range " + std::to_string(lo) +
                              " .. " + std::to_string(hi);
-    ASSERT_EQ(st, 0) << what;
+    ASSERT_EQ(st, over ? 1 : 0) << what;
     ++made;
     const Copy c = bctest::Read(out);
     for (int k = 0; k < c.nsgm; ++k) ASSERT_LT(c.brk[k], c.brk[k + 1]) << what;
@@ -390,6 +437,17 @@ TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
     }
   }
   EXPECT_GT(made, 30);
+  BdgFrmTrm();
+  const std::string snap = korvan_test::ReadFile("snapout");
+  // The cases reached both kinds of reshaped ends.
+  EXPECT_NE(snap.find("---nseg 微小＋ｊ１"), std::string::npos);
+  EXPECT_NE(snap.find("---nseg ｊ２＋微小"), std::string::npos);
+  EXPECT_NE(snap.find("---2seg 微小＋十分"), std::string::npos);
+  EXPECT_NE(snap.find("---2seg 十分＋微小"), std::string::npos);
+  if (std::string(GetParam().name) == "OpenKinked") {
+    EXPECT_NE(snap.find("--- 最適移動 変位量："), std::string::npos);
+    EXPECT_NE(snap.find("---Ｃ１不連続なのでｔ"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReshapedCopies,
