@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"ReversedArguments", false, 3.25, 0.5, 0, 4, YOPEN, 0.5, 3.25},
         CutCase{"OnBreaks", false, 1.0, 3.0, 0, 2, YOPEN, 1.0, 3.0},
         CutCase{"BeyondTheStart", false, -0.5, 1.0, 1, 1, YOPEN, 0.0, 1.0},
+        CutCase{"WithinTheParametricToleranceOfTheStart", false, -1e-5, 1.0, 0, 1, YOPEN, 0.0,
+                1.0},
         CutCase{"TinyLastSegment", false, 0.5, 2.0 + 1e-6, 2, 3, YOPEN, 0.5, 2.0 + 1e-6},
         CutCase{"PeriodicAcrossTheSeam", true, 3.5, 4.75, 0, 2, YOPEN, 3.5, 4.75},
         CutCase{"PeriodicWholeFromInside", true, 1.0, 5.00000001, 0, 4, YPERIODIC, 1.0, 5.0},
