@@ -1,5 +1,7 @@
 // Splitting one Bezier segment of a free curve at a relative parameter and
 // extrapolating it beyond an end, both by de Casteljau's construction.
+#include <cstdint>
+
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
@@ -22,7 +24,9 @@ int zdfc10(int dim, int m, const double* cp, double t, double* f_cp, double* b_c
   double stack[3 * 10];
   double* w = stack;
   if (m > 10) {
-    w = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(m * 24)));
+    // A size that does not fit the allocator's count is refused as memory.
+    const std::int64_t bytes = static_cast<std::int64_t>(m) * 24;
+    w = bytes > INT32_MAX ? nullptr : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(bytes)));
     if (w == nullptr) {
       BdgErrSts(-10);
       return -10;

@@ -126,6 +126,14 @@ TEST_F(BezierExtrapolationTest, SplitOnEitherSideOfTheStackLimitLeavesNoWorkArea
   }
 }
 
+TEST_F(BezierExtrapolationTest, DegreesBeyondAnyWorkAreaAreRefusedUntouched) {
+  double f[6] = {7, 7, 7, 7, 7, 7}, b[6] = {7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(zdfc10(3, 100000000, kCubic.data(), 0.5, f, b), -10);
+  EXPECT_EQ(zefcM0(3, 200000000, kCubic.data(), 2.0, f), -9);
+  for (double v : f) EXPECT_EQ(v, 7.0);
+  for (double v : b) EXPECT_EQ(v, 7.0);
+}
+
 TEST_F(BezierExtrapolationTest, PlaneSplitLeavesTheCallersHeights) {
   const double cp[9] = {0, 0, 1, 1, 2, 1, 2, 0, 1};
   double f[9], b[9];
