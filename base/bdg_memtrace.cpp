@@ -16,6 +16,8 @@ namespace bdg {
 namespace {
 
 constexpr int kWatchMax = 10;
+// Most words one watch shows after a trace line (205 rows of five).
+constexpr std::int32_t kWatchWords = 1024;
 
 enum WatchState : std::int32_t { kNone = 0, kShown = 1, kUnreadable = 2, kCellUnreadable = 3 };
 
@@ -209,15 +211,25 @@ void MemTrc(const char* line) {
       }
     }
     if (i == 0 && w.words < 2) continue;
+    // The watch reads only the held memory its start lies in: its row ends
+    // at the end of that memory, and at kWatchWords words at most.
+    std::int32_t words = w.words < kWatchWords ? w.words : kWatchWords;
+    for (std::int32_t k = 1; k < words; ++k) {
+      const std::uintptr_t a = start + static_cast<std::uintptr_t>(k) * 4;
+      if (!BmInqHeld(reinterpret_cast<const void*>(a), 4)) {
+        words = k;
+        break;
+      }
+    }
     int len = 0;
-    for (std::int32_t k = 0; k < w.words; ++k) {
+    for (std::int32_t k = 0; k < words; ++k) {
       const std::uintptr_t a = start + static_cast<std::uintptr_t>(k) * 4;
       if (k % 5 == 0)
         len = std::snprintf(buf, sizeof buf, "%5.5d (0x%8.8" PRIxPTR ") : ", k, a);
       std::uint32_t v = 0;
       const bool readable = Peek32(a, &v);
       AppendWord(buf, sizeof buf, &len, readable, v);
-      if (k % 5 == 4 || k == w.words - 1) {
+      if (k % 5 == 4 || k == words - 1) {
         Out(buf);
         Out("\n");
       }

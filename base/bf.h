@@ -112,6 +112,11 @@ struct BpCfgRec {
 };
 extern BpCfgRec BpCfg;
 void BpIniCfg();
+// The deadline of one request: BpReqBgn starts it (BPTIMEOUT from now), and
+// until BpReqEnd every connect, send and receive waits only for what is
+// left of it, so a peer that answers a byte at a time cannot stretch it.
+void BpReqBgn();
+void BpReqEnd();
 // An int32 in the wire's byte order (the conversion is its own inverse).
 std::int32_t BpCnvInt(std::int32_t v);
 // The port of a service of the service table; -1 for an unknown name.

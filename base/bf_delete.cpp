@@ -1,10 +1,11 @@
 // Deleting a file or a whole directory tree.
 //
-// Only regular files are removed, and directories once emptied; a symbolic
-// link is never followed and never removed, nor is any other kind of entry,
-// so a tree that holds one stays partly in place. Entries are reached
-// relative to their open directory, so nothing outside the tree is touched
-// even when the tree changes while it is deleted.
+// Only regular files are removed, and directories once emptied. A symbolic
+// link inside a tree is removed as an entry of the tree, never followed, so
+// what it points to stays untouched; any other kind of entry stays, and the
+// tree with it. Entries are reached relative to their open directory, so
+// nothing outside the tree is touched even when the tree changes while it
+// is deleted.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -54,6 +55,8 @@ void bfDelEntries(int fd) {
       (void)bfDelFilAt(fd, de->d_name);
     } else if (S_ISDIR(st.st_mode)) {
       (void)bfDelTreeAt(fd, de->d_name);
+    } else if (S_ISLNK(st.st_mode)) {
+      (void)unlinkat(fd, de->d_name, 0);  // the link itself, never its target
     }
   }
   closedir(dir);  // closes fd

@@ -45,11 +45,20 @@ int Bfgets(int handle, std::int32_t size, char* buffer) {
   if (h->mode.dt == BF_DATA) return -3;
   if (size < 1 || buffer == nullptr) return -999;
   if (h->remote == 1) return BfRemGets(h, size, buffer);
-  if (std::fgets(buffer, size, h->fp) == nullptr) {
-    buffer[0] = '\0';
-    return std::ferror(h->fp) ? -999 : 0;
+  // Read as fgets does, but count the bytes: a line that holds or begins
+  // with a NUL byte still has its length, and only the end of the file gives 0.
+  std::size_t n = 0;
+  int ch = 0;
+  while (n + 1 < static_cast<std::size_t>(size) && (ch = std::getc(h->fp)) != EOF) {
+    buffer[n++] = static_cast<char>(ch);
+    if (ch == '\n') break;
   }
-  std::size_t n = std::strlen(buffer);
+  buffer[n] = '\0';
+  if (std::ferror(h->fp)) {
+    buffer[0] = '\0';
+    return -999;
+  }
+  if (n == 0) return 0;
   // Text lines end in "\n" whatever the file has: a "\r" before the "\n" is
   // dropped, also when the buffer ended between the two.
   if (n >= 2 && buffer[n - 2] == '\r' && buffer[n - 1] == '\n') {

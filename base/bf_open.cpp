@@ -4,8 +4,10 @@
 // truncated) or "A" append, then "+" for update (data files only); the
 // buffering letter is "B" or "N". Text files are read with "\r\n" taken as
 // "\n" and written with "\n".
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -38,6 +40,28 @@ bool bfPlusOk(const char* mode) {
 
 bool bfBufOk(const char* buffering) {
   return (buffering[0] == 'B' || buffering[0] == 'N') && buffering[1] == '\0';
+}
+
+// Opens an existing file for reading only. The descriptor is opened
+// without waiting, so a FIFO without a writer cannot block the run; only a
+// regular file or a character device (such as /dev/null) is read. 0, or
+// -4 for any other kind of file or a failed open.
+int bfOpnRed(const char* path, FILE** fp) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -4;
+  struct stat st;
+  int flags = fcntl(fd, F_GETFL, 0);
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -4;
+  }
+  *fp = fdopen(fd, "r");
+  if (*fp == nullptr) {
+    close(fd);
+    return -4;
+  }
+  return 0;
 }
 
 // Opens the local stream; returns the handle's status (0 or a failure).
@@ -76,6 +100,7 @@ int bfOpnLoc(const char* path, const char* mode, const char* buffering, FILE** f
       return -999;
   }
 
+  if (m.acc == BF_READ && m.upd == 0) return bfOpnRed(path, fp);
   mode_t old = umask(0133);
   *fp = std::fopen(path, cmode);
   umask(old);

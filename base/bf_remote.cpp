@@ -62,7 +62,7 @@ void bfRepFree(BfRep* rep) {
 // Sends a request and receives its whole reply of 8 to maxrep bytes.
 // 0; -1 send or receive failure, peer closed, or a length out of range;
 // -999 no memory for the reply.
-int bfXchg(int sock, const void* req, std::int32_t reqlen, std::int64_t maxrep, BfRep* rep) {
+int bfXchgIn(int sock, const void* req, std::int32_t reqlen, std::int64_t maxrep, BfRep* rep) {
   rep->buf = nullptr;
   rep->len = 0;
   if (maxrep > kMaxRep) maxrep = kMaxRep;
@@ -91,13 +91,23 @@ int bfXchg(int sock, const void* req, std::int32_t reqlen, std::int64_t maxrep, 
   return 0;
 }
 
+// The exchange of one request, bounded as a whole by BPTIMEOUT.
+int bfXchg(int sock, const void* req, std::int32_t reqlen, std::int64_t maxrep, BfRep* rep) {
+  BpReqBgn();
+  int rc = bfXchgIn(sock, req, reqlen, maxrep, rep);
+  BpReqEnd();
+  return rc;
+}
+
 // Exchange on a new connection to the host's file service; on success the
 // connection stays open in *sock for the caller to keep or end.
 int bfXchgNew(const char* host, const void* req, std::int32_t reqlen, std::int64_t maxrep,
               BfRep* rep, int* sock) {
+  BpReqBgn();  // the connect counts to the request
   *sock = BpIntClt(host, "vessord", AF_INET);
+  int rc = *sock < 0 ? -1 : bfXchgIn(*sock, req, reqlen, maxrep, rep);
+  BpReqEnd();
   if (*sock < 0) return -1;
-  int rc = bfXchg(*sock, req, reqlen, maxrep, rep);
   if (rc != 0) {
     close(*sock);
     *sock = -1;
@@ -308,8 +318,13 @@ int BfRemStat(const char* host, const char* path, char* kind, char* perm, std::i
   int rc = bfXchgNew(host, req, sizeof(req), kStatRep, &rep, &sock);
   if (rc != 0) return rc;
   (void)BpTrmClt(sock);
-  if (rep.len == 8 || rep.len == 12) return bfStsRep(&rep, false);
+  // A status reply carries none of the fields: it can only tell a failure.
+  if (rep.len == 8 || rep.len == 12) {
+    int result = bfStsRep(&rep, false);
+    return result < 0 ? result : -1;
+  }
   if (rep.len != kStatRep) return -1;
+  if (bfGetW(rep.buf, 0) < 0) return bfGetW(rep.buf, 0);
   *kind = static_cast<char>(rep.buf[8]);
   std::memcpy(perm, rep.buf + 12, 9);
   perm[9] = '\0';

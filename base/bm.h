@@ -20,6 +20,15 @@ void* BmAllocArea(std::int32_t uid, std::int32_t size);
 void* BmCAllocArea(std::int32_t uid, std::int32_t size);
 void* BmReallocArea(void* area, std::int32_t size);
 int BmFreeArea(void* area);
+// Areas of count elements of elsz bytes each, the size computed in 64 bits:
+// a product that does not fit an int32 size is refused like any size beyond
+// the largest class (null, -2). Logged as the area operation they stand for.
+void* BmAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz);
+void* BmCAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz);
+void* BmReallocAry(void* area, std::int64_t count, std::int64_t elsz);
+// Counts the entries held, by kind: areas, fixed pages, variable pages
+// (all 0 when not started). Lets tests check that nothing leaked.
+void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages);
 // Overlap-safe copy of count bytes; never fails, does not touch BmStatus.
 void BmMove(void* dst, const void* src, std::int32_t count);
 // Appends the memory-use report to "memorylog".

@@ -175,7 +175,7 @@ long long AddrVal(const void* p) {
   return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
 }
 
-BM_NOSAN BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int32_t need, int zero) {
+BM_NOSAN BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int64_t need, int zero) {
   void* blk = PoolGet(need, zero);
   if (blk == nullptr) return nullptr;
   BmUidRec* rec = FindUid(uid);
@@ -303,7 +303,8 @@ static void* AllocArea(const char* op, std::int32_t uid, std::int32_t size, int 
     BmStatus = -1;
   } else if (size <= 0) {
     BmStatus = -2;
-  } else if (BmPagHdr* hdr = RegPage(uid, kKindArea, size + kPagHdrSize, zero)) {
+  } else if (BmPagHdr* hdr =
+                 RegPage(uid, kKindArea, static_cast<std::int64_t>(size) + kPagHdrSize, zero)) {
     result = reinterpret_cast<char*>(hdr) + kPagHdrSize;
     BM_UNPOISON(result, static_cast<std::size_t>(size));
     LogResult(op, uid, size, AddrVal(result), 0, 0);
@@ -318,6 +319,60 @@ void* BmAllocArea(std::int32_t uid, std::int32_t size) {
 
 void* BmCAllocArea(std::int32_t uid, std::int32_t size) {
   return AllocArea("BmCAllocArea", uid, size, 1);
+}
+
+// Bytes of count elements of elsz bytes; -1 when a factor is not above 0
+// (count may be 0 only to give 0) or the product does not fit an int32.
+static std::int64_t AryBytes(std::int64_t count, std::int64_t elsz) {
+  if (count < 0 || elsz <= 0) return -1;
+  if (count > INT32_MAX / elsz) return -1;
+  return count * elsz;
+}
+
+// An area operation whose size does not fit: refused as too large (-2).
+static void* RefuseArea(const char* op) {
+  Enter(op);
+  BmStatus = g_started ? -2 : -1;
+  LogExit(op);
+  return nullptr;
+}
+
+void* BmAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
+  std::int64_t n = AryBytes(count, elsz);
+  if (n < 0) return RefuseArea("BmAllocArea");
+  return AllocArea("BmAllocArea", uid, static_cast<std::int32_t>(n), 0);
+}
+
+void* BmCAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz) {
+  std::int64_t n = AryBytes(count, elsz);
+  if (n < 0) return RefuseArea("BmCAllocArea");
+  return AllocArea("BmCAllocArea", uid, static_cast<std::int32_t>(n), 1);
+}
+
+void* BmReallocAry(void* area, std::int64_t count, std::int64_t elsz) {
+  std::int64_t n = AryBytes(count, elsz);
+  if (n < 0) return RefuseArea("BmReallocArea");
+  return BmReallocArea(area, static_cast<std::int32_t>(n));
+}
+
+BM_NOSAN void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages) {
+  std::int32_t n[3] = {0, 0, 0};
+  if (g_started) {
+    for (int bucket = 0; bucket < 256; ++bucket) {
+      for (std::uint32_t r = g_uidtbl[bucket]; r != 0;) {
+        BmUidRec* rec = reinterpret_cast<BmUidRec*>(Ptr(r));
+        for (std::uint32_t e = rec->newest; e != 0;) {
+          BmPagHdr* hdr = reinterpret_cast<BmPagHdr*>(Ptr(e));
+          if (hdr->kind >= kKindArea && hdr->kind <= kKindVpage) n[hdr->kind] += 1;
+          e = hdr->older;
+        }
+        r = rec->next;
+      }
+    }
+  }
+  *areas = n[kKindArea];
+  *fpages = n[kKindFpage];
+  *vpages = n[kKindVpage];
 }
 
 void* BmReallocArea(void* area, std::int32_t size) {

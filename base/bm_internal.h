@@ -150,7 +150,7 @@ extern std::int32_t g_bsz;
 
 // Registers a new entry of the kind under the user id, with a pool block of
 // need bytes; returns its header or null (BmStatus set).
-BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int32_t need, int zero);
+BmPagHdr* RegPage(std::int32_t uid, std::int16_t kind, std::int64_t need, int zero);
 // Unlinks the entry from its user's list and gives its block back.
 void UnrPage(BmPagHdr* hdr);
 // The entry header at a page handle, or null when the handle is not an

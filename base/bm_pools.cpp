@@ -22,12 +22,20 @@ std::int32_t g_hifree = 0;
 namespace {
 
 // 32 GiB: the whole span that 32-bit offsets in 8-byte units can address.
-constexpr std::size_t kRegionSize = std::size_t{1} << 35;
+constexpr std::size_t kRegionMax = std::size_t{1} << 35;
+// The smallest region worth starting with: room for many of the largest
+// blocks of the default pools (16 MiB each).
+constexpr std::size_t kRegionMin = std::size_t{1} << 28;
 // The first page stays unused so that no block sits at offset 0.
 constexpr std::size_t kRegionStart = 4096;
+// The region is made readable and writable in steps of this size, as the
+// pools carve chunks from it.
+constexpr std::size_t kCommitStep = std::size_t{1} << 20;
 
+std::size_t g_regsize = 0;          // bytes reserved for the region
 std::size_t g_bump = kRegionStart;  // end of the carved part of the region
-std::size_t g_limit = kRegionSize;  // how far the pools may carve
+std::size_t g_commit = kRegionStart;  // end of the committed part
+std::size_t g_limit = 0;            // how far the pools may carve (0: the region)
 std::int32_t* g_map = nullptr;      // small-class map
 
 // Chunks given back to the system: their ranges are reused first.
@@ -47,12 +55,42 @@ std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notn
   return x;
 }
 
-bool ReserveRegion() {
-  if (g_region != nullptr) return true;
-  void* p = mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) return false;
-  g_region = static_cast<char*>(p);
+void* MapNone(std::size_t size) {
+  void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+// Reserves the region without access, once per process. When the whole
+// span is refused (an address-space limit), smaller spans are tried by
+// halves; a span below the full one is halved once more, so that the rest
+// of the process keeps as much room as the region takes. Below floor bytes
+// the reservation fails.
+bool ReserveRegion(std::size_t floor) {
+  if (g_region != nullptr) return g_regsize >= floor;
+  for (std::size_t size = kRegionMax; size >= floor; size /= 2) {
+    void* p = MapNone(size);
+    if (p == nullptr) continue;
+    if (size < kRegionMax && size / 2 >= floor) {
+      munmap(p, size);
+      size /= 2;
+      p = MapNone(size);
+      if (p == nullptr) return false;
+    }
+    g_region = static_cast<char*>(p);
+    g_regsize = size;
+    return true;
+  }
+  return false;
+}
+
+// Makes the region readable and writable up to end (an offset), in whole
+// steps; false when the system refuses.
+bool Commit(std::size_t end) {
+  if (end <= g_commit) return true;
+  std::size_t to = (end + kCommitStep - 1) / kCommitStep * kCommitStep;
+  if (to > g_regsize) to = g_regsize;
+  if (mprotect(g_region + g_commit, to - g_commit, PROT_READ | PROT_WRITE) != 0) return false;
+  g_commit = to;
   return true;
 }
 
@@ -90,7 +128,8 @@ char* CarveChunk(std::size_t size) {
       return g_region + off;
     }
   }
-  if (g_bump + size > g_limit || g_bump + size > kRegionSize) return nullptr;
+  std::size_t limit = g_limit == 0 || g_limit > g_regsize ? g_regsize : g_limit;
+  if (size > limit || g_bump > limit - size || !Commit(g_bump + size)) return nullptr;
   char* p = g_region + g_bump;
   g_bump += size;
   return p;
@@ -395,7 +434,7 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
 }
 
 void SetRegionLimit(std::size_t bytes) {
-  g_limit = bytes == 0 ? kRegionSize : kRegionStart + bytes;
+  g_limit = bytes == 0 ? 0 : kRegionStart + bytes;
 }
 
 }  // namespace bm
@@ -432,7 +471,10 @@ int BmPoolInit() {
   p.bigc = 1u << (maxb - bigb);
   p.entc = p.smlc + p.bigc;
 
-  if (!ReserveRegion()) {
+  // The region must hold two of the largest blocks at least.
+  std::size_t floor = std::size_t{2} << maxb;
+  if (floor < kRegionMin) floor = kRegionMin;
+  if (!ReserveRegion(floor)) {
     BmStatus = -3;
     return 1;
   }
@@ -444,12 +486,15 @@ int BmPoolInit() {
     BmStatus = -3;
     return 1;
   }
-  // Fresh pools: whatever the earlier pools carved is given back.
-  if (g_bump > kRegionStart) {
-    madvise(g_region + kRegionStart, g_bump - kRegionStart, MADV_DONTNEED);
-    BM_UNPOISON(g_region + kRegionStart, g_bump - kRegionStart);
+  // Fresh pools: whatever the earlier pools carved is given back and the
+  // region is left without access again.
+  if (g_commit > kRegionStart) {
+    BM_UNPOISON(g_region + kRegionStart, g_commit - kRegionStart);
+    madvise(g_region + kRegionStart, g_commit - kRegionStart, MADV_DONTNEED);
+    mprotect(g_region + kRegionStart, g_commit - kRegionStart, PROT_NONE);
   }
   g_bump = kRegionStart;
+  g_commit = kRegionStart;
   g_nranges = 0;
   std::free(g_ent);
   std::free(g_map);

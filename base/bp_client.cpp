@@ -3,7 +3,8 @@
 // length, then that many payload bytes).
 //
 // Sockets are blocking with time-outs (BPTIMEOUT), so a peer that stalls
-// gives a failure instead of a hang; sends never raise SIGPIPE.
+// gives a failure instead of a hang; sends never raise SIGPIPE. Within a
+// request (BpReqBgn .. BpReqEnd) the time-out bounds the whole exchange.
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,22 +22,49 @@
 
 namespace {
 
+// Deadline of the current request in monotonic milliseconds; 0 none.
+std::int64_t g_dln = 0;
+
+std::int64_t bpNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Milliseconds one wait may take: the time-out, cut to what is left of the
+// request's deadline (0 once it has passed).
+int bpWaitMs() {
+  std::int64_t t = BpCfg.timeout_ms;
+  if (g_dln != 0) {
+    std::int64_t left = g_dln - bpNowMs();
+    if (left < 0) left = 0;
+    if (left < t) t = left;
+  }
+  return static_cast<int>(t);
+}
+
+// Waits until the socket is ready for the events; 0, or -1 with errno set
+// (ETIMEDOUT when the wait ran out).
+int bpWait(int sock, short events) {
+  struct pollfd pfd = {sock, events, 0};
+  int n;
+  do {
+    n = poll(&pfd, 1, bpWaitMs());
+  } while (n < 0 && errno == EINTR);
+  if (n == 0) {
+    errno = ETIMEDOUT;
+    return -1;
+  }
+  return n < 0 ? -1 : 0;
+}
+
 // Connects with the time-out; 0, or -1 with errno set.
 int bpConnect(int sock, const struct sockaddr_in* addr) {
   int flags = fcntl(sock, F_GETFL, 0);
   if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) return -1;
   int rc = connect(sock, reinterpret_cast<const struct sockaddr*>(addr), sizeof(*addr));
   if (rc != 0 && errno == EINPROGRESS) {
-    struct pollfd pfd = {sock, POLLOUT, 0};
-    int n;
-    do {
-      n = poll(&pfd, 1, BpCfg.timeout_ms);
-    } while (n < 0 && errno == EINTR);
-    if (n == 0) {
-      errno = ETIMEDOUT;
-      return -1;
-    }
-    if (n < 0) return -1;
+    if (bpWait(sock, POLLOUT) != 0) return -1;
     int err = 0;
     socklen_t len = sizeof(err);
     if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return -1;
@@ -57,6 +86,7 @@ int bpConnect(int sock, const struct sockaddr_in* addr) {
 
 // One receive; a time-out is a failure, an interrupted call is repeated.
 ssize_t bpRecv(int sock, void* buf, std::size_t len) {
+  if (bpWait(sock, POLLIN) != 0) return -1;
   ssize_t n;
   do {
     n = recv(sock, buf, len, 0);
@@ -65,6 +95,10 @@ ssize_t bpRecv(int sock, void* buf, std::size_t len) {
 }
 
 }  // namespace
+
+void BpReqBgn() { g_dln = bpNowMs() + BpCfg.timeout_ms; }
+
+void BpReqEnd() { g_dln = 0; }
 
 int BpIntClt(const char* host, const char* service, int family) {
   if (host == nullptr) return -1;
@@ -120,6 +154,7 @@ int BpSndMsg(int sock, std::int32_t n, const void* payload) {
   if (n > 0) std::memcpy(msg + 4, payload, static_cast<std::size_t>(n));
   std::size_t sent = 0;
   while (sent < total) {
+    if (bpWait(sock, POLLOUT) != 0) break;
     ssize_t k = send(sock, msg + sent, total - sent, MSG_NOSIGNAL);
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) break;

@@ -6,7 +6,12 @@
 //   points), segment lookup and Bezier patch evaluation;
 // - BezierPatch: the patch's 16 points gathered and evaluated on their own;
 // - BicubicPowerForm: the patch converted to power form at every point;
-// - CornerPowerForm: every patch converted once, evaluated from its corner forms.
+// - CornerPowerForm: every patch converted once, evaluated from its corner forms;
+// - PacketTableRaster / PacketTableRandom: the free surface block evaluated
+//   through a packet table of 4 packets (yvfsD1), points in raster order
+//   (patch by patch, rows of constant v) and in random order, beside
+//   PlainRaster / PlainRandom, the same block through the ordinary
+//   evaluator (yvsf13).
 // Each reports "evals/s", points with their first derivatives per second.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,9 @@
 #include <random>
 #include <vector>
 
+#include "base/bm.h"
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -40,6 +48,7 @@ struct Surfaces {
   std::vector<double> bcp;           // 61 x 61 points
   std::vector<std::vector<double>> corner;  // 4 corner forms per patch
   std::vector<double> uv;            // kPoints parameter pairs in 0..1
+  std::vector<double> raster;        // kPoints pairs, patch by patch in raster order
 };
 
 const Surfaces& Data() {
@@ -76,6 +85,13 @@ const Surfaces& Data() {
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> pick(0.0, 1.0);
     for (int i = 0; i < 2 * kPoints; ++i) d.uv.push_back(pick(rng));
+    // Raster: 400 patches, about 10 points each, rows of constant v first.
+    for (int i = 0; i < kPoints; ++i) {
+      const int patch = i * kPatches * kPatches / kPoints;
+      const int iu = patch % kPatches, iv = patch / kPatches;
+      d.raster.push_back((iu + pick(rng)) / kPatches);
+      d.raster.push_back((iv + pick(rng)) / kPatches);
+    }
     return d;
   }();
   return s;
@@ -176,11 +192,72 @@ void CornerPowerForm(benchmark::State& state) {
   });
 }
 
+// The Bezier-segmented net as a free surface block of the kernel, with
+// the memory manager it lives in.
+struct FreeSurface {
+  YSrf* srf = nullptr;
+  FreeSurface() {
+    BmInit(4096);
+    const Surfaces& d = Data();
+    const int nb = kDeg * kPatches + 1;
+    srf = WmPAlcFsfC(nullptr, 1, YBSPLARY, kDeg, kDeg, nb, nb, kPatches, kPatches, YNRAT, YNRAT,
+                     YNO, YOPEN, YOPEN, kDeg, kDeg, 0);
+    YSrfExp* e = srf->bsrf_p->srf_exp_p;
+    YSrfBsplAry* a = e->srf_bspl_ary_p;
+    for (int i = 0; i <= kPatches; ++i) a->brku_p[i] = a->brkv_p[i] = d.brk[static_cast<size_t>(i)];
+    int nk = 0;
+    zbbs91(kDeg, kPatches, YOPEN, kDeg, d.brk.data(), nullptr, kDeg + nb + 1, a->knotu_p, &nk);
+    zbbs91(kDeg, kPatches, YOPEN, kDeg, d.brk.data(), nullptr, kDeg + nb + 1, a->knotv_p, &nk);
+    for (size_t i = 0; i < d.bcp.size(); ++i) a->bspl_cp_p[i] = d.bcp[i];
+  }
+};
+
+const YBsrf* Block() {
+  static const FreeSurface f;
+  return f.srf->bsrf_p;
+}
+
+void PacketRoute(benchmark::State& state, const std::vector<double>& uv) {
+  const YBsrf* b = Block();
+  YvfsPktTbl* tbl = nullptr;
+  yvfsD0(3, kDeg, kDeg, 4, &tbl);
+  double val[9];
+  for (auto _ : state) {
+    for (int i = 0; i < kPoints; ++i) {
+      yvfsD1(b, tbl, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val);
+      benchmark::DoNotOptimize(val);
+    }
+  }
+  yvfsD2(tbl);
+  Report(state);
+}
+
+void PlainRoute(benchmark::State& state, const std::vector<double>& uv) {
+  const YBsrf* b = Block();
+  double val[9];
+  for (auto _ : state) {
+    for (int i = 0; i < kPoints; ++i) {
+      yvsf13(b, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val);
+      benchmark::DoNotOptimize(val);
+    }
+  }
+  Report(state);
+}
+
+void PacketTableRaster(benchmark::State& state) { PacketRoute(state, Data().raster); }
+void PacketTableRandom(benchmark::State& state) { PacketRoute(state, Data().uv); }
+void PlainRaster(benchmark::State& state) { PlainRoute(state, Data().raster); }
+void PlainRandom(benchmark::State& state) { PlainRoute(state, Data().uv); }
+
 BENCHMARK(BsplineDeBoor);
 BENCHMARK(BezierSpan);
 BENCHMARK(BezierPatch);
 BENCHMARK(BicubicPowerForm);
 BENCHMARK(CornerPowerForm);
+BENCHMARK(PlainRaster);
+BENCHMARK(PacketTableRaster);
+BENCHMARK(PlainRandom);
+BENCHMARK(PacketTableRandom);
 
 }  // namespace
 

@@ -375,6 +375,7 @@ struct NSprmfLine {
   char text[NSPRM_LINLEN];  // the tokens, each ended by a zero
   int ntok;
   char* tokA[NSPRM_TOKMAX];
+  int bad;  // 1 when the line holds a NUL byte: no reader accepts it
 };
 
 // Reads the next line: 1 a line was read, 0 the file ended (or a read error).

@@ -72,7 +72,9 @@ int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
   while (NSprmGetLine(fd, &line)) {
     const char* key = NSprmTok(&line, 0);
     bool ok;
-    if (key == nullptr || NSprmIsCmt(&line)) {
+    if (line.bad) {
+      ok = false;
+    } else if (key == nullptr || NSprmIsCmt(&line)) {
       ok = true;
     } else if (std::strcmp(key, "BEGIN_PARAMETER") == 0) {
       ok = !begun;

@@ -9,6 +9,7 @@
 
 #include "base/bdg.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool kcalModel(const NSprmfLine* l, const char* prefix, char* fil, double mtx[4]
     if (!ok) return false;
   }
   for (int i = 0; i < 3; ++i) {
-    double len = std::sqrt(mtx[i][0] * mtx[i][0] + mtx[i][1] * mtx[i][1] + mtx[i][2] * mtx[i][2]);
+    double len = zqVecLen(3, mtx[i]);
     // A row of length zero stays as given: there is no direction to keep.
     if (len > 0.0)
       for (int j = 0; j < 3; ++j) mtx[i][j] /= len;
@@ -423,7 +424,9 @@ int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
       return 0;
     }
     bool ok = false;
-    if (NSprmIsCmt(&line)) {
+    if (line.bad) {
+      ok = false;
+    } else if (NSprmIsCmt(&line)) {
       ok = true;
     } else {
       bool found = false;

@@ -70,11 +70,24 @@ int NSprmGetLine(int fd, NSprmfLine* line) {
   int n = Bfgets(fd, NSPRM_LINLEN, buf);
   if (n <= 0) return 0;
   buf[NSPRM_LINLEN - 1] = '\0';
+  line->ntok = 0;
+  line->bad = 0;
+  // A line with a NUL byte (even a line that begins with one) is no end of
+  // the file: it is a bad line, echoed with its NUL bytes shown as blanks.
+  if (n < NSPRM_LINLEN && std::strlen(buf) < static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i)
+      if (buf[i] == '\0') buf[i] = ' ';
+    buf[n] = '\0';
+    line->bad = 1;
+  }
   char* nl = std::strchr(buf, '\n');
   if (nl != nullptr) *nl = '\0';
   std::memcpy(line->echo, buf, sizeof(buf));
   std::memcpy(line->text, buf, sizeof(buf));
-  line->ntok = 0;
+  if (line->bad) {
+    line->text[0] = '\0';
+    return 1;
+  }
   char* p = line->text;
   while (*p != '\0' && line->ntok < NSPRM_TOKMAX) {
     while (IsSep(*p)) ++p;

@@ -18,7 +18,7 @@ int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
       NSprmEcho(lineNo, ok ? 1 : 0, &line);
       return errCnt != 0 ? 1 : 0;
     }
-    int rs = NSprmIsCmt(&line) ? 1 : keyFn(ctx, &line);
+    int rs = line.bad ? 0 : NSprmIsCmt(&line) ? 1 : keyFn(ctx, &line);
     if (rs == 2) {
       ++*lineNo;
       continue;

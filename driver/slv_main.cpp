@@ -16,6 +16,9 @@ const char NSkvnxBanner[] = "<< KORVAN Version 5.18aN for Windows >>";
 
 namespace {
 
+// Exit status when the memory manager cannot start; no stage's status uses it.
+constexpr int kSlvNoMemMgr = -7;
+
 // What the stages share between them for the length of the run.
 struct SlvRun {
   NSkvnfArea* area;
@@ -190,7 +193,14 @@ int NSkvnSlvMan(int argc, char** argv) {
     std::printf("Usage: %s parameter-file-name\n", prog);
     return -1;
   }
-  BmInit(4096);
+  // Without the memory manager nothing can run: the run stops here.
+  if (BmInit(4096) != 0) {
+    std::printf("### %s ERROR : the memory manager cannot start (BmStatus = %d): not enough "
+                "virtual memory for its region, or pool settings (BM...BIT) it cannot use\n",
+                prog, BmStatus);
+    std::fflush(stdout);
+    return kSlvNoMemMgr;
+  }
   Bfini();
 
   SlvRun run;

@@ -17,7 +17,7 @@ constexpr std::int32_t kUid = 78008;
 template <typename T>
 void SortByTop(T* a, int n) {
   if (n < 2) return;
-  T* w = static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
+  T* w = static_cast<T*>(BmAllocAry(kUid, n, sizeof(T)));
   if (w == nullptr) {
     for (int i = 1; i < n; ++i) {
       T v = a[i];

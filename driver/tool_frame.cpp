@@ -22,7 +22,7 @@ constexpr double kFrames[6][3][3] = {
 
 // Normalises v in place; false when its length is below lo.
 bool Unit(double* v, double lo = 1.0e-14) {
-  double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  double len = zqVecLen(3, v);
   if (!(len >= lo) || !(len > 0.0)) return false;
   for (int i = 0; i < 3; ++i) v[i] /= len;
   return true;

@@ -20,8 +20,7 @@ bool Append(std::int32_t** aP, std::int32_t* capP, std::int32_t* numP, const std
             std::int32_t n) {
   if (static_cast<std::int64_t>(*numP) + n > *capP) {
     std::int64_t cap = static_cast<std::int64_t>(*capP) + (n > kLopStp ? n : kLopStp);
-    if (cap * 4 > INT32_MAX) return false;
-    auto* a = static_cast<std::int32_t*>(BmAllocArea(75140, static_cast<std::int32_t>(cap * 4)));
+    auto* a = static_cast<std::int32_t*>(BmAllocAry(75140, cap, 4));
     if (a == nullptr) return false;
     std::memcpy(a, *aP, static_cast<std::size_t>(*numP) * 4);
     BmFreeArea(*aP);
@@ -72,7 +71,7 @@ int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgi
     return NSatrEnd(snap, -2);
   }
   std::int32_t cap = 5000, num = 0;
-  auto* a = static_cast<std::int32_t*>(BmAllocArea(75140, cap * 4));
+  auto* a = static_cast<std::int32_t*>(BmAllocAry(75140, cap, 4));
   const auto* set = static_cast<const NSatrSrfSet*>(rec->atrP);
   int rc = a == nullptr ? -999 : SetEdges(set, &a, &cap, &num);
   NSapiWkFree01(1, &rec);
@@ -105,7 +104,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
     NSapiWkFree02(all);
     return NSatrEnd(snap, 1);
   }
-  auto* outer = static_cast<std::int32_t*>(BmAllocArea(75139, num * 4));
+  auto* outer = static_cast<std::int32_t*>(BmAllocAry(75139, num, 4));
   std::int32_t nout = 0;
   int rc = outer == nullptr ? -999 : 0;
   for (std::int32_t i = 0; i < num && rc == 0; ++i) {
@@ -148,9 +147,9 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
 
   // Every edge must be a boundary of that model.
   auto* placed = static_cast<unsigned char*>(BmCAllocArea(75141, nedg));
-  auto* sizes = static_cast<std::int32_t*>(BmCAllocArea(75141, kLopStp * 4));
-  auto* out = static_cast<std::int32_t*>(BmAllocArea(75141, nedg * 4));
-  auto* bpos = static_cast<std::int32_t*>(BmAllocArea(75141, nedg * 4));
+  auto* sizes = static_cast<std::int32_t*>(BmCAllocAry(75141, kLopStp, 4));
+  auto* out = static_cast<std::int32_t*>(BmAllocAry(75141, nedg, 4));
+  auto* bpos = static_cast<std::int32_t*>(BmAllocAry(75141, nedg, 4));
   int rc = placed == nullptr || sizes == nullptr || out == nullptr || bpos == nullptr ? -999 : 0;
   for (std::int32_t i = 0; rc == 0 && i < nedg; ++i) {
     if (NSapiMdl(edgidP[i]) != mdl || NSapiIdKnd(t, edgidP[i], &bpos[i]) != NSAPI_K_BND) rc = -2;
@@ -162,7 +161,7 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
       break;
     }
     if (nlop >= cap) {
-      auto* s = static_cast<std::int32_t*>(BmCAllocArea(75141, (cap + kLopStp) * 4));
+      auto* s = static_cast<std::int32_t*>(BmCAllocAry(75141, static_cast<std::int64_t>(cap) + kLopStp, 4));
       if (s == nullptr) {
         rc = -999;
         break;
@@ -209,7 +208,7 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
   if (bpos != nullptr) BmFreeArea(bpos);
   if (rc == 0 || rc == 1) {
     // The loop sizes are cut to the loops found.
-    auto* s = static_cast<std::int32_t*>(BmAllocArea(75141, (nlop > 0 ? nlop : 1) * 4));
+    auto* s = static_cast<std::int32_t*>(BmAllocAry(75141, nlop > 0 ? nlop : 1, 4));
     if (s == nullptr) {
       rc = -999;
     } else {

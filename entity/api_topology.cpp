@@ -34,7 +34,7 @@ void SnapIdParts(std::int32_t id, const NSapiIdTbl* t) {
 
 // Array of n int32 from the memory manager under the query's user id.
 std::int32_t* IntArray(std::int32_t uid, std::int32_t n) {
-  return static_cast<std::int32_t*>(BmAllocArea(uid, n > 0 ? n * 4 : 4));
+  return static_cast<std::int32_t*>(BmAllocAry(uid, n > 0 ? n : 1, 4));
 }
 
 // The walk of a loop: boundaries, curves and directions in walking order.
@@ -174,7 +174,7 @@ int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
       return NSatrEnd(snap, NSapiIdx(entid) == 0 ? -3 : -2);
   }
   auto* rec = static_cast<NSentRec*>(
-      BmCAllocArea(75120, static_cast<std::int32_t>(sizeof(NSentRec)) + size));
+      BmCAllocAry(75120, static_cast<std::int64_t>(sizeof(NSentRec)) + size, 1));
   if (rec == nullptr) return NSatrEnd(snap, -999);
   rec->type = type;
   rec->atrP = reinterpret_cast<unsigned char*>(rec) + sizeof(NSentRec);
@@ -243,9 +243,8 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   NSentRec** brecs = nullptr;
   NSentRec** crecs = nullptr;
   if (rc == 0) {
-    const std::int32_t bytes = n * static_cast<std::int32_t>(sizeof(NSentRec*));
-    brecs = static_cast<NSentRec**>(BmCAllocArea(75113, bytes));
-    crecs = static_cast<NSentRec**>(BmCAllocArea(75113, bytes));
+    brecs = static_cast<NSentRec**>(BmCAllocAry(75113, n, sizeof(NSentRec*)));
+    crecs = static_cast<NSentRec**>(BmCAllocAry(75113, n, sizeof(NSentRec*)));
     if (brecs == nullptr || crecs == nullptr) rc = -999;
   }
   for (std::int32_t i = 0; rc == 0 && i < n; ++i) {

@@ -75,7 +75,7 @@ int TrnPath(const double* m, NScmnfPath* r, const char* word) {
     std::memcpy(a, r->tlaxis, sizeof a);
   }
   Dir(m, a);
-  const double len = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  const double len = zqVecLen(3, a);  // a stored axis may hold any size
   if (len > 0.0) {
     for (double& c : a) c /= len;
   }

@@ -170,7 +170,7 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   // between them, starting after the first gap. A fan with more gaps keeps
   // the same interleaved form, 0 standing for the faces that are missing.
   const std::int32_t nout = nedg == nsrf ? 2 * nedg : 2 * nedg - 1;
-  std::int32_t* out = static_cast<std::int32_t*>(BmAllocArea(75138, nout * 4));
+  std::int32_t* out = static_cast<std::int32_t*>(BmAllocAry(75138, nout, 4));
   if (out == nullptr) return NSatrEnd(snap, -999);
   std::int32_t start = 0;
   if (nedg == nsrf) {

@@ -172,7 +172,12 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
     }
   }
   const std::int32_t type = put != nullptr ? put->type : 0;
-  if (copy != nullptr && NSapiWkFree03(copy) == -1) BmFreeArea(copy);
+  if (copy != nullptr) {
+    // A copy that failed before it set the head's type still holds the
+    // areas made for the caller's type: they go with it.
+    if (copy->type == 0) copy->type = rec->type;
+    if (NSapiWkFree03(copy) == -1) BmFreeArea(copy);
+  }
   if (errtyp != 0) return NSatrEnd(snap, NSapiErrStp(snap, errtyp, rtnv));
   NSapiEntId* e = &wt.idSP[wt.numelt];
   ++wt.numelt;
@@ -202,7 +207,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
     errtyp = 10;
   } else if (rtnv == 0) {
     if ((rtnv = NSapiChgAryEt(rec, room)) != 0) errtyp = 14;
-  } else if ((tmp = static_cast<unsigned char*>(BmCAllocArea(75173, size * 4))) == nullptr) {
+  } else if ((tmp = static_cast<unsigned char*>(BmCAllocAry(75173, size, 4))) == nullptr) {
     errtyp = 11;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAryEt(rec, tmp)) != 0) {

@@ -273,6 +273,7 @@ enum : std::uint8_t {
   PF_STR = 16,    // byte string: its size counts rounded up to 4 bytes
   PF_TLIDS = 32,  // tool-system id list: takes no room when its count is 0
   PF_CPYREQ = 64, // the copy requires it
+  PF_NET = 128,   // cnt by cnt2 net: a stored record has both sides 0 or neither
 };
 
 // A part behind a fixed part. Offsets are stored offsets in the record that
@@ -290,6 +291,7 @@ struct Prt {
   std::int16_t zflg = 0;   // int32: the part exists only while it is 0
   std::int16_t cerr = 0;   // copy status when the source lacks the part
   std::int16_t cerr2 = 0;  // curve: added to the statuses of its own parts
+  std::int16_t dgr = 0;    // int32 degree that goes with the count: not negative
   const Rng* enc = nullptr;  // per-element ranges the copy does not carry
   std::int16_t nenc = 0;
   const Shp* sub = nullptr;  // PK_SUB: shape of one sub-record
@@ -311,7 +313,7 @@ constexpr Prt kIds(std::int16_t cnt, std::int16_t ref, std::int16_t cerr, std::u
 constexpr Prt PointP[] = {{.kind = PK_ARR, .ref = 56, .cnt = 4, .esz = 24, .cerr = -10}};
 constexpr Prt PlyLnP[] = {{.kind = PK_ARR, .ref = 60, .cnt = 56, .esz = 24, .cerr = -10}};
 constexpr Prt FCrvP[] = {
-    {.kind = PK_ARR, .ref = 76, .cnt = 60, .add = 1, .esz = 8, .cerr = -20},
+    {.kind = PK_ARR, .ref = 76, .cnt = 60, .add = 1, .esz = 8, .cerr = -20, .dgr = 4},
     {.kind = PK_ARR, .ref = 80, .cnt = 56, .esz = 8, .wflg = 64, .cerr = -30},
     {.kind = PK_ARR, .flg = PF_I32, .ref = 84, .cnt = 60, .add = 1, .esz = 4, .zflg = 72,
      .cerr = -40}};
@@ -320,10 +322,10 @@ constexpr Prt RevP[] = {{.kind = PK_CURVE, .ref = 84, .cnt = 80, .cerr = -100, .
                         kPole(88)};
 constexpr Prt ConeP[] = {kPole(12)};
 constexpr Prt FSrfP[] = {
-    {.kind = PK_ARR, .ref = 120, .cnt = 72, .add = 1, .esz = 8, .cerr = -190},
-    {.kind = PK_ARR, .ref = 124, .cnt = 76, .add = 1, .esz = 8, .cerr = -190},
-    {.kind = PK_ARR, .ref = 128, .cnt = 64, .cnt2 = 68, .esz = 8, .wflg = 80, .wflg2 = 81,
-     .cerr = -190},
+    {.kind = PK_ARR, .ref = 120, .cnt = 72, .add = 1, .esz = 8, .cerr = -190, .dgr = 56},
+    {.kind = PK_ARR, .ref = 124, .cnt = 76, .add = 1, .esz = 8, .cerr = -190, .dgr = 60},
+    {.kind = PK_ARR, .flg = PF_NET, .ref = 128, .cnt = 64, .cnt2 = 68, .esz = 8, .wflg = 80,
+     .wflg2 = 81, .cerr = -190},
     {.kind = PK_ARR, .flg = PF_I32, .ref = 132, .cnt = 72, .add = 1, .esz = 4, .zflg = 112,
      .cerr = -200},
     {.kind = PK_ARR, .flg = PF_I32, .ref = 136, .cnt = 76, .add = 1, .esz = 4, .zflg = 116,
@@ -603,6 +605,20 @@ bool Here(const Wlk* w, const Prt* p, Rec src, const Shp* s, std::int64_t n) {
 
 int Parts(Wlk* w, const Shp* s, const Prt* prt, int nprt, Rec src, Rec dst);
 
+// Whether the counts of a stored record agree with its kind, checked before
+// any walk relies on them: a degree is not negative, the two sides of a net
+// are 0 together (else one side's count drives loops over no points), and a
+// part laid out by its count is present whenever its count is not 0 (else
+// the walks of the record in memory count absent elements).
+bool StoredCountsOk(const Prt* p, Rec src, const Shp* s, std::int64_t n) {
+  if (p->dgr != 0 && Rd32(src, s, p->dgr) < 0) return false;
+  if ((p->flg & PF_NET) && (Rd32(src, s, p->cnt) == 0) != (Rd32(src, s, p->cnt2) == 0))
+    return false;
+  if ((p->flg & PF_BYCNT) && !(p->flg & PF_RLKALL) && n != 0 && !RefSet(src, s, p->ref))
+    return false;
+  return true;
+}
+
 // A flat part of len bytes.
 int Flat(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n,
          std::int64_t len, bool here) {
@@ -659,7 +675,7 @@ int Flat(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n,
     case M_SGM:
       SetNat(dst, s, p->ref, nullptr);
       if (here && len > 0) {
-        void* a = BmCAllocArea(w->uid, static_cast<std::int32_t>(len));
+        void* a = BmCAllocAry(w->uid, len, 1);
         if (a == nullptr) return -1;
         SetNat(dst, s, p->ref, a);
       }
@@ -783,7 +799,7 @@ int Sub(Wlk* w, const Prt* p, const Shp* s, Rec src, Rec dst, std::int64_t n, bo
     case M_SGM: {
       SetNat(dst, s, p->ref, nullptr);
       if (!here || n == 0) return 0;
-      void* a = BmCAllocArea(w->uid, static_cast<std::int32_t>(n * ns));
+      void* a = BmCAllocAry(w->uid, n, ns);
       if (a == nullptr) return -1;
       SetNat(dst, s, p->ref, a);
       // The record keeps the count its areas were made for, so that it can
@@ -870,6 +886,8 @@ int Parts(Wlk* w, const Shp* s, const Prt* prt, int nprt, Rec src, Rec dst) {
       if (w->mode == M_FREE && p->kind != PK_SUB) {
         rc = Flat(w, p, s, src, dst, 0, 0, true);
       } else if (PrtLen(w, p, src, s, &n, &len) != 0) {
+        rc = -1;
+      } else if (w->mode == M_RSIZE && !StoredCountsOk(p, src, s, n)) {
         rc = -1;
       } else if (p->kind == PK_SUB) {
         rc = Sub(w, p, s, src, dst, n, Here(w, p, src, s, n), p->sub, p->sprt, p->nsprt, false);

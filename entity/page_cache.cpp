@@ -19,6 +19,10 @@ NSapiPagFil& pg = NSapixPagFil;
 
 bool pageStarted() { return pg.started == NSAPI_STARTED; }
 
+// Longest page file name: its part names add ")NNN(" and must still fit
+// the file layer's path buffer.
+constexpr int kPageNamMax = BF_PATHSZ - 1 - 5;
+
 int pageFail(int status) {
   BdgErrSts(status);
   return status;
@@ -107,8 +111,18 @@ int NSapiPageInit() {
   BDG_TRACE(75182, "NSapiPageInit");
   if (pageStarted()) return pageFail(-1);
   const char* env = std::getenv("FIGUREPAGE");
+  if (env == nullptr) env = "FIGUREPAGE";
+  // A name cut to fit would name another file, which the start and the end
+  // would then delete: a name whose parts the file layer cannot name
+  // ("name)NNN(") is refused and nothing is touched.
+  if (std::strlen(env) > static_cast<std::size_t>(kPageNamMax)) {
+    std::printf("\n### NSapiPageInit ERROR : page file name (FIGUREPAGE) longer than %d "
+                "characters\n",
+                kPageNamMax);
+    return pageFail(-999);
+  }
   char name[256];
-  std::snprintf(name, sizeof name, "%s", env != nullptr ? env : "FIGUREPAGE");
+  std::snprintf(name, sizeof name, "%s", env);
   const char* host = Bfhost();
   (void)NSapiDelFil(host, name);
 

@@ -8,11 +8,16 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
+
+// Points of the stack scratch of the B-spline roads (degree and order up to
+// 15); above it, work areas of the memory layer.
+constexpr long kStackPts = 16;
 
 // The third coordinate of n + 1 vectors set to 0 (curves of dimension 2).
 void FlattenZ(int n, double* val) {
@@ -69,6 +74,16 @@ int FreeCurve(const YBcrv* bcrv_p, double t, int n, int rlflag, double* val) {
   }
   const int width = e->rat == YRAT ? 4 : 3;
   const long npts = std::max(e->m, n) + 1L;
+  // Bounded degrees and orders work on the stack; the memory layer is then
+  // left as the work areas' allocation and release would leave it.
+  if (npts <= kStackPts) {
+    double span[kStackPts * 4];
+    double rows4[kStackPts * 4];
+    const int st = FreeRoad(e, t, n, rlflag, val, span, e->rat == YRAT ? rows4 : nullptr);
+    wmcomn_.errno_ = WM_OK;
+    BmStatus = 0;
+    return st;
+  }
   double* span = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(npts * width * 8)));
   if (span == nullptr) return -10;
   double* rows4 = nullptr;

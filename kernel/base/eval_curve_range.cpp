@@ -387,16 +387,18 @@ int yrcv05(YCrv* crv_p) {
 }
 
 int ywrngcvSetBnd(YCrv* crv_p, double ts, double te) {
-  if (crv_p == nullptr || crv_p->bcrv_p == nullptr) return -60;
+  // Every check comes first: a failure leaves the curve as it was.
+  if (crv_p == nullptr || crv_p->bcrv_p == nullptr || crv_p->prm_range_p == nullptr) return -60;
   const YBcrv* b = crv_p->bcrv_p;
   int status = 0;
+  YeLtyp ltyp = crv_p->ltyp;
   switch (b->ctyp) {
     case YBLINE:
-      crv_p->ltyp = YLSEG;
+      ltyp = YLSEG;
       break;
     case YBCIRCLE:
     case YBELLIPS:
-      crv_p->ltyp = b->ctyp == YBCIRCLE ? YCRCARC : YELPARC;
+      ltyp = b->ctyp == YBCIRCLE ? YCRCARC : YELPARC;
       if (std::fabs(te - ts) > k2Pi) {
         te = te > ts ? ts + k2Pi : ts - k2Pi;
         status = 1;
@@ -426,8 +428,8 @@ int ywrngcvSetBnd(YCrv* crv_p, double ts, double te) {
     default:
       return -60;
   }
+  crv_p->ltyp = ltyp;
   YaPrmRange* r = crv_p->prm_range_p;
-  if (r == nullptr) return -60;
   r->range_flag = YBND;
   r->ts = ts;
   r->te = te;

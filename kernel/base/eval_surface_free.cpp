@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr double kDblMin = 2.2250738585072014e-308;
+
+// Doubles of the stack work area of the span evaluations (above it, a work
+// area of the memory layer).
+constexpr int kStackWork = 512;
 
 int Count(int nder) { return (nder + 1) * (nder + 2) / 2; }
 
@@ -97,10 +102,21 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
                    &knotv) != 0) {
     return -9;
   }
-  double* work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
-  if (work == nullptr) return -10;
+  // Bounded degrees and orders work on the stack; the memory layer is left
+  // as a work area's allocation and release would leave it.
+  double stack[kStackWork];
+  double* work = stack;
+  if (zsPatchWorkSize(static_cast<int>(dim), e->mu, e->mv, nder) > kStackWork) {
+    work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
+    if (work == nullptr) return -10;
+  }
   const int st = yvfsMx(e, uvw, segu, segv, knotu, knotv, nder, val, work);
-  WmFreeWk(work);
+  if (work != stack) {
+    WmFreeWk(work);
+  } else {
+    wmcomn_.errno_ = WM_OK;
+    BmStatus = 0;
+  }
   if (st == 0) return 0;
   return st == -10 ? -10 : -9;
 }

@@ -14,10 +14,29 @@ int zqvt05(int n, const double* a, const double* b, double* angle) {
     sa += a[i] * a[i];
     sb += b[i] * b[i];
   }
-  const double la = std::sqrt(sa);
-  const double lb = std::sqrt(sb);
-  if (!(la > kZDblMin) || !(lb > kZDblMin) || !(la * lb > kZDblMin)) return -2;
-  const double c = dot / (la * lb);
+  double la = std::sqrt(sa);
+  double lb = std::sqrt(sb);
+  double c = 0.0;
+  if (sa > 1.0e-290 && sa < 1.0e290 && sb > 1.0e-290 && sb < 1.0e290) {
+    if (!(la * lb > kZDblMin)) return -2;
+    c = dot / (la * lb);
+  } else {
+    // Out of the safe range the sums overflow or underflow: work with each
+    // vector scaled by its largest component.
+    la = zqVecLen(n, a);
+    lb = zqVecLen(n, b);
+    if (!(la > kZDblMin) || !(lb > kZDblMin) || !(la * lb > kZDblMin) || std::isinf(la) ||
+        std::isinf(lb))
+      return -2;
+    double ma = 0.0, mb = 0.0;
+    for (int i = 0; i < n; ++i) {
+      if (std::fabs(a[i]) > ma) ma = std::fabs(a[i]);
+      if (std::fabs(b[i]) > mb) mb = std::fabs(b[i]);
+    }
+    double d = 0.0;
+    for (int i = 0; i < n; ++i) d += (a[i] / ma) * (b[i] / mb);
+    c = d / ((la / ma) * (lb / mb));
+  }
   if (c >= 1.0) {
     *angle = 0.0;
   } else if (c > -1.0) {

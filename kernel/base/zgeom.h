@@ -27,6 +27,10 @@ constexpr double kZDblMin = 2.2250738585072014e-308;
 int zqvt01(int n, const double* a, const double* b, double* out);
 // *dot = a . b.  0; -1 when n <= 0.
 int zqvt02(int n, const double* a, const double* b, double* dot);
+// |v| without overflow or underflow on the way (the components are scaled by
+// the largest one when the plain sum of squares would leave the safe range):
+// a finite vector always has a finite length.  Untraced; n <= 0 gives 0.
+double zqVecLen(int n, const double* v);
 // *len = |v|.  0; -1 when n <= 0.
 int zqvt06(int n, const double* v, double* len);
 // *len = |v|, unit = v / |v|.  0; -2 when |v|^2 < 1e-18 (len 0, unit = v);

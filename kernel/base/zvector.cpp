@@ -10,7 +10,29 @@
 namespace {
 // Squared length below which a vector cannot be normalised (length 1e-9).
 constexpr double kZUnitMin2 = 1.0e-18;
+// Sums of squares inside (kZSumLo, kZSumHi) lost nothing to overflow or
+// underflow: their square root is the length as it always was.
+constexpr double kZSumLo = 1.0e-290;
+constexpr double kZSumHi = 1.0e290;
 }  // namespace
+
+double zqVecLen(int n, const double* v) {
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) s += v[i] * v[i];
+  if (s > kZSumLo && s < kZSumHi) return std::sqrt(s);
+  double m = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double a = std::fabs(v[i]);
+    if (a > m) m = a;
+  }
+  if (m == 0.0 || std::isinf(m)) return std::isnan(s) ? s : m;  // NaN when a component is
+  double t = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double q = v[i] / m;
+    t += q * q;
+  }
+  return m * std::sqrt(t);
+}
 
 int zqvt01(int n, const double* a, const double* b, double* out) {
   if (n <= 0) return -1;
@@ -28,9 +50,7 @@ int zqvt02(int n, const double* a, const double* b, double* dot) {
 
 int zqvt06(int n, const double* v, double* len) {
   if (n <= 0) return -1;
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += v[i] * v[i];
-  *len = std::sqrt(s);
+  *len = zqVecLen(n, v);
   return 0;
 }
 
@@ -39,7 +59,8 @@ int zqvt04(int n, const double* v, double* len, double* unit) {
   double s = 0.0;
   for (int i = 0; i < n; ++i) s += v[i] * v[i];
   if (s >= kZUnitMin2) {
-    const double l = std::sqrt(s);
+    // A sum that overflowed: the scaled length.
+    const double l = s < kZSumHi ? std::sqrt(s) : zqVecLen(n, v);
     *len = l;
     for (int i = 0; i < n; ++i) unit[i] = v[i] / l;
     return 0;
@@ -82,7 +103,7 @@ int zqvt09(int n, const double* a, const double* b, double* dist, double* unit) 
     unit[i] = d;
     s += d * d;
   }
-  const double l = std::sqrt(s);
+  const double l = s > kZSumLo && s < kZSumHi ? std::sqrt(s) : zqVecLen(n, unit);
   *dist = l;
   if (l < 1.0e-18) return 1;
   for (int i = 0; i < n; ++i) unit[i] /= l;
@@ -91,12 +112,9 @@ int zqvt09(int n, const double* a, const double* b, double* dist, double* unit) 
 
 int znpp00(int dim, const double* p, const double* q, double* dist) {
   if (dim != 2 && dim != 3) return -1;
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) {
-    const double d = p[i] - q[i];
-    s += d * d;
-  }
-  *dist = std::sqrt(s);
+  double d[3];
+  for (int i = 0; i < dim; ++i) d[i] = p[i] - q[i];
+  *dist = zqVecLen(dim, d);
   return 0;
 }
 

@@ -1,7 +1,10 @@
 // Construction and editing of the kernel's curves: lines, circles and arcs
 // with their canonical read-outs, the circular arc through three points,
 // free-form curves from B-spline data, reversal of a curve and the
-// transforms of curves by a matrix or a translation.
+// transforms of curves by a matrix or a translation; the makers of line
+// segments, bounded planes, ellipses and elliptic arcs from entity numbers
+// and the points along a line segment. Boxes and sample points are in
+// kernel/construct/yboxes.h.
 //
 // Conventions:
 // - dim is 2 or 3; points and vectors of dim doubles are read on their first
@@ -135,6 +138,57 @@ int yfcv05(int dim, YCrv* crv_p, const double* vec);
 // The base-curve workers of yfcv00 and yfcv05.
 int yfbc00(int dim, YBcrv* bcrv_p, const double* t_mtr);
 int yfbc05(int dim, YBcrv* bcrv_p, const double* vec);
+
+// ---------------------------------------------------------------------------
+// Makers from entity numbers: line segments, planes, ellipses and arcs
+// ---------------------------------------------------------------------------
+
+// Line segment from pnt1 (t = 0) to pnt2 (t = the distance). 0; -1 dim;
+// -2 points not farther apart than tol[0]; -10 no memory.
+int ygln01(int dim, const double* pnt1, const double* pnt2, const double* tol, YCrv** line_p);
+// Bounded plane point + u base_x + v base_y over min_max (umin, umax, vmin,
+// vmax) with one loop of four lines, counter-clockwise in (u, v). 0; -31
+// tol; -4 a side not longer than tol[0]; -2 nvec; -3 base_x, or not
+// perpendicular to nvec within tol[1]; -9 a side line failed; -10 no memory.
+int ygpl00(const double* point, const double* nvec, const double* base_x,
+           const double* min_max, const double* tol, YSrf** plnsrf_p);
+// Whole ellipse (YELLIPSE, YALL). 0; -1 dim; -2 bvec; -3 sradius below
+// tol[0]; -4 nvec; -5 sradius above lradius; -6 bvec not perpendicular to
+// nvec; -10 no memory.
+int ygel00(int dim, const double* center, const double* bvec, double lradius, double sradius,
+           const double* nvec, const double* tol, YCrv** elp_p);
+// Elliptic arc (YELPARC, YBND) in the positive sense from the direction of
+// pnt1 to that of pnt2; one direction gives a full turn. Statuses as ygel00
+// but -6 an end at the centre and -8 an end direction not perpendicular to
+// nvec.
+int ygel01(int dim, const double* center, const double* bvec, double lradius, double sradius,
+           const double* nvec, const double* pnt1, const double* pnt2, const double* tol,
+           YCrv** elparc_p);
+
+// ---------------------------------------------------------------------------
+// Points along a line segment
+// ---------------------------------------------------------------------------
+
+// The point dist beyond the foot of pnt1 along spnt-epnt, snapped to an end
+// within told; *prm2_p its relative parameter. 0 on the segment; 1 beyond
+// an end by more than told; 2 the segment has no length (pnt2 untouched).
+int zlpa01(int dimln, const double* spnt, const double* epnt, const double* pnt1, double dist,
+           double told, double* pnt2, double* prm2_p);
+// (1 - prm) spnt + prm epnt. 0 when 0 <= prm <= 1, else 1.
+int zvln01(int dim, const double* spnt, const double* epnt, double prm, double* pnt_lin);
+
+// ---------------------------------------------------------------------------
+// Surface helpers of other construction families
+// ---------------------------------------------------------------------------
+
+// Break alignment of a trimmed free surface to its parameter area: 0 breaks
+// inserted (result in *srfo_p), 1 none (a copy with the new area);
+// negative failure (*srfo_p null).
+int ymfsM00(const YSrf* srf_p, const double* tol, YSrf** srfo_p);
+// Foot pp_xyz (parameter pp_prm) of pt_xyz on the line through linxyz along
+// the unit linvec, and the distance len. 1 when len is not above tol, else 0.
+int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, double tol,
+           double* pp_prm, double* pp_xyz, double* len);
 
 // ---------------------------------------------------------------------------
 // Bounded copies

@@ -79,6 +79,13 @@ void ScaleRows3(int n, double scale, double* val) {
 }  // namespace yspl
 
 int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p) {
+  if (t == t && nsgm >= 1) {
+    // The span lookup gives the segment the searches below give.
+    int seg;
+    zsBrkSpan(nsgm, brk, t, rl_flag == 1 ? 1 : -1, &seg);
+    *seg_p = seg - 1;
+    return 0;
+  }
   const double mid2 = brk[nsgm] + brk[0];
   int s;
   if (rl_flag == 1) {

@@ -1,6 +1,7 @@
 // Power-form packets of free curves: the segments of a non-rational
 // Bezier-segmented curve held in power form about both of their ends, in a
 // small table of packets reused in least-recently-used order.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -85,8 +86,25 @@ int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
     return status;
   }
   const double* P = cp + 3L * m * (isgm - 1);
-  PowerForm(dim, m, P, 1, coef1);
-  PowerForm(dim, m, P + 3 * m, -1, coef2);
+  if (m == 3) {
+    // The cubic in closed form about both ends.
+    for (int c = 0; c < 3; ++c) {
+      const double p0 = c < dim ? P[c] : 0.0, p1 = c < dim ? P[3 + c] : 0.0;
+      const double p2 = c < dim ? P[6 + c] : 0.0, p3 = c < dim ? P[9 + c] : 0.0;
+      const double c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+      coef1[c] = p0;
+      coef1[3 + c] = 3.0 * (p1 - p0);
+      coef1[6 + c] = 3.0 * (p2 - 2.0 * p1 + p0);
+      coef1[9 + c] = c3;
+      coef2[c] = p3;
+      coef2[3 + c] = 3.0 * (p2 - p3);
+      coef2[6 + c] = 3.0 * (p1 - 2.0 * p2 + p3);
+      coef2[9 + c] = -c3;
+    }
+  } else {
+    PowerForm(dim, m, P, 1, coef1);
+    PowerForm(dim, m, P + 3 * m, -1, coef2);
+  }
   if (snap) {
     Bdgsnp("coef1", "E", coef1, 3 * (m + 1), 3);
     Bdgsnp("coef2", "E", coef2, 3 * (m + 1), 3);
@@ -118,6 +136,23 @@ int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
   const bool back = u >= 0.5;
   const double* coef = back ? coef2 : coef1;
   const double x = back ? 1.0 - u : u;
+  if (m == 3) {
+    // Cubic rows written out: c0 + c1 x + c2 x^2 + c3 x^3 and its derivatives.
+    for (int c = 0; c < 3; ++c) {
+      const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
+      const double d[4] = {((c3 * x + c2) * x + c1) * x + c0, (3.0 * c3 * x + 2.0 * c2) * x + c1,
+                           6.0 * c3 * x + 2.0 * c2, 6.0 * c3};
+      for (int k = 0; k <= n; ++k) {
+        const double v = k <= 3 ? d[k] : 0.0;
+        val[3 * k + c] = (back && k % 2 == 1) ? -v : v;
+      }
+    }
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", status);
+    }
+    return status;
+  }
   for (int k = 0; k <= n; ++k) {
     double acc[3] = {0.0, 0.0, 0.0};
     for (int h = m; h >= k; --h) {
@@ -260,5 +295,89 @@ int yvfcD2(YvfcPktTbl* ipkt_p) {
   if (status == 0 && WmFreeWk(ipkt_p) != 0) status = -10;
   if (snap) BdgSnpVal("status", "%d", status);
   if (status < 0) BdgErrSts(status);
+  return status;
+}
+
+int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
+           int flag, double* val) {
+  BDG_TRACE(66491, "yvfcE1");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    SnapTable(ipkt_p);
+    BdgSnpVal("t", "%E", t);
+    BdgSnpVal("n", "%d", n);
+    BdgSnpVal("flag", "%d", flag);
+  }
+  auto fail = [&](int status) {
+    if (snap) BdgSnpVal("status", "%d", status);
+    BdgErrSts(status);
+    return status;
+  };
+  const YCrvExp* exp = crv_exp_p;
+  // The table serves non-rational Bezier-segmented curves of degree up to 30.
+  if (exp == nullptr || exp->rat != YNRAT || exp->unimlt != exp->m || exp->nsgm < 1 ||
+      exp->m < 0 || exp->m > YS_MAX_PDEG || n < 0 || ipkt_p->maxsgm < 1) {
+    return fail(-30);
+  }
+  const int m = exp->m;
+  const int nsgm = exp->nsgm;
+  const int dim = exp->dim == 2 ? 2 : 3;
+  const double* brk = exp->bspl_ary_p->brk_p;
+  const double* cp = exp->bspl_ary_p->bspl_cp_p;
+  if (exp->form == YPERIODIC) {
+    const double period = brk[nsgm] - brk[0];
+    if (t > brk[nsgm]) {
+      t = brk[0] + std::fmod(t - brk[0], period);
+    } else if (t < brk[0]) {
+      t = brk[nsgm] - std::fmod(brk[0] - t, period);
+    }
+  }
+  // Segment index: flag 1 the segment that begins at a break, any other
+  // flag the one that ends there; the first or last beyond the ends.
+  int k = 0;  // a t that is no number stops the search at the first segment
+  if (t == t) {
+    zsBrkSpan(nsgm, brk, t, flag == 1 ? 1 : -1, &k);
+    --k;
+  }
+  const double span = brk[k + 1] - brk[k];
+  double s = 0.0;
+  double factor = 1.0;
+  if (span >= 1e-10) {
+    s = (t - brk[k]) / span;
+    factor = 1.0 / span;
+  }
+
+  int hit = -1;
+  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
+    if (Pkt(ipkt_p, i)->seg == k + 1) {
+      hit = i;
+      break;
+    }
+  }
+  int status;
+  if (hit >= 0) {
+    const double* c = Pkt(ipkt_p, hit)->coef_p;
+    status = zvfc55(dim, m, c, c + 3 * (m + 1), s, n, val);
+    if (status < 0) return fail(-30);
+    ToFront(ipkt_p, hit);
+  } else {
+    ToFront(ipkt_p, ipkt_p->maxsgm - 1);
+    YvfcPkt* pk = Pkt(ipkt_p, 0);
+    pk->seg = k + 1;
+    double* c1 = pk->coef_p;
+    double* c2 = c1 + 3 * (m + 1);
+    status = zzfc55(dim, m, cp, k + 1, c1, c2);
+    if (status >= 0) status = zvfc55(dim, m, c1, c2, s, n, val);
+    if (status < 0) {
+      // The packet holds no valid coefficients: leave it empty.
+      pk->seg = -1;
+      return fail(-30);
+    }
+  }
+  yspl::ScaleRows3(n, factor, val);
+  if (snap) {
+    Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+    BdgSnpVal("status", "%d", status);
+  }
   return status;
 }

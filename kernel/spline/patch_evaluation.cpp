@@ -2,6 +2,7 @@
 // patch are evaluated in u (kept homogeneous), then each order of u
 // derivative is evaluated across the rows in v; a rational patch is divided
 // back by the quotient rule in two variables.
+#include <cmath>
 #include <cstring>
 
 #include "kernel/spline/spline_internal.h"
@@ -54,6 +55,97 @@ int PutEntries(int dim, int nder, int rat, int homo_out, double* tri, double* va
   return 0;
 }
 
+// A non-rational patch of degrees MU, MV in dimension 3 by the basis
+// functions of both directions: the rows combined in u once per order,
+// then across the rows in v.
+template <int MU, int MV>
+void BasisPatch3(int nup, const double* cp, const double* wu, const double* wv, double u,
+                 double v, int nder, double* val) {
+  const int Ku = nder < MU ? nder : MU;
+  const int Kv = nder < MV ? nder : MV;
+  double Nu[MU + 1][MU + 1], Nv[MV + 1][MV + 1];
+  yspl::SpanBasis<MU>(wu, u, Ku, Nu);
+  yspl::SpanBasis<MV>(wv, v, Kv, Nv);
+  if (nder == 1) {
+    // The point and the first derivatives written out.
+    double R0[MV + 1][3], R1[MV + 1][3];
+    for (int j = 0; j <= MV; ++j) {
+      const double* P = cp + 3L * nup * j;
+      for (int c = 0; c < 3; ++c) {
+        double a0 = 0.0, a1 = 0.0;
+        for (int i = 0; i <= MU; ++i) {
+          a0 += Nu[0][i] * P[3 * i + c];
+          a1 += Nu[1][i] * P[3 * i + c];
+        }
+        R0[j][c] = a0;
+        R1[j][c] = a1;
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      double s0 = 0.0, su = 0.0, sv = 0.0;
+      for (int j = 0; j <= MV; ++j) {
+        s0 += Nv[0][j] * R0[j][c];
+        su += Nv[0][j] * R1[j][c];
+        sv += Nv[1][j] * R0[j][c];
+      }
+      val[c] = s0;
+      val[3 + c] = su;
+      val[6 + c] = sv;
+    }
+    return;
+  }
+  // R[a][j]: the u derivative of order a of row j.
+  double R[MU + 1][MV + 1][3];
+  for (int j = 0; j <= MV; ++j) {
+    const double* P = cp + 3L * nup * j;
+    for (int a = 0; a <= Ku; ++a) {
+      double x = 0.0, y = 0.0, z = 0.0;
+      for (int i = 0; i <= MU; ++i) {
+        x += Nu[a][i] * P[3 * i];
+        y += Nu[a][i] * P[3 * i + 1];
+        z += Nu[a][i] * P[3 * i + 2];
+      }
+      R[a][j][0] = x;
+      R[a][j][1] = y;
+      R[a][j][2] = z;
+    }
+  }
+  for (int J = 0; J <= nder; ++J) {
+    for (int b = 0; b <= J; ++b) {
+      const int a = J - b;
+      double* out = val + 3 * yspl::TriIdx(a, b);
+      double x = 0.0, y = 0.0, z = 0.0;
+      if (a <= Ku && b <= Kv) {
+        for (int j = 0; j <= MV; ++j) {
+          x += Nv[b][j] * R[a][j][0];
+          y += Nv[b][j] * R[a][j][1];
+          z += Nv[b][j] * R[a][j][2];
+        }
+      }
+      out[0] = x;
+      out[1] = y;
+      out[2] = z;
+    }
+  }
+}
+
+// The basis road for degrees 1..3 in both directions; false for others.
+bool BasisPatch(int mu, int mv, int nup, const double* cp, const double* wu, const double* wv,
+                double u, double v, int nder, double* val) {
+  switch (mu * 4 + mv) {
+    case 15: BasisPatch3<3, 3>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 14: BasisPatch3<3, 2>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 13: BasisPatch3<3, 1>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 11: BasisPatch3<2, 3>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 10: BasisPatch3<2, 2>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 9: BasisPatch3<2, 1>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 7: BasisPatch3<1, 3>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 6: BasisPatch3<1, 2>(nup, cp, wu, wv, u, v, nder, val); return true;
+    case 5: BasisPatch3<1, 1>(nup, cp, wu, wv, u, v, nder, val); return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 int zsDeBoorPatch(int dim, int mu, int mv, int nup, int nvp, int rat,
@@ -62,6 +154,16 @@ int zsDeBoorPatch(int dim, int mu, int mv, int nup, int nvp, int rat,
                   int knotnou, int knotnov, int homo_out, double* val,
                   double* work) {
   (void)nvp;
+  if (dim == 3 && rat != YRAT && mu >= 1 && mv >= 1 && mu <= yspl::kFastDeg &&
+      mv <= yspl::kFastDeg) {
+    if (std::fabs(knotu[knotnou] - knotu[knotnou - 1]) < 1e-16) return -2;
+    // A v span of no width takes the general road, which keeps its answer.
+    if (!(std::fabs(knotv[knotnov] - knotv[knotnov - 1]) < 1e-16) &&
+        BasisPatch(mu, mv, nup, cp + 3L * ((knotnov - mv - 1) * static_cast<long>(nup) + knotnou - mu - 1),
+                   knotu + (knotnou - 1 - mu), knotv + (knotnov - 1 - mv), u, v, nder, val)) {
+      return 0;
+    }
+  }
   PatchWork w = SplitWork(dim, mu, mv, nder, work);
   const long row_len = static_cast<long>(nup) * dim;
   for (int i = 0; i <= mv; ++i) {

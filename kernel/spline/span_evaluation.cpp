@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -136,11 +137,47 @@ int zsBezDer(int dim, int m, double u, int nder, double* pts, double* val) {
   return 0;
 }
 
+namespace {
+
+// A non-rational span of degree M in dimension 3 by its basis functions.
+template <int M>
+void BasisSpan3(const double* cp, const double* w, double t, int nder, double* val) {
+  const int K = nder < M ? nder : M;
+  double N[M + 1][M + 1];
+  yspl::SpanBasis<M>(w, t, K, N);
+  for (int d = 0; d <= K; ++d) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (int i = 0; i <= M; ++i) {
+      x += N[d][i] * cp[3 * i];
+      y += N[d][i] * cp[3 * i + 1];
+      z += N[d][i] * cp[3 * i + 2];
+    }
+    val[3 * d] = x;
+    val[3 * d + 1] = y;
+    val[3 * d + 2] = z;
+  }
+  ZeroRows(3, K + 1, nder, val);
+}
+
+}  // namespace
+
 int zsDeBoorSpan(int dim, int m, int rat, int homo, const double* cp,
                  const double* knot, double t, int nder, int knotno,
                  int homo_out, double* val, double* work) {
   const int k = knotno;
   if (std::fabs(knot[k] - knot[k - 1]) < 1e-16) return -2;
+  if (dim == 3 && rat != YRAT && m >= 1 && m <= yspl::kFastDeg) {
+    const double* P = cp + 3L * (k - 1 - m);
+    const double* w = knot + (k - 1 - m);
+    if (m == 3) {
+      BasisSpan3<3>(P, w, t, nder, val);
+    } else if (m == 2) {
+      BasisSpan3<2>(P, w, t, nder, val);
+    } else {
+      BasisSpan3<1>(P, w, t, nder, val);
+    }
+    return 0;
+  }
   LoadSpan(dim, m, rat, homo, cp, k - 1 - m, work);
   zsDeBoorDer(dim, m, knot + (k - 1 - m), t, nder, work, val);
   return Finish(dim, nder, rat, homo_out, val, work);

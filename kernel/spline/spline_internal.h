@@ -61,3 +61,139 @@ BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, d
 void ScaleRows3(int n, double scale, double* val);
 
 }  // namespace yspl
+
+namespace yspl {
+
+// Largest degree of the closed basis-function roads of the span and patch
+// evaluators (dimension 3, non-rational); higher degrees take de Boor.
+constexpr int kFastDeg = 3;
+
+// Reciprocals of the knot differences w[M + r + 1] - w[M + 1 - j + r]
+// (j = 1..M, r = 0..j-1) of a knot window, kept for the last windows seen
+// so that coherent parameters divide nothing. Only a memo: an entry is used
+// when its knots equal the window's.
+template <int M>
+struct KnotInverses {
+  double knots[2 * M];
+  double inv[M + 1][M + 1];
+  bool used;
+};
+
+template <int M>
+inline const double (*WindowInverses(const double* w))[M + 1] {
+  static KnotInverses<M> memo[2] = {};
+  static int next = 0;
+  for (KnotInverses<M>& e : memo) {
+    bool same = e.used;
+    for (int i = 0; same && i < 2 * M; ++i) same = e.knots[i] == w[i + 1];
+    if (same) return e.inv;
+  }
+  KnotInverses<M>& e = memo[next];
+  next ^= 1;
+  for (int i = 0; i < 2 * M; ++i) e.knots[i] = w[i + 1];
+  for (int j = 1; j <= M; ++j) {
+    for (int r = 0; r < j; ++r) e.inv[j][r] = 1.0 / (w[M + r + 1] - w[M + 1 - j + r]);
+  }
+  e.used = true;
+  return e.inv;
+}
+
+// The M + 1 basis functions of degree M (1..kFastDeg) that do not vanish on
+// the span [w[M], w[M + 1]] of the knot window w (2M + 2 knots), at t, with
+// their derivatives up to order K (K <= M): N[k][i].
+template <int M>
+inline void SpanBasis(const double* w, double t, int K, double N[M + 1][M + 1]) {
+  const double (*inv)[M + 1] = WindowInverses<M>(w);
+  double left[M + 1], right[M + 1], ndu[M + 1][M + 1];
+  ndu[0][0] = 1.0;
+  for (int j = 1; j <= M; ++j) {
+    left[j] = t - w[M + 1 - j];
+    right[j] = w[M + j] - t;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      const double tmp = ndu[r][j - 1] * inv[j][r];
+      ndu[r][j] = saved + right[r + 1] * tmp;
+      saved = left[j - r] * tmp;
+    }
+    ndu[j][j] = saved;
+  }
+  for (int j = 0; j <= M; ++j) N[0][j] = ndu[j][M];
+  if (K <= 0) return;
+  double a[2][M + 1];
+  for (int r = 0; r <= M; ++r) {
+    int s1 = 0, s2 = 1;
+    a[0][0] = 1.0;
+    for (int k = 1; k <= K; ++k) {
+      double d = 0.0;
+      const int rk = r - k, pk = M - k;
+      if (r >= k) {
+        a[s2][0] = a[s1][0] * inv[pk + 1][rk];
+        d = a[s2][0] * ndu[rk][pk];
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = (r - 1 <= pk) ? k - 1 : M - r;
+      for (int j = j1; j <= j2; ++j) {
+        a[s2][j] = (a[s1][j] - a[s1][j - 1]) * inv[pk + 1][rk + j];
+        d += a[s2][j] * ndu[rk + j][pk];
+      }
+      if (r <= pk) {
+        a[s2][k] = -a[s1][k - 1] * inv[pk + 1][r];
+        d += a[s2][k] * ndu[r][pk];
+      }
+      N[k][r] = d;
+      const int sw = s1;
+      s1 = s2;
+      s2 = sw;
+    }
+  }
+  double f = M;
+  for (int k = 1; k <= K; ++k) {
+    for (int j = 0; j <= M; ++j) N[k][j] *= f;
+    f *= M - k;
+  }
+}
+
+// The cubic case of SpanBasis written out: the triangle of the basis
+// functions of degrees 1, 2 and 3, and the derivatives from the lower
+// degrees' functions and the same knot reciprocals.
+template <>
+inline void SpanBasis<3>(const double* w, double t, int K, double N[4][4]) {
+  const double (*inv)[4] = WindowInverses<3>(w);
+  const double i10 = inv[1][0], i20 = inv[2][0], i21 = inv[2][1];
+  const double i30 = inv[3][0], i31 = inv[3][1], i32 = inv[3][2];
+  const double l1 = t - w[3], l2 = t - w[2], l3 = t - w[1];
+  const double r1 = w[4] - t, r2 = w[5] - t, r3 = w[6] - t;
+  // Degree 1.
+  const double a0 = r1 * i10, a1 = l1 * i10;
+  // Degree 2.
+  const double p0 = a0 * i20, p1 = a1 * i21;
+  const double b0 = r1 * p0, b1 = l2 * p0 + r2 * p1, b2 = l1 * p1;
+  // Degree 3.
+  const double q0 = b0 * i30, q1 = b1 * i31, q2 = b2 * i32;
+  N[0][0] = r1 * q0;
+  N[0][1] = l3 * q0 + r2 * q1;
+  N[0][2] = l2 * q1 + r3 * q2;
+  N[0][3] = l1 * q2;
+  if (K <= 0) return;
+  N[1][0] = -3.0 * q0;
+  N[1][1] = 3.0 * (q0 - q1);
+  N[1][2] = 3.0 * (q1 - q2);
+  N[1][3] = 3.0 * q2;
+  if (K <= 1) return;
+  // First derivatives of the quadratics, each over its cubic's knot span.
+  const double d0 = -2.0 * p0 * i30, d1 = 2.0 * (p0 - p1) * i31, d2 = 2.0 * p1 * i32;
+  N[2][0] = -3.0 * d0;
+  N[2][1] = 3.0 * (d0 - d1);
+  N[2][2] = 3.0 * (d1 - d2);
+  N[2][3] = 3.0 * d2;
+  if (K <= 2) return;
+  // Second derivatives of the quadratics (from the linear ones' slopes).
+  const double s0 = 2.0 * i10 * i20 * i30, s1 = -2.0 * i10 * (i20 + i21) * i31;
+  const double s2 = 2.0 * i10 * i21 * i32;
+  N[3][0] = -3.0 * s0;
+  N[3][1] = 3.0 * (s0 - s1);
+  N[3][2] = 3.0 * (s1 - s2);
+  N[3][3] = 3.0 * s2;
+}
+
+}  // namespace yspl

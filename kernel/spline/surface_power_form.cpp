@@ -51,6 +51,85 @@ void CornerForm(const LocalNet* net, int mu, int mv, bool rev_u, bool rev_v,
 // True when both parameters lie in 0..1 (a value that is not a number does not).
 bool InUnitSquare(double u, double v) { return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0; }
 
+// Power form of the cubic P0..P3 (3 doubles each, stride apart) about its
+// start into c0..c3 (stride cs apart) and about its end into d0..d3.
+inline void CubicBothEnds(const double* P, long stride, double* c, double* d, long cs) {
+  for (int k = 0; k < 3; ++k) {
+    const double p0 = P[k], p1 = P[stride + k], p2 = P[2 * stride + k], p3 = P[3 * stride + k];
+    const double c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+    c[k] = p0;
+    c[cs + k] = 3.0 * (p1 - p0);
+    c[2 * cs + k] = 3.0 * (p2 - 2.0 * p1 + p0);
+    c[3 * cs + k] = c3;
+    d[k] = p3;
+    d[cs + k] = 3.0 * (p2 - p3);
+    d[2 * cs + k] = 3.0 * (p1 - 2.0 * p2 + p3);
+    d[3 * cs + k] = -c3;
+  }
+}
+
+// The four corner forms of a bicubic patch in closed form: along u for
+// each row from both ends, then across the rows from both ends.
+void BicubicCorners(const double* cp, long row, double* coef1, double* coef2, double* coef3,
+                    double* coef4) {
+  double fu[4][4][3], bu[4][4][3];  // [row][u-power][xyz], about u = 0 and u = 1
+  for (int r = 0; r < 4; ++r) CubicBothEnds(cp + 3 * r * row, 3, fu[r][0], bu[r][0], 3);
+  for (int k = 0; k < 4; ++k) {
+    // Coefficient (k, l) at 3 (4k + l): v-powers stride 3 apart.
+    CubicBothEnds(&fu[0][k][0], 12, coef1 + 12 * k, coef3 + 12 * k, 3);
+    CubicBothEnds(&bu[0][k][0], 12, coef2 + 12 * k, coef4 + 12 * k, 3);
+  }
+}
+
+// The point and derivatives up to order n of a bicubic corner form a at
+// local arguments x, y (derivatives with respect to them).
+void BicubicValue(const double* a, double x, double y, int n, double* val) {
+  if (n <= 1) {
+    // The point and the first derivatives written out, x, y and z side by side.
+    double R[4][3], Rv[4][3];
+    for (int k = 0; k < 4; ++k) {
+      const double* e = a + 12 * k;
+      for (int c = 0; c < 3; ++c) {
+        R[k][c] = ((e[9 + c] * y + e[6 + c]) * y + e[3 + c]) * y + e[c];
+        Rv[k][c] = (3.0 * e[9 + c] * y + 2.0 * e[6 + c]) * y + e[3 + c];
+      }
+    }
+    for (int c = 0; c < 3; ++c) val[c] = ((R[3][c] * x + R[2][c]) * x + R[1][c]) * x + R[0][c];
+    if (n == 1) {
+      for (int c = 0; c < 3; ++c) {
+        val[3 + c] = (3.0 * R[3][c] * x + 2.0 * R[2][c]) * x + R[1][c];
+        val[6 + c] = ((Rv[3][c] * x + Rv[2][c]) * x + Rv[1][c]) * x + Rv[0][c];
+      }
+    }
+    return;
+  }
+  // Falling factorials k!/(k-d)! for k, d = 0..3.
+  static constexpr double F[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 2, 0}, {1, 3, 6, 6}};
+  for (int J = 0; J <= n; ++J) {
+    for (int l = 0; l <= J; ++l) {
+      const int d = J - l;
+      double acc[3] = {0.0, 0.0, 0.0};
+      if (d <= 3 && l <= 3) {
+        for (int k = 3; k >= d; --k) {
+          const double* e = a + 3 * (4 * k);
+          double R0 = 0.0, R1 = 0.0, R2 = 0.0;
+          for (int t = 3; t >= l; --t) {
+            const double f = F[t][l];
+            R0 = R0 * y + f * e[3 * t];
+            R1 = R1 * y + f * e[3 * t + 1];
+            R2 = R2 * y + f * e[3 * t + 2];
+          }
+          const double g = F[k][d];
+          acc[0] = acc[0] * x + g * R0;
+          acc[1] = acc[1] * x + g * R1;
+          acc[2] = acc[2] * x + g * R2;
+        }
+      }
+      std::memcpy(val + 3 * yspl::TriIdx(d, l), acc, sizeof acc);
+    }
+  }
+}
+
 }  // namespace
 
 int zsPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) {
@@ -135,6 +214,19 @@ int zzfs55(const double* cp, int mu, int mv, int nsgmu, int nsgmv, int isgmu,
     BdgErrSts(status);
     return status;
   }
+  if (mu == 3 && mv == 3) {
+    const long row3 = 3L * nsgmu + 1;
+    BicubicCorners(cp + 3 * (3L * (isgmv - 1) * row3 + 3L * (isgmu - 1)), row3, coef1, coef2,
+                   coef3, coef4);
+    if (snap) {
+      Bdgsnp("coef1", "E", coef1, 48, 3);
+      Bdgsnp("coef2", "E", coef2, 48, 3);
+      Bdgsnp("coef3", "E", coef3, 48, 3);
+      Bdgsnp("coef4", "E", coef4, 48, 3);
+      BdgSnpVal("status", "%d", 0);
+    }
+    return 0;
+  }
   static_assert(sizeof(LocalNet) == kNet * kNet * 3 * sizeof(double));
   LocalNet net;
   LocalNet work;
@@ -195,6 +287,25 @@ int zvfs55(int mu, int mv, const double* coef1, const double* coef2,
   const double x = bu ? 1.0 - u : u;
   const double y = bv ? 1.0 - v : v;
   const double* a = bu ? (bv ? coef4 : coef2) : (bv ? coef3 : coef1);
+  if (mu == 3 && mv == 3) {
+    BicubicValue(a, x, y, n, val);
+    if (bu || bv) {
+      for (int J = 1; J <= n; ++J) {
+        for (int l = 0; l <= J; ++l) {
+          const int d = J - l;
+          if ((bu && d % 2 == 1) != (bv && l % 2 == 1)) {
+            double* out = val + 3 * yspl::TriIdx(d, l);
+            for (int c = 0; c < 3; ++c) out[c] = -out[c];
+          }
+        }
+      }
+    }
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * yspl::TriCount(n), 3);
+      BdgSnpVal("status", "%d", status);
+    }
+    return status;
+  }
   for (int J = 0; J <= n; ++J) {
     for (int l = 0; l <= J; ++l) {
       const int d = J - l;

@@ -502,6 +502,111 @@ int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
 int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out);
 
 // ---------------------------------------------------------------------------
+// Power-form packet tables of free surfaces; curve packets through the
+// curve's expression; point sequences of curves with priority marks
+// ---------------------------------------------------------------------------
+
+// One surface packet: patch (segu, segv) (from 1; -1 while empty) and its
+// coefficient block, four corner power forms of (mu + 1)(mv + 1) rows of
+// 3 doubles (a work area of its own).
+struct YvfsPkt {
+  std::int32_t segu;
+  std::int32_t segv;
+  double* coef_p;
+};
+
+// Packet table of one surface, most recently used packet first. Made with
+// maxpch packets (the array runs on past its declared length). blkdbl, in
+// what would otherwise be padding, is the number of doubles each
+// coefficient block holds, so a surface of larger degrees is refused.
+struct YvfsPktTbl {
+  std::int32_t maxpch;
+  std::int32_t blkdbl;
+  YvfsPkt packets[1];
+};
+static_assert(sizeof(YvfsPkt) == 16 && sizeof(YvfsPktTbl) == 24);
+
+// A new table of maxpch empty packets for surfaces of degrees mu, mv.
+// 0; -1 dim < 1, a degree outside 0..30 or maxpch < 1; -10 no work area.
+int yvfsD0(int dim, int mu, int mv, int maxpch, YvfsPktTbl** ipkt_pp);
+// Frees the table. 0; -10 when a work area cannot be freed.
+int yvfsD2(YvfsPktTbl* ipkt_p);
+// Point and derivatives up to order n of the non-rational Bezier-segmented
+// free surface at uv through the table (uflag, vflag 1 the patch that
+// begins at a break). 0; -3 a patch of zero width; -30 the coefficients
+// cannot be computed or evaluated (also a surface the table cannot serve).
+int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
+           int uflag, int vflag, double* val);
+// yvfsD1 on the lower side and, for n >= 1, the unit normal. 0; 3 the
+// normal of a degenerate point; yvfsD1's failure; -30 no normal.
+int yvfsD3(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
+           double* val, double* nrm);
+// Point and n derivatives of the non-rational Bezier-segmented free curve
+// expression at t through a curve table. 0; 1 the local parameter lies
+// outside 0..1 (values stand); -30 the coefficients cannot be computed or
+// evaluated (also a curve the table cannot serve).
+int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
+           int flag, double* val);
+
+// Priority marks of a point sequence on a free curve: xyz (3 doubles a
+// point), prm_in ascending parameters, kpt_f key-point flags, right_ct and
+// left_ct curvature work arrays, pri_mb the marks (small is important).
+// 0; -30 a tolerance, curvature, distance or tangent failed.
+int yccvAc(const YCrv* crv_p, int num_pnt, double tol_mdf, const double* xyz,
+           const double* prm_in, const std::int32_t* kpt_f, double* right_ct,
+           double* left_ct, const double* tol, std::int32_t* pri_mb);
+// Curvature classes 60, 70, 80 and the upper-side curvatures. 0; -30.
+int yccvBb(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           double* right_ct, std::int32_t* pri_mb);
+// Curvature jumps (mark 50) and the lower-side curvatures, by the curvature
+// of Bezier segments (yccvBc) or of the curve evaluator (yccvMc). 0; -30.
+int yccvBc(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           const double* right_ct, double* left_ct, std::int32_t* pri_mb);
+int yccvMc(const YCrv* crv_p, int num_pnt, const double* prm_in,
+           const double* right_ct, double* left_ct, std::int32_t* pri_mb);
+// Chord runs over groups of equal marks (marks 20, 30, 40, 90, 100). 0; -30.
+int yccvBd(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, double tol_mdf, const double* tol,
+           std::int32_t* pri_mb);
+// Spacing step: +1, +2 or +3 on the interior marks. 0; -30.
+int yccvBa(int dim, int num_pnt, const double* xyz, std::int32_t* pri_mb);
+// The group of equal marks that starts at st_no: its end and mark. 0; 1 no
+// group starts there; 2 st_no outside 0..num_pnt-2.
+int yccvCc(int num_pnt, int st_no, const std::int32_t* pri_mb, int* end_no,
+           int* grp_no);
+// The longest run from st_no (dir_flag 0) or to end_no (otherwise) whose
+// interior points lie within told_fig of its chord. 0; 1 fewer than two
+// interior points; -30 a distance failed.
+int yccvCd(int dim, int st_no, int end_no, int dir_flag, const double* xyz,
+           double told_fig, const double* tol, int* new_stno, int* new_edno);
+// Ends of a flat run: 30 tangent along the chord, else 20. 0; -30.
+int yccvCe(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, int st_no, int end_no, std::int32_t* pri_mb);
+// Interior of a flat run: 100 tangent along the chord, else 90. 0; -30.
+int yccvCf(const YCrv* crv_p, const double* xyz, const double* prm_in,
+           int st_no, int end_no, std::int32_t* pri_mb);
+// Ends of a curved run: 40 where the curve's tangent leaves the three-point
+// tangent. 0; -30.
+int yccvCg(const YCrv* crv_p, int num_pnt, const double* xyz,
+           const double* prm_in, int st_no, int end_no, const double* tol,
+           std::int32_t* pri_mb);
+// Break points of a free curve between range[0] and range[1] in the
+// range's direction, with their points: one work area of num_pnt points
+// (3 doubles) then num_pnt parameters. 0; -9 no break range (or not a free
+// curve); -10 no memory; -30 the parameter mapping failed; an evaluation's
+// status.
+int ywfcpbkE0(const YCrv* crv_p, const double* range, const double* tol,
+              const double* tolt, int* num_pnt, double** pnt_p,
+              double** prm_p);
+// Thins num points and parameters in place to the first maxpnt entries,
+// keeping both ends. 0; -1 maxpnt < 2.
+int ywivscvE0(int num, int maxpnt, double* pnt, double* prm);
+// Curvature and unit principal normal of a base curve at t (its point in
+// pnt). 0; 1 a straight point (curvature 0); 2 no first derivative.
+int yvcv01(int dim, const YBcrv* bcrv_p, double t, double* cvt_p,
+           double* pnrm_vec, double* pnt);
+
+// ---------------------------------------------------------------------------
 // Bounded copies of Bezier-segmented free curves: segment extrapolation,
 // short-range checks, segment lookup of a range, end reshaping, and the
 // bounded copies with and without end reshaping

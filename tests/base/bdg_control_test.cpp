@@ -62,6 +62,16 @@ TEST_F(BdgTest, ControlFileGrammar) {
   }
 }
 
+// A line that begins with a NUL byte is an empty line, not the end of the
+// control file: what follows it is read.
+TEST_F(BdgTest, NulLedLineDoesNotEndTheControlFile) {
+  ASSERT_EQ(Start(std::string("SNAP ON\n\0 75001\n75002\n", 22)), 0);
+  EXPECT_EQ(BdgSnpMode, 1);
+  EXPECT_EQ(BdgLvlTbl[75002], 1);
+  EXPECT_EQ(BdgLvlTbl[75001], 0);  // the NUL ends that line's text
+  BdgFrmTrm();
+}
+
 TEST_F(BdgTest, EntryMakesEveryUnlistedIdUndecided) {
   ASSERT_EQ(Start("SNAP ON\n75001\nENTRY NSapiFilInt\n"), 0);
   EXPECT_EQ(BdgLvlTbl[75001], 1);

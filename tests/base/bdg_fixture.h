@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
 namespace bdg_test {
@@ -26,13 +27,16 @@ class BdgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
     ASSERT_EQ(Bfini(), 0);
   }
   void TearDown() override {
     BdgFrmTrm();
     Bftrm();
+    held_.Check();
     BmTerm();
   }
+  korvan_test::BmHeldCheck held_;
   // Writes the control file and starts tracing into "snapout".
   int Start(const std::string& ctl, std::int32_t digits = 6) {
     korvan_test::WriteFile("snapctrl", ctl);

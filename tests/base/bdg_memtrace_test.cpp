@@ -39,6 +39,10 @@ class BdgWatchTest : public BdgTest {
     for (int i = 0; i < 16; ++i) words_[i] = i + 1;
     g_body = nullptr;
   }
+  void TearDown() override {
+    if (words_ != nullptr) BmFreeArea(words_);
+    BdgTest::TearDown();
+  }
   std::int32_t* words_ = nullptr;
   std::int32_t outside_ = 0;  // on the stack: not held by the memory manager
 };
@@ -151,6 +155,52 @@ TEST_F(BdgWatchTest, ModesMAndSStopValueSnapsButNotWordDumps) {
     EXPECT_EQ(out.find("text"), std::string::npos) << mode;
     EXPECT_NE(out.find("w \n00000 (ADDR) :  a         b       \n"), std::string::npos) << out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A watch of 2^31 - 1 words writes a bounded line after each trace line:
+// at most 1024 words, and never past the end of the held memory.
+TEST_F(BdgWatchTest, HugeWatchWritesABoundedLine) {
+  ASSERT_EQ(Start("SNAP ON\n70300\n#!MEMTRACE " + Hex(words_) + " 2147483647\n"), 0);
+  Watched();
+  const std::string out = Finish();
+  // Two trace lines, each with at most 1024 words in rows of five.
+  EXPECT_LT(out.size(), 2u * (205u * 61u + 200u)) << out.size();
+  EXPECT_EQ(out.find("--------"), std::string::npos);
+  EXPECT_NE(out.find("00000 (ADDR) : 00000001 00000002 00000003 00000004 00000005 \n"),
+            std::string::npos)
+      << out.substr(0, 400);
+  const std::size_t last = out.rfind("\n01020 (ADDR) : ");
+  const std::size_t cut = out.rfind("\n01025 (ADDR) : ");
+  EXPECT_EQ(cut, std::string::npos);
+  // The rows run on to the word limit unless the held memory ends first.
+  if (last == std::string::npos) {
+    EXPECT_NE(out.find("\n00005 (ADDR) : "), std::string::npos);
+  }
+}
+
+// The rows stop where the held memory ends: a watch that starts on the last
+// held word shows that word alone.
+TEST_F(BdgWatchTest, WatchStopsAtTheEndOfTheHeldMemory) {
+  // A first start takes the memory a start needs, so that the end found
+  // below stays the end during the second.
+  ASSERT_EQ(Start("SNAP ON\n70300\n"), 0);
+  Finish();
+  const char* end = nullptr;
+  for (const char* p = reinterpret_cast<const char*>(words_); BmInqHeld(p, 4); p += 4096) end = p;
+  ASSERT_NE(end, nullptr);
+  while (BmInqHeld(end + 4, 4)) end += 4;
+  ASSERT_EQ(Start("SNAP ON\n70300\n#!MEMTRACE " + Hex(end) + " 40\n"), 0);
+  Watched();
+  const std::string out = Finish();
+  EXPECT_NE(out.find("\n00000 (ADDR) : "), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n00001 (ADDR)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("--------"), std::string::npos) << out;
+  const std::regex oneWord("\n00000 \\(ADDR\\) : [0-9a-f]{8} \n");
+  EXPECT_TRUE(std::regex_search(out, oneWord)) << out;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Deleting files and directory trees: everything inside the tree goes,
-// nothing outside it is touched, symbolic links are never followed.
+// nothing outside it is touched, symbolic links are removed as entries and
+// never followed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,9 @@ TEST_F(BfDelete, TrailingSlashesNameTheDirectory) {
   EXPECT_FALSE(LinkExists("d"));
 }
 
-TEST_F(BfDelete, LinksInsideTheTreeAreNeitherFollowedNorRemoved) {
+// A link inside the tree is an entry of the tree: it goes, as with "rm -r",
+// and what it points to (inside or outside the tree, or nothing) stays.
+TEST_F(BfDelete, LinksInsideTheTreeAreRemovedNotFollowed) {
   ASSERT_EQ(mkdir("outside", 0755), 0);
   WriteFile("outside/keep", "precious");
   WriteFile("outside_file", "also precious");
@@ -64,15 +67,26 @@ TEST_F(BfDelete, LinksInsideTheTreeAreNeitherFollowedNorRemoved) {
   WriteFile("tree/sub/b", "x");
   ASSERT_EQ(symlink("../../outside", "tree/sub/to_dir"), 0);
   ASSERT_EQ(symlink("../outside_file", "tree/to_file"), 0);
+  ASSERT_EQ(symlink("nowhere", "tree/dangling"), 0);
+  ASSERT_EQ(symlink(".", "tree/sub/loop"), 0);
 
-  // The links stay, so the tree cannot be removed whole.
-  EXPECT_EQ(Bfdel(Bfhost(), "tree"), 1);
+  EXPECT_EQ(Bfdel(Bfhost(), "tree"), 0);
+  EXPECT_FALSE(LinkExists("tree"));
   EXPECT_EQ(ReadFile("outside/keep"), "precious");
   EXPECT_EQ(ReadFile("outside_file"), "also precious");
+  struct stat st;
+  ASSERT_EQ(lstat("outside", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// Entries of other kinds still stay, and the tree with them.
+TEST_F(BfDelete, OtherSpecialEntriesKeepTheTree) {
+  ASSERT_EQ(mkdir("tree", 0755), 0);
+  WriteFile("tree/a", "x");
+  ASSERT_EQ(mkfifo("tree/fifo", 0644), 0);
+  EXPECT_EQ(Bfdel(Bfhost(), "tree"), 1);
   EXPECT_FALSE(FileExists("tree/a"));
-  EXPECT_FALSE(FileExists("tree/sub/b"));
-  EXPECT_TRUE(LinkExists("tree/sub/to_dir"));
-  EXPECT_TRUE(LinkExists("tree/to_file"));
+  EXPECT_TRUE(LinkExists("tree/fifo"));
 }
 
 TEST_F(BfDelete, ALinkNamedDirectlyIsRefused) {

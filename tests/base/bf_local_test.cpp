@@ -1,5 +1,6 @@
 // Local files through the file layer: modes, handles, the checks of each
 // operation against the handle's mode, text lines and file status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -413,6 +414,49 @@ TEST_F(BfLocal, DirectoryOrMissingParentIsRefused) {
   }
   EXPECT_EQ(Open("nodir/f", "DW"), -4);
   EXPECT_EQ(Open("nodir/f", "DR"), -3);
+}
+
+// Reading never waits on a special file: a FIFO without a writer is
+// refused with -4 at once, and so is a FIFO with a writer; a character
+// device such as /dev/null still reads (as an empty file). Opens that
+// write are left as they were.
+TEST_F(BfLocal, ReadingOpensOnlyRegularFilesAndCharacterDevices) {
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  EXPECT_EQ(Open("fifo", "TR"), -4);
+  EXPECT_EQ(Open("fifo", "DR"), -4);
+  EXPECT_EQ(BfGetHdl(0), nullptr);  // no handle stays in use
+  int w = open("fifo", O_RDWR | O_NONBLOCK);  // a writer (and reader) present
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(Open("fifo", "TR"), -4);
+  close(w);
+  int h = Open("/dev/null", "TR");
+  ASSERT_GE(h, 0);
+  char buf[8] = "x";
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 0);
+  EXPECT_EQ(Bfcls(h), 0);
+  WriteFile("plain.txt", "line\n");
+  h = Open("plain.txt", "TR");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 5);
+  EXPECT_STREQ(buf, "line\n");
+  EXPECT_EQ(Bfcls(h), 0);
+}
+
+// A line that holds NUL bytes has its full length, so that a line which
+// begins with one is not taken for the end of the file.
+TEST_F(BfLocal, LinesWithNulBytesCountEveryByte) {
+  WriteFile("nul.txt", std::string("\0ab\r\n\0\nc\0", 9));
+  int h = Open("nul.txt", "TR");
+  ASSERT_GE(h, 0);
+  char buf[16];
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 4);
+  EXPECT_EQ(std::string(buf, 4), std::string("\0ab\n", 4));
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 2);
+  EXPECT_EQ(std::string(buf, 2), std::string("\0\n", 2));
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 2);
+  EXPECT_EQ(std::string(buf, 3), std::string("c\0\0", 3));  // the last line, unended
+  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 0);
+  EXPECT_EQ(Bfcls(h), 0);
 }
 
 TEST_F(BfLocal, AccessDeniedGivesMinus5) {

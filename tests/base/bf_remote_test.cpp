@@ -3,6 +3,7 @@
 // answers, and peers that fail, lie or stall.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +196,29 @@ TEST_P(BfRemote, StatAndDelete) {
   EXPECT_EQ(server_.Connections(), 4);
 }
 
+// A stat reply of a status alone carries none of the fields: whatever its
+// status says, the call fails and the outputs stay as they were.
+TEST_P(BfRemote, StatusOnlyStatReplyIsAFailure) {
+  for (const std::string& raw : {Reply(W({0, 0})), Reply(W({0, 1, 5})), Reply(W({3, 0}))}) {
+    server_.Script(5, raw, After::kContinue);
+    char kind = 'k';
+    char perm[10] = "canary";
+    std::int32_t rec[6] = {7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(Bfstat(host(), "s", &kind, perm, rec), -1) << Hex(raw);
+    EXPECT_EQ(kind, 'k');
+    EXPECT_STREQ(perm, "canary");
+    for (std::int32_t v : rec) EXPECT_EQ(v, 7);
+  }
+  // A failure status in a full-length reply is passed on, the outputs untouched.
+  server_.Script(5, Reply(W({-999, 0}) + std::string(40, 'z')), After::kContinue);
+  char kind = 'k';
+  char perm[10] = "canary";
+  std::int32_t rec[6] = {7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(Bfstat(host(), "s", &kind, perm, rec), -999);
+  EXPECT_EQ(kind, 'k');
+  EXPECT_STREQ(perm, "canary");
+}
+
 TEST_P(BfRemote, ErrorNumberOfAStatusReplyFollowsItsFlag) {
   int h = OpenRemote("e.dat", "DW+");
   ASSERT_GE(h, 0);
@@ -380,6 +404,75 @@ TEST_P(BfRemote, NoServerListeningGivesMinus1WithTheConnectError) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "BpIntClt():connect() error=[" + std::to_string(ECONNREFUSED) + "]\n");
   EXPECT_EQ(BfGetHdl(0), nullptr);
+}
+
+// ---- A peer that drips its reply ----
+
+// Listens on the remote loopback host, takes one request and answers it
+// with the given bytes one at a time, a pause between two; it stops by
+// itself once all is sent or the client has gone.
+class DripServer {
+ public:
+  bool Start(const std::string& reply, int pause_ms) {
+    host_ = korvan_test::RemoteLoopbackHost();
+    lfd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (lfd_ < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, host_.c_str(), &a.sin_addr);
+    socklen_t len = sizeof(a);
+    if (bind(lfd_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(lfd_, 1) != 0 ||
+        getsockname(lfd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return false;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this, reply, pause_ms] {
+      pollfd p{lfd_, POLLIN, 0};
+      if (poll(&p, 1, 5000) != 1) return;
+      int c = accept(lfd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[512];
+      (void)recv(c, buf, sizeof buf, 0);  // the request
+      for (char ch : reply) {
+        if (send(c, &ch, 1, MSG_NOSIGNAL) != 1) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+      }
+      close(c);
+    });
+    return true;
+  }
+  ~DripServer() {
+    if (thread_.joinable()) thread_.join();
+    if (lfd_ >= 0) close(lfd_);
+  }
+  const std::string& host() const { return host_; }
+  int port() const { return port_; }
+
+ private:
+  std::string host_;
+  int lfd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Each byte comes well within BPTIMEOUT, but the whole reply would take far
+// longer: the exchange fails once BPTIMEOUT has passed since the request.
+TEST(BfRemoteDrip, WholeExchangeIsBoundedByTheTimeOut) {
+  DripServer srv;
+  // A valid open reply (status 0), 12 bytes at 150 ms: 1.8 s in all.
+  ASSERT_TRUE(srv.Start(WireWords({8, 0, 0}, false), 150));
+  setenv("BPSRVTBL", ("vessord=" + std::to_string(srv.port())).c_str(), 1);
+  setenv("BPTIMEOUT", "400", 1);
+  unsetenv("BXNETORD");
+  ASSERT_EQ(Bfini(), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Bfopn(srv.host().c_str(), "drip.dat", "DR", "B"), -1);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  EXPECT_LT(took.count(), 1000) << "the dripping reply kept the open going";
+  EXPECT_EQ(BfGetHdl(0), nullptr);
+  Bftrm();
+  unsetenv("BPSRVTBL");
+  unsetenv("BPTIMEOUT");
 }
 
 // ---- Connection calls on a socket pair ----

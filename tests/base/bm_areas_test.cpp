@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -19,8 +20,13 @@ class BmTest : public ::testing::Test {
   void SetUp() override {
     for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
   }
-  void TearDown() override { BmTerm(); }
+  void TearDown() override {
+    held_.Check();
+    BmTerm();
+  }
+  korvan_test::BmHeldCheck held_;
 };
 
 struct UsageRow {
@@ -120,6 +126,78 @@ TEST_F(BmTest, BadArgumentsGiveMinusTwo) {
   EXPECT_EQ(BmStatus, 0);
   EXPECT_EQ(BmFreeArea(p), 1);  // no longer in use
   EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeVpage(vp), 0);
+}
+
+// Sizes near the top of the int32 range are computed in 64 bits and refused
+// as beyond the largest class, never wrapped into a small request.
+TEST_F(BmTest, SizesNearInt32MaxAreRefused) {
+  const std::int32_t sizes[] = {INT32_MAX, INT32_MAX - 15, INT32_MAX - 16, INT32_MAX - 31};
+  for (std::int32_t n : sizes) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(BmAllocArea(1, n), nullptr);
+    EXPECT_EQ(BmStatus, -2);
+    EXPECT_EQ(BmCAllocArea(1, n), nullptr);
+    EXPECT_EQ(BmStatus, -2);
+    EXPECT_EQ(BmPoolGet(n, 0), nullptr);
+    EXPECT_EQ(BmStatus, -2);
+  }
+  void* a = BmAllocArea(1, 64);
+  void* vp = BmAllocVpage(1, 1);
+  void* seg = BmAllocVseg(vp, 8);
+  ASSERT_TRUE(a && vp && seg);
+  EXPECT_EQ(BmReallocArea(a, INT32_MAX), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmAllocVseg(vp, INT32_MAX), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmReallocVseg(seg, INT32_MAX - 8), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmAllocFpage(1, INT32_MAX, INT32_MAX), nullptr);
+  EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeVpage(vp), 0);
+  EXPECT_EQ(BmFreeArea(a), 0);
+}
+
+// The checked array allocation: count times element size in 64 bits.
+TEST_F(BmTest, ArrayAllocationRefusesProductsThatDoNotFit) {
+  struct Case {
+    const char* name;
+    std::int64_t count, elsz;
+    bool ok;
+  } cases[] = {
+      {"small", 10, 8, true},
+      {"largest class exactly", (16777184 - 16) / 4, 4, true},
+      {"one element beyond the largest class", (16777184 - 16) / 4 + 1, 4, false},
+      {"product wraps int32 to a small size", 0x40000001LL, 4, false},
+      {"product wraps int64 ranges of int32 counts", INT32_MAX, INT32_MAX, false},
+      {"count beyond int32", (1LL << 33) + 1, 1, false},
+      {"negative count", -1, 4, false},
+      {"zero count", 0, 4, false},
+      {"zero element size", 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* p = BmAllocAry(9, c.count, c.elsz);
+    EXPECT_EQ(p != nullptr, c.ok);
+    EXPECT_EQ(BmStatus, c.ok ? 0 : -2);
+    void* q = BmCAllocAry(9, c.count, c.elsz);
+    EXPECT_EQ(q != nullptr, c.ok);
+    if (p != nullptr) {
+      EXPECT_EQ(BmFreeArea(p), 0);
+    }
+    if (q != nullptr) {
+      EXPECT_EQ(BmFreeArea(q), 0);
+    }
+  }
+  auto* a = static_cast<std::int32_t*>(BmCAllocAry(9, 4, 4));
+  ASSERT_NE(a, nullptr);
+  a[3] = 77;
+  EXPECT_EQ(BmReallocAry(a, 0x40000001LL, 4), nullptr);  // refused, the area kept
+  EXPECT_EQ(BmStatus, -2);
+  auto* b = static_cast<std::int32_t*>(BmReallocAry(a, 1000, 4));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b[3], 77);
+  EXPECT_EQ(BmFreeArea(b), 0);
 }
 
 TEST_F(BmTest, ZeroAllocationAndFreeReuse) {
@@ -131,6 +209,7 @@ TEST_F(BmTest, ZeroAllocationAndFreeReuse) {
   auto* q = static_cast<unsigned char*>(BmCAllocArea(3, 1000));
   ASSERT_NE(q, nullptr);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(q[i], 0) << i;
+  EXPECT_EQ(BmFreeArea(q), 0);
 }
 
 TEST_F(BmTest, ReallocKeepsContentAcrossClasses) {
@@ -242,6 +321,8 @@ TEST_F(BmTest, ReportRowsPerUser) {
                 "tbl", "", "demands", "", "areas", "", "", "", "blocks", "", "idx", "size",
                 "alloc", "free", "used", "bytes", "free", "bytes", "alloc", "bytes");
   EXPECT_NE(log.find(std::string("Entry tables\n") + heads), std::string::npos);
+  for (void* a : {a1, a2, c1, d1}) EXPECT_EQ(BmFreeArea(a), 0);
+  EXPECT_EQ(BmFreeFpage(fp), 0);
   EXPECT_NE(log.find("     TOTAL "), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/bm.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -15,8 +16,13 @@ class BmPageTest : public ::testing::Test {
   void SetUp() override {
     for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
   }
-  void TearDown() override { BmTerm(); }
+  void TearDown() override {
+    held_.Check();
+    BmTerm();
+  }
+  korvan_test::BmHeldCheck held_;
 };
 
 bool AllZero(const void* p, std::size_t n) {
@@ -64,6 +70,8 @@ TEST_F(BmPageTest, FixedSegmentRoundingAndSmallBlocks) {
   char* t0 = static_cast<char*>(BmRefFseg(page2, 0));
   char* t1 = static_cast<char*>(BmRefFseg(page2, 1));
   EXPECT_EQ(t1 - t0, 8);
+  EXPECT_EQ(BmFreeFpage(page), 0);
+  EXPECT_EQ(BmFreeFpage(page2), 0);
 }
 
 TEST_F(BmPageTest, FixedPageErrors) {
@@ -83,6 +91,8 @@ TEST_F(BmPageTest, FixedPageErrors) {
   EXPECT_EQ(BmStatus, -2);
   EXPECT_EQ(BmFreeVpage(page), 1);
   EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeFpage(page), 0);
+  EXPECT_EQ(BmFreeVpage(vp), 0);
 }
 
 TEST_F(BmPageTest, VariableSegmentsAndTheirPage) {
@@ -133,6 +143,8 @@ TEST_F(BmPageTest, EmptyPagesAndErrors) {
   void* area = BmAllocArea(31, 64);
   EXPECT_EQ(BmFreeVseg(area), 1);  // an area is not a segment
   EXPECT_EQ(BmStatus, -2);
+  EXPECT_EQ(BmFreeArea(area), 0);
+  EXPECT_EQ(BmFreeVpage(p2), 0);
 }
 
 TEST(BmPageAfterTerm, InquiryFailsWhenNotStarted) {

@@ -5,6 +5,9 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "base/bm.h"
 #include "base/bm_internal.h"
@@ -145,6 +148,43 @@ TEST_F(BmPoolTest, ParametersFromTheEnvironment) {
     EXPECT_TRUE(s && b);
     ASSERT_EQ(BmTerm(), 0);
   }
+}
+
+// Access rights of the mapping that holds the address, from the process's
+// map ("rw-p", "---p", ...), and the mapping's end; empty when none does.
+std::string MapPerms(const void* p, std::uintptr_t* end) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  while (std::getline(maps, line)) {
+    std::uintptr_t lo = 0, hi = 0;
+    char perms[8] = {};
+    if (std::sscanf(line.c_str(), "%lx-%lx %7s", &lo, &hi, perms) != 3) continue;
+    if (a >= lo && a < hi) {
+      *end = hi;
+      return perms;
+    }
+  }
+  return "";
+}
+
+// The region is reserved without access; the pools make it readable and
+// writable only as far as they carve chunks from it.
+TEST_F(BmPoolTest, RegionIsCommittedOnlyAsFarAsTheChunksGo) {
+  ASSERT_EQ(BmInit(4096), 0);
+  void* a = BmAllocArea(1, 100);
+  ASSERT_NE(a, nullptr);
+  std::uintptr_t end = 0;
+  EXPECT_EQ(MapPerms(a, &end), "rw-p");
+  std::uintptr_t rest_end = 0;
+  EXPECT_EQ(MapPerms(reinterpret_cast<void*>(end), &rest_end), "---p");
+  EXPECT_GE(rest_end - end, std::uintptr_t{1} << 27);  // far more than the pools took
+  void* big = BmAllocArea(1, 16000000);  // a chunk beyond the committed part
+  ASSERT_NE(big, nullptr);
+  std::uintptr_t big_end = 0;
+  EXPECT_EQ(MapPerms(static_cast<char*>(big) + 15999999, &big_end), "rw-p");
+  EXPECT_EQ(BmFreeArea(big), 0);
+  EXPECT_EQ(BmFreeArea(a), 0);
 }
 
 TEST_F(BmPoolTest, OutOfRegionRaisesSigterm) {

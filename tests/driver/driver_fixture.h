@@ -17,6 +17,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -40,9 +41,11 @@ class DriverTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(NSapiStarted()) << "an earlier test left the entity store started";
     BmInit(4096);
+    held_.Note();
     Bfini();
     ResetDriverState();
   }
+  korvan_test::BmHeldCheck held_;
   void TearDown() override {
     // INIT stops at its first failure and leaves the store started with the
     // models it opened (a run relies on the process end for that); the store
@@ -51,6 +54,10 @@ class DriverTest : public ::testing::Test {
       EXPECT_EQ(NSapiTerm(), 0);
     }
     Bftrm();
+    // The records of a run live until the process ends: the case records,
+    // the run statistics, the list of one area of the 2D offset and the
+    // machining target shape.
+    held_.Check({78003, 75801, 78000, 78008});
     BmTerm();
     ResetDriverState();
   }

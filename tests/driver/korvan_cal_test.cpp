@@ -114,6 +114,31 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_DOUBLE_EQ(s->mtxRgnAA[2][0], 0.6);
                   EXPECT_DOUBLE_EQ(s->mtxRgnAA[2][1], 0.8);
                 }},
+        // Squares of such rows overflow (or underflow) a double: the rows
+        // are still normalised into the identity rotation.
+        CalCase{"area_matrix_rows_of_huge_values_are_normalised",
+                "AREA a.fig MTX 1e200 0 0 0 1e200 0 0 0 1e300 0 0 0\n" + kMust.substr(11) +
+                    kQuiet,
+                {}, "",
+                [] {
+                  const NSkvnfSlvPrm* s = Slv();
+                  for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                      EXPECT_EQ(s->mtxAreAA[i][j], i == j ? 1.0 : 0.0) << i << " " << j;
+                }},
+        CalCase{"region_matrix_rows_of_huge_and_tiny_values_keep_their_directions",
+                "REGION r.fig MTX 3e300 4e300 0 0 -1e-300 0 0 3e-200 4e-200 1 2 3\nAREA a.fig\n"
+                "AREA_TYPE RING\nPITCH_TYPE PITCH 1\n" +
+                    kQuiet,
+                {}, "",
+                [] {
+                  const NSkvnfSlvPrm* s = Slv();
+                  EXPECT_DOUBLE_EQ(s->mtxRgnAA[0][0], 0.6);
+                  EXPECT_DOUBLE_EQ(s->mtxRgnAA[0][1], 0.8);
+                  EXPECT_DOUBLE_EQ(s->mtxRgnAA[1][1], -1.0);
+                  EXPECT_DOUBLE_EQ(s->mtxRgnAA[2][1], 0.6);
+                  EXPECT_DOUBLE_EQ(s->mtxRgnAA[2][2], 0.8);
+                }},
         CalCase{"partial_matrix_keeps_numbers_and_flags_off",
                 "AREA a.fig MTX 2 0 0 0 3\nREGION r.fig\nAREA_TYPE RING\nPITCH_TYPE PITCH 1\n" +
                     kQuiet,

@@ -132,6 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"empty_file", "", -3, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
+// A line with a NUL byte, first or later, at the top level and inside
+// sections of either reading loop: echoed as an error with its NUL bytes as
+// blanks, and every line after it is still read.
+TEST_F(PrmFile, LinesWithNulBytesAreErrorsNotTheEnd) {
+  const std::string nul(1, '\0');
+  // A TOOL section with a bad line is not a good TOOL section, so
+  // END_PARAMETER is refused too; KORVAN_CAL marks its lines and goes on.
+  struct {
+    const char* name;
+    std::string text;
+    int status;
+    std::vector<std::string> refused;
+  } cases[] = {
+      {"top_level_nul_led", nul + "\n" + GoodFile(), -3, {" "}},
+      {"top_level_nul_inside", "BEGIN_PARAMETER\n# c" + nul + "x\n" + GoodFile().substr(16), -3,
+       {"# c x"}},
+      {"tool_section", GoodFile().insert(27, nul + "DIAMETER 3\n"), -3,
+       {" DIAMETER 3", "END_PARAMETER"}},
+      {"korvan_cal_section", GoodFile().insert(GoodFile().find("AREA "), nul + nul + "\n"), 0,
+       {"  "}},
+      {"snap_section", GoodFile("SNAP_START\n" + nul + "PLY 1\nSNAP_END\n"), -3, {" PLY 1"}},
+  };
+  for (const auto& c : cases) {
+    auto r = RunPrm(c.text);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out;
+    EXPECT_EQ(Refused(r.out), c.refused) << c.name << "\n" << r.out;
+    // Every line was read to the end, the file's last one included.
+    ASSERT_FALSE(Echoes(r.out).empty()) << c.name;
+    EXPECT_EQ(Echoes(r.out).back().text, "END_PARAMETER") << c.name << r.out;
+    EXPECT_EQ(NSkvnxPrmSet.calCndSP->toolSetSP->toolSP->diamet, 10.0) << c.name;
+  }
+}
+
 TEST_F(PrmFile, NoToolSectionSaysSo) {
   auto r = RunPrm("BEGIN_PARAMETER\n" + kCal);
   EXPECT_EQ(r.status, -3);

@@ -104,6 +104,9 @@ TEST_F(ToolFrame, FreeAxes) {
       {{0, 0, 1}, 0, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},  // a quarter turn, not the model frame
       {{0, 3, 4}, 0, {0, 0.8, -0.6}, {-1, 0, 0}, {0, 0.6, 0.8}},
       {{1e-15, 0, 0}, 0, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}},  // a short axis is still a direction
+      // Squares that overflow or underflow a double: still the same directions.
+      {{0, 3e200, 4e200}, 0, {0, 0.8, -0.6}, {-1, 0, 0}, {0, 0.6, 0.8}},
+      {{0, 3e-200, 4e-200}, 0, {0, 0.8, -0.6}, {-1, 0, 0}, {0, 0.6, 0.8}},
       {{0, 0, 0}, -8, {}, {}, {}},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,19 @@
 // The program korvan as the CAM system runs it: command line, exit status,
 // standard output, the BATCHF progress log and the files a run leaves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +130,21 @@ TEST(Korvan, WithoutTheParameterFileItShowsTheUsage) {
   }
 }
 
+// Pools that cannot start (here a largest block beyond what the sizes hold;
+// an address-space limit too small for any region does the same): the run
+// stops at once with one line and its own status, touching nothing.
+TEST(Korvan, WithoutTheMemoryManagerTheRunStopsAtOnce) {
+  WriteFile("case.txt", "BEGIN_PARAMETER\n");
+  RunResult r = Korvan({"case.txt"}, {{"BMMAXBIT", "31"}, {"SNAPOUT", "snap.out"},
+                                      {"BATCHF", "batch.log"}});
+  EXPECT_EQ(r.exitCode, 256 - 7);
+  EXPECT_EQ(r.out, std::string("### ") + KORVAN_EXE +
+                       " ERROR : the memory manager cannot start (BmStatus = -3): not enough "
+                       "virtual memory for its region, or pool settings (BM...BIT) it cannot "
+                       "use\n");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"case.txt"});
+}
+
 TEST(Korvan, ParameterFileWithErrorsEndsInInit) {
   WriteFile("case.txt",
             "BEGIN_PARAMETER\r\n"
@@ -150,6 +170,52 @@ TEST(Korvan, MissingParameterFile) {
   RunResult r = Korvan({"none.txt"});
   EXPECT_EQ(r.exitCode, 254);
   EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-1): File Open, fd = -3\n" + kErrorEnd);
+}
+
+// A parameter file and a snap control file that are FIFOs without a writer
+// are refused at once (a read would wait for a writer forever): the run
+// ends with its file-open error line.
+TEST(Korvan, FifoInputsEndTheRunWithTheOpenError) {
+  ASSERT_EQ(mkfifo("case.fifo", 0600), 0);
+  ASSERT_EQ(mkfifo("ctl.fifo", 0600), 0);
+  // Should the run block all the same, a writer that comes and goes after a
+  // few seconds lets it end, and the test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::atomic<bool> unblocked{false};
+  std::thread guard([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const char* f : {"case.fifo", "ctl.fifo"}) {
+      int fd = open(f, O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        unblocked = true;
+        close(fd);
+      }
+    }
+  });
+  RunResult r = Korvan({"case.fifo"}, {{"SNAPCTRL", "ctl.fifo"}, {"SNAPOUT", "snap.out"}});
+  done = true;
+  guard.join();
+  EXPECT_FALSE(unblocked) << "the run waited for a writer";
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-1): File Open, fd = -4\n" + kErrorEnd);
+}
+
+// A line that begins with a NUL byte is a bad line, not the end of the
+// file: the sections after it are read and the run fails on the bad line.
+TEST(Korvan, NulLedLineIsAnErrorNotTheEnd) {
+  WriteFile("case.txt", std::string("BEGIN_PARAMETER\n\0\0junk\nTOOL_START\nTOOLTYPE X\n", 45) +
+                            "TOOL_END\nEND_PARAMETER\n");
+  RunResult r = Korvan({"case.txt"});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(r.out), kStart +
+                             "   1           BEGIN_PARAMETER\n"
+                             "   2 <*Error*>   junk\n"
+                             "   3           TOOL_START\n"
+                             "   4 <*Error*> TOOLTYPE X\n"
+                             "   5 <*Error*> TOOL_END\n"
+                             "   6 <*Error*> END_PARAMETER\n"
+                             "### NSkvnSetPrm ERROR(-3): Parameter Set\n" +
+                             kErrorEnd);
 }
 
 TEST(Korvan, ProgressLogRows) {

@@ -18,6 +18,7 @@
 #include "entity/nsatr.h"
 #include "entity/nsfig.h"
 #include "entity/nspage.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
@@ -32,6 +33,7 @@ class StoreTest : public ::testing::Test {
   void SetUp() override {
     setenv("FIGUREPAGE", "pagefile", 1);
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
     ASSERT_EQ(Bfini(), 0);
     ASSERT_EQ(NSapiInit(), 0);
   }
@@ -39,9 +41,12 @@ class StoreTest : public ::testing::Test {
     if (NSapiStarted()) NSapiTerm();
     BdgFrmTrm();
     Bftrm();
+    held_.Check();
     BmTerm();
     unsetenv("FIGUREPAGE");
   }
+
+  korvan_test::BmHeldCheck held_;
 
   // Writes the model into a file and opens it; the model number, or the
   // open's status when it failed.

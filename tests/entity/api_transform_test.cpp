@@ -64,6 +64,8 @@ TEST_F(ApiTransform, ToolAxisIsNormalisedAndClassified) {
       {3, {0, 0, 0}, kTurn, 2, -1, 0, 0},   // +Y turns to -X
       {6, {0, 0, 0}, kTurn, 6, 0, 0, -1},
       {7, {3, 4, 0}, kTurn, 7, -0.8, 0.6, 0},
+      {7, {0, 0, 1e300}, kIdent, 5, 0, 0, 1},  // squares beyond the double range
+      {7, {3e-200, 4e-200, 0}, kTurn, 7, -0.8, 0.6, 0},
   };
   for (const auto& c : cases) {
     for (std::int32_t type : {1100, 1120}) {

@@ -267,5 +267,51 @@ TEST_F(ApiWrite, ASingularSolverMatrixFailsThePut) {
   EXPECT_EQ(korvan_test::ReadFile("out.fig").size(), 184u);
 }
 
+// Every record the store writes has its stored size, which rounds each
+// int32 array up to a multiple of 8 bytes: the data block is the
+// independent encoding with its spare tail of zeros. (320 and 330 go to the
+// file in their file forms, checked above.)
+TEST_F(ApiWrite, EveryWrittenRecordHasItsRoundedSize) {
+  ASSERT_EQ(NSapiPutOpn(nullptr, "out.fig"), 0);
+  std::vector<atrtest::Sample> samples;
+  for (atrtest::Sample& s : atrtest::AllSamples()) {
+    if (s.rec.type != 320 && s.rec.type != 330) samples.push_back(std::move(s));
+  }
+  for (const atrtest::Sample& s : samples) {
+    std::int32_t id = 0;
+    ASSERT_EQ(NSapiPutNce(nullptr, &s.rec, &id), 0) << s.name;
+  }
+  ASSERT_EQ(NSapiPutCls(0, nullptr), 0);
+  const std::string file = korvan_test::ReadFile("out.fig");
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const atrtest::Sample& s = samples[k];
+    std::uint32_t size = 0;
+    ASSERT_EQ(NSapiInqEntSz(&s.rec, &size), 0) << s.name;
+    // The page file keeps whole words: a byte string (1720, 3100) ends
+    // with zeros up to a multiple of 4.
+    std::string want = excase::Str(s.enc);
+    want.resize((want.size() + 3) / 4 * 4, '\0');
+    EXPECT_EQ(DataOf(file, static_cast<int>(k + 1)), want) << s.name;
+    EXPECT_EQ(want.size() + 32, size) << s.name;
+  }
+}
+
+// A copy under the solver matrix that fails before its first step (a free
+// surface without segments) releases every area made for it, not just its
+// head.
+TEST_F(ApiWrite, AFailedCopyUnderASolverMatrixLeavesNoAreas) {
+  ASSERT_EQ(NSapiSetMtx02(kTurn), 0);
+  ASSERT_EQ(NSapiPutOpn(nullptr, "out.fig"), 0);
+  atrtest::Sample fs = atrtest::FSrf(2, 3, 4, 5, 2, 2, 0, 0, false);
+  static_cast<NSatrFSrf*>(fs.rec.atrP)->unumseg = 0;
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  std::int32_t id = 0;
+  EXPECT_LT(NSapiPutNce(nullptr, &fs.rec, &id), 0);
+  const korvan_test::BmHeld after = korvan_test::BmHeldNow();
+  EXPECT_EQ(after.areas, before.areas);
+  EXPECT_EQ(NSapixStore.tbl[0].numelt, 0);
+  EXPECT_EQ(NSapiPutCls(0, nullptr), 0);
+}
+
 }  // namespace
 }  // namespace apitest

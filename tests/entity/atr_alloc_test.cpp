@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "entity/nsapi.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {
@@ -389,6 +390,11 @@ TEST_F(AtrAlloc, CopyFailuresGiveTheTablesStatuses) {
     NSentRec none{};
     none.type = 1305;
     EXPECT_EQ(NSapiCpySlvEt(&none, seg), -2);
+    // A failed copy leaves the segment form whole for its release; a copy
+    // that failed before its first step leaves the head's type 0, and the
+    // areas are those of the source's type.
+    if (seg->type == 0) seg->type = s.rec.type;
+    EXPECT_EQ(NSapiWkFree03(seg), 0) << c.what;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/bm.h"
 #include "entity/nsatr.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/entity_encoder.h"
 
 namespace atrtest {
@@ -19,7 +20,7 @@ namespace atrtest {
 struct Sample {
   std::string name;
   NSentRec rec{};
-  entenc::Bytes enc;  // stored form without head, no spare tail
+  entenc::Bytes enc;  // stored form without head, with its spare tail
   std::vector<std::unique_ptr<std::uint64_t[]>> mem;
   double seed = 0.5;
 
@@ -74,8 +75,15 @@ std::vector<Sample> AllSamples();
 // Every test runs with a started memory manager.
 class AtrTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(BmInit(4096), 0); }
-  void TearDown() override { EXPECT_EQ(BmTerm(), 0); }
+  void SetUp() override {
+    ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
+  }
+  void TearDown() override {
+    held_.Check();
+    EXPECT_EQ(BmTerm(), 0);
+  }
+  korvan_test::BmHeldCheck held_;
 };
 
 // Bytes in a heap buffer of exactly their length, so that any read past

@@ -11,6 +11,7 @@ class AtrStored : public AtrTest {};
 // Relinking reads the fixed part and the parts the counts ask for, nothing
 // more: the exact extent relinks, every shorter size is refused.
 TEST_F(AtrStored, TruncatedFormsAreRefused) {
+  entenc::NoSpareTail parts_only;
   for (const Sample& s : AllSamples()) {
     // Element paths without points still get their (empty) place.
     Exact full = ExactCopy(s.enc);
@@ -30,7 +31,7 @@ TEST_F(AtrStored, TruncatedFormsAreRefused) {
   }
 }
 
-// A spare tail behind the last part is allowed.
+// A spare tail behind the last part is allowed, also beyond the rounding.
 TEST_F(AtrStored, SpareTailIsAccepted) {
   Sample fc = FCrv(2, 5, 2, 0);
   entenc::Bytes e = fc.enc;
@@ -86,6 +87,7 @@ const BadCount kBad[] = {
 };
 
 TEST_F(AtrStored, CountsThatDoNotFitAreRefused) {
+  entenc::NoSpareTail parts_only;
   for (const BadCount& c : kBad) {
     Sample s = c.make();
     entenc::Bytes e = s.enc;
@@ -98,6 +100,55 @@ TEST_F(AtrStored, CountsThatDoNotFitAreRefused) {
     room.p.reset(new unsigned char[1 << 16]);
     EXPECT_EQ(NSapiChgAtrEt(s.rec.type, d.n, d.p.get(), room.p.get()), -999) << c.what;
   }
+}
+
+// Counts that fit the bytes but disagree with the record's kind: a net with
+// one side 0 and the other huge (its reversal would loop 2^31 times), a
+// negative degree, and a path that announces 50 M levels without a level
+// array (its size walk in memory would count them all). Each is refused by
+// the size inquiry of a read, before any other walk sees it.
+TEST_F(AtrStored, CountsThatDisagreeWithTheKindAreRefused) {
+  struct Case {
+    const char* what;
+    Sample (*make)();
+    std::vector<std::pair<std::size_t, std::int32_t>> set;
+  };
+  const Case cases[] = {
+      {"370 net of 2^31-1 by 0", [] { return FSrf(1, 1, 2, 2, 1, 1, 0, 0, false); },
+       {{64, 0x7fffffff}, {68, 0}}},
+      {"370 net of 0 by 2", [] { return FSrf(1, 1, 2, 2, 1, 1, 0, 0, false); }, {{64, 0}}},
+      {"370 negative u degree", [] { return FSrf(1, 1, 2, 2, 1, 1, 0, 0, false); }, {{56, -1}}},
+      {"370 negative v degree", [] { return FSrf(1, 1, 2, 2, 1, 1, 0, 0, false); }, {{60, -3}}},
+      {"250 negative degree", [] { return FCrv(2, 5, 2, 0); }, {{4, -1}}},
+      {"embedded 250 negative degree", [] { return Tbl(250); }, {{176 + 4, -2}}},
+      {"1100 without levels but 50 M of them",
+       [] { return Path(1100, nullptr, {}, false); }, {{60, 50331648}}},
+      {"1120 without levels but one", [] { return Path(1120, nullptr, {}, false); }, {{60, 1}}},
+  };
+  for (const Case& c : cases) {
+    Sample s = c.make();
+    entenc::Bytes e = s.enc;
+    for (const auto& [off, v] : c.set) SetI32(e, off, v);
+    Exact d = ExactCopy(e);
+    std::uint32_t nsize = 9;
+    EXPECT_EQ(NSapiInqAtrSz(s.rec.type, d.n, d.p.get(), &nsize), -999) << c.what;
+    EXPECT_EQ(nsize, 0u) << c.what;
+    Block room;
+    room.p.reset(new unsigned char[1 << 16]);
+    EXPECT_EQ(NSapiChgAtrEt(s.rec.type, d.n, d.p.get(), room.p.get()), -999) << c.what;
+  }
+  // The same records with agreeing counts still read: a net 0 by 0, a
+  // path without levels that says so.
+  Sample fs = FSrf(1, 1, 2, 2, 1, 1, 0, 0, false);
+  entenc::Bytes e = fs.enc;
+  SetI32(e, 64, 0);
+  SetI32(e, 68, 0);
+  Exact d = ExactCopy(e);
+  std::uint32_t nsize = 0;
+  EXPECT_EQ(NSapiInqAtrSz(370, d.n, d.p.get(), &nsize), 0);
+  Sample p = Path(1100, nullptr, {}, false);
+  Exact pd = ExactCopy(p.enc);
+  EXPECT_EQ(NSapiInqAtrSz(1100, pd.n, pd.p.get(), &nsize), 0);
 }
 
 TEST_F(AtrStored, SizeBelowTheFixedPartAndNullData) {

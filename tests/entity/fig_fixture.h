@@ -12,6 +12,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "entity/nsfig.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -107,6 +108,7 @@ class FigTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
     ASSERT_EQ(Bfini(), 0);
     ASSERT_EQ(NSfigInit(), 0);
   }
@@ -115,8 +117,11 @@ class FigTest : public ::testing::Test {
       EXPECT_EQ(NSfigTerm(), 0);
     }
     Bftrm();
+    held_.Check();
     BmTerm();
   }
+
+  korvan_test::BmHeldCheck held_;
 
   // Puts a model through the module's writer, leaving the file open.
   static void PutModel(const char* path, const FigModel& m) {

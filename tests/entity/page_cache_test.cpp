@@ -80,6 +80,41 @@ TEST_F(PageTest, NameOfAnythingButARegularFileIsNeitherDeletedNorUsed) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// A page file name that the file layer could only cut is refused before
+// anything is deleted or made: the file that the cut name would name stays.
+TEST_F(PageTest, OverLongPageFileNameIsRefusedAndNothingDeleted) {
+  const std::string cut(255, 'p');  // what a cut to the path buffer would leave
+  WriteFile(cut, "another file");
+  struct Case {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"longer than the path buffer", cut + "zzzz"},
+      {"parts would not fit the path buffer", std::string(251, 'q')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setenv("FIGUREPAGE", c.name.c_str(), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NSapiPageInit(), -999);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n### NSapiPageInit ERROR : page file name (FIGUREPAGE) longer than 250 "
+              "characters\n");
+    EXPECT_NE(NSapixPagFil.started, NSAPI_STARTED);
+  }
+  EXPECT_EQ(ReadFile(cut), "another file");
+  EXPECT_FALSE(FileExists(std::string(251, 'q')));
+
+  // The longest accepted name: its parts still fit.
+  const std::string longest(250, 'r');
+  setenv("FIGUREPAGE", longest.c_str(), 1);
+  ASSERT_EQ(NSapiPageInit(), 0);
+  EXPECT_TRUE(FileExists(longest));
+  EXPECT_EQ(NSapiPageTerm(), 0);
+  EXPECT_FALSE(FileExists(longest));
+  EXPECT_EQ(ReadFile(cut), "another file");
+}
+
 TEST_F(PageTest, RoomIsGrantedInPagesOfTheChain) {
   ASSERT_EQ(NSapiPageInit(), 0);
   std::int32_t maxpage = 0, page = 0, adr = 0, grant = 0;

@@ -14,6 +14,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "entity/nspage.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/test_dirs.h"
 
 namespace page_test {
@@ -23,6 +24,7 @@ class PageTest : public ::testing::Test {
   void SetUp() override {
     unsetenv("FIGUREPAGE");
     ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
     ASSERT_EQ(Bfini(), 0);
     ASSERT_EQ(NSapiBfInitEx(), 0);
   }
@@ -30,8 +32,11 @@ class PageTest : public ::testing::Test {
     if (NSapixPagFil.started == NSAPI_STARTED) NSapiPageTerm();
     NSapixDivMax = NSAPI_DIVMAX;
     Bftrm();
+    held_.Check();
     BmTerm();
   }
+
+  korvan_test::BmHeldCheck held_;
 
   // Asks for one whole page of model m behind *maxpage and fills it with the
   // word tag; the page number, or 0 when the request failed.

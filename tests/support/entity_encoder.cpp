@@ -8,10 +8,22 @@
 namespace entenc {
 namespace {
 
+bool g_spare_tail = true;
+
 struct W {
   Bytes b;
   std::int32_t base;
+  // Bytes the stored size adds behind the last part: 4 for every int32
+  // array of odd length, whose size rounds up to a multiple of 8.
+  std::size_t spare = 0;
   W(std::size_t fixed, std::int32_t base_) : b(fixed, 0), base(base_) {}
+
+  // The whole record: its parts and the spare tail of zeros.
+  Bytes done() const {
+    Bytes out = b;
+    if (g_spare_tail) out.resize(b.size() + spare, 0);
+    return out;
+  }
 
   void u32(std::size_t off, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -51,6 +63,7 @@ struct W {
   void ints(std::size_t slot, const std::vector<std::int32_t>& a) {
     ref(slot);
     for (std::int32_t x : a) put_i32(x);
+    spare += (a.size() % 2) * 4;
   }
   void points(std::size_t slot, const std::vector<V3>& a) {
     ref(slot);
@@ -64,7 +77,26 @@ void PutPolIf(W& w, std::size_t slot, const PolIf* pole) {
   w.put_bytes(polif(*pole));
 }
 
+// Spare of a generating curve's stored form embedded in a surface: the
+// 32-byte head the size counts, and the rounding of the multiplicities of a
+// free curve.
+std::size_t CurveSpare(std::int32_t crvtyp, const Bytes& curve) {
+  auto get = [&](std::size_t off) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(curve[off + i]) << (8 * i);
+    return static_cast<std::int32_t>(v);
+  };
+  std::size_t spare = 32;
+  if (crvtyp == 250 && curve.size() >= 88 && get(72) == 0) {
+    spare += static_cast<std::size_t>((get(60) + 1) % 2) * 4;
+  }
+  return spare;
+}
+
 }  // namespace
+
+NoSpareTail::NoSpareTail() : was_(g_spare_tail) { g_spare_tail = false; }
+NoSpareTail::~NoSpareTail() { g_spare_tail = was_; }
 
 Bytes point(const Point& r) {
   W w(80, kHead);
@@ -72,7 +104,7 @@ Bytes point(const Point& r) {
   w.i32(4, r.nump);
   w.box(8, r.box);
   w.points(56, r.pts);
-  return w.b;
+  return w.done();
 }
 
 Bytes plyln(const PlyLn& r) {
@@ -82,7 +114,7 @@ Bytes plyln(const PlyLn& r) {
   w.box(8, r.box);
   w.i32(56, r.nump);
   w.points(60, r.pts);
-  return w.b;
+  return w.done();
 }
 
 Bytes lin(const Lin& r) {
@@ -91,7 +123,7 @@ Bytes lin(const Lin& r) {
   w.box(24, r.box);
   w.v3(72, r.sp);
   w.v3(96, r.ep);
-  return w.b;
+  return w.done();
 }
 
 Bytes hifln(const HifLn& r) {
@@ -99,7 +131,7 @@ Bytes hifln(const HifLn& r) {
   w.i32(0, 221);
   w.v3(24, r.sp);
   w.v3(48, r.vec);
-  return w.b;
+  return w.done();
 }
 
 Bytes infln(const InfLn& r) {
@@ -107,7 +139,7 @@ Bytes infln(const InfLn& r) {
   w.i32(0, 222);
   w.v3(24, r.pnt);
   w.v3(48, r.vec);
-  return w.b;
+  return w.done();
 }
 
 Bytes crc(const Crc& r) {
@@ -117,7 +149,7 @@ Bytes crc(const Crc& r) {
   w.v3(72, r.cntr);
   w.v3(96, r.nrm);
   w.f64(120, r.radius);
-  return w.b;
+  return w.done();
 }
 
 Bytes carc(const CArc& r) {
@@ -129,7 +161,7 @@ Bytes carc(const CArc& r) {
   w.f64(120, r.radius);
   w.v3(128, r.sp);
   w.v3(152, r.ep);
-  return w.b;
+  return w.done();
 }
 
 Bytes elp(const Elp& r) {
@@ -141,7 +173,7 @@ Bytes elp(const Elp& r) {
   w.v3(120, r.nrm);
   w.f64(144, r.radx);
   w.f64(152, r.rady);
-  return w.b;
+  return w.done();
 }
 
 Bytes earc(const EArc& r) {
@@ -155,7 +187,7 @@ Bytes earc(const EArc& r) {
   w.f64(152, r.rady);
   w.v3(160, r.sp);
   w.v3(184, r.ep);
-  return w.b;
+  return w.done();
 }
 
 Bytes fcrv(const FCrv& r, std::int32_t base) {
@@ -174,7 +206,8 @@ Bytes fcrv(const FCrv& r, std::int32_t base) {
   w.doubles(76, r.brk);
   w.doubles(80, r.cp);
   if (r.multi == 0) w.ints(84, r.mul);
-  return w.b;
+  // Embedded as a generating curve, its spare goes behind the whole record.
+  return base == kHead ? w.done() : w.b;
 }
 
 Bytes polif(const PolIf& r) {
@@ -197,7 +230,7 @@ Bytes polif(const PolIf& r) {
   w.v3(160, r.vepnt);
   w.v3(184, r.vsnrm);
   w.v3(208, r.venrm);
-  return w.b;
+  return w.done();
 }
 
 Bytes pln(const Pln& r) {
@@ -209,7 +242,7 @@ Bytes pln(const Pln& r) {
   w.v3(80, r.nrm);
   w.v3(104, r.srfnrm);
   w.u8(128, r.carry);
-  return w.b;
+  return w.done();
 }
 
 Bytes infpn(const InfPn& r) {
@@ -219,7 +252,7 @@ Bytes infpn(const InfPn& r) {
   w.v3(8, r.pnt);
   w.v3(32, r.nrm);
   w.v3(56, r.srfnrm);
-  return w.b;
+  return w.done();
 }
 
 Bytes tbl_file(const Tbl& r) {
@@ -233,7 +266,7 @@ Bytes tbl_file(const Tbl& r) {
   w.v3(88, r.sp);
   w.f64(112, r.length);
   w.v3(120, r.srfnrm);
-  return w.b;
+  return w.done();
 }
 
 Bytes tbl_store(const Tbl& r, std::int32_t crvtyp, const Bytes& curve) {
@@ -250,7 +283,8 @@ Bytes tbl_store(const Tbl& r, std::int32_t crvtyp, const Bytes& curve) {
   w.v3(128, r.srfnrm);
   w.ref(68);
   w.put_bytes(curve);
-  return w.b;
+  w.spare += CurveSpare(crvtyp, curve);
+  return w.done();
 }
 
 Bytes rev_file(const Rev& r, const PolIf* pole) {
@@ -267,7 +301,7 @@ Bytes rev_file(const Rev& r, const PolIf* pole) {
   w.f64(144, r.eang);
   w.v3(152, r.srfnrm);
   PutPolIf(w, 80, pole);
-  return w.b;
+  return w.done();
 }
 
 Bytes rev_store(const Rev& r, std::int32_t crvtyp, const Bytes& curve, const PolIf* pole) {
@@ -286,8 +320,9 @@ Bytes rev_store(const Rev& r, std::int32_t crvtyp, const Bytes& curve, const Pol
   w.v3(160, r.srfnrm);
   w.ref(84);
   w.put_bytes(curve);
+  w.spare += CurveSpare(crvtyp, curve);
   PutPolIf(w, 88, pole);
-  return w.b;
+  return w.done();
 }
 
 Bytes cyl(const Cyl& r) {
@@ -306,7 +341,7 @@ Bytes cyl(const Cyl& r) {
   w.f64(192, r.sang);
   w.f64(200, r.eang);
   w.v3(208, r.srfnrm);
-  return w.b;
+  return w.done();
 }
 
 Bytes cone(const Cone& r, const PolIf* pole) {
@@ -326,7 +361,7 @@ Bytes cone(const Cone& r, const PolIf* pole) {
   w.f64(184, r.eang);
   w.v3(192, r.srfnrm);
   PutPolIf(w, 12, pole);
-  return w.b;
+  return w.done();
 }
 
 Bytes sph(const Sph& r, const PolIf* pole) {
@@ -347,7 +382,7 @@ Bytes sph(const Sph& r, const PolIf* pole) {
   w.f64(192, r.late);
   w.v3(200, r.srfnrm);
   PutPolIf(w, 12, pole);
-  return w.b;
+  return w.done();
 }
 
 Bytes fsrf(const FSrf& r, const PolIf* pole) {
@@ -377,7 +412,7 @@ Bytes fsrf(const FSrf& r, const PolIf* pole) {
   if (r.umulti == 0) w.ints(132, r.umul);
   if (r.vmulti == 0) w.ints(136, r.vmul);
   PutPolIf(w, 140, pole);
-  return w.b;
+  return w.done();
 }
 
 Bytes crvset(const CrvSet& r) {
@@ -395,7 +430,7 @@ Bytes crvset(const CrvSet& r) {
     w.i32(at, e.id);
     w.u8(at + 4, e.cont);
   }
-  return w.b;
+  return w.done();
 }
 
 Bytes idlist(std::int32_t type, const std::vector<std::int32_t>& ids, std::int32_t idcset) {
@@ -404,7 +439,7 @@ Bytes idlist(std::int32_t type, const std::vector<std::int32_t>& ids, std::int32
   w.i32(4, static_cast<std::int32_t>(ids.size()));
   if (type == 1410) w.i32(12, idcset);
   w.ints(8, ids);
-  return w.b;
+  return w.done();
 }
 
 Bytes tgt(std::int32_t idrgn, std::int32_t idpath) {
@@ -412,30 +447,32 @@ Bytes tgt(std::int32_t idrgn, std::int32_t idpath) {
   w.i32(0, 1630);
   w.i32(4, idrgn);
   w.i32(8, idpath);
-  return w.b;
+  return w.done();
 }
 
 Bytes toplop(std::int32_t ids, std::int32_t bno) {
   W w(8, 0);
   w.i32(0, ids);
   w.i32(4, bno);
-  return w.b;
+  return w.done();
 }
 
 Bytes topbnd(const std::array<std::int32_t, 10>& v) {
   W w(40, 0);
   for (int i = 0; i < 10; ++i) w.i32(4 * i, v[i]);
-  return w.b;
+  return w.done();
 }
 
 Bytes topvtx(std::int32_t bno, std::uint8_t seflg) {
   W w(8, 0);
   w.i32(0, bno);
   w.u8(4, seflg);
-  return w.b;
+  return w.done();
 }
 
-Bytes tlsys(const TlSys& r, std::int32_t base) {
+namespace {
+
+W TlsysW(const TlSys& r, std::int32_t base) {
   W w(56, base);
   w.i32(0, r.toolid);
   const std::vector<std::int32_t>* lists[4] = {&r.tlup, &r.hld, &r.atc, &r.qul};
@@ -444,7 +481,15 @@ Bytes tlsys(const TlSys& r, std::int32_t base) {
     // A list with count 0 takes no room; its slot stays 0.
     if (!lists[k]->empty()) w.ints(28 + 8 * k, *lists[k]);
   }
-  return w.b;
+  return w;
+}
+
+}  // namespace
+
+Bytes tlsys(const TlSys& r, std::int32_t base) {
+  W w = TlsysW(r, base);
+  // Embedded in a path, its spare goes behind the whole path.
+  return base == kHead ? w.done() : w.b;
 }
 
 Bytes path(const Path& r) {
@@ -467,7 +512,9 @@ Bytes path(const Path& r) {
   w.i32(156, r.areano);
   if (r.tls != nullptr) {
     w.ref(4);
-    w.put_bytes(tlsys(*r.tls, w.base + static_cast<std::int32_t>(w.b.size())));
+    W t = TlsysW(*r.tls, w.base + static_cast<std::int32_t>(w.b.size()));
+    w.put_bytes(t.b);
+    w.spare += t.spare;
   }
   if (r.levels != nullptr) {
     w.ref(76);
@@ -482,7 +529,7 @@ Bytes path(const Path& r) {
       w.ints(first + 32 * i + 8, (*r.levels)[i].ids);
     }
   }
-  return w.b;
+  return w.done();
 }
 
 Bytes eltpath(const EltPath& r) {
@@ -512,7 +559,7 @@ Bytes eltpath(const EltPath& r) {
       if (five) w.put_v3(p.tdir);
     }
   }
-  return w.b;
+  return w.done();
 }
 
 Bytes tool(const Tool& r) {
@@ -528,7 +575,7 @@ Bytes tool(const Tool& r) {
   w.f64(48, r.topdia);
   w.f64(56, r.chip1);
   w.f64(64, r.chip2);
-  return w.b;
+  return w.done();
 }
 
 Bytes hld(const Hld& r) {
@@ -543,7 +590,7 @@ Bytes hld(const Hld& r) {
   w.f64(104, r.xlng);
   w.f64(112, r.ylng);
   w.f64(120, r.zlng);
-  return w.b;
+  return w.done();
 }
 
 Bytes mtx(std::int32_t nrow, std::int32_t ncol, const std::vector<double>& m,
@@ -554,7 +601,7 @@ Bytes mtx(std::int32_t nrow, std::int32_t ncol, const std::vector<double>& m,
   w.i32(8, ncol);
   for (int i = 0; i < 208; ++i) w.u8(16 + i, carry16[i]);
   w.doubles(12, m);
-  return w.b;
+  return w.done();
 }
 
 Bytes bstr(std::int32_t carry4, const Bytes& s) {
@@ -564,7 +611,7 @@ Bytes bstr(std::int32_t carry4, const Bytes& s) {
   w.i32(8, static_cast<std::int32_t>(s.size()));
   w.ref(12);
   w.put_bytes(s);
-  return w.b;
+  return w.done();
 }
 
 Bytes ustr(const Bytes& s) {
@@ -573,7 +620,7 @@ Bytes ustr(const Bytes& s) {
   w.i32(4, static_cast<std::int32_t>(s.size()));
   w.ref(8);
   w.put_bytes(s);
-  return w.b;
+  return w.done();
 }
 
 }  // namespace entenc

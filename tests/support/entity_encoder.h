@@ -3,9 +3,13 @@
 // and relinking of the entity store and to build figure-file data.
 //
 // Every function returns the stored form of one record without the 32-byte
-// stored head: the fixed part, then its arrays back to back, with no spare
-// tail (the stored size rounds int32 arrays up; the bytes stop at the last
-// array). All fields not named here ("not used") are zero.
+// stored head: the fixed part, then its arrays back to back, then the spare
+// tail of zeros up to the stored size, which rounds every int32 array up to
+// a multiple of 8 bytes and, in the store forms of types 320 and 330, counts
+// a 32-byte head for the generating curve. A record embedded in another
+// (a generating curve, the tool system of a path: `base` not kHead) has no
+// tail of its own; its spare goes behind the whole record. All fields not
+// named here ("not used") are zero.
 //
 // Reference slots: a present part's slot holds the part's offset in the
 // one-block form, that is 32 plus its offset in the stored form; an absent
@@ -25,6 +29,19 @@ using V3 = std::array<double, 3>;
 using Box = std::array<double, 6>;  // x min, x max, y min, y max, z min, z max
 
 constexpr std::int32_t kHead = 32;
+
+// While one of these lives, records end at their last part, without the
+// spare tail (for tests that need the exact extent of the parts).
+class NoSpareTail {
+ public:
+  NoSpareTail();
+  ~NoSpareTail();
+  NoSpareTail(const NoSpareTail&) = delete;
+  NoSpareTail& operator=(const NoSpareTail&) = delete;
+
+ private:
+  bool was_;
+};
 constexpr std::int32_t kTblCurveBase = 32 + 176;
 constexpr std::int32_t kRevCurveBase = 32 + 184;
 

@@ -209,8 +209,50 @@ TEST_F(EvalCurveRangeTest, ReversalAndBounding) {
   YCrv* ln = Line({0, 0, 0}, {1, 0, 0});
   EXPECT_EQ(ywrngcvSetBnd(ln, 5, -5), 0);
   EXPECT_EQ(ln->ltyp, YLSEG);
+  YaPrmRange* range = ln->prm_range_p;
   ln->prm_range_p = nullptr;
   EXPECT_EQ(ywrngcvSetBnd(ln, 5, -5), -60);
+  ln->prm_range_p = range;  // released with the curve
+}
+
+// A failing bounding leaves the caller's curve exactly as it was: kind,
+// range and box state.
+TEST_F(EvalCurveRangeTest, FailedBoundingLeavesTheCurveAsItWas) {
+  struct Case {
+    const char* what;
+    YCrv* crv;
+    void (*spoil)(YCrv*);
+  } cases[] = {
+      {"circle without a range", Arc(YALL), [](YCrv* c) { c->prm_range_p = nullptr; }},
+      {"line without a range", Line({0, 0, 0}, {1, 0, 0}),
+       [](YCrv* c) { c->prm_range_p = nullptr; }},
+      {"free curve without a range", FreeOver({0, 1}, YOPEN, YALL),
+       [](YCrv* c) { c->prm_range_p = nullptr; }},
+      {"circle of an unknown base kind", Arc(YALL),
+       [](YCrv* c) { c->bcrv_p->ctyp = static_cast<YeCtyp>(9); }},
+      {"line of an unknown base kind", Line({0, 0, 0}, {1, 0, 0}),
+       [](YCrv* c) { c->bcrv_p->ctyp = static_cast<YeCtyp>(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.crv->box_effect = YEFFECT;
+    YaPrmRange* own = c.crv->prm_range_p;
+    const YeCtyp kind = c.crv->bcrv_p->ctyp;
+    c.spoil(c.crv);
+    const YeLtyp ltyp = c.crv->ltyp;
+    YaPrmRange range{};
+    if (c.crv->prm_range_p != nullptr) range = *c.crv->prm_range_p;
+    EXPECT_EQ(ywrngcvSetBnd(c.crv, 0.25, 0.5), -60);
+    EXPECT_EQ(c.crv->ltyp, ltyp);
+    EXPECT_EQ(c.crv->box_effect, YEFFECT);
+    if (c.crv->prm_range_p != nullptr) {
+      EXPECT_EQ(c.crv->prm_range_p->range_flag, range.range_flag);
+      EXPECT_EQ(c.crv->prm_range_p->ts, range.ts);
+      EXPECT_EQ(c.crv->prm_range_p->te, range.te);
+    }
+    c.crv->prm_range_p = own;  // whole again for the release
+    c.crv->bcrv_p->ctyp = kind;
+  }
 }
 
 TEST_F(EvalCurveRangeTest, ParametersAgainstPeriodicRanges) {

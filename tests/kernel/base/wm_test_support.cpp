@@ -36,6 +36,7 @@ Usage ReportOf(int uid) {
 void WmTest::SetUp() {
   for (const char* v : {"BMLOG", "BMBIGBIT", "BMSMLBIT", "BMALCCNT", "BMMAXBIT"}) unsetenv(v);
   ASSERT_EQ(BmInit(4096), 0);
+  held_.Note();
   Bfini();
   wmcomn_.errno_ = 0;
   WmMemTrcSw = 0;
@@ -46,6 +47,7 @@ void WmTest::TearDown() {
   WmMemTrcSw = 0;
   WmMemTrc.count = 0;
   Bftrm();
+  held_.Check();
   BmTerm();
 }
 

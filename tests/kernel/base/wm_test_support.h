@@ -10,6 +10,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "tests/support/bm_held.h"
 
 namespace wmtest {
 
@@ -31,6 +32,7 @@ class WmTest : public ::testing::Test {
   void TearDown() override;
   // Nothing of the kernel's user id is left in the memory manager.
   static void ExpectNothingLeft();
+  korvan_test::BmHeldCheck held_;
 };
 
 // Tracing started with the snap output "snapout" and the control text ctl

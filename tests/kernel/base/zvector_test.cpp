@@ -84,6 +84,47 @@ TEST(ZVectorTest, NormalisationThresholdIsOnTheSquaredLength) {
   EXPECT_DOUBLE_EQ(unit[1], 0.8);
 }
 
+// Vectors whose sum of squares overflows or underflows a double keep their
+// lengths and directions: the 3-4-5 triangle scaled by powers of ten.
+TEST(ZVectorTest, HugeAndTinyVectorsKeepLengthAndDirection) {
+  for (double k : {1e-200, 1e-160, 1e150, 1e160, 1e200, 1e300}) {
+    const double v[3] = {3.0 * k, 0.0, -4.0 * k};
+    const double len = zqVecLen(3, v);
+    EXPECT_NEAR(len / (5.0 * k), 1.0, 1e-15) << k;
+    double l6 = 0.0;
+    ASSERT_EQ(zqvt06(3, v, &l6), 0);
+    EXPECT_EQ(l6, len) << k;
+    double l4 = -1.0, unit[3];
+    if (k < 1e-9) {
+      EXPECT_EQ(zqvt04(3, v, &l4, unit), -2) << k;  // too short to normalise
+      continue;
+    }
+    ASSERT_EQ(zqvt04(3, v, &l4, unit), 0) << k;
+    EXPECT_NEAR(l4 / (5.0 * k), 1.0, 1e-15) << k;
+    EXPECT_NEAR(unit[0], 0.6, 1e-15) << k;
+    EXPECT_EQ(unit[1], 0.0) << k;
+    EXPECT_NEAR(unit[2], -0.8, 1e-15) << k;
+    // The distance of two far points and the angle between huge vectors.
+    const double o[3] = {0.0, 0.0, 0.0};
+    double dist = 0.0, dir[3];
+    ASSERT_EQ(zqvt09(3, v, o, &dist, dir), 0) << k;
+    EXPECT_NEAR(dist / (5.0 * k), 1.0, 1e-15) << k;
+    EXPECT_NEAR(dir[2], -0.8, 1e-15) << k;
+    ASSERT_EQ(znpp00(3, v, o, &dist), 0);
+    EXPECT_NEAR(dist / (5.0 * k), 1.0, 1e-15) << k;
+    const double x[3] = {k, 0.0, 0.0};
+    double ang = -1.0;
+    ASSERT_EQ(zqvt05(3, x, v, &ang), 0) << k;
+    EXPECT_NEAR(ang, std::acos(0.6), 1e-14) << k;
+  }
+  // The plain range gives exactly what the plain formula gives.
+  const double w[3] = {1.0, 2.0, 2.0};
+  EXPECT_EQ(zqVecLen(3, w), 3.0);
+  EXPECT_EQ(zqVecLen(0, w), 0.0);
+  const double inf[2] = {INFINITY, 1.0};
+  EXPECT_TRUE(std::isinf(zqVecLen(2, inf)));
+}
+
 TEST(ZVectorTest, UnitDirectionThresholdIsOnTheDistance) {
   const double a[3] = {1.0e-12, 0.0, 0.0};
   const double b[3] = {0.0, 0.0, 0.0};

@@ -131,7 +131,7 @@ TEST(CornerPowerForm, AgreesWithBernsteinFromEveryCorner) {
     ASSERT_EQ(zzfs55(all.data(), d.mu, d.mv, 2, 2, 2, 1, c1.data(), c2.data(), c3.data(), c4.data()), 0);
     for (double u : {0.1, 0.5, 0.8, 1.0}) {
       for (double v : {0.0, 0.4, 0.5, 0.9}) {
-        const int n = 3;
+        for (int n = 0; n <= 3; ++n) {
         double val[30];
         ASSERT_EQ(zvfs55(d.mu, d.mv, c1.data(), c2.data(), c3.data(), c4.data(), u, v, n, val), 0);
         for (int J = 0; J <= n; ++J) {
@@ -146,6 +146,7 @@ TEST(CornerPowerForm, AgreesWithBernsteinFromEveryCorner) {
               }
             }
           }
+        }
         }
       }
     }
