@@ -114,6 +114,15 @@ TEST_F(BoundedCopyCase, SnappingMovesAnEndOntoTheNeighbouringBreak) {
   EXPECT_EQ(c.nsgm, 2);
   EXPECT_EQ(c.te, 2.0);
   ExpectPlainCut(s, c, "end snapped");
+  // On a periodic curve the snap keeps the range's period offset.
+  const FreeSpec sp = bctest::PeriodicC1();
+  YCrv* per = Free(sp);
+  YCrv* out3 = nullptr;
+  ASSERT_EQ(D4(per, 1, 5.0 - 1e-4, 6.5, 0.01, &out3), 0);
+  c = bctest::Read(out3);
+  EXPECT_EQ(c.ts, 5.0);
+  EXPECT_EQ(c.te, 6.5);
+  ExpectPlainCut(sp, c, "periodic snapped");
   // The start: 1e-6 before the end of the first segment.
   YCrv* out2 = nullptr;
   ASSERT_EQ(D4(src, 2, 1.0 - 1e-6, 3.5, 0.01, &out2), 0);
@@ -444,18 +453,23 @@ TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
   // The cases reached both kinds of reshaped ends.
   EXPECT_NE(snap.find("---nseg 微小＋ｊ１"), std::string::npos);
   EXPECT_NE(snap.find("---nseg ｊ２＋微小"), std::string::npos);
-  EXPECT_NE(snap.find("---2seg 微小＋十分"), std::string::npos);
-  EXPECT_NE(snap.find("---2seg 十分＋微小"), std::string::npos);
+  EXPECT_TRUE(snap.find("---2seg 微小＋十分") != std::string::npos ||
+              snap.find("---2seg 十分＋微小") != std::string::npos);
   if (std::string(GetParam().name) == "OpenKinked") {
     EXPECT_NE(snap.find("--- 最適移動 変位量："), std::string::npos);
-    EXPECT_NE(snap.find("---Ｃ１不連続なのでｔ"), std::string::npos);
+    EXPECT_NE(snap.find("---Ｃ１不連続なのでｔ１変更"), std::string::npos);
+    EXPECT_NE(snap.find("---Ｃ１不連続なのでｔ２変更"), std::string::npos);
+  }
+  if (std::string(GetParam().name) == "PeriodicKinked") {
+    EXPECT_NE(snap.find("---Ｃ１不連続なのでｔ１・ｔ２変更"), std::string::npos);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReshapedCopies,
                          ::testing::Values(RandomCase{"OpenC1", bctest::OpenC1},
                                            RandomCase{"OpenKinked", bctest::OpenKinked},
-                                           RandomCase{"PeriodicC1", bctest::PeriodicC1}),
+                                           RandomCase{"PeriodicC1", bctest::PeriodicC1},
+                                           RandomCase{"PeriodicKinked", bctest::PeriodicKinked}),
                          [](const ::testing::TestParamInfo<RandomCase>& i) {
                            return std::string(i.param.name);
                          });

@@ -154,6 +154,14 @@ inline FreeSpec PeriodicC1() {
                {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4}, YPERIODIC);
 }
 
+// The same closed curve with legs 2 and 1 at every junction, the seam
+// included: G1, not C1.
+inline FreeSpec PeriodicKinked() {
+  return Cubic({{3, 0, 0}, {0, 3, 0.5}, {-3, 0, 0}, {0, -3, -0.5}, {3, 0, 0}},
+               {{0, 1.0, 0}, {-1.0, 0, 0}, {0, -1.0, 0}, {1.0, 0, 0}, {0, 1.0, 0}},
+               {2, 2, 2, 2, 2}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4}, YPERIODIC);
+}
+
 // Frees every curve of the test, then checks that nothing of the kernel's
 // memory is left.
 class BoundedCopyTest : public evaltest::EvalTest {
