@@ -169,6 +169,11 @@ TEST_F(BoundedCopyFrontTest, FreeCurveThroughBothFronts) {
     const V3 a0 = FromPtr(p1 + 9 * s), a3 = FromPtr(p1 + 9 * s + 9);
     EXPECT_GT(Norm(Sub(a3, a0)), kTol[0]) << "segment " << s;
   }
+  // A warning of the worker comes back with the copy, its box invalid.
+  YCrv* w = nullptr;
+  ASSERT_EQ(Run(&ydcv00, c, -0.5, 1.5, 1, kTol, &w), 1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->box_effect, YNEFFECT);
   EXPECT_EQ(BlockBytes(c), before);
 }
 
