@@ -466,4 +466,33 @@ TEST_F(LengthTest, FailedEvaluationFailsTheLength) {
   EXPECT_EQ(Length(3, c, 0.2, 0.7, &len), -9);
 }
 
+// The traced free-curve worker names the case it takes; a refused call
+// writes its line.
+TEST_F(LengthTest, TracedCasesAndFailureLines) {
+  FreeSpec s;
+  s.form = YPERIODIC;
+  s.brk = {0, 1, 2, 3};
+  s.cp = {0, 0, 0, 1, 0, 1, 2, 1, 0, 3, 2, 0, 3, 3, -1,
+          2, 4, 0, 1, 4, 2, 0, 3, 0, -1, 0, -1, 0, 0, 0};
+  YCrv* c = Free(s);
+  YCrv* open = Twisted({0, 1, 2}, 3);
+  const double no_ang[2] = {1e-5, 0.0};
+  wmtest::SnapCapture cap;
+  cap.Start("SNAP ON\n63131\n66488\n");
+  double len = 0.0;
+  testing::internal::CaptureStdout();
+  yncv01(3, c->bcrv_p, 2.5, 3.5, kTol, &len);
+  yncv01(3, c->bcrv_p, 0.0, 7.0, kTol, &len);
+  yncv01(3, open->bcrv_p, -0.5, 0.5, kTol, &len);
+  yncv01(3, open->bcrv_p, 0.2, 0.4, kTol, &len);
+  yncv01(3, c->bcrv_p, 0.0, 1.0, no_ang, &len);
+  yncv01(7, c->bcrv_p, 0.0, 1.0, kTol, &len);
+  testing::internal::GetCapturedStdout();
+  std::string out;
+  for (const std::string& l : cap.Stop()) out += l + "\n";
+  for (const char* want : {"周期跨ぎ", "** １周期より大きい **", "始端から始break pointまで",
+                           "区間は１セグメント内部", "tolelance is illegal", "dim is illegal"})
+    EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
+}
+
 }  // namespace
