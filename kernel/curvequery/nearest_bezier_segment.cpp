@@ -227,6 +227,194 @@ void Minimum(int n, const double* c, double lb, double ub, double limit, double*
   if (*dist_p < 0.0) *dist_p = 0.0;
 }
 
+// Value, first and second derivative of the segment of control vectors q
+// at s, by de Casteljau (stable also where the power form is not).
+void BezVal(int dim, int ord, const double (*q)[3], double s, double* c, double* d1,
+            double* d2) {
+  double b[kMaxOrd + 1][3];
+  for (int i = 0; i <= ord; ++i)
+    for (int j = 0; j < dim; ++j) b[i][j] = q[i][j];
+  for (int j = 0; j < dim; ++j) {
+    d1[j] = 0.0;
+    d2[j] = 0.0;
+  }
+  for (int r = 1; r <= ord; ++r) {
+    const int top = ord - r;  // points left after this level: top + 1
+    if (top == 1) {
+      for (int j = 0; j < dim; ++j) d2[j] = ord * (ord - 1) * (b[2][j] - 2.0 * b[1][j] + b[0][j]);
+    }
+    if (top == 0) {
+      for (int j = 0; j < dim; ++j) d1[j] = ord * (b[1][j] - b[0][j]);
+    }
+    for (int i = 0; i <= top; ++i)
+      for (int j = 0; j < dim; ++j) b[i][j] = (1.0 - s) * b[i][j] + s * b[i + 1][j];
+  }
+  for (int j = 0; j < dim; ++j) c[j] = b[0][j];
+}
+
+double Sq(int dim, const double* v) {
+  double s = 0.0;
+  for (int j = 0; j < dim; ++j) s += v[j] * v[j];
+  return s;
+}
+
+// The power form loses digits for high degrees: the squared distance is
+// taken again from the segment itself at the parameter found, and a few
+// Newton steps on the segment polish the parameter inside lb..ub.
+void Polish(int dim, int ord, const double (*q)[3], double lb, double ub, double* dist_p,
+            double* t_p) {
+  double c[3], d1[3], d2[3];
+  double s = *t_p;
+  BezVal(dim, ord, q, s, c, d1, d2);
+  double best = Sq(dim, c);
+  for (int it = 0; it < 8; ++it) {
+    double g = 0.0, gd = 0.0;
+    for (int j = 0; j < dim; ++j) {
+      g += c[j] * d1[j];
+      gd += d1[j] * d1[j] + c[j] * d2[j];
+    }
+    if (!(gd > 0.0)) break;
+    double sn = s - g / gd;
+    if (sn < lb) sn = lb;
+    if (sn > ub) sn = ub;
+    if (sn == s) break;
+    double cn[3], e1[3], e2[3];
+    BezVal(dim, ord, q, sn, cn, e1, e2);
+    const double dn = Sq(dim, cn);
+    if (!(dn < best)) break;
+    best = dn;
+    s = sn;
+    for (int j = 0; j < dim; ++j) {
+      c[j] = cn[j];
+      d1[j] = e1[j];
+      d2[j] = e2[j];
+    }
+  }
+  *t_p = s;
+  *dist_p = best;
+}
+
+// Above this degree the power form of the squared distance has lost too
+// many digits for its interval bounds; the search is then checked by a
+// branch-and-bound on the Bernstein form, whose coefficients bound the
+// polynomial from below on each sub-interval.
+constexpr int kPowerFormSafeOrd = 10;
+constexpr int kBernMax = 2 * kMaxOrd + 1;
+
+struct BernNode {
+  double lo, hi;
+  double b[kBernMax];
+};
+
+// Splits the Bernstein coefficients b (degree n) at the middle.
+void SplitHalf(int n, const double* b, double* left, double* right) {
+  double w[kBernMax];
+  for (int i = 0; i <= n; ++i) w[i] = b[i];
+  for (int r = 0; r <= n; ++r) {
+    left[r] = w[0];
+    right[n - r] = w[n - r];
+    for (int i = 0; i < n - r; ++i) w[i] = 0.5 * (w[i] + w[i + 1]);
+  }
+}
+
+// Restricts the Bernstein coefficients to the sub-interval lb..ub of 0..1.
+void Restrict(int n, double* b, double lb, double ub) {
+  double w[kBernMax];
+  // Right part from lb: de Casteljau at lb, keep the right polygon.
+  for (int i = 0; i <= n; ++i) w[i] = b[i];
+  for (int r = 0; r <= n; ++r) {
+    b[n - r] = w[n - r];
+    for (int i = 0; i < n - r; ++i) w[i] = (1.0 - lb) * w[i] + lb * w[i + 1];
+  }
+  if (lb >= 1.0) return;
+  const double s = (ub - lb) / (1.0 - lb);
+  // Left part up to s: keep the left polygon.
+  for (int i = 0; i <= n; ++i) w[i] = b[i];
+  for (int r = 0; r <= n; ++r) {
+    b[r] = w[0];
+    for (int i = 0; i < n - r; ++i) w[i] = (1.0 - s) * w[i] + s * w[i + 1];
+  }
+}
+
+// Global minimum on lb..ub by Bernstein bounds, starting from the bound
+// *best at *t (1e50 when none); improves both where it finds better.
+void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double ub, double* best,
+                     double* t) {
+  const int n = 2 * ord;
+  double binom[kMaxOrd + 1], binom2[kBernMax];
+  binom[0] = 1.0;
+  for (int k = 1; k <= ord; ++k) binom[k] = binom[k - 1] * (ord - k + 1) / k;
+  binom2[0] = 1.0;
+  for (int k = 1; k <= n; ++k) binom2[k] = binom2[k - 1] * (n - k + 1) / k;
+  BernNode stack[64];
+  int top = 0;
+  BernNode& root = stack[top++];
+  root.lo = lb;
+  root.hi = ub;
+  for (int k = 0; k <= n; ++k) root.b[k] = 0.0;
+  for (int i = 0; i <= ord; ++i)
+    for (int k = 0; k <= ord; ++k) {
+      double dot = 0.0;
+      for (int j = 0; j < dim; ++j) dot += q[i][j] * q[k][j];
+      root.b[i + k] += dot * binom[i] * binom[k] / binom2[i + k];
+    }
+  Restrict(n, root.b, lb, ub);
+  for (int iter = 0; iter < 4000 && top > 0; ++iter) {
+    BernNode node = stack[--top];
+    double mn = node.b[0], mx = node.b[0];
+    for (int k = 1; k <= n; ++k) {
+      mn = std::fmin(mn, node.b[k]);
+      mx = std::fmax(mx, node.b[k]);
+    }
+    const double slack = 1e-12 * (1.0 + std::fabs(*best));
+    if (mn >= *best - slack) continue;
+    // Ends of the interval are exact values.
+    if (node.b[0] < *best) {
+      *best = node.b[0];
+      *t = node.lo;
+    }
+    if (node.b[n] < *best) {
+      *best = node.b[n];
+      *t = node.hi;
+    }
+    if (node.hi - node.lo < 1e-6 || mx - mn < slack || top >= 62) {
+      double d = 0.0, s = 0.5 * (node.lo + node.hi);
+      Polish(dim, ord, q, lb, ub, &d, &s);
+      if (d < *best) {
+        *best = d;
+        *t = s;
+      }
+      continue;
+    }
+    const double mid = 0.5 * (node.lo + node.hi);
+    BernNode& l = stack[top++];
+    BernNode& r = stack[top++];
+    SplitHalf(n, node.b, l.b, r.b);
+    l.lo = node.lo;
+    l.hi = mid;
+    r.lo = mid;
+    r.hi = node.hi;
+    // The half with the smaller bound goes on top.
+    double ml = l.b[0], mr = r.b[0];
+    for (int k = 1; k <= n; ++k) {
+      ml = std::fmin(ml, l.b[k]);
+      mr = std::fmin(mr, r.b[k]);
+    }
+    if (ml < mr) {
+      const BernNode tmp = l;
+      l = r;
+      r = tmp;
+    }
+  }
+  // The best found is polished once more from where it lies.
+  double d = 0.0, s = *t;
+  Polish(dim, ord, q, lb, ub, &d, &s);
+  if (d < *best) {
+    *best = d;
+    *t = s;
+  }
+}
+
 }  // namespace
 
 int ynpcR14(int dim, const double* point, int ord, const double* cp, double lb, double ub,
@@ -243,5 +431,17 @@ int ynpcR14(int dim, const double* point, int ord, const double* cp, double lb, 
   double c[kMaxCoef];
   Coefficients(dim, ord, q, c);
   Minimum(2 * ord, c, lb, ub, limit, dist_p, t_p, bdg_trc.snapping());
+  if (*dist_p < 1e50) Polish(dim, ord, q, lb, ub, dist_p, t_p);
+  if (ord > kPowerFormSafeOrd) {
+    double best = *dist_p < 1e50 ? *dist_p : limit;
+    double t = *dist_p < 1e50 ? *t_p : lb;
+    BernsteinSearch(dim, ord, q, lb, ub, &best, &t);
+    if (best < limit && (best < *dist_p || *dist_p >= 1e50)) {
+      *dist_p = best;
+      *t_p = t;
+    }
+  }
+  if (*dist_p >= limit) *dist_p = 1e50;
+  if (*dist_p < 0.0) *dist_p = 0.0;
   return 0;
 }

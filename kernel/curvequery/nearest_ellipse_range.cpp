@@ -225,9 +225,12 @@ int ynpcR3(const double* point, const double* center, double a, double b, const 
     g_wk.ap = a * p;
     g_wk.bq = b * q;
     g_wk.ab2 = g_wk.a2 - g_wk.b2;
-    if (std::fabs(g_wk.bq) - g_wk.b2 == -g_wk.b2) {
+    // Within rounding of an axis line the multiplier iteration would start
+    // at a pole and not converge within its cap: those points take the
+    // axis cases.
+    if (std::fabs(g_wk.bq) < 1e-10) {
       R3_01(a, b, p, ts, te, lim2, &dist, &t, &xv, &yv);
-    } else if (g_wk.ap + g_wk.a2 == g_wk.a2) {
+    } else if (std::fabs(g_wk.ap) < 1e-10) {
       R3_02(a, b, q, ts, te, lim2, &dist, &t, &xv, &yv);
     } else {
       g_wk.ap2 = g_wk.ap * g_wk.ap;
