@@ -351,7 +351,8 @@ TEST_F(NearestTest, MinorAxisPointStillComparesTheArcEnds) {
 
 // Plain de Casteljau point and derivative of a segment of degree n.
 void Casteljau(int n, const Vec& cp, double s, double* c, double* d) {
-  std::vector<double> b(cp);
+  double b[3 * 31];
+  for (int i = 0; i < 3 * (n + 1); ++i) b[i] = cp[i];
   for (int r = 1; r <= n; ++r) {
     if (r == n)
       for (int j = 0; j < 3; ++j) d[j] = n * (b[3 + j] - b[j]);
@@ -378,7 +379,7 @@ TEST_F(NearestTest, BezierSegmentsUpToDegreeThirtyAgreeWithSampling) {
     const int dim = k % 3 == 0 ? 2 : 3;
     const double lb = k % 4 == 0 ? 0.2 : 0.0, ub = k % 4 == 0 ? 0.7 : 1.0;
     auto f = [&](double s, double* c, double* d) { Casteljau(ord, cp, s, c, d); };
-    const Ref ref = BruteForce(dim, p, f, lb, ub);
+    const Ref ref = BruteForce(dim, p, f, lb, ub, 1500);
     double d2 = 0.0, s = -1.0;
     ASSERT_EQ(ynpcR14(dim, p, ord, cp.data(), lb, ub, 1e50, &d2, &s), 0);
     SCOPED_TRACE(::testing::Message() << "case " << k << " ord " << ord);
