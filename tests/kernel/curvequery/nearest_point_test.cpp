@@ -508,6 +508,9 @@ TEST_F(NearestTest, GeneralFreeCurvesAgreeWithSampling) {
       {"degree 4 Bezier", 4, {5, 4, 4, 5}, false},
       {"rational cubic", 3, {4, 1, 2, 4}, true},
       {"rational quadratic", 2, {3, 1, 1, 3}, true},
+      {"rational Bezier cubic", 3, {4, 3, 3, 4}, true},
+      {"degree 12 Bezier", 12, {13, 12, 13}, false},
+      {"degree 30 Bezier", 30, {31, 30, 31}, false},
   };
   std::mt19937 g(18);
   std::uniform_real_distribution<double> u(-1.0, 1.0), w(0.5, 2.0);
