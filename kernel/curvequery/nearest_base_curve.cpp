@@ -38,6 +38,7 @@ bool LowDegree(const YCrvExp* e) { return e->rat != YRAT && e->m == e->unimlt &&
 }  // namespace
 
 int ynpcRn(double t, double ts, double te, double period, double* t_out) {
+  BDG_TRACE(0, "ynpcRn");
   double e = t;
   if (period > 0.0) {
     if (t < ts) {
@@ -118,6 +119,7 @@ static int Search(bool local, int dim, const double* point, const YBcrv* bcrv, d
     }
     case YBFCRV: {
       const YCrvExp* e = bcrv->crv_exp_p;
+      if (e == nullptr) return -50;
       if (!LowDegree(e)) {
         double dvec[3];
         const int st = ynpcDx(dim, point, e, local ? 1 : 0, local ? it : 0.0, 0, 1, tol, hpnt,

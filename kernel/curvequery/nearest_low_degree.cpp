@@ -41,6 +41,7 @@ void SearchSegment(int dim, const double* point, int m, const double* brk, const
 
 void ynpcR91(int dim, int m, const double* brk, const double* cp, int seg, double t,
              double* pnt) {
+  BDG_TRACE(0, "ynpcR91");
   const double s = (t - brk[seg - 1]) / (brk[seg] - brk[seg - 1]);
   const double* c = cp + 3 * (seg - 1) * m;
   double b[31];

@@ -493,6 +493,33 @@ TEST_F(NearestTest, PeriodicCubicNearTheSeam) {
   }
 }
 
+TEST_F(NearestTest, LocalSearchOnCubicsWalksWhileTheDistanceFalls) {
+  // Six cubic segments along the x axis (x = 3 t), a point over the fifth.
+  Vec cp;
+  for (int i = 0; i <= 18; ++i) cp.insert(cp.end(), {1.0 * i, 0.0, 0.0});
+  const Vec brk = {0, 1, 2, 3, 4, 5, 6};
+  YCrv* crv = nullptr;
+  ASSERT_EQ(ygfc00(3, 3, 6, cp.data(), brk.data(), 0, kTol, &crv), 0);
+  Keep(crv);
+  const double p[3] = {13.5, 1.0, 0.0};
+  double h[3], t = 0.0, d = 0.0;
+  int hs = 1;
+  ASSERT_EQ(ynpc11(3, p, crv->bcrv_p, 0.1, kTol, h, &t, &d, &hs), 0);
+  EXPECT_NEAR(t, 4.5, 1e-9);
+  EXPECT_NEAR(d, 1.0, 1e-12);
+  EXPECT_EQ(hs, 0);
+  // Walking backwards from the last segment, and beyond the start.
+  const double q[3] = {-2.0, 1.0, 0.0};
+  ASSERT_EQ(ynpc11(3, q, crv->bcrv_p, 5.9, kTol, h, &t, &d, &hs), 0);
+  EXPECT_EQ(t, 0.0);
+  EXPECT_NEAR(d, std::sqrt(5.0), 1e-12);
+  EXPECT_EQ(hs, 1);
+  // A coordinate of 1e20 or more: the start, without search.
+  const double far[3] = {1e20, 0.0, 0.0};
+  ASSERT_EQ(ynpc10(3, far, crv->bcrv_p, kTol, h, &t, &d, &hs), 0);
+  EXPECT_EQ(t, 0.0);
+}
+
 struct GeneralCase {
   const char* name;
   int deg;
