@@ -657,3 +657,77 @@ TEST_F(NearestTest, APointOnABreakIsAnsweredThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk's placement of a step on an open curve of three quartic spans.
+class WalkTest : public NearestTest {
+ protected:
+  void SetUp() override {
+    NearestTest::SetUp();
+    std::mt19937 g(22);
+    const IVec mult = {5, 1, 1, 5};
+    cp_ = Wavy(g, 7, 1.0);
+    const Vec brk = {0, 1, 2, 3};
+    ASSERT_EQ(ygfc01(3, 4, 3, brk.data(), mult.data(), 7, cp_.data(), 0, kTol, &crv_), 0);
+    Keep(crv_);
+    work_.eval = eval_;
+    work_.pkt = nullptr;
+  }
+  const YCrvExp* E() const { return crv_->bcrv_p->crv_exp_p; }
+  YCrv* crv_ = nullptr;
+  Vec cp_;
+  double eval_[64] = {};
+  YnpcWork work_{};
+};
+
+TEST_F(WalkTest, StepPlacementStatuses) {
+  const double p[3] = {1, 0, 0};
+  struct Case {
+    const char* name;
+    double t_in;
+    int seg_in;
+    double delta;
+    int range_flag;
+    int exp_flag;
+    std::int32_t hist[3];
+    int status;
+    int seg;
+    double t;
+  } cases[] = {
+      {"same segment", 1.2, 2, 0.3, 0, 1, {0, 0, 0}, 0, 2, 1.5},
+      {"next segment", 1.2, 2, 1.0, 0, 1, {0, 0, 0}, 1, 3, 2.2},
+      {"searched segment", 1.2, 2, 1.0, 0, 1, {0, 0, 1}, 2, 3, 2.2},
+      {"end, no extension", 2.5, 3, 1.0, 0, 1, {0, 0, 0}, 3, 3, 3.0},
+      {"end, extension", 2.5, 3, 1.0, 0, 0, {0, 0, 0}, 0, 3, 3.5},
+      {"below the start", 0.5, 1, -1.0, 0, 1, {0, 0, 0}, 3, 1, 0.0},
+      {"out of range", 1.2, 2, 0.5, 1, 1, {0, 0, 0}, 4, 2, 1.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double tn = -1.0;
+    int sn = -1;
+    const int st = ynpcFx2(3, p, E(), c.t_in, c.seg_in, c.delta, c.range_flag, 1.0, 1.5,
+                           c.exp_flag, c.hist, kTol, &tn, &sn, &work_);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(sn, c.seg);
+    EXPECT_NEAR(tn, c.t, 1e-12);
+  }
+}
+
+TEST_F(WalkTest, BreakPointOnTheCurveIsTheInitialAnswer) {
+  double v[3];
+  ASSERT_EQ(yvcv00(crv_->bcrv_p, 2.0, 0, v), 0);
+  int seg = 0, knot = 0;
+  double h[3], t = 0.0, d = 1.0, dv[3];
+  ASSERT_EQ(ynpcEx1(3, v, E(), kTol, 1e-6, &seg, &knot, h, &t, &d, dv, &work_), 1);
+  EXPECT_EQ(seg, 2);  // the segment that ends there
+  EXPECT_EQ(t, 2.0);
+  EXPECT_NEAR(d, 0.0, 1e-12);
+  // Off the curve: a start segment only.
+  const double off[3] = {v[0], v[1] + 5.0, v[2]};
+  ASSERT_EQ(ynpcEx1(3, off, E(), kTol, 1e-6, &seg, &knot, h, &t, &d, dv, &work_), 0);
+  EXPECT_TRUE(seg == 2 || seg == 3);
+}
+
+}  // namespace
