@@ -23,6 +23,3 @@ int ymfsM00(const YSrf*, const double*, YSrf** srfo_p) {
   *srfo_p = nullptr;
   return NotAvailable("ymfsM00", -9);
 }
-int zhplG0(const double*, const double*, const double*, double, double*, double*, double*) {
-  return NotAvailable("zhplG0", -1);
-}
