@@ -707,6 +707,16 @@ TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
       Near(SrfAt(t, u, v), Turn(Add(rc, Add(Scale(std::cos(v), kR), Scale(std::sin(v), kK))), kO, kK, u),
            1e-9, "torus point");
 
+  // A part turn of the whole circle: one loop per turned copy.
+  YSrf* pr = nullptr;
+  ASSERT_EQ(ygrv01(ring, kO.data(), kK.data(), 2, 0.2, 1.4, kTol, &pr), 0);
+  Keep(pr);
+  ASSERT_EQ(pr->n_bnd, 2);
+  EXPECT_EQ(pr->parea_p->sv, 0.0);
+  EXPECT_EQ(pr->parea_p->ev, k2Pi);
+  Near(CrvAt(pr->cbnd_p->sgm_p->crv_p, 1.0), Turn(CrvAt(ring, 1.0), kO, kK, 1.4), 1e-9,
+       "copy at the larger angle first");
+
   const V3 a = Add(kO, Scale(2, kR)), b = Add(Add(kO, Scale(3, kR)), Scale(2, kK));
   YCrv* off = Keep(Segment(b, a));  // backward by its range below
   ASSERT_EQ(ymcv03(off), 0);
@@ -761,6 +771,31 @@ TEST_F(SweepTest, RevolvedPolesGiveDiscHalfSphereAndSphereLoops) {
   for (double u : {0.0, 2.0})
     for (double v : {-1.0, 0.0, 1.2})
       Near(SrfAt(s, u, v), Turn(CrvAt(half, v), kO, kK, u), 1e-9, "sphere point");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SweepTest, TracedMakersSnapTheirResultsAndNothingElse) {
+  YCrv* seg = Keep(Segment({0, 0, 0}, {1, 0, 0}));
+  const double up[3] = {0, 1, 0};
+  SnapStart("60637\n63054\n63072\n63058");
+  YSrf* s = nullptr;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(ygtb01(seg, up, 0.0, 1.0, kTol, &s), 0);
+  Keep(s);
+  YCrv* off = Keep(Segment(Add(kO, Scale(2, kR)), Add(kO, Scale(3, kR))));
+  YSrf* r = Skeleton(off, kO, kK);
+  ASSERT_EQ(ygrv01J5(r, off, kO.data(), kK.data(), 0.1, 0.9, kTol), 0);
+  YSrf* r2 = Skeleton(off, kO, kK);
+  const V3 a = Add(kO, Scale(2, kR)), b = Add(kO, Scale(3, kR));
+  ASSERT_EQ(ygrv01J1(r2, off, kO.data(), kK.data(), a.data(), b.data(), kTol), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string out = SnapStop();
+  for (const char* t : {"ygtb01 sun :tbcsrf_p=", "ygtb01:status=", "ygtb01J0 :tbc_p=",
+                        "ygrv01J5 :rev_p=", "ygrv01J5: status", "ygrv01J1 :rev_p="})
+    EXPECT_TRUE(Has(out, t)) << t << "\n" << out;
 }
 
 }  // namespace
