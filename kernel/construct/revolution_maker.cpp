@@ -459,7 +459,10 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   YParea* pa = srf->parea_p;
   pa->su = lo;
   pa->eu = hi;
-  if (srf->n_bnd == 0 || pst == 0) {
+  if ((srf->n_bnd == 0 || pst == 0) && work->bcrv_p->ctyp == YBFCRV) {
+    // A periodic free profile taken whole spans its own break range.
+    if (yibc01(work->bcrv_p, &pa->sv, &pa->ev) != 0) return fail("ygrv01: yibc01 error", -9);
+  } else if (srf->n_bnd == 0 || pst == 0) {
     pa->sv = 0.0;
     pa->ev = kTwoPi;
   } else if (yicv07(work, &pa->sv, &pa->ev) != 0) {

@@ -707,6 +707,26 @@ TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
       Near(SrfAt(t, u, v), Turn(Add(rc, Add(Scale(std::cos(v), kR), Scale(std::sin(v), kK))), kO, kK, u),
            1e-9, "torus point");
 
+  // A periodic free profile taken whole spans its own break range in v.
+  {
+    const double loc[5][2] = {{4, 0}, {4, 1}, {3, 1}, {4, -1}, {4, 0}};
+    double cp[15];
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 3; ++j) cp[3 * i + j] = kO[j] + loc[i][0] * kR[j] + loc[i][1] * kK[j];
+    const double brk[3] = {0.5, 1.5, 3.0};
+    YCrv* loop = nullptr;
+    ASSERT_EQ(ygfc00(3, 2, 2, cp, brk, 1, kTol, &loop), 0);
+    Keep(loop);
+    YSrf* f = nullptr;
+    ASSERT_EQ(ygrv01(loop, kO.data(), kK.data(), 1, 0, 0, kTol, &f), 0);
+    Keep(f);
+    EXPECT_EQ(f->n_bnd, 0);
+    EXPECT_EQ(f->parea_p->sv, 0.5);
+    EXPECT_EQ(f->parea_p->ev, 3.0);
+    for (double v : {0.5, 1.0, 2.9})
+      Near(SrfAt(f, 2.0, v), Turn(CrvAt(loop, v), kO, kK, 2.0), 1e-9, "free profile turned");
+  }
+
   // A part turn of the whole circle: one loop per turned copy.
   YSrf* pr = nullptr;
   ASSERT_EQ(ygrv01(ring, kO.data(), kK.data(), 2, 0.2, 1.4, kTol, &pr), 0);
