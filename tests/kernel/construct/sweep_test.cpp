@@ -352,6 +352,10 @@ TEST_F(SweepTest, TabulatedFailuresLeaveNothing) {
   const double p0[2] = {0, 0}, p1[2] = {1, 1};
   ASSERT_EQ(ygln01(2, p0, p1, kTol, &flat), 0);
   Keep(flat);
+  // A range with equal ends passes the kind check and fails once the
+  // surface is allocated.
+  YCrv* pinched = Keep(Segment({0, 0, 0}, {1, 0, 0}));
+  pinched->prm_range_p->ts = pinched->prm_range_p->te = 0.5;
   const double up[3] = {0, 0, 1}, tiny[3] = {0, 0, 1e-5}, none[3] = {0, 0, 0};
   const double big_tol[2] = {0.001, 1e-4};
   struct Case {
@@ -371,6 +375,7 @@ TEST_F(SweepTest, TabulatedFailuresLeaveNothing) {
        " ygtb01: input arg lng error "},
       {"line along the direction", along, up, 0.0, 1.0, kTol, -2, "ygtb01:  nvec error "},
       {"plane curve", flat, up, 0.0, 1.0, kTol, -1, " ygtb01: input crv error "},
+      {"no range", pinched, up, 0.0, 1.0, kTol, -1, " ygtb01:input crv error "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -668,7 +673,10 @@ TEST_F(SweepTest, RevolutionFailuresAfterTheAllocationLeaveNothing) {
   // A segment crossing the axis in its middle.
   YCrv* across = Keep(Segment(Sub(kO, Scale(1, kR)), Add(kO, Scale(1, kR))));
   YCrv* ring = Keep(Circle(Add(kO, Scale(3, kR)), kR, kK, 1.0));
-  for (const YCrv* c : {across, ring}) {
+  // A range with equal ends.
+  YCrv* pinched = Keep(Segment(Add(kO, Scale(2, kR)), Add(Add(kO, Scale(2, kR)), kK)));
+  pinched->prm_range_p->ts = pinched->prm_range_p->te = 0.5;
+  for (const YCrv* c : {across, ring, pinched}) {
     const int before = wmtest::ReportOf(wmcomn_.uid).pages;
     YSrf* s = reinterpret_cast<YSrf*>(&s);
     testing::internal::CaptureStdout();
