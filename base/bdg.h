@@ -3,6 +3,7 @@
 // snaps of values. The hooks never fail and never stop the run.
 #pragma once
 
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdint>
 
@@ -66,6 +67,38 @@ int BdgSnpLinV(const char* format, va_list ap);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
 
+// Failure tails: report the status through BdgErrSts and return it; the
+// second first snaps the message line (none for a null message) when snap
+// is true; the third also snaps the status as "status" with "%d".
+inline int BdgFail(int status) {
+  BdgErrSts(status);
+  return status;
+}
+inline int BdgFail(bool snap, const char* msg, int status) {
+  if (snap && msg != nullptr) BdgSnpLin(msg);
+  return BdgFail(status);
+}
+inline int BdgFailSts(bool snap, const char* msg, int status) {
+  if (snap && msg != nullptr) BdgSnpLin(msg);
+  if (snap) BdgSnpVal("status", "%d", status);
+  return BdgFail(status);
+}
+
+// The failure tail of a function that names its failure: BdgErrSts, then
+// "\n### NAME ERROR(status): cause\n"; returns status.
+int BdgFailLine(const char* name, int status, const char* cause);
+
+// Addresses print in one form: at least eight hex digits, zero-padded, as
+// wide as the address is. Use as "(" BDG_ADR ")" with BdgAdr(p).
+#define BDG_ADR "%08" PRIxPTR
+inline std::uintptr_t BdgAdr(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+// Snaps a pointer value under its label in that form.
+int BdgSnpAdr(const char* label, const void* p);
+
+// The body of a function that is not built yet: prints
+// "\n### NAME ERROR: not available in this build\n" and returns status.
+int BdgNotBuilt(const char* name, int status);
+
 // ---- Trace prologue ----
 // Declared first in every traced function (through BDG_TRACE): pushes the
 // frame, takes the level and calls the entry hook; its destructor runs on
@@ -93,6 +126,8 @@ class BdgTrcGuard {
   // The frame's level (0 not traced, 1 traced, 2 traced for this call;
   // 254 and 255 read as negative and count as not traced).
   std::int8_t level() const { return frm_.lvl; }
+  // The function's trace id.
+  std::int32_t id() const { return frm_.dsc->id; }
   // True when the function snaps its arguments and results: snap mode TRACE
   // and the frame traced.
   bool snapping() const { return BdgSnpMode == 1 && frm_.lvl > 0; }
@@ -100,6 +135,12 @@ class BdgTrcGuard {
  private:
   BdgTrcFrm frm_;
 };
+
+// For a function without a frame of its own: true when the innermost traced
+// function snaps (snap mode TRACE and its frame traced).
+inline bool BdgCallerSnaps() {
+  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
+}
 
 // The trace prologue: BDG_TRACE(60123, "yvcv00"); at the top of a function.
 // The guard is named bdg_trc, so the function can test bdg_trc.snapping().

@@ -157,8 +157,7 @@ void SnapVals(const SnpFmt* f, const void* values, std::int32_t count, std::int3
   for (std::int32_t i = 0; i < count; ++i) {
     const unsigned char* p = base + static_cast<std::size_t>(i) * f->size;
     if (i % columns == 0)
-      len = std::snprintf(row, sizeof row, "%05d (%08" PRIxPTR ") :", i,
-                          reinterpret_cast<std::uintptr_t>(p));
+      len = std::snprintf(row, sizeof row, "%05d (" BDG_ADR ") :", i, BdgAdr(p));
     const int n = FormatAt(row + len, kRowMax - len, f, p);
     if (n < 0 || len + n >= kRowMax) {
       Put(kOverflow);
@@ -330,4 +329,10 @@ int BdgSnpLinF(const char* format, ...) {
   int rc = BdgSnpLinV(format, ap);
   va_end(ap);
   return rc;
+}
+
+int BdgSnpAdr(const char* label, const void* p) {
+  char text[24];
+  std::snprintf(text, sizeof text, BDG_ADR, BdgAdr(p));
+  return BdgSnpVal(label, "%s", text);
 }

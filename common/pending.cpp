@@ -1,19 +1,11 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
-#include <cstdio>
-
-#include "driver/nskvn_svc.h"
-
-namespace {
-int NotAvailable(const char* name, int status) {
-  std::printf("\n### %s ERROR: not available in this build\n", name);
-  return status;
-}
-}  // namespace
+#include "base/bdg.h"
+#include "common/nscmn.h"
 
 // The debug path files have no failure at their opening, and closing an
 // empty table succeeds, so every run keeps its own exit status.
-int NScmnDbgPthIni() { return NotAvailable("NScmnDbgPthIni", 0); }
-int NScmnDbgPthTrm() { return NotAvailable("NScmnDbgPthTrm", 0); }
-int NScmnSetRgnIf(int, int) { return NotAvailable("NScmnSetRgnIf", -1); }
-int NScmnSetRgn(int, int, double*, NScmnfTarShp*) { return NotAvailable("NScmnSetRgn", -1); }
+int NScmnDbgPthIni() { return BdgNotBuilt("NScmnDbgPthIni", 0); }
+int NScmnDbgPthTrm() { return BdgNotBuilt("NScmnDbgPthTrm", 0); }
+int NScmnSetRgnIf(int, int) { return BdgNotBuilt("NScmnSetRgnIf", -1); }
+int NScmnSetRgn(int, int, double*, NScmnfTarShp*) { return BdgNotBuilt("NScmnSetRgn", -1); }

@@ -63,7 +63,7 @@ void IniCalCnd(NSkvnfCalCnd* c) {
   c->outSize = 0.01;
   c->outInLoop = 0.01;
   c->dist = 0.01;
-  c->ang = 0.015 * 0.017453292519943295;
+  c->ang = 0.015 * NSKVN_DEGRAD;
   c->dist2 = std::pow(c->dist, 2.0);
   c->tol = 0.01;
   c->thick = 0.0;
@@ -144,7 +144,7 @@ int NSkvnSetIni(NSkvnfPrmSet* root) {
   if (cal->toolSetSP->toolSP == nullptr) {
     NSatrTool* tool = NewRec<NSatrTool>();
     if (tool == nullptr) return -10;
-    tool->type = 1200;
+    tool->type = NSATR_TOOL;
     tool->tltyp = 1;
     tool->tllng1 = 0.0;
     tool->tllng2 = 0.0;

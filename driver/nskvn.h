@@ -4,8 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
-#include "driver/nskvn_svc.h"
+#include "common/nscmn.h"
+#include "entity/nsapi.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/pathout/nskvn_out.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 struct NSatrTool;  // the tool shape record of the figure file (entity/nsatr.h)
 
@@ -223,6 +232,7 @@ struct NSkvnfArea {
 // ---------------------------------------------------------------------------
 
 constexpr int NSKVN_NAMLEN = 256;
+constexpr double NSKVN_DEGRAD = std::numbers::pi / 180.0;  // radians per degree
 
 extern std::int32_t NSkvnxPthDmpMod;  // PATHDUMP: 0 off, 1 read, 2 write
 extern char NSkvnxPthDmpFil[NSKVN_NAMLEN];

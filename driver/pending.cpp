@@ -1,22 +1,14 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
-#include <cstdio>
-
+#include "base/bdg.h"
 #include "driver/nskvn.h"
 
-namespace {
-int NotAvailable(const char* name) {
-  std::printf("\n### %s ERROR: not available in this build\n", name);
-  return -1;
-}
-}  // namespace
-
 // Machining areas read from the area file, their check and the MD mid-guides.
-int NSkvnCreAre(NSkvnfArea**) { return NotAvailable("NSkvnCreAre"); }
-int NSkvnChkAre(NSkvnfArea*) { return NotAvailable("NSkvnChkAre"); }
-int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return NotAvailable("NSkvnMakMidHd"); }
+int NSkvnCreAre(NSkvnfArea**) { return BdgNotBuilt("NSkvnCreAre", -1); }
+int NSkvnChkAre(NSkvnfArea*) { return BdgNotBuilt("NSkvnChkAre", -1); }
+int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
 // The SET S_MODEL stage.
 int NSkvnCreSPly(double*, int, NSscnfCtPnSet*, double, NSscnfScnSet**, NSkvnfBndLine**) {
-  return NotAvailable("NSkvnCreSPly");
+  return BdgNotBuilt("NSkvnCreSPly", -1);
 }

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
-
-constexpr double kDegRad = 0.017453292519943295;
 
 struct AprCtx {
   bool apr;  // APPROACH (else RETRACT)
@@ -46,7 +45,7 @@ bool PchAng(const NSprmfLine* l, int at, std::int32_t* knd, double* val) {
   if (NSprmIs(w, "ANGLE")) {
     *knd = 2;
     if (!Num(l, at + 1, &v)) return false;
-    *val = v * kDegRad;
+    *val = v * NSKVN_DEGRAD;
     return true;
   }
   return false;
@@ -74,7 +73,7 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->type = 2;
     r->par3 = 0.0;
     if (!Num(l, 2, &v)) return false;
-    r->par2 = v * kDegRad;
+    r->par2 = v * NSKVN_DEGRAD;
     if (!Num(l, 3, &v)) return false;
     r->par1 = v;
     double* opt[] = {&r->par3};
@@ -86,7 +85,7 @@ bool aprForm(AprCtx* c, const NSprmfLine* l) {
     r->par3 = r->par4 = 0.0;
     int at = Ipl(l, "ARCIPL", &r->iplKnd);
     if (at == 0 || !Num(l, at, &v)) return false;
-    r->par2 = v * kDegRad;
+    r->par2 = v * NSKVN_DEGRAD;
     if (!Num(l, at + 1, &v)) return false;
     r->par1 = v;
     double* opt[] = {&r->par3, &r->par4};
@@ -147,7 +146,7 @@ bool aprEnd(void* vctx, int) {
 }
 
 // An APPROACH (apr) or RETRACT section into its two motion records.
-int aprSub00(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
+int aprReadSection(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
   NSprmfApRtDat* areaSP = ar == nullptr ? nullptr : apr ? ar->areaappSP : ar->arearetSP;
   NSprmfApRtDat* cntSP = ar == nullptr ? nullptr : apr ? ar->cntappSP : ar->cntretSP;
   if (areaSP == nullptr || cntSP == nullptr) {
@@ -198,17 +197,17 @@ bool picEnd(void* vctx, int) {
 }  // namespace
 
 int NSprmSetAprC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78017, "NSprmSetAprC");
-  return aprSub00(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
+  BDG_TRACE(BDG_ID_NSprmSetAprC, "NSprmSetAprC");
+  return aprReadSection(fd, lineNo, true, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetRetC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78018, "NSprmSetRetC");
-  return aprSub00(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
+  BDG_TRACE(BDG_ID_NSprmSetRetC, "NSprmSetRetC");
+  return aprReadSection(fd, lineNo, false, root != nullptr ? root->aprRetSP : nullptr);
 }
 
 int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78019, "NSprmSetPicC");
+  BDG_TRACE(BDG_ID_NSprmSetPicC, "NSprmSetPicC");
   NSprmfAprRet* ar = root != nullptr ? root->aprRetSP : nullptr;
   if (ar == nullptr || ar->picfedSP == nullptr) {
     BdgErrSts(-1);

@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
-
-constexpr double kDegRad = 0.017453292519943295;
 
 struct CalCtx {
   NSkvnfCalCnd* cal;
@@ -61,7 +60,7 @@ int calKey(void* vctx, const NSprmfLine* l) {
   }
   if (NSprmIs(key, "ANGLE")) {
     if (!RealMin(l, 0.0, &v)) return 0;
-    cal->ang = v * kDegRad;
+    cal->ang = v * NSKVN_DEGRAD;
     cal->mdlTolSP->tolA[1] = cal->ang;
     cal->plyTolSP->tolA[1] = cal->ang;
     return 1;
@@ -140,7 +139,7 @@ int cutKey(void* vctx, const NSprmfLine* l) {
 }  // namespace
 
 int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78014, "NSprmSetCalC");
+  BDG_TRACE(BDG_ID_NSprmSetCalC, "NSprmSetCalC");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->mdlTolSP == nullptr || cal->plyTolSP == nullptr ||
       cal->infFilSP == nullptr) {
@@ -152,7 +151,7 @@ int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo) {
 }
 
 int NSprmSetCutC(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78015, "NSprmSetCutC");
+  BDG_TRACE(BDG_ID_NSprmSetCutC, "NSprmSetCutC");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->mdlTolSP == nullptr) {
     BdgErrSts(-1);

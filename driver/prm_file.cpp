@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
@@ -26,13 +27,13 @@ constexpr PrmHead kHeads[] = {
     {"RETRACT_START", PrmSec::Retract},     {"PICKFEED_START", PrmSec::Pickfeed},
 };
 
-PrmSec prmFilSub00(const char* tok) {
+PrmSec prmFilSectionOf(const char* tok) {
   for (const PrmHead& h : kHeads)
     if (std::strcmp(tok, h.word) == 0) return h.sec;
   return PrmSec::None;
 }
 
-int prmFilSub01(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
+int prmFilReadSection(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
   switch (sec) {
     case PrmSec::Snap: return NSprmSetSnpC(fd, lineNo);
     case PrmSec::CalCond: return NSprmSetCalC(fd, root, lineNo);
@@ -50,7 +51,7 @@ int prmFilSub01(PrmSec sec, int fd, NSkvnfPrmSet* root, int* lineNo, const char*
 }  // namespace
 
 int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
-  BDG_TRACE(78004, "NSkvnSetPrm");
+  BDG_TRACE(BDG_ID_NSkvnSetPrm, "NSkvnSetPrm");
   if (NSkvnSetIni(root) < 0) {
     BdgErrSts(-10);
     std::printf("### NSkvnSetPrm ERROR(%d) \n", -10);
@@ -79,12 +80,12 @@ int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
     } else if (std::strcmp(key, "BEGIN_PARAMETER") == 0) {
       ok = !begun;
       begun = true;
-    } else if (PrmSec sec = prmFilSub00(key); sec != PrmSec::None) {
+    } else if (PrmSec sec = prmFilSectionOf(key); sec != PrmSec::None) {
       const char* casNam = NSprmTok(&line, 1);
       ok = begun && (sec != PrmSec::KorvanCal || casNam != nullptr);
       if (ok) {
         NSprmEcho(&lineNo, 1, &line);
-        int rs = prmFilSub01(sec, fd, root, &lineNo, casNam);
+        int rs = prmFilReadSection(sec, fd, root, &lineNo, casNam);
         if (rs < 0) {
           Bfcls(fd);
           BdgErrSts(-10);

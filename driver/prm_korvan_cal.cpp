@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 
@@ -340,7 +341,7 @@ constexpr CalKey kCalKeys[] = {
 };
 
 // Settings that do not go together, on the values as they stand.
-void kcalSub00(const KvnCalCtx* c) {
+void kcalSettleClashes(const KvnCalCtx* c) {
   NSkvnfSlvPrm* s = c->slv;
   if (NSkvnxOfstSideFlg == 2 && s->areTyp != 2) {
     std::printf("\n");
@@ -387,7 +388,7 @@ void kcalSub00(const KvnCalCtx* c) {
 }  // namespace
 
 int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
-  BDG_TRACE(78012, "NSkvnSetPrmC");
+  BDG_TRACE(BDG_ID_NSkvnSetPrmC, "NSkvnSetPrmC");
   if (root == nullptr || root->slvPrmSP == nullptr || root->calCndSP == nullptr ||
       root->calCndSP->toolSetSP == nullptr) {
     BdgErrSts(-1);
@@ -420,7 +421,7 @@ int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
         s->cSmooth = 0;
       }
       if (NSkvnxMDFlg == 1) s->plyIo = 1;
-      kcalSub00(&c);
+      kcalSettleClashes(&c);
       return 0;
     }
     bool ok = false;
@@ -440,7 +441,7 @@ int NSkvnSetPrmC(int fd, NSkvnfPrmSet* root, int* lineNo, const char* casNam) {
     }
     NSprmEcho(lineNo, ok ? 1 : 0, &line);
   }
-  kcalSub00(&c);
+  kcalSettleClashes(&c);
   BdgErrSts(-2);
   return -2;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -274,7 +275,7 @@ constexpr DbgKey kDbgKeys[] = {
 }  // namespace
 
 int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix) {
-  BDG_TRACE(78043, "NSkvnSetPrmCDbg");
+  BDG_TRACE(BDG_ID_NSkvnSetPrmCDbg, "NSkvnSetPrmCDbg");
   const char* key = NSprmTok(line, 0);
   if (key == nullptr) return -1;
   for (const DbgKey& k : kDbgKeys)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
 
@@ -64,7 +65,7 @@ bool prmNumVal(const char* s, int len, double* val) {
 }  // namespace
 
 int NSprmGetLine(int fd, NSprmfLine* line) {
-  BDG_TRACE(78029, "NSprmGetLine");
+  BDG_TRACE(BDG_ID_NSprmGetLine, "NSprmGetLine");
   char buf[NSPRM_LINLEN];
   buf[0] = '\0';
   int n = Bfgets(fd, NSPRM_LINLEN, buf);
@@ -100,7 +101,7 @@ int NSprmGetLine(int fd, NSprmfLine* line) {
 }
 
 void NSprmEcho(int* lineNo, int ok, const NSprmfLine* line) {
-  BDG_TRACE(78030, "NSprmEcho");
+  BDG_TRACE(BDG_ID_NSprmEcho, "NSprmEcho");
   ++*lineNo;
   if (ok)
     std::printf("  %2d           %s\n", *lineNo, line->echo);
@@ -109,20 +110,20 @@ void NSprmEcho(int* lineNo, int ok, const NSprmfLine* line) {
 }
 
 const char* NSprmTok(const NSprmfLine* line, int i) {
-  BDG_TRACE(78031, "NSprmTok");
+  BDG_TRACE(BDG_ID_NSprmTok, "NSprmTok");
   if (i < 0 || i >= line->ntok) return nullptr;
   return line->tokA[i];
 }
 
 bool NSprmIsCmt(const NSprmfLine* line) {
-  BDG_TRACE(78032, "NSprmIsCmt");
+  BDG_TRACE(BDG_ID_NSprmIsCmt, "NSprmIsCmt");
   if (line->ntok == 0) return true;
   const char* t = line->tokA[0];
   return t[0] == '#' || (t[0] == '/' && t[1] == '*');
 }
 
 int NSprmRealEnd(const char* tok, double* val) {
-  BDG_TRACE(78033, "NSprmRealEnd");
+  BDG_TRACE(BDG_ID_NSprmRealEnd, "NSprmRealEnd");
   *val = 0.0;
   if (tok == nullptr) return 0;
   int len = prmNumLen(tok);
@@ -131,14 +132,14 @@ int NSprmRealEnd(const char* tok, double* val) {
 }
 
 double NSprmReal(const char* tok) {
-  BDG_TRACE(78035, "NSprmReal");
+  BDG_TRACE(BDG_ID_NSprmReal, "NSprmReal");
   double v = 0.0;
   if (tok != nullptr) prmNumVal(tok, prmNumLen(tok), &v);
   return v;
 }
 
 int NSprmIntEnd(const char* tok, std::int32_t* val) {
-  BDG_TRACE(78037, "NSprmIntEnd");
+  BDG_TRACE(BDG_ID_NSprmIntEnd, "NSprmIntEnd");
   if (tok == nullptr) return 0;
   int i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
   if (!IsDigit(tok[i])) return 0;
@@ -152,7 +153,7 @@ int NSprmIntEnd(const char* tok, std::int32_t* val) {
 }
 
 std::int32_t NSprmCut(double val) {
-  BDG_TRACE(78038, "NSprmCut");
+  BDG_TRACE(BDG_ID_NSprmCut, "NSprmCut");
   if (std::isnan(val)) return 0;
   if (val >= 2147483647.0) return INT32_MAX;
   if (val <= -2147483648.0) return INT32_MIN;
@@ -160,7 +161,7 @@ std::int32_t NSprmCut(double val) {
 }
 
 void NSprmCopy(char* dst, int size, const char* src) {
-  BDG_TRACE(78039, "NSprmCopy");
+  BDG_TRACE(BDG_ID_NSprmCopy, "NSprmCopy");
   if (size <= 0) return;
   int n = 0;
   if (src != nullptr)
@@ -172,19 +173,19 @@ void NSprmCopy(char* dst, int size, const char* src) {
 }
 
 void NSprmJoin(char* dst, int size, const char* a, const char* b) {
-  BDG_TRACE(78040, "NSprmJoin");
+  BDG_TRACE(BDG_ID_NSprmJoin, "NSprmJoin");
   NSprmCopy(dst, size, a);
   int n = static_cast<int>(std::strlen(dst));
   NSprmCopy(dst + n, size - n, b);
 }
 
 bool NSprmIs(const char* tok, const char* word) {
-  BDG_TRACE(78041, "NSprmIs");
+  BDG_TRACE(BDG_ID_NSprmIs, "NSprmIs");
   return tok != nullptr && std::strcmp(tok, word) == 0;
 }
 
 int NSprmOnOff(const char* tok) {
-  BDG_TRACE(78042, "NSprmOnOff");
+  BDG_TRACE(BDG_ID_NSprmOnOff, "NSprmOnOff");
   if (NSprmIs(tok, "ON")) return 1;
   if (NSprmIs(tok, "OFF")) return 0;
   return -1;

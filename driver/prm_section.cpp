@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
                int (*keyFn)(void* ctx, const NSprmfLine* line),
                bool (*endFn)(void* ctx, int errCnt)) {
-  BDG_TRACE(78045, "NSprmRdSec");
+  BDG_TRACE(BDG_ID_NSprmRdSec, "NSprmRdSec");
   int errCnt = 0;
   NSprmfLine line;
   while (NSprmGetLine(fd, &line)) {

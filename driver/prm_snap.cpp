@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -134,7 +135,7 @@ int snpKey(void* vctx, const NSprmfLine* l) {
 }  // namespace
 
 int NSprmSetSnpC(int fd, int* lineNo) {
-  BDG_TRACE(78013, "NSprmSetSnpC");
+  BDG_TRACE(BDG_ID_NSprmSetSnpC, "NSprmSetSnpC");
   if (NSprmxSnpPly == nullptr || NScmnxDbgPth == nullptr) {
     BdgErrSts(-1);
     return -1;

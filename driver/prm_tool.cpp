@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 
@@ -143,7 +144,7 @@ bool toolEnd(void* vctx, int) {
 }  // namespace
 
 int NSprmSetTool(int fd, NSkvnfPrmSet* root, int* lineNo) {
-  BDG_TRACE(78016, "NSprmSetTool");
+  BDG_TRACE(BDG_ID_NSprmSetTool, "NSprmSetTool");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->toolSetSP == nullptr || cal->toolSetSP->toolSP == nullptr) {
     BdgErrSts(-1);

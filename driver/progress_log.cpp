@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
 
@@ -32,7 +33,7 @@ struct Hms {
   char h[3], m[3], s[3];
 };
 
-Hms batSub00(std::time_t start, std::time_t now) {
+Hms batElapsed(std::time_t start, std::time_t now) {
   long long d = static_cast<long long>(now) - static_cast<long long>(start);
   if (d < 0) d = 0;
   if (d > 359999) d = 359999;
@@ -51,7 +52,7 @@ Hms batSub00(std::time_t start, std::time_t now) {
 }
 
 // Appends one row to the log: 0, or -1 when it cannot be opened.
-int batSub01(const char* row) {
+int batAppendRow(const char* row) {
   int fd = Bfopn(Bfhost(), g_bat.filNam, "TA", "N");
   if (fd < 0) return -1;
   Bfputs(fd, row);
@@ -62,7 +63,7 @@ int batSub01(const char* row) {
 }  // namespace
 
 int NScmnBatStr(int mode, int stgNo, const char* name) {
-  BDG_TRACE(75803, "NScmnBatStr");
+  BDG_TRACE(BDG_ID_NScmnBatStr, "NScmnBatStr");
   char row[256];
   if (mode == 0) {
     g_bat.inUse = 0;
@@ -77,7 +78,7 @@ int NScmnBatStr(int mode, int stgNo, const char* name) {
     if (fd < 0) return -1;
     g_bat.stgNo = 0;
     g_bat.runStr = std::time(nullptr);
-    Hms t = batSub00(g_bat.runStr, g_bat.runStr);
+    Hms t = batElapsed(g_bat.runStr, g_bat.runStr);
     Bfputs(fd, "  NO COMMAND      COMMENT                   END / ALL   TOTAL-TIME CMD-TIME\n");
     std::snprintf(row, sizeof(row), "%4d %-12s %-20s                    %2s:%2s:%2s\n", 0, "MAIN",
                   "START", t.h, t.m, t.s);
@@ -91,8 +92,8 @@ int NScmnBatStr(int mode, int stgNo, const char* name) {
   g_bat.stgNo = stgNo;
   NSprmCopy(g_bat.stgNam, sizeof(g_bat.stgNam), name);
   g_bat.stgStr = std::time(nullptr);
-  Hms all = batSub00(g_bat.runStr, g_bat.stgStr);
-  Hms cmd = batSub00(g_bat.stgStr, g_bat.stgStr);
+  Hms all = batElapsed(g_bat.runStr, g_bat.stgStr);
+  Hms cmd = batElapsed(g_bat.stgStr, g_bat.stgStr);
   std::snprintf(row, sizeof(row), "%4d %-12s %-20s                    %2s:%2s:%2s   %2s:%2s:%2s\n",
                 g_bat.stgNo, g_bat.stgNam, "START", all.h, all.m, all.s, cmd.h, cmd.m, cmd.s);
   Bfputs(fd, row);
@@ -101,11 +102,11 @@ int NScmnBatStr(int mode, int stgNo, const char* name) {
 }
 
 int NScmnBatEnd(int flag) {
-  BDG_TRACE(75804, "NScmnBatEnd");
+  BDG_TRACE(BDG_ID_NScmnBatEnd, "NScmnBatEnd");
   if (!g_bat.inUse) return 0;
   std::time_t now = std::time(nullptr);
-  Hms all = batSub00(g_bat.runStr, now);
-  Hms cmd = batSub00(g_bat.stgStr, now);
+  Hms all = batElapsed(g_bat.runStr, now);
+  Hms cmd = batElapsed(g_bat.stgStr, now);
   char row[256];
   if (flag == 1) {
     std::snprintf(row, sizeof(row), "%4d %-12s %-20s                    %2s:%2s:%2s   %2s:%2s:%2s\n",
@@ -115,17 +116,17 @@ int NScmnBatEnd(int flag) {
     std::snprintf(row, sizeof(row), "%4d %-12s %-20s                    %2s:%2s:%2s\n", 0, "MAIN",
                   "END", all.h, all.m, all.s);
   }
-  return batSub01(row);
+  return batAppendRow(row);
 }
 
 int NScmnBatPrg(const char* comment, int flag, int done, int all) {
-  BDG_TRACE(75805, "NScmnBatPrg");
+  BDG_TRACE(BDG_ID_NScmnBatPrg, "NScmnBatPrg");
   if (!g_bat.inUse) return 0;
   char cmt[21];
   NSprmCopy(cmt, sizeof(cmt), comment);
   std::time_t now = std::time(nullptr);
-  Hms tot = batSub00(g_bat.runStr, now);
-  Hms cmd = batSub00(g_bat.stgStr, now);
+  Hms tot = batElapsed(g_bat.runStr, now);
+  Hms cmd = batElapsed(g_bat.stgStr, now);
   char row[256];
   if (flag == 0)
     std::snprintf(row, sizeof(row), "%4d %-12s   %-20s                  %2s:%2s:%2s   %2s:%2s:%2s\n",
@@ -134,5 +135,5 @@ int NScmnBatPrg(const char* comment, int flag, int done, int all) {
     std::snprintf(row, sizeof(row), "%4d %-12s   %-20s %6d /%6d   %2s:%2s:%2s   %2s:%2s:%2s\n",
                   g_bat.stgNo, g_bat.stgNam, cmt, done, all, tot.h, tot.m, tot.s, cmd.h, cmd.m,
                   cmd.s);
-  return batSub01(row);
+  return batAppendRow(row);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
@@ -75,7 +76,7 @@ std::int32_t NSkvnxDbgFlNum = 0;
 std::int32_t NSkvnxBndHldDmp = 0;
 
 void NSkvnIniGlb() {
-  BDG_TRACE(78020, "NSkvnIniGlb");
+  BDG_TRACE(BDG_ID_NSkvnIniGlb, "NSkvnIniGlb");
   NSkvnxDbgOff = 1;
   NSkvnxBndHldFlg = 1;
   NSkvnxOfstSideFlg = 1;

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 
@@ -19,7 +20,7 @@ const char* g_banner = "";
 int NScmnSetSig(const char* banner) {
   BDG_TRACE(75800, "NScmnSetSig");
   std::int32_t len = static_cast<std::int32_t>(std::strlen(banner)) + 1;
-  char* copy = static_cast<char*>(BmAllocArea(75800, len));
+  char* copy = static_cast<char*>(BmAllocArea(bdg_trc.id(), len));
   if (copy != nullptr) {
     std::memcpy(copy, banner, static_cast<std::size_t>(len));
     g_banner = copy;
@@ -30,7 +31,7 @@ int NScmnSetSig(const char* banner) {
 }
 
 void NScmnOnSig(int sig) {
-  BDG_TRACE(75802, "NScmnOnSig");
+  BDG_TRACE(BDG_ID_NScmnOnSig, "NScmnOnSig");
   BdgErrSts(sig);
   std::printf(" Error Signal (%d) !!!\n", sig);
   char tim[41];

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // Removes a half-written path output file; only a regular file is removed.
-void endSub00(const char* path) {
+void endRemoveOutput(const char* path) {
   struct stat st;
   if (path[0] == '\0' || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::remove(path);
@@ -22,7 +23,7 @@ void endSub00(const char* path) {
 }  // namespace
 
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
-  BDG_TRACE(78026, "NSkvnSlvEnd");
+  BDG_TRACE(BDG_ID_NSkvnSlvEnd, "NSkvnSlvEnd");
   if (status == 0) {
     std::printf("\n");
     if (NSkvnSlvTrm() < 0) status = -9;
@@ -50,7 +51,7 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BdgFrmTrm();
   Bftrm();
   BmTerm();
-  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endSub00(outFil);
+  if (stgSts == -6 || stgSts == -14 || stgSts == -15) endRemoveOutput(outFil);
   std::fflush(stdout);
   return status;
 }

@@ -12,26 +12,20 @@
 
 namespace {
 
-constexpr double kDegRad = 0.017453292519943295;
-
-int iniErr(int status, const char* cause) {
-  BdgErrSts(status);
-  std::printf("\n### NSkvnSlvIni ERROR(%d): %s\n", status, cause);
-  return status;
-}
+int iniErr(int status, const char* cause) { return BdgFailLine("NSkvnSlvIni", status, cause); }
 
 // What a run cannot do without: the area kind and the pitch. The
 // KORVAN_CAL section only marks their absence in the echo. (An empty region
 // file name is refused where the region file is opened; an empty area file
 // name leaves the area model unopened.)
-int iniSub00(const NSkvnfSlvPrm* s) {
+int iniCheckTypes(const NSkvnfSlvPrm* s) {
   if (s->areTyp == 0 || NSkvnxAreDim == 0) return iniErr(-1, "AREA_TYPE not set");
   if (s->pitTyp == 0) return iniErr(-1, "PITCH_TYPE not set");
   return 0;
 }
 
 // A path pitch that no scan or CL grid can be built on.
-int iniSub01(const NSkvnfSlvPrm* s) {
+int iniCheckPitch(const NSkvnfSlvPrm* s) {
   if (s->pitSub == 3) {
     if (s->pitNum >= 1) return 0;
     BdgErrSts(-1);
@@ -55,7 +49,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   }
   NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  int st = iniSub00(s);
+  int st = iniCheckTypes(s);
   if (st < 0) return st;
 
   st = NScmnDbgPthIni();
@@ -80,7 +74,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
     s->pthPit = s->pitVal;
   }
   NSkvnxPthPit = s->pthPit;
-  st = iniSub01(s);
+  st = iniCheckPitch(s);
   if (st < 0) return st;
 
   NSglbInt();
@@ -121,9 +115,9 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
   pt->tolA[0] = cal->dist;
   pt->tolA[1] = cal->ang;
   pt->linetol = cal->tol;
-  pt->parltol = std::cos(5.0 * kDegRad);
+  pt->parltol = std::cos(5.0 * NSKVN_DEGRAD);
   pt->verttol = 1.0e-5;
-  pt->hekktol = std::cos(3.0 * kDegRad);
+  pt->hekktol = std::cos(3.0 * NSKVN_DEGRAD);
 
   st = NSprjSetCalTl(cal);
   if (st < 0) {

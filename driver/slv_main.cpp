@@ -35,7 +35,7 @@ struct SlvRun {
 
 // The model-size budget of MAXMDLSIZ (units of 1,000,000 bytes), limited to
 // what an int32 holds.
-void slvSub00(SlvRun* run) {
+void slvReadMdlSizBudget(SlvRun* run) {
   const char* env = std::getenv("MAXMDLSIZ");
   run->mdlSiz = 0;
   if (env != nullptr) {
@@ -54,7 +54,7 @@ void slvSub00(SlvRun* run) {
 }
 
 // The RING report before the scan model.
-void slvSub01(SlvRun* run) {
+void slvRingReport(SlvRun* run) {
   NSkvnfSlvPrm* s = run->slvPrm;
   int bas = NSkvnxGudLoopNumA[0];
   int ast = NSkvnxGudLoopNumA[1];
@@ -78,13 +78,14 @@ void slvSub01(SlvRun* run) {
   for (int j = 0; j < ast; ++j) std::printf("      (%2d)th Line = %d hon\n", j, numcrv(bas + j));
 }
 
-void slvSub02(const SlvRun* run, const char* label) {
+// After a stage: the time line (DBGPRT) and the memory-use log (MEMLOG).
+void slvLogStageEnd(const SlvRun* run, const char* label) {
   if (run->slvPrm->dbgPrt) NSkvnPrtNowTm(label);
   if (run->slvPrm->memLog) BmWrtLog();
 }
 
 // The offset chosen by the area type; -1 when none is chosen.
-int slvSub03(SlvRun* run) {
+int slvRunOffset(SlvRun* run) {
   if (NSkvnxMDFlg != 0) {
     NScmnBatStr(1, 3, "MD-OFFSET");
     return NSkvnOfsSts(1, NSkvnOffAreMD(run->area, run->midHd, &run->list));
@@ -104,7 +105,7 @@ int slvSub03(SlvRun* run) {
 
 // Stages 1 to 5 of a run: 0 when it reached its normal end (also after
 // CREMESH), else the status of the first failure or warning.
-int slvSub04(SlvRun* run, const char* prmFil) {
+int slvRunStages(SlvRun* run, const char* prmFil) {
   int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   if (NSplbIofInt() < 0) return -12;
   if (NSplbIofPlIoI(10, groups) < 0) return -13;
@@ -118,7 +119,7 @@ int slvSub04(SlvRun* run, const char* prmFil) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   NSkvnfSlvPrm* s = run->slvPrm;
   double rad = cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick;
-  if (s->areTyp == 2 && s->pitTyp == 1) slvSub01(run);
+  if (s->areTyp == 2 && s->pitTyp == 1) slvRingReport(run);
 
   if (NSkvnxPthDmpMod != 1) {
     NScmnBatStr(1, 2, "SET S_MODEL");
@@ -126,7 +127,7 @@ int slvSub04(SlvRun* run, const char* prmFil) {
                      NSkvnxScnSetA, &run->bndLine) < 0)
       return -3;
   }
-  slvSub02(run, "スキャン折れ線  :");
+  slvLogStageEnd(run, "スキャン折れ線  :");
   if (s->creMesh) {
     std::printf("\n");
     std::printf("### 多面体近似 終了\n");
@@ -138,10 +139,10 @@ int slvSub04(SlvRun* run, const char* prmFil) {
   s->islDist = 1.0e9;
 
   if (NSkvnxPthDmpMod != 1) {
-    int st = slvSub03(run);
+    int st = slvRunOffset(run);
     if (st != 0) return st;
   }
-  slvSub02(run, "オフセット領域　:");
+  slvLogStageEnd(run, "オフセット領域　:");
   NScmnBatEnd(1);
 
   if (NSapiFilInt() < 0) return -11;
@@ -176,7 +177,7 @@ int slvSub04(SlvRun* run, const char* prmFil) {
     NScmnBatEnd(1);
   }
 
-  slvSub02(run, "工具経路作成    :");
+  slvLogStageEnd(run, "工具経路作成    :");
   NScmnBatStr(1, 5, "CRE PATH");
   if (NSkvnOutMclmn(1, nullptr, run->list, run->midHd) < 0) return -6;
   NScmnBatEnd(1);
@@ -208,7 +209,7 @@ int NSkvnSlvMan(int argc, char** argv) {
   const char* ctl = std::getenv("SNAPCTRL");
   const char* out = std::getenv("SNAPOUT");
   const char* err = std::getenv("ERRORMSG");
-  slvSub00(&run);
+  slvReadMdlSizBudget(&run);
   BdgFrmIni(ctl != nullptr ? ctl : "SNAP/snapctrl", out != nullptr ? out : "SNAP/snapout",
             err != nullptr ? err : "SNAP/errormsg", 6);
   NScmnSetSig(NSkvnxBanner);
@@ -220,6 +221,6 @@ int NSkvnSlvMan(int argc, char** argv) {
   NScmnPrtTime(NSkvnxBanner, 0, 0, &NSkvnxPrmSet);
   NScmnBatStr(0, 0, "");
 
-  int status = slvSub04(&run, argv[1]);
+  int status = slvRunStages(&run, argv[1]);
   return NSkvnSlvEnd(prog, status, run.slvPrm);
 }

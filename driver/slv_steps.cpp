@@ -6,11 +6,12 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 
 int NSkvnOfsSts(int kind, int ret) {
-  BDG_TRACE(78021, "NSkvnOfsSts");
+  BDG_TRACE(BDG_ID_NSkvnOfsSts, "NSkvnOfsSts");
   switch (kind) {
     case 1:  // MD offset
       return ret < 0 ? -4 : 0;
@@ -31,7 +32,7 @@ int NSkvnOfsSts(int kind, int ret) {
 }
 
 int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** listP) {
-  BDG_TRACE(78022, "NSkvnMakDivOne");
+  BDG_TRACE(BDG_ID_NSkvnMakDivOne, "NSkvnMakDivOne");
   NSkvnfDivAreaHd* hd =
       static_cast<NSkvnfDivAreaHd*>(BmCAllocArea(78000, sizeof(NSkvnfDivAreaHd)));
   if (hd == nullptr) {
@@ -66,7 +67,7 @@ int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** list
 }
 
 int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo) {
-  BDG_TRACE(78023, "NSkvnSelDivAre");
+  BDG_TRACE(BDG_ID_NSkvnSelDivAre, "NSkvnSelDivAre");
   if (list == nullptr || list->areSP == nullptr || areNo < 0 || areNo >= list->areNum) {
     BdgErrSts(-16);
     return -16;
@@ -82,7 +83,7 @@ int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo) {
 }
 
 void NSkvnSetCnst(double t, double rad) {
-  BDG_TRACE(78024, "NSkvnSetCnst");
+  BDG_TRACE(BDG_ID_NSkvnSetCnst, "NSkvnSetCnst");
   NSkvnxKspDist = 2.0 * std::sqrt(t * (rad - t));
   NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;
   NSkvnxKspDist2 = NSkvnxKspDist * NSkvnxKspDist;
@@ -90,7 +91,7 @@ void NSkvnSetCnst(double t, double rad) {
 }
 
 void NSkvnRstTarShp(NScmnfTarShp* tarShp) {
-  BDG_TRACE(78025, "NSkvnRstTarShp");
+  BDG_TRACE(BDG_ID_NSkvnRstTarShp, "NSkvnRstTarShp");
   if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
   for (int g = 0; g < tarShp->grpNum; ++g) {
     NScmnfTarGrp* grp = &tarShp->grpSP[g];

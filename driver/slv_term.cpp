@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 
 namespace {
 
+// Its line also carries the callee's status, so it is not BdgFailLine's.
 int trmErr(int status, const char* cause, int callee) {
   BdgErrSts(status);
   std::printf("\n### NSkvnSlvTrm ERROR(%d): %s, status = %d\n", status, cause, callee);
@@ -16,7 +18,7 @@ int trmErr(int status, const char* cause, int callee) {
 }  // namespace
 
 int NSkvnSlvTrm() {
-  BDG_TRACE(78002, "NSkvnSlvTrm");
+  BDG_TRACE(BDG_ID_NSkvnSlvTrm, "NSkvnSlvTrm");
   const NScmnfRunSts* rs = NSkvnxPrmSet.runStsSP;
   std::printf("========================================\n");
   std::printf("       Surface         = %6d\n", rs != nullptr ? rs->srfNum : 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 
@@ -41,16 +42,12 @@ void SortByTop(T* a, int n) {
   BmFreeArea(w);
 }
 
-int rgnErr(int status, const char* cause) {
-  BdgErrSts(status);
-  std::printf("\n### NSkvnCreRgn ERROR(%d): %s\n", status, cause);
-  return status;
-}
+int rgnErr(int status, const char* cause) { return BdgFailLine("NSkvnCreRgn", status, cause); }
 
 }  // namespace
 
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
-  BDG_TRACE(78028, "NSkvnSrtRgn");
+  BDG_TRACE(BDG_ID_NSkvnSrtRgn, "NSkvnSrtRgn");
   if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
   std::int32_t srf = 0, bnd = 0;
   for (int g = 0; g < tarShp->grpNum; ++g) {

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 
@@ -27,7 +28,7 @@ int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root) {
   std::int32_t clk[4] = {0, 0, 0, 0};
   if (mode == 0) {
     if (root->runStsSP == nullptr) {
-      root->runStsSP = static_cast<NScmnfRunSts*>(BmAllocArea(75801, sizeof(NScmnfRunSts)));
+      root->runStsSP = static_cast<NScmnfRunSts*>(BmAllocArea(bdg_trc.id(), sizeof(NScmnfRunSts)));
       if (root->runStsSP == nullptr) return -1;
     }
     NScmnfRunSts* rs = root->runStsSP;
@@ -60,7 +61,7 @@ int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root) {
 }
 
 void NSkvnPrtNowTm(const char* label) {
-  BDG_TRACE(78011, "NSkvnPrtNowTm");
+  BDG_TRACE(BDG_ID_NSkvnPrtNowTm, "NSkvnPrtNowTm");
   char tim[41];
   NowText("%H:%M:%S", tim, sizeof(tim));
   std::printf("%s %s\n", label, tim);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 
@@ -30,7 +31,7 @@ bool Unit(double* v, double lo = 1.0e-14) {
 
 // The frame of a FREE tool axis: Z the axis, X = Z x (1, 0, 0) or, when that
 // vanishes, Z x (0, 1, 0), Y = Z x X.
-bool mtxSub00(const double* axis, double* x, double* y, double* z) {
+bool mtxFreeAxisFrame(const double* axis, double* x, double* y, double* z) {
   for (int i = 0; i < 3; ++i) z[i] = axis[i];
   if (!Unit(z, 0.0)) return false;
   x[0] = 0.0;
@@ -51,7 +52,7 @@ bool mtxSub00(const double* axis, double* x, double* y, double* z) {
 }  // namespace
 
 int NSkvnSetMtx() {
-  BDG_TRACE(78007, "NSkvnSetMtx");
+  BDG_TRACE(BDG_ID_NSkvnSetMtx, "NSkvnSetMtx");
   const NSprmfTool* ts = NSkvnxPrmSet.calCndSP->toolSetSP;
   double x[3], y[3], z[3];
   int code = ts->vecKnd;
@@ -62,7 +63,7 @@ int NSkvnSetMtx() {
       z[i] = kFrames[code - 1][2][i];
     }
   } else if (code == 7) {
-    if (!mtxSub00(ts->vecA, x, y, z)) {
+    if (!mtxFreeAxisFrame(ts->vecA, x, y, z)) {
       BdgErrSts(-8);
       std::printf("\n### NSkvnSetMtx ERROR(%d): Tool Vector\n", -8);
       return -8;

@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nsfig.h"
@@ -16,13 +17,6 @@
 namespace {
 
 NSapiStore& st = NSapixStore;
-
-// A directory entity of a read model: its table and id record, or null.
-NSapiEntId* EntOf(std::int32_t entid, NSapiIdTbl** tP) {
-  std::int32_t pos = 0;
-  *tP = NSapiKndTbl(entid, NSAPI_K_ELT, &pos);
-  return *tP != nullptr ? &(*tP)->idSP[pos] : nullptr;
-}
 
 void Release(void* p) {
   if (p != nullptr) BmFreeArea(p);
@@ -83,11 +77,10 @@ int StoreBlock(std::int32_t fd, std::int32_t* curpageP, const unsigned char* blk
 int NSapiGetEnt(std::int32_t entid) {
   BDG_TRACE(75111, "NSapiGetEnt");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("entid", "%d", entid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
   NSapiIdTbl* t = nullptr;
-  NSapiEntId* e = EntOf(entid, &t);
-  if (e == nullptr) return NSatrEnd(snap, -2);
+  std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, "entid", entid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  NSapiEntId* e = &t->idSP[pos];
   const std::int32_t fd = NSapiMdl(entid);
   const std::int32_t k = NSapiIdx(entid);
 
@@ -99,7 +92,7 @@ int NSapiGetEnt(std::int32_t entid) {
   std::int32_t type = 0, d = 0;
   if (ReadData(fd, k, &type, &d, &data, &rtnv) != 0 || type != e->type) {
     errtyp = 11;
-  } else if (type == 320 || type == 330) {
+  } else if (type == NSATR_TBL || type == NSATR_REV) {
     // The generating curve is an entity of the same file; the store form
     // carries it behind the surface.
     std::int32_t crvno = 0, ctyp = 0, cd = 0;
@@ -126,7 +119,8 @@ int NSapiGetEnt(std::int32_t entid) {
     rtnv = NSapiInqAtrSz(type, static_cast<std::uint32_t>(d), data, &nsize);
     if (rtnv != 0) errtyp = 16;
   }
-  if (errtyp == 0 && (rec = BmAllocArea(75111, static_cast<std::int32_t>(nsize))) == nullptr) {
+  if (errtyp == 0 &&
+      (rec = BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize))) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -137,7 +131,8 @@ int NSapiGetEnt(std::int32_t entid) {
   if (errtyp == 0 && (rtnv = NSapiChgId(type, fd, r)) != 0) errtyp = 17;
   if (errtyp == 0 && t->mtxflg == 2 && (rtnv = NSapiTrans(t->mtx, 1, &r)) != 0) errtyp = 18;
   if (errtyp == 0 && ((rtnv = NSapiInqEntSz(r, &ssize)) != 0 || ssize % 4 != 0)) errtyp = 20;
-  if (errtyp == 0 && (blk = BmCAllocArea(75111, static_cast<std::int32_t>(ssize))) == nullptr) {
+  if (errtyp == 0 &&
+      (blk = BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(ssize))) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -169,10 +164,10 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
     BdgSnpVal("direc", "%d", direc);
   }
   *recP = nullptr;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
   NSapiIdTbl* t = nullptr;
-  NSapiEntId* e = EntOf(entid, &t);
-  if (e == nullptr) return NSatrEnd(snap, -2);
+  std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, nullptr, entid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
+  NSapiEntId* e = &t->idSP[pos];
 
   int errtyp = 0, rtnv = 0;
   if (e->fpage == 0 && (rtnv = NSapiGetEnt(entid)) != 0) {
@@ -190,15 +185,15 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
   rtnv = dsize > 0 ? NSapiInqAtrSz(e->type, dsize, data, &nsize) : -999;
   if (rtnv != 0) {
     errtyp = 13;
-  } else if ((rec = static_cast<NSentRec*>(BmAllocArea(75112, static_cast<std::int32_t>(nsize)))) ==
-             nullptr) {
+  } else if ((rec = static_cast<NSentRec*>(
+                  BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize)))) == nullptr) {
     errtyp = 12;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAtrEt(e->type, dsize, data, rec)) != 0) {
     errtyp = 13;
   }
   if (copy != nullptr) {
-    if (e->type == 1720) {
+    if (e->type == NSATR_BSTR) {
       std::free(copy);
     } else {
       BmFreeArea(copy);
@@ -233,14 +228,14 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
 
 int NSapiWkFree01(std::int32_t entnum, NSentRec** recA) {
   BDG_TRACE(75267, "NSapiWkFree01");
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (int bad = NSapiEnter(bdg_trc.snapping()); bad != 0) return bad;
   for (std::int32_t i = 0; recA != nullptr && i < entnum; ++i) Release(recA[i]);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }
 
 int NSapiWkFree02(void* arrayP) {
   BDG_TRACE(75273, "NSapiWkFree02");
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (int bad = NSapiEnter(bdg_trc.snapping()); bad != 0) return bad;
   if (arrayP != nullptr && BmFreeArea(arrayP) != 0) return NSatrEnd(bdg_trc.snapping(), -2);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }

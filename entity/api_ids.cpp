@@ -2,6 +2,7 @@
 // every kind, the type of an id, the entity of a CAD id and the CAD id of a
 // surface.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
@@ -12,9 +13,15 @@ NSapiStore& st = NSapixStore;
 
 // Type codes the iteration of one type accepts.
 constexpr std::int32_t kSeqTypes[] = {
-    100,  210,  220,  221,  222,  230,  231,  240,  241,  250,  310,  311,  320,  330,
-    340,  350,  360,  370,  400,  410,  500,  1100, 1110, 1120, 1130, 1200, 1300, 1410,
-    1420, 1510, 1520, 1610, 1620, 1630, 1700, 1710, 1720, 2100, 2200, 2300, 3100};
+    NSATR_POINT,     NSATR_PLYLN,    NSATR_LIN,      NSATR_HIFLN,    NSATR_INFLN,
+    NSATR_CRC,       NSATR_CARC,     NSATR_ELP,      NSATR_EARC,     NSATR_FCRV,
+    NSATR_PLN,       NSATR_INFPN,    NSATR_TBL,      NSATR_REV,      NSATR_CYL,
+    NSATR_CONE,      NSATR_SPH,      NSATR_FSRF,     NSATR_CRVSET,   NSATR_ORDCRV,
+    NSATR_SRFSET,    NSATR_PATH3D,   NSATR_ELTPATH3D, NSATR_PATH5D,  NSATR_ELTPATH5D,
+    NSATR_TOOL,      NSATR_HLD,      NSATR_SRFGRP14, NSATR_CRVGRP14, NSATR_SRFGRP15,
+    NSATR_CRVGRP15,  NSATR_SRFGRP16, NSATR_CRVGRP16, NSATR_TGT,      NSATR_TLSYS,
+    NSATR_MTX,       NSATR_BSTR,     NSATR_TOPLOP,   NSATR_TOPBND,   NSATR_TOPVTX,
+    NSATR_USTR};
 
 bool SeqType(std::int32_t type) {
   for (std::int32_t t : kSeqTypes) {
@@ -71,15 +78,15 @@ int NSapiInqSeq01(std::int32_t fd, std::int32_t type, std::int32_t* entidP) {
   const std::int32_t m = static_cast<std::int32_t>(t - st.tbl);
   std::int32_t first = 0, last = 0;  // the range of a topology kind
   switch (type) {
-    case 2100:
+    case NSATR_TOPLOP:
       first = t->numelt + 1;
       last = t->numelt + t->numlop;
       break;
-    case 2200:
+    case NSATR_TOPBND:
       first = t->numelt + t->numlop + 1;
       last = t->numelt + t->numlop + t->numbnd;
       break;
-    case 2300:
+    case NSATR_TOPVTX:
       first = t->numelt + t->numlop + t->numbnd + 1;
       last = t->numelt + t->numlop + t->numbnd + t->numvtx;
       break;
@@ -122,15 +129,15 @@ int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP) {
       *entidP = t->idSP[pos].id;
       break;
     case NSAPI_K_LOP:
-      *typeP = 2100;
+      *typeP = NSATR_TOPLOP;
       *entidP = next;
       break;
     case NSAPI_K_BND:
-      *typeP = 2200;
+      *typeP = NSATR_TOPBND;
       *entidP = next;
       break;
     case NSAPI_K_VTX:
-      *typeP = 2300;
+      *typeP = NSATR_TOPVTX;
       *entidP = next;
       break;
     default:
@@ -143,12 +150,13 @@ int NSapiInqSeq02(std::int32_t fd, std::int32_t* typeP, std::int32_t* entidP) {
 
 int NSapiInqTyp(std::int32_t entid, std::int32_t* typeP) {
   BDG_TRACE(75135, "NSapiInqTyp");
-  if (bdg_trc.snapping()) BdgSnpVal("entid", "%d", entid);
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
-  const NSapiIdTbl* t = NSapiRdTbl(entid);
-  if (t == nullptr) return NSatrEnd(bdg_trc.snapping(), -2);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  static const std::int32_t kTopType[] = {0, 0, 2100, 2200, 2300};
+  if (int bad = NSapiEnter(bdg_trc.snapping(), "entid", entid, NSAPI_K_NONE, &t, &pos);
+      bad != 0) {
+    return bad;
+  }
+  static const std::int32_t kTopType[] = {0, 0, NSATR_TOPLOP, NSATR_TOPBND, NSATR_TOPVTX};
   NSapiKnd k = NSapiIdKnd(t, entid, &pos);
   if (k == NSAPI_K_NONE) return NSatrEnd(bdg_trc.snapping(), -2);
   *typeP = k == NSAPI_K_ELT ? t->idSP[pos].type : kTopType[k];
@@ -166,7 +174,7 @@ int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
   }
   *enttypP = 0;
   *entidP = 0;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fd < 1 || fd > NSAPI_RDMAX) return NSatrEnd(snap, -2);
   const NSapiIdTbl* t = &st.tbl[fd];
   for (std::int32_t k = 0; k < t->numelt; ++k) {
@@ -179,7 +187,7 @@ int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
   for (std::int32_t k = 0; k < t->numbnd; ++k) {
     if (t->bdSP[k].cadid == cadid) {
       *entidP = NSapiMkId(fd, t->numelt + t->numlop + 1 + k);
-      *enttypP = 2200;
+      *enttypP = NSATR_TOPBND;
       return NSatrEnd(snap, 0);
     }
   }
@@ -189,21 +197,19 @@ int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
 int NSapiInqCadId(std::int32_t szfid, std::int32_t* cadidP) {
   BDG_TRACE(75158, "NSapiInqCadId");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("szfid", "%d", szfid);
   *cadidP = 0;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  const NSapiIdTbl* t = NSapiKndTbl(szfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "szfid", szfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   const NSapiEntId* e = &t->idSP[pos];
   switch (e->type) {
-    case 310:
-    case 320:
-    case 330:
-    case 340:
-    case 350:
-    case 360:
-    case 370:
+    case NSATR_PLN:
+    case NSATR_TBL:
+    case NSATR_REV:
+    case NSATR_CYL:
+    case NSATR_CONE:
+    case NSATR_SPH:
+    case NSATR_FSRF:
       *cadidP = e->cadid;
       if (snap) BdgSnpVal("*cadidP", "%d", *cadidP);
       return NSatrEnd(snap, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nsfig.h"
@@ -98,16 +99,16 @@ int ReadTopo(NSapiIdTbl* t, std::int32_t fd, std::int32_t lopsiz, std::int32_t b
   // The tables belong to the entry as soon as they exist, so that a
   // refused model releases them with the entry.
   void* p = nullptr;
-  int rc = ReadTop(fd, 2100, lopsiz, 8, &p, &t->numlop);
+  int rc = ReadTop(fd, NSATR_TOPLOP, lopsiz, 8, &p, &t->numlop);
   t->lpSP = static_cast<NSapiTopLop*>(p);
   t->maxlop = t->numlop;
   if (rc == 0) {
-    rc = ReadTop(fd, 2200, bndsiz, 40, &p, &t->numbnd);
+    rc = ReadTop(fd, NSATR_TOPBND, bndsiz, 40, &p, &t->numbnd);
     t->bdSP = static_cast<NSapiTopBnd*>(p);
     t->maxbnd = t->numbnd;
   }
   if (rc == 0) {
-    rc = ReadTop(fd, 2300, vtxsiz, 8, &p, &t->numvtx);
+    rc = ReadTop(fd, NSATR_TOPVTX, vtxsiz, 8, &p, &t->numvtx);
     t->vtSP = static_cast<NSapiTopVtx*>(p);
     t->maxvtx = t->numvtx;
   }
@@ -198,6 +199,17 @@ NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP) {
   return t != nullptr && NSapiIdKnd(t, entid, posP) == k ? t : nullptr;
 }
 
+int NSapiEnter(bool snap) { return NSapiStarted() ? 0 : NSatrEnd(snap, -1); }
+
+int NSapiEnter(bool snap, const char* label, std::int32_t id, NSapiKnd k, NSapiIdTbl** tP,
+               std::int32_t* posP) {
+  if (snap && label != nullptr) BdgSnpVal(label, "%d", id);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
+  *posP = 0;
+  *tP = k == NSAPI_K_NONE ? NSapiRdTbl(id) : NSapiKndTbl(id, k, posP);
+  return *tP != nullptr ? 0 : NSatrEnd(snap, -2);
+}
+
 int NSapiErrStp(bool snap, int errtyp, int rtnv) {
   if (snap) {
     BdgSnpVal("errtyp =", "%d", errtyp);
@@ -227,7 +239,7 @@ int NSapiInit() {
 
 int NSapiTerm() {
   BDG_TRACE(75101, "NSapiTerm");
-  if (!NSapiStarted()) return NSatrEnd(bdg_trc.snapping(), -1);
+  if (int bad = NSapiEnter(bdg_trc.snapping()); bad != 0) return bad;
   int rc = 0;
   for (std::int32_t m = 1; m <= NSAPI_RDMAX && st.nopen > 0 && rc == 0; ++m) {
     if (st.tbl[m].fname[0] != '\0' && NSapiGetCls(m) != 0) rc = -2;
@@ -251,7 +263,7 @@ int NSapiGetOpn(const char* hnameA, const char* fnameA, double* mtxAA, std::int3
     if (mtxAA != nullptr) SnapMtx("mtxAA", mtxAA);
   }
   *fdP = 0;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (st.nopen >= NSAPI_RDMAX) return NSatrEnd(snap, -2);
   std::int32_t fd = 0, atrsiz = 0, entnum = 0, lopsiz = 0, bndsiz = 0, vtxsiz = 0;
   int rc = NSfigGetOpn(hnameA, fnameA, &fd, &atrsiz, &entnum, &lopsiz, &bndsiz, &vtxsiz);
@@ -296,7 +308,7 @@ int NSapiGetCls(std::int32_t fd) {
   BDG_TRACE(75110, "NSapiGetCls");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("fd", "%d", fd);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fd < 1 || fd > NSAPI_RDMAX || st.tbl[fd].fname[0] == '\0') return NSatrEnd(snap, -3);
   if (NSfigGetCls(fd) != 0) return NSatrEnd(snap, -3);
   int rc = NSapiPageFFre(fd) != 0 ? -999 : 0;
@@ -309,7 +321,7 @@ int NSapiGetCls(std::int32_t fd) {
 int NSapiFilInt() {
   BDG_TRACE(75150, "NSapiFilInt");
   const bool snap = bdg_trc.snapping();
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   for (std::int32_t m = 1; m <= NSAPI_RDMAX; ++m) {
     NSapiIdTbl* t = &st.tbl[m];
     if (t->fname[0] == '\0') continue;
@@ -329,7 +341,7 @@ int NSapiFilInt() {
 int NSapiSetMtx02(double* mtx) {
   BDG_TRACE(75168, "NSapiSetMtx02");
   const bool snap = bdg_trc.snapping();
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::memcpy(st.mtx, mtx, sizeof st.mtx);
   st.mtxflg = 2;
   if (snap) SnapMtx("mtx = ", st.mtx);
@@ -339,7 +351,7 @@ int NSapiSetMtx02(double* mtx) {
 int NSapiGetMtx02(double* mtx) {
   BDG_TRACE(75115, "NSapiGetMtx02");
   const bool snap = bdg_trc.snapping();
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::memcpy(mtx, st.mtx, sizeof st.mtx);
   if (snap) SnapMtx("mtx = ", mtx);
   return NSatrEnd(snap, 0);

@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
@@ -63,15 +64,15 @@ int NSapiInqCsfEg(std::int32_t csfid, std::int32_t* numedgP, std::int32_t** edgi
   *numedgP = 0;
   *edgidPP = nullptr;
   if (snap) BdgSnpVal("csfid", "%d", csfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSentRec* rec = nullptr;
   if (NSapiGetGeo(csfid, 1, &rec) != 0) return NSatrEnd(snap, -999);
-  if (rec->type != 500) {
+  if (rec->type != NSATR_SRFSET) {
     NSapiWkFree01(1, &rec);
     return NSatrEnd(snap, -2);
   }
   std::int32_t cap = 5000, num = 0;
-  auto* a = static_cast<std::int32_t*>(BmAllocAry(75140, cap, 4));
+  auto* a = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), cap, 4));
   const auto* set = static_cast<const NSatrSrfSet*>(rec->atrP);
   int rc = a == nullptr ? -999 : SetEdges(set, &a, &cap, &num);
   NSapiWkFree01(1, &rec);
@@ -96,7 +97,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
   *numedgPP = nullptr;
   *edgidPP = nullptr;
   if (snap) BdgSnpVal("csfid", "%d", csfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::int32_t num = 0;
   std::int32_t* all = nullptr;
   if (NSapiInqCsfEg(csfid, &num, &all) != 0) return NSatrEnd(snap, -999);
@@ -104,7 +105,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
     NSapiWkFree02(all);
     return NSatrEnd(snap, 1);
   }
-  auto* outer = static_cast<std::int32_t*>(BmAllocAry(75139, num, 4));
+  auto* outer = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), num, 4));
   std::int32_t nout = 0;
   int rc = outer == nullptr ? -999 : 0;
   for (std::int32_t i = 0; i < num && rc == 0; ++i) {
@@ -114,7 +115,7 @@ int NSapiInqEdgOt(std::int32_t csfid, std::int32_t* numlopP, std::int32_t** nume
       break;
     }
     const auto* b = static_cast<const NSapiTopBnd*>(rec->atrP);
-    if (rec->type == 2200 && (b->loopl == 0 || b->loopr == 0)) outer[nout++] = all[i];
+    if (rec->type == NSATR_TOPBND && (b->loopl == 0 || b->loopr == 0)) outer[nout++] = all[i];
     NSapiWkFree01(1, &rec);
   }
   if (rc == 0 && nout == 0) rc = 1;
@@ -146,10 +147,10 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
   const std::int32_t mdl = NSapiMdl(edgidP[0]);
 
   // Every edge must be a boundary of that model.
-  auto* placed = static_cast<unsigned char*>(BmCAllocArea(75141, nedg));
-  auto* sizes = static_cast<std::int32_t*>(BmCAllocAry(75141, kLopStp, 4));
-  auto* out = static_cast<std::int32_t*>(BmAllocAry(75141, nedg, 4));
-  auto* bpos = static_cast<std::int32_t*>(BmAllocAry(75141, nedg, 4));
+  auto* placed = static_cast<unsigned char*>(BmCAllocArea(bdg_trc.id(), nedg));
+  auto* sizes = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), kLopStp, 4));
+  auto* out = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), nedg, 4));
+  auto* bpos = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), nedg, 4));
   int rc = placed == nullptr || sizes == nullptr || out == nullptr || bpos == nullptr ? -999 : 0;
   for (std::int32_t i = 0; rc == 0 && i < nedg; ++i) {
     if (NSapiMdl(edgidP[i]) != mdl || NSapiIdKnd(t, edgidP[i], &bpos[i]) != NSAPI_K_BND) rc = -2;
@@ -161,7 +162,7 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
       break;
     }
     if (nlop >= cap) {
-      auto* s = static_cast<std::int32_t*>(BmCAllocAry(75141, static_cast<std::int64_t>(cap) + kLopStp, 4));
+      auto* s = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), static_cast<std::int64_t>(cap) + kLopStp, 4));
       if (s == nullptr) {
         rc = -999;
         break;
@@ -208,7 +209,7 @@ int NSapiSrtOutEg(std::int32_t nedg, const std::int32_t* edgidP, std::int32_t* n
   if (bpos != nullptr) BmFreeArea(bpos);
   if (rc == 0 || rc == 1) {
     // The loop sizes are cut to the loops found.
-    auto* s = static_cast<std::int32_t*>(BmAllocAry(75141, nlop > 0 ? nlop : 1, 4));
+    auto* s = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), nlop > 0 ? nlop : 1, 4));
     if (s == nullptr) {
       rc = -999;
     } else {

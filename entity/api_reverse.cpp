@@ -39,12 +39,12 @@ void RevPts(const double* src, double* dst, std::int64_t n, std::int64_t w) {
 // another kind.
 std::size_t CurveFix(std::int32_t kind) {
   switch (kind) {
-    case 220: return sizeof(NSatrLin);
-    case 230: return sizeof(NSatrCrc);
-    case 231: return sizeof(NSatrCArc);
-    case 240: return sizeof(NSatrElp);
-    case 241: return sizeof(NSatrEArc);
-    case 250: return sizeof(NSatrFCrv);
+    case NSATR_LIN: return sizeof(NSatrLin);
+    case NSATR_CRC: return sizeof(NSatrCrc);
+    case NSATR_CARC: return sizeof(NSatrCArc);
+    case NSATR_ELP: return sizeof(NSatrElp);
+    case NSATR_EARC: return sizeof(NSatrEArc);
+    case NSATR_FCRV: return sizeof(NSatrFCrv);
     default: return 0;
   }
 }
@@ -53,7 +53,7 @@ std::size_t CurveFix(std::int32_t kind) {
 // whose references stay its own.
 void CopyCurve(std::int32_t kind, const void* src, void* dst) {
   if (src == nullptr || dst == nullptr) return;
-  if (kind != 250) {
+  if (kind != NSATR_FCRV) {
     std::memcpy(dst, src, CurveFix(kind));
     return;
   }
@@ -83,12 +83,12 @@ int Call(int (*member)(const T*, T*), const void* s, void* d) {
 int RvrCurve(std::int32_t kind, const void* s, void* d) {
   if (s == nullptr || d == nullptr) return -2;
   switch (kind) {
-    case 220: return Call(NSapiRvrLin, s, d);
-    case 230: return Call(NSapiRvrCrc, s, d);
-    case 231: return Call(NSapiRvrCArc, s, d);
-    case 240: return Call(NSapiRvrElp, s, d);
-    case 241: return Call(NSapiRvrEArc, s, d);
-    case 250: return Call(NSapiRvrFCrv, s, d);
+    case NSATR_LIN: return Call(NSapiRvrLin, s, d);
+    case NSATR_CRC: return Call(NSapiRvrCrc, s, d);
+    case NSATR_CARC: return Call(NSapiRvrCArc, s, d);
+    case NSATR_ELP: return Call(NSapiRvrElp, s, d);
+    case NSATR_EARC: return Call(NSapiRvrEArc, s, d);
+    case NSATR_FCRV: return Call(NSapiRvrFCrv, s, d);
     default: return -2;
   }
 }
@@ -155,7 +155,7 @@ int RvrElt(std::int32_t type, const NScmnfEltPath* s, NScmnfEltPath* d, const ch
   NScmnfPPt* pts = d->clpP;
   *d = *s;
   d->clpP = pts;
-  const std::int64_t w = type == 1130 ? sizeof(NScmnfPPt5) : sizeof(NScmnfPPt);
+  const std::int64_t w = type == NSATR_ELTPATH5D ? sizeof(NScmnfPPt5) : sizeof(NScmnfPPt);
   const auto* from = reinterpret_cast<const unsigned char*>(s->clpP);
   auto* to = reinterpret_cast<unsigned char*>(pts);
   for (std::int64_t i = 0; from != nullptr && to != nullptr && i < s->numclp; ++i) {
@@ -170,9 +170,11 @@ int RvrElt(std::int32_t type, const NScmnfEltPath* s, NScmnfEltPath* d, const ch
 
 bool NSapiRvrHas(std::int32_t type) {
   switch (type) {
-    case 100: case 210: case 220: case 221: case 222: case 230: case 231: case 240:
-    case 241: case 250: case 310: case 311: case 320: case 330: case 340: case 350:
-    case 360: case 370: case 1100: case 1110: case 1120: case 1130: case 1300:
+    case NSATR_POINT: case NSATR_PLYLN: case NSATR_LIN: case NSATR_HIFLN: case NSATR_INFLN:
+    case NSATR_CRC: case NSATR_CARC: case NSATR_ELP: case NSATR_EARC: case NSATR_FCRV:
+    case NSATR_PLN: case NSATR_INFPN: case NSATR_TBL: case NSATR_REV: case NSATR_CYL:
+    case NSATR_CONE: case NSATR_SPH: case NSATR_FSRF: case NSATR_PATH3D: case NSATR_ELTPATH3D:
+    case NSATR_PATH5D: case NSATR_ELTPATH5D: case NSATR_HLD:
       return true;
     default:
       return false;
@@ -207,95 +209,95 @@ int NSapiRvrPolIf(const NSatrPolIf* src, int mode, NSatrPolIf* dst) {
 }
 
 int NSapiRvrPoint(const NSatrPoint* src, NSatrPoint* dst) {
-  if (src->type != 100) return -2;
-  Dump(false, "点", 100, src);
+  if (src->type != NSATR_POINT) return -2;
+  Dump(false, "点", NSATR_POINT, src);
   double* pts = dst->pntP;
   *dst = *src;
   dst->pntP = pts;
   RevPts(src->pntP, pts, src->nump, 3);
-  Dump(true, "点", 100, dst);
+  Dump(true, "点", NSATR_POINT, dst);
   return 0;
 }
 
 int NSapiRvrPlyLn(const NSatrPlyLn* src, NSatrPlyLn* dst) {
-  if (src->type != 210) return -2;
-  Dump(false, "折れ線", 210, src);
+  if (src->type != NSATR_PLYLN) return -2;
+  Dump(false, "折れ線", NSATR_PLYLN, src);
   double* pts = dst->pntP;
   *dst = *src;
   dst->pntP = pts;
   RevPts(src->pntP, pts, src->nump, 3);
-  Dump(true, "折れ線", 210, dst);
+  Dump(true, "折れ線", NSATR_PLYLN, dst);
   return 0;
 }
 
 int NSapiRvrLin(const NSatrLin* src, NSatrLin* dst) {
-  if (src->type != 220) return -2;
-  Dump(false, "線分", 220, src);
+  if (src->type != NSATR_LIN) return -2;
+  Dump(false, "線分", NSATR_LIN, src);
   *dst = *src;
   Swap3(dst->spnt, dst->epnt);
-  Dump(true, "線分", 220, dst);
+  Dump(true, "線分", NSATR_LIN, dst);
   return 0;
 }
 
 int NSapiRvrHifLn(const NSatrHifLn* src, NSatrHifLn* dst) {
-  if (src->type != 221) return -2;
-  Dump(false, "半無限直線", 221, src);
+  if (src->type != NSATR_HIFLN) return -2;
+  Dump(false, "半無限直線", NSATR_HIFLN, src);
   *dst = *src;
   Neg(dst->vec);
-  Dump(true, "半無限直線", 221, dst);
+  Dump(true, "半無限直線", NSATR_HIFLN, dst);
   return 0;
 }
 
 int NSapiRvrInfLn(const NSatrInfLn* src, NSatrInfLn* dst) {
-  if (src->type != 222) return -2;
-  Dump(false, "無限直線", 222, src);
+  if (src->type != NSATR_INFLN) return -2;
+  Dump(false, "無限直線", NSATR_INFLN, src);
   *dst = *src;
   Neg(dst->vec);
-  Dump(true, "無限直線", 222, dst);
+  Dump(true, "無限直線", NSATR_INFLN, dst);
   return 0;
 }
 
 int NSapiRvrCrc(const NSatrCrc* src, NSatrCrc* dst) {
-  if (src->type != 230) return -2;
-  Dump(false, "円", 230, src);
+  if (src->type != NSATR_CRC) return -2;
+  Dump(false, "円", NSATR_CRC, src);
   *dst = *src;
   Neg(dst->nrm);
-  Dump(true, "円", 230, dst);
+  Dump(true, "円", NSATR_CRC, dst);
   return 0;
 }
 
 int NSapiRvrCArc(const NSatrCArc* src, NSatrCArc* dst) {
-  if (src->type != 231) return -2;
-  Dump(false, "円弧", 231, src);
+  if (src->type != NSATR_CARC) return -2;
+  Dump(false, "円弧", NSATR_CARC, src);
   *dst = *src;
   Neg(dst->nrm);
   Swap3(dst->spnt, dst->epnt);
-  Dump(true, "円弧", 231, dst);
+  Dump(true, "円弧", NSATR_CARC, dst);
   return 0;
 }
 
 int NSapiRvrElp(const NSatrElp* src, NSatrElp* dst) {
-  if (src->type != 240) return -2;
-  Dump(false, "楕円", 240, src);
+  if (src->type != NSATR_ELP) return -2;
+  Dump(false, "楕円", NSATR_ELP, src);
   *dst = *src;
   Neg(dst->nrm);
-  Dump(true, "楕円", 240, dst);
+  Dump(true, "楕円", NSATR_ELP, dst);
   return 0;
 }
 
 int NSapiRvrEArc(const NSatrEArc* src, NSatrEArc* dst) {
-  if (src->type != 241) return -2;
-  Dump(false, "楕円弧", 241, src);
+  if (src->type != NSATR_EARC) return -2;
+  Dump(false, "楕円弧", NSATR_EARC, src);
   *dst = *src;
   Neg(dst->nrm);
   Swap3(dst->spnt, dst->epnt);
-  Dump(true, "楕円弧", 241, dst);
+  Dump(true, "楕円弧", NSATR_EARC, dst);
   return 0;
 }
 
 int NSapiRvrFCrv(const NSatrFCrv* src, NSatrFCrv* dst) {
-  if (src->type != 250 || (src->urat != 1 && src->urat != 2)) return -2;
-  Dump(false, "自由曲線", 250, src);
+  if (src->type != NSATR_FCRV || (src->urat != 1 && src->urat != 2)) return -2;
+  Dump(false, "自由曲線", NSATR_FCRV, src);
   double* brk = dst->brkP;
   double* cp = dst->cpP;
   std::int32_t* mul = dst->mulP;
@@ -316,48 +318,48 @@ int NSapiRvrFCrv(const NSatrFCrv* src, NSatrFCrv* dst) {
     for (std::int32_t i = 0; i <= n; ++i) mul[i] = src->mulP[n - i];
   }
   Swap3(dst->spnt, dst->epnt);
-  Dump(true, "自由曲線", 250, dst);
+  Dump(true, "自由曲線", NSATR_FCRV, dst);
   return 0;
 }
 
 int NSapiRvrPln(const NSatrPln* src, NSatrPln* dst) {
-  if (src->type != 310) return -2;
-  Dump(false, "有限平面", 310, src);
+  if (src->type != NSATR_PLN) return -2;
+  Dump(false, "有限平面", NSATR_PLN, src);
   *dst = *src;
   Neg(dst->nrm);
   Neg(dst->srfnrm);
-  Dump(true, "有限平面", 310, dst);
+  Dump(true, "有限平面", NSATR_PLN, dst);
   return 0;
 }
 
 int NSapiRvrInfPn(const NSatrInfPn* src, NSatrInfPn* dst) {
-  if (src->type != 311) return -2;
-  Dump(false, "無限平面", 311, src);
+  if (src->type != NSATR_INFPN) return -2;
+  Dump(false, "無限平面", NSATR_INFPN, src);
   *dst = *src;
   Neg(dst->nrm);
   Neg(dst->srfnrm);
-  Dump(true, "無限平面", 311, dst);
+  Dump(true, "無限平面", NSATR_INFPN, dst);
   return 0;
 }
 
 int NSapiRvrTbl(const NSatrTbl* src, NSatrTbl* dst) {
-  if (src->type != 320) return -2;
+  if (src->type != NSATR_TBL) return -2;
   if (CurveFix(src->crvtyp) == 0) return -2;
-  Dump(false, "掃引面", 320, src);
+  Dump(false, "掃引面", NSATR_TBL, src);
   void* crv = dst->crvP;
   *dst = *src;
   dst->crvP = crv;
   Neg(dst->srfnrm);
   int rc = RvrCurve(src->crvtyp, src->crvP, crv);
   if (rc != 0) return rc;
-  Dump(true, "掃引面", 320, dst);
+  Dump(true, "掃引面", NSATR_TBL, dst);
   return 0;
 }
 
 int NSapiRvrRev(const NSatrRev* src, NSatrRev* dst) {
-  if (src->type != 330) return -2;
+  if (src->type != NSATR_REV) return -2;
   if ((src->revlv != 1 && src->revlv != 2) || CurveFix(src->crvtyp) == 0) return -2;
-  Dump(false, "回転面", 330, src);
+  Dump(false, "回転面", NSATR_REV, src);
   void* crv = dst->crvP;
   NSatrPolIf* pol = dst->polP;
   *dst = *src;
@@ -367,51 +369,51 @@ int NSapiRvrRev(const NSatrRev* src, NSatrRev* dst) {
   Neg(dst->srfnrm);
   CopyCurve(src->crvtyp, src->crvP, crv);
   CopyPole(src->polP, pol);
-  Dump(true, "回転面", 330, dst);
+  Dump(true, "回転面", NSATR_REV, dst);
   return 0;
 }
 
 int NSapiRvrCyl(const NSatrCyl* src, NSatrCyl* dst) {
-  if (src->type != 340) return -2;
-  Dump(false, "円柱面", 340, src);
+  if (src->type != NSATR_CYL) return -2;
+  Dump(false, "円柱面", NSATR_CYL, src);
   *dst = *src;
   if (src->revlv == 1 || src->revlv == 2) dst->revlv = src->revlv == 1 ? 2 : 1;
   Neg(dst->srfnrm);
-  Dump(true, "円柱面", 340, dst);
+  Dump(true, "円柱面", NSATR_CYL, dst);
   return 0;
 }
 
 int NSapiRvrCone(const NSatrCone* src, NSatrCone* dst) {
-  if (src->type != 350) return -2;
-  Dump(false, "円錐面", 350, src);
+  if (src->type != NSATR_CONE) return -2;
+  Dump(false, "円錐面", NSATR_CONE, src);
   NSatrPolIf* pol = dst->polP;
   *dst = *src;
   dst->polP = pol;
   dst->revlv = src->revlv == 1 ? 2 : 1;
   Neg(dst->srfnrm);
   CopyPole(src->polP, pol);
-  Dump(true, "円錐面", 350, dst);
+  Dump(true, "円錐面", NSATR_CONE, dst);
   return 0;
 }
 
 int NSapiRvrSph(const NSatrSph* src, NSatrSph* dst) {
-  if (src->type != 360 || (src->revlv != 1 && src->revlv != 2)) return -2;
-  Dump(false, "球面", 360, src);
+  if (src->type != NSATR_SPH || (src->revlv != 1 && src->revlv != 2)) return -2;
+  Dump(false, "球面", NSATR_SPH, src);
   NSatrPolIf* pol = dst->polP;
   *dst = *src;
   dst->polP = pol;
   dst->revlv = src->revlv == 1 ? 2 : 1;
   Neg(dst->srfnrm);
   CopyPole(src->polP, pol);
-  Dump(true, "球面", 360, dst);
+  Dump(true, "球面", NSATR_SPH, dst);
   return 0;
 }
 
 int NSapiRvrFSrf(const NSatrFSrf* src, NSatrFSrf* dst) {
   // The width of a control point follows urat; a surface rational in one
   // direction only would change it when u and v are exchanged.
-  if (src->type != 370 || (src->urat == 1) != (src->vrat == 1)) return -2;
-  Dump(false, "自由曲面", 370, src);
+  if (src->type != NSATR_FSRF || (src->urat == 1) != (src->vrat == 1)) return -2;
+  Dump(false, "自由曲面", NSATR_FSRF, src);
   // The destination's rooms, laid out for the source's counts.
   double* ubrk = dst->ubrkP;
   double* vbrk = dst->vbrkP;
@@ -457,28 +459,32 @@ int NSapiRvrFSrf(const NSatrFSrf* src, NSatrFSrf* dst) {
   if (dst->carry85[1] != 0 && (dst->carry85[2] == 1 || dst->carry85[2] == 2)) {
     dst->carry85[2] = dst->carry85[2] == 1 ? 2 : 1;
   }
-  Dump(true, "自由曲面", 370, dst);
+  Dump(true, "自由曲面", NSATR_FSRF, dst);
   return 0;
 }
 
-int NSapiRvrP3d(const NScmnfPath* src, NScmnfPath* dst) { return RvrPath(1100, src, dst, "３軸経路"); }
-int NSapiRvrP5d(const NScmnfPath* src, NScmnfPath* dst) { return RvrPath(1120, src, dst, "５軸経路"); }
+int NSapiRvrP3d(const NScmnfPath* src, NScmnfPath* dst) {
+  return RvrPath(NSATR_PATH3D, src, dst, "３軸経路");
+}
+int NSapiRvrP5d(const NScmnfPath* src, NScmnfPath* dst) {
+  return RvrPath(NSATR_PATH5D, src, dst, "５軸経路");
+}
 int NSapiRvrEP3d(const NScmnfEltPath* src, NScmnfEltPath* dst) {
-  return RvrElt(1110, src, dst, "３軸基本経路");
+  return RvrElt(NSATR_ELTPATH3D, src, dst, "３軸基本経路");
 }
 int NSapiRvrEP5d(const NScmnfEltPath* src, NScmnfEltPath* dst) {
-  return RvrElt(1130, src, dst, "５軸基本経路");
+  return RvrElt(NSATR_ELTPATH5D, src, dst, "５軸基本経路");
 }
 
 int NSapiRvrHld(const NSatrHld* src, NSatrHld* dst) {
-  if (src->type != 1300) return -2;
-  Dump(false, "ホルダ", 1300, src);
+  if (src->type != NSATR_HLD) return -2;
+  Dump(false, "ホルダ", NSATR_HLD, src);
   *dst = *src;
   Neg(dst->bpos);
   Neg(dst->xvec);
   Neg(dst->yvec);
   Neg(dst->zvec);
-  Dump(true, "ホルダ", 1300, dst);
+  Dump(true, "ホルダ", NSATR_HLD, dst);
   return 0;
 }
 
@@ -491,26 +497,27 @@ int NSapiReverse(const NSentRec* src, NSentRec* dst) {
     const void* s = src->atrP;
     void* d = dst->atrP;
     switch (src->type) {
-      case 100: rc = Call(NSapiRvrPoint, s, d); break;
-      case 210: rc = Call(NSapiRvrPlyLn, s, d); break;
-      case 221: rc = Call(NSapiRvrHifLn, s, d); break;
-      case 222: rc = Call(NSapiRvrInfLn, s, d); break;
-      case 220: case 230: case 231: case 240: case 241: case 250:
+      case NSATR_POINT: rc = Call(NSapiRvrPoint, s, d); break;
+      case NSATR_PLYLN: rc = Call(NSapiRvrPlyLn, s, d); break;
+      case NSATR_HIFLN: rc = Call(NSapiRvrHifLn, s, d); break;
+      case NSATR_INFLN: rc = Call(NSapiRvrInfLn, s, d); break;
+      case NSATR_LIN: case NSATR_CRC: case NSATR_CARC:
+      case NSATR_ELP: case NSATR_EARC: case NSATR_FCRV:
         rc = RvrCurve(src->type, s, d);
         break;
-      case 310: rc = Call(NSapiRvrPln, s, d); break;
-      case 311: rc = Call(NSapiRvrInfPn, s, d); break;
-      case 320: rc = Call(NSapiRvrTbl, s, d); break;
-      case 330: rc = Call(NSapiRvrRev, s, d); break;
-      case 340: rc = Call(NSapiRvrCyl, s, d); break;
-      case 350: rc = Call(NSapiRvrCone, s, d); break;
-      case 360: rc = Call(NSapiRvrSph, s, d); break;
-      case 370: rc = Call(NSapiRvrFSrf, s, d); break;
-      case 1100: rc = Call(NSapiRvrP3d, s, d); break;
-      case 1110: rc = Call(NSapiRvrEP3d, s, d); break;
-      case 1120: rc = Call(NSapiRvrP5d, s, d); break;
-      case 1130: rc = Call(NSapiRvrEP5d, s, d); break;
-      case 1300: rc = Call(NSapiRvrHld, s, d); break;
+      case NSATR_PLN: rc = Call(NSapiRvrPln, s, d); break;
+      case NSATR_INFPN: rc = Call(NSapiRvrInfPn, s, d); break;
+      case NSATR_TBL: rc = Call(NSapiRvrTbl, s, d); break;
+      case NSATR_REV: rc = Call(NSapiRvrRev, s, d); break;
+      case NSATR_CYL: rc = Call(NSapiRvrCyl, s, d); break;
+      case NSATR_CONE: rc = Call(NSapiRvrCone, s, d); break;
+      case NSATR_SPH: rc = Call(NSapiRvrSph, s, d); break;
+      case NSATR_FSRF: rc = Call(NSapiRvrFSrf, s, d); break;
+      case NSATR_PATH3D: rc = Call(NSapiRvrP3d, s, d); break;
+      case NSATR_ELTPATH3D: rc = Call(NSapiRvrEP3d, s, d); break;
+      case NSATR_PATH5D: rc = Call(NSapiRvrP5d, s, d); break;
+      case NSATR_ELTPATH5D: rc = Call(NSapiRvrEP5d, s, d); break;
+      case NSATR_HLD: rc = Call(NSapiRvrHld, s, d); break;
       default: break;
     }
     if (rc == 0) dst->type = src->type;

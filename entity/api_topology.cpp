@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
@@ -92,7 +93,7 @@ int LoopWalk(const BdgTrcGuard& g, std::int32_t lopid, std::int32_t uid, std::in
   if (crvPP != nullptr) *crvPP = nullptr;
   *dirPP = nullptr;
   if (g.snapping()) SnapIdParts(lopid, NSapiRdTbl(lopid));
-  if (!NSapiStarted()) return NSatrEnd(g.snapping(), -1);
+  if (int bad = NSapiEnter(g.snapping()); bad != 0) return bad;
   std::int32_t *b = nullptr, *c = nullptr, *d = nullptr;
   int rc = Walk(lopid, uid, numP, &b, crvPP != nullptr ? &c : nullptr, &d);
   if (rc != 0) {
@@ -144,28 +145,26 @@ int NSapiEdgBnd(std::int32_t edgid, NSapiIdTbl** tP, std::int32_t* posP) {
 int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
   BDG_TRACE(75120, "NSapiGetTop");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("entid", "%d", entid);
   *recP = nullptr;
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
-  NSapiIdTbl* t = NSapiRdTbl(entid);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
+  if (int bad = NSapiEnter(snap, "entid", entid, NSAPI_K_NONE, &t, &pos); bad != 0) return bad;
   const void* src = nullptr;
   std::int32_t type = 0, size = 0;
   switch (NSapiIdKnd(t, entid, &pos)) {
     case NSAPI_K_LOP:
       src = &t->lpSP[pos];
-      type = 2100;
+      type = NSATR_TOPLOP;
       size = sizeof(NSapiTopLop);
       break;
     case NSAPI_K_BND:
       src = &t->bdSP[pos];
-      type = 2200;
+      type = NSATR_TOPBND;
       size = sizeof(NSapiTopBnd);
       break;
     case NSAPI_K_VTX:
       src = &t->vtSP[pos];
-      type = 2300;
+      type = NSATR_TOPVTX;
       size = sizeof(NSapiTopVtx);
       break;
     case NSAPI_K_ELT:
@@ -174,7 +173,7 @@ int NSapiGetTop(std::int32_t entid, NSentRec** recP) {
       return NSatrEnd(snap, NSapiIdx(entid) == 0 ? -3 : -2);
   }
   auto* rec = static_cast<NSentRec*>(
-      BmCAllocAry(75120, static_cast<std::int64_t>(sizeof(NSentRec)) + size, 1));
+      BmCAllocAry(bdg_trc.id(), static_cast<std::int64_t>(sizeof(NSentRec)) + size, 1));
   if (rec == nullptr) return NSatrEnd(snap, -999);
   rec->type = type;
   rec->atrP = reinterpret_cast<unsigned char*>(rec) + sizeof(NSentRec);
@@ -188,11 +187,9 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   const bool snap = bdg_trc.snapping();
   *numlopP = 0;
   *lopidPP = nullptr;
-  if (snap) BdgSnpVal("srfid", "%d", srfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "srfid", srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t lp = 0;
   if (t->numlop == 0 || NSapiIdKnd(t, t->idSP[pos].topid, &lp) != NSAPI_K_LOP ||
       NSapiMdl(t->idSP[pos].topid) != NSapiMdl(srfid)) {
@@ -201,7 +198,7 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
   std::int32_t n = 0;
   while (lp + n < t->numlop && t->lpSP[lp + n].ids == srfid) ++n;
   if (n == 0) return NSatrEnd(snap, -3);
-  std::int32_t* ids = IntArray(75128, n);
+  std::int32_t* ids = IntArray(bdg_trc.id(), n);
   if (ids == nullptr) return NSatrEnd(snap, -999);
   for (std::int32_t i = 0; i < n; ++i) ids[i] = NSapiMkId(NSapiMdl(srfid), t->numelt + lp + i + 1);
   *numlopP = n;
@@ -216,13 +213,13 @@ int NSapiInqFacLp(std::int32_t srfid, std::int32_t* numlopP, std::int32_t** lopi
 int NSapiInqElpEg(std::int32_t lopid, std::int32_t* numbndP, std::int32_t** bndidPP,
                   std::int32_t** crvidPP, std::int32_t** direcPP) {
   BDG_TRACE(75125, "NSapiInqElpEg");
-  return LoopWalk(bdg_trc, lopid, 75125, numbndP, bndidPP, crvidPP, direcPP);
+  return LoopWalk(bdg_trc, lopid, bdg_trc.id(), numbndP, bndidPP, crvidPP, direcPP);
 }
 
 int NSapiInqLopBd(std::int32_t lopid, std::int32_t* numbndP, std::int32_t** bndidPP,
                   std::int32_t** direcPP) {
   BDG_TRACE(75144, "NSapiInqLopBd");
-  return LoopWalk(bdg_trc, lopid, 75144, numbndP, bndidPP, nullptr, direcPP);
+  return LoopWalk(bdg_trc, lopid, bdg_trc.id(), numbndP, bndidPP, nullptr, direcPP);
 }
 
 int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
@@ -232,19 +229,17 @@ int NSapiGetLop(std::int32_t lopid, std::int32_t* numbndP, NSentRec*** bndPP,
   *numbndP = 0;
   *bndPP = nullptr;
   *crvPP = nullptr;
-  if (snap) BdgSnpVal("lopid", "%d", lopid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(lopid, NSAPI_K_LOP, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "lopid", lopid, NSAPI_K_LOP, &t, &pos); bad != 0) return bad;
   std::int32_t n = 0;
   std::int32_t *bnd = nullptr, *crv = nullptr, *dir = nullptr;
   int rc = NSapiInqElpEg(lopid, &n, &bnd, &crv, &dir);
   NSentRec** brecs = nullptr;
   NSentRec** crecs = nullptr;
   if (rc == 0) {
-    brecs = static_cast<NSentRec**>(BmCAllocAry(75113, n, sizeof(NSentRec*)));
-    crecs = static_cast<NSentRec**>(BmCAllocAry(75113, n, sizeof(NSentRec*)));
+    brecs = static_cast<NSentRec**>(BmCAllocAry(bdg_trc.id(), n, sizeof(NSentRec*)));
+    crecs = static_cast<NSentRec**>(BmCAllocAry(bdg_trc.id(), n, sizeof(NSentRec*)));
     if (brecs == nullptr || crecs == nullptr) rc = -999;
   }
   for (std::int32_t i = 0; rc == 0 && i < n; ++i) {
@@ -275,7 +270,7 @@ int NSapiInqEdgFc(std::int32_t edgid, std::int32_t* rfaceidP, std::int32_t* rloo
   const bool snap = bdg_trc.snapping();
   *rfaceidP = *rloopidP = *lfaceidP = *lloopidP = 0;
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -295,7 +290,7 @@ int NSapiInqEdgVx(std::int32_t edgid, std::int32_t* svtxidP, std::int32_t* evtxi
   const bool snap = bdg_trc.snapping();
   *svtxidP = *evtxidP = 0;
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -311,11 +306,9 @@ int NSapiInqEdgVx(std::int32_t edgid, std::int32_t* svtxidP, std::int32_t* evtxi
 int NSapiGetVtx(std::int32_t vtxid, double* vpntA) {
   BDG_TRACE(75152, "NSapiGetVtx");
   const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpVal("vtxid", "%d", vtxid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "vtxid", vtxid, NSAPI_K_VTX, &t, &pos); bad != 0) return bad;
   const NSapiVtxPnt* p = &t->ptSP[pos];
   if (p->setflg != 1) return NSatrEnd(snap, 1);
   const double x = p->pnt[0], y = p->pnt[1], z = p->pnt[2];
@@ -335,7 +328,7 @@ int NSapiGetEdgPt(std::int32_t edgid, double* spntA, double* epntA) {
   BDG_TRACE(75155, "NSapiGetEdgPt");
   const bool snap = bdg_trc.snapping();
   if (snap) SnapIdParts(edgid, NSapiRdTbl(edgid));
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   NSapiIdTbl* t = nullptr;
   std::int32_t b = 0;
   if (NSapiEdgBnd(edgid, &t, &b) != 0) return NSatrEnd(snap, -2);
@@ -353,13 +346,11 @@ int NSapiInqFacCm(std::int32_t srfid, std::int32_t* cmpidP) {
   BDG_TRACE(75202, "NSapiInqFacCm");
   const bool snap = bdg_trc.snapping();
   *cmpidP = 0;
-  if (snap) BdgSnpVal("srfid", "%d", srfid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t pos = 0;
-  NSapiIdTbl* t = NSapiKndTbl(srfid, NSAPI_K_ELT, &pos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "srfid", srfid, NSAPI_K_ELT, &t, &pos); bad != 0) return bad;
   std::int32_t set = 0;
-  while (NSapiInqSeq01(NSapiMdl(srfid), 500, &set) == 0) {
+  while (NSapiInqSeq01(NSapiMdl(srfid), NSATR_SRFSET, &set) == 0) {
     NSentRec* rec = nullptr;
     if (NSapiGetGeo(set, 1, &rec) != 0) return NSatrEnd(snap, -3);
     const auto* s = static_cast<const NSatrSrfSet*>(rec->atrP);

@@ -37,12 +37,12 @@ void Dump(bool after, const char* word, std::int32_t type, const void* atr) {
 // Curve members of the generating curves of 320 and 330.
 int TrnCurve(const double* m, std::int32_t kind, void* crv) {
   switch (kind) {
-    case 220: return NSapiTrnLin(m, static_cast<NSatrLin*>(crv));
-    case 230: return NSapiTrnCrc(m, static_cast<NSatrCrc*>(crv));
-    case 231: return NSapiTrnCArc(m, static_cast<NSatrCArc*>(crv));
-    case 240: return NSapiTrnElp(m, static_cast<NSatrElp*>(crv));
-    case 241: return NSapiTrnEArc(m, static_cast<NSatrEArc*>(crv));
-    case 250: return NSapiTrnFCrv(m, static_cast<NSatrFCrv*>(crv));
+    case NSATR_LIN: return NSapiTrnLin(m, static_cast<NSatrLin*>(crv));
+    case NSATR_CRC: return NSapiTrnCrc(m, static_cast<NSatrCrc*>(crv));
+    case NSATR_CARC: return NSapiTrnCArc(m, static_cast<NSatrCArc*>(crv));
+    case NSATR_ELP: return NSapiTrnElp(m, static_cast<NSatrElp*>(crv));
+    case NSATR_EARC: return NSapiTrnEArc(m, static_cast<NSatrEArc*>(crv));
+    case NSATR_FCRV: return NSapiTrnFCrv(m, static_cast<NSatrFCrv*>(crv));
     default: return -2;
   }
 }
@@ -102,7 +102,7 @@ int TrnPath(const double* m, NScmnfPath* r, const char* word) {
 int TrnElt(const double* m, NScmnfEltPath* r, const char* word) {
   Dump(false, word, r->type, r);
   for (std::int32_t i = 0; i < r->numclp; ++i) {
-    if (r->type == 1130) {
+    if (r->type == NSATR_ELTPATH5D) {
       if (r->clp5P == nullptr) break;
       Pnt(m, r->clp5P[i].pnt);
       Dir(m, r->clp5P[i].tdir);
@@ -168,160 +168,160 @@ int NSapiTrnPolIf(const double* mtx, NSatrPolIf* pole) {
 }
 
 int NSapiTrnPoint(const double* mtx, NSatrPoint* r) {
-  Dump(false, "点", 100, r);
+  Dump(false, "点", NSATR_POINT, r);
   for (std::int32_t i = 0; r->pntP != nullptr && i < r->nump; ++i) Pnt(mtx, r->pntP + 3 * i);
   Box(mtx, r->MINMAX);
-  Dump(true, "点", 100, r);
+  Dump(true, "点", NSATR_POINT, r);
   return 0;
 }
 
 int NSapiTrnPlyLn(const double* mtx, NSatrPlyLn* r) {
-  Dump(false, "折れ線", 210, r);
+  Dump(false, "折れ線", NSATR_PLYLN, r);
   for (std::int32_t i = 0; r->pntP != nullptr && i < r->nump; ++i) Pnt(mtx, r->pntP + 3 * i);
   Box(mtx, r->MINMAX);
-  Dump(true, "折れ線", 210, r);
+  Dump(true, "折れ線", NSATR_PLYLN, r);
   return 0;
 }
 
 int NSapiTrnLin(const double* mtx, NSatrLin* r) {
-  Dump(false, "線分", 220, r);
+  Dump(false, "線分", NSATR_LIN, r);
   Pnt(mtx, r->spnt);
   Pnt(mtx, r->epnt);
   Box(mtx, r->MINMAX);
-  Dump(true, "線分", 220, r);
+  Dump(true, "線分", NSATR_LIN, r);
   return 0;
 }
 
 int NSapiTrnHifLn(const double* mtx, NSatrHifLn* r) {
-  Dump(false, "半無限直線", 221, r);
+  Dump(false, "半無限直線", NSATR_HIFLN, r);
   Pnt(mtx, r->spnt);
   Dir(mtx, r->vec);
-  Dump(true, "半無限直線", 221, r);
+  Dump(true, "半無限直線", NSATR_HIFLN, r);
   return 0;
 }
 
 int NSapiTrnInfLn(const double* mtx, NSatrInfLn* r) {
-  Dump(false, "無限直線", 222, r);
+  Dump(false, "無限直線", NSATR_INFLN, r);
   Pnt(mtx, r->pnt);
   Dir(mtx, r->vec);
-  Dump(true, "無限直線", 222, r);
+  Dump(true, "無限直線", NSATR_INFLN, r);
   return 0;
 }
 
 int NSapiTrnCrc(const double* mtx, NSatrCrc* r) {
-  Dump(false, "円", 230, r);
+  Dump(false, "円", NSATR_CRC, r);
   Pnt(mtx, r->cntr);
   Dir(mtx, r->nrm);
   Box(mtx, r->MINMAX);
-  Dump(true, "円", 230, r);
+  Dump(true, "円", NSATR_CRC, r);
   return 0;
 }
 
 int NSapiTrnCArc(const double* mtx, NSatrCArc* r) {
-  Dump(false, "円弧", 231, r);
+  Dump(false, "円弧", NSATR_CARC, r);
   Pnt(mtx, r->cntr);
   Pnt(mtx, r->spnt);
   Pnt(mtx, r->epnt);
   Dir(mtx, r->nrm);
   Box(mtx, r->MINMAX);
-  Dump(true, "円弧", 231, r);
+  Dump(true, "円弧", NSATR_CARC, r);
   return 0;
 }
 
 int NSapiTrnElp(const double* mtx, NSatrElp* r) {
-  Dump(false, "楕円", 240, r);
+  Dump(false, "楕円", NSATR_ELP, r);
   Pnt(mtx, r->cntr);
   Dir(mtx, r->majv);
   Dir(mtx, r->nrm);
   Box(mtx, r->MINMAX);
-  Dump(true, "楕円", 240, r);
+  Dump(true, "楕円", NSATR_ELP, r);
   return 0;
 }
 
 int NSapiTrnEArc(const double* mtx, NSatrEArc* r) {
-  Dump(false, "楕円弧", 241, r);
+  Dump(false, "楕円弧", NSATR_EARC, r);
   Pnt(mtx, r->cntr);
   Pnt(mtx, r->spnt);
   Pnt(mtx, r->epnt);
   Dir(mtx, r->majv);
   Dir(mtx, r->nrm);
   Box(mtx, r->MINMAX);
-  Dump(true, "楕円弧", 241, r);
+  Dump(true, "楕円弧", NSATR_EARC, r);
   return 0;
 }
 
 int NSapiTrnFCrv(const double* mtx, NSatrFCrv* r) {
-  Dump(false, "自由曲線", 250, r);
+  Dump(false, "自由曲線", NSATR_FCRV, r);
   const std::int32_t w = r->urat == 1 ? 4 : 3;
   for (std::int32_t i = 0; r->cpP != nullptr && i < r->numcp; ++i) Pnt(mtx, r->cpP + w * i);
   Pnt(mtx, r->spnt);
   Pnt(mtx, r->epnt);
   Box(mtx, r->MINMAX);
-  Dump(true, "自由曲線", 250, r);
+  Dump(true, "自由曲線", NSATR_FCRV, r);
   return 0;
 }
 
 int NSapiTrnPln(const double* mtx, NSatrPln* r) {
-  Dump(false, "有限平面", 310, r);
+  Dump(false, "有限平面", NSATR_PLN, r);
   Pnt(mtx, r->pnt);
   Dir(mtx, r->nrm);
   Dir(mtx, r->srfnrm);
   Box(mtx, r->MINMAX);
-  Dump(true, "有限平面", 310, r);
+  Dump(true, "有限平面", NSATR_PLN, r);
   return 0;
 }
 
 int NSapiTrnInfPn(const double* mtx, NSatrInfPn* r) {
-  Dump(false, "無限平面", 311, r);
+  Dump(false, "無限平面", NSATR_INFPN, r);
   Pnt(mtx, r->pnt);
   Dir(mtx, r->nrm);
   Dir(mtx, r->srfnrm);
-  Dump(true, "無限平面", 311, r);
+  Dump(true, "無限平面", NSATR_INFPN, r);
   return 0;
 }
 
 int NSapiTrnTbl(const double* mtx, NSatrTbl* r) {
-  if (r->type != 320) return -2;
-  Dump(false, "掃引面", 320, r);
+  if (r->type != NSATR_TBL) return -2;
+  Dump(false, "掃引面", NSATR_TBL, r);
   Pnt(mtx, r->spnt);
   Dir(mtx, r->swpvec);
   Dir(mtx, r->srfnrm);
   Box(mtx, r->MINMAX);
   int rc = TrnCurve(mtx, r->crvtyp, r->crvP);
-  Dump(true, "掃引面", 320, r);
+  Dump(true, "掃引面", NSATR_TBL, r);
   return rc;
 }
 
 int NSapiTrnRev(const double* mtx, NSatrRev* r) {
-  if (r->type != 330) return -2;
-  Dump(false, "回転面", 330, r);
+  if (r->type != NSATR_REV) return -2;
+  Dump(false, "回転面", NSATR_REV, r);
   Pnt(mtx, r->axpnt);
   Dir(mtx, r->axvec);
   Dir(mtx, r->srfnrm);
   Box(mtx, r->MINMAX);
   if (r->polP != nullptr && NSapiTrnPolIf(mtx, r->polP) != 0) return -3;
   int rc = TrnCurve(mtx, r->crvtyp, r->crvP);
-  Dump(true, "回転面", 330, r);
+  Dump(true, "回転面", NSATR_REV, r);
   return rc;
 }
 
 int NSapiTrnCyl(const double* mtx, NSatrCyl* r) {
-  return TrnRot(mtx, "円柱面", 340, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+  return TrnRot(mtx, "円柱面", NSATR_CYL, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
                 nullptr);
 }
 
 int NSapiTrnCone(const double* mtx, NSatrCone* r) {
-  return TrnRot(mtx, "円錐面", 350, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+  return TrnRot(mtx, "円錐面", NSATR_CONE, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
                 r->polP);
 }
 
 int NSapiTrnSph(const double* mtx, NSatrSph* r) {
-  return TrnRot(mtx, "球面", 360, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
+  return TrnRot(mtx, "球面", NSATR_SPH, r, r->cntr, r->xvec, r->yvec, r->zvec, r->srfnrm, r->MINMAX,
                 r->polP);
 }
 
 int NSapiTrnFSrf(const double* mtx, NSatrFSrf* r) {
-  Dump(false, "自由曲面", 370, r);
+  Dump(false, "自由曲面", NSATR_FSRF, r);
   // A control point has four doubles when urat is 1, as the record is laid
   // out; vrat does not widen it.
   const std::int64_t w = r->urat == 1 ? 4 : 3;
@@ -330,7 +330,7 @@ int NSapiTrnFSrf(const double* mtx, NSatrFSrf* r) {
   Dir(mtx, r->srfnrm);
   Box(mtx, r->MINMAX);
   if (r->polP != nullptr && NSapiTrnPolIf(mtx, r->polP) != 0) return -3;
-  Dump(true, "自由曲面", 370, r);
+  Dump(true, "自由曲面", NSATR_FSRF, r);
   return 0;
 }
 
@@ -340,12 +340,12 @@ int NSapiTrnEP3d(const double* mtx, NScmnfEltPath* r) { return TrnElt(mtx, r, "�
 int NSapiTrnEP5d(const double* mtx, NScmnfEltPath* r) { return TrnElt(mtx, r, "５軸基本経路"); }
 
 int NSapiTrnHld(const double* mtx, NSatrHld* r) {
-  Dump(false, "ホルダ", 1300, r);
+  Dump(false, "ホルダ", NSATR_HLD, r);
   Dir(mtx, r->bpos);
   Dir(mtx, r->xvec);
   Dir(mtx, r->yvec);
   Dir(mtx, r->zvec);
-  Dump(true, "ホルダ", 1300, r);
+  Dump(true, "ホルダ", NSATR_HLD, r);
   return 0;
 }
 
@@ -357,7 +357,7 @@ int NSapiTrans(const double* mtx, int direction, NSentRec** entP) {
     NSfigDmpPut("    type = %3d", ent->type);
   }
   if (!NSapiStarted()) return -1;
-  if (ent->type == 3100 || ent->type == 1720) return -2;
+  if (ent->type == NSATR_USTR || ent->type == NSATR_BSTR) return -2;
   double m[16];
   if (direction == -1) {
     // A singular matrix has no inverse to apply: nothing is changed.
@@ -367,30 +367,30 @@ int NSapiTrans(const double* mtx, int direction, NSentRec** entP) {
   }
   void* a = ent->atrP;
   switch (ent->type) {
-    case 100: return NSapiTrnPoint(m, static_cast<NSatrPoint*>(a));
-    case 210: return NSapiTrnPlyLn(m, static_cast<NSatrPlyLn*>(a));
-    case 220: return NSapiTrnLin(m, static_cast<NSatrLin*>(a));
-    case 221: return NSapiTrnHifLn(m, static_cast<NSatrHifLn*>(a));
-    case 222: return NSapiTrnInfLn(m, static_cast<NSatrInfLn*>(a));
-    case 230: return NSapiTrnCrc(m, static_cast<NSatrCrc*>(a));
-    case 231: return NSapiTrnCArc(m, static_cast<NSatrCArc*>(a));
-    case 240: return NSapiTrnElp(m, static_cast<NSatrElp*>(a));
-    case 241: return NSapiTrnEArc(m, static_cast<NSatrEArc*>(a));
-    case 250: return NSapiTrnFCrv(m, static_cast<NSatrFCrv*>(a));
-    case 310: return NSapiTrnPln(m, static_cast<NSatrPln*>(a));
-    case 311: return NSapiTrnInfPn(m, static_cast<NSatrInfPn*>(a));
-    case 320: return NSapiTrnTbl(m, static_cast<NSatrTbl*>(a));
-    case 330: return NSapiTrnRev(m, static_cast<NSatrRev*>(a));
-    case 340: return NSapiTrnCyl(m, static_cast<NSatrCyl*>(a));
-    case 350: return NSapiTrnCone(m, static_cast<NSatrCone*>(a));
-    case 360: return NSapiTrnSph(m, static_cast<NSatrSph*>(a));
-    case 370: return NSapiTrnFSrf(m, static_cast<NSatrFSrf*>(a));
-    case 400: Box(m, static_cast<NSatrCrvSet*>(a)->MINMAX); return 0;
-    case 1100: return NSapiTrnP3d(m, static_cast<NScmnfPath*>(a));
-    case 1110: return NSapiTrnEP3d(m, static_cast<NScmnfEltPath*>(a));
-    case 1120: return NSapiTrnP5d(m, static_cast<NScmnfPath*>(a));
-    case 1130: return NSapiTrnEP5d(m, static_cast<NScmnfEltPath*>(a));
-    case 1300: return NSapiTrnHld(m, static_cast<NSatrHld*>(a));
+    case NSATR_POINT: return NSapiTrnPoint(m, static_cast<NSatrPoint*>(a));
+    case NSATR_PLYLN: return NSapiTrnPlyLn(m, static_cast<NSatrPlyLn*>(a));
+    case NSATR_LIN: return NSapiTrnLin(m, static_cast<NSatrLin*>(a));
+    case NSATR_HIFLN: return NSapiTrnHifLn(m, static_cast<NSatrHifLn*>(a));
+    case NSATR_INFLN: return NSapiTrnInfLn(m, static_cast<NSatrInfLn*>(a));
+    case NSATR_CRC: return NSapiTrnCrc(m, static_cast<NSatrCrc*>(a));
+    case NSATR_CARC: return NSapiTrnCArc(m, static_cast<NSatrCArc*>(a));
+    case NSATR_ELP: return NSapiTrnElp(m, static_cast<NSatrElp*>(a));
+    case NSATR_EARC: return NSapiTrnEArc(m, static_cast<NSatrEArc*>(a));
+    case NSATR_FCRV: return NSapiTrnFCrv(m, static_cast<NSatrFCrv*>(a));
+    case NSATR_PLN: return NSapiTrnPln(m, static_cast<NSatrPln*>(a));
+    case NSATR_INFPN: return NSapiTrnInfPn(m, static_cast<NSatrInfPn*>(a));
+    case NSATR_TBL: return NSapiTrnTbl(m, static_cast<NSatrTbl*>(a));
+    case NSATR_REV: return NSapiTrnRev(m, static_cast<NSatrRev*>(a));
+    case NSATR_CYL: return NSapiTrnCyl(m, static_cast<NSatrCyl*>(a));
+    case NSATR_CONE: return NSapiTrnCone(m, static_cast<NSatrCone*>(a));
+    case NSATR_SPH: return NSapiTrnSph(m, static_cast<NSatrSph*>(a));
+    case NSATR_FSRF: return NSapiTrnFSrf(m, static_cast<NSatrFSrf*>(a));
+    case NSATR_CRVSET: Box(m, static_cast<NSatrCrvSet*>(a)->MINMAX); return 0;
+    case NSATR_PATH3D: return NSapiTrnP3d(m, static_cast<NScmnfPath*>(a));
+    case NSATR_ELTPATH3D: return NSapiTrnEP3d(m, static_cast<NScmnfEltPath*>(a));
+    case NSATR_PATH5D: return NSapiTrnP5d(m, static_cast<NScmnfPath*>(a));
+    case NSATR_ELTPATH5D: return NSapiTrnEP5d(m, static_cast<NScmnfEltPath*>(a));
+    case NSATR_HLD: return NSapiTrnHld(m, static_cast<NSatrHld*>(a));
     default: return 0;
   }
 }

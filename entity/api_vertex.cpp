@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nspage.h"
@@ -62,19 +63,19 @@ void SnapPairs(const char* cntLabel, const char* wrkLabel, const Pair* pairs, st
 // Start and end point of a boundary curve of the four kinds with end points.
 bool CurveEnds(const NSentRec* rec, const double** sP, const double** eP) {
   switch (rec->type) {
-    case 220:
+    case NSATR_LIN:
       *sP = static_cast<const NSatrLin*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrLin*>(rec->atrP)->epnt;
       return true;
-    case 231:
+    case NSATR_CARC:
       *sP = static_cast<const NSatrCArc*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrCArc*>(rec->atrP)->epnt;
       return true;
-    case 241:
+    case NSATR_EARC:
       *sP = static_cast<const NSatrEArc*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrEArc*>(rec->atrP)->epnt;
       return true;
-    case 250:
+    case NSATR_FCRV:
       *sP = static_cast<const NSatrFCrv*>(rec->atrP)->spnt;
       *eP = static_cast<const NSatrFCrv*>(rec->atrP)->epnt;
       return true;
@@ -104,7 +105,7 @@ int VertexPoint(NSapiIdTbl* t, std::int32_t vpos) {
     if (NSapiGetGeo(crv, 1, &crec) != 0 || !CurveEnds(crec, &s, &e)) {
       rc = -5;
     } else if (NSapiIdKnd(t, crv, &pos) != NSAPI_K_ELT ||
-               NSapiGetTop(t->idSP[pos].topid, &brec) != 0 || brec->type != 2200) {
+               NSapiGetTop(t->idSP[pos].topid, &brec) != 0 || brec->type != NSATR_TOPBND) {
       rc = -6;
     } else {
       const auto* b = static_cast<const NSapiTopBnd*>(brec->atrP);
@@ -136,11 +137,9 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   *numedgP = 0;
   *numsrfP = 0;
   *esidPP = nullptr;
-  if (snap) BdgSnpVal("vtxid", "%d", vtxid);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  NSapiIdTbl* t = nullptr;
   std::int32_t vpos = 0;
-  const NSapiIdTbl* t = NSapiKndTbl(vtxid, NSAPI_K_VTX, &vpos);
-  if (t == nullptr) return NSatrEnd(snap, -2);
+  if (int bad = NSapiEnter(snap, "vtxid", vtxid, NSAPI_K_VTX, &t, &vpos); bad != 0) return bad;
   const std::int32_t first = t->vtSP[vpos].bno;
   Pair pairs[NSAPI_FANMAX];
   std::int32_t cnt = 0;
@@ -170,7 +169,7 @@ int NSapiInqVtxFb(std::int32_t vtxid, std::int32_t* numedgP, std::int32_t* numsr
   // between them, starting after the first gap. A fan with more gaps keeps
   // the same interleaved form, 0 standing for the faces that are missing.
   const std::int32_t nout = nedg == nsrf ? 2 * nedg : 2 * nedg - 1;
-  std::int32_t* out = static_cast<std::int32_t*>(BmAllocAry(75138, nout, 4));
+  std::int32_t* out = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), nout, 4));
   if (out == nullptr) return NSatrEnd(snap, -999);
   std::int32_t start = 0;
   if (nedg == nsrf) {
@@ -200,7 +199,7 @@ int NSapiSetVtxPt(std::int32_t fnumber) {
   BDG_TRACE(75148, "NSapiSetVtxPt");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("fnumber", "%d", fnumber);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fnumber < 1 || fnumber > NSAPI_RDMAX - 1) return NSatrEnd(snap, -2);
   NSapiIdTbl* t = NSapiRdTbl(NSapiMkId(fnumber, 1));
   if (t == nullptr) return NSatrEnd(snap, -2);

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "entity/nsfig.h"
@@ -50,7 +51,7 @@ int PutEntity(std::int32_t k, int* rtnvP) {
   void* rec = nullptr;
   void* file = nullptr;
   int step = 0;
-  if (e->type == 320 || e->type == 330) {
+  if (e->type == NSATR_TBL || e->type == NSATR_REV) {
     // The generating curve goes back to being referred to by its number.
     std::uint32_t nsize = 0, sfsiz = 0, cvsiz = 0;
     std::int32_t sftyp = 0, cvtyp = 0;
@@ -85,7 +86,7 @@ int PutEntity(std::int32_t k, int* rtnvP) {
   if (rec != nullptr) BmFreeArea(rec);
   if (file != nullptr) BmFreeArea(file);
   if (copy != nullptr) {
-    if (e->type == 1720) {
+    if (e->type == NSATR_BSTR) {
       std::free(copy);
     } else {
       BmFreeArea(copy);
@@ -103,7 +104,7 @@ int NSapiPutOpn(const char* hnameA, const char* fnameA) {
     BdgSnpVal("hnameA", "%s", hnameA);
     BdgSnpVal("fnameA", "%s", fnameA);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (WriteOpen() || fnameA == nullptr || fnameA[0] == '\0') return NSatrEnd(snap, -2);
   if (NSfigPutOpn(hnameA, fnameA) != 0) return NSatrEnd(snap, -2);
   auto* ids = static_cast<NSapiEntId*>(std::calloc(NSAPI_IDSTP, sizeof(NSapiEntId)));
@@ -127,7 +128,7 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
     BdgSnpVal("exnameA", "%s", exnameA);
     NSfigDmpEnt("input argument", rec);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   int errtyp = 0, rtnv = 0;
   if (!WriteOpen() || rec == nullptr) {
     errtyp = 10;
@@ -163,7 +164,7 @@ int NSapiPutNce(const char* exnameA, const NSentRec* rec, std::int32_t* ncidP) {
   // put leaves the entity unrecorded.
   NSapiNamAra* nam = nullptr;
   if (errtyp == 0 && exnameA != nullptr) {
-    nam = static_cast<NSapiNamAra*>(BmCAllocArea(75164, sizeof(NSapiNamAra)));
+    nam = static_cast<NSapiNamAra*>(BmCAllocArea(bdg_trc.id(), sizeof(NSapiNamAra)));
     if (nam == nullptr) {
       errtyp = 16;
       rtnv = -999;
@@ -197,7 +198,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
                 std::int32_t* fadrsP) {
   BDG_TRACE(75173, "NSapiPutBuf");
   const bool snap = bdg_trc.snapping();
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   int errtyp = 0, rtnv = 0;
   std::int32_t page = 0, adr = 0, grant = 0;
   void* room = nullptr;
@@ -207,7 +208,7 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
     errtyp = 10;
   } else if (rtnv == 0) {
     if ((rtnv = NSapiChgAryEt(rec, room)) != 0) errtyp = 14;
-  } else if ((tmp = static_cast<unsigned char*>(BmCAllocAry(75173, size, 4))) == nullptr) {
+  } else if ((tmp = static_cast<unsigned char*>(BmCAllocAry(bdg_trc.id(), size, 4))) == nullptr) {
     errtyp = 11;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAryEt(rec, tmp)) != 0) {
@@ -239,7 +240,7 @@ int NSapiPutCls(std::int32_t atrsiz, const void* atrdat) {
   BDG_TRACE(75161, "NSapiPutCls");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("atrsiz", "%d", atrsiz);
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (!WriteOpen()) return NSatrEnd(snap, -2);
   int errtyp = 0, rtnv = 0;
   for (std::int32_t k = 0; k < wt.numelt && errtyp == 0; ++k) errtyp = PutEntity(k, &rtnv);
@@ -248,9 +249,9 @@ int NSapiPutCls(std::int32_t atrsiz, const void* atrdat) {
     std::int32_t type, num, rsz;
     const void* tbl;
     int step;
-  } tops[] = {{2100, wt.numlop, 8, wt.lpSP, 18},
-              {2200, wt.numbnd, 40, wt.bdSP, 19},
-              {2300, wt.numvtx, 8, wt.vtSP, 20}};
+  } tops[] = {{NSATR_TOPLOP, wt.numlop, 8, wt.lpSP, 18},
+              {NSATR_TOPBND, wt.numbnd, 40, wt.bdSP, 19},
+              {NSATR_TOPVTX, wt.numvtx, 8, wt.vtSP, 20}};
   for (const auto& tp : tops) {
     if (errtyp == 0 && tp.num > 0 && (rtnv = NSfigPutTop(tp.type, tp.num * tp.rsz, tp.tbl)) != 0) {
       errtyp = tp.step;
@@ -273,7 +274,7 @@ int NSapiRAlcTbl(NSapiIdTbl* tbl, std::int32_t type, std::int32_t num) {
     BdgSnpVal("type", "%d", type);
     BdgSnpVal("num", "%d", num);
   }
-  if (!NSapiStarted()) return NSatrEnd(snap, -1);
+  if (int bad = NSapiEnter(snap); bad != 0) return bad;
   std::int32_t* maxP = nullptr;
   std::int32_t* numP = nullptr;
   void** tblP = nullptr;

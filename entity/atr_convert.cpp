@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -41,8 +42,8 @@ std::uint32_t GetU32(const unsigned char* p) {
 
 int ZfSl(std::int32_t sftyp, std::uint32_t sfsiz, const void* sfdata, std::int32_t cvtyp,
          std::uint32_t cvsiz, const void* cvdata, std::uint32_t* sizeP, void** recP) {
-  if (sftyp != 320 && sftyp != 330) return -1;
-  const bool rev = sftyp == 330;
+  if (sftyp != NSATR_TBL && sftyp != NSATR_REV) return -1;
+  const bool rev = sftyp == NSATR_REV;
   const unsigned char* sf = static_cast<const unsigned char*>(sfdata);
   if (sf == nullptr || sfsiz < (rev ? kRevFile : kTblFile)) return -1;
   const bool pole = rev && GetU32(sf + 80) != 0;
@@ -77,8 +78,10 @@ int ZfSl(std::int32_t sftyp, std::uint32_t sfsiz, const void* sfdata, std::int32
 
 int SlZf(const NSentRec* srf, std::int32_t* sftypP, std::uint32_t* sfsizP, void** sfrecP,
          std::int32_t* cvtypP, std::uint32_t* cvsizP, void** cvrecP, NSentRec* crv) {
-  if (srf == nullptr || (srf->type != 320 && srf->type != 330) || srf->atrP == nullptr) return -1;
-  const bool rev = srf->type == 330;
+  if (srf == nullptr || (srf->type != NSATR_TBL && srf->type != NSATR_REV) || srf->atrP == nullptr) {
+    return -1;
+  }
+  const bool rev = srf->type == NSATR_REV;
   const NSatrTbl* tbl = static_cast<const NSatrTbl*>(srf->atrP);
   const NSatrRev* rv = static_cast<const NSatrRev*>(srf->atrP);
   crv->type = rev ? rv->crvtyp : tbl->crvtyp;

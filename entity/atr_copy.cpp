@@ -1,6 +1,7 @@
 // Copy of a record of any form into a segment-form record that
 // NSapiAlcSgmEt made for it; the bytes that are not carried stay zero.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -40,7 +41,7 @@ int NSapiCpySlvSf(const NSentRec* src, NSentRec* dst) {
   BDG_TRACE(75292, "NSapiCpySlvSf");
   if (bdg_trc.snapping()) NSfigDmpEnt("コピー元要素", src);
   int rc = 0;
-  if (src != nullptr && src->type == 370 && src->atrP != nullptr) {
+  if (src != nullptr && src->type == NSATR_FSRF && src->atrP != nullptr) {
     const NSatrFSrf* f = static_cast<const NSatrFSrf*>(src->atrP);
     if (f->unumcp == 0 || f->vnumcp == 0 || f->unumseg == 0 || f->vnumseg == 0) rc = -11;
   }

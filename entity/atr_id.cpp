@@ -1,6 +1,7 @@
 // Id qualification: the model slot goes into the top 8 bits of every entity
 // id that a record read from a figure file carries.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -30,46 +31,46 @@ int NSapiChgId(std::int32_t type, std::int32_t slot, NSentRec* rec) {
   const std::uint32_t bits = static_cast<std::uint32_t>(slot) << 24;
   void* a = rec->atrP;
   switch (type) {
-    case 400: {
+    case NSATR_CRVSET: {
       NSatrCrvSet* r = static_cast<NSatrCrvSet*>(a);
       if (r->entP != nullptr) {
         for (std::int32_t i = 0; i < r->nump; ++i) Qualify(&r->entP[i].id, bits);
       }
       break;
     }
-    case 410: {
+    case NSATR_ORDCRV: {
       NSatrOrdCrv* r = static_cast<NSatrOrdCrv*>(a);
       QualifyAll(r->idP, r->numcrv, bits);
       break;
     }
-    case 500: {
+    case NSATR_SRFSET: {
       NSatrSrfSet* r = static_cast<NSatrSrfSet*>(a);
       QualifyAll(r->idP, r->numsrf, bits);
       break;
     }
-    case 1420:
-    case 1510:
-    case 1520:
-    case 1610:
-    case 1620: {
+    case NSATR_CRVGRP14:
+    case NSATR_SRFGRP15:
+    case NSATR_CRVGRP15:
+    case NSATR_SRFGRP16:
+    case NSATR_CRVGRP16: {
       NSatrGrp* r = static_cast<NSatrGrp*>(a);
       QualifyAll(r->idP, r->numsrf, bits);
       break;
     }
-    case 1410: {
+    case NSATR_SRFGRP14: {
       NSatrGrp* r = static_cast<NSatrGrp*>(a);
       QualifyAll(r->idP, r->numsrf, bits);
       Qualify(&r->idcset, bits);
       break;
     }
-    case 1630: {
+    case NSATR_TGT: {
       NSatrTgt* r = static_cast<NSatrTgt*>(a);
       Qualify(&r->idrgn, bits);
       Qualify(&r->idpath, bits);
       break;
     }
-    case 1100:
-    case 1120: {
+    case NSATR_PATH3D:
+    case NSATR_PATH5D: {
       NScmnfPath* r = static_cast<NScmnfPath*>(a);
       if (r->tlsP != nullptr) QualifyTlSys(r->tlsP, bits);
       if (r->lvlP != nullptr) {
@@ -79,7 +80,7 @@ int NSapiChgId(std::int32_t type, std::int32_t slot, NSentRec* rec) {
       }
       break;
     }
-    case 1700:
+    case NSATR_TLSYS:
       QualifyTlSys(static_cast<NSatrTlSys*>(a), bits);
       break;
     default:

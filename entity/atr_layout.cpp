@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -377,48 +378,49 @@ struct Typ {
   Typ{code, fam, &shp, prt, static_cast<std::int16_t>(sizeof(prt) / sizeof(Prt))}
 
 constexpr Typ kTyps[] = {
-    TP(100, NSATR_FAM_CV, kPoint, PointP),
-    TP(210, NSATR_FAM_CV, kPlyLn, PlyLnP),
-    T0(220, NSATR_FAM_CV, kLin),
-    T0(221, NSATR_FAM_CV, kHifLn),
-    T0(222, NSATR_FAM_CV, kInfLn),
-    T0(230, NSATR_FAM_CV, kCrc),
-    T0(231, NSATR_FAM_CV, kCArc),
-    T0(240, NSATR_FAM_CV, kElp),
-    T0(241, NSATR_FAM_CV, kEArc),
-    TP(250, NSATR_FAM_CV, kFCrv, FCrvP),
-    T0(310, NSATR_FAM_SF, kPln),
-    T0(311, NSATR_FAM_SF, kInfPn),
-    TP(320, NSATR_FAM_TB, kTbl, TblP),
-    TP(330, NSATR_FAM_TB, kRev, RevP),
-    T0(340, NSATR_FAM_SF, kCyl),
-    TP(350, NSATR_FAM_SF, kCone, ConeP),
-    TP(360, NSATR_FAM_SF, kSph, ConeP),
-    TP(370, NSATR_FAM_SF, kFSrf, FSrfP),
-    TP(400, NSATR_FAM_GP, kCrvSet, CrvSetP),
-    TP(410, NSATR_FAM_GP, kOrdCrv, Ids410P),
-    TP(500, NSATR_FAM_GP, kSrfSet, Ids500P),
-    TP(1410, NSATR_FAM_GP, kGrpC, Ids1410P),
-    TP(1420, NSATR_FAM_GP, kGrp, Ids1420P),
-    TP(1510, NSATR_FAM_GP, kGrp, Ids1510P),
-    TP(1520, NSATR_FAM_GP, kGrp, Ids1520P),
-    TP(1610, NSATR_FAM_GP, kGrp, Ids1610P),
-    TP(1620, NSATR_FAM_GP, kGrp, Ids1620P),
-    T0(1630, NSATR_FAM_GP, kTgt),
-    TP(1710, NSATR_FAM_GP, kMtx, MtxP),
-    TP(1720, NSATR_FAM_GP, kBStr, BStrP),
-    TP(3100, NSATR_FAM_GP, kUStr, UStrP),
-    TP(1100, NSATR_FAM_NC, kPath, PathP),
-    TP(1120, NSATR_FAM_NC, kPath, PathP),
-    TP(1110, NSATR_FAM_NC, kElt3, Elt3P),
-    TP(1130, NSATR_FAM_NC, kElt5, Elt5P),
-    T0(1200, NSATR_FAM_NC, kTool),
-    T0(1300, NSATR_FAM_NC, kHld),
-    TP(1700, NSATR_FAM_NC, kTlSys, TlSysP),
+    TP(NSATR_POINT, NSATR_FAM_CV, kPoint, PointP),
+    TP(NSATR_PLYLN, NSATR_FAM_CV, kPlyLn, PlyLnP),
+    T0(NSATR_LIN, NSATR_FAM_CV, kLin),
+    T0(NSATR_HIFLN, NSATR_FAM_CV, kHifLn),
+    T0(NSATR_INFLN, NSATR_FAM_CV, kInfLn),
+    T0(NSATR_CRC, NSATR_FAM_CV, kCrc),
+    T0(NSATR_CARC, NSATR_FAM_CV, kCArc),
+    T0(NSATR_ELP, NSATR_FAM_CV, kElp),
+    T0(NSATR_EARC, NSATR_FAM_CV, kEArc),
+    TP(NSATR_FCRV, NSATR_FAM_CV, kFCrv, FCrvP),
+    T0(NSATR_PLN, NSATR_FAM_SF, kPln),
+    T0(NSATR_INFPN, NSATR_FAM_SF, kInfPn),
+    TP(NSATR_TBL, NSATR_FAM_TB, kTbl, TblP),
+    TP(NSATR_REV, NSATR_FAM_TB, kRev, RevP),
+    T0(NSATR_CYL, NSATR_FAM_SF, kCyl),
+    TP(NSATR_CONE, NSATR_FAM_SF, kCone, ConeP),
+    TP(NSATR_SPH, NSATR_FAM_SF, kSph, ConeP),
+    TP(NSATR_FSRF, NSATR_FAM_SF, kFSrf, FSrfP),
+    TP(NSATR_CRVSET, NSATR_FAM_GP, kCrvSet, CrvSetP),
+    TP(NSATR_ORDCRV, NSATR_FAM_GP, kOrdCrv, Ids410P),
+    TP(NSATR_SRFSET, NSATR_FAM_GP, kSrfSet, Ids500P),
+    TP(NSATR_SRFGRP14, NSATR_FAM_GP, kGrpC, Ids1410P),
+    TP(NSATR_CRVGRP14, NSATR_FAM_GP, kGrp, Ids1420P),
+    TP(NSATR_SRFGRP15, NSATR_FAM_GP, kGrp, Ids1510P),
+    TP(NSATR_CRVGRP15, NSATR_FAM_GP, kGrp, Ids1520P),
+    TP(NSATR_SRFGRP16, NSATR_FAM_GP, kGrp, Ids1610P),
+    TP(NSATR_CRVGRP16, NSATR_FAM_GP, kGrp, Ids1620P),
+    T0(NSATR_TGT, NSATR_FAM_GP, kTgt),
+    TP(NSATR_MTX, NSATR_FAM_GP, kMtx, MtxP),
+    TP(NSATR_BSTR, NSATR_FAM_GP, kBStr, BStrP),
+    TP(NSATR_USTR, NSATR_FAM_GP, kUStr, UStrP),
+    TP(NSATR_PATH3D, NSATR_FAM_NC, kPath, PathP),
+    TP(NSATR_PATH5D, NSATR_FAM_NC, kPath, PathP),
+    TP(NSATR_ELTPATH3D, NSATR_FAM_NC, kElt3, Elt3P),
+    TP(NSATR_ELTPATH5D, NSATR_FAM_NC, kElt5, Elt5P),
+    T0(NSATR_TOOL, NSATR_FAM_NC, kTool),
+    T0(NSATR_HLD, NSATR_FAM_NC, kHld),
+    TP(NSATR_TLSYS, NSATR_FAM_NC, kTlSys, TlSysP),
 };
 
 // The kinds of generating curve, in the order of their copy statuses.
-constexpr std::int32_t kCrvKinds[] = {220, 230, 231, 240, 241, 250};
+constexpr std::int32_t kCrvKinds[] = {NSATR_LIN, NSATR_CRC,  NSATR_CARC,
+                                      NSATR_ELP, NSATR_EARC, NSATR_FCRV};
 
 const Typ* FindTyp(std::int32_t type) {
   for (const Typ& t : kTyps) {
@@ -1027,7 +1029,7 @@ int NSatrWlkCpy(std::int32_t type, const void* src, NSentRec* dst) {
   // The fields first, then every part is checked before any is copied.
   dst->type = type;
   CpyFix(t->shp, s, d);
-  if (type != 1700) std::memcpy(d, &type, 4);  // a 1700 record begins with its tool id
+  if (type != NSATR_TLSYS) std::memcpy(d, &type, 4);  // a 1700 record begins with its tool id
   Wlk w = NewWlk(M_CHECK);
   int rc = Parts(&w, t->shp, t->prt, t->nprt, Rec{s, false}, Rec{});
   if (rc != 0) return rc;

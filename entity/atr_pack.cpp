@@ -1,6 +1,7 @@
 // Packing: a record of any form into the stored one-block form (32-byte
 // stored head, fixed part, parts back to back), as the page file keeps it.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // there, in layout order (sub-records after their own parts), then the
 // attribute record. The head stays with the caller.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -10,8 +11,8 @@ namespace {
 int Release(std::int32_t type, NSentRec* rec, NSatrFam fam) {
   if (!NSatrInFam(type, fam, true)) return -1;
   if (rec == nullptr || rec->atrP == nullptr) return 0;
-  if (type == 320 && !NSatrCrvKnd(static_cast<const NSatrTbl*>(rec->atrP)->crvtyp)) return -1;
-  if (type == 330 && !NSatrCrvKnd(static_cast<const NSatrRev*>(rec->atrP)->crvtyp)) return -1;
+  if (type == NSATR_TBL && !NSatrCrvKnd(static_cast<const NSatrTbl*>(rec->atrP)->crvtyp)) return -1;
+  if (type == NSATR_REV && !NSatrCrvKnd(static_cast<const NSatrRev*>(rec->atrP)->crvtyp)) return -1;
   int rc = NSatrWlkFre(type, rec);
   return rc == 0 ? 0 : -2;
 }

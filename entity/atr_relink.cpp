@@ -1,6 +1,7 @@
 // Relinking: a stored form (without head) into a one-block record in
 // memory, every reference made again from the counts and flags.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

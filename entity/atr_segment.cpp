@@ -2,6 +2,7 @@
 // lie in zero-filled areas of their own, made for the counts of a source.
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -18,7 +19,7 @@ int Segments(const NSentRec* src, NSentRec* head, NSatrFam fam, std::int32_t uid
 int NSapiAlcSgmEt(const NSentRec* src, NSentRec** outP) {
   BDG_TRACE(75280, "NSapiAlcSgmEt");
   *outP = nullptr;
-  NSentRec* head = static_cast<NSentRec*>(BmCAllocArea(75280, sizeof(NSentRec)));
+  NSentRec* head = static_cast<NSentRec*>(BmCAllocArea(bdg_trc.id(), sizeof(NSentRec)));
   if (head == nullptr) return NSatrEnd(bdg_trc.snapping(), -1);
   *outP = head;
   static int (*const member[])(const NSentRec*, NSentRec*) = {
@@ -30,27 +31,27 @@ int NSapiAlcSgmEt(const NSentRec* src, NSentRec** outP) {
 
 int NSapiAlcSgmCv(const NSentRec* src, NSentRec* head) {
   BDG_TRACE(75279, "NSapiAlcSgmCv");
-  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_CV, 75279));
+  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_CV, bdg_trc.id()));
 }
 
 int NSapiAlcSgmSf(const NSentRec* src, NSentRec* head) {
   BDG_TRACE(75283, "NSapiAlcSgmSf");
-  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_SF, 75283));
+  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_SF, bdg_trc.id()));
 }
 
 // The generating curve's areas carry the tag of NSapiAlcSgmCv.
 int NSapiAlcSgmTb(const NSentRec* src, NSentRec* head) {
   BDG_TRACE(75284, "NSapiAlcSgmTb");
-  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_TB, 75284));
+  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_TB, bdg_trc.id()));
 }
 
 int NSapiAlcSgmGp(const NSentRec* src, NSentRec* head) {
   BDG_TRACE(75281, "NSapiAlcSgmGp");
-  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_GP, 75281));
+  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_GP, bdg_trc.id()));
 }
 
 int NSapiAlcSgmNc(const NSentRec* src, NSentRec* head) {
   BDG_TRACE(75282, "NSapiAlcSgmNc");
   if (bdg_trc.snapping()) NSfigDmpEnt("NC-ENT", src);
-  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_NC, 75282));
+  return NSatrEnd(bdg_trc.snapping(), Segments(src, head, NSATR_FAM_NC, bdg_trc.id()));
 }

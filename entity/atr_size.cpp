@@ -2,6 +2,7 @@
 // (the size the page file and the model-size budget count) and the size in
 // memory of the record that relinking a stored form gives.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 namespace {
@@ -52,7 +53,7 @@ int NSapiInqGrpSz(const NSentRec* rec, std::uint32_t* sizeP) {
   *sizeP = 0;
   if (bdg_trc.snapping()) {
     NSfigDmpEnt("集合要素(NSapiInqGrpSz)", rec);
-    if (rec != nullptr && rec->type == 500 && rec->atrP != nullptr) {
+    if (rec != nullptr && rec->type == NSATR_SRFSET && rec->atrP != nullptr) {
       BdgSnpVal("num =", "%d", static_cast<const NSatrSrfSet*>(rec->atrP)->numsrf);
     }
   }

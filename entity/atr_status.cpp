@@ -1,6 +1,7 @@
 // Common ending of the record family operations: the "stat =" snap and the
 // status report of a failure.
 #include "base/bdg.h"
+#include "entity/atr_internal.h"
 #include "entity/nsatr.h"
 
 int NSatrEnd(bool snap, int stat) {

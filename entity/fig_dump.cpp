@@ -31,7 +31,7 @@ void Add(char* line, std::size_t* len, const char* fmt, ...) {
 
 }  // namespace
 
-bool NSfigDmpOn() { return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0; }
+bool NSfigDmpOn() { return BdgCallerSnaps(); }
 
 void NSfigDmpPut(const char* fmt, ...) {
   if (!NSfigDmpOn()) return;
@@ -100,12 +100,12 @@ void NSfigDmpInt(const std::int32_t* v, std::int32_t n) {
 void NSfigDmpCrvK(const char* title, std::int32_t kind, const void* crv) {
   if (crv == nullptr) return;
   switch (kind) {
-    case 220: NSfigDmpLin(title, static_cast<const NSatrLin*>(crv)); break;
-    case 230: NSfigDmpCrc(title, static_cast<const NSatrCrc*>(crv)); break;
-    case 231: NSfigDmpCArc(title, static_cast<const NSatrCArc*>(crv)); break;
-    case 240: NSfigDmpElp(title, static_cast<const NSatrElp*>(crv)); break;
-    case 241: NSfigDmpEArc(title, static_cast<const NSatrEArc*>(crv)); break;
-    case 250: NSfigDmpFCrv(title, static_cast<const NSatrFCrv*>(crv)); break;
+    case NSATR_LIN: NSfigDmpLin(title, static_cast<const NSatrLin*>(crv)); break;
+    case NSATR_CRC: NSfigDmpCrc(title, static_cast<const NSatrCrc*>(crv)); break;
+    case NSATR_CARC: NSfigDmpCArc(title, static_cast<const NSatrCArc*>(crv)); break;
+    case NSATR_ELP: NSfigDmpElp(title, static_cast<const NSatrElp*>(crv)); break;
+    case NSATR_EARC: NSfigDmpEArc(title, static_cast<const NSatrEArc*>(crv)); break;
+    case NSATR_FCRV: NSfigDmpFCrv(title, static_cast<const NSatrFCrv*>(crv)); break;
     default: break;
   }
 }
@@ -117,36 +117,39 @@ int NSfigDmpEnt(const char* title, const NSentRec* ent) {
   } else if (NSfigDmpOn() && ent->atrP != nullptr) {
     const void* a = ent->atrP;
     switch (ent->type) {
-      case 100: NSfigDmpPoint(title, static_cast<const NSatrPoint*>(a)); break;
-      case 210: NSfigDmpPlyLn(title, static_cast<const NSatrPlyLn*>(a)); break;
-      case 221: NSfigDmpHifLn(title, static_cast<const NSatrHifLn*>(a)); break;
-      case 222: NSfigDmpInfLn(title, static_cast<const NSatrInfLn*>(a)); break;
-      case 220: case 230: case 231: case 240: case 241: case 250:
+      case NSATR_POINT: NSfigDmpPoint(title, static_cast<const NSatrPoint*>(a)); break;
+      case NSATR_PLYLN: NSfigDmpPlyLn(title, static_cast<const NSatrPlyLn*>(a)); break;
+      case NSATR_HIFLN: NSfigDmpHifLn(title, static_cast<const NSatrHifLn*>(a)); break;
+      case NSATR_INFLN: NSfigDmpInfLn(title, static_cast<const NSatrInfLn*>(a)); break;
+      case NSATR_LIN: case NSATR_CRC: case NSATR_CARC:
+      case NSATR_ELP: case NSATR_EARC: case NSATR_FCRV:
         NSfigDmpCrvK(title, ent->type, a);
         break;
-      case 310: NSfigDmpPln(title, static_cast<const NSatrPln*>(a)); break;
-      case 311: NSfigDmpInfPn(title, static_cast<const NSatrInfPn*>(a)); break;
-      case 320: NSfigDmpTbl(title, static_cast<const NSatrTbl*>(a)); break;
-      case 330: NSfigDmpRev(title, static_cast<const NSatrRev*>(a)); break;
-      case 340: NSfigDmpCyl(title, static_cast<const NSatrCyl*>(a)); break;
-      case 350: NSfigDmpCone(title, static_cast<const NSatrCone*>(a)); break;
-      case 360: NSfigDmpSph(title, static_cast<const NSatrSph*>(a)); break;
-      case 370: NSfigDmpFSrf(title, static_cast<const NSatrFSrf*>(a)); break;
-      case 400: NSfigDmpCrvSt(title, static_cast<const NSatrCrvSet*>(a)); break;
-      case 410: NSfigDmpOrdCv(title, static_cast<const NSatrOrdCrv*>(a)); break;
-      case 500: NSfigDmpSrfSt(title, static_cast<const NSatrSrfSet*>(a)); break;
-      case 1100: NSfigDmpPth(title, static_cast<const NScmnfPath*>(a)); break;
-      case 1110: NSfigDmpEP3d(title, static_cast<const NScmnfEltPath*>(a)); break;
-      case 1200: NSfigDmpTool(title, static_cast<const NSatrTool*>(a)); break;
-      case 1300: NSfigDmpHld(title, static_cast<const NSatrHld*>(a)); break;
-      case 1410: NSfigDmpSGpC(title, static_cast<const NSatrGrp*>(a)); break;
-      case 1420: case 1520: NSfigDmpCGp(title, static_cast<const NSatrGrp*>(a)); break;
-      case 1510: case 1610: NSfigDmpSGp(title, static_cast<const NSatrGrp*>(a)); break;
-      case 1620: NSfigDmpCGp2(title, static_cast<const NSatrGrp*>(a)); break;
-      case 1630: NSfigDmpTgt(title, static_cast<const NSatrTgt*>(a)); break;
-      case 2100: NSfigDmpLop(title, static_cast<const NSapiTopLop*>(a)); break;
-      case 2200: NSfigDmpBnd(title, static_cast<const NSapiTopBnd*>(a)); break;
-      case 2300: NSfigDmpVtx(title, static_cast<const NSapiTopVtx*>(a)); break;
+      case NSATR_PLN: NSfigDmpPln(title, static_cast<const NSatrPln*>(a)); break;
+      case NSATR_INFPN: NSfigDmpInfPn(title, static_cast<const NSatrInfPn*>(a)); break;
+      case NSATR_TBL: NSfigDmpTbl(title, static_cast<const NSatrTbl*>(a)); break;
+      case NSATR_REV: NSfigDmpRev(title, static_cast<const NSatrRev*>(a)); break;
+      case NSATR_CYL: NSfigDmpCyl(title, static_cast<const NSatrCyl*>(a)); break;
+      case NSATR_CONE: NSfigDmpCone(title, static_cast<const NSatrCone*>(a)); break;
+      case NSATR_SPH: NSfigDmpSph(title, static_cast<const NSatrSph*>(a)); break;
+      case NSATR_FSRF: NSfigDmpFSrf(title, static_cast<const NSatrFSrf*>(a)); break;
+      case NSATR_CRVSET: NSfigDmpCrvSt(title, static_cast<const NSatrCrvSet*>(a)); break;
+      case NSATR_ORDCRV: NSfigDmpOrdCv(title, static_cast<const NSatrOrdCrv*>(a)); break;
+      case NSATR_SRFSET: NSfigDmpSrfSt(title, static_cast<const NSatrSrfSet*>(a)); break;
+      case NSATR_PATH3D: NSfigDmpPth(title, static_cast<const NScmnfPath*>(a)); break;
+      case NSATR_ELTPATH3D: NSfigDmpEP3d(title, static_cast<const NScmnfEltPath*>(a)); break;
+      case NSATR_TOOL: NSfigDmpTool(title, static_cast<const NSatrTool*>(a)); break;
+      case NSATR_HLD: NSfigDmpHld(title, static_cast<const NSatrHld*>(a)); break;
+      case NSATR_SRFGRP14: NSfigDmpSGpC(title, static_cast<const NSatrGrp*>(a)); break;
+      case NSATR_CRVGRP14:
+      case NSATR_CRVGRP15: NSfigDmpCGp(title, static_cast<const NSatrGrp*>(a)); break;
+      case NSATR_SRFGRP15:
+      case NSATR_SRFGRP16: NSfigDmpSGp(title, static_cast<const NSatrGrp*>(a)); break;
+      case NSATR_CRVGRP16: NSfigDmpCGp2(title, static_cast<const NSatrGrp*>(a)); break;
+      case NSATR_TGT: NSfigDmpTgt(title, static_cast<const NSatrTgt*>(a)); break;
+      case NSATR_TOPLOP: NSfigDmpLop(title, static_cast<const NSapiTopLop*>(a)); break;
+      case NSATR_TOPBND: NSfigDmpBnd(title, static_cast<const NSapiTopBnd*>(a)); break;
+      case NSATR_TOPVTX: NSfigDmpVtx(title, static_cast<const NSapiTopVtx*>(a)); break;
       default: break;  // 1120, 1130, 1700, 1710, 1720, 3100 and unknown codes
     }
   }

@@ -85,6 +85,7 @@ int NSfigDmpCrc(const char* title, const NSatrCrc* r) {
   return 0;
 }
 
+// Not the circle dump plus the ends: it has no centre-and-radius heading.
 int NSfigDmpCArc(const char* title, const NSatrCArc* r) {
   if (!NSfigDmpOn()) return 0;
   NSfigDmpTyp(title, "    type = %3d", r->type);
@@ -111,6 +112,7 @@ int NSfigDmpElp(const char* title, const NSatrElp* r) {
   return 0;
 }
 
+// Not the ellipse dump plus the ends: its major-axis line is spaced otherwise.
 int NSfigDmpEArc(const char* title, const NSatrEArc* r) {
   if (!NSfigDmpOn()) return 0;
   NSfigDmpTyp(title, "    type = %3d", r->type);

@@ -20,12 +20,12 @@ const char* Pole(int v) {
 // Kind word of a generating curve.
 const char* CrvWord(std::int32_t kind) {
   switch (kind) {
-    case 220: return "線分";
-    case 230: return "円";
-    case 231: return "円弧";
-    case 240: return "楕円";
-    case 241: return "楕円弧";
-    case 250: return "自由曲線";
+    case NSATR_LIN: return "線分";
+    case NSATR_CRC: return "円";
+    case NSATR_CARC: return "円弧";
+    case NSATR_ELP: return "楕円";
+    case NSATR_EARC: return "楕円弧";
+    case NSATR_FCRV: return "自由曲線";
     default: return "不明";
   }
 }
@@ -136,6 +136,7 @@ int NSfigDmpTbl(const char* title, const NSatrTbl* r) {
   return 0;
 }
 
+// Its crvtype line is indented by three spaces, the swept surface's by four.
 int NSfigDmpRev(const char* title, const NSatrRev* r) {
   if (!NSfigDmpOn()) return 0;
   NSfigDmpTyp(title, "    type = %3d", r->type);

@@ -25,10 +25,7 @@ void figClrPairs(NSfigHdr* h) {
 
 }  // namespace
 
-int NSfigErr(int status) {
-  BdgErrSts(status);
-  return status;
-}
+int NSfigErr(int status) { return BdgFail(status); }
 
 void NSfigFreSlt(NSfigRedFil* s) {
   std::free(s->dirtbl);

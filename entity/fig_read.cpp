@@ -42,8 +42,8 @@ std::int32_t figGet32(const unsigned char* p) {
 // when its pole field is not zero); every other type in its stored form.
 bool figFits(std::int32_t type, const void* data, std::int32_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  if (type == 320) return size >= 168;
-  if (type == 330) return size >= 176 && (figGet32(p + 80) == 0 || size >= 176 + 256);
+  if (type == NSATR_TBL) return size >= 168;
+  if (type == NSATR_REV) return size >= 176 && (figGet32(p + 80) == 0 || size >= 176 + 256);
   std::uint32_t nsize = 0;
   return NSapiInqAtrSz(type, static_cast<std::uint32_t>(size), data, &nsize) == 0;
 }
@@ -87,15 +87,15 @@ int NSfigGetTop(std::int32_t fileid, std::int32_t toptype, std::int32_t bufsiz,
   std::int32_t ofs = 0;
   std::int32_t size = 0;
   switch (toptype) {
-    case 2100:
+    case NSATR_TOPLOP:
       ofs = s->hdr.lopofs;
       size = s->hdr.lopsiz;
       break;
-    case 2200:
+    case NSATR_TOPBND:
       ofs = s->hdr.bndofs;
       size = s->hdr.bndsiz;
       break;
-    case 2300:
+    case NSATR_TOPVTX:
       ofs = s->hdr.vtxofs;
       size = s->hdr.vtxsiz;
       break;

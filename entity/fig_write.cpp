@@ -2,6 +2,7 @@
 // topology blocks, and the close that writes the directory, the name table
 // and, last, the header. Blocks go through a write buffer of 327,680 bytes;
 // a larger block is written straight to the file.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "base/bdg.h"
 #include "base/bf.h"
+#include "entity/nsatr.h"
 #include "entity/nsfig.h"
 
 namespace {
@@ -164,9 +166,10 @@ int NSfigPutOpn(const char* hnameA, const char* fnameA) {
     return NSfigErr(-999);
   }
   char text[64];
-  if (std::strftime(text, sizeof text, "%Y/%m/%d-%H:%M:%S", &tm) > 0) {
-    std::strncpy(h->ctime, text, sizeof h->ctime - 1);
-  }
+  // The header is zero-filled: the text goes in cut to the field, which
+  // keeps its terminating zero.
+  std::size_t len = std::strftime(text, sizeof text, "%Y/%m/%d-%H:%M:%S", &tm);
+  std::memcpy(h->ctime, text, std::min(len, sizeof h->ctime - 1));
 
   wf.dirtbl = static_cast<NSfigDirEnt*>(std::calloc(NSFIG_DIRSTP, sizeof(NSfigDirEnt)));
   wf.namtbl = static_cast<NSfigNamEnt*>(std::calloc(NSFIG_NAMSTP, sizeof(NSfigNamEnt)));
@@ -253,15 +256,15 @@ int NSfigPutTop(std::int32_t toptype, std::int32_t topsiz, const void* topdatP) 
   std::int32_t* ofsP = nullptr;
   std::int32_t* sizP = nullptr;
   switch (toptype) {
-    case 2100:
+    case NSATR_TOPLOP:
       ofsP = &wf.hdr.lopofs;
       sizP = &wf.hdr.lopsiz;
       break;
-    case 2200:
+    case NSATR_TOPBND:
       ofsP = &wf.hdr.bndofs;
       sizP = &wf.hdr.bndsiz;
       break;
-    case 2300:
+    case NSATR_TOPVTX:
       ofsP = &wf.hdr.vtxofs;
       sizP = &wf.hdr.vtxsiz;
       break;

@@ -167,6 +167,14 @@ NSapiKnd NSapiIdKnd(const NSapiIdTbl* t, std::int32_t entid, std::int32_t* posP)
 NSapiIdTbl* NSapiKndTbl(std::int32_t entid, NSapiKnd k, std::int32_t* posP);
 // True while the store is started.
 bool NSapiStarted();
+// Entry checks of a store operation, failures through NSatrEnd: -1 when the
+// store is not started; with an id (first snapped under label, when snap is
+// set and label is not null), -2 when it names no entity of kind k in a read
+// model (NSAPI_K_NONE: any id of one), else *tP and *posP (the position in
+// that kind's table, 0 for NSAPI_K_NONE) are set. 0 otherwise.
+int NSapiEnter(bool snap);
+int NSapiEnter(bool snap, const char* label, std::int32_t id, NSapiKnd k, NSapiIdTbl** tP,
+               std::int32_t* posP);
 // Snap of a failing step ("errtyp =", "rtnv =") when snap is set; -999.
 int NSapiErrStp(bool snap, int errtyp, int rtnv);
 

@@ -11,7 +11,8 @@
 // (never 0) when the part is present and 0 when it is absent; a reader only
 // asks whether a slot is zero.
 //
-// Forms of a record in memory:
+// Forms of a record in memory (the helpers that walk them are internal to
+// the entity store, in entity/atr_internal.h):
 //  - one-block form: head (NSATR_NHEAD bytes), attribute record and every
 //    part in one area, each part 8-byte aligned; its size follows from the
 //    native records (NSapiInqAtrSz for a stored form to be relinked);
@@ -49,6 +50,52 @@ struct NSatrHdr {
 
 // Size of the head of a stored one-block form.
 constexpr std::uint32_t NSATR_SHEAD = 32;
+
+// Size of the native head in front of a one-block record in memory.
+constexpr std::uint32_t NSATR_NHEAD = sizeof(NSentRec);
+
+// Entity type codes: the first word of every attribute record.
+constexpr std::int32_t NSATR_POINT = 100;      // point set
+constexpr std::int32_t NSATR_PLYLN = 210;      // polyline
+constexpr std::int32_t NSATR_LIN = 220;        // line segment
+constexpr std::int32_t NSATR_HIFLN = 221;      // half-infinite line
+constexpr std::int32_t NSATR_INFLN = 222;      // infinite line
+constexpr std::int32_t NSATR_CRC = 230;        // circle
+constexpr std::int32_t NSATR_CARC = 231;       // circular arc
+constexpr std::int32_t NSATR_ELP = 240;        // ellipse
+constexpr std::int32_t NSATR_EARC = 241;       // elliptic arc
+constexpr std::int32_t NSATR_FCRV = 250;       // free curve
+constexpr std::int32_t NSATR_PLN = 310;        // plane
+constexpr std::int32_t NSATR_INFPN = 311;      // infinite plane
+constexpr std::int32_t NSATR_TBL = 320;        // tabulated (swept) surface
+constexpr std::int32_t NSATR_REV = 330;        // surface of revolution
+constexpr std::int32_t NSATR_CYL = 340;        // cylinder
+constexpr std::int32_t NSATR_CONE = 350;       // cone
+constexpr std::int32_t NSATR_SPH = 360;        // sphere
+constexpr std::int32_t NSATR_FSRF = 370;       // free surface
+constexpr std::int32_t NSATR_CRVSET = 400;     // curve set
+constexpr std::int32_t NSATR_ORDCRV = 410;     // ordered curves
+constexpr std::int32_t NSATR_SRFSET = 500;     // surface set
+constexpr std::int32_t NSATR_PATH3D = 1100;    // 3-axis tool path
+constexpr std::int32_t NSATR_ELTPATH3D = 1110; // 3-axis element path
+constexpr std::int32_t NSATR_PATH5D = 1120;    // 5-axis tool path
+constexpr std::int32_t NSATR_ELTPATH5D = 1130; // 5-axis element path
+constexpr std::int32_t NSATR_TOOL = 1200;      // tool
+constexpr std::int32_t NSATR_HLD = 1300;       // holder, step, attachment or quill
+constexpr std::int32_t NSATR_SRFGRP14 = 1410;  // surface group with a curve-set id
+constexpr std::int32_t NSATR_CRVGRP14 = 1420;  // curve group
+constexpr std::int32_t NSATR_SRFGRP15 = 1510;  // surface group (interference shapes)
+constexpr std::int32_t NSATR_CRVGRP15 = 1520;  // curve group
+constexpr std::int32_t NSATR_SRFGRP16 = 1610;  // surface group
+constexpr std::int32_t NSATR_CRVGRP16 = 1620;  // curve group
+constexpr std::int32_t NSATR_TGT = 1630;       // machining target shape reference
+constexpr std::int32_t NSATR_TLSYS = 1700;     // tool system
+constexpr std::int32_t NSATR_MTX = 1710;       // matrix
+constexpr std::int32_t NSATR_BSTR = 1720;      // byte string
+constexpr std::int32_t NSATR_TOPLOP = 2100;    // loop of the topology
+constexpr std::int32_t NSATR_TOPBND = 2200;    // boundary of the topology
+constexpr std::int32_t NSATR_TOPVTX = 2300;    // vertex of the topology
+constexpr std::int32_t NSATR_USTR = 3100;      // byte string
 
 // ---------------------------------------------------------------------------
 // Points and curves (100 to 250)
@@ -731,62 +778,3 @@ int NSapiWkFreeCv(std::int32_t type, NSentRec* rec);
 int NSapiWkFreeSf(std::int32_t type, NSentRec* rec);
 int NSapiWkFreeGp(std::int32_t type, NSentRec* rec);
 int NSapiWkFreeNc(std::int32_t type, NSentRec* rec);
-
-
-// ---------------------------------------------------------------------------
-// Layout walk shared by the family members
-// ---------------------------------------------------------------------------
-// One table per type code gives the fixed part (stored and native offsets
-// of every field) and the parts behind it in storage order; every family
-// operation walks that table. Not traced: the calling member is.
-
-enum NSatrFam : std::int32_t {
-  NSATR_FAM_NONE = 0,
-  NSATR_FAM_CV = 1,
-  NSATR_FAM_SF = 2,
-  NSATR_FAM_TB = 3,
-  NSATR_FAM_GP = 4,
-  NSATR_FAM_NC = 5,
-};
-
-// Size of the native head in front of a one-block record in memory.
-constexpr std::uint32_t NSATR_NHEAD = sizeof(NSentRec);
-
-// Family of a type code (NSATR_FAM_NONE for an unknown code).
-NSatrFam NSatrFamOf(std::int32_t type);
-// True for the six kinds of generating curve: 220, 230, 231, 240, 241, 250.
-bool NSatrCrvKnd(std::int32_t kind);
-// Encodes the fixed part of a native record into its stored bytes, with
-// every reference slot 0. -1 for an unknown type.
-int NSatrEncFix(std::int32_t type, const void* atr, void* out);
-
-// The walks. Statuses: 0; -1 unknown type, a negative count, a size beyond
-// an int32, a part the counts ask for but the record lacks, or stored data
-// that does not fit its size.
-// Stored one-block size of a record in memory.
-int NSatrWlkSsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
-// Size in memory of the block that NSatrWlkAra lays out for a record.
-int NSatrWlkNsz(std::int32_t type, const void* atr, std::uint32_t* sizeP);
-// Lays out the references of a zero-filled block for the counts of src.
-int NSatrWlkAra(std::int32_t type, const void* src, void* block);
-// Packs a record in memory into the stored one-block form.
-int NSatrWlkPck(std::int32_t type, const void* src, void* block);
-// Checks a stored form against size and gives the size in memory of its
-// relinked record; *extP: the bytes that relinking reads (no spare tail).
-int NSatrWlkRsz(std::int32_t type, std::uint32_t size, const void* data,
-                std::uint32_t* nsizeP, std::uint32_t* extP);
-// Relinks a stored form into a one-block record in memory.
-int NSatrWlkRlk(std::int32_t type, std::uint32_t size, const void* data, void* block);
-// Allocates the attribute record (user id uid) and every part into head.
-int NSatrWlkSgm(std::int32_t type, const void* src, NSentRec* head, std::int32_t uid);
-// Checks src and copies it into dst; the copy statuses of the type's parts.
-int NSatrWlkCpy(std::int32_t type, const void* src, NSentRec* dst);
-// Releases the attribute record of rec and its parts; -2 a release failed.
-int NSatrWlkFre(std::int32_t type, NSentRec* rec);
-
-// End of a family operation: snaps "stat =" when snap is set and reports a
-// negative status with its call chain; returns stat.
-int NSatrEnd(bool snap, int stat);
-// True when a record of type belongs to the member of family fam (the
-// surface member of the copy and the release also takes 320 and 330).
-bool NSatrInFam(std::int32_t type, NSatrFam fam, bool withTb);

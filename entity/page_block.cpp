@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "entity/nsatr.h"
 #include "entity/nspage.h"
 
 namespace {
@@ -35,7 +36,7 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
   int rtnv = 0;
   int rc = -999;
   unsigned char* copy = nullptr;
-  const bool heap = idSP->type == 1720;
+  const bool heap = idSP->type == NSATR_BSTR;
   const std::int32_t fadrs = idSP->fadrs;
   const std::int32_t size = idSP->size;
 
@@ -57,7 +58,7 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
     if (bytes <= INT32_MAX) {
       copy = static_cast<unsigned char*>(
           heap ? std::malloc(static_cast<std::size_t>(bytes))
-               : BmAllocArea(75142, static_cast<std::int32_t>(bytes)));
+               : BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
     }
     if (copy == nullptr) {
       errtyp = 11;
@@ -103,6 +104,5 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
     BdgSnpVal("errtyp =", "%d", errtyp);
     BdgSnpVal("rtnv =", "%d", rtnv);
   }
-  BdgErrSts(rc);
-  return rc;
+  return BdgFail(rc);
 }

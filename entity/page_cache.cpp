@@ -23,11 +23,6 @@ bool pageStarted() { return pg.started == NSAPI_STARTED; }
 // the file layer's path buffer.
 constexpr int kPageNamMax = BF_PATHSZ - 1 - 5;
 
-int pageFail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 // Entries first..last of a table, empty and chained in ascending order, the
 // last one ending the chain.
 void pageEmpty(NSapiFPage* e) {
@@ -58,12 +53,6 @@ void pageAppend(NSapiMPage* h) {
   h->next = lh;
   lh->prev->next = h;
   lh->prev = h;
-}
-
-void pageSnapPtr(const char* label, const void* p) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%p", p);
-  BdgSnpVal(label, "%s", text);
 }
 
 // Writes the buffer of a changed head to its page's place in the page file,
@@ -109,7 +98,7 @@ NSapiFPage* NSapiPageEnt(std::int32_t k) {
 
 int NSapiPageInit() {
   BDG_TRACE(75182, "NSapiPageInit");
-  if (pageStarted()) return pageFail(-1);
+  if (pageStarted()) return BdgFail(-1);
   const char* env = std::getenv("FIGUREPAGE");
   if (env == nullptr) env = "FIGUREPAGE";
   // A name cut to fit would name another file, which the start and the end
@@ -119,7 +108,7 @@ int NSapiPageInit() {
     std::printf("\n### NSapiPageInit ERROR : page file name (FIGUREPAGE) longer than %d "
                 "characters\n",
                 kPageNamMax);
-    return pageFail(-999);
+    return BdgFail(-999);
   }
   char name[256];
   std::snprintf(name, sizeof name, "%s", env);
@@ -127,14 +116,14 @@ int NSapiPageInit() {
   (void)NSapiDelFil(host, name);
 
   NSapiFPage* tbl = static_cast<NSapiFPage*>(
-      BmCAllocArea(75182, static_cast<std::int32_t>(NSAPI_FPGSTP * sizeof(NSapiFPage))));
-  if (tbl == nullptr) return pageFail(-999);
+      BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(NSAPI_FPGSTP * sizeof(NSapiFPage))));
+  if (tbl == nullptr) return BdgFail(-999);
   // A page file that cannot be made would lose every page that has to
   // leave memory: the start is refused.
   int handle = NSapiBfopnEx(host, name, "DW+", "B");
   if (handle < 0) {
     BmFreeArea(tbl);
-    return pageFail(-999);
+    return BdgFail(-999);
   }
 
   std::memcpy(pg.name, name, sizeof pg.name);
@@ -162,7 +151,7 @@ int NSapiPageInit() {
 
 int NSapiPageTerm() {
   BDG_TRACE(75184, "NSapiPageTerm");
-  if (!pageStarted()) return pageFail(-1);
+  if (!pageStarted()) return BdgFail(-1);
   for (std::int32_t k = 1; k <= NSAPI_MPGNUM; ++k) {
     NSapiMPage* h = &pg.mphed[k];
     if (h->buffer != nullptr) BmFreeArea(h->buffer);
@@ -175,14 +164,14 @@ int NSapiPageTerm() {
   pg.started = 0;
   int rc1 = NSapiBfclsEx(pg.handle);
   int rc2 = NSapiDelFil(Bfhost(), pg.name);
-  if (rc1 < 0 || rc2 < 0) return pageFail(-999);
+  if (rc1 < 0 || rc2 < 0) return BdgFail(-999);
   return 0;
 }
 
 int NSapiPageFFre(std::int32_t fileno) {
   BDG_TRACE(75181, "NSapiPageFFre");
-  if (!pageStarted()) return pageFail(-1);
-  if (fileno < 0 || fileno >= NSAPI_MDLNUM) return pageFail(-2);
+  if (!pageStarted()) return BdgFail(-1);
+  if (fileno < 0 || fileno >= NSAPI_MDLNUM) return BdgFail(-2);
   std::int32_t first = pg.fstpag[fileno];
   if (first == 0) return 0;
   std::int32_t last = first;
@@ -214,10 +203,10 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
                   std::int32_t* pageP, std::int32_t* adrP, std::int32_t* grantP,
                   void** roomP) {
   BDG_TRACE(75180, "NSapiPageFAsg");
-  if (!pageStarted()) return pageFail(-1);
+  if (!pageStarted()) return BdgFail(-1);
   if (fileno < 0 || fileno >= NSAPI_MDLNUM || size < 0 ||
       (*maxpageP != 0 && NSapiPageEnt(*maxpageP) == nullptr)) {
-    return pageFail(-2);
+    return BdgFail(-2);
   }
   std::int32_t k = *maxpageP;
   if (k == 0 || NSapiPageEnt(k)->frewrd <= 0) {
@@ -225,10 +214,10 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
       // The table grows by 1,000 entries; the old entries keep their content.
       std::int64_t n = static_cast<std::int64_t>(pg.tblsiz) + NSAPI_FPGSTP;
       std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(NSapiFPage));
-      if (bytes > INT32_MAX) return pageFail(-2);
+      if (bytes > INT32_MAX) return BdgFail(-2);
       NSapiFPage* tbl =
-          static_cast<NSapiFPage*>(BmCAllocArea(75180, static_cast<std::int32_t>(bytes)));
-      if (tbl == nullptr) return pageFail(-2);
+          static_cast<NSapiFPage*>(BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
+      if (tbl == nullptr) return BdgFail(-2);
       std::memcpy(tbl, pg.fpgtbl, static_cast<std::size_t>(pg.tblsiz) * sizeof(NSapiFPage));
       BmFreeArea(pg.fpgtbl);
       pg.fpgtbl = tbl;
@@ -250,7 +239,7 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
   }
   NSapiFPage* e = NSapiPageEnt(k);
   NSapiMPage* h = e->mphedSP;
-  if (h == nullptr && NSapiPageMAsg(k, &h) != 0) return pageFail(-999);
+  if (h == nullptr && NSapiPageMAsg(k, &h) != 0) return BdgFail(-999);
   h->state = 1;
   *pageP = k;
   *adrP = e->nxtadr;
@@ -277,9 +266,9 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
 int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP) {
   BDG_TRACE(75183, "NSapiPageMAsg");
   *headP = nullptr;
-  if (!pageStarted()) return pageFail(-1);
+  if (!pageStarted()) return BdgFail(-1);
   NSapiFPage* e = NSapiPageEnt(fpage);
-  if (e == nullptr) return pageFail(-999);
+  if (e == nullptr) return BdgFail(-999);
   if (e->mphedSP != nullptr) {
     *headP = e->mphedSP;  // already in memory
     return 0;
@@ -287,15 +276,15 @@ int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP) {
   // The page is read back before any head changes, so a failed read leaves
   // the cache as it was.
   unsigned char* tmp = nullptr;
-  if (e->pgfadr != 0 && pageRedBack(e, &tmp) != 0) return pageFail(-999);
+  if (e->pgfadr != 0 && pageRedBack(e, &tmp) != 0) return BdgFail(-999);
 
   NSapiMPage* h = pg.frehd;
   if (h != nullptr) {
     if (h->buffer == nullptr) {
-      h->buffer = static_cast<unsigned char*>(BmAllocArea(75183, NSAPI_PAGSIZ));
+      h->buffer = static_cast<unsigned char*>(BmAllocArea(bdg_trc.id(), NSAPI_PAGSIZ));
       if (h->buffer == nullptr) {
         if (tmp != nullptr) BmFreeArea(tmp);
-        return pageFail(-999);
+        return BdgFail(-999);
       }
     }
     pg.frehd = h->frelnk;
@@ -308,12 +297,12 @@ int NSapiPageMAsg(std::int32_t fpage, NSapiMPage** headP) {
       BdgSnpVal("wbufSP->fpage", "%d", h->fpage);
       BdgSnpVal("fpageSP->pgfadr", "%d", old->pgfadr);
       BdgSnpVal("fpageSP->mphedSP->fpage", "%d", old->mphedSP->fpage);
-      pageSnapPtr("fpageSP->mphedSP", old->mphedSP);
+      BdgSnpAdr("fpageSP->mphedSP", old->mphedSP);
     }
     // A changed page that cannot be written back would be lost: fail.
     if (h->state == 1 && pageWrtBack(h) != 0) {
       if (tmp != nullptr) BmFreeArea(tmp);
-      return pageFail(-999);
+      return BdgFail(-999);
     }
     pageUnlink(h);
     pageAppend(h);

@@ -39,8 +39,7 @@ void pagPrtNam(const NSapiDivFil* d, std::int32_t n, char* out, std::size_t cap)
 
 int pagFail(const char* fmt, int status) {
   std::printf(fmt, status);
-  BdgErrSts(status);
-  return status;
+  return BdgFail(status);
 }
 
 void pagLast(std::int32_t rec, std::int32_t part) {
@@ -221,10 +220,7 @@ int NSapiAsgDivFl(int handle) {
   (void)NSapiDelFil(d->host, name);
   int h = NSapiCreFil(d->host, name, d->mode, d->bufm);
   std::printf("### ファイル作成 : %s ###\n", name);
-  if (h < 0) {
-    BdgErrSts(h);
-    return h;
-  }
+  if (h < 0) return BdgFail(h);
   int pos = Bftel(h);
   if (pos < 0) {
     (void)Bfcls(h);

@@ -1,10 +1,6 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
-#include <cstdio>
+#include "base/bdg.h"
+#include "projection/nsprj.h"
 
-#include "driver/nskvn_svc.h"
-
-int NSprjSetCalTl(NSkvnfCalCnd*) {
-  std::printf("\n### %s ERROR: not available in this build\n", "NSprjSetCalTl");
-  return -1;
-}
+int NSprjSetCalTl(NSkvnfCalCnd*) { return BdgNotBuilt("NSprjSetCalTl", -1); }

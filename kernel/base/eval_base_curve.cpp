@@ -43,8 +43,8 @@ void BaseRange(const YBcrv* b, double* lo, double* hi, double* period) {
   *period = 0.0;
   const BaseKind k = KindOf(b);
   if (k == kConic) {
-    *hi = k2Pi;
-    *period = k2Pi;
+    *hi = kZ2Pi;
+    *period = kZ2Pi;
   } else if (k == kFreePeriodic || k == kFreeOpen) {
     const YCrvExp* e = b->crv_exp_p;
     const double* brk = BrkOf(e);
@@ -62,8 +62,7 @@ int MapClosed(const YBcrv* b, double prm, double* out) {
   if (k == kConic || k == kFreePeriodic) {
     if (!(period > 0.0)) return -1;
     if (prm > tbe || prm < tbs) {
-      *out = tbs + std::fmod(prm - tbs, period);
-      if (*out < tbs) *out += period;
+      *out = zqPrdFold(prm, tbs, period);
     }
   } else if (k == kFreeOpen && (prm < tbs - 1e-10 || prm > tbe + 1e-10)) {
     return 1;
@@ -101,7 +100,7 @@ int yibc00(const YBcrv* bcrv_p) {
       what = "crv_exp is not support";
     }
   }
-  if (snap) WmSnpBcrv(60234, "yibc00 bcrv snap", bcrv_p);
+  if (snap) WmSnpBcrv(bdg_trc.id(), "yibc00 bcrv snap", bcrv_p);
   return Done(snap, status, what);
 }
 
@@ -211,7 +210,7 @@ int yibc07(const YBcrv* bcrv_p, double prm, double* prmo_p) {
   BDG_TRACE(61097, "yibc07");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBcrv(61097, "yibc07 bcrv snap", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yibc07 bcrv snap", bcrv_p);
     BdgSnpVal("prm", "%26.20E", prm);
   }
   *prmo_p = 0.0;
@@ -224,12 +223,8 @@ int yibc07(const YBcrv* bcrv_p, double prm, double* prmo_p) {
     double lo, hi, period;
     BaseRange(bcrv_p, &lo, &hi, &period);
     if (!(period > 0.0)) return Done(snap, -1, "period is zero");
-    if (prm >= hi) {
-      out = lo + std::fmod(prm - lo, period);
-      status = 1;
-    } else if (prm < lo) {
-      out = lo + std::fmod(prm - lo, period);
-      if (out < lo) out += period;
+    if (prm >= hi || prm < lo) {
+      out = zqPrdFold(prm, lo, period);
       status = 1;
     }
   }
@@ -244,7 +239,7 @@ int ywrngcvJ6(const YBcrv* bcrv_p, double* plen) {
   switch (bcrv_p->ctyp) {
     case YBCIRCLE:
     case YBELLIPS:
-      *plen = k2Pi;
+      *plen = kZ2Pi;
       return 1;
     case YBFCRV: {
       const YCrvExp* e = bcrv_p->crv_exp_p;

@@ -126,7 +126,7 @@ int yibc18(const YBcrv* bcrv_p, double ts, double tm, double te, int* direct_p) 
   BDG_TRACE(61108, "yibc18");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBcrv(61108, "yibc18 bcrv snap", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yibc18 bcrv snap", bcrv_p);
     BdgSnpVal("t1", "%26.20E", ts);
     BdgSnpVal("t2", "%26.20E", tm);
     BdgSnpVal("t3", "%26.20E", te);
@@ -160,7 +160,7 @@ int yibc12(const YBcrv* bcrv_p, int range_flag, double ts, double te, double tm,
   BDG_TRACE(61102, "yibc12");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBcrv(61102, "yibc12 bcrv snap", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yibc12 bcrv snap", bcrv_p);
     BdgSnpVal("range_flag", "%d", range_flag);
     BdgSnpVal("ts", "%26.20E", ts);
     BdgSnpVal("te", "%26.20E", te);

@@ -44,7 +44,7 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
   BDG_TRACE(60365, "yicv15");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpCrv(60365, "yicv15 crv snap", crv_p);
+    WmSnpCrv(bdg_trc.id(), "yicv15 crv snap", crv_p);
     Bdgsnp("tol      ", "E", tol, 2, 2);
   }
   int status = yicv00(crv_p);
@@ -65,7 +65,7 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
       } else if (length <= 1e-18) {
         status = 1;
       } else {
-        status = chord / length > tol[1] / k2Pi ? 1 : 0;
+        status = chord / length > tol[1] / kZ2Pi ? 1 : 0;
       }
     }
   }
@@ -77,9 +77,6 @@ int yicv15(int dim, const YCrv* crv_p, const double* tol) {
 int yicv14(const YCrv* crv_p, const double* tol) {
   BDG_TRACE(60364, "yicv14");
   const int status = yicv00(crv_p);
-  if (status != 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status != 0) return BdgFail(status);
   return yicv15(crv_p->bcrv_p->dim, crv_p, tol);
 }

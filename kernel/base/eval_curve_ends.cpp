@@ -96,9 +96,9 @@ int yvtp01(const YCrv* crv_p, double* par, int* status) {
       case YBCIRCLE:
       case YBELLIPS:
         if (flag == YALL) {
-          p1 = k2Pi;
+          p1 = kZ2Pi;
         } else if (flag == YRALL) {
-          p0 = k2Pi;
+          p0 = kZ2Pi;
         } else if (flag == YBND) {
           p0 = ts;
           p1 = te;

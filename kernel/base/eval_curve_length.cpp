@@ -37,7 +37,7 @@ int yicv10(int dim, const YCrv* crv_p, double* length) {
   const bool snap = bdg_trc.snapping();
   if (snap) {
     BdgSnpVal("dim", "%d", dim);
-    WmSnpCrv(60361, "yicv10 crv snap", crv_p);
+    WmSnpCrv(bdg_trc.id(), "yicv10 crv snap", crv_p);
   }
   *length = 0.0;
   int status = yicv00(crv_p);

@@ -181,7 +181,7 @@ int yicv03(const YCrv* crv_p, double* si, double* ei) {
   switch (KindOf(crv_p->bcrv_p)) {
     case kConic:
       if (r->range_flag == YALL || r->range_flag == YRALL) {
-        *ei = k2Pi;
+        *ei = kZ2Pi;
       } else if (r->range_flag == YBND) {
         *si = lo;
         *ei = hi;
@@ -256,8 +256,7 @@ int yicv04(const YCrv* crv_p, double prm, double* prmo_p) {
     if (!(period > 0.0)) return Finish(snap, -1, "period is zero", "yicv04 crv canon snap", crv_p);
     const bool inside = whole ? (prm >= si && prm < ei) : (prm >= si && prm <= ei);
     if (!inside) {
-      double t = si + std::fmod(prm - si, period);
-      if (t < si) t += period;
+      const double t = zqPrdFold(prm, si, period);
       if (whole) {
         out = t > ei - kMapTol ? si : t;
       } else if (std::fabs(t - (si + period)) <= kMapTol) {
@@ -399,8 +398,8 @@ int ywrngcvSetBnd(YCrv* crv_p, double ts, double te) {
     case YBCIRCLE:
     case YBELLIPS:
       ltyp = b->ctyp == YBCIRCLE ? YCRCARC : YELPARC;
-      if (std::fabs(te - ts) > k2Pi) {
-        te = te > ts ? ts + k2Pi : ts - k2Pi;
+      if (std::fabs(te - ts) > kZ2Pi) {
+        te = te > ts ? ts + kZ2Pi : ts - kZ2Pi;
         status = 1;
       }
       break;

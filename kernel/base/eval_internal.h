@@ -7,12 +7,10 @@
 #include <cstdint>
 
 #include "kernel/base/ykernel.h"
+#include "kernel/base/zgeom.h"
 
 namespace yeval {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kOpen = 1e50;  // an open end of a range
 
 // Kinds of base curve as the inquiries tell them apart.
@@ -64,11 +62,6 @@ void BaseRange(const YBcrv* b, double* lo, double* hi, double* period);
 // prm lies outside its break range by more than 1e-10; -1 a periodic curve
 // whose period is 0.
 int MapClosed(const YBcrv* b, double prm, double* out);
-
-// Sine and cosine of an angle parameter: of the value itself up to a
-// magnitude of 1e8, of its remainder modulo 2 pi up to 1e15, and 0 and 1
-// beyond.
-void AngleSinCos(double x, double* s, double* c);
 
 // Small 3-vector steps.
 inline void Cross(const double* a, const double* b, double* out) {

@@ -10,24 +10,6 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 
-namespace yeval {
-
-void AngleSinCos(double x, double* s, double* c) {
-  if (std::fabs(x) <= 1e8) {
-    *s = std::sin(x);
-    *c = std::cos(x);
-  } else if (x >= -1e15 && x <= 1e15) {
-    const double r = std::fmod(x, k2Pi);
-    *s = std::sin(r);
-    *c = std::cos(r);
-  } else {
-    *s = 0.0;
-    *c = 1.0;
-  }
-}
-
-}  // namespace yeval
-
 using namespace yeval;
 
 namespace {
@@ -112,7 +94,7 @@ int yvsfRvlVal(const YRvlAtr* atr, const double* uv, int nder, int vflag, double
     for (int i = 0; i < 3; ++i) B[3 * k + i] = d * a[i];
   }
   double sn, cs;
-  AngleSinCos(uv[0], &sn, &cs);
+  zqAngSinCos(uv[0], &sn, &cs);
   const double T[4] = {cs, -sn, -cs, sn};
   for (int r = 0; r <= nder; ++r) {
     for (int k = 0; k <= r; ++k) {
@@ -137,7 +119,7 @@ int yvsfRvlVal(const YRvlAtr* atr, const double* uv, int nder, int vflag, double
 int zvCylVal(const YCylAtr* atr, const double* uv, int nder, double* val) {
   Zero(nder, val);
   double sn, cs;
-  AngleSinCos(uv[0], &sn, &cs);
+  zqAngSinCos(uv[0], &sn, &cs);
   const double c = atr->radius * cs;
   const double s = atr->radius * sn;
   const double R[4] = {c, -s, -c, s};
@@ -155,7 +137,7 @@ int zvCneVal(const YCneAtr* atr, const double* uv, int nder, double* val) {
   if (atr->pos == 0.0) return -1;
   Zero(nder, val);
   double sn, cs;
-  AngleSinCos(uv[0], &sn, &cs);
+  zqAngSinCos(uv[0], &sn, &cs);
   const double T[4] = {cs, -sn, -cs, sn};
   const double q = atr->radius / atr->pos;
   const double rho = atr->radius - q * uv[1];
@@ -178,8 +160,8 @@ int zvCneVal(const YCneAtr* atr, const double* uv, int nder, double* val) {
 int zvSphVal(const YSphAtr* atr, const double* uv, int nder, double* val) {
   Zero(nder, val);
   double sn, cs, snv, csv;
-  AngleSinCos(uv[0], &sn, &cs);
-  AngleSinCos(uv[1], &snv, &csv);
+  zqAngSinCos(uv[0], &sn, &cs);
+  zqAngSinCos(uv[1], &snv, &csv);
   const double T[4] = {cs, -sn, -cs, sn};
   const double R = atr->radius;
   const double U[4] = {R * csv, -R * snv, -R * csv, R * snv};

@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -32,7 +33,7 @@ int Wrap(const double* brk, int n, double* t) {
   if (*t <= bn && *t >= b0) return 0;
   const double period = bn - b0;
   if (!(period > 0.0)) return -3;
-  *t = *t > bn ? b0 + std::fmod(*t - b0, period) : bn - std::fmod(b0 - *t, period);
+  *t = zqPrdFoldEnds(*t, b0, bn);
   return 0;
 }
 

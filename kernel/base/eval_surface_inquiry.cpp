@@ -88,6 +88,7 @@ int CheckAgainstRanges(const YBsrf* b, const double* prm, double tol, int* valid
 }
 
 // t less the whole periods (truncated toward zero) between start and t.
+// Not zqPrdFold: this quotient form can differ from fmod in the last bit.
 double Fold(double t, double start, double period) {
   return t - std::trunc((t - start) / period) * period;
 }
@@ -103,7 +104,7 @@ void SnapChecked(bool snap, const int* valid, const double* prmo) {
 int yibs00(const YBsrf* bsrf_p) {
   BDG_TRACE(65900, "yibs00");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65900, "yibs00 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs00 bsrf snap", bsrf_p, WM_SNP_ALL);
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
   const char* what = nullptr;
   switch (bsrf_p->styp) {
@@ -129,7 +130,7 @@ int yibs00(const YBsrf* bsrf_p) {
 int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p) {
   BDG_TRACE(65901, "yibs01");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65901, "yibs01 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs01 bsrf snap", bsrf_p, WM_SNP_ALL);
   *st_u_p = 1;
   *st_v_p = 1;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
@@ -138,14 +139,14 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
     case YBPLANE:
       break;
     case YBSPHERE:
-      hv[0] = -kHalfPi;
-      hv[1] = kHalfPi;
+      hv[0] = -kZHalfPi;
+      hv[1] = kZHalfPi;
       *st_v_p = 0;
       [[fallthrough]];
     case YBCYLINDER:
     case YBCONE:
       hu[0] = 0.0;
-      hu[1] = k2Pi;
+      hu[1] = kZ2Pi;
       *st_u_p = 0;
       break;
     case YBTABCYL:
@@ -155,7 +156,7 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
       const bool tab = bsrf_p->styp == YBTABCYL;
       if (!tab) {
         hu[0] = 0.0;
-        hu[1] = k2Pi;
+        hu[1] = kZ2Pi;
         *st_u_p = 0;
       }
       double* h = tab ? hu : hv;
@@ -187,7 +188,7 @@ int yibs01(const YBsrf* bsrf_p, double* hu, double* hv, int* st_u_p, int* st_v_p
 int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
   BDG_TRACE(65902, "yibs02");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65902, "yibs02 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs02 bsrf snap", bsrf_p, WM_SNP_ALL);
   period[0] = -1.0;
   period[1] = -1.0;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である", true);
@@ -198,14 +199,14 @@ int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
     case YBCYLINDER:
     case YBCONE:
     case YBSPHERE:
-      period[0] = k2Pi;
+      period[0] = kZ2Pi;
       break;
     case YBTABCYL:
     case YBREVOLUTION: {
       const YBcrv* c = SweptCurve(bsrf_p, &what);
       if (c == nullptr) return Done(snap, -1, what, true);
       const bool tab = bsrf_p->styp == YBTABCYL;
-      if (!tab) period[0] = k2Pi;
+      if (!tab) period[0] = kZ2Pi;
       const YPoleInf* pole =
           tab ? nullptr : static_cast<const YRvlAtr*>(bsrf_p->attribute_u)->pole_inf_p;
       if (tab || pole == nullptr || pole->polev == YNONE) {
@@ -240,7 +241,7 @@ int yibs02(const YBsrf* bsrf_p, double* period, int* st_prd) {
 int yibs03(const YBsrf* bsrf_p, YPoleInf** pole_inf_pp) {
   BDG_TRACE(65903, "yibs03");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65903, "yibs03 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs03 bsrf snap", bsrf_p, WM_SNP_ALL);
   *pole_inf_pp = nullptr;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である", true);
   YPoleInf* pole = nullptr;
@@ -277,7 +278,7 @@ int yibs03(const YBsrf* bsrf_p, YPoleInf** pole_inf_pp) {
 int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p) {
   BDG_TRACE(65905, "yibs05");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpBsrf(65905, "yibs05 bsrf snap", bsrf_p, WM_SNP_ALL);
+  if (snap) WmSnpBsrf(bdg_trc.id(), "yibs05 bsrf snap", bsrf_p, WM_SNP_ALL);
   tu[0] = tv[0] = -kOpen;
   tu[1] = tv[1] = kOpen;
   if (bsrf_p == nullptr) return Done(snap, -1, "bsrf_p が NULL である");
@@ -288,8 +289,8 @@ int yibs05(const YBsrf* bsrf_p, double* tu, double* tv, int* st_u_p, int* st_v_p
     case YBCONE:
       break;
     case YBSPHERE:
-      tv[0] = -kHalfPi;
-      tv[1] = kHalfPi;
+      tv[0] = -kZHalfPi;
+      tv[1] = kZHalfPi;
       break;
     case YBTABCYL:
     case YBREVOLUTION: {
@@ -337,7 +338,7 @@ int yibs06(const YBsrf* bsrf_p, const double* prm, int* valid, double* prmo) {
   BDG_TRACE(65906, "yibs06");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBsrf(65906, "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
+    WmSnpBsrf(bdg_trc.id(), "yibs06 bsrf snap", bsrf_p, WM_SNP_ALL);
     Snap2(snap, "prm", prm);
   }
   int st = CheckAgainstRanges(bsrf_p, prm, 1e-6, valid, prmo);
@@ -364,7 +365,7 @@ int yisf01(const YSrf* srf_p, const double* prm, int* valid, double* prmo) {
   BDG_TRACE(65931, "yisf01");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpSrf(65931, "yisf01 srf snap", srf_p, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "yisf01 srf snap", srf_p, WM_SNP_ALL);
     Snap2(snap, "prm", prm);
   }
   valid[0] = valid[1] = 0;

@@ -15,7 +15,7 @@ int ybsf00(const YBsrf* bsrf_p, const double* uv, const double* tol, double* uto
   BDG_TRACE(60471, "ybsf00");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpBsrf(60471, "ybsf00 bsrf snap", bsrf_p, WM_SNP_ALL);
+    WmSnpBsrf(bdg_trc.id(), "ybsf00 bsrf snap", bsrf_p, WM_SNP_ALL);
     Bdgsnp("uv", "E", uv, 2, 2);
     Bdgsnp("tol", "E", tol, 2, 2);
   }
@@ -58,7 +58,7 @@ int ybsf01(const YSrf* srf_p, const double* tol, double* utol_p, double* vtol_p)
   BDG_TRACE(60472, "ybsf01");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpSrf(60472, "ybsf01 srf snap", srf_p, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "ybsf01 srf snap", srf_p, WM_SNP_ALL);
     Bdgsnp("tol", "E", tol, 2, 2);
   }
   *utol_p = 0.0;

@@ -23,7 +23,7 @@ int zwkblJ2(int dim, const double* lin_pnt, const double* lin_dir, const double*
   geoZero(3, pnt2);
   *prm1 = 0.0;
   *prm2 = 0.0;
-  if (told <= 0.0 || tola <= 0.0) return geoFail(snap, "zwkblJ2 : tol error", -9);
+  if (told <= 0.0 || tola <= 0.0) return BdgFail(snap, "zwkblJ2 : tol error", -9);
   static const double kYAxis[3] = {0.0, 1.0, 0.0};
   enum { kCaseY, kCaseX, kOblique } kind;
   const int sy = zkvt00(2, lin_dir, kYAxis, tola);
@@ -31,12 +31,12 @@ int zwkblJ2(int dim, const double* lin_pnt, const double* lin_dir, const double*
   // A direction too short for an angle is bad input, and so is a tolerance
   // so wide that the chosen case would divide by a zero component.
   if ((sy != 0 && sy != 1) || (sx != 0 && sx != 1)) {
-    return geoFail(snap, "zwkblJ2 : lin_dir error", -9);
+    return BdgFail(snap, "zwkblJ2 : lin_dir error", -9);
   }
   kind = sy == 0 ? kCaseY : (sx == 0 ? kCaseX : kOblique);
   const double px = lin_pnt[0], py = lin_pnt[1], dx = lin_dir[0], dy = lin_dir[1];
   if ((kind != kCaseX && dy == 0.0) || (kind != kCaseY && dx == 0.0)) {
-    return geoFail(snap, "zwkblJ2 : lin_dir error", -9);
+    return BdgFail(snap, "zwkblJ2 : lin_dir error", -9);
   }
   double t[4];
   int n = 0;

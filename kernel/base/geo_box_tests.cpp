@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kThreePi = 9.42477796076938;
+constexpr double kThreePi = 3.0 * kZPi;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ int zkpb01(int dim, const double* pnt, const double* box, double told, double* d
   const bool box_ok = box[3] >= box[0] && box[1] <= box[4] && (dim != 3 || box[5] >= box[2]);
   if ((dim != 2 && dim != 3) || !box_ok) {
     if (snap) BdgSnpVal("status", "%d", -9);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   int inside = 0;
   for (int k = 0; k < 3; ++k) {
@@ -54,7 +54,7 @@ int zkpb01(int dim, const double* pnt, const double* box, double told, double* d
     double d = 0.0;
     if (znpp00(dim, pnt, pnto, &d) != 0) {
       if (snap) BdgSnpVal("status", "%d", -9);
-      return geoFail(snap, "Error dist occured at znpp00", -9);
+      return BdgFail(snap, "Error dist occured at znpp00", -9);
     }
     if (told > d) {
       status = 1;
@@ -85,7 +85,7 @@ int zkpb02(int dim, const double* point, int num, const double* pary, double upp
   // An empty point set has no box to test against.
   if ((dim != 2 && dim != 3) || num < 1) {
     if (snap) BdgSnpVal("status", "%d", -1);
-    return geoFail(snap, nullptr, -1);
+    return BdgFail(snap, nullptr, -1);
   }
   if (snap) Bdgsnp("point", "%E", point, dim, dim);
   double box[6];
@@ -142,7 +142,7 @@ int zkclM0(int dim, double ra, double rb, const double* centre, const double* ba
   if (zqvt02(dim, diff, dir, &c0) != 0 || zqvt02(dim, base_x, dir, &bx) != 0 ||
       zqvt02(dim, base_y, dir, &by) != 0) {
     if (snap) BdgSnpVal("status=", "%d", -30);
-    return geoFail(snap, nullptr, -30);
+    return BdgFail(snap, nullptr, -30);
   }
   const double A = ra * bx;
   const double B = rb * by;
@@ -158,7 +158,7 @@ int zkclM0(int dim, double ra, double rb, const double* centre, const double* ba
     double amp = 0.0, alpha = 0.0;
     if (zbsi00(A, B, &amp, &alpha) != 0) {
       if (snap) BdgSnpVal("status=", "%d", -30);
-      return geoFail(snap, nullptr, -30);
+      return BdgFail(snap, nullptr, -30);
     }
     if (amp == 0.0 && std::fabs(c0) > tol) apart = true;
     if (te < ts) {
@@ -175,8 +175,7 @@ int zkclM0(int dim, double ra, double rb, const double* centre, const double* ba
     if (std::fabs(m) < 1.0e-9) {
       m = 0.0;
     } else {
-      m = std::fmod(m, kZ2Pi);
-      if (m < 0.0) m += kZ2Pi;
+      m = zqPrdFold(m, 0.0, kZ2Pi);
     }
     const double o = m + span;
     constexpr double e = 1.0e-9;

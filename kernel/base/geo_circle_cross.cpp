@@ -10,7 +10,7 @@ int zxlc00(const double* pntl, const double* dirl, const double* circle, double 
   const bool snap = bdg_trc.snapping();
   *nstnum_p = 0;
   int status = znlc00(pntl, dirl, circle, told, tola, nstnum_p, xpinf1, xpinf2);
-  if (status < 0) return geoFail(snap, "znlc00 error", -9);
+  if (status < 0) return BdgFail(snap, "znlc00 error", -9);
   if (*nstnum_p < 1 || xpinf1[kGeoNstDist] > told) {
     *nstnum_p = 0;
     status = 1;
@@ -33,7 +33,7 @@ int zxcr00(const double* circle1, const double* circle2, double told, double tol
     Bdgsnp("circle2   : ", "%E", circle2, kGeoCirLen, 10);
   }
   int status = zncrD0(circle1, circle2, 0, told, tola, nstnum_p, nstinf1, nstinf2);
-  if (status < 0) return geoFail(snap, nullptr, status);
+  if (status < 0) return BdgFail(snap, nullptr, status);
   if (status == 3) status = 1;
   double* recs[2] = {nstinf1, nstinf2};
   for (int k = 0; k < *nstnum_p && k < 2; ++k) {

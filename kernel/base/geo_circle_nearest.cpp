@@ -28,7 +28,7 @@ int zvcp00(int dim, const double* circle, const double* pnt, double* prm_p) {
   }
   if (dim != 2 && dim != 3) {
     if (snap) BdgSnpVal("status", "%d", -1);
-    return geoFail(snap, nullptr, -1);
+    return BdgFail(snap, nullptr, -1);
   }
   if (snap) Bdgsnp("pnt", "%E", pnt, dim, dim);
   double a[3] = {0.0, 0.0, 0.0}, b[3] = {0.0, 0.0, 0.0};
@@ -64,7 +64,7 @@ int znlc00(const double* pntl, const double* dirl, const double* circle, double 
   double d = 0.0;
   int status = zhpl00(2, C, 2, pntl, dirl, told, tola, nstinf1 + kGeoNstPnt1,
                       nstinf1 + kGeoNstPrm1, &d);
-  if (status == -9) return geoFail(snap, "zhpl00 error", -9);
+  if (status == -9) return BdgFail(snap, "zhpl00 error", -9);
   const double F[2] = {nstinf1[0], nstinf1[1]};
   double u[2] = {0.0, 0.0};
   if (d > told) {
@@ -105,7 +105,7 @@ int znlc00(const double* pntl, const double* dirl, const double* circle, double 
   } else {
     // Not a number somewhere in the input: no case applies.
     if (snap) BdgSnpLin("nstnum = 0");
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   FinishLineRecord(circle, nstinf1);
   if (*nstnum_p == 2) FinishLineRecord(circle, nstinf2);
@@ -132,7 +132,7 @@ int zncrD0(const double* circle1, const double* circle2, int flag, double told, 
   }
   *nstnum_p = 0;
   const double r1 = circle1[kGeoCirRad], r2 = circle2[kGeoCirRad];
-  if (r1 < 0.0 || r2 < 0.0) return geoFail(snap, nullptr, -1);
+  if (r1 < 0.0 || r2 < 0.0) return BdgFail(snap, nullptr, -1);
   const double* C1 = circle1 + kGeoCirCnt;
   const double* C2 = circle2 + kGeoCirCnt;
   const double h = told / 2.0;
@@ -140,7 +140,7 @@ int zncrD0(const double* circle1, const double* circle2, int flag, double told, 
   const int su = zqvt09(2, C2, C1, &D, u);
   if (su < 0) {
     if (snap) BdgSnpVal("zqvt09 ist : ", "%d", su);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   const double dr = std::fabs(r1 - r2);
   enum { kNone, kInner, kOuter } mode = kNone;
@@ -187,7 +187,7 @@ int zncrD0(const double* circle1, const double* circle2, int flag, double told, 
     if (zvcp00(2, circle1, rec + kGeoNstPnt1, rec + kGeoNstPrm1) < 0 ||
         zvcp00(2, circle2, rec + kGeoNstPnt2, rec + kGeoNstPrm2) < 0 ||
         znpp00(2, rec + kGeoNstPnt1, rec + kGeoNstPnt2, rec + kGeoNstDist) < 0) {
-      return geoFail(snap, nullptr, -9);
+      return BdgFail(snap, nullptr, -9);
     }
   }
   if (snap) {

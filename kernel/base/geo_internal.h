@@ -4,14 +4,6 @@
 
 #include "base/bdg.h"
 
-// Snaps msg (when the function snaps), reports status through BdgErrSts and
-// returns it.
-inline int geoFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // Snaps one message line when the function snaps.
 inline void geoMsg(bool snap, const char* msg) {
   if (snap) BdgSnpLin(msg);
@@ -20,11 +12,6 @@ inline void geoMsg(bool snap, const char* msg) {
 // Snaps a double array when the function snaps and the count is positive.
 inline void geoSnapD(bool snap, const char* label, const double* v, int n, int cols) {
   if (snap && n > 0) Bdgsnp(label, "%E", v, n, cols);
-}
-
-// For the untraced helpers: the calling function is traced in TRACE mode.
-inline bool geoCallerSnaps() {
-  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
 }
 
 inline void geoCopy(int n, const double* from, double* to) {

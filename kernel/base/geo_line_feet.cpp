@@ -37,7 +37,7 @@ int zhpl00(int dim, const double* pnt, int dimlin, const double* pntln, const do
   }
   // Points and lines have 2 or 3 coordinates.
   if (dim < 2 || dim > 3 || dimlin < 2 || dimlin > 3) {
-    return geoFail(snap, " line vector is illegal ", -9);
+    return BdgFail(snap, " line vector is illegal ", -9);
   }
   const double eps = told / 100.0 < 1.0e-5 ? told / 100.0 : 1.0e-5;
   double norm = 0.0;
@@ -64,7 +64,7 @@ int zhpl00(int dim, const double* pnt, int dimlin, const double* pntln, const do
     znpp00(2, pnt, pntln, hdst_p);
     status = 1;
   } else {
-    return geoFail(snap, " line vector is illegal ", -9);
+    return BdgFail(snap, " line vector is illegal ", -9);
   }
   SnapFoot(snap, hpnt, dimlin, hprm_p, hdst_p, status);
   return status;
@@ -83,7 +83,7 @@ int zhpl01(int dim, const double* pnt, int dimln, const double* spntln, const do
     BdgSnpVal("told", "%E", told);
     BdgSnpVal("tola", "%E", tola);
   }
-  if (dim < 2 || dim > 3 || dimln < 2 || dimln > 3) return geoFail(snap, nullptr, -9);
+  if (dim < 2 || dim > 3 || dimln < 2 || dimln > 3) return BdgFail(snap, nullptr, -9);
   double len = 0.0, u[3] = {0.0, 0.0, 0.0};
   const int st = zqvt09(dimln, epntln, spntln, &len, u);
   int status;
@@ -92,19 +92,19 @@ int zhpl01(int dim, const double* pnt, int dimln, const double* spntln, const do
     hpnt[0] = spntln[0];
     hpnt[1] = spntln[1];
     if (dim == 3) hpnt[2] = spntln[2];
-    if (znpp00(dim, pnt, hpnt, hdst_p) != 0) return geoFail(snap, nullptr, -9);
+    if (znpp00(dim, pnt, hpnt, hdst_p) != 0) return BdgFail(snap, nullptr, -9);
     status = 2;
   } else if (st != 0) {
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   } else {
     const int sh = zhpl00(dim, pnt, dimln, spntln, u, told, tola, hpnt, hprm_p, hdst_p);
-    if (sh < 0) return geoFail(snap, nullptr, -9);
+    if (sh < 0) return BdgFail(snap, nullptr, -9);
     if (sh == 1) {
       *hprm_p = 0.0;
       status = 2;
     } else {
       status = zhlnDa(dim, pnt, dimln, spntln, epntln, told, tola, hpnt, hprm_p, hdst_p);
-      if (status != 0 && status != 1) return geoFail(snap, nullptr, -9);
+      if (status != 0 && status != 1) return BdgFail(snap, nullptr, -9);
     }
   }
   SnapFoot(snap, hpnt, 3, hprm_p, hdst_p, status);
@@ -121,7 +121,7 @@ int zhlnDa(int dim, const double* pnt, int dimln, const double* spntln, const do
   }
   double o = 0.0;
   const int sk = (dim == 2 || dim == 3) ? zklnDa(dimln, *hprm_p, spntln, epntln, &o) : -1;
-  if (sk < 0) return geoFail(snap, nullptr, -9);
+  if (sk < 0) return BdgFail(snap, nullptr, -9);
   int status = 0;
   if (sk == 0) {
     *hprm_p = o;
@@ -142,7 +142,7 @@ int zhlnDa(int dim, const double* pnt, int dimln, const double* spntln, const do
       zqvt01(dim, epntln, spntln, seg);
       zqvt01(dim, pnt, hpnt, off);
       const int sv = zkvt02(dim, seg, off, tola);
-      if (sv < 0) return geoFail(snap, nullptr, -9);
+      if (sv < 0) return BdgFail(snap, nullptr, -9);
       status = sv == 1 ? 1 : 0;
       znpp00(dim, pnt, hpnt, hdst_p);
     } else {
@@ -165,7 +165,7 @@ int znpl01(int dim, const double* pnt, int dimln, const double* spntln, const do
   int status = 0;
   if (sh < 0) {
     if (snap) BdgSnpVal("zhstat", "%d", sh);
-    return geoFail(snap, nullptr, sh);
+    return BdgFail(snap, nullptr, sh);
   }
   if (sh == 0 || sh == 2) {
     *h_flg_p = 0;
@@ -174,7 +174,7 @@ int znpl01(int dim, const double* pnt, int dimln, const double* spntln, const do
     double ds = 0.0, de = 0.0;
     int sp = znpp00(dim, pnt, spntln, &ds);
     if (sp == 0) sp = znpp00(dim, pnt, epntln, &de);
-    if (sp != 0) return geoFail(snap, nullptr, sp);
+    if (sp != 0) return BdgFail(snap, nullptr, sp);
     if (de > ds) {
       geoCopy(dim, spntln, nstpnt);
       *nstprm_p = 0.0;
@@ -199,17 +199,17 @@ int znpiD1(int dim, const double* p, const double* dvec, const double* po, doubl
            double* pn, double* tn, double* dn) {
   BDG_TRACE(60002, "znpiD1");
   const bool snap = bdg_trc.snapping();
-  if (dim != 2 && dim != 3) return geoFail(snap, nullptr, -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, nullptr, -1);
   double uvec[3], len = 0.0;
   const int su = zqvt04(dim, dvec, &len, uvec);
   if (snap) {
     Bdgsnp("uvec", "%E", uvec, dim, dim);
     BdgSnpVal("len", "%E", len);
   }
-  if (su != 0 || std::fabs(len - 1.0) > tol_len) return geoFail(snap, "uvec error", -2);
+  if (su != 0 || std::fabs(len - 1.0) > tol_len) return BdgFail(snap, "uvec error", -2);
   double vec[3];
   zqvt01(dim, p, po, vec);
-  if (zqvt02(dim, uvec, vec, tn) != 0) return geoFail(snap, "zqvt02 error", -9);
+  if (zqvt02(dim, uvec, vec, tn) != 0) return BdgFail(snap, "zqvt02 error", -9);
   for (int i = 0; i < dim; ++i) pn[i] = po[i] + *tn * uvec[i];
   znpp00(dim, p, pn, dn);
   if (*dn <= tol_len) *dn = 0.0;
@@ -231,7 +231,7 @@ int zlpa00(int dim, const double* lin_pnt, const double* lin_dir, const double* 
   if (dim < 1 || dim > 3 || zqvt01(dim, pnt1, lin_pnt, w) != 0 ||
       zqvt02(dim, w, lin_dir, &t0) != 0) {
     if (snap) BdgSnpVal("zlpa00-stat", "%d", -9);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   *prm2_p = t0 + dist;
   for (int i = 0; i < dim; ++i) pnt2[i] = lin_pnt[i] + *prm2_p * lin_dir[i];

@@ -77,7 +77,7 @@ int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim
   geoZero(kGeoNstLen, nstinf);
   const double tol_sys = told / 100.0 < 1.0e-5 ? told / 100.0 : 1.0e-5;
   if (nstdim < 2 || nstdim > 3 || dim1 < 2 || dim1 > 3 || dim2 < 2 || dim2 > 3) {
-    return geoFail(snap, "zqvt06 -1- error", -9);
+    return BdgFail(snap, "zqvt06 -1- error", -9);
   }
   double len1 = 0.0, len2 = 0.0;
   zqvt06(nstdim, dir1, &len1);
@@ -93,7 +93,7 @@ int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim
     const int h_flag = zqVecParallel(nstdim, dir1, dir2);
     if (snap) BdgSnpVal("h_flag", "%d", h_flag);
     bool parallel = h_flag == 0;
-    if (h_flag != 0 && h_flag != 1) return geoFail(snap, "h_flag default error", -9);
+    if (h_flag != 0 && h_flag != 1) return BdgFail(snap, "h_flag default error", -9);
     double solv[2] = {0.0, 0.0};
     if (!parallel) {
       double inn_a, inn_b, inn_c, inn_d, inn_e, w[3];
@@ -113,7 +113,7 @@ int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim
     }
     if (parallel) {
       if (zhpl00(nstdim, pnt1, dim2, pnt2, dir2, told, tola, hpnt, &hprm, &hdst) < 0) {
-        return geoFail(snap, h_flag == 0 ? "zhpl00 -3- error" : "zhpl00 -4- error", -9);
+        return BdgFail(snap, h_flag == 0 ? "zhpl00 -3- error" : "zhpl00 -4- error", -9);
       }
       if (snap) BdgSnpVal("hdst", "%E", hdst);
       status = told >= hdst ? 2 : 1;
@@ -129,14 +129,14 @@ int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim
     if (zhpl00(nstdim, pnt1, dim2, pnt2, dir2, told, tola, nstinf + kGeoNstPnt2,
                nstinf + kGeoNstPrm2, nstinf + kGeoNstDist) < 0) {
       geoZero(kGeoNstLen, nstinf);
-      return geoFail(snap, "zhpl00 -1- error", -9);
+      return BdgFail(snap, "zhpl00 -1- error", -9);
     }
     geoCopy(dim1, pnt1, nstinf + kGeoNstPnt1);
   } else if (s_flag == 2) {
     if (zhpl00(nstdim, pnt2, dim1, pnt1, dir1, told, tola, nstinf + kGeoNstPnt1,
                nstinf + kGeoNstPrm1, nstinf + kGeoNstDist) < 0) {
       geoZero(kGeoNstLen, nstinf);
-      return geoFail(snap, "zhpl00 -2- error", -9);
+      return BdgFail(snap, "zhpl00 -2- error", -9);
     }
     geoCopy(dim2, pnt2, nstinf + kGeoNstPnt2);
   } else {
@@ -303,7 +303,7 @@ int znpp01(int dim, const double* pnt, int rec_num, int rec_size, int rec_pos,
   } else if (rec_size - rec_pos < dim) {
     status = -5;
   }
-  if (status != 0) return geoFail(snap, nullptr, status);
+  if (status != 0) return BdgFail(snap, nullptr, status);
   if (snap) {
     Bdgsnp("pnt", "%E", pnt, dim, dim);
     Bdgsnp(" pnta     : ", "%E", pnta, rec_num * rec_size, rec_size);
@@ -312,7 +312,7 @@ int znpp01(int dim, const double* pnt, int rec_num, int rec_size, int rec_pos,
   for (int i = 0; i < rec_num; ++i) {
     double d = 0.0;
     const double* p = pnta + static_cast<std::size_t>(rec_size) * i + rec_pos;
-    if (znpp00(dim, pnt, p, &d) != 0) return geoFail(snap, nullptr, -9);
+    if (znpp00(dim, pnt, p, &d) != 0) return BdgFail(snap, nullptr, -9);
     if (*dst_p > d) {
       *dst_p = d;
       *index_p = i;

@@ -22,7 +22,7 @@ double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]
 }  // namespace
 
 int znpsRp(const double* point, const double* val, const double* tol, int* status_p) {
-  const bool snap = geoCallerSnaps();
+  const bool snap = BdgCallerSnaps();
   if (snap) {
     BdgSnpLin("enter  znpsRp");
     Bdgsnp("point", "%E", point, 3, 3);
@@ -62,7 +62,7 @@ int znpsRp(const double* point, const double* val, const double* tol, int* statu
 }
 
 int znpcRn(double t, double ts, double te, double period, double* t_out) {
-  const bool snap = geoCallerSnaps();
+  const bool snap = BdgCallerSnaps();
   if (snap) {
     BdgSnpLin("enter : znpcRn");
     BdgSnpVal("t ", "%E", t);
@@ -94,7 +94,7 @@ int znpcRn(double t, double ts, double te, double period, double* t_out) {
 
 int znpsRr(const double* origin, const double* rev_vec, const double* pnt1, const double* pnt2,
            int sense, double* ang_p) {
-  const bool snap = geoCallerSnaps();
+  const bool snap = BdgCallerSnaps();
   if (snap) {
     BdgSnpLin("enter : znpsRr");
     Bdgsnp("origin ", "%E", origin, 3, 3);
@@ -149,7 +149,7 @@ int znpsRr(const double* origin, const double* rev_vec, const double* pnt1, cons
 }
 
 int znpcRv(double t, int ord, const double* cp, int d_ord, double* val) {
-  const bool snap = geoCallerSnaps();
+  const bool snap = BdgCallerSnaps();
   if (snap) {
     BdgSnpLin("enter : znpcRv");
     BdgSnpVal("t    ", "%E", t);
@@ -195,7 +195,7 @@ int znpcRv(double t, int ord, const double* cp, int d_ord, double* val) {
 
 int znpcRe(int dim, const double* val, double ts, double te, double t, const double* tol,
            int* ends_p) {
-  const bool snap = geoCallerSnaps();
+  const bool snap = BdgCallerSnaps();
   if (snap) {
     BdgSnpLin("enter  znpcRe");
     BdgSnpVal("dim", "%d", dim);

@@ -44,7 +44,7 @@ int zxli00(const double* lin_pnt, const double* lin_dir, const double* pln_pnt,
     BdgSnpVal("innert", "%E", innert);
   }
   // A direction or normal too short to give an angle is bad input.
-  if (st != 0 && st != 1) return geoFail(snap, "lin_dir or pln_nrm error", -9);
+  if (st != 0 && st != 1) return BdgFail(snap, "lin_dir or pln_nrm error", -9);
   double innera = 0.0;
   zqvt02(3, lin_dir, pln_nrm, &innera);
   int status;
@@ -57,7 +57,7 @@ int zxli00(const double* lin_pnt, const double* lin_dir, const double* pln_pnt,
       BdgSnpVal("dist", "%E", dist);
     }
     if (zlpa00(3, lin_pnt, lin_dir, lin_pnt, dist, xpnt, xprm_p) != 0) {
-      return geoFail(snap, nullptr, -9);
+      return BdgFail(snap, nullptr, -9);
     }
     status = 0;
     if (snap) {
@@ -77,7 +77,7 @@ int zgip00(const double* plpnt, const double* plnrm, double* coef) {
     Bdgsnp("plnrm", "%E", plnrm, 3, 3);
   }
   geoCopy(3, plnrm, coef);
-  if (zqvt02(3, plpnt, plnrm, coef + 3) != 0) return geoFail(snap, "zqvt02でエラー", -30);
+  if (zqvt02(3, plpnt, plnrm, coef + 3) != 0) return BdgFail(snap, "zqvt02でエラー", -30);
   if (snap) {
     Bdgsnp("coef", "%E", coef, 4, 4);
     BdgSnpVal("status", "%d", 0);
@@ -119,7 +119,7 @@ int zxip00(const double* plpnt1, const double* plnrm1, const double* plpnt2,
     status = 1;
   } else if (sp != 1) {
     if (snap) BdgSnpVal("status", "%d", -30);
-    return geoFail(snap, "zkvt00でエラー", -30);
+    return BdgFail(snap, "zkvt00でエラー", -30);
   } else {
     double len = 0.0;
     if (zqUnitCross(plnrm1, plnrm2, &len, lnvec) != 0) {

@@ -123,12 +123,12 @@ int zxln01_02(bool snap, int xdim, int dim1, const double* spnt1, const double* 
               const double* spnt2, const double* u2, double told, double* xpinf) {
   geoZero(kGeoNstLen, xpinf);
   double a, b, c, d, e, w[3];
-  if (zqvt02(xdim, u1, u1, &a) != 0) return geoFail(snap, "zqvt02 - inn_a - error", -9);
-  if (zqvt02(xdim, u1, u2, &b) != 0) return geoFail(snap, "zqvt02 - inn_b - error", -9);
-  if (zqvt02(xdim, u2, u2, &c) != 0) return geoFail(snap, "zqvt02 - inn_c - error", -9);
-  if (zqvt01(xdim, spnt1, spnt2, w) != 0) return geoFail(snap, "zqvt01 error", -9);
-  if (zqvt02(xdim, u1, w, &d) != 0) return geoFail(snap, "zqvt02 - inn_d - error", -9);
-  if (zqvt02(xdim, u2, w, &e) != 0) return geoFail(snap, "zqvt02 - inn_e - error", -9);
+  if (zqvt02(xdim, u1, u1, &a) != 0) return BdgFail(snap, "zqvt02 - inn_a - error", -9);
+  if (zqvt02(xdim, u1, u2, &b) != 0) return BdgFail(snap, "zqvt02 - inn_b - error", -9);
+  if (zqvt02(xdim, u2, u2, &c) != 0) return BdgFail(snap, "zqvt02 - inn_c - error", -9);
+  if (zqvt01(xdim, spnt1, spnt2, w) != 0) return BdgFail(snap, "zqvt01 error", -9);
+  if (zqvt02(xdim, u1, w, &d) != 0) return BdgFail(snap, "zqvt02 - inn_d - error", -9);
+  if (zqvt02(xdim, u2, w, &e) != 0) return BdgFail(snap, "zqvt02 - inn_e - error", -9);
   const double equ[6] = {-a, b, d, -b, c, e};
   double solv[2];
   if (zbeq00(equ, solv) != 0) return 1;
@@ -138,7 +138,7 @@ int zxln01_02(bool snap, int xdim, int dim1, const double* spnt1, const double* 
   for (int i = 0; i < dim2; ++i) xpinf[kGeoNstPnt2 + i] = spnt2[i] + t * u2[i];
   xpinf[kGeoNstPrm2] = t;
   if (znpp00(xdim, xpinf + kGeoNstPnt1, xpinf + kGeoNstPnt2, xpinf + kGeoNstDist) != 0) {
-    return geoFail(snap, "znpp00 -2- error", -9);
+    return BdgFail(snap, "znpp00 -2- error", -9);
   }
   return xpinf[kGeoNstDist] > told ? 1 : 0;
 }
@@ -175,7 +175,7 @@ int zxln00(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
       geoMsg(snap, "２本の２Ｄ直線は平行である");
       double foot[3] = {0.0, 0.0, 0.0}, prm = 0.0, d = 0.0;
       if (zhpl00(2, pnt1, dim2, pnt2, dir2, told, tola, foot, &prm, &d) < 0) {
-        return geoFail(snap, "zhpl00 error", -9);
+        return BdgFail(snap, "zhpl00 error", -9);
       }
       if (d > told) {
         geoMsg(snap, "平行２直線で交点なし");
@@ -190,7 +190,7 @@ int zxln00(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
   }
   const int sn = znln00(xdim, dim1, pnt1, dir1, dim2, pnt2, dir2, told, tola, xpinf);
   if (snap) BdgSnpVal("znln00 ist", "%d", sn);
-  if (sn < 0) return geoFail(snap, "znln00 error", -9);
+  if (sn < 0) return BdgFail(snap, "znln00 error", -9);
   if (sn == 2) {
     status = 2;
   } else {
@@ -199,7 +199,7 @@ int zxln00(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
       xpinf[kGeoNstPrm1] = 0.0;
       if (zhpl00(xdim, pnt1, dim2, pnt2, dir2, told, tola, xpinf + kGeoNstPnt2,
                  xpinf + kGeoNstPrm2, xpinf + kGeoNstDist) < 0) {
-        return geoFail(snap, "zhpl00 error", -9);
+        return BdgFail(snap, "zhpl00 error", -9);
       }
     }
     status = xpinf[kGeoNstDist] > told ? 1 : 0;
@@ -214,15 +214,15 @@ int zxln02(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
   const bool snap = bdg_trc.snapping();
   SnapCrossIn(snap, xdim, dim1, "pnt1", pnt1, "dir1", dir1, dim2, "spnt2", spnt2, "epnt2",
               epnt2, told, tola);
-  if (dim2 < 2 || dim2 > 3) return geoFail(snap, nullptr, -9);
+  if (dim2 < 2 || dim2 > 3) return BdgFail(snap, nullptr, -9);
   double len = 0.0, u[3] = {0.0, 0.0, 0.0};
   const int sq = zqvt09(dim2, epnt2, spnt2, &len, u);
-  if (sq < 0) return geoFail(snap, nullptr, -9);
+  if (sq < 0) return BdgFail(snap, nullptr, -9);
   double foot[3] = {0.0, 0.0, 0.0}, prm = 0.0, d = 0.0;
   int status;
   if (sq == 1 || len < told) {
     if (zhpl00(xdim, spnt2, dim1, pnt1, dir1, told, tola, foot, &prm, &d) < 0) {
-      return geoFail(snap, nullptr, -9);
+      return BdgFail(snap, nullptr, -9);
     }
     if (d > told) {
       status = 1;
@@ -250,7 +250,7 @@ int zxln02(int xdim, int dim1, const double* pnt1, const double* dir1, int dim2,
     const double* E = at_end ? epnt2 : spnt2;
     xpinf[kGeoNstPrm2] = at_end ? 1.0 : 0.0;
     if (zhpl00(xdim, E, dim1, pnt1, dir1, told, tola, foot, &prm, &d) < 0) {
-      return geoFail(snap, nullptr, -9);
+      return BdgFail(snap, nullptr, -9);
     }
     if (d > told) {
       status = 1;
@@ -273,7 +273,7 @@ int zxln01(int xdim, int dim1, const double* spnt1, const double* epnt1, int dim
               epnt2, told, tola);
   auto fail = [snap](int st) {
     if (snap) BdgSnpVal("zxstat", "%d", st);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   };
   if (xdim < 2 || xdim > 3 || dim1 < 2 || dim1 > 3 || dim2 < 2 || dim2 > 3) return fail(-1);
   double len1 = 0.0, len2 = 0.0, u1[3] = {0.0, 0.0, 0.0}, u2[3] = {0.0, 0.0, 0.0};
@@ -375,11 +375,11 @@ int zxlnDa(int xdim, int dim1, const double* spnt1, const double* epnt1, int dim
     int hf = 0;
     if (out & 1) {
       const int sn = znpl01(xdim, E1, dim2, spnt2, epnt2, told, tola, pa, &ta, &hf, &da);
-      if (sn != 0) return geoFail(snap, "znpl01 error", sn);
+      if (sn != 0) return BdgFail(snap, "znpl01 error", sn);
     }
     if (out & 2) {
       const int sn = znpl01(xdim, E2, dim1, spnt1, epnt1, told, tola, pb, &tb, &hf, &db);
-      if (sn != 0) return geoFail(snap, "znpl01 error", sn);
+      if (sn != 0) return BdgFail(snap, "znpl01 error", sn);
     }
     const bool take_a = out == 1 || (out == 3 && da <= db);
     const double dist = take_a ? da : db;

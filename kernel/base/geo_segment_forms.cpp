@@ -72,7 +72,7 @@ int ConicForm(bool snap, int dim, const double* center, const double* base_x,
   }
   if (nsgm < 1 || dim < 2 || dim > 3) {
     SnapFormOut(snap, -9, 0, brk, 0, cp);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   FillBreaks(ts, te, nsgm, brk);
   if (option == 2) {
@@ -81,7 +81,7 @@ int ConicForm(bool snap, int dim, const double* center, const double* base_x,
   }
   if (ncp < 1) {
     SnapFormOut(snap, -9, nsgm + 1, brk, 0, cp);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   double P0[3], T0[3], P1[3], T1[3];
   ConicAt(dim, center, base_x, base_y, ra, rb, brk[0], P0, T0);
@@ -92,7 +92,7 @@ int ConicForm(bool snap, int dim, const double* center, const double* base_x,
     double M[3] = {0.0, 0.0, 0.0};
     if (mid(i, P0, T0, P1, T1, M) != 0 || 2 * i + 3 > ncp) {
       SnapFormOut(snap, -9, nsgm + 1, brk, written, cp);
-      return geoFail(snap, nullptr, -9);
+      return BdgFail(snap, nullptr, -9);
     }
     std::memcpy(cp + 3 * (2 * i + 1), M, sizeof M);
     std::memcpy(cp + 3 * (2 * i + 2), P1, sizeof P1);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 
 // Messages of one vector test for the steps 1, 2, 3 (-1) and 3 (-2).
 struct VtMsgs {
@@ -65,7 +64,7 @@ int zkvtBody(bool snap, VtKind kind, const VtMsgs& m, int dim, const double* uni
             yes = a <= tola;
             break;
           case VtKind::kPerp:
-            yes = std::fabs(kHalfPi - a) <= tola;
+            yes = std::fabs(kZHalfPi - a) <= tola;
             break;
         }
         status = yes ? 0 : 1;
@@ -110,7 +109,7 @@ int zkpp00(int dim, const double* point1, const double* point2, const double* to
   }
   double d = 0.0;
   const int st = znpp00(dim, point1, point2, &d);
-  if (st != 0) return geoFail(snap, "znpp00 でエラー", st);
+  if (st != 0) return BdgFail(snap, "znpp00 でエラー", st);
   const int status = tol[0] >= d ? 0 : 1;
   if (snap) {
     BdgSnpVal("distance", "%E", d);
@@ -136,7 +135,7 @@ int zkpl10(const double* pnt, int lin_dim, const double* lin_pnt, const double* 
   double h = 0.0;
   if (zhpl00(lin_dim, pnt, lin_dim, lin_pnt, lin_dir, told, tola, foot, prm_p, &h) < 0) {
     if (snap) BdgSnpVal("stat", "%d", -9);
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   const int status = std::fabs(h) <= told ? 0 : 1;
   if (snap) {
@@ -156,7 +155,7 @@ int zklnDa(int dim, double prm, const double* lin_sp, const double* lin_ep, doub
   double len = 0.0;
   if (znpp00(dim, lin_sp, lin_ep, &len) != 0) {
     if (snap) BdgSnpVal("zklnDa-stat", "%d", -1);
-    return geoFail(snap, " dim error ", -1);
+    return BdgFail(snap, " dim error ", -1);
   }
   int status = 1;
   if (!(prm < 0.0) && !(prm > len)) {

@@ -22,17 +22,17 @@ int ztcp00(int dim, const double* point1, const double* point2, const double* po
     BdgSnpVal("tol_len", "%E", tol_len);
     BdgSnpVal("tol_ang", "%E", tol_ang);
   }
-  if (dim != 2 && dim != 3) return geoFail(snap, nullptr, -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, nullptr, -1);
   geoZero(dim, tlin);
-  if (apx_flag != 0 && apx_flag != 1) return geoFail(snap, nullptr, -2);
-  if (pos_flag < 1 || pos_flag > 3) return geoFail(snap, nullptr, -3);
+  if (apx_flag != 0 && apx_flag != 1) return BdgFail(snap, nullptr, -2);
+  if (pos_flag < 1 || pos_flag > 3) return BdgFail(snap, nullptr, -3);
   double tvec[3] = {0.0, 0.0, 0.0};
   const int sd =
       ztcpD0(dim, point1, point2, point3, apx_flag, pos_flag, tol_len, tol_ang, tvec);
   if (snap) BdgSnpVal("ztcpD0 ist", "%d", sd);
   int status;
   if (sd < 0) {
-    return geoFail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   } else if (sd == 3) {
     status = 2;
   } else {
@@ -51,19 +51,19 @@ int ztcpD0(int dim, const double* point1, const double* point2, const double* po
            int apx_flag, int pos_flag, double tol_len, double tol_ang, double* tvec) {
   BDG_TRACE(60625, "ztcpD0");
   const bool snap = bdg_trc.snapping();
-  if (dim != 2 && dim != 3) return geoFail(snap, "  vec_1 zqvt09 error!!  ", -9);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "  vec_1 zqvt09 error!!  ", -9);
   geoZero(dim, tvec);
   const double eps = tol_len > 1.0e-15 ? tol_len : 1.0e-15;
   double u1[3] = {0.0, 0.0, 0.0}, u2[3] = {0.0, 0.0, 0.0}, u3[3] = {0.0, 0.0, 0.0};
   double d1 = 0.0, d2 = 0.0, d3 = 0.0;
   if (zqvt09(dim, point2, point1, &d1, u1) < 0) {
-    return geoFail(snap, "  vec_1 zqvt09 error!!  ", -9);
+    return BdgFail(snap, "  vec_1 zqvt09 error!!  ", -9);
   }
   if (zqvt09(dim, point3, point2, &d2, u2) < 0) {
-    return geoFail(snap, "  vec_2 zqvt09 error!!  ", -9);
+    return BdgFail(snap, "  vec_2 zqvt09 error!!  ", -9);
   }
   if (zqvt09(dim, point1, point3, &d3, u3) < 0) {
-    return geoFail(snap, "  vec_3 zqvt09 error!!  ", -9);
+    return BdgFail(snap, "  vec_3 zqvt09 error!!  ", -9);
   }
   int status = 0;
   double w[3] = {0.0, 0.0, 0.0};
@@ -78,13 +78,13 @@ int ztcpD0(int dim, const double* point1, const double* point2, const double* po
   } else if (pos_flag < 1 || pos_flag > 3) {
     geoMsg(snap, "pos_flag error");
     geoMsg(snap, "!!!!!! default !!!!!!!");
-    return geoFail(snap, "!!!!!!!!!  deffault  !!!!!!!!", -9);
+    return BdgFail(snap, "!!!!!!!!!  deffault  !!!!!!!!", -9);
   } else if (d3 <= eps) {
     status = 2;
     geoCopy(dim, pos_flag == 1 ? u1 : u2, tvec);
   } else {
     const int sp = zkvt00(dim, u1, u2, tol_ang);
-    if (sp != 0 && sp != 1) return geoFail(snap, "  zkvt00 error!!  ", -9);
+    if (sp != 0 && sp != 1) return BdgFail(snap, "  zkvt00 error!!  ", -9);
     if (sp == 0) {
       status = 1;
       geoCopy(dim, pos_flag == 1 ? u1 : u2, tvec);
@@ -95,13 +95,13 @@ int ztcpD0(int dim, const double* point1, const double* point2, const double* po
       const double* ub = pos_flag == 2 ? u1 : u3;
       const double da = pos_flag == 1 ? d1 : d2;
       const double div = pos_flag == 2 ? d1 : d3;
-      if (!(div > 1.0e-15)) return geoFail(snap, nullptr, -9);
+      if (!(div > 1.0e-15)) return BdgFail(snap, nullptr, -9);
       for (int i = 0; i < dim; ++i) w[i] = da * ua[i] + (da * da / div) * ub[i];
     } else {
       double coef[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
       if (zcfcD0(dim, point1, point2, point3, tol_len, coef) != 0) {
         geoMsg(snap, "  zcfcD0 error!! ");
-        return geoFail(snap, "Error occured in zcfcD0", -9);
+        return BdgFail(snap, "Error occured in zcfcD0", -9);
       }
       const double s = d1 / (d1 + d2);
       const double f = pos_flag == 1 ? 0.0 : (pos_flag == 2 ? 2.0 * s : 2.0);
@@ -112,7 +112,7 @@ int ztcpD0(int dim, const double* point1, const double* point2, const double* po
       if (snap) Bdgsnp("w_tvec", "%E", w, dim, dim);
       if (zqvt04(dim, w, &len, tvec) != 0) {
         geoZero(dim, tvec);
-        return geoFail(snap, " w_tvec zqvt04 error!! ", -9);
+        return BdgFail(snap, " w_tvec zqvt04 error!! ", -9);
       }
     }
   }
@@ -127,16 +127,16 @@ int zcfcD0(int dim, const double* point1, const double* point2, const double* po
            double tol_len, double* coef_vec) {
   BDG_TRACE(60026, "zcfcD0");
   const bool snap = bdg_trc.snapping();
-  if (dim != 2 && dim != 3) return geoFail(snap, nullptr, -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, nullptr, -1);
   double len1 = 0.0, len2 = 0.0, len3 = 0.0;
   if (znpp00(dim, point1, point2, &len1) != 0) {
-    return geoFail(snap, "Error len1 occured at znpp00", -9);
+    return BdgFail(snap, "Error len1 occured at znpp00", -9);
   }
   if (znpp00(dim, point2, point3, &len2) != 0) {
-    return geoFail(snap, "Error len2 occured at znpp00", -9);
+    return BdgFail(snap, "Error len2 occured at znpp00", -9);
   }
   if (znpp00(dim, point3, point1, &len3) != 0) {
-    return geoFail(snap, "Error len3 occured at znpp00", -9);
+    return BdgFail(snap, "Error len3 occured at znpp00", -9);
   }
   const int flag = (len1 <= tol_len ? 1 : 0) + (len2 <= tol_len ? 3 : 0) +
                    (len3 <= tol_len ? 5 : 0);
@@ -177,7 +177,7 @@ int zcfcD0(int dim, const double* point1, const double* point2, const double* po
       }
       break;
     default:
-      return geoFail(snap, "!!!!!!!!!!  default  !!!!!!!!!!!", -9);
+      return BdgFail(snap, "!!!!!!!!!!  default  !!!!!!!!!!!", -9);
   }
   if (general) {
     const double t = len1 / (len1 + len2);
@@ -188,7 +188,7 @@ int zcfcD0(int dim, const double* point1, const double* point2, const double* po
     if (sm == -2) {
       status = 1;
     } else if (sm != 0) {
-      return geoFail(snap, "Error occured at zqmx03", -9);
+      return BdgFail(snap, "Error occured at zqmx03", -9);
     } else {
       double P[9], C[9];
       for (int r = 0; r < 3; ++r) {
@@ -196,7 +196,7 @@ int zcfcD0(int dim, const double* point1, const double* point2, const double* po
         for (int i = 0; i < 3; ++i) P[3 * r + i] = i < dim ? p[i] : 0.0;
       }
       if (zqmx02(3, 3, Minv, 3, 3, P, C) != 0) {
-        return geoFail(snap, "Error occured at zqmx02", -9);
+        return BdgFail(snap, "Error occured at zqmx02", -9);
       }
       for (int r = 0; r < 3; ++r) {
         for (int i = 0; i < dim; ++i) coef_vec[3 * r + i] = C[3 * r + i];

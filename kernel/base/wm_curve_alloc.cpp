@@ -40,19 +40,19 @@ YCrv* AlcAnalytic(void* pageid, std::int32_t clear, YeCtyp ctyp,
 YCrv* WmPAlcLinC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50174, "WmPAlcLinC");
   wmcomn_.errno_ = WM_OK;
-  return AlcAnalytic(pageid, clear, YBLINE, WmSizLinC(), 50174, "WmPAlcLinC");
+  return AlcAnalytic(pageid, clear, YBLINE, WmSizLinC(), bdg_trc.id(), "WmPAlcLinC");
 }
 
 YCrv* WmPAlcCirC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50175, "WmPAlcCirC");
   wmcomn_.errno_ = WM_OK;
-  return AlcAnalytic(pageid, clear, YBCIRCLE, WmSizCirC(), 50175, "WmPAlcCirC");
+  return AlcAnalytic(pageid, clear, YBCIRCLE, WmSizCirC(), bdg_trc.id(), "WmPAlcCirC");
 }
 
 YCrv* WmPAlcElpC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50176, "WmPAlcElpC");
   wmcomn_.errno_ = WM_OK;
-  return AlcAnalytic(pageid, clear, YBELLIPS, WmSizElpC(), 50176, "WmPAlcElpC");
+  return AlcAnalytic(pageid, clear, YBELLIPS, WmSizElpC(), bdg_trc.id(), "WmPAlcElpC");
 }
 
 YCrv* WmSbFcvC(void* pageid, std::int32_t clear, std::int32_t exp_form,
@@ -87,7 +87,7 @@ YCrv* WmSbFcvC(void* pageid, std::int32_t clear, std::int32_t exp_form,
   exp->unimlt = unimlt;
   exp->bspl_ary_p = ary;
   WmFcvLay(blk + WM_FCV_DATA, exp, ary);
-  WmMemTrcAdd(page, blk, size, 50191, "WmSbFcvC", WeMemTyp::VPAGE,
+  WmMemTrcAdd(page, blk, size, bdg_trc.id(), "WmSbFcvC", WeMemTyp::VPAGE,
               WeAreaTyp::WmFcv);
   return crv;
 }

@@ -54,7 +54,7 @@ YCrv* WmPCpyCvC(void* pageid, const YCrv* canonSP) {
       ary->mlt_p = sary->mlt_p != nullptr ? lay.mlt_p : nullptr;
     }
   }
-  WmMemTrcAdd(page, blk, size, 50045, "WmPCpyCvC", WeMemTyp::VPAGE,
+  WmMemTrcAdd(page, blk, size, bdg_trc.id(), "WmPCpyCvC", WeMemTyp::VPAGE,
               WmCrvTag(sbcrv->ctyp));
   return crv;
 }

@@ -132,9 +132,9 @@ int WmEnmNam(const char* enm, std::int32_t value, char* buf, std::size_t bufsz) 
   return 0;
 }
 
-unsigned long WmAdr(const void* p) {
-  return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p));
-}
+// "%08lx" of an unsigned long is BDG_ADR on this platform.
+static_assert(sizeof(unsigned long) == sizeof(std::uintptr_t));
+unsigned long WmAdr(const void* p) { return BdgAdr(p); }
 
 void WmSnpFmt(const char* fmt, ...) {
   va_list ap;

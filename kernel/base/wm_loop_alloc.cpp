@@ -99,7 +99,7 @@ YCbnd* WmAllcCbSg(std::int32_t clear, YSrf* ownSP, std::int32_t nbnd,
     ownSP->cbnd_p = first;
     ownSP->n_bnd = nbnd;
   }
-  WmMemTrcAdd(page, blk, static_cast<std::int32_t>(size), 50186, "WmAllcCbSg",
+  WmMemTrcAdd(page, blk, static_cast<std::int32_t>(size), bdg_trc.id(), "WmAllcCbSg",
               WeMemTyp::VPAGE, WeAreaTyp::WmCbSg);
   return first;
 }

@@ -51,10 +51,10 @@ YHead* WmAllcCnH(std::int32_t htypE) {
   YHead* head = nullptr;
   if (page != nullptr) {
     head = static_cast<YHead*>(
-        TakeZero(page, sizeof(YHead), 50049, "WmAllcCnH", WeAreaTyp::YHead));
+        TakeZero(page, sizeof(YHead), bdg_trc.id(), "WmAllcCnH", WeAreaTyp::YHead));
     YCommon* common =
         head != nullptr ? static_cast<YCommon*>(TakeZero(
-                              page, lists, 50049, "WmAllcCnH", WeAreaTyp::YCommon))
+                              page, lists, bdg_trc.id(), "WmAllcCnH", WeAreaTyp::YCommon))
                         : nullptr;
     if (common != nullptr) {
       head->type = static_cast<YeHtyp>(htypE);
@@ -83,9 +83,9 @@ YChain* WmSbAlCnCD(YCommon* commonSP, void* pageid, std::int32_t dtypE) {
   if (dsize == 0) {
     err = WM_EARG;
   } else {
-    node = static_cast<YChain*>(TakeZero(pageid, sizeof(YChain), 50070,
+    node = static_cast<YChain*>(TakeZero(pageid, sizeof(YChain), bdg_trc.id(),
                                          "WmSbAlCnCD", WeAreaTyp::YChain));
-    void* datum = node != nullptr ? TakeZero(pageid, dsize, 50070, "WmSbAlCnCD",
+    void* datum = node != nullptr ? TakeZero(pageid, dsize, bdg_trc.id(), "WmSbAlCnCD",
                                              DatumTag(dtypE))
                                   : nullptr;
     if (datum == nullptr) {
@@ -226,7 +226,7 @@ void* WmAllcCnDD(std::int32_t ptypE, void* dataP, std::int32_t seqnum) {
     err = WM_EARG;
   } else {
     void* page = BmInqVpage(dataP);
-    blk = page != nullptr ? TakeZero(page, DatumSize(sub), 50051, "WmAllcCnDD",
+    blk = page != nullptr ? TakeZero(page, DatumSize(sub), bdg_trc.id(), "WmAllcCnDD",
                                      DatumTag(sub))
                           : nullptr;
     if (blk == nullptr) err = WM_EMEM;

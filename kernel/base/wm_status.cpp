@@ -20,20 +20,13 @@ void WmFailArg(std::int32_t err, const char* label, const void* arg) {
   if (label != nullptr) WmSnpPtr(label, arg);
 }
 
-bool WmSnpOn() {
-  return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
-}
+bool WmSnpOn() { return BdgCallerSnaps(); }
 
 void WmSnpInt(const char* label, std::int32_t value) {
   BdgSnpVal(label, "%d", value);
 }
 
-void WmSnpPtr(const char* label, const void* ptr) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%" PRIxPTR,
-                reinterpret_cast<std::uintptr_t>(ptr));
-  BdgSnpVal(label, "%s", text);
-}
+void WmSnpPtr(const char* label, const void* ptr) { BdgSnpAdr(label, ptr); }
 
 void WmSnpSts() {
   WmSnpInt("wmcomn_.errno_", wmcomn_.errno_);

@@ -127,7 +127,7 @@ YSrf* AlcSwept(void* pageid, std::int32_t clear, YeStyp styp, std::int32_t ctyp,
 YSrf* WmPAlcPlnC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50178, "WmPAlcPlnC");
   wmcomn_.errno_ = WM_OK;
-  return AlcSimple(pageid, clear, YBPLANE, YPLANE, WeAreaTyp::WmPln, 50178,
+  return AlcSimple(pageid, clear, YBPLANE, YPLANE, WeAreaTyp::WmPln, bdg_trc.id(),
                    "WmPAlcPlnC");
 }
 
@@ -135,20 +135,20 @@ YSrf* WmPAlcCylC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50181, "WmPAlcCylC");
   wmcomn_.errno_ = WM_OK;
   return AlcSimple(pageid, clear, YBCYLINDER, YCYLINDER, WeAreaTyp::WmCyl,
-                   50181, "WmPAlcCylC");
+                   bdg_trc.id(), "WmPAlcCylC");
 }
 
 YSrf* WmPAlcCneC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50182, "WmPAlcCneC");
   wmcomn_.errno_ = WM_OK;
-  return AlcSimple(pageid, clear, YBCONE, YCONE, WeAreaTyp::WmCne, 50182,
+  return AlcSimple(pageid, clear, YBCONE, YCONE, WeAreaTyp::WmCne, bdg_trc.id(),
                    "WmPAlcCneC");
 }
 
 YSrf* WmPAlcSphC(void* pageid, std::int32_t clear) {
   BDG_TRACE(50183, "WmPAlcSphC");
   wmcomn_.errno_ = WM_OK;
-  return AlcSimple(pageid, clear, YBSPHERE, YSPHERE, WeAreaTyp::WmSph, 50183,
+  return AlcSimple(pageid, clear, YBSPHERE, YSPHERE, WeAreaTyp::WmSph, bdg_trc.id(),
                    "WmPAlcSphC");
 }
 
@@ -159,7 +159,7 @@ YSrf* WmPAlcTabC(void* pageid, std::int32_t clear, std::int32_t ctyp,
   BDG_TRACE(50179, "WmPAlcTabC");
   wmcomn_.errno_ = WM_OK;
   return AlcSwept(pageid, clear, YBTABCYL, ctyp, exp_form, dim, m, ncp, nsgm,
-                  rat, homo, form, unimlt, 0, 50179, "WmPAlcTabC");
+                  rat, homo, form, unimlt, 0, bdg_trc.id(), "WmPAlcTabC");
 }
 
 YSrf* WmPAlcRvlC(void* pageid, std::int32_t clear, std::int32_t ctyp,
@@ -170,7 +170,7 @@ YSrf* WmPAlcRvlC(void* pageid, std::int32_t clear, std::int32_t ctyp,
   BDG_TRACE(50180, "WmPAlcRvlC");
   wmcomn_.errno_ = WM_OK;
   return AlcSwept(pageid, clear, YBREVOLUTION, ctyp, exp_form, dim, m, ncp,
-                  nsgm, rat, homo, form, unimlt, pole, 50180, "WmPAlcRvlC");
+                  nsgm, rat, homo, form, unimlt, pole, bdg_trc.id(), "WmPAlcRvlC");
 }
 
 YSrf* WmPAlcFsfC(void* pageid, std::int32_t clear, std::int32_t exp_form,
@@ -222,7 +222,7 @@ YSrf* WmPAlcFsfC(void* pageid, std::int32_t clear, std::int32_t exp_form,
   sexp->pole_inf_p = pole == 1 ? reinterpret_cast<YPoleInf*>(blk + WM_FSF_POLE) : nullptr;
   sexp->srf_bspl_ary_p = ary;
   WmFsfLay(blk + WM_FSF_POLE + (pole == 1 ? sizeof(YPoleInf) : 0), sexp, ary);
-  WmMemTrcAdd(page, blk, size, 50184, "WmPAlcFsfC", WeMemTyp::VPAGE,
+  WmMemTrcAdd(page, blk, size, bdg_trc.id(), "WmPAlcFsfC", WeMemTyp::VPAGE,
               WeAreaTyp::WmFsf);
   return srf;
 }

@@ -118,7 +118,7 @@ YSrf* WmPCpySfC(void* pageid, const YSrf* canonSP) {
     }
     srf->cbnd_p = loops;
   }
-  WmMemTrcAdd(page, blk, size, 50046, "WmPCpySfC", WeMemTyp::VPAGE,
+  WmMemTrcAdd(page, blk, size, bdg_trc.id(), "WmPCpySfC", WeMemTyp::VPAGE,
               SurfaceTag(src->bsrf_p->styp));
   return srf;
 }

@@ -52,7 +52,7 @@ void* NewArea(std::int32_t clear, std::int32_t size, std::int32_t trcid,
 void* WmAllcWk(std::int32_t size) {
   BDG_TRACE(50041, "WmAllcWk");
   wmcomn_.errno_ = WM_OK;
-  void* work = NewWork(1, size, 50041, "WmAllcWk");
+  void* work = NewWork(1, size, bdg_trc.id(), "WmAllcWk");
   // The one failure that writes no status report.
   if (work == nullptr) SnapWork(nullptr, -1, size);
   return work;
@@ -61,7 +61,7 @@ void* WmAllcWk(std::int32_t size) {
 void* WmFAllcWk(std::int32_t clear, std::int32_t size) {
   BDG_TRACE(50189, "WmFAllcWk");
   wmcomn_.errno_ = WM_OK;
-  void* work = NewWork(clear, size, 50189, "WmFAllcWk");
+  void* work = NewWork(clear, size, bdg_trc.id(), "WmFAllcWk");
   if (work == nullptr) {
     BdgErrSts(wmcomn_.errno_);
     SnapWork(nullptr, clear, size);
@@ -80,7 +80,7 @@ void* WmRAlcWk(void* workP, std::int32_t size) {
     return nullptr;
   }
   WmMemTrcDel(WM_TRC_BY_ADDR, workP, 0);
-  WmMemTrcAdd(page, work, size, 50165, "WmRAlcWk", WeMemTyp::VPAGE,
+  WmMemTrcAdd(page, work, size, bdg_trc.id(), "WmRAlcWk", WeMemTyp::VPAGE,
               WeAreaTyp::WORK);
   return work;
 }
@@ -115,7 +115,7 @@ int WmFreeWkS(void* workP) {
 void* WmAllcAr(std::int32_t size) {
   BDG_TRACE(50038, "WmAllcAr");
   wmcomn_.errno_ = WM_OK;
-  void* area = NewArea(1, size, 50038, "WmAllcAr");
+  void* area = NewArea(1, size, bdg_trc.id(), "WmAllcAr");
   if (area == nullptr) {
     BdgErrSts(wmcomn_.errno_);
     SnapWork(nullptr, -1, size);
@@ -126,7 +126,7 @@ void* WmAllcAr(std::int32_t size) {
 void* WmFAllcAr(std::int32_t clear, std::int32_t size) {
   BDG_TRACE(50188, "WmFAllcAr");
   wmcomn_.errno_ = WM_OK;
-  void* area = NewArea(clear, size, 50188, "WmFAllcAr");
+  void* area = NewArea(clear, size, bdg_trc.id(), "WmFAllcAr");
   if (area == nullptr) {
     BdgErrSts(wmcomn_.errno_);
     SnapWork(nullptr, clear, size);

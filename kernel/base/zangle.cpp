@@ -88,9 +88,7 @@ int zqvt14(const double* intv1, const double* intv2, double* angle) {
   double ang = 0.0;
   if (zqvt05(2, intv1, intv2, &ang) != 0) {
     // No frame of its own: the caller's frame decides whether to snap.
-    if (BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0) {
-      BdgSnpLin("zqvt14: intv1 or intv2 error");
-    }
+    if (BdgCallerSnaps()) BdgSnpLin("zqvt14: intv1 or intv2 error");
     *angle = 0.0;
     return 1;
   }

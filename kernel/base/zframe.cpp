@@ -28,14 +28,6 @@ void zfmxSnapMatrices(const double* matrix, const double* matinv) {
   Bdgsnp("matinv", "%E", matinv, 16, 4);
 }
 
-// Fails a traced frame operation: the message (when snapping), then the
-// status report.
-int zfmxFail(bool snapping, const char* msg, int status) {
-  if (snapping && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 }  // namespace
 
 int zfmx00(const double* point, const double* nvec, double* matrix, double* matinv) {
@@ -49,7 +41,7 @@ int zfmx00(const double* point, const double* nvec, double* matrix, double* mati
   double n[3], len = 0.0;
   if (zqvt04(3, nvec, &len, n) != 0) {
     if (snap) BdgSnpVal("status", "%d", -1);
-    return zfmxFail(snap, nullptr, -1);
+    return BdgFail(snap, nullptr, -1);
   }
 
   double c[3];
@@ -97,7 +89,7 @@ int zfmx00(const double* point, const double* nvec, double* matrix, double* mati
     BdgSnpVal("status", "%d", status);
     zfmxSnapMatrices(matrix, matinv);
   }
-  if (status != 0) return zfmxFail(snap, nullptr, status);
+  if (status != 0) return BdgFail(snap, nullptr, status);
   return 0;
 }
 
@@ -111,12 +103,12 @@ int zfmx01(int dim, const double* point, const double* nvec, double rad, double*
     if (dim == 3) Bdgsnp("nvec", "%E", nvec, 3, 3);
     BdgSnpVal("rad", "%E", rad);
   }
-  if (dim != 2 && dim != 3) return zfmxFail(snap, " dim error ", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, " dim error ", -1);
 
   double u[3] = {0.0, 0.0, 1.0};
   double len = 0.0;
   if (dim == 3 && zqvt04(3, nvec, &len, u) != 0) {
-    return zfmxFail(snap, " zqvt04() inv error ", -2);
+    return BdgFail(snap, " zqvt04() inv error ", -2);
   }
 
   const double c = std::cos(rad), s = std::sin(rad);
@@ -146,7 +138,7 @@ int zfmx01(int dim, const double* point, const double* nvec, double rad, double*
   zqmx02(4, 4, R, 4, 4, Tm, RT);
   zqmx02(4, 4, Tp, 4, 4, RT, matrix);
 
-  if (zqmx03(4, matrix, matinv) != 0) return zfmxFail(snap, " zqmx03() matinv error ", -2);
+  if (zqmx03(4, matrix, matinv) != 0) return BdgFail(snap, " zqmx03() matinv error ", -2);
   if (snap) {
     BdgSnpVal("status", "%d", 0);
     zfmxSnapMatrices(matrix, matinv);
@@ -170,7 +162,7 @@ int zfmx02(int dim, const double* e1, const double* e2, const double* e3, const 
     if (dim == 3) Bdgsnp("f3", "%E", f3, 3, 3);
     Bdgsnp("p2", "%E", p2, 3, 3);
   }
-  if (dim != 2 && dim != 3) return zfmxFail(snap, " dim error ", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, " dim error ", -1);
 
   // Frames as matrices whose columns are the axes and the origin.
   double E[16], F[16];
@@ -188,9 +180,9 @@ int zfmx02(int dim, const double* e1, const double* e2, const double* e3, const 
   }
 
   double Finv[16];
-  if (zqmx03(4, F, Finv) != 0) return zfmxFail(snap, " zqmx03() f_inv error ", -2);
+  if (zqmx03(4, F, Finv) != 0) return BdgFail(snap, " zqmx03() f_inv error ", -2);
   zqmx02(4, 4, Finv, 4, 4, E, matrix);
-  if (zqmx03(4, matrix, matinv) != 0) return zfmxFail(snap, " zqmx03() matinv error ", -2);
+  if (zqmx03(4, matrix, matinv) != 0) return BdgFail(snap, " zqmx03() matinv error ", -2);
 
   double det = 0.0;
   zqMtxDet(4, matrix, &det);
@@ -216,8 +208,8 @@ int zfmx03(const double* point, const double* nvec, const double* base_x, double
   std::memset(matinv, 0, 16 * sizeof(double));
 
   double n[3], x[3], y[3], len = 0.0;
-  if (zqvt04(3, nvec, &len, n) != 0) return zfmxFail(snap, "zfmx03: nvec error", -1);
-  if (zqvt04(3, base_x, &len, x) != 0) return zfmxFail(snap, "zfmx03: base_x error", -1);
+  if (zqvt04(3, nvec, &len, n) != 0) return BdgFail(snap, "zfmx03: nvec error", -1);
+  if (zqvt04(3, base_x, &len, x) != 0) return BdgFail(snap, "zfmx03: base_x error", -1);
   zqVecCross(n, x, y);
 
   const double* rows[3] = {x, y, n};
@@ -230,7 +222,7 @@ int zfmx03(const double* point, const double* nvec, const double* base_x, double
   }
   matrix[15] = 1.0;
 
-  if (zqmx03(4, matrix, matinv) != 0) return zfmxFail(snap, "zfmx03: zqmx03 error", -1);
+  if (zqmx03(4, matrix, matinv) != 0) return BdgFail(snap, "zfmx03: zqmx03 error", -1);
   if (snap) {
     BdgSnpVal("zfmx03:status", "%d", 0);
     Bdgsnp("zfmx03:matrix", "%E", matrix, 16, 4);
@@ -258,9 +250,9 @@ int zwcrcdA0(const double* nvect, double* xvect, double* yvect) {
   const double en = nvect[k];
   double v[3], len = 0.0;
   for (int i = 0; i < 3; ++i) v[i] = e[i] - en * nvect[i];
-  if (zqvt04(3, v, &len, xvect) != 0) return zfmxFail(snap, " zqvt04() システムエラー ", -30);
+  if (zqvt04(3, v, &len, xvect) != 0) return BdgFail(snap, " zqvt04() システムエラー ", -30);
   zqVecCross(nvect, xvect, v);
-  if (zqvt04(3, v, &len, yvect) != 0) return zfmxFail(snap, " zqvt04() システムエラー ", -30);
+  if (zqvt04(3, v, &len, yvect) != 0) return BdgFail(snap, " zqvt04() システムエラー ", -30);
   if (snap) {
     Bdgsnp("xvect", "%E", xvect, 3, 3);
     Bdgsnp("yvect", "%E", yvect, 3, 3);

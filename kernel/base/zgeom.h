@@ -10,12 +10,15 @@
 // (x, y, z, 1). Every operation returns an int status (0 success).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 
 // ---- Constants shared by the numerics ----
-constexpr double kZPi = 3.141592653589793;
-constexpr double kZ2Pi = 6.283185307179586;
+constexpr double kZPi = std::numbers::pi;
+constexpr double kZ2Pi = 2.0 * std::numbers::pi;
+constexpr double kZHalfPi = 0.5 * std::numbers::pi;
 // Smallest normal double: lengths and pivots not above it count as zero.
 constexpr double kZDblMin = 2.2250738585072014e-308;
 
@@ -300,3 +303,37 @@ int zkpb00(int n, const double* pts, double margin, double* box);
 // Whether two curve points are one point: zqPntPrmNear.
 int zwcchpcG0(double t1, const double* p1, double t2, const double* p2, double ptol,
               double dtol);
+
+// ---- Angles and periods ----
+
+// Sine and cosine of an angle parameter: of the value itself up to a
+// magnitude of 1e8, of its remainder modulo 2 pi up to 1e15, and 0 and 1
+// beyond.
+inline void zqAngSinCos(double x, double* s, double* c) {
+  if (std::fabs(x) <= 1e8) {
+    *s = std::sin(x);
+    *c = std::cos(x);
+  } else if (x >= -1e15 && x <= 1e15) {
+    const double r = std::fmod(x, kZ2Pi);
+    *s = std::sin(r);
+    *c = std::cos(r);
+  } else {
+    *s = 0.0;
+    *c = 1.0;
+  }
+}
+
+// t folded into [start, start + period): start + fmod(t - start, period),
+// one period higher when that lies below start.
+inline double zqPrdFold(double t, double start, double period) {
+  const double w = start + std::fmod(t - start, period);
+  return w < start ? w + period : w;
+}
+
+// t above bn or below b0 brought back into [b0, bn] from the end it left:
+// b0 + fmod(t - b0, T) above, bn - fmod(b0 - t, T) below (T = bn - b0).
+inline double zqPrdFoldEnds(double t, double b0, double bn) {
+  if (t > bn) return b0 + std::fmod(t - b0, bn - b0);
+  if (t < b0) return bn - std::fmod(b0 - t, bn - b0);
+  return t;
+}

@@ -45,12 +45,7 @@ int zwrecSTG1(int rec_size, int no_of_rec, int key_word, int ad_flag, const doub
   }
   const int status = zwrecSTG1Chk(rec_size, no_of_rec, key_word, ad_flag, rec_p, sort_p);
   if (status != 0) {
-    if (snap) {
-      BdgSnpLin("ERROR: input argument");
-      BdgSnpVal("status", "%d", status);
-    }
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, "ERROR: input argument", status);
   }
   const std::size_t total = static_cast<std::size_t>(rec_size) * no_of_rec;
   if (snap) Bdgsnp("rec_p", "%E", rec_p, static_cast<std::int32_t>(total), rec_size);

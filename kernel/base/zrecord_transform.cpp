@@ -40,11 +40,7 @@ int zfptBegin(bool snap, int dim, const char* count_name, const char* count_msg,
     status = -3;
     msg = " rec_size error ";
   }
-  if (status != 0) {
-    if (snap) BdgSnpLin(msg);
-    BdgErrSts(status);
-    return status;
-  }
+  if (status != 0) return BdgFail(snap, msg, status);
   if (snap) zfptSnapRecords(in_name, count, rec_size, in);
   if (in != out) {
     std::memmove(out, in,

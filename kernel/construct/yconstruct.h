@@ -189,3 +189,20 @@ int ymfsM00(const YSrf* srf_p, const double* tol, YSrf** srfo_p);
 // the unit linvec, and the distance len. 1 when len is not above tol, else 0.
 int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, double tol,
            double* pp_prm, double* pp_xyz, double* len);
+
+// ---------------------------------------------------------------------------
+// Bounded copies
+// ---------------------------------------------------------------------------
+
+// A new curve that is crv_p between t1 and t2: a line segment, a circular
+// or elliptic arc, or a cut free curve (flag_crv 0); flag_crv 1 copies a
+// free curve through the end-treatment worker, which ydcv10 asks to keep
+// the copy free of end segments shorter than tol[0] and ydcv00 to cut
+// plainly. The copy's box is marked invalid. 0; a positive warning of the
+// worker (range limited, copy short); -1 flag_crv; -2 tol[0] not above 0;
+// -3 flag_crv 1 on a curve that is not free; -50 an unsupported curve; a
+// negative status of the worker. *out_crv_p is null on failure.
+int ydcv10(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
+           YCrv** out_crv_p);
+int ydcv00(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
+           YCrv** out_crv_p);

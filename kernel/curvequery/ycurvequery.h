@@ -1,4 +1,5 @@
-// Point queries on curves: whether a point is an end of a bounded curve.
+// Point queries on curves: nearest points on base and bounded curves, end
+// flags and end-point tests, and the parameter of a point on a circle.
 #pragma once
 
 #include "kernel/base/ykernel.h"
@@ -9,3 +10,22 @@
 // a periodic free curve over its whole range). 1 when *tpflag is not 0, 0
 // when it is; negative when the range inquiry or an evaluation fails.
 int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag);
+
+// Nearest point from point to the bounded curve: *dist_p its distance,
+// *status_p 0 a perpendicular foot, 1 an end nearer than every foot; a new
+// YHPC list with one YPcData (free with WmFreeCn). 0; -10 memory; other
+// negatives on failure.
+int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, double* dist_p,
+           int* status_p, YHead** pc_head_p);
+// Nearest point on the unbounded base curve (ynpc10), searched from the
+// start parameter it (ynpc11). 0 or positive; negative on failure.
+int ynpc10(int dim, const double* point, const YBcrv* bcrv_p, const double* tol, double* hpnt,
+           double* ht_p, double* hdist_p, int* hstat_p);
+int ynpc11(int dim, const double* point, const YBcrv* bcrv_p, double it, const double* tol,
+           double* hpnt, double* ht_p, double* hdist_p, int* hstat_p);
+// End flag (YSON, YEON or YOFF) of a point on the curve, tol a distance.
+int ywponseA1(const YCrv* crv_p, const double* point, double tol);
+// Point of the circle nearest pnt: 0 with its angle in [0, 2 pi) when it
+// lies within tol[0] of pnt; 1 farther, or pnt over the centre; -1 no circle.
+int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol, double* t_p,
+           double* cpnt);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -68,8 +69,7 @@ int zbpr00(double ts, double te, double tin, double period, int term_flag,
   } else if (ts - eps <= tin && tin <= te + eps) {
     status = AtEnd(tin < ts + eps, ts, te, tin, period, term_flag, eps, &tout);
   } else {
-    double v = ts + std::fmod(tin - ts, period);
-    if (v < ts) v += period;
+    const double v = zqPrdFold(tin, ts, period);
     const double w = v - period;
     if (std::fabs(v - ts) < eps) {
       status = AtEnd(true, ts, te, v, period, term_flag, eps, &tout);
@@ -90,10 +90,7 @@ int zbpr00(double ts, double te, double tin, double period, int term_flag,
     BdgSnpVal("status", "%10d", status);
     if (status >= 0) BdgSnpVal("*tout_p", "%26.20E", tout);
   }
-  if (status < 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFail(status);
   *tout_p = tout;
   return status;
 }
@@ -298,10 +295,7 @@ int zbpr03(int num, const double* pary, double prm, double eps, int* idx_p) {
     BdgSnpVal("*idx_p", "%d", idx);
     BdgSnpVal("status", "%d", status);
   }
-  if (status < 0) {
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFail(status);
   *idx_p = idx;
   return status;
 }

@@ -3,7 +3,6 @@
 // and a non-rational Bezier-segmented curve, with the choice of segment or
 // knot span, the side flag at break points and the periodic wrap.
 #include <cmath>
-#include <numbers>
 
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/spline_internal.h"
@@ -20,16 +19,9 @@ int Coords(int dim) { return dim == 2 ? 2 : 3; }
 int ConicVal(int dim, const double* center, const double* base_x, double a,
              double b, const double* base_y, double t, int nder, double* val) {
   if (nder < 0) return -1;
-  double c = 1.0;
-  double s = 0.0;
-  if (std::fabs(t) <= 1e8) {
-    c = std::cos(t);
-    s = std::sin(t);
-  } else if (t <= 1e15 && t >= -1e15) {
-    const double r = std::fmod(t, 2.0 * std::numbers::pi);
-    c = std::cos(r);
-    s = std::sin(r);
-  }
+  double c;
+  double s;
+  zqAngSinCos(t, &s, &c);
   const int nc = Coords(dim);
   for (int k = 0; k < 3; ++k) {
     const double A = k < nc ? a * base_x[k] : 0.0;
@@ -52,11 +44,7 @@ BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, d
     const double T = bn - b0;
     // A period of 0 (or a parameter that is no number) cannot be folded.
     if (!(T > 0.0) || !std::isfinite(t)) return BezLocal{0, 0.0, 1.0, false};
-    if (t > bn) {
-      t = b0 + std::fmod(t - b0, T);
-    } else if (t < b0) {
-      t = bn - std::fmod(b0 - t, T);
-    }
+    t = zqPrdFoldEnds(t, b0, bn);
   }
   BezLocal at{0, 0.0, 1.0, true};
   zvfc00_01(nsgm, brk, rl_flag, t, &at.seg);

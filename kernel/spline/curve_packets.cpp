@@ -19,17 +19,11 @@ YvfcPkt* Pkt(YvfcPktTbl* tbl, int i) { return tbl->packets + i; }
 // are always 3 doubles wide, whatever the table's dimension.
 long BlockDoubles(int dim, int deg) { return 2L * (deg + 1) * (dim > 3 ? dim : 3); }
 
-void SnapPtr(const char* label, const void* p) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%p", p);
-  BdgSnpVal(label, "%s", buf);
-}
-
 void SnapTable(YvfcPktTbl* tbl) {
   BdgSnpVal("maxsgm", "%d", tbl->maxsgm);
   for (int i = 0; i < tbl->maxsgm; ++i) {
     BdgSnpVal("seg#", "%d", Pkt(tbl, i)->seg);
-    SnapPtr("coef_p", Pkt(tbl, i)->coef_p);
+    BdgSnpAdr("coef_p", Pkt(tbl, i)->coef_p);
   }
 }
 
@@ -80,11 +74,7 @@ int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
   } else if (isgm <= 0) {
     status = -1;
   }
-  if (status < 0) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFailSts(snap, nullptr, status);
   const double* P = cp + 3L * m * (isgm - 1);
   if (m == 3) {
     // The cubic in closed form about both ends.
@@ -178,9 +168,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
     BdgSnpVal("maxsgm", "%d", maxsgm);
   }
   auto fail = [&](int status) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, nullptr, status);
   };
   // Table and block sizes must fit a work area's int32 size.
   constexpr long kMaxBytes = 0x7fffffffL;
@@ -207,7 +195,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   }
   *ipkt_pp = tbl;
   if (snap) {
-    SnapPtr("ipkt_pp", tbl);
+    BdgSnpAdr("ipkt_pp", tbl);
     SnapTable(tbl);
     BdgSnpVal("status", "%d", 0);
   }
@@ -224,9 +212,7 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
     BdgSnpVal("n", "%d", n);
   }
   auto fail = [&](int status) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, nullptr, status);
   };
   const YCrvExp* exp = bcrv->crv_exp_p;
   // The table serves non-rational Bezier-segmented curves only.
@@ -286,7 +272,7 @@ int yvfcD2(YvfcPktTbl* ipkt_p) {
   }
   if (snap) {
     BdgSnpVal("maxsgm", "%d", ipkt_p->maxsgm);
-    SnapPtr("ipkt_p", ipkt_p);
+    BdgSnpAdr("ipkt_p", ipkt_p);
   }
   int status = 0;
   for (int i = 0; i < ipkt_p->maxsgm && status == 0; ++i) {

@@ -164,9 +164,7 @@ int zbbs96(int m, int nsgm, const std::int32_t* mult, int period_flag,
         BdgSnpLin(msg);
       }
     }
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
+    return BdgFailSts(snap, nullptr, status);
   };
   if (m <= 0) return fail(-1, nullptr, -1);
   if (nsgm <= 0) return fail(-2, nullptr, -1);
@@ -274,9 +272,9 @@ int zcfca0(const double* brk, int nseg, int m, int mult, int periodic,
   const bool snap = bdg_trc.snapping();
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
+    // Its status snap is "%10d" through Bdgsnp, not the "%d" of BdgFailSts.
     if (snap) Bdgsnp("status", "10d", &status, 1, 1);
-    BdgErrSts(status);
-    return status;
+    return BdgFail(status);
   };
   if (periodic != 0 && periodic != 1) return fail(-1, "form err");
   if (nseg <= 0) return fail(-2, "nseg <=0");

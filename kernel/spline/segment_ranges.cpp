@@ -1,6 +1,8 @@
 // Segment numbers of a parameter range on the break points of a free curve
 // (also across the period end of a periodic curve), and the break points
-// that bound a run of segments.
+// that bound a run of segments; parameters of the control points of a
+// Bezier-segmented curve and a parameter tolerance from a distance.
+#include <cmath>
 #include <cstdlib>
 
 #include "base/bdg.h"
@@ -103,5 +105,47 @@ int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_ou
     }
     brk_out[i] = brk_in[j] + q * P;
   }
+  return 0;
+}
+
+int zwepccpG0(int deg, int num_seg, const double* bp_ary, double* cp_eprm) {
+  BDG_TRACE(62108, "zwepccpG0");
+  const bool snap = bdg_trc.snapping();
+  if (deg <= 0 || num_seg <= 0) return Fail(snap, -1, "ERROR: deg or num_seg < 0");
+  // Equal steps inside each segment; the last entry is the last break.
+  for (int i = 0; i < num_seg; ++i) {
+    const double a = bp_ary[i];
+    const double w = bp_ary[i + 1] - a;
+    for (int j = 0; j < deg; ++j) cp_eprm[deg * i + j] = a + w * j / deg;
+  }
+  cp_eprm[deg * num_seg] = bp_ary[num_seg];
+  return 0;
+}
+
+int zwcptfcG0(int deg, int nsgm, const double* bp_ary, const double* cp_ary, double tol,
+              double* tolp) {
+  BDG_TRACE(62147, "zwcptfcG0");
+  const bool snap = bdg_trc.snapping();
+  if (deg <= 0 || nsgm <= 0) return Fail(snap, -1, "nsgm or deg error");
+  // The longest segment in parameter (the later one on a tie).
+  int k = 0;
+  double lp = -1.0;
+  for (int i = 0; i < nsgm; ++i) {
+    const double w = std::abs(bp_ary[i + 1] - bp_ary[i]);
+    if (w >= lp) {
+      lp = w;
+      k = i;
+    }
+  }
+  // Its control polygon's length.
+  double lc = 0.0;
+  for (int j = 0; j < deg; ++j) {
+    const double* p = cp_ary + 3 * (deg * k + j);
+    const double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
+    lc += std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  if (lc == 0.0) return Fail(snap, -1, "Len error");
+  *tolp = tol * lp / lc;
+  if (snap) BdgSnpVal("tolp", "%E", *tolp);
   return 0;
 }

@@ -209,11 +209,7 @@ int zzfs55(const double* cp, int mu, int mv, int nsgmu, int nsgmv, int isgmu,
   } else if (isgmu < 1 || isgmu > nsgmu || isgmv < 1 || isgmv > nsgmv) {
     status = -1;
   }
-  if (status < 0) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFailSts(snap, nullptr, status);
   if (mu == 3 && mv == 3) {
     const long row3 = 3L * nsgmu + 1;
     BicubicCorners(cp + 3 * (3L * (isgmv - 1) * row3 + 3L * (isgmu - 1)), row3, coef1, coef2,
@@ -276,11 +272,7 @@ int zvfs55(int mu, int mv, const double* coef1, const double* coef2,
     BdgSnpVal("v", "%E", v);
     BdgSnpVal("n", "%d", n);
   }
-  if (status < 0) {
-    if (snap) BdgSnpVal("status", "%d", status);
-    BdgErrSts(status);
-    return status;
-  }
+  if (status < 0) return BdgFailSts(snap, nullptr, status);
   status = InUnitSquare(u, v) ? 0 : 1;
   const bool bu = u >= 0.5;
   const bool bv = v >= 0.5;

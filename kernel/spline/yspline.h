@@ -605,3 +605,107 @@ int ywivscvE0(int num, int maxpnt, double* pnt, double* prm);
 // pnt). 0; 1 a straight point (curvature 0); 2 no first derivative.
 int yvcv01(int dim, const YBcrv* bcrv_p, double t, double* cvt_p,
            double* pnrm_vec, double* pnt);
+// Parameters of the deg num_seg + 1 control points of a Bezier-segmented
+// curve, equally spaced inside each segment. 0; -1 deg or num_seg <= 0.
+int zwepccpG0(int deg, int num_seg, const double* bp_ary, double* cp_eprm);
+// Distance tolerance tol as a parameter distance: tol times the parameter
+// length over the control-polygon length of the longest segment. 0; -1 deg
+// or nsgm <= 0, or a polygon of length 0.
+int zwcptfcG0(int deg, int nsgm, const double* bp_ary, const double* cp_ary,
+              double tol, double* tolp);
+
+// ---------------------------------------------------------------------------
+// Bounded copies of Bezier-segmented free curves: segment extrapolation,
+// short-range checks, segment lookup of a range, end reshaping, and the
+// bounded copies with and without end reshaping
+// ---------------------------------------------------------------------------
+// A segment is m + 1 control points of 3 doubles (S = 3 (m + 1) doubles);
+// only the first dim coordinates of a point are computed.
+
+// The segment cpi_p extrapolated to the relative parameter t_ext: over
+// t_ext .. 1 when t_ext < 0, over 0 .. t_ext when t_ext > 1, else copied.
+// 0; -9 m < 0 or cpo_p null (nothing written).
+int zefcM0(int dim, int m, const double* cpi_p, double t_ext, double* cpo_p);
+// The same, extrapolating only when t_ext lies below -eps or above 1 + eps.
+// 0 extrapolated; 1 copied unchanged; -9 as zefcM0.
+int zefc00(int dim, int m, const double* cpi_p, double t_ext, double eps, double* cpo_p);
+
+// Estimated length of the base curve between t1 and t2 against tol[0]
+// (flag not 0 on a free curve: the chords of all its segments). 0 long
+// enough; 2 (flag not 0) a segment chord below tol[0]; 3 shorter than
+// tol[0]; -4 shorter than 1e-15; -30 a point or distance failed.
+int ydcvA5(const YBcrv* bcrv_p, int flag, double t1, double t2, const double tol[2]);
+// Chord length of a free curve between its break points. 0; 2 (flag 0)
+// the first or last segment chord is at most tol[0]; 3 the whole is at
+// most tol[0]; -4 below 1e-15; -30 not a free curve, or a point or
+// distance failed.
+int ydcvD1(const YBcrv* bcrv_p, int flag, const double tol[2]);
+
+// Bounded copy t1 .. t2 of a non-rational Bezier-segmented free curve as a
+// new curve (flag 1 or 2 snaps an end onto the neighbouring break when the
+// part left there is within tol[0]). 0; 1 the range was cut to the curve;
+// 2 (flag 0) a first or last segment chord at most tol[0]; 3 the copy is
+// at most tol[0] long; -4 an empty range; -10 memory; -30 a step failed or
+// the curve is rational. *out_crv_p is null on failure.
+int ydcvD4(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);
+// Bounded copy t1 .. t2 of a non-rational Bezier-segmented free curve of
+// degree 3 or more without end parts within tol[0]: short ends are taken
+// up by extending the neighbouring segment and moving its end onto the
+// curve. 0; 1 a periodic range cut to one period; 3 the copy is at most
+// tol[0] long; -4 empty or too short a range; -5 a junction leg without
+// length; -9 no segment covered or not such a curve; -10 memory; -30 a
+// step failed. *out_crv_p is null on failure.
+int ydcvD5(const YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+
+// The segments holding t1 and t2 (t1 < t2; on an open curve inside its
+// breaks), their break intervals, control points and points, and the
+// number of segments the range covers. t1, t2 come back snapped onto
+// breaks within eps (and folded into the base period). 0; 1 a periodic
+// range cut to one period; -9 t1 on the last break, t2 on the first, or a
+// parameter outside the breaks; -30 a fold or an evaluation failed.
+int ydcvF50(const YCrv* crv_p, double* t1_p, double* t2_p, double eps, double* p1, double* p2,
+            int* seg1_p, int* seg2_p, double* brk1, double* brk2, double* cp1, double* cp2,
+            int* ext_num_p);
+// The segment after (flag 0) or before (flag 1) segment seg, wrapping on a
+// periodic curve. 0; -9 no such segment or a bad argument.
+int ydcvF51(const YCrv* crv_p, int seg, int flag, int* seg_p, double* brk, double* cp);
+// Break values sbrk .. ebrk that make the control polygon (nsgm deg + 1
+// points) continuous in first derivative at every junction. 0; 1 (period
+// 1) the closing junction is not; -1 deg; -2 nsgm; -3 ebrk - sbrk <= eps;
+// -4 eps <= 0; -9 dim, or a leg shorter than eps.
+int zcfc20(int dim, int deg, int nsgm, const double* cp_ary, int period, double sbrk,
+           double ebrk, double eps, double* brk_ary);
+
+// New neighbour control point for moving the end (term_flag 0 start, 1
+// end) of the segment over brk0 .. brk1 onto term_pnt with derivative
+// term_vec, and the largest displacement of the segment. 0; -1 m < 3;
+// -9 term_flag.
+int zmfcD0(int dim, int m, const double* cp_p, double brk0, double brk1, int term_flag,
+           const double* term_pnt, const double* term_vec, double* mod_cp, double* mod_max_p);
+// The part t[0] .. t[1] of one segment (range brk, end points p1, p2);
+// work holds 2 S doubles. 0; -4 the part is at most tol[0] long; -30.
+int ydcvE50(const YCrv* crv_p, const double* icp_p, const double* brk, const double* p1,
+            const double* p2, const double* t, double* work, const double tol[2],
+            double* ocp_p);
+// The segment icp_p (range brk) extended at its end term_flag to t, that
+// end moved onto p. 0; 1 nothing to extend (the end moved all the same);
+// -9 an interval shorter than 1e-8; -30 a step failed.
+int ydcvE51(const YCrv* crv_p, int term_flag, double t, const double* p, const double* brk,
+            const double* icp_p, double eps, double* ocp_p, double* disp_p);
+// The segment icp_p (range ibrk) as two segments (2 S - 3 doubles, breaks
+// obrk), the second (flag 1) or first (flag 0) a short part reshaped to
+// end at ip at parameter it with derivative iv[3..5]; work holds S doubles.
+// 0; -9 chord within 1e-8 of 0; -30 a step failed.
+int ydcvE52(const YCrv* crv_p, int flag, double chord, const double* icp_p, const double* ip,
+            double it, const double* iv, const double* ibrk, const double tol[2], double* work,
+            double* obrk, double* ocp_p, double* disp_p);
+
+// Bounded copies of lines (segment), circles and ellipses (arcs) and free
+// curves (plain cut, or through the end-treatment workers with flag).
+int ydcvA0(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+int ydcvA1(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+int ydcvA2(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+int ydcvA3(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
+int ydcvA4(YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);

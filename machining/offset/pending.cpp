@@ -1,18 +1,12 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
-#include <cstdio>
+#include "base/bdg.h"
+#include "machining/offset/nskvn_ofs.h"
 
-#include "driver/nskvn_svc.h"
-
-namespace {
-int NotAvailable(const char* name) {
-  std::printf("\n### %s ERROR: not available in this build\n", name);
-  return -1;
+int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
+  return BdgNotBuilt("NSkvnOffAre", -1);
 }
-}  // namespace
-
-int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) { return NotAvailable("NSkvnOffAre"); }
-int NSkvnOffAre2D(NSkvnfArea*, void**, void**, void**) { return NotAvailable("NSkvnOffAre2D"); }
+int NSkvnOffAre2D(NSkvnfArea*, void**, void**, void**) { return BdgNotBuilt("NSkvnOffAre2D", -1); }
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
-  return NotAvailable("NSkvnOffAreMD");
+  return BdgNotBuilt("NSkvnOffAreMD", -1);
 }

@@ -1,11 +1,11 @@
 // Fixture of the trace facility's tests: the memory manager and the file
 // layer started, a snap control file written, tracing started and ended,
-// and the snap output read back with times and addresses masked.
+// and the snap output read back with times and addresses masked (the masking,
+// which needs std::regex, is compiled once in tests/support/snap_mask.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "base/bdg.h"
@@ -17,11 +17,7 @@
 namespace bdg_test {
 
 // Times of day become "hh:mm:ss"; addresses in parentheses become "(ADDR)".
-inline std::string Mask(const std::string& s) {
-  static const std::regex tod("[0-9]{2}:[0-9]{2}:[0-9]{2}");
-  static const std::regex addr("\\((0x)?[0-9a-f]{8,16}\\)");
-  return std::regex_replace(std::regex_replace(s, tod, "hh:mm:ss"), addr, "(ADDR)");
-}
+std::string Mask(const std::string& s);
 
 class BdgTest : public ::testing::Test {
  protected:

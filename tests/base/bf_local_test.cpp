@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bf.h"
+#include "tests/support/bf_cleanup.h"
 #include "tests/support/test_dirs.h"
 
 namespace korvan_test {
@@ -49,7 +50,11 @@ using korvan_test::WriteFile;
 class BfLocal : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(Bfini(), 0); }
-  void TearDown() override { Bftrm(); }
+  // Closes what a test left open before the file layer ends.
+  void TearDown() override {
+    korvan_test::CloseBfHandles();
+    Bftrm();
+  }
 
   int Open(const std::string& path, const char* mode, const char* buffering = "B") {
     return Bfopn(Bfhost(), path.c_str(), mode, buffering);

@@ -1,14 +1,14 @@
 // Shared set-up of the driver tests: a started memory manager and file
 // layer, cleared case records and run globals, the entity store ended again
 // when a test left it started, and helpers that run a parameter file through
-// the reader with standard output captured or write model files.
+// the reader with standard output captured or write model files. The helpers
+// that match text (std::regex, costly to compile) are in driver_fixture.cpp.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/bf_cleanup.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -53,6 +54,7 @@ class DriverTest : public ::testing::Test {
     if (NSapiStarted()) {
       EXPECT_EQ(NSapiTerm(), 0);
     }
+    CloseBfHandles();
     Bftrm();
     // The records of a run live until the process ends: the case records,
     // the run statistics, the list of one area of the 2D offset and the
@@ -103,20 +105,8 @@ struct Echo {
   std::string text;
 };
 
-inline std::vector<Echo> Echoes(const std::string& out) {
-  std::vector<Echo> v;
-  static const std::regex re("^  ( ?\\d+) (<\\*Error\\*>|         ) (.*)$");
-  size_t pos = 0;
-  while (pos <= out.size()) {
-    size_t nl = out.find('\n', pos);
-    std::string line = out.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-    std::smatch m;
-    if (std::regex_match(line, m, re)) v.push_back(Echo{std::stoi(m[1]), m[2] == "         ", m[3]});
-    if (nl == std::string::npos) break;
-    pos = nl + 1;
-  }
-  return v;
-}
+// The echo lines of a reader's standard output, in order.
+std::vector<Echo> Echoes(const std::string& out);
 
 // The texts of the echo lines that were marked as not accepted.
 inline std::vector<std::string> Refused(const std::string& out) {
@@ -127,11 +117,7 @@ inline std::vector<std::string> Refused(const std::string& out) {
 }
 
 // Times of day and dates in standard output, masked for comparisons.
-inline std::string MaskTimes(const std::string& s) {
-  static const std::regex date("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d{2} \\d{2}:\\d{2}:\\d{2} \\d{4}");
-  static const std::regex hms("\\d{2}:\\d{2}:\\d{2}");
-  return std::regex_replace(std::regex_replace(s, date, "<date>"), hms, "hh:mm:ss");
-}
+std::string MaskTimes(const std::string& s);
 
 // A complete parameter file that reads without fault; `extra` is placed
 // just before END_PARAMETER.

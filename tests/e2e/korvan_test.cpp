@@ -235,9 +235,9 @@ TEST(Korvan, FailuresAreReportedIntoTheSnapOutput) {
   RunResult r = Korvan({"case.txt"}, {{"SNAPOUT", "snap.out"}});
   EXPECT_EQ(r.exitCode, 254);
   std::string snap = ReadFile("snap.out");
-  EXPECT_NE(snap.find("STATUS = -3 \nNSkvnSetPrm(78004)<-NSkvnSlvIni(78001)"), std::string::npos)
+  EXPECT_NE(snap.find("STATUS = -3 \nNSkvnSetPrm(80004)<-NSkvnSlvIni(78001)"), std::string::npos)
       << snap;
-  EXPECT_NE(snap.find("STATUS = -2 \nNSkvnSlvEnd(78026)"), std::string::npos) << snap;
+  EXPECT_NE(snap.find("STATUS = -2 \nNSkvnSlvEnd(80026)"), std::string::npos) << snap;
 }
 
 TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "entity/nsapi.h"
+#include "entity/atr_internal.h"
 #include "tests/entity/atr_samples.h"
 
 namespace atrtest {

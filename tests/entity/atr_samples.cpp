@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "entity/atr_internal.h"
+
 namespace atrtest {
 namespace {
 

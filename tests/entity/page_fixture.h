@@ -15,6 +15,7 @@
 #include "base/bm.h"
 #include "entity/nspage.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/bf_cleanup.h"
 #include "tests/support/test_dirs.h"
 
 namespace page_test {
@@ -31,6 +32,7 @@ class PageTest : public ::testing::Test {
   void TearDown() override {
     if (NSapixPagFil.started == NSAPI_STARTED) NSapiPageTerm();
     NSapixDivMax = NSAPI_DIVMAX;
+    korvan_test::CloseBfHandles();  // the files of parts a test left open
     Bftrm();
     held_.Check();
     BmTerm();

@@ -1,10 +1,12 @@
 // Test entry point: every test runs in a fresh temporary working directory,
 // removed again when the test ends, so nothing writes into the source tree.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,9 +23,24 @@ std::string g_test_dir;
 // test's directory, passed down in the environment.
 bool g_death_child = false;
 constexpr const char* kDirVar = "KORVAN_TEST_DIR";
+// Tests that left file descriptors open; the program then fails.
+int g_fd_leaks = 0;
+
+// The number of open file descriptors of the process.
+int OpenFds() {
+  DIR* d = opendir("/proc/self/fd");
+  if (d == nullptr) return -1;
+  int n = 0;
+  while (readdir(d) != nullptr) ++n;
+  closedir(d);
+  return n;
+}
 
 class TempDirListener : public ::testing::EmptyTestEventListener {
+  int fds_ = -1;
+
   void OnTestStart(const ::testing::TestInfo&) override {
+    fds_ = OpenFds();
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/korvan_test_XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) {
       perror("mkdtemp");
@@ -36,7 +53,15 @@ class TempDirListener : public ::testing::EmptyTestEventListener {
       abort();
     }
   }
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    // A test leaves no state behind: a descriptor left open would change
+    // what a later test sees (the shuffled order finds such tests).
+    int fds = OpenFds();
+    if (fds_ >= 0 && fds > fds_) {
+      std::printf("[  LEAKED  ] %s.%s left %d file descriptor(s) open\n", info.test_suite_name(),
+                  info.name(), fds - fds_);
+      ++g_fd_leaks;
+    }
     if (chdir(g_start_dir.c_str()) != 0) perror("chdir");
     std::error_code ec;
     std::filesystem::remove_all(g_test_dir, ec);
@@ -86,5 +111,10 @@ int main(int argc, char** argv) {
     korvan_test::g_test_dir = dir;
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new korvan_test::TempDirListener);
-  return RUN_ALL_TESTS();
+  int status = RUN_ALL_TESTS();
+  if (korvan_test::g_fd_leaks > 0) {
+    std::printf("%d test(s) left file descriptors open\n", korvan_test::g_fd_leaks);
+    if (status == 0) status = 1;
+  }
+  return status;
 }

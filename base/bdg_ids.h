@@ -1,0 +1,49 @@
+// Trace ids of the functions whose ids the system assigns itself.
+//
+// Every traced function has a six-digit trace id; most are fixed per module.
+// The ids below belong to functions that have none of their own. They take
+// the block 80000 to 80999, which no fixed id uses, so a snap control file
+// can name any of them without meeting another function.
+#pragma once
+
+#include <cstdint>
+
+// Solver driver: parameter-file helpers, run steps and the progress log.
+constexpr std::int32_t BDG_ID_NSkvnSlvTrm = 80002;
+constexpr std::int32_t BDG_ID_NSkvnSetPrm = 80004;
+constexpr std::int32_t BDG_ID_NSkvnSetMtx = 80007;
+constexpr std::int32_t BDG_ID_NSkvnPrtNowTm = 80011;
+constexpr std::int32_t BDG_ID_NSkvnSetPrmC = 80012;
+constexpr std::int32_t BDG_ID_NSprmSetSnpC = 80013;
+constexpr std::int32_t BDG_ID_NSprmSetCalC = 80014;
+constexpr std::int32_t BDG_ID_NSprmSetCutC = 80015;
+constexpr std::int32_t BDG_ID_NSprmSetTool = 80016;
+constexpr std::int32_t BDG_ID_NSprmSetAprC = 80017;
+constexpr std::int32_t BDG_ID_NSprmSetRetC = 80018;
+constexpr std::int32_t BDG_ID_NSprmSetPicC = 80019;
+constexpr std::int32_t BDG_ID_NSkvnIniGlb = 80020;
+constexpr std::int32_t BDG_ID_NSkvnOfsSts = 80021;
+constexpr std::int32_t BDG_ID_NSkvnMakDivOne = 80022;
+constexpr std::int32_t BDG_ID_NSkvnSelDivAre = 80023;
+constexpr std::int32_t BDG_ID_NSkvnSetCnst = 80024;
+constexpr std::int32_t BDG_ID_NSkvnRstTarShp = 80025;
+constexpr std::int32_t BDG_ID_NSkvnSlvEnd = 80026;
+constexpr std::int32_t BDG_ID_NSkvnSrtRgn = 80028;
+constexpr std::int32_t BDG_ID_NSprmGetLine = 80029;
+constexpr std::int32_t BDG_ID_NSprmEcho = 80030;
+constexpr std::int32_t BDG_ID_NSprmTok = 80031;
+constexpr std::int32_t BDG_ID_NSprmIsCmt = 80032;
+constexpr std::int32_t BDG_ID_NSprmRealEnd = 80033;
+constexpr std::int32_t BDG_ID_NSprmReal = 80035;
+constexpr std::int32_t BDG_ID_NSprmIntEnd = 80037;
+constexpr std::int32_t BDG_ID_NSprmCut = 80038;
+constexpr std::int32_t BDG_ID_NSprmCopy = 80039;
+constexpr std::int32_t BDG_ID_NSprmJoin = 80040;
+constexpr std::int32_t BDG_ID_NSprmIs = 80041;
+constexpr std::int32_t BDG_ID_NSprmOnOff = 80042;
+constexpr std::int32_t BDG_ID_NSkvnSetPrmCDbg = 80043;
+constexpr std::int32_t BDG_ID_NSprmRdSec = 80045;
+constexpr std::int32_t BDG_ID_NScmnOnSig = 80102;
+constexpr std::int32_t BDG_ID_NScmnBatStr = 80103;
+constexpr std::int32_t BDG_ID_NScmnBatEnd = 80104;
+constexpr std::int32_t BDG_ID_NScmnBatPrg = 80105;
