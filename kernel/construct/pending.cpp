@@ -8,6 +8,3 @@ int ymfsM00(const YSrf*, const double*, YSrf** srfo_p) {
   *srfo_p = nullptr;
   return BdgNotBuilt("ymfsM00", -9);
 }
-int zhplG0(const double*, const double*, const double*, double, double*, double*, double*) {
-  return BdgNotBuilt("zhplG0", -1);
-}
