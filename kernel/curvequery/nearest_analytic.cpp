@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool Projected(int dim, int crv_dim, const double* c, const double* x, const dou
 
 int ynpcR11(int dim, const double* point, const double* origin, const double* direc, double ts,
             double te, double limit, double* dist_p, double* t_p, double* xyz) {
-  BDG_TRACE(0, "ynpcR11");
+  BDG_TRACE(BDG_ID_ynpcR11, "ynpcR11");
   double t = 0.0, rr = 0.0;
   for (int i = 0; i < dim; ++i) {
     t += direc[i] * (point[i] - origin[i]);
@@ -53,7 +54,7 @@ int ynpcR11(int dim, const double* point, const double* origin, const double* di
 int ynpcC0(int dim, const double* point, const double* center, double radius, const double* x,
            const double* y, double ts, double te, double t_default, double limit, double axis_tol,
            double* dist_p, double* t_p, double* xyz) {
-  BDG_TRACE(0, "ynpcC0");
+  BDG_TRACE(BDG_ID_ynpcC0, "ynpcC0");
   *dist_p = 1e50;
   double e[3];
   for (int i = 0; i < dim; ++i) e[i] = point[i] - center[i];
@@ -134,20 +135,20 @@ static int Shadow(int dim, const double* point, const double* center, double a, 
 int ynpc10_03(int dim, const double* point, const double* center, double a, double b,
               const double* x, const double* y, double hint, double axis_tol, double* hdist_p,
               double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc10_03");
+  BDG_TRACE(BDG_ID_ynpc10_03, "ynpc10_03");
   return Shadow(dim, point, center, a, b, x, y, hint, axis_tol, hdist_p, ht_p, hpnt);
 }
 
 int ynpc11_03(int dim, const double* point, const double* center, double a, double b,
               const double* x, const double* y, double hint, double axis_tol, double* hdist_p,
               double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc11_03");
+  BDG_TRACE(BDG_ID_ynpc11_03, "ynpc11_03");
   return Shadow(dim, point, center, a, b, x, y, hint, axis_tol, hdist_p, ht_p, hpnt);
 }
 
 int ynpc10_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, const double* tol,
               double* hdist_p, double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc10_01");
+  BDG_TRACE(BDG_ID_ynpc10_01, "ynpc10_01");
   if (Projected(dim, crv_dim, cir->center, cir->base_x, cir->base_y)) {
     return ynpc10_03(dim, point, cir->center, cir->radius, cir->radius, cir->base_x, cir->base_y,
                      0.0, tol[0], hdist_p, ht_p, hpnt);
@@ -158,7 +159,7 @@ int ynpc10_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, con
 
 int ynpc11_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, double it,
               const double* tol, double* hdist_p, double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc11_01");
+  BDG_TRACE(BDG_ID_ynpc11_01, "ynpc11_01");
   double t0 = it;
   ynpcRn(it, 0.0, kTwoPi, kTwoPi, &t0);
   if (Projected(dim, crv_dim, cir->center, cir->base_x, cir->base_y)) {
@@ -171,7 +172,7 @@ int ynpc11_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, dou
 
 int ynpc10_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, double* hdist_p,
               double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc10_02");
+  BDG_TRACE(BDG_ID_ynpc10_02, "ynpc10_02");
   if (Projected(dim, crv_dim, elp->center, elp->base_x, elp->base_y)) {
     return ynpc10_03(dim, point, elp->center, elp->lradius, elp->sradius, elp->base_x,
                      elp->base_y, 0.0, 1e-10, hdist_p, ht_p, hpnt);
@@ -182,7 +183,7 @@ int ynpc10_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, dou
 
 int ynpc11_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, double it,
               double* hdist_p, double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc11_02");
+  BDG_TRACE(BDG_ID_ynpc11_02, "ynpc11_02");
   if (Projected(dim, crv_dim, elp->center, elp->base_x, elp->base_y)) {
     return ynpc11_03(dim, point, elp->center, elp->lradius, elp->sradius, elp->base_x,
                      elp->base_y, it, 1e-10, hdist_p, ht_p, hpnt);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/curvequery/ynearest.h"
 
@@ -38,7 +39,7 @@ bool LowDegree(const YCrvExp* e) { return e->rat != YRAT && e->m == e->unimlt &&
 }  // namespace
 
 int ynpcRn(double t, double ts, double te, double period, double* t_out) {
-  BDG_TRACE(0, "ynpcRn");
+  BDG_TRACE(BDG_ID_ynpcRn, "ynpcRn");
   double e = t;
   if (period > 0.0) {
     if (t < ts) {
@@ -57,7 +58,7 @@ int ynpcRn(double t, double ts, double te, double period, double* t_out) {
 
 int ynpcRp(int dim, const double* point, const YBcrv* bcrv, double t, const double* tol,
            double* hpnt, double* hdist_p, int* hstat_p) {
-  BDG_TRACE(0, "ynpcRp");
+  BDG_TRACE(BDG_ID_ynpcRp, "ynpcRp");
   double val[6];
   const int st = yvcv00(bcrv, t, 1, val);
   if (st < 0) {
@@ -173,7 +174,7 @@ static void SnapResults(const double* hpnt, const double* ht_p, const double* hd
 
 int ynpc10(int dim, const double* point, const YBcrv* bcrv, const double* tol, double* hpnt,
            double* ht_p, double* hdist_p, int* hstat_p) {
-  BDG_TRACE(0, "ynpc10");
+  BDG_TRACE(BDG_ID_ynpc10, "ynpc10");
   const bool snap = bdg_trc.snapping();
   if (snap) SnapArgs(dim, point, bcrv, tol);
   int st = CheckArgs(dim, bcrv, tol);
@@ -185,7 +186,7 @@ int ynpc10(int dim, const double* point, const YBcrv* bcrv, const double* tol, d
 
 int ynpc11(int dim, const double* point, const YBcrv* bcrv, double it, const double* tol,
            double* hpnt, double* ht_p, double* hdist_p, int* hstat_p) {
-  BDG_TRACE(0, "ynpc11");
+  BDG_TRACE(BDG_ID_ynpc11, "ynpc11");
   const bool snap = bdg_trc.snapping();
   if (snap) {
     SnapArgs(dim, point, bcrv, tol);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {
@@ -419,7 +420,7 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
 
 int ynpcR14(int dim, const double* point, int ord, const double* cp, double lb, double ub,
             double limit, double* dist_p, double* t_p) {
-  BDG_TRACE(0, "ynpcR14");
+  BDG_TRACE(BDG_ID_ynpcR14, "ynpcR14");
   double q[kMaxOrd + 1][3] = {};
   for (int i = 0; i <= ord; ++i)
     for (int j = 0; j < dim; ++j) q[i][j] = cp[3 * i + j] - point[j];

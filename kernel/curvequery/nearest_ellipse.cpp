@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {
@@ -148,7 +149,7 @@ void Case04(double a, double b, double lim2, double lb, double ub, double* d2, d
 int ynpcR13(int dim, const double* point, const double* center, double a, double b,
             const double* x, const double* y, double ts, double te, double t_default,
             double limit, double* dist_p, double* t_p, double* xyz) {
-  BDG_TRACE(0, "ynpcR13");
+  BDG_TRACE(BDG_ID_ynpcR13, "ynpcR13");
   double d2c = 1e50;
   double p = 0.0, q = 0.0, d2 = 0.0;
   for (int i = 0; i < dim; ++i) {

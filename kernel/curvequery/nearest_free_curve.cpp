@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
@@ -77,7 +78,7 @@ void Release(DxStore* s) {
 int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, double it_in,
            int pon_flag, int exp_flag, const double* tol, double* hpnt, double* ht_p,
            double* hdist_p, double* dvec, int* hstat_p) {
-  BDG_TRACE(0, "ynpcDx");
+  BDG_TRACE(BDG_ID_ynpcDx, "ynpcDx");
   const bool snap = bdg_trc.snapping();
   const YCrvExp* e = crv_exp_p;
   const double* brk = e->bspl_ary_p->brk_p;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {
@@ -41,7 +42,7 @@ void SearchSegment(int dim, const double* point, int m, const double* brk, const
 
 void ynpcR91(int dim, int m, const double* brk, const double* cp, int seg, double t,
              double* pnt) {
-  BDG_TRACE(0, "ynpcR91");
+  BDG_TRACE(BDG_ID_ynpcR91, "ynpcR91");
   const double s = (t - brk[seg - 1]) / (brk[seg] - brk[seg - 1]);
   const double* c = cp + 3 * (seg - 1) * m;
   double b[31];
@@ -61,7 +62,7 @@ void ynpcR91(int dim, int m, const double* brk, const double* cp, int seg, doubl
 int ynpc10_05(int dim, const double* point, int m, const double* brk, const double* cp, int seg,
               double best, int ncand, const int* cand, double* best_out, int* best_seg_out,
               double* ht_p) {
-  BDG_TRACE(0, "ynpc10_05");
+  BDG_TRACE(BDG_ID_ynpc10_05, "ynpc10_05");
   (void)ncand;
   (void)cand;
   double u = 0.0, d = 0.0;
@@ -72,7 +73,7 @@ int ynpc10_05(int dim, const double* point, int m, const double* brk, const doub
 
 int ynpc10_04(int dim, const double* point, const YCrvExp* crv_exp_p, double* hdist_p,
               double* ht_p, double* hpnt) {
-  BDG_TRACE(0, "ynpc10_04");
+  BDG_TRACE(BDG_ID_ynpc10_04, "ynpc10_04");
   const int st = CheckCurve(crv_exp_p);
   if (st != 0) return st;
   const int m = crv_exp_p->m, nsgm = crv_exp_p->nsgm;
@@ -136,7 +137,7 @@ int ynpc10_04(int dim, const double* point, const YCrvExp* crv_exp_p, double* hd
 
 int ynpc11_04(int dim, const double* point, const YCrvExp* crv_exp_p, double it, double* hdist_p,
               double* ht_p, double* hpnt, double* period_p) {
-  BDG_TRACE(0, "ynpc11_04");
+  BDG_TRACE(BDG_ID_ynpc11_04, "ynpc11_04");
   const int st = CheckCurve(crv_exp_p);
   if (st != 0) return st;
   const int m = crv_exp_p->m, nsgm = crv_exp_p->nsgm;
