@@ -13,12 +13,6 @@
 
 namespace {
 
-int HullFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // Index of control point k of a Bezier-segmented run, wrapped onto the
 // points of a curve with ncp points (index 0 repeats the last one).
 int WrapIndex(int k, int ncp) {
@@ -28,11 +22,11 @@ int WrapIndex(int k, int ncp) {
 
 // The segment checks of a Bezier-segmented profile: 0 or -1 with its line.
 int CheckSegments(bool snap, const int* sgm, int nsgm, int form) {
-  if (sgm[0] <= 0 || sgm[1] <= 0) return HullFail(snap, "sgm <= 0  error", -1);
+  if (sgm[0] <= 0 || sgm[1] <= 0) return BdgFail(snap, "sgm <= 0  error", -1);
   if (form == YPERIODIC) {
-    if (sgm[0] > nsgm && sgm[1] > nsgm) return HullFail(snap, "sgm > nsgm  error", -1);
+    if (sgm[0] > nsgm && sgm[1] > nsgm) return BdgFail(snap, "sgm > nsgm  error", -1);
   } else if (std::abs(sgm[1] - sgm[0]) + 1 > nsgm) {
-    return HullFail(snap, "abs(sgm[1]-sgm[0]) + 1 > nsgm  error", -1);
+    return BdgFail(snap, "abs(sgm[1]-sgm[0]) + 1 > nsgm  error", -1);
   }
   return 0;
 }
@@ -62,7 +56,7 @@ int zwclpclG0_01(const double* cpnt, double rad1, double rad2, double theta, dou
   BDG_TRACE(62110, "zwclpclG0_01");
   const bool snap = bdg_trc.snapping();
   const double c = std::cos(theta);
-  if (c == 0.0) return HullFail(snap, "cos error", -1);
+  if (c == 0.0) return BdgFail(snap, "cos error", -1);
   for (int i = 0; i < numpnt; ++i) {
     // Inner points sit where the tangents at phi - theta and phi + theta meet.
     const double w = (i == 0 || i == numpnt - 1) ? 1.0 : c;
@@ -80,13 +74,13 @@ int zwclpclG0(const double* t, const double* v, const double* rad, const double*
               int div, int* num_p, double* cp_head, double* cp_prm) {
   BDG_TRACE(62109, "zwclpclG0");
   const bool snap = bdg_trc.snapping();
-  if (div == 0) return HullFail(snap, " div is 0. error. ", -1);
+  if (div == 0) return BdgFail(snap, " div is 0. error. ", -1);
   const double theta = std::fabs((t[0] - t[1]) / div);
   int num = div + 1;
   *num_p = num;
   auto ring = [&](double r1, double r2, double off, double* out, const char* msg) {
     if (zwclpclG0_01(cpnt, r1, r2, theta, t[0], off, cr_xvec, cr_yvec, cr_zvec, num, out) != 0)
-      return HullFail(snap, msg, -1);
+      return BdgFail(snap, msg, -1);
     return 0;
   };
   int st = 0;
@@ -117,8 +111,8 @@ int ywclpcsG1(const YBcrv* bcrv_p, int dev_crv, const double* brk, const double*
   BDG_TRACE(62568, "ywclpcsG1");
   const bool snap = bdg_trc.snapping();
   (void)tol;
-  if (bcrv_p->ctyp != YBLINE) return HullFail(snap, "ctyp != YBLINE error", -1);
-  if (dev_crv <= 0) return HullFail(snap, "dev_crv <= 0 error", -2);
+  if (bcrv_p->ctyp != YBLINE) return BdgFail(snap, "ctyp != YBLINE error", -1);
+  if (dev_crv <= 0) return BdgFail(snap, "dev_crv <= 0 error", -2);
   for (int i = 0; i <= dev_crv; ++i) yvcv00(bcrv_p, brk[i], 0, pnt + 3 * i);
   return 0;
 }
@@ -130,7 +124,7 @@ namespace {
 int ConicHull(bool snap, const double* center, const double* base_x, const double* base_y,
               double r1, double r2, int dev_crv, int dev_sgm, const double* brk, double* pnt) {
   if (dev_crv <= 0 || dev_sgm <= 0)
-    return HullFail(snap, "dev_crv <= 0 || dev_sgm <= 0 error", -1);
+    return BdgFail(snap, "dev_crv <= 0 || dev_sgm <= 0 error", -1);
   static const double kZ[3] = {0.0, 0.0, 1.0};
   const double v[2] = {0.0, 0.0};
   const double rad[2] = {r1, r2};
@@ -139,7 +133,7 @@ int ConicHull(bool snap, const double* center, const double* base_x, const doubl
     int num = 0;
     if (zwclpclG0(t, v, rad, center, base_x, base_y, kZ, 1, dev_sgm, &num,
                   pnt + 3L * (c - 1) * dev_sgm, nullptr) != 0)
-      return HullFail(snap, "zwclpclG0  error", -9);
+      return BdgFail(snap, "zwclpclG0  error", -9);
   }
   return 0;
 }
@@ -167,7 +161,7 @@ int ywclpcsG4(const YCrvExp* crv_exp_p, const int* sgm, double* pnt) {
   const bool snap = bdg_trc.snapping();
   const int st = CheckSegments(snap, sgm, crv_exp_p->nsgm, crv_exp_p->form);
   if (st != 0) return st;
-  if (ykfcH0(crv_exp_p) != 0) return HullFail(snap, "YCrvExp  error", -50);
+  if (ykfcH0(crv_exp_p) != 0) return BdgFail(snap, "YCrvExp  error", -50);
   CopySegments(sgm, crv_exp_p->m, crv_exp_p->nsgm, crv_exp_p->ncp,
                crv_exp_p->bspl_ary_p->bspl_cp_p, 3, pnt);
   return 0;
@@ -182,7 +176,7 @@ int ywclpcsG5(const YBcrv* bcrv_p, const int* sgm, double* pnt) {
   if (yksg01(bcrv_p, 0, 0.0, 0.0, 0, 0, &m, &ncp, &nsgm, &brk, &cp) != 0) {
     if (brk != nullptr) WmFreeWk(brk);
     if (cp != nullptr) WmFreeWk(cp);
-    return HullFail(snap, "err in yksg01", -9);
+    return BdgFail(snap, "err in yksg01", -9);
   }
   int st = CheckSegments(snap, sgm, nsgm, bcrv_p->crv_exp_p->form);
   if (st == 0) CopySegments(sgm, m, nsgm, ncp, cp, 3, pnt);

@@ -11,12 +11,6 @@
 
 namespace {
 
-int CircleFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // A new circle block (not cleared) with every field set; null when memory
 // runs out.
 YCrv* NewCircle(int dim, const double* center, const double* base_x, const double* base_y,
@@ -59,20 +53,20 @@ int ygcl00(int dim, const double* center, const double* nvec, double radius, con
   const bool snap = bdg_trc.snapping();
   *circle_p = nullptr;
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (dim != 2 && dim != 3) return CircleFail(snap, "次元が２または３以外", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "次元が２または３以外", -1);
   if (snap) {
     Bdgsnp("center", "E", center, dim, dim);
     if (dim == 3) Bdgsnp("nvec", "E", nvec, 3, 3);
     BdgSnpVal("radius", "E", radius);
     Bdgsnp("tol", "E", tol, 2, 2);
   }
-  if (tol[0] > radius) return CircleFail(snap, "半径が０以下", -2);
+  if (tol[0] > radius) return BdgFail(snap, "半径が０以下", -2);
 
   double bx[3] = {1.0, 0.0, 0.0};
   double by[3] = {0.0, 1.0, 0.0};
   if (dim == 3) {
     const double n2 = Dot(3, nvec, nvec);
-    if (tol[0] * tol[0] > n2) return CircleFail(snap, "３次元の法線ベクトルの大きさが０", -3);
+    if (tol[0] * tol[0] > n2) return BdgFail(snap, "３次元の法線ベクトルの大きさが０", -3);
     // The in-plane axes need the unit normal; a normal of any other length
     // would tilt them out of the circle's plane.
     const double len = std::sqrt(n2);
@@ -81,7 +75,7 @@ int ygcl00(int dim, const double* center, const double* nvec, double radius, con
   }
 
   YCrv* crv = NewCircle(dim, center, bx, by, radius, YCIRCLE, YALL, 0.0, 0.0);
-  if (crv == nullptr) return CircleFail(snap, "circle_p メモリアロケーションエラー", -10);
+  if (crv == nullptr) return BdgFail(snap, "circle_p メモリアロケーションエラー", -10);
   *circle_p = crv;
   if (snap) WmSnpCrv(61022, "circle_p", crv);
   return 0;
@@ -93,7 +87,7 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
   const bool snap = bdg_trc.snapping();
   *carc_p = nullptr;
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (dim != 2 && dim != 3) return CircleFail(snap, "次元が２または３以外", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "次元が２または３以外", -1);
   if (snap) {
     Bdgsnp("center", "E", center, dim, dim);
     if (dim == 3) Bdgsnp("nvec", "E", nvec, 3, 3);
@@ -111,19 +105,19 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
   const double r2 = std::sqrt(Dot(dim, e2, e2));
   // A radius of exactly 0 is refused also with tol[0] 0: no axis follows.
   if (tol[0] > r1 || tol[0] > r2 || !(r1 > 0.0) || !(r2 > 0.0)) {
-    return CircleFail(snap, "中心と始点または終点が一致している", -2);
+    return BdgFail(snap, "中心と始点または終点が一致している", -2);
   }
   double nlen = 0.0;
   if (dim == 3) {
     nlen = std::sqrt(Dot(3, nvec, nvec));
-    if (nlen < tol[0]) return CircleFail(snap, "３次元の法線ベクトルの大きさが０", -4);
+    if (nlen < tol[0]) return BdgFail(snap, "３次元の法線ベクトルの大きさが０", -4);
   }
   if (std::fabs(r1 - r2) > tol[0]) {
-    return CircleFail(snap, "中心点から始点・終点の距離が等しくない", -3);
+    return BdgFail(snap, "中心点から始点・終点の距離が等しくない", -3);
   }
   if (dim == 3 && (std::fabs(Dot(3, nvec, e1)) / (nlen * r1) > tol[1] ||
                    std::fabs(Dot(3, nvec, e2)) / (nlen * r2) > tol[1])) {
-    return CircleFail(snap,
+    return BdgFail(snap,
                       "中心から始点または終点方向へのベクトルと法線ベクトルが直交していない",
                       -5);
   }
@@ -142,7 +136,7 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
   if (std::fabs(te) * r1 < tol[0]) te = kZ2Pi;
 
   YCrv* crv = NewCircle(dim, center, bx, by, r1, YCRCARC, YBND, 0.0, te);
-  if (crv == nullptr) return CircleFail(snap, "carc_p メモリ・アロケーション・エラー", -10);
+  if (crv == nullptr) return BdgFail(snap, "carc_p メモリ・アロケーション・エラー", -10);
   *carc_p = crv;
   if (snap) WmSnpCrv(61023, "carc_p", crv);
   return 0;
@@ -155,11 +149,11 @@ int ygcl02(const YCrv* circle_p, int* arcflg_p, int* dim_p, double* rad_p, doubl
   *dim_p = 0;
   *rad_p = 0.0;
   for (int i = 0; i < 3; ++i) center[i] = pnt1[i] = pnt2[i] = 0.0;
-  if (circle_p == nullptr) return CircleFail(snap, "circle_p is NULL", -1);
+  if (circle_p == nullptr) return BdgFail(snap, "circle_p is NULL", -1);
   const YBcrv* b = circle_p->bcrv_p;
-  if (b == nullptr) return CircleFail(snap, "bcrv_p is NULL", -1);
+  if (b == nullptr) return BdgFail(snap, "bcrv_p is NULL", -1);
   if (snap) WmSnpCrv(60308, "ygcl02 canon sanp", circle_p);
-  if (circle_p->ltyp != YCIRCLE && circle_p->ltyp != YCRCARC) return CircleFail(snap, nullptr, -2);
+  if (circle_p->ltyp != YCIRCLE && circle_p->ltyp != YCRCARC) return BdgFail(snap, nullptr, -2);
 
   const auto* atr = static_cast<const YCirAtr*>(b->attribute_u);
   const int dim = b->dim;
@@ -178,21 +172,21 @@ int ygcl02(const YCrv* circle_p, int* arcflg_p, int* dim_p, double* rad_p, doubl
   }
 
   const int dir = yicv01(circle_p);
-  if (dir < 0) return CircleFail(snap, "yicv01 error", -9);
+  if (dir < 0) return BdgFail(snap, "yicv01 error", -9);
   if (dir == 1) {
     for (int i = 0; i < 3; ++i) nvec[i] = -nvec[i];
   }
 
   double val[3];
   if (circle_p->ltyp == YCIRCLE) {
-    if (yvcv00(b, 0.0, 0, val) != 0) return CircleFail(snap, "yvcv00 error", -9);
+    if (yvcv00(b, 0.0, 0, val) != 0) return BdgFail(snap, "yvcv00 error", -9);
     for (int i = 0; i < 3; ++i) pnt1[i] = val[i];
     *arcflg_p = 0;
   } else {
     const YaPrmRange* r = circle_p->prm_range_p;
-    if (yvcv00(b, r->ts, 0, val) != 0) return CircleFail(snap, "yvcv00 error : ts", -9);
+    if (yvcv00(b, r->ts, 0, val) != 0) return BdgFail(snap, "yvcv00 error : ts", -9);
     for (int i = 0; i < 3; ++i) pnt1[i] = val[i];
-    if (yvcv00(b, r->te, 0, val) != 0) return CircleFail(snap, "yvcv00 error : te", -9);
+    if (yvcv00(b, r->te, 0, val) != 0) return BdgFail(snap, "yvcv00 error : te", -9);
     for (int i = 0; i < 3; ++i) pnt2[i] = val[i];
     *arcflg_p = 1;
   }

@@ -15,12 +15,6 @@
 
 namespace {
 
-int CurveBoxFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 void Ordered(double a, double b, double* lo, double* hi) {
   *lo = a < b ? a : b;
   *hi = a < b ? b : a;
@@ -141,7 +135,7 @@ int ykcbA2(const YCrv* crv_p, int rngflag, double ts_in, double te_in, double* b
     dir[i] = 1.0;
     if (zkclM0(b->dim, atr->lradius, atr->sradius, atr->center, atr->base_x, atr->base_y, ts,
                te, kO, dir, arc, 1, 0.01, &box[i], &box[i + 3]) < 0)
-      return CurveBoxFail(snap, "zkclM0 error", -9);
+      return BdgFail(snap, "zkclM0 error", -9);
   }
   if (snap) Bdgsnp("box", "E", box, 6, 3);
   return 0;
@@ -164,14 +158,14 @@ int ykcbA3(const YCrv* crv_p, int rngflag, double ts_in, double te_in, double* b
   if (m > 10) {
     heap = static_cast<double*>(
         WmAllcWk(static_cast<std::int32_t>(2 * (m + 1) * 3 * sizeof(double))));
-    if (heap == nullptr) return CurveBoxFail(snap, "work alloc error", -10);
+    if (heap == nullptr) return BdgFail(snap, "work alloc error", -10);
     work = heap;
   }
   double* cut1 = work;
   double* cut2 = work + 3 * (m + 1);
   auto fail = [&](int st) {
     if (heap != nullptr) WmFreeWk(heap);
-    return CurveBoxFail(snap, nullptr, st);
+    return BdgFail(snap, nullptr, st);
   };
   auto take = [&](const double* pts) {
     for (int k = 0; k <= m; ++k)
@@ -302,6 +296,6 @@ int ykcbMx(const YCrv* crv_p, int range_flag, double ts_in, double te_in, int di
   const bool snap = bdg_trc.snapping();
   (void)div_flag;
   const int st = ykcbNx(crv_p, range_flag, ts_in, te_in, box);
-  if (st < 0) return CurveBoxFail(snap, nullptr, st);
+  if (st < 0) return BdgFail(snap, nullptr, st);
   return st;
 }

@@ -15,16 +15,10 @@ namespace {
 // a failure after the copy leaves the copy in *out for yrcv00 to release.
 using Worker = int (*)(const YCrv*, int, YCrv**);
 
-int RevFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // The copy every worker edits; -10 (reported) when memory runs out.
 int CopyCurve(bool snap, const YCrv* crv_p, YCrv** out) {
   *out = WmPCpyCvC(nullptr, crv_p);
-  if (*out == nullptr) return RevFail(snap, " WmPCpyCvC alloc error ", -10);
+  if (*out == nullptr) return BdgFail(snap, " WmPCpyCvC alloc error ", -10);
   return 0;
 }
 
@@ -156,12 +150,12 @@ int ReverseFree(bool snap, const YCrv* crv_p, int crv_flag, YCrv** out, int w, b
   if (bezier) {
     const int periodic = e->form == YPERIODIC ? 1 : 0;
     if (zcfca0(brk, n, m, e->unimlt, periodic, m * (n + 1) + 2, a->knot_p) != 0) {
-      return RevFail(snap, nullptr, -30);
+      return BdgFail(snap, nullptr, -30);
     }
   } else {
     int nknot = 0;
     if (zbbs91(m, n, e->form, e->unimlt, brk, a->mlt_p, m + ncp + 1, a->knot_p, &nknot) != 0) {
-      return RevFail(snap, " zbbs91 error ", -40);
+      return BdgFail(snap, " zbbs91 error ", -40);
     }
   }
   MirrorRange(c->prm_range_p, sum);
@@ -195,9 +189,9 @@ int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p) {
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
   if (snap) BdgSnpVal("crv_flag", "d", crv_flag);
-  if (crv_flag != 0 && crv_flag != 1) return RevFail(snap, " crv_flag error ", -1);
+  if (crv_flag != 0 && crv_flag != 1) return BdgFail(snap, " crv_flag error ", -1);
   if (crv_p == nullptr || crv_p->bcrv_p == nullptr || crv_p->prm_range_p == nullptr) {
-    return RevFail(snap, " crv_p error ", -1);
+    return BdgFail(snap, " crv_p error ", -1);
   }
   if (snap) WmSnpCrv(61410, "crv_p", crv_p);
 
@@ -210,7 +204,7 @@ int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p) {
     case YBELLIPS: worker = yrcv00_02; msg = " yrcv00_02 error "; break;
     case YBFCRV: {
       const YCrvExp* e = b->crv_exp_p;
-      if (e == nullptr || e->bspl_ary_p == nullptr) return RevFail(snap, " crv_p error ", -1);
+      if (e == nullptr || e->bspl_ary_p == nullptr) return BdgFail(snap, " crv_p error ", -1);
       const bool bezier = e->unimlt == e->m;
       const bool rational = e->rat != YNRAT;
       if (bezier) {
@@ -223,13 +217,13 @@ int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p) {
       break;
     }
   }
-  if (worker == nullptr) return RevFail(snap, " ctyp error ", -50);
+  if (worker == nullptr) return BdgFail(snap, " ctyp error ", -50);
 
   YCrv* copy = nullptr;
   const int st = worker(crv_p, crv_flag, &copy);
   if (st != 0) {
     if (copy != nullptr) WmFreeCvC(copy);
-    return RevFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   }
   if (copy->box_effect == YEFFECT) copy->box_effect = YNEFFECT;
   *out_crv_p = copy;

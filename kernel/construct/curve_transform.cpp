@@ -9,12 +9,6 @@ namespace {
 
 constexpr double kMinLen = 1.0e-18;
 
-int TrfFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // Point p mapped by the matrix; dim 2 uses rows 0 and 1 on x and y and
 // writes z 0.0. out may be p.
 void MapPoint(int dim, const double* m, const double* p, double* out) {
@@ -77,9 +71,9 @@ int MapConic(int dim, Atr* atr, const double* m) {
 }
 
 int CheckDims(bool snap, int dim, const YBcrv* b, const char* mismatch) {
-  if (dim != 2 && dim != 3) return TrfFail(snap, " 入力次元エラー ", -1);
-  if (b == nullptr) return TrfFail(snap, " 入力次元エラー ", -1);
-  if (dim != b->dim) return TrfFail(snap, mismatch, -40);
+  if (dim != 2 && dim != 3) return BdgFail(snap, " 入力次元エラー ", -1);
+  if (b == nullptr) return BdgFail(snap, " 入力次元エラー ", -1);
+  if (dim != b->dim) return BdgFail(snap, mismatch, -40);
   return 0;
 }
 
@@ -100,7 +94,7 @@ int yfbc00(int dim, YBcrv* bcrv_p, const double* t_mtr) {
       MapDir(dim, t_mtr, atr->drc_vec, d);
       // The direction keeps its length, so that the points of a segment
       // whose direction is not a unit vector move with the matrix too.
-      if (!Normalise(dim, d, Len(dim, atr->drc_vec))) return TrfFail(snap, nullptr, -9);
+      if (!Normalise(dim, d, Len(dim, atr->drc_vec))) return BdgFail(snap, nullptr, -9);
       for (int i = 0; i < 3; ++i) {
         atr->pnt[i] = p[i];
         atr->drc_vec[i] = d[i];
@@ -109,12 +103,12 @@ int yfbc00(int dim, YBcrv* bcrv_p, const double* t_mtr) {
     }
     case YBCIRCLE:
       if (MapConic(dim, static_cast<YCirAtr*>(bcrv_p->attribute_u), t_mtr) != 0) {
-        return TrfFail(snap, nullptr, -9);
+        return BdgFail(snap, nullptr, -9);
       }
       break;
     case YBELLIPS:
       if (MapConic(dim, static_cast<YElpAtr*>(bcrv_p->attribute_u), t_mtr) != 0) {
-        return TrfFail(snap, nullptr, -9);
+        return BdgFail(snap, nullptr, -9);
       }
       break;
     case YBFCRV: {
@@ -144,11 +138,11 @@ int yfcv00(int dim, YCrv* crv_p, const double* t_mtr) {
   BDG_TRACE(61038, "yfcv00");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (crv_p == nullptr) return TrfFail(snap, " 入力次元エラー ", -1);
+  if (crv_p == nullptr) return BdgFail(snap, " 入力次元エラー ", -1);
   const int cst = CheckDims(snap, dim, crv_p->bcrv_p, " 指示された次元と入力線の次元が異なる ");
   if (cst != 0) return cst;
   const int st = yfbc00(dim, crv_p->bcrv_p, t_mtr);
-  if (st != 0) return TrfFail(snap, st == -9 ? " システム・エラー " : nullptr, st);
+  if (st != 0) return BdgFail(snap, st == -9 ? " システム・エラー " : nullptr, st);
   if (crv_p->box_effect == YEFFECT) crv_p->box_effect = YNEFFECT;
   return 0;
 }
@@ -188,11 +182,11 @@ int yfcv05(int dim, YCrv* crv_p, const double* vec) {
   BDG_TRACE(61502, "yfcv05");
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (crv_p == nullptr) return TrfFail(snap, " 入力次元エラー ", -1);
+  if (crv_p == nullptr) return BdgFail(snap, " 入力次元エラー ", -1);
   const int cst = CheckDims(snap, dim, crv_p->bcrv_p, " 指示された次元と入力線の次元が異なる ");
   if (cst != 0) return cst;
   const int st = yfbc05(dim, crv_p->bcrv_p, vec);
-  if (st != 0) return TrfFail(snap, nullptr, st);
+  if (st != 0) return BdgFail(snap, nullptr, st);
   if (crv_p->box_effect == YEFFECT) {
     for (int j = 0; j < dim; ++j) {
       crv_p->box[j] += vec[j];

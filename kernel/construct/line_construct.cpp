@@ -9,13 +9,6 @@
 
 namespace {
 
-// Snaps msg (when snapping) and reports status.
-int LineFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // A new line block with every field set; null when memory runs out.
 YCrv* NewLine(int dim, const double* pnt, const double* drc, YeLtyp ltyp, YeRangeFlag flag,
               double ts, double te) {
@@ -53,23 +46,23 @@ int ygln00(int dim, int flag, const double* pnt, const double* vec, const double
     BdgSnpVal("dim", "d", dim);
     BdgSnpVal("flag", "d", flag);
   }
-  if (dim != 2 && dim != 3) return LineFail(snap, "次元が２または３以外", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "次元が２または３以外", -1);
   if (snap) {
     Bdgsnp("pnt", "E", pnt, dim, dim);
     Bdgsnp("vec", "E", vec, dim, dim);
   }
-  if (flag != 1 && flag != 2) return LineFail(snap, "線種フラグが １または２以外", -2);
+  if (flag != 1 && flag != 2) return BdgFail(snap, "線種フラグが １または２以外", -2);
 
   double sum = 0.0;
   for (int i = 0; i < dim; ++i) sum += vec[i] * vec[i];
   const double len = std::sqrt(sum);
-  if (len < 1.0e-18) return LineFail(snap, "ベクトルの大きさが０", -3);
+  if (len < 1.0e-18) return BdgFail(snap, "ベクトルの大きさが０", -3);
   double drc[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < dim; ++i) drc[i] = vec[i] / len;
 
   YCrv* crv = flag == 1 ? NewLine(dim, pnt, drc, YINFLIN, YALL, 0.0, 0.0)
                         : NewLine(dim, pnt, drc, YHINFLIN, YLBND, 0.0, 0.0);
-  if (crv == nullptr) return LineFail(snap, "line_p メモリアロケーションエラー", -10);
+  if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
   *line_p = crv;
   if (snap) WmSnpCrv(61020, "line_p", crv);
   return 0;
@@ -81,7 +74,7 @@ int ygln05(int dim, const double* pnt, const double* dir_vec, double ts, double 
   const bool snap = bdg_trc.snapping();
   *line_p = nullptr;
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (dim != 2 && dim != 3) return LineFail(snap, "次元が２または３以外", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "次元が２または３以外", -1);
   if (snap) {
     Bdgsnp("pnt", "E", pnt, dim, dim);
     Bdgsnp("dir_vec", "E", dir_vec, dim, dim);
@@ -90,10 +83,10 @@ int ygln05(int dim, const double* pnt, const double* dir_vec, double ts, double 
     Bdgsnp("tol", "E", tol, 2, 2);
   }
   const double span = std::fabs(ts - te);
-  if (span < 1.0e-16) return LineFail(snap, "始終点が一致", -2);
+  if (span < 1.0e-16) return BdgFail(snap, "始終点が一致", -2);
 
   YCrv* crv = NewLine(dim, pnt, dir_vec, YLSEG, YBND, ts, te);
-  if (crv == nullptr) return LineFail(snap, "line_p メモリアロケーションエラー", -10);
+  if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
   *line_p = crv;
   if (snap) WmSnpCrv(60754, "line_p", crv);
   return tol[0] < span ? 0 : 1;
@@ -107,11 +100,11 @@ int ygln02(const YCrv* line_p, int* dim_p, double* pnt, double* dir) {
     pnt[i] = 0.0;
     dir[i] = 0.0;
   }
-  if (line_p == nullptr) return LineFail(snap, "line_p is NULL", -1);
+  if (line_p == nullptr) return BdgFail(snap, "line_p is NULL", -1);
   const YBcrv* b = line_p->bcrv_p;
-  if (b == nullptr) return LineFail(snap, "bcrv_p is NULL", -1);
+  if (b == nullptr) return BdgFail(snap, "bcrv_p is NULL", -1);
   if (snap) WmSnpCrv(60309, "ygln02 canon sanp", line_p);
-  if (b->ctyp != YBLINE) return LineFail(snap, nullptr, -2);
+  if (b->ctyp != YBLINE) return BdgFail(snap, nullptr, -2);
 
   const auto* atr = static_cast<const YLinAtr*>(b->attribute_u);
   const int dim = b->dim;

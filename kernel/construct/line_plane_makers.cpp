@@ -9,23 +9,12 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 
-namespace {
-
-// Snaps msg (when snapping) and reports status.
-int MakerFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
-}  // namespace
-
 int ygln01(int dim, const double* pnt1, const double* pnt2, const double* tol, YCrv** line_p) {
   BDG_TRACE(61021, "ygln01");
   const bool snap = bdg_trc.snapping();
   *line_p = nullptr;
   if (snap) BdgSnpVal("dim", "d", dim);
-  if (dim != 2 && dim != 3) return MakerFail(snap, "次元が２または３以外", -1);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "次元が２または３以外", -1);
   if (snap) {
     Bdgsnp("pnt1", "E", pnt1, dim, dim);
     Bdgsnp("pnt2", "E", pnt2, dim, dim);
@@ -38,10 +27,10 @@ int ygln01(int dim, const double* pnt1, const double* pnt2, const double* tol, Y
     sum += d[i] * d[i];
   }
   const double len = std::sqrt(sum);
-  if (len <= tol[0]) return MakerFail(snap, "１点と２点の座標が同一", -2);
+  if (len <= tol[0]) return BdgFail(snap, "１点と２点の座標が同一", -2);
 
   YCrv* crv = WmPAlcLinC(nullptr, 0);
-  if (crv == nullptr) return MakerFail(snap, "line_p メモリアロケーションエラー", -10);
+  if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
   YBcrv* b = crv->bcrv_p;
   auto* atr = static_cast<YLinAtr*>(b->attribute_u);
   b->ctyp = YBLINE;
@@ -85,7 +74,7 @@ int ygpl00(const double* point, const double* nvec, const double* base_x,
   auto fail = [&](const char* msg, int st) {
     if (srf != nullptr) WmFreeSfC(srf);
     if (snap) BdgSnpVal("ygpl00: status", "d", st);
-    return MakerFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   };
 
   if (tol[0] <= 0.0 || tol[1] <= 0.0) return fail(" ygpl00: tol error ", -31);

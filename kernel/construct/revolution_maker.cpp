@@ -16,12 +16,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-int SweepFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 double Dist2(const double* a, const double* b) {
   double s = 0.0;
   for (int i = 0; i < 3; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
@@ -157,7 +151,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
     }
     if (status != 0) {
       *p_flag = 0;
-      return SweepFail(snap, msg, status);
+      return BdgFail(snap, msg, status);
     }
     if (snap) {
       BdgSnpVal("status", "d", status);
@@ -310,7 +304,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
     if (srf != nullptr) WmFreeSfC(srf);
     if (work != nullptr) WmFreeCvC(work);
     if (snap) BdgSnpVal("ygrv01 : status", "d", st);
-    return SweepFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   };
 
   if (tol[0] <= 0.0 || tol[1] <= 0.0) return fail("ygrv01: tol error ", -31);
@@ -495,7 +489,7 @@ int ygrv00(const YCrv* crv_p, const double* center, const double* nvec, int flag
   }
   auto fail = [&](const char* msg, int st) {
     if (snap) BdgSnpVal("ygrv00 : status", "d", st);
-    return SweepFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   };
   if (tol[0] <= 0.0 || tol[1] <= 0.0) return fail(" tol error ", -31);
   if (flag != 1 && flag != 2) return fail(" input arg flag error ", -3);

@@ -12,12 +12,6 @@
 
 namespace {
 
-int BoxFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 void EmptyBox(double* box) {
   for (int i = 0; i < 3; ++i) {
     box[i] = 1.0e300;
@@ -84,7 +78,7 @@ int zwprcbxG0(int num_p, const double* p_xyz, const double* o_xyz, const double*
               int bz_flag, double* box) {
   BDG_TRACE(62119, "zwprcbxG0");
   const bool snap = bdg_trc.snapping();
-  if (num_p <= 0) return BoxFail(snap, "num_p <= 0", -1);
+  if (num_p <= 0) return BdgFail(snap, "num_p <= 0", -1);
   const double* axis[3] = {xvec, yvec, zvec};
   const int flag[3] = {bx_flag, by_flag, bz_flag};
   for (int n = 0; n < num_p; ++n) {
@@ -133,7 +127,7 @@ int yksbM21(const YSrf* srf_p, const double* tol, double* box, int* k_num, doubl
   auto* list = (total <= 0 || bytes > 0x7fffffff)
                    ? nullptr
                    : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(bytes)));
-  if (list == nullptr) return BoxFail(snap, "k_box alloc error", -10);
+  if (list == nullptr) return BdgFail(snap, "k_box alloc error", -10);
   int count = 0;
   const int st = WalkLoops(srf_p, tol, box, list, &count);
   if (st != 0) {
@@ -171,7 +165,7 @@ int yksbM10(const YSrf* srf_p, const double* tol, double* box) {
     if (k_box != nullptr) WmFreeWk(k_box);
     if (area != nullptr) WmFreeWk(area);
     if (reduced != nullptr) WmFreeSfC(reduced);
-    if (st != 0) return BoxFail(snap, msg, st);
+    if (st != 0) return BdgFail(snap, msg, st);
     if (snap) Bdgsnp("box", "E", box, 6, 3);
     return 0;
   };
@@ -312,32 +306,32 @@ int yksbM00(const YSrf* srf_p, const double* tol, double* box) {
     if (brkv != nullptr && WmFreeWk(brkv) != 0) fst = -10;
     if (cp != nullptr && WmFreeWk(cp) != 0) fst = -10;
     if (st == 0) st = fst;
-    if (st != 0) return BoxFail(snap, nullptr, st);
+    if (st != 0) return BdgFail(snap, nullptr, st);
     if (snap) Bdgsnp("box", "E", box, 6, 3);
     return 0;
   }
 
   int pth[4], dev_pth[2], pnt_n[2];
   int st = ywcalptH0(srf_p, 25.0, 3, 1, pth, dev_pth, pnt_n);
-  if (st != 0) return BoxFail(snap, "ywcalptH0  error", st);
+  if (st != 0) return BdgFail(snap, "ywcalptH0  error", st);
   const std::int64_t npnt = static_cast<std::int64_t>(pnt_n[0]) * pnt_n[1];
   const std::int64_t bytes = npnt * 3 * static_cast<std::int64_t>(sizeof(double));
   auto* pnt = bytes > 0x7fffffff
                   ? nullptr
                   : static_cast<double*>(WmAllcAr(static_cast<std::int32_t>(bytes)));
-  if (pnt == nullptr) return BoxFail(snap, "WmAllcAr-1  error", -10);
+  if (pnt == nullptr) return BdgFail(snap, "WmAllcAr-1  error", -10);
   auto* brk_u = static_cast<double*>(
       WmAllcAr(static_cast<std::int32_t>((pth[1] - pth[0] + 2) * sizeof(double))));
   if (brk_u == nullptr) {
     WmFreeAr(pnt);
-    return BoxFail(snap, "WmAllcAr-2  error", -10);
+    return BdgFail(snap, "WmAllcAr-2  error", -10);
   }
   auto* brk_v = static_cast<double*>(
       WmAllcAr(static_cast<std::int32_t>((pth[3] - pth[2] + 2) * sizeof(double))));
   if (brk_v == nullptr) {
     WmFreeAr(pnt);
     WmFreeAr(brk_u);
-    return BoxFail(snap, "WmAllcAr-3  error", -10);
+    return BdgFail(snap, "WmAllcAr-3  error", -10);
   }
   const char* msg = nullptr;
   st = ywclpptG0(srf_p, pth, dev_pth, tol, pnt, brk_u, brk_v);
@@ -357,7 +351,7 @@ int yksbM00(const YSrf* srf_p, const double* tol, double* box) {
   WmFreeAr(pnt);
   WmFreeAr(brk_u);
   WmFreeAr(brk_v);
-  if (st != 0) return BoxFail(snap, msg, st);
+  if (st != 0) return BdgFail(snap, msg, st);
   if (snap) Bdgsnp("box", "E", box, 6, 3);
   return 0;
 }

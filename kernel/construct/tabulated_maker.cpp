@@ -14,12 +14,6 @@
 
 namespace {
 
-int TabFail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // The two moved copies of the curve: *c1 forward at dmin, *c2 backward at
 // dmax. Either may be left null on failure; the caller frees what is set.
 int TabCopies(bool snap, const char* name, const YCrv* crv, const double* unvec, double dmin,
@@ -28,27 +22,27 @@ int TabCopies(bool snap, const char* name, const YCrv* crv, const double* unvec,
   *c1 = WmPCpyCvC(nullptr, crv);
   if (*c1 == nullptr) {
     std::snprintf(msg, sizeof msg, "%s: crv1_p WmPCpyCvC error", name);
-    return TabFail(snap, msg, -10);
+    return BdgFail(snap, msg, -10);
   }
   if (ymcv02(*c1) < 0) {
     std::snprintf(msg, sizeof msg, "%s: ymcv02 error", name);
-    return TabFail(snap, msg, -9);
+    return BdgFail(snap, msg, -9);
   }
   double v[3];
   for (int i = 0; i < 3; ++i) v[i] = dmin * unvec[i];
   if (yfcv05(3, *c1, v) != 0) {
     std::snprintf(msg, sizeof msg, "%s: yfcv05 for NO.1 error", name);
-    return TabFail(snap, msg, -9);
+    return BdgFail(snap, msg, -9);
   }
   *c2 = WmPCpyCvC(nullptr, *c1);
   if (*c2 == nullptr) {
     std::snprintf(msg, sizeof msg, "%s: crv2_p WmPCpyCvC error", name);
-    return TabFail(snap, msg, -10);
+    return BdgFail(snap, msg, -10);
   }
   for (int i = 0; i < 3; ++i) v[i] = (dmax - dmin) * unvec[i];
   if (yfcv05(3, *c2, v) != 0) {
     std::snprintf(msg, sizeof msg, "%s: yfcv05 for NO.2 error", name);
-    return TabFail(snap, msg, -9);
+    return BdgFail(snap, msg, -9);
   }
   ymcv03(*c2);
   return 0;
@@ -85,7 +79,7 @@ int ygtb01J0(const YCrv* crv_p, const double* unvec, double dmin, double dmax,
   if (loop == nullptr) {
     FreeLoose(c1, c2);
     if (snap) BdgSnpVal("ygtb01J0:status=", "d", -10);
-    return TabFail(snap, " ygtb01J0: WmAllcCbSg error", -10);
+    return BdgFail(snap, " ygtb01J0: WmAllcCbSg error", -10);
   }
   YSgm* s[4];
   s[0] = loop->sgm_p;
@@ -95,7 +89,7 @@ int ygtb01J0(const YCrv* crv_p, const double* unvec, double dmin, double dmax,
   s[2]->crv_p = c2;
   auto fail = [&](const char* msg, int status) {
     if (snap) BdgSnpVal("ygtb01J0:status=", "d", status);
-    return TabFail(snap, msg, status);
+    return BdgFail(snap, msg, status);
   };
   double s1[3], e1[3], s2[3], e2[3];
   if (yvtp00(c1, 1, e1) != 0) return fail("ygtb01J0: yvtp00 error", -1);
@@ -129,7 +123,7 @@ int ygtb01J1(const YCrv* crv_p, const double* unvec, double dmin, double dmax, d
     const std::int32_t form[2] = {YREG, YREG}, nsg[2] = {1, 1};
     YCbnd* loop = WmAllcCbSg(1, srf_p, 2, form, nsg);
     if (loop == nullptr) {
-      st = TabFail(snap, " ygtb01J1: WmAllcCbSg error", -10);
+      st = BdgFail(snap, " ygtb01J1: WmAllcCbSg error", -10);
     } else {
       loop->sgm_p->slit = 0;
       loop->sgm_p->crv_p = c1;
@@ -160,7 +154,7 @@ int ygtb01(const YCrv* crv_P, const double* nvec, double d1, double d2, const do
   auto fail = [&](const char* msg, int st) {
     if (srf != nullptr) WmFreeSfC(srf);
     if (snap) BdgSnpVal("ygtb01:status=", "d", st);
-    return TabFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   };
   if (!(std::fabs(d2 - d1) > tol[0])) return fail(" ygtb01: input arg (d2 - d1) error ", -3);
   const double dmin = d2 < d1 ? d2 : d1;
@@ -249,7 +243,7 @@ int ygtb00(const YCrv* crv_P, const double* nvec, double dstp, double dstm, cons
   }
   auto fail = [&](const char* msg, int st) {
     if (snap) BdgSnpVal("ygtb00:status=", "d", st);
-    return TabFail(snap, msg, st);
+    return BdgFail(snap, msg, st);
   };
   if (tol[0] <= 0.0 || tol[1] <= 0.0) return fail("ygtb00: tol error", -31);
   if (dstp < 0.0) return fail("ygtb00: input arg dstp error ", -3);

@@ -22,12 +22,6 @@ double SpeedOf(int dim, const double* d1) {
 double GeneralSpeed(void* atr, double t) { return yncv01F0(static_cast<YLenAtr*>(atr), t); }
 double PacketSpeed(void* atr, double t) { return yncv01F1(static_cast<YLenAtr*>(atr), t); }
 
-int Fail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // The free-curve walk: GL(a, b) added to the length; false when the rule or
 // an evaluation under it failed.
 struct Walk {
@@ -73,11 +67,11 @@ int yncv01(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const doubl
     BdgSnpVal("e_prm", "%26.20E", e_prm);
   }
   *length_p = 0.0;
-  if (dim != 2 && dim != 3) return Fail(snap, "dim is illegal", -1);
-  if (bcrv_p == nullptr) return Fail(snap, "bcrv_p is NULL", -1);
-  if (dim == 3 && bcrv_p->dim == 2) return Fail(snap, "3D calculation of 2D curve is illegal", -40);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "dim is illegal", -1);
+  if (bcrv_p == nullptr) return BdgFail(snap, "bcrv_p is NULL", -1);
+  if (dim == 3 && bcrv_p->dim == 2) return BdgFail(snap, "3D calculation of 2D curve is illegal", -40);
   if (tol == nullptr || !(tol[0] > 0.0) || !(tol[1] > 0.0))
-    return Fail(snap, "tolelance is illegal", -31);
+    return BdgFail(snap, "tolelance is illegal", -31);
   int status = yncv01Y0(dim, bcrv_p, s_prm, e_prm, tol, length_p);
   if (status == 2) status = 0;
   if (status < 0) BdgErrSts(status);
@@ -125,7 +119,7 @@ int yncv01Y0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const dou
     case YBFCRV:
       return yncv01D0(dim, bcrv_p, s_prm, e_prm, tol, length_p);
     default:
-      return Fail(snap, "bcrv_p->ctyp is illegal", -1);
+      return BdgFail(snap, "bcrv_p->ctyp is illegal", -1);
   }
 }
 
@@ -138,7 +132,7 @@ int yncv01D0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const dou
   };
   const YCrvExp* exp = bcrv_p->crv_exp_p;
   if (exp == nullptr || exp->bspl_ary_p == nullptr || exp->nsgm < 1)
-    return Fail(snap, "crv_exp_p is NULL", -9);
+    return BdgFail(snap, "crv_exp_p is NULL", -9);
   const int nsgm = exp->nsgm;
   const double* brk = exp->bspl_ary_p->brk_p;
 
@@ -151,12 +145,12 @@ int yncv01D0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const dou
   }
   double period = 0.0;
   const int prd = yibc03(bcrv_p, &period);
-  if (prd < 0) return Fail(snap, nullptr, -9);
+  if (prd < 0) return BdgFail(snap, nullptr, -9);
 
   YLenAtr atr{dim, bcrv_p, nullptr, 0};
   Walk walk{GeneralSpeed, &atr, 11, length_p};
   if (exp->rat == YNRAT && exp->unimlt == exp->m && exp->m >= 4 && exp->m <= 30) {
-    if (yvfcD0(3, exp->m, 2, &atr.ipkt_p) != 0) return Fail(snap, "yvfcD0 error", -9);
+    if (yvfcD0(3, exp->m, 2, &atr.ipkt_p) != 0) return BdgFail(snap, "yvfcD0 error", -9);
     walk.f = PacketSpeed;
     walk.n = 15;
   }
@@ -275,6 +269,6 @@ int yncv01D0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const dou
   }
   if (ori == -1) *length_p = -*length_p;
   if (atr.ipkt_p != nullptr && yvfcD2(atr.ipkt_p) != 0) BdgErrSts(-10);
-  if (!ok) return Fail(snap, nullptr, -9);
+  if (!ok) return BdgFail(snap, nullptr, -9);
   return status;
 }

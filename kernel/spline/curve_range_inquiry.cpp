@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kBrkEps = 1.0e-15;
 
-int Fail(bool snap, const char* msg, int status) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 }  // namespace
 
 int yicv13(const YCrv* crv_p, double* ts_p, double* te_p) {
@@ -28,7 +22,7 @@ int yicv13(const YCrv* crv_p, double* ts_p, double* te_p) {
     *te_p = crv_p->prm_range_p->te;
   }
   const int chk = yicv00(crv_p);
-  if (chk < 0) return Fail(snap, nullptr, chk);
+  if (chk < 0) return BdgFail(snap, nullptr, chk);
   double period = 0.0;
   const int st2 = yicv02(crv_p, &period);
   if (st2 == 0) {
@@ -78,7 +72,7 @@ int yifcD0(const YCrv* crv_p, double* ts_p, int* sbrkn_p, double* te_p, int* ebr
   };
   if (crv_p == nullptr || crv_p->bcrv_p == nullptr || crv_p->bcrv_p->crv_exp_p == nullptr ||
       crv_p->bcrv_p->crv_exp_p->bspl_ary_p == nullptr || crv_p->bcrv_p->crv_exp_p->nsgm < 1)
-    return Fail(snap, "crv_exp_p is NULL", -30);
+    return BdgFail(snap, "crv_exp_p is NULL", -30);
   const YBcrv* bcrv = crv_p->bcrv_p;
   const YCrvExp* exp = bcrv->crv_exp_p;
   const int nsgm = exp->nsgm;
@@ -173,7 +167,7 @@ int yifcD0(const YCrv* crv_p, double* ts_p, int* sbrkn_p, double* te_p, int* ebr
       ebrkn = nsgm + shift;
     }
   }
-  if (sbrkn < 0 || ebrkn < 0) return Fail(snap, "yifcD0: system error", -9);
+  if (sbrkn < 0 || ebrkn < 0) return BdgFail(snap, "yifcD0: system error", -9);
   *ts_p = s;
   *te_p = eout;
   *sbrkn_p = sbrkn;
@@ -195,27 +189,27 @@ int ywangcvJ1(const YCrv* crv_p, const double* /*tol*/, double* vecTS, double* v
   BDG_TRACE(63329, "ywangcvJ1");
   const bool snap = bdg_trc.snapping();
   *ang = 0.0;
-  if (crv_p == nullptr || crv_p->bcrv_p == nullptr) return Fail(snap, nullptr, -30);
+  if (crv_p == nullptr || crv_p->bcrv_p == nullptr) return BdgFail(snap, nullptr, -30);
   const YBcrv* bcrv = crv_p->bcrv_p;
   int n = 1;
   if (bcrv->ctyp == YBCIRCLE || bcrv->ctyp == YBELLIPS) {
     n = 3;
   } else if (bcrv->ctyp == YBFCRV) {
-    if (bcrv->crv_exp_p == nullptr) return Fail(snap, nullptr, -30);
+    if (bcrv->crv_exp_p == nullptr) return BdgFail(snap, nullptr, -30);
     n = bcrv->crv_exp_p->nsgm;
   }
   if (n > 99) n = 99;
   if (n < 1) n = 1;
   double par[2] = {0.0, 0.0};
   int ends = 0;
-  if (yvtp01(crv_p, par, &ends) != 0) return Fail(snap, "ywangcvJ1 : yvtp01 error", -30);
+  if (yvtp01(crv_p, par, &ends) != 0) return BdgFail(snap, "ywangcvJ1 : yvtp01 error", -30);
   double prev[2] = {0.0, 0.0};
   double prev_chord[3] = {0.0, 0.0, 0.0};
   const double step = (par[1] - par[0]) / n;
   for (int i = 0; i <= n; ++i) {
     const double t = i == n ? par[1] : par[0] + step * i;
     double val[3] = {0.0, 0.0, 0.0};
-    if (yvcv00(bcrv, t, 0, val) < 0) return Fail(snap, "ywangcvJ0 : yvcv00 error", -30);
+    if (yvcv00(bcrv, t, 0, val) < 0) return BdgFail(snap, "ywangcvJ0 : yvcv00 error", -30);
     if (i > 0) {
       double chord[3] = {val[0] - prev[0], val[1] - prev[1], 0.0};
       if (i == 1) {
