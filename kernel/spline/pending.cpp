@@ -3,26 +3,34 @@
 #include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
-namespace {
-// The bounded-copy workers hand out no copy on failure.
-int NoCopy(const char* name, YCrv** out_crv_p) {
-  if (out_crv_p != nullptr) *out_crv_p = nullptr;
-  return BdgNotBuilt(name, -30);
+int ydcvD6(const YCrv*, int, double, double, const double*, YCrv** out_crv_p) {
+  *out_crv_p = nullptr;
+  return BdgNotBuilt("ydcvD6", -30);
 }
-}  // namespace
-
-int ydcvA0(YCrv*, double, double, const double*, YCrv** out_crv_p) {
-  return NoCopy("ydcvA0", out_crv_p);
+// The classification reports its failures and answers 0.
+int ywrngcvJ3(const YCrv*, double, double) { return BdgNotBuilt("ywrngcvJ3", 0); }
+int ymfcJ0(const YCrv*, YCrv*, int, int) { return BdgNotBuilt("ymfcJ0", -1); }
+int yjcvJ1(const YCrv*, const YCrv*, int, const double*, YCrv** out_crv_p) {
+  *out_crv_p = nullptr;
+  return BdgNotBuilt("yjcvJ1", -30);
 }
-int ydcvA1(YCrv*, double, double, const double*, YCrv** out_crv_p) {
-  return NoCopy("ydcvA1", out_crv_p);
+int yaac01(int, const YCrv*, int, int, const double*, YCrv** ocrv_p) {
+  *ocrv_p = nullptr;
+  return BdgNotBuilt("yaac01", -30);
 }
-int ydcvA2(YCrv*, double, double, const double*, YCrv** out_crv_p) {
-  return NoCopy("ydcvA2", out_crv_p);
+int yzcl00(int, const YCirAtr*, double, double, int, int, const double*, YCrv** crv_pp) {
+  *crv_pp = nullptr;
+  return BdgNotBuilt("yzcl00", -9);
 }
-int ydcvA3(YCrv*, double, double, const double*, YCrv** out_crv_p) {
-  return NoCopy("ydcvA3", out_crv_p);
+int yzel00(int, const YElpAtr*, double, double, int, int, const double*, YCrv** crv_pp) {
+  *crv_pp = nullptr;
+  return BdgNotBuilt("yzel00", -9);
 }
-int ydcvA4(YCrv*, int, double, double, const double*, YCrv** out_crv_p) {
-  return NoCopy("ydcvA4", out_crv_p);
+int yzcl01(int, const YCirAtr*, double, double, double, double, int, int, const double*, int*,
+           YCrv**) {
+  return BdgNotBuilt("yzcl01", -9);
+}
+int yzel01(int, const YElpAtr*, double, double, double, double, int, int, const double*, int*,
+           YCrv**) {
+  return BdgNotBuilt("yzel01", -9);
 }

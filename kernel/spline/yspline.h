@@ -768,3 +768,55 @@ int ykfcD0(const YCrvExp* crv_exp_p);
 // First and last chords of the curve's chord polygon in the XY plane and
 // the sum of its signed turning angles. tol is not used. 0; -30.
 int ywangcvJ1(const YCrv* crv_p, const double* tol, double* vecTS, double* vecTE, double* ang);
+// Joining free curves; lines, circles and ellipses as free curves; turning
+// a curve's direction
+// ---------------------------------------------------------------------------
+
+// Joins end cont1 of fcrv1_p (1 its start, else its end) to end cont2 of
+// fcrv2_p into a new free curve of form (YeForm): the curve of lower degree
+// raised, each curve cut to its range where the joined end is not an end of
+// the B-spline itself, the second reparametrised to the first's speed at
+// the joint and the gap closed by moving the following curve's first two
+// control points. 0; -1 not two free curves of one dimension, a range
+// inquiry or a bounded copy failed; -9 the degree raise or an end point
+// failed; -10 memory, or a working copy could not be released; -30 the
+// reparametrisation, the join or a range clamp failed. *out_crv_p is null
+// on failure; the inputs are not changed.
+int yjcvJ0(YCrv* fcrv1_p, YCrv* fcrv2_p, int cont1, int cont2, int form, const double tol[2],
+           YCrv** out_crv_p);
+
+// A bounded line, circle or ellipse as a new free curve of dimension dim
+// running with crv_p (dir 1) or against it (dir 2): rational exact forms
+// for circles and ellipses (yzacM0), cubic Bezier segments (yaac00). 0;
+// -2 not a line, circle or ellipse, or no bounded range; -3 dir; -9
+// (yzacM0) a range flag the conversion does not take; -30 the conversion
+// or the reversal failed; -31 a tolerance not above 0; -40 dim.
+int yzacM0(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_crv_p);
+int yaac00(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_crv_p);
+
+// Reverses the direction of the curve's range in place (the base curve is
+// not touched). Always 0.
+int yworicvJ3(YCrv* crv_p);
+// Turns a curve whose range runs against its base's parameter into an
+// equal curve with a forward range by reversing the base curve in place.
+// 0; -30 no direction, a work area or the knot rebuild failed (the curve
+// is then unchanged).
+int yworicvJ4(YCrv* crv_p);
+
+// Workers of the copies, joins and conversions above that other parts of
+// this layer build (placeholders in pending.cpp until then).
+int ydcvD6(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);
+int ywrngcvJ3(const YCrv* crv_p, double prm, double tol);
+int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2);
+int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[2],
+           YCrv** out_crv_p);
+int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], YCrv** ocrv_p);
+int yzcl00(int dim, const YCirAtr* cir_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double tol[2], YCrv** crv_pp);
+int yzel00(int dim, const YElpAtr* elp_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double tol[2], YCrv** crv_pp);
+int yzcl01(int dim, const YCirAtr* cir_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
+int yzel01(int dim, const YElpAtr* elp_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
