@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/bdg.h"
 #include "kernel/construct/ycylinder.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -581,6 +583,52 @@ TEST_F(CylinderPropertyTest, PeriodicFreeCurves) {
     c->prm_range_p->te = te;
     Check(n % 2 == 0 ? "periodic bezier" : "periodic rational", n, c, ts, te, 10);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctest;
+
+class CylinderSnapTest : public CylinderTest {
+ protected:
+  void Start(const std::string& ids) {
+    korvan_test::WriteFile("snapctrl", "SNAP ON\n" + ids + "\n");
+    ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
+  }
+  std::string Stop() {
+    BdgFrmTrm();
+    return korvan_test::ReadFile("snapout");
+  }
+  static bool Has(const std::string& out, const char* text) {
+    return out.find(text) != std::string::npos;
+  }
+};
+
+// The traced front snaps its record and names the failing worker; a worker's
+// failure is reported by the worker and again by the front; the unbounded
+// line's answer is no failure.
+TEST_F(CylinderSnapTest, FrontAndWorkerMessages) {
+  Start("60010\n60012\n60013");
+  YCrvCyl cyl{};
+  EXPECT_EQ(ykcy00(Line(3, {0, 0, 0}, {1, 0, 0}, 0, 1), kTol, &cyl), 0);
+  EXPECT_EQ(ykcy00(Circle(3, {0, 0, 0}, {0, 0, 1}, -1), kTol, &cyl), -1);
+  EXPECT_EQ(ykcy00(nullptr, kTol, &cyl), -1);
+  YCrv* inf = nullptr;
+  const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0};
+  ASSERT_EQ(ygln00(3, 1, p, d, kTol, &inf), 0);
+  EXPECT_EQ(ykcy00(Keep(inf), kTol, &cyl), 1);
+  const std::string out = Stop();
+  EXPECT_TRUE(Has(out, "start point")) << out;
+  EXPECT_TRUE(Has(out, "end point")) << out;
+  EXPECT_TRUE(Has(out, "radius")) << out;
+  EXPECT_TRUE(Has(out, "Data Error at ykcy00_02")) << out;
+  EXPECT_TRUE(Has(out, "ykcy00_02 Error")) << out;
+  EXPECT_TRUE(Has(out, "ykcy00_02(60012)<-ykcy00(60010)")) << out;
+  EXPECT_TRUE(Has(out, "ykcy00 - crv is NULL")) << out;
+  EXPECT_TRUE(Has(out, "Line is YINFLIN or YHINFLIN ! Warring")) << out;
+  EXPECT_FALSE(Has(out, "STATUS = 1 ")) << out;
 }
 
 }  // namespace
