@@ -16,7 +16,7 @@ double Dist2(const double* a, const double* b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-// One edge of the grid: n points from first, stride points apart.
+// One edge of the grid: the control points first, first + stride, ...
 struct Edge {
   int deg;
   int nsgm;
@@ -24,75 +24,90 @@ struct Edge {
   int form;
   const double* first;
   int stride;
-  bool reversed;
+  int range_flag;            // YALL along the loop, YRALL against the grid
 };
 
-// A free curve through the edge's control points with the edge's break
-// points (mirrored onto the same range when the edge runs backwards) and
-// the knots of those breaks. 0; -10 no block; -30 no knot vector.
-int EdgeCurve(YSrf* srf, const Edge& e, YCrv** crv_pp) {
+// The free curve through an edge's control points in increasing index, in a
+// page of its own, with the edge's break points and their knots; the range
+// flag tells the direction it runs in the loop. 0; -10 no block; -30 no
+// knot vector (the curve is released).
+int EdgeCurve(const Edge& e, YCrv** crv_pp) {
   *crv_pp = nullptr;
   const int ncp = e.deg * e.nsgm + 1;
-  YCrv* c = WmPAlcFcvC(WmInqPID(srf), 1, YBSPLARY, 3, e.deg, ncp, e.nsgm, YNRAT, YNO, e.form,
-                       e.deg);
+  YCrv* c = WmPAlcFcvC(nullptr, 1, YBSPLARY, 3, e.deg, ncp, e.nsgm, YNRAT, YNO, e.form, e.deg);
   if (c == nullptr) return -10;
   c->ltyp = YFREE;
-  c->bcrv_p->dim = 3;
-  c->bcrv_p->prm_form = YPRMEXP;
-  YBsplAry* a = c->bcrv_p->crv_exp_p->bspl_ary_p;
-  const double b0 = e.brk[0], bn = e.brk[e.nsgm];
-  for (int i = 0; i <= e.nsgm; ++i) {
-    a->brk_p[i] = e.reversed ? b0 + bn - e.brk[e.nsgm - i] : e.brk[i];
-  }
-  a->brk_p[0] = b0;
-  a->brk_p[e.nsgm] = bn;
-  for (int i = 0; i < ncp; ++i) {
-    const double* p = e.first + 3 * e.stride * (e.reversed ? ncp - 1 - i : i);
-    for (int k = 0; k < 3; ++k) a->bspl_cp_p[3 * i + k] = p[k];
-  }
+  c->prm_range_p->range_flag = static_cast<YeRangeFlag>(e.range_flag);
+  c->prm_range_p->ts = 0.0;
+  c->prm_range_p->te = 0.0;
+  c->box_effect = YNEFFECT;
+  c->crvpriv_p = nullptr;
+  YBcrv* b = c->bcrv_p;
+  b->ctyp = YBFCRV;
+  b->dim = 3;
+  b->attribute_u = nullptr;
+  b->prm_form = YPRMEXP;
+  b->crv_exp_p->ctyp = YBFCRV;
+  YBsplAry* a = b->crv_exp_p->bspl_ary_p;
+  for (int i = 0; i <= e.nsgm; ++i) a->brk_p[i] = e.brk[i];
   int nknot = 0;
-  if (zbbs91(e.deg, e.nsgm, e.form, e.deg, a->brk_p, nullptr, e.deg + ncp + 1, a->knot_p,
-             &nknot) != 0) {
+  if (zbbs91(e.deg, e.nsgm, e.form, e.deg, a->brk_p, nullptr, ncp + e.deg + 1, a->knot_p,
+             &nknot) < 0) {
     WmFreeCvC(c);
     return -30;
   }
-  c->prm_range_p->range_flag = YALL;
-  c->prm_range_p->ts = b0;
-  c->prm_range_p->te = bn;
+  for (int i = 0; i < ncp; ++i) {
+    const double* p = e.first + 3 * static_cast<long>(e.stride) * i;
+    for (int k = 0; k < 3; ++k) a->bspl_cp_p[3 * i + k] = p[k];
+  }
   *crv_pp = c;
   return 0;
 }
 
-// One loop of YREG segments carrying the curves of the edges. Messages name
-// the failing step for the boundary maker name.
-int MakeLoops(YSrf* srf, int nloop, const int* nseg, const Edge* edges, const char* name,
-              const char* alc_msg, const char* crv_msg, const char* knot_msg) {
-  if (nloop == 0) return 0;
-  std::int32_t form[2] = {YREG, YREG};
-  std::int32_t ns[2] = {nseg[0], nloop > 1 ? nseg[1] : 0};
-  const bool snap = BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
-  YCbnd* loops = WmAllcCbSg(1, srf, nloop, form, ns);
-  if (loops == nullptr) {
-    if (snap) BdgSnpLin(alc_msg);
-    BdgErrSts(-10);
-    return -10;
-  }
-  srf->cbnd_p = loops;
-  srf->n_bnd = nloop;
+// One piece of a loop: an edge curve, or the pole point of a point loop.
+struct Piece {
+  bool point;
+  Edge edge;
+  const double* pole;
+};
+
+// Failure messages of one boundary maker: the loop block, the curve block
+// of a row and of a column edge, the knot vector.
+struct LoopMsgs {
+  const char* loops;
+  const char* row_curve;
+  const char* col_curve;
+  const char* knots;
+};
+
+// Allocates nloop loops (forms and segment counts given) on the surface and
+// fills their segments with the pieces in order. The segments filled before
+// a failure keep their curves: the caller releases the whole surface.
+int MakeLoops(bool snap, YSrf* srf, int nloop, const std::int32_t* form,
+              const std::int32_t* nseg, const Piece* pieces, const LoopMsgs& msg) {
+  YCbnd* loops = WmAllcCbSg(1, srf, nloop, form, nseg);
+  if (loops == nullptr) return BdgFail(snap, msg.loops, -10);
   YCbnd* loop = loops;
   int k = 0;
   for (int l = 0; l < nloop; ++l, loop = loop->next_p) {
     YSgm* seg = loop->sgm_p;
-    for (int s = 0; s < nseg[l]; ++s, ++k, seg = seg->next_p) {
+    for (int s = 0; s < loop->n_sgm; ++s, ++k, seg = seg->next_p) {
+      seg->slit = 0;
+      const Piece& pc = pieces[k];
+      if (pc.point) {
+        seg->xyz_p->x = pc.pole[0];
+        seg->xyz_p->y = pc.pole[1];
+        seg->xyz_p->z = pc.pole[2];
+        continue;
+      }
       YCrv* c = nullptr;
-      const int st = EdgeCurve(srf, edges[k], &c);
+      const int st = EdgeCurve(pc.edge, &c);
       if (st != 0) {
-        if (snap) BdgSnpLin(st == -10 ? crv_msg : knot_msg);
-        BdgErrSts(st);
-        (void)name;
-        return st;
+        const bool row = pc.edge.stride == 1;
+        return BdgFail(snap, st == -10 ? (row ? msg.row_curve : msg.col_curve) : msg.knots, st);
       }
       seg->crv_p = c;
+      seg->prm_crv_p = nullptr;
     }
   }
   return 0;
@@ -105,47 +120,103 @@ bool Collapses(int pole, int which) { return pole == YB || pole == which; }
 int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
              const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
              const double*) {
+  BDG_TRACE(63077, "ygfs00J0");
+  const bool snap = bdg_trc.snapping();
   const int nup = degu * nsgmu + 1;
   const int nvp = degv * nsgmv + 1;
-  Edge edges[4];
+  const double* row_end = cp + 3 * static_cast<long>(nvp - 1) * nup;
+  // Counter-clockwise round the parameter rectangle: v start row, u end
+  // column, v end row backwards, u start column backwards; pole edges left out.
+  Piece pieces[4];
   int n = 0;
-  // v start (first row, forward), u end (last column, forward), v end (last
-  // row, backward), u start (first column, backward).
-  if (!Collapses(polev, YS)) edges[n++] = {degu, nsgmu, brku, formu, cp, 1, false};
-  if (!Collapses(poleu, YE)) edges[n++] = {degv, nsgmv, brkv, formv, cp + 3 * (nup - 1), nup, false};
-  if (!Collapses(polev, YE)) edges[n++] = {degu, nsgmu, brku, formu, cp + 3 * (nvp - 1) * nup, 1, true};
-  if (!Collapses(poleu, YS)) edges[n++] = {degv, nsgmv, brkv, formv, cp, nup, true};
-  const int nseg[1] = {n};
-  return MakeLoops(srf_p, n > 0 ? 1 : 0, nseg, edges, "ygfs00J0", " ygfs00J0: WmAllcCbSg error",
-                   "ygfs00J0: WmPAlcFcvC error", "ygfs00J0: zbbs91 error");
+  if (!Collapses(polev, YS)) pieces[n++] = {false, {degu, nsgmu, brku, formu, cp, 1, YALL}, nullptr};
+  if (!Collapses(poleu, YE))
+    pieces[n++] = {false, {degv, nsgmv, brkv, formv, cp + 3 * (nup - 1), nup, YALL}, nullptr};
+  if (!Collapses(polev, YE))
+    pieces[n++] = {false, {degu, nsgmu, brku, formu, row_end, 1, YRALL}, nullptr};
+  if (!Collapses(poleu, YS))
+    pieces[n++] = {false, {degv, nsgmv, brkv, formv, cp, nup, YRALL}, nullptr};
+  const std::int32_t form[1] = {YREG};
+  const std::int32_t nseg[1] = {n};
+  static const LoopMsgs kMsg = {" ygfs00J0: WmAllcCbSg error", "ygfs00J0: WmPAlcFcvC err",
+                                "ygfs00J0: WmPAlcFcvC error", "ygfs00J0: zbbs91 error"};
+  return MakeLoops(snap, srf_p, 1, form, nseg, pieces, kMsg);
 }
 
 int ygfs00J1(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
              const double* brku, const double*, int formu, int, int, int polev, const double*) {
+  BDG_TRACE(63078, "ygfs00J1");
+  const bool snap = bdg_trc.snapping();
   const int nup = degu * nsgmu + 1;
   const int nvp = degv * nsgmv + 1;
-  (void)nsgmv;
-  Edge edges[2];
-  int n = 0;
-  if (!Collapses(polev, YS)) edges[n++] = {degu, nsgmu, brku, formu, cp, 1, false};
-  if (!Collapses(polev, YE)) edges[n++] = {degu, nsgmu, brku, formu, cp + 3 * (nvp - 1) * nup, 1, true};
-  const int nseg[2] = {1, 1};
-  return MakeLoops(srf_p, n, nseg, edges, "ygfs00J1", "ygfs00J1: WmAllcCbSg error",
-                   "ygfs00J1: WmPAlcCvC error", "ygfs00J1: zbbs91 error");
+  const double* row_end = cp + 3 * static_cast<long>(nvp - 1) * nup;
+  const Piece first_row = {false, {degu, nsgmu, brku, formu, cp, 1, YALL}, nullptr};
+  const Piece last_row = {false, {degu, nsgmu, brku, formu, row_end, 1, YRALL}, nullptr};
+  const Piece pole_start = {true, {}, cp};
+  const Piece pole_end = {true, {}, row_end};
+  Piece pieces[2];
+  std::int32_t form[2];
+  if (polev == YB) {
+    pieces[0] = pole_start;
+    pieces[1] = pole_end;
+    form[0] = form[1] = YSING;
+  } else if (polev == YS) {
+    pieces[0] = last_row;
+    pieces[1] = pole_start;
+    form[0] = YREG;
+    form[1] = YSING;
+  } else if (polev == YE) {
+    pieces[0] = first_row;
+    pieces[1] = pole_end;
+    form[0] = YREG;
+    form[1] = YSING;
+  } else {
+    pieces[0] = first_row;
+    pieces[1] = last_row;
+    form[0] = form[1] = YREG;
+  }
+  static const std::int32_t kSeg[2] = {1, 1};
+  static const LoopMsgs kMsg = {" ygpl02: WmAllcCbSg error", "ygfs00J1: WmPAlcCvC error",
+                                "ygfs00J1: WmPAlcCvC error", "ygfs00J1: zbbs91 error"};
+  return MakeLoops(snap, srf_p, 2, form, kSeg, pieces, kMsg);
 }
 
 int ygfs00J2(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
              const double*, const double* brkv, int, int formv, int poleu, int,
              const double*) {
+  BDG_TRACE(63079, "ygfs00J2");
+  const bool snap = bdg_trc.snapping();
   const int nup = degu * nsgmu + 1;
-  Edge edges[2];
-  int n = 0;
-  // u end (last column, forward), u start (first column, backward).
-  if (!Collapses(poleu, YE)) edges[n++] = {degv, nsgmv, brkv, formv, cp + 3 * (nup - 1), nup, false};
-  if (!Collapses(poleu, YS)) edges[n++] = {degv, nsgmv, brkv, formv, cp, nup, true};
-  const int nseg[2] = {1, 1};
-  return MakeLoops(srf_p, n, nseg, edges, "ygfs00J2", "ygfs00J2: WmAllcCbSg error",
-                   "ygfs00J2: WmPAlcCvC error", "ygfs00J2: zbbs91 error");
+  const double* col_end = cp + 3 * (nup - 1);
+  const Piece last_col = {false, {degv, nsgmv, brkv, formv, col_end, nup, YALL}, nullptr};
+  const Piece first_col = {false, {degv, nsgmv, brkv, formv, cp, nup, YRALL}, nullptr};
+  const Piece pole_start = {true, {}, cp};
+  const Piece pole_end = {true, {}, col_end};
+  Piece pieces[2];
+  std::int32_t form[2];
+  if (poleu == YB) {
+    pieces[0] = pole_start;
+    pieces[1] = pole_end;
+    form[0] = form[1] = YSING;
+  } else if (poleu == YS) {
+    pieces[0] = last_col;
+    pieces[1] = pole_start;
+    form[0] = YREG;
+    form[1] = YSING;
+  } else if (poleu == YE) {
+    pieces[0] = first_col;
+    pieces[1] = pole_end;
+    form[0] = YREG;
+    form[1] = YSING;
+  } else {
+    pieces[0] = last_col;
+    pieces[1] = first_col;
+    form[0] = form[1] = YREG;
+  }
+  static const std::int32_t kSeg[2] = {1, 1};
+  static const LoopMsgs kMsg = {" ygfs00J2: WmAllcCbSg error", "ygfs00J2: WmPAlcCvC error",
+                                "ygfs00J2: WmPAlcCvC error", "ygfs00J2: zbbs91 error"};
+  return MakeLoops(snap, srf_p, 2, form, kSeg, pieces, kMsg);
 }
 
 int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const double* brku,

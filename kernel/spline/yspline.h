@@ -477,9 +477,14 @@ int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp);
 int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const double* brku,
            const double* brkv, int periodu, int periodv, int poleu, int polev,
            const double* tol, YSrf** osrf_p);
-// Boundary loops of a new surface periodic in neither direction (J0), in u
-// only (J1), in v only (J2). poleu, polev are YePole values. 0; -10 memory;
-// -30 a knot vector could not be made.
+// Boundary loops of a new surface periodic in neither direction (J0: one
+// loop of the edge curves that are not poles, counter-clockwise from the v
+// start row), in u only (J1: the v start and v end sides), in v only (J2:
+// the u end and u start sides; a pole side is a point loop). Edge curves
+// hold their row or column in increasing index, flagged YRALL where the
+// loop runs against it, each in a page of its own. poleu, polev are YePole
+// values; tol is not used. 0; -10 memory; -30 a knot vector could not be
+// made (the caller releases the surface).
 int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
              const double* brku, const double* brkv, int formu, int formv, int poleu, int polev,
              const double* tol);

@@ -124,33 +124,40 @@ TEST_F(PatchSurfaceTest, OnePlanarPatchIsOpenWithBreakKnots) {
   EXPECT_EQ(srf_->cbnd_p->n_sgm, 4);
 }
 
-// The boundary loop runs v start, u end, v end, u start, each edge curve
-// from the end of the one before.
+// The boundary loop runs v start, u end, v end, u start, each edge curve in
+// its own direction from the end of the one before; the last two run
+// against the grid (YRALL) over the grid's own parameters.
 TEST_F(PatchSurfaceTest, BoundaryLoopRunsRoundTheGrid) {
   const Patches p = Wavy(3, 2, {0, 1, 2.5}, {1, 2, 4, 5});
   ASSERT_EQ(Make(p, 0, 0, 0, 0), 0);
   const YCbnd* loop = srf_->cbnd_p;
   ASSERT_EQ(loop->n_sgm, 4);
   const double corner[4][2] = {{0, 1}, {2.5, 1}, {2.5, 5}, {0, 5}};
+  const int flag[4] = {YALL, YALL, YRALL, YRALL};
   const YSgm* seg = loop->sgm_p;
   for (int k = 0; k < 4; ++k, seg = seg->next_p) {
     ASSERT_EQ(seg->seg_type, YCRVSEG);
     const YCrv* c = seg->crv_p;
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->ltyp, YFREE);
-    EXPECT_EQ(c->prm_range_p->range_flag, YALL);
-    const YBcrv* b = c->bcrv_p;
-    const double t0 = c->prm_range_p->ts, t1 = c->prm_range_p->te;
+    EXPECT_EQ(c->prm_range_p->range_flag, flag[k]);
     const double* from = corner[k];
     const double* to = corner[(k + 1) % 4];
-    // Start, end and middle against the grid's Bernstein sum on the edge.
-    for (double f : {0.0, 0.37, 1.0}) {
-      const double t = t0 + f * (t1 - t0);
-      const double u = from[0] + f * (to[0] - from[0]);
-      const double v = from[1] + f * (to[1] - from[1]);
+    double end[3];
+    for (int e = 0; e < 2; ++e) {
+      ASSERT_EQ(yvtp00(c, e, end), 0);
+      const double* at = e == 0 ? from : to;
+      const auto want = p.At(at[0], at[1]);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(end[i], want[i], 1e-12) << k << " end " << e;
+    }
+    // Inside: the base curve's parameter is the grid's u (rows) or v (columns).
+    const bool row = from[1] == to[1];
+    for (double f : {0.21, 0.5, 0.77}) {
+      const double u = row ? 2.5 * f : from[0];
+      const double v = row ? from[1] : 1 + 4 * f;
       const auto want = p.At(u, v);
       double val[3];
-      ASSERT_EQ(yvcv00(b, t, 0, val), 0);
+      ASSERT_EQ(yvcv00(c->bcrv_p, row ? u : v, 0, val), 0);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(val[i], want[i], 1e-12) << k << " f " << f;
     }
   }
