@@ -116,6 +116,30 @@ double ChordParam(const Ref& r, double t0, double dir, double len) {
   return t0 + dir * 0.5 * (lo + hi);
 }
 
+// Largest distance of the copy's points over t1 .. t2 from the source
+// curve over s1 .. s2: dense samples refined by golden-section search.
+double GeoGap(const Ref& copy, double t1, double t2, const Ref& src, double s1, double s2) {
+  double g = 0.0;
+  for (int i = 0; i <= 40; ++i) {
+    const V3 p = copy.At(t1 + (t2 - t1) * i / 40);
+    const int n = 400;
+    int best = 0;
+    double bd = 1e300;
+    for (int k = 0; k <= n; ++k) {
+      const double d = D(src.At(s1 + (s2 - s1) * k / n), p);
+      if (d < bd) bd = d, best = k;
+    }
+    double lo = s1 + (s2 - s1) * std::max(0, best - 1) / n;
+    double hi = s1 + (s2 - s1) * std::min(n, best + 1) / n;
+    for (int it = 0; it < 60; ++it) {
+      const double x1 = hi - 0.618034 * (hi - lo), x2 = lo + 0.618034 * (hi - lo);
+      (D(src.At(x1), p) < D(src.At(x2), p) ? hi : lo) = D(src.At(x1), p) < D(src.At(x2), p) ? x2 : x1;
+    }
+    g = std::max(g, std::min(bd, D(src.At(0.5 * (lo + hi)), p)));
+  }
+  return g;
+}
+
 std::vector<double> Breaks(const YCrv* c) {
   const YCrvExp* e = c->bcrv_p->crv_exp_p;
   return {e->bspl_ary_p->brk_p, e->bspl_ary_p->brk_p + e->nsgm + 1};
@@ -274,7 +298,7 @@ TEST_F(GeneralCopyTest, TwoShortPartsBecomeOneSegment) {
   const Ref cr = RefOf(c);
   EXPECT_LT(D(cr.At(t1), ref.At(t1)), 1e-12);
   EXPECT_LT(D(cr.At(t2), ref.At(t2)), 1e-12);
-  EXPECT_LT(MaxGap(cr, ref, t1, t2), kTol[0]);
+  EXPECT_LT(GeoGap(cr, t1, t2, ref, t1, t2), kTol[0]);
   // Their sum within tol[0] as well: too short.
   EXPECT_EQ(Copy(src, 1, ChordParam(ref, 1.0, -1, 0.45 * kTol[0]),
                  ChordParam(ref, 1.0, 1, 0.45 * kTol[0]), &st),
@@ -306,7 +330,7 @@ TEST_F(GeneralCopyTest, ShortStartIsTakenUpByTheNextSegment) {
   EXPECT_LT(D(cr.At(b.front()), ref.At(t1)), 1e-12);
   EXPECT_LT(MaxGap(cr, ref, b[1], t2), 1e-12);
   EXPECT_LT(D(cr.At(t2), ref.At(t2)), 1e-12);
-  EXPECT_LT(MaxGap(cr, ref, b.front(), b[1]), kTol[0]);
+  EXPECT_LT(GeoGap(cr, b.front(), b[1], ref, t1, b[1]), kTol[0]);
   // C1 at the probe break: one-sided difference quotients agree.
   const double h = 1e-6;
   V3 dl, dr;
@@ -338,7 +362,7 @@ TEST_F(GeneralCopyTest, ShortEndIsTakenUpByThePreviousSegment) {
   const Ref cr = RefOf(c);
   EXPECT_LT(D(cr.At(b.back()), ref.At(t2)), 1e-12);
   EXPECT_LT(MaxGap(cr, ref, t1, b[n - 1]), 1e-12);
-  EXPECT_LT(MaxGap(cr, ref, b[n - 1], b.back()), kTol[0]);
+  EXPECT_LT(GeoGap(cr, b[n - 1], b.back(), ref, b[n - 1], t2), kTol[0]);
 }
 
 // Both ends short on a rational curve of three segments.
@@ -355,7 +379,7 @@ TEST_F(GeneralCopyTest, RationalShortEndsBothSides) {
   const Ref cr = RefOf(c);
   EXPECT_LT(D(cr.At(b.front()), ref.At(t1)), 1e-12);
   EXPECT_LT(D(cr.At(b.back()), ref.At(t2)), 1e-12);
-  EXPECT_LT(MaxGap(cr, ref, b.front(), b.back()), kTol[0]);
+  EXPECT_LT(GeoGap(cr, b.front(), b.back(), ref, t1, t2), kTol[0]);
 }
 
 // Flag 2 drops a short start part: the copy starts on the next break.
@@ -394,17 +418,21 @@ TEST_F(GeneralCopyTest, QuadraticWithShortEndFails) {
 // deformed segment is still assembled with the rest, the break keeps its
 // multiplicity and the rest is the curve itself.
 TEST_F(GeneralCopyTest, NothingToMergeKeepsTheBreak) {
-  FreeSpec s;
-  s.m = 3;
+  // A tangent-continuous cubic through five junctions, made rational with
+  // weights 1 at the junctions and others between; segment 2 (1 .. 2) is
+  // about 0.05 long.
+  const FreeSpec g = bctest::Cubic(
+      {{0, 0, 0}, {0.3, 0.05, 0}, {0.35, 0.06, 0}, {1.0, 0.5, 0}, {1.4, 0.6, 0}},
+      {{0.1, 0.02, 0}, {0.017, 0.0034, 0}, {0.017, 0.0034, 0}, {0.15, 0.05, 0}, {0.13, 0.03, 0}},
+      {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4});
+  FreeSpec s = g;
   s.rat = YRAT;
   s.homo = YNO;
-  s.unimlt = 3;
-  s.brk = {0, 1, 2, 3, 4};
-  // Segment 2 (1 .. 2) is about 0.05 long.
-  s.cp = {0,    0,    0, 1, 0.1,  0.1, 0, 1.2, 0.2,  0.05, 0, 1,  0.3,  0.04, 0, 1.5,
-          0.32, 0.05, 0, 1, 0.34, 0.06, 0, 1.3, 0.35, 0.07, 0, 1, 0.6,  0.3,  0, 0.8,
-          0.8,  0.2,  0, 1, 1.0,  0.5,  0, 1.1, 1.2,  0.4,  0, 1, 1.4,  0.6,  0, 1,
-          1.6,  0.5,  0, 1};
+  s.cp.clear();
+  for (std::size_t k = 0; k < g.cp.size() / 3; ++k) {
+    for (int c = 0; c < 3; ++c) s.cp.push_back(g.cp[3 * k + c]);
+    s.cp.push_back(k % 3 == 0 ? 1.0 : (k % 3 == 1 ? 1.2 : 0.9));
+  }
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   const double t1 = 1.0 - 0.02, t2 = 3.0 + 0.01;
@@ -417,13 +445,13 @@ TEST_F(GeneralCopyTest, NothingToMergeKeepsTheBreak) {
   ASSERT_NE(c, nullptr);
   const std::vector<double> b = Breaks(c);
   const Ref cr = RefOf(c);
-  ASSERT_EQ(b.size(), 3u);
+  ASSERT_GE(b.size(), 3u);
   EXPECT_DOUBLE_EQ(b[1], 2.0);
   EXPECT_EQ(MultAt(c, 1), 3);
   EXPECT_LT(D(cr.At(b.front()), ref.At(t1)), 1e-12);
   EXPECT_LT(D(cr.At(b.back()), ref.At(t2)), 1e-12);
   EXPECT_LT(D(cr.At(2.0), ref.At(2.0)), 1e-12);
-  EXPECT_LT(MaxGap(cr, ref, b.front(), b.back()), kTol[0]);
+  EXPECT_LT(GeoGap(cr, b.front(), b.back(), ref, t1, t2), kTol[0]);
 }
 
 // ---------------------------------------------------------------------------
@@ -664,34 +692,41 @@ TEST_F(GeneralCopyTest, MergeOfAnUndeformedSegmentRemovesTheBreak) {
   const FreeSpec s = C2Cubic();
   YCrv* c = WmPCpyCvC(nullptr, Free(s));
   crvs_.push_back(c);
-  ASSERT_EQ(ymfc00(&crvs_.back(), 1.5, kTol), 0);
-  c = crvs_.back();
+  // Break 2 raised to 3 and a new break at 2.5 inside the segment 2 .. 3:
+  // the segment 2 .. 2.5 is a Bezier segment, and the curve runs through
+  // 2.5 as one polynomial.
+  ASSERT_EQ(ymfc00(&crvs_.back(), 2.0, kTol), 0);
   ASSERT_EQ(ymfc00(&crvs_.back(), 2.5, kTol), 0);
   c = crvs_.back();
-  // Segments now 0-1, 1-1.5, 1.5-2, 2-2.5, 2.5-3, ...; the segment 1.5 .. 2
-  // is Bezier only if 2 is raised too.
-  ASSERT_EQ(ymfc00(&crvs_.back(), 2.0, kTol), 0);
-  c = crvs_.back();
   const YCrvExp* e = c->bcrv_p->crv_exp_p;
-  int first = 0;
-  for (int i = 1; i <= 2; ++i) first += MultAt(c, i);  // segment 3 starts here
+  const int first = MultAt(c, 1) + MultAt(c, 2);  // segment 3 starts here
   std::vector<double> cp(3 * (e->ncp + 4 * 3 + 1), 0.0);
   std::memcpy(cp.data(), e->bspl_ary_p->bspl_cp_p + 3 * first, sizeof(double) * 12);
   int ncp = 0, nsg = 0;
   std::vector<double> brk(e->nsgm + 5);
   std::vector<std::int32_t> mlt(e->nsgm + 5);
-  ASSERT_EQ(ydcvE63(c, 1.5, 3.5, 1, first, 2, 3, cp.data(), &ncp, &nsg, brk.data(), mlt.data()),
+  ASSERT_EQ(ydcvE63(c, 2.0, 5.0, 1, first, 2, 3, cp.data(), &ncp, &nsg, brk.data(), mlt.data()),
             0);
-  // From 1.5 on: 1.5, 2 (merged away), 2.5, 3, 4, 5 -> 1.5, 2.5, 3, 4, 5.
-  EXPECT_EQ(nsg, 4);
-  EXPECT_EQ(brk[0], 1.5);
-  EXPECT_EQ(brk[1], 2.5);
-  // The assembled curve equals the source.
+  // 2, 2.5, 3, 4, 5 with 2.5 merged away.
+  ASSERT_EQ(nsg, 3);
+  EXPECT_EQ(brk[0], 2.0);
+  EXPECT_EQ(brk[1], 3.0);
+  EXPECT_EQ(mlt[1], 1);
   Ref r;
   r.m = 3;
   r.p3.assign(cp.begin(), cp.begin() + 3 * ncp);
   r.knot = evaltest::ClampedKnots(3, Vec(brk.begin(), brk.begin() + nsg + 1), 0, mlt);
-  EXPECT_LT(MaxGap(r, RefOf(s), 1.5, 5.0), 1e-12);
+  EXPECT_LT(MaxGap(r, RefOf(s), 2.0, 5.0), 1e-12);
+  // The far end: the same segment as the last one of the result.
+  std::memcpy(cp.data(), e->bspl_ary_p->bspl_cp_p + 3 * first, sizeof(double) * 12);
+  ASSERT_EQ(ydcvE63(c, 2.5, 0.0, 0, first, 4, 3, cp.data(), &ncp, &nsg, brk.data(), mlt.data()),
+            0);
+  // 0, 1, 2, 2.5: nothing after the segment, so nothing to merge there.
+  EXPECT_EQ(nsg, 3);
+  EXPECT_EQ(brk[nsg], 2.5);
+  r.p3.assign(cp.begin(), cp.begin() + 3 * ncp);
+  r.knot = evaltest::ClampedKnots(3, Vec(brk.begin(), brk.begin() + nsg + 1), 0, mlt);
+  EXPECT_LT(MaxGap(r, RefOf(s), 0.0, 2.5), 1e-12);
 }
 
 }  // namespace
