@@ -452,6 +452,22 @@ TEST_F(GeneralCopyTest, NothingToMergeKeepsTheBreak) {
   EXPECT_LT(D(cr.At(b.back()), ref.At(t2)), 1e-12);
   EXPECT_LT(D(cr.At(2.0), ref.At(2.0)), 1e-12);
   EXPECT_LT(GeoGap(cr, b.front(), b.back(), ref, t1, t2), kTol[0]);
+  // The mirror at the far end: the short end part after break 2 is taken
+  // up by the segment 1 .. 2, whose probe falls on its start, a break of
+  // multiplicity m: nothing is merged there either.
+  const double u2 = ChordParam(ref, 2.0, 1, 0.5 * kTol[0]);
+  c = Copy(src, 1, 0.5, u2, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(c, nullptr);
+  const std::vector<double> b2 = Breaks(c);
+  const Ref cr2 = RefOf(c);
+  ASSERT_EQ(b2.size(), 3u);
+  EXPECT_DOUBLE_EQ(b2[0], 0.5);
+  EXPECT_DOUBLE_EQ(b2[1], 1.0);
+  EXPECT_EQ(MultAt(c, 1), 3);
+  EXPECT_LT(MaxGap(cr2, ref, 0.5, 1.0), 1e-12);
+  EXPECT_LT(D(cr2.At(b2.back()), ref.At(u2)), 1e-12);
+  EXPECT_LT(GeoGap(cr2, 1.0, b2.back(), ref, 1.0, u2), kTol[0]);
 }
 
 // ---------------------------------------------------------------------------
@@ -588,6 +604,24 @@ TEST_F(SetupTest, SnapsMovesAndMarksShortParts) {
     EXPECT_EQ(t1, 1.0);
     const Ref ref = RefOf(s);
     EXPECT_NEAR(u.dist1, D(ref.At(1.0), ref.At(2.0)), 1e-12);
+  }
+}
+
+TEST_F(SetupTest, RangeAcrossTheSeamUnwrapsTheWorkCurve) {
+  Ref ref;
+  YCrv* c = WmPCpyCvC(nullptr, PeriodicCubic(&ref));
+  double t1 = 4.5, t2 = 7.5;
+  SetupOut u;
+  ASSERT_EQ(Run(&c, &t1, &t2, 0, &u), 0);
+  crvs_.push_back(c);
+  EXPECT_EQ(u.periodic_full, 0);
+  EXPECT_DOUBLE_EQ(t2, 7.5);
+  EXPECT_EQ(Breaks(c), (std::vector<double>{4, 5, 6, 7, 8}));
+  EXPECT_EQ(u.ext_num, 4);
+  const Ref cr = RefOf(c);
+  for (int i = 0; i <= 40; ++i) {
+    const double t = 4.0 + 4.0 * i / 40;
+    EXPECT_LT(D(cr.At(t), ref.At(t >= 6.0 ? t - 6.0 : t)), 1e-12) << t;
   }
 }
 
