@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kernel/base/wm.h"
@@ -508,6 +509,9 @@ TEST_F(GeneralCopyTest, WholePeriodInsideASegmentComesBackPeriodic) {
   EXPECT_DOUBLE_EQ(b.front(), 2.5);
   EXPECT_DOUBLE_EQ(b.back(), 8.5);
   EXPECT_EQ(MultAt(c, 0), 2);
+  // The knots the set-up put in at 3 and 8 are out again.
+  ASSERT_EQ(b.size(), 8u);
+  for (int i = 1; i < 7; ++i) EXPECT_EQ(MultAt(c, i), 1) << i;
   const Ref cr = RefOf(c);
   for (int i = 0; i <= 48; ++i) {
     const double t = 2.5 + 6.0 * i / 48;
@@ -535,6 +539,24 @@ TEST_F(GeneralCopyTest, RangeAcrossTheSeamIsUnwrapped) {
       EXPECT_LT(D(cr.At(t), ref.At(tw)), 1e-9) << t;
     }
   }
+}
+
+// The case lines and the size of the end move go to the snap output.
+TEST_F(GeneralCopyTest, CaseLinesAreTraced) {
+  const FreeSpec s = C2Cubic();
+  YCrv* src = Free(s);
+  wmtest::SnapCapture cap;
+  cap.Start("SNAP ON\n66394\n");
+  int st = 0;
+  Copy(src, 1, 1.0 - 0.01, 3.5, &st);
+  Copy(src, 1, 0.5, 3.5, &st);
+  std::string all;
+  for (const std::string& l : cap.Stop()) all += l + "\n";
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(all.find("---nseg 微小＋ｊ１"), std::string::npos) << all;
+  EXPECT_NE(all.find("--- 外挿延長＋局所変形 変位量："), std::string::npos) << all;
+  EXPECT_NE(all.find("---nseg 十分＋ｊ１"), std::string::npos) << all;
+  EXPECT_NE(all.find("---nseg ｊ２＋十分"), std::string::npos) << all;
 }
 
 // ---------------------------------------------------------------------------
