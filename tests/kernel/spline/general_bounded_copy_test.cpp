@@ -520,6 +520,39 @@ TEST_F(GeneralCopyTest, WholePeriodInsideASegmentComesBackPeriodic) {
   }
 }
 
+TEST_F(GeneralCopyTest, RationalWholePeriodComesBackPeriodic) {
+  const Vec q = {1, 0, 0, 0.5, 0.85, 0.1, -0.5, 0.85, 0, -1, 0, -0.1, -0.5, -0.85, 0, 0.5, -0.85, 0.1};
+  const Vec wq = {1, 1.3, 0.8, 1.1, 0.9, 1.2};
+  Ref ref;
+  ref.m = 3;
+  ref.p3 = q;
+  ref.w = wq;
+  for (int i = 0; i < 9; ++i) ref.p3.push_back(q[i]);
+  for (int i = 0; i < 3; ++i) ref.w.push_back(wq[i]);
+  for (int j = -3; j <= 9; ++j) ref.knot.push_back(j);
+  const Vec brk = {0, 1, 2, 3, 4, 5, 6};
+  const std::vector<std::int32_t> mult(7, 1);
+  YCrv* src = nullptr;
+  ASSERT_EQ(ygfc02(3, 3, 6, brk.data(), mult.data(), 9, ref.p3.data(), ref.w.data(), 1, kTol, &src),
+            0);
+  crvs_.push_back(src);
+  for (double t0 : {2.0, 2.5}) {
+    int st = 0;
+    YCrv* c = Copy(src, 0, t0, t0 + 6.0, &st);
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(c, nullptr);
+    const YCrvExp* e = c->bcrv_p->crv_exp_p;
+    EXPECT_EQ(e->form, YPERIODIC);
+    EXPECT_EQ(e->rat, YRAT);
+    EXPECT_EQ(e->homo, YNO);
+    const Ref cr = RefOf(c);
+    for (int i = 0; i <= 48; ++i) {
+      const double t = t0 + 6.0 * i / 48;
+      EXPECT_LT(D(cr.At(t), ref.At(t >= 6.0 ? t - 6.0 : t)), 1e-9) << t;
+    }
+  }
+}
+
 TEST_F(GeneralCopyTest, RangeAcrossTheSeamIsUnwrapped) {
   Ref ref;
   YCrv* src = PeriodicCubic(&ref);
