@@ -141,6 +141,16 @@ double GeoGap(const Ref& copy, double t1, double t2, const Ref& src, double s1, 
   return g;
 }
 
+// Derivative of a reference by differences: central (dir 0), backward
+// (dir -1) or forward (dir 1).
+V3 Deriv(const Ref& r, double t, int dir) {
+  const double h = dir == 0 ? 1e-5 : 1e-7;
+  const double a = dir == 1 ? t : t - h, b = dir == -1 ? t : t + h;
+  V3 d;
+  for (int k = 0; k < 3; ++k) d[k] = (r.At(b)[k] - r.At(a)[k]) / (b - a);
+  return d;
+}
+
 std::vector<double> Breaks(const YCrv* c) {
   const YCrvExp* e = c->bcrv_p->crv_exp_p;
   return {e->bspl_ary_p->brk_p, e->bspl_ary_p->brk_p + e->nsgm + 1};
@@ -329,6 +339,8 @@ TEST_F(GeneralCopyTest, ShortStartIsTakenUpByTheNextSegment) {
   EXPECT_DOUBLE_EQ(b.back(), t2);
   const Ref cr = RefOf(c);
   EXPECT_LT(D(cr.At(b.front()), ref.At(t1)), 1e-12);
+  // The moved start continues the curve: its derivative is the curve's.
+  EXPECT_LT(D(Deriv(cr, b.front(), 1), Deriv(ref, t1, 0)), 1e-4);
   EXPECT_LT(MaxGap(cr, ref, b[1], t2), 1e-12);
   EXPECT_LT(D(cr.At(t2), ref.At(t2)), 1e-12);
   EXPECT_LT(GeoGap(cr, b.front(), b[1], ref, t1, b[1]), kTol[0]);
@@ -362,6 +374,7 @@ TEST_F(GeneralCopyTest, ShortEndIsTakenUpByThePreviousSegment) {
   EXPECT_EQ(MultAt(c, n - 1), 2);
   const Ref cr = RefOf(c);
   EXPECT_LT(D(cr.At(b.back()), ref.At(t2)), 1e-12);
+  EXPECT_LT(D(Deriv(cr, b.back(), -1), Deriv(ref, t2, 0)), 1e-4);
   EXPECT_LT(MaxGap(cr, ref, t1, b[n - 1]), 1e-12);
   EXPECT_LT(GeoGap(cr, b[n - 1], b.back(), ref, b[n - 1], t2), kTol[0]);
 }
