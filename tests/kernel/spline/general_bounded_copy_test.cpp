@@ -82,7 +82,7 @@ Ref RefOf(const YCrv* c) {
   return r;
 }
 
-// The reference of a spec with clamped knots.
+// The reference of a curve description with clamped knots.
 Ref RefOf(const FreeSpec& s) {
   Ref r;
   r.m = s.m;
