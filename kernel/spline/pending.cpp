@@ -3,10 +3,6 @@
 #include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
-int ydcvD6(const YCrv*, int, double, double, const double*, YCrv** out_crv_p) {
-  *out_crv_p = nullptr;
-  return BdgNotBuilt("ydcvD6", -30);
-}
 // The classification reports its failures and answers 0.
 int ywrngcvJ3(const YCrv*, double, double) { return BdgNotBuilt("ywrngcvJ3", 0); }
 int ymfcJ0(const YCrv*, YCrv*, int, int) { return BdgNotBuilt("ymfcJ0", -1); }

@@ -810,8 +810,6 @@ int yworicvJ4(YCrv* crv_p);
 
 // Workers of the copies, joins and conversions above that other parts of
 // this layer build (placeholders in pending.cpp until then).
-int ydcvD6(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
-           YCrv** out_crv_p);
 int ywrngcvJ3(const YCrv* crv_p, double prm, double tol);
 int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2);
 int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[2],
@@ -825,3 +823,101 @@ int yzcl01(int dim, const YCirAtr* cir_atr_p, double ts, double te, double sbrk,
            int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
 int yzel01(int dim, const YElpAtr* elp_atr_p, double ts, double te, double sbrk, double ebrk,
            int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
+// Bounded copy of a general free curve (rational, or not Bezier-segmented)
+// with end extension: set-up and plain extraction, periodic unwrapping and
+// closing, segment extension with end deformation, and the merge of a
+// deformed end segment by knot removal
+// ---------------------------------------------------------------------------
+// w = 4 for a rational curve (homogeneous points, weight last), else 3;
+// a segment is m + 1 points of w doubles (v = (m + 1) w doubles).
+
+// Bounded copy t1 .. t2 of a free curve as a new curve. flag 0 cuts the
+// range out unchanged; 1 takes up an end part within tol[0] by extending
+// the neighbouring segment and moving its end onto the curve point; 2 moves
+// such a range end onto the nearest break inside the range. A whole period
+// of a periodic curve comes back periodic. 0; 1 a range end outside the
+// curve, the whole curve taken; 3 the copy is not longer than tol[0]; -1 a
+// null or non-free curve or a flag outside 0..2; -4 too short a range; -9 no
+// segment in the range; -10 memory; -30 a step failed. *out_crv_p is the
+// copy on 0, 1 and 3, null otherwise.
+int ydcvD6(const YCrv* crv, int flag, double t1, double t2, const double tol[2],
+           YCrv** out_crv_p);
+// Set-up of ydcvD6 on the work curve *crv_p (replaced when a break is
+// raised or the curve unwrapped): the range ends snapped (within eps),
+// wrapped and possibly moved (flag 2), the segments holding them with their
+// outer breaks raised to multiplicity m, the end points p1, p2 (w values,
+// Cartesian with the weight), the end part chords dist1, dist2 with the
+// short-part marks short_end (1 start, 2 end, 3 both), the Bezier points
+// cp1, cp2 of a short end's segment, and for a whole period periodic_full
+// and end_mlt. wp1, wp2 are 3-double work points. 0; 1 the range was taken
+// as the whole curve; -1 the ends of a range shorter than a period met;
+// -9 t1 on the last or t2 on the first break; -30 a step failed.
+int ydcvF60(YCrv** crv_p, double* t1_p, double* t2_p, int flag, double eps, const double tol[2],
+            int* short_end, int* periodic_full, int* end_mlt, double* p1, double* p2, double* wp1,
+            double* wp2, int* seg1, int* seg2, double* brk1, double* brk2, int* nocp1,
+            int* nocp2, double* cp1, double* cp2, int* ext_num, double* dist1, double* dist2);
+// The part t1 .. t2 (ext_num segments) of a non-periodic curve: breaks,
+// control points (as stored) and multiplicities (m + 1 at both ends). The
+// curve is not changed. 0; -1 periodic; -9 t1 on the last or t2 on the
+// first break; -10 memory; -30 a split failed.
+int ydcvD61(const YCrv* crv, double t1, double t2, double eps, const double tol[2], int seg1,
+            int nocp1, int nocp2, int ext_num, double* brk_out, double* cp_out,
+            std::int32_t* mlt_out);
+// A periodic work curve as the open curve over the segments the range
+// touches, unwrapped across the seam (*t2_p moved on by one period then);
+// for a whole period the knots the set-up inserted (ntime1 at the start
+// break of t1's segment, ntime2 at the end break of t2's) come out again
+// where the end parts allow it. t1_flag, t2_flag: the multiplicity of the
+// break an end lies on (0 inside a segment). 0; 1 a range end outside the
+// curve, the whole curve taken; -1 not periodic; -10 memory; -30 a step
+// failed. *crv_p is replaced on success only.
+int ydcvE64(YCrv** crv_p, double* t1_p, double* t2_p, double eps, int flag, double dist1,
+            double dist2, int t1_flag, int t2_flag, int ntime1, int ntime2,
+            const double tol[2]);
+// An open curve of one whole period closed into a periodic curve joined at
+// its start with the seam multiplicity mlt_term. 0; 1 the seam could not be
+// lowered within told; -10 memory; -30 a step failed. *crv_p is replaced on
+// success only.
+int ydcvE65(YCrv** crv_p, int mlt_term, int chk_f, double told, const double tol[2]);
+// The deformed end segment cp_p (m + 1 points) assembled with the rest of
+// the work curve (term_flag 1: it comes first, nocp is the index of its
+// first point in crv and seg the segments before it; term_flag 0: it comes
+// last, nocp the index of its first point and seg the number of the
+// segment after it), then up to ntime knots removed at their junction.
+// Out: cp_p, the counts, breaks and multiplicities (sized for crv plus four
+// segments). 0; -10 memory; -30 periodic curve or a step failed.
+int ydcvE63(const YCrv* crv, double t, double t_other, int term_flag, int nocp, int seg,
+            int ntime, double* cp_p, int* ncp_new_p, int* nsgm_new_p, double* brk_new_p,
+            std::int32_t* mlt_new_p);
+// The segment icp over brk extended to the curve parameter t, its end
+// term_flag (0 start, 1 end) moved onto p_p (w values, Cartesian with the
+// weight) with the curve's derivative at t; *disp_p the largest move.
+// 0; 1 nothing to extend (the end moved all the same); -9 |brk[1] - brk[0]|
+// below eps; -10 memory; -30 a step failed.
+int ydcvE61(const YCrv* crv, int term_flag, double t, const double* p_p, const double* brk,
+            const double* icp, double eps, double* ocp, double* disp_p);
+// The part t[0] .. t[1] of the segment icp over brk; work holds 2v doubles.
+// 0; -4 the chord |p1 - p2| is not above tol[0]; -30 a step failed.
+int ydcvE60(const YCrv* crv, const double* icp, const double* brk, const double* p1,
+            const double* p2, const double* t, double* work, const double tol[2], double* ocp);
+// De Casteljau subdivision of a segment of hdim (3 or 4) doubles a point at
+// t: f_cp the part 0 .. t, b_cp the part t .. 1. 0; 1 t within 1e-15 of an
+// end (nothing written); -1 null cp, bad hdim or m <= 0.
+int ydfcE10(int hdim, int m, const double* cp, double t, double* f_cp, double* b_cp);
+// The segment extrapolated to t_ext (over t_ext .. 1 below 0, over 0 ..
+// t_ext above 1). 0; 1 t_ext within -eps .. 1 + eps (copied); -9 no points
+// or null cpo.
+int zefcE00(int hdim, int m, const double* cpi, double t_ext, double eps, double* cpo);
+// The new neighbour point mod_cp (Cartesian, weight fourth for hdim 4) that
+// moves the end term_flag of the segment over brk0 .. brk1 onto term_pnt
+// with the derivative term_vec, and the largest displacement *mod_max;
+// work holds (m + 1) hdim doubles. 0; -1 m < 3; -9 a weight conversion or
+// term_flag.
+int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1, int term_flag,
+           const double* term_pnt, const double* term_vec, double* work, double* mod_cp,
+           double* mod_max);
+// Point and nder derivatives of a rational free curve in 4D: mode 1
+// homogeneous, 2 Cartesian with the weight; side -1 the segment on the left
+// of a break. 0 (also for a base curve that is not a free curve, nothing
+// written); -50 not rational; -10 memory; an evaluator's status.
+int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* out);

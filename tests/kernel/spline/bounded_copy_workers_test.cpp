@@ -292,7 +292,7 @@ TEST_F(WorkerTest, OtherFreeCurvesGoToTheGeneralWorker) {
   s.rat = YRAT;
   s.brk = {0, 1};
   const double w = std::sqrt(0.5);
-  s.cp = {1, 0, 0, 1, w, w, 0, w, 0, 1, 0, 1};
+  s.cp = {1, 0, 0, 1, 1, 1, 0, w, 0, 1, 0, 1};  // cartesian points, weights 1, w, 1
   YCrv* src = Free(s);
   const double tol[2] = {0.01, 0.0017};
   ::testing::internal::CaptureStdout();
