@@ -3,6 +3,7 @@
 #include "base/bdg.h"
 #include "kernel/construct/yboxes.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/construct/ysurface.h"
 
 int ykcb00(const YCrv*, const double*, double*) { return BdgNotBuilt("ykcb00", -30); }
 int zkcbB0(int, int, const double*, double, int, double*) {
@@ -11,10 +12,7 @@ int zkcbB0(int, int, const double*, double, int, double*) {
 int zkcbB1(int, int, int, const double*, int, int, int, double*) {
   return BdgNotBuilt("zkcbB1", -1);
 }
-int ymfsM00(const YSrf*, const double*, YSrf** srfo_p) {
-  *srfo_p = nullptr;
-  return BdgNotBuilt("ymfsM00", -9);
-}
+int ygpa01(YSrf*, int) { return BdgNotBuilt("ygpa01", -9); }
 int zhplG0(const double*, const double*, const double*, double, double*, double*, double*) {
   return BdgNotBuilt("zhplG0", -1);
 }
