@@ -691,3 +691,132 @@ TEST_F(FreeSurfaceTest, BreakAlignmentArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Periodic u on the Bezier road: the split direction loses its period, the
+// cross direction keeps it.
+TEST_F(FreeSurfaceTest, PeriodicDirectionOnTheBezierRoad) {
+  const int nup = 7, nvp = 3;  // cubic u, 2 segments, closed rows; quadratic v, 1 segment
+  std::vector<double> cp;
+  for (int j = 0; j < nvp; ++j)
+    for (int i = 0; i < nup; ++i) {
+      const double a = 2 * boxtest::kPi * (i % 6) / 6;
+      cp.insert(cp.end(), {(2 + j) * std::cos(a), (2 + j) * std::sin(a), j + 0.1 * (i % 6)});
+    }
+  const double bu[3] = {0, 1, 2}, bv[2] = {0, 1};
+  YSrf* s = nullptr;
+  ASSERT_EQ(ygfs00(3, 2, 2, 1, cp.data(), bu, bv, 1, 0, 0, 0, kTol, &s), 0);
+  Keep(s);
+  ASSERT_EQ(s->bsrf_p->srf_exp_p->formu, YPERIODIC);
+  YSrf* r = nullptr;
+  int incre = 0, incpos = -1;
+  ASSERT_EQ(ymfs00(s, 0, 1.4 + 2.0, kTol, &r, &incre, &incpos), 0);
+  Keep(r);
+  EXPECT_EQ(incre, 1);
+  EXPECT_EQ(incpos, 1);
+  EXPECT_NE(r->bsrf_p->srf_exp_p->formu, YPERIODIC);
+  EXPECT_EQ(r->bsrf_p->srf_exp_p->srf_bspl_ary_p->brku_p[2], 1.4);
+  ExpectSameSurface(s, r, "periodic u split");
+  YSrf* rv = nullptr;
+  ASSERT_EQ(ymfs00(s, 1, 0.3, kTol, &rv, &incre, &incpos), 0);
+  Keep(rv);
+  EXPECT_EQ(incre, 1);
+  EXPECT_EQ(rv->bsrf_p->srf_exp_p->formu, YPERIODIC);
+  ExpectSameSurface(s, rv, "v split of a periodic-u surface");
+}
+
+// A net closed in the direction, with the end multiplicity kept: the shift
+// pairs end points that already coincide and leaves the net as it was; the
+// net comes back in its stored row order and unweighted.
+TEST_F(FreeSurfaceTest, ShiftWithoutChangeKeepsTheNet) {
+  for (int dir : {0, 1}) {
+    Net n = General(true);
+    for (int j = 0; j < n.nv; ++j)
+      for (int i = 0; i < n.nu; ++i) {
+        const int last = dir == 0 ? j * n.nu + n.nu - 1 : (n.nv - 1) * n.nu + i;
+        const int first = dir == 0 ? j * n.nu : i;
+        if ((dir == 0 && i != 0) || (dir == 1 && j != 0)) continue;
+        for (int k = 0; k < 3; ++k) n.cp[3 * last + k] = n.cp[3 * first + k];
+        n.w[last] = n.w[first];
+      }
+    YSrf* s = Keep(FromNet(n));
+    ASSERT_NE(s, nullptr);
+    const YSrfExp* x = s->bsrf_p->srf_exp_p;
+    const YSrfBsplAry* a = x->srf_bspl_ary_p;
+    const long size = 4L * n.nu * n.nv;
+    auto* cp = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * size)));
+    for (long i = 0; i < size; ++i) cp[i] = a->bspl_cp_p[i];
+    double* knot = nullptr;
+    const int m = dir == 0 ? x->mu : x->mv;
+    ASSERT_EQ(ymfsM04(s, dir, m, n.nu, n.nv, x->unimltu, x->unimltv, YOPEN,
+                      dir == 0 ? a->knotu_p : a->knotv_p, dir == 0 ? a->mltu_p : a->mltv_p, 0,
+                      1e-6, kTol, &cp, &knot),
+              0)
+        << dir;
+    for (int p = 0; p < n.nu * n.nv; ++p) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(cp[4 * p + k], n.cp[3 * p + k], 1e-12) << dir;
+      EXPECT_NEAR(cp[4 * p + 3], n.w[p], 1e-12) << dir;
+    }
+    const double* old = dir == 0 ? a->knotu_p : a->knotv_p;
+    const int ncp = dir == 0 ? n.nu : n.nv;
+    for (int i = 1; i < m + ncp; ++i) EXPECT_EQ(knot[i], old[i]) << dir << " knot " << i;
+    WmFreeWk(cp);
+    WmFreeWk(knot);
+  }
+}
+
+// Pole information of a homogeneous net: parameters and unweighted points.
+TEST_F(FreeSurfaceTest, PoleInformationOfTheExpression) {
+  Net n = General(true);
+  std::vector<double> hom;
+  for (int p = 0; p < n.nu * n.nv; ++p) {
+    for (int k = 0; k < 3; ++k) hom.push_back(n.cp[3 * p + k] * n.w[p]);
+    hom.push_back(n.w[p]);
+  }
+  std::vector<std::int32_t> mu(n.mu.begin(), n.mu.end()), mv(n.mv.begin(), n.mv.end());
+  YSrf* s = Keep(WmPAlcFsfC(nullptr, 1, YBSPLARY, 3, 2, 6, 4, 3, 2, YRAT, YRAT, YYES, YOPEN, YOPEN,
+                            1, 1, 1));
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(ygfsD2(s->bsrf_p, 3, 2, 3, 2, n.bu.data(), n.bv.data(), mu.data(), mv.data(), 6, 4,
+                   hom.data(), nullptr, 1, YNONE, YB),
+            0);
+  const YPoleInf* p = s->bsrf_p->srf_exp_p->pole_inf_p;
+  EXPECT_EQ(p->polev, YB);
+  EXPECT_EQ(p->poleu, YNONE);
+  EXPECT_EQ(p->str_polev_par, 0.0);
+  EXPECT_EQ(p->end_polev_par, 2.0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(p->str_polev_xyz[k], n.cp[k], 1e-15);
+    EXPECT_NEAR(p->end_polev_xyz[k], n.cp[3 * 23 + k], 1e-15);
+    EXPECT_EQ(p->str_poleu_xyz[k], 0.0);
+  }
+  EXPECT_EQ(p->sv_nrm_flag, YNEFFECT);
+  // The stored homogeneous net evaluates to the rational surface.
+  const auto q = At(s, 2.2, 0.7), want = Ref(n, 2.2, 0.7);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], want[k], 1e-12);
+}
+
+// The alignment needs the parameter area of the loops; while that is not
+// built it fails with -30 and hands nothing out.
+TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
+  YSrf* s = Keep(Bezier());
+  ASSERT_NE(s, nullptr);
+  s->pareaf = YNCONS;
+  YSrf* r = nullptr;
+  testing::internal::CaptureStdout();
+  const int st = ymfsM00(s, kTol, &r);
+  const std::string noise = testing::internal::GetCapturedStdout();
+  Keep(r);
+  if (noise.find("ygpa01") != std::string::npos) {
+    EXPECT_EQ(st, -30);
+    EXPECT_EQ(r, nullptr);
+    GTEST_SKIP() << "parameter area from the loops not in this build";
+  }
+  // The loops run along the whole range: every side lies on a break.
+  EXPECT_EQ(st, 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->bsrf_p->srf_exp_p->nsgmu, 2);
+}
+
+}  // namespace
