@@ -47,3 +47,25 @@ constexpr std::int32_t BDG_ID_NScmnOnSig = 80102;
 constexpr std::int32_t BDG_ID_NScmnBatStr = 80103;
 constexpr std::int32_t BDG_ID_NScmnBatEnd = 80104;
 constexpr std::int32_t BDG_ID_NScmnBatPrg = 80105;
+
+// Geometry kernel: nearest points on curves (entries and workers without ids of
+// their own).
+constexpr std::int32_t BDG_ID_ynpcR11 = 80500;
+constexpr std::int32_t BDG_ID_ynpcC0 = 80501;
+constexpr std::int32_t BDG_ID_ynpc10_03 = 80502;
+constexpr std::int32_t BDG_ID_ynpc11_03 = 80503;
+constexpr std::int32_t BDG_ID_ynpc10_01 = 80504;
+constexpr std::int32_t BDG_ID_ynpc11_01 = 80505;
+constexpr std::int32_t BDG_ID_ynpc10_02 = 80506;
+constexpr std::int32_t BDG_ID_ynpc11_02 = 80507;
+constexpr std::int32_t BDG_ID_ynpcRn = 80508;
+constexpr std::int32_t BDG_ID_ynpcRp = 80509;
+constexpr std::int32_t BDG_ID_ynpc10 = 80510;
+constexpr std::int32_t BDG_ID_ynpc11 = 80511;
+constexpr std::int32_t BDG_ID_ynpcR14 = 80512;
+constexpr std::int32_t BDG_ID_ynpcR13 = 80513;
+constexpr std::int32_t BDG_ID_ynpcDx = 80514;
+constexpr std::int32_t BDG_ID_ynpcR91 = 80515;
+constexpr std::int32_t BDG_ID_ynpc10_05 = 80516;
+constexpr std::int32_t BDG_ID_ynpc10_04 = 80517;
+constexpr std::int32_t BDG_ID_ynpc11_04 = 80518;

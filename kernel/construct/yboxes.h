@@ -152,3 +152,15 @@ int ywclpcsG4(const YCrvExp* crv_exp_p, const int* sgm, double* pnt);
 // The same for any other free curve through its Bezier segment form.
 // 0; -1; -9.
 int ywclpcsG5(const YBcrv* bcrv_p, const int* sgm, double* pnt);
+
+// ---------------------------------------------------------------------------
+// Box of a curve, whole or over a range
+// ---------------------------------------------------------------------------
+
+// Box of the whole curve (rngflag 0; the curve's own box when valid, as it
+// is) or of ts..te (rngflag 1), every axis below dim widened by tol[0];
+// *dim_p the base curve's dim. 0; 1 an infinite line asked whole (box not
+// written); -1 a null curve, base curve or expression; -2 rngflag; -4
+// tol[0] below 0; -30 the worker failed; -50 an unsupported kind.
+int ykcb01(const YCrv* crv_p, int rngflag, double ts, double te, const double* tol, int* dim_p,
+           double* box);

@@ -7,13 +7,6 @@ int ynpc00(int, const double*, const YCrv*, const double*, double*, int*, YHead*
   if (pc_head_p != nullptr) *pc_head_p = nullptr;
   return BdgNotBuilt("ynpc00", -1);
 }
-int ynpc10(int, const double*, const YBcrv*, const double*, double*, double*, double*, int*) {
-  return BdgNotBuilt("ynpc10", -1);
-}
-int ynpc11(int, const double*, const YBcrv*, double, const double*, double*, double*, double*,
-           int*) {
-  return BdgNotBuilt("ynpc11", -1);
-}
 int ywponseA1(const YCrv*, const double*, double) { return BdgNotBuilt("ywponseA1", YOFF); }
 int yvcpDc(int, const YCirAtr*, const double*, const double*, double*, double*) {
   return BdgNotBuilt("yvcpDc", -1);

@@ -17,12 +17,7 @@ int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag)
 // negatives on failure.
 int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, double* dist_p,
            int* status_p, YHead** pc_head_p);
-// Nearest point on the unbounded base curve (ynpc10), searched from the
-// start parameter it (ynpc11). 0 or positive; negative on failure.
-int ynpc10(int dim, const double* point, const YBcrv* bcrv_p, const double* tol, double* hpnt,
-           double* ht_p, double* hdist_p, int* hstat_p);
-int ynpc11(int dim, const double* point, const YBcrv* bcrv_p, double it, const double* tol,
-           double* hpnt, double* ht_p, double* hdist_p, int* hstat_p);
+// Nearest points on base curves (ynpc10, ynpc11): kernel/curvequery/ynearest.h.
 // End flag (YSON, YEON or YOFF) of a point on the curve, tol a distance.
 int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // Point of the circle nearest pnt: 0 with its angle in [0, 2 pi) when it

@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/curvequery/ynearest.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 

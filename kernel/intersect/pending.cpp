@@ -6,3 +6,7 @@
 int ykcbNx(const YCrv*, int, double, double, double*) {
   return BdgNotBuilt("ykcbNx", -30);
 }
+int yxcc00(int, YCrv*, YCrv*, int, const double*, const double*, int, YHead** head_p) {
+  *head_p = nullptr;
+  return BdgNotBuilt("yxcc00", -30);
+}

@@ -709,3 +709,62 @@ int ydcvA2(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_cr
 int ydcvA3(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p);
 int ydcvA4(YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
            YCrv** out_crv_p);
+
+// ---------------------------------------------------------------------------
+// Numerical integration, curve length, range and shape inquiries
+// ---------------------------------------------------------------------------
+
+// Integrand of the integrators: the caller's attribute pointer passed
+// through unchanged, and the parameter.
+using YbsmFunc = double (*)(void* out_atr_p, double t);
+// n-node Gauss-Legendre value of the integral of F from ts to te (signed).
+// 0; -1 n outside 2..16 (*integ_p 0, F not called).
+int ybsm00(YbsmFunc F, void* out_atr_p, double ts, double te, int n, double* integ_p);
+// Simpson value of the integral of F from ts to te, halved until the
+// relative change is at most eps (at most 65,536 intervals). Always 0.
+int ybsm02(YbsmFunc F, void* out_atr_p, double ts, double te, double eps, double* integ_p);
+
+// What the length integrands read: the measuring dimension, the curve and,
+// for the power-form integrand, the packet table. eval_sts is set to -9 by
+// an integrand whose evaluation failed, so that the length fails.
+struct YLenAtr {
+  std::int32_t dim;
+  const YBcrv* bcrv_p;
+  YvfcPktTbl* ipkt_p;
+  std::int32_t eval_sts;
+};
+
+// Signed length of a base curve from s_prm to e_prm, in space (dim 3) or
+// projected onto the XY plane (dim 2). 0; 1 a part of the range lies
+// outside an open free curve's break range; -1 dim or a null curve; -9 an
+// integration or evaluation failed; -31 a tolerance not above 0; -40 dim 3
+// for a plane curve.
+int yncv01(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+           double* length_p);
+// The dispatch by curve type: 0, 1, 2 (longer than a turn or a period),
+// -1 an unknown type, -9.
+int yncv01Y0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+             double* length_p);
+// Free curves, segment by segment: 0, 1, 2 or -9. Adds to *length_p.
+int yncv01D0(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
+             double* length_p);
+// Speed |C'(t)| from the general evaluator (yncv01F0) or from the packets.
+double yncv01F0(YLenAtr* out_atr_p, double t);
+double yncv01F1(YLenAtr* out_atr_p, double t);
+
+// Ends of a curve: 0 both finite (ts, te the start and end in the curve's
+// direction); 1 a line open at its end; 2 open at its start; 3 open at
+// both; 4 a closed curve running whole; -1, -50 a rejected curve.
+int yicv13(const YCrv* crv_p, double* ts_p, double* te_p);
+// Free curve: start and end parameters, the break at or before the start,
+// the break at or after the end (beyond nsgm when the end passes the seam
+// of a periodic curve), the whole periods the start was moved and the
+// period. 0; 1 the range runs backwards; -9 no break found; other
+// negatives from the range or wrap inquiries.
+int yifcD0(const YCrv* crv_p, double* ts_p, int* sbrkn_p, double* te_p, int* ebrkn_p,
+           int* sftnum_p, double* period_p);
+// 0 for a non-rational Bezier-segmented expression; -50 otherwise.
+int ykfcD0(const YCrvExp* crv_exp_p);
+// First and last chords of the curve's chord polygon in the XY plane and
+// the sum of its signed turning angles. tol is not used. 0; -30.
+int ywangcvJ1(const YCrv* crv_p, const double* tol, double* vecTS, double* vecTE, double* ang);

@@ -8,26 +8,14 @@
 
 #include "base/bdg.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
 
 using namespace ctest;
 
-class ConstructSnapTest : public ConstructTest {
- protected:
-  void Start(const std::string& ids) {
-    korvan_test::WriteFile("snapctrl", "SNAP ON\n" + ids + "\n");
-    ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
-  }
-  std::string Stop() {
-    BdgFrmTrm();
-    return korvan_test::ReadFile("snapout");
-  }
-  static bool Has(const std::string& out, const char* text) {
-    return out.find(text) != std::string::npos;
-  }
-};
+class ConstructSnapTest : public korvan_test::SnapCapture<ConstructTest> {};
 
 const double kTol[2] = {1e-6, 1e-4};
 

@@ -8,26 +8,14 @@
 #include "base/bdg.h"
 #include "kernel/intersect/yintersect.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
+#include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
 
 using namespace xtest;
 
-class IntersectSnapTest : public XccTest {
- protected:
-  void Start(const std::string& ids) {
-    korvan_test::WriteFile("snapctrl", "SNAP ON\n" + ids + "\n");
-    ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
-  }
-  std::string Stop() {
-    BdgFrmTrm();
-    return korvan_test::ReadFile("snapout");
-  }
-  static bool Has(const std::string& out, const char* text) {
-    return out.find(text) != std::string::npos;
-  }
-};
+class IntersectSnapTest : public korvan_test::SnapCapture<XccTest> {};
 
 TEST_F(IntersectSnapTest, RayTestLinesAndStatuses) {
   YCrv* circle = Circle(2, {3, 0, 0}, 1.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/curvequery/ynearest.h"
 
 namespace xtest {
 

@@ -8,24 +8,12 @@
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/base/wm_test_support.h"
+#include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
 
-class SegmentSnapTest : public wmtest::WmTest {
- protected:
-  void Start(const std::string& ids) {
-    korvan_test::WriteFile("snapctrl", "SNAP ON\n" + ids + "\n");
-    ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
-  }
-  std::string Stop() {
-    BdgFrmTrm();
-    return korvan_test::ReadFile("snapout");
-  }
-  static bool Has(const std::string& out, const char* text) {
-    return out.find(text) != std::string::npos;
-  }
-};
+class SegmentSnapTest : public korvan_test::SnapCapture<wmtest::WmTest> {};
 
 TEST_F(SegmentSnapTest, SegmentFormSnapsItsProcessAndFailures) {
   YCrv* line = WmPAlcLinC(nullptr, 1);

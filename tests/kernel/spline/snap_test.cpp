@@ -11,25 +11,12 @@
 #include "kernel/base/wm.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/base/wm_test_support.h"
+#include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
 
-class SplineSnapTest : public wmtest::WmTest {
- protected:
-  // Traces the given ids into "snapout"; Stop() returns what was written.
-  void Start(const std::string& ids) {
-    korvan_test::WriteFile("snapctrl", "SNAP ON\n" + ids + "\n");
-    ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
-  }
-  std::string Stop() {
-    BdgFrmTrm();
-    return korvan_test::ReadFile("snapout");
-  }
-  static bool Has(const std::string& out, const char* text) {
-    return out.find(text) != std::string::npos;
-  }
-};
+class SplineSnapTest : public korvan_test::SnapCapture<wmtest::WmTest> {};
 
 TEST_F(SplineSnapTest, KnotChecksWriteTheirMessages) {
   Start("66329\n61809\n66208");

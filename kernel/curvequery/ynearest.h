@@ -1,0 +1,117 @@
+// Point queries on curves: the nearest point of a base curve to a point.
+// Lines, circles and ellipses are solved in closed form or by a short
+// Newton iteration; Bezier-segmented free curves of low degree by an exact
+// search on each segment; all other free curves by a walk along the curve
+// that crosses from segment to segment.
+//
+// A dim of 2 measures every distance in the XY projection; point arrays
+// that come back always have room for three doubles. 1e50 stands for none
+// found (a distance beyond a limit).
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/base/ykernel.h"
+
+struct YvfcPktTbl;
+
+// ---- Entries on a base curve ----
+// The nearest point of the whole base curve: hpnt (three doubles), its
+// parameter, its distance and *hstat_p 1 when it is not a perpendicular foot
+// (farther than tol[0] and a tangent angle cosine above tol[1]). 0; -1
+// tol[0] negative; -40 a dimension; -50 a curve kind; -30 the low-degree
+// worker failed; the general worker's or the evaluation's failure.
+int ynpc10(int dim, const double* point, const YBcrv* bcrv, const double* tol, double* hpnt,
+           double* ht_p, double* hdist_p, int* hstat_p);
+// The same from the start parameter it: a local search, the parameter
+// reported as the representative of its period nearest to it.
+int ynpc11(int dim, const double* point, const YBcrv* bcrv, double it, const double* tol,
+           double* hpnt, double* ht_p, double* hdist_p, int* hstat_p);
+// Writes the point at t (three doubles), the distance and the foot flag.
+// 0; the status of the evaluation.
+int ynpcRp(int dim, const double* point, const YBcrv* bcrv, double t, const double* tol,
+           double* hpnt, double* hdist_p, int* hstat_p);
+// t moved by whole periods towards ts..te into *t_out; 1 when it lies in
+// the range (ends included), else 0. Nothing moves for a period <= 0.
+int ynpcRn(double t, double ts, double te, double period, double* t_out);
+
+// ---- Lines, circles and projected conics (all return 0) ----
+int ynpcR11(int dim, const double* point, const double* origin, const double* direc, double ts,
+            double te, double limit, double* dist_p, double* t_p, double* xyz);
+int ynpcC0(int dim, const double* point, const double* center, double radius, const double* x,
+           const double* y, double ts, double te, double t_default, double limit, double axis_tol,
+           double* dist_p, double* t_p, double* xyz);
+int ynpc10_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, const double* tol,
+              double* hdist_p, double* ht_p, double* hpnt);
+int ynpc11_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, double it,
+              const double* tol, double* hdist_p, double* ht_p, double* hpnt);
+int ynpc10_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, double* hdist_p,
+              double* ht_p, double* hpnt);
+int ynpc11_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, double it,
+              double* hdist_p, double* ht_p, double* hpnt);
+// A 3D circle or ellipse measured in its XY shadow (dim 2).
+int ynpc10_03(int dim, const double* point, const double* center, double a, double b,
+              const double* x, const double* y, double hint, double axis_tol, double* hdist_p,
+              double* ht_p, double* hpnt);
+int ynpc11_03(int dim, const double* point, const double* center, double a, double b,
+              const double* x, const double* y, double hint, double axis_tol, double* hdist_p,
+              double* ht_p, double* hpnt);
+
+// ---- Ellipses ----
+// Whole ellipse (a >= b), distance capped by limit. 0.
+int ynpcR13(int dim, const double* point, const double* center, double a, double b,
+            const double* x, const double* y, double ts, double te, double t_default,
+            double limit, double* dist_p, double* t_p, double* xyz);
+// Ellipse or elliptic arc ts..te (3D) within limit. 0; nothing found shows
+// as *dist_p = 1e50.
+int ynpcR3(const double* point, const double* center, double a, double b, const double* x,
+           const double* y, double ts, double te, double limit, double* dist_p, double* t_p,
+           double* xyz);
+
+// ---- One Bezier segment and low-degree free curves ----
+// Least squared distance below limit on lb..ub of the non-rational segment
+// of degree ord (ord + 1 points of three doubles) and its local parameter.
+int ynpcR14(int dim, const double* point, int ord, const double* cp, double lb, double ub,
+            double limit, double* dist_p, double* t_p);
+int ynpc10_04(int dim, const double* point, const YCrvExp* crv_exp_p, double* hdist_p,
+              double* ht_p, double* hpnt);
+int ynpc10_05(int dim, const double* point, int m, const double* brk, const double* cp, int seg,
+              double best, int ncand, const int* cand, double* best_out, int* best_seg_out,
+              double* ht_p);
+int ynpc11_04(int dim, const double* point, const YCrvExp* crv_exp_p, double it, double* hdist_p,
+              double* ht_p, double* hpnt, double* period_p);
+void ynpcR91(int dim, int m, const double* brk, const double* cp, int seg, double t,
+             double* pnt);
+
+// ---- General free curves ----
+int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, double it_in,
+           int pon_flag, int exp_flag, const double* tol, double* hpnt, double* ht_p,
+           double* hdist_p, double* dvec, int* hstat_p);
+
+// Work memory of the segment walk: the evaluation work area of at least
+// (m + 1) 4 doubles and, for non-rational Bezier-segmented curves of degree
+// 4 to 30, a one-entry packet table (null otherwise).
+struct YnpcWork {
+  double* eval;
+  YvfcPktTbl* pkt;
+};
+
+int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double* tol, double tolh,
+            int* segno_p, int* knotno_p, double* hpnt, double* ht_p, double* hdist_p,
+            double* dvec, YnpcWork* work);
+int ynpcEx2(int dim, const double* point, const YCrvExp* crv_exp_p, int segno_in, int knotno_in,
+            int it_flag, double it, int range_flag, double range_ts, double range_te,
+            int pon_flag, int exp_flag, const std::int32_t* seg_hist, int stop_flag,
+            double upper_dist, const double* tol, double tolh, double* hpnt, double* ht_p,
+            double* hdist_p, double* dvec, YnpcWork* work);
+int ynpcEx21(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in, int segno_in,
+             int knotno_in, int it_flag, int range_flag, double range_ts, double range_te,
+             int pon_flag, int exp_flag, const std::int32_t* seg_hist, int stop_flag,
+             double upper_dist, const double* tol, double tolh, double* hpnt, double* ht_p,
+             double* hdist_p, double* dvec, YnpcWork* work);
+int ynpcFx1(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in, int segno_in,
+            int knotno_in, int pon_flag, const double* tol, double* t_delta_p, YnpcWork* work);
+int ynpcFx2(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in, int segno_in,
+            double t_delta, int range_flag, double range_ts, double range_te, int exp_flag,
+            const std::int32_t* seg_hist, const double* tol, double* t_next_p,
+            int* segno_next_p, YnpcWork* work);
