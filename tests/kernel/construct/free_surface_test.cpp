@@ -820,3 +820,35 @@ TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// The twins used by the alignment leave the box of a split result unset.
+TEST_F(FreeSurfaceTest, TwinsLeaveTheBoxUnset) {
+  YSrf* bz = Keep(Bezier());
+  YSrf* gn = Keep(FromNet(General(true)));
+  ASSERT_NE(bz, nullptr);
+  ASSERT_NE(gn, nullptr);
+  struct Case {
+    const char* name;
+    YSrf* s;
+    double prm;
+  };
+  for (const Case& c : {Case{"Bezier road", bz, 1.8}, Case{"knot road", gn, 3.1}}) {
+    YSrf* r = nullptr;
+    int incre = 0, incpos = 0;
+    ASSERT_EQ(ymfsMb(c.s, 0, c.prm, kTol, &r, &incre, &incpos), 0) << c.name;
+    Keep(r);
+    EXPECT_EQ(incre, 1) << c.name;
+    EXPECT_EQ(r->box_effect, YNEFFECT) << c.name;
+    ExpectSameSurface(c.s, r, c.name);
+  }
+  YSrf* r = nullptr;
+  int incre = 0, incpos = 0;
+  ASSERT_EQ(ymfsNb(gn, 1, 0.6, kTol, &r, &incre, &incpos), 0);
+  Keep(r);
+  EXPECT_EQ(r->box_effect, YNEFFECT);
+  ExpectSameSurface(gn, r, "ymfsNb in v");
+}
+
+}  // namespace
