@@ -101,15 +101,16 @@ Net General(bool rational, unsigned seed = 7) {
 
 // A surface block filled from the net by the makers' expression filler
 // (the default boundary is left out: a parameter area over the whole range).
-YSrf* FromNet(const Net& n) {
+YSrf* FromNet(const Net& n, int periodu = 0) {
   std::vector<std::int32_t> mu(n.mu.begin(), n.mu.end()), mv(n.mv.begin(), n.mv.end());
   int uu = 0, uv = 0, su = 0, sv = 0;
-  if (zbbs96(n.degu, static_cast<int>(n.bu.size()) - 1, mu.data(), 0, &uu, &su) != 0) return nullptr;
+  if (zbbs96(n.degu, static_cast<int>(n.bu.size()) - 1, mu.data(), periodu, &uu, &su) != 0)
+    return nullptr;
   if (zbbs96(n.degv, static_cast<int>(n.bv.size()) - 1, mv.data(), 0, &uv, &sv) != 0) return nullptr;
   const int rat = n.w.empty() ? YNRAT : YRAT;
   YSrf* s = WmPAlcFsfC(nullptr, 1, YBSPLARY, n.degu, n.degv, n.nu, n.nv,
                        static_cast<int>(n.bu.size()) - 1, static_cast<int>(n.bv.size()) - 1, rat,
-                       rat, YNO, YOPEN, YOPEN, uu, uv, 0);
+                       rat, YNO, periodu == 1 ? YPERIODIC : YOPEN, YOPEN, uu, uv, 0);
   if (s == nullptr) return nullptr;
   s->mtype = YFSRF;
   s->srf_side = TRUE;
@@ -849,6 +850,72 @@ TEST_F(FreeSurfaceTest, TwinsLeaveTheBoxUnset) {
   Keep(r);
   EXPECT_EQ(r->box_effect, YNEFFECT);
   ExpectSameSurface(gn, r, "ymfsNb in v");
+}
+
+}  // namespace
+
+namespace {
+
+// A periodic cubic u over breaks 0..4 (multiplicity 1 everywhere): knots
+// -3..7, the last three points of every row repeating the first three.
+Net PeriodicU(bool rational) {
+  Net n{3, 2, {0, 1, 2, 3, 4}, {0, 1, 2}, {1, 1, 1, 1, 1}, {3, 1, 3}, 7, 4, {}, {}};
+  std::mt19937 g(5);
+  std::uniform_real_distribution<double> d(-0.2, 0.2), wd(0.5, 2.0);
+  for (int j = 0; j < n.nv; ++j)
+    for (int i = 0; i < n.nu; ++i) {
+      if (i >= 4) {
+        for (int k = 0; k < 3; ++k) n.cp.push_back(n.cp[3 * (j * n.nu + i - 4) + k]);
+        if (rational) n.w.push_back(n.w[j * n.nu + i - 4]);
+        continue;
+      }
+      const double a = boxtest::kPi / 2 * i;
+      n.cp.insert(n.cp.end(), {(2 + j) * std::cos(a) + d(g), (2 + j) * std::sin(a) + d(g), j + d(g)});
+      if (rational) n.w.push_back(wd(g));
+    }
+  return n;
+}
+
+std::vector<double> PeriodicKnots() { return {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}; }
+
+TEST_F(FreeSurfaceTest, PeriodicDirectionOnTheKnotRoad) {
+  for (bool rational : {false, true}) {
+    const Net n = PeriodicU(rational);
+    YSrf* s = Keep(FromNet(n, 1));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->bsrf_p->srf_exp_p->formu, YPERIODIC);
+    // The stored surface is the periodic one.
+    const auto ku = PeriodicKnots();
+    const auto kv = Knots(2, n.bv, n.mv);
+    for (double u : {0.0, 0.3, 1.7, 3.9})
+      for (double v : {0.0, 0.8, 2.0}) {
+        const auto Nu = Basis(3, ku, u), Nv = Basis(2, kv, v);
+        double r[4] = {0, 0, 0, 0};
+        for (int j = 0; j < n.nv; ++j)
+          for (int i = 0; i < n.nu; ++i) {
+            const double b = Nu[i] * Nv[j] * (rational ? n.w[j * n.nu + i] : 1.0);
+            for (int k = 0; k < 3; ++k) r[k] += b * n.cp[3 * (j * n.nu + i) + k];
+            r[3] += b;
+          }
+        const auto p = At(s, u, v);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], r[k] / r[3], 1e-12) << u << " " << v;
+      }
+    struct Case {
+      const char* name;
+      double prm;
+      int incpos;
+    };
+    for (const Case& c : {Case{"one period beyond segment 0", 4.5, 0},
+                          Case{"on break 2", 2.0, 2}, Case{"on the first break", 0.0, 0}}) {
+      YSrf* r = nullptr;
+      int incre = 0, incpos = -1;
+      ASSERT_EQ(ymfs00(s, 0, c.prm, kTol, &r, &incre, &incpos), 0) << c.name;
+      Keep(r);
+      EXPECT_EQ(incre, 1) << c.name;
+      EXPECT_EQ(incpos, c.incpos) << c.name;
+      ExpectSameSurface(s, r, c.name);
+    }
+  }
 }
 
 }  // namespace
