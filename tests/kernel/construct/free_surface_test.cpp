@@ -919,3 +919,34 @@ TEST_F(FreeSurfaceTest, PeriodicDirectionOnTheKnotRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A break the surface needs is not removed: the net, counts and
+// multiplicities come back as they were.
+TEST_F(FreeSurfaceTest, RefusedRemovalLeavesTheNet) {
+  const Net n = General(false);
+  YSrf* s = Keep(FromNet(n));
+  ASSERT_NE(s, nullptr);
+  const YSrfExp* x = s->bsrf_p->srf_exp_p;
+  const YSrfBsplAry* a = x->srf_bspl_ary_p;
+  auto* cp = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * 24)));
+  for (int i = 0; i < 72; ++i) cp[i] = a->bspl_cp_p[i];
+  int ncp = 0, nsgm = 0, uni = -1;
+  std::int32_t* mlt = nullptr;
+  double* knot = nullptr;
+  ASSERT_EQ(ymfsM17(3, 0, 3, 6, 4, 3, YNO, 0, x->unimltu, x->unimltv, &cp, a->brku_p, a->knotu_p,
+                    a->mltu_p, 1, 1e-6, kTol, 1, 1, &ncp, &nsgm, &uni, &mlt, &knot),
+            0);
+  EXPECT_EQ(ncp, 6);
+  EXPECT_EQ(nsgm, 3);
+  EXPECT_EQ(uni, 1);
+  EXPECT_EQ(mlt[1], 1);
+  for (int i = 0; i < 72; ++i) EXPECT_EQ(cp[i], n.cp[i]);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(knot[i], a->knotu_p[i]);
+  WmFreeWk(cp);
+  WmFreeWk(mlt);
+  WmFreeWk(knot);
+}
+
+}  // namespace
