@@ -1,0 +1,302 @@
+// The knot-insertion road of the break insertion: a break of full
+// multiplicity at the split parameter of a rational or non-Bezier free
+// surface, either a new break inside a segment or an existing break
+// raised, made by knot insertion into the homogeneous net.
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/bdg.h"
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
+#include "kernel/construct/surface_edit_internal.h"
+#include "kernel/construct/ysurface.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+template <typename T>
+T* Alloc(long n) {
+  return static_cast<T*>(WmAllcWk(static_cast<std::int32_t>(sizeof(T) * (n > 0 ? n : 1))));
+}
+
+// Multiplicity of break i in a direction described by unimlt and mlt.
+int OldMlt(int deg, int nsgm, int form, int unimlt, const std::int32_t* mlt, int i) {
+  if (unimlt == 0) return mlt[i];
+  if (form != YPERIODIC && (i == 0 || i == nsgm)) return deg + 1;
+  return unimlt;
+}
+
+int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
+             int* incre, int* incpos, bool with_box) {
+  const bool snap = BdgCallerSnaps();
+  *srfout_p = nullptr;
+  *incre = 1;
+  *incpos = 0;
+  void* work[12] = {};
+  int nwork = 0;
+  YSrf* made = nullptr;
+  auto keep = [&](void* p) {
+    work[nwork++] = p;
+    return p != nullptr;
+  };
+  auto release = [&]() {
+    for (int i = 0; i < nwork; ++i)
+      if (work[i] != nullptr) WmFreeWk(work[i]);
+    nwork = 0;
+  };
+  auto fail = [&](int status, const char* msg) {
+    if (snap && msg != nullptr) BdgSnpLin(msg);
+    release();
+    if (made != nullptr) WmFreeSfC(made);
+    if (*srfout_p != nullptr) WmFreeSfC(*srfout_p);
+    *srfout_p = nullptr;
+    BdgErrSts(status);
+    return status;
+  };
+  auto copy = [&](const char* msg) {
+    if (snap) BdgSnpLin(msg);
+    *srfout_p = WmPCpySfC(nullptr, srf_p);
+    if (*srfout_p == nullptr) return fail(-10, "WmPCpySfC error");
+    *incre = 0;
+    release();
+    return 0;
+  };
+  if (srf_p == nullptr || srf_p->bsrf_p == nullptr || srf_p->bsrf_p->styp != YBFSRF)
+    return fail(-2, nullptr);
+  if (!(tol[0] > 0.0)) return fail(-3, nullptr);
+  if (divdir != 0 && divdir != 1) return fail(-9, nullptr);
+  const YSrfExp* x = srf_p->bsrf_p->srf_exp_p;
+  const YSrfBsplAry* a = x->srf_bspl_ary_p;
+  const int hdim = (x->ratu == YNRAT && x->ratv == YNRAT) ? 3 : 4;
+  const bool weighted = hdim == 4 && x->homo == YNO;
+  const long npts = static_cast<long>(x->nup) * x->nvp;
+
+  double* hnet = Alloc<double>(npts * hdim);
+  if (!keep(hnet)) return fail(-10, "WmAllcWk error");
+  for (long p = 0; p < npts; ++p) {
+    const double* s = a->bspl_cp_p + p * hdim;
+    double* d = hnet + p * hdim;
+    for (int k = 0; k < hdim; ++k) d[k] = s[k];
+    if (weighted)
+      for (int k = 0; k < 3; ++k) d[k] *= s[3];
+  }
+
+  const bool u = divdir == 0;
+  const int deg = u ? x->mu : x->mv;
+  const int nsgm = u ? x->nsgmu : x->nsgmv;
+  const int form = u ? x->formu : x->formv;
+  const int unimlt = u ? x->unimltu : x->unimltv;
+  const double* brk = u ? a->brku_p : a->brkv_p;
+  const std::int32_t* mlt = u ? a->mltu_p : a->mltv_p;
+  const bool periodic = form == YPERIODIC;
+
+  double prm = divprm;
+  const double b0 = brk[0], bn = brk[nsgm];
+  if (periodic) {
+    const double per = bn - b0;
+    if (prm > bn) prm = b0 + std::fmod(prm - b0, per);
+    else if (prm < b0) prm = bn - std::fmod(b0 - prm, per);
+    if (std::fabs(prm - b0) < 1.0e-10) prm = b0;
+    if (std::fabs(prm - bn) < 1.0e-10) prm = bn;
+  } else {
+    // A value just outside the breaks (passed by the range check) is taken
+    // as the end break, which gives a copy.
+    if (prm < b0) prm = b0;
+    if (prm > bn) prm = bn;
+  }
+
+  // The break to raise or the segment to divide.
+  int c0 = -1;
+  bool fresh = false;
+  for (int i = 0; i <= nsgm; ++i) {
+    if (std::fabs(prm - brk[i]) < 1.0e-10) {
+      if (unimlt == deg || (!periodic && (i == 0 || i == nsgm)))
+        return copy(u ? " divprm = brku[i] warning " : " divprm = brkv[i] warning ");
+      if (unimlt == 0 && mlt[i] >= deg)
+        return copy(u ? " divprm = brku[i] & mltu[i] = mu  warning "
+                      : " divprm = brkv[i] & mltv[i] = mv warning ");
+      c0 = i;
+      prm = brk[i];
+      break;
+    }
+    if (prm < brk[i]) {
+      c0 = i - 1;
+      fresh = true;
+      break;
+    }
+  }
+  if (c0 < 0) return copy(u ? " divprm = brku[i] warning " : " divprm = brkv[i] warning ");
+  *incpos = c0;
+
+  if (fresh) {
+    const double cv = EvalLineCross(x, divdir);
+    const double at[3] = {prm, brk[c0], brk[c0 + 1]};
+    double p[3][3];
+    for (int q = 0; q < 3; ++q) {
+      const double uv[2] = {u ? at[q] : cv, u ? cv : at[q]};
+      if (yvsf13(srf_p->bsrf_p, uv, 0, -1, -1, p[q]) != 0) return fail(-30, "yvsf13 error");
+    }
+    double d1 = 0.0, d2 = 0.0;
+    znpp00(3, p[0], p[1], &d1);
+    znpp00(3, p[0], p[2], &d2);
+    if (d1 < tol[0] || d2 < tol[0]) return copy(" Too small patch !! ");
+  }
+
+  // New uniform multiplicity of the split direction.
+  int uni_new = deg;
+  if (unimlt == 0) {
+    const int lo = periodic ? 0 : 1, hi = periodic ? nsgm : nsgm - 1;
+    for (int i = lo; i <= hi; ++i) {
+      if (!fresh && i == c0) continue;
+      if (mlt[i] < deg) uni_new = 0;
+    }
+  } else if (unimlt != deg) {
+    const int limit = periodic ? 2 : 3;
+    if ((fresh && nsgm > 1) || (!fresh && nsgm > limit)) uni_new = 0;
+  }
+  const int nsgm_new = fresh ? nsgm + 1 : nsgm;
+
+  // New breaks and multiplicities of the split direction.
+  double* brk_new = Alloc<double>(nsgm_new + 1);
+  if (!keep(brk_new)) return fail(-10, "WmAllcWk error");
+  if (fresh) {
+    for (int i = 0; i <= c0; ++i) brk_new[i] = brk[i];
+    brk_new[c0 + 1] = prm;
+    for (int i = c0 + 1; i <= nsgm; ++i) brk_new[i + 1] = brk[i];
+  } else {
+    for (int i = 0; i <= nsgm; ++i) brk_new[i] = brk[i];
+  }
+  std::int32_t* mlt_new = nullptr;
+  if (uni_new == 0) {
+    mlt_new = Alloc<std::int32_t>(nsgm_new + 1);
+    if (!keep(mlt_new)) return fail(-10, "WmAllcWk error");
+    if (fresh) {
+      for (int i = 0; i <= c0; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+      mlt_new[c0 + 1] = deg;
+      for (int i = c0 + 1; i <= nsgm; ++i) mlt_new[i + 1] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+    } else {
+      for (int i = 0; i <= nsgm; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+      mlt_new[c0] = deg;
+      if (periodic && (c0 == 0 || c0 == nsgm)) mlt_new[0] = mlt_new[nsgm] = deg;
+    }
+  }
+  int ncp_new = 0;
+  if (zbbs94(deg, nsgm_new, uni_new, mlt_new, &ncp_new) != 0) return fail(-30, "zbbs94 error");
+
+  // The cross direction keeps its description.
+  const int cnsgm = u ? x->nsgmv : x->nsgmu;
+  const double* cbrk = u ? a->brkv_p : a->brku_p;
+  double* cbrk_new = Alloc<double>(cnsgm + 1);
+  if (!keep(cbrk_new)) return fail(-10, "WmAllcWk error");
+  for (int i = 0; i <= cnsgm; ++i) cbrk_new[i] = cbrk[i];
+
+  const int nup_new = u ? ncp_new : x->nup;
+  const int nvp_new = u ? x->nvp : ncp_new;
+  const int nsgmu_new = u ? nsgm_new : x->nsgmu;
+  const int nsgmv_new = u ? x->nsgmv : nsgm_new;
+  const int uniu_new = u ? uni_new : x->unimltu;
+  const int univ_new = u ? x->unimltv : uni_new;
+  const std::int32_t* mltu_new = u ? mlt_new : a->mltu_p;
+  const std::int32_t* mltv_new = u ? a->mltv_p : mlt_new;
+  double* brku_new = u ? brk_new : cbrk_new;
+  double* brkv_new = u ? cbrk_new : brk_new;
+
+  const long nnet = static_cast<long>(nup_new) * nvp_new * hdim;
+  double* net_new = Alloc<double>(nnet);
+  double* wk = Alloc<double>(nnet);
+  double* knotu_new = Alloc<double>(x->mu + nup_new + 1);
+  double* knotv_new = Alloc<double>(x->mv + nvp_new + 1);
+  double* prmu = Alloc<double>(x->mu + nsgmu_new + 1);
+  double* prmv = Alloc<double>(x->mv + nsgmv_new + 1);
+  std::int32_t* ntu = Alloc<std::int32_t>(x->mu + nsgmu_new + 1);
+  std::int32_t* ntv = Alloc<std::int32_t>(x->mv + nsgmv_new + 1);
+  bool ok = true;
+  for (void* p : {static_cast<void*>(net_new), static_cast<void*>(wk),
+                  static_cast<void*>(knotu_new), static_cast<void*>(knotv_new),
+                  static_cast<void*>(prmu), static_cast<void*>(prmv), static_cast<void*>(ntu),
+                  static_cast<void*>(ntv)})
+    ok = keep(p) && ok;
+  if (!ok) return fail(-10, "WmAllcWk error");
+  int nu_out = 0, nv_out = 0, nprmu = 0, nprmv = 0;
+  const int ist = zbbs16(hdim, x->mu, x->mv, x->nup, x->nvp, x->nsgmu, x->nsgmv, x->formu,
+                         x->formv, x->unimltu, x->unimltv, hnet, a->brku_p, a->brkv_p,
+                         a->knotu_p, a->knotv_p, a->mltu_p, a->mltv_p, nup_new, nvp_new,
+                         nsgmu_new, nsgmv_new, uniu_new, univ_new, brku_new, brkv_new, mltu_new,
+                         mltv_new, &nu_out, &nv_out, net_new, knotu_new, knotv_new, &nprmu,
+                         &nprmv, prmu, prmv, ntu, ntv, wk);
+  if (ist < 0 || nu_out != nup_new || nv_out != nvp_new) return fail(-30, "zbbs16 error");
+  if (weighted) {
+    for (long p = 0; p < static_cast<long>(nup_new) * nvp_new; ++p) {
+      double* d = net_new + p * 4;
+      if (d[3] < 1.0e-10) return fail(-9, " Weight < 0 error !!");
+      for (int k = 0; k < 3; ++k) d[k] /= d[3];
+    }
+  }
+
+  YPoleInf* pole = x->pole_inf_p;
+  made = WmPAlcFsfC(nullptr, 0, YBSPLARY, x->mu, x->mv, nup_new, nvp_new, nsgmu_new, nsgmv_new,
+                    x->ratu, x->ratv, x->homo, x->formu, x->formv, uniu_new, univ_new,
+                    pole != nullptr ? 1 : 0);
+  if (made == nullptr) return fail(-10, "WmPAlcFsfC でエリア確保できない");
+  made->mtype = srf_p->mtype;
+  made->apx_tol = srf_p->apx_tol;
+  made->srf_side = srf_p->srf_side;
+  made->uv_effect = srf_p->uv_effect;
+  made->uv_form = srf_p->uv_form;
+  made->para_contsist = srf_p->para_contsist;
+  made->pareaf = srf_p->pareaf;
+  made->box_effect = YNEFFECT;
+  made->n_bnd = 0;
+  made->cbnd_p = nullptr;
+  made->srfpriv_p = nullptr;
+  made->parea_p = nullptr;
+  YBsrf* b = made->bsrf_p;
+  b->styp = srf_p->bsrf_p->styp;
+  b->prm_form = srf_p->bsrf_p->prm_form;
+  b->attribute_u = nullptr;
+  YSrfExp* e = b->srf_exp_p;
+  e->styp = x->styp;
+  e->cur_segu = e->cur_segv = e->cur_knotu = e->cur_knotv = 0;
+  if (pole != nullptr) *e->pole_inf_p = *pole;
+  YSrfBsplAry* na = e->srf_bspl_ary_p;
+  std::memcpy(na->bspl_cp_p, net_new, sizeof(double) * static_cast<std::size_t>(nnet));
+  std::memcpy(na->brku_p, brku_new, sizeof(double) * static_cast<std::size_t>(nsgmu_new + 1));
+  std::memcpy(na->brkv_p, brkv_new, sizeof(double) * static_cast<std::size_t>(nsgmv_new + 1));
+  std::memcpy(na->knotu_p, knotu_new, sizeof(double) * static_cast<std::size_t>(x->mu + nup_new + 1));
+  std::memcpy(na->knotv_p, knotv_new, sizeof(double) * static_cast<std::size_t>(x->mv + nvp_new + 1));
+  if (uniu_new == 0)
+    std::memcpy(na->mltu_p, mltu_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmu_new + 1));
+  if (univ_new == 0)
+    std::memcpy(na->mltv_p, mltv_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmv_new + 1));
+  YParea* pa = WmAllcPa(made);
+  if (pa == nullptr) return fail(-10, "WmAllcPa error");
+  if (srf_p->parea_p != nullptr) *pa = *srf_p->parea_p;
+
+  const int gst = ymfsNc(made, srf_p, srfout_p);
+  if (gst != 0) return fail(gst == -10 ? -10 : -9, "ymfsNc error");
+  const int fst = WmFreeSfC(made);
+  made = nullptr;
+  if (fst != 0) return fail(-10, "WmFreeSfC error");
+  if (with_box) {
+    const int bst = SurfaceBox(*srfout_p, tol);
+    if (bst != 0) return fail(bst, "yksb00 error");
+  }
+  release();
+  return 0;
+}
+
+}  // namespace
+
+int ymfsN0(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
+           int* incre, int* incpos) {
+  BDG_TRACE(66740, "ymfsN0");
+  return KnotRoad(srf_p, divdir, divprm, tol, srfout_p, incre, incpos, true);
+}
+
+int ymfsNb(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
+           int* incre, int* incpos) {
+  BDG_TRACE(66741, "ymfsNb");
+  return KnotRoad(srf_p, divdir, divprm, tol, srfout_p, incre, incpos, false);
+}

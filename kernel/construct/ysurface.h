@@ -1,0 +1,152 @@
+// Free-form surfaces: makers from control data and their data checks,
+// break insertion (Bezier split or knot insertion), break alignment to the
+// parameter area, knot removal in one direction of a control net, and the
+// reversal of a trimmed surface. The break alignment ymfsM00 is declared in
+// kernel/construct/yconstruct.h.
+//
+// Conventions:
+// - A control net holds nvp rows of nup points, point (i, j) at j nup + i;
+//   3 doubles a point, 4 (x, y, z, w) when rational.
+// - A maker sets its out pointer to null first and hands out a new surface
+//   (WmFreeSfC) only on success.
+// - Nets handed in to be replaced come from WmAllcWk and are freed with
+//   WmFreeWk; the arrays handed out are freed by the caller with WmFreeWk.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/base/ykernel.h"
+
+// ---------------------------------------------------------------------------
+// Makers from control data
+// ---------------------------------------------------------------------------
+
+// Free surface of degrees degu, degv over the breaks brku, brkv with one
+// multiplicity per break (mltu, mltv) and ncpu x ncpv control points;
+// periodu/v 0 open, 1 periodic; poleu/v 0 none, 1 start, 2 end, 3 both; the
+// parameter area and the default boundary loop span the break numbers
+// su_brk_no..eu_brk_no, sv_brk_no..ev_brk_no. ygfs01 takes points of 3
+// doubles, ygfs02 the same with the weights apart, ygfs03 homogeneous
+// points of 4 doubles. 0; -2 degree; -3 segment count; -4 breaks not
+// increasing; -5 multiplicities; -6 a count below 2; -7 a count that does
+// not match the multiplicities; -8 a weight below 1e-10; -9 another step
+// failed; -10 no memory; -11 period flag; -12 a periodic direction whose
+// ends do not match; -13 pole flag; -31 tolerance.
+int ygfs01(int degu, int degv, int nsgmu, int nsgmv, const double* brku, const double* brkv,
+           const std::int32_t* mltu, const std::int32_t* mltv, int ncpu, int ncpv,
+           const double* cp_ary, int periodu, int periodv, int poleu, int polev, int su_brk_no,
+           int eu_brk_no, int sv_brk_no, int ev_brk_no, const double* tol, YSrf** srf_pp);
+int ygfs02(int degu, int degv, int nsgmu, int nsgmv, const double* brku, const double* brkv,
+           const std::int32_t* mltu, const std::int32_t* mltv, int ncpu, int ncpv,
+           const double* cp_ary, const double* weight_ary, int periodu, int periodv, int poleu,
+           int polev, int su_brk_no, int eu_brk_no, int sv_brk_no, int ev_brk_no,
+           const double* tol, YSrf** srf_pp);
+int ygfs03(int degu, int degv, int nsgmu, int nsgmv, const double* brku, const double* brkv,
+           const std::int32_t* mltu, const std::int32_t* mltv, int ncpu, int ncpv,
+           const double* cp_ary, int periodu, int periodv, int poleu, int polev, int su_brk_no,
+           int eu_brk_no, int sv_brk_no, int ev_brk_no, const double* tol, YSrf** srf_pp);
+// Fills the expression of a free base surface allocated with the same
+// counts (weight_ary non-null: points of 3 doubles stored with the weight
+// appended; otherwise hdim doubles as the block was made). 0; -9.
+int ygfsD2(YBsrf* bsrf_p, int degu, int degv, int nsgmu, int nsgmv, const double* brku,
+           const double* brkv, const std::int32_t* mltu, const std::int32_t* mltv, int ncpu,
+           int ncpv, const double* cp_ary, const double* weight_ary, int pole_onoff,
+           int poleu_code, int polev_code);
+// Default boundary loop of the surface over the break range. 0; -9; -10.
+int ygfsD3(YSrf* srf_p, int poleu_code, int polev_code, int su_brk_no, int eu_brk_no,
+           int sv_brk_no, int ev_brk_no, const double* tol);
+
+// ---------------------------------------------------------------------------
+// Checks of free-form surface data
+// ---------------------------------------------------------------------------
+
+// trans_dir 1: period flag (0, 1) to form (YOPEN, YPERIODIC); otherwise the
+// form to the flag (YCLOSE gives 0). 0; -1 a value outside the table.
+int zwprdfgD0(int trans_dir, int* period_flag_p, int* form_p);
+// trans_dir 1: pole flags (0..3) to YePole codes; otherwise backwards.
+// 1 some pole set, 0 none; -1 a value outside the table.
+int zwpolfgD0(int trans_dir, int* poleu_flag_p, int* polev_flag_p, int* poleu_code_p,
+              int* polev_code_p);
+// 0 when each of the nbp breaks exceeds its predecessor by more than 1e-8;
+// -1 nbp below 2; -2 otherwise.
+int zwbrkckD0(int nbp, const double* brk);
+// Periodicity and closure of the u (D0) or v (D1) direction of a net of
+// hdim-double points (weights apart when rat is YRAT and hdim 3). An open
+// direction whose end points match sets *form_p to YCLOSE. 0; -1 a
+// periodic direction whose ends do not match; -9 hdim.
+int ygfsD0(int hdim, int rat, int deg, int nsgm, const std::int32_t* mlt, int ncpu, int ncpv,
+           const double* cp_ary, const double* weight_ary, int periodu, const double* tol,
+           int* form_p);
+int ygfsD1(int hdim, int rat, int deg, int nsgm, const std::int32_t* mlt, int ncpu, int ncpv,
+           const double* cp_ary, const double* weight_ary, int periodv, const double* tol,
+           int* form_p);
+
+// ---------------------------------------------------------------------------
+// Break insertion
+// ---------------------------------------------------------------------------
+
+// A new surface equal to srf_p with a break at divprm of direction divdir
+// (0 u, 1 v). *incre 1 when a break was inserted or raised (at segment or
+// break *incpos), 0 for a plain copy. 0; -1 divdir; -2 not a free surface;
+// -3 tol[0]; -4 divprm outside a direction that is not periodic; -9 pole
+// inquiry, box or reversal; -10 memory; -50 period inquiry, degree or
+// evaluation; other negatives of the knot-insertion road. *srfo_p null on
+// failure.
+int ymfs00(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfo_p,
+           int* incre, int* incpos);
+// ymfs00 without the box of a result with an inserted break.
+int ymfsMb(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfo_p,
+           int* incre, int* incpos);
+// The knot-insertion road: a break of full multiplicity at divprm.
+// 0; -2; -3; -9 divdir, weight, graft; -10; -30 evaluation, count or
+// insertion; -50 box.
+int ymfsN0(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
+           int* incre, int* incpos);
+int ymfsNb(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
+           int* incre, int* incpos);
+// Splits one Bezier polygon of m + 1 points at t: 0 for t in 0..1, 1 below,
+// 2 above; -1 m not above 0; -10 no memory.
+int zdfcI0(const double* cp_in, int m, double t, double* cp_out1, double* cp_out2);
+// A copy of fsrf_p carrying the loops and parameter area of asrf_p.
+// 0; -1 a null surface; -9 a point loop without a point segment; -10
+// memory; -30 the copy (ymfs00M0 also: release of the copy's loops).
+int ymfs00M0(const YSrf* fsrf_p, const YSrf* asrf_p, YSrf** srfo_p);
+int ymfsNc(const YSrf* fsrf_p, const YSrf* asrf_p, YSrf** srfo_p);
+
+// ---------------------------------------------------------------------------
+// Knot removal in one direction of a control net
+// ---------------------------------------------------------------------------
+
+// Knot removal with shift in direction uvc_flg (0 u, 1 v): the clamped ends
+// become ends of multiplicity mlt_term. *cp_p is replaced, *knot_new_p
+// receives the new knot vector. 0; -1 not a free surface; -2 srf_p null;
+// -3 told or tol; -10 memory; -30 the removal failed.
+int ymfsM04(const YSrf* srf_p, int uvc_flg, int mlt_term, int nup, int nvp, int unimltu_new,
+            int unimltv_new, int form, const double* knot_p, const std::int32_t* mlt_p,
+            int chk_flg, double told, const double* tol, double** cp_p, double** knot_new_p);
+// Removes break rem_brk of direction uv_flg ntime times (fewer when refused).
+// *cp_p is replaced; the new count, segment count, uniform multiplicity,
+// multiplicities and knots are handed out. 0; -1 told, tol or ntime; -9 a
+// weight below 1e-10; -10 memory; -30 removal, multiplicities or knots.
+int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, int rat_flg,
+            int unimltu, int unimltv, double** cp_p, const double* brk_p, const double* knot_p,
+            const std::int32_t* mlt_p, int chk_flg, double told, const double* tol,
+            int rem_brk, int ntime, int* ncp_new_p, int* nsgm_new_p, int* unimlt_new_p,
+            std::int32_t** mlt_new_p, double** knot_new_p);
+
+// ---------------------------------------------------------------------------
+// Reversal
+// ---------------------------------------------------------------------------
+
+// Flips srf_side and runs every curve loop the other way, in place.
+// 0; -1 null surface; -2 loops missing or a curve reversal failed; -9 the
+// base surface is refused.
+int yrsf05(YSrf* srf_p);
+
+// ---------------------------------------------------------------------------
+// Parameter area from the loops (used by the break alignment)
+// ---------------------------------------------------------------------------
+
+// Gives srf the uv box of its loops (first_only 1: the first loop only) as
+// its parameter area. 0; 1 an area was there already; negative failure.
+int ygpa01(YSrf* srf, int first_only);
