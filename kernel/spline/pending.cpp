@@ -26,3 +26,14 @@ int ydcvA3(YCrv*, double, double, const double*, YCrv** out_crv_p) {
 int ydcvA4(YCrv*, int, double, double, const double*, YCrv** out_crv_p) {
   return NoCopy("ydcvA4", out_crv_p);
 }
+int yworicvJ3(YCrv*) { return BdgNotBuilt("yworicvJ3", -30); }
+int yworicvJ4(YCrv*) { return BdgNotBuilt("yworicvJ4", -30); }
+int yaac00(int, YCrv*, int, const double*, YCrv** out) { return NoCopy("yaac00", out); }
+int yzacM0(int, YCrv*, int, const double*, YCrv** out) { return NoCopy("yzacM0", out); }
+int yjcvJ0(YCrv*, YCrv*, int, int, int, const double*, YCrv** out) {
+  return NoCopy("yjcvJ0", out);
+}
+int yncv01(int, const YBcrv*, double, double, const double*, double* length_p) {
+  if (length_p != nullptr) *length_p = 0.0;
+  return BdgNotBuilt("yncv01", -9);
+}
