@@ -415,7 +415,12 @@ int yksg00(const YCrv* crv_p, int rng_flag, double ts, double te, int make_flag,
 // line, circle and ellipse makers.
 int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
            int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
-// The same operation under the name the kernel base uses.
+// The segment form of a base curve over a range settled against the curve
+// (arrays without zero fill): 0; 1 a whole line asked (nothing made, counts
+// untouched); 2 the range was clamped into the curve's range; -1 range of
+// 1e-9 or less; -2 null input; -9 range test failed; -10 no memory; -50
+// unsupported ctyp; a negative status of a converter. On a closed curve
+// whose range was moved by whole periods the breaks come back in ts .. te.
 int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
              int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
 // Segment form of a free base curve: all segments (all_flag 1), one period
