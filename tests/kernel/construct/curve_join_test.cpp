@@ -159,6 +159,49 @@ TEST_F(CurveJoinTest, ThePointBeyondTheBoundOfAReversedHalfLineIsNoEnd) {
   EXPECT_EQ(r, nullptr);
 }
 
+// Whether the conversion of arcs and the free-curve joiner are in this
+// build (they print their not-built line otherwise).
+bool FreeJoinBuilt(CurveJoinTest* t, YCrv* seg) {
+  (void)t;
+  YCrv* f = nullptr;
+  const double tolc[2] = {0.001, 0.00002617};
+  if (yaac00(3, seg, 1, tolc, &f) != 0) return false;
+  YCrv* g = WmPCpyCvC(nullptr, f);
+  YCrv* r = nullptr;
+  const int st = yjcvJ0(f, g, 2, 1, YOPEN, kTol, &r);
+  WmFreeCvC(f);
+  WmFreeCvC(g);
+  if (r != nullptr) WmFreeCvC(r);
+  return st == 0;
+}
+
+TEST_F(CurveJoinTest, ArcsOfDifferentCirclesBecomeOneFreeCurve) {
+  if (!FreeJoinBuilt(this, Segment({0, 0, 0}, {1, 0, 0}, 0, 1))) {
+    GTEST_SKIP() << "arc conversion or free-curve join not in this build";
+  }
+  // Counterclockwise about the origin to (0, 1), then clockwise about
+  // (0, 2) from there: both run in -x at the joint.
+  YCrv* a = Arc({0, 0, 0}, 1.0, 0.0, kPi / 2.0);
+  YCrv* b = nullptr;
+  const V3 c2 = {0, 2, 0}, down = {0, 0, -1};
+  ASSERT_EQ(ygcl00(3, c2.data(), down.data(), 1.0, kTol, &b), 0);
+  Keep(b);
+  const YCirAtr* at = static_cast<const YCirAtr*>(b->bcrv_p->attribute_u);
+  const V3 d = {0, -1, 0};
+  const double t0 = std::atan2(ctest::Dot(d, ctest::FromPtr(at->base_y)),
+                               ctest::Dot(d, ctest::FromPtr(at->base_x)));
+  b->ltyp = YCRCARC;
+  b->prm_range_p->range_flag = YBND;
+  b->prm_range_p->ts = t0;
+  b->prm_range_p->te = t0 + 1.0;
+  YCrv* r = nullptr;
+  ASSERT_EQ(Join(a, b, kTol, &r), 0);
+  EXPECT_EQ(r->ltyp, YFREE);
+  EXPECT_EQ(r->bcrv_p->crv_exp_p->form, YOPEN);
+  ctest::ExpectNearV(Start(r), Start(a), 1e-9, "start");
+  ctest::ExpectNearV(End(r), End(b), 1e-9, "end");
+}
+
 TEST_F(CurveJoinTest, Refusals) {
   YCrv* a = Segment({0, 0, 0}, {1, 0, 0}, 0, 2);
   YCrv* b = Segment({2, 0, 0}, {1, 0, 0}, 0, 3);
