@@ -206,3 +206,19 @@ int ydcv10(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p);
 int ydcv00(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p);
+
+// ---------------------------------------------------------------------------
+// Joining two curves
+// ---------------------------------------------------------------------------
+
+// One new curve of two curves that meet end to end within tol[0]: a longer
+// part of a common line, circle or ellipse (the whole circle or ellipse when
+// both ends meet smoothly), else the two as free curves joined, open, closed
+// or periodic as the ends meet. The inputs are not changed. 0; 1 no end
+// meets an end of the other smoothly; 2 an input has no ends (whole closed
+// curve or whole infinite line); -1 an inquiry failed or a pair that is not
+// joined; -9 a distance, angle or direction failed; -10 memory; -30 turning
+// or converting failed; -31 tol; -40 dimensions differ; -50 unsupported
+// input; another status of the free-curve joiner (a curve it hands out with
+// it is passed on).
+int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p);

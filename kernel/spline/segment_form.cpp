@@ -510,11 +510,6 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
   return Finish(snap, "yksg01", result, o);
 }
 
-int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
-             int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p) {
-  return yksg01(bcrv_p, rng_flag, ts, te, make_flag, option, m, ncp, nsgm, brk_p, cp_p);
-}
-
 int yksg00(const YCrv* crv_p, int rng_flag, double ts, double te, int make_flag, int option,
            int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p) {
   BDG_TRACE(61181, "yksg00");

@@ -415,7 +415,12 @@ int yksg00(const YCrv* crv_p, int rng_flag, double ts, double te, int make_flag,
 // line, circle and ellipse makers.
 int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
            int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
-// The same operation under the name the kernel base uses.
+// The segment form of a base curve over a range settled against the curve
+// (arrays without zero fill): 0; 1 a whole line asked (nothing made, counts
+// untouched); 2 the range was clamped into the curve's range; -1 range of
+// 1e-9 or less; -2 null input; -9 range test failed; -10 no memory; -50
+// unsupported ctyp; a negative status of a converter. On a closed curve
+// whose range was moved by whole periods the breaks come back in ts .. te.
 int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
              int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p);
 // Segment form of a free base curve: all segments (all_flag 1), one period
@@ -808,21 +813,6 @@ int yworicvJ3(YCrv* crv_p);
 // is then unchanged).
 int yworicvJ4(YCrv* crv_p);
 
-// Workers of the copies, joins and conversions above that other parts of
-// this layer build (placeholders in pending.cpp until then).
-int ywrngcvJ3(const YCrv* crv_p, double prm, double tol);
-int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2);
-int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[2],
-           YCrv** out_crv_p);
-int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], YCrv** ocrv_p);
-int yzcl00(int dim, const YCirAtr* cir_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
-           const double tol[2], YCrv** crv_pp);
-int yzel00(int dim, const YElpAtr* elp_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
-           const double tol[2], YCrv** crv_pp);
-int yzcl01(int dim, const YCirAtr* cir_atr_p, double ts, double te, double sbrk, double ebrk,
-           int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
-int yzel01(int dim, const YElpAtr* elp_atr_p, double ts, double te, double sbrk, double ebrk,
-           int deg, int nsgm, const double tol[2], int* nsgm_out_p, YCrv** crv_pp);
 // Bounded copy of a general free curve (rational, or not Bezier-segmented)
 // with end extension: set-up and plain extraction, periodic unwrapping and
 // closing, segment extension with end deformation, and the merge of a
@@ -921,3 +911,84 @@ int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1,
 // of a break. 0 (also for a base curve that is not a free curve, nothing
 // written); -50 not rational; -10 memory; an evaluator's status.
 int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* out);
+// Rational arcs, circles and ellipses as rational B-splines, lines and arcs
+// as cubic free curves, and the workers of the curve join
+// ---------------------------------------------------------------------------
+// Arc polygons are laid out in the circle's frame (x along base_x, y along
+// base_y, z 0), points of 3 doubles with the weights apart (not multiplied
+// in). tol is accepted and not used by the layout functions.
+
+// One rational quadratic (3 points) or quartic (5 points) segment of the
+// arc of radius rad from angle s_ang over theta. Always 0.
+int yzclE0(double s_ang, double theta, double rad, const double* tol, double* cp_ary,
+           double* weight_ary);
+int yzclE1(double s_ang, double theta, double rad, const double* tol, double* cp_ary,
+           double* weight_ary);
+// The arc cut into nsgm equal segments: degree 2 (ncp = 2 nsgm + 1, for
+// interior multiplicity 2) or degree 4 (ncp = 3 nsgm + 2, for interior
+// multiplicity 3). 0; -9 the segment failed.
+int yzclD0(double s_ang, double theta, double rad, int nsgm, int ncp, const double* tol,
+           double* cp_ary, double* weight_ary);
+int yzclD1(double s_ang, double theta, double rad, int nsgm, int ncp, const double* tol,
+           double* cp_ary, double* weight_ary);
+// The ncp points carried in place from the frame into world coordinates.
+// 0; -9 no normal of the frame (dim 3, base vectors parallel or zero) or
+// no frame matrix (points untouched).
+int yzclD2(int dim, const double* center, const double* base_x, const double* base_y, int ncp,
+           double* cp_ary_p, const double* tol);
+
+// The whole circle or ellipse as a periodic rational curve over sbrk ..
+// ebrk: rep_type 1 degree 2 in nsgm (> 2) segments, 2 degree 2 in four
+// quarter segments, 3 degree 3 in two halves, 4 degree 4 in nsgm (> 1)
+// segments. 0; -1 dim; -2 null attribute; -3 radius; -4 ebrk not above
+// sbrk + 1e-10; -5 rep_type; -6 segment count; -9 layout, placement or
+// constructor failed; -10 memory. *crv_pp is null on failure.
+int yzcl00(int dim, const YCirAtr* cir_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double* tol, YCrv** crv_pp);
+int yzel00(int dim, const YElpAtr* elp_atr_p, double sbrk, double ebrk, int rep_type, int nsgm,
+           const double* tol, YCrv** crv_pp);
+// The arc between the angles ts and te (either order) as an open rational
+// curve of degree deg (2 or 4) over sbrk .. ebrk; nsgm below 1 chooses the
+// count, a given count grows while a segment would sweep too far. The count
+// used goes to *nsgm_out_p on success. 0; -1; -2; -3; -4 sweep below 1e-10
+// or above 2 pi + 1e-10; -5 ebrk not above sbrk + 1e-10; -6 deg; -9; -10.
+int yzcl01(int dim, const YCirAtr* cir_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double* tol, int* nsgm_out_p, YCrv** crv_pp);
+int yzel01(int dim, const YElpAtr* elp_atr_p, double ts, double te, double sbrk, double ebrk,
+           int deg, int nsgm, const double* tol, int* nsgm_out_p, YCrv** crv_pp);
+
+// A bounded line, circle or ellipse as a non-rational cubic Bezier-segmented
+// free curve of nsgm segments, in the input's direction (dir 1) or against
+// it (dir 2); the breaks carry the input's parameter. 0; -2 kind, range not
+// bounded or end points; -3 dir; -9 period inquiry or reversal; -30 the
+// builder failed; -31 tol; -40 dim.
+int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], YCrv** ocrv_p);
+// The line of crv_p from ts to te as an exact cubic (prm_mode 1: breaks by
+// length from ts). 0; -2 not a line; -9 length; -10 memory; -30 knots or
+// nsgm below 1; -40 dim.
+int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_mode,
+           YCrv** ocrv_p);
+// The arc center + ra cos t base_x + rb sin t base_y from ts to te in cubic
+// segments of form `form` (prm_mode 1: breaks t ra). 0; -10 memory; -30
+// knots or nsgm below 1; -40 dim.
+int yaacJ1(int dim, const double* center, const double* base_x, const double* base_y, double ra,
+           double rb, int form, double ts, double te, int nsgm, int prm_mode, YCrv** ocrv_p);
+
+// The m + 1 control points of the first (opt 0) or last segment of a
+// non-rational Bezier-segmented free curve. 0; -1 not a free curve.
+int ywgetCPJ0(const YCrv* crv_p, int opt, double* pt);
+// Two-digit class of prm on crv against the break points (tens) and the
+// range (units): 0 inside, 1 at the start, 2 at the end within tol, 3
+// outside; -9 when a point cannot be evaluated.
+int ywrngcvJ3(const YCrv* crv, double prm, double tol);
+// Reparametrises crv2_p in place (breaks, range, knots) so that its
+// parameter continues crv1_p's at the joined ends (cont 1 start, 2 end) at
+// the same speed. 0; -1.
+int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2);
+// A new free curve: fcrv1_p followed by fcrv2_p (same degree and
+// dimension, fcrv2_p's first control point taking the place of fcrv1_p's
+// last) of form `form`. 0; -1 range inquiry; -10 memory; -30 knots or a
+// weight below 1e-10. *out_crv_p is null on failure.
+int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[2],
+           YCrv** out_crv_p);
+
