@@ -8,12 +8,17 @@
 #include "base/bdg.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/curvequery/ybounded.h"
+#include "kernel/curvequery/ynearest.h"
 
 namespace {
 
 constexpr int kMaxDeg = 30;
 constexpr int kMaxCoef = 2 * kMaxDeg + 1;
 constexpr double kSmall = 1.0e-10;
+// Above this degree the power form of the squared distance (degree 2m)
+// loses too many digits to be minimised directly; such segments go to the
+// single-segment search, which checks itself on the Bernstein form.
+constexpr int kPowerFormDeg = 10;
 
 // Snaps of the workers follow the entry's trace state.
 bool g_r4_snap = false;
@@ -278,12 +283,25 @@ int ynpcR4(const double* point, int m, int nsgm, const double* brk, const double
     double lb1 = 0.0, ub1 = 0.0, lb2 = 0.0, ub2 = 0.0;
     local(in1, ts1, te1, &lb1, &ub1);
     local(in2, ts2, te2, &lb2, &ub2);
-    ynpcR4_02(point, m, seg, coef);
+    if (m <= kPowerFormDeg) ynpcR4_02(point, m, seg, coef);
     const double lbs[2] = {lb1, lb2}, ubs[2] = {ub1, ub2};
     for (int r = 0; r < 2; ++r) {
       if (!(ubs[r] >= lbs[r])) continue;
       double mn = 0.0, u = 0.0;
-      ynpcR4_10(2 * m, coef, lbs[r], ubs[r], lim, &mn, &u);
+      if (m > kPowerFormDeg) {
+        ynpcR14(3, point, m, seg, lbs[r], ubs[r], lim, &mn, &u);
+      } else {
+        ynpcR4_10(2 * m, coef, lbs[r], ubs[r], lim, &mn, &u);
+      }
+      if (mn < 1.0e50) {
+        // The value compared is the squared distance of the point itself,
+        // not the polynomial's value, so that the distance reported always
+        // belongs to the point reported.
+        double q[3];
+        ynpcR4_03(m, brk, cp, brk[i] + h * u, i, q);
+        mn = (q[0] - point[0]) * (q[0] - point[0]) + (q[1] - point[1]) * (q[1] - point[1]) +
+             (q[2] - point[2]) * (q[2] - point[2]);
+      }
       if (mn < lim) {
         best_t = brk[i] + h * u;
         best = i;
