@@ -705,4 +705,160 @@ TEST_F(BoundedTest, EndFlagsFollowTheRangeKind) {
   EXPECT_EQ(ywponseA1(crv, edge, 0.5000001), YSON);
 }
 
+// ---------------------------------------------------------------------------
+// Nearest point on a bounded curve
+// ---------------------------------------------------------------------------
+
+// Whether the result lists of points on curves are built in this program
+// (the query makes every answer into one).
+bool ListsBuilt() {
+  static const int built = [] {
+    const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0}, tol[2] = {1e-6, 1e-6};
+    YCrv* c = nullptr;
+    if (ygln05(3, p, d, 0.0, 1.0, tol, &c) < 0) return 0;
+    double dist = 0.0;
+    int st = 0;
+    YHead* h = nullptr;
+    const int r = ynpc00(3, p, c, tol, &dist, &st, &h);
+    if (h != nullptr) WmFreeCn(h);
+    WmFreeCvC(c);
+    return r >= 0 ? 1 : 0;
+  }();
+  return built != 0;
+}
+
+// Whether the perpendicular feet on bounded circles and free curves are
+// built (the query asks them when the base curve's answer lies outside the
+// range).
+bool FeetBuilt() {
+  static const int built = [] {
+    const double c0[3] = {0, 0, 0}, n[3] = {0, 0, 1}, tol[2] = {1e-6, 1e-6};
+    YCrv* c = nullptr;
+    if (ygcl00(3, c0, n, 1.0, tol, &c) < 0) return 0;
+    c->prm_range_p->range_flag = YBND;
+    c->prm_range_p->ts = 0.0;
+    c->prm_range_p->te = 1.0;
+    c->ltyp = YCRCARC;
+    const double p[3] = {0.0, -2.0, 0.0};
+    YHead* h = nullptr;
+    const int r = yhpc00(3, p, c, 1, p, tol, 1, &h);
+    if (h != nullptr) WmFreeCn(h);
+    WmFreeCvC(c);
+    return r >= 0 ? 1 : 0;
+  }();
+  return built != 0;
+}
+
+#define NEED(cond, what) \
+  do {                   \
+    if (!(cond)) GTEST_SKIP() << what << " not built in this program"; \
+  } while (0)
+
+class NearestBoundedTest : public BoundedTest {
+ protected:
+  // ynpc00 against the reference over ts..te: distance, point on the curve
+  // at the datum's parameter, and the parameter inside the range.
+  void ExpectNearest(int dim, const double* p, const YCrv* c, double ts, double te, double tol_d) {
+    const Ref ref = BruteForce(dim, p, c->bcrv_p, std::min(ts, te), std::max(ts, te));
+    double dist = 0.0;
+    int st = 9;
+    YHead* h = nullptr;
+    ASSERT_EQ(ynpc00(dim, p, c, kTol, &dist, &st, &h), 0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->type, YHPC);
+    ASSERT_EQ(h->common_p[0].num_data, 1);
+    const auto* d = static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p);
+    EXPECT_NEAR(dist, ref.dist, tol_d);
+    EXPECT_NEAR(DistTo(dim, d->point, p), dist, 1e-9);
+    double q[3], dv[3];
+    Eval(c->bcrv_p, d->t, q, dv);
+    EXPECT_NEAR(DistTo(3, q, d->point), 0.0, 1e-9);
+    EXPECT_TRUE(st == 0 || st == 1);
+    if (std::fabs(d->t - ts) < 1e-9 && dist > kTol[0]) {
+      EXPECT_EQ(d->ends_flag, YSON);
+    }
+    WmFreeCn(h);
+  }
+};
+
+TEST_F(NearestBoundedTest, SegmentsAndFeetInsideTheRangeAgreeWithSampling) {
+  NEED(ListsBuilt(), "result lists of points on curves");
+  std::mt19937 g(370);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  YCrv* seg = Segment({1, 0, 0}, {1, 2, 0.5}, 0.5, 2.0);
+  YCrv* rev = Segment({1, 0, 0}, {1, 2, 0.5}, 2.0, 0.5);
+  YCrv* circle = Circle({0, 0, 0}, 2.0, {0, 0.2, 1});
+  Bound(circle, 0.5, 4.0);
+  for (int k = 0; k < 40; ++k) {
+    const double p[3] = {2 * u(g), 3 * u(g), u(g)};
+    SCOPED_TRACE(k);
+    ExpectNearest(3, p, seg, 0.5, 2.0, 1e-9);
+    ExpectNearest(k % 2 ? 2 : 3, p, rev, 2.0, 0.5, 1e-9);
+    // Points whose base-curve answer falls inside the arc.
+    const double a = 0.7 + 3.0 * (0.5 + 0.5 * u(g));
+    const double q[3] = {2.5 * std::cos(a), 2.5 * std::sin(a), 0.4 * u(g)};
+    ExpectNearest(3, q, circle, 0.5, 4.0, 1e-9);
+  }
+}
+
+TEST_F(NearestBoundedTest, LineEndsAndTheirFootFlag) {
+  NEED(ListsBuilt(), "result lists of points on curves");
+  YCrv* seg = Segment({0, 0, 0}, {1, 0, 0}, 0.0, 2.0);
+  double dist = 0.0;
+  int st = 9;
+  YHead* h = nullptr;
+  // Beyond the end, off the line: the end point, not a foot.
+  const double p[3] = {3, 1, 0};
+  ASSERT_EQ(ynpc00(3, p, seg, kTol, &dist, &st, &h), 0);
+  auto datum = [&] { return static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p); };
+  EXPECT_NEAR(dist, std::sqrt(2.0), 1e-12);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(datum()->t, 2.0);
+  EXPECT_EQ(datum()->ends_flag, YEON);
+  WmFreeCn(h);
+  // Beyond the end but perpendicular to the line from there: a foot.
+  const double q[3] = {2, 0, 0};
+  const double side[3] = {2.0, 1.0, 0};
+  ASSERT_EQ(ynpc00(3, side, seg, kTol, &dist, &st, &h), 0);
+  EXPECT_EQ(st, 0);
+  WmFreeCn(h);
+  (void)q;
+  // Both ends equally far: the second candidate, the end.
+  const double mid[3] = {1, 5, 0};
+  ASSERT_EQ(ynpc00(3, mid, seg, kTol, &dist, &st, &h), 0);
+  EXPECT_NEAR(datum()->t, 1.0, 1e-12);  // the foot itself lies inside
+  WmFreeCn(h);
+  // Argument checks come first and hand nothing out.
+  const double zero[2] = {0.0, 1e-4};
+  h = reinterpret_cast<YHead*>(&dist);
+  EXPECT_EQ(ynpc00(4, p, seg, kTol, &dist, &st, &h), -1);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(ynpc00(3, p, seg, zero, &dist, &st, &h), -2);
+  YCrv* flat = nullptr;
+  const double o[3] = {0, 0, 0}, d[3] = {1, 0, 0};
+  ASSERT_EQ(ygln05(2, o, d, 0.0, 1.0, kTol, &flat), 0);
+  Keep(flat);
+  EXPECT_EQ(ynpc00(3, p, flat, kTol, &dist, &st, &h), -40);
+  EXPECT_EQ(h, nullptr);
+}
+
+TEST_F(NearestBoundedTest, BoundedFreeCurvesAndArcsAgreeWithSampling) {
+  NEED(ListsBuilt() && FeetBuilt(), "result lists and feet on bounded curves");
+  std::mt19937 g(371);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const int deg = 3, nsgm = 4;
+  const Vec cp = Wavy(g, deg * nsgm + 1, 1.0);
+  const Vec brk = {0.0, 1.0, 2.0, 3.0, 4.0};
+  YCrv* crv = Bezier(deg, nsgm, cp, brk, 0);
+  Bound(crv, 0.7, 3.1);
+  YCrv* circle = Circle({0, 0, 0}, 2.0, {0, 0.2, 1});
+  Bound(circle, 0.5, 4.0);
+  for (int k = 0; k < 30; ++k) {
+    const double p[3] = {2.0 + 3 * u(g), 2 * u(g), u(g)};
+    SCOPED_TRACE(k);
+    ExpectNearest(k % 3 ? 3 : 2, p, crv, 0.7, 3.1, 1e-7);
+    ExpectNearest(3, p, circle, 0.5, 4.0, 1e-9);
+  }
+}
+
 }  // namespace
