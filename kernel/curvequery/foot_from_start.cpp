@@ -204,8 +204,10 @@ int yhpc11(int dim, const double* point, const YBcrv* bcrv_p, double iprm, int r
     BdgSnpLin(" 基底線に対して垂線の足なし warning");
     return 1;
   }
+  // The flag is cleared for every foot, so that it never carries the
+  // caller's earlier value.
+  *hio_p = 0;
   if (range_flag == 0) {
-    *hio_p = 0;
     if (!periodic) {
       const int out = yibc06(bcrv_p, *hprm_p);
       if (out == 1) {

@@ -421,6 +421,40 @@ TEST_F(BoundedTest, BezierWorkerRefusesDegreesItCannotHold) {
   EXPECT_NEAR(t, 0.5, 1e-9);
 }
 
+TEST_F(BoundedTest, GeneralSearchStatusesAndWorkerFailures) {
+  std::mt19937 g(372);
+  const IVec mult = {5, 1, 1, 1, 5};
+  const Vec cp = Wavy(g, 8, 0.6);
+  YCrv* crv = General(4, mult, cp, nullptr, 0);
+  const YCrvExp* e = crv->bcrv_p->crv_exp_p;
+  double h[3], t = 0.0, d = 0.0, dv[3];
+  int hs = 9, ts = 9;
+  // A range end on the point: answered at once from the provisional end.
+  double p[3], der[3];
+  Eval(crv->bcrv_p, 0.9, p, der);
+  ASSERT_EQ(ynpcD1(3, p, e, 0.9, 2.0, 1.0, kTol, h, &t, &d, dv, &hs, &ts), 0);
+  EXPECT_EQ(t, 0.9);
+  EXPECT_EQ(ts, 1);
+  EXPECT_EQ(hs, 0);
+  EXPECT_LT(d, 1e-12);
+  // Nothing within the limit.
+  const double far[3] = {0.0, 50.0, 0.0};
+  EXPECT_EQ(ynpcD1(3, far, e, 0.5, 2.0, 1.0, kTol, h, &t, &d, dv, &hs, &ts), 1);
+  EXPECT_EQ(d, 1.0e50);
+  EXPECT_EQ(hs, 1);
+  EXPECT_EQ(ts, 1);
+  // A range whose last segment precedes its first.
+  EXPECT_EQ(ynpcD1(3, far, e, 2.0, 0.5, 1.0, kTol, h, &t, &d, dv, &hs, &ts), -9);
+  // A range outside the curve fails in the worker; the limited query
+  // refuses it already at the range inquiry.
+  EXPECT_EQ(ynpcD1(3, far, e, 5.0, 6.0, 1e100, kTol, h, &t, &d, dv, &hs, &ts), -9);
+  Bound(crv, 5.0, 6.0);
+  double xyz[3];
+  int ends = 0;
+  EXPECT_EQ(ynpc00P0(far, crv, 1e100, kTol, &d, &t, xyz, &ends), -30);
+  EXPECT_EQ(d, 1.0e50);
+}
+
 // ---------------------------------------------------------------------------
 // Perpendicular foot from a start parameter
 // ---------------------------------------------------------------------------
@@ -509,6 +543,14 @@ TEST_F(BoundedTest, FootOnTheExtensionOfAnOpenFreeCurve) {
   ASSERT_EQ(yhpc11(3, q, b, 1.5, 0, nullptr, kTol, h, &t, &dist, &hio), 0);
   EXPECT_NEAR(FootFn(3, b, q, t), 0.0, 1e-6);
   EXPECT_NEAR(dist, DistTo(3, h, q), 1e-12);
+  // With a range: a foot inside it clears the flag; a foot outside it is
+  // no answer.
+  const double range[2] = {t - 0.2, t + 0.2};
+  hio = 7;
+  ASSERT_EQ(yhpc11(3, q, b, t + 0.1, 1, range, kTol, h, &t, &dist, &hio), 0);
+  EXPECT_EQ(hio, 0);
+  const double away[2] = {range[1] + 0.3, range[1] + 0.6};
+  EXPECT_EQ(yhpc11(3, q, b, away[0] + 0.1, 1, away, kTol, h, &t, &dist, &hio), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -621,6 +663,11 @@ TEST_F(BoundedTest, ParameterOnBaseCurvesAndExtensions) {
     EXPECT_NEAR(t, t0, 1e-9);
     EXPECT_EQ(tio, 0);
   }
+  // Just past the end on the extension: the end, flagged as extension.
+  Eval(b, 3.0 + 1e-8, pnt, d);
+  ASSERT_EQ(yvcp01(3, b, pnt, kTol, &t, &tio), 0);
+  EXPECT_EQ(t, 3.0);
+  EXPECT_EQ(tio, 1);
   // Far out on the extension: not on the curve.
   Eval(b, 3.5, pnt, d);
   EXPECT_EQ(yvcp01(3, b, pnt, kTol, &t, &tio), 1);
