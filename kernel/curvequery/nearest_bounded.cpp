@@ -51,7 +51,9 @@ int ywponseA1(const YCrv* crv_p, const double* point, double tol) {
   int result = YOFF;
   auto test = [&](int end, int flag) {
     double p[3] = {0.0, 0.0, 0.0};
-    if (yvtp00(crv_p, end, p) < 0) return;  // status not read: no point, no flag
+    // Only a point yvtp00 wrote is compared (no end on an open side).
+    const int st = yvtp00(crv_p, end, p);
+    if (st < 0 || st == 2) return;
     if (Dist2(bdim, p, point) < t2) result = flag;
   };
   const bool free_curve = crv_p->ltyp == YFREE;

@@ -414,8 +414,7 @@ TEST_F(BoundedTest, BezierWorkerRefusesDegreesItCannotHold) {
   EXPECT_EQ(dist, 1.0e50);
   // Two segments at the same distance: the earlier one is reported.
   const double cp2[] = {-1, 1, 0, 0, 0, 0, 1, 1, 0};
-  const double brk2[3] = {0.0, 1.0, 2.0}, top[3] = {-1, 1, 0.5}, q[3] = {0, 1, 0};
-  (void)top;
+  const double brk2[3] = {0.0, 1.0, 2.0}, q[3] = {0, 1, 0};
   EXPECT_EQ(ynpcR4(q, 1, 2, brk2, cp2, YOPEN, 0.0, 2.0, 10.0, &dist, &t, xyz), 0);
   EXPECT_NEAR(dist, std::sqrt(0.5), 1e-12);
   EXPECT_NEAR(t, 0.5, 1e-9);
@@ -863,17 +862,18 @@ TEST_F(NearestBoundedTest, LineEndsAndTheirFootFlag) {
   EXPECT_EQ(datum()->t, 2.0);
   EXPECT_EQ(datum()->ends_flag, YEON);
   WmFreeCn(h);
-  // Beyond the end but perpendicular to the line from there: a foot.
-  const double q[3] = {2, 0, 0};
-  const double side[3] = {2.0, 1.0, 0};
+  // Beyond the end, but the offset from the end is perpendicular to the
+  // line within tol[1]: a foot.
+  const double side[3] = {2.0 + 1e-5, 1.0, 0};
   ASSERT_EQ(ynpc00(3, side, seg, kTol, &dist, &st, &h), 0);
+  EXPECT_EQ(datum()->t, 2.0);
   EXPECT_EQ(st, 0);
   WmFreeCn(h);
-  (void)q;
-  // Both ends equally far: the second candidate, the end.
+  // A foot inside the segment is the base line's own answer.
   const double mid[3] = {1, 5, 0};
   ASSERT_EQ(ynpc00(3, mid, seg, kTol, &dist, &st, &h), 0);
-  EXPECT_NEAR(datum()->t, 1.0, 1e-12);  // the foot itself lies inside
+  EXPECT_NEAR(datum()->t, 1.0, 1e-12);
+  EXPECT_EQ(datum()->ends_flag, YOFF);
   WmFreeCn(h);
   // Argument checks come first and hand nothing out.
   const double zero[2] = {0.0, 1e-4};
