@@ -403,6 +403,42 @@ TEST_F(BoundedTest, LimitEdgesAndEndFlags) {
   EXPECT_NEAR(dist, 1.0, 1e-12);
 }
 
+TEST_F(BoundedTest, EndFlagsOfFreeCurvesWithinALimit) {
+  std::mt19937 g(373);
+  const Vec cp = Wavy(g, 10, 1.0);
+  const Vec brk = {0.0, 1.0, 2.0, 3.0};
+  YCrv* crv = Bezier(3, 3, cp, brk, 0);
+  double s[3], e[3], d[3], dist = 0.0, t = 0.0, xyz[3];
+  Eval(crv->bcrv_p, 0.5, s, d);
+  Eval(crv->bcrv_p, 2.5, e, d);
+  int ends = 0;
+  struct Case {
+    const char* name;
+    double ts, te;
+    int at_s, at_e;
+  };
+  const Case cases[] = {{"forwards", 0.5, 2.5, YSON, YEON}, {"backwards", 2.5, 0.5, YEON, YSON}};
+  for (const Case& c : cases) {
+    Bound(crv, c.ts, c.te);
+    ASSERT_EQ(ynpc00P0(s, crv, 1.0, kTol, &dist, &t, xyz, &ends), 0) << c.name;
+    EXPECT_EQ(ends, c.at_s) << c.name;
+    ASSERT_EQ(ynpc00P0(e, crv, 1.0, kTol, &dist, &t, xyz, &ends), 0) << c.name;
+    EXPECT_EQ(ends, c.at_e) << c.name;
+  }
+  // With tol[0] = 0 only the exact end parameter is flagged.
+  const double exact[2] = {0.0, 1e-4};
+  Bound(crv, 0.5, 2.5);
+  ASSERT_EQ(ynpc00P0(s, crv, 1.0, exact, &dist, &t, xyz, &ends), 0);
+  EXPECT_EQ(ends, t == 0.5 ? YSON : YOFF);
+  // A whole periodic curve has no ends.
+  YCrv* ring = Bezier(3, 6, SmoothRing(g, 6), {0, 1, 2, 3, 4, 5, 6}, 1);
+  double r0[3];
+  Eval(ring->bcrv_p, 0.0, r0, d);
+  ASSERT_EQ(ynpc00P0(r0, ring, 1.0, kTol, &dist, &t, xyz, &ends), 0);
+  EXPECT_LT(dist, 1e-9);
+  EXPECT_EQ(ends, YOFF);
+}
+
 TEST_F(BoundedTest, BezierWorkerRefusesDegreesItCannotHold) {
   const Vec cp(3 * 32, 0.0);
   const double brk[2] = {0.0, 1.0}, p[3] = {1, 0, 0};
