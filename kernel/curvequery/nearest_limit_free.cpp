@@ -1,0 +1,257 @@
+// The nearest point of a general free curve inside a parameter range and
+// within a distance limit: the nearer range end first, then the segments of
+// the range by the segment walk, pruned by their control-point boxes.
+#include <cmath>
+#include <cstdint>
+
+#include "base/bdg.h"
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
+#include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
+#include "kernel/curvequery/ybounded.h"
+#include "kernel/curvequery/ynearest.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+constexpr int kStackDeg = 10;
+constexpr int kStackSgm = 10;
+
+// Work storage of one search: on the stack for small curves, else from the
+// work areas; freed by Release whatever the outcome.
+struct D1Store {
+  double eval_stack[(kStackDeg + 1) * 4];
+  double cp_stack[(kStackDeg + 1) * 3];
+  std::int32_t hist_stack[kStackSgm];
+  std::int32_t order_stack[kStackSgm];
+  double* eval = nullptr;
+  double* cp = nullptr;
+  std::int32_t* hist = nullptr;
+  std::int32_t* order = nullptr;
+  bool heap_deg = false;
+  bool heap_sgm = false;
+  YnpcWork work{nullptr, nullptr};
+};
+
+int Take(D1Store* s, const YCrvExp* e) {
+  const int m = e->m, nsgm = e->nsgm;
+  s->heap_deg = m > kStackDeg;
+  s->heap_sgm = nsgm > kStackSgm;
+  if (s->heap_deg) {
+    s->eval = static_cast<double*>(WmAllcWk(32 * (m + 1)));
+    s->cp = static_cast<double*>(WmAllcWk(24 * (m + 1)));
+    if (s->eval == nullptr || s->cp == nullptr) return -10;
+  } else {
+    s->eval = s->eval_stack;
+    s->cp = s->cp_stack;
+  }
+  if (s->heap_sgm) {
+    s->hist = static_cast<std::int32_t*>(WmAllcWk(4 * nsgm));
+    s->order = static_cast<std::int32_t*>(WmAllcWk(4 * nsgm));
+    if (s->hist == nullptr || s->order == nullptr) return -10;
+  } else {
+    s->hist = s->hist_stack;
+    s->order = s->order_stack;
+  }
+  for (int i = 0; i < nsgm; ++i) s->hist[i] = 0;
+  s->work.eval = s->eval;
+  if (e->rat != YRAT && e->unimlt == m && m >= 4 && m <= 30) {
+    if (yvfcD0(e->dim == 2 ? 2 : 3, m, 1, &s->work.pkt) != 0) {
+      s->work.pkt = nullptr;
+      return -10;
+    }
+  }
+  return 0;
+}
+
+void Release(D1Store* s) {
+  if (s->work.pkt != nullptr) yvfcD2(s->work.pkt);
+  if (s->heap_deg) {
+    if (s->eval != nullptr) WmFreeWk(s->eval);
+    if (s->cp != nullptr) WmFreeWk(s->cp);
+  }
+  if (s->heap_sgm) {
+    if (s->hist != nullptr) WmFreeWk(s->hist);
+    if (s->order != nullptr) WmFreeWk(s->order);
+  }
+}
+
+}  // namespace
+
+int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, double te,
+           double limit, const double* tol, double* hpnt, double* ht_p, double* hdist_p,
+           double* dvec, int* hstat_p, int* termstat_p) {
+  BDG_TRACE(66292, "ynpcD1");
+  const bool snap = bdg_trc.snapping();
+  const YCrvExp* e = crv_exp;
+  const int m = e->m, nsgm = e->nsgm;
+  const double* brk = e->bspl_ary_p->brk_p;
+  const std::int32_t* mlt = e->unimlt == 0 ? e->bspl_ary_p->mlt_p : nullptr;
+  *hstat_p = 1;
+  *termstat_p = 0;
+  D1Store store;
+  auto finish = [&](int status, const char* text) {
+    Release(&store);
+    if (status < 0) {
+      if (text != nullptr) BdgSnpLin(text);
+      BdgErrSts(status);
+    }
+    if (snap) BdgSnpVal("status", "%d", status);
+    return status;
+  };
+  if (Take(&store, e) != 0) return finish(-10, nullptr);
+  const bool periodic = e->form == YPERIODIC;
+  const double period = brk[nsgm] - brk[0];
+  double tsm = ts, tem = te;
+  if (periodic) {
+    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, 1e-8, &tsm) < 0 ||
+        zbpr00(brk[0], brk[nsgm], te, period, 1, 1e-8, &tem) < 0)
+      return finish(-9, nullptr);
+  }
+  int idx = 0;
+  int seg_ts = 0, seg_te = 0;
+  int st = zbpr03(nsgm + 1, brk, tsm, 1e-8, &idx);
+  if (st == 0) {
+    seg_ts = idx;
+  } else if (st == 1) {
+    seg_ts = 1;
+  } else if (st == 3) {
+    seg_ts = idx == 0 ? 1 : idx;
+  } else {
+    return finish(-9, "zbpr03 (ts) error status");
+  }
+  st = zbpr03(nsgm + 1, brk, tem, 1e-8, &idx);
+  if (st == 0) {
+    seg_te = idx;
+  } else if (st == 2) {
+    seg_te = nsgm;
+  } else if (st == 3) {
+    seg_te = idx == nsgm ? nsgm : idx + 1;
+  } else {
+    return finish(-9, "zbpr03 (te) error status");
+  }
+  if (snap) {
+    BdgSnpVal("** segno_ts **", "%d", seg_ts);
+    BdgSnpVal("** segno_te **", "%d", seg_te);
+  }
+  // Provisional answer: the nearer range end within limit, the start on a tie.
+  bool found = false;
+  double teval = 0.0;  // the found parameter as the expression evaluates it
+  double pts[3] = {0.0, 0.0, 0.0}, pte[3] = {0.0, 0.0, 0.0}, dts = 0.0, dte = 0.0;
+  if (yvfcDx(e, tsm, 0, -1, pts, store.eval) != 0 || yvfcDx(e, tem, 0, -1, pte, store.eval) != 0)
+    return finish(-9, nullptr);
+  znpp00(dim, point, pts, &dts);
+  znpp00(dim, point, pte, &dte);
+  auto take_end = [&](const double* p, double t, double d) {
+    for (int i = 0; i < 3; ++i) hpnt[i] = p[i];
+    for (int i = 0; i < dim; ++i) dvec[i] = point[i] - p[i];
+    *ht_p = t;
+    *hdist_p = d;
+    found = true;
+  };
+  if (!(dte < dts) && dts <= limit) {
+    if (snap) BdgSnpLin("始点を「仮解」とする");
+    take_end(pts, ts, dts);
+    teval = tsm;
+  } else if (dte < dts && dte <= limit) {
+    if (snap) BdgSnpLin("終点を「仮解」とする");
+    take_end(pte, te, dte);
+    teval = tem;
+  }
+  *termstat_p = 1;
+  const double tolh = 1e-6;
+  if (!(found && *hdist_p <= tolh)) {
+    // Segments outside the range are flagged as visited.
+    if (periodic && seg_te < seg_ts) {
+      for (int s = seg_te + 1; s < seg_ts; ++s) store.hist[s - 1] = 1;
+    } else if (periodic && seg_te == seg_ts) {
+      if (period / 2.0 >= te - ts) {
+        for (int s = 1; s <= nsgm; ++s) store.hist[s - 1] = s == seg_ts ? 0 : 1;
+      }
+    } else if (!periodic && seg_te < seg_ts) {
+      return finish(-9, "レンジのセグメント番号不正");
+    } else {
+      for (int s = 1; s < seg_ts; ++s) store.hist[s - 1] = 1;
+      for (int s = seg_te + 1; s <= nsgm; ++s) store.hist[s - 1] = 1;
+    }
+    int first = 1, knot = 0;
+    double p0[3], t0 = 0.0, d0 = 0.0, v0[3];
+    if (ynpcEx1(dim, point, e, tol, tolh, &first, &knot, p0, &t0, &d0, v0, &store.work) < 0)
+      return finish(-30, "ynpcEx1 error status");
+    int n = 0;
+    if (first >= 1 && first <= nsgm && store.hist[first - 1] == 0) store.order[n++] = first;
+    for (int s = 1; s <= nsgm; ++s) {
+      if (n > 0 && s == store.order[0]) continue;
+      store.order[n++] = s;
+    }
+    double upper = found ? *hdist_p : limit;
+    if (snap) BdgSnpVal("** upper_dist (initial) **", "%E", upper);
+    for (int k = 0; k < nsgm; ++k) {
+      const int s = store.order[k];
+      if (store.hist[s - 1] != 0) continue;
+      int kn = 0, ncp = 0;
+      if (zbbs95(m, nsgm, e->unimlt, mlt, s, &kn) < 0) return finish(-9, nullptr);
+      if (yksgDx(e, s, kn, &ncp, store.cp) < 0) return finish(-9, "yksgDx error status");
+      if (zkpb02(dim, point, ncp, store.cp, upper) == 1) {
+        store.hist[s - 1] = 1;
+        continue;
+      }
+      double p[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0, dv[3] = {0.0, 0.0, 0.0};
+      const int r = ynpcEx2(dim, point, e, s, kn, 0, 0.0, 1, ts, te, 0, 1, store.hist, 1, upper,
+                            tol, tolh, p, &t, &d, dv, &store.work);
+      if (r < 0) return finish(-30, "ynpcEx2 error status");
+      if (snap) {
+        BdgSnpVal("** ynpcEx2  segno **", "%d", s);
+        BdgSnpVal("** ynpcEx2  status **", "%d", r);
+      }
+      store.hist[s - 1] = 1;
+      if (r != 0 && r != 1) continue;
+      const double t_on = t;
+      if (periodic) {
+        double tf = t;
+        const int ps = zbpr00(ts, te, t, period, 0, 1e-8, &tf);
+        if (ps < 0) return finish(-9, "zbpr00 (ht) error status");
+        if (ps > 2) {
+          if (snap) BdgSnpLin("periodic 時のレンジ外のため除外");
+          continue;
+        }
+        t = tf;
+      }
+      if (t < ts - 1e-8 || t > te + 1e-8) {
+        if (snap) BdgSnpLin("レンジ外のため除外");
+        continue;
+      }
+      const bool exact = r == 0 && d <= tolh && d <= limit;
+      if (exact || (!found && d <= limit) || (found && d < *hdist_p)) {
+        for (int i = 0; i < 3; ++i) {
+          hpnt[i] = p[i];
+          dvec[i] = dv[i];
+        }
+        *ht_p = t;
+        teval = t_on;
+        *hdist_p = d;
+        found = true;
+        upper = d;
+        *termstat_p = 0;
+      }
+      if (exact) break;
+    }
+  }
+  if (!found) {
+    *hdist_p = 1.0e50;
+    return finish(1, nullptr);
+  }
+  *hstat_p = 0;
+  if (tol[0] < *hdist_p) {
+    double val[6];
+    if (yvfcDx(e, teval, 1, -1, val, store.eval) != 0) return finish(-9, nullptr);
+    double c2 = 0.0, cd = 0.0;
+    for (int i = 0; i < dim; ++i) {
+      c2 += val[3 + i] * val[3 + i];
+      cd += val[3 + i] * dvec[i];
+    }
+    if (cd * cd > tol[1] * tol[1] * (*hdist_p) * (*hdist_p) * c2) *hstat_p = 1;
+  }
+  return finish(0, nullptr);
+}
