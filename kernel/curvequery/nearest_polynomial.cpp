@@ -187,14 +187,18 @@ int ynpcR34_03(int n, const double* coef, double lb, double ub, double limit, do
       su = std::fmin(su + c[v] * std::pow(du, v), 0.0);
     }
     if (sl < -1e-10 && cnt < 33) {
-      const double yl = o == 1 ? (c[0] - lim) * 0.95 / sl : std::fabs(c[o - 1]) * 0.95 / sl;
+      // The leading term is taken with its power of the half-width, as the
+      // sums are: a bare coefficient can drop a half that holds the minimum.
+      const double yl = o == 1 ? (c[0] - lim) * 0.95 / sl
+                               : std::fabs(c[o - 1] * std::pow(dl, o - 1)) * 0.95 / sl;
       if (yl > -1.0) {
         lo[cnt] = l;
         hi[cnt++] = x - yl * dl;
       }
     }
     if (su < -1e-10 && cnt < 33) {
-      const double yu = o == 1 ? (lim - c[0]) * 0.95 / su : -0.95 * std::fabs(c[o - 1]) / su;
+      const double yu = o == 1 ? (lim - c[0]) * 0.95 / su
+                               : -0.95 * std::fabs(c[o - 1] * std::pow(du, o - 1)) / su;
       if (yu < 1.0) {
         lo[cnt] = x + yu * du;
         hi[cnt++] = h;
