@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kLocal = 400;  // entries of the local arrays
+// Start parameters of a conic: eight even ones, two from the initial point
+// and the sign changes of the foot function (four at most on a conic).
+constexpr int kConicStarts = 16;
 
 double Dist2(int dim, const double* a, const double* b) {
   double s = 0.0;
@@ -84,7 +87,7 @@ int yhpc10(int dim, const double* point, const YCrv* crv_p, double ipara, const 
   return 0;
 }
 
-int yhpcBb(int dim, const double*, const YBcrv* bcrv_p, int ip_flag, const double* ip,
+int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const double* ip,
            const double*, int* num_p, double* ipara) {
   BDG_TRACE(61136, "yhpcBb");
   int n = 0;
@@ -133,6 +136,31 @@ int yhpcBb(int dim, const double*, const YBcrv* bcrv_p, int ip_flag, const doubl
           dist[j] = td;
           ipara[j] = tp;
         }
+  }
+  if (ip_flag != 1) {
+    // The eight even starts can miss a foot: two feet close together (a
+    // point near the evolute) or one just below the seam, which a search
+    // kept within 0..2 pi cannot reach from 0. Every sign change of the
+    // foot function over a fine sampling adds its secant zero as a start.
+    constexpr int kSamples = 128;
+    auto foot = [&](double ft, double* f) {
+      double v[6];
+      if (yvcv00(bcrv_p, ft, 1, v) != 0) return false;
+      double sum = 0.0;
+      for (int i = 0; i < dim; ++i) sum += (v[i] - point[i]) * v[3 + i];
+      *f = sum;
+      return true;
+    };
+    double t0 = 0.0, f0 = 0.0;
+    if (!foot(t0, &f0)) return Fail(-9);
+    for (int i = 1; i <= kSamples && n < kConicStarts; ++i) {
+      const double t1 = 2.0 * kPi * i / kSamples;
+      double f1 = 0.0;
+      if (!foot(t1, &f1)) return Fail(-9);
+      if (f0 * f1 < 0.0) ipara[n++] = (f1 * t0 - t1 * f0) / (f1 - f0);
+      t0 = t1;
+      f0 = f1;
+    }
   }
   *num_p = n;
   return 0;

@@ -50,7 +50,9 @@ int yhpcBh(const double* x_vec, const double* y_vec, const double* p_vec, double
 int yhpc10(int dim, const double* point, const YCrv* crv_p, double ipara, const double* tol,
            int range_flag, const double* range, int vir_flag, double* hpnt, double* hpara,
            int* vir_chk);
-// Start parameters on a circle or an ellipse (up to 10). 0; -9.
+// Start parameters on a circle or an ellipse (up to 16): eight even ones,
+// with ip_flag 1 two more towards ip and all sorted by distance from ip,
+// else the zeros of the foot function bracketed by a fine sampling. 0; -9.
 int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const double* ip,
            const double* tol, int* num_p, double* ipara);
 // Start parameters on a free curve: zeros and near-zeros of the foot

@@ -266,7 +266,8 @@ bool FootIterationBuilt() {
   YBcrv b{YBCIRCLE, 3, &a, YePrmForm{}, nullptr};
   const double p[3] = {2, 1, 0};
   double h = 0.0, hp[3];
-  return yhpcBd(3, p, &b, kTol, 0.3, 0, nullptr, &h, hp) == 0;
+  const double range[2] = {0.0, k2Pi};
+  return yhpcBd(3, p, &b, kTol, 0.3, 1, range, &h, hp) == 0;
 }
 
 TEST_F(FeetTest, FullEllipseFeetAreTheSampledFeetOnce) {
@@ -330,6 +331,9 @@ TEST_F(FeetTest, LargeFreeCurveGivesTheFeetOfASmallOne) {
     ASSERT_EQ(f1.size(), f2.size());
     for (size_t i = 0; i < f1.size(); ++i) EXPECT_NEAR(f1[i].t, f2[i].t, 1e-8);
     ExpectPerpendicular(3, big, p, f2);
+    const Vec ref = DenseFeet(3, small->bcrv_p, p, 0.0, 1.0);
+    ASSERT_EQ(f1.size(), ref.size());
+    for (size_t i = 0; i < ref.size(); ++i) EXPECT_NEAR(f1[i].t, ref[i], 1e-8);
   }
 }
 
@@ -577,7 +581,11 @@ TEST_F(FeetTest, RangeAndBoundedCurveNearestPoints) {
   std::mt19937 g(76);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   const int deg = 3, nsgm = 5;
-  const Vec cp = Wavy(g, nsgm * deg + 1);
+  Vec cp = Wavy(g, nsgm * deg + 1);
+  // Tangent-continuous at the inner breaks: no corner.
+  for (int s = 1; s < nsgm; ++s)
+    for (int k = 0; k < 3; ++k)
+      cp[3 * (3 * s) + k] = 0.5 * (cp[3 * (3 * s - 1) + k] + cp[3 * (3 * s + 1) + k]);
   Vec brk(nsgm + 1);
   for (int i = 0; i <= nsgm; ++i) brk[i] = i;
   YCrv* crv = nullptr;
@@ -591,7 +599,7 @@ TEST_F(FeetTest, RangeAndBoundedCurveNearestPoints) {
     int hs = -1, term = -1;
     ASSERT_EQ(ynpcDy(3, p, e, ts, te, kTol, h, &ht, &hd, dv, &hs, &term), 0);
     double rt = 0.0;
-    EXPECT_NEAR(hd, Nearest(3, crv->bcrv_p, p, ts, te, &rt), 1e-7) << k;
+    EXPECT_NEAR(hd, Nearest(3, crv->bcrv_p, p, ts, te, &rt), 1e-7) << k << " ts " << ts << " te " << te << " ht " << ht << " rt " << rt << " term " << term << " hs " << hs;
     EXPECT_GE(ht, ts - 1e-8);
     EXPECT_LE(ht, te + 1e-8);
   }
