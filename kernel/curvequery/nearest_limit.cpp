@@ -91,8 +91,9 @@ int ynpcQ1(int dim, const double* point, const double* center, double a, double 
     const double pp = a * a * xx - b * b * yy, qq = 2.0 * a * b * xy;
     alpha = (pp == 0.0 && qq == 0.0) ? 0.0 : std::atan2(qq, pp) / 2.0;
     const double ca = std::cos(alpha), sa = std::sin(alpha);
-    double u[3], v[3];
-    for (int i = 0; i < 3; ++i) {
+    // The axes of the shadow, in x and y only.
+    double u[3] = {0.0, 0.0, 0.0}, v[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 2; ++i) {
       u[i] = a * ca * x[i] + b * sa * y[i];
       v[i] = b * ca * y[i] - a * sa * x[i];
     }

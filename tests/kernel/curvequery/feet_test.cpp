@@ -637,4 +637,69 @@ TEST_F(FeetTest, VerticalCircleShadowExtremes) {
   EXPECT_EQ(ynpcB0(3, cir, &t1, &t2, p1, p2), 1);
 }
 
+TEST_F(FeetTest, ShadowedConicsInTwoDimensions) {
+  std::mt19937 g(77);
+  std::uniform_real_distribution<double> u(-3.0, 3.0);
+  const double c[3] = {0.3, -0.2, 0.5}, nv[3] = {0.4, 0.3, 1.0}, bx0[3] = {1, 0, -0.4};
+  YCrv* cir = nullptr;
+  ASSERT_EQ(ygcl00(3, c, nv, 1.5, kTol, &cir), 0);
+  Keep(cir);
+  YCrv* elp = nullptr;
+  ASSERT_EQ(ygel00(3, c, bx0, 2.0, 0.8, nv, kTol, &elp), 0);
+  Keep(elp);
+  for (YCrv* crv : {cir, elp}) {
+    for (int k = 0; k < 60; ++k) {
+      const double p[3] = {u(g), u(g), u(g)};
+      double d = 0.0, t = 0.0, xyz[3];
+      int ends = 0;
+      ASSERT_GE(ynpcP0(2, p, crv->bcrv_p, crv->prm_range_p, 1e50, kTol, &d, &t, xyz, &ends), 0);
+      double rt = 0.0;
+      EXPECT_NEAR(d, Nearest(2, crv->bcrv_p, p, 0.0, k2Pi, &rt), 1e-9) << k;
+      EXPECT_EQ(ends, YOFF);
+    }
+  }
+}
+
+// Point of a Bezier-segmented cubic by de Casteljau.
+void CubicAt(const Vec& cp, const Vec& brk, double t, double* out) {
+  int s = 0;
+  while (s + 2 < static_cast<int>(brk.size()) && t > brk[s + 1]) ++s;
+  const double r = (t - brk[s]) / (brk[s + 1] - brk[s]);
+  double q[12];
+  for (int i = 0; i < 12; ++i) q[i] = cp[9 * s + i];
+  for (int l = 0; l < 3; ++l)
+    for (int j = 0; j < 3 - l; ++j)
+      for (int k = 0; k < 3; ++k) q[3 * j + k] = (1 - r) * q[3 * j + k] + r * q[3 * (j + 1) + k];
+  for (int k = 0; k < 3; ++k) out[k] = q[k];
+}
+
+TEST_F(FeetTest, PeriodicRangeThatWrapsSearchesBothPieces) {
+  std::mt19937 g(78);
+  std::uniform_real_distribution<double> u(-0.3, 0.3), w(-4.0, 4.0);
+  const int nsgm = 4;
+  Vec cp;
+  for (int i = 0; i < 3 * nsgm; ++i) {
+    const double a = k2Pi * i / (3 * nsgm), r = 3.0 + u(g);
+    cp.insert(cp.end(), {r * std::cos(a), r * std::sin(a), u(g)});
+  }
+  cp.insert(cp.end(), cp.begin(), cp.begin() + 3);
+  const Vec brk = {0.0, 1.0, 2.0, 3.0, 4.0};
+  for (int k = 0; k < 40; ++k) {
+    const double p[3] = {w(g), w(g), u(g)};
+    const double ts = 3.4, te = 4.6;  // 3.4 .. 4 and 0 .. 0.6
+    double best = 1e300;
+    for (int i = 0; i <= 24000; ++i) {
+      const double t = ts + (te - ts) * i / 24000, tt = t > 4.0 ? t - 4.0 : t;
+      double v[3];
+      CubicAt(cp, brk, tt, v);
+      best = std::min(best, Dist2(3, v, p));
+    }
+    double d2 = 0.0, t = 0.0, xyz[3];
+    ASSERT_EQ(ynpcQ2(3, p, 3, nsgm, brk.data(), cp.data(), 4.0, ts, te, 1e50, &d2, &t, xyz), 0);
+    EXPECT_NEAR(std::sqrt(d2), std::sqrt(best), 1e-6) << k;
+    EXPECT_TRUE((t >= 3.4 - 1e-12 && t <= 4.0) || (t >= 0.0 && t <= 0.6 + 1e-12)) << t;
+    EXPECT_NEAR(Dist2(3, xyz, p), d2, 1e-9);
+  }
+}
+
 }  // namespace
