@@ -702,4 +702,29 @@ TEST_F(FeetTest, PeriodicRangeThatWrapsSearchesBothPieces) {
   }
 }
 
+TEST_F(FeetTest, ArcRealFootAndVirtualEndStandInParameterOrder) {
+  const double o[3] = {0, 0, 0}, nv[3] = {0, 0, 1}, a1[3] = {1, 0, 0}, a2[3] = {-1, 0, 0};
+  YCrv* arc = nullptr;
+  ASSERT_EQ(ygcl01(3, o, nv, a1, a2, kTol, &arc), 0);
+  Keep(arc);
+  arc->prm_range_p->ts = 0.0;
+  arc->prm_range_p->te = kPi;
+  const auto* ca = static_cast<const YCirAtr*>(arc->bcrv_p->attribute_u);
+  // The nearest direction at delta inside the arc; the farthest at
+  // pi + delta, beyond the end by an arc length below tol[0].
+  const double delta = 5e-7, s = 0.5;
+  double p[3];
+  for (int i = 0; i < 3; ++i)
+    p[i] = s * (std::cos(delta) * ca->base_x[i] + std::sin(delta) * ca->base_y[i]);
+  int st = -99;
+  auto f = Feet(yhpcAb, 3, p, arc, 5, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_NEAR(f[0].t, delta, 1e-10);
+  EXPECT_NEAR(f[1].t, kPi, 1e-12);
+  f = Feet(yhpcAb, 3, p, arc, 1, &st);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_NEAR(f[0].t, delta, 1e-10);
+}
+
 }  // namespace
