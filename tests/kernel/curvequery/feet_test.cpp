@@ -727,4 +727,30 @@ TEST_F(FeetTest, ArcRealFootAndVirtualEndStandInParameterOrder) {
   EXPECT_NEAR(f[0].t, delta, 1e-10);
 }
 
+TEST_F(FeetTest, RangeSearchOnALargeCurveFreesItsWorkAreas) {
+  // Degree 12 and 12 segments: every work array of the range search comes
+  // from the memory manager; the fixture checks that none is left.
+  std::mt19937 g(79);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const int deg = 12, nsgm = 12;
+  Vec cp = Wavy(g, nsgm * deg + 1);
+  for (int s = 1; s < nsgm; ++s)
+    for (int k = 0; k < 3; ++k)
+      cp[3 * (deg * s) + k] = 0.5 * (cp[3 * (deg * s - 1) + k] + cp[3 * (deg * s + 1) + k]);
+  Vec brk(nsgm + 1);
+  for (int i = 0; i <= nsgm; ++i) brk[i] = i;
+  YCrv* crv = nullptr;
+  ASSERT_EQ(ygfc00(3, deg, nsgm, cp.data(), brk.data(), 0, kTol, &crv), 0);
+  Keep(crv);
+  for (int k = 0; k < 6; ++k) {
+    const double p[3] = {36.0 + 30.0 * u(g), 1.5 * u(g), u(g)};
+    const double ts = 1.5, te = 10.5;
+    double h[3], ht = 0.0, hd = 0.0, dv[3];
+    int hs = -1, term = -1;
+    ASSERT_EQ(ynpcDy(3, p, crv->bcrv_p->crv_exp_p, ts, te, kTol, h, &ht, &hd, dv, &hs, &term), 0);
+    double rt = 0.0;
+    EXPECT_NEAR(hd, Nearest(3, crv->bcrv_p, p, ts, te, &rt), 1e-7) << k;
+  }
+}
+
 }  // namespace
