@@ -9,6 +9,7 @@
 
 #include "kernel/base/ykernel.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/curvequery/yfeet.h"  // the feet and result chains it builds on
 
 // ---- Nearest point on a bounded curve (ynpc00 in ycurvequery.h) ----
 // The base curve's nearest point kept when it lies in the range: 0 with
@@ -92,16 +93,3 @@ int yvcpD0(int dim, const YBcrv* bcrv, const double* pnt, const double* tol, dou
 int yvcpD1(int dim, const YBcrv* bcrv, const double* pnt, const double* tol, double* t_p,
            int* tio_p);
 
-// ---- Services of the feet family used here ----
-int yhpcAa(int dim, const double* point, const YCrv* crv_p, int ip_flag, const double* ip,
-           const double* tol, int max_num, YHead** head_p);
-int yhpcAb(int dim, const double* point, const YCrv* crv_p, int ip_flag, const double* ip,
-           const double* tol, int max_num, YHead** head_p);
-int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const double* ip,
-           const double* tol, int max_num, YHead** head_p);
-int ynpcB0(int dim, const YCrv* crv_p, double* t1, double* t2, double* pnt1, double* pnt2);
-int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, double te,
-           const double* tol, double* hpnt, double* ht_p, double* hdist_p, double* dvec,
-           int* hstat_p, int* termstat_p);
-int ywponcvA1(const YCrv* crv_p, int num, const double* points, const double* t, double tol,
-              YHead** head_p);

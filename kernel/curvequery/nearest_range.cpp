@@ -1,0 +1,346 @@
+// Nearest point on a free curve within a parameter range (segment by
+// segment, nearest first, pruned by control-point boxes), the extremes of
+// a conic or line whose XY shadow collapses, and the nearest point on a
+// bounded curve folded into its range.
+#include <cmath>
+#include <cstdint>
+
+#include "base/bdg.h"
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
+#include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
+#include "kernel/curvequery/yfeet.h"
+#include "kernel/curvequery/ynearest.h"
+#include "kernel/spline/yspline.h"
+
+namespace {
+
+constexpr int kLocalDeg = 10;
+constexpr int kLocalSgm = 10;
+constexpr double kPi = 3.141592653589793;
+
+double Dist2(int dim, const double* a, const double* b) {
+  double s = 0.0;
+  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
+  return s;
+}
+
+// Work storage of ynpcDy: local for small curves, else work areas.
+struct DyStore {
+  double eval_local[(kLocalDeg + 1) * 4];
+  double cp_local[(kLocalDeg + 1) * 4];
+  std::int32_t done_local[kLocalSgm];
+  std::int32_t order_local[kLocalSgm];
+  double* eval = nullptr;
+  double* cp = nullptr;
+  std::int32_t* done = nullptr;
+  std::int32_t* order = nullptr;
+  YnpcWork work{nullptr, nullptr};
+
+  int Take(const YCrvExp* e) {
+    const int m = e->m, n = e->nsgm;
+    const auto dsz = static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4;
+    const auto isz = static_cast<std::int32_t>(sizeof(std::int32_t)) * n;
+    eval = m <= kLocalDeg ? eval_local : static_cast<double*>(WmAllcWk(dsz));
+    cp = m <= kLocalDeg ? cp_local : static_cast<double*>(WmAllcWk(dsz));
+    done = n <= kLocalSgm ? done_local : static_cast<std::int32_t*>(WmAllcWk(isz));
+    order = n <= kLocalSgm ? order_local : static_cast<std::int32_t*>(WmAllcWk(isz));
+    if (eval == nullptr || cp == nullptr || done == nullptr || order == nullptr) return -10;
+    for (int i = 0; i < n; ++i) done[i] = 0;
+    work.eval = eval;
+    if (e->rat != YRAT && e->unimlt == m && m >= 4 && m <= 30) {
+      if (yvfcD0(e->dim == 2 ? 2 : 3, m, 1, &work.pkt) != 0) {
+        work.pkt = nullptr;
+        return -10;
+      }
+    }
+    return 0;
+  }
+  void Release() {
+    if (work.pkt != nullptr) yvfcD2(work.pkt);
+    if (eval != nullptr && eval != eval_local) WmFreeWk(eval);
+    if (cp != nullptr && cp != cp_local) WmFreeWk(cp);
+    if (done != nullptr && done != done_local) WmFreeWk(done);
+    if (order != nullptr && order != order_local) WmFreeWk(order);
+  }
+};
+
+}  // namespace
+
+int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, double te,
+           const double* tol, double* hpnt, double* ht_p, double* hdist_p, double* dvec,
+           int* hstat_p, int* termstat_p) {
+  BDG_TRACE(66210, "ynpcDy");
+  const bool snap = bdg_trc.snapping();
+  const YCrvExp* e = crv_exp_p;
+  const double* brk = e->bspl_ary_p->brk_p;
+  const int nsgm = e->nsgm;
+  *hstat_p = 1;
+  *termstat_p = 0;
+  DyStore st;
+  auto finish = [&](int status) {
+    st.Release();
+    if (status != 0) BdgErrSts(status);
+    return status;
+  };
+  if (st.Take(e) != 0) return finish(-10);
+  const bool periodic = e->form == YPERIODIC;
+  const double period = brk[nsgm] - brk[0];
+  double ts_mod = ts, te_mod = te;
+  if (periodic) {
+    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, 1e-8, &ts_mod) < 0) return finish(-9);
+    if (zbpr00(brk[0], brk[nsgm], te, period, 1, 1e-8, &te_mod) < 0) return finish(-9);
+  }
+  int idx = 0, seg_ts = 1, seg_te = nsgm;
+  int z = zbpr03(nsgm + 1, brk, ts_mod, 1e-8, &idx);
+  if (z < 0 || z == 2) return finish(-9);
+  seg_ts = z == 0 ? idx : (z == 1 ? 1 : (idx < 1 ? 1 : idx));
+  z = zbpr03(nsgm + 1, brk, te_mod, 1e-8, &idx);
+  if (z < 0 || z == 1) return finish(-9);
+  seg_te = z == 0 ? idx : (z == 2 ? nsgm : (idx + 1 > nsgm ? nsgm : idx + 1));
+  if (snap) {
+    BdgSnpVal("ts_mod", "%E", ts_mod);
+    BdgSnpVal("te_mod", "%E", te_mod);
+    BdgSnpVal("segno_ts", "%d", seg_ts);
+    BdgSnpVal("segno_te", "%d", seg_te);
+  }
+  // Provisional solution: the nearer range end (the start on a tie).
+  double vs[3], ve[3], ds = 0.0, de = 0.0;
+  if (yvfcDx(e, ts_mod, 0, -1, vs, st.eval) != 0) return finish(-9);
+  if (yvfcDx(e, te_mod, 0, -1, ve, st.eval) != 0) return finish(-9);
+  znpp00(dim, point, vs, &ds);
+  znpp00(dim, point, ve, &de);
+  const bool start = !(de < ds);
+  if (snap) BdgSnpLin(start ? "始点を「仮解」とする" : "終点を「仮解」とする");
+  for (int i = 0; i < 3; ++i) hpnt[i] = start ? vs[i] : ve[i];
+  if (e->dim == 2) hpnt[2] = 0.0;
+  *ht_p = start ? ts : te;
+  *hdist_p = start ? ds : de;
+  for (int i = 0; i < 3; ++i) dvec[i] = i < dim ? point[i] - hpnt[i] : 0.0;
+  *termstat_p = 1;
+  if (*hdist_p > 1e-6) {
+    // Segments outside the range are done before the search.
+    if (periodic && seg_te < seg_ts) {
+      for (int s = seg_te + 1; s < seg_ts; ++s) st.done[s - 1] = 1;
+    } else if (periodic && seg_te == seg_ts) {
+      if (period / 2.0 >= te - ts)
+        for (int s = 1; s <= nsgm; ++s)
+          if (s != seg_ts) st.done[s - 1] = 1;
+    } else {
+      if (seg_te < seg_ts) {
+        if (snap) BdgSnpLin("レンジのセグメント番号不正");
+        return finish(-9);
+      }
+      for (int s = 1; s <= nsgm; ++s)
+        if (s < seg_ts || s > seg_te) st.done[s - 1] = 1;
+    }
+    double xp[3], xt = 0.0, xd = 0.0, xv[3];
+    int first = 0, knot = 0;
+    if (ynpcEx1(dim, point, e, tol, 1e-6, &first, &knot, xp, &xt, &xd, xv, &st.work) < 0)
+      return finish(-30);
+    int n = 0;
+    const bool lead = first >= 1 && first <= nsgm && st.done[first - 1] == 0;
+    if (lead) st.order[n++] = first;
+    for (int s = 1; s <= nsgm; ++s)
+      if (!(lead && s == first)) st.order[n++] = s;
+    double upper = *hdist_p;
+    for (int k = 0; k < n; ++k) {
+      const int s = st.order[k];
+      if (st.done[s - 1] != 0) continue;
+      int kn = 0, ncp = 0;
+      if (zbbs95(e->m, nsgm, e->unimlt, e->bspl_ary_p->mlt_p, s, &kn) < 0) return finish(-9);
+      if (yksgDx(e, s, kn, &ncp, st.cp) != 0) return finish(-9);
+      if (zkpb02(dim, point, ncp, st.cp, upper) == 1) {
+        st.done[s - 1] = 1;
+        continue;
+      }
+      double cp[3], ct = 0.0, cd = 0.0, cv[3];
+      const int r = ynpcEx2(dim, point, e, s, kn, 0, 0.0, 1, ts, te, 0, 1, st.done, 1, upper, tol,
+                            1e-6, cp, &ct, &cd, cv, &st.work);
+      if (r < 0) return finish(-30);
+      st.done[s - 1] = 1;
+      if (r != 0 && r != 1) continue;
+      if (periodic) {
+        double f = ct;
+        const int pz = zbpr00(ts, te, ct, period, 0, 1e-8, &f);
+        if (pz < 0) return finish(-9);
+        if (pz == 3) {
+          if (snap) BdgSnpLin("periodic 時のレンジ外のため除外");
+          continue;
+        }
+        ct = f;
+      }
+      if (ct < ts - 1e-8 || ct > te + 1e-8) {
+        if (snap) BdgSnpLin("レンジ外のため除外");
+        continue;
+      }
+      const bool on = r == 0 && cd <= 1e-6;
+      if (on || cd < *hdist_p) {
+        for (int i = 0; i < 3; ++i) {
+          hpnt[i] = cp[i];
+          dvec[i] = cv[i];
+        }
+        *ht_p = ct;
+        *hdist_p = cd;
+        upper = cd;
+        *termstat_p = 0;
+      }
+      if (on) break;
+    }
+  }
+  *hstat_p = 0;
+  if (*hdist_p > tol[0]) {
+    double val[6];
+    if (yvfcDx(e, *ht_p, 1, -1, val, st.eval) != 0) return finish(-9);
+    double td = 0.0, tt = 0.0;
+    for (int i = 0; i < dim; ++i) {
+      td += val[3 + i] * dvec[i];
+      tt += val[3 + i] * val[3 + i];
+    }
+    if (td * td > tol[1] * tol[1] * (*hdist_p) * (*hdist_p) * tt) *hstat_p = 1;
+  }
+  if (snap) {
+    BdgSnpVal("ht", "%E", *ht_p);
+    BdgSnpVal("hdist", "%E", *hdist_p);
+  }
+  return finish(0);
+}
+
+int ynpcB0(int dim, const YCrv* crv_p, double* t1, double* t2, double* p1, double* p2) {
+  BDG_TRACE(61153, "ynpcB0");
+  const YBcrv* b = crv_p->bcrv_p;
+  if (!(dim == 2 && b->dim == 3)) return 1;
+  const YeRangeFlag rf = crv_p->prm_range_p->range_flag;
+  if (b->ctyp == YBLINE) {
+    const auto* l = static_cast<const YLinAtr*>(b->attribute_u);
+    if ((rf == YALL || rf == YRALL) && std::fabs(l->drc_vec[2] - 1.0) < 1e-5) {
+      for (int i = 0; i < 3; ++i) p1[i] = p2[i] = l->pnt[i];
+      *t1 = *t2 = 0.0;
+      return 0;
+    }
+    return 1;
+  }
+  if (b->ctyp != YBCIRCLE && b->ctyp != YBELLIPS) return 1;
+  const double *bx = nullptr, *by = nullptr;
+  double r1 = 0.0, r2 = 0.0;
+  if (b->ctyp == YBCIRCLE) {
+    const auto* c = static_cast<const YCirAtr*>(b->attribute_u);
+    bx = c->base_x;
+    by = c->base_y;
+    r1 = r2 = c->radius;
+  } else {
+    const auto* c = static_cast<const YElpAtr*>(b->attribute_u);
+    bx = c->base_x;
+    by = c->base_y;
+    r1 = c->lradius;
+    r2 = c->sradius;
+  }
+  double nv[3];
+  if (zqVecCross(bx, by, nv) != 0) {
+    BdgErrSts(-9);
+    return -9;
+  }
+  if (std::fabs(nv[2]) > 1e-5) return 1;
+  double a = kPi / 2.0;
+  if (std::fabs(bx[0]) >= 1e-5) {
+    a = std::atan(r2 * by[0] / (r1 * bx[0]));
+  } else if (std::fabs(bx[1]) > 1e-5) {
+    a = std::atan(r2 * by[1] / (r1 * bx[1]));
+  }
+  const double ang[2] = {a, a + kPi};
+  double tt[2];
+  int out[2];
+  for (int k = 0; k < 2; ++k) {
+    out[k] = yicv04(crv_p, ang[k], &tt[k]);
+    if (out[k] < 0) {
+      BdgErrSts(-9);
+      return -9;
+    }
+  }
+  double v1[3], v2[3];
+  if (yvcv00(b, tt[0], 0, v1) != 0 || yvcv00(b, tt[1], 0, v2) != 0) {
+    BdgErrSts(-9);
+    return -9;
+  }
+  if (rf == YBND && (out[0] != 0 || out[1] != 0)) {
+    const double rs = crv_p->prm_range_p->ts, re = crv_p->prm_range_p->te;
+    double ps[3], pe[3];
+    if (yvcv00(b, rs, 0, ps) != 0 || yvcv00(b, re, 0, pe) != 0) {
+      BdgErrSts(-9);
+      return -9;
+    }
+    if (out[0] != 0 && out[1] != 0) {
+      tt[0] = rs;
+      tt[1] = re;
+      for (int i = 0; i < 3; ++i) {
+        v1[i] = ps[i];
+        v2[i] = pe[i];
+      }
+    } else {
+      // The extreme that lay outside becomes the range end farther from
+      // the other extreme in x and y (the end on a tie).
+      const int k = out[0] != 0 ? 0 : 1;
+      const double* other = k == 0 ? v2 : v1;
+      const bool use_s = Dist2(2, ps, other) > Dist2(2, pe, other);
+      double* v = k == 0 ? v1 : v2;
+      tt[k] = use_s ? rs : re;
+      for (int i = 0; i < 3; ++i) v[i] = use_s ? ps[i] : pe[i];
+    }
+  }
+  *t1 = tt[0];
+  *t2 = tt[1];
+  for (int i = 0; i < 3; ++i) {
+    p1[i] = v1[i];
+    p2[i] = v2[i];
+  }
+  return 0;
+}
+
+int ynpcM1(int dim, const double* point, const YCrv* crv_p, int init_flag, double it,
+           const double* tol, double* ht, double* hpnt, double* hdist, int* hstat) {
+  BDG_TRACE(66678, "ynpcM1");
+  auto fail = [](int st) {
+    BdgErrSts(st);
+    return st;
+  };
+  const YBcrv* b = crv_p->bcrv_p;
+  double p[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0;
+  int hs = 0;
+  const int st = init_flag == 1 ? ynpc11(dim, point, b, it, tol, p, &t, &d, &hs)
+                                : ynpc10(dim, point, b, tol, p, &t, &d, &hs);
+  if (st < 0) return fail(-30);
+  double tf = 0.0;
+  const int in = yicv04(crv_p, t, &tf);
+  if (in < 0) return fail(-30);
+  if (in == 0) {
+    *ht = tf;
+    for (int i = 0; i < dim; ++i) hpnt[i] = p[i];
+    *hdist = d;
+    *hstat = hs;
+    return 0;
+  }
+  double si = 0.0, ei = 0.0;
+  const int bs = yicv03(crv_p, &si, &ei);
+  if (bs < 0) return fail(-30);
+  double vs[3], ve[3];
+  double e = 0.0;
+  if (bs == 0) {
+    if (yvcv00(b, si, 0, vs) != 0 || yvcv00(b, ei, 0, ve) != 0) return fail(-30);
+    const bool upper = Dist2(dim, ve, point) < Dist2(dim, vs, point);
+    e = upper ? ei : si;
+  } else if (bs == 1) {
+    e = si;
+  } else if (bs == 2) {
+    e = ei;
+  } else {
+    return fail(-9);
+  }
+  double v[3];
+  if (yvcv00(b, e, 0, v) != 0) return fail(-30);
+  *ht = e;
+  for (int i = 0; i < dim; ++i) hpnt[i] = v[i];
+  *hdist = std::sqrt(Dist2(dim, v, point));
+  *hstat = 1;
+  return 0;
+}
