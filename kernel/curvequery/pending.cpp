@@ -11,3 +11,7 @@ int ywponseA1(const YCrv*, const double*, double) { return BdgNotBuilt("ywponseA
 int yvcpDc(int, const YCirAtr*, const double*, const double*, double*, double*) {
   return BdgNotBuilt("yvcpDc", -1);
 }
+int ynpcM1(int, const double*, const YCrv*, int, double, const double*, double*, double*,
+           double*, int*) {
+  return BdgNotBuilt("ynpcM1", -30);
+}

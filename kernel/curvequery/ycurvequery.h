@@ -18,6 +18,11 @@ int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag)
 int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, double* dist_p,
            int* status_p, YHead** pc_head_p);
 // Nearest points on base curves (ynpc10, ynpc11): kernel/curvequery/ynearest.h.
+// Nearest point of the bounded curve (init_flag 1: searched from it), its
+// parameter in the curve's range, the point, its distance and the foot
+// flag. 0; -9, -30 on failure.
+int ynpcM1(int dim, const double* point, const YCrv* crv_p, int init_flag, double it,
+           const double* tol, double* ht_p, double* hpnt, double* hdist_p, int* hstat_p);
 // End flag (YSON, YEON or YOFF) of a point on the curve, tol a distance.
 int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // Point of the circle nearest pnt: 0 with its angle in [0, 2 pi) when it

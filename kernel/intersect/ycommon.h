@@ -1,0 +1,60 @@
+// Common ranges and close ranges of two curves: where two curves lie on
+// each other within the distance tolerance (ykcc00 family) and where they
+// run within a given separation of each other (ykcc05 family).
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// ---------------------------------------------------------------------------
+// Common ranges
+// ---------------------------------------------------------------------------
+
+// Two unbounded lines (infinite or half-infinite): their common stretch as
+// one pair of ranges in range1[0], range2[0]. A half-bounded range writes
+// only the field its flag uses. 0 with *num_p 1; 1 with *num_p 0; -30 a
+// failing callee.
+int ykcc00Mi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
+             YaPrmRange range2[]);
+// Two 3D line segments in closed form: 0 with the common stretch in
+// *range1_p (forward) and *range2_p (the matching parameters); 1 none.
+int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
+              YaPrmRange* range2_p);
+// Merges consecutive candidate ranges that meet (also across the seam of
+// whole closed curves) and marks a full turn YALL/YRALL. *num_p in/out.
+// 0; -9 more than three ranges; -30 a failing period inquiry.
+int ykcc00M3(YCrv* crv1, YCrv* crv2, int* num_p, YaPrmRange range1[], YaPrmRange range2[]);
+
+// ---------------------------------------------------------------------------
+// Close ranges
+// ---------------------------------------------------------------------------
+
+// Check-point record of the close-range search: t1, t2, P (3), Q (3), mark.
+using YChkPnt = double[9];
+static_assert(sizeof(YChkPnt) == 72);
+
+// Stretches along which crv1 and crv2 (line segments and free curves) run
+// within chk_dist of each other: *num_p pairs {start, end}, range1 on crv1
+// (never downwards, in increasing order), range2 the matching parameters on
+// crv2. 0 ranges found; 1 none; -1 dim; -2 chk_dist <= 0; -3 max_num <= 0;
+// -31 a tolerance <= 0; -99 a null curve or an unsupported pair (the
+// latter not reported); a worker's failure (-9, -30).
+int ykcc05(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+           int* num_p, double range1[][2], double range2[][2]);
+// Workers by curve kinds, same arguments and results.
+int ykcc05D0(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+             int* num_p, double range1[][2], double range2[][2]);
+int ykcc05D1(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+             int* num_p, double range1[][2], double range2[][2]);
+int ykcc05D1h(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+              int* num_p, double range1[][2], double range2[][2]);
+int ykcc05D2(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+             int* num_p, double range1[][2], double range2[][2]);
+int ykcc05D2h(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+              int* num_p, double range1[][2], double range2[][2]);
+// Marks the records of segment seg of curve A against the candidate
+// segments list[0..cnt-1] of curve B; slot index (1 or 0) of A's records
+// receives B's parameters. 0; -30.
+int ykcc05E2(int dim, YCrv* crvA, YCrv* crvB, int seg, YChkPnt recsA[], int cnt, int list[],
+             YChkPnt recsB[], double chk_dist, double tol[2], int index);
+// Removes duplicates (equal t1) from sorted records. 0.
+int ykcc05E3(int* cnt_p, YChkPnt recs[]);
