@@ -3,11 +3,66 @@
 // run within a given separation of each other (ykcc05 family).
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/base/ykernel.h"
 
 // ---------------------------------------------------------------------------
 // Common ranges
 // ---------------------------------------------------------------------------
+
+// Common ranges of two bounded curves within tol[0]: at most two pairs,
+// pair k being range1[k] on crv1 and range2[k] on crv2, both running the
+// same way through the common stretch. 0 found (*num_p 1 or 2); 1 none;
+// -1 dim; -2 tol[0]; -9 the classification method failed; -10 memory;
+// -30 a method failed; -40 a plane curve in 3D; -50 an unsupported curve.
+int ykcc00(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
+           YaPrmRange range2[]);
+
+// Coincidence records of the general method, all in the caller's frame.
+// One point of a curve: an end point (YCoinEndInf) or the nearest point on
+// this curve of an end of the other curve (YCoinNearInf, same fields).
+struct YCoinEndInf {
+  std::int32_t pair_flag;  // -1 none; 0 unpaired; 1, 2 paired with 1 or 2 ends; 3 with a nearest point
+  YCoinEndInf* pair_p;     // first partner on the other curve
+  YCoinEndInf* pair2_p;    // second partner (pair_flag 2)
+  double prm;
+  double pnt[3];
+  double tan[3];           // first derivative at prm
+};
+using YCoinNearInf = YCoinEndInf;
+struct YCoinData {
+  YCrv* crv_p;
+  std::int32_t end_type;   // 0 both ends, 1 start, 2 end, 3 unbounded line, 4 whole closed curve
+  std::int32_t end_num;
+  YCoinEndInf* end_inf_p;  // [0] start, [1] end
+  std::int32_t near_num;
+  YCoinNearInf* near_inf_p;  // [j] the foot on this curve of end j of the other
+};
+struct YCoinHead {
+  YCoinData* crv1_data_p;
+  YCoinData* crv2_data_p;
+  std::int32_t pair_num;
+};
+
+// Steps of the general method: end points and their pairing; candidate
+// ranges between paired points (at most 6); verification by check points;
+// merging (ykcc00M3 below). 0, or -30.
+int ykcc00M0(int dim, YCrv* crv1, YCrv* crv2, double tol[2], YCoinHead* head);
+int ykcc00M1(int dim, YCoinHead* head, double tol[2], int* num_p, YaPrmRange range1[],
+             YaPrmRange range2[]);
+int ykcc00N0(int dim, YCrv* crv1, YCrv* crv2, int num_data, YCoinEndInf* own[],
+             YCoinEndInf* partner[], double tol[2], int* num_p, YaPrmRange range1[],
+             YaPrmRange range2[]);
+int ykcc00M2(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
+             YaPrmRange range2[]);
+// Snap dumps of the records (only in TRACE mode under a traced caller).
+// 0; -9 a missing record.
+int ykcc00Lpr(const YCoinHead* head);
+int ykcc00Epr(const YCoinEndInf* inf);
+// The classification method: same arguments and results as ykcc00.
+int ykcc00Old(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
+              YaPrmRange range2[]);
 
 // Two unbounded lines (infinite or half-infinite): their common stretch as
 // one pair of ranges in range1[0], range2[0]. A half-bounded range writes

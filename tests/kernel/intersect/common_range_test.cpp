@@ -273,3 +273,134 @@ TEST_F(CommonRangeTest, MergeCountsAndSegments) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The entry
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class CommonEntryTest : public XccTest {
+ protected:
+  double tol_[2] = {1e-6, 1e-6};
+  YaPrmRange r1_[2] = {}, r2_[2] = {};
+  int num_ = -1;
+  int Run(int dim, YCrv* a, YCrv* b) { return ykcc00(dim, a, b, tol_, &num_, r1_, r2_); }
+  int RunQuiet(int dim, YCrv* a, YCrv* b) {
+    testing::internal::CaptureStdout();
+    const int st = Run(dim, a, b);
+    testing::internal::GetCapturedStdout();
+    return st;
+  }
+};
+
+TEST_F(CommonEntryTest, ArgumentChecks) {
+  YCrv* s3 = Seg(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* s2 = Seg(2, {0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(RunQuiet(4, s3, s3), -1);
+  EXPECT_EQ(num_, 0);
+  tol_[0] = 0.0;
+  EXPECT_EQ(RunQuiet(3, s3, s3), -2);
+  tol_[0] = 1e-6;
+  EXPECT_EQ(RunQuiet(3, s3, s2), -40);
+}
+
+TEST_F(CommonEntryTest, BoxesApartAndTheClosedForms) {
+  // Boxes apart: no projection at all.
+  YCrv* a = Seg(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* b = Seg(3, {0, 1, 0}, {1, 1, 0});
+  EXPECT_EQ(Run(3, a, b), 1);
+  EXPECT_EQ(num_, 0);
+  // Two infinite lines on one carrier, opposite ways.
+  YCrv* l1 = Line(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* l2 = Line(3, {5, 0, 0}, {-1, 0, 0});
+  ASSERT_EQ(Run(3, l1, l2), 0);
+  EXPECT_EQ(num_, 1);
+  EXPECT_EQ(r1_[0].range_flag, YALL);
+  EXPECT_EQ(r2_[0].range_flag, YRALL);
+  // Two 3D segments: a short one on a long one.
+  YCrv* lng = Seg(3, {0, 0, 0}, {0, 0, 9});
+  YCrv* sht = Seg(3, {0, 0, 2}, {0, 0, 5});
+  ASSERT_EQ(Run(3, lng, sht), 0);
+  ASSERT_EQ(num_, 1);
+  EXPECT_NEAR(r1_[0].ts, 2, 1e-9);
+  EXPECT_NEAR(r1_[0].te, 5, 1e-9);
+  EXPECT_NEAR(r2_[0].ts, 0, 1e-9);
+  EXPECT_NEAR(r2_[0].te, 3, 1e-9);
+}
+
+TEST_F(CommonEntryTest, CachedBoxesAreWidenedByTheTolerance) {
+  // Two axis-parallel segments half a tolerance apart whose cached boxes
+  // are exact: they lie on each other within the tolerance.
+  YCrv* a = Seg(3, {0, 0, 0}, {4, 0, 0});
+  YCrv* b = Seg(3, {0, 0.5e-6, 0}, {4, 0.5e-6, 0});
+  const double ba[6] = {0, 0, 0, 4, 0, 0}, bb[6] = {0, 0.5e-6, 0, 4, 0.5e-6, 0};
+  for (int i = 0; i < 6; ++i) {
+    a->box[i] = ba[i];
+    b->box[i] = bb[i];
+  }
+  a->box_effect = b->box_effect = YEFFECT;
+  ASSERT_EQ(Run(3, a, b), 0);
+  EXPECT_EQ(num_, 1);
+  EXPECT_NEAR(r1_[0].ts, 0, 1e-9);
+  EXPECT_NEAR(r1_[0].te, 4, 1e-9);
+}
+
+TEST_F(CommonEntryTest, PlaneSegmentsByTheGeneralMethod) {
+  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
+  struct Case {
+    const char* name;
+    V3 p1, q1, p2, q2;
+    int status;
+    double r1[2], r2[2];
+    bool projects;  // unpaired ends are projected onto the other curve
+  } cases[] = {
+      {"equal, same way", {0, 0, 0}, {3, 4, 0}, {0, 0, 0}, {3, 4, 0}, 0, {0, 5}, {0, 5}, false},
+      {"equal, opposite", {0, 0, 0}, {3, 4, 0}, {3, 4, 0}, {0, 0, 0}, 0, {0, 5}, {5, 0}, false},
+      {"touching end to end", {0, 0, 0}, {3, 4, 0}, {3, 4, 0}, {6, 8, 0}, 1, {}, {}, true},
+      {"short inside long", {0, 0, 0}, {6, 8, 0}, {3, 4, 0}, {4.5, 6, 0}, 0, {5, 7.5}, {0, 2.5},
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.projects && !NearestBuilt()) continue;  // needs ynpc00
+    YCrv* a = Seg(2, k.p1, k.q1);
+    YCrv* b = Seg(2, k.p2, k.q2);
+    ASSERT_EQ(Run(2, a, b), k.status);
+    if (k.status == 0) {
+      ASSERT_EQ(num_, 1);
+      EXPECT_EQ(r1_[0].range_flag, YBND);
+      EXPECT_NEAR(r1_[0].ts, k.r1[0], 1e-9);
+      EXPECT_NEAR(r1_[0].te, k.r1[1], 1e-9);
+      EXPECT_NEAR(r2_[0].ts, k.r2[0], 1e-9);
+      EXPECT_NEAR(r2_[0].te, k.r2[1], 1e-9);
+    } else {
+      EXPECT_EQ(num_, 0);
+    }
+    Release(a);
+    Release(b);
+  }
+}
+
+TEST_F(CommonEntryTest, CirclesAndArcs) {
+  XCC_NEED(NearestBuilt(), "ynpc00");
+  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
+  // A whole circle and an arc across its seam: one pair after the merge,
+  // the circle's range starting one period below its base interval.
+  YCrv* c = Circle(3, {0, 0, 0}, 2.0);
+  YCrv* arc = Arc(3, {0, 0, 0}, 2.0, 5.28, 7.28);
+  ASSERT_EQ(Run(3, c, arc), 0);
+  ASSERT_EQ(num_, 1);
+  EXPECT_NEAR(r1_[0].ts, 5.28 - kTwoPi, 1e-6);
+  EXPECT_NEAR(r1_[0].te, 7.28 - kTwoPi, 1e-6);
+  ctest::ExpectNearV(ctest::At(c, r1_[0].ts), ctest::At(arc, r2_[0].ts), 1e-6, "start");
+  ctest::ExpectNearV(ctest::At(c, r1_[0].te), ctest::At(arc, r2_[0].te), 1e-6, "end");
+  // Two whole circles of opposite orientation.
+  YCrv* d = Circle(3, {0, 0, 0}, 2.0, {0, 0, -1});
+  ASSERT_EQ(Run(3, c, d), 0);
+  ASSERT_EQ(num_, 1);
+  EXPECT_EQ(r1_[0].range_flag, YALL);
+  EXPECT_EQ(r2_[0].range_flag, YRALL);
+}
+
+}  // namespace
