@@ -1,14 +1,9 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
 #include "base/bdg.h"
-#include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"
 
 int yxcc00(int, YCrv*, YCrv*, int, const double*, const double*, int, YHead** head_p) {
   *head_p = nullptr;
   return BdgNotBuilt("yxcc00", -30);
-}
-int ykcc00Old(int, YCrv*, YCrv*, double*, int* num_p, YaPrmRange*, YaPrmRange*) {
-  *num_p = 0;
-  return BdgNotBuilt("ykcc00Old", -30);
 }

@@ -64,6 +64,27 @@ int ykcc00Epr(const YCoinEndInf* inf);
 int ykcc00Old(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
               YaPrmRange range2[]);
 
+// Steps of the classification method. ykccA0: the class code (1 to 6 by
+// the end counts) and whether to swap the curves (1). ykccA1: candidates,
+// verification, joining and the ranges on the second curve. ykccA2: the
+// candidate spans by class; ykccB0: the common parameters on the first
+// curve (at most 4, ascending); ykccA3: validity flags by check points;
+// ykccA4: joins valid spans that touch; ykccA6: the ranges on the second
+// curve; ykccA5: orients a pair alike (-2 a zero tangent).
+int ykccA0(YCrv* crv1, YCrv* crv2, int* class_p);
+int ykccA1(int dim, YCrv* first, YCrv* second, int cls, double tol[2], int* num_p,
+           YaPrmRange r_first[], YaPrmRange r_second[]);
+int ykccA2(int dim, YCrv* first, YCrv* second, int cls, double tol[2], int* count,
+           YaPrmRange cand[3]);
+int ykccB0(int dim, YCrv* first, YCrv* second, double tol[2], int* count, double para[4]);
+int ykccA3(int dim, YCrv* first, YCrv* second, double tol[2], int count, YaPrmRange cand[],
+           int flags[]);
+int ykccA4(int count, YaPrmRange cand[], int flags[], int* num_p, YaPrmRange out[]);
+int ykccA6(int dim, YCrv* first, YCrv* second, double tol[2], int count, YaPrmRange r_first[],
+           YaPrmRange r_second[]);
+int ykccA5(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int swap, YaPrmRange* r1,
+           YaPrmRange* r2);
+
 // Two unbounded lines (infinite or half-infinite): their common stretch as
 // one pair of ranges in range1[0], range2[0]. A half-bounded range writes
 // only the field its flag uses. 0 with *num_p 1; 1 with *num_p 0; -30 a

@@ -404,3 +404,106 @@ TEST_F(CommonEntryTest, CirclesAndArcs) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The classification method
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class CommonClassTest : public XccTest {
+ protected:
+  double tol_[2] = {1e-6, 1e-6};
+  YCrv* Half(const V3& p, const V3& d, int flag, double b) {
+    YCrv* c = Line(3, p, d);
+    c->ltyp = YHINFLIN;
+    c->prm_range_p->range_flag = static_cast<YeRangeFlag>(flag);
+    c->prm_range_p->ts = c->prm_range_p->te = b;
+    return c;
+  }
+};
+
+TEST_F(CommonClassTest, ClassesAndOrderByTheNumberOfEnds) {
+  YCrv* seg = Seg(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* half = Half({0, 0, 0}, {1, 0, 0}, YLBND, 0.0);
+  YCrv* line = Line(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* circle = Circle(3, {0, 0, 0}, 1.0);
+  YCrv* arc = Arc(3, {0, 0, 0}, 1.0, 0.5, 2.0);
+  struct Case {
+    const char* name;
+    YCrv *a, *b;
+    int cls, swap;
+  } cases[] = {
+      {"segment, segment", seg, seg, 6, 0},     {"segment, half line", seg, half, 5, 0},
+      {"half line, segment", half, seg, 5, 1},  {"half, half", half, half, 4, 0},
+      {"segment, line", seg, line, 3, 0},       {"line, segment", line, seg, 3, 1},
+      {"segment, circle", seg, circle, 3, 0},   {"circle, half line", circle, half, 2, 1},
+      {"half line, line", half, line, 2, 0},    {"line, line", line, line, 1, 0},
+      {"circle, line", circle, line, 1, 1},     {"line, circle", line, circle, 1, 0},
+      {"circle, circle", circle, circle, 1, 0}, {"arc, segment: open first", arc, seg, 6, 1},
+      {"segment, arc", seg, arc, 6, 0},
+  };
+  for (const Case& k : cases) {
+    int cls = 0;
+    EXPECT_EQ(ykccA0(k.a, k.b, &cls), k.swap) << k.name;
+    EXPECT_EQ(cls, k.cls) << k.name;
+  }
+}
+
+TEST_F(CommonClassTest, JoiningValidSpans) {
+  YaPrmRange c[3] = {{YBND, 0, 1}, {YBND, 1, 2}, {YBND, 2, 3}};
+  struct Case {
+    const char* name;
+    int flags[3];
+    int num;
+    double r[2][2];
+  } cases[] = {
+      {"none", {0, 0, 0}, 0, {}},
+      {"one", {0, 1, 0}, 1, {{1, 2}}},
+      {"two that touch", {1, 1, 0}, 1, {{0, 2}}},
+      {"two apart", {1, 0, 1}, 2, {{0, 1}, {2, 3}}},
+      {"three", {1, 1, 1}, 1, {{0, 3}}},
+  };
+  for (const Case& k : cases) {
+    YaPrmRange out[2] = {};
+    int num = 0;
+    int flags[3] = {k.flags[0], k.flags[1], k.flags[2]};
+    EXPECT_EQ(ykccA4(3, c, flags, &num, out), 0);
+    ASSERT_EQ(num, k.num) << k.name;
+    for (int i = 0; i < num; ++i) {
+      EXPECT_EQ(out[i].ts, k.r[i][0]) << k.name;
+      EXPECT_EQ(out[i].te, k.r[i][1]) << k.name;
+    }
+  }
+}
+
+TEST_F(CommonClassTest, ArgumentChecksAndResults) {
+  YCrv* a = Seg(3, {0, 0, 0}, {6, 0, 0});
+  YCrv* b2 = Seg(2, {0, 0, 0}, {6, 0, 0});
+  YaPrmRange r1[2], r2[2];
+  int num = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ykcc00Old(4, a, a, tol_, &num, r1, r2), -1);
+  EXPECT_EQ(ykcc00Old(3, a, b2, tol_, &num, r1, r2), -40);
+  tol_[0] = 0;
+  EXPECT_EQ(ykcc00Old(3, a, a, tol_, &num, r1, r2), -2);
+  testing::internal::GetCapturedStdout();
+  tol_[0] = 1e-6;
+  if (!NearestBuilt()) GTEST_SKIP() << "ynpc00 is not built in this program";
+  // Two segments overlapping in part, opposite ways: one pair, alike.
+  YCrv* b = Seg(3, {10, 0, 0}, {4, 0, 0});
+  ASSERT_EQ(ykcc00Old(3, a, b, tol_, &num, r1, r2), 0);
+  ASSERT_EQ(num, 1);
+  EXPECT_NEAR(r1[0].ts, 4, 1e-9);
+  EXPECT_NEAR(r1[0].te, 6, 1e-9);
+  ctest::ExpectNearV(ctest::At(a, r1[0].ts), ctest::At(b, r2[0].ts), 1e-6, "start");
+  ctest::ExpectNearV(ctest::At(a, r1[0].te), ctest::At(b, r2[0].te), 1e-6, "end");
+  // Two coinciding infinite lines, opposite ways.
+  YCrv* l1 = Line(3, {0, 0, 0}, {1, 0, 0});
+  YCrv* l2 = Line(3, {3, 0, 0}, {-1, 0, 0});
+  ASSERT_EQ(ykcc00Old(3, l1, l2, tol_, &num, r1, r2), 0);
+  EXPECT_EQ(r1[0].range_flag, YALL);
+  EXPECT_EQ(r2[0].range_flag, YRALL);
+}
+
+}  // namespace
