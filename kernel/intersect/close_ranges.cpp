@@ -54,6 +54,17 @@ void ykcc05SnpRecs(const char* title, int cnt, const YChkPnt recs[]) {
   if (cnt > 0) Bdgsnp("wp_p", "%E", recs, 9 * cnt, 9);
 }
 
+void ykcc05SortStable(int cnt, YChkPnt recs[], int key) {
+  for (int i = 1; i < cnt; ++i) {
+    double tmp[9];
+    for (int c = 0; c < 9; ++c) tmp[c] = recs[i][c];
+    int j = i;
+    for (; j > 0 && recs[j - 1][key] > tmp[key]; --j)
+      for (int c = 0; c < 9; ++c) recs[j][c] = recs[j - 1][c];
+    for (int c = 0; c < 9; ++c) recs[j][c] = tmp[c];
+  }
+}
+
 bool ykcc05Accept(YkccRule rule, int dim, double tol0, const double* s, const double* e) {
   const double t2 = tol0 * tol0;
   switch (rule) {

@@ -16,3 +16,5 @@ int ykcc05Walk(int cnt, const YChkPnt recs[], int k1, int k2, YkccRule rule, int
 // Snap dumps of the results and of a record array.
 void ykcc05SnpOut(int status, int num, double range1[][2], double range2[][2]);
 void ykcc05SnpRecs(const char* title, int cnt, const YChkPnt recs[]);
+// Sorts records ascending by slot key, keeping equal keys in their order.
+void ykcc05SortStable(int cnt, YChkPnt recs[], int key);

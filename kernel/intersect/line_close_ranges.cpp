@@ -162,8 +162,10 @@ int LineWorker(bool cubic, int dim, YCrv* crv1, YCrv* crv2, double chk_dist, dou
     if (d < chk_dist && loL - margin < q[0] && q[0] < hiL + margin) q[8] = 1.0;
   }
   if (snap) ykcc05SnpRecs(nullptr, cnt, recs);
-  if (zwrecSTG1(9, cnt, lfirst ? 1 : 2, 0, &recs[0][0], &recs[0][0]) != 0)
-    return finish(-30, "zwrecSTG1 ERROR");
+  // Stable on equal parameters: the segment's own ends come first, so that
+  // an unmarked free-curve end whose foot falls on a marked end of the
+  // segment does not cut the run short there.
+  ykcc05SortStable(cnt, recs, lfirst ? 0 : 1);
   if (snap) ykcc05SnpRecs("ソート後", cnt, recs);
   status = ykcc05Walk(cnt, recs, lfirst ? 0 : 1, lfirst ? 1 : 0, YkccRule::kLine, dim, tol[0],
                       max_num, num_p, range1, range2);

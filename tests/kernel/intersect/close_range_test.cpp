@@ -10,10 +10,12 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/intersect/close_ranges_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
@@ -233,6 +235,50 @@ TEST_F(CloseRangeTest, MarkingOneSegmentAgainstTheOtherCurve) {
   }
   // Records of the next segment are left alone.
   for (int i = 5; i < 9; ++i) EXPECT_EQ(ra[i][8], 0.0);
+}
+
+TEST_F(CloseRangeTest, RangeWalkOverMarkedRuns) {
+  // Records at t1 = x (P = (x, 0, 0)), t2 = 10 x, marks as given; the free
+  // curve rule with tol[0] 0.5 and room for max_num ranges.
+  struct Case {
+    const char* name;
+    const char* marks;  // one character per record at x = 0, 1, 2, ...
+    int max_num;
+    int status;
+    int num;
+    double r1[2][2];
+  } cases[] = {
+      {"one run", "0111100", 8, 0, 1, {{1, 4}}},
+      {"two runs", "1100110", 8, 0, 2, {{0, 1}, {4, 5}}},
+      {"max_num stops the walk", "1100110", 1, 0, 1, {{0, 1}}},
+      {"a lone mark joins the next across a gap", "0100010", 8, 0, 1, {{1, 5}}},
+      {"a run to the last record", "0000111", 8, 0, 1, {{4, 6}}},
+      {"lone marks only", "0100000", 8, 1, 0, {}},
+      {"nothing marked", "0000000", 8, 1, 0, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int n = static_cast<int>(std::string(k.marks).size());
+    std::vector<double> buf(9 * n, 0.0);
+    auto* recs = reinterpret_cast<YChkPnt*>(buf.data());
+    for (int i = 0; i < n; ++i) {
+      recs[i][0] = i;
+      recs[i][1] = 10.0 * i;
+      recs[i][2] = i;
+      recs[i][8] = k.marks[i] == '1' ? 1.0 : 0.0;
+    }
+    int num = -1;
+    double r1[8][2], r2[8][2];
+    EXPECT_EQ(ykcc05Walk(n, recs, 0, 1, YkccRule::kFree, 3, 0.5, k.max_num, &num, r1, r2),
+              k.status);
+    ASSERT_EQ(num, k.num);
+    for (int i = 0; i < num; ++i) {
+      EXPECT_EQ(r1[i][0], k.r1[i][0]);
+      EXPECT_EQ(r1[i][1], k.r1[i][1]);
+      EXPECT_EQ(r2[i][0], 10.0 * k.r1[i][0]);
+      EXPECT_EQ(r2[i][1], 10.0 * k.r1[i][1]);
+    }
+  }
 }
 
 TEST_F(CloseRangeTest, DuplicateRecordsAreRemoved) {
