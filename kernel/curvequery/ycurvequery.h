@@ -20,6 +20,8 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
 // Nearest points on base curves (ynpc10, ynpc11): kernel/curvequery/ynearest.h.
 // Limits, feet from a start parameter, parameters of points and the
 // workers of ynpc00: kernel/curvequery/ybounded.h.
+// Perpendicular feet, result chains and distance solvers (ynpcM1 among
+// them): kernel/curvequery/yfeet.h.
 // End flag (YSON, YEON or YOFF) of a point on the curve, tol a distance.
 int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // Point of the circle nearest pnt: 0 with its angle in [0, 2 pi) when it

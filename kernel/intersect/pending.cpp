@@ -3,9 +3,6 @@
 #include "base/bdg.h"
 #include "kernel/intersect/yintersect.h"
 
-int ykcbNx(const YCrv*, int, double, double, double*) {
-  return BdgNotBuilt("ykcbNx", -30);
-}
 int yxcc00(int, YCrv*, YCrv*, int, const double*, const double*, int, YHead** head_p) {
   *head_p = nullptr;
   return BdgNotBuilt("yxcc00", -30);
