@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kCylPi = 3.141592653589793;
 constexpr double kCyl2Pi = 6.283185307179586;
 
 // The point of a circle of radius r at angle t (all three coordinates).
@@ -122,7 +121,7 @@ int ykcy00_03(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     for (int i = 0; i < 3; ++i) M[i] = (Ps[i] + Pe[i]) * 0.5;
     const double dm = Dist(M, atr->center);
     double w, h;
-    if (std::fabs(ts - te) >= kCylPi) {
+    if (std::fabs(ts - te) >= kZPi) {
       w = (r + dm) * 0.5;
       h = r;
     } else {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 // The working curves of one call, released on every way out.
 struct Work {
@@ -171,7 +169,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
       }
       double a = 0.0;
       if (zqvt05(dim, t1, t2, &a) != 0) return Fail(snap, "yjcv00->zqvt05  エラー", -9);
-      if (std::fabs(a - kPi) <= tol[1]) {
+      if (std::fabs(a - kZPi) <= tol[1]) {
         rec1[i] = 3;
         ++smooth;
       } else {
@@ -267,7 +265,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
       rr->te = c1->prm_range_p->te + (c2->prm_range_p->te - c2->prm_range_p->ts);
       if (form == YPERIODIC) {
         rr->ts = 0.0;
-        rr->te = kTwoPi;
+        rr->te = kZ2Pi;
         rr->range_flag = YALL;
         res->ltyp = k1 == YBCIRCLE ? YCIRCLE : YELLIPSE;
       }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Reports status (with msg on the snap output when snapping).
 int Fail(bool snap, int status, const char* msg) {
@@ -49,11 +48,11 @@ void ConicStretch(const YCrv* crv, int rngflg, double ts, double te, double* ta,
     *ta = ts;
     *tb = te;
   } else if (conic && r->range_flag == YALL) {
-    *ta = rngflg == 1 ? 0.0 : 2.0 * kPi;
-    *tb = rngflg == 1 ? 2.0 * kPi : 0.0;
+    *ta = rngflg == 1 ? 0.0 : 2.0 * kZPi;
+    *tb = rngflg == 1 ? 2.0 * kZPi : 0.0;
   } else if (conic && r->range_flag == YRALL) {
-    *ta = rngflg == 1 ? 2.0 * kPi : 0.0;
-    *tb = rngflg == 1 ? 0.0 : 2.0 * kPi;
+    *ta = rngflg == 1 ? 2.0 * kZPi : 0.0;
+    *tb = rngflg == 1 ? 0.0 : 2.0 * kZPi;
   } else {
     *ta = rngflg == 1 ? r->ts : r->te;
     *tb = rngflg == 1 ? r->te : r->ts;
@@ -288,10 +287,10 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   double theta;
   bool capped = false;
   if (pntflg == 1 && r * 0.2928932188134524 < tol[0]) {
-    theta = kPi / 2.0;
+    theta = kZPi / 2.0;
     capped = true;
   } else if (pntflg == 0 && tol[0] > r) {
-    theta = kPi;
+    theta = kZPi;
     capped = true;
   } else {
     theta = 2.0 * std::acos(1.0 - tol[0] / r);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 double Dist2(const double* a, const double* b) {
   double s = 0.0;
@@ -309,10 +308,10 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
 
   if (tol[0] <= 0.0 || tol[1] <= 0.0) return fail("ygrv01: tol error ", -31);
   if (flag != 1 && flag != 2) return fail("ygrv01: input arg flag error ", -3);
-  double lo = 0.0, hi = kTwoPi;
+  double lo = 0.0, hi = kZ2Pi;
   if (flag == 2) {
     const double d = std::fabs(rad2 - rad1);
-    if (!(tol[1] < d && d < kTwoPi - tol[1])) return fail("ygrv01: input arg radp error ", -4);
+    if (!(tol[1] < d && d < kZ2Pi - tol[1])) return fail("ygrv01: input arg radp error ", -4);
     lo = rad1 <= rad2 ? rad1 : rad2;
     hi = rad1 <= rad2 ? rad2 : rad1;
   }
@@ -458,7 +457,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
     if (yibc01(work->bcrv_p, &pa->sv, &pa->ev) != 0) return fail("ygrv01: yibc01 error", -9);
   } else if (srf->n_bnd == 0 || pst == 0) {
     pa->sv = 0.0;
-    pa->ev = kTwoPi;
+    pa->ev = kZ2Pi;
   } else if (yicv07(work, &pa->sv, &pa->ev) != 0) {
     return fail("ygrv01: yicv07 error", -9);
   }
@@ -496,7 +495,7 @@ int ygrv00(const YCrv* crv_p, const double* center, const double* nvec, int flag
   if (flag == 2) {
     if (!(std::fabs(radp + radm) > tol[1])) return fail(" input arg radp error ", -4);
     if (!(-radm < radp)) return fail(" input arg radm error ", -5);
-    if (!(radp + radm < kTwoPi - tol[1])) return fail(" input arg radp error ", -4);
+    if (!(radp + radm < kZ2Pi - tol[1])) return fail(" input arg radp error ", -4);
   }
   YSrf* srf = nullptr;
   const int st = ygrv01(crv_p, center, nvec, flag, -radm, radp, tol, &srf);

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "kernel/curvequery/yfeet.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
 // The Newton iterations move monotonically and end on a small step; the
 // cap only guards against values that never settle (a NaN ends at once).
 constexpr int kMaxSteps = 200;
@@ -72,7 +71,7 @@ int ynpcR33_01(double a, double b, double p, double q, double lim2, int* n, doub
     }
   } else {
     *n = 1;
-    t[0] = p > 0.0 ? 0.0 : kPi;
+    t[0] = p > 0.0 ? 0.0 : kZPi;
     xv[0] = p > 0.0 ? a : -a;
     yv[0] = 0.0;
     dist[0] = (std::fabs(p) - a) * (std::fabs(p) - a);
@@ -90,14 +89,14 @@ int ynpcR33_02(double b, double q, double lim2, int* n, double* dist, double* t,
     return 0;
   }
   *n = 1;
-  t[0] = q > 0.0 ? kHalfPi : -kHalfPi;
+  t[0] = q > 0.0 ? kZHalfPi : -kZHalfPi;
   xv[0] = 0.0;
   yv[0] = q > 0.0 ? b : -b;
   if (r.ab2 * r.ab2 >= r.bq2) {
     dist[1] = (std::fabs(q) + b) * (std::fabs(q) + b);
     if (dist[1] <= lim2) {
       *n = 2;
-      t[1] = q > 0.0 ? -kHalfPi : kHalfPi;
+      t[1] = q > 0.0 ? -kZHalfPi : kZHalfPi;
       yv[1] = q > 0.0 ? -b : b;
       xv[1] = 0.0;
     }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kLocal = 400;  // entries of the local arrays
 // Start parameters of a conic: eight even ones, two from the initial point
 // and the sign changes of the foot function (four at most on a conic).
@@ -95,7 +94,7 @@ int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
   double t = 0.0;
   for (int i = 0; i < 8; ++i) {
     ipara[n++] = t;
-    t += kPi / 4.0;
+    t += kZPi / 4.0;
   }
   if (ip_flag == 1) {
     const double *c = nullptr, *bx = nullptr, *by = nullptr;
@@ -118,7 +117,7 @@ int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
         for (int i = 0; i < 3; ++i) v[i] = ip[i] - c[i];
         if (zqvt13(bx, v, nv, &ang) == 0) {
           ipara[n++] = ang;
-          ipara[n++] = ang + kPi;
+          ipara[n++] = ang + kZPi;
         }
       }
     }
@@ -155,7 +154,7 @@ int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
     double t0 = 0.0, f0 = 0.0;
     if (!foot(t0, &f0)) return Fail(-9);
     for (int i = 1; i <= kSamples && n < kConicStarts; ++i) {
-      const double t1 = 2.0 * kPi * i / kSamples;
+      const double t1 = 2.0 * kZPi * i / kSamples;
       double f1 = 0.0;
       if (!foot(t1, &f1)) return Fail(-9);
       if (f0 * f1 < 0.0) ipara[n++] = (f1 * t0 - t1 * f0) / (f1 - f0);

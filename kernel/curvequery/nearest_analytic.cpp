@@ -6,11 +6,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 double Dot(int n, const double* a, const double* b) {
   double s = 0.0;
@@ -73,10 +72,10 @@ int ynpcC0(int dim, const double* point, const double* center, double radius, co
     const double g = std::atan2(yval, xval);
     if (ts <= -1e20) {
       t = g;
-    } else if (ynpcRn(g, ts, te, kTwoPi, &t) == 0) {
+    } else if (ynpcRn(g, ts, te, kZ2Pi, &t) == 0) {
       // A partial arc: the end with the smaller angular gap, te on a tie.
-      const bool to_ts = (g < ts && (ts - g) < (g + kTwoPi - te)) ||
-                         (g > te && (g - te) > (ts + kTwoPi - g));
+      const bool to_ts = (g < ts && (ts - g) < (g + kZ2Pi - te)) ||
+                         (g > te && (g - te) > (ts + kZ2Pi - g));
       t = to_ts ? ts : te;
     }
   }
@@ -121,11 +120,11 @@ static int Shadow(int dim, const double* point, const double* center, double a, 
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
     t = std::acos(c);
-    if (hint > kPi) t = -t;
+    if (hint > kZPi) t = -t;
   } else if (lv <= 0.9999999999 * lu) {
-    ynpcR13(dim, point, center, lu, lv, u, v, 0.0, kTwoPi, hint - phi, 1e50, hdist_p, &t, hpnt);
+    ynpcR13(dim, point, center, lu, lv, u, v, 0.0, kZ2Pi, hint - phi, 1e50, hdist_p, &t, hpnt);
   } else {
-    ynpcC0(dim, point, center, lu, u, v, 0.0, kTwoPi, hint - phi, 1e50, axis_tol, hdist_p, &t,
+    ynpcC0(dim, point, center, lu, u, v, 0.0, kZ2Pi, hint - phi, 1e50, axis_tol, hdist_p, &t,
            hpnt);
   }
   *ht_p = t + phi;
@@ -161,7 +160,7 @@ int ynpc11_01(int dim, int crv_dim, const double* point, const YCirAtr* cir, dou
               const double* tol, double* hdist_p, double* ht_p, double* hpnt) {
   BDG_TRACE(BDG_ID_ynpc11_01, "ynpc11_01");
   double t0 = it;
-  ynpcRn(it, 0.0, kTwoPi, kTwoPi, &t0);
+  ynpcRn(it, 0.0, kZ2Pi, kZ2Pi, &t0);
   if (Projected(dim, crv_dim, cir->center, cir->base_x, cir->base_y)) {
     return ynpc11_03(dim, point, cir->center, cir->radius, cir->radius, cir->base_x, cir->base_y,
                      t0, tol[0], hdist_p, ht_p, hpnt);
@@ -178,7 +177,7 @@ int ynpc10_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, dou
                      elp->base_y, 0.0, 1e-10, hdist_p, ht_p, hpnt);
   }
   return ynpcR13(dim, point, elp->center, elp->lradius, elp->sradius, elp->base_x, elp->base_y,
-                 0.0, kTwoPi, 0.0, 1e50, hdist_p, ht_p, hpnt);
+                 0.0, kZ2Pi, 0.0, 1e50, hdist_p, ht_p, hpnt);
 }
 
 int ynpc11_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, double it,
@@ -189,5 +188,5 @@ int ynpc11_02(int dim, int crv_dim, const double* point, const YElpAtr* elp, dou
                      elp->base_y, it, 1e-10, hdist_p, ht_p, hpnt);
   }
   return ynpcR13(dim, point, elp->center, elp->lradius, elp->sradius, elp->base_x, elp->base_y,
-                 0.0, kTwoPi, it, 1e50, hdist_p, ht_p, hpnt);
+                 0.0, kZ2Pi, it, 1e50, hdist_p, ht_p, hpnt);
 }

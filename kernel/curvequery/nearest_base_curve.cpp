@@ -6,10 +6,10 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 // The checks both entries run first; 0 or the failure status (reported).
 int CheckArgs(int dim, const YBcrv* bcrv, const double* tol) {
@@ -105,7 +105,7 @@ static int Search(bool local, int dim, const double* point, const YBcrv* bcrv, d
       } else {
         ynpc10_01(dim, cdim, point, a, tol, hdist_p, &t, hpnt);
       }
-      period = kTwoPi;
+      period = kZ2Pi;
       break;
     }
     case YBELLIPS: {
@@ -115,7 +115,7 @@ static int Search(bool local, int dim, const double* point, const YBcrv* bcrv, d
       } else {
         ynpc10_02(dim, cdim, point, a, hdist_p, &t, hpnt);
       }
-      period = kTwoPi;
+      period = kZ2Pi;
       break;
     }
     case YBFCRV: {
@@ -148,7 +148,7 @@ static int Search(bool local, int dim, const double* point, const YBcrv* bcrv, d
   if (local) {
     if (period > 0.0) ynpcRn(t, it, it, period, &t);
   } else if (bcrv->ctyp == YBCIRCLE || bcrv->ctyp == YBELLIPS) {
-    ynpcRn(t, 0.0, kTwoPi, kTwoPi, &t);
+    ynpcRn(t, 0.0, kZ2Pi, kZ2Pi, &t);
   }
   *ht_p = t;
   const int st = ynpcRp(dim, point, bcrv, t, tol, hpnt, hdist_p, hstat_p);

@@ -7,11 +7,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 // The general case iterates at most this often (a hang guard).
 constexpr int kMaxNewton = 100;
 
@@ -67,7 +66,7 @@ void Case01(double a, double b, double p, double q, double ts, double te, double
     double t = std::atan2(s, c);
     if (t_default < 0.0) t = -t;
     double tf = t;
-    ynpcRn(t, ts, te, kTwoPi, &tf);
+    ynpcRn(t, ts, te, kZ2Pi, &tf);
     *t_p = t;
     *xv = c * a;
     *yv = (t < 0.0 ? -s : s) * b;
@@ -75,21 +74,21 @@ void Case01(double a, double b, double p, double q, double ts, double te, double
     if (dd <= lim2) *d2 = dd;
     return;
   }
-  const double t = p > 0.0 ? 0.0 : kPi;
+  const double t = p > 0.0 ? 0.0 : kZPi;
   const double gap = p > 0.0 ? p - a : -a - p;
   *xv = p > 0.0 ? a : -a;
   *yv = 0.0;
-  ynpcRn(t, ts, te, kTwoPi, t_p);
+  ynpcRn(t, ts, te, kZ2Pi, t_p);
   if (gap * gap <= lim2) *d2 = gap * gap;
 }
 
 // Point on the line of the minor axis: the near co-vertex.
 void Case02(double b, double q, double ts, double te, double lim2, double* d2, double* t_p,
             double* xv, double* yv) {
-  const double t = q > 0.0 ? kPi / 2.0 : -kPi / 2.0;
+  const double t = q > 0.0 ? kZPi / 2.0 : -kZPi / 2.0;
   *yv = q > 0.0 ? b : -b;
   *xv = 0.0;
-  ynpcRn(t, ts, te, kTwoPi, t_p);
+  ynpcRn(t, ts, te, kZ2Pi, t_p);
   const double gap = b - std::fabs(q);
   if (gap * gap <= lim2) *d2 = gap * gap;
 }
@@ -178,7 +177,7 @@ int ynpcR13(int dim, const double* point, const double* center, double a, double
     double xv = 0.0, yv = 0.0;
     if (std::fabs(g_elp.bq) < 1e-10) {
       double td = t_default;
-      ynpcRn(t_default, -kPi, kPi, kTwoPi, &td);
+      ynpcRn(t_default, -kZPi, kZPi, kZ2Pi, &td);
       Case01(a, b, p, q, ts, te, td, lim2, &d2c, &t, &xv, &yv);
     } else if (std::fabs(g_elp.ap) < 1e-10) {
       Case02(b, q, ts, te, lim2, &d2c, &t, &xv, &yv);
@@ -193,7 +192,7 @@ int ynpcR13(int dim, const double* point, const double* center, double a, double
                &yv);
       }
       if (d2c > lim2) d2c = 1e50;
-      ynpcRn(t, ts, te, kTwoPi, &t);
+      ynpcRn(t, ts, te, kZ2Pi, &t);
     }
   }
   if (d2c > lim2 || lim2 < 0.0) {

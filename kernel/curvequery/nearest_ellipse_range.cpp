@@ -6,11 +6,10 @@
 
 #include "base/bdg.h"
 #include "kernel/curvequery/ynearest.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxIter = 100;
 
 // Problem data of one call, read by the sub-steps.
@@ -26,7 +25,7 @@ YElpNpcWk g_wk;
 
 // Folds t into ts..te; 1 when it lands inside.
 int Fold(double t, double ts, double te, double* t_out) {
-  return ynpcRn(t, ts, te, kTwoPi, t_out);
+  return ynpcRn(t, ts, te, kZ2Pi, t_out);
 }
 
 void FromMultiplier(double a, double b, double lam, double* xv, double* yv, double* t) {
@@ -77,7 +76,7 @@ void R3_01(double a, double b, double p, double ts, double te, double lim2, doub
            double* t_p, double* xv, double* yv) {
   *dist = 1e50;
   if (std::fabs(g_wk.ap) >= g_wk.ab2) {
-    const double t = p > 0.0 ? 0.0 : kPi;
+    const double t = p > 0.0 ? 0.0 : kZPi;
     const double gap = p > 0.0 ? a - p : p + a;
     if (gap * gap > lim2) return;
     if (Fold(t, ts, te, t_p) == 1) {
@@ -113,7 +112,7 @@ void R3_02(double a, double b, double q, double ts, double te, double lim2, doub
     *dist = 1e50;
     return;
   }
-  const double t = q > 0.0 ? kPi / 2.0 : -kPi / 2.0;
+  const double t = q > 0.0 ? kZPi / 2.0 : -kZPi / 2.0;
   *yv = q > 0.0 ? b : -b;
   *xv = 0.0;
   if (Fold(t, ts, te, t_p) == 1) return;

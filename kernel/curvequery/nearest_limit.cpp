@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNone = 1e50;
 
 // Whether the current ynpcP0 call is traced (snaps of the helpers).
@@ -112,7 +110,7 @@ int ynpcQ1(int dim, const double* point, const double* center, double a, double 
       th[0] = 0.0;
     } else if (s == -aa) {
       n = 1;
-      th[0] = kPi;
+      th[0] = kZPi;
     } else {
       n = 2;
       th[0] = std::acos(s / aa);
@@ -146,8 +144,8 @@ int ynpcP0_01(const YBcrv* bcrv, const YaPrmRange* prm_range_p, double* ts_p, do
     case YBCIRCLE:
     case YBELLIPS:
       lo = 0.0;
-      hi = kTwoPi;
-      period = kTwoPi;
+      hi = kZ2Pi;
+      period = kZ2Pi;
       break;
     case YBFCRV: {
       const YCrvExp* e = bcrv->crv_exp_p;

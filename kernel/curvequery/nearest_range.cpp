@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kLocalDeg = 10;
 constexpr int kLocalSgm = 10;
-constexpr double kPi = 3.141592653589793;
 
 double Dist2(int dim, const double* a, const double* b) {
   double s = 0.0;
@@ -242,13 +241,13 @@ int ynpcB0(int dim, const YCrv* crv_p, double* t1, double* t2, double* p1, doubl
     return -9;
   }
   if (std::fabs(nv[2]) > 1e-5) return 1;
-  double a = kPi / 2.0;
+  double a = kZPi / 2.0;
   if (std::fabs(bx[0]) >= 1e-5) {
     a = std::atan(r2 * by[0] / (r1 * bx[0]));
   } else if (std::fabs(bx[1]) > 1e-5) {
     a = std::atan(r2 * by[1] / (r1 * bx[1]));
   }
-  const double ang[2] = {a, a + kPi};
+  const double ang[2] = {a, a + kZPi};
   double tt[2];
   int out[2];
   for (int k = 0; k < 2; ++k) {

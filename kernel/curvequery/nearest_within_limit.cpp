@@ -9,10 +9,10 @@
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -64,7 +64,7 @@ int ynpcR2(const double* point, const double* center, double radius, const doubl
   }
   double t0 = std::atan2(yval, xval);
   double tf = t0;
-  if (yxccRn(t0, ts, te, kTwoPi, &tf) == 1) {
+  if (yxccRn(t0, ts, te, kZ2Pi, &tf) == 1) {
     *t_p = tf;
     double s = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -75,8 +75,8 @@ int ynpcR2(const double* point, const double* center, double radius, const doubl
     return 0;
   }
   t0 = tf;
-  const bool to_te = (t0 >= ts || ts - t0 >= t0 - te + kTwoPi) &&
-                     (t0 <= te || t0 - te <= ts - t0 + kTwoPi);
+  const bool to_te = (t0 >= ts || ts - t0 >= t0 - te + kZ2Pi) &&
+                     (t0 <= te || t0 - te <= ts - t0 + kZ2Pi);
   const double t = to_te ? te : ts;
   *t_p = t;
   const double dx = radius * std::cos(t), dy = radius * std::sin(t);
@@ -197,7 +197,7 @@ int ynpc00P0(const double* point, const YCrv* curve, double limit, const double*
         if (st < 0) return fail(st, nullptr);
       }
       if (*dist_p <= limit && range_flag == YBND) {
-        st = ynpc00P0_01(xyz, *t_p, curve, kTwoPi, range_flag, tol, ends_p);
+        st = ynpc00P0_01(xyz, *t_p, curve, kZ2Pi, range_flag, tol, ends_p);
         if (st < 0) return st;
       }
       break;

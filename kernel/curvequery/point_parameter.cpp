@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 double Dist2(int dim, const double* a, const double* b) {
   double s = 0.0;
@@ -63,8 +62,8 @@ int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol,
   for (int i = 0; i < dim; ++i) cpnt[i] = circle->center[i] + circle->radius * unit[i];
   if (tol[0] * tol[0] < Dist2(dim, cpnt, pnt)) return 1;
   double t = std::atan2(cy, cx);
-  if (t < 0.0) t += kTwoPi;
-  if (t >= kTwoPi) t = 0.0;  // a tiny negative angle rounds up to a whole turn
+  if (t < 0.0) t += kZ2Pi;
+  if (t >= kZ2Pi) t = 0.0;  // a tiny negative angle rounds up to a whole turn
   *t_p = t;
   return 0;
 }

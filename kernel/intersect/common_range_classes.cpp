@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 
 int Ends(int e) { return e == 0 ? 2 : (e == 1 || e == 2) ? 1 : 0; }
 bool Upper(YeRangeFlag f) { return f == YUBND || f == YRUBND; }
@@ -213,7 +212,7 @@ int ykccA2(int dim, YCrv* first, YCrv* second, int cls, double tol[2], int* coun
         const YeRangeFlag f1 = first->prm_range_p->range_flag;
         const YeRangeFlag f2 = second->prm_range_p->range_flag;
         YeRangeFlag f = YALL;
-        if (ang >= kHalfPi) {
+        if (ang >= kZHalfPi) {
           if (Upper(f1) && Lower(f2)) f = YUBND;
           if (Lower(f1) && Upper(f2)) f = YLBND;
         } else {
@@ -409,7 +408,7 @@ int ykccA5(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int swap, YaPrmRange*
     const int ast = zqVecAngle(3, v1 + 3, v2 + 3, &ang);
     if (ast == -2) return -2;
     if (ast != 0) return yxccFail(-30);
-    *r2 = ang > kHalfPi ? YaPrmRange{YRALL, u, u - per2} : YaPrmRange{YALL, u, u + per2};
+    *r2 = ang > kZHalfPi ? YaPrmRange{YRALL, u, u - per2} : YaPrmRange{YALL, u, u + per2};
     return 0;
   }
   if (yvcv00(crv1->bcrv_p, (r1->ts + r1->te) / 2, 1, v1) != 0 ||
@@ -418,7 +417,7 @@ int ykccA5(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int swap, YaPrmRange*
   const int ast = zqVecAngle(3, v1 + 3, v2 + 3, &ang);
   if (ast == -2) return -2;
   if (ast != 0) return yxccFail(-30);
-  if (ang > kHalfPi) {
+  if (ang > kZHalfPi) {
     if (r2->ts < r2->te) std::swap(r2->ts, r2->te);
   } else if (r2->te < r2->ts) {
     std::swap(r2->ts, r2->te);

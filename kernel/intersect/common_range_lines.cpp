@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 
 bool IsLower(YeRangeFlag f) { return f == YLBND || f == YRLBND; }
 // The bound of a half line: te for YUBND and YRLBND, ts for YLBND and YRUBND.
@@ -70,8 +68,8 @@ int ykcc00Mi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRa
   if (d > tol[0]) return 1;
   // Parallel test.
   if (zqVecAngle(dim, l1->drc_vec, l2->drc_vec, &angle) != 0) return yxccFail(-30);
-  if (dtol < angle && angle < kPi - dtol) return 1;
-  const bool same = angle <= kHalfPi - dtol;
+  if (dtol < angle && angle < kZPi - dtol) return 1;
+  const bool same = angle <= kZHalfPi - dtol;
 
   const bool inf1 = crv1->ltyp == YINFLIN, inf2 = crv2->ltyp == YINFLIN;
   YaPrmRange* o1 = &range1[0];

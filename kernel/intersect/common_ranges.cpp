@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 bool Unbounded(const YCrv* c) { return c->ltyp == YINFLIN || c->ltyp == YHINFLIN; }
 
@@ -470,7 +469,7 @@ int ykcc00(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRang
     if (copy[k] == nullptr) return done(-10);
     copy[k]->prm_range_p->range_flag = YBND;
     copy[k]->prm_range_p->ts = conic ? 0.0 : ex->bspl_ary_p->brk_p[0];
-    copy[k]->prm_range_p->te = conic ? kTwoPi : ex->bspl_ary_p->brk_p[ex->nsgm];
+    copy[k]->prm_range_p->te = conic ? kZ2Pi : ex->bspl_ary_p->brk_p[ex->nsgm];
     work[k] = copy[k];
   }
   // B. End points and their pairing.

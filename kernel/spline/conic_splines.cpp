@@ -9,11 +9,10 @@
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 constexpr double kEps = 1e-10;
 // Largest sweep of one quartic arc segment (pi + 1e-10 as stored).
 constexpr double kMaxQuartic = 3.141592653689793;
@@ -154,8 +153,8 @@ int Whole(bool snap, int dim, const Conic* q, double sbrk, double ebrk, int rep_
   const double r = q->lr;
   if (rep_type == 1 || rep_type == 4) {
     for (int k = 0; k <= nsgm; ++k) a.mlt[k] = rep_type == 1 ? 2 : 3;
-    const int st = rep_type == 1 ? yzclD0(0.0, kTwoPi, r, nsgm, ncp, tol, a.cp, a.w)
-                                 : yzclD1(0.0, kTwoPi, r, nsgm, ncp, tol, a.cp, a.w);
+    const int st = rep_type == 1 ? yzclD0(0.0, kZ2Pi, r, nsgm, ncp, tol, a.cp, a.w)
+                                 : yzclD1(0.0, kZ2Pi, r, nsgm, ncp, tol, a.cp, a.w);
     if (st != 0) {
       if (snap) BdgSnpVal("yzclD0 error status", "%d", st);
       return Fail(-9);
@@ -201,15 +200,15 @@ int Arc(bool snap, int dim, const Conic* q, double ts, double te, double sbrk, d
   if (!(ebrk > sbrk + kEps)) return Fail(-5);
   const double s_ang = std::fmin(ts, te);
   double sweep = std::fabs(te - ts);
-  if (!(sweep >= kEps && sweep <= kTwoPi + kEps)) return Fail(-4);
-  if (std::fabs(sweep - kTwoPi) <= kEps) sweep = kTwoPi;
+  if (!(sweep >= kEps && sweep <= kZ2Pi + kEps)) return Fail(-4);
+  if (std::fabs(sweep - kZ2Pi) <= kEps) sweep = kZ2Pi;
   if (deg != 2 && deg != 4) return Fail(-6);
-  const double max_sweep = deg == 2 ? kTwoPi / 3.0 + kEps : kMaxQuartic;
+  const double max_sweep = deg == 2 ? kZ2Pi / 3.0 + kEps : kMaxQuartic;
   if (nsgm < 1) {
     if (deg == 2) {
-      nsgm = sweep <= kTwoPi / 3.0 + kEps ? 1 : (sweep <= 2.0 * kTwoPi / 3.0 + kEps ? 2 : 3);
+      nsgm = sweep <= kZ2Pi / 3.0 + kEps ? 1 : (sweep <= 2.0 * kZ2Pi / 3.0 + kEps ? 2 : 3);
     } else {
-      nsgm = sweep <= kPi + kEps ? 1 : 2;
+      nsgm = sweep <= kZPi + kEps ? 1 : 2;
     }
   } else {
     for (int i = 0; i < 4 && sweep / nsgm > max_sweep; ++i) ++nsgm;

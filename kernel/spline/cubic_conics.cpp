@@ -9,10 +9,10 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 int Fail(bool snap, const char* line, int status) {
   if (snap && line != nullptr) BdgSnpLin(line);
@@ -222,7 +222,7 @@ int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], Y
     }
   }
   if (b->ctyp != YBLINE && crv_p->prm_range_p->range_flag == YBND &&
-      std::fabs(std::fabs(hi - lo) - kTwoPi) <= tol[1]) {
+      std::fabs(std::fabs(hi - lo) - kZ2Pi) <= tol[1]) {
     c->bcrv_p->crv_exp_p->form = YCLOSE;
   }
   if ((orient == 0 && dir == 2) || (orient == 1 && dir == 1)) {

@@ -10,11 +10,11 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kQuarter = 1.5707963267948966;
 
 struct Out {
@@ -100,7 +100,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
     case YBCIRCLE:
     case YBELLIPS:
       if (bcrv_p->attribute_u == nullptr) return Fail(snap, -2, o, "attribute is NULL");
-      ce = period = kTwoPi;
+      ce = period = kZ2Pi;
       closed = true;
       break;
     case YBFCRV: {

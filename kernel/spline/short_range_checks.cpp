@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPiHere = 3.141592653589793;
 
 // Point of a line or an ellipse from its attributes.
 void LinePoint(const YLinAtr* a, double t, double* p) {
@@ -76,7 +75,7 @@ int ydcvA5(const YBcrv* bcrv_p, int flag, double t1, double t2, const double tol
       break;
     case YBELLIPS: {
       // Nothing is measured over more than half a turn.
-      if (std::fabs(t1 - t2) > kPiHere) return Done(snap, 0);
+      if (std::fabs(t1 - t2) > kZPi) return Done(snap, 0);
       const auto* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
       EllipsePoint(a, t1, pa);
       EllipsePoint(a, t2, pb);
