@@ -144,6 +144,22 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
 int yrsf05(YSrf* srf_p);
 
 // ---------------------------------------------------------------------------
+// Bezier-segmented copies
+// ---------------------------------------------------------------------------
+
+// A new copy of the free surface with every interior break raised to the
+// degree in both directions (same shape, breaks and parametrisation); the
+// loops come along, their free curves in the same form (yzsb00). A surface
+// without loops gives a copy without loops. *srfo_pp is null first.
+// 0 converted; 1 already Bezier-segmented (a plain copy); -1 not a free
+// surface; -9 the insertion or a loop curve failed; -10 no memory.
+int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp);
+// The same for one free curve; *crvo_pp is untouched on failure.
+// 0 converted; 1 already Bezier-segmented (a plain copy); -1 not a free
+// curve; -10 no memory; -30 the insertion failed.
+int yzsb00(const YCrv* crvi_p, YCrv** crvo_pp);
+
+// ---------------------------------------------------------------------------
 // Parameter area from the loops (used by the break alignment)
 // ---------------------------------------------------------------------------
 
