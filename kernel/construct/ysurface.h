@@ -160,6 +160,36 @@ int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp);
 int yzsb00(const YCrv* crvi_p, YCrv** crvo_pp);
 
 // ---------------------------------------------------------------------------
+// Parameter area of a trimmed surface
+// ---------------------------------------------------------------------------
+
+// Gives srf its parameter area (pareaf YNCONS) from the boxes of its loops,
+// limited by the base range and periods: planes in the plane's frame,
+// other kinds from the boundary-box structure of their uv loops. 0; 1 an
+// area was there already (nothing changed); -1 an infinite plane; -9 null
+// surface, base surface refused or a step failed; -10 no memory; -30 the
+// loop boxes could not be had. A refused surface is left as it was; after
+// any later failure the surface has no parameter area.
+int ygpa00(YSrf* srf);
+// The non-plane road of ygpa00; the area is linked already. 0; -9; -10;
+// -30 (the area is unlinked on failure).
+int ygpaD2(YSrf* srf);
+// The plane road: the union of the boxes of loop 1 (first_only 1) or of all
+// loops, in the plane's frame. 0; -9; -10 (the area is unlinked on failure).
+int ygpaM0(YSrf* srf, int first_only, const double* tol);
+// uv box (umin, vmin, umax, vmax) of one loop of a plane with frame pnt,
+// base_x, base_y: the 3D curves mapped into the frame, or the boxes of the
+// uv curves when uv_effect is YEFFECT. 0; 1 a point segment was skipped
+// without uv curves; -30.
+int ygpaM01(int uv_effect, int uv_form, const double* pnt, const double* base_x,
+            const double* base_y, const YCbnd* cbnd, const double* tol, double* maxcbbox);
+// uv box of one 3D curve in the frame: line segment ends, the true extent
+// of circles and ellipses, the Bezier control points of a free curve. 0;
+// -30.
+int ykuvM0(const YCrv* crv, const double* pnt, const double* base_x, const double* base_y,
+           double told, double* segbox);
+
+// ---------------------------------------------------------------------------
 // Parameter area from the loops (used by the break alignment)
 // ---------------------------------------------------------------------------
 
