@@ -194,5 +194,24 @@ int ykuvM0(const YCrv* crv, const double* pnt, const double* base_x, const doubl
 // ---------------------------------------------------------------------------
 
 // Gives srf the uv box of its loops (first_only 1: the first loop only) as
-// its parameter area. 0; 1 an area was there already; negative failure.
+// its parameter area (pareaf YNCONS), boxing the uv form of every segment;
+// loops through a pole of a periodic surface are aligned across the period;
+// rational or non-Bezier free surfaces are worked on through a Bezier copy.
+// 0; 1 an area was there already; -1 an infinite plane; -9 null surface,
+// base surface refused or a step failed; -10 no memory. A refused surface
+// is left as it was; after a later failure it has no parameter area.
 int ygpa01(YSrf* srf, int first_only);
+// The non-plane road of ygpa01: the union of the loop boxes clamped to the
+// base range and linked as the area. 0; -9; -10 (area unlinked on failure).
+int ygpaM1(YSrf* srf, int first_only, const double* tol);
+// uv box of loop cbnd_no (from 1) of a surface periodic in neither
+// direction, limited to a tabulated cylinder's generating-curve range or a
+// free surface's breaks. 0; 1 the loop starts with a point segment (box
+// empty); -30.
+int ygpaM11(YSrf* srf, int cbnd_no, const double* tol, double* maxcbbox);
+// The same on a surface periodic in at least one direction (st_prd 0),
+// with the pole alignment, the cut at a cone's apex and the span cut to one
+// period. 0; 1 as above; -9 the loop reaches the pole but no segment ends
+// at the pole point; -10 no memory; -30 a callee failed.
+int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, const double* tol,
+            double* maxcbbox);
