@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kernel/base/wm.h"
@@ -193,6 +194,64 @@ TEST_F(LoopAreaTest, RefusalsKeepTheSurface) {
   EXPECT_EQ(ygpa01(s, 0), -1);
   EXPECT_EQ(s->parea_p, pa);
   s->mtype = YFSRF;
+}
+
+// A square tube periodic in u whose top row collapses into the apex
+// (0, 0, 2). The loop runs up the meridian u = 0.5 to the apex, comes down
+// the meridian u = 1.5 with its uv curve continued one period on (u = 5.5),
+// and closes along the bottom ring: the part after the apex moves back by
+// one period, giving u 0.5..1.5.
+TEST_F(LoopAreaTest, LoopThroughThePoleIsAligned) {
+  std::vector<double> cp;
+  const double ring[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  for (int i = 0; i < 5; ++i) cp.insert(cp.end(), {ring[i][0], ring[i][1], 0.0});
+  for (int i = 0; i < 5; ++i) cp.insert(cp.end(), {0.0, 0.0, 2.0});
+  const double bu[5] = {0, 1, 2, 3, 4}, bv[2] = {0, 2};
+  YSrf* s = nullptr;
+  ASSERT_EQ(ygfs00(1, 1, 4, 1, cp.data(), bu, bv, 1, 0, 0, 2, kTol, &s), 0);
+  Keep(s);
+  if (s->cbnd_p != nullptr) WmFreeCbS2(s->cbnd_p);
+  s->cbnd_p = nullptr;
+  s->n_bnd = 0;
+  const std::int32_t form = YREG, count = 3;
+  YCbnd* l = WmAllcCbSg(1, s, 1, &form, &count);
+  ASSERT_NE(l, nullptr);
+  s->cbnd_p = l;
+  s->n_bnd = 1;
+  s->uv_effect = YEFFECT;
+  s->uv_form = YUVCRV;
+  const double uv[4][3] = {{0.5, 0, 0}, {0.5, 2, 0}, {5.5, 2, 0}, {5.5, 0, 0}};
+  const double uv2[2][3] = {{1.5, 0, 0}, {0.5, 0, 0}};
+  const double p0[3] = {0.5, 0.5, 0}, apex[3] = {0, 0, 2}, p1[3] = {-0.5, 0.5, 0};
+  const double bottom[9] = {-0.5, 0.5, 0, 0, 1, 0, 0.5, 0.5, 0}, bb[3] = {0, 0.5, 1};
+  YSgm* g = l->sgm_p;
+  g->seg_type = YCRVSEG;
+  ASSERT_EQ(ygln01(2, uv[0], uv[1], kTol, &g->prm_crv_p), 0);
+  ASSERT_EQ(ygln01(3, p0, apex, kTol, &g->crv_p), 0);
+  g = g->next_p;
+  g->seg_type = YCRVSEG;
+  ASSERT_EQ(ygln01(2, uv[2], uv[3], kTol, &g->prm_crv_p), 0);
+  ASSERT_EQ(ygln01(3, apex, p1, kTol, &g->crv_p), 0);
+  g = g->next_p;
+  g->seg_type = YCRVSEG;
+  ASSERT_EQ(ygln01(2, uv2[0], uv2[1], kTol, &g->prm_crv_p), 0);
+  ASSERT_EQ(ygfc00(3, 1, 2, bottom, bb, 0, kTol, &g->crv_p), 0);
+  double period[2] = {0, 0};
+  int st_prd[2] = {1, 1};
+  ASSERT_EQ(yibs02(s->bsrf_p, period, st_prd), 0);
+  double box[4];
+  testing::internal::CaptureStdout();
+  const int st = ygpaM12(s, 1, st_prd, period, kTol, box);
+  const std::string noise = testing::internal::GetCapturedStdout();
+  if (noise.find("ynpc00") != std::string::npos) {
+    EXPECT_EQ(st, -30);
+    GTEST_SKIP() << "nearest point on a bounded curve not in this build";
+  }
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(box[0], 0.5, 1e-9);
+  EXPECT_NEAR(box[2], 1.5, 1e-9);
+  EXPECT_NEAR(box[1], 0.0, 1e-9);
+  EXPECT_NEAR(box[3], 2.0, 1e-9);
 }
 
 }  // namespace
