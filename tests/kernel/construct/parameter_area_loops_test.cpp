@@ -254,4 +254,25 @@ TEST_F(LoopAreaTest, LoopThroughThePoleIsAligned) {
   EXPECT_NEAR(box[3], 2.0, 1e-9);
 }
 
+// uv loops as point arrays: the box of the uv points.
+TEST_F(LoopAreaTest, PointArrayLoops) {
+  YSrf* s = Surface(false);
+  ASSERT_NE(s, nullptr);
+  const std::int32_t form = YREG, count = 1;
+  YCbnd* l = WmAllcCbSg(1, s, 1, &form, &count);
+  ASSERT_NE(l, nullptr);
+  s->cbnd_p = l;
+  s->n_bnd = 1;
+  s->uv_effect = YEFFECT;
+  s->uv_form = YUVPARRY;
+  const double pts[15] = {1, 0.5, 0, 3.5, 0.75, 0, 2, 1.25, 0, 0.25, 1.0, 0, 1, 0.5, 0};
+  const double brk[5] = {0, 1, 2, 3, 4};
+  YSgm* g = l->sgm_p;
+  g->seg_type = YCRVSEG;
+  ASSERT_EQ(ygfc00(2, 1, 4, pts, brk, 0, kTol, &g->prm_crv_p), 0);
+  ASSERT_EQ(ygfc00(3, 1, 4, pts, brk, 0, kTol, &g->crv_p), 0);
+  EXPECT_EQ(ygpa01(s, 0), 0);
+  ExpectArea(s, {0.25, 3.5, 0.5, 1.25}, "point array");
+}
+
 }  // namespace
