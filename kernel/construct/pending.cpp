@@ -3,4 +3,3 @@
 #include "base/bdg.h"
 #include "kernel/construct/ysurface.h"
 
-int ygpa01(YSrf*, int) { return BdgNotBuilt("ygpa01", -9); }

@@ -144,9 +144,74 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
 int yrsf05(YSrf* srf_p);
 
 // ---------------------------------------------------------------------------
+// Bezier-segmented copies
+// ---------------------------------------------------------------------------
+
+// A new copy of the free surface with every interior break raised to the
+// degree in both directions (same shape, breaks and parametrisation); the
+// loops come along, their free curves in the same form (yzsb00). A surface
+// without loops gives a copy without loops. *srfo_pp is null first.
+// 0 converted; 1 already Bezier-segmented (a plain copy); -1 not a free
+// surface; -9 the insertion or a loop curve failed; -10 no memory.
+int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp);
+// The same for one free curve; *crvo_pp is untouched on failure.
+// 0 converted; 1 already Bezier-segmented (a plain copy); -1 not a free
+// curve; -10 no memory; -30 the insertion failed.
+int yzsb00(const YCrv* crvi_p, YCrv** crvo_pp);
+
+// ---------------------------------------------------------------------------
+// Parameter area of a trimmed surface
+// ---------------------------------------------------------------------------
+
+// Gives srf its parameter area (pareaf YNCONS) from the boxes of its loops,
+// limited by the base range and periods: planes in the plane's frame,
+// other kinds from the boundary-box structure of their uv loops. 0; 1 an
+// area was there already (nothing changed); -1 an infinite plane; -9 null
+// surface, base surface refused or a step failed; -10 no memory; -30 the
+// loop boxes could not be had. A refused surface is left as it was; after
+// any later failure the surface has no parameter area.
+int ygpa00(YSrf* srf);
+// The non-plane road of ygpa00; the area is linked already. 0; -9; -10;
+// -30 (the area is unlinked on failure).
+int ygpaD2(YSrf* srf);
+// The plane road: the union of the boxes of loop 1 (first_only 1) or of all
+// loops, in the plane's frame. 0; -9; -10 (the area is unlinked on failure).
+int ygpaM0(YSrf* srf, int first_only, const double* tol);
+// uv box (umin, vmin, umax, vmax) of one loop of a plane with frame pnt,
+// base_x, base_y: the 3D curves mapped into the frame, or the boxes of the
+// uv curves when uv_effect is YEFFECT. 0; 1 a point segment was skipped
+// without uv curves; -30.
+int ygpaM01(int uv_effect, int uv_form, const double* pnt, const double* base_x,
+            const double* base_y, const YCbnd* cbnd, const double* tol, double* maxcbbox);
+// uv box of one 3D curve in the frame: line segment ends, the true extent
+// of circles and ellipses, the Bezier control points of a free curve. 0;
+// -30.
+int ykuvM0(const YCrv* crv, const double* pnt, const double* base_x, const double* base_y,
+           double told, double* segbox);
+
+// ---------------------------------------------------------------------------
 // Parameter area from the loops (used by the break alignment)
 // ---------------------------------------------------------------------------
 
 // Gives srf the uv box of its loops (first_only 1: the first loop only) as
-// its parameter area. 0; 1 an area was there already; negative failure.
+// its parameter area (pareaf YNCONS), boxing the uv form of every segment;
+// loops through a pole of a periodic surface are aligned across the period;
+// rational or non-Bezier free surfaces are worked on through a Bezier copy.
+// 0; 1 an area was there already; -1 an infinite plane; -9 null surface,
+// base surface refused or a step failed; -10 no memory. A refused surface
+// is left as it was; after a later failure it has no parameter area.
 int ygpa01(YSrf* srf, int first_only);
+// The non-plane road of ygpa01: the union of the loop boxes clamped to the
+// base range and linked as the area. 0; -9; -10 (area unlinked on failure).
+int ygpaM1(YSrf* srf, int first_only, const double* tol);
+// uv box of loop cbnd_no (from 1) of a surface periodic in neither
+// direction, limited to a tabulated cylinder's generating-curve range or a
+// free surface's breaks. 0; 1 the loop starts with a point segment (box
+// empty); -30.
+int ygpaM11(YSrf* srf, int cbnd_no, const double* tol, double* maxcbbox);
+// The same on a surface periodic in at least one direction (st_prd 0),
+// with the pole alignment, the cut at a cone's apex and the span cut to one
+// period. 0; 1 as above; -9 the loop reaches the pole but no segment ends
+// at the pole point; -10 no memory; -30 a callee failed.
+int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, const double* tol,
+            double* maxcbbox);

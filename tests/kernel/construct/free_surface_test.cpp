@@ -798,8 +798,9 @@ TEST_F(FreeSurfaceTest, PoleInformationOfTheExpression) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], want[k], 1e-12);
 }
 
-// The alignment needs the parameter area of the loops; while that is not
-// built it fails with -30 and hands nothing out.
+// The alignment needs the parameter area of the loops, which makes the uv
+// curves of the loops on the spot; while those are not built it fails with
+// -30 and hands nothing out.
 TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
   YSrf* s = Keep(Bezier());
   ASSERT_NE(s, nullptr);
@@ -809,10 +810,10 @@ TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
   const int st = ymfsM00(s, kTol, &r);
   const std::string noise = testing::internal::GetCapturedStdout();
   Keep(r);
-  if (noise.find("ygpa01") != std::string::npos) {
+  if (noise.find("ysuv00D0") != std::string::npos) {
     EXPECT_EQ(st, -30);
     EXPECT_EQ(r, nullptr);
-    GTEST_SKIP() << "parameter area from the loops not in this build";
+    GTEST_SKIP() << "uv curves of the loops not in this build";
   }
   // The loops run along the whole range: every side lies on a break.
   EXPECT_EQ(st, 1);
