@@ -6,7 +6,11 @@
 int ykcbNx(const YCrv*, int, double, double, double*) {
   return BdgNotBuilt("ykcbNx", -30);
 }
-int yxcc00(int, YCrv*, YCrv*, int, const double*, const double*, int, YHead** head_p) {
-  *head_p = nullptr;
-  return BdgNotBuilt("yxcc00", -30);
+int ykcc00(int, YCrv*, YCrv*, double[2], int* num_p, YaPrmRange[], YaPrmRange[]) {
+  *num_p = 0;
+  return BdgNotBuilt("ykcc00", -9);
+}
+int ykcc05(int, YCrv*, YCrv*, double, double[2], int, int* num_p, double[][2], double[][2]) {
+  *num_p = 0;
+  return BdgNotBuilt("ykcc05", -9);
 }

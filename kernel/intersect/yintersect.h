@@ -170,6 +170,72 @@ int yxccRn(double t, double ts, double te, double period, double* t_out);
 // (range_flag 0) or over ts..te (1). 0; negative on failure.
 int ykcbNx(const YCrv* crv_p, int range_flag, double ts, double te, double* box);
 
+// ---------------------------------------------------------------------------
+// General crossing search and its start pairs
+// ---------------------------------------------------------------------------
+
+// Start pair: point (3) and parameter on curve 1, point and parameter on
+// curve 2.
+using YXccPair = double[8];
+static_assert(sizeof(YXccPair) == 64);
+
+// Start pairs of two curves without a closed form. *ipair points at the
+// caller's array of 100 pairs on entry; with more it points at a work area
+// the caller frees with WmFreeWk. ends (cleared by the caller) marks the
+// curve ends taking part; rev is 1 for a curve searched in reversed order.
+// 0; 1 apart; 2 capacity exceeded (curves running along each other); -9,
+// -10.
+int yxccBi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int max_num, int* inum_p,
+           YXccPair** ipair, int ends[4], int rev[2]);
+// Crossing records from start pairs by Newton, repeats dropped; xary has
+// room for inum records. 0; -1 inum negative; -9.
+int yxccBj(int dim, YCrv* crv1, YCrv* crv2, int inum, YXccPair ipair[], double tol[2],
+           int* xnum_p, YXccInf xary[]);
+// Moves the start pair nearest pnt to the front and copies it to
+// nst_ipair. 0; -9 no start pair.
+int yxccCm(int dim, int inum, YXccPair ipair[], double pnt[3], double tol[2],
+           YXccPair* nst_ipair);
+
+// ---------------------------------------------------------------------------
+// Curve/curve intersection entry and its cases
+// ---------------------------------------------------------------------------
+
+int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+int yxccAc(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           YHead** head_p);
+int yxccAd(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           YHead** head_p);
+int yxccDc(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           int copln_flg, double nrm[3], YHead** head_p);
+int yxccDd(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           int copln_flg, double nrm1[3], double nrm2[3], YHead** head_p);
+// A line and a circle (either order) in one plane within tol: 1 coplanar,
+// 0 not (nrm the circle's unit normal); -1 not a line and a circle; -9.
+int ykcpD1(YBcrv* bcrv1, YBcrv* bcrv2, double tol[2], double nrm[3]);
+// Two circles in one plane within tol: 1, 0; -9.
+int ykcpD2(YBcrv* bcrv1, YBcrv* bcrv2, double tol[2], double nrm1[3], double nrm2[3]);
+
+// Coincident or closely running curves: the ends of their first common
+// range (or of close stretches) as a YHICC list. 0; 1 none; negative.
+int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+
+// ---------------------------------------------------------------------------
+// Common and close ranges of two curves
+// ---------------------------------------------------------------------------
+
+// Common ranges (at most two pairs, one range on each curve). 0 found; 1
+// none; negative on failure.
+int ykcc00(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRange range1[],
+           YaPrmRange range2[]);
+// Close ranges within chk_dist, at most max_num pairs. 0; 1 none; -99 an
+// unsupported pair; other negatives on failure.
+int ykcc05(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
+           int* num_p, double range1[][2], double range2[][2]);
+
 // Crossings of two bounded curves within tol, in the plane (dim 2) or in
 // space (dim 3), at most max_num of them (ip_flag 1: the one nearest ip):
 // 0 with a new YHICC list in *head_p (the caller frees it with WmFreeCn),
