@@ -82,3 +82,27 @@ int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ov
            int (**cand_p)[2], int ends[4]);
 int yxccC5(int dim, int dim1, int dim2, int ncand, int cand[][2], YXccChord chords[],
            double tol[2], int* inum_p, YXccPair** ipair);
+
+// ---------------------------------------------------------------------------
+// Choice and thinning of crossings written into the crossing arrays
+// ---------------------------------------------------------------------------
+
+// Deletion rule of one crossing record: cumulative polyline lengths of the
+// points on each curve, effect (0 not chosen, 1 kept, -1 deleted) and the
+// range flag of a kept record.
+struct YXDelInf {
+  double add_len1;
+  double add_len2;
+  int effect;
+  int rng_f;
+};
+
+int yxcc02Fq(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], int type,
+             double tol[2], int max_num, int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Fq1(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], double tol[2],
+              int max_num, int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Fq2(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], double tol[2],
+              int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Cr(int dim, int xnum, YXccInf xinf_p[], int del_flag, YXDelInf delinf_p[],
+             double tol[2], int max_num, int* num_p, double xpnt1[][3], double xt1[],
+             int xendf1[], double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);

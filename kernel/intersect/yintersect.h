@@ -236,6 +236,35 @@ int ykcc00(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRang
 int ykcc05(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
            int* num_p, double range1[][2], double range2[][2]);
 
+// ---------------------------------------------------------------------------
+// Crossing arrays: xpnt1 (3 doubles), xt1, xendf1 (YeEndsf), xpnt2, xt2,
+// xendf2 and rng_f (YSTART opens a common stretch, YEND otherwise), each
+// with room for max_num entries.
+// ---------------------------------------------------------------------------
+
+// Crossings of two curves into the arrays (type 0 points only; other
+// values let common stretches come out as ranges; box_flag 1 tries the
+// cached boxes first). 0 entries written; 1 none; -1, -9, -10, -30.
+int yxcc02(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type, int box_flag,
+           double tol[2], int max_num, int* num_p, double xpnt1[][3], double xt1[],
+           int xendf1[], double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);
+// Real and virtual crossing records chosen, thinned and written into the
+// arrays. 0; 1 nothing written; negative on failure.
+int yxcc02Bz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int xpnum2,
+             YXccInf xinf2_p[], int ip_flag, double ip[3], int type, double tol[2], int max_num,
+             int* num_p, double xpnt1[][3], double xt1[], int xendf1[], double xpnt2[][3],
+             double xt2[], int xendf2[], int rng_f[]);
+// Common ranges (else an end-point crossing, else close stretches) into
+// the arrays. 0; 1 none; -9.
+int yxcc02Bc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+             int max_num, int* num_p, double xpnt1[][3], double xt1[], int xendf1[],
+             double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);
+// Point pairs into the arrays with their end flags. 0.
+int ywicccvM0(YCrv* crv1, YCrv* crv2, int num, double pnt1[][3], double pnt2[][3],
+              double para1[], double para2[], int rng_f[], double tol, int* num_p,
+              double xpnt1[][3], double xt1[], int xendf1[], double xpnt2[][3], double xt2[],
+              int xendf2[], int orng_f[]);
+
 // Crossings of two bounded curves within tol, in the plane (dim 2) or in
 // space (dim 3), at most max_num of them (ip_flag 1: the one nearest ip):
 // 0 with a new YHICC list in *head_p (the caller frees it with WmFreeCn),
