@@ -330,3 +330,93 @@ TEST_F(CurveIntersectTest, NearestStartPairMovesToFront) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Arrays {
+  double p1[100][3], t1[100], p2[100][3], t2[100];
+  int e1[100], e2[100], rf[100];
+  int n = 0;
+};
+
+class CrossingArraysTest : public CurveIntersectTest {};
+
+// yxcc02 of both types gives the same points as yxcc00 on the same curves.
+TEST_F(CrossingArraysTest, BothTypesAgreeWithTheList) {
+  const Flower f = MakeFlower(12, 0, 0, 2.5, 0.4, 4);
+  const Flower g = MakeFlower(20, 0.2, 0.1, 3.1, 0.3, 7);
+  struct Pair {
+    const char* name;
+    YCrv* a;
+    YCrv* b;
+  };
+  const Pair pairs[] = {
+      {"two ellipses", Ellipse(0, 0, 4, 1, 0), Ellipse(0, 0, 4, 1, M_PI / 2)},
+      {"free curve and ellipse", FreeCurve(f), Ellipse(0.1, 0, 3.5, 1.5, 0.3)},
+      {"two free curves", FreeCurve(f), FreeCurve(g)},
+  };
+  double tol[2] = {kTol[0], kTol[1]};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.name);
+    YHead* h = nullptr;
+    ASSERT_EQ(yxcc00(2, p.a, p.b, 0, nullptr, kTol, 100, &h), 0);
+    auto list = ListPoints(h);
+    WmFreeCn(h);
+    std::sort(list.begin(), list.end());
+    for (int type = 0; type <= 1; ++type) {
+      SCOPED_TRACE(type);
+      Arrays r;
+      ASSERT_EQ(yxcc02(2, p.a, p.b, 0, nullptr, type, 1, tol, 100, &r.n, r.p1, r.t1, r.e1, r.p2,
+                       r.t2, r.e2, r.rf),
+                0);
+      std::vector<std::array<double, 2>> got;
+      for (int i = 0; i < r.n; ++i) {
+        got.push_back({r.p1[i][0], r.p1[i][1]});
+        EXPECT_EQ(r.rf[i], YEND);
+        EXPECT_EQ(r.e1[i], YOFF);
+      }
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got.size(), list.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i][0], list[i][0], 1e-9);
+        EXPECT_NEAR(got[i][1], list[i][1], 1e-9);
+      }
+    }
+    // max_num 1 writes exactly one entry.
+    Arrays one;
+    ASSERT_EQ(yxcc02(2, p.a, p.b, 0, nullptr, 0, 1, tol, 1, &one.n, one.p1, one.t1, one.e1,
+                     one.p2, one.t2, one.e2, one.rf),
+              0);
+    EXPECT_EQ(one.n, 1);
+  }
+}
+
+TEST_F(CrossingArraysTest, OverlappingSegmentsAndStatuses) {
+  YCrv* s1 = Seg(3, {0, 0, 0}, {4, 0, 0});
+  YCrv* s2 = Seg(3, {1, 0, 0}, {6, 0, 0});
+  double tol[2] = {kTol[0], kTol[1]};
+  Arrays r;
+  ASSERT_EQ(yxcc02(3, s1, s2, 0, nullptr, 1, 0, tol, 10, &r.n, r.p1, r.t1, r.e1, r.p2, r.t2,
+                   r.e2, r.rf),
+            0);
+  ASSERT_EQ(r.n, 2);
+  const double lo = std::min(r.p1[0][0], r.p1[1][0]), hi = std::max(r.p1[0][0], r.p1[1][0]);
+  EXPECT_NEAR(lo, 1.0, 1e-9);
+  EXPECT_NEAR(hi, 4.0, 1e-9);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(yxcc02(4, s1, s2, 0, nullptr, 0, 0, tol, 10, &r.n, r.p1, r.t1, r.e1, r.p2, r.t2,
+                   r.e2, r.rf),
+            -1);
+  EXPECT_EQ(yxcc02(2, nullptr, s2, 0, nullptr, 0, 0, tol, 10, &r.n, r.p1, r.t1, r.e1, r.p2,
+                   r.t2, r.e2, r.rf),
+            -1);
+  testing::internal::GetCapturedStdout();
+  YCrv* a = Ellipse(0, 0, 2, 1, 0);
+  YCrv* far = Ellipse(10, 0, 2, 1, 0);
+  EXPECT_EQ(yxcc02(2, a, far, 0, nullptr, 0, 0, tol, 10, &r.n, r.p1, r.t1, r.e1, r.p2, r.t2,
+                   r.e2, r.rf),
+            1);
+  EXPECT_EQ(r.n, 0);
+}
+
+}  // namespace
