@@ -11,3 +11,7 @@ int ywponseA1(const YCrv*, const double*, double) { return BdgNotBuilt("ywponseA
 int yvcpDc(int, const YCirAtr*, const double*, const double*, double*, double*) {
   return BdgNotBuilt("yvcpDc", -1);
 }
+int yhpc11(int, const double*, const YBcrv*, double, int, const double*, const double*,
+           double*, double*, double*, int*) {
+  return BdgNotBuilt("yhpc11", -9);
+}

@@ -24,3 +24,9 @@ int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // lies within tol[0] of pnt; 1 farther, or pnt over the centre; -1 no circle.
 int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol, double* t_p,
            double* cpnt);
+
+// Perpendicular foot from point on the base curve searched from iprm
+// (range_flag 0: no search range). 0 found; 1 no foot; negative on failure.
+int yhpc11(int dim, const double* point, const YBcrv* bcrv, double iprm, int range_flag,
+           const double* range, const double* tol, double* hpnt, double* hprm_p,
+           double* hdist_p, int* hio_p);

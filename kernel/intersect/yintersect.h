@@ -16,6 +16,8 @@
 
 #include "kernel/base/ykernel.h"
 
+struct YvfcPktTbl;
+
 // ---------------------------------------------------------------------------
 // Crossing work record: 15 doubles, addressed by these indices. Lists of
 // records are contiguous arrays with an int count.
@@ -264,6 +266,31 @@ int ywicccvM0(YCrv* crv1, YCrv* crv2, int num, double pnt1[][3], double pnt2[][3
               double para1[], double para2[], int rng_f[], double tol, int* num_p,
               double xpnt1[][3], double xt1[], int xendf1[], double xpnt2[][3], double xt2[],
               int xendf2[], int orng_f[]);
+
+// ---------------------------------------------------------------------------
+// One crossing near start parameters
+// ---------------------------------------------------------------------------
+
+// Bounded curves: Newton from (iprm1, iprm2); a crossing outside a range is
+// replaced by the nearest end-point crossing unless vir_flag is set. 0
+// found; 1 none; -1, -4, -9, -40, -50.
+int yxcc10(int dim, YCrv* crv1, YCrv* crv2, double iprm1, double iprm2, int vir_flag,
+           double tol[2], double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p);
+// Base curves with optional ranges (range_flag bit 1 range1, bit 2
+// range2); *xio_p bit 1 (2) when the crossing lies beyond the defined span
+// of curve 1 (2). 0 found; 1 none; -1, -4, -5, -30, -40, -50.
+int yxcc11(int dim, YBcrv* bcrv1, YBcrv* bcrv2, double iprm1, double iprm2, int range_flag,
+           double range1[2], double range2[2], double tol[2], double xpnt1[3],
+           double* xprm1_p, double xpnt2[3], double* xprm2_p, int* xio_p);
+// Newton search for the least distance of two base curves. 0; 1; -9.
+int yxccBp2(int dim, YBcrv* bcrv1, YBcrv* bcrv2, double iprm1, double iprm2, double tol[2],
+            double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p);
+int yxccCc2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double* value_p);
+int yxccCa2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double func[2]);
+int yxccCb2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double jmtx[2][2]);
 
 // Crossings of two bounded curves within tol, in the plane (dim 2) or in
 // space (dim 3), at most max_num of them (ip_flag 1: the one nearest ip):

@@ -420,3 +420,62 @@ TEST_F(CrossingArraysTest, OverlappingSegmentsAndStatuses) {
 }
 
 }  // namespace
+
+namespace {
+
+class CrossingNearTest : public CurveIntersectTest {};
+
+// One crossing from rough start parameters: the reference crossing nearest
+// the start, on bounded curves and on their base curves.
+TEST_F(CrossingNearTest, NewtonFromNearbyStartFindsTheReferenceCrossing) {
+  const Flower f = MakeFlower(12, 0, 0, 2.5, 0.4, 4);
+  YCrv* a = FreeCurve(f);
+  YCrv* e = Ellipse(0.1, 0, 3.5, 1.5, 0.3);
+  const auto ref = BruteCrossings(Ref{[&](double t) { return f.At(t); }, 12.0},
+                                  EllipseRef(0.1, 0, 3.5, 1.5, 0.3), 1500);
+  ASSERT_GE(ref.size(), 2u);
+  double tol[2] = {kTol[0], kTol[1]};
+  for (const auto& r : ref) {
+    double p1[3], p2[3], t1 = 0, t2 = 0;
+    ASSERT_EQ(yxcc10(2, a, e, r[2] + 0.02, r[3] - 0.01, 1, tol, p1, &t1, p2, &t2), 0);
+    EXPECT_NEAR(p1[0], r[0], 1e-6);
+    EXPECT_NEAR(p1[1], r[1], 1e-6);
+    int xio = -1;
+    double r1[2] = {0, 0}, r2[2] = {0, 0};
+    ASSERT_EQ(yxcc11(2, a->bcrv_p, e->bcrv_p, r[2] + 0.02, r[3] - 0.01, 0, r1, r2, tol, p1, &t1,
+                     p2, &t2, &xio),
+              0);
+    EXPECT_NEAR(p1[0], r[0], 1e-6);
+    EXPECT_NEAR(p1[1], r[1], 1e-6);
+    EXPECT_NEAR(std::hypot(p1[0] - p2[0], p1[1] - p2[1]), 0.0, 1e-6);
+    EXPECT_EQ(xio, 0);
+  }
+}
+
+TEST_F(CrossingNearTest, RangesAndArguments) {
+  YCrv* a = Ellipse(0, 0, 4, 1, 0);
+  YCrv* b = Ellipse(0, 0, 4, 1, M_PI / 2);
+  double tol[2] = {kTol[0], kTol[1]};
+  double p1[3], p2[3], t1 = 0, t2 = 0;
+  int xio = 0;
+  const auto ref = BruteCrossings(EllipseRef(0, 0, 4, 1, 0), EllipseRef(0, 0, 4, 1, M_PI / 2), 800);
+  ASSERT_EQ(ref.size(), 4u);
+  const auto& r = ref[0];
+  double r1[2] = {r[2] + 0.5, r[2] + 1.0}, r2[2] = {0, 0};
+  // A range of curve 1 that leaves the crossing out: none. (Ellipses are
+  // periodic, so the wrapped-range test decides.)
+  EXPECT_EQ(yxcc11(2, a->bcrv_p, b->bcrv_p, r[2], r[3], 1, r1, r2, tol, p1, &t1, p2, &t2, &xio),
+            1);
+  double r3[2] = {r[2] - 0.1, r[2] + 0.1};
+  EXPECT_EQ(yxcc11(2, a->bcrv_p, b->bcrv_p, r[2], r[3], 1, r3, r2, tol, p1, &t1, p2, &t2, &xio),
+            0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(yxcc11(4, a->bcrv_p, b->bcrv_p, 0, 0, 0, r1, r2, tol, p1, &t1, p2, &t2, &xio), -1);
+  double bad[2] = {2, 1};
+  EXPECT_EQ(yxcc11(2, a->bcrv_p, b->bcrv_p, 0, 0, 1, bad, r2, tol, p1, &t1, p2, &t2, &xio), -5);
+  double neg[2] = {-1, 0};
+  EXPECT_EQ(yxcc10(2, a, b, 0, 0, 0, neg, p1, &t1, p2, &t2), -4);
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
