@@ -28,3 +28,4 @@ int ywponseA1(const YCrv* crv_p, const double* point, double tol);
 // lies within tol[0] of pnt; 1 farther, or pnt over the centre; -1 no circle.
 int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol, double* t_p,
            double* cpnt);
+

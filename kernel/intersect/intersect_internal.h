@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/bdg.h"
+#include "kernel/intersect/yintersect.h"
 
 // Reports a negative status through BdgErrSts and returns it.
 inline int yxccFail(int status) {
@@ -38,3 +39,70 @@ int yxccR14_39(const double c[4], double t, double* f0, double* f1);
 // True when the innermost traced frame snaps (snap mode TRACE and the frame
 // traced): the untraced workers snap under their caller's level.
 bool yxccSnapping();
+
+// ---------------------------------------------------------------------------
+// Stages of the general crossing search by sub-range boxes
+// ---------------------------------------------------------------------------
+
+// One sub-range of a curve with its box and its chords.
+struct YXccSeg {
+  int done;              // 1 once its chords exist
+  int pos;               // 1 first of the range, 2 last, 3 the only one, 0 inside
+  double ts, te;
+  double box[6];         // min x, y, z, max x, y, z
+  const double* cp;      // control points of a whole Bezier span, else null
+  int nchord;
+  int first_chord;
+};
+
+// One chord: end tag (+-1, 3 on curve 1; +-2, 4 on curve 2; 0 inside),
+// parameters and points of its ends.
+struct YXccChord {
+  int tag;
+  double t0, t1;
+  double p0[3];
+  double p1[3];
+};
+
+int yxccC0(int dim, YCrv* crv1, YCrv* crv2, double tol[2], double ts[2], double te[2],
+           int rev[2]);
+int yxccC1(YCrv* crv, double ts, double te, int* nseg_p, int start_brk[2], int end_brk[2],
+           int* period_brk_p);
+int yxccC2(int dim, YCrv* crv1, YCrv* crv2, int nseg1, int nseg2, double ts[2], double te[2],
+           int start_brk[4], int end_brk[4], int period_brk[2], double tol[2],
+           YXccSeg seg1[], YXccSeg seg2[], int* npair_p, int pairs[100][2],
+           int (**ovf_p)[2]);
+int yxccC9(YCrv* crv, int nseg, double ts, double te, double tol[2], YXccSeg seg[]);
+int yxccC8(YCrv* crv, int nseg, double ts, double te, int start_brk[2], int end_brk[2],
+           int period_brk, double tol[2], YXccSeg seg[]);
+int yxccC3(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int* nchord_p,
+           YXccChord** chords_p, int* cap_p);
+int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ovf[][2],
+           YXccSeg seg1[], YXccSeg seg2[], YXccChord chords[], double margin, int* ncand_p,
+           int (**cand_p)[2], int ends[4]);
+int yxccC5(int dim, int dim1, int dim2, int ncand, int cand[][2], YXccChord chords[],
+           double tol[2], int* inum_p, YXccPair** ipair);
+
+// ---------------------------------------------------------------------------
+// Choice and thinning of crossings written into the crossing arrays
+// ---------------------------------------------------------------------------
+
+// Deletion rule of one crossing record: cumulative polyline lengths of the
+// points on each curve, effect (0 not chosen, 1 kept, -1 deleted) and the
+// range flag of a kept record.
+struct YXDelInf {
+  double add_len1;
+  double add_len2;
+  int effect;
+  int rng_f;
+};
+
+int yxcc02Fq(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], int type,
+             double tol[2], int max_num, int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Fq1(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], double tol[2],
+              int max_num, int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Fq2(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], double tol[2],
+              int* xnum_out_p, YXDelInf delinf_p[]);
+int yxcc02Cr(int dim, int xnum, YXccInf xinf_p[], int del_flag, YXDelInf delinf_p[],
+             double tol[2], int max_num, int* num_p, double xpnt1[][3], double xt1[],
+             int xendf1[], double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);

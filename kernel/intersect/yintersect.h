@@ -16,6 +16,8 @@
 
 #include "kernel/base/ykernel.h"
 
+struct YvfcPktTbl;
+
 // ---------------------------------------------------------------------------
 // Crossing work record: 15 doubles, addressed by these indices. Lists of
 // records are contiguous arrays with an int count.
@@ -169,6 +171,115 @@ int yxccRn(double t, double ts, double te, double period, double* t_out);
 // Box (min x, y, z, max x, y, z) of a general free curve over its range
 // (range_flag 0) or over ts..te (1). 0; negative on failure.
 int ykcbNx(const YCrv* crv_p, int range_flag, double ts, double te, double* box);
+
+// ---------------------------------------------------------------------------
+// General crossing search and its start pairs
+// ---------------------------------------------------------------------------
+
+// Start pair: point (3) and parameter on curve 1, point and parameter on
+// curve 2.
+using YXccPair = double[8];
+static_assert(sizeof(YXccPair) == 64);
+
+// Start pairs of two curves without a closed form. *ipair points at the
+// caller's array of 100 pairs on entry; with more it points at a work area
+// the caller frees with WmFreeWk. ends (cleared by the caller) marks the
+// curve ends taking part; rev is 1 for a curve searched in reversed order.
+// 0; 1 apart; 2 capacity exceeded (curves running along each other); -9,
+// -10.
+int yxccBi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int max_num, int* inum_p,
+           YXccPair** ipair, int ends[4], int rev[2]);
+// Crossing records from start pairs by Newton, repeats dropped; xary has
+// room for inum records. 0; -1 inum negative; -9.
+int yxccBj(int dim, YCrv* crv1, YCrv* crv2, int inum, YXccPair ipair[], double tol[2],
+           int* xnum_p, YXccInf xary[]);
+// Moves the start pair nearest pnt to the front and copies it to
+// nst_ipair. 0; -9 no start pair.
+int yxccCm(int dim, int inum, YXccPair ipair[], double pnt[3], double tol[2],
+           YXccPair* nst_ipair);
+
+// ---------------------------------------------------------------------------
+// Curve/curve intersection entry and its cases
+// ---------------------------------------------------------------------------
+
+int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+int yxccAc(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           YHead** head_p);
+int yxccAd(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           YHead** head_p);
+int yxccDc(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           int copln_flg, double nrm[3], YHead** head_p);
+int yxccDd(YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+           int copln_flg, double nrm1[3], double nrm2[3], YHead** head_p);
+// A line and a circle (either order) in one plane within tol: 1 coplanar,
+// 0 not (nrm the circle's unit normal); -1 not a line and a circle; -9.
+int ykcpD1(YBcrv* bcrv1, YBcrv* bcrv2, double tol[2], double nrm[3]);
+// Two circles in one plane within tol: 1, 0; -9.
+int ykcpD2(YBcrv* bcrv1, YBcrv* bcrv2, double tol[2], double nrm1[3], double nrm2[3]);
+
+// Coincident or closely running curves: the ends of their first common
+// range (or of close stretches) as a YHICC list. 0; 1 none; negative.
+int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+           int max_num, YHead** head_p);
+
+// Common and close ranges of two curves (ykcc00, ykcc05): kernel/intersect/ycommon.h.
+
+// ---------------------------------------------------------------------------
+// Crossing arrays: xpnt1 (3 doubles), xt1, xendf1 (YeEndsf), xpnt2, xt2,
+// xendf2 and rng_f (YSTART opens a common stretch, YEND otherwise), each
+// with room for max_num entries.
+// ---------------------------------------------------------------------------
+
+// Crossings of two curves into the arrays (type 0 points only; other
+// values let common stretches come out as ranges; box_flag 1 tries the
+// cached boxes first). 0 entries written; 1 none; -1, -9, -10, -30.
+int yxcc02(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type, int box_flag,
+           double tol[2], int max_num, int* num_p, double xpnt1[][3], double xt1[],
+           int xendf1[], double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);
+// Real and virtual crossing records chosen, thinned and written into the
+// arrays. 0; 1 nothing written; negative on failure.
+int yxcc02Bz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int xpnum2,
+             YXccInf xinf2_p[], int ip_flag, double ip[3], int type, double tol[2], int max_num,
+             int* num_p, double xpnt1[][3], double xt1[], int xendf1[], double xpnt2[][3],
+             double xt2[], int xendf2[], int rng_f[]);
+// Common ranges (else an end-point crossing, else close stretches) into
+// the arrays. 0; 1 none; -9.
+int yxcc02Bc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
+             int max_num, int* num_p, double xpnt1[][3], double xt1[], int xendf1[],
+             double xpnt2[][3], double xt2[], int xendf2[], int rng_f[]);
+// Point pairs into the arrays with their end flags. 0.
+int ywicccvM0(YCrv* crv1, YCrv* crv2, int num, double pnt1[][3], double pnt2[][3],
+              double para1[], double para2[], int rng_f[], double tol, int* num_p,
+              double xpnt1[][3], double xt1[], int xendf1[], double xpnt2[][3], double xt2[],
+              int xendf2[], int orng_f[]);
+
+// ---------------------------------------------------------------------------
+// One crossing near start parameters
+// ---------------------------------------------------------------------------
+
+// Bounded curves: Newton from (iprm1, iprm2); a crossing outside a range is
+// replaced by the nearest end-point crossing unless vir_flag is set. 0
+// found; 1 none; -1, -4, -9, -40, -50.
+int yxcc10(int dim, YCrv* crv1, YCrv* crv2, double iprm1, double iprm2, int vir_flag,
+           double tol[2], double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p);
+// Base curves with optional ranges (range_flag bit 1 range1, bit 2
+// range2); *xio_p bit 1 (2) when the crossing lies beyond the defined span
+// of curve 1 (2). 0 found; 1 none; -1, -4, -5, -30, -40, -50.
+int yxcc11(int dim, YBcrv* bcrv1, YBcrv* bcrv2, double iprm1, double iprm2, int range_flag,
+           double range1[2], double range2[2], double tol[2], double xpnt1[3],
+           double* xprm1_p, double xpnt2[3], double* xprm2_p, int* xio_p);
+// Newton search for the least distance of two base curves. 0; 1; -9.
+int yxccBp2(int dim, YBcrv* bcrv1, YBcrv* bcrv2, double iprm1, double iprm2, double tol[2],
+            double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p);
+int yxccCc2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double* value_p);
+int yxccCa2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double func[2]);
+int yxccCb2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2,
+            int pkt2_flag, YvfcPktTbl* pkt2, double x[2], double jmtx[2][2]);
 
 // Crossings of two bounded curves within tol, in the plane (dim 2) or in
 // space (dim 3), at most max_num of them (ip_flag 1: the one nearest ip):
