@@ -2,8 +2,3 @@
 // Each prints one line and returns its failure value.
 #include "base/bdg.h"
 #include "kernel/oncurve/yoncurve.h"
-
-int yspr00(YSrf*, int, double, const double*, YCrv** ocrv_p) {
-  if (ocrv_p != nullptr) *ocrv_p = nullptr;
-  return BdgNotBuilt("yspr00", -1);
-}
