@@ -206,3 +206,10 @@ int ydcv10(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p);
 int ydcv00(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p);
+
+// ---------------------------------------------------------------------------
+// Joining
+// ---------------------------------------------------------------------------
+
+// One new curve from two curves that meet end to end within tol.
+int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p);
