@@ -23,3 +23,29 @@ int ywmcvJ1(YCrv* crv, double ts, double te, const double* tol, YCrv** ocrv_p);
 // first cut in place to the limiting box maxbox. 0; -1 maxbox without
 // width; -30.
 int ywboxcvJ1(YCrv* crv, const double* maxbox, const double* tol, double* mbox);
+
+// uv point arrays of trimming boundaries for the in/out test. The boundary
+// curve is given in Bezier-segmented form (degree m, nsgm segments, breaks
+// brk_p, ncp control points of 3 doubles); segments count from 1.
+// Picks the segments whose control-point boxes, widened by tol[0] (space,
+// E1) or uvtol (uv, E3; on other kinds than a plane the first and the last
+// segment always), meet box. 0; -9.
+int yspr11E1(YSrf* srf_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             const double* box, const double* tol, int* num_xsgm_p, int* xsgm_p);
+int yspr11E3(YSrf* srf_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             const double* box, double uvtol, int* num_xsgm_p, int* xsgm_p);
+// uv polylines of the picked segments of a space curve (E2) or a uv curve
+// (E4): a new work area of *uv_num_p points (u, v) owned by the caller
+// (WmFreeWk), grouped by runs of consecutive segments in uv_grp_p (offset
+// in doubles, count). wk_uv_p and wk_uv_num_p are the caller's scratch of
+// num_xsgm entries, empty again on return. 0; -9; -10.
+int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sing_pnt, int poleu,
+             int polev, YCrv* crv_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             int num_xsgm, int* xsgm_p, double apx_tol, const double* tol, int* uv_num_p,
+             double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, double** wk_uv_p,
+             int* wk_uv_num_p);
+int yspr11E4(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sing_pnt, int poleu,
+             int polev, YCrv* crv_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             int num_xsgm, int* xsgm_p, double apx_tol, const double* tol, int* uv_num_p,
+             double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, double** wk_uv_p,
+             int* wk_uv_num_p);
