@@ -49,3 +49,15 @@ int yspr11E4(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
              int num_xsgm, int* xsgm_p, double apx_tol, const double* tol, int* uv_num_p,
              double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, double** wk_uv_p,
              int* wk_uv_num_p);
+
+// Iso curves with their uv lines.
+// The iso curve of srf (yspr00) and its uv line: through (prm, 0) along v
+// for dir_prm 0, through (0, prm) along u for 1, bounded as the running
+// direction of the base surface is. 0; -1; -2 degenerate (no report); -30;
+// -31 tol not above 0; yspr00's failures.
+int yspr02(YSrf* srf, int dir_prm, double prm, const double* tol, YCrv** ocrv2_p,
+           YCrv** ocrv3_p);
+// Parameters ts <= te of the uv points suv and euv on the uv curve crv.
+// 0; -9 a point farther than tol[0]; -30.
+int yxss00Jc(YCrv* crv, const double* suv, const double* euv, const double* tol, double* ts,
+             double* te);

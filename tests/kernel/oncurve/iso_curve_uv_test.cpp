@@ -1,0 +1,115 @@
+// The iso curve paired with its uv line, and the range of a uv curve
+// between two uv points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
+#include "kernel/construct/yconstruct.h"
+#include "kernel/oncurve/yoncurve.h"
+#include "tests/kernel/construct/construct_test_support.h"
+
+namespace {
+
+const double kTol[2] = {1e-6, 1e-4};
+
+class IsoUvTest : public ctest::ConstructTest {
+ protected:
+  void TearDown() override {
+    for (YSrf* s : srfs_) WmFreeSfC(s);
+    srfs_.clear();
+    ctest::ConstructTest::TearDown();
+  }
+  YSrf* Cylinder() {
+    YSrf* s = WmPAlcCylC(nullptr, 1);
+    srfs_.push_back(s);
+    auto* a = static_cast<YCylAtr*>(s->bsrf_p->attribute_u);
+    *a = {YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5};
+    s->mtype = YCYLINDER;
+    return s;
+  }
+  YSrf* Plane() {
+    YSrf* s = WmPAlcPlnC(nullptr, 1);
+    srfs_.push_back(s);
+    *static_cast<YPlnAtr*>(s->bsrf_p->attribute_u) = {{1, 2, 3}, {0.6, 0.8, 0}, {0, 0, 1}};
+    s->mtype = YPLANE;
+    return s;
+  }
+  std::vector<YSrf*> srfs_;
+};
+
+// The uv line at t maps onto the 3D curve at t.
+TEST_F(IsoUvTest, UvLineAndSpaceCurveRunTogether) {
+  struct Case {
+    const char* name;
+    bool cylinder;
+    int dir;
+    double prm;
+  };
+  for (const Case& c : {Case{"plane u held", false, 0, 0.4}, Case{"plane v held", false, 1, -2},
+                        Case{"cylinder u held", true, 0, 1.1},
+                        Case{"cylinder v held", true, 1, 0.7}}) {
+    SCOPED_TRACE(c.name);
+    YSrf* s = c.cylinder ? Cylinder() : Plane();
+    YCrv* uv = nullptr;
+    YCrv* xyz = nullptr;
+    ASSERT_EQ(yspr02(s, c.dir, c.prm, kTol, &uv, &xyz), 0);
+    Keep(uv);
+    Keep(xyz);
+    EXPECT_EQ(uv->bcrv_p->dim, 2);
+    double tu[2], tv[2];
+    int cu = 0, cv = 0;
+    ASSERT_GE(yibs05(s->bsrf_p, tu, tv, &cu, &cv), 0);
+    const int code = c.dir == 0 ? cv : cu;
+    if (code == 3) {
+      EXPECT_EQ(uv->ltyp, YINFLIN);
+      EXPECT_EQ(uv->prm_range_p->range_flag, YALL);
+    } else if (code == 0) {
+      EXPECT_EQ(uv->ltyp, YLSEG);
+      EXPECT_EQ(uv->prm_range_p->ts, (c.dir == 0 ? tv : tu)[0]);
+      EXPECT_EQ(uv->prm_range_p->te, (c.dir == 0 ? tv : tu)[1]);
+    }
+    for (double t : {-1.0, 0.0, 0.5, 2.0}) {
+      const ctest::V3 p = ctest::At(uv, t);
+      const double uvp[2] = {p[0], p[1]};
+      EXPECT_EQ(c.dir == 0 ? p[0] : p[1], c.prm);
+      double val[30] = {};
+      ASSERT_EQ(yvsf13(s->bsrf_p, uvp, 0, -1, -1, val), 0);
+      ctest::ExpectNearV(ctest::At(xyz, t), {val[0], val[1], val[2]}, 1e-9, "on the surface");
+    }
+  }
+}
+
+TEST_F(IsoUvTest, RefusedAndDegenerate) {
+  YSrf* s = Cylinder();
+  YCrv* uv = reinterpret_cast<YCrv*>(1);
+  YCrv* xyz = reinterpret_cast<YCrv*>(1);
+  const double zero[2] = {0, 1e-4};
+  EXPECT_EQ(yspr02(s, 0, 0.0, zero, &uv, &xyz), -31);
+  EXPECT_EQ(uv, nullptr);
+  EXPECT_EQ(xyz, nullptr);
+  EXPECT_EQ(yspr02(s, 3, 0.0, kTol, &uv, &xyz), -1);
+  EXPECT_EQ(yspr02(s, 0, 2e10, kTol, &uv, &xyz), -1);
+  auto* a = static_cast<YCylAtr*>(s->bsrf_p->attribute_u);
+  a->radius = 0.0;
+  EXPECT_EQ(yspr02(s, 1, 0.0, kTol, &uv, &xyz), -30);
+  EXPECT_EQ(uv, nullptr);
+}
+
+TEST_F(IsoUvTest, RangeBetweenTwoUvPoints) {
+  const double p[3] = {0.5, 0, 0}, d[3] = {0, 1, 0};
+  YCrv* line = nullptr;
+  ASSERT_EQ(ygln00(2, 1, p, d, kTol, &line), 0);
+  Keep(line);
+  const double s[2] = {0.5, 3.0}, e[2] = {0.5, -1.0};
+  double ts = 0, te = 0;
+  ASSERT_EQ(yxss00Jc(line, s, e, kTol, &ts, &te), 0);
+  EXPECT_NEAR(ts, -1.0, 1e-12);
+  EXPECT_NEAR(te, 3.0, 1e-12);
+  const double off[2] = {0.5 + 2 * kTol[0], 1.0};
+  EXPECT_EQ(yxss00Jc(line, s, off, kTol, &ts, &te), -9);
+}
+
+}  // namespace
