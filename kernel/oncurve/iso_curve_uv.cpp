@@ -80,3 +80,37 @@ int yxss00Jc(YCrv* crv, const double* suv, const double* euv, const double* tol,
   *te = std::fmax(t[0], t[1]);
   return 0;
 }
+
+int ysprT1(int crv_num, YCrv** crv3_p, YCrv** crv2_p, int pc_flag, YHead** head_p) {
+  BDG_TRACE(60768, "ysprT1");
+  const bool snap = bdg_trc.snapping();
+  *head_p = nullptr;
+  if (pc_flag != 0 && pc_flag != 1) return BdgFail(-1);
+  for (int i = 0; i < crv_num; ++i)
+    if (crv3_p[i] == nullptr || crv2_p[i] == nullptr) return BdgFail(-1);
+  YHead* head = WmAllcCnH(YHCS);
+  if (head == nullptr) return BdgFail(snap, "WmAllcCnH error", -10);
+  for (int i = 0; i < crv_num; ++i) {
+    YChain* node = WmAllcCnCD(1, head, YCS);
+    if (node == nullptr) {
+      // The curves stay the caller's: take them out before the list goes.
+      YChain* first = head->common_p->start_chain_p;
+      YChain* c = first;
+      while (c != nullptr) {
+        auto* d = static_cast<YCsData*>(c->data_p_p);
+        d->xyz_crv_p = nullptr;
+        d->uv_crv_p = nullptr;
+        c = c->next_p == first ? nullptr : c->next_p;
+      }
+      WmFreeCn(head);
+      return BdgFail(snap, "WmAllcCnCD error", -10);
+    }
+    auto* d = static_cast<YCsData*>(node->data_p_p);
+    d->xyz_crv_p = crv3_p[i];
+    d->uv_crv_p = pc_flag == 1 ? crv2_p[i] : nullptr;
+    d->npoi_on = 0;
+    d->p_on_c_p = nullptr;
+  }
+  *head_p = head;
+  return 0;
+}

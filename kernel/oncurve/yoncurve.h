@@ -61,3 +61,7 @@ int yspr02(YSrf* srf, int dir_prm, double prm, const double* tol, YCrv** ocrv2_p
 // 0; -9 a point farther than tol[0]; -30.
 int yxss00Jc(YCrv* crv, const double* suv, const double* euv, const double* tol, double* ts,
              double* te);
+// A new YHCS list of one YCS node per pair crv3_p[i], crv2_p[i] (the uv
+// curve only with pc_flag 1); the list owns the curves on success. 0; -1
+// a null curve or pc_flag; -10 no memory (the caller keeps its curves).
+int ysprT1(int crv_num, YCrv** crv3_p, YCrv** crv2_p, int pc_flag, YHead** head_p);

@@ -113,3 +113,35 @@ TEST_F(IsoUvTest, RangeBetweenTwoUvPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IsoUvTest, PairsPackedIntoACurveList) {
+  YSrf* s = Cylinder();
+  YCrv* uv[2] = {};
+  YCrv* xyz[2] = {};
+  ASSERT_EQ(yspr02(s, 0, 0.3, kTol, &uv[0], &xyz[0]), 0);
+  ASSERT_EQ(yspr02(s, 1, 0.3, kTol, &uv[1], &xyz[1]), 0);
+  YHead* head = reinterpret_cast<YHead*>(1);
+  YCrv* holes[2] = {xyz[0], nullptr};
+  EXPECT_EQ(ysprT1(2, holes, uv, 0, &head), -1);
+  EXPECT_EQ(head, nullptr);
+  EXPECT_EQ(ysprT1(2, xyz, uv, 2, &head), -1);
+  ASSERT_EQ(ysprT1(2, xyz, uv, 1, &head), 0);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->type, YHCS);
+  ASSERT_EQ(head->common_p->num_data, 2);
+  YChain* c = head->common_p->start_chain_p;
+  for (int i = 0; i < 2; ++i, c = c->next_p) {
+    EXPECT_EQ(c->type_of_s, YCS);
+    auto* d = static_cast<YCsData*>(c->data_p_p);
+    EXPECT_EQ(d->xyz_crv_p, xyz[i]);
+    EXPECT_EQ(d->uv_crv_p, uv[i]);
+    EXPECT_EQ(d->npoi_on, 0);
+    EXPECT_EQ(d->p_on_c_p, nullptr);
+  }
+  // The list owns the curves now.
+  EXPECT_EQ(WmFreeCn(head), 0);
+}
+
+}  // namespace
