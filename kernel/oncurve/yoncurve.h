@@ -65,3 +65,14 @@ int yxss00Jc(YCrv* crv, const double* suv, const double* euv, const double* tol,
 // curve only with pc_flag 1); the list owns the curves on success. 0; -1
 // a null curve or pc_flag; -10 no memory (the caller keeps its curves).
 int ysprT1(int crv_num, YCrv** crv3_p, YCrv** crv2_p, int pc_flag, YHead** head_p);
+// Range [*ts, *te] of the 3D iso curve crv3 inside the parameter area of
+// srf, with the uv and space end points. 0; 1 prm outside the area; 2 the
+// closed curve lies wholly inside; -9 no area or an invalid cone; -30.
+int yxss00Ja(YSrf* srf, YCrv* crv2, YCrv* crv3, int uv_flag, double prm, const double* tol,
+             double* ts, double* te, double* suv, double* euv, double* sxyz, double* exyz);
+// One iso curve cut to the parameter area of srf: the 3D curve and, with
+// pc_flag 1, its uv line, both reversed with rev_flag 1; *short_p 1 when
+// the curve is shorter than tol. 0; 1 nothing to return; -1, -2, -3 bad
+// dir_prm, pc_flag, rev_flag; -30; -31; -50.
+int yspr12(YSrf* srf, int pc_flag, int dir_prm, double prm, int rev_flag, const double* tol,
+           YCrv** ocrv3_p, YCrv** ocrv2_p, int* short_p);

@@ -145,3 +145,90 @@ TEST_F(IsoUvTest, PairsPackedIntoACurveList) {
 }
 
 }  // namespace
+
+namespace {
+
+class IsoClipTest : public IsoUvTest {
+ protected:
+  YSrf* WithArea(YSrf* s, double su, double eu, double sv, double ev) {
+    EXPECT_NE(WmAllcPa(s), nullptr);
+    *s->parea_p = {su, eu, sv, ev};
+    s->pareaf = YCONBND;
+    return s;
+  }
+  static ctest::V3 SrfAt(const YSrf* s, double u, double v) {
+    const double uv[2] = {u, v};
+    double val[30] = {};
+    EXPECT_EQ(yvsf13(s->bsrf_p, uv, 0, -1, -1, val), 0);
+    return {val[0], val[1], val[2]};
+  }
+  static ctest::V3 End(const YCrv* c, int end) {
+    double p[3] = {};
+    EXPECT_EQ(yvtp00(c, end, p), 0);
+    return ctest::FromPtr(p);
+  }
+};
+
+TEST_F(IsoClipTest, GeneratorCutToTheAreaAndReversed) {
+  YSrf* s = WithArea(Cylinder(), 0.5, 2.0, -1.0, 2.0);
+  for (int rev : {0, 1}) {
+    SCOPED_TRACE(rev);
+    YCrv* c3 = nullptr;
+    YCrv* c2 = nullptr;
+    int shrt = -1;
+    ASSERT_EQ(yspr12(s, 1, 0, 1.2, rev, kTol, &c3, &c2, &shrt), 0);
+    Keep(c3);
+    Keep(c2);
+    EXPECT_EQ(shrt, 0);
+    EXPECT_EQ(c3->ltyp, YLSEG);
+    EXPECT_EQ(c2->ltyp, YLSEG);
+    const double v0 = rev ? 2.0 : -1.0, v1 = rev ? -1.0 : 2.0;
+    ctest::ExpectNearV(End(c3, 0), SrfAt(s, 1.2, v0), 1e-9, "3D start");
+    ctest::ExpectNearV(End(c3, 1), SrfAt(s, 1.2, v1), 1e-9, "3D end");
+    ctest::ExpectNearV(End(c2, 0), {1.2, v0, 0}, 1e-9, "uv start");
+    ctest::ExpectNearV(End(c2, 1), {1.2, v1, 0}, 1e-9, "uv end");
+  }
+}
+
+TEST_F(IsoClipTest, WholeTurnAreaKeepsTheClosedCircle) {
+  YSrf* s = WithArea(Cylinder(), 0.0, ctest::k2Pi, -1.0, 2.0);
+  YCrv* c3 = nullptr;
+  YCrv* c2 = nullptr;
+  int shrt = -1;
+  ASSERT_EQ(yspr12(s, 0, 1, 0.5, 0, kTol, &c3, &c2, &shrt), 0);
+  Keep(c3);
+  EXPECT_EQ(c2, nullptr) << "no uv line with pc_flag 0";
+  EXPECT_EQ(c3->ltyp, YCIRCLE);
+  EXPECT_EQ(c3->prm_range_p->range_flag, YALL);
+}
+
+TEST_F(IsoClipTest, ShortCurveAndRefusals) {
+  YSrf* cone = WmPAlcCneC(nullptr, 1);
+  srfs_.push_back(cone);
+  auto* ca = static_cast<YCneAtr*>(cone->bsrf_p->attribute_u);
+  YPoleInf* pi = ca->pole_inf_p;
+  *ca = {YRIGHT, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5.0, 10.0, pi};
+  cone->mtype = YCONE;
+  WithArea(cone, 0.0, ctest::k2Pi, 0.0, 10.0);
+  YCrv* c3 = nullptr;
+  YCrv* c2 = nullptr;
+  int shrt = -1;
+  // Radius 5e-9: below tol[0], above 1e-10.
+  ASSERT_EQ(yspr12(cone, 1, 1, 10.0 - 1e-9, 0, kTol, &c3, &c2, &shrt), 0);
+  Keep(c3);
+  Keep(c2);
+  EXPECT_EQ(shrt, 1);
+  EXPECT_EQ(c3->ltyp, YCIRCLE) << "a short curve is not cut";
+  ctest::ExpectNearV(End(c2, 0), {0, 10.0 - 1e-9, 0}, 1e-9, "uv start");
+  ctest::ExpectNearV(End(c2, 1), {ctest::k2Pi, 10.0 - 1e-9, 0}, 1e-9, "uv end");
+  // At the apex itself: nothing even at the fine tolerance.
+  EXPECT_EQ(yspr12(cone, 1, 1, 10.0, 0, kTol, &c3, &c2, &shrt), 1);
+  EXPECT_EQ(c3, nullptr);
+  // Outside the area, and bad flags.
+  EXPECT_EQ(yspr12(cone, 1, 1, 11.0, 0, kTol, &c3, &c2, &shrt), 1);
+  EXPECT_EQ(yspr12(cone, 1, 1, 5.0, 2, kTol, &c3, &c2, &shrt), -3);
+  EXPECT_EQ(yspr12(cone, 2, 1, 5.0, 0, kTol, &c3, &c2, &shrt), -2);
+  EXPECT_EQ(yspr12(cone, 1, 1, 2e10, 0, kTol, &c3, &c2, &shrt), 1);
+}
+
+}  // namespace
