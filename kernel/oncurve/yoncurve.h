@@ -31,3 +31,69 @@ int ysuv00D0(const YCrv* crv, YSrf* srf, int suv_flag, double su, double sv, int
 // entries from ts to te. 0; -9 tol[0] below 1e-16 or an evaluation failed.
 int yacpD0(int dim, YCrv* crv, double ts, double te, const double* cp, const double* tol,
            int maxdiv, int* ndiv_p, double* prm, double* pnt);
+// Curve pieces over parameter ranges and the box of a uv curve.
+// A copy of crv bounded to [t2s, t2e] (a uv curve) or [t3s, t3e] (any other
+// dimension); on a closed curve a span of a whole turn gives the whole curve
+// and a span across the seam starts a turn early. 0; -30.
+int ywgcvJ0(YCrv* crv, double t3s, double t3e, double t2s, double t2e, const double* tol,
+            YCrv** ocrv_p);
+// The section [ts, te] of crv; on an open curve a section past an end runs
+// on into a copy of the curve moved by its chord. 0; -30.
+int ywmcvJ1(YCrv* crv, double ts, double te, const double* tol, YCrv** ocrv_p);
+// uv box (min u, min v, max u, max v) of a uv curve; an unbounded line is
+// first cut in place to the limiting box maxbox. 0; -1 maxbox without
+// width; -30.
+int ywboxcvJ1(YCrv* crv, const double* maxbox, const double* tol, double* mbox);
+
+// uv point arrays of trimming boundaries for the in/out test. The boundary
+// curve is given in Bezier-segmented form (degree m, nsgm segments, breaks
+// brk_p, ncp control points of 3 doubles); segments count from 1.
+// Picks the segments whose control-point boxes, widened by tol[0] (space,
+// E1) or uvtol (uv, E3; on other kinds than a plane the first and the last
+// segment always), meet box. 0; -9.
+int yspr11E1(YSrf* srf_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             const double* box, const double* tol, int* num_xsgm_p, int* xsgm_p);
+int yspr11E3(YSrf* srf_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             const double* box, double uvtol, int* num_xsgm_p, int* xsgm_p);
+// uv polylines of the picked segments of a space curve (E2) or a uv curve
+// (E4): a new work area of *uv_num_p points (u, v) owned by the caller
+// (WmFreeWk), grouped by runs of consecutive segments in uv_grp_p (offset
+// in doubles, count). wk_uv_p and wk_uv_num_p are the caller's scratch of
+// num_xsgm entries, empty again on return. 0; -9; -10.
+int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sing_pnt, int poleu,
+             int polev, YCrv* crv_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             int num_xsgm, int* xsgm_p, double apx_tol, const double* tol, int* uv_num_p,
+             double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, double** wk_uv_p,
+             int* wk_uv_num_p);
+int yspr11E4(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sing_pnt, int poleu,
+             int polev, YCrv* crv_p, int m, int ncp, int nsgm, double* brk_p, double* cp_p,
+             int num_xsgm, int* xsgm_p, double apx_tol, const double* tol, int* uv_num_p,
+             double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, double** wk_uv_p,
+             int* wk_uv_num_p);
+
+// Iso curves with their uv lines.
+// The iso curve of srf (yspr00) and its uv line: through (prm, 0) along v
+// for dir_prm 0, through (0, prm) along u for 1, bounded as the running
+// direction of the base surface is. 0; -1; -2 degenerate (no report); -30;
+// -31 tol not above 0; yspr00's failures.
+int yspr02(YSrf* srf, int dir_prm, double prm, const double* tol, YCrv** ocrv2_p,
+           YCrv** ocrv3_p);
+// Parameters ts <= te of the uv points suv and euv on the uv curve crv.
+// 0; -9 a point farther than tol[0]; -30.
+int yxss00Jc(YCrv* crv, const double* suv, const double* euv, const double* tol, double* ts,
+             double* te);
+// A new YHCS list of one YCS node per pair crv3_p[i], crv2_p[i] (the uv
+// curve only with pc_flag 1); the list owns the curves on success. 0; -1
+// a null curve or pc_flag; -10 no memory (the caller keeps its curves).
+int ysprT1(int crv_num, YCrv** crv3_p, YCrv** crv2_p, int pc_flag, YHead** head_p);
+// Range [*ts, *te] of the 3D iso curve crv3 inside the parameter area of
+// srf, with the uv and space end points. 0; 1 prm outside the area; 2 the
+// closed curve lies wholly inside; -9 no area or an invalid cone; -30.
+int yxss00Ja(YSrf* srf, YCrv* crv2, YCrv* crv3, int uv_flag, double prm, const double* tol,
+             double* ts, double* te, double* suv, double* euv, double* sxyz, double* exyz);
+// One iso curve cut to the parameter area of srf: the 3D curve and, with
+// pc_flag 1, its uv line, both reversed with rev_flag 1; *short_p 1 when
+// the curve is shorter than tol. 0; 1 nothing to return; -1, -2, -3 bad
+// dir_prm, pc_flag, rev_flag; -30; -31; -50.
+int yspr12(YSrf* srf, int pc_flag, int dir_prm, double prm, int rev_flag, const double* tol,
+           YCrv** ocrv3_p, YCrv** ocrv2_p, int* short_p);
