@@ -1,0 +1,68 @@
+// Nearest point on a base surface: the entries and their dispatch by
+// surface kind, and the closed forms of cylinders, cones and spheres.
+//
+// Results: hpnt (3 doubles) the surface point, huv its (u, v), hdist the
+// distance, hstat 0 when hpnt is a perpendicular foot of point within the
+// angle tolerance (or within tol[0] of it), 1 otherwise.  Statuses: 0;
+// a positive status of the method with complete results (1 on an axis,
+// 3 at the centre of a sphere); -1 a tolerance not above 0; -10 memory
+// exhausted; -30 a failing method or evaluation; -50 an unsupported kind.
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// Global nearest point on the whole base surface.
+int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hpnt,
+           double* huv, double* hdist, int* hstat);
+// Nearest point from the start iuv, within half a period of iuv in every
+// periodic direction.
+int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+           double* hpnt, double* huv, double* hdist, int* hstat);
+// The dispatchers behind the two entries.
+int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
+             double* hpnt, double* huv, double* hdist, int* hstat);
+int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+             double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
+// Periods of the base surface per direction (u, v): period -1.0 and
+// lower = upper = 0 for a direction that is not periodic.  0; -50 an
+// unsupported kind; the status of the period inquiry of a curve.
+int ynpsRo(const YBsrf* bsrf, double* period, double* lower, double* upper);
+
+// Closed forms: uv of the nearest point; u in [0, 2pi] (global) or within
+// pi of iuv[0] (from a start).  0; 1 on the axis; 3 at a sphere's centre.
+int ynps10_02(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_02(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+int ynps10_03(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_03(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+int ynps10_04(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_04(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+// Solvers on a bare orthonormal frame (x, y, z): 0; 1 on the axis (at the
+// centre).  Cone: v the signed position of the foot on the generating line
+// through the vertex; s the slope of the radius along z.
+int ynpsR2(const double* point, const double* origin, const double* x, const double* y,
+           const double* z, double r, const double* tol, double* uv);
+int ynpsR3(const double* point, const double* vertex, const double* x, const double* y,
+           const double* z, double s, const double* tol, double* uv);
+int ynpsR4(const double* point, const double* center, const double* x, const double* y,
+           const double* z, const double* tol, double* uv);
+
+// Methods of the other kinds, reached through the dispatchers.
+int ynpsP11(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
+            const double* tol, double* uv);
+int ynpsP12(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
+            const double* tol, double* uv);
+int ynpsP13(const double* point, const YBsrf* bsrf, double* uv);
+int ynpsR6(const double* point, const YBsrf* bsrf, const double* iuv, double* uv);
+int ynpsD6(const double* point, const YBsrf* bsrf, int dist_flag, int bnd_flag,
+           const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+           int* hstat, double* hnrm);
+int ynpsD7(const double* point, const YBsrf* bsrf, const double* iuv, int dist_flag,
+           int bnd_flag, const double* tol, double tolh, double* hpnt, double* huv,
+           double* hdist, int* hstat, double* hnrm);
+int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tolh,
+           double* hpnt, double* huv, double* hdist, int* hstat);
+int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
+           double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
