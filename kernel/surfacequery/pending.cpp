@@ -10,9 +10,6 @@ int yvsp01(const YBsrf*, const double*, const double*, double*, int*) {
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"
 
-int ynpsP11(const double*, const YBsrf*, int, const double*, const double*, double*) {
-  return BdgNotBuilt("ynpsP11", -9);
-}
 int ynpsP12(const double*, const YBsrf*, int, const double*, const double*, double*) {
   return BdgNotBuilt("ynpsP12", -9);
 }

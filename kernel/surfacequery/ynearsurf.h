@@ -50,8 +50,6 @@ int ynpsR4(const double* point, const double* center, const double* x, const dou
            const double* z, const double* tol, double* uv);
 
 // Methods of the other kinds, reached through the dispatchers.
-int ynpsP11(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
-            const double* tol, double* uv);
 int ynpsP12(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
             const double* tol, double* uv);
 int ynpsP13(const double* point, const YBsrf* bsrf, double* uv);
@@ -66,3 +64,20 @@ int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tol
            double* hpnt, double* huv, double* hdist, int* hstat);
 int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
            double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
+
+// Tabulated cylinder: uv of the nearest point; isw above 0 keeps u near
+// iuv[0].  0 or a positive status of the curve method used for u (1 a line
+// along the sweep direction or a point on a circle's axis); -9, -10, -30,
+// -50.
+int ynpsP11(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
+            const double* tol, double* uv);
+// Candidate parameters (n_p of them, 1 or 2) of the conic center + a cos t
+// x + b sin t y nearest to point seen along norm_vec.  0; 1 a circle seen
+// with the point on its axis.
+int ynpsQ1(const double* point, const double* center, double a, double b, const double* x,
+           const double* y, const double* norm_vec, const double* tol, int* n_p, double* t);
+// Foot of point on the plane through origin spanned by the unit vectors x
+// and y, in the (possibly oblique) coordinates along x and y.  0; 1 x and
+// y parallel within tol[1] (uv untouched).
+int yhpsR1(const double* point, const double* origin, const double* x, const double* y,
+           const double* tol, double* uv);
