@@ -169,4 +169,59 @@ TEST_F(NearestTabCylTest, AxisAndStartFold) {
   EXPECT_NEAR(hdist, 2.0, 1e-9);
 }
 
+// Free generating curves: a two-segment cubic Bezier curve against
+// de Casteljau written here with brute force; a rational quadratic
+// quarter circle against the radial foot.
+V3 Casteljau(const double* cp, double t) {
+  V3 q[4];
+  for (int i = 0; i < 4; ++i) q[i] = Of(cp + 3 * i);
+  for (int r = 1; r < 4; ++r)
+    for (int i = 0; i < 4 - r; ++i) q[i] = Add(Scale(1.0 - t, q[i]), Scale(t, q[i + 1]));
+  return q[0];
+}
+
+TEST_F(NearestTabCylTest, BezierCurveAgainstBruteForce) {
+  const double cp[21] = {0, 0, 0, 1, 2, 0, 2, 2, 0.5, 3, 0, 0, 4, -2, 0, 5, -1, -0.5, 6, 1, 0};
+  const double brk[3] = {0.0, 1.0, 2.0};
+  ASSERT_EQ(ygfc00(3, 3, 2, cp, brk, 0, kTol, &crv_), 0);
+  const V3 n = Unit({0.1, 0.2, 1.0});
+  YTbcAtr a{crv_, {n[0], n[1], n[2]}};
+  YBsrf b{YBTABCYL, &a, {}, nullptr};
+  const Surf s = [&](double u, double v) {
+    const double uc = std::fmin(2.0, std::fmax(0.0, u));
+    const V3 c = uc <= 1.0 ? Casteljau(cp, uc) : Casteljau(cp + 9, uc - 1.0);
+    return Add(c, Scale(v, n));
+  };
+  std::mt19937 gen(3806);
+  std::uniform_real_distribution<double> d(-3.0, 8.0);
+  for (int i = 0; i < 15; ++i) {
+    const V3 p{d(gen), d(gen) - 2.5, d(gen) - 2.5};
+    double hpnt[3], huv[2], hdist;
+    int hstat;
+    ASSERT_EQ(ynps10(p.data(), &b, kTol, hpnt, huv, &hdist, &hstat), 0);
+    EXPECT_NEAR(Norm(Sub(Of(hpnt), s(huv[0], huv[1]))), 0.0, 1e-9);
+    const double v = Dot(p, n);
+    EXPECT_NEAR(hdist, Brute(s, p, 0.0, 2.0, v - 10.0, v + 10.0), 1e-7);
+  }
+}
+
+TEST_F(NearestTabCylTest, RationalQuarterCircle) {
+  const double cp[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
+  const double w[3] = {1.0, std::sqrt(0.5), 1.0};
+  const double brk[2] = {0.0, 1.0};
+  const std::int32_t mult[2] = {3, 3};
+  ASSERT_EQ(ygfc02(3, 2, 1, brk, mult, 3, cp, w, 0, kTol, &crv_), 0);
+  YTbcAtr a{crv_, {0, 0, 1}};
+  YBsrf b{YBTABCYL, &a, {}, nullptr};
+  for (double ang : {0.2, 0.7, 1.3}) {
+    const double p[3] = {2.5 * std::cos(ang), 2.5 * std::sin(ang), 4.0};
+    double hpnt[3], huv[2], hdist;
+    int hstat;
+    EXPECT_EQ(ynps10(p, &b, kTol, hpnt, huv, &hdist, &hstat), 0);
+    EXPECT_NEAR(hdist, 1.5, 1e-8);
+    // The general curve search converges to within the distance tolerance.
+    EXPECT_NEAR(Norm(Sub(Of(hpnt), {std::cos(ang), std::sin(ang), 4.0})), 0.0, kTol[0]);
+  }
+}
+
 }  // namespace
