@@ -81,3 +81,20 @@ int ynpsQ1(const double* point, const double* center, double a, double b, const 
 // y parallel within tol[1] (uv untouched).
 int yhpsR1(const double* point, const double* origin, const double* x, const double* y,
            const double* tol, double* uv);
+
+// Perpendicular foot from the start iuv, kept inside range_uv (umin, vmin,
+// umax, vmax) when range_flag is above 0; *hio 1 when huv lies outside the
+// surface's own parameter range.  0 a foot; 1 none (results untouched when
+// no candidate lies in the range, else at the pair reached); 2 not unique
+// in u; 3 not unique in u nor v; -1 tol; -2 inverted range; -10; -30; -50.
+int yhps11(const double* point, const YBsrf* bsrf, const double* iuv, int range_flag,
+           const double* range_uv, const double* tol, double* hpnt, double* huv,
+           double* hdist, int* hio);
+// Closed-form feet, two (u, v) pairs each in uv[0..3]: 0; 1 on the axis
+// (at the centre).  Cone: v measured from the vertex along z, slope s.
+int yhpsR2(const double* point, const double* origin, const double* x, const double* y,
+           const double* z, double r, const double* tol, double* uv);
+int yhpsR3(const double* point, const double* vertex, const double* x, const double* y,
+           const double* z, double s, const double* tol, double* uv);
+int yhpsR4(const double* point, const double* center, const double* x, const double* y,
+           const double* z, const double* tol, double* uv);
