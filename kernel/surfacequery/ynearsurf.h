@@ -1,0 +1,100 @@
+// Nearest point on a base surface: the entries and their dispatch by
+// surface kind, and the closed forms of cylinders, cones and spheres.
+//
+// Results: hpnt (3 doubles) the surface point, huv its (u, v), hdist the
+// distance, hstat 0 when hpnt is a perpendicular foot of point within the
+// angle tolerance (or within tol[0] of it), 1 otherwise.  Statuses: 0;
+// a positive status of the method with complete results (1 on an axis,
+// 3 at the centre of a sphere); -1 a tolerance not above 0; -10 memory
+// exhausted; -30 a failing method or evaluation; -50 an unsupported kind.
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// Global nearest point on the whole base surface.
+int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hpnt,
+           double* huv, double* hdist, int* hstat);
+// Nearest point from the start iuv, within half a period of iuv in every
+// periodic direction.
+int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+           double* hpnt, double* huv, double* hdist, int* hstat);
+// The dispatchers behind the two entries.
+int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
+             double* hpnt, double* huv, double* hdist, int* hstat);
+int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+             double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
+// Periods of the base surface per direction (u, v): period -1.0 and
+// lower = upper = 0 for a direction that is not periodic.  0; -50 an
+// unsupported kind; the status of the period inquiry of a curve.
+int ynpsRo(const YBsrf* bsrf, double* period, double* lower, double* upper);
+
+// Closed forms: uv of the nearest point; u in [0, 2pi] (global) or within
+// pi of iuv[0] (from a start).  0; 1 on the axis; 3 at a sphere's centre.
+int ynps10_02(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_02(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+int ynps10_03(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_03(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+int ynps10_04(const double* point, const YBsrf* bsrf, const double* tol, double* uv);
+int ynps11_04(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
+              double* uv);
+// Solvers on a bare orthonormal frame (x, y, z): 0; 1 on the axis (at the
+// centre).  Cone: v the signed position of the foot on the generating line
+// through the vertex; s the slope of the radius along z.
+int ynpsR2(const double* point, const double* origin, const double* x, const double* y,
+           const double* z, double r, const double* tol, double* uv);
+int ynpsR3(const double* point, const double* vertex, const double* x, const double* y,
+           const double* z, double s, const double* tol, double* uv);
+int ynpsR4(const double* point, const double* center, const double* x, const double* y,
+           const double* z, const double* tol, double* uv);
+
+// Methods of the other kinds, reached through the dispatchers.
+int ynpsP12(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
+            const double* tol, double* uv);
+int ynpsP13(const double* point, const YBsrf* bsrf, double* uv);
+int ynpsR6(const double* point, const YBsrf* bsrf, const double* iuv, double* uv);
+int ynpsD6(const double* point, const YBsrf* bsrf, int dist_flag, int bnd_flag,
+           const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+           int* hstat, double* hnrm);
+int ynpsD7(const double* point, const YBsrf* bsrf, const double* iuv, int dist_flag,
+           int bnd_flag, const double* tol, double tolh, double* hpnt, double* huv,
+           double* hdist, int* hstat, double* hnrm);
+int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tolh,
+           double* hpnt, double* huv, double* hdist, int* hstat);
+int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
+           double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
+
+// Tabulated cylinder: uv of the nearest point; isw above 0 keeps u near
+// iuv[0].  0 or a positive status of the curve method used for u (1 a line
+// along the sweep direction or a point on a circle's axis); -9, -10, -30,
+// -50.
+int ynpsP11(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
+            const double* tol, double* uv);
+// Candidate parameters (n_p of them, 1 or 2) of the conic center + a cos t
+// x + b sin t y nearest to point seen along norm_vec.  0; 1 a circle seen
+// with the point on its axis.
+int ynpsQ1(const double* point, const double* center, double a, double b, const double* x,
+           const double* y, const double* norm_vec, const double* tol, int* n_p, double* t);
+// Foot of point on the plane through origin spanned by the unit vectors x
+// and y, in the (possibly oblique) coordinates along x and y.  0; 1 x and
+// y parallel within tol[1] (uv untouched).
+int yhpsR1(const double* point, const double* origin, const double* x, const double* y,
+           const double* tol, double* uv);
+
+// Perpendicular foot from the start iuv, kept inside range_uv (umin, vmin,
+// umax, vmax) when range_flag is above 0; *hio 1 when huv lies outside the
+// surface's own parameter range.  0 a foot; 1 none (results untouched when
+// no candidate lies in the range, else at the pair reached); 2 not unique
+// in u; 3 not unique in u nor v; -1 tol; -2 inverted range; -10; -30; -50.
+int yhps11(const double* point, const YBsrf* bsrf, const double* iuv, int range_flag,
+           const double* range_uv, const double* tol, double* hpnt, double* huv,
+           double* hdist, int* hio);
+// Closed-form feet, two (u, v) pairs each in uv[0..3]: 0; 1 on the axis
+// (at the centre).  Cone: v measured from the vertex along z, slope s.
+int yhpsR2(const double* point, const double* origin, const double* x, const double* y,
+           const double* z, double r, const double* tol, double* uv);
+int yhpsR3(const double* point, const double* vertex, const double* x, const double* y,
+           const double* z, double s, const double* tol, double* uv);
+int yhpsR4(const double* point, const double* center, const double* x, const double* y,
+           const double* z, const double* tol, double* uv);
