@@ -69,3 +69,25 @@ constexpr std::int32_t BDG_ID_ynpcR91 = 80515;
 constexpr std::int32_t BDG_ID_ynpc10_05 = 80516;
 constexpr std::int32_t BDG_ID_ynpc10_04 = 80517;
 constexpr std::int32_t BDG_ID_ynpc11_04 = 80518;
+
+// Geometry kernel: nearest points and feet on surfaces.
+constexpr std::int32_t BDG_ID_yhpsR2 = 80600;
+constexpr std::int32_t BDG_ID_yhpsR3 = 80601;
+constexpr std::int32_t BDG_ID_yhpsR4 = 80602;
+constexpr std::int32_t BDG_ID_yhps11 = 80603;
+constexpr std::int32_t BDG_ID_ynpsR2 = 80604;
+constexpr std::int32_t BDG_ID_ynpsR3 = 80605;
+constexpr std::int32_t BDG_ID_ynpsR4 = 80606;
+constexpr std::int32_t BDG_ID_ynps10_02 = 80607;
+constexpr std::int32_t BDG_ID_ynps11_02 = 80608;
+constexpr std::int32_t BDG_ID_ynps10_03 = 80609;
+constexpr std::int32_t BDG_ID_ynps11_03 = 80610;
+constexpr std::int32_t BDG_ID_ynps10_04 = 80611;
+constexpr std::int32_t BDG_ID_ynps11_04 = 80612;
+constexpr std::int32_t BDG_ID_ynps10 = 80613;
+constexpr std::int32_t BDG_ID_ynps11 = 80614;
+constexpr std::int32_t BDG_ID_ynps10D0 = 80615;
+constexpr std::int32_t BDG_ID_ynps11D0 = 80616;
+constexpr std::int32_t BDG_ID_yhpsR1 = 80617;
+constexpr std::int32_t BDG_ID_ynpsQ1 = 80618;
+constexpr std::int32_t BDG_ID_ynpsP11 = 80619;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ybounded.h"
@@ -216,7 +217,7 @@ void Choose(int styp, const double* iuv, const double* range, int* n, double* ca
 
 int yhpsR2(const double* point, const double* origin, const double* x, const double* y,
            const double* z, double r, const double* tol, double* uv) {
-  BDG_TRACE(67602, "yhpsR2");
+  BDG_TRACE(BDG_ID_yhpsR2, "yhpsR2");
   (void)r;
   double p[3];
   Local(point, origin, x, y, z, p);
@@ -232,7 +233,7 @@ int yhpsR2(const double* point, const double* origin, const double* x, const dou
 
 int yhpsR3(const double* point, const double* vertex, const double* x, const double* y,
            const double* z, double s, const double* tol, double* uv) {
-  BDG_TRACE(67603, "yhpsR3");
+  BDG_TRACE(BDG_ID_yhpsR3, "yhpsR3");
   double p[3];
   Local(point, vertex, x, y, z, p);
   const double r = std::sqrt(p[0] * p[0] + p[1] * p[1]);
@@ -252,7 +253,7 @@ int yhpsR3(const double* point, const double* vertex, const double* x, const dou
 
 int yhpsR4(const double* point, const double* center, const double* x, const double* y,
            const double* z, const double* tol, double* uv) {
-  BDG_TRACE(67604, "yhpsR4");
+  BDG_TRACE(BDG_ID_yhpsR4, "yhpsR4");
   double p[3];
   Local(point, center, x, y, z, p);
   const double rho = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
@@ -273,7 +274,7 @@ int yhpsR4(const double* point, const double* center, const double* x, const dou
 int yhps11(const double* point, const YBsrf* bsrf, const double* iuv, int range_flag,
            const double* range_uv, const double* tol, double* hpnt, double* huv,
            double* hdist, int* hio) {
-  BDG_TRACE(67605, "yhps11");
+  BDG_TRACE(BDG_ID_yhps11, "yhps11");
   const bool snap = bdg_trc.snapping();
   if (!(tol[0] > 0.0) || !(tol[1] > 0.0)) return BdgFail(snap, "tol の値が０以下である", -1);
   double range[4] = {-1.0e50, -1.0e50, 1.0e50, 1.0e50};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
@@ -50,7 +51,7 @@ void SnapUv(const BdgTrcGuard& g, const double* uv) {
 
 int ynpsR2(const double* point, const double* origin, const double* x, const double* y,
            const double* z, double r, const double* tol, double* uv) {
-  BDG_TRACE(67201, "ynpsR2");
+  BDG_TRACE(BDG_ID_ynpsR2, "ynpsR2");
   (void)r;  // the foot does not depend on the radius
   double p[3];
   Local(point, origin, x, y, z, p);
@@ -68,7 +69,7 @@ int ynpsR2(const double* point, const double* origin, const double* x, const dou
 
 int ynpsR3(const double* point, const double* vertex, const double* x, const double* y,
            const double* z, double s, const double* tol, double* uv) {
-  BDG_TRACE(67202, "ynpsR3");
+  BDG_TRACE(BDG_ID_ynpsR3, "ynpsR3");
   double p[3];
   Local(point, vertex, x, y, z, p);
   if (s > 0.0) p[2] = -p[2];
@@ -93,7 +94,7 @@ int ynpsR3(const double* point, const double* vertex, const double* x, const dou
 
 int ynpsR4(const double* point, const double* center, const double* x, const double* y,
            const double* z, const double* tol, double* uv) {
-  BDG_TRACE(67203, "ynpsR4");
+  BDG_TRACE(BDG_ID_ynpsR4, "ynpsR4");
   double p[3];
   Local(point, center, x, y, z, p);
   const double d[3] = {point[0] - center[0], point[1] - center[1], point[2] - center[2]};
@@ -112,7 +113,7 @@ int ynpsR4(const double* point, const double* center, const double* x, const dou
 }
 
 int ynps10_02(const double* point, const YBsrf* bsrf, const double* tol, double* uv) {
-  BDG_TRACE(67204, "ynps10_02");
+  BDG_TRACE(BDG_ID_ynps10_02, "ynps10_02");
   const auto* a = static_cast<const YCylAtr*>(bsrf->attribute_u);
   const int status = ynpsR2(point, a->center, a->base_x, a->base_y, a->base_z, a->radius, tol, uv);
   uv[0] = FoldGlobal(uv[0]);
@@ -122,7 +123,7 @@ int ynps10_02(const double* point, const YBsrf* bsrf, const double* tol, double*
 
 int ynps11_02(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
               double* uv) {
-  BDG_TRACE(67205, "ynps11_02");
+  BDG_TRACE(BDG_ID_ynps11_02, "ynps11_02");
   const auto* a = static_cast<const YCylAtr*>(bsrf->attribute_u);
   const int status = ynpsR2(point, a->center, a->base_x, a->base_y, a->base_z, a->radius, tol, uv);
   uv[0] = status == 1 ? iuv[0] : FoldNear(uv[0], iuv[0]);
@@ -148,7 +149,7 @@ int Cone(const double* point, const YCneAtr* a, const double* tol, double* uv) {
 }  // namespace
 
 int ynps10_03(const double* point, const YBsrf* bsrf, const double* tol, double* uv) {
-  BDG_TRACE(67206, "ynps10_03");
+  BDG_TRACE(BDG_ID_ynps10_03, "ynps10_03");
   const int status = Cone(point, static_cast<const YCneAtr*>(bsrf->attribute_u), tol, uv);
   uv[0] = FoldGlobal(uv[0]);
   SnapUv(bdg_trc, uv);
@@ -157,7 +158,7 @@ int ynps10_03(const double* point, const YBsrf* bsrf, const double* tol, double*
 
 int ynps11_03(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
               double* uv) {
-  BDG_TRACE(67207, "ynps11_03");
+  BDG_TRACE(BDG_ID_ynps11_03, "ynps11_03");
   const int status = Cone(point, static_cast<const YCneAtr*>(bsrf->attribute_u), tol, uv);
   uv[0] = status == 1 ? iuv[0] : FoldNear(uv[0], iuv[0]);
   SnapUv(bdg_trc, uv);
@@ -165,7 +166,7 @@ int ynps11_03(const double* point, const YBsrf* bsrf, const double* iuv, const d
 }
 
 int ynps10_04(const double* point, const YBsrf* bsrf, const double* tol, double* uv) {
-  BDG_TRACE(67208, "ynps10_04");
+  BDG_TRACE(BDG_ID_ynps10_04, "ynps10_04");
   const auto* a = static_cast<const YSphAtr*>(bsrf->attribute_u);
   int status = ynpsR4(point, a->center, a->base_x, a->base_y, a->base_z, tol, uv);
   if (status == 1) status = 3;
@@ -176,7 +177,7 @@ int ynps10_04(const double* point, const YBsrf* bsrf, const double* tol, double*
 
 int ynps11_04(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
               double* uv) {
-  BDG_TRACE(67209, "ynps11_04");
+  BDG_TRACE(BDG_ID_ynps11_04, "ynps11_04");
   const auto* a = static_cast<const YSphAtr*>(bsrf->attribute_u);
   const int status = ynpsR4(point, a->center, a->base_x, a->base_y, a->base_z, tol, uv);
   if (status == 1) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
@@ -71,7 +72,7 @@ void PlaneUv(const double* point, const YBsrf* bsrf, double* uv) {
 
 int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hpnt,
            double* huv, double* hdist, int* hstat) {
-  BDG_TRACE(67101, "ynps10");
+  BDG_TRACE(BDG_ID_ynps10, "ynps10");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
   const int st = ynps10D0(point, bsrf, tol, kTolh, hpnt, huv, hdist, hstat);
   return st < 0 ? BdgFail(st) : st;
@@ -79,7 +80,7 @@ int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hp
 
 int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
            double* hpnt, double* huv, double* hdist, int* hstat) {
-  BDG_TRACE(67102, "ynps11");
+  BDG_TRACE(BDG_ID_ynps11, "ynps11");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
   const int st = ynps11D0(point, bsrf, iuv, tol, kTolh, hpnt, huv, hdist, hstat);
   return st < 0 ? BdgFail(st) : st;
@@ -87,7 +88,7 @@ int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const doub
 
 int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
              double* hpnt, double* huv, double* hdist, int* hstat) {
-  BDG_TRACE(67103, "ynps10D0");
+  BDG_TRACE(BDG_ID_ynps10D0, "ynps10D0");
   const bool snap = bdg_trc.snapping();
   if (TolBad(tol)) return BdgFail(snap, kTolMsg, -1);
   if (snap) Bdgsnp("point", "%f", point, 3, 3);
@@ -140,7 +141,7 @@ int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double t
 
 int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
              double tolh, double* hpnt, double* huv, double* hdist, int* hstat) {
-  BDG_TRACE(67104, "ynps11D0");
+  BDG_TRACE(BDG_ID_ynps11D0, "ynps11D0");
   const bool snap = bdg_trc.snapping();
   if (TolBad(tol)) return BdgFail(snap, kTolMsg, -1);
   if (snap) {

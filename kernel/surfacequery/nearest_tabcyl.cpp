@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
@@ -177,7 +178,7 @@ int NurbsU(bool snap, const double* point, const YCrv* crv, const double* n, con
 
 int yhpsR1(const double* point, const double* origin, const double* x, const double* y,
            const double* tol, double* uv) {
-  BDG_TRACE(67601, "yhpsR1");
+  BDG_TRACE(BDG_ID_yhpsR1, "yhpsR1");
   const double c = Dot3(x, y);
   const double d = 1.0 - c * c;
   if (d < tol[1]) {
@@ -193,7 +194,7 @@ int yhpsR1(const double* point, const double* origin, const double* x, const dou
 
 int ynpsQ1(const double* point, const double* center, double a, double b, const double* x,
            const double* y, const double* norm_vec, const double* tol, int* n_p, double* t) {
-  BDG_TRACE(67502, "ynpsQ1");
+  BDG_TRACE(BDG_ID_ynpsQ1, "ynpsQ1");
   double X[3] = {x[0], x[1], x[2]}, Y[3] = {y[0], y[1], y[2]};
   Flatten(X, norm_vec);
   Flatten(Y, norm_vec);
@@ -238,7 +239,7 @@ int ynpsQ1(const double* point, const double* center, double a, double b, const 
 
 int ynpsP11(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
             const double* tol, double* uv) {
-  BDG_TRACE(67501, "ynpsP11");
+  BDG_TRACE(BDG_ID_ynpsP11, "ynpsP11");
   const bool snap = bdg_trc.snapping();
   const auto* atr = static_cast<const YTbcAtr*>(bsrf->attribute_u);
   const YCrv* crv = atr->crv_p;
