@@ -1,0 +1,27 @@
+// Inversion of points to the parameters of base surfaces.
+#pragma once
+
+#include "kernel/base/ykernel.h"
+
+// Inversion by nearest-point searches from control-net starts (tabulated
+// cylinder, surface of revolution, free surface). 0 or 1 as yvsp01; -9; -30.
+int yvspD0(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv,
+           int* uvio_p);
+// Up to max_uv (1..3) start pairs from the control points nearest to pnt,
+// nearest first. 0 max_uv found; 1 fewer; -1; -9; -10; -50.
+int yvspD1(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv,
+           int* num_uv_p, double* init_uv);
+// yvspD1 for a tabulated cylinder. 0; 1 fewer pairs; -1; -9; -10.
+int yvspD2(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv,
+           int* num_uv_p, double* init_uv);
+// Cylinder coordinates of the foot of pntcon on the nearest generating line
+// of a cone. Always 0.
+int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
+           const double* cn_xvec, const double* cn_yvec, const double* cn_zvec, double* uv);
+
+// Nearest point on a base surface: whole surface, and from the start iuv.
+// Their searches are built with the surface nearest-point dispatch.
+int ynps10(const double* point, const YBsrf* bsrf_p, const double* tol, double* hpnt,
+           double* huv, double* hdist, int* hstat);
+int ynps11(const double* point, const YBsrf* bsrf_p, const double* iuv, const double* tol,
+           double* hpnt, double* huv, double* hdist, int* hstat);
