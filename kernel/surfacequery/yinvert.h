@@ -25,3 +25,15 @@ int ynps10(const double* point, const YBsrf* bsrf_p, const double* tol, double* 
            double* huv, double* hdist, int* hstat);
 int ynps11(const double* point, const YBsrf* bsrf_p, const double* iuv, const double* tol,
            double* hpnt, double* huv, double* hdist, int* hstat);
+
+// Nearest point on a surface of revolution of a line (axis rev_org,
+// rev_vec; generatrix drc_org + t drc_vec, both directions of unit length;
+// calculation range ts..te, +-1e20 and beyond counting as absent): the
+// parameters uv (turning angle, line parameter). 0; -2; -30.
+int ynpsQ2(const double* point, const double* rev_org, const double* rev_vec,
+           const double* drc_org, const double* drc_vec, double ts, double te, int rlflag,
+           const double* tol, double* uv);
+// The annulus, double cone and hyperboloid of ynpsQ2 about an axis already
+// oriented by the turning sense. 0; -9.
+int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
+              const double* drc_org, const double* drc_vec, double* uv);
