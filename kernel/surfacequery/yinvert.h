@@ -37,3 +37,16 @@ int ynpsQ2(const double* point, const double* rev_org, const double* rev_vec,
 // oriented by the turning sense. 0; -9.
 int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
               const double* drc_org, const double* drc_vec, double* uv);
+
+// Nearest point on a surface turned from a circle or an ellipse (center,
+// semi-axes a and b along x and y) within the calculation range: the
+// parameters uv (turning angle, conic parameter). 0; 2 v undetermined.
+int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
+           const YBcrv* bcrv_p, const double* center, double a, double b, const double* x,
+           const double* y, const YaPrmRange* prm_range_p, int rlflag, const double* tol,
+           double* uv);
+// The conic parameter uv[1] whose circle about the axis is nearest to the
+// point at distance r from the axis with foot org. Always 0.
+int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* center,
+              double a, double b, const double* xx, const double* yy,
+              const YaPrmRange* prm_range_p, double* uv);
