@@ -50,3 +50,26 @@ int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
 int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* center,
               double a, double b, const double* xx, const double* yy,
               const YaPrmRange* prm_range_p, double* uv);
+
+// Nearest point on a surface turned from a non-rational Bezier-form curve
+// (degree ord, nsgm segments with breaks brk and control points cp; period
+// -1.0 when not periodic) within the calculation range: uv. 0; 1 u
+// undetermined (the curve lies on the axis); or the curve query's status.
+int ynpsQ4(const double* point, const double* rev_org, const double* rev_vec,
+           const YBcrv* bcrv_p, int ord, int nsgm, const double* brk, const double* cp,
+           double period, const YaPrmRange* prm_range_p, int rlflag, const double* tol,
+           double* uv);
+// The curve parameter uv[1] whose circle about the axis is nearest to the
+// point at distance r from the axis with foot org, and the curve point xyz.
+// Always 0.
+int ynpsQ4_01(double r, const double* org, const double* rev_vec, int ord, int nsgm,
+              const double* brk, const double* cp, double period,
+              const YaPrmRange* prm_range_p, double* uv, double* xyz);
+// The smallest squared circle distance f0_p over local parameters lb..ub of
+// one segment and its local parameter v_p. Always 0.
+int ynpsQ4_02(double r, const double* org, const double* rev_vec, int ord, const double* cp,
+              double lb, double ub, double* f0_p, double* v_p);
+// Squared circle distance, its first two derivatives and the Newton step at
+// the local parameter v of one segment. Always 0.
+int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const double* cp,
+              double v, double* f0, double* f1, double* f2, double* step);
