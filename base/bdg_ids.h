@@ -91,3 +91,16 @@ constexpr std::int32_t BDG_ID_ynps11D0 = 80616;
 constexpr std::int32_t BDG_ID_yhpsR1 = 80617;
 constexpr std::int32_t BDG_ID_ynpsQ1 = 80618;
 constexpr std::int32_t BDG_ID_ynpsP11 = 80619;
+// Geometry kernel: point inversion and nearest points on surfaces of revolution.
+constexpr std::int32_t BDG_ID_yvspD3 = 80650;
+constexpr std::int32_t BDG_ID_yvsp01 = 80651;
+constexpr std::int32_t BDG_ID_yvspD0 = 80652;
+constexpr std::int32_t BDG_ID_yvspD1 = 80653;
+constexpr std::int32_t BDG_ID_ynpsQ3_01 = 80654;
+constexpr std::int32_t BDG_ID_ynpsQ3 = 80655;
+constexpr std::int32_t BDG_ID_ynpsQ4_03 = 80656;
+constexpr std::int32_t BDG_ID_ynpsQ4_02 = 80657;
+constexpr std::int32_t BDG_ID_ynpsQ4_01 = 80658;
+constexpr std::int32_t BDG_ID_ynpsQ4 = 80659;
+constexpr std::int32_t BDG_ID_ynpsQ2_01 = 80660;
+constexpr std::int32_t BDG_ID_ynpsQ2 = 80661;

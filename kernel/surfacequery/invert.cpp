@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
@@ -38,7 +39,7 @@ void SnapUv(const char* label, const double* uv) {
 
 int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
            const double* cn_xvec, const double* cn_yvec, const double* cn_zvec, double* uv) {
-  BDG_TRACE(61703, "yvspD3");
+  BDG_TRACE(BDG_ID_yvspD3, "yvspD3");
   const bool snap = bdg_trc.snapping();
   double d[3] = {pntcon[0] - cpnt[0], pntcon[1] - cpnt[1], pntcon[2] - cpnt[2]};
   double c1[3], c2[3], r[3], len = 0.0;
@@ -66,7 +67,7 @@ int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
 
 int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv,
            int* uvio_p) {
-  BDG_TRACE(61701, "yvsp01");
+  BDG_TRACE(BDG_ID_yvsp01, "yvsp01");
   const bool snap = bdg_trc.snapping();
   *uvio_p = 0;
   if (bsrf_p == nullptr) return BdgFail(snap, "bsrf_p is NULL", -1);
@@ -147,7 +148,7 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
 
 int yvspD0(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv,
            int* uvio_p) {
-  BDG_TRACE(61702, "yvspD0");
+  BDG_TRACE(BDG_ID_yvspD0, "yvspD0");
   const bool snap = bdg_trc.snapping();
   uv[0] = 0.0;
   uv[1] = 0.0;
@@ -235,7 +236,7 @@ int yvspD0(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
 
 int yvspD1(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv,
            int* num_uv_p, double* init_uv) {
-  BDG_TRACE(61704, "yvspD1");
+  BDG_TRACE(BDG_ID_yvspD1, "yvspD1");
   const bool snap = bdg_trc.snapping();
   *num_uv_p = 0;
   if (max_uv < 1 || max_uv > 3) return BdgFail(snap, "max_uv <= 0  error", -1);

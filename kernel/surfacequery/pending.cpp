@@ -7,13 +7,6 @@
 int yvspD2(const YBsrf*, const double*, const double*, int, int*, double*) {
   return BdgNotBuilt("yvspD2", -9);
 }
-int ynps10(const double*, const YBsrf*, const double*, double*, double*, double*, int*) {
-  return BdgNotBuilt("ynps10", -30);
-}
-int ynps11(const double*, const YBsrf*, const double*, const double*, double*, double*,
-           double*, int*) {
-  return BdgNotBuilt("ynps11", -30);
-}
 
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
@@ -30,7 +31,7 @@ void Conic(const double* c, double a, double b, const double* x, const double* y
 int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* center,
               double a, double b, const double* xx, const double* yy,
               const YaPrmRange* prm_range_p, double* uv) {
-  BDG_TRACE(61713, "ynpsQ3_01");
+  BDG_TRACE(BDG_ID_ynpsQ3_01, "ynpsQ3_01");
   const bool snap = bdg_trc.snapping();
   double ts = 0.0, te = kTwoPi;
   if (prm_range_p != nullptr && prm_range_p->ts > -1.0e20) {
@@ -92,7 +93,7 @@ int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
            const YBcrv* bcrv_p, const double* center, double a, double b, const double* x,
            const double* y, const YaPrmRange* prm_range_p, int rlflag, const double* tol,
            double* uv) {
-  BDG_TRACE(61712, "ynpsQ3");
+  BDG_TRACE(BDG_ID_ynpsQ3, "ynpsQ3");
   const bool snap = bdg_trc.snapping();
   uv[0] = uv[1] = 0.0;
   const double d[3] = {point[0] - rev_org[0], point[1] - rev_org[1], point[2] - rev_org[2]};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
@@ -19,7 +20,7 @@ double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]
 
 int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const double* cp,
               double v, double* f0, double* f1, double* f2, double* step) {
-  BDG_TRACE(61717, "ynpsQ4_03");
+  BDG_TRACE(BDG_ID_ynpsQ4_03, "ynpsQ4_03");
   double val[9] = {};
   znpcRv(v, ord, cp, 2, val);
   double c[3];
@@ -53,7 +54,7 @@ int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const
 
 int ynpsQ4_02(double r, const double* org, const double* rev_vec, int ord, const double* cp,
               double lb, double ub, double* f0_p, double* v_p) {
-  BDG_TRACE(61716, "ynpsQ4_02");
+  BDG_TRACE(BDG_ID_ynpsQ4_02, "ynpsQ4_02");
   double best = 1.0e50, bestv = lb;
   // Starts at one, three, five and seven eighths, held within lb..ub (a
   // start outside whose first step is tiny would otherwise be answered from
@@ -105,7 +106,7 @@ int ynpsQ4_02(double r, const double* org, const double* rev_vec, int ord, const
 int ynpsQ4_01(double r, const double* org, const double* rev_vec, int ord, int nsgm,
               const double* brk, const double* cp, double period,
               const YaPrmRange* prm_range_p, double* uv, double* xyz) {
-  BDG_TRACE(61715, "ynpsQ4_01");
+  BDG_TRACE(BDG_ID_ynpsQ4_01, "ynpsQ4_01");
   const bool has_ts = prm_range_p != nullptr && prm_range_p->ts > -1.0e20;
   const bool has_te = prm_range_p != nullptr && prm_range_p->te < 1.0e20;
   double iv[2][2];
@@ -159,7 +160,7 @@ int ynpsQ4(const double* point, const double* rev_org, const double* rev_vec,
            const YBcrv* bcrv_p, int ord, int nsgm, const double* brk, const double* cp,
            double period, const YaPrmRange* prm_range_p, int rlflag, const double* tol,
            double* uv) {
-  BDG_TRACE(61714, "ynpsQ4");
+  BDG_TRACE(BDG_ID_ynpsQ4, "ynpsQ4");
   const bool snap = bdg_trc.snapping();
   uv[0] = uv[1] = 0.0;
   const double d[3] = {point[0] - rev_org[0], point[1] - rev_org[1], point[2] - rev_org[2]};

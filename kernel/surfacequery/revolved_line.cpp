@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/base/zgeom.h"
@@ -29,7 +30,7 @@ void Turn(const double* o, const double* n, double ang, const double* p, double*
 
 int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
               const double* drc_org, const double* drc_vec, double* uv) {
-  BDG_TRACE(61711, "ynpsQ2_01");
+  BDG_TRACE(BDG_ID_ynpsQ2_01, "ynpsQ2_01");
   const bool snap = bdg_trc.snapping();
   auto fail = [&](const char* msg, int st) {
     if (snap) BdgSnpLinF("%s %d", msg, st);
@@ -161,7 +162,7 @@ int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
 int ynpsQ2(const double* point, const double* rev_org, const double* rev_vec,
            const double* drc_org, const double* drc_vec, double ts, double te, int rlflag,
            const double* tol, double* uv) {
-  BDG_TRACE(61710, "ynpsQ2");
+  BDG_TRACE(BDG_ID_ynpsQ2, "ynpsQ2");
   const bool snap = bdg_trc.snapping();
   const bool has_ts = ts > -1.0e20, has_te = te < 1.0e20;
   bool skew = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kernel/base/ykernel.h"
+#include "kernel/surfacequery/ynearsurf.h"
 
 // Inversion by nearest-point searches from control-net starts (tabulated
 // cylinder, surface of revolution, free surface). 0 or 1 as yvsp01; -9; -30.
@@ -19,12 +20,7 @@ int yvspD2(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv
 int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
            const double* cn_xvec, const double* cn_yvec, const double* cn_zvec, double* uv);
 
-// Nearest point on a base surface: whole surface, and from the start iuv.
-// Their searches are built with the surface nearest-point dispatch.
-int ynps10(const double* point, const YBsrf* bsrf_p, const double* tol, double* hpnt,
-           double* huv, double* hdist, int* hstat);
-int ynps11(const double* point, const YBsrf* bsrf_p, const double* iuv, const double* tol,
-           double* hpnt, double* huv, double* hdist, int* hstat);
+// Nearest points on base surfaces (ynps10, ynps11): kernel/surfacequery/ynearsurf.h.
 
 // Nearest point on a surface of revolution of a line (axis rev_org,
 // rev_vec; generatrix drc_org + t drc_vec, both directions of unit length;

@@ -424,6 +424,21 @@ const V3 kK = Unit({0, 1, 1});
 const V3 kR = {1, 0, 0};
 const V3 kQ = Cross(kK, kR);
 
+// Whether a revolution with poles can be made in this build: its pole search
+// reaches the surface queries, some of which may still be stand-ins.
+bool RevolutionReady(std::string* noise) {
+  const V3 ax0 = Add(kO, Scale(1, kK)), out = Add(ax0, Scale(2, kR));
+  YCrv* disc = nullptr;
+  ygln01(3, ax0.data(), out.data(), kTol, &disc);
+  YSrf* d = nullptr;
+  testing::internal::CaptureStdout();
+  if (disc != nullptr) ygrv01(disc, kO.data(), kK.data(), 1, 0, 0, kTol, &d);
+  *noise = testing::internal::GetCapturedStdout();
+  if (d != nullptr) WmFreeSfC(d);
+  if (disc != nullptr) WmFreeCvC(disc);
+  return noise->find("not available in this build") == std::string::npos;
+}
+
 // The circle of a full turn: parameter t at P turned by t.
 void ExpectTurnCircle(const YCrv* c, const V3& P, YeRangeFlag flag) {
   EXPECT_EQ(c->prm_range_p->range_flag, flag);
@@ -697,6 +712,7 @@ TEST_F(SweepTest, RevolutionFailuresAfterTheAllocationLeaveNothing) {
 TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
   std::string noise;
   if (!PoleSearchReady(&noise)) GTEST_SKIP() << "pole search not in this build: " << noise;
+  if (!RevolutionReady(&noise)) GTEST_SKIP() << "surface queries not in this build: " << noise;
   const V3 rc = Add(kO, Scale(3, kR));
   YCrv* ring = Keep(Circle(rc, kR, kK, 1.0));
   YSrf* t = nullptr;
@@ -765,6 +781,7 @@ TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
 TEST_F(SweepTest, RevolvedPolesGiveDiscHalfSphereAndSphereLoops) {
   std::string noise;
   if (!PoleSearchReady(&noise)) GTEST_SKIP() << "pole search not in this build: " << noise;
+  if (!RevolutionReady(&noise)) GTEST_SKIP() << "surface queries not in this build: " << noise;
   const V3 ax0 = Add(kO, Scale(1, kK)), out = Add(ax0, Scale(2, kR));
   YCrv* disc = Keep(Segment(ax0, out));
   YSrf* d = nullptr;
