@@ -230,18 +230,12 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const int s = at.seg;
   const double u = at.u;
 
-  int hit = -1;
-  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
-    if (Pkt(ipkt_p, i)->seg == s + 1) {
-      hit = i;
-      break;
-    }
-  }
+  const int hit = yspl::FindCurvePacket(ipkt_p, s + 1);
   YvfcPkt* pk;
   if (hit >= 0) {
     pk = Pkt(ipkt_p, hit);
     if (zvfc55(bcrv->dim, m, pk->coef_p, pk->coef_p + 3 * (m + 1), u, n, val) < 0) return fail(-30);
-    ToFront(ipkt_p, hit);
+    if (hit > 0) ToFront(ipkt_p, hit);
   } else {
     ToFront(ipkt_p, ipkt_p->maxsgm - 1);
     pk = Pkt(ipkt_p, 0);
@@ -333,19 +327,13 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
     factor = 1.0 / span;
   }
 
-  int hit = -1;
-  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
-    if (Pkt(ipkt_p, i)->seg == k + 1) {
-      hit = i;
-      break;
-    }
-  }
+  const int hit = yspl::FindCurvePacket(ipkt_p, k + 1);
   int status;
   if (hit >= 0) {
     const double* c = Pkt(ipkt_p, hit)->coef_p;
     status = zvfc55(dim, m, c, c + 3 * (m + 1), s, n, val);
     if (status < 0) return fail(-30);
-    ToFront(ipkt_p, hit);
+    if (hit > 0) ToFront(ipkt_p, hit);
   } else {
     ToFront(ipkt_p, ipkt_p->maxsgm - 1);
     YvfcPkt* pk = Pkt(ipkt_p, 0);
