@@ -126,6 +126,22 @@ int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
   const bool back = u >= 0.5;
   const double* coef = back ? coef2 : coef1;
   const double x = back ? 1.0 - u : u;
+  if (m == 3 && n >= 0 && n <= 1) {
+    // The point and the first derivative of the cubic written out.
+    for (int c = 0; c < 3; ++c) {
+      const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
+      val[c] = ((c3 * x + c2) * x + c1) * x + c0;
+      if (n == 1) {
+        const double d1 = (3.0 * c3 * x + 2.0 * c2) * x + c1;
+        val[3 + c] = back ? -d1 : d1;
+      }
+    }
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", status);
+    }
+    return status;
+  }
   if (m == 3) {
     // Cubic rows written out: c0 + c1 x + c2 x^2 + c3 x^3 and its derivatives.
     for (int c = 0; c < 3; ++c) {
@@ -225,7 +241,9 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const double* brk = exp->bspl_ary_p->brk_p;
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
 
-  const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, exp->form == YPERIODIC, rlflag, t);
+  const yspl::BezLocal at = exp->form == YPERIODIC
+                                ? yspl::LocateBezSeg(nsgm, brk, true, rlflag, t)
+                                : yspl::LocateBezSegOpen(nsgm, brk, rlflag, t);
   if (!at.ok) return fail(-30);
   const int s = at.seg;
   const double u = at.u;

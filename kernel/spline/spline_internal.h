@@ -57,6 +57,23 @@ struct BezLocal {
 };
 BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, double t);
 
+// LocateBezSeg of a curve that is not periodic and has nsgm >= 1, inline for
+// the packet roads: a t that is no number takes the first segment.
+inline BezLocal LocateBezSegOpen(int nsgm, const double* brk, int rl_flag, double t) {
+  BezLocal at{0, 0.0, 1.0, true};
+  if (t == t) {
+    int k;
+    zsBrkSpan(nsgm, brk, t, rl_flag == 1 ? 1 : -1, &k);
+    at.seg = k - 1;
+  }
+  const double span = brk[at.seg + 1] - brk[at.seg];
+  if (span >= 1e-10) {
+    at.u = (t - brk[at.seg]) / span;
+    at.scale = 1.0 / span;
+  }
+  return at;
+}
+
 // Multiplies rows 1..n (3 doubles each) by scale to the row's order.
 inline void ScaleRows3(int n, double scale, double* val) {
   double f = 1.0;
