@@ -56,14 +56,6 @@ BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, d
   return at;
 }
 
-void ScaleRows3(int n, double scale, double* val) {
-  double f = 1.0;
-  for (int r = 1; r <= n; ++r) {
-    f *= scale;
-    for (int c = 0; c < 3; ++c) val[3 * r + c] *= f;
-  }
-}
-
 }  // namespace yspl
 
 int zvfc00_01(int nsgm, const double* brk, int rl_flag, double t, int* seg_p) {

@@ -126,6 +126,22 @@ int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
   const bool back = u >= 0.5;
   const double* coef = back ? coef2 : coef1;
   const double x = back ? 1.0 - u : u;
+  if (m == 3 && n >= 0 && n <= 1) {
+    // The point and the first derivative of the cubic written out.
+    for (int c = 0; c < 3; ++c) {
+      const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
+      val[c] = ((c3 * x + c2) * x + c1) * x + c0;
+      if (n == 1) {
+        const double d1 = (3.0 * c3 * x + 2.0 * c2) * x + c1;
+        val[3 + c] = back ? -d1 : d1;
+      }
+    }
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", status);
+    }
+    return status;
+  }
   if (m == 3) {
     // Cubic rows written out: c0 + c1 x + c2 x^2 + c3 x^3 and its derivatives.
     for (int c = 0; c < 3; ++c) {
@@ -225,23 +241,19 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const double* brk = exp->bspl_ary_p->brk_p;
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
 
-  const yspl::BezLocal at = yspl::LocateBezSeg(nsgm, brk, exp->form == YPERIODIC, rlflag, t);
+  const yspl::BezLocal at = exp->form == YPERIODIC
+                                ? yspl::LocateBezSeg(nsgm, brk, true, rlflag, t)
+                                : yspl::LocateBezSegOpen(nsgm, brk, rlflag, t);
   if (!at.ok) return fail(-30);
   const int s = at.seg;
   const double u = at.u;
 
-  int hit = -1;
-  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
-    if (Pkt(ipkt_p, i)->seg == s + 1) {
-      hit = i;
-      break;
-    }
-  }
+  const int hit = yspl::FindCurvePacket(ipkt_p, s + 1);
   YvfcPkt* pk;
   if (hit >= 0) {
     pk = Pkt(ipkt_p, hit);
     if (zvfc55(bcrv->dim, m, pk->coef_p, pk->coef_p + 3 * (m + 1), u, n, val) < 0) return fail(-30);
-    ToFront(ipkt_p, hit);
+    if (hit > 0) ToFront(ipkt_p, hit);
   } else {
     ToFront(ipkt_p, ipkt_p->maxsgm - 1);
     pk = Pkt(ipkt_p, 0);
@@ -333,19 +345,13 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
     factor = 1.0 / span;
   }
 
-  int hit = -1;
-  for (int i = 0; i < ipkt_p->maxsgm; ++i) {
-    if (Pkt(ipkt_p, i)->seg == k + 1) {
-      hit = i;
-      break;
-    }
-  }
+  const int hit = yspl::FindCurvePacket(ipkt_p, k + 1);
   int status;
   if (hit >= 0) {
     const double* c = Pkt(ipkt_p, hit)->coef_p;
     status = zvfc55(dim, m, c, c + 3 * (m + 1), s, n, val);
     if (status < 0) return fail(-30);
-    ToFront(ipkt_p, hit);
+    if (hit > 0) ToFront(ipkt_p, hit);
   } else {
     ToFront(ipkt_p, ipkt_p->maxsgm - 1);
     YvfcPkt* pk = Pkt(ipkt_p, 0);

@@ -57,8 +57,57 @@ struct BezLocal {
 };
 BezLocal LocateBezSeg(int nsgm, const double* brk, bool periodic, int rl_flag, double t);
 
+// LocateBezSeg of a curve that is not periodic and has nsgm >= 1, inline for
+// the packet roads: a t that is no number takes the first segment.
+inline BezLocal LocateBezSegOpen(int nsgm, const double* brk, int rl_flag, double t) {
+  BezLocal at{0, 0.0, 1.0, true};
+  if (t == t) {
+    int k;
+    zsBrkSpan(nsgm, brk, t, rl_flag == 1 ? 1 : -1, &k);
+    at.seg = k - 1;
+  }
+  const double span = brk[at.seg + 1] - brk[at.seg];
+  if (span >= 1e-10) {
+    at.u = (t - brk[at.seg]) / span;
+    at.scale = 1.0 / span;
+  }
+  return at;
+}
+
 // Multiplies rows 1..n (3 doubles each) by scale to the row's order.
-void ScaleRows3(int n, double scale, double* val);
+inline void ScaleRows3(int n, double scale, double* val) {
+  double f = 1.0;
+  for (int r = 1; r <= n; ++r) {
+    f *= scale;
+    for (int c = 0; c < 3; ++c) val[3 * r + c] *= f;
+  }
+}
+
+// Place (from 0) of the packet of segment seg in a curve packet table, -1
+// when none holds it. The front packet (the last one used) is compared
+// first, so coherent parameters find theirs with one comparison; else the
+// first packet in table order that holds the segment, as a scan gives.
+inline int FindCurvePacket(const YvfcPktTbl* tbl, int seg) {
+  const int n = tbl->maxsgm;
+  const YvfcPkt* p = tbl->packets;
+  if (n > 0 && p[0].seg == seg) return 0;
+  for (int i = 1; i < n; ++i) {
+    if (p[i].seg == seg) return i;
+  }
+  return -1;
+}
+
+// Place (from 0) of the packet of patch (segu, segv) in a surface packet
+// table, -1 when none holds it; the front packet is compared first.
+inline int FindSurfacePacket(const YvfsPktTbl* tbl, int segu, int segv) {
+  const int n = tbl->maxpch;
+  const YvfsPkt* p = tbl->packets;
+  if (n > 0 && p[0].segu == segu && p[0].segv == segv) return 0;
+  for (int i = 1; i < n; ++i) {
+    if (p[i].segu == segu && p[i].segv == segv) return i;
+  }
+  return -1;
+}
 
 }  // namespace yspl
 

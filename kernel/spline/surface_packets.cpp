@@ -177,17 +177,11 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
 
   const long sub = 3L * (mu + 1) * (mv + 1);
   // The front packet first: coherent points stay in one patch.
-  int hit = -1;
-  for (int i = 0; i < ipkt_p->maxpch; ++i) {
-    if (Pkt(ipkt_p, i)->segu == ku && Pkt(ipkt_p, i)->segv == kv) {
-      hit = i;
-      break;
-    }
-  }
+  const int hit = yspl::FindSurfacePacket(ipkt_p, ku, kv);
   if (hit >= 0) {
     const double* c = Pkt(ipkt_p, hit)->coef_p;
     if (zvfs55(mu, mv, c, c + sub, c + 2 * sub, c + 3 * sub, s, t, n, val) < 0) return fail(-30);
-    ToFront(ipkt_p, hit);
+    if (hit > 0) ToFront(ipkt_p, hit);
   } else {
     ToFront(ipkt_p, ipkt_p->maxpch - 1);
     YvfsPkt* pk = Pkt(ipkt_p, 0);
@@ -203,8 +197,17 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
       return fail(-30);
     }
   }
-  // Derivatives in the surface's parameters.
-  if (n > 0) {
+  // Derivatives in the surface's parameters (first order written out: the
+  // factors are fu and fv themselves).
+  if (n == 1) {
+    const double fu = 1.0 / du, fv = 1.0 / dv;
+    val[3] *= fu;
+    val[4] *= fu;
+    val[5] *= fu;
+    val[6] *= fv;
+    val[7] *= fv;
+    val[8] *= fv;
+  } else if (n > 1) {
     const double fu = 1.0 / du, fv = 1.0 / dv;
     for (int J = 1; J <= n; ++J) {
       for (int b = 0; b <= J; ++b) {

@@ -281,7 +281,19 @@ int zvfs55(int mu, int mv, const double* coef1, const double* coef2,
   const double* a = bu ? (bv ? coef4 : coef2) : (bv ? coef3 : coef1);
   if (mu == 3 && mv == 3) {
     BicubicValue(a, x, y, n, val);
-    if (bu || bv) {
+    if (n == 1) {
+      // First derivatives: Su turns sign on the upper u half, Sv on the upper v half.
+      if (bu) {
+        val[3] = -val[3];
+        val[4] = -val[4];
+        val[5] = -val[5];
+      }
+      if (bv) {
+        val[6] = -val[6];
+        val[7] = -val[7];
+        val[8] = -val[8];
+      }
+    } else if (bu || bv) {
       for (int J = 1; J <= n; ++J) {
         for (int l = 0; l <= J; ++l) {
           const int d = J - l;

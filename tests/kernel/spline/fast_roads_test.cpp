@@ -1,7 +1,8 @@
 // The fast evaluation roads: span lookup from the last segment against a
 // plain scan, the basis-function roads of low degrees against the
 // Cox-de Boor recursion for every order of derivative, and the general
-// evaluators leaving the memory layer as work areas would.
+// evaluators leaving the memory layer as work areas would; packet lookups
+// against a plain scan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/base/eval_test_support.h"
 #include "tests/kernel/spline/spline_reference.h"
@@ -183,6 +185,49 @@ TEST_F(FastRoadMemoryTest, StatusesAndAreasAfterEachCall) {
   const wmtest::Usage after = wmtest::ReportOf(wmcomn_.uid);
   EXPECT_EQ(after.areas, before.areas);
   EXPECT_EQ(after.pages, before.pages);
+}
+
+}  // namespace
+
+namespace {
+
+// Packet lookups of the packet tables against a plain scan from the front:
+// random tables of 1..6 packets with repeated and empty entries, so that
+// the first packet in table order must be the one found.
+TEST(PacketLookup, FindsWhatAScanFinds) {
+  std::mt19937 rng(1907);
+  std::uniform_int_distribution<int> seg(-1, 4);
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 1 + trial % 6;
+    // Tables with the packet array running on past its declared length.
+    std::vector<YvfcPkt> cbuf(static_cast<std::size_t>(n) + 1);
+    std::vector<YvfsPkt> sbuf(static_cast<std::size_t>(n) + 1);
+    auto* ct = reinterpret_cast<YvfcPktTbl*>(cbuf.data());
+    auto* st = reinterpret_cast<YvfsPktTbl*>(sbuf.data());
+    ct->maxsgm = n;
+    ct->maxdeg = 3;
+    st->maxpch = n;
+    st->blkdbl = 0;
+    for (int i = 0; i < n; ++i) {
+      ct->packets[i] = YvfcPkt{seg(rng), nullptr};
+      st->packets[i] = YvfsPkt{seg(rng), seg(rng), nullptr};
+    }
+    for (int a = -1; a <= 4; ++a) {
+      int want = -1;
+      for (int i = 0; i < n && want < 0; ++i) {
+        if (ct->packets[i].seg == a) want = i;
+      }
+      EXPECT_EQ(yspl::FindCurvePacket(ct, a), want) << "trial " << trial << " seg " << a;
+      for (int b = -1; b <= 4; ++b) {
+        want = -1;
+        for (int i = 0; i < n && want < 0; ++i) {
+          if (st->packets[i].segu == a && st->packets[i].segv == b) want = i;
+        }
+        EXPECT_EQ(yspl::FindSurfacePacket(st, a, b), want)
+            << "trial " << trial << " patch " << a << "," << b;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -244,6 +244,29 @@ TEST(CurvePowerForm, AgreesWithBernstein) {
   }
 }
 
+// The written-out cubic road of orders 0 and 1 gives what the Bernstein
+// sums give, on both halves and outside 0..1.
+TEST(CurvePowerForm, CubicPointAndFirstDerivative) {
+  const Vec cp = MakeCurvePoints(3, 3);
+  for (int isgm = 1; isgm <= 3; ++isgm) {
+    Vec c1(12), c2(12);
+    ASSERT_EQ(zzfc55(3, 3, cp.data(), isgm, c1.data(), c2.data()), 0);
+    for (double u : {0.0, 0.3, 0.5, 0.8, 1.0, -0.2, 1.3}) {
+      for (int n : {0, 1}) {
+        double val[6] = {7, 7, 7, 7, 7, 7};
+        ASSERT_EQ(zvfc55(3, 3, c1.data(), c2.data(), u, n, val), u < 0.0 || u > 1.0 ? 1 : 0);
+        for (int k = 0; k <= n; ++k) {
+          ExpectNear3(val + 3 * k, BernCurve(cp, 3, isgm, k, u), 1e-12, "cubic");
+        }
+        // Nothing written beyond the asked order.
+        if (n == 0) {
+          EXPECT_EQ(val[3], 7.0);
+        }
+      }
+    }
+  }
+}
+
 TEST(CurvePowerForm, EndsOutsideAndLimits) {
   const Vec cp = MakeCurvePoints(4, 1);
   Vec c1(15), c2(15);
