@@ -192,7 +192,7 @@ FreeSpec MixedMultiplicities() {
   return s;
 }
 
-// Reference point of a spec at t: Cox-de Boor on its clamped knots.
+// Reference point of a curve description at t: Cox-de Boor on its clamped knots.
 V3 RefPoint(const FreeSpec& s, double t) {
   const std::vector<double> knots = evaltest::ClampedKnots(s.m, s.brk, s.unimlt, s.mlt);
   if (s.rat != YRAT) return evaltest::DeBoorRef(s.m, knots, s.cp, {}, t);
@@ -206,7 +206,7 @@ V3 RefPoint(const FreeSpec& s, double t) {
 
 struct FreeCase {
   const char* name;
-  FreeSpec (*spec)();
+  FreeSpec (*shape)();
   int flag;
   double ts, te;
   int flag_out;
@@ -219,7 +219,7 @@ class FreeForward : public DirectionTest, public ::testing::WithParamInterface<F
 
 TEST_P(FreeForward, SamePointsOverTheMirroredParameter) {
   const FreeCase& c = GetParam();
-  const FreeSpec s = c.spec();
+  const FreeSpec s = c.shape();
   YCrv* crv = Free(s, c.flag, c.ts, c.te);
   const V3 s0 = EndPoint(crv, 0), e0 = EndPoint(crv, 1);
   ASSERT_EQ(yworicvJ4(crv), 0);

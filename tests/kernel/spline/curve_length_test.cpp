@@ -309,7 +309,7 @@ TEST_F(LengthTest, FreeCurveOfKnownLengthInEveryForm) {
 TEST_F(LengthTest, GeneralFreeCurvesAgreeWithAChordSum) {
   struct Case {
     const char* name;
-    FreeSpec spec;
+    FreeSpec shape;
   };
   std::vector<Case> cases;
   {
@@ -350,15 +350,15 @@ TEST_F(LengthTest, GeneralFreeCurvesAgreeWithAChordSum) {
     cases.push_back({"plane quintic", s});
   }
   for (const Case& k : cases) {
-    YCrv* c = Free(k.spec);
+    YCrv* c = Free(k.shape);
     ASSERT_NE(c, nullptr) << k.name;
-    const Vec& brk = k.spec.brk;
+    const Vec& brk = k.shape.brk;
     const double lo = brk.front(), hi = brk.back();
     const double pairs[][2] = {{lo, hi}, {lo + 0.3 * (hi - lo), lo + 0.8 * (hi - lo)},
                                {hi, lo}, {lo + 0.05, lo + 0.1}};
     for (const auto& pr : pairs) {
       for (int dim : {2, 3}) {
-        if (dim == 3 && k.spec.dim == 2) continue;
+        if (dim == 3 && k.shape.dim == 2) continue;
         double len = 0.0;
         ASSERT_EQ(Length(dim, c, pr[0], pr[1], &len), 0) << k.name;
         const double want = Chords(c->bcrv_p, dim, pr[0], pr[1], 20000);

@@ -56,7 +56,7 @@ class JoinTest : public bctest::BoundedCopyTest {
     return true;
   }
   static V3 At(const YCrv* c, double t) { return evaltest::CurvePoint(c->bcrv_p, t); }
-  // Every point of the result beyond parameter from lies on the spec's
+  // Every point of the result beyond parameter from lies on the described curve's
   // curve over a .. b.
   static void ExpectOn(const YCrv* out, double from, const FreeSpec& s, double a, double b,
                        double tol) {

@@ -22,14 +22,14 @@ namespace {
 
 using knotref::Ivec;
 using knotref::P3;
-using knotref::Spec;
+using knotref::CurveShape;
 using knotref::Vec;
 using knotref::View;
 
 const double kTol[2] = {0.01, 0.0002617};
 
-Spec BezierCubic(Vec brk) {
-  Spec s;
+CurveShape BezierCubic(Vec brk) {
+  CurveShape s;
   s.m = 3;
   s.unimlt = 3;
   s.brk = brk;
@@ -40,8 +40,8 @@ Spec BezierCubic(Vec brk) {
   return s;
 }
 
-Spec UniformCubic(Vec brk) {
-  Spec s;
+CurveShape UniformCubic(Vec brk) {
+  CurveShape s;
   s.m = 3;
   s.unimlt = 1;
   s.brk = brk;
@@ -52,8 +52,8 @@ Spec UniformCubic(Vec brk) {
   return s;
 }
 
-Spec PerBreakCubic() {
-  Spec s = UniformCubic({0, 1, 2, 3, 4});
+CurveShape PerBreakCubic() {
+  CurveShape s = UniformCubic({0, 1, 2, 3, 4});
   s.unimlt = 0;
   s.mlt = {4, 1, 2, 1, 4};
   s.cp.insert(s.cp.end(), {6.1, -0.4, 0.9});
@@ -61,8 +61,8 @@ Spec PerBreakCubic() {
 }
 
 // A rational quadratic, 3 segments; homo YES stores the points multiplied.
-Spec RationalQuadratic(int homo, int unimlt = 1) {
-  Spec s;
+CurveShape RationalQuadratic(int homo, int unimlt = 1) {
+  CurveShape s;
   s.m = 2;
   s.rat = YRAT;
   s.homo = homo;
@@ -80,8 +80,8 @@ Spec RationalQuadratic(int homo, int unimlt = 1) {
 
 // A closed periodic cubic of uniform multiplicity 1: nsgm points and the
 // first three again.
-Spec PeriodicCubic(int nsgm) {
-  Spec s;
+CurveShape PeriodicCubic(int nsgm) {
+  CurveShape s;
   s.m = 3;
   s.form = YPERIODIC;
   s.unimlt = 1;
@@ -99,8 +99,8 @@ Spec PeriodicCubic(int nsgm) {
 }
 
 // A closed periodic Bezier-segmented cubic (the last point is the first).
-Spec PeriodicBezierCubic() {
-  Spec s = BezierCubic({0, 1, 2, 3});
+CurveShape PeriodicBezierCubic() {
+  CurveShape s = BezierCubic({0, 1, 2, 3});
   s.form = YPERIODIC;
   for (int c = 0; c < 3; ++c) s.cp[27 + c] = s.cp[c];
   return s;
@@ -108,7 +108,7 @@ Spec PeriodicBezierCubic() {
 
 class FreeKnotWork : public wmtest::WmTest {
  protected:
-  YCrv* Make(const Spec& s) {
+  YCrv* Make(const CurveShape& s) {
     YCrv* c = knotref::Make(s);
     EXPECT_NE(c, nullptr);
     return c;
@@ -136,7 +136,7 @@ P3 PointAtBreak(const View& v, double t) {
 
 struct SplitCase {
   const char* name;
-  Spec spec;
+  CurveShape shape;
   double prm;
   double at;       // the break the split makes or raises
   int nsgm;
@@ -163,7 +163,7 @@ class CurveSplit : public FreeKnotWork, public ::testing::WithParamInterface<Spl
 
 TEST_P(CurveSplit, HalvesEvaluateAsTheSource) {
   const SplitCase& c = GetParam();
-  YCrv* crv = Make(c.spec);
+  YCrv* crv = Make(c.shape);
   const View before = knotref::Read(crv);
   YCrv* handle = crv;
   ASSERT_EQ(ymfc00(&handle, c.prm, kTol), 0);
@@ -179,7 +179,7 @@ TEST_P(CurveSplit, HalvesEvaluateAsTheSource) {
   EXPECT_EQ(handle->prm_range_p->range_flag, YALL);
   // The break is there with multiplicity m, and the curve passes through
   // the control point before it.
-  EXPECT_EQ(knotref::Count(after.knot, c.at), c.spec.m);
+  EXPECT_EQ(knotref::Count(after.knot, c.at), c.shape.m);
   bool listed = false;
   for (double b : after.brk) listed = listed || b == c.at;
   EXPECT_TRUE(listed);
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CurveSplit, ::testing::ValuesIn(SplitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FreeKnotWork, SplitNearABreakReportsTheShortPart) {
-  for (const Spec& s : {BezierCubic({0, 1, 2.5}), UniformCubic({0, 1, 2, 3, 4})}) {
+  for (const CurveShape& s : {BezierCubic({0, 1, 2.5}), UniformCubic({0, 1, 2, 3, 4})}) {
     YCrv* crv = Make(s);
     const View before = knotref::Read(crv);
     EXPECT_EQ(ymfc00(&crv, 1.0 + 1e-4, kTol), 1);
@@ -230,12 +230,12 @@ TEST_F(FreeKnotWork, SplitBoxKeptOnlyByTheKnotInsertionPath) {
 }
 
 TEST_F(FreeKnotWork, SplitFailuresLeaveTheCurve) {
-  Spec full = PerBreakCubic();
+  CurveShape full = PerBreakCubic();
   full.mlt = {4, 1, 3, 1, 4};
   full.cp.insert(full.cp.end(), {7, 0, 0});
   struct Fail {
     const char* name;
-    Spec spec;
+    CurveShape shape;
     double prm;
     double tol0;
     int status;
@@ -248,7 +248,7 @@ TEST_F(FreeKnotWork, SplitFailuresLeaveTheCurve) {
       {"on a break of full multiplicity", full, 2.0, 0.01, -4},
   };
   for (const Fail& f : cases) {
-    YCrv* crv = Make(f.spec);
+    YCrv* crv = Make(f.shape);
     const View before = knotref::Read(crv);
     YCrv* handle = crv;
     const double tol[2] = {f.tol0, 0.001};
@@ -270,7 +270,7 @@ TEST_F(FreeKnotWork, SplitFailuresLeaveTheCurve) {
 
 struct ElevCase {
   const char* name;
-  Spec spec;
+  CurveShape shape;
   int d;
   int ncp;
   int unimlt;
@@ -278,13 +278,13 @@ struct ElevCase {
 };
 
 std::vector<ElevCase> ElevCases() {
-  Spec plane = BezierCubic({0, 2});
+  CurveShape plane = BezierCubic({0, 2});
   plane.dim = 2;
   for (int i = 0; i < 4; ++i) plane.cp[3 * i + 2] = 0.0;
-  Spec single = UniformCubic({0, 1});
+  CurveShape single = UniformCubic({0, 1});
   // Quartic with simple knots raised by one: three copies come out of each
   // break and two stay, more removed than kept.
-  Spec quartic = UniformCubic({0, 1, 2, 3});
+  CurveShape quartic = UniformCubic({0, 1, 2, 3});
   quartic.m = 4;
   quartic.cp.insert(quartic.cp.end(), {5.5, 0.4, -0.3});
   return {
@@ -307,7 +307,7 @@ class DegreeElevation : public FreeKnotWork, public ::testing::WithParamInterfac
 
 TEST_P(DegreeElevation, KeepsTheShape) {
   const ElevCase& c = GetParam();
-  YCrv* crv = Make(c.spec);
+  YCrv* crv = Make(c.shape);
   const View before = knotref::Read(crv);
   YCrv* handle = crv;
   ASSERT_EQ(ymfc01(&handle, c.d), 0);
@@ -324,18 +324,18 @@ TEST_P(DegreeElevation, KeepsTheShape) {
   EXPECT_EQ(after.homo, before.homo);
   EXPECT_EQ(after.form, before.form);
   EXPECT_EQ(after.brk, before.brk);
-  EXPECT_EQ(handle->bcrv_p->dim, c.spec.dim);
+  EXPECT_EQ(handle->bcrv_p->dim, c.shape.dim);
   EXPECT_LT(knotref::MaxGap(before, after, before.brk.front(), before.brk.back(), 400, before.brk),
             1e-12);
   // Interior breaks keep their continuity: multiplicity k becomes k + d - m.
   for (int i = 1; i < before.nsgm; ++i) {
     const int k = before.unimlt > 0 ? before.unimlt : before.mlt[i];
-    EXPECT_EQ(knotref::Count(after.knot, before.brk[i]), k + c.d - c.spec.m) << "break " << i;
+    EXPECT_EQ(knotref::Count(after.knot, before.brk[i]), k + c.d - c.shape.m) << "break " << i;
   }
   if (after.form == YPERIODIC) {
     // The seam keeps its continuity too, and the knots run on with the period.
-    const int e0 = c.spec.unimlt;
-    EXPECT_EQ(knotref::Count(after.knot, before.brk[0]), e0 + c.d - c.spec.m);
+    const int e0 = c.shape.unimlt;
+    EXPECT_EQ(knotref::Count(after.knot, before.brk[0]), e0 + c.d - c.shape.m);
     const double period = before.brk.back() - before.brk.front();
     int g = 0;
     for (int i = 0; i < after.nsgm; ++i) g += after.unimlt > 0 ? after.unimlt : after.mlt[i];
@@ -377,7 +377,7 @@ TEST_F(FreeKnotWork, ElevationStatusesWithoutChange) {
 }
 
 TEST_F(FreeKnotWork, ElevationKeepsAValidBoxOnly) {
-  for (const Spec& s : {BezierCubic({0, 1}), UniformCubic({0, 1, 2, 3})}) {
+  for (const CurveShape& s : {BezierCubic({0, 1}), UniformCubic({0, 1, 2, 3})}) {
     for (int eff : {YEFFECT, YNEFFECT}) {
       YCrv* crv = Make(s);
       crv->box_effect = static_cast<YeEffect>(eff);
@@ -398,7 +398,7 @@ TEST_F(FreeKnotWork, ElevationKeepsAValidBoxOnly) {
 // ---------------------------------------------------------------------------
 
 TEST_F(FreeKnotWork, BezierCopyOfTheWholeCurve) {
-  const Spec s = UniformCubic({0, 1, 2, 3, 4});
+  const CurveShape s = UniformCubic({0, 1, 2, 3, 4});
   YCrv* src = Make(s);
   YCrv* out = nullptr;
   ASSERT_EQ(yzbcM0(src->bcrv_p, 0, 0, 1, kTol, &out), 0);
@@ -415,7 +415,7 @@ TEST_F(FreeKnotWork, BezierCopyOfTheWholeCurve) {
 
 struct CopyCase {
   const char* name;
-  Spec spec;
+  CurveShape shape;
   double ts, te;
   int status;
   Vec brk;  // the breaks of the copy
@@ -435,14 +435,14 @@ class BezierCopy : public FreeKnotWork, public ::testing::WithParamInterface<Cop
 
 TEST_P(BezierCopy, BreaksAtBothParametersAndTheSameShape) {
   const CopyCase& c = GetParam();
-  YCrv* src = Make(c.spec);
+  YCrv* src = Make(c.shape);
   YCrv* out = nullptr;
   ASSERT_EQ(yzbcM0(src->bcrv_p, c.ts, c.te, 0, kTol, &out), c.status);
   const View v = knotref::Read(out);
   EXPECT_EQ(v.brk, c.brk);
   EXPECT_EQ(v.unimlt, v.m);
   EXPECT_EQ(v.ncp, v.nsgm * v.m + 1);
-  EXPECT_EQ(v.form, c.spec.form);
+  EXPECT_EQ(v.form, c.shape.form);
   const View before = knotref::Read(src);
   EXPECT_LT(knotref::MaxGap(before, v, before.brk.front(), before.brk.back(), 400), 1e-12);
   EXPECT_EQ(WmFreeCvC(out), 0);
@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BezierCopy, ::testing::ValuesIn(CopyCases()),
 
 TEST_F(FreeKnotWork, BezierCopyOfARationalCurveDropsTheWeights) {
   for (int homo : {YNO, YYES}) {
-    Spec s;
+    CurveShape s;
     s.m = 2;
     s.rat = YRAT;
     s.homo = homo;
@@ -473,7 +473,7 @@ TEST_F(FreeKnotWork, BezierCopyOfARationalCurveDropsTheWeights) {
     EXPECT_EQ(WmFreeCvC(src), 0);
   }
   // A weight too small to divide by, met after insertion.
-  Spec tiny = RationalQuadratic(YNO);
+  CurveShape tiny = RationalQuadratic(YNO);
   tiny.cp[4 * 2 + 3] = 1e-9;
   YCrv* src = Make(tiny);
   YCrv dummy{};
@@ -502,7 +502,7 @@ TEST_F(FreeKnotWork, BezierCopyWorkingCopyAndAFailedSplit) {
 TEST_F(FreeKnotWork, BezierCopyOfABrokenCurveFailsWithoutOverrun) {
   // An interior break of multiplicity m + 1 gives more control points than
   // the Bezier form holds; the copy is refused, nothing is written past.
-  Spec s = UniformCubic({0, 1, 2});
+  CurveShape s = UniformCubic({0, 1, 2});
   s.unimlt = 0;
   s.mlt = {4, 4, 4};
   s.cp.resize(8 * 3);
@@ -522,7 +522,7 @@ TEST_F(FreeKnotWork, RandomCurvesKeepTheirShape) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
   std::uniform_real_distribution<double> coord(-3.0, 3.0), weight(0.5, 2.0), step(0.3, 1.5);
   for (int n = 0; n < 40; ++n) {
-    Spec s;
+    CurveShape s;
     s.m = pick(2, 4);
     const int nsgm = pick(2, 5);
     s.unimlt = 0;

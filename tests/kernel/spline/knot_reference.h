@@ -58,7 +58,7 @@ inline Vec Clamped(int m, const Vec& brk, int unimlt, const Ivec& mlt) {
 }
 
 // A free curve as the tests write it down.
-struct Spec {
+struct CurveShape {
   int dim = 3;
   int m = 3;
   int rat = YNRAT;
@@ -112,9 +112,9 @@ inline P3 Point(const View& v, double t) {
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
 }
 
-// The knot vector of a spec: clamped for open and closed curves, the
+// The knot vector of a curve shape: clamped for open and closed curves, the
 // periodic layout of the kernel otherwise.
-inline Vec KnotsOf(const Spec& s) {
+inline Vec KnotsOf(const CurveShape& s) {
   const int nsgm = static_cast<int>(s.brk.size()) - 1;
   const int w = s.rat == YRAT ? 4 : 3;
   const int ncp = static_cast<int>(s.cp.size()) / w;
@@ -127,8 +127,8 @@ inline Vec KnotsOf(const Spec& s) {
   return k;
 }
 
-// A new curve block from a spec (range YALL, no box).
-inline YCrv* Make(const Spec& s) {
+// A new curve block from a curve shape (range YALL, no box).
+inline YCrv* Make(const CurveShape& s) {
   const int nsgm = static_cast<int>(s.brk.size()) - 1;
   const int w = s.rat == YRAT ? 4 : 3;
   const int ncp = static_cast<int>(s.cp.size()) / w;
