@@ -137,6 +137,25 @@ int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
     const int cr = yxccCr(dim, 1, xv, tol, head_p);
     return cr < 0 ? yxccFail(cr) : cr;
   }
+  double p1[2][3], p2[2][3], t1[2], t2[2];
+  int rf[2];
+  int n = 0;
+  const int re = yxccRangeEnds(dim, crv1, crv2, rg1, rg2, ip_flag, ip, tol, max_num, p1, p2, t1,
+                               t2, rf, &n);
+  if (re != 0) return re;
+  const int cr = ywicccvA1(crv1, crv2, n, p1, p2, t1, t2, rf, tol[0], head_p);
+  if (cr < 0) {
+    *head_p = nullptr;
+    return yxccFail(cr);
+  }
+  return 0;
+}
+
+int yxccRangeEnds(int dim, const YCrv* crv1, const YCrv* crv2, const YaPrmRange* rg1,
+                  const YaPrmRange* rg2, int ip_flag, const double* ip, const double* tol,
+                  int max_num, double p1[2][3], double p2[2][3], double t1[2], double t2[2],
+                  int rf[2], int* n_p) {
+  *n_p = 0;
   if ((crv1->bcrv_p->ctyp == YBLINE && crv1->prm_range_p->range_flag != YBND) ||
       (crv2->bcrv_p->ctyp == YBLINE && crv2->prm_range_p->range_flag != YBND))
     return 1;
@@ -144,8 +163,6 @@ int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   if (yvcv00(crv1->bcrv_p, rg1[0].ts, 0, s1) < 0 || yvcv00(crv1->bcrv_p, rg1[0].te, 0, e1) < 0 ||
       yvcv00(crv2->bcrv_p, rg2[0].ts, 0, s2) < 0 || yvcv00(crv2->bcrv_p, rg2[0].te, 0, e2) < 0)
     return yxccFail(-9);
-  double p1[2][3], p2[2][3], t1[2], t2[2];
-  int rf[2];
   int n = 0;
   auto put = [&](const double* a, double ta, const double* b, double tb, int f) {
     for (int k = 0; k < 3; ++k) {
@@ -168,10 +185,6 @@ int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
     put(s1, rg1[0].ts, s2, rg2[0].ts, YSTART);
     put(e1, rg1[0].te, e2, rg2[0].te, YEND);
   }
-  const int cr = ywicccvA1(crv1, crv2, n, p1, p2, t1, t2, rf, tol[0], head_p);
-  if (cr < 0) {
-    *head_p = nullptr;
-    return yxccFail(cr);
-  }
+  *n_p = n;
   return 0;
 }

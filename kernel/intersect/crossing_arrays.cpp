@@ -154,36 +154,12 @@ int yxcc02Bc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double 
     if (cs < 0) return yxccFail(-9);
     return cs == 1 ? 1 : 0;
   }
-  if ((crv1->bcrv_p->ctyp == YBLINE && crv1->prm_range_p->range_flag != YBND) ||
-      (crv2->bcrv_p->ctyp == YBLINE && crv2->prm_range_p->range_flag != YBND))
-    return 1;
-  double p1[2][3], p2[2][3], t1[2], t2[2], s1[3], e1[3], s2[3], e2[3];
+  double p1[2][3], p2[2][3], t1[2], t2[2];
   int rf[2];
-  if (yvcv00(crv1->bcrv_p, g1[0].ts, 0, s1) < 0 || yvcv00(crv1->bcrv_p, g1[0].te, 0, e1) < 0 ||
-      yvcv00(crv2->bcrv_p, g2[0].ts, 0, s2) < 0 || yvcv00(crv2->bcrv_p, g2[0].te, 0, e2) < 0)
-    return yxccFail(-9);
   int n = 0;
-  auto put = [&](const double* a, double ta, const double* b, double tb, int f) {
-    for (int k = 0; k < 3; ++k) {
-      p1[n][k] = a[k];
-      p2[n][k] = b[k];
-    }
-    t1[n] = ta;
-    t2[n] = tb;
-    rf[n] = f;
-    ++n;
-  };
-  if (ip_flag != 0) {
-    if (Sq(dim, e1, ip) > Sq(dim, s1, ip))
-      put(s1, g1[0].ts, s2, g2[0].ts, YEND);
-    else
-      put(e1, g1[0].te, e2, g2[0].te, YEND);
-  } else if (max_num == 1 || !(Sq(dim, s1, e1) > tol[0] * tol[0])) {
-    put(s1, g1[0].ts, s2, g2[0].ts, YEND);
-  } else {
-    put(s1, g1[0].ts, s2, g2[0].ts, YSTART);
-    put(e1, g1[0].te, e2, g2[0].te, YEND);
-  }
+  const int re =
+      yxccRangeEnds(dim, crv1, crv2, g1, g2, ip_flag, ip, tol, max_num, p1, p2, t1, t2, rf, &n);
+  if (re != 0) return re;
   ywicccvM0(crv1, crv2, n, p1, p2, t1, t2, rf, tol[0], num_p, XCC_ARRAYS);
   return *num_p == 0 ? 1 : 0;
 }

@@ -40,6 +40,17 @@ int yxccR14_39(const double c[4], double t, double* f0, double* f1);
 // traced): the untraced workers snap under their caller's level.
 bool yxccSnapping();
 
+// The crossing records of the first common range rg1[0], rg2[0] of two
+// curves: its end nearer ip (ip_flag not 0), its start alone (max_num 1 or a
+// range shorter than tol[0]), else its start (YSTART) and end (YEND). Points
+// of three doubles in p1/p2, parameters in t1/t2, range flags in rf; *n_p
+// receives 1 or 2. 0; 1 an unbounded line (no records); -9 an evaluation
+// failed (reported).
+int yxccRangeEnds(int dim, const YCrv* crv1, const YCrv* crv2, const YaPrmRange* rg1,
+                  const YaPrmRange* rg2, int ip_flag, const double* ip, const double* tol,
+                  int max_num, double p1[2][3], double p2[2][3], double t1[2], double t2[2],
+                  int rf[2], int* n_p);
+
 // ---------------------------------------------------------------------------
 // Stages of the general crossing search by sub-range boxes
 // ---------------------------------------------------------------------------
