@@ -12,12 +12,6 @@
 namespace {
 
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 void Copy3(const double* a, double* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }
@@ -36,8 +30,8 @@ int EndAccepted(int dim, const double* point, const YBcrv* b, const double* tol,
   Copy3(val, epnt);
   *ok = false;
   const double t2 = tol[0] * tol[0];
-  if (!(Dist2(dim, hpnt, val) < t2)) return 0;
-  if (Dist2(dim, point, val) < t2) {
+  if (!(zqDist2(dim, hpnt, val) < t2)) return 0;
+  if (zqDist2(dim, point, val) < t2) {
     *ok = true;
     return 0;
   }
@@ -135,11 +129,11 @@ int yhpcBa(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
   };
   int status = 0;
   const double t2 = tol[0] * tol[0];
-  if (Dist2(dim, point, c) < t2) {
+  if (zqDist2(dim, point, c) < t2) {
     status = 2;
     *num_p = 1;
     hpara[0] = 0.0;
-    if (ip_flag == 1 && !(Dist2(dim, ip, c) < t2)) {
+    if (ip_flag == 1 && !(zqDist2(dim, ip, c) < t2)) {
       double v[3], o[3];
       from_c(ip, v);
       if (yhpcBh(bx, by, v, o) == 0) {
@@ -178,7 +172,7 @@ namespace {
 // Index of the nearer of two points to ip (the second only if strictly
 // nearer).
 int Nearer(int dim, const double* ip, const double* pnts) {
-  return Dist2(dim, ip, &pnts[3]) < Dist2(dim, ip, pnts) ? 1 : 0;
+  return zqDist2(dim, ip, &pnts[3]) < zqDist2(dim, ip, pnts) ? 1 : 0;
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ constexpr int kLocal = 400;  // entries of the local arrays
 // and the sign changes of the foot function (four at most on a conic).
 constexpr int kConicStarts = 16;
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 void Copy3(const double* a, double* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }
@@ -287,9 +281,9 @@ int yhpcBc(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
   if (ip_flag == 1) {
     for (int i = 0; i < cl.n; ++i) {
       int k = i;
-      double best = Dist2(dim, &pnts[3 * i], ip);
+      double best = zqDist2(dim, &pnts[3 * i], ip);
       for (int j = i + 1; j < cl.n; ++j) {
-        const double d = Dist2(dim, &pnts[3 * j], ip);
+        const double d = zqDist2(dim, &pnts[3 * j], ip);
         if (d < best) {
           best = d;
           k = j;
@@ -320,7 +314,7 @@ int yhpcBe(int dim, const double* tol, double tolp, double hpara, const double* 
   const double t2 = tol[0] * tol[0];
   auto near_real = [&]() {
     for (int i = 0; i < *hnum; ++i)
-      if (std::fabs(hpara - hparlist[i]) <= tolp && Dist2(dim, hpnt, &hplist[3 * i]) <= t2)
+      if (std::fabs(hpara - hparlist[i]) <= tolp && zqDist2(dim, hpnt, &hplist[3 * i]) <= t2)
         return true;
     return false;
   };
@@ -350,7 +344,7 @@ int yhpcBe(int dim, const double* tol, double tolp, double hpara, const double* 
     *vnum = 1;
     return 0;
   }
-  if (std::fabs(hpara - vparlist[0]) <= tolp && Dist2(dim, hpnt, vplist) <= t2) return 0;
+  if (std::fabs(hpara - vparlist[0]) <= tolp && zqDist2(dim, hpnt, vplist) <= t2) return 0;
   if (vparlist[0] < hpara) {
     vparlist[1] = hpara;
     Copy3(hpnt, &vplist[3]);
@@ -380,7 +374,7 @@ int yhpcBf(int dim, const double* point, const YCrv* crv_p, const double* tol, d
     if (zkvt02(dim, v, &val[3], tol[1]) != 0) continue;
     bool dup = false;
     for (int i = 0; i < *vnum; ++i)
-      if (std::fabs(e - vparlist[i]) < tolp && Dist2(dim, val, &vplist[3 * i]) < t2) dup = true;
+      if (std::fabs(e - vparlist[i]) < tolp && zqDist2(dim, val, &vplist[3 * i]) < t2) dup = true;
     if (dup) continue;
     if (*vnum == 0 || vparlist[*vnum - 1] < e) {
       vparlist[*vnum] = e;
@@ -494,7 +488,7 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
         continue;
       }
       if (vpar[v] <= hpar[0]) {
-        if (std::fabs(vpar[v] - hpar[0]) > tolp && Dist2(dim, &vpl[3 * v], hpl) > t2) {
+        if (std::fabs(vpar[v] - hpar[0]) > tolp && zqDist2(dim, &vpl[3 * v], hpl) > t2) {
           for (int i = hnum; i > 0; --i) {
             hpar[i] = hpar[i - 1];
             Copy3(&hpl[3 * (i - 1)], &hpl[3 * i]);
@@ -505,7 +499,7 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
         }
       } else {
         const int l = hnum - 1;
-        if (std::fabs(vpar[v] - hpar[l]) > tolp && Dist2(dim, &vpl[3 * v], &hpl[3 * l]) > t2) {
+        if (std::fabs(vpar[v] - hpar[l]) > tolp && zqDist2(dim, &vpl[3 * v], &hpl[3 * l]) > t2) {
           hpar[hnum] = vpar[v];
           Copy3(&vpl[3 * v], &hpl[3 * hnum]);
           ++hnum;

@@ -13,12 +13,6 @@
 
 namespace {
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 YPcData* FirstDatum(YHead* head) {
   return static_cast<YPcData*>(head->common_p[0].start_chain_p->data_p_p);
 }
@@ -54,7 +48,7 @@ int ywponseA1(const YCrv* crv_p, const double* point, double tol) {
     // Only a point yvtp00 wrote is compared (no end on an open side).
     const int st = yvtp00(crv_p, end, p);
     if (st < 0 || st == 2) return;
-    if (Dist2(bdim, p, point) < t2) result = flag;
+    if (zqDist2(bdim, p, point) < t2) result = flag;
   };
   const bool free_curve = crv_p->ltyp == YFREE;
   switch (crv_p->prm_range_p->range_flag) {
@@ -150,10 +144,10 @@ int ynpcA0(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   }
   int k = 0;
   if (n == 1) {
-    *dist_p = std::sqrt(Dist2(dim, pc[0], point));
+    *dist_p = std::sqrt(zqDist2(dim, pc[0], point));
   } else {
-    const double d1 = Dist2(dim, pc[0], point);
-    const double d2 = Dist2(dim, pc[1], point);
+    const double d1 = zqDist2(dim, pc[0], point);
+    const double d2 = zqDist2(dim, pc[1], point);
     k = d2 > d1 ? 0 : 1;
     *dist_p = std::sqrt(k == 0 ? d1 : d2);
   }
@@ -181,7 +175,7 @@ int ynpcA1(int dim, const double* point, const YCrv* crv_p, const double* tol, d
     BdgSnpLin("垂線の足なし");
     if (yvcv00(b, t1, 0, p1) < 0) return fail(-30, " yvcv00() pnt1 error ");
     if (yvcv00(b, t2, 0, p2) < 0) return fail(-30, " yvcv00() pnt2 error ");
-    const double d1 = Dist2(dim, p1, point), d2 = Dist2(dim, p2, point);
+    const double d1 = zqDist2(dim, p1, point), d2 = zqDist2(dim, p2, point);
     const bool first = d2 > d1;
     *dist_p = std::sqrt(first ? d1 : d2);
     const double t = first ? t1 : t2;
@@ -198,11 +192,11 @@ int ynpcA1(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   double d1 = 0.0, d2 = 0.0;
   if (perp_f != YSON) {
     if (yvcv00(b, t1, 0, p1) < 0) return fail(-30, " yvcv00() pnt1 error ");
-    d1 = Dist2(dim, p1, point);
+    d1 = zqDist2(dim, p1, point);
   }
   if (perp_f != YEON) {
     if (yvcv00(b, t2, 0, p2) < 0) return fail(-30, " yvcv00() pnt2 error ");
-    d2 = Dist2(dim, p2, point);
+    d2 = zqDist2(dim, p2, point);
   }
   int term = 0;
   if (perp_f == YSON) {
@@ -360,7 +354,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   }
   YPcData* foot = FirstDatum(*pc_head_p);
   *status_p = 0;
-  *dist_p = Dist2(dim, foot->point, point);
+  *dist_p = zqDist2(dim, foot->point, point);
   if (b->ctyp == YBFCRV) {
     *dist_p = std::sqrt(*dist_p);
     st = ynpcA1(dim, point, crv_p, tol, dist_p, status_p, pc_head_p);
@@ -371,7 +365,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
     const int vs = yvtp00(crv_p, end, p);
     if (vs < 0) return fail(-30, end == 0 ? " yvtp00() pnt1 error " : " yvtp00() pnt2 error ");
     if (vs != 0) continue;
-    const double d2 = Dist2(dim, p, point);
+    const double d2 = zqDist2(dim, p, point);
     if (d2 < *dist_p) {
       *dist_p = d2;
       *status_p = 1;

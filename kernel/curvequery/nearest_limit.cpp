@@ -17,12 +17,6 @@ constexpr double kNone = 1e50;
 // Whether the current ynpcP0 call is traced (snaps of the helpers).
 bool g_snap = false;
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 }  // namespace
 
 int ynpcR31(int dim, const double* point, const double* origin, const double* direc,
@@ -37,7 +31,7 @@ int ynpcR31(int dim, const double* point, const double* origin, const double* di
   const double t = rr > 1e-10 ? t0 / rr : t0;
   *t_p = t;
   for (int i = 0; i < dim; ++i) xyz[i] = origin[i] + t * direc[i];
-  const double d2 = Dist2(dim, xyz, point);
+  const double d2 = zqDist2(dim, xyz, point);
   *dist_p = d2 <= limit ? d2 : kNone;
   return 0;
 }
@@ -68,7 +62,7 @@ int ynpcR32(int dim, const double* point, const double* center, double radius, c
   *t_p = t;
   const double dx = radius * std::cos(t), dy = radius * std::sin(t);
   for (int i = 0; i < dim; ++i) xyz[i] = center[i] + dx * x[i] + dy * y[i];
-  const double dd = Dist2(dim, xyz, point);
+  const double dd = zqDist2(dim, xyz, point);
   if (limit > dd) {
     *dist_p = dd;
     return status;
@@ -127,7 +121,7 @@ int ynpcQ1(int dim, const double* point, const double* center, double a, double 
     t[h] = th[h] + alpha;
     const double ca = a * std::cos(t[h]), sb = b * std::sin(t[h]);
     for (int i = 0; i < dim; ++i) xyz[3 * h + i] = center[i] + ca * x[i] + sb * y[i];
-    dist[h] = Dist2(dim, &xyz[3 * h], point);
+    dist[h] = zqDist2(dim, &xyz[3 * h], point);
   }
   *n_p = n;
   return status;
@@ -226,7 +220,7 @@ int ynpcP0_02(int dim, const double* point, const YBcrv* bcrv, const YaPrmRange*
       if (st != 0) return fail(st);
       t[e] = tt;
       for (int i = 0; i < 3; ++i) xyz_tbl[3 * e + i] = val[i];
-      dist[e] = Dist2(dim, val, point);
+      dist[e] = zqDist2(dim, val, point);
     }
     pick = 2;
     if (dist[0] < dist[pick]) pick = 0;

@@ -8,6 +8,7 @@
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ constexpr double kNone = 1e50;
 constexpr int kMaxOrd = 34;           // room of the segment work arrays
 constexpr int kMaxCoef = 2 * kMaxOrd + 2;
 constexpr int kMaxCand = 6;
-
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
 
 double Local(double r, double lb, double ub) {
   if (r <= lb) return 0.0;
@@ -279,7 +274,7 @@ int ynpcQ2(int dim, const double* point, int m, int nsgm, const double* brk, con
   for (int k = 0; k <= nsgm; ++k) {
     const double bk = brk[k];
     if (!((ts1 <= bk && bk <= te1) || (ts2 <= bk && bk <= te2))) continue;
-    const double d = Dist2(dim, &cp[3 * m * k], point);
+    const double d = zqDist2(dim, &cp[3 * m * k], point);
     int pos = ncand;
     while (pos > 0 && cd[pos - 1] > d) {
       cand[pos] = cand[pos - 1];
@@ -312,7 +307,7 @@ int ynpcQ2(int dim, const double* point, int m, int nsgm, const double* brk, con
     } else {
       zsBezCrvVal3(3, m, nsgm, cp, brk, period > 0.0 ? 1 : 0, 0, *t_p, -1, xyz);
       // The squared distance of the point returned, as for every degree.
-      *dist_p = Dist2(dim, xyz, point);
+      *dist_p = zqDist2(dim, xyz, point);
     }
   }
   return 0;

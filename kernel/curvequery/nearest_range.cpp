@@ -19,12 +19,6 @@ namespace {
 constexpr int kLocalDeg = 10;
 constexpr int kLocalSgm = 10;
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 // Work storage of ynpcDy: local for small curves, else work areas.
 struct DyStore {
   double eval_local[(kLocalDeg + 1) * 4];
@@ -281,7 +275,7 @@ int ynpcB0(int dim, const YCrv* crv_p, double* t1, double* t2, double* p1, doubl
       // the other extreme in x and y (the end on a tie).
       const int k = out[0] != 0 ? 0 : 1;
       const double* other = k == 0 ? v2 : v1;
-      const bool use_s = Dist2(2, ps, other) > Dist2(2, pe, other);
+      const bool use_s = zqDist2(2, ps, other) > zqDist2(2, pe, other);
       double* v = k == 0 ? v1 : v2;
       tt[k] = use_s ? rs : re;
       for (int i = 0; i < 3; ++i) v[i] = use_s ? ps[i] : pe[i];
@@ -326,7 +320,7 @@ int ynpcM1(int dim, const double* point, const YCrv* crv_p, int init_flag, doubl
   double e = 0.0;
   if (bs == 0) {
     if (yvcv00(b, si, 0, vs) != 0 || yvcv00(b, ei, 0, ve) != 0) return fail(-30);
-    const bool upper = Dist2(dim, ve, point) < Dist2(dim, vs, point);
+    const bool upper = zqDist2(dim, ve, point) < zqDist2(dim, vs, point);
     e = upper ? ei : si;
   } else if (bs == 1) {
     e = si;
@@ -339,7 +333,7 @@ int ynpcM1(int dim, const double* point, const YCrv* crv_p, int init_flag, doubl
   if (yvcv00(b, e, 0, v) != 0) return fail(-30);
   *ht = e;
   for (int i = 0; i < dim; ++i) hpnt[i] = v[i];
-  *hdist = std::sqrt(Dist2(dim, v, point));
+  *hdist = std::sqrt(zqDist2(dim, v, point));
   *hstat = 1;
   return 0;
 }

@@ -15,18 +15,12 @@
 namespace {
 
 
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 // Squared distance (over dim) from pnt to the base curve's point at t.
 int Dist2At(int dim, const YBcrv* b, double t, const double* pnt, double* d2) {
   double val[3];
   const int st = yvcv00(b, t, 0, val);
   if (st < 0) return st;
-  *d2 = Dist2(dim, val, pnt);
+  *d2 = zqDist2(dim, val, pnt);
   return 0;
 }
 
@@ -60,7 +54,7 @@ int yvcpDc(int dim, const YCirAtr* circle, const double* pnt, const double* tol,
   if (zqvt04(dim, w, &len, unit) != 0) return 1;  // the point lies on the axis
   for (int i = 0; i < 3; ++i) unit[i] = w[i] / len;
   for (int i = 0; i < dim; ++i) cpnt[i] = circle->center[i] + circle->radius * unit[i];
-  if (tol[0] * tol[0] < Dist2(dim, cpnt, pnt)) return 1;
+  if (tol[0] * tol[0] < zqDist2(dim, cpnt, pnt)) return 1;
   double t = std::atan2(cy, cx);
   if (t < 0.0) t += kZ2Pi;
   if (t >= kZ2Pi) t = 0.0;  // a tiny negative angle rounds up to a whole turn
@@ -297,7 +291,7 @@ int yvcp00(int dim, const YCrv* crv_p, const double* pnt, const double* tol, dou
         double tbs = 0.0, tbe = 0.0, p1[3], p2[3];
         if (yibc01(b, &tbs, &tbe) < 0 || yvcv00(b, tbs, 0, p1) < 0 || yvcv00(b, tbe, 0, p2) < 0)
           return fail(-9);
-        closed = Dist2(b->dim, p1, p2) < t2;
+        closed = zqDist2(b->dim, p1, p2) < t2;
       }
       if (closed) {
         double d2 = 0.0;

@@ -7,14 +7,9 @@
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
-
-double Dist2(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < dim; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 constexpr int kCloseMax = 50;
 constexpr int kEntryMax = 100;
@@ -54,7 +49,7 @@ int CloseStretches(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], d
     for (int i = 0; i < nr; ++i)
       for (int e = 0; e < 2; ++e) {
         if (yvcv00(crv1->bcrv_p, r1[i][e], 0, v) < 0) return leave(-9);
-        const double d = Dist2(dim, ip, v);
+        const double d = zqDist2(dim, ip, v);
         if (best < 0 || d < bd) {
           best = 2 * i + e;
           bd = d;
@@ -84,7 +79,7 @@ int CloseStretches(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], d
         rf[count] = f;
         ++count;
       };
-      if (Dist2(dim, s1, e1) < tol[0] * tol[0]) {
+      if (zqDist2(dim, s1, e1) < tol[0] * tol[0]) {
         put(s1, r1[i][0], s2, r2[i][0], YEND);
         continue;
       }
@@ -175,11 +170,11 @@ int yxccRangeEnds(int dim, const YCrv* crv1, const YCrv* crv2, const YaPrmRange*
     ++n;
   };
   if (ip_flag != 0) {
-    if (Dist2(dim, ip, e1) > Dist2(dim, ip, s1))
+    if (zqDist2(dim, ip, e1) > zqDist2(dim, ip, s1))
       put(s1, rg1[0].ts, s2, rg2[0].ts, YEND);
     else
       put(e1, rg1[0].te, e2, rg2[0].te, YEND);
-  } else if (max_num == 1 || Dist2(dim, s1, e1) <= tol[0] * tol[0]) {
+  } else if (max_num == 1 || zqDist2(dim, s1, e1) <= tol[0] * tol[0]) {
     put(s1, rg1[0].ts, s2, rg2[0].ts, YEND);
   } else {
     put(s1, rg1[0].ts, s2, rg2[0].ts, YSTART);

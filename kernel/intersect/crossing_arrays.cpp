@@ -12,6 +12,7 @@
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/ycommon.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/base/zgeom.h"
 
 #define XCC_ARRAYS xpnt1, xt1, xendf1, xpnt2, xt2, xendf2, rng_f
 #define XCC_ARRAY_PARAMS                                                              \
@@ -19,12 +20,6 @@
       int xendf2[], int rng_f[]
 
 namespace {
-
-double Sq(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < dim; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 // Closed-form case: solver records, virtual crossings, arrays. 0, 1; -9.
 int ClosedArrays(int dim, YCrv* crv1, YCrv* crv2, int xnum, YXccInf xr[2], int ip_flag,
@@ -82,7 +77,7 @@ int CloseArrays(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], doub
     for (int i = 0; i < nr; ++i)
       for (int e = 0; e < 2; ++e) {
         if (yvcv00(crv1->bcrv_p, r1[i][e], 0, v) < 0) return leave(-9);
-        const double d = Sq(dim, ip, v);
+        const double d = zqDist2(dim, ip, v);
         if (best < 0 || d < bd) {
           best = 2 * i + e;
           bd = d;
@@ -94,7 +89,7 @@ int CloseArrays(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], doub
       double s[3], e[3];
       if (yvcv00(crv1->bcrv_p, r1[i][0], 0, s) < 0 || yvcv00(crv1->bcrv_p, r1[i][1], 0, e) < 0)
         return leave(-9);
-      if (Sq(dim, s, e) >= tol[0] * tol[0]) {
+      if (zqDist2(dim, s, e) >= tol[0] * tol[0]) {
         if (put(i, 0, YSTART) < 0) return leave(-9);
         if (count >= max_num) {
           rf[count - 1] = YEND;

@@ -15,18 +15,12 @@
 
 namespace {
 
-double Sq(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < dim; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-
 void FillLengths(int dim, int n, YXccInf x[], YXDelInf d[]) {
   for (int i = 0; i < n; ++i) {
     d[i].effect = 0;
     d[i].rng_f = YEND;
-    d[i].add_len1 = i == 0 ? 0.0 : d[i - 1].add_len1 + std::sqrt(Sq(dim, x[i - 1] + IDX_X1, x[i] + IDX_X1));
-    d[i].add_len2 = i == 0 ? 0.0 : d[i - 1].add_len2 + std::sqrt(Sq(dim, x[i - 1] + IDX_X2, x[i] + IDX_X2));
+    d[i].add_len1 = i == 0 ? 0.0 : d[i - 1].add_len1 + std::sqrt(zqDist2(dim, x[i - 1] + IDX_X1, x[i] + IDX_X1));
+    d[i].add_len2 = i == 0 ? 0.0 : d[i - 1].add_len2 + std::sqrt(zqDist2(dim, x[i - 1] + IDX_X2, x[i] + IDX_X2));
   }
 }
 
@@ -104,8 +98,8 @@ int yxcc02Fq1(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], do
   if (Closed(crv1, &closed, &period) < 0) return yxccFail(-9);
   const double t2 = tol[0] * tol[0];
   const bool wrap = closed && n > 1 &&
-                    Sq(dim, xinf_p[0] + IDX_X1, xinf_p[n - 1] + IDX_X1) < t2 &&
-                    Sq(dim, xinf_p[0] + IDX_X2, xinf_p[n - 1] + IDX_X2) < t2;
+                    zqDist2(dim, xinf_p[0] + IDX_X1, xinf_p[n - 1] + IDX_X1) < t2 &&
+                    zqDist2(dim, xinf_p[0] + IDX_X2, xinf_p[n - 1] + IDX_X2) < t2;
   int trail = n - 1, lead = 0;
   if (wrap) {
     while (trail > 0 && Close(d, trail - 1, tol[0])) --trail;
@@ -136,8 +130,8 @@ int yxcc02Fq1(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], do
     if (!dup && wrap) {
       auto near_kept = [&](int from) {
         for (int k = from + 1; k < best; ++k)
-          if (d[k].effect == 1 && Sq(dim, xinf_p[k] + IDX_X1, r + IDX_X1) < t2 &&
-              Sq(dim, xinf_p[k] + IDX_X2, r + IDX_X2) < t2)
+          if (d[k].effect == 1 && zqDist2(dim, xinf_p[k] + IDX_X1, r + IDX_X1) < t2 &&
+              zqDist2(dim, xinf_p[k] + IDX_X2, r + IDX_X2) < t2)
             return true;
         return false;
       };
@@ -180,8 +174,8 @@ int yxcc02Fq2(int dim, YCrv* crv1, YCrv* crv2, int xnum_in, YXccInf xinf_p[], do
   bool wrap = false;
   if (closed && n > 1) {
     const double t2 = tol[0] * tol[0];
-    wrap = Sq(dim, xinf_p[0] + IDX_X1, xinf_p[n - 1] + IDX_X1) < t2 &&
-           Sq(dim, xinf_p[0] + IDX_X2, xinf_p[n - 1] + IDX_X2) < t2;
+    wrap = zqDist2(dim, xinf_p[0] + IDX_X1, xinf_p[n - 1] + IDX_X1) < t2 &&
+           zqDist2(dim, xinf_p[0] + IDX_X2, xinf_p[n - 1] + IDX_X2) < t2;
     if (!wrap && period > 0.0) {
       const double m1 = 0.5 * (xinf_p[n - 1][IDX_T1] + xinf_p[0][IDX_T1]) + 0.5 * period;
       const double m2 = 0.5 * (xinf_p[n - 1][IDX_T2] + xinf_p[0][IDX_T2]);
@@ -299,20 +293,20 @@ int yxcc02Bz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int
     int rmin = -1, vmin = -1;
     double rd = 1.0e50, vd = 1.0e50;
     for (int i = 0; i < xpnum1; ++i) {
-      const double s = Sq(dim, ip, xinf1_p[i] + IDX_X1);
+      const double s = zqDist2(dim, ip, xinf1_p[i] + IDX_X1);
       if (s < rd) {
         rd = s;
         rmin = i;
       }
     }
     for (int i = 0; i < xpnum2; ++i) {
-      const double s = Sq(dim, ip, xinf2_p[i] + IDX_X1);
+      const double s = zqDist2(dim, ip, xinf2_p[i] + IDX_X1);
       if (s < vd) {
         vd = s;
         vmin = i;
       }
     }
-    const double rvd = (rmin >= 0 && vmin >= 0) ? Sq(dim, xinf1_p[rmin] + IDX_X1, xinf2_p[vmin] + IDX_X1) : 1.0e50;
+    const double rvd = (rmin >= 0 && vmin >= 0) ? zqDist2(dim, xinf1_p[rmin] + IDX_X1, xinf2_p[vmin] + IDX_X1) : 1.0e50;
     YXccInf* pick = nullptr;
     const char* msg = nullptr;
     if (xpnum1 == 0) {
