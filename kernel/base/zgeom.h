@@ -323,6 +323,13 @@ inline void zqAngSinCos(double x, double* s, double* c) {
   }
 }
 
+// Dot product of a and b over their first n coordinates (untraced).
+inline double zqDot(int n, const double* a, const double* b) {
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) s += a[i] * b[i];
+  return s;
+}
+
 // Squared distance of a and b over their first n coordinates (untraced).
 inline double zqDist2(int n, const double* a, const double* b) {
   double s = 0.0;

@@ -39,12 +39,6 @@ YCrv* NewCircle(int dim, const double* center, const double* base_x, const doubl
   return crv;
 }
 
-double Dot(int n, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += a[i] * b[i];
-  return s;
-}
-
 }  // namespace
 
 int ygcl00(int dim, const double* center, const double* nvec, double radius, const double* tol,
@@ -65,7 +59,7 @@ int ygcl00(int dim, const double* center, const double* nvec, double radius, con
   double bx[3] = {1.0, 0.0, 0.0};
   double by[3] = {0.0, 1.0, 0.0};
   if (dim == 3) {
-    const double n2 = Dot(3, nvec, nvec);
+    const double n2 = zqDot(3, nvec, nvec);
     if (tol[0] * tol[0] > n2) return BdgFail(snap, "３次元の法線ベクトルの大きさが０", -3);
     // The in-plane axes need the unit normal; a normal of any other length
     // would tilt them out of the circle's plane.
@@ -101,22 +95,22 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
     e1[i] = pnt1[i] - center[i];
     e2[i] = pnt2[i] - center[i];
   }
-  const double r1 = std::sqrt(Dot(dim, e1, e1));
-  const double r2 = std::sqrt(Dot(dim, e2, e2));
+  const double r1 = std::sqrt(zqDot(dim, e1, e1));
+  const double r2 = std::sqrt(zqDot(dim, e2, e2));
   // A radius of exactly 0 is refused also with tol[0] 0: no axis follows.
   if (tol[0] > r1 || tol[0] > r2 || !(r1 > 0.0) || !(r2 > 0.0)) {
     return BdgFail(snap, "中心と始点または終点が一致している", -2);
   }
   double nlen = 0.0;
   if (dim == 3) {
-    nlen = std::sqrt(Dot(3, nvec, nvec));
+    nlen = std::sqrt(zqDot(3, nvec, nvec));
     if (nlen < tol[0]) return BdgFail(snap, "３次元の法線ベクトルの大きさが０", -4);
   }
   if (std::fabs(r1 - r2) > tol[0]) {
     return BdgFail(snap, "中心点から始点・終点の距離が等しくない", -3);
   }
-  if (dim == 3 && (std::fabs(Dot(3, nvec, e1)) / (nlen * r1) > tol[1] ||
-                   std::fabs(Dot(3, nvec, e2)) / (nlen * r2) > tol[1])) {
+  if (dim == 3 && (std::fabs(zqDot(3, nvec, e1)) / (nlen * r1) > tol[1] ||
+                   std::fabs(zqDot(3, nvec, e2)) / (nlen * r2) > tol[1])) {
     return BdgFail(snap,
                       "中心から始点または終点方向へのベクトルと法線ベクトルが直交していない",
                       -5);

@@ -15,12 +15,6 @@ double Len(int n, const double* v) {
   return std::sqrt(s);
 }
 
-double Dot(int n, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += a[i] * b[i];
-  return s;
-}
-
 // The arguments both makers snap on exit.
 void SnapArgs(int status, int dim, const double* center, const double* bvec, double lradius,
               double sradius, const double* nvec, const double* tol) {
@@ -70,8 +64,8 @@ YCrv* NewEllipse(int dim, const double* center, const double* bvec, double blen,
 
 // The eccentric angle of the direction d from the centre, in 0..2 pi.
 double EllipseAngle(const YElpAtr* atr, int dim, const double* d) {
-  double t = std::atan2(Dot(dim, atr->base_y, d) * atr->lradius,
-                        Dot(dim, atr->base_x, d) * atr->sradius);
+  double t = std::atan2(zqDot(dim, atr->base_y, d) * atr->lradius,
+                        zqDot(dim, atr->base_x, d) * atr->sradius);
   if (t < 0.0) t += kZ2Pi;
   return t;
 }
@@ -97,7 +91,7 @@ int ygel00(int dim, const double* center, const double* bvec, double lradius, do
   if (sradius > lradius) return fail("長半径 < 短半径", -5);
   const double blen = Len(dim, bvec);
   if (blen < tol[0]) return fail("長軸方向のベクトルが０", -2);
-  if (dim == 3 && std::fabs(Dot(3, nvec, bvec)) / (blen * Len(3, nvec)) > tol[1])
+  if (dim == 3 && std::fabs(zqDot(3, nvec, bvec)) / (blen * Len(3, nvec)) > tol[1])
     return fail("長軸方向と法線が直交していない", -6);
 
   YCrv* crv = NewEllipse(dim, center, bvec, blen, lradius, sradius, nvec);
@@ -143,8 +137,8 @@ int ygel01(int dim, const double* center, const double* bvec, double lradius, do
   if (sradius > lradius) return fail("長半径 < 短半径", -5);
   if (dim == 3) {
     const double nlen = Len(3, nvec);
-    if (std::fabs(Dot(3, nvec, d1)) / (l1 * nlen) > tol[1] ||
-        std::fabs(Dot(3, nvec, d2)) / (nlen * l2) > tol[1])
+    if (std::fabs(zqDot(3, nvec, d1)) / (l1 * nlen) > tol[1] ||
+        std::fabs(zqDot(3, nvec, d2)) / (nlen * l2) > tol[1])
       return fail(
           "中心点から始点方向または終点方向のベクトルが法線ベクトルと直交していない", -8);
   }

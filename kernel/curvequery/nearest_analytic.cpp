@@ -11,12 +11,6 @@
 namespace {
 
 
-double Dot(int n, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) s += a[i] * b[i];
-  return s;
-}
-
 // Whether a 3D circle or ellipse must be solved on its XY shadow.
 bool Projected(int dim, int crv_dim, const double* c, const double* x, const double* y) {
   return dim < crv_dim && (c[2] != 0.0 || x[2] != 0.0 || y[2] != 0.0);
@@ -57,7 +51,7 @@ int ynpcC0(int dim, const double* point, const double* center, double radius, co
   *dist_p = 1e50;
   double e[3];
   for (int i = 0; i < dim; ++i) e[i] = point[i] - center[i];
-  const double xval = Dot(dim, e, x), yval = Dot(dim, e, y), d2 = Dot(dim, e, e);
+  const double xval = zqDot(dim, e, x), yval = zqDot(dim, e, y), d2 = zqDot(dim, e, e);
   const double r2 = xval * xval + yval * yval;
   double z2 = d2 - r2;
   if (z2 <= 0.0) z2 = 0.0;
@@ -94,7 +88,7 @@ int ynpcC0(int dim, const double* point, const double* center, double radius, co
 static int Shadow(int dim, const double* point, const double* center, double a, double b,
                   const double* x, const double* y, double hint, double axis_tol,
                   double* hdist_p, double* ht_p, double* hpnt) {
-  const double xx = Dot(dim, x, x), xy = Dot(dim, x, y), yy = Dot(dim, y, y);
+  const double xx = zqDot(dim, x, x), xy = zqDot(dim, x, y), yy = zqDot(dim, y, y);
   const double aa = a * a * xx - b * b * yy, bb = 2.0 * a * b * xy;
   double phi = 0.0, cf = 1.0, sf = 0.0;
   if (std::fabs(aa) + std::fabs(bb) > 0.0) {
@@ -107,7 +101,7 @@ static int Shadow(int dim, const double* point, const double* center, double a, 
     u[i] = a * cf * x[i] + b * sf * y[i];
     v[i] = -a * sf * x[i] + b * cf * y[i];
   }
-  const double lu = std::sqrt(Dot(dim, u, u)), lv = std::sqrt(Dot(dim, v, v));
+  const double lu = std::sqrt(zqDot(dim, u, u)), lv = std::sqrt(zqDot(dim, v, v));
   if (lu > 0.0)
     for (int i = 0; i < dim; ++i) u[i] /= lu;
   if (lv > 0.0)

@@ -46,12 +46,6 @@ double Dist(int dim, const double* point, const double* c, double* dvec) {
   return std::sqrt(s);
 }
 
-double Dot(int dim, const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < dim; ++i) s += a[i] * b[i];
-  return s;
-}
-
 int Fail(int status, const char* text) {
   BdgSnpLin(text);
   BdgErrSts(status);
@@ -74,7 +68,7 @@ int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double
     return Fail(-9, "yvfcDy error status");
   double best = Dist(dim, point, val, dv);
   int best_k = 0;
-  double best_s = Dot(dim, dv, val + 3);
+  double best_s = zqDot(dim, dv, val + 3);
   auto answer = [&](int k, int seg, int kn, const double* v) {
     for (int i = 0; i < e->dim; ++i) hpnt[i] = v[i];
     *ht_p = brk[k];
@@ -93,7 +87,7 @@ int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double
     if (d < best) {
       best = d;
       best_k = k;
-      best_s = Dot(dim, dv, val + 3);
+      best_s = zqDot(dim, dv, val + 3);
     }
   }
   int seg = 1;
@@ -122,10 +116,10 @@ int ynpcFx1(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in,
   if (zqvt04(dim, val + 3, &len, T) != 0 || len < 1e-6) return 0;
   double r[3];
   for (int i = 0; i < dim; ++i) r[i] = point[i] - val[i];
-  const double rt = Dot(dim, r, T);
+  const double rt = zqDot(dim, r, T);
   double delta = rt / len;
   if (pon_flag == 0) {
-    const double ct = Dot(dim, val + 6, T);
+    const double ct = zqDot(dim, val + 6, T);
     double nr = 0.0;
     for (int i = 0; i < dim; ++i) nr += (val[6 + i] - T[i] * ct) / (len * len) * r[i];
     const double q = std::fabs(1.0 - nr);
@@ -139,7 +133,7 @@ int ynpcFx1(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in,
     if (EvalStep(e, t_in + f * delta, segno_in, knotno_in, 1, v2, work) != 0) break;
     if (zqvt04(dim, v2 + 3, &l2, T2) != 0) break;
     for (int i = 0; i < dim; ++i) r2[i] = point[i] - v2[i];
-    if ((1.0 - f / 2.0) * r0 > std::fabs(Dot(dim, T2, r2))) break;
+    if ((1.0 - f / 2.0) * r0 > std::fabs(zqDot(dim, T2, r2))) break;
     f /= 2.0;
   }
   if (f < 1.0) delta *= f;
@@ -240,7 +234,7 @@ int ynpcFx2(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in,
         if (yvfcDx(e, t, 1, -1, vl, work->eval) != 0 || yvfcDx(e, t, 1, 1, vr, work->eval) != 0)
           return Fail(-9, "yvfcDx error status");
         for (int k = 0; k < dim; ++k) r[k] = point[k] - vl[k];
-        const double a = Dot(dim, r, vl + 3), b = Dot(dim, r, vr + 3);
+        const double a = zqDot(dim, r, vl + 3), b = zqDot(dim, r, vr + 3);
         if (a < 0.0) {
           seg = i;
         } else if (b > 0.0) {
@@ -292,7 +286,7 @@ int ynpcEx21(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in
     double len = 0.0, T[3];
     if (zqvt04(dim, val + 3, &len, T) != 0)
       for (int i = 0; i < dim; ++i) T[i] = val[3 + i];
-    const double p = Dot(dim, dvec, T);
+    const double p = zqDot(dim, dvec, T);
     if (*hdist_p < 1e-8 || std::fabs(p) < tolh) return 0;
     if (stop_flag == 1 && n >= 10 && *hdist_p > upper_dist) {
       if (bdg_trc.snapping()) BdgSnpLin("収束打ち切り hdist_p");
