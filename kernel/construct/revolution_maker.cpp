@@ -57,26 +57,33 @@ int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, dou
   return status;
 }
 
-int ymcv02(YCrv* crv_p) {
-  BDG_TRACE(61504, "ymcv02");
+namespace {
+
+// Turns a curve's parameter range to run forward (reverse false) or backward:
+// the flag takes its twin and a half-bounded range keeps its one bound at the
+// start; a bounded range swaps its ends. 1 when it already runs that way.
+int SetRangeDirection(YCrv* crv_p, bool reverse) {
   if (yicv00(crv_p) != 0) {
     BdgErrSts(-50);
     return -50;
   }
-  if (yicv01(crv_p) == 0) return 1;
+  if (yicv01(crv_p) == (reverse ? 1 : 0)) return 1;
   YaPrmRange* r = crv_p->prm_range_p;
   switch (r->range_flag) {
-    case YRALL: r->range_flag = YALL; break;
+    case YALL:
+    case YRALL: r->range_flag = reverse ? YRALL : YALL; break;
+    case YUBND:
     case YRUBND:
-      r->range_flag = YUBND;
-      r->te = r->ts;
+      r->range_flag = reverse ? YRUBND : YUBND;
+      if (reverse) r->ts = r->te; else r->te = r->ts;
       break;
+    case YLBND:
     case YRLBND:
-      r->range_flag = YLBND;
-      r->ts = r->te;
+      r->range_flag = reverse ? YRLBND : YLBND;
+      if (reverse) r->te = r->ts; else r->ts = r->te;
       break;
     case YBND:
-      if (r->te < r->ts) {
+      if (reverse ? r->ts < r->te : r->te < r->ts) {
         const double t = r->ts;
         r->ts = r->te;
         r->te = t;
@@ -87,34 +94,16 @@ int ymcv02(YCrv* crv_p) {
   return 0;
 }
 
+}  // namespace
+
+int ymcv02(YCrv* crv_p) {
+  BDG_TRACE(61504, "ymcv02");
+  return SetRangeDirection(crv_p, false);
+}
+
 int ymcv03(YCrv* crv_p) {
   BDG_TRACE(61505, "ymcv03");
-  if (yicv00(crv_p) != 0) {
-    BdgErrSts(-50);
-    return -50;
-  }
-  if (yicv01(crv_p) == 1) return 1;
-  YaPrmRange* r = crv_p->prm_range_p;
-  switch (r->range_flag) {
-    case YALL: r->range_flag = YRALL; break;
-    case YUBND:
-      r->range_flag = YRUBND;
-      r->ts = r->te;
-      break;
-    case YLBND:
-      r->range_flag = YRLBND;
-      r->te = r->ts;
-      break;
-    case YBND:
-      if (r->ts < r->te) {
-        const double t = r->ts;
-        r->ts = r->te;
-        r->te = t;
-      }
-      break;
-    default: break;
-  }
-  return 0;
+  return SetRangeDirection(crv_p, true);
 }
 
 int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const double* tol,

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -36,6 +37,31 @@ double CurvePeriod(const YCrvExp* e) {
 
 }  // namespace
 
+double yspl::EndDisplacement(const double* term_pnt, const double* end, const double* mod_cp,
+                             const double* nb, int nc, int m) {
+  double aa = 0.0, ab = 0.0, bb = 0.0;
+  for (int i = 0; i < nc; ++i) {
+    const double a = term_pnt[i] - end[i];
+    const double b = mod_cp[i] - nb[i];
+    aa += a * a;
+    ab += a * b;
+    bb += b * b;
+  }
+  const double md = m;
+  const double coef[3] = {ab - aa, 2.0 * aa - (2.0 * md + 1.0) * ab + md * bb,
+                          2.0 * md * ab - aa - md * md * bb};
+  double roots[2] = {0.0, 0.0};
+  const int st = zbeq11(coef, roots, 1e-8, 1);
+  double disp = std::sqrt(aa);
+  if (st == 0 || st == 1) {
+    const double u = std::max(roots[0], roots[1]);
+    const double g = aa + u * (2.0 * md * ab - 2.0 * aa) + u * u * (aa - 2.0 * md * ab + md * md * bb);
+    const double e = std::pow(1.0 - u, m - 1) * std::sqrt(std::max(g, 0.0));
+    if (e > disp) disp = e;
+  }
+  return disp;
+}
+
 int zmfcD0(int dim, int m, const double* cp_p, double brk0, double brk1, int term_flag,
            const double* term_pnt, const double* term_vec, double* mod_cp, double* mod_max_p) {
   BDG_TRACE(66102, "zmfcD0");
@@ -61,26 +87,7 @@ int zmfcD0(int dim, int m, const double* cp_p, double brk0, double brk1, int ter
   }
   const double* end = cp_p + (term_flag == 0 ? 0 : 3 * m);
   const double* nb = cp_p + (term_flag == 0 ? 3 : 3 * (m - 1));
-  double aa = 0.0, ab = 0.0, bb = 0.0;
-  for (int i = 0; i < nc; ++i) {
-    const double a = term_pnt[i] - end[i];
-    const double b = mod_cp[i] - nb[i];
-    aa += a * a;
-    ab += a * b;
-    bb += b * b;
-  }
-  const double md = m;
-  const double coef[3] = {ab - aa, 2.0 * aa - (2.0 * md + 1.0) * ab + md * bb,
-                          2.0 * md * ab - aa - md * md * bb};
-  double roots[2] = {0.0, 0.0};
-  const int st = zbeq11(coef, roots, 1e-8, 1);
-  double disp = std::sqrt(aa);
-  if (st == 0 || st == 1) {
-    const double u = std::max(roots[0], roots[1]);
-    const double g = aa + u * (2.0 * md * ab - 2.0 * aa) + u * u * (aa - 2.0 * md * ab + md * md * bb);
-    const double e = std::pow(1.0 - u, m - 1) * std::sqrt(std::max(g, 0.0));
-    if (e > disp) disp = e;
-  }
+  const double disp = yspl::EndDisplacement(term_pnt, end, mod_cp, nb, nc, m);
   *mod_max_p = disp;
   if (snap) {
     Bdgsnp("mod_cp ", "E", mod_cp, 3, 3);

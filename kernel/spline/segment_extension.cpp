@@ -12,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -119,27 +120,7 @@ int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1,
   }
   const double* end = work + (term_flag == 0 ? 0 : hdim * m);
   const double* nb = work + (term_flag == 0 ? hdim : hdim * (m - 1));
-  double a = 0.0, b = 0.0, c = 0.0;
-  for (int i = 0; i < nc; ++i) {
-    const double d0 = term_pnt[i] - end[i];
-    const double d1 = mod_cp[i] - nb[i];
-    a += d0 * d1;
-    b += d0 * d0;
-    c += d1 * d1;
-  }
-  const double md = m;
-  const double coef[3] = {a - b, 2.0 * b - (2.0 * md + 1.0) * a + md * c,
-                          2.0 * md * a - b - md * md * c};
-  double roots[2] = {0.0, 0.0};
-  const int st = zbeq11(coef, roots, 1e-8, 1);
-  double disp = std::sqrt(b);
-  if (st == 0 || st == 1) {
-    const double s = std::max(roots[0], roots[1]);
-    const double B = b - 2.0 * md * a + md * md * c;
-    const double Dd = 2.0 * md * a - 2.0 * b;
-    const double g = std::pow(1.0 - s, m - 1) * std::sqrt(std::max(B * s * s + Dd * s + b, 0.0));
-    disp = std::max(disp, g);
-  }
+  const double disp = yspl::EndDisplacement(term_pnt, end, mod_cp, nb, nc, m);
   *mod_max = disp;
   if (snap) {
     Bdgsnp("mod_cp", "E", mod_cp, hdim, hdim);

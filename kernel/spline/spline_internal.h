@@ -245,4 +245,11 @@ inline void SpanBasis<3>(const double* w, double t, int K, double N[4][4]) {
   N[3][3] = 3.0 * s2;
 }
 
+// Largest displacement between a Bezier segment of degree m and its copy
+// whose end point moves from end to term_pnt and whose neighbour point moves
+// from nb to mod_cp (nc coordinates): the larger of the end shift and the
+// maximum of the blended displacement over the segment.
+double EndDisplacement(const double* term_pnt, const double* end, const double* mod_cp,
+                       const double* nb, int nc, int m);
+
 }  // namespace yspl
