@@ -13,72 +13,6 @@
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 
-namespace {
-
-constexpr int kStackDeg = 10;
-constexpr int kStackSgm = 10;
-
-// Work storage of one search: on the stack for small curves, else from the
-// work areas; freed by Release whatever the outcome.
-struct D1Store {
-  double eval_stack[(kStackDeg + 1) * 4];
-  double cp_stack[(kStackDeg + 1) * 3];
-  std::int32_t hist_stack[kStackSgm];
-  std::int32_t order_stack[kStackSgm];
-  double* eval = nullptr;
-  double* cp = nullptr;
-  std::int32_t* hist = nullptr;
-  std::int32_t* order = nullptr;
-  bool heap_deg = false;
-  bool heap_sgm = false;
-  YnpcWork work{nullptr, nullptr};
-};
-
-int Take(D1Store* s, const YCrvExp* e) {
-  const int m = e->m, nsgm = e->nsgm;
-  s->heap_deg = m > kStackDeg;
-  s->heap_sgm = nsgm > kStackSgm;
-  if (s->heap_deg) {
-    s->eval = static_cast<double*>(WmAllcWk(32 * (m + 1)));
-    s->cp = static_cast<double*>(WmAllcWk(24 * (m + 1)));
-    if (s->eval == nullptr || s->cp == nullptr) return -10;
-  } else {
-    s->eval = s->eval_stack;
-    s->cp = s->cp_stack;
-  }
-  if (s->heap_sgm) {
-    s->hist = static_cast<std::int32_t*>(WmAllcWk(4 * nsgm));
-    s->order = static_cast<std::int32_t*>(WmAllcWk(4 * nsgm));
-    if (s->hist == nullptr || s->order == nullptr) return -10;
-  } else {
-    s->hist = s->hist_stack;
-    s->order = s->order_stack;
-  }
-  for (int i = 0; i < nsgm; ++i) s->hist[i] = 0;
-  s->work.eval = s->eval;
-  if (e->rat != YRAT && e->unimlt == m && m >= 4 && m <= 30) {
-    if (yvfcD0(e->dim == 2 ? 2 : 3, m, 1, &s->work.pkt) != 0) {
-      s->work.pkt = nullptr;
-      return -10;
-    }
-  }
-  return 0;
-}
-
-void Release(D1Store* s) {
-  if (s->work.pkt != nullptr) yvfcD2(s->work.pkt);
-  if (s->heap_deg) {
-    if (s->eval != nullptr) WmFreeWk(s->eval);
-    if (s->cp != nullptr) WmFreeWk(s->cp);
-  }
-  if (s->heap_sgm) {
-    if (s->hist != nullptr) WmFreeWk(s->hist);
-    if (s->order != nullptr) WmFreeWk(s->order);
-  }
-}
-
-}  // namespace
-
 int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, double te,
            double limit, const double* tol, double* hpnt, double* ht_p, double* hdist_p,
            double* dvec, int* hstat_p, int* termstat_p) {
@@ -90,9 +24,9 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   const std::int32_t* mlt = e->unimlt == 0 ? e->bspl_ary_p->mlt_p : nullptr;
   *hstat_p = 1;
   *termstat_p = 0;
-  D1Store store;
+  YnpcSegStore store;
   auto finish = [&](int status, const char* text) {
-    Release(&store);
+    store.Release();
     if (status < 0) {
       if (text != nullptr) BdgSnpLin(text);
       BdgErrSts(status);
@@ -100,7 +34,7 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
     if (snap) BdgSnpVal("status", "%d", status);
     return status;
   };
-  if (Take(&store, e) != 0) return finish(-10, nullptr);
+  if (store.Take(e) != 0) return finish(-10, nullptr);
   const bool periodic = e->form == YPERIODIC;
   const double period = brk[nsgm] - brk[0];
   double tsm = ts, tem = te;
@@ -164,23 +98,23 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   if (!(found && *hdist_p <= tolh)) {
     // Segments outside the range are flagged as visited.
     if (periodic && seg_te < seg_ts) {
-      for (int s = seg_te + 1; s < seg_ts; ++s) store.hist[s - 1] = 1;
+      for (int s = seg_te + 1; s < seg_ts; ++s) store.done[s - 1] = 1;
     } else if (periodic && seg_te == seg_ts) {
       if (period / 2.0 >= te - ts) {
-        for (int s = 1; s <= nsgm; ++s) store.hist[s - 1] = s == seg_ts ? 0 : 1;
+        for (int s = 1; s <= nsgm; ++s) store.done[s - 1] = s == seg_ts ? 0 : 1;
       }
     } else if (!periodic && seg_te < seg_ts) {
       return finish(-9, "レンジのセグメント番号不正");
     } else {
-      for (int s = 1; s < seg_ts; ++s) store.hist[s - 1] = 1;
-      for (int s = seg_te + 1; s <= nsgm; ++s) store.hist[s - 1] = 1;
+      for (int s = 1; s < seg_ts; ++s) store.done[s - 1] = 1;
+      for (int s = seg_te + 1; s <= nsgm; ++s) store.done[s - 1] = 1;
     }
     int first = 1, knot = 0;
     double p0[3], t0 = 0.0, d0 = 0.0, v0[3];
     if (ynpcEx1(dim, point, e, tol, tolh, &first, &knot, p0, &t0, &d0, v0, &store.work) < 0)
       return finish(-30, "ynpcEx1 error status");
     int n = 0;
-    if (first >= 1 && first <= nsgm && store.hist[first - 1] == 0) store.order[n++] = first;
+    if (first >= 1 && first <= nsgm && store.done[first - 1] == 0) store.order[n++] = first;
     for (int s = 1; s <= nsgm; ++s) {
       if (n > 0 && s == store.order[0]) continue;
       store.order[n++] = s;
@@ -189,23 +123,23 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
     if (snap) BdgSnpVal("** upper_dist (initial) **", "%E", upper);
     for (int k = 0; k < nsgm; ++k) {
       const int s = store.order[k];
-      if (store.hist[s - 1] != 0) continue;
+      if (store.done[s - 1] != 0) continue;
       int kn = 0, ncp = 0;
       if (zbbs95(m, nsgm, e->unimlt, mlt, s, &kn) < 0) return finish(-9, nullptr);
       if (yksgDx(e, s, kn, &ncp, store.cp) < 0) return finish(-9, "yksgDx error status");
       if (zkpb02(dim, point, ncp, store.cp, upper) == 1) {
-        store.hist[s - 1] = 1;
+        store.done[s - 1] = 1;
         continue;
       }
       double p[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0, dv[3] = {0.0, 0.0, 0.0};
-      const int r = ynpcEx2(dim, point, e, s, kn, 0, 0.0, 1, ts, te, 0, 1, store.hist, 1, upper,
+      const int r = ynpcEx2(dim, point, e, s, kn, 0, 0.0, 1, ts, te, 0, 1, store.done, 1, upper,
                             tol, tolh, p, &t, &d, dv, &store.work);
       if (r < 0) return finish(-30, "ynpcEx2 error status");
       if (snap) {
         BdgSnpVal("** ynpcEx2  segno **", "%d", s);
         BdgSnpVal("** ynpcEx2  status **", "%d", r);
       }
-      store.hist[s - 1] = 1;
+      store.done[s - 1] = 1;
       if (r != 0 && r != 1) continue;
       const double t_on = t;
       if (periodic) {

@@ -14,52 +14,33 @@
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 
-namespace {
-
-constexpr int kLocalDeg = 10;
-constexpr int kLocalSgm = 10;
-
-// Work storage of ynpcDy: local for small curves, else work areas.
-struct DyStore {
-  double eval_local[(kLocalDeg + 1) * 4];
-  double cp_local[(kLocalDeg + 1) * 4];
-  std::int32_t done_local[kLocalSgm];
-  std::int32_t order_local[kLocalSgm];
-  double* eval = nullptr;
-  double* cp = nullptr;
-  std::int32_t* done = nullptr;
-  std::int32_t* order = nullptr;
-  YnpcWork work{nullptr, nullptr};
-
-  int Take(const YCrvExp* e) {
-    const int m = e->m, n = e->nsgm;
-    const auto dsz = static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4;
-    const auto isz = static_cast<std::int32_t>(sizeof(std::int32_t)) * n;
-    eval = m <= kLocalDeg ? eval_local : static_cast<double*>(WmAllcWk(dsz));
-    cp = m <= kLocalDeg ? cp_local : static_cast<double*>(WmAllcWk(dsz));
-    done = n <= kLocalSgm ? done_local : static_cast<std::int32_t*>(WmAllcWk(isz));
-    order = n <= kLocalSgm ? order_local : static_cast<std::int32_t*>(WmAllcWk(isz));
-    if (eval == nullptr || cp == nullptr || done == nullptr || order == nullptr) return -10;
-    for (int i = 0; i < n; ++i) done[i] = 0;
-    work.eval = eval;
-    if (e->rat != YRAT && e->unimlt == m && m >= 4 && m <= 30) {
-      if (yvfcD0(e->dim == 2 ? 2 : 3, m, 1, &work.pkt) != 0) {
-        work.pkt = nullptr;
-        return -10;
-      }
+int YnpcSegStore::Take(const YCrvExp* e) {
+  const int m = e->m, n = e->nsgm;
+  const auto dsz = static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4;
+  const auto isz = static_cast<std::int32_t>(sizeof(std::int32_t)) * n;
+  eval = m <= kLocalDeg ? eval_local : static_cast<double*>(WmAllcWk(dsz));
+  cp = m <= kLocalDeg ? cp_local : static_cast<double*>(WmAllcWk(dsz));
+  done = n <= kLocalSgm ? done_local : static_cast<std::int32_t*>(WmAllcWk(isz));
+  order = n <= kLocalSgm ? order_local : static_cast<std::int32_t*>(WmAllcWk(isz));
+  if (eval == nullptr || cp == nullptr || done == nullptr || order == nullptr) return -10;
+  for (int i = 0; i < n; ++i) done[i] = 0;
+  work.eval = eval;
+  if (e->rat != YRAT && e->unimlt == m && m >= 4 && m <= 30) {
+    if (yvfcD0(e->dim == 2 ? 2 : 3, m, 1, &work.pkt) != 0) {
+      work.pkt = nullptr;
+      return -10;
     }
-    return 0;
   }
-  void Release() {
-    if (work.pkt != nullptr) yvfcD2(work.pkt);
-    if (eval != nullptr && eval != eval_local) WmFreeWk(eval);
-    if (cp != nullptr && cp != cp_local) WmFreeWk(cp);
-    if (done != nullptr && done != done_local) WmFreeWk(done);
-    if (order != nullptr && order != order_local) WmFreeWk(order);
-  }
-};
+  return 0;
+}
 
-}  // namespace
+void YnpcSegStore::Release() {
+  if (work.pkt != nullptr) yvfcD2(work.pkt);
+  if (eval != nullptr && eval != eval_local) WmFreeWk(eval);
+  if (cp != nullptr && cp != cp_local) WmFreeWk(cp);
+  if (done != nullptr && done != done_local) WmFreeWk(done);
+  if (order != nullptr && order != order_local) WmFreeWk(order);
+}
 
 int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, double te,
            const double* tol, double* hpnt, double* ht_p, double* hdist_p, double* dvec,
@@ -71,7 +52,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
   const int nsgm = e->nsgm;
   *hstat_p = 1;
   *termstat_p = 0;
-  DyStore st;
+  YnpcSegStore st;
   auto finish = [&](int status) {
     st.Release();
     if (status != 0) BdgErrSts(status);

@@ -96,6 +96,28 @@ struct YnpcWork {
   YvfcPktTbl* pkt;
 };
 
+// Work storage of the range searches over a free curve's segments: the
+// evaluation area and one segment's control points ((m + 1) 4 doubles
+// each), a done flag and a visiting order per segment, all on the stack for
+// degree and segment count up to 10, else from the work areas; Take returns
+// -10 when an area cannot be had, Release frees what Take got.
+struct YnpcSegStore {
+  static constexpr int kLocalDeg = 10;
+  static constexpr int kLocalSgm = 10;
+  double eval_local[(kLocalDeg + 1) * 4];
+  double cp_local[(kLocalDeg + 1) * 4];
+  std::int32_t done_local[kLocalSgm];
+  std::int32_t order_local[kLocalSgm];
+  double* eval = nullptr;
+  double* cp = nullptr;
+  std::int32_t* done = nullptr;
+  std::int32_t* order = nullptr;
+  YnpcWork work{nullptr, nullptr};
+
+  int Take(const YCrvExp* e);
+  void Release();
+};
+
 int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double* tol, double tolh,
             int* segno_p, int* knotno_p, double* hpnt, double* ht_p, double* hdist_p,
             double* dvec, YnpcWork* work);
