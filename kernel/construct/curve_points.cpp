@@ -18,13 +18,6 @@ namespace {
 
 
 // Reports status (with msg on the snap output when snapping).
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 // A work area of count items of size bytes; null when it cannot be had or
 // its size does not fit the memory manager's sizes.
 void* NewArray(int count, std::size_t size) {
@@ -94,9 +87,9 @@ int ykiaI0(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   BDG_TRACE(62314, "ykiaI0");
   const bool snap = bdg_trc.snapping();
   if (crv == nullptr || crv->bcrv_p == nullptr || crv->prm_range_p == nullptr) {
-    return Fail(snap, -1, "ykiaI0 - crv error");
+    return BdgFailSts(snap, "ykiaI0 - crv error", -1);
   }
-  if (rngflg < 1 || rngflg > 3) return Fail(snap, -2, "ykiaI0 - rngflg error");
+  if (rngflg < 1 || rngflg > 3) return BdgFailSts(snap, "ykiaI0 - rngflg error", -2);
   if (rngflg == 3) {
     const int code = ywrngcvJ1(crv, ts, te);
     const int a = (code / 10) % 10;
@@ -105,13 +98,13 @@ int ykiaI0(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     const bool periodic = crv->ltyp == YFREE && bc->crv_exp_p != nullptr &&
                           bc->crv_exp_p->form == YPERIODIC;
     const bool bad = code < 0 || (periodic ? (a == 1 || b == 1) : (a != 0 || b != 0));
-    if (bad) return Fail(snap, -3, "ykiaI0 - ts or te error");
+    if (bad) return BdgFailSts(snap, "ykiaI0 - ts or te error", -3);
   }
-  if (dstflg != 0 && dstflg != 1) return Fail(snap, -4, "ykiaI0 - dstflg error ");
-  if (!(tol[0] > 0.0)) return Fail(snap, -7, "ykiaI0 - tol error");
-  if (dstflg == 1 && !(tol[0] < maxdst)) return Fail(snap, -5, "ykiaI0 - maxdst error ");
-  if (pntflg != 0 && pntflg != 1) return Fail(snap, -6, "ykiaI0 - pntflg error ");
-  if (maxpnt <= 1) return Fail(snap, -8, "ykiaI0 - maxpnt error");
+  if (dstflg != 0 && dstflg != 1) return BdgFailSts(snap, "ykiaI0 - dstflg error ", -4);
+  if (!(tol[0] > 0.0)) return BdgFailSts(snap, "ykiaI0 - tol error", -7);
+  if (dstflg == 1 && !(tol[0] < maxdst)) return BdgFailSts(snap, "ykiaI0 - maxdst error ", -5);
+  if (pntflg != 0 && pntflg != 1) return BdgFailSts(snap, "ykiaI0 - pntflg error ", -6);
+  if (maxpnt <= 1) return BdgFailSts(snap, "ykiaI0 - maxpnt error", -8);
   return 0;
 }
 
@@ -119,35 +112,35 @@ int ywcptcvG0(const YCrv* crv, const double* tol, double* tolp) {
   BDG_TRACE(62155, "ywcptcvG0");
   const bool snap = bdg_trc.snapping();
   const YBcrv* b = crv == nullptr ? nullptr : crv->bcrv_p;
-  if (b == nullptr) return Fail(snap, -50, "CRV error");
+  if (b == nullptr) return BdgFailSts(snap, "CRV error", -50);
   switch (b->ctyp) {
     case YBLINE:
       *tolp = tol[0];
       return 0;
     case YBCIRCLE: {
       const double r = static_cast<const YCirAtr*>(b->attribute_u)->radius;
-      if (!(r > 0.0)) return Fail(snap, -1, "CIRCLE:radius <= 0");
+      if (!(r > 0.0)) return BdgFailSts(snap, "CIRCLE:radius <= 0", -1);
       *tolp = tol[0] / r;
       return 0;
     }
     case YBELLIPS: {
       const auto* a = static_cast<const YElpAtr*>(b->attribute_u);
       const double r = a->lradius > a->sradius ? a->lradius : a->sradius;
-      if (!(r > 0.0)) return Fail(snap, -1, "ELLIPSE:radius <= 0");
+      if (!(r > 0.0)) return BdgFailSts(snap, "ELLIPSE:radius <= 0", -1);
       *tolp = tol[0] / r;
       return 0;
     }
     case YBFCRV: {
       const YCrvExp* e = b->crv_exp_p;
-      if (e == nullptr || ykfcH0(e) != 0) return Fail(snap, -50, "YCrvExp  error");
+      if (e == nullptr || ykfcH0(e) != 0) return BdgFailSts(snap, "YCrvExp  error", -50);
       if (zwcptfcG0(e->m, e->nsgm, e->bspl_ary_p->brk_p, e->bspl_ary_p->bspl_cp_p, tol[0],
                     tolp) < 0) {
-        return Fail(snap, -1, "zwcptfcG0  error");
+        return BdgFailSts(snap, "zwcptfcG0  error", -1);
       }
       return 0;
     }
     default:
-      return Fail(snap, -50, "CRV error");
+      return BdgFailSts(snap, "CRV error", -50);
   }
 }
 
@@ -169,7 +162,7 @@ int yacp02(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     BdgSnpVal("maxpnt", "%d", maxpnt);
   }
   if (crv == nullptr || crv->bcrv_p == nullptr || crv->prm_range_p == nullptr) {
-    return Fail(snap, -1, "yacp02 - crv error");
+    return BdgFailSts(snap, "yacp02 - crv error", -1);
   }
   if (rngflg == 3) {
     // Ends within the parametric tolerance of the range are pulled onto it.
@@ -177,8 +170,8 @@ int yacp02(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     for (double* t : ends) {
       double fit = *t;
       const int st = ybcv03(crv, *t, tol, &fit);
-      if (st < 0) return Fail(snap, st, "yacp02 - ybcv03 error(1)");
-      if (st == 2) return Fail(snap, -3, nullptr);
+      if (st < 0) return BdgFailSts(snap, "yacp02 - ybcv03 error(1)", st);
+      if (st == 2) return BdgFailSts(snap, nullptr, -3);
       if (st == 0) *t = fit;
     }
   }
@@ -202,9 +195,9 @@ int yacp02(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
       msg = "yacp02 - yacpI2 error";
       break;
     default:
-      return Fail(snap, -50, "yacp02 - not suprt crv");
+      return BdgFailSts(snap, "yacp02 - not suprt crv", -50);
   }
-  if (st < 0) return Fail(snap, st, msg);
+  if (st < 0) return BdgFailSts(snap, msg, st);
   if (snap) {
     BdgSnpVal("num", "%d", *num_p);
     BdgSnpVal("status", "%d", st);
@@ -221,10 +214,10 @@ int yacpI0(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   *pnt_p = nullptr;
   *prm_p = nullptr;
   const int ck = ykiaI0(crv, rngflg, ts, te, dstflg, maxdst, pntflg, tol, maxpnt);
-  if (ck != 0) return Fail(snap, ck, "yacpI0 - argument error");
+  if (ck != 0) return BdgFailSts(snap, "yacpI0 - argument error", ck);
   const YBcrv* b = crv->bcrv_p;
   if (b->ctyp != YBLINE || b->attribute_u == nullptr) {
-    return Fail(snap, -1, "yacpI0 - CRV data error");
+    return BdgFailSts(snap, "yacpI0 - CRV data error", -1);
   }
   if (rngflg != 3 && (crv->ltyp == YINFLIN || crv->ltyp == YHINFLIN)) return 4;
   *dim_p = b->dim;
@@ -248,7 +241,7 @@ int yacpI0(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   *num_p = static_cast<int>(n) + 1;
   const int st = EqualSteps(crv, ta, tb, static_cast<int>(n), pnt_p, prm_p,
                             "yacpI0 - WmAllcWk memory alloc error", "yacpI0 - yvcv00 error", snap);
-  if (st < 0) return Fail(snap, st, nullptr);
+  if (st < 0) return BdgFailSts(snap, nullptr, st);
   return status;
 }
 
@@ -261,14 +254,14 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   *pnt_p = nullptr;
   *prm_p = nullptr;
   const int ck = ykiaI0(crv, rngflg, ts, te, dstflg, maxdst, pntflg, tol, maxpnt);
-  if (ck != 0) return Fail(snap, ck, "yacpI1 - argument error");
+  if (ck != 0) return BdgFailSts(snap, "yacpI1 - argument error", ck);
   const YBcrv* b = crv->bcrv_p;
   if ((b->ctyp != YBCIRCLE && b->ctyp != YBELLIPS) || b->attribute_u == nullptr) {
-    return Fail(snap, -1, "yacpI1 - CRV data error");
+    return BdgFailSts(snap, "yacpI1 - CRV data error", -1);
   }
   double tolp;
   const int pt = ywcptcvG0(crv, tol, &tolp);
-  if (pt != 0) return Fail(snap, pt, "yacpI1 - ywcptcvG0 error");
+  if (pt != 0) return BdgFailSts(snap, "yacpI1 - ywcptcvG0 error", pt);
   *dim_p = b->dim;
   // The step rule holds for an ellipse with its larger radius (lradius,
   // unless the radii were given the other way round).
@@ -326,7 +319,7 @@ int yacpI1(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   *num_p = static_cast<int>(n) + 1;
   const int st = EqualSteps(crv, ta, tb, static_cast<int>(n), pnt_p, prm_p,
                             "yacpI1 - WmAllcWk memory alloc error", "yacpI1 - yvcv00 error", snap);
-  if (st < 0) return Fail(snap, st, nullptr);
+  if (st < 0) return BdgFailSts(snap, nullptr, st);
   return status;
 }
 
@@ -339,15 +332,15 @@ int yacpI2(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   *pnt_p = nullptr;
   *prm_p = nullptr;
   const int ck = ykiaI0(crv, rngflg, ts, te, dstflg, maxdst, pntflg, tol, maxpnt);
-  if (ck != 0) return Fail(snap, ck, "yacpI2 - argument error");
+  if (ck != 0) return BdgFailSts(snap, "yacpI2 - argument error", ck);
   if (crv->ltyp != YFREE || crv->bcrv_p->crv_exp_p == nullptr) {
-    return Fail(snap, -1, "yacpI2 - crv type error");
+    return BdgFailSts(snap, "yacpI2 - crv type error", -1);
   }
   const YBcrv* b = crv->bcrv_p;
   *dim_p = b->dim;
   double ptol;
   int st = ybcv01(crv, tol, &ptol);
-  if (st != 0) return Fail(snap, st, "ybcv01 error");
+  if (st != 0) return BdgFailSts(snap, "ybcv01 error", st);
 
   if (pntflg == 0) {
     // A stretch that begins and ends at one point has nothing to follow.
@@ -355,35 +348,35 @@ int yacpI2(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
     if (rngflg != 3) {
       int ends;
       st = yvtp01(crv, t, &ends);
-      if (st < 0) return Fail(snap, st, "yacpI2 - yvtp01 error");
+      if (st < 0) return BdgFailSts(snap, "yacpI2 - yvtp01 error", st);
     }
     double p0[3], p1[3];
     st = yvcv00(b, t[0], 0, p0);
     if (st >= 0) st = yvcv00(b, t[1], 0, p1);
-    if (st < 0) return Fail(snap, st, "ybcv01 - yvcv00 error");
+    if (st < 0) return BdgFailSts(snap, "ybcv01 - yvcv00 error", st);
     st = zwcchpcG0(t[0], p0, t[1], p1, ptol, tol[0]);
     if (st == 0) return 5;
-    if (st != 1) return Fail(snap, st < 0 ? st : -9, "ybcv01 - zwcchpcG0 error");
+    if (st != 1) return BdgFailSts(snap, "ybcv01 - zwcchpcG0 error", st < 0 ? st : -9);
   }
 
   yapprox::WorkSeq w{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   int n = 0;
   int status = ywivscvI0(crv, rngflg, ts, te, dstflg, maxdst, pntflg, tol, ptol, maxpnt, dim_p,
                          &n, &w.pnt, &w.prm, &w.p_flag, &w.chp_flag, &w.inspnt, &w.insprm);
-  if (status < 0) return Fail(snap, status, "yacpI2 - ywivscvI0 error");
+  if (status < 0) return BdgFailSts(snap, "yacpI2 - ywivscvI0 error", status);
   if (status != 1) {
     for (;;) {
       st = ykprI0(crv, tol, ptol, dstflg, maxdst, maxpnt, dim_p, &n, &w.pnt, &w.prm, &w.p_flag,
                   &w.chp_flag, &w.inspnt, &w.insprm);
       if (st < 0) {
         WmFreeWk(w.pnt);
-        return Fail(snap, st, "yacpI2 - ykprI0 error ");
+        return BdgFailSts(snap, "yacpI2 - ykprI0 error ", st);
       }
       status = ywvrecvI0(crv, maxpnt, dstflg, pntflg, &n, &w.pnt, &w.prm, &w.p_flag,
                          &w.chp_flag, &w.inspnt, &w.insprm);
       if (status < 0) {
         WmFreeWk(w.pnt);
-        return Fail(snap, status, " yacpI2 - ywvrecvI0 error ");
+        return BdgFailSts(snap, " yacpI2 - ywvrecvI0 error ", status);
       }
       if (status != 1) break;
     }
@@ -393,13 +386,13 @@ int yacpI2(const YCrv* crv, int rngflg, double ts, double te, int dstflg, double
   auto* pnt = static_cast<double*>(NewArray(n, 3 * sizeof(double)));
   if (pnt == nullptr) {
     WmFreeWk(w.pnt);
-    return Fail(snap, -10, "yacpI2 - YmALLcWk(1) error");
+    return BdgFailSts(snap, "yacpI2 - YmALLcWk(1) error", -10);
   }
   auto* prm = static_cast<double*>(NewArray(n, sizeof(double)));
   if (prm == nullptr) {
     WmFreeWk(pnt);
     WmFreeWk(w.pnt);
-    return Fail(snap, -10, "yacpI2 - YmALLcWk(2) error");
+    return BdgFailSts(snap, "yacpI2 - YmALLcWk(2) error", -10);
   }
   std::memcpy(pnt, w.pnt, sizeof(double) * 3 * static_cast<std::size_t>(n));
   std::memcpy(prm, w.prm, sizeof(double) * static_cast<std::size_t>(n));

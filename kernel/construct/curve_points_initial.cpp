@@ -17,13 +17,6 @@ namespace {
 
 using yapprox::WorkSeq;
 
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 void NullAll(double** pnt, double** prm, std::int32_t** p_flag, std::int32_t** chp_flag,
              double** inspnt, double** insprm) {
   *pnt = *prm = *inspnt = *insprm = nullptr;
@@ -237,11 +230,11 @@ int ywivscvI0(const YCrv* crv, int rngflg, double ts, double te, int dstflg, dou
   if (pntflg == 0) {
     st = ywivscvD1(crv, rngflg, ts, te, tol, ptol, maxpnt, num_p, pnt, prm, p_flag, chp_flag,
                    inspnt, insprm);
-    if (st < 0) return Fail(snap, st, "ywivscvI0 - yeicscvD1 error");
+    if (st < 0) return BdgFailSts(snap, "ywivscvI0 - yeicscvD1 error", st);
   } else {
     st = ywivscvD2(crv, rngflg, ts, te, tol, ptol, maxpnt, num_p, pnt, prm, p_flag, chp_flag,
                    inspnt, insprm);
-    if (st < 0) return Fail(snap, st, "ywivscvI0 - yeicscvD2 error");
+    if (st < 0) return BdgFailSts(snap, "ywivscvI0 - yeicscvD2 error", st);
   }
   return st;
 }
@@ -255,37 +248,37 @@ int ywivscvD1(const YCrv* crv, int rngflg, double ts, double te, const double* t
   NullAll(pnt, prm, p_flag, chp_flag, inspnt, insprm);
   if (crv == nullptr || crv->bcrv_p == nullptr || crv->bcrv_p->crv_exp_p == nullptr ||
       crv->bcrv_p->ctyp != YBFCRV) {
-    return Fail(snap, -1, nullptr);
+    return BdgFailSts(snap, nullptr, -1);
   }
-  if (maxpnt < 2) return Fail(snap, -1, nullptr);
+  if (maxpnt < 2) return BdgFailSts(snap, nullptr, -1);
   const YBcrv* b = crv->bcrv_p;
 
   BreakTable tbl;
   int st = ywivscvD1_01(crv, &tbl, snap);
-  if (st < 0) return Fail(snap, st, "ywivscvD1 - ywivscvD1_01 error");
+  if (st < 0) return BdgFailSts(snap, "ywivscvD1 - ywivscvD1_01 error", st);
   tbl.kpt[0] = 1;
   tbl.kpt[tbl.nbrk - 1] = 1;
   if (yccvAc(crv, tbl.nbrk, 0.1, tbl.pnt, tbl.prm, tbl.kpt, tbl.right, tbl.left, tol,
              tbl.pri) < 0) {
     WmFreeWk(tbl.pnt);
-    return Fail(snap, -9, "ywivscvD1  - yccvAc error");
+    return BdgFailSts(snap, "ywivscvD1  - yccvAc error", -9);
   }
   double ta, tb;
   st = Stretch(crv, rngflg, ts, te, &ta, &tb);
   if (st < 0) {
     WmFreeWk(tbl.pnt);
-    return Fail(snap, st, "ywivscvD1 - yvtp01 error");
+    return BdgFailSts(snap, "ywivscvD1 - yvtp01 error", st);
   }
   int n = 0;
   double* cp = nullptr;
   double* cprm = nullptr;
   st = ywivscvD1_02(crv, &tbl, ta, tb, snap, &n, &cp, &cprm);
   WmFreeWk(tbl.pnt);
-  if (st < 0) return Fail(snap, -9, "ywivscvD1_02 error");
+  if (st < 0) return BdgFailSts(snap, "ywivscvD1_02 error", -9);
 
   auto fail = [&](int status, const char* msg) {
     WmFreeWk(cp);
-    return Fail(snap, status, msg);
+    return BdgFailSts(snap, msg, status);
   };
   cprm[0] = ta;
   cprm[n - 1] = tb;
@@ -359,21 +352,21 @@ int ywivscvD2(const YCrv* crv, int rngflg, double ts, double te, const double* t
   BDG_TRACE(60504, "ywivscvD2");
   const bool snap = bdg_trc.snapping();
   NullAll(pnt, prm, p_flag, chp_flag, inspnt, insprm);
-  if (maxpnt < 2) return Fail(snap, -1, "ywivscvD2 - maxpnt  error");
-  if (crv == nullptr || crv->bcrv_p == nullptr) return Fail(snap, -1, nullptr);
+  if (maxpnt < 2) return BdgFailSts(snap, "ywivscvD2 - maxpnt  error", -1);
+  if (crv == nullptr || crv->bcrv_p == nullptr) return BdgFailSts(snap, nullptr, -1);
   const YBcrv* b = crv->bcrv_p;
   double range[2];
   int st = Stretch(crv, rngflg, ts, te, &range[0], &range[1]);
-  if (st < 0) return Fail(snap, st, "ywivscvD2 - yvtp01 error");
+  if (st < 0) return BdgFailSts(snap, "ywivscvD2 - yvtp01 error", st);
   const double ta = range[0], tb = range[1];
   int n = 0;
   double* cp = nullptr;
   double* cprm = nullptr;
   st = ywfcpbkE0(crv, range, tol, &ptol, &n, &cp, &cprm);
-  if (st < 0) return Fail(snap, st, "ywivscvD2 - ywfcpbkE0  error");
+  if (st < 0) return BdgFailSts(snap, "ywivscvD2 - ywfcpbkE0  error", st);
   auto fail = [&](int status, const char* msg) {
     WmFreeWk(cp);
-    return Fail(snap, status, msg);
+    return BdgFailSts(snap, msg, status);
   };
   cprm[0] = ta;
   cprm[n - 1] = tb;

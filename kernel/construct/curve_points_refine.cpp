@@ -15,13 +15,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 // t moved by whole periods p into [a, a + p).
 double FromStart(double t, double a, double p) {
   double x = t - std::floor((t - a) / p) * p;
@@ -120,7 +113,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
     const double ta = T[i], tb = T[i + 1];
     int F = 1;
     if (cf[i] == 1 && ykprI0_01(crv, ta, tb, &F, &cf[i], snap) != 0) {
-      return Fail(snap, -9, "ykprI0 - ykprI0_01 error");
+      return BdgFailSts(snap, "ykprI0 - ykprI0_01 error", -9);
     }
     const double step = (tb - ta) / (F + 1);
     const double ab[3] = {B[0] - A[0], B[1] - A[1], plane ? 0.0 : B[2] - A[2]};
@@ -131,7 +124,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
       // A chord without length: its middle is the point to insert.
       IT[i] = (ta + tb) * 0.5;
       const int st = yvcv00(b, IT[i], 0, ip);
-      if (st < 0) return Fail(snap, st, "ykprI0 - yvcv00(2) error");
+      if (st < 0) return BdgFailSts(snap, "ykprI0 - yvcv00(2) error", st);
       within = false;
     } else {
       // Squared distance of the curve point at t from the chord (0 when
@@ -154,7 +147,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
         const double t = ta + ykprI0_02(k, F) * step;
         double p[3];
         const double d2 = dist2(t, p, &est);
-        if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
+        if (est < 0) return BdgFailSts(snap, "ykprI0 - yvcv00(1) error", est);
         if (d2 >= tol2) {
           std::memcpy(ip, p, sizeof p);
           IT[i] = t;
@@ -173,7 +166,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
           double p[3];
           const double t = ta + k * h;
           const double d2 = dist2(t, p, &est);
-          if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
+          if (est < 0) return BdgFailSts(snap, "ykprI0 - yvcv00(1) error", est);
           if (d2 > best_d) {
             best_d = d2;
             best_t = t;
@@ -209,7 +202,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
             std::memcpy(p1, p2, sizeof p1);
           }
         }
-        if (est < 0) return Fail(snap, est, "ykprI0 - yvcv00(1) error");
+        if (est < 0) return BdgFailSts(snap, "ykprI0 - yvcv00(1) error", est);
         if (f1 >= tol2) {
           std::memcpy(ip, p1, sizeof p1);
           IT[i] = x1;
@@ -225,7 +218,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
         pf[i] = 2;
         IT[i] = (ta + tb) * 0.5;
         const int st = yvcv00(b, IT[i], 0, ip);
-        if (st < 0) return Fail(snap, st, "ykprI0 - yvcv00(3) error");
+        if (st < 0) return BdgFailSts(snap, "ykprI0 - yvcv00(3) error", st);
       } else {
         pf[i] = shrt ? -1 : -2;
       }
@@ -236,7 +229,7 @@ int ykprI0(const YCrv* crv, const double* tol, double ptol, int dstflg, double m
       // An insertion that is one of the ends leaves nothing to insert.
       int st = zwcchpcG0(IT[i], ip, ta, A, ptol, tol[0]);
       if (st == 1) st = zwcchpcG0(IT[i], ip, tb, B, ptol, tol[0]);
-      if (st < 0) return Fail(snap, st, "ykprI0 - zwcchpcG0 error");
+      if (st < 0) return BdgFailSts(snap, "ykprI0 - zwcchpcG0 error", st);
       if (st == 0) pf[i] = 1;
     }
   }
@@ -251,10 +244,10 @@ int ywvrecvI0(const YCrv* crv, int maxpnt, int dstflg, int pntflg, int* num_p, d
   static_cast<void>(crv);
   static_cast<void>(pntflg);
   const int n = *num_p;
-  if (n < 2) return Fail(snap, -1, "num_p error");
+  if (n < 2) return BdgFailSts(snap, "num_p error", -1);
   int c[4];
   int st = zwcntatI0(num_p, p_flag, c);
-  if (st != 0) return Fail(snap, st, "ywvrecvI0 - zwcntatI0 error");
+  if (st != 0) return BdgFailSts(snap, "ywvrecvI0 - zwcntatI0 error", st);
   if (c[2] == n - 1) return 0;
   // Counts in 64 bits: n + the intervals to split, clipped to maxpnt.
   long long want = n + static_cast<long long>(c[1]) + c[0];
@@ -267,7 +260,7 @@ int ywvrecvI0(const YCrv* crv, int maxpnt, int dstflg, int pntflg, int* num_p, d
   const int m = static_cast<int>(want);
   yapprox::WorkSeq w;
   if (m < n || !yapprox::NewWorkSeq(m, &w)) {
-    return Fail(snap, -10, "ywvrecvI0 - WmAllcWk memori alloc eroor");
+    return BdgFailSts(snap, "ywvrecvI0 - WmAllcWk memori alloc eroor", -10);
   }
   const std::int32_t* pf = *p_flag;
   const int room = m - n;

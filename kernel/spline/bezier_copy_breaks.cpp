@@ -14,12 +14,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // Makes a break of full multiplicity at t in *crv unless one is there
 // already. 2 when none was made, else the status of ymfc00.
 int BreakAt(bool snap, YCrv** crv, double t, const double tol[2], const char* warn_brk,
@@ -58,13 +52,13 @@ int yzbcM0_00(const YBcrv* bcrv_p, double ts, double te, const double tol[2], YC
     double* const ends[2] = {&ts, &te};
     for (double* t : ends) {
       const int st = zbpr00(b0, b1, *t, period, 1, 1e-10, t);
-      if (st < 0 || st == 3) return Fail(snap, -9, nullptr);
+      if (st < 0 || st == 3) return BdgFail(snap, nullptr, -9);
     }
   }
   const int w = e->rat == YRAT ? 4 : 3;
   YCrv* c = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, e->m, e->ncp, nsgm, e->rat, e->homo,
                        e->form, e->unimlt);
-  if (c == nullptr) return Fail(snap, -10, nullptr);
+  if (c == nullptr) return BdgFail(snap, nullptr, -10);
   c->ltyp = YFREE;
   c->prm_range_p->range_flag = YALL;
   c->prm_range_p->ts = 0.0;
@@ -84,7 +78,7 @@ int yzbcM0_00(const YBcrv* bcrv_p, double ts, double te, const double tol[2], YC
   }
   if (st < 0) {
     WmFreeCvC(c);
-    return Fail(snap, -9, nullptr);
+    return BdgFail(snap, nullptr, -9);
   }
   *tcrv_p = c;
   return st;
@@ -100,7 +94,7 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
   const YCrvExp* e = bcrv_p->crv_exp_p;
   if (whole_flag == 0) {
     status0 = yzbcM0_00(bcrv_p, ts, te, tol, &tcrv);
-    if (status0 < 0) return Fail(snap, -9, nullptr);
+    if (status0 < 0) return BdgFail(snap, nullptr, -9);
     e = tcrv->bcrv_p->crv_exp_p;
   }
   // Releases the working copy on every way out.
@@ -119,7 +113,7 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
   yspl::WorkSet wk;
   // P holds the source points first and the ncp' Cartesian points last.
   double* P = wk.Take<double>(w * (ncp > n ? ncp : n));
-  if (P == nullptr) return Fail(snap, -10, nullptr);
+  if (P == nullptr) return BdgFail(snap, nullptr, -10);
   if (rat && e->homo == YNO) {
     zbbs92(1, 4, ncp, a->bspl_cp_p, P);
   } else {
@@ -137,14 +131,14 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
     double* lp = wk.Take<double>(nsgm + 1);
     std::int32_t* lt = wk.Take<std::int32_t>(nsgm + 1);
     if (brkn == nullptr || cpn == nullptr || knotn == nullptr || lp == nullptr || lt == nullptr) {
-      return Fail(snap, -10, nullptr);
+      return BdgFail(snap, nullptr, -10);
     }
     std::memcpy(brkn, a->brk_p, sizeof(double) * (nsgm + 1));
     int nprm = 0;
     if (zbbs15(w, m, ncp, nsgm, e->form, e->unimlt, P, a->brk_p, a->knot_p, a->mlt_p,
                static_cast<int>(n), nsgm, m, brkn, nullptr, &ncp2, cpn, knotn, &nprm, lp,
                lt) != 0) {
-      return Fail(snap, -9, nullptr);
+      return BdgFail(snap, nullptr, -9);
     }
     pts = cpn;
     brk2 = brkn;
@@ -156,13 +150,13 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
     const double* p = pts + static_cast<long>(i) * w;
     double xyz[3] = {p[0], p[1], p[2]};
     if (rat) {
-      if (p[3] < 1e-8) return Fail(snap, -9, nullptr);
+      if (p[3] < 1e-8) return BdgFail(snap, nullptr, -9);
       for (double& v : xyz) v /= p[3];
     }
     std::memcpy(P + 3L * i, xyz, sizeof xyz);
   }
   YCrv* r = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, m, ncp2, nsgm, YNRAT, YNO, e->form, m);
-  if (r == nullptr) return Fail(snap, -10, nullptr);
+  if (r == nullptr) return BdgFail(snap, nullptr, -10);
   r->ltyp = YFREE;
   r->prm_range_p->range_flag = YALL;
   r->prm_range_p->ts = 0.0;

@@ -18,13 +18,6 @@ void Swap(double* a, double* b) {
   *b = t;
 }
 
-int Fail(bool snap, int status, const char* line) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 // A free curve's base reversed as t -> b0 + bn - t. The new breaks,
 // multiplicities and knots are made in a work area first, so that a failed
 // knot rebuild leaves the curve as it was.
@@ -35,11 +28,11 @@ int ReverseFree(bool snap, YCrv* crv_p) {
   const int m = e->m;
   const int ncp = e->ncp;
   const int nknot = m + ncp + 1;
-  if (n < 1 || m < 1 || ncp < 1) return Fail(snap, -30, "yworicvJ4: crv_p error");
+  if (n < 1 || m < 1 || ncp < 1) return BdgFailSts(snap, "yworicvJ4: crv_p error", -30);
   const long long bytes = 8LL * (n + 1) + 8LL * nknot + 4LL * (n + 1);
-  if (bytes > INT32_MAX) return Fail(snap, -30, "yworicvJ4: WmAllcWk error");
+  if (bytes > INT32_MAX) return BdgFailSts(snap, "yworicvJ4: WmAllcWk error", -30);
   void* wk = WmAllcWk(static_cast<std::int32_t>(bytes));
-  if (wk == nullptr) return Fail(snap, -30, "yworicvJ4: WmAllcWk error");
+  if (wk == nullptr) return BdgFailSts(snap, "yworicvJ4: WmAllcWk error", -30);
   double* brk = static_cast<double*>(wk);
   double* knot = brk + (n + 1);
   auto* mlt = reinterpret_cast<std::int32_t*>(knot + nknot);
@@ -65,7 +58,7 @@ int ReverseFree(bool snap, YCrv* crv_p) {
   }
   if (st != 0) {
     WmFreeWk(wk);
-    return Fail(snap, -30, what);
+    return BdgFailSts(snap, what, -30);
   }
 
   std::memcpy(a->brk_p, brk, sizeof(double) * static_cast<std::size_t>(n + 1));
@@ -150,7 +143,7 @@ int yworicvJ4(YCrv* crv_p) {
   const bool snap = bdg_trc.snapping();
   if (snap) WmSnpCrv(63330, "crv_p", crv_p);
   const int dir = yicv01(crv_p);
-  if (dir < 0 || crv_p->bcrv_p == nullptr) return Fail(snap, -30, "yworicvJ4: yicv01 error");
+  if (dir < 0 || crv_p->bcrv_p == nullptr) return BdgFailSts(snap, "yworicvJ4: yicv01 error", -30);
   if (dir == 0) {
     if (snap) BdgSnpVal("status", "%d", 0);
     return 0;
@@ -184,7 +177,7 @@ int yworicvJ4(YCrv* crv_p) {
     case YBELLIPS: {
       // Only the whole turn and an arc have a direction of their own.
       if (r->range_flag != YRALL && r->range_flag != YBND) {
-        return Fail(snap, -30, "yworicvJ4: range_flag error");
+        return BdgFailSts(snap, "yworicvJ4: range_flag error", -30);
       }
       double* base_y = b->ctyp == YBCIRCLE ? static_cast<YCirAtr*>(b->attribute_u)->base_y
                                            : static_cast<YElpAtr*>(b->attribute_u)->base_y;
@@ -199,14 +192,14 @@ int yworicvJ4(YCrv* crv_p) {
     }
     case YBFCRV: {
       if (b->crv_exp_p == nullptr || b->crv_exp_p->bspl_ary_p == nullptr) {
-        return Fail(snap, -30, "yworicvJ4: crv_p error");
+        return BdgFailSts(snap, "yworicvJ4: crv_p error", -30);
       }
       const int st = ReverseFree(snap, crv_p);
       if (st != 0) return st;
       break;
     }
     default:
-      return Fail(snap, -30, "yworicvJ4: ctyp error");
+      return BdgFailSts(snap, "yworicvJ4: ctyp error", -30);
   }
   if (snap) {
     BdgSnpVal("status", "%d", 0);

@@ -16,12 +16,6 @@
 namespace {
 
 // Failure: the quoted line when traced, the status reported.
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 // prm of a periodic curve brought into brk[0]..brk[nsgm].
 double WrapPeriodic(const double* brk, int nsgm, double prm) {
   const double period = brk[nsgm] - brk[0];
@@ -107,9 +101,9 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   yspl::WorkSet wk;
 
   double* cp = wk.Take<double>(static_cast<long>(ncp) * w);
-  if (cp == nullptr) return Fail(snap, -10, nullptr);
+  if (cp == nullptr) return BdgFail(snap, nullptr, -10);
   if (rat && e->homo == YNO) {
-    if (zbbs92(1, 4, ncp, a->bspl_cp_p, cp) != 0) return Fail(snap, -30, nullptr);
+    if (zbbs92(1, 4, ncp, a->bspl_cp_p, cp) != 0) return BdgFail(snap, nullptr, -30);
   } else {
     std::memcpy(cp, a->bspl_cp_p, sizeof(double) * ncp * w);
   }
@@ -124,9 +118,9 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   for (int i = 0; i <= nsgm; ++i) {
     if (std::fabs(prm - brk[i]) < 1e-10) {
       const bool interior = i > 0 && i < nsgm;
-      if (unimlt == m || (!interior && !periodic)) return Fail(snap, -4, " prm = brk[i] err ");
+      if (unimlt == m || (!interior && !periodic)) return BdgFail(snap, " prm = brk[i] err ", -4);
       const int mi = unimlt > 0 ? unimlt : mlt[i];
-      if (mi >= m) return Fail(snap, -4, " prm = brk[i] & mlt[i] = m  err ");
+      if (mi >= m) return BdgFail(snap, " prm = brk[i] & mlt[i] = m  err ", -4);
       prm = brk[i];
       s = i;
       raised = true;
@@ -137,7 +131,7 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
       break;
     }
   }
-  if (s < 0) return Fail(snap, -4, " prm = brk[i] err ");
+  if (s < 0) return BdgFail(snap, " prm = brk[i] err ", -4);
   const int nsgm_new = raised ? nsgm : nsgm + 1;
   const bool seam = raised && periodic && (s == 0 || s == nsgm);
 
@@ -163,7 +157,7 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   double* brk_new = wk.Take<double>(nsgm_new + 1);
   std::int32_t* mlt_new = unimlt_new == 0 ? wk.Take<std::int32_t>(nsgm_new + 1) : nullptr;
   if (brk_new == nullptr || (unimlt_new == 0 && mlt_new == nullptr)) {
-    return Fail(snap, -10, nullptr);
+    return BdgFail(snap, nullptr, -10);
   }
   // Old multiplicity of break i.
   auto old_mlt = [&](int i) {
@@ -184,26 +178,26 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   if (seam && mlt_new != nullptr) mlt_new[0] = mlt_new[nsgm] = m;
 
   int ncp_max = 0;
-  if (zbbs94(m, nsgm_new, unimlt_new, mlt_new, &ncp_max) != 0) return Fail(snap, -30, nullptr);
+  if (zbbs94(m, nsgm_new, unimlt_new, mlt_new, &ncp_max) != 0) return BdgFail(snap, nullptr, -30);
   double* cp_new = wk.Take<double>(static_cast<long>(ncp_max) * w);
   double* knot_new = wk.Take<double>(static_cast<long>(ncp_max) + m + 1);
   double* lprm = wk.Take<double>(nsgm_new + 1);
   std::int32_t* ltime = wk.Take<std::int32_t>(nsgm_new + 1);
   if (cp_new == nullptr || knot_new == nullptr || lprm == nullptr || ltime == nullptr) {
-    return Fail(snap, -10, nullptr);
+    return BdgFail(snap, nullptr, -10);
   }
   int ncp_new = 0, nprm = 0;
   if (zbbs15(w, m, ncp, nsgm, e->form, unimlt, cp, brk, a->knot_p, mlt, ncp_max, nsgm_new,
              unimlt_new, brk_new, mlt_new, &ncp_new, cp_new, knot_new, &nprm, lprm,
              ltime) != 0) {
-    return Fail(snap, -30, nullptr);
+    return BdgFail(snap, nullptr, -30);
   }
   if (rat && e->homo == YNO && zbbs93(4, ncp_new, cp_new, cp_new) != 0) {
-    return Fail(snap, -30, nullptr);
+    return BdgFail(snap, nullptr, -30);
   }
   YCrv* nc = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, m, ncp_new, nsgm_new, e->rat, e->homo,
                         e->form, unimlt_new);
-  if (nc == nullptr) return Fail(snap, -10, " WmPAlcFcvC alloc error ");
+  if (nc == nullptr) return BdgFail(snap, " WmPAlcFcvC alloc error ", -10);
   nc->ltyp = YFREE;
   nc->crvpriv_p = nullptr;
   nc->box_effect = crv->box_effect;
@@ -221,13 +215,13 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   if (!raised) {
     const int st = ShortPart(snap, nc, brk_new, s, tol[0], &status);
     if (st < 0) {
-      if (WmFreeCvC(nc) != 0) return Fail(snap, -10, " WmFreeCvC(crv_new_p) error ");
-      return Fail(snap, st, nullptr);
+      if (WmFreeCvC(nc) != 0) return BdgFail(snap, " WmFreeCvC(crv_new_p) error ", -10);
+      return BdgFail(snap, nullptr, st);
     }
   }
   if (WmFreeCvC(*crv_p) != 0) {
     WmFreeCvC(nc);
-    return Fail(snap, -10, nullptr);
+    return BdgFail(snap, nullptr, -10);
   }
   *crv_p = nc;
   return status;
@@ -239,20 +233,20 @@ int ymfc00(YCrv** crv_p, double prm, const double tol[2]) {
   const YCrv* crv = crv_p == nullptr ? nullptr : *crv_p;
   if (crv == nullptr || crv->bcrv_p == nullptr || crv->bcrv_p->ctyp != YBFCRV ||
       crv->bcrv_p->crv_exp_p == nullptr) {
-    return Fail(snap, -1, " ctype error ");
+    return BdgFail(snap, " ctype error ", -1);
   }
-  if (!(tol[0] > 0.0)) return Fail(snap, -2, " tol error ");
+  if (!(tol[0] > 0.0)) return BdgFail(snap, " tol error ", -2);
   const YCrvExp* e = crv->bcrv_p->crv_exp_p;
   const YBsplAry* a = e->bspl_ary_p;
   const int m = e->m, nsgm = e->nsgm;
   const double* brk = a->brk_p;
   const bool periodic = e->form == YPERIODIC;
   if (!periodic && (prm < brk[0] || brk[nsgm] < prm)) {
-    return Fail(snap, -3, " != periodic, prm<brk[0] or brk[nsgm]<prm error ");
+    return BdgFail(snap, " != periodic, prm<brk[0] or brk[nsgm]<prm error ", -3);
   }
   if (e->unimlt != m || e->rat != YNRAT) {
     const int st = ymfc00_ymfcNur0(crv_p, prm, tol);
-    if (st < 0) return Fail(snap, st, " ymfc00_ymfcNur0 error ");
+    if (st < 0) return BdgFail(snap, " ymfc00_ymfcNur0 error ", st);
     return st;
   }
 
@@ -260,12 +254,12 @@ int ymfc00(YCrv** crv_p, double prm, const double tol[2]) {
   const int ncp_new = m * (nsgm + 1) + 1;
   YCrv* nc = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, m, ncp_new, nsgm + 1, e->rat, e->homo,
                         e->form, e->unimlt);
-  if (nc == nullptr) return Fail(snap, -10, " WmPAlcFcvC alloc error ");
+  if (nc == nullptr) return BdgFail(snap, " WmPAlcFcvC alloc error ", -10);
   CopyHead(nc, crv);
   // Releases the new curve after a failure.
   auto drop = [&](int status, const char* msg) {
-    if (WmFreeCvC(nc) != 0) return Fail(snap, -10, " WmFreeCvC(new_crv_p) error ");
-    return Fail(snap, status, msg);
+    if (WmFreeCvC(nc) != 0) return BdgFail(snap, " WmFreeCvC(new_crv_p) error ", -10);
+    return BdgFail(snap, msg, status);
   };
   if (periodic) prm = WrapPeriodic(brk, nsgm, prm);
   int s = -1;

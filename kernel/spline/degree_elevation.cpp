@@ -15,12 +15,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* msg) {
-  if (snap && msg != nullptr) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 double Choose(int n, int k) {
   if (k < 0 || k > n) return 0.0;
   double r = 1.0;
@@ -83,20 +77,20 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
 
   // 1. Homogeneous points.
   double* P = wk.Take<double>(static_cast<long>(ncp) * hdim);
-  if (P == nullptr) return Fail(snap, -10, nullptr);
+  if (P == nullptr) return BdgFail(snap, nullptr, -10);
   if (rat && e->homo == YNO) {
-    if (zbbs92(1, 4, ncp, a->bspl_cp_p, P) != 0) return Fail(snap, -9, " zbbs92 error ");
+    if (zbbs92(1, 4, ncp, a->bspl_cp_p, P) != 0) return BdgFail(snap, " zbbs92 error ", -9);
   } else {
     std::memcpy(P, a->bspl_cp_p, sizeof(double) * ncp * hdim);
   }
   // 2. Work arrays.
   double* brkw = wk.Take<double>(nsgm + 1);
   std::int32_t* mltw = wk.Take<std::int32_t>(nsgm + 1);
-  if (brkw == nullptr || mltw == nullptr) return Fail(snap, -10, nullptr);
+  if (brkw == nullptr || mltw == nullptr) return BdgFail(snap, nullptr, -10);
   std::memcpy(brkw, a->brk_p, sizeof(double) * (nsgm + 1));
   int n_m = 0, n_d = 0;
   if (zbbs94(m, nsgm, m, nullptr, &n_m) != 0 || zbbs94(d, nsgm, d, nullptr, &n_d) != 0) {
-    return Fail(snap, -9, " zbbs94 error ");
+    return BdgFail(snap, " zbbs94 error ", -9);
   }
   const long nk_full = static_cast<long>(d) + n_d + 1;
   double* knotw = wk.Take<double>(nk_full);
@@ -104,7 +98,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   double* lprm = wk.Take<double>(nsgm + 1);
   std::int32_t* ltime = wk.Take<std::int32_t>(nsgm + 1);
   if (knotw == nullptr || Q == nullptr || lprm == nullptr || ltime == nullptr) {
-    return Fail(snap, -10, nullptr);
+    return BdgFail(snap, nullptr, -10);
   }
   // 3. Bezier form of degree m.
   int nprm = 0;
@@ -114,7 +108,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
     if (zbbs15(hdim, m, ncp, nsgm, e->form, unimlt, P, a->brk_p, a->knot_p, a->mlt_p, n_m, nsgm,
                m, brkw, nullptr, &nq, Q, knotw, &nprm, lprm, ltime) != 0 ||
         nq != n_m) {
-      return Fail(snap, -9, " zbbs15 error ");
+      return BdgFail(snap, " zbbs15 error ", -9);
     }
   } else {
     std::memcpy(Q, P, sizeof(double) * n_m * hdim);
@@ -122,13 +116,13 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   // 4. The open Bezier knot vector of degree d.
   for (int i = 0; i <= nsgm; ++i) mltw[i] = (i == 0 || i == nsgm) ? d + 1 : d;
   if (zcfca0(brkw, nsgm, d, d, 0, static_cast<int>(nk_full), knotw) != 0) {
-    return Fail(snap, -9, " zcfca0 error ");
+    return BdgFail(snap, " zcfca0 error ", -9);
   }
   // 5. Elevation coefficients.
   double* E = wk.Take<double>(static_cast<long>(d + 1) * (m + 1));
   double* R = wk.Take<double>(static_cast<long>(n_d) * hdim);
   double* scratch = wk.Take<double>(static_cast<long>(2 * d + 1) * hdim);
-  if (E == nullptr || R == nullptr || scratch == nullptr) return Fail(snap, -10, nullptr);
+  if (E == nullptr || R == nullptr || scratch == nullptr) return BdgFail(snap, nullptr, -10);
   auto Ec = [&](int s, int j) -> double& { return E[static_cast<long>(s) * (m + 1) + j]; };
   for (long i = 0; i < static_cast<long>(d + 1) * (m + 1); ++i) E[i] = 0.0;
   Ec(0, 0) = 1.0;
@@ -136,7 +130,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   double cds = 1.0;
   for (int s = 1; s <= d / 2; ++s) {
     cds = cds * (d - s + 1) / s;
-    if (!(cds > 1e-8)) return Fail(snap, -9, " zero error ");
+    if (!(cds > 1e-8)) return BdgFail(snap, " zero error ", -9);
     const int lo = s + m - d > 0 ? s + m - d : 0;
     const int hi = m < s ? m : s;
     for (int j = lo; j <= hi; ++j) Ec(s, j) = Choose(m, j) * Choose(d - m, s - j) / cds;
@@ -175,7 +169,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
       for (int i = 0; i < nsgm; ++i) {
         if (brkw[i] == v) b = i;
       }
-      if (b < 0) return Fail(snap, -9, " no removal brk point error ");
+      if (b < 0) return BdgFail(snap, " no removal brk point error ", -9);
       const int n = first ? d * (b + 1) + 1 : n_pre + d * (b - last);
       const bool closed = b + 1 < nsgm;
       const long kc = static_cast<long>(d) * (b + 2) + 1 - removed;
@@ -189,8 +183,8 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
       int n2 = 0, ns2 = 0;
       const int st = zbbs17(hdim, d, n, b + 1, rat_flg, first ? d : 0, R, brkw, knotw, mltw,
                             chk, 1e-8, b, c, &n2, &ns2, scratch);
-      if (st < 0) return Fail(snap, -9, " zbbs17 error ");
-      if (ns2 != b + 1) return Fail(snap, -9, " nsgm error ");
+      if (st < 0) return BdgFail(snap, " zbbs17 error ", -9);
+      if (ns2 != b + 1) return BdgFail(snap, " nsgm error ", -9);
       status = st;
       const long nk_now = nk_full - removed;
       last = b;
@@ -225,7 +219,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
       if (std::fabs(kn[i] - a->brk_p[1]) < 1e-10) break;
       if (std::fabs(kn[i] - a->brk_p[0]) < 1e-10) ++e0;
     }
-    if (e0 == 0) return Fail(snap, -9, " mlt_term=0 error ");
+    if (e0 == 0) return BdgFail(snap, " mlt_term=0 error ", -9);
     const int mlt_term = e0 + d - m;
     const int sh = d - mlt_term;
     const long nk = static_cast<long>(M) + d + 1;
@@ -234,11 +228,11 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
     double* cpo = wk.Take<double>(static_cast<long>(M) * hdim);
     double* kno = wk.Take<double>(nk);
     if (K == nullptr || W == nullptr || cpo == nullptr || kno == nullptr) {
-      return Fail(snap, -10, nullptr);
+      return BdgFail(snap, nullptr, -10);
     }
     const int st = zbbs19(hdim, d, M, nsgm, 0, unimlt_new, R, brkw, knotw, mltw, chk, 1e-8,
                           mlt_term, cpo, kno, K, W, scratch);
-    if (st < 0) return Fail(snap, -9, " zbbs19 error ");
+    if (st < 0) return BdgFail(snap, " zbbs19 error ", -9);
     status = st;
     cp_res = cpo;
     knot_res = kno;
@@ -246,12 +240,12 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   }
   // 10. Cartesian points again.
   if (rat && e->homo == YNO && zbbs93(4, M, cp_res, cp_res) != 0) {
-    return Fail(snap, -9, " zbbs93 error ");
+    return BdgFail(snap, " zbbs93 error ", -9);
   }
   // 11. The new curve.
   YCrv* nc = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, d, M, nsgm, e->rat, e->homo, e->form,
                         unimlt_new);
-  if (nc == nullptr) return Fail(snap, -10, " WmPAlcFcvC alloc error ");
+  if (nc == nullptr) return BdgFail(snap, " WmPAlcFcvC alloc error ", -10);
   nc->ltyp = YFREE;
   nc->box_effect = YNEFFECT;
   *nc->prm_range_p = *crv->prm_range_p;
@@ -272,28 +266,28 @@ int ymfc01(YCrv** crv_pp, int d) {
   const bool snap = bdg_trc.snapping();
   YCrv* crv = crv_pp == nullptr ? nullptr : *crv_pp;
   if (snap) WmSnpCrv(60485, "*crv_pp", crv);
-  if (crv == nullptr || crv->ltyp != YFREE) return Fail(snap, -1, " 自由曲線でない ");
+  if (crv == nullptr || crv->ltyp != YFREE) return BdgFail(snap, " 自由曲線でない ", -1);
   if (crv->bcrv_p == nullptr || crv->bcrv_p->crv_exp_p == nullptr ||
       crv->bcrv_p->crv_exp_p->bspl_ary_p == nullptr) {
-    return Fail(snap, -2, " 線データ異常 ");
+    return BdgFail(snap, " 線データ異常 ", -2);
   }
   const YCrvExp* e = crv->bcrv_p->crv_exp_p;
   const int m = e->m, ncp = e->ncp, nsgm = e->nsgm;
   if (m > d) return 2;
   if (m == d) return 1;
   if (e->exp_form != YBSPLARY || e->ctyp != YBFCRV || crv->bcrv_p->ctyp != YBFCRV) {
-    return Fail(snap, -50, " 入力線は未サポート ");
+    return BdgFail(snap, " 入力線は未サポート ", -50);
   }
   if (nsgm == 1 && e->form == YPERIODIC) {
-    return Fail(snap, -50, " 現バージョンは1ｾｸﾞﾒﾝﾄ周期曲線は未サポート ");
+    return BdgFail(snap, " 現バージョンは1ｾｸﾞﾒﾝﾄ周期曲線は未サポート ", -50);
   }
   YCrv* nc = nullptr;
   if (e->rat == YNRAT && e->unimlt == m) {
     const long long ncpn = static_cast<long long>(ncp) + static_cast<long long>(nsgm) * (d - m);
-    if (ncpn > INT32_MAX / 64) return Fail(snap, -10, " crv_new_p alloc error ");
+    if (ncpn > INT32_MAX / 64) return BdgFail(snap, " crv_new_p alloc error ", -10);
     const int nn = static_cast<int>(ncpn);
     nc = WmPAlcFcvC(nullptr, 0, YBSPLARY, e->dim, d, nn, nsgm, YNRAT, YNO, e->form, d);
-    if (nc == nullptr) return Fail(snap, -10, " crv_new_p alloc error ");
+    if (nc == nullptr) return BdgFail(snap, " crv_new_p alloc error ", -10);
     nc->ltyp = crv->ltyp;
     nc->bcrv_p->dim = crv->bcrv_p->dim;
     nc->bcrv_p->prm_form = crv->bcrv_p->prm_form;
@@ -301,7 +295,7 @@ int ymfc01(YCrv** crv_pp, int d) {
     YBsplAry* na = nc->bcrv_p->crv_exp_p->bspl_ary_p;
     if (zbbz21(3, m, d - m, nsgm, e->bspl_ary_p->bspl_cp_p, na->bspl_cp_p) < 0) {
       WmFreeCvC(nc);
-      return Fail(snap, -9, " zbbz21 のエラー ");
+      return BdgFail(snap, " zbbz21 のエラー ", -9);
     }
     std::memcpy(na->brk_p, e->bspl_ary_p->brk_p, sizeof(double) * (nsgm + 1));
     int nk = 0;
@@ -316,7 +310,7 @@ int ymfc01(YCrv** crv_pp, int d) {
       return -9;
     }
   } else {
-    if (ymfc01_00(crv_pp, d, &nc) < 0) return Fail(snap, -9, " ymfc01_00 のエラー ");
+    if (ymfc01_00(crv_pp, d, &nc) < 0) return BdgFail(snap, " ymfc01_00 のエラー ", -9);
   }
   if (crv->box_effect == YEFFECT) {
     nc->box_effect = YEFFECT;
@@ -326,7 +320,7 @@ int ymfc01(YCrv** crv_pp, int d) {
   }
   if (WmFreeCvC(crv) != 0) {
     WmFreeCvC(nc);
-    return Fail(snap, -10, "*crv_pp free error");
+    return BdgFail(snap, "*crv_pp free error", -10);
   }
   *crv_pp = nc;
   return 0;

@@ -14,13 +14,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* line) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 int Done(bool snap, int status) {
   if (snap) BdgSnpVal("status", "%d", status);
   return status;
@@ -76,8 +69,8 @@ int zmfcD0(int dim, int m, const double* cp_p, double brk0, double brk1, int ter
     Bdgsnp("term_pnt", "E", term_pnt, 3, 3);
     Bdgsnp("term_vec", "E", term_vec, 3, 3);
   }
-  if (m < 3) return Fail(snap, -1, "m error");
-  if (term_flag != 0 && term_flag != 1) return Fail(snap, -9, "term_flag error");
+  if (m < 3) return BdgFailSts(snap, "m error", -1);
+  if (term_flag != 0 && term_flag != 1) return BdgFailSts(snap, "term_flag error", -9);
   const int nc = dim == 2 ? 2 : 3;
   const double h = brk1 - brk0;
   const double sign = term_flag == 0 ? 1.0 : -1.0;
@@ -112,18 +105,18 @@ int ydcvE50(const YCrv* crv_p, const double* icp_p, const double* brk, const dou
   }
   const double t1 = t[0], t2 = t[1];
   double pm[3];
-  if (yvcv00(bcrv, 0.5 * (t1 + t2), 0, pm) != 0) return Fail(snap, -30, "yvcv00 error");
+  if (yvcv00(bcrv, 0.5 * (t1 + t2), 0, pm) != 0) return BdgFailSts(snap, "yvcv00 error", -30);
   double la = 0.0, lb = 0.0;
   if (znpp00(dim, p1, pm, &la) != 0 || znpp00(dim, pm, p2, &lb) != 0) {
-    return Fail(snap, -30, "znpp00 error");
+    return BdgFailSts(snap, "znpp00 error", -30);
   }
-  if (!(la + lb > tol[0])) return Fail(snap, -4, "range too short");
+  if (!(la + lb > tol[0])) return BdgFailSts(snap, "range too short", -4);
   const double u1 = (t1 - brk[0]) / (brk[1] - brk[0]);
   const double u2 = (t2 - t1) / (brk[1] - t1);
   const double* kept = icp_p;
   double* spare = work;
   if (u1 > 1e-8) {
-    if (zdfc10(dim, m, icp_p, u1, work, work + S) != 0) return Fail(snap, -30, "zdfc10 error");
+    if (zdfc10(dim, m, icp_p, u1, work, work + S) != 0) return BdgFailSts(snap, "zdfc10 error", -30);
     kept = work + S;
     spare = work;
   } else {
@@ -132,7 +125,7 @@ int ydcvE50(const YCrv* crv_p, const double* icp_p, const double* brk, const dou
   if (u2 >= 0.99999999) {
     for (int i = 0; i < S; ++i) ocp_p[i] = kept[i];
   } else if (zdfc10(dim, m, kept, u2, ocp_p, spare) != 0) {
-    return Fail(snap, -30, "zdfc10 error");
+    return BdgFailSts(snap, "zdfc10 error", -30);
   }
   if (snap) Bdgsnp("ocp_p", "E", ocp_p, S, 3);
   return Done(snap, 0);
@@ -159,12 +152,12 @@ int ydcvE51(const YCrv* crv_p, int term_flag, double t, const double* p, const d
     if (term_flag == 0 && t > brk[0]) t -= period;
     if (term_flag == 1 && t < brk[1]) t += period;
   }
-  if (std::fabs(brk[1] - brk[0]) < 1e-8) return Fail(snap, -9, "brk error");
+  if (std::fabs(brk[1] - brk[0]) < 1e-8) return BdgFailSts(snap, "brk error", -9);
   const double u = (t - brk[0]) / (brk[1] - brk[0]);
   const int ext = zefc00(dim, m, icp_p, u, eps, ocp_p);
-  if (ext < 0) return Fail(snap, -30, "zefc00 error");
+  if (ext < 0) return BdgFailSts(snap, "zefc00 error", -30);
   double val[6];
-  if (yvcv00(bcrv, t, 1, val) != 0) return Fail(snap, -30, "yvcv00 error");
+  if (yvcv00(bcrv, t, 1, val) != 0) return BdgFailSts(snap, "yvcv00 error", -30);
   // The parameter range that the (extended) segment covers now: the part
   // reached by the extrapolation, or the segment itself when nothing had
   // to be extended.
@@ -176,7 +169,7 @@ int ydcvE51(const YCrv* crv_p, int term_flag, double t, const double* p, const d
   }
   double mod_cp[3];
   if (zmfcD0(dim, m, ocp_p, r0, r1, term_flag, p, val + 3, mod_cp, disp_p) != 0) {
-    return Fail(snap, -30, "zmfcD0 error");
+    return BdgFailSts(snap, "zmfcD0 error", -30);
   }
   if (term_flag == 0) {
     Put(ocp_p, p);
@@ -211,7 +204,7 @@ int ydcvE52(const YCrv* crv_p, int flag, double chord, const double* icp_p, cons
     Bdgsnp("iv", "E", iv, 6, 3);
     Bdgsnp("ibrk", "E", ibrk, 2, 2);
   }
-  if (std::fabs(chord) <= 1e-8) return Fail(snap, -9, "chord error");
+  if (std::fabs(chord) <= 1e-8) return BdgFailSts(snap, "chord error", -9);
   const double b0 = ibrk[0], b1 = ibrk[1];
   const bool periodic = e->form == YPERIODIC;
   const double period = periodic ? CurvePeriod(e) : 0.0;
@@ -229,13 +222,13 @@ int ydcvE52(const YCrv* crv_p, int flag, double chord, const double* icp_p, cons
     double mod_cp[3];
     if (flag == 1) {
       const double ts = b1 - (b1 - b0) * r;
-      if (zdfc10(dim, m, icp_p, 1.0 - r, ocp_p, work) != 0) return Fail(snap, -30, "zdfc10 error");
+      if (zdfc10(dim, m, icp_p, 1.0 - r, ocp_p, work) != 0) return BdgFailSts(snap, "zdfc10 error", -30);
       if (periodic && it < b1) it += period;
       if (zefcM0(dim, m, work, (it - ts) / (b1 - ts), seg2) != 0) {
-        return Fail(snap, -30, "zefcM0 error");
+        return BdgFailSts(snap, "zefcM0 error", -30);
       }
       if (zmfcD0(dim, m, seg2, ts, it, 1, ip, iv + 3, mod_cp, disp_p) != 0) {
-        return Fail(snap, -30, "zmfcD0 error");
+        return BdgFailSts(snap, "zmfcD0 error", -30);
       }
       Put(seg2 + 3 * m, ip);
       Put(seg2 + 3 * (m - 1), mod_cp);
@@ -244,13 +237,13 @@ int ydcvE52(const YCrv* crv_p, int flag, double chord, const double* icp_p, cons
       obrk[2] = it;
     } else {
       const double ts = b0 + (b1 - b0) * r;
-      if (zdfc10(dim, m, icp_p, r, work, seg2) != 0) return Fail(snap, -30, "zdfc10 error");
+      if (zdfc10(dim, m, icp_p, r, work, seg2) != 0) return BdgFailSts(snap, "zdfc10 error", -30);
       if (periodic && it > b0) it -= period;
       if (zefcM0(dim, m, work, (it - b0) / (ts - b0), ocp_p) != 0) {
-        return Fail(snap, -30, "zefcM0 error");
+        return BdgFailSts(snap, "zefcM0 error", -30);
       }
       if (zmfcD0(dim, m, ocp_p, it, ts, 0, ip, iv + 3, mod_cp, disp_p) != 0) {
-        return Fail(snap, -30, "zmfcD0 error");
+        return BdgFailSts(snap, "zmfcD0 error", -30);
       }
       Put(ocp_p, ip);
       Put(ocp_p + 3, mod_cp);

@@ -17,13 +17,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* line) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 int Done(bool snap, int status) {
   if (snap) BdgSnpVal("status", "%d", status);
   return status;
@@ -34,7 +27,7 @@ int Done(bool snap, int status) {
 int ydfcE10(int hdim, int m, const double* cp, double t, double* f_cp, double* b_cp) {
   BDG_TRACE(66402, "ydfcE10");
   const bool snap = bdg_trc.snapping();
-  if (cp == nullptr || (hdim != 3 && hdim != 4) || m <= 0) return Fail(snap, -1, nullptr);
+  if (cp == nullptr || (hdim != 3 && hdim != 4) || m <= 0) return BdgFailSts(snap, nullptr, -1);
   if (t <= 1e-15 || t >= 1.0 - 1e-15) return Done(snap, 1);
   // The triangle is worked in b_cp: level k leaves its last point at
   // b_cp[m - k], which no later level touches; f_cp takes the first point
@@ -56,7 +49,7 @@ int ydfcE10(int hdim, int m, const double* cp, double t, double* f_cp, double* b
 int zefcE00(int hdim, int m, const double* cpi, double t_ext, double eps, double* cpo) {
   BDG_TRACE(66404, "zefcE00");
   const bool snap = bdg_trc.snapping();
-  if ((m + 1) * hdim <= 0 || cpo == nullptr || cpi == nullptr) return Fail(snap, -9, nullptr);
+  if ((m + 1) * hdim <= 0 || cpo == nullptr || cpi == nullptr) return BdgFailSts(snap, nullptr, -9);
   const int nc = hdim == 4 ? 4 : 3;
   const std::size_t n = static_cast<std::size_t>(hdim) * static_cast<std::size_t>(m + 1);
   if (cpo != cpi) std::memmove(cpo, cpi, sizeof(double) * n);
@@ -99,15 +92,15 @@ int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1,
     Bdgsnp("term_pnt", "E", term_pnt, hdim, hdim);
     Bdgsnp("term_vec", "E", term_vec, hdim, hdim);
   }
-  if (m < 3) return Fail(snap, -1, "m error");
-  if (term_flag != 0 && term_flag != 1) return Fail(snap, -9, "term_flag error");
+  if (m < 3) return BdgFailSts(snap, "m error", -1);
+  if (term_flag != 0 && term_flag != 1) return BdgFailSts(snap, "term_flag error", -9);
   const bool rat = hdim == 4;
   const std::size_t n = static_cast<std::size_t>(hdim) * static_cast<std::size_t>(m + 1);
   std::memcpy(work, cp, sizeof(double) * n);
-  if (rat && zbbs93(4, m + 1, work, work) != 0) return Fail(snap, -9, "zbbs93 error");
+  if (rat && zbbs93(4, m + 1, work, work) != 0) return BdgFailSts(snap, "zbbs93 error", -9);
   // The target point in the segment's form.
   double target[4] = {term_pnt[0], term_pnt[1], term_pnt[2], rat ? term_pnt[3] : 1.0};
-  if (rat && zbbs92(1, 4, 1, term_pnt, target) != 0) return Fail(snap, -9, "zbbs92 error");
+  if (rat && zbbs92(1, 4, 1, term_pnt, target) != 0) return BdgFailSts(snap, "zbbs92 error", -9);
   const int nc = dim == 2 ? 2 : 3;
   const double h = brk1 - brk0;
   const double sign = term_flag == 0 ? 1.0 : -1.0;
@@ -116,7 +109,7 @@ int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1,
   }
   if (rat) {
     mod_cp[3] = target[3] + sign * h * term_vec[3] / m;
-    if (zbbs93(4, 1, mod_cp, mod_cp) != 0) return Fail(snap, -9, "zbbs93 error");
+    if (zbbs93(4, 1, mod_cp, mod_cp) != 0) return BdgFailSts(snap, "zbbs93 error", -9);
   }
   const double* end = work + (term_flag == 0 ? 0 : hdim * m);
   const double* nb = work + (term_flag == 0 ? hdim : hdim * (m - 1));
@@ -132,16 +125,16 @@ int zmfcE0(int dim, int hdim, int m, const double* cp, double brk0, double brk1,
 int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* out) {
   BDG_TRACE(66422, "yvcvM03");
   const bool snap = bdg_trc.snapping();
-  if (bcrv == nullptr) return Fail(snap, -1, nullptr);
+  if (bcrv == nullptr) return BdgFailSts(snap, nullptr, -1);
   if (bcrv->ctyp != YBFCRV || bcrv->crv_exp_p == nullptr) return Done(snap, 0);
   const YCrvExp* e = bcrv->crv_exp_p;
-  if (e->rat != YRAT) return Fail(snap, -50, nullptr);
-  if (nder < 0) return Fail(snap, -1, nullptr);
+  if (e->rat != YRAT) return BdgFailSts(snap, nullptr, -50);
+  if (nder < 0) return BdgFailSts(snap, nullptr, -1);
   const int m = e->m;
   const int pts = std::max(m, nder) + 1;
   double* work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * 4 *
                                                (pts + nder + 1)));
-  if (work == nullptr) return Fail(snap, -10, nullptr);
+  if (work == nullptr) return BdgFailSts(snap, nullptr, -10);
   double* val = work + 4 * pts;
   const YBsplAry* a = e->bspl_ary_p;
   const int homo_out = mode == 1 ? YYES : YNO;
@@ -155,7 +148,7 @@ int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* o
   }
   if (st == 0) std::memcpy(out, val, sizeof(double) * 4 * static_cast<std::size_t>(nder + 1));
   WmFreeWk(work);
-  if (st < 0) return Fail(snap, st, nullptr);
+  if (st < 0) return BdgFailSts(snap, nullptr, st);
   return Done(snap, st);
 }
 
@@ -179,10 +172,10 @@ int ydcvE61(const YCrv* crv, int term_flag, double t, const double* p_p, const d
   }
   *disp_p = 0.0;
   double* work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * v));
-  if (work == nullptr) return Fail(snap, -10, "WmAllcWk error");
+  if (work == nullptr) return BdgFailSts(snap, "WmAllcWk error", -10);
   auto fail = [&](int status, const char* line) {
     WmFreeWk(work);
-    return Fail(snap, status, line);
+    return BdgFailSts(snap, line, status);
   };
   if (std::fabs(brk[1] - brk[0]) < eps) return fail(-9, "brk error");
   const double u = (t - brk[0]) / (brk[1] - brk[0]);
@@ -247,21 +240,21 @@ int ydcvE60(const YCrv* crv, const double* icp, const double* brk, const double*
     Bdgsnp("t", "E", t, 2, 2);
   }
   double d = 0.0;
-  if (znpp00(bcrv->dim, p1, p2, &d) != 0) return Fail(snap, -30, "znpp00 error");
-  if (tol[0] >= d) return Fail(snap, -4, "range too short");
+  if (znpp00(bcrv->dim, p1, p2, &d) != 0) return BdgFailSts(snap, "znpp00 error", -30);
+  if (tol[0] >= d) return BdgFailSts(snap, "range too short", -4);
   const double t1 = t[0], t2 = t[1];
   const double f = (t1 - brk[0]) / (brk[1] - brk[0]);
   const double g = (t2 - t1) / (brk[1] - t1);
   const double* seg = icp;
   double* spare = work + v;
   if (f > 1e-8) {
-    if (ydfcE10(w, m, icp, f, work + v, work) != 0) return Fail(snap, -30, "ydfcE10 error");
+    if (ydfcE10(w, m, icp, f, work + v, work) != 0) return BdgFailSts(snap, "ydfcE10 error", -30);
     seg = work;
   }
   if (g >= 0.99999999) {
     std::memmove(ocp, seg, sizeof(double) * static_cast<std::size_t>(v));
   } else if (ydfcE10(w, m, seg, g, ocp, spare) != 0) {
-    return Fail(snap, -30, "ydfcE10 error");
+    return BdgFailSts(snap, "ydfcE10 error", -30);
   }
   if (snap) Bdgsnp("ocp", "E", ocp, v, w);
   return Done(snap, 0);

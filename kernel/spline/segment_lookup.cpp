@@ -11,13 +11,6 @@
 
 namespace {
 
-int Fail(bool snap, int status, const char* line) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 // Segment seg (from 1): its break interval and a copy of its points.
 void TakeSegment(const YCrvExp* e, int seg, double* brk2, double* cp) {
   const double* brk = e->bspl_ary_p->brk_p;
@@ -55,21 +48,21 @@ int ydcvF50(const YCrv* crv_p, double* t1_p, double* t2_p, double eps, double* p
       status = 1;
     }
     const int s1 = zbpr00(brk[0], brk[nsgm], t1, period, 1, eps, &ev);
-    if (s1 != 0 && s1 != 1) return Fail(snap, -30, "zbpr00 error");
+    if (s1 != 0 && s1 != 1) return BdgFailSts(snap, "zbpr00 error", -30);
     const int s2 = zbpr00(brk[0], brk[nsgm], t2, period, 2, eps, &fv);
-    if (s2 != 0 && s2 != 2) return Fail(snap, -30, "zbpr00 error");
+    if (s2 != 0 && s2 != 2) return BdgFailSts(snap, "zbpr00 error", -30);
   }
   int seg1 = 0, seg2 = 0;
   bool snapped1 = false, snapped2 = false;
   for (int i = 0; i <= nsgm; ++i) {
     if (std::fabs(ev - brk[i]) <= eps) {
-      if (i == nsgm) return Fail(snap, -9, "t1 on the last break");
+      if (i == nsgm) return BdgFailSts(snap, "t1 on the last break", -9);
       ev = brk[i];
       seg1 = i + 1;
       snapped1 = true;
     }
     if (std::fabs(fv - brk[i]) <= eps) {
-      if (i == 0) return Fail(snap, -9, "t2 on the first break");
+      if (i == 0) return BdgFailSts(snap, "t2 on the first break", -9);
       fv = brk[i];
       seg2 = i;
       snapped2 = true;
@@ -81,17 +74,17 @@ int ydcvF50(const YCrv* crv_p, double* t1_p, double* t2_p, double eps, double* p
       seg1 = i + 1;
       found1 = true;
       TakeSegment(e, seg1, brk1, cp1);
-      if (yvcv00(bcrv, ev, 0, p1) != 0) return Fail(snap, -30, "yvcv00 error");
+      if (yvcv00(bcrv, ev, 0, p1) != 0) return BdgFailSts(snap, "yvcv00 error", -30);
     }
     if (brk[i] < fv && fv <= brk[i + 1]) {
       seg2 = i + 1;
       found2 = true;
       TakeSegment(e, seg2, brk2, cp2);
-      if (yvcv00(bcrv, fv, 0, p2) != 0) return Fail(snap, -30, "yvcv00 error");
+      if (yvcv00(bcrv, fv, 0, p2) != 0) return BdgFailSts(snap, "yvcv00 error", -30);
     }
   }
   // A parameter outside the breaks of an open curve holds no segment.
-  if (!found1 || !found2) return Fail(snap, -9, "parameter outside the breaks");
+  if (!found1 || !found2) return BdgFailSts(snap, "parameter outside the breaks", -9);
   *t1_p = ev;
   *t2_p = fv;
   *seg1_p = seg1;
@@ -124,7 +117,7 @@ int ydcvF51(const YCrv* crv_p, int seg, int flag, int* seg_p, double* brk, doubl
     BdgSnpVal("seg", "%d", seg);
     BdgSnpVal("flag", "%d", flag);
   }
-  if (seg < 1 || seg > nsgm) return Fail(snap, -9, "seg error");
+  if (seg < 1 || seg > nsgm) return BdgFailSts(snap, "seg error", -9);
   int next;
   if (flag == 0) {
     if (seg <= nsgm - 1) {
@@ -132,7 +125,7 @@ int ydcvF51(const YCrv* crv_p, int seg, int flag, int* seg_p, double* brk, doubl
     } else if (periodic) {
       next = 1;
     } else {
-      return Fail(snap, -9, "no next segment");
+      return BdgFailSts(snap, "no next segment", -9);
     }
   } else if (flag == 1) {
     if (seg >= 2) {
@@ -140,10 +133,10 @@ int ydcvF51(const YCrv* crv_p, int seg, int flag, int* seg_p, double* brk, doubl
     } else if (periodic) {
       next = nsgm;
     } else {
-      return Fail(snap, -9, "no previous segment");
+      return BdgFailSts(snap, "no previous segment", -9);
     }
   } else {
-    return Fail(snap, -9, "flag error");
+    return BdgFailSts(snap, "flag error", -9);
   }
   *seg_p = next;
   TakeSegment(e, next, brk, cp);
@@ -168,11 +161,11 @@ int zcfc20(int dim, int deg, int nsgm, const double* cp_ary, int period, double 
     BdgSnpVal("ebrk", "%26.20E", ebrk);
     BdgSnpVal("eps", "%26.20E", eps);
   }
-  if (dim != 2 && dim != 3) return Fail(snap, -9, "dim error");
-  if (deg <= 0) return Fail(snap, -1, "deg error");
-  if (nsgm <= 0) return Fail(snap, -2, "nsgm error");
-  if (!(ebrk - sbrk > eps)) return Fail(snap, -3, "brk error");
-  if (!(eps > 0.0)) return Fail(snap, -4, "eps error");
+  if (dim != 2 && dim != 3) return BdgFailSts(snap, "dim error", -9);
+  if (deg <= 0) return BdgFailSts(snap, "deg error", -1);
+  if (nsgm <= 0) return BdgFailSts(snap, "nsgm error", -2);
+  if (!(ebrk - sbrk > eps)) return BdgFailSts(snap, "brk error", -3);
+  if (!(eps > 0.0)) return BdgFailSts(snap, "eps error", -4);
   const auto P = [&](int j) { return cp_ary + 3 * j; };
   // Scale k (ratio of the lengths of segments k + 1 and k) kept in brk_ary[k].
   double product = 1.0;
@@ -181,7 +174,7 @@ int zcfc20(int dim, int deg, int nsgm, const double* cp_ary, int period, double 
     double a = 0.0, b = 0.0;
     znpp00(dim, P(j), P(j - 1), &a);
     znpp00(dim, P(j + 1), P(j), &b);
-    if (a < eps) return Fail(snap, -9, "leg error");
+    if (a < eps) return BdgFailSts(snap, "leg error", -9);
     brk_ary[k] = b / a;
     product *= b / a;
   }
@@ -190,7 +183,7 @@ int zcfc20(int dim, int deg, int nsgm, const double* cp_ary, int period, double 
     double a = 0.0, b = 0.0;
     znpp00(dim, P(0), P(nsgm * deg - 1), &a);
     znpp00(dim, P(1), P(0), &b);
-    if (a < eps) return Fail(snap, -9, "leg error");
+    if (a < eps) return BdgFailSts(snap, "leg error", -9);
     product *= b / a;
     if (product < 1.0 - eps || product > 1.0 + eps) status = 1;
   }

@@ -23,20 +23,14 @@ int SegNumber(const double* brk, int nsgm, double t, bool start) {
   return idx;                                  // between: the upper index
 }
 
-int Fail(bool snap, int status, const char* msg) {
-  if (snap) BdgSnpLin(msg);
-  BdgErrSts(status);
-  return status;
-}
-
 }  // namespace
 
 int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
               std::int32_t* sgm_num) {
   BDG_TRACE(62564, "zwrngfcH0");
   const bool snap = bdg_trc.snapping();
-  if (nsgm <= 0) return Fail(snap, -1, "nsgm <= 0  error");
-  if (period != 0 && period != 1) return Fail(snap, -2, "period  error");
+  if (nsgm <= 0) return BdgFail(snap, "nsgm <= 0  error", -1);
+  if (period != 0 && period != 1) return BdgFail(snap, "period  error", -2);
   int s0 = 0, s1 = 0;
   if (period == 0) {
     const double lo = ts < te ? ts : te;
@@ -45,12 +39,12 @@ int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
     s1 = SegNumber(brk, nsgm, hi, false);
   } else {
     const double P = brk[nsgm] - brk[0];
-    if (std::abs(te - ts) > P) return Fail(snap, -4, "PAREA  error");
+    if (std::abs(te - ts) > P) return BdgFail(snap, "PAREA  error", -4);
     double w1 = 0.0, w2 = 0.0;
     int n = 0;
     if (zwtseprG0(brk[0], brk[nsgm], ts, &w1, &n) != 0 ||
         zwtseprG0(brk[0], brk[nsgm], te, &w2, &n) != 0) {
-      return Fail(snap, -5, "zwtseprG0  error");
+      return BdgFail(snap, "zwtseprG0  error", -5);
     }
     const bool forward = te >= ts;
     double lo, hi;
@@ -80,17 +74,17 @@ int zwrngfcH0(double ts, double te, const double* brk, int nsgm, int period,
 int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_out) {
   BDG_TRACE(62567, "zwrefprG0");
   const bool snap = bdg_trc.snapping();
-  if (sgm1 <= 0 || sgm2 <= 0) return Fail(snap, -1, "sgm1 <= 0 || sgm2 <= 0  error");
-  if (nsgm <= 0) return Fail(snap, -2, "nsgm <= 0  error");
-  if (sgm1 > nsgm && sgm2 > nsgm) return Fail(snap, -1, "sgm1 > nsgm && sgm2 > nsgm  error");
+  if (sgm1 <= 0 || sgm2 <= 0) return BdgFail(snap, "sgm1 <= 0 || sgm2 <= 0  error", -1);
+  if (nsgm <= 0) return BdgFail(snap, "nsgm <= 0  error", -2);
+  if (sgm1 > nsgm && sgm2 > nsgm) return BdgFail(snap, "sgm1 > nsgm && sgm2 > nsgm  error", -1);
   if (sgm1 > nsgm) {
     if (std::abs(sgm1 - nsgm - sgm2) + 1 > nsgm)
-      return Fail(snap, -1, ">abs(sgm2-sgm1)+1 > nsgm  error");
+      return BdgFail(snap, ">abs(sgm2-sgm1)+1 > nsgm  error", -1);
   } else if (sgm2 > nsgm) {
     if (std::abs(sgm2 - nsgm - sgm1) + 1 > nsgm)
-      return Fail(snap, -1, ">>abs(sgm2-sgm1)+1 > nsgm  error");
+      return BdgFail(snap, ">>abs(sgm2-sgm1)+1 > nsgm  error", -1);
   } else if (std::abs(sgm2 - sgm1) + 1 > nsgm) {
-    return Fail(snap, -1, ">>>abs(sgm2-sgm1)+1 > nsgm  error");
+    return BdgFail(snap, ">>>abs(sgm2-sgm1)+1 > nsgm  error", -1);
   }
   const int lo = sgm1 < sgm2 ? sgm1 : sgm2;
   const int hi = sgm1 < sgm2 ? sgm2 : sgm1;
@@ -111,7 +105,7 @@ int zwrefprG0(int sgm1, int sgm2, int nsgm, const double* brk_in, double* brk_ou
 int zwepccpG0(int deg, int num_seg, const double* bp_ary, double* cp_eprm) {
   BDG_TRACE(62108, "zwepccpG0");
   const bool snap = bdg_trc.snapping();
-  if (deg <= 0 || num_seg <= 0) return Fail(snap, -1, "ERROR: deg or num_seg < 0");
+  if (deg <= 0 || num_seg <= 0) return BdgFail(snap, "ERROR: deg or num_seg < 0", -1);
   // Equal steps inside each segment; the last entry is the last break.
   for (int i = 0; i < num_seg; ++i) {
     const double a = bp_ary[i];
@@ -126,7 +120,7 @@ int zwcptfcG0(int deg, int nsgm, const double* bp_ary, const double* cp_ary, dou
               double* tolp) {
   BDG_TRACE(62147, "zwcptfcG0");
   const bool snap = bdg_trc.snapping();
-  if (deg <= 0 || nsgm <= 0) return Fail(snap, -1, "nsgm or deg error");
+  if (deg <= 0 || nsgm <= 0) return BdgFail(snap, "nsgm or deg error", -1);
   // The longest segment in parameter (the later one on a tie).
   int k = 0;
   double lp = -1.0;
@@ -144,7 +138,7 @@ int zwcptfcG0(int deg, int nsgm, const double* bp_ary, const double* cp_ary, dou
     const double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
     lc += std::sqrt(dx * dx + dy * dy + dz * dz);
   }
-  if (lc == 0.0) return Fail(snap, -1, "Len error");
+  if (lc == 0.0) return BdgFail(snap, "Len error", -1);
   *tolp = tol * lp / lc;
   if (snap) BdgSnpVal("tolp", "%E", *tolp);
   return 0;
