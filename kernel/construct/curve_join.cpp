@@ -33,12 +33,6 @@ struct Work {
   }
 };
 
-int Fail(bool snap, const char* line, int status) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  BdgErrSts(status);
-  return status;
-}
-
 // An outcome that is no failure (1, 2): its line, no report.
 int Outcome(bool snap, const char* line, int status) {
   if (snap && line != nullptr) BdgSnpLin(line);
@@ -63,29 +57,29 @@ bool Skip(int state, int end) {
 int Forward(bool snap, YCrv** c, bool first) {
   const int f = yicv01(*c);
   if (f < 0) {
-    return Fail(snap, first ? "yjcv00:yicv01() crv1_p err" : "yjcv00:yicv01 crv2_p err",
+    return BdgFail(snap, first ? "yjcv00:yicv01() crv1_p err" : "yjcv00:yicv01 crv2_p err",
                 first ? -1 : -9);
   }
   if (f == 1) {
     if ((*c)->bcrv_p->ctyp == YBFCRV && !BezNonRat(*c)) {
       YCrv* n = nullptr;
       if (yrcv00(*c, 1, &n) != 0) {
-        return Fail(snap, first ? "yjcv00:yrcv00 crv1_p err" : "yjcv00:yrcv00 crv2_p err", -30);
+        return BdgFail(snap, first ? "yjcv00:yrcv00 crv1_p err" : "yjcv00:yrcv00 crv2_p err", -30);
       }
       WmFreeCvC(*c);
       *c = n;
       if (yworicvJ3(*c) != 0) {
-        return Fail(snap, first ? "yjcv00:yrcv00 crv1_p err" : "yjcv00:yrcv00 crv2_p err", -30);
+        return BdgFail(snap, first ? "yjcv00:yrcv00 crv1_p err" : "yjcv00:yrcv00 crv2_p err", -30);
       }
     } else if (yworicvJ4(*c) != 0) {
-      return Fail(snap, first ? "yjcv00:yworicvJ4 crv1_p err" : "yjcv00:yworicvJ4 crv2_p err",
+      return BdgFail(snap, first ? "yjcv00:yworicvJ4 crv1_p err" : "yjcv00:yworicvJ4 crv2_p err",
                   -30);
     }
   }
   double p[2];
   int r = 0;
   if (yvtp01(*c, p, &r) != 0) {
-    return Fail(snap, first ? "yjcv00:yvtp01() crv1_p err" : "yjcv00:yvtp01() crv2_p err", -1);
+    return BdgFail(snap, first ? "yjcv00:yvtp01() crv1_p err" : "yjcv00:yvtp01() crv2_p err", -1);
   }
   return 0;
 }
@@ -110,17 +104,19 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     if (tol != nullptr) Bdgsnp("tol", "E", tol, 2, 2);
   }
   // 2: checks.
-  if (yicv00(crv1_p) < 0) return Fail(snap, "yjcv00:input line crv1_p is non supported", -50);
-  if (yicv00(crv2_p) < 0) return Fail(snap, "yjcv00:input line crv2_p is non supported", -50);
+  if (yicv00(crv1_p) < 0) return BdgFail(snap, "yjcv00:input line crv1_p is non supported", -50);
+  if (yicv00(crv2_p) < 0) return BdgFail(snap, "yjcv00:input line crv2_p is non supported", -50);
   if (tol == nullptr || !(tol[0] > 0.0) || !(tol[1] > 0.0)) {
-    return Fail(snap, "yjcv00:tol error", -31);
+    return BdgFail(snap, "yjcv00:tol error", -31);
   }
   const double tolc[2] = {tol[0] / 10.0, tol[1] / 10.0};
   const int dim = crv1_p->bcrv_p->dim;
-  if (dim != crv2_p->bcrv_p->dim) return Fail(snap, "arg dim error", -40);
+  if (dim != crv2_p->bcrv_p->dim) return BdgFail(snap, "arg dim error", -40);
   double period = 0.0;
-  if (yicv02(crv1_p, &period) == 0) return Outcome(snap, "yjcv00:input line crv1_p is not expected", 2);
-  if (yicv02(crv2_p, &period) == 0) return Outcome(snap, "yjcv00:input line crv2_p is not expected", 2);
+  if (yicv02(crv1_p, &period) == 0)
+    return Outcome(snap, "yjcv00:input line crv1_p is not expected", 2);
+  if (yicv02(crv2_p, &period) == 0)
+    return Outcome(snap, "yjcv00:input line crv2_p is not expected", 2);
   if (yicv08(crv1_p) == 0) return Outcome(snap, "yjcv00:input line crv1_p is not expected", 2);
   if (yicv08(crv2_p) == 0) return Outcome(snap, "yjcv00:input line crv2_p is not expected", 2);
 
@@ -131,13 +127,13 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   w.c2 = w.c1 == nullptr ? nullptr : WmPCpyCvC(nullptr, crv2_p);
   if (w.c1 == nullptr || w.c2 == nullptr) {
     if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
-    return Fail(snap, nullptr, -10);
+    return BdgFail(snap, nullptr, -10);
   }
   double p1[2], p2[2];
   int r1 = 0, r2 = 0;
-  if (yvtp01(w.c1, p1, &r1) != 0) return Fail(snap, "yjcv00:yvtp01() crv1_p err", -1);
+  if (yvtp01(w.c1, p1, &r1) != 0) return BdgFail(snap, "yjcv00:yvtp01() crv1_p err", -1);
   if (r1 == 3 || r1 == -3) return Outcome(snap, "yjcv00:yvtp01() crv1_p err", 2);
-  if (yvtp01(w.c2, p2, &r2) != 0) return Fail(snap, "yjcv00:yvtp01() crv2_p err", -1);
+  if (yvtp01(w.c2, p2, &r2) != 0) return BdgFail(snap, "yjcv00:yvtp01() crv2_p err", -1);
   if (r2 == 3 || r2 == -3) return Outcome(snap, "yjcv00:yvtp01() crv2_p err", 2);
 
   // 5: which ends meet, and how.
@@ -148,17 +144,17 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     double v1[6];
     if (yvcv00(w.c1->bcrv_p, p1[i], 1, v1) != 0) {
       if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv1_p errno= ");
-      return Fail(snap, nullptr, -1);
+      return BdgFail(snap, nullptr, -1);
     }
     for (int j = 0; j <= 1; ++j) {
       if (Skip(r2, j)) continue;
       double v2[6];
       if (yvcv00(w.c2->bcrv_p, p2[j], 1, v2) != 0) {
         if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv2_p errno= ");
-        return Fail(snap, nullptr, -1);
+        return BdgFail(snap, nullptr, -1);
       }
       double d = 0.0;
-      if (znpp00(dim, v1, v2, &d) != 0) return Fail(snap, "yjcv00->znpp00  エラー", -9);
+      if (znpp00(dim, v1, v2, &d) != 0) return BdgFail(snap, "yjcv00->znpp00  エラー", -9);
       if (d > tol[0]) continue;
       double t1[3], t2[3];
       const double g1 = ((i == 0 && o1 == 0) || (i == 1 && o1 == 1)) ? 1.0 : -1.0;
@@ -168,7 +164,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
         t2[k] = g2 * v2[3 + k];
       }
       double a = 0.0;
-      if (zqvt05(dim, t1, t2, &a) != 0) return Fail(snap, "yjcv00->zqvt05  エラー", -9);
+      if (zqvt05(dim, t1, t2, &a) != 0) return BdgFail(snap, "yjcv00->zqvt05  エラー", -9);
       if (std::fabs(a - kZPi) <= tol[1]) {
         rec1[i] = 3;
         ++smooth;
@@ -188,7 +184,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
 
   // 8 - 11: the end of c1 meets the start of c2, both run forward.
   if (rec1[0] == 3 && rec1[1] != 3) {
-    if (yworicvJ3(w.c1) != 0) return Fail(snap, "yjcv00:yworicvJ3 crv1_p err", -30);
+    if (yworicvJ3(w.c1) != 0) return BdgFail(snap, "yjcv00:yworicvJ3 crv1_p err", -30);
     const int t = rec1[0];
     rec1[0] = rec1[1];
     rec1[1] = t;
@@ -197,7 +193,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   int st = Forward(snap, &w.c1, true);
   if (st != 0) return st;
   if (rec2[1] == 2 && rec1[1] == 3) {
-    if (yworicvJ3(w.c2) != 0) return Fail(snap, "yjcv00:yworicvJ3 crv2_p err", -30);
+    if (yworicvJ3(w.c2) != 0) return BdgFail(snap, "yjcv00:yworicvJ3 crv2_p err", -30);
     const int t = rec2[0];
     rec2[0] = rec2[1];
     rec2[1] = t;
@@ -215,7 +211,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     res = WmPCpyCvC(nullptr, c1);
     if (res == nullptr) {
       if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
-      return Fail(snap, nullptr, -10);
+      return BdgFail(snap, nullptr, -10);
     }
     return 0;
   };
@@ -250,12 +246,12 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     if (k1 == YBCIRCLE) {
       const YCirAtr* a = static_cast<const YCirAtr*>(c1->bcrv_p->attribute_u);
       const YCirAtr* b = static_cast<const YCirAtr*>(c2->bcrv_p->attribute_u);
-      if (znpp00(dim, a->center, b->center, &dc) != 0) return Fail(snap, nullptr, -9);
+      if (znpp00(dim, a->center, b->center, &dc) != 0) return BdgFail(snap, nullptr, -9);
       same = tol[0] > dc && tol[0] > std::fabs(a->radius - b->radius);
     } else {
       const YElpAtr* a = static_cast<const YElpAtr*>(c1->bcrv_p->attribute_u);
       const YElpAtr* b = static_cast<const YElpAtr*>(c2->bcrv_p->attribute_u);
-      if (znpp00(dim, a->center, b->center, &dc) != 0) return Fail(snap, nullptr, -9);
+      if (znpp00(dim, a->center, b->center, &dc) != 0) return BdgFail(snap, nullptr, -9);
       same = tol[0] > dc && tol[0] > std::fabs(a->lradius - b->lradius) &&
              tol[0] > std::fabs(a->sradius - b->sradius);
     }
@@ -270,9 +266,9 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
         res->ltyp = k1 == YBCIRCLE ? YCIRCLE : YELLIPSE;
       }
     } else {
-      if (f1 != YBND || f2 != YBND) return Fail(snap, "入力線エラー", -1);
+      if (f1 != YBND || f2 != YBND) return BdgFail(snap, "入力線エラー", -1);
       if (yaac00(dim, w.c1, 1, tolc, &w.f1) != 0 || yaac00(dim, w.c2, 1, tolc, &w.f2) != 0) {
-        return Fail(snap, "線の自由曲線近似エラー", -30);
+        return BdgFail(snap, "線の自由曲線近似エラー", -30);
       }
       join = true;
     }
@@ -281,12 +277,12 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     w.f2 = w.f1 == nullptr ? nullptr : WmPCpyCvC(nullptr, c2);
     if (w.f2 == nullptr) {
       if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
-      return Fail(snap, nullptr, -10);
+      return BdgFail(snap, nullptr, -10);
     }
     join = true;
   } else {
     if ((k1 != YBFCRV && f1 != YBND) || (k2 != YBFCRV && f2 != YBND)) {
-      return Fail(snap, "入力線エラー", -1);
+      return BdgFail(snap, "入力線エラー", -1);
     }
     YCrv* src[2] = {w.c1, w.c2};
     YCrv** dst[2] = {&w.f1, &w.f2};
@@ -296,12 +292,12 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
         *dst[n] = WmPCpyCvC(nullptr, src[n]);
         if (*dst[n] == nullptr) {
           if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
-          return Fail(snap, nullptr, -10);
+          return BdgFail(snap, nullptr, -10);
         }
       } else if (other->bcrv_p->ctyp == YBFCRV && !BezNonRat(other)) {
-        if (yzacM0(dim, src[n], 1, tolc, dst[n]) != 0) return Fail(snap, "線の自由曲線化エラー", -30);
+        if (yzacM0(dim, src[n], 1, tolc, dst[n]) != 0) return BdgFail(snap, "線の自由曲線化エラー", -30);
       } else if (yaac00(dim, src[n], 1, tolc, dst[n]) != 0) {
-        return Fail(snap, "線の自由曲線近似エラー", -30);
+        return BdgFail(snap, "線の自由曲線近似エラー", -30);
       }
     }
     join = true;

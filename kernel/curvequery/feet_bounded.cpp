@@ -16,11 +16,6 @@ void Copy3(const double* a, double* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }
 
-int Fail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 // Whether the end at parameter e counts as a foot of hpnt: within tol[0] of
 // it, and the point coincides with it or sees it at a right angle.
 int EndAccepted(int dim, const double* point, const YBcrv* b, const double* tol,
@@ -50,7 +45,7 @@ int yhpcBx(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   *vir_chk = 0;
   double prmo = 0.0;
   const int in = yicv04(crv_p, hpara, &prmo);
-  if (in < 0) return Fail(-9);
+  if (in < 0) return BdgFail(-9);
   if (in == 0) {
     n_hpara[0] = prmo;
     Copy3(hpnt, n_hpnt);
@@ -61,11 +56,11 @@ int yhpcBx(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   for (int side = 0; side < 2; ++side) {
     double e = 0.0;
     const int st = side == 0 ? yicv05(crv_p, &e) : yicv06(crv_p, &e);
-    if (st < 0) return Fail(-9);
+    if (st < 0) return BdgFail(-9);
     if (st != 0) continue;  // that end is unbounded
     double epnt[3];
     bool ok = false;
-    if (EndAccepted(dim, point, b, tol, hpnt, e, epnt, &ok) != 0) return Fail(-9);
+    if (EndAccepted(dim, point, b, tol, hpnt, e, epnt, &ok) != 0) return BdgFail(-9);
     if (!ok) continue;
     n_hpara[*vir_chk] = e;
     Copy3(epnt, &n_hpnt[3 * *vir_chk]);
@@ -84,18 +79,18 @@ int yhpcAa(int dim, const double* point, const YCrv* crv_p, int, const double*,
   double hpnt[3] = {0.0, 0.0, 0.0}, hprm = 0.0, hdst = 0.0;
   const int st = zhpl00(dim, point, b->dim, lin->pnt, lin->drc_vec, tol[0], tol[1], hpnt, &hprm,
                         &hdst);
-  if (st < 0) return Fail(st);
+  if (st < 0) return BdgFail(st);
   if (st == 1) return 1;
   int vir = 0;
   double npar[2], npnt[6];
   const int bx = yhpcBx(dim, point, crv_p, tol, hprm, hpnt, &vir, npar, npnt);
-  if (bx < 0) return Fail(bx);
+  if (bx < 0) return BdgFail(bx);
   if (bx == 1) return 1;
   int num = vir == 2 ? 2 : 1;
   if (num > max_num) num = max_num;
   if (ywponcvA1(crv_p, num, npnt, npar, tol[0], head_p) != 0) {
     *head_p = nullptr;
-    return Fail(-9);
+    return BdgFail(-9);
   }
   return 0;
 }
@@ -105,7 +100,7 @@ int yhpcBh(const double* x_vec, const double* y_vec, const double* p_vec, double
   double len = 0.0, n[3], a[3];
   if (zqUnitCross(x_vec, y_vec, &len, n) != 0) return 1;
   if (zqUnitCross(n, p_vec, &len, a) != 0) return 2;
-  if (zqUnitCross(a, n, &len, o_vec) != 0) return Fail(-9);
+  if (zqUnitCross(a, n, &len, o_vec) != 0) return BdgFail(-9);
   return 0;
 }
 
@@ -121,7 +116,7 @@ int yhpcBa(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
   Copy3(cir->base_y, by);
   if (flat) c[2] = bx[2] = by[2] = 0.0;
   double n[3], len = 0.0;
-  if (zqUnitCross(bx, by, &len, n) != 0) return Fail(-9);
+  if (zqUnitCross(bx, by, &len, n) != 0) return BdgFail(-9);
   // Vector from the centre, z dropped for a plane circle.
   auto from_c = [&](const double* p, double* v) {
     for (int i = 0; i < 3; ++i) v[i] = p[i] - c[i];
@@ -145,20 +140,20 @@ int yhpcBa(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
     double v[3], o[3];
     from_c(point, v);
     const int bh = yhpcBh(bx, by, v, o);
-    if (bh < 0) return Fail(-9);
+    if (bh < 0) return BdgFail(-9);
     if (bh != 0) {
       *num_p = 1;
       hpara[0] = 0.0;
     } else {
       double a1 = 0.0, a2 = 0.0, mo[3] = {-o[0], -o[1], -o[2]};
-      if (zqvt13(bx, o, n, &a1) != 0 || zqvt13(bx, mo, n, &a2) != 0) return Fail(-9);
+      if (zqvt13(bx, o, n, &a1) != 0 || zqvt13(bx, mo, n, &a2) != 0) return BdgFail(-9);
       *num_p = 2;
       hpara[0] = a1 < a2 ? a1 : a2;
       hpara[1] = a1 < a2 ? a2 : a1;
     }
   }
   for (int i = 0; i < *num_p; ++i) {
-    if (yvcv00(bcrv_p, hpara[i], 0, &hpnt[3 * i]) != 0) return Fail(-9);
+    if (yvcv00(bcrv_p, hpara[i], 0, &hpnt[3 * i]) != 0) return BdgFail(-9);
   }
   if (snap) {
     BdgSnpVal("num", "%d", *num_p);
@@ -185,18 +180,18 @@ int yhpcAb(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   int ncand = 0;
   double cpar[2], cpnt[6];
   const int ba = yhpcBa(dim, point, b, ip_flag, ip, tol, &ncand, cpar, cpnt);
-  if (ba < 0) return Fail(ba);
+  if (ba < 0) return BdgFail(ba);
   if (ba == 2) {
     double prmo = 0.0;
     const int in = yicv04(crv_p, cpar[0], &prmo);
-    if (in < 0) return Fail(-9);
+    if (in < 0) return BdgFail(-9);
     if (in == 0) {
       cpar[0] = prmo;
     } else {
       double sp = 0.0;
-      if (yicv05(crv_p, &sp) != 0) return Fail(-9);
+      if (yicv05(crv_p, &sp) != 0) return BdgFail(-9);
       cpar[0] = sp;
-      if (yvcv00(b, sp, 0, cpnt) != 0) return Fail(-9);
+      if (yvcv00(b, sp, 0, cpnt) != 0) return BdgFail(-9);
     }
   }
   // Real feet (two at most) and virtual end feet (kept to two).
@@ -260,7 +255,7 @@ int yhpcAb(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   const int num = nout < max_num ? nout : max_num;
   if (ywponcvA1(crv_p, num, opnt, opar, tol[0], head_p) != 0) {
     *head_p = nullptr;
-    return Fail(-9);
+    return BdgFail(-9);
   }
   return 0;
 }

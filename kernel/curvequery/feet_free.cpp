@@ -22,11 +22,6 @@ void Copy3(const double* a, double* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }
 
-int Fail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 // Samples per span of a free curve of degree m.
 int SamplesPerSpan(int m) { return m == 1 ? 1 : 2 * m - 2; }
 
@@ -49,7 +44,7 @@ int yhpc10(int dim, const double* point, const YCrv* crv_p, double ipara, const 
   const bool snap = bdg_trc.snapping();
   auto bad = [&](int st, const char* line) {
     if (snap) BdgSnpLin(line);
-    return Fail(st);
+    return BdgFail(st);
   };
   if (dim != 2 && dim != 3) return bad(-1, " 次元が２または３でない　error");
   if (tol[0] < 0.0 || tol[1] < 0.0) return bad(-4, " 入力許容誤差が負　error");
@@ -58,12 +53,12 @@ int yhpc10(int dim, const double* point, const YCrv* crv_p, double ipara, const 
   if (yicv00(crv_p) != 0) return bad(-50, " 入力された線形式は現在サポートされていない　error");
   double hp = 0.0, hpt[3] = {0.0, 0.0, 0.0};
   const int bd = yhpcBd(dim, point, b, tol, ipara, range_flag, range, &hp, hpt);
-  if (bd < 0) return Fail(bd);
+  if (bd < 0) return BdgFail(bd);
   if (bd != 0) return 1;
   int vc = 0;
   double npar[2], npnt[6];
   const int bx = yhpcBx(dim, point, crv_p, tol, hp, hpt, &vc, npar, npnt);
-  if (bx < 0) return Fail(bx);
+  if (bx < 0) return BdgFail(bx);
   if (bx == 1) return 1;
   int k = 0;
   if (vir_flag == 0 && vc > 0) {
@@ -118,8 +113,8 @@ int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
     double dist[10];
     for (int i = 0; i < n; ++i) {
       double val[3];
-      if (yvcv00(bcrv_p, ipara[i], 0, val) != 0) return Fail(-9);
-      if (znpp00(dim, val, ip, &dist[i]) != 0) return Fail(-9);
+      if (yvcv00(bcrv_p, ipara[i], 0, val) != 0) return BdgFail(-9);
+      if (znpp00(dim, val, ip, &dist[i]) != 0) return BdgFail(-9);
     }
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j)
@@ -146,11 +141,11 @@ int yhpcBb(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
       return true;
     };
     double t0 = 0.0, f0 = 0.0;
-    if (!foot(t0, &f0)) return Fail(-9);
+    if (!foot(t0, &f0)) return BdgFail(-9);
     for (int i = 1; i <= kSamples && n < kConicStarts; ++i) {
       const double t1 = 2.0 * kZPi * i / kSamples;
       double f1 = 0.0;
-      if (!foot(t1, &f1)) return Fail(-9);
+      if (!foot(t1, &f1)) return BdgFail(-9);
       if (f0 * f1 < 0.0) ipara[n++] = (f1 * t0 - t1 * f0) / (f1 - f0);
       t0 = t1;
       f0 = f1;
@@ -218,7 +213,7 @@ int yhpcBc(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
   const int big_n = e->nsgm * SamplesPerSpan(e->m) + 1;
   double local[3 * kLocal];
   double* pnts = Take(local, 3 * kLocal, 3 * big_n);
-  if (pnts == nullptr) return Fail(-10);
+  if (pnts == nullptr) return BdgFail(-10);
   Cands cl{0, big_n, ipara, pnts, tolp};
   int no = 0;
   Sample pend{};
@@ -248,7 +243,7 @@ int yhpcBc(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
       double val[3];
       if (yvcv00(bcrv_p, t, 0, val) != 0) {
         Release(pnts, local);
-        return Fail(-9);
+        return BdgFail(-9);
       }
       if (cl.Accept(t, val)) {
         a = b;
@@ -365,10 +360,10 @@ int yhpcBf(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   for (int side = 0; side < 2 && *vnum < 2; ++side) {
     double e = 0.0;
     const int st = side == 0 ? yicv05(crv_p, &e) : yicv06(crv_p, &e);
-    if (st < 0) return Fail(-9);
+    if (st < 0) return BdgFail(-9);
     if (st != 0) continue;
     double val[6];
-    if (yvcv00(crv_p->bcrv_p, e, 1, val) != 0) return Fail(-9);
+    if (yvcv00(crv_p->bcrv_p, e, 1, val) != 0) return BdgFail(-9);
     double v[3];
     for (int i = 0; i < 3; ++i) v[i] = point[i] - val[i];
     if (zkvt02(dim, v, &val[3], tol[1]) != 0) continue;
@@ -409,17 +404,17 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   const YBcrv* b = crv_p->bcrv_p;
   double range[2] = {1e30, -1e30};
   const int bc = yibc01(b, &range[0], &range[1]);
-  if (bc < 0) return Fail(-9);
+  if (bc < 0) return BdgFail(-9);
   if (bc == 1) {
     range[0] = 1e30;
     range[1] = -1e30;
   }
   double period = 0.0, ts = 0.0, te = 0.0;
   const int per = yicv02(crv_p, &period);
-  if (per < 0) return Fail(-9);
+  if (per < 0) return BdgFail(-9);
   const bool closed = per == 0;
   if (closed) {
-    if (yicv07(crv_p, &ts, &te) != 0) return Fail(-9);
+    if (yicv07(crv_p, &ts, &te) != 0) return BdgFail(-9);
     if (te < ts) {
       ts = te;
       te = te + period;
@@ -427,23 +422,23 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   }
   double tolp = 0.0;
   const int pt = ybcv01(crv_p, tol, &tolp);
-  if (pt < 0) return Fail(pt);
+  if (pt < 0) return BdgFail(pt);
 
   // Start parameters.
   double start_local[kLocal];
   double* start = start_local;
   int nstart = 0;
   if (b->ctyp == YBCIRCLE || b->ctyp == YBELLIPS) {
-    if (yhpcBb(dim, point, b, ip_flag, ip, tol, &nstart, start) != 0) return Fail(-9);
+    if (yhpcBb(dim, point, b, ip_flag, ip, tol, &nstart, start) != 0) return BdgFail(-9);
   } else {
     const YCrvExp* e = b->crv_exp_p;
     const int big_n = e->nsgm * SamplesPerSpan(e->m) + 1;
     start = Take(start_local, kLocal, big_n);
-    if (start == nullptr) return Fail(-10);
+    if (start == nullptr) return BdgFail(-10);
     const int st = yhpcBc(dim, point, b, ip_flag, ip, tol, tolp, &nstart, start);
     if (st < 0) {
       Release(start, start_local);
-      return Fail(st);
+      return BdgFail(st);
     }
     if (st == 1) nstart = 0;
   }
@@ -459,7 +454,7 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   };
   if (hpar == nullptr || hpl == nullptr) {
     free_all();
-    return Fail(-10);
+    return BdgFail(-10);
   }
   int hnum = 0, vnum = 0;
   double vpar[2] = {0.0, 0.0}, vpl[6] = {};
@@ -469,7 +464,7 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
     const int st = yhpc10(dim, point, crv_p, start[i], tol, 1, range, 0, hpnt, &hpara, &vc);
     if (st < 0) {
       free_all();
-      return Fail(st);
+      return BdgFail(st);
     }
     if (st == 1) continue;
     if (closed && yhpcBg(hpara, ts, te, tolp, hnum, hpar) == 1) continue;
@@ -516,7 +511,7 @@ int yhpcAz(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
   free_all();
   if (st != 0) {
     *head_p = nullptr;
-    return Fail(st);
+    return BdgFail(st);
   }
   return 0;
 }

@@ -89,11 +89,6 @@ int Take(bool snap, Arrays* a, int nsgm, int ncp) {
   return -10;
 }
 
-int Fail(int status) {
-  BdgErrSts(status);
-  return status;
-}
-
 void UniformBreaks(double sbrk, double ebrk, int nsgm, double* brk) {
   for (int k = 0; k <= nsgm; ++k) brk[k] = sbrk + k * (ebrk - sbrk) / nsgm;
   brk[nsgm] = ebrk;
@@ -117,12 +112,12 @@ int PlaceAndBuild(bool snap, int dim, const Conic& q, int deg, int nsgm, int ncp
   int st = yzclD2(dim, c, bx, by, ncp, a->cp, tol);
   if (st != 0) {
     if (snap) BdgSnpVal("yzclD2 error status", "%d", st);
-    return Fail(-9);
+    return BdgFail(-9);
   }
   st = ygfc02(dim, deg, nsgm, a->brk, a->mlt, ncp, a->cp, a->w, period, tol, crv_pp);
   if (st != 0) {
     if (snap) BdgSnpVal("ygfc02 error status", "%d", st);
-    return Fail(st == -10 ? -10 : -9);
+    return BdgFail(st == -10 ? -10 : -9);
   }
   return 0;
 }
@@ -131,15 +126,15 @@ int PlaceAndBuild(bool snap, int dim, const Conic& q, int deg, int nsgm, int ncp
 int Whole(bool snap, int dim, const Conic* q, double sbrk, double ebrk, int rep_type, int nsgm,
           const double* tol, YCrv** crv_pp) {
   *crv_pp = nullptr;
-  if (dim != 2 && dim != 3) return Fail(-1);
-  if (q == nullptr) return Fail(-2);
-  if (q->ellipse ? !(q->lr >= kEps && q->sr >= kEps) : !(q->lr >= 0.0)) return Fail(-3);
-  if (!(ebrk > sbrk + kEps)) return Fail(-4);
+  if (dim != 2 && dim != 3) return BdgFail(-1);
+  if (q == nullptr) return BdgFail(-2);
+  if (q->ellipse ? !(q->lr >= kEps && q->sr >= kEps) : !(q->lr >= 0.0)) return BdgFail(-3);
+  if (!(ebrk > sbrk + kEps)) return BdgFail(-4);
   if (rep_type < 1 || rep_type > 4) {
     if (snap) BdgSnpLin("rep_type is illegal");
-    return Fail(-5);
+    return BdgFail(-5);
   }
-  if ((rep_type == 1 && nsgm <= 2) || (rep_type == 4 && nsgm <= 1)) return Fail(-6);
+  if ((rep_type == 1 && nsgm <= 2) || (rep_type == 4 && nsgm <= 1)) return BdgFail(-6);
   int deg = 2, ncp = 0;
   switch (rep_type) {
     case 1: ncp = 2 * nsgm + 1; break;
@@ -157,7 +152,7 @@ int Whole(bool snap, int dim, const Conic* q, double sbrk, double ebrk, int rep_
                                  : yzclD1(0.0, kZ2Pi, r, nsgm, ncp, tol, a.cp, a.w);
     if (st != 0) {
       if (snap) BdgSnpVal("yzclD0 error status", "%d", st);
-      return Fail(-9);
+      return BdgFail(-9);
     }
     if (rep_type == 4) {
       for (int i = 0; i < 3; ++i) {
@@ -194,15 +189,15 @@ int Whole(bool snap, int dim, const Conic* q, double sbrk, double ebrk, int rep_
 // The arc from the smaller of ts, te over |te - ts|.
 int Arc(bool snap, int dim, const Conic* q, double ts, double te, double sbrk, double ebrk,
         int deg, int nsgm, const double* tol, int* nsgm_out_p, YCrv** crv_pp) {
-  if (dim != 2 && dim != 3) return Fail(-1);
-  if (q == nullptr) return Fail(-2);
-  if (q->ellipse ? !(q->lr >= kEps && q->sr >= kEps) : !(q->lr >= 0.0)) return Fail(-3);
-  if (!(ebrk > sbrk + kEps)) return Fail(-5);
+  if (dim != 2 && dim != 3) return BdgFail(-1);
+  if (q == nullptr) return BdgFail(-2);
+  if (q->ellipse ? !(q->lr >= kEps && q->sr >= kEps) : !(q->lr >= 0.0)) return BdgFail(-3);
+  if (!(ebrk > sbrk + kEps)) return BdgFail(-5);
   const double s_ang = std::fmin(ts, te);
   double sweep = std::fabs(te - ts);
-  if (!(sweep >= kEps && sweep <= kZ2Pi + kEps)) return Fail(-4);
+  if (!(sweep >= kEps && sweep <= kZ2Pi + kEps)) return BdgFail(-4);
   if (std::fabs(sweep - kZ2Pi) <= kEps) sweep = kZ2Pi;
-  if (deg != 2 && deg != 4) return Fail(-6);
+  if (deg != 2 && deg != 4) return BdgFail(-6);
   const double max_sweep = deg == 2 ? kZ2Pi / 3.0 + kEps : kMaxQuartic;
   if (nsgm < 1) {
     if (deg == 2) {
@@ -223,7 +218,7 @@ int Arc(bool snap, int dim, const Conic* q, double ts, double te, double sbrk, d
                           : yzclD1(s_ang, sweep, q->lr, nsgm, ncp, tol, a.cp, a.w);
   if (st != 0) {
     if (snap) BdgSnpVal("yzclD0 error status", "%d", st);
-    return Fail(-9);
+    return BdgFail(-9);
   }
   const int bst = PlaceAndBuild(snap, dim, *q, deg, nsgm, ncp, 0, &a, tol, crv_pp);
   if (bst != 0) return bst;

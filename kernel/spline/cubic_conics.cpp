@@ -14,12 +14,6 @@
 namespace {
 
 
-int Fail(bool snap, const char* line, int status) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  BdgErrSts(status);
-  return status;
-}
-
 // A new cubic Bezier-segmented curve block with the fixed fields filled.
 YCrv* NewCubic(int dim, int nsgm, int form) {
   YCrv* c = WmPAlcFcvC(nullptr, 1, YBSPLARY, dim, 3, 3 * nsgm + 1, nsgm, YNRAT, YNO, form, 3);
@@ -51,7 +45,7 @@ int Knots(bool snap, const char* line, YCrv* c, int periodic) {
   YBsplAry* a = e->bspl_ary_p;
   if (zcfca0(a->brk_p, e->nsgm, 3, 3, periodic, e->ncp + 4, a->knot_p) != 0) {
     WmFreeCvC(c);
-    return Fail(snap, line, -30);
+    return BdgFail(snap, line, -30);
   }
   return 0;
 }
@@ -73,9 +67,9 @@ int yaacJ1(int dim, const double* center, const double* base_x, const double* ba
     BdgSnpVal("nsgm", "%d", nsgm);
     BdgSnpVal("prm_mode", "%d", prm_mode);
   }
-  if (dim != 2 && dim != 3) return Fail(snap, "yaacJ1: dim error", -40);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "yaacJ1: dim error", -40);
   // A count below 1 has no segment to build.
-  if (nsgm < 1) return Fail(snap, "yaacJ1: nsgm error", -30);
+  if (nsgm < 1) return BdgFail(snap, "yaacJ1: nsgm error", -30);
   YCrv* c = NewCubic(dim, nsgm, form);
   if (c == nullptr) return NoBlock(snap, "yaacJ1");
   YBsplAry* a = c->bcrv_p->crv_exp_p->bspl_ary_p;
@@ -126,12 +120,12 @@ int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_m
   }
   if (crv_p == nullptr || crv_p->bcrv_p == nullptr || crv_p->bcrv_p->ctyp != YBLINE ||
       crv_p->bcrv_p->attribute_u == nullptr) {
-    return Fail(snap, "yaacJ0: crv_p ctyp error", -2);
+    return BdgFail(snap, "yaacJ0: crv_p ctyp error", -2);
   }
   const YBcrv* b = crv_p->bcrv_p;
-  if (dim != 2 && dim != 3) return Fail(snap, "yaacJ0: dim error", -40);
-  if (dim == 3 && b->dim == 2) return Fail(snap, "yaacJ0: bcrv_p_dim error", -40);
-  if (nsgm < 1) return Fail(snap, "yaacJ0: nsgm error", -30);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "yaacJ0: dim error", -40);
+  if (dim == 3 && b->dim == 2) return BdgFail(snap, "yaacJ0: bcrv_p_dim error", -40);
+  if (nsgm < 1) return BdgFail(snap, "yaacJ0: nsgm error", -30);
   YCrv* c = NewCubic(dim, nsgm, YOPEN);
   if (c == nullptr) return NoBlock(snap, "yaacJ0");
   const YLinAtr* l = static_cast<const YLinAtr*>(b->attribute_u);
@@ -145,7 +139,7 @@ int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_m
     static const double kLenTol[2] = {1e-5, 1e-5};
     if (yncv01(dim, b, ts, te, kLenTol, &span) < 0) {
       WmFreeCvC(c);
-      return Fail(snap, "yaacJ0: yncv01 error", -9);
+      return BdgFail(snap, "yaacJ0: yncv01 error", -9);
     }
   }
   YBsplAry* a = c->bcrv_p->crv_exp_p->bspl_ary_p;
@@ -182,43 +176,44 @@ int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], Y
   const YBcrv* b = crv_p == nullptr ? nullptr : crv_p->bcrv_p;
   if (b == nullptr || b->attribute_u == nullptr ||
       (b->ctyp != YBLINE && b->ctyp != YBCIRCLE && b->ctyp != YBELLIPS)) {
-    return Fail(snap, "yaac01: crv_p ctyp error", -2);
+    return BdgFail(snap, "yaac01: crv_p ctyp error", -2);
   }
   double par[2] = {0.0, 0.0};
   int state = 0;
   if (yvtp01(crv_p, par, &state) != 0 || state != 0) {
-    return Fail(snap, "yaac01: yvtp01 error", -2);
+    return BdgFail(snap, "yaac01: yvtp01 error", -2);
   }
   if (tol == nullptr || !(tol[0] > 0.0) || !(tol[1] > 0.0)) {
-    return Fail(snap, "yaac01: tol error", -31);
+    return BdgFail(snap, "yaac01: tol error", -31);
   }
-  if (dir != 1 && dir != 2) return Fail(snap, "yaac01: dir error", -3);
-  if (dim != 2 && dim != 3) return Fail(snap, "yaac01: dim error", -40);
-  if (dim == 3 && b->dim == 2) return Fail(snap, "yaac01: bcrv_p_dim error", -40);
+  if (dir != 1 && dir != 2) return BdgFail(snap, "yaac01: dir error", -3);
+  if (dim != 2 && dim != 3) return BdgFail(snap, "yaac01: dim error", -40);
+  if (dim == 3 && b->dim == 2) return BdgFail(snap, "yaac01: bcrv_p_dim error", -40);
   double pnt[3];
-  if (yvtp00(crv_p, 0, pnt) < 0) return Fail(snap, "yaac00: yvtp00 Spnt error", -2);
-  if (yvtp00(crv_p, 1, pnt) < 0) return Fail(snap, "yaac00: yvtp00 Epnt error", -2);
+  if (yvtp00(crv_p, 0, pnt) < 0) return BdgFail(snap, "yaac00: yvtp00 Spnt error", -2);
+  if (yvtp00(crv_p, 1, pnt) < 0) return BdgFail(snap, "yaac00: yvtp00 Epnt error", -2);
   const int orient = yicv01(crv_p);
   const double lo = orient == 1 ? par[1] : par[0];
   const double hi = orient == 1 ? par[0] : par[1];
   double period = 0.0;
   const int pst = yicv02(crv_p, &period);
-  if (pst < 0) return Fail(snap, "yaac01: yicv02 error", -9);
+  if (pst < 0) return BdgFail(snap, "yaac01: yicv02 error", -9);
   const int form = pst == 0 ? YPERIODIC : YOPEN;
   YCrv* c = nullptr;
   if (b->ctyp == YBLINE) {
-    if (yaacJ0(dim, crv_p, lo, hi, nsgm, 0, &c) != 0) return Fail(snap, "yaac01: yaacJ0 error", -30);
+    if (yaacJ0(dim, crv_p, lo, hi, nsgm, 0, &c) != 0)
+      return BdgFail(snap, "yaac01: yaacJ0 error", -30);
   } else if (b->ctyp == YBCIRCLE) {
     const YCirAtr* a = static_cast<const YCirAtr*>(b->attribute_u);
     if (yaacJ1(dim, a->center, a->base_x, a->base_y, a->radius, a->radius, form, lo, hi, nsgm, 0,
                &c) != 0) {
-      return Fail(snap, "yaac01: yaacJ1 circle error", -30);
+      return BdgFail(snap, "yaac01: yaacJ1 circle error", -30);
     }
   } else {
     const YElpAtr* a = static_cast<const YElpAtr*>(b->attribute_u);
     if (yaacJ1(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, form, lo, hi, nsgm,
                0, &c) != 0) {
-      return Fail(snap, "yaac01: yaacJ1 ellipse error", -30);
+      return BdgFail(snap, "yaac01: yaacJ1 ellipse error", -30);
     }
   }
   if (b->ctyp != YBLINE && crv_p->prm_range_p->range_flag == YBND &&
@@ -228,7 +223,7 @@ int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], Y
   if ((orient == 0 && dir == 2) || (orient == 1 && dir == 1)) {
     if (yworicvJ3(c) != 0) {
       WmFreeCvC(c);
-      return Fail(snap, "yaac01: yworicvJ3  error", -9);
+      return BdgFail(snap, "yaac01: yworicvJ3  error", -9);
     }
   }
   c->box_effect = YNEFFECT;

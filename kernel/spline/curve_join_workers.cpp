@@ -16,12 +16,6 @@ namespace {
 constexpr double kSmall = 1e-14;
 constexpr double kMinWeight = 1e-10;
 
-int Fail(bool snap, const char* line, int status) {
-  if (snap && line != nullptr) BdgSnpLin(line);
-  BdgErrSts(status);
-  return status;
-}
-
 const YCrvExp* ExpOf(const YCrv* c) {
   if (c == nullptr || c->bcrv_p == nullptr || c->bcrv_p->ctyp != YBFCRV) return nullptr;
   const YCrvExp* e = c->bcrv_p->crv_exp_p;
@@ -49,7 +43,7 @@ int ywgetCPJ0(const YCrv* crv_p, int opt, double* pt) {
   // Only a non-rational Bezier-segmented polygon has segments of m + 1
   // points of 3 doubles to hand out.
   if (e == nullptr || crv_p->ltyp != YFREE || !BezNonRat(e) || e->bspl_ary_p->bspl_cp_p == nullptr) {
-    return Fail(snap, "ywgetCPJ0 : crv_p error", -1);
+    return BdgFail(snap, "ywgetCPJ0 : crv_p error", -1);
   }
   const int first = opt == 0 ? 0 : (e->nsgm - 1) * e->m;
   const double* src = e->bspl_ary_p->bspl_cp_p + 3 * first;
@@ -68,24 +62,26 @@ int ywrngcvJ3(const YCrv* crv, double prm, double tol) {
   // A failed evaluation gives -9, never a class: a class of 0 would read as
   // "inside the range" to the caller.
   if (crv == nullptr || crv->bcrv_p == nullptr || crv->prm_range_p == nullptr) {
-    return Fail(snap, nullptr, -9);
+    return BdgFail(snap, nullptr, -9);
   }
   double r = prm;
-  if (ywrngcvJ5(crv, prm, &r) < 0) return Fail(snap, nullptr, -9);
+  if (ywrngcvJ5(crv, prm, &r) < 0) return BdgFail(snap, nullptr, -9);
   const int dim = crv->bcrv_p->dim;
   double s[3] = {0.0, 0.0, 0.0}, e[3] = {0.0, 0.0, 0.0}, p[3];
-  if (yvtp00(crv, 0, s) < 0) return Fail(snap, "ywrngcvJ3: yvtp00 STpnt error", -9);
-  if (yvtp00(crv, 1, e) < 0) return Fail(snap, "ywrngcvJ3: yvtp00 ETpnt error", -9);
-  if (yvcv00(crv->bcrv_p, r, 0, p) != 0) return Fail(snap, "ywrngcvJ3: yvcv00 PRMpnt error", -9);
+  if (yvtp00(crv, 0, s) < 0) return BdgFail(snap, "ywrngcvJ3: yvtp00 STpnt error", -9);
+  if (yvtp00(crv, 1, e) < 0) return BdgFail(snap, "ywrngcvJ3: yvtp00 ETpnt error", -9);
+  if (yvcv00(crv->bcrv_p, r, 0, p) != 0) return BdgFail(snap, "ywrngcvJ3: yvcv00 PRMpnt error", -9);
   int tens = 0;
   const YCrvExp* x = ExpOf(crv);
   if (x != nullptr && x->form != YPERIODIC) {
     const double b0 = x->bspl_ary_p->brk_p[0], bn = x->bspl_ary_p->brk_p[x->nsgm];
     if ((r < b0 && r < bn) || (r > b0 && r > bn)) tens = 3;
     double q[3];
-    if (yvcv00(crv->bcrv_p, b0, 0, q) != 0) return Fail(snap, "ywrngcvJ3: yvcv00 SBpnt error", -9);
+    if (yvcv00(crv->bcrv_p, b0, 0, q) != 0)
+      return BdgFail(snap, "ywrngcvJ3: yvcv00 SBpnt error", -9);
     if (Near(dim, q, p, tol)) tens = 1;
-    if (yvcv00(crv->bcrv_p, bn, 0, q) != 0) return Fail(snap, "ywrngcvJ3: yvcv00 EBpnt error", -9);
+    if (yvcv00(crv->bcrv_p, bn, 0, q) != 0)
+      return BdgFail(snap, "ywrngcvJ3: yvcv00 EBpnt error", -9);
     if (Near(dim, q, p, tol)) tens = 2;
   }
   const YaPrmRange* rg = crv->prm_range_p;
@@ -136,7 +132,7 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
   const YCrvExp* e1 = ExpOf(crv1_p);
   YCrvExp* e2 = crv2_p == nullptr ? nullptr : const_cast<YCrvExp*>(ExpOf(crv2_p));
   if (e1 == nullptr || e2 == nullptr || crv2_p->prm_range_p == nullptr) {
-    return Fail(snap, nullptr, -1);
+    return BdgFail(snap, nullptr, -1);
   }
   if (!((cont1 == 1 && cont2 == 1) || (cont1 == 1 && cont2 == 2) || (cont1 == 2 && cont2 == 1))) {
     cont1 = cont2 = 2;
@@ -156,7 +152,7 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
     const int need = 3 * (m1 + 1) + 3 * (m2 + 1);
     if (need > 2 * 3 * 32) {
       pq = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(8 * need)));
-      if (pq == nullptr) return Fail(snap, nullptr, -1);
+      if (pq == nullptr) return BdgFail(snap, nullptr, -1);
     }
     double* P = pq;
     double* Q = pq + 3 * (m1 + 1);
@@ -177,13 +173,13 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
       else znpp00(dim, Q + 3 * (m2 - 1), Q + 3 * m2, &d2);
     }
     if (pq != stack) WmFreeWk(pq);
-    if (st != 0) return Fail(snap, what, st);
+    if (st != 0) return BdgFail(snap, what, st);
     const double dl1 = cont1 == 1 ? b1[1] - b1[0] : b1[n1] - b1[n1 - 1];
     const double dl2 = cont2 == 1 ? b2[1] - b2[0] : b2[n2] - b2[n2 - 1];
     // A second curve without a leg at the joint would collapse to one
     // parameter value, so it is refused like a short first curve.
     if (d1 < kSmall || d2 < kSmall || std::fabs(dl2) < kSmall) {
-      return Fail(snap,
+      return BdgFail(snap,
                   cont2 == 1 ? " ymfcJ0 : crv2 first segment is small"
                              : " ymfcJ0 : crv2 last segment is small",
                   -1);
@@ -193,14 +189,14 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
   } else {
     double v1[6], v2[6];
     if (yvcv00(crv1_p->bcrv_p, o, 1, v1) != 0 || yvcv00(crv2_p->bcrv_p, l, 1, v2) != 0) {
-      return Fail(snap, " ymfcJ0 : yvcv00 error", -1);
+      return BdgFail(snap, " ymfcJ0 : yvcv00 error", -1);
     }
     double d1 = 0.0, d2 = 0.0;
     if (zqvt06(dim, v1 + 3, &d1) != 0 || zqvt06(dim, v2 + 3, &d2) != 0) {
-      return Fail(snap, " ymfcJ0 : zqvt06 error", -1);
+      return BdgFail(snap, " ymfcJ0 : zqvt06 error", -1);
     }
-    if (d1 < kSmall) return Fail(snap, " ymfcJ0 : dist1 zero error", -1);
-    if (d2 < kSmall) return Fail(snap, " ymfcJ0 : dist2 zero error", -1);
+    if (d1 < kSmall) return BdgFail(snap, " ymfcJ0 : dist1 zero error", -1);
+    if (d2 < kSmall) return BdgFail(snap, " ymfcJ0 : dist2 zero error", -1);
     s = d2 / d1;
   }
   for (int k = 0; k <= n2; ++k) b2[k] = o + s * (b2[k] - l);
@@ -212,13 +208,13 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
   if (bez) {
     if (zcfca0(b2, n2, e2->m, e2->unimlt, e2->form == YPERIODIC ? 1 : 0, e2->ncp + e2->m + 1,
                a2->knot_p) != 0) {
-      return Fail(snap, "ymfcJ0: zcfca0 error", -1);
+      return BdgFail(snap, "ymfcJ0: zcfca0 error", -1);
     }
   } else {
     int nk = 0;
     if (zbbs91(e2->m, n2, e2->form, e2->unimlt, b2, a2->mlt_p, e2->ncp + e2->m + 1, a2->knot_p,
                &nk) != 0) {
-      return Fail(snap, "ymfcJ0: zbbs91 error", -1);
+      return BdgFail(snap, "ymfcJ0: zbbs91 error", -1);
     }
   }
   if (snap) {
@@ -245,12 +241,12 @@ int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[
   // else would write a polygon of the wrong shape.
   if (ea == nullptr || eb == nullptr || ea->m != eb->m ||
       fcrv1_p->bcrv_p->dim != fcrv2_p->bcrv_p->dim || form < YOPEN || form > YPERIODIC) {
-    return Fail(snap, "yjcvJ1: argument error", -1);
+    return BdgFail(snap, "yjcvJ1: argument error", -1);
   }
   double pa[2], pb[2];
   int sa = 0, sb = 0;
   if (yvtp01(fcrv1_p, pa, &sa) != 0 || yvtp01(fcrv2_p, pb, &sb) != 0) {
-    return Fail(snap, "yjcvJ1:yvtp01  error ", -1);
+    return BdgFail(snap, "yjcvJ1:yvtp01  error ", -1);
   }
   const int m = ea->m;
   const int dim = fcrv1_p->bcrv_p->dim;
@@ -278,11 +274,11 @@ int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[
                        bez ? ea->form : form, unimlt);
   if (c == nullptr) {
     if (snap) BdgSnpVal("yjcvJ1:WmPAlcFcvC() errno= ", "%d", wmcomn_.errno_);
-    return Fail(snap, nullptr, -10);
+    return BdgFail(snap, nullptr, -10);
   }
   auto fail = [&](const char* line, int status) {
     WmFreeCvC(c);
-    return Fail(snap, line, status);
+    return BdgFail(snap, line, status);
   };
   c->ltyp = YFREE;
   c->prm_range_p->range_flag = YBND;

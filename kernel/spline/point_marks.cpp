@@ -15,12 +15,6 @@ namespace {
 // Angle below which a tangent counts as running along a chord (2.5 degrees).
 constexpr double kAlongAngle = 2.5 * 3.14159265358979323846 / 180.0;
 
-int Fail(bool snap, int status) {
-  if (snap) BdgSnpVal("status", "%d", status);
-  BdgErrSts(status);
-  return status;
-}
-
 int Done(bool snap) {
   if (snap) BdgSnpVal("status", "%d", 0);
   return 0;
@@ -171,7 +165,7 @@ int yccvCd(int dim, int st_no, int end_no, int dir_flag, const double* xyz, doub
       int hflg;
       if (znpl01(dim, xyz + 3 * i, dim, xyz + 3 * s, xyz + 3 * e, tol[0], tol[1], foot, &prm,
                  &hflg, &dist) < 0) {
-        return Fail(snap, -30);
+        return BdgFailSts(snap, nullptr, -30);
       }
       if (dist > told_fig) {
         if (dir_flag == 0) {
@@ -207,7 +201,7 @@ int yccvCe(const YCrv* crv_p, int num_pnt, const double* xyz, const double* prm_
   for (int i : {st_no, end_no}) {
     if ((i == st_no && i <= 0) || (i == end_no && i > num_pnt - 2)) continue;
     bool along;
-    if (AlongChord(crv_p, prm_in[i], chord, &along) != 0) return Fail(snap, -30);
+    if (AlongChord(crv_p, prm_in[i], chord, &along) != 0) return BdgFailSts(snap, nullptr, -30);
     pri_mb[i] = along ? 30 : 20;
   }
   return Done(snap);
@@ -221,7 +215,7 @@ int yccvCf(const YCrv* crv_p, const double* xyz, const double* prm_in, int st_no
   for (int c = 0; c < 3; ++c) chord[c] = xyz[3 * end_no + c] - xyz[3 * st_no + c];
   for (int i = st_no + 1; i < end_no; ++i) {
     bool along;
-    if (AlongChord(crv_p, prm_in[i], chord, &along) != 0) return Fail(snap, -30);
+    if (AlongChord(crv_p, prm_in[i], chord, &along) != 0) return BdgFailSts(snap, nullptr, -30);
     pri_mb[i] = along ? 100 : 90;
   }
   return Done(snap);
@@ -234,7 +228,8 @@ int yccvCg(const YCrv* crv_p, int num_pnt, const double* xyz, const double* prm_
   for (int i : {st_no, end_no}) {
     if ((i == st_no && i < 1) || (i == end_no && i > num_pnt - 2)) continue;
     bool leaves;
-    if (LeavesSequence(crv_p, xyz, prm_in, i, tol, &leaves) != 0) return Fail(snap, -30);
+    if (LeavesSequence(crv_p, xyz, prm_in, i, tol, &leaves) != 0)
+      return BdgFailSts(snap, nullptr, -30);
     if (leaves) pri_mb[i] = 40;
   }
   return Done(snap);
@@ -247,7 +242,8 @@ int yccvBb(const YCrv* crv_p, int num_pnt, const double* prm_in, double* right_c
   const YBcrv* b = crv_p->bcrv_p;
   const bool bezier = IsBezierCurve(b);
   for (int i = 0; i < num_pnt; ++i) {
-    if (Curvature(b, prm_in[i], 1, bezier, &right_ct[i]) != 0) return Fail(snap, -30);
+    if (Curvature(b, prm_in[i], 1, bezier, &right_ct[i]) != 0)
+      return BdgFailSts(snap, nullptr, -30);
     pri_mb[i] = CurvatureClass(right_ct[i]);
   }
   return Done(snap);
@@ -258,7 +254,7 @@ int yccvBc(const YCrv* crv_p, int num_pnt, const double* prm_in, const double* r
   BDG_TRACE(61828, "yccvBc");
   const bool snap = bdg_trc.snapping();
   if (Jumps(crv_p, num_pnt, prm_in, right_ct, left_ct, pri_mb, true) != 0) {
-    return Fail(snap, -30);
+    return BdgFailSts(snap, nullptr, -30);
   }
   return Done(snap);
 }
@@ -268,7 +264,7 @@ int yccvMc(const YCrv* crv_p, int num_pnt, const double* prm_in, const double* r
   BDG_TRACE(66816, "yccvMc");
   const bool snap = bdg_trc.snapping();
   if (Jumps(crv_p, num_pnt, prm_in, right_ct, left_ct, pri_mb, false) != 0) {
-    return Fail(snap, -30);
+    return BdgFailSts(snap, nullptr, -30);
   }
   return Done(snap);
 }
@@ -286,7 +282,7 @@ int yccvBd(const YCrv* crv_p, int num_pnt, const double* xyz, const double* prm_
       const double told = g == 80 ? tol_mdf : 10.0 * tol_mdf;
       int s0, r;
       const int cd = yccvCd(dim, st, e, 0, xyz, told, tol, &s0, &r);
-      if (cd < 0) return Fail(snap, -30);
+      if (cd < 0) return BdgFailSts(snap, nullptr, -30);
       if (cd == 0) {
         int ms;
         if (g == 80) {
@@ -295,7 +291,7 @@ int yccvBd(const YCrv* crv_p, int num_pnt, const double* xyz, const double* prm_
         } else {
           ms = yccvCg(crv_p, num_pnt, xyz, prm_in, st, r, tol, pri_mb);
         }
-        if (ms != 0) return Fail(snap, -30);
+        if (ms != 0) return BdgFailSts(snap, nullptr, -30);
       }
     }
     st = e + 1;
@@ -310,15 +306,15 @@ int yccvBa(int dim, int num_pnt, const double* xyz, std::int32_t* pri_mb) {
   double sum = 0.0;
   for (int i = 0; i + 1 < num_pnt; ++i) {
     double d;
-    if (znpp00(dim, xyz + 3 * i, xyz + 3 * (i + 1), &d) != 0) return Fail(snap, -30);
+    if (znpp00(dim, xyz + 3 * i, xyz + 3 * (i + 1), &d) != 0) return BdgFailSts(snap, nullptr, -30);
     sum += d;
   }
   const double h = sum / (num_pnt - 1) / 10.0;
   double a;
-  if (znpp00(dim, xyz, xyz + 3, &a) != 0) return Fail(snap, -30);
+  if (znpp00(dim, xyz, xyz + 3, &a) != 0) return BdgFailSts(snap, nullptr, -30);
   for (int i = 1; i + 1 < num_pnt; ++i) {
     double b;
-    if (znpp00(dim, xyz + 3 * i, xyz + 3 * (i + 1), &b) != 0) return Fail(snap, -30);
+    if (znpp00(dim, xyz + 3 * i, xyz + 3 * (i + 1), &b) != 0) return BdgFailSts(snap, nullptr, -30);
     const bool sa = a < h, sb = b < h;
     pri_mb[i] += (!sa && !sb) ? 1 : (sa && sb) ? 2 : 3;
     a = b;
@@ -335,9 +331,10 @@ int yccvAc(const YCrv* crv_p, int num_pnt, double tol_mdf, const double* xyz,
     BdgSnpVal("num_pnt", "%d", num_pnt);
     BdgSnpVal("tol_mdf", "%E", tol_mdf);
   }
-  if (crv_p == nullptr || crv_p->bcrv_p == nullptr || num_pnt < 1) return Fail(snap, -30);
+  if (crv_p == nullptr || crv_p->bcrv_p == nullptr || num_pnt < 1)
+    return BdgFailSts(snap, nullptr, -30);
   double ptol;
-  if (ybcv01(crv_p, tol, &ptol) < 0) return Fail(snap, -30);
+  if (ybcv01(crv_p, tol, &ptol) < 0) return BdgFailSts(snap, nullptr, -30);
   const YBcrv* b = crv_p->bcrv_p;
   int st = yccvBb(crv_p, num_pnt, prm_in, right_ct, pri_mb);
   if (st == 0) {
@@ -346,7 +343,7 @@ int yccvAc(const YCrv* crv_p, int num_pnt, double tol_mdf, const double* xyz,
   }
   if (st == 0) st = yccvBd(crv_p, num_pnt, xyz, prm_in, tol_mdf, tol, pri_mb);
   if (st == 0) st = yccvBa(b->dim, num_pnt, xyz, pri_mb);
-  if (st != 0) return Fail(snap, st);
+  if (st != 0) return BdgFailSts(snap, nullptr, st);
   for (int i = 0; i < num_pnt; ++i) {
     if (kpt_f[i] == 1) pri_mb[i] = 10;
   }
