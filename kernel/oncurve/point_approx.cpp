@@ -220,6 +220,38 @@ int FreeAt(const YBcrv* bcrv, double t, double last, double period, double* p, d
   return 0;
 }
 
+// Whether the count chords of the span from a to b stay within aptol at
+// three inner points each. 0 yes; 1 no; -9.
+int ChordsFit(const YBcrv* bcrv, double last, double period, const Span& a, const Span& b,
+              double aptol) {
+  const int n = b.count;
+  double p0[3] = {a.pnt[0], a.pnt[1], a.pnt[2]};
+  for (int j = 1; j <= n; ++j) {
+    const double t0 = a.prm + (b.prm - a.prm) * (j - 1) / n;
+    const double t1 = a.prm + (b.prm - a.prm) * j / n;
+    double p1[3];
+    if (j == n) {
+      for (int k = 0; k < 3; ++k) p1[k] = b.pnt[k];
+    } else if (FreeAt(bcrv, t1, last, period, p1, nullptr) != 0) {
+      return -9;
+    }
+    double d[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    if (bcrv->dim == 2) d[2] = 0.0;
+    const double l2 = zqDot(3, d, d);
+    for (int q = 1; q <= 3; ++q) {
+      double c[3];
+      if (FreeAt(bcrv, t0 + (t1 - t0) * q / 4.0, last, period, c, nullptr) != 0) return -9;
+      double w[3] = {c[0] - p0[0], c[1] - p0[1], bcrv->dim == 2 ? 0.0 : c[2] - p0[2]};
+      double s = l2 > 0.0 ? zqDot(3, w, d) / l2 : 0.0;
+      s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+      for (int k = 0; k < 3; ++k) w[k] -= s * d[k];
+      if (zqDot(3, w, w) > aptol * aptol) return 1;
+    }
+    for (int k = 0; k < 3; ++k) p0[k] = p1[k];
+  }
+  return 0;
+}
+
 }  // namespace
 
 int yacp11D3(const YCrv* crv, int dir, double aptol, const double* /*tol*/, int maxpnt,
@@ -277,6 +309,17 @@ int yacp11D3(const YCrv* crv, int dir, double aptol, const double* /*tol*/, int 
         ++nrec;
       }
       a = b;
+    }
+  }
+  // The count from the end tangents misses spans whose curvature changes
+  // sign or varies strongly; such a span is divided further until its
+  // chords pass a check at three inner points each.
+  for (int i = 1; i < nrec; ++i) {
+    for (int guard = 0; guard < 16; ++guard) {
+      const int st = ChordsFit(bcrv, brk[nsgm], P, rec[i - 1], rec[i], aptol);
+      if (st < 0) return done(BdgFail(-9));
+      if (st == 0) break;
+      rec[i].count *= 2;
     }
   }
   int num = 1;

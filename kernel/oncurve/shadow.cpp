@@ -67,6 +67,18 @@ int y_SdwFre_01(YCrv* crv, int a) {
     if ((rf == YBND || rf == YUBND || rf == YRLBND) && r->te >= brk[0] && r->te <= brk[1])
       r->te = brk[1];
   }
+  if (a >= 2) {
+    // The segment before a stretches over a's interval: range ends in the
+    // two are carried along, so that they keep their points.
+    const double b0 = brk[a - 2], b1 = brk[a - 1], b2 = brk[a];
+    auto carry = [&](double t) {
+      if (t < b0 || t > b2) return t;
+      return t <= b1 ? b0 + (t - b0) * (b2 - b0) / (b1 - b0) : b2;
+    };
+    const auto rf = r->range_flag;
+    if (rf == YBND || rf == YRUBND || rf == YLBND) r->ts = carry(r->ts);
+    if (rf == YBND || rf == YUBND || rf == YRLBND) r->te = carry(r->te);
+  }
   if (a == nsgm) {
     brk[nsgm - 1] = brk[nsgm];
   } else {
