@@ -159,38 +159,14 @@ int ysuvD1(const YCrv* crv, YSrf* srf, double /*apx_tol*/, const double* tol, in
   return 0;
 }
 
-int ysuvD0(const YCrv* crv, YSrf* srf, double ts, double te, int /*pole_cons*/,
-           const int* st_prd, YPoleInf* pole_inf_p, int suv_flag, double su, double sv,
-           double apx_tol, const double* tol, int* pr_status_p, YCrv** uvcrv_p) {
-  BDG_TRACE(60790, "ysuvD0");
-  *uvcrv_p = nullptr;
-  YUvPktHead* head = nullptr;
-  if (ysuvFi(&head) != 0) {
-    ysuvFf(head);
-    return BdgFail(-10);
-  }
-  double dprm = ts, dist = 0.0;
-  int st = ysuvE2(head, crv, srf, ts, te, st_prd, pole_inf_p, suv_flag, su, sv, 0, apx_tol, tol,
-                  &dprm, &dist);
-  if (st < 0) st = st == -10 ? -10 : -9;
-  if (st == 0) {
-    st = ysuvE1(head, ts, te, tol, uvcrv_p);
-    if (st < 0) st = st == -10 ? -10 : -9;
-  }
-  if (ysuvFf(head) != 0 && st == 0) st = -10;
-  if (st < 0) {
-    if (*uvcrv_p != nullptr) WmFreeCvC(*uvcrv_p);
-    *uvcrv_p = nullptr;
-    return BdgFail(st);
-  }
-  *pr_status_p = 0;
-  return dist > apx_tol ? 2 : 0;
-}
+namespace {
 
-int ysuvD2(const YCrv* crv, YSrf* srf, double ts, double te, int pole_cons, const int* st_prd,
-           YPoleInf* pole_inf_p, int suv_flag, double su, double sv, double apx_tol,
-           const double* tol, int* pr_status_p, YCrv** uvcrv_p) {
-  BDG_TRACE(60792, "ysuvD2");
+// One chain through the two steps of a driver: fill(head, &dprm, &dist)
+// places the first packets, make(head, &dprm, &dist) turns them into the
+// uv curve. The chain is freed on every path. 0; 2 dist above apx_tol;
+// -9; -10 (reported).
+template <typename Fill, typename Make>
+int OnChain(double ts, double apx_tol, YCrv** uvcrv_p, Fill fill, Make make) {
   *uvcrv_p = nullptr;
   YUvPktHead* head = nullptr;
   if (ysuvFi(&head) != 0) {
@@ -198,12 +174,10 @@ int ysuvD2(const YCrv* crv, YSrf* srf, double ts, double te, int pole_cons, cons
     return BdgFail(-10);
   }
   double dprm = ts, dist = 0.0;
-  int st = ysuvE0(head, crv, srf, ts, te, st_prd, pole_inf_p, suv_flag, su, sv, 1, apx_tol, tol,
-                  &dprm, &dist);
+  int st = fill(head, &dprm, &dist);
   if (st < 0) st = st == -10 ? -10 : -9;
   if (st == 0) {
-    st = ysuvE3(head, crv, srf, ts, te, pole_cons, st_prd, pole_inf_p, apx_tol, tol, &dprm,
-                &dist, pr_status_p, uvcrv_p);
+    st = make(head, &dprm, &dist);
     if (st < 0) st = st == -10 ? -10 : -9;
   }
   if (ysuvFf(head) != 0 && st >= 0) st = -10;
@@ -213,4 +187,37 @@ int ysuvD2(const YCrv* crv, YSrf* srf, double ts, double te, int pole_cons, cons
     return BdgFail(st);
   }
   return dist > apx_tol ? 2 : 0;
+}
+
+}  // namespace
+
+int ysuvD0(const YCrv* crv, YSrf* srf, double ts, double te, int /*pole_cons*/,
+           const int* st_prd, YPoleInf* pole_inf_p, int suv_flag, double su, double sv,
+           double apx_tol, const double* tol, int* pr_status_p, YCrv** uvcrv_p) {
+  BDG_TRACE(60790, "ysuvD0");
+  *pr_status_p = 0;
+  return OnChain(
+      ts, apx_tol, uvcrv_p,
+      [&](YUvPktHead* h, double* dprm, double* dist) {
+        return ysuvE2(h, crv, srf, ts, te, st_prd, pole_inf_p, suv_flag, su, sv, 0, apx_tol, tol,
+                      dprm, dist);
+      },
+      [&](YUvPktHead* h, double*, double*) { return ysuvE1(h, ts, te, tol, uvcrv_p); });
+}
+
+int ysuvD2(const YCrv* crv, YSrf* srf, double ts, double te, int pole_cons, const int* st_prd,
+           YPoleInf* pole_inf_p, int suv_flag, double su, double sv, double apx_tol,
+           const double* tol, int* pr_status_p, YCrv** uvcrv_p) {
+  BDG_TRACE(60792, "ysuvD2");
+  return OnChain(
+      ts, apx_tol, uvcrv_p,
+      [&](YUvPktHead* h, double* dprm, double* dist) {
+        return ysuvE0(h, crv, srf, ts, te, st_prd, pole_inf_p, suv_flag, su, sv, 1, apx_tol, tol,
+                      dprm, dist);
+      },
+      [&](YUvPktHead* h, double* dprm, double* dist) {
+        const int st = ysuvE3(h, crv, srf, ts, te, pole_cons, st_prd, pole_inf_p, apx_tol, tol,
+                              dprm, dist, pr_status_p, uvcrv_p);
+        return st == 2 ? 0 : st;
+      });
 }

@@ -415,4 +415,89 @@ TEST_F(UvCurveTest, BadInput) {
   }
 }
 
+// A traced run writes the arguments, the chain dumps and the refinement's
+// lines into the snap output.
+TEST_F(UvCurveTest, TracedRunSnapsTheChain) {
+  YSrf* sp = Sphere();
+  const double r = std::sqrt(50.0);
+  YCrv* fwd = Circle({-5, 0, 5}, ctest::Unit({-1, 0, 1}), ctest::Unit({1, 0, 1}), r, 0.0, 2.5,
+                     true);
+  wmtest::SnapCapture cap;
+  cap.Start("SNAP ON\n60750\n60795\n60792\n60793\n60796\n60798\n60790\n60824\n");
+  for (int form : {1, 2}) {
+    YCrv* uv = nullptr;
+    int prs = 0;
+    EXPECT_EQ(ysuv00(fwd, sp, 1, 0.3, ctest::kPi / 2, form, 1e-3, kTol, &prs, &uv), 1);
+    Keep(uv);
+  }
+  std::string all;
+  for (const std::string& l : cap.Stop()) all += l + "\n";
+  for (const char* want : {"uv_form : YUVCRV", "uv_form : YUVPARRY", "** suv_flag を書き換え **",
+                           "---- ｕｖ点列パケットのダンプ終了 ------", "** チェック位置 **",
+                           "** パラメタ一定線判定結果 **", "*dist_p (o)"})
+    EXPECT_NE(all.find(want), std::string::npos) << want;
+}
+
+// A start uv whose surface point misses the curve's start is not used.
+TEST_F(UvCurveTest, StartUvThatMissesIsIgnored) {
+  YSrf* cy = Cylinder();
+  YCrv* arc = Circle({0, 0, 1}, {0, 0, 1}, {1, 0, 0}, 2.0, 0.3, 1.2, true);
+  for (int form : {1, 2}) {
+    YCrv* a = nullptr;
+    YCrv* b = nullptr;
+    int prs = 0;
+    ASSERT_EQ(ysuv00(arc, cy, 0, 0, 0, form, 1e-3, kTol, &prs, &a), 0);
+    Keep(a);
+    ASSERT_EQ(ysuv00(arc, cy, 1, 0.3, 1.5, form, 1e-3, kTol, &prs, &b), 0);
+    Keep(b);
+    double as = 0, ae = 0, bs = 0, be = 0;
+    Ends(a, &as, &ae);
+    Ends(b, &bs, &be);
+    ctest::ExpectNearV(ctest::At(a, as), ctest::At(b, bs), 1e-12, "start");
+    ctest::ExpectNearV(ctest::At(a, ae), ctest::At(b, be), 1e-12, "end");
+  }
+}
+
+// uv tangents: along u the v component is exactly 0; a pole gives none.
+TEST_F(UvCurveTest, TangentOfACurveOnASurface) {
+  YSrf* cy = Cylinder();
+  YCrv* ring = Circle({0, 0, 1.5}, {0, 0, 1}, {1, 0, 0}, 2.0, 0.2, 2.0, true);
+  double tan[3] = {9, 9, 9};
+  const double uv[2] = {0.7, 1.5};
+  ASSERT_EQ(ysuvF1(ring->bcrv_p, cy->bsrf_p, 0.7, uv, kTol, tan), 0);
+  EXPECT_NEAR(tan[0], 1.0, 1e-12);  // u is the angle, as is t
+  EXPECT_EQ(tan[1], 0.0);
+  EXPECT_EQ(tan[2], 0.0);
+  YSrf* sp = Sphere();
+  YCrv* mer = Circle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 10.0, 0.0, ctest::kPi / 2, true);
+  const double pole[2] = {0.0, ctest::kPi / 2};
+  EXPECT_EQ(ysuvF1(mer->bcrv_p, sp->bsrf_p, ctest::kPi / 2, pole, kTol, tan), 1);
+  YUvPkt pkt{};
+  const double p[3] = {0, 0, 10};
+  ASSERT_EQ(ysuvF2(&pkt, mer->bcrv_p, sp->bsrf_p, ctest::kPi / 2, p, pole, 1, kTol), 0);
+  EXPECT_EQ(pkt.effect, 0);
+}
+
+// A chain along one u is an iso line unless a computed tangent has a u
+// component.
+TEST_F(UvCurveTest, IsoParameterChain) {
+  YUvPktHead* h = nullptr;
+  ASSERT_EQ(ysuvFi(&h), 0);
+  YUvPkt* pk[3];
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(ysuvFg(h, &pk[i]), 0);
+    pk[i]->uv[0] = 0.5 + 1e-6 * i;
+    pk[i]->uv[1] = i;
+    pk[i]->tan[1] = 1.0;
+    pk[i]->effect = 1;
+    ASSERT_EQ(ysuvFa(h, pk[i], 2, nullptr, 0), 0);
+  }
+  EXPECT_EQ(ysuvF3(h), 1);
+  pk[1]->tan[0] = 1e-7;
+  EXPECT_EQ(ysuvF3(h), 0);
+  pk[1]->effect = 2;  // an estimated tangent does not count
+  EXPECT_EQ(ysuvF3(h), 1);
+  EXPECT_EQ(ysuvFf(h), 0);
+}
+
 }  // namespace
