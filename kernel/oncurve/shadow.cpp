@@ -106,7 +106,10 @@ int yfcv02(YCrv** crv_p, const double* tol) {
   BDG_TRACE(61041, "yfcv02");
   const bool snap = bdg_trc.snapping();
   YCrv* crv = *crv_p;
-  if (snap) Bdgsnp("tol", "%24.16E", tol, 2, 2);
+  if (snap) {
+    Bdgsnp("tol", "%24.16E", tol, 2, 2);
+    BdgSnpAdr("crv_p (in)", crv);
+  }
   if (crv->bcrv_p->dim == 2) return BdgFail(snap, " curve is 2-D error ", -1);
   const YeCtyp ct = crv->bcrv_p->ctyp;
   if (ct == YBCIRCLE || ct == YBELLIPS) {

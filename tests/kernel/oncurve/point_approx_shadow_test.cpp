@@ -126,6 +126,43 @@ TEST_F(PointApproxTest, ChordsStayWithinTheTolerance) {
   Check(part, 2, 1e-3, "bounded part reversed");
 }
 
+// A periodic free curve whose range runs across the end of its period, and
+// coordinates next to zero stored as zero.
+TEST_F(PointApproxTest, AcrossThePeriodAndExactZeros) {
+  const double k = 0.5522847498 * 2.0;
+  std::vector<double> cp;
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * ctest::kPi / 2, b = a + ctest::kPi / 2;
+    const V3 p{2 * std::cos(a), 2 * std::sin(a), 0}, q{2 * std::cos(b), 2 * std::sin(b), 0};
+    const V3 tp{-std::sin(a), std::cos(a), 0}, tq{-std::sin(b), std::cos(b), 0};
+    for (const V3& v : {p, ctest::Add(p, ctest::Scale(k, tp)), ctest::Sub(q, ctest::Scale(k, tq))})
+      cp.insert(cp.end(), v.begin(), v.end());
+  }
+  cp.insert(cp.end(), cp.begin(), cp.begin() + 3);
+  YCrv* per = Free(3, cp, {0, 1, 2, 3, 4}, 1);
+  ASSERT_NE(per, nullptr);
+  per->prm_range_p->range_flag = YBND;
+  per->prm_range_p->ts = 3.5;
+  per->prm_range_p->te = 4.75;
+  int dim = 0, n = 0;
+  double* pnt = nullptr;
+  double* prm = nullptr;
+  ASSERT_EQ(yacp11(per, 1, 1e-4, kTol, &dim, &n, &pnt, &prm), 0);
+  EXPECT_NEAR(prm[0], 3.5, 1e-12);
+  EXPECT_NEAR(prm[n - 1], 4.75, 1e-12);
+  for (int i = 1; i < n; ++i) EXPECT_GT(prm[i], prm[i - 1]);
+  WmFreeWk(pnt);
+  WmFreeWk(prm);
+  Check(per, 2, 1e-4, "periodic across the seam");
+  YCrv* q = Circle({0, 0, 0}, {0, 0, 1}, 1.0, 0.0, ctest::kPi / 2, true);
+  ASSERT_EQ(yacp11(q, 1, 5.0, kTol, &dim, &n, &pnt, &prm), 0);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(pnt[6], 0.0);  // cos(pi / 2)
+  EXPECT_EQ(pnt[7], 1.0);
+  WmFreeWk(pnt);
+  WmFreeWk(prm);
+}
+
 TEST_F(PointApproxTest, RefusedInput) {
   YCrv* line = nullptr;
   const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0};
