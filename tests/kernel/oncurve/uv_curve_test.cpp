@@ -295,6 +295,41 @@ TEST_F(UvCurveTest, CylinderOpenClosedAndIso) {
   RoundTrip(cy, ring, uv, 1e-3, false, "ring");
 }
 
+// A curve on the cylinder made of Hermite cubics through its points
+// (u(s), v(s)) = (0.4 + 2 s, 0.5 + s + 0.3 sin 3 s), 24 segments: off the
+// surface by far less than the tolerances. Forwards and as a bounded part
+// running backwards.
+TEST_F(UvCurveTest, FreeCurveOnTheCylinder) {
+  YSrf* cy = Cylinder();
+  const int n = 24;
+  std::vector<double> cp, brk;
+  auto P = [](double s) {
+    const double u = 0.4 + 2 * s, v = 0.5 + s + 0.3 * std::sin(3 * s);
+    return V3{2 * std::cos(u), 2 * std::sin(u), v};
+  };
+  auto D = [](double s) {
+    const double u = 0.4 + 2 * s, du = 2, dv = 1 + 0.9 * std::cos(3 * s);
+    return V3{-2 * std::sin(u) * du, 2 * std::cos(u) * du, dv};
+  };
+  for (int i = 0; i < n; ++i) {
+    const double a = 1.5 * i / n, b = 1.5 * (i + 1) / n, h = b - a;
+    brk.push_back(a);
+    for (const V3& v : {P(a), ctest::Add(P(a), ctest::Scale(h / 3, D(a))),
+                        ctest::Sub(P(b), ctest::Scale(h / 3, D(b)))})
+      cp.insert(cp.end(), v.begin(), v.end());
+  }
+  brk.push_back(1.5);
+  const V3 e = P(1.5);
+  cp.insert(cp.end(), e.begin(), e.end());
+  YCrv* fr = Free(3, cp, brk);
+  BothForms(cy, fr, 1e-3, 0, "free curve on the cylinder");
+  YCrv* back = Keep(WmPCpyCvC(nullptr, fr));
+  back->prm_range_p->range_flag = YBND;
+  back->prm_range_p->ts = 1.33;
+  back->prm_range_p->te = 0.21;
+  BothForms(cy, back, 1e-3, 0, "backward part on the cylinder");
+}
+
 TEST_F(UvCurveTest, CurveLeavingTheSurfaceGivesStatusTwo) {
   YSrf* cy = Cylinder();
   YCrv* ring = Circle({0, 0, 1.5}, {0, 0, 1}, {0, 1, 0}, 2.05, 0.2, 2.0, true);
