@@ -16,7 +16,29 @@
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
-int ysuvPlace(YUvPlacer* pl, const double* pnt, double t, const double* iuv, bool global,
+namespace {
+
+// Places samples of a space curve on a surface and keeps the largest
+// curve-to-surface distance met.
+struct Placer {
+  YUvPktHead* head;
+  const YBcrv* bcrv;
+  const YSrf* srf;
+  const YBsrf* bsrf;
+  bool periodic;         // periodic in a direction and a parameter area to fold into
+  double recover_tol;    // local results farther than this are searched again globally
+  int uvtan_flag;
+  const double* tol;
+  double* dprm_p;
+  double* dist_p;
+  bool snap;
+};
+
+// The uv of pnt: the global search (global true), or the search from iuv
+// redone globally beyond recover_tol; global results are folded into the
+// parameter area; dist and dprm are updated with t. *d_p the distance.
+// 0; -9.
+int PlaceOne(Placer* pl, const double* pnt, double t, const double* iuv, bool global,
               double* uv, double* d_p) {
   double hp[3] = {0, 0, 0};
   double d = 0.0;
@@ -51,7 +73,9 @@ int ysuvPlace(YUvPlacer* pl, const double* pnt, double t, const double* iuv, boo
   return 0;
 }
 
-int ysuvPut(YUvPlacer* pl, double t, const double* pnt, const double* uv, int mode, YUvPkt* ref,
+// Cuts, sets and links a packet (ysuvFa's mode, ref and side), the new
+// packet in *pkt_pp. 0; -9; -10.
+int PutPacket(Placer* pl, double t, const double* pnt, const double* uv, int mode, YUvPkt* ref,
             int side, YUvPkt** pkt_pp) {
   YUvPkt* pkt = nullptr;
   int st = ysuvFg(pl->head, &pkt);
@@ -63,12 +87,10 @@ int ysuvPut(YUvPlacer* pl, double t, const double* pnt, const double* uv, int mo
   return 0;
 }
 
-namespace {
-
-YUvPlacer MakePlacer(YUvPktHead* head, const YCrv* crv, const YSrf* srf, const int* st_prd,
+Placer MakePlacer(YUvPktHead* head, const YCrv* crv, const YSrf* srf, const int* st_prd,
                      int uvtan_flag, double apx_tol, const double* tol, double* dprm_p,
                      double* dist_p, bool snap) {
-  YUvPlacer pl{};
+  Placer pl{};
   pl.head = head;
   pl.bcrv = crv->bcrv_p;
   pl.srf = srf;
@@ -86,7 +108,7 @@ YUvPlacer MakePlacer(YUvPktHead* head, const YCrv* crv, const YSrf* srf, const i
 // Places np samples (points pnt, parameters prm, rising) into the empty
 // chain: from the start uv (su, sv) when suv_flag is 1 and it fits within
 // apx_tol, else from the middle sample placed globally. 0; -9; -10.
-int PlaceSamples(YUvPlacer* pl, int np, const double* pnt, const double* prm, double ts,
+int PlaceSamples(Placer* pl, int np, const double* pnt, const double* prm, double ts,
                  double te, int suv_flag, double su, double sv, double apx_tol) {
   const bool fwd = ts <= te;
   if (suv_flag == 1) {
@@ -106,15 +128,15 @@ int PlaceSamples(YUvPlacer* pl, int np, const double* pnt, const double* prm, do
         *pl->dprm_p = prm[s0];
       }
       YUvPkt* last = nullptr;
-      int st = ysuvPut(pl, prm[s0], pnt + 3 * s0, suv, 2, nullptr, 0, &last);
+      int st = PutPacket(pl, prm[s0], pnt + 3 * s0, suv, 2, nullptr, 0, &last);
       if (st != 0) return st;
       double uv[2] = {su, sv};
       for (int k = 1; k < np; ++k) {
         const int i = fwd ? k : np - 1 - k;
         double d2 = 0.0;
         double nuv[2];
-        if (ysuvPlace(pl, pnt + 3 * i, prm[i], uv, false, nuv, &d2) != 0) return -9;
-        st = ysuvPut(pl, prm[i], pnt + 3 * i, nuv, fwd ? 2 : 0, nullptr, 0, &last);
+        if (PlaceOne(pl, pnt + 3 * i, prm[i], uv, false, nuv, &d2) != 0) return -9;
+        st = PutPacket(pl, prm[i], pnt + 3 * i, nuv, fwd ? 2 : 0, nullptr, 0, &last);
         if (st != 0) return st;
         uv[0] = nuv[0];
         uv[1] = nuv[1];
@@ -129,17 +151,17 @@ int PlaceSamples(YUvPlacer* pl, int np, const double* pnt, const double* prm, do
   }
   double muv[2] = {0, 0};
   double d = 0.0;
-  if (ysuvPlace(pl, pnt + 3 * m, prm[m], nullptr, true, muv, &d) != 0) return -9;
+  if (PlaceOne(pl, pnt + 3 * m, prm[m], nullptr, true, muv, &d) != 0) return -9;
   YUvPkt* mid = nullptr;
-  int st = ysuvPut(pl, prm[m], pnt + 3 * m, muv, 0, nullptr, 0, &mid);
+  int st = PutPacket(pl, prm[m], pnt + 3 * m, muv, 0, nullptr, 0, &mid);
   if (st != 0) return st;
   for (int dir = -1; dir <= 1; dir += 2) {
     YUvPkt* ref = mid;
     double uv[2] = {muv[0], muv[1]};
     for (int i = m + dir; i >= 0 && i < np; i += dir) {
       double nuv[2];
-      if (ysuvPlace(pl, pnt + 3 * i, prm[i], uv, false, nuv, &d) != 0) return -9;
-      st = ysuvPut(pl, prm[i], pnt + 3 * i, nuv, 1, ref, dir, &ref);
+      if (PlaceOne(pl, pnt + 3 * i, prm[i], uv, false, nuv, &d) != 0) return -9;
+      st = PutPacket(pl, prm[i], pnt + 3 * i, nuv, 1, ref, dir, &ref);
       if (st != 0) return st;
       uv[0] = nuv[0];
       uv[1] = nuv[1];
@@ -221,7 +243,7 @@ int ysuvE0(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
     if (yvcv00(bcrv, brk[i], 0, v) != 0) return done(-9);
     for (int k = 0; k < 3; ++k) pnt[3 * i + k] = v[k];
   }
-  YUvPlacer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
+  Placer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
                             snap);
   int st = PlaceSamples(&pl, np, pnt, brk, ts, te, suv_flag, su, sv, apx_tol);
   if (st != 0) return done(st);
@@ -237,9 +259,9 @@ int ysuvE0(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
         if (yvcv00(bcrv, tm, 0, v) != 0) return done(-9);
         double uv[2], d = 0.0;
         const double* from = s == 0 ? b->uv : a->uv;
-        if (ysuvPlace(&pl, v, tm, from, false, uv, &d) != 0) return done(-9);
+        if (PlaceOne(&pl, v, tm, from, false, uv, &d) != 0) return done(-9);
         if (d > apx_tol) {
-          st = ysuvPut(&pl, tm, v, uv, 1, a, 1, nullptr);
+          st = PutPacket(&pl, tm, v, uv, 1, a, 1, nullptr);
           if (st != 0) return done(st);
         }
       }
@@ -261,7 +283,7 @@ int ysuvE0(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
         ysuvFu(head, p) < 0)
       return done(-9);
   }
-  if (snap) ysuvDumpChain(head);
+  if (snap) ysuvLpr(head);
   return done(0);
 }
 
@@ -294,7 +316,7 @@ int ysuvF0(YUvPktHead* head, const YBcrv* bcrv, const YBsrf* bsrf, double ts, do
     h->uv[amb] = huv[amb];
     result |= end;
   }
-  if (snap && result > 0) ysuvDumpChain(head);
+  if (snap && result > 0) ysuvLpr(head);
   return result;
 }
 
@@ -347,13 +369,13 @@ int ysuvE2(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
   double* prm = nullptr;
   if (yacp11(crv, dir, apx_tol, tol, &dim, &np, &pnt, &prm) != 0)
     return BdgFail(snap, "yacp11 error !!", -9);
-  YUvPlacer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
+  Placer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
                             snap);
   const int st = PlaceSamples(&pl, np, pnt, prm, ts, te, suv_flag, su, sv, apx_tol);
   WmFreeWk(pnt);
   WmFreeWk(prm);
   if (st != 0) return BdgFail(st);
-  if (snap) ysuvDumpChain(head);
+  if (snap) ysuvLpr(head);
   return 0;
 }
 

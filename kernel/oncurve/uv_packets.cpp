@@ -7,7 +7,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
-#include "kernel/oncurve/yuvcurve.h"
+#include "kernel/oncurve/uv_internal.h"
 
 namespace {
 
@@ -18,6 +18,8 @@ YUvPkt* NewBlock() {
   return static_cast<YUvPkt*>(
       WmAllcWk(static_cast<std::int32_t>(kPktPerBlock * sizeof(YUvPkt))));
 }
+
+}  // namespace
 
 // Snap dump of the chain (only while the calling function snaps).
 void ysuvLpr(const YUvPktHead* head) {
@@ -46,10 +48,6 @@ void ysuvLpr(const YUvPktHead* head) {
   BdgSnpLin("\n---- ｕｖ点列パケットのダンプ終了 ------\n");
 }
 
-}  // namespace
-
-// Dump of the chain for the other sources of the family.
-void ysuvDumpChain(const YUvPktHead* head) { ysuvLpr(head); }
 
 int ysuvFi(YUvPktHead** head_pp) {
   BDG_TRACE(60800, "ysuvFi");

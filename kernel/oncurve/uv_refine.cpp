@@ -332,15 +332,8 @@ int ysuvE3(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te, i
   }
   if (snap && estimated) {
     BdgSnpLin("** ｕｖ接線補間後のｕｖ点列パケット **");
-    ysuvDumpChain(head);
+    ysuvLpr(head);
   }
-  YUvPlacer pl{};
-  pl.head = head;
-  pl.bcrv = bcrv;
-  pl.srf = srf;
-  pl.bsrf = bsrf;
-  pl.uvtan_flag = 1;
-  pl.tol = tol;
   PktStack stack;
   ysuvE3_05(&stack);
   YUvPkt* p1 = head->start_p;
@@ -390,8 +383,11 @@ int ysuvE3(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te, i
       continue;
     }
     YUvPkt* pm = nullptr;
-    const int sp = ysuvPut(&pl, tm, cm, huv, 1, p1, 1, &pm);
-    if (sp != 0) return BdgFail(sp == -10 ? -10 : -9);
+    int sp = ysuvFg(head, &pm);
+    if (sp != 0) return BdgFail(sp);
+    if (ysuvF2(pm, bcrv, bsrf, tm, cm, huv, 1, tol) != 0) return BdgFail(-9);
+    sp = ysuvFa(head, pm, 1, p1, 1);
+    if (sp != 0) return BdgFail(sp);
     if (snap) BdgSnpVal("** ｕｖパケット追加発生 t (m) **", "%24.16E", tm);
     if (pm->effect == 0 && ysuvE3_04(head, pm) != 0) return BdgFail(-9);
     if (ysuvE3_06(&stack, p2) == 0) {
@@ -405,7 +401,7 @@ int ysuvE3(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te, i
   const int st = ysuvE3_02(srf, crv, tol, ts, te, head, uvcrv_p);
   if (st < 0) return BdgFail(st);
   if (snap) {
-    ysuvDumpChain(head);
+    ysuvLpr(head);
     BdgSnpVal("*dprm_p (o)", "%24.16E", *dprm_p);
     BdgSnpVal("*dist_p (o)", "%24.16E", *dist_p);
     BdgSnpVal("*pr_status_p", "%d", *pr_status_p);
