@@ -14,18 +14,25 @@
 
 namespace {
 
+// Base vectors and half-axes (ra along base_x, rb along base_y) of a
+// circle or an ellipse.
+void Axes(const YCrv* crv, const double** bx, const double** by, double* ra, double* rb) {
+  const YBcrv* bc = crv->bcrv_p;
+  if (bc->ctyp == YBCIRCLE) {
+    const auto* a = static_cast<const YCirAtr*>(bc->attribute_u);
+    *bx = a->base_x, *by = a->base_y, *ra = *rb = a->radius;
+  } else {
+    const auto* a = static_cast<const YElpAtr*>(bc->attribute_u);
+    *bx = a->base_x, *by = a->base_y, *ra = a->lradius, *rb = a->sradius;
+  }
+}
+
+// The normal base_x x base_y.
 int Normal(const YCrv* crv, double* g) {
   const double* bx = nullptr;
   const double* by = nullptr;
-  if (crv->bcrv_p->ctyp == YBCIRCLE) {
-    const auto* a = static_cast<const YCirAtr*>(crv->bcrv_p->attribute_u);
-    bx = a->base_x;
-    by = a->base_y;
-  } else {
-    const auto* a = static_cast<const YElpAtr*>(crv->bcrv_p->attribute_u);
-    bx = a->base_x;
-    by = a->base_y;
-  }
+  double ra = 0.0, rb = 0.0;
+  Axes(crv, &bx, &by, &ra, &rb);
   return zqVecCross(bx, by, g);
 }
 
@@ -158,13 +165,7 @@ int yfcvC0(YSdwArg* arg, YCrv* line) {
   const double* bx = nullptr;
   const double* by = nullptr;
   double ra = 0.0, rb = 0.0;
-  if (bc->ctyp == YBCIRCLE) {
-    const auto* a = static_cast<const YCirAtr*>(bc->attribute_u);
-    bx = a->base_x, by = a->base_y, ra = rb = a->radius;
-  } else {
-    const auto* a = static_cast<const YElpAtr*>(bc->attribute_u);
-    bx = a->base_x, by = a->base_y, ra = a->lradius, rb = a->sradius;
-  }
+  Axes(crv, &bx, &by, &ra, &rb);
   auto* la = static_cast<YLinAtr*>(line->bcrv_p->attribute_u);
   const double a1 = zqDot(3, bx, la->drc_vec);
   const double a2 = zqDot(3, by, la->drc_vec);
