@@ -11,9 +11,3 @@ int yspr11E2(YSrf*, int*, double*, int, double*, int, int, YCrv*, int, int, int,
   if (uv_grp_num_p != nullptr) *uv_grp_num_p = 0;
   return BdgNotBuilt("yspr11E2", -9);
 }
-
-int ysuv00D0(const YCrv*, YSrf*, int, double, double, int, double, const double*, const int*,
-             YPoleInf*, int*, YCrv** uvcrv_p) {
-  if (uvcrv_p != nullptr) *uvcrv_p = nullptr;
-  return BdgNotBuilt("ysuv00D0", -9);
-}

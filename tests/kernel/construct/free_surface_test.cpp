@@ -799,8 +799,9 @@ TEST_F(FreeSurfaceTest, PoleInformationOfTheExpression) {
 }
 
 // The alignment needs the parameter area of the loops, which makes the uv
-// curves of the loops on the spot; while those are not built it fails with
-// -30 and hands nothing out.
+// curves of the loops on the spot; while a callee of those (the nearest
+// points on free surfaces) is not built it fails with -30 and hands nothing
+// out.
 TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
   YSrf* s = Keep(Bezier());
   ASSERT_NE(s, nullptr);
@@ -810,10 +811,10 @@ TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
   const int st = ymfsM00(s, kTol, &r);
   const std::string noise = testing::internal::GetCapturedStdout();
   Keep(r);
-  if (noise.find("ysuv00D0") != std::string::npos) {
+  if (noise.find("not available in this build") != std::string::npos) {
     EXPECT_EQ(st, -30);
     EXPECT_EQ(r, nullptr);
-    GTEST_SKIP() << "uv curves of the loops not in this build";
+    GTEST_SKIP() << "nearest points on free surfaces not in this build";
   }
   // The loops run along the whole range: every side lies on a break.
   EXPECT_EQ(st, 1);
