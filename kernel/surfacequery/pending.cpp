@@ -4,10 +4,6 @@
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 
-int yvspD2(const YBsrf*, const double*, const double*, int, int*, double*) {
-  return BdgNotBuilt("yvspD2", -9);
-}
-
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"
 
