@@ -37,6 +37,8 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     Bdgsnp("pnt", "%f", pnt, 3, 3);
     if (start) Bdgsnp("iuv", "%f", iuv, 2, 2);
   }
+  const int styp = static_cast<int>(bsrf->styp);
+  if (styp < 1 || styp > 7) return BdgFail(snap, "bsrf_p styp error", -50);
   int fst = 0;
   bool nearest = true;
   const Road road = FreeRoad(bsrf);

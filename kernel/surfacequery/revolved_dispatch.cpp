@@ -239,6 +239,10 @@ int ynpsP12(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
   YaPrmRange range{};
   ynpsP12_01(rvl, &range);
   const YBcrv* bc = rvl->crv_p->bcrv_p;
+  // An unknown generatrix kind is refused before the axis test, which
+  // could not answer for it.
+  if (bc->ctyp < YBLINE || bc->ctyp > YBFCRV)
+    return BdgFail(snap, "まだサポートしていない型の面です。", -50);
   const YCrvExp* e = bc->ctyp == YBFCRV ? bc->crv_exp_p : nullptr;
   // ynpcP0 takes no rational or general free generatrix: such a point on
   // the axis goes on to the methods, which handle the axis themselves.
@@ -302,7 +306,7 @@ int ynpsP12(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
         break;
       }
       default:
-        return BdgFail(snap, "まだサポートしていない型の面です。", -50);
+        break;
     }
     if (isw > 0) {
       if (status == 1 || status == 3) uv[0] = iuv[0];

@@ -319,6 +319,11 @@ TEST_F(InvertNearTest, TrimmedSurfaceFoldsIntoItsArea) {
   EXPECT_EQ(yvsp00(&s, off, kTol, uv), 1);
   testing::internal::CaptureStdout();
   EXPECT_EQ(yvsp00(nullptr, off, kTol, uv), -9);
+  YBsrf bad{static_cast<YeStyp>(9), &k.pln, YPRMEXP, nullptr};
+  double sp[3], d = 0;
+  int uvio = 0;
+  EXPECT_EQ(yvsp10(&bad, off, kTol, uv, sp, &d, &uvio), -50);
+  EXPECT_EQ(yvsp11(&bad, off, uv, kTol, uv, sp, &d, &uvio), -50);
   testing::internal::GetCapturedStdout();
 }
 

@@ -528,6 +528,8 @@ TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndMissingSearch) {
   double uv[2];
   testing::internal::CaptureStdout();
   EXPECT_EQ(ynpsP12(p, &s.bsrf, 0, iuv, kTol, uv), -50);
+  const double on_axis[3] = {0, 0, 1};
+  EXPECT_EQ(ynpsP12(on_axis, &s.bsrf, 1, iuv, kTol, uv), -50);
   testing::internal::GetCapturedStdout();
   // A twisted rational generatrix goes to the area-division search.
   const double cp[9] = {1, 0, 0, 2, 1, 1, 1, 0, 2};
