@@ -64,6 +64,22 @@ struct Kinds {
       cone{YBCONE, &cne, YRADEXP, nullptr}, sphere{YBSPHERE, &sph, YRADEXP, nullptr},
       tabcyl{YBTABCYL, &tbc, YRADEXP, nullptr}, torus{YBREVOLUTION, &rvl, YRADEXP, nullptr},
       freerev{YBREVOLUTION, &rvf, YRADEXP, nullptr};
+  // Hyperboloid: a line skew to the axis, turned about it.
+  YLinAtr hla{{2, 0, 0}, {0, 0.6, 0.8}};
+  YBcrv hlb{YBLINE, 3, &hla, YPRMEXP, nullptr};
+  YaPrmRange hlr{YALL, 0, 0};
+  YCrv hlc{&hlb, YINFLIN, &hlr, YNEFFECT, {}, nullptr};
+  YRvlAtr rvh{YRIGHT, &hlc, {0, 0, 0}, {0, 0, 1}, nullptr};
+  YBsrf hyperboloid{YBREVOLUTION, &rvh, YRADEXP, nullptr};
+  // Sphere as a revolution: a semicircle from pole to pole.
+  YCirAtr sca{{0, 0, 0}, {0, 0, -1}, {1, 0, 0}, 2.0};
+  YBcrv scb{YBCIRCLE, 3, &sca, YRADEXP, nullptr};
+  YaPrmRange scr{YBND, 0, 3.141592653589793};
+  YCrv scc{&scb, YCRCARC, &scr, YNEFFECT, {}, nullptr};
+  YPoleInf scp{YNONE, YB, YNEFFECT, YNEFFECT, YNEFFECT, YNEFFECT, 0, 0, {}, {}, {}, {},
+               0.0, 3.141592653589793, {0, 0, -2}, {0, 0, 2}, {}, {}};
+  YRvlAtr rvs{YRIGHT, &scc, {0, 0, 0}, {0, 0, 1}, &scp};
+  YBsrf revsphere{YBREVOLUTION, &rvs, YRADEXP, nullptr};
   YCrv* ell = nullptr;   // generating ellipse of the tabulated cylinder
   YCrv* circ = nullptr;  // generatrix of the torus
   YCrv* bez = nullptr;   // generatrix of the free revolution
@@ -138,6 +154,8 @@ std::vector<Named> All(const Kinds& k) {
       {"tabulated cylinder", &k.tabcyl, 0, k2Pi, -5, 5},
       {"torus", &k.torus, 0, k2Pi, 0, k2Pi},
       {"free revolution", &k.freerev, 0, k2Pi, 0.05, 2.95},
+      {"hyperboloid", &k.hyperboloid, 0, k2Pi, -6, 6},
+      {"sphere as a revolution", &k.revsphere, 0, k2Pi, 0.1, kPi - 0.1},
       {"free surface", &k.free, 0.05, 0.95, 0.1, 1.9},
   };
 }

@@ -376,6 +376,14 @@ TEST_F(RevolvedDispatchTest, PlanarFreeGeneratrixReducesToTheCurveQuery) {
       if (std::fabs(cd - b) < 1e-7) ++agreed;
     }
     EXPECT_GE(agreed, 30) << f.name;
+    // On the axis the angle is undetermined: status 1 at angle 0, and the
+    // nearest generatrix point from the point itself.
+    const double a[3] = {0, 0, 0.5};
+    double hp[3], huv[2], hd = 0;
+    int hs = -1;
+    EXPECT_EQ(ynps10(a, &f.bsrf, kTol, hp, huv, &hd, &hs), 1) << f.name;
+    EXPECT_NEAR(std::cos(huv[0]), 1.0, 1e-15) << f.name;
+    EXPECT_NEAR(hd, Brute(f, V3{a[0], a[1], a[2]}), 1e-7) << f.name;
   }
 }
 
