@@ -37,7 +37,9 @@ class NearestTrimmedTest : public wmtest::WmTest {
     out_ = testing::internal::GetCapturedStdout();
     return r;
   }
-  bool InOutMissing() const { return out_.find("not available in this build") != std::string::npos; }
+  bool InOutMissing() const {
+    return out_.find("not available in this build") != std::string::npos;
+  }
   YSrf* plane_ = nullptr;
   std::string out_;
 };

@@ -172,7 +172,8 @@ double Brute(const Rev& s, const V3& p) {
   double v = s.vlo + (s.vhi - s.vlo) * best / n;
   for (int it = 0; it < 100 && hi - lo > 1e-14; ++it) {
     const double g = d1(v);
-    const double gg = (Meridian(s, p, v + h) - 2 * Meridian(s, p, v) + Meridian(s, p, v - h)) / (h * h);
+    const double gg =
+        (Meridian(s, p, v + h) - 2 * Meridian(s, p, v) + Meridian(s, p, v - h)) / (h * h);
     if (g > 0) hi = v;
     else lo = v;
     double nv = gg > 0 ? v - g / gg : 0.5 * (lo + hi);
