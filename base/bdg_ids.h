@@ -104,3 +104,18 @@ constexpr std::int32_t BDG_ID_ynpsQ4_01 = 80658;
 constexpr std::int32_t BDG_ID_ynpsQ4 = 80659;
 constexpr std::int32_t BDG_ID_ynpsQ2_01 = 80660;
 constexpr std::int32_t BDG_ID_ynpsQ2 = 80661;
+// Geometry kernel: surfaces of revolution, inversion near a surface and the
+// nearest point on a trimmed surface.
+constexpr std::int32_t BDG_ID_ynpsP12 = 80740;
+constexpr std::int32_t BDG_ID_ynpsP12_01 = 80741;
+constexpr std::int32_t BDG_ID_ynpsP12_02 = 80742;
+constexpr std::int32_t BDG_ID_ynpsE0 = 80743;
+constexpr std::int32_t BDG_ID_ynpsD11 = 80744;
+constexpr std::int32_t BDG_ID_yvsp00 = 80745;
+constexpr std::int32_t BDG_ID_yvsp10 = 80746;
+constexpr std::int32_t BDG_ID_yvsp11 = 80747;
+constexpr std::int32_t BDG_ID_yvspD2 = 80748;
+constexpr std::int32_t BDG_ID_ynps00 = 80749;
+constexpr std::int32_t BDG_ID_ynps00_05 = 80750;
+constexpr std::int32_t BDG_ID_ynps00_06 = 80751;
+constexpr std::int32_t BDG_ID_ynps00_07 = 80752;

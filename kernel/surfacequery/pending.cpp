@@ -4,16 +4,9 @@
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 
-int yvspD2(const YBsrf*, const double*, const double*, int, int*, double*) {
-  return BdgNotBuilt("yvspD2", -9);
-}
-
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"
 
-int ynpsP12(const double*, const YBsrf*, int, const double*, const double*, double*) {
-  return BdgNotBuilt("ynpsP12", -9);
-}
 int ynpsP13(const double*, const YBsrf*, double*) { return BdgNotBuilt("ynpsP13", -9); }
 int ynpsR6(const double*, const YBsrf*, const double*, double*) {
   return BdgNotBuilt("ynpsR6", -9);
@@ -32,4 +25,25 @@ int ynpsD8(const YBsrf*, const double*, const double*, double, double*, double*,
 int ynpsD9(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
            double*, int*) {
   return BdgNotBuilt("ynpsD9", -9);
+}
+
+// Drivers of the area-division search and the patch walk for revolutions
+// of non-planar free curves and for inversion.
+int ynpsD12(const YBsrf*, const double*, const double*, double, double*, double*, double*,
+            int*) {
+  return BdgNotBuilt("ynpsD12", -30);
+}
+int yvspD6(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
+  return BdgNotBuilt("yvspD6", -9);
+}
+int yvspD7(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
+           double*, int*) {
+  return BdgNotBuilt("yvspD7", -9);
+}
+int yvspD8(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
+  return BdgNotBuilt("yvspD8", -30);
+}
+int yvspD9(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
+           double*, int*) {
+  return BdgNotBuilt("yvspD9", -30);
 }

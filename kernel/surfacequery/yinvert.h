@@ -69,3 +69,28 @@ int ynpsQ4_02(double r, const double* org, const double* rev_vec, int ord, const
 // the local parameter v of one segment. Always 0.
 int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const double* cp,
               double v, double* f0, double* f1, double* f2, double* step);
+
+// ---- Inversion of points near base surfaces and on trimmed surfaces ----
+// uv of a point on the trimmed surface, folded into its parameter area.
+// 0; 1 off the surface by more than tol[0] or outside the trimmed region;
+// -9; the status of yvsp01 or of the in/out test on failure.
+int yvsp00(const YSrf* srf_p, const double* pnt, const double* tol, double* uv);
+// Nearest point srfpnt of the base surface to pnt, its uv (not folded),
+// distance and *uvio_p 1 when uv lies outside the surface's range. 0
+// within tol[0]; 1 farther; -9; -10; -30; -50.
+int yvsp10(const YBsrf* bsrf, const double* pnt, const double* tol, double* uv,
+           double* srfpnt, double* dist_p, int* uvio_p);
+// yvsp10 searched from the start pair iuv.
+int yvsp11(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
+           double* uv, double* srfpnt, double* dist_p, int* uvio_p);
+// Inversion drivers of free surfaces: the patch walk of plain bicubic nets
+// (0 within tol[0]; 1 farther; 2 no solution; -9) and the area-division
+// search of the others (0; -10; -30).
+int yvspD6(const YBsrf* bsrf, const double* pnt, const double* tol, double tolh, double* uv,
+           double* srfpnt, double* dist, int* uvio);
+int yvspD7(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
+           double tolh, double* uv, double* srfpnt, double* dist, int* uvio);
+int yvspD8(const YBsrf* bsrf, const double* pnt, const double* tol, double tolh,
+           double* hpnt, double* huv, double* hdist_p, int* hstat_p);
+int yvspD9(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
+           double tolh, double* hpnt, double* huv, double* hdist_p, int* hstat_p);

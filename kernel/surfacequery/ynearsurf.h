@@ -98,3 +98,32 @@ int yhpsR3(const double* point, const double* vertex, const double* x, const dou
            const double* z, double s, const double* tol, double* uv);
 int yhpsR4(const double* point, const double* center, const double* x, const double* y,
            const double* z, const double* tol, double* uv);
+
+// ---- Surfaces of revolution and trimmed surfaces ----
+// Calculation range on the generatrix of a surface of revolution, bounded
+// at its degenerate points. Always 0.
+int ynpsP12_01(const YRvlAtr* rvl, YaPrmRange* range);
+// A point on the axis (within tol[0]): uv = (0, parameter of the nearest
+// generatrix point). 0 off the axis (uv untouched); 1; 2 the generatrix
+// query left v undetermined; a negative status of that query.
+int ynpsP12_02(const double* point, const double* origin, const double* rev_vec,
+               const YBcrv* bcrv_p, const YaPrmRange* range, const double* tol, double* uv);
+// *on_pln_flg_p 0 when every control point of the free curve lies within
+// 1e-6 of one plane through the axis (or all lie on it), else 1. 0; -1 not
+// a free curve; -10.
+int ynpsE0(const YBcrv* bcrv_p, const double* org_axs, const double* dir_axs,
+           const double* tol, int* on_pln_flg_p);
+// Nearest point on a surface of revolution of a free curve lying in one
+// plane through the axis; hpoint the surface point. 0; 1 on the axis (u
+// undetermined); -10; -30.
+int ynpsD11(const YBsrf* bsrf_p, const double* point, const double* tol, double tolh,
+            double* hpoint, double* huv, double* hdist_p, int* hstat_p);
+// The same for a free generatrix in no such plane. 0; -10; -30.
+int ynpsD12(const YBsrf* bsrf_p, const double* point, const double* tol, double tolh,
+            double* hpoint, double* huv, double* hdist_p, int* hstat_p);
+// Nearest point on the trimmed surface: *head_p a new YHPS list with one
+// YPsData (the caller frees it with WmFreeCn; null after an early failure),
+// *distance_p and *status_p as hdist and hstat. 0; -1 a tolerance not above
+// 0; -2 no parameter area; -10; -30.
+int ynps00(const double* point, const YSrf* srf, const double* tol, double* distance_p,
+           int* status_p, YHead** head_p);

@@ -69,3 +69,16 @@ int ygpaJ0(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead*
 int ygpaLdl(YGpaHead* gpahd_p);
 // Writes the structure into the snap output when the caller is traced. 0.
 int ygpaLpr(const YGpaHead* gpahd_p);
+
+// --- In/out test of a parameter point ---------------------------------------
+// Class of uv against the trimming loops: 0 inside, 1 on a boundary (with
+// *pcb_data_p a boundary datum in a work area the caller frees with
+// WmFreeWk; null otherwise), 2 outside, 3 undecided; negative on failure.
+int ykio00(const YSrf* srf, const double* uv, const double* tol, YPcbData** pcb_data_p);
+// The same class without the datum.
+int ykio10(const YSrf* srf, const double* uv, const double* tol);
+// Parameter *t2 on the uv curve crv2 and its uv point whose surface point is
+// nearest to the point at t3 of the 3D curve crv3. 0 within tol[0]; 1 not
+// (best found); -30 or a callee's status of -9 and below.
+int ykioRe(const YSrf* srf, const YCrv* crv3, double t3, const YCrv* crv2, const double* tol,
+           double* t2, double* uv);
