@@ -14,10 +14,6 @@ int yvspD2(const YBsrf*, const double*, const double*, int, int*, double*) {
 int ynpsP12(const double*, const YBsrf*, int, const double*, const double*, double*) {
   return BdgNotBuilt("ynpsP12", -9);
 }
-int ynpsP13(const double*, const YBsrf*, double*) { return BdgNotBuilt("ynpsP13", -9); }
-int ynpsR6(const double*, const YBsrf*, const double*, double*) {
-  return BdgNotBuilt("ynpsR6", -9);
-}
 int ynpsD6(const double*, const YBsrf*, int, int, const double*, double, double*, double*,
            double*, int*, double*) {
   return BdgNotBuilt("ynpsD6", -9);
