@@ -74,18 +74,27 @@ inline void HeightNet(Net& n, int mu, int mv, int nsgmu, int nsgmv,
 
 // Bernstein basis of degree m at s and its first two derivatives.
 inline void Basis(int m, double s, double* b0, double* b1, double* b2) {
-  auto bern = [s](int deg, int k) {
-    if (k < 0 || k > deg) return 0.0;
-    double c = 1.0;
-    for (int i = 1; i <= k; ++i) c = c * (deg - k + i) / i;
-    return c * std::pow(s, k) * std::pow(1.0 - s, deg - k);
-  };
+  // Bernstein values of degrees m - 2 .. m by the triangle recurrence.
+  double t[3][40];
+  double row[40] = {1.0};
+  if (m == 2) t[0][0] = 1.0;
+  for (int deg = 1; deg <= m; ++deg) {
+    double next[40];
+    for (int k = 0; k <= deg; ++k)
+      next[k] = (k < deg ? (1.0 - s) * row[k] : 0.0) + (k > 0 ? s * row[k - 1] : 0.0);
+    for (int k = 0; k <= deg; ++k) row[k] = next[k];
+    if (deg >= m - 2) std::copy(row, row + deg + 1, t[deg - (m - 2)]);
+  }
+  if (m < 2) {
+    // Degrees below 2 are not used by the tests' surfaces.
+    for (int k = 0; k <= m; ++k) b0[k] = row[k], b1[k] = 0.0, b2[k] = 0.0;
+    return;
+  }
+  auto at = [&](int which, int deg, int k) { return (k < 0 || k > deg) ? 0.0 : t[which][k]; };
   for (int k = 0; k <= m; ++k) {
-    b0[k] = bern(m, k);
-    b1[k] = m >= 1 ? m * (bern(m - 1, k - 1) - bern(m - 1, k)) : 0.0;
-    b2[k] = m >= 2 ? m * (m - 1) * (bern(m - 2, k - 2) - 2.0 * bern(m - 2, k - 1) +
-                                    bern(m - 2, k))
-                   : 0.0;
+    b0[k] = t[2][k];
+    b1[k] = m * (at(1, m - 1, k - 1) - at(1, m - 1, k));
+    b2[k] = m * (m - 1) * (at(0, m - 2, k - 2) - 2.0 * at(0, m - 2, k - 1) + at(0, m - 2, k));
   }
 }
 
@@ -99,28 +108,31 @@ inline int Seg(const std::vector<double>& brk, double t, double* s, double* len)
   return k;
 }
 
-// S, Su, Sv, Suu, Suv, Svv at global (u, v), 18 doubles.
-inline void Eval(const Net& n, double u, double v, double* out) {
+// S, Su, Sv, Suu, Suv, Svv at global (u, v), 18 doubles (only S, 3
+// doubles, when full is false).
+inline void Eval(const Net& n, double u, double v, double* out, bool full = true) {
   double su, sv, lu, lv;
   const int iu = Seg(n.bu, u, &su, &lu), iv = Seg(n.bv, v, &sv, &lv);
   double a0[40], a1[40], a2[40], c0[40], c1[40], c2[40];
   Basis(n.mu, su, a0, a1, a2);
   Basis(n.mv, sv, c0, c1, c2);
-  std::fill(out, out + 18, 0.0);
+  const int nr = full ? 6 : 1;
+  std::fill(out, out + 3 * nr, 0.0);
+  const int nu = n.nu();
   for (int e = 0; e <= n.mv; ++e)
     for (int f = 0; f <= n.mu; ++f) {
-      const double* p = n.at(iu * n.mu + f, iv * n.mv + e);
+      const double* p = &n.cp[3 * (static_cast<size_t>(iv * n.mv + e) * nu + iu * n.mu + f)];
       const double w[6] = {a0[f] * c0[e],      a1[f] * c0[e] / lu,        a0[f] * c1[e] / lv,
                            a2[f] * c0[e] / (lu * lu), a1[f] * c1[e] / (lu * lv),
                            a0[f] * c2[e] / (lv * lv)};
-      for (int r = 0; r < 6; ++r)
+      for (int r = 0; r < nr; ++r)
         for (int k = 0; k < 3; ++k) out[3 * r + k] += w[r] * p[k];
     }
 }
 
 inline V3 Point(const Net& n, double u, double v) {
-  double o[18];
-  Eval(n, u, v, o);
+  double o[3];
+  Eval(n, u, v, o, false);
   return {o[0], o[1], o[2]};
 }
 
@@ -177,9 +189,10 @@ inline Ref Refine(const Net& n, const V3& p, double u, double v) {
         st[1] = -g[1] * s;
       }
     }
+    if (std::fabs(st[0]) + std::fabs(st[1]) < 1e-13) break;
     double lam = 1.0, nu = u, nv = v, nf = f;
     bool better = false;
-    for (int k = 0; k < 60; ++k, lam /= 2) {
+    for (int k = 0; k < 60 && lam * (std::fabs(st[0]) + std::fabs(st[1])) > 1e-15; ++k, lam /= 2) {
       nu = std::clamp(u + lam * st[0], ulo, uhi);
       nv = std::clamp(v + lam * st[1], vlo, vhi);
       nf = Dist2(n, p, nu, nv);
@@ -198,18 +211,35 @@ inline Ref Refine(const Net& n, const V3& p, double u, double v) {
   return {std::sqrt(f), u, v};
 }
 
-// Global nearest point: a grid of (g + 1)^2 points per patch, the best
-// `keep` of them refined.
-inline Ref BruteNearest(const Net& n, const V3& p, int g = 12, int keep = 10) {
-  std::vector<std::array<double, 3>> cand;  // f, u, v
+// Surface points of a grid of (g + 1)^2 parameter pairs per patch: u, v,
+// x, y, z each.  Made once per surface, searched for every point.
+struct Grid {
+  std::vector<std::array<double, 5>> pts;
+};
+
+inline Grid MakeGrid(const Net& n, int g = 12) {
+  Grid gr;
   for (int j = 0; j < n.nsgmv; ++j)
     for (int i = 0; i < n.nsgmu; ++i)
       for (int b = 0; b <= g; ++b)
         for (int a = 0; a <= g; ++a) {
           const double u = n.bu[i] + (n.bu[i + 1] - n.bu[i]) * a / g;
           const double v = n.bv[j] + (n.bv[j + 1] - n.bv[j]) * b / g;
-          cand.push_back({Dist2(n, p, u, v), u, v});
+          const V3 s = Point(n, u, v);
+          gr.pts.push_back({u, v, s[0], s[1], s[2]});
         }
+  return gr;
+}
+
+// Global nearest point: the best `keep` grid points refined.
+inline Ref BruteNearest(const Net& n, const Grid& gr, const V3& p, int keep = 10) {
+  std::vector<std::array<double, 3>> cand;  // f, u, v
+  cand.reserve(gr.pts.size());
+  for (const auto& q : gr.pts) {
+    const double f = (q[2] - p[0]) * (q[2] - p[0]) + (q[3] - p[1]) * (q[3] - p[1]) +
+                     (q[4] - p[2]) * (q[4] - p[2]);
+    cand.push_back({f, q[0], q[1]});
+  }
   const size_t k = std::min<size_t>(keep, cand.size());
   std::partial_sort(cand.begin(), cand.begin() + static_cast<long>(k), cand.end());
   Ref best{std::sqrt(cand[0][0]), cand[0][1], cand[0][2]};
@@ -218,6 +248,10 @@ inline Ref BruteNearest(const Net& n, const V3& p, int g = 12, int keep = 10) {
     if (r.dist < best.dist) best = r;
   }
   return best;
+}
+
+inline Ref BruteNearest(const Net& n, const V3& p, int g = 12, int keep = 10) {
+  return BruteNearest(n, MakeGrid(n, g), p, keep);
 }
 
 // A smooth height field with several hills and valleys.

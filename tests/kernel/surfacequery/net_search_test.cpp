@@ -43,12 +43,13 @@ Tally Sweep(const bnet::Net& n, int count, double hlo, double hhi, unsigned seed
   std::uniform_real_distribution<double> ru(n.bu.front(), n.bu.back());
   std::uniform_real_distribution<double> rv(n.bv.front(), n.bv.back());
   std::uniform_real_distribution<double> rh(hlo, hhi);
+  const bnet::Grid grid = bnet::MakeGrid(n);
   Tally t;
   for (int k = 0; k < count; ++k) {
     const double u = ru(rng), v = rv(rng), h = rh(rng);
     const V3 s = bnet::Point(n, u, v), nr = bnet::Normal(n, u, v);
     const V3 p{s[0] + h * nr[0], s[1] + h * nr[1], s[2] + h * nr[2]};
-    const bnet::Ref ref = bnet::BruteNearest(n, p);
+    const bnet::Ref ref = bnet::BruteNearest(n, grid, p);
     double uv[2] = {0.0, 0.0};
     if (!search(p, uv)) {
       ADD_FAILURE() << "search failed at point " << k;
