@@ -260,4 +260,10 @@ inline double Hills(double x, double y) {
          0.15 * std::cos(2.3 * x - 1.7 * y);
 }
 
+// Steeper, shorter waves: many local minima of the distance for points
+// lying well above the surface.
+inline double Ripples(double x, double y) {
+  return 0.35 * std::sin(3.1 * x + 0.3) * std::sin(2.7 * y + 0.9) + 0.2 * std::cos(4.3 * x * y / 4.0);
+}
+
 }  // namespace bnet

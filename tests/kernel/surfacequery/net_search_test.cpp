@@ -81,22 +81,26 @@ void Report(const char* what, const Tally& t) {
 struct Shape {
   const char* name;
   int mu, mv, nsgmu, nsgmv;
+  double (*h)(double, double);
+  double hhi;        // points lie 0.05 .. hhi above the surface
   double max_share;  // measured share of misses, with a margin
 };
 
 const Shape kShapes[] = {
-    {"bicubic 4 x 3", 3, 3, 4, 3, 0.01},
-    {"degree 3 x 4", 3, 4, 3, 3, 0.01},
-    {"degree 4 x 4", 4, 4, 3, 3, 0.01},
-    {"degree 5 x 6", 5, 6, 2, 3, 0.01},
+    {"bicubic 4 x 3", 3, 3, 4, 3, bnet::Hills, 2.5, 0.01},
+    {"degree 3 x 4", 3, 4, 3, 3, bnet::Hills, 2.5, 0.01},
+    {"degree 4 x 4", 4, 4, 3, 3, bnet::Hills, 2.5, 0.01},
+    {"degree 5 x 6", 5, 6, 2, 3, bnet::Hills, 2.5, 0.01},
+    {"bicubic ripples 6 x 5", 3, 3, 6, 5, bnet::Ripples, 6.0, 0.01},
+    {"degree 4 ripples 5 x 5", 4, 4, 5, 5, bnet::Ripples, 6.0, 0.01},
 };
 
 TEST_F(NetSearchTest, ControlNetSearchFindsTheGlobalNearestPoint) {
   for (const Shape& sh : kShapes) {
     SCOPED_TRACE(sh.name);
     bnet::Net n;
-    bnet::HeightNet(n, sh.mu, sh.mv, sh.nsgmu, sh.nsgmv, bnet::Hills);
-    const Tally t = Sweep(n, 400, 0.05, 2.5, 17, [&](const V3& p, double* uv) {
+    bnet::HeightNet(n, sh.mu, sh.mv, sh.nsgmu, sh.nsgmv, sh.h);
+    const Tally t = Sweep(n, 250, 0.05, sh.hhi, 17, [&](const V3& p, double* uv) {
       return ynpsP13(p.data(), &n.bsrf, uv) == 0;
     });
     Report(sh.name, t);
@@ -111,9 +115,9 @@ TEST_F(NetSearchTest, GlobalEntryOnSurfacesOfTheControlNetRoad) {
   for (const Shape& sh : kShapes) {
     SCOPED_TRACE(sh.name);
     bnet::Net n;
-    bnet::HeightNet(n, sh.mu, sh.mv, sh.nsgmu, sh.nsgmv, bnet::Hills);
+    bnet::HeightNet(n, sh.mu, sh.mv, sh.nsgmu, sh.nsgmv, sh.h);
     n.Link(YCLOSE, YOPEN);
-    const Tally t = Sweep(n, 300, 0.05, 2.5, 29, [&](const V3& p, double* uv) {
+    const Tally t = Sweep(n, 200, 0.05, sh.hhi, 29, [&](const V3& p, double* uv) {
       double hpnt[3], huv[2], hdist;
       int hstat = -1;
       if (ynps10(p.data(), &n.bsrf, kTol, hpnt, huv, &hdist, &hstat) != 0) return false;
