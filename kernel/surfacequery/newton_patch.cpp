@@ -268,6 +268,16 @@ int Setup(Kind kind, bool snap, const double* point, const YBsrf* bsrf, YvfsPktT
   return 0;
 }
 
+// One entry: the set-up, the iteration and the failure report.
+int Entry(Kind kind, bool snap, const double* point, const YBsrf* bsrf, YvfsPktTbl* tbl,
+          const double* iuv, double limit, double* uv) {
+  Run r;
+  const int st = Setup(kind, snap, point, bsrf, tbl, &r);
+  if (st < 0) return st;
+  const int it = Iterate(r, iuv, limit, uv);
+  return it < 0 ? BdgFail(it) : it;
+}
+
 }  // namespace
 
 int ynpsRs(const double* iuv, const int* nsgm, const double* const* brk, const double* period,
@@ -422,33 +432,19 @@ int ynpsR14(const double* point, const double* val, const double* diff, double* 
 
 int ynpsR6(const double* point, const YBsrf* bsrf, const double* iuv, double* uv) {
   BDG_TRACE(BDG_ID_ynpsR6, "ynpsR6");
-  const bool snap = bdg_trc.snapping();
-  Run r;
-  const int st = Setup(kR6, snap, point, bsrf, nullptr, &r);
-  if (st < 0) return st;
-  const int it = Iterate(r, iuv, -1.0, uv);
-  return it < 0 ? BdgFail(it) : it;
+  return Entry(kR6, bdg_trc.snapping(), point, bsrf, nullptr, iuv, -1.0, uv);
 }
 
 int ynpsF6(const double* point, const YBsrf* bsrf, YvfsPktTbl* ipkt_p, const double* iuv,
            double* uv) {
   BDG_TRACE(BDG_ID_ynpsF6, "ynpsF6");
-  const bool snap = bdg_trc.snapping();
-  Run r;
-  const int st = Setup(kF6, snap, point, bsrf, ipkt_p, &r);
-  if (st < 0) return st;
-  const int it = Iterate(r, iuv, -1.0, uv);
-  return it < 0 ? BdgFail(it) : it;
+  return Entry(kF6, bdg_trc.snapping(), point, bsrf, ipkt_p, iuv, -1.0, uv);
 }
 
 int ynpsD10(const double* point, const YBsrf* bsrf, int pkt_flag, YvfsPktTbl* ipkt_p,
             const double* iuv, double limit, double* uv) {
   BDG_TRACE(BDG_ID_ynpsD10, "ynpsD10");
-  const bool snap = bdg_trc.snapping();
-  Run r;
-  const int st = Setup(kD10, snap, point, bsrf, pkt_flag != 0 ? ipkt_p : nullptr, &r);
-  if (st < 0) return st;
   // A negative limit would read as "no limit" inside: every distance is above it.
-  const int it = Iterate(r, iuv, std::fmax(limit, 0.0), uv);
-  return it < 0 ? BdgFail(it) : it;
+  return Entry(kD10, bdg_trc.snapping(), point, bsrf, pkt_flag != 0 ? ipkt_p : nullptr, iuv,
+               std::fmax(limit, 0.0), uv);
 }
