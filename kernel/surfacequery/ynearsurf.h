@@ -52,6 +52,8 @@ int ynpsR4(const double* point, const double* center, const double* x, const dou
 // Methods of the other kinds, reached through the dispatchers.
 int ynpsP12(const double* point, const YBsrf* bsrf, int flag, const double* iuv,
             const double* tol, double* uv);
+int ynpsP13(const double* point, const YBsrf* bsrf, double* uv);
+int ynpsR6(const double* point, const YBsrf* bsrf, const double* iuv, double* uv);
 int ynpsD6(const double* point, const YBsrf* bsrf, int dist_flag, int bnd_flag,
            const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
            int* hstat, double* hnrm);
@@ -65,18 +67,18 @@ int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const doub
 
 // ---- Free surfaces: control-net search and Newton iteration ----
 struct YvfsPktTbl;
-// Global nearest point on a non-rational free surface in Bezier form by a
-// search over its patches, bounded by the control net, with Newton runs
-// from several starts per patch, then the four boundary curves.  uv the
-// pair found.  0; -10 memory; -30 a failing step; -50 a surface that is
-// rational or not in Bezier form, or a degree the boundary search refuses.
-int ynpsP13(const double* point, const YBsrf* bsrf, double* uv);
-// Damped Newton iteration on f = |S(u, v) - point|^2 from iuv (clamped or
-// folded into the range) to a local minimum uv; at most 40 steps.  0
-// (converged, stopped or out of steps); -50 a rational surface; -30 a
-// failing evaluation; -10 and below passed up.
-int ynpsR6(const double* point, const YBsrf* bsrf, const double* iuv, double* uv);
-// The same, evaluating through the packet table ipkt_p.
+// ynpsP13 (declared with the methods above): global nearest point on a
+// non-rational free surface in Bezier form by a search over its patches,
+// bounded by the control net, with Newton runs from several starts per
+// patch, then the four boundary curves.  uv the pair found.  0; -10
+// memory; -30 a failing step; -50 a surface that is rational or not in
+// Bezier form, or a degree the boundary search refuses.
+// ynpsR6 (declared there too): damped Newton iteration on
+// f = |S(u, v) - point|^2 from iuv (clamped or folded into the range) to a
+// local minimum uv; at most 40 steps.  0 (converged, stopped or out of
+// steps); -50 a rational surface; -30 a failing evaluation; -10 and below
+// passed up.
+// ynpsF6: ynpsR6 evaluating through the packet table ipkt_p.
 int ynpsF6(const double* point, const YBsrf* bsrf, YvfsPktTbl* ipkt_p, const double* iuv,
            double* uv);
 // The same through the table (pkt_flag not 0) or the surface (0, ipkt_p
