@@ -91,6 +91,17 @@ constexpr std::int32_t BDG_ID_ynps11D0 = 80616;
 constexpr std::int32_t BDG_ID_yhpsR1 = 80617;
 constexpr std::int32_t BDG_ID_ynpsQ1 = 80618;
 constexpr std::int32_t BDG_ID_ynpsP11 = 80619;
+// Geometry kernel: control-net search and Newton iteration on free surfaces.
+constexpr std::int32_t BDG_ID_ynpsP13 = 80700;
+constexpr std::int32_t BDG_ID_ynpsP13_01 = 80701;
+constexpr std::int32_t BDG_ID_ynpsP13_02 = 80702;
+constexpr std::int32_t BDG_ID_ynpsP13_03 = 80703;
+constexpr std::int32_t BDG_ID_ynpsP13_04 = 80704;
+constexpr std::int32_t BDG_ID_ynpsP13_05 = 80705;
+constexpr std::int32_t BDG_ID_ynpsP13_06 = 80706;
+constexpr std::int32_t BDG_ID_ynpsR6 = 80707;
+constexpr std::int32_t BDG_ID_ynpsF6 = 80708;
+constexpr std::int32_t BDG_ID_ynpsD10 = 80709;
 // Geometry kernel: point inversion and nearest points on surfaces of revolution.
 constexpr std::int32_t BDG_ID_yvspD3 = 80650;
 constexpr std::int32_t BDG_ID_yvsp01 = 80651;

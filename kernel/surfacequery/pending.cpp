@@ -7,10 +7,6 @@
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"
 
-int ynpsP13(const double*, const YBsrf*, double*) { return BdgNotBuilt("ynpsP13", -9); }
-int ynpsR6(const double*, const YBsrf*, const double*, double*) {
-  return BdgNotBuilt("ynpsR6", -9);
-}
 int ynpsD6(const double*, const YBsrf*, int, int, const double*, double, double*, double*,
            double*, int*, double*) {
   return BdgNotBuilt("ynpsD6", -9);

@@ -65,6 +65,52 @@ int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tol
 int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
            double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
 
+// ---- Free surfaces: control-net search and Newton iteration ----
+struct YvfsPktTbl;
+// ynpsP13 (declared with the methods above): global nearest point on a
+// non-rational free surface in Bezier form by a search over its patches,
+// bounded by the control net, with Newton runs from several starts per
+// patch, then the four boundary curves.  uv the pair found.  0; -10
+// memory; -30 a failing step; -50 a surface that is rational or not in
+// Bezier form, or a degree the boundary search refuses.
+// ynpsR6 (declared there too): damped Newton iteration on
+// f = |S(u, v) - point|^2 from iuv (clamped or folded into the range) to a
+// local minimum uv; at most 40 steps.  0 (converged, stopped or out of
+// steps); -50 a rational surface; -30 a failing evaluation; -10 and below
+// passed up.
+// ynpsF6: ynpsR6 evaluating through the packet table ipkt_p.
+int ynpsF6(const double* point, const YBsrf* bsrf, YvfsPktTbl* ipkt_p, const double* iuv,
+           double* uv);
+// The same through the table (pkt_flag not 0) or the surface (0, ipkt_p
+// not read), giving up with 1 when from the fourth step on the distance of
+// the current point is above limit (uv the point that step started from).
+int ynpsD10(const double* point, const YBsrf* bsrf, int pkt_flag, YvfsPktTbl* ipkt_p,
+            const double* iuv, double limit, double* uv);
+// Building blocks of the iteration (index 0 u, 1 v).  period: last break -
+// first break for a periodic direction, else first break - last break.
+// Start pair in the range and its segments (1-based).
+int ynpsRs(const double* iuv, const int* nsgm, const double* const* brk, const double* period,
+           int* sgm, double* uv);
+// Gradient and second-derivative terms of f from diff = S - point and val
+// (S, Su, Sv, Suu, Suv, Svv); q the determinant.
+int ynpsR18(const double* diff, const double* val, double* fu, double* fv, double* fuu,
+            double* fuv, double* fvv, double* q);
+// Border rule: 1 no direction blocked (duv 0); 0 a direction blocked at
+// the border of a direction that is not periodic, duv the step.
+int ynpsR11(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+            double fu, double fv, double fuu, double fuv, double fvv, double* duv);
+// Newton step, turned into a one-directional step at an exact border.
+int ynpsR12(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+            double fu, double fv, double fuu, double fuv, double fvv, double q, double* duv);
+// Eigenvalues (larger first), unit eigenvectors and the gradient along them.
+int ynpsR19(double fu, double fv, double fuu, double fuv, double fvv, double* eval,
+            double* evec, double* ef);
+// Step along an eigenvector.
+int ynpsR13(const double* eval, const double* evec, const double* ef, const double* period,
+            double* duv);
+// Step to the foot of point on the tangent plane at S.
+int ynpsR14(const double* point, const double* val, const double* diff, double* duv);
+
 // Tabulated cylinder: uv of the nearest point; isw above 0 keeps u near
 // iuv[0].  0 or a positive status of the curve method used for u (1 a line
 // along the sweep direction or a point on a circle's axis); -9, -10, -30,
