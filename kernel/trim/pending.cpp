@@ -3,7 +3,6 @@
 #include "base/bdg.h"
 #include "kernel/trim/ytrim.h"
 
-int yguv00(YSrf*, int, double, const double*) { return BdgNotBuilt("yguv00", -9); }
 int ygpaJ0(YSrf*, int, int, int, const double*, YGpaHead** gpahd_p) {
   if (gpahd_p != nullptr) *gpahd_p = nullptr;
   return BdgNotBuilt("ygpaJ0", -30);
