@@ -12,6 +12,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/ycylinder.h"
 #include "kernel/curvequery/ybounded.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {
@@ -188,6 +189,14 @@ int Target(const double* period, const double* prm, YSrf* srf, const double* tol
 
 }  // namespace
 
+int ykioP0_03(const int* votes) {
+  const int total = votes[3] + votes[4] + votes[5] + votes[6];
+  for (int k = 4; k <= 6; ++k) {
+    if (votes[k] > 0.8 * total) return k - 4;
+  }
+  return 3;
+}
+
 int ykioP1(YSrf* srf, const double* prm, const double* tol, const double* prm_tol,
            double* new_prm, double* period, YPoleInf** pole_inf_p, int* n_crv, YKioBndCrv** crv,
            int* n_pnt, YKioBndPnt** pnt, int* n_gap, YKioBndGap** gap, YPcbData* pcb) {
@@ -307,15 +316,7 @@ int ykioP0(YSrf* srf, const double* uv, const double* tol, YPcbData* pcb) {
         }
       }
     }
-    if (r == 3) {
-      const int total = votes[3] + votes[4] + votes[5] + votes[6];
-      for (int k = 4; k <= 6; ++k) {
-        if (votes[k] > 0.8 * total) {
-          r = k - 4;
-          break;
-        }
-      }
-    }
+    if (r == 3) r = ykioP0_03(votes);
     result = r;
   }
   if (crv != nullptr && WmFreeWk(crv) != 0 && result >= 0) {

@@ -1,0 +1,8 @@
+// Steps of the trimming layer shared between its files and its tests.
+#pragma once
+
+// Decision of the recovery when no ray decided: votes[k] counts the targets
+// that answered k (3 undecided, 4 doubtful inside, 6 doubtful outside); the
+// answer k - 4 of the first k of 4, 5, 6 that holds more than 80 % of all
+// votes, else 3.
+int ykioP0_03(const int* votes);

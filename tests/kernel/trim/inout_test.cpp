@@ -1,0 +1,415 @@
+// In/out test of parameter points against a plain reference: winding
+// numbers of the uv loops for inside and outside, space distances to the 3D
+// boundary curves (dense samples refined by golden section) for points on
+// a boundary. Random points from a fixed seed plus points on and near the
+// boundary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernel/base/wm.h"
+#include "kernel/trim/trim_internal.h"
+#include "kernel/trim/ytrim.h"
+#include "tests/kernel/trim/trim_shapes.h"
+
+namespace {
+
+using trimtest::k2Pi;
+using trimtest::kTol;
+using trimtest::Loop;
+using trimtest::UV;
+
+// Code expected of a point: 1 within half a tolerance of the boundary in
+// space; -1 (not checked) between half and two tolerances; else the inside
+// test of the caller.
+int Expected(double dist, bool inside) {
+  if (dist <= 0.5 * kTol[0]) return 1;
+  if (dist < 2.0 * kTol[0]) return -1;
+  return inside ? 0 : 2;
+}
+
+double MinDistance(const std::vector<Loop>& loops, const double* x) {
+  double best = 1e300;
+  for (const Loop& l : loops) {
+    if (l.segs.empty()) {
+      best = std::min(best, std::sqrt((x[0] - l.xyz[0]) * (x[0] - l.xyz[0]) +
+                                      (x[1] - l.xyz[1]) * (x[1] - l.xyz[1]) +
+                                      (x[2] - l.xyz[2]) * (x[2] - l.xyz[2])));
+    }
+    for (const trimtest::Seg& s : l.segs) best = std::min(best, trimtest::CurveDistance(s.xyz, x));
+  }
+  return best;
+}
+
+// Bytes of everything the in/out test could change: the surface block, the
+// loops, the segments with their points, and every curve block.
+std::string Snapshot(const YSrf* s) {
+  std::string out(reinterpret_cast<const char*>(s), static_cast<size_t>(WmSbSizSfC(s)));
+  const YCbnd* cb = s->cbnd_p;
+  for (int b = 0; b < s->n_bnd && cb != nullptr; ++b, cb = cb->next_p) {
+    out.append(reinterpret_cast<const char*>(cb), sizeof *cb);
+    const YSgm* g = cb->sgm_p;
+    for (int k = 0; k < cb->n_sgm && g != nullptr; ++k, g = g->next_p) {
+      out.append(reinterpret_cast<const char*>(g), sizeof *g);
+      if (g->seg_type == YPNTSEG) {
+        out.append(reinterpret_cast<const char*>(g->xyz_p), sizeof(YaPoint));
+        if (g->uv_p != nullptr) out.append(reinterpret_cast<const char*>(g->uv_p), sizeof(YaPoint));
+        continue;
+      }
+      for (const YCrv* c : {g->crv_p, g->prm_crv_p}) {
+        if (c != nullptr) {
+          out.append(reinterpret_cast<const char*>(c), static_cast<size_t>(WmSbSizCvC(c)));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+class InOutTest : public trimtest::TrimTest {
+ protected:
+  // Checks ykio10 and ykio00 against the expected code; a datum only with
+  // code 1, on the given loop when loop is above 0.
+  void Check(YSrf* s, UV p, int want, const std::string& what, int loop = 0) {
+    const double uv[2] = {p.u, p.v};
+    const int got = ykio10(s, uv, kTol);
+    EXPECT_EQ(got, want) << what << " at (" << p.u << ", " << p.v << ")";
+    YPcbData* pcb = reinterpret_cast<YPcbData*>(&pcb);
+    const int got00 = ykio00(s, uv, kTol, &pcb);
+    EXPECT_EQ(got00, got) << what << " ykio00 at (" << p.u << ", " << p.v << ")";
+    if (got00 == 1) {
+      ASSERT_NE(pcb, nullptr) << what;
+      if (loop > 0) {
+        EXPECT_EQ(pcb->bnd_n, loop) << what;
+      }
+      EXPECT_EQ(pcb->uv[2], 0.0);
+      WmFreeWk(pcb);
+    } else {
+      EXPECT_EQ(pcb, nullptr) << what;
+    }
+  }
+};
+
+// ---- Plane with a hole ----
+
+const std::vector<UV> kOuter = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const std::vector<UV> kHole = {{5, 7.5}, {7.5, 5}, {5, 2.5}, {2.5, 5}};  // clockwise
+
+TEST_F(InOutTest, PlaneWithHole) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, 10, 0, 10);
+  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
+  trimtest::SetLoops(s, loops);
+  const std::string before = Snapshot(s);
+  auto want = [&](UV p) {
+    const double x[3] = {p.u, p.v, 0};
+    const bool in = trimtest::Winding(kOuter, p) + trimtest::Winding(kHole, p) != 0;
+    return Expected(MinDistance(loops, x), in);
+  };
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> coord(-2.0, 12.0);
+  for (int i = 0; i < 300; ++i) {
+    const UV p{coord(rng), coord(rng)};
+    const int w = want(p);
+    if (w >= 0) Check(s, p, w, "random");
+  }
+  // Points on each segment and beside it, at fractions along it.
+  for (int l = 0; l < 2; ++l) {
+    for (const trimtest::Seg& g : loops[static_cast<size_t>(l)].segs) {
+      const double du = g.b.u - g.a.u, dv = g.b.v - g.a.v, len = std::hypot(du, dv);
+      for (double f : {0.0, 0.13, 0.5, 0.91}) {
+        for (double off : {0.0, 0.4, -0.4, 3.0, -3.0, 20.0, -20.0}) {
+          const UV p{g.a.u + f * du - off * kTol[0] * dv / len,
+                     g.a.v + f * dv + off * kTol[0] * du / len};
+          const int w = want(p);
+          if (w >= 0) Check(s, p, w, "near segment", w == 1 && f > 0.0 ? l + 1 : 0);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Snapshot(s), before);
+}
+
+// ---- Cylinder whose parameter area runs across its period ----
+
+TEST_F(InOutTest, CylinderAcrossPeriod) {
+  YSrf* s = Keep(trimtest::Cylinder());
+  ASSERT_NE(s, nullptr);
+  const double su = 4.5, eu = 7.5;
+  trimtest::SetArea(s, su, eu, 0, 4);
+  std::vector<Loop> loops = {trimtest::CylRect(5, 7, 1, 3)};
+  trimtest::SetLoops(s, loops);
+  const std::string before = Snapshot(s);
+  auto want = [&](UV p) {
+    double uf = std::fmod(p.u - su, k2Pi);
+    if (uf < 0) uf += k2Pi;
+    uf += su;
+    double x[3];
+    trimtest::CylPoint(p.u, p.v, x);
+    const bool in = uf > 5 && uf < 7 && p.v > 1 && p.v < 3;
+    return Expected(MinDistance(loops, x), in);
+  };
+  std::mt19937 rng(815);
+  std::uniform_real_distribution<double> cu(-8.0, 14.0), cv(-0.5, 4.5);
+  for (int i = 0; i < 300; ++i) {
+    const UV p{cu(rng), cv(rng)};
+    const int w = want(p);
+    if (w >= 0) Check(s, p, w, "random");
+  }
+  for (double shift : {0.0, k2Pi, -k2Pi}) {
+    for (double f : {0.0, 0.3, 0.77}) {
+      for (double off : {0.0, 0.4, -0.4, 3.0, -3.0, 20.0, -20.0}) {
+        const double d = off * kTol[0];
+        const UV pts[4] = {{5 + 2 * f + shift, 1 + d},
+                           {7 + d / trimtest::kCylR + shift, 1 + 2 * f},
+                           {5 + 2 * f + shift, 3 + d},
+                           {5 + d / trimtest::kCylR + shift, 1 + 2 * f}};
+        for (const UV& p : pts) {
+          const int w = want(p);
+          if (w >= 0) Check(s, p, w, "near the rectangle", w == 1 ? 1 : 0);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(Snapshot(s), before);
+}
+
+// ---- Cone with a point loop at its apex ----
+
+TEST_F(InOutTest, ConeWithApexLoop) {
+  YSrf* s = Keep(trimtest::Cone());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, k2Pi, 0, trimtest::kConePos);
+  std::vector<Loop> loops = {trimtest::ConeCircle(1.0),
+                             trimtest::ApexLoop({k2Pi, trimtest::kConePos})};
+  trimtest::SetLoops(s, loops);
+  const std::string before = Snapshot(s);
+  auto want = [&](UV p) {
+    double x[3];
+    trimtest::ConePoint(p.u, p.v, x);
+    return Expected(MinDistance(loops, x), p.v > 1.0 && p.v <= trimtest::kConePos);
+  };
+  std::mt19937 rng(2026);
+  std::uniform_real_distribution<double> cu(-7.0, 13.0), cv(-0.5, 3.999);
+  for (int i = 0; i < 300; ++i) {
+    const UV p{cu(rng), cv(rng)};
+    const int w = want(p);
+    if (w >= 0) Check(s, p, w, "random");
+  }
+  for (double u : {0.0, 1.0, 3.0, k2Pi, -2.0, 9.0}) {
+    for (double off : {0.0, 0.4, -0.4, 3.0, -3.0, 20.0, -20.0}) {
+      const UV p{u, 1.0 + off * kTol[0] / std::sqrt(1.25)};
+      const int w = want(p);
+      if (w >= 0) Check(s, p, w, "near the circle", w == 1 ? 1 : 0);
+    }
+    for (double off : {0.0, 0.3, 3.0, 20.0}) {
+      const UV p{u, trimtest::kConePos - off * kTol[0] / std::sqrt(1.25)};
+      const int w = want(p);
+      if (w >= 0) Check(s, p, w, "near the apex", w == 1 ? 2 : 0);
+    }
+  }
+  EXPECT_EQ(Snapshot(s), before);
+}
+
+// ---- Stages and entry checks ----
+
+TEST_F(InOutTest, EntryChecks) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  const double uv[2] = {1e9, -1e9};
+  const double bad[2] = {1e-3, 0.0};
+  EXPECT_EQ(ykio10(s, uv, bad), -1);
+  YPcbData* pcb = nullptr;
+  EXPECT_EQ(ykio00(s, uv, bad, &pcb), -1);
+  EXPECT_EQ(pcb, nullptr);
+  s->mtype = YINFPLANE;
+  EXPECT_EQ(ykio10(s, uv, kTol), 0);
+  EXPECT_EQ(ykio10(s, uv, bad), -1);
+  s->mtype = YPLANE;
+}
+
+TEST_F(InOutTest, CircleShortcut) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, -12, 12, -12, 12);
+  std::vector<std::int32_t> forms = {YREG}, counts = {1};
+  YCbnd* cb = WmAllcCbSg(1, s, 1, forms.data(), counts.data());
+  ASSERT_NE(cb, nullptr);
+  s->cbnd_p = cb;
+  s->n_bnd = 1;
+  const double c[3] = {1, 2, 0}, n[3] = {0, 0, 1};
+  cb->sgm_p->seg_type = YCRVSEG;
+  ASSERT_EQ(ygcl00(3, c, n, 10.0, kTol, &cb->sgm_p->crv_p), 0);
+  const double tol[2] = {0.1, 1e-3};
+  struct Case {
+    const char* name;
+    double dist;
+    int want;
+  };
+  const Case cases[] = {{"inside band", 9.95, 1}, {"inside", 9.8, 0},
+                        {"outside band", 10.05, 1}, {"outside", 10.2, 2}};
+  for (const Case& k : cases) {
+    double uvq[2] = {0, 0};
+    const double uv[2] = {1 + k.dist * 0.6, 2 + k.dist * 0.8};
+    EXPECT_EQ(ykioD3(s, uv, tol, uvq), k.want) << k.name;
+    EXPECT_EQ(uvq[0], uv[0]) << k.name;
+    EXPECT_EQ(ykio10(s, uv, tol), k.want) << k.name;
+  }
+  // Not a plane trimmed by one full circle: the shortcut does not apply.
+  s->mtype = YCYLINDER;
+  double uvq[2];
+  const double uv[2] = {0, 0};
+  EXPECT_EQ(ykioD3(s, uv, tol, uvq), 3);
+  s->mtype = YPLANE;
+}
+
+TEST_F(InOutTest, NearestAreaSide) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, 10, 0, 4);
+  const int st_prd[2] = {1, 1};
+  const double period[2] = {-1, -1};
+  struct Case {
+    const char* name;
+    UV uv;
+    int verdict, pos;
+    UV q;
+  };
+  const Case cases[] = {
+      {"end square at su", {1, 3}, 0, 4, {0, 3}},
+      {"middle band", {5, 3}, 0, 3, {5, 4}},
+      {"below", {5, -1}, 2, 1, {5, 0}},
+      {"beyond a corner", {11, 5}, 2, 6, {10, 4}},
+      {"on u = su", {0, 2}, 1, 4, {0, 2}},
+      {"inside within tol", {5, 4 - 0.5e-3}, 1, 3, {5, 4}},
+  };
+  for (const Case& k : cases) {
+    const double uv[2] = {k.uv.u, k.uv.v};
+    const double point[3] = {k.uv.u, k.uv.v, 0};
+    double uvo[2], pa_point[3], pa_uv[2];
+    int pos = 0;
+    EXPECT_EQ(ykioF0(s, point, uv, st_prd, period, kTol, 1e-4, uvo, pa_point, pa_uv, &pos),
+              k.verdict)
+        << k.name;
+    EXPECT_EQ(pos, k.pos) << k.name;
+    EXPECT_NEAR(pa_uv[0], k.q.u, 1e-12) << k.name;
+    EXPECT_NEAR(pa_uv[1], k.q.v, 1e-12) << k.name;
+  }
+  // Outside with the border point within 10 tol in space: doubtful (3).
+  double uvo[2], uvq[2];
+  int q = 0;
+  const double near[2] = {5, -5e-3}, npt[3] = {5, -5e-3, 0};
+  EXPECT_EQ(ykioD1(s, npt, near, st_prd, period, nullptr, kTol, 1e-4, uvo, uvq, &q), 3);
+  const double far[2] = {5, -5e-2}, fpt[3] = {5, -5e-2, 0};
+  EXPECT_EQ(ykioD1(s, fpt, far, st_prd, period, nullptr, kTol, 1e-4, uvo, uvq, &q), 2);
+}
+
+// ---- Recovery ----
+
+TEST_F(InOutTest, RecoveryAgainstWinding) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, 10, 0, 10);
+  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
+  trimtest::SetLoops(s, loops);
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> coord(-1.0, 11.0);
+  for (int i = 0; i < 150; ++i) {
+    const UV p{coord(rng), coord(rng)};
+    const double x[3] = {p.u, p.v, 0};
+    const bool in = trimtest::Winding(kOuter, p) + trimtest::Winding(kHole, p) != 0;
+    const int w = Expected(MinDistance(loops, x), in);
+    if (w < 0) continue;
+    const double uv[2] = {p.u, p.v};
+    YPcbData pcb{};
+    EXPECT_EQ(ykioP0(s, uv, kTol, &pcb), w) << "(" << p.u << ", " << p.v << ")";
+  }
+  // A point on the hole: the boundary datum names the loop and segment.
+  const double on[2] = {6.25, 3.75};  // middle of the hole's second segment
+  YPcbData pcb{};
+  EXPECT_EQ(ykioP0(s, on, kTol, &pcb), 1);
+  EXPECT_EQ(pcb.bnd_n, 2);
+  EXPECT_EQ(pcb.seg_n, 2);
+  EXPECT_EQ(pcb.ends_flag, YOFF);
+  EXPECT_NEAR(pcb.uv[0], 6.25, 1e-6);
+  EXPECT_NEAR(pcb.uv[1], 3.75, 1e-6);
+  const double bad[2] = {0.0, 1e-3};
+  EXPECT_EQ(ykioP0(s, on, bad, &pcb), -1);
+}
+
+TEST(InOutVotes, EightyPercentRule) {
+  struct Case {
+    const char* name;
+    int undecided, in, out;
+    int want;
+  };
+  const Case cases[] = {
+      {"9 of 10 inside", 1, 9, 0, 0},   {"8 of 10 inside", 2, 8, 0, 3},
+      {"9 of 10 outside", 1, 0, 9, 2},  {"split", 0, 5, 5, 3},
+      {"no votes", 0, 0, 0, 3},         {"all inside", 0, 3, 0, 0},
+      {"81 of 100 outside", 19, 0, 81, 2},
+  };
+  for (const Case& k : cases) {
+    const int votes[7] = {0, 0, 0, k.undecided, k.in, 0, k.out};
+    EXPECT_EQ(ykioP0_03(votes), k.want) << k.name;
+  }
+}
+
+// ---- Nearest crossing along a ray ----
+
+TEST(RayCrossing, UpdateRulesAndCopies) {
+  const double none[2] = {-1, -1}, ptol[2] = {1e-6, 1e-6};
+  const double o[2] = {0, 0}, d[2] = {1, 0};
+  struct Case {
+    const char* name;
+    int typ;
+    double cyl[7];
+    double period[2];
+    double dist0;
+    int typ_want;
+    double dist, dist_2;
+  };
+  const Case cases[] = {
+      {"point ahead", 1, {3, 0, 0, 3, 0, 0, 0}, {-1, -1}, 10, 1, 3, 10},
+      {"point beyond the limit", 1, {12, 0, 0, 12, 0, 0, 0}, {-1, -1}, 10, -1, 10, 1e50},
+      {"point behind", 1, {-3, 0, 0, -3, 0, 0, 0}, {-1, -1}, 10, -1, 10, 1e50},
+      {"point off the line", 1, {3, 1e-3, 0, 3, 1e-3, 0, 0}, {-1, -1}, 10, -1, 10, 1e50},
+      {"gap crossing", 2, {4, -1, 0, 4, 1, 0, 0}, {-1, -1}, 10, 2, 4, 10},
+      {"gap end on the line", 2, {5, 0, 0, 6, 2, 0, 0}, {-1, -1}, 10, 2, 5, 10},
+      {"point copy one period back", 1, {-3, 0, 0, -3, 0, 0, 0}, {5, -1}, 10, 1, 2, 7},
+  };
+  for (const Case& k : cases) {
+    YKioCross c{-1, 0, 0.0, k.dist0, 1e50};
+    ASSERT_EQ(ykioP2(k.typ, 0, o, d, k.cyl, nullptr, k.period, ptol, &c), 0) << k.name;
+    EXPECT_EQ(c.typ, k.typ_want) << k.name;
+    EXPECT_NEAR(c.dist, k.dist, 1e-12) << k.name;
+    EXPECT_NEAR(c.dist_2, k.dist_2, 1e-12) << k.name;
+  }
+  // Over all elements: the nearest of two points, and the first of two at
+  // the same distance stays nearest while the second lowers dist_2.
+  const YKioBndPnt two[2] = {{{5, 0, 0}}, {{3, 0, 0}}};
+  YKioCross c{-1, 0, 0.0, 10, 1e50};
+  ASSERT_EQ(ykioP0_02(none, 2, two, 0, nullptr, 0, nullptr, -1, -1, ptol, o, d, &c), 0);
+  EXPECT_EQ(c.typ, 1);
+  EXPECT_EQ(c.n, 1);
+  EXPECT_NEAR(c.dist, 3, 1e-12);
+  EXPECT_NEAR(c.dist_2, 5, 1e-12);
+  const YKioBndPnt same[2] = {{{3, 0, 0}}, {{3, 0, 0}}};
+  c = YKioCross{-1, 0, 0.0, 10, 1e50};
+  ASSERT_EQ(ykioP0_02(none, 2, same, 0, nullptr, 0, nullptr, -1, -1, ptol, o, d, &c), 0);
+  EXPECT_EQ(c.n, 0);
+  EXPECT_NEAR(c.dist, 3, 1e-12);
+  EXPECT_NEAR(c.dist_2, 3, 1e-12);
+  // An element left out by kind and index is not tried.
+  c = YKioCross{-1, 0, 0.0, 10, 1e50};
+  ASSERT_EQ(ykioP0_02(none, 2, two, 0, nullptr, 0, nullptr, 1, 1, ptol, o, d, &c), 0);
+  EXPECT_EQ(c.n, 0);
+  EXPECT_NEAR(c.dist, 5, 1e-12);
+}
+
+}  // namespace
