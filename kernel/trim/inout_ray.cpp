@@ -49,6 +49,19 @@ int ykioD2(YSrf* srf, const double* point, const double* uvo, const double* uvq,
     if (snap) BdgSnpLin("** bi-periodic case **");
     return 3;
   }
+  // A ray along the start side of an area that closes a whole period lies
+  // on the seam: uv polylines that start there and run on would never be
+  // crossed under the half-open rule of the count, so the ray is taken on
+  // the end side, the same line on the surface.
+  {
+    const int k = dir_prm == 0 ? 0 : 1;
+    const YParea* pa = srf->parea_p;
+    const double lo = k == 0 ? pa->su : pa->sv, hi = k == 0 ? pa->eu : pa->ev;
+    if (st_prd[k] == 0 && period[k] > 0.0 && uv_org[k] == lo &&
+        hi - lo >= period[k] - 1.0e-10) {
+      uv_org[k] = hi;
+    }
+  }
   double box[6];
   st = ykioE21(srf, point, uvo, dir_prm, uv_org, ts, te, tol, box);
   if (st < 0) return BdgFail(snap, "ykioE21 error", st == -10 ? -10 : -9);
