@@ -21,6 +21,7 @@ namespace {
 using trimtest::k2Pi;
 using trimtest::kTol;
 using trimtest::Loop;
+using trimtest::Snapshot;
 using trimtest::UV;
 
 // Code expected of a point: 1 within half a tolerance of the boundary in
@@ -43,31 +44,6 @@ double MinDistance(const std::vector<Loop>& loops, const double* x) {
     for (const trimtest::Seg& s : l.segs) best = std::min(best, trimtest::CurveDistance(s.xyz, x));
   }
   return best;
-}
-
-// Bytes of everything the in/out test could change: the surface block, the
-// loops, the segments with their points, and every curve block.
-std::string Snapshot(const YSrf* s) {
-  std::string out(reinterpret_cast<const char*>(s), static_cast<size_t>(WmSbSizSfC(s)));
-  const YCbnd* cb = s->cbnd_p;
-  for (int b = 0; b < s->n_bnd && cb != nullptr; ++b, cb = cb->next_p) {
-    out.append(reinterpret_cast<const char*>(cb), sizeof *cb);
-    const YSgm* g = cb->sgm_p;
-    for (int k = 0; k < cb->n_sgm && g != nullptr; ++k, g = g->next_p) {
-      out.append(reinterpret_cast<const char*>(g), sizeof *g);
-      if (g->seg_type == YPNTSEG) {
-        out.append(reinterpret_cast<const char*>(g->xyz_p), sizeof(YaPoint));
-        if (g->uv_p != nullptr) out.append(reinterpret_cast<const char*>(g->uv_p), sizeof(YaPoint));
-        continue;
-      }
-      for (const YCrv* c : {g->crv_p, g->prm_crv_p}) {
-        if (c != nullptr) {
-          out.append(reinterpret_cast<const char*>(c), static_cast<size_t>(WmSbSizCvC(c)));
-        }
-      }
-    }
-  }
-  return out;
 }
 
 class InOutTest : public trimtest::TrimTest {

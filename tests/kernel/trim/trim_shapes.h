@@ -282,4 +282,29 @@ inline double CurveDistance(const std::function<void(double, double*)>& f, const
   return d((lo + hi) / 2.0);
 }
 
+// Bytes of everything the in/out test could change: the surface block, the
+// loops, the segments with their points, and every curve block.
+inline std::string Snapshot(const YSrf* s) {
+  std::string out(reinterpret_cast<const char*>(s), static_cast<size_t>(WmSbSizSfC(s)));
+  const YCbnd* cb = s->cbnd_p;
+  for (int b = 0; b < s->n_bnd && cb != nullptr; ++b, cb = cb->next_p) {
+    out.append(reinterpret_cast<const char*>(cb), sizeof *cb);
+    const YSgm* g = cb->sgm_p;
+    for (int k = 0; k < cb->n_sgm && g != nullptr; ++k, g = g->next_p) {
+      out.append(reinterpret_cast<const char*>(g), sizeof *g);
+      if (g->seg_type == YPNTSEG) {
+        out.append(reinterpret_cast<const char*>(g->xyz_p), sizeof(YaPoint));
+        if (g->uv_p != nullptr) out.append(reinterpret_cast<const char*>(g->uv_p), sizeof(YaPoint));
+        continue;
+      }
+      for (const YCrv* c : {g->crv_p, g->prm_crv_p}) {
+        if (c != nullptr) {
+          out.append(reinterpret_cast<const char*>(c), static_cast<size_t>(WmSbSizCvC(c)));
+        }
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace trimtest
