@@ -388,4 +388,75 @@ TEST(RayCrossing, UpdateRulesAndCopies) {
   EXPECT_NEAR(c.dist, 5, 1e-12);
 }
 
+// ---- Choice of the ray and the gray-zone correction ----
+
+TEST_F(InOutTest, RayChoice) {
+  YSrf* plane = Keep(trimtest::Plane());
+  YSrf* cyl = Keep(trimtest::Cylinder());
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(cyl, nullptr);
+  trimtest::SetArea(plane, 0, 10, 0, 4);
+  trimtest::SetArea(cyl, 4.5, 7.5, 0, 4);
+  const int flat[2] = {1, 1}, round[2] = {0, 1};
+  const double none[2] = {-1, -1}, turn[2] = {k2Pi, -1};
+  struct Case {
+    const char* name;
+    YSrf* s;
+    const int* st_prd;
+    const double* period;
+    UV uvo, uvq;
+    int q_pos, st_parea;
+    int dir;
+    double ts, te;
+  };
+  const Case cases[] = {
+      {"below the plane area", plane, flat, none, {5, -1}, {5, 0}, 1, 2, 0, -1, 5},
+      {"nearest to u = eu", plane, flat, none, {9, 2}, {10, 2}, 2, 0, 1, 9, 11},
+      {"nearest to v = sv", plane, flat, none, {5, 1}, {5, 0}, 1, 0, 0, 1, -1},
+      {"cylinder runs in v", cyl, round, turn, {6, 3}, {6, 4}, 3, 0, 0, 3, 5},
+  };
+  for (const Case& k : cases) {
+    const double uvo[2] = {k.uvo.u, k.uvo.v}, uvq[2] = {k.uvq.u, k.uvq.v}, pt[3] = {0, 0, 0};
+    int dir = -1;
+    double org[2], ts, te;
+    ASSERT_EQ(ykioE20(k.s, pt, uvo, uvq, k.q_pos, k.st_parea, k.st_prd, k.period, nullptr, kTol,
+                      &dir, org, &ts, &te),
+              0)
+        << k.name;
+    EXPECT_EQ(dir, k.dir) << k.name;
+    EXPECT_EQ(ts, k.ts) << k.name;
+    EXPECT_EQ(te, k.te) << k.name;
+    EXPECT_EQ(org[dir == 0 ? 0 : 1], dir == 0 ? k.uvo.u : k.uvo.v) << k.name;
+    EXPECT_EQ(org[dir == 0 ? 1 : 0], 0.0) << k.name;
+  }
+}
+
+TEST_F(InOutTest, GrayZoneCorrection) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  const double uva[4] = {0, 0, 2, 0};
+  const double org[2] = {1.5, 0.0};
+  struct Case {
+    const char* name;
+    double hpnt[3];
+    double ts, te;
+    int xnum_in, ret, xnum_out;
+  };
+  const Case cases[] = {
+      {"bend crosses, edge does not", {1, 1, 0}, 0.5, 5, 0, 0, 1},
+      {"edge crosses, bend does not", {1, 1, 0}, -1, 0.2, 1, 0, 0},
+      {"both cross", {1, 0.1, 0}, -1, 5, 1, 1, 1},
+  };
+  for (const Case& k : cases) {
+    int x = k.xnum_in;
+    const double uv[2] = {k.hpnt[0], k.hpnt[1]};
+    EXPECT_EQ(ykioF25(s, uv, k.hpnt, org, 0, k.ts, k.te, 2, uva, 0.5, kTol, &x), k.ret) << k.name;
+    EXPECT_EQ(x, k.xnum_out) << k.name;
+  }
+  // The nearest point at a vertex of the polyline: nothing to correct.
+  int x = 0;
+  const double h[3] = {0, 1, 0}, uv[2] = {0, 1};
+  EXPECT_EQ(ykioF25(s, uv, h, org, 0, 0.5, 5, 2, uva, 0.0, kTol, &x), 1);
+}
+
 }  // namespace
