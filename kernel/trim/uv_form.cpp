@@ -23,17 +23,20 @@ bool WholeSurface(const YSrf* srf) {
   return srf->pareaf == YCONBND || srf->pareaf == YCONBSF;
 }
 
-// The side matching, with the projection when a segment matches no side.
-// 0 sides taken (apx_tol 0.0); 2 or 0 from the projection (*projected).
-int BySides(YSrf* srf, int uv_form, double apx_tol, const double* tol, bool* projected) {
+// The uv form of every segment: by the sides of a whole surface, falling
+// back to the projection when a segment matches no side, else by the
+// projection. *new_apx becomes 0.0 when the sides gave the form.
+int Build(YSrf* srf, int uv_form, double apx_tol, const double* tol, double* new_apx) {
+  *new_apx = apx_tol;
+  if (!WholeSurface(srf)) return yguvD3(srf, uv_form, apx_tol, tol);
   int num = 0, flag[4];
   double side_uv[24];
   int st = yguvD1(srf, tol, &num, flag, side_uv);
   if (st < 0) return st;
   st = yguvD2(srf, uv_form, tol, num, flag, side_uv);
   if (st < 0) return st;
-  *projected = st == 1;
   if (st == 1) return yguvD3(srf, uv_form, apx_tol, tol);
+  *new_apx = 0.0;
   return 0;
 }
 
@@ -76,13 +79,7 @@ int yguv00(YSrf* srf, int uv_form, double apx_tol, const double* tol) {
   double new_apx = apx_tol;
   if (srf->uv_effect == YNEFFECT) {
     if (snap) BdgSnpLin("*** ｕｖ線無効面処理 ***");
-    if (WholeSurface(srf)) {
-      bool projected = false;
-      st = BySides(srf, uv_form, apx_tol, tol, &projected);
-      if (!projected) new_apx = 0.0;
-    } else {
-      st = yguvD3(srf, uv_form, apx_tol, tol);
-    }
+    st = Build(srf, uv_form, apx_tol, tol, &new_apx);
   } else if (srf->uv_effect == YEFFECT) {
     if (srf->uv_form == YUVCRV) {
       if (snap) BdgSnpLin("*** ｕｖ線が線として有効面の処理 ***");
@@ -110,13 +107,7 @@ int yguv00(YSrf* srf, int uv_form, double apx_tol, const double* tol) {
         if (snap) BdgSnpLin("指示面のｕｖ点列精度の方が高いので何もしない");
         return done(1);
       }
-      if (WholeSurface(srf)) {
-        bool projected = false;
-        st = BySides(srf, uv_form, apx_tol, tol, &projected);
-        if (!projected) new_apx = 0.0;
-      } else {
-        st = yguvD3(srf, uv_form, apx_tol, tol);
-      }
+      st = Build(srf, uv_form, apx_tol, tol, &new_apx);
     } else {
       if (snap) BdgSnpLin("指示面のｕｖ線形式が正しくない");
       return done(-1);

@@ -135,6 +135,17 @@ inline Loop PlaneLoop(const std::vector<UV>& p) {
   return l;
 }
 
+// The frame of a surface about the z axis through the origin.
+template <typename Atr>
+void AxisFrame(Atr* a) {
+  a->rlflag = YRIGHT;
+  const double c[3] = {0, 0, 0}, bx[3] = {1, 0, 0}, by[3] = {0, 1, 0}, bz[3] = {0, 0, 1};
+  std::memcpy(a->center, c, sizeof c);
+  std::memcpy(a->base_x, bx, sizeof bx);
+  std::memcpy(a->base_y, by, sizeof by);
+  std::memcpy(a->base_z, bz, sizeof bz);
+}
+
 // ---- Cylinder of radius R about the z axis: (R cos u, R sin u, v) ----
 constexpr double kCylR = 2.0;
 
@@ -148,12 +159,7 @@ inline YSrf* Cylinder() {
   YSrf* s = WmPAlcCylC(nullptr, 1);
   if (s == nullptr) return nullptr;
   auto* a = static_cast<YCylAtr*>(s->bsrf_p->attribute_u);
-  a->rlflag = YRIGHT;
-  const double c[3] = {0, 0, 0}, bx[3] = {1, 0, 0}, by[3] = {0, 1, 0}, bz[3] = {0, 0, 1};
-  std::memcpy(a->center, c, sizeof c);
-  std::memcpy(a->base_x, bx, sizeof bx);
-  std::memcpy(a->base_y, by, sizeof by);
-  std::memcpy(a->base_z, bz, sizeof bz);
+  AxisFrame(a);
   a->radius = kCylR;
   s->srf_side = TRUE;
   return s;
@@ -200,12 +206,7 @@ inline YSrf* Cone() {
   YSrf* s = WmPAlcCneC(nullptr, 1);
   if (s == nullptr) return nullptr;
   auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
-  a->rlflag = YRIGHT;
-  const double c[3] = {0, 0, 0}, bx[3] = {1, 0, 0}, by[3] = {0, 1, 0}, bz[3] = {0, 0, 1};
-  std::memcpy(a->center, c, sizeof c);
-  std::memcpy(a->base_x, bx, sizeof bx);
-  std::memcpy(a->base_y, by, sizeof by);
-  std::memcpy(a->base_z, bz, sizeof bz);
+  AxisFrame(a);
   a->radius = kConeR;
   a->pos = kConePos;
   YPoleInf* p = a->pole_inf_p;
