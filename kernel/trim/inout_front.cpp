@@ -11,6 +11,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ycurvequery.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {
@@ -251,15 +252,7 @@ int ykioF1(int uv_effect, const double* xyz, const double* uv, int bnd_n, int se
     }
     return BdgFail(-10);
   }
-  std::memcpy(p->xyz, xyz, 3 * sizeof(double));
-  p->uv[0] = uv[0];
-  p->uv[1] = uv[1];
-  p->uv[2] = 0.0;
-  p->bnd_n = bnd_n;
-  p->seg_n = seg_n;
-  p->ends_flag = static_cast<YeEndsf>(ends_flag);
-  p->t_xyz = t_xyz;
-  p->t_uv = uv_effect == YEFFECT ? t_uv : 0.0;
+  ykioP1_03(p, xyz, uv, bnd_n, seg_n, ends_flag, t_xyz, uv_effect == YEFFECT ? t_uv : 0.0);
   *pcb_data_p = p;
   return 0;
 }

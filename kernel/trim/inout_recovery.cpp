@@ -49,17 +49,9 @@ int OnBoundary(bool snap, YSrf* srf, const double* new_prm, const double* tol, Y
       znpp00(3, &first->xyz_p->x, S, &d);
       if (d <= tol[0]) {
         if (pcb != nullptr) {
-          std::memcpy(pcb->xyz, &first->xyz_p->x, 3 * sizeof(double));
-          if (first->uv_p != nullptr) {
-            std::memcpy(pcb->uv, &first->uv_p->x, 3 * sizeof(double));
-          } else {
-            std::memset(pcb->uv, 0, sizeof pcb->uv);
-          }
-          pcb->bnd_n = b;
-          pcb->seg_n = 1;
-          pcb->ends_flag = YPON;
-          pcb->t_xyz = 0.0;
-          pcb->t_uv = 0.0;
+          const double none[2] = {0.0, 0.0};
+          ykioP1_03(pcb, &first->xyz_p->x, first->uv_p != nullptr ? &first->uv_p->x : none, b, 1,
+                    YPON, 0.0, 0.0);
         }
         return 1;
       }
@@ -80,15 +72,7 @@ int OnBoundary(bool snap, YSrf* srf, const double* new_prm, const double* tol, Y
           const int r = ykioRe(srf, sg->crv_p, t, sg->prm_crv_p, tol, &t2, uv);
           if (r < 0) return Pass(snap, "ykioRe でエラー", r);
         }
-        std::memcpy(pcb->xyz, foot, 3 * sizeof(double));
-        pcb->uv[0] = uv[0];
-        pcb->uv[1] = uv[1];
-        pcb->uv[2] = 0.0;
-        pcb->bnd_n = b;
-        pcb->seg_n = s;
-        pcb->ends_flag = static_cast<YeEndsf>(ends);
-        pcb->t_xyz = t;
-        pcb->t_uv = t2;
+        ykioP1_03(pcb, foot, uv, b, s, ends, t, t2);
       }
       return 1;
     }
@@ -188,6 +172,19 @@ int Target(const double* period, const double* prm, YSrf* srf, const double* tol
 }
 
 }  // namespace
+
+void ykioP1_03(YPcbData* pcb, const double* xyz, const double* uv, int bnd_n, int seg_n,
+               int ends_flag, double t_xyz, double t_uv) {
+  std::memcpy(pcb->xyz, xyz, 3 * sizeof(double));
+  pcb->uv[0] = uv[0];
+  pcb->uv[1] = uv[1];
+  pcb->uv[2] = 0.0;
+  pcb->bnd_n = bnd_n;
+  pcb->seg_n = seg_n;
+  pcb->ends_flag = static_cast<YeEndsf>(ends_flag);
+  pcb->t_xyz = t_xyz;
+  pcb->t_uv = t_uv;
+}
 
 int ykioP0_03(const int* votes) {
   const int total = votes[3] + votes[4] + votes[5] + votes[6];

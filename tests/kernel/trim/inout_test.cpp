@@ -318,6 +318,38 @@ TEST_F(InOutTest, RecoveryAgainstWinding) {
   EXPECT_EQ(ykioP0(s, on, bad, &pcb), -1);
 }
 
+TEST_F(InOutTest, RecoveryEasyCases) {
+  YSrf* s = Keep(trimtest::Cone());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, k2Pi, 0, trimtest::kConePos);
+  std::vector<Loop> loops = {trimtest::ConeCircle(1.0),
+                             trimtest::ApexLoop({k2Pi, trimtest::kConePos})};
+  trimtest::SetLoops(s, loops);
+  // On the apex loop: a point datum with zero parameters.
+  const double apex[2] = {2.0, trimtest::kConePos};
+  YPcbData pcb{};
+  EXPECT_EQ(ykioP0(s, apex, kTol, &pcb), 1);
+  EXPECT_EQ(pcb.bnd_n, 2);
+  EXPECT_EQ(pcb.seg_n, 1);
+  EXPECT_EQ(pcb.ends_flag, YPON);
+  EXPECT_EQ(pcb.t_xyz, 0.0);
+  EXPECT_EQ(pcb.t_uv, 0.0);
+  // Beyond the apex's parameter: outside before any boundary is looked at.
+  const double beyond[2] = {2.0, trimtest::kConePos + 0.5};
+  EXPECT_EQ(ykioP0(s, beyond, kTol, nullptr), 2);
+  // On the circle, one period away: folded back and found on loop 1.
+  const double circle[2] = {0.5 + 2 * k2Pi, 1.0};
+  EXPECT_EQ(ykioP0(s, circle, kTol, &pcb), 1);
+  EXPECT_EQ(pcb.bnd_n, 1);
+  EXPECT_NEAR(pcb.uv[1], 1.0, 1e-6);
+  // A plane without any boundary segment: inside.
+  YSrf* p = Keep(trimtest::Plane());
+  ASSERT_NE(p, nullptr);
+  trimtest::SetArea(p, 0, 1, 0, 1);
+  const double mid[2] = {0.5, 0.5};
+  EXPECT_EQ(ykioP0(p, mid, kTol, nullptr), 0);
+}
+
 TEST(InOutVotes, EightyPercentRule) {
   struct Case {
     const char* name;
