@@ -350,6 +350,42 @@ TEST_F(InOutTest, RecoveryEasyCases) {
   EXPECT_EQ(ykioP0(p, mid, kTol, nullptr), 0);
 }
 
+TEST_F(InOutTest, TracedRunWritesOnlyTheSnapOutput) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 0, 10, 0, 10);
+  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
+  trimtest::SetLoops(s, loops);
+  std::string ctl = "SNAP ON\n";
+  for (int id = 80820; id <= 80839; ++id) ctl += std::to_string(id) + "\n";
+  wmtest::SnapCapture cap;
+  cap.Start(ctl.c_str());
+  testing::internal::CaptureStdout();
+  const UV pts[] = {{1, 1}, {6.25, 3.75}, {5, 5}, {-1, 3}, {10, 5}, {5, 3.0}};
+  std::vector<int> got;
+  for (const UV& p : pts) {
+    const double uv[2] = {p.u, p.v};
+    YPcbData* pcb = nullptr;
+    got.push_back(ykio00(s, uv, kTol, &pcb));
+    if (pcb != nullptr) WmFreeWk(pcb);
+    YPcbData rec{};
+    got.push_back(ykioP0(s, uv, kTol, &rec));
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::vector<std::string> lines = cap.Stop();
+  EXPECT_EQ(out, "");
+  const std::vector<int> want = {0, 0, 1, 1, 2, 2, 2, 2, 1, 1, 2, 2};
+  EXPECT_EQ(got, want);
+  auto has = [&](const char* text) {
+    for (const std::string& l : lines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("ends_flag : YOFF"));
+  EXPECT_TRUE(has("pcb_data_p : NULL"));
+  EXPECT_TRUE(has("status"));
+}
+
 TEST(InOutVotes, EightyPercentRule) {
   struct Case {
     const char* name;
