@@ -187,6 +187,42 @@ TEST_F(UvFormTest, ConeApexTakesTheStartOfItsSide) {
   ExpectEnds(s->cbnd_p->sgm_p->prm_crv_p, {0, 0}, {k2Pi, 0}, "base circle");
 }
 
+TEST_F(UvFormTest, WholeCylinderCirclesMatchTheirSides) {
+  for (const bool top_with_side : {true, false}) {
+    YSrf* s = Keep(trimtest::Cylinder());
+    ASSERT_NE(s, nullptr);
+    trimtest::SetArea(s, 0, k2Pi, 0, 4);
+    std::vector<Loop> loops(2);
+    const double n_up[3] = {0, 0, 1}, n_down[3] = {0, 0, -1};
+    const double c0[3] = {0, 0, 0}, c4[3] = {0, 0, 4};
+    for (int k = 0; k < 2; ++k) {
+      YCrv* c = nullptr;
+      // The top side runs toward smaller u: a circle running with it turns
+      // clockwise about z.
+      const double* n = k == 0 ? n_up : (top_with_side ? n_down : n_up);
+      ASSERT_EQ(ygcl00(3, k == 0 ? c0 : c4, n, trimtest::kCylR, kTol, &c), 0);
+      const double v = k == 0 ? 0.0 : 4.0;
+      loops[static_cast<size_t>(k)].segs.push_back({{0, v}, {k2Pi, v}, nullptr});
+      loops[static_cast<size_t>(k)].crv3.push_back(c);
+    }
+    trimtest::SetLoops(s, loops);
+    s->pareaf = YCONBND;
+    DropUvForm(s);
+    int flag[4], num = 0;
+    double sides[24];
+    ASSERT_EQ(yguvD1(s, kTol, &num, flag, sides), 0);
+    EXPECT_EQ(num, 4);
+    if (!top_with_side) {
+      EXPECT_EQ(yguvD2(s, YUVCRV, kTol, num, flag, sides), 1);
+      continue;
+    }
+    EXPECT_EQ(yguv00(s, YUVCRV, 0.01, kTol), 0);
+    EXPECT_EQ(s->apx_tol, 0.0);
+    ExpectEnds(s->cbnd_p->sgm_p->prm_crv_p, {0, 0}, {k2Pi, 0}, "bottom circle");
+    ExpectEnds(s->cbnd_p->next_p->sgm_p->prm_crv_p, {k2Pi, 4}, {0, 4}, "top circle");
+  }
+}
+
 TEST_F(UvFormTest, RecoveryLeavesTheCallersSurface) {
   // A point on the seam of a whole cone without uv form lies on the area's
   // border but on no boundary: the recovery decides on a copy that gets the
