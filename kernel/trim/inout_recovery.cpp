@@ -254,7 +254,13 @@ int ykioP1(YSrf* srf, const double* prm, const double* tol, const double* prm_to
   *gap = reinterpret_cast<YKioBndGap*>(area + sizeof(YKioBndCrv) * static_cast<size_t>(*n_crv) +
                                        sizeof(YKioBndPnt) * static_cast<size_t>(*n_pnt));
   st = Elements(snap, srf, period, tol, *crv, *pnt, *n_gap, *gap);
-  if (st < 0) return st;
+  if (st < 0) {
+    WmFreeWk(area);
+    *crv = nullptr;
+    *pnt = nullptr;
+    *gap = nullptr;
+    return st;
+  }
   return 3;
 }
 

@@ -342,6 +342,15 @@ TEST_F(InOutTest, RecoveryEasyCases) {
   EXPECT_EQ(ykioP0(s, circle, kTol, &pcb), 1);
   EXPECT_EQ(pcb.bnd_n, 1);
   EXPECT_NEAR(pcb.uv[1], 1.0, 1e-6);
+  // A segment without its uv curve cannot become an element: the recovery
+  // fails and leaves no work area behind.
+  YSgm* g = s->cbnd_p->sgm_p;
+  YCrv* keep = g->prm_crv_p;
+  g->prm_crv_p = nullptr;
+  const double inside[2] = {1.0, 2.5};
+  EXPECT_EQ(ykioP0(s, inside, kTol, nullptr), -30);
+  g->prm_crv_p = keep;
+  EXPECT_EQ(ykioP0(s, inside, kTol, nullptr), 0);
   // A plane without any boundary segment: inside.
   YSrf* p = Keep(trimtest::Plane());
   ASSERT_NE(p, nullptr);
