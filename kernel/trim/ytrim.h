@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "kernel/base/ykernel.h"
-#include "kernel/construct/ycylinder.h"
 
 // --- Boundary-box structure records ----------------------------------------
 // A uv box is four doubles: u minimum, v minimum, u maximum, v maximum.
@@ -62,7 +61,6 @@ struct YGpaHead {
 // 2 point arrays) and sets uv_effect, uv_form, apx_tol and para_contsist.
 // 0 done; 1 nothing to do; negative failure.
 int yguv00(YSrf* srf_p, int uv_form, double apx_tol, const double* tol);
-
 // Builds the boundary-box structure of a trimmed surface from the uv form
 // of its loops; *gpahd_p is null on failure. 0; -1 a negative option; -31 a
 // tolerance not above 0; other negative statuses on failure.
@@ -73,8 +71,11 @@ int ygpaLdl(YGpaHead* gpahd_p);
 int ygpaLpr(const YGpaHead* gpahd_p);
 
 // --- In/out test of a parameter point, uv form of the boundaries ----------
+#include "kernel/construct/ycylinder.h"
+
 // In/out codes: 0 inside, 1 on a boundary (within tol[0] in space), 2
-// outside, 3 undecided.
+// outside, 3 undecided. yguv00 (above) also answers 2: done, the projection
+// of some segment answered 2.
 
 // One entry per segment of a regular loop: the uv point groups sampled from
 // the segment near the ray. An entry with uv_num above 0 owns uv_ary and
