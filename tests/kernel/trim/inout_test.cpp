@@ -285,6 +285,35 @@ TEST_F(InOutTest, NearestAreaSide) {
   EXPECT_EQ(ykioD1(s, fpt, far, st_prd, period, nullptr, kTol, 1e-4, uvo, uvq, &q), 2);
 }
 
+// The circle shortcut puts the point on the circle, but the circle in space
+// lies off the plane, so no segment holds the point: the ray count still
+// gets the folded uv, border point and side of the parameter-area stage.
+TEST_F(InOutTest, CircleShortcutMissedByTheWalk) {
+  YSrf* s = Keep(trimtest::Plane());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, -12, 12, -12, 12);
+  std::vector<std::int32_t> forms = {YREG}, counts = {1};
+  YCbnd* cb = WmAllcCbSg(1, s, 1, forms.data(), counts.data());
+  ASSERT_NE(cb, nullptr);
+  s->cbnd_p = cb;
+  s->n_bnd = 1;
+  const double lifted[3] = {0, 0, 0.5}, flat[3] = {0, 0, 0}, n[3] = {0, 0, 1};
+  cb->sgm_p->seg_type = YCRVSEG;
+  ASSERT_EQ(ygcl00(3, lifted, n, 10.0, kTol, &cb->sgm_p->crv_p), 0);
+  ASSERT_EQ(ygcl00(2, flat, n, 10.0, kTol, &cb->sgm_p->prm_crv_p), 0);
+  s->uv_effect = YEFFECT;
+  s->uv_form = YUVCRV;
+  const double uv[2] = {0.0, 10.0 - 0.2 * kTol[0]};
+  double uvq[2];
+  ASSERT_EQ(ykioD3(s, uv, kTol, uvq), 1);
+  const int first = ykio10(s, uv, kTol);
+  EXPECT_TRUE(first == 0 || first == 2) << first;
+  EXPECT_EQ(ykio10(s, uv, kTol), first);
+  YPcbData* pcb = nullptr;
+  EXPECT_EQ(ykio00(s, uv, kTol, &pcb), first);
+  EXPECT_EQ(pcb, nullptr);
+}
+
 // ---- Recovery ----
 
 TEST_F(InOutTest, RecoveryAgainstWinding) {
