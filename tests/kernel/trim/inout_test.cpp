@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ double MinDistance(const std::vector<Loop>& loops, const double* x) {
 
 class InOutTest : public trimtest::TrimTest {
  protected:
+  // Check of p where the reference knows its code (loop only for code 1).
+  void CheckKnown(YSrf* s, const std::function<int(UV)>& want, UV p, const std::string& what,
+                  int loop = 0) {
+    const int w = want(p);
+    if (w >= 0) Check(s, p, w, what, w == 1 ? loop : 0);
+  }
+  // The plane 0..10 x 0..10 with the square outer loop and the diamond hole.
+  YSrf* HoledPlane(std::vector<Loop>* loops);
   // Checks ykio10 and ykio00 against the expected code; a datum only with
   // code 1, on the given loop when loop is above 0.
   void Check(YSrf* s, UV p, int want, const std::string& what, int loop = 0) {
@@ -75,12 +84,19 @@ class InOutTest : public trimtest::TrimTest {
 const std::vector<UV> kOuter = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 const std::vector<UV> kHole = {{5, 7.5}, {7.5, 5}, {5, 2.5}, {2.5, 5}};  // clockwise
 
-TEST_F(InOutTest, PlaneWithHole) {
+YSrf* InOutTest::HoledPlane(std::vector<Loop>* loops) {
   YSrf* s = Keep(trimtest::Plane());
-  ASSERT_NE(s, nullptr);
+  if (s == nullptr) return nullptr;
   trimtest::SetArea(s, 0, 10, 0, 10);
-  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
-  trimtest::SetLoops(s, loops);
+  *loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
+  trimtest::SetLoops(s, *loops);
+  return s;
+}
+
+TEST_F(InOutTest, PlaneWithHole) {
+  std::vector<Loop> loops;
+  YSrf* s = HoledPlane(&loops);
+  ASSERT_NE(s, nullptr);
   const std::string before = Snapshot(s);
   auto want = [&](UV p) {
     const double x[3] = {p.u, p.v, 0};
@@ -91,8 +107,7 @@ TEST_F(InOutTest, PlaneWithHole) {
   std::uniform_real_distribution<double> coord(-2.0, 12.0);
   for (int i = 0; i < 300; ++i) {
     const UV p{coord(rng), coord(rng)};
-    const int w = want(p);
-    if (w >= 0) Check(s, p, w, "random");
+    CheckKnown(s, want, p, "random");
   }
   // Points on each segment and beside it, at fractions along it.
   for (int l = 0; l < 2; ++l) {
@@ -102,8 +117,7 @@ TEST_F(InOutTest, PlaneWithHole) {
         for (double off : {0.0, 0.4, -0.4, 3.0, -3.0, 20.0, -20.0}) {
           const UV p{g.a.u + f * du - off * kTol[0] * dv / len,
                      g.a.v + f * dv + off * kTol[0] * du / len};
-          const int w = want(p);
-          if (w >= 0) Check(s, p, w, "near segment", w == 1 && f > 0.0 ? l + 1 : 0);
+          CheckKnown(s, want, p, "near segment", f > 0.0 ? l + 1 : 0);
         }
       }
     }
@@ -134,8 +148,7 @@ TEST_F(InOutTest, CylinderAcrossPeriod) {
   std::uniform_real_distribution<double> cu(-8.0, 14.0), cv(-0.5, 4.5);
   for (int i = 0; i < 300; ++i) {
     const UV p{cu(rng), cv(rng)};
-    const int w = want(p);
-    if (w >= 0) Check(s, p, w, "random");
+    CheckKnown(s, want, p, "random");
   }
   for (double shift : {0.0, k2Pi, -k2Pi}) {
     for (double f : {0.0, 0.3, 0.77}) {
@@ -146,8 +159,7 @@ TEST_F(InOutTest, CylinderAcrossPeriod) {
                            {5 + 2 * f + shift, 3 + d},
                            {5 + d / trimtest::kCylR + shift, 1 + 2 * f}};
         for (const UV& p : pts) {
-          const int w = want(p);
-          if (w >= 0) Check(s, p, w, "near the rectangle", w == 1 ? 1 : 0);
+          CheckKnown(s, want, p, "near the rectangle", 1);
         }
       }
     }
@@ -174,19 +186,16 @@ TEST_F(InOutTest, ConeWithApexLoop) {
   std::uniform_real_distribution<double> cu(-7.0, 13.0), cv(-0.5, 3.999);
   for (int i = 0; i < 300; ++i) {
     const UV p{cu(rng), cv(rng)};
-    const int w = want(p);
-    if (w >= 0) Check(s, p, w, "random");
+    CheckKnown(s, want, p, "random");
   }
   for (double u : {0.0, 1.0, 3.0, k2Pi, -2.0, 9.0}) {
     for (double off : {0.0, 0.4, -0.4, 3.0, -3.0, 20.0, -20.0}) {
       const UV p{u, 1.0 + off * kTol[0] / std::sqrt(1.25)};
-      const int w = want(p);
-      if (w >= 0) Check(s, p, w, "near the circle", w == 1 ? 1 : 0);
+      CheckKnown(s, want, p, "near the circle", 1);
     }
     for (double off : {0.0, 0.3, 3.0, 20.0}) {
       const UV p{u, trimtest::kConePos - off * kTol[0] / std::sqrt(1.25)};
-      const int w = want(p);
-      if (w >= 0) Check(s, p, w, "near the apex", w == 1 ? 2 : 0);
+      CheckKnown(s, want, p, "near the apex", 2);
     }
   }
   EXPECT_EQ(Snapshot(s), before);
@@ -317,11 +326,9 @@ TEST_F(InOutTest, CircleShortcutMissedByTheWalk) {
 // ---- Recovery ----
 
 TEST_F(InOutTest, RecoveryAgainstWinding) {
-  YSrf* s = Keep(trimtest::Plane());
+  std::vector<Loop> loops;
+  YSrf* s = HoledPlane(&loops);
   ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, 0, 10, 0, 10);
-  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
-  trimtest::SetLoops(s, loops);
   std::mt19937 rng(99);
   std::uniform_real_distribution<double> coord(-1.0, 11.0);
   for (int i = 0; i < 150; ++i) {
@@ -389,11 +396,9 @@ TEST_F(InOutTest, RecoveryEasyCases) {
 }
 
 TEST_F(InOutTest, TracedRunWritesOnlyTheSnapOutput) {
-  YSrf* s = Keep(trimtest::Plane());
+  std::vector<Loop> loops;
+  YSrf* s = HoledPlane(&loops);
   ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, 0, 10, 0, 10);
-  std::vector<Loop> loops = {trimtest::PlaneLoop(kOuter), trimtest::PlaneLoop(kHole)};
-  trimtest::SetLoops(s, loops);
   std::string ctl = "SNAP ON\n";
   for (int id = 80820; id <= 80839; ++id) ctl += std::to_string(id) + "\n";
   wmtest::SnapCapture cap;

@@ -82,6 +82,17 @@ class UvFormTest : public trimtest::TrimTest {
     s->apx_tol = 0.001;
     return s;
   }
+  // A whole cone, base circle and apex loop, without uv form.
+  YSrf* WholeCone() {
+    YSrf* s = Keep(trimtest::Cone());
+    if (s == nullptr) return nullptr;
+    trimtest::SetArea(s, 0, k2Pi, 0, trimtest::kConePos);
+    loops_ = {trimtest::ConeCircle(0.0), trimtest::ApexLoop({0.0, 0.0})};
+    trimtest::SetLoops(s, loops_);
+    s->pareaf = YCONBND;
+    DropUvForm(s);
+    return s;
+  }
   std::vector<Loop> loops_;
 };
 
@@ -166,14 +177,8 @@ TEST_F(UvFormTest, WholePlaneSideRunningAgainstTheBoundary) {
 }
 
 TEST_F(UvFormTest, ConeApexTakesTheStartOfItsSide) {
-  YSrf* s = Keep(trimtest::Cone());
+  YSrf* s = WholeCone();
   ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, 0, k2Pi, 0, trimtest::kConePos);
-  std::vector<Loop> loops = {trimtest::ConeCircle(0.0),
-                             trimtest::ApexLoop({0.0, 0.0})};
-  trimtest::SetLoops(s, loops);
-  s->pareaf = YCONBND;
-  DropUvForm(s);
   int flag[4], num = 0;
   double sides[24];
   ASSERT_EQ(yguvD1(s, kTol, &num, flag, sides), 0);
@@ -227,13 +232,8 @@ TEST_F(UvFormTest, RecoveryLeavesTheCallersSurface) {
   // A point on the seam of a whole cone without uv form lies on the area's
   // border but on no boundary: the recovery decides on a copy that gets the
   // uv form, and the caller's surface keeps none.
-  YSrf* s = Keep(trimtest::Cone());
+  YSrf* s = WholeCone();
   ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, 0, k2Pi, 0, trimtest::kConePos);
-  std::vector<Loop> loops = {trimtest::ConeCircle(0.0), trimtest::ApexLoop({0.0, 0.0})};
-  trimtest::SetLoops(s, loops);
-  s->pareaf = YCONBND;
-  DropUvForm(s);
   const std::string before = Snapshot(s);
   const double seam[2] = {0.0, 2.5};
   EXPECT_EQ(ykio10(s, seam, kTol), 0);
