@@ -55,6 +55,22 @@ class InOutTest : public trimtest::TrimTest {
     const int w = want(p);
     if (w >= 0) Check(s, p, w, what, w == 1 ? loop : 0);
   }
+  // The plane -12..12 x -12..12 trimmed by one circle of radius 10 about c
+  // (in space, normal z).
+  YSrf* CirclePlane(const double* c) {
+    YSrf* s = Keep(trimtest::Plane());
+    if (s == nullptr) return nullptr;
+    trimtest::SetArea(s, -12, 12, -12, 12);
+    const std::int32_t forms[1] = {YREG}, counts[1] = {1};
+    YCbnd* cb = WmAllcCbSg(1, s, 1, forms, counts);
+    if (cb == nullptr) return nullptr;
+    s->cbnd_p = cb;
+    s->n_bnd = 1;
+    const double n[3] = {0, 0, 1};
+    cb->sgm_p->seg_type = YCRVSEG;
+    EXPECT_EQ(ygcl00(3, c, n, 10.0, kTol, &cb->sgm_p->crv_p), 0);
+    return s;
+  }
   // The plane 0..10 x 0..10 with the square outer loop and the diamond hole.
   YSrf* HoledPlane(std::vector<Loop>* loops);
   // Checks ykio10 and ykio00 against the expected code; a datum only with
@@ -219,17 +235,9 @@ TEST_F(InOutTest, EntryChecks) {
 }
 
 TEST_F(InOutTest, CircleShortcut) {
-  YSrf* s = Keep(trimtest::Plane());
+  const double c[3] = {1, 2, 0};
+  YSrf* s = CirclePlane(c);
   ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, -12, 12, -12, 12);
-  std::vector<std::int32_t> forms = {YREG}, counts = {1};
-  YCbnd* cb = WmAllcCbSg(1, s, 1, forms.data(), counts.data());
-  ASSERT_NE(cb, nullptr);
-  s->cbnd_p = cb;
-  s->n_bnd = 1;
-  const double c[3] = {1, 2, 0}, n[3] = {0, 0, 1};
-  cb->sgm_p->seg_type = YCRVSEG;
-  ASSERT_EQ(ygcl00(3, c, n, 10.0, kTol, &cb->sgm_p->crv_p), 0);
   const double tol[2] = {0.1, 1e-3};
   struct Case {
     const char* name;
@@ -298,18 +306,11 @@ TEST_F(InOutTest, NearestAreaSide) {
 // lies off the plane, so no segment holds the point: the ray count still
 // gets the folded uv, border point and side of the parameter-area stage.
 TEST_F(InOutTest, CircleShortcutMissedByTheWalk) {
-  YSrf* s = Keep(trimtest::Plane());
-  ASSERT_NE(s, nullptr);
-  trimtest::SetArea(s, -12, 12, -12, 12);
-  std::vector<std::int32_t> forms = {YREG}, counts = {1};
-  YCbnd* cb = WmAllcCbSg(1, s, 1, forms.data(), counts.data());
-  ASSERT_NE(cb, nullptr);
-  s->cbnd_p = cb;
-  s->n_bnd = 1;
   const double lifted[3] = {0, 0, 0.5}, flat[3] = {0, 0, 0}, n[3] = {0, 0, 1};
-  cb->sgm_p->seg_type = YCRVSEG;
-  ASSERT_EQ(ygcl00(3, lifted, n, 10.0, kTol, &cb->sgm_p->crv_p), 0);
-  ASSERT_EQ(ygcl00(2, flat, n, 10.0, kTol, &cb->sgm_p->prm_crv_p), 0);
+  YSrf* s = CirclePlane(lifted);
+  ASSERT_NE(s, nullptr);
+  YSgm* g = s->cbnd_p->sgm_p;
+  ASSERT_EQ(ygcl00(2, flat, n, 10.0, kTol, &g->prm_crv_p), 0);
   s->uv_effect = YEFFECT;
   s->uv_form = YUVCRV;
   const double uv[2] = {0.0, 10.0 - 0.2 * kTol[0]};
