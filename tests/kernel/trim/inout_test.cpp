@@ -430,6 +430,33 @@ TEST_F(InOutTest, TracedRunWritesOnlyTheSnapOutput) {
   EXPECT_TRUE(has("status"));
 }
 
+TEST_F(InOutTest, RecoveryAcrossThePeriod) {
+  YSrf* s = Keep(trimtest::Cylinder());
+  ASSERT_NE(s, nullptr);
+  const double su = 4.5;
+  trimtest::SetArea(s, su, 7.5, 0, 4);
+  std::vector<Loop> loops = {trimtest::CylRect(5, 7, 1, 3)};
+  trimtest::SetLoops(s, loops);
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> cu(-8.0, 14.0), cv(-0.5, 4.5);
+  int checked = 0;
+  for (int i = 0; i < 150; ++i) {
+    const UV p{cu(rng), cv(rng)};
+    double uf = std::fmod(p.u - su, k2Pi);
+    if (uf < 0) uf += k2Pi;
+    uf += su;
+    double x[3];
+    trimtest::CylPoint(p.u, p.v, x);
+    const bool in = uf > 5 && uf < 7 && p.v > 1 && p.v < 3;
+    const int w = Expected(MinDistance(loops, x), in);
+    if (w < 0) continue;
+    const double uv[2] = {p.u, p.v};
+    EXPECT_EQ(ykioP0(s, uv, kTol, nullptr), w) << "(" << p.u << ", " << p.v << ")";
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST(InOutVotes, EightyPercentRule) {
   struct Case {
     const char* name;
