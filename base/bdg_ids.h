@@ -130,3 +130,26 @@ constexpr std::int32_t BDG_ID_ynps00 = 80749;
 constexpr std::int32_t BDG_ID_ynps00_05 = 80750;
 constexpr std::int32_t BDG_ID_ynps00_06 = 80751;
 constexpr std::int32_t BDG_ID_ynps00_07 = 80752;
+
+// Trimming: in/out test of a parameter point, uv form of the boundaries,
+// recovery of undecided results.
+constexpr std::int32_t BDG_ID_ykio00 = 80820;
+constexpr std::int32_t BDG_ID_ykio10 = 80821;
+constexpr std::int32_t BDG_ID_ykioD0 = 80822;
+constexpr std::int32_t BDG_ID_ykioD3 = 80823;
+constexpr std::int32_t BDG_ID_ykioD1 = 80824;
+constexpr std::int32_t BDG_ID_ykioF0 = 80825;
+constexpr std::int32_t BDG_ID_ykioF2 = 80826;
+constexpr std::int32_t BDG_ID_ykioD2 = 80827;
+constexpr std::int32_t BDG_ID_ykioE20 = 80828;
+constexpr std::int32_t BDG_ID_ykioE21 = 80829;
+constexpr std::int32_t BDG_ID_ykioE23 = 80830;
+constexpr std::int32_t BDG_ID_ykioE24 = 80831;
+constexpr std::int32_t BDG_ID_ykioE25 = 80832;
+constexpr std::int32_t BDG_ID_ykioF25 = 80833;
+constexpr std::int32_t BDG_ID_ykioF1 = 80834;
+constexpr std::int32_t BDG_ID_yguv00 = 80835;
+constexpr std::int32_t BDG_ID_ykioP0 = 80836;
+constexpr std::int32_t BDG_ID_ykioP1 = 80837;
+constexpr std::int32_t BDG_ID_ykioP2 = 80838;
+constexpr std::int32_t BDG_ID_ykioRe = 80839;
