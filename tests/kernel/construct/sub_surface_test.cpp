@@ -98,6 +98,23 @@ void ExpectAlongSides(const YBsrf* src, YCrv* const* crv, const int* sides, int 
   }
 }
 
+// Every curve loop of the surface is a closed ring: each segment ends where
+// the next one starts.
+void ExpectClosedRings(const YSrf* s, const std::string& what) {
+  const YCbnd* l = s->cbnd_p;
+  for (int b = 0; b < s->n_bnd; ++b, l = l->next_p) {
+    if (l->bnd_form == YSING) continue;
+    const YSgm* g = l->sgm_p;
+    for (int k = 0; k < l->n_sgm; ++k, g = g->next_p) {
+      double te = 0, ts = 0;
+      ASSERT_EQ(yicv06(g->crv_p, &te), 0) << what;
+      ASSERT_EQ(yicv05(g->next_p->crv_p, &ts), 0) << what;
+      EXPECT_LT(Dist(CurveAt(g->crv_p, te), CurveAt(g->next_p->crv_p, ts)), 1e-9)
+          << what << " loop " << b << " segment " << k;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Surfaces
 // ---------------------------------------------------------------------------
@@ -883,8 +900,16 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
     double mn[2], mx[2];
     int status;
   };
+  YSrf* turned = Cylinder();
+  turned->srf_side = FALSE;
+  YSrf* cone = Cone();
+  cone->srf_side = FALSE;
   const Case cases[] = {
       {"cylinder", Cylinder(), {-1, -0.5}, {2, 1.5}, 0},
+      {"cylinder, side flag off", turned, {-1, -0.5}, {2, 1.5}, 0},
+      {"cone up to its apex, side flag off", cone, {0, 0.5}, {k2Pi, 3.0}, 2},
+      {"revolution of a periodic profile", Revolution(Profile(true, true)), {1.0, 2.2},
+       {4.0, 3.5}, 0},
       {"sphere over its whole v range", Sphere(), {0, -kPi / 2}, {k2Pi, kPi / 2}, 2},
       {"free sheet", Bezier(3, 2, 4, 3, false), {0.3, 0.2}, {3.3, 1.2}, 0},
       {"free sheet clamped", Bezier(3, 2, 4, 3, false), {-1, 0.2}, {3.3, 1.2}, 1},
@@ -906,6 +931,8 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
     ASSERT_EQ(st, c.status) << c.name;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->pareaf, YCONBND);
+    EXPECT_EQ(o->srf_side, c.srf->srf_side) << c.name;
+    ExpectClosedRings(o, c.name);
     const double u0 = std::max(c.mn[0], c.srf->bsrf_p->styp == YBFSRF ? 0.0 : c.mn[0]);
     ExpectSameOver(c.srf, o, u0, c.mx[0], c.mn[1], c.mx[1], c.name);
   }
