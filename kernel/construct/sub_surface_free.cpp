@@ -135,23 +135,6 @@ int CutPole(int code, const Dir& D) {
 
 int PoleCode(int pole) { return pole >= YS && pole <= YB ? pole - 1 : 0; }
 
-// Copies rows x cols points of hdim doubles from row r0, column c0 of a
-// net of nup x nvp points; indices past the last point of a periodic
-// direction wrap (the last point repeats the first).
-void CopyWindow(const double* cp, int nup, int nvp, int hdim, int r0, int rows, int c0,
-                int cols, double* out, bool* wrapped) {
-  for (int r = 0; r < rows; ++r) {
-    int j = r0 + r;
-    while (j > nvp - 1) j -= nvp - 1, wrapped[1] = true;
-    for (int q = 0; q < cols; ++q) {
-      int i = c0 + q;
-      while (i > nup - 1) i -= nup - 1, wrapped[0] = true;
-      for (int k = 0; k < hdim; ++k)
-        out[hdim * (r * cols + q) + k] = cp[hdim * (j * nup + i) + k];
-    }
-  }
-}
-
 }  // namespace
 
 int ydsf10M5(const double* brk_p, int nsgm, double sprm, double eprm, int* sbrk_p, int* ebrk_p) {
@@ -216,7 +199,7 @@ int ydsf10M2(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
     double* net = A.Take<double>(3L * rows * cols);
     if (net == nullptr) return fail(" WmAllcWk error ", -10);
     bool wrapped[2] = {false, false};
-    CopyWindow(cp, e->nup, e->nvp, 3, e->mv * V.sbrk, rows, e->mu * U.sbrk, cols, net, wrapped);
+    zsNetWindow(cp, e->nup, e->nvp, 3, e->mv * V.sbrk, rows, e->mu * U.sbrk, cols, net, wrapped);
     cp = net;
   }
   const int pu = CutPole(PoleCode(upole), U);
@@ -379,23 +362,15 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
     zbbs94(m[d], nseg[d], unimlt[d], mlt[d], &ncp[d]);
   }
 
-  // The control points of the range.
-  double* cp = nullptr;
-  if (work) {
-    cp = A.Take<double>(static_cast<long>(hdim) * ncp[0] * ncp[1]);
-    if (cp == nullptr) return fail(" WmAllcWk error ", -10);
-    const int c0 = StartIndex(mu, pe->unimltu, pa->mltu_p, pe->nsgmu, U.sbrk);
-    const int r0 = StartIndex(mv, pe->unimltv, pa->mltv_p, pe->nsgmv, V.sbrk);
-    bool wrapped[2] = {false, false};
-    CopyWindow(pa->bspl_cp_p, pe->nup, pe->nvp, hdim, r0, ncp[1], c0, ncp[0], cp, wrapped);
-    if (snap && wrapped[0]) BdgSnpLin("uadd");
-    if (snap && wrapped[1]) BdgSnpLin("vadd");
-  } else {
-    cp = A.Take<double>(static_cast<long>(hdim) * ncp[0] * ncp[1]);
-    if (cp == nullptr) return fail(" WmAllcWk error ", -10);
-    for (long k = 0; k < static_cast<long>(hdim) * ncp[0] * ncp[1]; ++k)
-      cp[k] = pa->bspl_cp_p[k];
-  }
+  // The control points of the range (the whole net when nothing is cut).
+  double* cp = A.Take<double>(static_cast<long>(hdim) * ncp[0] * ncp[1]);
+  if (cp == nullptr) return fail(" WmAllcWk error ", -10);
+  const int c0 = StartIndex(mu, pe->unimltu, pa->mltu_p, pe->nsgmu, U.sbrk);
+  const int r0 = StartIndex(mv, pe->unimltv, pa->mltv_p, pe->nsgmv, V.sbrk);
+  bool wrapped[2] = {false, false};
+  zsNetWindow(pa->bspl_cp_p, pe->nup, pe->nvp, hdim, r0, ncp[1], c0, ncp[0], cp, wrapped);
+  if (snap && wrapped[0]) BdgSnpLin("uadd");
+  if (snap && wrapped[1]) BdgSnpLin("vadd");
   if (snap) {
     BdgSnpVal("ntimeou", "%d", ntimeou);
     BdgSnpVal("ntimeov", "%d", ntimeov);
