@@ -958,4 +958,26 @@ TEST_F(RectangleCutTest, ArgumentErrors) {
   EXPECT_EQ(o, nullptr);
 }
 
+TEST_F(RectangleCutTest, TracedStepsWriteTheirBannersToTheSnapOutputOnly) {
+  YSrf* s = Plane();
+  SnapStart("64330\n64331\n64332\n64335");
+  const double mn[2] = {-1, 0.5}, mx[2] = {2, 3};
+  YSrf* o = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ydsf10(s, mn, mx, kTol, &o), 0);
+  Keep(o);
+  const double far1[2] = {-1, 90}, far2[2] = {2, 95};
+  YSrf* sheet = Bezier(3, 2, 4, 3, false);
+  EXPECT_EQ(ydsf10(sheet, far1, far2, kTol, &o), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string out = SnapStop();
+  for (const char* banner :
+       {"******** Process[ydsf10()] ********", "*********** End[ydsf10()] ***********",
+        "**** Process[ydsf10M0()] ****", "**** End [ydsf10M0()] ****",
+        "***** Process [ydsf10M1] ***** ", "***** Finish [ydsf10M1] *****",
+        "*** Process[ydsf10M4()] ***", "***** End[ydsf10M4()] *****", "STATUS = -1 "}) {
+    EXPECT_TRUE(boxtest::Has(out, banner)) << banner;
+  }
+}
+
 }  // namespace
