@@ -557,60 +557,43 @@ TEST_F(RectangleCutTest, GeneralAndRationalSurfacesOnTheKnotRoad) {
   }
 }
 
-TEST_F(RectangleCutTest, RationalPeriodicSurfaceAcrossItsSeam) {
-  YSrf* s = RationalTube();
-  ASSERT_NE(s, nullptr);
-  ASSERT_EQ(s->bsrf_p->srf_exp_p->formu, YPERIODIC);
-  const int prd[2] = {0, 1};
-  const double per[2] = {3.0, -1.0};
+// Periodic surfaces on the knot road: a rational Bezier tube (period 3)
+// and a cubic tube of interior multiplicity 1 (period 4), whose seam and
+// range ends take inserted knots that are removed again.
+TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
+  YSrf* rational = RationalTube();
+  YSrf* spline = SplineTube();
+  ASSERT_NE(rational, nullptr);
+  ASSERT_NE(spline, nullptr);
+  ASSERT_EQ(rational->bsrf_p->srf_exp_p->formu, YPERIODIC);
+  ASSERT_EQ(spline->bsrf_p->srf_exp_p->formu, YPERIODIC);
   struct Case {
     const char* name;
-    double u0, u1;
+    YSrf* srf;
+    double period, u0, u1;
     bool periodic;
   };
   const Case cases[] = {
-      {"inside", 0.4, 1.7, false},
-      {"one period from the first break", 0.0, 3.0, true},
-      {"across the seam", 2.4, 3.8, false},
-      {"one period from inside a segment", 1.5, 4.5, false},
+      {"rational, inside", rational, 3.0, 0.4, 1.7, false},
+      {"rational, one period from the first break", rational, 3.0, 0.0, 3.0, true},
+      {"rational, across the seam", rational, 3.0, 2.4, 3.8, false},
+      {"rational, one period from inside a segment", rational, 3.0, 1.5, 4.5, false},
+      {"spline, inside", spline, 4.0, 0.4, 1.7, false},
+      {"spline, from the first break", spline, 4.0, 0.0, 2.5, false},
+      {"spline, across the seam", spline, 4.0, 2.4, 4.8, false},
+      {"spline, one period from the first break", spline, 4.0, 0.0, 4.0, true},
+      {"spline, one period from inside a segment", spline, 4.0, 1.5, 5.5, false},
   };
-  for (const Case& c : cases) {
-    const double mn[2] = {c.u0, 0.2}, mx[2] = {c.u1, 0.9};
-    YSrf* o = nullptr;
-    ASSERT_EQ(ydsf10M6(s, mn, mx, YNONE, YNONE, prd, per, kTol, &o), 0) << c.name;
-    Keep(o);
-    EXPECT_EQ(o->bsrf_p->srf_exp_p->formu == YPERIODIC, c.periodic) << c.name;
-    ExpectCovers(o, 0, c.u0, c.u1, c.name);
-    ExpectSameOver(s, o, c.u0, c.u1, 0.2, 0.9, c.name);
-  }
-}
-
-TEST_F(RectangleCutTest, PeriodicSplineSurfaceAcrossItsSeam) {
-  YSrf* s = SplineTube();
-  ASSERT_NE(s, nullptr);
-  ASSERT_EQ(s->bsrf_p->srf_exp_p->formu, YPERIODIC);
   const int prd[2] = {0, 1};
-  const double per[2] = {4.0, -1.0};
-  struct Case {
-    const char* name;
-    double u0, u1;
-    bool periodic;
-  };
-  const Case cases[] = {
-      {"inside", 0.4, 1.7, false},
-      {"from the first break", 0.0, 2.5, false},
-      {"across the seam", 2.4, 4.8, false},
-      {"one period from the first break", 0.0, 4.0, true},
-      {"one period from inside a segment", 1.5, 5.5, false},
-  };
   for (const Case& c : cases) {
+    const double per[2] = {c.period, -1.0};
     const double mn[2] = {c.u0, 0.2}, mx[2] = {c.u1, 0.9};
     YSrf* o = nullptr;
-    ASSERT_EQ(ydsf10M6(s, mn, mx, YNONE, YNONE, prd, per, kTol, &o), 0) << c.name;
+    ASSERT_EQ(ydsf10M6(c.srf, mn, mx, YNONE, YNONE, prd, per, kTol, &o), 0) << c.name;
     Keep(o);
     EXPECT_EQ(o->bsrf_p->srf_exp_p->formu == YPERIODIC, c.periodic) << c.name;
     ExpectCovers(o, 0, c.u0, c.u1, c.name);
-    ExpectSameOver(s, o, c.u0, c.u1, 0.2, 0.9, c.name);
+    ExpectSameOver(c.srf, o, c.u0, c.u1, 0.2, 0.9, c.name);
   }
 }
 
