@@ -174,7 +174,7 @@ class RectangleCutTest : public KeepTest {
   // A general (not Bezier-segmented) net: cubic u over breaks 0, 1, 2.5,
   // 4, 5 with interior multiplicity 1, quadratic v over 0, 1, 2; rational
   // with weights apart (homo 1) or homogeneous points (homo 2) when asked.
-  YSrf* General(int homo, bool bezier_v = false) {
+  YSrf* General(int homo, bool bezier_v = false, bool pole_u = false) {
     const std::vector<double> bu = {0, 1, 2.5, 4, 5}, bv = {0, 1, 2};
     const std::vector<std::int32_t> mu = {4, 1, 1, 1, 4};
     const std::vector<std::int32_t> mv = bezier_v ? std::vector<std::int32_t>{3, 2, 3}
@@ -191,11 +191,14 @@ class RectangleCutTest : public KeepTest {
         w.push_back(wt);
         hom.insert(hom.end(), {p[0] * wt, p[1] * wt, p[2] * wt, wt});
       }
+    if (pole_u)  // the u start column collapses into the first point
+      for (int j = 1; j < nv; ++j)
+        for (int k = 0; k < 3; ++k) cp[3 * j * nu + k] = cp[k];
     YSrf* s = nullptr;
     int st = 0;
     if (homo == 0)
       st = ygfs01(3, 2, 4, 2, bu.data(), bv.data(), mu.data(), mv.data(), nu, nv, cp.data(), 0, 0,
-                  0, 0, 0, 4, 0, 2, kTol, &s);
+                  pole_u ? 1 : 0, 0, 0, 4, 0, 2, kTol, &s);
     else if (homo == 1)
       st = ygfs02(3, 2, 4, 2, bu.data(), bv.data(), mu.data(), mv.data(), nu, nv, cp.data(),
                   w.data(), 0, 0, 0, 0, 0, 4, 0, 2, kTol, &s);
@@ -241,6 +244,24 @@ class RectangleCutTest : public KeepTest {
     YSrf* s = nullptr;
     EXPECT_EQ(ygfs01(3, 2, 4, 1, bu.data(), bv.data(), mu.data(), mv.data(), nup, nvp, cp.data(),
                      1, 0, 0, 0, 0, 4, 0, 1, kTol, &s),
+              0);
+    return Keep(s);
+  }
+  // The same tube with u and v exchanged: periodic in v.
+  YSrf* SplineTubeAlongV() {
+    const int nup = 3, nvp = 7;
+    std::vector<double> cp;
+    for (int j = 0; j < nvp; ++j)
+      for (int i = 0; i < nup; ++i) {
+        const double a = k2Pi * (j % 4) / 4 + 0.3;
+        const double r = 2.0 + 0.5 * i + 0.2 * (j % 2);
+        cp.insert(cp.end(), {r * std::cos(a), r * std::sin(a), 0.9 * i + 0.1 * (j % 4)});
+      }
+    const std::vector<double> bu = {0, 1}, bv = {0, 1, 2, 3, 4};
+    const std::vector<std::int32_t> mu = {3, 3}, mv = {1, 1, 1, 1, 1};
+    YSrf* s = nullptr;
+    EXPECT_EQ(ygfs01(2, 3, 1, 4, bu.data(), bv.data(), mu.data(), mv.data(), nup, nvp, cp.data(),
+                     0, 1, 0, 0, 0, 1, 0, 4, kTol, &s),
               0);
     return Keep(s);
   }
@@ -518,6 +539,15 @@ TEST_F(RectangleCutTest, PoleAtTheUStartKeepsEveryVSegment) {
   ASSERT_NE(o->bsrf_p->srf_exp_p->pole_inf_p, nullptr);
   EXPECT_EQ(o->bsrf_p->srf_exp_p->pole_inf_p->poleu, YS);
   ExpectSameOver(s, o, 0.0, 1.0, 0.0, 1.5, "pole side kept");
+  // The same on the knot road.
+  YSrf* g = General(0, false, true);
+  ASSERT_NE(g, nullptr);
+  const double gmn[2] = {1.3, 0.2}, gmx[2] = {3.1, 0.7};
+  ASSERT_EQ(ydsf10M6(g, gmn, gmx, YS, YNONE, prd, per, kTol, &o), 0);
+  Keep(o);
+  EXPECT_EQ(o->bsrf_p->srf_exp_p->nsgmv, 2);
+  EXPECT_EQ(o->bsrf_p->srf_exp_p->nsgmu, 2);  // 1..2.5..4
+  ExpectSameOver(g, o, 1.0, 4.0, 0.0, 2.0, "pole at the u start, knot road");
 }
 
 TEST_F(RectangleCutTest, GeneralAndRationalSurfacesOnTheKnotRoad) {
@@ -585,6 +615,22 @@ TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
       {"spline, one period from inside a segment", spline, 4.0, 1.5, 5.5, false},
   };
   const int prd[2] = {0, 1};
+  YSrf* along_v = SplineTubeAlongV();
+  ASSERT_NE(along_v, nullptr);
+  ASSERT_EQ(along_v->bsrf_p->srf_exp_p->formv, YPERIODIC);
+  for (const Case& c : cases) {
+    if (c.srf != spline) continue;
+    // The same ranges in v.
+    const int prdv[2] = {1, 0};
+    const double per[2] = {-1.0, c.period};
+    const double mn[2] = {0.2, c.u0}, mx[2] = {0.9, c.u1};
+    YSrf* o = nullptr;
+    ASSERT_EQ(ydsf10M6(along_v, mn, mx, YNONE, YNONE, prdv, per, kTol, &o), 0) << c.name;
+    Keep(o);
+    EXPECT_EQ(o->bsrf_p->srf_exp_p->formv == YPERIODIC, c.periodic) << c.name;
+    ExpectCovers(o, 1, c.u0, c.u1, c.name);
+    ExpectSameOver(along_v, o, 0.2, 0.9, c.u0, c.u1, std::string(c.name) + " in v");
+  }
   for (const Case& c : cases) {
     const double per[2] = {c.period, -1.0};
     const double mn[2] = {c.u0, 0.2}, mx[2] = {c.u1, 0.9};
