@@ -269,7 +269,9 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
   double slant = 1.0;
   if (b->styp == YBCONE) {
     const auto* a = static_cast<const YCneAtr*>(b->attribute_u);
-    slant = std::sqrt(a->radius * a->radius + a->pos * a->pos) / a->pos;
+    // Generator lines run by length, forward in v on either side of the
+    // apex.
+    slant = std::sqrt(a->radius * a->radius + a->pos * a->pos) / std::fabs(a->pos);
   }
   Side s[4];
   Sides(minpuv, maxpuv, s);

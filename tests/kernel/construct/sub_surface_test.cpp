@@ -292,18 +292,20 @@ class RectangleCutTest : public KeepTest {
     return s;
   }
   // A cone of base radius 2 with its apex at v = 3 (a pole at the v end).
-  YSrf* Cone() {
+  // (pos -3: the apex at v = -3, a pole at the v start.)
+  YSrf* Cone(double pos = 3.0) {
     YSrf* s = Keep(WmPAlcCneC(nullptr, 1));
     s->mtype = YCONE;
     s->srf_side = TRUE;
     auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
     Frame(a, 2.0);
-    a->pos = 3.0;
+    a->pos = pos;
     YPoleInf* p = a->pole_inf_p;
     p->poleu = YNONE;
-    p->polev = YE;
-    p->end_polev_par = 3.0;
-    for (int k = 0; k < 3; ++k) p->end_polev_xyz[k] = a->center[k] + 3.0 * a->base_z[k];
+    p->polev = pos > 0.0 ? YE : YS;
+    (pos > 0.0 ? p->end_polev_par : p->str_polev_par) = pos;
+    for (int k = 0; k < 3; ++k)
+      (pos > 0.0 ? p->end_polev_xyz : p->str_polev_xyz)[k] = a->center[k] + pos * a->base_z[k];
     return s;
   }
   YSrf* Sphere() {
@@ -723,6 +725,7 @@ TEST_F(RectangleCutTest, SidesOfTheRectangleOnEveryKind) {
       {"plane", Plane(), {-1, 0.5}, {2, 3}, 1.0},
       {"cylinder across u = 0", Cylinder(), {-1, -0.5}, {2, 1.5}, 1.0},
       {"cone below its apex", cone, {0.3, -1.0}, {2.0, 2.0}, slant},
+      {"cone above its apex", Cone(-3.0), {0.3, -2.0}, {2.0, 1.0}, slant},
       {"sphere between its poles", Sphere(), {1.0, -0.8}, {4.0, 1.1}, 1.0},
       {"free sheet", Bezier(3, 2, 4, 3, false), {0.3, 0.2}, {3.3, 1.2}, 1.0},
   };
