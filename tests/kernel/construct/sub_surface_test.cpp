@@ -721,6 +721,10 @@ TEST_F(RectangleCutTest, SidesOfTheRectangleOnEveryKind) {
   };
   YSrf* cone = Cone();
   const double slant = std::sqrt(4.0 + 9.0) / 3.0;
+  YCrv* circle = nullptr;
+  const double cc[3] = {1, 0, 0}, cn[3] = {0, 0, 1};
+  ASSERT_EQ(ygcl00(3, cc, cn, 1.5, kTol, &circle), 0);
+  Keep(circle);
   const Case cases[] = {
       {"plane", Plane(), {-1, 0.5}, {2, 3}, 1.0},
       {"cylinder across u = 0", Cylinder(), {-1, -0.5}, {2, 1.5}, 1.0},
@@ -728,6 +732,9 @@ TEST_F(RectangleCutTest, SidesOfTheRectangleOnEveryKind) {
       {"cone above its apex", Cone(-3.0), {0.3, -2.0}, {2.0, 1.0}, slant},
       {"sphere between its poles", Sphere(), {1.0, -0.8}, {4.0, 1.1}, 1.0},
       {"free sheet", Bezier(3, 2, 4, 3, false), {0.3, 0.2}, {3.3, 1.2}, 1.0},
+      {"tabulated cylinder of a circle", Tabulated(circle), {0.5, -0.7}, {4.0, 0.9}, 1.0},
+      {"revolution of a free profile", Revolution(Profile(true, false)), {-0.5, 0.2},
+       {2.5, 2.8}, 1.0},
   };
   for (const Case& c : cases) {
     Material m = Make(c.srf, c.mn, c.mx);
@@ -934,6 +941,10 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
   };
   YSrf* turned = Cylinder();
   turned->srf_side = FALSE;
+  YCrv* circle = nullptr;
+  const double cc[3] = {1, 0, 0}, cn[3] = {0, 0, 1};
+  ASSERT_EQ(ygcl00(3, cc, cn, 1.5, kTol, &circle), 0);
+  Keep(circle);
   YSrf* cone = Cone();
   cone->srf_side = FALSE;
   const Case cases[] = {
@@ -947,6 +958,8 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
       {"free sheet clamped", Bezier(3, 2, 4, 3, false), {-1, 0.2}, {3.3, 1.2}, 1},
       {"rational surface", General(1), {1.3, 0.2}, {3.1, 0.7}, 0},
       {"tabulated cylinder", Tabulated(Profile(true, false)), {0.4, -0.5}, {1.6, 2.0}, 0},
+      {"tabulated cylinder of a circle, copied whole", Tabulated(circle), {0.5, -0.7},
+       {4.0, 0.9}, 0},
   };
   for (const Case& c : cases) {
     YSrf* o = nullptr;
