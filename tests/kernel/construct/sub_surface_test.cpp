@@ -662,7 +662,7 @@ TEST_F(RectangleCutTest, SweptSurfacesAreRebuiltFromTheCoveringCurve) {
       {"tabulated, periodic curve across its seam", true, true, true, {2.5, 0.0}, {3.7, 1.0}, 2},
       {"revolution, Bezier profile", false, true, false, {0.5, 1.1}, {2.0, 2.4}, 2},
       {"revolution, general profile", false, false, false, {-1.0, 0.2}, {4.0, 0.9}, 1},
-      {"revolution, periodic profile across its seam", false, true, true, {1.0, 2.2},
+      {"torus of a periodic free profile across its seam", false, true, true, {1.0, 2.2},
        {4.0, 3.5}, 2},
   };
   for (const Case& c : cases) {
@@ -742,6 +742,33 @@ TEST_F(RectangleCutTest, SidesOfTheRectangleOnEveryKind) {
     EXPECT_EQ(m.pntnum, 0) << c.name;
     ASSERT_EQ(m.crvnum, 4) << c.name;
     ExpectAlongSides(c.srf->bsrf_p, m.crv, all, 4, c.mn, c.mx, c.name, c.slant);
+    m.Free();
+  }
+}
+
+// A torus: a circle turned about an axis it does not meet; the circle
+// profile is analytic, so the surface is copied whole.
+TEST_F(RectangleCutTest, TorusOfACircle) {
+  YCrv* circle = nullptr;
+  const double cc[3] = {3, 0, 0}, cn[3] = {0, 1, 0}, o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+  ASSERT_EQ(ygcl00(3, cc, cn, 1.0, kTol, &circle), 0);
+  Keep(circle);
+  YSrf* s = nullptr;
+  testing::internal::CaptureStdout();
+  const int st = ygrv00(circle, o, z, 1, 0.0, 0.0, kTol, &s);
+  const std::string noise = testing::internal::GetCapturedStdout();
+  Keep(s);
+  if (noise.find("not available in this build") != std::string::npos)
+    GTEST_SKIP() << "the revolution maker of a circle is not in this build";
+  ASSERT_EQ(st, 0);
+  const int all[4] = {0, 1, 2, 3};
+  for (const auto& r : {std::array<double, 4>{0.5, 1.0, 2.0, 4.0},
+                        std::array<double, 4>{-1.0, 5.0, 2.0, 7.0}}) {
+    const double mn[2] = {r[0], r[1]}, mx[2] = {r[2], r[3]};
+    Material m = Make(s, mn, mx);
+    EXPECT_EQ(m.status, 0);
+    ASSERT_EQ(m.crvnum, 4);
+    ExpectAlongSides(s->bsrf_p, m.crv, all, 4, mn, mx, "torus");
     m.Free();
   }
 }
@@ -951,7 +978,7 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
       {"cylinder", Cylinder(), {-1, -0.5}, {2, 1.5}, 0},
       {"cylinder, side flag off", turned, {-1, -0.5}, {2, 1.5}, 0},
       {"cone up to its apex, side flag off", cone, {0, 0.5}, {k2Pi, 3.0}, 2},
-      {"revolution of a periodic profile", Revolution(Profile(true, true)), {1.0, 2.2},
+      {"torus of a periodic free profile", Revolution(Profile(true, true)), {1.0, 2.2},
        {4.0, 3.5}, 0},
       {"sphere over its whole v range", Sphere(), {0, -kPi / 2}, {k2Pi, kPi / 2}, 2},
       {"free sheet", Bezier(3, 2, 4, 3, false), {0.3, 0.2}, {3.3, 1.2}, 0},
