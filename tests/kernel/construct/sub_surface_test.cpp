@@ -228,41 +228,31 @@ class RectangleCutTest : public KeepTest {
               0);
     return Keep(s);
   }
-  // A bicubic-by-quadratic surface periodic in u over 0..4 with interior
-  // multiplicity 1 (the last 3 points of a row repeat the first 3).
-  YSrf* SplineTube() {
-    const int nup = 7, nvp = 3;
-    std::vector<double> cp;
-    for (int j = 0; j < nvp; ++j)
-      for (int i = 0; i < nup; ++i) {
-        const double a = k2Pi * (i % 4) / 4 + 0.3;
-        const double r = 2.0 + 0.5 * j + 0.2 * (i % 2);
-        cp.insert(cp.end(), {r * std::cos(a), r * std::sin(a), 0.9 * j + 0.1 * (i % 4)});
+  // A cubic-by-quadratic surface periodic in u over 0..4 with interior
+  // multiplicity 1 (the last 3 points of a row repeat the first 3); with
+  // along_v the same surface with u and v exchanged, periodic in v.
+  YSrf* SplineTube(bool along_v = false) {
+    const int nrun = 7, ncross = 3;
+    const int nup = along_v ? ncross : nrun, nvp = along_v ? nrun : ncross;
+    std::vector<double> cp(3 * nup * nvp);
+    for (int c = 0; c < ncross; ++c)
+      for (int r = 0; r < nrun; ++r) {
+        const double a = k2Pi * (r % 4) / 4 + 0.3;
+        const double rad = 2.0 + 0.5 * c + 0.2 * (r % 2);
+        double* p = cp.data() + 3 * (along_v ? r * nup + c : c * nup + r);
+        p[0] = rad * std::cos(a);
+        p[1] = rad * std::sin(a);
+        p[2] = 0.9 * c + 0.1 * (r % 4);
       }
-    const std::vector<double> bu = {0, 1, 2, 3, 4}, bv = {0, 1};
-    const std::vector<std::int32_t> mu = {1, 1, 1, 1, 1}, mv = {3, 3};
+    const std::vector<double> brun = {0, 1, 2, 3, 4}, bcross = {0, 1};
+    const std::vector<std::int32_t> mrun = {1, 1, 1, 1, 1}, mcross = {3, 3};
     YSrf* s = nullptr;
-    EXPECT_EQ(ygfs01(3, 2, 4, 1, bu.data(), bv.data(), mu.data(), mv.data(), nup, nvp, cp.data(),
-                     1, 0, 0, 0, 0, 4, 0, 1, kTol, &s),
-              0);
-    return Keep(s);
-  }
-  // The same tube with u and v exchanged: periodic in v.
-  YSrf* SplineTubeAlongV() {
-    const int nup = 3, nvp = 7;
-    std::vector<double> cp;
-    for (int j = 0; j < nvp; ++j)
-      for (int i = 0; i < nup; ++i) {
-        const double a = k2Pi * (j % 4) / 4 + 0.3;
-        const double r = 2.0 + 0.5 * i + 0.2 * (j % 2);
-        cp.insert(cp.end(), {r * std::cos(a), r * std::sin(a), 0.9 * i + 0.1 * (j % 4)});
-      }
-    const std::vector<double> bu = {0, 1}, bv = {0, 1, 2, 3, 4};
-    const std::vector<std::int32_t> mu = {3, 3}, mv = {1, 1, 1, 1, 1};
-    YSrf* s = nullptr;
-    EXPECT_EQ(ygfs01(2, 3, 1, 4, bu.data(), bv.data(), mu.data(), mv.data(), nup, nvp, cp.data(),
-                     0, 1, 0, 0, 0, 1, 0, 4, kTol, &s),
-              0);
+    const int st =
+        along_v ? ygfs01(2, 3, 1, 4, bcross.data(), brun.data(), mcross.data(), mrun.data(), nup,
+                         nvp, cp.data(), 0, 1, 0, 0, 0, 1, 0, 4, kTol, &s)
+                : ygfs01(3, 2, 4, 1, brun.data(), bcross.data(), mrun.data(), mcross.data(), nup,
+                         nvp, cp.data(), 1, 0, 0, 0, 0, 4, 0, 1, kTol, &s);
+    EXPECT_EQ(st, 0);
     return Keep(s);
   }
   YSrf* Plane() {
@@ -617,7 +607,7 @@ TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
       {"spline, one period from inside a segment", spline, 4.0, 1.5, 5.5, false},
   };
   const int prd[2] = {0, 1};
-  YSrf* along_v = SplineTubeAlongV();
+  YSrf* along_v = SplineTube(true);
   ASSERT_NE(along_v, nullptr);
   ASSERT_EQ(along_v->bsrf_p->srf_exp_p->formv, YPERIODIC);
   for (const Case& c : cases) {
