@@ -144,14 +144,20 @@ std::vector<double> Breaks(int n, double step) {
   return b;
 }
 
-// Rows of n points closing on themselves (the last repeats the first):
-// the shared end point moved to the middle of its two neighbours, so
-// that the row turns smoothly through its seam.
+// Rows of n cubic Bezier points closing on themselves (the last repeats
+// the first): the point at every break moved to the middle of its two
+// neighbours, so that the row turns smoothly through its breaks and its
+// seam.
 void Smooth(std::vector<double>& cp, std::vector<double>& w, int n, int rows) {
   for (int j = 0; j < rows; ++j) {
     double* p = cp.data() + 3 * j * n;
+    double* q = w.data() + j * n;
+    for (int b = 3; b < n - 1; b += 3) {
+      for (int k = 0; k < 3; ++k) p[3 * b + k] = 0.5 * (p[3 * (b - 1) + k] + p[3 * (b + 1) + k]);
+      q[b] = 0.5 * (q[b - 1] + q[b + 1]);
+    }
     for (int k = 0; k < 3; ++k) p[k] = p[3 * (n - 1) + k] = 0.5 * (p[3 + k] + p[3 * (n - 2) + k]);
-    w[j * n] = w[j * n + n - 1] = 0.5 * (w[j * n + 1] + w[j * n + n - 2]);
+    q[0] = q[n - 1] = 0.5 * (q[1] + q[n - 2]);
   }
 }
 
@@ -605,6 +611,8 @@ TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
       {"spline, across the seam", spline, 4.0, 2.4, 4.8, false},
       {"spline, one period from the first break", spline, 4.0, 0.0, 4.0, true},
       {"spline, one period from inside a segment", spline, 4.0, 1.5, 5.5, false},
+      {"spline, one period from the second break", spline, 4.0, 1.0, 5.0, true},
+      {"rational, one period from the second break", rational, 3.0, 1.0, 4.0, true},
   };
   const int prd[2] = {0, 1};
   YSrf* along_v = SplineTube(true);
