@@ -861,6 +861,27 @@ TEST_F(RectangleCutTest, TinySideAndBadLayouts) {
   }
   EXPECT_EQ(o->n_bnd, 1);  // the plane's own loop is still there
   m.Free();
+  // Rectangles of no width: the surface is still made, with status 3.
+  for (const auto& r : {std::array<double, 4>{0.5, 0.0, 0.5, 2.0},
+                        std::array<double, 4>{0.5, 1.0, 0.5, 1.0}}) {
+    const double a[2] = {r[0], r[1]}, b[2] = {r[2], r[3]};
+    YSrf* cut = nullptr;
+    EXPECT_EQ(ydsf10(s, a, b, kTol, &cut), 3);
+    Keep(cut);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->cbnd_p->n_sgm, 4);
+  }
+  // On a free sheet a rectangle of no height still takes the patch row
+  // that holds it.
+  YSrf* sheet = Bezier(3, 2, 4, 3, false);
+  const int prd[2] = {1, 1};
+  const double per[2] = {-1, -1};
+  const double a[2] = {1.2, 0.7}, b[2] = {2.6, 0.7};
+  YSrf* cut = nullptr;
+  ASSERT_EQ(ydsf10M2(sheet, a, b, YNONE, YNONE, prd, per, kTol, &cut), 0);
+  Keep(cut);
+  EXPECT_EQ(cut->bsrf_p->srf_exp_p->nsgmv, 1);
+  ExpectSameOver(sheet, cut, 1.0, 3.0, 0.5, 1.0, "rectangle of no height");
 }
 
 // ---------------------------------------------------------------------------
