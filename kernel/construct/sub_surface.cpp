@@ -389,6 +389,7 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
     }
     *c = nullptr;
   }
+  // The kept curves go back on the cleanup list until they are handed out.
   for (int k = 0; k < nkeep; ++k) side[k] = keep[k];
   for (int k = 0; k < nkeep; ++k) {
     double len = 0.0;
