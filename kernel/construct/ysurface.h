@@ -144,6 +144,63 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
 int yrsf05(YSrf* srf_p);
 
 // ---------------------------------------------------------------------------
+// Sub-surface over a parameter rectangle
+// ---------------------------------------------------------------------------
+
+// A new trimmed surface: the part of srf_p over the rectangle with corners
+// minuv and maxuv (any order), bounded by the rectangle's iso-parameter
+// sides (sides collapsing into poles become point loops or are left out).
+// Free surfaces are cut to the covering patches, swept surfaces with a
+// free generating curve rebuilt from the covering part of it, other kinds
+// copied whole. 0; 1 the rectangle was clamped into a bounded range; 2 a
+// side collapsed into a pole; 3 a boundary curve not longer than tol[0];
+// -1 the rectangle is outside a bounded range, or too thin on a surface
+// with poles in both directions; -9 a step failed; -10 memory; -50 a kind
+// the inquiries refuse, or poles in both directions. *out_srf_p null on
+// failure.
+int ydsf10(const YSrf* srf_p, const double* minuv, const double* maxuv, const double* tol,
+           YSrf** out_srf_p);
+// The rectangle ordered per direction, cut to one period in a periodic
+// direction and clamped into a bounded one. 0; 1 clamped; -1 outside the
+// range; -50, -9.
+int ydsf10M0(const YSrf* srf_p, const double* minuv, const double* maxuv, const int* st_prd,
+             const double* period, double* minpuv, double* maxpuv);
+// A tabulated cylinder or surface of revolution rebuilt from the segments
+// of its free generating curve covering the rectangle. 0; -9; -10.
+int ydsf10M3(const YSrf* srf_p, const double* minpuv, const double* maxpuv, const int* st_prd,
+             const double* period, const double* tol, YSrf** out_srf_p);
+// The boundary curves (out_crv_p[4], *crvnum_p of them, in loop order) and
+// pole points (out_point_p[2], work areas of 3 doubles) of the rectangle
+// on srf_p, with the collapse flags. 0; 2 a side collapsed; 3 a curve not
+// longer than tol[0]; -9; -10; -50. Nothing is handed out on failure.
+int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int* st_prd,
+             const double* period, const double* tol, int* upole_p, int* vpole_p,
+             int* crvnum_p, int* pntnum_p, YCrv** out_crv_p, double** out_point_p);
+// Replaces the loops of srf_p by those of the curves and points (the
+// surface takes the curves). 0; -9 counts that form no layout; -10.
+int ydsf10M4(int upole, int vpole, int crvnum, int pntnum, YCrv** out_crv_p,
+             double** out_point_p, const double* tol, YSrf* srf_p);
+// Breaks sbrk < ebrk of the list brk[0..nsgm] enclosing sprm..eprm; the n
+// form ignores breaks within 1e-8 inside the range ends. 0; -9.
+int ydsf10M5(const double* brk_p, int nsgm, double sprm, double eprm, int* sbrk_p, int* ebrk_p);
+int ydsf10M5n(const double* brk_p, int nsgm, double sprm, double eprm, int* sbrk_p,
+              int* ebrk_p);
+// The free surface over the patches covering the rectangle (all patches of
+// a direction when the other one has poles): M2 for non-rational
+// Bezier-segmented surfaces, M6 for the others. upole, vpole are YePole
+// values. 0; -9; -10.
+int ydsf10M2(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int upole, int vpole,
+             const int* st_prd, const double* period, const double* tol, YSrf** out_srf_p);
+int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int upole, int vpole,
+             const int* st_prd, const double* period, const double* tol, YSrf** out_srf_p);
+// A reversed copy of the surface (side flag flipped, loops run the other
+// way) in the page of srf_p. 0; -10 no copy; -50 a range the reversal
+// refuses.
+int yrsfM0(const YSrf* srf_p, YSrf** out_srf_p);
+// Reverses the range of the curve in place. 0; -50 a flag outside the table.
+int yrsfM1(YCrv* crv_p);
+
+// ---------------------------------------------------------------------------
 // Bezier-segmented copies
 // ---------------------------------------------------------------------------
 

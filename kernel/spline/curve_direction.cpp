@@ -104,36 +104,8 @@ int ReverseFree(bool snap, YCrv* crv_p) {
 
 int yworicvJ3(YCrv* crv_p) {
   BDG_TRACE(63334, "yworicvJ3");
-  YaPrmRange* r = crv_p->prm_range_p;
-  switch (r->range_flag) {
-    case YALL:
-      r->range_flag = YRALL;
-      break;
-    case YRALL:
-      r->range_flag = YALL;
-      break;
-    case YBND:
-      Swap(&r->ts, &r->te);
-      break;
-    case YUBND:
-      r->range_flag = YRUBND;
-      Swap(&r->ts, &r->te);
-      break;
-    case YRUBND:
-      r->range_flag = YUBND;
-      Swap(&r->ts, &r->te);
-      break;
-    case YLBND:
-      r->range_flag = YRLBND;
-      Swap(&r->ts, &r->te);
-      break;
-    case YRLBND:
-      r->range_flag = YLBND;
-      Swap(&r->ts, &r->te);
-      break;
-    default:
-      break;
-  }
+  // A flag outside the table is left as it is.
+  yrcv05(crv_p);
   if (bdg_trc.snapping()) WmSnpCrv(63334, "crv_p", crv_p);
   return 0;
 }

@@ -289,23 +289,27 @@ int ykptD6_03(const YSrfExp* e, int a, int b, int c, int d, double* out) {
   int fu = 0, nu = 0, fv = 0, nv = 0;
   if (LocalRange(a, b, e->nsgmu, e->formu, &fu, &nu) != 0) return -1;
   if (LocalRange(c, d, e->nsgmv, e->formv, &fv, &nv) != 0) return -1;
-  const int nup = e->nup, nvp = e->nvp;
-  const double* cp = e->srf_bspl_ary_p->bspl_cp_p;
-  const int rows = e->mv * nv + 1;
-  const int cols = e->mu * nu + 1;
-  for (int r = 0; r < rows; ++r) {
-    int j = (fv - 1) * e->mv + r;
-    while (j > nvp - 1) j -= nvp - 1;
-    for (int q = 0; q < cols; ++q) {
-      int i = (fu - 1) * e->mu + q;
-      while (i > nup - 1) i -= nup - 1;
-      for (int k = 0; k < 3; ++k) out[3 * (r * cols + q) + k] = cp[3 * (j * nup + i) + k];
-    }
-  }
+  bool wrapped[2] = {false, false};
+  zsNetWindow(e->srf_bspl_ary_p->bspl_cp_p, e->nup, e->nvp, 3, (fv - 1) * e->mv, e->mv * nv + 1,
+              (fu - 1) * e->mu, e->mu * nu + 1, out, wrapped);
   return 0;
 }
 
 }  // namespace
+
+void zsNetWindow(const double* cp, int nup, int nvp, int hdim, int r0, int rows, int c0,
+                 int cols, double* out, bool* wrapped) {
+  for (int r = 0; r < rows; ++r) {
+    int j = r0 + r;
+    while (j > nvp - 1) j -= nvp - 1, wrapped[1] = true;
+    for (int q = 0; q < cols; ++q) {
+      int i = c0 + q;
+      while (i > nup - 1) i -= nup - 1, wrapped[0] = true;
+      for (int k = 0; k < hdim; ++k)
+        out[hdim * (r * cols + q) + k] = cp[hdim * (j * nup + i) + k];
+    }
+  }
+}
 
 int ykptD0(KPT_ARGS) {
   BDG_TRACE(60458, "ykptD0");

@@ -468,6 +468,13 @@ int ykptD5(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, 
 int ykptD6(const YBsrf* bsrf_p, const YParea* make_area_p, int option, int* mu, int* mv,
            int* nup, int* nvp, int* nsgmu, int* nsgmv, double** brku_p, double** brkv_p,
            double** cp_p);
+// Copies rows x cols points of hdim doubles from row r0, column c0 of a
+// net of nup x nvp points (rows of constant v) into out, rows outermost.
+// An index past the last point of a direction wraps by nup - 1 (nvp - 1):
+// the last point of a closed direction repeats the first. wrapped[0]
+// (wrapped[1]) is set when a column (row) index wrapped.
+void zsNetWindow(const double* cp, int nup, int nvp, int hdim, int r0, int rows, int c0,
+                 int cols, double* out, bool* wrapped);
 // A new non-rational Bezier-segmented free surface equal to the free
 // surface bsrfi_p. 0; -10 a work area; -30 knot insertion or the rebuild
 // failed.
