@@ -18,18 +18,3 @@ int ynpsP13(const double*, const YBsrf*, double*) { return BdgNotBuilt("ynpsP13"
 int ynpsR6(const double*, const YBsrf*, const double*, double*) {
   return BdgNotBuilt("ynpsR6", -9);
 }
-int ynpsD6(const double*, const YBsrf*, int, int, const double*, double, double*, double*,
-           double*, int*, double*) {
-  return BdgNotBuilt("ynpsD6", -9);
-}
-int ynpsD7(const double*, const YBsrf*, const double*, int, int, const double*, double, double*,
-           double*, double*, int*, double*) {
-  return BdgNotBuilt("ynpsD7", -9);
-}
-int ynpsD8(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
-  return BdgNotBuilt("ynpsD8", -9);
-}
-int ynpsD9(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
-           double*, int*) {
-  return BdgNotBuilt("ynpsD9", -9);
-}
