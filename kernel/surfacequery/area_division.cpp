@@ -74,13 +74,20 @@ int Residual(const double* point, const YBsrf* bsrf, const double* uv, double to
   return 0;
 }
 
-// Curvature correction of one component c of the Newton step.
-double Bend(double c, const double* d1, const double* d2, const double* nrm, double h) {
+// Curvature correction of one component c of the Newton step: the step
+// across the tangent plane is stretched by r / (r - h) where the surface
+// bends towards the point (side the unit normal towards it) and shortened
+// by r / (r + h) where it bends away, r the radius of the normal curvature
+// of the iso-parameter curve with derivatives d1, d2 and h the height of
+// the point above the tangent plane.  A point beyond the centre of
+// curvature takes a short step.  A curve bending only within the tangent
+// plane has no normal curvature and leaves c as it is.
+double Bend(double c, const double* d1, const double* d2, const double* side, double h) {
   double kappa = 0.0, n[3];
   double s = 1.0, r = 1.0e6;
   if (zqCurvNrm(3, d1, d2, 1, 1.0e-10, &kappa, n) == 0 && kappa > 1.0e-10) {
-    s = zqDot(3, n, nrm);
-    r = std::fabs(s) / kappa;
+    s = zqDot(3, n, side);
+    r = std::fabs(s) * kappa > 1.0e-6 ? 1.0 / (std::fabs(s) * kappa) : 1.0e6;
   }
   if (s < -1.0e-6) return c * r / (r + h);
   if (s > 1.0e-6 && r > 2.0 * h) return c * r / (r - h);
@@ -89,8 +96,9 @@ double Bend(double c, const double* d1, const double* d2, const double* nrm, dou
 }
 
 // The Newton step in (u, v): the offset to the foot on the tangent plane in
-// the tangent basis, corrected for the curvature of the iso-parameter curves
-// unless on_srf_flg is 1.  0; -30 the evaluation failed.
+// the tangent basis, corrected for the normal curvature of the
+// iso-parameter curves unless on_srf_flg is 1.  0; -30 the evaluation
+// failed.
 int NewtonStep(const double* point, const YBsrf* bsrf, const double* uv, double told,
                int on_srf_flg, double* uv_diff) {
   double val[18], nrm[3];
@@ -101,8 +109,11 @@ int NewtonStep(const double* point, const YBsrf* bsrf, const double* uv, double 
   zqvt01(3, foot, val, d);
   zbuv00(d, val + 3, val + 6, &du, &dv);
   if (on_srf_flg == 0) {
-    du = Bend(du, val + 3, val + 9, nrm, h);
-    dv = Bend(dv, val + 6, val + 15, nrm, h);
+    double side[3], off[3];
+    zqvt01(3, point, val, off);
+    zqVecScale(3, zqDot(3, off, nrm) < 0.0 ? -1.0 : 1.0, nrm, side);
+    du = Bend(du, val + 3, val + 9, side, h);
+    dv = Bend(dv, val + 6, val + 15, side, h);
   }
   uv_diff[0] = du;
   uv_diff[1] = dv;

@@ -40,22 +40,42 @@ evaltest::FreeSrfSpec Quartic() {
   return s;
 }
 
-// Rational bicubic, 2 x 2 patches in Bezier form, weights 0.5 to 1.5;
-// homogeneous or with the weights beside plain coordinates.
+// Rational bicubic, 3 x 3 unit patches in Bezier form, joined smoothly:
+// the homogeneous net is the Hermite net of (x w, y w, z w, w) over the
+// height field with a weight w between 0.65 and 1.35 (slopes by central
+// differences), stored homogeneous or with the weights beside plain
+// coordinates.
 evaltest::FreeSrfSpec RationalBicubic(int homo) {
   const freenear::Height h;
+  auto g = [&](double x, double y) {
+    const double w = 1.0 + 0.35 * std::sin(0.9 * x + 0.3) * std::cos(0.7 * y + 0.2);
+    return std::array<double, 4>{x * w, y * w, h.F(x, y) * w, w};
+  };
+  const double e = 1e-4;
   evaltest::FreeSrfSpec s;
   s.rat = YRAT;
   s.homo = homo;
-  s.brku = {0, 1, 2};
-  s.brkv = {0, 1, 2};
-  s.nup = s.nvp = 7;
-  for (int j = 0; j < 7; ++j) {
-    for (int i = 0; i < 7; ++i) {
-      const double x = i / 2.0, y = j / 2.0, z = h.F(x, y);
-      const double w = 1.0 + 0.5 * std::sin(1.0 + i + 2.0 * j);
-      const double f = homo == YYES ? w : 1.0;
-      s.cp.insert(s.cp.end(), {x * f, y * f, z * f, w});
+  s.brku = {0, 1, 2, 3};
+  s.brkv = {0, 1, 2, 3};
+  s.nup = s.nvp = 10;
+  for (int J = 0; J < 10; ++J) {
+    for (int I = 0; I < 10; ++I) {
+      const int ci = (I + 1) / 3, cj = (J + 1) / 3;
+      const double di = (I - 3 * ci) / 3.0, dj = (J - 3 * cj) / 3.0;
+      const double x = ci, y = cj;
+      const auto g0 = g(x, y), gxp = g(x + e, y), gxm = g(x - e, y), gyp = g(x, y + e),
+                 gym = g(x, y - e), gpp = g(x + e, y + e), gpm = g(x + e, y - e),
+                 gmp = g(x - e, y + e), gmm = g(x - e, y - e);
+      double q[4];
+      for (int c = 0; c < 4; ++c) {
+        const double gx = (gxp[c] - gxm[c]) / (2 * e), gy = (gyp[c] - gym[c]) / (2 * e);
+        const double gxy = (gpp[c] - gpm[c] - gmp[c] + gmm[c]) / (4 * e * e);
+        q[c] = g0[c] + di * gx + dj * gy + di * dj * gxy;
+      }
+      if (homo == YNO) {
+        for (int c = 0; c < 3; ++c) q[c] /= q[3];
+      }
+      s.cp.insert(s.cp.end(), {q[0], q[1], q[2], q[3]});
     }
   }
   return s;
@@ -111,7 +131,8 @@ class AreaDivisionTest : public evaltest::EvalTest {
       const V3 su = freenear::Sub(r.At(std::min(u + e, r.U1()), v), r.At(std::max(u - e, r.U0()), v));
       const V3 sv = freenear::Sub(r.At(u, std::min(v + e, r.V1())), r.At(u, std::max(v - e, r.V0())));
       const V3 nrm = freenear::Cross(su, sv);
-      const double len = freenear::Norm(nrm), h = hh(rng);
+      // Every third point lies below the surface.
+      const double len = freenear::Norm(nrm), h = (k % 3 == 2 ? -1.0 : 1.0) * hh(rng);
       V3 p;
       for (int c = 0; c < 3; ++c) p[c] = s[c] + h * nrm[c] / len;
       p[0] += side(rng);
@@ -157,7 +178,11 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
     std::printf("[ area division %s ] %zu points: %d miss the global answer (%.2f%%, worst "
                 "excess %.3g)\n",
                 sc.name, pts.size(), misses, 100 * share, worst);
-    EXPECT_LE(share, 0.05);
+    // Measured: 2.5 % for the quartic, 0.5 % for the rational bicubic nets,
+    // none for the rational 5 x 4; the misses are points whose nearest
+    // foot lies in an area that the search skipped or left without
+    // converging while a nearer local foot was accepted.
+    EXPECT_LE(share, 0.04);
   }
 }
 
@@ -184,7 +209,38 @@ TEST_F(AreaDivisionTest, SearchFromStartPair) {
     }
     std::printf("[ area division from start %s ] %zu points: %d miss (%.2f%%)\n", sc.name,
                 pts.size(), misses, 100.0 * misses / pts.size());
-    EXPECT_LE(misses, static_cast<int>(pts.size()) / 20);
+    EXPECT_LE(misses, static_cast<int>(pts.size()) / 50);
+  }
+}
+
+TEST_F(AreaDivisionTest, GentleSurfaceWithCurvedIsoCurves) {
+  // A gently curved surface whose iso-parameter curves bend mostly within
+  // their tangent planes: their normal curvature is small, so the Newton
+  // step must hardly be corrected for it.  Points above and below.
+  evaltest::FreeSrfSpec s;
+  s.unimltu = s.unimltv = 1;
+  s.brku = {0, 1, 2};
+  s.brkv = {0, 1, 2};
+  s.nup = s.nvp = 5;
+  for (int j = 0; j < 5; ++j) {
+    for (int i = 0; i < 5; ++i) {
+      const double x = i + 0.45 * std::sin(1.3 * j), y = j + 0.4 * std::sin(1.1 * i);
+      s.cp.insert(s.cp.end(), {x, y, 0.04 * (x - 2) * (x - 2) + 0.03 * y});
+    }
+  }
+  YSrf* srf = FreeSurface(s);
+  ASSERT_NE(srf, nullptr);
+  const freenear::RefSurface ref(s);
+  const freenear::BruteNearest brute(ref, 64, 64);
+  for (const V3& p : {V3{2.0, 2.1, 0.5}, V3{1.7, 1.9, -0.8}, V3{2.6, 1.4, 1.5}, V3{1.2, 2.5, 0.1}}) {
+    SCOPED_TRACE(p[2]);
+    double hpnt[3], huv[2], hdist = 0;
+    int hstat = -1;
+    ASSERT_EQ(ynpsD8(srf->bsrf_p, p.data(), kTol, kTolh, hpnt, huv, &hdist, &hstat), 0);
+    const freenear::Foot f = brute.Near(p);
+    EXPECT_NEAR(hdist, f.dist, 1e-7);
+    EXPECT_NEAR(huv[0], f.u, 1e-4);
+    EXPECT_NEAR(huv[1], f.v, 1e-4);
   }
 }
 
