@@ -2,6 +2,7 @@
 // areas: the grid, the start area and start point, the damped Newton search
 // confined to one area, the choice of the next area, the nearest point on
 // the four boundary iso-parameter curves, and the two nearest-point drivers.
+#include <algorithm>
 #include <cmath>
 
 #include "base/bdg.h"
@@ -26,12 +27,6 @@ constexpr int kMaxExits = 10;
 constexpr int kPasses = 5;
 constexpr double kSnapArea = 1.0e-8;
 
-void Copy3(const double* a, double* b) {
-  b[0] = a[0];
-  b[1] = a[1];
-  b[2] = a[2];
-}
-
 // Division points of one direction (at most nsgm + 1 of them).
 int Divisions(int nsgm, int unimlt, const double* brk, const std::int32_t* mlt, double* out) {
   int n = 0;
@@ -53,7 +48,7 @@ int PointDist(const YBsrf* bsrf, const double* uv, const double* point, double* 
   double val[3];
   const int st = yvsf13(bsrf, uv, 0, -1, -1, val);
   if (st < 0) return st;
-  if (pnt != nullptr) Copy3(val, pnt);
+  if (pnt != nullptr) std::copy_n(val, 3, pnt);
   znpp00(3, point, val, dist);
   return 0;
 }
@@ -335,7 +330,7 @@ int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double to
   if (res[1] > vmax) hst = 4;
   double pnt[3], dist = 0.0;
   if (PointDist(bsrf, res, point, pnt, &dist) != 0) return give_up("収束せず");
-  Copy3(pnt, hpoint);
+  std::copy_n(pnt, 3, hpoint);
   huv[0] = res[0];
   huv[1] = res[1];
   *dist_p = dist;
@@ -423,7 +418,7 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
     if (cst < 0) return BdgFail(snap, "ynpc10 error", -30);
     if (d < best) {
       best = d;
-      Copy3(p, hpoint);
+      std::copy_n(p, 3, hpoint);
       *dist_p = d;
       *hst_p = hst;
       huv[0] = dir == 0 ? fixed[side] : t;
@@ -713,14 +708,14 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
   int bhst = 1;
   if (ynpsE85(point, bsrf, tol, bpnt, buv, &bdist, &bhst) < 0) return fail("ynpsE85 error");
   if (!accepted || bdist < cdist) {
-    Copy3(bpnt, cpnt);
+    std::copy_n(bpnt, 3, cpnt);
     cuv[0] = buv[0];
     cuv[1] = buv[1];
     cdist = bdist;
     chst = bhst;
   }
   (void)chst;
-  Copy3(cpnt, hpnt);
+  std::copy_n(cpnt, 3, hpnt);
   huv[0] = cuv[0];
   huv[1] = cuv[1];
   *hdist = cdist;

@@ -2,6 +2,7 @@
 // query and of a query from a start pair, the search that walks from the
 // start and, when needed, from every other patch near enough, and the two
 // nearest-point drivers.
+#include <algorithm>
 #include <cmath>
 
 #include "base/bdg.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr double kEps = 1.0e-10;
 constexpr double kExact = 1.0e-8;
 constexpr int kMaxHist = 15;
-
-void Copy3(const double* a, double* b) {
-  b[0] = a[0];
-  b[1] = a[1];
-  b[2] = a[2];
-}
 
 // Control point (column iu, row iv) of a net with rows of nup points.
 const double* Cp(const double* top_cp, int nup, int iu, int iv) {
@@ -318,9 +313,9 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
           ipat[1] = jpat[1];
           rel_iuv[0] = w_rel[0];
           rel_iuv[1] = w_rel[1];
-          Copy3(w_pnt, hpnt);
-          Copy3(w_nrm, hnrm);
-          Copy3(w_dvec, dvec);
+          std::copy_n(w_pnt, 3, hpnt);
+          std::copy_n(w_nrm, 3, hnrm);
+          std::copy_n(w_dvec, 3, dvec);
           for (int k = 0; k < 48; ++k) pat_coef[k] = w_coef[k];
           kept = w;
           if (w == 0 && std::fabs(w_dist) < kExact) {

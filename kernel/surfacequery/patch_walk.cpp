@@ -2,6 +2,7 @@
 // walk itself, its decision when a Newton solution leaves the current patch,
 // the search along one patch border and the location of relative
 // parameters in the net.
+#include <algorithm>
 #include <cmath>
 
 #include "base/bdg.h"
@@ -19,18 +20,12 @@ constexpr double kOvershoot = 1.0e-6;
 constexpr int kBorderIter = 20;
 constexpr int kMaxMove = 4;
 
-void Copy3(const double* a, double* b) {
-  b[0] = a[0];
-  b[1] = a[1];
-  b[2] = a[2];
-}
-
 // The results at the surface point val[0..2] with its derivatives Su, Sv:
 // the point, the offset to point, the unit normal (unnormalised when tiny)
 // and the distance, negative on the back side of the normal.
 void TakeAt(const double* point, const double* val, double* hpnt, double* hdist,
             double* hnrm, double* dvec) {
-  Copy3(val, hpnt);
+  std::copy_n(val, 3, hpnt);
   zqvt01(3, point, val, dvec);
   double len = 0.0;
   zqUnitCross(val + 3, val + 6, &len, hnrm);
@@ -297,9 +292,9 @@ int ynpsF65(const double* point, int nsgmu, int nsgmv, const double* brku, const
       *hdist = dist;
       rel_huv[0] = rel[0];
       rel_huv[1] = rel[1];
-      Copy3(val, hpnt);
-      Copy3(n, hnrm);
-      Copy3(d, dvec);
+      std::copy_n(val, 3, hpnt);
+      std::copy_n(n, 3, hnrm);
+      std::copy_n(d, 3, dvec);
     }
   }
   if (snap) {

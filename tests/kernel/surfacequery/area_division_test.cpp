@@ -118,30 +118,7 @@ const SurfCase kSurfaces[] = {
     {"rational 5 x 4, double knot", RationalQuintic},
 };
 
-class AreaDivisionTest : public evaltest::EvalTest {
- protected:
-  static std::vector<V3> Points(const freenear::RefSurface& r, int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> uu(r.U0(), r.U1()), vv(r.V0(), r.V1());
-    std::uniform_real_distribution<double> hh(0.05, 2.0), side(-0.3, 0.3);
-    std::vector<V3> out;
-    for (int k = 0; k < n; ++k) {
-      const double u = uu(rng), v = vv(rng), e = 1e-6;
-      const V3 s = r.At(u, v);
-      const V3 su = freenear::Sub(r.At(std::min(u + e, r.U1()), v), r.At(std::max(u - e, r.U0()), v));
-      const V3 sv = freenear::Sub(r.At(u, std::min(v + e, r.V1())), r.At(u, std::max(v - e, r.V0())));
-      const V3 nrm = freenear::Cross(su, sv);
-      // Every third point lies below the surface.
-      const double len = freenear::Norm(nrm), h = (k % 3 == 2 ? -1.0 : 1.0) * hh(rng);
-      V3 p;
-      for (int c = 0; c < 3; ++c) p[c] = s[c] + h * nrm[c] / len;
-      p[0] += side(rng);
-      p[1] += side(rng);
-      out.push_back(p);
-    }
-    return out;
-  }
-};
+class AreaDivisionTest : public evaltest::EvalTest {};
 
 TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
   for (const SurfCase& sc : kSurfaces) {
@@ -151,7 +128,7 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
     ASSERT_NE(s, nullptr);
     const freenear::RefSurface ref(spec);
     const freenear::BruteNearest brute(ref, 72, 72);
-    const std::vector<V3> pts = Points(ref, 400, 424242u);
+    const std::vector<V3> pts = freenear::PointsNear(ref, 400, 424242u, 3);
     int misses = 0;
     double worst = 0.0;
     for (const V3& p : pts) {
@@ -194,7 +171,7 @@ TEST_F(AreaDivisionTest, SearchFromStartPair) {
     ASSERT_NE(s, nullptr);
     const freenear::RefSurface ref(spec);
     const freenear::BruteNearest brute(ref, 72, 72);
-    const std::vector<V3> pts = Points(ref, 150, 99u);
+    const std::vector<V3> pts = freenear::PointsNear(ref, 150, 99u, 3);
     std::mt19937 rng(5u);
     std::uniform_real_distribution<double> jig(-0.03, 0.03);
     int misses = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "tests/kernel/base/eval_test_support.h"
@@ -124,6 +125,32 @@ class RefSurface {
   evaltest::FreeSrfSpec s_;
   std::vector<double> ku_, kv_;
 };
+
+// Random points near the surface: a surface point moved along its normal
+// by 0.05 to 2 (to the other side for every below_every-th point when
+// below_every is above 0) and shifted sideways by up to 0.3, so that some
+// land beyond the border.
+inline std::vector<V3> PointsNear(const RefSurface& r, int n, unsigned seed, int below_every) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> uu(r.U0(), r.U1()), vv(r.V0(), r.V1());
+  std::uniform_real_distribution<double> hh(0.05, 2.0), side(-0.3, 0.3);
+  std::vector<V3> out;
+  for (int k = 0; k < n; ++k) {
+    const double u = uu(rng), v = vv(rng), e = 1e-6;
+    const V3 s = r.At(u, v);
+    const V3 su = Sub(r.At(std::min(u + e, r.U1()), v), r.At(std::max(u - e, r.U0()), v));
+    const V3 sv = Sub(r.At(u, std::min(v + e, r.V1())), r.At(u, std::max(v - e, r.V0())));
+    const V3 nrm = Cross(su, sv);
+    const bool below = below_every > 0 && k % below_every == below_every - 1;
+    const double len = Norm(nrm), h = (below ? -1.0 : 1.0) * hh(rng);
+    V3 p;
+    for (int c = 0; c < 3; ++c) p[c] = s[c] + h * nrm[c] / len;
+    p[0] += side(rng);
+    p[1] += side(rng);
+    out.push_back(p);
+  }
+  return out;
+}
 
 struct Foot {
   double u = 0, v = 0, dist = 1e300;

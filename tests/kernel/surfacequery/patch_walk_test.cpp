@@ -21,34 +21,7 @@ using freenear::V3;
 const double kTol[2] = {1.0e-6, 1.0e-4};
 constexpr double kTolh = 1.0e-4;
 
-class PatchWalkTest : public evaltest::EvalTest {
- protected:
-  // Random points above the net: a surface point lifted along its normal
-  // by 0.05 to 2 and shifted sideways by up to 0.3 (some land beyond the
-  // border of the net).
-  static std::vector<V3> Points(const freenear::RefSurface& r, int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> uu(r.U0(), r.U1()), vv(r.V0(), r.V1());
-    std::uniform_real_distribution<double> hh(0.05, 2.0), side(-0.3, 0.3);
-    std::vector<V3> out;
-    for (int k = 0; k < n; ++k) {
-      const double u = uu(rng), v = vv(rng);
-      const double e = 1e-6;
-      const V3 s = r.At(u, v);
-      const V3 su = freenear::Sub(r.At(std::min(u + e, r.U1()), v), r.At(std::max(u - e, r.U0()), v));
-      const V3 sv = freenear::Sub(r.At(u, std::min(v + e, r.V1())), r.At(u, std::max(v - e, r.V0())));
-      V3 nrm = freenear::Cross(su, sv);
-      const double len = freenear::Norm(nrm);
-      const double h = hh(rng);
-      V3 p;
-      for (int c = 0; c < 3; ++c) p[c] = s[c] + h * nrm[c] / len;
-      p[0] += side(rng);
-      p[1] += side(rng);
-      out.push_back(p);
-    }
-    return out;
-  }
-};
+class PatchWalkTest : public evaltest::EvalTest {};
 
 struct Tally {
   int total = 0, unsettled = 0, misses = 0;
@@ -92,7 +65,7 @@ TEST_F(PatchWalkTest, GlobalWalkAgainstBruteForce) {
     ASSERT_NE(s, nullptr);
     const freenear::RefSurface ref(spec);
     const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
-    const std::vector<V3> pts = Points(ref, 1500, 20261214u);
+    const std::vector<V3> pts = freenear::PointsNear(ref, 1500, 20261214u, 0);
     Tally t;
     int via_dispatch = 0;
     for (size_t k = 0; k < pts.size(); ++k) {
@@ -145,7 +118,7 @@ TEST_F(PatchWalkTest, WalkFromStartPairFindsTheLocalFoot) {
   ASSERT_NE(s, nullptr);
   const freenear::RefSurface ref(spec);
   const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
-  const std::vector<V3> pts = Points(ref, 600, 7u);
+  const std::vector<V3> pts = freenear::PointsNear(ref, 600, 7u, 0);
   std::mt19937 rng(11u);
   std::uniform_real_distribution<double> jig(-0.05, 0.05);
   Tally t;
