@@ -462,6 +462,7 @@ int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv*
     BdgSnpVal("dir_prm", "%d", dir_prm);
     BdgSnpVal("prm", "%E", prm);
   }
+  *crv_p = nullptr;
   if (bsrf->styp != YBFSRF || bsrf->srf_exp_p == nullptr) {
     return BdgFail(snap, "not a free-form surface", -1);
   }
@@ -568,7 +569,6 @@ int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv*
       if (kind == 3) nw[nr - 1] = nw[0];
     }
     const int period = formr == YPERIODIC ? 1 : 0;
-    *crv_p = nullptr;
     int cst = 0;
     if (kind == 1) {
       cst = ygfc01(3, mr, sr, brkr, mlt, nr, ncp, period, tol, crv_p);

@@ -290,6 +290,10 @@ TEST_F(AreaDivisionTest, IsoParameterCurvesFollowTheSurface) {
       {"rational, homogeneous", RationalBicubic(YYES), 0},
       {"rational 5 x 4", RationalQuintic(), 0},
   };
+  YSrf* plane = Plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  YCrv* none = nullptr;
+  EXPECT_EQ(ynpsE87(plane->bsrf_p, 0, 0.5, kTol, &none), -1);
+  EXPECT_EQ(none, nullptr);
   for (const Iso& is : isos) {
     SCOPED_TRACE(is.name);
     YSrf* s = FreeSurface(is.spec);
@@ -312,6 +316,58 @@ TEST_F(AreaDivisionTest, IsoParameterCurvesFollowTheSurface) {
         EXPECT_EQ(WmFreeCvC(c), 0);
       }
     }
+  }
+}
+
+TEST_F(AreaDivisionTest, NewtonSearchInOneArea) {
+  const evaltest::FreeSrfSpec spec = RationalBicubic(YNO);
+  YSrf* s = FreeSurface(spec);
+  ASSERT_NE(s, nullptr);
+  const freenear::RefSurface ref(spec);
+  const freenear::BruteNearest brute(ref, 72, 72);
+  // A point 0.5 above the surface point at (1.1, 1.1), in the corner of
+  // the area [1, 2] x [1, 2] next to the areas to its left and below.
+  const double e = 1e-6;
+  const V3 s0 = ref.At(1.1, 1.1);
+  const V3 n = freenear::Cross(freenear::Sub(ref.At(1.1 + e, 1.1), ref.At(1.1 - e, 1.1)),
+                               freenear::Sub(ref.At(1.1, 1.1 + e), ref.At(1.1, 1.1 - e)));
+  const double len = freenear::Norm(n);
+  const V3 p{s0[0] + 0.5 * n[0] / len, s0[1] + 0.5 * n[1] / len, s0[2] + 0.5 * n[2] / len};
+  const freenear::Foot f = brute.Near(p);
+  ASSERT_NEAR(f.u, 1.1, 1e-6);
+  ASSERT_NEAR(f.v, 1.1, 1e-6);
+  struct Run {
+    const char* name;
+    double box[4];  // umin, vmin, umax, vmax
+    double start[2];
+    double limit;
+    int hst;
+  };
+  const Run runs[] = {
+      {"foot inside the area", {1, 1, 2, 2}, {1.5, 1.5}, 1e50, 0},
+      {"start already on the foot", {1, 1, 2, 2}, {f.u, f.v}, 1e50, 0},
+      {"foot beyond umax of the area to the left", {0, 1, 1, 2}, {0.75, 1.5}, 1e50, 2},
+      {"foot beyond vmax of the area below", {1, 0, 2, 1}, {1.5, 0.75}, 1e50, 4},
+      {"foot beyond both: the last side named", {0, 0, 1, 1}, {0.75, 0.75}, 1e50, 4},
+      {"foot far beyond the area: given up", {2, 1, 3, 2}, {2.5, 1.5}, 1e50, -1},
+      {"rough check", {2, 2, 3, 3}, {2.5, 2.5}, 1e-3, -1},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.name);
+    double hp[3] = {-7, -7, -7}, huv[2] = {-7, -7}, d = -7;
+    int hst = -9;
+    ASSERT_EQ(ynpsE83(p.data(), s->bsrf_p, kTol, kTolh, 0, r.start, r.box, r.limit, hp, huv, &d,
+                      &hst),
+              0);
+    EXPECT_EQ(hst, r.hst);
+    if (r.hst < 0) {
+      EXPECT_EQ(huv[0], -7);  // a search given up writes nothing
+      EXPECT_EQ(d, -7);
+      continue;
+    }
+    EXPECT_NEAR(huv[0], f.u, 1e-4);
+    EXPECT_NEAR(huv[1], f.v, 1e-4);
+    EXPECT_NEAR(d, f.dist, 1e-7);
   }
 }
 
