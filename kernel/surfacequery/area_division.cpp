@@ -53,11 +53,11 @@ int PointDist(const YBsrf* bsrf, const double* uv, const double* point, double* 
   return 0;
 }
 
-// The residual of the Newton search: the tangential components of the
+// The residual of the Newton search (private): the tangential components of the
 // offset from the surface point to the foot of point on the tangent plane,
 // measured along the unit tangents.  0; -30 the evaluation failed.
-int Residual(const double* point, const YBsrf* bsrf, const double* uv, double told,
-             double* fval_p) {
+int ynpsE83_00(const double* point, const YBsrf* bsrf, const double* uv, double told,
+               double* fval_p) {
   double val[9], nrm[3];
   if (yvsfN0(bsrf, uv, 1, -1, -1, val, nrm) < 0) return -30;
   double foot[3], h = 0.0, d[3], eu[3], ev[3], len = 0.0;
@@ -90,11 +90,11 @@ double Bend(double c, const double* d1, const double* d2, const double* side, do
   return c;
 }
 
-// The Newton step in (u, v): the offset to the foot on the tangent plane in
+// The Newton step in (u, v) (private): the offset to the foot on the tangent plane in
 // the tangent basis, corrected for the normal curvature of the
 // iso-parameter curves unless on_srf_flg is 1.  0; -30 the evaluation
 // failed.
-int NewtonStep(const double* point, const YBsrf* bsrf, const double* uv, double told,
+int ynpsE83_01(const double* point, const YBsrf* bsrf, const double* uv, double told,
                int on_srf_flg, double* uv_diff) {
   double val[18], nrm[3];
   if (yvsfN0(bsrf, uv, 2, -1, -1, val, nrm) < 0) return -30;
@@ -124,7 +124,7 @@ void Damped(const double* point, const YBsrf* bsrf, double told, const double* u
   for (int j = 0; j < kTrials; ++j) {
     cand[0] = uv[0] + step[0];
     cand[1] = uv[1] + step[1];
-    if (Residual(point, bsrf, cand, told, f) != 0) *f = HUGE_VAL;
+    if (ynpsE83_00(point, bsrf, cand, told, f) != 0) *f = HUGE_VAL;
     if (accept(j, *f)) return;
     step[0] *= 0.5;
     step[1] *= 0.5;
@@ -260,7 +260,7 @@ int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double to
 
   double uv[2] = {uv_int[0], uv_int[1]};
   double f0 = 0.0;
-  if (Residual(point, bsrf, uv, told, &f0) != 0) return give_up("収束せず");
+  if (ynpsE83_00(point, bsrf, uv, told, &f0) != 0) return give_up("収束せず");
   double cand[2] = {uv[0], uv[1]}, fc = f0;
   if (!(f0 < tolh)) {
     double prev = f0;
@@ -268,7 +268,7 @@ int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double to
     bool converged = false;
     for (int it = 1; it <= kNewtonIter && !converged; ++it) {
       double step[2];
-      if (NewtonStep(point, bsrf, uv, told, on_srf_flg, step) != 0) return give_up("収束せず");
+      if (ynpsE83_01(point, bsrf, uv, told, on_srf_flg, step) != 0) return give_up("収束せず");
       double f = 0.0;
       Damped(point, bsrf, told, uv, step,
              [&](int j, double fv) {
@@ -302,7 +302,7 @@ int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double to
   double res[2] = {cand[0], cand[1]};
   for (int pass = 0; pass < kPasses; ++pass) {
     double step[2], c[2], f = 0.0;
-    if (NewtonStep(point, bsrf, uv, told, on_srf_flg, step) != 0) break;
+    if (ynpsE83_01(point, bsrf, uv, told, on_srf_flg, step) != 0) break;
     Damped(point, bsrf, told, uv, step, [&](int, double fv) { return fv < fc; }, c, &f);
     if (f < best) {
       best = f;

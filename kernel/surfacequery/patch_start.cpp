@@ -219,7 +219,8 @@ int ynpsE62(const double* point, const YBsrf* bsrf, const double* iuv, double to
     return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
   }
   int st = 0;
-  const bool corner_patch = (ipat[0] == 1 || ipat[0] == nsgmu) && (ipat[1] == 1 || ipat[1] == nsgmv);
+  const bool corner_patch =
+      (ipat[0] == 1 || ipat[0] == nsgmu) && (ipat[1] == 1 || ipat[1] == nsgmv);
   if (step[0] != 0 || step[1] != 0 || corner_patch) {
     if (step[0] == 0 && step[1] == 0 && snap) BdgSnpLin("** コーナ・パッチの初期点精密計算 **");
     st = znpsD1(point, cp, nsgmu, nsgmv, ipat, pat_coef, tolh, rel_iuv, hpnt, hdist, hnrm, dvec);

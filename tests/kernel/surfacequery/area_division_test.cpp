@@ -209,7 +209,8 @@ TEST_F(AreaDivisionTest, GentleSurfaceWithCurvedIsoCurves) {
   ASSERT_NE(srf, nullptr);
   const freenear::RefSurface ref(s);
   const freenear::BruteNearest brute(ref, 64, 64);
-  for (const V3& p : {V3{2.0, 2.1, 0.5}, V3{1.7, 1.9, -0.8}, V3{2.6, 1.4, 1.5}, V3{1.2, 2.5, 0.1}}) {
+  for (const V3& p :
+       {V3{2.0, 2.1, 0.5}, V3{1.7, 1.9, -0.8}, V3{2.6, 1.4, 1.5}, V3{1.2, 2.5, 0.1}}) {
     SCOPED_TRACE(p[2]);
     double hpnt[3], huv[2], hdist = 0;
     int hstat = -1;
