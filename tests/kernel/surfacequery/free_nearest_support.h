@@ -1,4 +1,4 @@
-// Shared pieces of the free-form nearest-point tests: surfaces built from a
+// Shared set-up of the free-form nearest-point tests: surfaces built from a
 // smooth height field, a plain tensor-product evaluation of them written
 // here (Cox-de Boor bases, rational when weighted), and the brute-force
 // nearest point: a dense parameter grid refined by a projected Newton
