@@ -153,3 +153,24 @@ constexpr std::int32_t BDG_ID_ykioP0 = 80836;
 constexpr std::int32_t BDG_ID_ykioP1 = 80837;
 constexpr std::int32_t BDG_ID_ykioP2 = 80838;
 constexpr std::int32_t BDG_ID_ykioRe = 80839;
+
+// Free-form nearest points: patch walk on bicubic nets and area division.
+constexpr std::int32_t BDG_ID_ynpsF63 = 80720;
+constexpr std::int32_t BDG_ID_ynpsF64 = 80721;
+constexpr std::int32_t BDG_ID_ynpsF65 = 80722;
+constexpr std::int32_t BDG_ID_ynpsE64 = 80723;
+constexpr std::int32_t BDG_ID_ynpsE61 = 80724;
+constexpr std::int32_t BDG_ID_ynpsE62 = 80725;
+constexpr std::int32_t BDG_ID_ynpsE63 = 80726;
+constexpr std::int32_t BDG_ID_ynpsD6 = 80727;
+constexpr std::int32_t BDG_ID_ynpsD7 = 80728;
+constexpr std::int32_t BDG_ID_ynpsE80 = 80729;
+constexpr std::int32_t BDG_ID_ynpsE81 = 80730;
+constexpr std::int32_t BDG_ID_ynpsE82 = 80731;
+constexpr std::int32_t BDG_ID_ynpsE83 = 80732;
+constexpr std::int32_t BDG_ID_ynpsE84 = 80733;
+constexpr std::int32_t BDG_ID_ynpsE85 = 80734;
+constexpr std::int32_t BDG_ID_ynpsE86 = 80735;
+constexpr std::int32_t BDG_ID_ynpsE87 = 80736;
+constexpr std::int32_t BDG_ID_ynpsD8 = 80737;
+constexpr std::int32_t BDG_ID_ynpsD9 = 80738;

@@ -7,22 +7,6 @@
 // Nearest-point methods of the kinds whose searches are not built yet.
 #include "kernel/surfacequery/ynearsurf.h"
 
-int ynpsD6(const double*, const YBsrf*, int, int, const double*, double, double*, double*,
-           double*, int*, double*) {
-  return BdgNotBuilt("ynpsD6", -9);
-}
-int ynpsD7(const double*, const YBsrf*, const double*, int, int, const double*, double, double*,
-           double*, double*, int*, double*) {
-  return BdgNotBuilt("ynpsD7", -9);
-}
-int ynpsD8(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
-  return BdgNotBuilt("ynpsD8", -9);
-}
-int ynpsD9(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
-           double*, int*) {
-  return BdgNotBuilt("ynpsD9", -9);
-}
-
 // Drivers of the area-division search and the patch walk for revolutions
 // of non-planar free curves and for inversion.
 int ynpsD12(const YBsrf*, const double*, const double*, double, double*, double*, double*,

@@ -173,3 +173,90 @@ int ynpsD12(const YBsrf* bsrf_p, const double* point, const double* tol, double 
 // 0; -2 no parameter area; -10; -30.
 int ynps00(const double* point, const YSrf* srf, const double* tol, double* distance_p,
            int* status_p, YHead** head_p);
+// ---------------------------------------------------------------------------
+// Free-form surfaces: patch walk on plain bicubic nets and area division
+// ---------------------------------------------------------------------------
+
+// Patch walk.  ipat (iu, iv) counted from 1; rel relative parameters in
+// the patch (0..1 inside); pat_coef the 48-double power form of patch ipat;
+// pat_hist (iu, iv) pairs of the patches a search has handled.  hdist is
+// signed: negative when dvec = point - hpnt points against hnrm.
+// Walk from ipat: 0 found; 1 the Newton solution leaves the net and is not
+// projected; 2 failed; 3 entered a patch already handled; -9.
+int ynpsE64(const double* point, const double* top_cp, int nsgmu, int nsgmv, const double* brku,
+            const double* brkv, int* ipat, double* pat_coef, double* rel_iuv, int pon_flag,
+            int bnd_flag, int max_hist, int* num_hist, int* pat_hist, const double* tol,
+            double tolh, double* hpnt, double* hdist, double* hnrm, double* dvec);
+// Decision after a Newton solution rel_huv outside patch ipat: 0 move (ipat
+// the next patch); 1 no move; 2 solved on a border; 3 a corner taken; -9.
+int ynpsF65(const double* point, int nsgmu, int nsgmv, const double* brku, const double* brkv,
+            int* ipat, const double* pat_coef, int pon_flag, int bnd_flag, const double* tol,
+            double tolh, double* hpnt, double* rel_huv, double* hdist, double* hnrm,
+            double* dvec);
+// Nearest point along border bnd_cond (0 u = 0, 1 u = 1, 2 v = 0, 3 v = 1)
+// of a patch: 0 converged; 1 stopped at an end; 2 none (only rel_huv
+// written); -9 a bad border.
+int ynpsF64(const double* point, const double* pat_coef, int bnd_cond, int pon_flag,
+            const double* tol, double tolh, double* hpnt, double* rel_huv, double* hdist,
+            double* hnrm, double* dvec);
+// Patch of relative parameters of patch ipat: 0 ipat moved; 1 no move; 2
+// they leave the net across border *bnd_cond of ipat.
+int ynpsF63(int bnd_flag, int nsgmu, int nsgmv, const double* brku, const double* brkv,
+            const double* rel_iuv, int* ipat, int* bnd_cond);
+// Start patch from the nearest control point (E61) or from iuv (E62): 0;
+// 1 the point lies on the surface at a sample (results written); -9.
+int ynpsE61(const double* point, const YBsrf* bsrf, double tolh, int* ipat, double* pat_coef,
+            double* rel_iuv, double* hpnt, double* huv, double* hdist, double* hnrm,
+            double* dvec);
+int ynpsE62(const double* point, const YBsrf* bsrf, const double* iuv, double tolh, int* ipat,
+            double* pat_coef, double* rel_iuv, double* hpnt, double* huv, double* hdist,
+            double* hnrm, double* dvec);
+// Walk from the start and, unless it is trusted (iuv_flag 1) and settled,
+// from every unhandled patch near enough: 0 found with huv in the range; 1
+// found outside it; 2 none; a negative status of the walk.
+int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int nsgmu, int nsgmv,
+            int iuv_flag, int* ipat, double* pat_coef, double* rel_iuv, int pon_flag,
+            int bnd_flag, const double* tol, double tolh, double* hpnt, double* huv,
+            double* hdist, double* hnrm, double* dvec);
+
+// One area of the division of a free-form surface into patch areas; the
+// grid is an array in which an area's position is its iseq (u fastest).
+struct YNpsHist {
+  std::int32_t iu;
+  std::int32_t iv;
+  std::int32_t iseq;
+  std::int32_t hist;        // 1 once searched
+  double umin, umax;
+  double vmin, vmax;
+  std::int32_t next_umin;   // neighbour across each side; -1 at the border
+  std::int32_t next_umax;
+  std::int32_t next_vmin;
+  std::int32_t next_vmax;
+};
+
+// Grid of areas (a work area for the caller to free with WmFreeWk).  0; -10.
+int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p);
+// Area whose centre lies nearest to point.  0; -30; -9.
+int ynpsE81(const double* point, const YBsrf* bsrf, const double* tol, int ndiv,
+            const YNpsHist* div, int* init_area_p);
+// Best of nine inner samples of area area_num.  0; -30; -9.
+int ynpsE82(const double* point, const YBsrf* bsrf, const double* tol, int ndiv,
+            const YNpsHist* div, int area_num, double* uv);
+// Damped Newton search in the area uv_box (umin, vmin, umax, vmax) from
+// uv_int.  *hst_p -1 given up (results untouched); 0 converged inside; 1
+// to 4 converged beyond umin, umax, vmin, vmax.  0; -30.
+int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
+            int on_srf_flg, const double* uv_int, const double* uv_box, double limit,
+            double* hpoint, double* huv, double* dist_p, int* hst_p);
+// Marks prev_num searched and picks the next area.  0; 1 none left.
+int ynpsE84(int ndiv, YNpsHist* div, int prev_num, int hstat, const double* tol,
+            int* next_num_p);
+// Nearest point on the four boundary iso-parameter curves.  0; -30; -10.
+int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* hpoint,
+            double* huv, double* dist_p, int* hst_p);
+// Box of the control points of an area, widened by tol[0].  0; -30; -10.
+int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box);
+// Iso-parameter curve u = prm (dir_prm 0) or v = prm (1), a new curve.  0;
+// 1 from a non-rational Bezier-form surface; -1 not free-form; -2
+// degenerate; -9; -10; -12 a blended weight too small.
+int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv** crv_p);

@@ -1,0 +1,760 @@
+// Nearest point on a free-form surface by dividing its domain into patch
+// areas: the grid, the start area and start point, the damped Newton search
+// confined to one area, the choice of the next area, the nearest point on
+// the four boundary iso-parameter curves, and the two nearest-point drivers.
+#include <algorithm>
+#include <cmath>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
+#include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
+#include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/ynearest.h"
+#include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/ynearsurf.h"
+
+namespace {
+
+constexpr double kFar = 1.0e50;
+constexpr double kPi = 3.141592653589793;
+constexpr int kNewtonIter = 40;
+constexpr int kStrictIter = 30;
+constexpr int kTrials = 8;
+constexpr int kMaxExits = 10;
+constexpr int kPasses = 5;
+constexpr double kSnapArea = 1.0e-8;
+
+// Division points of one direction (at most nsgm + 1 of them).
+int Divisions(int nsgm, int unimlt, const double* brk, const std::int32_t* mlt, double* out) {
+  int n = 0;
+  out[n++] = brk[0];
+  if (unimlt >= 1) {
+    for (int j = 1; j < nsgm; ++j) out[n++] = brk[j];
+  } else if (unimlt == 0 && mlt != nullptr) {
+    for (int j = 1; j < nsgm; ++j) {
+      if (mlt[j] >= 1) out[n++] = brk[j];
+    }
+  }
+  out[n++] = brk[nsgm];
+  return n;
+}
+
+// Surface point at uv and its distance to point.  The evaluation's status.
+int PointDist(const YBsrf* bsrf, const double* uv, const double* point, double* pnt,
+              double* dist) {
+  double val[3];
+  const int st = yvsf13(bsrf, uv, 0, -1, -1, val);
+  if (st < 0) return st;
+  if (pnt != nullptr) std::copy_n(val, 3, pnt);
+  znpp00(3, point, val, dist);
+  return 0;
+}
+
+// The residual of the Newton search (private): the tangential components of the
+// offset from the surface point to the foot of point on the tangent plane,
+// measured along the unit tangents.  0; -30 the evaluation failed.
+int ynpsE83_00(const double* point, const YBsrf* bsrf, const double* uv, double told,
+               double* fval_p) {
+  double val[9], nrm[3];
+  if (yvsfN0(bsrf, uv, 1, -1, -1, val, nrm) < 0) return -30;
+  double foot[3], h = 0.0, d[3], eu[3], ev[3], len = 0.0;
+  zhpi00(point, val, nrm, told, foot, &h);
+  zqvt01(3, foot, val, d);
+  zqvt04(3, val + 3, &len, eu);
+  zqvt04(3, val + 6, &len, ev);
+  *fval_p = std::fabs(zqDot(3, d, eu)) + std::fabs(zqDot(3, d, ev));
+  return 0;
+}
+
+// Curvature correction of one component c of the Newton step: the step
+// across the tangent plane is stretched by r / (r - h) where the surface
+// bends towards the point (side the unit normal towards it) and shortened
+// by r / (r + h) where it bends away, r the radius of the normal curvature
+// of the iso-parameter curve with derivatives d1, d2 and h the height of
+// the point above the tangent plane.  A point beyond the centre of
+// curvature takes a short step.  A curve bending only within the tangent
+// plane has no normal curvature and leaves c as it is.
+double Bend(double c, const double* d1, const double* d2, const double* side, double h) {
+  double kappa = 0.0, n[3];
+  double s = 1.0, r = 1.0e6;
+  if (zqCurvNrm(3, d1, d2, 1, 1.0e-10, &kappa, n) == 0 && kappa > 1.0e-10) {
+    s = zqDot(3, n, side);
+    r = std::fabs(s) * kappa > 1.0e-6 ? 1.0 / (std::fabs(s) * kappa) : 1.0e6;
+  }
+  if (s < -1.0e-6) return c * r / (r + h);
+  if (s > 1.0e-6 && r > 2.0 * h) return c * r / (r - h);
+  if (s > 1.0e-6 && r < 1.5 * h) return c < -0.1 ? -0.1 : (c > 0.1 ? 0.1 : c);
+  return c;
+}
+
+// The Newton step in (u, v) (private): the offset to the foot on the tangent plane in
+// the tangent basis, corrected for the normal curvature of the
+// iso-parameter curves unless on_srf_flg is 1.  0; -30 the evaluation
+// failed.
+int ynpsE83_01(const double* point, const YBsrf* bsrf, const double* uv, double told,
+               int on_srf_flg, double* uv_diff) {
+  double val[18], nrm[3];
+  if (yvsfN0(bsrf, uv, 2, -1, -1, val, nrm) < 0) return -30;
+  double foot[3], h = 0.0, d[3], du = 0.0, dv = 0.0;
+  zhpi00(point, val, nrm, told, foot, &h);
+  h = std::fabs(h);
+  zqvt01(3, foot, val, d);
+  zbuv00(d, val + 3, val + 6, &du, &dv);
+  if (on_srf_flg == 0) {
+    double side[3], off[3];
+    zqvt01(3, point, val, off);
+    zqVecScale(3, zqDot(3, off, nrm) < 0.0 ? -1.0 : 1.0, nrm, side);
+    du = Bend(du, val + 3, val + 9, side, h);
+    dv = Bend(dv, val + 6, val + 15, side, h);
+  }
+  uv_diff[0] = du;
+  uv_diff[1] = dv;
+  return 0;
+}
+
+// The damped trial of uv + step: halved up to kTrials times until accept
+// holds; the last candidate stands.  f the candidate's residual (huge when
+// it cannot be evaluated).
+template <typename Accept>
+void Damped(const double* point, const YBsrf* bsrf, double told, const double* uv,
+            double* step, Accept accept, double* cand, double* f) {
+  for (int j = 0; j < kTrials; ++j) {
+    cand[0] = uv[0] + step[0];
+    cand[1] = uv[1] + step[1];
+    if (ynpsE83_00(point, bsrf, cand, told, f) != 0) *f = HUGE_VAL;
+    if (accept(j, *f)) return;
+    step[0] *= 0.5;
+    step[1] *= 0.5;
+  }
+}
+
+}  // namespace
+
+int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p) {
+  BDG_TRACE(BDG_ID_ynpsE80, "ynpsE80");
+  const bool snap = bdg_trc.snapping();
+  (void)tol;
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const int cap = e->nsgmu + e->nsgmv + 2;
+  auto* pts = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * cap));
+  if (pts == nullptr) return BdgFail(snap, "WmAllcWk error", -10);
+  double* pu = pts;
+  double* pv = pts + e->nsgmu + 1;
+  const int ndivu = Divisions(e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, pu) - 1;
+  const int ndivv = Divisions(e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, pv) - 1;
+  const int ndiv = ndivu * ndivv;
+  auto* div = static_cast<YNpsHist*>(
+      WmAllcWk(static_cast<std::int32_t>(sizeof(YNpsHist)) * (ndiv > 0 ? ndiv : 1)));
+  if (div == nullptr) {
+    WmFreeWk(pts);
+    return BdgFail(snap, "WmAllcWk error", -10);
+  }
+  for (int iv = 0; iv < ndivv; ++iv) {
+    for (int iu = 0; iu < ndivu; ++iu) {
+      const int k = ndivu * iv + iu;
+      YNpsHist& h = div[k];
+      h.iu = iu;
+      h.iv = iv;
+      h.iseq = k;
+      h.hist = 0;
+      h.umin = pu[iu];
+      h.umax = pu[iu + 1];
+      h.vmin = pv[iv];
+      h.vmax = pv[iv + 1];
+      h.next_umin = iu > 0 ? k - 1 : -1;
+      h.next_umax = iu < ndivu - 1 ? k + 1 : -1;
+      h.next_vmin = iv > 0 ? k - ndivu : -1;
+      h.next_vmax = iv < ndivv - 1 ? k + ndivu : -1;
+    }
+  }
+  if (WmFreeWk(pts) != 0) {
+    WmFreeWk(div);
+    return BdgFail(snap, "WmFreeWk error", -10);
+  }
+  *ndiv_p = ndiv;
+  *div_p = div;
+  if (snap) BdgSnpVal("ndiv", "%d", ndiv);
+  return 0;
+}
+
+int ynpsE81(const double* point, const YBsrf* bsrf, const double* tol, int ndiv,
+            const YNpsHist* div, int* init_area_p) {
+  BDG_TRACE(BDG_ID_ynpsE81, "ynpsE81");
+  const bool snap = bdg_trc.snapping();
+  (void)tol;
+  double best = kFar;
+  int area = -1;
+  for (int k = 0; k < ndiv; ++k) {
+    const double uv[2] = {(div[k].umin + div[k].umax) / 2.0, (div[k].vmin + div[k].vmax) / 2.0};
+    double d = 0.0;
+    if (PointDist(bsrf, uv, point, nullptr, &d) != 0) return BdgFail(snap, "yvsf00 error", -30);
+    if (d < best) {
+      best = d;
+      area = k;
+    }
+  }
+  if (area < 0) return BdgFail(snap, "no area", -9);
+  *init_area_p = area;
+  if (snap) BdgSnpVal("init_area", "%d", area);
+  return 0;
+}
+
+int ynpsE82(const double* point, const YBsrf* bsrf, const double* tol, int ndiv,
+            const YNpsHist* div, int area_num, double* uv) {
+  BDG_TRACE(BDG_ID_ynpsE82, "ynpsE82");
+  const bool snap = bdg_trc.snapping();
+  (void)tol;
+  (void)ndiv;
+  const YNpsHist& h = div[area_num];
+  double best = kFar, bu = 0.0, bv = 0.0;
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      const double s[2] = {h.umin + (h.umax - h.umin) * i / 4.0,
+                           h.vmin + (h.vmax - h.vmin) * j / 4.0};
+      double d = 0.0;
+      if (PointDist(bsrf, s, point, nullptr, &d) != 0) return BdgFail(snap, "yvsf00 error", -30);
+      if (d < best) {
+        best = d;
+        bu = s[0];
+        bv = s[1];
+      }
+    }
+  }
+  if (!(best < kFar)) return BdgFail(snap, "no sample", -9);
+  uv[0] = bu;
+  uv[1] = bv;
+  if (snap) Bdgsnp("uv", "%E", uv, 2, 2);
+  return 0;
+}
+
+int ynpsE83(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
+            int on_srf_flg, const double* uv_int, const double* uv_box, double limit,
+            double* hpoint, double* huv, double* dist_p, int* hst_p) {
+  BDG_TRACE(BDG_ID_ynpsE83, "ynpsE83");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    Bdgsnp("point", "%E", point, 3, 3);
+    Bdgsnp("uv_int", "%E", uv_int, 2, 2);
+    Bdgsnp("uv_box", "%E", uv_box, 4, 4);
+    BdgSnpVal("limit", "%E", limit);
+  }
+  const double told = tol[0];
+  auto give_up = [&](const char* why) {
+    if (snap) BdgSnpLin(why);
+    *hst_p = -1;
+    return 0;
+  };
+  double box[6];
+  if (ynpsE86(bsrf, uv_box, tol, box) < 0) return BdgFail(snap, "ynpsE86 error", -30);
+  double bd = 0.0, pnto[3];
+  int bst = 0;
+  if (zkpb01(3, point, box, told, &bd, &bst, pnto) == 0 && bd >= told && bd > limit) {
+    return give_up("ラフチェックで計算打ち切り");
+  }
+  const double umin = uv_box[0], vmin = uv_box[1], umax = uv_box[2], vmax = uv_box[3];
+  const double du = 0.2 * (umax - umin), dv = 0.2 * (vmax - vmin);
+
+  double uv[2] = {uv_int[0], uv_int[1]};
+  double f0 = 0.0;
+  if (ynpsE83_00(point, bsrf, uv, told, &f0) != 0) return give_up("収束せず");
+  double cand[2] = {uv[0], uv[1]}, fc = f0;
+  if (!(f0 < tolh)) {
+    double prev = f0;
+    int exits = 0;
+    bool converged = false;
+    for (int it = 1; it <= kNewtonIter && !converged; ++it) {
+      double step[2];
+      if (ynpsE83_01(point, bsrf, uv, told, on_srf_flg, step) != 0) return give_up("収束せず");
+      double f = 0.0;
+      Damped(point, bsrf, told, uv, step,
+             [&](int j, double fv) {
+               if (it <= kStrictIter) return fv < prev;
+               return fv < (1.0 - std::ldexp(1.0, -(j + 1))) * prev;
+             },
+             cand, &f);
+      const bool out = cand[0] < umin - du || cand[0] > umax + du || cand[1] < vmin - dv ||
+                       cand[1] > vmax + dv;
+      if (out) {
+        if (++exits > kMaxExits) return give_up("規定回数以上エリア外に出たため計算打ち切り");
+        if (cand[0] < umin - du) cand[0] = umin;
+        if (cand[0] > umax + du) cand[0] = umax;
+        if (cand[1] < vmin - dv) cand[1] = vmin;
+        if (cand[1] > vmax + dv) cand[1] = vmax;
+      }
+      if (f < tolh) {
+        converged = true;
+        fc = f;
+      } else {
+        uv[0] = cand[0];
+        uv[1] = cand[1];
+        prev = f;
+      }
+    }
+    if (!converged) return give_up("収束せず");
+  }
+  // A few more damped steps from the last iterate, keeping the best.
+  if (snap) BdgSnpLin("改善ループスタート");
+  double best = fc;
+  double res[2] = {cand[0], cand[1]};
+  for (int pass = 0; pass < kPasses; ++pass) {
+    double step[2], c[2], f = 0.0;
+    if (ynpsE83_01(point, bsrf, uv, told, on_srf_flg, step) != 0) break;
+    Damped(point, bsrf, told, uv, step, [&](int, double fv) { return fv < fc; }, c, &f);
+    if (f < best) {
+      best = f;
+      res[0] = c[0];
+      res[1] = c[1];
+    }
+    uv[0] = c[0];
+    uv[1] = c[1];
+  }
+  if (snap) BdgSnpLin("改善ループ終わり");
+  if (std::fabs(res[0] - umin) < kSnapArea) {
+    res[0] = umin;
+  } else if (std::fabs(res[0] - umax) < kSnapArea) {
+    res[0] = umax;
+  }
+  if (std::fabs(res[1] - vmin) < kSnapArea) {
+    res[1] = vmin;
+  } else if (std::fabs(res[1] - vmax) < kSnapArea) {
+    res[1] = vmax;
+  }
+  int hst = 0;
+  if (res[0] < umin) hst = 1;
+  if (res[0] > umax) hst = 2;
+  if (res[1] < vmin) hst = 3;
+  if (res[1] > vmax) hst = 4;
+  double pnt[3], dist = 0.0;
+  if (PointDist(bsrf, res, point, pnt, &dist) != 0) return give_up("収束せず");
+  std::copy_n(pnt, 3, hpoint);
+  huv[0] = res[0];
+  huv[1] = res[1];
+  *dist_p = dist;
+  *hst_p = hst;
+  if (snap) {
+    Bdgsnp("hpoint", "%E", hpoint, 3, 3);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("dist", "%E", dist);
+    BdgSnpVal("hst", "%d", hst);
+  }
+  return 0;
+}
+
+int ynpsE84(int ndiv, YNpsHist* div, int prev_num, int hstat, const double* tol,
+            int* next_num_p) {
+  BDG_TRACE(BDG_ID_ynpsE84, "ynpsE84");
+  const bool snap = bdg_trc.snapping();
+  (void)tol;
+  div[prev_num].hist = 1;
+  int cand = *next_num_p;
+  switch (hstat) {
+    case -1:
+      cand = -1;
+      break;
+    case 1:
+      cand = div[prev_num].next_umin;
+      break;
+    case 2:
+      cand = div[prev_num].next_umax;
+      break;
+    case 3:
+      cand = div[prev_num].next_vmin;
+      break;
+    case 4:
+      cand = div[prev_num].next_vmax;
+      break;
+    default:
+      break;
+  }
+  if (cand < 0 || cand >= ndiv || div[cand].hist != 0) {
+    for (int k = 0; k < ndiv; ++k) {
+      if (div[k].hist == 0) {
+        *next_num_p = div[k].iseq;
+        if (snap) BdgSnpVal("next_num", "%d", *next_num_p);
+        return 0;
+      }
+    }
+    if (snap) BdgSnpVal("status", "%d", 1);
+    return 1;
+  }
+  *next_num_p = cand;
+  if (snap) BdgSnpVal("next_num", "%d", cand);
+  return 0;
+}
+
+int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* hpoint,
+            double* huv, double* dist_p, int* hst_p) {
+  BDG_TRACE(BDG_ID_ynpsE85, "ynpsE85");
+  const bool snap = bdg_trc.snapping();
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const double fixed[4] = {a->brku_p[0], a->brkv_p[0], a->brku_p[e->nsgmu], a->brkv_p[e->nsgmv]};
+  bool skip[4] = {false, false, false, false};
+  YPoleInf* pole = nullptr;
+  const int pst = yibs03(bsrf, &pole);
+  if (pst < 0) return BdgFail(snap, "yibs03 error", -30);
+  if (pst == 0 && pole != nullptr) {
+    if (pole->poleu == YS || pole->poleu == YB) skip[0] = true;
+    if (pole->poleu == YE || pole->poleu == YB) skip[2] = true;
+    if (pole->polev == YS || pole->polev == YB) skip[1] = true;
+    if (pole->polev == YE || pole->polev == YB) skip[3] = true;
+  }
+  double best = kFar;
+  for (int side = 0; side < 4; ++side) {
+    if (skip[side]) continue;
+    YCrv* crv = nullptr;
+    const int dir = side % 2;
+    if (ynpsE87(bsrf, dir, fixed[side], tol, &crv) < 0) {
+      return BdgFail(snap, "ynpsE87 error", -30);
+    }
+    double p[3], t = 0.0, d = 0.0;
+    int hst = 0;
+    const int cst = ynpc10(3, point, crv->bcrv_p, tol, p, &t, &d, &hst);
+    if (WmFreeCvC(crv) != 0) return BdgFail(snap, "WmFreeCvC error", -10);
+    if (cst < 0) return BdgFail(snap, "ynpc10 error", -30);
+    if (d < best) {
+      best = d;
+      std::copy_n(p, 3, hpoint);
+      *dist_p = d;
+      *hst_p = hst;
+      huv[0] = dir == 0 ? fixed[side] : t;
+      huv[1] = dir == 0 ? t : fixed[side];
+    }
+  }
+  if (best >= kFar) *dist_p = best;
+  if (snap) {
+    Bdgsnp("hpoint", "%E", hpoint, 3, 3);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("dist", "%E", *dist_p);
+  }
+  return 0;
+}
+
+int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box) {
+  BDG_TRACE(BDG_ID_ynpsE86, "ynpsE86");
+  const bool snap = bdg_trc.snapping();
+  const YParea area{uv_box[0], uv_box[2], uv_box[1], uv_box[3]};
+  int mu = 0, mv = 0, nup = 0, nvp = 0, nsgmu = 0, nsgmv = 0;
+  double *brku = nullptr, *brkv = nullptr, *cp = nullptr;
+  const int st = ykpt01(bsrf, 1, &area, 0, &mu, &mv, &nup, &nvp, &nsgmu, &nsgmv, &brku, &brkv, &cp);
+  int status = 0;
+  if (st < 0 || cp == nullptr) {
+    status = st == -10 ? -10 : -30;
+  } else if (zqBoxMargin(nup * nvp, cp, tol[0], box) != 0) {
+    status = -30;
+  }
+  if (brku != nullptr && WmFreeWk(brku) != 0) status = -10;
+  if (brkv != nullptr && WmFreeWk(brkv) != 0) status = -10;
+  if (cp != nullptr && WmFreeWk(cp) != 0) status = -10;
+  if (status != 0) return BdgFail(snap, "ykpt01 error", status);
+  if (snap) Bdgsnp("box", "%E", box, 6, 6);
+  return 0;
+}
+
+int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv** crv_p) {
+  BDG_TRACE(BDG_ID_ynpsE87, "ynpsE87");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    BdgSnpVal("dir_prm", "%d", dir_prm);
+    BdgSnpVal("prm", "%E", prm);
+  }
+  *crv_p = nullptr;
+  if (bsrf->styp != YBFSRF || bsrf->srf_exp_p == nullptr) {
+    return BdgFail(snap, "not a free-form surface", -1);
+  }
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const int ret = (e->ratu == YNRAT && e->ratv == YNRAT && e->unimltu == e->mu &&
+                   e->unimltv == e->mv)
+                      ? 1
+                      : 0;
+  const bool rat = e->ratu == YRAT || e->ratv == YRAT;
+  const int kind = !rat ? 1 : (e->homo == YYES ? 2 : 3);
+  const int cpdim = rat ? 4 : 3;
+  // Fixed direction f (the one of prm) and running direction r.
+  const bool fu = dir_prm == 0;
+  const int mf = fu ? e->mu : e->mv, nf = fu ? e->nup : e->nvp;
+  const int sf = fu ? e->nsgmu : e->nsgmv, gf = fu ? e->unimltu : e->unimltv;
+  const double* brkf = fu ? a->brku_p : a->brkv_p;
+  const double* knotf = fu ? a->knotu_p : a->knotv_p;
+  const std::int32_t* mltf = fu ? a->mltu_p : a->mltv_p;
+  const int formf = fu ? e->formu : e->formv;
+  const int mr = fu ? e->mv : e->mu, nr = fu ? e->nvp : e->nup;
+  const int sr = fu ? e->nsgmv : e->nsgmu, gr = fu ? e->unimltv : e->unimltu;
+  const double* brkr = fu ? a->brkv_p : a->brku_p;
+  const std::int32_t* mltr = fu ? a->mltv_p : a->mltu_p;
+  const int formr = fu ? e->formv : e->formu;
+  if (mf > 60) return BdgFail(snap, "degree too high", -9);
+
+  if (formf == YPERIODIC) {
+    const double period = std::fabs(brkf[sf] - brkf[0]);
+    if (period > 0.0) {
+      prm -= period * std::trunc((prm - brkf[0]) / period);
+      if (prm < brkf[0]) prm += period;
+    }
+  }
+  // Work: the points of one fixed-direction row (and their weights) and the
+  // new control points, weights and multiplicities.
+  const int nwk = nf * cpdim + nf + nr * cpdim + nr;
+  auto* wk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * nwk));
+  auto* mlt = static_cast<std::int32_t*>(
+      WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t)) * (sr + 1)));
+  if (wk == nullptr || mlt == nullptr) {
+    if (wk != nullptr) WmFreeWk(wk);
+    if (mlt != nullptr) WmFreeWk(mlt);
+    return BdgFail(snap, "WmAllcWk error", -10);
+  }
+  double* row = wk;
+  double* roww = row + nf * cpdim;
+  double* ncp = roww + nf;
+  double* nw = ncp + nr * cpdim;
+  double work[4 * 64];
+  int status = 0;
+  for (int k = 0; k < nr && status == 0; ++k) {
+    for (int i = 0; i < nf; ++i) {
+      const int idx = fu ? k * e->nup + i : i * e->nup + k;
+      const double* p = a->bspl_cp_p + static_cast<long>(idx) * cpdim;
+      for (int c = 0; c < cpdim; ++c) row[i * cpdim + c] = p[c];
+      roww[i] = rat ? p[3] : 1.0;
+    }
+    int seg = 0, kn = 0;
+    double val[4];
+    if (kind != 3) {
+      if (zsCrvEval(cpdim, mf, nf, sf, YNRAT, YNO, gf, row, brkf, knotf, mltf, prm, 0, -1, 0,
+                    &seg, &kn, val, work) != 0) {
+        status = -9;
+        break;
+      }
+      for (int c = 0; c < cpdim; ++c) ncp[k * cpdim + c] = val[c];
+      continue;
+    }
+    if (zsCrvEval(1, mf, nf, sf, YNRAT, YNO, gf, roww, brkf, knotf, mltf, prm, 0, -1, 0, &seg,
+                  &kn, val, work) != 0) {
+      status = -9;
+      break;
+    }
+    const double wsum = val[0];
+    if (wsum < 1.0e-10) {
+      status = -12;
+      break;
+    }
+    for (int i = 0; i < nf; ++i) {
+      double q[3];
+      zqVecScale(3, roww[i] / wsum, row + i * cpdim, q);
+      for (int c = 0; c < 3; ++c) row[i * 3 + c] = q[c];
+    }
+    if (zsCrvEval(3, mf, nf, sf, YNRAT, YNO, gf, row, brkf, knotf, mltf, prm, 0, -1, 0, &seg,
+                  &kn, val, work) != 0) {
+      status = -9;
+      break;
+    }
+    for (int c = 0; c < 3; ++c) ncp[k * 3 + c] = val[c];
+    nw[k] = wsum;
+  }
+  if (status == 0) {
+    for (int j = 0; j <= sr; ++j) {
+      if (gr != 0) {
+        mlt[j] = (formr != YPERIODIC && (j == 0 || j == sr)) ? mr + 1 : gr;
+      } else {
+        mlt[j] = mltr[j];
+      }
+    }
+    const int pdim = kind == 3 ? 3 : cpdim;
+    if (formr == YCLOSE) {
+      for (int c = 0; c < pdim; ++c) ncp[(nr - 1) * pdim + c] = ncp[c];
+      if (kind == 3) nw[nr - 1] = nw[0];
+    }
+    const int period = formr == YPERIODIC ? 1 : 0;
+    int cst = 0;
+    if (kind == 1) {
+      cst = ygfc01(3, mr, sr, brkr, mlt, nr, ncp, period, tol, crv_p);
+    } else if (kind == 2) {
+      cst = ygfc03(3, mr, sr, brkr, mlt, nr, ncp, period, tol, crv_p);
+    } else {
+      cst = ygfc02(3, mr, sr, brkr, mlt, nr, ncp, nw, period, tol, crv_p);
+    }
+    if (cst != 0 || *crv_p == nullptr) status = -9;
+  }
+  if (status == 0) {
+    // A curve that shrinks to a point is a pole, not a boundary.
+    const YBcrv* b = (*crv_p)->bcrv_p;
+    const double t0 = brkr[0];
+    const double t1 = formr == YOPEN ? brkr[sr] : (brkr[0] + brkr[sr]) / 2.0;
+    double p0[3], p1[3];
+    yvcv00(b, t0, 0, p0);
+    yvcv00(b, t1, 0, p1);
+    const double tl = tol[0];
+    auto maxdiff = [&](const double* q) {
+      double m = 0.0;
+      for (int c = 0; c < 3; ++c) m = std::fmax(m, std::fabs(q[c] - p0[c]));
+      return m;
+    };
+    bool degenerate = false;
+    if (!(maxdiff(p1) > 2.0 * tl)) {
+      if (sr == 1) {
+        double d = 0.0;
+        znpp00(3, p0, p1, &d);
+        degenerate = maxdiff(p1) <= tl && d <= tl;
+      } else {
+        degenerate = true;
+        for (int j = 1; j <= sr && degenerate; ++j) {
+          double q[3];
+          yvcv00(b, brkr[j], 0, q);
+          if (maxdiff(q) > 2.0 * tl) degenerate = false;
+        }
+        for (int j = 1; j <= sr && degenerate; ++j) {
+          double q[3], d = 0.0;
+          yvcv00(b, brkr[j], 0, q);
+          znpp00(3, p0, q, &d);
+          if (d > 2.0 * tl) degenerate = false;
+        }
+      }
+    }
+    if (degenerate) {
+      WmFreeCvC(*crv_p);
+      *crv_p = nullptr;
+      status = -2;
+    }
+  }
+  if (WmFreeWk(wk) != 0) status = status == 0 ? -10 : status;
+  if (WmFreeWk(mlt) != 0) status = status == 0 ? -10 : status;
+  if (status != 0) {
+    if (*crv_p != nullptr && status == -10) {
+      WmFreeCvC(*crv_p);
+      *crv_p = nullptr;
+    }
+    return BdgFail(snap, "ynpsE87 failed", status);
+  }
+  if (snap) BdgSnpVal("status", "%d", ret);
+  return ret;
+}
+
+namespace {
+
+// The shared loop of the two nearest-point drivers; iuv null for the
+// global search.
+int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* iuv,
+               const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+               int* hstat) {
+  double tu[2], tv[2];
+  int su = 0, sv = 0;
+  if (yibs05(bsrf, tu, tv, &su, &sv) < 0) return BdgFail(snap, "yibs05 error", -30);
+  int ndiv = 0;
+  YNpsHist* div = nullptr;
+  if (ynpsE80(bsrf, tol, &ndiv, &div) < 0) return BdgFail(snap, "ynpsE80 error", -30);
+  auto fail = [&](const char* msg) {
+    WmFreeWk(div);
+    return BdgFail(snap, msg, -30);
+  };
+  int area = -1;
+  double start[2] = {0.0, 0.0};
+  double limit = kFar;
+  bool have_start = false, fixed_limit = false;
+  if (iuv != nullptr) {
+    for (int k = 0; k < ndiv; ++k) {
+      if (div[k].umin <= iuv[0] && iuv[0] <= div[k].umax && div[k].vmin <= iuv[1] &&
+          iuv[1] <= div[k].vmax) {
+        area = k;
+      }
+    }
+    fixed_limit = true;
+    if (area >= 0) {
+      start[0] = iuv[0];
+      start[1] = iuv[1];
+      have_start = true;
+    }
+  }
+  if (area < 0) {
+    if (ynpsE81(point, bsrf, tol, ndiv, div, &area) < 0) return fail("ynpsE81 error");
+    if (iuv != nullptr) {
+      const double corner[2] = {div[area].umin, div[area].vmin};
+      if (PointDist(bsrf, corner, point, nullptr, &limit) != 0) return fail("yvsf00 error");
+    }
+  }
+  double cpnt[3] = {0.0, 0.0, 0.0}, cuv[2] = {0.0, 0.0}, cdist = kFar;
+  int chst = -1;
+  bool retried = false;
+  bool accepted = false;
+  for (;;) {
+    if (!have_start) {
+      if (ynpsE82(point, bsrf, tol, ndiv, div, area, start) < 0) return fail("ynpsE82 error");
+      if (!fixed_limit && PointDist(bsrf, start, point, nullptr, &limit) != 0) {
+        return fail("yvsf00 error");
+      }
+    }
+    have_start = false;
+    const double box[4] = {div[area].umin, div[area].vmin, div[area].umax, div[area].vmax};
+    int hst = -1;
+    if (ynpsE83(point, bsrf, tol, tolh, 0, start, box, limit, cpnt, cuv, &cdist, &hst) < 0) {
+      return fail("ynpsE83 error");
+    }
+    if (hst == 0 || (hst >= 1 && hst <= 4 && tu[0] <= cuv[0] && cuv[0] <= tu[1] &&
+                     tv[0] <= cuv[1] && cuv[1] <= tv[1])) {
+      chst = 0;
+      accepted = true;
+      break;
+    }
+    if (iuv != nullptr && !retried) {
+      retried = true;
+      continue;
+    }
+    if (ynpsE84(ndiv, div, area, hst, tol, &area) == 1) break;
+  }
+  double bpnt[3] = {0.0, 0.0, 0.0}, buv[2] = {0.0, 0.0}, bdist = kFar;
+  int bhst = 1;
+  if (ynpsE85(point, bsrf, tol, bpnt, buv, &bdist, &bhst) < 0) return fail("ynpsE85 error");
+  if (!accepted || bdist < cdist) {
+    std::copy_n(bpnt, 3, cpnt);
+    cuv[0] = buv[0];
+    cuv[1] = buv[1];
+    cdist = bdist;
+    chst = bhst;
+  }
+  (void)chst;
+  std::copy_n(cpnt, 3, hpnt);
+  huv[0] = cuv[0];
+  huv[1] = cuv[1];
+  *hdist = cdist;
+  if (cdist < tol[0]) {
+    *hstat = 0;
+  } else {
+    double val[9], nrm[3], d[3], ang = 0.0;
+    yvsf00(bsrf, huv, 1, val, nrm);
+    zqvt01(3, point, hpnt, d);
+    zqVecAngle(3, nrm, d, &ang);
+    *hstat = (std::fabs(ang) < tol[1] || std::fabs(ang - kPi) < tol[1]) ? 0 : 1;
+  }
+  if (snap) {
+    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("hdist", "%E", *hdist);
+    BdgSnpVal("hstat", "%d", *hstat);
+  }
+  if (WmFreeWk(div) != 0) return BdgFail(snap, "WmFreeWk error", -10);
+  return 0;
+}
+
+}  // namespace
+
+int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tolh,
+           double* hpnt, double* huv, double* hdist, int* hstat) {
+  BDG_TRACE(BDG_ID_ynpsD8, "ynpsD8");
+  const bool snap = bdg_trc.snapping();
+  if (snap) Bdgsnp("point", "%E", point, 3, 3);
+  return AreaDriver(snap, bsrf, point, nullptr, tol, tolh, hpnt, huv, hdist, hstat);
+}
+
+int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
+           double tolh, double* hpnt, double* huv, double* hdist, int* hstat) {
+  BDG_TRACE(BDG_ID_ynpsD9, "ynpsD9");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    Bdgsnp("point", "%E", point, 3, 3);
+    Bdgsnp("iuv", "%E", iuv, 2, 2);
+  }
+  return AreaDriver(snap, bsrf, point, iuv, tol, tolh, hpnt, huv, hdist, hstat);
+}

@@ -1,0 +1,371 @@
+// Nearest point on a plain bicubic patch net: the start patch of a global
+// query and of a query from a start pair, the search that walks from the
+// start and, when needed, from every other patch near enough, and the two
+// nearest-point drivers.
+#include <algorithm>
+#include <cmath>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
+#include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/ynearsurf.h"
+
+namespace {
+
+constexpr double kEps = 1.0e-10;
+constexpr double kExact = 1.0e-8;
+constexpr int kMaxHist = 15;
+
+// Control point (column iu, row iv) of a net with rows of nup points.
+const double* Cp(const double* top_cp, int nup, int iu, int iv) {
+  return top_cp + 3 * (static_cast<long>(iv) * nup + iu);
+}
+
+// Surface parameters of relative parameters in patch ipat.
+void PatchToUv(int nsgmu, int nsgmv, const double* brku, const double* brkv, const int* ipat,
+               const double* rel, double* huv) {
+  zbpr02(nsgmu + 1, brku, ipat[0], rel[0], YOPEN, 0, kEps, &huv[0]);
+  zbpr02(nsgmv + 1, brkv, ipat[1], rel[1], YOPEN, 0, kEps, &huv[1]);
+}
+
+// The coefficients of point - P in the control-polygon edges eu and ev at P.
+bool EdgeCoef(const double* point, const double* p, const double* eu, const double* ev,
+              double* cu, double* cv) {
+  double d[3];
+  zqvt01(3, point, p, d);
+  return zbuv00(d, eu, ev, cu, cv) == 0;
+}
+
+// hstat of a nearest-point driver from hdist (not negative), dvec and hnrm.
+int FootStat(double hdist, const double* dvec, const double* hnrm, const double* tol) {
+  if (hdist <= tol[0]) return 0;
+  const double c = zqDot(3, dvec, hnrm) / hdist;
+  return std::fabs(1.0 - c * c) <= tol[1] * tol[1] ? 0 : 1;
+}
+
+// The shared body of the two nearest-point drivers; iuv null for the
+// global query.
+int NearestDriver(bool snap, const double* point, const YBsrf* bsrf, const double* iuv,
+                  const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+                  int* hstat, double* hnrm) {
+  const YSrfExp* e = bsrf->srf_exp_p;
+  int ipat[2] = {1, 1};
+  double pat_coef[48], rel_iuv[2] = {0.5, 0.5}, dvec[3] = {0.0, 0.0, 0.0};
+  int st = iuv == nullptr
+               ? ynpsE61(point, bsrf, tolh, ipat, pat_coef, rel_iuv, hpnt, huv, hdist, hnrm, dvec)
+               : ynpsE62(point, bsrf, iuv, tolh, ipat, pat_coef, rel_iuv, hpnt, huv, hdist, hnrm,
+                         dvec);
+  if (st < 0) return BdgFail(snap, iuv == nullptr ? "ynpsE61 error" : "ynpsE62 error", -9);
+  if (st != 1) {
+    st = ynpsE63(point, bsrf, e->srf_bspl_ary_p->bspl_cp_p, e->nsgmu, e->nsgmv,
+                 iuv == nullptr ? 0 : 1, ipat, pat_coef, rel_iuv, 0, 1, tol, tolh, hpnt, huv,
+                 hdist, hnrm, dvec);
+    if (st < 0) return BdgFail(snap, "ynpsE63 error", -9);
+    if (st == 2) {
+      if (snap) BdgSnpVal("status", "%d", 2);
+      return 2;
+    }
+  }
+  *hdist = std::fabs(*hdist);
+  *hstat = FootStat(*hdist, dvec, hnrm, tol);
+  if (snap) {
+    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("hdist", "%E", *hdist);
+    BdgSnpVal("hstat", "%d", *hstat);
+    Bdgsnp("hnrm", "%E", hnrm, 3, 3);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ynpsE61(const double* point, const YBsrf* bsrf, double tolh, int* ipat, double* pat_coef,
+            double* rel_iuv, double* hpnt, double* huv, double* hdist, double* hnrm,
+            double* dvec) {
+  BDG_TRACE(BDG_ID_ynpsE61, "ynpsE61");
+  const bool snap = bdg_trc.snapping();
+  if (snap) Bdgsnp("point", "%E", point, 3, 3);
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const double* cp = a->bspl_cp_p;
+  const int nup = e->nup, nvp = e->nvp, nsgmu = e->nsgmu, nsgmv = e->nsgmv;
+  // The control point nearest by the sum of absolute coordinate differences.
+  int k = 0;
+  double best = 1.0e50;
+  for (int i = 0; i < nup * nvp; ++i) {
+    const double* p = cp + 3 * i;
+    const double s =
+        std::fabs(point[0] - p[0]) + std::fabs(point[1] - p[1]) + std::fabs(point[2] - p[2]);
+    if (s < 1.0e-5) {
+      k = i;
+      break;
+    }
+    if (s < best) {
+      best = s;
+      k = i;
+    }
+  }
+  const int idx_u = k % nup, idx_v = k / nup;
+  const bool upat = idx_u > 0 && idx_u < nup - 1 && idx_u % 3 == 0;
+  const bool vpat = idx_v > 0 && idx_v < nvp - 1 && idx_v % 3 == 0;
+  ipat[0] = idx_u == 0 ? 1 : (idx_u - 1) / 3 + 1;
+  ipat[1] = idx_v == 0 ? 1 : (idx_v - 1) / 3 + 1;
+  // A point shared by several patches: the side the point lies on decides.
+  const double* p = Cp(cp, nup, idx_u, idx_v);
+  double eu[3], ev[3], cu = 0.0, cv = 0.0;
+  if (!upat && !vpat) {
+    if (snap) BdgSnpLin("** 共有パッチなし -> このままでよい **");
+  } else {
+    if (upat && vpat) {
+      if (snap) BdgSnpLin("**  ｕｖ両方向の４パッチで共有 **");
+      zqvt01(3, Cp(cp, nup, idx_u + 1, idx_v), p, eu);
+      zqvt01(3, Cp(cp, nup, idx_u, idx_v + 1), p, ev);
+    } else if (vpat) {
+      if (snap) BdgSnpLin("**  ｖ方向の２パッチで共有 **");
+      if (idx_u == 0) {
+        zqvt01(3, Cp(cp, nup, idx_u + 1, idx_v), p, eu);
+      } else {
+        zqvt01(3, p, Cp(cp, nup, idx_u - 1, idx_v), eu);
+      }
+      zqvt01(3, Cp(cp, nup, idx_u, idx_v + 1), p, ev);
+    } else {
+      if (snap) BdgSnpLin("**  ｕ方向の２パッチで共有 **");
+      zqvt01(3, Cp(cp, nup, idx_u + 1, idx_v), p, eu);
+      if (idx_v == 0) {
+        zqvt01(3, Cp(cp, nup, idx_u, idx_v + 1), p, ev);
+      } else {
+        zqvt01(3, p, Cp(cp, nup, idx_u, idx_v - 1), ev);
+      }
+    }
+    if (EdgeCoef(point, p, eu, ev, &cu, &cv)) {
+      if (vpat && cv > 0.0 && ipat[1] < nsgmv) {
+        if (snap) BdgSnpLin("** １つ上のパッチ **");
+        ++ipat[1];
+      }
+      if (upat && cu > 0.0 && ipat[0] < nsgmu) {
+        if (snap) BdgSnpLin("** １つ右のパッチ **");
+        ++ipat[0];
+      }
+    }
+  }
+  if (zsPatchEval(cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+    return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+  }
+  const int st =
+      znpsD1(point, cp, nsgmu, nsgmv, ipat, pat_coef, tolh, rel_iuv, hpnt, hdist, hnrm, dvec);
+  if (st == 1) {
+    for (int d = 0; d < 2; ++d) {
+      const double* brk = d == 0 ? a->brku_p : a->brkv_p;
+      huv[d] = rel_iuv[d] * brk[ipat[d]] + (1.0 - rel_iuv[d]) * brk[ipat[d] - 1];
+    }
+  }
+  if (snap) {
+    Bdgsnp("ipat", "%d", ipat, 2, 2);
+    Bdgsnp("rel_iuv", "%E", rel_iuv, 2, 2);
+    BdgSnpVal("status", "%d", st);
+  }
+  return st;
+}
+
+int ynpsE62(const double* point, const YBsrf* bsrf, const double* iuv, double tolh, int* ipat,
+            double* pat_coef, double* rel_iuv, double* hpnt, double* huv, double* hdist,
+            double* hnrm, double* dvec) {
+  BDG_TRACE(BDG_ID_ynpsE62, "ynpsE62");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    Bdgsnp("point", "%E", point, 3, 3);
+    Bdgsnp("iuv", "%E", iuv, 2, 2);
+  }
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const double* cp = a->bspl_cp_p;
+  const int nup = e->nup, nsgmu = e->nsgmu, nsgmv = e->nsgmv;
+  zbpr01(nsgmu + 1, a->brku_p, iuv[0], YOPEN, 1, kEps, &ipat[0], &rel_iuv[0]);
+  zbpr01(nsgmv + 1, a->brkv_p, iuv[1], YOPEN, 1, kEps, &ipat[1], &rel_iuv[1]);
+  // The corner nearest in relative terms decides whether to step over.
+  const bool hi_u = rel_iuv[0] >= 0.5, hi_v = rel_iuv[1] >= 0.5;
+  static const char* const kLine[4] = {
+      "**  (0,0)隅 -- 左下隅 -- での判定 **", "**  (0,1)隅 -- 左上隅 -- での判定 **",
+      "**  (1,0)隅 -- 右下隅 -- での判定 **", "**  (1,1)隅 -- 右上隅 -- での判定 **"};
+  if (snap) BdgSnpLin(kLine[(hi_u ? 2 : 0) + (hi_v ? 1 : 0)]);
+  const int cu_idx = 3 * (ipat[0] - 1) + (hi_u ? 3 : 0);
+  const int cv_idx = 3 * (ipat[1] - 1) + (hi_v ? 3 : 0);
+  const double* p = Cp(cp, nup, cu_idx, cv_idx);
+  double eu[3], ev[3];
+  if (!hi_u || ipat[0] < nsgmu) {
+    zqvt01(3, Cp(cp, nup, cu_idx + 1, cv_idx), p, eu);
+  } else {
+    zqvt01(3, p, Cp(cp, nup, cu_idx - 1, cv_idx), eu);
+  }
+  if (!hi_v || ipat[1] < nsgmv) {
+    zqvt01(3, Cp(cp, nup, cu_idx, cv_idx + 1), p, ev);
+  } else {
+    zqvt01(3, p, Cp(cp, nup, cu_idx, cv_idx - 1), ev);
+  }
+  int step[2] = {0, 0};
+  double cu = 0.0, cv = 0.0;
+  if (EdgeCoef(point, p, eu, ev, &cu, &cv)) {
+    if (!hi_u && cu < 0.0 && ipat[0] > 1) step[0] = -1;
+    if (hi_u && cu > 0.0 && ipat[0] < nsgmu) step[0] = 1;
+    if (!hi_v && cv < 0.0 && ipat[1] > 1) step[1] = -1;
+    if (hi_v && cv > 0.0 && ipat[1] < nsgmv) step[1] = 1;
+  }
+  ipat[0] += step[0];
+  ipat[1] += step[1];
+  if (zsPatchEval(cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+    return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+  }
+  int st = 0;
+  const bool corner_patch =
+      (ipat[0] == 1 || ipat[0] == nsgmu) && (ipat[1] == 1 || ipat[1] == nsgmv);
+  if (step[0] != 0 || step[1] != 0 || corner_patch) {
+    if (step[0] == 0 && step[1] == 0 && snap) BdgSnpLin("** コーナ・パッチの初期点精密計算 **");
+    st = znpsD1(point, cp, nsgmu, nsgmv, ipat, pat_coef, tolh, rel_iuv, hpnt, hdist, hnrm, dvec);
+    if (st == 1) PatchToUv(nsgmu, nsgmv, a->brku_p, a->brkv_p, ipat, rel_iuv, huv);
+  }
+  if (snap) {
+    Bdgsnp("ipat", "%d", ipat, 2, 2);
+    Bdgsnp("rel_iuv", "%E", rel_iuv, 2, 2);
+    BdgSnpVal("status", "%d", st);
+  }
+  return st;
+}
+
+int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int nsgmu, int nsgmv,
+            int iuv_flag, int* ipat, double* pat_coef, double* rel_iuv, int pon_flag,
+            int bnd_flag, const double* tol, double tolh, double* hpnt, double* huv,
+            double* hdist, double* hnrm, double* dvec) {
+  BDG_TRACE(BDG_ID_ynpsE63, "ynpsE63");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    Bdgsnp("point", "%E", point, 3, 3);
+    BdgSnpVal("iuv_flag", "%d", iuv_flag);
+    Bdgsnp("ipat", "%d", ipat, 2, 2);
+    Bdgsnp("rel_iuv", "%E", rel_iuv, 2, 2);
+  }
+  const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  top_cp = a->bspl_cp_p;
+  nsgmu = e->nsgmu;
+  nsgmv = e->nsgmv;
+  const double* brku = a->brku_p;
+  const double* brkv = a->brkv_p;
+  int pat_hist[2 * kMaxHist];
+  int num_hist = 0;
+  int kept = ynpsE64(point, top_cp, nsgmu, nsgmv, brku, brkv, ipat, pat_coef, rel_iuv, pon_flag,
+                     bnd_flag, kMaxHist, &num_hist, pat_hist, tol, tolh, hpnt, hdist, hnrm, dvec);
+  if (kept < 0) return BdgFail(kept);
+  if (kept == 3) {
+    if (snap) BdgSnpVal("ynpsE64 illegal status", "%d", kept);
+    return 2;
+  }
+  const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
+  bool scan = !exact;
+  if (scan && nsgmu == 1 && nsgmv == 1) {
+    if (kept == 2) return 2;
+    scan = false;
+  }
+  if (scan && iuv_flag == 1 && kept != 2) scan = false;
+  if (scan) {
+    double upper = 0.0;
+    if (kept == 0 || kept == 1) {
+      upper = std::fabs(*hdist);
+    } else {
+      znpp00(3, point, pat_coef, &upper);
+    }
+    double c[48];
+    for (int iv = 1; iv <= nsgmv; ++iv) {
+      bool stop = false;
+      for (int iu = 1; iu <= nsgmu; ++iu) {
+        int jpat[2] = {iu, iv};
+        bool seen = false;
+        for (int k = 0; k < num_hist; ++k) {
+          if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
+        }
+        if (seen) continue;
+        zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
+                   &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16],
+                   &c[17], &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26],
+                   &c[27], &c[28], &c[29], &c[30], &c[31], &c[32], &c[33], &c[34], &c[35], &c[36],
+                   &c[37], &c[38], &c[39], &c[40], &c[41], &c[42], &c[43], &c[44], &c[45], &c[46],
+                   &c[47]);
+        if (zqPntPchBox(point, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
+                        c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20],
+                        c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30],
+                        c[31], c[32], c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40],
+                        c[41], c[42], c[43], c[44], c[45], c[46], c[47], upper) == 1) {
+          continue;
+        }
+        double w_coef[48], w_rel[2] = {0.5, 0.5}, w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
+        if (zsPatchEval(top_cp, nsgmu, nsgmv, iu, iv, w_coef) != 0) {
+          return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+        }
+        const int w = ynpsE64(point, top_cp, nsgmu, nsgmv, brku, brkv, jpat, w_coef, w_rel,
+                              pon_flag, bnd_flag, kMaxHist, &num_hist, pat_hist, tol, tolh, w_pnt,
+                              &w_dist, w_nrm, w_dvec);
+        if (w < 0) return BdgFail(w);
+        if (w >= 2) continue;
+        if (std::fabs(w_dist) < std::fabs(*hdist) - kEps) {
+          *hdist = w_dist;
+          ipat[0] = jpat[0];
+          ipat[1] = jpat[1];
+          rel_iuv[0] = w_rel[0];
+          rel_iuv[1] = w_rel[1];
+          std::copy_n(w_pnt, 3, hpnt);
+          std::copy_n(w_nrm, 3, hnrm);
+          std::copy_n(w_dvec, 3, dvec);
+          for (int k = 0; k < 48; ++k) pat_coef[k] = w_coef[k];
+          kept = w;
+          if (w == 0 && std::fabs(w_dist) < kExact) {
+            stop = true;
+            break;
+          }
+        }
+      }
+      if (stop) break;
+    }
+  }
+  if (kept == 2) {
+    if (snap) BdgSnpVal("status", "%d", 2);
+    return 2;
+  }
+  PatchToUv(nsgmu, nsgmv, brku, brkv, ipat, rel_iuv, huv);
+  const bool in_u = huv[0] >= brku[0] - kEps && huv[0] <= brku[nsgmu] + kEps;
+  const bool in_v = huv[1] >= brkv[0] - kEps && huv[1] <= brkv[nsgmv] + kEps;
+  const int status = in_u && in_v ? 0 : 1;
+  if (snap) {
+    Bdgsnp("ipat", "%d", ipat, 2, 2);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("hdist", "%E", *hdist);
+    BdgSnpVal("status", "%d", status);
+  }
+  return status;
+}
+
+int ynpsD6(const double* point, const YBsrf* bsrf, int dist_flag, int bnd_flag,
+           const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+           int* hstat, double* hnrm) {
+  BDG_TRACE(BDG_ID_ynpsD6, "ynpsD6");
+  const bool snap = bdg_trc.snapping();
+  (void)dist_flag;
+  (void)bnd_flag;
+  if (snap) Bdgsnp("point", "%E", point, 3, 3);
+  return NearestDriver(snap, point, bsrf, nullptr, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+}
+
+int ynpsD7(const double* point, const YBsrf* bsrf, const double* iuv, int dist_flag,
+           int bnd_flag, const double* tol, double tolh, double* hpnt, double* huv,
+           double* hdist, int* hstat, double* hnrm) {
+  BDG_TRACE(BDG_ID_ynpsD7, "ynpsD7");
+  const bool snap = bdg_trc.snapping();
+  (void)dist_flag;
+  (void)bnd_flag;
+  if (snap) {
+    Bdgsnp("point", "%E", point, 3, 3);
+    Bdgsnp("iuv", "%E", iuv, 2, 2);
+  }
+  return NearestDriver(snap, point, bsrf, iuv, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+}

@@ -1,0 +1,389 @@
+// Nearest point on plain bicubic patch nets by the patch walk: the global
+// and start-pair drivers against a brute-force reference for random points
+// above multi-patch nets, the dispatcher's road to them, and the walk's
+// edge cases (border foot, net corner, swing-back across a ridge, border
+// search and patch location).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "kernel/base/ygeom.h"
+#include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/ynearsurf.h"
+#include "tests/kernel/surfacequery/free_nearest_support.h"
+#include "tests/support/bm_held.h"
+
+namespace {
+
+using freenear::V3;
+const double kTol[2] = {1.0e-6, 1.0e-4};
+constexpr double kTolh = 1.0e-4;
+
+class PatchWalkTest : public evaltest::EvalTest {};
+
+struct Tally {
+  int total = 0, unsettled = 0, misses = 0;
+  double worst = 0.0;
+};
+
+// Checks one found result against the surface and the reference; counts a
+// miss of the global answer.
+void Score(const freenear::RefSurface& r, const V3& p, const freenear::Foot& ref,
+           const double* hpnt, const double* huv, double hdist, Tally* t) {
+  const V3 on = r.At(huv[0], huv[1]);
+  EXPECT_LT(freenear::Norm(freenear::Sub(on, {hpnt[0], hpnt[1], hpnt[2]})), 1e-7);
+  // A Newton foot reports the normal component of the offset, which differs
+  // from its length by the square of the tangential residual.
+  EXPECT_NEAR(hdist, freenear::Norm(freenear::Sub(p, {hpnt[0], hpnt[1], hpnt[2]})), 1e-6);
+  // Never nearer than the reference by more than its own accuracy.
+  EXPECT_GT(hdist, ref.dist - 1e-7);
+  if (hdist > ref.dist + 1e-6) {
+    ++t->misses;
+    t->worst = std::max(t->worst, hdist - ref.dist);
+  }
+}
+
+struct NetCase {
+  const char* name;
+  int nu, nv;
+  std::vector<double> brku, brkv;
+};
+
+const NetCase kNets[] = {
+    {"4x4 unit breaks", 4, 4, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+    {"4x3 uneven breaks", 4, 3, {0, 0.5, 2, 2.25, 4}, {-1, 0, 3, 3.5}},
+};
+
+TEST_F(PatchWalkTest, GlobalWalkAgainstBruteForce) {
+  const freenear::Height h;
+  for (const NetCase& nc : kNets) {
+    SCOPED_TRACE(nc.name);
+    const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+    YSrf* s = FreeSurface(spec);
+    ASSERT_NE(s, nullptr);
+    const freenear::RefSurface ref(spec);
+    const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
+    const std::vector<V3> pts = freenear::PointsNear(ref, 1500, 20261214u, 0);
+    Tally t;
+    int via_dispatch = 0;
+    for (size_t k = 0; k < pts.size(); ++k) {
+      const V3& p = pts[k];
+      double hpnt[3], huv[2], hdist = 0, hnrm[3];
+      int hstat = -1;
+      const int st = ynpsD6(p.data(), s->bsrf_p, 0, 1, kTol, kTolh, hpnt, huv, &hdist, &hstat,
+                            hnrm);
+      ASSERT_GE(st, 0);
+      ++t.total;
+      if (st == 2) {
+        ++t.unsettled;
+        continue;
+      }
+      ASSERT_EQ(st, 0);
+      EXPECT_GE(hdist, 0.0);
+      EXPECT_TRUE(hstat == 0 || hstat == 1);
+      Score(ref, p, brute.Near(p), hpnt, huv, hdist, &t);
+      if (k < 100) {
+        // The dispatcher hands a plain bicubic net to the walk and returns
+        // its settled result unchanged.
+        double dp[3], duv[2], dd = 0;
+        int ds = -1;
+        ASSERT_EQ(ynps10(p.data(), s->bsrf_p, kTol, dp, duv, &dd, &ds), 0);
+        EXPECT_EQ(duv[0], huv[0]);
+        EXPECT_EQ(duv[1], huv[1]);
+        EXPECT_EQ(dd, hdist);
+        EXPECT_EQ(ds, hstat);
+        ++via_dispatch;
+      }
+    }
+    const double miss = static_cast<double>(t.misses) / t.total;
+    const double unset = static_cast<double>(t.unsettled) / t.total;
+    std::printf("[ patch walk %s ] %d points: %d not settled (%.2f%%), %d miss the global "
+                "answer (%.2f%%, worst excess %.3g)\n",
+                nc.name, t.total, t.unsettled, 100 * unset, t.misses, 100 * miss, t.worst);
+    EXPECT_GT(via_dispatch, 0);
+    // Measured: about 0.1 % misses and 2 % unsettled (the dispatcher then
+    // falls back to the control-net search).
+    EXPECT_LE(miss, 0.01);
+    EXPECT_LE(unset, 0.04);
+  }
+}
+
+TEST_F(PatchWalkTest, WalkFromStartPairFindsTheLocalFoot) {
+  const freenear::Height h;
+  const NetCase& nc = kNets[1];
+  const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+  YSrf* s = FreeSurface(spec);
+  ASSERT_NE(s, nullptr);
+  const freenear::RefSurface ref(spec);
+  const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
+  const std::vector<V3> pts = freenear::PointsNear(ref, 600, 7u, 0);
+  std::mt19937 rng(11u);
+  std::uniform_real_distribution<double> jig(-0.05, 0.05);
+  Tally t;
+  for (const V3& p : pts) {
+    const freenear::Foot f = brute.Near(p);
+    const double iuv[2] = {f.u + jig(rng), f.v + jig(rng)};
+    double hpnt[3], huv[2], hdist = 0, hnrm[3];
+    int hstat = -1;
+    const int st = ynpsD7(p.data(), s->bsrf_p, iuv, 0, 1, kTol, kTolh, hpnt, huv, &hdist,
+                          &hstat, hnrm);
+    ASSERT_GE(st, 0);
+    ++t.total;
+    if (st == 2) {
+      ++t.unsettled;
+      continue;
+    }
+    Score(ref, p, f, hpnt, huv, hdist, &t);
+    // The dispatcher from a start returns the walk's result.
+    double dp[3], duv[2], dd = 0;
+    int ds = -1;
+    ASSERT_EQ(ynps11(p.data(), s->bsrf_p, iuv, kTol, dp, duv, &dd, &ds), 0);
+    EXPECT_EQ(duv[0], huv[0]);
+    EXPECT_EQ(duv[1], huv[1]);
+  }
+  std::printf("[ patch walk from start ] %d points: %d not settled, %d miss (%.2f%%)\n",
+              t.total, t.unsettled, t.misses, 100.0 * t.misses / t.total);
+  EXPECT_LE(t.misses + t.unsettled, t.total / 50);
+}
+
+// A flat 3 x 3 net of unit patches in the plane z = 0 over [0, 3]^2.
+evaltest::FreeSrfSpec FlatNet() {
+  freenear::Height flat;
+  flat.a = 0.0;
+  flat.c = 0.0;
+  return freenear::HermiteNet(3, 3, flat, {0, 1, 2, 3}, {0, 1, 2, 3});
+}
+
+// The walk's state for one call of ynpsE64 on a net.
+struct Walk {
+  const YSrfExp* e;
+  int ipat[2];
+  double coef[48];
+  double rel[2];
+  int hist[30];
+  int nhist = 0;
+  double hpnt[3] = {0, 0, 0}, hdist = 0, hnrm[3] = {0, 0, 0}, dvec[3] = {0, 0, 0};
+
+  Walk(const YBsrf* b, int iu, int iv, double ru, double rv) : e(b->srf_exp_p) {
+    ipat[0] = iu;
+    ipat[1] = iv;
+    rel[0] = ru;
+    rel[1] = rv;
+    EXPECT_EQ(zsPatchEval(e->srf_bspl_ary_p->bspl_cp_p, e->nsgmu, e->nsgmv, iu, iv, coef), 0);
+  }
+  int Run(const V3& p, int pon_flag, int bnd_flag) {
+    const YSrfBsplAry* a = e->srf_bspl_ary_p;
+    return ynpsE64(p.data(), a->bspl_cp_p, e->nsgmu, e->nsgmv, a->brku_p, a->brkv_p, ipat, coef,
+                   rel, pon_flag, bnd_flag, 15, &nhist, hist, kTol, kTolh, hpnt, &hdist, hnrm,
+                   dvec);
+  }
+};
+
+TEST_F(PatchWalkTest, WalkEdgeCases) {
+  YSrf* flat = FreeSurface(FlatNet());
+  ASSERT_NE(flat, nullptr);
+  const YBsrf* b = flat->bsrf_p;
+
+  {
+    SCOPED_TRACE("foot inside the start patch: no move");
+    Walk w(b, 2, 2, 0.5, 0.5);
+    EXPECT_EQ(w.Run({1.3, 1.8, 2.0}, 0, 1), 0);
+    EXPECT_EQ(w.nhist, 1);
+    EXPECT_EQ(w.ipat[0], 2);
+    EXPECT_EQ(w.ipat[1], 2);
+    EXPECT_NEAR(w.rel[0], 0.3, 1e-5);
+    EXPECT_NEAR(w.rel[1], 0.8, 1e-5);
+    EXPECT_NEAR(w.hdist, 2.0, 1e-9);
+  }
+  {
+    SCOPED_TRACE("foot two patches over: the walk moves and records both");
+    Walk w(b, 1, 1, 0.5, 0.5);
+    EXPECT_EQ(w.Run({2.4, 2.6, 1.0}, 0, 1), 0);
+    EXPECT_EQ(w.ipat[0], 3);
+    EXPECT_EQ(w.ipat[1], 3);
+    EXPECT_NEAR(w.hpnt[0], 2.4, 1e-5);
+    EXPECT_NEAR(w.hpnt[1], 2.6, 1e-5);
+    EXPECT_GE(w.nhist, 2);
+  }
+  {
+    SCOPED_TRACE("border foot, bnd_flag 1: found on the outer border");
+    Walk w(b, 1, 2, 0.5, 0.5);
+    EXPECT_EQ(w.Run({-0.7, 1.4, 0.5}, 0, 1), 0);
+    EXPECT_EQ(w.ipat[0], 1);
+    EXPECT_EQ(w.rel[0], 0.0);
+    EXPECT_NEAR(w.hpnt[0], 0.0, 1e-12);
+    EXPECT_NEAR(w.hpnt[1], 1.4, 1e-6);
+  }
+  {
+    SCOPED_TRACE("border foot, bnd_flag 0: reported beyond the net");
+    Walk w(b, 1, 2, 0.5, 0.5);
+    EXPECT_EQ(w.Run({-0.7, 1.4, 0.5}, 0, 0), 1);
+    EXPECT_LT(w.rel[0], 0.0);
+  }
+  {
+    SCOPED_TRACE("foot beyond a corner of the net: the corner, status 2");
+    Walk w(b, 1, 1, 0.5, 0.5);
+    EXPECT_EQ(w.Run({-0.5, -0.8, 0.3}, 0, 1), 2);
+    EXPECT_NEAR(w.hpnt[0], 0.0, 1e-12);
+    EXPECT_NEAR(w.hpnt[1], 0.0, 1e-12);
+    EXPECT_EQ(w.rel[0], 0.0);
+    EXPECT_EQ(w.rel[1], 0.0);
+  }
+  {
+    SCOPED_TRACE("a patch handled by an earlier walk of the search: status 3");
+    Walk w(b, 1, 1, 0.5, 0.5);
+    w.hist[0] = 2;
+    w.hist[1] = 1;
+    w.nhist = 1;
+    EXPECT_EQ(w.Run({1.5, 0.5, 1.0}, 0, 1), 3);
+  }
+}
+
+TEST_F(PatchWalkTest, SwingBackSettlesOnTheSharedBorder) {
+  // A roof of two patches: z = x up to the ridge x = 1, then z = 2 - x.
+  // Seen from above the ridge, the foot on either slope's plane lies on
+  // the other patch, so the walk swings back and settles on the ridge.
+  evaltest::FreeSrfSpec spec;
+  spec.brku = {0, 1, 2};
+  spec.brkv = {0, 1};
+  spec.nup = 7;
+  spec.nvp = 4;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 7; ++i) {
+      const double x = i / 3.0;
+      spec.cp.insert(spec.cp.end(), {x, j / 3.0, x <= 1.0 ? x : 2.0 - x});
+    }
+  }
+  YSrf* roof = FreeSurface(spec);
+  ASSERT_NE(roof, nullptr);
+  Walk w(roof->bsrf_p, 1, 1, 0.5, 0.5);
+  ASSERT_EQ(w.Run({1.0, 0.4, 1.5}, 0, 1), 0);
+  EXPECT_EQ(w.ipat[0], 1);
+  EXPECT_EQ(w.rel[0], 1.0);
+  EXPECT_NEAR(w.rel[1], 0.4, 1e-6);
+  EXPECT_NEAR(w.hpnt[0], 1.0, 1e-12);
+  EXPECT_NEAR(w.hpnt[2], 1.0, 1e-12);
+  EXPECT_NEAR(std::fabs(w.hdist), 0.5, 1e-9);
+  EXPECT_EQ(w.nhist, 2);
+  // The driver gives the ridge point too; it is not a perpendicular foot.
+  double hpnt[3], huv[2], hdist = 0, hnrm[3];
+  int hstat = -1;
+  ASSERT_EQ(ynpsD6(std::array<double, 3>{1.0, 0.4, 1.5}.data(), roof->bsrf_p, 0, 1, kTol, kTolh,
+                   hpnt, huv, &hdist, &hstat, hnrm),
+            0);
+  EXPECT_NEAR(huv[0], 1.0, 1e-12);
+  EXPECT_NEAR(hdist, 0.5, 1e-9);
+  EXPECT_EQ(hstat, 1);
+}
+
+TEST_F(PatchWalkTest, BorderSearchAndPatchLocation) {
+  YSrf* flat = FreeSurface(FlatNet());
+  ASSERT_NE(flat, nullptr);
+  const YSrfExp* e = flat->bsrf_p->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  double coef[48];
+  ASSERT_EQ(zsPatchEval(a->bspl_cp_p, 3, 3, 2, 2, coef), 0);
+  double hpnt[3], rel[2], hdist = 0, hnrm[3], dvec[3];
+  const V3 p{0.8, 1.3, 0.2};
+  // Border u = 0 of patch (2, 2) runs along x = 1 from y = 1 to 2.
+  EXPECT_EQ(ynpsF64(p.data(), coef, 0, 0, kTol, kTolh, hpnt, rel, &hdist, hnrm, dvec), 0);
+  EXPECT_EQ(rel[0], 0.0);
+  EXPECT_NEAR(rel[1], 0.3, 1e-6);
+  EXPECT_NEAR(hdist, std::sqrt(0.04 + 0.04), 1e-6);
+  // Beyond the end of border v = 0 (x = 1..2 at y = 1): clamped twice.
+  const V3 q{2.7, 0.5, 0.0};
+  EXPECT_EQ(ynpsF64(q.data(), coef, 2, 0, kTol, kTolh, hpnt, rel, &hdist, hnrm, dvec), 1);
+  EXPECT_EQ(rel[0], 1.0);
+  EXPECT_EQ(rel[1], 0.0);
+  EXPECT_EQ(ynpsF64(q.data(), coef, 4, 0, kTol, kTolh, hpnt, rel, &hdist, hnrm, dvec), -9);
+
+  struct Loc {
+    const char* name;
+    int bnd_flag;
+    double ru, rv;
+    int status, iu, iv, bnd;
+  };
+  const Loc locs[] = {
+      {"inside", 1, 0.4, 0.6, 1, 1, 3, 0},
+      {"next patch up and right", 1, 1.5, 1.2, 0, 2, 3, 0},  // v is clamped in row 3
+      {"beyond u start, bnd_flag 1", 1, -0.5, 0.5, 2, 1, 3, 0},
+      {"beyond u start, bnd_flag 0", 0, -0.5, 0.5, 1, 1, 3, 0},
+      {"beyond u start by 5e-7, bnd_flag 0", 0, -5e-7, 0.5, 2, 1, 3, 0},
+      {"beyond v end", 1, 0.5, 1.5, 2, 1, 3, 3},
+  };
+  for (const Loc& l : locs) {
+    SCOPED_TRACE(l.name);
+    int ipat[2] = {1, 3}, bnd = -1;
+    const double r[2] = {l.ru, l.rv};
+    const int st = ynpsF63(l.bnd_flag, 3, 3, a->brku_p, a->brkv_p, r, ipat, &bnd);
+    EXPECT_EQ(st, l.status);
+    if (l.status != 0) {
+      EXPECT_EQ(ipat[0], 1);
+      EXPECT_EQ(ipat[1], 3);
+    } else {
+      EXPECT_EQ(ipat[0], l.iu);
+    }
+    if (l.status == 2) {
+      EXPECT_EQ(bnd, l.bnd);
+    }
+  }
+}
+
+TEST_F(PatchWalkTest, StartPatchChoices) {
+  YSrf* flat = FreeSurface(FlatNet());
+  ASSERT_NE(flat, nullptr);
+  const YBsrf* b = flat->bsrf_p;
+  int ipat[2];
+  double coef[48], rel[2], hpnt[3], huv[2], hdist = 0, hnrm[3], dvec[3];
+  struct Start {
+    const char* name;
+    V3 p;
+    int iu, iv;
+  };
+  // The inner corner (1, 1) is shared by four patches: the side of the
+  // point decides; behind both edges it stays below and left.
+  const Start starts[] = {
+      {"inner corner, behind both edges", {0.95, 0.97, 0.5}, 1, 1},
+      {"inner corner, ahead in u", {1.04, 0.97, 0.5}, 2, 1},
+      {"inner corner, ahead in both", {1.04, 1.03, 0.5}, 2, 2},
+      {"middle of patch (3, 2)", {2.5, 1.5, 0.5}, 3, 2},
+  };
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(ynpsE61(s.p.data(), b, kTolh, ipat, coef, rel, hpnt, huv, &hdist, hnrm, dvec), 0);
+    EXPECT_EQ(ipat[0], s.iu);
+    EXPECT_EQ(ipat[1], s.iv);
+  }
+  // A point on the net at a sample ends the start: results written.
+  const V3 on{2.0 + 0.5, 1.0 + 0.5, 0.0};
+  ASSERT_EQ(ynpsE61(on.data(), b, kTolh, ipat, coef, rel, hpnt, huv, &hdist, hnrm, dvec), 1);
+  EXPECT_NEAR(huv[0], 2.5, 1e-12);
+  EXPECT_NEAR(huv[1], 1.5, 1e-12);
+  // A start pair beyond the range falls into the border patch.
+  const double iuv[2] = {-3.0, 1.5};
+  ASSERT_GE(ynpsE62(V3{-0.2, 1.5, 0.3}.data(), b, iuv, kTolh, ipat, coef, rel, hpnt, huv, &hdist,
+                    hnrm, dvec),
+            0);
+  EXPECT_EQ(ipat[0], 1);
+  EXPECT_EQ(ipat[1], 2);
+}
+
+TEST_F(PatchWalkTest, LeavesNoMemoryAreaBehind) {
+  const freenear::Height h;
+  YSrf* s = FreeSurface(freenear::HermiteNet(3, 3, h, {0, 1, 2, 3}, {0, 1, 2, 3}));
+  ASSERT_NE(s, nullptr);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  double hpnt[3], huv[2], hdist = 0, hnrm[3];
+  int hstat = -1;
+  for (const V3& p : {V3{1.2, 1.7, 3.0}, V3{-1.0, -1.0, 0.5}, V3{4.0, 1.0, 9.0}}) {
+    ynpsD6(p.data(), s->bsrf_p, 0, 1, kTol, kTolh, hpnt, huv, &hdist, &hstat, hnrm);
+  }
+  const korvan_test::BmHeld after = korvan_test::BmHeldNow();
+  EXPECT_EQ(after.areas, before.areas);
+  EXPECT_EQ(after.fpages, before.fpages);
+  EXPECT_EQ(after.vpages, before.vpages);
+}
+
+}  // namespace
