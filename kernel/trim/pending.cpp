@@ -4,9 +4,3 @@
 #include "kernel/trim/ytrim.h"
 
 int yguv00(YSrf*, int, double, const double*) { return BdgNotBuilt("yguv00", -9); }
-int ygpaJ0(YSrf*, int, int, int, const double*, YGpaHead** gpahd_p) {
-  if (gpahd_p != nullptr) *gpahd_p = nullptr;
-  return BdgNotBuilt("ygpaJ0", -30);
-}
-int ygpaLdl(YGpaHead*) { return BdgNotBuilt("ygpaLdl", -9); }
-int ygpaLpr(const YGpaHead*) { return BdgNotBuilt("ygpaLpr", 0); }

@@ -69,3 +69,144 @@ int ygpaJ0(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead*
 int ygpaLdl(YGpaHead* gpahd_p);
 // Writes the structure into the snap output when the caller is traced. 0.
 int ygpaLpr(const YGpaHead* gpahd_p);
+
+// --- Boundary-box structure: records, builders and their workers ---------
+// Loops are numbered from 1 in the order of the surface's loop ring, and
+// segments from 1 within their loop (point segments included). Pole flags:
+// 0 none, 1 start of u, 2 start of v, 3 end of u, 4 end of v.
+
+// One zero-filled record: type 0 YGpaHead, 1 CBOUNDARY_DATA, else
+// SEGMENT_DATA. Null when no work area can be had.
+void* ygpaLcr(int type);
+// Links a loop record into the head's ring at its end (opt 1: and makes it
+// the first). 0; -1 a null head.
+int ygpaLa1(YGpaHead* gpahd_p, int opt, CBOUNDARY_DATA* dt_p);
+// The same for a segment record in a loop record's ring.
+int ygpaLa2(CBOUNDARY_DATA* cbd_p, int opt, SEGMENT_DATA* dt_p);
+// Builders for surfaces periodic in neither, one or both directions; they
+// fill the fresh head gpahd_p. 0; negative on failure.
+int ygpaJ01(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+int ygpaJ02(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+int ygpaJ04(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+// Segment records of one loop, in the loop's segment order; base_p gets the
+// records of smallest u and v minimum, omaxsgbox the box of all of them.
+// 0; -1 bad arguments; -10 no record; -30 a callee failed.
+int ygpaL0(YSrf* srf, YCbnd* cbnd, const double* tol, CBOUNDARY_DATA* cbd_p, int cbnd_no,
+           SEGMENT_DATA** base_p, double* omaxsgbox);
+// Whole-period shifts that chain the nsgm records from the base records in
+// each periodic direction (st_prd 0). 0; -1 a null base or nsgm below 1.
+int ygpaL1(SEGMENT_DATA** base_p, int nsgm, int srf_side, const int* st_prd,
+           const double* period);
+// The shift in direction prd_dir (0 u, 1 v) that places next's start after
+// prev's shifted end: opt 1 at or ahead, -1 at or behind, 0 nearest copy.
+// *form 1 when a shift was made. 0.
+int ygpaL1_01(const SEGMENT_DATA* prev, const SEGMENT_DATA* next, int prd_dir, double prd_leng,
+              int opt, int* form, double* shift);
+// The same between the first segment records of two loops (opt 0: within
+// one whole period). 0.
+int ygpaJ04_01(const CBOUNDARY_DATA* cbd1, const CBOUNDARY_DATA* cbd2, int prd_dir,
+               double prd_leng, int opt, int* form, double* shift);
+// Parameter box of a base surface: natural ranges cut to the finite ends
+// of the effective ranges. 0; -30.
+int ygpaL5(const YBsrf* bsrf, double* hu, double* hv);
+// Pole flag of a point: 0 on a pole (poleflag, the pole's parameter in
+// uv_p), 1 not on a pole or no pole information, -9 no pole information.
+int yksfJ2(const YSrf* srf_p, const double* ixyz_p, const double* tol, double* xyz_p,
+           double* uv_p, int* poleflag);
+// Joint records that close the loop's shifted chain, walking along pole
+// lines where a joint meets a pole. 0; -9; -10.
+int ygpaL2(CBOUNDARY_DATA* cbd_p, int cbnd_no, int nseg, const YSrf* srf, const int* st_prd,
+           const double* period, const double* tol);
+// Kind of a loop by its total turning (ygpaL3 on the stored records,
+// ygpaL4 on the shifted ones, which also finds seam loops). 0; -30.
+int ygpaL3(const CBOUNDARY_DATA* cbd_p, const double* ptol, int* loop);
+int ygpaL4(const CBOUNDARY_DATA* cbd_p, const double* ptol, int* loop);
+// --- end of the boundary-box structure functions -------------------------
+
+// --- Dissection list ---------------------------------------------------------
+// How one curve on a trimmed surface (its 3D curve and its uv curve) meets
+// the boundary: crossing records in a ring sorted by the 3D-curve parameter,
+// grouped into sets that carry the start and end triggers of the stretches
+// on the face. Every record is zero-filled in a work area of its own.
+// States around a crossing: 0 not decided, 1 inside, 2 outside, 3 along the
+// boundary or undecided, 4 beyond the end of the curve.
+
+struct YDscData;
+
+// One crossing of the curve with a boundary segment, or one end of the curve.
+struct YDscData {
+  YDscData* next_p;
+  YDscData* prev_p;
+  YSgm* sgm_p;               // boundary segment met; null for curve ends and joints
+  YCrv* crv_p;               // uv curve of that segment
+  std::int32_t bndno;        // loop number, from 1
+  std::int32_t sgmno;        // segment number in the loop, from 1
+  std::int32_t data_type;    // 1 crossing; 0 an end (or seam) of the curve
+  std::int32_t cros_flag;    // 1 states decided; 0 still to decide
+  std::int32_t cros_prev;    // state just before the crossing
+  std::int32_t cros_post;    // state just after it
+  double cb_xyz[3];          // point on the boundary curve
+  double cs_xyz[3];          // point on the dissected curve
+  double cb_uv[2];           // uv on the boundary
+  double cs_uv[2];           // uv on the dissected uv curve, in its own plane
+  std::int32_t cbends_flag;  // YSON, YEON, YOFF on the boundary curve
+  std::int32_t csends_flag;  // the same on the dissected curve; later the trigger
+  double cb2prm;             // parameter on the boundary's uv curve
+  double cs2prm;             // parameter on the dissected uv curve
+  double cb3prm;             // parameter on the boundary's 3D curve
+  double cs3prm;             // parameter on the dissected 3D curve (sort key)
+};
+
+// One group of crossings at the same place of the curve.
+struct YDscSet {
+  YDscSet* next_p;
+  YDscSet* prev_p;
+  std::int32_t detect_trig;  // 0 none, 1 a stretch on the face starts, 2 it ends
+  std::int32_t num;          // records in the group
+  YDscData* start_p;         // first record of the group
+  YDscData* end_p;           // last record of the group
+  double cs2prm;             // uv-curve parameter of the group
+  double cs3prm;             // 3D-curve parameter of the group
+};
+
+// Head of one list.
+struct YDscHead {
+  YCrv* crv3_p;              // the dissected 3D curve (not owned)
+  YCrv* crv2_p;              // its uv curve (not owned)
+  std::int32_t prm_consis;   // kept 0
+  std::int32_t st_prd3;      // 0 periodic over the whole period, 1 periodic bounded, 2 not
+  std::int32_t st_prd2;
+  double period3;            // 0 when not periodic
+  double period2;
+  std::int32_t set_num;
+  YDscSet* set_p;            // first set; null when none
+  std::int32_t data_num;
+  YDscData* data_p;          // first record; null when none
+};
+
+// One zero-filled record: type 0 YDscHead, 1 YDscData, else YDscSet. Null
+// when no work area can be had.
+void* ydscLcr(int type);
+// Frees the list with its records and sets. 0; -9 a release failed.
+int ydscLdl(YDscHead* dschd);
+// Appends a set to the set ring. 0; -1 a null head.
+int ydscLa1(YDscHead* dschd, YDscSet* st);
+// Appends a record to the record ring (opt 1: and makes it the first).
+// 0; -1 a null head.
+int ydscLa2(YDscHead* dschd, int opt, YDscData* dt);
+// Sorts the records by cs3prm in place (opt 0 ascending, else descending),
+// moving contents, never links. 0.
+int ydscLs2(YDscHead* dschd, int opt);
+// Exchanges the contents of two records, links kept. 0.
+int ydscLc2(YDscData* dt1, YDscData* dt2);
+// Length of the run of records from startdt that lie at one place of the
+// curve (within told in parameter and tol[0] in space) and the record after
+// it. 0.
+int ydscFg2(const YDscHead* dschd, YDscData* startdt, double told, const double* tol, int* num_p,
+            YDscData** nextdt_p);
+// Crossing type of a pair of states: 0 no change, 1 a stretch on the face
+// starts, 2 it ends. 0; -1 a state outside 1..4 or the pair 4, 4.
+int ydscLck(int cros_prev, int cros_post, int* type);
+// Dump of a list into the snap output when the caller is traced. 0.
+int ydscLpr(const YDscHead* dschd);
+// --- end of the dissection list ----------------------------------------------
