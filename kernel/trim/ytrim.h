@@ -209,4 +209,12 @@ int ydscFg2(const YDscHead* dschd, YDscData* startdt, double told, const double*
 int ydscLck(int cros_prev, int cros_post, int* type);
 // Dump of a list into the snap output when the caller is traced. 0.
 int ydscLpr(const YDscHead* dschd);
+// Dissection of the iso-parameter curve crv3 / crv2 (dir 0: u = prm held,
+// else v = prm) on a surface bounded by the plain border of its parameter
+// area: one start set and one end set, the ends on their boundary
+// segments. 0 and the list; 1 and no list when the surface has not exactly
+// one regular loop; the box status of a segment without a box; -9; -10;
+// -30.
+int ydscJ3(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
+           YDscHead** dschd_p);
 // --- end of the dissection list ----------------------------------------------
