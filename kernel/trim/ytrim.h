@@ -217,4 +217,14 @@ int ydscLpr(const YDscHead* dschd);
 // -30.
 int ydscJ3(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
            YDscHead** dschd_p);
+// Groups the sorted records of a list into sets of coincident crossings
+// with their curve parameters. 0; -9 no parametric tolerance; -10.
+int ydscK04(YDscHead* dschd, const double* tol);
+// Extraction triggers of the sets from the states around their crossings;
+// repairs a group split by the seam of a closed curve. 0; 1 a refused pair
+// of states.
+int ydscK06(YDscHead* dschd, const double* tol);
+// Turns the list of a closed curve to begin at its first start trigger,
+// moving the sets passed over one period on. 0; -9.
+int ydscK07(YDscHead* dschd);
 // --- end of the dissection list ----------------------------------------------
