@@ -4,3 +4,4 @@
 #include "kernel/trim/ytrim.h"
 
 int yguv00(YSrf*, int, double, const double*) { return BdgNotBuilt("yguv00", -9); }
+int ykio10(YSrf*, const double*, const double*) { return BdgNotBuilt("ykio10", -30); }

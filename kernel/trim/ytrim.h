@@ -227,4 +227,17 @@ int ydscK06(YDscHead* dschd, const double* tol);
 // Turns the list of a closed curve to begin at its first start trigger,
 // moving the sets passed over one period on. 0; -9.
 int ydscK07(YDscHead* dschd);
+// Side of the curve crv3_p between its parameters t0 and t1 (1 inside,
+// 2 outside, 3 undecided) by the side of the boundary curve crvb_p on which
+// num - 1 inner samples lie (ydscL3), or by the in/out test of num samples
+// from t0 on (ydscL4). -30 on failure.
+int ydscL3(YSrf* srf, const YCrv* crv3_p, const YCrv* crvb_p, double t0, double t1, int num,
+           const double* tol);
+int ydscL4(YSrf* srf, const YCrv* crv3_p, double t0, double t1, int num, const double* tol);
+// States before and after every crossing of the list not yet decided. 0;
+// -30.
+int ydscK05(YSrf* srf, const YCrv* crv3_p, const double* tol, YDscHead* dschd);
+// In/out code of a parameter point of a trimmed surface: 0 inside, 1 on a
+// boundary, 2 outside, 3 undecided; negative on failure.
+int ykio10(YSrf* srf, const double* uv, const double* tol);
 // --- end of the dissection list ----------------------------------------------
