@@ -240,4 +240,63 @@ int ydscK05(YSrf* srf, const YCrv* crv3_p, const double* tol, YDscHead* dschd);
 // In/out code of a parameter point of a trimmed surface: 0 inside, 1 on a
 // boundary, 2 outside, 3 undecided; negative on failure.
 int ykio10(YSrf* srf, const double* uv, const double* tol);
+// Crossing records of the general path. uv is the period shift applied to
+// the working copy of the dissected uv curve (cs_uv is given without it).
+// ydscL0: a crossing from the general intersection (p1 on the segment's uv
+// curve, p2 on the copy). ydscL2: two uv lines (xpint: point on the
+// segment's line, its relative position, point on the copy, its relative
+// position; b and s the lines' parameter ends). ydscL1: the ends of a
+// common range. 0 and the record(s); 1 none; -9; -10; -30.
+int ydscL0(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YPcData* p1,
+           const YPcData* p2, double cb3prm, double cs3prm, const double* uv, const double* tol,
+           YDscData** dt_p);
+int ydscL2(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+           const double* xpint, const double* b, const double* s, const double* uv,
+           const double* tol, const double* ptol, YDscData** dt_p);
+int ydscL1(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+           const YaPrmRange* range1, const YaPrmRange* range2, const double* uv,
+           const double* tol, const double* ptol, YDscData** dt1, YDscData** dt2);
+// Surface points of two uv points: 0 within tol[0] of each other; 1 apart;
+// -30.
+int ydscL00(const YSrf* srf, const double* pnt1, const double* pnt2, const double* tol,
+            double* xyz1, double* xyz2);
+// Parameter of the 3D point xyz on crv (flag YSON / YEON: the curve's own
+// end parameter). 0; -9; -30.
+int ydscL01(const YCrv* crv, const double* xyz, int flag, const double* tol, double* prm);
+// States before and after a crossing from the boundary tangent, the curve
+// tangent and the surface normal at uv. 0; -9.
+int ydscL02(const YSrf* srf, const YCrv* crvb, const YCrv* crvs, double prmb, double prms,
+            const double* uv, const double* tol, int* cros_flag, int* cros_prev, int* cros_post);
+// Parameter ends of a common range on both uv curves. 0; 1 no ends; -9.
+int ydscL10(const YCrv* crvb, const YCrv* crvs, const YaPrmRange* range1,
+            const YaPrmRange* range2, double* tb, double* ts);
+// uv points and end flags at one end of a common range. 0; -9; -30.
+int ydscL11(const YCrv* crvb, const YCrv* crvs, double prmb, double prms, int pflag,
+            const double* ptol, double* pnt1, double* pnt2, int* flag1, int* flag2);
+// Crossings of one boundary segment record with the working copy crv2_p
+// of the dissected uv curve (ibox its uv box): as it lies (shifted by uv
+// already), on every whole-period shift in one direction, or in both.
+// Records are added to dschd. 0; -9; -10; -30.
+int ydscK00(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, YCrv* crv2_p,
+            const double* ibox, const double* uv, const double* tol, const double* ptol,
+            YDscHead* dschd);
+int ydscK01(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+            const double* ibox, int dir, double period, const double* tol, const double* ptol,
+            YDscHead* dschd);
+int ydscK02(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+            const double* ibox, const double* period, const double* tol, const double* ptol,
+            YDscHead* dschd);
+// The two end records of the curve (the start one first in the ring).
+// 0; -9; -10; -30.
+int ydscK03(const YSrf* srf, YCrv* crv3, const YCrv* crv2_p, const double* tol, YDscHead* dschd);
+// General dissection of the curve pair crv3 / crv2 on a trimmed surface:
+// 0 a list with at least one trigger; 1 no stretch (a list without
+// triggers may be handed out); -30.
+int ydscJ0(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead** dschd_p);
+// Every crossing of the curve with the trimming segments of gpahd in a new
+// list sorted by cs3prm. 0; -9; -10; -30.
+int ydscJ00(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, const double* tol,
+            const double* ptol, YDscHead** dschd_p);
+// Sets, states and triggers of a crossing list. 0; 1 no stretch; -30.
+int ydscJ01(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead* dschd);
 // --- end of the dissection list ----------------------------------------------

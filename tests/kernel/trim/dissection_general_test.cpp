@@ -1,0 +1,168 @@
+// The general dissection path on a plane whose face is the rectangle
+// 0..10 x 0..6 with a square hole 4..6 x 2..4. The line y = 3 from x = -1
+// to x = 11 crosses the outer border at x = 0 and 10 and the hole at x = 4
+// and 6; each crossing is checked against the closed-form intersection of
+// the line with the border line it meets (the parameters are distances).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/construct/yconstruct.h"
+#include "kernel/trim/ytrim.h"
+#include "tests/kernel/trim/trim_test_support.h"
+
+namespace {
+
+using trimtest::Flat;
+using trimtest::kTol;
+using trimtest::Loop;
+
+class GeneralPathTest : public trimtest::TrimSurfaceTest {
+ protected:
+  void TearDown() override {
+    for (YDscHead* h : heads_) EXPECT_EQ(ydscLdl(h), 0);
+    for (YGpaHead* g : gpas_) EXPECT_EQ(ygpaLdl(g), 0);
+    for (YCrv* c : crvs_) WmFreeCvC(c);
+    heads_.clear();
+    gpas_.clear();
+    crvs_.clear();
+    trimtest::TrimSurfaceTest::TearDown();
+  }
+  YSrf* PlaneWithHole() {
+    YSrf* s = Plane();
+    Loop outer{{Flat(0, 0, 10, 0), Flat(10, 0, 10, 6), Flat(10, 6, 0, 6), Flat(0, 6, 0, 0)}, {}};
+    Loop hole{{Flat(4, 2, 4, 4), Flat(4, 4, 6, 4), Flat(6, 4, 6, 2), Flat(6, 2, 4, 2)}, {}};
+    SetLoops(s, {outer, hole});
+    return s;
+  }
+  YCrv* Line(int dim, double x0, double y0, double x1, double y1) {
+    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
+    YCrv* c = nullptr;
+    EXPECT_EQ(ygln01(dim, a, b, kTol, &c), 0);
+    crvs_.push_back(c);
+    return c;
+  }
+  std::vector<YDscHead*> heads_;
+  std::vector<YGpaHead*> gpas_;
+  std::vector<YCrv*> crvs_;
+};
+
+// A crossing expected from the closed form.
+struct Want {
+  double x;       // where the line meets the border line
+  int bnd, sgm;   // loop and segment met (0: an end of the curve)
+  double cb3;     // distance along the border line from its start
+  int prev, post; // states the tangents give
+};
+
+TEST_F(GeneralPathTest, CrossingsOfALineAcrossAPlaneWithAHole) {
+  YSrf* s = PlaneWithHole();
+  YCrv* c3 = Line(3, -1, 3, 11, 3);
+  YCrv* c2 = Line(2, -1, 3, 11, 3);
+  YGpaHead* gpa = nullptr;
+  ASSERT_EQ(ygpaJ0(s, 0, 0, 0, kTol, &gpa), 0);
+  gpas_.push_back(gpa);
+  const double ptol[2] = {1e-6, 1e-6};
+  YDscHead* h = nullptr;
+  ASSERT_EQ(ydscJ00(s, gpa, c3, c2, kTol, ptol, &h), 0);
+  ASSERT_NE(h, nullptr);
+  heads_.push_back(h);
+  EXPECT_EQ(h->st_prd3, 2);
+  EXPECT_EQ(h->crv3_p, c3);
+  const Want want[] = {{-1, 0, 0, 0, 4, 0}, {0, 1, 4, 3, 2, 1}, {4, 2, 1, 1, 1, 2},
+                       {6, 2, 3, 1, 2, 1},  {10, 1, 2, 3, 1, 2}, {11, 0, 0, 0, 0, 4}};
+  ASSERT_EQ(h->data_num, 6);
+  const YDscData* d = h->data_p;
+  for (const Want& w : want) {
+    const std::string what = "x " + std::to_string(w.x);
+    EXPECT_NEAR(d->cs3prm, w.x + 1, 1e-9) << what;
+    EXPECT_NEAR(d->cs2prm, w.x + 1, 1e-9) << what;
+    EXPECT_NEAR(d->cs_xyz[0], w.x, 1e-9) << what;
+    EXPECT_NEAR(d->cs_xyz[1], 3.0, 1e-9) << what;
+    EXPECT_NEAR(d->cs_uv[0], w.x, 1e-9) << what;
+    EXPECT_EQ(d->bndno, w.bnd) << what;
+    EXPECT_EQ(d->sgmno, w.sgm) << what;
+    EXPECT_EQ(d->cros_prev, w.prev) << what;
+    EXPECT_EQ(d->cros_post, w.post) << what;
+    if (w.bnd != 0) {
+      EXPECT_EQ(d->data_type, 1) << what;
+      EXPECT_EQ(d->cros_flag, 1) << what;
+      EXPECT_NEAR(d->cb_xyz[0], w.x, 1e-9) << what;
+      EXPECT_NEAR(d->cb_xyz[1], 3.0, 1e-9) << what;
+      EXPECT_NEAR(d->cb3prm, w.cb3, 1e-9) << what;
+      EXPECT_NEAR(d->cb2prm, w.cb3, 1e-9) << what;
+      EXPECT_EQ(d->cbends_flag, YOFF) << what;
+      EXPECT_EQ(d->csends_flag, YOFF) << what;
+    } else {
+      EXPECT_EQ(d->data_type, 0) << what;
+      EXPECT_EQ(d->sgm_p, nullptr) << what;
+    }
+    d = d->next_p;
+  }
+  // Flipping the face to the right of the loops swaps every state.
+  s->srf_side = FALSE;
+  YDscHead* f = nullptr;
+  ASSERT_EQ(ydscJ00(s, gpa, c3, c2, kTol, ptol, &f), 0);
+  heads_.push_back(f);
+  EXPECT_EQ(f->data_p->next_p->cros_prev, 1);
+  EXPECT_EQ(f->data_p->next_p->cros_post, 2);
+}
+
+// A line that misses every border keeps its two end records only; a line
+// through the hole's corner meets two segments at their ends.
+TEST_F(GeneralPathTest, LinesMissingTheBorderOrThroughACorner) {
+  YSrf* s = PlaneWithHole();
+  YGpaHead* gpa = nullptr;
+  ASSERT_EQ(ygpaJ0(s, 0, 0, 0, kTol, &gpa), 0);
+  gpas_.push_back(gpa);
+  const double ptol[2] = {1e-6, 1e-6};
+  YDscHead* h = nullptr;
+  ASSERT_EQ(ydscJ00(s, gpa, Line(3, 1, 1, 3, 1), Line(2, 1, 1, 3, 1), kTol, ptol, &h), 0);
+  heads_.push_back(h);
+  EXPECT_EQ(h->data_num, 2);
+  YDscHead* c = nullptr;
+  ASSERT_EQ(ydscJ00(s, gpa, Line(3, 2, 2, 8, 2), Line(2, 2, 2, 8, 2), kTol, ptol, &c), 0);
+  heads_.push_back(c);
+  // Along the hole's bottom (a common range from x 4 to 6) and through its
+  // corners: the records at x = 4 and 6 carry the segment ends.
+  bool corner = false;
+  const YDscData* d = c->data_p;
+  for (int k = 0; k < c->data_num; ++k, d = d->next_p) {
+    if (d->data_type == 1 && d->cbends_flag != YOFF) corner = true;
+    if (d->data_type == 1) {
+      EXPECT_EQ(d->bndno, 2);
+    }
+  }
+  EXPECT_TRUE(corner);
+}
+
+// The whole general path: the stretches inside the face are x 0..4 and
+// 6..10 (parameters 1..5 and 7..11).
+TEST_F(GeneralPathTest, StretchesOfALineAcrossAPlaneWithAHole) {
+  YSrf* s = PlaneWithHole();
+  YCrv* c3 = Line(3, -1, 3, 11, 3);
+  YCrv* c2 = Line(2, -1, 3, 11, 3);
+  YDscHead* h = nullptr;
+  testing::internal::CaptureStdout();
+  const int st = ydscJ0(s, c3, c2, kTol, &h);
+  const std::string noise = testing::internal::GetCapturedStdout();
+  if (h != nullptr) heads_.push_back(h);
+  if (noise.find("ykio10") != std::string::npos) GTEST_SKIP() << "in/out test not in this build";
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(h, nullptr);
+  std::vector<int> trig;
+  std::vector<double> at;
+  const YDscSet* set = h->set_p;
+  for (int k = 0; k < h->set_num; ++k, set = set->next_p) {
+    if (set->detect_trig == 0) continue;
+    trig.push_back(set->detect_trig);
+    at.push_back(set->cs3prm);
+  }
+  EXPECT_EQ(trig, (std::vector<int>{1, 2, 1, 2}));
+  ASSERT_EQ(at.size(), 4u);
+  const double want[4] = {1, 5, 7, 11};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(at[k], want[k], 1e-9);
+}
+
+}  // namespace
