@@ -299,4 +299,17 @@ int ydscJ00(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, const doub
             const double* ptol, YDscHead** dschd_p);
 // Sets, states and triggers of a crossing list. 0; 1 no stretch; -30.
 int ydscJ01(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead* dschd);
+// Curves on the surface from a dissection list: one YCsData of the YHCS
+// list *ohead_p (made at the first stretch) per stretch between a start and
+// the next end; pc_flag 1 adds the uv curves. 0 a list is held; 1 none;
+// -2; -10; -30 (the list released).
+int ywconsfJ0(const YSrf* srf, const YDscHead* dschd, int pc_flag, const double* tol,
+              YHead** ohead_p);
+// One YCsData with copies of crv3 (and crv2) and the boundary points of
+// the sets stS..stE at the curve's ends. 0; 1 a null set; -1; -10; -30.
+int ywconsfJ5(const YSrf* srf, YHead* ohead, const YCrv* crv3, const YCrv* crv2, int pc_flag,
+              YDscSet* stS, YDscSet* stE, const double* tol);
+// Adds the surface's point boundaries at the ends of csdata's curve. 0;
+// -9; -10.
+int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata);
 // --- end of the dissection list ----------------------------------------------
