@@ -33,3 +33,5 @@ int ynpsD9(const YBsrf*, const double*, const double*, const double*, double, do
            double*, int*) {
   return BdgNotBuilt("ynpsD9", -9);
 }
+
+int yvsp00(const YSrf*, const double*, const double*, double*) { return BdgNotBuilt("yvsp00", -9); }

@@ -312,4 +312,9 @@ int ywconsfJ5(const YSrf* srf, YHead* ohead, const YCrv* crv3, const YCrv* crv2,
 // Adds the surface's point boundaries at the ends of csdata's curve. 0;
 // -9; -10.
 int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata);
+// Fits the ends of the curves on the surface in the first list of *head_p
+// (scv_cls 2; other classes do nothing) to the boundary of srf1. 0; -9;
+// -10; the box status of a curve without a box.
+int ywtmfitM7(int scv_cls, const YSrf* srf1, const YSrf* srf2, const double* tol,
+              YHead** head_p);
 // --- end of the dissection list ----------------------------------------------
