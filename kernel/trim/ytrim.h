@@ -317,4 +317,33 @@ int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata);
 // -10; the box status of a curve without a box.
 int ywtmfitM7(int scv_cls, const YSrf* srf1, const YSrf* srf2, const double* tol,
               YHead** head_p);
+// Dissection of the iso-parameter curve (dir 0: u = prm held, 1: v):
+// 0 the triggers pair up; 1 no trigger and an even number of crossings;
+// 2 to be done by the general path; -30. The list is handed out for 0, 1
+// and 2.
+int ydscJ1(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
+           YDscHead** dschd_p);
+// Crossings of the iso line with every boundary record (dschd1) and the
+// stretches along the boundary (dschd2); *st_yxcc02_p 1 when the general
+// intersection was needed. 0; -1; -9; -10; -30.
+int ydscJ10(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, int dir, double prm,
+            const double* tol, const double* ptol, YDscHead** dschd1_p, YDscHead** dschd2_p,
+            int* st_yxcc02_p);
+// Sets and triggers of an iso-line crossing list. 0; -30.
+int ydscJ11(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead* dschd);
+// Leaves the result of the two lists of ydscJ10 in *dschd1_p. 0; -1; -30.
+int ydscJc(YSrf* srf, const double* tol, YDscHead** dschd1_p, YDscHead** dschd2_p);
+// Workers of the iso-line path.
+int ydscK10(YSrf* srf, const SEGMENT_DATA* sgd, int dir, double prm, const double* tol,
+            const double* ptol, YDscHead* dschd1, YDscHead* dschd2, YDscData** first1,
+            YDscData** first2, int* num1, int* num2, int* st_yxcc02);
+int ydscK11(const SEGMENT_DATA* sgd, const int* st_prd, const double* period, int dir, double prm,
+            const double* ptol, int* shiftN1, int* shiftN2);
+int ydscK12(YDscData* first, int num, const double* boxbase, const int* st_prd,
+            const double* period, int dir, double prm, const double* ptol);
+int ydscK13(YSrf* srf, const double* boxbase, const int* st_prd, const double* period, int dir,
+            double prm, YCrv* crv3_p, YCrv* crv2_p, const double* tol, YDscHead* dschd);
+int ydscK15(YSrf* srf, const double* tol, YDscHead* dschd);
+int ydscK16(YDscHead* dschd);
+int ydscK17(YDscHead* dschd);
 // --- end of the dissection list ----------------------------------------------
