@@ -21,6 +21,12 @@ void* ygpaLcr(int type) {
     size = sizeof(CBOUNDARY_DATA);
     msg = "ygpaLcr : WmAllcWk(size2)_error";
   }
+  return trim::NewRecord(size, snap, msg);
+}
+
+namespace trim {
+
+void* NewRecord(std::size_t size, bool snap, const char* msg) {
   void* rec = WmAllcWk(static_cast<std::int32_t>(size));
   if (rec == nullptr) {
     BdgFail(snap, msg, -10);
@@ -29,8 +35,6 @@ void* ygpaLcr(int type) {
   std::memset(rec, 0, size);
   return rec;
 }
-
-namespace trim {
 
 int FreeLoopRecord(CBOUNDARY_DATA* cbd) {
   if (cbd == nullptr) return 0;

@@ -2,11 +2,10 @@
 // its records, linking them into their rings, sorting the crossings by the
 // curve parameter, grouping coincident crossings, the crossing type of a
 // pair of states and the dump of a list.
-#include <cstring>
-
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
+#include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 
 void* ydscLcr(int type) {
@@ -21,13 +20,7 @@ void* ydscLcr(int type) {
     size = sizeof(YDscData);
     msg = "ydscLcr : WmAllcWk(size2)_error";
   }
-  void* rec = WmAllcWk(static_cast<std::int32_t>(size));
-  if (rec == nullptr) {
-    BdgFail(snap, msg, -10);
-    return nullptr;
-  }
-  std::memset(rec, 0, size);
-  return rec;
+  return trim::NewRecord(size, snap, msg);
 }
 
 int ydscLdl(YDscHead* dschd) {

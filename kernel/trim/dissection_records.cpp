@@ -109,8 +109,22 @@ YDscData* NewCrossing(const SEGMENT_DATA* sgd, const double* cb_uv, const double
   return d;
 }
 
-void Copy3(const double* a, double* b) {
-  for (int k = 0; k < 3; ++k) b[k] = a[k];
+// The curve side and the 3D side of a crossing record.
+struct Sides {
+  int cbends, csends;
+  double cb2, cs2;
+  const double* xb;
+  const double* xs;
+  double cb3, cs3;
+};
+void Fill(YDscData* d, const Sides& v) {
+  d->cbends_flag = v.cbends;
+  d->csends_flag = v.csends;
+  d->cb2prm = v.cb2;
+  d->cs2prm = v.cs2;
+  for (int k = 0; k < 3; ++k) d->cb_xyz[k] = v.xb[k], d->cs_xyz[k] = v.xs[k];
+  d->cb3prm = v.cb3;
+  d->cs3prm = v.cs3;
 }
 
 }  // namespace
@@ -142,14 +156,7 @@ int ydscL0(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YPcData* 
     return BdgFail(snap, "ydscL0->ydscL02--ERR", -30);
   YDscData* d = NewCrossing(sgd, p1->point, p2->point, uv);
   if (d == nullptr) return BdgFail(snap, "ydscL0->ydscLcr(1)--ERR", -10);
-  d->cbends_flag = p1->ends_flag;
-  d->csends_flag = p2->ends_flag;
-  d->cb2prm = p1->t;
-  d->cs2prm = p2->t;
-  Copy3(xb, d->cb_xyz);
-  Copy3(xs, d->cs_xyz);
-  d->cb3prm = tb;
-  d->cs3prm = ts;
+  Fill(d, {p1->ends_flag, p2->ends_flag, p1->t, p2->t, xb, xs, tb, ts});
   d->cros_flag = flag;
   d->cros_prev = prev;
   d->cros_post = post;
@@ -199,14 +206,7 @@ int ydscL2(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv
     return BdgFail(snap, "ydscL2->ydscL02--ERR", -30);
   YDscData* d = NewCrossing(sgd, xpint, xpint + 4, uv);
   if (d == nullptr) return BdgFail(snap, "ydscL2->ydscLcr(1)--ERR", -10);
-  d->cbends_flag = fb;
-  d->csends_flag = fs;
-  d->cb2prm = cb2;
-  d->cs2prm = cs2;
-  Copy3(xb, d->cb_xyz);
-  Copy3(xs, d->cs_xyz);
-  d->cb3prm = tb;
-  d->cs3prm = ts;
+  Fill(d, {fb, fs, cb2, cs2, xb, xs, tb, ts});
   d->cros_flag = flag;
   d->cros_prev = prev;
   d->cros_post = post;
@@ -302,14 +302,7 @@ int ydscL1(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv
       return fail("ydscL1->ydscL01--ERR", -30);
     YDscData* d = NewCrossing(sgd, p1, p2, uv);
     if (d == nullptr) return fail("ydscL1->ydscLcr(1)--ERR", -10);
-    d->cbends_flag = f1;
-    d->csends_flag = f2;
-    d->cb2prm = tb[e];
-    d->cs2prm = ts[e];
-    Copy3(xb, d->cb_xyz);
-    Copy3(xs, d->cs_xyz);
-    d->cb3prm = cb3;
-    d->cs3prm = cs3;
+    Fill(d, {f1, f2, tb[e], ts[e], xb, xs, cb3, cs3});
     (e == 0 ? *dt1 : *dt2) = d;
   }
   return (*dt1 == nullptr && *dt2 == nullptr) ? 1 : 0;

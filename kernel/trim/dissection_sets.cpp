@@ -7,15 +7,10 @@
 
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/trim/ytrim.h"
 
 namespace {
-
-double Dist2(const double* a, const double* b) {
-  double d2 = 0.0;
-  for (int k = 0; k < 3; ++k) d2 += (a[k] - b[k]) * (a[k] - b[k]);
-  return d2;
-}
 
 YDscData* Ahead(YDscData* d, int n) {
   for (int k = 0; k < n; ++k) d = d->next_p;
@@ -75,7 +70,7 @@ int ydscK04(YDscHead* dschd, const double* tol) {
     if (pick == nullptr) {
       const YDscData* d = cur;
       for (int k = 0; k < num; ++k, d = d->next_p) {
-        const double dist = std::sqrt(Dist2(d->cb_xyz, d->cs_xyz));
+        const double dist = std::sqrt(zqDist2(3, d->cb_xyz, d->cs_xyz));
         if (dist < best) best = dist, pick = d;
       }
     }
@@ -117,7 +112,7 @@ int ydscK06(YDscHead* dschd, const double* tol) {
   if (dschd->set_num < 2) return 0;
   YDscSet* first = dschd->set_p;
   YDscSet* last = first->prev_p;
-  if (Dist2(first->start_p->cs_xyz, last->end_p->cs_xyz) >= tol[0] * tol[0]) return 0;
+  if (zqDist2(3, first->start_p->cs_xyz, last->end_p->cs_xyz) >= tol[0] * tol[0]) return 0;
   if (first->detect_trig == 0 && last->detect_trig != 0 && first->num > 1) {
     // The first set's other records go before the last set's last record.
     const int moved = first->num - 1;

@@ -1,6 +1,8 @@
 // Helpers shared by the boundary-box and dissection sources of this folder.
 #pragma once
 
+#include <cstddef>
+
 #include "kernel/trim/ytrim.h"
 
 namespace trim {
@@ -26,6 +28,10 @@ inline void PairUv(const double* a, const double* b, double* box) {
     box[k + 2] = a[k] < b[k] ? b[k] : a[k];
   }
 }
+
+// One zero-filled work area of size bytes; null (with msg snapped when
+// snap and the failure reported) when none can be had.
+void* NewRecord(std::size_t size, bool snap, const char* msg);
 
 // Frees one loop record with its segment ring. 0; -9 a release failed.
 int FreeLoopRecord(CBOUNDARY_DATA* cbd);

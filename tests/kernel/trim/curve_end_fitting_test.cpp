@@ -22,16 +22,11 @@ class FitTest : public trimtest::TrimSurfaceTest {
  protected:
   void TearDown() override {
     for (YHead* r : results_) EXPECT_EQ(WmFreeCn(r), 0);
-    for (YCrv* c : crvs_) WmFreeCvC(c);
     results_.clear();
-    crvs_.clear();
     trimtest::TrimSurfaceTest::TearDown();
   }
-  YSrf* PlaneWithHole() {
-    YSrf* s = Plane();
-    Loop outer{{Flat(0, 0, 10, 0), Flat(10, 0, 10, 6), Flat(10, 6, 0, 6), Flat(0, 6, 0, 0)}, {}};
-    Loop hole{{Flat(4, 2, 4, 4), Flat(4, 4, 6, 4), Flat(6, 4, 6, 2), Flat(6, 2, 4, 2)}, {}};
-    SetLoops(s, {outer, hole});
+  YSrf* UvPlaneWithHole() {
+    YSrf* s = PlaneWithHole();
     s->uv_effect = YEFFECT;
     s->uv_form = YUVCRV;
     return s;
@@ -50,7 +45,6 @@ class FitTest : public trimtest::TrimSurfaceTest {
     return r;
   }
   std::vector<YHead*> results_;
-  std::vector<YCrv*> crvs_;
 };
 
 YCsData* First(YHead* r) { return static_cast<YCsData*>(r->common_p[0].start_chain_p->data_p_p); }
@@ -73,7 +67,7 @@ struct WantPoint {
 // lines (pass 1); the hole's bottom corners, ends of four hole lines, lie
 // on it (pass 2).
 TEST_F(FitTest, CurveEndsAndBoundaryEnds) {
-  YSrf* s = PlaneWithHole();
+  YSrf* s = UvPlaneWithHole();
   YHead* r = OneCurve(0, 10, 2);
   ASSERT_EQ(ywtmfitM7(2, s, nullptr, kTol, &r), 0);
   const auto pts = Points(First(r));
@@ -109,7 +103,7 @@ TEST_F(FitTest, CurveEndsAndBoundaryEnds) {
 // not flagged as an end (one within 1e-5 would stay for its uv); the start
 // is then fitted.
 TEST_F(FitTest, ContradictingPointsAreRemoved) {
-  YSrf* s = PlaneWithHole();
+  YSrf* s = UvPlaneWithHole();
   YHead* r = OneCurve(0, 3, 3);
   YCsData* cs = First(r);
   struct Bad {
@@ -139,7 +133,7 @@ TEST_F(FitTest, ContradictingPointsAreRemoved) {
 }
 
 TEST_F(FitTest, OtherClassesAndInfinitePlanesChangeNothing) {
-  YSrf* s = PlaneWithHole();
+  YSrf* s = UvPlaneWithHole();
   YHead* r = OneCurve(0, 10, 2);
   EXPECT_EQ(ywtmfitM7(1, s, nullptr, kTol, &r), 0);
   EXPECT_EQ(First(r)->npoi_on, 0);

@@ -24,27 +24,15 @@ class CurvesTest : public trimtest::TrimSurfaceTest {
     for (YHead* r : results_) EXPECT_EQ(WmFreeCn(r), 0);
     for (YDscHead* h : heads_) EXPECT_EQ(ydscLdl(h), 0);
     for (YGpaHead* g : gpas_) EXPECT_EQ(ygpaLdl(g), 0);
-    for (YCrv* c : crvs_) WmFreeCvC(c);
     results_.clear();
     heads_.clear();
     gpas_.clear();
-    crvs_.clear();
     trimtest::TrimSurfaceTest::TearDown();
-  }
-  YCrv* Line(int dim, double x0, double y0, double x1, double y1) {
-    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
-    YCrv* c = nullptr;
-    EXPECT_EQ(ygln01(dim, a, b, kTol, &c), 0);
-    crvs_.push_back(c);
-    return c;
   }
   // The crossings of y = 3 with the plane with a hole, grouped, with the
   // triggers the face gives (set by hand: start, end, start, end).
   YDscHead* LineAcross(YSrf** srf) {
-    YSrf* s = Plane();
-    Loop outer{{Flat(0, 0, 10, 0), Flat(10, 0, 10, 6), Flat(10, 6, 0, 6), Flat(0, 6, 0, 0)}, {}};
-    Loop hole{{Flat(4, 2, 4, 4), Flat(4, 4, 6, 4), Flat(6, 4, 6, 2), Flat(6, 2, 4, 2)}, {}};
-    SetLoops(s, {outer, hole});
+    YSrf* s = PlaneWithHole();
     *srf = s;
     YGpaHead* gpa = nullptr;
     EXPECT_EQ(ygpaJ0(s, 0, 0, 0, kTol, &gpa), 0);
@@ -62,7 +50,6 @@ class CurvesTest : public trimtest::TrimSurfaceTest {
   std::vector<YHead*> results_;
   std::vector<YDscHead*> heads_;
   std::vector<YGpaHead*> gpas_;
-  std::vector<YCrv*> crvs_;
 };
 
 std::vector<const YCsData*> Curves(const YHead* r) {
@@ -164,11 +151,7 @@ TEST_F(CurvesTest, PairingOfStartsAndEnds) {
 // The two sets of the whole-area dissection go straight to the maker; a
 // point loop at the curve's start adds a point of its own.
 TEST_F(CurvesTest, WholeAreaSetsAndAPointBoundary) {
-  YSrf* s = Plane();
-  WmFreePa(s->parea_p);
-  Area(s, 0, 4, 0, 3);
-  s->pareaf = YCONBSF;
-  SetLoops(s, {Loop{{Flat(0, 0, 4, 0), Flat(4, 0, 4, 3), Flat(4, 3, 0, 3), Flat(0, 3, 0, 0)}, {}}});
+  YSrf* s = Bordered();
   YCrv* c3 = Line(3, 1, 0, 1, 3);
   YCrv* c2 = Line(2, 1, 0, 1, 3);
   YDscHead* h = nullptr;

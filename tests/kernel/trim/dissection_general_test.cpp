@@ -23,29 +23,12 @@ class GeneralPathTest : public trimtest::TrimSurfaceTest {
   void TearDown() override {
     for (YDscHead* h : heads_) EXPECT_EQ(ydscLdl(h), 0);
     for (YGpaHead* g : gpas_) EXPECT_EQ(ygpaLdl(g), 0);
-    for (YCrv* c : crvs_) WmFreeCvC(c);
     heads_.clear();
     gpas_.clear();
-    crvs_.clear();
     trimtest::TrimSurfaceTest::TearDown();
-  }
-  YSrf* PlaneWithHole() {
-    YSrf* s = Plane();
-    Loop outer{{Flat(0, 0, 10, 0), Flat(10, 0, 10, 6), Flat(10, 6, 0, 6), Flat(0, 6, 0, 0)}, {}};
-    Loop hole{{Flat(4, 2, 4, 4), Flat(4, 4, 6, 4), Flat(6, 4, 6, 2), Flat(6, 2, 4, 2)}, {}};
-    SetLoops(s, {outer, hole});
-    return s;
-  }
-  YCrv* Line(int dim, double x0, double y0, double x1, double y1) {
-    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
-    YCrv* c = nullptr;
-    EXPECT_EQ(ygln01(dim, a, b, kTol, &c), 0);
-    crvs_.push_back(c);
-    return c;
   }
   std::vector<YDscHead*> heads_;
   std::vector<YGpaHead*> gpas_;
-  std::vector<YCrv*> crvs_;
 };
 
 // A crossing expected from the closed form.

@@ -22,9 +22,7 @@ class SideTest : public trimtest::TrimSurfaceTest {
  protected:
   void TearDown() override {
     for (YDscHead* h : heads_) EXPECT_EQ(ydscLdl(h), 0);
-    for (YCrv* c : crvs_) WmFreeCvC(c);
     heads_.clear();
-    crvs_.clear();
     trimtest::TrimSurfaceTest::TearDown();
   }
   YSrf* Square() {
@@ -46,7 +44,6 @@ class SideTest : public trimtest::TrimSurfaceTest {
     return g;
   }
   std::vector<YDscHead*> heads_;
-  std::vector<YCrv*> crvs_;
 };
 
 TEST_F(SideTest, SideOfTheBoundaryCurve) {

@@ -21,29 +21,10 @@ class WholeAreaTest : public trimtest::TrimSurfaceTest {
  protected:
   void TearDown() override {
     for (YDscHead* h : heads_) EXPECT_EQ(ydscLdl(h), 0);
-    for (YCrv* c : crvs_) WmFreeCvC(c);
     heads_.clear();
-    crvs_.clear();
     trimtest::TrimSurfaceTest::TearDown();
   }
-  YSrf* Bordered() {
-    YSrf* s = Plane();
-    WmFreePa(s->parea_p);
-    Area(s, 0, 4, 0, 3);
-    s->pareaf = YCONBSF;
-    Loop border{{Flat(0, 0, 4, 0), Flat(4, 0, 4, 3), Flat(4, 3, 0, 3), Flat(0, 3, 0, 0)}, {}};
-    SetLoops(s, {border});
-    return s;
-  }
-  YCrv* Line(int dim, double x0, double y0, double x1, double y1) {
-    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
-    YCrv* c = nullptr;
-    EXPECT_EQ(ygln01(dim, a, b, kTol, &c), 0);
-    crvs_.push_back(c);
-    return c;
-  }
   std::vector<YDscHead*> heads_;
-  std::vector<YCrv*> crvs_;
 };
 
 struct EndWant {

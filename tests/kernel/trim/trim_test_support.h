@@ -34,7 +34,9 @@ struct Loop {
 class TrimSurfaceTest : public korvan_test::SnapCapture<wmtest::WmTest> {
  protected:
   void TearDown() override {
+    for (YCrv* c : crvs_) WmFreeCvC(c);
     for (YSrf* s : srfs_) WmFreeSfC(s);
+    crvs_.clear();
     srfs_.clear();
     ExpectNothingLeft();
     wmtest::WmTest::TearDown();
@@ -135,12 +137,42 @@ class TrimSurfaceTest : public korvan_test::SnapCapture<wmtest::WmTest> {
       }
     }
   }
+  // A line from (x0, y0) to (x1, y1) in dim 2 or 3 (freed by the fixture).
+  YCrv* Line(int dim, double x0, double y0, double x1, double y1) {
+    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
+    YCrv* c = nullptr;
+    EXPECT_EQ(ygln01(dim, a, b, kTol, &c), 0);
+    if (c != nullptr) crvs_.push_back(c);
+    return c;
+  }
+  // The plane with the face 0..10 x 0..6 and a square hole 4..6 x 2..4.
+  YSrf* PlaneWithHole();
+  // The plane over the parameter area 0..4 x 0..3 bounded by its border.
+  YSrf* Bordered();
+  std::vector<YCrv*> crvs_;
   std::vector<YSrf*> srfs_;
 };
 
 // A segment whose 3D line runs where the uv line does (the plane's frame).
 inline Seg Flat(double u0, double v0, double u1, double v1) {
   return {u0, v0, u1, v1, {u0, v0, 0}, {u1, v1, 0}};
+}
+
+inline YSrf* TrimSurfaceTest::PlaneWithHole() {
+  YSrf* s = Plane();
+  Loop outer{{Flat(0, 0, 10, 0), Flat(10, 0, 10, 6), Flat(10, 6, 0, 6), Flat(0, 6, 0, 0)}, {}};
+  Loop hole{{Flat(4, 2, 4, 4), Flat(4, 4, 6, 4), Flat(6, 4, 6, 2), Flat(6, 2, 4, 2)}, {}};
+  SetLoops(s, {outer, hole});
+  return s;
+}
+
+inline YSrf* TrimSurfaceTest::Bordered() {
+  YSrf* s = Plane();
+  WmFreePa(s->parea_p);
+  Area(s, 0, 4, 0, 3);
+  s->pareaf = YCONBSF;
+  SetLoops(s, {Loop{{Flat(0, 0, 4, 0), Flat(4, 0, 4, 3), Flat(4, 3, 0, 3), Flat(0, 3, 0, 0)}, {}}});
+  return s;
 }
 
 }  // namespace trimtest
