@@ -5,6 +5,8 @@
 // the line with the border line it meets (the parameters are distances).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,59 @@ TEST_F(GeneralPathTest, StretchesOfALineAcrossAPlaneWithAHole) {
   ASSERT_EQ(at.size(), 4u);
   const double want[4] = {1, 5, 7, 11};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(at[k], want[k], 1e-9);
+}
+
+// On a cylinder of radius 2 (period 2 pi in u) a face u 0.5..1.5 x
+// v 0..1 whose loop is stored one period up is met by the circle at
+// v = 0.5 from u = 0 to 2 only on the copy of its uv line shifted by 2 pi;
+// the crossings come back in the curve's own plane (u 0.5 and 1.5).
+TEST_F(GeneralPathTest, PeriodShiftOnACylinder) {
+  YSrf* s = Cylinder();
+  const double a = 0.5 + trimtest::k2Pi, b = 1.5 + trimtest::k2Pi;
+  auto at = [](double u, double v) {
+    return std::array<double, 3>{2 * std::cos(u), 2 * std::sin(u), v};
+  };
+  auto seg = [&](double u0, double v0, double u1, double v1) {
+    const auto p = at(u0, v0), q = at(u1, v1);
+    return trimtest::Seg{u0, v0, u1, v1, {p[0], p[1], p[2]}, {q[0], q[1], q[2]}};
+  };
+  SetLoops(s, {Loop{{seg(a, 0, b, 0), seg(b, 0, b, 1), seg(b, 1, a, 1), seg(a, 1, a, 0)}, {}}});
+  const double c[3] = {0, 0, 0.5}, nz[3] = {0, 0, 1};
+  const auto p1 = at(0, 0.5), p2 = at(2, 0.5);
+  YCrv* c3 = nullptr;
+  ASSERT_EQ(ygcl01(3, c, nz, p1.data(), p2.data(), kTol, &c3), 0);
+  crvs_.push_back(c3);
+  YCrv* c2 = Line(2, 0, 0.5, 2, 0.5);
+  YGpaHead* gpa = nullptr;
+  ASSERT_EQ(ygpaJ0(s, 0, 0, 0, kTol, &gpa), 0);
+  gpas_.push_back(gpa);
+  const double ptol[2] = {1e-6, 1e-6};
+  YDscHead* h = nullptr;
+  ASSERT_EQ(ydscJ00(s, gpa, c3, c2, kTol, ptol, &h), 0);
+  heads_.push_back(h);
+  ASSERT_EQ(h->data_num, 4);
+  const YDscData* x1 = h->data_p->next_p;
+  const YDscData* x2 = x1->next_p;
+  const double want_u[2] = {0.5, 1.5};
+  const int want_seg[2] = {4, 2};
+  const YDscData* xs[2] = {x1, x2};
+  for (int k = 0; k < 2; ++k) {
+    const std::string what = "crossing " + std::to_string(k);
+    EXPECT_NEAR(xs[k]->cs_uv[0], want_u[k], 1e-9) << what;
+    EXPECT_NEAR(xs[k]->cs_uv[1], 0.5, 1e-9) << what;
+    EXPECT_NEAR(xs[k]->cb_uv[0], want_u[k] + trimtest::k2Pi, 1e-9) << what;
+    EXPECT_NEAR(xs[k]->cs3prm, want_u[k], 1e-9) << what;
+    EXPECT_NEAR(xs[k]->cs2prm, want_u[k], 1e-9) << what;
+    EXPECT_NEAR(xs[k]->cb3prm, 0.5, 1e-9) << what;
+    const auto p = at(want_u[k], 0.5);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(xs[k]->cs_xyz[i], p[i], 1e-9) << what;
+    EXPECT_EQ(xs[k]->sgmno, want_seg[k]) << what;
+  }
+  // Entering the face at u 0.5, leaving it at 1.5.
+  EXPECT_EQ(x1->cros_prev, 2);
+  EXPECT_EQ(x1->cros_post, 1);
+  EXPECT_EQ(x2->cros_prev, 1);
+  EXPECT_EQ(x2->cros_post, 2);
 }
 
 }  // namespace
