@@ -174,3 +174,26 @@ constexpr std::int32_t BDG_ID_ynpsE86 = 80735;
 constexpr std::int32_t BDG_ID_ynpsE87 = 80736;
 constexpr std::int32_t BDG_ID_ynpsD8 = 80737;
 constexpr std::int32_t BDG_ID_ynpsD9 = 80738;
+
+// Geometry kernel: boundary-box structure of trimmed surfaces and the
+// dissection list.
+constexpr std::int32_t BDG_ID_ygpaLcr = 80840;
+constexpr std::int32_t BDG_ID_ygpaLdl = 80841;
+constexpr std::int32_t BDG_ID_ygpaJ0 = 80842;
+constexpr std::int32_t BDG_ID_ygpaJ01 = 80843;
+constexpr std::int32_t BDG_ID_ygpaJ02 = 80844;
+constexpr std::int32_t BDG_ID_ygpaJ04 = 80845;
+constexpr std::int32_t BDG_ID_ygpaL0 = 80846;
+constexpr std::int32_t BDG_ID_ygpaL1 = 80847;
+constexpr std::int32_t BDG_ID_ygpaL1_01 = 80848;
+constexpr std::int32_t BDG_ID_ygpaJ04_01 = 80849;
+constexpr std::int32_t BDG_ID_ygpaL5 = 80850;
+constexpr std::int32_t BDG_ID_yksfJ2 = 80851;
+constexpr std::int32_t BDG_ID_ygpaL2 = 80852;
+constexpr std::int32_t BDG_ID_ygpaL3 = 80853;
+constexpr std::int32_t BDG_ID_ygpaL4 = 80854;
+constexpr std::int32_t BDG_ID_ydscLcr = 80855;
+constexpr std::int32_t BDG_ID_ydscLdl = 80856;
+constexpr std::int32_t BDG_ID_ydscLs2 = 80857;
+constexpr std::int32_t BDG_ID_ydscFg2 = 80858;
+constexpr std::int32_t BDG_ID_ydscLck = 80859;

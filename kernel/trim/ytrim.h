@@ -201,3 +201,277 @@ int ykioRe(const YSrf* srf, const YCrv* crv3, double t3, const YCrv* crv2, const
 int ykioRe_10(const double* point, YBsrf* bsrf, YBcrv* bcrv, double t0, double ts, double te,
               double* t, double* uv, double* dist);
 // --- end of the in/out test ------------------------------------------------
+// --- Boundary-box structure: records, builders and their workers ---------
+// Loops are numbered from 1 in the order of the surface's loop ring, and
+// segments from 1 within their loop (point segments included). Pole flags:
+// 0 none, 1 start of u, 2 start of v, 3 end of u, 4 end of v.
+
+// One zero-filled record: type 0 YGpaHead, 1 CBOUNDARY_DATA, else
+// SEGMENT_DATA. Null when no work area can be had.
+void* ygpaLcr(int type);
+// Links a loop record into the head's ring at its end (opt 1: and makes it
+// the first). 0; -1 a null head.
+int ygpaLa1(YGpaHead* gpahd_p, int opt, CBOUNDARY_DATA* dt_p);
+// The same for a segment record in a loop record's ring.
+int ygpaLa2(CBOUNDARY_DATA* cbd_p, int opt, SEGMENT_DATA* dt_p);
+// Builders for surfaces periodic in neither, one or both directions; they
+// fill the fresh head gpahd_p. 0; negative on failure.
+int ygpaJ01(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+int ygpaJ02(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+int ygpaJ04(YSrf* srf, int opt1, int opt2, int opt3, const double* tol, YGpaHead* gpahd_p);
+// Segment records of one loop, in the loop's segment order; base_p gets the
+// records of smallest u and v minimum, omaxsgbox the box of all of them.
+// 0; -1 bad arguments; -10 no record; -30 a callee failed.
+int ygpaL0(YSrf* srf, YCbnd* cbnd, const double* tol, CBOUNDARY_DATA* cbd_p, int cbnd_no,
+           SEGMENT_DATA** base_p, double* omaxsgbox);
+// Whole-period shifts that chain the nsgm records from the base records in
+// each periodic direction (st_prd 0). 0; -1 a null base or nsgm below 1.
+int ygpaL1(SEGMENT_DATA** base_p, int nsgm, int srf_side, const int* st_prd,
+           const double* period);
+// The shift in direction prd_dir (0 u, 1 v) that places next's start after
+// prev's shifted end: opt 1 at or ahead, -1 at or behind, 0 nearest copy.
+// *form 1 when a shift was made. 0.
+int ygpaL1_01(const SEGMENT_DATA* prev, const SEGMENT_DATA* next, int prd_dir, double prd_leng,
+              int opt, int* form, double* shift);
+// The same between the first segment records of two loops (opt 0: within
+// one whole period). 0.
+int ygpaJ04_01(const CBOUNDARY_DATA* cbd1, const CBOUNDARY_DATA* cbd2, int prd_dir,
+               double prd_leng, int opt, int* form, double* shift);
+// Parameter box of a base surface: natural ranges cut to the finite ends
+// of the effective ranges. 0; -30.
+int ygpaL5(const YBsrf* bsrf, double* hu, double* hv);
+// Pole flag of a point: 0 on a pole (poleflag, the pole's parameter in
+// uv_p), 1 not on a pole or no pole information, -9 no pole information.
+int yksfJ2(const YSrf* srf_p, const double* ixyz_p, const double* tol, double* xyz_p,
+           double* uv_p, int* poleflag);
+// Joint records that close the loop's shifted chain, walking along pole
+// lines where a joint meets a pole. 0; -9; -10.
+int ygpaL2(CBOUNDARY_DATA* cbd_p, int cbnd_no, int nseg, const YSrf* srf, const int* st_prd,
+           const double* period, const double* tol);
+// Kind of a loop by its total turning (ygpaL3 on the stored records,
+// ygpaL4 on the shifted ones, which also finds seam loops). 0; -30.
+int ygpaL3(const CBOUNDARY_DATA* cbd_p, const double* ptol, int* loop);
+int ygpaL4(const CBOUNDARY_DATA* cbd_p, const double* ptol, int* loop);
+// --- end of the boundary-box structure functions -------------------------
+
+// --- Dissection list ---------------------------------------------------------
+// How one curve on a trimmed surface (its 3D curve and its uv curve) meets
+// the boundary: crossing records in a ring sorted by the 3D-curve parameter,
+// grouped into sets that carry the start and end triggers of the stretches
+// on the face. Every record is zero-filled in a work area of its own.
+// States around a crossing: 0 not decided, 1 inside, 2 outside, 3 along the
+// boundary or undecided, 4 beyond the end of the curve.
+
+struct YDscData;
+
+// One crossing of the curve with a boundary segment, or one end of the curve.
+struct YDscData {
+  YDscData* next_p;
+  YDscData* prev_p;
+  YSgm* sgm_p;               // boundary segment met; null for curve ends and joints
+  YCrv* crv_p;               // uv curve of that segment
+  std::int32_t bndno;        // loop number, from 1
+  std::int32_t sgmno;        // segment number in the loop, from 1
+  std::int32_t data_type;    // 1 crossing; 0 an end (or seam) of the curve
+  std::int32_t cros_flag;    // 1 states decided; 0 still to decide
+  std::int32_t cros_prev;    // state just before the crossing
+  std::int32_t cros_post;    // state just after it
+  double cb_xyz[3];          // point on the boundary curve
+  double cs_xyz[3];          // point on the dissected curve
+  double cb_uv[2];           // uv on the boundary
+  double cs_uv[2];           // uv on the dissected uv curve, in its own plane
+  std::int32_t cbends_flag;  // YSON, YEON, YOFF on the boundary curve
+  std::int32_t csends_flag;  // the same on the dissected curve; later the trigger
+  double cb2prm;             // parameter on the boundary's uv curve
+  double cs2prm;             // parameter on the dissected uv curve
+  double cb3prm;             // parameter on the boundary's 3D curve
+  double cs3prm;             // parameter on the dissected 3D curve (sort key)
+};
+
+// One group of crossings at the same place of the curve.
+struct YDscSet {
+  YDscSet* next_p;
+  YDscSet* prev_p;
+  std::int32_t detect_trig;  // 0 none, 1 a stretch on the face starts, 2 it ends
+  std::int32_t num;          // records in the group
+  YDscData* start_p;         // first record of the group
+  YDscData* end_p;           // last record of the group
+  double cs2prm;             // uv-curve parameter of the group
+  double cs3prm;             // 3D-curve parameter of the group
+};
+
+// Head of one list.
+struct YDscHead {
+  YCrv* crv3_p;              // the dissected 3D curve (not owned)
+  YCrv* crv2_p;              // its uv curve (not owned)
+  std::int32_t prm_consis;   // kept 0
+  std::int32_t st_prd3;      // 0 periodic over the whole period, 1 periodic bounded, 2 not
+  std::int32_t st_prd2;
+  double period3;            // 0 when not periodic
+  double period2;
+  std::int32_t set_num;
+  YDscSet* set_p;            // first set; null when none
+  std::int32_t data_num;
+  YDscData* data_p;          // first record; null when none
+};
+
+// One zero-filled record: type 0 YDscHead, 1 YDscData, else YDscSet. Null
+// when no work area can be had.
+void* ydscLcr(int type);
+// Frees the list with its records and sets. 0; -9 a release failed.
+int ydscLdl(YDscHead* dschd);
+// Appends a set to the set ring. 0; -1 a null head.
+int ydscLa1(YDscHead* dschd, YDscSet* st);
+// Appends a record to the record ring (opt 1: and makes it the first).
+// 0; -1 a null head.
+int ydscLa2(YDscHead* dschd, int opt, YDscData* dt);
+// Sorts the records by cs3prm in place (opt 0 ascending, else descending),
+// moving contents, never links. 0.
+int ydscLs2(YDscHead* dschd, int opt);
+// Exchanges the contents of two records, links kept. 0.
+int ydscLc2(YDscData* dt1, YDscData* dt2);
+// Length of the run of records from startdt that lie at one place of the
+// curve (within told in parameter and tol[0] in space) and the record after
+// it. 0.
+int ydscFg2(const YDscHead* dschd, YDscData* startdt, double told, const double* tol, int* num_p,
+            YDscData** nextdt_p);
+// Crossing type of a pair of states: 0 no change, 1 a stretch on the face
+// starts, 2 it ends. 0; -1 a state outside 1..4 or the pair 4, 4.
+int ydscLck(int cros_prev, int cros_post, int* type);
+// Dump of a list into the snap output when the caller is traced. 0.
+int ydscLpr(const YDscHead* dschd);
+// Dissection of the iso-parameter curve crv3 / crv2 (dir 0: u = prm held,
+// else v = prm) on a surface bounded by the plain border of its parameter
+// area: one start set and one end set, the ends on their boundary
+// segments. 0 and the list; 1 and no list when the surface has not exactly
+// one regular loop; the box status of a segment without a box; -9; -10;
+// -30.
+int ydscJ3(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
+           YDscHead** dschd_p);
+// Groups the sorted records of a list into sets of coincident crossings
+// with their curve parameters. 0; -9 no parametric tolerance; -10.
+int ydscK04(YDscHead* dschd, const double* tol);
+// Extraction triggers of the sets from the states around their crossings;
+// repairs a group split by the seam of a closed curve. 0; 1 a refused pair
+// of states.
+int ydscK06(YDscHead* dschd, const double* tol);
+// Turns the list of a closed curve to begin at its first start trigger,
+// moving the sets passed over one period on. 0; -9.
+int ydscK07(YDscHead* dschd);
+// Side of the curve crv3_p between its parameters t0 and t1 (1 inside,
+// 2 outside, 3 undecided) by the side of the boundary curve crvb_p on which
+// num - 1 inner samples lie (ydscL3), or by the in/out test of num samples
+// from t0 on (ydscL4). -30 on failure.
+int ydscL3(YSrf* srf, const YCrv* crv3_p, const YCrv* crvb_p, double t0, double t1, int num,
+           const double* tol);
+int ydscL4(YSrf* srf, const YCrv* crv3_p, double t0, double t1, int num, const double* tol);
+// States before and after every crossing of the list not yet decided. 0;
+// -30.
+int ydscK05(YSrf* srf, const YCrv* crv3_p, const double* tol, YDscHead* dschd);
+// Crossing records of the general path. uv is the period shift applied to
+// the working copy of the dissected uv curve (cs_uv is given without it).
+// ydscL0: a crossing from the general intersection (p1 on the segment's uv
+// curve, p2 on the copy). ydscL2: two uv lines (xpint: point on the
+// segment's line, its relative position, point on the copy, its relative
+// position; b and s the lines' parameter ends). ydscL1: the ends of a
+// common range. 0 and the record(s); 1 none; -9; -10; -30.
+int ydscL0(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YPcData* p1,
+           const YPcData* p2, double cb3prm, double cs3prm, const double* uv, const double* tol,
+           YDscData** dt_p);
+int ydscL2(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+           const double* xpint, const double* b, const double* s, const double* uv,
+           const double* tol, const double* ptol, YDscData** dt_p);
+int ydscL1(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+           const YaPrmRange* range1, const YaPrmRange* range2, const double* uv,
+           const double* tol, const double* ptol, YDscData** dt1, YDscData** dt2);
+// Surface points of two uv points: 0 within tol[0] of each other; 1 apart;
+// -30.
+int ydscL00(const YSrf* srf, const double* pnt1, const double* pnt2, const double* tol,
+            double* xyz1, double* xyz2);
+// Parameter of the 3D point xyz on crv (flag YSON / YEON: the curve's own
+// end parameter). 0; -9; -30.
+int ydscL01(const YCrv* crv, const double* xyz, int flag, const double* tol, double* prm);
+// States before and after a crossing from the boundary tangent, the curve
+// tangent and the surface normal at uv. 0; -9.
+int ydscL02(const YSrf* srf, const YCrv* crvb, const YCrv* crvs, double prmb, double prms,
+            const double* uv, const double* tol, int* cros_flag, int* cros_prev, int* cros_post);
+// Parameter ends of a common range on both uv curves. 0; 1 no ends; -9.
+int ydscL10(const YCrv* crvb, const YCrv* crvs, const YaPrmRange* range1,
+            const YaPrmRange* range2, double* tb, double* ts);
+// uv points and end flags at one end of a common range. 0; -9; -30.
+int ydscL11(const YCrv* crvb, const YCrv* crvs, double prmb, double prms, int pflag,
+            const double* ptol, double* pnt1, double* pnt2, int* flag1, int* flag2);
+// Crossings of one boundary segment record with the working copy crv2_p
+// of the dissected uv curve (ibox its uv box): as it lies (shifted by uv
+// already), on every whole-period shift in one direction, or in both.
+// Records are added to dschd. 0; -9; -10; -30.
+int ydscK00(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, YCrv* crv2_p,
+            const double* ibox, const double* uv, const double* tol, const double* ptol,
+            YDscHead* dschd);
+int ydscK01(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+            const double* ibox, int dir, double period, const double* tol, const double* ptol,
+            YDscHead* dschd);
+int ydscK02(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
+            const double* ibox, const double* period, const double* tol, const double* ptol,
+            YDscHead* dschd);
+// The two end records of the curve (the start one first in the ring).
+// 0; -9; -10; -30.
+int ydscK03(const YSrf* srf, YCrv* crv3, const YCrv* crv2_p, const double* tol, YDscHead* dschd);
+// General dissection of the curve pair crv3 / crv2 on a trimmed surface:
+// 0 a list with at least one trigger; 1 no stretch (a list without
+// triggers may be handed out); -30.
+int ydscJ0(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead** dschd_p);
+// Every crossing of the curve with the trimming segments of gpahd in a new
+// list sorted by cs3prm. 0; -9; -10; -30.
+int ydscJ00(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, const double* tol,
+            const double* ptol, YDscHead** dschd_p);
+// Sets, states and triggers of a crossing list. 0; 1 no stretch; -30.
+int ydscJ01(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead* dschd);
+// Curves on the surface from a dissection list: one YCsData of the YHCS
+// list *ohead_p (made at the first stretch) per stretch between a start and
+// the next end; pc_flag 1 adds the uv curves. 0 a list is held; 1 none;
+// -2; -10; -30 (the list released).
+int ywconsfJ0(const YSrf* srf, const YDscHead* dschd, int pc_flag, const double* tol,
+              YHead** ohead_p);
+// One YCsData with copies of crv3 (and crv2) and the boundary points of
+// the sets stS..stE at the curve's ends. 0; 1 a null set; -1; -10; -30.
+int ywconsfJ5(const YSrf* srf, YHead* ohead, const YCrv* crv3, const YCrv* crv2, int pc_flag,
+              YDscSet* stS, YDscSet* stE, const double* tol);
+// Adds the surface's point boundaries at the ends of csdata's curve. 0;
+// -9; -10.
+int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata);
+// Fits the ends of the curves on the surface in the first list of *head_p
+// (scv_cls 2; other classes do nothing) to the boundary of srf1. 0; -9;
+// -10; the box status of a curve without a box.
+int ywtmfitM7(int scv_cls, const YSrf* srf1, const YSrf* srf2, const double* tol,
+              YHead** head_p);
+// Dissection of the iso-parameter curve (dir 0: u = prm held, 1: v):
+// 0 the triggers pair up; 1 no trigger and an even number of crossings;
+// 2 to be done by the general path; -30. The list is handed out for 0, 1
+// and 2.
+int ydscJ1(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
+           YDscHead** dschd_p);
+// Crossings of the iso line with every boundary record (dschd1) and the
+// stretches along the boundary (dschd2); *st_yxcc02_p 1 when the general
+// intersection was needed. 0; -1; -9; -10; -30.
+int ydscJ10(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, int dir, double prm,
+            const double* tol, const double* ptol, YDscHead** dschd1_p, YDscHead** dschd2_p,
+            int* st_yxcc02_p);
+// Sets and triggers of an iso-line crossing list. 0; -30.
+int ydscJ11(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead* dschd);
+// Leaves the result of the two lists of ydscJ10 in *dschd1_p. 0; -1; -30.
+int ydscJc(YSrf* srf, const double* tol, YDscHead** dschd1_p, YDscHead** dschd2_p);
+// Workers of the iso-line path.
+int ydscK10(YSrf* srf, const SEGMENT_DATA* sgd, int dir, double prm, const double* tol,
+            const double* ptol, YDscHead* dschd1, YDscHead* dschd2, YDscData** first1,
+            YDscData** first2, int* num1, int* num2, int* st_yxcc02);
+int ydscK11(const SEGMENT_DATA* sgd, const int* st_prd, const double* period, int dir, double prm,
+            const double* ptol, int* shiftN1, int* shiftN2);
+int ydscK12(YDscData* first, int num, const double* boxbase, const int* st_prd,
+            const double* period, int dir, double prm, const double* ptol);
+int ydscK13(YSrf* srf, const double* boxbase, const int* st_prd, const double* period, int dir,
+            double prm, YCrv* crv3_p, YCrv* crv2_p, const double* tol, YDscHead* dschd);
+int ydscK15(YSrf* srf, const double* tol, YDscHead* dschd);
+int ydscK16(YDscHead* dschd);
+int ydscK17(YDscHead* dschd);
+// --- end of the dissection list ----------------------------------------------

@@ -156,9 +156,10 @@ TEST_F(ParameterAreaTest, PlaneWithoutLoopsIsUnbounded) {
   ExpectArea(s, -1.0e50, 1.0e50, -1.0e50, 1.0e50, "no loops");
 }
 
-// Other kinds read the boundary-box structure of the trimming layer; while
-// that is not built the area fails cleanly and none is left.
-TEST_F(ParameterAreaTest, OtherKindsNeedTheBoundaryStructure) {
+// Other kinds read the loop boxes of the boundary-box structure: a free
+// surface over [0, 1] x [0, 1] with one loop of uv lines around the
+// rectangle 0.25..0.75 x 0.2..0.6 gets that rectangle.
+TEST_F(ParameterAreaTest, OtherKindsReadTheBoundaryStructure) {
   const double bu[2] = {0, 1}, bv[2] = {0, 1};
   double cp[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
   YSrf* s = nullptr;
@@ -168,12 +169,19 @@ TEST_F(ParameterAreaTest, OtherKindsNeedTheBoundaryStructure) {
   s->parea_p = nullptr;
   s->uv_effect = YEFFECT;
   s->uv_form = YUVCRV;
-  testing::internal::CaptureStdout();
-  const int st = ygpa00(s);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (noise.find("ygpaJ0") == std::string::npos) GTEST_SKIP() << "boundary structure built";
-  EXPECT_EQ(st, -30);
-  EXPECT_EQ(s->parea_p, nullptr);
+  // The bilinear net maps (u, v) to (u, v, 0): the 3D lines match the uv ones.
+  const double corners[4][3] = {{0.25, 0.2, 0}, {0.75, 0.2, 0}, {0.75, 0.6, 0}, {0.25, 0.6, 0}};
+  YCrv* crvs[4];
+  YCrv* uvs[4];
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(ygln01(3, corners[k], corners[(k + 1) % 4], kTol, &crvs[k]), 0);
+    ASSERT_EQ(ygln01(2, corners[k], corners[(k + 1) % 4], kTol, &uvs[k]), 0);
+  }
+  SetLoop(s, crvs, 4);
+  YSgm* g = s->cbnd_p->sgm_p;
+  for (int k = 0; k < 4; ++k, g = g->next_p) g->prm_crv_p = uvs[k];
+  EXPECT_EQ(ygpa00(s), 0);
+  ExpectArea(s, 0.25, 0.75, 0.2, 0.6, "uv rectangle");
 }
 
 }  // namespace
