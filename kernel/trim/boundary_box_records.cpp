@@ -91,6 +91,7 @@ void LinkRing(T** first, T* rec, int opt) {
 }  // namespace
 
 int ygpaLa1(YGpaHead* gpahd_p, int opt, CBOUNDARY_DATA* dt_p) {
+  BDG_TRACE(BDG_ID_ygpaLa1, "ygpaLa1");
   if (gpahd_p == nullptr) return BdgFail(-1);
   if (dt_p == nullptr) return 0;
   LinkRing(&gpahd_p->cbd_p, dt_p, opt);
@@ -99,6 +100,7 @@ int ygpaLa1(YGpaHead* gpahd_p, int opt, CBOUNDARY_DATA* dt_p) {
 }
 
 int ygpaLa2(CBOUNDARY_DATA* cbd_p, int opt, SEGMENT_DATA* dt_p) {
+  BDG_TRACE(BDG_ID_ygpaLa2, "ygpaLa2");
   if (cbd_p == nullptr) return BdgFail(-1);
   if (dt_p == nullptr) return 0;
   LinkRing(&cbd_p->sgd_p, dt_p, opt);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
@@ -314,7 +315,8 @@ int BoundaryEnds(const YSrf* srf, const YCommon* list, const double* tol, bool s
 
 int ywtmfitM7(int scv_cls, const YSrf* srf1, const YSrf* /*srf2*/, const double* tol,
               YHead** head_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ywtmfitM7, "ywtmfitM7");
+  const bool snap = bdg_trc.snapping();
   // Only the class of one surface's curves has a caller.
   if (scv_cls != 2 || head_p == nullptr || *head_p == nullptr || srf1 == nullptr) return 0;
   const YCommon* list = &(*head_p)->common_p[0];

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
@@ -40,7 +41,8 @@ YIcbData* NewPoint(YCsData* cs, const char** msg, const char* m1, const char* m2
 }  // namespace
 
 int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ywconsfJ01, "ywconsfJ01");
+  const bool snap = bdg_trc.snapping();
   if (csdata == nullptr) {
     if (snap) BdgSnpLin("ywconsfJ01: input data csdata_p null");
     return 0;
@@ -110,7 +112,8 @@ int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata) {
 
 int ywconsfJ5(const YSrf* srf, YHead* ohead, const YCrv* crv3, const YCrv* crv2, int pc_flag,
               YDscSet* stS, YDscSet* stE, const double* tol) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ywconsfJ5, "ywconsfJ5");
+  const bool snap = bdg_trc.snapping();
   if (stS == nullptr || stE == nullptr) return 1;
   if (ohead == nullptr) return BdgFail(snap, "ywconsfJ5: input data head_p error", -1);
   if (crv3 == nullptr || (pc_flag == 1 && crv2 == nullptr))
@@ -202,7 +205,8 @@ int ywconsfJ5(const YSrf* srf, YHead* ohead, const YCrv* crv3, const YCrv* crv2,
 
 int ywconsfJ0(const YSrf* srf, const YDscHead* dschd, int pc_flag, const double* tol,
               YHead** ohead_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ywconsfJ0, "ywconsfJ0");
+  const bool snap = bdg_trc.snapping();
   if (pc_flag != 0 && pc_flag != 1) return BdgFail(snap, "ywconsfJ0--YEPCFLAG", -2);
   if (!(tol[0] > 0.0) || !(tol[1] > 0.0)) return BdgFail(snap, "ywconsfJ0--YETOL", -31);
   if (dschd == nullptr || dschd->set_num < 1 || dschd->set_p == nullptr)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
@@ -27,7 +28,8 @@ void Add(YDscHead* dschd, YDscData* d) {
 int ydscK00(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, YCrv* crv2_p,
             const double* ibox, const double* uv, const double* tol, const double* ptol,
             YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK00, "ydscK00");
+  const bool snap = bdg_trc.snapping();
   const double bbox[6] = {sgd->box[0], sgd->box[1], 0.0, sgd->box[2], sgd->box[3], 0.0};
   const double sbox[6] = {ibox[0], ibox[1], 0.0, ibox[2], ibox[3], 0.0};
   if (zqBoxOverlap(bbox, sbox, 0, 0, 1) == 0) {
@@ -143,7 +145,8 @@ int Shifted(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* cr
 int ydscK01(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
             const double* ibox, int dir, double period, const double* tol, const double* ptol,
             YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK01, "ydscK01");
+  const bool snap = bdg_trc.snapping();
   const int lo = dir, hi = dir + 2;
   const int kmin = static_cast<int>(std::floor((sgd->box[lo] - ibox[hi]) / period));
   const int kmax = static_cast<int>(std::ceil((sgd->box[hi] - ibox[lo]) / period));
@@ -159,7 +162,8 @@ int ydscK01(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* cr
 int ydscK02(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
             const double* ibox, const double* period, const double* tol, const double* ptol,
             YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK02, "ydscK02");
+  const bool snap = bdg_trc.snapping();
   int kmin[2], n[2];
   for (int d = 0; d < 2; ++d) {
     kmin[d] = static_cast<int>(std::floor((sgd->box[d] - ibox[d + 2]) / period[d]));
@@ -178,7 +182,8 @@ int ydscK02(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* cr
 }
 
 int ydscK03(const YSrf* srf, YCrv* crv3, const YCrv* crv2_p, const double* tol, YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK03, "ydscK03");
+  const bool snap = bdg_trc.snapping();
   double par[2] = {0.0, 0.0};
   int kind = 0;
   if (yvtp01(crv2_p, par, &kind) < 0) return BdgFail(snap, "ydscK03->yvtp01--ERR", -9);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/oncurve/yoncurve.h"
@@ -11,7 +12,8 @@
 
 int ydscJ00(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, const double* tol,
             const double* ptol, YDscHead** dschd_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ00, "ydscJ00");
+  const bool snap = bdg_trc.snapping();
   *dschd_p = nullptr;
   double box[4] = {gpahd->boxorg[0], gpahd->boxorg[1], gpahd->boxorg[2], gpahd->boxorg[3]};
   double period[2];
@@ -89,7 +91,8 @@ void CountTriggers(const YDscHead* hd, int* starts, int* ends) {
 }  // namespace
 
 int ydscJ01(YSrf* srf, YCrv* crv3, YCrv* /*crv2*/, const double* tol, YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ01, "ydscJ01");
+  const bool snap = bdg_trc.snapping();
   if (ydscK04(dschd, tol) != 0) return BdgFail(snap, "ydscJ01->ydscK04--ERR", -30);
   if (ydscK05(srf, crv3, tol, dschd) != 0) return BdgFail(snap, "ydscJ01->ydscK05--ERR", -30);
   if (ydscK06(dschd, tol) == 1) return 1;
@@ -129,7 +132,8 @@ int ydscJ01(YSrf* srf, YCrv* crv3, YCrv* /*crv2*/, const double* tol, YDscHead* 
 }
 
 int ydscJ0(YSrf* srf, YCrv* crv3, YCrv* crv2, const double* tol, YDscHead** dschd_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ0, "ydscJ0");
+  const bool snap = bdg_trc.snapping();
   *dschd_p = nullptr;
   double ut = 0.0, vt = 0.0;
   if (ybsf01(srf, tol, &ut, &vt) != 0) return BdgFail(snap, "ydscJ0->ybsf01--ERR", -30);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/trim/ytrim.h"
 
@@ -29,7 +30,8 @@ int CurvePeriods(YDscHead* hd, YCrv* crv3, YCrv* crv2) {
 int ydscJ10(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, int dir, double prm,
             const double* tol, const double* ptol, YDscHead** dschd1_p, YDscHead** dschd2_p,
             int* st_yxcc02_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ10, "ydscJ10");
+  const bool snap = bdg_trc.snapping();
   *dschd1_p = *dschd2_p = nullptr;
   *st_yxcc02_p = 0;
   if (dir != 0 && dir != 1) return BdgFail(snap, "ydscJ10->input data dir--ERR", -1);
@@ -93,7 +95,8 @@ int ydscJ10(YSrf* srf, const YGpaHead* gpahd, YCrv* crv3, YCrv* crv2, int dir, d
 }
 
 int ydscJ11(YSrf* srf, YCrv* /*crv3*/, YCrv* /*crv2*/, const double* tol, YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ11, "ydscJ11");
+  const bool snap = bdg_trc.snapping();
   if (ydscK04(dschd, tol) != 0) return BdgFail(snap, "ydscJ11->ydscK04--ERR", -30);
   if (ydscK15(srf, tol, dschd) != 0) return BdgFail(snap, "ydscJ11->ydscK15--ERR", -30);
   if (ydscK16(dschd) != 0) return BdgFail(snap, "ydscJ11->ydscK16--ERR", -30);
@@ -102,7 +105,8 @@ int ydscJ11(YSrf* srf, YCrv* /*crv3*/, YCrv* /*crv2*/, const double* tol, YDscHe
 }
 
 int ydscJc(YSrf* srf, const double* tol, YDscHead** dschd1_p, YDscHead** dschd2_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJc, "ydscJc");
+  const bool snap = bdg_trc.snapping();
   if (dschd1_p == nullptr || *dschd1_p == nullptr) return BdgFail(snap, "ydscJc : hd1_p error ", -1);
   if (dschd2_p == nullptr || *dschd2_p == nullptr) return BdgFail(snap, "ydscJc : hd2_p error ", -1);
   YDscHead* h1 = *dschd1_p;
@@ -158,7 +162,8 @@ int ydscJc(YSrf* srf, const double* tol, YDscHead** dschd1_p, YDscHead** dschd2_
 
 int ydscJ1(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
            YDscHead** dschd_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ1, "ydscJ1");
+  const bool snap = bdg_trc.snapping();
   *dschd_p = nullptr;
   double ptol[2] = {0.0, 0.0};
   if (ybsf01(srf, tol, &ptol[0], &ptol[1]) != 0) return BdgFail(snap, "ydscJ1->ybsf01--ERR", -30);

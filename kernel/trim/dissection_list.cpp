@@ -62,6 +62,7 @@ void Append(T** first, T* rec) {
 }  // namespace
 
 int ydscLa1(YDscHead* dschd, YDscSet* st) {
+  BDG_TRACE(BDG_ID_ydscLa1, "ydscLa1");
   if (dschd == nullptr) return BdgFail(-1);
   if (st == nullptr) return 0;
   Append(&dschd->set_p, st);
@@ -70,6 +71,7 @@ int ydscLa1(YDscHead* dschd, YDscSet* st) {
 }
 
 int ydscLa2(YDscHead* dschd, int opt, YDscData* dt) {
+  BDG_TRACE(BDG_ID_ydscLa2, "ydscLa2");
   if (dschd == nullptr) return BdgFail(-1);
   if (dt == nullptr) return 0;
   Append(&dschd->data_p, dt);
@@ -79,6 +81,7 @@ int ydscLa2(YDscHead* dschd, int opt, YDscData* dt) {
 }
 
 int ydscLc2(YDscData* dt1, YDscData* dt2) {
+  BDG_TRACE(BDG_ID_ydscLc2, "ydscLc2");
   if (dt1 == nullptr || dt2 == nullptr || dt1 == dt2) return 0;
   YDscData tmp = *dt1;
   *dt1 = *dt2;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
@@ -16,7 +17,8 @@
 
 int ydscL00(const YSrf* srf, const double* pnt1, const double* pnt2, const double* tol,
             double* xyz1, double* xyz2) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL00, "ydscL00");
+  const bool snap = bdg_trc.snapping();
   double val[3];
   const double uv1[2] = {pnt1[0], pnt1[1]}, uv2[2] = {pnt2[0], pnt2[1]};
   if (yvsf13(srf->bsrf_p, uv1, 0, -1, -1, val) < 0) return BdgFail(snap, "ydscL00 : yvsf13(pnt1) error", -30);
@@ -27,7 +29,8 @@ int ydscL00(const YSrf* srf, const double* pnt1, const double* pnt2, const doubl
 }
 
 int ydscL01(const YCrv* crv, const double* xyz, int flag, const double* tol, double* prm) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL01, "ydscL01");
+  const bool snap = bdg_trc.snapping();
   const int open = yibc02(crv->bcrv_p);
   if (open < 0) return BdgFail(snap, "ydscL01->yibc02--error", -30);
   const bool line = open == 1 && crv->bcrv_p->ctyp != YBFCRV;
@@ -56,7 +59,8 @@ int ydscL01(const YCrv* crv, const double* xyz, int flag, const double* tol, dou
 int ydscL02(const YSrf* srf, const YCrv* crvb, const YCrv* crvs, double prmb, double prms,
             const double* uv, const double* /*tol*/, int* cros_flag, int* cros_prev,
             int* cros_post) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL02, "ydscL02");
+  const bool snap = bdg_trc.snapping();
   *cros_flag = *cros_prev = *cros_post = 0;
   double vb[9] = {}, vs[9] = {};
   if (yvcv00(crvb->bcrv_p, prmb, 1, vb) < 0) return BdgFail(snap, "ydscL02->yvcv00(crvb_p)--ERR", -9);
@@ -132,7 +136,8 @@ void Fill(YDscData* d, const Sides& v) {
 int ydscL0(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YPcData* p1,
            const YPcData* p2, double cb3prm, double cs3prm, const double* uv, const double* tol,
            YDscData** dt_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL0, "ydscL0");
+  const bool snap = bdg_trc.snapping();
   *dt_p = nullptr;
   YCrv* crvb = sgd->seg_p->crv_p;
   double xb[3], xs[3], tb = cb3prm, ts = cs3prm;
@@ -182,7 +187,8 @@ int LineEnd(const YCrv* crv, double t, const double* pnt, const double* ptol) {
 int ydscL2(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
            const double* xpint, const double* b, const double* s, const double* uv,
            const double* tol, const double* ptol, YDscData** dt_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL2, "ydscL2");
+  const bool snap = bdg_trc.snapping();
   *dt_p = nullptr;
   const YCrv* uvb = sgd->seg_p->prm_crv_p;
   const double cb2 = b[0] + (b[1] - b[0]) * xpint[3];
@@ -216,7 +222,8 @@ int ydscL2(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv
 
 int ydscL10(const YCrv* crvb, const YCrv* crvs, const YaPrmRange* range1,
             const YaPrmRange* range2, double* tb, double* ts) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL10, "ydscL10");
+  const bool snap = bdg_trc.snapping();
   tb[0] = range1->ts, tb[1] = range1->te;
   ts[0] = range2->ts, ts[1] = range2->te;
   const YCrv* crvs_[2] = {crvb, crvs};
@@ -249,7 +256,8 @@ int ydscL10(const YCrv* crvb, const YCrv* crvs, const YaPrmRange* range1,
 
 int ydscL11(const YCrv* crvb, const YCrv* crvs, double prmb, double prms, int /*pflag*/,
             const double* ptol, double* pnt1, double* pnt2, int* flag1, int* flag2) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL11, "ydscL11");
+  const bool snap = bdg_trc.snapping();
   for (int k = 0; k < 3; ++k) pnt1[k] = pnt2[k] = 0.0;
   *flag1 = *flag2 = YOFF;
   double v[3] = {};
@@ -275,7 +283,8 @@ int ydscL11(const YCrv* crvb, const YCrv* crvs, double prmb, double prms, int /*
 int ydscL1(const YSrf* srf, const SEGMENT_DATA* sgd, YCrv* crv3, const YCrv* crv2_p,
            const YaPrmRange* range1, const YaPrmRange* range2, const double* uv,
            const double* tol, const double* ptol, YDscData** dt1, YDscData** dt2) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL1, "ydscL1");
+  const bool snap = bdg_trc.snapping();
   *dt1 = *dt2 = nullptr;
   const YCrv* uvb = sgd->seg_p->prm_crv_p;
   YCrv* crvb = sgd->seg_p->crv_p;

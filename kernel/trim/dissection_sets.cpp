@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/trim/ytrim.h"
@@ -39,7 +40,8 @@ void MoveBackward(YDscData* from, const YDscData* to) {
 }  // namespace
 
 int ydscK04(YDscHead* dschd, const double* tol) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK04, "ydscK04");
+  const bool snap = bdg_trc.snapping();
   if (dschd == nullptr || dschd->data_p == nullptr) return 0;
   YDscData* cur = dschd->data_p;
   int done = 0;
@@ -92,6 +94,7 @@ int ydscK04(YDscHead* dschd, const double* tol) {
 }
 
 int ydscK06(YDscHead* dschd, const double* tol) {
+  BDG_TRACE(BDG_ID_ydscK06, "ydscK06");
   if (dschd == nullptr || dschd->set_p == nullptr) return 0;
   YDscSet* st = dschd->set_p;
   for (int i = 0; i < dschd->set_num; ++i, st = st->next_p) {
@@ -154,7 +157,8 @@ int ydscK06(YDscHead* dschd, const double* tol) {
 }
 
 int ydscK07(YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK07, "ydscK07");
+  const bool snap = bdg_trc.snapping();
   if (dschd == nullptr || dschd->st_prd3 != 0 || dschd->set_p == nullptr) return 0;
   YDscSet* first = dschd->set_p;
   YDscSet* last = first->prev_p;

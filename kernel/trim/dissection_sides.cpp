@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
@@ -13,7 +14,8 @@
 #include "kernel/trim/ytrim.h"
 
 int ydscL4(YSrf* srf, const YCrv* crv3_p, double t0, double t1, int num, const double* tol) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL4, "ydscL4");
+  const bool snap = bdg_trc.snapping();
   const double d = (t1 - t0) / num;
   bool any = false;
   for (int k = 0; k < num; ++k) {
@@ -69,7 +71,8 @@ int Neighbour(const YSrf* srf, const YCrv** crvb, const double* h, const double*
 
 int ydscL3(YSrf* srf, const YCrv* crv3_p, const YCrv* crvb_p, double t0, double t1, int num,
            const double* tol) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscL3, "ydscL3");
+  const bool snap = bdg_trc.snapping();
   const double step = (t1 - t0) / num;
   const YCrv* crvb = crvb_p;
   for (int k = 1; k < num; ++k) {
@@ -127,7 +130,8 @@ int ydscL3(YSrf* srf, const YCrv* crv3_p, const YCrv* crvb_p, double t0, double 
 }
 
 int ydscK05(YSrf* srf, const YCrv* crv3_p, const double* tol, YDscHead* dschd) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscK05, "ydscK05");
+  const bool snap = bdg_trc.snapping();
   if (dschd == nullptr || dschd->set_p == nullptr) return 0;
   const int n = dschd->set_num;
   YDscSet* st = dschd->set_p;

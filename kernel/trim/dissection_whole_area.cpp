@@ -3,6 +3,7 @@
 // The list gets one record and one set at each end of the curve; each end
 // also gets the boundary segment it lies on.
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yboxes.h"
@@ -80,7 +81,8 @@ int OnSegment(const YSgm* sgm, int i, const double* box, const double* tol, cons
 
 int ydscJ3(YSrf* srf, YCrv* crv3, YCrv* crv2, int dir, double prm, const double* tol,
            YDscHead** dschd_p) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ydscJ3, "ydscJ3");
+  const bool snap = bdg_trc.snapping();
   *dschd_p = nullptr;
   if (srf == nullptr || srf->n_bnd != 1 || srf->cbnd_p == nullptr) {
     if (snap) BdgSnpLin("ydscJ3: srf_p->n_cbnd==1");

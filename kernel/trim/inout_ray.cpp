@@ -104,6 +104,7 @@ int ykioD2(YSrf* srf, const double* point, const double* uvo, const double* uvq,
 }
 
 int ykioE2s(YPoleInf* pole_inf_p, int* poleu, int* polev, int* num_sing, double* sing_pnt) {
+  BDG_TRACE(BDG_ID_ykioE2s, "ykioE2s");
   *poleu = YNONE;
   *polev = YNONE;
   *num_sing = 0;
@@ -229,6 +230,7 @@ int ykioE21(YSrf* srf, const double* point, const double* uvo, int dir_prm,
 
 int ykioE22(YSrf* srf, const double* uvo, int dir_prm, double ts, double te, const double* tol,
             double* utol, double* vtol, double* uvbox) {
+  BDG_TRACE(BDG_ID_ykioE22, "ykioE22");
   const double mid[2] = {dir_prm == 0 ? uvo[0] : (ts + te) / 2.0,
                          dir_prm == 0 ? (ts + te) / 2.0 : uvo[1]};
   if (srf->bsrf_p->styp == YBPLANE || ybsf00(srf->bsrf_p, mid, tol, utol, vtol) != 0) {

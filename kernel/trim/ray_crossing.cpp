@@ -246,7 +246,8 @@ int ykioP0_02(const double* period, int n_pnt, const YKioBndPnt* pnt, int n_crv,
               const YKioBndCrv* crv, int n_gap, const YKioBndGap* gap, int t_off, int n_off,
               const double* prm_tol, const double* origin, const double* direc,
               YKioCross* cross) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ykioP0_02, "ykioP0_02");
+  const bool snap = bdg_trc.snapping();
   auto fail = [&](const char* msg, int st) { return BdgFail(snap, msg, st <= -9 ? st : -30); };
   for (int i = 0; i < n_pnt; ++i) {
     if (t_off == 1 && n_off == i) continue;

@@ -125,7 +125,8 @@ int yguv00(YSrf* srf, int uv_form, double apx_tol, const double* tol) {
 }
 
 int yguvD1(YSrf* srf, const double* tol, int* num_pedge, int* pedge_flag, double* pedge_uv) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_yguvD1, "yguvD1");
+  const bool snap = bdg_trc.snapping();
   (void)tol;
   const YParea* pa = srf->parea_p;
   if (pa == nullptr) return BdgFail(snap, "全体面なのに PAREA が NULL である", -1);
@@ -179,7 +180,8 @@ int yguvD1(YSrf* srf, const double* tol, int* num_pedge, int* pedge_flag, double
 
 int yguvD2(YSrf* srf, int uv_form, const double* tol, int num_pedge, const int* pedge_flag,
            double* pedge_uv) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_yguvD2, "yguvD2");
+  const bool snap = bdg_trc.snapping();
   (void)num_pedge;
   if (srf->n_bnd <= 0 || srf->cbnd_p == nullptr) {
     if (snap) BdgSnpLin("入力面の境界線数が０以下かCBOUNDARYへのポインタがNULL");
@@ -379,7 +381,8 @@ int yguvD2_01(YBsrf* bsrf, YSgm* sgm, YCrv* crv3, int rng_dir, int close_flag,
 }
 
 int yguvD3(YSrf* srf, int uv_form, double apx_tol, const double* tol) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_yguvD3, "yguvD3");
+  const bool snap = bdg_trc.snapping();
   if (srf->n_bnd <= 0 || srf->cbnd_p == nullptr) return 0;
   double period[2];
   int st_prd[2];

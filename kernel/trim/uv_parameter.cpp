@@ -19,7 +19,8 @@ int Pass(bool snap, const char* msg, int st) {
 
 int ykioRe_10(const double* point, YBsrf* bsrf, YBcrv* bcrv, double t0, double ts, double te,
               double* t, double* uv, double* dist) {
-  const bool snap = BdgCallerSnaps();
+  BDG_TRACE(BDG_ID_ykioRe_10, "ykioRe_10");
+  const bool snap = bdg_trc.snapping();
   double x = t0;
   double C[6] = {0, 0, 0, 0, 0, 0}, S[9];
   double step = 0.0;
