@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
 namespace yspl {
@@ -83,14 +85,60 @@ inline void ScaleRows3(int n, double scale, double* val) {
   }
 }
 
+// Hints from a packet table and a segment (seg, 0) or patch (segu, segv)
+// to the place of its packet, direct-mapped by a hash of the three. The
+// tables keep their packets in the order of use, so places shift: every
+// move in a table writes the new places of the packets it moved
+// (NotePacketPlaces), and a hint is believed only when the packet at its
+// place holds that segment. A hint lost to another key of the same slot
+// costs a scan.
+struct PacketHint {
+  const void* tbl;
+  std::int32_t a, b;
+  std::int32_t place;
+};
+inline constexpr int kPacketHintBits = 8;
+extern PacketHint g_packet_hints[1 << kPacketHintBits];
+
+inline PacketHint& PacketHintOf(const void* tbl, int a, int b) {
+  const auto t = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(tbl) >> 4);
+  const std::uint32_t h = t * 0x9E3779B1u + static_cast<std::uint32_t>(a) * 0x85EBCA77u +
+                          static_cast<std::uint32_t>(b) * 0xC2B2AE3Du;
+  return g_packet_hints[h >> (32 - kPacketHintBits)];
+}
+
+// The place of key (a, b) in a table from its hint, -1 when the hint does
+// not hold; match(i) tells whether packet i holds the key.
+template <typename Match>
+inline int HintedPlace(const void* tbl, int a, int b, int n, Match match) {
+  const PacketHint& h = PacketHintOf(tbl, a, b);
+  if (h.tbl == tbl && h.a == a && h.b == b && h.place > 0 && h.place < n && match(h.place)) {
+    return h.place;
+  }
+  return -1;
+}
+
+inline void NotePacketPlace(const void* tbl, int a, int b, int place) {
+  if (a < 1) return;  // an empty packet is never looked up
+  PacketHint& h = PacketHintOf(tbl, a, b);
+  h.tbl = tbl;
+  h.a = a;
+  h.b = b;
+  h.place = place;
+}
+
 // Place (from 0) of the packet of segment seg in a curve packet table, -1
 // when none holds it. The front packet (the last one used) is compared
-// first, so coherent parameters find theirs with one comparison; else the
-// first packet in table order that holds the segment, as a scan gives.
+// first, so coherent parameters find theirs with one comparison; then the
+// hint; a table order scan only when neither holds. A table that holds
+// each segment once, as the kernel's tables do, gives the place a scan
+// gives; one that holds a segment twice gives a place that holds it.
 inline int FindCurvePacket(const YvfcPktTbl* tbl, int seg) {
   const int n = tbl->maxsgm;
   const YvfcPkt* p = tbl->packets;
   if (n > 0 && p[0].seg == seg) return 0;
+  const int h = HintedPlace(tbl, seg, 0, n, [&](int i) { return p[i].seg == seg; });
+  if (h > 0) return h;
   for (int i = 1; i < n; ++i) {
     if (p[i].seg == seg) return i;
   }
@@ -98,15 +146,40 @@ inline int FindCurvePacket(const YvfcPktTbl* tbl, int seg) {
 }
 
 // Place (from 0) of the packet of patch (segu, segv) in a surface packet
-// table, -1 when none holds it; the front packet is compared first.
+// table, -1 when none holds it; looked up as FindCurvePacket looks.
 inline int FindSurfacePacket(const YvfsPktTbl* tbl, int segu, int segv) {
   const int n = tbl->maxpch;
   const YvfsPkt* p = tbl->packets;
   if (n > 0 && p[0].segu == segu && p[0].segv == segv) return 0;
+  const int h = HintedPlace(tbl, segu, segv, n,
+                            [&](int i) { return p[i].segu == segu && p[i].segv == segv; });
+  if (h > 0) return h;
   for (int i = 1; i < n; ++i) {
     if (p[i].segu == segu && p[i].segv == segv) return i;
   }
   return -1;
+}
+
+// Moves packet i of a table to the front, the packets before it one place
+// back, and writes the hints of the packets moved.
+inline void CurvePacketToFront(YvfcPktTbl* tbl, int i) {
+  YvfcPkt* p = tbl->packets;
+  const YvfcPkt front = p[i];
+  for (int k = i; k > 0; --k) {
+    p[k] = p[k - 1];
+    NotePacketPlace(tbl, p[k].seg, 0, k);
+  }
+  p[0] = front;
+}
+
+inline void SurfacePacketToFront(YvfsPktTbl* tbl, int i) {
+  YvfsPkt* p = tbl->packets;
+  const YvfsPkt front = p[i];
+  for (int k = i; k > 0; --k) {
+    p[k] = p[k - 1];
+    NotePacketPlace(tbl, p[k].segu, p[k].segv, k);
+  }
+  p[0] = front;
 }
 
 }  // namespace yspl
@@ -243,6 +316,72 @@ inline void SpanBasis<3>(const double* w, double t, int K, double N[4][4]) {
   N[3][1] = 3.0 * (s0 - s1);
   N[3][2] = 3.0 * (s1 - s2);
   N[3][3] = 3.0 * s2;
+}
+
+}  // namespace yspl
+
+namespace yspl {
+
+// ---------------------------------------------------------------------------
+// The written-out bicubic road of the patch packets
+// ---------------------------------------------------------------------------
+
+// Two doubles under one instruction: x and y of a point side by side (z
+// goes alone). Lane arithmetic is the scalar arithmetic, so results are
+// bit for bit those of the three scalar loops, at -O2 as at -O3.
+using Lane2 = double __attribute__((vector_size(16)));
+
+inline Lane2 LoadLane2(const double* p) {
+  Lane2 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+
+inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
+
+// True when the trace level table leaves function id untraced, so that a
+// call of it would write no trace line and take no entry hook.
+inline bool TraceQuiet(int id) { return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0; }
+
+// The point and the first derivatives (rows of 3 doubles) of a bicubic
+// corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at local
+// arguments x, y, by nested Horner: in y for each power of x, then in x.
+[[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
+  Lane2 R[4], Rv[4];
+  double Rz[4], Rvz[4];
+  for (int k = 0; k < 4; ++k) {
+    const double* e = a + 12 * k;
+    const Lane2 e0 = LoadLane2(e), e1 = LoadLane2(e + 3), e2 = LoadLane2(e + 6),
+                e3 = LoadLane2(e + 9);
+    R[k] = ((e3 * y + e2) * y + e1) * y + e0;
+    Rv[k] = (3.0 * e3 * y + 2.0 * e2) * y + e1;
+    Rz[k] = ((e[11] * y + e[8]) * y + e[5]) * y + e[2];
+    Rvz[k] = (3.0 * e[11] * y + 2.0 * e[8]) * y + e[5];
+  }
+  StoreLane2(val, ((R[3] * x + R[2]) * x + R[1]) * x + R[0]);
+  val[2] = ((Rz[3] * x + Rz[2]) * x + Rz[1]) * x + Rz[0];
+  StoreLane2(val + 3, (3.0 * R[3] * x + 2.0 * R[2]) * x + R[1]);
+  val[5] = (3.0 * Rz[3] * x + 2.0 * Rz[2]) * x + Rz[1];
+  StoreLane2(val + 6, ((Rv[3] * x + Rv[2]) * x + Rv[1]) * x + Rv[0]);
+  val[8] = ((Rvz[3] * x + Rvz[2]) * x + Rvz[1]) * x + Rvz[0];
+}
+
+// Which of the four corner forms of a patch evaluates (u, v), and the
+// local arguments measured from that corner.
+struct PatchCorner {
+  int form;  // 0 about (0, 0), 1 about (1, 0), 2 about (0, 1), 3 about (1, 1)
+  bool bu, bv;  // the upper half in u, in v: the first derivative there turns sign
+  double x, y;
+};
+
+inline PatchCorner NearestCorner(double u, double v) {
+  PatchCorner c;
+  c.bu = u >= 0.5;
+  c.bv = v >= 0.5;
+  c.x = c.bu ? 1.0 - u : u;
+  c.y = c.bv ? 1.0 - v : v;
+  c.form = (c.bu ? 1 : 0) + (c.bv ? 2 : 0);
+  return c;
 }
 
 }  // namespace yspl
