@@ -343,27 +343,40 @@ inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
 // call of it would write no trace line and take no entry hook.
 inline bool TraceQuiet(int id) { return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0; }
 
-// The point and the first derivatives (rows of 3 doubles) of a bicubic
-// corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at local
-// arguments x, y, by nested Horner: in y for each power of x, then in x.
-[[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
+// The point and, with kFirst, the first derivatives (rows of 3 doubles) of
+// a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
+// local arguments x, y: in y for each power of x, then in x, each cubic
+// as (c0 + c1 t) + (c2 + c3 t) t^2, whose chains of dependent operations
+// are shorter than nested Horner's.
+template <bool kFirst>
+[[gnu::always_inline]] inline void BicubicRows(const double* a, double x, double y, double* val) {
+  const double y2 = y * y, x2 = x * x;
+  const double ty = 2.0 * y, hy = 3.0 * y2, tx = 2.0 * x, hx = 3.0 * x2;
   Lane2 R[4], Rv[4];
   double Rz[4], Rvz[4];
   for (int k = 0; k < 4; ++k) {
     const double* e = a + 12 * k;
     const Lane2 e0 = LoadLane2(e), e1 = LoadLane2(e + 3), e2 = LoadLane2(e + 6),
                 e3 = LoadLane2(e + 9);
-    R[k] = ((e3 * y + e2) * y + e1) * y + e0;
-    Rv[k] = (3.0 * e3 * y + 2.0 * e2) * y + e1;
-    Rz[k] = ((e[11] * y + e[8]) * y + e[5]) * y + e[2];
-    Rvz[k] = (3.0 * e[11] * y + 2.0 * e[8]) * y + e[5];
+    R[k] = (e0 + e1 * y) + (e2 + e3 * y) * y2;
+    Rz[k] = (e[2] + e[5] * y) + (e[8] + e[11] * y) * y2;
+    if constexpr (kFirst) {
+      Rv[k] = e1 + (e2 * ty + e3 * hy);
+      Rvz[k] = e[5] + (e[8] * ty + e[11] * hy);
+    }
   }
-  StoreLane2(val, ((R[3] * x + R[2]) * x + R[1]) * x + R[0]);
-  val[2] = ((Rz[3] * x + Rz[2]) * x + Rz[1]) * x + Rz[0];
-  StoreLane2(val + 3, (3.0 * R[3] * x + 2.0 * R[2]) * x + R[1]);
-  val[5] = (3.0 * Rz[3] * x + 2.0 * Rz[2]) * x + Rz[1];
-  StoreLane2(val + 6, ((Rv[3] * x + Rv[2]) * x + Rv[1]) * x + Rv[0]);
-  val[8] = ((Rvz[3] * x + Rvz[2]) * x + Rvz[1]) * x + Rvz[0];
+  StoreLane2(val, (R[0] + R[1] * x) + (R[2] + R[3] * x) * x2);
+  val[2] = (Rz[0] + Rz[1] * x) + (Rz[2] + Rz[3] * x) * x2;
+  if constexpr (kFirst) {
+    StoreLane2(val + 3, R[1] + (R[2] * tx + R[3] * hx));
+    val[5] = Rz[1] + (Rz[2] * tx + Rz[3] * hx);
+    StoreLane2(val + 6, (Rv[0] + Rv[1] * x) + (Rv[2] + Rv[3] * x) * x2);
+    val[8] = (Rvz[0] + Rvz[1] * x) + (Rvz[2] + Rvz[3] * x) * x2;
+  }
+}
+
+[[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
+  BicubicRows<true>(a, x, y, val);
 }
 
 // Which of the four corner forms of a patch evaluates (u, v), and the

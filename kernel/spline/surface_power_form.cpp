@@ -109,16 +109,11 @@ void BicubicCorners(const double* cp, long row, double* coef1, double* coef2, do
 // local arguments x, y (derivatives with respect to them).
 void BicubicValue(const double* a, double x, double y, int n, double* val) {
   if (n == 1) {
-    yspl::BicubicFirst(a, x, y, val);
+    yspl::BicubicRows<true>(a, x, y, val);
     return;
   }
   if (n <= 0) {
-    double R[4][3];
-    for (int k = 0; k < 4; ++k) {
-      const double* e = a + 12 * k;
-      for (int c = 0; c < 3; ++c) R[k][c] = ((e[9 + c] * y + e[6 + c]) * y + e[3 + c]) * y + e[c];
-    }
-    for (int c = 0; c < 3; ++c) val[c] = ((R[3][c] * x + R[2][c]) * x + R[1][c]) * x + R[0][c];
+    yspl::BicubicRows<false>(a, x, y, val);
     return;
   }
   // Falling factorials k!/(k-d)! for k, d = 0..3.
@@ -146,6 +141,8 @@ void BicubicValue(const double* a, double x, double y, int n, double* val) {
       std::memcpy(val + 3 * yspl::TriIdx(d, l), acc, sizeof acc);
     }
   }
+  // The point and first derivatives as the roads of lower order give them.
+  yspl::BicubicRows<true>(a, x, y, val);
 }
 
 }  // namespace
