@@ -11,6 +11,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -111,7 +112,21 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
     work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
     if (work == nullptr) return -10;
   }
-  const int st = yvfsMx(e, uvw, segu, segv, knotu, knotv, nder, val, work);
+  int st = -1;
+  if (!Rational(e) && !(e->unimltu == e->mu && e->unimltv == e->mv) &&
+      yspl::TraceQuiet(66287)) {
+    // yvfsMx's road for non-rational B-spline surfaces, without the frame
+    // of a function that would write no trace line; a failure goes through
+    // yvfsMx itself, which reports it.
+    st = zsDeBoorPatch(3, e->mu, e->mv, e->nup, e->nvp, YNRAT, e->homo, a->bspl_cp_p,
+                       a->knotu_p, a->knotv_p, uvw[0], uvw[1], nder, knotu, knotv, YNO, val,
+                       work) < 0
+             ? -1
+             : 0;
+  }
+  if (st != 0) {
+    st = yvfsMx(e, uvw, segu, segv, knotu, knotv, nder, val, work);
+  }
   if (work != stack) {
     WmFreeWk(work);
   } else {

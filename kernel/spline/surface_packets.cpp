@@ -43,17 +43,19 @@ void ToFront(YvfsPktTbl* tbl, int i) { yspl::SurfacePacketToFront(tbl, i); }
 // at a break (brk[k-1] <= x < brk[k]), any other side the one that ends
 // there (brk[k-1] < x <= brk[k]); the first or last patch beyond the ends.
 // The patch guess (that of the last packet used) is tried first.
-[[gnu::always_inline]] inline int PatchOf(int n, const double* brk, double x, int side,
-                                          int guess) {
+// InPatch: x, a number, lies in patch k as PatchOf takes it (the patch is
+// the first k < n with brk[k] above x, at or above on the side that ends
+// at a break, else n).
+[[gnu::always_inline]] inline bool InPatch(int n, const double* brk, double x, int side, int k) {
+  const bool right = side == 1;
+  const bool upper_ok = k == n || (right ? brk[k] > x : brk[k] >= x);
+  const bool lower_ok = k == 1 || (right ? brk[k - 1] <= x : brk[k - 1] < x);
+  return upper_ok && lower_ok;
+}
+
+int PatchOf(int n, const double* brk, double x, int side, int guess) {
   if (x != x) return 1;  // no number: the search from the first patch stops at once
-  if (guess >= 1 && guess <= n) {
-    // The patch is the first k < n with brk[k] above x (at or above on
-    // the side that ends at a break), else n.
-    const bool right = side == 1;
-    const bool upper_ok = guess == n || (right ? brk[guess] > x : brk[guess] >= x);
-    const bool lower_ok = guess == 1 || (right ? brk[guess - 1] <= x : brk[guess - 1] < x);
-    if (upper_ok && lower_ok) return guess;
-  }
+  if (guess >= 1 && guess <= n && InPatch(n, brk, x, side, guess)) return guess;
   int k;
   zsBrkSpan(n, brk, x, side == 1 ? 1 : -1, &k);
   return k;
@@ -161,10 +163,55 @@ int yvfsD2(YvfsPktTbl* ipkt_p) {
   return status;
 }
 
-int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
-           int uflag, int vflag, double* val) {
-  BDG_TRACE(66463, "yvfsD1");
-  const bool snap = bdg_trc.snapping();
+namespace {
+
+// Scales the first derivatives of a corner form's evaluation to the
+// surface's parameters, with the turn of sign on the upper halves.
+[[gnu::always_inline]] inline void ScaleFirst(const yspl::PatchCorner& pc, double fu, double fv,
+                                              double* val) {
+  const double gu = pc.bu ? -fu : fu, gv = pc.bv ? -fv : fv;
+  val[3] *= gu;
+  val[4] *= gu;
+  val[5] *= gu;
+  val[6] *= gv;
+  val[7] *= gv;
+  val[8] *= gv;
+}
+
+// yvfsD1's road for the point and first derivatives of a non-rational
+// bicubic surface at a point of the patch the front packet holds, when
+// neither yvfsD1 snaps nor zvfs55 would write a trace line: the answer of
+// the general road, without its search. False (nothing written) when the
+// point is not such a case.
+bool FrontBicubic(const YBsrf* bsrf_p, const YvfsPktTbl* tbl, const double* uv, int uflag,
+                  int vflag, double* val) {
+  const YSrfExp* exp = bsrf_p == nullptr ? nullptr : bsrf_p->srf_exp_p;
+  if (exp == nullptr || exp->ratu != YNRAT || exp->ratv != YNRAT || exp->mu != 3 ||
+      exp->mv != 3 || exp->unimltu != 3 || exp->unimltv != 3 || exp->formu == YPERIODIC ||
+      exp->formv == YPERIODIC || tbl->maxpch < 1 || BlockDoubles(3, 3, 3) > tbl->blkdbl) {
+    return false;
+  }
+  const int ku = tbl->packets[0].segu, kv = tbl->packets[0].segv;
+  const double u = uv[0], v = uv[1];
+  if (ku < 1 || ku > exp->nsgmu || kv < 1 || kv > exp->nsgmv || u != u || v != v) return false;
+  const double* brku = exp->srf_bspl_ary_p->brku_p;
+  const double* brkv = exp->srf_bspl_ary_p->brkv_p;
+  if (!InPatch(exp->nsgmu, brku, u, uflag, ku) || !InPatch(exp->nsgmv, brkv, v, vflag, kv)) {
+    return false;
+  }
+  const double fu = InverseWidth(0, brku, ku);
+  const double fv = InverseWidth(1, brkv, kv);
+  if (fu == 0.0 || fv == 0.0 || !yspl::TraceQuiet(66388)) return false;
+  const yspl::PatchCorner pc =
+      yspl::NearestCorner((u - brku[ku - 1]) * fu, (v - brkv[kv - 1]) * fv);
+  yspl::BicubicFirst(tbl->packets[0].coef_p + pc.form * 48, pc.x, pc.y, val);
+  ScaleFirst(pc, fu, fv, val);
+  return true;
+}
+
+// yvfsD1's general road (the trace frame is the caller's).
+int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n, int uflag,
+                int vflag, double* val, bool snap) {
   if (snap) {
     SnapTable(ipkt_p);
     Bdgsnp("uv", "E", uv, 2, 2);
@@ -227,13 +274,7 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
     // factors of the derivatives in the surface's parameters.
     const yspl::PatchCorner pc = yspl::NearestCorner(s, t);
     yspl::BicubicFirst(c + pc.form * sub, pc.x, pc.y, val);
-    const double gu = pc.bu ? -fu : fu, gv = pc.bv ? -fv : fv;
-    val[3] *= gu;
-    val[4] *= gu;
-    val[5] *= gu;
-    val[6] *= gv;
-    val[7] *= gv;
-    val[8] *= gv;
+    ScaleFirst(pc, fu, fv, val);
     if (hit > 0) ToFront(ipkt_p, hit);
     if (snap) {
       Bdgsnp("val", "E", val, 9, 3);
@@ -272,6 +313,17 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
     BdgSnpVal("status", "%d", 0);
   }
   return 0;
+}
+
+
+}  // namespace
+
+int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
+           int uflag, int vflag, double* val) {
+  BDG_TRACE(66463, "yvfsD1");
+  const bool snap = bdg_trc.snapping();
+  if (n == 1 && !snap && FrontBicubic(bsrf_p, ipkt_p, uv, uflag, vflag, val)) return 0;
+  return PacketValue(bsrf_p, ipkt_p, uv, n, uflag, vflag, val, snap);
 }
 
 int yvfsD3(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
