@@ -290,16 +290,8 @@ int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n
     return fail(-30);
   }
   if (hit > 0) ToFront(ipkt_p, hit);
-  // Derivatives in the surface's parameters (first order written out: the
-  // factors are fu and fv themselves).
-  if (n == 1) {
-    val[3] *= fu;
-    val[4] *= fu;
-    val[5] *= fu;
-    val[6] *= fv;
-    val[7] *= fv;
-    val[8] *= fv;
-  } else if (n > 1) {
+  // Derivatives in the surface's parameters.
+  if (n >= 1) {
     for (int J = 1; J <= n; ++J) {
       for (int b = 0; b <= J; ++b) {
         const double f = yspl::IntPow(fu, J - b) * yspl::IntPow(fv, b);

@@ -82,26 +82,24 @@ void BicubicCorners(const double* cp, long row, double* coef1, double* coef2, do
               bxy[r]);
     CubicEnds(P[2], P[5], P[8], P[11], fz[r], bz[r]);
   }
-  // Coefficient (k, l) at 3 (4k + l).
-  for (int k = 0; k < 4; ++k) {
+  // Across the rows for u-power k, from both ends: coefficient (k, l) at
+  // 3 (4k + l) of the form about v = 0 (lo) and about v = 1 (hi).
+  auto across = [](const Lane2 (&xy)[4][4], const double (&z)[4][4], int k, double* lo,
+                   double* hi) {
     Lane2 c[4], d[4];
     double cz[4], dz[4];
-    CubicEnds(fxy[0][k], fxy[1][k], fxy[2][k], fxy[3][k], c, d);
-    CubicEnds(fz[0][k], fz[1][k], fz[2][k], fz[3][k], cz, dz);
+    CubicEnds(xy[0][k], xy[1][k], xy[2][k], xy[3][k], c, d);
+    CubicEnds(z[0][k], z[1][k], z[2][k], z[3][k], cz, dz);
     for (int l = 0; l < 4; ++l) {
-      StoreLane2(coef1 + 3 * (4 * k + l), c[l]);
-      coef1[3 * (4 * k + l) + 2] = cz[l];
-      StoreLane2(coef3 + 3 * (4 * k + l), d[l]);
-      coef3[3 * (4 * k + l) + 2] = dz[l];
+      StoreLane2(lo + 3 * (4 * k + l), c[l]);
+      lo[3 * (4 * k + l) + 2] = cz[l];
+      StoreLane2(hi + 3 * (4 * k + l), d[l]);
+      hi[3 * (4 * k + l) + 2] = dz[l];
     }
-    CubicEnds(bxy[0][k], bxy[1][k], bxy[2][k], bxy[3][k], c, d);
-    CubicEnds(bz[0][k], bz[1][k], bz[2][k], bz[3][k], cz, dz);
-    for (int l = 0; l < 4; ++l) {
-      StoreLane2(coef2 + 3 * (4 * k + l), c[l]);
-      coef2[3 * (4 * k + l) + 2] = cz[l];
-      StoreLane2(coef4 + 3 * (4 * k + l), d[l]);
-      coef4[3 * (4 * k + l) + 2] = dz[l];
-    }
+  };
+  for (int k = 0; k < 4; ++k) {
+    across(fxy, fz, k, coef1, coef3);
+    across(bxy, bz, k, coef2, coef4);
   }
 }
 
