@@ -89,7 +89,7 @@ inline void ScaleRows3(int n, double scale, double* val) {
 // to the place of its packet, direct-mapped by a hash of the three. The
 // tables keep their packets in the order of use, so places shift: every
 // move in a table writes the new places of the packets it moved
-// (NotePacketPlaces), and a hint is believed only when the packet at its
+// (NotePacketPlace), and a hint is believed only when the packet at its
 // place holds that segment. A hint lost to another key of the same slot
 // costs a scan.
 struct PacketHint {
@@ -341,7 +341,9 @@ inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
 
 // True when the trace level table leaves function id untraced, so that a
 // call of it would write no trace line and take no entry hook.
-inline bool TraceQuiet(int id) { return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0; }
+inline bool TraceQuiet(int id) {
+  return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0;
+}
 
 // The point and, with kFirst, the first derivatives (rows of 3 doubles) of
 // a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
