@@ -1,8 +1,10 @@
 // Roads that leave out the frame of a callee while its trace level is off:
 // with the callee traced, the same values come back bit for bit and the
-// callee's trace lines appear.
+// callee's trace lines appear. The segment memo of the free surface road
+// against a tensor Cox-de Boor reference in orders that stay, step and jump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -110,6 +112,55 @@ TEST_F(QuietRoadTest, SurfaceValuesAreTheSameWithThePatchEvaluationTraced) {
   ASSERT_EQ(quiet.size(), traced.size());
   for (std::size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "entry " << i;
   EXPECT_GE(Count(out, "yvfsMx(66287)"), static_cast<int>(uv.size() / 2)) << out.substr(0, 2000);
+}
+
+TEST_F(QuietRoadTest, SurfaceSegmentsFollowThePointsInAnyOrder) {
+  const YSrf* srf = Surface(1);
+  const Vec bu = {0.0, 0.7, 1.5, 2.0}, bv = {0.0, 1.0, 1.6};
+  const Vec ku = evaltest::ClampedKnots(3, bu, 1, {}), kv = evaltest::ClampedKnots(3, bv, 1, {});
+  const YSrfBsplAry* a = srf->bsrf_p->srf_exp_p->srf_bspl_ary_p;
+  const int nup = 6, nvp = 5;
+  const Vec cp(a->bspl_cp_p, a->bspl_cp_p + 3 * nup * nvp);
+  // Each row at u, then the column of row points at v.
+  auto reference = [&](double u, double v) {
+    Vec col;
+    for (int r = 0; r < nvp; ++r) {
+      const Vec row(cp.begin() + 3 * nup * r, cp.begin() + 3 * nup * (r + 1));
+      const evaltest::V3 p = evaltest::DeBoorRef(3, ku, row, {}, u);
+      col.insert(col.end(), p.begin(), p.end());
+    }
+    return evaltest::DeBoorRef(3, kv, col, {}, v);
+  };
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> f(0.0, 1.0);
+  std::uniform_int_distribution<int> pick(0, 5);
+  double u = 0.3, v = 0.4;
+  for (int i = 0; i < 600; ++i) {
+    switch (pick(rng)) {
+      case 0:  // a jump anywhere
+        u = 2.0 * f(rng);
+        v = 1.6 * f(rng);
+        break;
+      case 1:  // a break exactly, in either direction
+        u = bu[static_cast<std::size_t>(pick(rng) % 4)];
+        v = bv[static_cast<std::size_t>(pick(rng) % 3)];
+        break;
+      case 2:  // a small step, often across a break
+        u = std::clamp(u + 0.3 * (f(rng) - 0.5), 0.0, 2.0);
+        v = std::clamp(v + 0.3 * (f(rng) - 0.5), 0.0, 1.6);
+        break;
+      default:  // staying near by
+        u = std::clamp(u + 0.01 * (f(rng) - 0.5), 0.0, 2.0);
+        v = std::clamp(v + 0.01 * (f(rng) - 0.5), 0.0, 1.6);
+    }
+    const double uv[2] = {u, v};
+    double val[3];
+    ASSERT_EQ(yvsf13(srf->bsrf_p, uv, 0, -1, -1, val), 0);
+    const evaltest::V3 want = reference(u, v);
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_NEAR(val[c], want[static_cast<std::size_t>(c)], 1e-12) << "point " << i << " at " << u << "," << v;
+    }
+  }
 }
 
 }  // namespace
