@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ class QuietRoadTest : public korvan_test::SnapCapture<evaltest::EvalTest> {
     }
     return out;
   }
+  void ExpectSameWhenTraced(const std::function<Vec()>& values, const std::string& id,
+                            const std::string& name, int frames);
   static int Count(const std::string& out, const std::string& text) {
     int n = 0;
     for (std::size_t p = out.find(text); p != std::string::npos; p = out.find(text, p + 1)) ++n;
@@ -89,29 +92,32 @@ class QuietRoadTest : public korvan_test::SnapCapture<evaltest::EvalTest> {
   }
 };
 
-TEST_F(QuietRoadTest, PacketValuesAreTheSameWithTheCornerEvaluationTraced) {
-  const YSrf* srf = Surface(3);
-  const Vec uv = Points();
-  const Vec quiet = PacketValues(srf, uv);
-  Start("66388");
-  const Vec traced = PacketValues(srf, uv);
+// values() with trace id `id` off, then on: the same bit for bit, and at
+// least `frames` trace lines "name(id)".
+void QuietRoadTest::ExpectSameWhenTraced(const std::function<Vec()>& values, const std::string& id,
+                                         const std::string& name, int frames) {
+  const Vec quiet = values();
+  Start(id);
+  const Vec traced = values();
   const std::string out = Stop();
   ASSERT_EQ(quiet.size(), traced.size());
   for (std::size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "entry " << i;
-  // One zvfs55 frame per yvfsD1 call.
-  EXPECT_GE(Count(out, "zvfs55(66388)"), static_cast<int>(uv.size())) << out.substr(0, 2000);
+  EXPECT_GE(Count(out, name + "(" + id + ")"), frames) << out.substr(0, 2000);
+}
+
+TEST_F(QuietRoadTest, PacketValuesAreTheSameWithTheCornerEvaluationTraced) {
+  const YSrf* srf = Surface(3);
+  const Vec uv = Points();
+  // One zvfs55 frame per yvfsD1 call (two sides per point).
+  ExpectSameWhenTraced([&] { return PacketValues(srf, uv); }, "66388", "zvfs55",
+                       static_cast<int>(uv.size()));
 }
 
 TEST_F(QuietRoadTest, SurfaceValuesAreTheSameWithThePatchEvaluationTraced) {
   const YSrf* srf = Surface(1);
   const Vec uv = Points();
-  const Vec quiet = SurfaceValues(srf, uv);
-  Start("66287");
-  const Vec traced = SurfaceValues(srf, uv);
-  const std::string out = Stop();
-  ASSERT_EQ(quiet.size(), traced.size());
-  for (std::size_t i = 0; i < quiet.size(); ++i) EXPECT_EQ(quiet[i], traced[i]) << "entry " << i;
-  EXPECT_GE(Count(out, "yvfsMx(66287)"), static_cast<int>(uv.size() / 2)) << out.substr(0, 2000);
+  ExpectSameWhenTraced([&] { return SurfaceValues(srf, uv); }, "66287", "yvfsMx",
+                       static_cast<int>(uv.size() / 2));
 }
 
 TEST_F(QuietRoadTest, SurfaceSegmentsFollowThePointsInAnyOrder) {
