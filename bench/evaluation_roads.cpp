@@ -11,8 +11,8 @@
 // geometry class in Bezier-segmented form, raster order; yvfcD1 and yvfcE1
 // on a Bezier-segmented curve, sorted order). After the runs a table gives
 // each road's CPU time per point as a ratio to the reference of its kind
-// and order (the fastest of the repetitions when --benchmark_repetitions
-// is given). On a loaded machine run e.g. --benchmark_repetitions=12
+// and order, of the median and of the fastest repetitions when
+// --benchmark_repetitions is given. On a loaded machine run e.g. --benchmark_repetitions=12
 // --benchmark_enable_random_interleaving=true, so that every road and its
 // reference see the same load.
 #include <benchmark/benchmark.h>
@@ -333,17 +333,14 @@ void Register() {
   reg("curve/sorted/yvfcE1-packets", CurvePacketE1, &d.t_sorted);
 }
 
-// The console output, then the ratios to the reference of each kind and order.
+// The console output, then the ratios to the reference of each kind and
+// order: of the median repetitions and of the fastest ones.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        // The fastest repetition: the least disturbed by other load.
-        const std::string name = r.run_name.function_name;
-        const double t = r.GetAdjustedCPUTime();
-        const auto it = cpu_.find(name);
-        if (it == cpu_.end() || t < it->second) cpu_[name] = t;
+        cpu_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -351,16 +348,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio of CPU time to the plain Cox-de Boor reference (same data, same run)\n");
+    std::printf("  %-36s %8s %8s %5s\n", "road", "median", "fastest", "reps");
     for (const auto& [name, t] : cpu_) {
       const std::string group = name.substr(0, name.rfind('/'));
       const auto ref = cpu_.find(group + "/reference");
       if (ref == cpu_.end() || name == ref->first) continue;
-      std::printf("  %-36s %6.2f\n", name.c_str(), t / ref->second);
+      std::printf("  %-36s %8.2f %8.2f %5zu\n", name.c_str(), Median(t) / Median(ref->second),
+                  Fastest(t) / Fastest(ref->second), t.size());
     }
   }
 
  private:
-  std::map<std::string, double> cpu_;
+  static double Median(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    const std::size_t n = t.size();
+    return n % 2 == 1 ? t[n / 2] : 0.5 * (t[n / 2 - 1] + t[n / 2]);
+  }
+  static double Fastest(const std::vector<double>& t) {
+    return *std::min_element(t.begin(), t.end());
+  }
+  std::map<std::string, std::vector<double>> cpu_;
 };
 
 // The kernel's roads give the reference's values (else the ratios mean nothing).

@@ -3,6 +3,7 @@
 // or general B-spline surfaces by span evaluation, and non-rational Bezier
 // patches of other degrees by de Casteljau on the patch's control points.
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -35,6 +37,33 @@ int Wrap(const double* brk, int n, double* t) {
   if (!(period > 0.0)) return -3;
   *t = zqPrdFoldEnds(*t, b0, bn);
   return 0;
+}
+
+// The segment and first knot of t for zsKnotCount2 on the side that ends
+// at a break (the segment with b[i-1] < t <= b[i], the first or the last
+// beyond the ends) under uniform multiplicities, kept for the last segment
+// found in u and in v so that coherent parameters search nothing. Only a
+// memo: the segment is taken when t lies in it by the breaks.
+struct LastSegment {
+  const double* brk;
+  int n;
+  int seg;
+};
+LastSegment g_last_seg[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
+
+int SegmentAndKnot(int dir, int m, int n, int unimlt, const double* brk,
+                   const std::int32_t* mlt, double t, int* seg, int* knot) {
+  LastSegment& e = g_last_seg[dir];
+  const int k = e.seg;
+  if (unimlt > 0 && t == t && e.brk == brk && e.n == n && k >= 1 && k <= n &&
+      (k == n || brk[k] >= t) && (k == 1 || brk[k - 1] < t)) {
+    *seg = k;
+    *knot = m + 1 + unimlt * (k - 1);
+    return 0;
+  }
+  const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
+  if (st == 0) e = LastSegment{brk, n, *seg};
+  return st;
 }
 
 // Segment (1..n) of t, searched from the nearer end: side 1 the segment
@@ -97,10 +126,10 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   if (e->formu == YPERIODIC && Wrap(a->brku_p, e->nsgmu, &uvw[0]) != 0) return -3;
   if (e->formv == YPERIODIC && Wrap(a->brkv_p, e->nsgmv, &uvw[1]) != 0) return -3;
   int segu, segv, knotu, knotv;
-  if (zsKnotCount2(e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], -1, &segu,
-                   &knotu) != 0 ||
-      zsKnotCount2(e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], -1, &segv,
-                   &knotv) != 0) {
+  if (SegmentAndKnot(0, e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], &segu,
+                     &knotu) != 0 ||
+      SegmentAndKnot(1, e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], &segv,
+                     &knotv) != 0) {
     return -9;
   }
   // Bounded degrees and orders work on the stack; the memory layer is left
@@ -111,7 +140,21 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
     work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
     if (work == nullptr) return -10;
   }
-  const int st = yvfsMx(e, uvw, segu, segv, knotu, knotv, nder, val, work);
+  int st = -1;
+  if (!Rational(e) && !(e->unimltu == e->mu && e->unimltv == e->mv) &&
+      yspl::TraceQuiet(66287)) {
+    // yvfsMx's road for non-rational B-spline surfaces, without the frame
+    // of a function that would write no trace line; a failure goes through
+    // yvfsMx itself, which reports it.
+    st = zsDeBoorPatch(3, e->mu, e->mv, e->nup, e->nvp, YNRAT, e->homo, a->bspl_cp_p,
+                       a->knotu_p, a->knotv_p, uvw[0], uvw[1], nder, knotu, knotv, YNO, val,
+                       work) < 0
+             ? -1
+             : 0;
+  }
+  if (st != 0) {
+    st = yvfsMx(e, uvw, segu, segv, knotu, knotv, nder, val, work);
+  }
   if (work != stack) {
     WmFreeWk(work);
   } else {

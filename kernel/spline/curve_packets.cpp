@@ -34,11 +34,7 @@ void FreeTable(YvfcPktTbl* tbl, int n) {
 }
 
 // Moves packet i to the front, the packets before it one place back.
-void ToFront(YvfcPktTbl* tbl, int i) {
-  const YvfcPkt p = *Pkt(tbl, i);
-  for (int k = i; k > 0; --k) *Pkt(tbl, k) = *Pkt(tbl, k - 1);
-  *Pkt(tbl, 0) = p;
-}
+void ToFront(YvfcPktTbl* tbl, int i) { yspl::CurvePacketToFront(tbl, i); }
 
 // Power form of the points P_j = pts[j] (3 doubles, stepping by dir points)
 // for j = 0..m into coef (m + 1 rows of 3 doubles).

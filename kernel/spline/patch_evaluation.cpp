@@ -67,31 +67,42 @@ void BasisPatch3(int nup, const double* cp, const double* wu, const double* wv, 
   yspl::SpanBasis<MU>(wu, u, Ku, Nu);
   yspl::SpanBasis<MV>(wv, v, Kv, Nv);
   if (nder == 1) {
-    // The point and the first derivatives written out.
-    double R0[MV + 1][3], R1[MV + 1][3];
+    // The point and the first derivatives written out, x and y side by side.
+    using yspl::Lane2;
+    Lane2 R0[MV + 1], R1[MV + 1];
+    double R0z[MV + 1], R1z[MV + 1];
     for (int j = 0; j <= MV; ++j) {
       const double* P = cp + 3L * nup * j;
-      for (int c = 0; c < 3; ++c) {
-        double a0 = 0.0, a1 = 0.0;
-        for (int i = 0; i <= MU; ++i) {
-          a0 += Nu[0][i] * P[3 * i + c];
-          a1 += Nu[1][i] * P[3 * i + c];
-        }
-        R0[j][c] = a0;
-        R1[j][c] = a1;
+      Lane2 a0 = {0.0, 0.0}, a1 = {0.0, 0.0};
+      double z0 = 0.0, z1 = 0.0;
+      for (int i = 0; i <= MU; ++i) {
+        const Lane2 p = yspl::LoadLane2(P + 3 * i);
+        a0 += Nu[0][i] * p;
+        a1 += Nu[1][i] * p;
+        z0 += Nu[0][i] * P[3 * i + 2];
+        z1 += Nu[1][i] * P[3 * i + 2];
       }
+      R0[j] = a0;
+      R1[j] = a1;
+      R0z[j] = z0;
+      R1z[j] = z1;
     }
-    for (int c = 0; c < 3; ++c) {
-      double s0 = 0.0, su = 0.0, sv = 0.0;
-      for (int j = 0; j <= MV; ++j) {
-        s0 += Nv[0][j] * R0[j][c];
-        su += Nv[0][j] * R1[j][c];
-        sv += Nv[1][j] * R0[j][c];
-      }
-      val[c] = s0;
-      val[3 + c] = su;
-      val[6 + c] = sv;
+    Lane2 s0 = {0.0, 0.0}, su = {0.0, 0.0}, sv = {0.0, 0.0};
+    double s0z = 0.0, suz = 0.0, svz = 0.0;
+    for (int j = 0; j <= MV; ++j) {
+      s0 += Nv[0][j] * R0[j];
+      su += Nv[0][j] * R1[j];
+      sv += Nv[1][j] * R0[j];
+      s0z += Nv[0][j] * R0z[j];
+      suz += Nv[0][j] * R1z[j];
+      svz += Nv[1][j] * R0z[j];
     }
+    yspl::StoreLane2(val, s0);
+    val[2] = s0z;
+    yspl::StoreLane2(val + 3, su);
+    val[5] = suz;
+    yspl::StoreLane2(val + 6, sv);
+    val[8] = svz;
     return;
   }
   // R[a][j]: the u derivative of order a of row j.

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
 namespace yspl {
@@ -83,14 +85,60 @@ inline void ScaleRows3(int n, double scale, double* val) {
   }
 }
 
+// Hints from a packet table and a segment (seg, 0) or patch (segu, segv)
+// to the place of its packet, direct-mapped by a hash of the three. The
+// tables keep their packets in the order of use, so places shift: every
+// move in a table writes the new places of the packets it moved
+// (NotePacketPlace), and a hint is believed only when the packet at its
+// place holds that segment. A hint lost to another key of the same slot
+// costs a scan.
+struct PacketHint {
+  const void* tbl;
+  std::int32_t a, b;
+  std::int32_t place;
+};
+inline constexpr int kPacketHintBits = 8;
+extern PacketHint g_packet_hints[1 << kPacketHintBits];
+
+inline PacketHint& PacketHintOf(const void* tbl, int a, int b) {
+  const auto t = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(tbl) >> 4);
+  const std::uint32_t h = t * 0x9E3779B1u + static_cast<std::uint32_t>(a) * 0x85EBCA77u +
+                          static_cast<std::uint32_t>(b) * 0xC2B2AE3Du;
+  return g_packet_hints[h >> (32 - kPacketHintBits)];
+}
+
+// The place of key (a, b) in a table from its hint, -1 when the hint does
+// not hold; match(i) tells whether packet i holds the key.
+template <typename Match>
+inline int HintedPlace(const void* tbl, int a, int b, int n, Match match) {
+  const PacketHint& h = PacketHintOf(tbl, a, b);
+  if (h.tbl == tbl && h.a == a && h.b == b && h.place > 0 && h.place < n && match(h.place)) {
+    return h.place;
+  }
+  return -1;
+}
+
+inline void NotePacketPlace(const void* tbl, int a, int b, int place) {
+  if (a < 1) return;  // an empty packet is never looked up
+  PacketHint& h = PacketHintOf(tbl, a, b);
+  h.tbl = tbl;
+  h.a = a;
+  h.b = b;
+  h.place = place;
+}
+
 // Place (from 0) of the packet of segment seg in a curve packet table, -1
 // when none holds it. The front packet (the last one used) is compared
-// first, so coherent parameters find theirs with one comparison; else the
-// first packet in table order that holds the segment, as a scan gives.
+// first, so coherent parameters find theirs with one comparison; then the
+// hint; a table order scan only when neither holds. A table that holds
+// each segment once, as the kernel's tables do, gives the place a scan
+// gives; one that holds a segment twice gives a place that holds it.
 inline int FindCurvePacket(const YvfcPktTbl* tbl, int seg) {
   const int n = tbl->maxsgm;
   const YvfcPkt* p = tbl->packets;
   if (n > 0 && p[0].seg == seg) return 0;
+  const int h = HintedPlace(tbl, seg, 0, n, [&](int i) { return p[i].seg == seg; });
+  if (h > 0) return h;
   for (int i = 1; i < n; ++i) {
     if (p[i].seg == seg) return i;
   }
@@ -98,15 +146,40 @@ inline int FindCurvePacket(const YvfcPktTbl* tbl, int seg) {
 }
 
 // Place (from 0) of the packet of patch (segu, segv) in a surface packet
-// table, -1 when none holds it; the front packet is compared first.
+// table, -1 when none holds it; looked up as FindCurvePacket looks.
 inline int FindSurfacePacket(const YvfsPktTbl* tbl, int segu, int segv) {
   const int n = tbl->maxpch;
   const YvfsPkt* p = tbl->packets;
   if (n > 0 && p[0].segu == segu && p[0].segv == segv) return 0;
+  const int h = HintedPlace(tbl, segu, segv, n,
+                            [&](int i) { return p[i].segu == segu && p[i].segv == segv; });
+  if (h > 0) return h;
   for (int i = 1; i < n; ++i) {
     if (p[i].segu == segu && p[i].segv == segv) return i;
   }
   return -1;
+}
+
+// Moves packet i of a table to the front, the packets before it one place
+// back, and writes the hints of the packets moved.
+inline void CurvePacketToFront(YvfcPktTbl* tbl, int i) {
+  YvfcPkt* p = tbl->packets;
+  const YvfcPkt front = p[i];
+  for (int k = i; k > 0; --k) {
+    p[k] = p[k - 1];
+    NotePacketPlace(tbl, p[k].seg, 0, k);
+  }
+  p[0] = front;
+}
+
+inline void SurfacePacketToFront(YvfsPktTbl* tbl, int i) {
+  YvfsPkt* p = tbl->packets;
+  const YvfsPkt front = p[i];
+  for (int k = i; k > 0; --k) {
+    p[k] = p[k - 1];
+    NotePacketPlace(tbl, p[k].segu, p[k].segv, k);
+  }
+  p[0] = front;
 }
 
 }  // namespace yspl
@@ -251,5 +324,86 @@ inline void SpanBasis<3>(const double* w, double t, int K, double N[4][4]) {
 // maximum of the blended displacement over the segment.
 double EndDisplacement(const double* term_pnt, const double* end, const double* mod_cp,
                        const double* nb, int nc, int m);
+
+}  // namespace yspl
+
+namespace yspl {
+
+// ---------------------------------------------------------------------------
+// The written-out bicubic road of the patch packets
+// ---------------------------------------------------------------------------
+
+// Two doubles under one instruction: x and y of a point side by side (z
+// goes alone). Lane arithmetic is the scalar arithmetic, so results are
+// bit for bit those of the three scalar loops, at -O2 as at -O3.
+using Lane2 = double __attribute__((vector_size(16)));
+
+inline Lane2 LoadLane2(const double* p) {
+  Lane2 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+
+inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
+
+// True when the trace level table leaves function id untraced, so that a
+// call of it would write no trace line and take no entry hook.
+inline bool TraceQuiet(int id) {
+  return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0;
+}
+
+// The point and, with kFirst, the first derivatives (rows of 3 doubles) of
+// a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
+// local arguments x, y: in y for each power of x, then in x, each cubic
+// as (c0 + c1 t) + (c2 + c3 t) t^2, whose chains of dependent operations
+// are shorter than nested Horner's.
+template <bool kFirst>
+[[gnu::always_inline]] inline void BicubicRows(const double* a, double x, double y, double* val) {
+  const double y2 = y * y, x2 = x * x;
+  const double ty = 2.0 * y, hy = 3.0 * y2, tx = 2.0 * x, hx = 3.0 * x2;
+  Lane2 R[4], Rv[4];
+  double Rz[4], Rvz[4];
+  for (int k = 0; k < 4; ++k) {
+    const double* e = a + 12 * k;
+    const Lane2 e0 = LoadLane2(e), e1 = LoadLane2(e + 3), e2 = LoadLane2(e + 6),
+                e3 = LoadLane2(e + 9);
+    R[k] = (e0 + e1 * y) + (e2 + e3 * y) * y2;
+    Rz[k] = (e[2] + e[5] * y) + (e[8] + e[11] * y) * y2;
+    if constexpr (kFirst) {
+      Rv[k] = e1 + (e2 * ty + e3 * hy);
+      Rvz[k] = e[5] + (e[8] * ty + e[11] * hy);
+    }
+  }
+  StoreLane2(val, (R[0] + R[1] * x) + (R[2] + R[3] * x) * x2);
+  val[2] = (Rz[0] + Rz[1] * x) + (Rz[2] + Rz[3] * x) * x2;
+  if constexpr (kFirst) {
+    StoreLane2(val + 3, R[1] + (R[2] * tx + R[3] * hx));
+    val[5] = Rz[1] + (Rz[2] * tx + Rz[3] * hx);
+    StoreLane2(val + 6, (Rv[0] + Rv[1] * x) + (Rv[2] + Rv[3] * x) * x2);
+    val[8] = (Rvz[0] + Rvz[1] * x) + (Rvz[2] + Rvz[3] * x) * x2;
+  }
+}
+
+[[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
+  BicubicRows<true>(a, x, y, val);
+}
+
+// Which of the four corner forms of a patch evaluates (u, v), and the
+// local arguments measured from that corner.
+struct PatchCorner {
+  int form;  // 0 about (0, 0), 1 about (1, 0), 2 about (0, 1), 3 about (1, 1)
+  bool bu, bv;  // the upper half in u, in v: the first derivative there turns sign
+  double x, y;
+};
+
+inline PatchCorner NearestCorner(double u, double v) {
+  PatchCorner c;
+  c.bu = u >= 0.5;
+  c.bv = v >= 0.5;
+  c.x = c.bu ? 1.0 - u : u;
+  c.y = c.bv ? 1.0 - v : v;
+  c.form = (c.bu ? 1 : 0) + (c.bv ? 2 : 0);
+  return c;
+}
 
 }  // namespace yspl

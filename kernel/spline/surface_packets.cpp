@@ -37,20 +37,48 @@ void FreeTable(YvfsPktTbl* tbl, int n) {
 }
 
 // Moves packet i to the front, the packets before it one place back.
-void ToFront(YvfsPktTbl* tbl, int i) {
-  const YvfsPkt p = *Pkt(tbl, i);
-  for (int k = i; k > 0; --k) *Pkt(tbl, k) = *Pkt(tbl, k - 1);
-  *Pkt(tbl, 0) = p;
-}
+void ToFront(YvfsPktTbl* tbl, int i) { yspl::SurfacePacketToFront(tbl, i); }
 
 // Patch (from 1) of x among brk[0..n]: side 1 takes the patch that begins
 // at a break (brk[k-1] <= x < brk[k]), any other side the one that ends
 // there (brk[k-1] < x <= brk[k]); the first or last patch beyond the ends.
-int PatchOf(int n, const double* brk, double x, int side) {
+// The patch guess (that of the last packet used) is tried first.
+// InPatch: x, a number, lies in patch k as PatchOf takes it (the patch is
+// the first k < n with brk[k] above x, at or above on the side that ends
+// at a break, else n).
+[[gnu::always_inline]] inline bool InPatch(int n, const double* brk, double x, int side, int k) {
+  const bool right = side == 1;
+  const bool upper_ok = k == n || (right ? brk[k] > x : brk[k] >= x);
+  const bool lower_ok = k == 1 || (right ? brk[k - 1] <= x : brk[k - 1] < x);
+  return upper_ok && lower_ok;
+}
+
+int PatchOf(int n, const double* brk, double x, int side, int guess) {
   if (x != x) return 1;  // no number: the search from the first patch stops at once
+  if (guess >= 1 && guess <= n && InPatch(n, brk, x, side, guess)) return guess;
   int k;
   zsBrkSpan(n, brk, x, side == 1 ? 1 : -1, &k);
   return k;
+}
+
+// The reciprocal of the width of patch k of a break array, kept for the
+// patch last seen in u and in v so that coherent points divide nothing.
+// Only a memo: an entry is used when its breaks equal the array's. 0 when
+// the patch is narrower than 1e-12 (the caller refuses it).
+struct WidthInverse {
+  const double* brk;
+  int k;
+  double lo, hi, inv;
+};
+WidthInverse g_width_inv[2] = {{nullptr, 0, 0.0, 0.0, 0.0}, {nullptr, 0, 0.0, 0.0, 0.0}};
+
+[[gnu::always_inline]] inline double InverseWidth(int dir, const double* brk, int k) {
+  WidthInverse& e = g_width_inv[dir];
+  if (e.brk == brk && e.k == k && e.lo == brk[k - 1] && e.hi == brk[k]) return e.inv;
+  const double d = brk[k] - brk[k - 1];
+  if (std::fabs(d) < 1e-12) return 0.0;
+  e = WidthInverse{brk, k, brk[k - 1], brk[k], 1.0 / d};
+  return e.inv;
 }
 
 // A periodic parameter beyond the break range brought back into it.
@@ -135,10 +163,55 @@ int yvfsD2(YvfsPktTbl* ipkt_p) {
   return status;
 }
 
-int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
-           int uflag, int vflag, double* val) {
-  BDG_TRACE(66463, "yvfsD1");
-  const bool snap = bdg_trc.snapping();
+namespace {
+
+// Scales the first derivatives of a corner form's evaluation to the
+// surface's parameters, with the turn of sign on the upper halves.
+[[gnu::always_inline]] inline void ScaleFirst(const yspl::PatchCorner& pc, double fu, double fv,
+                                              double* val) {
+  const double gu = pc.bu ? -fu : fu, gv = pc.bv ? -fv : fv;
+  val[3] *= gu;
+  val[4] *= gu;
+  val[5] *= gu;
+  val[6] *= gv;
+  val[7] *= gv;
+  val[8] *= gv;
+}
+
+// yvfsD1's road for the point and first derivatives of a non-rational
+// bicubic surface at a point of the patch the front packet holds, when
+// neither yvfsD1 snaps nor zvfs55 would write a trace line: the answer of
+// the general road, without its search. False (nothing written) when the
+// point is not such a case.
+bool FrontBicubic(const YBsrf* bsrf_p, const YvfsPktTbl* tbl, const double* uv, int uflag,
+                  int vflag, double* val) {
+  const YSrfExp* exp = bsrf_p == nullptr ? nullptr : bsrf_p->srf_exp_p;
+  if (exp == nullptr || exp->ratu != YNRAT || exp->ratv != YNRAT || exp->mu != 3 ||
+      exp->mv != 3 || exp->unimltu != 3 || exp->unimltv != 3 || exp->formu == YPERIODIC ||
+      exp->formv == YPERIODIC || tbl->maxpch < 1 || BlockDoubles(3, 3, 3) > tbl->blkdbl) {
+    return false;
+  }
+  const int ku = tbl->packets[0].segu, kv = tbl->packets[0].segv;
+  const double u = uv[0], v = uv[1];
+  if (ku < 1 || ku > exp->nsgmu || kv < 1 || kv > exp->nsgmv || u != u || v != v) return false;
+  const double* brku = exp->srf_bspl_ary_p->brku_p;
+  const double* brkv = exp->srf_bspl_ary_p->brkv_p;
+  if (!InPatch(exp->nsgmu, brku, u, uflag, ku) || !InPatch(exp->nsgmv, brkv, v, vflag, kv)) {
+    return false;
+  }
+  const double fu = InverseWidth(0, brku, ku);
+  const double fv = InverseWidth(1, brkv, kv);
+  if (fu == 0.0 || fv == 0.0 || !yspl::TraceQuiet(66388)) return false;
+  const yspl::PatchCorner pc =
+      yspl::NearestCorner((u - brku[ku - 1]) * fu, (v - brkv[kv - 1]) * fv);
+  yspl::BicubicFirst(tbl->packets[0].coef_p + pc.form * 48, pc.x, pc.y, val);
+  ScaleFirst(pc, fu, fv, val);
+  return true;
+}
+
+// yvfsD1's general road (the trace frame is the caller's).
+int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n, int uflag,
+                int vflag, double* val, bool snap) {
   if (snap) {
     SnapTable(ipkt_p);
     Bdgsnp("uv", "E", uv, 2, 2);
@@ -167,53 +240,63 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
   double u = uv[0], v = uv[1];
   if (exp->formu == YPERIODIC) u = Wrap(u, brku, nsgmu);
   if (exp->formv == YPERIODIC) v = Wrap(v, brkv, nsgmv);
-  const int ku = PatchOf(nsgmu, brku, u, uflag);
-  const int kv = PatchOf(nsgmv, brkv, v, vflag);
-  const double du = brku[ku] - brku[ku - 1];
-  const double dv = brkv[kv] - brkv[kv - 1];
-  if (std::fabs(du) < 1e-12 || std::fabs(dv) < 1e-12) return fail(-3);
-  const double s = (u - brku[ku - 1]) / du;
-  const double t = (v - brkv[kv - 1]) / dv;
+  const int ku = PatchOf(nsgmu, brku, u, uflag, Pkt(ipkt_p, 0)->segu);
+  const int kv = PatchOf(nsgmv, brkv, v, vflag, Pkt(ipkt_p, 0)->segv);
+  const double fu = InverseWidth(0, brku, ku);
+  const double fv = InverseWidth(1, brkv, kv);
+  if (fu == 0.0 || fv == 0.0) return fail(-3);
+  const double s = (u - brku[ku - 1]) * fu;
+  const double t = (v - brkv[kv - 1]) * fv;
 
   const long sub = 3L * (mu + 1) * (mv + 1);
   // The front packet first: coherent points stay in one patch.
   const int hit = yspl::FindSurfacePacket(ipkt_p, ku, kv);
+  double* c;
   if (hit >= 0) {
-    const double* c = Pkt(ipkt_p, hit)->coef_p;
-    if (zvfs55(mu, mv, c, c + sub, c + 2 * sub, c + 3 * sub, s, t, n, val) < 0) return fail(-30);
-    if (hit > 0) ToFront(ipkt_p, hit);
+    c = Pkt(ipkt_p, hit)->coef_p;
   } else {
     ToFront(ipkt_p, ipkt_p->maxpch - 1);
     YvfsPkt* pk = Pkt(ipkt_p, 0);
     pk->segu = ku;
     pk->segv = kv;
-    double* c = pk->coef_p;
+    c = pk->coef_p;
     if (zzfs55(exp->srf_bspl_ary_p->bspl_cp_p, mu, mv, nsgmu, nsgmv, ku, kv, c, c + sub,
-               c + 2 * sub, c + 3 * sub) < 0 ||
-        zvfs55(mu, mv, c, c + sub, c + 2 * sub, c + 3 * sub, s, t, n, val) < 0) {
+               c + 2 * sub, c + 3 * sub) < 0) {
       // The packet holds no valid coefficients: leave it empty.
       pk->segu = -1;
       pk->segv = -1;
       return fail(-30);
     }
   }
-  // Derivatives in the surface's parameters (first order written out: the
-  // factors are fu and fv themselves).
-  if (n == 1) {
-    const double fu = 1.0 / du, fv = 1.0 / dv;
-    val[3] *= fu;
-    val[4] *= fu;
-    val[5] *= fu;
-    val[6] *= fv;
-    val[7] *= fv;
-    val[8] *= fv;
-  } else if (n > 1) {
-    const double fu = 1.0 / du, fv = 1.0 / dv;
+  if (mu == 3 && mv == 3 && n == 1 && yspl::TraceQuiet(66388)) {
+    // zvfs55's bicubic road written out here (it would write no trace
+    // line), with the turn of sign on the upper halves folded into the
+    // factors of the derivatives in the surface's parameters.
+    const yspl::PatchCorner pc = yspl::NearestCorner(s, t);
+    yspl::BicubicFirst(c + pc.form * sub, pc.x, pc.y, val);
+    ScaleFirst(pc, fu, fv, val);
+    if (hit > 0) ToFront(ipkt_p, hit);
+    if (snap) {
+      Bdgsnp("val", "E", val, 9, 3);
+      BdgSnpVal("status", "%d", 0);
+    }
+    return 0;
+  }
+  if (zvfs55(mu, mv, c, c + sub, c + 2 * sub, c + 3 * sub, s, t, n, val) < 0) {
+    if (hit < 0) {
+      Pkt(ipkt_p, 0)->segu = -1;
+      Pkt(ipkt_p, 0)->segv = -1;
+    }
+    return fail(-30);
+  }
+  if (hit > 0) ToFront(ipkt_p, hit);
+  // Derivatives in the surface's parameters.
+  if (n >= 1) {
     for (int J = 1; J <= n; ++J) {
       for (int b = 0; b <= J; ++b) {
         const double f = yspl::IntPow(fu, J - b) * yspl::IntPow(fv, b);
         double* e = val + 3 * yspl::TriIdx(J - b, b);
-        for (int c = 0; c < 3; ++c) e[c] *= f;
+        for (int c3 = 0; c3 < 3; ++c3) e[c3] *= f;
       }
     }
   }
@@ -222,6 +305,17 @@ int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
     BdgSnpVal("status", "%d", 0);
   }
   return 0;
+}
+
+
+}  // namespace
+
+int yvfsD1(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,
+           int uflag, int vflag, double* val) {
+  BDG_TRACE(66463, "yvfsD1");
+  const bool snap = bdg_trc.snapping();
+  if (n == 1 && !snap && FrontBicubic(bsrf_p, ipkt_p, uv, uflag, vflag, val)) return 0;
+  return PacketValue(bsrf_p, ipkt_p, uv, n, uflag, vflag, val, snap);
 }
 
 int yvfsD3(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n,

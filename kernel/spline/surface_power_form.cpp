@@ -51,56 +51,67 @@ void CornerForm(const LocalNet* net, int mu, int mv, bool rev_u, bool rev_v,
 // True when both parameters lie in 0..1 (a value that is not a number does not).
 bool InUnitSquare(double u, double v) { return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0; }
 
-// Power form of the cubic P0..P3 (3 doubles each, stride apart) about its
-// start into c0..c3 (stride cs apart) and about its end into d0..d3.
-inline void CubicBothEnds(const double* P, long stride, double* c, double* d, long cs) {
-  for (int k = 0; k < 3; ++k) {
-    const double p0 = P[k], p1 = P[stride + k], p2 = P[2 * stride + k], p3 = P[3 * stride + k];
-    const double c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
-    c[k] = p0;
-    c[cs + k] = 3.0 * (p1 - p0);
-    c[2 * cs + k] = 3.0 * (p2 - 2.0 * p1 + p0);
-    c[3 * cs + k] = c3;
-    d[k] = p3;
-    d[cs + k] = 3.0 * (p2 - p3);
-    d[2 * cs + k] = 3.0 * (p1 - 2.0 * p2 + p3);
-    d[3 * cs + k] = -c3;
-  }
+// Power forms of the cubic p0..p3 about its start (c) and about its end (d).
+template <typename T>
+inline void CubicEnds(T p0, T p1, T p2, T p3, T* c, T* d) {
+  const T c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+  c[0] = p0;
+  c[1] = 3.0 * (p1 - p0);
+  c[2] = 3.0 * (p2 - 2.0 * p1 + p0);
+  c[3] = c3;
+  d[0] = p3;
+  d[1] = 3.0 * (p2 - p3);
+  d[2] = 3.0 * (p1 - 2.0 * p2 + p3);
+  d[3] = -c3;
 }
 
 // The four corner forms of a bicubic patch in closed form: along u for
-// each row from both ends, then across the rows from both ends.
+// each row from both ends, then across the rows from both ends; x and y
+// side by side, z alone.
 void BicubicCorners(const double* cp, long row, double* coef1, double* coef2, double* coef3,
                     double* coef4) {
-  double fu[4][4][3], bu[4][4][3];  // [row][u-power][xyz], about u = 0 and u = 1
-  for (int r = 0; r < 4; ++r) CubicBothEnds(cp + 3 * r * row, 3, fu[r][0], bu[r][0], 3);
+  using yspl::Lane2;
+  using yspl::LoadLane2;
+  using yspl::StoreLane2;
+  // [row][u-power], about u = 0 and u = 1.
+  Lane2 fxy[4][4], bxy[4][4];
+  double fz[4][4], bz[4][4];
+  for (int r = 0; r < 4; ++r) {
+    const double* P = cp + 3 * r * row;
+    CubicEnds(LoadLane2(P), LoadLane2(P + 3), LoadLane2(P + 6), LoadLane2(P + 9), fxy[r],
+              bxy[r]);
+    CubicEnds(P[2], P[5], P[8], P[11], fz[r], bz[r]);
+  }
+  // Across the rows for u-power k, from both ends: coefficient (k, l) at
+  // 3 (4k + l) of the form about v = 0 (lo) and about v = 1 (hi).
+  auto across = [](const Lane2 (&xy)[4][4], const double (&z)[4][4], int k, double* lo,
+                   double* hi) {
+    Lane2 c[4], d[4];
+    double cz[4], dz[4];
+    CubicEnds(xy[0][k], xy[1][k], xy[2][k], xy[3][k], c, d);
+    CubicEnds(z[0][k], z[1][k], z[2][k], z[3][k], cz, dz);
+    for (int l = 0; l < 4; ++l) {
+      StoreLane2(lo + 3 * (4 * k + l), c[l]);
+      lo[3 * (4 * k + l) + 2] = cz[l];
+      StoreLane2(hi + 3 * (4 * k + l), d[l]);
+      hi[3 * (4 * k + l) + 2] = dz[l];
+    }
+  };
   for (int k = 0; k < 4; ++k) {
-    // Coefficient (k, l) at 3 (4k + l): v-powers stride 3 apart.
-    CubicBothEnds(&fu[0][k][0], 12, coef1 + 12 * k, coef3 + 12 * k, 3);
-    CubicBothEnds(&bu[0][k][0], 12, coef2 + 12 * k, coef4 + 12 * k, 3);
+    across(fxy, fz, k, coef1, coef3);
+    across(bxy, bz, k, coef2, coef4);
   }
 }
 
 // The point and derivatives up to order n of a bicubic corner form a at
 // local arguments x, y (derivatives with respect to them).
 void BicubicValue(const double* a, double x, double y, int n, double* val) {
-  if (n <= 1) {
-    // The point and the first derivatives written out, x, y and z side by side.
-    double R[4][3], Rv[4][3];
-    for (int k = 0; k < 4; ++k) {
-      const double* e = a + 12 * k;
-      for (int c = 0; c < 3; ++c) {
-        R[k][c] = ((e[9 + c] * y + e[6 + c]) * y + e[3 + c]) * y + e[c];
-        Rv[k][c] = (3.0 * e[9 + c] * y + 2.0 * e[6 + c]) * y + e[3 + c];
-      }
-    }
-    for (int c = 0; c < 3; ++c) val[c] = ((R[3][c] * x + R[2][c]) * x + R[1][c]) * x + R[0][c];
-    if (n == 1) {
-      for (int c = 0; c < 3; ++c) {
-        val[3 + c] = (3.0 * R[3][c] * x + 2.0 * R[2][c]) * x + R[1][c];
-        val[6 + c] = ((Rv[3][c] * x + Rv[2][c]) * x + Rv[1][c]) * x + Rv[0][c];
-      }
-    }
+  if (n == 1) {
+    yspl::BicubicRows<true>(a, x, y, val);
+    return;
+  }
+  if (n <= 0) {
+    yspl::BicubicRows<false>(a, x, y, val);
     return;
   }
   // Falling factorials k!/(k-d)! for k, d = 0..3.
@@ -128,6 +139,8 @@ void BicubicValue(const double* a, double x, double y, int n, double* val) {
       std::memcpy(val + 3 * yspl::TriIdx(d, l), acc, sizeof acc);
     }
   }
+  // The point and first derivatives as the roads of lower order give them.
+  yspl::BicubicRows<true>(a, x, y, val);
 }
 
 }  // namespace
@@ -274,11 +287,11 @@ int zvfs55(int mu, int mv, const double* coef1, const double* coef2,
   }
   if (status < 0) return BdgFailSts(snap, nullptr, status);
   status = InUnitSquare(u, v) ? 0 : 1;
-  const bool bu = u >= 0.5;
-  const bool bv = v >= 0.5;
-  const double x = bu ? 1.0 - u : u;
-  const double y = bv ? 1.0 - v : v;
-  const double* a = bu ? (bv ? coef4 : coef2) : (bv ? coef3 : coef1);
+  const yspl::PatchCorner pc = yspl::NearestCorner(u, v);
+  const bool bu = pc.bu, bv = pc.bv;
+  const double x = pc.x, y = pc.y;
+  const double* const forms[4] = {coef1, coef2, coef3, coef4};
+  const double* a = forms[pc.form];
   if (mu == 3 && mv == 3) {
     BicubicValue(a, x, y, n, val);
     if (n == 1) {

@@ -192,8 +192,9 @@ TEST_F(FastRoadMemoryTest, StatusesAndAreasAfterEachCall) {
 namespace {
 
 // Packet lookups of the packet tables against a plain scan from the front:
-// random tables of 1..6 packets with repeated and empty entries, so that
-// the first packet in table order must be the one found.
+// random tables of 1..6 packets with repeated and empty entries. A key held
+// once must be found where the scan finds it; a key held twice at a place
+// that holds it; a key held nowhere not at all.
 TEST(PacketLookup, FindsWhatAScanFinds) {
   std::mt19937 rng(1907);
   std::uniform_int_distribution<int> seg(-1, 4);
@@ -213,18 +214,119 @@ TEST(PacketLookup, FindsWhatAScanFinds) {
       st->packets[i] = YvfsPkt{seg(rng), seg(rng), nullptr};
     }
     for (int a = -1; a <= 4; ++a) {
-      int want = -1;
-      for (int i = 0; i < n && want < 0; ++i) {
-        if (ct->packets[i].seg == a) want = i;
+      int want = -1, held = 0;
+      for (int i = 0; i < n; ++i) {
+        if (ct->packets[i].seg != a) continue;
+        if (want < 0) want = i;
+        ++held;
       }
-      EXPECT_EQ(yspl::FindCurvePacket(ct, a), want) << "trial " << trial << " seg " << a;
+      const int got = yspl::FindCurvePacket(ct, a);
+      if (held <= 1) {
+        EXPECT_EQ(got, want) << "trial " << trial << " seg " << a;
+      } else {
+        ASSERT_GE(got, 0) << "trial " << trial << " seg " << a;
+        EXPECT_EQ(ct->packets[got].seg, a) << "trial " << trial;
+      }
       for (int b = -1; b <= 4; ++b) {
         want = -1;
-        for (int i = 0; i < n && want < 0; ++i) {
-          if (st->packets[i].segu == a && st->packets[i].segv == b) want = i;
+        held = 0;
+        for (int i = 0; i < n; ++i) {
+          if (st->packets[i].segu != a || st->packets[i].segv != b) continue;
+          if (want < 0) want = i;
+          ++held;
         }
-        EXPECT_EQ(yspl::FindSurfacePacket(st, a, b), want)
-            << "trial " << trial << " patch " << a << "," << b;
+        const int sgot = yspl::FindSurfacePacket(st, a, b);
+        if (held <= 1) {
+          EXPECT_EQ(sgot, want) << "trial " << trial << " patch " << a << "," << b;
+        } else {
+          ASSERT_GE(sgot, 0) << "trial " << trial << " patch " << a << "," << b;
+          EXPECT_EQ(st->packets[sgot].segu, a);
+          EXPECT_EQ(st->packets[sgot].segv, b);
+        }
+      }
+    }
+  }
+}
+
+// Tables kept as the kernel keeps them (each key once, moved to the front
+// when used, the last packet taken for a new key): after every step the
+// lookup of every key agrees with a plain scan, for tables of 1..40
+// packets, several tables at once (so that their hints share slots), and
+// also after the table was rearranged behind the hints' back.
+TEST(PacketLookup, HintsFollowTheMovesOfTheTable) {
+  std::mt19937 rng(2719);
+  constexpr int kTables = 3;
+  for (int trial = 0; trial < 60; ++trial) {
+    const int n = 1 + (trial * 7) % 40;
+    const int keys = n + 1 + trial % 9;  // more keys than packets: evictions
+    std::uniform_int_distribution<int> pick(1, keys);
+    std::vector<std::vector<YvfcPkt>> cbuf(kTables, std::vector<YvfcPkt>(n + 1));
+    std::vector<std::vector<YvfsPkt>> sbuf(kTables, std::vector<YvfsPkt>(n + 1));
+    std::vector<YvfcPktTbl*> ct(kTables);
+    std::vector<YvfsPktTbl*> st(kTables);
+    for (int t = 0; t < kTables; ++t) {
+      ct[t] = reinterpret_cast<YvfcPktTbl*>(cbuf[t].data());
+      st[t] = reinterpret_cast<YvfsPktTbl*>(sbuf[t].data());
+      ct[t]->maxsgm = n;
+      ct[t]->maxdeg = 3;
+      st[t]->maxpch = n;
+      st[t]->blkdbl = 0;
+      for (int i = 0; i < n; ++i) {
+        ct[t]->packets[i] = YvfcPkt{-1, nullptr};
+        st[t]->packets[i] = YvfsPkt{-1, -1, nullptr};
+      }
+    }
+    auto scan_c = [&](const YvfcPktTbl* tb, int a) {
+      for (int i = 0; i < n; ++i) {
+        if (tb->packets[i].seg == a) return i;
+      }
+      return -1;
+    };
+    auto scan_s = [&](const YvfsPktTbl* tb, int a, int b) {
+      for (int i = 0; i < n; ++i) {
+        if (tb->packets[i].segu == a && tb->packets[i].segv == b) return i;
+      }
+      return -1;
+    };
+    for (int step = 0; step < 300; ++step) {
+      const int t = step % kTables;
+      // One use: found ones move to the front, new ones take the last packet.
+      const int a = pick(rng), b = pick(rng);
+      int i = yspl::FindCurvePacket(ct[t], a);
+      ASSERT_EQ(i, scan_c(ct[t], a)) << "trial " << trial << " step " << step;
+      if (i < 0) {
+        yspl::CurvePacketToFront(ct[t], n - 1);
+        ct[t]->packets[0].seg = a;
+      } else {
+        yspl::CurvePacketToFront(ct[t], i);
+      }
+      i = yspl::FindSurfacePacket(st[t], a, b);
+      ASSERT_EQ(i, scan_s(st[t], a, b)) << "trial " << trial << " step " << step;
+      if (i < 0) {
+        yspl::SurfacePacketToFront(st[t], n - 1);
+        st[t]->packets[0].segu = a;
+        st[t]->packets[0].segv = b;
+      } else {
+        yspl::SurfacePacketToFront(st[t], i);
+      }
+      if (step % 50 == 49) {
+        // Rearranged without the moves that write hints.
+        std::shuffle(ct[t]->packets, ct[t]->packets + n, rng);
+        std::shuffle(st[t]->packets, st[t]->packets + n, rng);
+      }
+      // Every key of every table agrees with the scan.
+      for (int u = 0; u < kTables; ++u) {
+        for (int k = 1; k <= keys; ++k) {
+          ASSERT_EQ(yspl::FindCurvePacket(ct[u], k), scan_c(ct[u], k)) << "trial " << trial;
+          ASSERT_EQ(yspl::FindSurfacePacket(st[u], k, b), scan_s(st[u], k, b))
+              << "trial " << trial;
+        }
+        for (int j = 0; j < n; ++j) {
+          const YvfsPkt& q = st[u]->packets[j];
+          if (q.segu > 0) {
+            ASSERT_EQ(yspl::FindSurfacePacket(st[u], q.segu, q.segv), j);
+          }
+        }
       }
     }
   }
