@@ -142,6 +142,13 @@ inline bool BdgCallerSnaps() {
   return BdgSnpMode == 1 && BdgChain != nullptr && BdgChain->lvl > 0;
 }
 
+// True when the level table leaves trace id untraced, so that a frame of it
+// would write no trace line and take no entry hook: a hot road may then call
+// the untraced body of that function directly.
+inline bool BdgTraceQuiet(std::int32_t id) {
+  return BdgLvlTbl == nullptr || id < 0 || id > BdgMaxId || BdgLvlTbl[id] == 0;
+}
+
 // The trace prologue: BDG_TRACE(60123, "yvcv00"); at the top of a function.
 // The guard is named bdg_trc, so the function can test bdg_trc.snapping().
 #define BDG_TRACE(id, name)                                   \

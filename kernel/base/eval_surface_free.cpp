@@ -12,7 +12,6 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
-#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -142,7 +141,7 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   }
   int st = -1;
   if (!Rational(e) && !(e->unimltu == e->mu && e->unimltv == e->mv) &&
-      yspl::TraceQuiet(66287)) {
+      BdgTraceQuiet(66287)) {
     // yvfsMx's road for non-rational B-spline surfaces, without the frame
     // of a function that would write no trace line; a failure goes through
     // yvfsMx itself, which reports it.

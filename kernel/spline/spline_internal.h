@@ -346,12 +346,6 @@ inline Lane2 LoadLane2(const double* p) {
 
 inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
 
-// True when the trace level table leaves function id untraced, so that a
-// call of it would write no trace line and take no entry hook.
-inline bool TraceQuiet(int id) {
-  return BdgLvlTbl == nullptr || id > BdgMaxId || BdgLvlTbl[id] == 0;
-}
-
 // The point and, with kFirst, the first derivatives (rows of 3 doubles) of
 // a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
 // local arguments x, y: in y for each power of x, then in x, each cubic

@@ -201,7 +201,7 @@ bool FrontBicubic(const YBsrf* bsrf_p, const YvfsPktTbl* tbl, const double* uv, 
   }
   const double fu = InverseWidth(0, brku, ku);
   const double fv = InverseWidth(1, brkv, kv);
-  if (fu == 0.0 || fv == 0.0 || !yspl::TraceQuiet(66388)) return false;
+  if (fu == 0.0 || fv == 0.0 || !BdgTraceQuiet(66388)) return false;
   const yspl::PatchCorner pc =
       yspl::NearestCorner((u - brku[ku - 1]) * fu, (v - brkv[kv - 1]) * fv);
   yspl::BicubicFirst(tbl->packets[0].coef_p + pc.form * 48, pc.x, pc.y, val);
@@ -268,7 +268,7 @@ int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n
       return fail(-30);
     }
   }
-  if (mu == 3 && mv == 3 && n == 1 && yspl::TraceQuiet(66388)) {
+  if (mu == 3 && mv == 3 && n == 1 && BdgTraceQuiet(66388)) {
     // zvfs55's bicubic road written out here (it would write no trace
     // line), with the turn of sign on the upper halves folded into the
     // factors of the derivatives in the surface's parameters.
