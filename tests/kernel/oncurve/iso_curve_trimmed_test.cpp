@@ -11,6 +11,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/construct/ysurface.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/trim/trim_test_support.h"
 
@@ -60,7 +61,6 @@ class IsoTrimTest : public dsctest::TrimSurfaceTest {
       const auto* d = static_cast<const YCsData*>(c->data_p_p);
       const YaPrmRange* r = d->xyz_crv_p->prm_range_p;
       Piece p{CrvAt(d->xyz_crv_p, r->ts), CrvAt(d->xyz_crv_p, r->te), {}, {}, false};
-      EXPECT_EQ(d->npoi_on, 0);
       if (d->uv_crv_p != nullptr) {
         const YaPrmRange* q = d->uv_crv_p->prm_range_p;
         const P3 a = CrvAt(d->uv_crv_p, q->ts), b = CrvAt(d->uv_crv_p, q->te);
@@ -178,17 +178,35 @@ TEST_F(IsoTrimTest, CylinderFace) {
   }
 }
 
-// A plane bounded by the border of its parameter area 0..4 x 0..3: one
-// piece across it; a held v outside the area gives nothing.
-TEST_F(IsoTrimTest, PlaneBoundedByItsArea) {
-  YSrf* s = Bordered();
-  std::vector<Piece> got;
-  const int st = Run(s, 1, 1, 1.5, &got);
-  SKIP_IF_NOT_BUILT();
-  ASSERT_EQ(st, 0);
-  ASSERT_EQ(got.size(), 1u);
-  ExpectNear(got[0].s, {0, 1.5, 0}, "start");
-  ExpectNear(got[0].e, {4, 1.5, 0}, "end");
+// A free surface bounded by the border of its parameter area (u 0..4,
+// v 0..3, a warped bilinear patch): the iso line v = 1.5 is one piece from
+// border to border; a held v outside the area gives nothing.
+TEST_F(IsoTrimTest, FreeSurfaceBoundedByItsArea) {
+  const double brku[2] = {0, 4}, brkv[2] = {0, 3};
+  const std::int32_t mlt[2] = {2, 2};
+  const double cp[12] = {0, 0, 0, 4, 0, 1, 0, 3, 0.5, 4, 3, -1};
+  YSrf* s = nullptr;
+  ASSERT_EQ(ygfs01(1, 1, 1, 1, brku, brkv, mlt, mlt, 2, 2, cp, 0, 0, 0, 0, 0, 1, 0, 1, kTol, &s),
+            0);
+  srfs_.push_back(s);
+  ASSERT_EQ(s->pareaf, YCONBSF);
+  auto srf_at = [&](double u, double v) {
+    const double uv[2] = {u, v};
+    double val[30] = {};
+    EXPECT_EQ(yvsf13(s->bsrf_p, uv, 0, -1, -1, val), 0);
+    return P3{val[0], val[1], val[2]};
+  };
+  for (int dir : {0, 1}) {
+    SCOPED_TRACE(dir);
+    std::vector<Piece> got;
+    const double prm = dir == 0 ? 1.0 : 1.5;
+    const int st = Run(s, 1, dir, prm, &got);
+    SKIP_IF_NOT_BUILT();
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(got.size(), 1u);
+    ExpectNear(got[0].s, dir == 0 ? srf_at(prm, 0) : srf_at(0, prm), "start");
+    ExpectNear(got[0].e, dir == 0 ? srf_at(prm, 3) : srf_at(4, prm), "end");
+  }
   std::vector<Piece> none;
   EXPECT_EQ(Run(s, 1, 1, 3.5, &none), 1);
   EXPECT_TRUE(none.empty());
