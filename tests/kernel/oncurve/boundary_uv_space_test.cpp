@@ -15,6 +15,7 @@
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/spline/yspline.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/kernel/oncurve/oncurve_surfaces.h"
 
 namespace {
 
@@ -23,58 +24,10 @@ using ctest::V3;
 const double kTol[2] = {1e-6, 1e-4};
 constexpr double kApx = 0.01;
 
-class BoundaryUvSpaceTest : public ctest::ConstructTest {
+class BoundaryUvSpaceTest : public octest::SurfaceTest {
  protected:
-  void TearDown() override {
-    for (YSrf* s : srfs_) WmFreeSfC(s);
-    srfs_.clear();
-    ctest::ConstructTest::TearDown();
-  }
-  YSrf* KeepS(YSrf* s) {
-    srfs_.push_back(s);
-    return s;
-  }
-  YSrf* Plane() {
-    YSrf* s = KeepS(WmPAlcPlnC(nullptr, 1));
-    *static_cast<YPlnAtr*>(s->bsrf_p->attribute_u) = {{1, 2, 3}, {0.6, 0.8, 0}, {0, 0, 1}};
-    s->mtype = YPLANE;
-    return s;
-  }
-  // Axis along x through (1, -1, 2), radius 2.5.
-  YSrf* Cylinder() {
-    YSrf* s = KeepS(WmPAlcCylC(nullptr, 1));
-    *static_cast<YCylAtr*>(s->bsrf_p->attribute_u) = {
-        YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5};
-    s->mtype = YCYLINDER;
-    return s;
-  }
-  // Axis z, radius 5 at z = 1, apex at z = 11 (a pole at the end of v).
-  YSrf* Cone() {
-    YSrf* s = KeepS(WmPAlcCneC(nullptr, 1));
-    auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
-    YPoleInf* pi = a->pole_inf_p;
-    *a = {YRIGHT, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5.0, 10.0, pi};
-    if (pi != nullptr) {
-      pi->polev = YE;
-      const double apex[3] = {0, 0, 11};
-      for (int k = 0; k < 3; ++k) pi->end_polev_xyz[k] = apex[k];
-    }
-    s->mtype = YCONE;
-    return s;
-  }
-  YSrf* Sphere() {
-    YSrf* s = KeepS(WmPAlcSphC(nullptr, 1));
-    auto* a = static_cast<YSphAtr*>(s->bsrf_p->attribute_u);
-    YPoleInf* pi = a->pole_inf_p;
-    *a = {YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5, pi};
-    if (pi != nullptr) {
-      pi->polev = YB;
-      pi->str_polev_par = -ctest::kPi / 2;
-      pi->end_polev_par = ctest::kPi / 2;
-    }
-    s->mtype = YSPHERE;
-    return s;
-  }
+  // The cone with its apex at z = 11 (a pole at the end of v).
+  YSrf* Cone() { return octest::SurfaceTest::Cone(10.0); }
   static V3 SrfAt(const YSrf* s, const double* uv) {
     double val[3 * 10] = {};
     EXPECT_EQ(yvsf13(s->bsrf_p, uv, 0, -1, -1, val), 0);
@@ -142,7 +95,6 @@ class BoundaryUvSpaceTest : public ctest::ConstructTest {
     WmFreeWk(cp);
     return st;
   }
-  std::vector<YSrf*> srfs_;
 };
 
 // Parameter of the point of the closed-form curve f over [a, b] nearest to

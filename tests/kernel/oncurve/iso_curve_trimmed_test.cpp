@@ -27,6 +27,15 @@ struct Piece {
   bool has_uv;
 };
 
+// An iso line (dir 0: u = prm held, 1: v) and the 3D ends of the pieces
+// it should leave, in order along it.
+struct Case {
+  const char* name;
+  int dir;
+  double prm;
+  std::vector<std::array<P3, 2>> want;
+};
+
 P3 CrvAt(const YCrv* c, double t) {
   double v[9] = {};
   EXPECT_EQ(yvcv00(c->bcrv_p, t, 0, v), 0);
@@ -96,12 +105,6 @@ class IsoTrimTest : public dsctest::TrimSurfaceTest {
 // (u = x, v = y): the pieces run between the crossings of the iso line
 // with the loops.
 TEST_F(IsoTrimTest, PlaneWithAHole) {
-  struct Case {
-    const char* name;
-    int dir;
-    double prm;
-    std::vector<std::array<P3, 2>> want;
-  };
   const std::vector<Case> cases = {
       {"v 3 through the hole", 1, 3.0, {{P3{0, 3, 0}, P3{4, 3, 0}}, {P3{6, 3, 0}, P3{10, 3, 0}}}},
       {"u 5 through the hole", 0, 5.0, {{P3{5, 0, 0}, P3{5, 2, 0}}, {P3{5, 4, 0}, P3{5, 6, 0}}}},
@@ -146,12 +149,6 @@ TEST_F(IsoTrimTest, CylinderFace) {
   auto seg = [&](double u0, double v0, double u1, double v1) {
     const P3 p = at(u0, v0), q = at(u1, v1);
     return dsctest::Seg{u0, v0, u1, v1, {p[0], p[1], p[2]}, {q[0], q[1], q[2]}};
-  };
-  struct Case {
-    const char* name;
-    int dir;
-    double prm;
-    std::vector<std::array<P3, 2>> want;
   };
   const std::vector<Case> cases = {
       {"circle v 0.5", 1, 0.5, {{at(0.5, 0.5), at(1.5, 0.5)}}},
