@@ -322,7 +322,14 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
              int* wk_uv_num_p) {
   BDG_TRACE(60921, "yspr11E2");
   const bool snap = bdg_trc.snapping();
-  (void)ncp;
+  if (snap) {
+    BdgSnpVal("m", "%d", m);
+    BdgSnpVal("ncp", "%d", ncp);
+    BdgSnpVal("nsgm", "%d", nsgm);
+    BdgSnpVal("num_xsgm", "%d", num_xsgm);
+    if (num_xsgm > 0) Bdgsnp("xsgm_p", "D", xsgm_p, num_xsgm, 10);
+    BdgSnpVal("apx_tol", "%E", apx_tol);
+  }
   *uv_num_p = 0;
   *uv_ary_pp = nullptr;
   *uv_grp_num_p = 0;
@@ -514,7 +521,10 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
                       uv_grp_p, snap);
   if (st == 0 && snap) {
     BdgSnpVal("uv_num", "%d", *uv_num_p);
+    Bdgsnp("uv_ary", "E", *uv_ary_pp, 2 * *uv_num_p, 2);
     BdgSnpVal("uv_grp_num", "%d", *uv_grp_num_p);
+    Bdgsnp("uv_grp", "D", uv_grp_p, 2 * *uv_grp_num_p, 2);
+    BdgSnpVal("status", "%d", st);
   }
   return st;
 }

@@ -125,6 +125,10 @@ int yspr01(YSrf* srf, int pc_flag, int dir_prm, double prm, const double* tol, Y
   st = Dissect(srf, crv3, crv2, pc_flag, dir_prm, prm, tol, &head, snap);
   drop();
   if (st < 0) return st;
+  if (st == 0 && head != nullptr && head->common_p->start_chain_p == nullptr) {
+    WmFreeCn(head);
+    head = nullptr;
+  }
   if (st > 0 || head == nullptr) return 1;
   st = ywtmfitM7(2, srf, nullptr, tol, &head);
   if (st < 0) {

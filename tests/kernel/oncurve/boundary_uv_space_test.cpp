@@ -342,7 +342,15 @@ TEST_F(BoundaryUvSpaceTest, ApexStartTakesItsUFromTheNextSample) {
   ASSERT_EQ(ygfc00(3, 3, 1, cp, brk, 0, kTol, &c), 0);
   Keep(c);
   Out o;
-  ASSERT_EQ(RunE2(s, c, &o, {}, {apex[0], apex[1], apex[2]}, YNONE, YE), 0);
+  wmtest::SnapCapture cap;
+  cap.Start("SNAP ON\n60921\n");
+  const int st = RunE2(s, c, &o, {}, {apex[0], apex[1], apex[2]}, YNONE, YE);
+  std::string all;
+  for (const std::string& l : cap.Stop()) all += l + "\n";
+  ASSERT_EQ(st, 0);
+  for (const char* want : {"** same_sing (始点) **", "** huv[0] 補正 **", "** １セグメント８分割 **",
+                           "** stage **", "uv_ary"})
+    EXPECT_NE(all.find(want), std::string::npos) << want;
   ASSERT_GE(o.num, 3);
   EXPECT_EQ(o.ary[0], o.ary[2]);
   ctest::ExpectNearV(SrfAt(s, o.ary), {apex[0], apex[1], apex[2]}, 1e-6, "apex");
