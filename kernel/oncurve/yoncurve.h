@@ -97,3 +97,9 @@ int yxss00Ja(YSrf* srf, YCrv* crv2, YCrv* crv3, int uv_flag, double prm, const d
 // dir_prm, pc_flag, rev_flag; -30; -31; -50.
 int yspr12(YSrf* srf, int pc_flag, int dir_prm, double prm, int rev_flag, const double* tol,
            YCrv** ocrv3_p, YCrv** ocrv2_p, int* short_p);
+// The pieces of the iso curve of srf (dir_prm 0: u = prm held, 1: v) that
+// lie inside the trimmed surface: a new YHCS list of YCS nodes with the 3D
+// pieces and, with pc_flag 1, their uv curves; the caller frees it whole.
+// 0; 1 nothing to return (prm outside, a degenerate curve or nothing
+// inside); -1 dir_prm; -2 pc_flag; -10; -30; -31 tol; -50.
+int yspr01(YSrf* srf, int pc_flag, int dir_prm, double prm, const double* tol, YHead** ohead_p);

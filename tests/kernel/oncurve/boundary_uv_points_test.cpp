@@ -10,22 +10,14 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/kernel/oncurve/oncurve_surfaces.h"
 
 namespace {
 
 const double kTol[2] = {1e-6, 1e-4};
 
-class BoundaryUvTest : public ctest::ConstructTest {
+class BoundaryUvTest : public octest::SurfaceTest {
  protected:
-  void TearDown() override {
-    for (YSrf* s : srfs_) WmFreeSfC(s);
-    srfs_.clear();
-    ctest::ConstructTest::TearDown();
-  }
-  YSrf* KeepS(YSrf* s) {
-    srfs_.push_back(s);
-    return s;
-  }
   // A uv curve of nsgm quadratic segments: u runs with t, v makes one bump
   // of height 0.2 over each segment.
   YCrv* UvCurve(int nsgm) {
@@ -63,7 +55,6 @@ class BoundaryUvTest : public ctest::ConstructTest {
     return st;
   }
   std::vector<double> brk_, cp_;
-  std::vector<YSrf*> srfs_;
 };
 
 // On the curve: v is the quadratic bump of the segment that holds u.

@@ -13,6 +13,7 @@
 #include "kernel/construct/ysurface.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/kernel/oncurve/oncurve_surfaces.h"
 
 namespace {
 
@@ -20,17 +21,8 @@ using ctest::V3;
 
 const double kTol[2] = {1e-6, 1e-4};
 
-class IsoCurveTest : public ctest::ConstructTest {
+class IsoCurveTest : public octest::SurfaceTest {
  protected:
-  void TearDown() override {
-    for (YSrf* s : srfs_) WmFreeSfC(s);
-    srfs_.clear();
-    ctest::ConstructTest::TearDown();
-  }
-  YSrf* KeepS(YSrf* s) {
-    if (s != nullptr) srfs_.push_back(s);
-    return s;
-  }
   static V3 SrfAt(const YSrf* s, double u, double v) {
     const double uv[2] = {u, v};
     double val[3 * 10] = {};
@@ -47,54 +39,6 @@ class IsoCurveTest : public ctest::ConstructTest {
       const V3 want = dir == 0 ? SrfAt(s, prm, r) : SrfAt(s, r, prm);
       ctest::ExpectNearV(ctest::At(c, t), want, 1e-9, ("t=" + std::to_string(t)).c_str());
     }
-  }
-  YSrf* Plane() {
-    YSrf* s = KeepS(WmPAlcPlnC(nullptr, 1));
-    auto* a = static_cast<YPlnAtr*>(s->bsrf_p->attribute_u);
-    *a = {{1, 2, 3}, {0.6, 0.8, 0}, {0, 0, 1}};
-    s->mtype = YPLANE;
-    return s;
-  }
-  YSrf* Cylinder() {
-    YSrf* s = KeepS(WmPAlcCylC(nullptr, 1));
-    auto* a = static_cast<YCylAtr*>(s->bsrf_p->attribute_u);
-    *a = {YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5};
-    s->mtype = YCYLINDER;
-    return s;
-  }
-  YSrf* Cone(double pos) {
-    YSrf* s = KeepS(WmPAlcCneC(nullptr, 1));
-    auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
-    YPoleInf* pi = a->pole_inf_p;
-    *a = {YRIGHT, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5.0, pos, pi};
-    if (pi != nullptr) {
-      pi->polev = pos > 0 ? YE : YS;
-      const double apex[3] = {0, 0, 1 + pos};
-      for (int k = 0; k < 3; ++k) {
-        pi->end_polev_xyz[k] = pos > 0 ? apex[k] : 0;
-        pi->str_polev_xyz[k] = pos > 0 ? 0 : apex[k];
-      }
-    }
-    s->mtype = YCONE;
-    return s;
-  }
-  YSrf* Sphere() {
-    YSrf* s = KeepS(WmPAlcSphC(nullptr, 1));
-    auto* a = static_cast<YSphAtr*>(s->bsrf_p->attribute_u);
-    YPoleInf* pi = a->pole_inf_p;
-    *a = {YRIGHT, {1, -1, 2}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 2.5, pi};
-    if (pi != nullptr) {
-      pi->polev = YB;
-      pi->str_polev_par = -ctest::kPi / 2;
-      pi->end_polev_par = ctest::kPi / 2;
-      const double sp[3] = {-1.5, -1, 2}, ep[3] = {3.5, -1, 2};
-      for (int k = 0; k < 3; ++k) {
-        pi->str_polev_xyz[k] = sp[k];
-        pi->end_polev_xyz[k] = ep[k];
-      }
-    }
-    s->mtype = YSPHERE;
-    return s;
   }
   static void Circle(YCrv* crv, const V3& c, const V3& x, const V3& y, double r, YeLtyp lt,
                      double ts, double te) {
@@ -164,7 +108,6 @@ class IsoCurveTest : public ctest::ConstructTest {
     EXPECT_EQ(st, 0);
     return KeepS(s);
   }
-  std::vector<YSrf*> srfs_;
 };
 
 struct Case {

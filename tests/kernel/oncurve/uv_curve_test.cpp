@@ -17,6 +17,7 @@
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/oncurve/yuvcurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
+#include "tests/kernel/oncurve/oncurve_surfaces.h"
 
 namespace {
 
@@ -94,24 +95,10 @@ TEST_F(UvChainTest, LinkUnlinkAndStep) {
 // Round trips
 // ---------------------------------------------------------------------------
 
-class UvCurveTest : public ctest::ConstructTest {
+// The shared plane; a cylinder and a sphere of its own in place of the
+// shared ones.
+class UvCurveTest : public octest::SurfaceTest {
  protected:
-  void TearDown() override {
-    for (YSrf* s : srfs_) WmFreeSfC(s);
-    srfs_.clear();
-    ctest::ConstructTest::TearDown();
-  }
-  YSrf* KeepS(YSrf* s) {
-    if (s != nullptr) srfs_.push_back(s);
-    return s;
-  }
-  YSrf* Plane() {
-    YSrf* s = KeepS(WmPAlcPlnC(nullptr, 1));
-    auto* a = static_cast<YPlnAtr*>(s->bsrf_p->attribute_u);
-    *a = {{1, 2, 3}, {0.6, 0.8, 0}, {0, 0, 1}};
-    s->mtype = YPLANE;
-    return s;
-  }
   // Radius 2 about the z axis; u the angle from x, v the height.
   YSrf* Cylinder() {
     YSrf* s = KeepS(WmPAlcCylC(nullptr, 1));
@@ -238,7 +225,6 @@ class UvCurveTest : public ctest::ConstructTest {
       RoundTrip(s, c, uv, apx, form == 1, w);
     }
   }
-  std::vector<YSrf*> srfs_;
 };
 
 TEST_F(UvCurveTest, PlaneGivesTheCurveInThePlanesFrame) {

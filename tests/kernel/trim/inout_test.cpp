@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/trim/trim_shapes.h"
@@ -181,6 +182,33 @@ TEST_F(InOutTest, CylinderAcrossPeriod) {
     }
   }
   EXPECT_EQ(Snapshot(s), before);
+}
+
+// The same face without uv curves, so that the boundaries are sampled in
+// space and inverted onto the cylinder, and with its two generator lines
+// stored reversed (parameters running down).
+TEST_F(InOutTest, CylinderSampledInSpaceWithReversedLines) {
+  YSrf* s = Keep(trimtest::Cylinder());
+  ASSERT_NE(s, nullptr);
+  trimtest::SetArea(s, 4.5, 7.5, 0, 4);
+  std::vector<Loop> loops = {trimtest::CylRect(5, 7, 1, 3)};
+  for (int k : {1, 3}) {
+    double pa[3], pb[3];
+    loops[0].segs[k].xyz(0, pa);
+    loops[0].segs[k].xyz(1, pb);
+    YCrv* back = nullptr;
+    ASSERT_EQ(ygln01(3, pb, pa, kTol, &back), 0);
+    ASSERT_EQ(yrcv05(back), 0);
+    ASSERT_GT(back->prm_range_p->ts, back->prm_range_p->te);
+    WmFreeCvC(loops[0].crv3[k]);
+    loops[0].crv3[k] = back;
+  }
+  trimtest::SetLoops(s, loops);
+  s->uv_effect = YNEFFECT;
+  for (double f : {0.1, 0.5, 0.9}) {
+    for (double u : {5.02, 6.0, 6.98}) Check(s, {u, 1 + 2 * f}, 0, "inside");
+    for (double u : {4.8, 7.2}) Check(s, {u, 1 + 2 * f}, 2, "outside");
+  }
 }
 
 // ---- Cone with a point loop at its apex ----
