@@ -241,6 +241,133 @@ TEST_F(IsoDissectionTest, TurningAClosedList) {
   EXPECT_EQ(c->set_p->prev_p->prev_p->prev_p->detect_trig, 0);  // the curve's end
 }
 
+TEST_F(IsoDissectionTest, ClosedListTakesItsPhaseFromTheFirstDecidedStretch) {
+  YSrf* s = CylinderPatch();
+  YCrv* c3 = Circle({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3);
+  struct Case {
+    const char* name;
+    double first;  // the list's first parameter (a curve end)
+    int want[3][2];
+  };
+  // The face covers u 0.5..2.5: from 0.6 the first stretch is inside and
+  // starts at the first record; from 2.6 it is outside.
+  const Case cases[] = {{"inside first", 0.6, {{4, 1}, {1, 2}, {1, 4}}},
+                        {"outside first", 2.6, {{2, 2}, {2, 1}, {2, 2}}}};
+  for (const Case& c : cases) {
+    const double mid = c.first < 1 ? 2.5 : 0.5 + k2Pi;
+    YDscHead* h = List({c.first, mid, c.first + k2Pi}, {0, 0, 0}, {1, 0, 1});
+    h->crv3_p = c3;
+    h->st_prd3 = 0;
+    h->period3 = k2Pi;
+    ASSERT_EQ(ydscK15(s, trimtest::kTol, h), 0) << c.name;
+    const YDscData* d = h->data_p;
+    for (int k = 0; k < 3; ++k, d = d->next_p) {
+      EXPECT_EQ(d->cros_prev, c.want[k][0]) << c.name << " " << k;
+      EXPECT_EQ(d->cros_post, c.want[k][1]) << c.name << " " << k;
+      EXPECT_EQ(d->cros_flag, 1) << c.name << " " << k;
+    }
+  }
+}
+
+// The record of a crossing at a boundary segment's end carries the end
+// flag and the end parameter of the segment's 3D curve; a pole line or a
+// joint without a kernel segment gives a record without segment.
+TEST_F(IsoDissectionTest, CrossingRecordsAtSegmentEnds) {
+  YSrf* s = PlaneWithHole();
+  YGpaHead* gpa = nullptr;
+  ASSERT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
+  gpas_.push_back(gpa);
+  auto* h = Keep(static_cast<YDscHead*>(ydscLcr(0)));
+  h->crv3_p = Line({0, 0, 0}, {1, 0, 0}, YBND, -1, 11, 3);
+  h->crv2_p = Line({0, 0, 0}, {1, 0, 0}, YBND, -1, 11, 2);
+  const SEGMENT_DATA* bottom = gpa->cbd_p->sgd_p;  // (0, 0) to (10, 0)
+  ASSERT_EQ(bottom->seg_form, 1);
+  const double ptol[2] = {1e-3, 1e-3};
+  const double end[2] = {10, 0};
+  YDscData* d = nullptr;
+  ASSERT_EQ(ydscL5(s, bottom, h, end, end, 10.0, 10.0, trimtest::kTol, ptol, &d), 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->cbends_flag, YEON);
+  EXPECT_NEAR(d->cb3prm, 10.0, 1e-9);  // the 3D line runs 0..10 from (0, 0)
+  EXPECT_EQ(d->sgm_p, bottom->seg_p);
+  EXPECT_EQ(d->crv_p, bottom->seg_p->prm_crv_p);
+  EXPECT_EQ(d->cs3prm, 10.0);
+  EXPECT_EQ(d->data_type, 1);
+  EXPECT_EQ(d->csends_flag, YOFF);
+  EXPECT_EQ(d->cros_flag, 0);
+  EXPECT_EQ(WmFreeWk(d), 0);
+  SEGMENT_DATA pole{};
+  pole.seg_form = 4;
+  const double mid[2] = {3, 0};
+  ASSERT_EQ(ydscL5(s, &pole, h, mid, mid, 7.0, 3.0, trimtest::kTol, ptol, &d), 0);
+  EXPECT_EQ(d->sgm_p, nullptr);
+  EXPECT_EQ(d->bndno, 0);
+  EXPECT_EQ(d->cb3prm, 0.0);
+  EXPECT_EQ(d->cbends_flag, YOFF);
+  EXPECT_EQ(WmFreeWk(d), 0);
+  // An invalid record is passed over.
+  SEGMENT_DATA none{};
+  YDscData* f1 = nullptr;
+  YDscData* f2 = nullptr;
+  int n1 = 5, n2 = 5, sx = 5;
+  ASSERT_EQ(ydscK10(s, &none, 0, 3.0, trimtest::kTol, ptol, h, h, &f1, &f2, &n1, &n2, &sx), 0);
+  EXPECT_EQ(n1 + n2 + sx, 0);
+  EXPECT_EQ(h->data_num, 0);
+}
+
+// On a bounded iso curve a crossing found just beyond its start is moved
+// onto the start, point and parameter.
+TEST_F(IsoDissectionTest, CrossingBeyondABoundedIsoCurveIsClamped) {
+  YSrf* s = PlaneWithHole();
+  YGpaHead* gpa = nullptr;
+  ASSERT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
+  gpas_.push_back(gpa);
+  auto* h1 = Keep(static_cast<YDscHead*>(ydscLcr(0)));
+  auto* h2 = Keep(static_cast<YDscHead*>(ydscLcr(0)));
+  for (YDscHead* h : {h1, h2}) {
+    h->crv3_p = Line({5, 0, 0}, {0, 1, 0}, YBND, 1e-4, 7, 3);
+    h->crv2_p = Line({5, 0, 0}, {0, 1, 0}, YBND, 1e-4, 7, 2);
+    h->st_prd3 = 2;
+  }
+  const SEGMENT_DATA* bottom = gpa->cbd_p->sgd_p;
+  const double ptol[2] = {1e-3, 1e-3};
+  YDscData* f1 = nullptr;
+  YDscData* f2 = nullptr;
+  int n1 = 0, n2 = 0, sx = 0;
+  ASSERT_EQ(ydscK10(s, bottom, 0, 5.0, trimtest::kTol, ptol, h1, h2, &f1, &f2, &n1, &n2, &sx), 0);
+  ASSERT_EQ(n1, 1);
+  EXPECT_EQ(n2, 0);
+  EXPECT_EQ(sx, 0);
+  ASSERT_EQ(f1, h1->data_p);
+  EXPECT_EQ(f1->cs2prm, 1e-4);
+  EXPECT_NEAR(f1->cs_uv[1], 1e-4, 1e-15);
+  EXPECT_NEAR(f1->cb_uv[1], 0.0, 1e-15);
+  EXPECT_NEAR(f1->cb_uv[0], 5.0, 1e-15);
+  EXPECT_NEAR(f1->cb3prm, 5.0, 1e-9);
+}
+
+// The tangent-line iteration on a cylinder: a boundary line along the
+// axis met by the v-constant circle, started off the crossing.
+TEST_F(IsoDissectionTest, CylinderImprovementConverges) {
+  YSrf* s = CylinderPatch();
+  const double a = 1.2;
+  YCrv* b = Line({2 * std::cos(a), 2 * std::sin(a), 0}, {0, 0, 1}, YBND, -1, 2, 3);
+  YCrv* c = Circle({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3);
+  int n = 2;
+  double cb[2][3] = {{0, 0, 0}, {0, 0, 0}}, cs[2][3] = {{0, 0, 0}, {0, 0, 0}};
+  double tb[2] = {0.53, 0.5}, ts[2] = {a - 0.02, a};
+  ASSERT_EQ(ydscM0(s, b, c, trimtest::kTol, &n, cb, cs, tb, ts), 1);
+  EXPECT_NEAR(tb[0], 0.5, 1e-4);
+  EXPECT_NEAR(ts[0], a, 1e-4);
+  double d2 = 0;
+  for (int k = 0; k < 3; ++k) d2 += (cb[0][k] - cs[0][k]) * (cb[0][k] - cs[0][k]);
+  EXPECT_LT(std::sqrt(d2), 0.2 * trimtest::kTol[0]);
+  // Already together: left untouched.
+  EXPECT_EQ(tb[1], 0.5);
+  EXPECT_EQ(ts[1], a);
+  EXPECT_EQ(cb[1][0], 0.0);
+}
+
 TEST_F(IsoDissectionTest, CommonRangeAlongTheHolesEdge) {
   YSrf* s = PlaneWithHole();
   YGpaHead* gpa = nullptr;
