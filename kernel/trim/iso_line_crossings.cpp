@@ -139,7 +139,7 @@ int yxccK2(const YCrv* crv, const double* box, int dir, double prm, double (*uvp
   yxccK2_01(cir->radius, cir, cir->base_x, cir->base_y, dir, prm, cand, &ncand);
   if (ncand == 0) return 0;
   const int rdir = yicv01(crv);
-  if (rdir < 0) return BdgFail(snap, "yxccK2: yicv04 error", -9);
+  if (rdir < 0) return BdgFail(-9);
   const double direction = rdir == 0 ? 1.0 : -1.0;
   double cpnt[2][3];
   double ctt[2];

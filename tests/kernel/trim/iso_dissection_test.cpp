@@ -53,6 +53,13 @@ class IsoDissectionTest : public evaltest::EvalTest {
     trimtest::SetLoops(s, loops);
     return s;
   }
+  // The boundary boxes with joint records and pole loops (kept).
+  YGpaHead* Boxes(YSrf* s) {
+    YGpaHead* gpa = nullptr;
+    EXPECT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
+    if (gpa != nullptr) gpas_.push_back(gpa);
+    return gpa;
+  }
   YDscHead* Keep(YDscHead* h) {
     if (h != nullptr) heads_.push_back(h);
     return h;
@@ -190,6 +197,17 @@ TEST_F(IsoDissectionTest, OpenListAlternatesAndTriggers) {
   }
   ASSERT_EQ(ydscK16(h), 0);
   EXPECT_EQ(Triggers(h), (std::vector<std::pair<int, double>>{{1, 1}, {2, 2}, {1, 3}, {2, 4}}));
+  // An odd count: the record left over enters and nothing wraps round to
+  // the first record, so the starts outnumber the ends.
+  YDscHead* odd = List({1, 2, 3}, {0, 0, 0}, {0, 0, 0});
+  odd->st_prd3 = 2;
+  ASSERT_EQ(ydscK15(nullptr, trimtest::kTol, odd), 0);
+  EXPECT_EQ(odd->data_p->cros_prev, 2);
+  EXPECT_EQ(odd->data_p->cros_post, 1);
+  EXPECT_EQ(odd->data_p->prev_p->cros_prev, 2);
+  EXPECT_EQ(odd->data_p->prev_p->cros_post, 1);
+  ASSERT_EQ(ydscK16(odd), 0);
+  EXPECT_EQ(Triggers(odd), (std::vector<std::pair<int, double>>{{1, 1}, {2, 2}, {1, 3}}));
   // A set of one start and one end gets no trigger.
   YDscHead* g = List({1, 1}, {0, 0}, {0, 0});
   g->data_p->cros_prev = 2, g->data_p->cros_post = 1;
@@ -274,9 +292,8 @@ TEST_F(IsoDissectionTest, ClosedListTakesItsPhaseFromTheFirstDecidedStretch) {
 // joint without a kernel segment gives a record without segment.
 TEST_F(IsoDissectionTest, CrossingRecordsAtSegmentEnds) {
   YSrf* s = PlaneWithHole();
-  YGpaHead* gpa = nullptr;
-  ASSERT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
-  gpas_.push_back(gpa);
+  const YGpaHead* gpa = Boxes(s);
+  ASSERT_NE(gpa, nullptr);
   auto* h = Keep(static_cast<YDscHead*>(ydscLcr(0)));
   h->crv3_p = Line({0, 0, 0}, {1, 0, 0}, YBND, -1, 11, 3);
   h->crv2_p = Line({0, 0, 0}, {1, 0, 0}, YBND, -1, 11, 2);
@@ -319,9 +336,8 @@ TEST_F(IsoDissectionTest, CrossingRecordsAtSegmentEnds) {
 // onto the start, point and parameter.
 TEST_F(IsoDissectionTest, CrossingBeyondABoundedIsoCurveIsClamped) {
   YSrf* s = PlaneWithHole();
-  YGpaHead* gpa = nullptr;
-  ASSERT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
-  gpas_.push_back(gpa);
+  const YGpaHead* gpa = Boxes(s);
+  ASSERT_NE(gpa, nullptr);
   auto* h1 = Keep(static_cast<YDscHead*>(ydscLcr(0)));
   auto* h2 = Keep(static_cast<YDscHead*>(ydscLcr(0)));
   for (YDscHead* h : {h1, h2}) {
@@ -370,9 +386,8 @@ TEST_F(IsoDissectionTest, CylinderImprovementConverges) {
 
 TEST_F(IsoDissectionTest, CommonRangeAlongTheHolesEdge) {
   YSrf* s = PlaneWithHole();
-  YGpaHead* gpa = nullptr;
-  ASSERT_EQ(ygpaJ0(s, 1, 1, 1, trimtest::kTol, &gpa), 0);
-  gpas_.push_back(gpa);
+  const YGpaHead* gpa = Boxes(s);
+  ASSERT_NE(gpa, nullptr);
   YCrv* c3 = Line({0, 2, 0}, {1, 0, 0}, YBND, -1, 11, 3);
   YCrv* c2 = Line({0, 2, 0}, {1, 0, 0}, YBND, -1, 11, 2);
   auto* h = Keep(static_cast<YDscHead*>(ydscLcr(0)));

@@ -66,6 +66,15 @@ std::vector<std::vector<double>> Reference(const YCrv* c, double ts, double te, 
 
 class IsoLeafTest : public evaltest::EvalTest {};
 
+// A curve's range (flag, ts, te) and an iso line (dir, prm).
+struct RangeCase {
+  const char* name;
+  int flag;
+  double ts, te;
+  int dir;
+  double prm;
+};
+
 TEST_F(IsoLeafTest, StraightStretchTakesTheLargerEndOnly) {
   struct Case {
     const char* name;
@@ -188,14 +197,7 @@ TEST_F(IsoLeafTest, CircleOutsideItsBoxIsNotComputed) {
 }
 
 TEST_F(IsoLeafTest, EllipseAndArcCrossingsMatchTheSampledOnes) {
-  struct Case {
-    const char* name;
-    int flag;
-    double ts, te;
-    int dir;
-    double prm;
-  };
-  const Case cases[] = {
+  const RangeCase cases[] = {
       {"full ellipse, u line", YALL, 0, 0, 0, 2.1},
       {"full ellipse, v line", YALL, 0, 0, 1, -0.4},
       {"arc keeps one candidate", YBND, 0.0, 2.0, 1, 0.3},
@@ -204,7 +206,7 @@ TEST_F(IsoLeafTest, EllipseAndArcCrossingsMatchTheSampledOnes) {
   };
   // A turned frame: the long axis at 30 degrees.
   const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
-  for (const Case& c : cases) {
+  for (const RangeCase& c : cases) {
     YCrv* crv = Ellipse({1, 0, 0}, {c30, s30, 0}, {-s30, c30, 0}, 2.0, 1.0, c.flag, c.ts, c.te, 2);
     const double box[4] = {-2, -2, 4, 2};
     double uv[2][3];
@@ -258,21 +260,14 @@ TEST_F(IsoLeafTest, FreeCurveSweepMatchesTheSampledCrossings) {
   f.unimlt = 3;
   f.brk = {0, 1, 2};
   f.cp = {0, 0, 0, 1, 3, 0, 2, -2, 0, 3, 1, 0, 4, 4, 0, 5, -3, 0, 6, 2, 0};
-  struct Case {
-    const char* name;
-    int flag;
-    double ts, te;
-    int dir;
-    double prm;
-  };
-  const Case cases[] = {
+  const RangeCase cases[] = {
       {"whole, v line", YALL, 0, 0, 1, 0.4},
       {"whole, u line", YALL, 0, 0, 0, 3.5},
       {"bounded, v line", YBND, 0.3, 1.6, 1, 0.4},
       {"backward, v line", YBND, 1.8, 0.2, 1, -0.1},
       {"missed", YALL, 0, 0, 1, 9.0},
   };
-  for (const Case& c : cases) {
+  for (const RangeCase& c : cases) {
     YCrv* crv = Free(f, c.flag, c.ts, c.te);
     YCrv* iso = Line({0, c.prm, 0}, {1, 0, 0}, YALL, 0, 0, 2);
     const double box[4] = {0, -3, 6, 4};
