@@ -570,25 +570,30 @@ TEST_F(IsoDissectionTest, FreeCurveBorderBothPathsAgree) {
   SamePaths(s, wave, &heads_);
 }
 
-// The v-constant circle of the cylinder: the iso-line path closes it with
-// seam records and finds the stretch u 0.5..2.5.
-TEST_F(IsoDissectionTest, CylinderCircleThroughTheIsoPath) {
+// The v-constant circle of the cylinder, closed over its whole period:
+// the iso-line path closes it with seam records; both paths find the
+// stretch u 0.5..2.5. The same with the face's side u = 2.5 drawn in uv
+// as a straight cubic free curve, which takes the sweep, the 3D check and
+// the cylinder improvement.
+TEST_F(IsoDissectionTest, CylinderCircleBothPathsAgree) {
   YSrf* s = CylinderPatch();
-  YCrv* c3 = Circle({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3);
-  YCrv* c2 = Line({0, 0.5, 0}, {1, 0, 0}, YBND, 0, k2Pi, 2);
-  YDscHead* h = nullptr;
-  testing::internal::CaptureStdout();
-  const int st = ydscJ1(s, c3, c2, 1, 0.5, trimtest::kTol, &h);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  Keep(h);
-  EXPECT_EQ(noise, "");
-  ASSERT_EQ(st, 0);
-  const auto t = Triggers(h);
-  ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t[0].first, 1);
-  EXPECT_NEAR(t[0].second, 0.5, 1e-9);
-  EXPECT_EQ(t[1].first, 2);
-  EXPECT_NEAR(t[1].second, 2.5, 1e-9);
+  const Iso circle{"circle v = 0.5", 1, 0.5,
+                   Circle({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3),
+                   Line({0, 0.5, 0}, {1, 0, 0}, YBND, 0, k2Pi, 2), {0.5, 2.5}};
+  SamePaths(s, circle, &heads_);
+  evaltest::FreeSpec f;
+  f.dim = 2;
+  f.brk = {0, 1};
+  f.cp = {2.5, 0, 0, 2.5, 1 / 3.0, 0, 2.5, 2 / 3.0, 0, 2.5, 1, 0};
+  YCrv* side = Free(f, YBND, 0, 1);
+  crvs_.pop_back();
+  YSgm* g = s->cbnd_p->sgm_p->next_p;  // (2.5, 0) to (2.5, 1)
+  WmFreeCvC(g->prm_crv_p);
+  g->prm_crv_p = side;
+  const Iso again{"circle v = 0.3, free side", 1, 0.3,
+                  Circle({0, 0, 0.3}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3),
+                  Line({0, 0.3, 0}, {1, 0, 0}, YBND, 0, k2Pi, 2), {0.5, 2.5}};
+  SamePaths(s, again, &heads_);
 }
 
 // A bicubic patch z = f(u, v) over 0..1 x 0..1 trimmed to u 0.2..0.8 x
