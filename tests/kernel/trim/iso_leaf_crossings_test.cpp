@@ -15,6 +15,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/base/eval_test_support.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -346,6 +347,25 @@ TEST_F(IsoLeafTest, SweepKeepsRoomForTheNextSegment) {
   ASSERT_EQ(yxccK4(crv, iso, box, 1, 0.0, ptol, cb, cs, cbtt, cstt, &n), 0);
   EXPECT_EQ(n, 18);
   for (int k = 0; k < n; ++k) EXPECT_NEAR(cb[k][0], k + 0.5, 1e-12);
+}
+
+// Failure lines go into the snap output of a traced function, never onto
+// standard output.
+class IsoTraceTest : public korvan_test::SnapCapture<evaltest::EvalTest> {};
+
+TEST_F(IsoTraceTest, FailureLinesGoToTheSnapOutputOnly) {
+  YCrv* c = Circle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, YALL, 0, 0, 2);
+  const double s[2] = {0, 0}, e[2] = {1, 1}, box[4] = {-1, -1, 1, 1}, ptol[2] = {1e-6, 1e-6};
+  double uv[2], tt = 0, cb[20][3], cs[20][3], cbtt[20], cstt[20];
+  int n = 0;
+  Start("80934\n80940");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(yxccK1(c, s, e, 0, 0.5, uv, &tt, &n), -9);
+  EXPECT_EQ(yxccK4(c, c, box, 0, 0.5, ptol, cb, cs, cbtt, cstt, &n), -9);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string out = Stop();
+  EXPECT_TRUE(Has(out, "yxccK1: input crv_p type error")) << out;
+  EXPECT_TRUE(Has(out, "yxccK4: input crv_p type error")) << out;
 }
 
 }  // namespace
