@@ -243,3 +243,34 @@ constexpr std::int32_t BDG_ID_ywconsfJ0 = 80898;
 constexpr std::int32_t BDG_ID_ywconsfJ01 = 80899;
 constexpr std::int32_t BDG_ID_ywconsfJ5 = 80990;
 constexpr std::int32_t BDG_ID_ywtmfitM7 = 80991;
+// Geometry kernel: dissection along iso-parameter lines (crossings of one
+// boundary segment with the line, common ranges, period shifts, seam
+// records and the alternating states).
+constexpr std::int32_t BDG_ID_ydscK10 = 80920;
+constexpr std::int32_t BDG_ID_ydscK11 = 80921;
+constexpr std::int32_t BDG_ID_ydscK12 = 80922;
+constexpr std::int32_t BDG_ID_ydscK13 = 80923;
+constexpr std::int32_t BDG_ID_ydscK15 = 80924;
+constexpr std::int32_t BDG_ID_ydscK15_01 = 80925;
+constexpr std::int32_t BDG_ID_ydscK15_02 = 80926;
+constexpr std::int32_t BDG_ID_ydscK16 = 80927;
+constexpr std::int32_t BDG_ID_ydscK17 = 80928;
+constexpr std::int32_t BDG_ID_ydscL5 = 80929;
+constexpr std::int32_t BDG_ID_ydscM0 = 80930;
+constexpr std::int32_t BDG_ID_ykccK0 = 80931;
+constexpr std::int32_t BDG_ID_ykccK0_01 = 80932;
+constexpr std::int32_t BDG_ID_yxccK0 = 80933;
+constexpr std::int32_t BDG_ID_yxccK1 = 80934;
+constexpr std::int32_t BDG_ID_yxccK2 = 80935;
+constexpr std::int32_t BDG_ID_yxccK2_01 = 80936;
+constexpr std::int32_t BDG_ID_yxccK2_02 = 80937;
+constexpr std::int32_t BDG_ID_yxccK3 = 80938;
+constexpr std::int32_t BDG_ID_yxccK3_01 = 80939;
+constexpr std::int32_t BDG_ID_yxccK4 = 80940;
+constexpr std::int32_t BDG_ID_yxccK40 = 80941;
+constexpr std::int32_t BDG_ID_yxccK41 = 80942;
+constexpr std::int32_t BDG_ID_yxccL0 = 80943;
+constexpr std::int32_t BDG_ID_yxccL0_01 = 80944;
+constexpr std::int32_t BDG_ID_yxccL0_02 = 80945;
+constexpr std::int32_t BDG_ID_yxccL0_03 = 80946;
+constexpr std::int32_t BDG_ID_yxccL1 = 80947;

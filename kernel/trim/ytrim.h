@@ -475,3 +475,73 @@ int ydscK15(YSrf* srf, const double* tol, YDscHead* dschd);
 int ydscK16(YDscHead* dschd);
 int ydscK17(YDscHead* dschd);
 // --- end of the dissection list ----------------------------------------------
+
+// --- Dissection along iso-parameter lines ----------------------------------
+// dir 0: the iso line is u = prm (the iso curve runs in v); dir 1: v = prm.
+// Crossing arrays: uv points of three doubles (u, v, 0) and parameters.
+
+// Alternating states of an iso-line list: open curves in pairs (enter,
+// leave), closed curves by the phase of the first decided stretch. 0; -30.
+int ydscK15_01(YSrf* srf, const double* tol, YDscHead* dschd);
+int ydscK15_02(YSrf* srf, const double* tol, YDscHead* dschd);
+// Crossing record of one iso-line crossing (not linked). 0; -9; -10; -30.
+int ydscL5(YSrf* srf, const SEGMENT_DATA* sgd, const YDscHead* dschd1, const double* cbuv,
+           const double* csuv, double cbprm, double csprm, const double* tol,
+           const double* ptol, YDscData** dt_p);
+// Improves num crossings of the 3D boundary curve crvb with the iso circle
+// crvs of a cylinder (3D points and parameters). 1 some improved; 0.
+int ydscM0(YSrf* srf, const YCrv* crvb, const YCrv* crvs, const double* tol, const int* num,
+           double (*cbpnt)[3], double (*cspnt)[3], double* cbtt, double* cstt);
+// Common range of a segment lying along the iso line, as two records in
+// dschd2. 0 registered; 1 none; -9.
+int ykccK0(const SEGMENT_DATA* sgd, int dir, double prm, const double* tol, const double* ptol,
+           YDscHead* dschd2, YDscData** first2, int* num2);
+// The boundary point at t3 against the iso curve; types 1 (start) and 2
+// (end) also make the record. 0 on the curve; 1 not; -9; -10.
+int ykccK0_01(const SEGMENT_DATA* sgd, const YCrv* crvb3, const YCrv* crvb2, const YCrv* crvs3,
+              const YCrv* crvs2, double t3, double t2, int type, const double* tol,
+              YDscData** dt_p);
+// Crossing of the straight uv stretch spnt..epnt with the iso line (the
+// larger end included, the smaller excluded): uvpnt (u, v), num 0 or 1. 0.
+int yxccK0(const double* spnt, const double* epnt, int dir, double prm, double* uvpnt,
+           int* num);
+// Line, circle and ellipse uv boundaries: up to two crossings. 0; -9.
+int yxccK1(const YCrv* crv, const double* spnt, const double* epnt, int dir, double prm,
+           double* uvpnt, double* tt, int* num);
+int yxccK2(const YCrv* crv, const double* box, int dir, double prm, double (*uvpnt)[3],
+           double* tt, int* num);
+int yxccK2_01(double radius, const YCirAtr* cir, const double* base_x, const double* base_y,
+              int dir, double prm, double* tt, int* num);
+// Quadrant 1..4 of a uv point about the circle's centre.
+int yxccK2_02(const YCirAtr* cir, const double* pnt);
+int yxccK3(const YCrv* crv, const double* box, int dir, double prm, double (*uvpnt)[3],
+           double* tt, int* num);
+int yxccK3_01(double lradius, double sradius, const YElpAtr* elp, const double* base_x,
+              const double* base_y, int dir, double prm, double* tt, int* num);
+// Free-curve uv boundaries: up to 20 crossings (boundary point, iso point,
+// boundary parameter, iso parameter). 0; -9; -30 (yxccK4).
+int yxccK4(YCrv* cbcrv, YCrv* cscrv, const double* box, int dir, double prm, const double* ptol,
+           double (*cbpnt)[3], double (*cspnt)[3], double* cbtt, double* cstt, int* num);
+int yxccK40(YCrv* cbcrv, YCrv* cscrv, const double* ptol, double (*cbpnt)[3],
+            double (*cspnt)[3], double* cbtt, double* cstt, int* num);
+int yxccK41(YCrv* cbcrv, YCrv* cscrv, const double* box, int dir, double prm,
+            const double* ptol, double (*cbpnt)[3], double (*cspnt)[3], double* cbtt,
+            double* cstt, int* num);
+// One Bezier segment (m + 1 control points cp over ts..te) of a curve whose
+// own range runs from startPRM to endPRM: crossings from index inum on. 0
+// some added (*num of them); 1 none.
+int yxccL0(int m, int dir, double prm, double startPRM, double endPRM, const double* startPT,
+           const double* endPT, double ts, double te, int inum, const double* cp,
+           double (*cbpnt)[3], double (*cspnt)[3], double* cbtt, double* cstt, int* num);
+// Control-polygon edges crossing the iso line (the ends replaced by the
+// curve's exact ends where the segment holds them). 0.
+int yxccL0_01(int m, int dir, double prm, double startPRM, double endPRM, const double* startPT,
+              const double* endPT, double ts, double te, const double* cp, int* count);
+// Power form of the fixed coordinate minus prm, highest power first. 0.
+int yxccL0_02(int m, int dir, double prm, const double* cp, double* coef);
+// Segment parameters of the extremes of that coordinate inside 0..1. 0.
+int yxccL0_03(int m, const double* coef, double ts, double te, double* val, int* nval);
+// 0 the segment's crossing lies within the curve's range; 1 it does not.
+int yxccL1(int m, int dir, double prm, const double* cp, double ts, double te, double startPRM,
+           double endPRM, const double* startPT, const double* endPT);
+// --- end of the dissection along iso-parameter lines ----------------------
