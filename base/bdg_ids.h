@@ -197,3 +197,13 @@ constexpr std::int32_t BDG_ID_ydscLdl = 80856;
 constexpr std::int32_t BDG_ID_ydscLs2 = 80857;
 constexpr std::int32_t BDG_ID_ydscFg2 = 80858;
 constexpr std::int32_t BDG_ID_ydscLck = 80859;
+
+// Free-form inversion drivers and the area division on surfaces of
+// revolution of a twisted free curve.
+constexpr std::int32_t BDG_ID_yvspD6 = 80960;
+constexpr std::int32_t BDG_ID_yvspD7 = 80961;
+constexpr std::int32_t BDG_ID_yvspD8 = 80962;
+constexpr std::int32_t BDG_ID_yvspD9 = 80963;
+constexpr std::int32_t BDG_ID_ynpsD12 = 80964;
+constexpr std::int32_t BDG_ID_ynpsE88 = 80965;
+constexpr std::int32_t BDG_ID_ynpsE89 = 80966;

@@ -13,13 +13,6 @@ int ynpsD12(const YBsrf*, const double*, const double*, double, double*, double*
             int*) {
   return BdgNotBuilt("ynpsD12", -30);
 }
-int yvspD6(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
-  return BdgNotBuilt("yvspD6", -9);
-}
-int yvspD7(const YBsrf*, const double*, const double*, const double*, double, double*, double*,
-           double*, int*) {
-  return BdgNotBuilt("yvspD7", -9);
-}
 int yvspD8(const YBsrf*, const double*, const double*, double, double*, double*, double*, int*) {
   return BdgNotBuilt("yvspD8", -30);
 }

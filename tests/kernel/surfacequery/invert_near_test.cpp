@@ -179,7 +179,6 @@ TEST_F(InvertNearTest, RoundTripOnEveryKind) {
     double uv[2];
     int uvio = 0;
     const V3 p0 = At(n.s, du(g), dv(g));
-    if (n.s->styp == YBFSRF) continue;  // TEMP: free-surface inversion drivers pending
     if (MissingCallee([&] { yvsp01(n.s, p0.data(), kTol, uv, &uvio); }, &out)) {
       // Free surfaces wait for their searches.
       EXPECT_EQ(n.s->styp, YBFSRF) << n.name << out;
