@@ -26,6 +26,11 @@ constexpr double kEps = 1.0e-10;
 // A callee's status from -1 to -9 becomes -30; -10 and below pass.
 int Pass(int st) { return st <= -10 ? st : -30; }
 
+// The Newton step of the positive definite case, turned into a
+// one-directional step at an exact border.
+int NewtonStep(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+               double fu, double fv, double fuu, double fvv, double fuv, double q, double* duv);
+
 // Which entry runs, for its traced failure lines.
 enum Kind { kR6 = 0, kF6 = 1, kD10 = 2 };
 
@@ -198,12 +203,21 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
   int st = Evaluate(r, uv, sgm, diff, val, &f);
   if (st < 0) return BdgFail(r.snap, kMsgs[r.kind].eval, Pass(st));
   if (r.snap) Bdgsnp("start uv", "%f", uv, 2, 2);
+  bool completed = false;
   for (int it = 0; it < kMaxIter; ++it) {
     double fu, fv, fuu, fuv, fvv, q, duv[2];
     ynpsR18(diff, val, &fu, &fv, &fuu, &fuv, &fvv, &q);
     if (ynpsR11(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fuv, fvv, duv) != 0) {
       if (fuu > kEps && fvv > kEps && q > kEps) {
         ynpsR12(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fuv, fvv, q, duv);
+        // Within the gradient tolerance the step above is zero, which
+        // leaves the parameters of a point on the surface off by up to
+        // 1e-6 / |S_u|^2.  One completing Newton step brings them to
+        // rounding; the next pass then meets the tolerance again and ends.
+        if (duv[0] == 0.0 && duv[1] == 0.0 && !completed && (fu != 0.0 || fv != 0.0)) {
+          completed = true;
+          NewtonStep(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fvv, fuv, q, duv);
+        }
       } else {
         double eval[2], evec[4], ef[2];
         ynpsR19(fu, fv, fuu, fuv, fvv, eval, evec, ef);
@@ -340,6 +354,13 @@ int ynpsR12(const int* nsgm, const double* const* brk, const double* period, con
     duv[1] = 0.0;
     return 0;
   }
+  return NewtonStep(nsgm, brk, period, uv, fu, fv, fuu, fvv, fuv, q, duv);
+}
+
+namespace {
+
+int NewtonStep(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+               double fu, double fv, double fuu, double fvv, double fuv, double q, double* duv) {
   duv[0] = (fuv * fv - fvv * fu) / q;
   duv[1] = (fuv * fu - fuu * fv) / q;
   if (!(period[0] > 0.0) &&
@@ -356,6 +377,8 @@ int ynpsR12(const int* nsgm, const double* const* brk, const double* period, con
   }
   return 0;
 }
+
+}  // namespace
 
 int ynpsR19(double fu, double fv, double fuu, double fuv, double fvv, double* eval,
             double* evec, double* ef) {

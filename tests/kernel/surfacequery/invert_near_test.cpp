@@ -90,6 +90,27 @@ struct Kinds {
   YSrfExp fexp{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
                1, 1, 4, 4, nullptr, &fary};
   YBsrf free{YBFSRF, nullptr, YPRMEXP, &fexp};
+  // Bicubic over 2 x 2 patches with uneven breaks: the walk crosses
+  // patches.
+  double net2[147]{}, bu2[3] = {0, 1, 2}, bv2[3] = {0, 1.5, 3},
+                     ku2[11] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+                     kv2[11] = {0, 0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3, 3};
+  YSrfBsplAry fary2{bu2, bv2, ku2, kv2, net2, nullptr, nullptr};
+  YSrfExp fexp2{YBSPLARY, YBFSRF, 3, 3, 7, 7, 2, 2, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
+                1, 1, 4, 4, nullptr, &fary2};
+  YBsrf free2{YBFSRF, nullptr, YPRMEXP, &fexp2};
+  // One patch of degree 4 in both directions.
+  double net4[75]{}, bu4[2] = {0, 1}, bv4[2] = {0, 1}, ku4[10] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+  YSrfBsplAry fary4{bu4, bv4, ku4, ku4, net4, nullptr, nullptr};
+  YSrfExp fexp4{YBSPLARY, YBFSRF, 4, 4, 5, 5, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 4, 4,
+                1, 1, 5, 5, nullptr, &fary4};
+  YBsrf free4{YBFSRF, nullptr, YPRMEXP, &fexp4};
+  // A rational bicubic patch (points x, y, z, weight).
+  double netr[64]{};
+  YSrfBsplAry faryr{bu, bv, ku, kv, netr, nullptr, nullptr};
+  YSrfExp fexpr{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YRAT, YRAT, YNO, YOPEN, YOPEN, 3, 3,
+                1, 1, 4, 4, nullptr, &faryr};
+  YBsrf freer{YBFSRF, nullptr, YPRMEXP, &fexpr};
 
   Kinds() {
     Put(o, pln.pnt);
@@ -123,6 +144,25 @@ struct Kinds {
         p[0] = i;
         p[1] = j * 1.2;
         p[2] = 0.3 * (i - 1.5) * (i - 1.5) - 0.2 * (j - 1.5) * (j - 1.5) + 0.1 * i * j;
+        double* q = netr + 4 * (4 * j + i);
+        q[0] = p[0];
+        q[1] = p[1];
+        q[2] = p[2];
+        q[3] = 1.0 + 0.4 * ((i + 2 * j) % 3);
+      }
+    for (int j = 0; j < 7; ++j)
+      for (int i = 0; i < 7; ++i) {
+        double* p = net2 + 3 * (7 * j + i);
+        p[0] = i / 3.0;
+        p[1] = j * 0.5;
+        p[2] = 0.2 * std::sin(1.1 * i) - 0.15 * std::cos(0.9 * j) + 0.03 * i * j;
+      }
+    for (int j = 0; j < 5; ++j)
+      for (int i = 0; i < 5; ++i) {
+        double* p = net4 + 3 * (5 * j + i);
+        p[0] = i * 0.5 + 0.05 * j;
+        p[1] = j * 0.6;
+        p[2] = 0.25 * (i - 2) * (i - 2) - 0.1 * (j - 2) * (j - 1) + 0.05 * i * j;
       }
   }
   ~Kinds() {
@@ -157,6 +197,9 @@ std::vector<Named> All(const Kinds& k) {
       {"hyperboloid", &k.hyperboloid, 0, k2Pi, -6, 6},
       {"sphere as a revolution", &k.revsphere, 0, k2Pi, 0.1, kPi - 0.1},
       {"free surface", &k.free, 0.05, 0.95, 0.1, 1.9},
+      {"free surface of 2 x 2 patches", &k.free2, 0.05, 1.95, 0.1, 2.9},
+      {"free surface of degree 4", &k.free4, 0.05, 0.95, 0.05, 0.95},
+      {"rational free surface", &k.freer, 0.05, 0.95, 0.1, 1.9},
   };
 }
 
