@@ -21,6 +21,7 @@ namespace {
 constexpr int kMaxIter = 40;
 constexpr int kMaxTrials = 40;
 constexpr int kHalvings = 3;
+constexpr int kCompletions = 3;
 constexpr double kEps = 1.0e-10;
 
 // A callee's status from -1 to -9 becomes -30; -10 and below pass.
@@ -203,7 +204,7 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
   int st = Evaluate(r, uv, sgm, diff, val, &f);
   if (st < 0) return BdgFail(r.snap, kMsgs[r.kind].eval, Pass(st));
   if (r.snap) Bdgsnp("start uv", "%f", uv, 2, 2);
-  bool completed = false;
+  int completed = 0;
   for (int it = 0; it < kMaxIter; ++it) {
     double fu, fv, fuu, fuv, fvv, q, duv[2];
     ynpsR18(diff, val, &fu, &fv, &fuu, &fuv, &fvv, &q);
@@ -212,10 +213,12 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
         ynpsR12(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fuv, fvv, q, duv);
         // Within the gradient tolerance the step above is zero, which
         // leaves the parameters of a point on the surface off by up to
-        // 1e-6 / |S_u|^2.  One completing Newton step brings them to
-        // rounding; the next pass then meets the tolerance again and ends.
-        if (duv[0] == 0.0 && duv[1] == 0.0 && !completed && (fu != 0.0 || fv != 0.0)) {
-          completed = true;
+        // 1e-6 / |S_u|^2.  A few completing Newton steps bring them to
+        // rounding (one suffices where |S_u| is near 1); the step-length
+        // test then ends the iteration.
+        if (duv[0] == 0.0 && duv[1] == 0.0 && completed < kCompletions &&
+            (fu != 0.0 || fv != 0.0)) {
+          ++completed;
           NewtonStep(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fvv, fuv, q, duv);
         }
       } else {
@@ -229,7 +232,18 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
       const double tol = std::fmax(kEps * std::fabs(uv[i]), kEps);
       if (!(std::fabs(duv[i]) < tol)) small = false;
     }
-    if (small) break;
+    if (small) {
+      // The step below the tolerance is still the best estimate: taken
+      // (held within the range of a direction that is not periodic), it
+      // leaves rounding rather than up to 1e-10 |uv| in the parameters.
+      for (int i = 0; i < 2; ++i) {
+        uv[i] += duv[i];
+        if (!(r.period[i] > 0.0)) {
+          uv[i] = std::fmin(std::fmax(uv[i], r.brk[i][0]), r.brk[i][r.nsgm[i]]);
+        }
+      }
+      break;
+    }
     if (std::fabs(duv[0]) > 2.0 * std::fabs(r.period[0]) ||
         std::fabs(duv[1]) > 2.0 * std::fabs(r.period[1]))
       ynpsR14(r.point, val, diff, duv);

@@ -6,8 +6,10 @@
 // surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -227,17 +229,23 @@ TEST_F(InvertNearTest, RoundTripOnEveryKind) {
       EXPECT_EQ(n.s->styp, YBFSRF) << n.name << out;
       continue;
     }
+    double worst = 0.0;
+    auto err = [&](double u, double v) {
+      worst = std::max({worst, std::fabs(uv[0] - u), std::fabs(uv[1] - v)});
+    };
     for (int i = 0; i < 25; ++i) {
       const double u = du(g), v = dv(g);
       const V3 p = At(n.s, u, v);
       SCOPED_TRACE(std::string(n.name) + " point " + std::to_string(i));
       ASSERT_EQ(yvsp01(n.s, p.data(), kTol, uv, &uvio), 0);
+      err(u, v);
       EXPECT_EQ(uvio, 0);
       EXPECT_NEAR(uv[0], u, 1e-10);
       EXPECT_NEAR(uv[1], v, 1e-10);
       double sp[3], d = -1;
       uvio = -1;
       ASSERT_EQ(yvsp10(n.s, p.data(), kTol, uv, sp, &d, &uvio), 0);
+      err(u, v);
       EXPECT_EQ(uvio, 0);
       EXPECT_LT(d, 1e-10);
       EXPECT_LT(Dist(sp, p.data()), 1e-10);
@@ -245,9 +253,11 @@ TEST_F(InvertNearTest, RoundTripOnEveryKind) {
       EXPECT_NEAR(uv[1], v, 1e-10);
       const double iuv[2] = {u + 0.05, v - 0.03};
       ASSERT_EQ(yvsp11(n.s, p.data(), iuv, kTol, uv, sp, &d, &uvio), 0);
+      err(u, v);
       EXPECT_NEAR(uv[0], u, 1e-10);
       EXPECT_NEAR(uv[1], v, 1e-10);
     }
+    std::printf("[ inversion %s ] worst parameter error %.3g\n", n.name, worst);
   }
 }
 
