@@ -207,3 +207,4 @@ constexpr std::int32_t BDG_ID_yvspD9 = 80963;
 constexpr std::int32_t BDG_ID_ynpsD12 = 80964;
 constexpr std::int32_t BDG_ID_ynpsE88 = 80965;
 constexpr std::int32_t BDG_ID_ynpsE89 = 80966;
+constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;

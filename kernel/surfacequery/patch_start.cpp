@@ -46,98 +46,6 @@ int FootStat(double hdist, const double* dvec, const double* hnrm, const double*
   return std::fabs(1.0 - c * c) <= tol[1] * tol[1] ? 0 : 1;
 }
 
-// Completion of a walk's answer on the patch whose power form is coef.
-// The walk stops once the tangential residual falls below tolh (or a
-// sample lies within tolh of the point), which leaves the parameters of a
-// point lying on the surface off by up to tolh / |S_u|.  Newton steps on
-// |S(rel) - point|^2 bring them down to rounding: the full Hessian where it
-// is positive definite, else its first-derivative part.  A direction that
-// lies on a border of the patch while the step would leave through it is
-// held (border and corner answers stay where they are); a direction inside
-// the patch is kept inside; a direction already beyond the patch (an answer
-// beyond the net) is free.  A step is kept only while the residual of the
-// free directions falls and the distance does not grow.  true when rel
-// moved; the results are then rewritten at the new point.
-bool Complete(const double* point, const double* coef, double* rel, double* hpnt,
-              double* hdist, double* hnrm, double* dvec) {
-  constexpr int kSteps = 8;
-  const bool inside[2] = {rel[0] >= 0.0 && rel[0] <= 1.0, rel[1] >= 0.0 && rel[1] <= 1.0};
-  double val[18], d[3];
-  auto at = [&](const double* r, double* g, double* f) {
-    zsPatchEval2(coef, r[0], r[1], 2, val);
-    zqvt01(3, val, point, d);
-    g[0] = zqDot(3, d, val + 3);
-    g[1] = zqDot(3, d, val + 6);
-    *f = zqDot(3, d, d);
-  };
-  double g[2], f = 0.0;
-  at(rel, g, &f);
-  bool moved = false;
-  for (int it = 0; it < kSteps; ++it) {
-    const double su2 = zqDot(3, val + 3, val + 3), sv2 = zqDot(3, val + 6, val + 6);
-    const double suv = zqDot(3, val + 3, val + 6);
-    double h00 = su2 + zqDot(3, d, val + 9), h01 = suv + zqDot(3, d, val + 12),
-           h11 = sv2 + zqDot(3, d, val + 15);
-    if (!(h00 > 0.0 && h11 > 0.0 && h00 * h11 - h01 * h01 > 1.0e-12 * h00 * h11)) {
-      h00 = su2;
-      h01 = suv;
-      h11 = sv2;
-    }
-    const double det = h00 * h11 - h01 * h01;
-    if (!(det > 1.0e-24 * h00 * h11) || !(h00 > 0.0) || !(h11 > 0.0)) break;
-    double step[2] = {(-g[0] * h11 + g[1] * h01) / det, (g[0] * h01 - g[1] * h00) / det};
-    bool held[2] = {false, false};
-    for (int k = 0; k < 2; ++k) {
-      held[k] = inside[k] && ((rel[k] <= 0.0 && step[k] < 0.0) || (rel[k] >= 1.0 && step[k] > 0.0));
-    }
-    if (held[0] && held[1]) break;
-    if (held[0]) {
-      step[0] = 0.0;
-      step[1] = -g[1] / h11;
-    } else if (held[1]) {
-      step[1] = 0.0;
-      step[0] = -g[0] / h00;
-    }
-    double cand[2] = {rel[0] + step[0], rel[1] + step[1]};
-    for (int k = 0; k < 2; ++k) {
-      if (inside[k]) cand[k] = std::clamp(cand[k], 0.0, 1.0);
-    }
-    if (cand[0] == rel[0] && cand[1] == rel[1]) break;
-    // Residual of the free directions, in lengths along the unit tangents.
-    auto residual = [&](const double* gg) {
-      const double ru = held[0] ? 0.0 : gg[0] / std::sqrt(su2);
-      const double rv = held[1] ? 0.0 : gg[1] / std::sqrt(sv2);
-      return ru * ru + rv * rv;
-    };
-    const double r0 = residual(g);
-    double gn[2], fn = 0.0;
-    double saved[18], dsaved[3];
-    std::copy_n(val, 18, saved);
-    std::copy_n(d, 3, dsaved);
-    at(cand, gn, &fn);
-    if (!(residual(gn) < r0) || fn > f * (1.0 + 1.0e-12) + 1.0e-24) {
-      std::copy_n(saved, 18, val);
-      std::copy_n(dsaved, 3, d);
-      break;
-    }
-    rel[0] = cand[0];
-    rel[1] = cand[1];
-    g[0] = gn[0];
-    g[1] = gn[1];
-    f = fn;
-    moved = true;
-  }
-  if (!moved) return false;
-  std::copy_n(val, 3, hpnt);
-  zqvt01(3, point, val, dvec);
-  double len = 0.0;
-  zqUnitCross(val + 3, val + 6, &len, hnrm);
-  double dist = 0.0;
-  zqvt06(3, dvec, &dist);
-  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -dist : dist;
-  return true;
-}
-
 // The shared body of the four drivers: iuv null for a global query, a
 // start pair otherwise; invert for the inversion drivers (uvio not null),
 // which walk onto a point lying on the net and extrapolate beyond its
@@ -169,7 +77,7 @@ int WalkDriver(bool snap, const double* point, const YBsrf* bsrf, const double* 
   // The search leaves pat_coef at the last patch it formed, which need not
   // be the answer's.
   if (zsPatchEval(cp, e->nsgmu, e->nsgmv, ipat[0], ipat[1], pat_coef) == 0 &&
-      Complete(point, pat_coef, rel_iuv, hpnt, hdist, hnrm, dvec)) {
+      ynpsWalkComplete(point, pat_coef, rel_iuv, hpnt, hdist, hnrm, dvec) == 1) {
     PatchToUv(e->nsgmu, e->nsgmv, a->brku_p, a->brkv_p, ipat, rel_iuv, huv);
   }
   *hdist = std::fabs(*hdist);

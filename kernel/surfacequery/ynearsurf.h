@@ -256,6 +256,12 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
             double* huv, double* dist_p, int* hst_p);
 // Box of the control points of an area, widened by tol[0].  0; -30; -10.
 int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box);
+// Newton steps on the patch polynomial coef that complete a walk's answer
+// rel to rounding, holding a direction that sits on a patch border while
+// the step would leave through it.  1 rel moved (results rewritten at the
+// new point); 0 unchanged.
+int ynpsWalkComplete(const double* point, const double* coef, double* rel, double* hpnt,
+                     double* hdist, double* hnrm, double* dvec);
 // Grid of a surface of revolution: eighths of a turn in u, the segments of
 // its free generatrix in v (a work area for the caller).  0; -10.
 int ynpsE88(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p);
