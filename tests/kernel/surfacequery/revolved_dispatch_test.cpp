@@ -530,7 +530,9 @@ TEST_F(RevolvedDispatchTest, PlanarityOfAFreeGeneratrix) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndMissingSearch) {
+// An unsupported generatrix kind fails; a twisted rational one goes to the
+// area-division search, globally and from a start (whose turn it keeps).
+TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndTheTwistedRoad) {
   Rev s;
   s.Circle({3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0);
   s.bc.ctyp = static_cast<YeCtyp>(5);
@@ -558,8 +560,13 @@ TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndMissingSearch) {
   EXPECT_EQ(ynpsP12(p, &f.bsrf, 0, iuv, kTol, uv), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "");
-  EXPECT_NEAR(Dist(f.At(uv[0], uv[1]), V3{p[0], p[1], p[2]}), Brute(f, V3{p[0], p[1], p[2]}),
-              1e-7);
+  const double b = Brute(f, V3{p[0], p[1], p[2]});
+  EXPECT_NEAR(Dist(f.At(uv[0], uv[1]), V3{p[0], p[1], p[2]}), b, 1e-7);
+  const double start[2] = {uv[0] + k2Pi + 0.1, uv[1]};
+  double suv[2];
+  EXPECT_EQ(ynpsP12(p, &f.bsrf, 1, start, kTol, suv), 0);
+  EXPECT_NEAR(Dist(f.At(suv[0], suv[1]), V3{p[0], p[1], p[2]}), b, 1e-7);
+  EXPECT_LE(std::fabs(suv[0] - start[0]), kPi);
 }
 
 // A rational conic that leaves every plane through the axis: the
