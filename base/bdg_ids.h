@@ -274,3 +274,13 @@ constexpr std::int32_t BDG_ID_yxccL0_01 = 80944;
 constexpr std::int32_t BDG_ID_yxccL0_02 = 80945;
 constexpr std::int32_t BDG_ID_yxccL0_03 = 80946;
 constexpr std::int32_t BDG_ID_yxccL1 = 80947;
+// Free-form inversion drivers and the area division on surfaces of
+// revolution of a twisted free curve.
+constexpr std::int32_t BDG_ID_yvspD6 = 80960;
+constexpr std::int32_t BDG_ID_yvspD7 = 80961;
+constexpr std::int32_t BDG_ID_yvspD8 = 80962;
+constexpr std::int32_t BDG_ID_yvspD9 = 80963;
+constexpr std::int32_t BDG_ID_ynpsD12 = 80964;
+constexpr std::int32_t BDG_ID_ynpsE88 = 80965;
+constexpr std::int32_t BDG_ID_ynpsE89 = 80966;
+constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;

@@ -1,7 +1,10 @@
 // Nearest point on a free-form surface by dividing its domain into patch
 // areas: the grid, the start area and start point, the damped Newton search
 // confined to one area, the choice of the next area, the nearest point on
-// the four boundary iso-parameter curves, and the two nearest-point drivers.
+// the four boundary iso-parameter curves, and the drivers: nearest point and
+// inversion on free-form surfaces, and the nearest point on a surface of
+// revolution of a free curve that lies in no plane through the axis, with
+// its own grid and its boundary circles.
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +17,7 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {
@@ -40,6 +44,29 @@ int Divisions(int nsgm, int unimlt, const double* brk, const std::int32_t* mlt, 
   }
   out[n++] = brk[nsgm];
   return n;
+}
+
+// The areas between the division points pu (ndivu + 1) and pv (ndivv + 1),
+// u fastest, with their neighbours; no direction wraps.
+void FillGrid(int ndivu, int ndivv, const double* pu, const double* pv, YNpsHist* div) {
+  for (int iv = 0; iv < ndivv; ++iv) {
+    for (int iu = 0; iu < ndivu; ++iu) {
+      const int k = ndivu * iv + iu;
+      YNpsHist& h = div[k];
+      h.iu = iu;
+      h.iv = iv;
+      h.iseq = k;
+      h.hist = 0;
+      h.umin = pu[iu];
+      h.umax = pu[iu + 1];
+      h.vmin = pv[iv];
+      h.vmax = pv[iv + 1];
+      h.next_umin = iu > 0 ? k - 1 : -1;
+      h.next_umax = iu < ndivu - 1 ? k + 1 : -1;
+      h.next_vmin = iv > 0 ? k - ndivu : -1;
+      h.next_vmax = iv < ndivv - 1 ? k + ndivu : -1;
+    }
+  }
 }
 
 // Surface point at uv and its distance to point.  The evaluation's status.
@@ -153,24 +180,7 @@ int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p)
     WmFreeWk(pts);
     return BdgFail(snap, "WmAllcWk error", -10);
   }
-  for (int iv = 0; iv < ndivv; ++iv) {
-    for (int iu = 0; iu < ndivu; ++iu) {
-      const int k = ndivu * iv + iu;
-      YNpsHist& h = div[k];
-      h.iu = iu;
-      h.iv = iv;
-      h.iseq = k;
-      h.hist = 0;
-      h.umin = pu[iu];
-      h.umax = pu[iu + 1];
-      h.vmin = pv[iv];
-      h.vmax = pv[iv + 1];
-      h.next_umin = iu > 0 ? k - 1 : -1;
-      h.next_umax = iu < ndivu - 1 ? k + 1 : -1;
-      h.next_vmin = iv > 0 ? k - ndivu : -1;
-      h.next_vmax = iv < ndivv - 1 ? k + ndivu : -1;
-    }
-  }
+  FillGrid(ndivu, ndivv, pu, pv, div);
   if (WmFreeWk(pts) != 0) {
     WmFreeWk(div);
     return BdgFail(snap, "WmFreeWk error", -10);
@@ -633,19 +643,100 @@ int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv*
   return ret;
 }
 
+int ynpsE88(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p) {
+  BDG_TRACE(BDG_ID_ynpsE88, "ynpsE88");
+  const bool snap = bdg_trc.snapping();
+  (void)tol;
+  const auto* rvl = static_cast<const YRvlAtr*>(bsrf->attribute_u);
+  const YCrvExp* e = rvl->crv_p->bcrv_p->crv_exp_p;
+  const int nsgm = e->nsgm;
+  const int ndiv = 8 * nsgm;
+  auto* div = static_cast<YNpsHist*>(
+      WmAllcWk(static_cast<std::int32_t>(sizeof(YNpsHist)) * (ndiv > 0 ? ndiv : 1)));
+  if (div == nullptr) return BdgFail(snap, "WmAllcWk error", -10);
+  // Eighths of a full turn in u, the segments of the generatrix in v.
+  double pu[9];
+  for (int i = 0; i <= 8; ++i) pu[i] = i / 8.0 * kZ2Pi;
+  FillGrid(8, nsgm, pu, e->bspl_ary_p->brk_p, div);
+  *ndiv_p = ndiv;
+  *div_p = div;
+  if (snap) BdgSnpVal("ndiv", "%d", ndiv);
+  return 0;
+}
+
+int ynpsE89(const double* point, const YBsrf* bsrf, const double* tol, double* hpoint,
+            double* huv, double* dist_p, int* hst_p) {
+  BDG_TRACE(BDG_ID_ynpsE89, "ynpsE89");
+  const bool snap = bdg_trc.snapping();
+  if (snap) Bdgsnp("point", "%E", point, 3, 3);
+  const auto* rvl = static_cast<const YRvlAtr*>(bsrf->attribute_u);
+  const YCrv* crv = rvl->crv_p;
+  double par[2] = {0.0, 0.0};
+  int pst = 0;
+  yvtp01(crv, par, &pst);
+  auto fail = [&](const char* msg, int st) { return BdgFail(snap, msg, st == -10 ? -10 : -30); };
+  double best = kFar;
+  for (int end = 0; end < 2; ++end) {
+    double p[3], c[3], prm = 0.0, r = 0.0;
+    const int st = yvtp00(crv, end, p);
+    if (st < 0) return fail("yvtp00 error", st);
+    const int hst = zhpl00(3, p, 3, rvl->pnt, rvl->rev_vec, tol[0], tol[1], c, &prm, &r);
+    if (hst < 0) return fail("zhpl00 error", hst);
+    double x[3], y[3], len = 0.0, d[3], q[3], t = 0.0, dist = kFar;
+    zqvt01(3, p, c, d);
+    if (zqvt04(3, d, &len, x) != 0 || !(len > 0.0)) {
+      // An end on the axis sweeps no circle: its own point.
+      std::copy_n(p, 3, q);
+      znpp00(3, point, p, &dist);
+    } else {
+      double w[3];
+      zqVecCross(rvl->rev_vec, x, w);
+      zqvt04(3, w, &len, y);
+      const int cst = ynpcC0(3, point, c, r, x, y, 0.0, kZ2Pi, 0.0, kFar, tol[0], &dist, &t, q);
+      if (cst < 0) return fail("ynpcC0 error", cst);
+    }
+    // The end circle wins unless it is farther.
+    if (end == 0 || !(dist > best)) {
+      best = dist;
+      std::copy_n(q, 3, hpoint);
+      // The circle turns from x towards rev_vec x x; a surface turned the
+      // other way (YLEFT) reaches that point at the opposite angle.
+      huv[0] = rvl->rlflag == YLEFT && t > 0.0 ? kZ2Pi - t : t;
+      huv[1] = par[end];
+      *dist_p = dist;
+    }
+  }
+  *hst_p = 0;
+  if (snap) {
+    Bdgsnp("hpoint", "%E", hpoint, 3, 3);
+    Bdgsnp("huv", "%E", huv, 2, 2);
+    BdgSnpVal("dist", "%E", *dist_p);
+  }
+  return 0;
+}
+
 namespace {
 
-// The shared loop of the two nearest-point drivers; iuv null for the
-// global search.
-int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* iuv,
+// The five drivers of the area-division search.
+enum class Road { kNearest, kNearestFrom, kInvert, kInvertFrom, kRevolved };
+
+// The shared loop of the drivers; iuv is read by the two From roads only.
+int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, const double* iuv,
                const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
                int* hstat) {
-  double tu[2], tv[2];
+  const bool invert = road == Road::kInvert || road == Road::kInvertFrom;
+  const bool revolved = road == Road::kRevolved;
+  const bool from = road == Road::kNearestFrom || road == Road::kInvertFrom;
+  double tu[2] = {-kFar, kFar}, tv[2] = {-kFar, kFar};
   int su = 0, sv = 0;
-  if (yibs05(bsrf, tu, tv, &su, &sv) < 0) return BdgFail(snap, "yibs05 error", -30);
+  if (!invert && yibs05(bsrf, tu, tv, &su, &sv) < 0) return BdgFail(snap, "yibs05 error", -30);
   int ndiv = 0;
   YNpsHist* div = nullptr;
-  if (ynpsE80(bsrf, tol, &ndiv, &div) < 0) return BdgFail(snap, "ynpsE80 error", -30);
+  if (revolved) {
+    if (ynpsE88(bsrf, tol, &ndiv, &div) < 0) return BdgFail(snap, "ynpsE88 error", -30);
+  } else if (ynpsE80(bsrf, tol, &ndiv, &div) < 0) {
+    return BdgFail(snap, "ynpsE80 error", -30);
+  }
   auto fail = [&](const char* msg) {
     WmFreeWk(div);
     return BdgFail(snap, msg, -30);
@@ -653,15 +744,17 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
   int area = -1;
   double start[2] = {0.0, 0.0};
   double limit = kFar;
-  bool have_start = false, fixed_limit = false;
-  if (iuv != nullptr) {
+  bool have_start = false;
+  // The limit stays the same for the whole search on the From roads and
+  // on the global inversion; the others take it per area.
+  const bool fixed_limit = from || invert;
+  if (from) {
     for (int k = 0; k < ndiv; ++k) {
       if (div[k].umin <= iuv[0] && iuv[0] <= div[k].umax && div[k].vmin <= iuv[1] &&
           iuv[1] <= div[k].vmax) {
         area = k;
       }
     }
-    fixed_limit = true;
     if (area >= 0) {
       start[0] = iuv[0];
       start[1] = iuv[1];
@@ -670,7 +763,7 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
   }
   if (area < 0) {
     if (ynpsE81(point, bsrf, tol, ndiv, div, &area) < 0) return fail("ynpsE81 error");
-    if (iuv != nullptr) {
+    if (fixed_limit) {
       const double corner[2] = {div[area].umin, div[area].vmin};
       if (PointDist(bsrf, corner, point, nullptr, &limit) != 0) return fail("yvsf00 error");
     }
@@ -689,16 +782,18 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
     have_start = false;
     const double box[4] = {div[area].umin, div[area].vmin, div[area].umax, div[area].vmax};
     int hst = -1;
-    if (ynpsE83(point, bsrf, tol, tolh, 0, start, box, limit, cpnt, cuv, &cdist, &hst) < 0) {
+    if (ynpsE83(point, bsrf, tol, tolh, invert ? 1 : 0, start, box, limit, cpnt, cuv, &cdist,
+                &hst) < 0) {
       return fail("ynpsE83 error");
     }
-    if (hst == 0 || (hst >= 1 && hst <= 4 && tu[0] <= cuv[0] && cuv[0] <= tu[1] &&
-                     tv[0] <= cuv[1] && cuv[1] <= tv[1])) {
-      chst = 0;
+    if (invert ? hst != -1
+               : hst == 0 || (hst >= 1 && hst <= 4 && tu[0] <= cuv[0] && cuv[0] <= tu[1] &&
+                              tv[0] <= cuv[1] && cuv[1] <= tv[1])) {
+      chst = road == Road::kNearest || road == Road::kNearestFrom ? 0 : hst;
       accepted = true;
       break;
     }
-    if (iuv != nullptr && !retried) {
+    if (road == Road::kNearestFrom && !retried) {
       retried = true;
       continue;
     }
@@ -706,7 +801,11 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
   }
   double bpnt[3] = {0.0, 0.0, 0.0}, buv[2] = {0.0, 0.0}, bdist = kFar;
   int bhst = 1;
-  if (ynpsE85(point, bsrf, tol, bpnt, buv, &bdist, &bhst) < 0) return fail("ynpsE85 error");
+  if (revolved) {
+    if (ynpsE89(point, bsrf, tol, bpnt, buv, &bdist, &bhst) < 0) return fail("ynpsE89 error");
+  } else if (ynpsE85(point, bsrf, tol, bpnt, buv, &bdist, &bhst) < 0) {
+    return fail("ynpsE85 error");
+  }
   if (!accepted || bdist < cdist) {
     std::copy_n(bpnt, 3, cpnt);
     cuv[0] = buv[0];
@@ -714,12 +813,13 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
     cdist = bdist;
     chst = bhst;
   }
-  (void)chst;
   std::copy_n(cpnt, 3, hpnt);
   huv[0] = cuv[0];
   huv[1] = cuv[1];
   *hdist = cdist;
-  if (cdist < tol[0]) {
+  if (revolved) {
+    *hstat = chst;
+  } else if (cdist < tol[0]) {
     *hstat = 0;
   } else {
     double val[9], nrm[3], d[3], ang = 0.0;
@@ -738,23 +838,56 @@ int AreaDriver(bool snap, const YBsrf* bsrf, const double* point, const double* 
   return 0;
 }
 
+// Trace lines of a driver's arguments.
+void SnapArgs(bool snap, const double* point, const double* iuv) {
+  if (!snap) return;
+  Bdgsnp("point", "%E", point, 3, 3);
+  if (iuv != nullptr) Bdgsnp("iuv", "%E", iuv, 2, 2);
+}
+
 }  // namespace
 
 int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tolh,
            double* hpnt, double* huv, double* hdist, int* hstat) {
   BDG_TRACE(BDG_ID_ynpsD8, "ynpsD8");
   const bool snap = bdg_trc.snapping();
-  if (snap) Bdgsnp("point", "%E", point, 3, 3);
-  return AreaDriver(snap, bsrf, point, nullptr, tol, tolh, hpnt, huv, hdist, hstat);
+  SnapArgs(snap, point, nullptr);
+  return AreaDriver(snap, Road::kNearest, bsrf, point, nullptr, tol, tolh, hpnt, huv, hdist,
+                    hstat);
 }
 
 int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
            double tolh, double* hpnt, double* huv, double* hdist, int* hstat) {
   BDG_TRACE(BDG_ID_ynpsD9, "ynpsD9");
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    Bdgsnp("point", "%E", point, 3, 3);
-    Bdgsnp("iuv", "%E", iuv, 2, 2);
-  }
-  return AreaDriver(snap, bsrf, point, iuv, tol, tolh, hpnt, huv, hdist, hstat);
+  SnapArgs(snap, point, iuv);
+  return AreaDriver(snap, Road::kNearestFrom, bsrf, point, iuv, tol, tolh, hpnt, huv, hdist,
+                    hstat);
+}
+
+int yvspD8(const YBsrf* bsrf, const double* pnt, const double* tol, double tolh, double* hpnt,
+           double* huv, double* hdist_p, int* hstat_p) {
+  BDG_TRACE(BDG_ID_yvspD8, "yvspD8");
+  const bool snap = bdg_trc.snapping();
+  SnapArgs(snap, pnt, nullptr);
+  return AreaDriver(snap, Road::kInvert, bsrf, pnt, nullptr, tol, tolh, hpnt, huv, hdist_p,
+                    hstat_p);
+}
+
+int yvspD9(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
+           double tolh, double* hpnt, double* huv, double* hdist_p, int* hstat_p) {
+  BDG_TRACE(BDG_ID_yvspD9, "yvspD9");
+  const bool snap = bdg_trc.snapping();
+  SnapArgs(snap, pnt, iuv);
+  return AreaDriver(snap, Road::kInvertFrom, bsrf, pnt, iuv, tol, tolh, hpnt, huv, hdist_p,
+                    hstat_p);
+}
+
+int ynpsD12(const YBsrf* bsrf_p, const double* point, const double* tol, double tolh,
+            double* hpoint, double* huv, double* hdist_p, int* hstat_p) {
+  BDG_TRACE(BDG_ID_ynpsD12, "ynpsD12");
+  const bool snap = bdg_trc.snapping();
+  SnapArgs(snap, point, nullptr);
+  return AreaDriver(snap, Road::kRevolved, bsrf_p, point, nullptr, tol, tolh, hpoint, huv,
+                    hdist_p, hstat_p);
 }

@@ -21,10 +21,16 @@ namespace {
 constexpr int kMaxIter = 40;
 constexpr int kMaxTrials = 40;
 constexpr int kHalvings = 3;
+constexpr int kCompletions = 3;
 constexpr double kEps = 1.0e-10;
 
 // A callee's status from -1 to -9 becomes -30; -10 and below pass.
 int Pass(int st) { return st <= -10 ? st : -30; }
+
+// The Newton step of the positive definite case, turned into a
+// one-directional step at an exact border.
+int NewtonStep(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+               double fu, double fv, double fuu, double fvv, double fuv, double q, double* duv);
 
 // Which entry runs, for its traced failure lines.
 enum Kind { kR6 = 0, kF6 = 1, kD10 = 2 };
@@ -198,12 +204,23 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
   int st = Evaluate(r, uv, sgm, diff, val, &f);
   if (st < 0) return BdgFail(r.snap, kMsgs[r.kind].eval, Pass(st));
   if (r.snap) Bdgsnp("start uv", "%f", uv, 2, 2);
+  int completed = 0;
   for (int it = 0; it < kMaxIter; ++it) {
     double fu, fv, fuu, fuv, fvv, q, duv[2];
     ynpsR18(diff, val, &fu, &fv, &fuu, &fuv, &fvv, &q);
     if (ynpsR11(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fuv, fvv, duv) != 0) {
       if (fuu > kEps && fvv > kEps && q > kEps) {
         ynpsR12(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fuv, fvv, q, duv);
+        // Within the gradient tolerance the step above is zero, which
+        // leaves the parameters of a point on the surface off by up to
+        // 1e-6 / |S_u|^2.  A few completing Newton steps bring them to
+        // rounding (one suffices where |S_u| is near 1); the step-length
+        // test then ends the iteration.
+        if (duv[0] == 0.0 && duv[1] == 0.0 && completed < kCompletions &&
+            (fu != 0.0 || fv != 0.0)) {
+          ++completed;
+          NewtonStep(r.nsgm, r.brk, r.period, uv, fu, fv, fuu, fvv, fuv, q, duv);
+        }
       } else {
         double eval[2], evec[4], ef[2];
         ynpsR19(fu, fv, fuu, fuv, fvv, eval, evec, ef);
@@ -215,7 +232,18 @@ int Iterate(const Run& r, const double* iuv, double limit, double* uv) {
       const double tol = std::fmax(kEps * std::fabs(uv[i]), kEps);
       if (!(std::fabs(duv[i]) < tol)) small = false;
     }
-    if (small) break;
+    if (small) {
+      // The step below the tolerance is still the best estimate: taken
+      // (held within the range of a direction that is not periodic), it
+      // leaves rounding rather than up to 1e-10 |uv| in the parameters.
+      for (int i = 0; i < 2; ++i) {
+        uv[i] += duv[i];
+        if (!(r.period[i] > 0.0)) {
+          uv[i] = std::fmin(std::fmax(uv[i], r.brk[i][0]), r.brk[i][r.nsgm[i]]);
+        }
+      }
+      break;
+    }
     if (std::fabs(duv[0]) > 2.0 * std::fabs(r.period[0]) ||
         std::fabs(duv[1]) > 2.0 * std::fabs(r.period[1]))
       ynpsR14(r.point, val, diff, duv);
@@ -340,6 +368,13 @@ int ynpsR12(const int* nsgm, const double* const* brk, const double* period, con
     duv[1] = 0.0;
     return 0;
   }
+  return NewtonStep(nsgm, brk, period, uv, fu, fv, fuu, fvv, fuv, q, duv);
+}
+
+namespace {
+
+int NewtonStep(const int* nsgm, const double* const* brk, const double* period, const double* uv,
+               double fu, double fv, double fuu, double fvv, double fuv, double q, double* duv) {
   duv[0] = (fuv * fv - fvv * fu) / q;
   duv[1] = (fuv * fu - fuu * fv) / q;
   if (!(period[0] > 0.0) &&
@@ -356,6 +391,8 @@ int ynpsR12(const int* nsgm, const double* const* brk, const double* period, con
   }
   return 0;
 }
+
+}  // namespace
 
 int ynpsR19(double fu, double fv, double fuu, double fuv, double fvv, double* eval,
             double* evec, double* ef) {

@@ -1,7 +1,7 @@
 // Nearest point on a plain bicubic patch net: the start patch of a global
 // query and of a query from a start pair, the search that walks from the
-// start and, when needed, from every other patch near enough, and the two
-// nearest-point drivers.
+// start and, when needed, from every other patch near enough, and the
+// nearest-point and inversion drivers.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {
@@ -45,12 +46,17 @@ int FootStat(double hdist, const double* dvec, const double* hnrm, const double*
   return std::fabs(1.0 - c * c) <= tol[1] * tol[1] ? 0 : 1;
 }
 
-// The shared body of the two nearest-point drivers; iuv null for the
-// global query.
-int NearestDriver(bool snap, const double* point, const YBsrf* bsrf, const double* iuv,
-                  const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
-                  int* hstat, double* hnrm) {
+// The shared body of the four drivers: iuv null for a global query, a
+// start pair otherwise; invert for the inversion drivers (uvio not null),
+// which walk onto a point lying on the net and extrapolate beyond its
+// border.  hstat and hnrm belong to the nearest-point drivers.
+int WalkDriver(bool snap, const double* point, const YBsrf* bsrf, const double* iuv,
+               const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
+               int* hstat, double* hnrm, int* uvio) {
+  const bool invert = uvio != nullptr;
   const YSrfExp* e = bsrf->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  const double* cp = a->bspl_cp_p;
   int ipat[2] = {1, 1};
   double pat_coef[48], rel_iuv[2] = {0.5, 0.5}, dvec[3] = {0.0, 0.0, 0.0};
   int st = iuv == nullptr
@@ -59,25 +65,60 @@ int NearestDriver(bool snap, const double* point, const YBsrf* bsrf, const doubl
                          dvec);
   if (st < 0) return BdgFail(snap, iuv == nullptr ? "ynpsE61 error" : "ynpsE62 error", -9);
   if (st != 1) {
-    st = ynpsE63(point, bsrf, e->srf_bspl_ary_p->bspl_cp_p, e->nsgmu, e->nsgmv,
-                 iuv == nullptr ? 0 : 1, ipat, pat_coef, rel_iuv, 0, 1, tol, tolh, hpnt, huv,
-                 hdist, hnrm, dvec);
+    st = ynpsE63(point, bsrf, cp, e->nsgmu, e->nsgmv, iuv == nullptr ? 0 : 1, ipat, pat_coef,
+                 rel_iuv, invert ? 1 : 0, invert ? 0 : 1, tol, tolh, hpnt, huv, hdist, hnrm,
+                 dvec);
     if (st < 0) return BdgFail(snap, "ynpsE63 error", -9);
     if (st == 2) {
       if (snap) BdgSnpVal("status", "%d", 2);
       return 2;
     }
   }
-  *hdist = std::fabs(*hdist);
-  *hstat = FootStat(*hdist, dvec, hnrm, tol);
-  if (snap) {
-    Bdgsnp("hpnt", "%E", hpnt, 3, 3);
-    Bdgsnp("huv", "%E", huv, 2, 2);
-    BdgSnpVal("hdist", "%E", *hdist);
-    BdgSnpVal("hstat", "%d", *hstat);
-    Bdgsnp("hnrm", "%E", hnrm, 3, 3);
+  // The search leaves pat_coef at the last patch it formed, which need not
+  // be the answer's.
+  if (zsPatchEval(cp, e->nsgmu, e->nsgmv, ipat[0], ipat[1], pat_coef) == 0 &&
+      ynpsWalkComplete(point, pat_coef, rel_iuv, hpnt, hdist, hnrm, dvec) == 1) {
+    PatchToUv(e->nsgmu, e->nsgmv, a->brku_p, a->brkv_p, ipat, rel_iuv, huv);
   }
-  return 0;
+  *hdist = std::fabs(*hdist);
+  int status = 0;
+  if (invert) {
+    const double* bu = a->brku_p;
+    const double* bv = a->brkv_p;
+    const double ulo = bu[0], uhi = bu[e->nsgmu], vlo = bv[0], vhi = bv[e->nsgmv];
+    if (huv[0] < ulo - kExact || huv[0] > uhi + kExact || huv[1] < vlo - kExact ||
+        huv[1] > vhi + kExact) {
+      *uvio = 1;
+    } else {
+      *uvio = 0;
+      if (std::fabs(huv[0] - ulo) <= kExact) {
+        huv[0] = ulo;
+      } else if (std::fabs(huv[0] - uhi) <= kExact) {
+        huv[0] = uhi;
+      }
+      if (std::fabs(huv[1] - vlo) <= kExact) {
+        huv[1] = vlo;
+      } else if (std::fabs(huv[1] - vhi) <= kExact) {
+        huv[1] = vhi;
+      }
+    }
+    status = tol[0] < *hdist ? 1 : 0;
+  } else {
+    *hstat = FootStat(*hdist, dvec, hnrm, tol);
+  }
+  if (snap) {
+    Bdgsnp(invert ? "srfpnt" : "hpnt", "%E", hpnt, 3, 3);
+    Bdgsnp(invert ? "uv" : "huv", "%E", huv, 2, 2);
+    BdgSnpVal(invert ? "dist" : "hdist", "%E", *hdist);
+    if (invert) {
+      BdgSnpVal("uvio", "%d", *uvio);
+      BdgSnpVal("status", "%d", status);
+    } else {
+      BdgSnpVal("hstat", "%d", *hstat);
+      Bdgsnp("hnrm", "%E", hnrm, 3, 3);
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -353,7 +394,7 @@ int ynpsD6(const double* point, const YBsrf* bsrf, int dist_flag, int bnd_flag,
   (void)dist_flag;
   (void)bnd_flag;
   if (snap) Bdgsnp("point", "%E", point, 3, 3);
-  return NearestDriver(snap, point, bsrf, nullptr, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+  return WalkDriver(snap, point, bsrf, nullptr, tol, tolh, hpnt, huv, hdist, hstat, hnrm, nullptr);
 }
 
 int ynpsD7(const double* point, const YBsrf* bsrf, const double* iuv, int dist_flag,
@@ -367,5 +408,26 @@ int ynpsD7(const double* point, const YBsrf* bsrf, const double* iuv, int dist_f
     Bdgsnp("point", "%E", point, 3, 3);
     Bdgsnp("iuv", "%E", iuv, 2, 2);
   }
-  return NearestDriver(snap, point, bsrf, iuv, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+  return WalkDriver(snap, point, bsrf, iuv, tol, tolh, hpnt, huv, hdist, hstat, hnrm, nullptr);
+}
+
+int yvspD6(const YBsrf* bsrf, const double* pnt, const double* tol, double tolh, double* uv,
+           double* srfpnt, double* dist, int* uvio) {
+  BDG_TRACE(BDG_ID_yvspD6, "yvspD6");
+  const bool snap = bdg_trc.snapping();
+  if (snap) Bdgsnp("point", "%E", pnt, 3, 3);
+  double nrm[3];
+  return WalkDriver(snap, pnt, bsrf, nullptr, tol, tolh, srfpnt, uv, dist, nullptr, nrm, uvio);
+}
+
+int yvspD7(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
+           double tolh, double* uv, double* srfpnt, double* dist, int* uvio) {
+  BDG_TRACE(BDG_ID_yvspD7, "yvspD7");
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    Bdgsnp("point", "%E", pnt, 3, 3);
+    Bdgsnp("iuv", "%E", iuv, 2, 2);
+  }
+  double nrm[3];
+  return WalkDriver(snap, pnt, bsrf, iuv, tol, tolh, srfpnt, uv, dist, nullptr, nrm, uvio);
 }

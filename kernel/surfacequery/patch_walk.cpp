@@ -1,7 +1,7 @@
 // Nearest point on a bicubic patch net by walking from patch to patch: the
 // walk itself, its decision when a Newton solution leaves the current patch,
-// the search along one patch border and the location of relative
-// parameters in the net.
+// the search along one patch border, the location of relative parameters
+// in the net, and the Newton completion of the answer on its patch.
 #include <algorithm>
 #include <cmath>
 
@@ -406,3 +406,94 @@ int ynpsE64(const double* point, const double* top_cp, int nsgmu, int nsgmv, con
   }
   return done(2);
 }
+
+// Completion of a walk's answer on the patch whose power form is coef.
+// The walk stops once the tangential residual falls below tolh (or a
+// sample lies within tolh of the point), which leaves the parameters of a
+// point lying on the surface off by up to tolh / |S_u|.  Newton steps on
+// |S(rel) - point|^2 bring them down to rounding: the full Hessian where it
+// is positive definite, else its first-derivative part.  A direction that
+// lies on a border of the patch while the step would leave through it is
+// held (border and corner answers stay where they are); a direction inside
+// the patch is kept inside; a direction already beyond the patch (an answer
+// beyond the net) is free.  A step is kept only while the residual of the
+// free directions falls and the distance does not grow.
+int ynpsWalkComplete(const double* point, const double* coef, double* rel, double* hpnt,
+                     double* hdist, double* hnrm, double* dvec) {
+  BDG_TRACE(BDG_ID_ynpsWalkComplete, "ynpsWalkComplete");
+  const bool snap = bdg_trc.snapping();
+  if (snap) Bdgsnp("rel_huv", "%E", rel, 2, 2);
+  constexpr int kSteps = 8;
+  const bool inside[2] = {rel[0] >= 0.0 && rel[0] <= 1.0, rel[1] >= 0.0 && rel[1] <= 1.0};
+  double val[18], d[3];
+  auto at = [&](const double* r, double* g, double* f) {
+    zsPatchEval2(coef, r[0], r[1], 2, val);
+    zqvt01(3, val, point, d);
+    g[0] = zqDot(3, d, val + 3);
+    g[1] = zqDot(3, d, val + 6);
+    *f = zqDot(3, d, d);
+  };
+  double g[2], f = 0.0;
+  at(rel, g, &f);
+  bool moved = false;
+  for (int it = 0; it < kSteps; ++it) {
+    const double su2 = zqDot(3, val + 3, val + 3), sv2 = zqDot(3, val + 6, val + 6);
+    const double suv = zqDot(3, val + 3, val + 6);
+    double h00 = su2 + zqDot(3, d, val + 9), h01 = suv + zqDot(3, d, val + 12),
+           h11 = sv2 + zqDot(3, d, val + 15);
+    if (!(h00 > 0.0 && h11 > 0.0 && h00 * h11 - h01 * h01 > 1.0e-12 * h00 * h11)) {
+      h00 = su2;
+      h01 = suv;
+      h11 = sv2;
+    }
+    const double det = h00 * h11 - h01 * h01;
+    if (!(det > 1.0e-24 * h00 * h11) || !(h00 > 0.0) || !(h11 > 0.0)) break;
+    double step[2] = {(-g[0] * h11 + g[1] * h01) / det, (g[0] * h01 - g[1] * h00) / det};
+    bool held[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+      held[k] = inside[k] &&
+                ((rel[k] <= 0.0 && step[k] < 0.0) || (rel[k] >= 1.0 && step[k] > 0.0));
+    }
+    if (held[0] && held[1]) break;
+    if (held[0]) {
+      step[0] = 0.0;
+      step[1] = -g[1] / h11;
+    } else if (held[1]) {
+      step[1] = 0.0;
+      step[0] = -g[0] / h00;
+    }
+    double cand[2] = {rel[0] + step[0], rel[1] + step[1]};
+    for (int k = 0; k < 2; ++k) {
+      if (inside[k]) cand[k] = std::clamp(cand[k], 0.0, 1.0);
+    }
+    if (cand[0] == rel[0] && cand[1] == rel[1]) break;
+    // Residual of the free directions, in lengths along the unit tangents.
+    auto residual = [&](const double* gg) {
+      const double ru = held[0] ? 0.0 : gg[0] / std::sqrt(su2);
+      const double rv = held[1] ? 0.0 : gg[1] / std::sqrt(sv2);
+      return ru * ru + rv * rv;
+    };
+    const double r0 = residual(g);
+    double gn[2], fn = 0.0;
+    double saved[18], dsaved[3];
+    std::copy_n(val, 18, saved);
+    std::copy_n(d, 3, dsaved);
+    at(cand, gn, &fn);
+    if (!(residual(gn) < r0) || fn > f * (1.0 + 1.0e-12) + 1.0e-24) {
+      std::copy_n(saved, 18, val);
+      std::copy_n(dsaved, 3, d);
+      break;
+    }
+    rel[0] = cand[0];
+    rel[1] = cand[1];
+    g[0] = gn[0];
+    g[1] = gn[1];
+    f = fn;
+    moved = true;
+  }
+  if (!moved) return 0;
+  TakeAt(point, val, hpnt, hdist, hnrm, dvec);
+  if (snap) SnapResults(hpnt, rel, *hdist, hnrm, dvec);
+  return 1;
+}
+

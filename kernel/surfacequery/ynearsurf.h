@@ -256,6 +256,20 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
             double* huv, double* dist_p, int* hst_p);
 // Box of the control points of an area, widened by tol[0].  0; -30; -10.
 int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box);
+// Newton steps on the patch polynomial coef that complete a walk's answer
+// rel to rounding, holding a direction that sits on a patch border while
+// the step would leave through it.  1 rel moved (results rewritten at the
+// new point); 0 unchanged.
+int ynpsWalkComplete(const double* point, const double* coef, double* rel, double* hpnt,
+                     double* hdist, double* hnrm, double* dvec);
+// Grid of a surface of revolution: eighths of a turn in u, the segments of
+// its free generatrix in v (a work area for the caller).  0; -10.
+int ynpsE88(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p);
+// Nearest point on the two circles swept by the ends of the generatrix of
+// a surface of revolution; the end circle unless it is farther.  *hst_p 0.
+// 0; -30; -10.
+int ynpsE89(const double* point, const YBsrf* bsrf, const double* tol, double* hpoint,
+            double* huv, double* dist_p, int* hst_p);
 // Iso-parameter curve u = prm (dir_prm 0) or v = prm (1), a new curve.  0;
 // 1 from a non-rational Bezier-form surface; -1 not free-form; -2
 // degenerate; -9; -10; -12 a blended weight too small.

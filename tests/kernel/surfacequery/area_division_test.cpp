@@ -5,12 +5,14 @@
 // iso-parameter curves against the surface, and the boundary search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/surfacequery/free_nearest_support.h"
 #include "tests/support/bm_held.h"
@@ -187,6 +189,88 @@ TEST_F(AreaDivisionTest, SearchFromStartPair) {
     std::printf("[ area division from start %s ] %zu points: %d miss (%.2f%%)\n", sc.name,
                 pts.size(), misses, 100.0 * misses / pts.size());
     EXPECT_LE(misses, static_cast<int>(pts.size()) / 50);
+  }
+}
+
+// The inversion drivers: points on the surface come back to their
+// parameters (globally and from a start pair a little off); points near it
+// get their nearest point, never nearer than the brute force, with hstat
+// by the perpendicularity of the offset; every exit of the Newton search
+// but a give-up is accepted, so a foot a little beyond an area is kept.
+TEST_F(AreaDivisionTest, InversionDriversAgainstBruteForce) {
+  for (const SurfCase& sc : kSurfaces) {
+    SCOPED_TRACE(sc.name);
+    const evaltest::FreeSrfSpec spec = sc.make();
+    YSrf* s = FreeSurface(spec);
+    ASSERT_NE(s, nullptr);
+    const freenear::RefSurface ref(spec);
+    std::mt19937 rng(11u);
+    std::uniform_real_distribution<double> uu(ref.U0() + 0.02, ref.U1() - 0.02),
+        vv(ref.V0() + 0.02, ref.V1() - 0.02), jig(-0.04, 0.04);
+    double worst = 0.0;
+    for (int k = 0; k < 60; ++k) {
+      const double u = uu(rng), v = vv(rng);
+      const V3 p = ref.At(u, v);
+      double hpnt[3], huv[2], hdist = 1, sp[3], suv[2], sdist = 1;
+      int hstat = -1, sstat = -1;
+      ASSERT_EQ(yvspD8(s->bsrf_p, p.data(), kTol, kTolh, hpnt, huv, &hdist, &hstat), 0);
+      const double iuv[2] = {u + jig(rng), v + jig(rng)};
+      ASSERT_EQ(yvspD9(s->bsrf_p, p.data(), iuv, kTol, kTolh, sp, suv, &sdist, &sstat), 0);
+      for (const double* w : {huv, suv}) {
+        worst = std::max({worst, std::fabs(w[0] - u), std::fabs(w[1] - v)});
+        EXPECT_NEAR(w[0], u, 1e-10);
+        EXPECT_NEAR(w[1], v, 1e-10);
+      }
+      EXPECT_LT(hdist, 1e-10);
+      EXPECT_LT(sdist, 1e-10);
+      EXPECT_EQ(hstat, 0);
+      EXPECT_EQ(sstat, 0);
+    }
+    std::printf("[ area-division inversion %s ] worst parameter error %.3g\n", sc.name, worst);
+    const freenear::BruteNearest brute(ref, 72, 72);
+    const std::vector<V3> pts = freenear::PointsNear(ref, 80, 5150u, 3);
+    int misses = 0, beyond = 0;
+    for (const V3& p : pts) {
+      double hpnt[3], huv[2], hdist = 0;
+      int hstat = -1;
+      ASSERT_EQ(yvspD8(s->bsrf_p, p.data(), kTol, kTolh, hpnt, huv, &hdist, &hstat), 0);
+      EXPECT_NEAR(hdist, freenear::Norm(freenear::Sub(p, {hpnt[0], hpnt[1], hpnt[2]})), 1e-9);
+      // A foot on the surface continued beyond its range (within the
+      // margin of an edge area) is an answer of the inversion too; the
+      // brute force knows only the range.
+      if (huv[0] < ref.U0() || huv[0] > ref.U1() || huv[1] < ref.V0() || huv[1] > ref.V1()) {
+        ++beyond;
+        const double mu = 0.2 * (ref.U1() - ref.U0()), mv = 0.2 * (ref.V1() - ref.V0());
+        EXPECT_GT(huv[0], ref.U0() - mu);
+        EXPECT_LT(huv[0], ref.U1() + mu);
+        EXPECT_GT(huv[1], ref.V0() - mv);
+        EXPECT_LT(huv[1], ref.V1() + mv);
+        continue;
+      }
+      const freenear::Foot f = brute.Near(p);
+      const V3 on = ref.At(huv[0], huv[1]);
+      EXPECT_LT(freenear::Norm(freenear::Sub(on, {hpnt[0], hpnt[1], hpnt[2]})), 1e-7);
+      EXPECT_GT(hdist, f.dist - 1e-7);
+      if (hdist > f.dist + 1e-6) ++misses;
+      // hstat: 0 exactly when the offset runs along the normal.
+      const double e = 1e-6;
+      const V3 su = freenear::Sub(ref.At(huv[0] + e, huv[1]), ref.At(huv[0] - e, huv[1]));
+      const V3 sv = freenear::Sub(ref.At(huv[0], huv[1] + e), ref.At(huv[0], huv[1] - e));
+      const V3 n = freenear::Cross(su, sv);
+      const V3 d = freenear::Sub(p, {hpnt[0], hpnt[1], hpnt[2]});
+      const double c = std::fabs(freenear::Dot(n, d)) / (freenear::Norm(n) * freenear::Norm(d));
+      const double ang = std::acos(std::min(1.0, c));
+      if (ang < 0.5 * kTol[1]) {
+        EXPECT_EQ(hstat, 0);
+      }
+      if (ang > 2.0 * kTol[1]) {
+        EXPECT_EQ(hstat, 1);
+      }
+    }
+    std::printf("[ area-division inversion %s ] %zu points near: %d beyond the range, %d miss "
+                "(%.2f%%)\n",
+                sc.name, pts.size(), beyond, misses, 100.0 * misses / pts.size());
+    EXPECT_LE(misses, static_cast<int>(pts.size()) / 20);
   }
 }
 

@@ -6,8 +6,10 @@
 // surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -90,6 +92,27 @@ struct Kinds {
   YSrfExp fexp{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
                1, 1, 4, 4, nullptr, &fary};
   YBsrf free{YBFSRF, nullptr, YPRMEXP, &fexp};
+  // Bicubic over 2 x 2 patches with uneven breaks: the walk crosses
+  // patches.
+  double net2[147]{}, bu2[3] = {0, 1, 2}, bv2[3] = {0, 1.5, 3},
+                     ku2[11] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+                     kv2[11] = {0, 0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3, 3};
+  YSrfBsplAry fary2{bu2, bv2, ku2, kv2, net2, nullptr, nullptr};
+  YSrfExp fexp2{YBSPLARY, YBFSRF, 3, 3, 7, 7, 2, 2, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
+                1, 1, 4, 4, nullptr, &fary2};
+  YBsrf free2{YBFSRF, nullptr, YPRMEXP, &fexp2};
+  // One patch of degree 4 in both directions.
+  double net4[75]{}, bu4[2] = {0, 1}, bv4[2] = {0, 1}, ku4[10] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+  YSrfBsplAry fary4{bu4, bv4, ku4, ku4, net4, nullptr, nullptr};
+  YSrfExp fexp4{YBSPLARY, YBFSRF, 4, 4, 5, 5, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 4, 4,
+                1, 1, 5, 5, nullptr, &fary4};
+  YBsrf free4{YBFSRF, nullptr, YPRMEXP, &fexp4};
+  // A rational bicubic patch (points x, y, z, weight).
+  double netr[64]{};
+  YSrfBsplAry faryr{bu, bv, ku, kv, netr, nullptr, nullptr};
+  YSrfExp fexpr{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YRAT, YRAT, YNO, YOPEN, YOPEN, 3, 3,
+                1, 1, 4, 4, nullptr, &faryr};
+  YBsrf freer{YBFSRF, nullptr, YPRMEXP, &fexpr};
 
   Kinds() {
     Put(o, pln.pnt);
@@ -123,6 +146,25 @@ struct Kinds {
         p[0] = i;
         p[1] = j * 1.2;
         p[2] = 0.3 * (i - 1.5) * (i - 1.5) - 0.2 * (j - 1.5) * (j - 1.5) + 0.1 * i * j;
+        double* q = netr + 4 * (4 * j + i);
+        q[0] = p[0];
+        q[1] = p[1];
+        q[2] = p[2];
+        q[3] = 1.0 + 0.4 * ((i + 2 * j) % 3);
+      }
+    for (int j = 0; j < 7; ++j)
+      for (int i = 0; i < 7; ++i) {
+        double* p = net2 + 3 * (7 * j + i);
+        p[0] = i / 3.0;
+        p[1] = j * 0.5;
+        p[2] = 0.2 * std::sin(1.1 * i) - 0.15 * std::cos(0.9 * j) + 0.03 * i * j;
+      }
+    for (int j = 0; j < 5; ++j)
+      for (int i = 0; i < 5; ++i) {
+        double* p = net4 + 3 * (5 * j + i);
+        p[0] = i * 0.5 + 0.05 * j;
+        p[1] = j * 0.6;
+        p[2] = 0.25 * (i - 2) * (i - 2) - 0.1 * (j - 2) * (j - 1) + 0.05 * i * j;
       }
   }
   ~Kinds() {
@@ -157,6 +199,9 @@ std::vector<Named> All(const Kinds& k) {
       {"hyperboloid", &k.hyperboloid, 0, k2Pi, -6, 6},
       {"sphere as a revolution", &k.revsphere, 0, k2Pi, 0.1, kPi - 0.1},
       {"free surface", &k.free, 0.05, 0.95, 0.1, 1.9},
+      {"free surface of 2 x 2 patches", &k.free2, 0.05, 1.95, 0.1, 2.9},
+      {"free surface of degree 4", &k.free4, 0.05, 0.95, 0.05, 0.95},
+      {"rational free surface", &k.freer, 0.05, 0.95, 0.1, 1.9},
   };
 }
 
@@ -179,23 +224,28 @@ TEST_F(InvertNearTest, RoundTripOnEveryKind) {
     double uv[2];
     int uvio = 0;
     const V3 p0 = At(n.s, du(g), dv(g));
-    if (n.s->styp == YBFSRF) continue;  // TEMP: free-surface inversion drivers pending
     if (MissingCallee([&] { yvsp01(n.s, p0.data(), kTol, uv, &uvio); }, &out)) {
       // Free surfaces wait for their searches.
       EXPECT_EQ(n.s->styp, YBFSRF) << n.name << out;
       continue;
     }
+    double worst = 0.0;
+    auto err = [&](double u, double v) {
+      worst = std::max({worst, std::fabs(uv[0] - u), std::fabs(uv[1] - v)});
+    };
     for (int i = 0; i < 25; ++i) {
       const double u = du(g), v = dv(g);
       const V3 p = At(n.s, u, v);
       SCOPED_TRACE(std::string(n.name) + " point " + std::to_string(i));
       ASSERT_EQ(yvsp01(n.s, p.data(), kTol, uv, &uvio), 0);
+      err(u, v);
       EXPECT_EQ(uvio, 0);
       EXPECT_NEAR(uv[0], u, 1e-10);
       EXPECT_NEAR(uv[1], v, 1e-10);
       double sp[3], d = -1;
       uvio = -1;
       ASSERT_EQ(yvsp10(n.s, p.data(), kTol, uv, sp, &d, &uvio), 0);
+      err(u, v);
       EXPECT_EQ(uvio, 0);
       EXPECT_LT(d, 1e-10);
       EXPECT_LT(Dist(sp, p.data()), 1e-10);
@@ -203,9 +253,11 @@ TEST_F(InvertNearTest, RoundTripOnEveryKind) {
       EXPECT_NEAR(uv[1], v, 1e-10);
       const double iuv[2] = {u + 0.05, v - 0.03};
       ASSERT_EQ(yvsp11(n.s, p.data(), iuv, kTol, uv, sp, &d, &uvio), 0);
+      err(u, v);
       EXPECT_NEAR(uv[0], u, 1e-10);
       EXPECT_NEAR(uv[1], v, 1e-10);
     }
+    std::printf("[ inversion %s ] worst parameter error %.3g\n", n.name, worst);
   }
 }
 

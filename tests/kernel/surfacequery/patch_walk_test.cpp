@@ -5,12 +5,15 @@
 // search and patch location).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "kernel/base/ygeom.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/surfacequery/free_nearest_support.h"
 #include "tests/support/bm_held.h"
@@ -276,6 +279,85 @@ TEST_F(PatchWalkTest, SwingBackSettlesOnTheSharedBorder) {
   EXPECT_NEAR(huv[0], 1.0, 1e-12);
   EXPECT_NEAR(hdist, 0.5, 1e-9);
   EXPECT_EQ(hstat, 1);
+}
+
+// The inversion drivers on the flat net S(u, v) = (u, v, 0) over 0..3:
+// a point beyond the border is inverted on the net continued past it
+// (uv outside, uvio 1), a parameter within 1e-8 of an end is set to that
+// end, and a point off the net gives status 1 with its foot.
+TEST_F(PatchWalkTest, InversionDriversExtrapolateAndSnap) {
+  YSrf* flat = FreeSurface(FlatNet());
+  ASSERT_NE(flat, nullptr);
+  const YBsrf* b = flat->bsrf_p;
+  struct Case {
+    const char* name;
+    V3 p;
+    int status, uvio;
+    double u, v, dist, dist_tol;
+  };
+  const Case cases[] = {
+      {"on the net", {1.3, 2.2, 0.0}, 0, 0, 1.3, 2.2, 0.0, 1e-12},
+      {"above the net", {1.3, 2.2, 0.1}, 1, 0, 1.3, 2.2, 0.1, 1e-12},
+      {"beyond the border", {3.4, 1.5, 0.0}, 0, 1, 3.4, 1.5, 0.0, 1e-12},
+      {"beyond the border and above", {1.5, -0.3, 0.2}, 1, 1, 1.5, -0.3, 0.2, 1e-12},
+      // The distance is that of the point found (on the net continued past
+      // the end, or on the end itself) before the parameter is set.
+      {"within 1e-8 past the end", {3.0 + 5e-9, 1.5, 0.0}, 0, 0, 3.0, 1.5, 0.0, 5.1e-9},
+  };
+  for (const Case& c : cases) {
+    for (int from = 0; from < 2; ++from) {
+      SCOPED_TRACE(std::string(c.name) + (from ? " from a start" : " global"));
+      double uv[2], sp[3], dist = -1;
+      int uvio = -1;
+      const double iuv[2] = {c.u - 0.2, c.v + 0.1};
+      const int st = from ? yvspD7(b, c.p.data(), iuv, kTol, kTolh, uv, sp, &dist, &uvio)
+                          : yvspD6(b, c.p.data(), kTol, kTolh, uv, sp, &dist, &uvio);
+      EXPECT_EQ(st, c.status);
+      EXPECT_EQ(uvio, c.uvio);
+      EXPECT_NEAR(uv[0], c.u, 1e-12);
+      EXPECT_NEAR(uv[1], c.v, 1e-12);
+      EXPECT_NEAR(dist, c.dist, c.dist_tol);
+      EXPECT_NEAR(sp[2], 0.0, 1e-12);
+      if (c.uvio == 0 && c.u == 3.0) {
+        EXPECT_EQ(uv[0], 3.0);
+      }
+    }
+  }
+}
+
+// Points on a curved multi-patch net come back to their parameters to
+// rounding through both inversion drivers: the walk stops once its
+// residual is below tolh = 1e-4, and the completing Newton step on the
+// answer's patch takes the parameters the rest of the way.
+TEST_F(PatchWalkTest, InversionOfPointsOnTheNetIsExact) {
+  const freenear::Height h;
+  for (const NetCase& nc : kNets) {
+    SCOPED_TRACE(nc.name);
+    const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+    YSrf* s = FreeSurface(spec);
+    ASSERT_NE(s, nullptr);
+    const freenear::RefSurface ref(spec);
+    std::mt19937 rng(1234u);
+    std::uniform_real_distribution<double> uu(ref.U0(), ref.U1()), vv(ref.V0(), ref.V1()),
+        jig(-0.3, 0.3);
+    double worst = 0.0;
+    for (int k = 0; k < 200; ++k) {
+      const double u = uu(rng), v = vv(rng);
+      const V3 p = ref.At(u, v);
+      double uv[2], sp[3], dist = 1;
+      int uvio = -1;
+      ASSERT_EQ(yvspD6(s->bsrf_p, p.data(), kTol, kTolh, uv, sp, &dist, &uvio), 0);
+      EXPECT_EQ(uvio, 0);
+      EXPECT_LT(dist, 1e-10);
+      worst = std::max({worst, std::fabs(uv[0] - u), std::fabs(uv[1] - v)});
+      const double iuv[2] = {u + jig(rng), v + jig(rng)};
+      ASSERT_EQ(yvspD7(s->bsrf_p, p.data(), iuv, kTol, kTolh, uv, sp, &dist, &uvio), 0);
+      EXPECT_LT(dist, 1e-10);
+      worst = std::max({worst, std::fabs(uv[0] - u), std::fabs(uv[1] - v)});
+    }
+    std::printf("[ walk inversion %s ] worst parameter error %.3g\n", nc.name, worst);
+    EXPECT_LT(worst, 1e-10);
+  }
 }
 
 TEST_F(PatchWalkTest, BorderSearchAndPatchLocation) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -529,7 +530,9 @@ TEST_F(RevolvedDispatchTest, PlanarityOfAFreeGeneratrix) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndMissingSearch) {
+// An unsupported generatrix kind fails; a twisted rational one goes to the
+// area-division search, globally and from a start (whose turn it keeps).
+TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndTheTwistedRoad) {
   Rev s;
   s.Circle({3, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1.0);
   s.bc.ctyp = static_cast<YeCtyp>(5);
@@ -547,13 +550,112 @@ TEST_F(RevolvedDispatchTest, UnsupportedGeneratrixAndMissingSearch) {
   Rev f;
   ASSERT_EQ(ygfc02(3, 2, 1, brk, mult, 3, cp, w, 0, kTol, &f.made), 0);
   f.Finish(f.made);
+  f.gen = [cp, w](double t) { return Bernstein(2, cp, w, t); };
+  f.vlo = 0;
+  f.vhi = 1;
+  int flag = -1;
+  ASSERT_EQ(ynpsE0(f.made->bcrv_p, f.atr.pnt, f.atr.rev_vec, kTol, &flag), 0);
+  EXPECT_EQ(flag, 1);
   testing::internal::CaptureStdout();
-  const int st = ynpsP12(p, &f.bsrf, 0, iuv, kTol, uv);
+  EXPECT_EQ(ynpsP12(p, &f.bsrf, 0, iuv, kTol, uv), 0);
   const std::string out = testing::internal::GetCapturedStdout();
-  if (out.find("ynpsD12 ERROR: not available in this build") != std::string::npos) {
-    EXPECT_LT(st, 0);
-  } else {
-    EXPECT_GE(st, 0);
+  EXPECT_EQ(out, "");
+  const double b = Brute(f, V3{p[0], p[1], p[2]});
+  EXPECT_NEAR(Dist(f.At(uv[0], uv[1]), V3{p[0], p[1], p[2]}), b, 1e-7);
+  const double start[2] = {uv[0] + k2Pi + 0.1, uv[1]};
+  double suv[2];
+  EXPECT_EQ(ynpsP12(p, &f.bsrf, 1, start, kTol, suv), 0);
+  EXPECT_NEAR(Dist(f.At(suv[0], suv[1]), V3{p[0], p[1], p[2]}), b, 1e-7);
+  EXPECT_LE(std::fabs(suv[0] - start[0]), kPi);
+}
+
+// A rational conic that leaves every plane through the axis: the
+// area-division road over eighths of a turn and the segments of the
+// generatrix, with the circles swept by its ends as the boundary. Every
+// answer lies on the surface, is never nearer than the brute force, and
+// the points where the search settles on a farther local answer are
+// counted and shown.
+TEST_F(RevolvedDispatchTest, TwistedGeneratrixAgreesWithBruteForce) {
+  static const double cp[12] = {1, 0, 0, 2, 1, 1, 1.5, -1, 2, 0.8, 0.3, 3};
+  static const double w[4] = {1.0, 0.7, 1.3, 1.0};
+  const double brk[2] = {0.0, 1.0};
+  const std::int32_t mult[2] = {4, 4};
+  for (YeRlflag rl : {YRIGHT, YLEFT}) {
+    Rev f;
+    f.name = rl == YRIGHT ? "twisted right" : "twisted left";
+    ASSERT_EQ(ygfc02(3, 3, 1, brk, mult, 4, cp, w, 0, kTol, &f.made), 0);
+    f.gen = [](double t) { return Bernstein(3, cp, w, t); };
+    f.Finish(f.made, rl);
+    f.vlo = 0;
+    f.vhi = 1;
+    int flag = -1;
+    ASSERT_EQ(ynpsE0(f.made->bcrv_p, f.atr.pnt, f.atr.rev_vec, kTol, &flag), 0);
+    ASSERT_EQ(flag, 1) << f.name;
+    std::mt19937 g(77 + rl);
+    std::uniform_real_distribution<double> c(-3.5, 3.5), z(-1.5, 4.5);
+    const int n = 120;
+    int missed = 0;
+    double worst = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const V3 p{c(g), c(g), z(g)};
+      double hp[3], huv[2], hd = 0;
+      int hs = -1;
+      ASSERT_EQ(ynps10(p.data(), &f.bsrf, kTol, hp, huv, &hd, &hs), 0) << f.name << " " << i;
+      EXPECT_LT(Dist(f.At(huv[0], huv[1]), V3{hp[0], hp[1], hp[2]}), 1e-9) << f.name << " " << i;
+      EXPECT_NEAR(hd, Dist(p, V3{hp[0], hp[1], hp[2]}), 1e-12) << f.name << " " << i;
+      const double b = Brute(f, p);
+      EXPECT_GE(hd, b - 1e-9) << f.name << " " << i;
+      if (hd > b + 1e-7) {
+        ++missed;
+        worst = std::max(worst, hd - b);
+      }
+    }
+    std::printf("[ %s ] %d points: %d settle on a farther answer (%.1f%%, worst excess %.3g)\n",
+                f.name.c_str(), n, missed, 100.0 * missed / n, worst);
+    EXPECT_LE(missed, n / 10) << f.name;
+  }
+}
+
+// The circles swept by the ends of the generatrix: the end circle wins a
+// tie, an end on the axis answers with its own point, and a surface turned
+// the other way reports the angle at which it reaches the circle point.
+TEST_F(RevolvedDispatchTest, BoundaryCirclesOfTheEnds) {
+  struct Case {
+    const char* name;
+    double cp[9];
+    YeRlflag rl;
+    V3 p;
+    double want_v;
+  };
+  const double w[3] = {1.0, 0.8, 1.0}, brk[2] = {0.0, 1.0};
+  const std::int32_t mult[2] = {3, 3};
+  const Case cases[] = {
+      {"nearer the start circle", {2, 0, 0, 1, 1, 1, 1, 0, 2}, YRIGHT, {0, 2.5, -0.5}, 0.0},
+      {"nearer the end circle", {2, 0, 0, 1, 1, 1, 1, 0, 2}, YRIGHT, {0.6, 0.8, 2.5}, 1.0},
+      {"end circle, turned left", {2, 0, 0, 1, 1, 1, 1, 0, 2}, YLEFT, {0.6, 0.8, 2.5}, 1.0},
+      {"equal distance: the end", {1, 0, -1, 1, 1, 0, 1, 0, 1}, YRIGHT, {0, 0, 0}, 1.0},
+      {"start on the axis", {0, 0, 0, 1, 1, 1, 2, 0, 2}, YRIGHT, {0.1, 0.0, -0.3}, 0.0},
+  };
+  for (const Case& k : cases) {
+    Rev f;
+    ASSERT_EQ(ygfc02(3, 2, 1, brk, mult, 3, k.cp, w, 0, kTol, &f.made), 0) << k.name;
+    f.gen = [&k, &w](double t) { return Bernstein(2, k.cp, w, t); };
+    f.Finish(f.made, k.rl);
+    double hp[3], huv[2], hd = 0;
+    int hs = -1;
+    ASSERT_EQ(ynpsE89(k.p.data(), &f.bsrf, kTol, hp, huv, &hd, &hs), 0) << k.name;
+    EXPECT_EQ(hs, 0) << k.name;
+    EXPECT_EQ(huv[1], k.want_v) << k.name;
+    // The circle point is the surface point at the angle reported, and no
+    // point of the circle is nearer.
+    EXPECT_LT(Dist(f.At(huv[0], huv[1]), V3{hp[0], hp[1], hp[2]}), 1e-12) << k.name;
+    EXPECT_NEAR(hd, Dist(k.p, V3{hp[0], hp[1], hp[2]}), 1e-12) << k.name;
+    double least = 1e300;
+    for (int i = 0; i < 3600; ++i) {
+      least = std::min(least, Dist(k.p, f.At(k2Pi * i / 3600, huv[1])));
+    }
+    EXPECT_LE(hd, least + 1e-12) << k.name;
+    EXPECT_GT(hd, least - 1e-5) << k.name;
   }
 }
 
