@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kCyl2Pi = 6.283185307179586;
 
 // The point of a circle of radius r at angle t (all three coordinates).
 void CirclePoint(const YCirAtr* a, double r, double t, double* p) {
@@ -100,7 +99,7 @@ int ykcy00_03(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
   }
   const double ts = crv_p->prm_range_p->ts, te = crv_p->prm_range_p->te;
   // A range of a whole turn or more covers the whole circle.
-  if (std::fabs(te - ts) >= kCyl2Pi) {
+  if (std::fabs(te - ts) >= kZ2Pi) {
     ykcy00_91(dim, atr->center, atr->base_x, r, r, tol, cyl);
     return 0;
   }

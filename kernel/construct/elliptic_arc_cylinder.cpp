@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kElp2Pi = 6.283185307179586;
 
 double Len3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
@@ -85,10 +84,10 @@ int ykcy00_95(double ts, double te, const double p[2], const double tol[2], doub
     return BdgFail(snap, "Data Error at ykcy00_95", -9);
   const double lo = std::fmin(ts, te);
   const double span = std::fabs(te - ts);
-  if (span >= kElp2Pi) return 0;
+  if (span >= kZ2Pi) return 0;
   const double t = std::atan2(p[1] * a, p[0] * b);
-  double d = std::fmod(t - lo, kElp2Pi);
-  if (d < 0.0) d += kElp2Pi;
+  double d = std::fmod(t - lo, kZ2Pi);
+  if (d < 0.0) d += kZ2Pi;
   return d <= span ? 0 : 1;
 }
 
@@ -111,7 +110,7 @@ int ykcy00_05(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
   }
   const double ts = crv_p->prm_range_p->ts, te = crv_p->prm_range_p->te;
   // A range of a whole turn or more covers the whole ellipse.
-  if (std::fabs(te - ts) >= kElp2Pi) {
+  if (std::fabs(te - ts) >= kZ2Pi) {
     ykcy00_91(dim, C, bx, b, a, tol, cyl);
     return 0;
   }

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kFar = 1.0e50;
-constexpr double kPi = 3.141592653589793;
 constexpr int kNewtonIter = 40;
 constexpr int kStrictIter = 30;
 constexpr int kTrials = 8;
@@ -826,7 +825,7 @@ int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, con
     yvsf00(bsrf, huv, 1, val, nrm);
     zqvt01(3, point, hpnt, d);
     zqVecAngle(3, nrm, d, &ang);
-    *hstat = (std::fabs(ang) < tol[1] || std::fabs(ang - kPi) < tol[1]) ? 0 : 1;
+    *hstat = (std::fabs(ang) < tol[1] || std::fabs(ang - kZPi) < tol[1]) ? 0 : 1;
   }
   if (snap) {
     Bdgsnp("hpnt", "%E", hpnt, 3, 3);

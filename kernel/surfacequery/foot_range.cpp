@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -188,10 +186,10 @@ void Choose(int styp, const double* iuv, const double* range, int* n, double* ca
     double* c = cand + 2 * i;
     if (styp == YBCYLINDER || styp == YBCONE || styp == YBSPHERE) {
       const double s = iuv[0];
-      while (c[0] < s - kPi) c[0] += k2Pi;
-      while (c[0] > s + kPi) c[0] -= k2Pi;
-      while (c[0] < range[0]) c[0] += k2Pi;
-      while (c[0] > range[2]) c[0] -= k2Pi;
+      while (c[0] < s - kZPi) c[0] += kZ2Pi;
+      while (c[0] > s + kZPi) c[0] -= kZ2Pi;
+      while (c[0] < range[0]) c[0] += kZ2Pi;
+      while (c[0] > range[2]) c[0] -= kZ2Pi;
     }
     valid[i] = range[0] <= c[0] && c[0] <= range[2] && range[1] <= c[1] && c[1] <= range[3];
     nv += valid[i];
@@ -224,7 +222,7 @@ int yhpsR2(const double* point, const double* origin, const double* x, const dou
   uv[1] = uv[3] = p[2];
   if (std::fabs(p[0]) + std::fabs(p[1]) >= tol[0]) {
     uv[0] = std::atan2(p[1], p[0]);
-    uv[2] = uv[0] + kPi;
+    uv[2] = uv[0] + kZPi;
     return 0;
   }
   uv[0] = uv[2] = 0.0;
@@ -246,7 +244,7 @@ int yhpsR3(const double* point, const double* vertex, const double* x, const dou
   const double u0 = std::atan2(p[1], p[0]);
   uv[0] = u0;
   uv[1] = (s * r + p[2]) / k;
-  uv[2] = u0 + kPi;
+  uv[2] = u0 + kZPi;
   uv[3] = (p[2] - s * r) / k;
   return 0;
 }
@@ -261,12 +259,12 @@ int yhpsR4(const double* point, const double* center, const double* x, const dou
   double u = 0.0;
   if (std::fabs(p[0]) + std::fabs(p[1]) > 0.0) {
     u = std::atan2(p[1], p[0]);
-    if (u < 0.0) u += k2Pi;
+    if (u < 0.0) u += kZ2Pi;
   }
   const double v = std::asin(std::fmax(-1.0, std::fmin(1.0, p[2] / rho)));
   uv[0] = u;
   uv[1] = v;
-  uv[2] = u >= kPi ? u - kPi : u + kPi;
+  uv[2] = u >= kZPi ? u - kZPi : u + kZPi;
   uv[3] = -v;
   return 0;
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -27,7 +25,7 @@ double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]
 double Angle2Pi(double x, double y) {
   if (x == 0.0 && y == 0.0) return 0.0;
   double a = std::atan2(y, x);
-  if (a < 0.0) a += kTwoPi;
+  if (a < 0.0) a += kZ2Pi;
   return a;
 }
 
@@ -104,10 +102,10 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
       zqVecCross(d, a->base_z, c);
       const double h = std::sqrt(Dot3(c, c));
       if (std::fabs(px) < 1.0e-15 && std::fabs(py) < 1.0e-15) {
-        uv[0] = kPi;
+        uv[0] = kZPi;
       } else {
         uv[0] = std::atan2(py, px);
-        if (uv[0] < 0.0) uv[0] += kTwoPi;
+        if (uv[0] < 0.0) uv[0] += kZ2Pi;
       }
       uv[1] = (std::fabs(pz) < 1.0e-15 && h < 1.0e-15) ? 0.0 : std::atan2(pz, h);
       break;
@@ -278,7 +276,7 @@ int yvspD1(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv
     return st;
   };
   if (bsrf_p->styp == YBCYLINDER) {
-    double hu[2] = {0.0, kTwoPi}, hv[2];
+    double hu[2] = {0.0, kZ2Pi}, hv[2];
     int su = 0, sv = 0;
     if (yibs01(bsrf_p, hu, hv, &su, &sv) < 0) return release(BdgFail(snap, "yibs01 error", -50));
     parea = static_cast<YParea*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YParea))));

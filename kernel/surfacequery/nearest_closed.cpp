@@ -6,12 +6,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -27,19 +26,19 @@ void Local(const double* point, const double* origin, const double* x, const dou
 // Angle of (px, py) in [0, 2pi).
 double Angle(double px, double py) {
   double u = std::atan2(py, px);
-  if (u < 0.0) u += k2Pi;
+  if (u < 0.0) u += kZ2Pi;
   return u;
 }
 
 // u by whole turns into [0, 2pi] (global) or to within pi of the start s.
 double FoldGlobal(double u) {
   double out = u;
-  znpcRn(u, 0.0, k2Pi, k2Pi, &out);
+  znpcRn(u, 0.0, kZ2Pi, kZ2Pi, &out);
   return out;
 }
 double FoldNear(double u, double s) {
   double out = u;
-  znpcRn(u, s, s, k2Pi, &out);
+  znpcRn(u, s, s, kZ2Pi, &out);
   return out;
 }
 
@@ -107,7 +106,7 @@ int ynpsR4(const double* point, const double* center, const double* x, const dou
   }
   uv[0] = std::fabs(p[0]) + std::fabs(p[1]) > 0.0 ? Angle(p[0], p[1]) : 0.0;
   const double c = p[2] / rr;
-  uv[1] = c > 1.0 ? kPi / 2.0 : (c < -1.0 ? -kPi / 2.0 : std::asin(c));
+  uv[1] = c > 1.0 ? kZPi / 2.0 : (c < -1.0 ? -kZPi / 2.0 : std::asin(c));
   SnapUv(bdg_trc, uv);
   return 0;
 }

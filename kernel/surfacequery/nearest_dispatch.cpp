@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
 constexpr double kTolh = 1.0e-4;
 constexpr const char* kTolMsg = "tol の値が０以下である";
 
@@ -215,12 +214,12 @@ int ynpsRo(const YBsrf* bsrf, double* period, double* lower, double* upper) {
     case YBCYLINDER:
     case YBCONE:
     case YBSPHERE:
-      period[0] = upper[0] = k2Pi;
+      period[0] = upper[0] = kZ2Pi;
       break;
     case YBTABCYL:
     case YBREVOLUTION: {
       const int i = bsrf->styp == YBTABCYL ? 0 : 1;
-      if (i == 1) period[0] = upper[0] = k2Pi;
+      if (i == 1) period[0] = upper[0] = kZ2Pi;
       const YCrv* c = bsrf->styp == YBTABCYL
                           ? static_cast<const YTbcAtr*>(bsrf->attribute_u)->crv_p
                           : static_cast<const YRvlAtr*>(bsrf->attribute_u)->crv_p;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
 constexpr double kNoLimit = 1.0e50;
 constexpr double kEndEps = 1.0e-6;
 
@@ -43,7 +41,7 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
     const auto* e = static_cast<const YElpAtr*>(bc->attribute_u);
     center = e->center, bx = e->base_x, by = e->base_y, a = e->lradius, b = e->sradius;
   }
-  double ts = 0.0, te = k2Pi;
+  double ts = 0.0, te = kZ2Pi;
   if (rng != nullptr && rng->range_flag == YBND) {
     ts = std::fmin(rng->ts, rng->te);
     te = std::fmax(rng->ts, rng->te);
@@ -62,7 +60,7 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
   double m[2] = {t[0], t[1]};
   int in[2] = {0, 0};
   for (int i = 0; i < np; ++i) {
-    const int st = zbpr00(ts, te, t[i], k2Pi, 0, kEndEps, &m[i]);
+    const int st = zbpr00(ts, te, t[i], kZ2Pi, 0, kEndEps, &m[i]);
     if (st < 0) return -9;
     in[i] = st != 3;
   }
@@ -99,7 +97,7 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
     return 0;
   }
   // From a start: each kept candidate within half a turn of the start.
-  const double s = iuv[0], lo = s - kPi, hi = s + kPi;
+  const double s = iuv[0], lo = s - kZPi, hi = s + kZPi;
   double w[2];
   int at[2] = {0, 0};  // -1 at lo, 1 at hi
   int nk = 0;
@@ -107,7 +105,7 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
   if (keep0) src[nk++] = 0;
   if (keep1) src[nk++] = 1;
   for (int i = 0; i < nk; ++i) {
-    const int st = zbpr00(lo, hi, m[src[i]], k2Pi, 0, kEndEps, &w[i]);
+    const int st = zbpr00(lo, hi, m[src[i]], kZ2Pi, 0, kEndEps, &w[i]);
     if (st < 0 || st == 3) return -9;
     if (std::fabs(w[i] - lo) <= kEndEps) at[i] = -1;
     else if (std::fabs(w[i] - hi) <= kEndEps) at[i] = 1;
@@ -118,8 +116,8 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
   if (at[win] != 0) {
     const double dlo = lo < ts ? ts - lo : (lo > te ? lo - te : 0.0);
     const double dhi = hi < ts ? ts - hi : (hi > te ? hi - te : 0.0);
-    if (dlo > dhi && at[win] == -1) u += k2Pi;
-    else if (dlo <= dhi && at[win] == 1) u -= k2Pi;
+    if (dlo > dhi && at[win] == -1) u += kZ2Pi;
+    else if (dlo <= dhi && at[win] == 1) u -= kZ2Pi;
   }
   *u_out = u;
   return 0;
@@ -219,7 +217,7 @@ int ynpsQ1(const double* point, const double* center, double a, double b, const 
     if (s == aa) {
       *n_p = 1, t[0] = 0.0;
     } else if (s == -aa) {
-      *n_p = 1, t[0] = kPi;
+      *n_p = 1, t[0] = kZPi;
     } else {
       *n_p = 2, t[0] = std::acos(s / aa), t[1] = -t[0];
     }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMaxSteps = 200;  // bound of one Newton start
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -33,11 +32,11 @@ int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* 
               const YaPrmRange* prm_range_p, double* uv) {
   BDG_TRACE(BDG_ID_ynpsQ3_01, "ynpsQ3_01");
   const bool snap = bdg_trc.snapping();
-  double ts = 0.0, te = kTwoPi;
+  double ts = 0.0, te = kZ2Pi;
   if (prm_range_p != nullptr && prm_range_p->ts > -1.0e20) {
     ts = prm_range_p->ts;
     // An open end: one turn from the start.
-    te = prm_range_p->te < 1.0e20 ? prm_range_p->te : ts + kTwoPi;
+    te = prm_range_p->te < 1.0e20 ? prm_range_p->te : ts + kZ2Pi;
   }
   double best = 1.0e50;
   for (int k = 0; k < 4; ++k) {
@@ -83,7 +82,7 @@ int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* 
     }
   }
   double folded = uv[1];
-  zbpr00(0.0, kTwoPi, uv[1], kTwoPi, 1, 1.0e-8, &folded);
+  zbpr00(0.0, kZ2Pi, uv[1], kZ2Pi, 1, 1.0e-8, &folded);
   uv[1] = folded;
   if (snap) BdgSnpLinF("v %.17g f0 %.17g", uv[1], best);
   return 0;

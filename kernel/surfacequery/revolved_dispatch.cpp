@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -208,7 +207,7 @@ int ynpsD11(const YBsrf* bsrf_p, const double* point, const double* tol, double,
   *hstat_p = cstat;
   if (WmFreeCn(head) != 0) return BdgFail(snap, "WmFreeCn でエラー", -10);
   if (ch == nullptr) return BdgFail(snap, "ynpc00 でエラー", -30);
-  if (rvl->rlflag == YLEFT) huv[0] = kTwoPi - huv[0];
+  if (rvl->rlflag == YLEFT) huv[0] = kZ2Pi - huv[0];
   double val[9], nrm[3];
   if (yvsf00(bsrf_p, huv, 1, val, nrm) < 0) return BdgFail(snap, "yvsf00 でエラー", -30);
   for (int i = 0; i < 3; ++i) hpoint[i] = val[i];
@@ -265,7 +264,7 @@ int ynpsP12(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
       }
     } else {
       double u = uv[0];
-      znpcRn(uv[0], 0.0, kTwoPi, kTwoPi, &u);
+      znpcRn(uv[0], 0.0, kZ2Pi, kZ2Pi, &u);
       uv[0] = u;
     }
   } else {
@@ -312,11 +311,11 @@ int ynpsP12(const double* point, const YBsrf* bsrf, int isw, const double* iuv,
       if (status == 1 || status == 3) uv[0] = iuv[0];
       if (status == 2 || status == 3) uv[1] = iuv[1];
       double u = uv[0];
-      znpcRn(uv[0], iuv[0], iuv[0], kTwoPi, &u);
+      znpcRn(uv[0], iuv[0], iuv[0], kZ2Pi, &u);
       uv[0] = u;
     } else {
       double u = uv[0];
-      znpcRn(uv[0], 0.0, kTwoPi, kTwoPi, &u);
+      znpcRn(uv[0], 0.0, kZ2Pi, kZ2Pi, &u);
       uv[0] = u;
     }
     if (status < 0) return BdgFail(status);
