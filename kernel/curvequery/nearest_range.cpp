@@ -14,6 +14,68 @@
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
 
+namespace {
+
+// Slope of half the squared distance, (C(t) - point) . C'(t), and C(t) of
+// a free-curve expression; a periodic parameter is first brought into the
+// breaks. 0, or the status of a failing evaluation.
+int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side,
+              double* work, double* slope, double* c) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  if (e->form == YPERIODIC) {
+    double tf = t;
+    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], 1, 1e-8, &tf) < 0) return -9;
+    t = tf;
+  }
+  double val[6];
+  const int st = yvfcDx(e, t, 1, side, val, work);
+  if (st != 0) return st;
+  *slope = 0.0;
+  for (int i = 0; i < dim; ++i) *slope += (val[i] - point[i]) * val[3 + i];
+  for (int i = 0; i < 3; ++i) c[i] = i < e->dim ? val[i] : 0.0;
+  return 0;
+}
+
+// Goes down from one end of ts..te (the start when at_start) into the
+// range. The segment walks start inside the segments only, so a foot close
+// to an end that lies beyond a farther hump is not reached by them; an end
+// that is no local nearest point proves a nearer point inside. 1 when the
+// distance does not fall from that end inward; else 0 with the parameter
+// of the first local nearest point met (found by scanning nstep equal
+// steps and bisecting the slope), or the other end when the distance falls
+// all the way. Negative when an evaluation fails.
+int DescendFromEnd(const YCrvExp* e, int dim, const double* point, double ts, double te,
+                   bool at_start, int nstep, double* work, double* t_p) {
+  const double end = at_start ? ts : te, dir = at_start ? 1.0 : -1.0;
+  const double h = (te - ts) / nstep;
+  double g = 0.0, c[3];
+  if (DistSlope(e, dim, point, end, at_start ? 1 : -1, work, &g, c) != 0) return -9;
+  // Falling inward: the slope is negative at the start, positive at the end.
+  if (!(dir * g < 0.0)) return 1;
+  double prev = end;
+  *t_p = at_start ? te : ts;
+  for (int k = 1; k <= nstep; ++k) {
+    const double t = k == nstep ? *t_p : end + dir * h * k;
+    if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
+    if (dir * g < 0.0) {
+      prev = t;
+      continue;
+    }
+    // The slope changes from falling to rising between prev and t.
+    double lo = at_start ? prev : t, hi = at_start ? t : prev;
+    for (int i = 0; i < 60 && hi - lo > 1e-15 * (1.0 + std::fabs(hi)); ++i) {
+      const double mid = 0.5 * (lo + hi);
+      if (DistSlope(e, dim, point, mid, -1, work, &g, c) != 0) return -9;
+      (g < 0.0 ? lo : hi) = mid;
+    }
+    *t_p = 0.5 * (lo + hi);
+    break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int YnpcSegStore::Take(const YCrvExp* e) {
   const int m = e->m, n = e->nsgm;
   const auto dsz = static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4;
@@ -161,6 +223,26 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
         *termstat_p = 0;
       }
       if (on) break;
+    }
+    // A nearer point next to either end that the walks did not reach.
+    const int nspan = periodic && seg_te <= seg_ts ? nsgm : seg_te - seg_ts + 1;
+    for (int side = 0; side < 2 && *hdist_p > 1e-6 && te > ts; ++side) {
+      double t = 0.0, g = 0.0, c[3];
+      const int dn = DescendFromEnd(e, dim, point, ts, te, side == 0, 8 * nspan, st.eval, &t);
+      if (dn < 0) return finish(-9);
+      if (dn != 0) continue;
+      if (DistSlope(e, dim, point, t, -1, st.eval, &g, c) != 0) return finish(-9);
+      double cv[3] = {0.0, 0.0, 0.0};
+      const double cd = std::sqrt(zqDist2(dim, point, c));
+      if (!(cd < *hdist_p)) continue;
+      for (int i = 0; i < dim; ++i) cv[i] = point[i] - c[i];
+      for (int i = 0; i < 3; ++i) {
+        hpnt[i] = c[i];
+        dvec[i] = cv[i];
+      }
+      *ht_p = t;
+      *hdist_p = cd;
+      *termstat_p = 0;
     }
   }
   *hstat_p = 0;
