@@ -16,56 +16,61 @@
 
 namespace {
 
-// Slope of half the squared distance, (C(t) - point) . C'(t), and C(t) of
-// a free-curve expression; a periodic parameter is first brought into the
-// breaks. 0, or the status of a failing evaluation.
+// Slope of half the squared distance, (C(t) - point) . C'(t), the length
+// of C'(t) and C(t) of a free-curve expression (side -1 the left
+// derivative at a break, 1 the right); a periodic parameter is first
+// brought into the breaks. 0, or -9 when the evaluation fails.
 int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side,
-              double* work, double* slope, double* c) {
+              double* work, double* slope, double* speed, double* c) {
   const double* brk = e->bspl_ary_p->brk_p;
   if (e->form == YPERIODIC) {
     double tf = t;
-    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], 1, 1e-8, &tf) < 0) return -9;
+    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], side < 0 ? 2 : 1, 1e-8, &tf) < 0)
+      return -9;
     t = tf;
   }
   double val[6];
-  const int st = yvfcDx(e, t, 1, side, val, work);
-  if (st != 0) return st;
+  if (yvfcDx(e, t, 1, side, val, work) != 0) return -9;
   *slope = 0.0;
-  for (int i = 0; i < dim; ++i) *slope += (val[i] - point[i]) * val[3 + i];
+  *speed = 0.0;
+  for (int i = 0; i < dim; ++i) {
+    *slope += (val[i] - point[i]) * val[3 + i];
+    *speed += val[3 + i] * val[3 + i];
+  }
+  *speed = std::sqrt(*speed);
   for (int i = 0; i < 3; ++i) c[i] = i < e->dim ? val[i] : 0.0;
   return 0;
 }
 
-// Goes down from one end of ts..te (the start when at_start) into the
-// range. The segment walks start inside the segments only, so a foot close
-// to an end that lies beyond a farther hump is not reached by them; an end
-// that is no local nearest point proves a nearer point inside. 1 when the
-// distance does not fall from that end inward; else 0 with the parameter
-// of the first local nearest point met (found by scanning nstep equal
-// steps and bisecting the slope), or the other end when the distance falls
-// all the way. Negative when an evaluation fails.
-int DescendFromEnd(const YCrvExp* e, int dim, const double* point, double ts, double te,
-                   bool at_start, int nstep, double* work, double* t_p) {
-  const double end = at_start ? ts : te, dir = at_start ? 1.0 : -1.0;
-  const double h = (te - ts) / nstep;
-  double g = 0.0, c[3];
-  if (DistSlope(e, dim, point, end, at_start ? 1 : -1, work, &g, c) != 0) return -9;
-  // Falling inward: the slope is negative at the start, positive at the end.
-  if (!(dir * g < 0.0)) return 1;
-  double prev = end;
-  *t_p = at_start ? te : ts;
+// Goes down the distance from the parameter from toward to. The segment
+// walks start inside the segments and fall back on a break point when they
+// do not settle, so an end or a break can be left as the answer although a
+// foot lies next to it; an end or break from which the distance falls is
+// no nearest point. 1 when the distance does not fall from `from` toward
+// `to` (by more than the walks' residual tolh); else 0 with the parameter
+// of the first local nearest point met, found by scanning nstep equal
+// steps and bisecting the slope, or `to` when the distance falls all the
+// way. -9 when an evaluation fails.
+int Descend(const YCrvExp* e, int dim, const double* point, double from, double to, int nstep,
+            double tolh, double* work, double* t_p) {
+  const double dir = to > from ? 1.0 : -1.0, h = (to - from) / nstep;
+  double g = 0.0, v = 0.0, c[3];
+  if (DistSlope(e, dim, point, from, to > from ? 1 : -1, work, &g, &v, c) != 0) return -9;
+  if (!(dir * g < -tolh * v)) return 1;
+  double prev = from;
+  *t_p = to;
   for (int k = 1; k <= nstep; ++k) {
-    const double t = k == nstep ? *t_p : end + dir * h * k;
-    if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
+    const double t = k == nstep ? to : from + h * k;
+    if (DistSlope(e, dim, point, t, -1, work, &g, &v, c) != 0) return -9;
     if (dir * g < 0.0) {
       prev = t;
       continue;
     }
-    // The slope changes from falling to rising between prev and t.
-    double lo = at_start ? prev : t, hi = at_start ? t : prev;
+    // The slope turns from falling to rising between prev and t.
+    double lo = dir > 0.0 ? prev : t, hi = dir > 0.0 ? t : prev;
     for (int i = 0; i < 60 && hi - lo > 1e-15 * (1.0 + std::fabs(hi)); ++i) {
       const double mid = 0.5 * (lo + hi);
-      if (DistSlope(e, dim, point, mid, -1, work, &g, c) != 0) return -9;
+      if (DistSlope(e, dim, point, mid, -1, work, &g, &v, c) != 0) return -9;
       (g < 0.0 ? lo : hi) = mid;
     }
     *t_p = 0.5 * (lo + hi);
@@ -224,25 +229,30 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       }
       if (on) break;
     }
-    // A nearer point next to either end that the walks did not reach.
+    // Down the distance from an answer that is no foot, then from either
+    // end: a nearer point there replaces the answer. The margin keeps a
+    // settled foot of the walks against the same foot found again.
     const int nspan = periodic && seg_te <= seg_ts ? nsgm : seg_te - seg_ts + 1;
-    for (int side = 0; side < 2 && *hdist_p > 1e-6 && te > ts; ++side) {
-      double t = 0.0, g = 0.0, c[3];
-      const int dn = DescendFromEnd(e, dim, point, ts, te, side == 0, 8 * nspan, st.eval, &t);
+    double from[4] = {*ht_p, *ht_p, ts, te}, to[4] = {ts, te, te, ts};
+    for (int k = 0; k < 4 && *hdist_p > 1e-6 && te > ts; ++k) {
+      if (k < 2 && !(*ht_p > ts && *ht_p < te)) continue;
+      const double part = std::fabs(to[k] - from[k]) / (te - ts);
+      const int nstep = 8 + static_cast<int>(8.0 * nspan * part);
+      double t = 0.0;
+      const int dn = Descend(e, dim, point, from[k], to[k], nstep, 1e-6, st.eval, &t);
       if (dn < 0) return finish(-9);
-      if (dn != 0) continue;
-      if (DistSlope(e, dim, point, t, -1, st.eval, &g, c) != 0) return finish(-9);
-      double cv[3] = {0.0, 0.0, 0.0};
+      double g = 0.0, v = 0.0, c[3];
+      if (dn != 0 || DistSlope(e, dim, point, t, -1, st.eval, &g, &v, c) != 0) continue;
       const double cd = std::sqrt(zqDist2(dim, point, c));
-      if (!(cd < *hdist_p)) continue;
-      for (int i = 0; i < dim; ++i) cv[i] = point[i] - c[i];
+      if (!(cd < *hdist_p - 1e-10)) continue;
       for (int i = 0; i < 3; ++i) {
         hpnt[i] = c[i];
-        dvec[i] = cv[i];
+        dvec[i] = i < dim ? point[i] - c[i] : 0.0;
       }
       *ht_p = t;
       *hdist_p = cd;
       *termstat_p = 0;
+      if (k < 2) from[1] = t;
     }
   }
   *hstat_p = 0;

@@ -126,29 +126,16 @@ int ynpcFx1(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in,
     if (q > 1e-6) delta /= q;
   }
   // Damping: halve the step until the tangent residual falls enough.
-  // Where the point lies beyond the centre of curvature the residual grows
-  // along the whole way down to the next foot, so no trial passes; the
-  // walk would then creep by 1/1024 steps and give up on a break point.
-  // There the largest trial that comes strictly nearer is taken instead.
   const double r0 = std::fabs(rt);
-  double d0 = 0.0;
-  for (int i = 0; i < dim; ++i) d0 += r[i] * r[i];
-  double f = 1.0, nearer = 0.0;
-  int k = 0;
-  for (; k < 10; ++k) {
+  double f = 1.0;
+  for (int k = 0; k < 10; ++k) {
     double v2[9], l2 = 0.0, T2[3], r2[3];
     if (EvalStep(e, t_in + f * delta, segno_in, knotno_in, 1, v2, work) != 0) break;
     if (zqvt04(dim, v2 + 3, &l2, T2) != 0) break;
-    double d2 = 0.0;
-    for (int i = 0; i < dim; ++i) {
-      r2[i] = point[i] - v2[i];
-      d2 += r2[i] * r2[i];
-    }
+    for (int i = 0; i < dim; ++i) r2[i] = point[i] - v2[i];
     if ((1.0 - f / 2.0) * r0 > std::fabs(zqDot(dim, T2, r2))) break;
-    if (nearer == 0.0 && d2 < d0) nearer = f;
     f /= 2.0;
   }
-  if (k == 10 && nearer > f) f = nearer;
   if (f < 1.0) delta *= f;
   const double width = Brk(e)[segno_in] - Brk(e)[segno_in - 1];
   if (std::fabs(delta) > 10.0 * width) {
