@@ -249,6 +249,9 @@ TEST_F(NearestFreeEndTest, NoFootNearAnEndIsMissed) {
     const Vec brk = {0.0, 1.0, 2.0, 3.0};
     c.knots = evaltest::ClampedKnots(3, brk, 3, {});
     c.cp = Wavy(g, 10);
+    // Tangent-continuous at the joints.
+    for (int j = 3; j < 9; j += 3)
+      for (int i = 0; i < 3; ++i) c.cp[3 * j + i] = 0.5 * (c.cp[3 * j - 3 + i] + c.cp[3 * j + 3 + i]);
     c.t1 = 3.0;
     YCrv* crv = nullptr;
     EXPECT_EQ(ygfc00(3, 3, 3, c.cp.data(), brk.data(), 0, kTol, &crv), 0);
