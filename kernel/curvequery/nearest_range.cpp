@@ -229,13 +229,30 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       }
       if (on) break;
     }
-    // Down the distance from an answer that is no foot, then from either
-    // end: a nearer point there replaces the answer. The margin keeps a
-    // settled foot of the walks against the same foot found again.
+    // Down the distance from an answer that is no foot (over the range),
+    // then from either end (over about the two spans next to it): a nearer
+    // point found there replaces the answer. The margin keeps a settled
+    // foot of the walks against the same foot found again.
     const int nspan = periodic && seg_te <= seg_ts ? nsgm : seg_te - seg_ts + 1;
-    double from[4] = {*ht_p, *ht_p, ts, te}, to[4] = {ts, te, te, ts};
+    const double reach = nspan > 2 ? 2.0 * (te - ts) / nspan : te - ts;
+    double from[4] = {*ht_p, *ht_p, ts, te}, to[4] = {ts, te, ts + reach, te - reach};
     for (int k = 0; k < 4 && *hdist_p > 1e-6 && te > ts; ++k) {
       if (k < 2 && !(*ht_p > ts && *ht_p < te)) continue;
+      if (k >= 2 && !periodic) {
+        // Nothing to find when the control boxes of the spans next to the
+        // end lie farther than the answer.
+        bool near = false;
+        for (int j = 0; j < 2 && !near; ++j) {
+          const int s = k == 2 ? seg_ts + j : seg_te - j;
+          if (s < seg_ts || s > seg_te) continue;
+          int kn = 0, ncp = 0;
+          if (zbbs95(e->m, nsgm, e->unimlt, e->bspl_ary_p->mlt_p, s, &kn) < 0 ||
+              yksgDx(e, s, kn, &ncp, st.cp) != 0)
+            return finish(-9);
+          near = zkpb02(dim, point, ncp, st.cp, *hdist_p) != 1;
+        }
+        if (!near) continue;
+      }
       const double part = std::fabs(to[k] - from[k]) / (te - ts);
       const int nstep = 8 + static_cast<int>(8.0 * nspan * part);
       double t = 0.0;
