@@ -2,6 +2,7 @@
 // segment, nearest first, pruned by control-point boxes), the extremes of
 // a conic or line whose XY shadow collapses, and the nearest point on a
 // bounded curve folded into its range.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -42,39 +43,76 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
   return 0;
 }
 
-// Goes down the distance from the parameter from toward to. The segment
-// walks start inside the segments and fall back on a break point when they
-// do not settle, so an end or a break can be left as the answer although a
-// foot lies next to it; an end or break from which the distance falls is
-// no nearest point. 1 when the distance does not fall from `from` toward
-// `to` (by more than the walks' residual tolh); else 0 with the parameter
-// of the first local nearest point met, found by scanning nstep equal
-// steps and bisecting the slope, or `to` when the distance falls all the
-// way. -9 when an evaluation fails.
-int Descend(const YCrvExp* e, int dim, const double* point, double from, double to, int nstep,
-            double tolh, double* work, double* t_p) {
-  const double dir = to > from ? 1.0 : -1.0, h = (to - from) / nstep;
+// Local nearest points of ts..te that the segment walks may have missed:
+// they start inside each segment only and fall back on a break point when
+// they do not settle, so a foot next to an end or a second foot in one
+// segment can be left out. Every span of the range whose control points
+// come within *hdist_p of the point is sampled at nsamp equal steps; where
+// the slope of the distance turns from falling to rising (also across a
+// break) the turn is bisected, and a point nearer than *hdist_p by more
+// than 1e-10 (which keeps a settled foot of the walks against the same
+// foot found again) becomes the answer. 0 done; -9 when an evaluation or
+// a span lookup fails.
+int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te, int nsamp,
+              double* work, double* cpbuf, double* hpnt, double* ht_p, double* hdist_p,
+              double* dvec, int* termstat_p) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  const int nsgm = e->nsgm;
+  const bool periodic = e->form == YPERIODIC;
+  const double period = brk[nsgm] - brk[0];
   double g = 0.0, v = 0.0, c[3];
-  if (DistSlope(e, dim, point, from, to > from ? 1 : -1, work, &g, &v, c) != 0) return -9;
-  if (!(dir * g < -tolh * v)) return 1;
-  double prev = from;
-  *t_p = to;
-  for (int k = 1; k <= nstep; ++k) {
-    const double t = k == nstep ? to : from + h * k;
-    if (DistSlope(e, dim, point, t, -1, work, &g, &v, c) != 0) return -9;
-    if (dir * g < 0.0) {
-      prev = t;
-      continue;
-    }
-    // The slope turns from falling to rising between prev and t.
-    double lo = dir > 0.0 ? prev : t, hi = dir > 0.0 ? t : prev;
+  auto take = [&](double lo, double hi) -> int {
     for (int i = 0; i < 60 && hi - lo > 1e-15 * (1.0 + std::fabs(hi)); ++i) {
       const double mid = 0.5 * (lo + hi);
       if (DistSlope(e, dim, point, mid, -1, work, &g, &v, c) != 0) return -9;
       (g < 0.0 ? lo : hi) = mid;
     }
-    *t_p = 0.5 * (lo + hi);
-    break;
+    const double t = 0.5 * (lo + hi);
+    if (DistSlope(e, dim, point, t, -1, work, &g, &v, c) != 0) return -9;
+    const double cd = std::sqrt(zqDist2(dim, point, c));
+    if (!(cd < *hdist_p - 1e-10)) return 0;
+    for (int i = 0; i < 3; ++i) {
+      hpnt[i] = c[i];
+      dvec[i] = i < dim ? point[i] - c[i] : 0.0;
+    }
+    *ht_p = t;
+    *hdist_p = cd;
+    *termstat_p = 0;
+    return 0;
+  };
+  bool have_prev = false;  // the slope at the end of the span before
+  double prev_t = ts, prev_g = 0.0;
+  double a = ts;
+  for (int guard = 0; a < te && guard < 2 * nsgm + 2; ++guard) {
+    // The span that holds a (from the right) and its end in ts..te.
+    double am = a;
+    if (periodic && zbpr00(brk[0], brk[nsgm], a, period, 1, 1e-8, &am) < 0) return -9;
+    int idx = 0;
+    const int z = zbpr03(nsgm + 1, brk, am, 1e-8, &idx);
+    if (z < 0) return -9;
+    int seg = z == 0 ? idx : (z == 1 ? 1 : (z == 2 ? nsgm : idx + 1));
+    if (seg > nsgm) seg = nsgm;
+    const double b = std::min(te, a + (brk[seg] - am));
+    if (!(b > a)) break;
+    int kn = 0, ncp = 0;
+    if (zbbs95(e->m, nsgm, e->unimlt, e->bspl_ary_p->mlt_p, seg, &kn) < 0 ||
+        yksgDx(e, seg, kn, &ncp, cpbuf) != 0)
+      return -9;
+    if (zkpb02(dim, point, ncp, cpbuf, *hdist_p) == 1) {
+      have_prev = false;
+      a = b;
+      continue;
+    }
+    for (int j = 0; j <= nsamp; ++j) {
+      const double t = j == nsamp ? b : a + (b - a) * j / nsamp;
+      if (DistSlope(e, dim, point, t, j == 0 ? 1 : -1, work, &g, &v, c) != 0) return -9;
+      const double gt = g;
+      if (have_prev && prev_g < 0.0 && gt >= 0.0 && take(prev_t, t) != 0) return -9;
+      prev_t = t;
+      prev_g = gt;
+      have_prev = true;
+    }
+    a = b;
   }
   return 0;
 }
@@ -229,48 +267,9 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       }
       if (on) break;
     }
-    // Down the distance from an answer that is no foot (over the range),
-    // then from either end (over about the two spans next to it): a nearer
-    // point found there replaces the answer. The margin keeps a settled
-    // foot of the walks against the same foot found again.
-    const int nspan = periodic && seg_te <= seg_ts ? nsgm : seg_te - seg_ts + 1;
-    const double reach = nspan > 2 ? 2.0 * (te - ts) / nspan : te - ts;
-    double from[4] = {*ht_p, *ht_p, ts, te}, to[4] = {ts, te, ts + reach, te - reach};
-    for (int k = 0; k < 4 && *hdist_p > 1e-6 && te > ts; ++k) {
-      if (k < 2 && !(*ht_p > ts && *ht_p < te)) continue;
-      if (k >= 2 && !periodic) {
-        // Nothing to find when the control boxes of the spans next to the
-        // end lie farther than the answer.
-        bool near = false;
-        for (int j = 0; j < 2 && !near; ++j) {
-          const int s = k == 2 ? seg_ts + j : seg_te - j;
-          if (s < seg_ts || s > seg_te) continue;
-          int kn = 0, ncp = 0;
-          if (zbbs95(e->m, nsgm, e->unimlt, e->bspl_ary_p->mlt_p, s, &kn) < 0 ||
-              yksgDx(e, s, kn, &ncp, st.cp) != 0)
-            return finish(-9);
-          near = zkpb02(dim, point, ncp, st.cp, *hdist_p) != 1;
-        }
-        if (!near) continue;
-      }
-      const double part = std::fabs(to[k] - from[k]) / (te - ts);
-      const int nstep = 8 + static_cast<int>(8.0 * nspan * part);
-      double t = 0.0;
-      const int dn = Descend(e, dim, point, from[k], to[k], nstep, 1e-6, st.eval, &t);
-      if (dn < 0) return finish(-9);
-      double g = 0.0, v = 0.0, c[3];
-      if (dn != 0 || DistSlope(e, dim, point, t, -1, st.eval, &g, &v, c) != 0) continue;
-      const double cd = std::sqrt(zqDist2(dim, point, c));
-      if (!(cd < *hdist_p - 1e-10)) continue;
-      for (int i = 0; i < 3; ++i) {
-        hpnt[i] = c[i];
-        dvec[i] = i < dim ? point[i] - c[i] : 0.0;
-      }
-      *ht_p = t;
-      *hdist_p = cd;
-      *termstat_p = 0;
-      if (k < 2) from[1] = t;
-    }
+    if (te > ts && ScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
+                             termstat_p) != 0)
+      return finish(-9);
   }
   *hstat_p = 0;
   if (*hdist_p > tol[0]) {
