@@ -1,5 +1,6 @@
 // Nearest point on a free curve within a parameter range (segment by
-// segment, nearest first, pruned by control-point boxes), the extremes of
+// segment, nearest first, pruned by control-point boxes, then the near
+// spans scanned for turns of the distance the walks missed), the extremes of
 // a conic or line whose XY shadow collapses, and the nearest point on a
 // bounded curve folded into its range.
 #include <algorithm>
@@ -17,12 +18,12 @@
 
 namespace {
 
-// Slope of half the squared distance, (C(t) - point) . C'(t), the length
-// of C'(t) and C(t) of a free-curve expression (side -1 the left
-// derivative at a break, 1 the right); a periodic parameter is first
-// brought into the breaks. 0, or -9 when the evaluation fails.
+// Slope of half the squared distance, (C(t) - point) . C'(t), and C(t) of
+// a free-curve expression (side -1 the left derivative at a break, 1 the
+// right); a periodic parameter is first brought into the breaks. 0, or -9
+// when the evaluation fails.
 int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side,
-              double* work, double* slope, double* speed, double* c) {
+              double* work, double* slope, double* c) {
   const double* brk = e->bspl_ary_p->brk_p;
   if (e->form == YPERIODIC) {
     double tf = t;
@@ -33,12 +34,7 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
   double val[6];
   if (yvfcDx(e, t, 1, side, val, work) != 0) return -9;
   *slope = 0.0;
-  *speed = 0.0;
-  for (int i = 0; i < dim; ++i) {
-    *slope += (val[i] - point[i]) * val[3 + i];
-    *speed += val[3 + i] * val[3 + i];
-  }
-  *speed = std::sqrt(*speed);
+  for (int i = 0; i < dim; ++i) *slope += (val[i] - point[i]) * val[3 + i];
   for (int i = 0; i < 3; ++i) c[i] = i < e->dim ? val[i] : 0.0;
   return 0;
 }
@@ -60,15 +56,15 @@ int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double 
   const int nsgm = e->nsgm;
   const bool periodic = e->form == YPERIODIC;
   const double period = brk[nsgm] - brk[0];
-  double g = 0.0, v = 0.0, c[3];
+  double g = 0.0, c[3];
   auto take = [&](double lo, double hi) -> int {
     for (int i = 0; i < 60 && hi - lo > 1e-15 * (1.0 + std::fabs(hi)); ++i) {
       const double mid = 0.5 * (lo + hi);
-      if (DistSlope(e, dim, point, mid, -1, work, &g, &v, c) != 0) return -9;
+      if (DistSlope(e, dim, point, mid, -1, work, &g, c) != 0) return -9;
       (g < 0.0 ? lo : hi) = mid;
     }
     const double t = 0.5 * (lo + hi);
-    if (DistSlope(e, dim, point, t, -1, work, &g, &v, c) != 0) return -9;
+    if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
     const double cd = std::sqrt(zqDist2(dim, point, c));
     if (!(cd < *hdist_p - 1e-10)) return 0;
     for (int i = 0; i < 3; ++i) {
@@ -105,7 +101,7 @@ int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double 
     }
     for (int j = 0; j <= nsamp; ++j) {
       const double t = j == nsamp ? b : a + (b - a) * j / nsamp;
-      if (DistSlope(e, dim, point, t, j == 0 ? 1 : -1, work, &g, &v, c) != 0) return -9;
+      if (DistSlope(e, dim, point, t, j == 0 ? 1 : -1, work, &g, c) != 0) return -9;
       const double gt = g;
       if (have_prev && prev_g < 0.0 && gt >= 0.0 && take(prev_t, t) != 0) return -9;
       prev_t = t;
@@ -267,8 +263,9 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       }
       if (on) break;
     }
-    if (te > ts && ScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
-                             termstat_p) != 0)
+    if (te > ts && *hdist_p > 1e-6 &&
+        ScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
+                  termstat_p) != 0)
       return finish(-9);
   }
   *hstat_p = 0;
