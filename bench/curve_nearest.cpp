@@ -4,7 +4,9 @@
 // - the same geometry as a B-spline with single interior knots (global
 //   search by the walk along the curve);
 // - the Bezier-segmented form searched locally from the parameter the
-//   point was made at.
+//   point was made at;
+// - the B-spline as a bounded curve (the search over its range, which also
+//   goes down the distance from either end).
 // The counter us_per_query gives the CPU microseconds per query (the
 // reporter prints it with the suffix "s" of an inverted rate).
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
 
 namespace {
@@ -138,5 +141,21 @@ void BM_LocalBezierSegmented(benchmark::State& state) {
 BENCHMARK(BM_LocalBezierSegmented)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_BoundedBspline(benchmark::State& state) {
+  const Data& d = D();
+  for (auto _ : state) {
+    for (int i = 0; i < kPoints; ++i) {
+      double dist = 0.0;
+      int st = 0;
+      YHead* h = nullptr;
+      ynpc00(3, &d.pts[3 * i], d.bspline, kTol, &dist, &st, &h);
+      if (h != nullptr) WmFreeCn(h);
+      benchmark::DoNotOptimize(dist);
+    }
+  }
+  Report(state);
+}
+BENCHMARK(BM_BoundedBspline)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

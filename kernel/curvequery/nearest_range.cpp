@@ -1,7 +1,9 @@
 // Nearest point on a free curve within a parameter range (segment by
-// segment, nearest first, pruned by control-point boxes), the extremes of
+// segment, nearest first, pruned by control-point boxes, then the near
+// spans scanned for turns of the distance the walks missed), the extremes of
 // a conic or line whose XY shadow collapses, and the nearest point on a
 // bounded curve folded into its range.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +15,105 @@
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/curvequery/ynearest.h"
 #include "kernel/spline/yspline.h"
+
+namespace {
+
+// Slope of half the squared distance, (C(t) - point) . C'(t), and C(t) of
+// a free-curve expression (side -1 the left derivative at a break, 1 the
+// right); a periodic parameter is first brought into the breaks. 0, or -9
+// when the evaluation fails.
+int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side,
+              double* work, double* slope, double* c) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  if (e->form == YPERIODIC) {
+    double tf = t;
+    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], side < 0 ? 2 : 1, 1e-8, &tf) < 0)
+      return -9;
+    t = tf;
+  }
+  double val[6];
+  if (yvfcDx(e, t, 1, side, val, work) != 0) return -9;
+  *slope = 0.0;
+  for (int i = 0; i < dim; ++i) *slope += (val[i] - point[i]) * val[3 + i];
+  for (int i = 0; i < 3; ++i) c[i] = i < e->dim ? val[i] : 0.0;
+  return 0;
+}
+
+// Local nearest points of ts..te that the segment walks may have missed:
+// they start inside each segment only and fall back on a break point when
+// they do not settle, so a foot next to an end or a second foot in one
+// segment can be left out. Every span of the range whose control points
+// come within *hdist_p of the point is sampled at nsamp equal steps; where
+// the slope of the distance turns from falling to rising (also across a
+// break) the turn is bisected, and a point nearer than *hdist_p by more
+// than 1e-10 (which keeps a settled foot of the walks against the same
+// foot found again) becomes the answer. 0 done; -9 when an evaluation or
+// a span lookup fails.
+int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te, int nsamp,
+              double* work, double* cpbuf, double* hpnt, double* ht_p, double* hdist_p,
+              double* dvec, int* termstat_p) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  const int nsgm = e->nsgm;
+  const bool periodic = e->form == YPERIODIC;
+  const double period = brk[nsgm] - brk[0];
+  double g = 0.0, c[3];
+  auto take = [&](double lo, double hi) -> int {
+    for (int i = 0; i < 60 && hi - lo > 1e-15 * (1.0 + std::fabs(hi)); ++i) {
+      const double mid = 0.5 * (lo + hi);
+      if (DistSlope(e, dim, point, mid, -1, work, &g, c) != 0) return -9;
+      (g < 0.0 ? lo : hi) = mid;
+    }
+    const double t = 0.5 * (lo + hi);
+    if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
+    const double cd = std::sqrt(zqDist2(dim, point, c));
+    if (!(cd < *hdist_p - 1e-10)) return 0;
+    for (int i = 0; i < 3; ++i) {
+      hpnt[i] = c[i];
+      dvec[i] = i < dim ? point[i] - c[i] : 0.0;
+    }
+    *ht_p = t;
+    *hdist_p = cd;
+    *termstat_p = 0;
+    return 0;
+  };
+  bool have_prev = false;  // the slope at the end of the span before
+  double prev_t = ts, prev_g = 0.0;
+  double a = ts;
+  for (int guard = 0; a < te && guard < 2 * nsgm + 2; ++guard) {
+    // The span that holds a (from the right) and its end in ts..te.
+    double am = a;
+    if (periodic && zbpr00(brk[0], brk[nsgm], a, period, 1, 1e-8, &am) < 0) return -9;
+    int idx = 0;
+    const int z = zbpr03(nsgm + 1, brk, am, 1e-8, &idx);
+    if (z < 0) return -9;
+    int seg = z == 0 ? idx : (z == 1 ? 1 : (z == 2 ? nsgm : idx + 1));
+    if (seg > nsgm) seg = nsgm;
+    const double b = std::min(te, a + (brk[seg] - am));
+    if (!(b > a)) break;
+    int kn = 0, ncp = 0;
+    if (zbbs95(e->m, nsgm, e->unimlt, e->bspl_ary_p->mlt_p, seg, &kn) < 0 ||
+        yksgDx(e, seg, kn, &ncp, cpbuf) != 0)
+      return -9;
+    if (zkpb02(dim, point, ncp, cpbuf, *hdist_p) == 1) {
+      have_prev = false;
+      a = b;
+      continue;
+    }
+    for (int j = 0; j <= nsamp; ++j) {
+      const double t = j == nsamp ? b : a + (b - a) * j / nsamp;
+      if (DistSlope(e, dim, point, t, j == 0 ? 1 : -1, work, &g, c) != 0) return -9;
+      const double gt = g;
+      if (have_prev && prev_g < 0.0 && gt >= 0.0 && take(prev_t, t) != 0) return -9;
+      prev_t = t;
+      prev_g = gt;
+      have_prev = true;
+    }
+    a = b;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int YnpcSegStore::Take(const YCrvExp* e) {
   const int m = e->m, n = e->nsgm;
@@ -162,6 +263,10 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       }
       if (on) break;
     }
+    if (te > ts && *hdist_p > 1e-6 &&
+        ScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
+                  termstat_p) != 0)
+      return finish(-9);
   }
   *hstat_p = 0;
   if (*hdist_p > tol[0]) {

@@ -333,11 +333,9 @@ TEST_F(RevolvedDispatchTest, FreeCurveRevolutionsAgreeWithBruteForce) {
 
 // A rational cubic in the half plane y = 0, x > 0 of the axis: the planar
 // road, in both senses. It reduces the surface to one nearest-point query
-// on the generatrix from the point turned into that half plane. That query
-// misses a foot near an end of a general free curve for some points (its
-// own fault, outside this method); so the reduction is checked against the
-// query run here on the turned point, and the distance against brute force
-// wherever the query itself meets it.
+// on the generatrix from the point turned into that half plane: checked
+// against that query run here on the turned point, and the distance against
+// brute force at every point.
 TEST_F(RevolvedDispatchTest, PlanarFreeGeneratrixReducesToTheCurveQuery) {
   static const double cp[12] = {1.0, 0, -1.0, 3.0, 0, -0.5, 0.5, 0, 1.0, 2.0, 0, 2.0};
   static const double w[4] = {1.0, 0.5, 2.0, 1.0};
@@ -356,7 +354,6 @@ TEST_F(RevolvedDispatchTest, PlanarFreeGeneratrixReducesToTheCurveQuery) {
     EXPECT_EQ(flag, 0);
     std::mt19937 g(42 + rl);
     std::uniform_real_distribution<double> c(-3.0, 3.0);
-    int agreed = 0;
     for (int i = 0; i < 40; ++i) {
       const V3 p{c(g), c(g), c(g)};
       double hp[3], huv[2], hd = 0;
@@ -373,11 +370,8 @@ TEST_F(RevolvedDispatchTest, PlanarFreeGeneratrixReducesToTheCurveQuery) {
       WmFreeCn(h);
       EXPECT_NEAR(huv[1], ct, 1e-9) << f.name << " " << i;
       EXPECT_NEAR(hd, cd, 1e-9) << f.name << " " << i;
-      const double b = Brute(f, p);
-      EXPECT_GE(hd, b - 1e-9) << f.name << " " << i;
-      if (std::fabs(cd - b) < 1e-7) ++agreed;
+      EXPECT_NEAR(hd, Brute(f, p), 1e-7) << f.name << " " << i;
     }
-    EXPECT_GE(agreed, 30) << f.name;
     // On the axis the angle is undetermined: status 1 at angle 0, and the
     // nearest generatrix point from the point itself.
     const double a[3] = {0, 0, 0.5};
