@@ -39,29 +39,16 @@ bool BoxesApart(int dim, const double* a, const double* b, double w) {
   return false;
 }
 
-// Distance over the first dim coordinates from q to the segment a..b.
-double SegDist(int dim, const double* a, const double* b, const double* q) {
-  double ab[3] = {0, 0, 0}, aq[3] = {0, 0, 0};
-  for (int i = 0; i < dim; ++i) {
-    ab[i] = b[i] - a[i];
-    aq[i] = q[i] - a[i];
-  }
-  const double l2 = zqDot(dim, ab, ab);
-  double s = l2 > 0.0 ? zqDot(dim, aq, ab) / l2 : 0.0;
-  s = s < 0.0 ? 0.0 : s > 1.0 ? 1.0 : s;
-  double d2 = 0.0;
-  for (int i = 0; i < dim; ++i) d2 += (aq[i] - s * ab[i]) * (aq[i] - s * ab[i]);
-  return std::sqrt(d2);
-}
-
 // The division of a sub-range estimates its chord count from the end
 // tangents alone, so a span that waves in between (an inflection, a crest
 // between two nearby crossings) can keep chords much farther from the
 // curve than the chord tolerance. Such chords cross the other curve away
 // from the true crossings, and a start pair there may refine onto the
-// crest instead. Each chord is therefore checked at its quarter points and
-// halved until it keeps within the tolerance or the room (kDivMax points)
-// is used up. prm and pnt hold *n_p entries and have room for kDivMax.
+// crest instead. A start pair takes its parameter linearly along its
+// chord, so each chord is compared with the curve at its quarter
+// parameters (curve point against the chord point at the same fraction)
+// and halved until it keeps within the tolerance or the room (kDivMax
+// points) is used up. prm and pnt hold *n_p entries and room for kDivMax.
 int KeepChordsNearCurve(int dim, const YBcrv* b, double ctol, int* n_p, double prm[],
                         double pnt[]) {
   for (int pass = 0; pass < kDivMax; ++pass) {
@@ -73,7 +60,10 @@ int KeepChordsNearCurve(int dim, const YBcrv* b, double ctol, int* n_p, double p
       for (int q = 1; q <= 3; ++q) {
         double p[3] = {0, 0, 0};
         if (yvcv00(b, t0 + (t1 - t0) * 0.25 * q, 0, p) < 0) return -9;
-        const double d = SegDist(dim, pnt + 3 * k, pnt + 3 * (k + 1), p);
+        double c[3];
+        for (int i = 0; i < 3; ++i)
+          c[i] = pnt[3 * k + i] + (pnt[3 * (k + 1) + i] - pnt[3 * k + i]) * 0.25 * q;
+        const double d = std::sqrt(zqDist2(dim, p, c));
         if (d > dev) dev = d;
       }
       if (!(dev > ctol)) continue;
