@@ -39,6 +39,52 @@ bool BoxesApart(int dim, const double* a, const double* b, double w) {
   return false;
 }
 
+// The division of a sub-range estimates its chord count from the end
+// tangents alone, so a span that waves in between (an inflection, a crest
+// between two nearby crossings) can keep chords much farther from the
+// curve than the chord tolerance. Such chords cross the other curve away
+// from the true crossings, and a start pair there may refine onto the
+// crest instead. A start pair takes its parameter linearly along its
+// chord, so each chord is compared with the curve at its quarter
+// parameters (curve point against the chord point at the same fraction)
+// and halved until it keeps within the tolerance or the room (kDivMax
+// points) is used up. prm and pnt hold *n_p entries and room for kDivMax.
+int KeepChordsNearCurve(int dim, const YBcrv* b, double ctol, int* n_p, double prm[],
+                        double pnt[]) {
+  for (int pass = 0; pass < kDivMax; ++pass) {
+    int n = *n_p;
+    bool split = false;
+    for (int k = 0; k + 1 < n && n < kDivMax; ++k) {
+      const double t0 = prm[k], t1 = prm[k + 1];
+      double dev = 0.0;
+      for (int q = 1; q <= 3; ++q) {
+        double p[3] = {0, 0, 0};
+        if (yvcv00(b, t0 + (t1 - t0) * 0.25 * q, 0, p) < 0) return -9;
+        double c[3];
+        for (int i = 0; i < 3; ++i)
+          c[i] = pnt[3 * k + i] + (pnt[3 * (k + 1) + i] - pnt[3 * k + i]) * 0.25 * q;
+        const double d = std::sqrt(zqDist2(dim, p, c));
+        if (d > dev) dev = d;
+      }
+      if (!(dev > ctol)) continue;
+      const double tm = 0.5 * (t0 + t1);
+      double pm[3] = {0, 0, 0};
+      if (yvcv00(b, tm, 0, pm) < 0) return -9;
+      std::memmove(prm + k + 2, prm + k + 1, sizeof(double) * static_cast<std::size_t>(n - k - 1));
+      std::memmove(pnt + 3 * (k + 2), pnt + 3 * (k + 1),
+                   sizeof(double) * 3 * static_cast<std::size_t>(n - k - 1));
+      prm[k + 1] = tm;
+      for (int i = 0; i < 3; ++i) pnt[3 * (k + 1) + i] = pm[i];
+      ++n;
+      ++k;  // the second half is checked on the next pass
+      split = true;
+    }
+    *n_p = n;
+    if (!split || n >= kDivMax) break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int yxccC0(int dim, YCrv* crv1, YCrv* crv2, double tol[2], double ts[2], double te[2],
@@ -308,6 +354,7 @@ int yxccC3(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int
   int n = 0;
   if (yacpD0(dim, crv, seg->ts, seg->te, seg->cp, chord_tol, kDivMax, &n, prm, pnt) < 0)
     return -9;
+  if (KeepChordsNearCurve(dim, crv->bcrv_p, chord_tol[0], &n, prm, pnt) < 0) return -9;
   const int add = n - 1;
   if (*nchord_p + add >= *cap_p) {
     const int cap = *cap_p + kChordStep;

@@ -442,7 +442,6 @@ struct Iso {
   YCrv* c3;
   YCrv* c2;
   std::vector<double> want;  // start, end, start, end ... of the stretches
-  bool general = true;       // the general path is compared as well
 };
 
 void SamePaths(YSrf* s, const Iso& c, std::vector<YDscHead*>* keep) {
@@ -463,7 +462,6 @@ void SamePaths(YSrf* s, const Iso& c, std::vector<YDscHead*>* keep) {
     EXPECT_EQ(t1[k].first, k % 2 == 0 ? 1 : 2) << c.name << " " << k;
     EXPECT_NEAR(t1[k].second, c.want[k], 1e-6) << c.name << " " << k;
   }
-  if (!c.general) return;
   ASSERT_EQ(t0.size(), c.want.size()) << c.name;
   for (size_t k = 0; k < c.want.size(); ++k) {
     EXPECT_EQ(t0[k].first, k % 2 == 0 ? 1 : 2) << c.name << " " << k;
@@ -562,11 +560,9 @@ TEST_F(IsoDissectionTest, FreeCurveBorderBothPathsAgree) {
   want.push_back(10.0);
   ASSERT_GE(want.size(), 4u);
   ASSERT_EQ(want.size() % 2, 0u);
-  // The general path's intersection of this pair of uv curves finds only
-  // the first of the two wave crossings, so only the iso-line path is held
-  // to the reference here.
+  // Both wave crossings lie on one span of the border, close together.
   const Iso wave{"v = 0.5", 1, 0.5, Line({0, 0.5, 0}, {1, 0, 0}, YBND, -1, 11, 3),
-                 Line({0, 0.5, 0}, {1, 0, 0}, YBND, -1, 11, 2), want, false};
+                 Line({0, 0.5, 0}, {1, 0, 0}, YBND, -1, 11, 2), want};
   SamePaths(s, wave, &heads_);
 }
 
