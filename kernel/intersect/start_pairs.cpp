@@ -40,6 +40,71 @@ int ClassEnd(BdgTrcGuard& trc, YCrv* crv, int which, const double* x, double t, 
   return 0;
 }
 
+// Point and tangent of a base curve at t pulled onto its range; z cleared
+// in the plane. 0; -9.
+int PointTangent(int dim, const YCrv* crv, double* t, const double* tol, double e[6]) {
+  double tc = *t;
+  if (ybcv02(crv->bcrv_p, *t, tol, &tc) < 0) return -9;
+  if (yvcv00(crv->bcrv_p, tc, 1, e) != 0) return -9;
+  if (dim == 2) e[2] = e[5] = 0.0;
+  *t = tc;
+  return 0;
+}
+
+double Gap2(int dim, const double* e1, const double* e2) {
+  double s = 0.0;
+  for (int k = 0; k < dim; ++k) s += (e1[k] - e2[k]) * (e1[k] - e2[k]);
+  return s;
+}
+
+// Moves the start parameters x towards a crossing by damped Gauss-Newton
+// steps on the gap between the two curve points: each step solves the
+// linearised gap in the least-squares sense and is halved until the gap
+// shrinks. Unlike Newton on the stationary conditions of the distance,
+// these steps cannot settle on a crest where the distance is stationary
+// but not zero. The result is a start for the refinement; 0; -9.
+int CloseGap(int dim, const YCrv* crv1, const YCrv* crv2, const double* tol, double x[2]) {
+  double e1[6], e2[6];
+  if (PointTangent(dim, crv1, &x[0], tol, e1) != 0 || PointTangent(dim, crv2, &x[1], tol, e2) != 0)
+    return -9;
+  double f = Gap2(dim, e1, e2);
+  const double good = 0.01 * tol[0] * tol[0];
+  for (int it = 0; it < 50 && f > good; ++it) {
+    double a11 = 0.0, a12 = 0.0, a22 = 0.0, b1 = 0.0, b2 = 0.0;
+    for (int k = 0; k < dim; ++k) {
+      const double r = e1[k] - e2[k];
+      a11 += e1[3 + k] * e1[3 + k];
+      a12 -= e1[3 + k] * e2[3 + k];
+      a22 += e2[3 + k] * e2[3 + k];
+      b1 -= r * e1[3 + k];
+      b2 += r * e2[3 + k];
+    }
+    const double det = a11 * a22 - a12 * a12;
+    if (!(std::fabs(det) > 1e-14 * a11 * a22)) break;  // tangents parallel
+    const double dx[2] = {(b1 * a22 - b2 * a12) / det, (a11 * b2 - a12 * b1) / det};
+    bool better = false;
+    double lam = 1.0;
+    for (int h = 0; h < 30 && !better; ++h, lam *= 0.5) {
+      double y[2] = {x[0] + lam * dx[0], x[1] + lam * dx[1]};
+      double g1[6], g2[6];
+      if (PointTangent(dim, crv1, &y[0], tol, g1) != 0 || PointTangent(dim, crv2, &y[1], tol, g2) != 0)
+        return -9;
+      const double fy = Gap2(dim, g1, g2);
+      if (!(fy < f)) continue;
+      better = true;
+      f = fy;
+      x[0] = y[0];
+      x[1] = y[1];
+      for (int k = 0; k < 6; ++k) {
+        e1[k] = g1[k];
+        e2[k] = g2[k];
+      }
+    }
+    if (!better) break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int yxccBj(int dim, YCrv* crv1, YCrv* crv2, int inum, YXccPair ipair[], double tol[2],
@@ -52,7 +117,22 @@ int yxccBj(int dim, YCrv* crv1, YCrv* crv2, int inum, YXccPair ipair[], double t
     double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, t1 = 0.0, t2 = 0.0;
     int st = yxccBp(dim, crv1, crv2, ipair[i][3], ipair[i][7], tol, p1, &t1, p2, &t2);
     if (st < 0) return yxccFail(-9);
-    if (st == 1) continue;
+    if (st == 1) {
+      // A start pair comes from the nearest points of two chords, which may
+      // lie as far from the curves as the chord tolerance; on a shallow
+      // crossing the refinement can then leave for the crest next to it.
+      // When the chords themselves cross, a crossing is near: try once
+      // more from a start moved onto it.
+      double gap2 = 0.0;
+      for (int k = 0; k < dim; ++k)
+        gap2 += (ipair[i][k] - ipair[i][4 + k]) * (ipair[i][k] - ipair[i][4 + k]);
+      if (!(gap2 <= tol[0] * tol[0])) continue;
+      double x[2] = {ipair[i][3], ipair[i][7]};
+      if (CloseGap(dim, crv1, crv2, tol, x) != 0) return yxccFail(-9);
+      st = yxccBp(dim, crv1, crv2, x[0], x[1], tol, p1, &t1, p2, &t2);
+      if (st < 0) return yxccFail(-9);
+      if (st == 1) continue;
+    }
     bool repeat = false;
     for (int k = 0; k < n && !repeat; ++k)
       repeat = std::fabs(xary[k][IDX_T1] - t1) <= 1e-8 && std::fabs(xary[k][IDX_T2] - t2) <= 1e-8;

@@ -147,6 +147,10 @@ TEST_F(LineFreeCrossingTest, EveryCrossingOnceAgainstTheSampledReference) {
       {"next to the break", wave_f, {near_brk[0], -3, 0}, y, 0, 6, 1},
       {"next to the curve's end", wave_f, {near_end[0], -3, 0}, y, 0, 6, 1},
       {"a rational arc cut twice", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.16, 0}, {r, -r, 0}, -1, 3, 2},
+      // Shallower cuts: the start pairs from the chords lie farther from the
+      // crossings, on the side of the crest between them.
+      {"a rational arc cut at 23 degrees", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.3, 0}, {r, -r, 0}, -1, 3, 2},
+      {"a rational arc cut near its crest", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.41, 0}, {r, -r, 0}, -1, 3, 2},
       {"single knots: no Bezier spans", Spec(2, 3, 1, {0, 1, 2, 3, 4}, spline), {-1, 0.2, 0}, x, 0, 8, 4},
   };
   for (const Case& c : cases) {
