@@ -39,6 +39,120 @@ bool EdgeCoef(const double* point, const double* p, const double* eu, const doub
   return zbuv00(d, eu, ev, cu, cv) == 0;
 }
 
+// Descent on |S - point|^2 over the whole net from relative parameters rel
+// in patch ipat (both inside the net), crossing patch borders and held at
+// the outer border of the net.  A walk may settle on a patch border or a
+// corner, or on a local minimum that a Newton run from the patch middle
+// reached, where a lower point lies next to it; the descent takes such an
+// answer on to a minimum of the distance.  Damped Newton steps (gradient
+// steps where the Hessian is not positive definite), each kept only when
+// the distance falls.  Returns true when it moved; the results are then
+// written as the walk writes them.
+bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgmv, int* ipat,
+                  double* rel, double* hpnt, double* hdist, double* hnrm, double* dvec) {
+  constexpr int kSteps = 60;
+  const int nsgm[2] = {nsgmu, nsgmv};
+  int cur[2] = {ipat[0], ipat[1]};
+  double r[2] = {std::clamp(rel[0], 0.0, 1.0), std::clamp(rel[1], 0.0, 1.0)};
+  double coef[48], val[18], d[3];
+  if (zsPatchEval(top_cp, nsgmu, nsgmv, cur[0], cur[1], coef) != 0) return false;
+  auto eval = [&](const double* coefs, const double* at, double* v, double* dd) {
+    zsPatchEval2(coefs, at[0], at[1], 2, v);
+    zqvt01(3, v, point, dd);
+    return zqDot(3, dd, dd);
+  };
+  double f = eval(coef, r, val, d);
+  bool moved = false;
+  for (int it = 0; it < kSteps; ++it) {
+    const double* su = val + 3;
+    const double* sv = val + 6;
+    const double g[2] = {zqDot(3, d, su), zqDot(3, d, sv)};
+    bool held[2];
+    for (int k = 0; k < 2; ++k) {
+      held[k] = (cur[k] == 1 && r[k] <= 0.0 && g[k] > 0.0) ||
+                (cur[k] == nsgm[k] && r[k] >= 1.0 && g[k] < 0.0);
+    }
+    if (held[0] && held[1]) break;
+    const double su2 = zqDot(3, su, su), sv2 = zqDot(3, sv, sv);
+    const double h00 = su2 + zqDot(3, d, val + 9), h01 = zqDot(3, su, sv) + zqDot(3, d, val + 12),
+                 h11 = sv2 + zqDot(3, d, val + 15);
+    double step[2] = {0.0, 0.0};
+    if (held[0] || held[1]) {
+      const int k = held[0] ? 1 : 0;
+      const double h = k == 0 ? h00 : h11;
+      const double s2 = k == 0 ? su2 : sv2;
+      step[k] = -g[k] / (h > 0.0 ? h : s2);
+    } else {
+      const double det = h00 * h11 - h01 * h01;
+      if (h00 > 0.0 && det > 1.0e-12 * h00 * h11) {
+        step[0] = (h01 * g[1] - h11 * g[0]) / det;
+        step[1] = (h01 * g[0] - h00 * g[1]) / det;
+      } else {
+        const double s = 1.0 / (su2 + sv2);
+        step[0] = -g[0] * s;
+        step[1] = -g[1] * s;
+      }
+    }
+    // No step longer than one patch.
+    const double len = std::fmax(std::fabs(step[0]), std::fabs(step[1]));
+    if (len > 1.0) {
+      step[0] /= len;
+      step[1] /= len;
+    }
+    bool better = false;
+    double lam = 1.0;
+    for (int h = 0; h < 40 && lam * std::fmax(std::fabs(step[0]), std::fabs(step[1])) > 1.0e-14;
+         ++h, lam *= 0.5) {
+      int np[2] = {cur[0], cur[1]};
+      double nr[2];
+      for (int k = 0; k < 2; ++k) {
+        nr[k] = r[k] + lam * step[k];
+        if (nr[k] > 1.0 && np[k] < nsgm[k]) {
+          nr[k] -= 1.0;
+          ++np[k];
+        } else if (nr[k] < 0.0 && np[k] > 1) {
+          nr[k] += 1.0;
+          --np[k];
+        }
+        nr[k] = std::clamp(nr[k], 0.0, 1.0);
+      }
+      double ncoef[48], nval[18], nd[3];
+      const double* c = coef;
+      if (np[0] != cur[0] || np[1] != cur[1]) {
+        if (zsPatchEval(top_cp, nsgmu, nsgmv, np[0], np[1], ncoef) != 0) break;
+        c = ncoef;
+      }
+      const double nf = eval(c, nr, nval, nd);
+      if (nf < f) {
+        if (c != coef) std::copy_n(ncoef, 48, coef);
+        std::copy_n(nval, 18, val);
+        std::copy_n(nd, 3, d);
+        cur[0] = np[0];
+        cur[1] = np[1];
+        r[0] = nr[0];
+        r[1] = nr[1];
+        f = nf;
+        better = true;
+        break;
+      }
+    }
+    if (!better) break;
+    moved = true;
+  }
+  if (!moved || !(std::sqrt(f) < std::fabs(*hdist))) return false;
+  ipat[0] = cur[0];
+  ipat[1] = cur[1];
+  rel[0] = r[0];
+  rel[1] = r[1];
+  std::copy_n(val, 3, hpnt);
+  zqvt01(3, point, val, dvec);
+  double ulen = 0.0, dist = 0.0;
+  zqUnitCross(val + 3, val + 6, &ulen, hnrm);
+  zqvt06(3, dvec, &dist);
+  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -dist : dist;
+  return true;
+}
+
 // hstat of a nearest-point driver from hdist (not negative), dvec and hnrm.
 int FootStat(double hdist, const double* dvec, const double* hnrm, const double* tol) {
   if (hdist <= tol[0]) return 0;
@@ -303,6 +417,15 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     if (snap) BdgSnpVal("ynpsE64 illegal status", "%d", kept);
     return 2;
   }
+  // A nearest-point walk's answer inside the net is taken on to a minimum
+  // of the distance (the inversion keeps the walk's answer).
+  const bool descend = pon_flag == 0 && bnd_flag == 1;
+  auto on_net = [](const double* r) {
+    return r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
+  };
+  if (descend && kept == 0 && on_net(rel_iuv)) {
+    DescendOnNet(point, top_cp, nsgmu, nsgmv, ipat, rel_iuv, hpnt, hdist, hnrm, dvec);
+  }
   const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
   bool scan = !exact;
   if (scan && nsgmu == 1 && nsgmv == 1) {
@@ -349,6 +472,9 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
                               &w_dist, w_nrm, w_dvec);
         if (w < 0) return BdgFail(w);
         if (w >= 2) continue;
+        if (descend && w == 0 && on_net(w_rel)) {
+          DescendOnNet(point, top_cp, nsgmu, nsgmv, jpat, w_rel, w_pnt, &w_dist, w_nrm, w_dvec);
+        }
         if (std::fabs(w_dist) < std::fabs(*hdist) - kEps) {
           *hdist = w_dist;
           ipat[0] = jpat[0];
@@ -358,7 +484,11 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
           std::copy_n(w_pnt, 3, hpnt);
           std::copy_n(w_nrm, 3, hnrm);
           std::copy_n(w_dvec, 3, dvec);
-          for (int k = 0; k < 48; ++k) pat_coef[k] = w_coef[k];
+          if (jpat[0] == iu && jpat[1] == iv) {
+            std::copy_n(w_coef, 48, pat_coef);
+          } else if (zsPatchEval(top_cp, nsgmu, nsgmv, jpat[0], jpat[1], pat_coef) != 0) {
+            return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+          }
           kept = w;
           if (w == 0 && std::fabs(w_dist) < kExact) {
             stop = true;
