@@ -39,17 +39,18 @@ bool EdgeCoef(const double* point, const double* p, const double* eu, const doub
   return zbuv00(d, eu, ev, cu, cv) == 0;
 }
 
-// Descent on |S - point|^2 over the whole net from relative parameters rel
-// in patch ipat (both inside the net), crossing patch borders and held at
-// the outer border of the net.  A walk may settle on a patch border or a
-// corner, or on a local minimum that a Newton run from the patch middle
-// reached, where a lower point lies next to it; the descent takes such an
-// answer on to a minimum of the distance.  Damped Newton steps (gradient
-// steps where the Hessian is not positive definite), each kept only when
-// the distance falls.  Returns true when it moved; the results are then
-// written as the walk writes them.
-bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgmv, int* ipat,
-                  double* rel, double* hpnt, double* hdist, double* hnrm, double* dvec) {
+// Descent on |S - point|^2 from relative parameters rel in patch ipat:
+// across patch borders and held at the outer border of the net, or, with
+// confine, held at the borders of patch ipat.  A walk may settle on a patch
+// border or a corner, or on a local minimum that a Newton run from the
+// patch middle reached while a lower point lies next to it; the descent
+// takes such an answer on to a minimum of the distance.  Damped Newton
+// steps (gradient steps where the Hessian is not positive definite), each
+// kept only when the distance falls.  Returns true when it ended nearer
+// than |hdist|; the results are then written as the walk writes them.
+bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgmv, bool confine,
+                  int* ipat, double* rel, double* hpnt, double* hdist, double* hnrm,
+                  double* dvec) {
   constexpr int kSteps = 60;
   const int nsgm[2] = {nsgmu, nsgmv};
   int cur[2] = {ipat[0], ipat[1]};
@@ -62,15 +63,14 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
     return zqDot(3, dd, dd);
   };
   double f = eval(coef, r, val, d);
-  bool moved = false;
   for (int it = 0; it < kSteps; ++it) {
     const double* su = val + 3;
     const double* sv = val + 6;
     const double g[2] = {zqDot(3, d, su), zqDot(3, d, sv)};
     bool held[2];
     for (int k = 0; k < 2; ++k) {
-      held[k] = (cur[k] == 1 && r[k] <= 0.0 && g[k] > 0.0) ||
-                (cur[k] == nsgm[k] && r[k] >= 1.0 && g[k] < 0.0);
+      held[k] = ((confine || cur[k] == 1) && r[k] <= 0.0 && g[k] > 0.0) ||
+                ((confine || cur[k] == nsgm[k]) && r[k] >= 1.0 && g[k] < 0.0);
     }
     if (held[0] && held[1]) break;
     const double su2 = zqDot(3, su, su), sv2 = zqDot(3, sv, sv);
@@ -107,7 +107,9 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
       double nr[2];
       for (int k = 0; k < 2; ++k) {
         nr[k] = r[k] + lam * step[k];
-        if (nr[k] > 1.0 && np[k] < nsgm[k]) {
+        if (confine) {
+          // held within the patch by the clamp below
+        } else if (nr[k] > 1.0 && np[k] < nsgm[k]) {
           nr[k] -= 1.0;
           ++np[k];
         } else if (nr[k] < 0.0 && np[k] > 1) {
@@ -137,9 +139,8 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
       }
     }
     if (!better) break;
-    moved = true;
   }
-  if (!moved || !(std::sqrt(f) < std::fabs(*hdist))) return false;
+  if (!(std::sqrt(f) < std::fabs(*hdist))) return false;
   ipat[0] = cur[0];
   ipat[1] = cur[1];
   rel[0] = r[0];
@@ -150,6 +151,36 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
   zqUnitCross(val + 3, val + 6, &ulen, hnrm);
   zqvt06(3, dvec, &dist);
   *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -dist : dist;
+  return true;
+}
+
+// The nearest point within patch ipat: the descent held in the patch from
+// the nearest of a 5 x 5 grid of its points.  Writes the results when it
+// ends nearer than |hdist|.
+bool NearestInPatch(const double* point, const double* top_cp, int nsgmu, int nsgmv,
+                    const int* ipat, const double* coef, double* rel, double* hpnt,
+                    double* hdist, double* hnrm, double* dvec) {
+  constexpr int kGrid = 4;
+  double best = 0.0, r[2] = {0.0, 0.0};
+  for (int b = 0; b <= kGrid; ++b) {
+    for (int a = 0; a <= kGrid; ++a) {
+      const double at[2] = {static_cast<double>(a) / kGrid, static_cast<double>(b) / kGrid};
+      double val[18];
+      zsPatchEval2(coef, at[0], at[1], 0, val);
+      const double f = zqDist2(3, val, point);
+      if ((a == 0 && b == 0) || f < best) {
+        best = f;
+        r[0] = at[0];
+        r[1] = at[1];
+      }
+    }
+  }
+  int cur[2] = {ipat[0], ipat[1]};
+  if (!DescendOnNet(point, top_cp, nsgmu, nsgmv, true, cur, r, hpnt, hdist, hnrm, dvec)) {
+    return false;
+  }
+  rel[0] = r[0];
+  rel[1] = r[1];
   return true;
 }
 
@@ -424,7 +455,7 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     return r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
   };
   if (descend && kept == 0 && on_net(rel_iuv)) {
-    DescendOnNet(point, top_cp, nsgmu, nsgmv, ipat, rel_iuv, hpnt, hdist, hnrm, dvec);
+    DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm, dvec);
   }
   const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
   bool scan = !exact;
@@ -440,16 +471,39 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     } else {
       znpp00(3, point, pat_coef, &upper);
     }
+    // For a nearest point the box margin shrinks to the best distance found
+    // (still a bound on the distance of the nearest point), and every patch
+    // within it is also searched on its own: a walk from the middle of the
+    // patch holding the nearest point may leave it for a neighbour's local
+    // minimum, and the patches an earlier walk passed through are not
+    // walked again.
+    double bound = upper;
     double c[48];
-    for (int iv = 1; iv <= nsgmv; ++iv) {
-      bool stop = false;
-      for (int iu = 1; iu <= nsgmu; ++iu) {
+    int found = 0;  // 1: a new best, 2: an exact hit
+    double w_coef[48], w_rel[2], w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
+    auto take = [&](const int* jpat, int w) {
+      if (!(std::fabs(w_dist) < std::fabs(*hdist) - kEps)) return 0;
+      *hdist = w_dist;
+      ipat[0] = jpat[0];
+      ipat[1] = jpat[1];
+      rel_iuv[0] = w_rel[0];
+      rel_iuv[1] = w_rel[1];
+      std::copy_n(w_pnt, 3, hpnt);
+      std::copy_n(w_nrm, 3, hnrm);
+      std::copy_n(w_dvec, 3, dvec);
+      if (zsPatchEval(top_cp, nsgmu, nsgmv, jpat[0], jpat[1], pat_coef) != 0) return -1;
+      kept = w;
+      if (descend && w == 0) bound = std::fmin(bound, std::fabs(w_dist));
+      return w == 0 && std::fabs(w_dist) < kExact ? 2 : 1;
+    };
+    for (int iv = 1; iv <= nsgmv && found != 2; ++iv) {
+      for (int iu = 1; iu <= nsgmu && found != 2; ++iu) {
         int jpat[2] = {iu, iv};
         bool seen = false;
         for (int k = 0; k < num_hist; ++k) {
           if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
         }
-        if (seen) continue;
+        if (seen && !descend) continue;
         zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
                    &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16],
                    &c[17], &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26],
@@ -460,43 +514,45 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
                         c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20],
                         c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30],
                         c[31], c[32], c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40],
-                        c[41], c[42], c[43], c[44], c[45], c[46], c[47], upper) == 1) {
+                        c[41], c[42], c[43], c[44], c[45], c[46], c[47],
+                        descend ? bound : upper) == 1) {
           continue;
         }
-        double w_coef[48], w_rel[2] = {0.5, 0.5}, w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
         if (zsPatchEval(top_cp, nsgmu, nsgmv, iu, iv, w_coef) != 0) {
           return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
         }
+        if (descend) {
+          const int own[2] = {iu, iv};
+          w_dist = kept == 2 ? HUGE_VAL : std::fabs(*hdist);
+          if (NearestInPatch(point, top_cp, nsgmu, nsgmv, own, w_coef, w_rel, w_pnt, &w_dist,
+                             w_nrm, w_dvec)) {
+            found = take(own, 0);
+            if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+            if (found == 2) break;
+          }
+          if (seen) continue;
+        }
+        w_rel[0] = 0.5;
+        w_rel[1] = 0.5;
         const int w = ynpsE64(point, top_cp, nsgmu, nsgmv, brku, brkv, jpat, w_coef, w_rel,
                               pon_flag, bnd_flag, kMaxHist, &num_hist, pat_hist, tol, tolh, w_pnt,
                               &w_dist, w_nrm, w_dvec);
         if (w < 0) return BdgFail(w);
         if (w >= 2) continue;
         if (descend && w == 0 && on_net(w_rel)) {
-          DescendOnNet(point, top_cp, nsgmu, nsgmv, jpat, w_rel, w_pnt, &w_dist, w_nrm, w_dvec);
+          DescendOnNet(point, top_cp, nsgmu, nsgmv, false, jpat, w_rel, w_pnt, &w_dist, w_nrm,
+                       w_dvec);
         }
-        if (std::fabs(w_dist) < std::fabs(*hdist) - kEps) {
-          *hdist = w_dist;
-          ipat[0] = jpat[0];
-          ipat[1] = jpat[1];
-          rel_iuv[0] = w_rel[0];
-          rel_iuv[1] = w_rel[1];
-          std::copy_n(w_pnt, 3, hpnt);
-          std::copy_n(w_nrm, 3, hnrm);
-          std::copy_n(w_dvec, 3, dvec);
-          if (jpat[0] == iu && jpat[1] == iv) {
-            std::copy_n(w_coef, 48, pat_coef);
-          } else if (zsPatchEval(top_cp, nsgmu, nsgmv, jpat[0], jpat[1], pat_coef) != 0) {
-            return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
-          }
-          kept = w;
-          if (w == 0 && std::fabs(w_dist) < kExact) {
-            stop = true;
-            break;
-          }
-        }
+        found = take(jpat, w);
+        if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
       }
-      if (stop) break;
+    }
+    // A best answer held on a patch border is taken on across it.
+    if (descend && kept == 0 && on_net(rel_iuv) &&
+        DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm,
+                     dvec) &&
+        zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+      return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
     }
   }
   if (kept == 2) {
