@@ -155,12 +155,12 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
 }
 
 // The nearest point within patch ipat: the descent held in the patch from
-// the nearest of a 5 x 5 grid of its points.  Writes the results when it
+// the nearest of a 9 x 9 grid of its points.  Writes the results when it
 // ends nearer than |hdist|.
 bool NearestInPatch(const double* point, const double* top_cp, int nsgmu, int nsgmv,
                     const int* ipat, const double* coef, double* rel, double* hpnt,
                     double* hdist, double* hnrm, double* dvec) {
-  constexpr int kGrid = 4;
+  constexpr int kGrid = 8;
   double best = 0.0, r[2] = {0.0, 0.0};
   for (int b = 0; b <= kGrid; ++b) {
     for (int a = 0; a <= kGrid; ++a) {
