@@ -448,14 +448,17 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     if (snap) BdgSnpVal("ynpsE64 illegal status", "%d", kept);
     return 2;
   }
-  // A nearest-point walk's answer inside the net is taken on to a minimum
-  // of the distance (the inversion keeps the walk's answer).
-  const bool descend = pon_flag == 0 && bnd_flag == 1;
+  // The answer of a global nearest-point query inside the net is taken on
+  // to a minimum of the distance (a query from a start pair and the
+  // inversion keep the walk's answer).
+  const bool descend = pon_flag == 0 && bnd_flag == 1 && iuv_flag == 0;
   auto on_net = [](const double* r) {
     return r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
   };
-  if (descend && kept == 0 && on_net(rel_iuv)) {
-    DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm, dvec);
+  if (descend && kept == 0 && on_net(rel_iuv) &&
+      DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm, dvec) &&
+      zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+    return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
   }
   const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
   bool scan = !exact;
