@@ -107,7 +107,7 @@ TEST_F(PatchWalkTest, GlobalWalkAgainstBruteForce) {
                 "answer (%.2f%%, worst excess %.3g)\n",
                 nc.name, t.total, t.unsettled, 100 * unset, t.misses, 100 * miss, t.worst);
     EXPECT_GT(via_dispatch, 0);
-    // Measured: about 0.1 % misses and 2 % unsettled (the dispatcher then
+    // Measured: no misses and about 0.3 % unsettled (the dispatcher then
     // falls back to the control-net search).
     EXPECT_LE(miss, 0.01);
     EXPECT_LE(unset, 0.04);
