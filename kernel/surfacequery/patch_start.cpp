@@ -39,6 +39,151 @@ bool EdgeCoef(const double* point, const double* p, const double* eu, const doub
   return zbuv00(d, eu, ev, cu, cv) == 0;
 }
 
+// Descent on |S - point|^2 from relative parameters rel in patch ipat:
+// across patch borders and held at the outer border of the net, or, with
+// confine, held at the borders of patch ipat.  A walk may settle on a patch
+// border or a corner, or on a local minimum that a Newton run from the
+// patch middle reached while a lower point lies next to it; the descent
+// takes such an answer on to a minimum of the distance.  Damped Newton
+// steps (gradient steps where the Hessian is not positive definite), each
+// kept only when the distance falls.  Returns true when it ended nearer
+// than |hdist|; the results are then written as the walk writes them.
+bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgmv, bool confine,
+                  int* ipat, double* rel, double* hpnt, double* hdist, double* hnrm,
+                  double* dvec) {
+  constexpr int kSteps = 60;
+  const int nsgm[2] = {nsgmu, nsgmv};
+  int cur[2] = {ipat[0], ipat[1]};
+  double r[2] = {std::clamp(rel[0], 0.0, 1.0), std::clamp(rel[1], 0.0, 1.0)};
+  double coef[48], val[18], d[3];
+  if (zsPatchEval(top_cp, nsgmu, nsgmv, cur[0], cur[1], coef) != 0) return false;
+  auto eval = [&](const double* coefs, const double* at, double* v, double* dd) {
+    zsPatchEval2(coefs, at[0], at[1], 2, v);
+    zqvt01(3, v, point, dd);
+    return zqDot(3, dd, dd);
+  };
+  double f = eval(coef, r, val, d);
+  for (int it = 0; it < kSteps; ++it) {
+    const double* su = val + 3;
+    const double* sv = val + 6;
+    const double g[2] = {zqDot(3, d, su), zqDot(3, d, sv)};
+    bool held[2];
+    for (int k = 0; k < 2; ++k) {
+      held[k] = ((confine || cur[k] == 1) && r[k] <= 0.0 && g[k] > 0.0) ||
+                ((confine || cur[k] == nsgm[k]) && r[k] >= 1.0 && g[k] < 0.0);
+    }
+    if (held[0] && held[1]) break;
+    const double su2 = zqDot(3, su, su), sv2 = zqDot(3, sv, sv);
+    const double h00 = su2 + zqDot(3, d, val + 9), h01 = zqDot(3, su, sv) + zqDot(3, d, val + 12),
+                 h11 = sv2 + zqDot(3, d, val + 15);
+    double step[2] = {0.0, 0.0};
+    if (held[0] || held[1]) {
+      const int k = held[0] ? 1 : 0;
+      const double h = k == 0 ? h00 : h11;
+      const double s2 = k == 0 ? su2 : sv2;
+      step[k] = -g[k] / (h > 0.0 ? h : s2);
+    } else {
+      const double det = h00 * h11 - h01 * h01;
+      if (h00 > 0.0 && det > 1.0e-12 * h00 * h11) {
+        step[0] = (h01 * g[1] - h11 * g[0]) / det;
+        step[1] = (h01 * g[0] - h00 * g[1]) / det;
+      } else {
+        const double s = 1.0 / (su2 + sv2);
+        step[0] = -g[0] * s;
+        step[1] = -g[1] * s;
+      }
+    }
+    // No step longer than one patch.
+    const double len = std::fmax(std::fabs(step[0]), std::fabs(step[1]));
+    if (len > 1.0) {
+      step[0] /= len;
+      step[1] /= len;
+    }
+    bool better = false;
+    double lam = 1.0;
+    for (int h = 0; h < 40 && lam * std::fmax(std::fabs(step[0]), std::fabs(step[1])) > 1.0e-14;
+         ++h, lam *= 0.5) {
+      int np[2] = {cur[0], cur[1]};
+      double nr[2];
+      for (int k = 0; k < 2; ++k) {
+        nr[k] = r[k] + lam * step[k];
+        if (confine) {
+          // held within the patch by the clamp below
+        } else if (nr[k] > 1.0 && np[k] < nsgm[k]) {
+          nr[k] -= 1.0;
+          ++np[k];
+        } else if (nr[k] < 0.0 && np[k] > 1) {
+          nr[k] += 1.0;
+          --np[k];
+        }
+        nr[k] = std::clamp(nr[k], 0.0, 1.0);
+      }
+      double ncoef[48], nval[18], nd[3];
+      const double* c = coef;
+      if (np[0] != cur[0] || np[1] != cur[1]) {
+        if (zsPatchEval(top_cp, nsgmu, nsgmv, np[0], np[1], ncoef) != 0) break;
+        c = ncoef;
+      }
+      const double nf = eval(c, nr, nval, nd);
+      if (nf < f) {
+        if (c != coef) std::copy_n(ncoef, 48, coef);
+        std::copy_n(nval, 18, val);
+        std::copy_n(nd, 3, d);
+        cur[0] = np[0];
+        cur[1] = np[1];
+        r[0] = nr[0];
+        r[1] = nr[1];
+        f = nf;
+        better = true;
+        break;
+      }
+    }
+    if (!better) break;
+  }
+  if (!(std::sqrt(f) < std::fabs(*hdist))) return false;
+  ipat[0] = cur[0];
+  ipat[1] = cur[1];
+  rel[0] = r[0];
+  rel[1] = r[1];
+  std::copy_n(val, 3, hpnt);
+  zqvt01(3, point, val, dvec);
+  double ulen = 0.0, dist = 0.0;
+  zqUnitCross(val + 3, val + 6, &ulen, hnrm);
+  zqvt06(3, dvec, &dist);
+  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -dist : dist;
+  return true;
+}
+
+// The nearest point within patch ipat: the descent held in the patch from
+// the nearest of a 9 x 9 grid of its points.  Writes the results when it
+// ends nearer than |hdist|.
+bool NearestInPatch(const double* point, const double* top_cp, int nsgmu, int nsgmv,
+                    const int* ipat, const double* coef, double* rel, double* hpnt,
+                    double* hdist, double* hnrm, double* dvec) {
+  constexpr int kGrid = 8;
+  double best = 0.0, r[2] = {0.0, 0.0};
+  for (int b = 0; b <= kGrid; ++b) {
+    for (int a = 0; a <= kGrid; ++a) {
+      const double at[2] = {static_cast<double>(a) / kGrid, static_cast<double>(b) / kGrid};
+      double val[18];
+      zsPatchEval2(coef, at[0], at[1], 0, val);
+      const double f = zqDist2(3, val, point);
+      if ((a == 0 && b == 0) || f < best) {
+        best = f;
+        r[0] = at[0];
+        r[1] = at[1];
+      }
+    }
+  }
+  int cur[2] = {ipat[0], ipat[1]};
+  if (!DescendOnNet(point, top_cp, nsgmu, nsgmv, true, cur, r, hpnt, hdist, hnrm, dvec)) {
+    return false;
+  }
+  rel[0] = r[0];
+  rel[1] = r[1];
+  return true;
+}
+
 // hstat of a nearest-point driver from hdist (not negative), dvec and hnrm.
 int FootStat(double hdist, const double* dvec, const double* hnrm, const double* tol) {
   if (hdist <= tol[0]) return 0;
@@ -303,6 +448,18 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     if (snap) BdgSnpVal("ynpsE64 illegal status", "%d", kept);
     return 2;
   }
+  // The answer of a global nearest-point query inside the net is taken on
+  // to a minimum of the distance (a query from a start pair and the
+  // inversion keep the walk's answer).
+  const bool descend = pon_flag == 0 && bnd_flag == 1 && iuv_flag == 0;
+  auto on_net = [](const double* r) {
+    return r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
+  };
+  if (descend && kept == 0 && on_net(rel_iuv) &&
+      DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm, dvec) &&
+      zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+    return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+  }
   const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
   bool scan = !exact;
   if (scan && nsgmu == 1 && nsgmv == 1) {
@@ -317,16 +474,39 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     } else {
       znpp00(3, point, pat_coef, &upper);
     }
+    // For a nearest point the box margin shrinks to the best distance found
+    // (still a bound on the distance of the nearest point), and every patch
+    // within it is also searched on its own: a walk from the middle of the
+    // patch holding the nearest point may leave it for a neighbour's local
+    // minimum, and the patches an earlier walk passed through are not
+    // walked again.
+    double bound = upper;
     double c[48];
-    for (int iv = 1; iv <= nsgmv; ++iv) {
-      bool stop = false;
-      for (int iu = 1; iu <= nsgmu; ++iu) {
+    int found = 0;  // 1: a new best, 2: an exact hit
+    double w_coef[48], w_rel[2], w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
+    auto take = [&](const int* jpat, int w) {
+      if (!(std::fabs(w_dist) < std::fabs(*hdist) - kEps)) return 0;
+      *hdist = w_dist;
+      ipat[0] = jpat[0];
+      ipat[1] = jpat[1];
+      rel_iuv[0] = w_rel[0];
+      rel_iuv[1] = w_rel[1];
+      std::copy_n(w_pnt, 3, hpnt);
+      std::copy_n(w_nrm, 3, hnrm);
+      std::copy_n(w_dvec, 3, dvec);
+      if (zsPatchEval(top_cp, nsgmu, nsgmv, jpat[0], jpat[1], pat_coef) != 0) return -1;
+      kept = w;
+      if (descend && w == 0) bound = std::fmin(bound, std::fabs(w_dist));
+      return w == 0 && std::fabs(w_dist) < kExact ? 2 : 1;
+    };
+    for (int iv = 1; iv <= nsgmv && found != 2; ++iv) {
+      for (int iu = 1; iu <= nsgmu && found != 2; ++iu) {
         int jpat[2] = {iu, iv};
         bool seen = false;
         for (int k = 0; k < num_hist; ++k) {
           if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
         }
-        if (seen) continue;
+        if (seen && !descend) continue;
         zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
                    &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16],
                    &c[17], &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26],
@@ -337,36 +517,45 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
                         c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20],
                         c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30],
                         c[31], c[32], c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40],
-                        c[41], c[42], c[43], c[44], c[45], c[46], c[47], upper) == 1) {
+                        c[41], c[42], c[43], c[44], c[45], c[46], c[47],
+                        descend ? bound : upper) == 1) {
           continue;
         }
-        double w_coef[48], w_rel[2] = {0.5, 0.5}, w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
         if (zsPatchEval(top_cp, nsgmu, nsgmv, iu, iv, w_coef) != 0) {
           return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
         }
+        if (descend) {
+          const int own[2] = {iu, iv};
+          w_dist = kept == 2 ? HUGE_VAL : std::fabs(*hdist);
+          if (NearestInPatch(point, top_cp, nsgmu, nsgmv, own, w_coef, w_rel, w_pnt, &w_dist,
+                             w_nrm, w_dvec)) {
+            found = take(own, 0);
+            if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+            if (found == 2) break;
+          }
+          if (seen) continue;
+        }
+        w_rel[0] = 0.5;
+        w_rel[1] = 0.5;
         const int w = ynpsE64(point, top_cp, nsgmu, nsgmv, brku, brkv, jpat, w_coef, w_rel,
                               pon_flag, bnd_flag, kMaxHist, &num_hist, pat_hist, tol, tolh, w_pnt,
                               &w_dist, w_nrm, w_dvec);
         if (w < 0) return BdgFail(w);
         if (w >= 2) continue;
-        if (std::fabs(w_dist) < std::fabs(*hdist) - kEps) {
-          *hdist = w_dist;
-          ipat[0] = jpat[0];
-          ipat[1] = jpat[1];
-          rel_iuv[0] = w_rel[0];
-          rel_iuv[1] = w_rel[1];
-          std::copy_n(w_pnt, 3, hpnt);
-          std::copy_n(w_nrm, 3, hnrm);
-          std::copy_n(w_dvec, 3, dvec);
-          for (int k = 0; k < 48; ++k) pat_coef[k] = w_coef[k];
-          kept = w;
-          if (w == 0 && std::fabs(w_dist) < kExact) {
-            stop = true;
-            break;
-          }
+        if (descend && w == 0 && on_net(w_rel)) {
+          DescendOnNet(point, top_cp, nsgmu, nsgmv, false, jpat, w_rel, w_pnt, &w_dist, w_nrm,
+                       w_dvec);
         }
+        found = take(jpat, w);
+        if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
       }
-      if (stop) break;
+    }
+    // A best answer held on a patch border is taken on across it.
+    if (descend && kept == 0 && on_net(rel_iuv) &&
+        DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm,
+                     dvec) &&
+        zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+      return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
     }
   }
   if (kept == 2) {

@@ -15,6 +15,7 @@
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
+#include "tests/kernel/surfacequery/bezier_net_fixture.h"
 #include "tests/kernel/surfacequery/free_nearest_support.h"
 #include "tests/support/bm_held.h"
 
@@ -106,11 +107,65 @@ TEST_F(PatchWalkTest, GlobalWalkAgainstBruteForce) {
                 "answer (%.2f%%, worst excess %.3g)\n",
                 nc.name, t.total, t.unsettled, 100 * unset, t.misses, 100 * miss, t.worst);
     EXPECT_GT(via_dispatch, 0);
-    // Measured: about 0.1 % misses and 2 % unsettled (the dispatcher then
+    // Measured: no misses and about 0.3 % unsettled (the dispatcher then
     // falls back to the control-net search).
     EXPECT_LE(miss, 0.01);
     EXPECT_LE(unset, 0.04);
   }
+}
+
+// Points well above a rippled net hold many local minima of the distance:
+// the walk from the middle of the patch holding the nearest point may leave
+// it for a neighbour's minimum, and the patches that an earlier walk passed
+// through are not walked again.  The global driver must still settle on the
+// global nearest point; its unsettled queries are counted apart (the
+// dispatcher answers those by the control-net search, checked as well).
+TEST_F(PatchWalkTest, GlobalWalkFindsTheNearestOfManyMinima) {
+  bnet::Net net;
+  bnet::HeightNet(net, 3, 3, 8, 8, bnet::Ripples, 0.0, 1.0, 0.0, 1.0);
+  const bnet::Grid grid = bnet::MakeGrid(net, 10);
+  std::mt19937 rng(20261214u);
+  std::uniform_real_distribution<double> ru(0.0, 8.0), rh(0.5, 10.0);
+  int total = 0, unsettled = 0, misses = 0, dispatch_misses = 0;
+  double worst = 0.0;
+  for (int k = 0; k < 800; ++k) {
+    const double u = ru(rng), v = ru(rng), h = rh(rng);
+    const bnet::V3 s = bnet::Point(net, u, v), n = bnet::Normal(net, u, v);
+    const V3 p{s[0] + h * n[0], s[1] + h * n[1], s[2] + h * n[2]};
+    const double ref = bnet::BruteNearest(net, grid, p).dist;
+    double hpnt[3], huv[2], hdist = 0, hnrm[3];
+    int hstat = -1;
+    const int st =
+        ynpsD6(p.data(), &net.bsrf, 0, 1, kTol, kTolh, hpnt, huv, &hdist, &hstat, hnrm);
+    ASSERT_GE(st, 0);
+    ++total;
+    if (st == 2) {
+      ++unsettled;
+    } else {
+      ASSERT_EQ(st, 0);
+      const bnet::V3 on = bnet::Point(net, huv[0], huv[1]);
+      EXPECT_LT(freenear::Norm(freenear::Sub({on[0], on[1], on[2]}, {hpnt[0], hpnt[1], hpnt[2]})),
+                1e-7);
+      EXPECT_NEAR(hdist, freenear::Norm(freenear::Sub(p, {hpnt[0], hpnt[1], hpnt[2]})), 1e-6);
+      EXPECT_GT(hdist, ref - 1e-7);
+      if (hdist > ref + 1e-6) {
+        ++misses;
+        worst = std::max(worst, hdist - ref);
+      }
+    }
+    double dp[3], duv[2], dd = 0;
+    int ds = -1;
+    ASSERT_GE(ynps10(p.data(), &net.bsrf, kTol, dp, duv, &dd, &ds), 0);
+    if (dd > ref + 1e-6) ++dispatch_misses;
+  }
+  const double miss = static_cast<double>(misses) / total;
+  std::printf("[ rippled 8x8 net ] %d points 0.5 to 10 above: %d not settled (%.2f%%), %d miss "
+              "the global answer (%.2f%%, worst excess %.3g); through the dispatcher %d miss "
+              "(%.2f%%)\n",
+              total, unsettled, 100.0 * unsettled / total, misses, 100 * miss, worst,
+              dispatch_misses, 100.0 * dispatch_misses / total);
+  EXPECT_LE(miss, 0.002);
+  EXPECT_LE(static_cast<double>(dispatch_misses) / total, 0.002);
 }
 
 TEST_F(PatchWalkTest, WalkFromStartPairFindsTheLocalFoot) {
