@@ -366,10 +366,9 @@ struct BicubicRow {
 };
 
 template <bool kFirst>
-[[gnu::always_inline]] inline BicubicRow<kFirst> BicubicRowAt(const double* e, Lane2 y, Lane2 y2,
+[[gnu::always_inline]] inline BicubicRow<kFirst> BicubicRowOf(Lane2 e0, Lane2 e1, Lane2 e2,
+                                                              Lane2 e3, Lane2 y, Lane2 y2,
                                                               Lane2 ty, Lane2 hy) {
-  const Lane2 e0 = LoadLane2(e), e1 = LoadLane2(e + 3), e2 = LoadLane2(e + 6),
-              e3 = LoadLane2(e + 9);
   BicubicRow<kFirst> w{};
   w.r = (e0 + e1 * y) + (e2 + e3 * y) * y2;
   KeepLane2(w.r);
@@ -380,8 +379,15 @@ template <bool kFirst>
   return w;
 }
 
-// Two coordinates of BicubicRows (those at a and a + 1 of each coefficient
-// row): the point in s and, with kFirst, the derivatives in su and sv.
+template <bool kFirst>
+[[gnu::always_inline]] inline BicubicRow<kFirst> BicubicRowAt(const double* e, Lane2 y, Lane2 y2,
+                                                              Lane2 ty, Lane2 hy) {
+  return BicubicRowOf<kFirst>(LoadLane2(e), LoadLane2(e + 3), LoadLane2(e + 6), LoadLane2(e + 9),
+                              y, y2, ty, hy);
+}
+
+// The first two coordinates of BicubicRows: the point in s and, with
+// kFirst, the derivatives in su and sv.
 template <bool kFirst>
 [[gnu::always_inline]] inline void BicubicLanes(const double* a, Lane2 x, Lane2 y, Lane2* s,
                                                 Lane2* su, Lane2* sv) {
@@ -402,14 +408,39 @@ template <bool kFirst>
   }
 }
 
+// The third coordinate of BicubicRows: rows 0 and 2 side by side, rows 1
+// and 3 side by side, each lane the scalar road's arithmetic.
+template <bool kFirst>
+[[gnu::always_inline]] inline void BicubicThird(const double* a, Lane2 x, Lane2 y, double* val) {
+  const Lane2 y2 = y * y, x2 = x * x;
+  const Lane2 ty = 2.0 * y, hy = 3.0 * y2;
+  // Coefficients l of rows k and k + 2 (z at 12 k + 3 l + 2).
+  auto pair = [a](int k, int l) {
+    const Lane2 p = {a[12 * k + 3 * l + 2], a[12 * (k + 2) + 3 * l + 2]};
+    return p;
+  };
+  const BicubicRow<kFirst> r02 =
+      BicubicRowOf<kFirst>(pair(0, 0), pair(0, 1), pair(0, 2), pair(0, 3), y, y2, ty, hy);
+  const BicubicRow<kFirst> r13 =
+      BicubicRowOf<kFirst>(pair(1, 0), pair(1, 1), pair(1, 2), pair(1, 3), y, y2, ty, hy);
+  // (R0 + R1 x, R2 + R3 x), then the first plus the second times x^2.
+  const Lane2 t = r02.r + r13.r * x;
+  val[2] = t[0] + t[1] * x2[0];
+  if constexpr (kFirst) {
+    const double tx = 2.0 * x[0], hx = 3.0 * x2[0];
+    val[5] = r13.r[0] + (r02.r[1] * tx + r13.r[1] * hx);
+    const Lane2 tv = r02.rv + r13.rv * x;
+    val[8] = tv[0] + tv[1] * x2[0];
+  }
+}
+
 // The point and, with kFirst, the first derivatives (rows of 3 doubles) of
 // a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
 // local arguments x, y: in y for each power of x, then in x, each cubic
 // as (c0 + c1 t) + (c2 + c3 t) t^2, whose chains of dependent operations
-// are shorter than nested Horner's. x and y side by side, then z in the
-// upper lane of the pairs that begin at y (the lower lane's work is
-// wasted, as a scalar road's would be idle), so that all the work is lane
-// work on few live values.
+// are shorter than nested Horner's. x and y side by side, then z with two
+// rows side by side, so that all the work but the last few steps of z is
+// lane work on few live values.
 template <bool kFirst>
 [[gnu::always_inline]] inline void BicubicRows(const double* a, double x, double y, double* val) {
   const Lane2 xx = {x, x}, yy = {y, y};
@@ -420,12 +451,7 @@ template <bool kFirst>
     StoreLane2(val + 3, su);
     StoreLane2(val + 6, sv);
   }
-  BicubicLanes<kFirst>(a + 1, xx, yy, &s, &su, &sv);
-  val[2] = s[1];
-  if constexpr (kFirst) {
-    val[5] = su[1];
-    val[8] = sv[1];
-  }
+  BicubicThird<kFirst>(a, xx, yy, val);
 }
 
 [[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
