@@ -338,13 +338,13 @@ namespace yspl {
 // bit for bit those of the three scalar loops, at -O2 as at -O3.
 using Lane2 = double __attribute__((vector_size(16)));
 
-// The same at any double's alignment, for loads and stores in place (a
-// vector type may read and write the doubles it overlays).
-using Lane2At8 = double __attribute__((vector_size(16), aligned(8)));
+inline Lane2 LoadLane2(const double* p) {
+  Lane2 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
 
-inline Lane2 LoadLane2(const double* p) { return *reinterpret_cast<const Lane2At8*>(p); }
-
-inline void StoreLane2(double* p, Lane2 v) { *reinterpret_cast<Lane2At8*>(p) = v; }
+inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
 
 // Holds v in a register at this point: the compiler may not move the work
 // that makes v below it, nor the work that uses v above it. The bicubic
@@ -475,9 +475,9 @@ struct PatchCorner {
   c.bv = v >= 0.5;
   c.su = kSign[c.bu ? 1 : 0];
   c.sv = kSign[c.bv ? 1 : 0];
-  // 1 - u is exact from 0.5 up and below u just there, above u below 0.5:
-  // the smaller of the two is u's distance from the corner of its half
-  // (u itself when it is no number).
+  // From 0.5 up 1 - u is not above u (and exact up to 2), below 0.5 it is
+  // above u: the smaller of the two is u's distance from the corner of its
+  // half, picked without a branch (u itself when u is no number).
   const double ru = 1.0 - u, rv = 1.0 - v;
   c.x = ru < u ? ru : u;
   c.y = rv < v ? rv : v;
