@@ -50,9 +50,19 @@ struct LastSegment {
 };
 LastSegment g_last_seg[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
 
-int SegmentAndKnot(int dir, int m, int n, int unimlt, const double* brk,
-                   const std::int32_t* mlt, double t, int* seg, int* knot) {
-  LastSegment& e = g_last_seg[dir];
+// The search of SegmentAndKnot when the memo does not hold; notes the find.
+[[gnu::noinline]] int SegmentAndKnotSearch(int dir, int m, int n, int unimlt, const double* brk,
+                                           const std::int32_t* mlt, double t, int* seg,
+                                           int* knot) {
+  const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
+  if (st == 0) g_last_seg[dir] = LastSegment{brk, n, *seg};
+  return st;
+}
+
+[[gnu::always_inline]] inline int SegmentAndKnot(int dir, int m, int n, int unimlt,
+                                                 const double* brk, const std::int32_t* mlt,
+                                                 double t, int* seg, int* knot) {
+  const LastSegment& e = g_last_seg[dir];
   const int k = e.seg;
   if (unimlt > 0 && t == t && e.brk == brk && e.n == n && k >= 1 && k <= n &&
       (k == n || brk[k] >= t) && (k == 1 || brk[k - 1] < t)) {
@@ -60,9 +70,7 @@ int SegmentAndKnot(int dir, int m, int n, int unimlt, const double* brk,
     *knot = m + 1 + unimlt * (k - 1);
     return 0;
   }
-  const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
-  if (st == 0) e = LastSegment{brk, n, *seg};
-  return st;
+  return SegmentAndKnotSearch(dir, m, n, unimlt, brk, mlt, t, seg, knot);
 }
 
 // Segment (1..n) of t, searched from the nearer end: side 1 the segment

@@ -67,35 +67,38 @@ void BasisPatch3(int nup, const double* cp, const double* wu, const double* wv, 
   yspl::SpanBasis<MU>(wu, u, Ku, Nu);
   yspl::SpanBasis<MV>(wv, v, Kv, Nv);
   if (nder == 1) {
-    // The point and the first derivatives written out, x and y side by side.
+    // The point and the first derivatives written out: x and y of a row side
+    // by side, z of two rows side by side; each row folded into the sums
+    // as soon as it is made, in the order of the rows.
     using yspl::Lane2;
-    Lane2 R0[MV + 1], R1[MV + 1];
-    double R0z[MV + 1], R1z[MV + 1];
-    for (int j = 0; j <= MV; ++j) {
-      const double* P = cp + 3L * nup * j;
-      Lane2 a0 = {0.0, 0.0}, a1 = {0.0, 0.0};
-      double z0 = 0.0, z1 = 0.0;
-      for (int i = 0; i <= MU; ++i) {
-        const Lane2 p = yspl::LoadLane2(P + 3 * i);
-        a0 += Nu[0][i] * p;
-        a1 += Nu[1][i] * p;
-        z0 += Nu[0][i] * P[3 * i + 2];
-        z1 += Nu[1][i] * P[3 * i + 2];
-      }
-      R0[j] = a0;
-      R1[j] = a1;
-      R0z[j] = z0;
-      R1z[j] = z1;
-    }
     Lane2 s0 = {0.0, 0.0}, su = {0.0, 0.0}, sv = {0.0, 0.0};
     double s0z = 0.0, suz = 0.0, svz = 0.0;
-    for (int j = 0; j <= MV; ++j) {
-      s0 += Nv[0][j] * R0[j];
-      su += Nv[0][j] * R1[j];
-      sv += Nv[1][j] * R0[j];
-      s0z += Nv[0][j] * R0z[j];
-      suz += Nv[0][j] * R1z[j];
-      svz += Nv[1][j] * R0z[j];
+    for (int j = 0; j <= MV; j += 2) {
+      const bool two = j + 1 <= MV;
+      const double* P = cp + 3L * nup * j;
+      const double* Q = two ? P + 3L * nup : P;
+      Lane2 z0 = {0.0, 0.0}, z1 = {0.0, 0.0};
+      for (int i = 0; i <= MU; ++i) {
+        const Lane2 z = {P[3 * i + 2], Q[3 * i + 2]};
+        z0 += Nu[0][i] * z;
+        z1 += Nu[1][i] * z;
+      }
+      for (int r = 0; r < (two ? 2 : 1); ++r) {
+        const double* R = r == 0 ? P : Q;
+        Lane2 a0 = {0.0, 0.0}, a1 = {0.0, 0.0};
+        for (int i = 0; i <= MU; ++i) {
+          const Lane2 p = yspl::LoadLane2(R + 3 * i);
+          a0 += Nu[0][i] * p;
+          a1 += Nu[1][i] * p;
+        }
+        const double n0 = Nv[0][j + r], n1 = Nv[1][j + r];
+        s0 += n0 * a0;
+        su += n0 * a1;
+        sv += n1 * a0;
+        s0z += n0 * z0[r];
+        suz += n0 * z1[r];
+        svz += n1 * z0[r];
+      }
     }
     yspl::StoreLane2(val, s0);
     val[2] = s0z;
@@ -159,22 +162,14 @@ bool BasisPatch(int mu, int mv, int nup, const double* cp, const double* wu, con
 
 }  // namespace
 
-int zsDeBoorPatch(int dim, int mu, int mv, int nup, int nvp, int rat,
-                  int homo, const double* cp, const double* knotu,
-                  const double* knotv, double u, double v, int nder,
-                  int knotnou, int knotnov, int homo_out, double* val,
-                  double* work) {
-  (void)nvp;
-  if (dim == 3 && rat != YRAT && mu >= 1 && mv >= 1 && mu <= yspl::kFastDeg &&
-      mv <= yspl::kFastDeg) {
-    if (std::fabs(knotu[knotnou] - knotu[knotnou - 1]) < 1e-16) return -2;
-    // A v span of no width takes the general road, which keeps its answer.
-    if (!(std::fabs(knotv[knotnov] - knotv[knotnov - 1]) < 1e-16) &&
-        BasisPatch(mu, mv, nup, cp + 3L * ((knotnov - mv - 1) * static_cast<long>(nup) + knotnou - mu - 1),
-                   knotu + (knotnou - 1 - mu), knotv + (knotnov - 1 - mv), u, v, nder, val)) {
-      return 0;
-    }
-  }
+namespace {
+
+// zsDeBoorPatch by the span evaluators (any dimension, degree and order).
+[[gnu::noinline]] int DeBoorPatchGeneral(int dim, int mu, int mv, int nup, int rat, int homo,
+                                         const double* cp, const double* knotu,
+                                         const double* knotv, double u, double v, int nder,
+                                         int knotnou, int knotnov, int homo_out, double* val,
+                                         double* work) {
   PatchWork w = SplitWork(dim, mu, mv, nder, work);
   const long row_len = static_cast<long>(nup) * dim;
   for (int i = 0; i <= mv; ++i) {
@@ -189,6 +184,35 @@ int zsDeBoorPatch(int dim, int mu, int mv, int nup, int nvp, int rat,
     zsDeBoorDer(dim, mv, win, v, nder - j, w.span, TriBlock(dim, nder, j, w.tri));
   }
   return PutEntries(dim, nder, rat, homo_out, w.tri, val);
+}
+
+}  // namespace
+
+int zsDeBoorPatch(int dim, int mu, int mv, int nup, int nvp, int rat,
+                  int homo, const double* cp, const double* knotu,
+                  const double* knotv, double u, double v, int nder,
+                  int knotnou, int knotnov, int homo_out, double* val,
+                  double* work) {
+  (void)nvp;
+  if (dim == 3 && rat != YRAT && mu >= 1 && mv >= 1 && mu <= yspl::kFastDeg &&
+      mv <= yspl::kFastDeg) {
+    if (std::fabs(knotu[knotnou] - knotu[knotnou - 1]) < 1e-16) return -2;
+    // A v span of no width takes the general road, which keeps its answer.
+    if (!(std::fabs(knotv[knotnov] - knotv[knotnov - 1]) < 1e-16)) {
+      const double* net =
+          cp + 3L * ((knotnov - mv - 1) * static_cast<long>(nup) + knotnou - mu - 1);
+      const double* wu = knotu + (knotnou - 1 - mu);
+      const double* wv = knotv + (knotnov - 1 - mv);
+      // The bicubic case without the dispatch on the degrees.
+      if (mu == 3 && mv == 3) {
+        BasisPatch3<3, 3>(nup, net, wu, wv, u, v, nder, val);
+        return 0;
+      }
+      if (BasisPatch(mu, mv, nup, net, wu, wv, u, v, nder, val)) return 0;
+    }
+  }
+  return DeBoorPatchGeneral(dim, mu, mv, nup, rat, homo, cp, knotu, knotv, u, v, nder, knotnou,
+                            knotnov, homo_out, val, work);
 }
 
 int zsBezPatchSpan(int dim, int mu, int mv, int nsgmu, int nsgmv, int rat,

@@ -346,36 +346,112 @@ inline Lane2 LoadLane2(const double* p) {
 
 inline void StoreLane2(double* p, Lane2 v) { std::memcpy(p, &v, sizeof v); }
 
+// Holds v in a register at this point: the compiler may not move the work
+// that makes v below it, nor the work that uses v above it. The bicubic
+// rows are taken in this order so that few values are live at a time and
+// none goes through the stack.
+[[gnu::always_inline]] inline void KeepLane2(Lane2& v) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+x"(v));
+#else
+  (void)v;
+#endif
+}
+
+// Row k of a bicubic corner form in y (r) and, with kFirst, its slope in y
+// (rv), for the two coordinates at e.
+template <bool kFirst>
+struct BicubicRow {
+  Lane2 r, rv;
+};
+
+template <bool kFirst>
+[[gnu::always_inline]] inline BicubicRow<kFirst> BicubicRowOf(Lane2 e0, Lane2 e1, Lane2 e2,
+                                                              Lane2 e3, Lane2 y, Lane2 y2,
+                                                              Lane2 ty, Lane2 hy) {
+  BicubicRow<kFirst> w{};
+  w.r = (e0 + e1 * y) + (e2 + e3 * y) * y2;
+  KeepLane2(w.r);
+  if constexpr (kFirst) {
+    w.rv = e1 + (e2 * ty + e3 * hy);
+    KeepLane2(w.rv);
+  }
+  return w;
+}
+
+template <bool kFirst>
+[[gnu::always_inline]] inline BicubicRow<kFirst> BicubicRowAt(const double* e, Lane2 y, Lane2 y2,
+                                                              Lane2 ty, Lane2 hy) {
+  return BicubicRowOf<kFirst>(LoadLane2(e), LoadLane2(e + 3), LoadLane2(e + 6), LoadLane2(e + 9),
+                              y, y2, ty, hy);
+}
+
+// The first two coordinates of BicubicRows: the point in s and, with
+// kFirst, the derivatives in su and sv.
+template <bool kFirst>
+[[gnu::always_inline]] inline void BicubicLanes(const double* a, Lane2 x, Lane2 y, Lane2* s,
+                                                Lane2* su, Lane2* sv) {
+  const Lane2 y2 = y * y, x2 = x * x;
+  const Lane2 ty = 2.0 * y, hy = 3.0 * y2;
+  const BicubicRow<kFirst> r0 = BicubicRowAt<kFirst>(a, y, y2, ty, hy);
+  const BicubicRow<kFirst> r1 = BicubicRowAt<kFirst>(a + 12, y, y2, ty, hy);
+  const Lane2 lo = r0.r + r1.r * x;
+  Lane2 lov = {0.0, 0.0};
+  if constexpr (kFirst) lov = r0.rv + r1.rv * x;
+  const BicubicRow<kFirst> r2 = BicubicRowAt<kFirst>(a + 24, y, y2, ty, hy);
+  const BicubicRow<kFirst> r3 = BicubicRowAt<kFirst>(a + 36, y, y2, ty, hy);
+  *s = lo + (r2.r + r3.r * x) * x2;
+  if constexpr (kFirst) {
+    const Lane2 tx = 2.0 * x, hx = 3.0 * x2;
+    *su = r1.r + (r2.r * tx + r3.r * hx);
+    *sv = lov + (r2.rv + r3.rv * x) * x2;
+  }
+}
+
+// The third coordinate of BicubicRows: rows 0 and 2 side by side, rows 1
+// and 3 side by side, each lane the scalar road's arithmetic.
+template <bool kFirst>
+[[gnu::always_inline]] inline void BicubicThird(const double* a, Lane2 x, Lane2 y, double* val) {
+  const Lane2 y2 = y * y, x2 = x * x;
+  const Lane2 ty = 2.0 * y, hy = 3.0 * y2;
+  // Coefficients l of rows k and k + 2 (z at 12 k + 3 l + 2).
+  auto pair = [a](int k, int l) {
+    const Lane2 p = {a[12 * k + 3 * l + 2], a[12 * (k + 2) + 3 * l + 2]};
+    return p;
+  };
+  const BicubicRow<kFirst> r02 =
+      BicubicRowOf<kFirst>(pair(0, 0), pair(0, 1), pair(0, 2), pair(0, 3), y, y2, ty, hy);
+  const BicubicRow<kFirst> r13 =
+      BicubicRowOf<kFirst>(pair(1, 0), pair(1, 1), pair(1, 2), pair(1, 3), y, y2, ty, hy);
+  // (R0 + R1 x, R2 + R3 x), then the first plus the second times x^2.
+  const Lane2 t = r02.r + r13.r * x;
+  val[2] = t[0] + t[1] * x2[0];
+  if constexpr (kFirst) {
+    const double tx = 2.0 * x[0], hx = 3.0 * x2[0];
+    val[5] = r13.r[0] + (r02.r[1] * tx + r13.r[1] * hx);
+    const Lane2 tv = r02.rv + r13.rv * x;
+    val[8] = tv[0] + tv[1] * x2[0];
+  }
+}
+
 // The point and, with kFirst, the first derivatives (rows of 3 doubles) of
 // a bicubic corner form a (coefficient (k, l) of x^k y^l at 3 (4k + l)) at
 // local arguments x, y: in y for each power of x, then in x, each cubic
 // as (c0 + c1 t) + (c2 + c3 t) t^2, whose chains of dependent operations
-// are shorter than nested Horner's.
+// are shorter than nested Horner's. x and y side by side, then z with two
+// rows side by side, so that all the work but the last few steps of z is
+// lane work on few live values.
 template <bool kFirst>
 [[gnu::always_inline]] inline void BicubicRows(const double* a, double x, double y, double* val) {
-  const double y2 = y * y, x2 = x * x;
-  const double ty = 2.0 * y, hy = 3.0 * y2, tx = 2.0 * x, hx = 3.0 * x2;
-  Lane2 R[4], Rv[4];
-  double Rz[4], Rvz[4];
-  for (int k = 0; k < 4; ++k) {
-    const double* e = a + 12 * k;
-    const Lane2 e0 = LoadLane2(e), e1 = LoadLane2(e + 3), e2 = LoadLane2(e + 6),
-                e3 = LoadLane2(e + 9);
-    R[k] = (e0 + e1 * y) + (e2 + e3 * y) * y2;
-    Rz[k] = (e[2] + e[5] * y) + (e[8] + e[11] * y) * y2;
-    if constexpr (kFirst) {
-      Rv[k] = e1 + (e2 * ty + e3 * hy);
-      Rvz[k] = e[5] + (e[8] * ty + e[11] * hy);
-    }
-  }
-  StoreLane2(val, (R[0] + R[1] * x) + (R[2] + R[3] * x) * x2);
-  val[2] = (Rz[0] + Rz[1] * x) + (Rz[2] + Rz[3] * x) * x2;
+  const Lane2 xx = {x, x}, yy = {y, y};
+  Lane2 s, su = {0.0, 0.0}, sv = {0.0, 0.0};
+  BicubicLanes<kFirst>(a, xx, yy, &s, &su, &sv);
+  StoreLane2(val, s);
   if constexpr (kFirst) {
-    StoreLane2(val + 3, R[1] + (R[2] * tx + R[3] * hx));
-    val[5] = Rz[1] + (Rz[2] * tx + Rz[3] * hx);
-    StoreLane2(val + 6, (Rv[0] + Rv[1] * x) + (Rv[2] + Rv[3] * x) * x2);
-    val[8] = (Rvz[0] + Rvz[1] * x) + (Rvz[2] + Rvz[3] * x) * x2;
+    StoreLane2(val + 3, su);
+    StoreLane2(val + 6, sv);
   }
+  BicubicThird<kFirst>(a, xx, yy, val);
 }
 
 [[gnu::always_inline]] inline void BicubicFirst(const double* a, double x, double y, double* val) {
@@ -383,19 +459,28 @@ template <bool kFirst>
 }
 
 // Which of the four corner forms of a patch evaluates (u, v), and the
-// local arguments measured from that corner.
+// local arguments measured from that corner. Chosen without branches: the
+// half a point lies in is as likely one as the other.
 struct PatchCorner {
   int form;  // 0 about (0, 0), 1 about (1, 0), 2 about (0, 1), 3 about (1, 1)
   bool bu, bv;  // the upper half in u, in v: the first derivative there turns sign
+  double su, sv;  // -1 on the upper half, else 1
   double x, y;
 };
 
-inline PatchCorner NearestCorner(double u, double v) {
+[[gnu::always_inline]] inline PatchCorner NearestCorner(double u, double v) {
+  static constexpr double kSign[2] = {1.0, -1.0};
   PatchCorner c;
   c.bu = u >= 0.5;
   c.bv = v >= 0.5;
-  c.x = c.bu ? 1.0 - u : u;
-  c.y = c.bv ? 1.0 - v : v;
+  c.su = kSign[c.bu ? 1 : 0];
+  c.sv = kSign[c.bv ? 1 : 0];
+  // From 0.5 up 1 - u is not above u (and exact up to 2), below 0.5 it is
+  // above u: the smaller of the two is u's distance from the corner of its
+  // half, picked without a branch (u itself when u is no number).
+  const double ru = 1.0 - u, rv = 1.0 - v;
+  c.x = ru < u ? ru : u;
+  c.y = rv < v ? rv : v;
   c.form = (c.bu ? 1 : 0) + (c.bv ? 2 : 0);
   return c;
 }

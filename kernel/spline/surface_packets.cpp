@@ -169,7 +169,7 @@ namespace {
 // surface's parameters, with the turn of sign on the upper halves.
 [[gnu::always_inline]] inline void ScaleFirst(const yspl::PatchCorner& pc, double fu, double fv,
                                               double* val) {
-  const double gu = pc.bu ? -fu : fu, gv = pc.bv ? -fv : fv;
+  const double gu = pc.su * fu, gv = pc.sv * fv;
   val[3] *= gu;
   val[4] *= gu;
   val[5] *= gu;
