@@ -211,6 +211,53 @@ TEST_F(InOutTest, CylinderSampledInSpaceWithReversedLines) {
   }
 }
 
+// Faces without uv curves whose parameter area closes a whole period and
+// whose loop, a uv rectangle u0..u1 x 1..3, runs along the seam: a generator
+// line on the seam, found over the whole surface, may land on the other end
+// of the area from the arcs next to it.
+TEST_F(InOutTest, CylinderSampledInSpaceAlongTheSeam) {
+  using trimtest::kPi;
+  struct Case {
+    const char* name;
+    double su;      // the area is su .. su + 2 pi in u
+    double u0, u1;  // the rectangle in u
+  };
+  const Case cases[] = {{"area from zero, loop at its start", 0.0, 0.0, 1.0},
+                        {"area from zero, loop at its end", 0.0, k2Pi - 1.0, k2Pi},
+                        {"area about zero, loop at its start", -kPi, -kPi, 1.0 - kPi},
+                        {"area about zero, loop at its end", -kPi, kPi - 1.0, kPi},
+                        {"area from zero, loop inside", 0.0, 2.0, 3.0}};
+  for (const Case& k : cases) {
+    YSrf* s = Keep(trimtest::Cylinder());
+    ASSERT_NE(s, nullptr);
+    trimtest::SetArea(s, k.su, k.su + k2Pi, 0, 4);
+    std::vector<Loop> loops = {trimtest::CylRect(k.u0, k.u1, 1, 3)};
+    trimtest::SetLoops(s, loops);
+    s->uv_effect = YNEFFECT;
+    auto want = [&](UV p) {
+      double uf = std::fmod(p.u - k.u0, k2Pi);
+      if (uf < 0) uf += k2Pi;
+      double x[3];
+      trimtest::CylPoint(p.u, p.v, x);
+      const bool in = uf < k.u1 - k.u0 && p.v > 1 && p.v < 3;
+      return Expected(MinDistance(loops, x), in);
+    };
+    std::mt19937 rng(2718);
+    std::uniform_real_distribution<double> cu(k.su, k.su + k2Pi), cv(0.5, 3.5);
+    for (int i = 0; i < 100; ++i) CheckKnown(s, want, {cu(rng), cv(rng)}, k.name);
+    // Beside the two generator lines, inside and outside, below and above
+    // the middle (the ray runs down or up).
+    for (double u : {k.u0, k.u1})
+      for (double d : {0.003, -0.003, 0.05, -0.05})
+        for (double v : {1.2, 1.9, 2.1, 2.8}) {
+          double uu = u + d;
+          if (uu < k.su) uu += k2Pi;
+          if (uu > k.su + k2Pi) uu -= k2Pi;
+          CheckKnown(s, want, {uu, v}, k.name);
+        }
+  }
+}
+
 // ---- Cone with a point loop at its apex ----
 
 TEST_F(InOutTest, ConeWithApexLoop) {
