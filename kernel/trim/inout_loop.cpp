@@ -119,8 +119,10 @@ int SampleSegment(bool snap, YSrf* srf, YSgm* sg, int* st_prd, double* period, i
     m = 1;
     ncp = 2;
     nsgm = 1;
-    lbrk[0] = std::min(r->ts, r->te);
-    lbrk[1] = std::max(r->ts, r->te);
+    // The breaks follow the line's own direction, like its two control
+    // points, so that samples between them run from its start to its end.
+    lbrk[0] = r->ts;
+    lbrk[1] = r->te;
     double p[3];
     for (int k = 0; k < 2; ++k) {
       std::memset(p, 0, sizeof p);
