@@ -248,8 +248,20 @@ struct SpaceSeg {
   const YBsrf* bsrf;
   const double* tol;
   const double* smp;         // samples, 3 doubles each
+  const int* st_prd;         // 0 in a direction where the surface is periodic
+  const double* period;
   bool snap;
 };
+
+// uv moved by whole periods, in each periodic direction, to within half a
+// period of ref: a sample found over the whole surface may lie a period
+// away from its neighbour across the seam, which would draw a line over the
+// whole area.
+void NearPeriod(const SpaceSeg& sg, const double* ref, double* uv) {
+  for (int d = 0; d < 2; ++d)
+    if (sg.st_prd[d] == 0 && sg.period[d] > 0.0)
+      uv[d] = zqPrdFold(uv[d], ref[d] - sg.period[d] / 2.0, sg.period[d]);
+}
 
 // uv of sample i searched from iuv; a result farther than 10 tol[0] is
 // searched again over the whole surface, whose answer is taken when it has
@@ -267,6 +279,7 @@ int InvertNear(const SpaceSeg& sg, int i, const double* iuv, double* uv) {
     if (st == -10) return BdgFailSts(sg.snap, "yvsp10 error", -10);
     if (st >= 0) uv[0] = guv[0], uv[1] = guv[1];
   }
+  NearPeriod(sg, iuv, uv);
   return 0;
 }
 
@@ -394,7 +407,7 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
       for (int c = 0; c < 3; ++c) smp[3 * i + c] = val[c];
     }
     if (ysuvFi(&head) != 0) return fail(BdgFailSts(snap, "ysuvFi error", -10));
-    const SpaceSeg sg{bsrf, tol, smp, snap};
+    const SpaceSeg sg{bsrf, tol, smp, st_prd, period, snap};
     const int idx_mid = (max_uv_num - 1) / 2;
     const int idx_last = max_uv_num - 1;
     if (snap) BdgSnpVal("** idx_mid **", "%d", idx_mid);
@@ -412,6 +425,10 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
           huv_mid[d] = out;
       }
     }
+    // A segment that goes on from the previous one starts at its end: the
+    // middle is taken to the same side of the seam.
+    const bool follows = g > 0 && k == xsgm_p[g - 1] + 1;
+    if (follows) NearPeriod(sg, wk_uv_p[g - 1] + 2 * (wk_uv_num_p[g - 1] - 1), huv_mid);
     if (snap) Bdgsnp("** huv_mid **", "E", huv_mid, 2, 2);
     YUvPkt* mid = nullptr;
     if ((st = Link(head, idx_mid, huv_mid, 0, nullptr, &mid, snap)) != 0) return fail(st);
@@ -425,12 +442,13 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
       double nuv[2] = {huv_mid[0], huv_mid[1]};
       if (idx_mid != 1) {
         if ((st = InvertFar(sg, 1, nuv)) != 0) return fail(st);
+        NearPeriod(sg, huv_mid, nuv);
         if ((st = Link(head, 1, nuv, 0, nullptr, nullptr, snap)) != 0) return fail(st);
       }
       if (snap) Bdgsnp("** 始点の次 **", "E", nuv, 2, 2);
       if ((st = InvertNear(sg, 0, nuv, huv)) != 0) return fail(st);
       PoleFix(poleu, polev, nuv, huv, snap);
-    } else if (g == 0 || k != xsgm_p[g - 1] + 1) {
+    } else if (!follows) {
       if ((st = InvertNear(sg, 0, huv_mid, huv)) != 0) return fail(st);
     } else {
       const double* prev = wk_uv_p[g - 1] + 2 * (wk_uv_num_p[g - 1] - 1);
@@ -445,6 +463,7 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
       double nuv[2] = {huv_mid[0], huv_mid[1]};
       if (idx_mid != idx_last - 1) {
         if ((st = InvertFar(sg, idx_last - 1, nuv)) != 0) return fail(st);
+        NearPeriod(sg, huv_mid, nuv);
         if ((st = Link(head, idx_last - 1, nuv, 2, nullptr, nullptr, snap)) != 0)
           return fail(st);
       }

@@ -14,6 +14,7 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/oncurve/uv_internal.h"
 #include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct Placer {
   const YSrf* srf;
   const YBsrf* bsrf;
   bool periodic;         // periodic in a direction and a parameter area to fold into
+  bool invert;           // first placements by inversion (yvsp10/yvsp11), recovery by ynps10
   double recover_tol;    // local results farther than this are searched again globally
   int uvtan_flag;
   const double* tol;
@@ -35,31 +37,38 @@ struct Placer {
 };
 
 // The uv of pnt: the global search (global true), or the search from iuv
-// redone globally beyond recover_tol; global results are folded into the
-// parameter area; dist and dprm are updated with t. *d_p the distance.
-// 0; -9.
+// redone globally by the nearest-point search beyond recover_tol; global
+// results are folded into the parameter area; dist and dprm are updated
+// with t. *d_p the distance. 0; -9.
 int PlaceOne(Placer* pl, const double* pnt, double t, const double* iuv, bool global,
               double* uv, double* d_p) {
   double hp[3] = {0, 0, 0};
   double d = 0.0;
   int hs = 0;
+  // A positive status of a search comes with complete results.
   bool fold = global;
-  if (!global) {
-    // A positive status of the search comes with complete results.
-    if (ynps11(pnt, pl->bsrf, iuv, pl->tol, hp, uv, &d, &hs) < 0) return -9;
+  if (global) {
+    const int st = pl->invert ? yvsp10(pl->bsrf, pnt, pl->tol, uv, hp, &d, &hs)
+                              : ynps10(pnt, pl->bsrf, pl->tol, hp, uv, &d, &hs);
+    if (st < 0) return -9;
+  } else {
+    const int st = pl->invert ? yvsp11(pl->bsrf, pnt, iuv, pl->tol, uv, hp, &d, &hs)
+                              : ynps11(pnt, pl->bsrf, iuv, pl->tol, hp, uv, &d, &hs);
+    if (st < 0) return -9;
     if (d > pl->recover_tol) {
       if (pl->snap) Bdgsnp("** ynps10 (リカバリ) pnt_p **", "%24.16E", pnt, 3, 3);
+      if (ynps10(pnt, pl->bsrf, pl->tol, hp, uv, &d, &hs) < 0) return -9;
       fold = true;
     }
   }
-  if (fold) {
-    if (ynps10(pnt, pl->bsrf, pl->tol, hp, uv, &d, &hs) < 0) return -9;
-    if (pl->periodic) {
-      int valid[2] = {0, 0};
-      double w[2] = {uv[0], uv[1]};
-      if (yisf01(pl->srf, w, valid, uv) < 0) return -9;
-      if (pl->snap) Bdgsnp("** PAREA正規化した uv **", "%24.16E", uv, 2, 2);
-    }
+  if (fold && pl->periodic) {
+    int valid[2] = {0, 0};
+    double w[2] = {uv[0], uv[1]};
+    if (yisf01(pl->srf, w, valid, uv) < 0) return -9;
+    if (pl->snap)
+      Bdgsnp(global && pl->invert ? "** yvsp10出力をPAREA正規化した uv **"
+                                  : "** ynps10出力をPAREA正規化した uv **",
+             "%24.16E", uv, 2, 2);
   }
   if (d > *pl->dist_p) {
     *pl->dist_p = d;
@@ -88,7 +97,7 @@ int PutPacket(Placer* pl, double t, const double* pnt, const double* uv, int mod
 }
 
 Placer MakePlacer(YUvPktHead* head, const YCrv* crv, const YSrf* srf, const int* st_prd,
-                     int uvtan_flag, double apx_tol, const double* tol, double* dprm_p,
+                     bool invert, int uvtan_flag, double apx_tol, const double* tol, double* dprm_p,
                      double* dist_p, bool snap) {
   Placer pl{};
   pl.head = head;
@@ -96,6 +105,7 @@ Placer MakePlacer(YUvPktHead* head, const YCrv* crv, const YSrf* srf, const int*
   pl.srf = srf;
   pl.bsrf = srf->bsrf_p;
   pl.periodic = (st_prd[0] == 0 || st_prd[1] == 0) && srf->parea_p != nullptr;
+  pl.invert = invert;
   pl.recover_tol = 10.0 * apx_tol;
   pl.uvtan_flag = uvtan_flag;
   pl.tol = tol;
@@ -243,8 +253,8 @@ int ysuvE0(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
     if (yvcv00(bcrv, brk[i], 0, v) != 0) return done(-9);
     for (int k = 0; k < 3; ++k) pnt[3 * i + k] = v[k];
   }
-  Placer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
-                            snap);
+  Placer pl = MakePlacer(head, crv, srf, st_prd, true, uvtan_flag, apx_tol, tol, dprm_p,
+                            dist_p, snap);
   int st = PlaceSamples(&pl, np, pnt, brk, ts, te, suv_flag, su, sv, apx_tol);
   if (st != 0) return done(st);
   if (free_crv) {
@@ -369,8 +379,8 @@ int ysuvE2(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
   double* prm = nullptr;
   if (yacp11(crv, dir, apx_tol, tol, &dim, &np, &pnt, &prm) != 0)
     return BdgFail(snap, "yacp11 error !!", -9);
-  Placer pl = MakePlacer(head, crv, srf, st_prd, uvtan_flag, apx_tol, tol, dprm_p, dist_p,
-                            snap);
+  Placer pl = MakePlacer(head, crv, srf, st_prd, false, uvtan_flag, apx_tol, tol, dprm_p,
+                            dist_p, snap);
   const int st = PlaceSamples(&pl, np, pnt, prm, ts, te, suv_flag, su, sv, apx_tol);
   WmFreeWk(pnt);
   WmFreeWk(prm);

@@ -85,6 +85,17 @@ double UvTol(const YSrf* srf, const YCrv* c2, const double* tol) {
   return std::max(std::sqrt(ut * vt), tol[0]);
 }
 
+// uv moved by whole periods, in each direction where the surface is
+// periodic, to within half a period of ref.
+void NearPeriod(const YBsrf* bsrf, const double* ref, double* uv) {
+  double period[2] = {0.0, 0.0};
+  int st_prd[2] = {1, 1};
+  if (yibs02(bsrf, period, st_prd) != 0) return;
+  for (int d = 0; d < 2; ++d)
+    if (st_prd[d] == 0 && period[d] > 0.0)
+      uv[d] = zqPrdFold(uv[d], ref[d] - period[d] / 2.0, period[d]);
+}
+
 // Points of one segment into its entry. 0; negative.
 int SampleSegment(bool snap, YSrf* srf, YSgm* sg, int* st_prd, double* period, int num_sing,
                   double* sing_pnt, int poleu, int polev, const double* box,
@@ -108,8 +119,10 @@ int SampleSegment(bool snap, YSrf* srf, YSgm* sg, int* st_prd, double* period, i
     m = 1;
     ncp = 2;
     nsgm = 1;
-    lbrk[0] = std::min(r->ts, r->te);
-    lbrk[1] = std::max(r->ts, r->te);
+    // The breaks follow the line's own direction, like its two control
+    // points, so that samples between them run from its start to its end.
+    lbrk[0] = r->ts;
+    lbrk[1] = r->te;
     double p[3];
     for (int k = 0; k < 2; ++k) {
       std::memset(p, 0, sizeof p);
@@ -244,6 +257,9 @@ int ykioE25(YSrf* srf, const double* point, const double* uv, YCbnd* cbnd_p, int
         std::memcpy(merged, pts, sizeof(double) * 2 * static_cast<size_t>(np));
         merged[2 * np] = nx.uv_ary[0];
         merged[2 * np + 1] = nx.uv_ary[1];
+        // The next segment may have been drawn at the other end of a
+        // periodic area: its first point is joined on this side of the seam.
+        NearPeriod(srf->bsrf_p, merged + 2 * (np - 1), merged + 2 * np);
         ++np;
         pts = merged;
         if (snap) BdgSnpVal("** ｕｖ点列マージ(マージ後点数) **", "%d", np);
@@ -335,6 +351,8 @@ int ykioF25(YSrf* srf, const double* uv, const double* hpnt, const double* uv_or
     if (snap) BdgSnpLin("ynps11 status -> 補正しない");
     return 1;
   }
+  // The surface point's uv on the polyline's side of a seam.
+  NearPeriod(srf->bsrf_p, uva + 2 * k, huv);
   const double three[6] = {uva[2 * k], uva[2 * k + 1], huv[0], huv[1], uva[2 * k + 2],
                            uva[2 * k + 3]};
   int x2 = 0;

@@ -4,6 +4,7 @@
 // end on a pole takes its free coordinate from its neighbour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,7 +70,8 @@ class BoundaryUvSpaceTest : public octest::SurfaceTest {
   };
   // E2 over all segments of crv (or the given picks).
   int RunE2(YSrf* s, YCrv* crv, Out* out, std::vector<int> picks = {},
-            std::vector<double> sing = {}, int poleu = YNONE, int polev = YNONE) {
+            std::vector<double> sing = {}, int poleu = YNONE, int polev = YNONE,
+            std::vector<int> prd = {1, 1}, std::vector<double> per = {0, 0}) {
     int m = 0, ncp = 0, nsgm = 0;
     double* brk = nullptr;
     double* cp = nullptr;
@@ -81,8 +83,8 @@ class BoundaryUvSpaceTest : public octest::SurfaceTest {
     std::vector<double*> wk(picks.size(), reinterpret_cast<double*>(1));
     std::vector<int> wkn(picks.size(), 7);
     out->grp.assign(2 * picks.size(), -1);
-    int st_prd[2] = {1, 1};
-    double period[2] = {0, 0};
+    int st_prd[2] = {prd[0], prd[1]};
+    double period[2] = {per[0], per[1]};
     const int st = yspr11E2(s, st_prd, period, static_cast<int>(sing.size() / 3),
                             sing.empty() ? nullptr : sing.data(), poleu, polev, crv, m, ncp,
                             nsgm, brk, cp, n, picks.data(), kApx, kTol, &out->num, &out->ary,
@@ -356,6 +358,54 @@ TEST_F(BoundaryUvSpaceTest, ApexStartTakesItsUFromTheNextSample) {
   ctest::ExpectNearV(SrfAt(s, o.ary), {apex[0], apex[1], apex[2]}, 1e-6, "apex");
   for (int i = 1; i < o.num; ++i) EXPECT_NEAR(o.ary[2 * i], o.ary[2], 1e-6) << i;
   ctest::ExpectNearV(SrfAt(s, o.ary + 2 * o.num - 2), {foot[0], foot[1], foot[2]}, 1e-6, "foot");
+  WmFreeWk(o.ary);
+}
+
+}  // namespace
+
+namespace {
+
+// A boundary crossing the seam of a cylinder whose u is folded into its
+// parameter area 0 .. 2 pi: a polyline of six segments through points of
+// the surface with u from 0.3 down to -0.3. The middle sample of the
+// segment past the seam, found over the whole surface and folded, lies at
+// the other end of the area; the uv points still run on without a jump and
+// every one maps onto the curve.
+TEST_F(BoundaryUvSpaceTest, SegmentsAcrossTheSeamRunOnWithoutAJump) {
+  YSrf* s = Cylinder();
+  YParea* pa = WmAllcPa(s);
+  ASSERT_NE(pa, nullptr);
+  *pa = {0.0, ctest::k2Pi, -5.0, 5.0};
+  const int n = 6;
+  std::vector<double> cp, brk;
+  for (int i = 0; i <= n; ++i) {
+    const double uv[2] = {0.3 - 0.6 * i / n, 0.5 * i};
+    const V3 p = SrfAt(s, uv);
+    cp.insert(cp.end(), p.begin(), p.end());
+    brk.push_back(i);
+  }
+  YCrv* crv = nullptr;
+  ASSERT_EQ(ygfc00(3, 1, n, cp.data(), brk.data(), 0, kTol, &crv), 0);
+  Keep(crv);
+  Out o;
+  ASSERT_EQ(RunE2(s, crv, &o, {}, {}, YNONE, YNONE, {0, 1}, {ctest::k2Pi, 0.0}), 0);
+  ASSERT_EQ(o.grp_num, 1);
+  for (int i = 0; i < o.num; ++i) {
+    const V3 p = SrfAt(s, o.ary + 2 * i);
+    double best = 1e300;
+    for (int k = 0; k < n; ++k) {
+      const V3 a = ctest::FromPtr(cp.data() + 3 * k), b = ctest::FromPtr(cp.data() + 3 * k + 3);
+      const V3 ab = ctest::Sub(b, a);
+      double t = ctest::Dot(ctest::Sub(p, a), ab) / ctest::Dot(ab, ab);
+      t = std::clamp(t, 0.0, 1.0);
+      best = std::min(best, ctest::Norm(ctest::Sub(p, ctest::Add(a, ctest::Scale(t, ab)))));
+    }
+    // The chords cut the cylinder: its points lie off them by the sagitta.
+    EXPECT_LT(best, 2.5 * (1 - std::cos(0.05)) + kTol[0]) << "point " << i;
+    if (i > 0) {
+      EXPECT_LT(std::fabs(o.ary[2 * i] - o.ary[2 * i - 2]), 0.5) << "a jump before point " << i;
+    }
+  }
   WmFreeWk(o.ary);
 }
 

@@ -18,6 +18,7 @@
 #include "kernel/oncurve/yuvcurve.h"
 #include "tests/kernel/construct/construct_test_support.h"
 #include "tests/kernel/oncurve/oncurve_surfaces.h"
+#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -522,3 +523,29 @@ TEST_F(UvCurveTest, IsoParameterChain) {
 }
 
 }  // namespace
+
+// The break points of the uv-curve form are inverted onto the surface: the
+// middle one globally, the others from their neighbour's uv.
+TEST_F(UvCurveTest, BreakPointsAreInvertedOntoTheSurface) {
+  YSrf* cy = Cylinder();
+  YCrv* arc = Circle({0, 0, 1}, {0, 0, 1}, {1, 0, 0}, 2.0, 0.3, 1.2, true);
+  korvan_test::WriteFile("snapctrl", "SNAP ON\n80746\n80747\n");
+  ASSERT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 6), 0);
+  YCrv* uv = nullptr;
+  int prs = 0;
+  const int st = ysuv00(arc, cy, 0, 0, 0, 1, 1e-3, kTol, &prs, &uv);
+  BdgFrmTrm();
+  Keep(uv);
+  ASSERT_EQ(st, 0);
+  RoundTrip(cy, arc, uv, 1e-3, true, "arc");
+  const std::string out = korvan_test::ReadFile("snapout");
+  int global = 0, local = 0;
+  for (size_t at = 0; (at = out.find("ENTER", at)) != std::string::npos; ++at) {
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    if (line.find("yvsp10") != std::string::npos) ++global;
+    if (line.find("yvsp11") != std::string::npos) ++local;
+  }
+  // Five break points of the arc: one global inversion, four local ones.
+  EXPECT_EQ(global, 1) << out.substr(0, 2000);
+  EXPECT_EQ(local, 4);
+}

@@ -14,6 +14,7 @@
 
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/spline/yspline.h"
 #include "kernel/trim/trim_internal.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/trim/trim_shapes.h"
@@ -209,6 +210,161 @@ TEST_F(InOutTest, CylinderSampledInSpaceWithReversedLines) {
     for (double u : {5.02, 6.0, 6.98}) Check(s, {u, 1 + 2 * f}, 0, "inside");
     for (double u : {4.8, 7.2}) Check(s, {u, 1 + 2 * f}, 2, "outside");
   }
+}
+
+// Faces without uv curves whose parameter area closes a whole period and
+// whose loop, a uv rectangle u0..u1 x 1..3, runs along the seam: a generator
+// line on the seam, found over the whole surface, may land on the other end
+// of the area from the arcs next to it.
+TEST_F(InOutTest, CylinderSampledInSpaceAlongTheSeam) {
+  using trimtest::kPi;
+  struct Case {
+    const char* name;
+    double su;      // the area is su .. su + 2 pi in u
+    double u0, u1;  // the rectangle in u
+  };
+  const Case cases[] = {{"area from zero, loop at its start", 0.0, 0.0, 1.0},
+                        {"area from zero, loop at its end", 0.0, k2Pi - 1.0, k2Pi},
+                        {"area about zero, loop at its start", -kPi, -kPi, 1.0 - kPi},
+                        {"area about zero, loop at its end", -kPi, kPi - 1.0, kPi},
+                        {"area from zero, loop inside", 0.0, 2.0, 3.0}};
+  for (const Case& k : cases) {
+    YSrf* s = Keep(trimtest::Cylinder());
+    ASSERT_NE(s, nullptr);
+    trimtest::SetArea(s, k.su, k.su + k2Pi, 0, 4);
+    std::vector<Loop> loops = {trimtest::CylRect(k.u0, k.u1, 1, 3)};
+    trimtest::SetLoops(s, loops);
+    s->uv_effect = YNEFFECT;
+    auto want = [&](UV p) {
+      double uf = std::fmod(p.u - k.u0, k2Pi);
+      if (uf < 0) uf += k2Pi;
+      double x[3];
+      trimtest::CylPoint(p.u, p.v, x);
+      const bool in = uf < k.u1 - k.u0 && p.v > 1 && p.v < 3;
+      return Expected(MinDistance(loops, x), in);
+    };
+    std::mt19937 rng(2718);
+    std::uniform_real_distribution<double> cu(k.su, k.su + k2Pi), cv(0.5, 3.5);
+    for (int i = 0; i < 100; ++i) CheckKnown(s, want, {cu(rng), cv(rng)}, k.name);
+    // Beside the two generator lines, inside and outside, below and above
+    // the middle (the ray runs down or up).
+    for (double u : {k.u0, k.u1})
+      for (double d : {0.003, -0.003, 0.05, -0.05})
+        for (double v : {1.2, 1.9, 2.1, 2.8}) {
+          double uu = u + d;
+          if (uu < k.su) uu += k2Pi;
+          if (uu > k.su + k2Pi) uu -= k2Pi;
+          CheckKnown(s, want, {uu, v}, k.name);
+        }
+  }
+}
+
+// A free surface (a flat bicubic patch over 0..9 x 0..9 in x and y) without
+// uv curves, whose square loop lies a little above it (farther than the
+// sampling tolerance, so that every sample of a side is kept) and has a line
+// stored reversed (its range runs down). Lines on a free surface are sampled
+// at eight or more points: they must come in the line's own order, from its
+// start to its end, and the in/out answers follow the winding number of the
+// square.
+TEST_F(InOutTest, ReversedLineOnAFreeSurface) {
+  std::vector<double> cp;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) cp.insert(cp.end(), {3.0 * i, 3.0 * j, 0.0});
+  const double bu[2] = {0, 1}, bv[2] = {0, 1};
+  YSrf* s = nullptr;
+  ASSERT_EQ(ygfs00(3, 3, 1, 1, cp.data(), bu, bv, 0, 0, 0, 0, kTol, &s), 0);
+  Keep(s);
+  s->srf_side = TRUE;
+  const YePareaf pareaf = s->pareaf;
+  s->pareaf = YNCONS;  // trimmed by its loops, not by the patch's borders
+  if (s->parea_p == nullptr) trimtest::SetArea(s, 0, 1, 0, 1);
+  auto at = [&](UV p, double* x) {
+    const double uv[2] = {p.u, p.v};
+    double val[3 * 10] = {};
+    EXPECT_EQ(yvsf13(s->bsrf_p, uv, 0, -1, -1, val), 0);
+    for (int c = 0; c < 3; ++c) x[c] = val[c];
+  };
+  const double lift = 0.01;
+  const std::vector<UV> sq = {{2, 2}, {7, 2}, {7, 7}, {2, 7}};
+  Loop l{};
+  for (size_t k = 0; k < sq.size(); ++k) {
+    const UV a = sq[k], b = sq[(k + 1) % sq.size()];
+    l.segs.push_back({{a.u / 9, a.v / 9}, {b.u / 9, b.v / 9}, [a, b, lift](double t, double* x) {
+                        x[0] = a.u + t * (b.u - a.u);
+                        x[1] = a.v + t * (b.v - a.v);
+                        x[2] = lift;
+                      }});
+    const double pa[3] = {a.u, a.v, lift}, pb[3] = {b.u, b.v, lift};
+    YCrv* c = nullptr;
+    if (k == 1) {
+      ASSERT_EQ(ygln01(3, pb, pa, kTol, &c), 0);
+      ASSERT_EQ(yrcv05(c), 0);
+      ASSERT_GT(c->prm_range_p->ts, c->prm_range_p->te);
+    } else {
+      ASSERT_EQ(ygln01(3, pa, pb, kTol, &c), 0);
+    }
+    l.crv3.push_back(c);
+  }
+  std::vector<Loop> loops = {l};
+  // The loop in pages of its own, taken back from the surface at the end.
+  const std::int32_t forms[1] = {YREG}, counts[1] = {4};
+  YCbnd* cb = WmAllcCbSg(1, nullptr, 1, forms, counts);
+  ASSERT_NE(cb, nullptr);
+  YSgm* g = cb->sgm_p;
+  for (int k = 0; k < 4; ++k, g = g->next_p) {
+    g->seg_type = YCRVSEG;
+    g->crv_p = l.crv3[static_cast<size_t>(k)];
+  }
+  YCbnd* const cbnd0 = s->cbnd_p;
+  const std::int32_t n_bnd0 = s->n_bnd;
+  s->cbnd_p = cb;
+  s->n_bnd = 1;
+  s->uv_effect = YNEFFECT;
+  s->apx_tol = kTol[0];
+  // The samples of every side, in space, run from its start to its end.
+  double period[2] = {0, 0};
+  int st_prd[2] = {1, 1};
+  ASSERT_EQ(yibs02(s->bsrf_p, period, st_prd), 0);
+  const double box[6] = {-100, -100, -100, 100, 100, 100}, uvbox[6] = {0, 0, 0, 0, 0, 0};
+  std::vector<YKioBndWk> wk(4);
+  std::memset(wk.data(), 0, sizeof(YKioBndWk) * wk.size());
+  ASSERT_EQ(ykioE24(s, s->cbnd_p, st_prd, period, 0, nullptr, YNONE, YNONE, box, uvbox, kTol,
+                    wk.data()),
+            0);
+  for (size_t k = 0; k < 4; ++k) {
+    const UV a = sq[k], b = sq[(k + 1) % 4];
+    const double len2 = (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
+    EXPECT_GE(wk[k].uv_num, 9) << "side " << k;
+    double prev = -1.0;
+    for (int i = 0; i < wk[k].uv_num; ++i) {
+      double x[3];
+      at({wk[k].uv_ary[2 * i], wk[k].uv_ary[2 * i + 1]}, x);
+      const double along = ((x[0] - a.u) * (b.u - a.u) + (x[1] - a.v) * (b.v - a.v)) / len2;
+      EXPECT_GT(along, prev) << "side " << k << " point " << i << " out of order";
+      if (i == 0) {
+        EXPECT_NEAR(along, 0.0, 1e-6) << "side " << k;
+      }
+      if (i == wk[k].uv_num - 1) {
+        EXPECT_NEAR(along, 1.0, 1e-6) << "side " << k;
+      }
+      prev = along;
+    }
+    if (wk[k].uv_ary != nullptr) WmFreeWk(wk[k].uv_ary);
+    if (wk[k].uv_grp != nullptr) WmFreeWk(wk[k].uv_grp);
+  }
+  auto want = [&](UV p) {
+    double x[3];
+    at(p, x);
+    return Expected(MinDistance(loops, x), trimtest::Winding(sq, {x[0], x[1]}) != 0);
+  };
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> c01(0.0, 1.0);
+  for (int i = 0; i < 100; ++i) CheckKnown(s, want, {c01(rng), c01(rng)}, "random");
+  s->cbnd_p = cbnd0;
+  s->n_bnd = n_bnd0;
+  s->pareaf = pareaf;
+  EXPECT_EQ(WmFreeCbSg(cb), 0);
+  for (YCrv* c : l.crv3) EXPECT_EQ(WmFreeCvC(c), 0);
 }
 
 // ---- Cone with a point loop at its apex ----
