@@ -344,6 +344,17 @@ inline double zqPrdFold(double t, double start, double period) {
   return w < start ? w + period : w;
 }
 
+// uv moved by whole periods, in each direction d where st_prd[d] is 0 (the
+// surface is periodic) and period[d] is above 0, to within half a period of
+// ref: a point found over the whole surface may lie a period away from its
+// neighbour across the seam.
+inline void zqUvNearPeriod(const int* st_prd, const double* period, const double* ref,
+                           double* uv) {
+  for (int d = 0; d < 2; ++d)
+    if (st_prd[d] == 0 && period[d] > 0.0)
+      uv[d] = zqPrdFold(uv[d], ref[d] - period[d] / 2.0, period[d]);
+}
+
 // t above bn or below b0 brought back into [b0, bn] from the end it left:
 // b0 + fmod(t - b0, T) above, bn - fmod(b0 - t, T) below (T = bn - b0).
 inline double zqPrdFoldEnds(double t, double b0, double bn) {

@@ -258,9 +258,7 @@ struct SpaceSeg {
 // away from its neighbour across the seam, which would draw a line over the
 // whole area.
 void NearPeriod(const SpaceSeg& sg, const double* ref, double* uv) {
-  for (int d = 0; d < 2; ++d)
-    if (sg.st_prd[d] == 0 && sg.period[d] > 0.0)
-      uv[d] = zqPrdFold(uv[d], ref[d] - sg.period[d] / 2.0, sg.period[d]);
+  zqUvNearPeriod(sg.st_prd, sg.period, ref, uv);
 }
 
 // uv of sample i searched from iuv; a result farther than 10 tol[0] is

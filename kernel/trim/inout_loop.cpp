@@ -91,9 +91,7 @@ void NearPeriod(const YBsrf* bsrf, const double* ref, double* uv) {
   double period[2] = {0.0, 0.0};
   int st_prd[2] = {1, 1};
   if (yibs02(bsrf, period, st_prd) != 0) return;
-  for (int d = 0; d < 2; ++d)
-    if (st_prd[d] == 0 && period[d] > 0.0)
-      uv[d] = zqPrdFold(uv[d], ref[d] - period[d] / 2.0, period[d]);
+  zqUvNearPeriod(st_prd, period, ref, uv);
 }
 
 // Points of one segment into its entry. 0; negative.
