@@ -278,6 +278,18 @@ TEST_F(NearestFreeEndTest, NoFootNearAnEndIsMissed) {
               0);
     cases.push_back({"periodic cubic B-spline", Keep(crv), c});
   }
+  {
+    // Corners at the joints: the nearest point can be a break that is no
+    // foot, between two spans that both turn away from the point.
+    Plain c;
+    const Vec brk = {0.0, 1.0, 2.0, 3.0};
+    c.knots = evaltest::ClampedKnots(3, brk, 3, {});
+    c.cp = Wavy(g, 10);
+    c.t1 = 3.0;
+    YCrv* crv = nullptr;
+    EXPECT_EQ(ygfc00(3, 3, 3, c.cp.data(), brk.data(), 0, kTol, &crv), 0);
+    cases.push_back({"cornered Bezier cubic", Keep(crv), c});
+  }
   for (Case& k : cases) {
     ASSERT_NE(k.crv, nullptr) << k.name;
     for (int i = 0; i <= 20; ++i) {
@@ -325,6 +337,50 @@ TEST_F(NearestFreeEndTest, FootJustBeforeTheEndOfARationalSpan) {
   WmFreeCn(h);
   EXPECT_NEAR(dist, ref.dist, 1e-9);
   EXPECT_EQ(st, 0);
+}
+
+// A corner at the inner break t = 2 of a Bezier cubic is nearer than both
+// range ends and than every foot: the slopes of the distance on its two
+// sides turn from falling to rising there.
+TEST_F(NearestFreeEndTest, DISABLED_CornerAtAnInnerBreakOfABezierCubic) {
+  Plain c;
+  const Vec brk = {0.0, 1.0, 2.0, 3.0};
+  c.knots = evaltest::ClampedKnots(3, brk, 3, {});
+  c.cp = {-0.17447816253162565, 0.93417804766213264,  0.18129910050207934,
+          0.52612824030015448,  0.8168667440991082,   0.56124854555437476,
+          1.4726545586838913,   0.21208147482995088,  -0.047182612077416364,
+          2.4464274904255565,   0.62860660968364868,  0.38388666489961693,
+          3.0600904495318972,   -0.95054938761117014, -0.25790698315651428,
+          4.1010149592234528,   0.32967901474821537,  0.10792128765058266,
+          5.0222045583908264,   -0.98584309396209213, 0.083016726187499487,
+          5.3287937120705511,   -0.30165468134597406, 0.29472568438266222,
+          6.3531026923478455,   -0.72770937933859448, -0.30545666837847224,
+          7.0233617708162859,   -0.70974531283351494, 0.37255620658147387};
+  c.t1 = 3.0;
+  YCrv* crv = nullptr;
+  ASSERT_EQ(ygfc00(3, 3, 3, c.cp.data(), brk.data(), 0, kTol, &crv), 0);
+  Keep(crv);
+  const double ts = 0.39, te = 2.37;
+  crv->prm_range_p->range_flag = YBND;
+  crv->prm_range_p->ts = ts;
+  crv->prm_range_p->te = te;
+  const double pts[2][3] = {{5.87658809, -1.74222201, -1.07358015},
+                            {5.96327234, -1.84438866, 0.708951113}};
+  for (const auto& p : pts) {
+    const Ref ref = Brute(c, p, ts, te);
+    ASSERT_NEAR(ref.t, 2.0, 1e-9);
+    double dist = 0.0;
+    int st = 9;
+    YHead* h = nullptr;
+    ASSERT_EQ(ynpc00(3, p, crv, kTol, &dist, &st, &h), 0);
+    const auto* pd = static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p);
+    EXPECT_NEAR(pd->t, 2.0, 1e-9);
+    EXPECT_LT(Dist(c.At(pd->t), pd->point), 1e-9);
+    EXPECT_EQ(pd->ends_flag, YOFF);
+    WmFreeCn(h);
+    EXPECT_NEAR(dist, ref.dist, 1e-9);
+    EXPECT_EQ(st, 1);
+  }
 }
 
 }  // namespace
