@@ -36,6 +36,40 @@ bool FreeEnds(const YCrv* crv, double* t1, double* t2) {
   }
 }
 
+// After the feet and the range ends of a free curve are compared: a point
+// of the range nearer than the answer in the first datum (a corner at a
+// break, which is no foot, or a foot the foot search passed by) replaces
+// it, with the foot flag in *status_p and the end flag of the point. 0;
+// -10 memory; -9 a range inquiry or an evaluation failed.
+int NearerInRange(int dim, const double* point, const YCrv* crv_p, const double* tol,
+                  double* dist_p, int* status_p, YHead* head) {
+  if (!(*dist_p > 1e-6)) return 0;
+  double si = 0.0, ei = 0.0;
+  if (yicv03(crv_p, &si, &ei) != 0) return -9;
+  if (!(ei > si)) return 0;
+  const YCrvExp* e = crv_p->bcrv_p->crv_exp_p;
+  YPcData* datum = FirstDatum(head);
+  double hpnt[3], ht = datum->t, hdist = *dist_p, dvec[3];
+  int term = 1;
+  YnpcSegStore st;
+  int rc = st.Take(e);
+  if (rc == 0 && YnpcScanSpans(e, dim, point, si, ei, 8, st.eval, st.cp, hpnt, &ht, &hdist,
+                               dvec, &term) != 0)
+    rc = -9;
+  int hstat = *status_p;
+  if (rc == 0 && term == 0 && YnpcFootFlag(e, dim, ht, dvec, hdist, tol, st.eval, &hstat) != 0)
+    rc = -9;
+  st.Release();
+  if (rc != 0 || term != 0) return rc;
+  BdgSnpLin("より近い点を採用");
+  for (int i = 0; i < 3; ++i) datum->point[i] = hpnt[i];
+  datum->t = ht;
+  datum->ends_flag = static_cast<YeEndsf>(ywponseA1(crv_p, hpnt, tol[0]));
+  *dist_p = hdist;
+  *status_p = hstat;
+  return 0;
+}
+
 }  // namespace
 
 int ywponseA1(const YCrv* crv_p, const double* point, double tol) {
@@ -348,8 +382,9 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   if (st == 1) {
     *pc_head_p = nullptr;
     *status_p = 1;
-    st = b->ctyp == YBFCRV ? ynpcA1(dim, point, crv_p, tol, dist_p, status_p, pc_head_p)
-                           : ynpcA0(dim, point, crv_p, tol, dist_p, pc_head_p);
+    if (b->ctyp != YBFCRV) return done(ynpcA0(dim, point, crv_p, tol, dist_p, pc_head_p));
+    st = ynpcA1(dim, point, crv_p, tol, dist_p, status_p, pc_head_p);
+    if (st == 0) st = NearerInRange(dim, point, crv_p, tol, dist_p, status_p, *pc_head_p);
     return done(st);
   }
   YPcData* foot = FirstDatum(*pc_head_p);
@@ -358,6 +393,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   if (b->ctyp == YBFCRV) {
     *dist_p = std::sqrt(*dist_p);
     st = ynpcA1(dim, point, crv_p, tol, dist_p, status_p, pc_head_p);
+    if (st == 0) st = NearerInRange(dim, point, crv_p, tol, dist_p, status_p, *pc_head_p);
     return done(st);
   }
   for (int end = 0; end < 2; ++end) {

@@ -39,19 +39,15 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
   return 0;
 }
 
-// Local nearest points of ts..te that the segment walks may have missed:
-// they start inside each segment only and fall back on a break point when
-// they do not settle, so a foot next to an end or a second foot in one
-// segment can be left out. Every span of the range whose control points
-// come within *hdist_p of the point is sampled at nsamp equal steps; where
-// the slope of the distance turns from falling to rising (also across a
-// break) the turn is bisected, and a point nearer than *hdist_p by more
-// than 1e-10 (which keeps a settled foot of the walks against the same
-// foot found again) becomes the answer. 0 done; -9 when an evaluation or
-// a span lookup fails.
-int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te, int nsamp,
-              double* work, double* cpbuf, double* hpnt, double* ht_p, double* hdist_p,
-              double* dvec, int* termstat_p) {
+}  // namespace
+
+// The walks start inside each segment only and fall back on a break point
+// when they do not settle, and a search by feet sees no corner: the scan
+// below picks up what they leave out. The 1e-10 margin keeps a settled foot
+// against the same foot found again.
+int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te,
+                  int nsamp, double* work, double* cpbuf, double* hpnt, double* ht_p,
+                  double* hdist_p, double* dvec, int* termstat_p) {
   const double* brk = e->bspl_ary_p->brk_p;
   const int nsgm = e->nsgm;
   const bool periodic = e->form == YPERIODIC;
@@ -113,7 +109,20 @@ int ScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double 
   return 0;
 }
 
-}  // namespace
+int YnpcFootFlag(const YCrvExp* e, int dim, double t, const double* dvec, double hdist,
+                 const double* tol, double* work, int* hstat_p) {
+  *hstat_p = 0;
+  if (!(hdist > tol[0])) return 0;
+  double val[6];
+  if (yvfcDx(e, t, 1, -1, val, work) != 0) return -9;
+  double td = 0.0, tt = 0.0;
+  for (int i = 0; i < dim; ++i) {
+    td += val[3 + i] * dvec[i];
+    tt += val[3 + i] * val[3 + i];
+  }
+  if (td * td > tol[1] * tol[1] * hdist * hdist * tt) *hstat_p = 1;
+  return 0;
+}
 
 int YnpcSegStore::Take(const YCrvExp* e) {
   const int m = e->m, n = e->nsgm;
@@ -264,21 +273,11 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       if (on) break;
     }
     if (te > ts && *hdist_p > 1e-6 &&
-        ScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
-                  termstat_p) != 0)
+        YnpcScanSpans(e, dim, point, ts, te, 8, st.eval, st.cp, hpnt, ht_p, hdist_p, dvec,
+                      termstat_p) != 0)
       return finish(-9);
   }
-  *hstat_p = 0;
-  if (*hdist_p > tol[0]) {
-    double val[6];
-    if (yvfcDx(e, *ht_p, 1, -1, val, st.eval) != 0) return finish(-9);
-    double td = 0.0, tt = 0.0;
-    for (int i = 0; i < dim; ++i) {
-      td += val[3 + i] * dvec[i];
-      tt += val[3 + i] * val[3 + i];
-    }
-    if (td * td > tol[1] * tol[1] * (*hdist_p) * (*hdist_p) * tt) *hstat_p = 1;
-  }
+  if (YnpcFootFlag(e, dim, *ht_p, dvec, *hdist_p, tol, st.eval, hstat_p) != 0) return finish(-9);
   if (snap) {
     BdgSnpVal("ht", "%E", *ht_p);
     BdgSnpVal("hdist", "%E", *hdist_p);

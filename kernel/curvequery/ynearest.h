@@ -118,6 +118,24 @@ struct YnpcSegStore {
   void Release();
 };
 
+// Local nearest points of a free curve over ts..te that a search by feet
+// and segments may have missed (a foot next to an end, a second foot in one
+// segment, a corner at a break). Every span whose control points come
+// within *hdist_p of the point is sampled at nsamp equal steps; each turn
+// of the distance from falling to rising (also across a break) is bisected,
+// and a point nearer than *hdist_p by more than 1e-10 replaces hpnt, *ht_p,
+// *hdist_p, dvec (point minus curve point) and sets *termstat_p to 0. work
+// and cpbuf are YnpcSegStore's eval and cp. 0; -9 when an evaluation or a
+// span lookup fails.
+int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te,
+                  int nsamp, double* work, double* cpbuf, double* hpnt, double* ht_p,
+                  double* hdist_p, double* dvec, int* termstat_p);
+// *hstat_p 1 when the point at t with offset dvec at distance hdist is no
+// perpendicular foot (farther than tol[0] and not square to the tangent on
+// the left within tol[1]), else 0. 0; -9 when the evaluation fails.
+int YnpcFootFlag(const YCrvExp* e, int dim, double t, const double* dvec, double hdist,
+                 const double* tol, double* work, int* hstat_p);
+
 int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double* tol, double tolh,
             int* segno_p, int* knotno_p, double* hpnt, double* ht_p, double* hdist_p,
             double* dvec, YnpcWork* work);

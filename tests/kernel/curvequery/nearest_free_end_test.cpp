@@ -342,7 +342,7 @@ TEST_F(NearestFreeEndTest, FootJustBeforeTheEndOfARationalSpan) {
 // A corner at the inner break t = 2 of a Bezier cubic is nearer than both
 // range ends and than every foot: the slopes of the distance on its two
 // sides turn from falling to rising there.
-TEST_F(NearestFreeEndTest, DISABLED_CornerAtAnInnerBreakOfABezierCubic) {
+TEST_F(NearestFreeEndTest, CornerAtAnInnerBreakOfABezierCubic) {
   Plain c;
   const Vec brk = {0.0, 1.0, 2.0, 3.0};
   c.knots = evaltest::ClampedKnots(3, brk, 3, {});
