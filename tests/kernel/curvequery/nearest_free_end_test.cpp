@@ -112,6 +112,26 @@ Vec Wavy(std::mt19937& g, int ncp) {
   return cp;
 }
 
+// One answer of ynpc00, its list already freed.
+struct Answer {
+  int rc = 9, st = 9, ends = 0;
+  double t = 0.0, dist = 0.0;
+  V3 point{};
+};
+
+Answer Nearest(YCrv* crv, const double* p) {
+  Answer a;
+  YHead* h = nullptr;
+  a.rc = ynpc00(3, p, crv, kTol, &a.dist, &a.st, &h);
+  if (h == nullptr) return a;
+  const auto* pd = static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p);
+  a.t = pd->t;
+  a.ends = pd->ends_flag;
+  a.point = {pd->point[0], pd->point[1], pd->point[2]};
+  WmFreeCn(h);
+  return a;
+}
+
 class NearestFreeEndTest : public ctest::ConstructTest {
  protected:
   // Runs ynpc00 on crv over ts..te (the range is set on the curve) for the
@@ -327,16 +347,12 @@ TEST_F(NearestFreeEndTest, FootJustBeforeTheEndOfARationalSpan) {
   const double p[3] = {2.53, 0.0, 1.08};
   const Ref ref = Brute(c, p, 0.0, 1.0);
   ASSERT_NEAR(ref.t, 0.9928, 1e-4);
-  double dist = 0.0;
-  int st = 9;
-  YHead* h = nullptr;
-  ASSERT_EQ(ynpc00(3, p, crv, kTol, &dist, &st, &h), 0);
-  const auto* pd = static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p);
-  EXPECT_NEAR(pd->t, ref.t, 1e-7);
-  EXPECT_EQ(pd->ends_flag, YOFF);
-  WmFreeCn(h);
-  EXPECT_NEAR(dist, ref.dist, 1e-9);
-  EXPECT_EQ(st, 0);
+  const Answer a = Nearest(crv, p);
+  ASSERT_EQ(a.rc, 0);
+  EXPECT_NEAR(a.t, ref.t, 1e-7);
+  EXPECT_EQ(a.ends, YOFF);
+  EXPECT_NEAR(a.dist, ref.dist, 1e-9);
+  EXPECT_EQ(a.st, 0);
 }
 
 // A corner at the inner break t = 2 of a Bezier cubic is nearer than both
@@ -369,17 +385,13 @@ TEST_F(NearestFreeEndTest, CornerAtAnInnerBreakOfABezierCubic) {
   for (const auto& p : pts) {
     const Ref ref = Brute(c, p, ts, te);
     ASSERT_NEAR(ref.t, 2.0, 1e-9);
-    double dist = 0.0;
-    int st = 9;
-    YHead* h = nullptr;
-    ASSERT_EQ(ynpc00(3, p, crv, kTol, &dist, &st, &h), 0);
-    const auto* pd = static_cast<const YPcData*>(h->common_p[0].start_chain_p->data_p_p);
-    EXPECT_NEAR(pd->t, 2.0, 1e-9);
-    EXPECT_LT(Dist(c.At(pd->t), pd->point), 1e-9);
-    EXPECT_EQ(pd->ends_flag, YOFF);
-    WmFreeCn(h);
-    EXPECT_NEAR(dist, ref.dist, 1e-9);
-    EXPECT_EQ(st, 1);
+    const Answer a = Nearest(crv, p);
+    ASSERT_EQ(a.rc, 0);
+    EXPECT_NEAR(a.t, 2.0, 1e-9);
+    EXPECT_LT(Dist(c.At(a.t), a.point.data()), 1e-9);
+    EXPECT_EQ(a.ends, YOFF);
+    EXPECT_NEAR(a.dist, ref.dist, 1e-9);
+    EXPECT_EQ(a.st, 1);
   }
 }
 
