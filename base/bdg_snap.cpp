@@ -61,7 +61,7 @@ bool LongKind(char c, Kind* kind, int* size, char* conv) {
 }
 
 // True when s..e holds only printf flags, a width and a precision.
-bool PlainSpec(const char* s, const char* e) {
+bool PlainShape(const char* s, const char* e) {
   while (s < e && std::strchr("-+#0", *s) != nullptr) ++s;
   while (s < e && *s >= '0' && *s <= '9') ++s;
   if (s < e && *s == '.') {
@@ -85,7 +85,7 @@ bool ParseToken(const char* tok, int len, SnpFmt* f) {
     }
     return false;
   }
-  if (len > 32 || !PlainSpec(tok, tok + len - 1)) return false;
+  if (len > 32 || !PlainShape(tok, tok + len - 1)) return false;
   const char last = tok[len - 1];
   if (last == 's') {
     f->kind = kStr;

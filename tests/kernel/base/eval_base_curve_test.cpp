@@ -13,7 +13,7 @@ class EvalBaseCurveTest : public EvalTest {
  protected:
   // A cubic Bezier-segmented free curve over the breaks brk.
   YCrv* FreeOver(std::vector<double> brk, int form = YOPEN) {
-    FreeSpec s;
+    FreeShape s;
     s.form = form;
     s.brk = brk;
     const int ncp = 3 * (static_cast<int>(brk.size()) - 1) + 1;

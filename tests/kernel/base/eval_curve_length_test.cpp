@@ -67,7 +67,7 @@ TEST_F(EvalCurveLengthTest, OtherCurvesTakeEightChords) {
   EXPECT_LT(len, kPi * 4 * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))));
 
   // A straight free curve: the chords add up to its length.
-  FreeSpec f;
+  FreeShape f;
   f.brk = {0, 2};
   f.cp = {0, 0, 0, 1, 2, 2, 2, 4, 4, 3, 6, 6};
   EXPECT_EQ(yicv10(3, Free(f, YBND, 2, 0), &len), 0);
@@ -86,13 +86,13 @@ TEST_F(EvalCurveLengthTest, Chords) {
 }
 
 TEST_F(EvalCurveLengthTest, ClosedLoops) {
-  FreeSpec p;
+  FreeShape p;
   p.form = YPERIODIC;
   p.brk = {0, 1};
   p.cp = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
-  FreeSpec o = p;
+  FreeShape o = p;
   o.form = YOPEN;
-  FreeSpec cl = p;
+  FreeShape cl = p;
   cl.form = YCLOSE;
   struct Case {
     YCrv* crv;
@@ -130,7 +130,7 @@ TEST_F(EvalCurveLengthTest, CurvesThatCloseOnThemselves) {
   EXPECT_EQ(yicv14(Line({0, 0, 0}, {1, 0, 0}, YBND, 0, 0), loose), 1);
   EXPECT_EQ(yicv14(Line({0, 0, 0}, {1, 0, 0}, YLBND, 0, 0), loose), 1);
   // An open free curve whose ends meet.
-  FreeSpec o;
+  FreeShape o;
   o.brk = {0, 1};
   o.cp = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
   EXPECT_EQ(yicv14(Free(o, YALL), loose), 0);

@@ -13,7 +13,7 @@ using namespace evaltest;
 class EvalCurveRangeTest : public EvalTest {
  protected:
   YCrv* FreeOver(std::vector<double> brk, int form, int flag, double ts = 0, double te = 0) {
-    FreeSpec s;
+    FreeShape s;
     s.m = 1;
     s.unimlt = 1;
     s.form = form;

@@ -31,8 +31,8 @@ V3 BezierRef(int m, const double* cp, double u) {
 }
 
 // Two cubic segments over [0, 1] and [1, 3] meeting in a corner at (3, 0, 0).
-FreeSpec CornerCubic() {
-  FreeSpec s;
+FreeShape CornerCubic() {
+  FreeShape s;
   s.m = 3;
   s.unimlt = 3;
   s.brk = {0, 1, 3};
@@ -81,7 +81,7 @@ TEST_F(EvalCurveTest, LargeAnglesAreReducedOrDropped) {
 }
 
 TEST_F(EvalCurveTest, NonRationalBezierRoadMatchesBernsteinAndExtends) {
-  const FreeSpec s = CornerCubic();
+  const FreeShape s = CornerCubic();
   YCrv* c = Free(s);
   const YBcrv* b = c->bcrv_p;
   struct Case {
@@ -105,7 +105,7 @@ TEST_F(EvalCurveTest, NonRationalBezierRoadMatchesBernsteinAndExtends) {
 }
 
 TEST_F(EvalCurveTest, SidesAtABreakGiveTheDerivativesOfBothSegments) {
-  const FreeSpec s = CornerCubic();
+  const FreeShape s = CornerCubic();
   YCrv* c = Free(s);
   double l[6], r[6], d[6];
   ASSERT_EQ(yvcvB0(c->bcrv_p, 1.0, 1, -1, l), 0);
@@ -126,7 +126,7 @@ TEST_F(EvalCurveTest, SidesAtABreakGiveTheDerivativesOfBothSegments) {
 TEST_F(EvalCurveTest, OtherDegreesOnTheBezierRoad) {
   for (int m : {1, 2, 4}) {
     SCOPED_TRACE(m);
-    FreeSpec s;
+    FreeShape s;
     s.m = m;
     s.unimlt = m;
     s.brk = {0, 2};
@@ -142,7 +142,7 @@ TEST_F(EvalCurveTest, OtherDegreesOnTheBezierRoad) {
 }
 
 TEST_F(EvalCurveTest, ShortSegmentIsTakenAtItsStartUnscaled) {
-  FreeSpec s = CornerCubic();
+  FreeShape s = CornerCubic();
   s.brk = {0, 1, 1 + 5e-11};
   YCrv* c = Free(s);
   double v[6];
@@ -158,7 +158,7 @@ TEST_F(EvalCurveTest, RationalBezierRoadDrawsExactArcs) {
   const double w = std::sqrt(0.5);
   for (int homo : {YNO, YYES}) {
     SCOPED_TRACE(homo);
-    FreeSpec s;
+    FreeShape s;
     s.m = 2;
     s.unimlt = 2;
     s.rat = YRAT;
@@ -182,7 +182,7 @@ TEST_F(EvalCurveTest, RationalBezierRoadDrawsExactArcs) {
 TEST_F(EvalCurveTest, BsplineRoadsMatchCoxDeBoor) {
   // Cubic with single inner knots, non-rational and rational, with uniform
   // and per-break multiplicities.
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 1;
   s.brk = {0, 1, 2.5, 3, 4};
@@ -191,7 +191,7 @@ TEST_F(EvalCurveTest, BsplineRoadsMatchCoxDeBoor) {
   const std::vector<double> knots = ClampedKnots(3, s.brk, 1, {});
   for (int variant = 0; variant < 4; ++variant) {
     SCOPED_TRACE(variant);
-    FreeSpec f = s;
+    FreeShape f = s;
     const bool rat = variant >= 2;
     if (variant % 2 == 1) {
       f.unimlt = 0;
@@ -216,7 +216,7 @@ TEST_F(EvalCurveTest, BsplineRoadsMatchCoxDeBoor) {
 }
 
 TEST_F(EvalCurveTest, DimensionTwoFreeCurvesHaveZeroThirdCoordinates) {
-  FreeSpec s;
+  FreeShape s;
   s.dim = 2;
   s.m = 2;
   s.unimlt = 1;
@@ -231,14 +231,14 @@ TEST_F(EvalCurveTest, DimensionTwoFreeCurvesHaveZeroThirdCoordinates) {
 
 TEST_F(EvalCurveTest, PeriodicCurvesWrapAndRoadsDifferAtTheLastBreak) {
   // A closed cubic of two segments over [0, 2] with a corner at the seam.
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 3;
   s.form = YPERIODIC;
   s.brk = {0, 1, 2};
   s.cp = {0, 0, 0, 1, 0, 0, 2, 1, 0, 2, 2, 0, 1, 3, 0, 0, 2, 0, 0, 0, 0};
   YCrv* c1 = Free(s);
-  FreeSpec r = s;
+  FreeShape r = s;
   r.rat = YRAT;
   r.cp.clear();
   for (std::size_t i = 0; i < s.cp.size(); i += 3) r.cp.insert(r.cp.end(), {s.cp[i], s.cp[i + 1], s.cp[i + 2], 1.0});
@@ -267,7 +267,7 @@ TEST_F(EvalCurveTest, PeriodicCurvesWrapAndRoadsDifferAtTheLastBreak) {
 }
 
 TEST_F(EvalCurveTest, DirectExpressionEvaluators) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 1;
   s.rat = YRAT;
@@ -293,7 +293,7 @@ TEST_F(EvalCurveTest, DirectExpressionEvaluators) {
 }
 
 TEST_F(EvalCurveTest, DirectEvaluatorDoesNotMapPeriodicParameters) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;
@@ -315,7 +315,7 @@ TEST_F(EvalCurveTest, DirectEvaluatorDoesNotMapPeriodicParameters) {
 }
 
 TEST_F(EvalCurveTest, SpanControlPoints) {
-  FreeSpec s;
+  FreeShape s;
   s.dim = 2;
   s.m = 2;
   s.unimlt = 1;
@@ -357,7 +357,7 @@ TEST_F(EvalCurveTest, EndPointsOfBoundedCurves) {
   arc->prm_range_p->range_flag = YALL;
   EXPECT_EQ(yvtp00(arc, 0, p), -50);
   // A free curve: open ends at its breaks; periodic ones report 1.
-  FreeSpec s = CornerCubic();
+  FreeShape s = CornerCubic();
   YCrv* fr = Free(s, YRUBND, 2.0, 0);
   EXPECT_EQ(yvtp00(fr, 1, p), 0);
   EXPECT_DOUBLE_EQ(p[0], 0);
@@ -395,7 +395,7 @@ TEST_F(EvalCurveTest, EndParametersInTheCurvesDirection) {
   EXPECT_EQ(par[1], 0);
   cir->prm_range_p->range_flag = YUBND;
   EXPECT_EQ(yvtp01(cir, par, &st), -1);
-  FreeSpec s = CornerCubic();
+  FreeShape s = CornerCubic();
   YCrv* fr = Free(s, YRLBND, 0, 1.5);
   ASSERT_EQ(yvtp01(fr, par, &st), 0);
   EXPECT_EQ(par[0], 3);

@@ -14,7 +14,7 @@ class EvalCurveToleranceTest : public EvalTest {
   // A cubic Bezier-segmented free curve through the given control points.
   YCrv* Cubic(std::vector<double> brk, std::vector<double> cp, int flag = YALL, double ts = 0,
               double te = 0) {
-    FreeSpec s;
+    FreeShape s;
     s.brk = brk;
     s.cp = cp;
     return Free(s, flag, ts, te);

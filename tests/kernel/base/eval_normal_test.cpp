@@ -14,7 +14,7 @@ class EvalNormalTest : public EvalTest {
  protected:
   // A bicubic single patch from 16 points, rows of constant v.
   YSrf* Patch(const std::vector<double>& cp, bool pole_info) {
-    FreeSrfSpec f;
+    FreeSrfShape f;
     f.brku = {0, 1};
     f.brkv = {0, 1};
     f.nup = f.nvp = 4;
@@ -190,7 +190,7 @@ TEST_F(EvalNormalTest, NineSampleFallback) {
   // A tabulated cylinder over a cubic that starts with a flat point:
   // C'(0) = C''(0) = 0, so nothing is known at u = 0; the nearest sample
   // with a normal is (0.5, v).
-  FreeSpec f;
+  FreeShape f;
   f.brk = {0, 1};
   f.cp = {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0};
   YSrf* tc = TabCylFree(f, {0, 0, 2});

@@ -15,7 +15,7 @@ class EvalSurfaceInquiryTest : public EvalTest {
   // A bilinear free surface over the breaks bu x bv with the given form in u.
   YSrf* Bilinear(std::vector<double> bu, std::vector<double> bv, int formu = YOPEN,
                  bool pole = false) {
-    FreeSrfSpec f;
+    FreeSrfShape f;
     f.mu = f.mv = 1;
     f.unimltu = f.unimltv = 1;
     f.formu = formu;
@@ -67,7 +67,7 @@ TEST_F(EvalSurfaceInquiryTest, RangesPeriodsAndPoles) {
   };
   const double o = 1e50;
   const double h = kPi / 2;
-  FreeSpec prof;
+  FreeShape prof;
   prof.brk = {1, 3};
   prof.cp = {1, 0, 0, 2, 0, 1, 2, 0, 2, 1, 0, 3};
   const Case cases[] = {
@@ -134,7 +134,7 @@ TEST_F(EvalSurfaceInquiryTest, PoleInformation) {
   EXPECT_EQ(tv[1], 1.2);
   EXPECT_EQ(yibs03(Plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0})->bsrf_p, &got), 1);
   // A surface of revolution with a pole in v has no period in v.
-  FreeSpec prof;
+  FreeShape prof;
   prof.form = YPERIODIC;
   prof.brk = {0, 1};
   prof.cp = {1, 0, 0, 2, 0, 1, 2, 0, 2, 1, 0, 0};
@@ -243,7 +243,7 @@ TEST_F(EvalSurfaceInquiryTest, ParametricTolerances) {
 
   // S(u, v) = ((1 + v) u, (1 + u) v, 0) over [0, 1]^2: the smallest steps
   // over the quarter points.
-  FreeSrfSpec f;
+  FreeSrfShape f;
   f.mu = f.mv = 1;
   f.unimltu = f.unimltv = 1;
   f.brku = {0, 1};

@@ -48,7 +48,7 @@ std::vector<double> Net(int nup, int nvp, int width = 3) {
 
 // Point of Bezier patch (pi, pj) (from 1) of a Bezier-segmented net at the
 // local parameters (s, t), by the tensor Bernstein sum.
-V3 PatchRef(const FreeSrfSpec& f, int pi, int pj, double s, double t) {
+V3 PatchRef(const FreeSrfShape& f, int pi, int pj, double s, double t) {
   V3 p{0, 0, 0};
   for (int b = 0; b <= f.mv; ++b) {
     for (int a = 0; a <= f.mu; ++a) {
@@ -60,8 +60,8 @@ V3 PatchRef(const FreeSrfSpec& f, int pi, int pj, double s, double t) {
   return p;
 }
 
-FreeSrfSpec BezierSurface(int mu, int mv, std::vector<double> brku, std::vector<double> brkv) {
-  FreeSrfSpec f;
+FreeSrfShape BezierSurface(int mu, int mv, std::vector<double> brku, std::vector<double> brkv) {
+  FreeSrfShape f;
   f.mu = mu;
   f.mv = mv;
   f.unimltu = mu;
@@ -160,7 +160,7 @@ TEST_F(EvalSurfaceTest, TabulatedCylinderSweepsItsCurve) {
   const double uv[2] = {0.9, -0.3};
   ExpectSurfaceDerivatives(tc->bsrf_p, uv, 4, 1e-4, 1e-6);
 
-  FreeSpec f;
+  FreeShape f;
   f.brk = {0, 1, 2};
   f.cp = {0, 0, 0, 1, 2, 0, 2, 0, 1, 3, 1, 0, 4, 3, 0, 5, 1, 1, 6, 0, 0};
   YSrf* tf = TabCylFree(f, {0.5, 0, 2});
@@ -185,7 +185,7 @@ TEST_F(EvalSurfaceTest, TabulatedCylinderSweepsItsCurve) {
 
 TEST_F(EvalSurfaceTest, SurfaceOfRevolutionTurnsItsProfile) {
   // A profile in the plane through the axis (the z axis through (1, 1, 0)).
-  FreeSpec f;
+  FreeShape f;
   f.brk = {0, 1};
   f.cp = {2, 1, 0, 3, 1, 1, 2.5, 1, 2, 1.5, 1, 3};
   const V3 axis_pnt{1, 1, 0};
@@ -211,7 +211,7 @@ TEST_F(EvalSurfaceTest, SurfaceOfRevolutionTurnsItsProfile) {
 
 TEST_F(EvalSurfaceTest, FailingCurveEvaluationIsPassedOn) {
   // Rational generating curves whose weights vanish cannot be evaluated.
-  FreeSpec f;
+  FreeShape f;
   f.m = 1;
   f.unimlt = 1;
   f.rat = YRAT;
@@ -222,14 +222,14 @@ TEST_F(EvalSurfaceTest, FailingCurveEvaluationIsPassedOn) {
   EXPECT_EQ(yvsf13(TabCylFree(f, {0, 0, 1})->bsrf_p, uv, 1, -1, -1, val), -9);
   EXPECT_EQ(yvsf13(RevolutionFree(f, {0, 0, 0}, {0, 0, 1}, YRIGHT)->bsrf_p, uv, 1, -1, -1, val), -9);
   // A rational free surface of zero weights.
-  FreeSrfSpec s = BezierSurface(1, 1, {0, 1}, {0, 1});
+  FreeSrfShape s = BezierSurface(1, 1, {0, 1}, {0, 1});
   s.rat = YRAT;
   s.cp.assign(16, 0.0);
   EXPECT_EQ(yvsf13(FreeSurface(s)->bsrf_p, uv, 1, -1, -1, val), -9);
 }
 
 TEST_F(EvalSurfaceTest, BicubicPatchesMatchTheTensorSum) {
-  const FreeSrfSpec f = BezierSurface(3, 3, {0, 1, 3}, {1, 2, 2.5});
+  const FreeSrfShape f = BezierSurface(3, 3, {0, 1, 3}, {1, 2, 2.5});
   YSrf* s = FreeSurface(f);
   struct Case {
     double u, v;
@@ -262,7 +262,7 @@ TEST_F(EvalSurfaceTest, BicubicPatchesMatchTheTensorSum) {
 TEST_F(EvalSurfaceTest, OtherBezierDegreesMatchTheTensorSum) {
   // Biquadratic patches (a net larger than the stack buffer) and a
   // quartic-by-linear surface.
-  for (const FreeSrfSpec& f : {BezierSurface(2, 2, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}),
+  for (const FreeSrfShape& f : {BezierSurface(2, 2, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}),
                                BezierSurface(4, 1, {0, 2}, {0, 1, 3})}) {
     SCOPED_TRACE(f.mu);
     YSrf* s = FreeSurface(f);
@@ -287,7 +287,7 @@ TEST_F(EvalSurfaceTest, OtherBezierDegreesMatchTheTensorSum) {
 TEST_F(EvalSurfaceTest, PeriodicDirectionsWrap) {
   for (int deg : {3, 2}) {
     SCOPED_TRACE(deg);
-    FreeSrfSpec f = BezierSurface(deg, deg, {2, 3, 6}, {0, 1});
+    FreeSrfShape f = BezierSurface(deg, deg, {2, 3, 6}, {0, 1});
     f.formu = YPERIODIC;
     YSrf* s = FreeSurface(f);
     const std::vector<double> a = Eval(s->bsrf_p, 7, 0.4, 1);
@@ -304,7 +304,7 @@ TEST_F(EvalSurfaceTest, PeriodicDirectionsWrap) {
 TEST_F(EvalSurfaceTest, RationalSurfacesLieOnTheirShape) {
   // A quarter of a cylinder of radius 2 about z: rational quadratic in u,
   // linear in v.
-  FreeSrfSpec f;
+  FreeSrfShape f;
   f.mu = 2;
   f.mv = 1;
   f.unimltu = 2;
@@ -338,7 +338,7 @@ TEST_F(EvalSurfaceTest, RationalSurfacesLieOnTheirShape) {
 }
 
 TEST_F(EvalSurfaceTest, GeneralBsplineSurfaceMatchesCoxDeBoor) {
-  FreeSrfSpec f;
+  FreeSrfShape f;
   f.mu = 3;
   f.mv = 2;
   f.unimltu = 1;

@@ -46,7 +46,7 @@ void PutAxis(Atr* a, int rlflag, const V3& c, const V3& bx, const V3& by, const 
   a->radius = r;
 }
 
-int Ncp(const FreeSpec& s) {
+int Ncp(const FreeShape& s) {
   return static_cast<int>(s.cp.size()) / (s.rat == YRAT ? 4 : 3);
 }
 
@@ -65,7 +65,7 @@ std::vector<double> ClampedKnots(int m, const std::vector<double>& brk, int unim
   return k;
 }
 
-void FillFree(YCrv* crv, const FreeSpec& s, int flag, double ts, double te) {
+void FillFree(YCrv* crv, const FreeShape& s, int flag, double ts, double te) {
   YBcrv* b = crv->bcrv_p;
   b->dim = s.dim;
   b->prm_form = YPRMEXP;
@@ -124,7 +124,7 @@ YCrv* EvalTest::Ellipse(V3 ctr, V3 bx, V3 by, double ra, double rb, int flag, do
   return Keep(c, dim, YELLIPSE, YELPARC, flag, ts, te);
 }
 
-YCrv* EvalTest::Free(const FreeSpec& s, int flag, double ts, double te) {
+YCrv* EvalTest::Free(const FreeShape& s, int flag, double ts, double te) {
   const int nsgm = static_cast<int>(s.brk.size()) - 1;
   YCrv* c = WmPAlcFcvC(nullptr, 1, YBSPLARY, s.dim, s.m, Ncp(s), nsgm, s.rat, s.homo, s.form,
                        s.unimlt);
@@ -186,7 +186,7 @@ YSrf* EvalTest::TabCylCircle(V3 c, double r, V3 norm_vec) {
   return s;
 }
 
-YSrf* EvalTest::TabCylFree(const FreeSpec& f, V3 norm_vec) {
+YSrf* EvalTest::TabCylFree(const FreeShape& f, V3 norm_vec) {
   const int nsgm = static_cast<int>(f.brk.size()) - 1;
   YSrf* s = WmPAlcTabC(nullptr, 1, YBFCRV, YBSPLARY, f.dim, f.m, Ncp(f), nsgm, f.rat, f.homo,
                        f.form, f.unimlt);
@@ -197,7 +197,7 @@ YSrf* EvalTest::TabCylFree(const FreeSpec& f, V3 norm_vec) {
   return s;
 }
 
-YSrf* EvalTest::RevolutionFree(const FreeSpec& f, V3 pnt, V3 axis, int rlflag, bool pole) {
+YSrf* EvalTest::RevolutionFree(const FreeShape& f, V3 pnt, V3 axis, int rlflag, bool pole) {
   const int nsgm = static_cast<int>(f.brk.size()) - 1;
   YSrf* s = WmPAlcRvlC(nullptr, 1, YBFCRV, YBSPLARY, f.dim, f.m, Ncp(f), nsgm, f.rat, f.homo,
                        f.form, f.unimlt, pole ? 1 : 0);
@@ -211,7 +211,7 @@ YSrf* EvalTest::RevolutionFree(const FreeSpec& f, V3 pnt, V3 axis, int rlflag, b
   return s;
 }
 
-YSrf* EvalTest::FreeSurface(const FreeSrfSpec& f) {
+YSrf* EvalTest::FreeSurface(const FreeSrfShape& f) {
   const int nsgmu = static_cast<int>(f.brku.size()) - 1;
   const int nsgmv = static_cast<int>(f.brkv.size()) - 1;
   YSrf* s = WmPAlcFsfC(nullptr, 1, YBSPLARY, f.mu, f.mv, f.nup, f.nvp, nsgmu, nsgmv, f.rat,

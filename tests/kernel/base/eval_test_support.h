@@ -23,7 +23,7 @@ constexpr double k2Pi = 6.283185307179586;
 // A free curve: degree m, break points brk, control points cp (3 doubles a
 // point, 4 when rat is YRAT), unimlt (or per-break multiplicities mlt when
 // unimlt is 0). The knot vector is the clamped one of the breaks.
-struct FreeSpec {
+struct FreeShape {
   int dim = 3;
   int m = 3;
   int rat = YNRAT;
@@ -37,7 +37,7 @@ struct FreeSpec {
 
 // A free surface: degrees, breaks and a control net of nup x nvp points (u
 // fastest), 3 doubles a point or 4 when rational. Clamped knot vectors.
-struct FreeSrfSpec {
+struct FreeSrfShape {
   int mu = 3, mv = 3;
   int rat = YNRAT;
   int homo = YNO;
@@ -59,7 +59,7 @@ class EvalTest : public wmtest::WmTest {
                int dim = 3);
   YCrv* Ellipse(V3 c, V3 bx, V3 by, double a, double b, int flag = YALL, double ts = 0,
                 double te = 0, int dim = 3);
-  YCrv* Free(const FreeSpec& s, int flag = YALL, double ts = 0, double te = 0);
+  YCrv* Free(const FreeShape& s, int flag = YALL, double ts = 0, double te = 0);
 
   YSrf* Plane(V3 p, V3 bx, V3 by);
   YSrf* Cylinder(V3 c, V3 bx, V3 by, V3 bz, double r);
@@ -68,9 +68,9 @@ class EvalTest : public wmtest::WmTest {
   // A tabulated cylinder over a circle in the xy plane (radius r, centre c).
   YSrf* TabCylCircle(V3 c, double r, V3 norm_vec);
   // A tabulated cylinder or surface of revolution over a free curve.
-  YSrf* TabCylFree(const FreeSpec& s, V3 norm_vec);
-  YSrf* RevolutionFree(const FreeSpec& s, V3 pnt, V3 axis, int rlflag, bool pole = false);
-  YSrf* FreeSurface(const FreeSrfSpec& s);
+  YSrf* TabCylFree(const FreeShape& s, V3 norm_vec);
+  YSrf* RevolutionFree(const FreeShape& s, V3 pnt, V3 axis, int rlflag, bool pole = false);
+  YSrf* FreeSurface(const FreeSrfShape& s);
 
   // Sets dim, ltyp (whole or part by the flag) and the range of c and
   // keeps it for the release.
@@ -81,7 +81,7 @@ class EvalTest : public wmtest::WmTest {
 };
 
 // Fills a free curve block made with the counts of s, and its range.
-void FillFree(YCrv* crv, const FreeSpec& s, int flag, double ts, double te);
+void FillFree(YCrv* crv, const FreeShape& s, int flag, double ts, double te);
 
 // The clamped knot vector of breaks brk with degree m and inner
 // multiplicities unimlt (or mlt).

@@ -21,7 +21,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::k2Pi;
 using evaltest::kPi;
 using evaltest::V3;
@@ -127,16 +127,16 @@ class CurvePointsTest : public evaltest::EvalTest {
   }
 
   // Curve builders.
-  YCrv* FreeCurve(FreeSpec s, int flag = YALL, double ts = 0, double te = 0) {
+  YCrv* FreeCurve(FreeShape s, int flag = YALL, double ts = 0, double te = 0) {
     return Free(s, flag, ts, te);
   }
 };
 
 // A random cubic of nsgm segments (fixed seed), Bezier-segmented.
-FreeSpec RandomCubic(int nsgm, unsigned seed, int dim = 3) {
+FreeShape RandomCubic(int nsgm, unsigned seed, int dim = 3) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-20.0, 20.0);
-  FreeSpec s;
+  FreeShape s;
   s.dim = dim;
   for (int k = 0; k <= nsgm; ++k) s.brk.push_back(0.5 * k + 0.1 * (k % 3));
   for (int i = 0; i <= 3 * nsgm; ++i) {
@@ -146,8 +146,8 @@ FreeSpec RandomCubic(int nsgm, unsigned seed, int dim = 3) {
 }
 
 // Quintic Hermite segments of the helix (r cos t, r sin t, c t).
-FreeSpec Helix(double r, double c, int nsgm) {
-  FreeSpec s;
+FreeShape Helix(double r, double c, int nsgm) {
+  FreeShape s;
   s.m = 5;
   s.unimlt = 5;
   for (int k = 0; k <= nsgm; ++k) s.brk.push_back(2.0 * kPi * k / nsgm);
@@ -176,8 +176,8 @@ FreeSpec Helix(double r, double c, int nsgm) {
 }
 
 // A periodic cubic through 12 points of a wavy loop, 4 segments.
-FreeSpec PeriodicLoop() {
-  FreeSpec s;
+FreeShape PeriodicLoop() {
+  FreeShape s;
   s.form = YPERIODIC;
   s.brk = {0.0, 1.0, 2.0, 3.0, 4.0};
   for (int i = 0; i < 12; ++i) {
@@ -190,8 +190,8 @@ FreeSpec PeriodicLoop() {
 }
 
 // Rational quadratic circle of radius 4, two quarter segments.
-FreeSpec RationalArc() {
-  FreeSpec s;
+FreeShape RationalArc() {
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;
@@ -202,8 +202,8 @@ FreeSpec RationalArc() {
 }
 
 // A general (not Bezier-segmented) cubic B-spline of 5 spans.
-FreeSpec GeneralSpline() {
-  FreeSpec s;
+FreeShape GeneralSpline() {
+  FreeShape s;
   s.unimlt = 1;
   s.brk = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
   s.cp = {0, 0, 0, 3, 8, 1, 6, -5, 2, 9, 7, 0, 12, -2, -1, 15, 6, 3, 18, 0, 0, 21, 4, 1};
@@ -212,13 +212,13 @@ FreeSpec GeneralSpline() {
 
 TEST_F(CurvePointsTest, EveryKindStaysWithinTheTolerance) {
   const double s = 1.0 / std::sqrt(2.0);
-  FreeSpec quad;
+  FreeShape quad;
   quad.dim = 2;
   quad.m = 2;
   quad.unimlt = 2;
   quad.brk = {0.0, 1.0, 2.5, 3.0};
   quad.cp = {0, 0, 0, 4, 9, 0, 8, -3, 0, 12, 5, 0, 13, 0, 0, 15, 1, 0, 16, 0, 0};
-  FreeSpec loop;  // one closed segment
+  FreeShape loop;  // one closed segment
   loop.form = YCLOSE;
   loop.brk = {0.0, 1.0};
   loop.cp = {0, 0, 0, 20, 20, 0, -20, 20, 5, 0, 0, 0};
@@ -444,7 +444,7 @@ TEST_F(CurvePointsTest, FreeCurveSpecialOutcomes) {
   Approx a = Run(f, 1, 0, 0, 0, 1.0, 1, 1e-4, 12);
   EXPECT_EQ(a.st, 2);
   EXPECT_EQ(a.num, 12);
-  FreeSpec straight;
+  FreeShape straight;
   straight.brk = {0.0, 1.0};
   straight.cp = {0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0};
   const YCrv* line = FreeCurve(straight);
@@ -456,7 +456,7 @@ TEST_F(CurvePointsTest, FreeCurveSpecialOutcomes) {
   // More kept breaks than maxpnt: thinned, not refined (status 1), both
   // ends kept. Arches of alternating height give a curvature jump at every
   // break, so every break is kept.
-  FreeSpec many;
+  FreeShape many;
   many.cp = {0, 0, 0};
   for (int k = 0; k <= 1000; ++k) many.brk.push_back(k);
   for (int k = 0; k < 1000; ++k) {
@@ -475,7 +475,7 @@ TEST_F(CurvePointsTest, FreeCurveSpecialOutcomes) {
 
 TEST_F(CurvePointsTest, StraightCurveSplitUnderTheChordLimit) {
   // Length 30, maxdst 7: halved until every chord is shorter: 8 chords.
-  FreeSpec straight;
+  FreeShape straight;
   straight.brk = {0.0, 1.0};
   straight.cp = {0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0};
   const YCrv* line = FreeCurve(straight);
@@ -540,7 +540,7 @@ TEST_F(CurvePointsTest, InitialSequenceOfBreaks) {
   EXPECT_EQ(s.chp_flag, (std::vector<std::int32_t>{1}));
 
   // A closed single segment: the middle is added.
-  FreeSpec loop;
+  FreeShape loop;
   loop.form = YCLOSE;
   loop.brk = {0.0, 1.0};
   loop.cp = {0, 0, 0, 20, 20, 0, -20, 20, 0, 0, 0, 0};
@@ -549,7 +549,7 @@ TEST_F(CurvePointsTest, InitialSequenceOfBreaks) {
 
   // Every break (pntflg 1) or only the marked ones (pntflg 0): a straight
   // run of segments keeps none of its inner breaks.
-  FreeSpec straight;
+  FreeShape straight;
   straight.brk = {0.0, 1.0, 2.0, 3.0, 4.0};
   for (int i = 0; i <= 12; ++i) straight.cp.insert(straight.cp.end(), {10.0 * i, 5.0 * i, 0.0});
   const YCrv* line = FreeCurve(straight);
@@ -642,7 +642,7 @@ int Grow(const YCrv* crv, Work* w, int maxpnt, int dstflg) {
 
 TEST_F(CurvePointsTest, JudgementOfIntervals) {
   // Quadratic arch: the middle of the chord 0..1 lies exactly 0.5 off.
-  FreeSpec arch;
+  FreeShape arch;
   arch.m = 2;
   arch.unimlt = 2;
   arch.brk = {0.0, 1.0};
@@ -686,7 +686,7 @@ TEST_F(CurvePointsTest, JudgementOfIntervals) {
 
   // A closed segment: the chord has no length, its middle is inserted; a
   // chord without length whose middle is an end is settled.
-  FreeSpec loop;
+  FreeShape loop;
   loop.brk = {0.0, 1.0};
   loop.cp = {0, 0, 0, 20, 20, 0, -20, 20, 0, 0, 0, 0};
   const YCrv* lc = FreeCurve(loop);
@@ -779,7 +779,7 @@ TEST_F(CurvePointsTest, RandomCurvesAndStretchesStayWithinTheTolerance) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   for (int round = 0; round < 12; ++round) {
     const int nsgm = 1 + round % 5;
-    FreeSpec s = RandomCubic(nsgm, 100u + static_cast<unsigned>(round), round % 3 == 0 ? 2 : 3);
+    FreeShape s = RandomCubic(nsgm, 100u + static_cast<unsigned>(round), round % 3 == 0 ? 2 : 3);
     if (round % 4 == 1) {
       // Degree 4 and 2 pieces from the same random points.
       s.m = round % 8 == 1 ? 2 : 4;
@@ -816,7 +816,7 @@ TEST_F(CurvePointsTest, TracedMessagesAndUnreportedOutcomes) {
   EXPECT_EQ(Run(zero, 1, 0, 0, 0, 1.0, 0, 0.01, 10).st, -1);
   EXPECT_EQ(Run(inf, 1, 0, 0, 0, 1.0, 0, 0.01, 10).st, 4);
   EXPECT_EQ(Run(f, 3, 0.4, 0.4, 0, 1.0, 0, 0.01, 10).st, 5);
-  FreeSpec cusp;
+  FreeShape cusp;
   cusp.brk = {0.0, 1.0};
   cusp.cp = {1, 1, 0, 1, 1, 0, 4, 2, 0, 6, 0, 0};
   const YCrv* c = FreeCurve(cusp);

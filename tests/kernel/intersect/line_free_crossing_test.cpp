@@ -16,12 +16,12 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::V3;
 
 struct Case {
   const char* name;
-  FreeSpec f;
+  FreeShape f;
   V3 p, d;         // the line p + t d, d of unit length
   double ts, te;   // its range
   size_t at_least;  // crossings the reference must find (guards the data)
@@ -32,9 +32,9 @@ struct Ref {
   double sin_angle;  // of the crossing angle, for the distance a tolerance allows
 };
 
-FreeSpec Spec(int dim, int m, int unimlt, std::vector<double> brk, std::vector<double> cp,
+FreeShape Shape(int dim, int m, int unimlt, std::vector<double> brk, std::vector<double> cp,
               int rat = YNRAT) {
-  FreeSpec f;
+  FreeShape f;
   f.dim = dim;
   f.m = m;
   f.unimlt = unimlt;
@@ -46,7 +46,7 @@ FreeSpec Spec(int dim, int m, int unimlt, std::vector<double> brk, std::vector<d
 
 // The curve's point by Cox-de Boor on its clamped knots.
 struct Eval {
-  explicit Eval(const FreeSpec& f)
+  explicit Eval(const FreeShape& f)
       : m(f.m), knots(evaltest::ClampedKnots(f.m, f.brk, f.unimlt, f.mlt)) {
     if (f.rat != YRAT) {
       cp3 = f.cp;
@@ -130,28 +130,28 @@ TEST_F(LineFreeCrossingTest, EveryCrossingOnceAgainstTheSampledReference) {
   const V3 x{1, 0, 0}, y{0, 1, 0};
   // The points at t = 1 + 1e-4 and t = 2 - 1e-4 of the wave: vertical lines
   // through them cross next to the break and next to the end.
-  const FreeSpec wave_f = Spec(2, 3, 3, {0, 1, 2}, wave);
+  const FreeShape wave_f = Shape(2, 3, 3, {0, 1, 2}, wave);
   const Eval wave_at(wave_f);
   const V3 near_brk = wave_at(1 + 1e-4), near_end = wave_at(2 - 1e-4);
   const Case cases[] = {
       {"two crossings on the wave's crest", wave_f, {0, 0.5, 0}, x, -1, 11, 2},
-      {"the wave in space, crossed in the plane", Spec(3, 3, 3, {0, 1, 2}, [&] {
+      {"the wave in space, crossed in the plane", Shape(3, 3, 3, {0, 1, 2}, [&] {
          auto w = wave;
          for (size_t i = 2; i < w.size(); i += 3) w[i] = 0.3 * static_cast<double>(i);
          return w;
        }()), {0, 0.5, 0}, x, -1, 11, 2},
       {"a slanted line over the wave", wave_f, {0, -0.4, 0}, {0.99503719020998915, 0.099503719020998915, 0}, -1, 11, 3},
-      {"eight crossings of four spans", Spec(2, 3, 3, {0, 1, 2, 3, 4}, zigzag), {-1, 0.1, 0}, x, 0, 14, 8},
-      {"a crest 0.01 above the line", Spec(2, 3, 3, {0, 1}, arch), {0, 0.74, 0}, x, -1, 4, 2},
-      {"a crest 0.001 above the line", Spec(2, 3, 3, {0, 1}, arch), {0, 0.749, 0}, x, -1, 4, 2},
+      {"eight crossings of four spans", Shape(2, 3, 3, {0, 1, 2, 3, 4}, zigzag), {-1, 0.1, 0}, x, 0, 14, 8},
+      {"a crest 0.01 above the line", Shape(2, 3, 3, {0, 1}, arch), {0, 0.74, 0}, x, -1, 4, 2},
+      {"a crest 0.001 above the line", Shape(2, 3, 3, {0, 1}, arch), {0, 0.749, 0}, x, -1, 4, 2},
       {"next to the break", wave_f, {near_brk[0], -3, 0}, y, 0, 6, 1},
       {"next to the curve's end", wave_f, {near_end[0], -3, 0}, y, 0, 6, 1},
-      {"a rational arc cut twice", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.16, 0}, {r, -r, 0}, -1, 3, 2},
+      {"a rational arc cut twice", Shape(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.16, 0}, {r, -r, 0}, -1, 3, 2},
       // Shallower cuts: the start pairs from the chords lie farther from the
       // crossings, on the side of the crest between them.
-      {"a rational arc cut at 23 degrees", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.3, 0}, {r, -r, 0}, -1, 3, 2},
-      {"a rational arc cut near its crest", Spec(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.41, 0}, {r, -r, 0}, -1, 3, 2},
-      {"single knots: no Bezier spans", Spec(2, 3, 1, {0, 1, 2, 3, 4}, spline), {-1, 0.2, 0}, x, 0, 8, 4},
+      {"a rational arc cut at 23 degrees", Shape(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.3, 0}, {r, -r, 0}, -1, 3, 2},
+      {"a rational arc cut near its crest", Shape(2, 2, 2, {0, 1}, quarter, YRAT), {0, 1.41, 0}, {r, -r, 0}, -1, 3, 2},
+      {"single knots: no Bezier spans", Shape(2, 3, 1, {0, 1, 2, 3, 4}, spline), {-1, 0.2, 0}, x, 0, 8, 4},
   };
   for (const Case& c : cases) {
     const auto want = Reference(c);

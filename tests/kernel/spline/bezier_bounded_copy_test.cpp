@@ -16,7 +16,7 @@
 namespace {
 
 using bctest::Copy;
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::V3;
 using bctest::Vec;
 
@@ -39,12 +39,12 @@ class BoundedCopyCase : public bctest::BoundedCopyTest {
     return st;
   }
   // The copy evaluates like the source at the same parameters.
-  static void ExpectPlainCut(const FreeSpec& s, const Copy& c, const std::string& what) {
+  static void ExpectPlainCut(const FreeShape& s, const Copy& c, const std::string& what) {
     for (int k = 0; k < c.nsgm; ++k) {
       ASSERT_LT(c.brk[k], c.brk[k + 1]) << what;
       for (double u : {0.0, 0.2, 0.5, 0.9, 1.0}) {
         const double t = c.brk[k] + u * (c.brk[k + 1] - c.brk[k]);
-        ExpectNearV(bctest::CopyPoint(c, t), bctest::SpecPoint(s, t), 1e-11, what);
+        ExpectNearV(bctest::CopyPoint(c, t), bctest::ShapePoint(s, t), 1e-11, what);
       }
     }
   }
@@ -64,7 +64,7 @@ class PlainCut : public BoundedCopyCase, public ::testing::WithParamInterface<Cu
 
 TEST_P(PlainCut, CopyEvaluatesLikeTheSourceOnItsRange) {
   const CutCase& cc = GetParam();
-  const FreeSpec s = cc.periodic ? bctest::PeriodicC1() : bctest::OpenKinked();
+  const FreeShape s = cc.periodic ? bctest::PeriodicC1() : bctest::OpenKinked();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D4(src, 0, cc.t1, cc.t2, 0.01, &out), cc.status);
@@ -84,7 +84,7 @@ TEST_P(PlainCut, CopyEvaluatesLikeTheSourceOnItsRange) {
     const double t = c.ts + u * (c.te - c.ts);
     double v[3];
     ASSERT_EQ(yvcv00(out->bcrv_p, t, 0, v), 0);
-    ExpectNearV({v[0], v[1], v[2]}, bctest::SpecPoint(s, t), 1e-11, "yvcv00");
+    ExpectNearV({v[0], v[1], v[2]}, bctest::ShapePoint(s, t), 1e-11, "yvcv00");
   }
 }
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BoundedCopyCase, SnappingMovesAnEndOntoTheNeighbouringBreak) {
-  const FreeSpec s = bctest::OpenKinked();
+  const FreeShape s = bctest::OpenKinked();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D4(src, 1, 0.5, 2.0 + 1e-6, 0.01, &out), 0);
@@ -115,7 +115,7 @@ TEST_F(BoundedCopyCase, SnappingMovesAnEndOntoTheNeighbouringBreak) {
   EXPECT_EQ(c.te, 2.0);
   ExpectPlainCut(s, c, "end snapped");
   // On a periodic curve the snap keeps the range's period offset.
-  const FreeSpec sp = bctest::PeriodicC1();
+  const FreeShape sp = bctest::PeriodicC1();
   YCrv* per = Free(sp);
   YCrv* out3 = nullptr;
   ASSERT_EQ(D4(per, 1, 5.0 - 1e-4, 6.5, 0.01, &out3), 0);
@@ -143,7 +143,7 @@ TEST_F(BoundedCopyCase, EmptyRangesFail) {
 }
 
 TEST_F(BoundedCopyCase, SnappedWholePeriodStaysClosed) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D4(src, 1, 1.0 - 1e-4, 5.0 - 1e-4, 0.01, &out), 0);
@@ -164,7 +164,7 @@ TEST_F(BoundedCopyCase, ShortCopyIsReturnedWithItsWarning) {
 }
 
 TEST_F(BoundedCopyCase, RationalCurveIsRefused) {
-  FreeSpec s = bctest::OpenC1();
+  FreeShape s = bctest::OpenC1();
   s.rat = YRAT;
   Vec cp4;
   for (size_t i = 0; i < s.cp.size() / 3; ++i) {
@@ -183,12 +183,12 @@ TEST_F(BoundedCopyCase, RationalCurveIsRefused) {
 
 // The parameter in 0 .. 1 where the chord from the source point to J1 (the
 // end of the first segment) is d.
-double ParamAtChord(const FreeSpec& s, double d) {
-  const V3 j = bctest::SpecPoint(s, 1.0);
+double ParamAtChord(const FreeShape& s, double d) {
+  const V3 j = bctest::ShapePoint(s, 1.0);
   double lo = 0.0, hi = 1.0;
   for (int i = 0; i < 100; ++i) {
     const double mid = 0.5 * (lo + hi);
-    (bctest::Dist(bctest::SpecPoint(s, mid), j) > d ? lo : hi) = mid;
+    (bctest::Dist(bctest::ShapePoint(s, mid), j) > d ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -202,7 +202,7 @@ TEST_F(BoundedCopyCase, EqualEndsFailWithoutACopy) {
 }
 
 TEST_F(BoundedCopyCase, RangeInsideOneSegmentIsItsSubSegment) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D5(src, 2.2, 2.7, 0.01, &out), 0);
@@ -214,7 +214,7 @@ TEST_F(BoundedCopyCase, RangeInsideOneSegmentIsItsSubSegment) {
 }
 
 TEST_F(BoundedCopyCase, StartJustAfterABreakSnapsOntoIt) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D5(src, 1.0 + 1e-9, 1.5, 0.01, &out), 0);
@@ -225,7 +225,7 @@ TEST_F(BoundedCopyCase, StartJustAfterABreakSnapsOntoIt) {
 }
 
 TEST_F(BoundedCopyCase, TinyStartIsTakenUpByTheNextSegment) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* src = Free(s);
   const double tol0 = 0.05;
   const double t1 = ParamAtChord(s, tol0 / 2);
@@ -235,21 +235,21 @@ TEST_F(BoundedCopyCase, TinyStartIsTakenUpByTheNextSegment) {
   EXPECT_EQ(c.nsgm, 3);  // one fewer than the four segments covered
   EXPECT_NEAR(c.brk[0], t1, 1e-15);
   EXPECT_EQ(c.brk[1], 2.0);
-  ExpectNearV(bctest::CopyPoint(c, c.brk[0]), bctest::SpecPoint(s, t1), 1e-12, "start point");
+  ExpectNearV(bctest::CopyPoint(c, c.brk[0]), bctest::ShapePoint(s, t1), 1e-12, "start point");
   for (int i = 0; i <= 50; ++i) {
     const double t = c.brk[0] + (c.brk[1] - c.brk[0]) * i / 50;
-    EXPECT_LT(bctest::DistToSpec(s, bctest::CopyPoint(c, t), 0.0, 4.0), tol0) << t;
+    EXPECT_LT(bctest::DistToShape(s, bctest::CopyPoint(c, t), 0.0, 4.0), tol0) << t;
   }
   // The rest is the source unchanged.
   for (double t : {2.0, 2.5, 3.0, 3.25, 3.5}) {
-    ExpectNearV(bctest::CopyPoint(c, t), bctest::SpecPoint(s, t), 1e-12, "unchanged part");
+    ExpectNearV(bctest::CopyPoint(c, t), bctest::ShapePoint(s, t), 1e-12, "unchanged part");
   }
 }
 
 TEST_F(BoundedCopyCase, TinyStartAtAKinkMovesTheStartOfItsSegment) {
   // Legs 1 and 2 at the junction for equal parameter lengths: the first
   // segment's length halves, t1 keeps its place in it.
-  const FreeSpec s = bctest::OpenKinked();
+  const FreeShape s = bctest::OpenKinked();
   YCrv* src = Free(s);
   const double tol0 = 0.05;
   const double t1 = ParamAtChord(s, tol0 / 2);
@@ -264,14 +264,14 @@ TEST_F(BoundedCopyCase, TinyStartAtAKinkMovesTheStartOfItsSegment) {
   EXPECT_NE(snap.find("---nseg 微小＋ｊ１"), std::string::npos);
   const Copy c = bctest::Read(out);
   EXPECT_NEAR(c.brk[0], 1.0 - 0.5 * (1.0 - t1), 1e-12);
-  ExpectNearV(bctest::CopyPoint(c, c.brk[0]), bctest::SpecPoint(s, t1), 1e-12, "start point");
+  ExpectNearV(bctest::CopyPoint(c, c.brk[0]), bctest::ShapePoint(s, t1), 1e-12, "start point");
   // The source itself is unchanged.
   const YCrvExp* e = src->bcrv_p->crv_exp_p;
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(e->bspl_ary_p->brk_p[i], s.brk[i]);
 }
 
 TEST_F(BoundedCopyCase, PeriodicRangeAcrossTheSeamKeepsIncreasingBreaks) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D5(src, 3.5, 4.5, 0.01, &out), 0);
@@ -284,7 +284,7 @@ TEST_F(BoundedCopyCase, PeriodicRangeAcrossTheSeamKeepsIncreasingBreaks) {
 }
 
 TEST_F(BoundedCopyCase, PeriodicRangeFarFromTheBasePeriodKeepsTheCallersParameters) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D5(src, 9.25, 11.5, 0.01, &out), 0);
@@ -295,7 +295,7 @@ TEST_F(BoundedCopyCase, PeriodicRangeFarFromTheBasePeriodKeepsTheCallersParamete
 }
 
 TEST_F(BoundedCopyCase, WholePeriodFromInsideASegmentIsClosed) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* src = Free(s);
   YCrv* out = nullptr;
   ASSERT_EQ(D5(src, 1.5, 5.5, 0.01, &out), 0);
@@ -310,7 +310,7 @@ TEST_F(BoundedCopyCase, WholePeriodFromInsideASegmentIsClosed) {
 TEST_F(BoundedCopyCase, OneWholeSegmentOfAOneSegmentPeriodicCurve) {
   // Break values that end exactly one period after the start are kept. The
   // copy's only chord joins its start to itself: the short-copy warning.
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 3;
   s.form = YPERIODIC;
@@ -326,7 +326,7 @@ TEST_F(BoundedCopyCase, OneWholeSegmentOfAOneSegmentPeriodicCurve) {
 }
 
 TEST_F(BoundedCopyCase, VeryShortCopyIsReturnedWithItsWarning) {
-  FreeSpec s = bctest::OpenC1();
+  FreeShape s = bctest::OpenC1();
   for (double& v : s.cp) v *= 0.01;
   YCrv* src = Free(s);
   YCrv* out = nullptr;
@@ -335,7 +335,7 @@ TEST_F(BoundedCopyCase, VeryShortCopyIsReturnedWithItsWarning) {
 }
 
 TEST_F(BoundedCopyCase, TwoTinyEndsWithoutLengthFail) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* src = Free(s);
   YCrv* out = reinterpret_cast<YCrv*>(1);
   EXPECT_EQ(D5(src, 1.0 - 1e-3, 1.0 + 1e-3, 0.05, &out), -4);
@@ -343,16 +343,16 @@ TEST_F(BoundedCopyCase, TwoTinyEndsWithoutLengthFail) {
 }
 
 TEST_F(BoundedCopyCase, TwoTinyEndsKeepTheLargerPart) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* src = Free(s);
   const double tol0 = 0.05;
   const double before = ParamAtChord(s, 0.6 * tol0);
   // The mirrored parameter after the break with a chord of 0.5 tol0.
-  const V3 j = bctest::SpecPoint(s, 1.0);
+  const V3 j = bctest::ShapePoint(s, 1.0);
   double lo = 1.0, hi = 2.0;
   for (int i = 0; i < 100; ++i) {
     const double mid = 0.5 * (lo + hi);
-    (bctest::Dist(bctest::SpecPoint(s, mid), j) > 0.5 * tol0 ? hi : lo) = mid;
+    (bctest::Dist(bctest::ShapePoint(s, mid), j) > 0.5 * tol0 ? hi : lo) = mid;
   }
   const double after = 0.5 * (lo + hi);
   korvan_test::WriteFile("snapctrl", "SNAP ON\n66104\n");
@@ -368,8 +368,8 @@ TEST_F(BoundedCopyCase, TwoTinyEndsKeepTheLargerPart) {
   ASSERT_EQ(c.nsgm, 1);
   EXPECT_EQ(c.brk[0], before);
   EXPECT_EQ(c.brk[1], after);
-  ExpectNearV(bctest::CopyPoint(c, before), bctest::SpecPoint(s, before), 1e-12, "start");
-  ExpectNearV(bctest::CopyPoint(c, after), bctest::SpecPoint(s, after), 1e-12, "end");
+  ExpectNearV(bctest::CopyPoint(c, before), bctest::ShapePoint(s, before), 1e-12, "start");
+  ExpectNearV(bctest::CopyPoint(c, after), bctest::ShapePoint(s, after), 1e-12, "end");
   EXPECT_GT(bctest::SegChord(c, 0), tol0);
   // Both tiny parts together within the tolerance: nothing is left.
   YCrv* none = reinterpret_cast<YCrv*>(1);
@@ -382,13 +382,13 @@ TEST_F(BoundedCopyCase, TwoTinyEndsKeepTheLargerPart) {
 // within the tolerance.
 struct RandomCase {
   const char* name;
-  FreeSpec (*make)();
+  FreeShape (*make)();
 };
 
 class ReshapedCopies : public BoundedCopyCase, public ::testing::WithParamInterface<RandomCase> {};
 
 TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
-  const FreeSpec s = GetParam().make();
+  const FreeShape s = GetParam().make();
   const bool periodic = s.form == YPERIODIC;
   YCrv* src = Free(s);
   const double tol0 = 0.05;
@@ -421,7 +421,7 @@ TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
     const int st = D5(src, t1, t2, tol0, &out);
     if (st == -4) {
       // Only a range whose ends lie within the tolerance of each other.
-      EXPECT_LE(bctest::Dist(bctest::SpecPoint(s, t1), bctest::SpecPoint(s, t2)), tol0);
+      EXPECT_LE(bctest::Dist(bctest::ShapePoint(s, t1), bctest::ShapePoint(s, t2)), tol0);
       continue;
     }
     const std::string what = std::string(GetParam().name) + " range " + std::to_string(lo) +
@@ -433,16 +433,16 @@ TEST_P(ReshapedCopies, NoTinyEndAndTheShapeOfTheSource) {
     // A copy whose ends meet within the tolerance is made closed, its last
     // point put onto its first.
     const double end_tol = c.form == YCLOSE ? tol0 : 1e-9;
-    ExpectNearV(bctest::CopyPoint(c, c.brk.front()), bctest::SpecPoint(s, lo), 1e-9,
+    ExpectNearV(bctest::CopyPoint(c, c.brk.front()), bctest::ShapePoint(s, lo), 1e-9,
                 what + " start");
-    ExpectNearV(bctest::CopyPoint(c, c.brk.back()), bctest::SpecPoint(s, hi), end_tol,
+    ExpectNearV(bctest::CopyPoint(c, c.brk.back()), bctest::ShapePoint(s, hi), end_tol,
                 what + " end");
     EXPECT_GT(bctest::SegChord(c, 0), tol0) << what;
     EXPECT_GT(bctest::SegChord(c, c.nsgm - 1), tol0) << what;
     for (int k = 0; k < c.nsgm; ++k) {
       for (double u : {0.25, 0.5, 0.75}) {
         const double t = c.brk[k] + u * (c.brk[k + 1] - c.brk[k]);
-        EXPECT_LT(bctest::DistToSpec(s, bctest::CopyPoint(c, t), lo - 0.5, hi + 0.5), tol0)
+        EXPECT_LT(bctest::DistToShape(s, bctest::CopyPoint(c, t), lo - 0.5, hi + 0.5), tol0)
             << what << " segment " << k;
       }
     }

@@ -17,7 +17,7 @@
 
 namespace bctest {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::V3;
 using Vec = std::vector<double>;
 
@@ -58,7 +58,7 @@ inline V3 PointOf(int m, const Vec& brk, const double* cp, bool periodic, double
   while (k < n && t > brk[k]) ++k;
   return Bezier(m, cp + 3 * m * (k - 1), (t - brk[k - 1]) / (brk[k] - brk[k - 1]));
 }
-inline V3 SpecPoint(const FreeSpec& s, double t) {
+inline V3 ShapePoint(const FreeShape& s, double t) {
   return PointOf(s.m, s.brk, s.cp.data(), s.form == YPERIODIC, t);
 }
 
@@ -89,12 +89,12 @@ inline double SegChord(const Copy& c, int k) {
 
 // Distance of p from the source curve over a .. b: dense samples, then a
 // golden-section search around the best one.
-inline double DistToSpec(const FreeSpec& s, const V3& p, double a, double b) {
+inline double DistToShape(const FreeShape& s, const V3& p, double a, double b) {
   const int n = 400;
   int best = 0;
   double bd = 1e300;
   for (int i = 0; i <= n; ++i) {
-    const double d = Dist(SpecPoint(s, a + (b - a) * i / n), p);
+    const double d = Dist(ShapePoint(s, a + (b - a) * i / n), p);
     if (d < bd) {
       bd = d;
       best = i;
@@ -105,21 +105,21 @@ inline double DistToSpec(const FreeSpec& s, const V3& p, double a, double b) {
   const double g = 0.6180339887498949;
   for (int it = 0; it < 80; ++it) {
     const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    if (Dist(SpecPoint(s, x1), p) < Dist(SpecPoint(s, x2), p)) {
+    if (Dist(ShapePoint(s, x1), p) < Dist(ShapePoint(s, x2), p)) {
       hi = x2;
     } else {
       lo = x1;
     }
   }
-  return std::min(bd, Dist(SpecPoint(s, 0.5 * (lo + hi)), p));
+  return std::min(bd, Dist(ShapePoint(s, 0.5 * (lo + hi)), p));
 }
 
 // A cubic through junction points J[k] with leg vectors: segment k runs
 // J[k], J[k] + a[k] T[k], J[k+1] - b[k+1] T[k+1], J[k+1] over breaks brk.
 // a = b = 1 with equal parameter lengths gives a C1 curve.
-inline FreeSpec Cubic(const std::vector<V3>& J, const std::vector<V3>& T, const Vec& a,
+inline FreeShape Cubic(const std::vector<V3>& J, const std::vector<V3>& T, const Vec& a,
                       const Vec& b, const Vec& brk, int form = YOPEN) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 3;
   s.form = form;
@@ -135,20 +135,20 @@ inline FreeSpec Cubic(const std::vector<V3>& J, const std::vector<V3>& T, const 
 }
 
 // An open C1 cubic of four segments over 0 .. 4 (about 12 long).
-inline FreeSpec OpenC1() {
+inline FreeShape OpenC1() {
   return Cubic({{0, 0, 0}, {3, 1, 0}, {6, 0, 1}, {9, -1, 0}, {12, 0, 0}},
                {{1, 0.5, 0}, {1, 0, 0.3}, {1, -0.4, 0}, {1, 0, -0.3}, {1, 0.5, 0}},
                {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4});
 }
 // The same points with legs 1 and 2 at every inner junction: G1, not C1.
-inline FreeSpec OpenKinked() {
+inline FreeShape OpenKinked() {
   return Cubic({{0, 0, 0}, {3, 1, 0}, {6, 0, 1}, {9, -1, 0}, {12, 0, 0}},
                {{1, 0.5, 0}, {0.5, 0, 0.15}, {0.5, -0.2, 0}, {0.5, 0, -0.15}, {1, 0.5, 0}},
                {1, 2, 2, 2, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4});
 }
 // A closed periodic C1 cubic of four segments over 0 .. 4 (a rounded
 // square of side about 6).
-inline FreeSpec PeriodicC1() {
+inline FreeShape PeriodicC1() {
   return Cubic({{3, 0, 0}, {0, 3, 0.5}, {-3, 0, 0}, {0, -3, -0.5}, {3, 0, 0}},
                {{0, 1.5, 0}, {-1.5, 0, 0}, {0, -1.5, 0}, {1.5, 0, 0}, {0, 1.5, 0}},
                {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4}, YPERIODIC);
@@ -156,7 +156,7 @@ inline FreeSpec PeriodicC1() {
 
 // The same closed curve with legs 2 and 1 at every junction, the seam
 // included: G1, not C1.
-inline FreeSpec PeriodicKinked() {
+inline FreeShape PeriodicKinked() {
   return Cubic({{3, 0, 0}, {0, 3, 0.5}, {-3, 0, 0}, {0, -3, -0.5}, {3, 0, 0}},
                {{0, 1.0, 0}, {-1.0, 0, 0}, {0, -1.0, 0}, {1.0, 0, 0}, {0, 1.0, 0}},
                {2, 2, 2, 2, 2}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4}, YPERIODIC);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::V3;
 using bctest::Vec;
 using evaltest::k2Pi;
@@ -173,7 +173,7 @@ class FreeCopy : public WorkerTest, public ::testing::WithParamInterface<FreeCas
 
 TEST_P(FreeCopy, CopyEvaluatesLikeTheSourceOnItsRange) {
   const FreeCase& c = GetParam();
-  const FreeSpec s = c.periodic ? bctest::PeriodicC1() : bctest::OpenKinked();
+  const FreeShape s = c.periodic ? bctest::PeriodicC1() : bctest::OpenKinked();
   YCrv* src = Free(s);
   src->box_effect = YEFFECT;
   const auto before = Bytes(src);
@@ -192,7 +192,7 @@ TEST_P(FreeCopy, CopyEvaluatesLikeTheSourceOnItsRange) {
   EXPECT_EQ(k.cp, s.cp);
   for (double u : {0.0, 0.25, 0.5, 0.8, 1.0}) {
     const double t = c.ts + u * (c.te - c.ts);
-    ExpectNearV(At(out, t), bctest::SpecPoint(s, t), 1e-12, c.name);
+    ExpectNearV(At(out, t), bctest::ShapePoint(s, t), 1e-12, c.name);
   }
   double ends[2];
   int kind = 0;
@@ -231,7 +231,7 @@ TEST_F(WorkerTest, ExtensionWorkerRefusesAFlagOutsideItsRange) {
 }
 
 TEST_F(WorkerTest, ExtensionWorkerCutsPlainlyWithFlagZero) {
-  const FreeSpec s = bctest::OpenKinked();
+  const FreeShape s = bctest::OpenKinked();
   YCrv* src = Free(s);
   const double tol[2] = {0.01, 0.0017};
   YCrv* out = nullptr;
@@ -242,7 +242,7 @@ TEST_F(WorkerTest, ExtensionWorkerCutsPlainlyWithFlagZero) {
   for (int s_ = 0; s_ < k.nsgm; ++s_) {
     for (double u : {0.0, 0.5, 1.0}) {
       const double t = k.brk[s_] + u * (k.brk[s_ + 1] - k.brk[s_]);
-      ExpectNearV(bctest::CopyPoint(k, t), bctest::SpecPoint(s, t), 1e-11, "flag 0");
+      ExpectNearV(bctest::CopyPoint(k, t), bctest::ShapePoint(s, t), 1e-11, "flag 0");
     }
   }
   // The limited range is passed on as a warning with the copy.
@@ -256,7 +256,7 @@ TEST_F(WorkerTest, ExtensionWorkerPicksTheWorkerByDegreeAndFlag) {
   const double tol[2] = {0.01, 0.0017};
   // A cubic with flag 1: the part 1 - 1e-4 .. 1 is not left as a segment
   // of its own.
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* cubic = Free(s);
   YCrv* out = nullptr;
   ASSERT_GE(ydcvA4(cubic, 1, 1.0 - 1e-4, 2.5, tol, &out), 0);
@@ -264,11 +264,11 @@ TEST_F(WorkerTest, ExtensionWorkerPicksTheWorkerByDegreeAndFlag) {
   const bctest::Copy k = bctest::Read(out);
   EXPECT_GT(bctest::SegChord(k, 0), tol[0]);
   EXPECT_GT(bctest::SegChord(k, k.nsgm - 1), tol[0]);
-  EXPECT_LT(bctest::Dist(bctest::CopyPoint(k, k.brk.front()), bctest::SpecPoint(s, 1.0 - 1e-4)),
+  EXPECT_LT(bctest::Dist(bctest::CopyPoint(k, k.brk.front()), bctest::ShapePoint(s, 1.0 - 1e-4)),
             1e-9);
   // A quadratic with flag 1 (or 2) is cut and its start, 1e-5 before a
   // break, snapped onto that break.
-  FreeSpec q;
+  FreeShape q;
   q.m = 2;
   q.unimlt = 2;
   q.brk = {0, 1, 2};
@@ -286,7 +286,7 @@ TEST_F(WorkerTest, ExtensionWorkerPicksTheWorkerByDegreeAndFlag) {
 
 TEST_F(WorkerTest, OtherFreeCurvesGoToTheGeneralWorker) {
   // A rational quadratic arc: not a non-rational Bezier-segmented curve.
-  FreeSpec s;
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::kPi;
 using evaltest::V3;
 using Vec = std::vector<double>;
@@ -58,8 +58,8 @@ void ExpectNear3(const double* got, const V3& want, double tol, const std::strin
 
 // Quintic Hermite segments of the helix (r cos t, r sin t, c t) over the
 // breaks: position, first and second derivative exact at every break.
-FreeSpec Helix(double r, double c, const Vec& brk) {
-  FreeSpec s;
+FreeShape Helix(double r, double c, const Vec& brk) {
+  FreeShape s;
   s.m = 5;
   s.unimlt = 5;
   s.brk = brk;
@@ -182,16 +182,16 @@ TEST_F(CurvatureTest, FreeCurvesAgreeWithFiniteDifferences) {
   std::uniform_real_distribution<double> u(-10.0, 10.0);
   // A random space cubic of four segments, a plane quadratic, and a
   // rational quadratic circle of radius 4 (exact curvature 1/4).
-  FreeSpec cubic;
+  FreeShape cubic;
   cubic.brk = {0.0, 0.7, 1.5, 2.0, 3.1};
   for (int i = 0; i < 13; ++i) cubic.cp.insert(cubic.cp.end(), {u(rng), u(rng), u(rng)});
-  FreeSpec quad;
+  FreeShape quad;
   quad.dim = 2;
   quad.m = 2;
   quad.unimlt = 2;
   quad.brk = {0.0, 1.0, 2.0};
   quad.cp = {0, 0, 0, 3, 4, 0, 6, -1, 0, 8, 2, 0, 9, 9, 0};
-  FreeSpec rat;
+  FreeShape rat;
   rat.m = 2;
   rat.unimlt = 2;
   rat.rat = YRAT;
@@ -242,7 +242,7 @@ TEST_F(CurvatureTest, StraightPointsGetAPerpendicularNormal) {
 
   // A straight cubic (collinear control points, uneven speed): d2 runs
   // along d1.
-  FreeSpec s;
+  FreeShape s;
   s.brk = {0.0, 1.0};
   s.cp = {0, 0, 0, 1, 1, 1, 5, 5, 5, 6, 6, 6};
   EXPECT_EQ(Eval(3, Free(s), 0.3), 1);
@@ -250,7 +250,7 @@ TEST_F(CurvatureTest, StraightPointsGetAPerpendicularNormal) {
 }
 
 TEST_F(CurvatureTest, VanishingFirstDerivativeAndBadArguments) {
-  FreeSpec s;
+  FreeShape s;
   s.brk = {0.0, 1.0};
   s.cp = {1, 1, 0, 1, 1, 0, 4, 2, 0, 6, 0, 0};
   const YCrv* c = Free(s);
@@ -268,7 +268,7 @@ TEST_F(CurvatureTest, VanishingFirstDerivativeAndBadArguments) {
 }
 
 TEST_F(CurvatureTest, UnsupportedExpressionIsRefused) {
-  FreeSpec s;
+  FreeShape s;
   s.brk = {0.0, 1.0};
   s.cp = {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0};
   YCrv* c = Free(s);

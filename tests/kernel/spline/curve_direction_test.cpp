@@ -13,7 +13,7 @@
 
 namespace {
 
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::V3;
 using bctest::Vec;
 using evaltest::k2Pi;
@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A rational quadratic over breaks 0, 1, 2: a quarter circle then a
 // parabola-like arc; points of 4 doubles, weights not premultiplied.
-FreeSpec RationalQuadratic() {
-  FreeSpec s;
+FreeShape RationalQuadratic() {
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;
@@ -182,8 +182,8 @@ FreeSpec RationalQuadratic() {
 }
 
 // A cubic with per-break multiplicities 4, 1, 2, 4 over breaks 0, 1, 3, 4.
-FreeSpec MixedMultiplicities() {
-  FreeSpec s;
+FreeShape MixedMultiplicities() {
+  FreeShape s;
   s.m = 3;
   s.unimlt = 0;
   s.mlt = {4, 1, 2, 4};
@@ -193,7 +193,7 @@ FreeSpec MixedMultiplicities() {
 }
 
 // Reference point of a curve description at t: Cox-de Boor on its clamped knots.
-V3 RefPoint(const FreeSpec& s, double t) {
+V3 RefPoint(const FreeShape& s, double t) {
   const std::vector<double> knots = evaltest::ClampedKnots(s.m, s.brk, s.unimlt, s.mlt);
   if (s.rat != YRAT) return evaltest::DeBoorRef(s.m, knots, s.cp, {}, t);
   std::vector<double> cp3, w;
@@ -206,20 +206,20 @@ V3 RefPoint(const FreeSpec& s, double t) {
 
 struct FreeCase {
   const char* name;
-  FreeSpec (*shape)();
+  FreeShape (*shape)();
   int flag;
   double ts, te;
   int flag_out;
   double ts_out, te_out;  // of the flags that use them
 };
 
-FreeSpec OpenKinked() { return bctest::OpenKinked(); }
+FreeShape OpenKinked() { return bctest::OpenKinked(); }
 
 class FreeForward : public DirectionTest, public ::testing::WithParamInterface<FreeCase> {};
 
 TEST_P(FreeForward, SamePointsOverTheMirroredParameter) {
   const FreeCase& c = GetParam();
-  const FreeSpec s = c.shape();
+  const FreeShape s = c.shape();
   YCrv* crv = Free(s, c.flag, c.ts, c.te);
   const V3 s0 = EndPoint(crv, 0), e0 = EndPoint(crv, 1);
   ASSERT_EQ(yworicvJ4(crv), 0);
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DirectionTest, PeriodicCurveKeepsItsPeriodicKnots) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* crv = Free(s, YBND, 3.5, 1.0);
   // The knots of a periodic Bezier-segmented curve as the curve keeps them.
   const YCrvExp* e = crv->bcrv_p->crv_exp_p;
@@ -284,14 +284,14 @@ TEST_F(DirectionTest, PeriodicCurveKeepsItsPeriodicKnots) {
   EXPECT_EQ(k[0], -1.0);
   EXPECT_EQ(k[e->m + e->ncp], 5.0);
   for (double t : {0.5, 1.7, 3.0}) {
-    ExpectNearV(At(crv, t), bctest::SpecPoint(s, 4.0 - t), 1e-12, "periodic");
+    ExpectNearV(At(crv, t), bctest::ShapePoint(s, 4.0 - t), 1e-12, "periodic");
   }
 }
 
 TEST_F(DirectionTest, FailedKnotRebuildLeavesTheCurveAsItWas) {
   // A periodic cubic with simple inner knots over three segments: a
   // periodic knot vector of it would need more breaks than it has.
-  FreeSpec s;
+  FreeShape s;
   s.m = 3;
   s.unimlt = 1;
   s.form = YPERIODIC;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using Vec = std::vector<double>;
 
 constexpr double kPi = 3.141592653589793;
@@ -194,7 +194,7 @@ class LengthTest : public evaltest::EvalTest {
   YCrv* Twisted(const Vec& brk, int deg) {
     auto at = [](double t) { return Vec{t, 2 * t * t * t / 3, -t * t}; };
     auto d1 = [](double t) { return Vec{1, 2 * t * t, -2 * t}; };
-    FreeSpec s;
+    FreeShape s;
     s.m = deg;
     s.unimlt = deg;
     s.brk = brk;
@@ -309,17 +309,17 @@ TEST_F(LengthTest, FreeCurveOfKnownLengthInEveryForm) {
 TEST_F(LengthTest, GeneralFreeCurvesAgreeWithAChordSum) {
   struct Case {
     const char* name;
-    FreeSpec shape;
+    FreeShape shape;
   };
   std::vector<Case> cases;
   {
-    FreeSpec s;  // cubic Bezier segments with sharp turns
+    FreeShape s;  // cubic Bezier segments with sharp turns
     s.brk = {0, 1, 2.5};
     s.cp = {0, 0, 0, 1, 1, 0.5, 2, 1.2, 1, 3, 1, 1, 4, 0.8, 1, 5, 0, 0.5, 5.5, -1, 0};
     cases.push_back({"cubic segments", s});
   }
   {
-    FreeSpec s;  // rational quadratic, weights stored apart
+    FreeShape s;  // rational quadratic, weights stored apart
     s.m = 2;
     s.unimlt = 2;
     s.rat = YRAT;
@@ -334,14 +334,14 @@ TEST_F(LengthTest, GeneralFreeCurvesAgreeWithAChordSum) {
     cases.push_back({"rational", s});
   }
   {
-    FreeSpec s;  // C2 cubic B-spline, simple interior knots
+    FreeShape s;  // C2 cubic B-spline, simple interior knots
     s.unimlt = 1;
     s.brk = {0, 0.5, 1.5, 2, 3};
     s.cp = {0, 0, 0, 1, 1, 0.5, 2, -1, 0, 3, 0, 1, 4, 2, 0, 5, 0, -1, 6, 1, 0};
     cases.push_back({"simple knots", s});
   }
   {
-    FreeSpec s;  // plane quintic Bezier (packets path) in dim 2
+    FreeShape s;  // plane quintic Bezier (packets path) in dim 2
     s.dim = 2;
     s.m = 5;
     s.unimlt = 5;
@@ -371,7 +371,7 @@ TEST_F(LengthTest, GeneralFreeCurvesAgreeWithAChordSum) {
 
 TEST_F(LengthTest, PeriodicCurveAcrossItsSeamAndOverSeveralPeriods) {
   for (int deg : {3, 4}) {
-    FreeSpec s;
+    FreeShape s;
     s.m = 3;
     s.unimlt = 3;
     s.form = YPERIODIC;
@@ -448,7 +448,7 @@ TEST_F(LengthTest, RefusedInput) {
 // of giving a wrong value with status 0: a rational curve whose weights are
 // all 0 has no point anywhere.
 TEST_F(LengthTest, FailedEvaluationFailsTheLength) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;
@@ -469,7 +469,7 @@ TEST_F(LengthTest, FailedEvaluationFailsTheLength) {
 // The traced free-curve worker names the case it takes; a refused call
 // writes its line.
 TEST_F(LengthTest, TracedCasesAndFailureLines) {
-  FreeSpec s;
+  FreeShape s;
   s.form = YPERIODIC;
   s.brk = {0, 1, 2, 3};
   s.cp = {0, 0, 0, 1, 0, 1, 2, 1, 0, 3, 2, 0, 3, 3, -1,

@@ -14,7 +14,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 
 constexpr double kPi = 3.141592653589793;
 const double kTol[2] = {1e-3, 1e-4};
@@ -29,7 +29,7 @@ class RangeInquiryTest : public evaltest::EvalTest {
   }
   // A closed cubic Bezier curve of three segments over 0, 1, 2, 3.
   YCrv* Periodic(int flag, double ts, double te) {
-    FreeSpec s;
+    FreeShape s;
     s.form = YPERIODIC;
     s.brk = {0, 1, 2, 3};
     s.cp = {0, 0, 0, 1, 0, 1, 2, 1, 0, 3, 2, 0, 3, 3, -1,
@@ -37,7 +37,7 @@ class RangeInquiryTest : public evaltest::EvalTest {
     return Free(s, flag, ts, te);
   }
   YCrv* Open(int flag, double ts, double te) {
-    FreeSpec s;
+    FreeShape s;
     s.brk = {0, 1, 2};
     s.cp = {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0, 4, -1, 0, 5, -1, 0, 6, 0, 0};
     return Free(s, flag, ts, te);

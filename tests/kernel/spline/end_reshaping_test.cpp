@@ -11,7 +11,7 @@
 namespace {
 
 using bctest::Bezier;
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::V3;
 using bctest::Vec;
 
@@ -108,8 +108,8 @@ class SegmentOfCurveTest : public EndReshapingTest {
     // Segment 2 over 1 .. 2.
     cp_.assign(s_.cp.begin() + 9, s_.cp.begin() + 21);
   }
-  V3 P(double t) const { return bctest::SpecPoint(s_, t); }
-  FreeSpec s_;
+  V3 P(double t) const { return bctest::ShapePoint(s_, t); }
+  FreeShape s_;
   YCrv* crv_ = nullptr;
   Vec cp_;
   const double brk_[2] = {1.0, 2.0};
@@ -189,11 +189,11 @@ TEST_F(SegmentOfCurveTest, ExtensionOfAnEmptyIntervalFails) {
 }
 
 TEST_F(EndReshapingTest, PeriodicExtensionAtTheStartReachesAcrossTheSeam) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* c = Free(s);
   const Vec seg1(s.cp.begin(), s.cp.begin() + 12);
   const double brk[2] = {0.0, 1.0};
-  const V3 p = bctest::SpecPoint(s, 3.9);
+  const V3 p = bctest::ShapePoint(s, 3.9);
   double out[12], disp = -1;
   ASSERT_EQ(ydcvE51(c, 0, 3.9, p.data(), brk, seg1.data(), 1e-8, out, &disp), 0);
   ExpectNearV(At(out), p, 1e-15, "start point");
@@ -209,7 +209,7 @@ TEST_F(EndReshapingTest, PeriodicExtensionAtTheStartReachesAcrossTheSeam) {
 // A cubic over 1 .. 2 whose continuation the optimal move targets exactly,
 // so the first attempt is kept and shows the starting share of the chord.
 TEST_F(EndReshapingTest, OptimalMoveStartsWithTheShareOfTheChord) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* c = Free(s);
   const double ibrk[2] = {1.0, 2.0};
   const double tol[2] = {0.01, 0.0};
@@ -240,14 +240,14 @@ TEST_F(EndReshapingTest, OptimalMoveStartsWithTheShareOfTheChord) {
 }
 
 TEST_F(EndReshapingTest, OptimalMoveEndsOnTheTargetAndHalvesUntilItFits) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* c = Free(s);
   const Vec seg2(s.cp.begin() + 9, s.cp.begin() + 21);
   const double ibrk[2] = {1.0, 2.0};
   const double tol[2] = {0.01, 0.0};
   for (int flag : {1, 0}) {
     const double it = flag == 1 ? 2.2 : 0.8;
-    const V3 ip = bctest::SpecPoint(s, it);
+    const V3 ip = bctest::ShapePoint(s, it);
     double iv[6];
     ASSERT_EQ(yvcv00(c->bcrv_p, it, 1, iv), 0);
     const double chord = bctest::Dist(seg2.data(), seg2.data() + 9);
@@ -266,18 +266,18 @@ TEST_F(EndReshapingTest, OptimalMoveEndsOnTheTargetAndHalvesUntilItFits) {
     const double* kept = flag == 1 ? out : out + 9;
     for (double u : {0.0, 0.5, 1.0}) {
       const double t = flag == 1 ? 1.0 + u * (obrk[1] - 1.0) : obrk[1] + u * (2.0 - obrk[1]);
-      ExpectNearV(Bezier(3, kept, u), bctest::SpecPoint(s, t), 1e-12, "kept part");
+      ExpectNearV(Bezier(3, kept, u), bctest::ShapePoint(s, t), 1e-12, "kept part");
     }
   }
 }
 
 TEST_F(EndReshapingTest, OptimalMoveOnAPeriodicCurveLiftsTheTargetParameter) {
-  const FreeSpec s = bctest::PeriodicC1();
+  const FreeShape s = bctest::PeriodicC1();
   YCrv* c = Free(s);
   const Vec seg4(s.cp.begin() + 27, s.cp.begin() + 39);
   const double ibrk[2] = {3.0, 4.0};
   const double tol[2] = {0.01, 0.0};
-  const V3 ip = bctest::SpecPoint(s, 0.3);
+  const V3 ip = bctest::ShapePoint(s, 0.3);
   double iv[6];
   ASSERT_EQ(yvcv00(c->bcrv_p, 0.3, 1, iv), 0);
   double obrk[3], out[21], work[12], disp = -1;

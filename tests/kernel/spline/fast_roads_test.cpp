@@ -155,13 +155,13 @@ TEST(LowDegreePatches, AgreeWithTheRecursionToEveryOrder) {
 class FastRoadMemoryTest : public evaltest::EvalTest {};
 
 TEST_F(FastRoadMemoryTest, StatusesAndAreasAfterEachCall) {
-  evaltest::FreeSpec cs;
+  evaltest::FreeShape cs;
   cs.m = 3;
   cs.unimlt = 1;
   cs.brk = {0.0, 1.0, 2.0, 3.0};
   for (int i = 0; i < 6; ++i) cs.cp.insert(cs.cp.end(), {1.0 * i, 0.5 * i * i, 0.0});
   const YCrv* crv = Free(cs);
-  evaltest::FreeSrfSpec ss;
+  evaltest::FreeSrfShape ss;
   ss.unimltu = ss.unimltv = 1;
   ss.brku = ss.brkv = {0.0, 1.0, 2.0};
   ss.nup = ss.nvp = 5;

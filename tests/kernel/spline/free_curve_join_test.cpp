@@ -14,7 +14,7 @@
 
 namespace {
 
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::V3;
 using bctest::Vec;
 
@@ -24,8 +24,8 @@ std::vector<unsigned char> Bytes(const YCrv* c) {
 }
 
 // A cubic of two segments from the first curve's end (12, 0, 0).
-FreeSpec Second(V3 shift = {0, 0, 0}) {
-  FreeSpec s = bctest::Cubic({{12, 0, 0}, {15, 2, 0}, {18, 0, 1}},
+FreeShape Second(V3 shift = {0, 0, 0}) {
+  FreeShape s = bctest::Cubic({{12, 0, 0}, {15, 2, 0}, {18, 0, 1}},
                              {{1, 0.5, 0}, {1, 0, 0.2}, {1, -0.5, 0}}, {1, 1, 1}, {1, 1, 1},
                              {0, 1, 2});
   for (std::size_t i = 0; i < s.cp.size(); ++i) s.cp[i] += shift[i % 3];
@@ -58,13 +58,13 @@ class JoinTest : public bctest::BoundedCopyTest {
   static V3 At(const YCrv* c, double t) { return evaltest::CurvePoint(c->bcrv_p, t); }
   // Every point of the result beyond parameter from lies on the described curve's
   // curve over a .. b.
-  static void ExpectOn(const YCrv* out, double from, const FreeSpec& s, double a, double b,
+  static void ExpectOn(const YCrv* out, double from, const FreeShape& s, double a, double b,
                        double tol) {
     const YCrvExp* e = out->bcrv_p->crv_exp_p;
     const double end = e->bspl_ary_p->brk_p[e->nsgm];
     for (int i = 0; i <= 16; ++i) {
       const double t = from + (end - from) * i / 16.0;
-      EXPECT_LT(bctest::DistToSpec(s, At(out, t), a, b), tol) << "t " << t;
+      EXPECT_LT(bctest::DistToShape(s, At(out, t), a, b), tol) << "t " << t;
     }
   }
 };
@@ -72,7 +72,7 @@ class JoinTest : public bctest::BoundedCopyTest {
 TEST_F(JoinTest, ArgumentsAreChecked) {
   YCrv* f = Free(bctest::OpenC1());
   YCrv* line = Line({0, 0, 0}, {1, 0, 0}, YBND, 0, 1);
-  FreeSpec flat = Second();
+  FreeShape flat = Second();
   flat.dim = 2;
   YCrv* f2 = Free(flat);
   const auto before = Bytes(f);
@@ -98,7 +98,7 @@ TEST_F(JoinTest, ArgumentsAreChecked) {
 TEST_F(JoinTest, ACurveTheDegreeRaiseCannotTakeFailsTheJoin) {
   // A closed periodic quadratic of one segment through the cubic's start,
   // which the degree raise does not take.
-  FreeSpec q;
+  FreeShape q;
   q.m = 2;
   q.unimlt = 2;
   q.form = YPERIODIC;
@@ -119,7 +119,7 @@ TEST_F(JoinTest, ACurveTheDegreeRaiseCannotTakeFailsTheJoin) {
 }
 
 TEST_F(JoinTest, WholeCurvesEndToStart) {
-  const FreeSpec s1 = bctest::OpenC1(), s2 = Second();
+  const FreeShape s1 = bctest::OpenC1(), s2 = Second();
   YCrv* a = Free(s1);
   YCrv* b = Free(s2);
   const auto ba = Bytes(a), bb = Bytes(b);
@@ -139,17 +139,17 @@ TEST_F(JoinTest, WholeCurvesEndToStart) {
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(k.brk[i], s1.brk[i]);
   for (int i = 0; i <= 40; ++i) {
     const double t = 4.0 * i / 40.0;
-    EXPECT_LT(bctest::Dist(At(out, t), bctest::SpecPoint(s1, t)), 1e-12) << t;
+    EXPECT_LT(bctest::Dist(At(out, t), bctest::ShapePoint(s1, t)), 1e-12) << t;
   }
   for (std::size_t i = 0; i < s2.cp.size(); ++i) EXPECT_EQ(k.cp[s1.cp.size() - 3 + i], s2.cp[i]);
   ExpectOn(out, 4.0, s2, 0.0, 2.0, 1e-9);
-  EXPECT_LT(bctest::Dist(bctest::CopyPoint(k, k.brk.back()), bctest::SpecPoint(s2, 2.0)), 1e-12);
+  EXPECT_LT(bctest::Dist(bctest::CopyPoint(k, k.brk.back()), bctest::ShapePoint(s2, 2.0)), 1e-12);
 }
 
 TEST_F(JoinTest, AGapIsClosedByMovingTheFollowingCurvesStart) {
-  const FreeSpec s1 = bctest::OpenC1();
+  const FreeShape s1 = bctest::OpenC1();
   const V3 shift{0.004, -0.003, 0.002};
-  const FreeSpec s2 = Second(shift);
+  const FreeShape s2 = Second(shift);
   YCrv* out = nullptr;
   bool missing = false;
   const int st = Join(Free(s1), Free(s2), 2, 1, YOPEN, &out, &missing);
@@ -164,13 +164,13 @@ TEST_F(JoinTest, AGapIsClosedByMovingTheFollowingCurvesStart) {
     EXPECT_NEAR(k.cp[j + 3 + c], s2.cp[3 + c] - shift[c], 1e-15);
     EXPECT_EQ(k.cp[j + 6 + c], s2.cp[6 + c]);
   }
-  EXPECT_LT(bctest::Dist(At(out, 4.0), bctest::SpecPoint(s1, 4.0)), 1e-12);
+  EXPECT_LT(bctest::Dist(At(out, 4.0), bctest::ShapePoint(s1, 4.0)), 1e-12);
 }
 
 TEST_F(JoinTest, TheSecondCurveMayLeadWhenTheFirstIsJoinedAtItsStart) {
   // The second curve ends where the first one starts.
-  const FreeSpec s1 = Second();
-  FreeSpec s0 = bctest::Cubic({{6, 3, 0}, {9, 1, 0}, {12, 0, 0}},
+  const FreeShape s1 = Second();
+  FreeShape s0 = bctest::Cubic({{6, 3, 0}, {9, 1, 0}, {12, 0, 0}},
                               {{1, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}}, {1, 1, 1}, {1, 1, 1},
                               {0, 1, 2});
   YCrv* out = nullptr;
@@ -186,12 +186,12 @@ TEST_F(JoinTest, TheSecondCurveMayLeadWhenTheFirstIsJoinedAtItsStart) {
 
 TEST_F(JoinTest, TheLowerDegreeIsRaisedFirst) {
   // A quadratic of two segments ending at (12, 0, 0).
-  FreeSpec q;
+  FreeShape q;
   q.m = 2;
   q.unimlt = 2;
   q.brk = {0, 1, 2};
   q.cp = {6, 2, 0, 8, 3, 0, 9, 1, 0, 10, -1, 0, 12, 0, 0};
-  const FreeSpec s2 = Second();
+  const FreeShape s2 = Second();
   YCrv* out = nullptr;
   bool missing = false;
   const int st = Join(Free(q), Free(s2), 2, 1, YOPEN, &out, &missing);
@@ -202,7 +202,7 @@ TEST_F(JoinTest, TheLowerDegreeIsRaisedFirst) {
   EXPECT_EQ(k.nsgm, 4);
   for (int i = 0; i <= 20; ++i) {
     const double t = 2.0 * i / 20.0;
-    EXPECT_LT(bctest::Dist(At(out, t), bctest::SpecPoint(q, t)), 1e-12) << t;
+    EXPECT_LT(bctest::Dist(At(out, t), bctest::ShapePoint(q, t)), 1e-12) << t;
   }
   ExpectOn(out, 2.0, s2, 0.0, 2.0, 1e-9);
 }
@@ -210,9 +210,9 @@ TEST_F(JoinTest, TheLowerDegreeIsRaisedFirst) {
 TEST_F(JoinTest, ACurveIsCutToItsRangeBeforeTheJoin) {
   // The first curve's range ends at 3.5, short of its last break; the
   // second curve starts at the first curve's point there.
-  const FreeSpec s1 = bctest::OpenC1();
-  const V3 p = bctest::SpecPoint(s1, 3.5);
-  const FreeSpec s2 = Second({p[0] - 12, p[1], p[2]});
+  const FreeShape s1 = bctest::OpenC1();
+  const V3 p = bctest::ShapePoint(s1, 3.5);
+  const FreeShape s2 = Second({p[0] - 12, p[1], p[2]});
   YCrv* a = Free(s1, YBND, 0.0, 3.5);
   YCrv* out = nullptr;
   bool missing = false;
@@ -224,7 +224,7 @@ TEST_F(JoinTest, ACurveIsCutToItsRangeBeforeTheJoin) {
   EXPECT_NEAR(k.brk[4], 3.5, 1e-12);
   for (int i = 0; i <= 35; ++i) {
     const double t = 3.5 * i / 35.0;
-    EXPECT_LT(bctest::Dist(At(out, t), bctest::SpecPoint(s1, t)), 1e-9) << t;
+    EXPECT_LT(bctest::Dist(At(out, t), bctest::ShapePoint(s1, t)), 1e-9) << t;
   }
   ExpectOn(out, 3.5, s2, 0.0, 2.0, 1e-9);
 }

@@ -19,7 +19,7 @@ namespace {
 
 using bctest::BoundedCopyTest;
 using bctest::Vec;
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::V3;
 
 const double kTol[2] = {0.01, 0.0175};
@@ -83,7 +83,7 @@ Ref RefOf(const YCrv* c) {
 }
 
 // The reference of a curve description with clamped knots.
-Ref RefOf(const FreeSpec& s) {
+Ref RefOf(const FreeShape& s) {
   Ref r;
   r.m = s.m;
   r.knot = evaltest::ClampedKnots(s.m, s.brk, s.unimlt, s.mlt);
@@ -165,8 +165,8 @@ int MultAt(const YCrv* c, int i) {
 
 // A C2 cubic of five segments over 0 .. 5 (uniform multiplicity 1), about
 // 1 across, so that removals within 1e-15 are not lost to rounding.
-FreeSpec C2Cubic() {
-  FreeSpec s;
+FreeShape C2Cubic() {
+  FreeShape s;
   s.m = 3;
   s.unimlt = 1;
   s.brk = {0, 1, 2, 3, 4, 5};
@@ -177,8 +177,8 @@ FreeSpec C2Cubic() {
 
 // A rational cubic over 0 .. 3 with uniform multiplicity 1 (points stored
 // Cartesian with their weights).
-FreeSpec RationalCubic() {
-  FreeSpec s;
+FreeShape RationalCubic() {
+  FreeShape s;
   s.m = 3;
   s.rat = YRAT;
   s.homo = YNO;
@@ -227,7 +227,7 @@ class GeneralCopyTest : public BoundedCopyTest {
 // ---------------------------------------------------------------------------
 
 TEST_F(GeneralCopyTest, RationalPlainCutLiesOnTheCurve) {
-  const FreeSpec s = RationalCubic();
+  const FreeShape s = RationalCubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   int st = 0;
@@ -246,7 +246,7 @@ TEST_F(GeneralCopyTest, RationalPlainCutLiesOnTheCurve) {
 }
 
 TEST_F(GeneralCopyTest, RangeIsOrderedAndLimited) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   int st = 0;
@@ -269,7 +269,7 @@ TEST_F(GeneralCopyTest, RangeIsOrderedAndLimited) {
 }
 
 TEST_F(GeneralCopyTest, ShortCopyIsFlaggedThree) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   int st = 0;
   YCrv* c = Copy(src, 0, 2.0, 2.0 + 1e-3, &st);
@@ -279,7 +279,7 @@ TEST_F(GeneralCopyTest, ShortCopyIsFlaggedThree) {
 }
 
 TEST_F(GeneralCopyTest, BadArgumentsAreRefused) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   int st = 0;
   EXPECT_EQ(Copy(src, 3, 1, 2, &st), nullptr);
@@ -295,7 +295,7 @@ TEST_F(GeneralCopyTest, BadArgumentsAreRefused) {
 // Both end parts of a two-segment range short, their sum long enough: one
 // segment from exactly p1 to exactly p2, close to the curve.
 TEST_F(GeneralCopyTest, TwoShortPartsBecomeOneSegment) {
-  const FreeSpec s = RationalCubic();
+  const FreeShape s = RationalCubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   const double t1 = ChordParam(ref, 1.0, -1, 0.7 * kTol[0]);
@@ -322,7 +322,7 @@ TEST_F(GeneralCopyTest, TwoShortPartsBecomeOneSegment) {
 // break, joined there with multiplicity 2 (C1), and from there on it is
 // the curve itself.
 TEST_F(GeneralCopyTest, ShortStartIsTakenUpByTheNextSegment) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   const double t1 = 1.0 - 0.01, t2 = 3.5;
@@ -357,7 +357,7 @@ TEST_F(GeneralCopyTest, ShortStartIsTakenUpByTheNextSegment) {
 
 // The mirror: a short end part taken up by the previous segment.
 TEST_F(GeneralCopyTest, ShortEndIsTakenUpByThePreviousSegment) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   const double t1 = 0.5, t2 = 4.0 + 0.01;
@@ -381,7 +381,7 @@ TEST_F(GeneralCopyTest, ShortEndIsTakenUpByThePreviousSegment) {
 
 // Both ends short on a rational curve of three segments.
 TEST_F(GeneralCopyTest, RationalShortEndsBothSides) {
-  const FreeSpec s = RationalCubic();
+  const FreeShape s = RationalCubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   const double t1 = 1.0 - 0.004, t2 = 2.0 + 0.004;
@@ -398,7 +398,7 @@ TEST_F(GeneralCopyTest, RationalShortEndsBothSides) {
 
 // Flag 2 drops a short start part: the copy starts on the next break.
 TEST_F(GeneralCopyTest, FlagTwoMovesAShortEndOntoTheBreak) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   const Ref ref = RefOf(s);
   int st = 0;
@@ -411,7 +411,7 @@ TEST_F(GeneralCopyTest, FlagTwoMovesAShortEndOntoTheBreak) {
 
 // Extension needs degree 3: a quadratic with a short end fails.
 TEST_F(GeneralCopyTest, QuadraticWithShortEndFails) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 2;
   s.unimlt = 1;
   s.brk = {0, 1, 2, 3};
@@ -435,11 +435,11 @@ TEST_F(GeneralCopyTest, NothingToMergeKeepsTheBreak) {
   // A tangent-continuous cubic through five junctions, made rational with
   // weights 1 at the junctions and others between; segment 2 (1 .. 2) is
   // about 0.05 long.
-  const FreeSpec g = bctest::Cubic(
+  const FreeShape g = bctest::Cubic(
       {{0, 0, 0}, {0.3, 0.05, 0}, {0.35, 0.06, 0}, {1.0, 0.5, 0}, {1.4, 0.6, 0}},
       {{0.1, 0.02, 0}, {0.017, 0.0034, 0}, {0.017, 0.0034, 0}, {0.15, 0.05, 0}, {0.13, 0.03, 0}},
       {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 2, 3, 4});
-  FreeSpec s = g;
+  FreeShape s = g;
   s.rat = YRAT;
   s.homo = YNO;
   s.cp.clear();
@@ -589,7 +589,7 @@ TEST_F(GeneralCopyTest, RangeAcrossTheSeamIsUnwrapped) {
 
 // The case lines and the size of the end move go to the snap output.
 TEST_F(GeneralCopyTest, CaseLinesAreTraced) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   wmtest::SnapCapture cap;
   cap.Start("SNAP ON\n66394\n");
@@ -626,7 +626,7 @@ class SetupTest : public GeneralCopyTest {
 };
 
 TEST_F(SetupTest, EndSegmentsBecomeBezierSegments) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* c = WmPCpyCvC(nullptr, Free(s));
   double t1 = 1.5, t2 = 3.5;
   SetupOut u;
@@ -645,7 +645,7 @@ TEST_F(SetupTest, EndSegmentsBecomeBezierSegments) {
 }
 
 TEST_F(SetupTest, SnapsMovesAndMarksShortParts) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* src = Free(s);
   {
     YCrv* c = WmPCpyCvC(nullptr, src);
@@ -766,7 +766,7 @@ TEST_F(GeneralCopyTest, EndDeformationMeetsPointAndDerivative) {
 }
 
 TEST_F(GeneralCopyTest, PartOfOneSegment) {
-  const FreeSpec s = RationalCubic();
+  const FreeShape s = RationalCubic();
   YCrv* src = Free(s);
   YCrv* c = WmPCpyCvC(nullptr, src);
   crvs_.push_back(c);
@@ -791,7 +791,7 @@ TEST_F(GeneralCopyTest, PartOfOneSegment) {
 // The merge of a segment that was not deformed at all: all m knots come
 // out and the break is gone.
 TEST_F(GeneralCopyTest, MergeOfAnUndeformedSegmentRemovesTheBreak) {
-  const FreeSpec s = C2Cubic();
+  const FreeShape s = C2Cubic();
   YCrv* c = WmPCpyCvC(nullptr, Free(s));
   crvs_.push_back(c);
   // Break 2 raised to 3 and a new break at 2.5 inside the segment 2 .. 3:

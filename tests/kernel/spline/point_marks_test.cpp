@@ -13,7 +13,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using Vec = std::vector<double>;
 using Marks = std::vector<std::int32_t>;
 
@@ -23,7 +23,7 @@ class PointMarkTest : public evaltest::EvalTest {
  protected:
   // Non-rational Bezier-segmented curve of degree m from its control points.
   YCrv* Curve(int m, const Vec& brk, const Vec& cp, int form = YOPEN) {
-    FreeSpec s;
+    FreeShape s;
     s.m = m;
     s.unimlt = m;
     s.form = form;

@@ -20,7 +20,7 @@
 
 namespace {
 
-using evaltest::FreeSrfSpec;
+using evaltest::FreeSrfShape;
 using Vec = std::vector<double>;
 
 class QuietRoadTest : public korvan_test::SnapCapture<evaltest::EvalTest> {
@@ -28,7 +28,7 @@ class QuietRoadTest : public korvan_test::SnapCapture<evaltest::EvalTest> {
   // A bicubic surface over uneven breaks, Bezier-segmented (unimlt 3) or
   // with single interior knots (unimlt 1).
   YSrf* Surface(int unimlt) {
-    FreeSrfSpec s;
+    FreeSrfShape s;
     s.unimltu = s.unimltv = unimlt;
     s.brku = {0.0, 0.7, 1.5, 2.0};
     s.brkv = {0.0, 1.0, 1.6};

@@ -13,7 +13,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::k2Pi;
 using evaltest::kPi;
 using evaltest::V3;
@@ -37,14 +37,14 @@ V3 Bezier(int m, const double* cp, double u) {
 
 // A Bezier-segmented free curve at t on segment seg (from 1), written
 // plainly from its breaks and points; periodic t is first wrapped.
-V3 SourceOn(const FreeSpec& s, int seg, double t) {
+V3 SourceOn(const FreeShape& s, int seg, double t) {
   const double a = s.brk[seg - 1], b = s.brk[seg];
   return Bezier(s.m, s.cp.data() + 3 * s.m * (seg - 1), (t - a) / (b - a));
 }
 
 // The source point at t taken from the segment on the given side of a
 // break (side -1 the segment that ends there).
-V3 Source(const FreeSpec& s, double t, int side) {
+V3 Source(const FreeShape& s, double t, int side) {
   const int n = static_cast<int>(s.brk.size()) - 1;
   if (s.form == YPERIODIC) {
     const double P = s.brk[n] - s.brk[0];
@@ -80,7 +80,7 @@ struct Form {
 
 // Every segment of the form evaluates like the source between its breaks,
 // and both sides of every inner break agree with the source there.
-void ExpectFormMatches(const FreeSpec& s, const Form& f) {
+void ExpectFormMatches(const FreeShape& s, const Form& f) {
   ASSERT_EQ(f.ncp, f.m * f.nsgm + 1);
   for (int k = 1; k <= f.nsgm; ++k) {
     const double a = f.brk[k - 1], b = f.brk[k];
@@ -97,8 +97,8 @@ class CurveSegmentFormTest : public evaltest::EvalTest {
  protected:
   // A cubic of three segments on breaks 0, 1, 2.5, 4 with kinks at the
   // inner breaks (the points around a break are not collinear).
-  static FreeSpec OpenCubic() {
-    FreeSpec s;
+  static FreeShape OpenCubic() {
+    FreeShape s;
     s.m = 3;
     s.unimlt = 3;
     s.brk = {0, 1, 2.5, 4};
@@ -107,8 +107,8 @@ class CurveSegmentFormTest : public evaltest::EvalTest {
     return s;
   }
   // A closed periodic quadratic of four segments on breaks 0..4.
-  static FreeSpec PeriodicQuadratic() {
-    FreeSpec s;
+  static FreeShape PeriodicQuadratic() {
+    FreeShape s;
     s.m = 2;
     s.unimlt = 2;
     s.form = YPERIODIC;
@@ -195,7 +195,7 @@ class FreeCurveFormTest : public CurveSegmentFormTest, public ::testing::WithPar
 
 TEST_P(FreeCurveFormTest, EveryCutEvaluatesLikeTheSource) {
   const FreeCase& c = GetParam();
-  const FreeSpec s = c.periodic ? PeriodicQuadratic() : OpenCubic();
+  const FreeShape s = c.periodic ? PeriodicQuadratic() : OpenCubic();
   YCrv* crv = Free(s);
   const auto before = Before();
   {
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FreeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CurveSegmentFormTest, SeamCrossingTakesPointsFromTheEndThenTheStart) {
-  const FreeSpec s = PeriodicQuadratic();
+  const FreeShape s = PeriodicQuadratic();
   YCrv* crv = Free(s);
   Form f;
   ASSERT_EQ(Sg01(crv->bcrv_p, 1, 2.0, 6.0 - 1.0, 1, 0, &f), 0);
@@ -249,7 +249,7 @@ TEST_F(CurveSegmentFormTest, SeamCrossingTakesPointsFromTheEndThenTheStart) {
 }
 
 TEST_F(CurveSegmentFormTest, RangeBeyondAnOpenCurveIsPulledIn) {
-  FreeSpec s = OpenCubic();
+  FreeShape s = OpenCubic();
   s.brk = {0, 2, 6, 10};
   YCrv* crv = Free(s);
   Form f;
@@ -262,7 +262,7 @@ TEST_F(CurveSegmentFormTest, RangeBeyondAnOpenCurveIsPulledIn) {
 TEST_F(CurveSegmentFormTest, BoundedCurveBeyondItsBreaksWorksOnTheBreakRange) {
   // The range inquiry already takes ends within 0.01 beyond the breaks to
   // the breaks.
-  const FreeSpec s = OpenCubic();
+  const FreeShape s = OpenCubic();
   YCrv* crv = Free(s, YBND, -0.005, 4.005);
   Form f;
   f.st = yksg00(crv, 0, 0, 0, 0, 0, &f.m, &f.ncp, &f.nsgm, &f.brk, &f.cp);
@@ -281,7 +281,7 @@ TEST_F(CurveSegmentFormTest, BoundedCurveBeyondItsBreaksWorksOnTheBreakRange) {
 }
 
 TEST_F(CurveSegmentFormTest, OptionsSelectTheOutputs) {
-  const FreeSpec s = OpenCubic();
+  const FreeShape s = OpenCubic();
   YCrv* crv = Free(s);
   Form counts;
   ASSERT_EQ(Sg01(crv->bcrv_p, 1, 0.5, 3.5, 0, 1, &counts), 0);
@@ -300,7 +300,7 @@ TEST_F(CurveSegmentFormTest, OptionsSelectTheOutputs) {
 }
 
 TEST_F(CurveSegmentFormTest, PlaneCurveKeepsZeroHeight) {
-  FreeSpec s;
+  FreeShape s;
   s.dim = 2;
   s.m = 2;
   s.unimlt = 2;
@@ -314,7 +314,7 @@ TEST_F(CurveSegmentFormTest, PlaneCurveKeepsZeroHeight) {
 }
 
 TEST_F(CurveSegmentFormTest, RationalCurveIsConvertedFirst) {
-  FreeSpec s;
+  FreeShape s;
   s.m = 2;
   s.unimlt = 2;
   s.rat = YRAT;

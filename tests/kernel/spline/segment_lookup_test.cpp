@@ -8,7 +8,7 @@
 
 namespace {
 
-using bctest::FreeSpec;
+using bctest::FreeShape;
 using bctest::Vec;
 
 class SegmentLookupTest : public bctest::BoundedCopyTest {
@@ -30,7 +30,7 @@ class SegmentLookupTest : public bctest::BoundedCopyTest {
 };
 
 TEST_F(SegmentLookupTest, StartJustPastABreakSnapsOntoIt) {
-  const FreeSpec s = bctest::OpenC1();
+  const FreeShape s = bctest::OpenC1();
   YCrv* c = Free(s);
   const Look l = Run(c, 1 + 5e-9, 2.5);
   ASSERT_EQ(l.st, 0);
@@ -44,7 +44,7 @@ TEST_F(SegmentLookupTest, StartJustPastABreakSnapsOntoIt) {
     EXPECT_EQ(l.cp1[i], s.cp[9 + i]);
     EXPECT_EQ(l.cp2[i], s.cp[18 + i]);
   }
-  const auto want = bctest::SpecPoint(s, 2.5);
+  const auto want = bctest::ShapePoint(s, 2.5);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(l.p2[k], want[k], 1e-12);
 }
 
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PeriodicCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SegmentLookupTest, NeighboursWrapOnlyOnAPeriodicCurve) {
-  const FreeSpec so = bctest::OpenC1();
-  const FreeSpec sp = bctest::PeriodicC1();
+  const FreeShape so = bctest::OpenC1();
+  const FreeShape sp = bctest::PeriodicC1();
   YCrv* o = Free(so);
   YCrv* p = Free(sp);
   int seg = 0;

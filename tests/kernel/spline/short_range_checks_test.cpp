@@ -8,13 +8,13 @@
 
 namespace {
 
-using bctest::FreeSpec;
+using bctest::FreeShape;
 
 class ShortRangeTest : public bctest::BoundedCopyTest {
  protected:
   // A polyline as a degree-1 free curve with one segment per chord.
   YCrv* Polyline(const std::vector<evaltest::V3>& pts, int form = YOPEN) {
-    FreeSpec s;
+    FreeShape s;
     s.m = 1;
     s.unimlt = 1;
     s.form = form;

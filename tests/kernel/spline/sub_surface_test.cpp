@@ -16,8 +16,8 @@
 
 namespace {
 
-using evaltest::FreeSpec;
-using evaltest::FreeSrfSpec;
+using evaltest::FreeShape;
+using evaltest::FreeSrfShape;
 using evaltest::k2Pi;
 using evaltest::kPi;
 using evaltest::V3;
@@ -105,8 +105,8 @@ void ExpectPatchesMatch(const YBsrf* b, const Pd& d, bool round_u, bool round_v)
 
 class SubSurfaceTest : public evaltest::EvalTest {
  protected:
-  static FreeSpec Profile() {
-    FreeSpec s;
+  static FreeShape Profile() {
+    FreeShape s;
     s.m = 3;
     s.unimlt = 3;
     s.brk = {0, 1, 3};
@@ -115,8 +115,8 @@ class SubSurfaceTest : public evaltest::EvalTest {
   }
   // A bicubic (u) by quadratic (v) surface of 3 x 2 patches; with
   // periodic_u the first and last columns coincide.
-  static FreeSrfSpec Sheet(bool periodic_u) {
-    FreeSrfSpec f;
+  static FreeSrfShape Sheet(bool periodic_u) {
+    FreeSrfShape f;
     f.mu = 3;
     f.mv = 2;
     f.unimltu = 3;
@@ -286,7 +286,7 @@ TEST_F(SubSurfaceTest, TabulatedCylinderOfAFreeCurve) {
 }
 
 TEST_F(SubSurfaceTest, FreeSurfaceGivesTheWholePatchesItTouches) {
-  const FreeSrfSpec f = Sheet(false);
+  const FreeSrfShape f = Sheet(false);
   YSrf* s = FreeSurface(f);
   const YParea area{0.5, 1.5, 0.2, 1.0};
   Pd d;
@@ -306,7 +306,7 @@ TEST_F(SubSurfaceTest, FreeSurfaceGivesTheWholePatchesItTouches) {
 }
 
 TEST_F(SubSurfaceTest, PeriodicFreeSurfaceAcrossItsSeam) {
-  const FreeSrfSpec f = Sheet(true);
+  const FreeSrfShape f = Sheet(true);
   YSrf* s = FreeSurface(f);
   const YParea area{3.0, 5.5, 0.0, 1.5};
   Pd d;
@@ -328,7 +328,7 @@ TEST_F(SubSurfaceTest, PeriodicFreeSurfaceAcrossItsSeam) {
 }
 
 TEST_F(SubSurfaceTest, AreaWiderThanAPeriodTakesOnePeriod) {
-  const FreeSrfSpec f = Sheet(true);
+  const FreeSrfShape f = Sheet(true);
   YSrf* s = FreeSurface(f);
   const YParea area{0.5, 9.0, 0.0, 1.5};
   Pd d;
@@ -354,7 +354,7 @@ TEST_F(SubSurfaceTest, OptionsSelectTheOutputs) {
 }
 
 TEST_F(SubSurfaceTest, RationalFreeSurfaceComesBackNonRational) {
-  FreeSrfSpec f;
+  FreeSrfShape f;
   f.mu = 2;
   f.mv = 1;
   f.unimltu = 2;
@@ -375,7 +375,7 @@ TEST_F(SubSurfaceTest, RationalFreeSurfaceComesBackNonRational) {
 }
 
 TEST_F(SubSurfaceTest, AreaPartlyOutsideIsLimitedToTheSurface) {
-  const FreeSrfSpec f = Sheet(false);
+  const FreeSrfShape f = Sheet(false);
   YSrf* s = FreeSurface(f);
   // u starts before the surface, v runs past its end.
   const YParea area{-1.0, 1.5, 0.2, 3.0};

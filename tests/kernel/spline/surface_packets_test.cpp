@@ -18,8 +18,8 @@
 
 namespace {
 
-using evaltest::FreeSpec;
-using evaltest::FreeSrfSpec;
+using evaltest::FreeShape;
+using evaltest::FreeSrfShape;
 using Vec = std::vector<double>;
 using Seg = std::pair<int, int>;
 
@@ -90,7 +90,7 @@ class SurfacePacketTest : public evaltest::EvalTest {
  protected:
   YSrf* Surface(int mu, int mv, const Vec& brku, const Vec& brkv, int formu = YOPEN,
                 int formv = YOPEN) {
-    FreeSrfSpec f;
+    FreeSrfShape f;
     f.mu = mu;
     f.mv = mv;
     f.unimltu = mu;
@@ -340,7 +340,7 @@ TEST_F(SurfacePacketTest, RefusesWhatItCannotServe) {
 class CurveExpPacketTest : public evaltest::EvalTest {
  protected:
   YCrv* Curve(int m, const Vec& brk, int form = YOPEN) {
-    FreeSpec s;
+    FreeShape s;
     s.m = m;
     s.unimlt = m;
     s.form = form;

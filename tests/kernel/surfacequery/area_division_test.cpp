@@ -24,9 +24,9 @@ const double kTol[2] = {1.0e-6, 1.0e-4};
 constexpr double kTolh = 1.0e-4;
 
 // Degree 4 in both directions, single inner knots (not in Bezier form).
-evaltest::FreeSrfSpec Quartic() {
+evaltest::FreeSrfShape Quartic() {
   const freenear::Height h;
-  evaltest::FreeSrfSpec s;
+  evaltest::FreeSrfShape s;
   s.mu = s.mv = 4;
   s.unimltu = s.unimltv = 1;
   s.brku = {0, 1, 2, 3};
@@ -47,14 +47,14 @@ evaltest::FreeSrfSpec Quartic() {
 // height field with a weight w between 0.65 and 1.35 (slopes by central
 // differences), stored homogeneous or with the weights beside plain
 // coordinates.
-evaltest::FreeSrfSpec RationalBicubic(int homo) {
+evaltest::FreeSrfShape RationalBicubic(int homo) {
   const freenear::Height h;
   auto g = [&](double x, double y) {
     const double w = 1.0 + 0.35 * std::sin(0.9 * x + 0.3) * std::cos(0.7 * y + 0.2);
     return std::array<double, 4>{x * w, y * w, h.F(x, y) * w, w};
   };
   const double e = 1e-4;
-  evaltest::FreeSrfSpec s;
+  evaltest::FreeSrfShape s;
   s.rat = YRAT;
   s.homo = homo;
   s.brku = {0, 1, 2, 3};
@@ -84,9 +84,9 @@ evaltest::FreeSrfSpec RationalBicubic(int homo) {
 }
 
 // Degree 5 by 4, rational, one inner knot of multiplicity 2 in u.
-evaltest::FreeSrfSpec RationalQuintic() {
+evaltest::FreeSrfShape RationalQuintic() {
   const freenear::Height h;
-  evaltest::FreeSrfSpec s;
+  evaltest::FreeSrfShape s;
   s.mu = 5;
   s.mv = 4;
   s.rat = YRAT;
@@ -108,10 +108,10 @@ evaltest::FreeSrfSpec RationalQuintic() {
 
 struct SurfCase {
   const char* name;
-  evaltest::FreeSrfSpec (*make)();
+  evaltest::FreeSrfShape (*make)();
 };
-evaltest::FreeSrfSpec RatNo() { return RationalBicubic(YNO); }
-evaltest::FreeSrfSpec RatYes() { return RationalBicubic(YYES); }
+evaltest::FreeSrfShape RatNo() { return RationalBicubic(YNO); }
+evaltest::FreeSrfShape RatYes() { return RationalBicubic(YYES); }
 
 const SurfCase kSurfaces[] = {
     {"quartic B-spline", Quartic},
@@ -125,10 +125,10 @@ class AreaDivisionTest : public evaltest::EvalTest {};
 TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
   for (const SurfCase& sc : kSurfaces) {
     SCOPED_TRACE(sc.name);
-    const evaltest::FreeSrfSpec spec = sc.make();
-    YSrf* s = FreeSurface(spec);
+    const evaltest::FreeSrfShape shape = sc.make();
+    YSrf* s = FreeSurface(shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(spec);
+    const freenear::RefSurface ref(shape);
     const freenear::BruteNearest brute(ref, 72, 72);
     const std::vector<V3> pts = freenear::PointsNear(ref, 400, 424242u, 3);
     int misses = 0;
@@ -168,10 +168,10 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
 TEST_F(AreaDivisionTest, SearchFromStartPair) {
   for (const SurfCase& sc : kSurfaces) {
     SCOPED_TRACE(sc.name);
-    const evaltest::FreeSrfSpec spec = sc.make();
-    YSrf* s = FreeSurface(spec);
+    const evaltest::FreeSrfShape shape = sc.make();
+    YSrf* s = FreeSurface(shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(spec);
+    const freenear::RefSurface ref(shape);
     const freenear::BruteNearest brute(ref, 72, 72);
     const std::vector<V3> pts = freenear::PointsNear(ref, 150, 99u, 3);
     std::mt19937 rng(5u);
@@ -200,10 +200,10 @@ TEST_F(AreaDivisionTest, SearchFromStartPair) {
 TEST_F(AreaDivisionTest, InversionDriversAgainstBruteForce) {
   for (const SurfCase& sc : kSurfaces) {
     SCOPED_TRACE(sc.name);
-    const evaltest::FreeSrfSpec spec = sc.make();
-    YSrf* s = FreeSurface(spec);
+    const evaltest::FreeSrfShape shape = sc.make();
+    YSrf* s = FreeSurface(shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(spec);
+    const freenear::RefSurface ref(shape);
     std::mt19937 rng(11u);
     std::uniform_real_distribution<double> uu(ref.U0() + 0.02, ref.U1() - 0.02),
         vv(ref.V0() + 0.02, ref.V1() - 0.02), jig(-0.04, 0.04);
@@ -278,7 +278,7 @@ TEST_F(AreaDivisionTest, GentleSurfaceWithCurvedIsoCurves) {
   // A gently curved surface whose iso-parameter curves bend mostly within
   // their tangent planes: their normal curvature is small, so the Newton
   // step must hardly be corrected for it.  Points above and below.
-  evaltest::FreeSrfSpec s;
+  evaltest::FreeSrfShape s;
   s.unimltu = s.unimltv = 1;
   s.brku = {0, 1, 2};
   s.brkv = {0, 1, 2};
@@ -365,7 +365,7 @@ TEST_F(AreaDivisionTest, IsoParameterCurvesFollowTheSurface) {
   const freenear::Height h;
   struct Iso {
     const char* name;
-    evaltest::FreeSrfSpec spec;
+    evaltest::FreeSrfShape shape;
     int status;
   };
   const Iso isos[] = {
@@ -381,9 +381,9 @@ TEST_F(AreaDivisionTest, IsoParameterCurvesFollowTheSurface) {
   EXPECT_EQ(none, nullptr);
   for (const Iso& is : isos) {
     SCOPED_TRACE(is.name);
-    YSrf* s = FreeSurface(is.spec);
+    YSrf* s = FreeSurface(is.shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(is.spec);
+    const freenear::RefSurface ref(is.shape);
     for (int dir = 0; dir < 2; ++dir) {
       const double lo = dir == 0 ? ref.U0() : ref.V0(), hi = dir == 0 ? ref.U1() : ref.V1();
       const double rlo = dir == 0 ? ref.V0() : ref.U0(), rhi = dir == 0 ? ref.V1() : ref.U1();
@@ -405,10 +405,10 @@ TEST_F(AreaDivisionTest, IsoParameterCurvesFollowTheSurface) {
 }
 
 TEST_F(AreaDivisionTest, NewtonSearchInOneArea) {
-  const evaltest::FreeSrfSpec spec = RationalBicubic(YNO);
-  YSrf* s = FreeSurface(spec);
+  const evaltest::FreeSrfShape shape = RationalBicubic(YNO);
+  YSrf* s = FreeSurface(shape);
   ASSERT_NE(s, nullptr);
-  const freenear::RefSurface ref(spec);
+  const freenear::RefSurface ref(shape);
   const freenear::BruteNearest brute(ref, 72, 72);
   // A point 0.5 above the surface point at (1.1, 1.1), in the corner of
   // the area [1, 2] x [1, 2] next to the areas to its left and below.
@@ -457,10 +457,10 @@ TEST_F(AreaDivisionTest, NewtonSearchInOneArea) {
 }
 
 TEST_F(AreaDivisionTest, BoundarySearchAndMemory) {
-  const evaltest::FreeSrfSpec spec = RationalBicubic(YNO);
-  YSrf* s = FreeSurface(spec);
+  const evaltest::FreeSrfShape shape = RationalBicubic(YNO);
+  YSrf* s = FreeSurface(shape);
   ASSERT_NE(s, nullptr);
-  const freenear::RefSurface ref(spec);
+  const freenear::RefSurface ref(shape);
   const freenear::BruteNearest brute(ref, 72, 72);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   // Points far beyond the sides: the nearest point lies on the boundary.

@@ -43,10 +43,10 @@ struct Height {
 // field: every control point takes the position, slopes and twist of its
 // nearest patch corner (Hermite data), so neighbouring patches join
 // smoothly.  Breaks brku, brkv (any increasing values) only reparametrise.
-inline evaltest::FreeSrfSpec HermiteNet(int nu, int nv, const Height& h,
+inline evaltest::FreeSrfShape HermiteNet(int nu, int nv, const Height& h,
                                         const std::vector<double>& brku,
                                         const std::vector<double>& brkv) {
-  evaltest::FreeSrfSpec s;
+  evaltest::FreeSrfShape s;
   s.brku = brku;
   s.brkv = brkv;
   s.nup = 3 * nu + 1;
@@ -64,10 +64,10 @@ inline evaltest::FreeSrfSpec HermiteNet(int nu, int nv, const Height& h,
   return s;
 }
 
-// Plain evaluation of a free surface spec.
+// Plain evaluation of a free surface shape.
 class RefSurface {
  public:
-  explicit RefSurface(const evaltest::FreeSrfSpec& s)
+  explicit RefSurface(const evaltest::FreeSrfShape& s)
       : s_(s),
         ku_(evaltest::ClampedKnots(s.mu, s.brku, s.unimltu, {})),
         kv_(evaltest::ClampedKnots(s.mv, s.brkv, s.unimltv, {})) {}
@@ -122,7 +122,7 @@ class RefSurface {
     return N;
   }
 
-  evaltest::FreeSrfSpec s_;
+  evaltest::FreeSrfShape s_;
   std::vector<double> ku_, kv_;
 };
 

@@ -64,10 +64,10 @@ TEST_F(PatchWalkTest, GlobalWalkAgainstBruteForce) {
   const freenear::Height h;
   for (const NetCase& nc : kNets) {
     SCOPED_TRACE(nc.name);
-    const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
-    YSrf* s = FreeSurface(spec);
+    const evaltest::FreeSrfShape shape = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+    YSrf* s = FreeSurface(shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(spec);
+    const freenear::RefSurface ref(shape);
     const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
     const std::vector<V3> pts = freenear::PointsNear(ref, 1500, 20261214u, 0);
     Tally t;
@@ -171,10 +171,10 @@ TEST_F(PatchWalkTest, GlobalWalkFindsTheNearestOfManyMinima) {
 TEST_F(PatchWalkTest, WalkFromStartPairFindsTheLocalFoot) {
   const freenear::Height h;
   const NetCase& nc = kNets[1];
-  const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
-  YSrf* s = FreeSurface(spec);
+  const evaltest::FreeSrfShape shape = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+  YSrf* s = FreeSurface(shape);
   ASSERT_NE(s, nullptr);
-  const freenear::RefSurface ref(spec);
+  const freenear::RefSurface ref(shape);
   const freenear::BruteNearest brute(ref, 24 * nc.nu, 24 * nc.nv);
   const std::vector<V3> pts = freenear::PointsNear(ref, 600, 7u, 0);
   std::mt19937 rng(11u);
@@ -207,7 +207,7 @@ TEST_F(PatchWalkTest, WalkFromStartPairFindsTheLocalFoot) {
 }
 
 // A flat 3 x 3 net of unit patches in the plane z = 0 over [0, 3]^2.
-evaltest::FreeSrfSpec FlatNet() {
+evaltest::FreeSrfShape FlatNet() {
   freenear::Height flat;
   flat.a = 0.0;
   flat.c = 0.0;
@@ -303,18 +303,18 @@ TEST_F(PatchWalkTest, SwingBackSettlesOnTheSharedBorder) {
   // A roof of two patches: z = x up to the ridge x = 1, then z = 2 - x.
   // Seen from above the ridge, the foot on either slope's plane lies on
   // the other patch, so the walk swings back and settles on the ridge.
-  evaltest::FreeSrfSpec spec;
-  spec.brku = {0, 1, 2};
-  spec.brkv = {0, 1};
-  spec.nup = 7;
-  spec.nvp = 4;
+  evaltest::FreeSrfShape shape;
+  shape.brku = {0, 1, 2};
+  shape.brkv = {0, 1};
+  shape.nup = 7;
+  shape.nvp = 4;
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 7; ++i) {
       const double x = i / 3.0;
-      spec.cp.insert(spec.cp.end(), {x, j / 3.0, x <= 1.0 ? x : 2.0 - x});
+      shape.cp.insert(shape.cp.end(), {x, j / 3.0, x <= 1.0 ? x : 2.0 - x});
     }
   }
-  YSrf* roof = FreeSurface(spec);
+  YSrf* roof = FreeSurface(shape);
   ASSERT_NE(roof, nullptr);
   Walk w(roof->bsrf_p, 1, 1, 0.5, 0.5);
   ASSERT_EQ(w.Run({1.0, 0.4, 1.5}, 0, 1), 0);
@@ -388,10 +388,10 @@ TEST_F(PatchWalkTest, InversionOfPointsOnTheNetIsExact) {
   const freenear::Height h;
   for (const NetCase& nc : kNets) {
     SCOPED_TRACE(nc.name);
-    const evaltest::FreeSrfSpec spec = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
-    YSrf* s = FreeSurface(spec);
+    const evaltest::FreeSrfShape shape = freenear::HermiteNet(nc.nu, nc.nv, h, nc.brku, nc.brkv);
+    YSrf* s = FreeSurface(shape);
     ASSERT_NE(s, nullptr);
-    const freenear::RefSurface ref(spec);
+    const freenear::RefSurface ref(shape);
     std::mt19937 rng(1234u);
     std::uniform_real_distribution<double> uu(ref.U0(), ref.U1()), vv(ref.V0(), ref.V1()),
         jig(-0.3, 0.3);

@@ -504,7 +504,7 @@ TEST_F(IsoDissectionTest, FreeCurveBorderBothPathsAgree) {
   trimtest::SetArea(s, -20, 20, -20, 20);
   std::vector<trimtest::Loop> loops = {trimtest::PlaneLoop({{0, 0}, {10, 0}, {10, 6}, {0, 6}})};
   trimtest::SetLoops(s, loops);
-  evaltest::FreeSpec f;
+  evaltest::FreeShape f;
   f.m = 3;
   f.unimlt = 3;
   f.brk = {0, 1, 2};
@@ -577,7 +577,7 @@ TEST_F(IsoDissectionTest, CylinderCircleBothPathsAgree) {
                    Circle({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, YALL, 0, 0, 3),
                    Line({0, 0.5, 0}, {1, 0, 0}, YBND, 0, k2Pi, 2), {0.5, 2.5}};
   SamePaths(s, circle, &heads_);
-  evaltest::FreeSpec f;
+  evaltest::FreeShape f;
   f.dim = 2;
   f.brk = {0, 1};
   f.cp = {2.5, 0, 0, 2.5, 1 / 3.0, 0, 2.5, 2 / 3.0, 0, 2.5, 1, 0};
@@ -595,7 +595,7 @@ TEST_F(IsoDissectionTest, CylinderCircleBothPathsAgree) {
 // A bicubic patch z = f(u, v) over 0..1 x 0..1 trimmed to u 0.2..0.8 x
 // v 0.3..0.7; the boundary's 3D curves are its own iso curves.
 TEST_F(IsoDissectionTest, FreeSurfaceBothPathsAgree) {
-  evaltest::FreeSrfSpec f;
+  evaltest::FreeSrfShape f;
   f.brku = {0, 1};
   f.brkv = {0, 1};
   f.nup = f.nvp = 4;

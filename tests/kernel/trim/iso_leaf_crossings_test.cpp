@@ -19,7 +19,7 @@
 
 namespace {
 
-using evaltest::FreeSpec;
+using evaltest::FreeShape;
 using evaltest::kPi;
 
 // Parameters t in a..b where g(t) changes sign, by 4000 samples and 200
@@ -255,7 +255,7 @@ TEST_F(IsoLeafTest, PowerFormAndExtremesOfACubicSegment) {
 // v = prm: the sweep finds what the sampling finds, and a bounded range
 // keeps only the crossings within it.
 TEST_F(IsoLeafTest, FreeCurveSweepMatchesTheSampledCrossings) {
-  FreeSpec f;
+  FreeShape f;
   f.dim = 2;
   f.m = 3;
   f.unimlt = 3;
@@ -298,7 +298,7 @@ TEST_F(IsoLeafTest, FreeCurveSweepMatchesTheSampledCrossings) {
 // A rational curve goes to the general intersection with the iso curve's
 // uv line; it finds the same crossings.
 TEST_F(IsoLeafTest, RationalFreeCurveUsesTheGeneralIntersection) {
-  FreeSpec f;
+  FreeShape f;
   f.dim = 2;
   f.m = 2;
   f.unimlt = 2;
@@ -322,7 +322,7 @@ TEST_F(IsoLeafTest, RationalFreeCurveUsesTheGeneralIntersection) {
   // Not a free curve, or not in the plane.
   YCrv* l = Line({0, 0, 0}, {1, 0, 0}, YALL, 0, 0, 2);
   EXPECT_EQ(yxccK4(l, iso, box, 1, 1.0, ptol, cb, cs, cbtt, cstt, &n), -9);
-  FreeSpec g = f;
+  FreeShape g = f;
   g.dim = 3;
   YCrv* c3 = Free(g, YALL, 0, 0);
   EXPECT_EQ(yxccK4(c3, iso, box, 1, 1.0, ptol, cb, cs, cbtt, cstt, &n), -9);
@@ -330,7 +330,7 @@ TEST_F(IsoLeafTest, RationalFreeCurveUsesTheGeneralIntersection) {
 
 // Many wiggles: the sweep stops once fewer than three free places remain.
 TEST_F(IsoLeafTest, SweepKeepsRoomForTheNextSegment) {
-  FreeSpec f;
+  FreeShape f;
   f.dim = 2;
   f.m = 1;
   f.unimlt = 1;
