@@ -19,11 +19,7 @@ enum class Road { kWalk, kDivide, kNearest };
 Road FreeRoad(const YBsrf* bsrf) {
   if (bsrf->styp != YBFSRF || bsrf->srf_exp_p == nullptr) return Road::kNearest;
   const YSrfExp* e = bsrf->srf_exp_p;
-  const bool nopole = e->pole_inf_p == nullptr ||
-                      (e->pole_inf_p->poleu == YNONE && e->pole_inf_p->polev == YNONE);
-  if (e->mu == 3 && e->mv == 3 && e->ratu == YNRAT && e->ratv == YNRAT && e->formu == YOPEN &&
-      e->formv == YOPEN && e->unimltu == 3 && e->unimltv == 3 && nopole)
-    return Road::kWalk;
+  if (YnpsPlainBicubic(e)) return Road::kWalk;
   if (e->ratu == YRAT || e->ratv == YRAT || e->unimltu != e->mu || e->unimltv != e->mv)
     return Road::kDivide;
   return Road::kNearest;

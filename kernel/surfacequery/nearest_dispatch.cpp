@@ -20,14 +20,6 @@ bool TolBad(const double* tol) { return !(tol[0] > 0.0) || !(tol[1] > 0.0); }
 // A callee's negative status as this level reports it.
 int Pass(int status) { return status == -10 ? -10 : -30; }
 
-// Plain bicubic patch net without poles: the patch walk's surfaces.
-bool PlainBicubic(const YSrfExp* e) {
-  if (e->mu != 3 || e->mv != 3 || e->ratu != YNRAT || e->ratv != YNRAT) return false;
-  if (e->formu != YOPEN || e->formv != YOPEN || e->unimltu != 3 || e->unimltv != 3) return false;
-  return e->pole_inf_p == nullptr ||
-         (e->pole_inf_p->poleu == YNONE && e->pole_inf_p->polev == YNONE);
-}
-
 bool BezierNonRational(const YSrfExp* e) {
   return e->ratu == YNRAT && e->ratv == YNRAT && e->unimltu == e->mu && e->unimltv == e->mv;
 }
@@ -68,6 +60,13 @@ void PlaneUv(const double* point, const YBsrf* bsrf, double* uv) {
 }
 
 }  // namespace
+
+bool YnpsPlainBicubic(const YSrfExp* e) {
+  if (e->mu != 3 || e->mv != 3 || e->ratu != YNRAT || e->ratv != YNRAT) return false;
+  if (e->formu != YOPEN || e->formv != YOPEN || e->unimltu != 3 || e->unimltv != 3) return false;
+  return e->pole_inf_p == nullptr ||
+         (e->pole_inf_p->poleu == YNONE && e->pole_inf_p->polev == YNONE);
+}
 
 int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hpnt,
            double* huv, double* hdist, int* hstat) {
@@ -115,7 +114,7 @@ int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double t
       break;
     case YBFSRF: {
       const YSrfExp* e = bsrf->srf_exp_p;
-      if (PlainBicubic(e)) {
+      if (YnpsPlainBicubic(e)) {
         double hnrm[3];
         st = ynpsD6(point, bsrf, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
         if (st == 0) return 0;
@@ -172,7 +171,7 @@ int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const do
       break;
     case YBFSRF: {
       const YSrfExp* e = bsrf->srf_exp_p;
-      if (PlainBicubic(e)) {
+      if (YnpsPlainBicubic(e)) {
         double hnrm[3];
         st = ynpsD7(point, bsrf, iuv, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
         if (st == 0) return 0;

@@ -145,12 +145,7 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
   ipat[1] = cur[1];
   rel[0] = r[0];
   rel[1] = r[1];
-  std::copy_n(val, 3, hpnt);
-  zqvt01(3, point, val, dvec);
-  double ulen = 0.0, dist = 0.0;
-  zqUnitCross(val + 3, val + 6, &ulen, hnrm);
-  zqvt06(3, dvec, &dist);
-  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -dist : dist;
+  YnpsTakeAt(point, val, hpnt, hdist, hnrm, dvec);
   return true;
 }
 

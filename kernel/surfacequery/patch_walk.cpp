@@ -20,20 +20,6 @@ constexpr double kOvershoot = 1.0e-6;
 constexpr int kBorderIter = 20;
 constexpr int kMaxMove = 4;
 
-// The results at the surface point val[0..2] with its derivatives Su, Sv:
-// the point, the offset to point, the unit normal (unnormalised when tiny)
-// and the distance, negative on the back side of the normal.
-void TakeAt(const double* point, const double* val, double* hpnt, double* hdist,
-            double* hnrm, double* dvec) {
-  std::copy_n(val, 3, hpnt);
-  zqvt01(3, point, val, dvec);
-  double len = 0.0;
-  zqUnitCross(val + 3, val + 6, &len, hnrm);
-  double d = 0.0;
-  zqvt06(3, dvec, &d);
-  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -d : d;
-}
-
 bool InHist(const int* ipat, int num_hist, const int* pat_hist) {
   for (int k = 0; k < num_hist; ++k) {
     if (pat_hist[2 * k] == ipat[0] && pat_hist[2 * k + 1] == ipat[1]) return true;
@@ -58,6 +44,17 @@ void SnapResults(const double* hpnt, const double* rel, double hdist, const doub
 }
 
 }  // namespace
+
+void YnpsTakeAt(const double* point, const double* val, double* hpnt, double* hdist,
+                double* hnrm, double* dvec) {
+  std::copy_n(val, 3, hpnt);
+  zqvt01(3, point, val, dvec);
+  double len = 0.0;
+  zqUnitCross(val + 3, val + 6, &len, hnrm);
+  double d = 0.0;
+  zqvt06(3, dvec, &d);
+  *hdist = zqDot(3, dvec, hnrm) < 0.0 ? -d : d;
+}
 
 int ynpsF63(int bnd_flag, int nsgmu, int nsgmv, const double* brku, const double* brkv,
             const double* rel_iuv, int* ipat, int* bnd_cond) {
@@ -179,7 +176,7 @@ int ynpsF64(const double* point, const double* pat_coef, int bnd_cond, int pon_f
       }
     }
     if (status >= 0) {
-      TakeAt(point, val, hpnt, hdist, hnrm, dvec);
+      YnpsTakeAt(point, val, hpnt, hdist, hnrm, dvec);
       if (snap) {
         SnapResults(hpnt, rel_huv, *hdist, hnrm, dvec);
         BdgSnpVal("status", "%d", status);
@@ -492,7 +489,7 @@ int ynpsWalkComplete(const double* point, const double* coef, double* rel, doubl
     moved = true;
   }
   if (!moved) return 0;
-  TakeAt(point, val, hpnt, hdist, hnrm, dvec);
+  YnpsTakeAt(point, val, hpnt, hdist, hnrm, dvec);
   if (snap) SnapResults(hpnt, rel, *hdist, hnrm, dvec);
   return 1;
 }

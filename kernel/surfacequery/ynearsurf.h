@@ -65,6 +65,10 @@ int ynpsD8(const YBsrf* bsrf, const double* point, const double* tol, double tol
 int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const double* tol,
            double tolh, double* hpnt, double* huv, double* hdist, int* hstat);
 
+// Plain bicubic patch net (non-rational, open, Bezier form) without poles:
+// the surfaces the patch walk takes.
+bool YnpsPlainBicubic(const YSrfExp* e);
+
 // ---- Free surfaces: control-net search and Newton iteration ----
 struct YvfsPktTbl;
 // ynpsP13 (declared with the methods above): global nearest point on a
@@ -256,6 +260,12 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
             double* huv, double* dist_p, int* hst_p);
 // Box of the control points of an area, widened by tol[0].  0; -30; -10.
 int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box);
+// The results at the surface point val[0..2] with its derivatives Su, Sv
+// (val[3..8]): the point, the offset to point, the unit normal
+// (unnormalised when tiny) and the distance, negative on the back side of
+// the normal.
+void YnpsTakeAt(const double* point, const double* val, double* hpnt, double* hdist,
+                double* hnrm, double* dvec);
 // Newton steps on the patch polynomial coef that complete a walk's answer
 // rel to rounding, holding a direction that sits on a patch border while
 // the step would leave through it.  1 rel moved (results rewritten at the
