@@ -754,10 +754,8 @@ TEST_F(RectangleCutTest, TorusOfACircle) {
   YSrf* s = nullptr;
   testing::internal::CaptureStdout();
   const int st = ygrv00(circle, o, z, 1, 0.0, 0.0, kTol, &s);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   Keep(s);
-  if (noise.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "the revolution maker of a circle is not in this build";
   ASSERT_EQ(st, 0);
   const int all[4] = {0, 1, 2, 3};
   for (const auto& r : {std::array<double, 4>{0.5, 1.0, 2.0, 4.0},
@@ -1011,14 +1009,8 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
     YSrf* o = nullptr;
     testing::internal::CaptureStdout();
     const int st = ydsf10(c.srf, c.mn, c.mx, kTol, &o);
-    const std::string noise = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
     Keep(o);
-    if (noise.find("not available in this build") != std::string::npos) {
-      // The parameter area of a curved surface waits on the trimming layer.
-      EXPECT_EQ(st, -9) << c.name;
-      EXPECT_EQ(o, nullptr) << c.name;
-      continue;
-    }
     ASSERT_EQ(st, c.status) << c.name;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->pareaf, YCONBND);

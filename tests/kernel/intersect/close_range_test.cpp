@@ -121,28 +121,7 @@ const double kQuarticCp[] = {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 1, 0.5, 4, 0, 0,
                              5, -1, 0, 6, 1, 0, 7, -1, 0, 8, 0, 0};
 const double kBrk2[] = {0, 1, 2};
 
-// Whether the bounded free-curve copy the free-curve workers start from is
-// built in this program.
-bool FreeCopyBuilt() {
-  static const int built = [] {
-    const double cp[] = {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, brk[] = {0, 1};
-    const double tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygfc00(3, 3, 1, cp, brk, 0, tol, &c) != 0) return 0;
-    YCrv* out = nullptr;
-    testing::internal::CaptureStdout();
-    const int r = ydcv10(c, 0.0, 1.0, 1, tol, &out);
-    testing::internal::GetCapturedStdout();
-    WmFreeCvC(out);
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
 TEST_F(CloseRangeTest, IdenticalFreeCurvesGiveOneRangeOverBoth) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   struct Case {
     const char* name;
     int deg;
@@ -164,8 +143,6 @@ TEST_F(CloseRangeTest, IdenticalFreeCurvesGiveOneRangeOverBoth) {
 }
 
 TEST_F(CloseRangeTest, FreeCurvesCrossingOnceHaveNoCloseRange) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // Along x and along y, crossing at (1.3, 0, 0) between check points.
   YCrv* a = StraightCubic({0, 0, 0}, {3, 0, 0}, 2);
   YCrv* b = StraightCubic({1.3, -1, 0}, {1.3, 2, 0}, 2);
@@ -174,8 +151,6 @@ TEST_F(CloseRangeTest, FreeCurvesCrossingOnceHaveNoCloseRange) {
 }
 
 TEST_F(CloseRangeTest, ParallelFreeCurvesWithinChkDistOnBothWorkers) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // Both straight along x, 0.005 apart with chk_dist 0.01: the segments'
   // control-point boxes are apart, the curves are close all along.
   const double cpA[] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0};
@@ -204,7 +179,6 @@ TEST_F(CloseRangeTest, ParallelFreeCurvesWithinChkDistOnBothWorkers) {
 }
 
 TEST_F(CloseRangeTest, MarkingOneSegmentAgainstTheOtherCurve) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
   // A along x from 0 to 6, B along x 0.005 above it from 1.5 to 7.5 (both
   // two cubic segments, breaks 0, 1, 2, so B's parameter of x is
   // (x - 1.5) / 3). Records: 4 per segment and the end.
@@ -312,25 +286,7 @@ TEST_F(CloseRangeTest, DuplicateRecordsAreRemoved) {
   EXPECT_EQ(cnt, 2);
 }
 
-bool BoundedNearestBuilt() {
-  static const int built = [] {
-    const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0}, tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygln05(3, p, d, 0.0, 1.0, tol, &c) < 0) return 0;
-    double t = 0, h[3], dist = 0;
-    int hs = 0;
-    testing::internal::CaptureStdout();
-    const int r = ynpcM1(3, p, c, 0, 0.0, tol, &t, h, &dist, &hs);
-    testing::internal::GetCapturedStdout();
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
 TEST_F(CloseRangeTest, SegmentAlongAFreeCurve) {
-  XCC_NEED(BoundedNearestBuilt(), "ynpcM1");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // A straight cubic along x from 0 to 6 and a segment on it from 1 to 4,
   // in both orders.
   YCrv* f = StraightCubic({0, 0, 0}, {6, 0, 0}, 2);
