@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "model/nsglb.h"
-#include "tests/base/bdg_fixture.h"
 #include "tests/entity/api_fixture.h"
 #include "tests/support/model_encoder.h"
 #include "tests/support/model_samples.h"
+#include "tests/support/snap_capture.h"
 
 namespace apitest {
 namespace {
@@ -424,28 +424,18 @@ TEST_F(ApiMeshes, OtherKindsHaveNoSize) {
   EXPECT_EQ(NSapiInqMdlSz(2, &bad, &size), -2);
 }
 
-class ApiMeshSnap : public ApiMeshes {
- protected:
-  int Start(const std::string& ctl) {
-    korvan_test::WriteFile("snapctrl", ctl);
-    return BdgFrmIni("snapctrl", "snapout", nullptr, 6);
-  }
-  std::string Finish() {
-    BdgFrmTrm();
-    return bdg_test::Mask(korvan_test::ReadFile("snapout"));
-  }
-};
+using ApiMeshSnap = korvan_test::SnapCapture<ApiMeshes>;
 
 TEST_F(ApiMeshSnap, SizeLinesGiveTheComposition) {
   Mesh m(mdlsmp::Make(mdlsmp::Mesh(true, 2, 1, 3, 2, 1)));
   mdlsmp::NatPly pl(mdlsmp::Line(5));
   mdlsmp::NatPh2 ph(mdlsmp::Patches({0, 2, 3}));
-  ASSERT_EQ(Start("SNAP ON\n75151\n"), 0);
+  Start("75151");
   std::int32_t size = 0;
   NSapiInqMdlSz(1, m.p, &size);
   NSapiInqMdlSz(2, &pl.hdr, &size);
   NSapiInqMdlSz(3, &ph.hdr, &size);
-  const std::string out = Finish();
+  const std::string out = Stop();
   EXPECT_NE(out.find("Total: 808(NMdlDat:128 NFacDat:16(4) NVtxDat:48(×6) NBptDat:80(×3)  "
                      "NTrcDat:16(×2)  NBlnDat:16(×1)\n"),
             std::string::npos)
@@ -458,11 +448,11 @@ TEST_F(ApiMeshSnap, SizeLinesGiveTheComposition) {
 
 TEST_F(ApiMeshSnap, PatchFormParkingSnapsItsPlace) {
   mdlsmp::NatPh2 ph(mdlsmp::Patches({0, 2}));
-  ASSERT_EQ(Start("SNAP ON\n75154\n75153\n"), 0);
+  Start("75154\n75153");
   ASSERT_EQ(NSapiPutMsh2(Id(fd_, kFace), &ph.hdr), 0);
   Area<Plyhedron2> back;
   ASSERT_EQ(NSapiGetMsh2(Id(fd_, kFace), &back.p), 0);
-  const std::string out = Finish();
+  const std::string out = Stop();
   const NSapiEntId* e = Rec(kFace);
   char line[200];
   EXPECT_NE(out.find("all: 408 hdr: 56 pch: 320 bply: 32\n"), std::string::npos) << out;
