@@ -83,6 +83,10 @@ set(kUpward
   "kernel/intersect>kernel/oncurve"
   # Iso-parameter curves on trimmed surfaces are cut at the boundary.
   "kernel/oncurve>kernel/trim"
+  # The entity store parks the polyhedral model's stored forms (meshes,
+  # boundary-edge polylines, patch forms): it sizes, packs and unpacks them
+  # with the model layer's helpers and dumps a mesh it has read back.
+  "entity>model"
   # The polyline store's debug dumps are the common services' dumps, and it
   # shares its thinning tests with the scan module.
   "store>common" "store>scan"
