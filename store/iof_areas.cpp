@@ -117,9 +117,9 @@ int plbFileAt(int typno, int filno, int address, int numpnt, const void* pnts, b
   if (address <= 0) return -103;
   if (numpnt <= 0) return -104;
   if (pnts == nullptr) return -105;
-  if (NSplbxIofPolLineS.initflg != 1) return -121;
   if (typno < 0 || typno >= NSPLB_TYPNUM) return -101;
-  if (NSplbxIofPolLineS.typflgA[typno] != 1) return -122;
+  int rc = plbOpenSts(typno);
+  if (rc != 0) return rc;
   NSplbfIofTyp* t = &NSplbxIofPolLineS.typA[typno];
   std::int32_t ofs = 0;
   if (filno > t->numfil + (put ? 1 : 0) ||
@@ -132,7 +132,7 @@ int plbFileAt(int typno, int filno, int address, int numpnt, const void* pnts, b
   }
   if (t->filA[filno - 1].handle < 0) {
     if (plbClsOpen(t) != 0) return -202;
-    int rc = plbOpenFile(typno, filno, put);
+    rc = plbOpenFile(typno, filno, put);
     if (rc != 0) return rc;
   }
   if (Bfseek(t->filA[filno - 1].handle, ofs, "T") != 0) return -209;

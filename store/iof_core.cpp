@@ -11,10 +11,9 @@ namespace {
 // The checks shared by the core operations on a group of an open type, in
 // the order the core makes them after its own argument checks: 0 or the status.
 int plbTypeOpen(int typno) {
-  if (NSplbxIofPolLineS.initflg != 1) return -121;
-  if (NSplbxIofPolLineS.typflgA[typno] != 1) return -122;
-  if (NSplbxIofPolLineS.typA[typno].grpA == nullptr) return -133;
-  return 0;
+  int rc = plbOpenSts(typno);
+  if (rc == 0 && NSplbxIofPolLineS.typA[typno].grpA == nullptr) rc = -133;
+  return rc;
 }
 
 // A directory is consistent when its count and its entries agree.
@@ -220,19 +219,9 @@ int NSplbIofDelK0(int typno, int grpno) {
 
 int NSplbIofIotK0(int typno) {
   BDG_TRACE(NSPLB_ID_IotK0, "NSplbIofIotK0");
-  int rc = 0;
-  if (typno < 0 || typno >= NSPLB_TYPNUM) {
-    rc = -101;
-  } else if (NSplbxIofPolLineS.initflg != 1) {
-    rc = -121;
-  } else if (NSplbxIofPolLineS.typflgA[typno] != 1) {
-    rc = -122;
-  } else if (NSplbxIofPolLineS.typA[typno].numgrp <= 0 ||
-             NSplbxIofPolLineS.typA[typno].grpA == nullptr) {
-    rc = -133;
-  } else {
-    rc = NSplbIofDelK0(typno, 0);
-  }
+  int rc = typno < 0 || typno >= NSPLB_TYPNUM ? -101 : plbTypeOpen(typno);
+  if (rc == 0 && NSplbxIofPolLineS.typA[typno].numgrp <= 0) rc = -133;
+  if (rc == 0) rc = NSplbIofDelK0(typno, 0);
   if (rc != 0) return plbFail("NSplbIofIotK0", rc);
   NSplbfIofTyp* t = &NSplbxIofPolLineS.typA[typno];
   plbRelease(&t->grpA, &rc);

@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kIdPlPtA = 76817;
-constexpr std::int32_t kIdTpPtA = 76818;
-constexpr std::int32_t kIdPlGtA = 76819;
-constexpr std::int32_t kIdTpGtA = 76820;
-constexpr std::int32_t kIdPlDel = 76821;
-
 // Where a record of a plytype holds its point count and its point array.
 // The records are the callers' own types that begin alike, so their fields
 // are read and written as bytes at these offsets.
@@ -98,10 +92,39 @@ void plbSnapAdr(const char* op, const NSplbfIofAdr& a) {
   BdgSnpVal(label, "%d", a.numpnt);
 }
 
+// The checks of a temporary put in their order: 0 or the status.
+int plbTpPutArgs(int grpno, const void* plyP) {
+  int rc = plbOpenSts(0);
+  if (rc != 0) return rc;
+  if (grpno < 1 || grpno > NSplbxIofPolLineS.typA[0].numgrp) return -101;
+  if (plyP == nullptr) return -102;
+  if (plbLoad<std::int32_t>(plyP, offsetof(NSplbfIofPly, numPnt)) <= 0) return -407;
+  if (plbLoad<NSplbfPlyLPnt*>(plyP, offsetof(NSplbfIofPly, pntsSP)) == nullptr) return -409;
+  return 0;
+}
+
+// The checks of a temporary get's address in their order: 0 or the status.
+int plbTpGetArgs(const NSplbfIofAdr& adr) {
+  int rc = plbOpenSts(0);
+  if (rc != 0) return rc;
+  if (adr.typno != 0) return -402;
+  if (adr.grpno > NSplbxIofPolLineS.typA[0].numgrp) return -403;
+  return plbAdrArgs(adr);
+}
+
+// The checks of a group deletion in their order: 0 or the status.
+int plbDelArgs(int typno, int grpno) {
+  if (typno < 0 || typno >= NSPLB_TYPNUM) return -101;
+  if (grpno < 0) return -102;
+  int rc = plbOpenSts(typno);
+  if (rc != 0) return rc;
+  return grpno > NSplbxIofPolLineS.typA[typno].numgrp ? -102 : 0;
+}
+
 }  // namespace
 
 int NSplbIofPlPtA(int typno, int grpno, int plytype, void* pthP) {
-  BDG_TRACE(kIdPlPtA, "NSplbIofPlPtA");
+  BDG_TRACE(NSPLB_ID_PlPtA, "NSplbIofPlPtA");
   if (bdg_trc.snapping()) {
     BdgSnpVal("typno", "%d", typno);
     BdgSnpVal("grpno", "%d", grpno);
@@ -138,23 +161,9 @@ int NSplbIofPlPtA(int typno, int grpno, int plytype, void* pthP) {
 }
 
 int NSplbIofTpPtA(int grpno, void* plyP) {
-  BDG_TRACE(kIdTpPtA, "NSplbIofTpPtA");
+  BDG_TRACE(NSPLB_ID_TpPtA, "NSplbIofTpPtA");
   if (bdg_trc.snapping()) BdgSnpVal("grpno", "%d", grpno);
-  const NSplbfIofPolLine& s = NSplbxIofPolLineS;
-  int rc = 0;
-  if (s.initflg != 1) {
-    rc = -121;
-  } else if (s.typflgA[0] != 1) {
-    rc = -122;
-  } else if (grpno < 1 || grpno > s.typA[0].numgrp) {
-    rc = -101;
-  } else if (plyP == nullptr) {
-    rc = -102;
-  } else if (plbLoad<std::int32_t>(plyP, offsetof(NSplbfIofPly, numPnt)) <= 0) {
-    rc = -407;
-  } else if (plbLoad<NSplbfPlyLPnt*>(plyP, offsetof(NSplbfIofPly, pntsSP)) == nullptr) {
-    rc = -409;
-  }
+  int rc = plbTpPutArgs(grpno, plyP);
   if (rc != 0) return plbFail("NSplbIofTpPtA", rc);
   plbStore(plyP, 0, NSplbfIofAdr{});
   rc = plbPut(0, grpno, 0, plbLoad<std::int32_t>(plyP, offsetof(NSplbfIofPly, numPnt)), plyP,
@@ -163,15 +172,13 @@ int NSplbIofTpPtA(int grpno, void* plyP) {
 }
 
 int NSplbIofPlGtA(void* pthP) {
-  BDG_TRACE(kIdPlGtA, "NSplbIofPlGtA");
+  BDG_TRACE(NSPLB_ID_PlGtA, "NSplbIofPlGtA");
   if (pthP == nullptr) return plbFail("NSplbIofPlGtA", -101);
   auto adr = plbLoad<NSplbfIofAdr>(pthP, 0);
   if (bdg_trc.snapping()) plbSnapAdr("NSplbIofPlGtA", adr);
-  const NSplbfIofPolLine& s = NSplbxIofPolLineS;
   int rc = plbAdrArgs(adr);
-  if (rc == 0 && s.initflg != 1) rc = -121;
-  if (rc == 0 && s.typflgA[adr.typno] != 1) rc = -122;
-  if (rc == 0 && adr.grpno > s.typA[adr.typno].numgrp) rc = -403;
+  if (rc == 0) rc = plbOpenSts(adr.typno);
+  if (rc == 0 && adr.grpno > NSplbxIofPolLineS.typA[adr.typno].numgrp) rc = -403;
   if (rc != 0) return plbFail("NSplbIofPlGtA", rc);
 
   // The plytype filed with the points says where they go.
@@ -196,25 +203,11 @@ int NSplbIofPlGtA(void* pthP) {
 }
 
 int NSplbIofTpGtA(void* plyP) {
-  BDG_TRACE(kIdTpGtA, "NSplbIofTpGtA");
+  BDG_TRACE(NSPLB_ID_TpGtA, "NSplbIofTpGtA");
   if (plyP == nullptr) return plbFail("NSplbIofTpGtA", -101);
   auto adr = plbLoad<NSplbfIofAdr>(plyP, 0);
   if (bdg_trc.snapping()) plbSnapAdr("NSplbIofTpGtA", adr);
-  const NSplbfIofPolLine& s = NSplbxIofPolLineS;
-  int rc = 0;
-  if (s.initflg != 1) {
-    rc = -121;
-  } else if (s.typflgA[0] != 1) {
-    rc = -122;
-  } else if (adr.typno != 0) {
-    rc = -402;
-  } else if (adr.grpno < 1 || adr.grpno > s.typA[0].numgrp) {
-    rc = -403;
-  } else if (static_cast<std::uint32_t>(adr.logicadr) < 100u) {
-    rc = -404;
-  } else if (adr.numpnt <= 0) {
-    rc = -405;
-  }
+  int rc = plbTpGetArgs(adr);
   int plytype = -1;
   if (rc == 0)
     rc = plbGet(plyP, 0, offsetof(NSplbfIofPly, numPnt), offsetof(NSplbfIofPly, pntsSP), 0,
@@ -223,25 +216,12 @@ int NSplbIofTpGtA(void* plyP) {
 }
 
 int NSplbIofPlDel(int typno, int grpno) {
-  BDG_TRACE(kIdPlDel, "NSplbIofPlDel");
+  BDG_TRACE(NSPLB_ID_PlDel, "NSplbIofPlDel");
   if (bdg_trc.snapping()) {
     BdgSnpVal("typno", "%d", typno);
     BdgSnpVal("grpno", "%d", grpno);
   }
-  const NSplbfIofPolLine& s = NSplbxIofPolLineS;
-  int rc = 0;
-  if (typno < 0 || typno >= NSPLB_TYPNUM) {
-    rc = -101;
-  } else if (grpno < 0) {
-    rc = -102;
-  } else if (s.initflg != 1) {
-    rc = -121;
-  } else if (s.typflgA[typno] != 1) {
-    rc = -122;
-  } else if (grpno > s.typA[typno].numgrp) {
-    rc = -102;
-  } else {
-    rc = NSplbIofDelK0(typno, grpno);
-  }
+  int rc = plbDelArgs(typno, grpno);
+  if (rc == 0) rc = NSplbIofDelK0(typno, grpno);
   return rc == 0 ? 0 : plbFail("NSplbIofPlDel", rc);
 }

@@ -15,13 +15,6 @@ NSplbfIofPolLine NSplbxIofPolLineS = {NSPLB_NOTSET, {}, {}, {}, {}, 0, 0, {}};
 
 namespace {
 
-constexpr std::int32_t kIdInt = 76814;
-constexpr std::int32_t kIdPlIoI = 76815;
-constexpr std::int32_t kIdTpIoI = 76816;
-constexpr std::int32_t kIdTpIoT = 76845;
-constexpr std::int32_t kIdPlIoT = 76846;
-constexpr std::int32_t kIdTrm = 76847;
-
 // Size in megabytes from the variable: its default when unset, 1 when it is
 // no number or not above 0, at most the bound.
 std::int64_t plbEnvMb(const char* var, std::int64_t unset, std::int64_t bound) {
@@ -81,8 +74,13 @@ int plbCloseTypes(int first, int last) {
 
 }  // namespace
 
+int plbOpenSts(int typno) {
+  if (NSplbxIofPolLineS.initflg != 1) return -121;
+  return NSplbxIofPolLineS.typflgA[typno] == 1 ? 0 : -122;
+}
+
 int NSplbIofInt() {
-  BDG_TRACE(kIdInt, "NSplbIofInt");
+  BDG_TRACE(NSPLB_ID_Int, "NSplbIofInt");
   NSplbfIofPolLine* s = &NSplbxIofPolLineS;
   if (s->initflg == 1) return plbFail("NSplbIofInt", -121);
   long pid = -1;  // fetched once, only for a default name
@@ -108,7 +106,7 @@ int NSplbIofInt() {
 // Types already open are refused (-122): opening them again would drop
 // their tables, their points and their spill files without a trace.
 int NSplbIofPlIoI(int numply, int* numgrpA) {
-  BDG_TRACE(kIdPlIoI, "NSplbIofPlIoI");
+  BDG_TRACE(NSPLB_ID_PlIoI, "NSplbIofPlIoI");
   if (bdg_trc.snapping()) BdgSnpVal("numply", "%d", numply);
   if (NSplbxIofPolLineS.initflg != 1) return plbFail("NSplbIofPlIoI", -121);
   if (numply < 1 || numply > NSPLB_TYPNUM - 1) return plbFail("NSplbIofPlIoI", -101);
@@ -118,7 +116,7 @@ int NSplbIofPlIoI(int numply, int* numgrpA) {
   for (int i = 0; i < numply; ++i)
     if (NSplbxIofPolLineS.typflgA[i + 1] == 1) return plbFail("NSplbIofPlIoI", -122);
   for (int i = 0; i < numply; ++i) {
-    if (plbOpenType(i + 1, numgrpA[i], kIdPlIoI) != 0) {
+    if (plbOpenType(i + 1, numgrpA[i], NSPLB_ID_PlIoI) != 0) {
       (void)plbCloseTypes(1, i);  // nothing of this call stays half made
       return plbFail("NSplbIofPlIoI", -321);
     }
@@ -127,36 +125,30 @@ int NSplbIofPlIoI(int numply, int* numgrpA) {
 }
 
 int NSplbIofTpIoI(int numgrp) {
-  BDG_TRACE(kIdTpIoI, "NSplbIofTpIoI");
+  BDG_TRACE(NSPLB_ID_TpIoI, "NSplbIofTpIoI");
   if (bdg_trc.snapping()) BdgSnpVal("numgrp", "%d", numgrp);
   if (NSplbxIofPolLineS.initflg != 1) return plbFail("NSplbIofTpIoI", -121);
   if (numgrp < 1) return plbFail("NSplbIofTpIoI", -101);
   if (NSplbxIofPolLineS.typflgA[0] == 1) return plbFail("NSplbIofTpIoI", -122);
-  if (plbOpenType(0, numgrp, kIdTpIoI) != 0) return plbFail("NSplbIofTpIoI", -321);
+  if (plbOpenType(0, numgrp, NSPLB_ID_TpIoI) != 0) return plbFail("NSplbIofTpIoI", -321);
   return 0;
 }
 
 int NSplbIofTpIoT() {
-  BDG_TRACE(kIdTpIoT, "NSplbIofTpIoT");
-  int rc = 0;
-  if (NSplbxIofPolLineS.initflg != 1) {
-    rc = -121;
-  } else if (NSplbxIofPolLineS.typflgA[0] != 1) {
-    rc = -122;
-  } else {
-    rc = NSplbIofIotK0(0);
-  }
+  BDG_TRACE(NSPLB_ID_TpIoT, "NSplbIofTpIoT");
+  int rc = plbOpenSts(0);
+  if (rc == 0) rc = NSplbIofIotK0(0);
   return rc == 0 ? 0 : plbFail("NSplbIofTpIoT", rc);
 }
 
 int NSplbIofPlIoT() {
-  BDG_TRACE(kIdPlIoT, "NSplbIofPlIoT");
+  BDG_TRACE(NSPLB_ID_PlIoT, "NSplbIofPlIoT");
   int rc = NSplbxIofPolLineS.initflg != 1 ? -121 : plbCloseTypes(1, NSPLB_TYPNUM - 1);
   return rc == 0 ? 0 : plbFail("NSplbIofPlIoT", rc);
 }
 
 int NSplbIofTrm() {
-  BDG_TRACE(kIdTrm, "NSplbIofTrm");
+  BDG_TRACE(NSPLB_ID_Trm, "NSplbIofTrm");
   int rc = NSplbxIofPolLineS.initflg != 1 ? -121 : plbCloseTypes(0, NSPLB_TYPNUM - 1);
   if (rc != 0) return plbFail("NSplbIofTrm", rc);
   NSplbxIofPolLineS.initflg = NSPLB_NOTSET;

@@ -13,6 +13,19 @@ constexpr int NSPLB_PAGE = 100;                     // area number of the page
 constexpr int NSPLB_NAMSIZ = 256;                   // names hold 255 characters
 constexpr std::int32_t NSPLB_PNTSIZ = 96;
 
+// Trace ids of the entry points.
+constexpr std::int32_t NSPLB_ID_Int = 76814;
+constexpr std::int32_t NSPLB_ID_PlIoI = 76815;
+constexpr std::int32_t NSPLB_ID_TpIoI = 76816;
+constexpr std::int32_t NSPLB_ID_PlPtA = 76817;
+constexpr std::int32_t NSPLB_ID_TpPtA = 76818;
+constexpr std::int32_t NSPLB_ID_PlGtA = 76819;
+constexpr std::int32_t NSPLB_ID_TpGtA = 76820;
+constexpr std::int32_t NSPLB_ID_PlDel = 76821;
+constexpr std::int32_t NSPLB_ID_TpIoT = 76845;
+constexpr std::int32_t NSPLB_ID_PlIoT = 76846;
+constexpr std::int32_t NSPLB_ID_Trm = 76847;
+
 // Trace ids of the core (also the user ids of what each allocates).
 constexpr std::int32_t NSPLB_ID_AddK0 = 74635;
 constexpr std::int32_t NSPLB_ID_InqFr = 74636;
@@ -116,5 +129,8 @@ void plbBestFit(const NSplbfIofFrL* l, std::int32_t cap, int numpnt, int* startP
 // The name of spill file filno of type typno into name (NSPLB_NAMSIZ); false
 // when it does not fit.
 bool plbFilName(int typno, int filno, char* name);
+// -121 when the store is not initialised, -122 when the type is not open,
+// else 0.
+int plbOpenSts(int typno);
 // Reports a failure through NSplbIofErrK0 and BdgErrSts; returns status.
 int plbFail(const char* name, int status);
