@@ -59,7 +59,8 @@ NSplbfIofAdr Put(int grpno, int n) {
   r.numPnt = n;
   r.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(1, n, sizeof(NSplbfPlyLPnt)));
   for (int k = 0; k < n; k += kPoints)
-    std::memcpy(r.pntsSP + k, g_model, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(std::min(kPoints, n - k)));
+    std::memcpy(r.pntsSP + k, g_model,
+                sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(std::min(kPoints, n - k)));
   if (NSplbIofPlPtA(1, grpno, 1, &r) != 0) std::abort();
   return r.iofAdr;
 }

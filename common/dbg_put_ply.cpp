@@ -37,8 +37,8 @@ void plyC3(const NSplbfPlyLPnt& p) {
 
 void plyC11(const NSplbfPlyLPnt& p) {
   BdgSnpLinF("C %10.3f %10.3f %10.3f  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d",
-             p.cpntA[0], p.cpntA[1], p.cpntA[2], p.shapetyp, p.ccvflg, p.fltflg, p.invflg,
-             p.figtyp, p.arcdir, p.movtyp, p.zchgflg, p.zchglflg, p.tgtflg, p.pnttyp);
+             p.cpntA[0], p.cpntA[1], p.cpntA[2], p.shapetyp, p.ccvflg, p.fltflg, p.invflg, p.figtyp,
+             p.arcdir, p.movtyp, p.zchgflg, p.zchglflg, p.tgtflg, p.pnttyp);
 }
 
 void plyT3(const NSplbfPlyLPnt& p) {
@@ -48,10 +48,9 @@ void plyT3(const NSplbfPlyLPnt& p) {
 // The four lines of the full forms: mark, ID, T18, C18.
 void plyFull(const char* mark, int i, const NSplbfPlyLPnt& p) {
   BdgSnpLin(mark);
-  BdgSnpLinF(
-      "# n=%-5d   ID=%8d    %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d", i,
-      p.figId, p.shapetyp, p.ccvflg, p.fltflg, p.invflg, p.figtyp, p.arcdir, p.movtyp, p.zchgflg,
-      p.zchglflg, p.d1flg, p.d2flg, p.tgtflg, p.pnttyp);
+  BdgSnpLinF("# n=%-5d   ID=%8d    %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d  %2d",
+             i, p.figId, p.shapetyp, p.ccvflg, p.fltflg, p.invflg, p.figtyp, p.arcdir, p.movtyp,
+             p.zchgflg, p.zchglflg, p.d1flg, p.d2flg, p.tgtflg, p.pnttyp);
   BdgSnpLinF("# %18.10f %18.10f %18.10f", p.tpntA[0], p.tpntA[1], p.tpntA[2]);
   BdgSnpLinF("C %18.10f %18.10f %18.10f", p.cpntA[0], p.cpntA[1], p.cpntA[2]);
 }
@@ -70,7 +69,7 @@ const char* plyIdMark(const NSplbfPlyLPnt* pnts, int i) {
 
 // The lines of every point by the form; forms 6 to 9 only when full.
 void plyPoints(int n, const NSplbfPlyLPnt* pnts, int form, bool full) {
-  static const PlySel kSel[] = {PlySel::kAll, PlySel::kAll, PlySel::kConcave,
+  static const PlySel kSel[] = {PlySel::kAll,        PlySel::kAll,     PlySel::kConcave,
                                 PlySel::kNotConcave, PlySel::kZChange, PlySel::kNotZChange};
   PlySel sel = PlySel::kNone;
   if (form >= -5 && form <= 5) sel = kSel[form < 0 ? -form : form];
@@ -104,8 +103,8 @@ int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form) {
     BdgSnpLinF("# %5d       点データ数(%5d)     形  凹  フ  不  図  円  動  Ｚ  Ｚロ  対  Ty", form,
                n);
   } else {
-    BdgSnpLinF("# op=%-3d 点データ数(%5d) 形  凹  フ  不  図  円  動  Ｚ  Ｚロ D1  D2  対　Ty", form,
-               n);
+    BdgSnpLinF("# op=%-3d 点データ数(%5d) 形  凹  フ  不  図  円  動  Ｚ  Ｚロ D1  D2  対　Ty",
+               form, n);
   }
   plyPoints(n, pnts, form, true);
   BdgSnpLin("$$%% PLY END\n");
@@ -125,7 +124,8 @@ int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b) {
   // Before any PLY line nothing is selected.
   NSprmfSnpPly sel{{-999, -999}, 0};
   if (NSprmxSnpPly != nullptr) sel = *NSprmxSnpPly;
-  if ((a != sel.plySelA[0] && sel.plySelA[0] != -1) || (b != sel.plySelA[1] && sel.plySelA[1] != -1))
+  if ((a != sel.plySelA[0] && sel.plySelA[0] != -1) ||
+      (b != sel.plySelA[1] && sel.plySelA[1] != -1))
     return 0;
   if (!BdgCallerSnaps()) return 0;
   BdgSnpLin("\n$$%% PLY START");

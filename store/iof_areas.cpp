@@ -95,9 +95,9 @@ int plbOpenFile(int typno, int filno, bool put) {
 int plbNewFile(NSplbfIofTyp* t, int filno) {
   auto* fre = static_cast<NSplbfIofFre*>(BmAllocArea(NSPLB_ID_PutFl, sizeof(NSplbfIofFre)));
   if (fre == nullptr) return -321;
-  auto* a = static_cast<NSplbfIofFil*>(
-      t->filA == nullptr ? BmAllocAry(NSPLB_ID_PutFl, filno, sizeof(NSplbfIofFil))
-                         : BmReallocAry(t->filA, filno, sizeof(NSplbfIofFil)));
+  auto* a = static_cast<NSplbfIofFil*>(t->filA == nullptr
+                                           ? BmAllocAry(NSPLB_ID_PutFl, filno, sizeof(NSplbfIofFil))
+                                           : BmReallocAry(t->filA, filno, sizeof(NSplbfIofFil)));
   if (a == nullptr) {
     (void)BmFreeArea(fre);
     return -321;
@@ -165,7 +165,8 @@ int NSplbIofPutBf(int typno, int address, int numpnt, const NSplbfPlyLPnt* pnts)
   }
   if (t->pagFrl.numFre == 0) {
     if (t->pagFrl.freA == nullptr) {
-      t->pagFrl.freA = static_cast<NSplbfIofFre*>(BmAllocArea(NSPLB_ID_PutBf, sizeof(NSplbfIofFre)));
+      t->pagFrl.freA =
+          static_cast<NSplbfIofFre*>(BmAllocArea(NSPLB_ID_PutBf, sizeof(NSplbfIofFre)));
       if (t->pagFrl.freA == nullptr) return plbFail("NSplbIofPutBf", -321);
     }
     t->pagFrl.freA[0] = NSplbfIofFre{1, NSplbxIofPolLineS.pagCap};

@@ -25,9 +25,9 @@ bool plbDirOk(const NSplbfIofGrp* g) {
 int plbDirRoom(NSplbfIofGrp* g) {
   if (g->numEnt < g->maxEnt) return 0;
   std::int32_t max = g->maxEnt == 0 ? 8 : g->maxEnt * 2;
-  auto* a = static_cast<NSplbfIofEnt*>(
-      g->entA == nullptr ? BmAllocAry(NSPLB_ID_AddK0, max, sizeof(NSplbfIofEnt))
-                         : BmReallocAry(g->entA, max, sizeof(NSplbfIofEnt)));
+  auto* a = static_cast<NSplbfIofEnt*>(g->entA == nullptr
+                                           ? BmAllocAry(NSPLB_ID_AddK0, max, sizeof(NSplbfIofEnt))
+                                           : BmReallocAry(g->entA, max, sizeof(NSplbfIofEnt)));
   if (a == nullptr) return g->entA == nullptr ? -321 : -322;
   g->entA = a;
   g->maxEnt = max;
@@ -111,7 +111,8 @@ int NSplbIofAddK0(int typno, int grpno, int plytype, int numpnt, const NSplbfPly
     rc = -105;
   } else if (logicadrP == nullptr) {
     rc = -106;
-  } else if ((rc = plbTypeOpen(typno)) == 0 && !plbDirOk(&NSplbxIofPolLineS.typA[typno].grpA[grpno - 1])) {
+  } else if ((rc = plbTypeOpen(typno)) == 0 &&
+             !plbDirOk(&NSplbxIofPolLineS.typA[typno].grpA[grpno - 1])) {
     rc = -153;
   }
   if (rc != 0) return plbFail("NSplbIofAddK0", rc);

@@ -139,15 +139,15 @@ int NSplbIofUpdFr(int typno, int grpno, int modeflg) {
   int n = 0;
   for (int i = 0; i < l->numFre; ++i) a[n++] = l->freA[i];
   for (int i = 0; i < g->numEnt; ++i)
-    if (g->entA[i].writeflg == modeflg) a[n++] = NSplbfIofFre{g->entA[i].address, g->entA[i].numpnt};
+    if (g->entA[i].writeflg == modeflg)
+      a[n++] = NSplbfIofFre{g->entA[i].address, g->entA[i].numpnt};
 
   // By start, a start of 0 standing for the end of the area (capacity + 1).
   auto key = [cap](const NSplbfIofFre& r) {
     return r.start == 0 ? static_cast<std::int64_t>(cap) + 1 : r.start;
   };
-  std::stable_sort(a, a + n, [&key](const NSplbfIofFre& x, const NSplbfIofFre& y) {
-    return key(x) < key(y);
-  });
+  std::stable_sort(
+      a, a + n, [&key](const NSplbfIofFre& x, const NSplbfIofFre& y) { return key(x) < key(y); });
   // Each record absorbs the records that continue it.
   int m = 0;
   for (int i = 0; i < n;) {

@@ -90,8 +90,8 @@ int NSplbIofInt() {
   s->filCap = plbCapacity(plbEnvMb("NSPLBFILESIZ", 2048, 2048));
   for (int t = 0; t < NSPLB_TYPNUM; ++t) {
     s->typflgA[t] = NSPLB_NOTSET;
-    s->typA[t] = NSplbfIofTyp{NSPLB_NOTSET, 0, nullptr, 0, NSplbfIofFrL{0, nullptr}, 0, nullptr,
-                              nullptr};
+    s->typA[t] =
+        NSplbfIofTyp{NSPLB_NOTSET, 0, nullptr, 0, NSplbfIofFrL{0, nullptr}, 0, nullptr, nullptr};
   }
   s->initflg = 1;
   if (bdg_trc.snapping()) {

@@ -37,13 +37,13 @@ struct NSplbfPlyLPnt {
   std::uint8_t extflgA[7];  // further flags of the machining stages
   std::uint8_t d1flg;
   std::uint8_t d2flg;
-  std::uint8_t tgtflg;      // target flag
-  std::uint8_t pnttyp;      // point type
+  std::uint8_t tgtflg;  // target flag
+  std::uint8_t pnttyp;  // point type
   std::uint8_t rsvA[5];
-  std::uint8_t auxflg;      // tool travel direction of 5-axis points
-  double xyA[2];            // 2D working coordinates
-  double cpntA[3];          // tool centre C
-  double tpntA[3];          // contact point T (posture on 5-axis points)
+  std::uint8_t auxflg;  // tool travel direction of 5-axis points
+  double xyA[2];        // 2D working coordinates
+  double cpntA[3];      // tool centre C
+  double tpntA[3];      // contact point T (posture on 5-axis points)
 };
 static_assert(sizeof(NSplbfPlyLPnt) == 96);
 static_assert(offsetof(NSplbfPlyLPnt, shapetyp) == 4 && offsetof(NSplbfPlyLPnt, cutflg) == 14);
@@ -95,39 +95,39 @@ struct NSplbfIofPly6 {
 struct NSplbfEltPPts {
   NSplbfIofAdr iofAdr;
   std::int32_t numPnt;
-  NSplbfPlyLPnt* pntsSP;     // null while the points are in the store
-  std::int32_t setNo;        // number set by the maker of the element
-  std::int32_t reladr;       // relative address of the element in its group
-  std::uint8_t itfflg;       // interference flag (1 interfering)
+  NSplbfPlyLPnt* pntsSP;  // null while the points are in the store
+  std::int32_t setNo;     // number set by the maker of the element
+  std::int32_t reladr;    // relative address of the element in its group
+  std::uint8_t itfflg;    // interference flag (1 interfering)
   std::uint8_t rsv33;
-  std::uint8_t hosflg;       // tool radius compensation instruction (1..4, 0 none)
-  std::uint8_t cntflg;       // contact flag
-  std::uint8_t pthtyp;       // path type
-  std::uint8_t movtyp;       // motion type; 3 a cutting element
-  std::uint8_t fedflg;       // flags mapped into the output element path
+  std::uint8_t hosflg;  // tool radius compensation instruction (1..4, 0 none)
+  std::uint8_t cntflg;  // contact flag
+  std::uint8_t pthtyp;  // path type
+  std::uint8_t movtyp;  // motion type; 3 a cutting element
+  std::uint8_t fedflg;  // flags mapped into the output element path
   std::uint8_t outflg;
-  std::uint8_t opnflg;       // open/closed flag
-  std::uint8_t islflg;       // island/pond flag
-  std::uint8_t pntdir;       // point-order direction
+  std::uint8_t opnflg;  // open/closed flag
+  std::uint8_t islflg;  // island/pond flag
+  std::uint8_t pntdir;  // point-order direction
   std::uint8_t rsvA1[6];
-  std::uint8_t pathtype2;    // basic path subtype (1..10)
-  std::uint8_t prsconnect;   // connection kind between processes (1 connected)
+  std::uint8_t pathtype2;   // basic path subtype (1..10)
+  std::uint8_t prsconnect;  // connection kind between processes (1 connected)
   std::uint8_t rsvA2[53];
-  double outval;             // value mapped into the output element path
-  double hosval;             // radius compensation offset
-  double boxAA[3][2];        // minimum and maximum of x, y, z
-  double stVctA[3];          // unit direction at the start
-  double edVctA[3];          // unit direction at the end
-  double stPntA[3];          // tool centre of the first point
-  double edPntA[3];          // tool centre of the last point
-  double wrkA1[3];           // fields of the machining stages
+  double outval;       // value mapped into the output element path
+  double hosval;       // radius compensation offset
+  double boxAA[3][2];  // minimum and maximum of x, y, z
+  double stVctA[3];    // unit direction at the start
+  double edVctA[3];    // unit direction at the end
+  double stPntA[3];    // tool centre of the first point
+  double edPntA[3];    // tool centre of the last point
+  double wrkA1[3];     // fields of the machining stages
   double wrkA2[2];
   double wrkD1;
   double wrkD2;
   std::uint8_t wrkFlgA[40];
   std::uint8_t rsvA3[8];
-  NSplbfEltPPts* nextSP;     // next element of the same tool path
-  std::int32_t typnum;       // type number
+  NSplbfEltPPts* nextSP;  // next element of the same tool path
+  std::int32_t typnum;    // type number
 };
 constexpr std::size_t NSPLB_ELT_SHIFT = 8;  // memory offset minus stored offset
 constexpr std::size_t NSPLB_ELT_STORED = 376;

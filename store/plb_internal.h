@@ -7,10 +7,10 @@
 #include "store/nsplb.h"
 
 constexpr std::int32_t NSPLB_NOTSET = 1234567890;  // flags before the start
-constexpr int NSPLB_TYPNUM = 11;                    // path types 0..10
-constexpr int NSPLB_MAXFIL = 99;                    // spill files per type
-constexpr int NSPLB_PAGE = 100;                     // area number of the page
-constexpr int NSPLB_NAMSIZ = 256;                   // names hold 255 characters
+constexpr int NSPLB_TYPNUM = 11;                   // path types 0..10
+constexpr int NSPLB_MAXFIL = 99;                   // spill files per type
+constexpr int NSPLB_PAGE = 100;                    // area number of the page
+constexpr int NSPLB_NAMSIZ = 256;                  // names hold 255 characters
 constexpr std::int32_t NSPLB_PNTSIZ = 96;
 
 // Trace ids of the entry points.
@@ -79,24 +79,24 @@ struct NSplbfIofFil {
 };
 
 struct NSplbfIofTyp {
-  std::int32_t typno;   // NSPLB_NOTSET until the type is first opened
+  std::int32_t typno;  // NSPLB_NOTSET until the type is first opened
   std::int32_t numgrp;
   NSplbfIofGrp* grpA;   // numgrp group records
   std::int32_t pagflg;  // 1 once the page is allocated
   NSplbfIofFrL pagFrl;
   std::int32_t numfil;
-  NSplbfIofFil* filA;   // numfil spill files
+  NSplbfIofFil* filA;  // numfil spill files
   NSplbfPlyLPnt* pagSP;
 };
 
 struct NSplbfIofPolLine {
-  std::int32_t initflg;  // 1 initialised, NSPLB_NOTSET not
+  std::int32_t initflg;                // 1 initialised, NSPLB_NOTSET not
   std::int32_t typflgA[NSPLB_TYPNUM];  // 1 open, NSPLB_NOTSET not
-  char tmpBase[NSPLB_NAMSIZ];  // base name of the type-0 spill files
-  char figBase[NSPLB_NAMSIZ];  // base name of the spill files of types 1..10
-  std::int32_t baseOk[2];      // 1 when the base (type 0, types 1..10) fitted
-  std::int32_t pagCap;         // page capacity in points
-  std::int32_t filCap;         // spill file capacity in points
+  char tmpBase[NSPLB_NAMSIZ];          // base name of the type-0 spill files
+  char figBase[NSPLB_NAMSIZ];          // base name of the spill files of types 1..10
+  std::int32_t baseOk[2];              // 1 when the base (type 0, types 1..10) fitted
+  std::int32_t pagCap;                 // page capacity in points
+  std::int32_t filCap;                 // spill file capacity in points
   NSplbfIofTyp typA[NSPLB_TYPNUM];
 };
 

@@ -51,14 +51,18 @@ NSplbfPlyLPnt Pnt(int id, int ccv, int zchg, double cx, double tx) {
 const NSplbfPlyLPnt kP[3] = {Pnt(7, 0, 2, 1, 4), Pnt(8, 1, 1, 1, 4.5), Pnt(9, 0, 2, 2, 4)};
 
 const std::string kC3 = "C      1.000      2.000      3.000";
-const std::string kC11P0 = "C      1.000      2.000      3.000   1   0   2   0   3   0   4   2   0  99  98";
-const std::string kC11P1 = "C      1.000      2.000      3.000   1   1   2   0   3   0   4   1   0  99  98";
+const std::string kC11P0 =
+    "C      1.000      2.000      3.000   1   0   2   0   3   0   4   2   0  99  98";
+const std::string kC11P1 =
+    "C      1.000      2.000      3.000   1   1   2   0   3   0   4   1   0  99  98";
 const std::string kT3P0 = "T      4.000      5.000      6.000";
 const std::string kT3P1 = "T      4.500      5.000      6.000";
-const std::string kIdP0 = "# n=0       ID=       7     1   0   2   0   3   0   4   2   0   5   6  99  98";
-const std::string kIdP1 = "# n=1       ID=       8     1   1   2   0   3   0   4   1   0   5   6  99  98";
-const std::string kIdP2 = "# n=2       ID=       9     1   0   2   0   3   0   4   2   0   5   6  99  98";
-const std::string kIdP2At1 = "# n=1       ID=       9     1   0   2   0   3   0   4   2   0   5   6  99  98";
+const std::string kIdP0 =
+    "# n=0       ID=       7     1   0   2   0   3   0   4   2   0   5   6  99  98";
+const std::string kIdP1 =
+    "# n=1       ID=       8     1   1   2   0   3   0   4   1   0   5   6  99  98";
+const std::string kIdP2 =
+    "# n=2       ID=       9     1   0   2   0   3   0   4   2   0   5   6  99  98";
 const std::string kT18P0 = "#       4.0000000000       5.0000000000       6.0000000000";
 const std::string kT18P1 = "#       4.5000000000       5.0000000000       6.0000000000";
 const std::string kC18P0 = "C       1.0000000000       2.0000000000       3.0000000000";
@@ -84,7 +88,8 @@ const DumpCase kPutPly[] = {
     {"form 0", [] { NScmnDbgPutPly(1, kP, 0); },
      kStart + Lines({"#     0       点データ数(    1)" + kCols, kC3}) + kEnd},
     {"form 1", [] { NScmnDbgPutPly(2, kP, 1); },
-     kStart + Lines({"#     1       点データ数(    2)" + kCols, kC11P0, kT3P0, kC11P1, kT3P1}) + kEnd},
+     kStart + Lines({"#     1       点データ数(    2)" + kCols, kC11P0, kT3P0, kC11P1, kT3P1}) +
+         kEnd},
     {"form 2 without concave points", [] { NScmnDbgPutPly(1, kP, 2); },
      kStart + Lines({"#     2       点データ数(    1)" + kCols}) + kEnd},
     {"form 3 passes the concave point", [] { NScmnDbgPutPly(2, kP, 3); },
@@ -112,7 +117,12 @@ const DumpCase kPutPly[] = {
          kEnd},
     {"form 10 has no point lines", [] { NScmnDbgPutPly(1, kP, 10); },
      kStart + Lines({"# op=10  点データ数(    1)" + kColsOp}) + kEnd},
-    {"no points", [] { NScmnDbgPutPly(0, kP, 1); NScmnDbgPutPly(1, nullptr, 1); }, ""},
+    {"no points",
+     [] {
+       NScmnDbgPutPly(0, kP, 1);
+       NScmnDbgPutPly(1, nullptr, 1);
+     },
+     ""},
 };
 
 class PlyDump : public bdg_test::BdgTest {
@@ -148,7 +158,8 @@ TEST_F(PlyDump, SelectionByThePlyLine) {
               EXPECT_EQ(NScmnDbgPutPly2(2, kP, 4, 5), 0);
               EXPECT_EQ(NScmnDbgPutPly2(0, kP, 3, 0), 0);
             }),
-            kStart + Lines({"#     3     5 点データ数(    2)" + kCols, kC11P0, kT3P0, kC11P1, kT3P1}) +
+            kStart +
+                Lines({"#     3     5 点データ数(    2)" + kCols, kC11P0, kT3P0, kC11P1, kT3P1}) +
                 kEnd + "\n$$%% PLY START\n" + Lines({"#     3     0 点データ数(    0)" + kCols}));
   // Forms of the callers' dump alone write no points here.
   sel.plyLvl = 6;

@@ -166,7 +166,12 @@ const StsCase kOpenStore[] = {
     {"delete group 51", [] { return NSplbIofPlDel(1, 51); }, -102},
     {"delete in type 0 closed", [] { return NSplbIofPlDel(0, 0); }, -122},
     {"open types again", [] { int g[1] = {1}; return NSplbIofPlIoI(1, g); }, -122},
-    {"open 11 types", [] { int g[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}; return NSplbIofPlIoI(11, g); }, -101},
+    {"open 11 types",
+     [] {
+       int g[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+       return NSplbIofPlIoI(11, g);
+     },
+     -101},
     {"open 0 types", [] { int g[1] = {1}; return NSplbIofPlIoI(0, g); }, -101},
     {"open with no group", [] { int g[2] = {1, 0}; return NSplbIofPlIoI(2, g); }, -102},
     {"open type 0 without groups", [] { return NSplbIofTpIoI(0); }, -101},

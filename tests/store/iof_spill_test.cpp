@@ -37,11 +37,11 @@ TEST_F(PlbSpill, FileBytesFollowTheFormat) {
     int grp, n, seed;
     std::int32_t logicadr;
   } steps[] = {
-      {1, kCap, 1, 100},      // fills the page
-      {2, 3000, 2, 101},      // file 1 at 1
-      {3, 5000, 3, 300101},   // file 1 at 3001
-      {4, 4000, 4, 102},      // too long for the rest of file 1: file 2
-      {5, 2922, 5, 800101},   // the rest of file 1, exactly
+      {1, kCap, 1, 100},     // fills the page
+      {2, 3000, 2, 101},     // file 1 at 1
+      {3, 5000, 3, 300101},  // file 1 at 3001
+      {4, 4000, 4, 102},     // too long for the rest of file 1: file 2
+      {5, 2922, 5, 800101},  // the rest of file 1, exactly
   };
   NSplbfIofAdr adr[6]{};
   for (int i = 0; i < 5; ++i) {

@@ -90,8 +90,8 @@ inline bool SameBytes(const NSplbfPlyLPnt* a, int n, int seed) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  static constexpr const char* kVars[] = {"NSPLBTMPFILE", "NSPLBFIGFILE", "CAMWORK",
-                                          "NSPLBPAGESIZ", "NSPLBFILESIZ"};
+  static constexpr const char* kVars[] = {"NSPLBTMPFILE", "NSPLBFIGFILE", "CAMWORK", "NSPLBPAGESIZ",
+                                          "NSPLBFILESIZ"};
   void SetUp() override {
     for (const char* v : kVars) unsetenv(v);
     ASSERT_EQ(BmInit(4096), 0);

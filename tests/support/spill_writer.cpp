@@ -7,7 +7,8 @@ namespace korvan_test {
 namespace {
 
 void PutLe(std::string* out, std::size_t at, std::uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) (*out)[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+  for (int i = 0; i < bytes; ++i)
+    (*out)[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
 void PutDouble(std::string* out, std::size_t at, double d) {

@@ -11,12 +11,12 @@ namespace korvan_test {
 
 // The fields of one point as the format table lists them.
 struct SpillPoint {
-  std::int32_t figId = 0;        // bytes 0..3
-  std::uint8_t flagA[22] = {};   // bytes 4..25: shape class .. point type
-  std::uint8_t auxflg = 0;       // byte 31 (bytes 26..30 are not used)
-  double xyA[2] = {};            // bytes 32..47
-  double cpntA[3] = {};          // bytes 48..71
-  double tpntA[3] = {};          // bytes 72..95
+  std::int32_t figId = 0;       // bytes 0..3
+  std::uint8_t flagA[22] = {};  // bytes 4..25: shape class .. point type
+  std::uint8_t auxflg = 0;      // byte 31 (bytes 26..30 are not used)
+  double xyA[2] = {};           // bytes 32..47
+  double cpntA[3] = {};         // bytes 48..71
+  double tpntA[3] = {};         // bytes 72..95
 };
 
 // The 96 bytes of one point.
