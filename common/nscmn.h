@@ -65,3 +65,13 @@ int NScmnDbgPthIni();
 int NScmnDbgPthTrm();
 int NScmnSetRgnIf(int mdlNo, int opt);
 int NScmnSetRgn(int mdlNo, int areFlg, double* box, NScmnfTarShp* tarShp);
+
+// Polyline dumps: a point array as a block "$$%% PLY START" .. "$$%% PLY END"
+// in the snap output, written only while the caller snaps (snap mode TRACE,
+// caller traced). NScmnDbgPutPly takes the form from its caller and always
+// returns 0; NScmnDbgPutPly2 writes only the blocks whose a and b the PLY
+// line of the SNAP section selects, in the form given there (-1 a below 0,
+// -2 b below 0, else 0).
+struct NSplbfPlyLPnt;
+int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
+int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);

@@ -96,11 +96,9 @@ std::string Mask(const std::string& s) {
 
 const std::string kBanner = "<< KORVAN Version 5.18aN for Windows >>";
 
-// What every run prints before INIT while the polyline store is not built.
+// What every run prints before INIT: the polyline store starts silently.
 const std::string kStart = kBanner +
                            " START AT <date>\n"
-                           "\n### NSplbIofInt ERROR: not available in this build\n"
-                           "\n### NSplbIofPlIoI ERROR: not available in this build\n"
                            "\n";
 
 // The error end and the tail of a run that ended with status -2.
