@@ -40,8 +40,8 @@ int NSglbCSfPtNrm(const YSrf* srf, const double* uv, int mode, const double* tol
 // A usable unit normal near uv: from a pole of the surface within a squared
 // distance of 0.1 of pnt (pnt then becomes the pole) stepping away from
 // it, else stepping towards the middle of the parameter area, at most 31
-// evaluations. 0; -3 no parameter steps; -4 no evaluation gave a normal
-// (nrm and pnt untouched).
+// evaluations. 0; -3 no parameter steps; -4 no evaluation gave a finite
+// point and normal (nrm and pnt untouched).
 int NSglbPolNVCal(const YSrf* srf, const double* uv, double* pnt, const double* tolA,
                   double* nrm);
 

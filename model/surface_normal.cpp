@@ -1,6 +1,7 @@
 // Point and unit normal of a trimmed surface at a parameter point, with a
 // normal taken from the neighbourhood where the surface's own one is
 // undefined or unreliable (poles, degenerate sides, weak derivatives).
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,13 @@ bool glbStrong(const double* val) {
                        su[0] * sv[1] - su[1] * sv[0]};
   const double s = a * b <= 1.0e-14 ? 0.0 : glbDot(c, c) / (a * b);
   return a >= 1.0e-4 && b >= 1.0e-4 && s >= 1.0e-4;
+}
+
+bool glbFinite(const double* a, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(a[i])) return false;
+  }
+  return true;
 }
 
 bool glbNear(const double* p, const double* q) {
@@ -120,7 +128,7 @@ int NSglbPolNVCal(const YSrf* srf, const double* uv, double* pnt, const double* 
     double val[9];
     double n[3];
     const int st = yvsf00(bs, at, 1, val, n);
-    if (st != 0 && st != 3) continue;
+    if ((st != 0 && st != 3) || !glbFinite(val, 9) || !glbFinite(n, 3)) continue;
     // The last evaluation that gave a normal stands when none is strong.
     std::memcpy(best, n, sizeof n);
     have = true;
