@@ -10,6 +10,7 @@
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/construct/ysweep.h"
 #include "model/iof_internal.h"
@@ -105,21 +106,6 @@ void iofCorner(const double* box, int k, double* p) {
   p[2] = box[(k & 4) != 0 ? 5 : 4];
 }
 
-double iofDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void iofCross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-void iofUnit(double* a) {
-  const double len = std::sqrt(iofDot(a, a));
-  if (len > 0.0) {
-    for (int i = 0; i < 3; ++i) a[i] /= len;
-  }
-}
-
 // The v range of a cone: the box projected onto its axis, cut at the apex
 // when the pole record puts it inside. 0; -1 a v pole kind other than the
 // start or the end.
@@ -135,8 +121,9 @@ int iofCSCSub00(const NSatrCone* atr, double* vsP, double* veP) {
   for (int k = 0; k < 8; ++k) {
     double p[3];
     iofCorner(atr->MINMAX, k, p);
-    const double d[3] = {p[0] - atr->cntr[0], p[1] - atr->cntr[1], p[2] - atr->cntr[2]};
-    const double v = iofDot(d, atr->zvec);
+    double d[3], v = 0.0;
+    zqvt01(3, p, atr->cntr, d);
+    zqvt02(3, d, atr->zvec, &v);
     if (snap) {
       Bdgsnp("pntA = ", "E", p, 3, 3);
       BdgSnpVal("vlen = ", "%f", v);
@@ -215,8 +202,9 @@ int NSiofChgSPln(const NSatrPln* atr, const double* tolA, YSrf** srfP) {
     }
   }
   const double* n = atr->nrm;
-  double w[3] = {hp2[0] - hp1[0], hp2[1] - hp1[1], hp2[2] - hp1[2]};
-  const double ldst = std::sqrt(iofDot(w, w));
+  double w[3];
+  zqvt01(3, hp2, hp1, w);
+  const double ldst = zqVecNorm(3, w);
   if (snap) {
     Bdgsnp("hp1A = ", "E", hp1, 3, 3);
     Bdgsnp("hp2A = ", "E", hp2, 3, 3);
@@ -236,18 +224,16 @@ int NSiofChgSPln(const NSatrPln* atr, const double* tolA, YSrf** srfP) {
     const bool xaxis = std::fabs(std::fabs(n[0]) - 1.0) <= tolA[0] && std::fabs(n[1]) <= tolA[0] &&
                        std::fabs(n[2]) <= tolA[0];
     const double axis[3] = {xaxis ? 0.0 : 1.0, xaxis ? 1.0 : 0.0, 0.0};
-    iofCross(n, axis, w);
-    iofUnit(w);
+    double len = 0.0;
+    zqUnitCross(n, axis, &len, w);
     if (snap) Bdgsnp(xaxis ? "wxvA(2) = " : "wxvA(1) = ", "E", w, 3, 3);
   }
-  double y[3], x[3];
-  iofCross(n, w, y);
-  iofUnit(y);
-  iofCross(y, n, x);
-  iofUnit(x);
+  double y[3], x[3], len = 0.0;
+  zqUnitCross(n, w, &len, y);
+  zqUnitCross(y, n, &len, x);
   const double e = ldst / 2.0 + 10.0;
-  const double centre[3] = {(hp1[0] + hp2[0]) / 2.0, (hp1[1] + hp2[1]) / 2.0,
-                            (hp1[2] + hp2[2]) / 2.0};
+  double centre[3];
+  zqVecMid(3, hp1, hp2, centre);
   const double min_max[4] = {-e, e, -e, e};
   if (snap) {
     Bdgsnp("whpA=", "E", centre, 3, 3);

@@ -8,22 +8,22 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 
 namespace {
-
-double glbDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Whether Su and Sv of val (point, Su, Sv) are long enough and far enough
 // from parallel for the normal to be their cross product.
 bool glbStrong(const double* val) {
   const double* su = val + 3;
   const double* sv = val + 6;
-  const double a = glbDot(su, su);
-  const double b = glbDot(sv, sv);
-  const double c[3] = {su[1] * sv[2] - su[2] * sv[1], su[2] * sv[0] - su[0] * sv[2],
-                       su[0] * sv[1] - su[1] * sv[0]};
-  const double s = a * b <= 1.0e-14 ? 0.0 : glbDot(c, c) / (a * b);
+  double a = 0.0, b = 0.0, cc = 0.0, c[3];
+  zqvt02(3, su, su, &a);
+  zqvt02(3, sv, sv, &b);
+  zqVecCross(su, sv, c);
+  zqvt02(3, c, c, &cc);
+  const double s = a * b <= 1.0e-14 ? 0.0 : cc / (a * b);
   return a >= 1.0e-4 && b >= 1.0e-4 && s >= 1.0e-4;
 }
 
@@ -35,8 +35,10 @@ bool glbFinite(const double* a, int n) {
 }
 
 bool glbNear(const double* p, const double* q) {
-  const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-  return glbDot(d, d) <= 0.1;
+  double d[3], dd = 0.0;
+  zqvt01(3, p, q, d);
+  zqvt02(3, d, d, &dd);
+  return dd <= 0.1;
 }
 
 }  // namespace

@@ -362,24 +362,10 @@ TEST_F(IofSurfaceTest, FreeSurfacesAsTensorDeBoor) {
   }
   const std::vector<double> ku = {0, 0, 0, 1, 2.5, 2.5, 2.5};
   const std::vector<double> kv = {-1, -1, -1, -1, 1, 1, 1, 1};
-  entenc::FSrf r{};
-  r.box = kBox;
-  r.udgr = 2;
-  r.vdgr = 3;
-  r.unumcp = 4;
-  r.vnumcp = 4;
-  r.unumseg = 2;
-  r.vnumseg = 1;
-  r.urat = r.vrat = 2;
-  r.homo = 2;
-  r.uform = r.vform = 1;
-  r.carry85 = {2, 0, 0};
+  entenc::FSrf r = FreeSurface(2, 3, {0, 1, 2.5}, {-1, 1}, 1, 4, cp);
   r.umulti = 0;
-  r.vmulti = 4;
-  r.ubrk = {0, 1, 2.5};
-  r.vbrk = {-1, 1};
-  r.cp = cp;
   r.umul = {3, 1, 3};
+  r.carry85 = {2, 0, 0};
   {
     SCOPED_TRACE("non-rational");
     Rec rec(NSATR_FSRF, entenc::fsrf(r, nullptr));

@@ -10,6 +10,7 @@
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "model/nsiof.h"
 
 namespace mtest {
 
@@ -45,6 +46,42 @@ YCrv* ModelTest::Keep(YCrv* c) {
 YSrf* ModelTest::Keep(YSrf* s) {
   if (s != nullptr) srfs_.push_back(s);
   return s;
+}
+
+YSrf* ModelTest::Surface(std::int32_t type, const entenc::Bytes& bytes) {
+  Rec rec(type, bytes);
+  YSrf* s = nullptr;
+  EXPECT_EQ(NSiofChgBSfSY(rec.get(), kTol, &s), 0) << "type " << type;
+  return Keep(s);
+}
+
+YCrv* ModelTest::Curve(std::int32_t type, const entenc::Bytes& bytes) {
+  Rec rec(type, bytes);
+  YCrv* c = nullptr;
+  EXPECT_EQ(NSiofChgCrvSY(rec.get(), kTol, &c), 0) << "type " << type;
+  return Keep(c);
+}
+
+entenc::FSrf FreeSurface(int udgr, int vdgr, const std::vector<double>& ubrk,
+                         const std::vector<double>& vbrk, int umulti, int vmulti,
+                         const std::vector<double>& cp) {
+  entenc::FSrf f{};
+  f.box = {-1000, 1000, -1000, 1000, -1000, 1000};
+  f.udgr = udgr;
+  f.vdgr = vdgr;
+  f.unumseg = static_cast<std::int32_t>(ubrk.size()) - 1;
+  f.vnumseg = static_cast<std::int32_t>(vbrk.size()) - 1;
+  f.unumcp = udgr + 1 + (f.unumseg - 1) * umulti;
+  f.vnumcp = vdgr + 1 + (f.vnumseg - 1) * vmulti;
+  f.urat = f.vrat = 2;
+  f.homo = 2;
+  f.uform = f.vform = 1;
+  f.umulti = umulti;
+  f.vmulti = vmulti;
+  f.ubrk = ubrk;
+  f.vbrk = vbrk;
+  f.cp = cp;
+  return f;
 }
 
 V3 CurveAt(const YCrv* c, double t) {

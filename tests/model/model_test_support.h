@@ -44,6 +44,10 @@ class ModelTest : public ::testing::Test {
   // Keeps a curve or surface (may be null) for the release at the end.
   YCrv* Keep(YCrv* c);
   YSrf* Keep(YSrf* s);
+  // The kernel form of a surface or curve record (NSiofChgBSfSY,
+  // NSiofChgCrvSY), expecting status 0; kept.
+  YSrf* Surface(std::int32_t type, const entenc::Bytes& bytes);
+  YCrv* Curve(std::int32_t type, const entenc::Bytes& bytes);
   korvan_test::BmHeldCheck held_;
   std::vector<YCrv*> crvs_;
   std::vector<YSrf*> srfs_;
@@ -79,6 +83,14 @@ V3 DeBoor2(int pu, int pv, const std::vector<double>& ku, const std::vector<doub
            const std::vector<double>& cp, int nu, int dim, bool homo, double u, double v);
 // B-spline basis function i of degree p over knot at t.
 double Basis(int i, int p, const std::vector<double>& knot, double t);
+
+// A non-rational free-surface record, open in both directions, over the
+// breaks ubrk and vbrk with the uniform inner multiplicities umulti and
+// vmulti (dgr + 1 at the ends); its counts follow from them. cp holds the
+// net, u running fastest.
+entenc::FSrf FreeSurface(int udgr, int vdgr, const std::vector<double>& ubrk,
+                         const std::vector<double>& vbrk, int umulti, int vmulti,
+                         const std::vector<double>& cp);
 
 // Boxes of the records.
 entenc::Box BoxOf(const V3& lo, const V3& hi);

@@ -19,22 +19,16 @@ const entenc::Box kBox = {-100, 100, -100, 100, -100, 100};
 
 class ParamToleranceTest : public ModelTest {
  protected:
-  YSrf* Convert(std::int32_t type, const entenc::Bytes& bytes) {
-    Rec rec(type, bytes);
-    YSrf* s = nullptr;
-    EXPECT_EQ(NSiofChgBSfSY(rec.get(), kTol, &s), 0);
-    return Keep(s);
-  }
   YSrf* Cylinder(double r) {
-    return Convert(NSATR_CYL, entenc::cyl({1, 0, 0, kBox, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 10, r, 0,
+    return Surface(NSATR_CYL, entenc::cyl({1, 0, 0, kBox, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 10, r, 0,
                                            3, {0, 0, 1}}));
   }
   YSrf* Revolution(std::int32_t type, const entenc::Bytes& profile) {
-    return Convert(NSATR_REV, entenc::rev_store({0, 0, kBox, 1, 0, {0, 0, 0}, {0, 0, 1}, 0, 2, {0, 0, 1}}, type,
+    return Surface(NSATR_REV, entenc::rev_store({0, 0, kBox, 1, 0, {0, 0, 0}, {0, 0, 1}, 0, 2, {0, 0, 1}}, type,
                                                 profile, nullptr));
   }
   YSrf* Swept(std::int32_t type, const entenc::Bytes& curve) {
-    return Convert(NSATR_TBL, entenc::tbl_store({0, 0, 0, kBox, {0, 0, 1}, {0, 0, 0}, 5, {0, 0, 1}}, type, curve));
+    return Surface(NSATR_TBL, entenc::tbl_store({0, 0, 0, kBox, {0, 0, 1}, {0, 0, 0}, 5, {0, 0, 1}}, type, curve));
   }
   static void Expect(const YSrf* s, double ptol, int ofsdir, double ofsval, int st, double u, double v) {
     double pt[2] = {-1, -1};
@@ -55,29 +49,19 @@ TEST_F(ParamToleranceTest, AnglesOverTheirRadiiOtherParametersKeepTheDistance) {
   const double p = 0.002;
   {
     SCOPED_TRACE("plane and free surface, whatever the offset");
-    const YSrf* pln = Convert(NSATR_PLN, entenc::pln({0, {-1, 1, -1, 1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0}));
+    const YSrf* pln = Surface(NSATR_PLN, entenc::pln({0, {-1, 1, -1, 1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0}));
     Expect(pln, p, 1, 5.0, 0, p, p);
     Expect(pln, p, 0, 5.0, 0, p, p);
-    entenc::FSrf f{};
-    f.box = kBox;
-    f.udgr = f.vdgr = 1;
-    f.unumcp = f.vnumcp = 2;
-    f.unumseg = f.vnumseg = 1;
-    f.urat = f.vrat = 2;
-    f.homo = 2;
-    f.uform = f.vform = 1;
-    f.umulti = f.vmulti = 2;
-    f.ubrk = f.vbrk = {0, 1};
-    f.cp = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-    Expect(Convert(NSATR_FSRF, entenc::fsrf(f, nullptr)), p, 2, 3.0, 0, p, p);
+    const entenc::FSrf f = FreeSurface(1, 1, {0, 1}, {0, 1}, 2, 2, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
+    Expect(Surface(NSATR_FSRF, entenc::fsrf(f, nullptr)), p, 2, 3.0, 0, p, p);
   }
   {
     SCOPED_TRACE("cone and sphere");
-    const YSrf* cone = Convert(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
+    const YSrf* cone = Surface(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
                                                          {0, 0, 1}, {0, 0, 0}, 4, 8, 0, 5, {0, 0, 1}},
                                                         nullptr));
     Expect(cone, p, 0, 0.0, 0, p / 4, p);
-    const YSrf* sph = Convert(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 6,
+    const YSrf* sph = Surface(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 6,
                                                       0, 5, -1, 1, {0, 0, 1}},
                                                      nullptr));
     Expect(sph, p, 0, 0.0, 0, p / 6, p / 6);
@@ -120,7 +104,7 @@ TEST_F(ParamToleranceTest, RadiusNotAboveZeroAndForeignKindsAreRefused) {
   YSrf* s = Cylinder(5.0);
   Expect(s, 0.001, 1, -5.0, -2, 0.001, 0.001);
   Expect(s, 0.001, 1, -7.0, -2, 0.001, 0.001);
-  const YSrf* sph = Convert(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 0,
+  const YSrf* sph = Surface(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 0,
                                                     5, -1, 1, {0, 0, 1}},
                                                    nullptr));
   Expect(sph, 0.001, 2, -3.0, -2, 0.001, 0.001);

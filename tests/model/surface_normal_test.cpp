@@ -51,34 +51,19 @@ std::vector<Kind> EveryKind() {
   v.push_back({"sphere", NSATR_SPH,
                entenc::sph({1, 0, 0, kBox, {1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 6, 0, 5, -1.2, 1.3, {0, 0, 1}},
                            nullptr)});
-  entenc::FSrf f{};
-  f.box = kBox;
-  f.udgr = f.vdgr = 2;
-  f.unumcp = f.vnumcp = 3;
-  f.unumseg = f.vnumseg = 1;
-  f.urat = f.vrat = 2;
-  f.homo = 2;
-  f.uform = f.vform = 1;
-  f.umulti = f.vmulti = 3;
-  f.ubrk = {0, 1};
-  f.vbrk = {0, 2};
+  std::vector<double> cp;
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
-      for (double c : {2.0 * i, 2.0 * j, (i == 1 && j == 1) ? 2.0 : 0.3 * i}) f.cp.push_back(c);
+      for (double c : {2.0 * i, 2.0 * j, (i == 1 && j == 1) ? 2.0 : 0.3 * i}) cp.push_back(c);
     }
   }
+  const entenc::FSrf f = FreeSurface(2, 2, {0, 1}, {0, 2}, 3, 3, cp);
   v.push_back({"free surface", NSATR_FSRF, entenc::fsrf(f, nullptr)});
   return v;
 }
 
 class SurfaceNormalTest : public ModelTest {
  protected:
-  YSrf* Convert(std::int32_t type, const entenc::Bytes& bytes) {
-    Rec rec(type, bytes);
-    YSrf* s = nullptr;
-    EXPECT_EQ(NSiofChgBSfSY(rec.get(), kTol, &s), 0);
-    return Keep(s);
-  }
   // A cone of radius 4 at the centre with its apex at v = 8 (the end of
   // its v range) and a sphere of radius 10 with its south pole recorded.
   YSrf* Cone() {
@@ -87,7 +72,7 @@ class SurfaceNormalTest : public ModelTest {
     pole.polev = 3;
     pole.vepar = 8.0;
     pole.vepnt = {0, 0, 8};
-    return Convert(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 9}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+    return Surface(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 9}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
                                              {0, 0, 0}, 4, 8, 0, 2 * kPi, {0, 0, 1}},
                                             &pole));
   }
@@ -97,7 +82,7 @@ class SurfaceNormalTest : public ModelTest {
     pole.polev = 2;
     pole.vspar = -kPi / 2;
     pole.vspnt = {0, 0, -10};
-    return Convert(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 10, 0,
+    return Surface(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 10, 0,
                                            2 * kPi, -kPi / 2, 1.0, {0, 0, 1}},
                                           &pole));
   }
@@ -106,7 +91,7 @@ class SurfaceNormalTest : public ModelTest {
 TEST_F(SurfaceNormalTest, UnitNormalsPerpendicularToTheDerivativesOnEveryKind) {
   for (const Kind& k : EveryKind()) {
     SCOPED_TRACE(k.name);
-    const YSrf* s = Convert(k.type, k.bytes);
+    const YSrf* s = Surface(k.type, k.bytes);
     ASSERT_NE(s, nullptr);
     const YParea* pa = s->parea_p;
     for (double fu : {0.1, 0.5, 0.85}) {
@@ -132,7 +117,7 @@ TEST_F(SurfaceNormalTest, UnitNormalsPerpendicularToTheDerivativesOnEveryKind) {
 
 TEST_F(SurfaceNormalTest, PlaneGivesItsNormalEverywhere) {
   const V3 nrm = Unit({1, 2, 2});
-  const YSrf* s = Convert(NSATR_PLN, entenc::pln({0, {-5, 5, -5, 5, -1, 1}, {0, 0, 0}, nrm, nrm, 0}));
+  const YSrf* s = Surface(NSATR_PLN, entenc::pln({0, {-5, 5, -5, 5, -1, 1}, {0, 0, 0}, nrm, nrm, 0}));
   for (double u : {-20.0, 0.0, 3.0}) {
     for (double v : {-1.0, 7.0}) {
       const double uv[2] = {u, v};
@@ -206,19 +191,8 @@ TEST_F(SurfaceNormalTest, PointsNearAPoleMoveOntoIt) {
 TEST_F(SurfaceNormalTest, WeakDerivativesTakeTheNormalOfTheNeighbourhood) {
   // A bilinear triangle: the side v = 0 collapses into one point, where Su
   // vanishes.
-  entenc::FSrf f{};
-  f.box = kBox;
-  f.udgr = f.vdgr = 1;
-  f.unumcp = f.vnumcp = 2;
-  f.unumseg = f.vnumseg = 1;
-  f.urat = f.vrat = 2;
-  f.homo = 2;
-  f.uform = f.vform = 1;
-  f.umulti = f.vmulti = 2;
-  f.ubrk = {0, 1};
-  f.vbrk = {0, 1};
-  f.cp = {0, 0, 0, 0, 0, 0, -1, 1, 0, 1, 1, 0};
-  const YSrf* s = Convert(NSATR_FSRF, entenc::fsrf(f, nullptr));
+  const entenc::FSrf f = FreeSurface(1, 1, {0, 1}, {0, 1}, 2, 2, {0, 0, 0, 0, 0, 0, -1, 1, 0, 1, 1, 0});
+  const YSrf* s = Surface(NSATR_FSRF, entenc::fsrf(f, nullptr));
   const double uv[2] = {0.5, 0.0};
   double p[3], n[3];
   EXPECT_EQ(NSglbCSfPtNrm(s, uv, 1, kTol, p, n), 2);
@@ -232,7 +206,7 @@ TEST_F(SurfaceNormalTest, WeakDerivativesTakeTheNormalOfTheNeighbourhood) {
 TEST_F(SurfaceNormalTest, FailedEvaluationAndNoNormalNearby) {
   // A cone whose apex lies on its base circle has no slope: nothing
   // evaluates.
-  const YSrf* flat = Convert(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
+  const YSrf* flat = Surface(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
                                                        {0, 0, 1}, {0, 0, 0}, 4, 0, 0, 5, {0, 0, 1}},
                                                       nullptr));
   const double uv[2] = {1.0, 1.0};
@@ -242,26 +216,14 @@ TEST_F(SurfaceNormalTest, FailedEvaluationAndNoNormalNearby) {
   // A free surface whose first span holds a point that is not a number:
   // the steps from inside that span find no finite point and normal, and
   // the normal is not made up.
-  entenc::FSrf f{};
-  f.box = kBox;
-  f.udgr = f.vdgr = 1;
-  f.unumcp = 5;
-  f.vnumcp = 2;
-  f.unumseg = 4;
-  f.vnumseg = 1;
-  f.urat = f.vrat = 2;
-  f.homo = 2;
-  f.uform = f.vform = 1;
-  f.umulti = 1;
-  f.vmulti = 2;
-  f.ubrk = {0, 1, 2, 3, 4};
-  f.vbrk = {0, 1};
+  std::vector<double> cp;
   for (int j = 0; j < 2; ++j) {
     for (int i = 0; i < 5; ++i) {
-      for (double c : {1.0 * i, 1.0 * j, 0.0}) f.cp.push_back(c);
+      for (double c : {1.0 * i, 1.0 * j, 0.0}) cp.push_back(c);
     }
   }
-  YSrf* s = Convert(NSATR_FSRF, entenc::fsrf(f, nullptr));
+  const entenc::FSrf f = FreeSurface(1, 1, {0, 1, 2, 3, 4}, {0, 1}, 1, 2, cp);
+  YSrf* s = Surface(NSATR_FSRF, entenc::fsrf(f, nullptr));
   ASSERT_NE(s, nullptr);
   s->bsrf_p->srf_exp_p->srf_bspl_ary_p->bspl_cp_p[0] = std::numeric_limits<double>::quiet_NaN();
   s->bsrf_p->srf_exp_p->srf_bspl_ary_p->bspl_cp_p[15] = std::numeric_limits<double>::quiet_NaN();

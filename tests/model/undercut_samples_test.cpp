@@ -28,18 +28,6 @@ constexpr double kDeg = kPi / 180.0;
 
 class UndercutTest : public korvan_test::SnapCapture<ModelTest> {
  protected:
-  YSrf* Convert(std::int32_t type, const entenc::Bytes& bytes) {
-    Rec rec(type, bytes);
-    YSrf* s = nullptr;
-    EXPECT_EQ(NSiofChgBSfSY(rec.get(), kTol, &s), 0);
-    return Keep(s);
-  }
-  YCrv* Curve(std::int32_t type, const entenc::Bytes& bytes) {
-    Rec rec(type, bytes);
-    YCrv* c = nullptr;
-    EXPECT_EQ(NSiofChgCrvSY(rec.get(), kTol, &c), 0);
-    return Keep(c);
-  }
   // The face of the plane z = 0 over its own square (half side above 80),
   // and a face of the same plane trimmed to a small square.
   YSrf* PlaneFace(bool small) {
@@ -84,7 +72,7 @@ class UndercutTest : public korvan_test::SnapCapture<ModelTest> {
 };
 
 TEST_F(UndercutTest, SampleKeepsTheNormalsOfLargestAndSmallestZ) {
-  const YSrf* sph = Convert(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 0,
+  const YSrf* sph = Surface(NSATR_SPH, entenc::sph({1, 0, 0, kBox, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 0,
                                                     6, -1.4, 1.4, {0, 0, 1}},
                                                    nullptr));
   double maxnv[3] = {0, 0, -2}, minnv[3] = {0, 0, 2};
@@ -173,7 +161,7 @@ TEST_F(UndercutTest, CurveKindsNotSampledAndFailedSamples) {
   EXPECT_EQ(maxnv[2], -2.0);
   // A cone whose apex lies on its base circle evaluates nowhere: every
   // sample fails, each one is tried, and uv ends at the last.
-  const YSrf* flat = Convert(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
+  const YSrf* flat = Surface(NSATR_CONE, entenc::cone({1, 0, 0, {-4, 4, -4, 4, 0, 6}, {1, 0, 0}, {0, 1, 0},
                                                        {0, 0, 1}, {0, 0, 0}, 4, 0, 0, 5, {0, 0, 1}},
                                                       nullptr));
   const YCrv* line = Curve(NSATR_LIN, entenc::lin({kBox, {0, 0, 0}, {3, 0, 0}}));
