@@ -177,6 +177,20 @@ TEST_F(IofFaceTest, FaceCoveringItsBaseWithin5PercentKeepsItsArea) {
   }
 }
 
+TEST_F(IofFaceTest, LoopsNarrowerThanTheParameterToleranceAreNotCut) {
+  // Two long sides 0.0005 apart in v; the short sides are shorter than the
+  // distance tolerance and drop out.
+  Rec pln(NSATR_PLN, entenc::pln({0, {-50, 50, -50, 50, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0}));
+  const PlaneFrame f = PlaneOf(pln);
+  const double e = 50 * std::sqrt(2.0) + 10.0;
+  Loops loops;
+  Square(&loops, f.At(0, 0), f.At(10, 0), f.At(10, 0.0005), f.At(0, 0.0005));
+  const YSrf* s = Face(pln, &loops);
+  ASSERT_NE(s, nullptr);
+  ExpectArea(s, -e, e, -e, e, 1e-9);
+  EXPECT_EQ(s->cbnd_p->n_sgm, 2);
+}
+
 TEST_F(IofFaceTest, ZeroLengthSecondBoundaryLosesItsSegment) {
   Rec pln(NSATR_PLN, entenc::pln({0, {-50, 50, -50, 50, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0}));
   // Half a disc: the arc, a line of zero length, the diameter.

@@ -408,6 +408,15 @@ TEST_F(IofSurfaceTest, FreeSurfacesAsTensorDeBoor) {
     ExpectSurface(s, [&](double u, double v) { return DeBoor2(2, 3, ku, kv, q.cp, 4, 4, true, u, v); });
   }
   {
+    SCOPED_TRACE("multiplicities that disagree with the counts");
+    entenc::FSrf q = r;
+    q.umul = {3, 2, 3};  // 8 knots where 4 points of degree 2 take 7
+    Rec rec(NSATR_FSRF, entenc::fsrf(q, nullptr));
+    YSrf* s = reinterpret_cast<YSrf*>(0x1);
+    EXPECT_EQ(NSiofChgSFsf(rec.atr<NSatrFSrf>(), kTol, &s), -1);
+    EXPECT_EQ(s, nullptr);
+  }
+  {
     SCOPED_TRACE("rational in u only");
     entenc::FSrf q = r;
     q.urat = 1;
