@@ -13,6 +13,7 @@
 #include "kernel/trim/ytrim.h"
 #include "model/nsiof.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ PlaneFrame FrameOf(const YSrf* s) {
   return {FromPtr(a->pnt), FromPtr(a->base_x), FromPtr(a->base_y)};
 }
 
-class IofFaceTest : public ModelTest {
+class IofFaceTest : public korvan_test::SnapCapture<ModelTest> {
  protected:
   YSrf* Face(const Rec& srf, Loops* loops, int st = 0) {
     YSrf* out = reinterpret_cast<YSrf*>(0x1);
@@ -140,6 +141,22 @@ TEST_F(IofFaceTest, LargePlaneIsCutToItsSmallLoopWidenedBy5Percent) {
   }
   EXPECT_GT(ExpectBoxHolds(s), 100);
   EXPECT_LT(s->box[3] - s->box[0], 11.0);  // the box of the face, not of the plane
+}
+
+TEST_F(IofFaceTest, TracedCutWritesItsSteps) {
+  Rec pln(NSATR_PLN, entenc::pln({0, {-500, 500, -500, 500, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, 0}));
+  Loops loops;
+  Square(&loops, {10, 30, 0}, {20, 30, 0}, {20, 40, 0}, {10, 40, 0});
+  Start("75466\n75462");
+  const YSrf* s = Face(pln, &loops);
+  const std::string out = Stop();
+  ASSERT_NE(s, nullptr);
+  for (const char* text : {"新ソルバ形式変換前の面", "QUENDAR面属性", "入力面のPAREA", "切り取り比較PAREA(マージ後)",
+                           "cflg = ", "切り取りで使用するPAREA)", "org(su:", "out(su:", "切り取り後の面属性",
+                           "QUENDAR曲面形式", "stat ="}) {
+    EXPECT_TRUE(Has(out, text)) << text;
+  }
+  EXPECT_FALSE(Has(out, "NOT PAREA CUT"));
 }
 
 TEST_F(IofFaceTest, FaceCoveringItsBaseWithin5PercentKeepsItsArea) {

@@ -295,6 +295,9 @@ TEST_F(IofSurfaceTest, RevolutionsOfLineArcAndFreeProfiles) {
     std::function<V3(const YSrf*, double)> profile;
   };
   const V3 p0 = at(2, 0), p1 = at(5, 4);
+  // An arc of a quarter turn about ac from the axis direction towards side.
+  const V3 ac = at(4, 1);
+  const V3 an = Cross(ax, side);
   const entenc::FCrv fc = {2, kBox, 3, 1, 2, 2, 1, 3, {0.0, 3.0}, {}, {}, {}, {}};
   entenc::FCrv f = fc;
   for (const V3& p : {at(2, 0), at(6, 1), at(3, 5)}) f.cp.insert(f.cp.end(), p.begin(), p.end());
@@ -304,6 +307,11 @@ TEST_F(IofSurfaceTest, RevolutionsOfLineArcAndFreeProfiles) {
        [&](const YSrf*, double v) { return Add(p0, Scale(v, Unit(Sub(p1, p0)))); }},
       {"line profile, left turn", NSATR_LIN, entenc::lin({kBox, p0, p1}), 2,
        [&](const YSrf*, double v) { return Add(p0, Scale(v, Unit(Sub(p1, p0)))); }},
+      {"arc profile", NSATR_CARC, entenc::carc({kBox, ac, an, 1.5, Add(ac, Scale(1.5, ax)), Add(ac, Scale(1.5, side))}), 1,
+       [&](const YSrf* s, double v) {
+         const double t = v - s->parea_p->sv;
+         return Add(ac, Scale(1.5, Add(Scale(std::cos(t), ax), Scale(std::sin(t), side))));
+       }},
       {"free profile", NSATR_FCRV, entenc::fcrv(f, entenc::kRevCurveBase), 1,
        [&](const YSrf*, double v) { return DeBoor(2, knot, f.cp, 3, false, v); }},
   };
