@@ -284,3 +284,8 @@ constexpr std::int32_t BDG_ID_ynpsD12 = 80964;
 constexpr std::int32_t BDG_ID_ynpsE88 = 80965;
 constexpr std::int32_t BDG_ID_ynpsE89 = 80966;
 constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;
+
+// Polyhedral model: the surface point and normal and the parameter
+// tolerances of a surface.
+constexpr std::int32_t BDG_ID_NSglbCSfPtNrm = 80240;
+constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;
