@@ -2,6 +2,3 @@
 // Each prints one line and returns its failure value.
 #include "base/bdg.h"
 #include "model/nsglb.h"
-
-int NSglbInt() { return BdgNotBuilt("NSglbInt", -1); }
-int NSglbTrm() { return BdgNotBuilt("NSglbTrm", -1); }

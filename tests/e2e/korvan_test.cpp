@@ -252,7 +252,6 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // information, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
-                     "\n### NSglbInt ERROR: not available in this build\n"
                      "\n### NScmnSetRgnIf ERROR: not available in this build\n"
                      "\n### NSkvnSlvIni ERROR(-12): NScmnSetRgnIf() status =  -1\n" +
                      kErrorEnd),
