@@ -198,6 +198,17 @@ bool WalkToEdge(const Tri& T, const NBptDat* bpt, std::int32_t from, int step, s
   return false;
 }
 
+// First and last point of the boundary loop holding point k: a walk along
+// the boundary never passes into another loop of the list.
+std::int32_t LoopFirst(const NBptDat* bpt, std::int32_t k) {
+  while (k > 0 && bpt[k].seflg != 1) --k;
+  return k;
+}
+std::int32_t LoopLast(const NBptDat* bpt, std::int32_t nb, std::int32_t k) {
+  while (k < nb - 1 && bpt[k].seflg != 2) ++k;
+  return k;
+}
+
 // Codes of points that lie on one edge of the triangle.
 bool OneEdge(const Pnt* q, std::int32_t j0, std::int32_t j1) {
   static constexpr unsigned kEdge[3] = {(1u << 1) | (1u << 4) | (1u << 5),
@@ -351,6 +362,47 @@ int Corners(const Pnt& ex, double epos, const Pnt& en, double spos, int* v) {
   return 0;
 }
 
+// Twice the signed area of an outline in (s, t).
+double Area2(const bplySP* o, std::int32_t n) {
+  double a = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const bplySP& u = o[i];
+    const bplySP& v = o[i + 1 < n ? i + 1 : 0];
+    a += u.s * v.t - v.s * u.t;
+  }
+  return a;
+}
+
+// A clockwise loop inside the triangle bounds a hole: the patch is the
+// triangle with the loop cut out, reached by a bridge along t from the
+// edge pnt1-pnt3 to the loop's point of smallest s (the bridge meets no
+// other point of the loop). outA holds the loop and room for 6 more.
+void CutHole(HdPatch2* p) {
+  const std::int32_t n = p->numout;
+  bplySP* o = p->outA;
+  std::int32_t k = 0;
+  for (std::int32_t i = 1; i < n; ++i) {
+    if (o[i].s < o[k].s) k = i;
+  }
+  // The loop moves behind the triangle's corners and the bridge's foot.
+  for (std::int32_t i = n - 1; i >= 0; --i) o[i + 4] = o[i];
+  const bplySP foot{0.0, o[k + 4].t};
+  o[0] = bplySP{0.0, 0.0};
+  o[1] = bplySP{1.0, 0.0};
+  o[2] = bplySP{0.0, 1.0};
+  o[3] = foot;
+  // Rotate the loop so that it starts and ends at point k.
+  bplySP* h = o + 4;
+  for (std::int32_t r = 0; r < k; ++r) {
+    const bplySP f = h[0];
+    for (std::int32_t i = 0; i + 1 < n; ++i) h[i] = h[i + 1];
+    h[n - 1] = f;
+  }
+  h[n] = h[0];
+  h[n + 1] = foot;
+  p->numout = n + 6;
+}
+
 // Arena chunk of n records of T; null when the arena fails.
 template <class T>
 T* Take(std::int64_t n) {
@@ -426,6 +478,9 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     }
     return false;
   };
+  auto connected = [&](std::int32_t k) {
+    return npass > 1 && bpt[k].seflg != 0 && endsAt(bpt[k].seno);
+  };
   auto setPoint = [&T, snap](Pnt* q, const double* P) {
     double s = 0.0, t = 0.0;
     Param(T, P, &s, &t);
@@ -438,11 +493,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
   std::int32_t j = 0;
   for (std::int32_t i = 0; i < npass; ++i) {
     const std::int32_t k0 = rec[i].spno - 1, k1 = rec[i].epno - 1;
-    bool sconn = false, econn = false;
-    if (npass > 1) {
-      sconn = bpt[k0].seflg != 0 && endsAt(bpt[k0].seno);
-      econn = bpt[k1].seflg != 0 && endsAt(bpt[k1].seno);
-    }
+    const bool sconn = connected(k0), econn = connected(k1);
     const std::int32_t j0 = j;
     for (std::int32_t k = k0; k <= k1; ++k, ++j) {
       Pnt& q = q1[j];
@@ -476,7 +527,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     double X[3];
     if (r.sflg == 2 && !sconn) {
       const bool in = Inside(T, q1[j0].s, q1[j0].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, 0, nb - 1, false, X)
+      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, LoopFirst(bpt, k0), k1, false, X)
                           : WalkToEdge(T, bpt, k0, 1, k0, k1, true, X);
       if (hit) {
         setPoint(&q1[j0], X);
@@ -488,7 +539,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     }
     if (r.eflg == 2 && !econn) {
       const bool in = Inside(T, q1[j1].s, q1[j1].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, 0, nb - 1, false, X)
+      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, k0, LoopLast(bpt, nb, k1), false, X)
                           : WalkToEdge(T, bpt, k1, -1, k0, k1, true, X);
       if (hit) {
         setPoint(&q1[j1], X);
@@ -522,24 +573,30 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
   };
   if (kept() == 0) return whole();
 
-  // Open ends take the code of the nearest edge.
-  for (std::int32_t i = 0; i < npass; ++i) {
-    NSglbfPhTrs& r = trs[i];
-    bool changed = false;
-    if (r.sflg == 2) {
-      q1[r.spno].flg1 = NearEdge(T, q1[r.spno]);
-      q1[r.spno].role = 1;
-      r.sflg = 1;
-      changed = true;
+  // Open ends take the code of the nearest edge. An end connected to the
+  // other end of its loop waits for the join, which makes it an inner
+  // point: coded now, a short pass from an edge to the loop's closing
+  // point would be taken for a run along that edge and lost.
+  auto openEnds = [&](bool all) {
+    for (std::int32_t i = 0; i < npass; ++i) {
+      NSglbfPhTrs& r = trs[i];
+      bool changed = false;
+      if (r.sflg == 2 && (all || !connected(rec[i].spno - 1))) {
+        q1[r.spno].flg1 = NearEdge(T, q1[r.spno]);
+        q1[r.spno].role = 1;
+        r.sflg = 1;
+        changed = true;
+      }
+      if (r.eflg == 2 && (all || !connected(rec[i].epno - 1))) {
+        q1[r.epno].flg1 = NearEdge(T, q1[r.epno]);
+        q1[r.epno].role = -1;
+        r.eflg = -1;
+        changed = true;
+      }
+      if (changed && OneEdge(q1, r.spno, r.epno)) Discard(&r, q1);
     }
-    if (r.eflg == 2) {
-      q1[r.epno].flg1 = NearEdge(T, q1[r.epno]);
-      q1[r.epno].role = -1;
-      r.eflg = -1;
-      changed = true;
-    }
-    if (changed && OneEdge(q1, r.spno, r.epno)) Discard(&r, q1);
-  }
+  };
+  openEnds(false);
 
   // Joins of a pass's end to the start of a pass beginning there.
   for (std::int32_t i = 0; i < npass; ++i) {
@@ -556,6 +613,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       break;
     }
   }
+  openEnds(true);
   const std::int32_t left = kept();
   if (left == 0) return whole();
   std::int32_t nentry = 0;
@@ -565,12 +623,13 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     // A loop inside the triangle: its points are the outline.
     if (left < 3) return NSGLB_PHO_DONE;
     if (*numpatchP + 1 > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
-    if (!TakeOutline(p, npt + 3, pins)) return NSGLB_PHO_MEM;
+    if (!TakeOutline(p, npt + 6, pins)) return NSGLB_PHO_MEM;
     std::int32_t n = 0;
     for (std::int32_t m = 0; m < npt; ++m) {
       if (q1[m].dflg == 0) p->outA[n++] = bplySP{q1[m].s, q1[m].t};
     }
     p->numout = n;
+    if (Area2(p->outA, n) < 0.0) CutHole(p);
     ++*numpatchP;
     return NSGLB_PHO_DONE;
   }
