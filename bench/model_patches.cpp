@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,22 +26,15 @@ struct Mesh {
   double crossed = 0.0;  // share of crossed triangles
 };
 
-// The model block from its arrays.
+// The model block from its arrays (one boundary line, which nothing here
+// reads, as the packer asks for one).
 NMdlDat* Pack(const std::vector<NFacDat>& fac, const std::vector<NVtxDat>& vtx,
               const std::vector<NBptDat>& bpt, const std::vector<NTrcDat>& trc) {
-  const std::size_t size =
-      sizeof(NMdlDat) + 16 * fac.size() + 48 * vtx.size() + 80 * bpt.size() + 16 * trc.size();
-  auto* m = static_cast<NMdlDat*>(std::calloc(1, size));
-  m->type = 1;
-  m->facnum = static_cast<std::int32_t>(fac.size());
-  m->vtxnum = static_cast<std::int32_t>(vtx.size());
-  m->bptnum = static_cast<std::int32_t>(bpt.size());
-  m->trcnum = static_cast<std::int32_t>(trc.size());
-  NSglbLayMdl(m, false);
-  std::memcpy(NMdlFacA(m), fac.data(), 16 * fac.size());
-  std::memcpy(NMdlVtxA(m), vtx.data(), 48 * vtx.size());
-  std::memcpy(NMdlBptA(m), bpt.data(), 80 * bpt.size());
-  std::memcpy(NMdlTrcA(m), trc.data(), 16 * trc.size());
+  const NBlnDat bln{1, 0, 1, 1};
+  NMdlDat* m = nullptr;
+  NSglbNOtDtCre(0, 0, 0, static_cast<std::int32_t>(fac.size()), static_cast<std::int32_t>(vtx.size()),
+                static_cast<std::int32_t>(bpt.size()), static_cast<std::int32_t>(trc.size()), 1,
+                nullptr, nullptr, fac.data(), vtx.data(), bpt.data(), trc.data(), &bln, &m);
   return m;
 }
 
