@@ -198,6 +198,19 @@ bool WalkToEdge(const Tri& T, const NBptDat* bpt, std::int32_t from, int step, s
   return false;
 }
 
+// First and last point of the boundary loop holding point k. The walks
+// from an open end stay on its loop: a step from a loop's first point to
+// the point before it would jump to the end of another loop, and the
+// segment between them is no boundary at all.
+std::int32_t LoopFirst(const NBptDat* bpt, std::int32_t k) {
+  while (k > 0 && bpt[k].seflg != 1) --k;
+  return k;
+}
+std::int32_t LoopLast(const NBptDat* bpt, std::int32_t nb, std::int32_t k) {
+  while (k < nb - 1 && bpt[k].seflg != 2) ++k;
+  return k;
+}
+
 // Codes of points that lie on one edge of the triangle.
 bool OneEdge(const Pnt* q, std::int32_t j0, std::int32_t j1) {
   static constexpr unsigned kEdge[3] = {(1u << 1) | (1u << 4) | (1u << 5),
@@ -516,7 +529,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     double X[3];
     if (r.sflg == 2 && !sconn) {
       const bool in = Inside(T, q1[j0].s, q1[j0].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, 0, k1, false, X)
+      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, LoopFirst(bpt, k0), k1, false, X)
                           : WalkToEdge(T, bpt, k0, 1, k0, k1, true, X);
       if (hit) {
         setPoint(&q1[j0], X);
@@ -528,7 +541,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     }
     if (r.eflg == 2 && !econn) {
       const bool in = Inside(T, q1[j1].s, q1[j1].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, k0, nb - 1, false, X)
+      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, k0, LoopLast(bpt, nb, k1), false, X)
                           : WalkToEdge(T, bpt, k1, -1, k0, k1, true, X);
       if (hit) {
         setPoint(&q1[j1], X);

@@ -39,12 +39,17 @@ const std::vector<Case>& Cases() {
       // A rectangle whose corners lie inside triangles; the loop closes in
       // the triangle of its first corner, next to an edge.
       {"corner", 3, 3, {{{{0.35, 0.3}, {2.65, 0.4}, {2.6, 2.7}, {0.4, 2.55}}, 1}}, 8, 0},
-      // A hole inside one triangle of an area covering the grid.
+      // A hole inside one triangle of an area covering the grid; the hole
+      // is the second loop, so the segment from the end of the first loop
+      // to its start is no boundary.
       {"hole", 3, 3,
        {{{{-1, -1}, {4, -1}, {4, 4}, {-1, 4}}, 1}, {{{1.6, 1.2}, {1.8, 1.5}, {1.85, 1.25}}, 11}},
        1, 0},
-      // An island inside one triangle, nothing else.
+      // An island inside one triangle, nothing else; also behind a first
+      // loop outside the grid.
       {"island", 2, 2, {{{{0.3, 1.5}, {0.4, 1.8}, {0.2, 1.7}}, 1}}, 1, 0},
+      {"island second", 2, 2,
+       {{{{3, 3}, {4, 3}, {4, 4}, {3, 4}}, 1}, {{{0.3, 1.5}, {0.4, 1.8}, {0.2, 1.7}}, 11}}, 1, 0},
       // The boundary runs along mesh edges: faces inside stay whole, faces
       // outside go.
       {"along edges", 4, 4, {{{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, 1}}, 0, 0},
