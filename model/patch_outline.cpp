@@ -638,6 +638,12 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
 
   // Placing: passes from each entry, joined passes appended.
   for (std::int32_t i = 0; i < npass; ++i) trs[i].flg1 = -1;
+  if (snap) {
+    for (std::int32_t i = 0; i < npass; ++i) {
+      BdgSnpLinF("(%d) trSP -> spno:%d epno:%d sflg:%d eflg:%d flg1:%d", i, trs[i].spno,
+                 trs[i].epno, trs[i].sflg, trs[i].eflg, trs[i].flg1);
+    }
+  }
   std::int32_t n2 = 0;
   auto place = [&](std::int32_t i) {
     const NSglbfPhTrs& r = trs[i];
@@ -662,12 +668,6 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       if (at > 0 && q2[at].dflg == 0 && q2[at - 1].dflg == 0) q2[at].dflg = -1;
       trs[nx].flg1 = 1;
       cur = nx;
-    }
-  }
-  if (snap) {
-    for (std::int32_t i = 0; i < npass; ++i) {
-      BdgSnpLinF("(%d) trSP -> spno:%d epno:%d sflg:%d eflg:%d flg1:%d", i, trs[i].spno,
-                 trs[i].epno, trs[i].sflg, trs[i].eflg, trs[i].flg1);
     }
   }
 
