@@ -184,4 +184,34 @@ TEST_F(PatchTest, CrossedFacesWithoutPassesOrTooSmall) {
   EXPECT_EQ(pch_[1].facno, 3);
 }
 
+// A boundary that only touches the edge pnt1-pnt3 at one point: the side
+// it turns the area to decides whether the triangle is whole or gone.
+TEST_F(PatchTest, ATouchAtOnePointIsDecidedByTheBoundarysTurn) {
+  std::vector<NVtxDat> vtx = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
+  std::vector<NFacDat> fac = {{3, 0, 0, 0, 1, 2, 3}};
+  auto at = [](double x, double y) {
+    NBptDat b{};
+    b.bndid = 1;
+    b.xyz[0] = x;
+    b.xyz[1] = y;
+    return b;
+  };
+  const NBptDat A = at(-0.5, 0.5), B = at(0.0, 0.5), C = at(-0.5, 1.0);
+  const struct {
+    const char* name;
+    std::vector<NBptDat> bpt;
+    std::int32_t patches;
+  } cases[] = {{"area to the north-west", {A, B, C}, 0}, {"area to the east", {C, B, A}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = phtest::MakeModel(fac, vtx, c.bpt, {{1, 0, 2, 2}});
+    int idx = 0;
+    ASSERT_EQ(Convert(m.get(), 1e-3, &idx), 0);
+    EXPECT_EQ(ph_.numpatch, c.patches);
+    if (ph_.numpatch == 1) {
+      EXPECT_EQ(pch_[0].numout, 0);
+    }
+  }
+}
+
 }  // namespace
