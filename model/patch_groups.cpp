@@ -13,6 +13,11 @@
 
 namespace {
 
+// Plain minimum and maximum: boxes hold no NaN, and these inline where
+// the library's fmin and fmax do not.
+inline double Lo(double a, double b) { return b < a ? b : a; }
+inline double Hi(double a, double b) { return b > a ? b : a; }
+
 void EmptyBox(double* b) {
   for (int k = 0; k < 3; ++k) {
     b[2 * k] = DBL_MAX;
@@ -22,15 +27,15 @@ void EmptyBox(double* b) {
 
 void TakeIn(double* b, const double* q) {
   for (int k = 0; k < 3; ++k) {
-    b[2 * k] = std::fmin(b[2 * k], q[k]);
-    b[2 * k + 1] = std::fmax(b[2 * k + 1], q[k]);
+    b[2 * k] = Lo(b[2 * k], q[k]);
+    b[2 * k + 1] = Hi(b[2 * k + 1], q[k]);
   }
 }
 
 void TakeBox(double* b, const double* o) {
   for (int k = 0; k < 3; ++k) {
-    b[2 * k] = std::fmin(b[2 * k], o[2 * k]);
-    b[2 * k + 1] = std::fmax(b[2 * k + 1], o[2 * k + 1]);
+    b[2 * k] = Lo(b[2 * k], o[2 * k]);
+    b[2 * k + 1] = Hi(b[2 * k + 1], o[2 * k + 1]);
   }
 }
 
@@ -127,7 +132,7 @@ void UnitOrUp(double* v) {
 double Lowest(const HdPatch2* pa, std::int32_t first, std::int32_t n, const double* nv, double h) {
   for (std::int32_t i = first; i < first + n; ++i) {
     for (const double* x : {pa[i].pnt1, pa[i].pnt2, pa[i].pnt3}) {
-      h = std::fmin(h, -(nv[0] * x[0] + nv[1] * x[1] + nv[2] * x[2]));
+      h = Lo(h, -(nv[0] * x[0] + nv[1] * x[1] + nv[2] * x[2]));
     }
   }
   return h;
@@ -162,8 +167,8 @@ int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
     double lo = DBL_MAX, hi = -DBL_MAX;
     for (std::int32_t i = g; i <= last; ++i) {
       if (pa[i].setflg == 0) continue;
-      lo = std::fmin(lo, pa[i].boxP[4]);
-      hi = std::fmax(hi, pa[i].boxP[5]);
+      lo = Lo(lo, pa[i].boxP[4]);
+      hi = Hi(hi, pa[i].boxP[5]);
     }
     Order(pa, Range{g, last, lo, hi}, 1, true, [](const HdPatch2& p) { return p.boxP[5]; });
   }
