@@ -136,15 +136,15 @@ struct Shape {
       vtx[g].resize(1);
       grp[g] = NScmnfTarGrp{};
       grp[g].box[5] = tops[g];
-      grp[g].srfNum = g + 1;
+      grp[g].numSrfInf = g + 1;
       grp[g].srfSP = srf[g].data();
-      grp[g].bndNum = 2;
+      grp[g].numBndInf = 2;
       grp[g].bndSP = bnd[g].data();
-      grp[g].vtxNum = 1;
+      grp[g].numVtxInf = 1;
       grp[g].vtxSP = vtx[g].data();
     }
     shp = NScmnfTarShp{};
-    shp.grpNum = 3;
+    shp.numGrpSrf = 3;
     shp.grpSP = grp;
   }
 };
@@ -160,7 +160,7 @@ TEST_F(DriverTest, TargetGroupsAndSurfacesSortHighestFirst) {
   EXPECT_DOUBLE_EQ(s.grp[2].box[5], 10);
   // The former third group (tops 1, 5, 5): the two equal tops keep their order.
   const NScmnfTarGrp& g = s.grp[1];
-  ASSERT_EQ(g.srfNum, 3);
+  ASSERT_EQ(g.numSrfInf, 3);
   EXPECT_EQ(g.srfSP[0].srfId, 201);
   EXPECT_EQ(g.srfSP[1].srfId, 202);
   EXPECT_EQ(g.srfSP[2].srfId, 200);
@@ -187,16 +187,16 @@ TEST_F(DriverTest, TargetShapeNeedsShapes) {
   EXPECT_EQ(NSkvnxPrmSet.tarShpSP, nullptr);
 }
 
-TEST_F(DriverTest, TargetShapeStopsAtTheRegionServices) {
+// Without a region model there is no surface-group list: the target shape
+// fails and its header stays with the run.
+TEST_F(DriverTest, TargetShapeFailsWithoutARegionModel) {
   ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
   NSkvnfArea area{};
   area.numshp = 1;
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnCreRgn(&area), -5);
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out,
-            "\n### NScmnSetRgn ERROR: not available in this build\n"
-            "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
+  EXPECT_EQ(out, "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
   EXPECT_NE(NSkvnxPrmSet.tarShpSP, nullptr);
 }
 
