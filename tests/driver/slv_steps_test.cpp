@@ -1,9 +1,10 @@
 // Steps of the main program between its stages: offset results and their
 // statuses, the list of one divided area, the choice of one area with
-// DBGDIVAREA, the constants of the machining module, the target-shape reset
-// and sort, and the termination's count table.
+// DBGDIVAREA, the constants of the machining module, the target shape of
+// the region step with its reset and sort, and the termination's count table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,6 +199,42 @@ TEST_F(DriverTest, TargetShapeFailsWithoutARegionModel) {
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
   EXPECT_NE(NSkvnxPrmSet.tarShpSP, nullptr);
+}
+
+// The example region through the driver's region step: the face beyond the
+// area (x 50) is left out, the other three form the one group, ordered by
+// the top of their boxes (the raised free-form face first, the two faces of
+// top 10 in their order), with the counts of the run.
+TEST_F(DriverTest, TargetShapeOfTheExampleRegion) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  korvan_test::WriteExampleModels("region.fig", "area.fig");
+  ASSERT_EQ(NSapiInit(), 0);
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &s->rgnMdlNo), 0);
+  NScmnfRunSts rs{};
+  NSkvnxPrmSet.runStsSP = &rs;
+  NSkvnfArea area{};
+  area.numshp = 1;
+  const double box[6] = {-15, 45, 5, 25, 0, 0};
+  std::copy(box, box + 6, area.areabox);
+  EXPECT_EQ(NSkvnCreRgn(&area), 0);
+  NScmnfTarShp* t = NSkvnxPrmSet.tarShpSP;
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->numGrpSrf, 1);
+  const NScmnfTarGrp& g = t->grpSP[0];
+  ASSERT_EQ(g.numSrfInf, 3);
+  EXPECT_EQ(NSapiIdx(g.srfSP[0].srfId), 14);
+  EXPECT_EQ(NSapiIdx(g.srfSP[1].srfId), 15);
+  EXPECT_EQ(NSapiIdx(g.srfSP[2].srfId), 16);
+  EXPECT_EQ(rs.srfNum, 3);
+  EXPECT_EQ(rs.bndNum, 10);
+  EXPECT_EQ(g.numVtxInf, 8);
+  // The arrays of the shape are the run's; released here for the leak check.
+  BmFreeArea(g.srfSP);
+  BmFreeArea(g.bndSP);
+  BmFreeArea(g.vtxSP);
+  BmFreeArea(t->grpSP);
+  NSkvnxPrmSet.runStsSP = nullptr;
 }
 
 TEST_F(DriverTest, TerminationPrintsTheCountTable) {
