@@ -72,19 +72,9 @@ bool cmnFreeIds(std::int32_t** ids, std::int32_t* n) {
   return ok;
 }
 
+// A bounded surface: 310 to 370, the infinite plane (311) left out.
 bool cmnIsSrf(std::int32_t type) {
-  switch (type) {
-    case NSATR_PLN:
-    case NSATR_TBL:
-    case NSATR_REV:
-    case NSATR_CYL:
-    case NSATR_CONE:
-    case NSATR_SPH:
-    case NSATR_FSRF:
-      return true;
-    default:
-      return false;
-  }
+  return type >= NSATR_PLN && type <= NSATR_FSRF && type != NSATR_INFPN;
 }
 
 // The entity of a CAD id when it is of model mdlNo and its type passes:

@@ -58,6 +58,23 @@ void cmnShrink(T** a, std::int32_t n) {
   if (T* s = static_cast<T*>(BmReallocAry(*a, n, sizeof(T))); s != nullptr) *a = s;
 }
 
+// The end of a collection: on a failure (st) the array is dropped and st
+// reported; otherwise the count and the array shrunk to it are handed out,
+// 0, or 1 when nothing was collected (nothing allocated).
+template <typename T>
+int cmnHandOut(int st, T* a, std::int32_t cnt, std::int32_t* numP, T** outP) {
+  if (st != 0) {
+    if (a != nullptr) BmFreeArea(a);
+    return BdgFail(st);
+  }
+  *numP = cnt;
+  *outP = nullptr;
+  if (cnt == 0) return 1;
+  cmnShrink(&a, cnt);
+  *outP = a;
+  return 0;
+}
+
 template <typename T>
 void cmnDrop(T** a) {
   if (*a != nullptr) BmFreeArea(*a);
@@ -276,17 +293,9 @@ int NScmnSetTSrf(int araflg, const double* areaAA, std::int32_t grpSrfId, std::i
     cmnWiden(boxAA, s->box);
   }
   NSapiWkFree01(1, &rec);
-  if (st != 0) {
-    cmnDrop(&a);
-    return BdgFail(st);
-  }
-  *numP = cnt;
-  *srfAP = nullptr;
-  if (cnt == 0) return 1;
-  cmnShrink(&a, cnt);
-  *srfAP = a;
-  *dirP = sum < 0.0 ? 1 : 0;
-  return 0;
+  st = cmnHandOut(st, a, cnt, numP, srfAP);
+  if (st == 0) *dirP = sum < 0.0 ? 1 : 0;
+  return st;
 }
 
 int NScmnSetTBnd(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* numBndInfP,
@@ -310,16 +319,7 @@ int NScmnSetTBnd(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* nu
     b->vldFlg = 255;
     return 0;
   });
-  if (st != 0) {
-    cmnDrop(&a);
-    return BdgFail(st);
-  }
-  *numBndInfP = cnt;
-  *bndAP = nullptr;
-  if (cnt == 0) return 1;
-  cmnShrink(&a, cnt);
-  *bndAP = a;
-  return 0;
+  return cmnHandOut(st, a, cnt, numBndInfP, bndAP);
 }
 
 int NScmnSetTVtx(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* numVtxInfP,
@@ -349,16 +349,7 @@ int NScmnSetTVtx(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* nu
     int r = add(sv, sp, srfA[s].itf);
     return r != 0 ? r : add(ev, ep, srfA[s].itf);
   });
-  if (st != 0) {
-    cmnDrop(&a);
-    return BdgFail(st);
-  }
-  *numVtxInfP = cnt;
-  *vtxAP = nullptr;
-  if (cnt == 0) return 1;
-  cmnShrink(&a, cnt);
-  *vtxAP = a;
-  return 0;
+  return cmnHandOut(st, a, cnt, numVtxInfP, vtxAP);
 }
 
 int NScmnSetItf(int mdlNo, std::int32_t numGrp, NScmnfTarGrp* grpA) {

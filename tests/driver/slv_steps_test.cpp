@@ -213,6 +213,7 @@ TEST_F(DriverTest, TargetShapeOfTheExampleRegion) {
   ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &s->rgnMdlNo), 0);
   NScmnfRunSts rs{};
   NSkvnxPrmSet.runStsSP = &rs;
+  NSkvnxOffRad = 0.0;  // no margin around the area
   NSkvnfArea area{};
   area.numshp = 1;
   const double box[6] = {-15, 45, 5, 25, 0, 0};
