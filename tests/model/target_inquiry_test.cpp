@@ -10,6 +10,7 @@
 
 #include "model/nsglb.h"
 #include "tests/entity/api_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -170,6 +171,33 @@ TEST_F(TargetInquiry, UnreadableEntityGivesAStatus) {
   A3 a = Fresh();
   EXPECT_EQ(NSglbSrfNrm(apitest::Id(fd, kPln), a.data()), -1);
   EXPECT_EQ(a, Fresh());
+}
+
+}  // namespace
+
+namespace {
+
+class TracedInquiry : public korvan_test::SnapCapture<apitest::StoreTest> {};
+
+// Traced, an inquiry writes the id, the record under its title, the values
+// (only when it took the record) and its status.
+TEST_F(TracedInquiry, WritesIdRecordValuesAndStatus) {
+  const std::int32_t fd = Open(AllKinds());
+  ASSERT_GT(fd, 0);
+  Start("MODE TRACE\nENTRY NSglbCrvStEt\nENTRY NSglbSrfNrm");
+  double a[3], b[3];
+  EXPECT_EQ(NSglbCrvStEt(apitest::Id(fd, kLin), a, b), 0);
+  EXPECT_EQ(NSglbCrvStEt(apitest::Id(fd, kCrc), a, b), 1);
+  EXPECT_EQ(NSglbSrfNrm(apitest::Id(fd, kPln), a), 0);
+  const std::string out = Stop();
+  EXPECT_TRUE(Has(out, "entid = ")) << out;
+  EXPECT_TRUE(Has(out, "線情報")) << out;
+  EXPECT_TRUE(Has(out, "面情報")) << out;
+  EXPECT_TRUE(Has(out, "spntA = 3.000000, 6.000000, 9.000000")) << out;
+  EXPECT_TRUE(Has(out, "epntA = -3.000000, 3.500000, 7.000000")) << out;
+  EXPECT_TRUE(Has(out, "nrmA = 1.100000, -2.200000, 0.300000")) << out;
+  EXPECT_TRUE(Has(out, "status = 1")) << out;
+  EXPECT_EQ(out.find("spntA = 6.000000"), std::string::npos) << out;  // not for the circle
 }
 
 }  // namespace
