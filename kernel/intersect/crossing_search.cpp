@@ -548,23 +548,29 @@ int yxccBi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int max_num, int* inu
   if (yxccC2(dim, crv1, crv2, nseg[0], nseg[1], ts, te, start_brk, end_brk, period_brk, tol,
              seg[0], seg[1], &npair, pairs, &ovf) < 0)
     return finish(-9);
+  // A small conic (a semi-axis below 0.5) is divided with a chord
+  // tolerance of a fifth of its smallest semi-axis, as a conic of semi-axis
+  // 0.5 is with 0.1, not with tol[0]: chords that fine (up to 50 per eighth
+  // of a turn) all lie within the margin of the other curve's chords near
+  // it and overflow the candidate cap, for no better start pairs.
   double ctol[2][2];
   for (int k = 0; k < 2; ++k) {
     ctol[k][0] = 0.1;
     ctol[k][1] = tol[1];
     const YBcrv* b = crv[k]->bcrv_p;
+    double small = 0.0;
     if (b->ctyp == YBCIRCLE) {
-      if (static_cast<const YCirAtr*>(b->attribute_u)->radius * 0.2 < 0.1) {
-        ctol[k][0] = tol[0];
-        if (bdg_trc.snapping()) BdgSnpLin(k == 0 ? "** crv1 is small circle **" : "** crv2 is small circle **");
-      }
+      small = static_cast<const YCirAtr*>(b->attribute_u)->radius;
+      if (small * 0.2 < 0.1 && bdg_trc.snapping())
+        BdgSnpLin(k == 0 ? "** crv1 is small circle **" : "** crv2 is small circle **");
     } else if (b->ctyp == YBELLIPS) {
       const YElpAtr* ea = static_cast<const YElpAtr*>(b->attribute_u);
-      if (ea->lradius * 0.2 < 0.1 || ea->sradius * 0.2 < 0.1) {
-        ctol[k][0] = tol[0];
-        if (bdg_trc.snapping()) BdgSnpLin(k == 0 ? "** crv1 is small ellipse **" : "** crv2 is small ellipse **");
-      }
+      small = std::fmin(ea->lradius, ea->sradius);
+      if (small * 0.2 < 0.1 && bdg_trc.snapping())
+        BdgSnpLin(k == 0 ? "** crv1 is small ellipse **" : "** crv2 is small ellipse **");
     }
+    if ((b->ctyp == YBCIRCLE || b->ctyp == YBELLIPS) && small * 0.2 < 0.1)
+      ctol[k][0] = std::fmax(small * 0.2, tol[0]);
   }
   for (int p = 0; p < npair; ++p) {
     const int* pr = p < kPairFrame ? pairs[p] : ovf[p - kPairFrame];
