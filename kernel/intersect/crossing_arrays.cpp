@@ -224,7 +224,7 @@ int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int t
   YXccPair pairf[100];
   YXccPair* pairs = pairf;
   int inum = 0;
-  const int st = yxccBi(dim, crv1, crv2, tol, max_num, &inum, &pairs, vir, rev);
+  int st = yxccBi(dim, crv1, crv2, tol, max_num, &inum, &pairs, vir, rev);
   YXccInf recf[100];
   YXccInf* rec = recf;
   auto finish = [&](int s) {
@@ -237,7 +237,14 @@ int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int t
   if (st < 0) return finish(-9);
   if (inum == 0 && st == 2) {
     const int bc = yxcc02Bc(dim, crv1, crv2, ip_flag, ip, tol, max_num, num_p, XCC_ARRAYS);
-    return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    if (bc != 1) return finish(bc < 0 ? -9 : 0);
+    // Nothing lies along the other curve: many crossings overflowed the
+    // caps; the search without caps finds them.
+    *num_p = 0;
+    for (int& v : vir) v = 0;
+    st = yxccBiAll(dim, crv1, crv2, tol, &inum, &pairs, vir, rev);
+    if (st == 1) return finish(1);
+    if (st < 0) return finish(-9);
   }
   int xnum = 0;
   if (inum > 0) {

@@ -260,7 +260,13 @@ int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[
   int xnum = 0;
   if (inum == 0 && st == 2) {
     const int bc = yxccBc(dim, crv1, crv2, ip_flag, ip, tol, max_num, head_p);
-    return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    if (bc != 1) return finish(bc < 0 ? -9 : 0);
+    // Nothing lies along the other curve: the caps were overflowed by many
+    // crossings, which the search without caps finds.
+    for (int& v : vir) v = 0;
+    st = yxccBiAll(dim, crv1, crv2, tol, &inum, &pairs, vir, rev);
+    if (st == 1) return finish(1);
+    if (st < 0) return finish(-9);
   }
   if (inum > 0) {
     if (ip_flag == 0 && inum > 10) {

@@ -22,6 +22,12 @@ inline int yxccFail(int status) {
 int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]);
 void yxccFreeWork(YCrv* own[2]);
 
+// The search of yxccBi without its caps on chords and candidates, for a
+// pair whose capped search overflowed although nothing of the two curves
+// lies along the other (many crossings): statuses as yxccBi, never 2.
+int yxccBiAll(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccPair** ipair,
+              int ends[4], int rev[2]);
+
 // Dot product of two 3D vectors.
 inline double yxccDot3(const double* a, const double* b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];

@@ -570,6 +570,8 @@ TEST_F(KnotFormTest, ManyCrossingPairsInBothForms) {
       {"16 crossings, 30 spans", 30, 24, 8, 0.45, 0.7, 0.1, 16},
       {"8 crossings, few spans", 24, 12, 6, 0.6, 1.1, 0.0, 8},
       {"2 crossings, shifted circle", 20, 20, 0, 0.0, 0.0, 2.5, 2},
+      // Enough crossings to overflow the search's caps on candidates.
+      {"60 crossings, 100 spans", 100, 100, 30, 0.3, 0.0, 0.0, 60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -596,6 +598,15 @@ TEST_F(KnotFormTest, ManyCrossingPairsInBothForms) {
       const auto got = ListPoints(h);
       WmFreeCn(h);
       ExpectSameCrossings(ref, got);
+      // The array twin finds the same.
+      Arrays r;
+      double tol[2] = {kTol[0], kTol[1]};
+      ASSERT_EQ(yxcc02(2, f.first, f.second, 0, nullptr, 0, 1, tol, 100, &r.n, r.p1, r.t1, r.e1,
+                       r.p2, r.t2, r.e2, r.rf),
+                0);
+      std::vector<std::array<double, 2>> arr;
+      for (int i = 0; i < r.n; ++i) arr.push_back({r.p1[i][0], r.p1[i][1]});
+      ExpectSameCrossings(ref, arr);
     }
   }
 }
