@@ -734,3 +734,32 @@ TEST_F(CurveIntersectTest, CollinearSegmentsInAnyDirectionOverlap) {
     Release(b);
   }
 }
+
+// A rational closed curve with simple knots (worked on through a rational
+// Bezier copy) against an ellipse and against a curve with simple knots:
+// the crossings of the record, sampled through its own evaluation, all come
+// back once.
+TEST_F(KnotFormTest, RationalSimpleKnotCurve) {
+  const Spline s = MakeSpline(16, 0.1, 0, 2.8, 0.5, 4, 0.2);
+  std::vector<double> cp, w, brk;
+  std::vector<std::int32_t> mlt(s.n + 1, 1);
+  for (int i = 0; i <= s.n; ++i) brk.push_back(i);
+  for (int i = 0; i < s.n + 3; ++i) {
+    cp.insert(cp.end(), {s.d[2 * (i % s.n)], s.d[2 * (i % s.n) + 1], 0.0});
+    w.push_back(1.0 + 0.4 * std::sin(1.7 * (i % s.n)));
+  }
+  YCrv* r = nullptr;
+  ASSERT_EQ(ygfc02(2, 3, s.n, brk.data(), mlt.data(), s.n + 3, cp.data(), w.data(), 1, kTol, &r),
+            0);
+  Keep(r);
+  ASSERT_NE(r->bcrv_p->crv_exp_p->unimlt, 3);
+  const Ref rr{[&](double t) {
+                 const auto p = ctest::At(r, std::fmod(t, double(s.n)));
+                 return std::array<double, 2>{p[0], p[1]};
+               },
+               double(s.n)};
+  YCrv* e = Ellipse(0.2, -0.1, 3.6, 1.6, 0.4);
+  Check(r, e, rr, EllipseRef(0.2, -0.1, 3.6, 1.6, 0.4), 4, 800);
+  const Spline o = MakeSpline(20, 0, 0.1, 3.0, 0.3, 7, 0.0);
+  Check(r, SimpleKnots(o), rr, Ref{[&](double t) { return o.At(t); }, double(o.n)}, 6, 800);
+}
