@@ -15,90 +15,26 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "base/bm.h"
 #include "kernel/base/wm.h"
-#include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/yintersect.h"
+#include "tests/kernel/intersect/closed_spline_fixture.h"
 
 namespace {
 
 constexpr int kSpans = 50;
 const double kTol[2] = {1e-6, 1e-4};
 
-// Closed uniform cubic B-spline: n control points (x, y), period n.
-struct Spline {
-  int n = 0;
-  std::vector<double> d;
-  std::array<double, 2> At(double t, std::array<double, 2>* der = nullptr) const {
-    t = std::fmod(t, n);
-    if (t < 0) t += n;
-    int k = static_cast<int>(t);
-    if (k >= n) k = n - 1;
-    const double u = t - k, v = 1 - u;
-    const double w[4] = {v * v * v / 6, (3 * u * u * u - 6 * u * u + 4) / 6,
-                         (-3 * u * u * u + 3 * u * u + 3 * u + 1) / 6, u * u * u / 6};
-    const double dw[4] = {-v * v / 2, (9 * u * u - 12 * u) / 6, (-9 * u * u + 6 * u + 3) / 6,
-                          u * u / 2};
-    std::array<double, 2> p = {0, 0}, dp = {0, 0};
-    for (int i = 0; i < 4; ++i)
-      for (int c = 0; c < 2; ++c) {
-        p[c] += w[i] * d[2 * ((k + i) % n) + c];
-        dp[c] += dw[i] * d[2 * ((k + i) % n) + c];
-      }
-    if (der != nullptr) *der = dp;
-    return p;
-  }
-};
+using cspline::Spline;
 
-// Control points on the polar curve r0 + amp cos(lobes th + phase) about
-// (cx, cy).
 Spline Ring(double cx, double cy, double r0, double amp, int lobes, double phase) {
-  Spline s;
-  s.n = kSpans;
-  for (int i = 0; i < kSpans; ++i) {
-    const double th = 2 * M_PI * i / kSpans;
-    const double r = r0 + amp * std::cos(lobes * th + phase);
-    s.d.insert(s.d.end(), {cx + r * std::cos(th), cy + r * std::sin(th)});
-  }
-  return s;
+  return cspline::Ring(kSpans, cx, cy, r0, amp, lobes, phase);
 }
-
-// The record with simple knots: n + 3 points, the last three repeating the
-// first three.
-YCrv* SimpleKnots(const Spline& s) {
-  std::vector<double> cp, brk;
-  std::vector<std::int32_t> mlt(s.n + 1, 1);
-  for (int i = 0; i <= s.n; ++i) brk.push_back(i);
-  for (int i = 0; i < s.n + 3; ++i)
-    cp.insert(cp.end(), {s.d[2 * (i % s.n)], s.d[2 * (i % s.n) + 1], 0.0});
-  YCrv* c = nullptr;
-  ygfc01(2, 3, s.n, brk.data(), mlt.data(), s.n + 3, cp.data(), 1, kTol, &c);
-  return c;
-}
-
-// The same geometry in Bezier form, span by span.
-YCrv* BezierForm(const Spline& s) {
-  std::vector<double> cp, brk;
-  auto P = [&](int i, int c) { return s.d[2 * (i % s.n) + c]; };
-  for (int i = 0; i <= s.n; ++i) brk.push_back(i);
-  for (int k = 0; k < s.n; ++k) {
-    double b[3][2];
-    for (int c = 0; c < 2; ++c) {
-      b[0][c] = (P(k, c) + 4 * P(k + 1, c) + P(k + 2, c)) / 6;
-      b[1][c] = (2 * P(k + 1, c) + P(k + 2, c)) / 3;
-      b[2][c] = (P(k + 1, c) + 2 * P(k + 2, c)) / 3;
-    }
-    for (const auto& v : b) cp.insert(cp.end(), {v[0], v[1], 0.0});
-  }
-  cp.insert(cp.end(), {cp[0], cp[1], 0.0});
-  YCrv* c = nullptr;
-  ygfc00(2, 3, s.n, cp.data(), brk.data(), 1, kTol, &c);
-  return c;
-}
+YCrv* SimpleKnots(const Spline& s) { return cspline::SimpleKnots(s, kTol); }
+YCrv* BezierForm(const Spline& s) { return cspline::BezierForm(s, kTol); }
 
 // Reference crossings: chords of 20 samples per span, every crossing chord
 // pair refined by Newton on a(t) - b(u) = 0, repeats within 1e-7 dropped.

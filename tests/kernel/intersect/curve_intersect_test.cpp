@@ -15,6 +15,7 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
+#include "tests/kernel/intersect/closed_spline_fixture.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 
 namespace {
@@ -485,72 +486,22 @@ TEST_F(CrossingNearTest, RangesAndArguments) {
 // Many-crossing pairs stored with simple knots and in Bezier form
 // ---------------------------------------------------------------------------
 
-// Closed uniform cubic B-spline of n spans (period n) whose control points
-// lie on the polar curve rad(th); d holds the n control points (x, y).
-struct Spline {
-  int n = 0;
-  std::vector<double> d;
-  // Independent evaluation: the uniform cubic basis on span floor(t).
-  std::array<double, 2> At(double t) const {
-    t = std::fmod(t, n);
-    if (t < 0) t += n;
-    int k = static_cast<int>(t);
-    if (k >= n) k = n - 1;
-    const double u = t - k, v = 1 - u;
-    const double w[4] = {v * v * v / 6, (3 * u * u * u - 6 * u * u + 4) / 6,
-                         (-3 * u * u * u + 3 * u * u + 3 * u + 1) / 6, u * u * u / 6};
-    std::array<double, 2> p = {0, 0};
-    for (int i = 0; i < 4; ++i)
-      for (int c = 0; c < 2; ++c) p[c] += w[i] * d[2 * ((k + i) % n) + c];
-    return p;
-  }
-};
+using cspline::Spline;
 
 Spline MakeSpline(int n, double cx, double cy, double r0, double amp, int lobes, double phase) {
-  Spline s;
-  s.n = n;
-  for (int i = 0; i < n; ++i) {
-    const double th = 2 * M_PI * i / n;
-    const double r = r0 + amp * std::cos(lobes * th + phase);
-    s.d.insert(s.d.end(), {cx + r * std::cos(th), cy + r * std::sin(th)});
-  }
-  return s;
+  return cspline::Ring(n, cx, cy, r0, amp, lobes, phase);
 }
 
 class KnotFormTest : public CurveIntersectTest {
  protected:
-  // The curve with simple knots: n + 3 points, the last three repeating
-  // the first three.
   YCrv* SimpleKnots(const Spline& s) {
-    std::vector<double> cp, brk;
-    std::vector<std::int32_t> mlt(s.n + 1, 1);
-    for (int i = 0; i <= s.n; ++i) brk.push_back(i);
-    for (int i = 0; i < s.n + 3; ++i)
-      cp.insert(cp.end(), {s.d[2 * (i % s.n)], s.d[2 * (i % s.n) + 1], 0.0});
-    YCrv* c = nullptr;
-    EXPECT_EQ(ygfc01(2, 3, s.n, brk.data(), mlt.data(), s.n + 3, cp.data(), 1, kTol, &c), 0);
+    YCrv* c = cspline::SimpleKnots(s, kTol);
+    EXPECT_NE(c, nullptr);
     return Keep(c);
   }
-  // The same geometry in Bezier form: each span's Bezier points from the
-  // uniform B-spline points.
   YCrv* BezierForm(const Spline& s) {
-    std::vector<double> cp, brk;
-    auto P = [&](int i, int c) { return s.d[2 * (((i % s.n) + s.n) % s.n) + c]; };
-    for (int i = 0; i <= s.n; ++i) brk.push_back(i);
-    for (int k = 0; k < s.n; ++k) {
-      double b[3][2];
-      for (int c = 0; c < 2; ++c) {
-        b[0][c] = (P(k, c) + 4 * P(k + 1, c) + P(k + 2, c)) / 6;
-        b[1][c] = (2 * P(k + 1, c) + P(k + 2, c)) / 3;
-        b[2][c] = (P(k + 1, c) + 2 * P(k + 2, c)) / 3;
-      }
-      for (const auto& v : b) cp.insert(cp.end(), {v[0], v[1], 0.0});
-    }
-    cp.insert(cp.end(), {cp[0], cp[1], 0.0});
-    // The seam's tangent legs agree only to rounding, which the angle
-    // test of the maker sees as about 1e-8: made with the query tolerance.
-    YCrv* c = nullptr;
-    EXPECT_EQ(ygfc00(2, 3, s.n, cp.data(), brk.data(), 1, kTol, &c), 0);
+    YCrv* c = cspline::BezierForm(s, kTol);
+    EXPECT_NE(c, nullptr);
     return Keep(c);
   }
 };
