@@ -236,11 +236,14 @@ int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int t
   if (st == 1) return finish(1);
   if (st < 0) return finish(-9);
   if (inum == 0 && st == 2) {
-    const int bc = yxcc02Bc(dim, crv1, crv2, ip_flag, ip, tol, max_num, num_p, XCC_ARRAYS);
-    if (bc != 1) return finish(bc < 0 ? -9 : 0);
+    const int along = yxccLieAlong(dim, crv1, crv2, tol);
+    if (along < 0) return finish(-9);
+    if (along == 1) {
+      const int bc = yxcc02Bc(dim, crv1, crv2, ip_flag, ip, tol, max_num, num_p, XCC_ARRAYS);
+      return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    }
     // Nothing lies along the other curve: many crossings overflowed the
     // caps; the search without caps finds them.
-    *num_p = 0;
     for (int& v : vir) v = 0;
     st = yxccBiAll(dim, crv1, crv2, tol, &inum, &pairs, vir, rev);
     if (st == 1) return finish(1);

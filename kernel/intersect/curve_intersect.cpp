@@ -259,8 +259,12 @@ int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[
   if (st < 0) return finish(st);
   int xnum = 0;
   if (inum == 0 && st == 2) {
-    const int bc = yxccBc(dim, crv1, crv2, ip_flag, ip, tol, max_num, head_p);
-    if (bc != 1) return finish(bc < 0 ? -9 : 0);
+    const int along = yxccLieAlong(dim, crv1, crv2, tol);
+    if (along < 0) return finish(-9);
+    if (along == 1) {
+      const int bc = yxccBc(dim, crv1, crv2, ip_flag, ip, tol, max_num, head_p);
+      return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    }
     // Nothing lies along the other curve: the caps were overflowed by many
     // crossings, which the search without caps finds.
     for (int& v : vir) v = 0;

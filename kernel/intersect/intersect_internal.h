@@ -27,6 +27,10 @@ void yxccFreeWork(YCrv* own[2]);
 // lies along the other (many crossings): statuses as yxccBi, never 2.
 int yxccBiAll(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccPair** ipair,
               int ends[4], int rev[2]);
+// Whether a stretch of one curve lies along the other: a common range
+// (ykcc00), or for segments and free curves a close range within tol[0]
+// (ykcc05). 1 yes; 0 no; -9 a search failed.
+int yxccLieAlong(int dim, YCrv* crv1, YCrv* crv2, double tol[2]);
 
 // Dot product of two 3D vectors.
 inline double yxccDot3(const double* a, const double* b) {

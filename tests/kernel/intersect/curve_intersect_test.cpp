@@ -714,3 +714,34 @@ TEST_F(KnotFormTest, RationalSimpleKnotCurve) {
   const Spline o = MakeSpline(20, 0, 0.1, 3.0, 0.3, 7, 0.0);
   Check(r, SimpleKnots(o), rr, Ref{[&](double t) { return o.At(t); }, double(o.n)}, 6, 800);
 }
+
+// An open piece of a many-crossing curve that starts on a crossing: the
+// search overflows its caps, the end touching the other curve is no stretch
+// along it, and every crossing of the piece comes back, the one at its
+// start once.
+TEST_F(KnotFormTest, OpenPieceStartingOnACrossing) {
+  const Spline a = MakeSpline(100, 0, 0, 3.0, 0.0, 1, 0.0);
+  const Spline b = MakeSpline(100, 0, 0.02, 3.0, 0.3, 30, 0.0);
+  const auto ref = BruteCrossings(Ref{[&](double t) { return a.At(t); }, 100.0},
+                                  Ref{[&](double t) { return b.At(t); }, 100.0}, 1000);
+  ASSERT_EQ(ref.size(), 60u);
+  const double t0 = ref[7][2], len = 95.0;
+  std::vector<std::array<double, 4>> inside;
+  for (const auto& r : ref) {
+    const double d = std::fmod(r[2] - t0 + 200.0, 100.0);
+    if (d < len || d > 100.0 - 1e-9) inside.push_back(r);
+  }
+  for (const bool simple : {true, false}) {
+    SCOPED_TRACE(simple ? "simple knots" : "Bezier form");
+    YCrv* whole = simple ? SimpleKnots(a) : BezierForm(a);
+    YCrv* piece = nullptr;
+    ASSERT_GE(ydcv10(whole, t0, t0 + len, 1, kTol, &piece), 0);
+    Keep(piece);
+    YCrv* other = simple ? SimpleKnots(b) : BezierForm(b);
+    YHead* h = nullptr;
+    ASSERT_EQ(yxcc00(2, piece, other, 0, nullptr, kTol, 100, &h), 0);
+    const auto got = ListPoints(h);
+    WmFreeCn(h);
+    ExpectSameCrossings(inside, got);
+  }
+}
