@@ -429,8 +429,6 @@ TEST_F(ControlBoxTest, PeriodicRangeAcrossTheSeamHoldsOnlyItsPart) {
 // range is the exact overlap of the two x ranges, read on each curve by its
 // linear parametrisation.
 TEST_F(CloseRangeTest, SegmentBesideAStraightFreeCurveGivesTheExactOverlap) {
-  XCC_NEED(BoundedNearestBuilt(), "ynpcM1");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   struct Case {
     const char* name;
     double f0, f1, y;  // the free curve from (f0, y) to (f1, y) over 0..1 (0..3)
