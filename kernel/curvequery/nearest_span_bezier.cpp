@@ -138,7 +138,10 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
                    double bound2, double* d2_p, double* ht_p, double* hx_p) {
   const int m = e->m;
   const double* brk = e->bspl_ary_p->brk_p;
-  double best = bound2;
+  // The segment search is handed the best so far, never a bound below it:
+  // its branch and bound does not settle within a bound near zero (a point
+  // on the curve with a limit of 0).
+  double best = 1e300;
   *d2_p = 1e50;
   double bez[(kMaxDeg + 1) * 3];
   auto search = [&](const Piece& p) {
@@ -151,6 +154,7 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
     ynpcR14(dim, point, m, bez, lb, ub, best, &d, &u);
     if (d < best) {
       best = d;
+      if (!(d < bound2)) return;
       *d2_p = d;
       const double x = u == 0.0 ? brk[p.seg - 1] : (u == 1.0 ? brk[p.seg] : brk[p.seg - 1] + u * w);
       *hx_p = std::fmin(p.x1, std::fmax(p.x0, x));
@@ -176,7 +180,7 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
     if (p.seg == lead.seg && p.x0 == lead.x0 && p.sh == lead.sh) return true;
     double n2 = 0.0, b2 = 0.0;
     SpanBounds(dim, m, SpanPoints(e, p.knot), point, &n2, &b2);
-    if (!(b2 > best)) search(p);
+    if (!(b2 > std::fmin(best, bound2))) search(p);
     return true;
   });
   return st;
