@@ -233,29 +233,42 @@ TEST_F(GlobalTest, QuarterArcsFromBehindTheCentreAnswerAnEnd) {
   }
 }
 
-// A U in the XY plane whose z climbs: a point above one arm has a nearer
-// minimum on that arm and a farther one on the other, both inside the one
-// segment, measured in XY (dim 2) and in space.
+// One cubic segment holding two local minima of the distance in the XY
+// projection (dim 2), the nearer one near an end of the segment where a
+// search started from inside it settled on the farther one; also measured
+// in space. Each shape as a polynomial, as a rational of unit weights (the
+// general road) and with other weights.
 TEST_F(GlobalTest, TwoMinimaInOneSegmentTheNearerIsAnswered) {
-  const Vec cp = {0, 1, 0, -1, -1, 1, 3, -1, 2, 2, 1, 3};
   struct Case {
     const char* name;
-    Vec wt;
+    Vec cp;
     double q[3];
   };
   const Case cases[] = {
-      {"polynomial, above the left arm", {}, {0.3, 1.4, 5}},
-      {"polynomial, above the right arm", {}, {1.7, 1.3, -5}},
-      {"polynomial, between the arms", {}, {0.9, 0.8, 0}},
-      {"rational of unit weights", {1, 1, 1, 1}, {0.3, 1.4, 5}},
-      {"rational, right arm", {1, 2, 0.5, 1}, {1.7, 1.3, -5}},
-      {"rational, between the arms", {1, 0.5, 2, 1}, {0.9, 0.8, 0}},
+      {"hook",
+       {0.451, 1.280, 0.233, 1.951, 0.522, 0.601, 1.669, -1.889, 0.859, 3.150, 1.404, -0.142},
+       {2.132, 1.096, -0.438}},
+      {"s-bend",
+       {-0.966, -1.545, 0.869, 0.638, 1.491, 0.617, 2.364, -1.931, 0.268, 2.562, 1.067, 0.135},
+       {1.491, 0.867, 1.881}},
+      {"late turn",
+       {0.957, 1.294, -0.202, 2.096, 0.962, 0.440, 3.115, -0.885, -0.962, 2.291, 1.383, 0.679},
+       {2.492, 1.275, 2.961}},
+      {"early minimum",
+       {-0.264, 0.123, 0.923, 0.428, -1.659, -0.144, 1.026, 0.472, -0.164, 4.056, -0.318, 0.005},
+       {0.445, -0.007, 1.336}},
+      {"U", {0, 1, 0, -1, -1, 1, 3, -1, 2, 2, 1, 3}, {0.3, 1.4, 5}},
   };
+  const Vec weights[] = {{}, {1, 1, 1, 1}, {1, 2, 0.5, 1}};
   for (const Case& k : cases) {
-    for (const int dim : {2, 3}) {
-      SCOPED_TRACE(::testing::Message() << k.name << ", dim " << dim);
-      YCrv* c = Free(3, 3, {4, 4}, cp, k.wt);
-      ExpectAll(dim, k.q, c);
+    for (const Vec& wt : weights) {
+      for (const int dim : {2, 3}) {
+        SCOPED_TRACE(::testing::Message() << k.name << (wt.empty() ? "" : ", rational")
+                                          << (wt.size() == 4 && wt[1] != 1 ? " weighted" : "")
+                                          << ", dim " << dim);
+        YCrv* c = Free(3, 3, {4, 4}, k.cp, wt);
+        ExpectAll(dim, k.q, c);
+      }
     }
   }
 }
