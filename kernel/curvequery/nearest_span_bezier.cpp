@@ -80,28 +80,31 @@ const double* SpanPoints(const YCrvExp* e, int knot) {
   return e->bspl_ary_p->bspl_cp_p + 3L * (knot - e->m - 1);
 }
 
-// Least squared distance from point to the control points of a span and
-// the squared distance from point to their box, over dim coordinates.
-void SpanBounds(int dim, int m, const double* cp, const double* point, double* near2,
-                double* box2) {
-  double lo[3], hi[3];
-  *near2 = 1e300;
-  for (int j = 0; j < dim; ++j) lo[j] = hi[j] = cp[j];
+// Least squared distance from point to the control points of a span.
+double NearPoint2(int dim, int m, const double* cp, const double* point) {
+  double best = 1e300;
   for (int i = 0; i <= m; ++i) {
     double d = 0.0;
-    for (int j = 0; j < dim; ++j) {
-      const double c = cp[3 * i + j];
-      d += (c - point[j]) * (c - point[j]);
-      lo[j] = std::fmin(lo[j], c);
-      hi[j] = std::fmax(hi[j], c);
-    }
-    *near2 = std::fmin(*near2, d);
+    for (int j = 0; j < dim; ++j) d += (cp[3 * i + j] - point[j]) * (cp[3 * i + j] - point[j]);
+    best = d < best ? d : best;
   }
-  *box2 = 0.0;
+  return best;
+}
+
+// Squared distance from point to the box of the control points of a span.
+double BoxDist2(int dim, int m, const double* cp, const double* point) {
+  double s = 0.0;
   for (int j = 0; j < dim; ++j) {
-    const double o = point[j] < lo[j] ? lo[j] - point[j] : (point[j] > hi[j] ? point[j] - hi[j] : 0.0);
-    *box2 += o * o;
+    double lo = cp[j], hi = cp[j];
+    for (int i = 1; i <= m; ++i) {
+      const double c = cp[3 * i + j];
+      lo = c < lo ? c : lo;
+      hi = c > hi ? c : hi;
+    }
+    const double o = point[j] < lo ? lo - point[j] : (point[j] > hi ? point[j] - hi : 0.0);
+    s += o * o;
   }
+  return s;
 }
 
 }  // namespace
@@ -165,8 +168,7 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
   Piece lead{0, 0, 0.0, 0.0, 0.0};
   double lead2 = 1e300;
   int st = ForPieces(e, ts, te, [&](const Piece& p) {
-    double n2 = 0.0, b2 = 0.0;
-    SpanBounds(dim, m, SpanPoints(e, p.knot), point, &n2, &b2);
+    const double n2 = NearPoint2(dim, m, SpanPoints(e, p.knot), point);
     if (n2 < lead2) {
       lead2 = n2;
       lead = p;
@@ -178,9 +180,8 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
   search(lead);
   st = ForPieces(e, ts, te, [&](const Piece& p) {
     if (p.seg == lead.seg && p.x0 == lead.x0 && p.sh == lead.sh) return true;
-    double n2 = 0.0, b2 = 0.0;
-    SpanBounds(dim, m, SpanPoints(e, p.knot), point, &n2, &b2);
-    if (!(b2 > std::fmin(best, bound2))) search(p);
+    const double lim = best < bound2 ? best : bound2;
+    if (!(BoxDist2(dim, m, SpanPoints(e, p.knot), point) > lim)) search(p);
     return true;
   });
   return st;
