@@ -458,8 +458,8 @@ TEST_F(GlobalTest, SpanBezierPointsReproduceTheCurve) {
   }
 }
 
-// The same geometry as a simple-knot cubic and in Bezier form (each span's
-// cubic through its points at thirds): the same nearest points.
+// The same geometry as a simple-knot cubic and in Bezier form (each span
+// from its ends and end tangents): the same nearest points.
 TEST_F(GlobalTest, SimpleKnotAndBezierFormsGiveTheSameAnswers) {
   std::mt19937 g(57);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -471,14 +471,14 @@ TEST_F(GlobalTest, SimpleKnotAndBezierFormsGiveTheSameAnswers) {
   YCrv* bs = Free(3, 3, mult, cp);
   Vec bcp;
   for (int s = 0; s < nsgm; ++s) {
-    double q[4][3];
-    for (int k = 0; k < 4; ++k) ASSERT_EQ(yvcv00(bs->bcrv_p, 0.7 * (s + k / 3.0), 0, q[k]), 0);
-    if (s == 0) bcp.insert(bcp.end(), q[0], q[0] + 3);
-    for (int j = 0; j < 3; ++j)
-      bcp.push_back((-5.0 * q[0][j] + 18.0 * q[1][j] - 9.0 * q[2][j] + 2.0 * q[3][j]) / 6.0);
-    for (int j = 0; j < 3; ++j)
-      bcp.push_back((2.0 * q[0][j] - 9.0 * q[1][j] + 18.0 * q[2][j] - 5.0 * q[3][j]) / 6.0);
-    for (int j = 0; j < 3; ++j) bcp.push_back(q[3][j]);
+    // Hermite form of the span: its ends and their tangents.
+    double a[6], b[6];
+    ASSERT_EQ(yvcv00(bs->bcrv_p, 0.7 * s, 1, a), 0);
+    ASSERT_EQ(yvcv00(bs->bcrv_p, 0.7 * (s + 1), 1, b), 0);
+    if (s == 0) bcp.insert(bcp.end(), a, a + 3);
+    for (int j = 0; j < 3; ++j) bcp.push_back(a[j] + 0.7 / 3.0 * a[3 + j]);
+    for (int j = 0; j < 3; ++j) bcp.push_back(b[j] - 0.7 / 3.0 * b[3 + j]);
+    for (int j = 0; j < 3; ++j) bcp.push_back(b[j]);
   }
   Vec brk(nsgm + 1);
   for (int i = 0; i <= nsgm; ++i) brk[i] = 0.7 * i;
