@@ -14,7 +14,9 @@
 // projection) and gives, besides the time per query, global_share: the
 // share of answers no farther than 1e-7 beyond a reference of dense
 // sampling refined by Newton (every sampled local minimum, the ends and
-// breaks included).
+// breaks included); bounded_share the same for ynpc00 (in space and in
+// XY) and ynpc00P0 (in space) over a range per point: a random part of a
+// free curve, the whole of a circle or ellipse, the segment of the line.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/curvequery/ybounded.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/curvequery/ynearest.h"
 
@@ -181,6 +184,10 @@ struct ShareSet {
   double ts = 0.0, te = 0.0;
   std::vector<double> pts;  // 3 doubles a point
   std::vector<double> ref;  // reference distance, dim 3 then dim 2 per point
+  // A range per point (free curves: a random part of the curve; others
+  // their own range) and the reference distances over it, dim 3 then 2.
+  std::vector<double> rng;
+  std::vector<double> rref;
 };
 
 // Reference nearest distance over ts..te: dense samples (the breaks of a
@@ -341,6 +348,20 @@ const ShareSet& Set(int kind) {
         const double rts = b->ctyp == YBLINE ? -100.0 : s.ts, rte = b->ctyp == YBLINE ? 100.0 : s.te;
         s.ref.push_back(Reference(3, p, b, rts, rte));
         s.ref.push_back(Reference(2, p, b, rts, rte));
+        double a = s.ts, z = s.te;
+        if (b->ctyp == YBLINE) {
+          a = 0.0;
+          z = 3.0;
+        } else if (b->ctyp == YBFCRV) {
+          const double x = s.ts + (s.te - s.ts) * (0.5 + 0.5 * u(g));
+          const double y = s.ts + (s.te - s.ts) * (0.5 + 0.5 * u(g));
+          a = std::min(x, y);
+          z = std::max(std::max(x, y), a + 0.05 * (s.te - s.ts));
+          z = std::min(z, s.te);
+        }
+        s.rng.insert(s.rng.end(), {a, z});
+        s.rref.push_back(Reference(3, p, b, a, z));
+        s.rref.push_back(Reference(2, p, b, a, z));
       }
       sets.push_back(s);
     }
@@ -366,6 +387,34 @@ void BM_Share(benchmark::State& state) {
     }
   }
   state.counters["global_share"] = static_cast<double>(global) / total;
+  // The bounded queries over the ranges (ynpc00 in space and in XY, the
+  // unlimited ynpc00P0 in space), once, outside the timing.
+  YaPrmRange* r = s.crv->prm_range_p;
+  const YaPrmRange keep = *r;
+  int bglobal = 0, btotal = 0;
+  for (int i = 0; i < kSharePoints; ++i) {
+    if (s.crv->bcrv_p->ctyp == YBFCRV) {
+      r->range_flag = YBND;
+      r->ts = s.rng[2 * i];
+      r->te = s.rng[2 * i + 1];
+    }
+    for (int dim = 3; dim >= 2; --dim) {
+      double dist = 0.0;
+      int st = 0;
+      YHead* h = nullptr;
+      if (ynpc00(dim, &s.pts[3 * i], s.crv, kTol, &dist, &st, &h) == 0)
+        bglobal += dist <= s.rref[2 * i + (3 - dim)] + 1e-7 ? 1 : 0;
+      if (h != nullptr) WmFreeCn(h);
+      ++btotal;
+    }
+    double dist = 0.0, t = 0.0, xyz[3];
+    int ends = 0;
+    if (ynpc00P0(&s.pts[3 * i], s.crv, 1e100, kTol, &dist, &t, xyz, &ends) == 0)
+      bglobal += dist <= s.rref[2 * i] + 1e-7 ? 1 : 0;
+    ++btotal;
+  }
+  *r = keep;
+  state.counters["bounded_share"] = static_cast<double>(bglobal) / btotal;
   state.counters["us_per_query"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 2 * kSharePoints * 1e-6,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -295,11 +295,12 @@ void Polish(int dim, int ord, const double (*q)[3], double lb, double ub, double
   *dist_p = best;
 }
 
-// Above this degree the power form of the squared distance has lost too
-// many digits for its interval bounds; the search is then checked by a
-// branch-and-bound on the Bernstein form, whose coefficients bound the
-// polynomial from below on each sub-interval.
-constexpr int kPowerFormSafeOrd = 10;
+// The power-form search keeps at most 30 intervals and, above degree 10,
+// loses too many digits for its interval bounds: beside a nearer minimum it
+// can settle on a farther one (a quartic span shows it). Every search of
+// degree 2 or more is checked by a branch-and-bound on the Bernstein form,
+// whose coefficients bound the polynomial from below on each sub-interval.
+constexpr int kPowerFormSafeOrd = 1;
 constexpr int kBernMax = 2 * kMaxOrd + 1;
 
 struct BernNode {
@@ -364,8 +365,8 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
     BernNode node = stack[--top];
     double mn = node.b[0], mx = node.b[0];
     for (int k = 1; k <= n; ++k) {
-      mn = std::fmin(mn, node.b[k]);
-      mx = std::fmax(mx, node.b[k]);
+      mn = node.b[k] < mn ? node.b[k] : mn;
+      mx = node.b[k] > mx ? node.b[k] : mx;
     }
     const double slack = 1e-12 * (1.0 + std::fabs(*best));
     if (mn >= *best - slack) continue;
@@ -377,6 +378,29 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
     if (node.b[n] < *best) {
       *best = node.b[n];
       *t = node.hi;
+    }
+    // A convex node (no negative second difference of its coefficients)
+    // holds one minimum: at an end, taken above, or where Newton from its
+    // middle comes to rest inside it (else the node is split as any other).
+    bool convex = true;
+    for (int k = 1; k < n && convex; ++k)
+      convex = node.b[k + 1] - 2.0 * node.b[k] + node.b[k - 1] >= 0.0;
+    if (convex) {
+      if (node.b[1] >= node.b[0] || node.b[n] <= node.b[n - 1]) continue;
+      double d = 0.0, s = 0.5 * (node.lo + node.hi);
+      Polish(dim, ord, q, lb, ub, &d, &s);
+      double c[3], d1[3], d2[3];
+      BezVal(dim, ord, q, s, c, d1, d2);
+      double g = 0.0;
+      for (int j = 0; j < dim; ++j) g += c[j] * d1[j];
+      const bool rest = std::fabs(g) <= 1e-9 * std::sqrt(Sq(dim, c) * Sq(dim, d1)) + 1e-300;
+      if (rest && s >= node.lo && s <= node.hi) {
+        if (d < *best) {
+          *best = d;
+          *t = s;
+        }
+        continue;
+      }
     }
     if (node.hi - node.lo < 1e-6 || mx - mn < slack || top >= 62) {
       double d = 0.0, s = 0.5 * (node.lo + node.hi);
@@ -398,8 +422,8 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
     // The half with the smaller bound goes on top.
     double ml = l.b[0], mr = r.b[0];
     for (int k = 1; k <= n; ++k) {
-      ml = std::fmin(ml, l.b[k]);
-      mr = std::fmin(mr, r.b[k]);
+      ml = l.b[k] < ml ? l.b[k] : ml;
+      mr = r.b[k] < mr ? r.b[k] : mr;
     }
     if (ml < mr) {
       const BernNode tmp = l;

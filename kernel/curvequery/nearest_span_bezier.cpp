@@ -6,6 +6,7 @@
 // then every span whose control box still comes within the best distance.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "kernel/base/yeval.h"
 #include "kernel/curvequery/ynearest.h"
@@ -107,6 +108,18 @@ double BoxDist2(int dim, int m, const double* cp, const double* point) {
   return s;
 }
 
+// Squared distance from point to the Bezier segment bez of degree m at u.
+double BezierDist2(int dim, int m, const double* bez, double u, const double* point) {
+  double b[(kMaxDeg + 1) * 3];
+  for (int i = 0; i < 3 * (m + 1); ++i) b[i] = bez[i];
+  for (int r = 1; r <= m; ++r)
+    for (int i = 0; i <= m - r; ++i)
+      for (int c = 0; c < 3; ++c) b[3 * i + c] = (1.0 - u) * b[3 * i + c] + u * b[3 * (i + 1) + c];
+  double s = 0.0;
+  for (int j = 0; j < dim; ++j) s += (b[j] - point[j]) * (b[j] - point[j]);
+  return s;
+}
+
 }  // namespace
 
 bool YnpcSpanExact(const YCrvExp* e) { return e->rat != YRAT && e->m >= 1 && e->m <= kMaxDeg; }
@@ -153,8 +166,23 @@ int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, do
     YnpcSpanBezier(e, p.knot, bez);
     const double lb = std::fmin(1.0, std::fmax(0.0, (p.x0 - brk[p.seg - 1]) / w));
     const double ub = std::fmin(1.0, std::fmax(lb, (p.x1 - brk[p.seg - 1]) / w));
-    double d = 0.0, u = 0.0;
-    ynpcR14(dim, point, m, bez, lb, ub, best, &d, &u);
+    // The piece's ends bound the segment search from above: its branch and
+    // bound loses interior minima of higher degrees when it starts from no
+    // bound at all.
+    double d = 1e50, u = 0.0;
+    for (const double x : {lb, ub}) {
+      const double dx = BezierDist2(dim, m, bez, x, point);
+      if (dx < d) {
+        d = dx;
+        u = x;
+      }
+    }
+    double di = 0.0, ui = 0.0;
+    ynpcR14(dim, point, m, bez, lb, ub, d < best ? d : best, &di, &ui);
+    if (di < d) {
+      d = di;
+      u = ui;
+    }
     if (d < best) {
       best = d;
       if (!(d < bound2)) return;
