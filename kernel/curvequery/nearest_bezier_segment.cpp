@@ -3,6 +3,7 @@
 // least value below a limit is found by branch-and-bound over
 // sub-intervals with a Newton refinement in each.
 #include <cmath>
+#include <utility>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -361,8 +362,24 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
       root.b[i + k] += dot * binom[i] * binom[k] / binom2[i + k];
     }
   Restrict(n, root.b, lb, ub);
+  // Whether the parameter handed in is a point at rest (a settled Newton
+  // minimum): a convex node that holds it has no other minimum.
+  const double t_in = *t, best_in = *best;
+  bool t_rest = false;
+  auto at_rest = [&](double s) {
+    double c[3], d1[3], d2[3];
+    BezVal(dim, ord, q, s, c, d1, d2);
+    double g = 0.0;
+    for (int j = 0; j < dim; ++j) g += c[j] * d1[j];
+    return std::fabs(g) <= 1e-9 * std::sqrt(Sq(dim, c) * Sq(dim, d1)) + 1e-300;
+  };
+  if (best_in < 1e50 && t_in > lb && t_in < ub) t_rest = at_rest(t_in);
+  BernNode node;
   for (int iter = 0; iter < 4000 && top > 0; ++iter) {
-    BernNode node = stack[--top];
+    const BernNode& from = stack[--top];
+    node.lo = from.lo;
+    node.hi = from.hi;
+    for (int k = 0; k <= n; ++k) node.b[k] = from.b[k];
     double mn = node.b[0], mx = node.b[0];
     for (int k = 1; k <= n; ++k) {
       mn = node.b[k] < mn ? node.b[k] : mn;
@@ -387,14 +404,10 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
       convex = node.b[k + 1] - 2.0 * node.b[k] + node.b[k - 1] >= 0.0;
     if (convex) {
       if (node.b[1] >= node.b[0] || node.b[n] <= node.b[n - 1]) continue;
+      if (t_rest && t_in >= node.lo && t_in <= node.hi) continue;
       double d = 0.0, s = 0.5 * (node.lo + node.hi);
       Polish(dim, ord, q, lb, ub, &d, &s);
-      double c[3], d1[3], d2[3];
-      BezVal(dim, ord, q, s, c, d1, d2);
-      double g = 0.0;
-      for (int j = 0; j < dim; ++j) g += c[j] * d1[j];
-      const bool rest = std::fabs(g) <= 1e-9 * std::sqrt(Sq(dim, c) * Sq(dim, d1)) + 1e-300;
-      if (rest && s >= node.lo && s <= node.hi) {
+      if (at_rest(s) && s >= node.lo && s <= node.hi) {
         if (d < *best) {
           *best = d;
           *t = s;
@@ -426,12 +439,13 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
       mr = r.b[k] < mr ? r.b[k] : mr;
     }
     if (ml < mr) {
-      const BernNode tmp = l;
-      l = r;
-      r = tmp;
+      std::swap(l.lo, r.lo);
+      std::swap(l.hi, r.hi);
+      for (int k = 0; k <= n; ++k) std::swap(l.b[k], r.b[k]);
     }
   }
-  // The best found is polished once more from where it lies.
+  // A better point found is polished once more from where it lies.
+  if (*best == best_in && *t == t_in) return;
   double d = 0.0, s = *t;
   Polish(dim, ord, q, lb, ub, &d, &s);
   if (d < *best) {
