@@ -5,3 +5,6 @@
 
 int NSglbInt() { return BdgNotBuilt("NSglbInt", -1); }
 int NSglbTrm() { return BdgNotBuilt("NSglbTrm", -1); }
+int NSglbGetEdgSc(std::int32_t, std::uint8_t*, std::int32_t*, double**) {
+  return BdgNotBuilt("NSglbGetEdgSc", -1);
+}
