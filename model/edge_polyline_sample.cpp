@@ -83,8 +83,9 @@ int smpMerge(const YCrv* crv, const double* prm, std::int32_t n, const double* s
 }
 
 // Every point without a tangent takes a neighbour's; false when no point
-// has one and the edge is closed (no chord to fall back on).
-bool smpTangents(PlyLin* ply, bool snap) {
+// has one and the edge is closed (its chord not longer than told: no
+// direction to fall back on).
+bool smpTangents(PlyLin* ply, double told, bool snap) {
   PLinData* a = ply->plinP;
   const std::int32_t n = ply->npnt;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -98,7 +99,7 @@ bool smpTangents(PlyLin* ply, bool snap) {
         double c[3];
         eply::Sub(a[n - 1].pntA, a[0].pntA, c);
         const double l = std::sqrt(eply::Dot(c, c));
-        if (!(l > 0.0)) return false;
+        if (!(l > told)) return false;
         for (int k = 0; k < 3; ++k) c[k] /= l;
         if (snap) Bdgsnp("tanA", "E", c, 3, 3);
         for (std::int32_t j = 0; j < n; ++j) {
@@ -275,7 +276,7 @@ int NSglbMdlBndPt(std::int32_t bndid, const YCrv* crv, int lrflg, const YSrf* ls
   ply->rsv4 = 0;
   eply::BoxStart(ply);
   for (std::int32_t i = 0; i < n; ++i) eply::BoxTake(ply, fin[i].pntA);
-  if (!smpTangents(ply, snap)) return give3(-3);
+  if (!smpTangents(ply, tolA[0], snap)) return give3(-3);
 
   BmFreeArea(wrk.plinP);
   if (BmFreeArea(prm) != 0) return -13;
