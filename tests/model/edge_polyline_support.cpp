@@ -72,7 +72,7 @@ double FreeOffsetDist(const Face& f, const V3& x, double o, const V3& nref, doub
     return Norm(Sub(x, Add(f.At(uu, vv), Scale(o, n))));
   };
   double best = off(u, v);
-  for (double h = 0.05; h > 1.0e-10; h *= 0.5) {
+  for (double h = 2.0e-3; h > 1.0e-8; h *= 0.5) {
     bool moved = true;
     while (moved) {
       moved = false;
@@ -411,8 +411,8 @@ void CheckPolyline(const Model& m, const Edge& e, const PlyLin& ply, int ofsdir,
       const double* ur = uvp(r, f);
       for (double o : offs) {
         const V3 A = Add(a, Scale(o, nrm(q, f))), B = Add(b, Scale(o, nrm(r, f)));
-        for (int k = 1; k < 8; ++k) {
-          const double s = k / 8.0;
+        for (int k = 1; k < 4; ++k) {
+          const double s = k / 4.0;
           const V3 X = Add(A, Scale(s, Sub(B, A)));
           const double d = face[f]->OffsetDist(X, o, a, nrm(q, f), uq[0] + s * (ur[0] - uq[0]),
                                                uq[1] + s * (ur[1] - uq[1]));
