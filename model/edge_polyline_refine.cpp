@@ -247,6 +247,12 @@ int NSglbBndUVChk(PlyLin* ply, const YCrv* crv, int lrflg, const YSrf* lsrf, con
   }
   if (snap) {
     BdgSnpLinF("##### 折れ線点数(IN) = [%d] #####", ply->npnt);
+    for (std::int32_t i = 0; i < ply->npnt; ++i) {
+      const PLinData& p = ply->plinP[i];
+      BdgSnpLinF("Pno[%d] Prm:[%f] Pnt:[%f %f %f]", i, p.prm, p.pntA[0], p.pntA[1], p.pntA[2]);
+      BdgSnpLinF("   lsprm:[%f %f]", p.lsprm[0], p.lsprm[1]);
+      BdgSnpLinF("   rsprm:[%f %f]", p.rsprm[0], p.rsprm[1]);
+    }
     BdgSnpLinF("lrflg:%d ofsdir:%d ofsval:%f", lrflg, ofsdir, ofsval);
     BdgSnpLinF("chktol:%f dsttol:%f tolA:%f %f", chktol, dsttol, tolA[0], tolA[1]);
   }
@@ -284,6 +290,12 @@ int NSglbBndUVChk(PlyLin* ply, const YCrv* crv, int lrflg, const YSrf* lsrf, con
   }
   const int st = refInsert(BDG_ID_NSglbBndUVChk, counts, true, crv, lrflg, lsrf, rsrf, tolA, ply);
   BmFreeArea(counts);
-  if (snap) BdgSnpLinF("##### 折れ線点数(OUT) = [%d] #####", ply->npnt);
+  if (snap) {
+    BdgSnpLinF("##### 折れ線点数(OUT) = [%d] #####", ply->npnt);
+    for (std::int32_t i = 0; i < ply->npnt; ++i) {
+      const PLinData& p = ply->plinP[i];
+      BdgSnpLinF("Pno[%d] Prm:%f Pnt:%f %f %f", i, p.prm, p.pntA[0], p.pntA[1], p.pntA[2]);
+    }
+  }
   return st;
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
@@ -175,15 +174,13 @@ TEST_F(BoundaryLoops, FailuresLeaveOnlyTheSet) {
 
   // The polylines cannot be made while the outer-edge sections are not
   // available: the first edge of the cylinder's loop fails.
-  NSkvnfCalCnd cal{};
-  cal.setEdgFlg = 1;
-  NSkvnfCalCnd* was = NSkvnxPrmSet.calCndSP;
-  NSkvnxPrmSet.calCndSP = &cal;
   Set part;
   testing::internal::CaptureStdout();
-  const int st = NSglbMdlBndLp(NSapiMkId(m.fd, 9), 1, 0.0, kChk, kDst, mtest::kTol, &part.p);
+  const int st = [&] {
+    OuterEdgeRun outer;
+    return NSglbMdlBndLp(NSapiMkId(m.fd, 9), 1, 0.0, kChk, kDst, mtest::kTol, &part.p);
+  }();
   testing::internal::GetCapturedStdout();
-  NSkvnxPrmSet.calCndSP = was;
   EXPECT_EQ(st, -4);
   ASSERT_NE(part.p, nullptr);
   EXPECT_EQ(part.p->nlop, 1);

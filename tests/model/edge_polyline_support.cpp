@@ -133,6 +133,13 @@ double Face::OffsetDist(const V3& x, double o, const V3& x0, const V3& nref, dou
   return 0.0;
 }
 
+OuterEdgeRun::OuterEdgeRun() : was_(NSkvnxPrmSet.calCndSP) {
+  cal_.setEdgFlg = 1;
+  NSkvnxPrmSet.calCndSP = &cal_;
+}
+
+OuterEdgeRun::~OuterEdgeRun() { NSkvnxPrmSet.calCndSP = was_; }
+
 Ply::~Ply() {
   if (h.plinP != nullptr) BmFreeArea(h.plinP);
 }

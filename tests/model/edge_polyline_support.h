@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/nskvn.h"
 #include "model/nsglb.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/figure_writer.h"
@@ -84,6 +85,20 @@ constexpr double kDst = 0.001;
 // faces and of the sideways offsets likewise.
 void CheckPolyline(const Model& m, const Edge& e, const PlyLin& ply, int ofsdir, double ofsval,
                    double chktol);
+
+// While one lives, the run holds outer edges (OUTBND on): the calculation
+// conditions are the test's own, restored at the end.
+class OuterEdgeRun {
+ public:
+  OuterEdgeRun();
+  ~OuterEdgeRun();
+  OuterEdgeRun(const OuterEdgeRun&) = delete;
+  OuterEdgeRun& operator=(const OuterEdgeRun&) = delete;
+
+ private:
+  NSkvnfCalCnd cal_{};
+  NSkvnfCalCnd* was_;
+};
 
 // A polyline owned by the test: its point array released at the end.
 struct Ply {

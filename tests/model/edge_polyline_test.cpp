@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
@@ -139,15 +138,13 @@ TEST_F(EdgeOffsets, LargeOffsetsOfCurvedEdges) {
 TEST_F(EdgeOffsets, RunsWithOuterEdgesNeedTheirSections) {
   Model m;
   OpenHalfCyl(&m);
-  NSkvnfCalCnd cal{};
-  cal.setEdgFlg = 1;
-  NSkvnfCalCnd* was = NSkvnxPrmSet.calCndSP;
-  NSkvnxPrmSet.calCndSP = &cal;
   Ply ply;
   testing::internal::CaptureStdout();
-  const int st = NSglbMdlBndLn(m.edges.at("floor").bnd, 1, 0.0, kChk, kDst, mtest::kTol, &ply.h);
+  const int st = [&] {
+    OuterEdgeRun outer;
+    return NSglbMdlBndLn(m.edges.at("floor").bnd, 1, 0.0, kChk, kDst, mtest::kTol, &ply.h);
+  }();
   const std::string out = testing::internal::GetCapturedStdout();
-  NSkvnxPrmSet.calCndSP = was;
   EXPECT_EQ(st, -4);
   EXPECT_EQ(out, "\n### NSglbGetEdgSc ERROR: not available in this build\n");
   EXPECT_EQ(ply.h.plinP, nullptr);
