@@ -27,10 +27,10 @@ double* smpList(std::int64_t n) {
       BmAllocArea(kUid, static_cast<std::int32_t>(n * static_cast<std::int64_t>(sizeof(double)))));
 }
 
-// Whether the run holds outer edges of its surface groups (OUTBND on).
+// Whether the run holds outer edges of its surface groups.
 bool smpOuterRun() {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  return cal != nullptr && cal->setEdgFlg == 1;
+  return cal != nullptr && cal->edgInfSP != nullptr;
 }
 
 // The section boundaries (start 1, end 1, start 2, ...) merged into the

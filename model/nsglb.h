@@ -253,6 +253,30 @@ int NSglbChkSOPre(const YSrf* srf, const double* uv, double* MaxNV, double* MinN
 int NSglbChkSOCbl(const YSrf* srf, const YCrv* crv, double* uv, double* MaxNV, double* MinNV,
                   int index, const double* tolA, int mode);
 
+// Entity inquiries of the target tables: end points and box of a curve
+// entity, box and reference direction (srfnrm) of a surface entity. Points
+// and boxes are three doubles each (min x, y, z and max x, y, z). 0 done;
+// 1 the entity's type is not one the inquiry takes (outputs untouched);
+// -1 the entity record cannot be read (outputs untouched).
+// ---------------------------------------------------------------------------
+
+int NSglbCrvStEt(std::int32_t entid, double* spntA, double* epntA);
+int NSglbCrvMnMx(std::int32_t entid, double* minA, double* maxA);
+int NSglbSrfMnMx(std::int32_t entid, double* minA, double* maxA);
+int NSglbSrfNrm(std::int32_t entid, double* nrmA);
+
+// Outer edges of the surface groups, as the run keeps them in its
+// calculation conditions (built with the outer-edge collection).
+struct NSglbfOutEdg;
+int NSglbSetEdgOt(std::int32_t fd, std::int32_t maxelt, const std::uint8_t* tarFlgA,
+                  const double* tolA, double tolLen, double chkTol, double chkVal, double lopVal,
+                  std::int32_t outegflg, NSglbfOutEdg** out);
+int NSglbGetEdgOt(NSglbfOutEdg** edgP, std::int32_t maxelt, const double* tolA, double tolLen,
+                  double chkTol, double lopVal);
+// The outer flag of a boundary and its sections on the kept loops (pairs of
+// doubles, a memory-manager area the caller frees; null when none).
+int NSglbGetEdgSc(std::int32_t bndId, std::uint8_t* outFlg, std::int32_t* numSec, double** secP);
+
 // ---------------------------------------------------------------------------
 // Boundary-edge polylines: every point carries the edge parameter, the unit
 // tangent and, per face of the edge, its (u, v) and unit normal. Faces of an
@@ -261,13 +285,6 @@ int NSglbChkSOCbl(const YSrf* srf, const YCrv* crv, double* uv, double* MaxNV, d
 // 3 against them, 4 both sides. None of these functions prints or reports
 // to the trace facility's error report; the status alone tells the caller.
 // ---------------------------------------------------------------------------
-
-// Outer-edge sections of an edge: the outer flag (0 not on the outer edge
-// of its surface group, 1 wholly on it, else on it in the sections) and the
-// sections as (start, end) parameter pairs sorted by start, in an area the
-// caller frees with BmFreeArea. 0; positive its own memory failed (flag 0);
-// negative on failure.
-int NSglbGetEdgSc(std::int32_t edgid, std::uint8_t* outflg, std::int32_t* nsec, double** secA);
 
 // One point at the curve parameter prm: position and unit tangent (vecflg 1
 // and a zero tangent when the derivative is too short), and per face named

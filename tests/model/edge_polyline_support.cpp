@@ -134,7 +134,10 @@ double Face::OffsetDist(const V3& x, double o, const V3& x0, const V3& nref, dou
 }
 
 OuterEdgeRun::OuterEdgeRun() : was_(NSkvnxPrmSet.calCndSP) {
+  // Only its presence is asked for.
+  static char edges;
   cal_.setEdgFlg = 1;
+  cal_.edgInfSP = reinterpret_cast<NSglbfOutEdg*>(&edges);
   NSkvnxPrmSet.calCndSP = &cal_;
 }
 

@@ -86,8 +86,8 @@ constexpr double kDst = 0.001;
 void CheckPolyline(const Model& m, const Edge& e, const PlyLin& ply, int ofsdir, double ofsval,
                    double chktol);
 
-// While one lives, the run holds outer edges (OUTBND on): the calculation
-// conditions are the test's own, restored at the end.
+// While one lives, the run holds outer edges (OUTBND on, edges collected):
+// the calculation conditions are the test's own, restored at the end.
 class OuterEdgeRun {
  public:
   OuterEdgeRun();
