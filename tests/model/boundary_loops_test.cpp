@@ -162,6 +162,23 @@ TEST_F(BoundaryLoops, LoopOfTooShortEdgesKeepsNoPolyline) {
   CheckBoxes(*s.p);
 }
 
+// The lid's loop: the elliptic arc, a line of zero length, the slanted
+// line. The short one leaves no gap.
+TEST_F(BoundaryLoops, TooShortEdgesLeaveNoGap) {
+  Model m;
+  OpenHalfCyl(&m);
+  Set s;
+  ASSERT_EQ(NSglbMdlBndLp(NSapiMkId(m.fd, 10), 1, 0.0, kChk, kDst, mtest::kTol, &s.p), 0);
+  ASSERT_EQ(s.p->nlop, 1);
+  const NLopDat& lop = s.p->lopA[0];
+  ASSERT_EQ(lop.nply, 2);
+  EXPECT_EQ(lop.plyA[0].bndid, m.edges.at("ellipse").bnd);
+  EXPECT_EQ(lop.plyA[1].bndid, m.edges.at("slant").bnd);
+  EXPECT_EQ(lop.plyA[0].revflg, 0);
+  EXPECT_EQ(lop.plyA[1].revflg, 0);
+  CheckBoxes(*s.p);
+}
+
 // Failures: nothing is left but the set handed out (released by its
 // owner); the fixture checks that every other area came back.
 TEST_F(BoundaryLoops, FailuresLeaveOnlyTheSet) {

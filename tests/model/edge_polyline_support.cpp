@@ -294,21 +294,24 @@ void EdgeStoreTest::OpenHalfCyl(Model* m) {
   fig.ents.push_back(excase::Ent(310, entenc::pln(Plane({0, 0, 15}, lid.nrm)), 0));       // 10
   fig.ents.push_back(excase::Ent(310, entenc::pln(Plane({0, 0, 0}, {0, 0, -1})), 0));     // 11
   fig.ents.push_back(excase::Ent(310, entenc::pln(Plane({0, 0, 0}, {0, -1, 0})), 0));     // 12
+  fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(d, d)), 0));               // 13
   excase::Topo t;
-  t.nvtx = 6;  // a b c d e f
-  t.edges = {{1, 1, 2, 0}, {2, 3, 4, 0}, {3, 1, 3, 0}, {4, 2, 4, 0},
-             {5, 2, 1, 0}, {6, 4, 3, 0}, {7, 5, 6, 0}, {8, 6, 5, 0}};
+  // Vertex g lies on d: the lid's loop and the wall's pass from d to g
+  // along a line of zero length.
+  t.nvtx = 7;  // a b c d e f g
+  t.edges = {{1, 1, 2, 0}, {2, 3, 4, 0}, {3, 1, 3, 0}, {4, 2, 4, 0}, {5, 2, 1, 0},
+             {6, 7, 3, 0}, {7, 5, 6, 0}, {8, 6, 5, 0}, {13, 4, 7, 0}};
   t.loops = {{9, {{1, 1}, {4, 1}, {2, 2}, {3, 2}}},
-             {10, {{2, 1}, {6, 1}}},
+             {10, {{2, 1}, {9, 1}, {6, 1}}},
              {11, {{1, 2}, {5, 2}}},
              {11, {{7, 1}, {8, 1}}},
-             {12, {{5, 1}, {3, 1}, {6, 2}, {4, 2}}}};
+             {12, {{5, 1}, {3, 1}, {6, 2}, {9, 2}, {4, 2}}}};
   excase::EncodeTopo(t, &fig.loops, &fig.bounds, &fig.verts);
   korvan_test::WriteFile("halfcyl.fig", korvan_test::BuildFigure(fig));
   ASSERT_EQ(NSapiGetOpn(nullptr, "halfcyl.fig", nullptr, &m->fd), 0);
   const std::int32_t fd = m->fd;
   auto id = [fd](std::int32_t k) { return NSapiMkId(fd, k); };
-  auto bnd = [&](std::int32_t k) { return id(12 + 5 + k); };
+  auto bnd = [&](std::int32_t k) { return id(13 + 5 + k); };
   m->faces[id(9)] = Face{Face::kCyl, {0, 0, 0}, {0, 0, 1}, 10.0, {}, KernelFace(id(9))};
   m->faces[id(10)] = Face{Face::kPlane, {0, 0, 15}, lid.nrm, 0.0, {}, KernelFace(id(10))};
   m->faces[id(11)] = Face{Face::kPlane, {0, 0, 0}, {0, 0, 1}, 0.0, {}, KernelFace(id(11))};

@@ -9,7 +9,7 @@
 // plane z = 15 + x / 4 (an elliptic arc), standing on the floor z = 0 (a
 // circular arc) and closed by the wall y = 0 (two vertical lines, a bottom
 // line and a slanted top line); the floor has a second loop of two lines of
-// zero length.
+// zero length, and the lid's loop passes a third one between its two edges.
 #pragma once
 
 #include <array>

@@ -157,10 +157,10 @@ TEST_F(EdgeOffsets, BadEdgesFail) {
   Ply ply;
   // A face id, a vertex id: not boundaries.
   EXPECT_EQ(NSglbMdlBndLn(NSapiMkId(fd, 9), 1, 0.0, kChk, kDst, mtest::kTol, &ply.h), -10);
-  EXPECT_EQ(NSglbMdlBndLn(NSapiMkId(fd, 12 + 5 + 8 + 1), 1, 0.0, kChk, kDst, mtest::kTol, &ply.h),
+  EXPECT_EQ(NSglbMdlBndLn(NSapiMkId(fd, 13 + 5 + 9 + 1), 1, 0.0, kChk, kDst, mtest::kTol, &ply.h),
             -10);
   // A line of zero length is too short to approximate.
-  EXPECT_EQ(NSglbMdlBndLn(NSapiMkId(fd, 12 + 5 + 7), 1, 0.0, kChk, kDst, mtest::kTol, &ply.h), 1);
+  EXPECT_EQ(NSglbMdlBndLn(NSapiMkId(fd, 13 + 5 + 7), 1, 0.0, kChk, kDst, mtest::kTol, &ply.h), 1);
   EXPECT_EQ(ply.h.plinP, nullptr);
   EXPECT_EQ(ply.h.npnt, 0);
 }
