@@ -305,3 +305,20 @@ constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;
 // tolerances of a surface.
 constexpr std::int32_t BDG_ID_NSglbCSfPtNrm = 80240;
 constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;
+
+// Polyhedral model: boundary-edge polylines and the boundary loops of a
+// surface.
+constexpr std::int32_t BDG_ID_NSglbPlyDiv = 80250;
+constexpr std::int32_t BDG_ID_NSglbPlyDiv_01 = 80251;
+constexpr std::int32_t BDG_ID_NSglbMdlBndPt = 80252;
+constexpr std::int32_t BDG_ID_NSglbMdlBndCk = 80253;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv = 80254;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk = 80255;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv_01 = 80256;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk_01 = 80257;
+constexpr std::int32_t BDG_ID_NSglbBndReMak = 80258;
+constexpr std::int32_t BDG_ID_NSglbMdlBndFr = 80259;
+constexpr std::int32_t BDG_ID_NSglbMdlBndAs = 80260;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLn = 80261;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLp = 80262;
+constexpr std::int32_t BDG_ID_NSglbMdlBndRv = 80263;
