@@ -47,6 +47,22 @@ constexpr std::int32_t BDG_ID_NScmnOnSig = 80102;
 constexpr std::int32_t BDG_ID_NScmnBatStr = 80103;
 constexpr std::int32_t BDG_ID_NScmnBatEnd = 80104;
 constexpr std::int32_t BDG_ID_NScmnBatPrg = 80105;
+// Common services: the interference surfaces of the target shape and the
+// region, constraint and pin information files.
+constexpr std::int32_t BDG_ID_NScmnSetItf = 80110;
+constexpr std::int32_t BDG_ID_NScmnSetRgnIf = 80111;
+constexpr std::int32_t BDG_ID_NScmnGetSfInf = 80112;
+constexpr std::int32_t BDG_ID_NScmnSetSfInf = 80113;
+constexpr std::int32_t BDG_ID_NScmnGetBdInf = 80114;
+constexpr std::int32_t BDG_ID_NScmnSetBdInf = 80115;
+constexpr std::int32_t BDG_ID_NScmnSetVxInf = 80116;
+constexpr std::int32_t BDG_ID_NScmnGetSrfTa = 80117;
+constexpr std::int32_t BDG_ID_NScmnGetSrfCs = 80118;
+constexpr std::int32_t BDG_ID_NScmnGetBndPn = 80119;
+constexpr std::int32_t BDG_ID_NScmnSetSrfTa = 80120;
+constexpr std::int32_t BDG_ID_NScmnSetSrfCs = 80121;
+constexpr std::int32_t BDG_ID_NScmnSetBndTa = 80122;
+constexpr std::int32_t BDG_ID_NScmnSetBndPn = 80123;
 
 // Geometry kernel: nearest points on curves (entries and workers without ids of
 // their own).
@@ -289,6 +305,23 @@ constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;
 // tolerances of a surface.
 constexpr std::int32_t BDG_ID_NSglbCSfPtNrm = 80240;
 constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;
+
+// Polyhedral model: boundary-edge polylines and the boundary loops of a
+// surface.
+constexpr std::int32_t BDG_ID_NSglbPlyDiv = 80250;
+constexpr std::int32_t BDG_ID_NSglbPlyDiv_01 = 80251;
+constexpr std::int32_t BDG_ID_NSglbMdlBndPt = 80252;
+constexpr std::int32_t BDG_ID_NSglbMdlBndCk = 80253;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv = 80254;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk = 80255;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv_01 = 80256;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk_01 = 80257;
+constexpr std::int32_t BDG_ID_NSglbBndReMak = 80258;
+constexpr std::int32_t BDG_ID_NSglbMdlBndFr = 80259;
+constexpr std::int32_t BDG_ID_NSglbMdlBndAs = 80260;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLn = 80261;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLp = 80262;
+constexpr std::int32_t BDG_ID_NSglbMdlBndRv = 80263;
 
 // Polyhedral model: the layer's start and end and the patch form (the work
 // arena has its own id, NSGLB_PHWRK_UID).

@@ -12,15 +12,15 @@
 
 namespace {
 
-// The pin boundaries of the run from the calculation conditions: the third
-// result word of the information-file record, over the region model.
+// The pin boundaries of the run: the pin flags of the information record
+// of the calculation conditions, over the region model.
 NSglbfPhPin PinBoundaries() {
   NSglbfPhPin pin{nullptr, 0, 0};
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  if (cal == nullptr || cal->infFilSP == nullptr) return pin;
-  pin.tbl = static_cast<const std::uint8_t*>(cal->infFilSP->rsltSPA[2]);
+  if (cal == nullptr || cal->rgnInfSP == nullptr) return pin;
+  pin.tbl = cal->rgnInfSP->pinFlg;
   if (pin.tbl == nullptr) return pin;
-  const std::int32_t no = cal->infFilSP->mdlNo;
+  const std::int32_t no = cal->rgnInfSP->mdlNo;
   if (NSapiStarted() && no >= 1 && no <= NSAPI_RDMAX && NSapixStore.tbl[no].fname[0] != '\0') {
     const NSapiIdTbl& t = NSapixStore.tbl[no];
     pin.base = t.numelt + t.numlop;

@@ -248,12 +248,13 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
-  // Both model files open in the entity store; INIT stops at the region
-  // information, which is not built yet.
+  // Both model files open in the entity store and the region information
+  // is read (the case names no information file); INIT stops at the
+  // calculation tool, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
-                     "\n### NScmnSetRgnIf ERROR: not available in this build\n"
-                     "\n### NSkvnSlvIni ERROR(-12): NScmnSetRgnIf() status =  -1\n" +
+                     "\n### NSprjSetCalTl ERROR: not available in this build\n"
+                     "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n" +
                      kErrorEnd),
             std::string::npos)
       << out;

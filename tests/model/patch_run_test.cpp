@@ -34,7 +34,7 @@ class PatchPins : public PatchTest {
     ASSERT_EQ(NSapiInit(), 0);
     ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &no_), 0);
     inf_.mdlNo = no_;
-    cal_.infFilSP = &inf_;
+    cal_.rgnInfSP = &inf_;
     saved_ = NSkvnxPrmSet.calCndSP;
     NSkvnxPrmSet.calCndSP = &cal_;
   }
@@ -45,7 +45,7 @@ class PatchPins : public PatchTest {
     PatchTest::TearDown();
   }
   std::int32_t no_ = 0;
-  NSkvnfInfFil inf_{};
+  NScmnfRgnInf inf_{};
   NSkvnfCalCnd cal_{};
   NSkvnfCalCnd* saved_ = nullptr;
 };
@@ -58,7 +58,7 @@ TEST_F(PatchPins, OutlinePointsCarryThePinFlagsOfTheirBoundaries) {
   std::vector<std::uint8_t> pins(static_cast<std::size_t>(tb.numbnd), 0);
   pins[0] = 1;
   pins[2] = 1;
-  inf_.rsltSPA[2] = pins.data();
+  inf_.pinFlg = pins.data();
   Loop l{{{0.35, 0.3}, {2.65, 0.4}, {2.6, 2.7}, {0.4, 2.55}},
          static_cast<std::int32_t>((static_cast<std::uint32_t>(no_) << 24) |
                                    static_cast<std::uint32_t>(tb.numelt + tb.numlop + 1))};

@@ -423,3 +423,61 @@ TEST_F(ControlBoxTest, PeriodicRangeAcrossTheSeamHoldsOnlyItsPart) {
 }
 
 }  // namespace
+
+// A straight free curve beside a segment along x, in both orders and in
+// both knot forms (the cubic Bezier worker and the general one): the close
+// range is the exact overlap of the two x ranges, read on each curve by its
+// linear parametrisation.
+TEST_F(CloseRangeTest, SegmentBesideAStraightFreeCurveGivesTheExactOverlap) {
+  struct Case {
+    const char* name;
+    double f0, f1, y;  // the free curve from (f0, y) to (f1, y) over 0..1 (0..3)
+    double s0, s1;     // the segment from (s0, 0) to (s1, 0), parameter x
+  };
+  const Case cases[] = {
+      {"curve within the segment", 1, 5, 0.003, 0, 6},
+      {"curve past the segment's end", 1, 7, 0.003, 0, 6},
+      {"curve before the segment's start", -1, 3, -0.004, 0, 6},
+      {"segment within the curve", 0, 6, 0.002, 1, 4},
+      {"curve running back", 5, 1, 0.003, 0, 6},
+  };
+  for (const Case& k : cases) {
+    for (const bool simple : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (simple ? ", simple knots" : ", Bezier"));
+      YCrv* f = nullptr;
+      double fend = 1.0;
+      if (simple) {
+        // Clamped cubic over 0..3 with simple knots; points at the Greville
+        // abscissae keep the parametrisation linear.
+        const double grev[6] = {0, 1.0 / 3, 1, 2, 8.0 / 3, 3};
+        std::vector<double> cp;
+        for (double g : grev) cp.insert(cp.end(), {k.f0 + (k.f1 - k.f0) * g / 3, k.y, 0.0});
+        const double brk[4] = {0, 1, 2, 3};
+        const std::int32_t mlt[4] = {4, 1, 1, 4};
+        ASSERT_EQ(ygfc01(3, 3, 3, brk, mlt, 6, cp.data(), 0, tol_, &f), 0);
+        Keep(f);
+        fend = 3.0;
+      } else {
+        f = StraightCubic({k.f0, k.y, 0}, {k.f1, k.y, 0}, 1);
+      }
+      YCrv* s = SegT(3, {0, 0, 0}, {1, 0, 0}, k.s0, k.s1);
+      // The overlap in x and its parameters on the free curve.
+      const double lo = std::max(std::min(k.f0, k.f1), k.s0);
+      const double hi = std::min(std::max(k.f0, k.f1), k.s1);
+      auto fp = [&](double x) { return fend * (x - k.f0) / (k.f1 - k.f0); };
+      const double flo = std::min(fp(lo), fp(hi)), fhi = std::max(fp(lo), fp(hi));
+      ASSERT_EQ(Run(3, f, s, 0.01), 0);
+      ASSERT_EQ(num_, 1);
+      EXPECT_NEAR(r1_[0][0], flo, 1e-6);
+      EXPECT_NEAR(r1_[0][1], fhi, 1e-6);
+      EXPECT_NEAR(r2_[0][0], flo == fp(lo) ? lo : hi, 1e-6);
+      EXPECT_NEAR(r2_[0][1], flo == fp(lo) ? hi : lo, 1e-6);
+      ASSERT_EQ(Run(3, s, f, 0.01), 0);
+      ASSERT_EQ(num_, 1);
+      EXPECT_NEAR(r1_[0][0], lo, 1e-6);
+      EXPECT_NEAR(r1_[0][1], hi, 1e-6);
+      EXPECT_NEAR(r2_[0][0], fp(lo), 1e-6);
+      EXPECT_NEAR(r2_[0][1], fp(hi), 1e-6);
+    }
+  }
+}
