@@ -305,3 +305,15 @@ constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;
 // tolerances of a surface.
 constexpr std::int32_t BDG_ID_NSglbCSfPtNrm = 80240;
 constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;
+
+// Machining module: records, shapes and region arrays of the offsets.
+constexpr std::int32_t BDG_ID_NSkvnMakUcr00 = 80770;
+constexpr std::int32_t BDG_ID_NSkvnMakIniOA = 80771;
+constexpr std::int32_t BDG_ID_NSkvnIniShpAr = 80772;
+constexpr std::int32_t BDG_ID_NSkvnFreShpAr = 80773;
+constexpr std::int32_t BDG_ID_NSkvnIniRgnAr = 80774;
+constexpr std::int32_t BDG_ID_NSkvnFreRgnAr = 80775;
+constexpr std::int32_t BDG_ID_NSkvnMakRgnDt = 80776;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpDt = 80777;
+constexpr std::int32_t BDG_ID_NSkvnIniMidAr = 80778;
+constexpr std::int32_t BDG_ID_NSkvnFreUcr00 = 80779;
