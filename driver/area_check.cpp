@@ -111,11 +111,10 @@ int addLine(NSkvnfShpAr* s, const NSkvnfArePnt* p, const NSkvnfArePnt* q) {
   return 0;
 }
 
-int rectTwo(NSkvnfArea* a, double d2) {
+int rectTwo(NSkvnfArea* a) {
   NSkvnfShpAr* s0 = &a->arshpSP[0];
   NSkvnfShpAr* s1 = &a->arshpSP[1];
   s1->dirflg = dist2(s1->pntLstSP, s0->pntFstSP) < dist2(s1->pntFstSP, s0->pntFstSP) ? 1 : 0;
-  (void)d2;
   constexpr std::int32_t bytes = 4 * sizeof(NSkvnfShpAr);
   auto* r1 = static_cast<NSkvnfShpAr*>(BmReallocArea(a->arshpSP, bytes));
   if (r1 == nullptr) return chkMemory(-90);
@@ -149,7 +148,7 @@ int chkRect(NSkvnfArea* a) {
   boxUnion(a);
   bool two = a->numshp == 2;
   if (two) {
-    int st = rectTwo(a, d2);
+    int st = rectTwo(a);
     if (st < 0) return st;
   } else {
     NSkvnfShpAr* sh = a->arshpSP;
