@@ -155,9 +155,8 @@ TEST_F(MchTest, RegionArraysWithoutYLines) {
   EXPECT_EQ(NSkvnFreRgnAr(&a), 0);
 }
 
-// The chain (0,0,0), (0.01,0,0), (0.02,0,0), (0.05,0,0), (1,0,0) with
-// DISTANCE 0.01: thinning keeps only points farther than DISTANCE from the
-// last one kept (0.01 exactly is dropped).
+// The chain x = 0, 1/128, 1/64, 0.05, 1 with DISTANCE 0.01: thinning keeps
+// only points farther than DISTANCE from the last one kept.
 class ConvertTest : public ShapeTest {
  protected:
   void SetUp() override {
@@ -224,6 +223,21 @@ TEST_F(ConvertTest, TransitPoints) {
   EXPECT_EQ(e.edCutNoX, 1);
   EXPECT_EQ(e.para, 1.5);
   BmFreeArea(h.trsPntSP);
+}
+
+// A point exactly DISTANCE from the last one kept is dropped; the first
+// point is always kept.
+TEST_F(ShapeTest, ThinningDropsAPointAtExactlyDistance) {
+  NSkvnxPrmSet.calCndSP->dist = 0.5;
+  NSkvnxPrmSet.calCndSP->dist2 = 0.25;
+  for (double x : {0.0, 0.5, 0.75, 1.5}) Add(x, 0, 0);
+  double (*p)[3] = nullptr;
+  int n = 0;
+  ASSERT_EQ(NSkvnCnvShpDt(4, &shp_, 0, 1, nullptr, nullptr, &p, &n), 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(p[0][0], 0.0);
+  EXPECT_EQ(p[1][0], 0.75);
+  BmFreeArea(p);
 }
 
 TEST_F(MchTest, ConversionFailures) {
