@@ -131,15 +131,14 @@ int NSkvnDspStr00(const NSkvnfUnCutRegion* ucr) {
   L("   pre/nxtポインタ           : " BDG_ADR " / " BDG_ADR, BdgAdr(ucr->preSP), BdgAdr(ucr->nxtSP));
   L("\n[削り残し領域内のScan経路データ部(NSkvnfUnCutRng)]");
   int st = 0;
-  for (int j = 0; ucr->xScnSP != nullptr && j < ucr->numScnX; ++j) {
-    L("===== x方向(%4d)番目のScan経路情報 ==========", j);
-    st = NSkvnDspScnRg(0, &ucr->xScnSP[j]);
-    L("%s", "");
-  }
-  for (int j = 0; ucr->yScnSP != nullptr && j < ucr->numScnY; ++j) {
-    L("===== y方向(%4d)番目のScan経路情報 ==========", j);
-    st = NSkvnDspScnRg(0, &ucr->yScnSP[j]);
-    L("%s", "");
+  for (int d = 0; d < 2; ++d) {
+    const NSkvnfUnCutRng* arr = d == 0 ? ucr->xScnSP : ucr->yScnSP;
+    int n = d == 0 ? ucr->numScnX : ucr->numScnY;
+    for (int j = 0; arr != nullptr && j < n; ++j) {
+      L("===== %c方向(%4d)番目のScan経路情報 ==========", d == 0 ? 'x' : 'y', j);
+      st = NSkvnDspScnRg(0, &arr[j]);
+      L("%s", "");
+    }
   }
   L("... NSkvnDspStr00 End");
   return st;

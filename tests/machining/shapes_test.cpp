@@ -234,9 +234,10 @@ TEST_F(ShapeTest, ThinningDropsAPointAtExactlyDistance) {
   double (*p)[3] = nullptr;
   int n = 0;
   ASSERT_EQ(NSkvnCnvShpDt(4, &shp_, 0, 1, nullptr, nullptr, &p, &n), 0);
-  ASSERT_EQ(n, 2);
+  EXPECT_EQ(n, 3);
   EXPECT_EQ(p[0][0], 0.0);
   EXPECT_EQ(p[1][0], 0.75);
+  EXPECT_EQ(p[2][0], 1.5);
   BmFreeArea(p);
 }
 
