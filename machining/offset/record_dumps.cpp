@@ -207,12 +207,12 @@ int NSkvnDspEltPP(const NSplbfEltPPts* e) {
     const double* c = e->pntsSP[i].cpntA;
     L("   (%3d): %lf,%lf,%lf (cutflg = %d)", i, c[0], c[1], c[2], e->pntsSP[i].cutflg);
   }
-  L("<Quendar>$$%% PLY START");
+  BdgSnpLin("<Quendar>$$%% PLY START");
   for (int i = 0; e->pntsSP != nullptr && i < e->numPnt; ++i) {
     const double* c = e->pntsSP[i].cpntA;
     L("<Quendar>C %lf,%lf,%lf", c[0], c[1], c[2]);
   }
-  L("<Quendar>$$%% PLY END");
+  BdgSnpLin("<Quendar>$$%% PLY END");
   return 0;
 }
 
@@ -238,10 +238,10 @@ int NSkvnDspPlyLP(int count, const NSplbfPlyLPnt* pnt) {
     L("   工具中心x座標値        : %lf,%lf,%lf", p->cpntA[0], p->cpntA[1], p->cpntA[2]);
     L("   接触点z座標値          : %lf,%lf,%lf", p->tpntA[0], p->tpntA[1], p->tpntA[2]);
   }
-  L("<Quendar>$$%% PLY START");
+  BdgSnpLin("<Quendar>$$%% PLY START");
   for (int i = 0; i < count; ++i)
     L("<Quendar>C %lf %lf %lf", pnt[i].cpntA[0], pnt[i].cpntA[1], pnt[i].cpntA[2]);
-  L("<Quendar>$$%% PLY END");
+  BdgSnpLin("<Quendar>$$%% PLY END");
   return 0;
 }
 

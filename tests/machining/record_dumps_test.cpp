@@ -234,4 +234,91 @@ TEST_F(SnapTest, ClInfoList) {
   EXPECT_NE(out.find("parentP[0] = 2"), std::string::npos) << out;
 }
 
+// A shape of two points of one curve, in the input layout.
+TEST_F(SnapTest, ShapeInInputLayout) {
+  NSkvnfShpAr shp{};
+  ASSERT_EQ(NSkvnIniShpAr(&shp, 1), 0);
+  NSkvnfArePnt* a = NSkvnGetShpPt(&shp);
+  NSkvnfArePnt* b = NSkvnGetShpPt(&shp);
+  a->nxtSP = b;
+  a->aF = 2;
+  b->aF = 3;
+  b->pnt[0] = 1.0;
+  shp.pntFstSP = a;
+  shp.pntLstSP = b;
+  NSkvnfShpCrv crv{};
+  crv.entid = 9;
+  crv.enttyp = 220;
+  crv.numpnt = 2;
+  crv.pntSP = a;
+  shp.numcrv = 1;
+  shp.crvSP = &crv;
+  shp.shptyp = 1;
+  shp.ocflag = 1;
+  const std::string box = "\t\tXmin = 1000000000.000000\tXmax = -1000000000.000000\n"
+                          "\t\tYmin = 1000000000.000000\tYmax = -1000000000.000000\n"
+                          "\t\tZmin = 1000000000.000000\tZmax = -1000000000.000000\n";
+  std::string want = "\n  No.shp = 0\n\tshptyp = 1\n\trgside = 0\n\tocflag = 1\n\tarbox\n" + box +
+                     "\tnumcrv = 1\n\t\tcid  = 0\tentid  = 9\tenttyp = 220\n"
+                     "\t\t\tcrvSP = " + Adr(&crv) + ",  pntSP  = " + Adr(a) + ", numpnt=2\n"
+                     "\t\t\tpntSP = 0.000000,0.000000,0.000000\n"
+                     "\n\tnumpnt = 2\n"
+                     "\n$$%% PLY START\n"
+                     "#\t\tpid = 0, cid = 0, aflg = 2\nC\t\t0.000000  0.000000  0.000000\n"
+                     "#\t\tpid = 1, cid = 0, aflg = 3\nC\t\t1.000000  0.000000  0.000000\n"
+                     "$$%% PLY END\n\n";
+  EXPECT_EQ(Traced([&] { return NSkvnDspShpAr(0, 1, &shp); }), want);
+  shp.crvSP = nullptr;
+  EXPECT_EQ(NSkvnFreShpAr(&shp), 0);
+}
+
+// A chain of one CL data with one point; the crossing scan info shows only
+// on a grid point.
+TEST_F(SnapTest, ClDataWithItsPoints) {
+  NSkvnfCLPoint p{};
+  p.no = 1;
+  p.scnInfS = NSkvnfScnInf{3, 1, 0, 1.5};
+  p.scnInf2S = NSkvnfScnInf{4, 3, 0, 2.5};
+  NSkvnfCLData d{};
+  d.clNo = 6;
+  d.numclp = 1;
+  d.clpSP = &p;
+  std::string out = Traced([&] { return NSkvnDspCLDat(&d); });
+  EXPECT_NE(out.find("   工具経路番号           : 6\n   工具経路内の点列数     : 1\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("工具経路点番号 : 1 [ nxt/preポインタ: " + Adr(nullptr) + " / " +
+                     Adr(nullptr) + " ]\n< Scan経路基本情報 >\n"
+                     "   経路番号: 3 / Scan方向: 1 / 経路位置: 1.500000 / 複数: 0\n区画情報\n"),
+            std::string::npos) << out;
+  EXPECT_EQ(out.find("経路番号: 4"), std::string::npos);
+  p.clptS.koshi = 1;
+  out = Traced([&] { return NSkvnDspCLPnt(&p); });
+  EXPECT_NE(out.find("経路番号: 4 / Scan方向: 3"), std::string::npos) << out;
+}
+
+TEST_F(SnapTest, PathAndPolylinePoints) {
+  NSplbfPlyLPnt pts[1] = {};
+  pts[0].figId = 77;
+  pts[0].cpntA[0] = 1.0;
+  pts[0].cutflg = 1;
+  NSplbfEltPPts e{};
+  e.iofAdr.typno = 2;
+  e.reladr = -40;
+  e.numPnt = 1;
+  e.pntsSP = pts;
+  std::string out = Traced([&] { return NSkvnDspEltPP(&e); });
+  EXPECT_NE(out.find("   タイプ番号: 2, グループ内相対アドレス: -40\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("   (  0): 1.000000,0.000000,0.000000 (cutflg = 1)\n"
+                     "<Quendar>$$%% PLY START\n<Quendar>C 1.000000,0.000000,0.000000\n"
+                     "<Quendar>$$%% PLY END\n"),
+            std::string::npos) << out;
+  out = Traced([&] { return NSkvnDspPlyLP(1, pts); });
+  EXPECT_NE(out.find("(  0)番目の工具経路点情報\n   図形id                 : 77\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("<Quendar>C 1.000000 0.000000 0.000000\n"), std::string::npos) << out;
+  int st = 0;
+  EXPECT_EQ(Traced([&] { return NSkvnDspPlyLP(0, pts); }, &st), "");
+  EXPECT_EQ(st, -1);
+}
+
 }  // namespace
