@@ -181,7 +181,7 @@ int splitShape(SetWork* w, int* loops) {
 int oneCurve(SetWork* w, std::int32_t j, const double* tol, int* loops) {
   const NSatrCrvSet* set = w->set;
   if (NSkvnxShpArFlg == 1 && set->entP[j].cont == 1 && j != set->nump - 1)
-    return plReason(-2, "CMPCRV NOT CONTINUE%.0d", 0);
+    return plReason(-2, "CMPCRV NOT CONTINUE", 0);
   NSentRec* rec = nullptr;
   int st = NSapiGetGeo(set->entP[j].id, 1, &rec);
   if (st != 0) return plReason(-3, "NSapiGetGeo(geoCrv) status = %d", st);
@@ -273,8 +273,10 @@ int NSkvnCreAre(NSkvnfArea** areaP) {
   int shpNum = 0;
   for (int i = 0; id != 0; ++i) {
     // In shape-area mode the record holds four shapes and no more.
-    if (NSkvnxShpArFlg == 1 && (shpNum >= 4 || NSkvnIniShpAr(&a->arshpSP[shpNum], i + 1) != 0))
-      return areMemory(-6);
+    if (NSkvnxShpArFlg == 1) {
+      if (shpNum >= 4) return areReason(-6, "CMPCRV NUM > 4");
+      if (NSkvnIniShpAr(&a->arshpSP[shpNum], i + 1) != 0) return areMemory(-6);
+    }
     int loops = 0;
     int st = NSkvnCreArePL(a, &shpNum, id, &loops);
     if (st < 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/driver/driver_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -250,10 +251,11 @@ std::vector<AreaCase> Cases() {
            return v;
          }(),
          true},
-        {Poly({{50, 0, 0}, {60, 0, 0}, {60, 5, 0}}, true), true}},
+        {Poly({{50, 0, 0}, {60, 0, 0}, {60, 5, 0}}, true), true},
+        {Poly({{70, 0, 0}, {80, 0, 0}, {80, 5, 0}}, true), true}},
        2, 0, 0, "",
        [](const NSkvnfArea& a) {
-         ASSERT_EQ(a.numshp, 3);
+         ASSERT_EQ(a.numshp, 4);  // the third set's loop count is not recorded
          EXPECT_EQ(NSkvnxGudLoopNumA[0], 2);
          EXPECT_EQ(NSkvnxGudLoopNumA[1], 1);
          for (int i = 0; i < 3; ++i) {
@@ -263,7 +265,7 @@ std::vector<AreaCase> Cases() {
          }
          ExpectShape(a.arshpSP[0], Poly(kSqCcw, true), Iota(4));
          ExpectShape(a.arshpSP[1], Poly({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true), Iota(3, 4));
-         EXPECT_EQ(a.areabox[1], 60.0);
+         EXPECT_EQ(a.areabox[1], 80.0);
        }},
       {"CurveNeedingMoreThan1000Points", {{{Ln({0, 0, 0}, {4500, 0, 0})}, false}}, 3, 0, 1, "",
        [](const NSkvnfArea& a) {
@@ -378,6 +380,29 @@ TEST_F(AreaTest, MdHeightsComeDownTo1e8) {
   for (const NSkvnfArePnt* p = s.pntFstSP; p != nullptr; p = p->nxtSP) EXPECT_EQ(p->pnt[2], 1.0e8);
 }
 
+// Shape-area mode: the record holds four shapes, made before each curve
+// set is read; the shape count is the number of sets.
+TEST_F(AreaTest, ShapeAreaModeHoldsFourShapes) {
+  NSkvnxShpArFlg = 1;
+  const AreaRun& r = Run({{{kBase}, false}, {{kAssist}, false}}, 1, false);
+  ASSERT_EQ(r.creSt, 0) << r.out;
+  EXPECT_EQ(r.area->numshp, 2);
+  EXPECT_EQ(r.area->arshpSP[1].sid, 2);
+  ExpectShape(r.area->arshpSP[1], {kAssist}, Iota(1));
+  EXPECT_EQ(r.area->arshpSP[2].sid, 0);
+}
+
+TEST_F(AreaTest, ShapeAreaModeRefusesAFifthSet) {
+  NSkvnxShpArFlg = 1;
+  std::vector<Set> sets;
+  for (int i = 0; i < 5; ++i) sets.push_back({{Ln({0, 1.0 * i, 0}, {5, 1.0 * i, 0})}, false});
+  const AreaRun& r = Run(sets, 1, false);
+  EXPECT_EQ(r.creSt, -6);
+  EXPECT_EQ(r.out, "\n### NSkvnCreAre ERROR(-6)\n\t\t>>> CMPCRV NUM > 4\n");
+  ASSERT_NE(r.area, nullptr);  // the record made so far
+  EXPECT_EQ(r.area->numshp, 4);
+}
+
 TEST_F(AreaTest, NoAreaModel) {
   NSkvnxPrmSet.slvPrmSP->areMdlNo = 0;
   ::testing::internal::CaptureStdout();
@@ -399,6 +424,21 @@ TEST_F(AreaTest, ExampleAreaFile) {
   EXPECT_EQ(r.area->arshpSP[0].rgside, 2);
   const double box[6] = {-15, 45, 5, 25, 0, 0};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(r.area->areabox[k], box[k]);
+}
+
+class TracedCheck : public korvan_test::SnapCapture<AreaTest> {};
+
+// Traced, the check dumps the record and asks for the debug path file of
+// every shape's points.
+TEST_F(TracedCheck, DumpsTheArea) {
+  Start("MODE TRACE\nENTRY NSkvnChkAre");
+  const AreaRun& r = Run({{Poly(kSqCcw, true), true}}, 3);
+  std::string snap = Stop();
+  EXPECT_EQ(r.chkSt, 0);
+  EXPECT_TRUE(Has(snap, "  areatyp = 3\n  numshp  = 1\n  areabox\n"
+                        "\t\tXmin = 0.000000\tXmax = 10.000000\n")) << snap;
+  EXPECT_TRUE(Has(snap, "\n  No.shp = 0\n\tshptyp = 1\n\trgside = 2\n\tocflag = 1\n")) << snap;
+  EXPECT_TRUE(Has(r.out, "\n### NSkvnPutPntFL ERROR: not available in this build\n")) << r.out;
 }
 
 }  // namespace
