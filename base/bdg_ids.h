@@ -317,3 +317,4 @@ constexpr std::int32_t BDG_ID_NSkvnMakRgnDt = 80776;
 constexpr std::int32_t BDG_ID_NSkvnCnvShpDt = 80777;
 constexpr std::int32_t BDG_ID_NSkvnIniMidAr = 80778;
 constexpr std::int32_t BDG_ID_NSkvnFreUcr00 = 80779;
+constexpr std::int32_t BDG_ID_NSkvnGetShpPt = 80780;

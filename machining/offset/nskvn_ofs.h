@@ -26,6 +26,7 @@ struct NSkvnfScnInf {
   std::uint8_t mltFlg;
   double pthPos;        // the constant coordinate; -1.0e9 not set
 };
+static_assert(sizeof(NSkvnfScnInf) == 16);
 
 // Point information of a CL point and of a range end.
 struct NSkvnfCLPoint;
@@ -199,6 +200,7 @@ struct NSkvnfDivPnt {
   double nrmVctS[3];
   double tngVctS[3];
 };
+static_assert(sizeof(NSkvnfDivPnt) == 112);
 
 // ---------------------------------------------------------------------------
 // Divided areas
@@ -282,6 +284,7 @@ struct NSkvnfAstPnt {
   double ofsIdx;   // its index; -1.0 not on the outline
   double srhPar;
 };
+static_assert(sizeof(NSkvnfAstPnt) == 72);
 
 // The mid-guide header.
 struct NSkvnfMidGudHd {

@@ -60,6 +60,7 @@ int NSkvnIniShpAr(NSkvnfShpAr* shp, int sid) {
 }
 
 NSkvnfArePnt* NSkvnGetShpPt(NSkvnfShpAr* shp) {
+  BDG_TRACE(BDG_ID_NSkvnGetShpPt, "NSkvnGetShpPt");
   if (shp == nullptr || shp->pntPage == nullptr) return nullptr;
   auto* p = static_cast<NSkvnfArePnt*>(BmRefFseg(shp->pntPage, shp->numpnt));
   if (p == nullptr) return nullptr;
