@@ -255,3 +255,56 @@ TEST_F(MergeTest, PrefixBeforeTheOverlapIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines on a coarse grid: shared vertices, common stretches, crossings at
+// vertices and lines starting or ending together.
+// With walls, a point may stand on the u of the point before (one wall at a
+// u: scan polylines do not zigzag up and down on one spot).
+std::vector<UV> GridLine(std::mt19937* g, int u0, int u1, bool walls) {
+  std::uniform_int_distribution<int> h(0, 4), st(walls ? 0 : 1, 2);
+  std::vector<UV> v;
+  for (int u = u0; u < u1;) {
+    v.push_back({u * 0.5, h(*g) * 0.5});
+    const size_t n = v.size();
+    if (n > 1 && v[n - 2].u == v[n - 1].u && v[n - 2].v == v[n - 1].v) v.pop_back();
+    const bool wall = n > 1 && v[n - 2].u == v[n - 1].u;
+    int s = st(*g);
+    u += wall && s == 0 ? 1 : s;
+  }
+  v.push_back({u1 * 0.5, h(*g) * 0.5});
+  return v;
+}
+
+TEST_F(MergeTest, GridLinesFollowTheUpperEnvelope) {
+  std::mt19937 g(8);
+  std::uniform_int_distribution<int> a(-4, 10), b(10, 24);
+  int merged = 0;
+  for (int rep = 0; rep < 600; ++rep) {
+    auto l1 = GridLine(&g, 0, 20, rep >= 300);
+    auto l2 = GridLine(&g, a(g), b(g), rep >= 300);
+    // Walls of both lines standing on one u are left out: there the upper
+    // line at the start of an interval is taken from the first heights.
+    if (rep >= 300)
+      for (UV& p : l2) p.u += 0.25;
+    std::vector<UV> out;
+    const int rc = Merge(Line(l1, 0, 1), Line(l2, 0, 2), 0, &out);
+    if (rc == 2) continue;
+    ASSERT_EQ(rc, 0) << "rep " << rep;
+    ++merged;
+    for (size_t i = 0; i + 1 < out.size(); ++i) ASSERT_LE(out[i].u, out[i + 1].u + 1e-9) << rep;
+    const double lo = std::min(l1.front().u, l2.front().u), hi = std::max(l1.back().u, l2.back().u);
+    for (double u = lo + 0.01; u < hi; u += 0.0731) {
+      if (std::fabs(u * 4 - std::round(u * 4)) < 1e-3) continue;  // a grid u: steps stand there
+      double v1 = -1e300, v2 = -1e300, vr;
+      HeightAt(l1, u, &v1);
+      HeightAt(l2, u, &v2);
+      ASSERT_TRUE(HeightAt(out, u, &vr)) << "rep " << rep << " u " << u;
+      ASSERT_NEAR(vr, std::max(v1, v2), 1e-6) << "rep " << rep << " u " << u;
+    }
+  }
+  EXPECT_GT(merged, 400);
+}
+
+}  // namespace
