@@ -193,8 +193,12 @@ int NSplbMrgPly11(const NSplbfMrgWkLin* wl, double u, int c, int mode, double to
   return 1;
 }
 
-int NSplbMrgPly10(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int k,
-                  NSplbfMrgLin* e) {
+namespace {
+
+// The position of a line at u (located from segment c with mode) into side
+// k (0 start, 1 end) of e; -4 when u is not on the line.
+int posAt(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int k,
+          NSplbfMrgLin* e) {
   int j = 0, in = 0;
   if (NSplbMrgPly11(wl, u, c, mode, tol, &j, &in) == 0) return -4;
   const NSplbfMrgWkPnt* w = wl->pntA;
@@ -216,28 +220,21 @@ int NSplbMrgPly10(const NSplbfMrgWkLin* wl, double u, int c, int mode, double to
   return 0;
 }
 
-namespace {
-
-// Stores a whole line, or its part from an entry's start, as a line entry.
-void wholeLine(const NSplbfMrgWkLin* wl, int L, NSplbfMrgLin* e, int k) {
-  const NSplbfMrgWkPnt* w = wl->pntA;
+// The first or last point of a line as side k of a position.
+void endOf(const NSplbfMrgWkLin* wl, int k, NSplbfMrgLin* e) {
   const int i = k == 0 ? 0 : wl->num - 1;
-  e->lineno = L;
   e->edgeA[k] = 1;
   e->segno[k] = i;
   e->segpar[k] = 0.0;
   double* uv = k == 0 ? e->start : e->end;
-  uv[0] = w[i].u;
-  uv[1] = w[i].v;
+  uv[0] = wl->pntA[i].u;
+  uv[1] = wl->pntA[i].v;
 }
 
-// One more interval of numLin lines with room for two entries.
+// One more interval of numLin lines; its entries come with their positions.
 NSplbfMrgRng* addRng(NSplbfMrgInfo* inf, int numLin) {
-  NSplbfMrgRng* r = &inf->rngA[inf->numRng];
+  NSplbfMrgRng* r = &inf->rngA[inf->numRng++];
   std::memset(r, 0, sizeof *r);
-  r->linA = static_cast<NSplbfMrgLin*>(BmCAllocAry(NSPLB_ID_MrgPlyL2, 2, sizeof(NSplbfMrgLin)));
-  if (r->linA == nullptr) return nullptr;
-  ++inf->numRng;
   r->numLin = numLin;
   return r;
 }
@@ -256,8 +253,36 @@ void upperLines(NSplbfMrgRng* r) {
 
 }  // namespace
 
+int NSplbMrgPly09(NSplbfMrgRng* r, int ent, int L, int k, const NSplbfMrgLin* pos) {
+  if (r->linA == nullptr) {
+    r->linA = static_cast<NSplbfMrgLin*>(BmCAllocAry(NSPLB_ID_MrgPlyL2, 2, sizeof(NSplbfMrgLin)));
+    if (r->linA == nullptr) return -2;
+  }
+  if (ent < 0 || ent >= 2) {
+    if (plbMrgLdm()) std::printf("[%s ERROR] Set Data Position Over Flow\n", "NSplbMrgPly09");
+    return -4;
+  }
+  NSplbfMrgLin* e = &r->linA[ent];
+  e->lineno = L;
+  e->edgeA[k] = pos->edgeA[k];
+  e->segno[k] = pos->segno[k];
+  e->segpar[k] = pos->segpar[k];
+  std::memcpy(k == 0 ? e->start : e->end, k == 0 ? pos->start : pos->end, sizeof e->start);
+  return 0;
+}
+
+int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint,
+                  double tol, int k) {
+  for (int L = 1; L <= 2; ++L) {
+    NSplbfMrgLin pos{};
+    int rc = posAt(&wl[L - 1], u, hint[L - 1], 0, tol, k, &pos);
+    if (rc == 0) rc = NSplbMrgPly09(r, L - 1, L, k, &pos);
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
 int NSplbMrgPly02(const NSplbfMrgWkLin* wl, double tol, NSplbfMrgInfo* inf) {
-  constexpr const char* kStep = "NSplbMrgPly02";
   inf->numRng = 0;
   const int lead = wl[1].pntA[0].u <= wl[0].pntA[0].u - tol ? 2 : 1, trail = 3 - lead;
   const NSplbfMrgWkLin* LW = &wl[lead - 1];
@@ -266,67 +291,59 @@ int NSplbMrgPly02(const NSplbfMrgWkLin* wl, double tol, NSplbfMrgInfo* inf) {
   if (trailFirst - tol > leadLast) return 1;
   inf->rngA = static_cast<NSplbfMrgRng*>(BmCAllocAry(NSPLB_ID_MrgPlyL2, 3, sizeof(NSplbfMrgRng)));
   if (inf->rngA == nullptr) return -2;
-  auto fail = [&](int rc) {
-    if (plbMrgLdm() && rc == -4) std::printf("[%s ERROR] Set Data Position Over Flow\n", kStep);
-    return rc;
+  NSplbfMrgLin pos{};
+  int rc = 0;
+  // Stores side k of a one-line interval: the line's own end, or pos.
+  auto one = [&](NSplbfMrgRng* r, int L, int k, bool own) {
+    if (own) endOf(&wl[L - 1], k, &pos);
+    return NSplbMrgPly09(r, 0, L, k, &pos);
   };
   if (std::fabs(leadLast - trailFirst) <= tol) {
     // Touching end to start: each line alone, one after the other.
     const int order[2] = {lead, trail};
     for (int L : order) {
       NSplbfMrgRng* r = addRng(inf, 1);
-      if (r == nullptr) return -2;
-      wholeLine(&wl[L - 1], L, &r->linA[0], 0);
-      wholeLine(&wl[L - 1], L, &r->linA[0], 1);
+      if ((rc = one(r, L, 0, true)) != 0 || (rc = one(r, L, 1, true)) != 0) return rc;
     }
   } else {
-    int hl = 0, in = 0;  // where the two-line interval begins on the leading line
+    int j = 0, in = 0, hint[2] = {0, 0};
     NSplbfMrgRng* r = nullptr;
-    if (NSplbMrgPly11(TW, LW->pntA[0].u, 0, 0, tol, &hl, &in) == 1) {
+    if (NSplbMrgPly11(TW, LW->pntA[0].u, 0, 0, tol, &j, &in) == 1) {
+      // Both lines start together.
       r = addRng(inf, 2);
-      if (r == nullptr) return -2;
-      r->linA[0].lineno = 1;
-      r->linA[1].lineno = 2;
-      const double u = LW->pntA[0].u;
-      if (NSplbMrgPly10(&wl[0], u, 0, 0, tol, 0, &r->linA[0]) != 0 ||
-          NSplbMrgPly10(&wl[1], u, 0, 0, tol, 0, &r->linA[1]) != 0)
-        return fail(-4);
+      if ((rc = NSplbMrgPly10(wl, r, LW->pntA[0].u, hint, tol, 0)) != 0) return rc;
     } else {
+      // The leading line alone up to the trailing line's start.
       NSplbfMrgRng* r0 = addRng(inf, 1);
-      if (r0 == nullptr) return -2;
-      wholeLine(LW, lead, &r0->linA[0], 0);
-      if (NSplbMrgPly10(LW, trailFirst, 0, 0, tol, 1, &r0->linA[0]) != 0) return fail(-4);
+      if ((rc = one(r0, lead, 0, true)) != 0) return rc;
+      if ((rc = posAt(LW, trailFirst, 0, 0, tol, 1, &pos)) != 0) return rc;
+      if ((rc = one(r0, lead, 1, false)) != 0) return rc;
+      hint[lead - 1] = pos.segno[1];
       r = addRng(inf, 2);
-      if (r == nullptr) return -2;
-      r->linA[0].lineno = 1;
-      r->linA[1].lineno = 2;
-      NSplbfMrgLin* le = &r->linA[lead - 1];
-      le->edgeA[0] = r0->linA[0].edgeA[1];
-      le->segno[0] = r0->linA[0].segno[1];
-      le->segpar[0] = r0->linA[0].segpar[1];
-      std::memcpy(le->start, r0->linA[0].end, sizeof le->start);
-      wholeLine(TW, trail, &r->linA[trail - 1], 0);
+      if ((rc = NSplbMrgPly10(wl, r, trailFirst, hint, tol, 0)) != 0) return rc;
     }
-    // End of the two-line interval.
+    // End of the two-line interval: together, or at the shorter line's end
+    // and the longer line alone from there.
     const double l1 = wl[0].pntA[wl[0].num - 1].u, l2 = wl[1].pntA[wl[1].num - 1].u;
     if (std::fabs(l1 - l2) <= tol) {
-      wholeLine(&wl[0], 1, &r->linA[0], 1);
-      wholeLine(&wl[1], 2, &r->linA[1], 1);
+      for (int L = 1; L <= 2; ++L) {
+        endOf(&wl[L - 1], 1, &pos);
+        if ((rc = NSplbMrgPly09(r, L - 1, L, 1, &pos)) != 0) return rc;
+      }
     } else {
       const int shorter = l1 < l2 ? 1 : 2, longer = 3 - shorter;
-      const double us = shorter == 1 ? l1 : l2;
-      wholeLine(&wl[shorter - 1], shorter, &r->linA[shorter - 1], 1);
-      NSplbfMrgLin* le = &r->linA[longer - 1];
-      if (NSplbMrgPly10(&wl[longer - 1], us, le->segno[0], 1, tol, 1, le) != 0) return fail(-4);
+      endOf(&wl[shorter - 1], 1, &pos);
+      if ((rc = NSplbMrgPly09(r, shorter - 1, shorter, 1, &pos)) != 0) return rc;
+      const int from = r->linA[longer - 1].segno[0];
+      if ((rc = posAt(&wl[longer - 1], shorter == 1 ? l1 : l2, from, 1, tol, 1, &pos)) != 0)
+        return rc;
+      if ((rc = NSplbMrgPly09(r, longer - 1, longer, 1, &pos)) != 0) return rc;
       NSplbfMrgRng* r2 = addRng(inf, 1);
-      if (r2 == nullptr) return -2;
-      NSplbfMrgLin* e2 = &r2->linA[0];
-      e2->lineno = longer;
-      e2->edgeA[0] = le->edgeA[1];
-      e2->segno[0] = le->segno[1];
-      e2->segpar[0] = le->segpar[1];
-      std::memcpy(e2->start, le->end, sizeof e2->start);
-      wholeLine(&wl[longer - 1], longer, e2, 1);
+      pos.edgeA[0] = pos.edgeA[1];
+      pos.segno[0] = pos.segno[1];
+      pos.segpar[0] = pos.segpar[1];
+      std::memcpy(pos.start, pos.end, sizeof pos.start);
+      if ((rc = one(r2, longer, 0, false)) != 0 || (rc = one(r2, longer, 1, true)) != 0) return rc;
     }
   }
   for (int i = 0; i < inf->numRng; ++i) upperLines(&inf->rngA[i]);

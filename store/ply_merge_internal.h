@@ -79,10 +79,14 @@ int NSplbMrgPly06(int n, const NSplbfPlyLPnt* src, const NSplbfMrgLin* str, int 
 // idx), 0 not on the line.
 int NSplbMrgPly11(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int* idx,
                   int* inside);
-// Position of a line at u (located from hint segment c with mode) into side
-// k (0 start, 1 end) of the entry e; -4 when u is not on the line.
-int NSplbMrgPly10(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int k,
-                  NSplbfMrgLin* e);
+// Stores side k (0 start, 1 end) of a position of line L into entry ent of
+// an interval (room for two entries made on first use): 0; -2 memory; -4
+// an entry beyond the room.
+int NSplbMrgPly09(NSplbfMrgRng* r, int ent, int L, int k, const NSplbfMrgLin* pos);
+// Positions of both lines at u into side k of a two-line interval, located
+// from the hint segments; -4 when u is off a line.
+int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint,
+                  double tol, int k);
 
 // ---- Dumps into the snap output (while the merge debug switch is on) ----
 void plbMrgDspInf(const char* name, const char* title, int w, const NSplbfMrgInfo* inf);
