@@ -52,36 +52,27 @@ NSkvnfCalCnd Cond() {
   return c;
 }
 
-void BM_Thin(benchmark::State& state) {
+using ThinFn = int (*)(int, const NSplbfPlyLPnt*, int, const NSkvnfCalCnd*, int*, NSplbfPlyLPnt**);
+
+// Thinning of one profile by fn, with a concave point every `every` points.
+void Thin(benchmark::State& state, ThinFn fn, int every) {
   Mem m;
   const int n = static_cast<int>(state.range(0));
   auto in = Profile(n, 0.0, 0.0);
+  for (int i = every; every > 0 && i < n; i += every) in[static_cast<std::size_t>(i)].ccvflg = 1;
   NSkvnfCalCnd c = Cond();
   int kept = 0;
   for (auto _ : state) {
     NSplbfPlyLPnt* out = nullptr;
-    if (NSplbThnPlyL(n, in.data(), 0, &c, &kept, &out) < 0) std::abort();
+    if (fn(n, in.data(), 0, &c, &kept, &out) < 0) std::abort();
     BmFreeArea(out);
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["kept"] = kept;
 }
 
-void BM_ScanThin(benchmark::State& state) {
-  Mem m;
-  const int n = static_cast<int>(state.range(0));
-  auto in = Profile(n, 0.0, 0.0);
-  for (int i = 500; i < n; i += 500) in[static_cast<std::size_t>(i)].ccvflg = 1;
-  NSkvnfCalCnd c = Cond();
-  int kept = 0;
-  for (auto _ : state) {
-    NSplbfPlyLPnt* out = nullptr;
-    if (NSscnThnPlyL(n, in.data(), 0, &c, &kept, &out) < 0) std::abort();
-    BmFreeArea(out);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-  state.counters["kept"] = kept;
-}
+void BM_Thin(benchmark::State& state) { Thin(state, NSplbThnPlyL, 0); }
+void BM_ScanThin(benchmark::State& state) { Thin(state, NSscnThnPlyL, 500); }
 
 void BM_Merge(benchmark::State& state) {
   Mem m;
@@ -95,8 +86,8 @@ void BM_Merge(benchmark::State& state) {
     state.ResumeTiming();
     int endno = 0;
     NSplbfPlyLPnt* out = nullptr;
-    if (NSplbMrgPlyL2(n, p1.data(), n, p2.data(), nullptr, box2, &endno, 0, 0, 0, 0, &num,
-                      &out) != 0)
+    if (NSplbMrgPlyL2(n, p1.data(), n, p2.data(), nullptr, box2, &endno, 0, 0, 0, 0, &num, &out) !=
+        0)
       std::abort();
     BmFreeArea(out);
   }

@@ -83,32 +83,15 @@ TEST_F(ScanThinTest, ConcavePointEndsARun) {
 }
 
 TEST_F(ScanThinTest, EndCorrectionOfTheScanModule) {
-  std::vector<P3> c;
-  for (int i = 0; i <= 10; ++i) c.push_back({i * 0.1, 0, 0});
-  auto in = Pnts(c);
-  std::vector<const NSplbfPlyLPnt*> ptr;
-  for (auto& p : in) ptr.push_back(&p);
-  struct Case {
-    const char* name;
-    double minPch;
-    std::vector<int> kept, want;
-    int rc;
-  };
-  const Case cases[] = {
-      {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
-      {"removed near the one before", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
-      // Every candidate down to e + 1 too close to the end: removed.
-      {"removed at e + 1", 0.35, {0, 7, 9, 10}, {0, 7, 10}, 1},
-      {"three entries", 0.15, {0, 9, 10}, {0, 8, 10}, 0},
-      {"two entries", 0.5, {0, 10}, {0, 10}, 0},
-  };
-  for (const Case& t : cases) {
-    std::vector<int> pos = t.kept;
-    int cnt = static_cast<int>(pos.size());
-    EXPECT_EQ(NSscnThnPly02(ptr.data(), &cnt, pos.data(), t.minPch, 0.0), t.rc) << t.name;
-    pos.resize(static_cast<size_t>(cnt));
-    EXPECT_EQ(pos, t.want) << t.name;
-  }
+  ply_test::CheckEndCases(NSscnThnPly02,
+                          {
+                              {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
+                              {"removed near the one before", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
+                              // Every candidate down to e + 1 too close to the end: removed.
+                              {"removed at e + 1", 0.35, {0, 7, 9, 10}, {0, 7, 10}, 1},
+                              {"three entries", 0.15, {0, 9, 10}, {0, 8, 10}, 0},
+                              {"two entries", 0.5, {0, 10}, {0, 10}, 0},
+                          });
 }
 
 TEST_F(ScanThinTest, ElementPathThinnedInPlace) {

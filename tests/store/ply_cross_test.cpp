@@ -94,6 +94,17 @@ std::vector<G> Grid() {
   return g;
 }
 
+// Calls f(a, b, c, d) for every ordered pair of grid segments a-b, c-d
+// (degenerate ones included).
+template <class F>
+void EveryPair(F f) {
+  const auto g = Grid();
+  for (G a : g)
+    for (G b : g)
+      for (G c : g)
+        for (G d : g) f(a, b, c, d);
+}
+
 bool BoxesApart(G a, G b, G c, G d) {
   return std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
          std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y);
@@ -109,65 +120,56 @@ int CrsLN(G a, G b, G c, G d, double tol, std::int32_t* s1, double* p1, std::int
 // Every pair of segments of a 4 x 4 grid, with a tolerance far below the
 // grid: the result is the exact meeting set, with places and parameters.
 TEST(SegmentCrossing, EveryGridPairMatchesTheExactMeetingSet) {
-  const auto g = Grid();
   int counts[5] = {0, 0, 0, 0, 0};
-  for (G a : g)
-    for (G b : g)
-      for (G c : g)
-        for (G d : g) {
-          std::int32_t s1[2], s2[2];
-          double p1[2], p2[2], uv[2][2];
-          const int rc = CrsLN(a, b, c, d, 1e-9, s1, p1, s2, p2, uv);
-          int want;
-          Ref r;
-          if (BoxesApart(a, b, c, d)) {
-            want = 0;
-          } else if (Eq(a, b)) {
-            want = -1;
-          } else if (Eq(c, d)) {
-            want = -2;
-          } else {
-            r = Meet(a, b, c, d);
-            want = r.n;
-          }
-          ASSERT_EQ(rc, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
-          ++counts[want + 2];
-          for (int k = 0; k < r.n; ++k) {
-            const Placed p = Place(a, b, c, d, r.pt[k]);
-            ASSERT_NEAR(uv[k][0], p.u, 1e-12);
-            ASSERT_NEAR(uv[k][1], p.v, 1e-12);
-            ASSERT_EQ(s1[k], p.st1);
-            ASSERT_EQ(s2[k], p.st2);
-            ASSERT_NEAR(p1[k], p.par1, 1e-12);
-            ASSERT_NEAR(p2[k], p.par2, 1e-12);
-          }
-          if (rc == 2) {
-            ASSERT_LT(p1[0], p1[1]) << "overlap ends in the order of segment 1";
-          }
-        }
+  EveryPair([&](G a, G b, G c, G d) {
+    std::int32_t s1[2], s2[2];
+    double p1[2], p2[2], uv[2][2];
+    const int rc = CrsLN(a, b, c, d, 1e-9, s1, p1, s2, p2, uv);
+    int want;
+    Ref r;
+    if (BoxesApart(a, b, c, d)) {
+      want = 0;
+    } else if (Eq(a, b)) {
+      want = -1;
+    } else if (Eq(c, d)) {
+      want = -2;
+    } else {
+      r = Meet(a, b, c, d);
+      want = r.n;
+    }
+    ASSERT_EQ(rc, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
+    ++counts[want + 2];
+    for (int k = 0; k < r.n; ++k) {
+      const Placed p = Place(a, b, c, d, r.pt[k]);
+      ASSERT_NEAR(uv[k][0], p.u, 1e-12);
+      ASSERT_NEAR(uv[k][1], p.v, 1e-12);
+      ASSERT_EQ(s1[k], p.st1);
+      ASSERT_EQ(s2[k], p.st2);
+      ASSERT_NEAR(p1[k], p.par1, 1e-12);
+      ASSERT_NEAR(p2[k], p.par2, 1e-12);
+    }
+    if (rc == 2) {
+      ASSERT_LT(p1[0], p1[1]) << "overlap ends in the order of segment 1";
+    }
+  });
   for (int k = 0; k < 5; ++k) EXPECT_GT(counts[k], 100) << "result " << k - 2;
 }
 
 // With tol 0 only crossings strictly inside both segments are found.
 TEST(SegmentCrossing, ZeroToleranceFindsOnlyProperCrossings) {
-  const auto g = Grid();
-  for (G a : g)
-    for (G b : g)
-      for (G c : g)
-        for (G d : g) {
-          std::int32_t s1[2], s2[2];
-          double p1[2], p2[2], uv[2][2];
-          const int rc = CrsLN(a, b, c, d, 0.0, s1, p1, s2, p2, uv);
-          const I o1 = Orient(a, b, c), o2 = Orient(a, b, d), o3 = Orient(c, d, a),
-                  o4 = Orient(c, d, b);
-          const int want = o1 * o2 < 0 && o3 * o4 < 0 ? 1 : 0;
-          ASSERT_EQ(rc, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
-          if (rc == 1) {
-            ASSERT_EQ(s1[0], 0);
-            ASSERT_EQ(s2[0], 0);
-            ASSERT_NEAR(uv[1][0], uv[0][0], 1e-12) << "second point from segment 2";
-          }
-        }
+  EveryPair([](G a, G b, G c, G d) {
+    std::int32_t s1[2], s2[2];
+    double p1[2], p2[2], uv[2][2];
+    const int rc = CrsLN(a, b, c, d, 0.0, s1, p1, s2, p2, uv);
+    const I o1 = Orient(a, b, c), o2 = Orient(a, b, d), o3 = Orient(c, d, a), o4 = Orient(c, d, b);
+    const int want = o1 * o2 < 0 && o3 * o4 < 0 ? 1 : 0;
+    ASSERT_EQ(rc, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
+    if (rc == 1) {
+      ASSERT_EQ(s1[0], 0);
+      ASSERT_EQ(s2[0], 0);
+      ASSERT_NEAR(uv[1][0], uv[0][0], 1e-12) << "second point from segment 2";
+    }
+  });
 }
 
 // Cases within and at the tolerance, each with its answer written out.
@@ -185,17 +187,35 @@ TEST(SegmentCrossing, WithinAndAtTheTolerance) {
       {"T exactly tol away", {0, 0, 4, 0}, {2, 0.5, 2, 3}, 0.5, 0, {}, {}, {}},
       {"ends within tol", {0, 0, 4, 0}, {4.25, 0.25, 6, 3}, 0.5, 1, {{4, 0}}, {2}, {1}},
       {"ends exactly tol apart", {0, 0, 4, 0}, {4.5, 0, 6, 3}, 0.5, 0, {}, {}, {}},
-      {"parallel within tol", {0, 0, 4, 0}, {1, 0.25, 3, 0.25}, 0.5, 2,
-       {{1, 0.25}, {3, 0.25}}, {0, 0}, {1, 2}},
-      {"parallel reversed", {0, 0, 4, 0}, {3, 0.25, 1, 0.25}, 0.5, 2,
-       {{1, 0.25}, {3, 0.25}}, {0, 0}, {2, 1}},
+      {"parallel within tol",
+       {0, 0, 4, 0},
+       {1, 0.25, 3, 0.25},
+       0.5,
+       2,
+       {{1, 0.25}, {3, 0.25}},
+       {0, 0},
+       {1, 2}},
+      {"parallel reversed",
+       {0, 0, 4, 0},
+       {3, 0.25, 1, 0.25},
+       0.5,
+       2,
+       {{1, 0.25}, {3, 0.25}},
+       {0, 0},
+       {2, 1}},
       {"parallel beyond tol", {0, 0, 4, 0}, {1, 0.75, 3, 0.75}, 0.5, 0, {}, {}, {}},
       {"equal", {0, 0, 4, 2}, {0, 0, 4, 2}, 1e-6, 2, {{0, 0}, {4, 2}}, {1, 2}, {1, 2}},
       {"equal reversed", {0, 0, 4, 2}, {4, 2, 0, 0}, 1e-6, 2, {{0, 0}, {4, 2}}, {1, 2}, {2, 1}},
       {"short segment 1", {0, 0, 0.25, 0}, {0, 0, 4, 4}, 0.5, -1, {}, {}, {}},
       // Not degenerate; both its ends lie within tol of segment 2.
-      {"segment 1 exactly tol long", {0, 0, 0.5, 0}, {0.25, -1, 0.25, 1}, 0.5, 2,
-       {{0, 0}, {0.5, 0}}, {1, 2}, {0, 0}},
+      {"segment 1 exactly tol long",
+       {0, 0, 0.5, 0},
+       {0.25, -1, 0.25, 1},
+       0.5,
+       2,
+       {{0, 0}, {0.5, 0}},
+       {1, 2},
+       {0, 0}},
       {"short segment far away", {9, 9, 9.25, 9}, {0, 0, 4, 4}, 0.5, 0, {}, {}, {}},
       {"short segment 2", {0, 0, 4, 4}, {1, 1, 1, 1.25}, 0.5, -2, {}, {}, {}},
       {"boxes only touch", {0, 0, 1, 1}, {1.5, 1.5, 3, 0}, 0.25, 0, {}, {}, {}},
@@ -227,41 +247,35 @@ int Cll(G a, G b, G c, G d, double* pt) {
 }
 
 TEST(ClSegmentMeeting, EveryGridPairMatchesTheExactKind) {
-  const auto g = Grid();
   int counts[4] = {0, 0, 0, 0};
-  for (G a : g)
-    for (G b : g) {
-      if (Eq(a, b)) continue;
-      for (G c : g)
-        for (G d : g) {
-          if (Eq(c, d)) continue;
-          double pt[2];
-          const int kind = Cll(a, b, c, d, pt);
-          const Ref r = Meet(a, b, c, d);
-          const bool collinear = Orient(a, b, c) == 0 && Orient(a, b, d) == 0;
-          const bool sharedEnd = Eq(a, c) || Eq(a, d) || Eq(b, c) || Eq(b, d);
-          int want;
-          if (r.n == 0) {
-            want = 0;
-          } else if (r.n == 2) {
-            want = 2;
-          } else if (sharedEnd) {
-            want = 3;
-          } else {
-            want = collinear ? 3 : 1;
-          }
-          ASSERT_EQ(kind, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
-          ++counts[want];
-          if (want == 0) continue;
-          // The point: the meeting point, or an end of the common stretch.
-          bool ok = false;
-          for (int k = 0; k < r.n; ++k) {
-            const Placed p = Place(a, b, c, d, r.pt[k]);
-            ok |= std::abs(pt[0] - p.u) < 1e-12 && std::abs(pt[1] - p.v) < 1e-12;
-          }
-          ASSERT_TRUE(ok) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
-        }
+  EveryPair([&](G a, G b, G c, G d) {
+    if (Eq(a, b) || Eq(c, d)) return;
+    double pt[2];
+    const int kind = Cll(a, b, c, d, pt);
+    const Ref r = Meet(a, b, c, d);
+    const bool collinear = Orient(a, b, c) == 0 && Orient(a, b, d) == 0;
+    const bool sharedEnd = Eq(a, c) || Eq(a, d) || Eq(b, c) || Eq(b, d);
+    int want;
+    if (r.n == 0) {
+      want = 0;
+    } else if (r.n == 2) {
+      want = 2;
+    } else if (sharedEnd) {
+      want = 3;
+    } else {
+      want = collinear ? 3 : 1;
     }
+    ASSERT_EQ(kind, want) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
+    ++counts[want];
+    if (want == 0) return;
+    // The point: the meeting point, or an end of the common stretch.
+    bool ok = false;
+    for (int k = 0; k < r.n; ++k) {
+      const Placed p = Place(a, b, c, d, r.pt[k]);
+      ok |= std::abs(pt[0] - p.u) < 1e-12 && std::abs(pt[1] - p.v) < 1e-12;
+    }
+    ASSERT_TRUE(ok) << a.x << a.y << b.x << b.y << " / " << c.x << c.y << d.x << d.y;
+  });
   for (int k = 0; k < 4; ++k) EXPECT_GT(counts[k], 100) << "kind " << k;
 }
 

@@ -59,6 +59,33 @@ inline NSplbfPlyLPnt* BmCopy(const std::vector<NSplbfPlyLPnt>& v) {
   return a;
 }
 
+// A case of an end correction (second pass) on a kept list over the points
+// 0, 0.1, ..., 1.0 along x.
+struct EndCase {
+  const char* name;
+  double minPch;
+  std::vector<int> kept, want;
+  int rc;
+};
+using EndFn = int (*)(const NSplbfPlyLPnt* const*, int*, int*, double, double);
+
+inline void CheckEndCases(EndFn fn, const std::vector<EndCase>& cases) {
+  std::vector<NSplbfPlyLPnt> in;
+  for (int i = 0; i <= 10; ++i) in.push_back(Pnt({i * 0.1, 0, 0}));
+  std::vector<const NSplbfPlyLPnt*> ptr;
+  for (auto& p : in) ptr.push_back(&p);
+  for (const EndCase& t : cases) {
+    std::vector<int> pos = t.kept;
+    int cnt = static_cast<int>(pos.size());
+    EXPECT_EQ(fn(ptr.data(), &cnt, pos.data(), t.minPch, 0.0), t.rc) << t.name;
+    pos.resize(static_cast<size_t>(cnt));
+    EXPECT_EQ(pos, t.want) << t.name;
+  }
+  std::vector<int> pos = {0, 5, 9, 10};
+  int cnt = 4;
+  EXPECT_EQ(fn(ptr.data(), &cnt, pos.data(), 0.02, 0.03), -1) << "inconsistent bounds";
+}
+
 class PlyTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -189,39 +189,19 @@ TEST_F(ThinTest, FromTheEndKeepsTheInputOrder) {
 
 // The second pass on a hand-made kept list.
 TEST_F(ThinTest, SecondPassMovesOrRemovesThePointBeforeTheEnd) {
-  std::vector<P3> c;
-  for (int i = 0; i <= 10; ++i) c.push_back({i * 0.1, 0, 0});
-  auto in = Pnts(c);
-  std::vector<const NSplbfPlyLPnt*> ptr;
-  for (auto& p : in) ptr.push_back(&p);
-  struct Case {
-    const char* name;
-    double minPch;
-    std::vector<int> kept, want;
-    int rc;
-  };
-  const Case cases[] = {
-      // 9 lies 0.1 from the end 10, below LINE_MIN 0.15: the nearest earlier
-      // point at least 0.15 from the end (8) takes its place.
-      {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
-      // With LINE_MIN 0.25 the replacement (7) lies closer than that to 5:
-      // the point before the end is removed.
-      {"removed", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
-      // Far enough from the end: unchanged.
-      {"kept", 0.05, {0, 5, 9, 10}, {0, 5, 9, 10}, 0},
-      // Fewer than 4 entries are left alone.
-      {"short", 0.5, {0, 9, 10}, {0, 9, 10}, 0},
-  };
-  for (const Case& t : cases) {
-    std::vector<int> pos = t.kept;
-    int cnt = static_cast<int>(pos.size());
-    EXPECT_EQ(NSplbThnPly02(ptr.data(), &cnt, pos.data(), t.minPch, 0.0), t.rc) << t.name;
-    pos.resize(static_cast<size_t>(cnt));
-    EXPECT_EQ(pos, t.want) << t.name;
-  }
-  std::vector<int> pos = {0, 5, 9, 10};
-  int cnt = 4;
-  EXPECT_EQ(NSplbThnPly02(ptr.data(), &cnt, pos.data(), 0.02, 0.03), -1);
+  ply_test::CheckEndCases(
+      NSplbThnPly02, {
+                         // 9 lies 0.1 from the end 10, below LINE_MIN 0.15: the nearest earlier
+                         // point at least 0.15 from the end (8) takes its place.
+                         {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
+                         // With LINE_MIN 0.25 the replacement (7) lies closer than that to 5:
+                         // the point before the end is removed.
+                         {"removed", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
+                         // Far enough from the end: unchanged.
+                         {"kept", 0.05, {0, 5, 9, 10}, {0, 5, 9, 10}, 0},
+                         // Fewer than 4 entries are left alone.
+                         {"short", 0.5, {0, 9, 10}, {0, 9, 10}, 0},
+                     });
 }
 
 // The chord and pitch tests at their boundaries.
