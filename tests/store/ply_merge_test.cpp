@@ -308,3 +308,22 @@ TEST_F(MergeTest, GridLinesFollowTheUpperEnvelope) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line that is one wall from end to end (first and last heights equal)
+// never reaches the height it walks towards: no vertical addition is made
+// and the walk stays inside the line.
+TEST_F(MergeTest, LineThatIsOneWallMakesNoAddition) {
+  std::vector<UV> out;
+  ASSERT_EQ(
+      Merge(Line({{0, 1}, {5, 1}}, 0, 1), Line({{0, 0}, {0, 0.5}, {0, 0.25}, {0, 0}}, 0, 2), 0, &out),
+      0);
+  double v;
+  ASSERT_TRUE(HeightAt(out, 2.5, &v));
+  EXPECT_NEAR(v, 1.0, 1e-12);
+  // A wall whose ends differ is refused as a work line.
+  EXPECT_EQ(Merge(Line({{0, 1}, {5, 1}}, 0, 1), Line({{0, 0}, {0, 0.5}}, 0, 2), 0, &out), -4);
+}
+
+}  // namespace
