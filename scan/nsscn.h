@@ -43,8 +43,9 @@ int NSscnThnPly01(int n, const NSplbfPlyLPnt* const* pntA, double thinTol, doubl
 int NSscnThnPly02(const NSplbfPlyLPnt* const* pntA, int* cntP, int* posA, double minPch,
                   double maxPch);
 // Thins the points of a record laid out as NSplbfIofPly (an element path) in
-// place with the run's calculation conditions, then collapses them. 0; -1 thinning failed; -4 the old array cannot be freed; -5 the
-// collapsing failed (the record then keeps its old points).
+// place with the run's calculation conditions, then collapses them. 0; -1
+// thinning failed; -4 the old array cannot be freed; -5 the collapsing
+// failed (the record then keeps its old points).
 int NSscnThnBPly(void* pthP);
 // Thinning of a cut line in a plane of constant x (plane 1) or y (plane 0).
 int NSscnThnP2D00(int plane, int n, const NSplbfPlyLPnt* plyPntSP, int dir,

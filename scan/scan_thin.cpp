@@ -190,8 +190,7 @@ int NSscnThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NS
   *numThnPntP = 0;
   *thnPntSPP = nullptr;
   const int n = numPlyPnt;
-  if (n < 2 || plyPntSP == nullptr || calCnd == nullptr)
-    return thnFail(-1, "numPlyPnt = 0 or 1");
+  if (n < 2 || plyPntSP == nullptr || calCnd == nullptr) return thnFail(-1, "numPlyPnt = 0 or 1");
   const double thinTol = calCnd->tol / 2.0, ang = calCnd->ang;
   const double minPch = calCnd->lineMin, maxPch = calCnd->lineMax;
 
@@ -313,8 +312,8 @@ int NSscnThnBPly(void* pthP) {
   return 0;
 }
 
-int NSscnThnP2D01(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol,
-                  double angTol, double minPch, double maxPch, int* cntP, int** posAP) {
+int NSscnThnP2D01(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol, double angTol,
+                  double minPch, double maxPch, int* cntP, int** posAP) {
   BDG_TRACE(kIdThnP2D01, "NSscnThnP2D01");
   (void)angTol;
   return NSplbThnFst(plane, n, pntA, thinTol, minPch, maxPch, kIdThnP2D01, cntP, posAP);

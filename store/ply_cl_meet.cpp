@@ -112,10 +112,11 @@ int NSplbMrgCll10(const double* p1A, const double* p2A, const double* p3A, const
     const double* p[4] = {p1A, p2A, p3A, p4A};
     for (int k = 0; k < 4; ++k) BdgSnpLinF("p%dA = %25.18F %25.18F", k + 1, p[k][0], p[k][1]);
     if (tolSP != nullptr)
-      BdgSnpLinF("tolSP->tolA = %25.18F %25.18F linetol = %25.18F parltol = %25.18F "
-                 "verttol = %25.18F hekktol = %25.18F",
-                 tolSP->tolA[0], tolSP->tolA[1], tolSP->linetol, tolSP->parltol, tolSP->verttol,
-                 tolSP->hekktol);
+      BdgSnpLinF(
+          "tolSP->tolA = %25.18F %25.18F linetol = %25.18F parltol = %25.18F "
+          "verttol = %25.18F hekktol = %25.18F",
+          tolSP->tolA[0], tolSP->tolA[1], tolSP->linetol, tolSP->parltol, tolSP->verttol,
+          tolSP->hekktol);
     BdgSnpLinF("icase = %d cptflgP = %d cptA = %25.18F %25.18F", icase, *cptflgP, cptA[0], cptA[1]);
   }
   return 0;
@@ -165,9 +166,9 @@ void unitIfLong(int dim, double* v) {
 
 }  // namespace
 
-int NSplbCalVec01(int dim, const NSplbTol* tolSP, int closed, int numPnt,
-                  const NSplbfPlyLPnt* pnts, double dist, int SpecFlag, double Parm,
-                  double* PntP, double* backA, double* fwdA, double* meanA) {
+int NSplbCalVec01(int dim, const NSplbTol* tolSP, int closed, int numPnt, const NSplbfPlyLPnt* pnts,
+                  double dist, int SpecFlag, double Parm, double* PntP, double* backA, double* fwdA,
+                  double* meanA) {
   BDG_TRACE(NSPLB_ID_CalVec01, "NSplbCalVec01");
   if ((dim != 2 && dim != 3) || (closed != 0 && closed != 1) || (SpecFlag != 0 && SpecFlag != 1) ||
       numPnt < 2 || pnts == nullptr || tolSP == nullptr || PntP == nullptr || !(Parm >= 1.0) ||

@@ -46,7 +46,9 @@ int NSplbDlpPlyL(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double deldst) {
   }
   const int n = *numPlyPntP;
   const bool snap = bdg_trc.snapping();
-  if (snap) dlpSnapIn("NSplbDlpPlyL", "*numPlyPntP=%d plyPntSP=" BDG_ADR " deldst=%lf", n, plyPntSP, deldst);
+  if (snap)
+    dlpSnapIn("NSplbDlpPlyL", "*numPlyPntP=%d plyPntSP=" BDG_ADR " deldst=%lf", n, plyPntSP,
+              deldst);
   if (n < 4) return 0;
   // Kept points are compacted in place: the write index never passes the
   // read index, and the last kept point is the reference.
@@ -81,7 +83,8 @@ int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol) {
   }
   const int n = *numPlyPntP;
   const bool snap = bdg_trc.snapping();
-  if (snap) dlpSnapIn("NSplbDlpPlyL2", "*numPlyPntP=%d plyPntSP=" BDG_ADR " tol=%lf", n, plyPntSP, tol);
+  if (snap)
+    dlpSnapIn("NSplbDlpPlyL2", "*numPlyPntP=%d plyPntSP=" BDG_ADR " tol=%lf", n, plyPntSP, tol);
   if (n < 3) return 0;
   const double t2 = tol * tol;
   auto* wk = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_DlpPlyL2, n, sizeof(NSplbfPlyLPnt)));
@@ -131,7 +134,8 @@ int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol) {
     } else if (q == m - 1 || dist2(wk[q + 1].cpntA, p.cpntA) > t2) {
       NSplbfPlyLPnt& o = out[k++];
       o = p;
-      if (o.figId == w.figId || memo == 1 || w.ccvflg == 1 || o.ccvflg == 1) o.ccvflg = w.ccvflg = 1;
+      if (o.figId == w.figId || memo == 1 || w.ccvflg == 1 || o.ccvflg == 1)
+        o.ccvflg = w.ccvflg = 1;
       if (w.cpntA[2] > o.cpntA[2]) {
         for (int c = 0; c < 3; ++c) o.cpntA[c] = w.cpntA[c];
       } else {

@@ -228,7 +228,8 @@ int NSplbMrgCrsLN(const double* st1A, const double* ed1A, const double* st2A, co
   const double* ends[4] = {st1A, ed1A, st2A, ed2A};
   for (int k = 0; k < 4; ++k) {
     if (seeded[k]) continue;
-    on[k] = k < 2 ? onSeg(ends[k], st2A, ed2A, tol, &op[k]) : onSeg(ends[k], st1A, ed1A, tol, &op[k]);
+    on[k] =
+        k < 2 ? onSeg(ends[k], st2A, ed2A, tol, &op[k]) : onSeg(ends[k], st1A, ed1A, tol, &op[k]);
   }
   if (dbg) {
     BdgSnpLinF("<%s> bndOnFlgA[]: %d, %d, %d, %d", kName, on[0], on[1], on[2], on[3]);

@@ -73,8 +73,8 @@ int NSplbMgZCalPT(const NSplbfMrgWkPnt* p1, const NSplbfMrgWkPnt* p2, double u,
   return rc;
 }
 
-int NSplbMrgPly01(int n, NSplbfPlyLPnt* pnts, const double* rng, double* lowP, int scnDir,
-                  double d, double t, NSplbfMrgWkLin* wl) {
+int NSplbMrgPly01(int n, NSplbfPlyLPnt* pnts, const double* rng, double* lowP, int scnDir, double d,
+                  double t, NSplbfMrgWkLin* wl) {
   constexpr const char* kStep = "NSplbMrgPly01";
   wl->num = 0;
   wl->pntA = nullptr;
@@ -197,8 +197,7 @@ namespace {
 
 // The position of a line at u (located from segment c with mode) into side
 // k (0 start, 1 end) of e; -4 when u is not on the line.
-int posAt(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int k,
-          NSplbfMrgLin* e) {
+int posAt(const NSplbfMrgWkLin* wl, double u, int c, int mode, double tol, int k, NSplbfMrgLin* e) {
   int j = 0, in = 0;
   if (NSplbMrgPly11(wl, u, c, mode, tol, &j, &in) == 0) return -4;
   const NSplbfMrgWkPnt* w = wl->pntA;
@@ -271,8 +270,8 @@ int NSplbMrgPly09(NSplbfMrgRng* r, int ent, int L, int k, const NSplbfMrgLin* po
   return 0;
 }
 
-int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint,
-                  double tol, int k) {
+int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint, double tol,
+                  int k) {
   for (int L = 1; L <= 2; ++L) {
     NSplbfMrgLin pos{};
     int rc = posAt(&wl[L - 1], u, hint[L - 1], 0, tol, k, &pos);
@@ -354,8 +353,8 @@ int NSplbMrgPly02(const NSplbfMrgWkLin* wl, double tol, NSplbfMrgInfo* inf) {
 }
 
 int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2SP, void* spare,
-                  const double* box2, int* endnoP, int scnDir, int spare1, int spare2,
-                  int spare3, int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP) {
+                  const double* box2, int* endnoP, int scnDir, int spare1, int spare2, int spare3,
+                  int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP) {
   BDG_TRACE(NSPLB_ID_MrgPlyL2, "NSplbMrgPlyL2");
   (void)spare;
   (void)spare1;
@@ -505,7 +504,8 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
     rc = NSplbMrgPly08(mem.wl, mem.str, ns, &cnt);
     if (rc < 0) return scanFail(stepFail("NSplbMrgPly08", rc, -10));
     room = cnt > 0 ? cnt : 1;
-    mem.pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, room, sizeof(NSplbfPlyLPnt)));
+    mem.pts =
+        static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, room, sizeof(NSplbfPlyLPnt)));
     if (mem.pts == nullptr) {
       if (plbMrgLdm()) {
         std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, room);
@@ -528,7 +528,8 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
 
   // The result: the extra point, the prefix and the merged points.
   const int total = (hasExtra ? 1 : 0) + endno + mk;
-  auto* res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
+  auto* res =
+      static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
   if (res == nullptr) {
     if (plbMrgLdm()) {
       std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, total);

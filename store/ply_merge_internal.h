@@ -63,8 +63,8 @@ inline NSplbfMrgLin* plbMrgEnt(NSplbfMrgRng* r, int L) {
 bool plbMrgLdm();
 
 // ---- Steps (statuses as the merge turns them into its own) ----
-int NSplbMrgPly01(int n, NSplbfPlyLPnt* pnts, const double* rng, double* lowP, int scnDir,
-                  double d, double t, NSplbfMrgWkLin* wl);
+int NSplbMrgPly01(int n, NSplbfPlyLPnt* pnts, const double* rng, double* lowP, int scnDir, double d,
+                  double t, NSplbfMrgWkLin* wl);
 int NSplbMrgPly02(const NSplbfMrgWkLin* wl, double tol, NSplbfMrgInfo* inf);
 int NSplbMrgPly03(const NSplbfMrgWkLin* wl, NSplbfMrgInfo* inf, int ri, double tolC, double tolV);
 int NSplbMrgPly07(NSplbfMrgRng* r, const NSplbfMrgCrs* raw, int nraw, double tol);
@@ -85,8 +85,8 @@ int NSplbMrgPly11(const NSplbfMrgWkLin* wl, double u, int c, int mode, double to
 int NSplbMrgPly09(NSplbfMrgRng* r, int ent, int L, int k, const NSplbfMrgLin* pos);
 // Positions of both lines at u into side k of a two-line interval, located
 // from the hint segments; -4 when u is off a line.
-int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint,
-                  double tol, int k);
+int NSplbMrgPly10(const NSplbfMrgWkLin* wl, NSplbfMrgRng* r, double u, const int* hint, double tol,
+                  int k);
 
 // ---- Dumps into the snap output (while the merge debug switch is on) ----
 void plbMrgDspInf(const char* name, const char* title, int w, const NSplbfMrgInfo* inf);

@@ -68,17 +68,16 @@ void sides(NSplbfMrgCrs* c) {
 }  // namespace
 
 int NSplbMrgPly07(NSplbfMrgRng* r, const NSplbfMrgCrs* raw, int nraw, double tol) {
-  auto* out =
-      static_cast<NSplbfMrgCrs*>(BmAllocAry(NSPLB_ID_MrgPlyL2, nraw, sizeof(NSplbfMrgCrs)));
+  auto* out = static_cast<NSplbfMrgCrs*>(BmAllocAry(NSPLB_ID_MrgPlyL2, nraw, sizeof(NSplbfMrgCrs)));
   if (out == nullptr) return -2;
   int n = 0;
   for (int i = 0; i < nraw; ++i) {
     NSplbfMrgCrs c = raw[i];
     sides(&c);
-    c.stflg = (i == 0 || sq(c.uv, raw[i - 1].uv) >= tol * tol ||
-               (c.crsflgA[0] == 0 && c.crsflgA[1] == 0))
-                  ? 1
-                  : 0;
+    c.stflg =
+        (i == 0 || sq(c.uv, raw[i - 1].uv) >= tol * tol || (c.crsflgA[0] == 0 && c.crsflgA[1] == 0))
+            ? 1
+            : 0;
     if (c.stflg) {
       out[n++] = c;
     } else if (n > 0) {
@@ -94,7 +93,8 @@ int NSplbMrgPly07(NSplbfMrgRng* r, const NSplbfMrgCrs* raw, int nraw, double tol
       c.stflg = 0;
   }
   for (int i = 0; i + 1 < n; ++i)
-    if (out[i].stflg && out[i + 1].vldA[0] == out[i].vldA[0] && out[i + 1].vldA[1] == out[i].vldA[1])
+    if (out[i].stflg && out[i + 1].vldA[0] == out[i].vldA[0] &&
+        out[i + 1].vldA[1] == out[i].vldA[1])
       out[i + 1].stflg = 0;
   if (n == 0) {
     BmFreeArea(out);
@@ -233,9 +233,9 @@ int NSplbMrgPly04(const NSplbfMrgWkLin* wl, const NSplbfMrgInfo* inf, double len
     const NSplbfMrgWkPnt* W = wl[cand - 1].pntA;
     const int num = wl[cand - 1].num;
     const double ua = r0->stUV[0], va = r0->stUV[1], v0 = W[0].v;
-    const bool make = r0->numLin == 2 ? (r0->stLin != cand && std::fabs(v0 - va) >= tol)
-                                      : (inf->numRng > 1 && r0->edUV[0] - r0->stUV[0] < lenLim &&
-                                         v0 <= va - tol);
+    const bool make =
+        r0->numLin == 2 ? (r0->stLin != cand && std::fabs(v0 - va) >= tol)
+                        : (inf->numRng > 1 && r0->edUV[0] - r0->stUV[0] < lenLim && v0 <= va - tol);
     if (make) {
       NSplbfMrgLin* e = &addflgSA[0];
       e->lineno = cand;
@@ -283,9 +283,9 @@ int NSplbMrgPly04(const NSplbfMrgWkLin* wl, const NSplbfMrgInfo* inf, double len
     const NSplbfMrgWkPnt* W = wl[cand - 1].pntA;
     const int last = wl[cand - 1].num - 1;
     const double ub = rl->edUV[0], vb = rl->edUV[1], vl = W[last].v;
-    const bool make = rl->numLin == 2 ? (rl->edLin != cand && std::fabs(vl - vb) >= tol)
-                                      : (inf->numRng > 1 && rl->edUV[0] - rl->stUV[0] < lenLim &&
-                                         vl <= vb - tol);
+    const bool make =
+        rl->numLin == 2 ? (rl->edLin != cand && std::fabs(vl - vb) >= tol)
+                        : (inf->numRng > 1 && rl->edUV[0] - rl->stUV[0] < lenLim && vl <= vb - tol);
     if (make) {
       NSplbfMrgLin* e = &addflgSA[1];
       e->lineno = cand;
@@ -470,8 +470,8 @@ int NSplbMrgPly08(const NSplbfMrgWkLin* wl, NSplbfMrgLin* strA, int numStr, int*
     const int a = s->segno[0], b = s->segno[1];
     if (a < 0 || a >= L->num || b < 0 || b >= L->num) {
       if (plbMrgLdm())
-        std::printf("[%s ERROR] line's Segment No Error: %d - %d [ Over %d ]\n", "NSplbMrgPly08",
-                    a, b, L->num);
+        std::printf("[%s ERROR] line's Segment No Error: %d - %d [ Over %d ]\n", "NSplbMrgPly08", a,
+                    b, L->num);
       return -3;
     }
     const bool atPnt = s->edgeA[1] == 1 && s->segpar[1] < 1e-8;
@@ -536,7 +536,8 @@ int NSplbMrgPly06(int n, const NSplbfPlyLPnt* src, const NSplbfMrgLin* str, int 
   int m0 = *numP;
   auto add = [&](const NSplbfPlyLPnt& p) {
     if (*numP >= *roomP) {
-      auto* g = static_cast<NSplbfPlyLPnt*>(BmReallocAry(*resP, *roomP + 50, sizeof(NSplbfPlyLPnt)));
+      auto* g =
+          static_cast<NSplbfPlyLPnt*>(BmReallocAry(*resP, *roomP + 50, sizeof(NSplbfPlyLPnt)));
       if (g == nullptr) {
         if (plbMrgLdm())
           std::printf("[%s ERROR] on plbMrgP06S0(): %d [ mrgMtxSizeP: %d ]\n", kStep, -1, *roomP);

@@ -35,8 +35,8 @@ bool NSplbPchBad(double minPch, double maxPch) {
   return minPch > kPchOff && maxPch > kPchOff && maxPch < 2.0 * minPch;
 }
 
-int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol,
-                double minPch, double maxPch, std::int32_t uid, int* cntP, int** posAP) {
+int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol, double minPch,
+                double maxPch, std::int32_t uid, int* cntP, int** posAP) {
   *cntP = 0;
   *posAP = nullptr;
   if (NSplbPchBad(minPch, maxPch)) return -1;
@@ -141,7 +141,8 @@ int NSplbThnDrv(int plane, int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir
   for (int i = 0; i < n; ++i) ptr[i] = &plyPntSP[dir == 0 ? i : n - 1 - i];
   const double thinTol = calCnd->tol / 2.0;
   int cnt = 0, *pos = nullptr, warn = 0;
-  int rc = NSplbThnFst(plane, n, ptr, thinTol, calCnd->lineMin, calCnd->lineMax, uidLst, &cnt, &pos);
+  int rc =
+      NSplbThnFst(plane, n, ptr, thinTol, calCnd->lineMin, calCnd->lineMax, uidLst, &cnt, &pos);
   if (rc < 0) {
     BmFreeArea(ptr);
     return -3;

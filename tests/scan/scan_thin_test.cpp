@@ -83,15 +83,15 @@ TEST_F(ScanThinTest, ConcavePointEndsARun) {
 }
 
 TEST_F(ScanThinTest, EndCorrectionOfTheScanModule) {
-  ply_test::CheckEndCases(NSscnThnPly02,
-                          {
-                              {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
-                              {"removed near the one before", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
-                              // Every candidate down to e + 1 too close to the end: removed.
-                              {"removed at e + 1", 0.35, {0, 7, 9, 10}, {0, 7, 10}, 1},
-                              {"three entries", 0.15, {0, 9, 10}, {0, 8, 10}, 0},
-                              {"two entries", 0.5, {0, 10}, {0, 10}, 0},
-                          });
+  const std::vector<ply_test::EndCase> cases = {
+      {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
+      {"removed near the one before", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
+      // Every candidate down to e + 1 too close to the end: removed.
+      {"removed at e + 1", 0.35, {0, 7, 9, 10}, {0, 7, 10}, 1},
+      {"three entries", 0.15, {0, 9, 10}, {0, 8, 10}, 0},
+      {"two entries", 0.5, {0, 10}, {0, 10}, 0},
+  };
+  ply_test::CheckEndCases(NSscnThnPly02, cases);
 }
 
 TEST_F(ScanThinTest, ElementPathThinnedInPlace) {

@@ -25,7 +25,10 @@ TEST_F(CollapseTest, RunsOnOneSpotCollapseUnlessTheyMakeAStep) {
     std::vector<P3> want;
   };
   const Case cases[] = {
-      {"three points unchanged", {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}, 0.1, {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}},
+      {"three points unchanged",
+       {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}},
+       0.1,
+       {{0, 0, 0}, {0, 0, 5}, {0, 0, 9}}},
       // A run at x = 2 with a z span of 2 deldst is a step: kept whole.
       {"step kept",
        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0.1}, {2, 0, 0.2}, {3, 0, 0.2}, {4, 0, 0.2}},
@@ -37,10 +40,14 @@ TEST_F(CollapseTest, RunsOnOneSpotCollapseUnlessTheyMakeAStep) {
        0.1,
        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.02}, {3, 0, 0}, {4, 0, 0}}},
       // Within 1e-5 in x and y counts as one spot.
-      {"near spot", {{0, 0, 0}, {1, 0, 0}, {1.000005, 0, 0}, {2, 0, 0}}, 0.1,
+      {"near spot",
+       {{0, 0, 0}, {1, 0, 0}, {1.000005, 0, 0}, {2, 0, 0}},
+       0.1,
        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
       // The first two and the last point always stay.
-      {"ends stay", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0.1,
+      {"ends stay",
+       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+       0.1,
        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& t : cases) {

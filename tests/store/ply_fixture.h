@@ -53,8 +53,8 @@ inline NSkvnfCalCnd Cond(double tol, double lineMin, double lineMax) {
 
 // A memory-manager copy of points, as the callers hand them over.
 inline NSplbfPlyLPnt* BmCopy(const std::vector<NSplbfPlyLPnt>& v) {
-  auto* a = static_cast<NSplbfPlyLPnt*>(BmAllocAry(1, static_cast<std::int64_t>(v.size()),
-                                                   sizeof(NSplbfPlyLPnt)));
+  auto* a = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(1, static_cast<std::int64_t>(v.size()), sizeof(NSplbfPlyLPnt)));
   std::memcpy(a, v.data(), v.size() * sizeof(NSplbfPlyLPnt));
   return a;
 }

@@ -114,7 +114,8 @@ TEST_F(MergeTest, FollowsTheUpperEnvelopeAndMarksCrossings) {
       ASSERT_NEAR(vr, std::max(v1, v2), 1e-6) << "rep " << rep << " u " << u;
     }
     // Each place where the two change order carries a point with ccvflg 1.
-    const double olo = std::max(l1.front().u, l2.front().u), ohi = std::min(l1.back().u, l2.back().u);
+    const double olo = std::max(l1.front().u, l2.front().u),
+                 ohi = std::min(l1.back().u, l2.back().u);
     double pu = olo, pd = 0;
     for (double u = olo; u <= ohi; u += 0.001) {
       double v1, v2;
@@ -195,9 +196,9 @@ TEST_F(MergeTest, WallReachingBelowTheOtherLineStays) {
   std::vector<UV> out;
   std::vector<NSplbfPlyLPnt> pts;
   // Line 2 begins with a wall from 0 up to 8 at u = 0; line 1 runs at 5.
-  ASSERT_EQ(Merge(Line({{0, 5}, {10, 5}}, 1, 1), Line({{0, 0}, {0, 8}, {10, 8}}, 1, 2), 1, &out,
-                  &pts),
-            0);
+  ASSERT_EQ(
+      Merge(Line({{0, 5}, {10, 5}}, 1, 1), Line({{0, 0}, {0, 8}, {10, 8}}, 1, 2), 1, &out, &pts),
+      0);
   ASSERT_GE(out.size(), 3u);
   EXPECT_NEAR(out.front().u, 0, 1e-12);
   EXPECT_NEAR(out.front().v, 0, 1e-12) << "the foot of the wall";
@@ -316,9 +317,9 @@ namespace {
 // and the walk stays inside the line.
 TEST_F(MergeTest, LineThatIsOneWallMakesNoAddition) {
   std::vector<UV> out;
-  ASSERT_EQ(
-      Merge(Line({{0, 1}, {5, 1}}, 0, 1), Line({{0, 0}, {0, 0.5}, {0, 0.25}, {0, 0}}, 0, 2), 0, &out),
-      0);
+  ASSERT_EQ(Merge(Line({{0, 1}, {5, 1}}, 0, 1), Line({{0, 0}, {0, 0.5}, {0, 0.25}, {0, 0}}, 0, 2),
+                  0, &out),
+            0);
   double v;
   ASSERT_TRUE(HeightAt(out, 2.5, &v));
   EXPECT_NEAR(v, 1.0, 1e-12);

@@ -189,19 +189,19 @@ TEST_F(ThinTest, FromTheEndKeepsTheInputOrder) {
 
 // The second pass on a hand-made kept list.
 TEST_F(ThinTest, SecondPassMovesOrRemovesThePointBeforeTheEnd) {
-  ply_test::CheckEndCases(
-      NSplbThnPly02, {
-                         // 9 lies 0.1 from the end 10, below LINE_MIN 0.15: the nearest earlier
-                         // point at least 0.15 from the end (8) takes its place.
-                         {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
-                         // With LINE_MIN 0.25 the replacement (7) lies closer than that to 5:
-                         // the point before the end is removed.
-                         {"removed", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
-                         // Far enough from the end: unchanged.
-                         {"kept", 0.05, {0, 5, 9, 10}, {0, 5, 9, 10}, 0},
-                         // Fewer than 4 entries are left alone.
-                         {"short", 0.5, {0, 9, 10}, {0, 9, 10}, 0},
-                     });
+  const std::vector<ply_test::EndCase> cases = {
+      // 9 lies 0.1 from the end 10, below LINE_MIN 0.15: the nearest
+      // earlier point at least 0.15 from the end (8) takes its place.
+      {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
+      // With LINE_MIN 0.25 the replacement (7) lies closer than that to 5:
+      // the point before the end is removed.
+      {"removed", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
+      // Far enough from the end: unchanged.
+      {"kept", 0.05, {0, 5, 9, 10}, {0, 5, 9, 10}, 0},
+      // Fewer than 4 entries are left alone.
+      {"short", 0.5, {0, 9, 10}, {0, 9, 10}, 0},
+  };
+  ply_test::CheckEndCases(NSplbThnPly02, cases);
 }
 
 // The chord and pitch tests at their boundaries.
