@@ -117,7 +117,6 @@ int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol) {
       run = 0;
     }
   }
-  endRun();
 
   // Pass two: coincident centres paired, the lower one lifted.
   NSplbfPlyLPnt* out = plyPntSP;
