@@ -193,21 +193,33 @@ TEST_F(MergeTest, ApartTouchingAndBelow) {
 }
 
 TEST_F(MergeTest, WallReachingBelowTheOtherLineStays) {
-  std::vector<UV> out;
-  std::vector<NSplbfPlyLPnt> pts;
-  // Line 2 begins with a wall from 0 up to 8 at u = 0; line 1 runs at 5.
-  ASSERT_EQ(
-      Merge(Line({{0, 5}, {10, 5}}, 1, 1), Line({{0, 0}, {0, 8}, {10, 8}}, 1, 2), 1, &out, &pts),
-      0);
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_NEAR(out.front().u, 0, 1e-12);
-  EXPECT_NEAR(out.front().v, 0, 1e-12) << "the foot of the wall";
-  double v;
-  ASSERT_TRUE(HeightAt(out, 5.0, &v));
-  EXPECT_NEAR(v, 8, 1e-12);
-  for (const UV& p : out) {
-    if (p.v < 7.9) {
-      EXPECT_NEAR(p.u, 0, 1e-12) << "only the wall lies below the top";
+  // Line 1 runs at 5; line 2 at 8 with a wall down to 0 at its start or its
+  // end, both lines sharing that u.
+  struct Case {
+    const char* name;
+    std::vector<UV> l2;
+    UV foot;
+  };
+  const Case cases[] = {
+      {"wall at the start", {{0, 0}, {0, 8}, {10, 8}}, {0, 0}},
+      {"wall at the end", {{0, 8}, {10, 8}, {10, 0}}, {10, 0}},
+  };
+  for (const Case& t : cases) {
+    for (int dir : {0, 1}) {
+      std::vector<UV> out;
+      ASSERT_EQ(Merge(Line({{0, 5}, {10, 5}}, dir, 1), Line(t.l2, dir, 2), dir, &out), 0) << t.name;
+      ASSERT_GE(out.size(), 3u) << t.name;
+      const UV foot = t.foot.u == 0 ? out.front() : out.back();
+      EXPECT_NEAR(foot.u, t.foot.u, 1e-12) << t.name;
+      EXPECT_NEAR(foot.v, t.foot.v, 1e-12) << t.name << ": the foot of the wall";
+      double v;
+      ASSERT_TRUE(HeightAt(out, 5.0, &v));
+      EXPECT_NEAR(v, 8, 1e-12) << t.name;
+      for (const UV& p : out) {
+        if (p.v < 7.9) {
+          EXPECT_NEAR(p.u, t.foot.u, 1e-12) << t.name << ": only the wall lies below the top";
+        }
+      }
     }
   }
 }
