@@ -19,17 +19,9 @@ using ply_test::Pnts;
 
 class ScanThinTest : public ply_test::PlyTest {
  protected:
-  std::vector<NSplbfPlyLPnt> Thin(const std::vector<NSplbfPlyLPnt>& in, const NSkvnfCalCnd& c,
-                                  int* rc) {
-    int n = -1;
-    NSplbfPlyLPnt* out = nullptr;
-    *rc = NSscnThnPlyL(static_cast<int>(in.size()), in.data(), 0, &c, &n, &out);
-    std::vector<NSplbfPlyLPnt> v;
-    if (out != nullptr) {
-      v.assign(out, out + n);
-      BmFreeArea(out);
-    }
-    return v;
+  static std::vector<NSplbfPlyLPnt> Thin(const std::vector<NSplbfPlyLPnt>& in,
+                                         const NSkvnfCalCnd& c, int* rc) {
+    return ply_test::ThinWith(NSscnThnPlyL, in, 0, c, rc);
   }
   void TearDown() override {
     NSkvnxPrmSet.calCndSP = nullptr;

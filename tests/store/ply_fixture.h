@@ -59,6 +59,22 @@ inline NSplbfPlyLPnt* BmCopy(const std::vector<NSplbfPlyLPnt>& v) {
   return a;
 }
 
+// Thins the points with fn (NSplbThnPlyL, NSscnThnPlyL): the kept points;
+// the status in *rc.
+using ThinFn = int (*)(int, const NSplbfPlyLPnt*, int, const NSkvnfCalCnd*, int*, NSplbfPlyLPnt**);
+inline std::vector<NSplbfPlyLPnt> ThinWith(ThinFn fn, const std::vector<NSplbfPlyLPnt>& in, int dir,
+                                           const NSkvnfCalCnd& c, int* rc) {
+  int n = -1;
+  NSplbfPlyLPnt* out = nullptr;
+  *rc = fn(static_cast<int>(in.size()), in.data(), dir, &c, &n, &out);
+  std::vector<NSplbfPlyLPnt> v;
+  if (out != nullptr) {
+    v.assign(out, out + n);
+    BmFreeArea(out);
+  }
+  return v;
+}
+
 // A case of an end correction (second pass) on a kept list over the points
 // 0, 0.1, ..., 1.0 along x.
 struct EndCase {

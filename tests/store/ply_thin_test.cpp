@@ -20,18 +20,9 @@ using ply_test::Pnts;
 
 class ThinTest : public ply_test::PlyTest {
  protected:
-  // Thins and returns the kept points; the status in *rc.
-  std::vector<NSplbfPlyLPnt> Thin(const std::vector<NSplbfPlyLPnt>& in, int dir,
-                                  const NSkvnfCalCnd& c, int* rc) {
-    int n = -1;
-    NSplbfPlyLPnt* out = nullptr;
-    *rc = NSplbThnPlyL(static_cast<int>(in.size()), in.data(), dir, &c, &n, &out);
-    std::vector<NSplbfPlyLPnt> v;
-    if (out != nullptr) {
-      v.assign(out, out + n);
-      BmFreeArea(out);
-    }
-    return v;
+  static std::vector<NSplbfPlyLPnt> Thin(const std::vector<NSplbfPlyLPnt>& in, int dir,
+                                         const NSkvnfCalCnd& c, int* rc) {
+    return ply_test::ThinWith(NSplbThnPlyL, in, dir, c, rc);
   }
 };
 
