@@ -526,21 +526,28 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
     }
   }
 
-  // The result: the extra point, the prefix and the merged points.
+  // The result: the extra point, the prefix and the merged points. Without
+  // the first two the merged points are handed over as they are.
   const int total = (hasExtra ? 1 : 0) + endno + mk;
-  auto* res =
-      static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
-  if (res == nullptr) {
-    if (plbMrgLdm()) {
-      std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, total);
-      std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
+  NSplbfPlyLPnt* res = nullptr;
+  if (mk < 1) return scanFail(-9);
+  if (total == mk) {
+    res = mem.pts;
+    mem.pts = nullptr;
+  } else {
+    res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
+    if (res == nullptr) {
+      if (plbMrgLdm()) {
+        std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, total);
+        std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
+      }
+      return scanFail(-2);
     }
-    return scanFail(-2);
+    int k = 0;
+    if (hasExtra) res[k++] = extra;
+    std::memcpy(res + k, ply1SP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(endno));
+    std::memcpy(res + k + endno, mem.pts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(mk));
   }
-  int k = 0;
-  if (hasExtra) res[k++] = extra;
-  for (int i = 0; i < endno; ++i) res[k++] = ply1SP[i];
-  for (int i = 0; i < mk; ++i) res[k++] = mem.pts[i];
   res[0].ccvflg = 0;
   res[total - 1].ccvflg = 0;
   *numMrgPlyP = total;
