@@ -286,7 +286,7 @@ int NSscnThnBPly(void* pthP) {
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   int num = 0;
   NSplbfPlyLPnt* thn = nullptr;
-  if (NSscnThnPlyL(rec->numPnt, rec->pntsSP, 0, cal, &num, &thn) < 0) {
+  if (cal == nullptr || NSscnThnPlyL(rec->numPnt, rec->pntsSP, 0, cal, &num, &thn) < 0) {
     std::printf("\n### NSscnThnBPly ERROR(%d): Path Points Thin Out\n", -1);
     return BdgFail(-1);
   }
