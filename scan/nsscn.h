@@ -57,3 +57,41 @@ struct NSscnfTrsPntHed {
 
 // The run's scan settings, made by the scan model stage; null until then.
 extern NSscnfCtPnSet* NSscnxCtPnSet;
+
+// ---------------------------------------------------------------------------
+// Scan polyline thinning
+// ---------------------------------------------------------------------------
+struct NSplbfPlyLPnt;
+struct NSkvnfCalCnd;
+
+// Chord test: 0 when every point strictly between positions i and j lies
+// within tol of the chord of their tool centres, else 1. The 2D form works
+// in (y, z) for plane 1 and in (x, z) for plane 0.
+int scnChkThnTol(const NSplbfPlyLPnt* const* pntA, double tol, double angTol, int i, int j);
+int scnChkThnTol2(int plane, const NSplbfPlyLPnt* const* pntA, double tol, double angTol, int i,
+                  int j);
+// Pitch test of the tool centres at i and j: 1 closer than minPch, 2 farther
+// than maxPch, else 0 (a bound of 1e-14 or less is off). The 2D form
+// compares squares.
+int scnChkThnPch(const NSplbfPlyLPnt* const* pntA, int i, int j, double minPch, double maxPch);
+int scnChkThnPch2(const NSplbfPlyLPnt* const* pntA, int i, int j, double minPch, double maxPch);
+
+// Thins a polyline run by run (runs end at concave points) and then as a
+// whole into a new array (user id 76590). 0; 1 a spacing outside the pitch
+// bounds was accepted; negative on failure (a line on standard output).
+int NSscnThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NSkvnfCalCnd* calCnd,
+                 int* numThnPntP, NSplbfPlyLPnt** thnPntSPP);
+int NSscnThnPly01(int n, const NSplbfPlyLPnt* const* pntA, double thinTol, double angTol,
+                  double minPch, double maxPch, int* cntP, int** posAP);
+int NSscnThnPly02(const NSplbfPlyLPnt* const* pntA, int* cntP, int* posA, double minPch,
+                  double maxPch);
+// Thins the points of a record laid out as NSplbfIofPly (an element path) in
+// place with the run's calculation conditions, then collapses them. 0; -1
+// thinning failed; -4 the old array cannot be freed; -5 the collapsing
+// failed (the record then keeps its old points).
+int NSscnThnBPly(void* pthP);
+// Thinning of a cut line in a plane of constant x (plane 1) or y (plane 0).
+int NSscnThnP2D00(int plane, int n, const NSplbfPlyLPnt* plyPntSP, int dir,
+                  const NSkvnfCalCnd* calCnd, int* numThnPntP, NSplbfPlyLPnt** thnPntSPP);
+int NSscnThnP2D01(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol,
+                  double angTol, double minPch, double maxPch, int* cntP, int** posAP);
