@@ -323,6 +323,19 @@ constexpr std::int32_t BDG_ID_NSglbMdlBndLn = 80261;
 constexpr std::int32_t BDG_ID_NSglbMdlBndLp = 80262;
 constexpr std::int32_t BDG_ID_NSglbMdlBndRv = 80263;
 
+// Machining module: records, shapes and region arrays of the offsets.
+constexpr std::int32_t BDG_ID_NSkvnMakUcr00 = 80770;
+constexpr std::int32_t BDG_ID_NSkvnMakIniOA = 80771;
+constexpr std::int32_t BDG_ID_NSkvnIniShpAr = 80772;
+constexpr std::int32_t BDG_ID_NSkvnFreShpAr = 80773;
+constexpr std::int32_t BDG_ID_NSkvnIniRgnAr = 80774;
+constexpr std::int32_t BDG_ID_NSkvnFreRgnAr = 80775;
+constexpr std::int32_t BDG_ID_NSkvnMakRgnDt = 80776;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpDt = 80777;
+constexpr std::int32_t BDG_ID_NSkvnIniMidAr = 80778;
+constexpr std::int32_t BDG_ID_NSkvnFreUcr00 = 80779;
+constexpr std::int32_t BDG_ID_NSkvnGetShpPt = 80780;
+
 // Polyhedral model: the layer's start and end and the patch form (the work
 // arena has its own id, NSGLB_PHWRK_UID).
 constexpr std::int32_t BDG_ID_NSglbInt = 80270;
