@@ -88,7 +88,6 @@ int NSglbCalArea(std::int32_t nbnd, const NSglbfGSfBnd* bnds, double tol, double
     return glbOeFail(own, "\n### %s ERROR(%d): in %s return sts=%d\n", "NSglbCalArea", own, step,
                      st);
   };
-  const double tol2 = tol * tol;
   *area = 0.0;
   if (nbnd <= 1) return 0;
   double* pos = nullptr;  // positions, three doubles each
@@ -123,22 +122,9 @@ int NSglbCalArea(std::int32_t nbnd, const NSglbfGSfBnd* bnds, double tol, double
   }
   if (snap) BdgSnpLin("$$%% PLY END");
   if (used == 0) return 0;
-  // Close the polygon: the last position becomes the first, or the first
-  // is appended.
-  if (zqDist2(3, pos, pos + 3 * (used - 1)) <= tol2) {
-    std::memcpy(pos + 3 * (used - 1), pos, 3 * sizeof(double));
-  } else {
-    if (used == cap) {
-      void* p = BmReallocAry(pos, cap + 1, 3 * sizeof(double));
-      if (p == nullptr) {
-        BmFreeArea(pos);
-        return fail(-1, "BmReallocArea pntA", BmStatus);
-      }
-      pos = static_cast<double*>(p);
-      ++cap;
-    }
-    std::memcpy(pos + 3 * used, pos, 3 * sizeof(double));
-    ++used;
+  if (glbOeClose(&pos, &used, &cap, tol) != 0) {
+    BmFreeArea(pos);
+    return fail(-1, "BmReallocArea pntA", BmStatus);
   }
   if (snap) BdgSnpLinF("npnt:%d -> %d", cap, used);
   *area = std::fabs(NSglbPolArea(used, pos));

@@ -21,3 +21,9 @@ inline void glbOeBoxAdd(double* box, const double* add) {
     if (add[2 * a + 1] > box[2 * a + 1]) box[2 * a + 1] = add[2 * a + 1];
   }
 }
+
+// Closes the polyline of *used xyz points in *pts (room for *cap): the last
+// point becomes the first when they lie within tol, else the first is
+// appended (the array grows by one point when full). 0; -1 memory (the
+// array then stays as it was).
+int glbOeClose(double** pts, std::int32_t* used, std::int32_t* cap, double tol);

@@ -3,10 +3,12 @@
 // breadth-first neighbour inquiry, and the snap dump of the collection form.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
@@ -18,6 +20,25 @@ int glbOeFail(int own, const char* format, ...) {
   va_end(ap);
   BdgErrSts(own);
   return own;
+}
+
+int glbOeClose(double** pts, std::int32_t* used, std::int32_t* cap, double tol) {
+  double* p = *pts;
+  const std::int32_t n = *used;
+  if (zqDist2(3, p, p + 3 * (n - 1)) <= tol * tol) {
+    std::memcpy(p + 3 * (n - 1), p, 3 * sizeof(double));
+    return 0;
+  }
+  if (n == *cap) {
+    void* q = BmReallocAry(p, n + 1, 3 * sizeof(double));
+    if (q == nullptr) return -1;
+    p = static_cast<double*>(q);
+    *pts = p;
+    ++*cap;
+  }
+  std::memcpy(p + 3 * n, p, 3 * sizeof(double));
+  ++*used;
+  return 0;
 }
 
 namespace {

@@ -427,22 +427,10 @@ int NSglbGetLp(const double* tolA, double tolLen, NSglbfOutLop* lop, NSglbfLpTre
     NSglbDelTree(node);
     return 0;
   }
-  // Close the polyline.
-  if (std::sqrt(zqDist2(3, pts, pts + 3 * (used - 1))) > tolA[0]) {
-    if (used == cap) {
-      void* p = BmReallocAry(pts, cap + 1, 3 * sizeof(double));
-      if (p == nullptr) {
-        BmFreeArea(pts);
-        NSglbDelTree(node);
-        return fail(-1, "BmReallocArea pntsA", BmStatus);
-      }
-      pts = static_cast<double*>(p);
-      ++cap;
-    }
-    std::memcpy(pts + 3 * used, pts, 3 * sizeof(double));
-    ++used;
-  } else {
-    std::memcpy(pts + 3 * (used - 1), pts, 3 * sizeof(double));
+  if (glbOeClose(&pts, &used, &cap, tolA[0]) != 0) {
+    BmFreeArea(pts);
+    NSglbDelTree(node);
+    return fail(-1, "BmReallocArea pntsA", BmStatus);
   }
   if (used < cap) {
     void* p = BmReallocAry(pts, used, 3 * sizeof(double));

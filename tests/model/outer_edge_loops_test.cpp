@@ -12,6 +12,7 @@
 #include "kernel/construct/yconstruct.h"
 #include "model/nsglb.h"
 #include "tests/model/outer_edge_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -264,6 +265,45 @@ TEST_F(OuterEdgeLoops, LoopPolylineIsClosedAndItsDirectionTaken) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSglbLpDir(1e-6, 2, Flat(flat).data()), -2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n### NSglbLpDir ERROR(-2): Few Points!##\n");
+}
+
+class TracedOuterEdges : public korvan_test::SnapCapture<OuterEdgeLoops> {};
+
+// Traced, the loop stage writes its polylines, areas, tree and kept loops.
+TEST_F(TracedOuterEdges, WritesPolylinesAreasAndKeptLoops) {
+  std::vector<OutB> outer = Sides(Square(0, 0, 40), 10);
+  outer.push_back({0, {}});
+  edg_ = OutEdg({{outer, {1}},
+                 {{{3, {{10, 10, 0}, {14, 10, 0}}}, {4, {{14, 10, 0}, {10, 10, 0}}},
+                   {5, {{10, 10, 0}, {10, 14, 0}}},
+                   {6, {{10, 14, 0}, {6, 14, 0}, {6, 10, 0}}},
+                   {7, {{6, 10, 0}, {10, 10, 0}}}},
+                  {1}}});
+  std::string ids = "MODE TRACE";
+  for (const char* f : {"NSglbGetEdgOt", "NSglbGetLp", "NSglbDupDel", "NSglbLpDir", "NSglbCreTree",
+                        "NSglbAddTree", "NSglbLpInOt", "NSglbPntInOt", "NSglbChkLp",
+                        "NSglbChkSfExt", "NSglbExtLp", "NSglbDelLp", "NSglbDelTree",
+                        "NSglbFreOutEdg", "NSglbChkEdgLp", "NSglbCalArea", "NSglbInqSfInf"})
+    ids += std::string("\nENTRY ") + f;
+  Start(ids);
+  ASSERT_EQ(Run(&edg_), 0);
+  std::vector<NSglbfGSfBnd> bs;
+  int id = 1;
+  for (const Poly& p : {Line({0, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {0, 4, 0}),
+                        Line({0, 4, 0}, {0, 0, 0})})
+    bs.push_back(GsfBnd(id++, p));
+  std::int32_t ngrp = 1;
+  NSglbfEdgGSfInf* info = GsfInfo({{bs}});
+  const double tol[2] = {0.01, 0.01};
+  EXPECT_EQ(NSglbChkEdgLp(&ngrp, &info, 0.01, tol, 0.0), 0);
+  EXPECT_EQ(NSglbDspEdgInf(ngrp, info), 0);
+  EXPECT_EQ(NSglbFreEdgInf(ngrp, info), 0);
+  const std::string out = Stop();
+  for (const char* line : {"$$%% PLY START", "C    0.00000    0.00000    0.00000", "dir:1, npnts:",
+                           "idxA:0 - 1", "spnum:1, numBnd:5->3", "ntree:2 treeSPP:", "return code 2",
+                           "minlop = 1.0000000000000000 Area = 16.0000000000000000",
+                           "after numlp:2", "Area:8.0000000000000000", "minlop:0.010000"})
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
 }
 
 }  // namespace
