@@ -190,6 +190,14 @@ TEST_P(OuterEdgeSpike, FoldBackIsRemoved) {
   for (std::size_t i = 0; i + 1 < c.rest.size(); ++i)
     bs.push_back({5 + static_cast<std::int32_t>(i), {c.rest[i], c.rest[i + 1]}});
   edg_ = OutEdg({{bs, {1}}});
+  // The two boundaries of the spike carry line curves, trimmed with them.
+  const double tol[2] = {1e-6, 1e-6};
+  for (int b : {2, 3}) {
+    const NSglbfOutBnd& ob = edg_->lops[0].bnds[b];
+    ASSERT_EQ(ygln01(3, ob.pnts[0].cpntA, ob.pnts[ob.npnt - 1].cpntA, tol,
+                     &edg_->lops[0].bnds[b].crv),
+              0);
+  }
   ASSERT_EQ(Run(&edg_), 0) << out_;
   ASSERT_EQ(edg_->nLop, 1);
   const NSglbfOutLop& l = edg_->lops[0];
@@ -197,6 +205,15 @@ TEST_P(OuterEdgeSpike, FoldBackIsRemoved) {
   for (int b = 0; b < l.nBnd; ++b) ids.push_back(l.bnds[b].bndId);
   EXPECT_EQ(ids, c.ids);
   EXPECT_NEAR(Shoelace(Joined(l)), Shoelace(c.want), 1e-9);
+  for (int b = 0; b < l.nBnd; ++b) {
+    const NSglbfOutBnd& ob = l.bnds[b];
+    if (ob.crv == nullptr) continue;
+    const YaPrmRange* r = ob.crv->prm_range_p;
+    ASSERT_EQ(r->range_flag, YBND) << ob.bndId;
+    mtest::ExpectNearRel(mtest::CurveAt(ob.crv, r->ts), PolyOf(ob.pnts, 1)[0], 1e-9, "start");
+    mtest::ExpectNearRel(mtest::CurveAt(ob.crv, r->te), PolyOf(ob.pnts, ob.npnt).back(), 1e-9,
+                         "end");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -146,11 +146,17 @@ TEST_F(OuterEdgeTree, CoincidingLoopsArePairedAndNeitherHoldsTheOther) {
   // The second runs the other way through slightly moved points.
   Poly b = Reversed(Square(0, 0, 10));
   for (P& q : b) q[0] += 0.005;
-  std::map<int, int> pairs;
-  EXPECT_EQ(TreeOf({Square(0, 0, 10), b, Square(0, 0, 4)}, {0, 1, 2}, &pairs), "0(1 2(3))");
-  EXPECT_EQ(pairs[1], 2);
-  EXPECT_EQ(pairs[2], 1);
-  EXPECT_EQ(pairs[3], 0);
+  // Whatever the order, both stay children of the root and the small loop
+  // goes under one of them.
+  std::vector<int> order = {0, 1, 2};
+  do {
+    std::map<int, int> pairs;
+    const std::string t = TreeOf({Square(0, 0, 10), b, Square(0, 0, 4)}, order, &pairs);
+    EXPECT_TRUE(t == "0(1 2(3))" || t == "0(1(3) 2)") << t;
+    EXPECT_EQ(pairs[1], 2);
+    EXPECT_EQ(pairs[2], 1);
+    EXPECT_EQ(pairs[3], 0);
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(OuterEdgeTree, NoNodesLeaveTheRootWithoutChildren) {
