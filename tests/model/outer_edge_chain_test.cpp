@@ -175,6 +175,34 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"check_tolerance_two_refuses_above_2_02", 2.03, 2.0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OuterEdgeChain, StrayJoinedAcrossAGapIsLeftOutAndTheChainTurned) {
+  // At (10, 10) a stray boundary lies nearer than the top side, both across
+  // a gap: the chain takes the stray, gets stuck, leaves it out again, turns
+  // round and closes from the other side, across the gap at the top.
+  std::vector<NSglbfGSfBnd> bs = {GsfBnd(1, Line({0, 0, 0}, {10, 0, 0})),
+                                  GsfBnd(2, Line({10, 0, 0}, {10, 10, 0})),
+                                  GsfBnd(3, Line({10, 10.6, 0}, {0, 10.6, 0})),
+                                  GsfBnd(4, Line({0, 10.6, 0}, {0, 0, 0})),
+                                  GsfBnd(5, Line({10.3, 10.3, 0}, {20, 20, 0}))};
+  std::int32_t ngrp = 1;
+  NSglbfEdgGSfInf* info = GsfInfo({{bs}});
+  const double tol[2] = {0.01, 0.01};
+  ASSERT_EQ(NSglbChkEdgLp(&ngrp, &info, 0.01, tol, 0.0), 0);
+  ASSERT_EQ(info[0].nLop, 1);
+  const NSglbfGSfLop& lop = info[0].lops[0];
+  ASSERT_EQ(lop.nBnd, 4);
+  const int ids[4] = {2, 1, 4, 3};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(lop.bnds[k].bndId, ids[k]);
+    EXPECT_EQ(lop.bnds[k].dirflg, 4);
+    EXPECT_EQ(lop.bnds[k].jntflg, 0);
+  }
+  double area = 0;
+  ASSERT_EQ(NSglbCalArea(4, lop.bnds, 0.01, &area), 0);
+  EXPECT_NEAR(area, 106.0, 1e-9);
+  ASSERT_EQ(NSglbFreEdgInf(ngrp, info), 0);
+}
+
 TEST_F(OuterEdgeChain, GapAtTheClosingJunctionIsNotMarked) {
   std::vector<NSglbfGSfBnd> bs = {GsfBnd(1, Line({0, 0, 0}, {10, 0, 0})),
                                   GsfBnd(2, Line({10, 0, 0}, {10, 10, 0})),
