@@ -278,6 +278,188 @@ int NSglbGetEdgOt(NSglbfOutEdg** edgP, std::int32_t maxelt, const double* tolA, 
 int NSglbGetEdgSc(std::int32_t bndId, std::uint8_t* outFlg, std::int32_t* numSec, double** secP);
 
 // ---------------------------------------------------------------------------
+// Boundary-edge polylines: every point carries the edge parameter, the unit
+// tangent and, per face of the edge, its (u, v) and unit normal. Faces of an
+// edge (lrflg): 1 left only, 2 right only, 3 both. Offset kinds (ofsdir) the
+// polyline must stay accurate for: 1 none, 2 ofsval along the face normals,
+// 3 against them, 4 both sides. None of these functions prints or reports
+// to the trace facility's error report; the status alone tells the caller.
+// ---------------------------------------------------------------------------
+
+// One point at the curve parameter prm: position and unit tangent (vecflg 1
+// and a zero tangent when the derivative is too short), and per face named
+// by lrflg the (u, v) of the position (from the start (u, v) when its guess
+// flag is 1, else by a global search), folded and clamped into the face's
+// parameter area, with the face normal there. 0; -2 a face lrflg names has
+// no surface (nothing written); -3 a kernel step failed (fields written up
+// to then stay).
+int NSglbPlyDiv(double prm, const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf,
+                int lgss, const double* luv, int rgss, const double* ruv, int addflg,
+                const double* tolA, PLinData* pnt);
+// uv folded by one period into the parameter area in each periodic
+// parameter (within tolA[0] of an end: onto the end). 0; 1 nothing periodic
+// to fold (nuv = uv).
+int NSglbPlyDiv_01(const YSrf* srf, const double* uv, const double* tolA, double* nuv);
+
+// First sampling of an edge into ply (npnt, plinP, box, rsv4 set): the
+// curve within apxtol, outer-section boundaries merged in and marked, the
+// offset refinements, too-short segments marked, missing tangents taken
+// from neighbours. 0; -1 memory; -2 no parameter tolerance of a face, or a
+// free curve that does not span its whole range; -3 the approximation, the
+// end points or a point failed, or no point has a tangent and the edge is
+// closed; -4 a refinement failed; -6 the sections could not be asked for;
+// -7 to -13 work lists could not be allocated or released. The header is
+// untouched on a failure before the final array is made.
+int NSglbMdlBndPt(std::int32_t bndid, const YCrv* crv, int lrflg, const YSrf* lsrf,
+                  const YSrf* rsrf, int ofsdir, double ofsval, double chktol, double dsttol,
+                  double apxtol, const double* tolA, PlyLin* ply);
+
+// Refinements: for each segment a count of points from a test at its
+// middle, then the points inserted at equal parameter steps. BndCk: the
+// points moved by the offset along the face normals against the offset face
+// at the mean (u, v); BndDv: the points moved sideways (horizontally, across
+// the edge) by ofsval against the moved curve middle; BndUVChk: the (u, v)
+// of the ends against that of the curve middle, per face. 0; -1 memory
+// (unchanged); -2 fewer than 2 points (BndCk, BndDv), or bad ofsdir, lrflg,
+// surfaces or parameter tolerances (BndUVChk); -3 a kernel step failed
+// (BndCk, BndDv; unchanged). BndUVChk leaves out a point it cannot make and
+// widens the box by the points it inserts.
+int NSglbMdlBndCk(const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf, int ofsdir,
+                  double ofsval, double chktol, const double* tolA, PlyLin* ply);
+int NSglbMdlBndDv(const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf, double ofsval,
+                  double chktol, const double* tolA, PlyLin* ply);
+int NSglbBndUVChk(PlyLin* ply, const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf,
+                  int ofsdir, double ofsval, double chktol, double dsttol, const double* tolA);
+// Points wanted between A and B for the middle point M against the
+// tolerance x: 0 when M lies within x of the line AB, else
+// trunc(sqrt((|AB x u1| + |AB x u2|) / 8x)) + 1, u1 and u2 the unit vectors
+// A to M and M to B; in space limited to 1..15, in the (u, v) plane at
+// least 1. Always 0.
+int NSglbMdlBndDv_01(const double* A, const double* M, const double* B, double x, int* cnt);
+int NSglbBndUVChk_01(const double* A, const double* M, const double* B, double x, int* cnt);
+
+// Clean-up. BndReMak: points on a pole of a face take the free parameter
+// from their predecessor (always 0). BndFr: thinning of points on the chord
+// of their neighbours next to a short segment. BndAs: removal of points
+// whose tangent or face parameters step backwards (the few are removed when
+// most would go). Fr and As: 0; -2 fewer than 2 points; -1 memory (ply
+// unchanged).
+int NSglbBndReMak(int lrflg, const YSrf* lsrf, const YSrf* rsrf, PlyLin* ply);
+int NSglbMdlBndFr(PlyLin* ply, const double* tolA);
+int NSglbMdlBndAs(PlyLin* ply, const double* tolA);
+
+// The polyline of the boundary edge bndid from the entity store into ply,
+// with the ids of the edge, its vertices and faces and the exact end points
+// of the edge. The point array is the caller's (BmFreeArea), also after a
+// failure. 0; 1 the edge's curve is too short to approximate (no
+// polyline); -4 sampling; -7 thinning; -8 parameter refinement; -10 the
+// edge or its curve cannot be read; -11 the curve conversion; -12 the faces
+// cannot be had or there is none; -13 a face conversion; -14 the vertices;
+// -15 the end points.
+int NSglbMdlBndLn(std::int32_t bndid, int ofsdir, double ofsval, double chktol, double dsttol,
+                  const double* tolA, PlyLin* ply);
+
+// Boundary loops of a face, in the store's order, each a run of polylines
+// oriented along the loop. Boxes: minimum x, y, z then maximum x, y, z; uv
+// boxes minimum u, v then maximum u, v (of the left-face parameters); the
+// set's uvbox is its first loop's. A loop whose boundaries are all too
+// short keeps nply 0 and its start boxes.
+struct NLopDat {
+  std::int32_t nply;
+  PlyLin* plyA;
+  double box[6];
+  double uvbox[4];
+};
+struct NLopSet {
+  std::int32_t nlop;
+  NLopDat* lopA;
+  double box[6];
+  double uvbox[4];
+};
+
+// The loops of the face srfid, stored polylines taken, the others made
+// with NSglbMdlBndLn. *setP is the new set, also after a failure (release
+// it with NSglbMdlBndFre). 0; -1 memory; -3 an inquiry of the store failed
+// or a stored polyline has no point; -4 NSglbMdlBndLn failed; -5
+// NSglbMdlBndRv failed.
+int NSglbMdlBndLp(std::int32_t srfid, int ofsdir, double ofsval, double chktol, double dsttol,
+                  const double* tolA, NLopSet** setP);
+// Reverses a polyline in place: points in the opposite order, tangents
+// negated, parameters mirrored within their range, left and right face
+// values exchanged, section starts and ends exchanged. 0; -2 fewer than 2
+// points; -1 memory (unchanged).
+int NSglbMdlBndRv(PlyLin* ply, const double* tolA);
+// Releases a loop set with its loops, polylines and point arrays (also a
+// partly built one); null is nothing to do.
+void NSglbMdlBndFre(NLopSet* set);
+
+// ---------------------------------------------------------------------------
+// Patch form for the tool-touch searches: the polyhedron work arena, the
+// conversion of a model into patches with the outlines of crossed faces,
+// the patch boxes, order and groups, and the calculation lines of a patch.
+// ---------------------------------------------------------------------------
+
+// Polyhedron work arena: a chain of blocks handing out 8-byte-aligned
+// chunks that are never freed one by one. The first link is the module's
+// own record; further links and every block come from the memory manager
+// under NSGLB_PHWRK_UID.
+constexpr std::int32_t NSGLB_PHWRK_UID = 75603;
+constexpr std::int32_t NSGLB_PHWRK_BLK = 2000000;  // size of an ordinary block
+struct NSglbfPhWrk {
+  std::int32_t capacity;  // bytes of the link's block
+  std::int32_t used;      // bytes handed out from its start
+  unsigned char* block;
+  NSglbfPhWrk* next;
+};
+extern NSglbfPhWrk NSglbxPhWrk;
+
+// size > 0: a chunk of at least size bytes into *chunkP (valid until the
+// next reset or release); size 0: makes the first block, or resets the
+// arena to its first block; size < 0: releases the whole arena. 0; -1 the
+// memory manager could not supply a block or a link (nothing handed out).
+int NSglbPhWrkGet(int size, void** chunkP);
+
+// One calculation line of a patch edge: ends ordered by height.
+struct NSglbfPhLin {
+  std::int32_t flg;  // 1 length of at least 1e-14
+  double spnt[3];    // the lower end (the earlier one on equal heights)
+  double epnt[3];
+  double v12[3];     // epnt - spnt
+  double l12;
+  double v122d[3];   // x and y of v12; the third not set
+  double l122d;      // plan length; the last three only with flg 1
+  double lsin;
+  double lcos;
+};
+static_assert(sizeof(NSglbfPhLin) == 136);
+
+// Converts the faces of mdl from face *facidxP (from 0) into the patches of
+// ph, overwriting them from the first slot, at most NSGLB_PCHMAX a call;
+// *facidxP becomes the first face not converted. tol: distance tolerance
+// (above 0). 0; 1 no face left at *facidxP (numpatch 0); -1 the arena could
+// not supply a crossed face's work memory: the call ended before that face,
+// which stays at *facidxP (the patches made so far are complete).
+int NSglbPhChgRef(const NMdlDat* mdl, double tol, int* facidxP, Plyhedron2* ph);
+
+// Boxes of the patches without one and of the header (mode 1), and with
+// mode 2 the spatial order of the patches. unused is not read; margin
+// widens the boxes of outlined patches. 0; -1 the arena could not supply a
+// box (patches boxed before keep theirs, no order is made).
+int NSglbPhSrtFac(int mode, double unused, double margin, Plyhedron2* ph);
+
+// Groups of NSGLB_PHGRP patches: counts, boxes, unit mean normals with the
+// offsets h of their top planes (n . x + h <= 0 for every vertex), and the
+// overall vector. The caller provides room for (numpatch - 1) / 300 + 1
+// groups. A group without usable normal carries (0, 0, 1). Always 0.
+constexpr std::int32_t NSGLB_PHGRP = 300;
+int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
+                  double (*boxA)[6], double* vec, double (*vecA)[4]);
+
+// The calculation lines of a patch into linA (numout lines, or 3 for a
+// whole triangle). 0; -1 the arena could not supply them (linA null).
+int NSglbChgPhLin(HdPatch2* pch);
+
+// ---------------------------------------------------------------------------
 // Outer edges of the surface groups: the collection form (per group its
 // loops, per loop its boundaries), the output form (closed loops as lists of
 // point lists), the surface-information list, the edge loops with their

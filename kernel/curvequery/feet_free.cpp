@@ -22,8 +22,11 @@ void Copy3(const double* a, double* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }
 
-// Samples per span of a free curve of degree m.
-int SamplesPerSpan(int m) { return m == 1 ? 1 : 2 * m - 2; }
+// Samples per span of a free curve of degree m. The foot function of a
+// span of degree m has up to 2m - 1 zeros; with fewer than eight samples a
+// span of low degree hides a pair of feet (a nearest one beside a farthest
+// one) between two samples of one sign.
+int SamplesPerSpan(int m) { return m == 1 ? 1 : (2 * m - 2 > 8 ? 2 * m - 2 : 8); }
 
 // An array of n doubles: the local buffer when it is large enough, else a
 // work area (null when refused). Release frees only a work area.
@@ -238,8 +241,29 @@ int yhpcBc(int dim, const double* point, const YBcrv* bcrv_p, int ip_flag, const
     }
     if (!next(&b)) break;
     if (a.f * b.f < 0.0) {
-      const double t = std::fabs(a.f - b.f) > tol[0] ? (b.f * a.t - b.t * a.f) / (b.f - a.f)
-                                                     : (a.t + b.t) / 2.0;
+      // The bracket is narrowed before its secant zero starts the foot
+      // iteration, which from a wide bracket can run off to another foot
+      // and leave this one out.
+      double lo = a.t, hi = b.t, flo = a.f, fhi = b.f;
+      for (int k = 0; k < 12; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        double fm = 0.0, cm[3], tm[3];
+        const int cs = yhpcCx(dim, bcrv_p, point, mid, tol, &fm, cm, tm);
+        if (cs < 0) {
+          Release(pnts, local);
+          return BdgFail(-9);
+        }
+        if (cs != 0) break;
+        if (fm * flo < 0.0) {
+          hi = mid;
+          fhi = fm;
+        } else {
+          lo = mid;
+          flo = fm;
+        }
+      }
+      const double t = std::fabs(flo - fhi) > tol[0] ? (fhi * lo - hi * flo) / (fhi - flo)
+                                                     : (lo + hi) / 2.0;
       double val[3];
       if (yvcv00(bcrv_p, t, 0, val) != 0) {
         Release(pnts, local);

@@ -3,6 +3,7 @@
 // least value below a limit is found by branch-and-bound over
 // sub-intervals with a Newton refinement in each.
 #include <cmath>
+#include <utility>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -295,11 +296,12 @@ void Polish(int dim, int ord, const double (*q)[3], double lb, double ub, double
   *dist_p = best;
 }
 
-// Above this degree the power form of the squared distance has lost too
-// many digits for its interval bounds; the search is then checked by a
-// branch-and-bound on the Bernstein form, whose coefficients bound the
-// polynomial from below on each sub-interval.
-constexpr int kPowerFormSafeOrd = 10;
+// The power-form search keeps at most 30 intervals and, above degree 10,
+// loses too many digits for its interval bounds: beside a nearer minimum it
+// can settle on a farther one (a quartic span shows it). Every search of
+// degree 2 or more is checked by a branch-and-bound on the Bernstein form,
+// whose coefficients bound the polynomial from below on each sub-interval.
+constexpr int kPowerFormSafeOrd = 1;
 constexpr int kBernMax = 2 * kMaxOrd + 1;
 
 struct BernNode {
@@ -360,12 +362,28 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
       root.b[i + k] += dot * binom[i] * binom[k] / binom2[i + k];
     }
   Restrict(n, root.b, lb, ub);
+  // Whether the parameter handed in is a point at rest (a settled Newton
+  // minimum): a convex node that holds it has no other minimum.
+  const double t_in = *t, best_in = *best;
+  bool t_rest = false;
+  auto at_rest = [&](double s) {
+    double c[3], d1[3], d2[3];
+    BezVal(dim, ord, q, s, c, d1, d2);
+    double g = 0.0;
+    for (int j = 0; j < dim; ++j) g += c[j] * d1[j];
+    return std::fabs(g) <= 1e-9 * std::sqrt(Sq(dim, c) * Sq(dim, d1)) + 1e-300;
+  };
+  if (best_in < 1e50 && t_in > lb && t_in < ub) t_rest = at_rest(t_in);
+  BernNode node;
   for (int iter = 0; iter < 4000 && top > 0; ++iter) {
-    BernNode node = stack[--top];
+    const BernNode& from = stack[--top];
+    node.lo = from.lo;
+    node.hi = from.hi;
+    for (int k = 0; k <= n; ++k) node.b[k] = from.b[k];
     double mn = node.b[0], mx = node.b[0];
     for (int k = 1; k <= n; ++k) {
-      mn = std::fmin(mn, node.b[k]);
-      mx = std::fmax(mx, node.b[k]);
+      mn = node.b[k] < mn ? node.b[k] : mn;
+      mx = node.b[k] > mx ? node.b[k] : mx;
     }
     const double slack = 1e-12 * (1.0 + std::fabs(*best));
     if (mn >= *best - slack) continue;
@@ -377,6 +395,25 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
     if (node.b[n] < *best) {
       *best = node.b[n];
       *t = node.hi;
+    }
+    // A convex node (no negative second difference of its coefficients)
+    // holds one minimum: at an end, taken above, or where Newton from its
+    // middle comes to rest inside it (else the node is split as any other).
+    bool convex = true;
+    for (int k = 1; k < n && convex; ++k)
+      convex = node.b[k + 1] - 2.0 * node.b[k] + node.b[k - 1] >= 0.0;
+    if (convex) {
+      if (node.b[1] >= node.b[0] || node.b[n] <= node.b[n - 1]) continue;
+      if (t_rest && t_in >= node.lo && t_in <= node.hi) continue;
+      double d = 0.0, s = 0.5 * (node.lo + node.hi);
+      Polish(dim, ord, q, lb, ub, &d, &s);
+      if (at_rest(s) && s >= node.lo && s <= node.hi) {
+        if (d < *best) {
+          *best = d;
+          *t = s;
+        }
+        continue;
+      }
     }
     if (node.hi - node.lo < 1e-6 || mx - mn < slack || top >= 62) {
       double d = 0.0, s = 0.5 * (node.lo + node.hi);
@@ -398,16 +435,17 @@ void BernsteinSearch(int dim, int ord, const double (*q)[3], double lb, double u
     // The half with the smaller bound goes on top.
     double ml = l.b[0], mr = r.b[0];
     for (int k = 1; k <= n; ++k) {
-      ml = std::fmin(ml, l.b[k]);
-      mr = std::fmin(mr, r.b[k]);
+      ml = l.b[k] < ml ? l.b[k] : ml;
+      mr = r.b[k] < mr ? r.b[k] : mr;
     }
     if (ml < mr) {
-      const BernNode tmp = l;
-      l = r;
-      r = tmp;
+      std::swap(l.lo, r.lo);
+      std::swap(l.hi, r.hi);
+      for (int k = 0; k <= n; ++k) std::swap(l.b[k], r.b[k]);
     }
   }
-  // The best found is polished once more from where it lies.
+  // A better point found is polished once more from where it lies.
+  if (*best == best_in && *t == t_in) return;
   double d = 0.0, s = *t;
   Polish(dim, ord, q, lb, ub, &d, &s);
   if (d < *best) {

@@ -86,6 +86,19 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   const double tolh = 1e-6;
   if (snap) BdgSnpLin(exp_flag == 1 ? "exp_flag : 1 -->外挿しない" : "exp_flag : 0 -->外挿する");
   *hstat_p = 1;
+  if (it_flag != 1 && exp_flag == 1 && YnpcSpanExact(e)) {
+    // A global search of a non-rational curve: exact, span by span.
+    double eval[(30 + 1) * 4];
+    int term = 1;
+    *hdist_p = 1e50;
+    if (YnpcSpanTake(e, dim, point, brk[0], brk[nsgm], 1e300, eval, hpnt, ht_p, hdist_p, dvec,
+                     &term) != 0 ||
+        term != 0 || YnpcFootFlag(e, dim, *ht_p, dvec, *hdist_p, tol, eval, hstat_p) != 0) {
+      BdgErrSts(-9);
+      return -9;
+    }
+    return 0;
+  }
   DxStore store;
   auto finish = [&](int status) {
     Release(&store);
@@ -177,6 +190,32 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
         *hdist_p = d;
       }
       store.hist[u - 1] = 1;
+    }
+    // A global search of walks from inside the segments may have settled
+    // on a distance maximum or a farther local minimum: the curve's ends
+    // and every turn of the distance found by sampling the near spans are
+    // compared with it.
+    if (it_flag != 1 && !done && *hdist_p > tolh) {
+      for (int k = 0; k < 2; ++k) {
+        const double t = k == 0 ? brk[0] : brk[nsgm];
+        double val[3], dv[3], d = 0.0;
+        if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, work->eval) != 0) return finish(-9);
+        for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
+        znpp00(dim, point, val, &d);
+        if (d < *hdist_p - 1e-10) {
+          for (int i = 0; i < 3; ++i) {
+            hpnt[i] = i < e->dim ? val[i] : 0.0;
+            dvec[i] = i < dim ? dv[i] : 0.0;
+          }
+          *ht_p = t;
+          *hdist_p = d;
+        }
+      }
+      int term = 1;
+      const int nsamp = e->m > 3 ? 2 * e->m + 2 : 8;
+      if (YnpcScanSpans(e, dim, point, brk[0], brk[nsgm], nsamp, work->eval, store.cp, hpnt,
+                        ht_p, hdist_p, dvec, &term) != 0)
+        return finish(-9);
     }
   }
   *hstat_p = 0;

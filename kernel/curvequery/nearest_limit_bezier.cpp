@@ -292,6 +292,14 @@ int ynpcR4(const double* point, int m, int nsgm, const double* brk, const double
         ynpcR14(3, point, m, seg, lbs[r], ubs[r], lim, &mn, &u);
       } else {
         ynpcR4_10(2 * m, coef, lbs[r], ubs[r], lim, &mn, &u);
+        // The power-form search keeps 30 intervals and can pass a nearer
+        // minimum by; the single-segment search checks below what it found.
+        double mc = 0.0, uc = 0.0;
+        ynpcR14(3, point, m, seg, lbs[r], ubs[r], mn < lim ? mn : lim, &mc, &uc);
+        if (mc < 1.0e50 && mc < mn) {
+          mn = mc;
+          u = uc;
+        }
       }
       if (mn < 1.0e50) {
         // The value compared is the squared distance of the point itself,

@@ -34,7 +34,11 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
     if (snap) BdgSnpVal("status", "%d", status);
     return status;
   };
-  if (store.Take(e) != 0) return finish(-10, nullptr);
+  // Non-rational curves take the exact span search and need no stores.
+  const bool span_road = YnpcSpanExact(e);
+  double eval_local[(30 + 1) * 4];
+  if (!span_road && store.Take(e) != 0) return finish(-10, nullptr);
+  double* eval = span_road ? eval_local : store.eval;
   const bool periodic = e->form == YPERIODIC;
   const double period = brk[nsgm] - brk[0];
   double tsm = ts, tem = te;
@@ -73,7 +77,7 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   bool found = false;
   double teval = 0.0;  // the found parameter as the expression evaluates it
   double pts[3] = {0.0, 0.0, 0.0}, pte[3] = {0.0, 0.0, 0.0}, dts = 0.0, dte = 0.0;
-  if (yvfcDx(e, tsm, 0, -1, pts, store.eval) != 0 || yvfcDx(e, tem, 0, -1, pte, store.eval) != 0)
+  if (yvfcDx(e, tsm, 0, -1, pts, eval) != 0 || yvfcDx(e, tem, 0, -1, pte, eval) != 0)
     return finish(-9, nullptr);
   znpp00(dim, point, pts, &dts);
   znpp00(dim, point, pte, &dte);
@@ -95,7 +99,28 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   }
   *termstat_p = 1;
   const double tolh = 1e-6;
-  if (!(found && *hdist_p <= tolh)) {
+  // Bound of the span searches: the limit (inclusive) until something is
+  // found, then the found distance less a margin that keeps a range end
+  // against the same point found again.
+  auto bound2 = [&]() {
+    if (!found) return std::nextafter(limit * limit, 1e300);
+    const double b = *hdist_p - 1e-10;
+    return b > 0.0 ? b * b : 0.0;
+  };
+  if (span_road && !(found && *hdist_p <= tolh)) {
+    if (!periodic && seg_te < seg_ts) return finish(-9, "レンジのセグメント番号不正");
+    int term = 1;
+    if (YnpcSpanTake(e, dim, point, ts, te, bound2(), eval, hpnt, ht_p, hdist_p, dvec, &term) !=
+        0)
+      return finish(-9, nullptr);
+    if (term == 0) {
+      found = true;
+      *termstat_p = 0;
+      teval = *ht_p;
+      if (periodic && zbpr00(brk[0], brk[nsgm], *ht_p, period, 1, 1e-8, &teval) < 0)
+        return finish(-9, nullptr);
+    }
+  } else if (!(found && *hdist_p <= tolh)) {
     // Segments outside the range are flagged as visited.
     if (periodic && seg_te < seg_ts) {
       for (int s = seg_te + 1; s < seg_ts; ++s) store.done[s - 1] = 1;
@@ -171,6 +196,29 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
       }
       if (exact) break;
     }
+    // Walks that crawl or settle on a farther foot leave points out: the
+    // turns of the distance over the range's near spans are compared.
+    if (!(found && *hdist_p <= tolh)) {
+      int term = 1;
+      double hd = found ? *hdist_p : std::nextafter(limit, 1e300) + 1e-10;
+      double xp[3], xt = 0.0, xv[3];
+      if (YnpcScanSpans(e, dim, point, ts, te, 8, store.eval, store.cp, xp, &xt, &hd, xv,
+                        &term) != 0)
+        return finish(-9, nullptr);
+      if (term == 0 && hd <= limit) {
+        for (int i = 0; i < 3; ++i) {
+          hpnt[i] = xp[i];
+          dvec[i] = xv[i];
+        }
+        *ht_p = xt;
+        *hdist_p = hd;
+        teval = xt;
+        if (periodic && zbpr00(brk[0], brk[nsgm], xt, period, 1, 1e-8, &teval) < 0)
+          return finish(-9, nullptr);
+        found = true;
+        *termstat_p = 0;
+      }
+    }
   }
   if (!found) {
     *hdist_p = 1.0e50;
@@ -179,7 +227,7 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   *hstat_p = 0;
   if (tol[0] < *hdist_p) {
     double val[6];
-    if (yvfcDx(e, teval, 1, -1, val, store.eval) != 0) return finish(-9, nullptr);
+    if (yvfcDx(e, teval, 1, -1, val, eval) != 0) return finish(-9, nullptr);
     double c2 = 0.0, cd = 0.0;
     for (int i = 0; i < dim; ++i) {
       c2 += val[3 + i] * val[3 + i];

@@ -168,7 +168,11 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
     if (status != 0) BdgErrSts(status);
     return status;
   };
-  if (st.Take(e) != 0) return finish(-10);
+  // Non-rational curves take the exact span search and need no stores.
+  const bool span_road = YnpcSpanExact(e);
+  double eval_local[(30 + 1) * 4];
+  if (!span_road && st.Take(e) != 0) return finish(-10);
+  double* eval = span_road ? eval_local : st.eval;
   const bool periodic = e->form == YPERIODIC;
   const double period = brk[nsgm] - brk[0];
   double ts_mod = ts, te_mod = te;
@@ -191,8 +195,8 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
   }
   // Provisional solution: the nearer range end (the start on a tie).
   double vs[3], ve[3], ds = 0.0, de = 0.0;
-  if (yvfcDx(e, ts_mod, 0, -1, vs, st.eval) != 0) return finish(-9);
-  if (yvfcDx(e, te_mod, 0, -1, ve, st.eval) != 0) return finish(-9);
+  if (yvfcDx(e, ts_mod, 0, -1, vs, eval) != 0) return finish(-9);
+  if (yvfcDx(e, te_mod, 0, -1, ve, eval) != 0) return finish(-9);
   znpp00(dim, point, vs, &ds);
   znpp00(dim, point, ve, &de);
   const bool start = !(de < ds);
@@ -203,7 +207,16 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
   *hdist_p = start ? ds : de;
   for (int i = 0; i < 3; ++i) dvec[i] = i < dim ? point[i] - hpnt[i] : 0.0;
   *termstat_p = 1;
-  if (*hdist_p > 1e-6) {
+  if (span_road && *hdist_p > 1e-6) {
+    if (!periodic && seg_te < seg_ts) {
+      if (snap) BdgSnpLin("レンジのセグメント番号不正");
+      return finish(-9);
+    }
+    const double b = *hdist_p - 1e-10;
+    if (YnpcSpanTake(e, dim, point, ts, te, b * b, eval, hpnt, ht_p, hdist_p, dvec,
+                     termstat_p) != 0)
+      return finish(-9);
+  } else if (*hdist_p > 1e-6) {
     // Segments outside the range are done before the search.
     if (periodic && seg_te < seg_ts) {
       for (int s = seg_te + 1; s < seg_ts; ++s) st.done[s - 1] = 1;
@@ -277,7 +290,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
                       termstat_p) != 0)
       return finish(-9);
   }
-  if (YnpcFootFlag(e, dim, *ht_p, dvec, *hdist_p, tol, st.eval, hstat_p) != 0) return finish(-9);
+  if (YnpcFootFlag(e, dim, *ht_p, dvec, *hdist_p, tol, eval, hstat_p) != 0) return finish(-9);
   if (snap) {
     BdgSnpVal("ht", "%E", *ht_p);
     BdgSnpVal("hdist", "%E", *hdist_p);

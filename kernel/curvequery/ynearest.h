@@ -136,6 +136,28 @@ int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, dou
 int YnpcFootFlag(const YCrvExp* e, int dim, double t, const double* dvec, double hdist,
                  const double* tol, double* work, int* hstat_p);
 
+// Exact search of non-rational free curves of degree 1 to 30 whatever
+// their knots (YnpcSpanExact tells): every knot span of ts..te as Bezier
+// points under the exact segment search, the span with the nearest control
+// point first, the others only when their control box comes within the
+// best so far.
+bool YnpcSpanExact(const YCrvExp* e);
+// The Bezier points (three doubles each) of the span that ends at knot
+// index knot; bez holds (m + 1) 3 doubles.
+void YnpcSpanBezier(const YCrvExp* e, int knot, double* bez);
+// Least squared distance *d2_p strictly below bound2 over ts..te (a
+// periodic range may lie outside the breaks and wrap), its parameter in
+// ts..te and the same in the break table (*hx_p); *d2_p 1e50 when none.
+// 0; -9 when a span lookup fails.
+int YnpcSpanSearch(const YCrvExp* e, int dim, const double* point, double ts, double te,
+                   double bound2, double* d2_p, double* ht_p, double* hx_p);
+// The same, writing a point nearer than bound2 into hpnt (three doubles),
+// *ht_p, *hdist_p, dvec (point minus curve point) and *termstat_p 0;
+// nothing when none. work as YnpcSegStore's eval. 0; -9.
+int YnpcSpanTake(const YCrvExp* e, int dim, const double* point, double ts, double te,
+                 double bound2, double* work, double* hpnt, double* ht_p, double* hdist_p,
+                 double* dvec, int* termstat_p);
+
 int ynpcEx1(int dim, const double* point, const YCrvExp* crv_exp_p, const double* tol, double tolh,
             int* segno_p, int* knotno_p, double* hpnt, double* ht_p, double* hdist_p,
             double* dvec, YnpcWork* work);

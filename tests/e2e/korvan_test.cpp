@@ -253,7 +253,6 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // calculation tool, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
-                     "\n### NSglbInt ERROR: not available in this build\n"
                      "\n### NSprjSetCalTl ERROR: not available in this build\n"
                      "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n" +
                      kErrorEnd),
