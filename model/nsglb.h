@@ -458,3 +458,200 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
 // The calculation lines of a patch into linA (numout lines, or 3 for a
 // whole triangle). 0; -1 the arena could not supply them (linA null).
 int NSglbChgPhLin(HdPatch2* pch);
+
+// ---------------------------------------------------------------------------
+// Outer edges of the surface groups: the collection form (per group its
+// loops, per loop its boundaries), the output form (closed loops as lists of
+// point lists), the surface-information list, the edge loops with their
+// area, the closed loop polylines with their containment tree, and the kept
+// outer loops. Points are polyline-store point records (store/nsplb.h) whose
+// tool-centre field cpntA holds the position; no other field is read. Boxes
+// are six doubles: x min, x max, y min, y max, z min, z max; an empty box
+// holds +1.0e9 minima and -1.0e9 maxima. A parameter along a boundary is a
+// point index plus the position on the segment to the next point. Every
+// record and array comes from the memory manager.
+// ---------------------------------------------------------------------------
+
+struct NSplbfPlyLPnt;
+
+// One boundary of a loop of the collection form.
+struct NSglbfGSfBnd {
+  std::int32_t bndId;    // boundary (edge) entity id
+  std::int32_t npnt;
+  NSplbfPlyLPnt* pnts;   // in the boundary's own direction
+  YCrv* crv;             // kernel curve while the points are made, else null
+  std::int32_t srfId;    // the group's own id or the face the boundary bounds
+  std::int32_t mrgLop;   // loop number of the boundary it was merged with; 0 none
+  std::int32_t mrgSrf;   // surface of that boundary; 0 none
+  std::uint8_t jntflg;   // 3 joined to its predecessor across a gap
+  std::uint8_t dirflg;   // 4 the loop runs from its end to its start, else 0
+  std::uint8_t cutflg;   // 1 cut back by the duplicate check
+  double spnt[3];        // start and end point of the valid section
+  double epnt[3];
+  double mpnt[3];        // middle point of the list
+  double prm[2];         // parameters of the valid section
+  double box[6];
+  double shmpnt[3];      // middle of the stretch shared with another boundary
+  std::int32_t nValid;   // points of the valid section; 0 the whole list
+  std::int32_t outflg;   // 3 outer-edge candidate; 2 (or 0) not an outer edge
+};
+
+// One loop of the collection form; a removed loop keeps its slot with no
+// boundaries.
+struct NSglbfGSfLop {
+  std::int32_t nBnd;
+  NSglbfGSfBnd* bnds;  // in loop order
+  double box[6];
+};
+
+// One surface group of the collection form (an array of them with a count).
+struct NSglbfEdgGSfInf {
+  std::int32_t nLop;
+  NSglbfGSfLop* lops;
+  double box[6];
+};
+
+// One entry of a loop of the output form: a boundary's valid section in the
+// loop's running direction, or a gap entry (bndId 0, no points, no curve)
+// marking that the next boundary does not start where the previous ends.
+struct NSglbfOutBnd {
+  std::int32_t bndId;
+  std::int32_t npnt;
+  NSplbfPlyLPnt* pnts;
+  YCrv* crv;  // trimmed to the section and turned with the loop; may be null
+};
+
+// One closed loop of the output form.
+struct NSglbfOutLop {
+  std::int32_t nBnd;     // entries, gap entries included
+  NSglbfOutBnd* bnds;
+  std::int32_t nSrf;
+  std::int32_t* srfIds;  // surfaces of its boundaries with all their neighbours
+  double box[6];
+};
+
+// The output form: what the run keeps in its calculation conditions.
+struct NSglbfOutEdg {
+  std::int32_t nLop;
+  NSglbfOutLop* lops;
+  double box[6];
+};
+
+// The surface-information list: every surface with its neighbours. Links
+// are mutual; an entry may list itself; an entry pointer may be null.
+struct NSglbfSrfInf {
+  std::int32_t srfId;
+  std::int32_t numNst;
+  NSglbfSrfInf** nsts;
+};
+struct NSglbfGrpSrfInf {
+  std::int32_t numSrf;
+  NSglbfSrfInf** srfInfs;
+};
+
+// Node of the containment tree of closed loop polylines (the root has every
+// field zero). Children are enclosed by their node and not by one another.
+struct NSglbfLpTree {
+  std::int32_t lopNo;   // loop entry number from 1; 0 in the root
+  std::int32_t pairNo;  // lopNo of a loop coinciding with this one; 0 none
+  std::int32_t dir;     // 1 counter-clockwise in xy, 0 clockwise
+  std::int32_t IOflg;   // 0 outer loop, 1 hole, 2 dropped, 3 bounded by other surfaces
+  std::int32_t npnts;   // closed: the first point repeated at the end
+  double box[6];
+  double* pnts;         // npnts xyz points, owned
+  NSglbfLpTree* parent;
+  std::int32_t childnum;
+  NSglbfLpTree** children;  // owned with the children
+  NSglbfOutLop* lopInf;     // the loop entry it was made from, not owned
+};
+
+// A loop kept by the extraction, and the growing list of them.
+struct NSglbfNewLp {
+  std::int32_t dir;
+  std::int32_t IOflg;
+  NSglbfOutLop* lopInf;
+};
+struct NSglbfNewLpLst {
+  std::int32_t num;
+  NSglbfNewLp** lps;
+};
+
+// Frees the collection form with every curve, list and array in it, and
+// the group array itself. 0; -2 a release failed (the rest stays).
+int NSglbFreEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps);
+// Frees the surface-information list with its entries. 0; -2.
+int NSglbFreSfInf(NSglbfGrpSrfInf* list);
+// Links a and b as neighbours (each once). 0; -1 memory.
+int NSglbAddSfInf(NSglbfSrfInf* a, NSglbfSrfInf* b);
+// Appends to the id list (*num, *ids; 0 and null start a new one, the
+// caller frees it) every surface reachable from srfId through neighbour
+// links, breadth first, srfId first, without repeating an id. A surface
+// without an entry leaves the list unchanged. 0; -1 memory.
+int NSglbInqSfInf(std::int32_t srfId, const NSglbfGrpSrfInf* list, std::int32_t* num,
+                  std::int32_t** ids);
+// Snap dump of the collection form while the caller snaps. 0.
+int NSglbDspEdgInf(std::int32_t numGrp, const NSglbfEdgGSfInf* grps);
+
+// Chains the outer-edge candidates (outflg 3) of all groups into closed
+// loops within edgtolA[0] or the merge distance of chkTol and keeps those
+// of more than one boundary whose xy area exceeds minlop, as the one group
+// that replaces the information. 0 loops made; 1 no candidate (unchanged);
+// 3 no loop kept (rejected boundaries get outflg 2); -1 memory; -2 release;
+// -3 the area failed.
+int NSglbChkEdgLp(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, double minlop,
+                  const double* edgtolA, double chkTol);
+// Absolute xy area of the loop of nbnd boundaries (0 for one). 0; -1; -2.
+int NSglbCalArea(std::int32_t nbnd, const NSglbfGSfBnd* bnds, double tol, double* area);
+// Signed xy area of the closed polygon of n xyz points (last = first):
+// positive clockwise seen from +z, negative counter-clockwise; 0 below 3.
+double NSglbPolArea(std::int32_t n, const double* pts);
+
+// The loop and containment-tree stage on the output form: makes a closed
+// polyline of every loop (spikes removed), orders them by containment,
+// keeps outer loops turned counter-clockwise and holes clockwise, and
+// rebuilds *edgP from them (NSglbGetEdgOt, declared above: 0; 1 no loop
+// kept, *edgP freed and null; -1 to -6 a failing step).
+// Classes the loops under node (IOflg). 0; -3; -4.
+int NSglbChkLp(double minlop, double mintol, NSglbfLpTree* node);
+// Whether the inner loop bounds the surfaces of the outer one: 0 yes and
+// it is a real hole; 1 yes but too small; 2 other surfaces; -1; -2.
+int NSglbChkSfExt(double minlop, double mintol, const NSglbfOutLop* otlop,
+                  const NSglbfOutLop* inlop, std::int32_t npnt, const double* pnts);
+// Keeps the loops of the tree under root, oriented, as the new *edgP.
+// 0; 1 none kept (*edgP freed and null); -1; -2; -3.
+int NSglbDelLp(std::int32_t maxelt, NSglbfLpTree* root, NSglbfOutEdg** edgP);
+// Lists the kept loops under node in pre-order and frees the tree below
+// it. 0; -1; -2; -3.
+int NSglbExtLp(std::int32_t maxelt, NSglbfLpTree* node, NSglbfNewLpLst* list);
+// Frees the output form with everything in it. 0; -2.
+int NSglbFreOutEdg(NSglbfOutEdg* edg);
+
+// Containment tree: builds it under root from ntree nodes (null ones
+// skipped). 0; -1; -3.
+int NSglbCreTree(const double* tolA, double tolLen, std::int32_t ntree, NSglbfLpTree** trees,
+                 NSglbfLpTree* root);
+// Inserts node below top. 0; -1; -3; -4.
+int NSglbAddTree(const double* tolA, double tolLen, NSglbfLpTree* top, NSglbfLpTree* node);
+// 1 node1 inside node2; 2 node2 inside node1; 0 neither (coinciding loops
+// are paired through pairNo); -3.
+int NSglbLpInOt(const double* tolA, double tolLen, NSglbfLpTree* node1, NSglbfLpTree* node2);
+// pnt against the closed polyline by its winding angle: 0 outside, 1 on it
+// (xy distance below tolA[0]), 2 inside; -2 fewer than three points; -1 an
+// angle failed; another negative from the segment query. The nearest
+// segment, point, parameter and distance come out.
+int NSglbPntInOt(const double* pnt, std::int32_t npnt, const double* pnts, const double* box,
+                 const double* tolA, std::int32_t* nearIdx, double* nearPnt, double* nearPrm,
+                 double* nearDst);
+// Frees node with its subtree (not its loop entry). 0; -2.
+int NSglbDelTree(NSglbfLpTree* node);
+
+// Closed loop polyline of a loop entry, spikes removed, in a new node
+// (null when the loop collapses). 0; -1; -2; -3; -4.
+int NSglbGetLp(const double* tolA, double tolLen, NSglbfOutLop* lop, NSglbfLpTree** nodeP);
+// 1 counter-clockwise, 0 clockwise, -1 no direction within tol, -2 fewer
+// than three points.
+int NSglbLpDir(double tol, std::int32_t npnt, const double* pnts);
+// One pass of fold-back spike removal on the node's loop entry: the number
+// of spike pairs removed; -3 fewer than two boundaries left (the node is
+// freed); -1; -2; -4; -5.
+int NSglbDupDel(const double* tolA, double tolLen, NSglbfLpTree* node);
