@@ -1,71 +1,207 @@
-// Global nearest point on a free surface of 20 x 20 patches through the
-// global entry (ynps10), for 10,000 random points lying 0.5 to 10 above
-// the surface along its normal (fixed seed).  Reports "us_per_query" and
-// "global_share", the share of queries whose answer is the global nearest
-// point (distance within 1e-6 of a brute-force reference computed once at
-// set-up: a grid of 9 x 9 points per patch, the best ten refined by a
-// projected Newton descent), and "failed", queries with a failing status.
-// - OpenBicubic: a plain open bicubic net, which the entry sends to the
-//   patch walk; skipped when the patch walk is not in this build.
-// - ClosedBicubic: the same net marked closed in u, which the entry sends
-//   to the control-net search with its Newton runs.
-// - Degree4: a net of degree 4 in both directions, also the control-net
-//   search, evaluating through a packet table.
+// Nearest point and inversion on free surfaces in every form, through the
+// kernel's entries.
+//
+// Surfaces (x, y over [0, 20]^2, z a smooth height field):
+// - bicubic: the plain 20 x 20-patch bicubic net in Bezier form (the patch
+//   walk), the same net marked closed in u (the control-net search), and a
+//   degree-4 net (the control-net search over a packet table);
+// - simple-knot bicubic: a 20 x 20-segment cubic B-spline with simple inner
+//   knots, and the Bezier form of the same geometry (ykpt01D0);
+// - simple-knot biquintic: 3 x 3 segments with simple inner knots, and its
+//   Bezier form;
+// - rational: the simple-knot bicubic stored as rational with unit weights
+//   (the area-division search).
+//
+// Global nearest point (ynps10): 10,000 points 0.5 to 10 above the surface
+// along its normal (fixed seed).  "global_share" is the share of answers
+// within 1e-6 of a brute-force reference computed once at set-up (the
+// Bezier form evaluated by Bernstein sums on a 9 x 9 grid per patch, the
+// best ten refined by a projected Newton descent), "failed" the queries
+// with a failing status, "patches" the patch polynomials the kernel formed
+// per query (a count taken by wrapping zsPatchEval at link time).
+//
+// Inversion (yvsp10, yvsp01): 2,000 points on the surface at random
+// parameters, evaluated by the reference; "status0_share" the share
+// inverted with status 0 and "max_uv_err" the largest parameter error.
+//
+// The simple-knot record and its Bezier form are timed in one benchmark,
+// alternating passes, so that their ratio ("ratio", simple / Bezier) holds
+// under a varying machine load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "base/bm.h"
+#include "kernel/base/wm.h"
+#include "kernel/spline/yspline.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
+#include "kernel/surfacequery/ysurfacequery.h"
 #include "tests/kernel/surfacequery/bezier_net_fixture.h"
+
+// Counts the patch polynomials formed (linked with --wrap=zsPatchEval).
+namespace {
+long g_patch_evals = 0;
+}
+int RealPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) __asm__(
+    "__real__Z11zsPatchEvalPKdiiiiPd");
+int WrapPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) __asm__(
+    "__wrap__Z11zsPatchEvalPKdiiiiPd");
+int WrapPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) {
+  ++g_patch_evals;
+  return RealPatchEval(net, nu, nv, iu, iv, coef);
+}
 
 namespace {
 
 constexpr int kPatches = 20;
 constexpr int kPoints = 10000;
+constexpr int kOnPoints = 2000;
 const double kTol[2] = {1.0e-6, 1.0e-4};
-
-struct Case {
-  bnet::Net net;
-  std::vector<bnet::V3> pts;
-  std::vector<double> ref;  // reference nearest distance per point
-};
 
 double Height(double x, double y) {
   return 0.8 * std::sin(0.9 * x + 0.4) * std::cos(0.7 * y) + 0.3 * std::sin(0.37 * x * y) +
          0.2 * std::cos(1.9 * x - 1.3 * y);
 }
 
-void Build(Case& c, int deg) {
-  bnet::HeightNet(c.net, deg, deg, kPatches, kPatches, Height, 0.0, 1.0, 0.0, 1.0);
+// Query points and their reference over a Bezier net of the geometry.
+struct Points {
+  std::vector<bnet::V3> above;
+  std::vector<double> ref;  // reference nearest distance per point
+  std::vector<bnet::V3> on;
+  std::vector<std::array<double, 2>> on_uv;
+};
+
+void MakePoints(const bnet::Net& net, Points& p) {
   std::mt19937 rng(41);
-  std::uniform_real_distribution<double> ru(0.0, kPatches), rh(0.5, 10.0);
-  const bnet::Grid grid = bnet::MakeGrid(c.net, 8);
+  const double u0 = net.bu.front(), u1 = net.bu.back(), v0 = net.bv.front(), v1 = net.bv.back();
+  std::uniform_real_distribution<double> ru(u0, u1), rv(v0, v1), rh(0.5, 10.0);
+  const bnet::Grid grid = bnet::MakeGrid(net, 8);
   for (int k = 0; k < kPoints; ++k) {
-    const double u = ru(rng), v = ru(rng), h = rh(rng);
-    const bnet::V3 s = bnet::Point(c.net, u, v), n = bnet::Normal(c.net, u, v);
-    const bnet::V3 p{s[0] + h * n[0], s[1] + h * n[1], s[2] + h * n[2]};
-    c.pts.push_back(p);
-    c.ref.push_back(bnet::BruteNearest(c.net, grid, p).dist);
+    const double u = ru(rng), v = rv(rng), h = rh(rng);
+    const bnet::V3 s = bnet::Point(net, u, v), n = bnet::Normal(net, u, v);
+    const bnet::V3 q{s[0] + h * n[0], s[1] + h * n[1], s[2] + h * n[2]};
+    p.above.push_back(q);
+    p.ref.push_back(bnet::BruteNearest(net, grid, q).dist);
+  }
+  for (int k = 0; k < kOnPoints; ++k) {
+    const double u = ru(rng), v = rv(rng);
+    p.on.push_back(bnet::Point(net, u, v));
+    p.on_uv.push_back({u, v});
   }
 }
 
-// 0 open bicubic, 1 the same marked closed in u, 2 degree 4.
-const Case& Get(int which) {
-  static Case cases[3];
+// A B-spline surface with simple inner knots (clamped, breaks brku, brkv),
+// control points at the Greville abscissae on the height field; with rat
+// it is stored as rational with unit weights.
+YSrf* SimpleKnot(int m, const std::vector<double>& bu, const std::vector<double>& bv,
+                 bool rat = false) {
+  auto knots = [m](const std::vector<double>& brk) {
+    std::vector<double> k(static_cast<size_t>(m), brk.front());
+    for (double b : brk) k.push_back(b);
+    for (int i = 0; i < m; ++i) k.push_back(brk.back());
+    return k;
+  };
+  const std::vector<double> ku = knots(bu), kv = knots(bv);
+  const int nsgmu = static_cast<int>(bu.size()) - 1, nsgmv = static_cast<int>(bv.size()) - 1;
+  const int nup = nsgmu + m, nvp = nsgmv + m, hd = rat ? 4 : 3;
+  YSrf* s = WmPAlcFsfC(nullptr, 1, YBSPLARY, m, m, nup, nvp, nsgmu, nsgmv, rat ? YRAT : YNRAT,
+                       rat ? YRAT : YNRAT, YNO, YOPEN, YOPEN, 1, 1, 0);
+  YSrfBsplAry* a = s->bsrf_p->srf_exp_p->srf_bspl_ary_p;
+  std::memcpy(a->brku_p, bu.data(), sizeof(double) * bu.size());
+  std::memcpy(a->brkv_p, bv.data(), sizeof(double) * bv.size());
+  std::memcpy(a->knotu_p, ku.data(), sizeof(double) * ku.size());
+  std::memcpy(a->knotv_p, kv.data(), sizeof(double) * kv.size());
+  auto greville = [m](const std::vector<double>& k, int i) {
+    double g = 0.0;
+    for (int j = 1; j <= m; ++j) g += k[static_cast<size_t>(i + j)];
+    return g / m;
+  };
+  for (int j = 0; j < nvp; ++j)
+    for (int i = 0; i < nup; ++i) {
+      double* p = a->bspl_cp_p + hd * (j * nup + i);
+      p[0] = greville(ku, i);
+      p[1] = greville(kv, j);
+      p[2] = Height(p[0], p[1]);
+      if (rat) p[3] = 1.0;
+    }
+  return s;
+}
+
+// A bnet::Net over the arrays of a Bezier-form record (the reference).
+void NetOf(const YBsrf* b, bnet::Net& n) {
+  const YSrfExp* e = b->srf_exp_p;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  n.mu = e->mu;
+  n.mv = e->mv;
+  n.nsgmu = e->nsgmu;
+  n.nsgmv = e->nsgmv;
+  n.bu.assign(a->brku_p, a->brku_p + e->nsgmu + 1);
+  n.bv.assign(a->brkv_p, a->brkv_p + e->nsgmv + 1);
+  n.cp.assign(a->bspl_cp_p, a->bspl_cp_p + 3 * e->nup * e->nvp);
+  n.Link();
+}
+
+// A simple-knot record with the Bezier form of its geometry.
+struct Pair {
+  YSrf* simple = nullptr;
+  YSrf* bezier = nullptr;
+  bnet::Net net;
+  Points pts;
+};
+
+void Started() {
+  static bool started = false;
+  if (!started) {
+    BmInit(4096);
+    started = true;
+  }
+}
+
+// 0 simple-knot bicubic, 1 simple-knot biquintic, 2 rational bicubic.
+Pair& GetPair(int which) {
+  static Pair pairs[3];
+  static bool made[3] = {false, false, false};
+  Pair& p = pairs[which];
+  if (!made[which]) {
+    Started();
+    std::vector<double> b20;
+    for (int i = 0; i <= kPatches; ++i) b20.push_back(i);
+    const std::vector<double> b3 = {0.0, 6.0, 13.0, 20.0};
+    if (which == 0) p.simple = SimpleKnot(3, b20, b20);
+    if (which == 1) p.simple = SimpleKnot(5, b3, b3);
+    if (which == 2) p.simple = SimpleKnot(3, b20, b20, true);
+    YSrf* nonrat = which == 2 ? SimpleKnot(3, b20, b20) : p.simple;
+    ykpt01D0(nonrat->bsrf_p, &p.bezier);
+    if (which == 2) WmFreeSfC(nonrat);
+    NetOf(p.bezier->bsrf_p, p.net);
+    MakePoints(p.net, p.pts);
+    made[which] = true;
+  }
+  return p;
+}
+
+// 0 open bicubic, 1 the same marked closed in u, 2 degree 4 (Bezier nets).
+struct NetCase {
+  bnet::Net net;
+  Points pts;
+};
+const NetCase& GetNet(int which) {
+  static NetCase cases[3];
   static bool made[3] = {false, false, false};
   if (!made[which]) {
-    static bool started = false;
-    if (!started) {
-      BmInit(4096);
-      started = true;
-    }
-    if (which == 1 && made[0]) {
-      cases[1] = cases[0];
+    Started();
+    if (which == 1) {
+      cases[1] = GetNet(0);
     } else {
-      Build(cases[which], which == 2 ? 4 : 3);
+      bnet::HeightNet(cases[which].net, which == 2 ? 4 : 3, which == 2 ? 4 : 3, kPatches,
+                      kPatches, Height, 0.0, 1.0, 0.0, 1.0);
+      MakePoints(cases[which].net, cases[which].pts);
     }
     cases[which].net.Link(which == 1 ? YCLOSE : YOPEN, YOPEN);
     made[which] = true;
@@ -73,42 +209,131 @@ const Case& Get(int which) {
   return cases[which];
 }
 
-void Run(benchmark::State& state, int which) {
-  const Case& c = Get(which);
-  double hpnt[3], huv[2], hdist;
-  int hstat;
-  if (ynps10(c.pts[0].data(), &c.net.bsrf, kTol, hpnt, huv, &hdist, &hstat) < 0) {
-    state.SkipWithError("this surface's road is not in this build");
-    return;
-  }
-  std::vector<double> got(kPoints);
+struct Tally {
+  double seconds = 0.0;
+  long queries = 0;
+  long patches = 0;
   int failed = 0;
-  for (auto _ : state) {
-    failed = 0;
-    for (int k = 0; k < kPoints; ++k) {
-      const int st = ynps10(c.pts[k].data(), &c.net.bsrf, kTol, hpnt, huv, &hdist, &hstat);
-      if (st < 0) ++failed;
-      got[k] = st < 0 ? 1e50 : hdist;
-    }
-    benchmark::DoNotOptimize(got.data());
-  }
   int global = 0;
-  for (int k = 0; k < kPoints; ++k)
-    if (got[k] <= c.ref[k] + 1e-6) ++global;
-  state.counters["us_per_query"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kPoints * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["global_share"] = static_cast<double>(global) / kPoints;
-  state.counters["failed"] = failed;
+  int status0 = 0;
+  double max_err = 0.0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// One pass of the global nearest point over every point.
+void NearestPass(const YBsrf* b, const Points& p, Tally& t) {
+  double hpnt[3], huv[2], hdist = 0.0;
+  int hstat = 0;
+  t.failed = t.global = 0;
+  const long pe = g_patch_evals;
+  const auto t0 = Clock::now();
+  for (int k = 0; k < kPoints; ++k) {
+    const int st = ynps10(p.above[k].data(), b, kTol, hpnt, huv, &hdist, &hstat);
+    if (st < 0) {
+      ++t.failed;
+    } else if (hdist <= p.ref[k] + 1e-6) {
+      ++t.global;
+    }
+  }
+  t.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  t.patches += g_patch_evals - pe;
+  t.queries += kPoints;
 }
 
-void BM_OpenBicubic(benchmark::State& state) { Run(state, 0); }
-void BM_ClosedBicubic(benchmark::State& state) { Run(state, 1); }
-void BM_Degree4(benchmark::State& state) { Run(state, 2); }
+// One pass of an inversion entry over the points on the surface.
+void InvertPass(const YBsrf* b, const Points& p, bool global_entry, Tally& t) {
+  double uv[2], srfpnt[3], dist = 0.0;
+  int uvio = 0;
+  t.failed = t.status0 = 0;
+  t.max_err = 0.0;
+  const long pe = g_patch_evals;
+  const auto t0 = Clock::now();
+  for (int k = 0; k < kOnPoints; ++k) {
+    const int st = global_entry
+                       ? yvsp10(b, p.on[k].data(), kTol, uv, srfpnt, &dist, &uvio)
+                       : yvsp01(b, p.on[k].data(), kTol, uv, &uvio);
+    if (st < 0) {
+      ++t.failed;
+      continue;
+    }
+    if (st == 0) ++t.status0;
+    const double e = std::fmax(std::fabs(uv[0] - p.on_uv[k][0]), std::fabs(uv[1] - p.on_uv[k][1]));
+    t.max_err = std::fmax(t.max_err, e);
+  }
+  t.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  t.patches += g_patch_evals - pe;
+  t.queries += kOnPoints;
+}
 
-BENCHMARK(BM_OpenBicubic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClosedBicubic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Degree4)->Unit(benchmark::kMillisecond);
+void Report(benchmark::State& state, const char* tag, const Tally& t, int n, bool nearest) {
+  const std::string s(tag);
+  state.counters["us_" + s] = 1e6 * t.seconds / static_cast<double>(t.queries);
+  state.counters["patches_" + s] = static_cast<double>(t.patches) / static_cast<double>(t.queries);
+  state.counters["failed_" + s] = t.failed;
+  if (nearest) {
+    state.counters["global_share_" + s] = static_cast<double>(t.global) / n;
+  } else {
+    state.counters["status0_share_" + s] = static_cast<double>(t.status0) / n;
+    state.counters["max_uv_err_" + s] = t.max_err;
+  }
+}
+
+// query 0: ynps10; 1: yvsp10; 2: yvsp01.  Simple-knot record and its
+// Bezier form, alternating passes.
+void RunPair(benchmark::State& state, int which, int query) {
+  Pair& p = GetPair(which);
+  Tally ts, tb;
+  for (auto _ : state) {
+    for (int r = 0; r < 2; ++r) {
+      const YBsrf* first = r == 0 ? p.simple->bsrf_p : p.bezier->bsrf_p;
+      const YBsrf* second = r == 0 ? p.bezier->bsrf_p : p.simple->bsrf_p;
+      Tally& t1 = r == 0 ? ts : tb;
+      Tally& t2 = r == 0 ? tb : ts;
+      if (query == 0) {
+        NearestPass(first, p.pts, t1);
+        NearestPass(second, p.pts, t2);
+      } else {
+        InvertPass(first, p.pts, query == 1, t1);
+        InvertPass(second, p.pts, query == 1, t2);
+      }
+    }
+  }
+  const int n = query == 0 ? kPoints : kOnPoints;
+  Report(state, "simple", ts, n, query == 0);
+  Report(state, "bezier", tb, n, query == 0);
+  state.counters["ratio"] = (ts.seconds / static_cast<double>(ts.queries)) /
+                            (tb.seconds / static_cast<double>(tb.queries));
+}
+
+void RunNet(benchmark::State& state, int which) {
+  const NetCase& c = GetNet(which);
+  Tally t;
+  for (auto _ : state) NearestPass(&c.net.bsrf, c.pts, t);
+  Report(state, "net", t, kPoints, true);
+}
+
+void BM_OpenBicubic(benchmark::State& state) { RunNet(state, 0); }
+void BM_ClosedBicubic(benchmark::State& state) { RunNet(state, 1); }
+void BM_Degree4(benchmark::State& state) { RunNet(state, 2); }
+void BM_SimpleBicubicNearest(benchmark::State& state) { RunPair(state, 0, 0); }
+void BM_SimpleBicubicInvert10(benchmark::State& state) { RunPair(state, 0, 1); }
+void BM_SimpleBicubicInvert01(benchmark::State& state) { RunPair(state, 0, 2); }
+void BM_SimpleQuinticNearest(benchmark::State& state) { RunPair(state, 1, 0); }
+void BM_SimpleQuinticInvert10(benchmark::State& state) { RunPair(state, 1, 1); }
+void BM_SimpleQuinticInvert01(benchmark::State& state) { RunPair(state, 1, 2); }
+void BM_RationalBicubicNearest(benchmark::State& state) { RunPair(state, 2, 0); }
+
+BENCHMARK(BM_OpenBicubic)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ClosedBicubic)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Degree4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimpleBicubicNearest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimpleBicubicInvert10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SimpleBicubicInvert01)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimpleQuinticNearest)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SimpleQuinticInvert10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SimpleQuinticInvert01)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RationalBicubicNearest)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
