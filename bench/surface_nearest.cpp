@@ -17,8 +17,9 @@
 // within 1e-6 of a brute-force reference computed once at set-up (the
 // Bezier form evaluated by Bernstein sums on a 9 x 9 grid per patch, the
 // best ten refined by a projected Newton descent), "failed" the queries
-// with a failing status, "patches" the patch polynomials the kernel formed
-// per query (a count taken by wrapping zsPatchEval at link time).
+// with a failing status, "patches" the patches whose polynomial the kernel
+// formed per query (distinct patches, noted by wrapping zsPatchEval at link
+// time).
 //
 // Inversion (yvsp10, yvsp01): 2,000 points on the surface at random
 // parameters, evaluated by the reference; "status0_share" the share
@@ -29,6 +30,7 @@
 // under a varying machine load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -44,16 +46,23 @@
 #include "kernel/surfacequery/ysurfacequery.h"
 #include "tests/kernel/surfacequery/bezier_net_fixture.h"
 
-// Counts the patch polynomials formed (linked with --wrap=zsPatchEval).
+// Notes the patches whose polynomial is formed (linked with
+// --wrap=zsPatchEval); Distinct() counts them per query.
 namespace {
-long g_patch_evals = 0;
+std::vector<long> g_patches;
+long Distinct() {
+  std::sort(g_patches.begin(), g_patches.end());
+  const long n = std::unique(g_patches.begin(), g_patches.end()) - g_patches.begin();
+  g_patches.clear();
+  return n;
 }
+}  // namespace
 int RealPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) __asm__(
     "__real__Z11zsPatchEvalPKdiiiiPd");
 int WrapPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) __asm__(
     "__wrap__Z11zsPatchEvalPKdiiiiPd");
 int WrapPatchEval(const double* net, int nu, int nv, int iu, int iv, double* coef) {
-  ++g_patch_evals;
+  g_patches.push_back(100000L * iv + iu);
   return RealPatchEval(net, nu, nv, iu, iv, coef);
 }
 
@@ -226,18 +235,20 @@ void NearestPass(const YBsrf* b, const Points& p, Tally& t) {
   double hpnt[3], huv[2], hdist = 0.0;
   int hstat = 0;
   t.failed = t.global = 0;
-  const long pe = g_patch_evals;
-  const auto t0 = Clock::now();
+  g_patches.clear();
+  double spent = 0.0;
   for (int k = 0; k < kPoints; ++k) {
+    const auto t0 = Clock::now();
     const int st = ynps10(p.above[k].data(), b, kTol, hpnt, huv, &hdist, &hstat);
+    spent += std::chrono::duration<double>(Clock::now() - t0).count();
+    t.patches += Distinct();
     if (st < 0) {
       ++t.failed;
     } else if (hdist <= p.ref[k] + 1e-6) {
       ++t.global;
     }
   }
-  t.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  t.patches += g_patch_evals - pe;
+  t.seconds += spent;
   t.queries += kPoints;
 }
 
@@ -247,12 +258,15 @@ void InvertPass(const YBsrf* b, const Points& p, bool global_entry, Tally& t) {
   int uvio = 0;
   t.failed = t.status0 = 0;
   t.max_err = 0.0;
-  const long pe = g_patch_evals;
-  const auto t0 = Clock::now();
+  g_patches.clear();
+  double spent = 0.0;
   for (int k = 0; k < kOnPoints; ++k) {
+    const auto t0 = Clock::now();
     const int st = global_entry
                        ? yvsp10(b, p.on[k].data(), kTol, uv, srfpnt, &dist, &uvio)
                        : yvsp01(b, p.on[k].data(), kTol, uv, &uvio);
+    spent += std::chrono::duration<double>(Clock::now() - t0).count();
+    t.patches += Distinct();
     if (st < 0) {
       ++t.failed;
       continue;
@@ -261,8 +275,7 @@ void InvertPass(const YBsrf* b, const Points& p, bool global_entry, Tally& t) {
     const double e = std::fmax(std::fabs(uv[0] - p.on_uv[k][0]), std::fabs(uv[1] - p.on_uv[k][1]));
     t.max_err = std::fmax(t.max_err, e);
   }
-  t.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  t.patches += g_patch_evals - pe;
+  t.seconds += spent;
   t.queries += kOnPoints;
 }
 
