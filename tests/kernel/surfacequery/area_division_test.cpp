@@ -136,7 +136,8 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
     for (const V3& p : pts) {
       double hpnt[3], huv[2], hdist = 0;
       int hstat = -1;
-      // A rational or non-Bezier free surface goes to the area division.
+      // A rational surface goes to the area division, a non-rational one
+      // not in Bezier form (the quartic) to the roads of its Bezier form.
       ASSERT_EQ(ynps10(p.data(), s->bsrf_p, kTol, hpnt, huv, &hdist, &hstat), 0);
       const freenear::Foot f = brute.Near(p);
       const V3 on = ref.At(huv[0], huv[1]);

@@ -90,7 +90,7 @@ struct Kinds {
                     kv[8] = {0, 0, 0, 0, 2, 2, 2, 2};
   YSrfBsplAry fary{bu, bv, ku, kv, net, nullptr, nullptr};
   YSrfExp fexp{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
-               1, 1, 4, 4, nullptr, &fary};
+               1, 1, 4, 4, nullptr, &fary, nullptr};
   YBsrf free{YBFSRF, nullptr, YPRMEXP, &fexp};
   // Bicubic over 2 x 2 patches with uneven breaks: the walk crosses
   // patches.
@@ -111,7 +111,7 @@ struct Kinds {
   double netr[64]{};
   YSrfBsplAry faryr{bu, bv, ku, kv, netr, nullptr, nullptr};
   YSrfExp fexpr{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YRAT, YRAT, YNO, YOPEN, YOPEN, 3, 3,
-                1, 1, 4, 4, nullptr, &faryr};
+                1, 1, 4, 4, nullptr, &faryr, nullptr};
   YBsrf freer{YBFSRF, nullptr, YPRMEXP, &fexpr};
 
   Kinds() {
