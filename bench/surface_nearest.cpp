@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -40,6 +41,7 @@
 
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
@@ -325,6 +327,259 @@ void RunNet(benchmark::State& state, int which) {
   for (auto _ : state) NearestPass(&c.net.bsrf, c.pts, t);
   Report(state, "net", t, kPoints, true);
 }
+
+// ---------------------------------------------------------------------------
+// The other surface kinds: points 0.5 to 10 off the surface along its
+// normal, against a brute force over the kernel's evaluator (a dense grid
+// of the parameter box, the best grid points refined by a projected
+// Newton descent on the distance).
+// ---------------------------------------------------------------------------
+
+struct KindCase {
+  YSrf* srf = nullptr;
+  double box[4];      // u0, u1, v0, v1 of the points and of the reference
+  bool periodic_u;    // u wraps (the reference does not hold it)
+  std::vector<bnet::V3> above;
+  std::vector<double> ref;
+};
+
+double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Projected Newton descent on |S - p|^2 from (u, v), v held in the box (u
+// too unless periodic).
+double RefineKind(const YBsrf* b, const KindCase& c, const double* p, double u, double v) {
+  auto clampv = [&](double& a, double& w) {
+    if (!c.periodic_u) a = std::clamp(a, c.box[0], c.box[1]);
+    w = std::clamp(w, c.box[2], c.box[3]);
+  };
+  auto f2 = [&](double a, double w) {
+    double val[3];
+    const double uv[2] = {a, w};
+    yvsf13(b, uv, 0, -1, -1, val);
+    const double d[3] = {val[0] - p[0], val[1] - p[1], val[2] - p[2]};
+    return Dot3(d, d);
+  };
+  double f = f2(u, v);
+  for (int it = 0; it < 100; ++it) {
+    double o[18];
+    const double uv[2] = {u, v};
+    yvsf13(b, uv, 2, -1, -1, o);
+    const double d[3] = {o[0] - p[0], o[1] - p[1], o[2] - p[2]};
+    const double g[2] = {Dot3(o + 3, d), Dot3(o + 6, d)};
+    const double h00 = Dot3(o + 3, o + 3) + Dot3(o + 9, d),
+                 h01 = Dot3(o + 3, o + 6) + Dot3(o + 12, d),
+                 h11 = Dot3(o + 6, o + 6) + Dot3(o + 15, d);
+    double st[2];
+    const double det = h00 * h11 - h01 * h01;
+    if (h00 > 0 && det > 0) {
+      st[0] = (h01 * g[1] - h11 * g[0]) / det;
+      st[1] = (h01 * g[0] - h00 * g[1]) / det;
+    } else {
+      const double sc = 1.0 / (Dot3(o + 3, o + 3) + Dot3(o + 6, o + 6) + 1e-300);
+      st[0] = -g[0] * sc;
+      st[1] = -g[1] * sc;
+    }
+    bool better = false;
+    double lam = 1.0;
+    for (int k = 0; k < 60; ++k, lam *= 0.5) {
+      double nu = u + lam * st[0], nv = v + lam * st[1];
+      clampv(nu, nv);
+      const double nf = f2(nu, nv);
+      if (nf < f) {
+        better = std::fabs(nu - u) + std::fabs(nv - v) > 1e-15;
+        u = nu;
+        v = nv;
+        f = nf;
+        break;
+      }
+    }
+    if (!better) break;
+  }
+  return std::sqrt(f);
+}
+
+double BruteKind(const KindCase& c, const double* p) {
+  const YBsrf* b = c.srf->bsrf_p;
+  constexpr int kU = 96, kV = 96, kKeep = 8;
+  std::vector<std::array<double, 3>> cand;
+  for (int j = 0; j <= kV; ++j)
+    for (int i = 0; i <= kU; ++i) {
+      const double uv[2] = {c.box[0] + (c.box[1] - c.box[0]) * i / kU,
+                            c.box[2] + (c.box[3] - c.box[2]) * j / kV};
+      double val[3];
+      yvsf13(b, uv, 0, -1, -1, val);
+      const double d[3] = {val[0] - p[0], val[1] - p[1], val[2] - p[2]};
+      cand.push_back({Dot3(d, d), uv[0], uv[1]});
+    }
+  std::partial_sort(cand.begin(), cand.begin() + kKeep, cand.end());
+  double best = std::sqrt(cand[0][0]);
+  for (int k = 0; k < kKeep; ++k) best = std::fmin(best, RefineKind(b, c, p, cand[k][1], cand[k][2]));
+  return best;
+}
+
+// Points off the surface along the unit normal turned away from the axis
+// point (or upward for a tabulated cylinder).
+void MakeKindPoints(KindCase& c, const double* away, bool up) {
+  std::mt19937 rng(43);
+  std::uniform_real_distribution<double> ru(c.box[0], c.box[1]), rv(c.box[2], c.box[3]),
+      rh(0.5, 10.0);
+  const YBsrf* b = c.srf->bsrf_p;
+  while (static_cast<int>(c.above.size()) < kPoints) {
+    const double uv[2] = {ru(rng), rv(rng)};
+    double o[9];
+    yvsf13(b, uv, 1, -1, -1, o);
+    double n[3] = {o[4] * o[8] - o[5] * o[7], o[5] * o[6] - o[3] * o[8],
+                   o[3] * o[7] - o[4] * o[6]};
+    const double len = std::sqrt(Dot3(n, n));
+    if (!(len > 1e-9)) continue;
+    const double out[3] = {o[0] - away[0], o[1] - away[1], up ? 1.0 : o[2] - away[2]};
+    const double sg = Dot3(n, out) < 0 ? -1.0 : 1.0;
+    const double h = rh(rng);
+    bnet::V3 q;
+    for (int k = 0; k < 3; ++k) q[k] = o[k] + sg * h * n[k] / len;
+    c.above.push_back(q);
+    c.ref.push_back(BruteKind(c, q.data()));
+  }
+}
+
+// A free curve block: cubic, simple knots, breaks 0..n, points pts.
+void FillCurve(YCrv* crv, const std::vector<double>& pts, int n) {
+  YBcrv* b = crv->bcrv_p;
+  b->dim = 3;
+  b->prm_form = YPRMEXP;
+  crv->ltyp = YFREE;
+  crv->prm_range_p->range_flag = YALL;
+  YBsplAry* a = b->crv_exp_p->bspl_ary_p;
+  for (int i = 0; i <= n; ++i) a->brk_p[i] = i;
+  int k = 0;
+  for (int i = 0; i < 4; ++i) a->knot_p[k++] = 0.0;
+  for (int i = 1; i < n; ++i) a->knot_p[k++] = i;
+  for (int i = 0; i < 4; ++i) a->knot_p[k++] = n;
+  std::copy(pts.begin(), pts.end(), a->bspl_cp_p);
+}
+
+void Frame(double* c, double* bx, double* by, double* bz) {
+  const double f[12] = {0.3, -0.2, 0.5, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::copy(f, f + 3, c);
+  std::copy(f + 3, f + 6, bx);
+  std::copy(f + 6, f + 9, by);
+  std::copy(f + 9, f + 12, bz);
+}
+
+// 0 sphere, 1 cylinder, 2 cone, 3 revolution of a free curve, 4
+// tabulated cylinder over a free curve.
+const KindCase& GetKind(int which) {
+  static KindCase cases[5];
+  static bool made[5] = {false, false, false, false, false};
+  KindCase& c = cases[which];
+  if (made[which]) return c;
+  Started();
+  const double pi = 3.141592653589793;
+  double away[3] = {0.3, -0.2, 0.5};
+  bool up = false;
+  if (which == 0) {
+    c.srf = WmPAlcSphC(nullptr, 1);
+    auto* a = static_cast<YSphAtr*>(c.srf->bsrf_p->attribute_u);
+    a->rlflag = YRIGHT;
+    Frame(a->center, a->base_x, a->base_y, a->base_z);
+    a->radius = 3.0;
+    if (a->pole_inf_p != nullptr) {
+      std::memset(a->pole_inf_p, 0, sizeof(YPoleInf));
+      a->pole_inf_p->poleu = a->pole_inf_p->polev = YNONE;
+    }
+    const double box[4] = {0.0, 2 * pi, -0.5 * pi, 0.5 * pi};
+    std::copy(box, box + 4, c.box);
+  } else if (which == 1 || which == 2) {
+    c.srf = which == 1 ? WmPAlcCylC(nullptr, 1) : WmPAlcCneC(nullptr, 1);
+    if (which == 1) {
+      auto* a = static_cast<YCylAtr*>(c.srf->bsrf_p->attribute_u);
+      a->rlflag = YRIGHT;
+      Frame(a->center, a->base_x, a->base_y, a->base_z);
+      a->radius = 2.0;
+    } else {
+      auto* a = static_cast<YCneAtr*>(c.srf->bsrf_p->attribute_u);
+      a->rlflag = YRIGHT;
+      Frame(a->center, a->base_x, a->base_y, a->base_z);
+      a->radius = 2.0;
+      a->pos = 6.0;
+      if (a->pole_inf_p != nullptr) {
+        std::memset(a->pole_inf_p, 0, sizeof(YPoleInf));
+        a->pole_inf_p->poleu = a->pole_inf_p->polev = YNONE;
+      }
+    }
+    const double box[4] = {0.0, 2 * pi, -4.0, 4.0};
+    std::copy(box, box + 4, c.box);
+    away[2] = 0.0;
+  } else {
+    const int n = 6;
+    std::vector<double> pts;
+    for (int i = 0; i < n + 3; ++i) {
+      const double s = static_cast<double>(i) / (n + 2);
+      if (which == 3) {
+        pts.insert(pts.end(), {2.0 + 0.6 * std::sin(5.0 * s) + 0.3 * s, 0.4 * std::sin(3.0 * s),
+                               -3.0 + 6.0 * s});
+      } else {
+        pts.insert(pts.end(), {-4.0 + 8.0 * s, 1.5 * std::sin(4.0 * s) - s, 0.0});
+      }
+    }
+    if (which == 3) {
+      c.srf = WmPAlcRvlC(nullptr, 1, YBFCRV, YBSPLARY, 3, 3, n + 3, n, YNRAT, YNO, YOPEN, 1, 0);
+      auto* a = static_cast<YRvlAtr*>(c.srf->bsrf_p->attribute_u);
+      a->rlflag = YRIGHT;
+      const double pnt[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+      std::copy(pnt, pnt + 3, a->pnt);
+      std::copy(axis, axis + 3, a->rev_vec);
+      FillCurve(a->crv_p, pts, n);
+      const double box[4] = {0.0, 2 * pi, 0.0, static_cast<double>(n)};
+      std::copy(box, box + 4, c.box);
+      away[0] = away[1] = 0.0;
+    } else {
+      c.srf = WmPAlcTabC(nullptr, 1, YBFCRV, YBSPLARY, 3, 3, n + 3, n, YNRAT, YNO, YOPEN, 1);
+      auto* a = static_cast<YTbcAtr*>(c.srf->bsrf_p->attribute_u);
+      const double nv[3] = {0.0, 0.0, 1.0};
+      std::copy(nv, nv + 3, a->norm_vec);
+      FillCurve(a->crv_p, pts, n);
+      const double box[4] = {0.0, static_cast<double>(n), -4.0, 4.0};
+      std::copy(box, box + 4, c.box);
+      up = true;
+    }
+  }
+  c.periodic_u = which <= 3;
+  if (which == 3 || which == 4) {
+    // Reference box in v (revolution) or u (tabulated cylinder) is the
+    // curve's range; a tabulated cylinder's v runs along norm_vec.
+  }
+  MakeKindPoints(c, away, up);
+  if (which == 1 || which == 2 || which == 4) {
+    // Unbounded in v: the reference searches well beyond the points.
+    c.box[2] = -30.0;
+    c.box[3] = 30.0;
+    for (size_t k = 0; k < c.above.size(); ++k) c.ref[k] = BruteKind(c, c.above[k].data());
+  }
+  made[which] = true;
+  return c;
+}
+
+void RunKind(benchmark::State& state, int which) {
+  const KindCase& c = GetKind(which);
+  Points p;
+  p.above = c.above;
+  p.ref = c.ref;
+  Tally t;
+  for (auto _ : state) NearestPass(c.srf->bsrf_p, p, t);
+  Report(state, "kind", t, kPoints, true);
+}
+
+void BM_Sphere(benchmark::State& state) { RunKind(state, 0); }
+void BM_Cylinder(benchmark::State& state) { RunKind(state, 1); }
+void BM_Cone(benchmark::State& state) { RunKind(state, 2); }
+void BM_RevolvedFreeCurve(benchmark::State& state) { RunKind(state, 3); }
+void BM_TabulatedFreeCurve(benchmark::State& state) { RunKind(state, 4); }
+BENCHMARK(BM_Sphere)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cylinder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Cone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RevolvedFreeCurve)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TabulatedFreeCurve)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenBicubic(benchmark::State& state) { RunNet(state, 0); }
 void BM_ClosedBicubic(benchmark::State& state) { RunNet(state, 1); }

@@ -283,6 +283,27 @@ int WalkDriver(bool snap, const double* point, const YBsrf* bsrf, const double* 
       if (snap) BdgSnpVal("status", "%d", 2);
       return 2;
     }
+    // A nearest point from a start pair: the walk may leave the start's
+    // neighbourhood for a farther minimum; the minimum that a descent from
+    // the start itself reaches is taken when it lies clearly nearer (by
+    // more than the walk's convergence leaves open).
+    if (iuv != nullptr && !invert) {
+      int jpat[2];
+      double rel[2];
+      zbpr01(e->nsgmu + 1, a->brku_p, iuv[0], YOPEN, 1, kEps, &jpat[0], &rel[0]);
+      zbpr01(e->nsgmv + 1, a->brkv_p, iuv[1], YOPEN, 1, kEps, &jpat[1], &rel[1]);
+      const double walked = *hdist;
+      *hdist = std::fmax(0.0, std::fabs(walked) * (1.0 - 1.0e-3) - 1.0e-6);
+      if (DescendOnNet(point, cp, e->nsgmu, e->nsgmv, false, jpat, rel, hpnt, hdist, hnrm, dvec)) {
+        ipat[0] = jpat[0];
+        ipat[1] = jpat[1];
+        rel_iuv[0] = rel[0];
+        rel_iuv[1] = rel[1];
+        PatchToUv(e->nsgmu, e->nsgmv, a->brku_p, a->brkv_p, ipat, rel_iuv, huv);
+      } else {
+        *hdist = walked;
+      }
+    }
   }
   // The search leaves pat_coef at the last patch it formed, which need not
   // be the answer's.

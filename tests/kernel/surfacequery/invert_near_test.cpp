@@ -99,13 +99,13 @@ struct Kinds {
                      kv2[11] = {0, 0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3, 3};
   YSrfBsplAry fary2{bu2, bv2, ku2, kv2, net2, nullptr, nullptr};
   YSrfExp fexp2{YBSPLARY, YBFSRF, 3, 3, 7, 7, 2, 2, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
-                1, 1, 4, 4, nullptr, &fary2};
+                1, 1, 4, 4, nullptr, &fary2, nullptr};
   YBsrf free2{YBFSRF, nullptr, YPRMEXP, &fexp2};
   // One patch of degree 4 in both directions.
   double net4[75]{}, bu4[2] = {0, 1}, bv4[2] = {0, 1}, ku4[10] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
   YSrfBsplAry fary4{bu4, bv4, ku4, ku4, net4, nullptr, nullptr};
   YSrfExp fexp4{YBSPLARY, YBFSRF, 4, 4, 5, 5, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 4, 4,
-                1, 1, 5, 5, nullptr, &fary4};
+                1, 1, 5, 5, nullptr, &fary4, nullptr};
   YBsrf free4{YBFSRF, nullptr, YPRMEXP, &fexp4};
   // A rational bicubic patch (points x, y, z, weight).
   double netr[64]{};
