@@ -205,48 +205,14 @@ bool NearestInPatch(const double* point, const double* top_cp, int nsgmu, int ns
 }
 
 // A lower bound of the distance from point to Bezier patch (iu, iv) of the
-// net: the larger of the distance to the box of its 16 control points and
-// the distance to the plane, normal to the direction towards its nearest
-// control point, beyond which all its control points lie (the patch lies
-// in their convex hull).
+// net, from its 16 control points.
 double PatchLowerBound(const double* point, const double* top_cp, int nsgmu, int iu, int iv) {
   const int nup = 3 * nsgmu + 1;
-  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  const double* near = nullptr;
-  double near2 = HUGE_VAL;
+  double c[48];
   for (int b = 0; b < 4; ++b) {
-    for (int a = 0; a < 4; ++a) {
-      const double* c = Cp(top_cp, nup, 3 * (iu - 1) + a, 3 * (iv - 1) + b);
-      double d2 = 0.0;
-      for (int k = 0; k < 3; ++k) {
-        lo[k] = std::fmin(lo[k], c[k]);
-        hi[k] = std::fmax(hi[k], c[k]);
-        d2 += (c[k] - point[k]) * (c[k] - point[k]);
-      }
-      if (d2 < near2) {
-        near2 = d2;
-        near = c;
-      }
-    }
+    std::copy_n(Cp(top_cp, nup, 3 * (iu - 1), 3 * (iv - 1) + b), 12, c + 12 * b);
   }
-  double box2 = 0.0;
-  for (int k = 0; k < 3; ++k) {
-    const double e = point[k] < lo[k] ? lo[k] - point[k] : point[k] > hi[k] ? point[k] - hi[k] : 0.0;
-    box2 += e * e;
-  }
-  const double len = std::sqrt(near2);
-  if (!(len > 0.0)) return 0.0;
-  const double n[3] = {(near[0] - point[0]) / len, (near[1] - point[1]) / len,
-                       (near[2] - point[2]) / len};
-  double plane = HUGE_VAL;
-  for (int b = 0; b < 4; ++b) {
-    for (int a = 0; a < 4; ++a) {
-      const double* c = Cp(top_cp, nup, 3 * (iu - 1) + a, 3 * (iv - 1) + b);
-      plane = std::fmin(plane, (c[0] - point[0]) * n[0] + (c[1] - point[1]) * n[1] +
-                                   (c[2] - point[2]) * n[2]);
-    }
-  }
-  return std::fmax(std::sqrt(box2), plane);
+  return YnpsHullBound(point, 16, c);
 }
 
 // hstat of a nearest-point driver from hdist (not negative), dvec and hnrm.
@@ -725,4 +691,39 @@ int yvspD7(const YBsrf* bsrf, const double* pnt, const double* iuv, const double
   }
   double nrm[3];
   return WalkDriver(snap, pnt, bsrf, iuv, tol, tolh, srfpnt, uv, dist, nullptr, nrm, uvio);
+}
+
+double YnpsHullBound(const double* point, int n, const double* pts) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  int near = 0;
+  double near2 = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const double* c = pts + 3 * i;
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::fmin(lo[k], c[k]);
+      hi[k] = std::fmax(hi[k], c[k]);
+      d2 += (c[k] - point[k]) * (c[k] - point[k]);
+    }
+    if (d2 < near2) {
+      near2 = d2;
+      near = i;
+    }
+  }
+  double box2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double e = point[k] < lo[k] ? lo[k] - point[k] : point[k] > hi[k] ? point[k] - hi[k] : 0.0;
+    box2 += e * e;
+  }
+  const double len = std::sqrt(near2);
+  if (!(len > 0.0)) return 0.0;
+  const double* q = pts + 3 * near;
+  const double nv[3] = {(q[0] - point[0]) / len, (q[1] - point[1]) / len, (q[2] - point[2]) / len};
+  double plane = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const double* c = pts + 3 * i;
+    plane = std::fmin(plane, (c[0] - point[0]) * nv[0] + (c[1] - point[1]) * nv[1] +
+                                 (c[2] - point[2]) * nv[2]);
+  }
+  return std::fmax(std::sqrt(box2), plane);
 }

@@ -147,7 +147,7 @@ TEST_F(BezierFormTest, InversionOfPointsOnTheSurface) {
 }
 
 // The form is made once per record and follows a net changed in place; a
-// copy does not share it; Bezier-segmented and rational records have none.
+// copy does not share it.
 TEST_F(BezierFormTest, FormKeptWithTheRecord) {
   evaltest::FreeSrfShape shape = Cases()[0].shape;
   YSrf* s = FreeSurface(shape);
@@ -183,19 +183,24 @@ TEST_F(BezierFormTest, FormKeptWithTheRecord) {
   EXPECT_EQ(cdist, hdist);
   EXPECT_NE(copy->bsrf_p->srf_exp_p->bez_form_p, e->bez_form_p);
 
+  // A rational net keeps a form too (the area division takes its boxes
+  // from it) and still answers as the area division does; a
+  // Bezier-segmented net has none.
   evaltest::FreeSrfShape rat = shape;
   rat.rat = YRAT;
   rat.cp.clear();
   for (size_t i = 0; i < shape.cp.size(); i += 3) {
     rat.cp.insert(rat.cp.end(), {shape.cp[i], shape.cp[i + 1], shape.cp[i + 2], 1.0});
   }
+  YSrf* rs = FreeSurface(rat);
+  ASSERT_EQ(ynps10(p.data(), rs->bsrf_p, kTol, hpnt, huv, &hdist, &hstat), 0);
+  EXPECT_NE(rs->bsrf_p->srf_exp_p->bez_form_p, nullptr);
+  EXPECT_NEAR(hdist, brute.Near(p).dist, 1e-6);
   YSrf* bez = nullptr;
   ASSERT_EQ(ykpt01D0(s->bsrf_p, &bez), 0);
   srfs_.push_back(bez);
-  for (YSrf* none : {FreeSurface(rat), bez}) {
-    ASSERT_GE(ynps10(p.data(), none->bsrf_p, kTol, hpnt, huv, &hdist, &hstat), 0);
-    EXPECT_EQ(none->bsrf_p->srf_exp_p->bez_form_p, nullptr);
-  }
+  ASSERT_GE(ynps10(p.data(), bez->bsrf_p, kTol, hpnt, huv, &hdist, &hstat), 0);
+  EXPECT_EQ(bez->bsrf_p->srf_exp_p->bez_form_p, nullptr);
 }
 
 }  // namespace
