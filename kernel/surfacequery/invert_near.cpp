@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kTolh = 1.0e-4;
 
-// The road of a free surface: the patch walk for plain bicubic nets, the
-// area-division search for rational nets or nets not in Bezier form, the
-// nearest-point entry for the rest.
+// The road of a free surface (or of its Bezier form): the patch walk for
+// plain bicubic nets, the area-division search for rational nets or nets
+// not in Bezier form, the nearest-point entry for the rest.
 enum class Road { kWalk, kDivide, kNearest };
 
 Road FreeRoad(const YBsrf* bsrf) {
@@ -35,12 +35,15 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
   }
   const int styp = static_cast<int>(bsrf->styp);
   if (styp < 1 || styp > 7) return BdgFail(snap, "bsrf_p styp error", -50);
+  // A net that is not Bezier-segmented takes the road of its Bezier form
+  // (same parameters, same points).
+  const YBsrf* road_srf = YnpsBezierForm(bsrf);
   int fst = 0;
   bool nearest = true;
-  const Road road = FreeRoad(bsrf);
+  const Road road = FreeRoad(road_srf);
   if (road == Road::kWalk) {
-    const int st = start ? yvspD7(bsrf, pnt, iuv, tol, kTolh, uv, srfpnt, dist_p, uvio_p)
-                         : yvspD6(bsrf, pnt, tol, kTolh, uv, srfpnt, dist_p, uvio_p);
+    const int st = start ? yvspD7(road_srf, pnt, iuv, tol, kTolh, uv, srfpnt, dist_p, uvio_p)
+                         : yvspD6(road_srf, pnt, tol, kTolh, uv, srfpnt, dist_p, uvio_p);
     if (st < 0) return BdgFail(snap, start ? "yvspD7以下でエラー" : "yvspD6以下でエラー", -30);
     if (st == 0 || st == 1) return st;
   } else if (road == Road::kDivide) {
@@ -50,8 +53,8 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     nearest = false;
   }
   if (nearest) {
-    const int st = start ? ynps11(pnt, bsrf, iuv, tol, srfpnt, uv, dist_p, &fst)
-                         : ynps10(pnt, bsrf, tol, srfpnt, uv, dist_p, &fst);
+    const int st = start ? ynps11(pnt, road_srf, iuv, tol, srfpnt, uv, dist_p, &fst)
+                         : ynps10(pnt, road_srf, tol, srfpnt, uv, dist_p, &fst);
     if (st < 0)
       return BdgFail(snap, start ? "ynps11以下でエラー" : "ynps10以下でエラー",
                      st == -10 || st == -50 ? st : -30);
