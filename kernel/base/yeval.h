@@ -266,3 +266,44 @@ int yvnvE1(const YCneAtr* atr, int pole_flag, double* nrm);
 int yvnvE2(const YSphAtr* atr, int pole_flag, double* nrm);
 // Representative unit direction of nvec vectors of dim doubles.
 int yvnvF0(int dim, int nvec, const double* vcti, double* vcto);
+
+// ---------------------------------------------------------------------------
+// Record check of curves and surfaces entering the kernel
+// ---------------------------------------------------------------------------
+
+// Largest magnitude of any number of a sound record (coordinates, breaks,
+// knots, weights, radii, ranges): products of a few of them stay finite.
+constexpr double YKRECMAX = 1e50;
+// Smallest span between neighbouring breaks, relative to the magnitude of
+// the breaks (at least 1).
+constexpr double YKRECSPAN = 1e-12;
+// Largest degree, and largest count of segments or control points.
+constexpr int YKRECDEG = 30;
+constexpr int YKRECCNT = 1 << 24;
+// Statuses of the record check.
+enum YeRecCheck : std::int32_t {
+  YKREC_COUNT = -2,    // a part missing, a kind unknown, or counts that disagree
+  YKREC_BREAK = -3,    // breaks not increasing by more than the minimum span
+  YKREC_KNOT = -4,     // knots decreasing, or no span
+  YKREC_WEIGHT = -5,   // a weight below 1e-10
+  YKREC_NUMBER = -6,   // a number not finite or beyond YKRECMAX
+};
+// Checks a curve (ykrcCrv) or a surface with its boundary curves (ykrcSrf):
+// degree, counts, multiplicities (open ends clamped, at most the degree
+// inside), breaks and knots agree; breaks increase by more than the minimum
+// span; weights at least 1e-10; every number used is finite and within
+// YKRECMAX (range ends only where the range flag reads them, boxes only
+// when valid). 0 sound, else a YeRecCheck status, reported through
+// BdgErrSts with the cause snapped when traced.
+int ykrcCrv(const YCrv* crv_p);
+int ykrcSrf(const YSrf* srf_p);
+// Output guard of the public query entries: true when the n values are
+// all finite (an entry answers with a failure status instead of NaN or inf).
+bool ykrcFin(const double* v, int n);
+// Status of a constructor whose new record the check refuses.
+constexpr int YKREC_REFUSED = -14;
+// The hand-out of a constructor: 0 with *out_p = the new record when the
+// check passes it; else the record is freed, *out_p is null and
+// YKREC_REFUSED is returned.
+int ykrcCrvOut(YCrv* crv_p, YCrv** out_p);
+int ykrcSrfOut(YSrf* srf_p, YSrf** out_p);

@@ -71,16 +71,25 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
   return status;
 }
 
+// Input beyond the safe range may overflow: no answer rather than NaN.
+int Finite(int status, const double* uv, const double* srfpnt, const double* dist_p) {
+  if (status >= 0 && !(ykrcFin(uv, 2) && ykrcFin(srfpnt, 3) && ykrcFin(dist_p, 1)))
+    return BdgFail(-30);
+  return status;
+}
+
 }  // namespace
 
 int yvsp10(const YBsrf* bsrf, const double* pnt, const double* tol, double* uv,
            double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp10, "yvsp10");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p),
+                uv, srfpnt, dist_p);
 }
 
 int yvsp11(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
            double* uv, double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp11, "yvsp11");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p), uv,
+                srfpnt, dist_p);
 }
