@@ -305,3 +305,5 @@ bool ykrcFin(const double* v, int n) {
     if (!std::isfinite(v[i])) return false;
   return true;
 }
+
+bool ykrcIn(const double* v, int n) { return OkAll(v, n); }

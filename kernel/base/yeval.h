@@ -297,8 +297,11 @@ enum YeRecCheck : std::int32_t {
 // BdgErrSts with the cause snapped when traced.
 int ykrcCrv(const YCrv* crv_p);
 int ykrcSrf(const YSrf* srf_p);
-// Output guard of the public query entries: true when the n values are
-// all finite (an entry answers with a failure status instead of NaN or inf).
+// Guards of the public query entries, which answer with a failure status
+// instead of NaN, inf or an overflowed result: ykrcIn true when the n input
+// values are finite and within YKRECMAX, ykrcFin when the n results are
+// finite.
+bool ykrcIn(const double* v, int n);
 bool ykrcFin(const double* v, int n);
 // Status of a constructor whose new record the check refuses.
 constexpr int YKREC_REFUSED = -14;

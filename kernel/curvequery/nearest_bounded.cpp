@@ -343,6 +343,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   };
   if (dim != 2 && dim != 3) return fail(-1, " dim error ");
   if (!(tol[0] > 0.0)) return fail(-2, " tol error ");
+  if (!ykrcIn(point, dim)) return fail(-30, " point not finite ");
   const YBcrv* b = crv_p->bcrv_p;
   if (dim == 3 && b->dim != 3) return fail(-40, " dim == 3, crv_p->bcrv_p->dim != 3 error ");
   if (snap) WmSnpCrv(61150, "crv_p", crv_p);

@@ -33,6 +33,7 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     Bdgsnp("pnt", "%f", pnt, 3, 3);
     if (start) Bdgsnp("iuv", "%f", iuv, 2, 2);
   }
+  if (!ykrcIn(pnt, 3)) return BdgFail(snap, "pnt not finite", -30);
   const int styp = static_cast<int>(bsrf->styp);
   if (styp < 1 || styp > 7) return BdgFail(snap, "bsrf_p styp error", -50);
   int fst = 0;
