@@ -181,6 +181,14 @@ int CheckLoops(const YSrf* s) {
   return 0;
 }
 
+// The frame and radius of a cylinder, cone or sphere: sound, the radius
+// positive (a cone's may be 0).
+template <class Atr>
+bool FrameOk(const Atr* p, bool positive) {
+  return OkAll(p->center, 3) && OkAll(p->base_x, 3) && OkAll(p->base_y, 3) &&
+         OkAll(p->base_z, 3) && Ok(p->radius) && (positive ? p->radius > 0.0 : p->radius >= 0.0);
+}
+
 int CheckBase(const YBsrf* b) {
   if (b == nullptr) return Refuse(YKREC_COUNT, "base surface missing");
   const void* at = b->attribute_u;
@@ -205,23 +213,17 @@ int CheckBase(const YBsrf* b) {
     }
     case YBCYLINDER: {
       const auto* p = static_cast<const YCylAtr*>(at);
-      if (!OkAll(p->center, 3) || !OkAll(p->base_x, 3) || !OkAll(p->base_y, 3) ||
-          !OkAll(p->base_z, 3) || !Ok(p->radius) || !(p->radius > 0.0))
-        return Refuse(YKREC_NUMBER, "cylinder not finite or radius not positive");
+      if (!FrameOk(p, true)) return Refuse(YKREC_NUMBER, "cylinder not finite or radius not positive");
       return 0;
     }
     case YBCONE: {
       const auto* p = static_cast<const YCneAtr*>(at);
-      if (!OkAll(p->center, 3) || !OkAll(p->base_x, 3) || !OkAll(p->base_y, 3) ||
-          !OkAll(p->base_z, 3) || !Ok(p->radius) || !Ok(p->pos) || p->radius < 0.0)
-        return Refuse(YKREC_NUMBER, "cone not finite");
+      if (!FrameOk(p, false) || !Ok(p->pos)) return Refuse(YKREC_NUMBER, "cone not finite");
       return CheckPoles(p->pole_inf_p);
     }
     case YBSPHERE: {
       const auto* p = static_cast<const YSphAtr*>(at);
-      if (!OkAll(p->center, 3) || !OkAll(p->base_x, 3) || !OkAll(p->base_y, 3) ||
-          !OkAll(p->base_z, 3) || !Ok(p->radius) || !(p->radius > 0.0))
-        return Refuse(YKREC_NUMBER, "sphere not finite or radius not positive");
+      if (!FrameOk(p, true)) return Refuse(YKREC_NUMBER, "sphere not finite or radius not positive");
       return CheckPoles(p->pole_inf_p);
     }
     case YBFSRF:
