@@ -157,7 +157,8 @@ int ywrngcvJ1(const YCrv* crv_p, double s_prm, double e_prm);
 // Curve length
 // ---------------------------------------------------------------------------
 
-// Length over the range, measured in dim (2: x and y): 0; 1 unbounded.
+// Length over the range, measured in dim (2: x and y): 0; 1 unbounded; -1
+// also when the length is not finite.
 int yicv10(int dim, const YCrv* crv_p, double* length);
 // Distance in dim between the points at si and ei: 0; -1.
 int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length);
