@@ -47,6 +47,22 @@ constexpr std::int32_t BDG_ID_NScmnOnSig = 80102;
 constexpr std::int32_t BDG_ID_NScmnBatStr = 80103;
 constexpr std::int32_t BDG_ID_NScmnBatEnd = 80104;
 constexpr std::int32_t BDG_ID_NScmnBatPrg = 80105;
+// Common services: the interference surfaces of the target shape and the
+// region, constraint and pin information files.
+constexpr std::int32_t BDG_ID_NScmnSetItf = 80110;
+constexpr std::int32_t BDG_ID_NScmnSetRgnIf = 80111;
+constexpr std::int32_t BDG_ID_NScmnGetSfInf = 80112;
+constexpr std::int32_t BDG_ID_NScmnSetSfInf = 80113;
+constexpr std::int32_t BDG_ID_NScmnGetBdInf = 80114;
+constexpr std::int32_t BDG_ID_NScmnSetBdInf = 80115;
+constexpr std::int32_t BDG_ID_NScmnSetVxInf = 80116;
+constexpr std::int32_t BDG_ID_NScmnGetSrfTa = 80117;
+constexpr std::int32_t BDG_ID_NScmnGetSrfCs = 80118;
+constexpr std::int32_t BDG_ID_NScmnGetBndPn = 80119;
+constexpr std::int32_t BDG_ID_NScmnSetSrfTa = 80120;
+constexpr std::int32_t BDG_ID_NScmnSetSrfCs = 80121;
+constexpr std::int32_t BDG_ID_NScmnSetBndTa = 80122;
+constexpr std::int32_t BDG_ID_NScmnSetBndPn = 80123;
 
 // Geometry kernel: nearest points on curves (entries and workers without ids of
 // their own).
@@ -284,3 +300,8 @@ constexpr std::int32_t BDG_ID_ynpsD12 = 80964;
 constexpr std::int32_t BDG_ID_ynpsE88 = 80965;
 constexpr std::int32_t BDG_ID_ynpsE89 = 80966;
 constexpr std::int32_t BDG_ID_ynpsWalkComplete = 80967;
+
+// Polyhedral model: the surface point and normal and the parameter
+// tolerances of a surface.
+constexpr std::int32_t BDG_ID_NSglbCSfPtNrm = 80240;
+constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;

@@ -193,7 +193,7 @@ std::int32_t ClassOf(std::int64_t n) {
 }
 
 // Obtains a chunk from the region; out of memory raises SIGTERM.
-BM_NOSAN BmBlkHdr* ChunkGet(std::int32_t size) {
+BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size) {
   char* p = CarveChunk(static_cast<std::size_t>(size));
   if (p == nullptr) {
     BmStatus = -3;
@@ -212,7 +212,7 @@ BM_NOSAN BmBlkHdr* ChunkGet(std::int32_t size) {
 constexpr std::int32_t kReturnPages = 1 << 20;
 
 // Gives a whole chunk back: its range is kept for reuse and stays readable.
-void ChunkPut(BmBlkHdr* b, std::int32_t size) {
+void BmChunkPut(BmBlkHdr* b, std::int32_t size) {
   char* p = reinterpret_cast<char*>(b);
   if (size >= kReturnPages) madvise(p, static_cast<std::size_t>(size), MADV_DONTNEED);
   AddRange(static_cast<std::size_t>(p - g_region), static_cast<std::size_t>(size));
@@ -282,7 +282,7 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   }
   if (BmBlkHdr* blk = MergeUp(b)) return blk;
   std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
-  BmBlkHdr* blk = ChunkGet(static_cast<std::int32_t>(g_prm.bnds));
+  BmBlkHdr* blk = BmChunkGet(static_cast<std::int32_t>(g_prm.bnds));
   if (blk == nullptr) return nullptr;
   SetBlock(blk, static_cast<std::int32_t>(g_prm.bnds), top, 0, 0);
   g_ent[top].chunks += 1;
@@ -302,7 +302,7 @@ BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
     std::int32_t cc = static_cast<std::int32_t>(g_prm.smlc + g_prm.alcc - 1);
     if (cc < b) cc = b;
     if (cc >= static_cast<std::int32_t>(g_prm.entc)) cc = static_cast<std::int32_t>(g_prm.entc) - 1;
-    blk = ChunkGet(ClassSize(cc));
+    blk = BmChunkGet(ClassSize(cc));
     if (blk == nullptr) return nullptr;
     SetBlock(blk, ClassSize(cc), cc, 0, 0);
     g_ent[cc].chunks += 1;
@@ -410,7 +410,7 @@ BM_NOSAN void PoolPut(void* data) {
     row.alloc -= 1;
     row.chunks -= 1;
     row.freedem -= 1;
-    ChunkPut(b, b->size);
+    BmChunkPut(b, b->size);
     return;
   }
   PushFree(b);

@@ -7,5 +7,3 @@
 // empty table succeeds, so every run keeps its own exit status.
 int NScmnDbgPthIni() { return BdgNotBuilt("NScmnDbgPthIni", 0); }
 int NScmnDbgPthTrm() { return BdgNotBuilt("NScmnDbgPthTrm", 0); }
-int NScmnSetRgnIf(int, int) { return BdgNotBuilt("NScmnSetRgnIf", -1); }
-int NScmnSetRgn(int, int, double*, NScmnfTarShp*) { return BdgNotBuilt("NScmnSetRgn", -1); }

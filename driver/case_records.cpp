@@ -56,7 +56,7 @@ void IniDbgPth(NScmnfDbgPthSet* t) {
 void IniCalCnd(NSkvnfCalCnd* c) {
   c->thinFlg = 1;
   c->plyIoFlg = 0;
-  c->tarFlg = 0;
+  c->setTarFlg = 0;
   c->setEdgFlg = 0;
   c->outAtariA[0] = c->outAtariA[1] = 0.01;
   c->outTol = 0.02;
@@ -169,9 +169,9 @@ int NSkvnSetIni(NSkvnfPrmSet* root) {
     pt->tolA[1] = cal->ang;
     cal->plyTolSP = pt;
   }
-  if (cal->infFilSP == nullptr) {
-    cal->infFilSP = NewRec<NSkvnfInfFil>();
-    if (cal->infFilSP == nullptr) return -10;
+  if (cal->rgnInfSP == nullptr) {
+    cal->rgnInfSP = NewRec<NScmnfRgnInf>();
+    if (cal->rgnInfSP == nullptr) return -10;
   }
   if (root->slvPrmSP == nullptr) {
     root->slvPrmSP = NewRec<NSkvnfSlvPrm>();

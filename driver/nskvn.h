@@ -46,16 +46,6 @@ struct NSprmfTool {
   std::int32_t rsvA[7];
 };
 
-// Information files of the region, constraint and pin information.
-struct NSkvnfInfFil {
-  std::int32_t mdlNo;
-  std::uint8_t flag;
-  void* rsltSPA[3];  // results of the region-information reading
-  char rgnInfFilA[256];
-  char cnsInfFilA[256];
-  char pinInfFilA[256];
-};
-
 // Calculation conditions.
 struct NSkvnfCalCnd {
   NSprmfTool* toolSetSP;
@@ -63,9 +53,14 @@ struct NSkvnfCalCnd {
   NSplbTol* plyTolSP;
   std::uint8_t thinFlg;
   std::uint8_t plyIoFlg;
-  std::uint8_t tarFlg;
-  std::uint8_t setEdgFlg;
-  NSkvnfInfFil* infFilSP;
+  std::uint8_t setTarFlg;  // 1 when the region information supplied target flags
+  std::uint8_t setEdgFlg;  // OUTBND
+  NScmnfRgnInf* rgnInfSP;  // information files and the flags read from them
+  NSglbfOutEdg* edgInfSP;  // outer edges of the surface groups; null when none
+  // The outer-vertex marks that go with edgInfSP: the region model's vertex
+  // count and one byte per vertex (1 outer vertex).
+  std::int32_t edgVtxNum;
+  std::uint8_t* edgVtxFlg;
   double outAtariA[2];
   double outTol;
   double outSize;
@@ -389,6 +384,7 @@ struct NSprmfLine {
   int ntok;
   char* tokA[NSPRM_TOKMAX];
   int bad;  // 1 when the line holds a NUL byte: no reader accepts it
+  int cut;  // 1 when the read filled the buffer without reaching the newline
 };
 
 // Reads the next line: 1 a line was read, 0 the file ended (or a read error).

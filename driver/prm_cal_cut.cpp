@@ -79,7 +79,7 @@ int calKey(void* vctx, const NSprmfLine* l) {
     cal->fkkDist = v;
     return ok;
   }
-  if (NSprmIs(key, "RGNINFO")) return Name(l, cal->infFilSP->rgnInfFilA);
+  if (NSprmIs(key, "RGNINFO")) return Name(l, cal->rgnInfSP->rgnInfFilA);
   if (NSprmIs(key, "OUTBND")) return Switch(l, &cal->setEdgFlg);
   if (NSprmIs(key, "OUT_ATARI")) {
     if (!RealMin(l, 0.0, &cal->outAtariA[0])) return 0;
@@ -94,11 +94,11 @@ int calKey(void* vctx, const NSprmfLine* l) {
   if (NSprmIs(key, "OUT_TOL")) return RealMin(l, 0.0, &cal->outTol);
   if (NSprmIs(key, "PINBNDINFO")) {
     c->pinSeen = true;
-    return Name(l, cal->infFilSP->pinInfFilA);
+    return Name(l, cal->rgnInfSP->pinInfFilA);
   }
   if (NSprmIs(key, "CNSSRFINFO")) {
     c->cnsSeen = true;
-    return Name(l, cal->infFilSP->cnsInfFilA);
+    return Name(l, cal->rgnInfSP->cnsInfFilA);
   }
   if (NSprmIs(key, "PIN_R_RATIO")) {
     if (!NSprmRealEnd(NSprmTok(l, 1), &v) || v < 0.0 || v > 1.0) return 0;
@@ -142,7 +142,7 @@ int NSprmSetCalC(int fd, NSkvnfPrmSet* root, int* lineNo) {
   BDG_TRACE(BDG_ID_NSprmSetCalC, "NSprmSetCalC");
   NSkvnfCalCnd* cal = root != nullptr ? root->calCndSP : nullptr;
   if (cal == nullptr || cal->mdlTolSP == nullptr || cal->plyTolSP == nullptr ||
-      cal->infFilSP == nullptr) {
+      cal->rgnInfSP == nullptr) {
     BdgErrSts(-1);
     return -1;
   }

@@ -73,6 +73,7 @@ int NSprmGetLine(int fd, NSprmfLine* line) {
   buf[NSPRM_LINLEN - 1] = '\0';
   line->ntok = 0;
   line->bad = 0;
+  line->cut = n == NSPRM_LINLEN - 1 && buf[n - 1] != '\n' ? 1 : 0;
   // A line with a NUL byte (even a line that begins with one) is no end of
   // the file: it is a bad line, echoed with its NUL bytes shown as blanks.
   if (n < NSPRM_LINLEN && std::strlen(buf) < static_cast<std::size_t>(n)) {

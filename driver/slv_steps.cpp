@@ -93,10 +93,10 @@ void NSkvnSetCnst(double t, double rad) {
 void NSkvnRstTarShp(NScmnfTarShp* tarShp) {
   BDG_TRACE(BDG_ID_NSkvnRstTarShp, "NSkvnRstTarShp");
   if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
-  for (int g = 0; g < tarShp->grpNum; ++g) {
+  for (int g = 0; g < tarShp->numGrpSrf; ++g) {
     NScmnfTarGrp* grp = &tarShp->grpSP[g];
-    for (int i = 0; grp->srfSP != nullptr && i < grp->srfNum; ++i) grp->srfSP[i].vldFlg = 1;
-    for (int i = 0; grp->bndSP != nullptr && i < grp->bndNum; ++i) grp->bndSP[i].vldFlg = 1;
-    for (int i = 0; grp->vtxSP != nullptr && i < grp->vtxNum; ++i) grp->vtxSP[i].vldFlg = 1;
+    for (int i = 0; grp->srfSP != nullptr && i < grp->numSrfInf; ++i) grp->srfSP[i].vldFlg = 1;
+    for (int i = 0; grp->bndSP != nullptr && i < grp->numBndInf; ++i) grp->bndSP[i].vldFlg = 1;
+    for (int i = 0; grp->vtxSP != nullptr && i < grp->numVtxInf; ++i) grp->vtxSP[i].vldFlg = 1;
   }
 }

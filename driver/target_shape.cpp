@@ -50,17 +50,17 @@ void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
   BDG_TRACE(BDG_ID_NSkvnSrtRgn, "NSkvnSrtRgn");
   if (tarShp == nullptr || tarShp->grpSP == nullptr) return;
   std::int32_t srf = 0, bnd = 0;
-  for (int g = 0; g < tarShp->grpNum; ++g) {
-    srf += tarShp->grpSP[g].srfNum;
-    bnd += tarShp->grpSP[g].bndNum;
+  for (int g = 0; g < tarShp->numGrpSrf; ++g) {
+    srf += tarShp->grpSP[g].numSrfInf;
+    bnd += tarShp->grpSP[g].numBndInf;
   }
   if (runSts != nullptr) {
     runSts->srfNum = srf;
     runSts->bndNum = bnd;
   }
-  SortByTop(tarShp->grpSP, tarShp->grpNum);
-  for (int g = 0; g < tarShp->grpNum; ++g)
-    if (tarShp->grpSP[g].srfSP != nullptr) SortByTop(tarShp->grpSP[g].srfSP, tarShp->grpSP[g].srfNum);
+  SortByTop(tarShp->grpSP, tarShp->numGrpSrf);
+  for (int g = 0; g < tarShp->numGrpSrf; ++g)
+    if (tarShp->grpSP[g].srfSP != nullptr) SortByTop(tarShp->grpSP[g].srfSP, tarShp->grpSP[g].numSrfInf);
 }
 
 int NSkvnCreRgn(NSkvnfArea* area) {

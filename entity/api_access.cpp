@@ -44,34 +44,6 @@ int ReadData(std::int32_t fd, std::int32_t k, std::int32_t* typeP, std::int32_t*
   return 0;
 }
 
-// Stores the packed block of bytes at blk in the chain of model fd, part by
-// part. 0; else the failing callee's status in *rtnvP and the step.
-int StoreBlock(std::int32_t fd, std::int32_t* curpageP, const unsigned char* blk,
-               std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
-               int* stepP) {
-  std::int32_t done = 0;
-  bool first = true;
-  while (done < words) {
-    std::int32_t page = 0, adr = 0, grant = 0;
-    void* room = nullptr;
-    int rc = NSapiPageFAsg(fd, curpageP, words - done, &page, &adr, &grant, &room);
-    if (rc < 0 || grant <= 0) {
-      *rtnvP = rc;
-      *stepP = first ? 14 : 19;
-      return -1;
-    }
-    if (first) {
-      *pageP = page;
-      *adrP = adr;
-      first = false;
-    }
-    std::memcpy(room, blk + static_cast<std::size_t>(done) * 4,
-                static_cast<std::size_t>(grant) * 4);
-    done += grant;
-  }
-  return 0;
-}
-
 }  // namespace
 
 int NSapiGetEnt(std::int32_t entid) {
@@ -140,8 +112,11 @@ int NSapiGetEnt(std::int32_t entid) {
   std::int32_t page = 0, adr = 0;
   const std::int32_t words = static_cast<std::int32_t>(ssize / 4);
   if (errtyp == 0) {
-    StoreBlock(fd, &t->curpage, static_cast<unsigned char*>(blk), words, &page, &adr, &rtnv,
-               &errtyp);
+    const NSapiPiece pc{blk, ssize};
+    bool later = false;
+    if (NSapiPageWrt(fd, &t->curpage, &pc, 1, words, &page, &adr, &rtnv, &later) != 0) {
+      errtyp = later ? 19 : 14;
+    }
   }
   if (errtyp == 0) {
     e->fpage = page;

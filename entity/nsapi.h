@@ -59,6 +59,9 @@ struct NScmnfPath;
 struct NScmnfEltPath;
 struct NSatrTool;
 struct NSatrHld;
+struct NMdlDat;
+struct PlyLin;
+struct Plyhedron2;
 
 // ---------------------------------------------------------------------------
 // Model table
@@ -193,6 +196,45 @@ int NSapiInqTyp(std::int32_t entid, std::int32_t* typeP);
 int NSapiInqSzFId(std::int32_t fd, std::int32_t cadid, std::int32_t* enttypP,
                   std::int32_t* entidP);
 int NSapiInqCadId(std::int32_t szfid, std::int32_t* cadidP);
+
+// ---------------------------------------------------------------------------
+// Meshes and polyline models parked in the store (records of model/nsglb.h)
+// ---------------------------------------------------------------------------
+// One model per directory entity, recorded in its id record (setflg 1 a
+// form-1 mesh NMdlDat of a surface or a polyline model PlyLin of a curve,
+// 2 a form-2 mesh Plyhedron2 of a surface; mdlfpage, mdlfadrs, mdlsize)
+// and kept in its stored form in the model's page chain until NSapiFilInt
+// or the model's close. A put of a form already attached does nothing (0);
+// every get hands out a new copy. Ids of the polyline operations: a curve
+// or a boundary (which stands for its curve); a curve must be the curve of
+// a boundary to take a polyline model. A model whose counts disagree with
+// its arrays (a negative count, an array the counts need but the model
+// lacks, a size beyond an int32) gives -2 and nothing is stored.
+
+// 0; 1 no triangles or no vertices; 2 a form-2 mesh is attached; -1; -2;
+// -999 the page chain could not take the block. A mesh with one of its two
+// parameter list slots set is parked without lists (both slots 0).
+int NSapiPutMsh1(std::int32_t entid, const NMdlDat* mdl);
+// 0; 1 no patches; 2 a form-1 mesh is attached; -1; -2; -999; -90 the
+// temporary block could not be released.
+int NSapiPutMsh2(std::int32_t entid, const Plyhedron2* mdl);
+// *mdlP: a new block from the C library's heap (free with free).
+// 0; 1 nothing attached; 2 a form-2 mesh is attached; -1; -2; -999.
+int NSapiGetMsh1(std::int32_t entid, NMdlDat** mdlP);
+// *mdlP: a new area (user id 75153) holding the header, the patches and
+// their outlines; arena references null. 0; 1; 2 a form-1 mesh is
+// attached; -1; -2; -999; -90 a block could not be released after a failure.
+int NSapiGetMsh2(std::int32_t entid, Plyhedron2** mdlP);
+// The boundary's end vertices without a point take the polyline's end
+// positions. 0; -1; -2 bad id, not a curve, no boundary; -999.
+int NSapiPutPly(std::int32_t entid, const PlyLin* mdl);
+// *mdlP: a new area (user id 75146) holding the header and the points
+// (room for one more), linked. 0; 1 nothing attached; -1; -2; -999.
+int NSapiGetPly(std::int32_t entid, PlyLin** mdlP);
+// Stored size in bytes of a model of kind mdltype (1 NMdlDat, 2 PlyLin,
+// 3 Plyhedron2). 0; -2 another kind or a model that disagrees with its
+// counts (*mdlsizeP 0).
+int NSapiInqMdlSz(std::int32_t mdltype, const void* mdl, std::int32_t* mdlsizeP);
 
 // ---------------------------------------------------------------------------
 // Topology queries

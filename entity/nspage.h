@@ -154,3 +154,20 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP);
 
 // File page k (from 1); null outside the table. Not traced.
 NSapiFPage* NSapiPageEnt(std::int32_t k);
+
+// Block transfers along a model's page chain (not traced: their callers
+// are). A block is stored as one piece after another, asking room for the
+// remainder of the block until all of it is stored; it is read from byte
+// address fadrs of its first page, then from the start of each following
+// page of the chain, each page brought into memory when it is not. Both
+// give 0, or -1 with the failing callee's status in *rtnvP and *laterP set
+// when the failure came after the block's first page.
+struct NSapiPiece {
+  const void* p;
+  std::int64_t n;  // bytes
+};
+int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* pc, int npc,
+                 std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
+                 bool* laterP);
+int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, void* dst,
+                 int* rtnvP, bool* laterP);

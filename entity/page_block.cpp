@@ -29,6 +29,76 @@ unsigned char* blockPage(std::int32_t k, int* rcP) {
 
 }  // namespace
 
+int NSapiPageWrt(std::int32_t fileno, std::int32_t* curpageP, const NSapiPiece* pc, int npc,
+                 std::int32_t words, std::int32_t* pageP, std::int32_t* adrP, int* rtnvP,
+                 bool* laterP) {
+  *laterP = false;
+  std::int32_t done = 0;     // words stored
+  int i = 0;                 // current piece
+  std::int64_t used = 0;     // bytes of it stored
+  while (done < words) {
+    std::int32_t page = 0, adr = 0, grant = 0;
+    void* room = nullptr;
+    int rc = NSapiPageFAsg(fileno, curpageP, words - done, &page, &adr, &grant, &room);
+    if (rc < 0 || grant <= 0) {
+      *rtnvP = rc;
+      *laterP = done > 0;
+      return -1;
+    }
+    if (done == 0) {
+      *pageP = page;
+      *adrP = adr;
+    }
+    auto* to = static_cast<unsigned char*>(room);
+    std::int64_t left = std::int64_t{grant} * 4;
+    while (left > 0 && i < npc) {
+      const std::int64_t n = pc[i].n - used < left ? pc[i].n - used : left;
+      std::memcpy(to, static_cast<const unsigned char*>(pc[i].p) + used,
+                  static_cast<std::size_t>(n));
+      to += n;
+      left -= n;
+      used += n;
+      if (used == pc[i].n) {
+        ++i;
+        used = 0;
+      }
+    }
+    if (left > 0) std::memset(to, 0, static_cast<std::size_t>(left));
+    done += grant;
+  }
+  return 0;
+}
+
+int NSapiPageRed(std::int32_t fpage, std::int32_t fadrs, std::int32_t words, void* dst,
+                 int* rtnvP, bool* laterP) {
+  *laterP = false;
+  if (NSapiPageEnt(fpage) == nullptr || fadrs < 1 || fadrs > NSAPI_PAGSIZ ||
+      (fadrs - 1) % 4 != 0 || words < 0) {
+    *rtnvP = -999;
+    return -1;
+  }
+  auto* to = static_cast<unsigned char*>(dst);
+  std::int32_t k = fpage;
+  unsigned char* buf = blockPage(k, rtnvP);
+  if (buf == nullptr) return -1;
+  const std::int32_t first = NSAPI_PAGWRD - (fadrs - 1) / 4;
+  std::int32_t done = words < first ? words : first;
+  std::memcpy(to, buf + (fadrs - 1), static_cast<std::size_t>(done) * 4);
+  while (done < words) {
+    k = NSapiPageEnt(k)->next;
+    buf = blockPage(k, rtnvP);  // a chain that ends early fails here
+    if (buf == nullptr) {
+      if (*rtnvP == 0) *rtnvP = -999;
+      *laterP = true;
+      return -1;
+    }
+    const std::int32_t n = words - done < NSAPI_PAGWRD ? words - done : NSAPI_PAGWRD;
+    std::memcpy(to + static_cast<std::size_t>(done) * 4, buf, static_cast<std::size_t>(n) * 4);
+    done += n;
+  }
+  return 0;
+}
+
 int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
   BDG_TRACE(75142, "NSapiGetBuf");
   *bufP = nullptr;
@@ -64,27 +134,9 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
       errtyp = 11;
       rtnv = -999;
     } else {
-      std::int32_t k = idSP->fpage;
-      unsigned char* buf = blockPage(k, &rtnv);
-      std::int32_t words = NSAPI_PAGWRD - (fadrs - 1) / 4;
-      std::int32_t done = 0;
-      if (buf == nullptr) {
-        errtyp = 12;
-      } else {
-        std::memcpy(copy, buf + (fadrs - 1), static_cast<std::size_t>(words) * 4);
-        done = words;
-      }
-      while (errtyp == 0 && done < size) {
-        k = NSapiPageEnt(k)->next;
-        buf = blockPage(k, &rtnv);  // a chain that ends early fails here
-        if (buf == nullptr) {
-          if (rtnv == 0) rtnv = -999;
-          errtyp = 13;
-          break;
-        }
-        std::int32_t n = size - done < NSAPI_PAGWRD ? size - done : NSAPI_PAGWRD;
-        std::memcpy(copy + static_cast<std::size_t>(done) * 4, buf, static_cast<std::size_t>(n) * 4);
-        done += n;
+      bool later = false;
+      if (NSapiPageRed(idSP->fpage, fadrs, size, copy, &rtnv, &later) != 0) {
+        errtyp = later ? 13 : 12;
       }
       if (errtyp == 0) {
         *bufP = copy;

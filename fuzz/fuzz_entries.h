@@ -119,6 +119,27 @@ inline int FigFile(const std::uint8_t* data, std::size_t size, const std::string
   return 0;
 }
 
+// The region, constraint and pin information files: the input is all three
+// files of region model 1 and is read into the flags of the information
+// record (the entity store is not started, so no CAD id names an entity).
+inline int RgnInfFile(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+  std::string path = PutFile(dir, "fuzz_rgninf.txt", data, size);
+  BmInit(4096);
+  Bfini();
+  ResetDriverGlobals();
+  if (NSkvnSetIni(&NSkvnxPrmSet) == 0) {
+    NScmnfRgnInf* rgn = NSkvnxPrmSet.calCndSP->rgnInfSP;
+    for (char* name : {rgn->rgnInfFilA, rgn->cnsInfFilA, rgn->pinInfFilA})
+      NSprmCopy(name, NSCMN_FNAMLEN, path.c_str());
+    (void)NScmnSetRgnIf(1, 1);
+  }
+  Bftrm();
+  BmTerm();
+  ResetDriverGlobals();
+  std::remove(path.c_str());
+  return 0;
+}
+
 inline void SnapInner(int depth) {
   BDG_TRACE(70301, "FuzzInner");
   if (depth > 0) SnapInner(depth - 1);

@@ -5,3 +5,15 @@
 
 int NSglbInt() { return BdgNotBuilt("NSglbInt", -1); }
 int NSglbTrm() { return BdgNotBuilt("NSglbTrm", -1); }
+
+// Outer edges of the surface groups (reached only with OUTBND on).
+int NSglbSetEdgOt(std::int32_t, std::int32_t, const std::uint8_t*, const double*, double, double,
+                  double, double, std::int32_t, NSglbfOutEdg**) {
+  return BdgNotBuilt("NSglbSetEdgOt", -3);
+}
+int NSglbGetEdgOt(NSglbfOutEdg**, std::int32_t, const double*, double, double, double) {
+  return BdgNotBuilt("NSglbGetEdgOt", -1);
+}
+int NSglbGetEdgSc(std::int32_t, std::uint8_t*, std::int32_t*, double**) {
+  return BdgNotBuilt("NSglbGetEdgSc", -1);
+}

@@ -3,25 +3,29 @@
 #
 #   cmake -DROOT=<source tree> -P tools/check_layering.cmake
 #
-# Only quoted includes are looked at; they are taken from the tree's root
-# ("kernel/base/ykernel.h") or, failing that, from the including file's own
-# directory. The tests, the benchmarks and system headers are not checked.
+# Includes in either form ("..." or <...>) are looked at; they are taken
+# from the tree's root ("kernel/base/ykernel.h") or, failing that, from the
+# including file's own directory, and an include that names no file of the
+# tree is a system header. The tests, the benchmarks and the fuzz targets are
+# not checked.
 #
 # The rules:
-# - The directories stand in layers, lowest first:
-#     base < kernel/* < entity < model < store < common < scan < projection
-#     < boundary < machining/offset < machining/offsetedit
-#     < machining/clmake < machining/trace < machining/pathout < driver
-#   A file may include headers of its own directory and of every directory
-#   below it. base/ thus uses nothing of ours, kernel/ only base/, entity/
-#   base/ and kernel/, and the driver everything.
-# - The kernel's families call one another in both directions, so any
-#   kernel/ directory may include the headers of any other.
+# - The directories stand in layers, lowest first: base, then the kernel's
+#   families in the order of their subsystems (base, spline, construct,
+#   curvequery, surfacequery, intersect, oncurve, trim), entity, then the
+#   pipeline in the order of its subsystems (model, store, common, scan,
+#   projection, boundary, machining/offset, offsetedit, clmake, trace,
+#   pathout), and driver last. A file may include headers of its own
+#   directory and of every directory below it. base/ thus uses nothing of
+#   ours, entity/ base/ and kernel/, and the driver everything.
+# - Every source file of the production tree lies in a directory of the
+#   table: a new directory is placed in its layer before it holds code.
 # - The driver's public header driver/nskvn.h (case records, run settings,
 #   and the building of machining areas that the stages call back into) may
 #   be included from model/ upward. The driver's other headers are its own.
-# - A few calls go up by design, listed in kUpward below: a layer reaches
-#   them only once the upper layer is built.
+# - An include against the order is allowed only as a pair listed in
+#   kUpward below, each with its reason: the families and subsystems call a
+#   few functions of later ones.
 # - A header named *_internal.h belongs to its own directory alone.
 #
 # kKnown lists includes that break the rules today and are to be mended; it
@@ -35,28 +39,54 @@ if(NOT DEFINED ROOT)
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-# Directory and layer; directories that share a layer use one another.
+# Directory and layer.
 set(kLayers
   "base:0"
-  "kernel/base:1" "kernel/spline:1" "kernel/construct:1" "kernel/curvequery:1"
-  "kernel/surfacequery:1" "kernel/intersect:1" "kernel/oncurve:1"
-  "kernel/trim:1"
-  "entity:2"
-  "model:3"
-  "store:4"
-  "common:5"
-  "scan:6"
-  "projection:7"
-  "boundary:8"
-  "machining/offset:9"
-  "machining/offsetedit:10"
-  "machining/clmake:11"
-  "machining/trace:12"
-  "machining/pathout:13"
-  "driver:14")
+  "kernel/base:1" "kernel/spline:2" "kernel/construct:3"
+  "kernel/curvequery:4" "kernel/surfacequery:5" "kernel/intersect:6"
+  "kernel/oncurve:7" "kernel/trim:8"
+  "entity:9"
+  "model:10"
+  "store:11"
+  "common:12"
+  "scan:13"
+  "projection:14"
+  "boundary:15"
+  "machining/offset:16"
+  "machining/offsetedit:17"
+  "machining/clmake:18"
+  "machining/trace:19"
+  "machining/pathout:20"
+  "driver:21")
 
-# Calls that go up a layer by design ("from>to").
+# Includes against the order, allowed by design ("from>to"), with the reason.
 set(kUpward
+  # The kernel base evaluates free-form curves and surfaces through the
+  # B-spline evaluators.
+  "kernel/base>kernel/spline"
+  # The B-spline workers that make new free-form curves do so through the
+  # curve constructors.
+  "kernel/spline>kernel/construct"
+  # A few constructions call point queries (parameter-area loops, revolution
+  # axes), crossings (boxes of curves, revolution profiles), uv curves
+  # (sub-surfaces, parameter areas, free-surface makers) and the trimming
+  # boundaries (parameter areas).
+  "kernel/construct>kernel/curvequery" "kernel/construct>kernel/surfacequery"
+  "kernel/construct>kernel/intersect" "kernel/construct>kernel/oncurve"
+  "kernel/construct>kernel/trim"
+  # Nearest points on periodic curves fold their parameters with the
+  # crossing search's range folding.
+  "kernel/curvequery>kernel/intersect"
+  # Nearest points and inversion on trimmed surfaces ask the in/out test.
+  "kernel/surfacequery>kernel/trim"
+  # The crossing search chords free curves with the point approximation.
+  "kernel/intersect>kernel/oncurve"
+  # Iso-parameter curves on trimmed surfaces are cut at the boundary.
+  "kernel/oncurve>kernel/trim"
+  # The entity store parks the polyhedral model's stored forms (meshes,
+  # boundary-edge polylines, patch forms): it sizes, packs and unpacks them
+  # with the model layer's helpers and dumps a mesh it has read back.
+  "entity>model"
   # The polyline store's debug dumps are the common services' dumps, and it
   # shares its thinning tests with the scan module.
   "store>common" "store>scan"
@@ -113,7 +143,6 @@ function(refusal from to hdr out)
     set(why "an internal header of ${to}/")
   elseif(to STREQUAL from OR from STREQUAL "driver")
   elseif(layer_${to} LESS layer_${from})
-  elseif(layer_${to} EQUAL layer_${from})
   elseif(hdr STREQUAL "driver/nskvn.h" AND NOT layer_${from} LESS layer_model)
   elseif("${from}>${to}" IN_LIST kUpward)
   else()
@@ -141,12 +170,18 @@ set(used_known)
 foreach(file IN LISTS files)
   owner_dir("${file}" from)
   if(from STREQUAL "")
-    continue()  # a directory the layers do not name yet
+    message("layering: ${file} lies in a directory the layers do not name")
+    math(EXPR breaks "${breaks} + 1")
+    continue()
   endif()
   get_filename_component(file_dir "${ROOT}/${file}" DIRECTORY)
-  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(written "\"${CMAKE_MATCH_1}\"")
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(written "<${CMAKE_MATCH_1}>")
+    else()
       continue()
     endif()
     set(inc "${CMAKE_MATCH_1}")
@@ -156,7 +191,7 @@ foreach(file IN LISTS files)
       get_filename_component(abs "${file_dir}/${inc}" ABSOLUTE)
       file(RELATIVE_PATH hdr "${ROOT}" "${abs}")
     elseif(NOT EXISTS "${ROOT}/${inc}")
-      continue()  # not a file of this tree
+      continue()  # a system header
     endif()
     owner_dir("${hdr}" to)
     refusal("${from}" "${to}" "${hdr}" why)
@@ -167,7 +202,7 @@ foreach(file IN LISTS files)
       list(APPEND used_known "${file}>${hdr}")
       continue()
     endif()
-    message("layering: ${file} includes \"${inc}\": ${why}")
+    message("layering: ${file} includes ${written}: ${why}")
     math(EXPR breaks "${breaks} + 1")
   endforeach()
 endforeach()

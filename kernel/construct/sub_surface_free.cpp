@@ -403,7 +403,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
     std::int32_t* mlt_new = nullptr;
     double* knot_new = nullptr;
     A.Drop(cp);
-    st = ymfsM17(hdim, d, m[d], ncp[0], ncp[1], nseg[d], e->homo, hdim == 4 ? YRAT : YNRAT,
+    st = ymfsM17(hdim, d, m[d], ncp[0], ncp[1], nseg[d], e->homo, hdim == 4 ? 1 : 0,
                  unimlt[0], unimlt[1], &cp, brk[d], knot, mlt[d], 1, 1.0e-8, tol, seam[d],
                  ntimeo[d], &ncp_new, &nseg_new, &uni_new, &mlt_new, &knot_new);
     A.Keep(cp);

@@ -125,6 +125,7 @@ int ymfsM04(const YSrf* srf_p, int uvc_flg, int mlt_term, int nup, int nvp, int 
             int unimltv_new, int form, const double* knot_p, const std::int32_t* mlt_p,
             int chk_flg, double told, const double* tol, double** cp_p, double** knot_new_p);
 // Removes break rem_brk of direction uv_flg ntime times (fewer when refused).
+// rat_flg goes to the curve routine as it is: 1 rational, 0 not (not YRAT).
 // *cp_p is replaced; the new count, segment count, uniform multiplicity,
 // multiplicities and knots are handed out. 0; -1 told, tol or ntime; -9 a
 // weight below 1e-10; -10 memory; -30 removal, multiplicities or knots.

@@ -81,9 +81,23 @@ bool ykcc05Accept(YkccRule rule, int dim, double tol0, const double* s, const do
 // A marked record opens a run or becomes its end; an unmarked record
 // closes a run that has a start and an end (kept when the rule accepts it)
 // and leaves a run with only a start open, so that the next marked record
-// ends it.
+// ends it. An unmarked record at the place of a marked one (sort keys equal
+// up to rounding) closes nothing: it is the foot of a far point of the
+// other curve, such as an end of it beyond the stretch, and says nothing
+// against the marked record's closeness there, whichever of the two
+// sorted first.
 int ykcc05Walk(int cnt, const YChkPnt recs[], int k1, int k2, YkccRule rule, int dim,
                double tol0, int max_num, int* num_p, double range1[][2], double range2[][2]) {
+  auto same = [&](int a, int b) {
+    return std::fabs(recs[a][k1] - recs[b][k1]) <= 1e-9 * (1.0 + std::fabs(recs[a][k1]));
+  };
+  auto beside_marked = [&](int i) {
+    for (int j = i - 1; j >= 0 && same(i, j); --j)
+      if (recs[j][8] != 0.0) return true;
+    for (int j = i + 1; j < cnt && same(i, j); ++j)
+      if (recs[j][8] != 0.0) return true;
+    return false;
+  };
   int n = 0, s = -1, e = -1;
   auto close = [&]() -> bool {
     if (s >= 0 && e >= 0) {
@@ -104,7 +118,7 @@ int ykcc05Walk(int cnt, const YChkPnt recs[], int k1, int k2, YkccRule rule, int
         s = i;
       else
         e = i;
-    } else if (close()) {
+    } else if (!beside_marked(i) && close()) {
       break;
     }
   }

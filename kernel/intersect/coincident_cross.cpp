@@ -112,6 +112,22 @@ int CloseStretches(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], d
 
 }  // namespace
 
+int yxccLieAlong(int dim, YCrv* crv1, YCrv* crv2, double tol[2]) {
+  int num = 0;
+  YaPrmRange rg1[2], rg2[2];
+  int st = ykcc00(dim, crv1, crv2, tol, &num, rg1, rg2);
+  if (st < 0) return -9;
+  if (st == 0) return 1;
+  const bool handled = (crv1->ltyp == YLSEG || crv1->ltyp == YFREE) &&
+                       (crv2->ltyp == YLSEG || crv2->ltyp == YFREE) &&
+                       (crv1->ltyp == YFREE || crv2->ltyp == YFREE);
+  if (!handled) return 0;
+  double r1[1][2], r2[1][2];
+  st = ykcc05(dim, crv1, crv2, tol[0], tol, 1, &num, r1, r2);
+  if (st == 0) return 1;
+  return st == 1 || st == -99 ? 0 : -9;
+}
+
 int yxccBc(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
            int max_num, YHead** head_p) {
   BDG_TRACE(61308, "yxccBc");

@@ -200,15 +200,31 @@ int Case02Ab(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int typ
   return bz == 1 ? 1 : 0;
 }
 
+int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type,
+               double tol[2], int max_num, int* num_p, XCC_ARRAY_PARAMS);
+
+// The general case, on the working curves of yxccWorkCurves.
 int Case02Ax(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type, double tol[2],
              int max_num, int* num_p, XCC_ARRAY_PARAMS) {
   BDG_TRACE(66524, "yxcc02Ax");
+  YCrv* use[2];
+  YCrv* own[2];
+  const int wc = yxccWorkCurves(crv1, crv2, use, own);
+  if (wc < 0) return yxccFail(wc);
+  const int st = Case02AxOn(dim, use[0], use[1], ip_flag, ip, type, tol, max_num, num_p,
+                            XCC_ARRAYS);
+  yxccFreeWork(own);
+  return st;
+}
+
+int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type,
+               double tol[2], int max_num, int* num_p, XCC_ARRAY_PARAMS) {
   int vir[4] = {0, 0, 0, 0};
   int rev[2] = {0, 0};
   YXccPair pairf[100];
   YXccPair* pairs = pairf;
   int inum = 0;
-  const int st = yxccBi(dim, crv1, crv2, tol, max_num, &inum, &pairs, vir, rev);
+  int st = yxccBi(dim, crv1, crv2, tol, max_num, &inum, &pairs, vir, rev);
   YXccInf recf[100];
   YXccInf* rec = recf;
   auto finish = [&](int s) {
@@ -220,8 +236,18 @@ int Case02Ax(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int typ
   if (st == 1) return finish(1);
   if (st < 0) return finish(-9);
   if (inum == 0 && st == 2) {
-    const int bc = yxcc02Bc(dim, crv1, crv2, ip_flag, ip, tol, max_num, num_p, XCC_ARRAYS);
-    return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    const int along = yxccLieAlong(dim, crv1, crv2, tol);
+    if (along < 0) return finish(-9);
+    if (along == 1) {
+      const int bc = yxcc02Bc(dim, crv1, crv2, ip_flag, ip, tol, max_num, num_p, XCC_ARRAYS);
+      return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    }
+    // Nothing lies along the other curve: many crossings overflowed the
+    // caps; the search without caps finds them.
+    for (int& v : vir) v = 0;
+    st = yxccBiAll(dim, crv1, crv2, tol, &inum, &pairs, vir, rev);
+    if (st == 1) return finish(1);
+    if (st < 0) return finish(-9);
   }
   int xnum = 0;
   if (inum > 0) {

@@ -360,9 +360,38 @@ int yxccC2(int dim, YCrv* crv1, YCrv* crv2, int nseg1, int nseg2, double ts[2], 
   return 0;
 }
 
+namespace {
+
+// yxccC3 with the most chords allowed (kChordMax, or no limit when 0).
+int Chords(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int* nchord_p,
+           YXccChord** chords_p, int* cap_p, int chord_max);
+// yxccC4 with the most candidates allowed (kCandMax, or no limit when 0).
+int Candidates(int dim, int npair, int pairs[100][2], int ovf[][2], YXccSeg seg1[],
+               YXccSeg seg2[], YXccChord chords[], double margin, int* ncand_p,
+               int (**cand_p)[2], int ends[4], int cand_max);
+
+}  // namespace
+
 int yxccC3(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int* nchord_p,
            YXccChord** chords_p, int* cap_p) {
   BDG_TRACE(61340, "yxccC3");
+  return Chords(dim, crv, which, seg, chord_tol, nchord_p, chords_p, cap_p, kChordMax);
+}
+
+int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ovf[][2],
+           YXccSeg seg1[], YXccSeg seg2[], YXccChord chords[], double margin, int* ncand_p,
+           int (**cand_p)[2], int ends[4]) {
+  BDG_TRACE(61341, "yxccC4");
+  (void)crv1;
+  (void)crv2;
+  return Candidates(dim, npair, pairs, ovf, seg1, seg2, chords, margin, ncand_p, cand_p, ends,
+                    kCandMax);
+}
+
+namespace {
+
+int Chords(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int* nchord_p,
+           YXccChord** chords_p, int* cap_p, int chord_max) {
   seg->first_chord = *nchord_p;
   double prm[kDivMax];
   double pnt[kDivMax * 3];
@@ -372,8 +401,9 @@ int yxccC3(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int
   if (KeepChordsNearCurve(dim, crv->bcrv_p, chord_tol[0], &n, prm, pnt) < 0) return -9;
   const int add = n - 1;
   if (*nchord_p + add >= *cap_p) {
-    const int cap = *cap_p + kChordStep;
-    if (cap > kChordMax) return 1;
+    int cap = *cap_p + kChordStep;
+    while (chord_max == 0 && *nchord_p + add >= cap) cap += kChordStep;
+    if (chord_max > 0 && cap > chord_max) return 1;
     auto* fresh = static_cast<YXccChord*>(AllocWk(sizeof(YXccChord) * static_cast<std::size_t>(cap)));
     if (fresh == nullptr) return -10;
     if (*nchord_p > 0) std::memcpy(fresh, *chords_p, sizeof(YXccChord) * static_cast<std::size_t>(*nchord_p));
@@ -411,12 +441,9 @@ int yxccC3(int dim, YCrv* crv, int which, YXccSeg* seg, double chord_tol[2], int
   return 0;
 }
 
-int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ovf[][2],
-           YXccSeg seg1[], YXccSeg seg2[], YXccChord chords[], double margin, int* ncand_p,
-           int (**cand_p)[2], int ends[4]) {
-  BDG_TRACE(61341, "yxccC4");
-  (void)crv1;
-  (void)crv2;
+int Candidates(int dim, int npair, int pairs[100][2], int ovf[][2], YXccSeg seg1[],
+               YXccSeg seg2[], YXccChord chords[], double margin, int* ncand_p,
+               int (**cand_p)[2], int ends[4], int cand_max) {
   int (*frame)[2] = *cand_p;
   int cap = kCandFrame;
   int n = 0;
@@ -442,7 +469,7 @@ int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ov
         const YXccChord& cb = chords[lista[b]];
         if (zqSegBoxOvl(dim, margin, ca.p0, ca.p1, cb.p0, cb.p1) != 1) continue;
         if (n == cap) {
-          if (cap >= kCandMax) {
+          if (cand_max > 0 && cap >= cand_max) {
             *ncand_p = n;
             return 1;
           }
@@ -480,6 +507,8 @@ int yxccC4(int dim, YCrv* crv1, YCrv* crv2, int npair, int pairs[100][2], int ov
   return 0;
 }
 
+}  // namespace
+
 int yxccC5(int dim, int dim1, int dim2, int ncand, int cand[][2], YXccChord chords[],
            double tol[2], int* inum_p, YXccPair** ipair) {
   BDG_TRACE(61342, "yxccC5");
@@ -515,10 +544,32 @@ int yxccC5(int dim, int dim1, int dim2, int ncand, int cand[][2], YXccChord chor
   return 0;
 }
 
+namespace {
+
+// The stages of yxccBi; capped false lifts the caps on chords and
+// candidates.
+int Search(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccPair** ipair,
+           int ends[4], int rev[2], bool capped);
+
+}  // namespace
+
 int yxccBi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int max_num, int* inum_p,
            YXccPair** ipair, int ends[4], int rev[2]) {
   BDG_TRACE(61311, "yxccBi");
   (void)max_num;
+  return Search(dim, crv1, crv2, tol, inum_p, ipair, ends, rev, true);
+}
+
+int yxccBiAll(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccPair** ipair,
+              int ends[4], int rev[2]) {
+  BDG_TRACE(61311, "yxccBi");
+  return Search(dim, crv1, crv2, tol, inum_p, ipair, ends, rev, false);
+}
+
+namespace {
+
+int Search(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccPair** ipair,
+           int ends[4], int rev[2], bool capped) {
   *inum_p = 0;
   double ts[2], te[2];
   int st = yxccC0(dim, crv1, crv2, tol, ts, te, rev);
@@ -563,41 +614,52 @@ int yxccBi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int max_num, int* inu
   if (yxccC2(dim, crv1, crv2, nseg[0], nseg[1], ts, te, start_brk, end_brk, period_brk, tol,
              seg[0], seg[1], &npair, pairs, &ovf) < 0)
     return finish(-9);
+  // A small conic (a semi-axis below 0.5) is divided with a chord
+  // tolerance of a fifth of its smallest semi-axis, as a conic of semi-axis
+  // 0.5 is with 0.1, not with tol[0]: chords that fine (up to 50 per eighth
+  // of a turn) all lie within the margin of the other curve's chords near
+  // it and overflow the candidate cap, for no better start pairs.
   double ctol[2][2];
   for (int k = 0; k < 2; ++k) {
     ctol[k][0] = 0.1;
     ctol[k][1] = tol[1];
     const YBcrv* b = crv[k]->bcrv_p;
+    double small = 0.0;
     if (b->ctyp == YBCIRCLE) {
-      if (static_cast<const YCirAtr*>(b->attribute_u)->radius * 0.2 < 0.1) {
-        ctol[k][0] = tol[0];
-        if (bdg_trc.snapping()) BdgSnpLin(k == 0 ? "** crv1 is small circle **" : "** crv2 is small circle **");
-      }
+      small = static_cast<const YCirAtr*>(b->attribute_u)->radius;
+      if (small * 0.2 < 0.1 && yxccSnapping())
+        BdgSnpLin(k == 0 ? "** crv1 is small circle **" : "** crv2 is small circle **");
     } else if (b->ctyp == YBELLIPS) {
       const YElpAtr* ea = static_cast<const YElpAtr*>(b->attribute_u);
-      if (ea->lradius * 0.2 < 0.1 || ea->sradius * 0.2 < 0.1) {
-        ctol[k][0] = tol[0];
-        if (bdg_trc.snapping()) BdgSnpLin(k == 0 ? "** crv1 is small ellipse **" : "** crv2 is small ellipse **");
-      }
+      small = std::fmin(ea->lradius, ea->sradius);
+      if (small * 0.2 < 0.1 && yxccSnapping())
+        BdgSnpLin(k == 0 ? "** crv1 is small ellipse **" : "** crv2 is small ellipse **");
     }
+    if ((b->ctyp == YBCIRCLE || b->ctyp == YBELLIPS) && small * 0.2 < 0.1)
+      ctol[k][0] = std::fmax(small * 0.2, tol[0]);
   }
   for (int p = 0; p < npair; ++p) {
     const int* pr = p < kPairFrame ? pairs[p] : ovf[p - kPairFrame];
     for (int k = 0; k < 2; ++k) {
       YXccSeg* g = &seg[k][pr[k]];
       if (g->done != 0) continue;
-      st = yxccC3(dim, crv[k], k + 1, g, ctol[k], &nchord, &chords, &cap);
+      st = capped ? yxccC3(dim, crv[k], k + 1, g, ctol[k], &nchord, &chords, &cap)
+                  : Chords(dim, crv[k], k + 1, g, ctol[k], &nchord, &chords, &cap, 0);
       if (st < 0) return finish(st);
       if (st == 1) return finish(2);
     }
   }
   const double margin = 3.0 * tol[0] > 0.30000000000000004 ? 3.0 * tol[0] : 0.30000000000000004;
   int ncand = 0;
-  st = yxccC4(dim, crv1, crv2, npair, pairs, ovf, seg[0], seg[1], chords, margin, &ncand, &cand,
-              ends);
+  st = capped ? yxccC4(dim, crv1, crv2, npair, pairs, ovf, seg[0], seg[1], chords, margin,
+                       &ncand, &cand, ends)
+              : Candidates(dim, npair, pairs, ovf, seg[0], seg[1], chords, margin, &ncand, &cand,
+                           ends, 0);
   if (st < 0) return finish(st);
   if (st == 1) return finish(2);
   st = yxccC5(dim, crv1->bcrv_p->dim, crv2->bcrv_p->dim, ncand, cand, chords, tol, inum_p, ipair);
   if (st < 0) return finish(st);
   return finish(0);
 }
+
+}  // namespace

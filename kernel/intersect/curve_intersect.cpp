@@ -11,6 +11,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/ysurface.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 
@@ -186,10 +187,59 @@ int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   return bz;
 }
 
+int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]) {
+  YCrv* crv[2] = {crv1, crv2};
+  for (int k = 0; k < 2; ++k) {
+    use[k] = crv[k];
+    own[k] = nullptr;
+    const YBcrv* b = crv[k]->bcrv_p;
+    if (crv[k]->ltyp != YFREE || b == nullptr || b->ctyp != YBFCRV || b->crv_exp_p == nullptr ||
+        b->crv_exp_p->unimlt == b->crv_exp_p->m)
+      continue;
+    const int st = yzsb00(crv[k], &own[k]);
+    if (st != 0) {
+      if (st == 1) WmFreeCvC(own[k]);
+      own[k] = nullptr;
+      yxccFreeWork(own);
+      return st == -10 ? -10 : -9;
+    }
+    use[k] = own[k];
+  }
+  return 0;
+}
+
+void yxccFreeWork(YCrv* own[2]) {
+  for (int k = 0; k < 2; ++k) {
+    if (own[k] != nullptr) WmFreeCvC(own[k]);
+    own[k] = nullptr;
+  }
+}
+
+namespace {
+
+int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+         YHead** head_p);
+
+}  // namespace
+
 int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
            int max_num, YHead** head_p) {
   BDG_TRACE(61305, "yxccAx");
   *head_p = nullptr;
+  YCrv* use[2];
+  YCrv* own[2];
+  const int wc = yxccWorkCurves(crv1, crv2, use, own);
+  if (wc < 0) return yxccFail(wc);
+  const int st = AxOn(dim, use[0], use[1], ip_flag, ip, tol, max_num, head_p);
+  yxccFreeWork(own);
+  return st;
+}
+
+namespace {
+
+// The general case on the working curves.
+int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+         YHead** head_p) {
   int vir[4] = {0, 0, 0, 0};
   int rev[2] = {0, 0};
   YXccPair pairf[100];
@@ -209,8 +259,18 @@ int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   if (st < 0) return finish(st);
   int xnum = 0;
   if (inum == 0 && st == 2) {
-    const int bc = yxccBc(dim, crv1, crv2, ip_flag, ip, tol, max_num, head_p);
-    return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    const int along = yxccLieAlong(dim, crv1, crv2, tol);
+    if (along < 0) return finish(-9);
+    if (along == 1) {
+      const int bc = yxccBc(dim, crv1, crv2, ip_flag, ip, tol, max_num, head_p);
+      return finish(bc < 0 ? -9 : bc == 1 ? 2 : 0);
+    }
+    // Nothing lies along the other curve: the caps were overflowed by many
+    // crossings, which the search without caps finds.
+    for (int& v : vir) v = 0;
+    st = yxccBiAll(dim, crv1, crv2, tol, &inum, &pairs, vir, rev);
+    if (st == 1) return finish(1);
+    if (st < 0) return finish(-9);
   }
   if (inum > 0) {
     if (ip_flag == 0 && inum > 10) {
@@ -250,7 +310,7 @@ int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
     if (rec[i][IDX_END2] < 0.0) vir[2] = 0;
     if (rec[i][IDX_END2] > 0.0) vir[3] = 0;
   }
-  if (bdg_trc.snapping()) BdgSnpLinF("vir_flag : %d %d %d %d", vir[0], vir[1], vir[2], vir[3]);
+  if (yxccSnapping()) BdgSnpLinF("vir_flag : %d %d %d %d", vir[0], vir[1], vir[2], vir[3]);
   YXccInf xv[4];
   int vnum = 0;
   if (vir[0] + vir[1] + vir[2] + vir[3] > 0) {
@@ -262,6 +322,8 @@ int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   const int bz = yxccBz(dim, crv1, crv2, xnum, rec, vnum, xv, ip_flag, ip, tol, max_num, head_p);
   return finish(bz == -1 ? -9 : bz);
 }
+
+}  // namespace
 
 int yxcc00(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, const double* ip, const double* tol,
            int max_num, YHead** head_p) {

@@ -163,9 +163,8 @@ int LineWorker(bool cubic, int dim, YCrv* crv1, YCrv* crv2, double chk_dist, dou
     if (d < chk_dist && loL - margin < q[0] && q[0] < hiL + margin) q[8] = 1.0;
   }
   if (snap) ykcc05SnpRecs(nullptr, cnt, recs);
-  // Stable on equal parameters: the segment's own ends come first, so that
-  // an unmarked free-curve end whose foot falls on a marked end of the
-  // segment does not cut the run short there.
+  // Stable on equal parameters, so that runs are reproducible; an unmarked
+  // record at a marked one's place is passed over by the walk.
   ykcc05SortStable(cnt, recs, lfirst ? 0 : 1);
   if (snap) ykcc05SnpRecs("ソート後", cnt, recs);
   status = ykcc05Walk(cnt, recs, lfirst ? 0 : 1, lfirst ? 1 : 0, YkccRule::kLine, dim, tol[0],

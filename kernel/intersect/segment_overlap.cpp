@@ -233,7 +233,13 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
   const double w[3] = {g1.pnt[0] - g2.pnt[0], g1.pnt[1] - g2.pnt[1], g1.pnt[2] - g2.pnt[2]};
   const double d1_b2b1 = yxccDot3(g1.drc, w);
   const double d2_b2b1 = yxccDot3(g2.drc, w);
-  const double sin_square = 1.0 - inn_12 * inn_12;
+  // The squared sine from the cross product of the unit directions: equal
+  // to 1 - inn_12^2, but without its cancellation, which leaves about 1e-16
+  // (a sine of 1e-8) for directions that differ only by rounding.
+  const double cr[3] = {g1.drc[1] * g2.drc[2] - g1.drc[2] * g2.drc[1],
+                        g1.drc[2] * g2.drc[0] - g1.drc[0] * g2.drc[2],
+                        g1.drc[0] * g2.drc[1] - g1.drc[1] * g2.drc[0]};
+  const double sin_square = yxccDot3(cr, cr);
   const double sin_root = std::sqrt(sin_square);
   double* rec = inf_pp[0];
   int status = 5;

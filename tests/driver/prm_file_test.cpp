@@ -239,7 +239,7 @@ TEST_F(PrmFile, OverlongLineSplitsItsValue) {
   std::string name(200, 'n');
   auto r = RunPrm(GoodFile("CAL_COND_START\nRGNINFO " + name + "\nCAL_COND_END\n"));
   EXPECT_EQ(r.status, -3);  // the rest of the line is not a keyword
-  EXPECT_EQ(std::string(NSkvnxPrmSet.calCndSP->infFilSP->rgnInfFilA), std::string(119, 'n'));
+  EXPECT_EQ(std::string(NSkvnxPrmSet.calCndSP->rgnInfSP->rgnInfFilA), std::string(119, 'n'));
 }
 
 // THICK against the tool radius: refused when radius + THICK is below
@@ -322,7 +322,7 @@ TEST_F(PrmFile, DefaultsOfTheCaseRecords) {
   EXPECT_EQ(c->mdlTolSP->divmin, 2);
   EXPECT_EQ(c->mdlTolSP->divmax, 2);
   EXPECT_DOUBLE_EQ(c->plyTolSP->tolA[1], c->ang);
-  EXPECT_EQ(c->infFilSP->rgnInfFilA[0], '\0');
+  EXPECT_EQ(c->rgnInfSP->rgnInfFilA[0], '\0');
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   EXPECT_EQ(s->cutWay, 1);
   EXPECT_EQ(s->clArrange, 1);

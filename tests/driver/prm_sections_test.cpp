@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ESCAPE_VAL 0.5\nPIN_R_RATIO 0.25\n"),
                 0, {},
                 [] {
-                  EXPECT_STREQ(Cal()->infFilSP->rgnInfFilA, "rgn.inf");
-                  EXPECT_STREQ(Cal()->infFilSP->cnsInfFilA, "cns.inf");
-                  EXPECT_STREQ(Cal()->infFilSP->pinInfFilA, "pin.inf");
+                  EXPECT_STREQ(Cal()->rgnInfSP->rgnInfFilA, "rgn.inf");
+                  EXPECT_STREQ(Cal()->rgnInfSP->cnsInfFilA, "cns.inf");
+                  EXPECT_STREQ(Cal()->rgnInfSP->pinInfFilA, "pin.inf");
                   EXPECT_DOUBLE_EQ(Cal()->escVal, 0.5);
                   EXPECT_DOUBLE_EQ(Cal()->pinRRatio, 0.25);
                 }},

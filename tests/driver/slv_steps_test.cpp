@@ -1,9 +1,10 @@
 // Steps of the main program between its stages: offset results and their
 // statuses, the list of one divided area, the choice of one area with
-// DBGDIVAREA, the constants of the machining module, the target-shape reset
-// and sort, and the termination's count table.
+// DBGDIVAREA, the constants of the machining module, the target shape of
+// the region step with its reset and sort, and the termination's count table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -136,15 +137,15 @@ struct Shape {
       vtx[g].resize(1);
       grp[g] = NScmnfTarGrp{};
       grp[g].box[5] = tops[g];
-      grp[g].srfNum = g + 1;
+      grp[g].numSrfInf = g + 1;
       grp[g].srfSP = srf[g].data();
-      grp[g].bndNum = 2;
+      grp[g].numBndInf = 2;
       grp[g].bndSP = bnd[g].data();
-      grp[g].vtxNum = 1;
+      grp[g].numVtxInf = 1;
       grp[g].vtxSP = vtx[g].data();
     }
     shp = NScmnfTarShp{};
-    shp.grpNum = 3;
+    shp.numGrpSrf = 3;
     shp.grpSP = grp;
   }
 };
@@ -160,7 +161,7 @@ TEST_F(DriverTest, TargetGroupsAndSurfacesSortHighestFirst) {
   EXPECT_DOUBLE_EQ(s.grp[2].box[5], 10);
   // The former third group (tops 1, 5, 5): the two equal tops keep their order.
   const NScmnfTarGrp& g = s.grp[1];
-  ASSERT_EQ(g.srfNum, 3);
+  ASSERT_EQ(g.numSrfInf, 3);
   EXPECT_EQ(g.srfSP[0].srfId, 201);
   EXPECT_EQ(g.srfSP[1].srfId, 202);
   EXPECT_EQ(g.srfSP[2].srfId, 200);
@@ -187,17 +188,54 @@ TEST_F(DriverTest, TargetShapeNeedsShapes) {
   EXPECT_EQ(NSkvnxPrmSet.tarShpSP, nullptr);
 }
 
-TEST_F(DriverTest, TargetShapeStopsAtTheRegionServices) {
+// Without a region model there is no surface-group list: the target shape
+// fails and its header stays with the run.
+TEST_F(DriverTest, TargetShapeFailsWithoutARegionModel) {
   ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
   NSkvnfArea area{};
   area.numshp = 1;
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnCreRgn(&area), -5);
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out,
-            "\n### NScmnSetRgn ERROR: not available in this build\n"
-            "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
+  EXPECT_EQ(out, "\n### NSkvnCreRgn ERROR(-5): Taisyou_keijyou Set\n");
   EXPECT_NE(NSkvnxPrmSet.tarShpSP, nullptr);
+}
+
+// The example region through the driver's region step: the face beyond the
+// area (x 50) is left out, the other three form the one group, ordered by
+// the top of their boxes (the raised free-form face first, the two faces of
+// top 10 in their order), with the counts of the run.
+TEST_F(DriverTest, TargetShapeOfTheExampleRegion) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  korvan_test::WriteExampleModels("region.fig", "area.fig");
+  ASSERT_EQ(NSapiInit(), 0);
+  NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "region.fig", nullptr, &s->rgnMdlNo), 0);
+  NScmnfRunSts rs{};
+  NSkvnxPrmSet.runStsSP = &rs;
+  NSkvnxOffRad = 0.0;  // no margin around the area
+  NSkvnfArea area{};
+  area.numshp = 1;
+  const double box[6] = {-15, 45, 5, 25, 0, 0};
+  std::copy(box, box + 6, area.areabox);
+  EXPECT_EQ(NSkvnCreRgn(&area), 0);
+  NScmnfTarShp* t = NSkvnxPrmSet.tarShpSP;
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->numGrpSrf, 1);
+  const NScmnfTarGrp& g = t->grpSP[0];
+  ASSERT_EQ(g.numSrfInf, 3);
+  EXPECT_EQ(NSapiIdx(g.srfSP[0].srfId), 14);
+  EXPECT_EQ(NSapiIdx(g.srfSP[1].srfId), 15);
+  EXPECT_EQ(NSapiIdx(g.srfSP[2].srfId), 16);
+  EXPECT_EQ(rs.srfNum, 3);
+  EXPECT_EQ(rs.bndNum, 10);
+  EXPECT_EQ(g.numVtxInf, 8);
+  // The arrays of the shape are the run's; released here for the leak check.
+  BmFreeArea(g.srfSP);
+  BmFreeArea(g.bndSP);
+  BmFreeArea(g.vtxSP);
+  BmFreeArea(t->grpSP);
+  NSkvnxPrmSet.runStsSP = nullptr;
 }
 
 TEST_F(DriverTest, TerminationPrintsTheCountTable) {

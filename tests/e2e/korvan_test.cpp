@@ -96,11 +96,9 @@ std::string Mask(const std::string& s) {
 
 const std::string kBanner = "<< KORVAN Version 5.18aN for Windows >>";
 
-// What every run prints before INIT while the polyline store is not built.
+// What every run prints before INIT: the polyline store starts silently.
 const std::string kStart = kBanner +
                            " START AT <date>\n"
-                           "\n### NSplbIofInt ERROR: not available in this build\n"
-                           "\n### NSplbIofPlIoI ERROR: not available in this build\n"
                            "\n";
 
 // The error end and the tail of a run that ended with status -2.
@@ -271,13 +269,14 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
-  // Both model files open in the entity store; INIT stops at the region
-  // information, which is not built yet.
+  // Both model files open in the entity store and the region information
+  // is read (the case names no information file); INIT stops at the
+  // calculation tool, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
                      "\n### NSglbInt ERROR: not available in this build\n"
-                     "\n### NScmnSetRgnIf ERROR: not available in this build\n"
-                     "\n### NSkvnSlvIni ERROR(-12): NScmnSetRgnIf() status =  -1\n" +
+                     "\n### NSprjSetCalTl ERROR: not available in this build\n"
+                     "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n" +
                      kErrorEnd),
             std::string::npos)
       << out;

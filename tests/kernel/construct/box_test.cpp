@@ -153,15 +153,7 @@ TEST_F(BoxTest, EllipseArcOverItsOwnRange) {
   EXPECT_EQ(b[5], 0.0);
 }
 
-// The Bezier-curve worker needs the segment ranges and cuts of the spline
-// layer; it runs once they are built.
 TEST_F(BoxTest, BezierCurveBoxHoldsItsRange) {
-  int sg[2];
-  const double brk[2] = {0, 1};
-  testing::internal::CaptureStdout();
-  const bool ready = zwrngfcH0(0.2, 0.8, brk, 1, 0, sg) == 0;
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (!ready) GTEST_SKIP() << "segment ranges not in this build: " << noise;
   // Two cubic segments over 0..1 and 1..3.
   const double cp[21] = {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 0, 4, 1, -1, 5, 3, 0, 6, 0, 2};
   const double br[3] = {0, 1, 3};
@@ -175,9 +167,7 @@ TEST_F(BoxTest, BezierCurveBoxHoldsItsRange) {
     double b[6];
     testing::internal::CaptureStdout();
     const int st = ykcbA3(f, 1, r.ts, r.te, b);
-    const std::string missing = testing::internal::GetCapturedStdout();
-    if (st != 0 && missing.find("not available in this build") != std::string::npos)
-      GTEST_SKIP() << "control-point boxes not in this build: " << missing;
+    testing::internal::GetCapturedStdout();
     ASSERT_EQ(st, 0);
     const Box s = Sampled(f, r.ts, r.te, 4000);
     for (int i = 0; i < 3; ++i) {
@@ -190,12 +180,6 @@ TEST_F(BoxTest, BezierCurveBoxHoldsItsRange) {
 // A closed periodic Bezier curve: ranges across the seam and ranges of
 // nearly a period.
 TEST_F(BoxTest, PeriodicBezierCurveBoxAcrossItsSeam) {
-  int sg[2];
-  const double brk[2] = {0, 1};
-  testing::internal::CaptureStdout();
-  const bool ready = zwrngfcH0(0.2, 0.8, brk, 1, 0, sg) == 0;
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (!ready) GTEST_SKIP() << "segment ranges not in this build: " << noise;
   const double cp[30] = {0, 0, 0, 1, 0, 1,  2, 1, 0, 3, 2, 0, 3, 3, -1,
                          2, 4, 0, 1, 4, 2,  0, 3, 0, -1, 0, -1, 0, 0, 0};
   const double br[4] = {0, 1, 2, 3};
@@ -205,9 +189,7 @@ TEST_F(BoxTest, PeriodicBezierCurveBoxAcrossItsSeam) {
   double b[6];
   testing::internal::CaptureStdout();
   const int st = ykcbA3(f, 1, 2.5, 3.5, b);
-  const std::string missing = testing::internal::GetCapturedStdout();
-  if (st != 0 && missing.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "control-point boxes not in this build: " << missing;
+  testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0);
   Box s = Sampled(f, 2.5, 3.5, 4000);
   for (int i = 0; i < 3; ++i) {
@@ -342,14 +324,6 @@ TEST_F(BoxTest, SphereBoxKeepsToItsCube) {
   *s->parea_p = {0, 2 * kPi, -kPi / 2, kPi / 2};
   // A boundary whose boxes reach far beyond the sphere.
   LineLoop(s, {{-9, 2, 3}, {11, 2, 3}, {1, 12, 3}}, 0.5);
-  int mu, mv, nup, nvp, nsu, nsv;
-  double *bu = nullptr, *bv = nullptr, *cp = nullptr;
-  testing::internal::CaptureStdout();
-  const int st = ykpt01(s->bsrf_p, 0, nullptr, 0, &mu, &mv, &nup, &nvp, &nsu, &nsv, &bu, &bv, &cp);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  for (double* p : {bu, bv, cp})
-    if (p != nullptr) WmFreeWk(p);
-  if (st < 0) GTEST_SKIP() << "patch data of surfaces not in this build: " << noise;
   double b[6];
   ASSERT_EQ(yksb00(s, kTol, b), 0);
   for (int i = 0; i < 3; ++i) {
@@ -433,18 +407,6 @@ class PatchWindowTest : public BoxTest {
       }
     return s;
   }
-  // Skips the test while the patch data of surfaces is not built.
-  bool Ready(YSrf* s, std::string* noise) {
-    int mu, mv, nup, nvp, nsu, nsv;
-    double *bu = nullptr, *bv = nullptr, *cp = nullptr;
-    testing::internal::CaptureStdout();
-    const int st =
-        ykpt01(s->bsrf_p, 0, nullptr, 0, &mu, &mv, &nup, &nvp, &nsu, &nsv, &bu, &bv, &cp);
-    *noise = testing::internal::GetCapturedStdout();
-    for (double* p : {bu, bv, cp})
-      if (p != nullptr) WmFreeWk(p);
-    return st >= 0;
-  }
   // A boundary of one line whose cached box is b.
   void Boundary(YSrf* s, const Box& b) {
     const std::int32_t form = YREG, n = 1;
@@ -469,8 +431,6 @@ class PatchWindowTest : public BoxTest {
 
 TEST_F(PatchWindowTest, EveryPatchInsideTheWindowCounts) {
   YSrf* s = Net();
-  std::string noise;
-  if (!Ready(s, &noise)) GTEST_SKIP() << "patch data of surfaces not in this build: " << noise;
   // A slab at z = 5 meets patches (1, 1) and (3, 2) only.
   Boundary(s, {0, 0, 4.9, 3, 2, 5.1});
   double b[6];
@@ -488,8 +448,6 @@ TEST_F(PatchWindowTest, EveryPatchInsideTheWindowCounts) {
 
 TEST_F(PatchWindowTest, OnePatchOrNoneInTheWindow) {
   YSrf* s = Net();
-  std::string noise;
-  if (!Ready(s, &noise)) GTEST_SKIP() << "patch data of surfaces not in this build: " << noise;
   // Around net point (0, 0) at z = 5: patch (1, 1) alone.
   Boundary(s, {-0.1, -0.1, 4.9, 0.1, 0.1, 5.1});
   double b[6];
@@ -549,15 +507,6 @@ class SweptBoxTest : public BoxTest {
       EXPECT_LT(b[i + 3] - smp[i + 3], slack) << i;
     }
   }
-  // Skips the test while the foot on a line is not built.
-  static bool FootReady(std::string* noise) {
-    const double p[3] = {1, 1, 0}, d[3] = {1, 0, 0}, o[3] = {0, 0, 0};
-    double prm, foot[3], len;
-    testing::internal::CaptureStdout();
-    const int st = zhplG0(p, d, o, 1e-6, &prm, foot, &len);
-    *noise = testing::internal::GetCapturedStdout();
-    return st >= 0;
-  }
 };
 
 TEST_F(SweptBoxTest, TabulatedCircleOnTheSampleRoute) {
@@ -574,8 +523,6 @@ TEST_F(SweptBoxTest, TabulatedCircleOnTheSampleRoute) {
 }
 
 TEST_F(SweptBoxTest, RevolvedCircleAndSphereOnTheSampleRoute) {
-  std::string noise;
-  if (!FootReady(&noise)) GTEST_SKIP() << "foot on a line not in this build: " << noise;
   YSrf* r = Keep(WmPAlcRvlC(nullptr, 1, YBCIRCLE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   ASSERT_NE(r, nullptr);
   auto* ra = static_cast<YRvlAtr*>(r->bsrf_p->attribute_u);

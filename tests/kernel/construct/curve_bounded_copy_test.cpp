@@ -1,7 +1,6 @@
 // The bounded-copy fronts: their checks in order, the statuses and snap
 // messages, and the copies of every kind through the workers (checked
-// against closed forms and Bernstein sums of the source). Where a worker
-// is not in this build yet, the checks that need its copy are skipped.
+// against closed forms and Bernstein sums of the source).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,14 +21,11 @@ using Front = int (*)(YCrv*, double, double, int, const double*, YCrv**);
 
 class BoundedCopyFrontTest : public ConstructTest {
  protected:
-  // Runs a front, keeps its copy and tells whether the worker it reached
-  // is only a placeholder in this build.
-  int Run(Front f, YCrv* c, double t1, double t2, int flag, const double* tol, YCrv** out,
-          bool* missing = nullptr) {
+  // Runs a front and keeps its copy.
+  int Run(Front f, YCrv* c, double t1, double t2, int flag, const double* tol, YCrv** out) {
     ::testing::internal::CaptureStdout();
     const int st = f(c, t1, t2, flag, tol, out);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    if (missing != nullptr) *missing = printed.find("not available in this build") != std::string::npos;
+    ::testing::internal::GetCapturedStdout();
     Keep(*out);
     return st;
   }
@@ -113,13 +109,7 @@ TEST_F(BoundedCopyFrontTest, LineBecomesASegment) {
   YCrv* line = Line();
   for (Front f : {&ydcv10, &ydcv00}) {
     YCrv* out = nullptr;
-    bool missing = false;
-    const int st = Run(f, line, 0.5, 2.5, 0, kTol, &out, &missing);
-    if (missing) {
-      EXPECT_LT(st, 0);
-      EXPECT_EQ(out, nullptr);
-      GTEST_SKIP() << "the line worker is not in this build";
-    }
+    const int st = Run(f, line, 0.5, 2.5, 0, kTol, &out);
     ASSERT_EQ(st, 0);
     EXPECT_EQ(out->ltyp, YLSEG);
     EXPECT_EQ(out->prm_range_p->range_flag, YBND);
@@ -135,13 +125,7 @@ TEST_F(BoundedCopyFrontTest, FreeCurveThroughBothFronts) {
   // Plain copies agree between the fronts.
   YCrv* a = nullptr;
   YCrv* b = nullptr;
-  bool missing = false;
-  const int sa = Run(&ydcv10, c, 0.4, 2.6, 0, kTol, &a, &missing);
-  if (missing) {
-    EXPECT_LT(sa, 0);
-    EXPECT_EQ(a, nullptr);
-    GTEST_SKIP() << "the free-curve workers are not in this build";
-  }
+  const int sa = Run(&ydcv10, c, 0.4, 2.6, 0, kTol, &a);
   ASSERT_EQ(sa, 0);
   ASSERT_EQ(Run(&ydcv00, c, 0.4, 2.6, 0, kTol, &b), 0);
   for (double t : {0.4, 1.0, 1.7, 2.6}) ExpectNearV(At(a, t), At(b, t), 1e-12, "plain copies");

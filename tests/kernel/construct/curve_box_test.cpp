@@ -242,13 +242,7 @@ TEST_F(CurveBoxTest, FreeCurvesHoldTheirSamplesInsideTheirControlPoints) {
     const Box hull = PointsBox(k.cp, 3);
     testing::internal::CaptureStdout();
     const int st = ykcb00(k.crv, t, box);
-    const std::string missing = testing::internal::GetCapturedStdout();
-    if (st == -30 && missing.find("not available in this build") != std::string::npos) {
-      // The general free-curve box is not built yet: its failure comes back
-      // as the worker's failure.
-      std::printf("%s: general free-curve box not in this build\n", k.name);
-      continue;
-    }
+    testing::internal::GetCapturedStdout();
     ASSERT_EQ(st, 0) << k.name;
     ExpectBetween(box, Sampled(k.crv, 0, 3, 20000), hull, t[0], 1e-12, k.name);
     const double ranges[][2] = {{0.3, 0.7}, {0.5, 2.2}, {2.9, 1.1}, {1.0, 2.0}};

@@ -159,26 +159,7 @@ TEST_F(CurveJoinTest, ThePointBeyondTheBoundOfAReversedHalfLineIsNoEnd) {
   EXPECT_EQ(r, nullptr);
 }
 
-// Whether the conversion of arcs and the free-curve joiner are in this
-// build (they print their not-built line otherwise).
-bool FreeJoinBuilt(CurveJoinTest* t, YCrv* seg) {
-  (void)t;
-  YCrv* f = nullptr;
-  const double tolc[2] = {0.001, 0.00002617};
-  if (yaac00(3, seg, 1, tolc, &f) != 0) return false;
-  YCrv* g = WmPCpyCvC(nullptr, f);
-  YCrv* r = nullptr;
-  const int st = yjcvJ0(f, g, 2, 1, YOPEN, kTol, &r);
-  WmFreeCvC(f);
-  WmFreeCvC(g);
-  if (r != nullptr) WmFreeCvC(r);
-  return st == 0;
-}
-
 TEST_F(CurveJoinTest, ArcsOfDifferentCirclesBecomeOneFreeCurve) {
-  if (!FreeJoinBuilt(this, Segment({0, 0, 0}, {1, 0, 0}, 0, 1))) {
-    GTEST_SKIP() << "arc conversion or free-curve join not in this build";
-  }
   // Counterclockwise about the origin to (0, 1), then clockwise about
   // (0, 2) from there: both run in -x at the joint.
   YCrv* a = Arc({0, 0, 0}, 1.0, 0.0, kPi / 2.0);

@@ -274,13 +274,8 @@ TEST_F(FreeSurfaceTest, FullMakerWhenIsoCurvesAreBuilt) {
   testing::internal::CaptureStdout();
   const int st = ygfs01(3, 2, 3, 2, n.bu.data(), n.bv.data(), mu.data(), mv.data(), 6, 4,
                         n.cp.data(), 0, 0, 0, 0, 1, 3, 0, 2, kTol, &s);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   Keep(s);
-  if (noise.find("yspr00") != std::string::npos) {
-    EXPECT_EQ(st, -9);
-    EXPECT_EQ(s, nullptr);
-    GTEST_SKIP() << "iso-parameter curves not in this build";
-  }
   ASSERT_EQ(st, 0);
   EXPECT_EQ(s->pareaf, YCONBND);
   EXPECT_EQ(s->parea_p->su, 1.0);
@@ -809,13 +804,8 @@ TEST_F(FreeSurfaceTest, BreakAlignmentOfATrimmedSurface) {
   YSrf* r = nullptr;
   testing::internal::CaptureStdout();
   const int st = ymfsM00(s, kTol, &r);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   Keep(r);
-  if (noise.find("not available in this build") != std::string::npos) {
-    EXPECT_EQ(st, -30);
-    EXPECT_EQ(r, nullptr);
-    GTEST_SKIP() << "nearest points on free surfaces not in this build";
-  }
   // The loops run along the whole range: every side lies on a break.
   EXPECT_EQ(st, 1);
   ASSERT_NE(r, nullptr);

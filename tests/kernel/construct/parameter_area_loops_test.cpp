@@ -242,11 +242,7 @@ TEST_F(LoopAreaTest, LoopThroughThePoleIsAligned) {
   double box[4];
   testing::internal::CaptureStdout();
   const int st = ygpaM12(s, 1, st_prd, period, kTol, box);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (noise.find("ynpc00") != std::string::npos) {
-    EXPECT_EQ(st, -30);
-    GTEST_SKIP() << "nearest point on a bounded curve not in this build";
-  }
+  testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0);
   EXPECT_NEAR(box[0], 0.5, 1e-9);
   EXPECT_NEAR(box[2], 1.5, 1e-9);

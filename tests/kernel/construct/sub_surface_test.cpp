@@ -237,7 +237,7 @@ class RectangleCutTest : public KeepTest {
   // A cubic-by-quadratic surface periodic in u over 0..4 with interior
   // multiplicity 1 (the last 3 points of a row repeat the first 3); with
   // along_v the same surface with u and v exchanged, periodic in v.
-  YSrf* SplineTube(bool along_v = false) {
+  YSrf* SplineTube(bool along_v = false, double z0 = 0.0) {
     const int nrun = 7, ncross = 3;
     const int nup = along_v ? ncross : nrun, nvp = along_v ? nrun : ncross;
     std::vector<double> cp(3 * nup * nvp);
@@ -248,7 +248,7 @@ class RectangleCutTest : public KeepTest {
         double* p = cp.data() + 3 * (along_v ? r * nup + c : c * nup + r);
         p[0] = rad * std::cos(a);
         p[1] = rad * std::sin(a);
-        p[2] = 0.9 * c + 0.1 * (r % 4);
+        p[2] = z0 + 0.9 * c + 0.1 * (r % 4);
       }
     const std::vector<double> brun = {0, 1, 2, 3, 4}, bcross = {0, 1};
     const std::vector<std::int32_t> mrun = {1, 1, 1, 1, 1}, mcross = {3, 3};
@@ -591,8 +591,12 @@ TEST_F(RectangleCutTest, GeneralAndRationalSurfacesOnTheKnotRoad) {
 TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
   YSrf* rational = RationalTube();
   YSrf* spline = SplineTube();
+  // The same about z = 0, so that coordinates of either sign and near 0
+  // end the columns of the net.
+  YSrf* centred = SplineTube(false, -1.85);
   ASSERT_NE(rational, nullptr);
   ASSERT_NE(spline, nullptr);
+  ASSERT_NE(centred, nullptr);
   ASSERT_EQ(rational->bsrf_p->srf_exp_p->formu, YPERIODIC);
   ASSERT_EQ(spline->bsrf_p->srf_exp_p->formu, YPERIODIC);
   struct Case {
@@ -613,6 +617,9 @@ TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
       {"spline, one period from inside a segment", spline, 4.0, 1.5, 5.5, false},
       {"spline, one period from the second break", spline, 4.0, 1.0, 5.0, true},
       {"rational, one period from the second break", rational, 3.0, 1.0, 4.0, true},
+      {"centred spline, one period from the second break", centred, 4.0, 1.0, 5.0, true},
+      {"centred spline, one period from the last break", centred, 4.0, 3.0, 7.0, true},
+      {"centred spline, across the seam", centred, 4.0, 2.4, 4.8, false},
   };
   const int prd[2] = {0, 1};
   YSrf* along_v = SplineTube(true);
@@ -640,6 +647,18 @@ TEST_F(RectangleCutTest, PeriodicSurfacesOnTheKnotRoadAcrossTheirSeam) {
     EXPECT_EQ(o->bsrf_p->srf_exp_p->formu == YPERIODIC, c.periodic) << c.name;
     ExpectCovers(o, 0, c.u0, c.u1, c.name);
     ExpectSameOver(c.srf, o, c.u0, c.u1, 0.2, 0.9, c.name);
+    if (!c.periodic) continue;
+    // A whole period comes back as the minimal periodic net: the source's
+    // column count and multiplicities, the knots inserted at the cut
+    // removed again.
+    const YSrfExp* se = c.srf->bsrf_p->srf_exp_p;
+    const YSrfExp* oe = o->bsrf_p->srf_exp_p;
+    EXPECT_EQ(oe->nup, se->nup) << c.name;
+    EXPECT_EQ(oe->nsgmu, se->nsgmu) << c.name;
+    EXPECT_EQ(oe->unimltu, se->unimltu) << c.name;
+    for (int i = 0; i <= oe->nsgmu && oe->unimltu == 0 && se->unimltu == 0; ++i)
+      EXPECT_EQ(oe->srf_bspl_ary_p->mltu_p[i], se->srf_bspl_ary_p->mltu_p[i])
+          << c.name << " break " << i;
   }
 }
 
@@ -754,10 +773,8 @@ TEST_F(RectangleCutTest, TorusOfACircle) {
   YSrf* s = nullptr;
   testing::internal::CaptureStdout();
   const int st = ygrv00(circle, o, z, 1, 0.0, 0.0, kTol, &s);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   Keep(s);
-  if (noise.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "the revolution maker of a circle is not in this build";
   ASSERT_EQ(st, 0);
   const int all[4] = {0, 1, 2, 3};
   for (const auto& r : {std::array<double, 4>{0.5, 1.0, 2.0, 4.0},
@@ -1011,14 +1028,8 @@ TEST_F(RectangleCutTest, WholeOperationOnCurvedSurfaces) {
     YSrf* o = nullptr;
     testing::internal::CaptureStdout();
     const int st = ydsf10(c.srf, c.mn, c.mx, kTol, &o);
-    const std::string noise = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
     Keep(o);
-    if (noise.find("not available in this build") != std::string::npos) {
-      // The parameter area of a curved surface waits on the trimming layer.
-      EXPECT_EQ(st, -9) << c.name;
-      EXPECT_EQ(o, nullptr) << c.name;
-      continue;
-    }
     ASSERT_EQ(st, c.status) << c.name;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->pareaf, YCONBND);

@@ -90,21 +90,6 @@ YCrv* Segment(const V3& a, const V3& b) {
   return c;
 }
 
-// Stdout of the stand-in of a function not in this build, empty otherwise.
-bool PoleSearchReady(std::string* noise) {
-  testing::internal::CaptureStdout();
-  YHead* h = nullptr;
-  const double t[2] = {1e-6, 1e-4};
-  yxcc00(3, nullptr, nullptr, 0, nullptr, t, 1, &h);
-  double uv[2];
-  int io = 0;
-  const double p[3] = {0, 0, 0};
-  yvsp01(nullptr, p, t, uv, &io);
-  *noise = testing::internal::GetCapturedStdout();
-  if (h != nullptr) WmFreeCn(h);
-  return noise->find("not available in this build") == std::string::npos;
-}
-
 class SweepTest : public KeepTest {
  protected:
   // A surface of revolution as the maker leaves it before its loops: the
@@ -424,21 +409,6 @@ const V3 kK = Unit({0, 1, 1});
 const V3 kR = {1, 0, 0};
 const V3 kQ = Cross(kK, kR);
 
-// Whether a revolution with poles can be made in this build: its pole search
-// reaches the surface queries, some of which may still be stand-ins.
-bool RevolutionReady(std::string* noise) {
-  const V3 ax0 = Add(kO, Scale(1, kK)), out = Add(ax0, Scale(2, kR));
-  YCrv* disc = nullptr;
-  ygln01(3, ax0.data(), out.data(), kTol, &disc);
-  YSrf* d = nullptr;
-  testing::internal::CaptureStdout();
-  if (disc != nullptr) ygrv01(disc, kO.data(), kK.data(), 1, 0, 0, kTol, &d);
-  *noise = testing::internal::GetCapturedStdout();
-  if (d != nullptr) WmFreeSfC(d);
-  if (disc != nullptr) WmFreeCvC(disc);
-  return noise->find("not available in this build") == std::string::npos;
-}
-
 // The circle of a full turn: parameter t at P turned by t.
 void ExpectTurnCircle(const YCrv* c, const V3& P, YeRangeFlag flag) {
   EXPECT_EQ(c->prm_range_p->range_flag, flag);
@@ -682,8 +652,7 @@ TEST_F(SweepTest, RevolutionArgumentFailuresLeaveNothing) {
   }
 }
 
-// Any failure once the surface is allocated (here also the pole search or
-// the pole inversion while they are not in this build) frees it whole.
+// Any failure once the surface is allocated frees it whole.
 TEST_F(SweepTest, RevolutionFailuresAfterTheAllocationLeaveNothing) {
   // A segment crossing the axis in its middle.
   YCrv* across = Keep(Segment(Sub(kO, Scale(1, kR)), Add(kO, Scale(1, kR))));
@@ -710,9 +679,6 @@ TEST_F(SweepTest, RevolutionFailuresAfterTheAllocationLeaveNothing) {
 }
 
 TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
-  std::string noise;
-  if (!PoleSearchReady(&noise)) GTEST_SKIP() << "pole search not in this build: " << noise;
-  if (!RevolutionReady(&noise)) GTEST_SKIP() << "surface queries not in this build: " << noise;
   const V3 rc = Add(kO, Scale(3, kR));
   YCrv* ring = Keep(Circle(rc, kR, kK, 1.0));
   YSrf* t = nullptr;
@@ -779,9 +745,6 @@ TEST_F(SweepTest, RevolvedTorusAndPartTurnEvaluateOnTheSweptShape) {
 }
 
 TEST_F(SweepTest, RevolvedPolesGiveDiscHalfSphereAndSphereLoops) {
-  std::string noise;
-  if (!PoleSearchReady(&noise)) GTEST_SKIP() << "pole search not in this build: " << noise;
-  if (!RevolutionReady(&noise)) GTEST_SKIP() << "surface queries not in this build: " << noise;
   const V3 ax0 = Add(kO, Scale(1, kK)), out = Add(ax0, Scale(2, kR));
   YCrv* disc = Keep(Segment(ax0, out));
   YSrf* d = nullptr;

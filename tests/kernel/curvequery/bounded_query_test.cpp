@@ -791,51 +791,6 @@ TEST_F(BoundedTest, EndFlagsFollowTheRangeKind) {
 // Nearest point on a bounded curve
 // ---------------------------------------------------------------------------
 
-// Whether the result lists of points on curves are built in this program
-// (the query makes every answer into one).
-bool ListsBuilt() {
-  static const int built = [] {
-    const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0}, tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygln05(3, p, d, 0.0, 1.0, tol, &c) < 0) return 0;
-    double dist = 0.0;
-    int st = 0;
-    YHead* h = nullptr;
-    const int r = ynpc00(3, p, c, tol, &dist, &st, &h);
-    if (h != nullptr) WmFreeCn(h);
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
-// Whether the perpendicular feet on bounded circles and free curves are
-// built (the query asks them when the base curve's answer lies outside the
-// range).
-bool FeetBuilt() {
-  static const int built = [] {
-    const double c0[3] = {0, 0, 0}, n[3] = {0, 0, 1}, tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygcl00(3, c0, n, 1.0, tol, &c) < 0) return 0;
-    c->prm_range_p->range_flag = YBND;
-    c->prm_range_p->ts = 0.0;
-    c->prm_range_p->te = 1.0;
-    c->ltyp = YCRCARC;
-    const double p[3] = {0.0, -2.0, 0.0};
-    YHead* h = nullptr;
-    const int r = yhpc00(3, p, c, 1, p, tol, 1, &h);
-    if (h != nullptr) WmFreeCn(h);
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
-#define NEED(cond, what) \
-  do {                   \
-    if (!(cond)) GTEST_SKIP() << what << " not built in this program"; \
-  } while (0)
-
 class NearestBoundedTest : public BoundedTest {
  protected:
   // ynpc00 against the reference over ts..te: distance, point on the curve
@@ -864,7 +819,6 @@ class NearestBoundedTest : public BoundedTest {
 };
 
 TEST_F(NearestBoundedTest, SegmentsAndFeetInsideTheRangeAgreeWithSampling) {
-  NEED(ListsBuilt(), "result lists of points on curves");
   std::mt19937 g(370);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   YCrv* seg = Segment({1, 0, 0}, {1, 2, 0.5}, 0.5, 2.0);
@@ -884,7 +838,6 @@ TEST_F(NearestBoundedTest, SegmentsAndFeetInsideTheRangeAgreeWithSampling) {
 }
 
 TEST_F(NearestBoundedTest, LineEndsAndTheirFootFlag) {
-  NEED(ListsBuilt(), "result lists of points on curves");
   YCrv* seg = Segment({0, 0, 0}, {1, 0, 0}, 0.0, 2.0);
   double dist = 0.0;
   int st = 9;
@@ -926,7 +879,6 @@ TEST_F(NearestBoundedTest, LineEndsAndTheirFootFlag) {
 }
 
 TEST_F(NearestBoundedTest, BoundedFreeCurvesAndArcsAgreeWithSampling) {
-  NEED(ListsBuilt() && FeetBuilt(), "result lists and feet on bounded curves");
   std::mt19937 g(371);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   const int deg = 3, nsgm = 4;

@@ -259,20 +259,7 @@ TEST_F(FeetTest, CircleCentreAndAxisCases) {
 // Ellipses and free curves through the general method
 // ---------------------------------------------------------------------------
 
-// The general method needs the foot iteration of the base curve; a build
-// without it answers with its failure status.
-bool FootIterationBuilt() {
-  double c[3] = {0, 0, 0}, bx[3] = {1, 0, 0}, by[3] = {0, 1, 0};
-  YCirAtr a{{c[0], c[1], c[2]}, {bx[0], bx[1], bx[2]}, {by[0], by[1], by[2]}, 1.0};
-  YBcrv b{YBCIRCLE, 3, &a, YePrmForm{}, nullptr};
-  const double p[3] = {2, 1, 0};
-  double h = 0.0, hp[3];
-  const double range[2] = {0.0, k2Pi};
-  return yhpcBd(3, p, &b, kTol, 0.3, 1, range, &h, hp) == 0;
-}
-
 TEST_F(FeetTest, FullEllipseFeetAreTheSampledFeetOnce) {
-  if (!FootIterationBuilt()) GTEST_SKIP() << "foot iteration not in this build";
   std::mt19937 g(72);
   std::uniform_real_distribution<double> u(-3.0, 3.0);
   const double c[3] = {0.2, 0.1, 0.0}, bx[3] = {1, 0, 0}, nv[3] = {0, 0, 1};
@@ -292,7 +279,6 @@ TEST_F(FeetTest, FullEllipseFeetAreTheSampledFeetOnce) {
 }
 
 TEST_F(FeetTest, LargeFreeCurveGivesTheFeetOfASmallOne) {
-  if (!FootIterationBuilt()) GTEST_SKIP() << "foot iteration not in this build";
   // One cubic arc, then the same curve split into many segments: more than
   // 400 samples take work areas; the feet agree.
   const double cp1[12] = {0, 0, 0, 1, 2, 0, 3, -2, 0, 4, 0, 0};

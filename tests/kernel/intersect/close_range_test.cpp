@@ -121,28 +121,7 @@ const double kQuarticCp[] = {0, 0, 0, 1, 1, 0, 2, -1, 0, 3, 1, 0.5, 4, 0, 0,
                              5, -1, 0, 6, 1, 0, 7, -1, 0, 8, 0, 0};
 const double kBrk2[] = {0, 1, 2};
 
-// Whether the bounded free-curve copy the free-curve workers start from is
-// built in this program.
-bool FreeCopyBuilt() {
-  static const int built = [] {
-    const double cp[] = {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, brk[] = {0, 1};
-    const double tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygfc00(3, 3, 1, cp, brk, 0, tol, &c) != 0) return 0;
-    YCrv* out = nullptr;
-    testing::internal::CaptureStdout();
-    const int r = ydcv10(c, 0.0, 1.0, 1, tol, &out);
-    testing::internal::GetCapturedStdout();
-    WmFreeCvC(out);
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
 TEST_F(CloseRangeTest, IdenticalFreeCurvesGiveOneRangeOverBoth) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   struct Case {
     const char* name;
     int deg;
@@ -164,8 +143,6 @@ TEST_F(CloseRangeTest, IdenticalFreeCurvesGiveOneRangeOverBoth) {
 }
 
 TEST_F(CloseRangeTest, FreeCurvesCrossingOnceHaveNoCloseRange) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // Along x and along y, crossing at (1.3, 0, 0) between check points.
   YCrv* a = StraightCubic({0, 0, 0}, {3, 0, 0}, 2);
   YCrv* b = StraightCubic({1.3, -1, 0}, {1.3, 2, 0}, 2);
@@ -174,8 +151,6 @@ TEST_F(CloseRangeTest, FreeCurvesCrossingOnceHaveNoCloseRange) {
 }
 
 TEST_F(CloseRangeTest, ParallelFreeCurvesWithinChkDistOnBothWorkers) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // Both straight along x, 0.005 apart with chk_dist 0.01: the segments'
   // control-point boxes are apart, the curves are close all along.
   const double cpA[] = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0};
@@ -204,7 +179,6 @@ TEST_F(CloseRangeTest, ParallelFreeCurvesWithinChkDistOnBothWorkers) {
 }
 
 TEST_F(CloseRangeTest, MarkingOneSegmentAgainstTheOtherCurve) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
   // A along x from 0 to 6, B along x 0.005 above it from 1.5 to 7.5 (both
   // two cubic segments, breaks 0, 1, 2, so B's parameter of x is
   // (x - 1.5) / 3). Records: 4 per segment and the end.
@@ -312,25 +286,7 @@ TEST_F(CloseRangeTest, DuplicateRecordsAreRemoved) {
   EXPECT_EQ(cnt, 2);
 }
 
-bool BoundedNearestBuilt() {
-  static const int built = [] {
-    const double p[3] = {0, 0, 0}, d[3] = {1, 0, 0}, tol[2] = {1e-6, 1e-6};
-    YCrv* c = nullptr;
-    if (ygln05(3, p, d, 0.0, 1.0, tol, &c) < 0) return 0;
-    double t = 0, h[3], dist = 0;
-    int hs = 0;
-    testing::internal::CaptureStdout();
-    const int r = ynpcM1(3, p, c, 0, 0.0, tol, &t, h, &dist, &hs);
-    testing::internal::GetCapturedStdout();
-    WmFreeCvC(c);
-    return r >= 0 ? 1 : 0;
-  }();
-  return built != 0;
-}
-
 TEST_F(CloseRangeTest, SegmentAlongAFreeCurve) {
-  XCC_NEED(BoundedNearestBuilt(), "ynpcM1");
-  XCC_NEED(FreeCopyBuilt(), "the bounded free-curve copy");
   // A straight cubic along x from 0 to 6 and a segment on it from 1 to 4,
   // in both orders.
   YCrv* f = StraightCubic({0, 0, 0}, {6, 0, 0}, 2);
@@ -467,3 +423,61 @@ TEST_F(ControlBoxTest, PeriodicRangeAcrossTheSeamHoldsOnlyItsPart) {
 }
 
 }  // namespace
+
+// A straight free curve beside a segment along x, in both orders and in
+// both knot forms (the cubic Bezier worker and the general one): the close
+// range is the exact overlap of the two x ranges, read on each curve by its
+// linear parametrisation.
+TEST_F(CloseRangeTest, SegmentBesideAStraightFreeCurveGivesTheExactOverlap) {
+  struct Case {
+    const char* name;
+    double f0, f1, y;  // the free curve from (f0, y) to (f1, y) over 0..1 (0..3)
+    double s0, s1;     // the segment from (s0, 0) to (s1, 0), parameter x
+  };
+  const Case cases[] = {
+      {"curve within the segment", 1, 5, 0.003, 0, 6},
+      {"curve past the segment's end", 1, 7, 0.003, 0, 6},
+      {"curve before the segment's start", -1, 3, -0.004, 0, 6},
+      {"segment within the curve", 0, 6, 0.002, 1, 4},
+      {"curve running back", 5, 1, 0.003, 0, 6},
+  };
+  for (const Case& k : cases) {
+    for (const bool simple : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (simple ? ", simple knots" : ", Bezier"));
+      YCrv* f = nullptr;
+      double fend = 1.0;
+      if (simple) {
+        // Clamped cubic over 0..3 with simple knots; points at the Greville
+        // abscissae keep the parametrisation linear.
+        const double grev[6] = {0, 1.0 / 3, 1, 2, 8.0 / 3, 3};
+        std::vector<double> cp;
+        for (double g : grev) cp.insert(cp.end(), {k.f0 + (k.f1 - k.f0) * g / 3, k.y, 0.0});
+        const double brk[4] = {0, 1, 2, 3};
+        const std::int32_t mlt[4] = {4, 1, 1, 4};
+        ASSERT_EQ(ygfc01(3, 3, 3, brk, mlt, 6, cp.data(), 0, tol_, &f), 0);
+        Keep(f);
+        fend = 3.0;
+      } else {
+        f = StraightCubic({k.f0, k.y, 0}, {k.f1, k.y, 0}, 1);
+      }
+      YCrv* s = SegT(3, {0, 0, 0}, {1, 0, 0}, k.s0, k.s1);
+      // The overlap in x and its parameters on the free curve.
+      const double lo = std::max(std::min(k.f0, k.f1), k.s0);
+      const double hi = std::min(std::max(k.f0, k.f1), k.s1);
+      auto fp = [&](double x) { return fend * (x - k.f0) / (k.f1 - k.f0); };
+      const double flo = std::min(fp(lo), fp(hi)), fhi = std::max(fp(lo), fp(hi));
+      ASSERT_EQ(Run(3, f, s, 0.01), 0);
+      ASSERT_EQ(num_, 1);
+      EXPECT_NEAR(r1_[0][0], flo, 1e-6);
+      EXPECT_NEAR(r1_[0][1], fhi, 1e-6);
+      EXPECT_NEAR(r2_[0][0], flo == fp(lo) ? lo : hi, 1e-6);
+      EXPECT_NEAR(r2_[0][1], flo == fp(lo) ? hi : lo, 1e-6);
+      ASSERT_EQ(Run(3, s, f, 0.01), 0);
+      ASSERT_EQ(num_, 1);
+      EXPECT_NEAR(r1_[0][0], lo, 1e-6);
+      EXPECT_NEAR(r1_[0][1], hi, 1e-6);
+      EXPECT_NEAR(r2_[0][0], fp(lo), 1e-6);
+      EXPECT_NEAR(r2_[0][1], fp(hi), 1e-6);
+    }
+  }
+}

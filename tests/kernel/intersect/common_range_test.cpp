@@ -347,7 +347,6 @@ TEST_F(CommonEntryTest, CachedBoxesAreWidenedByTheTolerance) {
 }
 
 TEST_F(CommonEntryTest, PlaneSegmentsByTheGeneralMethod) {
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
   struct Case {
     const char* name;
     V3 p1, q1, p2, q2;
@@ -363,7 +362,6 @@ TEST_F(CommonEntryTest, PlaneSegmentsByTheGeneralMethod) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    if (k.projects && !NearestBuilt()) continue;  // needs ynpc00
     YCrv* a = Seg(2, k.p1, k.q1);
     YCrv* b = Seg(2, k.p2, k.q2);
     ASSERT_EQ(Run(2, a, b), k.status);
@@ -383,8 +381,6 @@ TEST_F(CommonEntryTest, PlaneSegmentsByTheGeneralMethod) {
 }
 
 TEST_F(CommonEntryTest, CirclesAndArcs) {
-  XCC_NEED(NearestBuilt(), "ynpc00");
-  XCC_NEED(BaseNearestBuilt(), "ynpc10/ynpc11");
   // A whole circle and an arc across its seam: one pair after the merge,
   // the circle's range starting one period below its base interval.
   YCrv* c = Circle(3, {0, 0, 0}, 2.0);
@@ -489,7 +485,6 @@ TEST_F(CommonClassTest, ArgumentChecksAndResults) {
   EXPECT_EQ(ykcc00Old(3, a, a, tol_, &num, r1, r2), -2);
   testing::internal::GetCapturedStdout();
   tol_[0] = 1e-6;
-  if (!NearestBuilt()) GTEST_SKIP() << "ynpc00 is not built in this program";
   // Two segments overlapping in part, opposite ways: one pair, alike.
   YCrv* b = Seg(3, {10, 0, 0}, {4, 0, 0});
   ASSERT_EQ(ykcc00Old(3, a, b, tol_, &num, r1, r2), 0);

@@ -253,7 +253,6 @@ TEST_F(CrossingRecordsTest, RealAndVirtualChoice) {
 }
 
 TEST_F(CrossingRecordsTest, VirtualCrossingsAtTouchingEnds) {
-  XCC_NEED(NearestBuilt(), "ynpc00");
   // Segment 2 ends on the inside of segment 1 within the tolerance.
   YCrv* s1 = Seg(3, {0, 0, 0}, {10, 0, 0});
   YCrv* s2 = Seg(3, {4, 5, 0}, {4, 0.0005, 0});
@@ -294,7 +293,6 @@ TEST_F(CrossingRecordsTest, VirtualCrossingsAtTouchingEnds) {
 }
 
 TEST_F(CrossingRecordsTest, ListFromArrays) {
-  XCC_NEED(EndFlagBuilt(), "ywponseA1");
   YCrv* s1 = Seg(3, {0, 0, 0}, {10, 0, 0});
   YCrv* s2 = Seg(3, {0, 0, 0}, {0, 10, 0});
   double p1[2][3] = {{0, 0, 0}, {5, 0, 0}}, p2[2][3] = {{0, 0, 0}, {0, 10, 0}};

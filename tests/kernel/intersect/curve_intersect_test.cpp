@@ -15,6 +15,7 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
+#include "tests/kernel/intersect/closed_spline_fixture.h"
 #include "tests/kernel/intersect/intersect_test_support.h"
 
 namespace {
@@ -175,8 +176,9 @@ class CurveIntersectTest : public xtest::XccTest {
                2 * M_PI};
   }
   YCrv* FreeCurve(const Flower& f) { return Bezier(2, 3, f.nsgm, f.cp.data(), f.brk.data(), 1); }
-  void Check(YCrv* c1, YCrv* c2, const Ref& r1, const Ref& r2, size_t expect_min) {
-    const auto ref = BruteCrossings(r1, r2, 1500);
+  void Check(YCrv* c1, YCrv* c2, const Ref& r1, const Ref& r2, size_t expect_min,
+             int samples = 1500) {
+    const auto ref = BruteCrossings(r1, r2, samples);
     ASSERT_GE(ref.size(), expect_min);
     YHead* h = nullptr;
     const int st = yxcc00(2, c1, c2, 0, nullptr, kTol, 100, &h);
@@ -479,3 +481,267 @@ TEST_F(CrossingNearTest, RangesAndArguments) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Many-crossing pairs stored with simple knots and in Bezier form
+// ---------------------------------------------------------------------------
+
+using cspline::Spline;
+
+Spline MakeSpline(int n, double cx, double cy, double r0, double amp, int lobes, double phase) {
+  return cspline::Ring(n, cx, cy, r0, amp, lobes, phase);
+}
+
+class KnotFormTest : public CurveIntersectTest {
+ protected:
+  YCrv* SimpleKnots(const Spline& s) {
+    YCrv* c = cspline::SimpleKnots(s, kTol);
+    EXPECT_NE(c, nullptr);
+    return Keep(c);
+  }
+  YCrv* BezierForm(const Spline& s) {
+    YCrv* c = cspline::BezierForm(s, kTol);
+    EXPECT_NE(c, nullptr);
+    return Keep(c);
+  }
+};
+
+// Pairs of closed curves with up to 20 crossings, each in both knot forms:
+// every crossing of the reference comes back once, in either form.
+TEST_F(KnotFormTest, ManyCrossingPairsInBothForms) {
+  struct Case {
+    const char* name;
+    int n1, n2, lobes;
+    double amp, phase, shift;
+    size_t min_crossings;
+  };
+  const Case cases[] = {
+      {"20 crossings, 50 spans each", 50, 50, 10, 0.4, 0.0, 0.0, 20},
+      {"20 crossings, phase and shift", 50, 40, 10, 0.5, 0.3, 0.05, 20},
+      {"16 crossings, 30 spans", 30, 24, 8, 0.45, 0.7, 0.1, 16},
+      {"8 crossings, few spans", 24, 12, 6, 0.6, 1.1, 0.0, 8},
+      {"2 crossings, shifted circle", 20, 20, 0, 0.0, 0.0, 2.5, 2},
+      // Enough crossings to overflow the search's caps on candidates.
+      {"60 crossings, 100 spans", 100, 100, 30, 0.3, 0.0, 0.0, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Spline a = MakeSpline(c.n1, 0, 0, 3.0, 0.0, 1, 0.0);
+    const Spline b = MakeSpline(c.n2, c.shift, 0.02, 3.0, c.amp, c.lobes, c.phase);
+    const auto ref = BruteCrossings(Ref{[&](double t) { return a.At(t); }, double(c.n1)},
+                                    Ref{[&](double t) { return b.At(t); }, double(c.n2)}, 1000);
+    ASSERT_GE(ref.size(), c.min_crossings);
+    YCrv* sa = SimpleKnots(a);
+    YCrv* sb = SimpleKnots(b);
+    YCrv* ba = BezierForm(a);
+    YCrv* bb = BezierForm(b);
+    ASSERT_TRUE(sa != nullptr && sb != nullptr && ba != nullptr && bb != nullptr);
+    // The record forms hold the reference's curves.
+    for (double t : {0.0, 0.3, 7.77, 11.5}) {
+      const auto r = a.At(t);
+      EXPECT_NEAR(ctest::At(sa, t)[0], r[0], 1e-12);
+      EXPECT_NEAR(ctest::At(ba, t)[1], r[1], 1e-12);
+    }
+    const std::pair<YCrv*, YCrv*> forms[] = {{sa, sb}, {ba, bb}, {sa, bb}};
+    for (const auto& f : forms) {
+      YHead* h = nullptr;
+      ASSERT_EQ(yxcc00(2, f.first, f.second, 0, nullptr, kTol, 100, &h), 0);
+      const auto got = ListPoints(h);
+      WmFreeCn(h);
+      ExpectSameCrossings(ref, got);
+      // The array twin finds the same.
+      Arrays r;
+      double tol[2] = {kTol[0], kTol[1]};
+      ASSERT_EQ(yxcc02(2, f.first, f.second, 0, nullptr, 0, 1, tol, 100, &r.n, r.p1, r.t1, r.e1,
+                       r.p2, r.t2, r.e2, r.rf),
+                0);
+      std::vector<std::array<double, 2>> arr;
+      for (int i = 0; i < r.n; ++i) arr.push_back({r.p1[i][0], r.p1[i][1]});
+      ExpectSameCrossings(ref, arr);
+    }
+  }
+}
+
+// A conic with a semi-axis below 0.5 is divided finer than the others; its
+// crossings with a free curve or another conic are all found.
+TEST_F(CurveIntersectTest, SmallConicsCross) {
+  const double bez[12] = {-1.2, -0.7, 0, -0.283, -0.3, 0, 0.233, 0.42, 0, 1.1, 0.8, 0};
+  const double brk[2] = {0, 1};
+  YCrv* free = Bezier(2, 3, 1, bez, brk);
+  const Ref free_ref{[&](double t) {
+                       t = std::fmin(std::fmax(t, 0.0), 1.0);
+                       const double s = 1 - t;
+                       const double w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+                       std::array<double, 2> p = {0, 0};
+                       for (int i = 0; i < 4; ++i)
+                         for (int c = 0; c < 2; ++c) p[c] += w[i] * bez[3 * i + c];
+                       return p;
+                     },
+                     1.0};
+  // Centres of the "near" cases are offsets from a point of the cubic.
+  const auto on = free_ref.f(0.47);
+  struct Case {
+    const char* name;
+    double e1[5];    // centre x, y, semi-axes a, b, angle of the first
+    bool near, against_free;
+    double e2[5];
+    size_t n;
+  };
+  const Case cases[] = {
+      {"circle r 0.4 against a cubic", {0, 0, 0.4, 0.4, 0}, false, true, {}, 2},
+      {"circle r 0.05 against a cubic", {0.01, -0.02, 0.05, 0.05, 0}, true, true, {}, 2},
+      {"circle r 0.002 on a cubic", {0.0, 0.0, 0.002, 0.002, 0}, true, true, {}, 2},
+      {"flat ellipse against a cubic", {0.1, 0.05, 1.0, 0.2, 0.3}, false, true, {}, 2},
+      {"small ellipse on a cubic", {0.0, 0.0, 0.03, 0.008, 1.2}, true, true, {}, 2},
+      {"two ellipses, one thin", {0, 0, 1.7, 0.44, 0}, false, false, {0.9, 0.2, 0.7, 0.55, 0}, 2},
+      {"two small ellipses", {0, 0, 0.3, 0.1, 0.2}, false, false, {0.1, 0.05, 0.25, 0.15, -0.4}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double cx = c.e1[0] + (c.near ? on[0] : 0.0), cy = c.e1[1] + (c.near ? on[1] : 0.0);
+    YCrv* a = c.e1[2] == c.e1[3] ? Circle(2, {cx, cy, 0}, c.e1[2])
+                                 : Ellipse(cx, cy, c.e1[2], c.e1[3], c.e1[4]);
+    const Ref ra = EllipseRef(cx, cy, c.e1[2], c.e1[3], c.e1[4]);
+    if (c.against_free) {
+      // The reference samples the open cubic as a closed curve of period 1
+      // whose closing chord lies far from the conic.
+      auto ref = BruteCrossings(ra, free_ref, 800);
+      ASSERT_EQ(ref.size(), c.n);
+      YHead* h = nullptr;
+      ASSERT_EQ(yxcc00(2, a, free, 0, nullptr, kTol, 100, &h), 0);
+      const auto got = ListPoints(h);
+      WmFreeCn(h);
+      ExpectSameCrossings(ref, got);
+    } else {
+      YCrv* b = Ellipse(c.e2[0], c.e2[1], c.e2[2], c.e2[3], c.e2[4]);
+      Check(a, b, ra, EllipseRef(c.e2[0], c.e2[1], c.e2[2], c.e2[3], c.e2[4]), c.n, 800);
+    }
+  }
+}
+
+// Collinear 3D segments along directions that do not come out exactly
+// parallel after rounding: the overlap's two ends, on both curves.
+TEST_F(CurveIntersectTest, CollinearSegmentsInAnyDirectionOverlap) {
+  struct Case {
+    const char* name;
+    V3 dir, origin;
+    double a0, a1, b0, b1, b_offset;  // ranges along the unit direction
+    double lo, hi;                    // the overlap along the direction
+  };
+  const Case cases[] = {
+      {"issue direction", {1, 1.37, 1.89}, {0, 0, 0}, 0, 10, 5, 15, 0.0, 5, 10},
+      {"steep, away from the origin", {0.3, -0.2, 2.7}, {10, -4, 3}, 0, 4, 1, 3, 0.0, 1, 3},
+      {"B inside A", {-2, 0.1, 0.7}, {1, 2, 3}, 0, 10, 2, 7, 0.0, 2, 7},
+      {"nearly touching ends", {0.577, 0.577, 0.577}, {-1, 0, 1}, 0, 3, 2.5, 9, 0.0, 2.5, 3},
+      {"within the tolerance beside", {1, 2, 3}, {0, 0, 0}, 0, 6, 3, 8, 4e-7, 3, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    using ctest::Add, ctest::Cross, ctest::Scale, ctest::Unit;
+    const V3 u = Unit(c.dir);
+    // An offset perpendicular to the line.
+    const V3 perp = Unit(Cross(u, std::fabs(u[0]) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}));
+    YCrv* a = SegT(3, c.origin, u, c.a0, c.a1);
+    // B's base point at its range start, its direction rounded apart.
+    YCrv* b = SegT(3, Add(c.origin, Add(Scale(c.b0, u), Scale(c.b_offset, perp))),
+                   Scale(3.7, c.dir), 0.0, c.b1 - c.b0);
+    YHead* h = nullptr;
+    ASSERT_EQ(yxcc00(3, a, b, 0, nullptr, kTol, 10, &h), 0);
+    std::vector<int> rng;
+    const auto pts = ListPoints(h, &rng);
+    WmFreeCn(h);
+    ASSERT_EQ(pts.size(), 2u);
+    const V3 lo = Add(c.origin, Scale(c.lo, u)), hi = Add(c.origin, Scale(c.hi, u));
+    const bool fwd = std::hypot(pts[0][0] - lo[0], pts[0][1] - lo[1]) < 1e-6;
+    const V3& p0 = fwd ? lo : hi;
+    const V3& p1 = fwd ? hi : lo;
+    EXPECT_NEAR(pts[0][0], p0[0], 1e-6);
+    EXPECT_NEAR(pts[0][1], p0[1], 1e-6);
+    EXPECT_NEAR(pts[1][0], p1[0], 1e-6);
+    EXPECT_NEAR(pts[1][1], p1[1], 1e-6);
+    EXPECT_EQ(rng[0], YSTART);
+    EXPECT_EQ(rng[1], YEND);
+    // Reversed order of the curves: the same stretch.
+    ASSERT_EQ(yxcc00(3, b, a, 0, nullptr, kTol, 10, &h), 0);
+    EXPECT_EQ(ListPoints(h).size(), 2u);
+    WmFreeCn(h);
+  }
+  // Directions spread over the sphere: A from the origin over 0..10, B from
+  // 5 along the same direction (rounded apart) over 0..10.
+  for (int k = 0; k < 200; ++k) {
+    const double z = -1.0 + (2.0 * k + 1.0) / 200.0, ph = 2.399963229728653 * k;
+    const V3 dir = {std::sqrt(1 - z * z) * std::cos(ph), std::sqrt(1 - z * z) * std::sin(ph), z};
+    const V3 u = ctest::Unit(dir);
+    YCrv* a = SegT(3, {0, 0, 0}, u, 0.0, 10.0);
+    YCrv* b = SegT(3, ctest::Scale(5.0, u), ctest::Scale(1.7, dir), 0.0, 10.0);
+    YHead* h = nullptr;
+    ASSERT_EQ(yxcc00(3, a, b, 0, nullptr, kTol, 10, &h), 0) << "direction " << k;
+    const auto pts = ListPoints(h);
+    WmFreeCn(h);
+    ASSERT_EQ(pts.size(), 2u) << "direction " << k;
+    EXPECT_NEAR(pts[0][0], 5 * u[0], 1e-6) << "direction " << k;
+    EXPECT_NEAR(pts[1][0], 10 * u[0], 1e-6) << "direction " << k;
+    Release(a);
+    Release(b);
+  }
+}
+
+// A rational closed curve with simple knots (worked on through a rational
+// Bezier copy) against an ellipse and against a curve with simple knots:
+// the crossings of the record, sampled through its own evaluation, all come
+// back once.
+TEST_F(KnotFormTest, RationalSimpleKnotCurve) {
+  const Spline s = MakeSpline(16, 0.1, 0, 2.8, 0.5, 4, 0.2);
+  std::vector<double> cp, w, brk;
+  std::vector<std::int32_t> mlt(s.n + 1, 1);
+  for (int i = 0; i <= s.n; ++i) brk.push_back(i);
+  for (int i = 0; i < s.n + 3; ++i) {
+    cp.insert(cp.end(), {s.d[2 * (i % s.n)], s.d[2 * (i % s.n) + 1], 0.0});
+    w.push_back(1.0 + 0.4 * std::sin(1.7 * (i % s.n)));
+  }
+  YCrv* r = nullptr;
+  ASSERT_EQ(ygfc02(2, 3, s.n, brk.data(), mlt.data(), s.n + 3, cp.data(), w.data(), 1, kTol, &r),
+            0);
+  Keep(r);
+  ASSERT_NE(r->bcrv_p->crv_exp_p->unimlt, 3);
+  const Ref rr{[&](double t) {
+                 const auto p = ctest::At(r, std::fmod(t, double(s.n)));
+                 return std::array<double, 2>{p[0], p[1]};
+               },
+               double(s.n)};
+  YCrv* e = Ellipse(0.2, -0.1, 3.6, 1.6, 0.4);
+  Check(r, e, rr, EllipseRef(0.2, -0.1, 3.6, 1.6, 0.4), 4, 800);
+  const Spline o = MakeSpline(20, 0, 0.1, 3.0, 0.3, 7, 0.0);
+  Check(r, SimpleKnots(o), rr, Ref{[&](double t) { return o.At(t); }, double(o.n)}, 6, 800);
+}
+
+// An open piece of a many-crossing curve that starts on a crossing: the
+// search overflows its caps, the end touching the other curve is no stretch
+// along it, and every crossing of the piece comes back, the one at its
+// start once.
+TEST_F(KnotFormTest, OpenPieceStartingOnACrossing) {
+  const Spline a = MakeSpline(100, 0, 0, 3.0, 0.0, 1, 0.0);
+  const Spline b = MakeSpline(100, 0, 0.02, 3.0, 0.3, 30, 0.0);
+  const auto ref = BruteCrossings(Ref{[&](double t) { return a.At(t); }, 100.0},
+                                  Ref{[&](double t) { return b.At(t); }, 100.0}, 1000);
+  ASSERT_EQ(ref.size(), 60u);
+  const double t0 = ref[7][2], len = 95.0;
+  std::vector<std::array<double, 4>> inside;
+  for (const auto& r : ref) {
+    const double d = std::fmod(r[2] - t0 + 200.0, 100.0);
+    if (d < len || d > 100.0 - 1e-9) inside.push_back(r);
+  }
+  for (const bool simple : {true, false}) {
+    SCOPED_TRACE(simple ? "simple knots" : "Bezier form");
+    YCrv* whole = simple ? SimpleKnots(a) : BezierForm(a);
+    YCrv* piece = nullptr;
+    ASSERT_GE(ydcv10(whole, t0, t0 + len, 1, kTol, &piece), 0);
+    Keep(piece);
+    YCrv* other = simple ? SimpleKnots(b) : BezierForm(b);
+    YHead* h = nullptr;
+    ASSERT_EQ(yxcc00(2, piece, other, 0, nullptr, kTol, 100, &h), 0);
+    const auto got = ListPoints(h);
+    WmFreeCn(h);
+    ExpectSameCrossings(inside, got);
+  }
+}

@@ -31,16 +31,4 @@ class XccTest : public ctest::ConstructTest {
                int period = 0);
 };
 
-// Whether these point queries answer in this build (placeholders fail).
-bool EndTestBuilt();        // yktp00
-bool CircleFootBuilt();     // yvcpDc
-bool NearestBuilt();        // ynpc00
-bool BaseNearestBuilt();    // ynpc10, ynpc11
-bool EndFlagBuilt();        // ywponseA1
-
-#define XCC_NEED(cond, what)                                          \
-  do {                                                                \
-    if (!(cond)) GTEST_SKIP() << what << " is not built in this program"; \
-  } while (0)
-
 }  // namespace xtest

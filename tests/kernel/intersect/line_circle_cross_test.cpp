@@ -39,7 +39,6 @@ class LineCircleTest : public XccTest {
 };
 
 TEST_F(LineCircleTest, TwoLines) {
-  XCC_NEED(EndTestBuilt(), "yktp00");
   struct Case {
     const char* name;
     int dim;
@@ -82,7 +81,6 @@ TEST_F(LineCircleTest, TwoLines) {
 }
 
 TEST_F(LineCircleTest, LineAndCircleInThePlane) {
-  XCC_NEED(EndTestBuilt(), "yktp00");
   // The x axis against a circle of radius 2 about (1, 0): crossings at
   // (-1, 0) (angle pi) and (3, 0) (angle 0), in either order of the curves
   // and on forward and reversed ranges.
@@ -128,7 +126,6 @@ TEST_F(LineCircleTest, LineAndCircleInThePlane) {
 }
 
 TEST_F(LineCircleTest, TangentLineAndCircle) {
-  XCC_NEED(EndTestBuilt(), "yktp00");
   YCrv* circle = Circle(2, {0, 0, 0}, 1.0);
   // Touching within told: one crossing at the foot of the centre.
   YCrv* line = Seg(2, {-3, 1.0 + 4e-7, 0}, {3, 1.0 + 4e-7, 0});
@@ -143,7 +140,6 @@ TEST_F(LineCircleTest, TangentLineAndCircle) {
 }
 
 TEST_F(LineCircleTest, TwoCirclesInThePlane) {
-  XCC_NEED(EndTestBuilt(), "yktp00");
   // Radius 2 about (0, 0) and radius 2 about (2, 0): crossings at
   // (1, +-sqrt 3), angles pi/3 and -pi/3 on the first, 2 pi/3 and 4 pi/3
   // on the second.
@@ -175,7 +171,6 @@ TEST_F(LineCircleTest, TwoCirclesInThePlane) {
 }
 
 TEST_F(LineCircleTest, CoplanarKernels) {
-  XCC_NEED(CircleFootBuilt(), "yvcpDc");
   YCirAtr a{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2.0};
   YCirAtr same{{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 2.0};
   YCirAtr inner{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0};
@@ -210,7 +205,6 @@ TEST_F(LineCircleTest, CoplanarKernels) {
 }
 
 TEST_F(LineCircleTest, LineAndCircleInSpace) {
-  XCC_NEED(EndTestBuilt() && CircleFootBuilt(), "yktp00 and yvcpDc");
   // A unit circle about the origin in the plane x + z = 0 (normal n).
   const V3 n = ctest::Unit({1, 0, 1});
   YCrv* circle = Circle(3, {0, 0, 0}, 1.0, n);
@@ -246,8 +240,6 @@ TEST_F(LineCircleTest, LineAndCircleInSpace) {
 }
 
 TEST_F(LineCircleTest, GrazingLineIsRefined) {
-  XCC_NEED(EndTestBuilt() && CircleFootBuilt() && BaseNearestBuilt(),
-           "yktp00, yvcpDc and ynpc10");
   // A line inclined by one degree to the plane z = 0 of a unit circle,
   // passing through the circle point at angle 0.3.
   YCrv* circle = Circle(3, {0, 0, 0}, 1.0);
@@ -263,7 +255,6 @@ TEST_F(LineCircleTest, GrazingLineIsRefined) {
 }
 
 TEST_F(LineCircleTest, TwoCirclesInSpace) {
-  XCC_NEED(EndTestBuilt() && CircleFootBuilt(), "yktp00 and yvcpDc");
   // Unit circles about the origin in the planes z = 0 and y = 0 meet at
   // (1, 0, 0) and (-1, 0, 0).
   YCrv* c1 = Circle(3, {0, 0, 0}, 1.0, {0, 0, 1});

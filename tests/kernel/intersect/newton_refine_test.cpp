@@ -178,7 +178,6 @@ TEST_F(NewtonTest, StartOnTheCrossingAndThePlane) {
 }
 
 TEST_F(NewtonTest, CurvesThatDoNotMeet) {
-  XCC_NEED(NearestBuilt() && BaseNearestBuilt(), "ynpc00, ynpc10 and ynpc11");
   // Skew lines one unit apart, and two circles apart.
   YCrv* a = Line(3, {0, 0, 0}, {1, 0, 0});
   YCrv* b = Line(3, {0, 0, 1}, {0, 1, 0});

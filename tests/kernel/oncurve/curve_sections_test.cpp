@@ -122,12 +122,7 @@ TEST_F(CurvePiecesTest, SectionPastTheEndOfAnOpenCurve) {
   YCrv* out = nullptr;
   testing::internal::CaptureStdout();
   const int st = ywmcvJ1(c, 0.8, 1.3, kTol, &out);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (noise.find("yjcv00") != std::string::npos) {
-    EXPECT_EQ(st, -30);
-    EXPECT_EQ(out, nullptr);
-    GTEST_SKIP() << "joining two curves not in this build";
-  }
+  testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0);
   Keep(out);
   double p[3], q[3];

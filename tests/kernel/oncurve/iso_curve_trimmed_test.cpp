@@ -49,16 +49,14 @@ class IsoTrimTest : public dsctest::TrimSurfaceTest {
     heads_.clear();
     dsctest::TrimSurfaceTest::TearDown();
   }
-  // yspr01 with the pieces read out; skip when a callee of the dissection
-  // is not in this build.
+  // yspr01 with the pieces read out.
   int Run(YSrf* s, int pc_flag, int dir, double prm, std::vector<Piece>* out,
           const double* tol = kTol) {
     YHead* h = nullptr;
     testing::internal::CaptureStdout();
     const int st = yspr01(s, pc_flag, dir, prm, tol, &h);
-    const std::string noise = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
     if (h != nullptr) heads_.push_back(h);
-    skipped_ = noise.find("not available in this build") != std::string::npos;
     if (st != 0) {
       EXPECT_EQ(h, nullptr) << "no list without status 0";
       return st;
@@ -95,11 +93,7 @@ class IsoTrimTest : public dsctest::TrimSurfaceTest {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-6) << what << " [" << k << "]";
   }
   std::vector<YHead*> heads_;
-  bool skipped_ = false;
 };
-
-#define SKIP_IF_NOT_BUILT() \
-  if (skipped_) GTEST_SKIP() << "a callee of the dissection is not in this build"
 
 // The face 0..10 x 0..6 with the hole 4..6 x 2..4 on the plane z = 0
 // (u = x, v = y): the pieces run between the crossings of the iso line
@@ -118,7 +112,6 @@ TEST_F(IsoTrimTest, PlaneWithAHole) {
     for (int pc : {0, 1}) {
       std::vector<Piece> got;
       const int st = Run(s, pc, c.dir, c.prm, &got);
-      SKIP_IF_NOT_BUILT();
       if (c.want.empty()) {
         EXPECT_EQ(st, 1);
         continue;
@@ -163,7 +156,6 @@ TEST_F(IsoTrimTest, CylinderFace) {
                                 {}}});
     std::vector<Piece> got;
     const int st = Run(s, 1, c.dir, c.prm, &got);
-    SKIP_IF_NOT_BUILT();
     if (c.want.empty()) {
       EXPECT_EQ(st, 1);
       continue;
@@ -198,7 +190,6 @@ TEST_F(IsoTrimTest, FreeSurfaceBoundedByItsArea) {
     std::vector<Piece> got;
     const double prm = dir == 0 ? 1.0 : 1.5;
     const int st = Run(s, 1, dir, prm, &got);
-    SKIP_IF_NOT_BUILT();
     ASSERT_EQ(st, 0);
     ASSERT_EQ(got.size(), 1u);
     ExpectNear(got[0].s, dir == 0 ? srf_at(prm, 0) : srf_at(0, prm), "start");

@@ -395,10 +395,8 @@ TEST_F(UvCurveTest, FreeSurface) {
   int prs = 0;
   testing::internal::CaptureStdout();
   const int st = ysuv00(iso, fs, 0, 0, 0, 1, 1e-3, kTol, &prs, &uv);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   Keep(uv);
-  if (noise.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "nearest points on free surfaces not in this build";
   ASSERT_EQ(st, 0);
   RoundTrip(fs, iso, uv, 1e-3, true, "iso curve of a free surface");
   BothForms(fs, iso, 1e-3, 0, "iso curve of a free surface");

@@ -298,13 +298,8 @@ TEST_F(WorkerTest, OtherFreeCurvesGoToTheGeneralWorker) {
   ::testing::internal::CaptureStdout();
   YCrv* out = reinterpret_cast<YCrv*>(8);
   const int st = ydcvA4(src, 1, 0.2, 0.7, tol, &out);
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   Out(out);
-  if (printed.find("ydcvD6 ERROR: not available") != std::string::npos) {
-    EXPECT_LT(st, 0);
-    EXPECT_EQ(out, nullptr);
-    GTEST_SKIP() << "the general free-curve worker is not in this build";
-  }
   ASSERT_GE(st, 0);
   for (double u : {0.0, 0.5, 1.0}) {
     const V3 p = At(out, out->bcrv_p->crv_exp_p->bspl_ary_p->brk_p[0] +

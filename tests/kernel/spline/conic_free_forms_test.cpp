@@ -42,15 +42,12 @@ double OffConic(double a, double b, const V3& p) {
 
 class ConvertTest : public bctest::BoundedCopyTest {
  protected:
-  // Runs a converter and keeps its curve; missing tells whether a service
-  // it reached is only a placeholder in this build.
-  int Run(Converter f, int dim, const YCrv* c, int dir, const double* tol, YCrv** out,
-          bool* missing = nullptr) {
+  // Runs a converter and keeps its curve.
+  int Run(Converter f, int dim, const YCrv* c, int dir, const double* tol, YCrv** out) {
     ::testing::internal::CaptureStdout();
     *out = reinterpret_cast<YCrv*>(8);
     const int st = f(dim, c, dir, tol, out);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    if (missing != nullptr) *missing = printed.find("not available in this build") != std::string::npos;
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(*out == nullptr, st != 0) << "status " << st;
     Out(*out);
     return st;
@@ -169,9 +166,7 @@ TEST_F(ConvertTest, WholeCircleIsFourExactQuarters) {
   for (double tol0 : {1e-6, 0.1}) {
     const double tol[2] = {tol0, 0.0017};
     YCrv* out = nullptr;
-    bool missing = false;
-    const int st = Run(&yzacM0, 3, CircleArc(2, YALL, 0, 0), 1, tol, &out, &missing);
-    if (missing) GTEST_SKIP() << "the exact circle forms are not in this build";
+    const int st = Run(&yzacM0, 3, CircleArc(2, YALL, 0, 0), 1, tol, &out);
     ASSERT_EQ(st, 0);
     const YCrvExp* e = out->bcrv_p->crv_exp_p;
     EXPECT_EQ(e->nsgm, 4);
@@ -202,9 +197,7 @@ TEST_P(ExactArc, OnTheCurveInTheAskedDirection) {
   YCrv* src = c.ellipse ? Ellipse(kC, kX, kY, a, b, c.flag, c.ts, c.te)
                         : CircleArc(a, c.flag, c.ts, c.te);
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Run(&yzacM0, 3, src, c.dir, kTol, &out, &missing);
-  if (missing) GTEST_SKIP() << "the exact arc forms are not in this build";
+  const int st = Run(&yzacM0, 3, src, c.dir, kTol, &out);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(out->ltyp, YFREE);
   EXPECT_EQ(out->bcrv_p->crv_exp_p->rat, YRAT);
@@ -245,9 +238,7 @@ TEST_F(ConvertTest, SegmentCountFollowsTheTolerance) {
   for (const Case& c : {Case{1e-5, 2}, Case{0.01, 1}}) {
     const double tol[2] = {c.tol0, 0.0017};
     YCrv* out = nullptr;
-    bool missing = false;
-    const int st = Run(&yzacM0, 3, CircleArc(1, YBND, 0.2, 1.2), 1, tol, &out, &missing);
-    if (missing) GTEST_SKIP() << "the exact arc forms are not in this build";
+    const int st = Run(&yzacM0, 3, CircleArc(1, YBND, 0.2, 1.2), 1, tol, &out);
     ASSERT_EQ(st, 0);
     EXPECT_EQ(out->bcrv_p->crv_exp_p->nsgm, c.nsgm) << c.tol0;
   }
@@ -260,9 +251,7 @@ TEST_F(ConvertTest, LineSegmentInEitherDirection) {
   for (Converter f : {&yzacM0, &yaac00}) {
     for (int dir : {1, 2}) {
       YCrv* out = nullptr;
-      bool missing = false;
-      const int st = Run(f, 3, line, dir, kTol, &out, &missing);
-      if (missing) GTEST_SKIP() << "the cubic forms of lines are not in this build";
+      const int st = Run(f, 3, line, dir, kTol, &out);
       ASSERT_EQ(st, 0);
       const V3 p1 = {kC[0] + kX[0], kC[1] + kX[1], kC[2]};
       const V3 p3 = {kC[0] + 3 * kX[0], kC[1] + 3 * kX[1], kC[2]};
@@ -288,9 +277,7 @@ TEST_F(ConvertTest, CubicArcStaysWithinTheTolerance) {
                         {Ellipse(kC, kX, kY, 2, 0.5, YBND, -1, 2), 2, 0.5, -1, 2}};
   for (const Case& c : cases) {
     YCrv* out = nullptr;
-    bool missing = false;
-    const int st = Run(&yaac00, 3, c.crv, 1, kTol, &out, &missing);
-    if (missing) GTEST_SKIP() << "the cubic arc forms are not in this build";
+    const int st = Run(&yaac00, 3, c.crv, 1, kTol, &out);
     ASSERT_EQ(st, 0);
     EXPECT_EQ(out->bcrv_p->crv_exp_p->m, 3);
     EXPECT_EQ(out->bcrv_p->crv_exp_p->rat, YNRAT);

@@ -49,11 +49,6 @@ class CubicConicTest : public ctest::ConstructTest {
     k->ltyp = c->bcrv_p->ctyp == YBCIRCLE ? YCRCARC : YELPARC;
     return k;
   }
-  // Whether the range reversal of the bounded copies is in this build.
-  bool ReversalBuilt() {
-    YCrv* c = Circle({0, 0, 0}, {0, 0, 1}, 1.0);
-    return yworicvJ3(c) == 0;
-  }
 };
 
 struct Frame {
@@ -208,7 +203,6 @@ TEST_F(CubicConicTest, PlaneCircleGivesZeroHeights) {
 }
 
 TEST_F(CubicConicTest, BackwardArcRunsWithTheInputForDirectionOne) {
-  if (!ReversalBuilt()) GTEST_SKIP() << "range reversal not in this build";
   YCrv* src = Bounded(Circle({0, 0, 0}, {0, 0, 1}, 1.0), 1.0, 0.2);
   for (int dir : {1, 2}) {
     YCrv* c = nullptr;

@@ -127,7 +127,7 @@ TEST_F(RangeInquiryTest, BackwardRangeIsTurnedRound) {
   c->prm_range_p->te = 0.5;
   double ts0 = 0, te0 = 0;
   ASSERT_EQ(yicv07(c, &ts0, &te0), 0);
-  if (!(te0 < ts0)) GTEST_SKIP() << "this range form runs forwards";
+  ASSERT_LT(te0, ts0) << "the backward range form";
   double s = 0, e = 0, period = 0;
   int sb = 0, eb = 0, sft = 0;
   ASSERT_EQ(yifcD0(c, &s, &sb, &e, &eb, &sft, &period), 1);

@@ -34,26 +34,16 @@ FreeShape Second(V3 shift = {0, 0, 0}) {
 
 class JoinTest : public bctest::BoundedCopyTest {
  protected:
-  // Runs the join and keeps its curve; missing tells whether a worker it
-  // reached is only a placeholder in this build.
-  int Join(YCrv* a, YCrv* b, int cont1, int cont2, int form, YCrv** out, bool* missing = nullptr) {
+  // Runs the join and keeps its curve.
+  int Join(YCrv* a, YCrv* b, int cont1, int cont2, int form, YCrv** out) {
     const double tol[2] = {0.01, 0.0017};
     ::testing::internal::CaptureStdout();
     *out = reinterpret_cast<YCrv*>(8);
     const int st = yjcvJ0(a, b, cont1, cont2, form, tol, out);
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    if (missing != nullptr) *missing = printed.find("not available in this build") != std::string::npos;
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(*out == nullptr, st != 0) << "status " << st;
     Out(*out);
     return st;
-  }
-  // Skips the rest of a test whose join reached a placeholder, after
-  // checking that it failed cleanly.
-  static bool Skip(bool missing, int st, const YCrv* out) {
-    if (!missing) return false;
-    EXPECT_LT(st, 0);
-    EXPECT_EQ(out, nullptr);
-    return true;
   }
   static V3 At(const YCrv* c, double t) { return evaltest::CurvePoint(c->bcrv_p, t); }
   // Every point of the result beyond parameter from lies on the described curve's
@@ -124,11 +114,9 @@ TEST_F(JoinTest, WholeCurvesEndToStart) {
   YCrv* b = Free(s2);
   const auto ba = Bytes(a), bb = Bytes(b);
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Join(a, b, 2, 1, YOPEN, &out, &missing);
+  const int st = Join(a, b, 2, 1, YOPEN, &out);
   EXPECT_EQ(Bytes(a), ba);
   EXPECT_EQ(Bytes(b), bb);
-  if (Skip(missing, st, out)) GTEST_SKIP() << "the join workers are not in this build";
   ASSERT_EQ(st, 0);
   const bctest::Copy k = bctest::Read(out);
   EXPECT_EQ(k.m, 3);
@@ -151,9 +139,7 @@ TEST_F(JoinTest, AGapIsClosedByMovingTheFollowingCurvesStart) {
   const V3 shift{0.004, -0.003, 0.002};
   const FreeShape s2 = Second(shift);
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Join(Free(s1), Free(s2), 2, 1, YOPEN, &out, &missing);
-  if (Skip(missing, st, out)) GTEST_SKIP() << "the join workers are not in this build";
+  const int st = Join(Free(s1), Free(s2), 2, 1, YOPEN, &out);
   ASSERT_EQ(st, 0);
   const bctest::Copy k = bctest::Read(out);
   const std::size_t j = s1.cp.size() - 3;  // the joint's control point
@@ -174,9 +160,7 @@ TEST_F(JoinTest, TheSecondCurveMayLeadWhenTheFirstIsJoinedAtItsStart) {
                               {{1, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}}, {1, 1, 1}, {1, 1, 1},
                               {0, 1, 2});
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Join(Free(s1), Free(s0), 1, 2, YOPEN, &out, &missing);
-  if (Skip(missing, st, out)) GTEST_SKIP() << "the join workers are not in this build";
+  const int st = Join(Free(s1), Free(s0), 1, 2, YOPEN, &out);
   ASSERT_EQ(st, 0);
   const bctest::Copy k = bctest::Read(out);
   EXPECT_EQ(k.nsgm, 4);
@@ -193,9 +177,7 @@ TEST_F(JoinTest, TheLowerDegreeIsRaisedFirst) {
   q.cp = {6, 2, 0, 8, 3, 0, 9, 1, 0, 10, -1, 0, 12, 0, 0};
   const FreeShape s2 = Second();
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Join(Free(q), Free(s2), 2, 1, YOPEN, &out, &missing);
-  if (Skip(missing, st, out)) GTEST_SKIP() << "the join workers are not in this build";
+  const int st = Join(Free(q), Free(s2), 2, 1, YOPEN, &out);
   ASSERT_EQ(st, 0);
   const bctest::Copy k = bctest::Read(out);
   EXPECT_EQ(k.m, 3);
@@ -215,9 +197,7 @@ TEST_F(JoinTest, ACurveIsCutToItsRangeBeforeTheJoin) {
   const FreeShape s2 = Second({p[0] - 12, p[1], p[2]});
   YCrv* a = Free(s1, YBND, 0.0, 3.5);
   YCrv* out = nullptr;
-  bool missing = false;
-  const int st = Join(a, Free(s2), 2, 1, YOPEN, &out, &missing);
-  if (Skip(missing, st, out)) GTEST_SKIP() << "the join workers are not in this build";
+  const int st = Join(a, Free(s2), 2, 1, YOPEN, &out);
   ASSERT_EQ(st, 0);
   const bctest::Copy k = bctest::Read(out);
   EXPECT_EQ(k.nsgm, 6);

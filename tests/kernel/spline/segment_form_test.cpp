@@ -323,7 +323,6 @@ TEST_F(CurveSegmentFormTest, RationalCurveIsConvertedFirst) {
   YCrv* crv = Free(s);
   Form f;
   const int st = Sg01(crv->bcrv_p, 0, 0, 0, 0, 0, &f);
-  if (st == -9) GTEST_SKIP() << "the conversion into Bezier segments is not in this build";
   ASSERT_EQ(st, 0);
   EXPECT_EQ(f.nsgm, 1);
   // The converted form is non-rational: its ends are the arc's ends.

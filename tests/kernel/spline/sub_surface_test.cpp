@@ -369,7 +369,6 @@ TEST_F(SubSurfaceTest, RationalFreeSurfaceComesBackNonRational) {
   const YParea area{0, 1, 0, 1};
   Pd d;
   const int st = Extract(s->bsrf_p, 1, &area, 0, &d);
-  if (st == -30) GTEST_SKIP() << "knot insertion into surfaces is not in this build";
   ASSERT_EQ(st, 0);
   EXPECT_EQ(d.mu, 2);
 }

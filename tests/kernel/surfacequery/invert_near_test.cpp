@@ -205,30 +205,16 @@ std::vector<Named> All(const Kinds& k) {
   };
 }
 
-// Runs f with standard output captured; true when a callee of this build is
-// a placeholder.
-bool MissingCallee(const std::function<void()>& f, std::string* out) {
-  testing::internal::CaptureStdout();
-  f();
-  *out = testing::internal::GetCapturedStdout();
-  return out->find("not available in this build") != std::string::npos;
-}
-
 TEST_F(InvertNearTest, RoundTripOnEveryKind) {
   Kinds k;
   std::mt19937 g(104);
   for (const Named& n : All(k)) {
     ASSERT_NE(n.s, nullptr) << n.name;
     std::uniform_real_distribution<double> du(n.ulo, n.uhi), dv(n.vlo, n.vhi);
-    std::string out;
     double uv[2];
     int uvio = 0;
     const V3 p0 = At(n.s, du(g), dv(g));
-    if (MissingCallee([&] { yvsp01(n.s, p0.data(), kTol, uv, &uvio); }, &out)) {
-      // Free surfaces wait for their searches.
-      EXPECT_EQ(n.s->styp, YBFSRF) << n.name << out;
-      continue;
-    }
+    ASSERT_GE(yvsp01(n.s, p0.data(), kTol, uv, &uvio), 0) << n.name;
     double worst = 0.0;
     auto err = [&](double u, double v) {
       worst = std::max({worst, std::fabs(uv[0] - u), std::fabs(uv[1] - v)});
@@ -406,13 +392,7 @@ TEST_F(InvertNearTest, TrimmedPlaneTellsInsideFromOutside) {
   ASSERT_EQ(ygpl00(o, n, bx, mm, kTol, &s), 0);
   const double in[3] = {1, 1, 1}, out[3] = {5, 1, 1};
   double uv[2];
-  std::string text;
-  int st = 0;
-  if (MissingCallee([&] { st = yvsp00(s, in, kTol, uv); }, &text)) {
-    WmFreeSfC(s);
-    GTEST_SKIP() << "in/out test not in this build: " << text;
-  }
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(yvsp00(s, in, kTol, uv), 0);
   EXPECT_NEAR(uv[0], 1.0, 1e-12);
   EXPECT_EQ(yvsp00(s, out, kTol, uv), 1);
   EXPECT_NEAR(uv[0], 5.0, 1e-12);

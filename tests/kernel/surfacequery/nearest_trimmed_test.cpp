@@ -37,9 +37,6 @@ class NearestTrimmedTest : public wmtest::WmTest {
     out_ = testing::internal::GetCapturedStdout();
     return r;
   }
-  bool InOutMissing() const {
-    return out_.find("not available in this build") != std::string::npos;
-  }
   YSrf* plane_ = nullptr;
   std::string out_;
 };
@@ -62,9 +59,8 @@ TEST_F(NearestTrimmedTest, BadArguments) {
   plane_->parea_p = keep;
 }
 
-// While the in/out test is missing every query fails with -30 and hands
-// out no list; once it is there an infinite plane without a parameter area
-// is accepted and every foot lies inside.
+// An infinite plane without a parameter area is accepted and every foot
+// lies inside.
 TEST_F(NearestTrimmedTest, InfinitePlaneWithoutArea) {
   YParea* keep = plane_->parea_p;
   const YeMtyp mt = plane_->mtype;
@@ -77,11 +73,6 @@ TEST_F(NearestTrimmedTest, InfinitePlaneWithoutArea) {
   const int r = Run(p, kTol, &d, &st, &h);
   plane_->parea_p = keep;
   plane_->mtype = mt;
-  if (InOutMissing()) {
-    EXPECT_EQ(r, -30);
-    EXPECT_EQ(h, nullptr);
-    return;
-  }
   ASSERT_EQ(r, 0);
   ASSERT_NE(h, nullptr);
   const auto* ps = static_cast<const YPsData*>(h->common_p->start_chain_p->data_p_p);
@@ -119,10 +110,6 @@ TEST_F(NearestTrimmedTest, InsideOnTheBoundaryAndOutside) {
     int st = -1;
     YHead* h = nullptr;
     const int r = Run(c.p, kTol, &d, &st, &h);
-    if (r < 0 && InOutMissing()) {
-      EXPECT_EQ(h, nullptr);
-      GTEST_SKIP() << "in/out test not in this build: " << out_;
-    }
     ASSERT_EQ(r, 0) << out_;
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->type, YHPS);

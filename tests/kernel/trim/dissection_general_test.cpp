@@ -131,10 +131,8 @@ TEST_F(GeneralPathTest, StretchesOfALineAcrossAPlaneWithAHole) {
   YDscHead* h = nullptr;
   testing::internal::CaptureStdout();
   const int st = ydscJ0(s, c3, c2, kTol, &h);
-  const std::string noise = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
   if (h != nullptr) heads_.push_back(h);
-  if (noise.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "a callee of the in/out test is not in this build";
   ASSERT_EQ(st, 0);
   ASSERT_NE(h, nullptr);
   std::vector<int> trig;

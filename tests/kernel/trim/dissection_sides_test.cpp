@@ -128,9 +128,7 @@ TEST_F(SideTest, InOutSamples) {
   YCrv* out = Line(5, 1, 7, 1);
   testing::internal::CaptureStdout();
   const int a = ydscL4(s, in, 0.0, 2.0, 4, kTol);
-  const std::string noise = testing::internal::GetCapturedStdout();
-  if (noise.find("not available in this build") != std::string::npos)
-    GTEST_SKIP() << "a callee of the in/out test is not in this build";
+  testing::internal::GetCapturedStdout();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(ydscL4(s, out, 0.0, 2.0, 4, kTol), 2);
 }

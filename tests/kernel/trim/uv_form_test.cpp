@@ -53,20 +53,6 @@ void ExpectEnds(const YCrv* c, UV a, UV b, const std::string& what) {
   EXPECT_NEAR(q[1], b.v, 1e-9) << what;
 }
 
-// True when the projection of a 3D curve onto a surface is built.
-bool ProjectionBuilt(YSrf* s, YCrv* c) {
-  testing::internal::CaptureStdout();
-  int state = 0;
-  YCrv* uvc = nullptr;
-  const int period_flags[2] = {1, 1};
-  const int st = ysuv00D0(c, s, 0, 0.0, 0.0, YUVCRV, kTol[0], kTol, period_flags, nullptr,
-                          &state, &uvc);
-  const std::string out = testing::internal::GetCapturedStdout();
-  if (uvc != nullptr) WmFreeCvC(uvc);
-  (void)st;
-  return out.find("not available in this build") == std::string::npos;
-}
-
 class UvFormTest : public trimtest::TrimTest {
  protected:
   // The plane of the in/out tests: area 0..10 x 0..4, one rectangle loop
@@ -247,9 +233,6 @@ TEST_F(UvFormTest, RecoveryLeavesTheCallersSurface) {
 TEST_F(UvFormTest, ProjectionOfEverySegment) {
   YSrf* s = PlaneRect(1, 9, 1, 3);
   ASSERT_NE(s, nullptr);
-  if (!ProjectionBuilt(s, s->cbnd_p->sgm_p->crv_p)) {
-    GTEST_SKIP() << "the uv curve of a space curve (ysuv00D0) is not available in this build";
-  }
   DropUvForm(s);
   ASSERT_GE(yguv00(s, YUVCRV, 0.001, kTol), 0);
   EXPECT_EQ(s->uv_effect, YEFFECT);

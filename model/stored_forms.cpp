@@ -1,0 +1,240 @@
+// Stored forms of the boundary-edge polyline and of the patch form: one
+// compile-time-checked field map per record (stored offset to native
+// offset), and the packing and unpacking that walk it. Reference slots are
+// stored as the byte offset of what they point to inside the stored block
+// (0 for none); padding and reserved holes are stored as 0.
+#include <cstring>
+
+#include "model/nsglb.h"
+
+namespace {
+
+enum : std::uint8_t {
+  F_VAL,   // bytes carried as they are
+  F_REF,   // 4-byte slot stored, pointer in memory; set by the walk
+  F_ZERO,  // stored hole, written 0, not in memory
+};
+
+struct Fld {
+  std::uint16_t soff;
+  std::uint16_t len;   // stored length
+  std::uint16_t noff;  // native offset (F_VAL, F_REF)
+  std::uint8_t kind;
+};
+
+#define FV(S, m, so) Fld{so, sizeof(S::m), offsetof(S, m), F_VAL}
+#define FP(S, m, so) Fld{so, 4, offsetof(S, m), F_REF}
+#define FZ(so, n) Fld{so, n, 0, F_ZERO}
+
+// The fields tile the stored record without gap and lie in the native one
+// in the same order without overlap.
+template <std::size_t N>
+constexpr bool Tiles(const Fld (&f)[N], unsigned ssize, unsigned nsize) {
+  unsigned spos = 0, nend = 0;
+  for (const Fld& x : f) {
+    if (x.soff != spos) return false;
+    spos += x.len;
+    if (x.kind == F_ZERO) continue;
+    const unsigned nlen = x.kind == F_REF ? sizeof(void*) : x.len;
+    if (x.noff < nend || x.noff + nlen > nsize) return false;
+    if (x.kind == F_REF && x.len != 4) return false;
+    nend = x.noff + nlen;
+  }
+  return spos == ssize;
+}
+
+constexpr Fld kPlyF[] = {
+    FV(PlyLin, npnt, 0),    FV(PlyLin, rsv4, 4),    FV(PlyLin, revflg, 8),
+    FV(PlyLin, rsv12, 12),  FV(PlyLin, rsv13, 13),  FZ(14, 2),
+    FP(PlyLin, plinP, 16),  FV(PlyLin, bndid, 20),  FV(PlyLin, svtxid, 24),
+    FV(PlyLin, evtxid, 28), FV(PlyLin, lsfid, 32),  FV(PlyLin, rsfid, 36),
+    FV(PlyLin, boxmin, 40), FV(PlyLin, boxmax, 64)};
+constexpr Fld kPntF[] = {
+    FP(PLinData, prev, 0),      FP(PLinData, next, 4),      FV(PLinData, pntA, 8),
+    FV(PLinData, tanA, 32),     FV(PLinData, prm, 56),      FV(PLinData, lsflg, 64),
+    FV(PLinData, rsflg, 68),    FV(PLinData, lnrmflg, 72),  FV(PLinData, rnrmflg, 76),
+    FV(PLinData, lsnrmA, 80),   FV(PLinData, rsnrmA, 104),  FV(PLinData, lsprm, 128),
+    FV(PLinData, rsprm, 144),   FV(PLinData, addflg, 160),  FV(PLinData, calflg, 164),
+    FV(PLinData, shtflg, 168),  FV(PLinData, zflg, 172),    FV(PLinData, vecflg, 176),
+    FV(PLinData, secflg, 180),  FZ(181, 3)};
+constexpr Fld kPh2F[] = {FV(Plyhedron2, numpatch, 0), FP(Plyhedron2, patchA, 4),
+                         FV(Plyhedron2, box, 8)};
+constexpr Fld kPchF[] = {
+    FV(HdPatch2, setflg, 0),  FZ(4, 4),                 FV(HdPatch2, nrm, 8),
+    FV(HdPatch2, plncos, 32), FV(HdPatch2, plnsin, 40), FV(HdPatch2, plnd, 48),
+    FV(HdPatch2, pnt1, 56),   FV(HdPatch2, pnt2, 80),   FV(HdPatch2, pnt3, 104),
+    FV(HdPatch2, numout, 128), FP(HdPatch2, outA, 132), FP(HdPatch2, linA, 136),
+    FP(HdPatch2, boxP, 140),  FV(HdPatch2, facno, 144), FV(HdPatch2, ptype, 148),
+    FP(HdPatch2, pflgA, 152), FZ(156, 4)};
+
+constexpr std::int32_t kPlyS = 88, kPntS = 184, kPh2S = 56, kPchS = 160, kOutS = 16;
+static_assert(Tiles(kPlyF, kPlyS, sizeof(PlyLin)), "PlyLin does not tile");
+static_assert(Tiles(kPntF, kPntS, sizeof(PLinData)), "PLinData does not tile");
+static_assert(Tiles(kPh2F, kPh2S, sizeof(Plyhedron2)), "Plyhedron2 does not tile");
+static_assert(Tiles(kPchF, kPchS, sizeof(HdPatch2)), "HdPatch2 does not tile");
+
+constexpr std::int64_t kLim = 0x7fffffff;
+
+// Stored record from a native one, every slot and hole 0.
+template <std::size_t N>
+void Enc(const Fld (&f)[N], const void* nat, unsigned char* out) {
+  const auto* src = static_cast<const unsigned char*>(nat);
+  for (const Fld& x : f) {
+    if (x.kind == F_VAL) {
+      std::memcpy(out + x.soff, src + x.noff, x.len);
+    } else {
+      std::memset(out + x.soff, 0, x.len);
+    }
+  }
+}
+
+// Native record from a stored one, every reference null.
+template <std::size_t N>
+void Dec(const Fld (&f)[N], const unsigned char* in, void* nat) {
+  auto* dst = static_cast<unsigned char*>(nat);
+  for (const Fld& x : f) {
+    if (x.kind == F_VAL) std::memcpy(dst + x.noff, in + x.soff, x.len);
+  }
+}
+
+void Slot(unsigned char* rec, int soff, std::int64_t v) {
+  const std::uint32_t u = static_cast<std::uint32_t>(v);
+  std::memcpy(rec + soff, &u, 4);
+}
+
+std::int32_t Get32(const unsigned char* p, int off) {
+  std::int32_t v;
+  std::memcpy(&v, p + off, 4);
+  return v;
+}
+
+}  // namespace
+
+int NSglbSizPly(const PlyLin* ply, std::int32_t* sizeP) {
+  if (ply->npnt < 0 || (ply->npnt > 0 && ply->plinP == nullptr)) return -1;
+  const std::int64_t total = kPlyS + std::int64_t{kPntS} * ply->npnt;
+  if (total > kLim) return -1;
+  *sizeP = static_cast<std::int32_t>(total);
+  return 0;
+}
+
+int NSglbSizPh2(const Plyhedron2* ph, std::int32_t* sizeP) {
+  if (ph->numpatch < 0 || (ph->numpatch > 0 && ph->patchA == nullptr)) return -1;
+  std::int64_t total = kPh2S + std::int64_t{kPchS} * ph->numpatch;
+  for (std::int32_t i = 0; i < ph->numpatch && total <= kLim; ++i) {
+    const HdPatch2& p = ph->patchA[i];
+    if (p.numout < 0 || (p.numout > 0 && p.outA == nullptr)) return -1;
+    total += std::int64_t{kOutS} * p.numout;
+  }
+  if (total > kLim) return -1;
+  *sizeP = static_cast<std::int32_t>(total);
+  return 0;
+}
+
+int NSglbPckPly(const PlyLin* ply, void* out) {
+  std::int32_t size = 0;
+  if (NSglbSizPly(ply, &size) != 0) return -1;
+  auto* o = static_cast<unsigned char*>(out);
+  Enc(kPlyF, ply, o);
+  if (ply->npnt > 0) Slot(o, 16, kPlyS);
+  for (std::int32_t i = 0; i < ply->npnt; ++i) {
+    unsigned char* rec = o + kPlyS + std::int64_t{kPntS} * i;
+    Enc(kPntF, &ply->plinP[i], rec);
+    if (i > 0) Slot(rec, 0, kPlyS + std::int64_t{kPntS} * (i - 1));
+    if (i + 1 < ply->npnt) Slot(rec, 4, kPlyS + std::int64_t{kPntS} * (i + 1));
+  }
+  return 0;
+}
+
+int NSglbPckPh2(const Plyhedron2* ph, void* out) {
+  std::int32_t size = 0;
+  if (NSglbSizPh2(ph, &size) != 0) return -1;
+  auto* o = static_cast<unsigned char*>(out);
+  Enc(kPh2F, ph, o);
+  if (ph->numpatch > 0) Slot(o, 4, kPh2S);
+  std::int64_t at = kPh2S + std::int64_t{kPchS} * ph->numpatch;  // next outline
+  for (std::int32_t i = 0; i < ph->numpatch; ++i) {
+    const HdPatch2& p = ph->patchA[i];
+    unsigned char* rec = o + kPh2S + std::int64_t{kPchS} * i;
+    Enc(kPchF, &p, rec);
+    if (p.numout > 0) {
+      Slot(rec, 132, at);
+      std::memcpy(o + at, p.outA, static_cast<std::size_t>(kOutS) * static_cast<std::size_t>(p.numout));
+      at += std::int64_t{kOutS} * p.numout;
+    }
+  }
+  return 0;
+}
+
+int NSglbNszPly(const void* sdat, std::int32_t size, std::int32_t* nsizeP) {
+  const auto* s = static_cast<const unsigned char*>(sdat);
+  if (size < kPlyS) return -1;
+  const std::int32_t n = Get32(s, 0);
+  if (n < 0 || kPlyS + std::int64_t{kPntS} * n != size) return -1;
+  const std::int64_t nsize =
+      static_cast<std::int64_t>(sizeof(PlyLin)) + static_cast<std::int64_t>(sizeof(PLinData)) * (n + 1);
+  if (nsize > kLim) return -1;
+  *nsizeP = static_cast<std::int32_t>(nsize);
+  return 0;
+}
+
+int NSglbNszPh2(const void* sdat, std::int32_t size, std::int32_t* nsizeP) {
+  const auto* s = static_cast<const unsigned char*>(sdat);
+  if (size < kPh2S) return -1;
+  const std::int32_t np = Get32(s, 0);
+  if (np < 0 || kPh2S + std::int64_t{kPchS} * np > size) return -1;
+  std::int64_t total = kPh2S + std::int64_t{kPchS} * np, outs = 0;
+  for (std::int32_t i = 0; i < np; ++i) {
+    const std::int32_t no = Get32(s, kPh2S + kPchS * i + 128);
+    if (no < 0) return -1;
+    outs += no;
+    total += std::int64_t{kOutS} * no;
+    if (total > size) return -1;
+  }
+  if (total != size) return -1;
+  const std::int64_t nsize = static_cast<std::int64_t>(sizeof(Plyhedron2)) +
+                             static_cast<std::int64_t>(sizeof(HdPatch2)) * np +
+                             static_cast<std::int64_t>(sizeof(bplySP)) * outs;
+  if (nsize > kLim) return -1;
+  *nsizeP = static_cast<std::int32_t>(nsize);
+  return 0;
+}
+
+void NSglbUnpPly(const void* sdat, void* block) {
+  const auto* s = static_cast<const unsigned char*>(sdat);
+  auto* ply = static_cast<PlyLin*>(block);
+  const std::int32_t n = Get32(s, 0);
+  std::memset(block, 0, sizeof(PlyLin) + sizeof(PLinData) * static_cast<std::size_t>(n + 1));
+  Dec(kPlyF, s, ply);
+  auto* pts = reinterpret_cast<PLinData*>(ply + 1);
+  ply->plinP = n > 0 ? pts : nullptr;
+  for (std::int32_t i = 0; i < n; ++i) {
+    Dec(kPntF, s + kPlyS + std::int64_t{kPntS} * i, &pts[i]);
+    pts[i].prev = i > 0 ? &pts[i - 1] : nullptr;
+    pts[i].next = i + 1 < n ? &pts[i + 1] : nullptr;
+  }
+}
+
+void NSglbUnpPh2(const void* sdat, void* block) {
+  const auto* s = static_cast<const unsigned char*>(sdat);
+  auto* ph = static_cast<Plyhedron2*>(block);
+  const std::int32_t np = Get32(s, 0);
+  std::memset(ph, 0, sizeof *ph);
+  Dec(kPh2F, s, ph);
+  auto* pch = reinterpret_cast<HdPatch2*>(ph + 1);
+  ph->patchA = np > 0 ? pch : nullptr;
+  auto* out = reinterpret_cast<bplySP*>(pch + np);
+  const unsigned char* sout = s + kPh2S + std::int64_t{kPchS} * np;
+  for (std::int32_t i = 0; i < np; ++i) {
+    HdPatch2& p = pch[i];
+    std::memset(&p, 0, sizeof p);
+    Dec(kPchF, s + kPh2S + std::int64_t{kPchS} * i, &p);
+    if (p.numout > 0) {
+      const std::size_t len = sizeof(bplySP) * static_cast<std::size_t>(p.numout);
+      std::memcpy(out, sout, len);
+      p.outA = out;
+      out += p.numout;
+      sout += len;
+    }
+  }
+}
