@@ -47,19 +47,19 @@ int CheckDirection(int m, int ncp, int nsgm, YeForm form, std::int32_t unimlt,
     return Refuse(YKREC_COUNT, "degree or counts out of range");
   if (form != YOPEN && form != YCLOSE && form != YPERIODIC)
     return Refuse(YKREC_COUNT, "form unknown");
-  // Sum of the inner multiplicities; the ends of an open direction are
-  // clamped (multiplicity m + 1), a periodic one's ends agree.
+  // Every multiplicity 1 .. m + 1 (m + 1 inside: a break where the curve
+  // may jump); the ends of an open direction are clamped (m + 1), a
+  // periodic one's ends agree. inner: the sum of the inner ones.
   std::int64_t inner = 0;
   if (unimlt != 0) {
-    if ((mlt != nullptr) || unimlt < 1 || unimlt > m)
+    if ((mlt != nullptr) || unimlt < 1 || unimlt > m + 1)
       return Refuse(YKREC_COUNT, "uniform multiplicity out of range");
     inner = static_cast<std::int64_t>(unimlt) * (nsgm - 1);
   } else {
     if (mlt == nullptr) return Refuse(YKREC_COUNT, "multiplicity array missing");
     for (int i = 0; i <= nsgm; ++i) {
       const bool end = i == 0 || i == nsgm;
-      const int top = end && form != YPERIODIC ? m + 1 : m;
-      if (mlt[i] < 1 || mlt[i] > top) return Refuse(YKREC_COUNT, "multiplicity out of range");
+      if (mlt[i] < 1 || mlt[i] > m + 1) return Refuse(YKREC_COUNT, "multiplicity out of range");
       if (end && form != YPERIODIC && mlt[i] != m + 1)
         return Refuse(YKREC_COUNT, "open end not clamped");
       if (!end) inner += mlt[i];

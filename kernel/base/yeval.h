@@ -290,8 +290,8 @@ enum YeRecCheck : std::int32_t {
   YKREC_NUMBER = -6,   // a number not finite or beyond YKRECMAX
 };
 // Checks a curve (ykrcCrv) or a surface with its boundary curves (ykrcSrf):
-// degree, counts, multiplicities (open ends clamped, at most the degree
-// inside), breaks and knots agree; breaks increase by more than the minimum
+// degree, counts, multiplicities (1 to degree + 1, open ends clamped),
+// breaks and knots agree; breaks increase by more than the minimum
 // span; weights at least 1e-10; every number used is finite and within
 // YKRECMAX (range ends only where the range flag reads them, boxes only
 // when valid). 0 sound, else a YeRecCheck status, reported through
