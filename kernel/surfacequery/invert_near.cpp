@@ -33,6 +33,7 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     Bdgsnp("pnt", "%f", pnt, 3, 3);
     if (start) Bdgsnp("iuv", "%f", iuv, 2, 2);
   }
+  if (!ykrcIn(pnt, 3)) return BdgFail(snap, "pnt not finite", -30);
   const int styp = static_cast<int>(bsrf->styp);
   if (styp < 1 || styp > 7) return BdgFail(snap, "bsrf_p styp error", -50);
   // A net that is not Bezier-segmented takes the road of its Bezier form
@@ -74,16 +75,25 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
   return status;
 }
 
+// Input beyond the safe range may overflow: no answer rather than NaN.
+int Finite(int status, const double* uv, const double* srfpnt, const double* dist_p) {
+  if (status >= 0 && !(ykrcFin(uv, 2) && ykrcFin(srfpnt, 3) && ykrcFin(dist_p, 1)))
+    return BdgFail(-30);
+  return status;
+}
+
 }  // namespace
 
 int yvsp10(const YBsrf* bsrf, const double* pnt, const double* tol, double* uv,
            double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp10, "yvsp10");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p),
+                uv, srfpnt, dist_p);
 }
 
 int yvsp11(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
            double* uv, double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp11, "yvsp11");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p), uv,
+                srfpnt, dist_p);
 }

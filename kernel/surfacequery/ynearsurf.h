@@ -6,7 +6,8 @@
 // angle tolerance (or within tol[0] of it), 1 otherwise.  Statuses: 0;
 // a positive status of the method with complete results (1 on an axis,
 // 3 at the centre of a sphere); -1 a tolerance not above 0; -10 memory
-// exhausted; -30 a failing method or evaluation; -50 an unsupported kind.
+// exhausted; -30 a failing method or evaluation, a point beyond YKRECMAX
+// or an answer that is not finite (ynps10, ynps11); -50 an unsupported kind.
 #pragma once
 
 #include "kernel/base/ykernel.h"
