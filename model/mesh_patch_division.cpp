@@ -79,7 +79,11 @@ int mgRough(const mgDivRun& r, NDivDat* udiv, NDivDat* vdiv) {
 int mgIntervalCount(const mgDivRun& r, int d, double pos, int ns, const double* sp, double a,
                     double b, double* sel, int* need) {
   int selnum = 0;
-  NSglbNPcUVDv_01(ns, sp, a, b, r.prmtolA[d], &selnum, sel);
+  // Samples before a are never selected: start the selection at the first
+  // one not below a, so that a row costs its samples once, not once per
+  // interval.
+  const int skip = static_cast<int>(std::lower_bound(sp, sp + ns, a) - sp);
+  NSglbNPcUVDv_01(ns - skip, sp + skip, a, b, r.prmtolA[d], &selnum, sel);
   auto at = [&](double s, double* p, double* n) {
     return d == 0 ? mgPoint(r, s, pos, p, n) : mgPoint(r, pos, s, p, n);
   };
