@@ -216,6 +216,18 @@ TEST_F(MeshGridTest, CylinderArcsKeepTheirSagittaOnTheOffsetRadius) {
   EXPECT_EQ(counts[1], counts[2]);
 }
 
+TEST_F(MeshGridTest, LeftTurningCylinderDividesTheSameQuarter) {
+  // The record's frame stays right-handed (x × y = z) while the surface
+  // turns left: the arcs still run over the quarter su..eu.
+  const double prmtol[2] = {1e-4, 1e-4};
+  YSrf* s = Surface(NSATR_CYL, entenc::cyl({2, 0, 0, BigBox(), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, 5, 10,
+                                            0, kPi / 2, {0, 0, 1}}));
+  NPchDat* pch = nullptr;
+  ASSERT_EQ(NSglbNInPcCre(page_, s, 0, 0.0, kTol, prmtol, 0.01, 0.0075, &pch), 0);
+  ExpectArcs(pch, 0.0, kPi / 2, 10.0, 0.0075);
+  EXPECT_LT(pch->unum, 30);
+}
+
 TEST_F(MeshGridTest, SphereDividesBothDirectionsIntoArcs) {
   YSrf* s = Surface(NSATR_SPH, SphereRec(8.0, nullptr));
   const double prmtol[2] = {1e-4, 1e-4};
