@@ -491,6 +491,9 @@ int NSkvnMakBnd00(int numLin, NSkvnfBndLine** bndPP);
 int NSkvnOpnCmnFL(NSkvnfCmnFL* file, const char* name, double radius);
 int NSkvnPutCmnFL(NSkvnfCmnFL* file, int n, const double (*points)[3]);
 int NSkvnClsCmnFL(NSkvnfCmnFL* file);
+// The path under "./path/" that the debug files use for name. 0, or -1 for
+// a null name or a buffer too small.
+int NSkvnDbgSafePath(const char* name, char* out, int size);
 // A debug file name from the case name: its first three characters replaced
 // by tag (when tag is not null), cut after cut characters, then suffix.
 int NSkvnDbgFlNam(const char* tag, int cut, const char* suffix, char* out, int size);
