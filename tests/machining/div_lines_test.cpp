@@ -317,7 +317,22 @@ TEST_F(DivLinesTest, ShapePartsWithCurves) {
   std::vector<double> ys;
   for (NSkvnfArePnt* p = out2->pntFstSP; p != nullptr; p = p->nxtSP) ys.push_back(p->pnt[1]);
   EXPECT_EQ(ys, (std::vector<double>{2, 5, 10, 10, 10.1}));
-  for (NSkvnfShpAr* o : {out, out2}) {
+  // A start point inside the segment that joins curves 0 and 1: exactly the
+  // inserted point, the records up to the end, the inserted end point.
+  NSkvnfShpAr* out3 = nullptr;
+  double js[3] = {10, 7, 0}, je[3] = {7.5, 10, 0};
+  ASSERT_EQ(NSkvnDivPlyLn(3, 1, 1, &src, nullptr, 3.4, 4.5, js, je, 0.01, &out3, nullptr), 0);
+  std::vector<double> jy;
+  std::vector<int> jc;
+  for (NSkvnfArePnt* p = out3->pntFstSP; p != nullptr; p = p->nxtSP) {
+    jy.push_back(p->pnt[1]);
+    jc.push_back(p->cid);
+  }
+  EXPECT_EQ(jy, (std::vector<double>{7, 10, 10}));
+  EXPECT_EQ(jc, (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(out3->crvSP[0].entid, 70);
+  EXPECT_EQ(out3->crvSP[1].entid, 71);
+  for (NSkvnfShpAr* o : {out, out2, out3}) {
     NSkvnFreShpAr(o);
     BmFreeArea(o);
   }
