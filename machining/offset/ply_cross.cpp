@@ -86,26 +86,38 @@ int addOrFail(CrsOut* o, const NSkvnfCrsPnt& r, int firstFail, int growFail) {
 double zAt(const Pnt a, const Pnt b, double t) { return a[2] + t * (b[2] - a[2]); }
 
 // The plane or space pass over every pair of segments.
+void snapRec(const char* tag, int k, const NSkvnfCrsPnt& r) {
+  BdgSnpLinF("%s[%d]    %.4lf,%.4lf,%.4lf/%.4lf/%.4lf,%.4lf,%.4lf/%.4lf/%.4lf", tag, k, r.pnt1A[0],
+             r.pnt1A[1], r.pnt1A[2], r.par1, r.pnt2A[0], r.pnt2A[1], r.pnt2A[2], r.par2, r.dist);
+}
+
 int kvnPCPSub01(int dim, int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2,
-                const Boxes& b2, double t, CrsOut* o) {
+                const Boxes& b2, double t, CrsOut* o, bool snap) {
+  if (snap) BdgSnpLinF("Sub01: dim=%d, numply1=%d, numply2=%d, tol=%lf", dim, n1, n2, t);
   const bool plane = dim == 2;
   const int dims = plane ? 2 : 3;
   const double tolA[2] = {NSkvnxPrmSet.calCndSP->dist, NSkvnxPrmSet.calCndSP->ang};
   for (int j = 0; j + 1 < n2; ++j) {
     if (len2(p2[j], p2[j + 1], dims) < t * t) continue;
     for (int i = 0; i + 1 < n1; ++i) {
+      if (snap) BdgSnpLinF("Check [%3d:%3d]", i, j);
       if (!kvnPCPSub03(b1, i, b2, j, dims, t)) continue;
+      if (snap) BdgSnpLinF("[%3d:%3d] minmax Hit", i, j);
       if (len2(p1[i], p1[i + 1], 3) < t * t) continue;
       NSkvnfCrsPnt r{};
       if (!plane) {
         NSkvnfLLNerInf inf;
-        if (NSkvnLLNerPnt(tolA, t, p1[i], p1[i + 1], p2[j], p2[j + 1], &inf) < 0) continue;
+        const int ls = NSkvnLLNerPnt(tolA, t, p1[i], p1[i + 1], p2[j], p2[j + 1], &inf);
+        if (snap) BdgSnpLinF("LLNerPnt(%d)", ls);
+        if (ls < 0) continue;
+        if (snap) BdgSnpLinF("[%3d:%3d] dist2=%lf/%lf", i, j, inf.dist2, t);
         if (inf.dist2 > t) continue;
         std::memcpy(&r, &inf, sizeof r);
         r.par1 = i + inf.par1;
         r.par2 = j + inf.par2;
         int st = addOrFail(o, r, -9, -10);
         if (st != 0) return st;
+        if (snap) snapRec("Cross Point1", *o->num - 1, r);
         continue;
       }
       const double s1[3] = {p1[i][0], p1[i][1], 0.0}, e1[3] = {p1[i + 1][0], p1[i + 1][1], 0.0};
@@ -120,6 +132,7 @@ int kvnPCPSub01(int dim, int n1, const Pnt* p1, const Boxes& b1, int n2, const P
                            {f[0], f[1], zAt(p2[j], p2[j + 1], fp)}, j + fp, d};
           int st = addOrFail(o, r, -9, -10);
           if (st != 0) return st;
+          if (snap) snapRec("Cross Point1", *o->num - 1, r);
         }
         continue;
       }
@@ -132,6 +145,7 @@ int kvnPCPSub01(int dim, int n1, const Pnt* p1, const Boxes& b1, int n2, const P
                          {cp[k][0], cp[k][1], zAt(p2[j], p2[j + 1], pr2[k])}, j + pr2[k], 0.0};
         int st = addOrFail(o, r, -9, -10);
         if (st != 0) return st;
+        if (snap) snapRec("Cross Point1", *o->num - 1, r);
       }
     }
   }
@@ -140,7 +154,8 @@ int kvnPCPSub01(int dim, int n1, const Pnt* p1, const Boxes& b1, int n2, const P
 
 // The spatial near-approach pass of mode 4 (after a plane crossing).
 int kvnPCPSub02(int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2, const Boxes& b2,
-                double t, CrsOut* o) {
+                double t, CrsOut* o, bool snap) {
+  if (snap) BdgSnpLinF("Sub02: numply1=%d, numply2=%d, *numCrsP=%d, tol=%lf", n1, n2, *o->num, t);
   if (*o->num == 0) return 0;
   const double dd = NSkvnxPrmSet.calCndSP->dist;
   const double tolA[2] = {dd, NSkvnxPrmSet.calCndSP->ang};
@@ -161,6 +176,7 @@ int kvnPCPSub02(int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2, c
       if (q < dd) {
         int st = addOrFail(o, r, -3, -3);
         if (st != 0) return st;
+        if (snap) snapRec("add", *o->num - 1, r);
       }
       if (q < best - dd) {
         bestRec = r;
@@ -170,6 +186,7 @@ int kvnPCPSub02(int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2, c
     if (best < 1.0e9 && best > dd) {
       int st = addOrFail(o, bestRec, -4, -4);
       if (st != 0) return st;
+      if (snap) snapRec("min", *o->num - 1, bestRec);
     }
   }
   return 0;
@@ -227,12 +244,12 @@ int NSkvnPlyCrsPT(int numply1, const double (*ply1)[3], int numply2, const doubl
   CrsOut o{crsPP, numCrsP};
   if (status == 0) {
     int st = kvnPCPSub01(dim == 3 ? 3 : 2, numply1, ply1, b1, numply2, ply2, b2,
-                         dim == 3 ? tol3 : tol2, &o);
+                         dim == 3 ? tol3 : tol2, &o, snap);
     if (st != 0) {
       status = dim == 4 ? -4 : -3;
       std::printf("\n[%s ERROR(%d)] kvnPCPSub01(%d)\n", me, status, st);
     } else if (dim == 4) {
-      st = kvnPCPSub02(numply1, ply1, b1, numply2, ply2, b2, tol3, &o);
+      st = kvnPCPSub02(numply1, ply1, b1, numply2, ply2, b2, tol3, &o, snap);
       if (st != 0) {
         status = -4;
         std::printf("\n[%s ERROR(%d)] kvnPCPSub02(%d)\n", me, status, st);

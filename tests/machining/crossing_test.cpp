@@ -316,3 +316,32 @@ TEST_F(CrossingTest, NearApproachInModeFour) {
 }
 
 }  // namespace
+
+namespace {
+
+class CrossingSnapTest : public korvan_test::SnapCapture<mchtest::MchTest> {};
+
+// Traced, the crossing writes its arguments, the pairs it tests and the
+// records it adds.
+TEST_F(CrossingSnapTest, TracedLines) {
+  Start("MODE TRACE\nENTRY NSkvnPlyCrsPT");
+  const double l1[2][3] = {{0, 0, 0}, {10, 0, 0}};
+  const double l2[2][3] = {{5, -5, 0}, {5, 5, 0}};
+  int n = 0;
+  NSkvnfCrsPnt* a = nullptr;
+  ASSERT_EQ(NSkvnPlyCrsPT(2, l1, 2, l2, 4, 0.01, 0.01, &n, &a), 0);
+  const std::string out = Stop();
+  BmFreeArea(a);
+  for (const char* line : {"dim=4, tol2=0.010000, tol3=0.010000", "##### ply1AP #####",
+                           "[  1]   10.0000,    0.0000,    0.0000",
+                           "Sub01: dim=2, numply1=2, numply2=2, tol=0.010000", "Check [  0:  0]",
+                           "[  0:  0] minmax Hit",
+                           "Cross Point1[0]    5.0000,0.0000,0.0000/0.5000/5.0000,0.0000,0.0000/0.5000/0.0000",
+                           "Sub02: numply1=2, numply2=2, *numCrsP=1, tol=0.010000",
+                           "add[1]    5.0000,0.0000,0.0000/0.5000/5.0000,0.0000,0.0000/0.5000/0.0000",
+                           "(*numCrsP) = 2", "Return Status = 0"}) {
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  }
+}
+
+}  // namespace
