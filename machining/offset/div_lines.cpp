@@ -135,6 +135,17 @@ int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line,
     std::printf("\n[%s ERROR] Divided Type Error\n", me);
     return BdgFail(-4);
   }
+  const bool snap = bdg_trc.snapping() && NSkvnxDbgFlg == 1;
+  if (snap) {
+    BdgSnpLinF("\n<%s> --- Divided Condition ----------", me);
+    BdgSnpLinF("<%s> divType = %d ( num: %d, width: %d )", me, divType, 2, 1);
+    BdgSnpLinF("<%s> divNum  = %d, divWidth = %lf", me, divNum, divWidth);
+    BdgSnpLinF("<%s> Start Divided Range: %d, ( %lf, %lf, %lf )", me, i0, stPnt[0], stPnt[1],
+               stPnt[2]);
+    BdgSnpLinF("<%s> End   Divided Range: %d, ( %lf, %lf, %lf )", me, i1, edPnt[0], edPnt[1],
+               edPnt[2]);
+    NSkvnDspPntLN(me, "Given Point Line", 0, line);
+  }
   if (line->dDatP == nullptr && kvnDPLSub00(line) != 0) {
     std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnDPLSub00", -1);
     return BdgFail(-5);
@@ -145,6 +156,10 @@ int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line,
   for (int i = i0; i < i1; ++i) len += line->dDatP[i];
   len += wk.d2 - wk.d1;
   *divRngLng = len;
+  if (snap) {
+    BdgSnpLinF("<%s> (*divRngLng)  = %lf", me, len);
+    BdgSnpLinF("<%s> stedRngLngA[] = %lf / %lf", me, wk.d1, wk.d2);
+  }
   if (divType == 2 && divNum == 0) return 0;
   // kvnDPLSub01: the count and the step. One point by number is the start.
   if (divType == 1) {
@@ -181,8 +196,7 @@ int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line,
   }
   *divPntNumP = num;
   *divPntSPP = out;
-  if (bdg_trc.snapping() && NSkvnxDbgFlg == 1) {
-    BdgSnpLinF("<%s> (*divRngLng)  = %lf", me, len);
+  if (snap) {
     BdgSnpLinF("\n<%s> (*divPntNumP) = %d", me, num);
     NSkvnDspDivPT(me, "Final: divPntSPP[] = ", 0, num, out);
   }

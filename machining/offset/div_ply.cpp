@@ -235,6 +235,19 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
       (range == 1 && (stPntA == nullptr || edPntA == nullptr))) {
     return fail(-1, kInput, 0);
   }
+  const bool snap = bdg_trc.snapping();
+  char pre[64];
+  std::snprintf(pre, sizeof pre, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1],
+                "NSkvnDivPlyLn");
+  if (snap) {
+    BdgSnpLinF("%s getDir=%d range=%d stPar=%lf edPar=%lf", pre, getDir, range, stPar, edPar);
+    if (stPntA != nullptr && edPntA != nullptr) {
+      BdgSnpLinF("%s stPntA=%lf,%lf,%lf edPntA=%lf,%lf,%lf", pre, stPntA[0], stPntA[1], stPntA[2],
+                 edPntA[0], edPntA[1], edPntA[2]);
+    }
+    if (shape) BdgSnpLinF("%s numpnt=%d", pre, shp->numpnt);
+    else BdgSnpLinF("%s trsPos=%d", pre, trs->trsPos);
+  }
   if (shape && range == 1 && (stPar < 0.0 || edPar < 0.0)) {
     int st = 0;
     if (stPar < 0.0) st = nearPar(shp, stPntA, true, &stPar);
@@ -290,6 +303,11 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
     const double tol2 = tol * tol;
     const Stretch s = kvnDPLSub00(l, i, a, j, b, tol2);
     const bool sameSeg = i == j && s.sIns && s.eIns && aPar <= bPar;
+    if (snap) {
+      BdgSnpLinF("%s stincflg = %d", pre, !sameSeg && s.ePos < s.sPos ? 1 : 0);
+      BdgSnpLinF("%s rngSposA = %d %d rngEposA = %d %d", pre, i, s.sPos, j, s.ePos);
+      BdgSnpLinF("%s rngSflgA = %d %d rngEflgA = %d %d", pre, s.sIns ? 1 : 0, 0, s.eIns ? 1 : 0, 0);
+    }
     n = forwardItems(l, s, i, a, b, sameSeg, items);
   }
   if (getDir == -1) {
