@@ -42,6 +42,36 @@ const double* pointOf(int kind, const double (*p1)[3], const NSplbfPlyLPnt* p3,
   return p3[i].cpntA;
 }
 
+// The foot of a point on a segment (NSkvnNptLinpt without its frame).
+int nptBody(const double* linsptA, const double* lineptA, const double* pntptA, double tol,
+            double* distance, double* nearptA, double* nearprm) {
+  double ud[3], uv[3];
+  const double len = unitOf(linsptA, lineptA, ud);
+  if (len < tol || tol < 1e-6) return -1;
+  const double g = unitOf(linsptA, pntptA, uv);
+  double h = std::sqrt(dist2(pntptA, lineptA));
+  if (h < 1e-14) h = 0.0;
+  double c = uv[0] * ud[0] + uv[1] * ud[1] + uv[2] * ud[2];
+  if (c >= 1.0) c = 1.0;
+  if (c <= 0.0) {
+    *distance = g;
+    copy3(linsptA, nearptA);
+    *nearprm = 0.0;
+    return 1;
+  }
+  if (g * c >= len) {
+    *distance = h;
+    copy3(lineptA, nearptA);
+    *nearprm = 1.0;
+    return 2;
+  }
+  const double p = g * c;
+  *distance = g * std::sqrt(1.0 - c * c);
+  for (int k = 0; k < 3; ++k) nearptA[k] = linsptA[k] + p * ud[k];
+  *nearprm = p / len;
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnNptLinpt(const double* linsptA, const double* lineptA, const double* pntptA, double tol,
@@ -54,32 +84,8 @@ int NSkvnNptLinpt(const double* linsptA, const double* lineptA, const double* pn
     BdgSnpLinF("tol = %lf", tol);
     BdgSnpLinF("pntptA = %lf %lf %lf", pntptA[0], pntptA[1], pntptA[2]);
   }
-  double ud[3], uv[3];
-  const double len = unitOf(linsptA, lineptA, ud);
-  if (len < tol || tol < 1e-6) return -1;
-  const double g = unitOf(linsptA, pntptA, uv);
-  double h = std::sqrt(dist2(pntptA, lineptA));
-  if (h < 1e-14) h = 0.0;
-  double c = uv[0] * ud[0] + uv[1] * ud[1] + uv[2] * ud[2];
-  if (c >= 1.0) c = 1.0;
-  int st = 0;
-  if (c <= 0.0) {
-    *distance = g;
-    copy3(linsptA, nearptA);
-    *nearprm = 0.0;
-    st = 1;
-  } else if (g * c >= len) {
-    *distance = h;
-    copy3(lineptA, nearptA);
-    *nearprm = 1.0;
-    st = 2;
-  } else {
-    const double p = g * c;
-    *distance = g * std::sqrt(1.0 - c * c);
-    for (int k = 0; k < 3; ++k) nearptA[k] = linsptA[k] + p * ud[k];
-    *nearprm = p / len;
-  }
-  if (snap) {
+  const int st = nptBody(linsptA, lineptA, pntptA, tol, distance, nearptA, nearprm);
+  if (snap && st >= 0) {
     BdgSnpLinF("status = %d  distance = %lf", st, *distance);
     BdgSnpLinF("nearptA = %lf %lf %lf  nearprm = %lf", nearptA[0], nearptA[1], nearptA[2],
                *nearprm);
@@ -154,6 +160,7 @@ int NSkvnGetNerPt(const double* StPntA, int kind, const double (*pnts1)[3],
   const double tol2 = tol * tol;
   *minDistP = DBL_MAX;
   *NearCntP = -1;
+  const bool quiet = BdgTraceQuiet(BDG_ID_NSkvnNptLinpt);
   for (int i = 0; i + 1 < numpnt; ++i) {
     const double* s = pointOf(kind, pnts1, pnts3, pnts2, i);
     const double* e = pointOf(kind, pnts1, pnts3, pnts2, i + 1);
@@ -170,7 +177,10 @@ int NSkvnGetNerPt(const double* StPntA, int kind, const double (*pnts1)[3],
       break;
     }
     double d = 0.0, q[3], prm = 0.0;
-    const int st = NSkvnNptLinpt(s, e, StPntA, tol, &d, q, &prm);
+    // An untraced segment call skips the frame: this loop runs for every
+    // point of long lines.
+    const int st = quiet ? nptBody(s, e, StPntA, tol, &d, q, &prm)
+                         : NSkvnNptLinpt(s, e, StPntA, tol, &d, q, &prm);
     if (st < 0) {
       if (NSkvnxDbgOff == 0) {
         std::printf("\n[%s ERROR] in NSkvnNptLinpt(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);

@@ -239,3 +239,26 @@ TEST_F(NearPointsTest, ShortOnlySegmentReportsSegmentZero) {
 }
 
 }  // namespace
+
+namespace {
+
+class NearPointsSnapTest : public korvan_test::SnapCapture<mchtest::MchTest> {};
+
+// With the segment call traced the search takes the traced road and finds
+// the same point.
+TEST_F(NearPointsSnapTest, TracedSegmentCallsGiveTheSameResult) {
+  const double line[3][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+  const double p[3] = {12, 4, 0};
+  double nr[3], prm = 0, md = 0;
+  int cnt = 0, same = 0;
+  Start("MODE TRACE\nENTRY NSkvnNptLinpt");
+  ASSERT_EQ(NSkvnGetNerPt(p, 1, line, nullptr, nullptr, 3, nr, &cnt, &prm, 0.0, &same, &md), 0);
+  const std::string out = Stop();
+  EXPECT_EQ(cnt, 1);
+  EXPECT_DOUBLE_EQ(prm, 0.4);
+  EXPECT_DOUBLE_EQ(md, 2.0);
+  EXPECT_TRUE(Has(out, "status = 0  distance = 2.000000")) << out;
+  EXPECT_TRUE(Has(out, "nearptA = 10.000000 4.000000 0.000000  nearprm = 0.400000")) << out;
+}
+
+}  // namespace
