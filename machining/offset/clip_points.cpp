@@ -151,11 +151,11 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
 
 int NSkvnMakBnd00(int numLin, NSkvnfBndLine** bndPP) {
   BDG_TRACE(BDG_ID_NSkvnMakBnd00, "NSkvnMakBnd00");
+  if (bndPP != nullptr) *bndPP = nullptr;
   if (bndPP == nullptr || numLin < 0) {
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", "NSkvnMakBnd00", -1);
     return BdgFail(-1);
   }
-  *bndPP = nullptr;
   auto* b = static_cast<NSkvnfBndLine*>(
       BmAllocArea(BDG_ID_NSkvnMakBnd00, static_cast<std::int32_t>(sizeof(NSkvnfBndLine))));
   if (b == nullptr) {

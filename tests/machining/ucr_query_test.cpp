@@ -217,6 +217,7 @@ TEST_F(UcrQueryTest, BoundaryLines) {
   BmFreeArea(b);
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnMakBnd00(-1, &b), -1);
+  EXPECT_EQ(b, nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[NSkvnMakBnd00 ERROR(-1)] Input Parameter\n");
 }
 
