@@ -206,6 +206,18 @@ int NSrztLinCrsPT(const double* spPnt1A, const double* edPnt1A, const double* sp
   if (dist2(spPnt2A, edPnt2A) < tol2) return -2;
   Seg2 s{{spPnt1A, edPnt1A, spPnt2A, edPnt2A}, tol2, 0u, {0.0, 0.0, 0.0, 0.0}};
   rztMrgCrsS0(&s);
+  if (snap) {
+    double v1[3], v2[3];
+    for (int k = 0; k < 3; ++k) {
+      v1[k] = edPnt1A[k] - spPnt1A[k];
+      v2[k] = edPnt2A[k] - spPnt2A[k];
+    }
+    BdgSnpLinF("<%s> v1A:(x,y,z)=(%lf, %lf, %lf)", me, v1[0], v1[1], v1[2]);
+    BdgSnpLinF("<%s> v2A:(x,y,z)=(%lf, %lf, %lf)", me, v2[0], v2[1], v2[2]);
+    const int eqHit = (s.flags & (EQ0 | EQ1 | EQ2 | EQ3)) != 0 ? 1 : 0;
+    BdgSnpLinF("rztMrgCrsS0 : %d\n  bndEqFlgA : %d, %d, %d, %d", eqHit, (s.flags & EQ0) != 0,
+               (s.flags & EQ1) != 0, (s.flags & EQ2) != 0, (s.flags & EQ3) != 0);
+  }
   int res = 0;
   if ((s.flags & (EQ0 | EQ1)) == (EQ0 | EQ1) || (s.flags & (EQ2 | EQ3)) == (EQ2 | EQ3)) {
     // The segments coincide, in the same or the reverse sense.
@@ -228,8 +240,14 @@ int NSrztLinCrsPT(const double* spPnt1A, const double* edPnt1A, const double* sp
                  res, (s.flags & ON_SP1) != 0, (s.flags & ON_ED1) != 0, (s.flags & ON_SP2) != 0,
                  (s.flags & ON_ED2) != 0, s.onPar[0], s.onPar[1], s.onPar[2], s.onPar[3]);
     }
-    if (res == 0) res = applyRows(kEndTouch, &s, stat1A, par1A, stat2A, par2A, crsPntA);
-    if (res == 0) res = rztMrgCrsS4(&s, tol, par1A, par2A, crsPntA);
+    if (res == 0) {
+      res = applyRows(kEndTouch, &s, stat1A, par1A, stat2A, par2A, crsPntA);
+      if (snap) BdgSnpLinF("rztMrgCrsS2 : %d", res);
+    }
+    if (res == 0) {
+      res = rztMrgCrsS4(&s, tol, par1A, par2A, crsPntA);
+      if (snap) BdgSnpLinF(" <%s> stat(rztMrgCrsS4) = %d ", me, res);
+    }
   }
   if (snap) {
     if (res > 0) {
@@ -238,6 +256,7 @@ int NSrztLinCrsPT(const double* spPnt1A, const double* edPnt1A, const double* sp
       BdgSnpLinF("<%s> par1A   : %f, %f", me, par1A[0], par1A[1]);
       BdgSnpLinF("<%s> stat2A  : %d, %d", me, stat2A[0], stat2A[1]);
       BdgSnpLinF("<%s> par2A   : %f, %f", me, par2A[0], par2A[1]);
+      BdgSnpLinF("<%s> crsPntA : %f, %f, %f\n", me, crsPntA[0][0], crsPntA[0][1], crsPntA[0][2]);
     }
     BdgSnpLinF("<%s> Return Status = %d", me, res);
   }
