@@ -153,7 +153,7 @@ double* mgSpread(void* page, const double* L, std::int32_t n, const std::int32_t
 int NSglbNMshReDv(void* page, const NPchDat* pch, const YSrf* srf, const NLopSet* lop,
                   int ofsdir, double ofsval, const double* tolA, const double* prmtolA,
                   double chktol, NMshDat* msh) {
-  BDG_TRACE(kMgIdMshReDv, "NSglbNMshReDv");
+  BDG_TRACE(BDG_ID_NSglbNMshReDv, "NSglbNMshReDv");
   (void)prmtolA;
   const bool snap = bdg_trc.snapping();
   if (msh->unum < 1 || msh->vnum < 1) return -2;
@@ -235,7 +235,7 @@ int NSglbNMshReDv(void* page, const NPchDat* pch, const YSrf* srf, const NLopSet
 // many the surface has.
 int NSglbNMshPrAd(void* page, const NLopSet* lop, const double* tolA, const double* prmtolA,
                   NMshDat* msh) {
-  BDG_TRACE(kMgIdMshPrAd, "NSglbNMshPrAd");
+  BDG_TRACE(BDG_ID_NSglbNMshPrAd, "NSglbNMshPrAd");
   (void)tolA;
   if (msh->unum < 1 || msh->vnum < 1) return -2;
   if (lop == nullptr || lop->nlop <= 1) return 1;
@@ -243,7 +243,7 @@ int NSglbNMshPrAd(void* page, const NLopSet* lop, const double* tolA, const doub
   const double t = prmtolA[d];
   double*& L = d == 0 ? msh->uprmA : msh->vprmA;
   std::int32_t& n = d == 0 ? msh->unum : msh->vnum;
-  auto* add = static_cast<double*>(BmAllocAry(kMgIdMshPrAd, lop->nlop - 1, sizeof(double)));
+  auto* add = static_cast<double*>(BmAllocAry(BDG_ID_NSglbNMshPrAd, lop->nlop - 1, sizeof(double)));
   if (add == nullptr) return -1;
   std::int32_t nadd = 0;
   for (std::int32_t h = 1; h < lop->nlop; ++h) {
@@ -276,7 +276,7 @@ int NSglbNMshPrAd(void* page, const NLopSet* lop, const double* tolA, const doub
 int NSglbNInMhCre(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, int ofsdir,
                   double ofsval, const double* tolA, const double* prmtolA, double chktol,
                   double plytol, NMshDat** mshP) {
-  BDG_TRACE(kMgIdInMhCre, "NSglbNInMhCre");
+  BDG_TRACE(BDG_ID_NSglbNInMhCre, "NSglbNInMhCre");
   const bool snap = bdg_trc.snapping();
   *mshP = nullptr;
   NDivDat* udiv = nullptr;

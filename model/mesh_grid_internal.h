@@ -1,4 +1,4 @@
-// Shared pieces of the mesh grid files: their trace ids, the offset of a
+// Shared pieces of the mesh grid files: the offset of a
 // surface point along its normal, the distance of a point from a chord,
 // and lists taken from the pipeline's work page.
 #pragma once
@@ -6,28 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
-
-// Trace ids of the mesh grid functions that have no fixed id.
-constexpr std::int32_t kMgIdInPcCre = 80400;
-constexpr std::int32_t kMgIdInPcPln = 80401;
-constexpr std::int32_t kMgIdInPcTbc = 80402;
-constexpr std::int32_t kMgIdInPcRvl = 80403;
-constexpr std::int32_t kMgIdInPcCyl = 80404;
-constexpr std::int32_t kMgIdInPcCon = 80405;
-constexpr std::int32_t kMgIdInPcSph = 80406;
-constexpr std::int32_t kMgIdInPcFsf = 80407;
-constexpr std::int32_t kMgIdInPcRvl01 = 80408;
-constexpr std::int32_t kMgIdPcUVDv = 80410;
-constexpr std::int32_t kMgIdPcUVDv01 = 80411;
-constexpr std::int32_t kMgIdPcUVDv02 = 80412;
-constexpr std::int32_t kMgIdInMhCre = 80413;
-constexpr std::int32_t kMgIdMshReDv = 80414;
-constexpr std::int32_t kMgIdMshPrAd = 80415;
-constexpr std::int32_t kMgIdEVtxCre = 80416;
-constexpr std::int32_t kMgIdEVtxChk = 80417;
-constexpr std::int32_t kMgIdEVtxChk01 = 80418;
 
 // p moved by d along the unit normal n.
 inline void mgOffset(const double* p, const double* n, double d, double* out) {

@@ -165,7 +165,7 @@ int mgDetail(const mgDivRun& r, int d, NDivDat* div) {
         }
       }
       if (st == 0) {
-        sel = static_cast<double*>(BmAllocAry(kMgIdPcUVDv, ns + 2, sizeof(double)));
+        sel = static_cast<double*>(BmAllocAry(BDG_ID_NSglbNPcUVDv, ns + 2, sizeof(double)));
         if (sel == nullptr) st = -1;
       }
       for (std::int32_t a = 0; st == 0 && a < na; ++a) {
@@ -208,7 +208,7 @@ void NSglbNDivFre(NDivDat* div, std::int32_t n) {
 int NSglbNPcUVDv(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, int ofsdir,
                  double ofsval, const double* tolA, const double* prmtolA, double chktol,
                  double plytol, NDivDat** udivP, NDivDat** vdivP) {
-  BDG_TRACE(kMgIdPcUVDv, "NSglbNPcUVDv");
+  BDG_TRACE(BDG_ID_NSglbNPcUVDv, "NSglbNPcUVDv");
   const bool snap = bdg_trc.snapping();
   *udivP = nullptr;
   *vdivP = nullptr;
@@ -260,7 +260,7 @@ int NSglbNPcUVDv(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, 
 
 int NSglbNPcUVDv_01(int n, const double* prm, double a, double b, double tol, int* cnt,
                     double* list) {
-  BDG_TRACE(kMgIdPcUVDv01, "NSglbNPcUVDv_01");
+  BDG_TRACE(BDG_ID_NSglbNPcUVDv_01, "NSglbNPcUVDv_01");
   *cnt = 0;
   if (b < a) return -1;
   int k = 0;
@@ -276,7 +276,7 @@ int NSglbNPcUVDv_01(int n, const double* prm, double a, double b, double tol, in
 
 int NSglbNPcUVDv_02(const double* P, const double* M, const double* C, const double* tolA,
                     const double* prmtolA, double chktol, int* cnt) {
-  BDG_TRACE(kMgIdPcUVDv02, "NSglbNPcUVDv_02");
+  BDG_TRACE(BDG_ID_NSglbNPcUVDv_02, "NSglbNPcUVDv_02");
   (void)tolA, (void)prmtolA;
   *cnt = 0;
   const double d = mgChordDev(P, M, C);

@@ -182,7 +182,7 @@ void mgCtlPoint(const YCrvExp* x, int i, double* p) {
 
 int NSglbNInPcRvl_01(const YRvlAtr* rvl, const double* tolA, double* pnt, double* foot,
                      double* dist) {
-  BDG_TRACE(kMgIdInPcRvl01, "NSglbNInPcRvl_01");
+  BDG_TRACE(BDG_ID_NSglbNInPcRvl_01, "NSglbNInPcRvl_01");
   const YCrv* crv = rvl->crv_p;
   bool first = true;
   *dist = 0.0;
@@ -226,7 +226,7 @@ int NSglbNInPcRvl_01(const YRvlAtr* rvl, const double* tolA, double* pnt, double
 
 int NSglbNInPcPln(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcPln, "NSglbNInPcPln");
+  BDG_TRACE(BDG_ID_NSglbNInPcPln, "NSglbNInPcPln");
   (void)ofsdir, (void)ofsval, (void)tolA, (void)prmtolA, (void)chktol;
   const YParea* pa = srf->parea_p;
   pch->udvkind = pch->vdvkind = 2;
@@ -236,7 +236,7 @@ int NSglbNInPcPln(void* page, const YSrf* srf, int ofsdir, double ofsval, const 
 
 int NSglbNInPcTbc(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcTbc, "NSglbNInPcTbc");
+  BDG_TRACE(BDG_ID_NSglbNInPcTbc, "NSglbNInPcTbc");
   (void)prmtolA, (void)chktol;
   const auto* a = static_cast<const YTbcAtr*>(srf->bsrf_p->attribute_u);
   const YParea* pa = srf->parea_p;
@@ -253,7 +253,7 @@ int NSglbNInPcTbc(void* page, const YSrf* srf, int ofsdir, double ofsval, const 
 
 int NSglbNInPcRvl(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcRvl, "NSglbNInPcRvl");
+  BDG_TRACE(BDG_ID_NSglbNInPcRvl, "NSglbNInPcRvl");
   (void)prmtolA, (void)chktol;
   const auto* a = static_cast<const YRvlAtr*>(srf->bsrf_p->attribute_u);
   const YParea* pa = srf->parea_p;
@@ -281,28 +281,28 @@ int NSglbNInPcRvl(void* page, const YSrf* srf, int ofsdir, double ofsval, const 
 
 int NSglbNInPcCyl(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcCyl, "NSglbNInPcCyl");
+  BDG_TRACE(BDG_ID_NSglbNInPcCyl, "NSglbNInPcCyl");
   (void)prmtolA, (void)chktol;
   return mgRoundDiv<YCylAtr>(page, srf, false, ofsdir, ofsval, tolA, plytol, pch);
 }
 
 int NSglbNInPcCon(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcCon, "NSglbNInPcCon");
+  BDG_TRACE(BDG_ID_NSglbNInPcCon, "NSglbNInPcCon");
   (void)prmtolA, (void)chktol;
   return mgRoundDiv<YCneAtr>(page, srf, false, ofsdir, ofsval, tolA, plytol, pch);
 }
 
 int NSglbNInPcSph(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcSph, "NSglbNInPcSph");
+  BDG_TRACE(BDG_ID_NSglbNInPcSph, "NSglbNInPcSph");
   (void)prmtolA, (void)chktol;
   return mgRoundDiv<YSphAtr>(page, srf, true, ofsdir, ofsval, tolA, plytol, pch);
 }
 
 int NSglbNInPcFsf(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat* pch) {
-  BDG_TRACE(kMgIdInPcFsf, "NSglbNInPcFsf");
+  BDG_TRACE(BDG_ID_NSglbNInPcFsf, "NSglbNInPcFsf");
   (void)ofsdir, (void)ofsval, (void)tolA, (void)prmtolA, (void)chktol, (void)plytol;
   const YSrfExp* x = srf->bsrf_p->srf_exp_p;
   pch->udvkind = pch->vdvkind = 1;
@@ -313,7 +313,7 @@ int NSglbNInPcFsf(void* page, const YSrf* srf, int ofsdir, double ofsval, const 
 
 int NSglbNInPcCre(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
                   const double* prmtolA, double chktol, double plytol, NPchDat** pchP) {
-  BDG_TRACE(kMgIdInPcCre, "NSglbNInPcCre");
+  BDG_TRACE(BDG_ID_NSglbNInPcCre, "NSglbNInPcCre");
   const bool snap = bdg_trc.snapping();
   *pchP = nullptr;
   if (snap) BdgSnpLinF("ofsdir:%d ofsval:%f\n", ofsdir, ofsval);

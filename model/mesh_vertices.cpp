@@ -49,7 +49,7 @@ void mgSnpVtx(const char* title, const NMshDat* m, const NVtxDat* vtx) {
 
 int NSglbEVtxCre(void* page, const YSrf* srf, const double* tolA, double dtol, int ofsdir,
                  NMshDat* msh) {
-  BDG_TRACE(kMgIdEVtxCre, "NSglbEVtxCre");
+  BDG_TRACE(BDG_ID_NSglbEVtxCre, "NSglbEVtxCre");
   const bool snap = bdg_trc.snapping();
   msh->vtxA = nullptr;
   msh->dgnflg = nullptr;
@@ -67,7 +67,7 @@ int NSglbEVtxCre(void* page, const YSrf* srf, const double* tolA, double dtol, i
   if (nu < 1 || nv < 1 || nvtx > INT32_MAX) return -1;
   auto* vtx = static_cast<NVtxDat*>(std::calloc(static_cast<std::size_t>(nvtx), sizeof(NVtxDat)));
   auto* dgn = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>((nfac + 3) / 4 * 4), 1));
-  auto* eflg = static_cast<std::int32_t*>(BmCAllocAry(kMgIdEVtxCre, nedge, sizeof(std::int32_t)));
+  auto* eflg = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_NSglbEVtxCre, nedge, sizeof(std::int32_t)));
   auto fail = [&](int st) {
     std::free(vtx);
     std::free(dgn);
@@ -145,7 +145,7 @@ int NSglbEVtxCre(void* page, const YSrf* srf, const double* tolA, double dtol, i
 
 int NSglbEVtxChk_01(const NMshDat* msh, int base, int cmp, std::int32_t* flags,
                     std::int32_t* nflag) {
-  BDG_TRACE(kMgIdEVtxChk01, "NSglbEVtxChk_01");
+  BDG_TRACE(BDG_ID_NSglbEVtxChk_01, "NSglbEVtxChk_01");
   if (base < 1 || base > msh->vtxnum || cmp < 1 || cmp > msh->vtxnum) return -1;
   const NVtxDat& a = msh->vtxA[base - 1];
   const NVtxDat& b = msh->vtxA[cmp - 1];
@@ -167,7 +167,7 @@ int NSglbEVtxChk_01(const NMshDat* msh, int base, int cmp, std::int32_t* flags,
 }
 
 int NSglbEVtxChk(void* page, NMshDat* msh) {
-  BDG_TRACE(kMgIdEVtxChk, "NSglbEVtxChk");
+  BDG_TRACE(BDG_ID_NSglbEVtxChk, "NSglbEVtxChk");
   (void)page;
   const bool snap = bdg_trc.snapping();
   const int ncol = msh->unum + 1, nrow = msh->vnum + 1;
@@ -176,7 +176,7 @@ int NSglbEVtxChk(void* page, NMshDat* msh) {
     BdgSnpVal("vnum", "%d", msh->vnum);
     BdgSnpVal("vtxnum", "%d", msh->vtxnum);
   }
-  auto* flags = static_cast<std::int32_t*>(BmCAllocAry(kMgIdEVtxChk, msh->vtxnum, sizeof(std::int32_t)));
+  auto* flags = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_NSglbEVtxChk, msh->vtxnum, sizeof(std::int32_t)));
   if (flags == nullptr) return -1;
   std::int32_t nflag = 0;
   auto end = [&](int st) {

@@ -13,7 +13,7 @@
 #include "driver/nskvn.h"
 #include "entity/nspage.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/ptline_ids.h"
+#include "base/bdg_ids.h"
 
 namespace {
 

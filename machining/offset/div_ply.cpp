@@ -9,7 +9,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/ptline_ids.h"
+#include "base/bdg_ids.h"
 
 namespace {
 

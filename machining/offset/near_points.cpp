@@ -8,7 +8,7 @@
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/ptline_ids.h"
+#include "base/bdg_ids.h"
 
 namespace {
 

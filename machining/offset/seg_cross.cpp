@@ -4,7 +4,7 @@
 #include "base/bdg.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/ptline_ids.h"
+#include "base/bdg_ids.h"
 
 namespace {
 
