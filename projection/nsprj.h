@@ -1,6 +1,110 @@
-// Projection and tool touch.
+// Projection and tool touch: the calculation tool of the run, the tool drop
+// along z onto the patches of the polyhedral models, and the polyline box
+// and pitch division.
 #pragma once
 
-struct NSkvnfCalCnd;  // calculation conditions of the run (driver)
+#include <cstdint>
 
-int NSprjSetCalTl(NSkvnfCalCnd* calCnd);
+struct NSkvnfCalCnd;   // calculation conditions of the run (driver)
+struct NSplbfPlyLPnt;  // point of a polyline (store)
+struct NScmnfTarShp;   // machining target shape (common)
+struct HdPatch2;       // patch of the patch form (model)
+struct NSglbfPhLin;    // calculation line of a patch edge (model)
+
+// ---------------------------------------------------------------------------
+// Calculation tool
+// ---------------------------------------------------------------------------
+
+// Tool types (tltyp of the tool record and of a cut-tool set).
+constexpr std::uint8_t NSPRJ_BALL = 1;
+constexpr std::uint8_t NSPRJ_TPBALL = 2;
+constexpr std::uint8_t NSPRJ_FLAT = 3;
+constexpr std::uint8_t NSPRJ_RADIUS = 4;
+constexpr std::uint8_t NSPRJ_TPRADIUS = 5;
+constexpr std::uint8_t NSPRJ_DRILL = 6;
+constexpr std::uint8_t NSPRJ_TPFLAT = 7;
+
+// Holder part kinds.
+constexpr std::uint8_t NSPRJ_CYLINDER = 1;
+constexpr std::uint8_t NSPRJ_CONE = 2;
+constexpr std::uint8_t NSPRJ_CUBE = 3;
+constexpr std::uint8_t NSPRJ_SPHERE = 4;
+
+// The tool shape with the stock allowance included; a field a type does not
+// use is 0.
+struct NSprjfCalTool {
+  double l1;    // height above the tip of the rim where the flank reaches r1
+  double l2;    // height of the flank, from r3 up to r1
+  double r1;    // shank radius
+  double r1r1;
+  double r2;    // radius of the flat tip
+  double r2r2;
+  double r;     // corner or ball radius of the tip
+  double rr;
+  double ang;   // flank angle from the axis, radians
+  double csa;
+  double sna;
+  double r3;    // plan radius where the flank leaves the tip
+  double r3r3;
+};
+static_assert(sizeof(NSprjfCalTool) == 13 * 8);
+
+// Cylinder or truncated cone part.
+struct NSprjfHldRnd {
+  double j[3];  // axis (height direction)
+  double csa;   // j.z
+  double sna;   // plan length of j
+  double tcsa;  // l / s, s = |(l, r2 - r1)|
+  double tsna;  // (r2 - r1) / s
+  double l;     // length along the axis
+  double r1;    // bottom radius
+  double r1r1;
+  double r2;    // top radius
+  double r2r2;
+  double p1[3], p2[3], v12[3];  // filled by the holder touch
+  double d1, d2;
+};
+static_assert(sizeof(NSprjfHldRnd) == 23 * 8);
+
+// Prism part.
+struct NSprjfHldCub {
+  double j[3];
+  double csa, sna;
+  double vx[3], vy[3], vz[3];  // bottom x, bottom y and height directions
+  double lx, ly, lz;
+  double bottom[4][3];  // corners, filled by the holder touch
+  double upper[4][3];
+  double wrkA[16];
+};
+static_assert(sizeof(NSprjfHldCub) == 57 * 8);
+
+struct NSprjfHldPrt {
+  std::uint8_t kind;  // NSPRJ_CYLINDER .. NSPRJ_SPHERE
+  void* geoSP;        // NSprjfHldRnd (kinds 1, 2) or NSprjfHldCub (kind 3)
+  double vecA[3];     // base point of the part
+  double BOX[6];      // xmin, xmax, ymin, ymax, zmin, zmax; filled by the holder touch
+};
+
+// Cut-tool set: tool type, tool shape and the holder parts stacked above
+// the tool in the order TOOLUP, HOLDER, ATTACHMENT, KUIRU.
+struct NSprjfCtTlSet {
+  std::uint8_t tltyp;
+  NSprjfCalTool* calToolSP;
+  std::int32_t numTlup;
+  NSprjfHldPrt* tlupSP;
+  std::int32_t numHld;
+  NSprjfHldPrt* hldSP;
+  std::int32_t numAtc;
+  NSprjfHldPrt* atcSP;
+  std::int32_t numKui;
+  NSprjfHldPrt* kuiSP;
+  double box[4];  // x min, x max, y min, y max; filled by the holder placement
+};
+
+// Builds the machining-shape set ctTlSetSP and the interference-shape set
+// itfTlSetSP of cal from its tool set and THICK. 0; -1 cal, its tool set or
+// tool record missing, or a holder part array or geometry not allocated;
+// -2 a set or tool shape not allocated, or a holder of another shape than
+// cylinder, cone or prism; -3 a tool type outside 1 to 7; -4 r1 not above 0.
+// What was filled before a failure stays.
+int NSprjSetCalTl(NSkvnfCalCnd* calSP);

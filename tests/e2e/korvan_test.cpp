@@ -249,13 +249,12 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
   // Both model files open in the entity store and the region information
-  // is read (the case names no information file); INIT stops at the
-  // calculation tool, which is not built yet.
+  // is read (the case names no information file); the calculation tool is
+  // set up and INIT stops at the list of machining areas, not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
                      "\n### NSglbInt ERROR: not available in this build\n"
-                     "\n### NSprjSetCalTl ERROR: not available in this build\n"
-                     "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n" +
+                     "\n### NSkvnCreAre ERROR: not available in this build\n" +
                      kErrorEnd),
             std::string::npos)
       << out;
