@@ -318,3 +318,32 @@ constexpr std::int32_t BDG_ID_NSprjPntSfTc2 = 80306;
 constexpr std::int32_t BDG_ID_NSprjMPtSfTch = 80307;
 constexpr std::int32_t BDG_ID_NSprjPlyLPnt = 80308;
 constexpr std::int32_t BDG_ID_NSprjPlyLPnt2 = 80309;
+// Polyhedral model: boundary-edge polylines and the boundary loops of a
+// surface.
+constexpr std::int32_t BDG_ID_NSglbPlyDiv = 80250;
+constexpr std::int32_t BDG_ID_NSglbPlyDiv_01 = 80251;
+constexpr std::int32_t BDG_ID_NSglbMdlBndPt = 80252;
+constexpr std::int32_t BDG_ID_NSglbMdlBndCk = 80253;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv = 80254;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk = 80255;
+constexpr std::int32_t BDG_ID_NSglbMdlBndDv_01 = 80256;
+constexpr std::int32_t BDG_ID_NSglbBndUVChk_01 = 80257;
+constexpr std::int32_t BDG_ID_NSglbBndReMak = 80258;
+constexpr std::int32_t BDG_ID_NSglbMdlBndFr = 80259;
+constexpr std::int32_t BDG_ID_NSglbMdlBndAs = 80260;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLn = 80261;
+constexpr std::int32_t BDG_ID_NSglbMdlBndLp = 80262;
+constexpr std::int32_t BDG_ID_NSglbMdlBndRv = 80263;
+
+// Machining module: records, shapes and region arrays of the offsets.
+constexpr std::int32_t BDG_ID_NSkvnMakUcr00 = 80770;
+constexpr std::int32_t BDG_ID_NSkvnMakIniOA = 80771;
+constexpr std::int32_t BDG_ID_NSkvnIniShpAr = 80772;
+constexpr std::int32_t BDG_ID_NSkvnFreShpAr = 80773;
+constexpr std::int32_t BDG_ID_NSkvnIniRgnAr = 80774;
+constexpr std::int32_t BDG_ID_NSkvnFreRgnAr = 80775;
+constexpr std::int32_t BDG_ID_NSkvnMakRgnDt = 80776;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpDt = 80777;
+constexpr std::int32_t BDG_ID_NSkvnIniMidAr = 80778;
+constexpr std::int32_t BDG_ID_NSkvnFreUcr00 = 80779;
+constexpr std::int32_t BDG_ID_NSkvnGetShpPt = 80780;

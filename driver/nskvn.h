@@ -3,6 +3,7 @@
 // readers, the case records with their defaults and the run globals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
@@ -199,34 +200,105 @@ extern NScmnfDbgPthSet* NScmnxDbgPth;
 // Machining area record (read from the area file at INIT)
 // ---------------------------------------------------------------------------
 
-struct NSkvnfShpAr {
-  std::int32_t word0;
-  std::int32_t sid;     // 1-based shape number; 0 never set
-  std::int32_t numcrv;  // curve entries
-  void* crvSP;          // curve entries
-  std::int32_t numpnt;
-  void* pntPage;        // fixed page of the point segments
-  void* pntFstSP;
-  void* pntLstSP;
-  std::int32_t wordA[2];
-  std::uint8_t shptyp;
-  std::uint8_t rgside;
-  std::uint8_t ocflag;  // 1 closed
-  std::uint8_t dirflg;
-  double arbox[6];
-  double box2[6];
+struct NSkvnfShpAr;
+struct NSkvnfFacBnd;  // face-boundary stretch record of the area editing
+
+// One point of a shape: a segment of the shape's fixed page. The fields up
+// to parOutl sit at the offsets of the stored point record of the area dump
+// file (136 bytes, then six 4-byte address words: 160 bytes stored).
+struct NSkvnfArePnt {
+  std::int32_t pid;     // index of the segment in the page (of the point in its shape)
+  std::int32_t cid;     // curve id (0 for cut points)
+  std::int32_t sid;     // shape id
+  std::int32_t tid;     // number among the valid points of its shape
+  std::uint8_t pF;      // 1 valid
+  std::uint8_t aF;      // role: 1 inner, 2/4 first and 3/5 last point of a curve
+  std::uint8_t bF;      // point class of the tool centre's scan position
+  std::uint8_t sF;      // scan kind: 1 x scan line, 2 y scan line
+  std::uint8_t cF;      // scan direction of a cut point: 0 x, 1 y
+  std::uint8_t rF;      // segment class of the tool centre's scan position
+  std::uint8_t tF;      // crossing marks: 1 x line, 2 y line crossed
+  std::uint8_t mflg;    // 1 the point must not be moved
+  std::int32_t sno[2];  // scan line index per direction
+  std::int32_t lno[2];  // scan polyline on that line, per direction
+  double par[2];        // parameter on that polyline, per direction
+  double pnt[3];        // the point as read; after projection the touch point
+  double ofp[3];        // tool centre (offset point)
+  double of;            // offset value (work double)
+  double scnDst;        // scan distance of the placement
+  double parScn;        // parameter on the scan line; -1.0 none
+  double parOutl;       // position on the area outline; -1.0 none
+  NSkvnfArePnt* nxtSP;  // next point in list order (input layout)
+  NSkvnfArePnt* preSP;  // previous point in list order
+  NSkvnfArePnt* nxvSP;  // next valid point (offset layout, edit chain)
+  NSkvnfArePnt* prvSP;  // previous valid point
+  NSkvnfArePnt* nxXSP;  // next cut point of the same x scan line (region array)
+  NSkvnfArePnt* nxYSP;  // next cut point of the same y scan line
+};
+// The machining stages name the point of a shape either way.
+using NSkvnfShpPnt = NSkvnfArePnt;
+static_assert(offsetof(NSkvnfArePnt, pF) == 16 && offsetof(NSkvnfArePnt, sno) == 24);
+static_assert(offsetof(NSkvnfArePnt, lno) == 32 && offsetof(NSkvnfArePnt, par) == 40);
+static_assert(offsetof(NSkvnfArePnt, pnt) == 56 && offsetof(NSkvnfArePnt, ofp) == 80);
+static_assert(offsetof(NSkvnfArePnt, of) == 104 && offsetof(NSkvnfArePnt, parOutl) == 128);
+static_assert(offsetof(NSkvnfArePnt, nxtSP) == 136);
+constexpr int NSKVN_AREPNT_STORED = 160;  // stored size of a point record
+
+// One curve of a shape.
+struct NSkvnfShpCrv {
+  std::int32_t entid;     // curve entity of the area file
+  std::int32_t cid;       // index of the curve in its shape
+  std::int32_t sid;       // shape number
+  std::uint8_t enttyp;    // entity type
+  std::int32_t numpnt;    // points of this curve
+  NSkvnfArePnt* pntSP;    // first point of the curve in the shape's chain
+  double crvbox[6];       // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
+  NSkvnfFacBnd* fstBndSP; // first and last face-boundary stretch record
+  NSkvnfFacBnd* lstBndSP;
 };
 
+// One shape: curves and a chain of points kept in a fixed page whose
+// segments never move while linked.
+struct NSkvnfShpAr {
+  std::int32_t pagcnt;     // segments numbered by the projection; 0 when emptied
+  std::int32_t sid;        // 1-based shape number; 0 never set
+  std::int32_t numcrv;     // curve entries
+  NSkvnfShpCrv* crvSP;     // curve entries, or null
+  std::int32_t numpnt;     // segments taken from the page
+  void* pntPage;           // fixed page of the point segments
+  NSkvnfArePnt* pntFstSP;  // first and last point of the chain
+  NSkvnfArePnt* pntLstSP;
+  std::int32_t numbnd;     // stretch records of the area editing
+  NSkvnfFacBnd* bndSP;     // further array owned by the shape (stretch buffer)
+  std::uint8_t shptyp;     // role of the shape
+  std::uint8_t rgside;     // side of the region
+  std::uint8_t ocflag;     // 1 closed
+  std::uint8_t dirflg;     // 1 walked from its last point to its first
+  double arbox[6];         // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
+  double ofboxAA[6];       // box of the offset points, same order
+};
+
+// Region entry of one scan line: the cut points on it.
+struct NSkvnfRgnEnt {
+  std::int32_t word;
+  std::int32_t numpnt;
+  NSkvnfArePnt* pntSP;
+};
+
+// Machining area.
 struct NSkvnfArea {
   std::int32_t entid;
   std::int32_t numshp;
-  NSkvnfShpAr* shpSP;
-  NSkvnfShpAr* shp2SP;
-  std::int32_t outsid;
-  std::uint8_t areatyp;
+  NSkvnfShpAr* arshpSP;  // area shapes, as read
+  NSkvnfShpAr* wkshpSP;  // work shapes of an offset; null while none
+  std::int32_t outsid;   // sid of the outer shape
+  std::uint8_t areatyp;  // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
   std::uint8_t midgudtyp;
-  double areabox[6];  // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
-  std::int32_t wordA[4];
+  double areabox[6];     // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
+  std::int32_t numRgnX;  // region arrays per x and y scan line
+  NSkvnfRgnEnt* rgnXSP;
+  std::int32_t numRgnY;
+  NSkvnfRgnEnt* rgnYSP;
 };
 
 // ---------------------------------------------------------------------------
@@ -321,7 +393,8 @@ int NSkvnSlvMan(int argc, char** argv);
 int NSkvnOfsSts(int kind, int ret);
 // Makes the list of one divided area around the three 2D results (or none):
 // 0, -18 no memory for the list, -19 no memory for the area.
-int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** listP);
+int NSkvnMakDivOne(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* ofsDat,
+                   NSkvnfDivAreaHd** listP);
 // Keeps only the divided area chosen with DBGDIVAREA: 0, -16 no such area,
 // -17 the area gets no CL.
 int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo);
@@ -343,8 +416,12 @@ int NSkvnCreRgn(NSkvnfArea* area);
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts);
 int NSkvnSlvTrm();
 
-// Machining areas (built with the area reading).
+// Machining areas read from the area file: the curve sets of the area model
+// become shapes (0 or a negative status, the area record made so far in
+// *areaP); one curve set into shapes of the record (shpNumP in and out,
+// loops made out); the check of the shapes by area type (0 or negative).
 int NSkvnCreAre(NSkvnfArea** areaP);
+int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* loopNumP);
 int NSkvnChkAre(NSkvnfArea* area);
 int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP);
 

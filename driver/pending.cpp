@@ -3,9 +3,7 @@
 #include "base/bdg.h"
 #include "driver/nskvn.h"
 
-// Machining areas read from the area file, their check and the MD mid-guides.
-int NSkvnCreAre(NSkvnfArea**) { return BdgNotBuilt("NSkvnCreAre", -1); }
-int NSkvnChkAre(NSkvnfArea*) { return BdgNotBuilt("NSkvnChkAre", -1); }
+// The MD mid-guides of the machining area.
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
 // The SET S_MODEL stage.

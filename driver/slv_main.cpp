@@ -27,9 +27,9 @@ struct SlvRun {
   NSscnfCtPnSet scnBas;
   NSkvnfBndLine* bndLine;
   NSkvnfDivAreaHd* list;
-  void* ucr;
-  void* ofsPth;
-  void* ofsDat;
+  NSkvnfUnCutRegion* ucr;
+  NSplbfEltPPts* ofsPth;
+  NSkvnfOffAreaDat* ofsDat;
   std::int32_t mdlSiz;
 };
 
@@ -68,7 +68,7 @@ void slvRingReport(SlvRun* run) {
   }
   const NSkvnfArea* a = run->area;
   auto numcrv = [a](int j) {
-    return (a != nullptr && a->shpSP != nullptr && j < a->numshp) ? a->shpSP[j].numcrv : 0;
+    return (a != nullptr && a->arshpSP != nullptr && j < a->numshp) ? a->arshpSP[j].numcrv : 0;
   };
   std::printf("\n------------------------------------------------------------------\n");
   std::printf("<<< RING Type Area Line Info. >>>\n");
@@ -159,9 +159,9 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
       int st = NSkvnMakDivOne(nullptr, nullptr, nullptr, &run->list);
       if (st != 0) return st;
     }
-    if (run->list == nullptr || run->list->areNum != 1) return -21;
-    NSkvnfDivArea* da = &run->list->areSP[0];
-    if (NSkvnRdAllCL(NSkvnxPthDmpFil, &da->clPthSP, &da->clInfSP) != 0) return -11;
+    if (run->list == nullptr || run->list->numarea != 1) return -21;
+    NSkvnfDivArea* da = &run->list->divAreaSP[0];
+    if (NSkvnRdAllCL(NSkvnxPthDmpFil, &da->pthpntSP, &da->clInfHedSP) != 0) return -11;
   } else {
     NScmnBatStr(1, 4, "MAKE KVN-CL");
     if (NSkvnxDbgOff == 0 && NSkvnxDbgAreNo != -1) {
@@ -170,9 +170,9 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
     }
     if (NSkvnMakMclmn(1, run->bndLine, run->midHd, run->list) < 0 && NSkvnxCLOutFlg == 0) return -5;
     if (NSkvnxPthDmpMod == 2) {
-      if (run->list == nullptr || run->list->areNum != 1) return -20;
-      NSkvnfDivArea* da = &run->list->areSP[0];
-      if (NSkvnWrAllCL(da->clPthSP, da->clInfSP, NSkvnxPthDmpFil) != 0) return -10;
+      if (run->list == nullptr || run->list->numarea != 1) return -20;
+      NSkvnfDivArea* da = &run->list->divAreaSP[0];
+      if (NSkvnWrAllCL(da->pthpntSP, da->clInfHedSP, NSkvnxPthDmpFil) != 0) return -10;
     }
     NScmnBatEnd(1);
   }

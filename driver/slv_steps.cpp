@@ -31,7 +31,8 @@ int NSkvnOfsSts(int kind, int ret) {
   }
 }
 
-int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** listP) {
+int NSkvnMakDivOne(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* ofsDat,
+                   NSkvnfDivAreaHd** listP) {
   BDG_TRACE(BDG_ID_NSkvnMakDivOne, "NSkvnMakDivOne");
   NSkvnfDivAreaHd* hd =
       static_cast<NSkvnfDivAreaHd*>(BmCAllocArea(78000, sizeof(NSkvnfDivAreaHd)));
@@ -47,37 +48,37 @@ int NSkvnMakDivOne(void* ucr, void* ofsPth, void* ofsDat, NSkvnfDivAreaHd** list
   }
   da->areaId = -1;
   da->basId = -1;
-  da->thrId = -1;
+  da->areaLvl = -1;
   da->efctFlg = 1;
   da->sideFlg = 1;
   da->preareaId = -1;
   da->broNo = -1;
   da->cutNo = -1;
-  da->basLopNum = NSkvnxGudLoopNumA[0];
-  da->astLopNum = NSkvnxGudLoopNumA[1];
+  da->gudLoopNumA[0] = NSkvnxGudLoopNumA[0];
+  da->gudLoopNumA[1] = NSkvnxGudLoopNumA[1];
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
-  da->areTyp = s != nullptr ? s->areTyp : 0;
-  da->ucrSP = ucr;
-  da->ofsPthSP = ofsPth;
-  da->ofsDatSP = ofsDat;
-  hd->areNum = 1;
-  hd->areSP = da;
+  da->areaTyp = s != nullptr ? s->areTyp : 0;
+  da->cutRngSP = ucr;
+  da->baseClSP = ofsPth;
+  da->offLinSP = ofsDat;
+  hd->numarea = 1;
+  hd->divAreaSP = da;
   *listP = hd;
   return 0;
 }
 
 int NSkvnSelDivAre(NSkvnfDivAreaHd* list, int areNo) {
   BDG_TRACE(BDG_ID_NSkvnSelDivAre, "NSkvnSelDivAre");
-  if (list == nullptr || list->areSP == nullptr || areNo < 0 || areNo >= list->areNum) {
+  if (list == nullptr || list->divAreaSP == nullptr || areNo < 0 || areNo >= list->numarea) {
     BdgErrSts(-16);
     return -16;
   }
-  if (list->areSP[areNo].efctFlg == 0) {
+  if (list->divAreaSP[areNo].efctFlg == 0) {
     BdgErrSts(-17);
     return -17;
   }
-  list->areSP[0] = list->areSP[areNo];
-  list->areNum = 1;
+  list->divAreaSP[0] = list->divAreaSP[areNo];
+  list->numarea = 1;
   NSkvnxMDFlg = 0;
   return 0;
 }

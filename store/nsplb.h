@@ -186,3 +186,96 @@ int NSplbIofPlDel(int typno, int grpno);
 int NSplbIofTpIoT();
 int NSplbIofPlIoT();
 int NSplbIofTrm();
+
+// ---------------------------------------------------------------------------
+// Thinning, collapsing and end extension of polylines
+// ---------------------------------------------------------------------------
+// All work on the tool centres. Pitch bounds of 1e-14 or less are off; both
+// on with maxPch below 2 minPch is inconsistent.
+struct NSkvnfCalCnd;
+
+// Thins numPlyPnt points (dir 0 from the first, else from the last) within
+// TOLERANCE / 2 of the chords and the LINE_MIN/LINE_MAX pitch bounds into a
+// new array (user id 76900) in the input's order. 0; 1 a spacing outside
+// the bounds was accepted; -1 fewer than 2 points; -2 no memory for the
+// pointer array; -3/-4 the first/second pass failed; -5 no memory for the
+// result; -6/-7 a work list cannot be freed.
+int NSplbThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NSkvnfCalCnd* calCnd,
+                 int* numThnPntP, NSplbfPlyLPnt** thnPntSPP);
+// First pass over the n points of pntA: the kept positions in a new list
+// (user id 76901). 0; 1 a spacing outside the bounds was accepted; -1
+// inconsistent bounds; -2 no memory.
+int NSplbThnPly01(int n, const NSplbfPlyLPnt* const* pntA, double thinTol, double angTol,
+                  double minPch, double maxPch, int* cntP, int** posAP);
+// Second pass: moves or removes the kept point before the end when it lies
+// closer than minPch to the end. 0; 1 it was removed; -1 inconsistent bounds.
+int NSplbThnPly02(const NSplbfPlyLPnt* const* pntA, int* cntP, int* posA, double minPch,
+                  double maxPch);
+// The first pass and the whole thinning in a plane: plane -1 in space, 1 in
+// (y, z), 0 in (x, z); uid tags the kept list (first pass) or the result.
+int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinTol,
+                double minPch, double maxPch, std::int32_t uid, int* cntP, int** posAP);
+int NSplbThnDrv(int plane, int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir,
+                const NSkvnfCalCnd* calCnd, std::int32_t uidRes, std::int32_t uidLst,
+                int* numThnPntP, NSplbfPlyLPnt** thnPntSPP);
+// True when both pitch bounds are on and maxPch is below 2 minPch.
+bool NSplbPchBad(double minPch, double maxPch);
+
+// Collapses in place runs of points standing on one spot in x and y unless
+// they make a vertical step above deldst. 0; -1 null array.
+int NSplbDlpPlyL(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double deldst);
+// Removes repeated points of a merged scan polyline in place and pairs up
+// coincident tool centres. 0; -1 null array; -2 no memory.
+int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol);
+// Extends the polyline of plyP (a record laid out as NSplbfIofPly) at its
+// ends down onto the line of numLin points. 0; -1 lntol below 1e-14; -2 no
+// memory for the new array (the polyline is left unchanged).
+int NSplbAddPlyFk(int numLin, const double (*linA)[3], void* plyP, double chkdist, double dzdist,
+                  double lntol);
+
+// ---------------------------------------------------------------------------
+// Crossing of two 2D segments, merge of two polylines, CL meeting
+// ---------------------------------------------------------------------------
+
+// Meets segment st1-ed1 with st2-ed2 within tol: the number of meeting points
+// (0, 1, 2 for an overlap); -1/-2 segment 1/2 shorter than tol. stat: 0
+// inside, 1 at the start, 2 at the end of the segment. Untraced.
+int NSplbMrgCrsLN(const double* st1A, const double* ed1A, const double* st2A, const double* ed2A,
+                  double tol, std::int32_t* stat1A, double* par1A, std::int32_t* stat2A,
+                  double* par2A, double (*uvA)[2]);
+
+// Work point of a merge line (and uv point of the gouge removal).
+struct NSplbfMrgWkPnt {
+  std::int32_t index;  // input point it stands for; -1 a made point
+  std::int32_t count;  // following input points merged into it
+  double u;            // along the scan line
+  double v;            // height
+};
+static_assert(sizeof(NSplbfMrgWkPnt) == 24);
+
+// The point of segment p1-p2 at u (index -1). 0; -1 null result; -2 the
+// segment is vertical; -3 u is off the segment.
+int NSplbMgZCalPT(const NSplbfMrgWkPnt* p1, const NSplbfMrgWkPnt* p2, double u,
+                  NSplbfMrgWkPnt* resP);
+
+// Merges two polylines of one scan plane (scnDir 0: u = x, 1: u = y) into
+// their upper envelope (new array, the caller's). 0 merged; 1 they do not
+// overlap; 2 the second lies under the first; -1 bad input; -2 memory; -4,
+// -5, -6, -9, -10 a step failed. Only box2[5] (z max of the second) is read.
+int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2SP, void* spare,
+                  const double* box2, int* endnoP, int scnDir, int spare1, int spare2,
+                  int spare3, int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP);
+// The merge's debug switch (traced, DBGLDM on, scan position in the window);
+// it also turns on the snap lines of the segment crossing.
+extern int NSplbxMrgDbg;
+
+// Meets two CL segments p1-p2 and p3-p4 in x and y: *cptflgP 0 apart, 1 one
+// crossing, 2 overlap, 3 a common end point only, with the point in cptA.
+// Always 0.
+int NSplbMrgCll10(const double* p1A, const double* p2A, const double* p3A, const double* p4A,
+                  const NSplbTol* tolSP, int* cptflgP, double* cptA);
+// Back, forward and mean direction at a position of a polyline, measured
+// over dist. 0 both, 1 back only, 2 forward only, 3 neither, -1 bad input.
+int NSplbCalVec01(int dim, const NSplbTol* tolSP, int closed, int numPnt,
+                  const NSplbfPlyLPnt* pnts, double dist, int SpecFlag, double Parm,
+                  double* PntP, double* backA, double* fwdA, double* meanA);

@@ -6,3 +6,7 @@
 int NSkvnMakMclmn(int, NSkvnfBndLine*, NSkvnfMidGudHd*, NSkvnfDivAreaHd*) {
   return BdgNotBuilt("NSkvnMakMclmn", -1);
 }
+int NSkvnGetMemRG(NSkvnfUnCutRng*) { return BdgNotBuilt("NSkvnGetMemRG", -2); }
+int NSkvnDelRmnRG(NSkvnfUnCutRegion**, NSkvnfUnCutRegion*) {
+  return BdgNotBuilt("NSkvnDelRmnRG", -1);
+}

@@ -6,7 +6,10 @@
 int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAre", -1);
 }
-int NSkvnOffAre2D(NSkvnfArea*, void**, void**, void**) { return BdgNotBuilt("NSkvnOffAre2D", -1); }
+int NSkvnOffAre2D(NSkvnfArea*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAreaDat**) {
+  return BdgNotBuilt("NSkvnOffAre2D", -1);
+}
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
+int NSkvnPutPntFL(NSkvnfShpAr*, int, const char*) { return BdgNotBuilt("NSkvnPutPntFL", -1); }

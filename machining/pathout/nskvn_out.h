@@ -4,5 +4,5 @@
 #include "machining/offset/nskvn_ofs.h"
 
 int NSkvnOutMclmn(int kind, void* arg2, NSkvnfDivAreaHd* list, NSkvnfMidGudHd* midHd);
-int NSkvnRdAllCL(const char* filNam, void** clPthP, void** clInfP);
-int NSkvnWrAllCL(void* clPth, void* clInf, const char* filNam);
+int NSkvnRdAllCL(const char* filNam, NSplbfPthPts** clPthP, NSkvnfCLInfHed** clInfP);
+int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam);

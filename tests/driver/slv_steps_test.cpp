@@ -47,32 +47,34 @@ TEST_F(DriverTest, ListOfOneAreaAroundThe2DResults) {
   NSkvnxPrmSet.slvPrmSP->areTyp = 3;
   NSkvnxGudLoopNumA[0] = 2;
   NSkvnxGudLoopNumA[1] = 1;
-  int a, b, c;
+  NSkvnfUnCutRegion a{};
+  NSplbfEltPPts b{};
+  NSkvnfOffAreaDat c{};
   NSkvnfDivAreaHd* list = nullptr;
   ASSERT_EQ(NSkvnMakDivOne(&a, &b, &c, &list), 0);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->areNum, 1);
-  const NSkvnfDivArea& d = list->areSP[0];
+  EXPECT_EQ(list->numarea, 1);
+  const NSkvnfDivArea& d = list->divAreaSP[0];
   EXPECT_EQ(d.areaId, -1);
   EXPECT_EQ(d.basId, -1);
-  EXPECT_EQ(d.thrId, -1);
-  EXPECT_EQ(d.word0, 0);
+  EXPECT_EQ(d.areaLvl, -1);
+  EXPECT_EQ(d.revFlg, 0);
   EXPECT_EQ(d.efctFlg, 1);
-  EXPECT_EQ(d.word1, 0);
+  EXPECT_EQ(d.chkFlg, 0);
   EXPECT_EQ(d.rootFlg, 0);
   EXPECT_EQ(d.sideFlg, 1);
   EXPECT_EQ(d.preareaId, -1);
   EXPECT_EQ(d.divFlg, 0);
   EXPECT_EQ(d.broNo, -1);
   EXPECT_EQ(d.cutNo, -1);
-  EXPECT_EQ(d.basLopNum, 2);
-  EXPECT_EQ(d.astLopNum, 1);
-  EXPECT_EQ(d.areTyp, 3);
-  EXPECT_EQ(d.ucrSP, &a);
-  EXPECT_EQ(d.ofsPthSP, &b);
-  EXPECT_EQ(d.ofsDatSP, &c);
-  EXPECT_EQ(d.clPthSP, nullptr);
-  EXPECT_EQ(d.clInfSP, nullptr);
+  EXPECT_EQ(d.gudLoopNumA[0], 2);
+  EXPECT_EQ(d.gudLoopNumA[1], 1);
+  EXPECT_EQ(d.areaTyp, 3);
+  EXPECT_EQ(d.cutRngSP, &a);
+  EXPECT_EQ(d.baseClSP, &b);
+  EXPECT_EQ(d.offLinSP, &c);
+  EXPECT_EQ(d.pthpntSP, nullptr);
+  EXPECT_EQ(d.clInfHedSP, nullptr);
 }
 
 class DivAreaChoice : public DriverTest {
@@ -93,7 +95,7 @@ class DivAreaChoice : public DriverTest {
 TEST_F(DivAreaChoice, KeepsTheChosenAreaAndLeavesMdMode) {
   NSkvnxMDFlg = 1;
   EXPECT_EQ(NSkvnSelDivAre(&list_, 2), 0);
-  EXPECT_EQ(list_.areNum, 1);
+  EXPECT_EQ(list_.numarea, 1);
   EXPECT_EQ(areas_[0].areaId, 12);
   EXPECT_EQ(NSkvnxMDFlg, 0);
 }
@@ -105,7 +107,7 @@ TEST_F(DivAreaChoice, RefusesAnAreaOutsideTheListOrWithoutCl) {
   NSkvnfDivAreaHd empty{1, nullptr, {0, 0, 0}};
   EXPECT_EQ(NSkvnSelDivAre(&empty, 0), -16);
   EXPECT_EQ(NSkvnSelDivAre(&list_, 1), -17);
-  EXPECT_EQ(list_.areNum, 3);
+  EXPECT_EQ(list_.numarea, 3);
 }
 
 TEST_F(DriverTest, ConstantsOfTheMachiningModule) {

@@ -1,0 +1,141 @@
+// Thinning of the scan module: runs split at concave points, the joins of
+// runs, element paths thinned in place and cut lines thinned in a plane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
+#include "tests/store/ply_fixture.h"
+
+namespace {
+
+using ply_test::Cond;
+using ply_test::P3;
+using ply_test::Pnts;
+
+class ScanThinTest : public ply_test::PlyTest {
+ protected:
+  static std::vector<NSplbfPlyLPnt> Thin(const std::vector<NSplbfPlyLPnt>& in,
+                                         const NSkvnfCalCnd& c, int* rc) {
+    return ply_test::ThinWith(NSscnThnPlyL, in, 0, c, rc);
+  }
+  void TearDown() override {
+    NSkvnxPrmSet.calCndSP = nullptr;
+    PlyTest::TearDown();
+  }
+};
+
+// A straight line along x with n points 0.1 apart, figure ids from 1.
+std::vector<NSplbfPlyLPnt> Straight(int n) {
+  std::vector<NSplbfPlyLPnt> v;
+  for (int i = 0; i < n; ++i) v.push_back(ply_test::Pnt({i * 0.1, 0, 0}, i + 1));
+  return v;
+}
+
+TEST_F(ScanThinTest, StraightLineThinsToItsEnds) {
+  int rc = -9;
+  auto out = Thin(Straight(30), Cond(0.01, 0.0, 0.0), &rc);
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].figId, 1);
+  EXPECT_EQ(out[1].figId, 30);
+  // Two points pass unchanged in count.
+  out = Thin(Straight(2), Cond(0.01, 0.0, 0.0), &rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out.size(), 2u);
+  // Fewer than 2 points, and inconsistent pitch bounds.
+  out = Thin(Straight(1), Cond(0.01, 0.0, 0.0), &rc);
+  EXPECT_EQ(rc, -1);
+  out = Thin(Straight(3), Cond(0.01, 0.02, 0.03), &rc);
+  EXPECT_EQ(rc, -6);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(ScanThinTest, ConcavePointEndsARun) {
+  // A corner at point 10 flagged concave, with the next point on the same
+  // spot (within 0.001): the join of the two runs appears once.
+  std::vector<P3> c;
+  for (int i = 0; i <= 10; ++i) c.push_back({i * 0.1, 0, 0});
+  c.push_back({1.0, 0.0005, 0});
+  for (int i = 1; i <= 10; ++i) c.push_back({1.0, i * 0.1, 0});
+  auto in = Pnts(c);
+  for (size_t i = 0; i < in.size(); ++i) in[i].figId = static_cast<int>(i);
+  in[10].ccvflg = 1;
+  int rc = -9;
+  auto out = Thin(in, Cond(0.01, 0.0, 0.0), &rc);
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].figId, 0);
+  EXPECT_EQ(out[1].figId, 11) << "the run's first point replaced the concave point";
+  EXPECT_EQ(out[2].figId, 21);
+}
+
+TEST_F(ScanThinTest, EndCorrectionOfTheScanModule) {
+  const std::vector<ply_test::EndCase> cases = {
+      {"replaced", 0.15, {0, 5, 9, 10}, {0, 5, 8, 10}, 0},
+      {"removed near the one before", 0.25, {0, 5, 9, 10}, {0, 5, 10}, 1},
+      // Every candidate down to e + 1 too close to the end: removed.
+      {"removed at e + 1", 0.35, {0, 7, 9, 10}, {0, 7, 10}, 1},
+      {"three entries", 0.15, {0, 9, 10}, {0, 8, 10}, 0},
+      {"two entries", 0.5, {0, 10}, {0, 10}, 0},
+  };
+  ply_test::CheckEndCases(NSscnThnPly02, cases);
+}
+
+TEST_F(ScanThinTest, ElementPathThinnedInPlace) {
+  NSkvnfCalCnd cal = Cond(0.01, 0.0, 0.0);
+  NSkvnxPrmSet.calCndSP = &cal;
+  NSplbfEltPPts elt{};
+  elt.numPnt = 1;
+  elt.pntsSP = ply_test::BmCopy(Straight(1));
+  NSplbfPlyLPnt* one = elt.pntsSP;
+  EXPECT_EQ(NSscnThnBPly(&elt), 0);
+  EXPECT_EQ(elt.numPnt, 1);
+  EXPECT_EQ(elt.pntsSP, one);
+  BmFreeArea(elt.pntsSP);
+
+  elt.numPnt = 40;
+  elt.pntsSP = ply_test::BmCopy(Straight(40));
+  EXPECT_EQ(NSscnThnBPly(&elt), 0);
+  ASSERT_EQ(elt.numPnt, 2);
+  EXPECT_EQ(elt.pntsSP[1].figId, 40);
+  BmFreeArea(elt.pntsSP);
+
+  // A failed thinning leaves the record with its own, live points.
+  cal = Cond(0.01, 0.02, 0.03);
+  elt.numPnt = 5;
+  elt.pntsSP = ply_test::BmCopy(Straight(5));
+  EXPECT_EQ(NSscnThnBPly(&elt), -1);
+  ASSERT_EQ(elt.numPnt, 5);
+  EXPECT_EQ(elt.pntsSP[4].figId, 5);
+  BmFreeArea(elt.pntsSP);
+}
+
+TEST_F(ScanThinTest, CutLineThinnedInItsPlane) {
+  // Collinear in (y, z), zigzagging in x: in the plane x = const (plane 1)
+  // only its ends stay; in space, or in the (x, z) plane, the zigzag stays.
+  std::vector<P3> c;
+  for (int i = 0; i <= 20; ++i) c.push_back({(i % 2) * 0.5, i * 0.1, i * 0.05});
+  auto in = Pnts(c);
+  NSkvnfCalCnd cal = Cond(0.01, 0.0, 0.0);
+  int n = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSscnThnP2D00(1, 21, in.data(), 0, &cal, &n, &out), 0);
+  EXPECT_EQ(n, 2);
+  BmFreeArea(out);
+  ASSERT_EQ(NSscnThnP2D00(0, 21, in.data(), 1, &cal, &n, &out), 0);
+  EXPECT_EQ(n, 21);
+  BmFreeArea(out);
+  ASSERT_EQ(NSplbThnPlyL(21, in.data(), 0, &cal, &n, &out), 0);
+  EXPECT_EQ(n, 21);
+  BmFreeArea(out);
+  EXPECT_EQ(NSscnThnP2D00(1, 1, in.data(), 0, &cal, &n, &out), -1);
+  cal = Cond(0.01, 0.02, 0.03);
+  EXPECT_EQ(NSscnThnP2D00(1, 21, in.data(), 0, &cal, &n, &out), -3);
+}
+
+}  // namespace
