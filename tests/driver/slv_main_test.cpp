@@ -129,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"region_file_missing", false,
                  "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"},
         // Both models open, the region information read and the calculation
-        // tool set up; the list of machining areas is not built yet.
-        StopCase{"at_the_area_list", true,
-                 "\n### NSkvnCreAre ERROR: not available in this build\n"}),
+        // tool set up; the example's area of one curve is no RING.
+        StopCase{"at_the_area_check", true,
+                 "\n### NSkvnChkAre ERROR(-20)\n"
+                 "\t>>>RING Area Data Error : [AREA CRV NUM < 2 [1]]\n"}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 struct BudgetCase {
