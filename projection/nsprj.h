@@ -108,3 +108,20 @@ struct NSprjfCtTlSet {
 // cylinder, cone or prism; -3 a tool type outside 1 to 7; -4 r1 not above 0.
 // What was filled before a failure stays.
 int NSprjSetCalTl(NSkvnfCalCnd* calSP);
+
+// ---------------------------------------------------------------------------
+// Polyline box and pitch division
+// ---------------------------------------------------------------------------
+
+// Box of the tool centres of numPnt points. flag 0: all three axes from
+// (largest double, its negative); flag not 0: only z, x and y of minA and
+// maxA kept as given. An empty polyline leaves the start values. 0.
+int NSprjPlMinMax(int numPnt, const NSplbfPlyLPnt* pntA, int flag, double* minA, double* maxA);
+
+// The straight move from spntA to epntA in equal steps no longer than
+// pitch (pitch above 0; a length that is a multiple of it within tolA[0]
+// takes no extra step): a new zero-filled point array (free with
+// BmFreeArea) with only the tool centres set, the last exactly epntA. 0;
+// -1 no memory (*pntAP null).
+int NSprjLPitPly(const double* spntA, const double* epntA, double pitch, const double* tolA,
+                 int* numPntP, NSplbfPlyLPnt** pntAP);
