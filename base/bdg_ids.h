@@ -347,3 +347,12 @@ constexpr std::int32_t BDG_ID_NSkvnCnvShpDt = 80777;
 constexpr std::int32_t BDG_ID_NSkvnIniMidAr = 80778;
 constexpr std::int32_t BDG_ID_NSkvnFreUcr00 = 80779;
 constexpr std::int32_t BDG_ID_NSkvnGetShpPt = 80780;
+
+// Polyhedral model: the layer's start and end and the patch form (the work
+// arena has its own id, NSGLB_PHWRK_UID).
+constexpr std::int32_t BDG_ID_NSglbInt = 80270;
+constexpr std::int32_t BDG_ID_NSglbTrm = 80271;
+constexpr std::int32_t BDG_ID_NSglbPhChgRef = 80272;
+constexpr std::int32_t BDG_ID_NSglbPhSrtFac = 80273;
+constexpr std::int32_t BDG_ID_NSglbPhGrpFac = 80274;
+constexpr std::int32_t BDG_ID_NSglbChgPhLin = 80275;

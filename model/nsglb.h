@@ -392,3 +392,69 @@ int NSglbMdlBndRv(PlyLin* ply, const double* tolA);
 // Releases a loop set with its loops, polylines and point arrays (also a
 // partly built one); null is nothing to do.
 void NSglbMdlBndFre(NLopSet* set);
+
+// ---------------------------------------------------------------------------
+// Patch form for the tool-touch searches: the polyhedron work arena, the
+// conversion of a model into patches with the outlines of crossed faces,
+// the patch boxes, order and groups, and the calculation lines of a patch.
+// ---------------------------------------------------------------------------
+
+// Polyhedron work arena: a chain of blocks handing out 8-byte-aligned
+// chunks that are never freed one by one. The first link is the module's
+// own record; further links and every block come from the memory manager
+// under NSGLB_PHWRK_UID.
+constexpr std::int32_t NSGLB_PHWRK_UID = 75603;
+constexpr std::int32_t NSGLB_PHWRK_BLK = 2000000;  // size of an ordinary block
+struct NSglbfPhWrk {
+  std::int32_t capacity;  // bytes of the link's block
+  std::int32_t used;      // bytes handed out from its start
+  unsigned char* block;
+  NSglbfPhWrk* next;
+};
+extern NSglbfPhWrk NSglbxPhWrk;
+
+// size > 0: a chunk of at least size bytes into *chunkP (valid until the
+// next reset or release); size 0: makes the first block, or resets the
+// arena to its first block; size < 0: releases the whole arena. 0; -1 the
+// memory manager could not supply a block or a link (nothing handed out).
+int NSglbPhWrkGet(int size, void** chunkP);
+
+// One calculation line of a patch edge: ends ordered by height.
+struct NSglbfPhLin {
+  std::int32_t flg;  // 1 length of at least 1e-14
+  double spnt[3];    // the lower end (the earlier one on equal heights)
+  double epnt[3];
+  double v12[3];     // epnt - spnt
+  double l12;
+  double v122d[3];   // x and y of v12; the third not set
+  double l122d;      // plan length; the last three only with flg 1
+  double lsin;
+  double lcos;
+};
+static_assert(sizeof(NSglbfPhLin) == 136);
+
+// Converts the faces of mdl from face *facidxP (from 0) into the patches of
+// ph, overwriting them from the first slot, at most NSGLB_PCHMAX a call;
+// *facidxP becomes the first face not converted. tol: distance tolerance
+// (above 0). 0; 1 no face left at *facidxP (numpatch 0); -1 the arena could
+// not supply a crossed face's work memory: the call ended before that face,
+// which stays at *facidxP (the patches made so far are complete).
+int NSglbPhChgRef(const NMdlDat* mdl, double tol, int* facidxP, Plyhedron2* ph);
+
+// Boxes of the patches without one and of the header (mode 1), and with
+// mode 2 the spatial order of the patches. unused is not read; margin
+// widens the boxes of outlined patches. 0; -1 the arena could not supply a
+// box (patches boxed before keep theirs, no order is made).
+int NSglbPhSrtFac(int mode, double unused, double margin, Plyhedron2* ph);
+
+// Groups of NSGLB_PHGRP patches: counts, boxes, unit mean normals with the
+// offsets h of their top planes (n . x + h <= 0 for every vertex), and the
+// overall vector. The caller provides room for (numpatch - 1) / 300 + 1
+// groups. A group without usable normal carries (0, 0, 1). Always 0.
+constexpr std::int32_t NSGLB_PHGRP = 300;
+int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
+                  double (*boxA)[6], double* vec, double (*vecA)[4]);
+
+// The calculation lines of a patch into linA (numout lines, or 3 for a
+// whole triangle). 0; -1 the arena could not supply them (linA null).
+int NSglbChgPhLin(HdPatch2* pch);

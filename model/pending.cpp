@@ -3,9 +3,6 @@
 #include "base/bdg.h"
 #include "model/nsglb.h"
 
-int NSglbInt() { return BdgNotBuilt("NSglbInt", -1); }
-int NSglbTrm() { return BdgNotBuilt("NSglbTrm", -1); }
-
 // Outer edges of the surface groups (reached only with OUTBND on).
 int NSglbSetEdgOt(std::int32_t, std::int32_t, const std::uint8_t*, const double*, double, double,
                   double, double, std::int32_t, NSglbfOutEdg**) {

@@ -107,7 +107,7 @@ TEST_F(SlvEnd, NormalEndWithTheStoreStarted) {
   ASSERT_EQ(NSapiInit(), 0);
   EXPECT_EQ(End(0, slv_), 0);
   EXPECT_EQ(out_, std::string("\n") + korvan_test::kEmptyCountTable +
-                      "\n### NSglbTrm ERROR: not available in this build\n" + Tail("NORMAL END AT"));
+                      Tail("NORMAL END AT"));
   EXPECT_FALSE(NSapiStarted());
 }
 

@@ -262,7 +262,6 @@ TEST_F(DriverTest, TerminationPrintsTheCountTable) {
             "       Elementary Path =      2\n"
             "       Path Point      =     50\n"
             "========================================\n"
-            "\n### NSglbTrm ERROR: not available in this build\n"
             "\n### NSkvnSlvTrm ERROR(-3): NSapi Terminate, status = -1\n");
 }
 
@@ -279,8 +278,7 @@ TEST_F(DriverTest, TerminationClosesTheModelsAndEndsTheStore) {
   int st = NSkvnSlvTrm();
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(out, std::string(korvan_test::kEmptyCountTable) +
-                     "\n### NSglbTrm ERROR: not available in this build\n");
+  EXPECT_EQ(out, std::string(korvan_test::kEmptyCountTable));
   EXPECT_EQ(s->rgnMdlNo, 0);
   EXPECT_EQ(s->areMdlNo, 0);
   EXPECT_FALSE(NSapiStarted());

@@ -254,7 +254,6 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // stops at the scan model of SET S_MODEL, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
-                     "\n### NSglbInt ERROR: not available in this build\n"
                      "\n### NSkvnCreSPly ERROR: not available in this build\n" +
                      std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -3")),
             std::string::npos)

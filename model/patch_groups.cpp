@@ -1,0 +1,237 @@
+// Boxes, spatial order and groups of the patches of a patch form, so that
+// the tool-touch searches can skip whole groups.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "model/nsglb.h"
+
+namespace {
+
+// Plain minimum and maximum: boxes hold no NaN, and these inline where
+// the library's fmin and fmax do not.
+inline double Lo(double a, double b) { return b < a ? b : a; }
+inline double Hi(double a, double b) { return b > a ? b : a; }
+
+void EmptyBox(double* b) {
+  for (int k = 0; k < 3; ++k) {
+    b[2 * k] = DBL_MAX;
+    b[2 * k + 1] = -DBL_MAX;
+  }
+}
+
+void TakeIn(double* b, const double* q) {
+  for (int k = 0; k < 3; ++k) {
+    b[2 * k] = Lo(b[2 * k], q[k]);
+    b[2 * k + 1] = Hi(b[2 * k + 1], q[k]);
+  }
+}
+
+void TakeBox(double* b, const double* o) {
+  for (int k = 0; k < 3; ++k) {
+    b[2 * k] = Lo(b[2 * k], o[2 * k]);
+    b[2 * k + 1] = Hi(b[2 * k + 1], o[2 * k + 1]);
+  }
+}
+
+// The box of a patch: its outline points in space widened by margin, or
+// its three vertices.
+void PatchBox(const HdPatch2& p, double margin, double* b) {
+  EmptyBox(b);
+  if (p.numout > 0 && p.outA != nullptr) {
+    for (std::int32_t i = 0; i < p.numout; ++i) {
+      double q[3];
+      for (int k = 0; k < 3; ++k) {
+        q[k] = p.pnt1[k] + p.outA[i].s * (p.pnt2[k] - p.pnt1[k]) +
+               p.outA[i].t * (p.pnt3[k] - p.pnt1[k]);
+      }
+      TakeIn(b, q);
+    }
+    for (int k = 0; k < 3; ++k) {
+      b[2 * k] -= margin;
+      b[2 * k + 1] += margin;
+    }
+    return;
+  }
+  TakeIn(b, p.pnt1);
+  TakeIn(b, p.pnt2);
+  TakeIn(b, p.pnt3);
+}
+
+// A run of patches [first, last] with a value interval [lo, hi].
+struct Range {
+  std::int32_t first, last;
+  double lo, hi;
+};
+
+// Puts the patches of r whose key is at least mid in front of the others,
+// exchanging whole records; the index of the first of the others.
+template <class Key>
+std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
+  std::int32_t i = r.first, j = r.last;
+  while (i <= j) {
+    if (key(pa[i]) >= mid) {
+      ++i;
+    } else if (key(pa[j]) < mid) {
+      --j;
+    } else {
+      std::swap(pa[i], pa[j]);
+      ++i;
+      --j;
+    }
+  }
+  return i;
+}
+
+// The interval halves at every split, so the ranges waiting on the stack
+// never outnumber the halvings of a double interval down to 1e-6 (about
+// 1,100) plus one.
+constexpr int kStack = 2048;
+
+// Orders the run r by key, larger keys first, splitting ranges of at least
+// minRun patches at the middle of their interval; a range of two is put in
+// order directly when pairs is set.
+template <class Key>
+void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
+  Range stack[kStack];
+  int top = 0;
+  stack[top++] = r;
+  while (top > 0) {
+    const Range c = stack[--top];
+    const std::int32_t n = c.last - c.first + 1;
+    if (pairs && n == 2) {
+      if (key(pa[c.last]) > key(pa[c.first])) std::swap(pa[c.first], pa[c.last]);
+      continue;
+    }
+    if (n < minRun || n < 2 || c.hi - c.lo < 1e-6) continue;
+    const double mid = (c.lo + c.hi) / 2.0;
+    const std::int32_t b = Split(pa, c, mid, key);
+    if (b <= c.last && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
+    if (b > c.first && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
+  }
+}
+
+// Unit vector of v, or straight up when v has no length.
+void UnitOrUp(double* v) {
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (len > 0.0 && std::isfinite(len)) {
+    for (int k = 0; k < 3; ++k) v[k] /= len;
+  } else {
+    v[0] = 0.0;
+    v[1] = 0.0;
+    v[2] = 1.0;
+  }
+}
+
+// The smallest -(n . x) over the vertices of patches [first, first + n).
+double Lowest(const HdPatch2* pa, std::int32_t first, std::int32_t n, const double* nv, double h) {
+  for (std::int32_t i = first; i < first + n; ++i) {
+    for (const double* x : {pa[i].pnt1, pa[i].pnt2, pa[i].pnt3}) {
+      h = Lo(h, -(nv[0] * x[0] + nv[1] * x[1] + nv[2] * x[2]));
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+int NSglbPhSrtFac(int mode, double /*unused*/, double margin, Plyhedron2* ph) {
+  BDG_TRACE(BDG_ID_NSglbPhSrtFac, "NSglbPhSrtFac");
+  if (bdg_trc.snapping()) BdgSnpLinF(" numpatch = <%d>", ph->numpatch);
+  const std::int32_t np = ph->numpatch;
+  HdPatch2* pa = ph->patchA;
+  if (np > 0 && pa[0].boxP == nullptr) {
+    EmptyBox(ph->box);
+    for (std::int32_t i = 0; i < np; ++i) {
+      if (pa[i].boxP != nullptr) continue;
+      void* b = nullptr;
+      if (NSglbPhWrkGet(6 * static_cast<int>(sizeof(double)), &b) != 0) return BdgFail(-1);
+      pa[i].boxP = static_cast<double*>(b);
+      PatchBox(pa[i], margin, pa[i].boxP);
+      TakeBox(ph->box, pa[i].boxP);
+    }
+  }
+  if (mode != 2 || np <= 0) return 0;
+  if (np > NSGLB_PHGRP) {
+    const int ax = ph->box[1] - ph->box[0] > ph->box[3] - ph->box[2] ? 0 : 1;
+    Order(pa, Range{0, np - 1, ph->box[2 * ax], ph->box[2 * ax + 1]}, 30, false,
+          [ax](const HdPatch2& p) { return p.boxP[2 * ax + 1]; });
+  }
+  for (std::int32_t g = 0; g < np; g += NSGLB_PHGRP) {
+    const std::int32_t last = g + NSGLB_PHGRP < np ? g + NSGLB_PHGRP - 1 : np - 1;
+    double lo = DBL_MAX, hi = -DBL_MAX;
+    for (std::int32_t i = g; i <= last; ++i) {
+      if (pa[i].setflg == 0) continue;
+      lo = Lo(lo, pa[i].boxP[4]);
+      hi = Hi(hi, pa[i].boxP[5]);
+    }
+    Order(pa, Range{g, last, lo, hi}, 1, true, [](const HdPatch2& p) { return p.boxP[5]; });
+  }
+  return 0;
+}
+
+int NSglbPhGrpFac(const Plyhedron2* ph, double /*unused*/, int* numgrpP, int* cntA,
+                  double (*boxA)[6], double* vec, double (*vecA)[4]) {
+  BDG_TRACE(BDG_ID_NSglbPhGrpFac, "NSglbPhGrpFac");
+  const bool snap = bdg_trc.snapping();
+  if (snap) BdgSnpLinF(" numpatch = <%d>", ph->numpatch);
+  const std::int32_t np = ph->numpatch;
+  if (np <= 0) {
+    *numgrpP = 0;
+    return 0;
+  }
+  const HdPatch2* pa = ph->patchA;
+  const int ng = (np - 1) / NSGLB_PHGRP + 1;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (int g = 0; g < ng; ++g) {
+    const std::int32_t first = g * NSGLB_PHGRP;
+    const std::int32_t n = first + NSGLB_PHGRP <= np ? NSGLB_PHGRP : np - first;
+    cntA[g] = n;
+    EmptyBox(boxA[g]);
+    double nv[3] = {0.0, 0.0, 0.0};
+    for (std::int32_t i = first; i < first + n; ++i) {
+      const HdPatch2& p = pa[i];
+      if (p.setflg == 0) continue;
+      if (p.boxP != nullptr) {
+        TakeBox(boxA[g], p.boxP);
+      } else {
+        double b[6];
+        PatchBox(p, 0.0, b);
+        TakeBox(boxA[g], b);
+      }
+      for (int k = 0; k < 3; ++k) nv[k] += p.nrm[k];
+    }
+    UnitOrUp(nv);
+    for (int k = 0; k < 3; ++k) {
+      vecA[g][k] = nv[k];
+      sum[k] += nv[k];
+    }
+    vecA[g][3] = Lowest(pa, first, n, nv, DBL_MAX);
+  }
+  if (ng == 1) {
+    for (int k = 0; k < 4; ++k) vec[k] = vecA[0][k];
+  } else {
+    UnitOrUp(sum);
+    for (int k = 0; k < 3; ++k) vec[k] = sum[k];
+    vec[3] = Lowest(pa, 0, np, sum, DBL_MAX);
+  }
+  *numgrpP = ng;
+  if (snap) {
+    BdgSnpLinF(" numgrp = <%d>", ng);
+    // One line for every group count.
+    const std::int64_t len = 8 * std::int64_t{ng} + 1;
+    auto* line = static_cast<char*>(BmAllocArea(BDG_ID_NSglbPhGrpFac, static_cast<std::int32_t>(len)));
+    if (line != nullptr) {
+      char* at = line;
+      for (int g = 0; g < ng; ++g) at += std::snprintf(at, 9, " <%5d>", cntA[g]);
+      BdgSnpLin(line);
+      BmFreeArea(line);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,780 @@
+// Outlines of faces crossed by a boundary: the part of the triangle inside
+// the trimmed area, from the face's passes of the boundary, as closed
+// polygons in the triangle's own coordinates (s, t).
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+#include "base/bdg.h"
+#include "entity/nsapi.h"
+#include "model/nsglb.h"
+#include "model/patch_internal.h"
+
+namespace {
+
+using Pnt = NSglbfPhPnt;
+
+double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+void Sub(const double* a, const double* b, double* d) {
+  for (int k = 0; k < 3; ++k) d[k] = a[k] - b[k];
+}
+double L1(const double* a, const double* b) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
+}
+double Dist2(const double* a, const double* b) {
+  double d[3];
+  Sub(a, b, d);
+  return Dot(d, d);
+}
+
+// The triangle of the face with what every rule needs of it.
+struct Tri {
+  const HdPatch2* p;
+  double e1[3], e2[3];  // pnt2 - pnt1, pnt3 - pnt1
+  double l1, l2, l3;    // |e1|, |e2|, |pnt2 - pnt3|
+  double e11, e22, e12, D;
+  double Z;             // the tolerance in (s, t)
+  double tol;
+  double box[6];        // x min, x max, y min, y max, z min, z max
+};
+
+// Sets up the triangle; false when it is too small or too thin to use.
+bool MakeTri(const HdPatch2* p, double tol, Tri* T) {
+  T->p = p;
+  T->tol = tol;
+  double e3[3];
+  Sub(p->pnt2, p->pnt1, T->e1);
+  Sub(p->pnt3, p->pnt1, T->e2);
+  Sub(p->pnt2, p->pnt3, e3);
+  T->e11 = Dot(T->e1, T->e1);
+  T->e22 = Dot(T->e2, T->e2);
+  T->e12 = Dot(T->e1, T->e2);
+  T->l1 = std::sqrt(T->e11);
+  T->l2 = std::sqrt(T->e22);
+  T->l3 = std::sqrt(Dot(e3, e3));
+  T->D = T->e11 * T->e22 - T->e12 * T->e12;
+  if (T->l1 < 0.1 * tol || T->l2 < 0.1 * tol || T->l3 < 0.1 * tol || std::fabs(T->D) < 1e-14) {
+    return false;
+  }
+  T->Z = std::fmin(std::fmin(tol / T->l1, tol / T->l2), std::fmin(tol / T->l3, 0.1 * tol));
+  for (int k = 0; k < 3; ++k) {
+    T->box[2 * k] = std::fmin(p->pnt1[k], std::fmin(p->pnt2[k], p->pnt3[k]));
+    T->box[2 * k + 1] = std::fmax(p->pnt1[k], std::fmax(p->pnt2[k], p->pnt3[k]));
+  }
+  return true;
+}
+
+// (s, t) of a point, projected onto the triangle's plane; a point beside
+// an edge from pnt1 is taken onto that edge's line.
+void Param(const Tri& T, const double* P, double* s, double* t) {
+  double d[3];
+  Sub(P, T.p->pnt1, d);
+  const double a = Dot(T.e1, d), b = Dot(T.e2, d);
+  *s = (a * T.e22 - b * T.e12) / T.D;
+  *t = (b * T.e11 - a * T.e12) / T.D;
+  if (*s < 0.0) *t = b / T.e22;
+  if (*t < 0.0) *s = a / T.e11;
+}
+
+// Snaps (s, t) onto the triangle's edges and vertices; the position code.
+std::int32_t Snap(const Tri& T, double* s, double* t) {
+  const double Z = T.Z;
+  if (*s < Z) {
+    *s = 0.0;
+  } else if (*s > 1.0 - Z) {
+    *s = 1.0;
+  }
+  if (*t < Z) {
+    *t = 0.0;
+  } else if (*t > 1.0 - Z) {
+    *t = 1.0;
+  }
+  std::int32_t code = 0;
+  if (*s == 0.0 && *t == 0.0) {
+    code = 4;
+  } else if (*s == 1.0 && *t == 0.0) {
+    code = 5;
+  } else if (*s == 0.0 && *t == 1.0) {
+    code = 6;
+  } else if (*t == 0.0) {
+    code = 1;
+  } else if (*s == 0.0) {
+    code = 3;
+  }
+  if (code == 0 && *s + *t > 1.0 - Z) {
+    *s = (1.0 + *s - *t) / 2.0;
+    *t = 1.0 - *s;
+    code = 2;
+  }
+  return code;
+}
+
+bool Inside(const Tri& T, double s, double t) { return s > -T.Z && t > -T.Z && s + t < 1.0 + T.Z; }
+
+bool InsideP(const Tri& T, const double* P) {
+  double s = 0.0, t = 0.0;
+  Param(T, P, &s, &t);
+  return Inside(T, s, t);
+}
+
+// Perimeter position of a point on the boundary (pnt1 0, pnt2 1, pnt3 2).
+double PerPos(const Pnt& q) {
+  switch (q.flg1) {
+    case 1: return q.s;
+    case 2: return 1.0 + q.t;
+    case 3: return 3.0 - q.t;
+    case 5: return 1.0;
+    case 6: return 2.0;
+    default: return 0.0;
+  }
+}
+
+// The crossing of the segment from its outer end O to its inner end I with
+// the triangle's edges, nearest to O; false when there is none.
+bool EdgeCross(const Tri& T, const double* O, const double* I, double* X) {
+  const HdPatch2& p = *T.p;
+  const double* ends[4] = {p.pnt1, p.pnt2, p.pnt3, p.pnt1};
+  double a[3];
+  Sub(I, O, a);
+  int found = 0;
+  double best = 0.0;
+  for (int e = 0; e < 3 && found < 2; ++e) {
+    double b[3], r[3];
+    Sub(ends[e + 1], ends[e], b);
+    Sub(O, ends[e], r);
+    const double aa = Dot(a, a), bb = Dot(b, b), ab = Dot(a, b), ar = Dot(a, r), br = Dot(b, r);
+    const double det = aa * bb - ab * ab;
+    if (std::fabs(det) < 1e-14) continue;
+    const double u = (ab * br - bb * ar) / det;
+    const double w = (aa * br - ab * ar) / det;
+    if (u < -T.Z || u > 1.0 + T.Z || w < -T.Z || w > 1.0 + T.Z) continue;
+    const double wc = std::fmin(1.0, std::fmax(0.0, w));
+    double Q[3], S[3];
+    for (int k = 0; k < 3; ++k) {
+      Q[k] = ends[e][k] + wc * b[k];
+      S[k] = O[k] + u * a[k];
+    }
+    if (L1(Q, S) >= T.tol) continue;
+    const double d = Dist2(Q, O);
+    if (found == 0 || d < best) {
+      best = d;
+      for (int k = 0; k < 3; ++k) X[k] = Q[k];
+    }
+    ++found;
+  }
+  return found > 0;
+}
+
+// Walks the boundary from an open end of a pass to where it crosses the
+// triangle's boundary. The points visited are P[from], P[from + step], ...
+// while within [lo, hi]; inward tells whether the crossing sought runs
+// from outside to inside in the order of the walk (the walk goes against
+// the boundary's direction when it goes back from an inner start, or back
+// over a pass from an outer end).
+bool WalkToEdge(const Tri& T, const NBptDat* bpt, std::int32_t from, int step, std::int32_t lo,
+                std::int32_t hi, bool inward, double* X) {
+  const HdPatch2& p = *T.p;
+  bool met = false;
+  for (std::int32_t m = from; m + step >= lo && m + step <= hi; m += step) {
+    const double* A = bpt[m].xyz;          // visited before
+    const double* B = bpt[m + step].xyz;   // the new point
+    if (std::fabs(Dot(p.nrm, B) + p.plnd) >= T.tol) return false;
+    bool meets = true;
+    for (int k = 0; k < 3 && meets; ++k) {
+      const double mn = std::fmin(A[k], B[k]) - T.Z, mx = std::fmax(A[k], B[k]) + T.Z;
+      meets = mx >= T.box[2 * k] && mn <= T.box[2 * k + 1];
+    }
+    if (!meets) {
+      if (met) return false;
+      continue;
+    }
+    met = true;
+    // In the order of the walk the segment runs from A to B.
+    const bool inA = InsideP(T, A), inB = InsideP(T, B);
+    const bool cross = inward ? (!inA && inB) : (inA && !inB);
+    if (!cross) continue;
+    return inward ? EdgeCross(T, A, B, X) : EdgeCross(T, B, A, X);
+  }
+  return false;
+}
+
+// First and last point of the boundary loop holding point k. The walks
+// from an open end stay on its loop: a step from a loop's first point to
+// the point before it would jump to the end of another loop, and the
+// segment between them is no boundary at all.
+std::int32_t LoopFirst(const NBptDat* bpt, std::int32_t k) {
+  while (k > 0 && bpt[k].seflg != 1) --k;
+  return k;
+}
+std::int32_t LoopLast(const NBptDat* bpt, std::int32_t nb, std::int32_t k) {
+  while (k < nb - 1 && bpt[k].seflg != 2) ++k;
+  return k;
+}
+
+// Codes of points that lie on one edge of the triangle.
+bool OneEdge(const Pnt* q, std::int32_t j0, std::int32_t j1) {
+  static constexpr unsigned kEdge[3] = {(1u << 1) | (1u << 4) | (1u << 5),
+                                        (1u << 2) | (1u << 5) | (1u << 6),
+                                        (1u << 3) | (1u << 4) | (1u << 6)};
+  for (unsigned e : kEdge) {
+    bool all = true;
+    for (std::int32_t j = j0; j <= j1 && all; ++j) {
+      all = q[j].flg1 >= 0 && q[j].flg1 <= 6 && ((e >> q[j].flg1) & 1u) != 0;
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+void Discard(NSglbfPhTrs* r, Pnt* q) {
+  for (std::int32_t j = r->spno; j <= r->epno; ++j) {
+    q[j].dflg = -1;
+    q[j].flg1 = 0;
+    q[j].role = 0;
+  }
+  r->flg1 = 1;
+  r->sflg = 1;
+  r->eflg = -1;
+}
+
+// Code of the edge nearest to an open end inside the triangle.
+std::int32_t NearEdge(const Tri& T, const Pnt& q) {
+  const double a = q.s * T.l1, b = q.t * T.l2;
+  const double c = std::fabs(1.0 - q.s - q.t) * std::fmin(T.l1, T.l2);
+  if (c <= std::fmin(a, b)) return 2;
+  return a >= b ? 1 : 3;
+}
+
+bool Near(const double* a, const double* b, double Z) {
+  return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) < Z;
+}
+
+// Pin flag of a boundary id: 1 for a pin boundary.
+std::uint8_t PinOf(const NSglbfPhPin* pin, std::int32_t bndid) {
+  const std::int64_t i =
+      std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(bndid) & NSAPI_IDXMSK)} -
+      pin->base - 1;
+  return i >= 0 && i < pin->nbnd && pin->tbl[i] == 1 ? 1 : 0;
+}
+
+// Neighbours along the model's boundary points in the orientation test: at
+// the ends of the list they wrap through the loop's other end.
+std::int32_t Before(const NBptDat* bpt, std::int32_t nb, std::int32_t k) {
+  if (k > 0) return k - 1;
+  const std::int32_t i = bpt[k].seno - 2;
+  return bpt[k].seno != 0 && i >= 0 && i < nb ? i : k;
+}
+std::int32_t After(const NBptDat* bpt, std::int32_t nb, std::int32_t j) {
+  if (j < nb - 1) return j + 1;
+  const std::int32_t i = bpt[j].seno;
+  return i != 0 && i >= 0 && i < nb ? i : j;
+}
+
+// True when a pass says that the triangle lies outside the trimmed area;
+// for faces whose boundary points were all dropped.
+bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t npass) {
+  const HdPatch2& p = *T.p;
+  const NBptDat* bpt = NMdlBptA(mdl);
+  const std::int32_t nb = mdl->bptnum;
+  double c[3], N[3];
+  for (int k = 0; k < 3; ++k) c[k] = (p.pnt1[k] + p.pnt2[k] + p.pnt3[k]) / 3.0;
+  N[0] = T.e1[1] * T.e2[2] - T.e1[2] * T.e2[1];
+  N[1] = T.e1[2] * T.e2[0] - T.e1[0] * T.e2[2];
+  N[2] = T.e1[0] * T.e2[1] - T.e1[1] * T.e2[0];
+  auto P = [bpt](std::int32_t i) { return bpt[i].xyz; };
+  for (std::int32_t i = 0; i < npass; ++i) {
+    const std::int32_t k = rec[i].spno - 1, j = rec[i].epno - 1;
+    double d[3];
+    Sub(P(j), P(k), d);
+    std::int32_t kk = k;
+    const bool shrt = std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]) < 1e-6;
+    if (shrt && i != npass - 1) continue;
+    if (k == j || shrt) {
+      const std::int32_t bef = Before(bpt, nb, k), aft = After(bpt, nb, j);
+      if (L1(P(bef), c) >= L1(P(aft), c)) {
+        std::int32_t jj = j;
+        for (std::int32_t n = 0; n < nb && L1(P(jj), P(k)) < 0.1 * T.tol; ++n) {
+          const std::int32_t nx = After(bpt, nb, jj);
+          if (nx == jj) break;
+          jj = nx;
+        }
+        Sub(P(jj), P(k), d);
+      } else {
+        for (std::int32_t n = 0; n < nb && L1(P(j), P(kk)) < 0.1 * T.tol; ++n) {
+          const std::int32_t pv = Before(bpt, nb, kk);
+          if (pv == kk) break;
+          kk = pv;
+        }
+        Sub(P(j), P(kk), d);
+      }
+    }
+    if (Dist2(P(k), P(j)) <= 1e-12) {
+      // The tangent of the closed boundary at the pass.
+      const double t2 = T.tol * T.tol;
+      std::int32_t bwd = -1, fwd = -1;
+      for (std::int32_t m = k - 1; m >= 0 && bwd < 0; --m) {
+        if (Dist2(P(m), P(k)) > t2) bwd = m;
+      }
+      for (std::int32_t m = nb - 3; m > j && bwd < 0; --m) {
+        if (Dist2(P(m), P(k)) > t2) bwd = m;
+      }
+      for (std::int32_t m = j + 1; m <= nb - 2 && fwd < 0; ++m) {
+        if (Dist2(P(m), P(j)) > t2) fwd = m;
+      }
+      for (std::int32_t m = 1; m < k && fwd < 0; ++m) {
+        if (Dist2(P(m), P(j)) > t2) fwd = m;
+      }
+      if (bwd >= 0 && fwd >= 0) Sub(P(fwd), P(bwd), d);
+    }
+    double v[3];
+    Sub(c, P(kk), v);
+    const double x[3] = {d[1] * v[2] - d[2] * v[1], d[2] * v[0] - d[0] * v[2],
+                         d[0] * v[1] - d[1] * v[0]};
+    if (Dot(x, N) < 0.0) return true;
+  }
+  return false;
+}
+
+// Vertices passed walking counter-clockwise from an exit to the next
+// entry: 1 pnt1, 2 pnt2, 3 pnt3; their count.
+int Corners(const Pnt& ex, double epos, const Pnt& en, double spos, int* v) {
+  const int x = ex.flg1, n = en.flg1;
+  auto put = [v](std::initializer_list<int> l) {
+    int c = 0;
+    for (int i : l) v[c++] = i;
+    return c;
+  };
+  if (x == 1 || x == 4) {
+    if (n == 1) return epos > spos ? put({2, 3, 1}) : 0;
+    if (n == 2 || n == 6) return put({2});
+    if (n == 3 || n == 4) return put({2, 3});
+    return 0;
+  }
+  if (x == 2 || x == 5) {
+    if (n == 1 || n == 5) return put({3, 1});
+    if (n == 2) return epos > spos ? put({3, 1, 2}) : 0;
+    if (n == 3 || n == 4) return put({3});
+    return 0;
+  }
+  if (x == 3 || x == 6) {
+    if (n == 1 || n == 5) return put({1});
+    if (n == 2 || n == 6) return put({1, 2});
+    if (n == 3) return epos > spos ? put({1, 2, 3}) : 0;
+  }
+  return 0;
+}
+
+// Twice the signed area of an outline in (s, t).
+double Area2(const bplySP* o, std::int32_t n) {
+  double a = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const bplySP& u = o[i];
+    const bplySP& v = o[i + 1 < n ? i + 1 : 0];
+    a += u.s * v.t - v.s * u.t;
+  }
+  return a;
+}
+
+// A clockwise loop inside the triangle bounds a hole: the patch is the
+// triangle with the loop cut out, reached by a bridge along t from the
+// edge pnt1-pnt3 to the loop's point of smallest s (the bridge meets no
+// other point of the loop). outA holds the loop and room for 6 more.
+void CutHole(HdPatch2* p) {
+  const std::int32_t n = p->numout;
+  bplySP* o = p->outA;
+  std::int32_t k = 0;
+  for (std::int32_t i = 1; i < n; ++i) {
+    if (o[i].s < o[k].s) k = i;
+  }
+  // The loop moves behind the triangle's corners and the bridge's foot.
+  for (std::int32_t i = n - 1; i >= 0; --i) o[i + 4] = o[i];
+  const bplySP foot{0.0, o[k + 4].t};
+  o[0] = bplySP{0.0, 0.0};
+  o[1] = bplySP{1.0, 0.0};
+  o[2] = bplySP{0.0, 1.0};
+  o[3] = foot;
+  // Rotate the loop so that it starts and ends at point k.
+  bplySP* h = o + 4;
+  for (std::int32_t r = 0; r < k; ++r) {
+    const bplySP f = h[0];
+    for (std::int32_t i = 0; i + 1 < n; ++i) h[i] = h[i + 1];
+    h[n - 1] = f;
+  }
+  h[n] = h[0];
+  h[n + 1] = foot;
+  p->numout = n + 6;
+}
+
+// Arena chunk of n records of T; null when the arena fails.
+template <class T>
+T* Take(std::int64_t n) {
+  void* c = nullptr;
+  const std::int64_t len = static_cast<std::int64_t>(sizeof(T)) * (n > 0 ? n : 1);
+  if (len > INT32_MAX || NSglbPhWrkGet(static_cast<int>(len), &c) != 0) return nullptr;
+  return static_cast<T*>(c);
+}
+
+// Room for the outline of one patch: points and, with pin boundaries, as
+// many pin flags (zeroed); false when the arena fails.
+bool TakeOutline(HdPatch2* p, std::int32_t room, bool pins) {
+  p->outA = Take<bplySP>(room);
+  if (p->outA == nullptr) return false;
+  p->pflgA = nullptr;
+  if (pins) {
+    p->pflgA = Take<std::uint8_t>(room);
+    if (p->pflgA == nullptr) return false;
+    for (std::int32_t i = 0; i < room; ++i) p->pflgA[i] = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32_t* trcP,
+                  const NSglbfPhPin* pin, HdPatch2* patchA, std::int32_t* numpatchP) {
+  HdPatch2* p = &patchA[*numpatchP];
+  const bool snap = BdgCallerSnaps();
+  Tri T{};
+  if (!MakeTri(p, tol, &T)) return NSGLB_PHO_DONE;
+
+  // The face's passes.
+  const NTrcDat* trc = NMdlTrcA(mdl);
+  while (*trcP < mdl->trcnum && trc[*trcP].facno < facno) ++*trcP;
+  if (*trcP >= mdl->trcnum || trc[*trcP].facno > facno) {
+    ++*numpatchP;
+    return NSGLB_PHO_DONE;
+  }
+  const NTrcDat* rec = trc + *trcP;
+  std::int32_t npass = 0;
+  while (*trcP < mdl->trcnum && trc[*trcP].facno == facno) {
+    ++*trcP;
+    ++npass;
+  }
+  const NBptDat* bpt = NMdlBptA(mdl);
+  const std::int32_t nb = mdl->bptnum;
+  std::int64_t npt64 = 0;
+  for (std::int32_t i = 0; i < npass; ++i) {
+    if (rec[i].spno < 1 || rec[i].epno < rec[i].spno || rec[i].epno > nb) return NSGLB_PHO_DONE;
+    npt64 += rec[i].epno - rec[i].spno + 1;
+  }
+  if (npt64 == 0 || npt64 > INT32_MAX / 64) return NSGLB_PHO_DONE;
+  const auto npt = static_cast<std::int32_t>(npt64);
+
+  // Work memory.
+  const bool pins = pin->tbl != nullptr;
+  Pnt* q1 = Take<Pnt>(npt);
+  Pnt* q2 = q1 != nullptr ? Take<Pnt>(npt) : nullptr;
+  std::uint8_t* f1 = q2 != nullptr && pins ? Take<std::uint8_t>(npt) : nullptr;
+  std::uint8_t* f2 = f1 != nullptr ? Take<std::uint8_t>(npt) : nullptr;
+  NSglbfPhTrs* trs = q2 != nullptr && (!pins || f2 != nullptr) ? Take<NSglbfPhTrs>(npass) : nullptr;
+  if (trs == nullptr) return NSGLB_PHO_MEM;
+  if (pins) {
+    for (std::int32_t j = 0; j < npt; ++j) f1[j] = f2[j] = 0;
+  }
+
+  // Each pass: its points in (s, t), entries and exits, open ends moved
+  // onto the triangle's boundary.
+  auto endsAt = [rec, npass](std::int32_t no) {
+    for (std::int32_t m = 0; m < npass; ++m) {
+      if (rec[m].spno == no || rec[m].epno == no) return true;
+    }
+    return false;
+  };
+  auto connected = [&](std::int32_t k) {
+    return npass > 1 && bpt[k].seflg != 0 && endsAt(bpt[k].seno);
+  };
+  auto setPoint = [&T, snap](Pnt* q, const double* P) {
+    double s = 0.0, t = 0.0;
+    Param(T, P, &s, &t);
+    const std::int32_t code = Snap(T, &s, &t);
+    if (snap) BdgSnpLinF("s:%f t:%f flg1:%d", s, t, code);
+    q->flg1 = code;
+    q->s = s;
+    q->t = t;
+  };
+  std::int32_t j = 0;
+  for (std::int32_t i = 0; i < npass; ++i) {
+    const std::int32_t k0 = rec[i].spno - 1, k1 = rec[i].epno - 1;
+    const bool sconn = connected(k0), econn = connected(k1);
+    const std::int32_t j0 = j;
+    for (std::int32_t k = k0; k <= k1; ++k, ++j) {
+      Pnt& q = q1[j];
+      setPoint(&q, bpt[k].xyz);
+      q.dflg = 0;
+      q.role = 0;
+      if (!pins) continue;
+      std::uint8_t fl = PinOf(pin, bpt[k].bndid);
+      if (k == nb - 1) {
+        if (j > 0) fl = f1[0];
+      } else {
+        const std::int32_t kb = k > 0 ? k - 1 : nb - 2;
+        if (kb >= 0 && bpt[kb].bndid != bpt[k].bndid) {
+          fl = PinOf(pin, bpt[kb].bndid) == fl ? 3 : 2;
+        }
+      }
+      f1[j] = fl;
+    }
+    const std::int32_t j1 = j - 1;
+    NSglbfPhTrs& r = trs[i];
+    r.sflg = 2;
+    r.eflg = 2;
+    if (q1[j0].flg1 > 0) {
+      q1[j0].role = 1;
+      r.sflg = 1;
+    }
+    if (q1[j1].flg1 > 0) {
+      q1[j1].role = -1;
+      r.eflg = -1;
+    }
+    double X[3];
+    if (r.sflg == 2 && !sconn) {
+      const bool in = Inside(T, q1[j0].s, q1[j0].t);
+      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, LoopFirst(bpt, k0), k1, false, X)
+                          : WalkToEdge(T, bpt, k0, 1, k0, k1, true, X);
+      if (hit) {
+        setPoint(&q1[j0], X);
+        if (q1[j0].flg1 > 0) {
+          q1[j0].role = 1;
+          r.sflg = 1;
+        }
+      }
+    }
+    if (r.eflg == 2 && !econn) {
+      const bool in = Inside(T, q1[j1].s, q1[j1].t);
+      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, k0, LoopLast(bpt, nb, k1), false, X)
+                          : WalkToEdge(T, bpt, k1, -1, k0, k1, true, X);
+      if (hit) {
+        setPoint(&q1[j1], X);
+        if (q1[j1].flg1 > 0) {
+          q1[j1].role = -1;
+          r.eflg = -1;
+        }
+      }
+    }
+    r.spno = j0;
+    r.epno = j1;
+    r.sst[0] = q1[j0].s;
+    r.sst[1] = q1[j0].t;
+    r.est[0] = q1[j1].s;
+    r.est[1] = q1[j1].t;
+    r.flg1 = -1;
+    double run = 0.0;
+    for (std::int32_t m = j0; m < j1; ++m) {
+      run += std::fabs(q1[m + 1].s - q1[m].s) + std::fabs(q1[m + 1].t - q1[m].t);
+    }
+    if (j0 == j1 || OneEdge(q1, j0, j1) || run < T.Z) Discard(&r, q1);
+  }
+  auto kept = [q1, npt]() {
+    std::int32_t n = 0;
+    for (std::int32_t m = 0; m < npt; ++m) n += q1[m].dflg == 0 ? 1 : 0;
+    return n;
+  };
+  auto whole = [&]() {
+    if (!Outside(T, mdl, rec, npass)) ++*numpatchP;
+    return NSGLB_PHO_DONE;
+  };
+  if (kept() == 0) return whole();
+
+  // Open ends take the code of the nearest edge. An end connected to the
+  // other end of its loop waits for the join, which makes it an inner
+  // point: coded now, a short pass from an edge to the loop's closing
+  // point would be taken for a run along that edge and lost.
+  auto openEnds = [&](bool all) {
+    for (std::int32_t i = 0; i < npass; ++i) {
+      NSglbfPhTrs& r = trs[i];
+      bool changed = false;
+      if (r.sflg == 2 && (all || !connected(rec[i].spno - 1))) {
+        q1[r.spno].flg1 = NearEdge(T, q1[r.spno]);
+        q1[r.spno].role = 1;
+        r.sflg = 1;
+        changed = true;
+      }
+      if (r.eflg == 2 && (all || !connected(rec[i].epno - 1))) {
+        q1[r.epno].flg1 = NearEdge(T, q1[r.epno]);
+        q1[r.epno].role = -1;
+        r.eflg = -1;
+        changed = true;
+      }
+      if (changed && OneEdge(q1, r.spno, r.epno)) Discard(&r, q1);
+    }
+  };
+  openEnds(false);
+
+  // Joins of a pass's end to the start of a pass beginning there.
+  for (std::int32_t i = 0; i < npass; ++i) {
+    NSglbfPhTrs& r = trs[i];
+    if (q1[r.epno].dflg != 0) continue;
+    for (std::int32_t m = 0; m < npass; ++m) {
+      NSglbfPhTrs& o = trs[m];
+      if (q1[o.spno].dflg != 0 || !Near(o.sst, r.est, T.Z)) continue;
+      q1[r.epno].role = 0;
+      q1[o.spno].role = 0;
+      o.sflg = 0;
+      r.eflg = 0;
+      q1[r.epno].dflg = -1;
+      break;
+    }
+  }
+  openEnds(true);
+  const std::int32_t left = kept();
+  if (left == 0) return whole();
+  std::int32_t nentry = 0;
+  for (std::int32_t m = 0; m < npt; ++m) nentry += q1[m].dflg == 0 && q1[m].role == 1 ? 1 : 0;
+
+  if (nentry == 0) {
+    // A loop inside the triangle: its points are the outline.
+    if (left < 3) return NSGLB_PHO_DONE;
+    if (*numpatchP + 1 > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
+    if (!TakeOutline(p, npt + 6, pins)) return NSGLB_PHO_MEM;
+    std::int32_t n = 0;
+    for (std::int32_t m = 0; m < npt; ++m) {
+      if (q1[m].dflg == 0) p->outA[n++] = bplySP{q1[m].s, q1[m].t};
+    }
+    p->numout = n;
+    if (Area2(p->outA, n) < 0.0) CutHole(p);
+    ++*numpatchP;
+    return NSGLB_PHO_DONE;
+  }
+
+  // Placing: passes from each entry, joined passes appended.
+  for (std::int32_t i = 0; i < npass; ++i) trs[i].flg1 = -1;
+  if (snap) {
+    for (std::int32_t i = 0; i < npass; ++i) {
+      BdgSnpLinF("(%d) trSP -> spno:%d epno:%d sflg:%d eflg:%d flg1:%d", i, trs[i].spno,
+                 trs[i].epno, trs[i].sflg, trs[i].eflg, trs[i].flg1);
+    }
+  }
+  std::int32_t n2 = 0;
+  auto place = [&](std::int32_t i) {
+    const NSglbfPhTrs& r = trs[i];
+    for (std::int32_t m = r.spno; m <= r.epno; ++m, ++n2) {
+      q2[n2] = q1[m];
+      if (pins) f2[n2] = f1[m];
+    }
+  };
+  for (std::int32_t i = 0; i < npass; ++i) {
+    if (trs[i].sflg != 1 || trs[i].flg1 != -1) continue;
+    std::int32_t cur = i;
+    place(cur);
+    trs[cur].flg1 = 1;
+    for (std::int32_t step = 0; step < npass && trs[cur].eflg == 0; ++step) {
+      std::int32_t nx = -1;
+      for (std::int32_t m = 0; m < npass && nx < 0; ++m) {
+        if (trs[m].flg1 == -1 && trs[m].sflg == 0 && Near(trs[m].sst, trs[cur].est, T.Z)) nx = m;
+      }
+      if (nx < 0) break;
+      const std::int32_t at = n2;
+      place(nx);
+      if (at > 0 && q2[at].dflg == 0 && q2[at - 1].dflg == 0) q2[at].dflg = -1;
+      trs[nx].flg1 = 1;
+      cur = nx;
+    }
+  }
+
+  // Chords from the placed points.
+  NSglbfPhCrd* crd = Take<NSglbfPhCrd>(nentry);
+  if (crd == nullptr) return NSGLB_PHO_MEM;
+  std::int32_t nch = 0;
+  bool open = false;
+  for (std::int32_t m = 0; m < n2; ++m) {
+    const Pnt& q = q2[m];
+    if (q.dflg != 0 || q.role == 0) continue;
+    if (q.role == 1) {
+      if (open || nch >= nentry) return NSGLB_PHO_DONE;
+      crd[nch] = NSglbfPhCrd{PerPos(q), 0.0, m, -1, -1, 0};
+      open = true;
+    } else {
+      if (!open) return NSGLB_PHO_DONE;
+      crd[nch].epos = PerPos(q);
+      crd[nch].ept = m;
+      ++nch;
+      open = false;
+    }
+  }
+  if (open || nch == 0) return NSGLB_PHO_DONE;
+  // Ascending entry positions; equal ones keep their order.
+  for (std::int32_t a = 1; a < nch; ++a) {
+    const NSglbfPhCrd c = crd[a];
+    std::int32_t b = a;
+    for (; b > 0 && crd[b - 1].spos > c.spos; --b) crd[b] = crd[b - 1];
+    crd[b] = c;
+  }
+  for (std::int32_t a = 0; a < nch; ++a) {
+    crd[a].next = 0;
+    for (std::int32_t b = 0; b < nch; ++b) {
+      if (crd[b].spos > crd[a].epos) {
+        crd[a].next = b;
+        break;
+      }
+    }
+  }
+  // Outlines: the chains that come back to their first chord. A chord off
+  // every closed chain is marked used (2) and belongs to no outline.
+  for (std::int32_t a = 0; a < nch; ++a) {
+    std::int32_t x = a;
+    for (std::int32_t s = 0; s < nch; ++s) {
+      x = crd[x].next;
+      if (x == a) break;
+    }
+    crd[a].used = x == a ? 0 : 2;
+  }
+  // Counts the outlines and the room of each.
+  std::int32_t nout = 0;
+  std::int64_t room = npt + 3;
+  for (std::int32_t a = 0; a < nch; ++a) {
+    if (crd[a].used != 0) continue;
+    ++nout;
+    std::int64_t need = 0;
+    std::int32_t x = a;
+    do {
+      crd[x].used = 3;
+      for (std::int32_t m = crd[x].spt; m <= crd[x].ept; ++m) need += q2[m].dflg == 0 ? 1 : 0;
+      const NSglbfPhCrd& nx = crd[crd[x].next];
+      int v[3];
+      need += Corners(q2[crd[x].ept], crd[x].epos, q2[nx.spt], nx.spos, v);
+      x = crd[x].next;
+    } while (x != a);
+    if (need > room) room = need;
+  }
+  if (nout == 0) return NSGLB_PHO_DONE;
+  if (*numpatchP + nout > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
+  for (std::int32_t a = 0; a < nch; ++a) {
+    if (crd[a].used == 3) crd[a].used = 0;
+  }
+
+  // One patch per outline, all with the face's plane data.
+  static constexpr double kCorner[4][2] = {{0.0, 0.0}, {0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}};
+  const std::int32_t first = *numpatchP;
+  for (std::int32_t o = 0; o < nout; ++o) {
+    HdPatch2* po = &patchA[first + o];
+    if (o > 0) *po = *p;
+    if (!TakeOutline(po, static_cast<std::int32_t>(room), pins)) return NSGLB_PHO_MEM;
+    po->numout = 0;
+  }
+  std::int32_t o = 0;
+  for (std::int32_t a = 0; a < nch; ++a) {
+    if (crd[a].used != 0) continue;
+    HdPatch2* po = &patchA[first + o++];
+    std::int32_t x = a;
+    do {
+      NSglbfPhCrd& c = crd[x];
+      for (std::int32_t m = c.spt; m <= c.ept; ++m) {
+        if (q2[m].dflg != 0) continue;
+        po->outA[po->numout] = bplySP{q2[m].s, q2[m].t};
+        if (pins) po->pflgA[po->numout] = f2[m];
+        ++po->numout;
+      }
+      c.used = 1;
+      const NSglbfPhCrd& nx = crd[c.next];
+      int v[3];
+      const int nv = Corners(q2[c.ept], c.epos, q2[nx.spt], nx.spos, v);
+      for (int i = 0; i < nv; ++i) {
+        po->outA[po->numout] = bplySP{kCorner[v[i]][0], kCorner[v[i]][1]};
+        ++po->numout;
+      }
+      x = c.next;
+    } while (x != a);
+  }
+  *numpatchP = first + nout;
+  return NSGLB_PHO_DONE;
+}
