@@ -170,3 +170,23 @@ int NSprjPntSfTc2(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* 
 int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uint8_t tltyp,
                   const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, double tol,
                   const double* distP);
+
+// ---------------------------------------------------------------------------
+// Projection of polylines
+// ---------------------------------------------------------------------------
+
+// Drops the tool along z onto the surfaces of the target shape at every
+// point: each tool centre rises to the highest touch (interference
+// surfaces with the interference-shape set), with the touch record; byte
+// 12 ends 1 on a touched point and 2 on the others. mode 1 forgets the
+// incoming heights, any other mode keeps them as the floor. Work meshes
+// are built, stored and fetched per surface. 0; -1 no memory; -4, -6, -9,
+// -90, -91, -93 the work meshes; -7 a model size or first conversion
+// failed; -8 the work arena or a touch failed; -94, -95 freeing the work
+// patch model failed.
+int NSprjPlyLPnt(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
+                 NSplbfPlyLPnt* pntA);
+// The same for the pick-feed and path-output code: patches converted with
+// DISTANCE, and touches accepted only above TOLERANCE / 2 in the runs.
+int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
+                  NSplbfPlyLPnt* pntA);

@@ -39,3 +39,40 @@ constexpr double NSPRJ_SQRT2 = 1.41421357;
 inline bool NSprjSphPln(const double* n, double d, double x, double y, double zc, double b) {
   return n[0] * x + n[1] * y + n[2] * zc + d - b <= -1e-14;
 }
+
+// ---------------------------------------------------------------------------
+// Work meshes: the patches of one surface, chunk by chunk, from the entity
+// store or built (and stored while the model-size budget allows).
+// ---------------------------------------------------------------------------
+
+struct NMdlDat;
+struct NScmnfTarSrf;
+struct NSprjfCtTlSet;
+
+struct NSprjfWrkMsh {
+  Plyhedron2* wph;     // the caller's work patch model (NSGLB_PCHMAX patches)
+  std::int32_t uid;    // the caller's user id
+  double chgTol;       // conversion tolerance of the patches
+  const char* who;     // the name in the warning of a failed build
+  Plyhedron2* cur;     // the chunk being worked
+  Plyhedron2* stored;  // patches read from the store, or null
+  NMdlDat* mdl;        // the model converted in chunks, or null
+  int facidx;          // next face to convert
+  int lateSts;         // -7 to report once the chunk is worked, else 0
+  bool sorted;         // the chunk in cur is in the patch sort's order
+};
+
+// The work patch model of a projection call: header and patch array.
+// 0; -1 no memory (nothing held).
+int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP);
+// Frees it: 0; -94 the patch array, -95 the header could not be freed.
+int NSprjWmFree(Plyhedron2* wph);
+// Prepares srf: 0 the first chunk is in w->cur; 1 the surface is skipped
+// (failed build, empty model); -1, -4, -6, -8, -9, -90, -91 failures.
+int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set);
+// The next chunk into w->cur (boxed): 1 there is one; 0 none left (what
+// prepare read or built is released); -8 the conversion failed; -93 the
+// stored patches could not be freed.
+int NSprjWmNext(NSprjfWrkMsh* w);
+// Releases what prepare read or built, when a caller stops early.
+void NSprjWmDrop(NSprjfWrkMsh* w);
