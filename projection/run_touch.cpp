@@ -23,6 +23,20 @@ NSprjfTlSph NSprjTlSph(std::uint8_t tltyp, const NSprjfCalTool* t, double bfac) 
 
 namespace {
 
+enum class Pre { kSkip, kTest, kStop };
+
+// Box pre-tests of a patch for the tool at (x, y): skipped when invalid or
+// out of plan reach m; the scan stops at a valid patch whose top lies below
+// zlow. A patch without a box is always tested.
+Pre BoxTest(const HdPatch2* p, double x, double y, double m, double zlow) {
+  if (p->setflg == 0) return Pre::kSkip;
+  const double* b = p->boxP;
+  if (b == nullptr) return Pre::kTest;
+  if (b[5] < zlow) return Pre::kStop;
+  if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) return Pre::kSkip;
+  return Pre::kTest;
+}
+
 // The patch loop of NSprjPntSfTch and NSprjPntSfTc2.
 int RaiseOnRun(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* run,
                std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, double tol,
@@ -36,12 +50,9 @@ int RaiseOnRun(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* run
   int res = 0;
   for (std::int32_t i = 0; i < run->numpatch; ++i) {
     HdPatch2* p = &run->patchA[i];
-    if (p->setflg == 0) continue;
-    if (const double* b = p->boxP; b != nullptr) {
-      if (b[5] < zlow) break;
-      if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) continue;
-    }
-    if (!NSprjSphPln(p->nrm, p->plnd, x, y, zc, sp.b)) continue;
+    const Pre pre = BoxTest(p, x, y, m, zlow);
+    if (pre == Pre::kStop) break;
+    if (pre == Pre::kSkip || !NSprjSphPln(p->nrm, p->plnd, x, y, zc, sp.b)) continue;
     const int st = NSprjPntPhTch(pnt, kind, tltyp, srfId, p, tool, cal, 1, tol, distP);
     if (st < 0) return -3;
     if (st == 1) {
@@ -88,10 +99,10 @@ int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uin
   NSplbfPlyLPnt work = *pnt;  // the patch touch only reads it with zflg 0
   for (std::int32_t i = 0; i < run->numpatch; ++i) {
     HdPatch2* p = &run->patchA[i];
-    if (p->setflg == 0) continue;
+    const Pre pre = BoxTest(p, x, y, m, zlow);
+    if (pre == Pre::kStop) break;
+    if (pre == Pre::kSkip) continue;
     if (const double* b = p->boxP; b != nullptr) {
-      if (b[5] < zlow) break;
-      if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) continue;
       if (far((b[0] - x) + (b[2] - y), b[0], b[2]) || far((b[0] - x) + (y - b[3]), b[0], b[3]) ||
           far((x - b[1]) + (b[2] - y), b[1], b[2]) || far((x - b[1]) + (y - b[3]), b[1], b[3])) {
         continue;

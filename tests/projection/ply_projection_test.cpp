@@ -72,11 +72,23 @@ class PlyProjection : public ::testing::Test {
     set->calToolSP = shape;
   }
   std::int32_t Id(int k) const { return (fd_ << 24) | k; }
-  // Parks the triangles as the model of entity k (form 1) and adds the
-  // surface to group g of the target shape.
-  void AddSurface(int g, int k, const std::vector<Tri>& tris, std::uint8_t itf = 0) {
+  // Parks the triangles as the model of entity k (form 1, or with patches
+  // as its patches, form 2) and adds the surface to group g of the target
+  // shape.
+  void AddSurface(int g, int k, const std::vector<Tri>& tris, std::uint8_t itf = 0,
+                  bool patches = false) {
     auto mdl = tooldrop::TriModel(tris, Id(k));
-    ASSERT_EQ(NSapiPutMsh1(Id(k), mdl.get()), 0);
+    if (patches) {
+      std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+      Plyhedron2 ph{0, pch.data(), {}};
+      int idx = 0;
+      ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+      ASSERT_EQ(NSglbPhChgRef(mdl.get(), 0.01, &idx, &ph), 0);
+      ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 0.0, &ph), 0);
+      ASSERT_EQ(NSapiPutMsh2(Id(k), &ph), 0);
+    } else {
+      ASSERT_EQ(NSapiPutMsh1(Id(k), mdl.get()), 0);
+    }
     NScmnfTarSrf s{};
     std::copy(mdl->box, mdl->box + 6, s.box);
     s.srfId = Id(k);
@@ -118,11 +130,12 @@ class PlyProjection : public ::testing::Test {
   std::vector<Tri> all_;
 };
 
-// Random polylines over a tilted plane and a sphere in two groups, and a
-// soup, for a ball and a radius tool, against the brute force.
+// Random polylines over a tilted plane and a sphere (parked as patches) in
+// two groups, and a soup, for a ball and a radius tool, against the brute
+// force.
 TEST_F(PlyProjection, AgreesWithTheBruteForce) {
   AddSurface(0, 1, tooldrop::PlaneMesh(0.2, 0.1, 0, 0, 20, 0, 20, 10));
-  AddSurface(1, 2, tooldrop::SphereMesh({10, 10, 0}, 5, 24, 8));
+  AddSurface(1, 2, tooldrop::SphereMesh({10, 10, 0}, 5, 24, 8), 0, true);
   AddSurface(1, 3, tooldrop::SoupMesh(30, 0, 20, 3, 9));
   NScmnfTarShp* tar = Target();
   std::mt19937 rng(3);

@@ -5,25 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "base/bm.h"
-#include "projection/nsprj.h"
-#include "store/nsplb.h"
-#include "tests/support/bm_held.h"
+#include "tests/projection/prj_fixture.h"
 
 namespace {
 
-class PolylineBoxTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-};
+class PolylineBoxTest : public prjtest::PrjTest {};
 
 std::vector<NSplbfPlyLPnt> Points(const std::vector<std::vector<double>>& c) {
   std::vector<NSplbfPlyLPnt> v(c.size());
