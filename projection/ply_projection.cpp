@@ -83,7 +83,6 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
 
 // The surfaces of the target shape in reach. 0 or a failure status.
 int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
-  int late = 0;
   for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
     const NScmnfTarGrp& grp = tar->grpSP[gi];
     if (grp.box[5] < c.zlow) break;
@@ -112,13 +111,14 @@ int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
             return st;
           }
         }
-        if (w->lateSts != 0) late = w->lateSts;
-        w->lateSts = 0;
+        if (w->lateSts != 0) {
+          NSprjWmDrop(w);
+          return w->lateSts;
+        }
         st = NSprjWmNext(w);
         if (st < 0) return st;
         if (st == 0) break;
       }
-      if (late != 0) return late;
     }
   }
   return 0;
