@@ -48,8 +48,13 @@ const BdgTrcDsc* BdgInqCaller(std::int32_t n);
 int BdgSetLvl(std::int32_t lvl, std::int32_t id);
 
 // ---- Snap control file, start and end of tracing ----
+// BdgFrmIni: 0 started; -1 id digits, memory or the snap output; -2 the
+// control file was refused (tracing off, the caller stops the run).
 int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
               std::int32_t digits);
+// Reads the snap control file: 0 (also when there is none); -2 with a line
+// on standard output when it names a device other than the null device or
+// runs past 16 MiB (tracing left off).
 int Bdgctl(const char* ctlpath);
 int BdgFrmTrm();
 

@@ -22,6 +22,7 @@ constexpr unsigned kFlgSnpChg = 1u << 4;
 constexpr unsigned kFlgLevel = 1u << 5;
 
 constexpr int kLineSize = 160;  // lines of at most 159 characters
+constexpr int kCtlMaxBytes = 16 << 20;  // largest snap control file read
 constexpr int kErrHdrSize = 200;
 constexpr int kErrMsgMax = 8192;
 
@@ -163,9 +164,8 @@ void Release() {
   g_memchk = false;
 }
 
-}  // namespace
-
-int Bdgctl(const char* ctlpath) {
+// Tracing off, settings and tables as before any control file.
+void CtlReset() {
   BdgSnpMode = kOff;
   g_mode_set = kTrace;
   g_memchk = false;
@@ -173,15 +173,38 @@ int Bdgctl(const char* ctlpath) {
   g_calledby_used = false;
   ClearTables();
   MemTrcClear();
+}
+
+}  // namespace
+
+int Bdgctl(const char* ctlpath) {
+  CtlReset();
   if (ctlpath == nullptr || ctlpath[0] == '\0') return 0;
   const int h = Bfopn(Bfhost(), ctlpath, "TR", "B");
-  if (h < 0) return 0;
+  // A missing file leaves tracing off; a device that might never end is
+  // refused by the file layer and stops the run.
+  if (h < 0) {
+    if (BfDevChk(ctlpath) == 0) return 0;
+    std::printf("\n### Bdgctl ERROR(-2): snap control file %s is a device, not a file\n", ctlpath);
+    return -2;
+  }
 
   static const char kSep[] = ", :\t\n";
   char line[kLineSize + 1];
   unsigned flags = 0;
-  while (Bfgets(h, kLineSize, line) > 0) {
+  long long total = 0;
+  for (int n; (n = Bfgets(h, kLineSize, line)) > 0;) {
     line[kLineSize] = '\0';
+    // No control file a user writes comes near this size: stop instead of
+    // reading on.
+    total += n;
+    if (total > kCtlMaxBytes) {
+      Bfcls(h);
+      std::printf("\n### Bdgctl ERROR(-2): snap control file %s is longer than %d bytes\n",
+                  ctlpath, kCtlMaxBytes);
+      CtlReset();
+      return -2;
+    }
     if (line[0] == '#' && line[1] == '!') MemTrcLine(line);
     flags &= kFlgCalledBy;
     char* save = nullptr;
@@ -219,7 +242,7 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
   std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
   BdgMaxId = static_cast<std::int32_t>(size - 1);
 
-  Bdgctl(ctlpath);
+  const int ctl = Bdgctl(ctlpath);
 
   if (BdgSnpMode == kOff) {
     std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
@@ -232,6 +255,7 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
     NoMemory();
     return -1;
   }
+  if (ctl < 0) return -2;
   return (outgiven && g_out < 0) ? -1 : 0;
 }
 

@@ -27,6 +27,9 @@ int Bfdel(const char* host, const char* path);
 // kind: one character ("D" directory, "F" otherwise); perm: ten characters
 // (nine letters and a NUL); rec: owner, group, size, atime, mtime, ctime.
 int Bfstat(const char* host, const char* path, char* kind, char* perm, std::int32_t* rec);
+// 1 when the local path names a device that Bfopn refuses to read (any
+// device but the null device: it might never end); 0 otherwise.
+int BfDevChk(const char* path);
 
 // ---- Remote file client ----
 int BpIntClt(const char* host, const char* service, int family);

@@ -42,16 +42,25 @@ bool bfBufOk(const char* buffering) {
   return (buffering[0] == 'B' || buffering[0] == 'N') && buffering[1] == '\0';
 }
 
+// A device that is read as a file: only the null device (it ends at
+// once). Any other device (/dev/zero, /dev/urandom, a terminal) may never
+// end, so a reader of it would never finish.
+bool bfDevOk(const struct stat& st) {
+  if (!S_ISCHR(st.st_mode)) return false;
+  struct stat nul;
+  return stat("/dev/null", &nul) == 0 && S_ISCHR(nul.st_mode) && nul.st_rdev == st.st_rdev;
+}
+
 // Opens an existing file for reading only. The descriptor is opened
 // without waiting, so a FIFO without a writer cannot block the run; only a
-// regular file or a character device (such as /dev/null) is read. 0, or
-// -4 for any other kind of file or a failed open.
+// regular file or the null device is read. 0, or -4 for any other kind of
+// file or a failed open.
 int bfOpnRed(const char* path, FILE** fp) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -4;
   struct stat st;
   int flags = fcntl(fd, F_GETFL, 0);
-  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) || flags < 0 ||
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || bfDevOk(st)) || flags < 0 ||
       fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
     return -4;
@@ -160,4 +169,10 @@ int Bfcls(int handle) {
   int rc = std::fclose(h->fp) == 0 ? 0 : -999;
   BfRelHdl(handle);
   return rc;
+}
+
+int BfDevChk(const char* path) {
+  struct stat st;
+  if (path == nullptr || stat(path, &st) != 0) return 0;
+  return (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && !bfDevOk(st) ? 1 : 0;
 }

@@ -1,23 +1,24 @@
-// Evaluation roads of the kernel against a plain Cox-de Boor reference
-// written here, on the same data in the same run:
+// Evaluation roads of the kernel against a plain de Boor triangle written
+// here, on the same data:
 // - surface: a non-rational bicubic B-spline surface of 20 x 20 patches
 //   (23 x 23 control points, single interior knots), S, Su and Sv, at
 //   4096 parameter pairs in random order and in raster order (patch by
 //   patch, rows of constant v);
 // - curve: a non-rational cubic B-spline curve of 50 segments, C and C',
 //   at 4096 parameters in random and in sorted order.
-// Roads: the reference, yvsf13 and yvcv00 on the free surface and curve
-// blocks, and the packet roads in coherent order (yvfsD1 on the same
-// geometry class in Bezier-segmented form, raster order; yvfcD1 and yvfcE1
-// on a Bezier-segmented curve, sorted order). After the runs a table gives
-// each road's CPU time per point as a ratio to the reference of its kind
-// and order, of the median and of the fastest repetitions when
-// --benchmark_repetitions is given. On a loaded machine run e.g. --benchmark_repetitions=12
-// --benchmark_enable_random_interleaving=true, so that every road and its
-// reference see the same load.
+// Roads: yvsf13 and yvcv00 on the free surface and curve blocks, and the
+// packet roads in coherent order (yvfsD1 on the same geometry class in
+// Bezier-segmented form, raster order; yvfcD1 and yvfcE1 on a
+// Bezier-segmented curve, sorted order).
+// Each road is timed together with the reference in one benchmark: every
+// iteration times a pass of each, in alternating order, so that both see
+// the same load; "ratio" is the time of the road's fastest pass over that
+// of the reference's fastest pass (listed again after the runs), which
+// holds under a varying load from other work on the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -36,6 +37,8 @@ constexpr int kPatches = 20;
 constexpr int kSegs = 50;
 constexpr int kDeg = 3;
 constexpr int kPoints = 4096;
+constexpr int kSweeps = 1;  // sweeps over the points per timed pass
+constexpr int kReps = 400;  // alternating pairs of passes per road
 
 void Height(double x, double y, double* p) {
   p[0] = x;
@@ -53,8 +56,8 @@ std::vector<double> Knots(int n) {
 }
 
 // ---------------------------------------------------------------------------
-// The plain reference: span by bisection, basis functions and their first
-// derivatives by Cox-de Boor, then the weighted sums.
+// The plain reference: span by bisection, then a de Boor triangle of the
+// p + 1 points of the span; its last two points give the derivative.
 // ---------------------------------------------------------------------------
 
 int FindSpan(int ncp, const double* U, double t) {
@@ -67,63 +70,46 @@ int FindSpan(int ncp, const double* U, double t) {
   return lo;
 }
 
-// N[0][*] the values, N[1][*] the first derivatives of the p + 1 basis
-// functions that do not vanish on span s.
-void Basis(int s, double t, const double* U, double N[2][kDeg + 1]) {
-  double left[kDeg + 1], right[kDeg + 1], ndu[kDeg + 1][kDeg + 1];
-  ndu[0][0] = 1.0;
-  for (int j = 1; j <= kDeg; ++j) {
-    left[j] = t - U[s + 1 - j];
-    right[j] = U[s + j] - t;
-    double saved = 0.0;
-    for (int r = 0; r < j; ++r) {
-      ndu[j][r] = right[r + 1] + left[j - r];
-      const double tmp = ndu[r][j - 1] / ndu[j][r];
-      ndu[r][j] = saved + right[r + 1] * tmp;
-      saved = left[j - r] * tmp;
+// Point and first derivative (6 doubles) of the cubic on span s from its
+// points P[0..3] (stride doubles apart), 3 coordinates.
+void DeBoor(int s, double t, const double* U, const double* P, long stride, double* val) {
+  double d[kDeg + 1][3];
+  for (int j = 0; j <= kDeg; ++j)
+    for (int c = 0; c < 3; ++c) d[j][c] = P[j * stride + c];
+  for (int r = 1; r < kDeg; ++r) {
+    for (int j = kDeg; j >= r; --j) {
+      const double a = (t - U[s - kDeg + j]) / (U[s + 1 + j - r] - U[s - kDeg + j]);
+      for (int c = 0; c < 3; ++c) d[j][c] = (1.0 - a) * d[j - 1][c] + a * d[j][c];
     }
-    ndu[j][j] = saved;
   }
-  for (int j = 0; j <= kDeg; ++j) N[0][j] = ndu[j][kDeg];
-  for (int r = 0; r <= kDeg; ++r) {
-    double d = 0.0;
-    if (r >= 1) d += ndu[r - 1][kDeg - 1] / ndu[kDeg][r - 1];
-    if (r <= kDeg - 1) d -= ndu[r][kDeg - 1] / ndu[kDeg][r];
-    N[1][r] = kDeg * d;
+  const double h = U[s + 1] - U[s];
+  const double a = (t - U[s]) / h;
+  for (int c = 0; c < 3; ++c) {
+    val[c] = (1.0 - a) * d[kDeg - 1][c] + a * d[kDeg][c];
+    val[3 + c] = kDeg * (d[kDeg][c] - d[kDeg - 1][c]) / h;
   }
 }
 
+// S, Su, Sv: the rows of the span in u, then the columns in v.
 void RefSurface(int ncp, const double* U, const double* cp, double u, double v, double* val) {
   const int su = FindSpan(ncp, U, u), sv = FindSpan(ncp, U, v);
-  double Nu[2][kDeg + 1], Nv[2][kDeg + 1];
-  Basis(su, u, U, Nu);
-  Basis(sv, v, U, Nv);
-  for (int k = 0; k < 9; ++k) val[k] = 0.0;
+  double row[kDeg + 1][6];
   for (int j = 0; j <= kDeg; ++j) {
-    for (int i = 0; i <= kDeg; ++i) {
-      const double* P = cp + 3 * ((sv - kDeg + j) * ncp + su - kDeg + i);
-      const double w0 = Nu[0][i] * Nv[0][j], wu = Nu[1][i] * Nv[0][j], wv = Nu[0][i] * Nv[1][j];
-      for (int c = 0; c < 3; ++c) {
-        val[c] += w0 * P[c];
-        val[3 + c] += wu * P[c];
-        val[6 + c] += wv * P[c];
-      }
-    }
+    DeBoor(su, u, U, cp + 3 * ((sv - kDeg + j) * ncp + su - kDeg), 3, row[j]);
+  }
+  double pv[6], du[6];
+  DeBoor(sv, v, U, &row[0][0], 6, pv);
+  DeBoor(sv, v, U, &row[0][3], 6, du);
+  for (int c = 0; c < 3; ++c) {
+    val[c] = pv[c];
+    val[3 + c] = du[c];
+    val[6 + c] = pv[3 + c];
   }
 }
 
 void RefCurve(int ncp, const double* U, const double* cp, double t, double* val) {
   const int s = FindSpan(ncp, U, t);
-  double N[2][kDeg + 1];
-  Basis(s, t, U, N);
-  for (int k = 0; k < 6; ++k) val[k] = 0.0;
-  for (int i = 0; i <= kDeg; ++i) {
-    const double* P = cp + 3 * (s - kDeg + i);
-    for (int c = 0; c < 3; ++c) {
-      val[c] += N[0][i] * P[c];
-      val[3 + c] += N[1][i] * P[c];
-    }
-  }
+  DeBoor(s, t, U, cp + 3 * (s - kDeg), 3, val);
 }
 
 // ---------------------------------------------------------------------------
@@ -230,145 +216,120 @@ const Data& D() {
 }
 
 // ---------------------------------------------------------------------------
-// Roads
+// Roads, each timed with its reference in one benchmark
 // ---------------------------------------------------------------------------
 
+using Clock = std::chrono::steady_clock;
+
+// One pass (kSweeps sweeps over the points), in seconds.
 template <typename F>
-void Run(benchmark::State& state, F f) {
-  for (auto _ : state) {
+double Pass(F&& f) {
+  const auto t0 = Clock::now();
+  for (int r = 0; r < kSweeps; ++r)
     for (int i = 0; i < kPoints; ++i) f(i);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+std::map<std::string, double> g_ratio;  // ratio per road
+
+// Every iteration times one pass of the road and one of the reference, in
+// alternating order.  The reported ratio is that of the fastest passes of
+// each (the passes least disturbed by other work on the machine).
+template <typename Road, typename Ref>
+double Pair(benchmark::State& state, Road road, Ref ref) {
+  double best_road = HUGE_VAL, best_ref = HUGE_VAL;
+  long n = 0;
+  for (auto _ : state) {
+    double a, b;
+    if (n % 2 == 0) {
+      a = Pass(road);
+      b = Pass(ref);
+    } else {
+      b = Pass(ref);
+      a = Pass(road);
+    }
+    best_road = std::min(best_road, a);
+    best_ref = std::min(best_ref, b);
+    ++n;
   }
-  state.counters["points/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kPoints, benchmark::Counter::kIsRate);
+  const double per = 1e9 / (static_cast<double>(kSweeps) * kPoints);
+  state.counters["ns_road"] = best_road * per;
+  state.counters["ns_ref"] = best_ref * per;
+  state.counters["ratio"] = best_road / best_ref;
+  return best_road / best_ref;
 }
 
-void SurfaceRef(benchmark::State& state, const std::vector<double>& uv) {
-  const Data& d = D();
-  double val[9];
-  Run(state, [&](int i) {
-    RefSurface(kPatches + kDeg, d.knot_s.data(), d.cp_s.data(), uv[2 * i], uv[2 * i + 1], val);
-    benchmark::DoNotOptimize(val);
-  });
-}
-
-void SurfaceYvsf13(benchmark::State& state, const std::vector<double>& uv) {
-  const Data& d = D();
-  double val[9];
-  Run(state, [&](int i) {
-    yvsf13(d.srf->bsrf_p, &uv[2 * i], 1, -1, -1, val);
-    benchmark::DoNotOptimize(val);
-  });
-}
-
-void SurfacePacket(benchmark::State& state, const std::vector<double>& uv) {
+double SurfaceRoad(benchmark::State& state, const std::vector<double>& uv, int road) {
   const Data& d = D();
   YvfsPktTbl* tbl = nullptr;
-  yvfsD0(3, kDeg, kDeg, 4, &tbl);
-  double val[9];
-  Run(state, [&](int i) {
+  if (road == 1) yvfsD0(3, kDeg, kDeg, 4, &tbl);
+  double val[9], rv[9];
+  auto ref = [&](int i) {
+    RefSurface(kPatches + kDeg, d.knot_s.data(), d.cp_s.data(), uv[2 * i], uv[2 * i + 1], rv);
+    benchmark::DoNotOptimize(rv);
+  };
+  if (road == 0) {
+    return Pair(state, [&](int i) {
+      yvsf13(d.srf->bsrf_p, &uv[2 * i], 1, -1, -1, val);
+      benchmark::DoNotOptimize(val);
+    }, ref);
+  }
+  const double r = Pair(state, [&](int i) {
     yvfsD1(d.bsrf->bsrf_p, tbl, &uv[2 * i], 1, -1, -1, val);
     benchmark::DoNotOptimize(val);
-  });
+  }, ref);
   yvfsD2(tbl);
+  return r;
 }
 
-void CurveRef(benchmark::State& state, const std::vector<double>& t) {
-  const Data& d = D();
-  double val[6];
-  Run(state, [&](int i) {
-    RefCurve(kSegs + kDeg, d.knot_c.data(), d.cp_c.data(), t[i], val);
-    benchmark::DoNotOptimize(val);
-  });
-}
-
-void CurveYvcv00(benchmark::State& state, const std::vector<double>& t) {
-  const Data& d = D();
-  double val[6];
-  Run(state, [&](int i) {
-    yvcv00(d.crv->bcrv_p, t[i], 1, val);
-    benchmark::DoNotOptimize(val);
-  });
-}
-
-void CurvePacketD1(benchmark::State& state, const std::vector<double>& t) {
+// road 0: yvcv00 on the simple-knot curve; 1: yvfcD1 and 2: yvfcE1 on the
+// Bezier-segmented curve through a packet table.
+double CurveRoad(benchmark::State& state, const std::vector<double>& t, int road) {
   const Data& d = D();
   YvfcPktTbl* tbl = nullptr;
-  yvfcD0(3, kDeg, 4, &tbl);
-  double val[6];
-  Run(state, [&](int i) {
-    yvfcD1(d.bcrv->bcrv_p, tbl, t[i], 1, -1, val);
-    benchmark::DoNotOptimize(val);
-  });
-  yvfcD2(tbl);
+  if (road != 0) yvfcD0(3, kDeg, 4, &tbl);
+  double val[6], rv[6];
+  auto ref = [&](int i) {
+    RefCurve(kSegs + kDeg, d.knot_c.data(), d.cp_c.data(), t[i], rv);
+    benchmark::DoNotOptimize(rv);
+  };
+  double r;
+  if (road == 0) {
+    r = Pair(state, [&](int i) {
+      yvcv00(d.crv->bcrv_p, t[i], 1, val);
+      benchmark::DoNotOptimize(val);
+    }, ref);
+  } else if (road == 1) {
+    r = Pair(state, [&](int i) {
+      yvfcD1(d.bcrv->bcrv_p, tbl, t[i], 1, -1, val);
+      benchmark::DoNotOptimize(val);
+    }, ref);
+  } else {
+    r = Pair(state, [&](int i) {
+      yvfcE1(d.bcrv->bcrv_p->crv_exp_p, tbl, t[i], 1, -1, val);
+      benchmark::DoNotOptimize(val);
+    }, ref);
+  }
+  if (tbl != nullptr) yvfcD2(tbl);
+  return r;
 }
 
-void CurvePacketE1(benchmark::State& state, const std::vector<double>& t) {
-  const Data& d = D();
-  YvfcPktTbl* tbl = nullptr;
-  yvfcD0(3, kDeg, 4, &tbl);
-  double val[6];
-  Run(state, [&](int i) {
-    yvfcE1(d.bcrv->bcrv_p->crv_exp_p, tbl, t[i], 1, -1, val);
-    benchmark::DoNotOptimize(val);
-  });
-  yvfcD2(tbl);
-}
-
-// Names: "<kind>/<order>/<road>"; the reference road is "reference".
+// Names: "<kind>/<order>/<road>".
 void Register() {
   const Data& d = D();
-  auto reg = [](const std::string& name, auto fn, const std::vector<double>* data) {
-    benchmark::RegisterBenchmark(name.c_str(), [fn, data](benchmark::State& s) { fn(s, *data); });
+  auto reg = [](const char* name, auto fn, const std::vector<double>* data, int road) {
+    benchmark::RegisterBenchmark(name, [name, fn, data, road](benchmark::State& s) {
+      g_ratio[name] = fn(s, *data, road);
+    })->Iterations(kReps);
   };
-  reg("surface/random/reference", SurfaceRef, &d.uv_random);
-  reg("surface/random/yvsf13", SurfaceYvsf13, &d.uv_random);
-  reg("surface/raster/reference", SurfaceRef, &d.uv_raster);
-  reg("surface/raster/yvsf13", SurfaceYvsf13, &d.uv_raster);
-  reg("surface/raster/yvfsD1-packets", SurfacePacket, &d.uv_raster);
-  reg("curve/random/reference", CurveRef, &d.t_random);
-  reg("curve/random/yvcv00", CurveYvcv00, &d.t_random);
-  reg("curve/sorted/reference", CurveRef, &d.t_sorted);
-  reg("curve/sorted/yvcv00", CurveYvcv00, &d.t_sorted);
-  reg("curve/sorted/yvfcD1-packets", CurvePacketD1, &d.t_sorted);
-  reg("curve/sorted/yvfcE1-packets", CurvePacketE1, &d.t_sorted);
+  reg("surface/random/yvsf13", SurfaceRoad, &d.uv_random, 0);
+  reg("surface/raster/yvsf13", SurfaceRoad, &d.uv_raster, 0);
+  reg("surface/raster/yvfsD1-packets", SurfaceRoad, &d.uv_raster, 1);
+  reg("curve/random/yvcv00", CurveRoad, &d.t_random, 0);
+  reg("curve/sorted/yvcv00", CurveRoad, &d.t_sorted, 0);
+  reg("curve/sorted/yvfcD1-packets", CurveRoad, &d.t_sorted, 1);
+  reg("curve/sorted/yvfcE1-packets", CurveRoad, &d.t_sorted, 2);
 }
-
-// The console output, then the ratios to the reference of each kind and
-// order: of the median repetitions and of the fastest ones.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        cpu_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio of CPU time to the plain Cox-de Boor reference (same data, same run)\n");
-    std::printf("  %-36s %8s %8s %5s\n", "road", "median", "fastest", "reps");
-    for (const auto& [name, t] : cpu_) {
-      const std::string group = name.substr(0, name.rfind('/'));
-      const auto ref = cpu_.find(group + "/reference");
-      if (ref == cpu_.end() || name == ref->first) continue;
-      std::printf("  %-36s %8.2f %8.2f %5zu\n", name.c_str(), Median(t) / Median(ref->second),
-                  Fastest(t) / Fastest(ref->second), t.size());
-    }
-  }
-
- private:
-  static double Median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    const std::size_t n = t.size();
-    return n % 2 == 1 ? t[n / 2] : 0.5 * (t[n / 2 - 1] + t[n / 2]);
-  }
-  static double Fastest(const std::vector<double>& t) {
-    return *std::min_element(t.begin(), t.end());
-  }
-  std::map<std::string, std::vector<double>> cpu_;
-};
 
 // The kernel's roads give the reference's values (else the ratios mean nothing).
 bool SameValues() {
@@ -394,8 +355,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!SameValues()) return 1;
   Register();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nratio of time to the plain de Boor reference (fastest of alternating passes)\n");
+  for (const auto& [name, r] : g_ratio) std::printf("  %-36s %6.3f\n", name.c_str(), r);
   benchmark::Shutdown();
   return 0;
 }

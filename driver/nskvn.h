@@ -458,6 +458,9 @@ int NSprmSetPicC(int fd, NSkvnfPrmSet* root, int* lineNo);
 
 // One line of the parameter file, split into tokens.
 constexpr int NSPRM_LINLEN = 128;  // 127 characters and the terminating zero
+// Largest parameter file read: far above any a user writes; a larger one
+// is refused before it is read.
+constexpr int NSPRM_FILMAX = 1 << 20;
 constexpr int NSPRM_TOKMAX = 64;
 struct NSprmfLine {
   char echo[NSPRM_LINLEN];  // the line as read, without its newline

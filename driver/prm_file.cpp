@@ -61,6 +61,17 @@ int NSkvnSetPrm(const char* prmFil, NSkvnfPrmSet* root) {
   if (fd < 0) {
     BdgErrSts(-1);
     std::printf("### NSkvnSetPrm ERROR(%d): File Open, fd = %d\n", -1, fd);
+    if (BfDevChk(prmFil) != 0)
+      std::printf("### NSkvnSetPrm ERROR(%d): %s is a device, not a file\n", -1, prmFil);
+    return -1;
+  }
+  char kind = ' ';
+  char perm[10];
+  std::int32_t rec[6];
+  if (Bfstat(Bfhost(), prmFil, &kind, perm, rec) == 0 && rec[2] > NSPRM_FILMAX) {
+    Bfcls(fd);
+    BdgErrSts(-1);
+    std::printf("### NSkvnSetPrm ERROR(%d): File longer than %d bytes\n", -1, NSPRM_FILMAX);
     return -1;
   }
 

@@ -210,8 +210,16 @@ int NSkvnSlvMan(int argc, char** argv) {
   const char* out = std::getenv("SNAPOUT");
   const char* err = std::getenv("ERRORMSG");
   slvReadMdlSizBudget(&run);
-  BdgFrmIni(ctl != nullptr ? ctl : "SNAP/snapctrl", out != nullptr ? out : "SNAP/snapout",
-            err != nullptr ? err : "SNAP/errormsg", 6);
+  // A snap control file that was refused (a device that might never end,
+  // or far too long) ends the run before it starts; its line is printed.
+  if (BdgFrmIni(ctl != nullptr ? ctl : "SNAP/snapctrl", out != nullptr ? out : "SNAP/snapout",
+                err != nullptr ? err : "SNAP/errormsg", 6) == -2) {
+    std::fflush(stdout);
+    BdgFrmTrm();
+    Bftrm();
+    BmTerm();
+    return -1;
+  }
   NScmnSetSig(NSkvnxBanner);
 
   std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));

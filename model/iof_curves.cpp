@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 #include "model/iof_internal.h"
 #include "model/nsiof.h"
@@ -169,6 +170,11 @@ int NSiofChgSFcv(const NSatrFCrv* atr, const double* tolA, YCrv** crvP) {
   const std::size_t ncpd = rat == YRAT ? 4 : 3;
   std::memcpy(ary->bspl_cp_p, atr->cpP,
               static_cast<std::size_t>(atr->numcp) * ncpd * sizeof(double));
+  // The kernel's record check: a record it refuses gives no curve.
+  if (ykrcCrv(crv) != 0) {
+    WmFreeCvC(crv);
+    return iofCrvEnd(snap, bdg_trc.id(), "QUENDAR形式自由曲線", nullptr, -3);
+  }
   *crvP = crv;
   return iofCrvEnd(snap, bdg_trc.id(), "QUENDAR形式自由曲線", crv, 0);
 }

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
@@ -20,9 +21,11 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The end of a converter: when tracing, the surface under its title and
-// the status.
+// The end of a converter: a new surface the kernel's record check refuses
+// gives -1 (the surface stays the caller's to free); when tracing, the
+// surface under its title and the status.
 int iofSrfEnd(bool snap, std::int32_t trcid, const char* title, const YSrf* srf, int status) {
+  if (status == 0 && srf != nullptr && ykrcSrf(srf) != 0) status = -1;
   if (snap) {
     WmSnpSrf(trcid, title, srf, WM_SNP_ALL);
     BdgSnpVal("stat =", "%d", status);

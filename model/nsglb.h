@@ -468,3 +468,356 @@ int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, i
 // A copy of mdl moved along its normals by dist (C library heap). 0 or a
 // negative status.
 int NSglbOfsMsh(const NMdlDat* mdl, double dist, NMdlDat** outP);
+
+// ---------------------------------------------------------------------------
+// Outer edges of the surface groups: the collection form (per group its
+// loops, per loop its boundaries), the output form (closed loops as lists of
+// point lists), the surface-information list, the edge loops with their
+// area, the closed loop polylines with their containment tree, and the kept
+// outer loops. Points are polyline-store point records (store/nsplb.h) whose
+// tool-centre field cpntA holds the position; no other field is read. Boxes
+// are six doubles: x min, x max, y min, y max, z min, z max; an empty box
+// holds +1.0e9 minima and -1.0e9 maxima. A parameter along a boundary is a
+// point index plus the position on the segment to the next point. Every
+// record and array comes from the memory manager.
+// ---------------------------------------------------------------------------
+
+struct NSplbfPlyLPnt;
+
+// One boundary of a loop of the collection form.
+struct NSglbfGSfBnd {
+  std::int32_t bndId;    // boundary (edge) entity id
+  std::int32_t npnt;
+  NSplbfPlyLPnt* pnts;   // in the boundary's own direction
+  YCrv* crv;             // kernel curve while the points are made, else null
+  std::int32_t srfId;    // the group's own id or the face the boundary bounds
+  std::int32_t mrgLop;   // loop number of the boundary it was merged with; 0 none
+  std::int32_t mrgSrf;   // surface of that boundary; 0 none
+  std::uint8_t jntflg;   // 3 joined to its predecessor across a gap
+  std::uint8_t dirflg;   // 4 the loop runs from its end to its start, else 0
+  std::uint8_t cutflg;   // 1 cut back by the duplicate check
+  double spnt[3];        // start and end point of the valid section
+  double epnt[3];
+  double mpnt[3];        // middle point of the list
+  double prm[2];         // parameters of the valid section
+  double box[6];
+  double shmpnt[3];      // middle of the stretch shared with another boundary
+  std::int32_t nValid;   // points of the valid section; 0 the whole list
+  std::int32_t outflg;   // 3 outer-edge candidate; 2 (or 0) not an outer edge
+};
+
+// One loop of the collection form; a removed loop keeps its slot with no
+// boundaries.
+struct NSglbfGSfLop {
+  std::int32_t nBnd;
+  NSglbfGSfBnd* bnds;  // in loop order
+  double box[6];
+};
+
+// One surface group of the collection form (an array of them with a count).
+struct NSglbfEdgGSfInf {
+  std::int32_t nLop;
+  NSglbfGSfLop* lops;
+  double box[6];
+};
+
+// One entry of a loop of the output form: a boundary's valid section in the
+// loop's running direction, or a gap entry (bndId 0, no points, no curve)
+// marking that the next boundary does not start where the previous ends.
+struct NSglbfOutBnd {
+  std::int32_t bndId;
+  std::int32_t npnt;
+  NSplbfPlyLPnt* pnts;
+  YCrv* crv;  // trimmed to the section and turned with the loop; may be null
+};
+
+// One closed loop of the output form.
+struct NSglbfOutLop {
+  std::int32_t nBnd;     // entries, gap entries included
+  NSglbfOutBnd* bnds;
+  std::int32_t nSrf;
+  std::int32_t* srfIds;  // surfaces of its boundaries with all their neighbours
+  double box[6];
+};
+
+// The output form: what the run keeps in its calculation conditions.
+struct NSglbfOutEdg {
+  std::int32_t nLop;
+  NSglbfOutLop* lops;
+  double box[6];
+};
+
+// The surface-information list: every surface with its neighbours. Links
+// are mutual; an entry may list itself; an entry pointer may be null.
+struct NSglbfSrfInf {
+  std::int32_t srfId;
+  std::int32_t numNst;
+  NSglbfSrfInf** nsts;
+};
+struct NSglbfGrpSrfInf {
+  std::int32_t numSrf;
+  NSglbfSrfInf** srfInfs;
+};
+
+// Node of the containment tree of closed loop polylines (the root has every
+// field zero). Children are enclosed by their node and not by one another.
+struct NSglbfLpTree {
+  std::int32_t lopNo;   // loop entry number from 1; 0 in the root
+  std::int32_t pairNo;  // lopNo of a loop coinciding with this one; 0 none
+  std::int32_t dir;     // 1 counter-clockwise in xy, 0 clockwise
+  std::int32_t IOflg;   // 0 outer loop, 1 hole, 2 dropped, 3 bounded by other surfaces
+  std::int32_t npnts;   // closed: the first point repeated at the end
+  double box[6];
+  double* pnts;         // npnts xyz points, owned
+  NSglbfLpTree* parent;
+  std::int32_t childnum;
+  NSglbfLpTree** children;  // owned with the children
+  NSglbfOutLop* lopInf;     // the loop entry it was made from, not owned
+};
+
+// A loop kept by the extraction, and the growing list of them.
+struct NSglbfNewLp {
+  std::int32_t dir;
+  std::int32_t IOflg;
+  NSglbfOutLop* lopInf;
+};
+struct NSglbfNewLpLst {
+  std::int32_t num;
+  NSglbfNewLp** lps;
+};
+
+// Frees the collection form with every curve, list and array in it, and
+// the group array itself. 0; -2 a release failed (the rest stays).
+int NSglbFreEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps);
+// Frees the surface-information list with its entries. 0; -2.
+int NSglbFreSfInf(NSglbfGrpSrfInf* list);
+// Links a and b as neighbours (each once). 0; -1 memory.
+int NSglbAddSfInf(NSglbfSrfInf* a, NSglbfSrfInf* b);
+// Appends to the id list (*num, *ids; 0 and null start a new one, the
+// caller frees it) every surface reachable from srfId through neighbour
+// links, breadth first, srfId first, without repeating an id. A surface
+// without an entry leaves the list unchanged. 0; -1 memory.
+int NSglbInqSfInf(std::int32_t srfId, const NSglbfGrpSrfInf* list, std::int32_t* num,
+                  std::int32_t** ids);
+// Snap dump of the collection form while the caller snaps. 0.
+int NSglbDspEdgInf(std::int32_t numGrp, const NSglbfEdgGSfInf* grps);
+
+// Chains the outer-edge candidates (outflg 3) of all groups into closed
+// loops within edgtolA[0] or the merge distance of chkTol and keeps those
+// of more than one boundary whose xy area exceeds minlop, as the one group
+// that replaces the information. 0 loops made; 1 no candidate (unchanged);
+// 3 no loop kept (rejected boundaries get outflg 2); -1 memory; -2 release;
+// -3 the area failed.
+int NSglbChkEdgLp(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, double minlop,
+                  const double* edgtolA, double chkTol);
+// Absolute xy area of the loop of nbnd boundaries (0 for one). 0; -1; -2.
+int NSglbCalArea(std::int32_t nbnd, const NSglbfGSfBnd* bnds, double tol, double* area);
+// Signed xy area of the closed polygon of n xyz points (last = first):
+// positive clockwise seen from +z, negative counter-clockwise; 0 below 3.
+double NSglbPolArea(std::int32_t n, const double* pts);
+
+// The loop and containment-tree stage on the output form: makes a closed
+// polyline of every loop (spikes removed), orders them by containment,
+// keeps outer loops turned counter-clockwise and holes clockwise, and
+// rebuilds *edgP from them (NSglbGetEdgOt, declared above: 0; 1 no loop
+// kept, *edgP freed and null; -1 to -6 a failing step).
+// Classes the loops under node (IOflg). 0; -3; -4.
+int NSglbChkLp(double minlop, double mintol, NSglbfLpTree* node);
+// Whether the inner loop bounds the surfaces of the outer one: 0 yes and
+// it is a real hole; 1 yes but too small; 2 other surfaces; -1; -2.
+int NSglbChkSfExt(double minlop, double mintol, const NSglbfOutLop* otlop,
+                  const NSglbfOutLop* inlop, std::int32_t npnt, const double* pnts);
+// Keeps the loops of the tree under root, oriented, as the new *edgP.
+// 0; 1 none kept (*edgP freed and null); -1; -2; -3.
+int NSglbDelLp(std::int32_t maxelt, NSglbfLpTree* root, NSglbfOutEdg** edgP);
+// Lists the kept loops under node in pre-order and frees the tree below
+// it. 0; -1; -2; -3.
+int NSglbExtLp(std::int32_t maxelt, NSglbfLpTree* node, NSglbfNewLpLst* list);
+// Frees the output form with everything in it. 0; -2.
+int NSglbFreOutEdg(NSglbfOutEdg* edg);
+
+// Containment tree: builds it under root from ntree nodes (null ones
+// skipped). 0; -1; -3.
+int NSglbCreTree(const double* tolA, double tolLen, std::int32_t ntree, NSglbfLpTree** trees,
+                 NSglbfLpTree* root);
+// Inserts node below top. 0; -1; -3; -4.
+int NSglbAddTree(const double* tolA, double tolLen, NSglbfLpTree* top, NSglbfLpTree* node);
+// 1 node1 inside node2; 2 node2 inside node1; 0 neither (coinciding loops
+// are paired through pairNo); -3.
+int NSglbLpInOt(const double* tolA, double tolLen, NSglbfLpTree* node1, NSglbfLpTree* node2);
+// pnt against the closed polyline by its winding angle: 0 outside, 1 on it
+// (xy distance below tolA[0]), 2 inside; -2 fewer than three points; -1 an
+// angle failed; another negative from the segment query. The nearest
+// segment, point, parameter and distance come out.
+int NSglbPntInOt(const double* pnt, std::int32_t npnt, const double* pnts, const double* box,
+                 const double* tolA, std::int32_t* nearIdx, double* nearPnt, double* nearPrm,
+                 double* nearDst);
+// Frees node with its subtree (not its loop entry). 0; -2.
+int NSglbDelTree(NSglbfLpTree* node);
+
+// Closed loop polyline of a loop entry, spikes removed, in a new node
+// (null when the loop collapses). 0; -1; -2; -3; -4.
+int NSglbGetLp(const double* tolA, double tolLen, NSglbfOutLop* lop, NSglbfLpTree** nodeP);
+// 1 counter-clockwise, 0 clockwise, -1 no direction within tol, -2 fewer
+// than three points.
+int NSglbLpDir(double tol, std::int32_t npnt, const double* pnts);
+// One pass of fold-back spike removal on the node's loop entry: the number
+// of spike pairs removed; -3 fewer than two boundaries left (the node is
+// freed); -1; -2; -4; -5.
+int NSglbDupDel(const double* tolA, double tolLen, NSglbfLpTree* node);
+
+// Mesh grid of a surface: the initial patches by surface kind, the division
+// of patch intervals by chord checks, the grid with its refinement and the
+// vertices with normals. page is the mesh pipeline's work page (a variable
+// page of the memory manager): records and parameter lists are its
+// segments. Offset directions (ofsdir): 0 none, 1 along the normals, 2
+// against them, 3 both sides; ofsval the offset the mesh must stay accurate
+// for. uv boxes are u min, v min, u max, v max.
+// ---------------------------------------------------------------------------
+
+struct YRvlAtr;
+
+// Initial patches: U and V lists (unum + 1 and vnum + 1 ascending values).
+// Division kinds: 1 free-form (divided further by chord checks), 2 final.
+struct NPchDat {
+  std::int32_t unum, vnum;
+  double* uprmA;
+  double* vprmA;
+  std::uint8_t udvkind, vdvkind;
+};
+
+// Division of one patch interval: dvnum inner parameters in prmA (null when
+// dvnum is 0), equally spaced inside the interval.
+struct NDivDat {
+  std::int32_t dvnum;
+  double* prmA;
+};
+
+// Parameter grid of a surface's mesh. Grid point (i, j) lies at (U[i], V[j])
+// and is vertex j (unum + 1) + i + 1; cell (i, j) has the upper-left
+// triangle (A, C, D) with face index 2 (j unum + i) and the lower-right one
+// (A, B, C) after it, A = (i, j), B = (i + 1, j), C = (i + 1, j + 1), D =
+// (i, j + 1). facflg (2 unum vnum class bytes), dgnflg (degenerate-face
+// bytes: 1 short edge along u, 2 along v) and vtxA come from malloc and are
+// freed with free by the grid's owner; the lists are work-page segments.
+struct NMshDat {
+  std::int32_t unum, vnum;
+  double* uprmA;
+  double* vprmA;
+  std::uint8_t* facflg;  // 0 open, 1 inside, 2 outside, 3 crossed
+  std::uint8_t Utyp, Vtyp;
+  std::uint8_t* dgnflg;
+  double Urdia, Vrdia;
+  std::int32_t us, ue, vs, ve;  // 1: that grid border collapses into a pole
+  double usprm, ueprm, vsprm, veprm;
+  std::int32_t vtxnum;
+  NVtxDat* vtxA;
+};
+
+// Initial patches of srf by its kind into a new record of page (*pchP null
+// on failure). Arcs are divided within plytol on their radius (plus ofsval
+// when ofsdir is not 0). 0; -1 no memory; -2 a kind outside 1 to 7; -10 to
+// -16 the member of kinds 1 to 7 failed. Members: 0; -1 no memory; -2 a
+// profile on its axis; -3 the arc could not be made; -4 it could not be
+// approximated by points; -10 a conic profile could not be converted.
+int NSglbNInPcCre(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat** pchP);
+int NSglbNInPcPln(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, NPchDat* pch);
+int NSglbNInPcTbc(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+int NSglbNInPcRvl(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+int NSglbNInPcCyl(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+int NSglbNInPcCon(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+int NSglbNInPcSph(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+int NSglbNInPcFsf(void* page, const YSrf* srf, int ofsdir, double ofsval, const double* tolA,
+                  const double* prmtolA, double chktol, double plytol, NPchDat* pch);
+// The profile point of a surface of revolution farthest from its axis, its
+// foot on the axis and the distance. 0; -10 a conic profile could not be
+// converted.
+int NSglbNInPcRvl_01(const YRvlAtr* rvl, const double* tolA, double* pnt, double* foot,
+                     double* dist);
+
+// Division counts of the patch intervals of each direction of kind 1
+// (*udivP, *vdivP: unum resp. vnum entries in page, null for kind 2). 0;
+// -1 no memory; -2 patches without intervals; -3 a point evaluation failed
+// in a detailed pass (no lists); -11 a corner evaluation failed in the
+// rough pass of a free surface (the lists are still made).
+int NSglbNPcUVDv(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, int ofsdir,
+                 double ofsval, const double* tolA, const double* prmtolA, double chktol,
+                 double plytol, NDivDat** udivP, NDivDat** vdivP);
+// Sample parameters of the interval [a, b]: a, the samples prm[0 .. n - 2]
+// inside it at least tol from both ends, b. list has room for n + 2. 0; -1
+// b below a.
+int NSglbNPcUVDv_01(int n, const double* prm, double a, double b, double tol, int* cnt,
+                    double* list);
+// Inner points a span P..C with middle M needs: 0 when M lies within chktol
+// of the chord, else 1 to 15 from its bend. Always 0.
+int NSglbNPcUVDv_02(const double* P, const double* M, const double* C, const double* tolA,
+                    const double* prmtolA, double chktol, int* cnt);
+// Releases division lists of NSglbNPcUVDv (n entries) in their page.
+void NSglbNDivFre(NDivDat* div, std::int32_t n);
+
+// Extra division count (0 to 50) of a cell from how far its diagonals
+// corner 1 - corner 4 and corner 2 - corner 3 pass each other, the corners
+// moved along their normals by the offset. 0; 1 the count was cut to 50.
+int NSglbNMshDvNm(const YSrf* srf, const double* p1, const double* n1, const double* p2,
+                  const double* n2, const double* p3, const double* n3, const double* p4,
+                  const double* n4, int ofsdir, double ofsval, const double* tolA, double chktol,
+                  int* cnt);
+// Refines the n parameters prm of the iso line at uvprm (uvflg 1: v values
+// at u = uvprm, else u values at v = uvprm) until chords of the (offset)
+// surface stay within chktol. 0 a new list (*listP, a memory-manager area
+// the caller frees); 1 no interval needs dividing (no list); 10 the range
+// is shorter than the parameter tolerance of its direction; -1 memory; -2
+// fewer than 2 parameters; -3 a point evaluation failed.
+int NSglbNPrPreCk(const YSrf* srf, int uvflg, double uvprm, int n, const double* prm, int ofsdir,
+                  double ofsval, const double* tolA, const double* prmtolA, double chktol,
+                  int* nP, double** listP);
+// Puts the n parameters prm onto the range s..e: the first becomes s, the
+// last e, inner values keep their relative places. Always 0.
+int NSglbNExPrRng(int n, double* prm, double s, double e);
+
+// The grid of srf from its initial patches into a new record of page: the
+// division lists inserted, re-divided and crossed by a line through every
+// hole, facflg made, the pole flags set and, for a free surface, the lists
+// cut to the uv box of the outer loop. 0; 1 a cell needed more divisions
+// than allowed; -1 no memory; -2 patches without intervals; -10 the patch
+// division failed; -11 the hole lines failed; -12 the re-division failed.
+int NSglbNInMhCre(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, int ofsdir,
+                  double ofsval, const double* tolA, const double* prmtolA, double chktol,
+                  double plytol, NMshDat** mshP);
+// Re-division of a free surface's grid cell by cell. 0 re-divided; 1
+// nothing to do; 2 re-divided, some cell cut at 50 divisions; -1 no memory;
+// -2 a grid without intervals; -4 a cell count failed; -5 a corner
+// evaluation failed.
+int NSglbNMshReDv(void* page, const NPchDat* pch, const YSrf* srf, const NLopSet* lop,
+                  int ofsdir, double ofsval, const double* tolA, const double* prmtolA,
+                  double chktol, NMshDat* msh);
+// One grid line through the middle of every hole (loop after the first),
+// across the direction with fewer intervals. 0 added; 1 nothing added; -1
+// no memory; -2 a grid without intervals.
+int NSglbNMshPrAd(void* page, const NLopSet* lop, const double* tolA, const double* prmtolA,
+                  NMshDat* msh);
+
+// Vertices of the grid with unit normals, pole points on collapsed
+// borders, degenerate-face bytes from edges shorter than dtol and, for an
+// offset free surface, normals made to agree. 0; 1 normals were reversed;
+// 2 neighbouring normals disagree; -1 no memory; -4 a point or normal could
+// not be computed, or the normal check failed.
+int NSglbEVtxCre(void* page, const YSrf* srf, const double* tolA, double dtol, int ofsdir,
+                 NMshDat* msh);
+// Normal agreement from the middle vertex outward, ring by ring. 0 all
+// agree; 1 some reversed; 2 neighbours between 45 and 175 degrees apart
+// (nothing reversed); -1 memory; -4 a vertex number out of range.
+int NSglbEVtxChk(void* page, NMshDat* msh);
+// Compares the normal of vertex cmp with that of the visited vertex base
+// (numbers from 1), flagging cmp when it points the other way from base's
+// orientation. 1 flagged; 0 not; 2 between 45 and 175 degrees apart; -1 a
+// number out of range.
+int NSglbEVtxChk_01(const NMshDat* msh, int base, int cmp, std::int32_t* flags,
+                    std::int32_t* nflag);

@@ -29,7 +29,8 @@ int NSiofChgCrvSY(const NSentRec* ent, const double* tolA, YCrv** crvP);
 // Converters per type: *crvP null first; 0 with a new curve; -3 the kernel
 // constructor failed. NSiofChgSLin gives 1 (no curve) for coinciding ends;
 // NSiofChgSFcv gives -1 when the block cannot be had and -3 for a record
-// whose multiplicities do not make the knot vector of its counts.
+// whose multiplicities do not make the knot vector of its counts or that
+// the kernel's record check (ykrcCrv) refuses.
 int NSiofChgSLin(const NSatrLin* atr, const double* tolA, YCrv** crvP);
 int NSiofChgSHLin(const NSatrHifLn* atr, const double* tolA, YCrv** crvP);
 int NSiofChgSILin(const NSatrInfLn* atr, const double* tolA, YCrv** crvP);
@@ -51,7 +52,8 @@ int NSiofChgBSfSY(const NSentRec* ent, const double* tolA, YSrf** srfP);
 // Converters per type: *srfP null first; 0 with a new surface; -1 an
 // allocation failed (cylinder, cone, sphere, free surface) or a free
 // surface whose u and v rational flags differ or whose multiplicities do
-// not make the knot vectors of its counts; -3 a kernel constructor failed;
+// not make the knot vectors of its counts, or a new surface the kernel's
+// record check (ykrcSrf) refuses; -3 a kernel constructor failed;
 // -2 (swept, revolution) a generating curve of a kind other than 220, 230,
 // 231, 240, 241 and 250, or that curve's converter status unchanged; -4
 // (cone) no v range. What was allocated before a failure stays in *srfP.

@@ -8,9 +8,6 @@ int NSglbSetEdgOt(std::int32_t, std::int32_t, const std::uint8_t*, const double*
                   double, double, std::int32_t, NSglbfOutEdg**) {
   return BdgNotBuilt("NSglbSetEdgOt", -3);
 }
-int NSglbGetEdgOt(NSglbfOutEdg**, std::int32_t, const double*, double, double, double) {
-  return BdgNotBuilt("NSglbGetEdgOt", -1);
-}
 int NSglbGetEdgSc(std::int32_t, std::uint8_t*, std::int32_t*, double**) {
   return BdgNotBuilt("NSglbGetEdgSc", -1);
 }

@@ -87,6 +87,9 @@ set(kUpward
   # boundary-edge polylines, patch forms): it sizes, packs and unpacks them
   # with the model layer's helpers and dumps a mesh it has read back.
   "entity>model"
+  # The outer edges of the surface groups keep their boundary points in the
+  # polyline store's point record.
+  "model>store"
   # The polyline store's debug dumps are the common services' dumps, and it
   # shares its thinning tests with the scan module.
   "store>common" "store>scan"

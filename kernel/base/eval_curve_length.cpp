@@ -64,6 +64,8 @@ int yicv10(int dim, const YCrv* crv_p, double* length) {
     }
   }
   if (status != 0) return Done(snap, status, nullptr);
+  // A curve beyond the safe range may overflow: no length rather than inf.
+  if (!ykrcFin(&sum, 1)) return Done(snap, -1, nullptr);
   *length = sum;
   if (snap) {
     BdgSnpVal("length", "%26.20E", sum);

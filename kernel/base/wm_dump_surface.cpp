@@ -1,5 +1,6 @@
 // Dumps of surfaces, base surfaces, B-spline expressions of surfaces and
 // boundary loops into the snap output. Flags choose the parts (WM_SNP_...).
+#include <cstddef>
 #include <cstdint>
 
 #include "base/bdg.h"
@@ -133,7 +134,9 @@ void WmSnpSexpTree(const YSrfExp* e, std::int32_t flags) {
              static_cast<long>(e->cur_knotv));
     WmSnpFmt("             pole_inf_p=%08lx srf_bspl_ary_p=%08lx", WmAdr(e->pole_inf_p),
              WmAdr(e->srf_bspl_ary_p));
-    WmSnpTrl(e, sizeof *e);
+    // The queries' Bezier form that follows the record's fields is no part
+    // of its dump.
+    WmSnpTrl(e, offsetof(YSrfExp, bez_form_p));
   }
   if ((flags & WM_SNP_POLE) && e->pole_inf_p != nullptr) SnpPole(e->pole_inf_p);
   const YSrfBsplAry* a = e->srf_bspl_ary_p;

@@ -1,4 +1,6 @@
 // Release of curve, surface and boundary-loop blocks.
+#include <cstdlib>
+
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/wm.h"
@@ -48,6 +50,13 @@ int WmFreeSfC(YSrf* srfSP) {
     if (WmFreeCbS2(srfSP->cbnd_p) != 0)
       return FreeFail(wmcomn_.errno_, "srfSP", srfSP);
     srfSP->cbnd_p = nullptr;
+  }
+  YSrfExp* sexp = srfSP->bsrf_p != nullptr && srfSP->bsrf_p->styp == YBFSRF
+                      ? srfSP->bsrf_p->srf_exp_p
+                      : nullptr;
+  if (sexp != nullptr && sexp->bez_form_p != nullptr) {
+    std::free(sexp->bez_form_p);
+    sexp->bez_form_p = nullptr;
   }
   if (BmFreeVsgP(srfSP) != 0) return FreeFail(WM_EMEM, "srfSP", srfSP);
   WmMemTrcDel(WM_TRC_BY_ADDR, srfSP, 0);

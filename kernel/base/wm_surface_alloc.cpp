@@ -221,6 +221,7 @@ YSrf* WmPAlcFsfC(void* pageid, std::int32_t clear, std::int32_t exp_form,
   sexp->unimltv = unimltv;
   sexp->pole_inf_p = pole == 1 ? reinterpret_cast<YPoleInf*>(blk + WM_FSF_POLE) : nullptr;
   sexp->srf_bspl_ary_p = ary;
+  sexp->bez_form_p = nullptr;
   WmFsfLay(blk + WM_FSF_POLE + (pole == 1 ? sizeof(YPoleInf) : 0), sexp, ary);
   WmMemTrcAdd(page, blk, size, bdg_trc.id(), "WmPAlcFsfC", WeMemTyp::VPAGE,
               WeAreaTyp::WmFsf);

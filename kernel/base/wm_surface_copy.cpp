@@ -50,6 +50,7 @@ void RebaseSurface(char* blk, const YSrf* src) {
   if (ssexp == nullptr) return;
   YSrfExp* sexp = reinterpret_cast<YSrfExp*>(blk + WM_SRF_ATR);
   bsrf->srf_exp_p = sexp;
+  sexp->bez_form_p = nullptr;  // the source's own
   if (ssexp->pole_inf_p != nullptr)
     sexp->pole_inf_p = reinterpret_cast<YPoleInf*>(blk + WM_FSF_POLE);
   const YSrfBsplAry* sary = ssexp->srf_bspl_ary_p;

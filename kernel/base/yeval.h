@@ -157,7 +157,8 @@ int ywrngcvJ1(const YCrv* crv_p, double s_prm, double e_prm);
 // Curve length
 // ---------------------------------------------------------------------------
 
-// Length over the range, measured in dim (2: x and y): 0; 1 unbounded.
+// Length over the range, measured in dim (2: x and y): 0; 1 unbounded; -1
+// also when the length is not finite.
 int yicv10(int dim, const YCrv* crv_p, double* length);
 // Distance in dim between the points at si and ei: 0; -1.
 int yicvD0(int dim, const YCrv* crv_p, double si, double ei, double* length);
@@ -266,3 +267,47 @@ int yvnvE1(const YCneAtr* atr, int pole_flag, double* nrm);
 int yvnvE2(const YSphAtr* atr, int pole_flag, double* nrm);
 // Representative unit direction of nvec vectors of dim doubles.
 int yvnvF0(int dim, int nvec, const double* vcti, double* vcto);
+
+// ---------------------------------------------------------------------------
+// Record check of curves and surfaces entering the kernel
+// ---------------------------------------------------------------------------
+
+// Largest magnitude of any number of a sound record (coordinates, breaks,
+// knots, weights, radii, ranges): products of a few of them stay finite.
+constexpr double YKRECMAX = 1e50;
+// Smallest span between neighbouring breaks, relative to the magnitude of
+// the breaks (at least 1).
+constexpr double YKRECSPAN = 1e-12;
+// Largest degree, and largest count of segments or control points.
+constexpr int YKRECDEG = 30;
+constexpr int YKRECCNT = 1 << 24;
+// Statuses of the record check.
+enum YeRecCheck : std::int32_t {
+  YKREC_COUNT = -2,    // a part missing, a kind unknown, or counts that disagree
+  YKREC_BREAK = -3,    // breaks not increasing by more than the minimum span
+  YKREC_KNOT = -4,     // knots decreasing, or no span
+  YKREC_WEIGHT = -5,   // a weight below 1e-10
+  YKREC_NUMBER = -6,   // a number not finite or beyond YKRECMAX
+};
+// Checks a curve (ykrcCrv) or a surface with its boundary curves (ykrcSrf):
+// degree, counts, multiplicities (1 to degree + 1, open ends clamped),
+// breaks and knots agree; breaks increase by more than the minimum
+// span; weights at least 1e-10; every number used is finite and within
+// YKRECMAX (range ends only where the range flag reads them, boxes only
+// when valid). 0 sound, else a YeRecCheck status, reported through
+// BdgErrSts with the cause snapped when traced.
+int ykrcCrv(const YCrv* crv_p);
+int ykrcSrf(const YSrf* srf_p);
+// Guards of the public query entries, which answer with a failure status
+// instead of NaN, inf or an overflowed result: ykrcIn true when the n input
+// values are finite and within YKRECMAX, ykrcFin when the n results are
+// finite.
+bool ykrcIn(const double* v, int n);
+bool ykrcFin(const double* v, int n);
+// Status of a constructor whose new record the check refuses.
+constexpr int YKREC_REFUSED = -14;
+// The hand-out of a constructor: 0 with *out_p = the new record when the
+// check passes it; else the record is freed, *out_p is null and
+// YKREC_REFUSED is returned.
+int ykrcCrvOut(YCrv* crv_p, YCrv** out_p);
+int ykrcSrfOut(YSrf* srf_p, YSrf** out_p);

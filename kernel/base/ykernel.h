@@ -251,6 +251,10 @@ struct YSrfExp {
   std::int32_t cur_knotu, cur_knotv;
   YPoleInf* pole_inf_p;
   YSrfBsplAry* srf_bspl_ary_p;
+  // The surface queries' Bezier form of a net that is not Bezier-segmented:
+  // one C-heap chunk made on first use, never stored or copied, released
+  // with the surface (WmFreeSfC); null until made.
+  void* bez_form_p;
 };
 
 // Arrays of a free surface (all into the block). The control net holds

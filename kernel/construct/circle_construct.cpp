@@ -70,7 +70,7 @@ int ygcl00(int dim, const double* center, const double* nvec, double radius, con
 
   YCrv* crv = NewCircle(dim, center, bx, by, radius, YCIRCLE, YALL, 0.0, 0.0);
   if (crv == nullptr) return BdgFail(snap, "circle_p メモリアロケーションエラー", -10);
-  *circle_p = crv;
+  if (const int rst = ykrcCrvOut(crv, circle_p); rst != 0) return rst;
   if (snap) WmSnpCrv(61022, "circle_p", crv);
   return 0;
 }
@@ -131,7 +131,7 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
 
   YCrv* crv = NewCircle(dim, center, bx, by, r1, YCRCARC, YBND, 0.0, te);
   if (crv == nullptr) return BdgFail(snap, "carc_p メモリ・アロケーション・エラー", -10);
-  *carc_p = crv;
+  if (const int rst = ykrcCrvOut(crv, carc_p); rst != 0) return rst;
   if (snap) WmSnpCrv(61023, "carc_p", crv);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
@@ -55,7 +56,7 @@ int yccl00(int dim, const double* point1, const double* point2, const double* po
     YCrv* crv = WmPAlcCirC(nullptr, 1);
     if (crv == nullptr) return ArcFail(snap, "alloc error", -10);
     ycclC0(x, y, r, point1, point2, point3, crv);
-    *out_crv_p = crv;
+    if (const int rst = ykrcCrvOut(crv, out_crv_p); rst != 0) return rst;
     if (snap) {
       BdgSnpVal("status", "d", 0);
       WmSnpCrv(61190, "out_crv_p", crv);
@@ -87,7 +88,7 @@ int yccl00(int dim, const double* point1, const double* point2, const double* po
     return ArcFail(snap, nullptr, tst);
   }
   crv->box_effect = YNEFFECT;
-  *out_crv_p = crv;
+  if (const int rst = ykrcCrvOut(crv, out_crv_p); rst != 0) return rst;
   if (snap) {
     BdgSnpVal("status", "d", 0);
     WmSnpCrv(61190, "out_crv_p", crv);

@@ -1,6 +1,8 @@
 // Bounded copy of a curve: the checking and dispatching fronts over the
 // per-kind copy workers of the spline layer. The given curve is never
 // changed.
+#include <cmath>
+
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
@@ -31,6 +33,10 @@ int BoundedCopy(bool snap, std::int32_t id, YCrv* crv_p, double t1, double t2, i
   if (!(tol[0] > 0.0)) return fail(-2, " tol error ");
   if (yicv00(crv_p) < 0) return fail(-50, " crv_p support error ");
   const YeCtyp ctyp = crv_p->bcrv_p->ctyp;
+  // A kind without a worker keeps its own status below.
+  const bool known = ctyp >= YBLINE && ctyp <= YBFCRV;
+  if (known && (ykrcCrv(crv_p) != 0 || !(std::fabs(t1) <= YKRECMAX) || !(std::fabs(t2) <= YKRECMAX)))
+    return fail(YKREC_REFUSED, " crv_p record error ");
   if (flag_crv == 1 && ctyp != YBFCRV) return fail(-3, " flag_crv == 1 , ctyp != YBFCRV error ");
   int status;
   switch (ctyp) {
@@ -59,6 +65,11 @@ int BoundedCopy(bool snap, std::int32_t id, YCrv* crv_p, double t1, double t2, i
     return fail(status, nullptr);
   }
   if (*out_crv_p != nullptr) (*out_crv_p)->box_effect = YNEFFECT;
+  if (*out_crv_p != nullptr && ykrcCrv(*out_crv_p) != 0) {
+    WmFreeCvC(*out_crv_p);
+    *out_crv_p = nullptr;
+    return fail(YKREC_REFUSED, " out_crv_p record error ");
+  }
   if (snap) {
     BdgSnpVal("status", "%d", status);
     WmSnpCrv(id, "out_crv_p", *out_crv_p);

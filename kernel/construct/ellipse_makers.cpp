@@ -4,6 +4,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 
@@ -100,7 +101,7 @@ int ygel00(int dim, const double* center, const double* bvec, double lradius, do
   crv->prm_range_p->range_flag = YALL;
   crv->prm_range_p->ts = 0.0;
   crv->prm_range_p->te = 0.0;
-  *elp_p = crv;
+  if (const int rst = ykrcCrvOut(crv, elp_p); rst != 0) return rst;
   if (snap) {
     SnapArgs(0, dim, center, bvec, lradius, sradius, nvec, tol);
     WmSnpCrv(61024, "elp_p", crv);
@@ -154,7 +155,7 @@ int ygel01(int dim, const double* center, const double* bvec, double lradius, do
   crv->prm_range_p->ts = ts;
   // Start and end at one angle make a full turn from the start point.
   crv->prm_range_p->te = std::fabs(te - ts) * lradius < tol[0] ? ts + kZ2Pi : te;
-  *elparc_p = crv;
+  if (const int rst = ykrcCrvOut(crv, elparc_p); rst != 0) return rst;
   if (snap) {
     SnapArgs(0, dim, center, bvec, lradius, sradius, nvec, tol);
     WmSnpCrv(61025, "elparc_p", crv);

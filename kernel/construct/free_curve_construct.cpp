@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/yspline.h"
@@ -167,7 +168,7 @@ int GeneralCurve(FcvKind kind, bool snap, int dim, int deg, int nsgm, const doub
   if (unimlt == 0) {
     std::memcpy(ary->mlt_p, mult, sizeof(std::int32_t) * static_cast<std::size_t>(nsgm + 1));
   }
-  *crv_p = crv;
+  if (const int rst = ykrcCrvOut(crv, crv_p); rst != 0) return rst;
   return 0;
 }
 
@@ -223,7 +224,7 @@ int ygfc00(int dim, int deg, int nsgm, const double* cp_ary, const double* brk_a
   std::memcpy(ary->bspl_cp_p, cp_ary, sizeof(double) * 3 * static_cast<std::size_t>(n + 1));
   if (form != YOPEN) std::memcpy(ary->bspl_cp_p + 3 * n, ary->bspl_cp_p, sizeof(double) * 3);
   zcfca0(brk_ary, nsgm, deg, deg, period, (nsgm + 1) * deg + 2, ary->knot_p);
-  *crv_p = crv;
+  if (const int rst = ykrcCrvOut(crv, crv_p); rst != 0) return rst;
   if (snap) WmSnpCrv(62730, "crv_p", crv);
   return 0;
 }

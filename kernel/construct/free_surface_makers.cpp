@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/oncurve/yoncurve.h"
 #include "kernel/spline/yspline.h"
@@ -129,7 +130,7 @@ int Make(Kind kind, const Data& d, YSrf** srf_pp) {
   if (st != 0) return fail(-9, "ygfsD2 error status");
   st = ygfsD3(srf, cu, cv, d.su, d.eu, d.sv, d.ev, d.tol);
   if (st != 0) return fail(st == -10 ? -10 : -9, "ygfsD3 error status");
-  *srf_pp = srf;
+  if (const int rst = ykrcSrfOut(srf, srf_pp); rst != 0) return rst;
   if (snap) {
     WmSnpSrf(BdgChain->dsc->id, "*srf_pp", srf, 0);
     BdgSnpVal("status", "%d", 0);

@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
 
 namespace {
@@ -63,7 +64,7 @@ int ygln00(int dim, int flag, const double* pnt, const double* vec, const double
   YCrv* crv = flag == 1 ? NewLine(dim, pnt, drc, YINFLIN, YALL, 0.0, 0.0)
                         : NewLine(dim, pnt, drc, YHINFLIN, YLBND, 0.0, 0.0);
   if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
-  *line_p = crv;
+  if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
   if (snap) WmSnpCrv(61020, "line_p", crv);
   return 0;
 }
@@ -87,7 +88,7 @@ int ygln05(int dim, const double* pnt, const double* dir_vec, double ts, double 
 
   YCrv* crv = NewLine(dim, pnt, dir_vec, YLSEG, YBND, ts, te);
   if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
-  *line_p = crv;
+  if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
   if (snap) WmSnpCrv(60754, "line_p", crv);
   return tol[0] < span ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
@@ -48,7 +49,7 @@ int ygln01(int dim, const double* pnt1, const double* pnt2, const double* tol, Y
   crv->prm_range_p->range_flag = YBND;
   crv->prm_range_p->ts = 0.0;
   crv->prm_range_p->te = len;
-  *line_p = crv;
+  if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
   if (snap) {
     BdgSnpVal("status", "d", 0);
     WmSnpCrv(61021, "line_p", crv);
@@ -144,7 +145,7 @@ int ygpl00(const double* point, const double* nvec, const double* base_x,
   srf->parea_p->sv = min_max[2];
   srf->parea_p->ev = min_max[3];
   srf->pareaf = YCONBND;
-  *plnsrf_p = srf;
+  if (const int rst = ykrcSrfOut(srf, plnsrf_p); rst != 0) return rst;
   if (snap) {
     WmSnpSrf(63060, "ygpl00:plnsrf_p=", srf, WM_SNP_ALL);
     BdgSnpVal("ygpl00: status", "d", status);

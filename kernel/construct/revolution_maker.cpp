@@ -453,7 +453,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   srf->pareaf = YCONBND;
   srf->srfpriv_p = nullptr;
   WmFreeCvC(work);
-  *revsrf_p = srf;
+  if (const int rst = ykrcSrfOut(srf, revsrf_p); rst != 0) return rst;
   if (snap) {
     WmSnpSrf(60638, "ygrv01 :revsrf_p=", srf, WM_SNP_ALL);
     BdgSnpVal("ygrv01 : status", "d", 0);

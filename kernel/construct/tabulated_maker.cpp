@@ -224,7 +224,7 @@ int ygtb01(const YCrv* crv_P, const double* nvec, double d1, double d2, const do
   pa->ev = dmax;
   srf->pareaf = YCONBND;
   srf->srfpriv_p = nullptr;
-  *tbcsrf_p = srf;
+  if (const int rst = ykrcSrfOut(srf, tbcsrf_p); rst != 0) return rst;
   TabDone(snap, 60637, "ygtb01 sun :tbcsrf_p=", "ygtb01:status=", srf);
   return 0;
 }

@@ -15,6 +15,9 @@
 //   columns only.
 // - A constructor sets its output pointer to null first and leaves it null
 //   on every failure; a new curve belongs to the caller (WmFreeCvC).
+// - Every new curve or surface passes the record check (ykrcCrv, ykrcSrf
+//   in kernel/base/yeval.h) before it is handed out; a refused one is
+//   freed and gives YKREC_REFUSED (-14).
 // - Negative statuses are failures (reported through BdgErrSts); small
 //   positive statuses are answers that are no failure.
 #pragma once
@@ -96,7 +99,8 @@ int ycclC0(double x, double y, double r, const double* point1, const double* poi
 // by ygfc00); -5 an end tangent without length; -6 period; -7 ncp below 2;
 // -8 multiplicities refused; -10 no memory; -11 ncp does not match the
 // multiplicities; -12 a weight below 1e-10; -13 too few segments to wrap
-// the knot vector of a periodic curve.
+// the knot vector of a periodic curve; YKREC_REFUSED (-14) the record
+// check refuses the new curve.
 
 // Bezier-segmented non-rational curve: nsgm segments of degree deg,
 // nsgm deg + 1 control points of 3 doubles.
@@ -200,8 +204,10 @@ int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, dou
 // the copy free of end segments shorter than tol[0] and ydcv00 to cut
 // plainly. The copy's box is marked invalid. 0; a positive warning of the
 // worker (range limited, copy short); -1 flag_crv; -2 tol[0] not above 0;
-// -3 flag_crv 1 on a curve that is not free; -50 an unsupported curve; a
-// negative status of the worker. *out_crv_p is null on failure.
+// -3 flag_crv 1 on a curve that is not free; -50 an unsupported curve;
+// YKREC_REFUSED (-14) the record check refuses the curve or the copy, or
+// t1 or t2 is not finite or beyond YKRECMAX; a negative status of the
+// worker. *out_crv_p is null on failure.
 int ydcv10(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p);
 int ydcv00(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],

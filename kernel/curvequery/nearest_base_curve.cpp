@@ -178,7 +178,10 @@ int ynpc10(int dim, const double* point, const YBcrv* bcrv, const double* tol, d
   const bool snap = bdg_trc.snapping();
   if (snap) SnapArgs(dim, point, bcrv, tol);
   int st = CheckArgs(dim, bcrv, tol);
+  if (st == 0 && !ykrcIn(point, dim)) st = -30;
   if (st == 0) st = Search(false, dim, point, bcrv, 0.0, tol, hpnt, ht_p, hdist_p, hstat_p);
+  // Input beyond the safe range may overflow: no answer rather than NaN.
+  if (st == 0 && !(ykrcFin(hpnt, 3) && ykrcFin(ht_p, 1) && ykrcFin(hdist_p, 1))) st = -30;
   if (st != 0) BdgErrSts(st);
   if (snap && st == 0) SnapResults(hpnt, ht_p, hdist_p, hstat_p, st);
   return st;
@@ -193,7 +196,10 @@ int ynpc11(int dim, const double* point, const YBcrv* bcrv, double it, const dou
     Bdgsnp("it", "E", &it, 1, 1);
   }
   int st = CheckArgs(dim, bcrv, tol);
+  if (st == 0 && !ykrcIn(point, dim)) st = -30;
   if (st == 0) st = Search(true, dim, point, bcrv, it, tol, hpnt, ht_p, hdist_p, hstat_p);
+  // Input beyond the safe range may overflow: no answer rather than NaN.
+  if (st == 0 && !(ykrcFin(hpnt, 3) && ykrcFin(ht_p, 1) && ykrcFin(hdist_p, 1))) st = -30;
   if (st != 0) BdgErrSts(st);
   if (snap && st == 0) SnapResults(hpnt, ht_p, hdist_p, hstat_p, st);
   return st;

@@ -343,11 +343,17 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   };
   if (dim != 2 && dim != 3) return fail(-1, " dim error ");
   if (!(tol[0] > 0.0)) return fail(-2, " tol error ");
+  if (!ykrcIn(point, dim)) return fail(-30, " point not finite ");
   const YBcrv* b = crv_p->bcrv_p;
   if (dim == 3 && b->dim != 3) return fail(-40, " dim == 3, crv_p->bcrv_p->dim != 3 error ");
   if (snap) WmSnpCrv(61150, "crv_p", crv_p);
   auto done = [&](int status) {
     if (status < 0) return fail(status, nullptr);
+    // Input beyond the safe range may overflow: no answer rather than NaN.
+    const YChain* c = *pc_head_p != nullptr ? (*pc_head_p)->common_p[0].start_chain_p : nullptr;
+    const auto* d = c != nullptr ? static_cast<const YPcData*>(c->data_p_p) : nullptr;
+    if (!ykrcFin(dist_p, 1) || (d != nullptr && (!ykrcFin(d->point, 3) || !ykrcFin(&d->t, 1))))
+      return fail(-30, " result not finite ");
     if (snap && *pc_head_p != nullptr) WmSnpHead(61150, "pc_head_p", *pc_head_p, 15);
     return status;
   };

@@ -13,7 +13,8 @@ int yktp00(const YCrv* crv_p, const double* pnt, const double* tol, int* tpflag)
 
 // Nearest point from point to the bounded curve: *dist_p its distance,
 // *status_p 0 a perpendicular foot, 1 an end nearer than every foot; a new
-// YHPC list with one YPcData (free with WmFreeCn). 0; -10 memory; other
+// YHPC list with one YPcData (free with WmFreeCn). 0; -10 memory; -30
+// also for a point beyond YKRECMAX or an answer that is not finite; other
 // negatives on failure.
 int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, double* dist_p,
            int* status_p, YHead** pc_head_p);

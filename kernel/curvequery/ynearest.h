@@ -20,7 +20,8 @@ struct YvfcPktTbl;
 // parameter, its distance and *hstat_p 1 when it is not a perpendicular foot
 // (farther than tol[0] and a tangent angle cosine above tol[1]). 0; -1
 // tol[0] negative; -40 a dimension; -50 a curve kind; -30 the low-degree
-// worker failed; the general worker's or the evaluation's failure.
+// worker failed, or the point or the answer is not finite (or the point is
+// beyond YKRECMAX); the general worker's or the evaluation's failure.
 int ynpc10(int dim, const double* point, const YBcrv* bcrv, const double* tol, double* hpnt,
            double* ht_p, double* hdist_p, int* hstat_p);
 // The same from the start parameter it: a local search, the parameter

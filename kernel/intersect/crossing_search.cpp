@@ -113,6 +113,18 @@ int yxccC0(int dim, YCrv* crv1, YCrv* crv2, double tol[2], double ts[2], double 
       e = w;
       rev[k] = 1;
     }
+    // A range of a whole period or more (or without a finite end) on a
+    // closed base passes every point within one period from its start;
+    // the search covers that period, so no count of pieces overflows.
+    double per = 0.0;
+    if (yibc03(crv[k]->bcrv_p, &per) == 0 && per > 0.0 && !(e - s <= per)) {
+      double tbs = 0.0, tbe = 0.0;
+      if (!std::isfinite(s)) {
+        s = e - per;
+        if (!std::isfinite(s) && yibc01(crv[k]->bcrv_p, &tbs, &tbe) >= 0) s = tbs;
+      }
+      e = s + per;
+    }
     ts[k] = s;
     te[k] = e;
   }
@@ -171,7 +183,9 @@ int yxccC1(YCrv* crv, double ts, double te, int* nseg_p, int start_brk[2], int e
   }
   if (b->ctyp == YBCIRCLE || b->ctyp == YBELLIPS) {
     const double w = te - ts;
-    int n = w > 0.0 ? static_cast<int>(w / kQuarterPi) : 0;
+    // Counted in doubles first: a range is at most a period here, but a
+    // longer one must not overflow the conversion.
+    int n = w > 0.0 ? static_cast<int>(std::fmin(w / kQuarterPi, 1.0e6)) : 0;
     if (w > 0.0 && w - n * kQuarterPi > 1e-15) ++n;
     *nseg_p = n;
     end_brk[0] = n;
@@ -193,7 +207,8 @@ int yxccC1(YCrv* crv, double ts, double te, int* nseg_p, int start_brk[2], int e
       return -9;
     }
     *period_brk_p = nsgm;
-    k = static_cast<int>((te - ts) / per);
+    // Only whether the range spans a whole period matters below.
+    k = (te - ts) >= per * (1.0 - 1e-12) ? 1 : 0;
     if (yibc05(b, ts, &ts1) < 0) {
       if (bdg_trc.snapping()) BdgSnpLin("error at yibc05");
       return -9;

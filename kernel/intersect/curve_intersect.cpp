@@ -189,9 +189,10 @@ int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
 
 int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]) {
   YCrv* crv[2] = {crv1, crv2};
+  // Both cleared first: a failure on the first curve frees both slots.
+  own[0] = own[1] = nullptr;
   for (int k = 0; k < 2; ++k) {
     use[k] = crv[k];
-    own[k] = nullptr;
     const YBcrv* b = crv[k]->bcrv_p;
     if (crv[k]->ltyp != YFREE || b == nullptr || b->ctyp != YBFCRV || b->crv_exp_p == nullptr ||
         b->crv_exp_p->unimlt == b->crv_exp_p->m)

@@ -72,8 +72,15 @@ int yncv01(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const doubl
   if (dim == 3 && bcrv_p->dim == 2) return BdgFail(snap, "3D calculation of 2D curve is illegal", -40);
   if (tol == nullptr || !(tol[0] > 0.0) || !(tol[1] > 0.0))
     return BdgFail(snap, "tolelance is illegal", -31);
+  const double prm[2] = {s_prm, e_prm};
+  if (!ykrcIn(prm, 2)) return BdgFail(snap, "parameter not finite", -9);
   int status = yncv01Y0(dim, bcrv_p, s_prm, e_prm, tol, length_p);
   if (status == 2) status = 0;
+  // Input beyond the safe range may overflow: no length rather than NaN.
+  if (status >= 0 && !ykrcFin(length_p, 1)) {
+    *length_p = 0.0;
+    status = -9;
+  }
   if (status < 0) BdgErrSts(status);
   if (snap) {
     BdgSnpVal("length", "%26.20E", *length_p);

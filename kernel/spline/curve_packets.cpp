@@ -51,6 +51,41 @@ void PowerForm(int dim, int m, const double* pts, int dir, double* coef) {
   }
 }
 
+// The point and first derivative (n 0 or 1) of a cubic packet at u in
+// 0..1: the power form about the nearer end, written out.
+void CubicPacketVal(const double* coef1, const double* coef2, double u, int n, double* val) {
+  const bool back = u >= 0.5;
+  const double* coef = back ? coef2 : coef1;
+  const double x = back ? 1.0 - u : u;
+  for (int c = 0; c < 3; ++c) {
+    const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
+    val[c] = ((c3 * x + c2) * x + c1) * x + c0;
+    if (n == 1) {
+      const double d1 = (3.0 * c3 * x + 2.0 * c2) * x + c1;
+      val[3 + c] = back ? -d1 : d1;
+    }
+  }
+}
+
+// Evaluation in parameter order: a cubic whose parameter lies strictly
+// inside the segment of the table's front packet (the one used last) is
+// evaluated from that packet without a segment search.  False when the
+// road does not apply; val is then untouched.
+bool FrontPacketVal(const YvfcPktTbl* tbl, int m, int nsgm, const double* brk, double t, int n,
+                    double* val) {
+  const int seg = tbl->packets[0].seg;
+  if (m != 3 || n < 0 || n > 1 || seg < 1 || seg > nsgm || !BdgTraceQuiet(66385)) return false;
+  const double a = brk[seg - 1], b = brk[seg];
+  if (!(a < t && t < b) || !(b - a >= 1e-10)) return false;
+  const double scale = 1.0 / (b - a);
+  const double* c = tbl->packets[0].coef_p;
+  CubicPacketVal(c, c + 12, (t - a) / (b - a), n, val);
+  if (n == 1) {
+    for (int k = 3; k < 6; ++k) val[k] *= scale;
+  }
+  return true;
+}
+
 }  // namespace
 
 int zzfc55(int dim, int m, const double* cp, int isgm, double* coef1,
@@ -123,15 +158,7 @@ int zvfc55(int dim, int m, const double* coef1, const double* coef2, double u,
   const double* coef = back ? coef2 : coef1;
   const double x = back ? 1.0 - u : u;
   if (m == 3 && n >= 0 && n <= 1) {
-    // The point and the first derivative of the cubic written out.
-    for (int c = 0; c < 3; ++c) {
-      const double c0 = coef[c], c1 = coef[3 + c], c2 = coef[6 + c], c3 = coef[9 + c];
-      val[c] = ((c3 * x + c2) * x + c1) * x + c0;
-      if (n == 1) {
-        const double d1 = (3.0 * c3 * x + 2.0 * c2) * x + c1;
-        val[3 + c] = back ? -d1 : d1;
-      }
-    }
+    CubicPacketVal(coef1, coef2, u, n, val);
     if (snap) {
       Bdgsnp("val", "E", val, 3 * (n + 1), 3);
       BdgSnpVal("status", "%d", status);
@@ -236,6 +263,13 @@ int yvfcD1(const YBcrv* bcrv, YvfcPktTbl* ipkt_p, double t, int n, int rlflag,
   const int nsgm = exp->nsgm;
   const double* brk = exp->bspl_ary_p->brk_p;
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
+  if (exp->form != YPERIODIC && FrontPacketVal(ipkt_p, m, nsgm, brk, t, n, val)) {
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", 0);
+    }
+    return 0;
+  }
 
   const yspl::BezLocal at = exp->form == YPERIODIC
                                 ? yspl::LocateBezSeg(nsgm, brk, true, rlflag, t)
@@ -318,6 +352,13 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
   const int dim = exp->dim == 2 ? 2 : 3;
   const double* brk = exp->bspl_ary_p->brk_p;
   const double* cp = exp->bspl_ary_p->bspl_cp_p;
+  if (exp->form != YPERIODIC && FrontPacketVal(ipkt_p, m, nsgm, brk, t, n, val)) {
+    if (snap) {
+      Bdgsnp("val", "E", val, 3 * (n + 1), 3);
+      BdgSnpVal("status", "%d", 0);
+    }
+    return 0;
+  }
   if (exp->form == YPERIODIC) {
     const double period = brk[nsgm] - brk[0];
     if (t > brk[nsgm]) {

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -395,7 +396,7 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   pa->sv = brkv[0];
   pa->ev = brkv[nsgmv];
   srf->pareaf = (periodu == 1 || periodv == 1) ? YCONBND : YCONBSF;
-  *osrf_p = srf;
+  if (const int rst = ykrcSrfOut(srf, osrf_p); rst != 0) return rst;
   if (snap) {
     WmSnpSrf(63069, "ygfs00:osrf_p=", srf, 0);
     BdgSnpVal("ygfs00:status=", "%d", 0);

@@ -754,8 +754,9 @@ struct YLenAtr {
 // Signed length of a base curve from s_prm to e_prm, in space (dim 3) or
 // projected onto the XY plane (dim 2). 0; 1 a part of the range lies
 // outside an open free curve's break range; -1 dim or a null curve; -9 an
-// integration or evaluation failed; -31 a tolerance not above 0; -40 dim 3
-// for a plane curve.
+// integration or evaluation failed, a parameter beyond YKRECMAX or a length
+// that is not finite; -31 a tolerance not above 0; -40 dim 3 for a plane
+// curve.
 int yncv01(int dim, const YBcrv* bcrv_p, double s_prm, double e_prm, const double* tol,
            double* length_p);
 // The dispatch by curve type: 0, 1, 2 (longer than a turn or a period),

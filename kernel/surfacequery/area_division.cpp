@@ -159,6 +159,47 @@ void Damped(const double* point, const YBsrf* bsrf, double told, const double* u
 
 }  // namespace
 
+namespace {
+
+// The box of an area that runs from break to break of an open net that is
+// not Bezier-segmented, widened by margin: that of the Cartesian points of
+// the area's patches in the Bezier form kept with the record, the points
+// ykpt01 would make.  False when the form or the area does not serve.
+bool KeptFormBox(const YBsrf* bsrf, const double* uv_box, double margin, double* box) {
+  if (bsrf->styp != YBFSRF || bsrf->srf_exp_p == nullptr) return false;
+  const YSrfExp* src = bsrf->srf_exp_p;
+  if (src->formu == YPERIODIC || src->formv == YPERIODIC) return false;
+  const YSrfExp* e = YnpsBezierNet(bsrf);
+  if (e == nullptr) return false;
+  const YSrfBsplAry* a = e->srf_bspl_ary_p;
+  auto at = [](const double* brk, int nsgm, double t) {
+    for (int i = 0; i <= nsgm; ++i) {
+      if (brk[i] == t) return i;
+    }
+    return -1;
+  };
+  const int u0 = at(a->brku_p, e->nsgmu, uv_box[0]), u1 = at(a->brku_p, e->nsgmu, uv_box[2]);
+  const int v0 = at(a->brkv_p, e->nsgmv, uv_box[1]), v1 = at(a->brkv_p, e->nsgmv, uv_box[3]);
+  if (u0 < 0 || u1 <= u0 || v0 < 0 || v1 <= v0) return false;
+  double mn[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, mx[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int j = e->mv * v0; j <= e->mv * v1; ++j) {
+    for (int i = e->mu * u0; i <= e->mu * u1; ++i) {
+      const double* p = a->bspl_cp_p + 3 * (static_cast<long>(j) * e->nup + i);
+      for (int k = 0; k < 3; ++k) {
+        mn[k] = std::fmin(mn[k], p[k]);
+        mx[k] = std::fmax(mx[k], p[k]);
+      }
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    box[k] = mn[k] - margin;
+    box[k + 3] = mx[k] + margin;
+  }
+  return true;
+}
+
+}  // namespace
+
 int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p) {
   BDG_TRACE(BDG_ID_ynpsE80, "ynpsE80");
   const bool snap = bdg_trc.snapping();
@@ -446,6 +487,10 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
 int ynpsE86(const YBsrf* bsrf, const double* uv_box, const double* tol, double* box) {
   BDG_TRACE(BDG_ID_ynpsE86, "ynpsE86");
   const bool snap = bdg_trc.snapping();
+  if (KeptFormBox(bsrf, uv_box, tol[0], box)) {
+    if (snap) Bdgsnp("box", "%E", box, 6, 6);
+    return 0;
+  }
   const YParea area{uv_box[0], uv_box[2], uv_box[1], uv_box[3]};
   int mu = 0, mv = 0, nup = 0, nvp = 0, nsgmu = 0, nsgmv = 0;
   double *brku = nullptr, *brkv = nullptr, *cp = nullptr;
@@ -719,6 +764,91 @@ namespace {
 // The five drivers of the area-division search.
 enum class Road { kNearest, kNearestFrom, kInvert, kInvertFrom, kRevolved };
 
+// A lower bound of the distance from point to the part of a free surface
+// over one area (a knot span in each direction): the hull bound of the
+// Cartesian control points of the span.  0 (no bound) where the points are
+// not at hand: periodic nets, weights not above 0, spans of more than 256
+// points.
+double AreaBound(const double* point, const YSrfExp* e, const YNpsHist& a) {
+  if (e->formu == YPERIODIC || e->formv == YPERIODIC) return 0.0;
+  const int mu = e->mu, mv = e->mv;
+  if ((mu + 1) * (mv + 1) > 256) return 0.0;
+  const YSrfBsplAry* ary = e->srf_bspl_ary_p;
+  auto first = [](int m, int ncp, const double* knot, double lo) {
+    int s = m;
+    for (int i = m; i < ncp; ++i) {
+      if (knot[i] <= lo && lo < knot[i + 1]) s = i;
+    }
+    return s - m;
+  };
+  const int fu = first(mu, e->nup, ary->knotu_p, a.umin);
+  const int fv = first(mv, e->nvp, ary->knotv_p, a.vmin);
+  const bool rat = e->ratu == YRAT || e->ratv == YRAT;
+  const int hd = rat ? 4 : 3;
+  double pts[3 * 256];
+  int n = 0;
+  for (int j = fv; j <= fv + mv; ++j) {
+    for (int i = fu; i <= fu + mu; ++i) {
+      const double* c = ary->bspl_cp_p + static_cast<long>(hd) * (static_cast<long>(j) * e->nup + i);
+      const double w = rat && e->homo == YYES ? c[3] : 1.0;
+      if (rat && !(c[3] > 0.0)) return 0.0;
+      for (int k = 0; k < 3; ++k) pts[3 * n + k] = c[k] / w;
+      ++n;
+    }
+  }
+  return YnpsHullBound(point, n, pts);
+}
+
+// The areas other than the accepted one whose bound lies below *cdist,
+// searched nearest bound first, each from its best sample; a converged
+// answer nearer than *cdist replaces cpnt, cuv and *cdist.  0; -10 memory;
+// -30 a failing search.
+int SearchCloserAreas(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
+                      const double* tu, const double* tv, int ndiv, YNpsHist* div, int accepted,
+                      double* cpnt, double* cuv, double* cdist) {
+  struct Cand {
+    double lb;
+    int k;
+  };
+  auto* cand = static_cast<Cand*>(WmAllcWk(static_cast<std::int32_t>(sizeof(Cand)) * ndiv));
+  if (cand == nullptr) return -10;
+  int n = 0;
+  for (int k = 0; k < ndiv; ++k) {
+    if (k == accepted) continue;
+    const double lb = AreaBound(point, bsrf->srf_exp_p, div[k]);
+    if (lb < *cdist - 1.0e-10) cand[n++] = {lb, k};
+  }
+  std::sort(cand, cand + n, [](const Cand& x, const Cand& y) {
+    return x.lb < y.lb || (x.lb == y.lb && x.k < y.k);
+  });
+  int status = 0;
+  for (int i = 0; i < n && status == 0; ++i) {
+    if (!(cand[i].lb < *cdist - 1.0e-10)) break;
+    const YNpsHist& a = div[cand[i].k];
+    double start[2], pnt[3], uv[2], dist = kFar;
+    int hst = -1;
+    if (ynpsE82(point, bsrf, tol, ndiv, div, cand[i].k, start) < 0) {
+      status = -30;
+      break;
+    }
+    const double box[4] = {a.umin, a.vmin, a.umax, a.vmax};
+    if (ynpsE83(point, bsrf, tol, tolh, 0, start, box, *cdist, pnt, uv, &dist, &hst) < 0) {
+      status = -30;
+      break;
+    }
+    const bool ok = hst == 0 || (hst >= 1 && hst <= 4 && tu[0] <= uv[0] && uv[0] <= tu[1] &&
+                                 tv[0] <= uv[1] && uv[1] <= tv[1]);
+    if (ok && dist < *cdist) {
+      std::copy_n(pnt, 3, cpnt);
+      cuv[0] = uv[0];
+      cuv[1] = uv[1];
+      *cdist = dist;
+    }
+  }
+  WmFreeWk(cand);
+  return status;
+}
+
 // The shared loop of the drivers; iuv is read by the two From roads only.
 int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, const double* iuv,
                const double* tol, double tolh, double* hpnt, double* huv, double* hdist,
@@ -797,6 +927,14 @@ int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, con
       continue;
     }
     if (ynpsE84(ndiv, div, area, hst, tol, &area) == 1) break;
+  }
+  // The global nearest point: the first converged area need not hold the
+  // nearest point, so every other area whose hull bound lies below the
+  // distance found is searched too, the nearest bound first.
+  if (road == Road::kNearest && accepted) {
+    const int st = SearchCloserAreas(point, bsrf, tol, tolh, tu, tv, ndiv, div, area, cpnt, cuv,
+                                     &cdist);
+    if (st != 0) return fail(st == -10 ? "WmAllcWk error" : "ynpsE83 error");
   }
   double bpnt[3] = {0.0, 0.0, 0.0}, buv[2] = {0.0, 0.0}, bdist = kFar;
   int bhst = 1;

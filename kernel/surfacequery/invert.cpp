@@ -14,6 +14,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
+#include "kernel/surfacequery/ynearsurf.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 
 namespace {
@@ -111,7 +112,8 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
       break;
     }
     default: {
-      const int st = yvspD0(bsrf_p, pnt, tol, uv, uvio_p);
+      // A net that is not Bezier-segmented is searched in its Bezier form.
+      const int st = yvspD0(YnpsBezierForm(bsrf_p), pnt, tol, uv, uvio_p);
       if (st < 0) return BdgFail(snap, "yvspD0 error", st);
       if (snap) {
         SnapUv("uv", uv);

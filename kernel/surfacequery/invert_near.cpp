@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kTolh = 1.0e-4;
 
-// The road of a free surface: the patch walk for plain bicubic nets, the
-// area-division search for rational nets or nets not in Bezier form, the
-// nearest-point entry for the rest.
+// The road of a free surface (or of its Bezier form): the patch walk for
+// plain bicubic nets, the area-division search for rational nets or nets
+// not in Bezier form, the nearest-point entry for the rest.
 enum class Road { kWalk, kDivide, kNearest };
 
 Road FreeRoad(const YBsrf* bsrf) {
@@ -33,14 +33,18 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     Bdgsnp("pnt", "%f", pnt, 3, 3);
     if (start) Bdgsnp("iuv", "%f", iuv, 2, 2);
   }
+  if (!ykrcIn(pnt, 3)) return BdgFail(snap, "pnt not finite", -30);
   const int styp = static_cast<int>(bsrf->styp);
   if (styp < 1 || styp > 7) return BdgFail(snap, "bsrf_p styp error", -50);
+  // A net that is not Bezier-segmented takes the road of its Bezier form
+  // (same parameters, same points).
+  const YBsrf* road_srf = YnpsBezierForm(bsrf);
   int fst = 0;
   bool nearest = true;
-  const Road road = FreeRoad(bsrf);
+  const Road road = FreeRoad(road_srf);
   if (road == Road::kWalk) {
-    const int st = start ? yvspD7(bsrf, pnt, iuv, tol, kTolh, uv, srfpnt, dist_p, uvio_p)
-                         : yvspD6(bsrf, pnt, tol, kTolh, uv, srfpnt, dist_p, uvio_p);
+    const int st = start ? yvspD7(road_srf, pnt, iuv, tol, kTolh, uv, srfpnt, dist_p, uvio_p)
+                         : yvspD6(road_srf, pnt, tol, kTolh, uv, srfpnt, dist_p, uvio_p);
     if (st < 0) return BdgFail(snap, start ? "yvspD7以下でエラー" : "yvspD6以下でエラー", -30);
     if (st == 0 || st == 1) return st;
   } else if (road == Road::kDivide) {
@@ -50,8 +54,8 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
     nearest = false;
   }
   if (nearest) {
-    const int st = start ? ynps11(pnt, bsrf, iuv, tol, srfpnt, uv, dist_p, &fst)
-                         : ynps10(pnt, bsrf, tol, srfpnt, uv, dist_p, &fst);
+    const int st = start ? ynps11(pnt, road_srf, iuv, tol, srfpnt, uv, dist_p, &fst)
+                         : ynps10(pnt, road_srf, tol, srfpnt, uv, dist_p, &fst);
     if (st < 0)
       return BdgFail(snap, start ? "ynps11以下でエラー" : "ynps10以下でエラー",
                      st == -10 || st == -50 ? st : -30);
@@ -71,16 +75,25 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
   return status;
 }
 
+// Input beyond the safe range may overflow: no answer rather than NaN.
+int Finite(int status, const double* uv, const double* srfpnt, const double* dist_p) {
+  if (status >= 0 && !(ykrcFin(uv, 2) && ykrcFin(srfpnt, 3) && ykrcFin(dist_p, 1)))
+    return BdgFail(-30);
+  return status;
+}
+
 }  // namespace
 
 int yvsp10(const YBsrf* bsrf, const double* pnt, const double* tol, double* uv,
            double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp10, "yvsp10");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, nullptr, tol, uv, srfpnt, dist_p, uvio_p),
+                uv, srfpnt, dist_p);
 }
 
 int yvsp11(const YBsrf* bsrf, const double* pnt, const double* iuv, const double* tol,
            double* uv, double* srfpnt, double* dist_p, int* uvio_p) {
   BDG_TRACE(BDG_ID_yvsp11, "yvsp11");
-  return Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p);
+  return Finite(Invert(bdg_trc.snapping(), bsrf, pnt, iuv, tol, uv, srfpnt, dist_p, uvio_p), uv,
+                srfpnt, dist_p);
 }

@@ -72,7 +72,10 @@ int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hp
            double* huv, double* hdist, int* hstat) {
   BDG_TRACE(BDG_ID_ynps10, "ynps10");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
+  if (!ykrcIn(point, 3)) return BdgFail(-30);
   const int st = ynps10D0(point, bsrf, tol, kTolh, hpnt, huv, hdist, hstat);
+  // Input beyond the safe range may overflow: no answer rather than NaN.
+  if (st >= 0 && !(ykrcFin(hpnt, 3) && ykrcFin(huv, 2) && ykrcFin(hdist, 1))) return BdgFail(-30);
   return st < 0 ? BdgFail(st) : st;
 }
 
@@ -80,7 +83,10 @@ int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const doub
            double* hpnt, double* huv, double* hdist, int* hstat) {
   BDG_TRACE(BDG_ID_ynps11, "ynps11");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
+  if (!ykrcIn(point, 3)) return BdgFail(-30);
   const int st = ynps11D0(point, bsrf, iuv, tol, kTolh, hpnt, huv, hdist, hstat);
+  // Input beyond the safe range may overflow: no answer rather than NaN.
+  if (st >= 0 && !(ykrcFin(hpnt, 3) && ykrcFin(huv, 2) && ykrcFin(hdist, 1))) return BdgFail(-30);
   return st < 0 ? BdgFail(st) : st;
 }
 
@@ -113,16 +119,18 @@ int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double t
       st = ynps10_04(point, bsrf, tol, uv);
       break;
     case YBFSRF: {
-      const YSrfExp* e = bsrf->srf_exp_p;
+      // A net that is not Bezier-segmented takes the road of its Bezier form.
+      const YBsrf* road = YnpsBezierForm(bsrf);
+      const YSrfExp* e = road->srf_exp_p;
       if (YnpsPlainBicubic(e)) {
         double hnrm[3];
-        st = ynpsD6(point, bsrf, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+        st = ynpsD6(point, road, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
         if (st == 0) return 0;
         if (st < 0) return BdgFail(snap, "ynpsD6以下でエラー", Pass(st));
         if (snap) BdgSnpLin("** ynpsP13 によるリカバリ **");
-        st = ynpsP13(point, bsrf, uv);
+        st = ynpsP13(point, road, uv);
       } else if (BezierNonRational(e)) {
-        st = ynpsP13(point, bsrf, uv);
+        st = ynpsP13(point, road, uv);
       } else {
         st = ynpsD8(bsrf, point, tol, tolh, hpnt, huv, hdist, hstat);
         if (st < 0) return BdgFail(snap, "ynpsD8以下でエラー", Pass(st));
@@ -170,16 +178,17 @@ int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const do
       st = ynps11_04(point, bsrf, iuv, tol, uv);
       break;
     case YBFSRF: {
-      const YSrfExp* e = bsrf->srf_exp_p;
+      const YBsrf* road = YnpsBezierForm(bsrf);
+      const YSrfExp* e = road->srf_exp_p;
       if (YnpsPlainBicubic(e)) {
         double hnrm[3];
-        st = ynpsD7(point, bsrf, iuv, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
+        st = ynpsD7(point, road, iuv, 0, 1, tol, tolh, hpnt, huv, hdist, hstat, hnrm);
         if (st == 0) return 0;
         if (st < 0) return BdgFail(snap, "ynpsD7以下でエラー", Pass(st));
         if (snap) BdgSnpLin("** ynpsR6 によるリカバリ **");
-        st = ynpsR6(point, bsrf, iuv, uv);
+        st = ynpsR6(point, road, iuv, uv);
       } else if (BezierNonRational(e)) {
-        st = ynpsR6(point, bsrf, iuv, uv);
+        st = ynpsR6(point, road, iuv, uv);
       } else {
         st = ynpsD9(bsrf, point, iuv, tol, tolh, hpnt, huv, hdist, hstat);
         if (st < 0) return BdgFail(snap, "ynpsD9以下でエラー", Pass(st));

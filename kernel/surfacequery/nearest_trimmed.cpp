@@ -159,6 +159,9 @@ int ynps00(const double* point, const YSrf* srf, const double* tol, double* dist
     if (got != nullptr) WmFreeWk(got);
     const int bst = ynps00_05(point, srf, tol, huv, hpnt, distance_p);
     if (bst < 0) return BdgFail(snap, "ynps00_05 error", bst == -10 ? -10 : -30);
+    // Input beyond the safe range may overflow: no answer rather than NaN.
+    if (!(ykrcFin(huv, 2) && ykrcFin(hpnt, 3) && ykrcFin(distance_p, 1)))
+      return BdgFail(snap, "ynps00_05 result not finite", -30);
     YPcbData pcb{};
     const int cio = ynps00_06(point, srf, huv, tol, status_p, &pcb);
     if (cio < 0) return BdgFail(snap, "ynps00_06 error", -10);

@@ -150,33 +150,69 @@ bool DescendOnNet(const double* point, const double* top_cp, int nsgmu, int nsgm
 }
 
 // The nearest point within patch ipat: the descent held in the patch from
-// the nearest of a 9 x 9 grid of its points.  Writes the results when it
-// ends nearer than |hdist|.
+// each of the (at most three) nearest local minima of the distance over a
+// 9 x 9 grid of its points.  Writes the results when it ends nearer than
+// |hdist|.
 bool NearestInPatch(const double* point, const double* top_cp, int nsgmu, int nsgmv,
                     const int* ipat, const double* coef, double* rel, double* hpnt,
                     double* hdist, double* hnrm, double* dvec) {
-  constexpr int kGrid = 8;
-  double best = 0.0, r[2] = {0.0, 0.0};
+  constexpr int kGrid = 8, kN = kGrid + 1, kStarts = 3;
+  double f[kN][kN];
   for (int b = 0; b <= kGrid; ++b) {
     for (int a = 0; a <= kGrid; ++a) {
-      const double at[2] = {static_cast<double>(a) / kGrid, static_cast<double>(b) / kGrid};
       double val[18];
-      zsPatchEval2(coef, at[0], at[1], 0, val);
-      const double f = zqDist2(3, val, point);
-      if ((a == 0 && b == 0) || f < best) {
-        best = f;
-        r[0] = at[0];
-        r[1] = at[1];
+      zsPatchEval2(coef, static_cast<double>(a) / kGrid, static_cast<double>(b) / kGrid, 0, val);
+      f[b][a] = zqDist2(3, val, point);
+    }
+  }
+  // The grid's local minima (ties to the first in row order), nearest first.
+  double sf[kStarts];
+  int sa[kStarts], sb[kStarts], ns = 0;
+  for (int b = 0; b <= kGrid; ++b) {
+    for (int a = 0; a <= kGrid; ++a) {
+      const double v = f[b][a];
+      if ((a > 0 && f[b][a - 1] <= v) || (a < kGrid && f[b][a + 1] < v) ||
+          (b > 0 && f[b - 1][a] <= v) || (b < kGrid && f[b + 1][a] < v)) {
+        continue;
+      }
+      int k = ns < kStarts ? ns++ : kStarts;
+      while (k > 0 && sf[k - 1] > v) {
+        if (k < kStarts) {
+          sf[k] = sf[k - 1];
+          sa[k] = sa[k - 1];
+          sb[k] = sb[k - 1];
+        }
+        --k;
+      }
+      if (k < kStarts) {
+        sf[k] = v;
+        sa[k] = a;
+        sb[k] = b;
       }
     }
   }
-  int cur[2] = {ipat[0], ipat[1]};
-  if (!DescendOnNet(point, top_cp, nsgmu, nsgmv, true, cur, r, hpnt, hdist, hnrm, dvec)) {
-    return false;
+  bool better = false;
+  for (int k = 0; k < ns; ++k) {
+    int cur[2] = {ipat[0], ipat[1]};
+    double r[2] = {static_cast<double>(sa[k]) / kGrid, static_cast<double>(sb[k]) / kGrid};
+    if (DescendOnNet(point, top_cp, nsgmu, nsgmv, true, cur, r, hpnt, hdist, hnrm, dvec)) {
+      rel[0] = r[0];
+      rel[1] = r[1];
+      better = true;
+    }
   }
-  rel[0] = r[0];
-  rel[1] = r[1];
-  return true;
+  return better;
+}
+
+// A lower bound of the distance from point to Bezier patch (iu, iv) of the
+// net, from its 16 control points.
+double PatchLowerBound(const double* point, const double* top_cp, int nsgmu, int iu, int iv) {
+  const int nup = 3 * nsgmu + 1;
+  double c[48];
+  for (int b = 0; b < 4; ++b) {
+    std::copy_n(Cp(top_cp, nup, 3 * (iu - 1), 3 * (iv - 1) + b), 12, c + 12 * b);
+  }
+  return YnpsHullBound(point, 16, c);
 }
 
 // hstat of a nearest-point driver from hdist (not negative), dvec and hnrm.
@@ -212,6 +248,27 @@ int WalkDriver(bool snap, const double* point, const YBsrf* bsrf, const double* 
     if (st == 2) {
       if (snap) BdgSnpVal("status", "%d", 2);
       return 2;
+    }
+    // A nearest point from a start pair: the walk may leave the start's
+    // neighbourhood for a farther minimum; the minimum that a descent from
+    // the start itself reaches is taken when it lies clearly nearer (by
+    // more than the walk's convergence leaves open).
+    if (iuv != nullptr && !invert) {
+      int jpat[2];
+      double rel[2];
+      zbpr01(e->nsgmu + 1, a->brku_p, iuv[0], YOPEN, 1, kEps, &jpat[0], &rel[0]);
+      zbpr01(e->nsgmv + 1, a->brkv_p, iuv[1], YOPEN, 1, kEps, &jpat[1], &rel[1]);
+      const double walked = *hdist;
+      *hdist = std::fmax(0.0, std::fabs(walked) * (1.0 - 1.0e-3) - 1.0e-6);
+      if (DescendOnNet(point, cp, e->nsgmu, e->nsgmv, false, jpat, rel, hpnt, hdist, hnrm, dvec)) {
+        ipat[0] = jpat[0];
+        ipat[1] = jpat[1];
+        rel_iuv[0] = rel[0];
+        rel_iuv[1] = rel[1];
+        PatchToUv(e->nsgmu, e->nsgmv, a->brku_p, a->brkv_p, ipat, rel_iuv, huv);
+      } else {
+        *hdist = walked;
+      }
     }
   }
   // The search leaves pat_coef at the last patch it formed, which need not
@@ -469,13 +526,6 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     } else {
       znpp00(3, point, pat_coef, &upper);
     }
-    // For a nearest point the box margin shrinks to the best distance found
-    // (still a bound on the distance of the nearest point), and every patch
-    // within it is also searched on its own: a walk from the middle of the
-    // patch holding the nearest point may leave it for a neighbour's local
-    // minimum, and the patches an earlier walk passed through are not
-    // walked again.
-    double bound = upper;
     double c[48];
     int found = 0;  // 1: a new best, 2: an exact hit
     double w_coef[48], w_rel[2], w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
@@ -491,17 +541,60 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
       std::copy_n(w_dvec, 3, dvec);
       if (zsPatchEval(top_cp, nsgmu, nsgmv, jpat[0], jpat[1], pat_coef) != 0) return -1;
       kept = w;
-      if (descend && w == 0) bound = std::fmin(bound, std::fabs(w_dist));
       return w == 0 && std::fabs(w_dist) < kExact ? 2 : 1;
     };
-    for (int iv = 1; iv <= nsgmv && found != 2; ++iv) {
+    if (descend) {
+      // A global nearest point: every patch whose lower bound lies below
+      // the best distance is searched on its own, the nearest bound first,
+      // so that the best distance, and with it the set of patches left to
+      // search, shrinks fast.  Without an answer yet the distance to the
+      // surface point the failed walk left is the bound.  The candidates
+      // are gathered in batches of fixed size.
+      if (kept == 2) *hdist = upper * (1.0 + 1.0e-12) + 1.0e-9;
+      constexpr int kBatch = 64;
+      struct Cand {
+        double lb;
+        int iu, iv;
+      };
+      Cand cand[kBatch];
+      const int npat = nsgmu * nsgmv;
+      int at = 0;
+      while (at < npat && found != 2) {
+        int n = 0;
+        for (; at < npat && n < kBatch; ++at) {
+          const int iu = at % nsgmu + 1, iv = at / nsgmu + 1;
+          const double lb = PatchLowerBound(point, top_cp, nsgmu, iu, iv);
+          if (lb < std::fabs(*hdist) - kEps) cand[n++] = {lb, iu, iv};
+        }
+        std::sort(cand, cand + n, [](const Cand& x, const Cand& y) {
+          return x.lb < y.lb || (x.lb == y.lb && (x.iv < y.iv || (x.iv == y.iv && x.iu < y.iu)));
+        });
+        for (int k = 0; k < n && found != 2; ++k) {
+          if (!(cand[k].lb < std::fabs(*hdist) - kEps)) break;
+          const int own[2] = {cand[k].iu, cand[k].iv};
+          if (zsPatchEval(top_cp, nsgmu, nsgmv, own[0], own[1], w_coef) != 0) {
+            return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+          }
+          w_dist = std::fabs(*hdist);
+                  if (NearestInPatch(point, top_cp, nsgmu, nsgmv, own, w_coef, w_rel, w_pnt, &w_dist,
+                             w_nrm, w_dvec)) {
+            found = take(own, 0);
+            if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
+          }
+        }
+      }
+    }
+    // The inversion and a query left without an answer by its walk: a walk
+    // from the middle of every patch not walked yet whose control points'
+    // box, widened by the first distance, holds the point.
+    for (int iv = 1; iv <= nsgmv && found != 2 && !descend; ++iv) {
       for (int iu = 1; iu <= nsgmu && found != 2; ++iu) {
         int jpat[2] = {iu, iv};
         bool seen = false;
         for (int k = 0; k < num_hist; ++k) {
           if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
         }
-        if (seen && !descend) continue;
+        if (seen) continue;
         zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
                    &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16],
                    &c[17], &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26],
@@ -512,23 +605,11 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
                         c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20],
                         c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30],
                         c[31], c[32], c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40],
-                        c[41], c[42], c[43], c[44], c[45], c[46], c[47],
-                        descend ? bound : upper) == 1) {
+                        c[41], c[42], c[43], c[44], c[45], c[46], c[47], upper) == 1) {
           continue;
         }
         if (zsPatchEval(top_cp, nsgmu, nsgmv, iu, iv, w_coef) != 0) {
           return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
-        }
-        if (descend) {
-          const int own[2] = {iu, iv};
-          w_dist = kept == 2 ? HUGE_VAL : std::fabs(*hdist);
-          if (NearestInPatch(point, top_cp, nsgmu, nsgmv, own, w_coef, w_rel, w_pnt, &w_dist,
-                             w_nrm, w_dvec)) {
-            found = take(own, 0);
-            if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
-            if (found == 2) break;
-          }
-          if (seen) continue;
         }
         w_rel[0] = 0.5;
         w_rel[1] = 0.5;
@@ -537,10 +618,6 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
                               &w_dist, w_nrm, w_dvec);
         if (w < 0) return BdgFail(w);
         if (w >= 2) continue;
-        if (descend && w == 0 && on_net(w_rel)) {
-          DescendOnNet(point, top_cp, nsgmu, nsgmv, false, jpat, w_rel, w_pnt, &w_dist, w_nrm,
-                       w_dvec);
-        }
         found = take(jpat, w);
         if (found < 0) return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
       }
@@ -614,4 +691,39 @@ int yvspD7(const YBsrf* bsrf, const double* pnt, const double* iuv, const double
   }
   double nrm[3];
   return WalkDriver(snap, pnt, bsrf, iuv, tol, tolh, srfpnt, uv, dist, nullptr, nrm, uvio);
+}
+
+double YnpsHullBound(const double* point, int n, const double* pts) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  int near = 0;
+  double near2 = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const double* c = pts + 3 * i;
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::fmin(lo[k], c[k]);
+      hi[k] = std::fmax(hi[k], c[k]);
+      d2 += (c[k] - point[k]) * (c[k] - point[k]);
+    }
+    if (d2 < near2) {
+      near2 = d2;
+      near = i;
+    }
+  }
+  double box2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double e = point[k] < lo[k] ? lo[k] - point[k] : point[k] > hi[k] ? point[k] - hi[k] : 0.0;
+    box2 += e * e;
+  }
+  const double len = std::sqrt(near2);
+  if (!(len > 0.0)) return 0.0;
+  const double* q = pts + 3 * near;
+  const double nv[3] = {(q[0] - point[0]) / len, (q[1] - point[1]) / len, (q[2] - point[2]) / len};
+  double plane = HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const double* c = pts + 3 * i;
+    plane = std::fmin(plane, (c[0] - point[0]) * nv[0] + (c[1] - point[1]) * nv[1] +
+                                 (c[2] - point[2]) * nv[2]);
+  }
+  return std::fmax(std::sqrt(box2), plane);
 }

@@ -77,7 +77,8 @@ int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const
 int yvsp00(const YSrf* srf_p, const double* pnt, const double* tol, double* uv);
 // Nearest point srfpnt of the base surface to pnt, its uv (not folded),
 // distance and *uvio_p 1 when uv lies outside the surface's range. 0
-// within tol[0]; 1 farther; -9; -10; -30; -50.
+// within tol[0]; 1 farther; -9; -10; -30 (also a point beyond YKRECMAX or
+// an answer that is not finite); -50.
 int yvsp10(const YBsrf* bsrf, const double* pnt, const double* tol, double* uv,
            double* srfpnt, double* dist_p, int* uvio_p);
 // yvsp10 searched from the start pair iuv.

@@ -6,7 +6,8 @@
 // angle tolerance (or within tol[0] of it), 1 otherwise.  Statuses: 0;
 // a positive status of the method with complete results (1 on an axis,
 // 3 at the centre of a sphere); -1 a tolerance not above 0; -10 memory
-// exhausted; -30 a failing method or evaluation; -50 an unsupported kind.
+// exhausted; -30 a failing method or evaluation, a point beyond YKRECMAX
+// or an answer that is not finite (ynps10, ynps11); -50 an unsupported kind.
 #pragma once
 
 #include "kernel/base/ykernel.h"
@@ -68,6 +69,25 @@ int ynpsD9(const YBsrf* bsrf, const double* point, const double* iuv, const doub
 // Plain bicubic patch net (non-rational, open, Bezier form) without poles:
 // the surfaces the patch walk takes.
 bool YnpsPlainBicubic(const YSrfExp* e);
+// The road surface of a free surface: for a non-rational net that is not
+// Bezier-segmented, its Bezier form over the same breaks (same parameters,
+// same points), made on first use and kept with the record until the record
+// is freed or its net, knots or counts change; bsrf itself for every other
+// surface or when the form cannot be made.
+const YBsrf* YnpsBezierForm(const YBsrf* bsrf);
+// A lower bound of the distance from point to any point of the convex hull
+// of the n points pts (3 doubles each): the larger of the distance to their
+// box and the distance to the plane, normal to the direction towards the
+// nearest of them, beyond which they all lie.
+double YnpsHullBound(const double* point, int n, const double* pts);
+// The Bezier form kept with a free surface whose net is not
+// Bezier-segmented (rational ones too), as a non-rational expression of the
+// Cartesian points of its Bezier net over the same breaks, for the boxes of
+// its patches; null when there is none.
+const YSrfExp* YnpsBezierNet(const YBsrf* bsrf);
+// Releases the Bezier form kept with e (for records that WmFreeSfC does not
+// free, such as records built over arrays of their own).
+void YnpsDropBezierForm(YSrfExp* e);
 
 // ---- Free surfaces: control-net search and Newton iteration ----
 struct YvfsPktTbl;

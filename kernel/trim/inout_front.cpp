@@ -23,7 +23,12 @@ bool WholeSurface(const YSrf* srf) {
 // Front end shared by ykio00 and ykio10.
 int KioFront(bool snap, YSrf* srf, const double* uv, const double* tol, int bndinf_flag,
              YPcbData** pcb_data_p) {
-  if (tol[0] <= 0.0 || tol[1] <= 0.0) return BdgFail(snap, "許容誤差が正でない", -1);
+  // NaN fails every comparison: tolerances and uv are taken only when they
+  // are positive (tolerances) and finite within the record bound.
+  if (!(tol[0] > 0.0 && tol[0] <= YKRECMAX) || !(tol[1] > 0.0 && tol[1] <= YKRECMAX))
+    return BdgFail(snap, "許容誤差が正でない", -1);
+  if (!(std::fabs(uv[0]) <= YKRECMAX) || !(std::fabs(uv[1]) <= YKRECMAX))
+    return BdgFail(snap, "uv not finite", -9);
   if (srf->mtype == YINFPLANE) return 0;
   double period[2];
   int st_prd[2];

@@ -132,7 +132,8 @@ int yguvD2_01(YBsrf* bsrf, YSgm* sgm, YCrv* crv3, int rng_dir, int close_flag,
 int yguvD3(YSrf* srf, int uv_form, double apx_tol, const double* tol);
 
 // In/out code of uv; ykio00 also hands out the boundary datum with code 1
-// (a work area the caller frees with WmFreeWk).
+// (a work area the caller frees with WmFreeWk). -1 a tolerance not above 0
+// or not finite; -9 also for a uv that is not finite (or beyond YKRECMAX).
 int ykio00(const YSrf* srf, const double* uv, const double* tol, YPcbData** pcb_data_p);
 int ykio10(const YSrf* srf, const double* uv, const double* tol);
 int ykioD0(YSrf* srf, const double* point, const double* uv, const int* st_prd,

@@ -10,3 +10,4 @@ int NSkvnGetMemRG(NSkvnfUnCutRng*) { return BdgNotBuilt("NSkvnGetMemRG", -2); }
 int NSkvnDelRmnRG(NSkvnfUnCutRegion**, NSkvnfUnCutRegion*) {
   return BdgNotBuilt("NSkvnDelRmnRG", -1);
 }
+int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSkvnRedPntLN", -1); }

@@ -378,3 +378,131 @@ int NSkvnDspPlyLP(int count, const NSplbfPlyLPnt* pnt);
 int NSkvnDspCLInf(const NSkvnfCLInfHed* hed);
 int NSkvnDspCLDat(const NSkvnfCLData* dat);
 int NSkvnDspCLPnt(const NSkvnfCLPoint* pnt);
+
+// ---------------------------------------------------------------------------
+// Point and line operations shared by the machining stages
+// ---------------------------------------------------------------------------
+
+// Nearest points of two segments: the point on segment 1 and its parameter
+// (0..1), the point on segment 2 and its parameter, the squared distance.
+struct NSkvnfLLNerInf {
+  double pnt1A[3];
+  double par1;
+  double pnt2A[3];
+  double par2;
+  double dist2;
+};
+static_assert(sizeof(NSkvnfLLNerInf) == 72);
+
+// One crossing of two polylines: the point and position (segment index plus
+// fraction) on each, and a distance value (0 for a plane crossing, the plane
+// distance at a vertical segment, the squared distance in space).
+struct NSkvnfCrsPnt {
+  double pnt1A[3];
+  double par1;
+  double pnt2A[3];
+  double par2;
+  double dist;
+};
+static_assert(sizeof(NSkvnfCrsPnt) == 72);
+
+// A CL make line (cut position) of the CL stage: its point line is kept in
+// the point-line work file at fp (-1 none) or in pntsLinSP.
+struct NSkvnfCutPos {
+  std::int32_t id;
+  std::int32_t rngID;
+  std::int32_t fp;
+  std::int32_t useTngVct;
+  std::int32_t type;     // 5 a line divided without end handling
+  double crvLng;
+  NSkvnfDivPnt stPntS;
+  NSkvnfDivPnt edPntS;
+  NSkvnfPntsLin* pntsLinSP;
+};
+
+// The open state of a debug path file.
+struct NSkvnfCmnFL {
+  std::int32_t handle;
+  char name[12];           // upper-cased base name, blank-padded, no terminator
+  double radius;
+  unsigned char* symtab;   // symcap entries of 48 bytes
+  std::int32_t symcap;
+  unsigned char* canon;    // the record being written
+  std::int32_t canoncap;
+  std::int32_t npath;
+  std::int32_t nextblk;
+  std::int32_t opened;     // 1 from a successful open to the close
+};
+
+// Foot of pnt on the segment lin0-lin1, clamped: 0 inside, 1 at or before the
+// start, 2 at or beyond the end; -1 the segment is shorter than tol or tol is
+// below 1e-6 (nothing written).
+int NSkvnNptLinpt(const double* linsptA, const double* lineptA, const double* pntptA, double tol,
+                  double* distance, double* nearptA, double* nearprm);
+// Nearest points of segment 1 (s1-e1) and segment 2 (s2-e2); segment 2 may be
+// exceeded by endAlw. 0 inside both; 1/2 segment 2's start/end taken; -1 the
+// kernel failed; -2 no result.
+int NSkvnLLNerPnt(const double* tolA, double endAlw, const double* s1, const double* e1,
+                  const double* s2, const double* e2, NSkvnfLLNerInf* inf);
+// Nearest point of StPntA on a point line of kind 1 or 2 (points) or 3
+// (NSplbfPlyLPnt tool centres). 0 (NearCntP -1: no segment); -1 input; -2 a
+// segment call failed.
+int NSkvnGetNerPt(const double* StPntA, int kind, const double (*pnts1)[3],
+                  const NSplbfPlyLPnt* pnts3, const double (*pnts2)[3], int numpnt,
+                  double* NrPntA, int* NearCntP, double* nearPrmP, double stopDist,
+                  int* sameFlgP, double* minDistP);
+// Crossing of two segments within tol: 2 an overlap (two ends), 1 one
+// crossing, 0 none; -1/-2 segment 1/2 shorter than tol; -4 the kernel failed.
+int NSrztLinCrsPT(const double* spPnt1A, const double* edPnt1A, const double* spPnt2A,
+                  const double* edPnt2A, double tol, int* stat1A, double* par1A, int* stat2A,
+                  double* par2A, double (*crsPntA)[3]);
+// Crossings of two polylines: dim 2 in the plane (tol2), 3 in space (tol3), 4
+// in the plane and then spatial near approaches. The array is the caller's.
+int NSkvnPlyCrsPT(int numply1, const double (*ply1)[3], int numply2, const double (*ply2)[3],
+                  int dim, double tol2, double tol3, int* numCrsP, NSkvnfCrsPnt** crsPP);
+
+// Points along a stretch of a point line: type 1 by width, 2 into a number.
+int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line, std::int32_t i0,
+                  std::int32_t i1, const double* stPnt, const double* edPnt, double* divRngLng,
+                  int* divPntNumP, NSkvnfDivPnt** divPntSPP);
+// The part of a shape (kind 3) or of transit points (kind 6) between two
+// positions, appended to the output.
+int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPntHed* trs,
+                  double stPar, double edPar, double* stPntA, double* edPntA, double tol,
+                  NSkvnfShpAr** outShpP, NSscnfTrsPntHed** outTrsP);
+// Reverses an element path (kind 1) or a CL (kind 2) in place.
+int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl);
+
+// Whether a point lies on a range of scan line chkPos (direction 0 x, 1 y).
+int NSkvnChkOnUcr(const NSkvnfUnCutRegion* ucr, const double* jdgPntS, double jdgPntPar,
+                  int scnDir, int chkPos, int* jdgFlagP, int* onRngP, int* onEndP);
+// The x and y scan line pairs of the region around a point.
+int NSkvnGetRefSA(const NSkvnfUnCutRegion* ucr, const double* jdgPntS, double tol,
+                  std::int32_t* scnAreaA);
+
+// Points of a scan path between range ends chosen by opMode (1..8).
+int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int* numPntP,
+                  double (**pntsPP)[3], double* parA);
+// A boundary line record with numLin empty lines.
+int NSkvnMakBnd00(int numLin, NSkvnfBndLine** bndPP);
+
+// Debug path files. The name is put under "./path/" with every character
+// outside [A-Za-z0-9_-] replaced by "_", so that no name leaves it.
+int NSkvnOpnCmnFL(NSkvnfCmnFL* file, const char* name, double radius);
+int NSkvnPutCmnFL(NSkvnfCmnFL* file, int n, const double (*points)[3]);
+int NSkvnClsCmnFL(NSkvnfCmnFL* file);
+// The path under "./path/" that the debug files use for name. 0, or -1 for
+// a null name or a buffer too small.
+int NSkvnDbgSafePath(const char* name, char* out, int size);
+// A debug file name from the case name: its first three characters replaced
+// by tag (when tag is not null), cut after cut characters, then suffix.
+int NSkvnDbgFlNam(const char* tag, int cut, const char* suffix, char* out, int size);
+int NSkvnDmpUcrFL(int tag, NSkvnfUnCutRegion* ucr, const char* name);
+int NSkvnPutUcrFL(NSkvnfCmnFL* file, NSkvnfUnCutRegion* ucr);
+int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
+                  NSkvnfOffAreaDat* offdat, NSplbfPthPts* pth, NSkvnfCLInfHed* clinf);
+int NSkvnPutScnCL();
+
+// Point-line work file of the CL stage: reads the record at pos into line.
+int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
+extern std::int32_t NSkvnxWrkFileIDA[4];  // work files of the CL stage; [0] point lines

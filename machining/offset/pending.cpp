@@ -12,4 +12,5 @@ int NSkvnOffAre2D(NSkvnfArea*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAr
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
-int NSkvnPutPntFL(NSkvnfShpAr*, int, const char*) { return BdgNotBuilt("NSkvnPutPntFL", -1); }
+// Needs the scan polyline record of the scan model.
+int NSkvnPutScnCL() { return BdgNotBuilt("NSkvnPutScnCL", -1); }

@@ -88,6 +88,39 @@ TEST_F(BdgTest, MissingControlFileLeavesTracingOff) {
   EXPECT_EQ(Bdgctl("no-such-file"), 0);
 }
 
+// A control file that would never end is refused with -2 and a line on
+// standard output, tracing off: a device other than the null device at
+// once, a file past 16 MiB where it passes that size. The null device is
+// an empty control file.
+TEST_F(BdgTest, EndlessControlFilesAreRefused) {
+  struct Case {
+    const char* path;
+    int ini, ctl;
+    const char* line;
+  };
+  std::string big = "SNAP ON\n";
+  while (big.size() < (17u << 20)) big += "#" + std::string(150, 'x') + "\n";
+  korvan_test::WriteFile("huge_snapctrl", big);
+  const Case cases[] = {
+      {"/dev/zero", -2, -2, "\n### Bdgctl ERROR(-2): snap control file /dev/zero is a device, not a file\n"},
+      {"/dev/urandom", -2, -2,
+       "\n### Bdgctl ERROR(-2): snap control file /dev/urandom is a device, not a file\n"},
+      {"huge_snapctrl", -2, -2,
+       "\n### Bdgctl ERROR(-2): snap control file huge_snapctrl is longer than 16777216 bytes\n"},
+      {"/dev/null", 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(BdgFrmIni(c.path, "snapout", nullptr, 6), c.ini);
+    EXPECT_EQ(Bdgctl(c.path), c.ctl);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string(c.line) + c.line);
+    EXPECT_EQ(BdgSnpMode, 0);
+    BdgFrmTrm();
+  }
+}
+
 TEST_F(BdgTest, BadDigitsAndUnopenableOutputFail) {
   korvan_test::WriteFile("snapctrl", "SNAP ON\n1\n");
   EXPECT_EQ(BdgFrmIni("snapctrl", "snapout", nullptr, 0), -1);

@@ -422,10 +422,9 @@ TEST_F(BfLocal, DirectoryOrMissingParentIsRefused) {
 }
 
 // Reading never waits on a special file: a FIFO without a writer is
-// refused with -4 at once, and so is a FIFO with a writer; a character
-// device such as /dev/null still reads (as an empty file). Opens that
-// write are left as they were.
-TEST_F(BfLocal, ReadingOpensOnlyRegularFilesAndCharacterDevices) {
+// refused with -4 at once, and so is a FIFO with a writer; the null device
+// still reads (as an empty file). Opens that write are left as they were.
+TEST_F(BfLocal, ReadingOpensOnlyRegularFilesAndTheNullDevice) {
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
   EXPECT_EQ(Open("fifo", "TR"), -4);
   EXPECT_EQ(Open("fifo", "DR"), -4);
@@ -445,6 +444,32 @@ TEST_F(BfLocal, ReadingOpensOnlyRegularFilesAndCharacterDevices) {
   EXPECT_EQ(Bfgets(h, sizeof buf, buf), 5);
   EXPECT_STREQ(buf, "line\n");
   EXPECT_EQ(Bfcls(h), 0);
+}
+
+// A device other than the null device may never end (/dev/zero,
+// /dev/urandom): reading refuses it with -4 and BfDevChk names it, so a
+// reader can say why; writing to one is left as it was.
+TEST_F(BfLocal, ReadingRefusesDevicesThatNeverEnd) {
+  for (const char* dev : {"/dev/zero", "/dev/urandom"}) {
+    SCOPED_TRACE(dev);
+    if (access(dev, R_OK) != 0) continue;
+    EXPECT_EQ(Open(dev, "TR"), -4);
+    EXPECT_EQ(Open(dev, "DR"), -4);
+    EXPECT_EQ(BfDevChk(dev), 1);
+    EXPECT_EQ(BfGetHdl(0), nullptr);
+  }
+  ASSERT_EQ(symlink("/dev/zero", "zero.lnk"), 0);
+  EXPECT_EQ(Open("zero.lnk", "TR"), -4);
+  ASSERT_EQ(symlink("/dev/null", "null.lnk"), 0);
+  const int h = Open("null.lnk", "TR");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(Bfcls(h), 0);
+  WriteFile("plain.txt", "x\n");
+  for (const char* p : {"/dev/null", "null.lnk", "plain.txt", "no-such-file", "."})
+    EXPECT_EQ(BfDevChk(p), 0) << p;
+  const int w = Open("/dev/zero", "DW");
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(Bfcls(w), 0);
 }
 
 // A line that holds NUL bytes has its full length, so that a line which

@@ -3,6 +3,7 @@
 // point roles, boxes, loops split off), and the check by area type orders
 // and orients them or refuses them with its status and reason line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/driver/driver_fixture.h"
+#include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
 
 namespace {
@@ -431,6 +433,7 @@ class TracedCheck : public korvan_test::SnapCapture<AreaTest> {};
 // Traced, the check dumps the record and asks for the debug path file of
 // every shape's points.
 TEST_F(TracedCheck, DumpsTheArea) {
+  ASSERT_EQ(mkdir("path", 0755), 0);
   Start("MODE TRACE\nENTRY NSkvnChkAre");
   const AreaRun& r = Run({{Poly(kSqCcw, true), true}}, 3);
   std::string snap = Stop();
@@ -438,7 +441,10 @@ TEST_F(TracedCheck, DumpsTheArea) {
   EXPECT_TRUE(Has(snap, "  areatyp = 3\n  numshp  = 1\n  areabox\n"
                         "\t\tXmin = 0.000000\tXmax = 10.000000\n")) << snap;
   EXPECT_TRUE(Has(snap, "\n  No.shp = 0\n\tshptyp = 1\n\trgside = 2\n\tocflag = 1\n")) << snap;
-  EXPECT_TRUE(Has(r.out, "\n### NSkvnPutPntFL ERROR: not available in this build\n")) << r.out;
+  const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/areapnt1");
+  EXPECT_EQ(f.error, "");
+  ASSERT_EQ(f.paths.size(), 1u);
+  EXPECT_EQ(f.paths[0].points.size(), static_cast<std::size_t>(r.area->arshpSP[0].numpnt));
 }
 
 }  // namespace

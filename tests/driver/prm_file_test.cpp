@@ -186,6 +186,36 @@ TEST_F(PrmFile, MissingFileFailsToOpen) {
   EXPECT_EQ(out, "### NSkvnSetPrm ERROR(-1): File Open, fd = -3\n");
 }
 
+// A parameter file that would never end is refused: a device other than
+// the null device cannot be opened (with a line that says why), and a file
+// read past 1 MiB stops there. The null device is an empty file.
+TEST_F(PrmFile, EndlessFilesAreRefused) {
+  for (const char* dev : {"/dev/zero", "/dev/urandom"}) {
+    ::testing::internal::CaptureStdout();
+    const int st = NSkvnSetPrm(dev, &NSkvnxPrmSet);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, -1) << dev;
+    EXPECT_EQ(out, std::string("### NSkvnSetPrm ERROR(-1): File Open, fd = -4\n"
+                               "### NSkvnSetPrm ERROR(-1): ") + dev + " is a device, not a file\n");
+  }
+  // A file past 1 MiB is refused before a line is read; one at 1 MiB reads.
+  std::string body = "BEGIN_PARAMETER\n";
+  while (body.size() < (1u << 20) - 200) body += "# " + std::string(100, 'c') + "\n";
+  body += "END_PARAMETER\n";
+  const std::string fill((1u << 20) - body.size(), '#');
+  auto r = RunPrm(body + fill + "\n");
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(r.out, "### NSkvnSetPrm ERROR(-1): File longer than 1048576 bytes\n");
+  r = RunPrm(body + fill.substr(1) + "\n");
+  EXPECT_EQ(r.status, -3);  // read whole: no TOOL section
+  EXPECT_EQ(Echoes(r.out).back().no, static_cast<int>(Echoes(r.out).size()));
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnSetPrm("/dev/null", &NSkvnxPrmSet);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(out, "### NSkvnSetPrm ERROR(-3): No TOOL Section\n");
+}
+
 TEST_F(PrmFile, LongLineIsReadIn127CharacterPieces) {
   // 127 characters and a newline: one line, then an empty rest.
   std::string exact = "#" + std::string(126, 'x');

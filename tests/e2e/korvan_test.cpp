@@ -198,6 +198,27 @@ TEST(Korvan, FifoInputsEndTheRunWithTheOpenError) {
   EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-1): File Open, fd = -4\n" + kErrorEnd);
 }
 
+// A parameter file or snap control file that never ends (/dev/zero,
+// /dev/urandom) is refused at once with a line that says so and a failure
+// status; the null device as either is an empty file.
+TEST(Korvan, EndlessDevicesEndTheRunAtOnce) {
+  for (std::string dev : {"/dev/zero", "/dev/urandom"}) {
+    SCOPED_TRACE(dev);
+    RunResult r = Korvan({dev});
+    EXPECT_EQ(r.exitCode, 254);
+    EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-1): File Open, fd = -4\n" +
+                               "### NSkvnSetPrm ERROR(-1): " + dev + " is a device, not a file\n" +
+                               kErrorEnd);
+    WriteFile("case.txt", "BEGIN_PARAMETER\nEND_PARAMETER\n");
+    r = Korvan({"case.txt"}, {{"SNAPCTRL", dev}, {"SNAPOUT", "snap.out"}});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.out, "\n### Bdgctl ERROR(-2): snap control file " + dev + " is a device, not a file\n");
+  }
+  RunResult r = Korvan({"/dev/null"}, {{"SNAPCTRL", "/dev/null"}, {"SNAPOUT", "snap.out"}});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(Mask(r.out), kStart + "### NSkvnSetPrm ERROR(-3): No TOOL Section\n" + kErrorEnd);
+}
+
 // A line that begins with a NUL byte is a bad line, not the end of the
 // file: the sections after it are read and the run fails on the bad line.
 TEST(Korvan, NulLedLineIsAnErrorNotTheEnd) {

@@ -332,7 +332,7 @@ struct FakeSurface {
       for (int i = 0; i < nup; ++i) cp.insert(cp.end(), {double(i), double(j), 0.0});
     ary = {bu.data(), bv.data(), nullptr, nullptr, cp.data(), nullptr, nullptr};
     exp = {YBSPLARY, YBFSRF, mu, mv, nup, nvp, nsgmu, nsgmv, YNRAT, YNRAT, YNO, fu, fv,
-           mu, mv, 0, 0, 0, 0, nullptr, &ary};
+           mu, mv, 0, 0, 0, 0, nullptr, &ary, nullptr};
   }
 };
 

@@ -136,7 +136,8 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
     for (const V3& p : pts) {
       double hpnt[3], huv[2], hdist = 0;
       int hstat = -1;
-      // A rational or non-Bezier free surface goes to the area division.
+      // A rational surface goes to the area division, a non-rational one
+      // not in Bezier form (the quartic) to the roads of its Bezier form.
       ASSERT_EQ(ynps10(p.data(), s->bsrf_p, kTol, hpnt, huv, &hdist, &hstat), 0);
       const freenear::Foot f = brute.Near(p);
       const V3 on = ref.At(huv[0], huv[1]);
@@ -157,11 +158,12 @@ TEST_F(AreaDivisionTest, GlobalSearchAgainstBruteForce) {
     std::printf("[ area division %s ] %zu points: %d miss the global answer (%.2f%%, worst "
                 "excess %.3g)\n",
                 sc.name, pts.size(), misses, 100 * share, worst);
-    // Measured: 2.5 % for the quartic, 0.5 % for the rational bicubic nets,
-    // none for the rational 5 x 4; the misses are points whose nearest
-    // foot lies in an area that the search skipped or left without
-    // converging while a nearer local foot was accepted.
-    EXPECT_LE(share, 0.04);
+    // After the first converged area every area whose control points come
+    // nearer than its answer is searched too.  Measured: none for the
+    // quartic (its Bezier form's road) and the rational 5 x 4, one point
+    // in 400 for the rational bicubic nets, where the Newton search of the
+    // area holding the nearest foot gives up.
+    EXPECT_LE(share, 0.005);
   }
 }
 

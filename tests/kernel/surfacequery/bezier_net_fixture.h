@@ -31,7 +31,7 @@ struct Net {
   void Link(YeForm fu = YOPEN, YeForm fv = YOPEN) {
     ary = {bu.data(), bv.data(), nullptr, nullptr, cp.data(), nullptr, nullptr};
     exp = {YBSPLARY, YBFSRF, mu, mv, nu(), nv(), nsgmu, nsgmv, YNRAT, YNRAT, YNO, fu, fv,
-           mu, mv, 0, 0, 0, 0, nullptr, &ary};
+           mu, mv, 0, 0, 0, 0, nullptr, &ary, nullptr};
     bsrf = {YBFSRF, nullptr, YPRMEXP, &exp};
   }
 };

@@ -90,7 +90,7 @@ struct Kinds {
                     kv[8] = {0, 0, 0, 0, 2, 2, 2, 2};
   YSrfBsplAry fary{bu, bv, ku, kv, net, nullptr, nullptr};
   YSrfExp fexp{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
-               1, 1, 4, 4, nullptr, &fary};
+               1, 1, 4, 4, nullptr, &fary, nullptr};
   YBsrf free{YBFSRF, nullptr, YPRMEXP, &fexp};
   // Bicubic over 2 x 2 patches with uneven breaks: the walk crosses
   // patches.
@@ -99,19 +99,19 @@ struct Kinds {
                      kv2[11] = {0, 0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3, 3};
   YSrfBsplAry fary2{bu2, bv2, ku2, kv2, net2, nullptr, nullptr};
   YSrfExp fexp2{YBSPLARY, YBFSRF, 3, 3, 7, 7, 2, 2, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 3, 3,
-                1, 1, 4, 4, nullptr, &fary2};
+                1, 1, 4, 4, nullptr, &fary2, nullptr};
   YBsrf free2{YBFSRF, nullptr, YPRMEXP, &fexp2};
   // One patch of degree 4 in both directions.
   double net4[75]{}, bu4[2] = {0, 1}, bv4[2] = {0, 1}, ku4[10] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
   YSrfBsplAry fary4{bu4, bv4, ku4, ku4, net4, nullptr, nullptr};
   YSrfExp fexp4{YBSPLARY, YBFSRF, 4, 4, 5, 5, 1, 1, YNRAT, YNRAT, YNO, YOPEN, YOPEN, 4, 4,
-                1, 1, 5, 5, nullptr, &fary4};
+                1, 1, 5, 5, nullptr, &fary4, nullptr};
   YBsrf free4{YBFSRF, nullptr, YPRMEXP, &fexp4};
   // A rational bicubic patch (points x, y, z, weight).
   double netr[64]{};
   YSrfBsplAry faryr{bu, bv, ku, kv, netr, nullptr, nullptr};
   YSrfExp fexpr{YBSPLARY, YBFSRF, 3, 3, 4, 4, 1, 1, YRAT, YRAT, YNO, YOPEN, YOPEN, 3, 3,
-                1, 1, 4, 4, nullptr, &faryr};
+                1, 1, 4, 4, nullptr, &faryr, nullptr};
   YBsrf freer{YBFSRF, nullptr, YPRMEXP, &fexpr};
 
   Kinds() {
