@@ -60,7 +60,7 @@ TEST_F(DropBrute, AgreesWithTheBruteForce) {
       SCOPED_TRACE(std::string(s.name) + " / " + kNames[t.type]);
       const NSprjfCalTool shape = prjtest::Shape(t);
       const double o = tooldrop::RefOffset(t);
-      for (int i = 0; i < 60; ++i) {
+      for (int i = 0; i < 80; ++i) {
         const double x = ux(rng), y = uy(rng);
         NSplbfPlyLPnt p = Point(x, y, -DBL_MAX);
         for (std::int32_t g = 0; g < ph_.numpatch; g += NSGLB_PHGRP) {
