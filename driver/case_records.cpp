@@ -72,6 +72,7 @@ void IniCalCnd(NSkvnfCalCnd* c) {
   c->escVal = 0.0;
   c->pinRRatio = 1.0;
   c->ctTlSetSP = nullptr;
+  c->itfTlSetSP = nullptr;
   c->lineMin = 0.01;
   c->lineMax = 0.0;
 }

@@ -18,6 +18,7 @@
 #include "store/nsplb.h"
 
 struct NSatrTool;  // the tool shape record of the figure file (entity/nsatr.h)
+struct NSatrHld;   // a holder record of the figure file (entity/nsatr.h)
 
 // ---------------------------------------------------------------------------
 // Case records
@@ -44,7 +45,12 @@ struct NSprmfTool {
   double vecA[3];        // tool axis
   double uvecA[3];
   NSatrTool* toolSP;  // tool shape record
-  std::int32_t rsvA[7];
+  // Holder parts, TOOLUP, HOLDER, ATTACHMENT, KUIRU: a count and an array of
+  // holder records each; empty when made (no section sets them).
+  struct {
+    std::int32_t num;
+    NSatrHld* hldSP;
+  } hldLstA[4];
 };
 
 // Calculation conditions.
@@ -76,7 +82,8 @@ struct NSkvnfCalCnd {
   double fkkDist;
   double escVal;
   double pinRRatio;
-  void* ctTlSetSP;  // cut-tool set of the calculation tools
+  NSprjfCtTlSet* ctTlSetSP;   // machining-shape cut-tool set, null until INIT sets it
+  NSprjfCtTlSet* itfTlSetSP;  // interference-shape cut-tool set
   double lineMin;
   double lineMax;
 };

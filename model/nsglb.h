@@ -459,6 +459,16 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
 // whole triangle). 0; -1 the arena could not supply them (linA null).
 int NSglbChgPhLin(HdPatch2* pch);
 
+// The polyhedral model of surface srfId (a block from the C library's
+// heap), offset by dia / 2 of tol along ofsdir (0 none, 1 the surface's
+// normal side, 2 the other side); page: the builder's work page. 0; 10 the
+// surface is too small to mesh; another value for other failures.
+int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
+                 NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// A copy of mdl moved along its normals by dist (C library heap). 0 or a
+// negative status.
+int NSglbOfsMsh(const NMdlDat* mdl, double dist, NMdlDat** outP);
+
 // ---------------------------------------------------------------------------
 // Outer edges of the surface groups: the collection form (per group its
 // loops, per loop its boundaries), the output form (closed loops as lists of

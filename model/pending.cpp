@@ -11,3 +11,9 @@ int NSglbSetEdgOt(std::int32_t, std::int32_t, const std::uint8_t*, const double*
 int NSglbGetEdgSc(std::int32_t, std::uint8_t*, std::int32_t*, double**) {
   return BdgNotBuilt("NSglbGetEdgSc", -1);
 }
+
+// Polyhedral models of surfaces and their offset copies.
+int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, std::int32_t*) {
+  return BdgNotBuilt("NSglbNMdlSrf", -1);
+}
+int NSglbOfsMsh(const NMdlDat*, double, NMdlDat**) { return BdgNotBuilt("NSglbOfsMsh", -1); }

@@ -2,5 +2,3 @@
 // Each prints one line and returns its failure value.
 #include "base/bdg.h"
 #include "projection/nsprj.h"
-
-int NSprjSetCalTl(NSkvnfCalCnd*) { return BdgNotBuilt("NSprjSetCalTl", -1); }

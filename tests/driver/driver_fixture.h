@@ -58,8 +58,9 @@ class DriverTest : public ::testing::Test {
     Bftrm();
     // The records of a run live until the process ends: the case records,
     // the run statistics, the list of one area of the 2D offset and the
-    // machining target shape.
-    held_.Check({78003, 75801, 78000, 78008});
+    // machining target shape, the cut-tool sets and the machining areas read
+    // at INIT.
+    held_.Check({78003, 75801, 78000, 78008, 80300, 78005, 78006, 80772});
     BmTerm();
     ResetDriverState();
   }

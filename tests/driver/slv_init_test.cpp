@@ -58,9 +58,12 @@ void WriteFigs(Figs f) {
 // figure file.
 const char kNoRegion[] = "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n";
 // With both models open INIT reads the region information (no information
-// files: nothing to read) and goes on to the calculation tool, which is not
-// built yet and fails with -1.
-const char kCalTool[] = "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n";
+// files: nothing to read), sets up the calculation tool and reads the
+// machining area; the test's area file holds no curve set the RING check
+// takes (-20), so INIT ends with -10. Without an area model the area list
+// cannot be made (-8).
+const char kCalTool[] = "\n### NSkvnChkAre ERROR(-20)";
+const char kNoAreaList[] = "\n### NSkvnCreAre ERROR(-1)";
 
 struct IniCase {
   const char* name;
@@ -93,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"tool_vector_of_length_zero",
                 Case("DIAMETER 10\nVECTOR FREE 0 0 0\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -6,
                 "\n### NSkvnSetMtx ERROR(-8): Tool Vector\n", Figs::kBoth},
-        IniCase{"both_models_open", Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -7,
+        IniCase{"both_models_open", Case("DIAMETER 10\n", kFiles + "PITCH_TYPE PITCH 0.5\n"), -10,
                 kCalTool, Figs::kBoth},
         IniCase{"parameter_file_fails", Case("", kFiles + "PITCH_TYPE PITCH 0.5\n"), -1,
                 "### NSkvnSetPrm ERROR(-3): Parameter Set\n"},
         IniCase{"no_region_file", Case("DIAMETER 10\n", "AREA a.fig\nAREA_TYPE RING\nPITCH_TYPE PITCH 1\n"),
                 -3, "\n### NSkvnSlvIni ERROR(-3): Region File Name\n"},
         IniCase{"no_area_file", Case("DIAMETER 10\n", "REGION r.fig\nAREA_TYPE RING\nPITCH_TYPE PITCH 1\n"),
-                -7, kCalTool, Figs::kRegion},
+                -8, kNoAreaList, Figs::kRegion},
         IniCase{"no_area_type", Case("DIAMETER 10\n", "AREA a.fig\nREGION r.fig\nPITCH_TYPE PITCH 1\n"),
                 -1, "\n### NSkvnSlvIni ERROR(-1): AREA_TYPE not set\n"},
         IniCase{"unknown_area_type",
@@ -220,7 +223,7 @@ TEST_F(DriverTest, RegionNameCheckComesBeforeAnythingIsOpened) {
 TEST_F(DriverTest, EmptyAreaNameLeavesTheAreaModelUnopened) {
   WriteFigs(Figs::kBoth);
   auto r = RunIni(Case("DIAMETER 10\n", "REGION r.fig\nAREA_TYPE RING\nPITCH_TYPE PITCH 1\n"));
-  EXPECT_EQ(r.status, -7) << r.out;
+  EXPECT_EQ(r.status, -8) << r.out;
   EXPECT_EQ(NSapixStore.nopen, 1);
   EXPECT_EQ(NSkvnxPrmSet.slvPrmSP->rgnMdlNo, 1);
   EXPECT_EQ(NSkvnxPrmSet.slvPrmSP->areMdlNo, 0);
@@ -232,7 +235,7 @@ TEST_F(DriverTest, EmptyAreaNameLeavesTheAreaModelUnopened) {
 TEST_F(DriverTest, InitOpensBothModelsAndSetsTheToolFrame) {
   WriteFigs(Figs::kBoth);
   auto r = RunIni(Case("DIAMETER 10\nVECTOR NEGZ\n", kFiles + "PITCH_TYPE PITCH 0.5\n"));
-  EXPECT_EQ(r.status, -7) << r.out;
+  EXPECT_EQ(r.status, -10) << r.out;
   EXPECT_NE(r.out.find(kCalTool), std::string::npos) << r.out;
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   ASSERT_TRUE(NSapiStarted());
@@ -258,7 +261,7 @@ TEST_F(DriverTest, ModelMatricesGoWithTheirFiles) {
                        "AREA a.fig MTX 1 0 0 0 0 3 0 -4 0 -1 -2 -3\n"
                        "REGION r.fig MTX 0 2 0 -3 0 0 0 0 1 10 20 30\n"
                        "AREA_TYPE RING\nPITCH_TYPE PITCH 0.5\n"));
-  EXPECT_EQ(r.status, -7) << r.out;
+  EXPECT_EQ(r.status, -10) << r.out;
   const double region[16] = {0, 1, 0, 10, -1, 0, 0, 20, 0, 0, 1, 30, 0, 0, 0, 1};
   const double area[16] = {1, 0, 0, -1, 0, 0, 1, -2, 0, -1, 0, -3, 0, 0, 0, 1};
   const NSapiIdTbl& rt = NSapixStore.tbl[1];

@@ -128,10 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StopCase{"region_file_missing", false,
                  "\n### NSkvnSlvIni ERROR(-4): Region File Open, status = -5\n"},
-        // Both models open and the region information read; the calculation
-        // tool is not built yet.
-        StopCase{"at_the_calculation_tool", true,
-                 "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n"}),
+        // Both models open, the region information read and the calculation
+        // tool set up; the example's area of one curve is no RING.
+        StopCase{"at_the_area_check", true,
+                 "\n### NSkvnChkAre ERROR(-20)\n"
+                 "\t>>>RING Area Data Error : [AREA CRV NUM < 2 [1]]\n"}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 struct BudgetCase {

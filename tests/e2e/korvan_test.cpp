@@ -264,19 +264,19 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
                         std::filesystem::copy_options::recursive);
   RunResult r = Korvan({"examples/basic/param.txt"});
-  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(r.exitCode, 253);
   std::string out = Mask(r.out);
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
-  // Both model files open in the entity store and the region information
-  // is read (the case names no information file); INIT stops at the
-  // calculation tool, which is not built yet.
+  // INIT completes: both model files open in the entity store, the region
+  // information is read (the case names no information file), the
+  // calculation tool is set up and the area is read and checked. The run
+  // stops at the scan model of SET S_MODEL, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
                      "\n### NScmnDbgPthIni ERROR: not available in this build\n"
-                     "\n### NSprjSetCalTl ERROR: not available in this build\n"
-                     "\n### NSkvnSlvIni ERROR(-7): NSprjSetCalTl() status =  -1\n" +
-                     kErrorEnd),
+                     "\n### NSkvnCreSPly ERROR: not available in this build\n" +
+                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -3")),
             std::string::npos)
       << out;
 }

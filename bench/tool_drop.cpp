@@ -1,0 +1,220 @@
+// The tool drop of polylines onto meshed models: a BALL and a RADIUS tool
+// (shank radius 3, corner radius 1) dropped at the 1,000 points of a
+// diagonal polyline over a wavy surface on [0, 100]^2 meshed with 10^4,
+// 10^5 and 10^6 triangles, in surfaces of at most 10,000 triangles parked
+// in the entity store as patches. Reported: microseconds per tool position
+// (the us_per_point counter). The page file goes to a temporary directory.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/bf.h"
+#include "base/bm.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "store/nsplb.h"
+
+namespace {
+
+constexpr std::int32_t kMaxSurfaces = 128;
+constexpr int kTile = 70;  // cells per tile side: 9,800 triangles
+std::int32_t g_first = 0;
+
+double Height(double x, double y) { return 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0); }
+
+// The mesh of cells [i0, i1) x [j0, j1) of an n x n grid over [0, 100]^2.
+NMdlDat* Tile(int n, int i0, int i1, int j0, int j1, double* box) {
+  const int nu = i1 - i0, nv = j1 - j0;
+  const std::size_t nvtx = static_cast<std::size_t>((nu + 1) * (nv + 1));
+  const std::size_t nfac = static_cast<std::size_t>(2 * nu * nv);
+  auto* m = static_cast<NMdlDat*>(std::calloc(1, sizeof(NMdlDat) + 16 * nfac + 48 * nvtx));
+  m->type = 1;
+  m->facnum = static_cast<std::int32_t>(nfac);
+  m->vtxnum = static_cast<std::int32_t>(nvtx);
+  NSglbLayMdl(m, false);
+  NVtxDat* vtx = NMdlVtxA(m);
+  NFacDat* fac = NMdlFacA(m);
+  const double h = 100.0 / n;
+  box[0] = box[2] = box[4] = DBL_MAX;
+  box[1] = box[3] = box[5] = -DBL_MAX;
+  for (int j = 0, k = 0; j <= nv; ++j) {
+    for (int i = 0; i <= nu; ++i, ++k) {
+      const double x = (i0 + i) * h, y = (j0 + j) * h, z = Height(x, y);
+      vtx[k] = {x, y, z, 0, 0, 1};
+      const double p[3] = {x, y, z};
+      for (int c = 0; c < 3; ++c) {
+        box[2 * c] = std::fmin(box[2 * c], p[c]);
+        box[2 * c + 1] = std::fmax(box[2 * c + 1], p[c]);
+      }
+    }
+  }
+  for (int j = 0, k = 0; j < nv; ++j) {
+    for (int i = 0; i < nu; ++i) {
+      const std::int32_t a = j * (nu + 1) + i + 1, d = a + nu + 2;
+      fac[k++] = {1, 0, 0, 0, a, a + 1, d};
+      fac[k++] = {1, 0, 0, 0, a, d, a + nu + 1};
+    }
+  }
+  return m;
+}
+
+// The planes that carry the surfaces' meshes, written by the store itself.
+int MakeModel(const std::string& file) {
+  NSatrPln p{};
+  p.type = NSATR_PLN;
+  const double box[6] = {0, 1, 0, 1, 0, 0};
+  std::memcpy(p.MINMAX, box, sizeof box);
+  p.nrm[2] = p.srfnrm[2] = 1;
+  NSentRec rec{};
+  rec.type = NSATR_PLN;
+  rec.atrP = &p;
+  std::int32_t id = 0, fd = 0;
+  if (NSapiPutOpn(nullptr, file.c_str()) != 0) return -1;
+  for (std::int32_t k = 0; k < kMaxSurfaces; ++k) {
+    if (NSapiPutNce(nullptr, &rec, &id) != 0) return -1;
+  }
+  if (NSapiPutCls(0, nullptr) != 0 || NSapiGetOpn(nullptr, file.c_str(), nullptr, &fd) != 0) {
+    return -1;
+  }
+  g_first = NSapiMkId(fd, 1);
+  return 0;
+}
+
+// The target shape of an n x n grid in tiles, each parked as patches.
+struct Target {
+  std::vector<NScmnfTarSrf> srf;
+  NScmnfTarGrp grp{};
+  NScmnfTarShp shp{};
+};
+
+bool Park(int n, Target* t) {
+  NSapiFilInt();  // forget the meshes of the last size
+  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+  Plyhedron2 ph{0, pch.data(), {}};
+  std::int32_t id = g_first;
+  t->srf.clear();
+  for (int j0 = 0; j0 < n; j0 += kTile) {
+    for (int i0 = 0; i0 < n; i0 += kTile) {
+      NScmnfTarSrf s{};
+      NMdlDat* m = Tile(n, i0, std::min(n, i0 + kTile), j0, std::min(n, j0 + kTile), s.box);
+      int idx = 0;
+      NSglbPhWrkGet(0, nullptr);
+      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
+                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
+      std::free(m);
+      if (!ok) return false;
+      s.srfId = id++;
+      s.vldFlg = 1;
+      t->srf.push_back(s);
+    }
+  }
+  NScmnfTarGrp& g = t->grp;
+  for (int c = 0; c < 3; ++c) {
+    g.box[2 * c] = DBL_MAX;
+    g.box[2 * c + 1] = -DBL_MAX;
+  }
+  for (const NScmnfTarSrf& s : t->srf) {
+    for (int c = 0; c < 3; ++c) {
+      g.box[2 * c] = std::fmin(g.box[2 * c], s.box[2 * c]);
+      g.box[2 * c + 1] = std::fmax(g.box[2 * c + 1], s.box[2 * c + 1]);
+    }
+  }
+  g.numSrfInf = static_cast<std::int32_t>(t->srf.size());
+  g.srfSP = t->srf.data();
+  t->shp.numGrpSrf = 1;
+  t->shp.grpSP = &t->grp;
+  return true;
+}
+
+void BM_ToolDrop(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(1));
+  Target t;
+  if (!Park(n, &t)) {
+    state.SkipWithError("parking failed");
+    return;
+  }
+  NSprjfCalTool shape{};
+  shape.r1 = 3;
+  shape.r1r1 = 9;
+  if (type == NSPRJ_RADIUS) {
+    shape.r = 1;
+    shape.rr = 1;
+  }
+  NSprjfCtTlSet set{};
+  set.tltyp = static_cast<std::uint8_t>(type);
+  set.calToolSP = &shape;
+  NSglbMdlTol tol{};
+  tol.chktol = 0.01;
+  NSkvnfCalCnd cal{};
+  cal.mdlTolSP = &tol;
+  cal.dist = 0.01;
+  cal.dist2 = 1e-4;
+  cal.tol = 0.01;
+  cal.pinRRatio = 1;
+  cal.ctTlSetSP = &set;
+  cal.itfTlSetSP = &set;
+  std::vector<NSplbfPlyLPnt> pts(1000);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      pts[i] = NSplbfPlyLPnt{};
+      const double s = 5.0 + 90.0 * static_cast<double>(i) / 999.0;
+      pts[i].cpntA[0] = s;
+      pts[i].cpntA[1] = 0.3 * s + 30.0;
+    }
+    if (NSprjPlyLPnt(&t.shp, &cal, 1, 1000, pts.data()) != 0) {
+      state.SkipWithError("projection failed");
+      break;
+    }
+  }
+  state.counters["triangles"] = 2.0 * n * n;
+  state.counters["us_per_point"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 1000.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+// n x n cells: 2 n^2 triangles, about 10^4, 10^5 and 10^6.
+BENCHMARK(BM_ToolDrop)
+    ->ArgNames({"type", "n"})
+    ->Args({NSPRJ_BALL, 71})
+    ->Args({NSPRJ_BALL, 224})
+    ->Args({NSPRJ_BALL, 707})
+    ->Args({NSPRJ_RADIUS, 71})
+    ->Args({NSPRJ_RADIUS, 224})
+    ->Args({NSPRJ_RADIUS, 707})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char dir[] = "/tmp/tool_drop_XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  const std::string page = std::string(dir) + "/pagefile", file = std::string(dir) + "/rgn.fig";
+  setenv("FIGUREPAGE", page.c_str(), 1);
+  if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || NSglbInt() != 0 ||
+      MakeModel(file) != 0) {
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  NSglbTrm();
+  NSapiTerm();
+  Bftrm();
+  BmTerm();
+  std::remove(file.c_str());
+  rmdir(dir);
+  return 0;
+}

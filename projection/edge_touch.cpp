@@ -1,0 +1,245 @@
+// Contact of the tool with one calculation line of a patch edge: the line
+// itself, within a parametric margin of dist past its ends, or one of its
+// end points, for the ball, tapered ball, flat, radius and tapered radius
+// tools lowered along z.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+
+namespace {
+
+// Where a line parameter falls: on the line (within the margin), before
+// its lower end or past its upper end.
+enum class Side { kLine, kLow, kHigh };
+
+struct Edge {
+  const NSglbfPhLin* l;
+  const NSprjfCalTool* t;
+  std::uint8_t typ;
+  double x, y;
+  double dist, dist2;
+  double u;  // parametric margin dist / L
+
+  Side Where(double w) const { return w < -u ? Side::kLow : (w > 1.0 + u ? Side::kHigh : Side::kLine); }
+  // w with the margin folded onto the ends; w beyond the margin unchanged.
+  double Fold(double w) const {
+    if (w < 0.0 && w >= -u) return 0.0;
+    if (w > 1.0 && w <= 1.0 + u) return 1.0;
+    return w;
+  }
+  void At(double w, double* q) const {
+    for (int k = 0; k < 3; ++k) q[k] = l->spnt[k] + w * l->v12[k];
+  }
+  double Plan2(const double* q) const {
+    const double dx = q[0] - x, dy = q[1] - y;
+    return dx * dx + dy * dy;
+  }
+  // Squared plan reach of the tool.
+  bool OutOfReach(double d2) const {
+    if (typ == NSPRJ_BALL) return d2 > (t->r1 + dist) * (t->r1 + dist);
+    return d2 > t->r1r1 + dist2;
+  }
+  // Tip below the flank at plan radius sqrt(m) from the axis, the flank
+  // point at height z.
+  double FlankTip(double z, double m) const {
+    return z - (std::sqrt(std::min(m, t->r1r1)) - t->r3) / (t->r1 - t->r3) * t->l2 +
+           t->sna * t->r - t->r;
+  }
+  int End(const double* pe, double* tip, double* T) const;
+  // The touch on the line at w (within the margin): T on the segment.
+  void OnLine(double w, double* T) const { At(std::clamp(w, 0.0, 1.0), T); }
+  int EndOf(Side s, double* tip, double* T) const { return End(s == Side::kLow ? l->spnt : l->epnt, tip, T); }
+};
+
+// Lowered onto the end point pe.
+int Edge::End(const double* pe, double* tip, double* T) const {
+  const double d2 = Plan2(pe);
+  if (OutOfReach(d2)) return -1;
+  for (int k = 0; k < 3; ++k) T[k] = pe[k];
+  const double z = pe[2];
+  switch (typ) {
+    case NSPRJ_BALL:
+      *tip = z + std::sqrt(t->r1r1 - std::min(d2, t->r1r1)) - t->r1;
+      break;
+    case NSPRJ_FLAT:
+      *tip = z;
+      break;
+    case NSPRJ_RADIUS: {
+      const double q = std::sqrt(d2), kap = t->r1 - t->r;
+      *tip = q > kap ? z - (t->r - std::sqrt(std::max(0.0, t->rr - (q - kap) * (q - kap)))) : z;
+      break;
+    }
+    case NSPRJ_TPBALL:
+      if (d2 > t->r3r3) {
+        if (d2 >= t->r1r1 + dist2) return -1;
+        *tip = FlankTip(z, d2);
+      } else {
+        if (d2 > t->rr) return -1;
+        *tip = z + std::sqrt(t->rr - d2) - t->r;
+      }
+      break;
+    default:  // NSPRJ_TPRADIUS
+      if (d2 <= t->r3r3) {
+        if (d2 <= t->r2r2) {
+          *tip = z;
+        } else {
+          const double e = std::clamp(std::sqrt(d2) - t->r2, 0.0, t->r);
+          *tip = z + std::sqrt(std::max(0.0, t->rr - e * e)) - t->r;
+        }
+      } else {
+        *tip = FlankTip(z, d2);
+      }
+      break;
+  }
+  return 0;
+}
+
+// Torus corner (centre circle kap, tube r) on a line through the foot w at
+// squared plan distance rho2; the end p2 when it lies within kap in plan.
+int TorusLine(const Edge& e, double w, double rho2, double kap, bool sloped, double* tip,
+              double* T) {
+  const NSglbfPhLin* l = e.l;
+  const double r = e.t->r, rr = e.t->rr;
+  if (sloped) {
+    if (e.Plan2(l->epnt) < kap * kap || w > 1.0) return e.End(l->epnt, tip, T);
+    const double k = l->lsin / l->lcos;
+    const double x = NSprjTrsQrt(rho2, k, kap, r);
+    const double x2 = x * x - rho2;
+    const double ex = x2 < 1e-14 ? 0.0 : std::sqrt(x2);
+    const double wp = w + ex / (l->lcos * l->l12);
+    const Side s = e.Where(wp);
+    if (s != Side::kLine) return e.EndOf(s, tip, T);
+    e.OnLine(wp, T);
+    const double q = std::sqrt(e.Plan2(T));
+    *tip = q > kap ? T[2] - (r - std::sqrt(std::max(0.0, rr - (q - kap) * (q - kap)))) : T[2];
+    return 0;
+  }
+  if (w < 0.0) return e.End(l->spnt, tip, T);
+  if (w > 1.0) return e.End(l->epnt, tip, T);
+  e.At(w, T);
+  const double rho = std::sqrt(rho2);
+  *tip = rho > kap ? T[2] - (r - std::sqrt(std::max(0.0, rr - (rho - kap) * (rho - kap)))) : T[2];
+  return 0;
+}
+
+// Tapered tools: flank, rim, and the tip (ball or torus corner) below.
+int TaperLine(const Edge& e, double w, double rho2, double* tip, double* T) {
+  const NSglbfPhLin* l = e.l;
+  const NSprjfCalTool* t = e.t;
+  const bool sloped = std::fabs(l->lsin) >= 1e-14;
+  double m = t->r1r1 + 1.0, wf = w;
+  double F[3];
+  if (sloped) {
+    const double tb = l->lsin / l->lcos, ta = t->sna / t->csa;
+    const double J = 1.0 - tb * tb * ta * ta;
+    if (J >= 1e-14) {
+      const double H = tb * ta * std::sqrt(rho2 / J);
+      if (H >= 0.0) {
+        wf = w + H / l->l122d;
+        e.At(wf, F);
+        m = e.Plan2(F);
+      }
+    }
+  } else {
+    e.At(w, F);
+    m = e.Plan2(F);
+  }
+  if (m > t->r3r3 && m < t->r1r1) {
+    const Side s = e.Where(wf);
+    if (s != Side::kLine) return e.EndOf(s, tip, T);
+    e.OnLine(wf, T);
+    *tip = e.FlankTip(T[2], m);
+    return 0;
+  }
+  if (m >= t->r1r1) {
+    const double wp = w + std::sqrt(t->r1r1 - rho2) / (l->lcos * l->l12);
+    const Side s = e.Where(wp);
+    if (s != Side::kLine) return e.EndOf(s, tip, T);
+    e.OnLine(wp, T);
+    *tip = T[2] - t->l1;
+    return 0;
+  }
+  if (e.typ == NSPRJ_TPRADIUS) return TorusLine(e, w, rho2, t->r2, sloped, tip, T);
+  const double eb = std::sqrt(std::max(0.0, t->rr - rho2));
+  const double wp = w + l->lsin * eb / (l->lcos * l->l12);
+  const Side s = e.Where(wp);
+  if (s != Side::kLine) return e.EndOf(s, tip, T);
+  e.OnLine(wp, T);
+  if (e.Plan2(T) > t->r3r3) return e.End(l->epnt, tip, T);
+  *tip = eb / l->lcos + (l->spnt[2] + w * l->v12[2]) - t->r;
+  return 0;
+}
+
+}  // namespace
+
+double NSprjTrsQrt(double rho2, double k, double kap, double r) {
+  const double k2 = k * k;
+  const double a4 = 1.0 + k2, a3 = -2.0 * a4 * kap;
+  const double a2 = kap * kap - rho2 + kap * kap * k2 - r * r * k2;
+  const double a1 = 2.0 * kap * rho2, a0 = -kap * kap * rho2;
+  double x = r + kap;
+  for (int i = 0; i < 10; ++i) {
+    const double f = (((a4 * x + a3) * x + a2) * x + a1) * x + a0;
+    const double fp = ((4.0 * a4 * x + 3.0 * a3) * x + 2.0 * a2) * x + a1;
+    if (fp == 0.0) break;
+    const double dx = f / fp;
+    x -= dx;
+    if (std::fabs(dx) < 1e-10) break;
+  }
+  return x;
+}
+
+double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool) {
+  switch (tltyp) {
+    case NSPRJ_BALL: return tool->r1;
+    case NSPRJ_TPBALL:
+    case NSPRJ_RADIUS:
+    case NSPRJ_TPRADIUS: return tool->r;
+    default: return 0.0;
+  }
+}
+
+int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
+                double y, double dist, double* tipP, double* T) {
+  if (tltyp < NSPRJ_BALL || tltyp > NSPRJ_TPRADIUS) return -4;
+  const Edge e{lin, tool, tltyp, x, y, dist, dist * dist, dist / lin->l12};
+  if (!(lin->l122d >= DBL_MIN)) return e.End(lin->epnt, tipP, T);  // vertical line
+  double w = ((x - lin->spnt[0]) * lin->v12[0] + (y - lin->spnt[1]) * lin->v12[1]) /
+             (lin->l122d * lin->l122d);
+  const bool torus = tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS;
+  if (torus) w = e.Fold(w);
+  double F[3];
+  e.At(w, F);
+  double rho2 = e.Plan2(F);
+  if (e.OutOfReach(rho2)) return -1;
+  rho2 = std::min(rho2, tool->r1r1);
+  const NSglbfPhLin* l = lin;
+  switch (tltyp) {
+    case NSPRJ_BALL: {
+      const double v = std::sqrt(tool->r1r1 - rho2);
+      const double wp = w + l->lsin * v / (l->lcos * l->l12);
+      const Side s = e.Where(wp);
+      if (s != Side::kLine) return e.EndOf(s, tipP, T);
+      e.OnLine(wp, T);
+      *tipP = l->spnt[2] + w * l->v12[2] + v / l->lcos - tool->r1;
+      return 0;
+    }
+    case NSPRJ_FLAT: {
+      const double wp = w + std::sqrt(tool->r1r1 - rho2) / (l->lcos * l->l12);
+      const Side s = e.Where(wp);
+      if (s != Side::kLine) return e.EndOf(s, tipP, T);
+      e.OnLine(wp, T);
+      *tipP = T[2];
+      return 0;
+    }
+    case NSPRJ_RADIUS:
+      return TorusLine(e, w, rho2, tool->r1 - tool->r, std::fabs(l->lsin) >= 1e-14, tipP, T);
+    default:
+      return TaperLine(e, w, rho2, tipP, T);
+  }
+}

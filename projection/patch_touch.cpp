@@ -1,0 +1,245 @@
+// Tool touch of a point on one patch: the face formulas of each tool type,
+// the on-patch test of the touch point, the edge lines, the pin correction
+// and the touch record.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+#include "store/nsplb.h"
+
+namespace {
+
+// Tip height and touch point of the tool on the face plane; false for a
+// type without face formulas.
+bool FaceTouch(std::uint8_t tltyp, const HdPatch2* p, const NSprjfCalTool* t, double x, double y,
+               double* tip, double* T) {
+  const double nx = p->nrm[0], ny = p->nrm[1], nz = p->nrm[2], d = p->plnd, s = p->plnsin;
+  auto zp = [&](double X, double Y) { return -(d + nx * X + ny * Y) / nz; };
+  auto flatAt = [&](double X, double Y) {
+    *tip = zp(X, Y);
+    T[0] = X;
+    T[1] = Y;
+    T[2] = *tip;
+  };
+  // A sphere of radius rad whose centre stands over (X, Y).
+  auto ballAt = [&](double X, double Y, double rad) {
+    const double zc = (rad - d - nx * X - ny * Y) / nz;
+    *tip = zc - rad;
+    T[0] = X - nx * rad;
+    T[1] = Y - ny * rad;
+    T[2] = zc - nz * rad;
+  };
+  auto rim = [&]() {
+    const double qx = x - t->r1 * nx / s, qy = y - t->r1 * ny / s;
+    flatAt(qx, qy);
+    *tip -= t->l1;
+  };
+  switch (tltyp) {
+    case NSPRJ_BALL:
+      ballAt(x, y, t->r1);
+      return true;
+    case NSPRJ_FLAT:
+      if (s >= 1e-14) {
+        flatAt(x - t->r1 * nx / s, y - t->r1 * ny / s);
+      } else {
+        flatAt(x, y);
+      }
+      return true;
+    case NSPRJ_RADIUS:
+      if (s >= 1e-14) {
+        const double kap = t->r1 - t->r;
+        ballAt(x - kap * nx / s, y - kap * ny / s, t->r);
+      } else {
+        flatAt(x, y);
+      }
+      return true;
+    case NSPRJ_TPBALL:
+      if (s < 1e-14) {
+        flatAt(x, y);
+      } else if (s <= t->csa) {
+        ballAt(x, y, t->r);
+      } else {
+        rim();
+      }
+      return true;
+    case NSPRJ_TPRADIUS:
+      if (s < 1e-14) {
+        flatAt(x, y);
+      } else if (s <= t->csa) {
+        ballAt(x - t->r2 * nx / s, y - t->r2 * ny / s, t->r);
+      } else {
+        rim();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WriteTouch(NSplbfPlyLPnt* pnt, std::uint8_t kind, int srfId, double z, const double* T) {
+  pnt->figId = srfId;
+  pnt->shapetyp = kind;
+  pnt->ccvflg = 0;
+  pnt->negflg = 0;
+  pnt->fltflg = 0;
+  pnt->invflg = 0;
+  pnt->figtyp = 1;
+  pnt->movtyp = 3;
+  pnt->zchgflg = 1;
+  pnt->zchglflg = 11;
+  pnt->cutflg = 0;
+  const std::uint8_t ext[7] = {1, 0, 0, 0, 1, 0, 0};  // bytes 15 to 21
+  for (int k = 0; k < 7; ++k) pnt->extflgA[k] = ext[k];
+  pnt->auxflg = 0;
+  pnt->cpntA[2] = z;
+  for (int k = 0; k < 3; ++k) pnt->tpntA[k] = T[k];
+}
+
+// The acceptance rule: true when the candidate beats the point's height
+// (zflg 1 strictly, others by more than tol / 2); zflg 1 and 2 then write
+// the touch with height z.
+bool Accept(NSplbfPlyLPnt* pnt, int zflg, double tol, double beat, double z, std::uint8_t kind,
+            int srfId, const double* T) {
+  const double cur = pnt->cpntA[2];
+  const bool win = zflg == 1 ? cur < beat : cur + 0.5 * tol < beat;
+  if (win && (zflg == 1 || zflg == 2)) WriteTouch(pnt, kind, srfId, z, T);
+  return win;
+}
+
+}  // namespace
+
+int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int srfId,
+                  HdPatch2* patch, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, int zflg,
+                  double tol, const double* distP) {
+  BDG_TRACE(BDG_ID_NSprjPntPhTch, "NSprjPntPhTch");
+  const double dist = *distP;
+  const double x = pnt->cpntA[0], y = pnt->cpntA[1], z = pnt->cpntA[2];
+  const double o = NSprjTlOfs(tltyp, tool);
+  double tip = 0.0, T[3];
+  if (std::fabs(patch->nrm[2]) >= 1e-08) {
+    if (!FaceTouch(tltyp, patch, tool, x, y, &tip, T)) return -4;
+    if (NSprjPjPntSf(T, patch, distP) == 0) {
+      const double cand = tip + o;
+      return Accept(pnt, zflg, tol, cand, cand, kind, srfId, T) ? 1 : 0;
+    }
+  }
+  // Edge lines.
+  double R = 0.0;
+  if (tltyp == NSPRJ_BALL) R = tool->r1;
+  if (tltyp == NSPRJ_TPBALL || tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS) R = tool->r;
+  const double pinR = cal != nullptr ? cal->pinRRatio * R : 0.0;
+  const double kpin = (R - pinR) * 0.41421357;
+  const double bx0 = x - tool->r1 - dist, bx1 = x + tool->r1 + dist;
+  const double by0 = y - tool->r1 - dist, by1 = y + tool->r1 + dist;
+  double zlow = z - (R + dist);
+  if (patch->linA == nullptr) NSglbChgPhLin(patch);
+  if (patch->linA == nullptr) return 0;
+  const std::int32_t nlin = patch->numout > 0 ? patch->numout : 3;
+  int res = 0;
+  for (std::int32_t i = 0; i < nlin; ++i) {
+    const NSglbfPhLin* l = &patch->linA[i];
+    if (l->flg == 0) continue;
+    if (std::fmax(l->spnt[0], l->epnt[0]) < bx0 || std::fmin(l->spnt[0], l->epnt[0]) > bx1 ||
+        std::fmax(l->spnt[1], l->epnt[1]) < by0 || std::fmin(l->spnt[1], l->epnt[1]) > by1 ||
+        l->epnt[2] < zlow) {
+      continue;
+    }
+    const int st = NSprjEdgTch(tltyp, l, tool, x, y, dist, &tip, T);
+    if (st == -4) return -4;
+    if (st != 0) continue;
+    const double cand = tip + o;
+    double corZ = 0.0;
+    if (cal != nullptr && patch->pflgA != nullptr && patch->pflgA[i] != 0 && dist < R) {
+      corZ = (cand - T[2]) * kpin / R;
+    }
+    if (!Accept(pnt, zflg, tol, cand + corZ, cand, kind, srfId, T)) continue;
+    if (zflg != 1 && zflg != 2) return 1;
+    zlow = cand - (R + dist);
+    res = 1;
+    if (corZ > dist) {
+      pnt->cpntA[2] = cand + corZ;
+      pnt->tpntA[2] += corZ;
+    }
+  }
+  return res;
+}
+
+int NSprjPjPntSf(const double* T, const HdPatch2* patch, const double* tolP) {
+  BDG_TRACE(BDG_ID_NSprjPjPntSf, "NSprjPjPntSf");
+  const double tol = *tolP;
+  if (const double* b = patch->boxP; b != nullptr) {
+    for (int k = 0; k < 3; ++k) {
+      if (T[k] < b[2 * k] - tol || T[k] > b[2 * k + 1] + tol) return 1;
+    }
+  }
+  double e1[3], e2[3], w[3];
+  for (int k = 0; k < 3; ++k) {
+    e1[k] = patch->pnt2[k] - patch->pnt1[k];
+    e2[k] = patch->pnt3[k] - patch->pnt1[k];
+    w[k] = T[k] - patch->pnt1[k];
+  }
+  const double eps = std::fmin(
+      std::fmin(tol / (std::fabs(e1[0]) + std::fabs(e1[1]) + std::fabs(e1[2])),
+                tol / (std::fabs(e2[0]) + std::fabs(e2[1]) + std::fabs(e2[2]))),
+      0.1 * tol);
+  auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const double a = dot(e1, e1), b = dot(e1, e2), c = dot(e2, e2), p = dot(w, e1), q = dot(w, e2);
+  const double det = a * c - b * b;
+  if (!(std::fabs(det) > 1e-14)) return 1;
+  const double s = (p * c - q * b) / det, t = (q * a - p * b) / det;
+  if (!(s > -eps && t > -eps && s + t < 1.0 + eps)) return 1;
+  const std::int32_t n = patch->numout;
+  if (n <= 0 || patch->outA == nullptr) return 0;
+  const bplySP* o = patch->outA;
+  auto at = [&](std::int32_t i) -> const bplySP& { return o[((i % n) + n) % n]; };
+  auto zero = [](double v) { return std::fabs(v) < 1e-14; };
+  bool haveL = false, haveR = false;
+  double nearL = 0.0, nearR = 0.0;
+  int codeL = 0, codeR = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const bplySP& p0 = at(k);
+    const bplySP& p1 = at(k + 1);
+    const double dt = p1.t - p0.t;
+    if (std::fabs(dt) < 1e-14) continue;
+    if (t < std::fmin(p0.t, p1.t) - 1e-06 || t > std::fmax(p0.t, p1.t) + 1e-06) continue;
+    const double u = (t - p0.t) / dt;
+    double sc = p0.s + u * (p1.s - p0.s);
+    double da = dt, db = dt;
+    if (u < 0.0) {
+      sc = p0.s;
+      da = p0.t - at(k - 1).t;
+    } else if (u > 1.0) {
+      sc = p1.s;
+      db = at(k + 2).t - p1.t;
+    }
+    if (std::fabs(sc - s) < eps) return 0;
+    int code = 0;
+    if (zero(da)) {
+      code = zero(db) ? 0 : (db > 0.0 ? 2 : -2);
+    } else if (da > 0.0) {
+      code = zero(db) ? 1 : (db > 0.0 ? 3 : 0);
+    } else {
+      code = zero(db) ? -1 : (db < 0.0 ? -3 : 0);
+    }
+    if (code == 0) continue;
+    const double dd = std::fabs(sc - s);
+    if (sc >= s) {
+      if (!haveR || dd <= nearR) {
+        haveR = true;
+        nearR = dd;
+        codeR = code;
+      }
+    } else if (!haveL || dd <= nearL) {
+      haveL = true;
+      nearL = dd;
+      codeL = code;
+    }
+  }
+  return haveL && haveR && codeL < 0 && codeR > 0 ? 0 : 1;
+}

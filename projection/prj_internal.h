@@ -1,0 +1,78 @@
+// Projection internals shared by its files and tests: the contact of the
+// tool with one calculation line of a patch edge.
+#pragma once
+
+#include <cstdint>
+
+struct NSglbfPhLin;
+struct NSprjfCalTool;
+
+// The tool tip height *tipP at which the tool of type tltyp, lowered along
+// z over (x, y), first touches the line or one of its ends, and the touch
+// point T. dist: the reach tolerance. 0; -1 out of reach; -4 a type without
+// contact formulas (FLAT, BALL, RADIUS, TPBALL and TPRADIUS have them).
+int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool* tool, double x,
+                double y, double dist, double* tipP, double* T);
+
+// The reference height o of the tool centre above the tip: r1 for BALL, r
+// for TPBALL, RADIUS and TPRADIUS, 0 for the others.
+double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool);
+
+// Newton's root of the torus contact quartic of a sloped line (plan
+// distance rho2 squared of the line's foot, slope k = tan of the line's
+// angle, centre-circle radius kap, tube radius r), from kap + r, at most 10
+// steps, stopping at a step below 1e-10.
+double NSprjTrsQrt(double rho2, double k, double kap, double r);
+
+// Bounding sphere of the tool about its reference point C: centre
+// (C.x, C.y, C.z + a), radius b, and the depth c of the tool below C.
+// bfac is the factor of r1 in b for the radius, tapered radius and flat
+// tools.
+struct NSprjfTlSph {
+  double a, b, c;
+};
+NSprjfTlSph NSprjTlSph(std::uint8_t tltyp, const NSprjfCalTool* tool, double bfac);
+constexpr double NSPRJ_SQRT2 = 1.41421357;
+
+// True when the plane (n, d) passes within b of the sphere centre
+// (x, y, zc), or the centre lies below it.
+inline bool NSprjSphPln(const double* n, double d, double x, double y, double zc, double b) {
+  return n[0] * x + n[1] * y + n[2] * zc + d - b <= -1e-14;
+}
+
+// ---------------------------------------------------------------------------
+// Work meshes: the patches of one surface, chunk by chunk, from the entity
+// store or built (and stored while the model-size budget allows).
+// ---------------------------------------------------------------------------
+
+struct NMdlDat;
+struct NScmnfTarSrf;
+struct NSprjfCtTlSet;
+
+struct NSprjfWrkMsh {
+  Plyhedron2* wph;     // the caller's work patch model (NSGLB_PCHMAX patches)
+  std::int32_t uid;    // the caller's user id
+  double chgTol;       // conversion tolerance of the patches
+  const char* who;     // the name in the warning of a failed build
+  Plyhedron2* cur;     // the chunk being worked
+  Plyhedron2* stored;  // patches read from the store, or null
+  NMdlDat* mdl;        // the model converted in chunks, or null
+  int facidx;          // next face to convert
+  int lateSts;         // -7 to report once the chunk is worked, else 0
+  bool sorted;         // the chunk in cur is in the patch sort's order
+};
+
+// The work patch model of a projection call: header and patch array.
+// 0; -1 no memory (nothing held).
+int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP);
+// Frees it: 0; -94 the patch array, -95 the header could not be freed.
+int NSprjWmFree(Plyhedron2* wph);
+// Prepares srf: 0 the first chunk is in w->cur; 1 the surface is skipped
+// (failed build, empty model); -1, -4, -6, -8, -9, -90, -91 failures.
+int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set);
+// The next chunk into w->cur (boxed): 1 there is one; 0 none left (what
+// prepare read or built is released); -8 the conversion failed; -93 the
+// stored patches could not be freed.
+int NSprjWmNext(NSprjfWrkMsh* w);
+// Releases what prepare read or built, when a caller stops early.
+void NSprjWmDrop(NSprjfWrkMsh* w);

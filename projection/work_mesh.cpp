@@ -1,0 +1,179 @@
+// Work meshes for the touch searches: per surface the stored patches or
+// the stored model converted chunk by chunk, or a model built, shifted for
+// constraint surfaces and stored within the MAXMDLSIZ budget.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/bm.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+
+namespace {
+
+// Boxes of the chunk in w->cur, sorted when sort is set; false when the
+// arena failed.
+bool Box(Plyhedron2* ph, bool sort) { return NSglbPhSrtFac(sort ? 2 : 1, 0.0, 0.0, ph) == 0; }
+
+// First chunk of w->mdl into the work patch model, boxed and sorted; a
+// negative conversion is reported once the chunk is worked.
+int FirstChunk(NSprjfWrkMsh* w) {
+  w->facidx = 0;
+  w->wph->numpatch = 0;
+  if (NSglbPhChgRef(w->mdl, w->chgTol, &w->facidx, w->wph) < 0) w->lateSts = -7;
+  w->cur = w->wph;
+  w->sorted = true;
+  return Box(w->wph, true) ? 0 : -8;
+}
+
+// Offset direction of a surface: 0, or for a constraint surface 2 when its
+// offset byte is 1, else 1.
+int OffsetDir(const NScmnfTarSrf* srf, const NSkvnfCalCnd* cal) {
+  const NScmnfRgnInf* inf = cal->rgnInfSP;
+  const std::int32_t idx = srf->srfId & 0xFFFFFF;
+  if (inf == nullptr || inf->cnsFlg == nullptr || idx < 1) return 0;
+  if (inf->cnsFlg[idx - 1] != 1) return 0;
+  return srf->ofsdir == 1 ? 2 : 1;
+}
+
+// Builds the model of srf: 0 built (w->mdl, first chunk ready); 1 skipped.
+int Build(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set) {
+  void* page = BmAllocVpage(w->uid, 4096);
+  if (page == nullptr) return -1;
+  const int ofsdir = OffsetDir(srf, cal);
+  double ofs = (srf->itf == 1 ? cal->itfThick : cal->thick) + cal->toolRad;
+  if (ofsdir == 2) ofs = -ofs;
+  if (ofsdir == 0) ofs = 0.0;
+  cal->mdlTolSP->dia = 2.0 * ofs;
+  NMdlDat* mdl = nullptr;
+  int num = 0;
+  std::int32_t src = 0;
+  const int st = NSglbNMdlSrf(page, srf->srfId, cal->mdlTolSP, ofsdir, 0, &mdl, &num, &src);
+  if (st != 0) {
+    std::printf("\n### %s WARNING : ", w->who);
+    if (st == 10) {
+      std::printf("too small area ");
+      std::printf("for Create Mesh\n");
+    } else {
+      std::printf("Create Mesh Error\n");
+    }
+    std::printf("        Surface-ID = %d\n", srf->srfId);
+    srf->vldFlg = 0;
+    if (mdl != nullptr) std::free(mdl);
+    return BmFreeVpage(page) != 0 ? -90 : 1;
+  }
+  srf->vldFlg = 1;
+  w->mdl = mdl;
+  if (BmFreeVpage(page) != 0) return -91;
+  if (ofsdir > 0 && cal->escVal > 0.01) {
+    NMdlDat* moved = nullptr;
+    if (NSglbOfsMsh(mdl, ofsdir == 2 ? -cal->escVal : cal->escVal, &moved) != 0 ||
+        moved == nullptr) {
+      return -9;
+    }
+    std::free(mdl);
+    w->mdl = moved;
+  }
+  if (const int fs = FirstChunk(w); fs != 0) return fs;
+  // Stored as the model when it takes more than one chunk, else as patches.
+  const bool asModel = w->facidx < w->mdl->facnum;
+  std::int32_t size = 0;
+  const int iq = asModel ? NSapiInqMdlSz(NSGLB_MDL_MSH, w->mdl, &size)
+                         : NSapiInqMdlSz(NSGLB_MDL_PH2, w->wph, &size);
+  if (iq < 0) w->lateSts = -7;
+  int put = 0;
+  if (iq >= 0 && (NSkvnxMdlSizFlg == 0 ||
+                  (NSkvnxMdlSizFlg == 1 && std::int64_t{size} <= std::int64_t{NSkvnxMdlSizRem}))) {
+    put = asModel ? NSapiPutMsh1(srf->srfId, w->mdl) : NSapiPutMsh2(srf->srfId, w->wph);
+    if (put < 0) return -6;
+    if (NSkvnxMdlSizFlg == 1) {
+      NSkvnxMdlSizUse = static_cast<std::int32_t>(std::int64_t{NSkvnxMdlSizUse} + size);
+      NSkvnxMdlSizRem = static_cast<std::int32_t>(std::int64_t{NSkvnxMdlSizRem} - size);
+    }
+  }
+  cal->mdlTolSP->dia = 2.0 * set->calToolSP->r1;
+  if (!asModel && put > 0) return 1;  // an empty patch model
+  return 0;
+}
+
+}  // namespace
+
+int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP) {
+  *wphP = nullptr;
+  auto* h = static_cast<Plyhedron2*>(BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(Plyhedron2))));
+  if (h == nullptr) return -1;
+  h->patchA = static_cast<HdPatch2*>(
+      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(HdPatch2)) * NSGLB_PCHMAX));
+  if (h->patchA == nullptr) {
+    BmFreeArea(h);
+    return -1;
+  }
+  *wphP = h;
+  return 0;
+}
+
+int NSprjWmFree(Plyhedron2* wph) {
+  if (wph == nullptr) return 0;
+  int st = 0;
+  if (BmFreeArea(wph->patchA) != 0) st = -94;
+  if (BmFreeArea(wph) != 0) st = -95;
+  return st;
+}
+
+void NSprjWmDrop(NSprjfWrkMsh* w) {
+  if (w->stored != nullptr) BmFreeArea(w->stored);
+  if (w->mdl != nullptr) std::free(w->mdl);
+  w->stored = nullptr;
+  w->mdl = nullptr;
+  w->cur = nullptr;
+}
+
+int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set) {
+  w->cur = nullptr;
+  w->stored = nullptr;
+  w->mdl = nullptr;
+  w->facidx = 0;
+  w->lateSts = 0;
+  if (NSglbPhWrkGet(0, nullptr) != 0) return -8;
+  Plyhedron2* ph = nullptr;
+  const int gs = NSapiGetMsh2(srf->srfId, &ph);
+  int st = 0;
+  if (gs == 0) {
+    w->stored = ph;
+    w->cur = ph;
+    w->sorted = true;  // one chunk, worked in its stored order
+    st = Box(ph, false) ? 0 : -8;
+  } else if (gs == 2) {
+    if (NSapiGetMsh1(srf->srfId, &w->mdl) != 0 || w->mdl == nullptr) {
+      w->mdl = nullptr;
+      return -4;
+    }
+    st = FirstChunk(w);
+  } else if (gs == 1) {
+    st = Build(w, srf, cal, set);
+  } else {
+    return -4;
+  }
+  if (st != 0) NSprjWmDrop(w);
+  return st;
+}
+
+int NSprjWmNext(NSprjfWrkMsh* w) {
+  if (w->stored != nullptr) {
+    const int st = BmFreeArea(w->stored);
+    w->stored = nullptr;
+    w->cur = nullptr;
+    return st != 0 ? -93 : 0;
+  }
+  if (w->mdl == nullptr) return 0;
+  const int st = NSglbPhChgRef(w->mdl, w->chgTol, &w->facidx, w->wph);
+  w->sorted = false;
+  if (st == 0 && Box(w->wph, false)) return 1;
+  NSprjWmDrop(w);
+  // A conversion that ran out of arena would lose the faces left.
+  return st < 0 || st == 0 ? -8 : 0;
+}

@@ -1,0 +1,269 @@
+// Tool touch on one patch and on its edge lines: the worked cases of the
+// contact rules, the acceptance rules, the touch record and the pin
+// correction.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "driver/nskvn.h"
+#include "projection/prj_internal.h"
+#include "tests/projection/prj_fixture.h"
+
+namespace {
+
+using prjtest::Point;
+using prjtest::PrjTest;
+using tooldrop::Tri;
+
+// A calculation line from p to q as the patch form makes it.
+NSglbfPhLin Line(const tooldrop::V3& p, const tooldrop::V3& q) {
+  NSglbfPhLin l{};
+  const tooldrop::V3& s = p[2] > q[2] ? q : p;
+  const tooldrop::V3& e = p[2] > q[2] ? p : q;
+  for (int k = 0; k < 3; ++k) {
+    l.spnt[k] = s[k];
+    l.epnt[k] = e[k];
+    l.v12[k] = e[k] - s[k];
+  }
+  l.l12 = std::sqrt(l.v12[0] * l.v12[0] + l.v12[1] * l.v12[1] + l.v12[2] * l.v12[2]);
+  l.v122d[0] = l.v12[0];
+  l.v122d[1] = l.v12[1];
+  l.flg = 1;
+  l.l122d = std::hypot(l.v12[0], l.v12[1]);
+  l.lsin = l.v12[2] / l.l12;
+  l.lcos = l.l122d / l.l12;
+  return l;
+}
+
+struct EdgeCase {
+  const char* name;
+  tooldrop::Tool tool;
+  tooldrop::V3 p, q;
+  double dist;
+  int status;
+  double tip;
+  tooldrop::V3 T;  // checked when status is 0
+};
+
+TEST(EdgeTouch, WorkedCases) {
+  const tooldrop::Tool ball{1, 5}, flat{3, 5};
+  const tooldrop::Tool tprad{5, 5, 1, 2, 30 * M_PI / 180};
+  const EdgeCase cases[] = {
+      {"ball over a level line 4 away", ball, {-10, 4, 2}, {10, 4, 2}, 0.01, 0, 0, {0, 4, 2}},
+      {"ball reaches a line 5.005 away", ball, {-10, 5.005, 2}, {10, 5.005, 2}, 0.01, 0, -3,
+       {0, 5.005, 2}},
+      {"ball misses a line 5.02 away", ball, {-10, 5.02, 2}, {10, 5.02, 2}, 0.01, -1, 0, {}},
+      {"flat misses a line 5.005 away", flat, {-10, 5.005, 2}, {10, 5.005, 2}, 0.01, -1, 0, {}},
+      {"vertical line: its upper end", ball, {3, 0, 0}, {3, 0, 4}, 0.01, 0, 3, {3, 0, 4}},
+      // The foot lies half a margin before the lower end: T is the end, the
+      // height that of the line.
+      {"margin folds onto the end", ball, {0.005, 4, 2}, {10.005, 4, 2}, 0.01, 0, 0,
+       {0.005, 4, 2}},
+      {"tapered radius over its flat tip", tprad, {-10, 1, 2}, {10, 1, 2}, 0.01, 0, 2, {0, 1, 2}},
+      {"flat over a sloped line", flat, {-10, 3, 0}, {10, 3, 10}, 0.01, 0, 7, {4, 3, 7}},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NSprjfCalTool shape = prjtest::Shape(c.tool);
+    const NSglbfPhLin l = Line(c.p, c.q);
+    double tip = 0.0, T[3] = {};
+    ASSERT_EQ(NSprjEdgTch(static_cast<std::uint8_t>(c.tool.type), &l, &shape, 0, 0, c.dist, &tip, T),
+              c.status);
+    if (c.status != 0) continue;
+    EXPECT_NEAR(tip, c.tip, 1e-12);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(T[k], c.T[k], 1e-12) << k;
+  }
+  const NSglbfPhLin l = Line({0, 0, 0}, {1, 0, 0});
+  const NSprjfCalTool shape = prjtest::Shape(ball);
+  double tip, T[3];
+  EXPECT_EQ(NSprjEdgTch(6, &l, &shape, 0, 0, 0.01, &tip, T), -4);
+  EXPECT_EQ(NSprjEdgTch(7, &l, &shape, 0, 0, 0.01, &tip, T), -4);
+}
+
+// The torus quartic's root gives a stationary contact: the line height
+// minus the torus profile is largest there among nearby points.
+TEST(EdgeTouch, QuarticRootIsTheContact) {
+  const double kap = 3, r = 2;
+  for (double rho : {0.5, 2.0, 3.5, 4.5}) {
+    for (double k : {0.1, 0.5, 1.0, 3.0}) {
+      SCOPED_TRACE(testing::Message() << "rho " << rho << " k " << k);
+      const double x = NSprjTrsQrt(rho * rho, k, kap, r);
+      auto g = [&](double e) {
+        const double q = std::hypot(rho, e);
+        const double h = q <= kap ? 0.0 : r - std::sqrt(std::max(0.0, r * r - (q - kap) * (q - kap)));
+        return k * e - h;
+      };
+      double best = -1e300, bestE = 0;
+      for (int i = 0; i <= 200000; ++i) {
+        const double e = 6.0 * i / 200000;
+        if (std::hypot(rho, e) > kap + r) break;
+        if (g(e) > best) {
+          best = g(e);
+          bestE = e;
+        }
+      }
+      const double e = std::sqrt(std::max(0.0, x * x - rho * rho));
+      EXPECT_GE(g(e), best - 1e-12);  // no sample does better
+      EXPECT_NEAR(e, bestE, 1e-3);
+    }
+  }
+}
+
+class PatchTouch : public PrjTest {
+ protected:
+  // A model of the triangles converted into patches (no sort).
+  void Make(const std::vector<Tri>& tris) {
+    mdl_ = tooldrop::TriModel(tris, 7);
+    Patches(mdl_.get(), false);
+  }
+  tooldrop::MdlPtr mdl_;
+};
+
+TEST_F(PatchTouch, FaceFormulas) {
+  const double dist = 0.01;
+  {
+    SCOPED_TRACE("ball over a level face");
+    Make({{{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}}});
+    const NSprjfCalTool ball = prjtest::Shape({1, 5});
+    NSplbfPlyLPnt p = Point(1, 2, -DBL_MAX);
+    ASSERT_EQ(NSprjPntPhTch(&p, 1, 1, 7, &pch_[0], &ball, nullptr, 1, dist, &dist), 1);
+    EXPECT_DOUBLE_EQ(p.cpntA[2], 5);
+    EXPECT_DOUBLE_EQ(p.tpntA[0], 1);
+    EXPECT_DOUBLE_EQ(p.tpntA[1], 2);
+    EXPECT_DOUBLE_EQ(p.tpntA[2], 0);
+  }
+  {
+    SCOPED_TRACE("flat under the plane z = -x");
+    Make({{{-50, -50, 50}, {50, -50, -50}, {0, 50, 0}}});
+    const NSprjfCalTool flat = prjtest::Shape({3, 5});
+    NSplbfPlyLPnt p = Point(2, 1, -DBL_MAX);
+    ASSERT_EQ(NSprjPntPhTch(&p, 1, 3, 7, &pch_[0], &flat, nullptr, 1, dist, &dist), 1);
+    EXPECT_NEAR(p.cpntA[2], 5 - 2, 1e-12);
+    EXPECT_NEAR(p.tpntA[0], 2 - 5, 1e-12);
+  }
+}
+
+TEST_F(PatchTouch, AcceptanceRules) {
+  Make({{{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}}});
+  const NSprjfCalTool ball = prjtest::Shape({1, 5});
+  const double dist = 0.01, tol = 0.01;
+  struct Rule {
+    const char* name;
+    int zflg;
+    double start;
+    int result;
+    double after;
+  };
+  const Rule rules[] = {
+      {"equal height is not beaten", 1, 5.0, 0, 5.0},
+      {"untouched point takes the first touch", 1, -DBL_MAX, 1, 5.0},
+      {"zflg 1 takes any higher touch", 1, 4.999, 1, 5.0},
+      {"zflg 2 needs half the tolerance", 2, 4.996, 0, 4.996},
+      {"zflg 2 above half the tolerance", 2, 4.994, 1, 5.0},
+      {"zflg 0: 0.004 higher is no touch", 0, 4.996, 0, 4.996},
+      {"zflg 0: 0.006 higher is a touch, point unchanged", 0, 4.994, 1, 4.994},
+  };
+  for (const Rule& r : rules) {
+    SCOPED_TRACE(r.name);
+    NSplbfPlyLPnt p = Point(0, 0, r.start);
+    EXPECT_EQ(NSprjPntPhTch(&p, 1, 1, 7, &pch_[0], &ball, nullptr, r.zflg, tol, &dist), r.result);
+    EXPECT_EQ(p.cpntA[2], r.after);
+  }
+}
+
+// The touch record, byte by byte; bytes 10 and 22 to 30 keep what they had.
+TEST_F(PatchTouch, TouchRecord) {
+  Make({{{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}}});
+  const NSprjfCalTool ball = prjtest::Shape({1, 5});
+  const double dist = 0.01;
+  NSplbfPlyLPnt p{};
+  std::memset(&p, 0xAB, sizeof p);
+  p.cpntA[0] = 1;
+  p.cpntA[1] = 1;
+  p.cpntA[2] = -DBL_MAX;
+  ASSERT_EQ(NSprjPntPhTch(&p, 2, 1, 1234, &pch_[0], &ball, nullptr, 1, dist, &dist), 1);
+  unsigned char b[96];
+  std::memcpy(b, &p, sizeof b);
+  std::int32_t fig;
+  std::memcpy(&fig, b, 4);
+  EXPECT_EQ(fig, 1234);
+  const int want[32] = {-1, -1, -1, -1, 2, 0, 0, 0, 0, 1, 0xAB, 3, 1, 11, 0, 1,
+                        0,  0,  0,  1,  0, 0, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0};
+  for (int i = 4; i < 32; ++i) EXPECT_EQ(b[i], want[i]) << "byte " << i;
+  for (int i = 32; i < 48; ++i) EXPECT_EQ(b[i], 0xAB) << "byte " << i;
+  EXPECT_EQ(p.cpntA[2], 5.0);
+  EXPECT_EQ(p.tpntA[2], 0.0);
+}
+
+TEST_F(PatchTouch, ToolsWithoutContactFormulas) {
+  const double dist = 0.01;
+  const NSprjfCalTool drill = prjtest::Shape({3, 5});
+  // A vertical face far from the point: no edge in reach.
+  Make({{{20, 0, 0}, {20, 10, 0}, {20, 5, 10}}});
+  NSplbfPlyLPnt p = Point(0, 0, 0);
+  EXPECT_EQ(NSprjPntPhTch(&p, 1, 6, 7, &pch_[0], &drill, nullptr, 1, dist, &dist), 0);
+  Make({{{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}}});
+  EXPECT_EQ(NSprjPntPhTch(&p, 1, 6, 7, &pch_[0], &drill, nullptr, 1, dist, &dist), -4);
+  EXPECT_EQ(NSprjPntPhTch(&p, 1, 7, 7, &pch_[0], &drill, nullptr, 1, dist, &dist), -4);
+  EXPECT_EQ(p.cpntA[2], 0.0);
+}
+
+// A steep face whose top edge passes straight under the tool: the ball
+// sits on the edge; a pin-flagged edge raises it by the correction.
+TEST_F(PatchTouch, PinCorrection) {
+  const double dist = 0.01;
+  const NSprjfCalTool ball = prjtest::Shape({1, 5});
+  NSkvnfCalCnd cal{};
+  std::uint8_t flags[3] = {1, 0, 0};
+  for (double ratio : {1.0, 0.0}) {
+    SCOPED_TRACE(ratio);
+    Make({{{-10, 0, 0}, {10, 0, 0}, {0, -1, -20}}});
+    pch_[0].pflgA = flags;
+    cal.pinRRatio = ratio;
+    NSplbfPlyLPnt p = Point(0, 0, -DBL_MAX);
+    ASSERT_EQ(NSprjPntPhTch(&p, 1, 1, 7, &pch_[0], &ball, &cal, 1, dist, &dist), 1);
+    const double corZ = ratio == 1.0 ? 0.0 : 5 * 0.41421357;
+    EXPECT_NEAR(p.cpntA[2], 5 + corZ, 1e-12);
+    EXPECT_NEAR(p.tpntA[2], corZ, 1e-12);
+    // Without the calculation conditions nothing is corrected.
+    NSplbfPlyLPnt q = Point(0, 0, -DBL_MAX);
+    ASSERT_EQ(NSprjPntPhTch(&q, 1, 1, 7, &pch_[0], &ball, nullptr, 1, dist, &dist), 1);
+    EXPECT_NEAR(q.cpntA[2], 5, 1e-12);
+  }
+}
+
+// On-patch test of points of the face plane, with a trimmed outline.
+TEST_F(PatchTouch, OnPatchTest) {
+  Make({{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}});
+  const double tol = 0.01;
+  HdPatch2& p = pch_[0];
+  struct At {
+    double x, y;
+    int whole, trimmed;
+  };
+  // The outline: the square (s, t) in [0.2, 0.4]^2, counter-clockwise.
+  bplySP sq[4] = {{0.2, 0.2}, {0.4, 0.2}, {0.4, 0.4}, {0.2, 0.4}};
+  const At pts[] = {
+      {1, 1, 0, 1},         {3, 3, 0, 0},       {5, 5, 0, 1},      {5.004, 5.004, 0, 1},
+      {5.1, 5.1, 1, 1},     {-0.005, 3, 0, 1},  {-0.02, 3, 1, 1},  {4, 3, 0, 0},
+      {2, 3, 0, 0},  // on the outline's left side
+      {4.0005, 3, 0, 0},    {4.2, 3, 0, 1},
+  };
+  for (const At& a : pts) {
+    SCOPED_TRACE(testing::Message() << a.x << ", " << a.y);
+    const double T[3] = {a.x, a.y, 0};
+    p.numout = 0;
+    EXPECT_EQ(NSprjPjPntSf(T, &p, &tol), a.whole);
+    p.numout = 4;
+    p.outA = sq;
+    EXPECT_EQ(NSprjPjPntSf(T, &p, &tol), a.trimmed);
+  }
+  p.numout = 0;
+  p.outA = nullptr;
+  const double off[3] = {3, 3, 0.5};  // off the plane, outside the box
+  EXPECT_EQ(NSprjPjPntSf(off, &p, &tol), 1);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// Projection of polylines onto target shapes whose surfaces carry models
+// made from triangle lists and parked in the entity store: the drop against
+// the brute force, the z-change bytes, interference surfaces, chunked
+// models, surfaces without a model, failures and the memory counts.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/bf.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "tests/projection/prj_fixture.h"
+#include "tests/support/bf_cleanup.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using prjtest::Point;
+using tooldrop::Tool;
+using tooldrop::Tri;
+
+class PlyProjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
+    ASSERT_EQ(Bfini(), 0);
+    ASSERT_EQ(NSapiInit(), 0);
+    ASSERT_EQ(NSglbInt(), 0);
+    // A model of 20 infinite planes whose ids carry the surfaces' models.
+    korvan_test::FigModel m;
+    m.ctime = "2026/01/05-09:00:00";
+    for (int i = 0; i < 20; ++i) {
+      m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
+    }
+    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
+    tol_.chktol = 0.01;
+    cal_.mdlTolSP = &tol_;
+    cal_.dist = 0.01;
+    cal_.dist2 = 0.0001;
+    cal_.tol = 0.01;
+    cal_.pinRRatio = 1.0;
+    cal_.ctTlSetSP = &ct_;
+    cal_.itfTlSetSP = &itf_;
+    SetTool(&ct_, &ctShape_, {1, 2.5});
+    SetTool(&itf_, &itfShape_, {1, 3.5});
+  }
+  void TearDown() override {
+    NSglbTrm();
+    EXPECT_EQ(NSapiTerm(), 0);
+    korvan_test::CloseBfHandles();
+    Bftrm();
+    held_.Check();
+    BmTerm();
+    unsetenv("FIGUREPAGE");
+  }
+  static void SetTool(NSprjfCtTlSet* set, NSprjfCalTool* shape, const Tool& t) {
+    *shape = prjtest::Shape(t);
+    set->tltyp = static_cast<std::uint8_t>(t.type);
+    set->calToolSP = shape;
+  }
+  std::int32_t Id(int k) const { return (fd_ << 24) | k; }
+  // Parks the triangles as the model of entity k (form 1, or with patches
+  // as its patches, form 2) and adds the surface to group g of the target
+  // shape.
+  void AddSurface(int g, int k, const std::vector<Tri>& tris, std::uint8_t itf = 0,
+                  bool patches = false) {
+    auto mdl = tooldrop::TriModel(tris, Id(k));
+    if (patches) {
+      std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+      Plyhedron2 ph{0, pch.data(), {}};
+      int idx = 0;
+      ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+      ASSERT_EQ(NSglbPhChgRef(mdl.get(), 0.01, &idx, &ph), 0);
+      ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 0.0, &ph), 0);
+      ASSERT_EQ(NSapiPutMsh2(Id(k), &ph), 0);
+    } else {
+      ASSERT_EQ(NSapiPutMsh1(Id(k), mdl.get()), 0);
+    }
+    NScmnfTarSrf s{};
+    std::copy(mdl->box, mdl->box + 6, s.box);
+    s.srfId = Id(k);
+    s.itf = itf;
+    s.vldFlg = 1;
+    if (grp_.size() <= static_cast<std::size_t>(g)) grp_.resize(static_cast<std::size_t>(g) + 1);
+    grp_[static_cast<std::size_t>(g)].push_back(s);
+    all_.insert(all_.end(), tris.begin(), tris.end());
+  }
+  // The target shape of the surfaces added (group boxes their union).
+  NScmnfTarShp* Target() {
+    grpRec_.assign(grp_.size(), NScmnfTarGrp{});
+    for (std::size_t g = 0; g < grp_.size(); ++g) {
+      NScmnfTarGrp& r = grpRec_[g];
+      r.box[0] = r.box[2] = r.box[4] = 1e300;
+      r.box[1] = r.box[3] = r.box[5] = -1e300;
+      for (const NScmnfTarSrf& s : grp_[g]) {
+        for (int c = 0; c < 3; ++c) {
+          r.box[2 * c] = std::min(r.box[2 * c], s.box[2 * c]);
+          r.box[2 * c + 1] = std::max(r.box[2 * c + 1], s.box[2 * c + 1]);
+        }
+      }
+      r.numSrfInf = static_cast<std::int32_t>(grp_[g].size());
+      r.srfSP = grp_[g].data();
+    }
+    tar_.numGrpSrf = static_cast<std::int32_t>(grpRec_.size());
+    tar_.grpSP = grpRec_.data();
+    return &tar_;
+  }
+  korvan_test::BmHeldCheck held_;
+  std::int32_t fd_ = 0;
+  NSglbMdlTol tol_{};
+  NSkvnfCalCnd cal_{};
+  NSprjfCtTlSet ct_{}, itf_{};
+  NSprjfCalTool ctShape_{}, itfShape_{};
+  std::vector<std::vector<NScmnfTarSrf>> grp_;
+  std::vector<NScmnfTarGrp> grpRec_;
+  NScmnfTarShp tar_{};
+  std::vector<Tri> all_;
+};
+
+// Random polylines over a tilted plane and a sphere (parked as patches) in
+// two groups, and a soup, for a ball and a radius tool, against the brute
+// force.
+TEST_F(PlyProjection, AgreesWithTheBruteForce) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0.2, 0.1, 0, 0, 20, 0, 20, 10));
+  AddSurface(1, 2, tooldrop::SphereMesh({10, 10, 0}, 5, 24, 8), 0, true);
+  AddSurface(1, 3, tooldrop::SoupMesh(30, 0, 20, 3, 9));
+  NScmnfTarShp* tar = Target();
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(1, 19);
+  int total = 0, reach = 0, margin = 0;
+  for (const Tool& t : {Tool{1, 2.5}, Tool{4, 3, 1}}) {
+    SetTool(&ct_, &ctShape_, t);
+    for (int line = 0; line < 4; ++line) {
+      std::vector<NSplbfPlyLPnt> p;
+      const double x0 = u(rng), y0 = u(rng), x1 = u(rng), y1 = u(rng);
+      for (int i = 0; i < 40; ++i) {
+        p.push_back(Point(x0 + (x1 - x0) * i / 39, y0 + (y1 - y0) * i / 39, 0));
+      }
+      // The first call makes the polyhedron work arena, which stays.
+      const auto before = korvan_test::BmHeldNow();
+      ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(p.size()), p.data()), 0);
+      const auto after = korvan_test::BmHeldNow();
+      if (t.type != 1 || line > 0) {
+        EXPECT_EQ(before.areas, after.areas);
+        EXPECT_EQ(before.vpages, after.vpages);
+      }
+      for (const NSplbfPlyLPnt& q : p) {
+        const tooldrop::Drop d = tooldrop::DropAll(t, all_, q.cpntA[0], q.cpntA[1]);
+        ++total;
+        ASSERT_TRUE(d.hit);
+        EXPECT_EQ(q.zchgflg, 1);
+        EXPECT_EQ(q.zchglflg, 11);
+        const double want = d.tip + tooldrop::RefOffset(t);
+        if (std::fabs(q.cpntA[2] - want) <= 1e-7 * t.r1) continue;
+        const double rho = std::hypot(q.tpntA[0] - q.cpntA[0], q.tpntA[1] - q.cpntA[1]);
+        if (q.cpntA[2] > want && rho > t.r1 - 1e-9 && rho <= t.r1 + cal_.dist + 1e-9) {
+          ++reach;
+          continue;
+        }
+        // A line touched up to the parametric margin past its end.
+        if (q.cpntA[2] > want && q.cpntA[2] - want <= cal_.dist) {
+          ++margin;
+          continue;
+        }
+        ADD_FAILURE() << "type " << t.type << " at (" << q.cpntA[0] << ", " << q.cpntA[1]
+                      << "): " << q.cpntA[2] << " against " << want;
+      }
+    }
+  }
+  std::printf("projected points %d: reach rule %d, line margin %d\n", total, reach, margin);
+}
+
+TEST_F(PlyProjection, EmptySpaceAndModes) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  NScmnfTarShp* tar = Target();
+  std::vector<NSplbfPlyLPnt> p = {Point(50, 50, 3), Point(60, 50, 4)};
+  for (int mode : {0, 1}) {
+    ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, mode, 2, p.data()), 0);
+    for (const NSplbfPlyLPnt& q : p) {
+      EXPECT_EQ(q.zchgflg, 2);
+      EXPECT_EQ(q.zchglflg, 0);
+      EXPECT_EQ(q.cpntA[2], mode == 1 ? -DBL_MAX : (&q == &p[0] ? 3.0 : 4.0));
+    }
+  }
+  // Mode 0 keeps a point above the surface; the second form gives the same.
+  std::vector<NSplbfPlyLPnt> a = {Point(5, 5, 9), Point(5, 6, -9)};
+  std::vector<NSplbfPlyLPnt> b = a;
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 0, 2, a.data()), 0);
+  ASSERT_EQ(NSprjPlyLPnt2(tar, &cal_, 0, 2, b.data()), 0);
+  EXPECT_EQ(a[0].cpntA[2], 9.0);
+  EXPECT_EQ(a[0].zchgflg, 2);
+  EXPECT_DOUBLE_EQ(a[1].cpntA[2], 2.5);
+  EXPECT_EQ(a[1].figId, Id(1));
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), 2 * sizeof(NSplbfPlyLPnt)));
+}
+
+TEST_F(PlyProjection, InterferenceSurfaceUsesItsTool) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  AddSurface(0, 2, tooldrop::PlaneMesh(0, 0, 1, 20, 30, 0, 10, 4), 1);
+  NScmnfTarShp* tar = Target();
+  std::vector<NSplbfPlyLPnt> p = {Point(5, 5, 0), Point(25, 5, 0)};
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 2, p.data()), 0);
+  EXPECT_DOUBLE_EQ(p[0].cpntA[2], 2.5);
+  EXPECT_EQ(p[0].shapetyp, 1);
+  EXPECT_DOUBLE_EQ(p[1].cpntA[2], 1 + 3.5);
+  EXPECT_EQ(p[1].shapetyp, 2);
+  EXPECT_EQ(p[1].figId, Id(2));
+}
+
+// 25,000 patches: three chunks; points over every part of the plane are
+// touched.
+TEST_F(PlyProjection, LargeModelInChunks) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0.1, 0, 0, 0, 100, 0, 100, 112));  // 25,088 faces
+  NScmnfTarShp* tar = Target();
+  std::vector<NSplbfPlyLPnt> p;
+  for (int i = 0; i < 10; ++i) {
+    for (int j = 0; j < 10; ++j) p.push_back(Point(5 + 10 * i, 5 + 10 * j, 0));
+  }
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(p.size()), p.data()), 0);
+  // A ball on the plane z = 0.1 x stands r1 / cos above it.
+  const double lift = 2.5 * std::sqrt(1.01);
+  for (const NSplbfPlyLPnt& q : p) EXPECT_NEAR(q.cpntA[2], 0.1 * q.cpntA[0] + lift, 1e-9);
+}
+
+// A surface with nothing stored must be built; the builder is not there
+// in this build, so the warning comes once and the surface is passed over
+// from then on.
+TEST_F(PlyProjection, FailedBuildWarnsOnce) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 2));
+  NScmnfTarSrf s{};
+  s.box[1] = s.box[3] = 10;
+  s.srfId = Id(5);
+  s.vldFlg = 1;
+  grp_[0].push_back(s);
+  NScmnfTarShp* tar = Target();
+  std::vector<NSplbfPlyLPnt> p = {Point(5, 5, 0)};
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, p.data()), 0);
+  ASSERT_EQ(NSprjPlyLPnt2(tar, &cal_, 1, 1, p.data()), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n### NSglbNMdlSrf ERROR: not available in this build\n"
+                 "\n### NSprjPlyLPnt WARNING : Create Mesh Error\n"
+                 "        Surface-ID = " + std::to_string(Id(5)) + "\n");
+  EXPECT_EQ(grp_[0][1].vldFlg, 0);
+  EXPECT_DOUBLE_EQ(p[0].cpntA[2], 2.5);
+}
+
+TEST_F(PlyProjection, DrillFails) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 2));
+  NScmnfTarShp* tar = Target();
+  ct_.tltyp = 6;
+  std::vector<NSplbfPlyLPnt> p = {Point(5, 5, 0)};
+  EXPECT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, p.data()), -8);
+}
+
+// The bounding sphere of a flat tool holds its rim: on a 45-degree plane a
+// point standing a hair below its touch is raised.
+TEST_F(PlyProjection, FlatToolRimOnASteepPlane) {
+  AddSurface(0, 1, tooldrop::PlaneMesh(1, 0, 0, 0, 40, 0, 40, 4));
+  NScmnfTarShp* tar = Target();
+  SetTool(&ct_, &ctShape_, {3, 10});
+  // The rim touches at x + 10: height x + 10.
+  std::vector<NSplbfPlyLPnt> p = {Point(20, 20, 30 - 0.0005)};
+  ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 0, 1, p.data()), 0);
+  EXPECT_NEAR(p[0].cpntA[2], 30, 1e-9);
+  EXPECT_EQ(p[0].zchgflg, 1);
+}
+
+}  // namespace
