@@ -308,16 +308,16 @@ constexpr std::int32_t BDG_ID_NSglbNPrTolEx = 80241;
 
 // Projection and tool touch: the calculation tool, the tool drop onto the
 // patches and the polyline box and pitch division.
-constexpr std::int32_t BDG_ID_NSprjSetCalTl = 80300;
-constexpr std::int32_t BDG_ID_NSprjPlMinMax = 80301;
-constexpr std::int32_t BDG_ID_NSprjLPitPly = 80302;
-constexpr std::int32_t BDG_ID_NSprjPntPhTch = 80303;
-constexpr std::int32_t BDG_ID_NSprjPjPntSf = 80304;
-constexpr std::int32_t BDG_ID_NSprjPntSfTch = 80305;
-constexpr std::int32_t BDG_ID_NSprjPntSfTc2 = 80306;
-constexpr std::int32_t BDG_ID_NSprjMPtSfTch = 80307;
-constexpr std::int32_t BDG_ID_NSprjPlyLPnt = 80308;
-constexpr std::int32_t BDG_ID_NSprjPlyLPnt2 = 80309;
+constexpr std::int32_t BDG_ID_NSprjSetCalTl = 80470;
+constexpr std::int32_t BDG_ID_NSprjPlMinMax = 80471;
+constexpr std::int32_t BDG_ID_NSprjLPitPly = 80472;
+constexpr std::int32_t BDG_ID_NSprjPntPhTch = 80473;
+constexpr std::int32_t BDG_ID_NSprjPjPntSf = 80474;
+constexpr std::int32_t BDG_ID_NSprjPntSfTch = 80475;
+constexpr std::int32_t BDG_ID_NSprjPntSfTc2 = 80476;
+constexpr std::int32_t BDG_ID_NSprjMPtSfTch = 80477;
+constexpr std::int32_t BDG_ID_NSprjPlyLPnt = 80478;
+constexpr std::int32_t BDG_ID_NSprjPlyLPnt2 = 80479;
 // Polyhedral model: boundary-edge polylines and the boundary loops of a
 // surface.
 constexpr std::int32_t BDG_ID_NSglbPlyDiv = 80250;

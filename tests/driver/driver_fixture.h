@@ -60,7 +60,7 @@ class DriverTest : public ::testing::Test {
     // the run statistics, the list of one area of the 2D offset and the
     // machining target shape, the cut-tool sets and the machining areas read
     // at INIT.
-    held_.Check({78003, 75801, 78000, 78008, 80300, 78005, 78006, 80772});
+    held_.Check({78003, 75801, 78000, 78008, 80470, 78005, 78006, 80772});
     BmTerm();
     ResetDriverState();
   }
