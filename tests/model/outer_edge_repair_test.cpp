@@ -734,3 +734,183 @@ TEST_F(OuterEdgeRepair, IsolatedCandidateIsDroppedBeyondFiveTolerancesInXY) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace oetest;
+
+// Non-edge runs of a square loop of four 10-long sides (11 points each),
+// with outer flags, partner loops and divisions set by hand.
+class NonEdges : public OuterEdgeRepair {
+ protected:
+  void SetUp() override {
+    OuterEdgeRepair::SetUp();
+    Collect({{1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}}, 11);
+    lop_ = &info_[0].lops[0];
+    div_ = static_cast<NSglbfLopDiv*>(BmCAllocAry(1, 1, sizeof(NSglbfLopDiv)));
+    div_->numBnd = 4;
+    div_->bndDiv = static_cast<NSglbfBndDiv*>(BmCAllocAry(1, 4, sizeof(NSglbfBndDiv)));
+    for (int b = 0; b < 4; ++b) div_->bndDiv[b].divnum = 1;
+  }
+  void TearDown() override {
+    for (int b = 0; b < 4; ++b) FreeDiv(&div_->bndDiv[b]);
+    BmFreeArea(div_->bndDiv);
+    BmFreeArea(div_);
+    OuterEdgeRepair::TearDown();
+  }
+  static void FreeDiv(NSglbfBndDiv* d) {
+    for (void* q : {static_cast<void*>(d->divprm), static_cast<void*>(d->divPly),
+                    static_cast<void*>(d->outflg), static_cast<void*>(d->lopno),
+                    static_cast<void*>(d->srfId)})
+      if (q != nullptr) BmFreeArea(q);
+    *d = NSglbfBndDiv{};
+    d->divnum = 1;
+  }
+  // Boundary b merged whole towards partner loop p.
+  void Whole(int b, int p) {
+    lop_->bnds[b].outflg = 2;
+    lop_->bnds[b].mrgLop = p;
+  }
+  // Boundary b cut at the given parameters into pieces with the given
+  // flags and partners (parameter t of side b lies t along it).
+  void Cut(int b, std::vector<double> prms, std::vector<int> flags, std::vector<int> partners) {
+    NSglbfBndDiv& d = div_->bndDiv[b];
+    FreeDiv(&d);
+    const NSglbfGSfBnd& bnd = lop_->bnds[b];
+    d.divnum = static_cast<std::int32_t>(flags.size());
+    d.divprm = static_cast<double*>(BmAllocAry(1, d.divnum - 1, sizeof(double)));
+    d.divPly = static_cast<double*>(BmAllocAry(1, d.divnum - 1, 3 * sizeof(double)));
+    d.outflg = static_cast<std::int32_t*>(BmAllocAry(1, d.divnum, 4));
+    d.lopno = static_cast<std::int32_t*>(BmAllocAry(1, d.divnum, 4));
+    d.srfId = static_cast<std::int32_t*>(BmCAllocAry(1, d.divnum, 4));
+    for (int m = 0; m + 1 < d.divnum; ++m) {
+      const double t = prms[static_cast<std::size_t>(m)];
+      d.divprm[m] = t;
+      for (int a = 0; a < 3; ++a)
+        d.divPly[3 * m + a] = bnd.spnt[a] + t / 10 * (bnd.epnt[a] - bnd.spnt[a]);
+    }
+    for (int m = 0; m < d.divnum; ++m) {
+      d.outflg[m] = flags[static_cast<std::size_t>(m)];
+      d.lopno[m] = partners[static_cast<std::size_t>(m)];
+    }
+  }
+  std::vector<NSglbfEdgSeg> Segs() {
+    std::int32_t n = 0;
+    NSglbfEdgSeg* s = nullptr;
+    EXPECT_EQ(NSglbCreNonEg(lop_, div_, 0.01, &n, &s), 0);
+    std::vector<NSglbfEdgSeg> v;
+    for (int i = 0; i < n; ++i)
+      if (s[i].posflg != -1) v.push_back(s[i]);
+    if (s != nullptr) BmFreeArea(s);
+    return v;
+  }
+  NSglbfGSfLop* lop_ = nullptr;
+  NSglbfLopDiv* div_ = nullptr;
+};
+
+TEST_F(NonEdges, ARunThroughTheClosingPointIsOneSegment) {
+  Whole(0, 1);
+  Whole(3, 1);
+  const auto v = Segs();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].posflg, 3);
+  EXPECT_EQ(v[0].bndNo[0], 3);
+  EXPECT_EQ(v[0].bndNo[1], 0);
+  EXPECT_EQ(v[0].lopno, 1);
+  EXPECT_NEAR(v[0].segdst, 20.0, 1e-9);
+}
+
+TEST_F(NonEdges, RunsTowardsDifferentPartnersStaySeparate) {
+  // Partner loop 0 is a loop like any other.
+  Whole(1, 0);
+  Whole(2, 2);
+  const auto v = Segs();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].lopno, 0);
+  EXPECT_EQ(v[1].lopno, 2);
+  EXPECT_EQ(v[0].bndNo[1], 1);
+  EXPECT_EQ(v[1].bndNo[0], 2);
+}
+
+TEST_F(NonEdges, PiecesOfAReversedBoundaryRunInLoopOrder) {
+  // Side 1 runs backwards in the loop; its piece from 0 to 4 is merged and
+  // comes last in running order, then side 2 continues the run.
+  lop_->bnds[1].dirflg = 4;
+  Cut(1, {4}, {2, 3}, {1, 0});
+  Whole(2, 1);
+  const auto v = Segs();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].bndNo[0], 1);
+  EXPECT_EQ(v[0].segNo[0], 1);
+  EXPECT_EQ(v[0].prm[0], 4.0);
+  EXPECT_NEAR(v[0].sPnt[1], 4.0, 1e-12);  // (10, 4): the piece's end
+  EXPECT_EQ(v[0].bndNo[1], 2);
+  EXPECT_EQ(v[0].segNo[1], 0);
+  EXPECT_NEAR(v[0].segdst, 14.0, 1e-9);
+}
+
+TEST_F(NonEdges, GivingUpARunRestoresOnlyItsOwnPieces) {
+  // Side 1 in three pieces: the first merged towards loop 1, the last
+  // towards loop 5. Giving up the run towards loop 1 leaves the other.
+  Cut(1, {3, 7}, {2, 3, 2}, {1, 0, 5});
+  auto v = Segs();
+  ASSERT_EQ(v.size(), 2u);
+  v[0].mrgflg = 1;
+  NSglbfGSfLop* lp = lop_;
+  NSglbfLopDiv* dp = div_;
+  ASSERT_EQ(NSglbChgNonEg(&lp, &dp, 2, v.data()), 0);
+  const NSglbfBndDiv& d = div_->bndDiv[1];
+  ASSERT_EQ(d.divnum, 3);
+  EXPECT_EQ(d.outflg[0], 3);
+  EXPECT_EQ(d.outflg[1], 3);
+  EXPECT_EQ(d.outflg[2], 2);
+  // A whole merged side given up becomes an outer edge again.
+  Whole(3, 1);
+  v = Segs();
+  ASSERT_EQ(v.size(), 2u);
+  v[1].mrgflg = 1;
+  ASSERT_EQ(NSglbChgNonEg(&lp, &dp, 2, v.data()), 0);
+  EXPECT_EQ(lop_->bnds[3].outflg, 3);
+  EXPECT_EQ(div_->bndDiv[1].outflg[2], 2);
+}
+
+// A boundary whose valid section is the second half of its list (from
+// parameter 10 of 21 points on the line y = 0, x from -10 to 10) merged
+// with a shorter one beside it: the parameters and the middle of the
+// shared stretch count in the whole list.
+TEST_F(OuterEdgeRepair, MergeOfAValidSectionCountsInTheWholeList) {
+  NSglbfGSfBnd A = GsfBnd(1, Line({-10, 0, 0}, {10, 0, 0}, 21));
+  A.prm[0] = 10;
+  A.nValid = 11;
+  A.spnt[0] = 0;
+  A.srfId = 10;
+  A.mrgLop = 1;
+  A.mpnt[0] = 5;
+  NSglbfGSfBnd B = GsfBnd(2, Line({2, 0.05, 0}, {7, 0.05, 0}, 6));
+  B.srfId = 20;
+  B.mpnt[0] = 4.5;
+  B.mpnt[1] = 0.05;
+  auto* ma = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+  auto* mb = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+  NSglbfGSfLop la{}, lb{};
+  ASSERT_EQ(NSglbMrg2Edg(&la, &lb, &A, &B, 0, 0, kTolA, 0.1, &ma, &mb), 0);
+  ASSERT_EQ(ma->mrgnum, 1);
+  EXPECT_EQ(ma->outflg[0], 2);
+  EXPECT_NEAR(ma->sdivprm[0], 12.0, 1e-12);
+  EXPECT_NEAR(ma->edivprm[0], 17.0, 1e-12);
+  ASSERT_EQ(mb->mrgnum, 1);
+  EXPECT_EQ(mb->outflg[0], 4);
+  // The middle of the stretch of A that B covers: x = 4.5.
+  EXPECT_NEAR(A.shmpnt[0], 4.5, 1e-12);
+  EXPECT_NEAR(A.shmpnt[1], 0.0, 1e-12);
+  auto* arr = static_cast<NSglbfLopMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfLopMrgInf)));
+  arr->numBnd = 2;
+  arr->bndMrg = static_cast<NSglbfBndMrgInf**>(BmAllocAry(1, 2, sizeof(void*)));
+  arr->bndMrg[0] = ma;
+  arr->bndMrg[1] = mb;
+  EXPECT_EQ(NSglbFreMrgInf(1, arr), 0);
+  BmFreeArea(A.pnts);
+  BmFreeArea(B.pnts);
+}
+
+}  // namespace
