@@ -62,6 +62,26 @@ void glbSnapDiv(const NSglbfGSfBnd& bnd, const NSglbfBndDiv& bd, const char* sta
   BdgSnpLin(end);
 }
 
+// New piece arrays of n entries: outer flags 3, partner loops and surfaces
+// 0. 0; -1 with *text naming the allocation (nothing left allocated).
+int glbNewPieces(std::int32_t n, std::int32_t** of, std::int32_t** lp, std::int32_t** sf,
+                 const char** text) {
+  *of = static_cast<std::int32_t*>(BmAllocAry(74568, n, sizeof(std::int32_t)));
+  *lp = *of == nullptr ? nullptr
+                       : static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
+  *sf = *lp == nullptr ? nullptr
+                       : static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
+  if (*sf == nullptr) {
+    *text = *of == nullptr ? "BmAllocArea outflg"
+                           : (*lp == nullptr ? "BmAllocArea lopno" : "BmAllocArea srfId");
+    if (*lp != nullptr) BmFreeArea(*lp);
+    if (*of != nullptr) BmFreeArea(*of);
+    return -1;
+  }
+  for (std::int32_t m = 0; m < n; ++m) (*of)[m] = 3;
+  return 0;
+}
+
 }  // namespace
 
 int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
@@ -131,25 +151,12 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
 
   if (D == 1) {
     const std::int32_t n = c + 1;
-    auto* of = static_cast<std::int32_t*>(BmAllocAry(74568, n, sizeof(std::int32_t)));
-    if (of == nullptr) {
+    std::int32_t *of = nullptr, *lp = nullptr, *sf = nullptr;
+    const char* text = nullptr;
+    if (glbNewPieces(n, &of, &lp, &sf, &text) != 0) {
       release();
-      return glbCreFail(-1, "BmAllocArea outflg");
+      return glbCreFail(-1, text);
     }
-    auto* lp = static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-    if (lp == nullptr) {
-      BmFreeArea(of);
-      release();
-      return glbCreFail(-1, "BmAllocArea lopno");
-    }
-    auto* sf = static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-    if (sf == nullptr) {
-      BmFreeArea(of);
-      BmFreeArea(lp);
-      release();
-      return glbCreFail(-1, "BmAllocArea srfId");
-    }
-    for (std::int32_t m = 0; m < n; ++m) of[m] = 3;
     if (kind == 1) glbMark(bnd, of, lp, sf, n, 0);
     if (kind == 2) glbMark(bnd, of, lp, sf, n, 1);
     if (kind == 3) glbMark(bnd, of, lp, sf, n, n - 1);
@@ -226,25 +233,12 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
     BdgSnpLin("DivInf 3");
     for (std::int32_t i = 0; i < c; ++i) BdgSnpLinF("wdivprm: %f", wp[i]);
   }
-  auto* of = static_cast<std::int32_t*>(BmAllocAry(74568, n, sizeof(std::int32_t)));
-  if (of == nullptr) {
+  std::int32_t *of = nullptr, *lp = nullptr, *sf = nullptr;
+  const char* text = nullptr;
+  if (glbNewPieces(n, &of, &lp, &sf, &text) != 0) {
     release();
-    return glbCreFail(-1, "BmAllocArea outflg");
+    return glbCreFail(-1, text);
   }
-  auto* lp = static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-  if (lp == nullptr) {
-    BmFreeArea(of);
-    release();
-    return glbCreFail(-1, "BmAllocArea lopno");
-  }
-  auto* sf = static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-  if (sf == nullptr) {
-    BmFreeArea(of);
-    BmFreeArea(lp);
-    release();
-    return glbCreFail(-1, "BmAllocArea srfId");
-  }
-  for (std::int32_t m = 0; m < n; ++m) of[m] = 3;
   // Piece q takes the values of old piece r (when there is one).
   auto take = [&](std::int32_t q, std::int32_t r) {
     if (q < 0 || q >= n || r < 0 || r >= D) return;

@@ -40,7 +40,10 @@ struct NSplbfPlyLPnt;
 // The failure line of a caller whose callee step failed with st: "Memory
 // Alloc in" (st -1, when alloc), "Memory Free in" (st -2, when free), else
 // the "in %s return sts" line with own; then BdgErrSts(own). Returns own.
-int glbOeCallFail(int own, const char* name, const char* step, int st, bool alloc, bool free);
+// other is the line printed for any other status (own, step, st follow the
+// name).
+int glbOeCallFail(int own, const char* name, const char* step, int st, bool alloc, bool free,
+                  const char* other = "\n### %s ERROR(%d): in %s return sts=%d\n");
 
 // Division information of numGrp groups: per boundary its id, divnum 1 and
 // no arrays. 0; -1 with *step naming the allocation.
@@ -72,6 +75,11 @@ struct GlbOeMrgEnt {
 // edivprm, dist, outflg, lopno, srfId, mrgInf); the count then stays.
 int glbOeMrgAdd(NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e);
 extern const char* const kGlbOeMrgWord[11];
+
+// Snaps where the other boundary's ends fall on one side (1 or 2) of a
+// compared pair: parameters, division flags, on-end flags.
+void glbOeSnapEnds(int side, double prmS, double prmE, std::int32_t divS, std::int32_t divE,
+                   std::int32_t onS, std::int32_t onE);
 
 // Length of the polyline of n point records.
 double glbOePlyLen(std::int32_t n, const NSplbfPlyLPnt* pts);

@@ -174,13 +174,8 @@ int NSglbChkEdgJdg(std::int32_t numGrpSrf, NSglbfEdgGSfInf** edgInf, const doubl
         }
         const int st = NSglbChkNeaPl(sf, ef, sNo, eNo, g, l, edgtolA, numGrpSrf, *edgInf, &L);
         if (st == 0) continue;
-        if (st == -1)
-          std::printf("\n### %s ERROR(%d): Memory Alloc in %s\n", me, st, "NSglbChkNeaPl");
-        else if (st == -2)
-          std::printf("\n### %s ERROR(%d): Memory Free in %s\n", me, st, "NSglbChkNeaPl");
-        else
-          std::printf("\n### %s ERROR(%d): %s return sts=%d\n", me, -3, "NSglbChkNeaPl", st);
-        return BdgFail(-3);
+        return glbOeCallFail(-3, me, "NSglbChkNeaPl", st, true, true,
+                             "\n### %s ERROR(%d): %s return sts=%d\n");
       }
     }
   }

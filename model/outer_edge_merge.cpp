@@ -156,12 +156,8 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA,
     return fail(-3, "znpl01 edPnt", -3);
   }
   if (snap) {
-    BdgSnpLinF("stprm1:%.16f, edprm1:%.16f", prmA_s, prmA_e);
-    BdgSnpLinF("stdivFlg1:%d, eddivFlg1;%d", divA_s, divA_e);
-    BdgSnpLinF("stonflg1:%d, edonflg1:%d", onA_s, onA_e);
-    BdgSnpLinF("stprm2:%.16f, edprm2:%.16f", prmB_s, prmB_e);
-    BdgSnpLinF("stdivFlg2:%d, eddivFlg2;%d", divB_s, divB_e);
-    BdgSnpLinF("stonflg2:%d, edonflg2:%d", onB_s, onB_e);
+    glbOeSnapEnds(1, prmA_s, prmA_e, divA_s, divA_e, onA_s, onA_e);
+    glbOeSnapEnds(2, prmB_s, prmB_e, divB_s, divB_e, onB_s, onB_e);
   }
   const std::int32_t cntA = divA_s + divA_e;
   const std::int32_t cntB = divB_s + divB_e;

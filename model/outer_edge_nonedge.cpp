@@ -109,7 +109,9 @@ void glbSegExtend(SegWrk* w, std::int32_t bndId, std::int32_t b, double prm, con
   if (loopEnd) s.posflg = s.posflg == 1 ? 3 : 2;
 }
 
-void glbSnapSegs(const NSglbfEdgSeg* segs, std::int32_t n) {
+// Snaps the segments: as collected (with length and end points) or, with
+// marks, as they are about to be turned back.
+void glbSnapSegs(const NSglbfEdgSeg* segs, std::int32_t n, bool marks) {
   for (std::int32_t i = 0; i < n; ++i) {
     const NSglbfEdgSeg& s = segs[i];
     BdgSnpLinF("segNo:%d/%d", i + 1, n);
@@ -117,6 +119,10 @@ void glbSnapSegs(const NSglbfEdgSeg* segs, std::int32_t n) {
     BdgSnpLinF("prm:[%.16f] - [%.16f]", s.prm[0], s.prm[1]);
     BdgSnpLinF("bndNo:[%d] - [%d]", s.bndNo[0], s.bndNo[1]);
     BdgSnpLinF("segNo:[%d] - [%d]", s.segNo[0], s.segNo[1]);
+    if (marks) {
+      BdgSnpLinF("lopno:%d, posflg:%d, mrgflg:%d", s.lopno, s.posflg, s.mrgflg);
+      continue;
+    }
     BdgSnpLinF("lopno:%d, posflg:%d, segdst:%.16f", s.lopno, s.posflg, s.segdst);
     BdgSnpLinF("sPnt:%10.5f, %10.5f, %10.5f", s.sPnt[0], s.sPnt[1], s.sPnt[2]);
     BdgSnpLinF("ePnt:%10.5f, %10.5f, %10.5f", s.ePnt[0], s.ePnt[1], s.ePnt[2]);
@@ -227,7 +233,7 @@ int NSglbCreNonEg(NSglbfGSfLop* loop, NSglbfLopDiv* div, double tolLen, std::int
     a.posflg = 3;
     c.posflg = -1;
   }
-  if (snap) glbSnapSegs(w.segs, w.num);
+  if (snap) glbSnapSegs(w.segs, w.num, false);
   return done(0);
 }
 
@@ -296,17 +302,7 @@ int NSglbChgNonEg(NSglbfGSfLop** loop, NSglbfLopDiv** div, std::int32_t numSeg,
   const bool snap = bdg_trc.snapping();
   NSglbfGSfLop* lop = *loop;
   NSglbfLopDiv* ld = *div;
-  if (snap) {
-    for (std::int32_t i = 0; i < numSeg; ++i) {
-      const NSglbfEdgSeg& s = segs[i];
-      BdgSnpLinF("segNo:%d/%d", i + 1, numSeg);
-      BdgSnpLinF("bndId:[%d] - [%d]", s.bndId[0], s.bndId[1]);
-      BdgSnpLinF("prm:[%.16f] - [%.16f]", s.prm[0], s.prm[1]);
-      BdgSnpLinF("bndNo:[%d] - [%d]", s.bndNo[0], s.bndNo[1]);
-      BdgSnpLinF("segNo:[%d] - [%d]", s.segNo[0], s.segNo[1]);
-      BdgSnpLinF("lopno:%d, posflg:%d, mrgflg:%d", s.lopno, s.posflg, s.mrgflg);
-    }
-  }
+  if (snap) glbSnapSegs(segs, numSeg, true);
   for (std::int32_t i = 0; i < numSeg; ++i) {
     const NSglbfEdgSeg& s = segs[i];
     if (s.posflg == -1 || s.mrgflg != 1) continue;
@@ -380,13 +376,7 @@ int NSglbChkMrgPl(NSglbfGSfLop** loopA, NSglbfGSfLop** loopB, std::int32_t lopno
   const bool snap = bdg_trc.snapping();
   const char* const me = "NSglbChkMrgPl";
   auto callFail = [me](int own, const char* callee, int st, bool alloc, bool free) {
-    if (alloc && st == -1)
-      std::printf("\n### %s ERROR(%d): Memory Alloc in %s\n", me, -1, callee);
-    else if (free && st == -2)
-      std::printf("\n### %s ERROR(%d): Memory Free in %s\n", me, -2, callee);
-    else
-      std::printf("\n### %s ERROR(%d): %s\n", me, own, callee);
-    return BdgFail(own);
+    return glbOeCallFail(own, me, callee, st, alloc, free, "\n### %s ERROR(%d): %s\n");
   };
   std::int32_t nA = 0, nB = 0;
   NSglbfEdgSeg* sA = nullptr;

@@ -106,20 +106,12 @@ int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbf
     return fail(-3, "znpl01 stPnt", -3);
   if (glbC2ESub00(A, B->epnt, edgtolA, nstA_e, &prmA_e, &divA_e, &onA_e) != 0)
     return fail(-3, "znpl01 edPnt", -3);
-  if (snap) {
-    BdgSnpLinF("stprm1:%.16f, edprm1:%.16f", prmA_s, prmA_e);
-    BdgSnpLinF("stdivFlg1:%d, eddivFlg1;%d", divA_s, divA_e);
-    BdgSnpLinF("stonflg1:%d, edonflg1:%d", onA_s, onA_e);
-  }
+  if (snap) glbOeSnapEnds(1, prmA_s, prmA_e, divA_s, divA_e, onA_s, onA_e);
   if (glbC2ESub00(B, A->spnt, edgtolA, nstB_s, &prmB_s, &divB_s, &onB_s) != 0)
     return fail(-3, "znpl01 stPnt", -3);
   if (glbC2ESub00(B, A->epnt, edgtolA, nstB_e, &prmB_e, &divB_e, &onB_e) != 0)
     return fail(-3, "znpl01 edPnt", -3);
-  if (snap) {
-    BdgSnpLinF("stprm2:%.16f, edprm2:%.16f", prmB_s, prmB_e);
-    BdgSnpLinF("stdivFlg2:%d, eddivFlg2;%d", divB_s, divB_e);
-    BdgSnpLinF("stonflg2:%d, edonflg2:%d", onB_s, onB_e);
-  }
+  if (snap) glbOeSnapEnds(2, prmB_s, prmB_e, divB_s, divB_e, onB_s, onB_e);
   const std::int32_t nA = divA_s + divA_e;
   const std::int32_t nB = divB_s + divB_e;
   const bool bOnA = (divA_s != 0 || onA_s != 0) && (divA_e != 0 || onA_e != 0) &&

@@ -12,14 +12,22 @@
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 
-int glbOeCallFail(int own, const char* name, const char* step, int st, bool alloc, bool free) {
+int glbOeCallFail(int own, const char* name, const char* step, int st, bool alloc, bool free,
+                  const char* other) {
   if (alloc && st == -1)
     std::printf("\n### %s ERROR(%d): Memory Alloc in %s\n", name, st, step);
   else if (free && st == -2)
     std::printf("\n### %s ERROR(%d): Memory Free in %s\n", name, st, step);
   else
-    std::printf("\n### %s ERROR(%d): in %s return sts=%d\n", name, own, step, st);
+    std::printf(other, name, own, step, st);
   return BdgFail(own);
+}
+
+void glbOeSnapEnds(int side, double prmS, double prmE, std::int32_t divS, std::int32_t divE,
+                   std::int32_t onS, std::int32_t onE) {
+  BdgSnpLinF("stprm%d:%.16f, edprm%d:%.16f", side, prmS, side, prmE);
+  BdgSnpLinF("stdivFlg%d:%d, eddivFlg%d;%d", side, divS, side, divE);
+  BdgSnpLinF("stonflg%d:%d, edonflg%d:%d", side, onS, side, onE);
 }
 
 double glbOePlyLen(std::int32_t n, const NSplbfPlyLPnt* pts) {
@@ -242,15 +250,9 @@ int NSglbOutEdgInf(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, const doub
                    double chkTol, double chkVal, double lopVal, std::int32_t* noLop,
                    NSglbfGrpSrfInf** sfInf) {
   BDG_TRACE(74588, "NSglbOutEdgInf");
-  const char* const me = "NSglbOutEdgInf";
-  auto fail = [me](int own, const char* check, int st) {
-    if (st == -1)
-      std::printf("\n### %s ERROR(%d): Memory Alloc in %s\n", me, st, check);
-    else if (st == -2)
-      std::printf("\n### %s ERROR(%d): Memory Free in %s\n", me, st, check);
-    else
-      std::printf("\n### %s ERROR(%d): in %s error sts=%d\n", me, own, check, st);
-    return BdgFail(own);
+  auto fail = [](int own, const char* check, int st) {
+    return glbOeCallFail(own, "NSglbOutEdgInf", check, st, true, true,
+                         "\n### %s ERROR(%d): in %s error sts=%d\n");
   };
   *noLop = 0;
   int status = 0;
