@@ -297,32 +297,22 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
       }
     }
   }
-  if (glbOeDivArrFree(bd) != 0) {
+  // Gives up the new arrays on a failure.
+  auto abandon = [&](int st, const char* why) {
     BmFreeArea(of);
     BmFreeArea(lp);
     BmFreeArea(sf);
     release();
-    return glbCreFail(-2, "BmFreeArea divprm");
-  }
+    return glbCreFail(st, why);
+  };
+  if (glbOeDivArrFree(bd) != 0) return abandon(-2, "BmFreeArea divprm");
   if (c < cap) {
     // Fewer distinct points than room: shrink the working arrays.
     void* a = BmReallocAry(wp, c, sizeof(double));
-    if (a == nullptr) {
-      BmFreeArea(of);
-      BmFreeArea(lp);
-      BmFreeArea(sf);
-      release();
-      return glbCreFail(-1, "BmReallocArea divprm");
-    }
+    if (a == nullptr) return abandon(-1, "BmReallocArea divprm");
     wp = static_cast<double*>(a);
     a = BmReallocAry(wq, c, 3 * sizeof(double));
-    if (a == nullptr) {
-      BmFreeArea(of);
-      BmFreeArea(lp);
-      BmFreeArea(sf);
-      release();
-      return glbCreFail(-1, "BmReallocArea divPly");
-    }
+    if (a == nullptr) return abandon(-1, "BmReallocArea divPly");
     wq = static_cast<double*>(a);
   }
   bd->divnum = n;
