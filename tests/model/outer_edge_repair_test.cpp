@@ -273,6 +273,30 @@ TEST_F(OuterEdgeRepair, SurfaceDistanceMergesFacingSidesUnlessTheStretchIsShort)
   }
 }
 
+TEST_F(OuterEdgeRepair, StatusesOfTheChecks) {
+  // No candidate at all: the edge-loop check's 1 ends the checks.
+  Collect({{1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}}});
+  for (int b = 0; b < 4; ++b) info_[0].lops[0].bnds[b].outflg = 2;
+  std::int32_t noLop = -1;
+  EXPECT_EQ(Run(0.5, 0.0, &noLop), 1);
+  EXPECT_EQ(noLop, 0);
+  EXPECT_NE(out_.find("OUTEDG Nothing"), std::string::npos);
+  Release();
+  // A loop below the smallest area (0.01 when none is given): 3, and the
+  // surface-distance check does not run.
+  Collect({{1, {{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0}, {0, 0.05, 0}}}});
+  EXPECT_EQ(Run(0.5, 0.0, &noLop), 3);
+  EXPECT_EQ(noLop, 1);
+  EXPECT_NE(out_.find("OUTLOP Nothing"), std::string::npos);
+  Release();
+  // Two plates of one surface 0.05 apart are near but never merged.
+  Collect({{1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+           {1, {{10.05, 0, 0}, {20.05, 0, 0}, {20.05, 10, 0}, {10.05, 10, 0}}}});
+  EXPECT_EQ(Run(0.1, 0.0, &noLop), 0) << out_;
+  ASSERT_EQ(num_, 1);
+  EXPECT_EQ(info_[0].nLop, 2);
+}
+
 TEST_F(OuterEdgeRepair, BoxTestTouchingAtTheToleranceIsNear) {
   const double a[6] = {0, 1, 0, 1, 0, 1};
   const double b[6] = {1.5, 2, 0, 1, 0, 1};
