@@ -19,6 +19,7 @@
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
 #include "tests/model/outer_edge_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -935,6 +936,34 @@ TEST_F(OuterEdgeRepair, MergeOfAValidSectionCountsInTheWholeList) {
   EXPECT_EQ(NSglbFreMrgInf(1, arr), 0);
   BmFreeArea(A.pnts);
   BmFreeArea(B.pnts);
+}
+
+class TracedRepairs : public korvan_test::SnapCapture<OuterEdgeRepair> {};
+
+// Traced, the repairs write their projections, divisions, runs and
+// relations into the snap output.
+TEST_F(TracedRepairs, WritesProjectionsDivisionsRunsAndRelations) {
+  std::string ids = "MODE TRACE";
+  for (const char* f :
+       {"NSglbOutEdgInf", "NSglbChkSfDst", "NSglbFreMrgInf", "NSglbCreDivPl", "NSglbSetDivPl",
+        "NSglbMrg2Edg", "NSglbChkNeaEg", "NSglbChkMrgPl", "NSglbCreNonEg", "NSglbChgNonEg",
+        "NSglbAddSfRlt", "NSglbChkEdgJdg", "NSglbChkNeaPl", "NSglbChkEdgPl", "NSglbChk2Edg",
+        "NSglbChkAdjEg"})
+    ids += std::string("\nENTRY ") + f;
+  Start(ids);
+  Collect(TwoFaces({6}, {4}));
+  std::int32_t noLop = -1;
+  ASSERT_EQ(Run(0.01, 0.0, &noLop), 0) << out_;
+  Release();
+  Collect({{1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+           {2, {{10.05, 0, 0}, {20.05, 0, 0}, {20.05, 10, 0}, {10.05, 10, 0}}}});
+  ASSERT_EQ(Run(0.1, 20.0, &noLop), 0) << out_;
+  const std::string out = Stop();
+  for (const char* line :
+       {"numGrpSrf = 1", "stdivFlg1:0, eddivFlg1;1", "before MidPnt:", "-----CreDivInf Start-----",
+        "srfId[1] - [2]", "chkTol = 0.100000, chkVal = 20.000000", "lopno:0, posflg:2, mrgflg:1",
+        "grpNo=0, lopNo=0, edgNo=0"})
+    EXPECT_TRUE(Has(out, line)) << line;
 }
 
 }  // namespace
