@@ -45,10 +45,11 @@ struct NSplbfPlyLPnt;
 int glbOeCallFail(int own, const char* name, const char* step, int st, bool alloc, bool free,
                   const char* other = "\n### %s ERROR(%d): in %s return sts=%d\n");
 
+// Allocations below are tagged with uid, the caller's trace id.
 // Division information of numGrp groups: per boundary its id, divnum 1 and
 // no arrays. 0; -1 with *step naming the allocation.
-int glbOeDivMake(std::int32_t numGrp, const NSglbfEdgGSfInf* grps, NSglbfGSfDiv** div,
-                 const char** step);
+int glbOeDivMake(std::int32_t uid, std::int32_t numGrp, const NSglbfEdgGSfInf* grps,
+                 NSglbfGSfDiv** div, const char** step);
 // Releases the five arrays of one boundary's division (left null). 0, or
 // 1 to 5 naming the failing array: divprm, divPly, outflg, lopno, srfId.
 int glbOeDivArrFree(NSglbfBndDiv* bd);
@@ -58,8 +59,8 @@ int glbOeDivFree(std::int32_t numGrp, NSglbfGSfDiv* div, const char** step);
 // Fills rec for a loop of nBnd boundaries (ids from lop): grpno, lopno,
 // flag 0, one zero-filled boundary merge record each. 0; -1 with *step
 // "BmAllocArea bndmrgInf" or "BmAllocArea bndMrgInf".
-int glbOeMrgMake(const NSglbfGSfLop& lop, std::int32_t grpno, std::int32_t lopno,
-                 NSglbfLopMrgInf* rec, const char** step);
+int glbOeMrgMake(std::int32_t uid, const NSglbfGSfLop& lop, std::int32_t grpno,
+                 std::int32_t lopno, NSglbfLopMrgInf* rec, const char** step);
 // One merge entry.
 struct GlbOeMrgEnt {
   std::int32_t sdivflg, edivflg;
@@ -73,7 +74,7 @@ struct GlbOeMrgEnt {
 // start (5, 7) or end (6, 8) division flag dropped. 0, or 1 to 11 naming
 // the array whose growth failed (sdivflg, edivflg, stPnt, edPnt, sdivprm,
 // edivprm, dist, outflg, lopno, srfId, mrgInf); the count then stays.
-int glbOeMrgAdd(NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e);
+int glbOeMrgAdd(std::int32_t uid, NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e);
 extern const char* const kGlbOeMrgWord[11];
 
 // Snaps where the other boundary's ends fall on one side (1 or 2) of a

@@ -139,7 +139,7 @@ int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbf
   if ((kind1 == 2 && nA != 2) || (kind2 == 2 && nB != 2)) return 0;
   if (((kind1 == 1 || kind1 == 3) && nA == 0) || ((kind2 == 1 || kind2 == 3) && nB == 0)) return 0;
   auto add = [&](NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {
-    const int k = glbOeMrgAdd(rec, e);
+    const int k = glbOeMrgAdd(74567, rec, e);
     if (k == 0) return 0;
     char step[40];
     std::snprintf(step, sizeof step, "BmAllocArea %s", kGlbOeMrgWord[k - 1]);
@@ -236,7 +236,7 @@ int glbPlLoop(PlWrk* w, std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGSfDiv
       if (w->own == nullptr) {
         w->own = static_cast<NSglbfLopMrgInf*>(BmCAllocAry(74566, 1, sizeof(NSglbfLopMrgInf)));
         if (w->own == nullptr) return glbPlFail(-1, "BmAllocArea lopMrgInf", BmStatus);
-        if (glbOeMrgMake(A, g, l, w->own, &step) != 0) return glbPlFail(-1, step, BmStatus);
+        if (glbOeMrgMake(74566, A, g, l, w->own, &step) != 0) return glbPlFail(-1, step, BmStatus);
       }
       void* p = w->prt == nullptr ? BmCAllocAry(74566, 1, sizeof(NSglbfLopMrgInf))
                                   : BmReallocAry(w->prt, w->nprt + 1, sizeof(NSglbfLopMrgInf));
@@ -250,7 +250,7 @@ int glbPlLoop(PlWrk* w, std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGSfDiv
       ++w->nprt;
       if (self) {
         pr = *w->own;  // shares the boundary records of the examined loop
-      } else if (glbOeMrgMake(L2, g2, l2, &pr, &step) != 0) {
+      } else if (glbOeMrgMake(74566, L2, g2, l2, &pr, &step) != 0) {
         return glbPlFail(-1, step, BmStatus);
       }
       for (std::int32_t i = 0; i < A.nBnd; ++i) {
@@ -314,7 +314,7 @@ int NSglbChkEdgPl(std::int32_t numGrpSrf, const double* edgtolA, NSglbfEdgGSfInf
   NSglbfGSfDiv* div = nullptr;
   const char* step = nullptr;
   // On a failure the work records made so far are released too.
-  if (glbOeDivMake(numGrpSrf, *edgInf, &div, &step) != 0) {
+  if (glbOeDivMake(74566, numGrpSrf, *edgInf, &div, &step) != 0) {
     if (div != nullptr) glbOeDivFree(numGrpSrf, div, &step);
     return glbPlFail(-1, step, BmStatus);
   }

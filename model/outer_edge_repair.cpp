@@ -37,9 +37,9 @@ double glbOePlyLen(std::int32_t n, const NSplbfPlyLPnt* pts) {
   return len;
 }
 
-int glbOeDivMake(std::int32_t numGrp, const NSglbfEdgGSfInf* grps, NSglbfGSfDiv** div,
-                 const char** step) {
-  *div = static_cast<NSglbfGSfDiv*>(BmCAllocAry(74580, numGrp, sizeof(NSglbfGSfDiv)));
+int glbOeDivMake(std::int32_t uid, std::int32_t numGrp, const NSglbfEdgGSfInf* grps,
+                 NSglbfGSfDiv** div, const char** step) {
+  *div = static_cast<NSglbfGSfDiv*>(BmCAllocAry(uid, numGrp, sizeof(NSglbfGSfDiv)));
   if (*div == nullptr) {
     *step = "BmAllocArea GSfDiv";
     return -1;
@@ -48,7 +48,7 @@ int glbOeDivMake(std::int32_t numGrp, const NSglbfEdgGSfInf* grps, NSglbfGSfDiv*
     NSglbfGSfDiv& gd = (*div)[g];
     const NSglbfEdgGSfInf& grp = grps[g];
     if (grp.nLop <= 0) continue;
-    gd.lopDiv = static_cast<NSglbfLopDiv*>(BmCAllocAry(74580, grp.nLop, sizeof(NSglbfLopDiv)));
+    gd.lopDiv = static_cast<NSglbfLopDiv*>(BmCAllocAry(uid, grp.nLop, sizeof(NSglbfLopDiv)));
     if (gd.lopDiv == nullptr) {
       *step = "BmAllocArea LopDiv";
       return -1;
@@ -58,7 +58,7 @@ int glbOeDivMake(std::int32_t numGrp, const NSglbfEdgGSfInf* grps, NSglbfGSfDiv*
       const NSglbfGSfLop& lop = grp.lops[l];
       NSglbfLopDiv& ld = gd.lopDiv[l];
       if (lop.nBnd <= 0) continue;
-      ld.bndDiv = static_cast<NSglbfBndDiv*>(BmCAllocAry(74580, lop.nBnd, sizeof(NSglbfBndDiv)));
+      ld.bndDiv = static_cast<NSglbfBndDiv*>(BmCAllocAry(uid, lop.nBnd, sizeof(NSglbfBndDiv)));
       if (ld.bndDiv == nullptr) {
         *step = "BmAllocArea BndDiv";
         return -1;
@@ -127,21 +127,21 @@ int glbOeDivFree(std::int32_t numGrp, NSglbfGSfDiv* div, const char** step) {
   return 0;
 }
 
-int glbOeMrgMake(const NSglbfGSfLop& lop, std::int32_t grpno, std::int32_t lopno,
-                 NSglbfLopMrgInf* rec, const char** step) {
+int glbOeMrgMake(std::int32_t uid, const NSglbfGSfLop& lop, std::int32_t grpno,
+                 std::int32_t lopno, NSglbfLopMrgInf* rec, const char** step) {
   *rec = NSglbfLopMrgInf{};
   rec->grpno = grpno;
   rec->lopno = lopno;
   if (lop.nBnd <= 0) return 0;
   rec->bndMrg =
-      static_cast<NSglbfBndMrgInf**>(BmCAllocAry(74580, lop.nBnd, sizeof(NSglbfBndMrgInf*)));
+      static_cast<NSglbfBndMrgInf**>(BmCAllocAry(uid, lop.nBnd, sizeof(NSglbfBndMrgInf*)));
   if (rec->bndMrg == nullptr) {
     *step = "BmAllocArea bndmrgInf";
     return -1;
   }
   rec->numBnd = lop.nBnd;
   for (std::int32_t b = 0; b < lop.nBnd; ++b) {
-    auto* m = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(74580, 1, sizeof(NSglbfBndMrgInf)));
+    auto* m = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(uid, 1, sizeof(NSglbfBndMrgInf)));
     if (m == nullptr) {
       *step = "BmAllocArea bndMrgInf";
       return -1;
@@ -160,8 +160,8 @@ namespace {
 
 // Grows the array *p of n elements to n + 1; false when that failed.
 template <class T>
-bool glbGrow(T** p, std::int32_t n, std::int64_t per = 1) {
-  void* q = *p == nullptr ? BmAllocAry(74581, per, sizeof(T))
+bool glbGrow(std::int32_t uid, T** p, std::int32_t n, std::int64_t per = 1) {
+  void* q = *p == nullptr ? BmAllocAry(uid, per, sizeof(T))
                           : BmReallocAry(*p, (n + 1) * per, sizeof(T));
   if (q == nullptr) return false;
   *p = static_cast<T*>(q);
@@ -170,19 +170,19 @@ bool glbGrow(T** p, std::int32_t n, std::int64_t per = 1) {
 
 }  // namespace
 
-int glbOeMrgAdd(NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {
+int glbOeMrgAdd(std::int32_t uid, NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {
   const std::int32_t n = rec->mrgnum;
-  if (!glbGrow(&rec->sdivflg, n)) return 1;
-  if (!glbGrow(&rec->edivflg, n)) return 2;
-  if (!glbGrow(&rec->stPnt, n, 3)) return 3;
-  if (!glbGrow(&rec->edPnt, n, 3)) return 4;
-  if (!glbGrow(&rec->sdivprm, n)) return 5;
-  if (!glbGrow(&rec->edivprm, n)) return 6;
-  if (!glbGrow(&rec->dist, n)) return 7;
-  if (!glbGrow(&rec->outflg, n)) return 8;
-  if (!glbGrow(&rec->lopno, n)) return 9;
-  if (!glbGrow(&rec->srfId, n)) return 10;
-  if (!glbGrow(&rec->mrgInf, n)) return 11;
+  if (!glbGrow(uid, &rec->sdivflg, n)) return 1;
+  if (!glbGrow(uid, &rec->edivflg, n)) return 2;
+  if (!glbGrow(uid, &rec->stPnt, n, 3)) return 3;
+  if (!glbGrow(uid, &rec->edPnt, n, 3)) return 4;
+  if (!glbGrow(uid, &rec->sdivprm, n)) return 5;
+  if (!glbGrow(uid, &rec->edivprm, n)) return 6;
+  if (!glbGrow(uid, &rec->dist, n)) return 7;
+  if (!glbGrow(uid, &rec->outflg, n)) return 8;
+  if (!glbGrow(uid, &rec->lopno, n)) return 9;
+  if (!glbGrow(uid, &rec->srfId, n)) return 10;
+  if (!glbGrow(uid, &rec->mrgInf, n)) return 11;
   std::int32_t kind = e.kind, sflg = e.sdivflg, eflg = e.edivflg;
   if (kind == 5 || kind == 7) sflg = 0;
   if (kind == 6 || kind == 8) eflg = 0;
@@ -340,7 +340,7 @@ int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal,
     if (w->own == nullptr) {
       w->own = static_cast<NSglbfLopMrgInf*>(BmCAllocAry(74580, 1, sizeof(NSglbfLopMrgInf)));
       if (w->own == nullptr) return glbSfFail(-1, "BmAllocArea lopMrgInf", BmStatus);
-      if (glbOeMrgMake(L, 0, l, w->own, &step) != 0) return glbSfFail(-1, step, BmStatus);
+      if (glbOeMrgMake(74580, L, 0, l, w->own, &step) != 0) return glbSfFail(-1, step, BmStatus);
     }
     void* p = w->prt == nullptr ? BmCAllocAry(74580, 1, sizeof(NSglbfLopMrgInf))
                                 : BmReallocAry(w->prt, w->nprt + 1, sizeof(NSglbfLopMrgInf));
@@ -349,7 +349,7 @@ int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal,
     NSglbfLopMrgInf& pr = w->prt[w->nprt];
     pr = NSglbfLopMrgInf{};
     ++w->nprt;
-    if (glbOeMrgMake(L2, 0, l2, &pr, &step) != 0) return glbSfFail(-1, step, BmStatus);
+    if (glbOeMrgMake(74580, L2, 0, l2, &pr, &step) != 0) return glbSfFail(-1, step, BmStatus);
     for (std::int32_t i = 0; i < L.nBnd; ++i) {
       NSglbfGSfBnd& b1 = L.bnds[i];
       if (NSglbChkBox(b1.box, L2.box, chkTol) == 1) continue;
@@ -423,7 +423,7 @@ int glbSfRun(SfDstWrk* w, NSglbfEdgGSfInf** edgInf, double lopVal, const double*
              double chkTol, double chkVal, NSglbfGrpSrfInf** sfInf, bool snap) {
   NSglbfEdgGSfInf* G = &(*edgInf)[0];
   const char* step = nullptr;
-  if (glbOeDivMake(1, G, &w->div, &step) != 0) return glbSfFail(-1, step, BmStatus);
+  if (glbOeDivMake(74580, 1, G, &w->div, &step) != 0) return glbSfFail(-1, step, BmStatus);
   w->lopSrf = static_cast<NSglbfOutEdg*>(BmCAllocAry(74580, 1, sizeof(NSglbfOutEdg)));
   if (w->lopSrf == nullptr) return glbSfFail(-1, "BmAllocArea lopsrf", BmStatus);
   std::memcpy(w->lopSrf->box, G->box, sizeof G->box);

@@ -631,7 +631,7 @@ class Conflicts : public OuterEdgeRepair {
     const double p[3] = {0, 0, 0};
     // Kinds 1..4 as given; a cancelled entry is entered as 4 then cleared.
     GlbOeMrgEnt en{0, 0, p, p, s, e, dist, kind == 0 ? 4 : kind, 0, 0, partner};
-    glbOeMrgAdd(m, en);
+    glbOeMrgAdd(1, m, en);
     if (kind == 0) m->outflg[m->mrgnum - 1] = 0;
   }
   void Settle(NSglbfBndMrgInf* m) {
