@@ -21,14 +21,7 @@ namespace {
 int glbCAESub00(std::int32_t n, const NSplbfPlyLPnt* pts, const double* pnt,
                 const double* edgtolA, double* dist) {
   double best = 1.0e9;
-  for (std::int32_t i = 0; i + 1 < n; ++i) {
-    double nst[3], t = 0.0, d = 0.0;
-    int hflg = 0;
-    if (znpl01(3, pnt, 3, pts[i].cpntA, pts[i + 1].cpntA, edgtolA[0], edgtolA[1], nst, &t, &hflg,
-               &d) < 0)
-      return -3;
-    if (d < best) best = d;
-  }
+  if (glbOeSegDist(3, pnt, n, pts, edgtolA, &best) != 0) return -3;
   if (best < 1.0e9) *dist = best;
   return 0;
 }

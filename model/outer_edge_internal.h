@@ -82,5 +82,10 @@ extern const char* const kGlbOeMrgWord[11];
 void glbOeSnapEnds(int side, double prmS, double prmE, std::int32_t divS, std::int32_t divE,
                    std::int32_t onS, std::int32_t onE);
 
+// Smallest znpl01 distance (dim 2: in xy) from p to the segments of the n
+// point records; 1.0e9 for fewer than two points. 0; -3 a distance failed.
+int glbOeSegDist(int dim, const double* p, std::int32_t n, const NSplbfPlyLPnt* pts,
+                 const double* edgtolA, double* dist);
+
 // Length of the polyline of n point records.
 double glbOePlyLen(std::int32_t n, const NSplbfPlyLPnt* pts);

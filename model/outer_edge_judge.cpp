@@ -32,22 +32,6 @@ int glbApartXY(const double* a, const double* b, double margin) {
   return 2;
 }
 
-// Smallest xy distance from p to the segments of the n points (1.0e9 for
-// fewer than two points). 0; -3.
-int glbXYDist(const double* p, std::int32_t n, const NSplbfPlyLPnt* pts, const double* edgtolA,
-              double* dist) {
-  *dist = 1.0e9;
-  for (std::int32_t i = 0; i + 1 < n; ++i) {
-    double nst[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0;
-    int hflg = 0;
-    if (znpl01(2, p, 2, pts[i].cpntA, pts[i + 1].cpntA, edgtolA[0], edgtolA[1], nst, &t, &hflg,
-               &d) < 0)
-      return -3;
-    if (d < *dist) *dist = d;
-  }
-  return 0;
-}
-
 // Whether index b lies in the cyclic range first..last.
 bool glbInRun(std::int32_t b, std::int32_t first, std::int32_t last) {
   return first <= last ? (b >= first && b <= last) : (b >= first || b <= last);
@@ -119,7 +103,7 @@ int NSglbChkNeaPl(std::int32_t sOutFlg, std::int32_t eOutFlg, std::int32_t sNo, 
         for (int e = 0; e < 2 && !isNear; ++e) {
           if (glbCNPSub00(ends[e], o.box, near) == 0) continue;
           double d = 1.0e9;
-          if (glbXYDist(ends[e], np, pts, edgtolA, &d) != 0) {
+          if (glbOeSegDist(2, ends[e], np, pts, edgtolA, &d) != 0) {
             if (tmp != nullptr) BmFreeArea(tmp);
             return fail(-3, steps[e], -3);
           }

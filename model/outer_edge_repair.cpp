@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
@@ -35,6 +36,20 @@ double glbOePlyLen(std::int32_t n, const NSplbfPlyLPnt* pts) {
   for (std::int32_t i = 0; i + 1 < n; ++i)
     len += std::sqrt(zqDist2(3, pts[i].cpntA, pts[i + 1].cpntA));
   return len;
+}
+
+int glbOeSegDist(int dim, const double* p, std::int32_t n, const NSplbfPlyLPnt* pts,
+                 const double* edgtolA, double* dist) {
+  *dist = 1.0e9;
+  for (std::int32_t i = 0; i + 1 < n; ++i) {
+    double nst[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0;
+    int hflg = 0;
+    if (znpl01(dim, p, dim, pts[i].cpntA, pts[i + 1].cpntA, edgtolA[0], edgtolA[1], nst, &t,
+               &hflg, &d) < 0)
+      return -3;
+    if (d < *dist) *dist = d;
+  }
+  return 0;
 }
 
 int glbOeDivMake(std::int32_t uid, std::int32_t numGrp, const NSglbfEdgGSfInf* grps,
