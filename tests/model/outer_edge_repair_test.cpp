@@ -435,9 +435,38 @@ TEST_P(Pieces, ShortPiecesJoinANeighbour) {
     bd.divPly[3 * m] = c.prms[static_cast<std::size_t>(m)];  // parameter t is (t, 0)
   }
   for (int m = 0; m < bd.divnum; ++m) bd.outflg[m] = c.flags[static_cast<std::size_t>(m)];
+  // The undivided sides come out as they were, each with its own copy of
+  // the points; a side cut back by the duplicate check gets its count.
+  info_[0].lops[0].bnds[2].cutflg = 1;
+  NSglbfGSfBnd side[2] = {info_[0].lops[0].bnds[1], info_[0].lops[0].bnds[2]};
+  const Poly sidePts[2] = {PolyOf(side[0].pnts, side[0].npnt), PolyOf(side[1].pnts, side[1].npnt)};
   ASSERT_EQ(NSglbSetDivPl(1, kTolA, div, &info_), 0);
   const NSglbfGSfLop& lop = info_[0].lops[0];
   ASSERT_EQ(lop.nBnd, static_cast<int>(c.want.size()) + 2);
+  for (int k = 0; k < 2; ++k) {
+    const NSglbfGSfBnd& o = lop.bnds[lop.nBnd - 2 + k];
+    NSglbfGSfBnd want = side[k];
+    if (k == 1) {
+      want.cutflg = 0;
+      want.nValid = want.npnt;
+    }
+    // Field by field (padding bytes are not part of a record).
+    EXPECT_EQ(std::tie(o.bndId, o.npnt, o.srfId, o.mrgLop, o.mrgSrf, o.jntflg, o.dirflg, o.cutflg,
+                       o.nValid, o.outflg),
+              std::tie(want.bndId, want.npnt, want.srfId, want.mrgLop, want.mrgSrf, want.jntflg,
+                       want.dirflg, want.cutflg, want.nValid, want.outflg))
+        << k;
+    for (int a = 0; a < 6; ++a) EXPECT_EQ(o.box[a], want.box[a]) << k;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(o.spnt[a], want.spnt[a]) << k;
+      EXPECT_EQ(o.epnt[a], want.epnt[a]) << k;
+      EXPECT_EQ(o.mpnt[a], want.mpnt[a]) << k;
+    }
+    EXPECT_EQ(o.prm[0], want.prm[0]);
+    EXPECT_EQ(o.prm[1], want.prm[1]);
+    EXPECT_NE(o.pnts, side[k].pnts);
+    EXPECT_EQ(PolyOf(o.pnts, o.npnt), sidePts[k]);
+  }
   for (std::size_t k = 0; k < c.want.size(); ++k) {
     const NSglbfGSfBnd& p = lop.bnds[k];
     const double s = c.want[k][0], e = c.want[k][1];
