@@ -18,8 +18,8 @@ namespace {
 
 // Smallest segment distance from pnt to the polyline; *dist is written only
 // when some segment gives one below 1.0e9. 0; -3.
-int glbCAESub00(std::int32_t n, const NSplbfPlyLPnt* pts, const double* pnt,
-                const double* edgtolA, double* dist) {
+int glbCAESub00(std::int32_t n, const NSplbfPlyLPnt* pts, const double* pnt, const double* edgtolA,
+                double* dist) {
   double best = 1.0e9;
   if (glbOeSegDist(3, pnt, n, pts, edgtolA, &best) != 0) return -3;
   if (best < 1.0e9) *dist = best;
@@ -92,7 +92,7 @@ int NSglbChkAdjEg(NSglbfGSfBnd* A, std::int32_t nA, const NSplbfPlyLPnt* pA, NSg
   };
   auto is = [&](int s, int e) { return onS == s && onE == e; };
   Stretch str = Stretch::kNone;
-  bool lenRule = false;  // rules 3 to 7: a one-segment stretch has the length of Ps-Pe
+  bool lenRule = false;    // rules 3 to 7: a one-segment stretch has the length of Ps-Pe
   bool signedCnt = false;  // rules 10 and 11: start-to-X count without |.|
   const double* X = Pe;
   double prmX = prmE;
@@ -106,10 +106,14 @@ int NSglbChkAdjEg(NSglbfGSfBnd* A, std::int32_t nA, const NSplbfPlyLPnt* pA, NSg
     k = 4;
   } else if (is(3, 4) || is(4, 3)) {
     str = Stretch::kWhole;
-    if (odivS == 0 && odivE == 0) k = 4;
-    else if ((onS == 3 && odivS == 0) || (onS == 4 && odivE == 0)) k = 1;
-    else if ((onE == 3 && odivS == 0) || (onE == 4 && odivE == 0)) k = 3;
-    else k = 2;
+    if (odivS == 0 && odivE == 0)
+      k = 4;
+    else if ((onS == 3 && odivS == 0) || (onS == 4 && odivE == 0))
+      k = 1;
+    else if ((onE == 3 && odivS == 0) || (onE == 4 && odivE == 0))
+      k = 3;
+    else
+      k = 2;
   } else if (divS == 1 && divE == 1) {
     str = Stretch::kBetween;
     lenRule = true;
@@ -135,34 +139,41 @@ int NSglbChkAdjEg(NSglbfGSfBnd* A, std::int32_t nA, const NSplbfPlyLPnt* pA, NSg
   } else if (is(1, 4) || is(2, 3)) {
     str = Stretch::kWhole;
     k = 1;
-    if (onS == 1 && odivS == 1) k = 5;
-    else if (onS == 2 && odivE == 1) k = 6;
+    if (onS == 1 && odivS == 1)
+      k = 5;
+    else if (onS == 2 && odivE == 1)
+      k = 6;
     if ((onE == 4 && odivE == 0) || (onE == 3 && odivS == 0)) k = 4;
   } else if (is(4, 1) || is(3, 2)) {
     str = Stretch::kWhole;
     k = 3;
-    if (onE == 1 && odivS == 1) k = 7;
-    else if (onE == 2 && odivE == 1) k = 8;
+    if (onE == 1 && odivS == 1)
+      k = 7;
+    else if (onE == 2 && odivE == 1)
+      k = 8;
     if ((onS == 3 && odivS == 0) || (onS == 4 && odivE == 0)) k = 4;
   } else if ((onS == 3 && divE == 1) || (onE == 3 && divS == 1)) {
     const bool a = onS == 3 && divE == 1;
     if (!a) useS();
     str = odivS == 1 ? Stretch::kStartToX : Stretch::kXToEnd;
     signedCnt = true;
-    if (a) k = (odivS == 1 && odivE == 1) ? 8 : 3;
-    else k = (odivS == 1 && odivE == 1) ? 6 : 1;
+    if (a)
+      k = (odivS == 1 && odivE == 1) ? 8 : 3;
+    else
+      k = (odivS == 1 && odivE == 1) ? 6 : 1;
   } else if ((onS == 4 && divE == 1) || (onE == 4 && divS == 1)) {
     const bool a = onS == 4 && divE == 1;
     if (!a) useS();
     str = odivE == 1 ? Stretch::kXToEnd : Stretch::kStartToX;
     signedCnt = true;
-    if (a) k = (odivS == 1 && odivE == 1) ? 7 : 3;
-    else k = (odivS == 1 && odivE == 1) ? 5 : 1;
+    if (a)
+      k = (odivS == 1 && odivE == 1) ? 7 : 3;
+    else
+      k = (odivS == 1 && odivE == 1) ? 5 : 1;
   }
   if (str != Stretch::kNone) {
     // Indices into pB: a copy of B's valid section starts at its first point.
-    const std::int32_t off =
-        pB == B->pnts ? 0 : static_cast<std::int32_t>(std::floor(B->prm[0]));
+    const std::int32_t off = pB == B->pnts ? 0 : static_cast<std::int32_t>(std::floor(B->prm[0]));
     auto f = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
     const std::int32_t f1 = f(B->prm[0]);
     const double* P1 = nullptr;

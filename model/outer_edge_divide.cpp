@@ -84,9 +84,9 @@ int glbNewPieces(std::int32_t n, std::int32_t** of, std::int32_t** lp, std::int3
 
 }  // namespace
 
-int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
-                  const double* stPnt, double sdivprm, std::int32_t edivflg, const double* edPnt,
-                  double edivprm, std::int32_t kind, NSglbfBndDiv** bdiv) {
+int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, const double* stPnt,
+                  double sdivprm, std::int32_t edivflg, const double* edPnt, double edivprm,
+                  std::int32_t kind, NSglbfBndDiv** bdiv) {
   BDG_TRACE(74568, "NSglbCreDivPl");
   const bool snap = bdg_trc.snapping();
   NSglbfBndDiv* bd = *bdiv;
@@ -256,9 +256,12 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
         const double rs = r == 0 ? bnd->prm[0] : bd->divprm[r - 1];
         const double re = r == D - 1 ? bnd->prm[1] : bd->divprm[r];
         bool hit = false;
-        if (q == 0 && r == 0) hit = qe == re;
-        else if (q == n - 1 && r == D - 1) hit = qs == rs;
-        else if (q > 0 && q < n - 1 && r > 0 && r < D - 1) hit = qs == rs && qe == re;
+        if (q == 0 && r == 0)
+          hit = qe == re;
+        else if (q == n - 1 && r == D - 1)
+          hit = qs == rs;
+        else if (q > 0 && q < n - 1 && r > 0 && r < D - 1)
+          hit = qs == rs && qe == re;
         if (hit) {
           glbMark(bnd, of, lp, sf, n, q);
           break;
@@ -287,10 +290,14 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
       for (std::int32_t q = 0; q < cnt; ++q) take(q, q);
       glbMark(bnd, of, lp, sf, n, cnt);
       std::int32_t s = 0;
-      if (D == cnt) s = D - 1;
-      else if (D + 1 == n) s = cnt;
-      else if (D == cnt + 1) s = cnt - 1;
-      else s = cnt - n + 1 + D;
+      if (D == cnt)
+        s = D - 1;
+      else if (D + 1 == n)
+        s = cnt;
+      else if (D == cnt + 1)
+        s = cnt - 1;
+      else
+        s = cnt - n + 1 + D;
       for (std::int32_t q = cnt + 1; q < n; ++q) {
         take(q, s);
         if (D != cnt) ++s;
@@ -396,8 +403,7 @@ int glbSetLoop(NSglbfGSfLop* lop, NSglbfLopDiv* ld, double tol2, bool snap) {
       cp.pnts = nullptr;
       cp.crv = nullptr;
       if (src.outflg == 2 || bd.divnum == 1) {
-        cp.pnts = static_cast<NSplbfPlyLPnt*>(
-            BmCAllocAry(74569, src.npnt, sizeof(NSplbfPlyLPnt)));
+        cp.pnts = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(74569, src.npnt, sizeof(NSplbfPlyLPnt)));
         if (cp.pnts == nullptr) return abandon(glbSetFail(-1, "BmAllocArea pntsSP"));
         std::memcpy(cp.pnts, src.pnts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(src.npnt));
         if (cp.cutflg == 1) {

@@ -54,8 +54,8 @@ int NSglbChkNeaPl(std::int32_t sOutFlg, std::int32_t eOutFlg, std::int32_t sNo, 
   const std::int32_t n = L->nBnd;
   const std::int32_t first = sNo == n - 1 ? 0 : sNo + 1;
   const std::int32_t last = eNo == 0 ? n - 1 : eNo - 1;
-  if (snap) BdgSnpLinF("No.%d = %d, No.%d = %d", first, L->bnds[first].outflg, last,
-                       L->bnds[last].outflg);
+  if (snap)
+    BdgSnpLinF("No.%d = %d, No.%d = %d", first, L->bnds[first].outflg, last, L->bnds[last].outflg);
   const double* Ps = L->bnds[first].spnt;
   const double* Pe = L->bnds[last].epnt;
   double box[6];

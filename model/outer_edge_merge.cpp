@@ -20,9 +20,9 @@ const char* const kMrg = "NSglbMrg2Edg";
 // Projection of P onto the n points pts of bnd's valid section: nearest
 // point, parameter, and the division and on-end flags (only ever set).
 // 0; -3.
-int glbM2ESub00(const NSglbfGSfBnd* bnd, std::int32_t n, const NSplbfPlyLPnt* pts,
-                const double* P, const double* edgtolA, double chkTol, double* nearest,
-                double* prm, std::int32_t* divflg, std::int32_t* onflg) {
+int glbM2ESub00(const NSglbfGSfBnd* bnd, std::int32_t n, const NSplbfPlyLPnt* pts, const double* P,
+                const double* edgtolA, double chkTol, double* nearest, double* prm,
+                std::int32_t* divflg, std::int32_t* onflg) {
   const double off = bnd->nValid == 0 ? 0.0 : std::floor(bnd->prm[0]);
   double best = 1.0e9, bprm = 0.0, bnst[3] = {0.0, 0.0, 0.0};
   bool bend = false;
@@ -100,9 +100,9 @@ int glbTestList(const NSglbfGSfBnd* b, std::int32_t* n, NSplbfPlyLPnt** pts, boo
 
 }  // namespace
 
-int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA,
-                 NSglbfGSfBnd* bndB, std::int32_t i, std::int32_t j, const double* edgtolA,
-                 double chkTol, NSglbfBndMrgInf** mrgA, NSglbfBndMrgInf** mrgB) {
+int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, NSglbfGSfBnd* bndB,
+                 std::int32_t i, std::int32_t j, const double* edgtolA, double chkTol,
+                 NSglbfBndMrgInf** mrgA, NSglbfBndMrgInf** mrgB) {
   BDG_TRACE(74581, "NSglbMrg2Edg");
   (void)loopA;
   (void)loopB;
@@ -203,14 +203,14 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA,
     return fail(-1, step, BmStatus);
   };
   if (kA != 0) {
-    const GlbOeMrgEnt e{divA_s, divA_e, stA, edA, prmA_s, prmA_e, outB[0],
-                        kA,     bndA->mrgLop, bndA->mrgSrf, *mrgB};
+    const GlbOeMrgEnt e{divA_s,  divA_e, stA,          edA,          prmA_s, prmA_e,
+                        outB[0], kA,     bndA->mrgLop, bndA->mrgSrf, *mrgB};
     const int st = add(*mrgA, e);
     if (st != 0) return st;
   }
   if (kB != 0) {
-    const GlbOeMrgEnt e{divB_s, divB_e, stB, edB, prmB_s, prmB_e, outA[0],
-                        kB,     bndB->mrgLop, bndB->mrgSrf, *mrgA};
+    const GlbOeMrgEnt e{divB_s,  divB_e, stB,          edB,          prmB_s, prmB_e,
+                        outA[0], kB,     bndB->mrgLop, bndB->mrgSrf, *mrgA};
     const int st = add(*mrgB, e);
     if (st != 0) return st;
   }
@@ -315,7 +315,8 @@ void glbNeaOne(NSglbfBndMrgInf* rec, const NSglbfGSfBnd& bnd, bool snap) {
     NSglbfBndMrgInf* p = rec->mrgInf[best];
     for (std::int32_t e = 0; p != nullptr && e < p->mrgnum; ++e)
       if (p->mrgInf[e] == rec && p->outflg[e] != 4) chkflg = 1;
-    if (snap) BdgSnpLinF("chkNo:%d, chkflg:%d, bndId:[%d]", best, chkflg, p != nullptr ? p->bndId : 0);
+    if (snap)
+      BdgSnpLinF("chkNo:%d, chkflg:%d, bndId:[%d]", best, chkflg, p != nullptr ? p->bndId : 0);
     for (std::int32_t k = 0; k < n; ++k)
       if (k != best) glbCancel(rec, k);
     for (std::int32_t e = 0; p != nullptr && e < p->mrgnum; ++e) {
@@ -348,8 +349,10 @@ void glbNeaOne(NSglbfBndMrgInf* rec, const NSglbfGSfBnd& bnd, bool snap) {
       glbStretch(rec, k2, bnd, &lo[1], &hi[1]);
       if (!glbConflict(lo[0], hi[0], lo[1], hi[1])) continue;
       if (snap) BdgSnpLinF("mrgNo:%d, wMrgNo:%d", k, k2);
-      if (rec->dist[k] > rec->dist[k2]) rec->outflg[k] = 0;
-      else if (rec->dist[k2] > rec->dist[k]) rec->outflg[k2] = 0;
+      if (rec->dist[k] > rec->dist[k2])
+        rec->outflg[k] = 0;
+      else if (rec->dist[k2] > rec->dist[k])
+        rec->outflg[k2] = 0;
     }
   }
   for (std::int32_t k = 0; k < n; ++k) {

@@ -36,7 +36,7 @@ void glbCRNSub00(const NSglbfGSfBnd& bnd, std::int32_t m, const NSglbfBndDiv& bd
 // Length of the boundary's polyline between the two parameters, its ends
 // replaced by the two points (the point list that a piece would get).
 double glbCRNSub01Len(const NSglbfGSfBnd& bnd, const double* sp, const double* ep, double sprm,
-                     double eprm) {
+                      double eprm) {
   std::int32_t S = static_cast<std::int32_t>(std::floor(sprm));
   const double E = std::floor(eprm);
   std::int32_t n = static_cast<std::int32_t>(E) - S + (eprm == E ? 1 : 2);
@@ -55,9 +55,8 @@ double glbCRNSub01Len(const NSglbfGSfBnd& bnd, const double* sp, const double* e
 
 // Releases one boundary's division arrays (left null). 0; -2.
 int glbCHNSub00(NSglbfBndDiv* bd) {
-  static const char* const kTxt[5] = {"BmFreeArea divprm", "BmFreeArea divPly",
-                                      "BmFreeArea outflg", "BmFreeArea lopno",
-                                      "BmFreeArea srfId"};
+  static const char* const kTxt[5] = {"BmFreeArea divprm", "BmFreeArea divPly", "BmFreeArea outflg",
+                                      "BmFreeArea lopno", "BmFreeArea srfId"};
   const int k = glbOeDivArrFree(bd);
   if (k == 0) return 0;
   std::printf("\n### ERROR(%d): %s\n", BmStatus, kTxt[k - 1]);
@@ -185,8 +184,10 @@ int NSglbCreNonEg(NSglbfGSfLop* loop, NSglbfLopDiv* div, double tolLen, std::int
         for (;;) {
           if (!w.open) {
             std::int32_t pos = 0;
-            if (b == 0 && r == 0) pos = 1;
-            else if (b == n - 1 && r == bd.divnum - 1) pos = 2;
+            if (b == 0 && r == 0)
+              pos = 1;
+            else if (b == n - 1 && r == bd.divnum - 1)
+              pos = 2;
             if (glbSegOpen(&w, bnd.bndId, b, rsprm, rs, m + 1, pos, bd.lopno[m]) != 0)
               return done(-1);
           }
@@ -212,8 +213,10 @@ int NSglbCreNonEg(NSglbfGSfLop* loop, NSglbfLopDiv* div, double tolLen, std::int
     a.bndNo[1] = c.bndNo[1];
     a.segNo[1] = c.segNo[1];
     a.segdst += c.segdst;
-    if (a.posflg == 1 && c.posflg == 2) a.posflg = 3;
-    else if (c.posflg == 2 && a.posflg != 1) a.posflg = 2;
+    if (a.posflg == 1 && c.posflg == 2)
+      a.posflg = 3;
+    else if (c.posflg == 2 && a.posflg != 1)
+      a.posflg = 2;
     c.posflg = -1;
   }
   std::int32_t i1 = -1, i2 = -1;
@@ -282,10 +285,12 @@ int glbRestoreRun(NSglbfGSfLop* lop, NSglbfLopDiv* ld, const NSglbfEdgSeg& s, bo
                            : glbRestorePieces(fb, fd, s.segNo[0] - 1, lastPiece(fb, fd));
   if (st != 0) return st;
   if (wrap) {
-    for (std::int32_t b = f + 1; b < n && st == 0; ++b) st = glbRestore(&lop->bnds[b], &ld->bndDiv[b]);
+    for (std::int32_t b = f + 1; b < n && st == 0; ++b)
+      st = glbRestore(&lop->bnds[b], &ld->bndDiv[b]);
     for (std::int32_t b = 0; b < l && st == 0; ++b) st = glbRestore(&lop->bnds[b], &ld->bndDiv[b]);
   } else {
-    for (std::int32_t b = f + 1; b < l && st == 0; ++b) st = glbRestore(&lop->bnds[b], &ld->bndDiv[b]);
+    for (std::int32_t b = f + 1; b < l && st == 0; ++b)
+      st = glbRestore(&lop->bnds[b], &ld->bndDiv[b]);
   }
   if (st != 0) return st;
   NSglbfGSfBnd* lb = &lop->bnds[l];
@@ -347,8 +352,8 @@ int NSglbAddSfRlt(NSglbfGSfLop* loop, NSglbfLopDiv* div, NSglbfGrpSrfInf** sfInf
     if (st == -1)
       std::printf("\n### %s ERROR(%d): Memory Alloc in %s\n", "NSglbAddSfRlt", -1, "NSglbAddSfInf");
     else
-      std::printf("\n### %s ERROR(%d): in %s return sts=%d\n", "NSglbAddSfRlt", -3,
-                  "NSglbAddSfInf", st);
+      std::printf("\n### %s ERROR(%d): in %s return sts=%d\n", "NSglbAddSfRlt", -3, "NSglbAddSfInf",
+                  st);
     return BdgFail(-3);
   };
   for (std::int32_t b = 0; b < loop->nBnd; ++b) {

@@ -114,10 +114,10 @@ int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbf
   if (snap) glbOeSnapEnds(2, prmB_s, prmB_e, divB_s, divB_e, onB_s, onB_e);
   const std::int32_t nA = divA_s + divA_e;
   const std::int32_t nB = divB_s + divB_e;
-  const bool bOnA = (divA_s != 0 || onA_s != 0) && (divA_e != 0 || onA_e != 0) &&
-                    (nA == 2 || prmA_s != prmA_e);
-  const bool aOnB = (divB_s != 0 || onB_s != 0) && (divB_e != 0 || onB_e != 0) &&
-                    (nB == 2 || prmB_s != prmB_e);
+  const bool bOnA =
+      (divA_s != 0 || onA_s != 0) && (divA_e != 0 || onA_e != 0) && (nA == 2 || prmA_s != prmA_e);
+  const bool aOnB =
+      (divB_s != 0 || onB_s != 0) && (divB_e != 0 || onB_e != 0) && (nB == 2 || prmB_s != prmB_e);
   if (bOnA) {
     if (!aOnB && !glbEndFlags(nA, prmA_s, prmA_e, onA_s, divA_s, onA_e, divA_e, &onB_s, &onB_e))
       return 0;
@@ -146,14 +146,14 @@ int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbf
     return fail(-1, step, BmStatus);
   };
   if (kind1 != 0) {
-    const GlbOeMrgEnt e{divA_s, divA_e, nstA_s, nstA_e, prmA_s, prmA_e,
-                        out2[0], kind1, 0,   B->srfId, *mB};
+    const GlbOeMrgEnt e{divA_s,  divA_e, nstA_s, nstA_e,   prmA_s, prmA_e,
+                        out2[0], kind1,  0,      B->srfId, *mB};
     const int st = add(*mA, e);
     if (st != 0) return st;
   }
   if (kind2 != 0) {
-    const GlbOeMrgEnt e{divB_s, divB_e, nstB_s, nstB_e, prmB_s, prmB_e,
-                        out1[0], kind2, 0,   A->srfId, *mA};
+    const GlbOeMrgEnt e{divB_s,  divB_e, nstB_s, nstB_e,   prmB_s, prmB_e,
+                        out1[0], kind2,  0,      A->srfId, *mA};
     const int st = add(*mB, e);
     if (st != 0) return st;
   }
@@ -179,8 +179,7 @@ struct PlWrk {
 // Releases the records of one examined loop (the shared pointer array of
 // the first partner record cleared first). 0; -2.
 int glbPlRelease(PlWrk* w) {
-  if (w->prt != nullptr && w->nprt > 0 && w->own != nullptr &&
-      w->prt[0].bndMrg == w->own->bndMrg) {
+  if (w->prt != nullptr && w->nprt > 0 && w->own != nullptr && w->prt[0].bndMrg == w->own->bndMrg) {
     w->prt[0].bndMrg = nullptr;
     w->prt[0].numBnd = 0;
   }
@@ -209,9 +208,9 @@ int glbPlApply(NSglbfGSfLop* lop, NSglbfLopMrgInf* rec, NSglbfLopDiv* ld) {
         continue;
       }
       const std::int32_t num = bd->divnum + (m->sdivflg[e] == 1) + (m->edivflg[e] == 1);
-      const int st = NSglbCreDivPl(bnd, num, m->sdivflg[e], m->stPnt + 3 * e, m->sdivprm[e],
-                                   m->edivflg[e], m->edPnt + 3 * e, m->edivprm[e], m->outflg[e],
-                                   &bd);
+      const int st =
+          NSglbCreDivPl(bnd, num, m->sdivflg[e], m->stPnt + 3 * e, m->sdivprm[e], m->edivflg[e],
+                        m->edPnt + 3 * e, m->edivprm[e], m->outflg[e], &bd);
       if (st != 0) return glbOeCallFail(-6, kEdgPl, "NSglbCreDivPl", st, true, true);
     }
   }
@@ -241,9 +240,9 @@ int glbPlLoop(PlWrk* w, std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGSfDiv
       void* p = w->prt == nullptr ? BmCAllocAry(74566, 1, sizeof(NSglbfLopMrgInf))
                                   : BmReallocAry(w->prt, w->nprt + 1, sizeof(NSglbfLopMrgInf));
       if (p == nullptr)
-        return glbPlFail(-1, w->prt == nullptr ? "BmAllocArea gsLopMrgInf"
-                                               : "BmReallocArea gsLopMrgInf",
-                         BmStatus);
+        return glbPlFail(
+            -1, w->prt == nullptr ? "BmAllocArea gsLopMrgInf" : "BmReallocArea gsLopMrgInf",
+            BmStatus);
       w->prt = static_cast<NSglbfLopMrgInf*>(p);
       NSglbfLopMrgInf& pr = w->prt[w->nprt];
       pr = NSglbfLopMrgInf{};

@@ -44,8 +44,8 @@ int glbOeSegDist(int dim, const double* p, std::int32_t n, const NSplbfPlyLPnt* 
   for (std::int32_t i = 0; i + 1 < n; ++i) {
     double nst[3] = {0.0, 0.0, 0.0}, t = 0.0, d = 0.0;
     int hflg = 0;
-    if (znpl01(dim, p, dim, pts[i].cpntA, pts[i + 1].cpntA, edgtolA[0], edgtolA[1], nst, &t,
-               &hflg, &d) < 0)
+    if (znpl01(dim, p, dim, pts[i].cpntA, pts[i + 1].cpntA, edgtolA[0], edgtolA[1], nst, &t, &hflg,
+               &d) < 0)
       return -3;
     if (d < *dist) *dist = d;
   }
@@ -112,8 +112,7 @@ int glbOeDivArrFree(NSglbfBndDiv* bd) {
 
 int glbOeDivFree(std::int32_t numGrp, NSglbfGSfDiv* div, const char** step) {
   static const char* const kArr[5] = {"BmFreeArea divprm", "BmFreeArea divPlyA",
-                                      "BmFreeArea outflg", "BmFreeArea lopno",
-                                      "BmFreeArea srfId"};
+                                      "BmFreeArea outflg", "BmFreeArea lopno", "BmFreeArea srfId"};
   for (std::int32_t g = 0; g < numGrp; ++g) {
     NSglbfGSfDiv& gd = div[g];
     for (std::int32_t l = 0; l < gd.numLop && gd.lopDiv != nullptr; ++l) {
@@ -142,8 +141,8 @@ int glbOeDivFree(std::int32_t numGrp, NSglbfGSfDiv* div, const char** step) {
   return 0;
 }
 
-int glbOeMrgMake(std::int32_t uid, const NSglbfGSfLop& lop, std::int32_t grpno,
-                 std::int32_t lopno, NSglbfLopMrgInf* rec, const char** step) {
+int glbOeMrgMake(std::int32_t uid, const NSglbfGSfLop& lop, std::int32_t grpno, std::int32_t lopno,
+                 NSglbfLopMrgInf* rec, const char** step) {
   *rec = NSglbfLopMrgInf{};
   rec->grpno = grpno;
   rec->lopno = lopno;
@@ -167,17 +166,16 @@ int glbOeMrgMake(std::int32_t uid, const NSglbfGSfLop& lop, std::int32_t grpno,
   return 0;
 }
 
-const char* const kGlbOeMrgWord[11] = {"sdivflg", "edivflg", "stPnt", "edPnt",
-                                       "sdivprm", "edivprm", "dist",  "outflg",
-                                       "lopno",   "srfId",   "mrgInf"};
+const char* const kGlbOeMrgWord[11] = {"sdivflg", "edivflg", "stPnt", "edPnt", "sdivprm", "edivprm",
+                                       "dist",    "outflg",  "lopno", "srfId", "mrgInf"};
 
 namespace {
 
 // Grows the array *p of n elements to n + 1; false when that failed.
 template <class T>
 bool glbGrow(std::int32_t uid, T** p, std::int32_t n, std::int64_t per = 1) {
-  void* q = *p == nullptr ? BmAllocAry(uid, per, sizeof(T))
-                          : BmReallocAry(*p, (n + 1) * per, sizeof(T));
+  void* q =
+      *p == nullptr ? BmAllocAry(uid, per, sizeof(T)) : BmReallocAry(*p, (n + 1) * per, sizeof(T));
   if (q == nullptr) return false;
   *p = static_cast<T*>(q);
   return true;
@@ -228,12 +226,12 @@ int NSglbFreMrgInf(std::int32_t n, NSglbfLopMrgInf* array) {
   BDG_TRACE(74685, "NSglbFreMrgInf");
   const bool snap = bdg_trc.snapping();
   auto fail = [](const char* step) {
-    return glbOeFail(-2, "\n### %s ERROR(%d): in %s return sts=%d\n", "NSglbFreMrgInf", -2,
-                     step, BmStatus);
+    return glbOeFail(-2, "\n### %s ERROR(%d): in %s return sts=%d\n", "NSglbFreMrgInf", -2, step,
+                     BmStatus);
   };
   static const char* const kArr[11] = {
-      "BmFreeArea sdivflg", "BmFreeArea edivflg", "BmFreeArea stPnt",  "BmFreeArea edPnt",
-      "BmFreeArea sdivprm", "BmFreeArea edivprm", "BmFreeArea dist",   "BmFreeArea outflg",
+      "BmFreeArea sdivflg", "BmFreeArea edivflg", "BmFreeArea stPnt", "BmFreeArea edPnt",
+      "BmFreeArea sdivprm", "BmFreeArea edivprm", "BmFreeArea dist",  "BmFreeArea outflg",
       "BmFreeArea lopno",   "BmFreeArea srfId",   "BmFreeArea mrgInf"};
   for (std::int32_t r = 0; r < n; ++r) {
     NSglbfLopMrgInf& rec = array[r];
@@ -241,14 +239,15 @@ int NSglbFreMrgInf(std::int32_t n, NSglbfLopMrgInf* array) {
     for (std::int32_t b = 0; b < rec.numBnd && rec.bndMrg != nullptr; ++b) {
       NSglbfBndMrgInf*& m = rec.bndMrg[b];
       if (m == nullptr) continue;
-      if (snap) BdgSnpLinF("%d/%d mrgInfSPP:" BDG_ADR ", bndId:%d", b + 1, rec.numBnd, BdgAdr(m),
-                           m->bndId);
-      void** arrs[11] = {reinterpret_cast<void**>(&m->sdivflg), reinterpret_cast<void**>(&m->edivflg),
-                         reinterpret_cast<void**>(&m->stPnt),   reinterpret_cast<void**>(&m->edPnt),
-                         reinterpret_cast<void**>(&m->sdivprm), reinterpret_cast<void**>(&m->edivprm),
-                         reinterpret_cast<void**>(&m->dist),    reinterpret_cast<void**>(&m->outflg),
-                         reinterpret_cast<void**>(&m->lopno),   reinterpret_cast<void**>(&m->srfId),
-                         reinterpret_cast<void**>(&m->mrgInf)};
+      if (snap)
+        BdgSnpLinF("%d/%d mrgInfSPP:" BDG_ADR ", bndId:%d", b + 1, rec.numBnd, BdgAdr(m), m->bndId);
+      void** arrs[11] = {
+          reinterpret_cast<void**>(&m->sdivflg), reinterpret_cast<void**>(&m->edivflg),
+          reinterpret_cast<void**>(&m->stPnt),   reinterpret_cast<void**>(&m->edPnt),
+          reinterpret_cast<void**>(&m->sdivprm), reinterpret_cast<void**>(&m->edivprm),
+          reinterpret_cast<void**>(&m->dist),    reinterpret_cast<void**>(&m->outflg),
+          reinterpret_cast<void**>(&m->lopno),   reinterpret_cast<void**>(&m->srfId),
+          reinterpret_cast<void**>(&m->mrgInf)};
       for (int k = 0; k < 11; ++k)
         if (!glbRel(arrs[k])) return fail(kArr[k]);
       if (snap) BdgSnpLinF("%d bndmrgInfSPP:" BDG_ADR, b, BdgAdr(m));
@@ -331,24 +330,23 @@ int glbSfApply(NSglbfGSfBnd* bnd, NSglbfBndMrgInf* rec, NSglbfBndDiv* bd, std::i
       continue;
     }
     const std::int32_t num = bd->divnum + (rec->sdivflg[e] == 1) + (rec->edivflg[e] == 1);
-    const int st = NSglbCreDivPl(bnd, num, rec->sdivflg[e], rec->stPnt + 3 * e, rec->sdivprm[e],
-                                 rec->edivflg[e], rec->edPnt + 3 * e, rec->edivprm[e],
-                                 rec->outflg[e], &bd);
+    const int st =
+        NSglbCreDivPl(bnd, num, rec->sdivflg[e], rec->stPnt + 3 * e, rec->sdivprm[e],
+                      rec->edivflg[e], rec->edPnt + 3 * e, rec->edivprm[e], rec->outflg[e], &bd);
     if (st != 0) return glbSfCallFail(-11, "NSglbCreDivPl", st);
   }
   return 0;
 }
 
 // One pass of loop l against every later loop. 0 or a failure status.
-int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal,
-              const double* edgtolA, double chkTol, double chkVal, NSglbfGrpSrfInf** sfInf,
-              bool snap) {
+int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal, const double* edgtolA,
+              double chkTol, double chkVal, NSglbfGrpSrfInf** sfInf, bool snap) {
   NSglbfGSfLop& L = G->lops[l];
   for (std::int32_t l2 = l + 1; l2 < G->nLop; ++l2) {
     NSglbfGSfLop& L2 = G->lops[l2];
     if (NSglbChkBox(L.box, L2.box, chkTol) == 1) continue;
-    const int ext = NSglbChkSfExt(lopVal, chkTol, &w->lopSrf->lops[l], &w->lopSrf->lops[l2], 0,
-                                  nullptr);
+    const int ext =
+        NSglbChkSfExt(lopVal, chkTol, &w->lopSrf->lops[l], &w->lopSrf->lops[l2], 0, nullptr);
     if (ext < 0) return glbSfFail(-9, "NSglbChkSfExt", ext);
     if (ext == 0) continue;
     const char* step = nullptr;
@@ -382,8 +380,8 @@ int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal,
         }
         b1.mrgLop = l2;
         b2.mrgLop = l;
-        const int st = NSglbMrg2Edg(&L, &L2, &b1, &b2, i, j, edgtolA, chkTol,
-                                    &w->own->bndMrg[i], &pr.bndMrg[j]);
+        const int st = NSglbMrg2Edg(&L, &L2, &b1, &b2, i, j, edgtolA, chkTol, &w->own->bndMrg[i],
+                                    &pr.bndMrg[j]);
         if (st < 0) return glbSfCallFail(-4, "NSglbMrg2Edg", st);
       }
     }
@@ -420,8 +418,7 @@ int glbSfPass(SfDstWrk* w, NSglbfEdgGSfInf* G, std::int32_t l, double lopVal,
       st = NSglbAddSfRlt(L2, divL2, sfInf);
       if (st != 0) return glbOeCallFail(-5, kSfDst, "NSglbAddSfRlt", st, true, false);
     } else {
-      const int st =
-          NSglbChkMrgPl(&pL, &L2, l, l2, edgtolA[0], chkVal, &divL, &divL2, sfInf);
+      const int st = NSglbChkMrgPl(&pL, &L2, l, l2, edgtolA[0], chkVal, &divL, &divL2, sfInf);
       if (st != 0) return glbSfCallFail(-5, "NSglbChkMrgPl", st);
     }
   }
@@ -443,8 +440,7 @@ int glbSfRun(SfDstWrk* w, NSglbfEdgGSfInf** edgInf, double lopVal, const double*
   if (w->lopSrf == nullptr) return glbSfFail(-1, "BmAllocArea lopsrf", BmStatus);
   std::memcpy(w->lopSrf->box, G->box, sizeof G->box);
   if (G->nLop > 0) {
-    w->lopSrf->lops =
-        static_cast<NSglbfOutLop*>(BmCAllocAry(74580, G->nLop, sizeof(NSglbfOutLop)));
+    w->lopSrf->lops = static_cast<NSglbfOutLop*>(BmCAllocAry(74580, G->nLop, sizeof(NSglbfOutLop)));
     if (w->lopSrf->lops == nullptr) return glbSfFail(-1, "BmAllocArea lopinf", BmStatus);
     w->lopSrf->nLop = G->nLop;
   }

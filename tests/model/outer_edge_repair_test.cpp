@@ -52,19 +52,24 @@ class OuterEdgeRepair : public mtest::ModelTest {
 
   // The collection form: one group, one loop per face (with its boxes),
   // and the surface list with one entry per face.
-  void Collect(const std::vector<Face>& faces, int pointsPerSide = 3) {
-    num_ = 1;
-    info_ = static_cast<NSglbfEdgGSfInf*>(BmCAllocAry(1, 1, sizeof(NSglbfEdgGSfInf)));
-    NSglbfEdgGSfInf& g = info_[0];
-    g.nLop = static_cast<std::int32_t>(faces.size());
-    g.lops = static_cast<NSglbfGSfLop*>(BmCAllocAry(1, g.nLop, sizeof(NSglbfGSfLop)));
-    BoxOf({}, g.box);
+  // With perFace, every face is a group of its own.
+  void Collect(const std::vector<Face>& faces, int pointsPerSide = 3, bool perFace = false) {
+    const std::int32_t nf = static_cast<std::int32_t>(faces.size());
+    num_ = perFace ? nf : 1;
+    info_ = static_cast<NSglbfEdgGSfInf*>(BmCAllocAry(1, num_, sizeof(NSglbfEdgGSfInf)));
+    for (std::int32_t g = 0; g < num_; ++g) {
+      info_[g].nLop = perFace ? 1 : nf;
+      info_[g].lops =
+          static_cast<NSglbfGSfLop*>(BmCAllocAry(1, info_[g].nLop, sizeof(NSglbfGSfLop)));
+      BoxOf({}, info_[g].box);
+    }
     list_ = static_cast<NSglbfGrpSrfInf*>(BmCAllocAry(1, 1, sizeof(NSglbfGrpSrfInf)));
-    list_->numSrf = g.nLop;
-    list_->srfInfs = static_cast<NSglbfSrfInf**>(BmCAllocAry(1, g.nLop, sizeof(NSglbfSrfInf*)));
+    list_->numSrf = nf;
+    list_->srfInfs = static_cast<NSglbfSrfInf**>(BmCAllocAry(1, nf, sizeof(NSglbfSrfInf*)));
     for (std::size_t f = 0; f < faces.size(); ++f) {
       const Poly& c = faces[f].corners;
-      NSglbfGSfLop& lop = g.lops[f];
+      NSglbfEdgGSfInf& g = info_[perFace ? f : 0];
+      NSglbfGSfLop& lop = g.lops[perFace ? 0 : f];
       lop.nBnd = static_cast<std::int32_t>(c.size());
       lop.bnds = static_cast<NSglbfGSfBnd*>(BmCAllocAry(1, lop.nBnd, sizeof(NSglbfGSfBnd)));
       BoxOf({}, lop.box);
@@ -208,38 +213,43 @@ class PlateBorder : public OuterEdgeRepair, public testing::WithParamInterface<P
 
 TEST_P(PlateBorder, EndsWithExactlyThePlateBorderAndRelatedFaces) {
   const PlateCase& c = GetParam();
-  Collect(c.faces);
-  std::int32_t noLop = -1;
-  ASSERT_EQ(Run(0.01, 0.0, &noLop), 0) << out_;
-  EXPECT_EQ(noLop, 0);
-  ASSERT_EQ(num_, 1);
-  ASSERT_EQ(info_[0].nLop, 1);
-  const NSglbfGSfLop& lop = info_[0].lops[0];
-  const std::map<Unit, int> units = UnitCounts(c.faces);
-  double border = 0.0, area = 0.0;
-  for (const auto& [u, n] : units) border += n == 1 ? 1.0 : 0.0;
-  for (const Face& f : c.faces) area += Shoelace(f.corners);
-  // Every stretch of the loop lies on the border; together they are as
-  // long as it and enclose the plate.
-  double length = 0.0;
-  for (int k = 0; k < lop.nBnd; ++k) {
-    EXPECT_EQ(lop.bnds[k].outflg, 3);
-    const Poly s = Section(lop.bnds[k]);
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-      length += std::hypot(s[i + 1][0] - s[i][0], s[i + 1][1] - s[i][1]);
-      for (int t = 0; t <= 8; ++t) {
-        const double w = t / 8.0;
-        const P q = {s[i][0] + w * (s[i + 1][0] - s[i][0]), s[i][1] + w * (s[i + 1][1] - s[i][1]),
-                     0};
-        EXPECT_TRUE(OnBorder(units, q)) << q[0] << ", " << q[1];
+  // The faces in one group, then each face a group of its own.
+  for (const bool perFace : {false, true}) {
+    SCOPED_TRACE(perFace ? "group per face" : "one group");
+    Collect(c.faces, 3, perFace);
+    std::int32_t noLop = -1;
+    ASSERT_EQ(Run(0.01, 0.0, &noLop), 0) << out_;
+    EXPECT_EQ(noLop, 0);
+    ASSERT_EQ(num_, 1);
+    ASSERT_EQ(info_[0].nLop, 1);
+    const NSglbfGSfLop& lop = info_[0].lops[0];
+    const std::map<Unit, int> units = UnitCounts(c.faces);
+    double border = 0.0, area = 0.0;
+    for (const auto& [u, n] : units) border += n == 1 ? 1.0 : 0.0;
+    for (const Face& f : c.faces) area += Shoelace(f.corners);
+    // Every stretch of the loop lies on the border; together they are as
+    // long as it and enclose the plate.
+    double length = 0.0;
+    for (int k = 0; k < lop.nBnd; ++k) {
+      EXPECT_EQ(lop.bnds[k].outflg, 3);
+      const Poly s = Section(lop.bnds[k]);
+      for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        length += std::hypot(s[i + 1][0] - s[i][0], s[i + 1][1] - s[i][1]);
+        for (int t = 0; t <= 8; ++t) {
+          const double w = t / 8.0;
+          const P q = {s[i][0] + w * (s[i + 1][0] - s[i][0]), s[i][1] + w * (s[i + 1][1] - s[i][1]),
+                       0};
+          EXPECT_TRUE(OnBorder(units, q)) << q[0] << ", " << q[1];
+        }
       }
     }
+    EXPECT_NEAR(length, border, 1e-9);
+    EXPECT_NEAR(std::fabs(Shoelace(LoopPolygon(lop))), area, 1e-9);
+    std::vector<std::int32_t> all;
+    for (const Face& f : c.faces) all.push_back(f.id);
+    for (const Face& f : c.faces) EXPECT_EQ(Related(f.id), all) << f.id;
+    Release();
   }
-  EXPECT_NEAR(length, border, 1e-9);
-  EXPECT_NEAR(std::fabs(Shoelace(LoopPolygon(lop))), area, 1e-9);
-  std::vector<std::int32_t> all;
-  for (const Face& f : c.faces) all.push_back(f.id);
-  for (const Face& f : c.faces) EXPECT_EQ(Related(f.id), all) << f.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlateBorder, testing::ValuesIn(kPlates),
@@ -267,8 +277,8 @@ TEST_F(OuterEdgeRepair, SurfaceDistanceMergesFacingSidesUnlessTheStretchIsShort)
       area += std::fabs(Shoelace(LoopPolygon(info_[0].lops[l])));
     // One loop crosses the gap with straight edges.
     EXPECT_NEAR(area, c.loops == 1 ? 200.5 : 200.0, 1e-9) << c.chkVal;
-    EXPECT_EQ(Related(1), c.related ? std::vector<std::int32_t>({1, 2})
-                                    : std::vector<std::int32_t>({1}))
+    EXPECT_EQ(Related(1),
+              c.related ? std::vector<std::int32_t>({1, 2}) : std::vector<std::int32_t>({1}))
         << c.chkVal;
     Release();
   }
@@ -394,7 +404,8 @@ TEST_F(Division, KindsMarkTheirPiecesAndPointsAccumulate) {
       ASSERT_EQ(Enter(s.s, s.e, s.kind), 0) << c.name;
       EXPECT_EQ(Prms(), s.prms) << c.name;
       EXPECT_EQ(Flags(), s.flags) << c.name;
-      for (int m = 0; m + 1 < bd_.divnum; ++m) EXPECT_EQ(bd_.divPly[3 * m], bd_.divprm[m]) << c.name;
+      for (int m = 0; m + 1 < bd_.divnum; ++m)
+        EXPECT_EQ(bd_.divPly[3 * m], bd_.divprm[m]) << c.name;
     }
   }
 }
@@ -403,8 +414,8 @@ TEST_F(Division, KindsMarkTheirPiecesAndPointsAccumulate) {
 // 0.01): each with its parameters, outer flag, valid count and middle.
 struct PieceCase {
   const char* name;
-  std::vector<double> prms;   // division parameters
-  std::vector<int> flags;     // per piece
+  std::vector<double> prms;                 // division parameters
+  std::vector<int> flags;                   // per piece
   std::vector<std::array<double, 2>> want;  // parameters of the pieces made
   std::vector<int> wantFlags;
 };
@@ -478,9 +489,9 @@ TEST_P(Pieces, ShortPiecesJoinANeighbour) {
     EXPECT_EQ(p.npnt, 11);
     // Valid count: floor(e) - floor(s) + 2, one fewer on a whole end; 0
     // for the whole list.
-    const int n = (s == 0 && e == 10)
-                      ? 0
-                      : static_cast<int>(std::floor(e) - std::floor(s)) + (e == std::floor(e) ? 1 : 2);
+    const int n = (s == 0 && e == 10) ? 0
+                                      : static_cast<int>(std::floor(e) - std::floor(s)) +
+                                            (e == std::floor(e) ? 1 : 2);
     EXPECT_EQ(p.nValid, n) << k;
     const double mid = n == 2 ? 0.5 * (s + e) : std::floor(s) + (n == 0 ? 11 : n) / 2;
     EXPECT_DOUBLE_EQ(p.mpnt[0], mid) << k;
@@ -489,9 +500,9 @@ TEST_P(Pieces, ShortPiecesJoinANeighbour) {
   }
   for (int b = 0; b < 3; ++b) {
     NSglbfBndDiv& x = ld.bndDiv[b];
-    for (void* q : {static_cast<void*>(x.divprm), static_cast<void*>(x.divPly),
-                    static_cast<void*>(x.outflg), static_cast<void*>(x.lopno),
-                    static_cast<void*>(x.srfId)})
+    for (void* q :
+         {static_cast<void*>(x.divprm), static_cast<void*>(x.divPly), static_cast<void*>(x.outflg),
+          static_cast<void*>(x.lopno), static_cast<void*>(x.srfId)})
       if (q != nullptr) BmFreeArea(q);
   }
   BmFreeArea(ld.bndDiv);
@@ -505,7 +516,10 @@ const PieceCase kPieces[] = {
     {"ShortLastJoinsTheLastKept", {6, 9.995}, {3, 2, 2}, {{0, 6}, {6, 10}}, {3, 2}},
     {"SeveralShortLastJoin", {6, 9.992, 9.996}, {3, 2, 3, 2}, {{0, 6}, {6, 10}}, {3, 2}},
     {"ShortFirstJoinsTheNext", {0.004}, {3, 2}, {{0, 10}}, {2}},
-    {"TwoPointPieceTakesTheMidpoint", {3.2, 3.7}, {3, 2, 3}, {{0, 3.2}, {3.2, 3.7}, {3.7, 10}},
+    {"TwoPointPieceTakesTheMidpoint",
+     {3.2, 3.7},
+     {3, 2, 3},
+     {{0, 3.2}, {3.2, 3.7}, {3.7, 10}},
      {3, 2, 3}},
 };
 
@@ -520,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pieces, testing::ValuesIn(kPieces),
 TEST_F(OuterEdgeRepair, AdjacencyKindsAndStretchMiddles) {
   struct Case {
     const char* name;
-    double as, ae;                   // A from (as, 0) to (ae, 0)
+    double as, ae;  // A from (as, 0) to (ae, 0)
     int divS, divE, odivS, odivE, onS, onE;
     int kind;
     double mid, len;  // middle of the covered stretch of B (x) and its length
@@ -973,11 +987,10 @@ class TracedRepairs : public korvan_test::SnapCapture<OuterEdgeRepair> {};
 // relations into the snap output.
 TEST_F(TracedRepairs, WritesProjectionsDivisionsRunsAndRelations) {
   std::string ids = "MODE TRACE";
-  for (const char* f :
-       {"NSglbOutEdgInf", "NSglbChkSfDst", "NSglbFreMrgInf", "NSglbCreDivPl", "NSglbSetDivPl",
-        "NSglbMrg2Edg", "NSglbChkNeaEg", "NSglbChkMrgPl", "NSglbCreNonEg", "NSglbChgNonEg",
-        "NSglbAddSfRlt", "NSglbChkEdgJdg", "NSglbChkNeaPl", "NSglbChkEdgPl", "NSglbChk2Edg",
-        "NSglbChkAdjEg"})
+  for (const char* f : {"NSglbOutEdgInf", "NSglbChkSfDst", "NSglbFreMrgInf", "NSglbCreDivPl",
+                        "NSglbSetDivPl", "NSglbMrg2Edg", "NSglbChkNeaEg", "NSglbChkMrgPl",
+                        "NSglbCreNonEg", "NSglbChgNonEg", "NSglbAddSfRlt", "NSglbChkEdgJdg",
+                        "NSglbChkNeaPl", "NSglbChkEdgPl", "NSglbChk2Edg", "NSglbChkAdjEg"})
     ids += std::string("\nENTRY ") + f;
   Start(ids);
   Collect(TwoFaces({6}, {4}));
