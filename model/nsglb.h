@@ -821,3 +821,160 @@ int NSglbEVtxChk(void* page, NMshDat* msh);
 // number out of range.
 int NSglbEVtxChk_01(const NMshDat* msh, int base, int cmp, std::int32_t* flags,
                     std::int32_t* nflag);
+
+// ---------------------------------------------------------------------------
+// Repairs of the collected outer edges: boundaries of different surfaces
+// that run along each other are merged (whole, or cut into pieces of which
+// the shared ones stop being outer edges), isolated candidates are dropped,
+// and the loops are rebuilt. Partner loop numbers are loop indices within
+// the one group the checks work on, counted from 0; they are only read
+// together with outer flag 2 and are never a "none" mark.
+// ---------------------------------------------------------------------------
+
+// Division of one boundary into divnum pieces; piece m runs from division
+// point m - 1 (the boundary's start for m = 0) to division point m (its end
+// for the last piece).
+struct NSglbfBndDiv {
+  std::int32_t bndId;
+  std::int32_t divnum;
+  double* divPly;         // divnum - 1 xyz points; null while divnum is 1
+  double* divprm;         // divnum - 1 parameters, ascending
+  std::int32_t* outflg;   // per piece: 3 outer edge, 2 merged
+  std::int32_t* lopno;    // per merged piece: partner loop number
+  std::int32_t* srfId;    // per merged piece: partner surface id
+};
+struct NSglbfLopDiv {
+  std::int32_t numBnd;
+  NSglbfBndDiv* bndDiv;  // one per boundary, in loop order
+};
+struct NSglbfGSfDiv {
+  std::int32_t numLop;
+  NSglbfLopDiv* lopDiv;  // one per loop, in group order
+};
+
+// Merge entries of one boundary (zero-filled when made): mrgnum entries in
+// eleven parallel arrays. outflg is the merge kind: the stretch of this
+// boundary that runs along the partner, 1 start to a division point, 2
+// between two division points, 3 a division point to the end, 4 whole,
+// 0 cancelled.
+struct NSglbfBndMrgInf {
+  std::int32_t bndId;
+  std::int32_t mrgnum;
+  std::int32_t* sdivflg;  // 1 the start parameter is a division point inside
+  std::int32_t* edivflg;
+  double* stPnt;          // xyz points on this boundary nearest the
+  double* edPnt;          // partner's start and end
+  double* sdivprm;
+  double* edivprm;
+  double* dist;           // distance of the two over the merged stretch
+  std::int32_t* outflg;
+  std::int32_t* lopno;    // partner loop number
+  std::int32_t* srfId;    // partner surface id
+  NSglbfBndMrgInf** mrgInf;  // the partner boundary's record
+};
+// Merge entries of one loop's boundaries towards the loops it was compared
+// with.
+struct NSglbfLopMrgInf {
+  std::int32_t grpno;
+  std::int32_t lopno;
+  std::int32_t mrgflg;  // 1 once a boundary pair of the loop came near
+  std::int32_t numBnd;
+  NSglbfBndMrgInf** bndMrg;
+};
+
+// A run of merged boundaries and pieces of a loop towards one partner loop
+// (a non-edge), zero-filled when made.
+struct NSglbfEdgSeg {
+  std::int32_t bndId[2];  // first and last boundary
+  double sPnt[3];
+  double ePnt[3];
+  double prm[2];          // start on the first, end on the last boundary
+  std::int32_t lopno;     // partner loop of the whole run
+  std::int32_t bndNo[2];  // indices of the first and last boundary
+  std::int32_t segNo[2];  // piece index + 1 on them; 0 the whole boundary
+  double segdst;          // length along the boundaries
+  std::int32_t mrgflg;    // 1 the run becomes an outer edge again
+  std::int32_t posflg;    // 1 starts the loop, 2 ends it, 3 both, 0, -1 joined away
+};
+
+// Runs the repairs over the collection form: pairs of edges, edge
+// judgement, edge loops and (chkTol above edgtolA[0]) the surface-distance
+// check. 0; 1 no candidate or a check reported 1; 3 no outer loop left
+// (*noLop 1); -3 to -6 the failing check.
+int NSglbOutEdgInf(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, const double* edgtolA,
+                   double chkTol, double chkVal, double lopVal, std::int32_t* noLop,
+                   NSglbfGrpSrfInf** sfInf);
+// Merges boundaries of different surfaces of the first group's loops that
+// run along each other within chkTol, relates their surfaces and rebuilds
+// the loops. 0; 1; 3; -1; -2; -4 to -11.
+int NSglbChkSfDst(NSglbfEdgGSfInf** edgInf, double lopVal, const double* edgtolA, double chkTol,
+                  double chkVal, NSglbfGrpSrfInf** sfInf);
+// 1 when the boxes are apart by more than tol on some axis, else 2.
+int NSglbChkBox(const double* boxA, const double* boxB, double tol);
+// Frees n loop merge records with all their boundary records, then the
+// array. 0; -2.
+int NSglbFreMrgInf(std::int32_t n, NSglbfLopMrgInf* array);
+
+// Enters one merge entry's division points into the boundary's division
+// and marks its pieces. 0; -1; -2.
+int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg,
+                  const double* stPnt, double sdivprm, std::int32_t edivflg, const double* edPnt,
+                  double edivprm, std::int32_t kind, NSglbfBndDiv** bdiv);
+// Replaces the boundaries of every loop of the numGrp groups by their
+// pieces; short pieces are joined to a neighbour. 0; -1; -2.
+int NSglbSetDivPl(std::int32_t numGrp, const double* edgtolA, NSglbfGSfDiv* div,
+                  NSglbfEdgGSfInf** edgInf);
+
+// Whether bndA (boundary i of loopA) and bndB run along each other within
+// chkTol; appends a merge entry to each. 0; 1 not merged; -1; -2; -3; -4.
+int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA,
+                 NSglbfGSfBnd* bndB, std::int32_t i, std::int32_t j, const double* edgtolA,
+                 double chkTol, NSglbfBndMrgInf** mrgA, NSglbfBndMrgInf** mrgB);
+// Settles conflicting merge entries of the loop's boundaries (and the
+// partners' entries pointing back). 0.
+int NSglbChkNeaEg(NSglbfGSfLop* loop, NSglbfLopMrgInf** mrg);
+
+// Gives up the merges of two loops whose runs towards each other are no
+// longer than chkVal, then relates the surfaces of what stays merged.
+// 0; -2; -3; -4; -5.
+int NSglbChkMrgPl(NSglbfGSfLop** loopA, NSglbfGSfLop** loopB, std::int32_t lopnoA,
+                  std::int32_t lopnoB, double tolLen, double chkVal, NSglbfLopDiv** divA,
+                  NSglbfLopDiv** divB, NSglbfGrpSrfInf** sfInf);
+// The non-edge runs of a loop (a new array the caller frees). 0; -1; -2.
+int NSglbCreNonEg(NSglbfGSfLop* loop, NSglbfLopDiv* div, double tolLen, std::int32_t* numSeg,
+                  NSglbfEdgSeg** segs);
+// Turns the runs marked mrgflg back into outer edges. 0; -2.
+int NSglbChgNonEg(NSglbfGSfLop** loop, NSglbfLopDiv** div, std::int32_t numSeg,
+                  NSglbfEdgSeg* segs);
+// Relates the surface of every merged boundary and piece of the loop to
+// its partner surface. 0; -3.
+int NSglbAddSfRlt(NSglbfGSfLop* loop, NSglbfLopDiv* div, NSglbfGrpSrfInf** sfInf);
+
+// Drops candidates standing alone in their loop whose ends lie farther
+// than 5 edgtolA[0] in xy from every other candidate. 0; -3.
+int NSglbChkEdgJdg(std::int32_t numGrpSrf, NSglbfEdgGSfInf** edgInf, const double* edgtolA);
+// Judges the run of boundaries strictly between sNo and eNo of loop lopNo
+// of group grpNo. 0; -1; -2; -3.
+int NSglbChkNeaPl(std::int32_t sOutFlg, std::int32_t eOutFlg, std::int32_t sNo, std::int32_t eNo,
+                  std::int32_t grpNo, std::int32_t lopNo, const double* edgtolA,
+                  std::int32_t numGrpSrf, NSglbfEdgGSfInf* groups, NSglbfGSfLop** lop);
+
+// Merges boundaries of all groups that run along each other within
+// 5 edgtolA[0] and replaces every loop's boundaries by their pieces.
+// 0; -1; -2; -3 to -7 the failing step.
+int NSglbChkEdgPl(std::int32_t numGrpSrf, const double* edgtolA, NSglbfEdgGSfInf** edgInf,
+                  NSglbfGrpSrfInf** sfInf);
+// Whether A and B run along each other; at most one entry appended to
+// each. 0 (also when not); -1; -3; -4.
+int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbfBndMrgInf** mA,
+                 NSglbfBndMrgInf** mB);
+// How A lies along B, from where A's ends fall on B (Ps, Pe, their
+// parameters and flags): out[0] the distance from the middle of the
+// covered stretch of B to A, out[1] the stretch's length, *kind the merge
+// kind of A (0..4, or 5 to 8 for 1 and 3 with a division flag to drop);
+// B's shared middle point is set. 0; -3; -4.
+int NSglbChkAdjEg(NSglbfGSfBnd* A, std::int32_t nA, const NSplbfPlyLPnt* pA, NSglbfGSfBnd* B,
+                  std::int32_t nB, const NSplbfPlyLPnt* pB, const double* Ps, const double* Pe,
+                  double prmS, double prmE, std::int32_t divS, std::int32_t divE,
+                  std::int32_t odivS, std::int32_t odivE, std::int32_t onS, std::int32_t onE,
+                  const double* edgtolA, double* out, std::int32_t* kind);
