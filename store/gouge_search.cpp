@@ -393,15 +393,21 @@ int NSplbMgZGuj08(NSplbfGujKkn* kkn, int* vmaxP, NSplbfGujLinHed* res, double to
   for (int round = 0; round <= kkn->numLin; ++round) {
     const int vm = *vmaxP;
     const double top = a[vm].linSt.pnt.v, foot = a[vm].linEd.pnt.v;
-    // A line leaving the wall.
+    // A line leaving the wall: walking down the wall, the first one met
+    // (the highest start; of equal starts the one that ends higher).
+    int lv = -1;
     for (int j = 0; j < kkn->numLin; ++j) {
       if (j == vm || a[j].useFlg == 0 || a[j].vtFlg != 0) continue;
       const double s = a[j].gujSt.pnt.v;
-      if (s >= foot - tol && s <= top + tol) {
-        plbMgZG08S3(kkn, vm, tol);
-        *leaveP = j;
-        return 0;
-      }
+      if (s < foot - tol || s > top + tol) continue;
+      if (lv < 0 || s > a[lv].gujSt.pnt.v + tol ||
+          (std::fabs(s - a[lv].gujSt.pnt.v) <= tol && a[j].linEd.pnt.v > a[lv].linEd.pnt.v))
+        lv = j;
+    }
+    if (lv >= 0) {
+      plbMgZG08S3(kkn, vm, tol);
+      *leaveP = lv;
+      return 0;
     }
     // The highest other candidate, and the next wall met on this one.
     int highest = -1, wall = -1;

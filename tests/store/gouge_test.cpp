@@ -122,8 +122,9 @@ void CheckEnvelope(const std::vector<UV>& in, const std::vector<UV>& out, const 
 }
 
 // Random polylines that fold: runs forward and back in u with random
-// heights, some vertical steps going down and up again.
-std::vector<UV> RandomFolded(std::mt19937* g, int n) {
+// heights, vertical steps going down and up again; with grid > 0 the u
+// positions lie on a grid, so that many points share their u.
+std::vector<UV> RandomFolded(std::mt19937* g, int n, double vertShare, double grid, bool closed) {
   std::uniform_real_distribution<double> step(0.05, 1.0), h(0.0, 5.0), coin(0.0, 1.0);
   std::vector<UV> v;
   double u = 0.0;
@@ -131,32 +132,52 @@ std::vector<UV> RandomFolded(std::mt19937* g, int n) {
   v.push_back({u, h(*g)});
   while (static_cast<int>(v.size()) < n) {
     const double c = coin(*g);
-    if (c < 0.15) {
-      v.push_back({u, h(*g)});  // vertical step
+    if (c < vertShare) {
+      v.push_back({u, h(*g)});
     } else {
-      if (c > 0.85) dir = -dir;
-      u += dir * step(*g);
+      if (coin(*g) < 0.2) dir = -dir;
+      double du = step(*g);
+      if (grid > 0) du = grid * std::max(1.0, std::round(du / grid));
+      u += dir * du;
       v.push_back({u, h(*g)});
     }
   }
+  if (closed) v.push_back(v.front());
   return v;
 }
 
+struct GenCase {
+  const char* name;
+  int count, minPts, maxPts;
+  double vertShare, grid;
+  bool closed;
+};
+
 TEST_F(GougeTest, RandomFoldedPolylinesGiveTheirUpperEnvelope) {
+  const GenCase gens[] = {
+      {"zigzags", 300, 6, 60, 0.0, 0.0, false},
+      {"walls down and up", 300, 6, 60, 0.3, 0.0, false},
+      {"on a grid", 300, 6, 60, 0.15, 0.25, false},
+      {"loops", 200, 6, 60, 0.15, 0.0, true},
+      {"long", 20, 300, 600, 0.1, 0.0, false},
+  };
   std::mt19937 g(7);
-  for (int t = 0; t < 200; ++t) {
-    const int code = t % 2 == 0 ? 1 : 3;
-    const auto in = RandomFolded(&g, 6 + t % 40);
-    std::vector<NSplbfPlyLPnt> out;
-    const int rc = Run(Line(in, code), code, &out);
-    char name[32];
-    std::snprintf(name, sizeof name, "case %d", t);
-    ASSERT_EQ(rc, 0) << name;
-    CheckEnvelope(in, Plane(out, code), name);
-    if (HasFailure()) {
-      for (auto& p : in) std::printf("in %.6f %.6f\n", p.u, p.v);
-      for (auto& p : Plane(out, code)) std::printf("out %.6f %.6f\n", p.u, p.v);
-      break;
+  for (const GenCase& gc : gens) {
+    for (int t = 0; t < gc.count; ++t) {
+      const int code = t % 2 == 0 ? 1 : 3;
+      const int n = gc.minPts + static_cast<int>(g() % static_cast<unsigned>(gc.maxPts - gc.minPts));
+      const auto in = RandomFolded(&g, n, gc.vertShare, gc.grid, gc.closed);
+      std::vector<NSplbfPlyLPnt> out;
+      const int rc = Run(Line(in, code), code, &out);
+      char name[64];
+      std::snprintf(name, sizeof name, "%s %d", gc.name, t);
+      ASSERT_EQ(rc, 0) << name;
+      CheckEnvelope(in, Plane(out, code), name);
+      if (HasFailure()) {
+        for (auto& p : in) std::printf("in %.17g %.17g\n", p.u, p.v);
+        for (auto& p : Plane(out, code)) std::printf("out %.6f %.6f\n", p.u, p.v);
+        return;
+      }
     }
   }
 }
