@@ -111,11 +111,14 @@ int NSplbMgZGuj01(NSplbfGujKkn* kkn, double tol1, double tol2, NSplbfGujLinHed* 
     int vmax = -1;
     if ((rc = NSplbMgZGuj03(kkn, &st, tol1, &vmax)) != 0)
       return failLine(kName, "NSplbMgZGuj03", rc, -3);
-    if (vmax == prev) {
-      if (rk->numLin > 0) rk->linA[rk->numLin - 1].linEd = kkn->linA[vmax].linEd;
+    // The same line again (it met a line that only dipped below it): its
+    // result line goes on, and the search for a crossing goes on from here.
+    const bool same = vmax == prev && rk->numLin > 0;
+    if (same && kkn->linA[vmax].vtFlg != 0) {
+      rk->linA[rk->numLin - 1].linEd = kkn->linA[vmax].linEd;
       return 0;
     }
-    if (kkn->linA[vmax].vtFlg != 0) {
+    if (!same && kkn->linA[vmax].vtFlg != 0) {
       rc = NSplbMgZGuj04(kkn, &vmax, res, tol1, tol2);
       if (rc < 0) return failLine(kName, "NSplbMgZGuj04", rc, -4);
       if (rc == 1) return 0;
@@ -131,8 +134,12 @@ int NSplbMgZGuj01(NSplbfGujKkn* kkn, double tol1, double tol2, NSplbfGujLinHed* 
       ed.pntAtr = 1;
       ed.pnt = crs.pnt;
     }
-    if ((rc = append(res, kkn, rk->numLin, vm.vtFlg, vm.dirFlg, 0, vm.linNoA, vm.gujSt, ed)) != 0)
+    if (same) {
+      rk->linA[rk->numLin - 1].linEd = ed;
+    } else if ((rc = append(res, kkn, rk->numLin, vm.vtFlg, vm.dirFlg, 0, vm.linNoA, vm.gujSt,
+                            ed)) != 0) {
       return failLine(kName, "NSplbMgZMGR02", rc, -6);
+    }
     if (crs.crsPos != 0) return 0;
     if ((rc = NSplbMgZGuj06(kkn, &crs)) != 0) return failLine(kName, "NSplbMgZGuj06", rc, -7);
     tail = ed;
