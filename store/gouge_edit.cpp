@@ -4,6 +4,7 @@
 // gouge-made points are made at crossings and at the feet of connecting
 // lines; then junction attributes, end walls, figure changes and duplicate
 // points are settled.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -253,42 +254,68 @@ int plbMgZE00S1(Ed* e, const NSplbfGujPnt& E) {
   return 0;
 }
 
-// Figure changes between neighbouring result points.
+// The first input point of figure fig whose tool centre lies within 1e-4
+// of c (byFig: input indices sorted by figure, then index); -1 none.
+int firstOfFigNear(const Ed* e, const std::int32_t* byFig, std::int32_t fig, const double* c) {
+  const NSplbfPlyLPnt* in = e->in;
+  const std::int32_t* it = std::lower_bound(byFig, byFig + e->n, fig,
+                                            [in](std::int32_t j, std::int32_t f) { return in[j].figId < f; });
+  for (; it != byFig + e->n && in[*it].figId == fig; ++it)
+    if (sq3(in[*it].cpntA, c) < 1e-8) return *it;
+  return -1;
+}
+
+// Figure changes between neighbouring result points: the points are
+// written anew into a work copy, with the inserted ones, then back.
 int NSplbMgZEdt05(Ed* e) {
   const double t2 = e->tol * e->tol;
-  for (int i = 0; i + 1 < e->setPos; ++i) {
-    NSplbfPlyLPnt* a = e->line->pntA;
-    if (a[i].figId == a[i + 1].figId || sq3(a[i].cpntA, a[i + 1].cpntA) <= t2) continue;
-    int found = -1, at = -1;
-    for (int side = 0; side < 2 && found < 0; ++side) {
-      const int fig = a[i + side].figId;
-      const double* c = a[i + 1 - side].cpntA;
-      for (int j = 0; j < e->n; ++j) {
-        if (e->in[j].figId == fig && sq3(e->in[j].cpntA, c) < 1e-8) {
-          found = j;
-          at = i + 1 - side;
-          break;
-        }
+  const int n = e->setPos;
+  if (n < 2) return 0;
+  NSplbfPlyLPnt* o = nullptr;
+  if (plbGujGet(2 * static_cast<std::int64_t>(n), &o) != 0) return -2;
+  std::int32_t* byFig = nullptr;
+  if (plbGujGet(e->n, &byFig) != 0) return -2;
+  for (int j = 0; j < e->n; ++j) byFig[j] = j;
+  const NSplbfPlyLPnt* in = e->in;
+  std::sort(byFig, byFig + e->n, [in](std::int32_t x, std::int32_t y) {
+    return in[x].figId != in[y].figId ? in[x].figId < in[y].figId : x < y;
+  });
+  NSplbfPlyLPnt* a = e->line->pntA;
+  int m = 0;
+  o[m++] = a[0];
+  for (int i = 0; i + 1 < n; ++i) {
+    NSplbfPlyLPnt& p = o[m - 1];  // point i as it now stands
+    NSplbfPlyLPnt q = a[i + 1];
+    if (p.figId != q.figId && sq3(p.cpntA, q.cpntA) > t2) {
+      int found = -1;
+      bool atQ = true;
+      for (int side = 0; side < 2 && found < 0; ++side) {
+        found = firstOfFigNear(e, byFig, side == 0 ? p.figId : q.figId,
+                               side == 0 ? q.cpntA : p.cpntA);
+        atQ = side == 0;
+      }
+      if (p.ccvflg != q.ccvflg) p.ccvflg = q.ccvflg = 1;
+      if (found >= 0) {
+        NSplbfPlyLPnt r = e->in[found];
+        std::memcpy(r.cpntA, atQ ? q.cpntA : p.cpntA, sizeof r.cpntA);
+        o[m++] = r;
+      } else if (sq3(p.cpntA, q.cpntA) < 0.09) {
+        if (p.cpntA[2] >= q.cpntA[2])
+          std::memcpy(q.cpntA, p.cpntA, sizeof q.cpntA);
+        else
+          std::memcpy(p.cpntA, q.cpntA, sizeof p.cpntA);
       }
     }
-    const bool ccvDiff = a[i].ccvflg != a[i + 1].ccvflg;
-    if (ccvDiff) a[i].ccvflg = a[i + 1].ccvflg = 1;
-    if (found >= 0) {
-      NSplbfPlyLPnt p = e->in[found];
-      std::memcpy(p.cpntA, a[at].cpntA, sizeof p.cpntA);
-      if (plbMgZE00S2(e) != 0) return -2;
-      a = e->line->pntA;
-      std::memmove(&a[i + 2], &a[i + 1], sizeof(NSplbfPlyLPnt) * static_cast<size_t>(e->setPos - i - 1));
-      a[i + 1] = p;
-      ++e->setPos;
-      ++i;
-    } else if (sq3(a[i].cpntA, a[i + 1].cpntA) < 0.09) {
-      if (a[i].cpntA[2] >= a[i + 1].cpntA[2])
-        std::memcpy(a[i + 1].cpntA, a[i].cpntA, sizeof a[i].cpntA);
-      else
-        std::memcpy(a[i].cpntA, a[i + 1].cpntA, sizeof a[i].cpntA);
-    }
+    o[m++] = q;
   }
+  if (m > e->room) {
+    auto* g = static_cast<NSplbfPlyLPnt*>(BmReallocAry(e->line->pntA, m, sizeof(NSplbfPlyLPnt)));
+    if (g == nullptr) return -3;
+    e->line->pntA = g;
+    e->room = m;
+  }
+  std::memcpy(e->line->pntA, o, sizeof(NSplbfPlyLPnt) * static_cast<size_t>(m));
+  e->setPos = m;
   return 0;
 }
 

@@ -205,11 +205,11 @@ int NSplbMgZMGR02(NSplbfGujLinHed** hedP, int numKkn, int idx, int vtRng, double
       if (plbGujLdm()) std::printf("[%s ERROR] No AllocArea: %d\n", kStep, h->numKkn);
       return -6;
     }
+    // The arrays are taken when the first line comes: intervals that stay
+    // empty cost nothing.
     for (int i = 0; i < h->numKkn; ++i) {
       NSplbfGujKkn* k = &h->kknA[i];
-      if (k->linA != nullptr) continue;
-      k->linMax = k->linMax > grow ? k->linMax : grow;
-      if (int rc = plbGujGet(k->linMax, &k->linA); rc != 0) return arenaFail(rc);
+      if (k->linA == nullptr) k->linMax = k->linMax > grow ? k->linMax : grow;
     }
   }
   if (idx < 0) return 0;
@@ -219,7 +219,7 @@ int NSplbMgZMGR02(NSplbfGujLinHed** hedP, int numKkn, int idx, int vtRng, double
   }
   NSplbfGujKkn* k = &h->kknA[idx];
   if (k->linA == nullptr) {
-    k->linMax = k->linMax > grow ? k->linMax : grow;
+    if (k->linMax < 1) k->linMax = grow;
     if (int rc = plbGujGet(k->linMax, &k->linA); rc != 0) return arenaFail(rc);
   }
   if (k->numLin == 0) ++h->numSetKkn;

@@ -30,11 +30,7 @@ int append(NSplbfGujLinHed* res, const NSplbfGujKkn* kkn, int id, int vtFlg, int
                        vtFlg, dirFlg, addLinFlg, linNo, st, ed);
 }
 
-bool anyLine(const NSplbfGujLinHed* res) {
-  for (int i = 0; i < res->numKkn; ++i)
-    if (res->kknA[i].numLin > 0) return true;
-  return false;
-}
+bool anyLine(const NSplbfGujLinHed* res) { return res->numSetKkn > 0; }
 
 void setVmax(NSplbfGujKkn* kkn, int* vmaxP, int next) {
   NSplbfGujLin* a = kkn->linA;
@@ -94,7 +90,8 @@ int NSplbMgZGuj01(NSplbfGujKkn* kkn, double tol1, double tol2, NSplbfGujLinHed* 
   constexpr const char* kName = "NSplbMgZGuj01";
   if (kkn == nullptr || res == nullptr) return -1;
   NSplbfGujPnt tail = {-1, -1, {-1, -1, -1e9, -1e9}};
-  for (int i = res->numKkn - 1; i >= 0; --i) {
+  // The intervals are searched in order: no result lies beyond this one.
+  for (int i = kkn->kknNo < res->numKkn ? kkn->kknNo : res->numKkn - 1; i >= 0; --i) {
     const NSplbfGujKkn& r = res->kknA[i];
     if (r.numLin > 0) {
       tail = r.linA[r.numLin - 1].linEd;
