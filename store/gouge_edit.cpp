@@ -487,35 +487,24 @@ int NSplbMgZEdt01(NSplbfGujLinHed* hed, const NSplbfGujVtL* vtl, double tol1, do
         return NSplbMgZMGR02(&h, res->numKkn, toRes, like.vtRng, like.stAxs, like.edAxs, app, id, vt,
                              dir, add, no, st, ed);
       };
+      // Down from the path end to the wall's top, when it lies well above.
       const double du = pe.pnt.u - W.linSt.pnt.u, dv = pe.pnt.v - W.linSt.pnt.v;
-      NSplbfGujPnt conn{}, piece{};
-      bool haveConn = false;
-      if (du * du + dv * dv > 0.01 && pe.pnt.v > W.linSt.pnt.v) {
-        conn = top;
-        haveConn = true;
-      }
-      const double from = haveConn ? top.pnt.v : pe.pnt.v;
-      const bool havePiece = from - W.linEd.pnt.v >= tol1;
+      const bool haveConn = du * du + dv * dv > 0.01 && pe.pnt.v > W.linSt.pnt.v;
+      // Then the wall from there down to its foot, at the path end's u.
       NSplbfGujPnt pSt = W.linSt, pEd = W.linEd;
+      pSt.pnt.v = haveConn ? W.linSt.pnt.v : pe.pnt.v;
       pSt.pnt.u = pEd.pnt.u = pe.pnt.u;
-      pSt.pnt.v = from;
-      if (!haveConn && std::fabs(pe.pnt.v - W.linSt.pnt.v) > tol1) {
-        pSt = pe;
-      }
-      (void)piece;
+      const bool havePiece = pSt.pnt.v - W.linEd.pnt.v >= tol1;
+      // At the start both go in front of result interval 0 (the wall piece
+      // first); at the end the connecting line goes to the last result
+      // interval holding lines, the wall piece to the interval numbered
+      // like the last one of the polyline.
       const int connTo = side == 0 ? firstRes : lastRes;
       const int pieceTo = side == 0 ? firstRes : lastHed;
-      const NSplbfGujKkn& connLike = res->kknA[connTo];
       const NSplbfGujKkn& pieceLike = side == 0 ? res->kknA[firstRes] : hed->kknA[lastHed];
       int rc = 0;
-      // At the start both go in front, the wall piece first.
-      if (side == 0) {
-        if (haveConn) rc = file(connTo, connLike, 1, endDir, 1, endNo, pe, conn);
-        if (rc == 0 && havePiece) rc = file(pieceTo, pieceLike, 1, W.dirFlg, 0, W.linNoA, pSt, pEd);
-      } else {
-        if (haveConn) rc = file(connTo, connLike, 1, endDir, 1, endNo, pe, conn);
-        if (rc == 0 && havePiece) rc = file(pieceTo, pieceLike, 1, W.dirFlg, 0, W.linNoA, pSt, pEd);
-      }
+      if (haveConn) rc = file(connTo, res->kknA[connTo], 1, endDir, 1, endNo, pe, top);
+      if (rc == 0 && havePiece) rc = file(pieceTo, pieceLike, 1, W.dirFlg, 0, W.linNoA, pSt, pEd);
       if (rc != 0) {
         if (plbGujLdm()) std::printf("[%s ERROR] in NSplbMgZMGR02(): %d\n", kStep, rc);
         return -2;
