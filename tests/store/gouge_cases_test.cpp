@@ -181,6 +181,34 @@ TEST_F(GougeCases, FootOfAConnectingLine) {
   EXPECT_NE(At(out, 4, 0.5), nullptr);
 }
 
+// Walls at the ends of a folded polyline stay where the envelope reaches
+// them: a wall falling from the last point of the envelope, a wall rising
+// to the first one.
+TEST_F(GougeCases, WallsAtTheEndsStay) {
+  struct Case {
+    const char* name;
+    std::vector<UV> in, want;
+  };
+  const Case cases[] = {
+      {"falling at the end",
+       {{0, 1}, {2, 1}, {1, 2}, {3, 2}, {3, 0}},
+       {{0, 1}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 0}}},
+      {"rising at the start",
+       {{0, 0}, {0, 2}, {2, 2}, {1, 1}, {3, 1}},
+       {{0, 0}, {0, 2}, {2, 2}, {2, 1}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    auto in = Line(c.in, 1);
+    std::vector<NSplbfPlyLPnt> out;
+    ASSERT_EQ(Run(&in, 1, &out), 0) << c.name;
+    ASSERT_EQ(out.size(), c.want.size()) << c.name;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_NEAR(out[i].cpntA[0], c.want[i].u, 1e-12) << c.name << " point " << i;
+      EXPECT_NEAR(out[i].cpntA[2], c.want[i].v, 1e-12) << c.name << " point " << i;
+    }
+  }
+}
+
 // ---- Steps on hand-made intervals ----
 
 NSplbfGujPnt GP(int atr, int no, double u, double v) { return {atr, no, {atr == 0 ? no : -1, -1, u, v}}; }
