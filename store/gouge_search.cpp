@@ -433,7 +433,11 @@ int NSplbMgZGuj08(NSplbfGujKkn* kkn, int* vmaxP, NSplbfGujLinHed* res, double to
           break;
         }
       }
-      if (highest < 0 || c.linSt.pnt.v > a[highest].linSt.pnt.v) highest = j;
+      // Of equal tops the one that ends higher, as in the v-max choice.
+      if (highest < 0 || c.linSt.pnt.v > a[highest].linSt.pnt.v + tol ||
+          (std::fabs(c.linSt.pnt.v - a[highest].linSt.pnt.v) <= tol &&
+           c.linEd.pnt.v > a[highest].linEd.pnt.v))
+        highest = j;
     }
     // The wall as far as it goes.
     NSplbfGujPnt st = a[vm].gujSt;

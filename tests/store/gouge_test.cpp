@@ -120,8 +120,8 @@ void CheckEnvelope(const std::vector<UV>& in, const std::vector<UV>& out, const 
       mn = std::min(mn, q.v);
       mx = std::max(mx, q.v);
     }
-    EXPECT_LE(mn, std::min(a, b) + 1e-4) << name << " wall at u = " << p.u;
-    EXPECT_GE(mx, std::max(a, b) - 1e-4) << name << " wall at u = " << p.u;
+    EXPECT_LE(mn, std::min(a, b) + kStartSlack) << name << " wall at u = " << p.u;
+    EXPECT_GE(mx, std::max(a, b) - kStartSlack) << name << " wall at u = " << p.u;
   }
 }
 
