@@ -1,0 +1,103 @@
+// Inside the gouge removal of scan polylines: the phases and their steps,
+// the current scan kept by the entry, and small shared helpers. All work
+// records come from the polyhedron work arena.
+#pragma once
+
+#include <cstdint>
+
+#include "model/nsglb.h"
+#include "store/nsplb.h"
+
+// User ids of the result line: made by the editing, made by the copy of an
+// unfolded line. The entry's trace id.
+constexpr std::int32_t NSPLB_ID_MgZEdt00 = 78204;
+constexpr std::int32_t NSPLB_ID_MgZSet00 = 78257;
+constexpr std::int32_t NSPLB_ID_MgZItfMn = 80320;
+
+// Scan direction (0, 1) and position of the polyline being freed of gouges,
+// set by the entry; new gouge line headers take them.
+struct NSplbfGujScn {
+  std::int32_t dir;
+  double pos;
+};
+extern NSplbfGujScn NSplbxGujScn;
+
+// True when constraint or pin information was given (information mode).
+bool plbGujInfMod();
+// True when error lines go to standard output (DBGLDM on).
+bool plbGujLdm();
+
+// count records of T from the arena (at least one): 0, or the arena's status.
+template <class T>
+int plbGujGet(std::int64_t count, T** p) {
+  void* c = nullptr;
+  const std::int64_t bytes = (count < 1 ? 1 : count) * static_cast<std::int64_t>(sizeof(T));
+  if (bytes > 0x7fffffff) return -1;
+  const int rc = NSglbPhWrkGet(static_cast<int>(bytes), &c);
+  *p = static_cast<T*>(c);
+  return rc;
+}
+
+// The comb sort of the gouge removal: out(a, b) true swaps a before b.
+template <class T, class Out>
+void plbGujComb(T* a, int count, Out out) {
+  int gap = count;
+  bool swapped = false;
+  do {
+    gap = static_cast<int>(gap * 0.7692307692307692);
+    if (gap == 0) gap = 1;
+    if (gap == 9 || gap == 10) gap = 11;
+    swapped = false;
+    for (int i = 0; i + gap < count; ++i) {
+      if (out(a[i], a[i + gap])) {
+        T t = a[i];
+        a[i] = a[i + gap];
+        a[i + gap] = t;
+        swapped = true;
+      }
+    }
+  } while (swapped || gap > 1);
+}
+
+// ---- Phase 1: thinning and fold detection; copy of an unfolded line ----
+int NSplbMgZMbk00(int code, int n, NSplbfPlyLPnt* pnts, double tol, double uTol, int* numOutP,
+                  NSplbfGujUV** listP, int* gujFlgP);
+int NSplbMgZSet00(int code, int n, const NSplbfPlyLPnt* pnts, int* numLinP,
+                  NSplbfGujRtnLin** outP);
+
+// ---- Phase 2: intervals ----
+int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
+                  NSplbfGujLinHed** hedP, NSplbfGujVtL* vtl);
+int NSplbMgZJdgVT(const NSplbfGujUV* a, const NSplbfGujUV* b, double tol, int* flgP);
+int NSplbMgZMGR01(int n, const NSplbfGujUV* srt, const NSplbfGujVtL* vtl, double tol,
+                  int* numBdP, NSplbfGujBnd** bndP);
+// idx -2 create or equip, -1 create only, >= 0 add a line to interval idx.
+int NSplbMgZMGR02(NSplbfGujLinHed** hedP, int numKkn, int idx, int vtRng, double stU, double edU,
+                  int appFlg, int id, int vtFlg, int dirFlg, int addLinFlg,
+                  const std::int32_t* linNoA, NSplbfGujPnt st, NSplbfGujPnt ed);
+int NSplbMgZMGR03(NSplbfGujLinHed** hedP);
+
+// ---- Phase 3: gouge search ----
+int NSplbMgZGuj00(NSplbfGujLinHed* hed, double tol1, double tol2, NSplbfGujLinHed** resP);
+int NSplbMgZGuj01(NSplbfGujKkn* kkn, double tol1, double tol2, NSplbfGujLinHed* res);
+int NSplbMgZGuj02(NSplbfGujKkn* kkn, const NSplbfGujPnt* tail, double tol, NSplbfGujPnt* stP,
+                  NSplbfGujLinHed* res);
+int NSplbMgZGuj03(NSplbfGujKkn* kkn, const NSplbfGujPnt* st, double tol, int* vmaxP);
+int NSplbMgZGuj04(NSplbfGujKkn* kkn, int* vmaxP, NSplbfGujLinHed* res, double tol1, double tol2);
+int NSplbMgZGuj05(NSplbfGujKkn* kkn, int vmax, double tol1, double tol2, int* crsFlgP,
+                  NSplbfGujCrs* crsP);
+int NSplbMgZGuj06(NSplbfGujKkn* kkn, const NSplbfGujCrs* crs);
+int NSplbMgZGuj07(NSplbfGujKkn* kkn, int id, int dirFlg, NSplbfGujPnt upper, NSplbfGujPnt lower,
+                  NSplbfGujLinHed* res);
+int NSplbMgZGuj08(NSplbfGujKkn* kkn, int* vmaxP, NSplbfGujLinHed* res, double tol, int* leaveP);
+int NSplbMgZGuj09(NSplbfGujKkn* kkn, int* vmaxP, int leave, NSplbfGujLinHed* res, double tol);
+int NSplbMgZGuj10(const NSplbfGujKkn* kkn, int vmax, int other, int* testP);
+
+// ---- Phase 4: editing ----
+int NSplbMgZEdt00(int n, const NSplbfPlyLPnt* pnts, NSplbfGujLinHed* hed, NSplbfGujLinHed* res,
+                  const NSplbfGujVtL* vtl, double tol1, double tol2, int* numLinP,
+                  NSplbfGujRtnLin** outP);
+int NSplbMgZEdt01(NSplbfGujLinHed* hed, const NSplbfGujVtL* vtl, double tol1, double tol2,
+                  NSplbfGujLinHed* res);
+int NSplbMgZEdt04(NSplbfGujLinHed* res);
+int NSplbMgZEdt06(int* nP, NSplbfPlyLPnt* pts);
