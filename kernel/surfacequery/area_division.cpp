@@ -458,9 +458,11 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
     if (skip[side]) continue;
     YCrv* crv = nullptr;
     const int dir = side % 2;
-    if (ynpsE87(bsrf, dir, fixed[side], tol, &crv) < 0) {
-      return BdgFail(snap, "ynpsE87 error", -30);
-    }
+    // A side that shrinks to a point without a pole record is a pole too:
+    // its point is the end of the neighbouring sides.
+    const int ist = ynpsE87(bsrf, dir, fixed[side], tol, &crv);
+    if (ist == -2) continue;
+    if (ist < 0) return BdgFail(snap, "ynpsE87 error", -30);
     double p[3], t = 0.0, d = 0.0;
     int hst = 0;
     const int cst = ynpc10(3, point, crv->bcrv_p, tol, p, &t, &d, &hst);
