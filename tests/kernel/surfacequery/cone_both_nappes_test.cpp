@@ -7,9 +7,9 @@
 #include <cmath>
 #include <random>
 
-#include "kernel/base/yeval.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/base/eval_test_support.h"
+#include "tests/kernel/surfacequery/grid_nearest_support.h"
 
 namespace {
 
@@ -19,15 +19,11 @@ const double kTol[2] = {1e-6, 1e-6};
 double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 V3 Sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 V3 Axpy(double s, const V3& a, const V3& b) { return {s * a[0] + b[0], s * a[1] + b[1], s * a[2] + b[2]}; }
-double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
 
 class ConeBothNappesTest : public evaltest::EvalTest {};
 
 double Dist(const YBsrf* b, const V3& p, double u, double v) {
-  const double uv[2] = {u, v};
-  double val[3];
-  yvsf13(b, uv, 0, -1, -1, val);
-  return Norm(Sub({val[0], val[1], val[2]}, p));
+  return gridnear::Dist(b, p.data(), u, v);
 }
 
 TEST_F(ConeBothNappesTest, NearestRulingOnEitherSideOfTheApex) {
@@ -60,33 +56,8 @@ TEST_F(ConeBothNappesTest, NearestRulingOnEitherSideOfTheApex) {
       const double d1 = std::fabs(r * ca - h * sa), d2 = std::fabs(r * ca + h * sa);
       const double want = std::min(d1, d2);
       // Brute force over both nappes.
-      double best = 1e300, bu = 0, bv = 0;
-      for (int iu = 0; iu <= 120; ++iu) {
-        for (int iv = 0; iv <= 400; ++iv) {
-          const double u = 2 * pi * iu / 120, v = k.pos - 20.0 + 40.0 * iv / 400;
-          const double dd = Dist(b, p, u, v);
-          if (dd < best) {
-            best = dd;
-            bu = u;
-            bv = v;
-          }
-        }
-      }
-      for (double st = 0.05; st > 1e-11;) {
-        bool moved = false;
-        for (int a = -1; a <= 1; ++a) {
-          for (int e = -1; e <= 1; ++e) {
-            const double dd = Dist(b, p, bu + a * st, bv + e * st);
-            if (dd < best) {
-              best = dd;
-              bu += a * st;
-              bv += e * st;
-              moved = true;
-            }
-          }
-        }
-        if (!moved) st *= 0.5;
-      }
+      const double best = gridnear::Nearest(b, p.data(), 0.0, 2 * pi, 120, k.pos - 20.0,
+                                            k.pos + 20.0, 400);
       ASSERT_NEAR(best, want, 1e-7) << "the references agree";
       double hp[3], huv[2], hd = -1;
       int hst = -1;

@@ -12,19 +12,12 @@
 #include "kernel/base/yeval.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "tests/kernel/base/eval_test_support.h"
+#include "tests/kernel/surfacequery/grid_nearest_support.h"
 
 namespace {
 
 using evaltest::V3;
 const double kTol[2] = {1e-6, 1e-6};
-
-double Dist(const YBsrf* b, const double* p, double u, double v) {
-  const double uv[2] = {u, v};
-  double val[3];
-  yvsf13(b, uv, 0, -1, -1, val);
-  return std::sqrt((val[0] - p[0]) * (val[0] - p[0]) + (val[1] - p[1]) * (val[1] - p[1]) +
-                   (val[2] - p[2]) * (val[2] - p[2]));
-}
 
 class RevolvedFarPointsTest : public evaltest::EvalTest {};
 
@@ -59,43 +52,16 @@ TEST_F(RevolvedFarPointsTest, GlobalAnswerForPointsFarOff) {
     const double h = rh(rng);
     double p[3];
     for (int c = 0; c < 3; ++c) p[c] = o[c] + sg * h * nr[c] / len;
-    double best = 1e300, bu = 0, bv = 0;
-    for (int iu = 0; iu <= 180; ++iu) {
-      for (int iv = 0; iv <= 180; ++iv) {
-        const double u = 2 * pi * iu / 180, v = n * iv / 180.0;
-        const double d = Dist(b, p, u, v);
-        if (d < best) {
-          best = d;
-          bu = u;
-          bv = v;
-        }
-      }
-    }
-    for (double st = 0.02; st > 1e-11;) {
-      bool moved = false;
-      for (int a = -1; a <= 1; ++a) {
-        for (int e = -1; e <= 1; ++e) {
-          const double v = std::fmin(std::fmax(bv + e * st, 0.0), n);
-          const double d = Dist(b, p, bu + a * st, v);
-          if (d < best) {
-            best = d;
-            bu += a * st;
-            bv = v;
-            moved = true;
-          }
-        }
-      }
-      if (!moved) st *= 0.5;
-    }
+    const double best = gridnear::Nearest(b, p, 0.0, 2 * pi, 180, 0.0, n, 180);
     double hp[3], huv[2], hd = -1;
     int hs = -1;
     const int st = ynps10(p, b, kTol, hp, huv, &hd, &hs);
     ASSERT_TRUE(st == 0 || st == 1) << st;
     ++count;
-    EXPECT_NEAR(Dist(b, p, huv[0], huv[1]), hd, 1e-9);
+    EXPECT_NEAR(gridnear::Dist(b, p, huv[0], huv[1]), hd, 1e-9);
     EXPECT_GT(hd, best - 1e-7);
     EXPECT_LT(hd, best + 1e-6) << "point " << k << " " << h << " off: answered uv (" << huv[0]
-                               << ", " << huv[1] << "), nearest (" << bu << ", " << bv << ")";
+                               << ", " << huv[1] << ")";
     if (hd > best + 1e-6) ++misses;
   }
   std::printf("[ revolution, points far off ] %d of %d farther than the brute force\n", misses,
