@@ -866,8 +866,7 @@ bool AreaDescent(const double* point, const YBsrf* bsrf, const double* box, cons
     return r;
   };
   double f = d2(val);
-  const double span = std::fmax(box[2] - box[0], box[3] - box[1]);
-  for (int it = 0; it < 60; ++it) {
+  for (int it = 0; it < 100; ++it) {
     double r[3], g[2] = {0.0, 0.0}, h[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k) r[k] = val[k] - point[k];
     for (int k = 0; k < 3; ++k) {
@@ -902,7 +901,8 @@ bool AreaDescent(const double* point, const YBsrf* bsrf, const double* box, cons
       if (!eval(nu, nv, 2, nval)) return false;
       const double nf = d2(nval);
       if (nf < f) {
-        moved = std::fabs(nu - u) + std::fabs(nv - v) > 1.0e-15 * span;
+        const double scale = 1.0 + std::fabs(u) + std::fabs(v);
+        moved = std::fabs(nu - u) + std::fabs(nv - v) > 1.0e-15 * scale;
         u = nu;
         v = nv;
         f = nf;
@@ -1080,6 +1080,18 @@ int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, con
     const int st = SearchCloserAreas(point, bsrf, tol, tolh, tu, tv, ndiv, div,
                                      accepted ? area : -1, cpnt, cuv, &cdist);
     if (st != 0) return fail(st == -10 ? "WmAllcWk error" : "ynpsE83 error");
+    // An answer held at a side of its area (or of the searches' widened
+    // areas) is carried on across the areas to the local minimum of the
+    // surface's range.
+    const double range[4] = {tu[0], tv[0], tu[1], tv[1]};
+    double ppnt[3], puv[2], pdist = kFar;
+    if (!AreaDescent(point, bsrf, range, cuv, ppnt, puv, &pdist)) return fail("yvsf13 error");
+    if (pdist < cdist) {
+      std::copy_n(ppnt, 3, cpnt);
+      cuv[0] = puv[0];
+      cuv[1] = puv[1];
+      cdist = pdist;
+    }
     closer = cdist < before;
   }
   std::copy_n(cpnt, 3, hpnt);
