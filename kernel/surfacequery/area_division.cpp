@@ -458,9 +458,11 @@ int ynpsE85(const double* point, const YBsrf* bsrf, const double* tol, double* h
     if (skip[side]) continue;
     YCrv* crv = nullptr;
     const int dir = side % 2;
-    if (ynpsE87(bsrf, dir, fixed[side], tol, &crv) < 0) {
-      return BdgFail(snap, "ynpsE87 error", -30);
-    }
+    // A side that shrinks to a point without a pole record is a pole too:
+    // its point is the end of the neighbouring sides.
+    const int ist = ynpsE87(bsrf, dir, fixed[side], tol, &crv);
+    if (ist == -2) continue;
+    if (ist < 0) return BdgFail(snap, "ynpsE87 error", -30);
     double p[3], t = 0.0, d = 0.0;
     int hst = 0;
     const int cst = ynpc10(3, point, crv->bcrv_p, tol, p, &t, &d, &hst);
@@ -764,6 +766,51 @@ namespace {
 // The five drivers of the area-division search.
 enum class Road { kNearest, kNearestFrom, kInvert, kInvertFrom, kRevolved };
 
+// A lower bound of the distance from point to the part of a surface of
+// revolution over one area (one span of its generatrix): the span's
+// control points bound the swept part within radius rmax of the axis and
+// the axial band zmin..zmax, whatever the angle.  0 (no bound) where the
+// points are not at hand.
+double RevolvedAreaBound(const double* point, const YBsrf* bsrf, const YNpsHist& a) {
+  const auto* rvl = static_cast<const YRvlAtr*>(bsrf->attribute_u);
+  if (rvl == nullptr || rvl->crv_p == nullptr || rvl->crv_p->bcrv_p == nullptr) return 0.0;
+  const YCrvExp* e = rvl->crv_p->bcrv_p->crv_exp_p;
+  if (e == nullptr || e->form == YPERIODIC || e->bspl_ary_p == nullptr) return 0.0;
+  const YBsplAry* ary = e->bspl_ary_p;
+  const int m = e->m;
+  int s = m;
+  for (int i = m; i < e->ncp; ++i) {
+    if (ary->knot_p[i] <= a.vmin && a.vmin < ary->knot_p[i + 1]) s = i;
+  }
+  if (a.vmax > ary->knot_p[s + 1]) return 0.0;
+  double ax[3], len = 0.0;
+  if (zqvt04(3, rvl->rev_vec, &len, ax) != 0 || !(len > 0.0)) return 0.0;
+  const bool rat = e->rat == YRAT;
+  const int hd = rat ? 4 : 3;
+  double rmax = 0.0, zmin = HUGE_VAL, zmax = -HUGE_VAL;
+  for (int i = s - m; i <= s; ++i) {
+    const double* c = ary->bspl_cp_p + static_cast<long>(hd) * i;
+    if (rat && !(c[3] > 0.0)) return 0.0;
+    const double w = rat && e->homo == YYES ? c[3] : 1.0;
+    double q[3];
+    for (int k = 0; k < 3; ++k) q[k] = c[k] / w - rvl->pnt[k];
+    const double z = q[0] * ax[0] + q[1] * ax[1] + q[2] * ax[2];
+    double r2 = 0.0;
+    for (int k = 0; k < 3; ++k) r2 += (q[k] - z * ax[k]) * (q[k] - z * ax[k]);
+    rmax = std::fmax(rmax, std::sqrt(r2));
+    zmin = std::fmin(zmin, z);
+    zmax = std::fmax(zmax, z);
+  }
+  double p[3];
+  for (int k = 0; k < 3; ++k) p[k] = point[k] - rvl->pnt[k];
+  const double pz = p[0] * ax[0] + p[1] * ax[1] + p[2] * ax[2];
+  double pr2 = 0.0;
+  for (int k = 0; k < 3; ++k) pr2 += (p[k] - pz * ax[k]) * (p[k] - pz * ax[k]);
+  const double dr = std::fmax(0.0, std::sqrt(pr2) - rmax);
+  const double dz = std::fmax(0.0, std::fmax(zmin - pz, pz - zmax));
+  return std::sqrt(dr * dr + dz * dz);
+}
+
 // A lower bound of the distance from point to the part of a free surface
 // over one area (a knot span in each direction): the hull bound of the
 // Cartesian control points of the span.  0 (no bound) where the points are
@@ -799,7 +846,80 @@ double AreaBound(const double* point, const YSrfExp* e, const YNpsHist& a) {
   return YnpsHullBound(point, n, pts);
 }
 
-// The areas other than the accepted one whose bound lies below *cdist,
+// A projected Newton descent of |S - point|^2 / 2 inside one area (box
+// umin, vmin, umax, vmax) from start, with the full Hessian and halving
+// steps: the local minimum of the area where the tangent-plane iteration
+// of ynpsE83 gives up (a point farther above the surface than its radius
+// of curvature).  False when an evaluation fails.
+bool AreaDescent(const double* point, const YBsrf* bsrf, const double* box, const double* start,
+                 double* pnt, double* uv, double* dist) {
+  double u = start[0], v = start[1];
+  auto eval = [&](double a, double b, int nder, double* val) {
+    const double q[2] = {a, b};
+    return yvsf13(bsrf, q, nder, -1, -1, val) == 0;
+  };
+  double val[18];
+  if (!eval(u, v, 2, val)) return false;
+  auto d2 = [&](const double* s) {
+    double r = 0.0;
+    for (int k = 0; k < 3; ++k) r += (s[k] - point[k]) * (s[k] - point[k]);
+    return r;
+  };
+  double f = d2(val);
+  for (int it = 0; it < 100; ++it) {
+    double r[3], g[2] = {0.0, 0.0}, h[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k) r[k] = val[k] - point[k];
+    for (int k = 0; k < 3; ++k) {
+      g[0] += r[k] * val[3 + k];
+      g[1] += r[k] * val[6 + k];
+      h[0] += val[3 + k] * val[3 + k] + r[k] * val[9 + k];
+      h[1] += val[3 + k] * val[6 + k] + r[k] * val[12 + k];
+      h[2] += val[6 + k] * val[6 + k] + r[k] * val[15 + k];
+    }
+    // Parameters held at an edge of the area where the gradient pushes out.
+    const bool fix[2] = {(u <= box[0] && g[0] > 0.0) || (u >= box[2] && g[0] < 0.0),
+                         (v <= box[1] && g[1] > 0.0) || (v >= box[3] && g[1] < 0.0)};
+    double st[2] = {0.0, 0.0};
+    const double det = h[0] * h[2] - h[1] * h[1];
+    if (!fix[0] && !fix[1] && h[0] > 0.0 && det > 0.0) {
+      st[0] = -(h[2] * g[0] - h[1] * g[1]) / det;
+      st[1] = -(h[0] * g[1] - h[1] * g[0]) / det;
+    } else {
+      const double sc = std::fabs(h[0]) + std::fabs(h[2]) + 1.0e-300;
+      for (int c = 0; c < 2; ++c) {
+        if (fix[c]) continue;
+        const double hc = c == 0 ? h[0] : h[2];
+        st[c] = hc > 0.0 ? -g[c] / hc : -g[c] / sc;
+      }
+    }
+    bool moved = false;
+    double lam = 1.0;
+    for (int k = 0; k < 50; ++k, lam *= 0.5) {
+      const double nu = std::clamp(u + lam * st[0], box[0], box[2]);
+      const double nv = std::clamp(v + lam * st[1], box[1], box[3]);
+      double nval[18];
+      if (!eval(nu, nv, 2, nval)) return false;
+      const double nf = d2(nval);
+      if (nf < f) {
+        const double scale = 1.0 + std::fabs(u) + std::fabs(v);
+        moved = std::fabs(nu - u) + std::fabs(nv - v) > 1.0e-15 * scale;
+        u = nu;
+        v = nv;
+        f = nf;
+        std::copy_n(nval, 18, val);
+        break;
+      }
+    }
+    if (!moved) break;
+  }
+  std::copy_n(val, 3, pnt);
+  uv[0] = u;
+  uv[1] = v;
+  *dist = std::sqrt(f);
+  return true;
+}
+
+// The areas other than the accepted one (none when -1) whose bound lies below *cdist,
 // searched nearest bound first, each from its best sample; a converged
 // answer nearer than *cdist replaces cpnt, cuv and *cdist.  0; -10 memory;
 // -30 a failing search.
@@ -815,7 +935,8 @@ int SearchCloserAreas(const double* point, const YBsrf* bsrf, const double* tol,
   int n = 0;
   for (int k = 0; k < ndiv; ++k) {
     if (k == accepted) continue;
-    const double lb = AreaBound(point, bsrf->srf_exp_p, div[k]);
+    const double lb = bsrf->styp == YBREVOLUTION ? RevolvedAreaBound(point, bsrf, div[k])
+                                                 : AreaBound(point, bsrf->srf_exp_p, div[k]);
     if (lb < *cdist - 1.0e-10) cand[n++] = {lb, k};
   }
   std::sort(cand, cand + n, [](const Cand& x, const Cand& y) {
@@ -835,6 +956,13 @@ int SearchCloserAreas(const double* point, const YBsrf* bsrf, const double* tol,
     if (ynpsE83(point, bsrf, tol, tolh, 0, start, box, *cdist, pnt, uv, &dist, &hst) < 0) {
       status = -30;
       break;
+    }
+    if (hst == -1) {
+      if (!AreaDescent(point, bsrf, box, start, pnt, uv, &dist)) {
+        status = -30;
+        break;
+      }
+      hst = 0;
     }
     const bool ok = hst == 0 || (hst >= 1 && hst <= 4 && tu[0] <= uv[0] && uv[0] <= tu[1] &&
                                  tv[0] <= uv[1] && uv[1] <= tv[1]);
@@ -928,14 +1056,6 @@ int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, con
     }
     if (ynpsE84(ndiv, div, area, hst, tol, &area) == 1) break;
   }
-  // The global nearest point: the first converged area need not hold the
-  // nearest point, so every other area whose hull bound lies below the
-  // distance found is searched too, the nearest bound first.
-  if (road == Road::kNearest && accepted) {
-    const int st = SearchCloserAreas(point, bsrf, tol, tolh, tu, tv, ndiv, div, area, cpnt, cuv,
-                                     &cdist);
-    if (st != 0) return fail(st == -10 ? "WmAllcWk error" : "ynpsE83 error");
-  }
   double bpnt[3] = {0.0, 0.0, 0.0}, buv[2] = {0.0, 0.0}, bdist = kFar;
   int bhst = 1;
   if (revolved) {
@@ -950,11 +1070,35 @@ int AreaDriver(bool snap, Road road, const YBsrf* bsrf, const double* point, con
     cdist = bdist;
     chst = bhst;
   }
+  // The global nearest point: neither the first converged area nor the
+  // boundary need hold it (every area may have given up from its start),
+  // so every other area whose hull bound lies below the distance found is
+  // searched too, the nearest bound first.
+  bool closer = false;
+  if (road == Road::kNearest || revolved) {
+    const double before = cdist;
+    const int st = SearchCloserAreas(point, bsrf, tol, tolh, tu, tv, ndiv, div,
+                                     accepted ? area : -1, cpnt, cuv, &cdist);
+    if (st != 0) return fail(st == -10 ? "WmAllcWk error" : "ynpsE83 error");
+    // An answer held at a side of its area (or of the searches' widened
+    // areas) is carried on across the areas to the local minimum of the
+    // surface's range.
+    const double range[4] = {tu[0], tv[0], tu[1], tv[1]};
+    double ppnt[3], puv[2], pdist = kFar;
+    if (!AreaDescent(point, bsrf, range, cuv, ppnt, puv, &pdist)) return fail("yvsf13 error");
+    if (pdist < cdist) {
+      std::copy_n(ppnt, 3, cpnt);
+      cuv[0] = puv[0];
+      cuv[1] = puv[1];
+      cdist = pdist;
+    }
+    closer = cdist < before;
+  }
   std::copy_n(cpnt, 3, hpnt);
   huv[0] = cuv[0];
   huv[1] = cuv[1];
   *hdist = cdist;
-  if (revolved) {
+  if (revolved && !closer) {
     *hstat = chst;
   } else if (cdist < tol[0]) {
     *hstat = 0;

@@ -86,6 +86,14 @@ int ynpsR3(const double* point, const double* vertex, const double* x, const dou
   } else {
     uv[0] = Angle(p[0], p[1]);
     uv[1] = (p[2] - std::fabs(s) * r) / ss;
+    // The meridian plane holds two generating lines through the apex; the
+    // point is nearer the one whose foot lies farther from the apex.  The
+    // other line runs at u + pi, where the point's radius counts negative.
+    const double v2 = (p[2] + std::fabs(s) * r) / ss;
+    if (std::fabs(v2) > std::fabs(uv[1])) {
+      uv[0] = Angle(-p[0], -p[1]);
+      uv[1] = v2;
+    }
   }
   SnapUv(bdg_trc, uv);
   return status;
