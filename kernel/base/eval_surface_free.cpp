@@ -144,7 +144,7 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   double stack[kStackWork];
   double* work = stack;
   if (zsPatchWorkSize(static_cast<int>(dim), e->mu, e->mv, nder) > kStackWork) {
-    work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
+    work = static_cast<double*>(WmAllcWk(WmSizAry(doubles, 8)));
     if (work == nullptr) return -10;
   }
   int st = -1;
@@ -179,7 +179,7 @@ int PathC(const YSrfExp* e, const double* uv, int nder, int uflag, int vflag, do
   double stack[36 * 3];
   double* pch = stack;
   if (npts > 36) {
-    pch = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(npts * 24)));
+    pch = static_cast<double*>(WmAllcWk(WmSizAry(npts, 24)));
     if (pch == nullptr) return -10;
   }
   double uvw[2] = {uv[0], uv[1]};
@@ -272,7 +272,7 @@ int yvfsMx(const YSrfExp* srf_exp_p, const double* uv, int segnou, int segnov, i
   double* out = val;
   int status = 0;
   if (rat && nvec > 6) {
-    out = static_cast<double*>(WmAllcWk(nvec * 4 * 8));
+    out = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(nvec) * 4, 8)));
     if (out == nullptr) status = -10;
   } else if (rat) {
     out = stack;

@@ -27,7 +27,7 @@ int zdfcI0(const double* cp_in, int m, double t, double* cp_out1, double* cp_out
     BdgErrSts(-1);
     return -1;
   }
-  const auto pts = [](int n) { return static_cast<std::int32_t>(sizeof(double) * 3 * n); };
+  const auto pts = [](int n) { return WmSizAry(3 * static_cast<std::int64_t>(n), sizeof(double)); };
   double* a = static_cast<double*>(WmAllcAr(pts(m + 1)));
   double* b = a != nullptr ? static_cast<double*>(WmAllcAr(pts(m + 1))) : nullptr;
   double* c = b != nullptr ? static_cast<double*>(WmAllcAr(pts(m))) : nullptr;
@@ -105,8 +105,8 @@ int Graft(const YSrf* fsrf_p, const YSrf* asrf_p, YSrf** srfo_p, int loops_fail,
   }
   copy->n_bnd = 0;
   const int n = asrf_p->n_bnd;
-  auto* forms = static_cast<std::int32_t*>(WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t) * n)));
-  auto* counts = forms != nullptr ? static_cast<std::int32_t*>(WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t) * n))) : nullptr;
+  auto* forms = static_cast<std::int32_t*>(WmAllcWk(WmSizAry(n, sizeof(std::int32_t))));
+  auto* counts = forms != nullptr ? static_cast<std::int32_t*>(WmAllcWk(WmSizAry(n, sizeof(std::int32_t)))) : nullptr;
   if (counts == nullptr) {
     if (forms != nullptr) WmFreeWk(forms);
     return fail(-10, "WmAllcWk error");
@@ -208,7 +208,7 @@ struct Work {
 };
 
 double* AllocD(long n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
 }
 
 // The Bezier road of the break insertion.

@@ -255,9 +255,9 @@ int ysuvE3_02(YSrf* srf, const YCrv* crv, const double* tol, double ts, double t
   const int n = head->num_uv;
   if (g_snap) BdgSnpVal("** ｕｖ点数 **", "%d", n);
   if (n < 2) return -9;
-  auto* brk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
+  auto* brk = static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
   auto* cp = static_cast<double*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * (3 * (n - 1) + 1))));
+      WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(3 * (n - 1) + 1), sizeof(double))));
   auto done = [&](int st) {
     if (brk != nullptr) WmFreeWk(brk);
     if (cp != nullptr) WmFreeWk(cp);

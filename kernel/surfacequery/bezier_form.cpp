@@ -88,7 +88,7 @@ bool Current(const BezForm* f, const YSrfExp* e) {
 }
 
 double* Doubles(std::int64_t n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
 }
 
 // A new chunk with the Bezier form of e; null when it cannot be made.
