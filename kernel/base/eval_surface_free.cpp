@@ -38,39 +38,12 @@ int Wrap(const double* brk, int n, double* t) {
   return 0;
 }
 
-// The segment and first knot of t for zsKnotCount2 on the side that ends
-// at a break (the segment with b[i-1] < t <= b[i], the first or the last
-// beyond the ends) under uniform multiplicities, kept for the last segment
-// found in u and in v so that coherent parameters search nothing. Only a
-// memo: the segment is taken when t lies in it by the breaks.
-struct LastSegment {
-  const double* brk;
-  int n;
-  int seg;
-};
-LastSegment g_last_seg[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
-
-// The search of SegmentAndKnot when the memo does not hold; notes the find.
-[[gnu::noinline]] int SegmentAndKnotSearch(int dir, int m, int n, int unimlt, const double* brk,
-                                           const std::int32_t* mlt, double t, int* seg,
-                                           int* knot) {
-  const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
-  if (st == 0) g_last_seg[dir] = LastSegment{brk, n, *seg};
-  return st;
-}
-
-[[gnu::always_inline]] inline int SegmentAndKnot(int dir, int m, int n, int unimlt,
-                                                 const double* brk, const std::int32_t* mlt,
-                                                 double t, int* seg, int* knot) {
-  const LastSegment& e = g_last_seg[dir];
-  const int k = e.seg;
-  if (unimlt > 0 && t == t && e.brk == brk && e.n == n && k >= 1 && k <= n &&
-      (k == n || brk[k] >= t) && (k == 1 || brk[k - 1] < t)) {
-    *seg = k;
-    *knot = m + 1 + unimlt * (k - 1);
-    return 0;
-  }
-  return SegmentAndKnotSearch(dir, m, n, unimlt, brk, mlt, t, seg, knot);
+// The segment and first knot of t on the side that ends at a break (the
+// segment with b[i-1] < t <= b[i], the first or the last beyond the ends).
+[[gnu::always_inline]] inline int SegmentAndKnot(int m, int n, int unimlt, const double* brk,
+                                                 const std::int32_t* mlt, double t, int* seg,
+                                                 int* knot) {
+  return zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
 }
 
 // Segment (1..n) of t, searched from the nearer end: side 1 the segment
@@ -133,9 +106,9 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   if (e->formu == YPERIODIC && Wrap(a->brku_p, e->nsgmu, &uvw[0]) != 0) return -3;
   if (e->formv == YPERIODIC && Wrap(a->brkv_p, e->nsgmv, &uvw[1]) != 0) return -3;
   int segu, segv, knotu, knotv;
-  if (SegmentAndKnot(0, e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], &segu,
+  if (SegmentAndKnot(e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], &segu,
                      &knotu) != 0 ||
-      SegmentAndKnot(1, e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], &segv,
+      SegmentAndKnot(e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], &segv,
                      &knotv) != 0) {
     return -9;
   }
