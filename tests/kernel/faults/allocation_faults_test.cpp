@@ -17,10 +17,12 @@
 #include "kernel/construct/yconstruct.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/oncurve/yuvcurve.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 #include "kernel/trim/ytrim.h"
 #include "tests/kernel/base/eval_test_support.h"
+#include "tests/kernel/trim/trim_test_support.h"
 #include "tests/support/bm_held.h"
 
 namespace {
@@ -39,6 +41,37 @@ struct Entry {
   std::function<void()> release;
   int ok = 0;
 };
+
+// Walks the entry through every allocation failure.
+void Walk(const Entry& e) {
+  SCOPED_TRACE(e.name);
+  const BmHeld before = BmHeldNow();
+  ASSERT_EQ(e.run(), e.ok) << "the call without faults";
+  e.release();
+  int failed = 0;
+  for (std::int64_t n = 1;; ++n) {
+    BmFailNth(n);
+    const int st = e.run();
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (!fired) {
+      EXPECT_EQ(st, e.ok) << "after " << n - 1 << " requests";
+      e.release();
+      break;
+    }
+    ++failed;
+    EXPECT_LT(st, 0) << "request " << n << " failed, yet status " << st;
+    if (st == e.ok) e.release();
+    const BmHeld now = BmHeldNow();
+    EXPECT_EQ(now.areas, before.areas) << "areas left after request " << n << " failed";
+    EXPECT_EQ(now.vpages, before.vpages) << "pages left after request " << n << " failed";
+    EXPECT_EQ(now.fpages, before.fpages) << "fixed pages left after request " << n;
+    if (::testing::Test::HasFailure()) break;
+    ASSERT_LT(n, 100000) << "no end to the requests";
+  }
+  EXPECT_GT(failed, 0) << "the entry asked for no memory";
+  std::printf("%-64s %4d allocations failed in turn\n", e.name.c_str(), failed);
+}
 
 class AllocationFaultTest : public evaltest::EvalTest {
  protected:
@@ -84,37 +117,6 @@ class AllocationFaultTest : public evaltest::EvalTest {
     if (s != nullptr) srfs_.push_back(s);
     return s;
   }
-
-  // Walks the entry through every allocation failure.
-  void Walk(const Entry& e) {
-    SCOPED_TRACE(e.name);
-    const BmHeld before = BmHeldNow();
-    ASSERT_EQ(e.run(), e.ok) << "the call without faults";
-    e.release();
-    int failed = 0;
-    for (std::int64_t n = 1;; ++n) {
-      BmFailNth(n);
-      const int st = e.run();
-      const bool fired = BmFailFired();
-      BmFailNth(0);
-      if (!fired) {
-        EXPECT_EQ(st, e.ok) << "after " << n - 1 << " requests";
-        e.release();
-        break;
-      }
-      ++failed;
-      EXPECT_LT(st, 0) << "request " << n << " failed, yet status " << st;
-      if (st == e.ok) e.release();
-      const BmHeld now = BmHeldNow();
-      EXPECT_EQ(now.areas, before.areas) << "areas left after request " << n << " failed";
-      EXPECT_EQ(now.vpages, before.vpages) << "pages left after request " << n << " failed";
-      EXPECT_EQ(now.fpages, before.fpages) << "fixed pages left after request " << n;
-      if (HasFailure()) break;
-      ASSERT_LT(n, 100000) << "no end to the requests";
-    }
-    EXPECT_GT(failed, 0) << "the entry asked for no memory";
-    std::printf("%-64s %4d allocations failed in turn\n", e.name.c_str(), failed);
-  }
 };
 
 TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
@@ -132,6 +134,7 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
 
   YHead* head = nullptr;
   YCrv* crv = nullptr;
+  int prs = 0;
   YPcbData* pcb = nullptr;
   double d = 0.0;
   int st = 0;
@@ -188,6 +191,55 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
          const double uv[2] = {4.0, 1.0};
          pcb = nullptr;
          return ykio00(plane, uv, kTol, &pcb);
+       },
+       [&] {
+         WmFreeWk(pcb);
+         pcb = nullptr;
+       },
+       1},
+      {"uv curve of a free curve on a plane (ysuv00, curve form)",
+       [&] { return ysuv00(a, plane, 0, 0, 0, 1, 1e-3, kTol, &prs, &crv); }, free_crv},
+      {"uv curve of a free curve on a plane (ysuv00, point form)",
+       [&] { return ysuv00(a, plane, 0, 0, 0, 2, 1e-3, kTol, &prs, &crv); }, free_crv},
+  };
+  for (const Entry& e : entries) Walk(e);
+}
+
+// The trimming entries on the plane 0..10 x 0..6 with a square hole.
+class TrimmedFaultTest : public dsctest::TrimSurfaceTest {
+ protected:
+  void TearDown() override {
+    BmFailNth(0);
+    TrimSurfaceTest::TearDown();
+  }
+};
+
+TEST_F(TrimmedFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
+  YSrf* s = PlaneWithHole();
+  YCrv* c3 = Line(3, -1, 3, 11, 3);
+  YCrv* c2 = Line(2, -1, 3, 11, 3);
+  ASSERT_TRUE(s && c3 && c2);
+  YGpaHead* gpa = nullptr;
+  YDscHead* dsc = nullptr;
+  YPcbData* pcb = nullptr;
+  const std::vector<Entry> entries = {
+      {"boundary records of a plane with a hole (ygpaJ0)",
+       [&] { return ygpaJ0(s, 0, 0, 0, dsctest::kTol, &gpa); },
+       [&] {
+         ygpaLdl(gpa);
+         gpa = nullptr;
+       }},
+      {"dissection of a line across a plane with a hole (ydscJ0)",
+       [&] { return ydscJ0(s, c3, c2, dsctest::kTol, &dsc); },
+       [&] {
+         ydscLdl(dsc);
+         dsc = nullptr;
+       }},
+      {"in/out on the border of the hole (ykio00)",
+       [&] {
+         const double uv[2] = {4.0, 3.0};
+         pcb = nullptr;
+         return ykio00(s, uv, dsctest::kTol, &pcb);
        },
        [&] {
          WmFreeWk(pcb);
