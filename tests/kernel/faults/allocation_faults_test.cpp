@@ -15,9 +15,15 @@
 #include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/construct/ysurface.h"
+#include "kernel/construct/ysweep.h"
 #include "kernel/curvequery/ycurvequery.h"
 #include "kernel/intersect/yintersect.h"
+#include "kernel/oncurve/yoncurve.h"
 #include "kernel/oncurve/yuvcurve.h"
+#include "kernel/spline/yspline.h"
+#include "kernel/curvequery/ybounded.h"
+#include "kernel/surfacequery/yinvert.h"
 #include "kernel/surfacequery/ynearsurf.h"
 #include "kernel/surfacequery/ysurfacequery.h"
 #include "kernel/trim/ytrim.h"
@@ -132,8 +138,23 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
   ASSERT_EQ(ygfc00(3, 1, 1, lcp.data(), lbrk, 0, kTol, &line), 0);
   crvs_.push_back(line);
 
+  // A bicubic Bezier patch from the surface constructor, with its loops.
+  std::vector<double> net;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) net.insert(net.end(), {1.0 * i, 1.0 * j, 0.2 * (i - 1.5) * (j - 1.5)});
+  const double unit[2] = {0, 1};
+  YSrf* fs = nullptr;
+  ASSERT_EQ(ygfs00(3, 3, 1, 1, net.data(), unit, unit, 0, 0, 0, 0, kTol, &fs), 0);
+  srfs_.push_back(fs);
+
   YHead* head = nullptr;
   YCrv* crv = nullptr;
+  YSrf* srf = nullptr;
+  int incre = 0, incpos = 0;
+  auto free_srf = [&] {
+    WmFreeSfC(srf);
+    srf = nullptr;
+  };
   int prs = 0;
   YPcbData* pcb = nullptr;
   double d = 0.0;
@@ -201,6 +222,44 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
        [&] { return ysuv00(a, plane, 0, 0, 0, 1, 1e-3, kTol, &prs, &crv); }, free_crv},
       {"uv curve of a free curve on a plane (ysuv00, point form)",
        [&] { return ysuv00(a, plane, 0, 0, 0, 2, 1e-3, kTol, &prs, &crv); }, free_crv},
+      {"perpendicular feet on a free curve (yhpc00)",
+       [&] {
+         const double p[3] = {2.0, 3.0, 0.0};
+         return yhpc00(3, p, a, 0, nullptr, kTol, 10, &head);
+       },
+       free_head},
+      {"free surface constructor (ygfs00)",
+       [&] { return ygfs00(3, 3, 1, 1, net.data(), unit, unit, 0, 0, 0, 0, kTol, &srf); },
+       free_srf},
+      {"nearest point on a free surface (ynps00)",
+       [&] {
+         const double p[3] = {1.2, 2.1, 1.0};
+         return ynps00(p, fs, kTol, &d, &st, &head);
+       },
+       free_head},
+      {"inversion on a trimmed free surface (yvsp00)",
+       [&] {
+         const double p[3] = {1.5, 1.5, 0.0};
+         double uv[2];
+         return yvsp00(fs, p, kTol, uv);
+       },
+       [] {}},
+      {"bounded copy of a free surface (ydsf10)",
+       [&] {
+         const double lo[2] = {0.2, 0.1}, hi[2] = {0.8, 0.7};
+         return ydsf10(fs, lo, hi, kTol, &srf);
+       },
+       free_srf},
+      {"break insertion into a free surface (ymfs00)",
+       [&] { return ymfs00(fs, 1, 0.4, kTol, &srf, &incre, &incpos); }, free_srf},
+      {"iso curve of a free surface (yspr00)",
+       [&] { return yspr00(fs, 1, 0.3, kTol, &crv); }, free_crv},
+      {"tabulated cylinder over a free curve (ygtb00)",
+       [&] {
+         const double up[3] = {0, 0, 1};
+         return ygtb00(a, up, 1.0, 1.0, kTol, &srf);
+       },
+       free_srf},
   };
   for (const Entry& e : entries) Walk(e);
 }
