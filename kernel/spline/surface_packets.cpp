@@ -61,12 +61,24 @@ int PatchOf(int n, const double* brk, double x, int side, int guess) {
   return k;
 }
 
-// The reciprocal of the width of patch k of a break array; 0 when the patch
-// is narrower than 1e-12 (the caller refuses it).
-[[gnu::always_inline]] inline double InverseWidth(const double* brk, int k) {
+// The reciprocal of the width of patch k of a break array, kept for the
+// patch last seen in u and in v so that coherent points divide nothing.
+// Only a memo: an entry is used when its breaks equal the array's. 0 when
+// the patch is narrower than 1e-12 (the caller refuses it).
+struct WidthInverse {
+  const double* brk;
+  int k;
+  double lo, hi, inv;
+};
+WidthInverse g_width_inv[2] = {{nullptr, 0, 0.0, 0.0, 0.0}, {nullptr, 0, 0.0, 0.0, 0.0}};
+
+[[gnu::always_inline]] inline double InverseWidth(int dir, const double* brk, int k) {
+  WidthInverse& e = g_width_inv[dir];
+  if (e.brk == brk && e.k == k && e.lo == brk[k - 1] && e.hi == brk[k]) return e.inv;
   const double d = brk[k] - brk[k - 1];
   if (std::fabs(d) < 1e-12) return 0.0;
-  return 1.0 / d;
+  e = WidthInverse{brk, k, brk[k - 1], brk[k], 1.0 / d};
+  return e.inv;
 }
 
 // A periodic parameter beyond the break range brought back into it.
@@ -187,8 +199,8 @@ bool FrontBicubic(const YBsrf* bsrf_p, const YvfsPktTbl* tbl, const double* uv, 
   if (!InPatch(exp->nsgmu, brku, u, uflag, ku) || !InPatch(exp->nsgmv, brkv, v, vflag, kv)) {
     return false;
   }
-  const double fu = InverseWidth(brku, ku);
-  const double fv = InverseWidth(brkv, kv);
+  const double fu = InverseWidth(0, brku, ku);
+  const double fv = InverseWidth(1, brkv, kv);
   if (fu == 0.0 || fv == 0.0 || !BdgTraceQuiet(66388)) return false;
   const yspl::PatchCorner pc =
       yspl::NearestCorner((u - brku[ku - 1]) * fu, (v - brkv[kv - 1]) * fv);
@@ -230,8 +242,8 @@ int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n
   if (exp->formv == YPERIODIC) v = Wrap(v, brkv, nsgmv);
   const int ku = PatchOf(nsgmu, brku, u, uflag, Pkt(ipkt_p, 0)->segu);
   const int kv = PatchOf(nsgmv, brkv, v, vflag, Pkt(ipkt_p, 0)->segv);
-  const double fu = InverseWidth(brku, ku);
-  const double fv = InverseWidth(brkv, kv);
+  const double fu = InverseWidth(0, brku, ku);
+  const double fv = InverseWidth(1, brkv, kv);
   if (fu == 0.0 || fv == 0.0) return fail(-3);
   const double s = (u - brku[ku - 1]) * fu;
   const double t = (v - brkv[kv - 1]) * fv;
