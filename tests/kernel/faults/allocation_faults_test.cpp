@@ -51,6 +51,9 @@ struct Entry {
 // Walks the entry through every allocation failure.
 void Walk(const Entry& e) {
   SCOPED_TRACE(e.name);
+  const ::testing::TestResult* result =
+      ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int parts = result->total_part_count();
   const BmHeld before = BmHeldNow();
   ASSERT_EQ(e.run(), e.ok) << "the call without faults";
   e.release();
@@ -72,7 +75,7 @@ void Walk(const Entry& e) {
     EXPECT_EQ(now.areas, before.areas) << "areas left after request " << n << " failed";
     EXPECT_EQ(now.vpages, before.vpages) << "pages left after request " << n << " failed";
     EXPECT_EQ(now.fpages, before.fpages) << "fixed pages left after request " << n;
-    if (::testing::Test::HasFailure()) break;
+    if (result->total_part_count() != parts) break;  // one report per entry
     ASSERT_LT(n, 100000) << "no end to the requests";
   }
   EXPECT_GT(failed, 0) << "the entry asked for no memory";
@@ -146,6 +149,20 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
   YSrf* fs = nullptr;
   ASSERT_EQ(ygfs00(3, 3, 1, 1, net.data(), unit, unit, 0, 0, 0, 0, kTol, &fs), 0);
   srfs_.push_back(fs);
+
+  // A segment going on smoothly from the end of a (along its last
+  // control leg), a circle and an ellipse.
+  const double on[6] = {4, 0.8, 0, 4 + 1.0 / 3.0, 2.6, 0};
+  YCrv* next = nullptr;
+  ASSERT_EQ(ygfc00(3, 1, 1, on, lbrk, 0, kTol, &next), 0);
+  crvs_.push_back(next);
+  const double centre[3] = {2, 0.3, 0}, nz[3] = {0, 0, 1}, bx[3] = {1, 0, 0};
+  YCrv* circle = nullptr;
+  ASSERT_EQ(ygcl00(3, centre, nz, 1.0, kTol, &circle), 0);
+  crvs_.push_back(circle);
+  YCrv* ellipse = nullptr;
+  ASSERT_EQ(ygel00(3, centre, bx, 2.0, 0.7, nz, kTol, &ellipse), 0);
+  crvs_.push_back(ellipse);
 
   YHead* head = nullptr;
   YCrv* crv = nullptr;
@@ -222,6 +239,18 @@ TEST_F(AllocationFaultTest, EveryEntryFailsCleanlyAtEveryAllocation) {
        [&] { return ysuv00(a, plane, 0, 0, 0, 1, 1e-3, kTol, &prs, &crv); }, free_crv},
       {"uv curve of a free curve on a plane (ysuv00, point form)",
        [&] { return ysuv00(a, plane, 0, 0, 0, 2, 1e-3, kTol, &prs, &crv); }, free_crv},
+      {"nearest point on an ellipse (ynpc00)",
+       [&] {
+         const double p[3] = {2.5, 1.9, 0.4};
+         return ynpc00(3, p, ellipse, kTol, &d, &st, &head);
+       },
+       free_head},
+      {"crossings of a circle and an ellipse (yxcc00)",
+       [&] { return yxcc00(3, circle, ellipse, 0, nullptr, kTol, 20, &head); }, free_head},
+      {"crossings of a free curve and a circle (yxcc00)",
+       [&] { return yxcc00(3, a, circle, 0, nullptr, kTol, 20, &head); }, free_head},
+      {"join of two free curves (yjcv00)",
+       [&] { return yjcv00(a, next, kTol, &crv); }, free_crv},
       {"perpendicular feet on a free curve (yhpc00)",
        [&] {
          const double p[3] = {2.0, 3.0, 0.0};
