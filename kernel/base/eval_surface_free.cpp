@@ -38,12 +38,38 @@ int Wrap(const double* brk, int n, double* t) {
   return 0;
 }
 
+// The search of SegmentAndKnot when the record's current segment does not
+// hold; notes the find in the record.
+[[gnu::noinline]] int SegmentAndKnotSearch(std::int32_t* cur_seg, std::int32_t* cur_knot, int m,
+                                           int n, int unimlt, const double* brk,
+                                           const std::int32_t* mlt, double t, int* seg,
+                                           int* knot) {
+  const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
+  if (st == 0) {
+    *cur_seg = *seg;
+    *cur_knot = *knot;
+  }
+  return st;
+}
+
 // The segment and first knot of t on the side that ends at a break (the
 // segment with b[i-1] < t <= b[i], the first or the last beyond the ends).
-[[gnu::always_inline]] inline int SegmentAndKnot(int m, int n, int unimlt, const double* brk,
+// The record's current segment and knot of the direction (cur_segu and
+// cur_knotu, or the v pair) keep the last find, so that coherent parameters
+// search nothing; they are believed only under uniform multiplicities and
+// when t lies in that segment by the breaks.
+[[gnu::always_inline]] inline int SegmentAndKnot(std::int32_t* cur_seg, std::int32_t* cur_knot,
+                                                 int m, int n, int unimlt, const double* brk,
                                                  const std::int32_t* mlt, double t, int* seg,
                                                  int* knot) {
-  return zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
+  const int k = *cur_seg;
+  if (unimlt > 0 && t == t && k >= 1 && k <= n && (k == n || brk[k] >= t) &&
+      (k == 1 || brk[k - 1] < t)) {
+    *seg = k;
+    *knot = m + 1 + unimlt * (k - 1);
+    return 0;
+  }
+  return SegmentAndKnotSearch(cur_seg, cur_knot, m, n, unimlt, brk, mlt, t, seg, knot);
 }
 
 // Segment (1..n) of t, searched from the nearer end: side 1 the segment
@@ -106,10 +132,12 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   if (e->formu == YPERIODIC && Wrap(a->brku_p, e->nsgmu, &uvw[0]) != 0) return -3;
   if (e->formv == YPERIODIC && Wrap(a->brkv_p, e->nsgmv, &uvw[1]) != 0) return -3;
   int segu, segv, knotu, knotv;
-  if (SegmentAndKnot(e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], &segu,
-                     &knotu) != 0 ||
-      SegmentAndKnot(e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], &segv,
-                     &knotv) != 0) {
+  // The current segments are a cache of the record, not part of its value.
+  auto* cur = const_cast<YSrfExp*>(e);
+  if (SegmentAndKnot(&cur->cur_segu, &cur->cur_knotu, e->mu, e->nsgmu, e->unimltu, a->brku_p,
+                     a->mltu_p, uvw[0], &segu, &knotu) != 0 ||
+      SegmentAndKnot(&cur->cur_segv, &cur->cur_knotv, e->mv, e->nsgmv, e->unimltv, a->brkv_p,
+                     a->mltv_p, uvw[1], &segv, &knotv) != 0) {
     return -9;
   }
   // Bounded degrees and orders work on the stack; the memory layer is left

@@ -23,6 +23,25 @@ void PutKnots(double* knot, int* pos, int cnt, double value) {
 
 }  // namespace
 
+namespace {
+
+// The segment last found in each of the two break arrays seen most
+// recently (u and v of a surface, or one curve), and the array's segments
+// per unit of parameter, so that coherent parameters find their segment at
+// once and others near their proportional place. Only a hint: every answer
+// is checked against the breaks.
+struct SpanHint {
+  const double* brk;
+  int n;
+  int seg;
+  double b0;
+  double scale;  // n / (brk[n] - brk[0]); 0 when that is not above 0
+};
+SpanHint g_hint[2] = {{nullptr, 0, 1, 0.0, 0.0}, {nullptr, 0, 1, 0.0, 0.0}};
+int g_hint_next = 0;
+
+}  // namespace
+
 int zsBrkSpan(int n, const double* brk, double t, int rl_flag, int* seg_p) {
   const bool right = rl_flag > 0;
   // above(i): the break i lies above t (at or above t for the left side).
@@ -32,20 +51,38 @@ int zsBrkSpan(int n, const double* brk, double t, int rl_flag, int* seg_p) {
     *seg_p = 1;
     return 0;
   }
-  // The proportional place of t, then a few steps: breaks near uniform
-  // need no more.
-  const double len = brk[n] - brk[0];
-  const double g = len > 0.0 ? (t - brk[0]) * (n / len) : 0.0;
-  int i = g >= 0.0 && g < n ? static_cast<int>(g) + 1 : (g >= n ? n : 1);
-  for (int step = 0; step < 3; ++step) {
-    if (i < n && !above(i)) {
-      ++i;
-    } else if (i > 1 && above(i - 1)) {
-      --i;
-    } else {
-      *seg_p = i;
-      return 0;
+  SpanHint* h = g_hint[0].brk == brk && g_hint[0].n == n   ? &g_hint[0]
+                : g_hint[1].brk == brk && g_hint[1].n == n ? &g_hint[1]
+                                                           : nullptr;
+  if (h == nullptr || h->b0 != brk[0]) {
+    if (h == nullptr) {
+      h = &g_hint[g_hint_next];
+      g_hint_next ^= 1;
     }
+    h->brk = brk;
+    h->n = n;
+    h->seg = 1;
+    h->b0 = brk[0];
+    const double len = brk[n] - brk[0];
+    h->scale = len > 0.0 ? n / len : 0.0;
+  }
+  // The last segment, else the proportional place, then a few steps.
+  int i = h->seg;
+  if (i < 1 || i > n) i = 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int step = 0; step < 3; ++step) {
+      if (i < n && !above(i)) {
+        ++i;
+      } else if (i > 1 && above(i - 1)) {
+        --i;
+      } else {
+        h->seg = i;
+        *seg_p = i;
+        return 0;
+      }
+    }
+    const double g = (t - brk[0]) * h->scale;
+    i = g >= 0.0 && g < n ? static_cast<int>(g) + 1 : (g >= n ? n : 1);
   }
   // Bisection; the breaks are in ascending order.
   int lo = 1, hi = n;
@@ -57,6 +94,7 @@ int zsBrkSpan(int n, const double* brk, double t, int rl_flag, int* seg_p) {
       lo = mid + 1;
     }
   }
+  h->seg = lo;
   *seg_p = lo;
   return 0;
 }

@@ -191,19 +191,33 @@ namespace yspl {
 constexpr int kFastDeg = 3;
 
 // Reciprocals of the knot differences w[M + r + 1] - w[M + 1 - j + r]
-// (j = 1..M, r = 0..j-1) of a knot window.
+// (j = 1..M, r = 0..j-1) of a knot window, kept for the last windows seen
+// so that coherent parameters divide nothing. Only a memo: an entry is used
+// when its knots equal the window's.
 template <int M>
 struct KnotInverses {
+  double knots[2 * M];
   double inv[M + 1][M + 1];
+  bool used;
 };
 
 template <int M>
-inline KnotInverses<M> WindowInverses(const double* w) {
-  KnotInverses<M> e;
+inline const double (*WindowInverses(const double* w))[M + 1] {
+  static KnotInverses<M> memo[2] = {};
+  static int next = 0;
+  for (KnotInverses<M>& e : memo) {
+    bool same = e.used;
+    for (int i = 0; same && i < 2 * M; ++i) same = e.knots[i] == w[i + 1];
+    if (same) return e.inv;
+  }
+  KnotInverses<M>& e = memo[next];
+  next ^= 1;
+  for (int i = 0; i < 2 * M; ++i) e.knots[i] = w[i + 1];
   for (int j = 1; j <= M; ++j) {
     for (int r = 0; r < j; ++r) e.inv[j][r] = 1.0 / (w[M + r + 1] - w[M + 1 - j + r]);
   }
-  return e;
+  e.used = true;
+  return e.inv;
 }
 
 // The M + 1 basis functions of degree M (1..kFastDeg) that do not vanish on
@@ -211,8 +225,7 @@ inline KnotInverses<M> WindowInverses(const double* w) {
 // their derivatives up to order K (K <= M): N[k][i].
 template <int M>
 inline void SpanBasis(const double* w, double t, int K, double N[M + 1][M + 1]) {
-  const KnotInverses<M> ki = WindowInverses<M>(w);
-  const auto& inv = ki.inv;
+  const double (*inv)[M + 1] = WindowInverses<M>(w);
   double left[M + 1], right[M + 1], ndu[M + 1][M + 1];
   ndu[0][0] = 1.0;
   for (int j = 1; j <= M; ++j) {
@@ -267,8 +280,7 @@ inline void SpanBasis(const double* w, double t, int K, double N[M + 1][M + 1]) 
 // degrees' functions and the same knot reciprocals.
 template <>
 inline void SpanBasis<3>(const double* w, double t, int K, double N[4][4]) {
-  const KnotInverses<3> ki = WindowInverses<3>(w);
-  const auto& inv = ki.inv;
+  const double (*inv)[4] = WindowInverses<3>(w);
   const double i10 = inv[1][0], i20 = inv[2][0], i21 = inv[2][1];
   const double i30 = inv[3][0], i31 = inv[3][1], i32 = inv[3][2];
   const double l1 = t - w[3], l2 = t - w[2], l3 = t - w[1];
