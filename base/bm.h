@@ -34,6 +34,17 @@ void BmMove(void* dst, const void* src, std::int32_t count);
 // Appends the memory-use report to "memorylog".
 void BmWrtLog();
 
+#if defined(KORVAN_BM_FAULTS)
+// Test builds only (no trace of it elsewhere): makes the n-th request for a
+// pool block from now on fail as out of memory (-3), whatever operation
+// asks for it (areas, pages, segments, their growth, the manager's own
+// records); n = 0 ends the plan. BmFailFired tells whether the planned
+// request came, so that a walk over n = 1, 2, ... knows when it has passed
+// every request of the operation under test.
+void BmFailNth(std::int64_t n);
+bool BmFailFired();
+#endif
+
 // ---- Pools ----
 int BmPoolInit();
 void* BmPoolGet(std::int32_t n, int zero);

@@ -180,4 +180,9 @@ long long AddrVal(const void* p);
 // test can drive them out of memory. 0 restores the full region.
 void SetRegionLimit(std::size_t bytes);
 
+#if defined(KORVAN_BM_FAULTS)
+// Test builds only: the pool request that the fault plan makes fail.
+bool FaultDue();
+#endif
+
 }  // namespace bm

@@ -363,6 +363,12 @@ BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
     BmStatus = -2;
     return nullptr;
   }
+#if defined(KORVAN_BM_FAULTS)
+  if (FaultDue()) {
+    BmStatus = -3;
+    return nullptr;
+  }
+#endif
   BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
@@ -436,6 +442,22 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
 void SetRegionLimit(std::size_t bytes) {
   g_limit = bytes == 0 ? 0 : kRegionStart + bytes;
 }
+
+#if defined(KORVAN_BM_FAULTS)
+namespace {
+std::int64_t g_fault_at = 0;     // request to fail, counted from the plan (0: none)
+std::int64_t g_fault_seen = 0;   // requests since the plan was set
+bool g_fault_fired = false;
+}  // namespace
+
+bool FaultDue() {
+  if (g_fault_at == 0) return false;
+  ++g_fault_seen;
+  if (g_fault_seen != g_fault_at) return false;
+  g_fault_fired = true;
+  return true;
+}
+#endif
 
 }  // namespace bm
 
@@ -513,6 +535,16 @@ int BmPoolInit() {
   g_bphigh = nullptr;
   return 0;
 }
+
+#if defined(KORVAN_BM_FAULTS)
+void BmFailNth(std::int64_t n) {
+  bm::g_fault_at = n > 0 ? n : 0;
+  bm::g_fault_seen = 0;
+  bm::g_fault_fired = false;
+}
+
+bool BmFailFired() { return bm::g_fault_fired; }
+#endif
 
 void* BmPoolGet(std::int32_t n, int zero) {
   BmStatus = 0;

@@ -84,11 +84,11 @@ int FreeCurve(const YBcrv* bcrv_p, double t, int n, int rlflag, double* val) {
     BmStatus = 0;
     return st;
   }
-  double* span = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(npts * width * 8)));
+  double* span = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(npts) * width, 8)));
   if (span == nullptr) return -10;
   double* rows4 = nullptr;
   if (e->rat == YRAT) {
-    rows4 = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>((n + 1L) * 4 * 8)));
+    rows4 = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(n + 1L) * 4, 8)));
     if (rows4 == nullptr) {
       WmFreeWk(span);
       return -10;

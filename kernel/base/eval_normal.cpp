@@ -206,9 +206,9 @@ int yvnvF0(int dim, int nvec, const double* vcti, double* vcto) {
     BdgSnpVal("nvec", "%d", nvec);
   }
   if ((dim != 2 && dim != 3) || nvec < 1) return Done(snap, -1, "dim or nvec is error");
-  double* total = static_cast<double*>(WmAllcWk(nvec * 8));
+  double* total = static_cast<double*>(WmAllcWk(WmSizAry(nvec, 8)));
   if (total == nullptr) return Done(snap, -10, nullptr);
-  std::int32_t* member = static_cast<std::int32_t*>(WmAllcWk(nvec * 4));
+  std::int32_t* member = static_cast<std::int32_t*>(WmAllcWk(WmSizAry(nvec, 4)));
   if (member == nullptr) {
     WmFreeWk(total);
     return Done(snap, -10, nullptr);

@@ -98,7 +98,7 @@ int FreePole(bool snap, const YBsrf* b, int pole_flag, int uflag, int vflag, dou
   const int n = form_other == YPERIODIC ? nseg_other - 1 : nseg_other;
   const double edge = brk_pole[r.at_end ? nseg_pole : 0];
   const double inner = brk_pole[r.at_end ? nseg_pole - 1 : 1];
-  double* recs = static_cast<double*>(WmAllcWk((n + 1) * 3 * 8));
+  double* recs = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(n + 1) * 3, 8)));
   if (recs == nullptr) return -10;
   int count = 0;
   for (int i = 0; i <= n; ++i) {

@@ -38,7 +38,7 @@ int CurveFailure(int status) { return (status == -50 || status == -10) ? status 
 // else a work area (null when none is to be had).
 double* Scratch(double* stack, int stack_vecs, int nvec) {
   if (nvec <= stack_vecs) return stack;
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(nvec * 3 * 8)));
+  return static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(nvec) * 3, 8)));
 }
 
 void Release(double* buf, const double* stack) {

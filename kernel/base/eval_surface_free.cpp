@@ -38,39 +38,38 @@ int Wrap(const double* brk, int n, double* t) {
   return 0;
 }
 
-// The segment and first knot of t for zsKnotCount2 on the side that ends
-// at a break (the segment with b[i-1] < t <= b[i], the first or the last
-// beyond the ends) under uniform multiplicities, kept for the last segment
-// found in u and in v so that coherent parameters search nothing. Only a
-// memo: the segment is taken when t lies in it by the breaks.
-struct LastSegment {
-  const double* brk;
-  int n;
-  int seg;
-};
-LastSegment g_last_seg[2] = {{nullptr, 0, 0}, {nullptr, 0, 0}};
-
-// The search of SegmentAndKnot when the memo does not hold; notes the find.
-[[gnu::noinline]] int SegmentAndKnotSearch(int dir, int m, int n, int unimlt, const double* brk,
+// The search of SegmentAndKnot when the record's current segment does not
+// hold; notes the find in the record.
+[[gnu::noinline]] int SegmentAndKnotSearch(std::int32_t* cur_seg, std::int32_t* cur_knot, int m,
+                                           int n, int unimlt, const double* brk,
                                            const std::int32_t* mlt, double t, int* seg,
                                            int* knot) {
   const int st = zsKnotCount2(m, n, unimlt, brk, mlt, t, -1, seg, knot);
-  if (st == 0) g_last_seg[dir] = LastSegment{brk, n, *seg};
+  if (st == 0) {
+    *cur_seg = *seg;
+    *cur_knot = *knot;
+  }
   return st;
 }
 
-[[gnu::always_inline]] inline int SegmentAndKnot(int dir, int m, int n, int unimlt,
-                                                 const double* brk, const std::int32_t* mlt,
-                                                 double t, int* seg, int* knot) {
-  const LastSegment& e = g_last_seg[dir];
-  const int k = e.seg;
-  if (unimlt > 0 && t == t && e.brk == brk && e.n == n && k >= 1 && k <= n &&
-      (k == n || brk[k] >= t) && (k == 1 || brk[k - 1] < t)) {
+// The segment and first knot of t on the side that ends at a break (the
+// segment with b[i-1] < t <= b[i], the first or the last beyond the ends).
+// The record's current segment and knot of the direction (cur_segu and
+// cur_knotu, or the v pair) keep the last find, so that coherent parameters
+// search nothing; they are believed only under uniform multiplicities and
+// when t lies in that segment by the breaks.
+[[gnu::always_inline]] inline int SegmentAndKnot(std::int32_t* cur_seg, std::int32_t* cur_knot,
+                                                 int m, int n, int unimlt, const double* brk,
+                                                 const std::int32_t* mlt, double t, int* seg,
+                                                 int* knot) {
+  const int k = *cur_seg;
+  if (unimlt > 0 && t == t && k >= 1 && k <= n && (k == n || brk[k] >= t) &&
+      (k == 1 || brk[k - 1] < t)) {
     *seg = k;
     *knot = m + 1 + unimlt * (k - 1);
     return 0;
   }
-  return SegmentAndKnotSearch(dir, m, n, unimlt, brk, mlt, t, seg, knot);
+  return SegmentAndKnotSearch(cur_seg, cur_knot, m, n, unimlt, brk, mlt, t, seg, knot);
 }
 
 // Segment (1..n) of t, searched from the nearer end: side 1 the segment
@@ -133,10 +132,12 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   if (e->formu == YPERIODIC && Wrap(a->brku_p, e->nsgmu, &uvw[0]) != 0) return -3;
   if (e->formv == YPERIODIC && Wrap(a->brkv_p, e->nsgmv, &uvw[1]) != 0) return -3;
   int segu, segv, knotu, knotv;
-  if (SegmentAndKnot(0, e->mu, e->nsgmu, e->unimltu, a->brku_p, a->mltu_p, uvw[0], &segu,
-                     &knotu) != 0 ||
-      SegmentAndKnot(1, e->mv, e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, uvw[1], &segv,
-                     &knotv) != 0) {
+  // The current segments are a cache of the record, not part of its value.
+  auto* cur = const_cast<YSrfExp*>(e);
+  if (SegmentAndKnot(&cur->cur_segu, &cur->cur_knotu, e->mu, e->nsgmu, e->unimltu, a->brku_p,
+                     a->mltu_p, uvw[0], &segu, &knotu) != 0 ||
+      SegmentAndKnot(&cur->cur_segv, &cur->cur_knotv, e->mv, e->nsgmv, e->unimltv, a->brkv_p,
+                     a->mltv_p, uvw[1], &segv, &knotv) != 0) {
     return -9;
   }
   // Bounded degrees and orders work on the stack; the memory layer is left
@@ -144,7 +145,7 @@ int PathB(const YSrfExp* e, const double* uv, int nder, double* val) {
   double stack[kStackWork];
   double* work = stack;
   if (zsPatchWorkSize(static_cast<int>(dim), e->mu, e->mv, nder) > kStackWork) {
-    work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(doubles * 8)));
+    work = static_cast<double*>(WmAllcWk(WmSizAry(doubles, 8)));
     if (work == nullptr) return -10;
   }
   int st = -1;
@@ -179,7 +180,7 @@ int PathC(const YSrfExp* e, const double* uv, int nder, int uflag, int vflag, do
   double stack[36 * 3];
   double* pch = stack;
   if (npts > 36) {
-    pch = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(npts * 24)));
+    pch = static_cast<double*>(WmAllcWk(WmSizAry(npts, 24)));
     if (pch == nullptr) return -10;
   }
   double uvw[2] = {uv[0], uv[1]};
@@ -272,7 +273,7 @@ int yvfsMx(const YSrfExp* srf_exp_p, const double* uv, int segnou, int segnov, i
   double* out = val;
   int status = 0;
   if (rat && nvec > 6) {
-    out = static_cast<double*>(WmAllcWk(nvec * 4 * 8));
+    out = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(nvec) * 4, 8)));
     if (out == nullptr) status = -10;
   } else if (rat) {
     out = stack;

@@ -106,6 +106,16 @@ void* WmInqPID(const void* areaP);
 // Work areas (one block alone in a page of its own) and plain areas
 // ---------------------------------------------------------------------------
 
+// The size in bytes of count items of elsz bytes, computed in 64 bits, for
+// the allocators here: 0 (refused by each of them as a bad argument) when
+// count is not above 0 or the size does not fit 32 bits. Every size built
+// from counts goes through it; the areas of one operation are best held by
+// a WorkSet (kernel/base/work_set.h).
+constexpr std::int32_t WmSizAry(std::int64_t count, std::int64_t elsz) {
+  if (count <= 0 || elsz <= 0 || count > INT32_MAX / elsz) return 0;
+  return static_cast<std::int32_t>(count * elsz);
+}
+
 void* WmAllcWk(std::int32_t size);
 void* WmFAllcWk(std::int32_t clear, std::int32_t size);
 void* WmRAlcWk(void* workP, std::int32_t size);

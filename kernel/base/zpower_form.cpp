@@ -20,7 +20,7 @@ int zqPolyPnt(int dim, int deg, const double* cp, double u, int nder, double* ou
   double* Q = stack;
   if (deg >= kZPolyStackPts) {
     if (deg >= INT32_MAX / static_cast<int>(3 * sizeof(double))) return -10;
-    wk = WmAllcWk(static_cast<std::int32_t>((deg + 1) * 3 * sizeof(double)));
+    wk = WmAllcWk(WmSizAry(static_cast<std::int64_t>(deg + 1) * 3, sizeof(double)));
     if (wk == nullptr) return -10;
     Q = static_cast<double*>(wk);
   }

@@ -23,8 +23,8 @@ struct WorkSeq {
 // of 72 n - 40 bytes. False when no memory (ws untouched).
 inline bool NewWorkSeq(int n, WorkSeq* ws) {
   const std::size_t un = static_cast<std::size_t>(n);
-  const std::size_t bytes = 72 * un - 40;
-  void* blk = WmFAllcWk(1, static_cast<std::int32_t>(bytes));
+  const std::int32_t bytes = WmSizAry(n, 72) - 40;
+  void* blk = bytes > 0 ? WmFAllcWk(1, bytes) : nullptr;
   if (blk == nullptr) return false;
   auto* base = static_cast<unsigned char*>(blk);
   ws->pnt = static_cast<double*>(blk);

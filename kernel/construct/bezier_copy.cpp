@@ -7,39 +7,14 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"
-
-namespace {
-
-template <typename T>
-T* Alloc(long n) {
-  return static_cast<T*>(WmAllcWk(static_cast<std::int32_t>(sizeof(T) * (n > 0 ? n : 1))));
-}
-
-// A list of work areas released together.
-struct WorkList {
-  void* p[16] = {};
-  int n = 0;
-  bool Keep(void* a) {
-    p[n++] = a;
-    return a != nullptr;
-  }
-  int Release() {
-    int st = 0;
-    for (int i = 0; i < n; ++i)
-      if (p[i] != nullptr && WmFreeWk(p[i]) != 0) st = -10;
-    n = 0;
-    return st;
-  }
-};
-
-}  // namespace
 
 int yzsb00(const YCrv* crvi_p, YCrv** crvo_pp) {
   BDG_TRACE(66561, "yzsb00");
   const bool snap = BdgCallerSnaps();
-  WorkList wk;
+  WorkSet wk;
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
     wk.Release();
@@ -59,26 +34,26 @@ int yzsb00(const YCrv* crvi_p, YCrv** crvo_pp) {
   }
   const int hdim = x->rat == YNRAT ? 3 : 4;
   const bool weighted = hdim == 4 && x->homo == YNO;
-  double* cp = Alloc<double>(static_cast<long>(x->ncp) * hdim);
-  if (!wk.Keep(cp)) return fail(-10, "cp_work alloc error");
+  double* cp = wk.Take<double>(static_cast<long>(x->ncp) * hdim);
+  if (cp == nullptr) return fail(-10, "cp_work alloc error");
   if (weighted) {
     if (zbbs92(1, hdim, x->ncp, a->bspl_cp_p, cp) != 0) return fail(-30, "zbbs92 error");
   } else {
     std::memcpy(cp, a->bspl_cp_p, sizeof(double) * static_cast<std::size_t>(x->ncp) * static_cast<std::size_t>(hdim));
   }
-  double* brk = Alloc<double>(x->nsgm + 1);
-  if (!wk.Keep(brk)) return fail(-10, "brk alloc error");
+  double* brk = wk.Take<double>(x->nsgm + 1);
+  if (brk == nullptr) return fail(-10, "brk alloc error");
   std::memcpy(brk, a->brk_p, sizeof(double) * static_cast<std::size_t>(x->nsgm + 1));
   int ncp_new = 0;
   zbbs94(x->m, x->nsgm, x->m, nullptr, &ncp_new);
-  double* cp_new = Alloc<double>(static_cast<long>(ncp_new) * hdim);
-  double* knot_new = Alloc<double>(ncp_new + x->m + 1);
-  double* prm = Alloc<double>(x->m + x->nsgm + 1);
-  std::int32_t* ntime = Alloc<std::int32_t>(x->m + x->nsgm + 1);
-  bool ok = wk.Keep(cp_new);
-  ok = wk.Keep(knot_new) && ok;
-  ok = wk.Keep(prm) && ok;
-  ok = wk.Keep(ntime) && ok;
+  double* cp_new = wk.Take<double>(static_cast<long>(ncp_new) * hdim);
+  double* knot_new = wk.Take<double>(ncp_new + x->m + 1);
+  double* prm = wk.Take<double>(x->m + x->nsgm + 1);
+  std::int32_t* ntime = wk.Take<std::int32_t>(x->m + x->nsgm + 1);
+  bool ok = (cp_new != nullptr);
+  ok = (knot_new != nullptr) && ok;
+  ok = (prm != nullptr) && ok;
+  ok = (ntime != nullptr) && ok;
   if (!ok) return fail(-10, "work alloc error");
   int ncp_out = 0, nprm = 0;
   const int ist = zbbs15(hdim, x->m, x->ncp, x->nsgm, x->form, x->unimlt, cp, a->brk_p, a->knot_p,
@@ -127,12 +102,12 @@ int CopyLoops(const YSrf* srfi_p, YSrf* srfo_p, bool snap) {
   std::int32_t forms_st[10], counts_st[10];
   std::int32_t* forms = forms_st;
   std::int32_t* counts = counts_st;
-  WorkList wk;
+  WorkSet wk;
   if (n > 10) {
-    forms = Alloc<std::int32_t>(n);
-    counts = Alloc<std::int32_t>(n);
-    const bool ok = wk.Keep(forms);
-    if (!wk.Keep(counts) || !ok) {
+    forms = wk.Take<std::int32_t>(n);
+    counts = wk.Take<std::int32_t>(n);
+    const bool ok = (forms != nullptr);
+    if (counts == nullptr || !ok) {
       wk.Release();
       if (snap) BdgSnpLin("num_SEG_p alloc error");
       return -10;
@@ -198,7 +173,7 @@ int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp) {
   BDG_TRACE(66687, "yzsb01");
   const bool snap = BdgCallerSnaps();
   if (srfo_pp != nullptr) *srfo_pp = nullptr;
-  WorkList wk;
+  WorkSet wk;
   YSrf* made = nullptr;
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
@@ -233,8 +208,8 @@ int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp) {
   const int nvp_new = x->nsgmv * x->mv + 1;
   const long npts = static_cast<long>(x->nup) * x->nvp;
 
-  double* hnet = Alloc<double>(npts * hdim);
-  if (!wk.Keep(hnet)) return fail(-10, "cp_work_p alloc error");
+  double* hnet = wk.Take<double>(npts * hdim);
+  if (hnet == nullptr) return fail(-10, "cp_work_p alloc error");
   for (long p = 0; p < npts; ++p) {
     const double* s = a->bspl_cp_p + p * hdim;
     double* d = hnet + p * hdim;
@@ -270,16 +245,16 @@ int yzsb01(const YSrf* srfi_p, YSrf** srfo_pp) {
   std::memcpy(na->brkv_p, a->brkv_p, sizeof(double) * static_cast<std::size_t>(x->nsgmv + 1));
 
   const long nnet = static_cast<long>(nup_new) * nvp_new * hdim;
-  double* rwork = Alloc<double>(nnet);
-  if (!wk.Keep(rwork)) return fail(-10, "rwork_p alloc error");
-  double* prmu = Alloc<double>(x->mu + x->nsgmu + 1);
-  double* prmv = Alloc<double>(x->mv + x->nsgmv + 1);
-  std::int32_t* ntu = Alloc<std::int32_t>(x->mu + x->nsgmu + 1);
-  std::int32_t* ntv = Alloc<std::int32_t>(x->mv + x->nsgmv + 1);
-  bool ok = wk.Keep(prmu);
-  ok = wk.Keep(prmv) && ok;
-  ok = wk.Keep(ntu) && ok;
-  ok = wk.Keep(ntv) && ok;
+  double* rwork = wk.Take<double>(nnet);
+  if (rwork == nullptr) return fail(-10, "rwork_p alloc error");
+  double* prmu = wk.Take<double>(x->mu + x->nsgmu + 1);
+  double* prmv = wk.Take<double>(x->mv + x->nsgmv + 1);
+  std::int32_t* ntu = wk.Take<std::int32_t>(x->mu + x->nsgmu + 1);
+  std::int32_t* ntv = wk.Take<std::int32_t>(x->mv + x->nsgmv + 1);
+  bool ok = (prmu != nullptr);
+  ok = (prmv != nullptr) && ok;
+  ok = (ntu != nullptr) && ok;
+  ok = (ntv != nullptr) && ok;
   if (!ok) return fail(-10, "iwork_p alloc error");
   int nu_out = 0, nv_out = 0, nprmu = 0, nprmv = 0;
   const int ist = zbbs16(hdim, x->mu, x->mv, x->nup, x->nvp, x->nsgmu, x->nsgmv, x->formu,

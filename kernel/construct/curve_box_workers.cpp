@@ -157,7 +157,7 @@ int ykcbA3(const YCrv* crv_p, int rngflag, double ts_in, double te_in, double* b
   double* heap = nullptr;
   if (m > 10) {
     heap = static_cast<double*>(
-        WmAllcWk(static_cast<std::int32_t>(2 * (m + 1) * 3 * sizeof(double))));
+        WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(m + 1) * 3, sizeof(double))));
     if (heap == nullptr) return BdgFail(snap, "work alloc error", -10);
     work = heap;
   }

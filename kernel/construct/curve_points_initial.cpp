@@ -78,7 +78,7 @@ int ywivscvD1_01(const YCrv* crv, BreakTable* t, bool snap) {
   const int nbrk = e->nsgm + 1;
   const std::size_t un = static_cast<std::size_t>(nbrk);
   if (56 * un > 0x7fffffffu) return -10;
-  void* blk = WmFAllcWk(1, static_cast<std::int32_t>(56 * un));
+  void* blk = WmFAllcWk(1, WmSizAry(un, 56));
   if (blk == nullptr) return -10;
   auto* d = static_cast<double*>(blk);
   t->nbrk = nbrk;
@@ -177,7 +177,7 @@ int ywivscvD1_02(const YCrv* crv, const BreakTable* t, double ts, double te, boo
   }
   if (eb == s) cnt = 2;
   const std::size_t un = static_cast<std::size_t>(cnt);
-  auto* blk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(32 * un)));
+  auto* blk = static_cast<double*>(WmAllcWk(WmSizAry(un, 32)));
   if (blk == nullptr) {
     if (snap) BdgSnpLin("MALLOC  error");
     return -10;

@@ -172,7 +172,7 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
   const YCbnd* l = NthLoop(srf, cbnd_no);
   if (l == nullptr || l->sgm_p == nullptr) return finish(-30, nullptr);
   const int n = l->n_sgm > 0 ? l->n_sgm : 1;
-  wk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * (10 * n + 1))));
+  wk = static_cast<double*>(WmAllcWk(WmSizAry(10 * n + 1, sizeof(double))));
   if (wk == nullptr) return finish(-10, nullptr);
   YPoleInf* pole = nullptr;
   if (yibs03(srf->bsrf_p, &pole) < 0) return finish(-30, nullptr);

@@ -182,7 +182,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
   double fixed[10 * 4];
   double* rec = fixed;  // t, x, y, z per crossing
   if (n > 10) {
-    work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * 4 * n));
+    work = static_cast<double*>(WmAllcWk(WmSizAry(4 * n, sizeof(double))));
     if (work == nullptr) return finish(nullptr, -10);
     rec = work;
   }

@@ -19,7 +19,7 @@
 namespace {
 
 double* TakeDoubles(int n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * n));
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
 }
 
 // Sets a bounded or whole range and the curve kind that goes with it.

@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/sub_surface_internal.h"
 #include "kernel/construct/ysurface.h"
@@ -16,7 +17,7 @@
 double* SubPeriodBreaks(const double* brk, int nsgm, double start) {
   const double span = brk[nsgm] - brk[0];
   auto* w = static_cast<double*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * (2 * nsgm + 1)));
+      WmAllcWk(WmSizAry(2 * nsgm + 1, sizeof(double))));
   if (w == nullptr) return nullptr;
   const double k = std::floor((start - brk[0]) / span);
   for (int j = 0; j <= nsgm; ++j) {
@@ -59,31 +60,7 @@ int BreakSearch(bool snap, const char* name, const double* brk, int nsgm, double
 }
 
 // Work areas of one call, freed together.
-struct Areas {
-  void* p[24] = {};
-  int n = 0;
-  template <typename T>
-  T* Take(long count) {
-    if (n == 24) return nullptr;
-    void* a = WmAllcWk(static_cast<std::int32_t>(sizeof(T) * static_cast<unsigned long>(count)));
-    if (a != nullptr) p[n++] = a;
-    return static_cast<T*>(a);
-  }
-  // Leaves the list (the area was freed or handed on elsewhere).
-  void Drop(void* a) {
-    for (int i = 0; i < n; ++i)
-      if (p[i] == a) p[i] = p[--n];
-  }
-  void Keep(void* a) {
-    if (a != nullptr && n < 24) p[n++] = a;
-  }
-  int Free() {
-    int f = 0;
-    for (int i = 0; i < n; ++i) f |= WmFreeWk(p[i]);
-    n = 0;
-    return f;
-  }
-};
+using Areas = WorkSet;
 
 // The range of one direction: the work list, the enclosing breaks and
 // the result list.
@@ -179,7 +156,7 @@ int ydsf10M2(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   }
   Areas A;
   auto fail = [&](const char* msg, int status) {
-    A.Free();
+    A.Release();
     return BdgFail(snap, msg, status);
   };
   const YSrfExp* e = srf_p->bsrf_p->srf_exp_p;
@@ -207,7 +184,7 @@ int ydsf10M2(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   st = ygfs00(e->mu, e->mv, U.nres(), V.nres(), cp, U.res, V.res, U.notclosed ? 0 : 1,
               V.notclosed ? 0 : 1, pu, pv, tol, out_srf_p);
   if (st != 0) return fail(" ygfs00 error ", -9);
-  if (A.Free() != 0) {
+  if (A.Release() != 0) {
     WmFreeSfC(*out_srf_p);
     *out_srf_p = nullptr;
     return BdgFail(snap, " WmFreeWk error ", -10);
@@ -257,7 +234,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   Areas A;
   YSrf* prep = nullptr;
   auto fail = [&](const char* msg, int status) {
-    A.Free();
+    A.Release();
     WmFreeSfC(prep);
     prep = nullptr;
     return BdgFail(snap, msg, status);
@@ -402,7 +379,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
     int ncp_new = 0, nseg_new = 0, uni_new = 0;
     std::int32_t* mlt_new = nullptr;
     double* knot_new = nullptr;
-    A.Drop(cp);
+    A.Give(cp);
     st = ymfsM17(hdim, d, m[d], ncp[0], ncp[1], nseg[d], e->homo, hdim == 4 ? 1 : 0,
                  unimlt[0], unimlt[1], &cp, brk[d], knot, mlt[d], 1, 1.0e-8, tol, seam[d],
                  ntimeo[d], &ncp_new, &nseg_new, &uni_new, &mlt_new, &knot_new);
@@ -429,7 +406,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
     double* knot = nullptr;
     if ((st = knots(d, &knot)) != 0) return fail(" zbbs91 error ", st);
     double* knot_new = nullptr;
-    A.Drop(cp);
+    A.Give(cp);
     st = ymfsM04(srf_p, d, m[d] - ntime[d], ncp[0], ncp[1], unimlt[0], unimlt[1], YCLOSE, knot,
                  mlt[d], 1, 1.0e-8, tol, &cp, &knot_new);
     A.Keep(cp);
@@ -466,7 +443,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
                 peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
   }
   if (st != 0) return fail(" ygfs0x error ", -9);
-  const int f = A.Free() | WmFreeSfC(prep);
+  const int f = A.Release() | WmFreeSfC(prep);
   prep = nullptr;
   if (f != 0) {
     WmFreeSfC(*out_srf_p);

@@ -321,13 +321,13 @@ int yksbM00(const YSrf* srf_p, const double* tol, double* box) {
                   : static_cast<double*>(WmAllcAr(static_cast<std::int32_t>(bytes)));
   if (pnt == nullptr) return BdgFail(snap, "WmAllcAr-1  error", -10);
   auto* brk_u = static_cast<double*>(
-      WmAllcAr(static_cast<std::int32_t>((pth[1] - pth[0] + 2) * sizeof(double))));
+      WmAllcAr(WmSizAry(pth[1] - pth[0] + 2, sizeof(double))));
   if (brk_u == nullptr) {
     WmFreeAr(pnt);
     return BdgFail(snap, "WmAllcAr-2  error", -10);
   }
   auto* brk_v = static_cast<double*>(
-      WmAllcAr(static_cast<std::int32_t>((pth[3] - pth[2] + 2) * sizeof(double))));
+      WmAllcAr(WmSizAry(pth[3] - pth[2] + 2, sizeof(double))));
   if (brk_v == nullptr) {
     WmFreeAr(pnt);
     WmFreeAr(brk_u);

@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/surface_edit_internal.h"
@@ -27,7 +28,7 @@ int zdfcI0(const double* cp_in, int m, double t, double* cp_out1, double* cp_out
     BdgErrSts(-1);
     return -1;
   }
-  const auto pts = [](int n) { return static_cast<std::int32_t>(sizeof(double) * 3 * n); };
+  const auto pts = [](int n) { return WmSizAry(3 * static_cast<std::int64_t>(n), sizeof(double)); };
   double* a = static_cast<double*>(WmAllcAr(pts(m + 1)));
   double* b = a != nullptr ? static_cast<double*>(WmAllcAr(pts(m + 1))) : nullptr;
   double* c = b != nullptr ? static_cast<double*>(WmAllcAr(pts(m))) : nullptr;
@@ -105,8 +106,8 @@ int Graft(const YSrf* fsrf_p, const YSrf* asrf_p, YSrf** srfo_p, int loops_fail,
   }
   copy->n_bnd = 0;
   const int n = asrf_p->n_bnd;
-  auto* forms = static_cast<std::int32_t*>(WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t) * n)));
-  auto* counts = forms != nullptr ? static_cast<std::int32_t*>(WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t) * n))) : nullptr;
+  auto* forms = static_cast<std::int32_t*>(WmAllcWk(WmSizAry(n, sizeof(std::int32_t))));
+  auto* counts = forms != nullptr ? static_cast<std::int32_t*>(WmAllcWk(WmSizAry(n, sizeof(std::int32_t)))) : nullptr;
   if (counts == nullptr) {
     if (forms != nullptr) WmFreeWk(forms);
     return fail(-10, "WmAllcWk error");
@@ -196,20 +197,16 @@ int SurfaceBox(YSrf* srf, const double* tol) {
 namespace {
 
 struct Work {
+  WorkSet set;
   double* col = nullptr;  // three polygons of max(mu, mv) + 1 points
   double* net = nullptr;
   double* brk = nullptr;
   double* cross = nullptr;
   void Free() {
-    for (double* p : {col, net, brk, cross})
-      if (p != nullptr) WmFreeWk(p);
+    set.Release();
     col = net = brk = cross = nullptr;
   }
 };
-
-double* AllocD(long n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
-}
 
 // The Bezier road of the break insertion.
 int BezierRoad(const YSrf* srf_p, int divdir, double prm, const int* st_prd, const double* tol,
@@ -233,10 +230,10 @@ int BezierRoad(const YSrf* srf_p, int divdir, double prm, const int* st_prd, con
     return status;
   };
   const int mmax = mu > mv ? mu : mv;
-  w.col = AllocD(3L * 3 * (mmax + 1));
-  w.net = w.col != nullptr ? AllocD(3L * (nup + (divdir == 0 ? mu : 0)) * (nvp + (divdir == 1 ? mv : 0))) : nullptr;
-  w.brk = w.net != nullptr ? AllocD(nsg + 2) : nullptr;
-  w.cross = w.brk != nullptr ? AllocD(ncs + 1) : nullptr;
+  w.col = w.set.Take<double>(3L * 3 * (mmax + 1));
+  w.net = w.col != nullptr ? w.set.Take<double>(3L * (nup + (divdir == 0 ? mu : 0)) * (nvp + (divdir == 1 ? mv : 0))) : nullptr;
+  w.brk = w.net != nullptr ? w.set.Take<double>(nsg + 2) : nullptr;
+  w.cross = w.brk != nullptr ? w.set.Take<double>(ncs + 1) : nullptr;
   if (w.cross == nullptr) return fail(-10, "WmAllcWk error");
 
   // The segment that holds prm, when both parts are longer than tol[0].

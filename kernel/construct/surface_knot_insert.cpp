@@ -9,17 +9,13 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/surface_edit_internal.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
-
-template <typename T>
-T* Alloc(long n) {
-  return static_cast<T*>(WmAllcWk(static_cast<std::int32_t>(sizeof(T) * (n > 0 ? n : 1))));
-}
 
 // Multiplicity of break i in a direction described by unimlt and mlt.
 int OldMlt(int deg, int nsgm, int form, int unimlt, const std::int32_t* mlt, int i) {
@@ -34,21 +30,11 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   *srfout_p = nullptr;
   *incre = 1;
   *incpos = 0;
-  void* work[12] = {};
-  int nwork = 0;
+  WorkSet work;
   YSrf* made = nullptr;
-  auto keep = [&](void* p) {
-    work[nwork++] = p;
-    return p != nullptr;
-  };
-  auto release = [&]() {
-    for (int i = 0; i < nwork; ++i)
-      if (work[i] != nullptr) WmFreeWk(work[i]);
-    nwork = 0;
-  };
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
-    release();
+    work.Release();
     if (made != nullptr) WmFreeSfC(made);
     if (*srfout_p != nullptr) WmFreeSfC(*srfout_p);
     *srfout_p = nullptr;
@@ -60,7 +46,7 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
     *srfout_p = WmPCpySfC(nullptr, srf_p);
     if (*srfout_p == nullptr) return fail(-10, "WmPCpySfC error");
     *incre = 0;
-    release();
+    work.Release();
     return 0;
   };
   if (srf_p == nullptr || srf_p->bsrf_p == nullptr || srf_p->bsrf_p->styp != YBFSRF)
@@ -73,8 +59,8 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   const bool weighted = hdim == 4 && x->homo == YNO;
   const long npts = static_cast<long>(x->nup) * x->nvp;
 
-  double* hnet = Alloc<double>(npts * hdim);
-  if (!keep(hnet)) return fail(-10, "WmAllcWk error");
+  double* hnet = work.Take<double>(npts * hdim);
+  if (hnet == nullptr) return fail(-10, "WmAllcWk error");
   for (long p = 0; p < npts; ++p) {
     const double* s = a->bspl_cp_p + p * hdim;
     double* d = hnet + p * hdim;
@@ -159,8 +145,8 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   const int nsgm_new = fresh ? nsgm + 1 : nsgm;
 
   // New breaks and multiplicities of the split direction.
-  double* brk_new = Alloc<double>(nsgm_new + 1);
-  if (!keep(brk_new)) return fail(-10, "WmAllcWk error");
+  double* brk_new = work.Take<double>(nsgm_new + 1);
+  if (brk_new == nullptr) return fail(-10, "WmAllcWk error");
   if (fresh) {
     for (int i = 0; i <= c0; ++i) brk_new[i] = brk[i];
     brk_new[c0 + 1] = prm;
@@ -170,8 +156,8 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   }
   std::int32_t* mlt_new = nullptr;
   if (uni_new == 0) {
-    mlt_new = Alloc<std::int32_t>(nsgm_new + 1);
-    if (!keep(mlt_new)) return fail(-10, "WmAllcWk error");
+    mlt_new = work.Take<std::int32_t>(nsgm_new + 1);
+    if (mlt_new == nullptr) return fail(-10, "WmAllcWk error");
     if (fresh) {
       for (int i = 0; i <= c0; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
       mlt_new[c0 + 1] = deg;
@@ -188,8 +174,8 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   // The cross direction keeps its description.
   const int cnsgm = u ? x->nsgmv : x->nsgmu;
   const double* cbrk = u ? a->brkv_p : a->brku_p;
-  double* cbrk_new = Alloc<double>(cnsgm + 1);
-  if (!keep(cbrk_new)) return fail(-10, "WmAllcWk error");
+  double* cbrk_new = work.Take<double>(cnsgm + 1);
+  if (cbrk_new == nullptr) return fail(-10, "WmAllcWk error");
   for (int i = 0; i <= cnsgm; ++i) cbrk_new[i] = cbrk[i];
 
   const int nup_new = u ? ncp_new : x->nup;
@@ -204,20 +190,20 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   double* brkv_new = u ? cbrk_new : brk_new;
 
   const long nnet = static_cast<long>(nup_new) * nvp_new * hdim;
-  double* net_new = Alloc<double>(nnet);
-  double* wk = Alloc<double>(nnet);
-  double* knotu_new = Alloc<double>(x->mu + nup_new + 1);
-  double* knotv_new = Alloc<double>(x->mv + nvp_new + 1);
-  double* prmu = Alloc<double>(x->mu + nsgmu_new + 1);
-  double* prmv = Alloc<double>(x->mv + nsgmv_new + 1);
-  std::int32_t* ntu = Alloc<std::int32_t>(x->mu + nsgmu_new + 1);
-  std::int32_t* ntv = Alloc<std::int32_t>(x->mv + nsgmv_new + 1);
+  double* net_new = work.Take<double>(nnet);
+  double* wk = work.Take<double>(nnet);
+  double* knotu_new = work.Take<double>(x->mu + nup_new + 1);
+  double* knotv_new = work.Take<double>(x->mv + nvp_new + 1);
+  double* prmu = work.Take<double>(x->mu + nsgmu_new + 1);
+  double* prmv = work.Take<double>(x->mv + nsgmv_new + 1);
+  std::int32_t* ntu = work.Take<std::int32_t>(x->mu + nsgmu_new + 1);
+  std::int32_t* ntv = work.Take<std::int32_t>(x->mv + nsgmv_new + 1);
   bool ok = true;
   for (void* p : {static_cast<void*>(net_new), static_cast<void*>(wk),
                   static_cast<void*>(knotu_new), static_cast<void*>(knotv_new),
                   static_cast<void*>(prmu), static_cast<void*>(prmv), static_cast<void*>(ntu),
                   static_cast<void*>(ntv)})
-    ok = keep(p) && ok;
+    ok = p != nullptr && ok;
   if (!ok) return fail(-10, "WmAllcWk error");
   int nu_out = 0, nv_out = 0, nprmu = 0, nprmv = 0;
   const int ist = zbbs16(hdim, x->mu, x->mv, x->nup, x->nvp, x->nsgmu, x->nsgmv, x->formu,
@@ -283,7 +269,7 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
     const int bst = SurfaceBox(*srfout_p, tol);
     if (bst != 0) return fail(bst, "yksb00 error");
   }
-  release();
+  work.Release();
   return 0;
 }
 

@@ -6,37 +6,11 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/construct/ysurface.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
-
-template <typename T>
-T* Alloc(long n) {
-  return static_cast<T*>(WmAllcWk(static_cast<std::int32_t>(sizeof(T) * (n > 0 ? n : 1))));
-}
-
-// Work areas freed together on every return.
-struct Pool {
-  void* p[10] = {};
-  int n = 0;
-  template <typename T>
-  T* Take(long count) {
-    T* a = Alloc<T>(count);
-    p[n++] = a;
-    return a;
-  }
-  void* Give(void* a) {  // hands one area out of the pool
-    for (int i = 0; i < n; ++i)
-      if (p[i] == a) p[i] = nullptr;
-    return a;
-  }
-  void Free() {
-    for (int i = 0; i < n; ++i)
-      if (p[i] != nullptr) WmFreeWk(p[i]);
-    n = 0;
-  }
-};
 
 // Net of nvp rows of nup points (hdim doubles) into u-major order (nup
 // columns of nvp points), and back.
@@ -61,10 +35,10 @@ int ymfsM04(const YSrf* srf_p, int uvc_flg, int mlt_term, int nup, int nvp, int 
   BDG_TRACE(66870, "ymfsM04");
   const bool snap = bdg_trc.snapping();
   (void)chk_flg;
-  Pool pool;
+  WorkSet pool;
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
-    pool.Free();
+    pool.Release();
     BdgErrSts(status);
     return status;
   };
@@ -88,8 +62,9 @@ int ymfsM04(const YSrf* srf_p, int uvc_flg, int mlt_term, int nup, int nvp, int 
   double* wk_knot = pool.Take<double>(3L * m + ncp + 1);
   double* wk_pnt = pool.Take<double>(static_cast<long>(2 * m + ncp) * width);
   double* wk_rem = pool.Take<double>(static_cast<long>(2 * m + 1) * width);
-  for (int i = 0; i < pool.n; ++i)
-    if (pool.p[i] == nullptr) return fail(-10, "WmAllcWk error");
+  if (w == nullptr || net == nullptr || t == nullptr || knot == nullptr || wk_knot == nullptr ||
+      wk_pnt == nullptr || wk_rem == nullptr)
+    return fail(-10, "WmAllcWk error");
   std::memcpy(w, *cp_p, sizeof(double) * static_cast<std::size_t>(npts * hdim));
   if (weighted)
     for (long p = 0; p < npts; ++p)
@@ -112,9 +87,9 @@ int ymfsM04(const YSrf* srf_p, int uvc_flg, int mlt_term, int nup, int nvp, int 
       if (net[4 * p + 3] >= 1.0e-10)
         for (int k = 0; k < 3; ++k) net[4 * p + k] /= net[4 * p + 3];
   WmFreeWk(*cp_p);
-  *cp_p = static_cast<double*>(pool.Give(net));
-  *knot_new_p = static_cast<double*>(pool.Give(knot));
-  pool.Free();
+  *cp_p = pool.Give(net);
+  *knot_new_p = pool.Give(knot);
+  pool.Release();
   return 0;
 }
 
@@ -128,10 +103,10 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
   (void)chk_flg;
   *mlt_new_p = nullptr;
   *knot_new_p = nullptr;
-  Pool pool;
+  WorkSet pool;
   auto fail = [&](int status, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
-    pool.Free();
+    pool.Release();
     BdgErrSts(status);
     return status;
   };
@@ -150,8 +125,8 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
   std::int32_t* mlt = pool.Take<std::int32_t>(nsgm + 1);
   double* brk = pool.Take<double>(nsgm + 1);
   double* wk = pool.Take<double>(static_cast<long>(2 * m + 1) * width);
-  for (int i = 0; i < pool.n; ++i)
-    if (pool.p[i] == nullptr) return fail(-10, "WmAllcWk error");
+  if (A == nullptr || B == nullptr || mlt == nullptr || brk == nullptr || wk == nullptr)
+    return fail(-10, "WmAllcWk error");
   std::memcpy(A, *cp_p, sizeof(double) * static_cast<std::size_t>(npts * hdim));
   if (weighted)
     for (long p = 0; p < npts; ++p)
@@ -220,9 +195,9 @@ int ymfsM17(int hdim, int uv_flg, int m, int nup, int nvp, int nsgm, int homo, i
   *nsgm_new_p = nsgm_new;
   *unimlt_new_p = uni;
   WmFreeWk(*cp_p);
-  *cp_p = static_cast<double*>(pool.Give(B));
-  *mlt_new_p = static_cast<std::int32_t*>(pool.Give(mlt));
-  *knot_new_p = static_cast<double*>(pool.Give(knot));
-  pool.Free();
+  *cp_p = pool.Give(B);
+  *mlt_new_p = pool.Give(mlt);
+  *knot_new_p = pool.Give(knot);
+  pool.Release();
   return 0;
 }

@@ -275,7 +275,7 @@ int ywclpptG7(const YSrfExp* srf_exp_p, const int* pth, double* pnt) {
   const std::int64_t cu = static_cast<std::int64_t>(pth[1] - pth[0] + 1) * mu + 1;
   const std::int64_t cv = static_cast<std::int64_t>(pth[3] - pth[2] + 1) * mv + 1;
   if (cu + cv > 0x7fffffff / 4) return BdgFail(snap, "pth  error", -1);
-  auto* idx = static_cast<int*>(WmAllcWk(static_cast<std::int32_t>((cu + cv) * 4)));
+  auto* idx = static_cast<int*>(WmAllcWk(WmSizAry(cu + cv, 4)));
   if (idx == nullptr) return BdgFail(snap, "WmAllcWk  error", -10);
   const int nu = DirectionIndices(pth[0], pth[1], mu, srf_exp_p->nsgmu, pu, idx);
   const int nv = DirectionIndices(pth[2], pth[3], mv, srf_exp_p->nsgmv, pv, idx + nu);

@@ -32,7 +32,7 @@ int SamplesPerSpan(int m) { return m == 1 ? 1 : (2 * m - 2 > 8 ? 2 * m - 2 : 8);
 // work area (null when refused). Release frees only a work area.
 double* Take(double* local, int cap, int n) {
   if (n <= cap) return local;
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * n));
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
 }
 void Release(double* p, const double* local) {
   if (p != nullptr && p != local) WmFreeWk(p);

@@ -37,8 +37,8 @@ int Take(DxStore* s, const YCrvExp* e) {
   s->heap_deg = m > kStackDeg;
   s->heap_sgm = nsgm > kStackSgm;
   if (s->heap_deg) {
-    s->coef = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4));
-    s->cp = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4));
+    s->coef = static_cast<double*>(WmAllcWk(WmSizAry((m + 1) * 4, sizeof(double))));
+    s->cp = static_cast<double*>(WmAllcWk(WmSizAry((m + 1) * 4, sizeof(double))));
     if (s->coef == nullptr || s->cp == nullptr) return -10;
   } else {
     s->coef = s->coef_stack;
@@ -46,7 +46,7 @@ int Take(DxStore* s, const YCrvExp* e) {
   }
   if (s->heap_sgm) {
     s->hist = static_cast<std::int32_t*>(
-        WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t)) * nsgm));
+        WmAllcWk(WmSizAry(nsgm, sizeof(std::int32_t))));
     if (s->hist == nullptr) return -10;
   } else {
     s->hist = s->hist_stack;

@@ -14,9 +14,6 @@ namespace {
 
 constexpr double kNone = 1e50;
 
-// Whether the current ynpcP0 call is traced (snaps of the helpers).
-bool g_snap = false;
-
 }  // namespace
 
 int ynpcR31(int dim, const double* point, const double* origin, const double* direc,
@@ -179,7 +176,7 @@ int ynpcP0_01(const YBcrv* bcrv, const YaPrmRange* prm_range_p, double* ts_p, do
       *te_p = hi;
       break;
   }
-  if (g_snap) {
+  if (BdgCallerSnaps()) {
     BdgSnpVal("ts", "%E", *ts_p);
     BdgSnpVal("te", "%E", *te_p);
     BdgSnpVal("period", "%E", *period_p);
@@ -196,7 +193,7 @@ int ynpcP0_02(int dim, const double* point, const YBcrv* bcrv, const YaPrmRange*
     return 0;
   }
   auto fail = [&](int st) {
-    if (g_snap) {
+    if (BdgCallerSnaps()) {
       BdgSnpLin("yvcv00 でエラー");
       BdgSnpLin("ynpcP0_02 でエラー");
     }
@@ -246,7 +243,6 @@ int ynpcP0(int dim, const double* point, const YBcrv* bcrv, const YaPrmRange* pr
            int* ends_p) {
   BDG_TRACE(65731, "ynpcP0");
   const bool snap = bdg_trc.snapping();
-  g_snap = snap;
   auto fail = [&](int st, const char* line) {
     if (snap && line != nullptr) BdgSnpLin(line);
     BdgErrSts(st);

@@ -20,9 +20,6 @@ constexpr double kSmall = 1.0e-10;
 // single-segment search, which checks itself on the Bernstein form.
 constexpr int kPowerFormDeg = 10;
 
-// Snaps of the workers follow the entry's trace state.
-bool g_r4_snap = false;
-
 double Horner(int d, const double* coef, double x) {
   double v = coef[d];
   for (int k = d - 1; k >= 0; --k) v = v * x + coef[k];
@@ -169,7 +166,7 @@ int ynpcR4_03(int m, const double* brk, const double* cp, double t, int seg, dou
 
 int ynpcR4_10(int d, const double* coef, double lb, double ub, double bound, double* min_p,
               double* t_p) {
-  if (g_r4_snap) BdgSnpLin("enter : ynpcR4_10");
+  if (BdgCallerSnaps()) BdgSnpLin("enter : ynpcR4_10");
   *min_p = 1.0e50;
   double lower[33], upper[33];
   int n = 1;
@@ -240,7 +237,7 @@ int ynpcR4_10(int d, const double* coef, double lb, double ub, double bound, dou
     }
   }
   if (*min_p < 0.0) *min_p = 0.0;
-  if (g_r4_snap) {
+  if (BdgCallerSnaps()) {
     BdgSnpVal("min_p", "%E", *min_p);
     BdgSnpLin("exit  : ynpcR4_10");
   }
@@ -250,7 +247,6 @@ int ynpcR4_10(int d, const double* coef, double lb, double ub, double bound, dou
 int ynpcR4(const double* point, int m, int nsgm, const double* brk, const double* cp, int form,
            double ts, double te, double limit, double* dist_p, double* t_p, double* xyz) {
   BDG_TRACE(65710, "ynpcR4");
-  g_r4_snap = bdg_trc.snapping();
   *dist_p = 1.0e50;
   // The work arrays hold degree 30 at most.
   if (m < 1 || m > kMaxDeg) {
@@ -325,6 +321,6 @@ int ynpcR4(const double* point, int m, int nsgm, const double* brk, const double
   ynpcR4_03(m, brk, cp, best_t, best, xyz);
   *t_p = best_t;
   *dist_p = std::sqrt(best_d2);
-  if (g_r4_snap) BdgSnpVal("dist_p", "%E", *dist_p);
+  if (BdgCallerSnaps()) BdgSnpVal("dist_p", "%E", *dist_p);
   return 0;
 }

@@ -126,8 +126,8 @@ int YnpcFootFlag(const YCrvExp* e, int dim, double t, const double* dvec, double
 
 int YnpcSegStore::Take(const YCrvExp* e) {
   const int m = e->m, n = e->nsgm;
-  const auto dsz = static_cast<std::int32_t>(sizeof(double)) * (m + 1) * 4;
-  const auto isz = static_cast<std::int32_t>(sizeof(std::int32_t)) * n;
+  const std::int32_t dsz = WmSizAry(4 * static_cast<std::int64_t>(m + 1), sizeof(double));
+  const std::int32_t isz = WmSizAry(n, sizeof(std::int32_t));
   eval = m <= kLocalDeg ? eval_local : static_cast<double*>(WmAllcWk(dsz));
   cp = m <= kLocalDeg ? cp_local : static_cast<double*>(WmAllcWk(dsz));
   done = n <= kLocalSgm ? done_local : static_cast<std::int32_t*>(WmAllcWk(isz));

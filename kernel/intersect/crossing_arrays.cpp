@@ -252,7 +252,7 @@ int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int t
   int xnum = 0;
   if (inum > 0) {
     if (ip_flag == 0 && inum > 100) {
-      rec = static_cast<YXccInf*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YXccInf)) * inum));
+      rec = static_cast<YXccInf*>(WmAllcWk(WmSizAry(inum, sizeof(YXccInf))));
       if (rec == nullptr) {
         rec = recf;
         return finish(-10);

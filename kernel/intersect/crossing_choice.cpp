@@ -276,7 +276,7 @@ int yxcc02Bz(int dim, YCrv* crv1, YCrv* crv2, int xpnum1, YXccInf xinf1_p[], int
   YXccInf* merged = nullptr;
   const int total = xpnum1 + xpnum2;
   if (total > 100) {
-    del = static_cast<YXDelInf*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YXDelInf)) * total));
+    del = static_cast<YXDelInf*>(WmAllcWk(WmSizAry(total, sizeof(YXDelInf))));
     if (del == nullptr) return yxccFail(-10);
   }
   auto finish = [&](int s) {

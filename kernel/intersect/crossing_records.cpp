@@ -143,7 +143,7 @@ int yxccCn(int xnum1, YXccInf xinf1_p[], int xnum2, YXccInf xinf2_p[], int* xnum
   const int n = xnum1 + xnum2;
   *xinf_p = nullptr;
   *xnum_p = 0;
-  auto* out = static_cast<YXccInf*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YXccInf)) * n));
+  auto* out = static_cast<YXccInf*>(WmAllcWk(WmSizAry(n, sizeof(YXccInf))));
   if (out == nullptr) return yxccFail(-10);
   if (xnum1 > 0) std::memcpy(out, xinf1_p, sizeof(YXccInf) * static_cast<std::size_t>(xnum1));
   if (xnum2 > 0) {

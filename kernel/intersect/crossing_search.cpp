@@ -28,7 +28,9 @@ constexpr int kCandFrame = 100;
 constexpr int kCandMax = 400;
 constexpr int kDivMax = 50;
 
-void* AllocWk(std::size_t bytes) { return WmAllcWk(static_cast<std::int32_t>(bytes)); }
+void* AllocWk(std::size_t bytes) {
+  return WmAllcWk(bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes));
+}
 
 // Apart when on x, y (and z for dim 3) one box widened by w ends where the
 // other begins or before.
@@ -483,7 +485,7 @@ int Candidates(int dim, int npair, int pairs[100][2], int ovf[][2], YXccSeg seg1
             *cand_p = w;
             cap = 200;
           } else {
-            auto* w = static_cast<int(*)[2]>(WmRAlcWk(*cand_p, static_cast<std::int32_t>(sizeof(int[2]) * static_cast<std::size_t>(cap + 100))));
+            auto* w = static_cast<int(*)[2]>(WmRAlcWk(*cand_p, WmSizAry(cap + 100, sizeof(int[2]))));
             if (w == nullptr) {
               *ncand_p = n;
               return -10;

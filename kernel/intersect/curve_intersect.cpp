@@ -275,7 +275,7 @@ int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[
   }
   if (inum > 0) {
     if (ip_flag == 0 && inum > 10) {
-      rec = static_cast<YXccInf*>(WmAllcWk(static_cast<std::int32_t>(sizeof(YXccInf)) * inum));
+      rec = static_cast<YXccInf*>(WmAllcWk(WmSizAry(inum, sizeof(YXccInf))));
       if (rec == nullptr) {
         rec = recf;
         return finish(-10);

@@ -78,7 +78,7 @@ int LineWorker(bool cubic, int dim, YCrv* crv1, YCrv* crv2, double chk_dist, dou
   YChkPnt* recs = local;
   if (need > kLocalRecs) {
     if (need * 72 > INT32_MAX) return finish(-30, "WmAllcWk ERROR");
-    area = WmAllcWk(static_cast<std::int32_t>(need * 72));
+    area = WmAllcWk(WmSizAry(need, 72));
     if (area == nullptr) return finish(-30, "WmAllcWk ERROR");
     recs = static_cast<YChkPnt*>(area);
   }

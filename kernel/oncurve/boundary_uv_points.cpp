@@ -85,8 +85,8 @@ int Divisions(const YSrf* srf_p, const YCrv* crv_p, int m, const double* cp_p, i
   return ndiv;
 }
 
-std::int32_t Bytes(int doubles) {
-  return static_cast<std::int32_t>(doubles * static_cast<int>(sizeof(double)));
+std::int32_t Bytes(std::int64_t doubles) {
+  return WmSizAry(doubles, sizeof(double));
 }
 
 // Frees the per-segment arrays of the scratch and clears it.

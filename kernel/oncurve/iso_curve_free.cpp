@@ -257,13 +257,13 @@ int yspr00D0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_
   std::int32_t* mlt = nullptr;
   int status = 0;
   YCrv* crv = nullptr;
-  auto dbl = [](int count) { return static_cast<std::int32_t>(count * static_cast<int>(sizeof(double))); };
-  iso = static_cast<double*>(WmAllcWk(dbl(ncp * pw)));
+  auto dbl = [](std::int64_t count) { return WmSizAry(count, sizeof(double)); };
+  iso = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(ncp) * pw)));
   wts = kind == 3 ? static_cast<double*>(WmAllcWk(dbl(ncp))) : nullptr;
-  row = static_cast<double*>(WmAllcWk(dbl(d.fn * pw)));
+  row = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(d.fn) * pw)));
   wrow = kind == 3 ? static_cast<double*>(WmAllcWk(dbl(d.fn))) : nullptr;
-  work = static_cast<double*>(WmAllcWk(dbl(mx * 4)));
-  evp = static_cast<double*>(WmAllcWk(dbl(ncp * 4)));
+  work = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(mx) * 4)));
+  evp = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(ncp) * 4)));
   const bool fewmem = iso == nullptr || row == nullptr || work == nullptr || evp == nullptr ||
                       (kind == 3 && (wts == nullptr || wrow == nullptr));
   if (fewmem) status = -10;
@@ -342,7 +342,7 @@ int yspr00D0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_
   // Multiplicities of the curve.
   const std::int32_t* use_mlt = d.mlt;
   if (status == 0 && d.unimlt != 0) {
-    mlt = static_cast<std::int32_t*>(WmAllcWk(static_cast<std::int32_t>((n + 1) * 4)));
+    mlt = static_cast<std::int32_t*>(WmAllcWk(WmSizAry(n + 1, 4)));
     if (mlt == nullptr) {
       status = -10;
     } else {

@@ -17,8 +17,8 @@ namespace {
 // work areas. 0 the caller's; 1 new; -10.
 int TakeArrays(int num, int maxpnt, double** pnt_p, double** prm_p) {
   if (num <= maxpnt && *pnt_p != nullptr && *prm_p != nullptr) return 0;
-  auto* pnt = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * num)));
-  auto* prm = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * num)));
+  auto* pnt = static_cast<double*>(WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(num), sizeof(double))));
+  auto* prm = static_cast<double*>(WmAllcWk(WmSizAry(num, sizeof(double))));
   if (pnt == nullptr || prm == nullptr) {
     if (pnt != nullptr) WmFreeWk(pnt);
     if (prm != nullptr) WmFreeWk(prm);
@@ -281,7 +281,7 @@ int yacp11D3(const YCrv* crv, int dir, double aptol, const double* /*tol*/, int 
   Span local[300];
   Span* rec = local;
   if (cap > 300) {
-    rec = static_cast<Span*>(WmAllcWk(static_cast<std::int32_t>(sizeof(Span) * cap)));
+    rec = static_cast<Span*>(WmAllcWk(WmSizAry(cap, sizeof(Span))));
     if (rec == nullptr) return BdgFail(snap, "yacp11D3 - YmALLcWk(1) error", -10);
   }
   auto done = [&](int st) {

@@ -227,7 +227,7 @@ int y_SdwFre(YSdwArg* arg) {
   int local[500];
   int* shortl = local;
   if (nsgm > 500) {
-    shortl = static_cast<int*>(WmAllcWk(static_cast<std::int32_t>(sizeof(int) * nsgm)));
+    shortl = static_cast<int*>(WmAllcWk(WmSizAry(nsgm, sizeof(int))));
     if (shortl == nullptr) return BdgFail(snap, "y_SdwFerでWmAllcWk ｴﾗｰ!", -10);
   }
   YCrv* copy = nullptr;

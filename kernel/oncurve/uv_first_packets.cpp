@@ -213,12 +213,12 @@ int ysuvE0(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te,
     if (nseg <= 0) return done(BdgFail(snap, "** nseg <= 0 error **", -9));
     int cnt = nseg + 1;
     if (nseg == 1) cnt = 3;
-    pnt = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * cnt)));
+    pnt = static_cast<double*>(WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(cnt), sizeof(double))));
     if (pnt == nullptr) return done(-10);
     if (nseg == 1) {
       if (snap) BdgSnpLin("*** １セグメント特殊処理 ***");
       // The break array holds two values: put the middle into a new one.
-      auto* b3 = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3)));
+      auto* b3 = static_cast<double*>(WmAllcWk(WmSizAry(3, sizeof(double))));
       if (b3 == nullptr) return done(-10);
       b3[0] = brk[0];
       b3[1] = 0.5 * (brk[0] + brk[1]);
@@ -399,8 +399,8 @@ int ysuvE1(YUvPktHead* head, double ts, double te, const double* tol, YCrv** uvc
   double* cp = cp_fix;
   double* brk = brk_fix;
   if (n > 100) {
-    cp = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * n)));
-    brk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
+    cp = static_cast<double*>(WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(n), sizeof(double))));
+    brk = static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
     if (cp == nullptr || brk == nullptr) {
       if (cp != nullptr) WmFreeWk(cp);
       if (brk != nullptr) WmFreeWk(brk);

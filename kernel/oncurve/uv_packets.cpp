@@ -16,7 +16,7 @@ constexpr int kMaxBlocks = 100;
 
 YUvPkt* NewBlock() {
   return static_cast<YUvPkt*>(
-      WmAllcWk(static_cast<std::int32_t>(kPktPerBlock * sizeof(YUvPkt))));
+      WmAllcWk(WmSizAry(kPktPerBlock, sizeof(YUvPkt))));
 }
 
 }  // namespace

@@ -18,9 +18,6 @@
 
 namespace {
 
-// Whether the current refinement traces; its workers read it.
-bool g_snap = false;
-
 struct PktStack {
   int max;
   int top;
@@ -30,26 +27,26 @@ struct PktStack {
 void ysuvE3_05(PktStack* s) {
   s->max = 9;
   s->top = -1;
-  if (g_snap) BdgSnpLin("** スタック初期化 **");
+  if (BdgCallerSnaps()) BdgSnpLin("** スタック初期化 **");
 }
 
 int ysuvE3_06(PktStack* s, YUvPkt* p) {
   if (s->top >= s->max) {
-    if (g_snap) BdgSnpLin("スタック満杯のためＰＵＳＨ不可");
+    if (BdgCallerSnaps()) BdgSnpLin("スタック満杯のためＰＵＳＨ不可");
     return 1;
   }
   s->pkt[++s->top] = p;
-  if (g_snap) BdgSnpLin("ＰＵＳＨ完了");
+  if (BdgCallerSnaps()) BdgSnpLin("ＰＵＳＨ完了");
   return 0;
 }
 
 int ysuvE3_07(PktStack* s, YUvPkt** p) {
   if (s->top < 0) {
-    if (g_snap) BdgSnpLin("スタックが空である");
+    if (BdgCallerSnaps()) BdgSnpLin("スタックが空である");
     return 1;
   }
   *p = s->pkt[s->top--];
-  if (g_snap) BdgSnpLin("pkt_p ＰＯＰ完了");
+  if (BdgCallerSnaps()) BdgSnpLin("pkt_p ＰＯＰ完了");
   return 0;
 }
 
@@ -59,7 +56,7 @@ int ysuvE3_03(const YUvPkt* a, const YUvPkt* b, double* cp) {
   const double* p0 = a->uv;
   const double* p3 = b->uv;
   const double len = std::hypot(p3[0] - p0[0], p3[1] - p0[1]);
-  if (g_snap) BdgSnpVal("** ｕｖ弦長 len **", "%24.16E", len);
+  if (BdgCallerSnaps()) BdgSnpVal("** ｕｖ弦長 len **", "%24.16E", len);
   const double lim = 1.5 * len;
   const double dt = std::fabs(b->t - a->t);
   double la = 0.0, lb = 0.0, ua[2] = {0, 0}, ub[2] = {0, 0};
@@ -74,7 +71,7 @@ int ysuvE3_03(const YUvPkt* a, const YUvPkt* b, double* cp) {
     cp[9 + k] = p3[k];
   }
   cp[2] = cp[5] = cp[8] = cp[11] = 0.0;
-  if (g_snap)
+  if (BdgCallerSnaps())
     BdgSnpLin(cut_a ? (cut_b ? "** 始終点両方にガウジ考慮 **" : "** 始点側にガウジ考慮 **")
                     : (cut_b ? "** 終点側にガウジ考慮 **" : "** ガウジ考慮なし **"));
   return 0;
@@ -89,11 +86,11 @@ void Direction(const double* a, const double* b, double* dir) {
   if (std::fabs(d[0]) <= std::fabs(d[1])) {
     dir[0] = 0.0;
     dir[1] = d[1] >= 0.0 ? 1.0 : -1.0;
-    if (g_snap) BdgSnpLin(d[1] >= 0.0 ? "** dir を ｖ方向に強制設定 **" : "** dir を -ｖ方向に強制設定 **");
+    if (BdgCallerSnaps()) BdgSnpLin(d[1] >= 0.0 ? "** dir を ｖ方向に強制設定 **" : "** dir を -ｖ方向に強制設定 **");
   } else {
     dir[0] = d[0] >= 0.0 ? 1.0 : -1.0;
     dir[1] = 0.0;
-    if (g_snap) BdgSnpLin(d[0] >= 0.0 ? "** dir を ｕ方向に強制設定 **" : "** dir を -ｕ方向に強制設定 **");
+    if (BdgCallerSnaps()) BdgSnpLin(d[0] >= 0.0 ? "** dir を ｕ方向に強制設定 **" : "** dir を -ｕ方向に強制設定 **");
   }
 }
 
@@ -105,7 +102,7 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
   const YUvPkt* lin_a = nullptr;
   const YUvPkt* lin_b = nullptr;
   if (p == head->start_p) {
-    if (g_snap) BdgSnpLin("** 先頭 **");
+    if (BdgCallerSnaps()) BdgSnpLin("** 先頭 **");
     const YUvPkt* sa = p->next_p;
     if (sa == nullptr) return -9;
     near = sa;
@@ -117,7 +114,7 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
       pos = 1;
     }
   } else if (p == head->last_p) {
-    if (g_snap) BdgSnpLin("** 末尾 **");
+    if (BdgCallerSnaps()) BdgSnpLin("** 末尾 **");
     const YUvPkt* pa = p->prev_p;
     if (pa == nullptr) return -9;
     near = pa;
@@ -129,7 +126,7 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
       pos = 3;
     }
   } else {
-    if (g_snap) BdgSnpLin("** 中間 **");
+    if (BdgCallerSnaps()) BdgSnpLin("** 中間 **");
     if (p->prev_p == nullptr || p->next_p == nullptr) return -9;
     near = p->prev_p;
     lin_a = p->prev_p;
@@ -140,11 +137,11 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
   double dir[3] = {0, 0, 0};
   bool have = false;
   if (pos != 0) {
-    if (g_snap) BdgSnpLin("** ３点円弧補間 **");
+    if (BdgCallerSnaps()) BdgSnpLin("** ３点円弧補間 **");
     const int st = ztcp00(2, pts[0]->uv, pts[1]->uv, pts[2]->uv, 0, pos, 1e-8, 1e-8, dir);
     if (st < 0) return -9;
     have = st == 0;
-  } else if (g_snap) {
+  } else if (BdgCallerSnaps()) {
     BdgSnpLin("** 線分補間 **");
   }
   if (!have) Direction(lin_a->uv, lin_b->uv, dir);
@@ -155,7 +152,7 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
   p->tan[1] = dir[1] * s;
   p->tan[2] = 0.0;
   p->effect = 2;
-  if (g_snap) Bdgsnp("** 補間による dir (長さ込み) **", "%24.16E", p->tan, 2, 2);
+  if (BdgCallerSnaps()) Bdgsnp("** 補間による dir (長さ込み) **", "%24.16E", p->tan, 2, 2);
   return 0;
 }
 
@@ -164,7 +161,7 @@ int ysuvE3_04(YUvPktHead* head, YUvPkt* p) {
 int ysuvE3_01(const YBcrv* bcrv, const YBsrf* bsrf, const YUvPkt* a, const YUvPkt* b,
               int nchk, double apx_tol, const double* tol, double* t_p, double* cpnt,
               double* uv, double* spnt, double* dist_p) {
-  if (g_snap) BdgSnpLin("\n--- enter ysuvE3_01 ---\n");
+  if (BdgCallerSnaps()) BdgSnpLin("\n--- enter ysuvE3_01 ---\n");
   if (nchk != 1) nchk = 3;
   const double d2 = zqDist2(3, a->pnt, b->pnt);
   double lim = 10000.0 * tol[0] * tol[0];
@@ -176,7 +173,7 @@ int ysuvE3_01(const YBcrv* bcrv, const YBsrf* bsrf, const YUvPkt* a, const YUvPk
   }
   if (d2 <= lim) {
     *dist_p = 0.0;
-    if (g_snap) BdgSnpLin("** 近接のため評価ＯＫ **");
+    if (BdgCallerSnaps()) BdgSnpLin("** 近接のため評価ＯＫ **");
     return 0;
   }
   double cp[12];
@@ -225,7 +222,7 @@ int ysuvE3_01(const YBcrv* bcrv, const YBsrf* bsrf, const YUvPkt* a, const YUvPk
   }
   uv[0] = suv[mid][0];
   uv[1] = suv[mid][1];
-  if (g_snap) {
+  if (BdgCallerSnaps()) {
     BdgSnpLin(result == 0 ? "評価ＯＫ" : "評価ＮＧ");
     BdgSnpLin("\n--- exit  ysuvE3_01 ---\n");
   }
@@ -251,13 +248,13 @@ int ysuvE3_02(YSrf* srf, const YCrv* crv, const double* tol, double ts, double t
         zkvt01(2, uf, ul, 1e-7) == 0)
       period_flag = 1;
   }
-  if (g_snap) BdgSnpVal("** period_flag **", "%d", period_flag);
+  if (BdgCallerSnaps()) BdgSnpVal("** period_flag **", "%d", period_flag);
   const int n = head->num_uv;
-  if (g_snap) BdgSnpVal("** ｕｖ点数 **", "%d", n);
+  if (BdgCallerSnaps()) BdgSnpVal("** ｕｖ点数 **", "%d", n);
   if (n < 2) return -9;
-  auto* brk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
+  auto* brk = static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
   auto* cp = static_cast<double*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 3 * (3 * (n - 1) + 1))));
+      WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(3 * (n - 1) + 1), sizeof(double))));
   auto done = [&](int st) {
     if (brk != nullptr) WmFreeWk(brk);
     if (cp != nullptr) WmFreeWk(cp);
@@ -295,7 +292,6 @@ int ysuvE3(YUvPktHead* head, const YCrv* crv, YSrf* srf, double ts, double te, i
            double* dprm_p, double* dist_p, int* pr_status_p, YCrv** uvcrv_p) {
   BDG_TRACE(60796, "ysuvE3");
   const bool snap = bdg_trc.snapping();
-  g_snap = snap;
   *pr_status_p = 0;
   *uvcrv_p = nullptr;
   if (snap) {

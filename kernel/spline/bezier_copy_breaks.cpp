@@ -9,7 +9,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -110,7 +110,7 @@ int yzbcM0(const YBcrv* bcrv_p, double ts, double te, int whole_flag, const doub
   const bool rat = e->rat == YRAT;
   const int w = rat ? 4 : 3;
   const long n = static_cast<long>(nsgm) * m + 1;
-  yspl::WorkSet wk;
+  WorkSet wk;
   // P holds the source points first and the ncp' Cartesian points last.
   double* P = wk.Take<double>(w * (ncp > n ? ncp : n));
   if (P == nullptr) return BdgFail(snap, nullptr, -10);

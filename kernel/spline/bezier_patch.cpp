@@ -80,8 +80,8 @@ int zsBezPatchVal(int m, int n, const double* net, const double* uv, int nder,
   if (big >= YS_PATCH_STACK_DEG) {
     const long pts = big + 1;
     if (pts * pts * 3 * static_cast<long>(sizeof(double)) > 0x7fffffffL) return -10;
-    col_wk = WmAllcWk(static_cast<std::int32_t>(pts * 3 * sizeof(double)));
-    net_wk = col_wk != nullptr ? WmAllcWk(static_cast<std::int32_t>(pts * pts * 3 * sizeof(double)))
+    col_wk = WmAllcWk(WmSizAry(static_cast<std::int64_t>(pts) * 3, sizeof(double)));
+    net_wk = col_wk != nullptr ? WmAllcWk(WmSizAry(static_cast<std::int64_t>(pts) * pts * 3, sizeof(double)))
                                : nullptr;
     if (net_wk == nullptr) {
       if (col_wk != nullptr) WmFreeWk(col_wk);

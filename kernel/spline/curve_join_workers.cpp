@@ -151,7 +151,7 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
     double* pq = stack;
     const int need = 3 * (m1 + 1) + 3 * (m2 + 1);
     if (need > 2 * 3 * 32) {
-      pq = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(8 * need)));
+      pq = static_cast<double*>(WmAllcWk(WmSizAry(need, 8)));
       if (pq == nullptr) return BdgFail(snap, nullptr, -1);
     }
     double* P = pq;

@@ -222,7 +222,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   if (tbl == nullptr) return fail(-10);
   tbl->maxsgm = maxsgm;
   tbl->maxdeg = deg;
-  const auto blk_bytes = static_cast<std::int32_t>(BlockDoubles(dim, deg) * sizeof(double));
+  const std::int32_t blk_bytes = WmSizAry(BlockDoubles(dim, deg), sizeof(double));
   for (int i = 0; i < maxsgm; ++i) {
     YvfcPkt* p = Pkt(tbl, i);
     p->seg = -1;

@@ -10,7 +10,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -98,7 +98,7 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
   const int w = rat ? 4 : 3;
   const double* brk = a->brk_p;
   const std::int32_t* mlt = a->mlt_p;
-  yspl::WorkSet wk;
+  WorkSet wk;
 
   double* cp = wk.Take<double>(static_cast<long>(ncp) * w);
   if (cp == nullptr) return BdgFail(snap, nullptr, -10);
@@ -277,7 +277,7 @@ int ymfc00(YCrv** crv_p, double prm, const double tol[2]) {
   bn[s + 1] = prm;
   for (int i = s + 1; i <= nsgm; ++i) bn[i + 1] = brk[i];
 
-  const std::int32_t ar = static_cast<std::int32_t>(sizeof(double) * 3 * (m + 1));
+  const std::int32_t ar = WmSizAry(3 * static_cast<std::int64_t>(m + 1), sizeof(double));
   double* appntl = static_cast<double*>(WmAllcAr(ar));
   if (appntl == nullptr) return drop(-10, " WmAllcAr appntl_p alloc error ");
   double* appntr = static_cast<double*>(WmAllcAr(ar));

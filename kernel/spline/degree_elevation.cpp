@@ -10,7 +10,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -73,7 +73,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   const bool periodic = e->form == YPERIODIC;
   const int hdim = rat ? 4 : 3;
   const int rat_flg = rat ? 1 : 0;
-  yspl::WorkSet wk;
+  WorkSet wk;
 
   // 1. Homogeneous points.
   double* P = wk.Take<double>(static_cast<long>(ncp) * hdim);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 int ydcvE63(const YCrv* crv, double t, double t_other, int term_flag, int nocp, int seg,
@@ -32,7 +32,7 @@ int ydcvE63(const YCrv* crv, double t, double t_other, int term_flag, int nocp, 
       (term_flag != 0 && term_flag != 1) || (term_flag == 0 && seg < 2)) {
     return BdgFailSts(snap, nullptr, -30);
   }
-  yspl::WorkSet wk;
+  WorkSet wk;
   double* wk_rem = wk.Take<double>(static_cast<long>(2 * m + 1) * w);
   double* save = wk.Take<double>(static_cast<long>(ncp) * w);
   if (wk_rem == nullptr || save == nullptr) return BdgFailSts(snap, nullptr, -10);

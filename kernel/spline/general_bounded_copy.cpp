@@ -13,7 +13,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -206,7 +206,7 @@ int ydcvD6(const YCrv* crv, int flag, double t1, double t2, const double tol[2],
   }
   YCrv* work = nullptr;
   YCrv* res = nullptr;
-  yspl::WorkSet wk;
+  WorkSet wk;
   auto finish = [&](int status, const char* line) {
     if (snap && line != nullptr) BdgSnpLin(line);
     if (work != nullptr) WmFreeCvC(work);

@@ -9,7 +9,7 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
-#include "kernel/spline/knot_work.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -92,7 +92,7 @@ int ydcvE64(YCrv** crv_p, double* t1_p, double* t2_p, double eps, int flag, doub
   // 4. The unwrapped breaks, multiplicities and control points.
   const int nsg = seam ? nsgm + s2 - s1 + 1 : s2 - s1 + 1;
   const int cnt = seam ? N + Q - P + 1 : Q - P + 1;
-  yspl::WorkSet wk;
+  WorkSet wk;
   double* cp = wk.Take<double>(static_cast<long>(4 * m + ncp + 4) * w);
   double* nbrk = wk.Take<double>(nsgm + 4);
   std::int32_t* nmlt = wk.Take<std::int32_t>(nsgm + 4);
@@ -213,7 +213,7 @@ int ydcvE65(YCrv** crv_p, int mlt_term, int chk_f, double told, const double tol
     BdgSnpVal("chk_f", "%d", chk_f);
     BdgSnpVal("told", "%26.20E", told);
   }
-  yspl::WorkSet wk;
+  WorkSet wk;
   double* cp_new = wk.Take<double>(static_cast<long>(ncp) * w);
   double* knot_new = wk.Take<double>(static_cast<long>(ncp) + m + 1);
   double* wk_knot = wk.Take<double>(static_cast<long>(3 * m + ncp + 1));

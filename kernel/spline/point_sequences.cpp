@@ -113,7 +113,7 @@ int ywfcpbkE0(const YCrv* crv_p, const double* range, const double* tol, const d
     }
     num = 2;
   }
-  auto* blk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * 4 * static_cast<size_t>(num))));
+  auto* blk = static_cast<double*>(WmAllcWk(WmSizAry(4 * static_cast<std::int64_t>(num), sizeof(double))));
   if (blk == nullptr) return fail(-10, "MALLOC  error");
   double* pnt = blk;
   double* prm = blk + 3 * num;

@@ -132,8 +132,7 @@ int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* o
   if (nder < 0) return BdgFailSts(snap, nullptr, -1);
   const int m = e->m;
   const int pts = std::max(m, nder) + 1;
-  double* work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * 4 *
-                                               (pts + nder + 1)));
+  double* work = static_cast<double*>(WmAllcWk(WmSizAry(4 * (pts + nder + 1), sizeof(double))));
   if (work == nullptr) return BdgFailSts(snap, nullptr, -10);
   double* val = work + 4 * pts;
   const YBsplAry* a = e->bspl_ary_p;
@@ -171,7 +170,7 @@ int ydcvE61(const YCrv* crv, int term_flag, double t, const double* p_p, const d
     Bdgsnp("icp", "E", icp, v, w);
   }
   *disp_p = 0.0;
-  double* work = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * v));
+  double* work = static_cast<double*>(WmAllcWk(WmSizAry(v, sizeof(double))));
   if (work == nullptr) return BdgFailSts(snap, "WmAllcWk error", -10);
   auto fail = [&](int status, const char* line) {
     WmFreeWk(work);

@@ -73,7 +73,7 @@ int Fail(bool snap, const char* name, int status, const SegOut& o, const char* w
 }
 
 double* AllocDoubles(int n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(n * 8)));
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, 8)));
 }
 
 // The arrays of a free curve's expression, or null when one is missing.

@@ -51,7 +51,7 @@ int Fail(bool snap, int status, const Out& o, const char* line = nullptr) {
 
 double* Doubles(long long n) {
   if (n <= 0 || 8 * n > INT32_MAX) return nullptr;
-  return static_cast<double*>(WmFAllcWk(0, static_cast<std::int32_t>(8 * n)));
+  return static_cast<double*>(WmFAllcWk(0, WmSizAry(n, 8)));
 }
 
 bool Within(double a, double b) { return std::fabs(a - b) <= kEps; }

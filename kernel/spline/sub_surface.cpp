@@ -8,6 +8,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
@@ -30,8 +31,8 @@ struct PatchOut {
   double** cp;
 };
 
-double* AllocDoubles(int n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(n * 8)));
+double* AllocDoubles(std::int64_t n) {
+  return static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
 }
 
 // Patches of a circular direction of span d: each less than a quarter turn.
@@ -58,7 +59,7 @@ int Allocate(const PatchOut& o, int option, bool skip_u, bool skip_v) {
     if (*o.brkv == nullptr) return -10;
   }
   if (option == 0) {
-    *o.cp = AllocDoubles(3 * *o.nup * *o.nvp);
+    *o.cp = AllocDoubles(3 * static_cast<std::int64_t>(*o.nup) * *o.nvp);
     if (*o.cp == nullptr) return -10;
   }
   return 0;
@@ -360,7 +361,7 @@ int ykptD1(KPT_ARGS) {
   (*brkv_p)[1] = r.ev;
   if (option == 0) {
     double* grown = static_cast<double*>(
-        WmRAlcWk(*cp_p, static_cast<std::int32_t>(2 * 3 * *nup * 8)));
+        WmRAlcWk(*cp_p, WmSizAry(2 * 3 * static_cast<std::int64_t>(*nup), sizeof(double))));
     if (grown == nullptr) return w.Done(-10);
     *cp_p = grown;
     if (StraightRows(*nup, *cp_p, a->norm_vec, r.sv, r.ev) != 0) return w.Done(-9);
@@ -538,14 +539,16 @@ int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp) {
   const int bigger = npts > nnew ? npts : nnew;
   // Work areas: the copied net, the new net, the insertion's scratch, the
   // new knots and the lists of inserted parameters.
+  WorkSet set;
   double* wk[6] = {};
   int status = 0;
-  wk[0] = AllocDoubles(hdim * bigger);
-  wk[1] = AllocDoubles(hdim * bigger);
-  wk[2] = AllocDoubles(hdim * bigger);
-  wk[3] = AllocDoubles(nup_new + e->mu + 1 + nvp_new + e->mv + 1);
-  wk[4] = AllocDoubles(2 * (e->nsgmu + e->nsgmv + 2));
-  wk[5] = AllocDoubles(e->nsgmu + e->nsgmv + 2);
+  const std::int64_t net = static_cast<std::int64_t>(hdim) * bigger;
+  wk[0] = set.Take<double>(net);
+  wk[1] = set.Take<double>(net);
+  wk[2] = set.Take<double>(net);
+  wk[3] = set.Take<double>(nup_new + e->mu + 1 + nvp_new + e->mv + 1);
+  wk[4] = set.Take<double>(2 * (e->nsgmu + e->nsgmv + 2));
+  wk[5] = set.Take<double>(e->nsgmu + e->nsgmv + 2);
   for (double* p : wk) {
     if (p == nullptr) status = -10;
   }
@@ -596,9 +599,7 @@ int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp) {
                           flag(e->pole_inf_p, true), flag(e->pole_inf_p, false), tol, srfo_pp);
     if (st != 0) status = -30;
   }
-  for (double* p : wk) {
-    if (p != nullptr && WmFreeWk(p) != 0 && status == 0) status = -10;
-  }
+  if (set.Release() != 0 && status == 0) status = -10;
   if (status != 0) {
     if (*srfo_pp != nullptr) WmFreeSfC(*srfo_pp);
     *srfo_pp = nullptr;

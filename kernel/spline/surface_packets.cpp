@@ -122,7 +122,7 @@ int yvfsD0(int dim, int mu, int mv, int maxpch, YvfsPktTbl** ipkt_pp) {
   if (tbl == nullptr) return fail(-10);
   tbl->maxpch = maxpch;
   tbl->blkdbl = static_cast<std::int32_t>(BlockDoubles(dim, mu, mv));
-  const auto blk_bytes = static_cast<std::int32_t>(BlockDoubles(dim, mu, mv) * 8);
+  const std::int32_t blk_bytes = WmSizAry(BlockDoubles(dim, mu, mv), sizeof(double));
   for (int i = 0; i < maxpch; ++i) {
     YvfsPkt* p = Pkt(tbl, i);
     p->segu = -1;

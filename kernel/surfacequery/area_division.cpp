@@ -207,7 +207,7 @@ int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p)
   const YSrfExp* e = bsrf->srf_exp_p;
   const YSrfBsplAry* a = e->srf_bspl_ary_p;
   const int cap = e->nsgmu + e->nsgmv + 2;
-  auto* pts = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * cap));
+  auto* pts = static_cast<double*>(WmAllcWk(WmSizAry(cap, sizeof(double))));
   if (pts == nullptr) return BdgFail(snap, "WmAllcWk error", -10);
   double* pu = pts;
   double* pv = pts + e->nsgmu + 1;
@@ -215,7 +215,7 @@ int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p)
   const int ndivv = Divisions(e->nsgmv, e->unimltv, a->brkv_p, a->mltv_p, pv) - 1;
   const int ndiv = ndivu * ndivv;
   auto* div = static_cast<YNpsHist*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(YNpsHist)) * (ndiv > 0 ? ndiv : 1)));
+      WmAllcWk(WmSizAry(ndiv > 0 ? ndiv : 1, sizeof(YNpsHist))));
   if (div == nullptr) {
     WmFreeWk(pts);
     return BdgFail(snap, "WmAllcWk error", -10);
@@ -556,9 +556,9 @@ int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv*
   // Work: the points of one fixed-direction row (and their weights) and the
   // new control points, weights and multiplicities.
   const int nwk = nf * cpdim + nf + nr * cpdim + nr;
-  auto* wk = static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * nwk));
+  auto* wk = static_cast<double*>(WmAllcWk(WmSizAry(nwk, sizeof(double))));
   auto* mlt = static_cast<std::int32_t*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(std::int32_t)) * (sr + 1)));
+      WmAllcWk(WmSizAry(sr + 1, sizeof(std::int32_t))));
   if (wk == nullptr || mlt == nullptr) {
     if (wk != nullptr) WmFreeWk(wk);
     if (mlt != nullptr) WmFreeWk(mlt);
@@ -698,7 +698,7 @@ int ynpsE88(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p)
   const int nsgm = e->nsgm;
   const int ndiv = 8 * nsgm;
   auto* div = static_cast<YNpsHist*>(
-      WmAllcWk(static_cast<std::int32_t>(sizeof(YNpsHist)) * (ndiv > 0 ? ndiv : 1)));
+      WmAllcWk(WmSizAry(ndiv > 0 ? ndiv : 1, sizeof(YNpsHist))));
   if (div == nullptr) return BdgFail(snap, "WmAllcWk error", -10);
   // Eighths of a full turn in u, the segments of the generatrix in v.
   double pu[9];
@@ -930,7 +930,7 @@ int SearchCloserAreas(const double* point, const YBsrf* bsrf, const double* tol,
     double lb;
     int k;
   };
-  auto* cand = static_cast<Cand*>(WmAllcWk(static_cast<std::int32_t>(sizeof(Cand)) * ndiv));
+  auto* cand = static_cast<Cand*>(WmAllcWk(WmSizAry(ndiv, sizeof(Cand))));
   if (cand == nullptr) return -10;
   int n = 0;
   for (int k = 0; k < ndiv; ++k) {

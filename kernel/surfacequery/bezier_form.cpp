@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "kernel/base/wm.h"
+#include "kernel/base/work_set.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/ynearsurf.h"
 
@@ -87,10 +88,6 @@ bool Current(const BezForm* f, const YSrfExp* e) {
          SrcSame(e, f->src, false);
 }
 
-double* Doubles(std::int64_t n) {
-  return static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double) * n)));
-}
-
 // A new chunk with the Bezier form of e; null when it cannot be made.
 BezForm* Make(const YBsrf* bsrf) {
   const YSrfExp* e = bsrf->srf_exp_p;
@@ -121,8 +118,11 @@ BezForm* Make(const YBsrf* bsrf) {
   std::memcpy(brku, a->brku_p, sizeof(double) * static_cast<std::size_t>(e->nsgmu + 1));
   std::memcpy(brkv, a->brkv_p, sizeof(double) * static_cast<std::size_t>(e->nsgmv + 1));
   // Knot insertion up to full multiplicity at every inner break.
-  double* wk[5] = {Doubles(hd * big), Doubles(hd * big), Doubles(2 * (e->nsgmu + e->nsgmv + 2)),
-                   Doubles(e->nsgmu + e->nsgmv + 2), rat ? Doubles(hd * big) : nullptr};
+  WorkSet set;
+  double* wk[5] = {set.Take<double>(hd * big), set.Take<double>(hd * big),
+                   set.Take<double>(2 * (e->nsgmu + e->nsgmv + 2)),
+                   set.Take<double>(e->nsgmu + e->nsgmv + 2),
+                   rat ? set.Take<double>(hd * big) : nullptr};
   bool ok = wk[0] != nullptr && wk[1] != nullptr && wk[2] != nullptr && wk[3] != nullptr &&
             (!rat || wk[4] != nullptr);
   if (ok && rat && e->homo == YNO) {
@@ -148,9 +148,7 @@ BezForm* Make(const YBsrf* bsrf) {
       for (int k = 0; k < 3; ++k) cp[3 * i + k] = wk[4][4 * i + k];
     }
   }
-  for (double* p : wk) {
-    if (p != nullptr) WmFreeWk(p);
-  }
+  set.Release();
   if (!ok) {
     std::free(f);
     return nullptr;

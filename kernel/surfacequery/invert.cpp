@@ -294,10 +294,10 @@ int yvspD1(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv
   if (kst == 1 || cp == nullptr) return release(kst < 0 ? BdgFail(snap, "ykpt01  error", kst) : 1);
   if (kst < 0) return release(BdgFail(snap, "ykpt01  error", kst));
   upar = nup <= 50 ? ustack
-                   : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * nup));
+                   : static_cast<double*>(WmAllcWk(WmSizAry(nup, sizeof(double))));
   if (upar == nullptr) return release(BdgFail(snap, "WmAllcWk error(u_cp_par)", -10));
   vpar = nvp <= 50 ? vstack
-                   : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * nvp));
+                   : static_cast<double*>(WmAllcWk(WmSizAry(nvp, sizeof(double))));
   if (vpar == nullptr) return release(BdgFail(snap, "WmAllcWk error(v_cp_par)", -10));
   if (zwepccpG0(mu, nsgmu, brku, upar) != 0) return release(BdgFail(snap, "zwepccpG0 - u  error", -9));
   if (zwepccpG0(mv, nsgmv, brkv, vpar) != 0) return release(BdgFail(snap, "zwepccpG0 - v  error", -9));

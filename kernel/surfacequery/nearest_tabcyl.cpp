@@ -127,7 +127,7 @@ int ConicU(bool snap, const double* point, const YBcrv* bc, const YaPrmRange* rn
 // points' nearest point to the origin.
 int BezierU(bool snap, const double* point, const YCrvExp* e, const double* n, double* u_out) {
   const int ncp = e->m * e->nsgm + 1;
-  auto* cp = static_cast<double*>(WmAllcWk(ncp * 3 * static_cast<int>(sizeof(double))));
+  auto* cp = static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(ncp) * 3, sizeof(double))));
   if (cp == nullptr) return BdgFail(snap, "WmAllcWk でエラー", -10);
   const double* src = e->bspl_ary_p->bspl_cp_p;
   for (int i = 0; i < ncp; ++i) {

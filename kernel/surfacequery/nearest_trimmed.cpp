@@ -115,10 +115,16 @@ int ynps00_06(const double* point, const YSrf* srf, const double* huv, const dou
 int ynps00_07(const double* huv, const double* hpnt, const YPcbData* pcb, YHead** head_p) {
   BDG_TRACE(BDG_ID_ynps00_07, "ynps00_07");
   const bool snap = bdg_trc.snapping();
+  // A list left half made is released: the caller gets none.
+  auto fail = [&](const char* msg) {
+    WmFreeCn(*head_p);
+    *head_p = nullptr;
+    return BdgFail(snap, msg, -10);
+  };
   *head_p = WmAllcCnH(YHPS);
   if (*head_p == nullptr) return BdgFail(snap, "WmAllcCnH でエラー", -10);
   YChain* node = WmAllcCnCD(1, *head_p, YPS);
-  if (node == nullptr) return BdgFail(snap, "WmAllcCnCD でエラー", -10);
+  if (node == nullptr) return fail("WmAllcCnCD でエラー");
   auto* ps = static_cast<YPsData*>(node->data_p_p);
   for (int i = 0; i < 3; ++i) ps->xyz[i] = hpnt[i];
   ps->uv[0] = huv[0];
@@ -127,7 +133,7 @@ int ynps00_07(const double* huv, const double* hpnt, const YPcbData* pcb, YHead*
   if (pcb != nullptr) {
     ps->bnds_f = pcb->ends_flag == YPON ? YONVTX : YONBND;
     auto* sub = static_cast<YPcbData*>(WmAllcCnDD(YPS, ps, 1));
-    if (sub == nullptr) return BdgFail(snap, "WmAllcCnDD でエラー", -10);
+    if (sub == nullptr) return fail("WmAllcCnDD でエラー");
     *sub = *pcb;
   }
   if (snap) WmSnpHead(BDG_ID_ynps00_07, "head_p", *head_p, 15);

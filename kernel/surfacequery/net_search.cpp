@@ -221,7 +221,7 @@ int ynpsP13_06(const double* point, const YBsrf* bsrf, YvfsPktTbl* tbl, const Ne
     for (int k = 0; k < 3; ++k) xyz[k] = p[k];
     return 0;
   }
-  auto* box = static_cast<Box*>(WmAllcWk(static_cast<std::int32_t>(16 * sizeof(Box))));
+  auto* box = static_cast<Box*>(WmAllcWk(WmSizAry(16, sizeof(Box))));
   if (box == nullptr) return BdgFail(snap, "WmAllcWk でエラー", -10);
   for (int a = 0; a < 4; ++a) {
     for (int b = 0; b < 4; ++b) {
@@ -275,7 +275,7 @@ int ynpsP13_05(const double* point, const Net& n, double* dist_p, double* uv) {
   const bool snap = bdg_trc.snapping();
   const int nvp = n.mv * n.nsgmv + 1;
   auto* col = static_cast<double*>(
-      WmAllcWk(static_cast<std::int32_t>((3 * static_cast<long>(nvp) + 8) * sizeof(double))));
+      WmAllcWk(WmSizAry(3 * static_cast<long>(nvp) + 8, sizeof(double))));
   if (col == nullptr) return BdgFail(snap, "WmAllcWk でエラー", -10);
   const double ulo = n.brku[0], uhi = n.brku[n.nsgmu];
   const double vlo = n.brkv[0], vhi = n.brkv[n.nsgmv];
@@ -339,7 +339,7 @@ int ynpsP13(const double* point, const YBsrf* bsrf, double* uv) {
     if (yvfsD0(3, n.mu, n.mv, 4, &tbl) != 0) return BdgFail(snap, "yvfsD0 でエラー", -30);
   }
   const long ncand = static_cast<long>(n.nsgmu + 1) * (n.nsgmv + 1);
-  auto* list = static_cast<Cand*>(WmAllcWk(static_cast<std::int32_t>(ncand * sizeof(Cand))));
+  auto* list = static_cast<Cand*>(WmAllcWk(WmSizAry(ncand, sizeof(Cand))));
   if (list == nullptr) {
     if (tbl != nullptr) yvfsD2(tbl);
     return BdgFail(snap, "WmAllcWk でエラー", -10);

@@ -57,7 +57,7 @@ int ywconsfJ01(const YSrf* srf, const double* tol, YCsData* csdata) {
     double xyz[3];
     std::int32_t loop;
   };
-  auto* work = static_cast<Entry*>(WmAllcWk(static_cast<std::int32_t>(sizeof(Entry)) * srf->n_bnd));
+  auto* work = static_cast<Entry*>(WmAllcWk(WmSizAry(srf->n_bnd, sizeof(Entry))));
   if (work == nullptr) return BdgFail(snap, "WmAllc: error", -10);
   int n = 0;
   const YCbnd* cb = srf->cbnd_p;

@@ -38,7 +38,7 @@ struct SpanScratch {
 };
 
 int Prepare(bool snap, int nsgm, SpanScratch* s) {
-  s->grp = static_cast<int*>(WmAllcWk(static_cast<std::int32_t>(sizeof(int)) * 2 * nsgm));
+  s->grp = static_cast<int*>(WmAllcWk(WmSizAry(2 * nsgm, sizeof(int))));
   if (s->grp == nullptr) return BdgFail(snap, "WmAllcWk error for wk_uv_grp_p", -10);
   if (nsgm <= kStackSpans) {
     s->xsgm = s->xsgm_s;
@@ -46,12 +46,12 @@ int Prepare(bool snap, int nsgm, SpanScratch* s) {
     s->wnum = s->wnum_s;
   } else {
     s->heap = true;
-    s->xsgm = static_cast<int*>(WmAllcWk(static_cast<std::int32_t>(sizeof(int)) * nsgm));
+    s->xsgm = static_cast<int*>(WmAllcWk(WmSizAry(nsgm, sizeof(int))));
     if (s->xsgm == nullptr) return BdgFail(snap, "WmAllcWk error for wk_xsgm_p", -10);
     s->wuv = static_cast<double**>(
-        WmAllcWk(static_cast<std::int32_t>(sizeof(double*)) * nsgm));
+        WmAllcWk(WmSizAry(nsgm, sizeof(double*))));
     if (s->wuv == nullptr) return BdgFail(snap, "WmAllcWk error for wk_uv_p", -10);
-    s->wnum = static_cast<int*>(WmAllcWk(static_cast<std::int32_t>(sizeof(int)) * nsgm));
+    s->wnum = static_cast<int*>(WmAllcWk(WmSizAry(nsgm, sizeof(int))));
     if (s->wnum == nullptr) return BdgFail(snap, "WmAllcWk error for wk_uv_num_p", -10);
   }
   for (int i = 0; i < nsgm; ++i) {
@@ -250,7 +250,7 @@ int ykioE25(YSrf* srf, const double* point, const double* uv, YCbnd* cbnd_p, int
       if (nseg > 1 && g == e.uv_grp_num - 1 && e.end_f == 1 && nx.start_f == 1 &&
           nx.uv_num > 0) {
         merged = static_cast<double*>(
-            WmAllcWk(static_cast<std::int32_t>(sizeof(double)) * 2 * (np + 1)));
+            WmAllcWk(WmSizAry(2 * (np + 1), sizeof(double))));
         if (merged == nullptr) return BdgFail(snap, "WmAllcWk error for uva11_p", -10);
         std::memcpy(merged, pts, sizeof(double) * 2 * static_cast<size_t>(np));
         merged[2 * np] = nx.uv_ary[0];

@@ -86,7 +86,7 @@ int ykioD2(YSrf* srf, const double* point, const double* uvo, const double* uvq,
     }
     const int n = std::max(cb->n_sgm, 1);
     auto* wk = static_cast<YKioBndWk*>(
-        WmAllcWk(static_cast<std::int32_t>(sizeof(YKioBndWk)) * n));
+        WmAllcWk(WmSizAry(n, sizeof(YKioBndWk))));
     if (wk == nullptr) return BdgFail(snap, "WmAllcWk error for wk_bnd_p", -9);
     std::memset(wk, 0, sizeof(YKioBndWk) * static_cast<size_t>(n));
     st = ykioE24(srf, cb, st_prd_w, period_w, num_sing, sing_pnt, poleu, polev, box, uvbox, tol,

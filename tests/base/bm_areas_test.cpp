@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bm.h"
@@ -358,6 +359,40 @@ TEST(BmMove, OverlapsCopyAsThroughATemporary) {
     BmMove(buf + c.dst, buf + c.src, c.count);
     EXPECT_EQ(std::memcmp(buf, expect, 64), 0) << c.dst << " " << c.src << " " << c.count;
   }
+}
+
+// The fault plan fails exactly the n-th request from the plan on, whatever
+// operation makes it, with the out-of-memory status; the others succeed,
+// and n = 0 ends the plan.
+TEST_F(BmTest, FaultPlanFailsOnlyTheNthRequest) {
+  // The user's own record exists before the plan, so that each operation
+  // below makes one request.
+  void* keep = BmAllocArea(7, 8);
+  ASSERT_NE(keep, nullptr);
+  for (int n = 1; n <= 4; ++n) {
+    BmFailNth(n);
+    std::vector<std::pair<void*, bool>> got;  // block, is a page
+    for (int i = 1; i <= 4; ++i) {
+      void* a = i % 2 == 0 ? BmAllocArea(7, 40) : BmAllocVpage(7, 100);
+      if (i == n) {
+        EXPECT_EQ(a, nullptr) << n;
+        EXPECT_EQ(BmStatus, -3) << n;
+        EXPECT_TRUE(BmFailFired());
+      } else {
+        EXPECT_NE(a, nullptr) << n << " " << i;
+        EXPECT_EQ(BmFailFired(), i > n) << n << " " << i;
+        got.emplace_back(a, i % 2 != 0);
+      }
+    }
+    BmFailNth(0);
+    EXPECT_FALSE(BmFailFired());
+    for (const auto& [blk, page] : got) EXPECT_EQ(page ? BmFreeVpage(blk) : BmFreeArea(blk), 0);
+  }
+  // Off: nothing fails.
+  void* a = BmAllocArea(7, 40);
+  EXPECT_NE(a, nullptr);
+  EXPECT_EQ(BmFreeArea(a), 0);
+  EXPECT_EQ(BmFreeArea(keep), 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Work areas, plain areas, the memory trace and BmSqrt.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/bm.h"
+#include "kernel/base/work_set.h"
 #include "tests/kernel/base/wm_test_support.h"
 
 namespace {
@@ -222,6 +224,58 @@ TEST_F(WmWorkTest, FailuresReportTheirStatusExceptWmAllcWk) {
       "STATUS = 2", "WmFAllcWk(50189)",
       "wmcomn_.errno_ 2", "BmStatus 0", "clear 1", "size 0"};
   EXPECT_EQ(lines, want);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes from counts are computed in 64 bits: a product beyond 32 bits is
+// refused (0, which every allocator refuses) instead of wrapping to a small
+// or negative size.
+TEST(WmSizAryTest, SizesThatDoNotFitAreRefused) {
+  struct Case {
+    std::int64_t count, elsz;
+    std::int32_t want;
+  };
+  const Case cases[] = {
+      {1, 8, 8},
+      {3, 24, 72},
+      {INT32_MAX / 8, 8, INT32_MAX / 8 * 8},
+      {INT32_MAX / 8 + 1, 8, 0},                  // just beyond 32 bits
+      {std::int64_t{1} << 29, 16, 0},             // 2^33, wraps to 0 in 32 bits
+      {(std::int64_t{1} << 32) + 1, 8, 0},        // wraps to 8 in 32 bits
+      {0, 8, 0},
+      {-4, 8, 0},
+      {4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WmSizAry(c.count, c.elsz), c.want) << c.count << " x " << c.elsz;
+  }
+}
+
+// A work set releases what it holds on every way out, except the areas it
+// gave away; areas kept from elsewhere go with the rest.
+TEST_F(WmWorkTest, WorkSetReleasesAllButWhatItGave) {
+  const korvan_test::BmHeld start = korvan_test::BmHeldNow();
+  double* given = nullptr;
+  {
+    WorkSet ws;
+    double* a = ws.Take<double>(100);
+    std::int32_t* b = ws.Take<std::int32_t>(0);  // one item
+    given = ws.Take<double>(4);
+    ASSERT_TRUE(a && b && given);
+    EXPECT_EQ(a[99], 0.0);
+    EXPECT_TRUE(ws.Keep(WmAllcWk(16)));
+    EXPECT_FALSE(ws.Keep(nullptr));
+    EXPECT_EQ(ws.Take<double>(std::int64_t{1} << 31), nullptr);  // beyond 32 bits
+    EXPECT_EQ(ws.Give(given), given);
+    EXPECT_EQ(ws.Free(a), 0);
+    EXPECT_EQ(korvan_test::BmHeldNow().vpages, start.vpages + 3);
+  }
+  EXPECT_EQ(korvan_test::BmHeldNow().vpages, start.vpages + 1);
+  EXPECT_EQ(WmFreeWk(given), 0);
+  EXPECT_EQ(korvan_test::BmHeldNow().vpages, start.vpages);
 }
 
 }  // namespace
