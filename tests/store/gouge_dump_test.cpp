@@ -155,7 +155,8 @@ TEST_F(GougeDump, LinesOfEachRecord) {
        RefLin(1, g_lin[1])},
       {"interval", [] { return NSplbMgZDspKkn("k", "t", 3, &g_kkn[0]); },
        "<k> t\n" + RefKkn(3, g_kkn[0])},
-      {"header: the intervals holding lines only", [] { return NSplbMgZDspHed("h", "t", 2, &g_hed); },
+      {"header: the intervals holding lines only",
+       [] { return NSplbMgZDspHed("h", "t", 2, &g_hed); },
        "<h> t\n***** 区間線分情報・管理ヘッダ部 ***************\n" +
            F("%*c Scan情報：方向 = %d, 位置 = %20.13lf", 2, ' ', 3, -12.0625) +
            F("%*c 区間数  ： %3d [ u = %lf - %lf ]", 2, ' ', 2, 1.0, 2.5) +
