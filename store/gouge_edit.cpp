@@ -583,6 +583,7 @@ int NSplbMgZEdt00(int n, const NSplbfPlyLPnt* pnts, NSplbfGujLinHed* hed, NSplbf
   if (int rc = NSplbMgZEdt04(res); rc != 0) return fail(-11, "NSplbMgZEdt04", rc);
   if (int rc = NSplbMgZEdt01(hed, vtl, tol1, tol2, res); rc != 0)
     return fail(-4, "NSplbMgZEdt01", rc);
+  if (plbGujSnp()) NSplbMgZDspHed(kName, "Edit Lines = ", 3, res);
   if (int rc = plbGujGet(n, &e.used); rc != 0) return fail(-14, "NSglbPhWrkGet", rc);
   std::memset(e.used, 0, static_cast<size_t>(n));
   e.room = n >= 20 ? n / 5 : n;

@@ -28,6 +28,26 @@ constexpr double kTol = 1e-6;
 // Axis of the tool centre along the scan line and across it.
 int uAxisOf(int code) { return code <= 2 ? 0 : 1; }
 
+// Snaps of a folded polyline whose u range meets the debug area: the
+// phases snap their records from here on.
+void snapFolded(int n, const NSplbfGujUV* list) {
+  double uMin = 1e9, uMax = -1e9, vMin = 1e9, vMax = -1e9;
+  for (int i = 0; i < n; ++i) {
+    uMin = std::fmin(uMin, list[i].u);
+    uMax = std::fmax(uMax, list[i].u);
+    vMin = std::fmin(vMin, list[i].v);
+    vMax = std::fmax(vMax, list[i].v);
+  }
+  const double* area = NScmnxDbgPth->areA;
+  if (uMax < area[0] || uMin > area[1]) return;
+  NSplbxGujScn.snp = 1;
+  BdgSnpLinF("<%s> Gauji Debug Start.....", kName);
+  BdgSnpLinF("<%s> Debug Area: %20.15lf - %20.15lf", kName, area[0], area[1]);
+  BdgSnpLinF("<%s> Now Line-u: %20.15lf, %20.15lf", kName, uMin, uMax);
+  BdgSnpLinF("<%s> Now Line-v: %20.15lf, %20.15lf", kName, vMin, vMax);
+  NSplbMgZDspUV(kName, "Thinned Points = ", 3, -1, n, list);
+}
+
 void freeLine(NSplbfGujRtnLin** lineP) {
   if (*lineP == nullptr) return;
   if ((*lineP)->pntA != nullptr) BmFreeArea((*lineP)->pntA);
@@ -139,8 +159,12 @@ int NSplbMgZItfMn(int numPlyPnt, NSplbfPlyLPnt* pntA, int scnDirCode, double unu
   const int dir = scnDirCode <= 2 ? 0 : 1;
   NSplbxGujScn.dir = dir;
   NSplbxGujScn.pos = numPlyPnt > 0 ? pntA[0].cpntA[1 - uAxisOf(scnDirCode)] : 0.0;
+  NSplbxGujScn.snp = 0;
   if (NScmnxDbgPth != nullptr) NScmnxDbgPth->curDir = dir;
-  const bool snap = bdg_trc.snapping() && plbGujLdm();
+  // Snaps only for a scan position inside the debug position window.
+  const bool snap = bdg_trc.snapping() && plbGujLdm() &&
+                    NSplbxGujScn.pos > NScmnxDbgPth->posA[0] - 0.1 &&
+                    NSplbxGujScn.pos < NScmnxDbgPth->posA[1] + 0.1;
   if (snap && numPlyPnt > 0) {
     BdgSnpLinF("\n<%s> Start ---------->", kName);
     BdgSnpLinF("<%s> Gauji Points = ", kName);
@@ -167,6 +191,7 @@ int NSplbMgZItfMn(int numPlyPnt, NSplbfPlyLPnt* pntA, int scnDirCode, double unu
       status = -8;
     }
   } else if (status == 0) {
+    if (snap) snapFolded(numThn, list);
     NSplbfGujLinHed* hed = nullptr;
     NSplbfGujLinHed* res = nullptr;
     NSplbfGujVtL vtl{};
@@ -181,6 +206,7 @@ int NSplbMgZItfMn(int numPlyPnt, NSplbfPlyLPnt* pntA, int scnDirCode, double unu
       failed = "NSplbMgZEdt00";
       status = -6;
     }
+    NSplbxGujScn.snp = 0;
   }
   if (status != -7) {
     int rc = NSglbPhWrkGet(0, &chunk);

@@ -15,10 +15,13 @@ constexpr std::int32_t NSPLB_ID_MgZSet00 = 78257;
 constexpr std::int32_t NSPLB_ID_MgZItfMn = 80320;
 
 // Scan direction (0, 1) and position of the polyline being freed of gouges,
-// set by the entry; new gouge line headers take them.
+// set by the entry; new gouge line headers take them. snp is 1 while the
+// phases snap their records (the entry traced, DBGLDM on, the polyline inside
+// the debug windows).
 struct NSplbfGujScn {
   std::int32_t dir;
   double pos;
+  std::int32_t snp = 0;
 };
 extern NSplbfGujScn NSplbxGujScn;
 
@@ -26,6 +29,8 @@ extern NSplbfGujScn NSplbxGujScn;
 bool plbGujInfMod();
 // True when error lines go to standard output (DBGLDM on).
 bool plbGujLdm();
+// True when the phases snap their records.
+inline bool plbGujSnp() { return NSplbxGujScn.snp != 0; }
 
 // count records of T from the arena (at least one): 0, or the arena's status.
 template <class T>
@@ -101,3 +106,19 @@ int NSplbMgZEdt01(NSplbfGujLinHed* hed, const NSplbfGujVtL* vtl, double tol1, do
                   NSplbfGujLinHed* res);
 int NSplbMgZEdt04(NSplbfGujLinHed* res);
 int NSplbMgZEdt06(int* nP, NSplbfPlyLPnt* pts);
+
+// ---- Snap dumps of the records ----
+// Each writes only while its caller snaps: a title line ("<name> ttl",
+// "<name>", "ttl" or none), then the record's lines indented by w blanks, or
+// "Given snpDatSP == NULL " (result -1) for a null record. stNo numbers the
+// points or boundaries from stNo; below 0 the short lines without number.
+int NSplbMgZDspUV(const char* name, const char* ttl, int w, int stNo, int n,
+                  const NSplbfGujUV* a);
+int NSplbMgZDspPnt(const char* name, const char* ttl, int w, const NSplbfGujPnt* p);
+int NSplbMgZDspLin(const char* name, const char* ttl, int w, const NSplbfGujLin* l);
+int NSplbMgZDspKkn(const char* name, const char* ttl, int w, const NSplbfGujKkn* k);
+int NSplbMgZDspHed(const char* name, const char* ttl, int w, const NSplbfGujLinHed* h);
+int NSplbMgZDspBnd(const char* name, const char* ttl, int w, int stNo, int n,
+                   const NSplbfGujBnd* a);
+int NSplbMgZDspVtL(const char* name, const char* ttl, int w, const NSplbfGujVtL* v);
+int NSplbMgZDspCrs(const char* name, const char* ttl, int w, const NSplbfGujCrs* c);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/bdg.h"
 #include "store/gouge_internal.h"
 #include "store/nsplb.h"
 
@@ -356,6 +357,7 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
   }
   vtl->vtFlgP[n - 1] = vtl->opclFlg == 1 || n == 1 ? 0 : vtl->vtFlgP[0];
   const std::int32_t* vt = vtl->vtFlgP;
+  if (plbGujSnp()) NSplbMgZDspVtL(kName, "Vertical Lines = ", 3, vtl);
 
   // 3. The u-sorted copy.
   NSplbfGujUV* srt = nullptr;
@@ -368,6 +370,7 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
   plbGujComb(srt, n, [sortTol](const NSplbfGujUV& a, const NSplbfGujUV& b) {
     return a.u > b.u && a.u - b.u > sortTol;
   });
+  if (plbGujSnp()) NSplbMgZDspUV(kName, "Sorted Points = ", 3, 0, n, srt);
 
   // 4. Boundaries.
   int numBd = 0;
@@ -375,6 +378,7 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
   const int rc01 = NSplbMgZMGR01(n, srt, vtl, tol2, &numBd, &bnd);
   if (numBd < 2) return fail(-11, nullptr, 0);
   if (rc01 != 0) return fail(-5, "NSplbMgZMGR01", rc01);
+  if (plbGujSnp()) NSplbMgZDspBnd(kName, "Boundaries = ", 3, 0, numBd, bnd);
 
   // 5. A wall at the largest u ends the polyline's intervals.
   const double lastU = bnd[numBd - 1].pos;
@@ -505,6 +509,7 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
   // 12. The end wall.
   if (endVt != 0) {
     const int idx = hed->numSetKkn;  // the interval after the filled ones
+    if (plbGujSnp()) BdgSnpLinF("<%s> Add Vertical Line: %3d - %3d", kName, wFirst, wLast);
     for (int l = wFirst; l <= wLast; ++l) {
       std::int32_t dirFlg = 0, linNo[2];
       NSplbfGujPnt st, ed;
@@ -517,5 +522,6 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     }
   }
   if (int r3 = NSplbMgZMGR03(hedP); r3 != 0) return fail(-13, "NSplbMgZMGR03", r3);
+  if (plbGujSnp()) NSplbMgZDspHed(kName, "Kukan Lines = ", 3, hed);
   return 0;
 }

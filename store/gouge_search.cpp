@@ -83,6 +83,7 @@ int NSplbMgZGuj00(NSplbfGujLinHed* hed, double tol1, double tol2, NSplbfGujLinHe
     if ((rc = NSplbMgZGuj01(k, tol1, tol2, res)) != 0)
       return failLine(kName, "NSplbMgZGuj01", rc, -2);
   }
+  if (plbGujSnp()) NSplbMgZDspHed(kName, "Gauji Lines = ", 3, res);
   return 0;
 }
 
@@ -124,6 +125,7 @@ int NSplbMgZGuj01(NSplbfGujKkn* kkn, double tol1, double tol2, NSplbfGujLinHed* 
     NSplbfGujCrs crs{};
     if ((rc = NSplbMgZGuj05(kkn, vmax, tol1, tol2, &crsFlg, &crs)) != 0)
       return failLine(kName, "NSplbMgZGuj05", rc, -5);
+    if (plbGujSnp()) NSplbMgZDspCrs(kName, "Crossing = ", 3, &crs);
     const NSplbfGujLin& vm = kkn->linA[vmax];
     NSplbfGujPnt ed = vm.linEd;
     if (crs.crsPos == 0 ||
