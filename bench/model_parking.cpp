@@ -15,6 +15,7 @@
 #include "base/bdg.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "bench/bench_models.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
@@ -107,26 +108,7 @@ BENCHMARK(BM_Park)->Args({100, 50})->Args({1000, 500})->Unit(benchmark::kMillise
 BENCHMARK(BM_ReadBack)->Args({100, 50})->Args({1000, 500})->Unit(benchmark::kMillisecond);
 
 // The read model of planes, written by the store itself.
-int MakeModel(const std::string& file) {
-  NSatrPln p{};
-  p.type = NSATR_PLN;
-  const double box[6] = {0, 1, 0, 1, 0, 0};
-  std::memcpy(p.MINMAX, box, sizeof box);
-  p.nrm[2] = p.srfnrm[2] = 1;
-  NSentRec rec{};
-  rec.type = NSATR_PLN;
-  rec.atrP = &p;
-  std::int32_t id = 0, fd = 0;
-  if (NSapiPutOpn(nullptr, file.c_str()) != 0) return -1;
-  for (std::int32_t k = 0; k < kSurfaces; ++k) {
-    if (NSapiPutNce(nullptr, &rec, &id) != 0) return -1;
-  }
-  if (NSapiPutCls(0, nullptr) != 0 || NSapiGetOpn(nullptr, file.c_str(), nullptr, &fd) != 0) {
-    return -1;
-  }
-  g_first = NSapiMkId(fd, 1);
-  return 0;
-}
+int MakeModel(const std::string& file) { return BenchPlaneModel(file, kSurfaces, &g_first); }
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "bench/bench_models.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -71,26 +72,7 @@ NMdlDat* Tile(int n, int i0, int i1, int j0, int j1, double* box) {
 }
 
 // The planes that carry the surfaces' meshes, written by the store itself.
-int MakeModel(const std::string& file) {
-  NSatrPln p{};
-  p.type = NSATR_PLN;
-  const double box[6] = {0, 1, 0, 1, 0, 0};
-  std::memcpy(p.MINMAX, box, sizeof box);
-  p.nrm[2] = p.srfnrm[2] = 1;
-  NSentRec rec{};
-  rec.type = NSATR_PLN;
-  rec.atrP = &p;
-  std::int32_t id = 0, fd = 0;
-  if (NSapiPutOpn(nullptr, file.c_str()) != 0) return -1;
-  for (std::int32_t k = 0; k < kMaxSurfaces; ++k) {
-    if (NSapiPutNce(nullptr, &rec, &id) != 0) return -1;
-  }
-  if (NSapiPutCls(0, nullptr) != 0 || NSapiGetOpn(nullptr, file.c_str(), nullptr, &fd) != 0) {
-    return -1;
-  }
-  g_first = NSapiMkId(fd, 1);
-  return 0;
-}
+int MakeModel(const std::string& file) { return BenchPlaneModel(file, kMaxSurfaces, &g_first); }
 
 // The target shape of an n x n grid in tiles, each parked as patches.
 struct Target {
