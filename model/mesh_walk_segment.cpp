@@ -270,6 +270,12 @@ int NSglbEPrjLnEg(const NSglbfMshWrk* msh, const NTmpPnt* cur, const NTmpPnt* en
     return -6;
   }
   *trf = c3 != 0 ? r3c : r2c;
+  // An entry taken on its 3D crossing alone hands over its empty 2D
+  // result: that step found no transfer point.
+  if (trf->trftyp == 0) {
+    if (snap) BdgSnpVal("stat =", "%d", -6);
+    return -6;
+  }
   if (snap) {
     BdgSnpLinF("trcnum:%d trctyp2:%d trctyp3:%d", chosen + 1, c2, c3);
     BdgSnpLinF("乗り移り点[%10.6f %10.6f %10.6f] uv[%10.6f %10.6f]", trf->xyz[0], trf->xyz[1], trf->xyz[2],
