@@ -223,10 +223,8 @@ int NSglbEInqVtEg(int ptyp, int pid, int k, const NSglbfMshWrk* msh, NSglbfFcEdg
   const NSglbfMshDat &LL = c[0], &UL = c[1], &UR = c[2], &LR = c[3];
   // The edges at the vertex: V below, lower-left diagonal, U left, V
   // above, upper-right diagonal, U right.
-  const std::int32_t vb = cel[0] != 0 ? LL.vredg : LR.vledg;
-  const std::int32_t ul = cel[0] != 0 ? LL.uuedg : UL.uledg;
-  const std::int32_t va = cel[1] != 0 ? UL.vredg : UR.vledg;
-  const std::int32_t ur = cel[2] != 0 ? UR.uledg : LR.uuedg;
+  const VtxEdg ve = VtxEdges(cel, c);
+  const std::int32_t vb = ve.vb, ul = ve.ul, va = ve.va, ur = ve.ur;
   const std::int32_t vertexBelow = vb != 0 ? k - (msh->unum + 1) : 0;
   const std::int32_t vertexAbove = va != 0 ? k + (msh->unum + 1) : 0;
   const std::int32_t vertexLeft = ul != 0 ? k - 1 : 0;

@@ -130,19 +130,11 @@ int NSglbETrVtxFc(const NSglbfMshWrk* msh, const NTmpPly* ply, int pno, int dir,
   std::int32_t fac[6], cel[4];
   NSglbfMshDat c[4];
   if (id < 1 || NSglbEInqVtFc(msh, static_cast<std::uint32_t>(id), fac, cel, c) != 0) return done(-2);
-  const NSglbfMshDat &LL = c[0], &UL = c[1], &UR = c[2], &LR = c[3];
-  ringA[0] = cel[0] != 0 ? LL.vredg : LR.vledg;
-  ringA[1] = fac[0];
-  ringA[2] = cel[0];
-  ringA[3] = fac[1];
-  ringA[4] = cel[0] != 0 ? LL.uuedg : UL.uledg;
-  ringA[5] = fac[2];
-  ringA[6] = cel[1] != 0 ? UL.vredg : UR.vledg;
-  ringA[7] = fac[3];
-  ringA[8] = cel[2];
-  ringA[9] = fac[4];
-  ringA[10] = cel[2] != 0 ? UR.uledg : LR.uuedg;
-  ringA[11] = fac[5];
+  const NSglbfMshDat &LL = c[0], &UR = c[2];
+  const VtxEdg ve = VtxEdges(cel, c);
+  const std::int32_t ring[12] = {ve.vb, fac[0], cel[0], fac[1], ve.ul, fac[2],
+                                 ve.va, fac[3], cel[2], fac[4], ve.ur, fac[5]};
+  for (int a = 0; a < 12; ++a) ringA[a] = ring[a];
   const std::int32_t cols = msh->unum + 1;
   const auto is = [](std::int32_t got, std::int32_t want) { return want != 0 && got == want; };
   int at = 0;

@@ -62,4 +62,16 @@ inline void FacCorners(const NSglbfMshDat& d, bool upper, std::int32_t* c) {
   c[2] = upper ? d.ulvtx : d.urvtx;
 }
 
+// The U and V edges through a vertex from its four cells (lower-left,
+// upper-left, upper-right, lower-right; cell numbers 0 where absent): the
+// V edge below, the U edge left, the V edge above, the U edge right (0 where
+// the vertex has none).
+struct VtxEdg {
+  std::int32_t vb, ul, va, ur;
+};
+inline VtxEdg VtxEdges(const std::int32_t* cel, const NSglbfMshDat* c) {
+  return VtxEdg{cel[0] != 0 ? c[0].vredg : c[3].vledg, cel[0] != 0 ? c[0].uuedg : c[1].uledg,
+                cel[1] != 0 ? c[1].vredg : c[2].vledg, cel[2] != 0 ? c[2].uledg : c[3].uuedg};
+}
+
 }  // namespace mwk

@@ -83,6 +83,11 @@ class TraceTest : public WalkTest {
     EXPECT_EQ(NSglbEPrjPtFc(m, &d, &b, kTolA, kSnap, &o), 0);
     return o;
   }
+  // The mesh of the bicubic wave (u 0..3, v 0..2) with its adjacency.
+  NMshDat* Wave(YSrf** srf) {
+    *srf = Surface(NSATR_FSRF, mgtest::WaveRec());
+    return Mesh(*srf, 0, 0.0, 0.01);
+  }
   // Walks from a to b into a new polyline; the status.
   int Walk(const NMshDat* m, const NTmpPnt& a, const NTmpPnt& b, NTmpPly* ply) {
     *ply = Ply();
@@ -93,8 +98,8 @@ class TraceTest : public WalkTest {
 // ---- Placing points -------------------------------------------------------
 
 TEST_F(TraceTest, RandomPointsOfABicubicSurfaceLandInTheirFace) {
-  YSrf* s = Surface(NSATR_FSRF, mgtest::WaveRec());
-  NMshDat* m = Mesh(s, 0, 0.0, 0.01);
+  YSrf* s = nullptr;
+  NMshDat* m = Wave(&s);
   ASSERT_NE(m, nullptr);
   const Adjacency adj(m->unum, m->vnum);
   std::mt19937 rng(61);
@@ -381,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, PlaneWalkTest, ::testing::ValuesIn(kSheets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TraceTest, WalksOnABicubicSurfacePassThroughSharedFaces) {
-  YSrf* s = Surface(NSATR_FSRF, mgtest::WaveRec());
-  NMshDat* m = Mesh(s, 0, 0.0, 0.01);
+  YSrf* s = nullptr;
+  NMshDat* m = Wave(&s);
   ASSERT_NE(m, nullptr);
   const Adjacency adj(m->unum, m->vnum);
   std::mt19937 rng(11);
