@@ -278,7 +278,8 @@ int NSglbEPrjPtFc(const NSglbfMshWrk* msh, const NSglbfMshDat* dat, const NTmpPn
   // The plane path: the foot on the face's plane when it lies inside.
   const double* nF = F->upper ? nUp : nLo;
   double f[3], fd = 0.0;
-  if (zhpi01(B, F->pos[0], nF, told, f, &fd) == 1) std::memcpy(f, B, sizeof(f));
+  const int fst = zhpi01(B, F->pos[0], nF, told, f, &fd);
+  if (fst == 1) std::memcpy(f, B, sizeof(f));
   bool inside = true;
   for (int k = 0; k < 3; ++k) {
     double e[3], h[3], c[3];
@@ -290,7 +291,7 @@ int NSglbEPrjPtFc(const NSglbfMshWrk* msh, const NSglbfMshDat* dat, const NTmpPn
     if (Dot(c, nF) < 0.0) inside = false;
   }
   if (snap) {
-    BdgSnpLinF("フェイス投影結果:%d 投影点[%10.8f %10.8f %10.8f]", 0, f[0], f[1], f[2]);
+    BdgSnpLinF("フェイス投影結果:%d 投影点[%10.8f %10.8f %10.8f]", fst, f[0], f[1], f[2]);
     BdgSnpLin(inside ? "投影点フェイス内判定：フェイス内" : "投影点フェイス内判定：フェイス外");
   }
   double P[3];

@@ -13,6 +13,7 @@
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
 #include "tests/model/mesh_walk_support.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -562,6 +563,41 @@ TEST_F(TraceTest, ChordLengthParameters) {
   EXPECT_EQ(NSglbEPlyPrm(0, 3, &ply), -1);
   EXPECT_EQ(NSglbEPlyPrm(2, 7, &ply), -1);
   BmFreeVseg(ply.pntA);
+}
+
+}  // namespace
+
+namespace {
+
+class WalkTraceTest : public korvan_test::SnapCapture<TraceTest> {};
+
+// Traced, the services write their lines into the snap output.
+TEST_F(WalkTraceTest, TracedWalkWritesItsLines) {
+  std::string ids;
+  for (int id = 77782; id <= 77809; ++id) ids += std::to_string(id) + "\n";
+  Start(ids);
+  NMshDat* m = Flat(3, 2);
+  const NTmpPnt a = Place(m, Point(0.3, 0.6, {0.3, 0.6, 0}));
+  const NTmpPnt b = Place(m, Point(2.6, 1.7, {2.6, 1.7, 0}));
+  NTmpPly ply;
+  ASSERT_EQ(Walk(m, a, b, &ply), 0);
+  ASSERT_GE(ply.npnt, 3);
+  std::int32_t lf, rf, pos, ring[12], nno, flg;
+  NSglbETrFcLR(m, &ply, ply.pntA[0].toptyp, ply.pntA[0].topid, 1, 2, &lf, &rf);
+  NSglbETrVtxFc(m, &ply, 1, 1, &pos, ring, &nno);
+  NSglbETrTchPt(m, &ply, 1, 2, 1, 3, kSnap, &flg);
+  NTmpPnt p = ply.pntA[1];
+  NSglbEPlyNrm(m, 1, 0.5, &p);
+  NSglbEPlyPrm(1, ply.npnt, &ply);
+  BmFreeVseg(ply.pntA);
+  const std::string out = Stop();
+  for (const char* line : {"<< ﾌｪｲｽ投影 >> 始点ﾀｲﾌﾟ:1 始点ID:1 終点ﾀｲﾌﾟ:1 終点ID:", "候補(1) フェイス:1",
+                           "trcnum:", "3D乗り移り点[", "2D乗り移り点[", "<< メッシュ投影>> 点[",
+                           "投影フェイス判定：３次元判定で上側フェイス", "<<メッシュ情報>> メッシュ番号:",
+                           "<<フェイス左右判定>> 左フェイス:", "<<点接触>> 有効領域:", "<<境界線点法線>> 法線ベクトル[",
+                           "sptno=1", "直線1は"}) {
+    EXPECT_TRUE(Has(out, line)) << line;
+  }
 }
 
 }  // namespace
