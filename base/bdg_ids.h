@@ -389,3 +389,25 @@ constexpr std::int32_t BDG_ID_kvnPDFSub00 = 80809;
 constexpr std::int32_t BDG_ID_kvnPDFSub01 = 80810;
 constexpr std::int32_t BDG_ID_kvnPDFSub02 = 80811;
 constexpr std::int32_t BDG_ID_kvnPDFSub03 = 80812;
+
+// Machining module: CL records, boundary points, scan-mesh correction, the
+// CL path list and the CL dump file.
+constexpr std::int32_t BDG_ID_NSkvnWrAllCL = 80900;
+constexpr std::int32_t BDG_ID_kvnOutCLHed = 80901;
+constexpr std::int32_t BDG_ID_kvnOutCL = 80902;
+constexpr std::int32_t BDG_ID_kvnGetCLHed = 80903;
+constexpr std::int32_t BDG_ID_kvnGetCL = 80904;
+constexpr std::int32_t BDG_ID_NSkvnMkCLInfo = 80905;
+constexpr std::int32_t BDG_ID_kvnMCISub00 = 80906;
+constexpr std::int32_t BDG_ID_kvnMCISub01 = 80907;
+constexpr std::int32_t BDG_ID_NSkvnAddTrpCL = 80908;
+constexpr std::int32_t BDG_ID_NSkvnGetMemRG = 80909;
+constexpr std::int32_t BDG_ID_NSkvnDelCLLst = 80910;
+constexpr std::int32_t BDG_ID_kvnDCLSub00 = 80911;
+constexpr std::int32_t BDG_ID_kvnDCLSub01 = 80912;
+constexpr std::int32_t BDG_ID_kvnDCLSub02 = 80913;
+constexpr std::int32_t BDG_ID_NSkvnPrjLinCL = 80914;
+constexpr std::int32_t BDG_ID_NSkvnMbkCldat = 80915;
+constexpr std::int32_t BDG_ID_NSkvnGetRngBD = 80916;
+constexpr std::int32_t BDG_ID_kvnACLSub00 = 80917;
+constexpr std::int32_t BDG_ID_kvnACLSub01 = 80918;
