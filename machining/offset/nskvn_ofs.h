@@ -484,6 +484,16 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
 // Reverses an element path (kind 1) or a CL (kind 2) in place.
 int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl);
 
+// Projects a point line onto the model with the offset: 1 the given points
+// are kept; 0 or above a new array in *newPntsP; negative on failure.
+int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int* newNumP,
+                  NSplbfPlyLPnt** newPntsP);
+// Corrects the step from lstPnt to newPnt of a CL against the scan cell
+// (mshA: x first, x last, y first, y last), inserting correction points:
+// 0 nothing corrected, non-zero corrected, negative on failure.
+int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
+                  NSkvnfCLPoint* newPnt, NSkvnfUnCutRegion* ucr, const NSkvnfScnInf* mshA);
+
 // Whether a point lies on a range of scan line chkPos (direction 0 x, 1 y).
 int NSkvnChkOnUcr(const NSkvnfUnCutRegion* ucr, const double* jdgPntS, double jdgPntPar,
                   int scnDir, int chkPos, int* jdgFlagP, int* onRngP, int* onEndP);
