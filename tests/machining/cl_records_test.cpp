@@ -561,3 +561,36 @@ TEST_F(ClRecords, RangeEndOfPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClRecords, DriverGlobalsUnderTheirSecondNames) {
+  EXPECT_EQ(&NSkvnxDbgMode, &NSkvnxDbgOff);
+  EXPECT_EQ(&NSkvnxMDFlag, &NSkvnxMDFlg);
+  EXPECT_EQ(&NSkvnxBondHold, &NSkvnxBndHldFlg);
+  EXPECT_EQ(&NSkvnxKoshiTol, &NSkvnxTol15);
+  EXPECT_EQ(&NSkvnxCLOutput, &NSkvnxCLOutFlg);
+  EXPECT_EQ(&NSkvnxLdmType, &NSkvnxLdmTyp);
+  EXPECT_EQ(&NSkvnxOffDim, &NSkvnxAreDim);
+  EXPECT_EQ(&NSkvnxCornerFlg, &NSkvnxCSmoothFlg);
+  EXPECT_EQ(&NSkvnxDbgInfPnt.flg, &NSkvnxDbgInfFlg);
+  EXPECT_EQ(&NSkvnxDbgInfPnt.pntA, &NSkvnxDbgInfA);
+  EXPECT_EQ(&NSkvnxDbgOfsLvl.mod, &NSkvnxDbgOfsMod);
+  EXPECT_EQ(&NSkvnxDbgOfsLvl.lvlA, &NSkvnxDbgOfsLvlA);
+  EXPECT_EQ(&NSkvnxDbgCLRng.clA, &NSkvnxDbgCLA);
+  EXPECT_EQ(&NSkvnxDbgCLRng.winMod, &NSkvnxDbgTrsMod);
+  EXPECT_EQ(&NSkvnxDbgCLRng.winA, &NSkvnxDbgTrsBoxA);
+  cal_.thick = 0.25;
+  const double t15 = NSkvnxTol15, pth = NSkvnxDbgPthVal;
+  const double kd = NSkvnxKspDist, kd2 = NSkvnxKspDist2, sp2 = NSkvnxScnPth2;
+  NSkvnSetCnst(0.01, 1.0);
+  EXPECT_DOUBLE_EQ(NSkvnxDbgPthVal, 0.27);
+  EXPECT_DOUBLE_EQ(NSkvnxKoshiTol, 0.015);
+  NSkvnxTol15 = t15;
+  NSkvnxDbgPthVal = pth;
+  NSkvnxKspDist = kd;
+  NSkvnxKspDist2 = kd2;
+  NSkvnxScnPth2 = sp2;
+}
+
+}  // namespace
