@@ -13,14 +13,13 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {
 
 using P3 = double[3];
 
-double calDist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
-double calTol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
 double calAng() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1.0e-3; }
 
 double dist2(const double* a, const double* b) {
@@ -92,7 +91,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
   if (tol < 0.0) return -3;
   *nearPos1P = *nearPos2P = 0;
   nearA[8] = DBL_MAX;
-  const double dd = calDist();
+  const double dd = clm::Dist();
   bool found = false;
   // Where the line point at distance t from the segment start lands: the
   // start (flag 1), the end (flag 2) or the point itself (flag 0).
@@ -165,7 +164,7 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
     return -1;
   }
-  const double tolLen1 = calDist();
+  const double tolLen1 = clm::Dist();
   const double tolLen2 = 1.2 * NSkvnxScnPth;
   const double tolAng2 = (jdgMode == 1 || jdgMode == 3 ? 120.0 : 60.0) * NSKVN_DEGRAD;
   const double tolAng3 = 1.0 * NSKVN_DEGRAD;
@@ -264,13 +263,6 @@ const double* neighbour(const NSkvnfCLData* cl, const NSkvnfCLPoint* p, int dir,
   return p->clptS.pntS;
 }
 
-void emptyScn(NSkvnfScnInf* s) {
-  s->pthNo = 0;
-  s->scnDir = 7;
-  s->mltFlg = 0;
-  s->pthPos = 0.0;
-}
-
 }  // namespace
 
 int NSkvnInsBnd02(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl) {
@@ -284,7 +276,7 @@ int NSkvnInsBnd02(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl) 
   if (bnd->numLin < 1 || bnd->linSP == nullptr || cl->numclp < 2) return 0;
   const NSkvnfSlvPrm* sp = NSkvnxPrmSet.slvPrmSP;
   const double maxAng = sp != nullptr && sp->pitTyp == 1 ? 0.0 : 20.0 * NSKVN_DEGRAD;
-  const double dd = calDist();
+  const double dd = clm::Dist();
   const NSkvnfCLPoint* tail = cl->clPntSP;
   while (tail->nxtSP != nullptr) tail = tail->nxtSP;
   bool closed = true;
@@ -344,9 +336,9 @@ int NSkvnInsBnd02(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl) 
     }
     std::memset(np, 0, sizeof *np);
     np->no = -1;
-    emptyScn(&np->scnInfS);
-    emptyScn(&np->scnInf2S);
-    for (NSkvnfScnInf& m : np->meshA) emptyScn(&m);
+    clm::EmptyScn(&np->scnInfS);
+    clm::EmptyScn(&np->scnInf2S);
+    for (NSkvnfScnInf& m : np->meshA) clm::EmptyScn(&m);
     NSkvnfCLPtInf& c = np->clptS;
     c.type = 9;
     c.clip = 1;
@@ -468,7 +460,7 @@ int kvnIB0Sub03(int idx, const NSkvnfOffAreaDat* oad, NSplbfEltPPts** eltP, NSpl
   NSplbfEltPPts* tgt = pth;
   if (ring2 || nBas > 1) {
     tgt = nullptr;
-    const double t = calTol();
+    const double t = clm::Tol();
     int k = 0;
     for (NSplbfEltPPts* c = pth; c != nullptr && k < nBas + nAst && tgt == nullptr;
          c = c->nextSP, ++k) {
@@ -525,7 +517,7 @@ int NSkvnInsBnd00(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* pth
     std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, st, name, r);
     return st;
   };
-  const double tol = calTol();
+  const double tol = clm::Tol();
   for (int s = 0; s < 4; ++s) {
     NSkvnfUnCutRng* set = sets[s];
     if (set == nullptr || set->numLinDat < 1 || set->linDatSP == nullptr) continue;

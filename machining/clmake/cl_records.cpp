@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "scan/nsscn.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr std::int32_t kNoParent = 1000000000;
 constexpr std::int32_t kStep = 100;  // growth of the entry array and of a parent list
 
-double distTol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
 const NSkvnfSlvPrm* slv() { return NSkvnxPrmSet.slvPrmSP; }
 
 // Point types that do not widen the scan extent of a trace line.
@@ -139,7 +139,7 @@ int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* t
     const double* b = elt->pntsSP[elt->numPnt - 1].cpntA;
     const double d2 = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                       (a[2] - b[2]) * (a[2] - b[2]);
-    closed = d2 < distTol() * distTol();
+    closed = d2 < clm::Dist() * clm::Dist();
   }
   if (slv() != nullptr && slv()->pitTyp == 2 && slv()->areTyp == 1) closed = false;
 

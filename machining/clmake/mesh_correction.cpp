@@ -11,27 +11,19 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {
 
 constexpr int kMeshStep = 10;  // growth of the mesh point array
 
-double calTol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
-
-void emptyScn(NSkvnfScnInf* s) {
-  s->pthNo = 0;
-  s->scnDir = 7;
-  s->mltFlg = 0;
-  s->pthPos = 0.0;
-}
-
 // An empty CL point: every scan info not set, type 0, clip 1, in use.
 void emptyPnt(NSkvnfCLPoint* p) {
   std::memset(p, 0, sizeof *p);
-  emptyScn(&p->scnInfS);
-  emptyScn(&p->scnInf2S);
-  for (NSkvnfScnInf& m : p->meshA) emptyScn(&m);
+  clm::EmptyScn(&p->scnInfS);
+  clm::EmptyScn(&p->scnInf2S);
+  for (NSkvnfScnInf& m : p->meshA) clm::EmptyScn(&m);
   p->clptS.clip = 1;
   p->clptS.useFlg = 1;
 }
@@ -120,7 +112,7 @@ bool kvnDLMSub00(const NSkvnfCLPoint& a, const NSkvnfCLPoint& b) {
 // Thins coinciding mesh points.
 int kvnDLMSub03(MeshArr* m) {
   BDG_TRACE(BDG_ID_kvnDLMSub03, "kvnDLMSub03");
-  const double t = calTol();
+  const double t = clm::Tol();
   for (int i = 0; i + 1 < m->num; ++i) {
     const double* a = m->pts[i].clptS.pntS;
     const double* b = m->pts[i + 1].clptS.pntS;
@@ -156,7 +148,7 @@ int kvnDLMSub04(const NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint* s
   const NSkvnfCLPoint* a = s;
   for (int k = 0; k <= ins; ++k, a = a->nxtSP) {
     const NSkvnfCLPoint* b = k == ins ? e : a->nxtSP;
-    if (NSkvnSrhMshNO(ucr, a->clptS.pntS, b->clptS.pntS, calTol(), div + 4 * k) != 0) {
+    if (NSkvnSrhMshNO(ucr, a->clptS.pntS, b->clptS.pntS, clm::Tol(), div + 4 * k) != 0) {
       BmFreeArea(div);
       return -6;
     }
@@ -248,7 +240,7 @@ int NSkvnLinHsiOP(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint* stPnt
     return -1;
   }
   int cell[4];
-  int st = NSkvnSrhMshNO(ucr, stPnt->clptS.pntS, edPnt->clptS.pntS, calTol(), cell);
+  int st = NSkvnSrhMshNO(ucr, stPnt->clptS.pntS, edPnt->clptS.pntS, clm::Tol(), cell);
   if (st != 0) {
     std::printf("\n[%s ERROR] on NSkvnSrhMshNO(): %d\n", me, st);
     return -4;

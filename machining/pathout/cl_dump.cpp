@@ -315,6 +315,20 @@ std::int64_t fileSize(int h) {
   return s < 0 ? -1 : s;
 }
 
+// The end of a call on an open file: the failing step's line (none when
+// step is null), the file closed, and the status; a failing close gives -5.
+int endCall(bool snap, const char* me, int h, const char* step, int st, int ret) {
+  if (step != nullptr) {
+    std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, step, st, NSkvnxCLNo);
+    Bfcls(h);
+  } else if (const int c = Bfcls(h); c < 0) {
+    std::printf("\n[%s ERROR] in Bfcls(): %d [ CL No. %d ]\n", me, c, NSkvnxCLNo);
+    ret = -5;
+  }
+  if (ret != 0 && snap) BdgSnpLinF("<%s>  Return Status: %d", me, ret);
+  return ret;
+}
+
 }  // namespace
 
 int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam) {
@@ -334,24 +348,12 @@ int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam)
     std::printf("\n[%s ERROR] in Bfopn(): %d [ CL No. %d ]\n", me, h, NSkvnxCLNo);
     return fail(-2);
   }
+  const bool snap = bdg_trc.snapping();
   int st = kvnOutCLHed(h, clInf);
-  if (st != 0) {
-    std::printf("\n[%s ERROR] in kvnOutCLHed(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    Bfcls(h);
-    return fail(-3);
-  }
+  if (st != 0) return endCall(snap, me, h, "kvnOutCLHed", st, -3);
   st = kvnOutCL(h, clPth);
-  if (st != 0) {
-    std::printf("\n[%s ERROR] in kvnOutCL(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    Bfcls(h);
-    return fail(-4);
-  }
-  st = Bfcls(h);
-  if (st < 0) {
-    std::printf("\n[%s ERROR] in Bfcls(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    return fail(-5);
-  }
-  return 0;
+  if (st != 0) return endCall(snap, me, h, "kvnOutCL", st, -4);
+  return endCall(snap, me, h, nullptr, 0, 0);
 }
 
 int NSkvnRdAllCL(const char* filNam, NSplbfPthPts** clPthP, NSkvnfCLInfHed** clInfP) {
@@ -372,24 +374,16 @@ int NSkvnRdAllCL(const char* filNam, NSplbfPthPts** clPthP, NSkvnfCLInfHed** clI
   *clInfP = nullptr;
   const std::int64_t size = fileSize(h);
   std::int32_t off = 0;
+  const bool snap = bdg_trc.snapping();
   int st = size < 0 ? -1 : kvnGetCLHed(clInfP, h, size, &off);
   if (st != 0) {
-    std::printf("\n[%s ERROR] in kvnGetCLHed(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    Bfcls(h);
     freeRead(clPthP, clInfP);
-    return fail(-3);
+    return endCall(snap, me, h, "kvnGetCLHed", st, -3);
   }
   st = kvnGetCL(h, off, size, clPthP, *clInfP);
   if (st != 0) {
-    std::printf("\n[%s ERROR] in kvnGetCL(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    Bfcls(h);
     freeRead(clPthP, clInfP);
-    return fail(-4);
+    return endCall(snap, me, h, "kvnGetCL", st, -4);
   }
-  st = Bfcls(h);
-  if (st < 0) {
-    std::printf("\n[%s ERROR] in Bfcls(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-    return fail(-5);
-  }
-  return 0;
+  return endCall(snap, me, h, nullptr, 0, 0);
 }

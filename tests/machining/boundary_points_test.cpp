@@ -9,34 +9,13 @@
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/cl_fixture.h"
 
 namespace {
 
 using V3 = std::array<double, 3>;
 
-class BndPoints : public mchtest::MchTest {
- protected:
-  void SetUp() override {
-    MchTest::SetUp();
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
-    slv_.pitTyp = 1;
-    slv_.areTyp = 3;
-    NSkvnxPrmSet.calCndSP = &cal_;
-    NSkvnxPrmSet.slvPrmSP = &slv_;
-    NSkvnxScnPth = 1.0;
-  }
-  void TearDown() override {
-    NSkvnxPrmSet.calCndSP = nullptr;
-    NSkvnxPrmSet.slvPrmSP = nullptr;
-    NSkvnxBndHldFlg = 0;
-    MchTest::TearDown();
-  }
-  NSkvnfCalCnd cal_{};
-  NSkvnfSlvPrm slv_{};
-};
+using BndPoints = cltest::ClTest;
 
 // Closest points of two segments by nested ternary searches: the distance
 // from a point of segment a to segment b is convex along a.
@@ -292,12 +271,7 @@ TEST_F(BndPoints, InsertionLeavesLinesWithoutBoundaryNearAlone) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnInsBnd02(&bnd, nullptr, cl), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[NSkvnInsBnd02 ERROR(-1)] Input Parameter\n");
-  for (NSkvnfCLPoint* p = cl->clPntSP; p != nullptr;) {
-    NSkvnfCLPoint* n = p->nxtSP;
-    BmFreeArea(p);
-    p = n;
-  }
-  BmFreeArea(cl);
+  cltest::FreeTrace(cl);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/cl_fixture.h"
 
 namespace {
 
@@ -61,23 +61,12 @@ struct Trace {
   }
 };
 
-class ClRecords : public mchtest::MchTest {
+class ClRecords : public cltest::ClTest {
  protected:
-  void SetUp() override {
-    MchTest::SetUp();
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    slv_.pitTyp = 1;
-    slv_.areTyp = 3;
-    NSkvnxPrmSet.calCndSP = &cal_;
-    NSkvnxPrmSet.slvPrmSP = &slv_;
-  }
   void TearDown() override {
     FreeList(list_);
     for (NSplbfEltPPts* e : elts_) FreeElt(e);
-    NSkvnxPrmSet.calCndSP = nullptr;
-    NSkvnxPrmSet.slvPrmSP = nullptr;
-    MchTest::TearDown();
+    ClTest::TearDown();
   }
   NSplbfEltPPts* Elt(std::int32_t no, const std::vector<std::array<double, 3>>& c = {{0, 0, 0}, {1, 0, 0}}) {
     elts_.push_back(MakElt(no, c));
@@ -90,8 +79,6 @@ class ClRecords : public mchtest::MchTest {
     return NSkvnMkCLInfo(&list_, level, type, &t.cl, Elt(no));
   }
   const NSkvnfCLInf& Last() const { return list_->clInfA[list_->numCL - 1]; }
-  NSkvnfCalCnd cal_{};
-  NSkvnfSlvPrm slv_{};
   NSkvnfCLInfHed* list_ = nullptr;
   std::vector<NSplbfEltPPts*> elts_;
 };
@@ -237,14 +224,7 @@ NSkvnfCLPoint* NewPt(const PtSpec& s) {
   p->no = static_cast<int>(s.x);
   return p;
 }
-void FreeTrace(NSkvnfCLData* t) {
-  for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr;) {
-    NSkvnfCLPoint* n = p->nxtSP;
-    BmFreeArea(p);
-    p = n;
-  }
-  BmFreeArea(t);
-}
+using cltest::FreeTrace;
 std::vector<int> Order(const NSkvnfCLData* t) {
   std::vector<int> o;
   for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {

@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/cl_fixture.h"
 
 namespace {
 
 using V3 = std::array<double, 3>;
 
-class MeshDiv : public mchtest::MchTest {
+class MeshDiv : public cltest::ClTest {
  protected:
   void SetUp() override {
-    MchTest::SetUp();
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    NSkvnxPrmSet.calCndSP = &cal_;
-    NSkvnxScnPth = 1.0;
+    ClTest::SetUp();
     // x scan lines at y = 0 .. 9, y scan lines at x = 0 .. 7.
     const std::int32_t xNo[2] = {0, 9}, yNo[2] = {0, 7};
     ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &ucr_), 0);
@@ -29,17 +25,9 @@ class MeshDiv : public mchtest::MchTest {
     for (int i = 0; i < ucr_->numScnY; ++i) ucr_->yScnSP[i].scnInf.pthPos = i;
   }
   void TearDown() override {
-    if (cl_ != nullptr) {
-      for (NSkvnfCLPoint* p = cl_->clPntSP; p != nullptr;) {
-        NSkvnfCLPoint* n = p->nxtSP;
-        BmFreeArea(p);
-        p = n;
-      }
-      BmFreeArea(cl_);
-    }
+    cltest::FreeTrace(cl_);
     NSkvnFreUcr00(ucr_);
-    NSkvnxPrmSet.calCndSP = nullptr;
-    MchTest::TearDown();
+    ClTest::TearDown();
   }
   // A trace line of the two points S and E.
   void Segment(const V3& s, const V3& e) {
@@ -53,7 +41,6 @@ class MeshDiv : public mchtest::MchTest {
     s_ = cl_->clPntSP;
     e_ = s_->nxtSP;
   }
-  NSkvnfCalCnd cal_{};
   NSkvnfUnCutRegion* ucr_ = nullptr;
   NSkvnfCLData* cl_ = nullptr;
   NSkvnfCLPoint* s_ = nullptr;
