@@ -275,3 +275,57 @@ TEST_F(BndPoints, InsertionLeavesLinesWithoutBoundaryNearAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BndPoints, AreaLinesWithoutBoundaryNearStayAsTheyAre) {
+  NSkvnxBndHldFlg = 1;
+  double line[3][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  double shortLine[2][3] = {{0, 0, 0}, {0.005, 0, 0}};
+  NSkvnfPntsLin pl[2] = {{3, nullptr, nullptr, nullptr, line}, {2, nullptr, nullptr, nullptr, shortLine}};
+  NSkvnfUnCutRng base{};
+  base.numLinDat = 2;
+  base.linDatSP = pl;
+  NSkvnfOffAreaDat oadS{};
+  oadS.arType = 3;
+  oadS.numLine = 1;
+  oadS.basLinSP = &base;
+  NSkvnfOffAreaDat* oad = &oadS;
+  double far[2][3] = {{0, 50, 0}, {3, 50, 0}};
+  NSkvnfPntsLin bl{2, nullptr, nullptr, nullptr, far};
+  NSkvnfUnCutRng b{};
+  b.numLinDat = 1;
+  b.linDatSP = &bl;
+  NSkvnfBndLine bnd{1, &b};
+  NSkvnfUnCutRegion ucr{};
+  EXPECT_EQ(NSkvnInsBnd00(&bnd, &ucr, nullptr, oad), 0);
+  EXPECT_EQ(pl[0].pntsSP, line);
+  EXPECT_EQ(pl[0].numPnt, 3);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnInsBnd00(&bnd, &ucr, nullptr, nullptr), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[NSkvnInsBnd00 ERROR(-1)] Input Parameter\n");
+  NSkvnxBndHldFlg = 0;
+  EXPECT_EQ(NSkvnInsBnd00(nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(BndPoints, ProjectionFailureGivesBackItsPoints) {
+  // Until the projection onto the model is built, the element path cannot
+  // be made; the converted points are released.
+  NSkvnfCLData* cl = nullptr;
+  NSkvnfCLPoint* base = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = static_cast<NSkvnfCLPoint*>(BmCAllocArea(1, sizeof(NSkvnfCLPoint)));
+    p->scnInfS.scnDir = 1;
+    p->clptS.pntS[0] = i;
+    ASSERT_EQ(NSkvnAddTrpCL(3, &cl, 1, &base, p), 0);
+  }
+  NSplbfEltPPts* e = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnPrjLinCL(cl, 3, 0, &e), -4);
+  EXPECT_EQ(NSkvnPrjLinCL(nullptr, 3, 0, &e), -1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(e, nullptr);
+  cltest::FreeTrace(cl);
+}
+
+}  // namespace
