@@ -152,7 +152,7 @@ int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* t
     std::int32_t* l = nullptr;
     if (kvnMCISub00(trs, &l) != 0) {
       std::printf("\n[%s ERROR] on %s(): %d ]\n", me, "kvnMCISub00", -1);
-      return BdgFail(-4);
+      return -4;
     }
     if (l[0] == 1) {
       e.preId = l[1];
@@ -170,7 +170,7 @@ int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* t
   auto drop = [&](int st) {
     if (e.parentP != nullptr) BmFreeArea(e.parentP);
     e.parentP = nullptr;
-    return BdgFail(st);
+    return st;
   };
   if (kvnMCISub01(h, trs, &e) != 0) {
     std::printf("\n[%s ERROR] on %s(): %d ]\n", me, "kvnMCISub01", -1);
