@@ -374,6 +374,39 @@ extern char NSkvnxRingAreFil[NSKVN_NAMLEN];   // RINGAREA
 extern std::int32_t NSkvnxDbgFlNum;           // DBGFLNUM
 extern std::int32_t NSkvnxBndHldDmp;          // BNDHLDDMP
 
+// Second names of run globals, as the trace CL and the CL ordering call them.
+inline std::int32_t& NSkvnxDbgMode = NSkvnxDbgOff;      // DBGMODE: 0 ON, 1 OFF
+inline std::int32_t& NSkvnxMDFlag = NSkvnxMDFlg;
+inline std::int32_t& NSkvnxBondHold = NSkvnxBndHldFlg;
+inline double& NSkvnxKoshiTol = NSkvnxTol15;            // 1.5 x TOLERANCE
+inline std::int32_t& NSkvnxCLOutput = NSkvnxCLOutFlg;
+inline std::int32_t& NSkvnxLdmType = NSkvnxLdmTyp;
+inline std::int32_t& NSkvnxOffDim = NSkvnxAreDim;
+inline std::int32_t& NSkvnxCornerFlg = NSkvnxCSmoothFlg;
+// DBGINFOPRT: the switch, then x, y, z and the tolerance.
+struct NSkvnfDbgInfPnt {
+  std::int32_t& flg;
+  double (&pntA)[4];
+};
+inline const NSkvnfDbgInfPnt NSkvnxDbgInfPnt{NSkvnxDbgInfFlg, NSkvnxDbgInfA};
+// DBGOFSLVL: the mode and the range of offset levels.
+struct NSkvnfDbgOfsLvl {
+  std::int32_t& mod;
+  std::int32_t (&lvlA)[2];
+};
+inline const NSkvnfDbgOfsLvl NSkvnxDbgOfsLvl{NSkvnxDbgOfsMod, NSkvnxDbgOfsLvlA};
+// DBGCL with the DBGTRS window: the range of CL numbers, the window mode
+// (0 everywhere) and the window (lower and upper x, lower and upper y).
+struct NSkvnfDbgCLRng {
+  std::int32_t (&clA)[2];
+  std::int32_t& winMod;
+  double (&winA)[4];
+};
+inline const NSkvnfDbgCLRng NSkvnxDbgCLRng{NSkvnxDbgCLA, NSkvnxDbgTrsMod, NSkvnxDbgTrsBoxA};
+// 2 x TOLERANCE + THICK, set with the run constants: the radius of the
+// debug path files of the ordering.
+inline double NSkvnxDbgPthVal = 0.0;
+
 // Gives the run globals that INIT resets their starting values.
 void NSkvnIniGlb();
 

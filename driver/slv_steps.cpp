@@ -89,6 +89,7 @@ void NSkvnSetCnst(double t, double rad) {
   NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;
   NSkvnxKspDist2 = NSkvnxKspDist * NSkvnxKspDist;
   NSkvnxTol15 = 1.5 * t;
+  NSkvnxDbgPthVal = 2.0 * t + (NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->thick : 0.0);
 }
 
 void NSkvnRstTarShp(NScmnfTarShp* tarShp) {

@@ -5,7 +5,94 @@
 
 int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd,
                   NSkvnfDivAreaHd* list);
-// Appends an empty range to the scan path data (0; -1 input; -2 memory).
-int NSkvnGetMemRG(NSkvnfUnCutRng* scn);
 // Unlinks the region from its list and frees it with everything it holds.
 int NSkvnDelRmnRG(NSkvnfUnCutRegion** headP, NSkvnfUnCutRegion* ucr);
+
+// ---------------------------------------------------------------------------
+// CL records
+// ---------------------------------------------------------------------------
+
+// Appends the entry of element path elt to the CL info list (made on first
+// use with room for 100, grown by 100): number, level, type, parents from
+// the clip-CL numbers of the trace line, group; sets elt's closed flag.
+// 0; -1 input; -2/-3 memory (nothing added); -4/-6 parents/group; -5 the
+// parent of a half-pitch CL is missing.
+int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* trs,
+                  NSplbfEltPPts* elt);
+// Links newP after (addDir 1) or before (-1) *basP in the trace line, made on
+// first use with CL number clno; *basP becomes newP. 0; -1 input; -2 memory;
+// -3 newP already linked; -4 direction; -5 scan direction (newP stays linked).
+int NSkvnAddTrpCL(int clno, NSkvnfCLData** trsP, int addDir, NSkvnfCLPoint** basP,
+                  NSkvnfCLPoint* newP);
+// Appends an empty range to the scan path data (0; -1 input; -2 memory).
+int NSkvnGetMemRG(NSkvnfUnCutRng* scn);
+// Mode 7: deletes the work CL (type 7) of the level, relinking their
+// children's parents; mode 1: keeps only the CL of the level, as level 1
+// without parents; other modes do nothing. Deleted element paths leave the
+// CL paths and are released. 0; -1 input; -4/-5 an element path not found.
+int NSkvnDelCLLst(int mode, NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level);
+// A new element path of the trace line's points projected onto the model.
+// 0; -1 input; -2 memory; -4 projection.
+int NSkvnPrjLinCL(NSkvnfCLData* trs, int clno, int reladr, NSplbfEltPPts** eltP);
+// Thins the element path's points in place, its boundary points kept.
+// 0; -1 input; -4 thinning; -5 doubling of the boundary points.
+int NSkvnMbkCldat(NSplbfEltPPts* elt);
+
+// ---------------------------------------------------------------------------
+// Boundary points
+// ---------------------------------------------------------------------------
+
+// Doubles every boundary point (concave byte 1) of the polyline.
+// 0; -1 input; -2 memory.
+int NSkvnAddBndPT(int* numAddPntP, NSplbfPlyLPnt** pntsPP);
+// The nearest pair of points of two point lines (segments at least DISTANCE
+// long, boxes within tol in the plane). nearA: point on A, its parameter in
+// its segment, point on B, its parameter, distance. 0 found; 1 none;
+// -1 null; -2 fewer than 2 points; -3 negative tol.
+int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
+                  const double (*pntB)[3], int* nearPos1P, int* nearPos2P, int* seflg1P,
+                  int* seflg2P, double* nearA);
+// Whether insPnt may be inserted into the segment chk1-chk2 (chk3 before,
+// chk4 after) and the mean growth of its turning angles (radians).
+// 0 insert; 1 segment too short; 2 point too far; 3 point on an end; 5 no
+// normals or wrong side; 6 segment along the boundary; -1 input.
+int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const double* chk2,
+                  const double* chk3, const double* chk4, NSkvnfUnCutRegion* ucr,
+                  const double* bndPnt1, const double* bndPnt2, double* jdgAngP);
+// The nearest point of the neighbouring scan lines of a point, with its tool
+// centre and touch point. 0; 2 outside the scan lines; -1 input; -3/-4 a
+// scan line failed.
+int NSkvnMakNrmPT(const double* pnt, int* scnDirP, int* scnNoP, int* linNoP, double* scnPrmP,
+                  double* minDistP, double* cpntA, double* tpntA);
+// Inserts boundary points (type 9) into the CL data where the boundary lines
+// meet it. 0; -1 input; -2 memory; -4 nearest pair; -5 insertion.
+int NSkvnInsBnd02(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl);
+// Inserts boundary points into the offset lines of a divided area and writes
+// the changed lines back. 0; -1 input; -3..-9 a step failed.
+int NSkvnInsBnd00(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* pth,
+                  NSkvnfOffAreaDat* oad);
+
+// ---------------------------------------------------------------------------
+// CL conversion and scan-mesh correction
+// ---------------------------------------------------------------------------
+
+// Checks the CL data against the scan mesh, projects and thins it into a
+// new element path. 0; -1 input; -4, -5, -11 a step failed.
+int NSkvnCvtPntCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSplbfEltPPts** eltP);
+// Unlinks a point from the CL data's chain. 0; -1 input; -4 not in it.
+int NSkvnDelTrpCL(NSkvnfCLData* cl, NSkvnfCLPoint* del);
+// Scan-mesh correction of the segment stPnt-edPnt; *flgP becomes 1 when a
+// sub-segment was corrected. 0; -1 input; -4, -5 a step failed.
+int NSkvnLinHsiOP(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint* stPnt,
+                  NSkvnfCLPoint* edPnt, int* flgP);
+// The scan cell (x first, x last, y first, y last) a segment touches.
+// 0; -1 input; -4 the scan range of an end point.
+int NSkvnSrhMshNO(const NSkvnfUnCutRegion* ucr, const double* stPnt, const double* edPnt,
+                  double tol, int* cell);
+// Divides the segment at the scan lines of the cell it crosses: mesh points
+// (type 8) inserted after stPnt, one cell per sub-segment in *divAP (the
+// caller's to release). 0 (no crossing: *numDivP 0); -1 input; -5, -7, -8.
+int NSkvnDivLinMS(const NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint* stPnt,
+                  NSkvnfCLPoint* edPnt, const int* cell, int* numDivP, int** divAP);
+// Checks and corrects the segments of a level CL against the scan mesh.
+int NSkvnChkItfCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, int* flgP);

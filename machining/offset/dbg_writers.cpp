@@ -126,12 +126,12 @@ int kvnPDFSub02(NSkvnfCmnFL* file, int, NSkvnfOffAreaDat* dat) {
 int kvnPDFSub03(NSkvnfCmnFL* file, NSplbfPthPts* pth, NSkvnfCLInfHed* clinf) {
   BDG_TRACE(BDG_ID_kvnPDFSub03, "kvnPDFSub03");
   if (file == nullptr || (pth == nullptr && clinf == nullptr)) return -1;
-  if (clinf == nullptr || clinf->clInfSP == nullptr) return 0;
+  if (clinf == nullptr || clinf->clInfA == nullptr) return 0;
   int cap = 0;
   Pnt* buf = nullptr;
   int st = 0;
   for (int i = 0; i < clinf->numCL && st == 0; ++i) {
-    const NSkvnfCLInf* e = &clinf->clInfSP[i];
+    const NSkvnfCLInf* e = &clinf->clInfA[i];
     const NSplbfEltPPts* p = e->clPtrSP;
     if (e->clType != 7 || p == nullptr || p->pntsSP == nullptr || p->numPnt < 1) continue;
     st = needPnts(BDG_ID_kvnPDFSub03, p->numPnt, &cap, &buf);

@@ -228,7 +228,7 @@ int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl) {
     // the cell towards the following point, so each point takes those of its
     // former predecessor (which now follows it), the new last point those of
     // the former last point.
-    NSkvnfCLPoint* first = cl->clpSP;
+    NSkvnfCLPoint* first = cl->clPntSP;
     if (first == nullptr) return 0;
     NSkvnfCLPoint* last = first;
     while (last->nxtSP != nullptr && last->nxtSP != first) last = last->nxtSP;
@@ -248,7 +248,7 @@ int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl) {
       if (p == last) break;
       p = nx;
     }
-    cl->clpSP = last;
+    cl->clPntSP = last;
   }
   return 0;
 }

@@ -142,6 +142,7 @@ struct NSkvnfOfPnt {
 // One CL point.
 struct NSkvnfCLPoint {
   std::int32_t no;
+  std::int32_t word;
   NSkvnfScnInf scnInfS;    // the scan line the point lies on
   NSkvnfScnInf scnInf2S;   // the crossing scan line of a grid point
   NSkvnfScnInf meshA[4];   // lower and upper x line, lower and upper y line
@@ -152,41 +153,51 @@ struct NSkvnfCLPoint {
 
 // One CL being made (a trace line).
 struct NSkvnfCLData {
-  std::int32_t clNo;
+  std::int32_t clno;
   std::int32_t numclp;
   std::int32_t clsflg;      // 1 closed, 0 open, -1 not decided
   std::int32_t xScnA[2];    // first and last x scan line touched
   std::int32_t yScnA[2];
   double minA[3];
   double maxA[3];
-  NSkvnfCLPoint* clpSP;     // first point
+  NSkvnfCLPoint* clPntSP;   // first point
   NSkvnfCLData* preSP;
   NSkvnfCLData* nxtSP;
 };
 
 // One CL info entry and the CL info list of an area.
 struct NSkvnfCLInf {
-  std::int32_t clNo;
-  std::int32_t id;
-  std::int32_t offLvl;
-  std::int32_t preId;
+  std::int32_t No;         // CL number
+  std::int32_t Id;
+  std::int32_t Lvl;        // offset level
+  std::int32_t preId;      // parent CL number
   std::int32_t* parentP;   // a count, then that many parent CL numbers
   std::uint8_t divFlg;
   std::uint8_t mark;
-  std::int32_t clType;
+  std::int32_t clType;     // NSkvncCLPitch .. NSkvncCLWork
   std::int32_t clGrp;
   std::int32_t grpId;
   std::int32_t basGrpNo;
   std::int32_t argGrpNo;
-  std::int32_t wordA[2];
+  std::int32_t numpath;    // kept parameter ranges during the CL removal
+  double* pathPrmAP;       // numpath pairs (start, end)
   NSplbfEltPPts* clPtrSP;
 };
 struct NSkvnfCLInfHed {
   std::int32_t word;
   std::int32_t numCL;
-  std::int32_t size;       // allocated entries
-  NSkvnfCLInf* clInfSP;
+  std::int32_t maxCL;      // allocated entries
+  NSkvnfCLInf* clInfA;
 };
+
+// CL types.
+constexpr std::int32_t NSkvncCLPitch = 1;
+constexpr std::int32_t NSkvncCLSeq = 2;
+constexpr std::int32_t NSkvncCLSmooth = 3;
+constexpr std::int32_t NSkvncAddUcrCL = 4;
+constexpr std::int32_t NSkvncOfsUcrCL = 5;
+constexpr std::int32_t NSkvncCLHalfP = 6;
+constexpr std::int32_t NSkvncCLWork = 7;
 
 // A divided point of a curve.
 struct NSkvnfDivPnt {
@@ -472,6 +483,16 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
                   NSkvnfShpAr** outShpP, NSscnfTrsPntHed** outTrsP);
 // Reverses an element path (kind 1) or a CL (kind 2) in place.
 int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl);
+
+// Projects a point line onto the model with the offset: 1 the given points
+// are kept; 0 or above a new array in *newPntsP; negative on failure.
+int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int* newNumP,
+                  NSplbfPlyLPnt** newPntsP);
+// Corrects the step from lstPnt to newPnt of a CL against the scan cell
+// (mshA: x first, x last, y first, y last), inserting correction points:
+// 0 nothing corrected, non-zero corrected, negative on failure.
+int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
+                  NSkvnfCLPoint* newPnt, NSkvnfUnCutRegion* ucr, const NSkvnfScnInf* mshA);
 
 // Whether a point lies on a range of scan line chkPos (direction 0 x, 1 y).
 int NSkvnChkOnUcr(const NSkvnfUnCutRegion* ucr, const double* jdgPntS, double jdgPntPar,

@@ -14,3 +14,10 @@ int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
 }
 // Needs the scan polyline record of the scan model.
 int NSkvnPutScnCL() { return BdgNotBuilt("NSkvnPutScnCL", -1); }
+int NSkvnPrjLin00(int, double, int, NSplbfPlyLPnt*, int*, NSplbfPlyLPnt**) {
+  return BdgNotBuilt("NSkvnPrjLin00", -1);
+}
+int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLPoint*,
+                  NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
+  return BdgNotBuilt("NSkvnHsiTrsLN", -1);
+}

@@ -249,23 +249,23 @@ int NSkvnDspCLInf(const NSkvnfCLInfHed* hed) {
   if (hed == nullptr) return -1;
   L("*** 工具経路の基本情報のダンプ **************************");
   L("   CL本数      : %d", hed->numCL);
-  L("   メモリ確保サイズ : %d [ " BDG_ADR " ]\n", hed->size, BdgAdr(hed->clInfSP));
+  L("   メモリ確保サイズ : %d [ " BDG_ADR " ]\n", hed->maxCL, BdgAdr(hed->clInfA));
   L("             No    Id   Lvl  preId  parentP  divFlg  clType  clGrp  grpId basGrpNo argGrpNo "
     "clPtrSP");
-  for (int i = 0; hed->clInfSP != nullptr && i < hed->numCL; ++i) {
-    const NSkvnfCLInf* c = &hed->clInfSP[i];
+  for (int i = 0; hed->clInfA != nullptr && i < hed->numCL; ++i) {
+    const NSkvnfCLInf* c = &hed->clInfA[i];
     const char* half =
         (c->clPtrSP != nullptr && c->clPtrSP->reladr == -40) ? "(Half)" : "";
     if (c->parentP == nullptr) {
       L("(%3d):-%1d-  %4d   %3d   %3d    %3d        0      %2d      %2d  %5d  %5d  %5d  %5d  " BDG_ADR
         "%s",
-        i, c->mark, c->clNo, c->id, c->offLvl, c->preId, c->divFlg, c->clType, c->clGrp, c->grpId,
+        i, c->mark, c->No, c->Id, c->Lvl, c->preId, c->divFlg, c->clType, c->clGrp, c->grpId,
         c->basGrpNo, c->argGrpNo, BdgAdr(c->clPtrSP), half);
     } else {
       int n = c->parentP[0];
       L("(%3d):-%1d-  %4d   %3d   %3d    %3d      %3d      %2d      %2d    %5d  %5d  %5d  %5d  " BDG_ADR
         "%s",
-        i, c->mark, c->clNo, c->id, c->offLvl, c->preId, n, c->divFlg, c->clType, c->clGrp,
+        i, c->mark, c->No, c->Id, c->Lvl, c->preId, n, c->divFlg, c->clType, c->clGrp,
         c->grpId, c->basGrpNo, c->argGrpNo, BdgAdr(c->clPtrSP), half);
       char lab[40];
       std::snprintf(lab, sizeof lab, "parentP[0] = %d", n);
@@ -294,17 +294,17 @@ int NSkvnDspCLDat(const NSkvnfCLData* dat) {
   int st = 0;
   for (const NSkvnfCLData* d = dat; d != nullptr; d = d->nxtSP) {
     L("[工具経路のヘッダ部(NSkvnfCLData)]");
-    L("   工具経路番号           : %d", d->clNo);
+    L("   工具経路番号           : %d", d->clno);
     L("   工具経路内の点列数     : %d", d->numclp);
     L("   経路内のx-Scan経路範囲 : %4d ～ %4d", d->xScnA[0], d->xScnA[1]);
     L("   経路内のy-Scan経路範囲 : %4d ～ %4d", d->yScnA[0], d->yScnA[1]);
     L("   経路の(x,y,z)範囲 (Min): %15.10lf, %15.10lf, %15.10lf", d->minA[0], d->minA[1], d->minA[2]);
     L("   経路の(x,y,z)範囲 (Max): %15.10lf, %15.10lf, %15.10lf", d->maxA[0], d->maxA[1], d->maxA[2]);
-    L("   工具経路データ           : " BDG_ADR, BdgAdr(d->clpSP));
+    L("   工具経路データ           : " BDG_ADR, BdgAdr(d->clPntSP));
     L("   工具経路のnxt/preポインタ : " BDG_ADR " / " BDG_ADR, BdgAdr(d->nxtSP), BdgAdr(d->preSP));
-    if (d->clpSP != nullptr) {
+    if (d->clPntSP != nullptr) {
       L("工具経路の点列のダンプ");
-      for (const NSkvnfCLPoint* p = d->clpSP; p != nullptr; p = p->nxtSP) st = NSkvnDspCLPnt(p);
+      for (const NSkvnfCLPoint* p = d->clPntSP; p != nullptr; p = p->nxtSP) st = NSkvnDspCLPnt(p);
     }
   }
   return st;

@@ -6,5 +6,3 @@
 int NSkvnOutMclmn(int, void*, NSkvnfDivAreaHd*, NSkvnfMidGudHd*) {
   return BdgNotBuilt("NSkvnOutMclmn", -1);
 }
-int NSkvnRdAllCL(const char*, NSplbfPthPts**, NSkvnfCLInfHed**) { return BdgNotBuilt("NSkvnRdAllCL", -2); }
-int NSkvnWrAllCL(NSplbfPthPts*, NSkvnfCLInfHed*, const char*) { return BdgNotBuilt("NSkvnWrAllCL", -1); }

@@ -177,21 +177,21 @@ TEST_F(DivLinesTest, ClReversedKeepsCellsAttached) {
   }
   NSkvnfCLData cl{};
   cl.numclp = 4;
-  cl.clpSP = &pt[0];
+  cl.clPntSP = &pt[0];
   ASSERT_EQ(NSkvnRevDirDt(2, nullptr, &cl), 0);
-  ASSERT_EQ(cl.clpSP, &pt[3]);
+  ASSERT_EQ(cl.clPntSP, &pt[3]);
   int order[4], k = 0;
-  for (NSkvnfCLPoint* p = cl.clpSP; p != nullptr; p = p->nxtSP) order[k++] = p->no;
+  for (NSkvnfCLPoint* p = cl.clPntSP; p != nullptr; p = p->nxtSP) order[k++] = p->no;
   ASSERT_EQ(k, 4);
   EXPECT_EQ(order[3], 0);
-  for (NSkvnfCLPoint* p = cl.clpSP; p->nxtSP != nullptr; p = p->nxtSP) {
+  for (NSkvnfCLPoint* p = cl.clPntSP; p->nxtSP != nullptr; p = p->nxtSP) {
     const int lo = std::min(p->no, p->nxtSP->no);
     EXPECT_EQ(p->meshA[0].pthNo, 100 + lo);
     EXPECT_EQ(p->nxtSP->preSP, p);
   }
   ASSERT_EQ(NSkvnRevDirDt(2, nullptr, &cl), 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pt[i].meshA[0].pthNo, 100 + i);
-  EXPECT_EQ(cl.clpSP, &pt[0]);
+  EXPECT_EQ(cl.clPntSP, &pt[0]);
 }
 
 // A closed square outline of 8 points as a transit list and as a shape.

@@ -209,12 +209,12 @@ TEST_F(SnapTest, DividedPoints) {
 TEST_F(SnapTest, ClInfoList) {
   std::int32_t parents[3] = {2, 4, 5};
   NSkvnfCLInf e[2] = {};
-  e[0].clNo = 1;
-  e[0].id = 1;
-  e[0].offLvl = 1;
-  e[1].clNo = 2;
-  e[1].id = 2;
-  e[1].offLvl = 2;
+  e[0].No = 1;
+  e[0].Id = 1;
+  e[0].Lvl = 1;
+  e[1].No = 2;
+  e[1].Id = 2;
+  e[1].Lvl = 2;
   e[1].preId = 4;
   e[1].parentP = parents;
   e[1].clType = 3;
@@ -280,9 +280,9 @@ TEST_F(SnapTest, ClDataWithItsPoints) {
   p.scnInfS = NSkvnfScnInf{3, 1, 0, 1.5};
   p.scnInf2S = NSkvnfScnInf{4, 3, 0, 2.5};
   NSkvnfCLData d{};
-  d.clNo = 6;
+  d.clno = 6;
   d.numclp = 1;
-  d.clpSP = &p;
+  d.clPntSP = &p;
   std::string out = Traced([&] { return NSkvnDspCLDat(&d); });
   EXPECT_NE(out.find("   工具経路番号           : 6\n   工具経路内の点列数     : 1\n"),
             std::string::npos) << out;

@@ -1,0 +1,116 @@
+// Boundary-point insertion: NSkvnInsBnd02 on a CL of 10,000 points (one
+// unit apart along x, gently wavy) against 50 boundary lines of 1,000
+// points each that cross it (along y, 0.01 apart, above it in z). Reports
+// the time per CL segment ("per_segment", seconds). Lines that the build
+// prints on standard output during the run go to /dev/null.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/nskvn_clm.h"
+
+namespace {
+
+constexpr int kClPnt = 10000;
+constexpr int kLines = 50;
+constexpr int kLinePnt = 1000;
+
+struct Run {
+  NSkvnfCalCnd cal{};
+  NSkvnfSlvPrm slv{};
+  int saved = -1;
+  Run() {
+    BmInit(4096);
+    cal.dist = 0.01;
+    cal.tol = 0.01;
+    cal.ang = 0.015 * NSKVN_DEGRAD;
+    slv.pitTyp = 2;
+    slv.areTyp = 3;
+    NSkvnxPrmSet.calCndSP = &cal;
+    NSkvnxPrmSet.slvPrmSP = &slv;
+    NSkvnxScnPth = 1.0;
+    NSkvnxBndHldFlg = 1;
+    std::fflush(stdout);
+    saved = dup(1);
+    const int nul = open("/dev/null", O_WRONLY);
+    dup2(nul, 1);
+    close(nul);
+  }
+  ~Run() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    NSkvnxBndHldFlg = 0;
+    NSkvnxPrmSet.calCndSP = nullptr;
+    NSkvnxPrmSet.slvPrmSP = nullptr;
+    BmTerm();
+  }
+};
+
+NSkvnfCLData* MakeCl() {
+  NSkvnfCLData* cl = nullptr;
+  NSkvnfCLPoint* base = nullptr;
+  for (int i = 0; i < kClPnt; ++i) {
+    auto* p = static_cast<NSkvnfCLPoint*>(BmCAllocArea(1, sizeof(NSkvnfCLPoint)));
+    p->scnInfS.scnDir = 1;
+    p->clptS.pntS[0] = i;
+    p->clptS.pntS[1] = 0.3 * std::sin(i / 50.0);
+    if (NSkvnAddTrpCL(1, &cl, 1, &base, p) != 0) std::abort();
+  }
+  return cl;
+}
+
+void FreeCl(NSkvnfCLData* cl) {
+  for (NSkvnfCLPoint* p = cl->clPntSP; p != nullptr;) {
+    NSkvnfCLPoint* n = p->nxtSP;
+    BmFreeArea(p);
+    p = n;
+  }
+  BmFreeArea(cl);
+}
+
+void BM_InsertBoundaryPoints(benchmark::State& state) {
+  Run r;
+  std::vector<std::vector<double>> pts(kLines, std::vector<double>(3 * kLinePnt));
+  std::vector<NSkvnfPntsLin> pl(kLines);
+  std::vector<NSkvnfUnCutRng> lines(kLines);
+  for (int j = 0; j < kLines; ++j) {
+    const double x = 100.0 + 200.0 * j + 0.37;
+    for (int k = 0; k < kLinePnt; ++k) {
+      pts[j][3 * k] = x + 0.002 * k;
+      pts[j][3 * k + 1] = -5.0 + 0.01 * k;
+      pts[j][3 * k + 2] = 0.2;
+    }
+    pl[j] = NSkvnfPntsLin{kLinePnt, nullptr, nullptr, nullptr,
+                          reinterpret_cast<double(*)[3]>(pts[j].data())};
+    std::memset(&lines[j], 0, sizeof lines[j]);
+    lines[j].numLinDat = 1;
+    lines[j].linDatSP = &pl[j];
+  }
+  NSkvnfBndLine bnd{kLines, lines.data()};
+  NSkvnfUnCutRegion ucr{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    NSkvnfCLData* cl = MakeCl();
+    state.ResumeTiming();
+    if (NSkvnInsBnd02(&bnd, &ucr, cl) != 0) std::abort();
+    state.PauseTiming();
+    FreeCl(cl);
+    state.ResumeTiming();
+  }
+  state.counters["per_segment"] = benchmark::Counter(
+      kClPnt - 1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InsertBoundaryPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

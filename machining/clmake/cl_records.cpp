@@ -1,0 +1,526 @@
+// The CL records of a divided area and their basic operations: the CL info
+// list, the trace line being made, the range array of a scan path, the
+// deletion of CL, and the turning of a trace line into an element path.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/clm_common.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "scan/nsscn.h"
+
+namespace {
+
+constexpr std::int32_t kNoParent = 1000000000;
+constexpr std::int32_t kStep = 100;  // growth of the entry array and of a parent list
+
+const NSkvnfSlvPrm* slv() { return NSkvnxPrmSet.slvPrmSP; }
+
+// Point types that do not widen the scan extent of a trace line.
+bool noExtent(std::int32_t type) {
+  return type == 3 || type == 4 || type == 5 || type == 7 || type == 9;
+}
+
+const NSkvnfCLInf* findNo(const NSkvnfCLInfHed* h, std::int32_t no) {
+  for (std::int32_t i = 0; i < h->numCL; ++i) {
+    if (h->clInfA[i].No == no) return &h->clInfA[i];
+  }
+  return nullptr;
+}
+
+// Gathers the clip-CL numbers of the trace line's points of types 1 to 4
+// into a list (count, then the numbers, each once). 0; -1 no memory.
+int kvnMCISub00(const NSkvnfCLData* trs, std::int32_t** listP) {
+  BDG_TRACE(BDG_ID_kvnMCISub00, "kvnMCISub00");
+  std::int32_t cap = 99;
+  auto* l = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), cap + 1, 4));
+  if (l == nullptr) return -1;
+  l[0] = 0;
+  for (const NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) {
+    const NSkvnfCLPtInf& c = p->clptS;
+    if (c.type < 1 || c.type > 4 || c.clipCLNo == -1) continue;
+    bool seen = false;
+    for (std::int32_t k = 1; k <= l[0] && !seen; ++k) seen = l[k] == c.clipCLNo;
+    if (seen) continue;
+    if (l[0] == cap) {
+      auto* g = static_cast<std::int32_t*>(BmReallocAry(l, cap + kStep + 1, 4));
+      if (g == nullptr) {
+        BmFreeArea(l);
+        return -1;
+      }
+      l = g;
+      cap += kStep;
+    }
+    l[++l[0]] = c.clipCLNo;
+  }
+  *listP = l;
+  return 0;
+}
+
+// The group of the new entry e (its parents already set).
+int kvnMCISub01(const NSkvnfCLInfHed* h, const NSkvnfCLData* trs, NSkvnfCLInf* e) {
+  BDG_TRACE(BDG_ID_kvnMCISub01, "kvnMCISub01");
+  if (trs == nullptr) {
+    const NSkvnfSlvPrm* s = slv();
+    const bool ring = s != nullptr && s->pitTyp == 1 && s->areTyp == 2 && NSkvnxOfstSideFlg == 2;
+    e->clGrp = ring && e->No > NSkvnxGudLoopNumA[0] ? 5 : 2;
+    return 0;
+  }
+  if (e->parentP == nullptr) {
+    const NSkvnfCLInf* p = findNo(h, e->preId);
+    e->clGrp = p != nullptr ? p->clGrp : 0;
+    return 0;
+  }
+  std::int32_t grp = 0;
+  for (std::int32_t k = 1; k <= e->parentP[0]; ++k) {
+    const NSkvnfCLInf* p = findNo(h, e->parentP[k]);
+    if (p == nullptr) continue;
+    if (grp == 0) {
+      grp = p->clGrp;
+    } else if (p->clGrp != grp) {
+      grp = 3;
+      break;
+    }
+  }
+  e->clGrp = grp;
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnMkCLInfo(NSkvnfCLInfHed** listP, int level, int clType, NSkvnfCLData* trs,
+                  NSplbfEltPPts* elt) {
+  BDG_TRACE(BDG_ID_NSkvnMkCLInfo, "NSkvnMkCLInfo");
+  static const char me[] = "NSkvnMkCLInfo";
+  if (listP == nullptr || elt == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  if (*listP == nullptr) {
+    auto* h = static_cast<NSkvnfCLInfHed*>(BmAllocArea(bdg_trc.id(), sizeof(NSkvnfCLInfHed)));
+    auto* a = static_cast<NSkvnfCLInf*>(BmAllocAry(bdg_trc.id(), kStep, sizeof(NSkvnfCLInf)));
+    if (h == nullptr || a == nullptr) {
+      if (h != nullptr) BmFreeArea(h);
+      if (a != nullptr) BmFreeArea(a);
+      std::printf("\n[%s ERROR] BmAllocArea is NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return BdgFail(-2);
+    }
+    std::memset(h, 0, sizeof *h);
+    h->maxCL = kStep;
+    h->clInfA = a;
+    *listP = h;
+  }
+  NSkvnfCLInfHed* h = *listP;
+  if (h->numCL >= h->maxCL) {
+    auto* a = static_cast<NSkvnfCLInf*>(
+        BmReallocAry(h->clInfA, static_cast<std::int64_t>(h->maxCL) + kStep, sizeof(NSkvnfCLInf)));
+    if (a == nullptr) {
+      std::printf("\n[%s ERROR] BmReallocArea is NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return BdgFail(-3);
+    }
+    h->clInfA = a;
+    h->maxCL += kStep;
+  }
+  // The entry is filled in place and counted only once it is complete.
+  NSkvnfCLInf& e = h->clInfA[h->numCL];
+  std::memset(&e, 0, sizeof e);
+  e.No = e.Id = elt->typnum;
+  e.Lvl = level;
+  e.clPtrSP = elt;
+  e.clType = level == 0 && clType == NSkvncCLSmooth && elt->reladr != 0 ? elt->reladr : clType;
+
+  bool closed = false;
+  if (elt->numPnt > 0 && elt->pntsSP != nullptr) {
+    const double* a = elt->pntsSP[0].cpntA;
+    const double* b = elt->pntsSP[elt->numPnt - 1].cpntA;
+    const double d2 = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                      (a[2] - b[2]) * (a[2] - b[2]);
+    closed = d2 < clm::Dist() * clm::Dist();
+  }
+  if (slv() != nullptr && slv()->pitTyp == 2 && slv()->areTyp == 1) closed = false;
+
+  if (trs == nullptr) {
+    e.grpId = 1;
+    e.preId = 0;
+  } else if (clType == NSkvncCLSeq) {
+    e.preId = e.No - 1;
+  } else {
+    std::int32_t* l = nullptr;
+    if (kvnMCISub00(trs, &l) != 0) {
+      std::printf("\n[%s ERROR] on %s(): %d ]\n", me, "kvnMCISub00", -1);
+      return -4;
+    }
+    if (l[0] == 1) {
+      e.preId = l[1];
+      BmFreeArea(l);
+    } else {
+      auto* t = static_cast<std::int32_t*>(BmReallocAry(l, l[0] + 1, 4));
+      if (t != nullptr) l = t;
+      e.parentP = l;
+      e.preId = kNoParent;
+      for (std::int32_t k = 1; k <= l[0]; ++k) {
+        if (l[k] < e.preId) e.preId = l[k];
+      }
+    }
+  }
+  auto drop = [&](int st) {
+    if (e.parentP != nullptr) BmFreeArea(e.parentP);
+    e.parentP = nullptr;
+    return st;
+  };
+  if (kvnMCISub01(h, trs, &e) != 0) {
+    std::printf("\n[%s ERROR] on %s(): %d ]\n", me, "kvnMCISub01", -1);
+    return drop(-6);
+  }
+  if (e.clType == NSkvncCLHalfP) {
+    const NSkvnfCLInf* p = findNo(h, e.preId);
+    if (p == nullptr) {
+      std::printf("\n[%s ERROR] Not Find: Given CL's Parent\n", me);
+      return drop(-5);
+    }
+    e.Lvl = p->Lvl + 1;
+  }
+  elt->opnflg = closed ? 1 : 0;
+  h->numCL += 1;
+  return 0;
+}
+
+int NSkvnAddTrpCL(int clno, NSkvnfCLData** trsP, int addDir, NSkvnfCLPoint** basP,
+                  NSkvnfCLPoint* newP) {
+  BDG_TRACE(BDG_ID_NSkvnAddTrpCL, "NSkvnAddTrpCL");
+  static const char me[] = "NSkvnAddTrpCL";
+  if (trsP == nullptr || basP == nullptr || newP == nullptr ||
+      (*trsP != nullptr && (*trsP)->clPntSP != nullptr && *basP == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  if (*trsP == nullptr) {
+    auto* t = static_cast<NSkvnfCLData*>(BmAllocArea(bdg_trc.id(), sizeof(NSkvnfCLData)));
+    if (t == nullptr) {
+      std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return -2;
+    }
+    std::memset(t, 0, sizeof *t);
+    t->clno = clno;
+    t->clsflg = -1;
+    t->xScnA[0] = t->yScnA[0] = kNoParent;
+    for (int a = 0; a < 3; ++a) {
+      t->minA[a] = 1.0e9;
+      t->maxA[a] = -1.0e9;
+    }
+    *trsP = t;
+  }
+  NSkvnfCLData* t = *trsP;
+  if (t->clPntSP == nullptr) {
+    t->clPntSP = newP;
+  } else {
+    if (newP->preSP != nullptr || newP->nxtSP != nullptr) {
+      std::printf("\n[%s ERROR] Add Data pre/nxt-pointer != NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return -3;
+    }
+    NSkvnfCLPoint* b = *basP;
+    if (addDir == 1) {
+      newP->preSP = b;
+      newP->nxtSP = b->nxtSP;
+      if (b->nxtSP != nullptr) b->nxtSP->preSP = newP;
+      b->nxtSP = newP;
+    } else if (addDir == -1) {
+      newP->nxtSP = b;
+      newP->preSP = b->preSP;
+      if (b->preSP != nullptr) b->preSP->nxtSP = newP;
+      b->preSP = newP;
+    } else {
+      std::printf("\n[%s ERROR] Given Add Direct [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return -4;
+    }
+    NSkvnfCLPoint* f = newP;
+    while (f->preSP != nullptr) f = f->preSP;
+    t->clPntSP = f;
+  }
+  *basP = newP;
+  t->numclp += 1;
+  for (int a = 0; a < 3; ++a) {
+    if (newP->clptS.pntS[a] < t->minA[a]) t->minA[a] = newP->clptS.pntS[a];
+    if (newP->clptS.pntS[a] > t->maxA[a]) t->maxA[a] = newP->clptS.pntS[a];
+  }
+  if (noExtent(newP->clptS.type)) return 0;
+  auto widen = [](std::int32_t* ext, std::int32_t no) {
+    if (no < ext[0]) ext[0] = no;
+    if (no > ext[1]) ext[1] = no;
+  };
+  const int dir = newP->scnInfS.scnDir;
+  std::int32_t* own = nullptr;
+  std::int32_t* other = nullptr;
+  if (dir == 1 || dir == 2) {
+    own = t->xScnA;
+    other = t->yScnA;
+  } else if (dir == 3 || dir == 4) {
+    own = t->yScnA;
+    other = t->xScnA;
+  } else {
+    std::printf("\n[%s ERROR] Scan Direction != x,y [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -5;
+  }
+  widen(own, newP->scnInfS.pthNo);
+  if (newP->clptS.koshi == 1) widen(other, newP->scnInf2S.pthNo);
+  return 0;
+}
+
+int NSkvnGetMemRG(NSkvnfUnCutRng* scn) {
+  BDG_TRACE(BDG_ID_NSkvnGetMemRG, "NSkvnGetMemRG");
+  static const char me[] = "NSkvnGetMemRG";
+  if (scn == nullptr || scn->numRng < 0) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  const std::int32_t n = scn->numRng;
+  auto* r = static_cast<NSkvnfScnRng*>(
+      n == 0 || scn->rngSP == nullptr
+          ? BmAllocAry(bdg_trc.id(), 1, sizeof(NSkvnfScnRng))
+          : BmReallocAry(scn->rngSP, static_cast<std::int64_t>(n) + 1, sizeof(NSkvnfScnRng)));
+  if (r == nullptr) {
+    std::printf("\n[%s ERROR] BmAllocArea() return NULL numrng=%d [ CL No. %d ]\n", me, n,
+                NSkvnxCLNo);
+    return -2;
+  }
+  if (n == 0 && scn->rngSP != nullptr) BmFreeArea(scn->rngSP);
+  scn->rngSP = r;
+  NSkvnfScnRng& g = r[n];
+  std::memset(&g, 0, sizeof g);
+  for (int a = 0; a < 3; ++a) {
+    g.boxA[a] = 1.0e9;
+    g.boxA[a + 3] = -1.0e9;
+  }
+  NSkvnfCLPtInf& s = g.rngStS;
+  s.clip = 1;
+  s.useFlg = 1;
+  s.par = s.clippar = 1.0e9;
+  for (int a = 0; a < 3; ++a) s.pntS[a] = s.dblA[a] = 1.0e9;
+  g.rngEdS = g.clpStS = g.clpEdS = s;
+  for (NSkvnfCLPtInf* c : {&g.clpStS, &g.clpEdS}) {
+    c->no = -1;
+    c->type = c->clip = c->koshi = c->trcIdx = c->scnBlk = 0;
+    c->trcFlg = 0;
+    c->par = 0.0;
+    c->pntS[0] = c->pntS[1] = c->pntS[2] = 0.0;
+  }
+  scn->numRng = n + 1;
+  return 0;
+}
+
+namespace {
+
+// Takes the element path out of the CL paths' chain and releases it with its
+// points. 0; -1 not in the chain.
+int kvnDCLSub02(NSplbfPthPts* pth, NSplbfEltPPts* elt) {
+  BDG_TRACE(BDG_ID_kvnDCLSub02, "kvnDCLSub02");
+  if (elt == nullptr) return 0;
+  NSplbfEltPPts* pre = nullptr;
+  NSplbfEltPPts* e = pth->eltPPtsSP;
+  while (e != nullptr && e != elt) {
+    pre = e;
+    e = e->nextSP;
+  }
+  if (e == nullptr) return -1;
+  if (pre == nullptr) {
+    pth->eltPPtsSP = elt->nextSP;
+  } else {
+    pre->nextSP = elt->nextSP;
+  }
+  pth->numEltPPts -= 1;
+  if (elt->pntsSP != nullptr) BmFreeArea(elt->pntsSP);
+  BmFreeArea(elt);
+  return 0;
+}
+
+// Removes entry i: its element path, its parent list, and the entry itself.
+int delEntry(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, std::int32_t i) {
+  NSkvnfCLInf& e = inf->clInfA[i];
+  if (kvnDCLSub02(pth, e.clPtrSP) != 0) return -1;
+  if (e.parentP != nullptr) BmFreeArea(e.parentP);
+  std::memmove(&inf->clInfA[i], &inf->clInfA[i + 1],
+               sizeof(NSkvnfCLInf) * static_cast<std::size_t>(inf->numCL - i - 1));
+  inf->numCL -= 1;
+  return 0;
+}
+
+// Deletes the work CL (type 7) of a level, relinking their children.
+int kvnDCLSub00(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
+  BDG_TRACE(BDG_ID_kvnDCLSub00, "kvnDCLSub00");
+  for (std::int32_t i = 0; i < inf->numCL;) {
+    const NSkvnfCLInf d = inf->clInfA[i];
+    if (d.Lvl != level || d.clType != NSkvncCLWork) {
+      ++i;
+      continue;
+    }
+    for (std::int32_t j = i + 1; j < inf->numCL; ++j) {
+      NSkvnfCLInf& c = inf->clInfA[j];
+      if (c.preId == d.No) c.preId = d.preId;
+      for (std::int32_t k = 1; c.parentP != nullptr && k <= c.parentP[0]; ++k) {
+        if (c.parentP[k] == d.No) {
+          c.parentP[k] = d.preId;
+          break;
+        }
+      }
+    }
+    if (delEntry(pth, inf, i) != 0) return -1;
+  }
+  return 0;
+}
+
+// Keeps only the CL of the level, as level 1 without parents.
+int kvnDCLSub01(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
+  BDG_TRACE(BDG_ID_kvnDCLSub01, "kvnDCLSub01");
+  for (std::int32_t i = 0; i < inf->numCL;) {
+    if (inf->clInfA[i].Lvl == level) {
+      ++i;
+    } else if (delEntry(pth, inf, i) != 0) {
+      return -1;
+    }
+  }
+  for (std::int32_t i = 0; i < inf->numCL; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    c.Lvl = 1;
+    c.preId = 0;
+    if (c.parentP != nullptr) BmFreeArea(c.parentP);
+    c.parentP = nullptr;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnDelCLLst(int mode, NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int level) {
+  BDG_TRACE(BDG_ID_NSkvnDelCLLst, "NSkvnDelCLLst");
+  static const char me[] = "NSkvnDelCLLst";
+  if (mode != 7 && mode != 1) return 0;
+  if (pth == nullptr || inf == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  if (mode == 7 && kvnDCLSub00(pth, inf, level) != 0) {
+    std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnDCLSub00", -1);
+    return -4;
+  }
+  if (mode == 1 && kvnDCLSub01(pth, inf, level) != 0) {
+    std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnDCLSub01", -1);
+    return -5;
+  }
+  return 0;
+}
+
+int NSkvnPrjLinCL(NSkvnfCLData* trs, int clno, int reladr, NSplbfEltPPts** eltP) {
+  BDG_TRACE(BDG_ID_NSkvnPrjLinCL, "NSkvnPrjLinCL");
+  static const char me[] = "NSkvnPrjLinCL";
+  (void)clno;  // selects debug listings only
+  if (trs == nullptr || eltP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  std::int32_t n = 0;
+  for (const NSkvnfCLPoint* p = trs->clPntSP; p != nullptr && n < trs->numclp; p = p->nxtSP) ++n;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(bdg_trc.id(), n, sizeof(NSplbfPlyLPnt)));
+  if (pts == nullptr) {
+    std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -2;
+  }
+  double box[3][2];
+  for (auto& b : box) {
+    b[0] = 1.0e9;
+    b[1] = -1.0e9;
+  }
+  const NSkvnfCLPoint* p = trs->clPntSP;
+  for (std::int32_t i = 0; i < n; ++i, p = p->nxtSP) {
+    NSplbfPlyLPnt& q = pts[i];
+    std::memset(&q, 0, sizeof q);
+    q.shapetyp = 1;
+    q.ccvflg = p->clptS.type == 9 ? 1 : 0;  // read back as the boundary mark
+    q.figtyp = 1;
+    q.movtyp = 3;
+    q.extflgA[4] = 1;  // byte 19 of the point
+    q.tgtflg = 99;
+    q.pnttyp = 99;
+    const double* s = p->clptS.pntS;
+    q.xyA[0] = s[0];
+    q.xyA[1] = s[1];
+    for (int a = 0; a < 3; ++a) {
+      q.cpntA[a] = q.tpntA[a] = s[a];
+      if (s[a] < box[a][0]) box[a][0] = s[a];
+      if (s[a] > box[a][1]) box[a][1] = s[a];
+    }
+  }
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const double off = cal != nullptr ? cal->toolRad + cal->thick : 0.0;
+  int nn = 0;
+  NSplbfPlyLPnt* np = nullptr;
+  const int st = NSkvnPrjLin00(0, off, n, pts, &nn, &np);
+  if (st < 0) {
+    std::printf("\n[%s ERROR] in NSkvnPrjLin00(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+    BmFreeArea(pts);
+    return -4;
+  }
+  if (st != 1) {
+    BmFreeArea(pts);
+    pts = np;
+    n = nn;
+  }
+  auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(bdg_trc.id(), sizeof(NSplbfEltPPts)));
+  if (e == nullptr || n < 1 || pts == nullptr) {
+    if (e != nullptr) BmFreeArea(e);
+    if (pts != nullptr) BmFreeArea(pts);
+    std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -2;
+  }
+  std::memset(e, 0, sizeof *e);
+  e->numPnt = n;
+  e->pntsSP = pts;
+  e->setNo = trs->clno;  // the clip mark
+  e->typnum = trs->clno;
+  e->reladr = reladr;
+  e->movtyp = 3;
+  e->fedflg = 1;
+  e->outflg = 1;
+  e->opnflg = 1;
+  e->islflg = 1;
+  e->pntdir = 1;
+  e->outval = 1.0;
+  e->hosval = 0.0;
+  std::memcpy(e->boxAA, box, sizeof box);
+  std::memcpy(e->stPntA, pts[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, pts[n - 1].cpntA, sizeof e->edPntA);
+  e->wrkA2[0] = pts[0].cpntA[0];
+  e->wrkA2[1] = pts[0].cpntA[1];
+  e->wrkD1 = e->wrkD2 = pts[n - 1].cpntA[2];
+  e->nextSP = nullptr;
+  *eltP = e;
+  return 0;
+}
+
+int NSkvnMbkCldat(NSplbfEltPPts* elt) {
+  BDG_TRACE(BDG_ID_NSkvnMbkCldat, "NSkvnMbkCldat");
+  static const char me[] = "NSkvnMbkCldat";
+  if (elt == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  int st = NSkvnAddBndPT(&elt->numPnt, &elt->pntsSP);
+  if (st != 0) {
+    std::printf("\n[%s ERROR] in NSkvnAddBndPT(): %d\n", me, st);
+    return -5;
+  }
+  int tn = 0;
+  NSplbfPlyLPnt* tp = nullptr;
+  st = NSscnThnPlyL(elt->numPnt, elt->pntsSP, 0, NSkvnxPrmSet.calCndSP, &tn, &tp);
+  if (st < 0) {
+    std::printf("\n[%s ERROR] in NSscnThnPlyL(): %d\n", me, st);
+    return -4;
+  }
+  BmFreeArea(elt->pntsSP);
+  elt->numPnt = tn;
+  elt->pntsSP = tp;
+  return 0;
+}
