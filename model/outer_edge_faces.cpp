@@ -197,6 +197,8 @@ int NSglbGetTarSf(std::int32_t grpSrfId, std::int32_t* numLop, std::int32_t** nu
   st = nout > 0 ? NSapiSrtOutEg(nout, wkEdg, &nl, &ne, &oe) : 1;
   if (st < 0) return fail(-8, "NSapiSrtOutEg", st);
   if (st == 1 || nl == 0) {
+    NSapiWkFree02(ne);
+    NSapiWkFree02(oe);
     BmFreeArea(wkSrf);
     wkSrf = nullptr;
     if (BmFreeArea(wkEdg) != 0) return fail(-2, "BmFreeArea wkEdgIdP", BmStatus);
@@ -279,7 +281,7 @@ int NSglbGetTarEg(std::int32_t grpSrfId, std::int32_t fd, std::int32_t maxelt,
     if (st < 0) return fail(-7, "NSapiInqEdgOt", st);
     if (st == 1) {
       std::printf("### grpsrfId[%d]:OutEdg Nothing. ###\n", grpSrfId);
-      col.numLop = 0;
+      glbLopsFree(&col);
     } else if (col.numLop > 0) {
       col.srfId = static_cast<std::int32_t*>(BmAllocAry(74565, col.numLop, sizeof(std::int32_t)));
       if (col.srfId == nullptr) {

@@ -158,7 +158,8 @@ int glbSetEdg(const GlbTwin& tw, std::int32_t numGrp, const std::int32_t* grpSrf
       int st = NSapiInqEdgOt(gid, &lp.numLop, &lp.numEdg, &lp.edgId);
       if (st == 1) {
         std::printf("### grpsrfId[%d]:OutEdg Nothing. ###\n", gid);
-        lp = GlbLops{};
+        lpStore = true;
+        release();
         continue;
       }
       if (st != 0) return fail(-3, "NSapiInqEdgOt", st);
