@@ -6,6 +6,21 @@
 
 struct NSglbfGrpSrfInf;
 struct NSglbfSrfInf;
+struct NSplbfPlyLPnt;
+struct NSentRec;
+struct NSatrSrfSet;
+
+// Middle point of a list of n points: the midpoint of points n/2 - 1 and
+// n/2 when n is even, point n/2 when odd.
+void glbMidPnt(std::int32_t n, const NSplbfPlyLPnt* p, double* m);
+// Box of a list of n points.
+void glbPntBox(std::int32_t n, const NSplbfPlyLPnt* p, double* box);
+
+// Reads the surface set grpSrfId (*set, released by the caller with
+// NSapiWkFree01) for the operation me: its record and its count (at
+// least 1, for sizing). 0; -3 after the error line of me.
+int glbReadSet(const char* me, std::int32_t grpSrfId, NSentRec** set, const NSatrSrfSet** ss,
+               std::int32_t* nsrf);
 
 // Appends a new entry for srfId (no neighbours) to the surface-information
 // list, made on first use; allocations tagged uid. 0; -1 with *step.

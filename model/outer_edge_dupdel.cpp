@@ -12,16 +12,10 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "model/outer_edge_collect.h"
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 
-namespace {
-
-const char* const kChk = "NSglbChkDelBd";
-const char* const kDup = "NSglbDupDelBd";
-const char* const kLine = "\n### %s ERROR(%d): in %s return sts=%d\n";
-
-// Middle point of a list of n points.
 void glbMidPnt(std::int32_t n, const NSplbfPlyLPnt* p, double* m) {
   if (n % 2 == 0) {
     for (int a = 0; a < 3; ++a) m[a] = 0.5 * (p[n / 2 - 1].cpntA[a] + p[n / 2].cpntA[a]);
@@ -30,7 +24,6 @@ void glbMidPnt(std::int32_t n, const NSplbfPlyLPnt* p, double* m) {
   }
 }
 
-// Box of a list of n points.
 void glbPntBox(std::int32_t n, const NSplbfPlyLPnt* p, double* box) {
   glbOeBoxIni(box);
   for (std::int32_t i = 0; i < n; ++i) {
@@ -39,6 +32,12 @@ void glbPntBox(std::int32_t n, const NSplbfPlyLPnt* p, double* box) {
     glbOeBoxAdd(box, b);
   }
 }
+
+namespace {
+
+const char* const kChk = "NSglbChkDelBd";
+const char* const kDup = "NSglbDupDelBd";
+const char* const kLine = "\n### %s ERROR(%d): in %s return sts=%d\n";
 
 // A new list of b's points, reversed when rev is set. Null on memory.
 NSplbfPlyLPnt* glbCopyPnts(std::int32_t uid, const NSglbfGSfBnd& b, bool rev) {

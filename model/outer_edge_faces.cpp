@@ -35,6 +35,16 @@ int glbSfInfAdd(std::int32_t uid, NSglbfGrpSrfInf** list, std::int32_t srfId,
   return 0;
 }
 
+int glbReadSet(const char* me, std::int32_t grpSrfId, NSentRec** set, const NSatrSrfSet** ss,
+               std::int32_t* nsrf) {
+  const int st = NSapiGetGeo(grpSrfId, 1, set);
+  if (st != 0 || *set == nullptr)
+    return glbOeFail(-3, "\n### %s ERROR(%d): in %s return sts=%d\n", me, -3, "NSapiGetGeo", st);
+  *ss = static_cast<const NSatrSrfSet*>((*set)->atrP);
+  *nsrf = (*ss)->numsrf > 0 ? (*ss)->numsrf : 1;
+  return 0;
+}
+
 NSglbfSrfInf* glbSfInfFind(const NSglbfGrpSrfInf* list, std::int32_t srfId) {
   if (list == nullptr) return nullptr;
   for (std::int32_t i = 0; i < list->numSrf; ++i)
@@ -127,10 +137,10 @@ int NSglbGetTarSf(std::int32_t grpSrfId, std::int32_t* numLop, std::int32_t** nu
     if (*sfInf != nullptr) BdgSnpLinF("nsrf:%d", (*sfInf)->numSrf);
   }
   NSentRec* set = nullptr;
-  int st = NSapiGetGeo(grpSrfId, 1, &set);
-  if (st != 0 || set == nullptr) return glbOeFail(-3, kRet, me, -3, "NSapiGetGeo", st);
-  const auto* ss = static_cast<const NSatrSrfSet*>(set->atrP);
-  const std::int32_t nsrf = ss->numsrf > 0 ? ss->numsrf : 1;
+  const NSatrSrfSet* ss = nullptr;
+  std::int32_t nsrf = 0;
+  if (glbReadSet(me, grpSrfId, &set, &ss, &nsrf) != 0) return -3;
+  int st = 0;
   GlbLops col;
   std::int32_t* wkEdg = nullptr;
   std::int32_t* wkSrf = nullptr;
@@ -253,10 +263,10 @@ int NSglbGetTarEg(std::int32_t grpSrfId, std::int32_t fd, std::int32_t maxelt,
       BdgSnpLinF("[%d] ID:%d flg:%d", i, i + 1, tarFlgA[i]);
   }
   NSentRec* set = nullptr;
-  int st = NSapiGetGeo(grpSrfId, 1, &set);
-  if (st != 0 || set == nullptr) return glbOeFail(-3, kRet, me, -3, "NSapiGetGeo", st);
-  const auto* ss = static_cast<const NSatrSrfSet*>(set->atrP);
-  const std::int32_t nsrf = ss->numsrf > 0 ? ss->numsrf : 1;
+  const NSatrSrfSet* ss = nullptr;
+  std::int32_t nsrf = 0;
+  if (glbReadSet(me, grpSrfId, &set, &ss, &nsrf) != 0) return -3;
+  int st = 0;
   GlbLops col;
   std::uint8_t* chk = nullptr;
   auto fail = [&](int own, const char* step, int cst) {

@@ -33,15 +33,6 @@ struct GlbTwin {
 const GlbTwin kCa{true, 74555, "NSglbSetEdgCa", -6, -7, -10, "BmAllocArea NSglbChkDelBd"};
 const GlbTwin kSf{false, 74552, "NSglbSetEdgSf", -4, -5, -8, "NSglbChkDelBd"};
 
-// Middle point of a list of n points.
-void glbMid(std::int32_t n, const NSplbfPlyLPnt* p, double* m) {
-  if (n % 2 == 0) {
-    for (int a = 0; a < 3; ++a) m[a] = 0.5 * (p[n / 2 - 1].cpntA[a] + p[n / 2].cpntA[a]);
-  } else {
-    std::memcpy(m, p[n / 2].cpntA, 3 * sizeof(double));
-  }
-}
-
 // Fills b from edge e: 0 made; 1 the curve or its points could not be
 // made (warning printed, b untouched); negative own status with *step and
 // *cst.
@@ -95,16 +86,11 @@ int glbMakeBnd(const GlbTwin& tw, std::int32_t e, const double* tolA, NSglbfGSfB
   b->bndId = e;
   b->npnt = n;
   b->pnts = p;
-  glbOeBoxIni(b->box);
-  for (int i = 0; i < n; ++i) {
-    const double* c = p[i].cpntA;
-    const double bx[6] = {c[0], c[0], c[1], c[1], c[2], c[2]};
-    glbOeBoxAdd(b->box, bx);
-  }
+  glbPntBox(n, p, b->box);
   std::memcpy(b->spnt, p[0].cpntA, sizeof b->spnt);
   std::memcpy(b->epnt, p[n - 1].cpntA, sizeof b->epnt);
   b->prm[1] = n - 1;
-  glbMid(n, p, b->mpnt);
+  glbMidPnt(n, p, b->mpnt);
   return 0;
 }
 
