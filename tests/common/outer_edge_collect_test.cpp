@@ -288,6 +288,71 @@ TEST_F(OuterEdges, TargetFlagOfAnEntity) {
   }
 }
 
+// Loops of a group taken face by face: the edge shared by the two faces
+// is no outer edge and links them; every other edge comes with its face.
+TEST_F(OuterEdges, FaceByFaceLoopsOfTwoFaces) {
+  Build(Cells({{0, 0}, {1, 0}}), {{0, 1}});
+  // The face of each edge use, from the fixture's loops.
+  std::map<std::int32_t, std::int32_t> faceOf;
+  for (const excase::Loop& l : r_.topo.loops)
+    for (const excase::Use& u : l.uses) faceOf[Bnd(u.edge)] = NSapiMkId(fd_, l.face);
+  std::int32_t nl = 0;
+  std::int32_t* ne = nullptr;
+  std::int32_t* ed = nullptr;
+  std::int32_t* sf = nullptr;
+  NSglbfGrpSrfInf* inf = nullptr;
+  ASSERT_EQ(NSglbGetTarSf(GroupSet(0), &nl, &ne, &ed, &sf, &inf), 0);
+  ASSERT_EQ(nl, 1);
+  ASSERT_EQ(ne[0], 6);
+  std::set<std::int32_t> edges(ed, ed + ne[0]);
+  EXPECT_EQ(edges, Border({0, 1}));
+  for (std::int32_t k = 0; k < ne[0]; ++k) EXPECT_EQ(sf[k], faceOf.at(ed[k])) << k;
+  ASSERT_NE(inf, nullptr);
+  ASSERT_EQ(inf->numSrf, 2);
+  for (std::int32_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(inf->srfInfs[i]->numNst, 1) << i;
+    EXPECT_EQ(inf->srfInfs[i]->nsts[0], inf->srfInfs[1 - i]) << i;
+  }
+  for (std::int32_t* p : {ne, ed, sf}) BmFreeArea(p);
+  EXPECT_EQ(NSglbFreSfInf(inf), 0);
+}
+
+// Loops of the target surfaces: all targets give the composite surface's
+// loop with the group's id; two target faces their own loops, the shared
+// edge in both; no target no loop.
+TEST_F(OuterEdges, LoopsOfTargetSurfaces) {
+  Build(Cells({{0, 0}, {1, 0}, {2, 0}}), {{0, 1, 2}});
+  struct Case {
+    const char* name;
+    std::set<int> tar;
+    std::vector<std::set<std::int32_t>> loops;
+    std::vector<std::int32_t> srfs;
+  };
+  const Case cases[] = {
+      {"all", {0, 1, 2}, {Border({0, 1, 2})}, {GroupSet(0)}},
+      {"two", {0, 1}, {Border({0}), Border({1})}, {NSapiMkId(fd_, r_.faceEnt(0)),
+                                                   NSapiMkId(fd_, r_.faceEnt(1))}},
+      {"none", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    flags_.assign(static_cast<std::size_t>(All()), 0);
+    for (int f : c.tar) flags_[r_.faceEnt(f) - 1] = 2;
+    std::int32_t nl = -1;
+    std::int32_t* ne = nullptr;
+    std::int32_t* ed = nullptr;
+    std::int32_t* sf = nullptr;
+    ASSERT_EQ(NSglbGetTarEg(GroupSet(0), fd_, All(), flags_.data(), &nl, &ne, &ed, &sf), 0)
+        << c.name;
+    ASSERT_EQ(nl, static_cast<std::int32_t>(c.loops.size())) << c.name;
+    for (std::int32_t l = 0, e = 0; l < nl; e += ne[l], ++l) {
+      EXPECT_EQ(std::set<std::int32_t>(ed + e, ed + e + ne[l]), c.loops[l]) << c.name << l;
+      EXPECT_EQ(sf[l], c.srfs[l]) << c.name << l;
+    }
+    for (std::int32_t* p : {ne, ed, sf})
+      if (p != nullptr) BmFreeArea(p);
+  }
+}
+
 // Sections of an edge on the kept loops.
 class EdgeSections : public OuterEdges {
  protected:
