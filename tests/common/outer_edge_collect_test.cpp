@@ -317,6 +317,28 @@ TEST_F(OuterEdges, FaceByFaceLoopsOfTwoFaces) {
   EXPECT_EQ(NSglbFreSfInf(inf), 0);
 }
 
+// An inner edge whose other face belongs to another group (no entry in
+// the list) is left without a link; the faces of the group are linked.
+TEST_F(OuterEdges, FaceOfAnotherGroupIsNotLinked) {
+  Build(Cells({{0, 0}, {1, 0}, {2, 0}}), {{0, 1}, {2}});
+  std::int32_t nl = -1;
+  std::int32_t* ne = nullptr;
+  std::int32_t* ed = nullptr;
+  std::int32_t* sf = nullptr;
+  NSglbfGrpSrfInf* inf = nullptr;
+  ASSERT_EQ(NSglbGetTarSf(GroupSet(0), &nl, &ne, &ed, &sf, &inf), 0);
+  // The group's border is open where the other group touches it.
+  EXPECT_EQ(nl, 0);
+  EXPECT_EQ(ne, nullptr);
+  ASSERT_NE(inf, nullptr);
+  ASSERT_EQ(inf->numSrf, 2);
+  for (std::int32_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(inf->srfInfs[i]->numNst, 1) << i;
+    EXPECT_EQ(inf->srfInfs[i]->nsts[0], inf->srfInfs[1 - i]) << i;
+  }
+  EXPECT_EQ(NSglbFreSfInf(inf), 0);
+}
+
 // Loops of the target surfaces: all targets give the composite surface's
 // loop with the group's id; two target faces their own loops, the shared
 // edge in both; no target no loop.
