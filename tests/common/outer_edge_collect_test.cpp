@@ -138,6 +138,15 @@ class OuterEdges : public cmntest::CmnTest {
     // The surface sets follow the faces, one per group.
     return NSapiMkId(fd_, r_.firstFace + static_cast<int>(r_.faces.size()) + g);
   }
+  // The list holds two entries, each the other's only neighbour.
+  static void ExpectLinkedPair(const NSglbfGrpSrfInf* inf) {
+    ASSERT_NE(inf, nullptr);
+    ASSERT_EQ(inf->numSrf, 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(inf->srfInfs[i]->numNst, 1) << i;
+      EXPECT_EQ(inf->srfInfs[i]->nsts[0], inf->srfInfs[1 - i]) << i;
+    }
+  }
   std::set<std::int32_t> FaceIds(const std::set<int>& faces) const {
     std::set<std::int32_t> s;
     for (int f : faces) s.insert(NSapiMkId(fd_, r_.faceEnt(f)));
@@ -307,12 +316,7 @@ TEST_F(OuterEdges, FaceByFaceLoopsOfTwoFaces) {
   std::set<std::int32_t> edges(ed, ed + ne[0]);
   EXPECT_EQ(edges, Border({0, 1}));
   for (std::int32_t k = 0; k < ne[0]; ++k) EXPECT_EQ(sf[k], faceOf.at(ed[k])) << k;
-  ASSERT_NE(inf, nullptr);
-  ASSERT_EQ(inf->numSrf, 2);
-  for (std::int32_t i = 0; i < 2; ++i) {
-    ASSERT_EQ(inf->srfInfs[i]->numNst, 1) << i;
-    EXPECT_EQ(inf->srfInfs[i]->nsts[0], inf->srfInfs[1 - i]) << i;
-  }
+  ExpectLinkedPair(inf);
   for (std::int32_t* p : {ne, ed, sf}) BmFreeArea(p);
   EXPECT_EQ(NSglbFreSfInf(inf), 0);
 }
@@ -330,12 +334,7 @@ TEST_F(OuterEdges, FaceOfAnotherGroupIsNotLinked) {
   // The group's border is open where the other group touches it.
   EXPECT_EQ(nl, 0);
   EXPECT_EQ(ne, nullptr);
-  ASSERT_NE(inf, nullptr);
-  ASSERT_EQ(inf->numSrf, 2);
-  for (std::int32_t i = 0; i < 2; ++i) {
-    ASSERT_EQ(inf->srfInfs[i]->numNst, 1) << i;
-    EXPECT_EQ(inf->srfInfs[i]->nsts[0], inf->srfInfs[1 - i]) << i;
-  }
+  ExpectLinkedPair(inf);
   EXPECT_EQ(NSglbFreSfInf(inf), 0);
 }
 
