@@ -308,17 +308,19 @@ TEST_F(RegionInfo, MissingFilesAreWarnings) {
   EXPECT_EQ(Rgn()->tarFlg, nullptr);
 }
 
-// With OUTBND on the outer edges are collected, which this build cannot do
-// yet: the error ends the function, and the region file is closed.
-TEST_F(RegionInfo, ErrorClosesTheRegionFile) {
+// With OUTBND on the outer edges are collected and kept in the calculation
+// conditions as closed loops; the region file is closed.
+TEST_F(RegionInfo, OuterEdgesAreCollectedAndTheFileClosed) {
   Name(Rgn()->rgnInfFilA, "rgn.inf", Lines({FaceCad(1)}));
   Cal()->setEdgFlg = 1;
   const std::int32_t open = BfHdlTop != nullptr ? BfHdlTop->used : 0;
   Run run = SetRgnIf();
-  EXPECT_EQ(run.status, -3);
-  EXPECT_EQ(run.out,
-            "\n### NSglbSetEdgOt ERROR: not available in this build\n"
-            "### NScmnSetRgnIf ERROR(-3): NSglbSetEdgOt Function = -3\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  ASSERT_NE(Cal()->edgInfSP, nullptr);
+  EXPECT_GE(Cal()->edgInfSP->nLop, 1);
+  EXPECT_EQ(NSglbFreOutEdg(Cal()->edgInfSP), 0);
+  Cal()->edgInfSP = nullptr;
   EXPECT_EQ(BfHdlTop != nullptr ? BfHdlTop->used : 0, open);
 }
 

@@ -189,14 +189,12 @@ TEST_F(BoundaryLoops, FailuresLeaveOnlyTheSet) {
   EXPECT_EQ(NSglbMdlBndLp(NSapiMkId(m.fd, 1), 1, 0.0, kChk, kDst, mtest::kTol, &none.p), -3);
   EXPECT_EQ(none.p, nullptr);
 
-  // The polylines cannot be made while the outer-edge sections are not
-  // available: the first edge of the cylinder's loop fails.
+  // A tolerance the approximation refuses: the first edge of the
+  // cylinder's loop fails.
   Set part;
   testing::internal::CaptureStdout();
-  const int st = [&] {
-    OuterEdgeRun outer;
-    return NSglbMdlBndLp(NSapiMkId(m.fd, 9), 1, 0.0, kChk, kDst, mtest::kTol, &part.p);
-  }();
+  const double bad[2] = {0.0, mtest::kTol[1]};
+  const int st = NSglbMdlBndLp(NSapiMkId(m.fd, 9), 1, 0.0, kChk, kDst, bad, &part.p);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, -4);
   ASSERT_NE(part.p, nullptr);

@@ -133,11 +133,12 @@ double Face::OffsetDist(const V3& x, double o, const V3& x0, const V3& nref, dou
   return 0.0;
 }
 
-OuterEdgeRun::OuterEdgeRun() : was_(NSkvnxPrmSet.calCndSP) {
-  // Only its presence is asked for.
-  static char edges;
+OuterEdgeRun::OuterEdgeRun(NSglbfOutEdg* edges) : was_(NSkvnxPrmSet.calCndSP) {
+  static NSglbfOutEdg none{};
   cal_.setEdgFlg = 1;
-  cal_.edgInfSP = reinterpret_cast<NSglbfOutEdg*>(&edges);
+  cal_.dist = mtest::kTol[0];
+  cal_.ang = mtest::kTol[1];
+  cal_.edgInfSP = edges != nullptr ? edges : &none;
   NSkvnxPrmSet.calCndSP = &cal_;
 }
 

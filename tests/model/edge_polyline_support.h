@@ -87,10 +87,12 @@ void CheckPolyline(const Model& m, const Edge& e, const PlyLin& ply, int ofsdir,
                    double chktol);
 
 // While one lives, the run holds outer edges (OUTBND on, edges collected):
-// the calculation conditions are the test's own, restored at the end.
+// the calculation conditions are the test's own (tolerances mtest::kTol),
+// restored at the end. edges: the record kept (not owned); null an empty
+// one, so that no edge lies on an outer loop.
 class OuterEdgeRun {
  public:
-  OuterEdgeRun();
+  explicit OuterEdgeRun(NSglbfOutEdg* edges = nullptr);
   ~OuterEdgeRun();
   OuterEdgeRun(const OuterEdgeRun&) = delete;
   OuterEdgeRun& operator=(const OuterEdgeRun&) = delete;

@@ -135,19 +135,16 @@ TEST_F(EdgeOffsets, LargeOffsetsOfCurvedEdges) {
   }
 }
 
-TEST_F(EdgeOffsets, RunsWithOuterEdgesNeedTheirSections) {
+// A run with outer edges on which the edge does not lie: the polyline is
+// made, no point marked as a section end.
+TEST_F(EdgeOffsets, EdgeOffTheOuterLoopsHasNoSectionMarks) {
   Model m;
   OpenHalfCyl(&m);
   Ply ply;
-  testing::internal::CaptureStdout();
-  const int st = [&] {
-    OuterEdgeRun outer;
-    return NSglbMdlBndLn(m.edges.at("floor").bnd, 1, 0.0, kChk, kDst, mtest::kTol, &ply.h);
-  }();
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(st, -4);
-  EXPECT_EQ(out, "\n### NSglbGetEdgSc ERROR: not available in this build\n");
-  EXPECT_EQ(ply.h.plinP, nullptr);
+  OuterEdgeRun outer;
+  ASSERT_EQ(NSglbMdlBndLn(m.edges.at("floor").bnd, 1, 0.0, kChk, kDst, mtest::kTol, &ply.h), 0);
+  ASSERT_GT(ply.h.npnt, 1);
+  for (std::int32_t i = 0; i < ply.h.npnt; ++i) EXPECT_EQ(ply.h.plinP[i].secflg, 0) << i;
 }
 
 TEST_F(EdgeOffsets, BadEdgesFail) {
