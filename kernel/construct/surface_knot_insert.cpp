@@ -95,9 +95,7 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   double prm = divprm;
   const double b0 = brk[0], bn = brk[nsgm];
   if (periodic) {
-    const double per = bn - b0;
-    if (prm > bn) prm = b0 + std::fmod(prm - b0, per);
-    else if (prm < b0) prm = bn - std::fmod(b0 - prm, per);
+    prm = zqPrdFoldEnds(prm, b0, bn);
     if (std::fabs(prm - b0) < 1.0e-10) prm = b0;
     if (std::fabs(prm - bn) < 1.0e-10) prm = bn;
   } else {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool IsLower(YeRangeFlag f) { return f == YLBND || f == YRLBND; }
 // The bound of a half line: te for YUBND and YRLBND, ts for YLBND and YRUBND.
 double Bound(const YaPrmRange* r) {
@@ -168,10 +167,9 @@ int ykcc00Mi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRa
 
 namespace {
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double D2(const double* a, const double* b) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return Dot3(d, d);
+  return zqDot(3, d, d);
 }
 
 // The squared end-to-end distances, each computed once.
@@ -234,11 +232,11 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
     vA[i] = A2[i] - A1[i];
     vB[i] = B2[i] - A1[i];
   }
-  const double cA = Dot3(D1, vA), cB = Dot3(D1, vB);
+  const double cA = zqDot(3, D1, vA), cB = zqDot(3, D1, vB);
   const double tA = a1 + cA, tB = a1 + cB;
   const bool reversed = tB <= tA;
   const double lo = std::fmin(tA, tB), hi = std::fmax(tA, tB);
-  const double dA2 = Dot3(vA, vA) - cA * cA, dB2 = Dot3(vB, vB) - cB * cB;
+  const double dA2 = zqDot(3, vA, vA) - cA * cA, dB2 = zqDot(3, vB, vB) - cB * cB;
   EndDist ed{A1, B1, A2, B2, {0, 0, 0, 0}};
 
   // 1. Projection of segment 2 on line 1.
@@ -251,7 +249,7 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
     wA[i] = vA[i] - cA * D1[i];
     wB[i] = vB[i] - cB * D1[i];
   }
-  const double c = Dot3(wA, wB);
+  const double c = zqDot(3, wA, wB);
   const double den = dB2 - 2.0 * c + dA2;
   double p1 = 0.0, p2 = 0.0, p3 = 0.0, p4 = 0.0;
   if (den < 1e-8) {
@@ -308,7 +306,7 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
       return Ns3None(bdg_trc, "### ラフチェック２-５で干渉なし ###");
     // 3.
     const double L1 = b1 - a1;
-    const double dd = Dot3(D1, D2v);
+    const double dd = zqDot(3, D1, D2v);
     const double s2 = 1.0 - dd * dd;
     const double lean = (L1 * L1 <= L2 * L2 ? L1 * L1 : L2 * L2) * s2;
     if (lean > 4.0 * tol2) return Ns3None(bdg_trc, "### ラフチェック３で干渉なし ###");
@@ -318,11 +316,11 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
       uA1[i] = A1[i] - A2[i];
       uB1[i] = B1[i] - A2[i];
     }
-    const double eA = Dot3(D2v, uA1), eB = Dot3(D2v, uB1);
+    const double eA = zqDot(3, D2v, uA1), eB = zqDot(3, D2v, uB1);
     const double uA = a2 + eA, uB = a2 + eB;
     const double lo2 = std::fmin(uA, uB), hi2 = std::fmax(uA, uB);
     if (lo2 > b2 || hi2 < a2) return Ns3None(bdg_trc, "### ラフチェック４で干渉なし ###");
-    const double eA2 = Dot3(uA1, uA1) - eA * eA, eB2 = Dot3(uB1, uB1) - eB * eB;
+    const double eA2 = zqDot(3, uA1, uA1) - eA * eA, eB2 = zqDot(3, uB1, uB1) - eB * eB;
     // 5. End points on the other segment.
     const bool onA2 = dA2 < tol2 && a1 - tl < tA && tA < b1 + tl;
     const bool onB2 = dB2 < tol2 && a1 - tl < tB && tB < b1 + tl;

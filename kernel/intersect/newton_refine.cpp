@@ -213,8 +213,8 @@ int yxccCaX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  f[0] = yxccDot3(d, e1 + 3);
-  f[1] = -yxccDot3(d, e2 + 3);
+  f[0] = zqDot(3, d, e1 + 3);
+  f[1] = -zqDot(3, d, e2 + 3);
   return 0;
 }
 
@@ -227,10 +227,10 @@ int yxccCbX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  jac[0] = yxccDot3(d, e1 + 6) + yxccDot3(e1 + 3, e1 + 3);
-  jac[1] = -yxccDot3(e1 + 3, e2 + 3);
+  jac[0] = zqDot(3, d, e1 + 6) + zqDot(3, e1 + 3, e1 + 3);
+  jac[1] = -zqDot(3, e1 + 3, e2 + 3);
   jac[2] = jac[1];
-  jac[3] = -yxccDot3(d, e2 + 6) + yxccDot3(e2 + 3, e2 + 3);
+  jac[3] = -zqDot(3, d, e2 + 6) + zqDot(3, e2 + 3, e2 + 3);
   return 0;
 }
 

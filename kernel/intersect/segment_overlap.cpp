@@ -31,7 +31,7 @@ void Point(const Seg& g, double u, double* p) {
 
 double Dist2(const double* a, const double* b) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return yxccDot3(d, d);
+  return zqDot(3, d, d);
 }
 
 // End class of u against windows w (s - t, s, s + t, f - t, f, f + t); u is
@@ -229,17 +229,17 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
   Prepare(crv2, t, &g2);
   if (snap) BdgSnpLin("BLOCK START:線分×線分の最近点");
 
-  const double inn_12 = yxccDot3(g1.drc, g2.drc);
+  const double inn_12 = zqDot(3, g1.drc, g2.drc);
   const double w[3] = {g1.pnt[0] - g2.pnt[0], g1.pnt[1] - g2.pnt[1], g1.pnt[2] - g2.pnt[2]};
-  const double d1_b2b1 = yxccDot3(g1.drc, w);
-  const double d2_b2b1 = yxccDot3(g2.drc, w);
+  const double d1_b2b1 = zqDot(3, g1.drc, w);
+  const double d2_b2b1 = zqDot(3, g2.drc, w);
   // The squared sine from the cross product of the unit directions: equal
   // to 1 - inn_12^2, but without its cancellation, which leaves about 1e-16
   // (a sine of 1e-8) for directions that differ only by rounding.
   const double cr[3] = {g1.drc[1] * g2.drc[2] - g1.drc[2] * g2.drc[1],
                         g1.drc[2] * g2.drc[0] - g1.drc[0] * g2.drc[2],
                         g1.drc[0] * g2.drc[1] - g1.drc[1] * g2.drc[0]};
-  const double sin_square = yxccDot3(cr, cr);
+  const double sin_square = zqDot(3, cr, cr);
   const double sin_root = std::sqrt(sin_square);
   double* rec = inf_pp[0];
   int status = 5;
@@ -260,8 +260,8 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
         dS2[i] = g2.S[i] - g1.pnt[i];
         dF2[i] = g2.F[i] - g1.pnt[i];
       }
-      double c = yxccDot3(g2.drc, dS1), d = yxccDot3(g2.drc, dF1);
-      double a = yxccDot3(g1.drc, dS2), b = yxccDot3(g1.drc, dF2);
+      double c = zqDot(3, g2.drc, dS1), d = zqDot(3, g2.drc, dF1);
+      double a = zqDot(3, g1.drc, dS2), b = zqDot(3, g1.drc, dF2);
       double onA[4];
       onA[0] = Classify(g2.win, &c);
       onA[1] = Classify(g2.win, &d);
@@ -332,7 +332,7 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
         const int bidx_t = bs == 1 ? IDX_T1 : IDX_T2;
         const int bidx_x = bs == 1 ? IDX_X1 : IDX_X2;
         double de[3] = {E[0] - bg.pnt[0], E[1] - bg.pnt[1], E[2] - bg.pnt[2]};
-        double u = yxccDot3(bg.drc, de);
+        double u = zqDot(3, bg.drc, de);
         const double be = Classify(bg.win, &u);
         rec[bidx_end] = be;
         rec[bidx_t] = u;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.57079632679489661923;
 
 void Cross(const double* a, const double* b, double* out) {
   out[0] = a[1] * b[2] - a[2] * b[1];
@@ -243,7 +242,7 @@ int yspr00(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** ocrv_p
         st = ygcl00(3, a->center, nrm, a->radius, tol, &crv);
         if (st != 0) return ctor(st, "yspr00--ygcl01_ERR");
         SetBase(crv, d, a->base_z);
-        SetRange(crv, YCRCARC, YBND, -kHalfPi, kHalfPi);
+        SetRange(crv, YCRCARC, YBND, -kZHalfPi, kZHalfPi);
       } else {
         const double r = a->radius * cs;
         if (r <= tol[0]) return degenerate();

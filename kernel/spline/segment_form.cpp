@@ -16,7 +16,6 @@
 namespace {
 
 constexpr double kRangeEps = 1e-9;   // shortest range that can be made
-constexpr double kQuarter = 1.5707963267948966;
 
 // The outputs of one call, nulled on entry.
 struct SegOut {
@@ -412,8 +411,7 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
     if (periodic && te - ts >= period - kRangeEps) {
       t1 = ts;
       if (ts < cs || ts > ce) {
-        t1 = cs + std::fmod(ts - cs, period);
-        if (t1 < cs) t1 += period;
+        t1 = zqPrdFold(ts, cs, period);
       }
       t2 = t1 + std::fmin(te - ts, period);
       if (std::fabs(t1 - cs) <= kRangeEps && std::fabs(t2 - ce) <= kRangeEps) {
@@ -462,9 +460,9 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
       *nsgm = 1;
       *ncp = 2;
     } else {
-      const double q = (t2 - t1) / kQuarter;
+      const double q = (t2 - t1) / kZHalfPi;
       int k = static_cast<int>(std::floor(q));
-      if ((t2 - t1) - k * kQuarter > kRangeEps) ++k;
+      if ((t2 - t1) - k * kZHalfPi > kRangeEps) ++k;
       if (k < 1) k = 1;
       *m = 2;
       *nsgm = k;

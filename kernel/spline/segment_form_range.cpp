@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kQuarter = 1.5707963267948966;
 
 struct Out {
   int* m;
@@ -63,8 +62,7 @@ double Back(double b, double ts, double te, double period) {
     if (b < ts + kEps) return ts;
     return Within(b, ts + period) ? ts : te;
   }
-  double f = ts + std::fmod(b - ts, period);
-  if (f < ts) f += period;
+  const double f = zqPrdFold(b, ts, period);
   if (Within(f, ts) || Within(f, ts + period)) return ts;
   if (Within(f, te)) return te;
   if (f < te) return f;
@@ -139,8 +137,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
     if (closed && te - ts >= period - kEps) {
       t1 = ts;
       if (ts < cs || ts > ce) {
-        t1 = cs + std::fmod(ts - cs, period);
-        if (t1 < cs) t1 += period;
+        t1 = zqPrdFold(ts, cs, period);
       }
       t2 = std::fmin(t1 + (te - ts), t1 + period);
       if (Within(t1, cs) && Within(t2, ce)) {
@@ -192,8 +189,8 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
     } else {
       kind = bcrv_p->ctyp == YBCIRCLE ? 2 : 3;
       const double span = t2 - t1;
-      int q = static_cast<int>(std::floor(span / kQuarter));
-      if (std::fmod(span, kQuarter) > kEps) ++q;
+      int q = static_cast<int>(std::floor(span / kZHalfPi));
+      if (std::fmod(span, kZHalfPi) > kEps) ++q;
       if (q < 1) q = 1;
       *m = 2;
       *nsgm = q;

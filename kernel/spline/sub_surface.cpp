@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kQuarter = 1.5707963267948966;
 
 // The outputs of a worker.
 struct PatchOut {
@@ -35,7 +34,7 @@ double* AllocDoubles(int n) {
 }
 
 // Patches of a circular direction of span d: each less than a quarter turn.
-int CircularCount(double d) { return static_cast<int>(std::fabs(d) / kQuarter) + 1; }
+int CircularCount(double d) { return static_cast<int>(std::fabs(d) / kZHalfPi) + 1; }
 
 void SetCounts(const PatchOut& o, int mu, int nsgmu, int mv, int nsgmv) {
   *o.mu = mu;
