@@ -11,6 +11,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -349,6 +350,23 @@ int yksgA0(const YBcrv* bcrv_p, int all_flag, double ts, double te, int make_fla
   return out(status, what);
 }
 
+int yksgAnalytic(const YBcrv* bcrv_p, double t1, double t2, int ncp, int nsgm, int option,
+                 double* brk, double* cp) {
+  const int dim = bcrv_p->dim;
+  if (bcrv_p->ctyp == YBLINE) {
+    const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
+    return zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, brk, cp);
+  }
+  if (bcrv_p->ctyp == YBCIRCLE) {
+    const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
+    return zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, ncp, nsgm, option, brk,
+                  cp);
+  }
+  const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
+  return zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, ncp, nsgm,
+                option, brk, cp);
+}
+
 int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
            int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p) {
   BDG_TRACE(61182, "yksg01");
@@ -476,20 +494,7 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
       if (*cp_p == nullptr) return Fail(snap, "yksg01", -10, o, "memory alloc err (cp_p)");
       for (int i = 0; i < 3 * *ncp; ++i) (*cp_p)[i] = 0.0;
     }
-    int st = 0;
-    const int dim = bcrv_p->dim;
-    if (bcrv_p->ctyp == YBLINE) {
-      const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
-      st = zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, *brk_p, *cp_p);
-    } else if (bcrv_p->ctyp == YBCIRCLE) {
-      const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
-      st = zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, *ncp, *nsgm, option,
-                  *brk_p, *cp_p);
-    } else {
-      const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
-      st = zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, *ncp,
-                  *nsgm, option, *brk_p, *cp_p);
-    }
+    const int st = yksgAnalytic(bcrv_p, t1, t2, *ncp, *nsgm, option, *brk_p, *cp_p);
     if (st < 0) return Fail(snap, "yksg01", st, o, "zksgA error");
   }
 

@@ -9,6 +9,7 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/base/zgeom.h"
 
@@ -208,20 +209,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
       *cp_p = Doubles(3LL * *ncp);
       if (*cp_p == nullptr) return Fail(snap, -10, o, kCpLine[kind - 1]);
     }
-    const int dim = bcrv_p->dim;
-    int st = 0;
-    if (kind == 1) {
-      const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
-      st = zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, *brk_p, *cp_p);
-    } else if (kind == 2) {
-      const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
-      st = zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, *ncp, *nsgm, option,
-                  *brk_p, *cp_p);
-    } else {
-      const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
-      st = zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, *ncp,
-                  *nsgm, option, *brk_p, *cp_p);
-    }
+    const int st = yksgAnalytic(bcrv_p, t1, t2, *ncp, *nsgm, option, *brk_p, *cp_p);
     if (st < 0) return Fail(snap, st, o, "zksgA error");
   }
 

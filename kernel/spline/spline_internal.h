@@ -7,6 +7,12 @@
 #include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
+// Breaks and, for option 0, the conic control points of a line, circle or
+// ellipse over t1 .. t2 in its nsgm segments and ncp points: the
+// segment-form conversion of its kind.  Its status.
+int yksgAnalytic(const YBcrv* bcrv_p, double t1, double t2, int ncp, int nsgm, int option,
+                 double* brk, double* cp);
+
 namespace yspl {
 
 // Binomial coefficients C(n, k) for n, k = 0..30 (0 when k > n).
