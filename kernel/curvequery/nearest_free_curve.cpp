@@ -73,6 +73,29 @@ void Release(DxStore* s) {
   if (s->heap_sgm && s->hist != nullptr) WmFreeWk(s->hist);
 }
 
+// The curve's end points taken as the answer where they are nearer than
+// it by more than 1e-10.  0, or -9 on a failed evaluation.
+int EndsNearer(const YCrvExp* e, int dim, const double* point, double* eval, double* hpnt,
+               double* ht_p, double* hdist_p, double* dvec) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  for (int k = 0; k < 2; ++k) {
+    const double t = k == 0 ? brk[0] : brk[e->nsgm];
+    double val[3], dv[3], d = 0.0;
+    if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, eval) != 0) return -9;
+    for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
+    znpp00(dim, point, val, &d);
+    if (d < *hdist_p - 1e-10) {
+      for (int i = 0; i < 3; ++i) {
+        hpnt[i] = i < e->dim ? val[i] : 0.0;
+        dvec[i] = i < dim ? dv[i] : 0.0;
+      }
+      *ht_p = t;
+      *hdist_p = d;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, double it_in,
@@ -196,21 +219,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
     // and every turn of the distance found by sampling the near spans are
     // compared with it.
     if (it_flag != 1 && !done && *hdist_p > tolh) {
-      for (int k = 0; k < 2; ++k) {
-        const double t = k == 0 ? brk[0] : brk[nsgm];
-        double val[3], dv[3], d = 0.0;
-        if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, work->eval) != 0) return finish(-9);
-        for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
-        znpp00(dim, point, val, &d);
-        if (d < *hdist_p - 1e-10) {
-          for (int i = 0; i < 3; ++i) {
-            hpnt[i] = i < e->dim ? val[i] : 0.0;
-            dvec[i] = i < dim ? dv[i] : 0.0;
-          }
-          *ht_p = t;
-          *hdist_p = d;
-        }
-      }
+      if (EndsNearer(e, dim, point, work->eval, hpnt, ht_p, hdist_p, dvec) != 0) return finish(-9);
       int term = 1;
       const int nsamp = e->m > 3 ? 2 * e->m + 2 : 8;
       if (YnpcScanSpans(e, dim, point, brk[0], brk[nsgm], nsamp, work->eval, store.cp, hpnt,
