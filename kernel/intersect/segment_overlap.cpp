@@ -208,6 +208,49 @@ void FlipEnds(bool rv, int idx, YXccInf inf_pp[4]) {
   }
 }
 
+// A deemed crossing beyond the segments' ranges: the end E of one segment
+// (of g2 when base1, else of g1) projected onto the other, the base, and
+// onto the base's nearer end when the foot lies outside it; the record rec
+// filled. true when the two lie within tolxtol.
+bool Deemed(const Seg& g1, const Seg& g2, bool base1, double tolxtol, bool snap, double* rec) {
+  // The end E of one segment is projected onto the other, the base.
+    const Seg& eg = base1 ? g2 : g1;
+  const Seg& bg = base1 ? g1 : g2;
+  const int es = base1 ? 2 : 1, bs = base1 ? 1 : 2;
+  const int idx_end = es == 1 ? IDX_END1 : IDX_END2;
+  const int idx_t = es == 1 ? IDX_T1 : IDX_T2;
+  const int idx_x = es == 1 ? IDX_X1 : IDX_X2;
+  const bool at_f = rec[idx_end] >= -10.0;
+  const double* E = at_f ? eg.F : eg.S;
+  rec[idx_t] = at_f ? eg.f : eg.s;
+  rec[idx_end] = at_f ? ENDED : ENDST;
+  for (int i = 0; i < 3; ++i) rec[idx_x + i] = E[i];
+  rec[IDX_ACT1] = rec[IDX_ACT2] = 10.0;
+  rec[IDX_DUP1] = rec[IDX_DUP2] = 0.0;
+  if (snap) BdgSnpLin("/* (みなし端, 垂線の足) */");
+  const int bidx_end = bs == 1 ? IDX_END1 : IDX_END2;
+  const int bidx_t = bs == 1 ? IDX_T1 : IDX_T2;
+  const int bidx_x = bs == 1 ? IDX_X1 : IDX_X2;
+  double de[3] = {E[0] - bg.pnt[0], E[1] - bg.pnt[1], E[2] - bg.pnt[2]};
+  double u = zqDot(3, bg.drc, de);
+  const double be = Classify(bg.win, &u);
+  rec[bidx_end] = be;
+  rec[bidx_t] = u;
+  Point(bg, u, rec + bidx_x);
+  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  if (!(rec[IDX_DST] <= tolxtol)) return false;
+  if (be != ENDSTOUT && be != ENDEDOUT) return true;
+  if (snap) {
+    BdgSnpLin(be == ENDEDOUT ? "/* 候補：(みなし端, 終点) */" : "/* 候補：(みなし端, 始点) */");
+  }
+  const bool to_f = be == ENDEDOUT;
+  rec[bidx_t] = to_f ? bg.f : bg.s;
+  rec[bidx_end] = to_f ? ENDED : ENDST;
+  for (int i = 0; i < 3; ++i) rec[bidx_x + i] = to_f ? bg.F[i] : bg.S[i];
+  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  return rec[IDX_DST] <= tolxtol;
+}
+
 }  // namespace
 
 int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4]) {
@@ -312,51 +355,9 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
         status = 0;
       } else if (cand) {
         if (snap) BdgSnpLin("/* レンジ外のみなし交点 */");
-        // The end E of one segment is projected onto the other, the base.
-        const bool base1 = dev1 <= dev2;
-        const Seg& eg = base1 ? g2 : g1;
-        const Seg& bg = base1 ? g1 : g2;
-        const int es = base1 ? 2 : 1, bs = base1 ? 1 : 2;
-        const int idx_end = es == 1 ? IDX_END1 : IDX_END2;
-        const int idx_t = es == 1 ? IDX_T1 : IDX_T2;
-        const int idx_x = es == 1 ? IDX_X1 : IDX_X2;
-        const bool at_f = rec[idx_end] >= -10.0;
-        const double* E = at_f ? eg.F : eg.S;
-        rec[idx_t] = at_f ? eg.f : eg.s;
-        rec[idx_end] = at_f ? ENDED : ENDST;
-        for (int i = 0; i < 3; ++i) rec[idx_x + i] = E[i];
-        rec[IDX_ACT1] = rec[IDX_ACT2] = 10.0;
-        rec[IDX_DUP1] = rec[IDX_DUP2] = 0.0;
-        if (snap) BdgSnpLin("/* (みなし端, 垂線の足) */");
-        const int bidx_end = bs == 1 ? IDX_END1 : IDX_END2;
-        const int bidx_t = bs == 1 ? IDX_T1 : IDX_T2;
-        const int bidx_x = bs == 1 ? IDX_X1 : IDX_X2;
-        double de[3] = {E[0] - bg.pnt[0], E[1] - bg.pnt[1], E[2] - bg.pnt[2]};
-        double u = zqDot(3, bg.drc, de);
-        const double be = Classify(bg.win, &u);
-        rec[bidx_end] = be;
-        rec[bidx_t] = u;
-        Point(bg, u, rec + bidx_x);
-        rec[IDX_DST] = Dist2(E, rec + bidx_x);
-        if (rec[IDX_DST] <= tolxtol) {
-          if (be != ENDSTOUT && be != ENDEDOUT) {
-            *num_p = 1;
-            status = 1;
-          } else {
-            if (snap) {
-              BdgSnpLin(be == ENDEDOUT ? "/* 候補：(みなし端, 終点) */"
-                                       : "/* 候補：(みなし端, 始点) */");
-            }
-            const bool to_f = be == ENDEDOUT;
-            rec[bidx_t] = to_f ? bg.f : bg.s;
-            rec[bidx_end] = to_f ? ENDED : ENDST;
-            for (int i = 0; i < 3; ++i) rec[bidx_x + i] = to_f ? bg.F[i] : bg.S[i];
-            rec[IDX_DST] = Dist2(E, rec + bidx_x);
-            if (rec[IDX_DST] <= tolxtol) {
-              *num_p = 1;
-              status = 1;
-            }
-          }
+        if (Deemed(g1, g2, dev1 <= dev2, tolxtol, snap, rec)) {
+          *num_p = 1;
+          status = 1;
         }
       } else if (snap) {
         BdgSnpLin("/* みなし交点は明らかにない */");
