@@ -106,6 +106,74 @@ int ymcv03(YCrv* crv_p) {
   return SetRangeDirection(crv_p, true);
 }
 
+namespace {
+
+// The crossing records (t, x, y, z) sorted by t.
+void SortByParameter(double* rec, int n) {
+  for (int a = 0; a < n - 1; ++a) {
+    int lo = a;
+    for (int b = a + 1; b < n; ++b)
+      if (rec[4 * b] < rec[4 * lo]) lo = b;
+    if (lo != a)
+      for (int i = 0; i < 4; ++i) {
+        const double v = rec[4 * a + i];
+        rec[4 * a + i] = rec[4 * lo + i];
+        rec[4 * lo + i] = v;
+      }
+  }
+}
+
+// The crossings that bound the profile ts .. te (start point S, end point E)
+// on either side into prm and pnt: 1 the start found, 2 the end, 3 both.
+int PickEnds(const double* rec, int n, double ts, double te, const double* S, const double* E,
+             double t2, bool periodic, double period, double* prm, double pnt[2][3]) {
+  auto take = [&](int side, double t, int k) {
+    prm[side] = t;
+    for (int i = 0; i < 3; ++i) pnt[side][i] = rec[4 * k + 1 + i];
+  };
+  bool st_found = false, en_found = false;
+  for (int k = n - 1; k >= 0 && !st_found; --k)
+    if (Dist2(rec + 4 * k + 1, S) < t2) {
+      take(0, ts, k);
+      st_found = true;
+    }
+  for (int k = n - 1; k >= 0 && !st_found; --k)
+    if (rec[4 * k] < ts) {
+      take(0, rec[4 * k], k);
+      st_found = true;
+    }
+  if (!st_found && periodic && n > 0) {
+    take(0, rec[4 * (n - 1)] - period, n - 1);
+    st_found = true;
+  }
+  const bool single = Dist2(S, E) < t2 && periodic && n == 1;
+  if (single) {
+    take(0, rec[0], 0);
+    st_found = true;
+  }
+  for (int k = 0; k < n && !en_found; ++k)
+    if (Dist2(rec + 4 * k + 1, E) < t2) {
+      take(1, te, k);
+      en_found = true;
+    }
+  for (int k = 0; k < n && !en_found; ++k)
+    if (rec[4 * k] > te) {
+      take(1, rec[4 * k], k);
+      en_found = true;
+    }
+  if (!en_found && periodic && n > 0) {
+    take(1, rec[0] + period, 0);
+    en_found = true;
+  }
+  if (single) {
+    take(1, prm[0] + period, 0);
+    en_found = true;
+  }
+  return (st_found ? 1 : 0) + (en_found ? 2 : 0);
+}
+
+}  // namespace
+
 int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const double* tol,
              int* p_flag, double* prm, double pnt[2][3]) {
   BDG_TRACE(63057, "ygrv01J0");
@@ -195,17 +263,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
     rec[4 * k] = t;
     for (int i = 0; i < 3; ++i) rec[4 * k + 1 + i] = p1->point[i];
   }
-  for (int a = 0; a < n - 1; ++a) {
-    int lo = a;
-    for (int b = a + 1; b < n; ++b)
-      if (rec[4 * b] < rec[4 * lo]) lo = b;
-    if (lo != a)
-      for (int i = 0; i < 4; ++i) {
-        const double v = rec[4 * a + i];
-        rec[4 * a + i] = rec[4 * lo + i];
-        rec[4 * lo + i] = v;
-      }
-  }
+  SortByParameter(rec, n);
 
   const double t2 = tol[0] * tol[0];
   auto away = [&](int k) {
@@ -225,49 +283,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
         return finish("ygrv01J0 : crv_p error", -1);
   }
 
-  auto take = [&](int side, double t, int k) {
-    prm[side] = t;
-    for (int i = 0; i < 3; ++i) pnt[side][i] = rec[4 * k + 1 + i];
-  };
-  bool st_found = false, en_found = false;
-  for (int k = n - 1; k >= 0 && !st_found; --k)
-    if (Dist2(rec + 4 * k + 1, S) < t2) {
-      take(0, ts, k);
-      st_found = true;
-    }
-  for (int k = n - 1; k >= 0 && !st_found; --k)
-    if (rec[4 * k] < ts) {
-      take(0, rec[4 * k], k);
-      st_found = true;
-    }
-  if (!st_found && periodic && n > 0) {
-    take(0, rec[4 * (n - 1)] - period, n - 1);
-    st_found = true;
-  }
-  const bool single = Dist2(S, E) < t2 && periodic && n == 1;
-  if (single) {
-    take(0, rec[0], 0);
-    st_found = true;
-  }
-  for (int k = 0; k < n && !en_found; ++k)
-    if (Dist2(rec + 4 * k + 1, E) < t2) {
-      take(1, te, k);
-      en_found = true;
-    }
-  for (int k = 0; k < n && !en_found; ++k)
-    if (rec[4 * k] > te) {
-      take(1, rec[4 * k], k);
-      en_found = true;
-    }
-  if (!en_found && periodic && n > 0) {
-    take(1, rec[0] + period, 0);
-    en_found = true;
-  }
-  if (single) {
-    take(1, prm[0] + period, 0);
-    en_found = true;
-  }
-  *p_flag = (st_found ? 1 : 0) + (en_found ? 2 : 0);
+  *p_flag = PickEnds(rec, n, ts, te, S, E, t2, periodic, period, prm, pnt);
   if (*p_flag == 3 && periodic && prm[1] < prm[0]) prm[0] -= period;
   return finish(nullptr, 0);
 }
