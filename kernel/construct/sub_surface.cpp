@@ -233,6 +233,46 @@ int AddPole(int pole, int which) {
   return pole == which ? pole : YB;
 }
 
+// The kept curves in loop order when sides collapsed along one
+// non-periodic direction (c02: sides 0 or 2, else 1 or 3): the two
+// replacement sides across the whole base range and the opposite side
+// that remains.  0, or -9 when a range cannot be set.
+int KeepAcross(bool c02, const bool* collapsed, YCrv** side, YCrv** repl, YCrv** keep,
+               int* nkeep) {
+  if (c02) {
+    if (collapsed[0] && collapsed[2]) {
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    } else if (collapsed[0]) {
+      if (SetSideRange(side[2], YRALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = side[2];
+      keep[(*nkeep)++] = repl[1];
+    } else {
+      if (SetSideRange(side[0], YALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = side[0];
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    }
+  } else {
+    if (collapsed[1] && collapsed[3]) {
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    } else if (collapsed[1]) {
+      if (SetSideRange(side[3], YRALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+      keep[(*nkeep)++] = side[3];
+    } else {
+      if (SetSideRange(side[1], YALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = side[1];
+      keep[(*nkeep)++] = repl[1];
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int* st_prd,
@@ -344,37 +384,7 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
       if (SetSideRange(repl[k], YBND, news[k].ts, news[k].te) != 0)
         return fail(" yicv09 error ", -9);
     }
-    if (c02) {
-      if (collapsed[0] && collapsed[2]) {
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      } else if (collapsed[0]) {
-        if (SetSideRange(side[2], YRALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = side[2];
-        keep[nkeep++] = repl[1];
-      } else {
-        if (SetSideRange(side[0], YALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = side[0];
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      }
-    } else {
-      if (collapsed[1] && collapsed[3]) {
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      } else if (collapsed[1]) {
-        if (SetSideRange(side[3], YRALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-        keep[nkeep++] = side[3];
-      } else {
-        if (SetSideRange(side[1], YALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = side[1];
-        keep[nkeep++] = repl[1];
-      }
-    }
+    if (KeepAcross(c02, collapsed, side, repl, keep, &nkeep) != 0) return fail(" yicv09 error ", -9);
   }
   if (*upole_p != YNONE && *vpole_p != YNONE) return fail(" poles in both directions ", -50);
 
