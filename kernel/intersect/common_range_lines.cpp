@@ -200,6 +200,55 @@ int Ns3None(BdgTrcGuard& trc, const char* note) {
   return 1;
 }
 
+// The common range of parallel segments: the projection lo .. hi of
+// segment 2 (a2 .. b2, reversed when it runs against line 1) clipped to
+// a1 .. b1, an end within tl of the other's end snapped onto it when the
+// two ends meet (squared distance below tol2); p = {p1, p2, p3, p4}.
+void ParallelRange(bool reversed, double lo, double hi, double a1, double b1, double a2,
+                   double b2, double tl, double tol2, EndDist* ed, double* p) {
+  double p1 = 0.0, p2 = 0.0, p3 = 0.0, p4 = 0.0;
+  if (!reversed) {
+    if (lo < a1 - tl) {
+      p1 = a1, p2 = a2 + (a1 - lo);
+    } else if (lo < a1) {
+      p1 = a1, p2 = ed->A2A1() < tol2 ? a2 : a2 + (a1 - lo);
+    } else if (lo < a1 + tl) {
+      p1 = ed->A2A1() < tol2 ? a1 : lo, p2 = a2;
+    } else {
+      p1 = lo, p2 = a2;
+    }
+    if (hi > b1 + tl) {
+      p3 = b1, p4 = b2 - (hi - b1);
+    } else if (hi > b1) {
+      p3 = b1, p4 = ed->B2B1() < tol2 ? b2 : b2 - (hi - b1);
+    } else if (hi > b1 - tl) {
+      p3 = ed->B2B1() < tol2 ? b1 : hi, p4 = b2;
+    } else {
+      p3 = hi, p4 = b2;
+    }
+  } else {
+    if (lo < a1 - tl) {
+      p1 = a1, p2 = b2 - (a1 - lo);
+    } else if (lo < a1) {
+      p1 = a1, p2 = ed->B2A1() < tol2 ? b2 : b2 - (a1 - lo);
+    } else if (lo < a1 + tl) {
+      p1 = ed->B2A1() < tol2 ? a1 : lo, p2 = b2;
+    } else {
+      p1 = lo, p2 = b2;
+    }
+    if (hi > b1 + tl) {
+      p3 = b1, p4 = a2 + (hi - b1);
+    } else if (hi > b1) {
+      p3 = b1, p4 = ed->A2B1() < tol2 ? a2 : a2 + (hi - b1);
+    } else if (hi > b1 - tl) {
+      p3 = ed->A2B1() < tol2 ? b1 : hi, p4 = a2;
+    } else {
+      p3 = hi, p4 = a2;
+    }
+  }
+  p[0] = p1, p[1] = p2, p[2] = p3, p[3] = p4;
+}
+
 }  // namespace
 
 int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
@@ -255,45 +304,9 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
   if (den < 1e-8) {
     if (bdg_trc.snapping()) BdgSnpLin("○○○○平行○○○○");
     if (mind > tol2) return Ns3None(bdg_trc, "### ラフチェック２-２で干渉なし ###");
-    if (!reversed) {
-      if (lo < a1 - tl) {
-        p1 = a1, p2 = a2 + (a1 - lo);
-      } else if (lo < a1) {
-        p1 = a1, p2 = ed.A2A1() < tol2 ? a2 : a2 + (a1 - lo);
-      } else if (lo < a1 + tl) {
-        p1 = ed.A2A1() < tol2 ? a1 : lo, p2 = a2;
-      } else {
-        p1 = lo, p2 = a2;
-      }
-      if (hi > b1 + tl) {
-        p3 = b1, p4 = b2 - (hi - b1);
-      } else if (hi > b1) {
-        p3 = b1, p4 = ed.B2B1() < tol2 ? b2 : b2 - (hi - b1);
-      } else if (hi > b1 - tl) {
-        p3 = ed.B2B1() < tol2 ? b1 : hi, p4 = b2;
-      } else {
-        p3 = hi, p4 = b2;
-      }
-    } else {
-      if (lo < a1 - tl) {
-        p1 = a1, p2 = b2 - (a1 - lo);
-      } else if (lo < a1) {
-        p1 = a1, p2 = ed.B2A1() < tol2 ? b2 : b2 - (a1 - lo);
-      } else if (lo < a1 + tl) {
-        p1 = ed.B2A1() < tol2 ? a1 : lo, p2 = b2;
-      } else {
-        p1 = lo, p2 = b2;
-      }
-      if (hi > b1 + tl) {
-        p3 = b1, p4 = a2 + (hi - b1);
-      } else if (hi > b1) {
-        p3 = b1, p4 = ed.A2B1() < tol2 ? a2 : a2 + (hi - b1);
-      } else if (hi > b1 - tl) {
-        p3 = ed.A2B1() < tol2 ? b1 : hi, p4 = a2;
-      } else {
-        p3 = hi, p4 = a2;
-      }
-    }
+    double p[4];
+    ParallelRange(reversed, lo, hi, a1, b1, a2, b2, tl, tol2, &ed, p);
+    p1 = p[0], p2 = p[1], p3 = p[2], p4 = p[3];
     if (bdg_trc.snapping()) BdgSnpLin("--- 平行検査で干渉あり ---");
   } else {
     if (bdg_trc.snapping()) BdgSnpLin("○○○○平行でない○○○○");
