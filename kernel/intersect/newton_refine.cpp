@@ -257,6 +257,57 @@ int yxccBq(YCrv* crv1_p, YCrv* crv2_p, double xprm1_in, double xprm2_in, double*
   return s2;
 }
 
+namespace {
+
+// The point and derivatives of crv at t into e, unless e already holds
+// them (*at, *have).  0, or -9 with the failure snapped.
+int EvalOnce(int dim, YCrv* crv, double t, bool snap, const char* label, double* e, double* at,
+             bool* have) {
+  if (*have && t == *at) return 0;
+  if (Eval2(dim, crv, t, e) != 0) {
+    if (snap) {
+      BdgSnpLin("yvcv00:retst");
+      BdgSnpVal(label, "%E", t);
+    }
+    return -9;
+  }
+  *have = true;
+  *at = t;
+  return 0;
+}
+
+// After a failed first Newton step: the foot of x[0] on crv2, else of x[1]
+// on crv1, taken when within tolerance.  1 taken, 0 none, or a failure
+// status.
+int FallbackPair(int dim, YCrv* crv1, YCrv* crv2, const double* x, double tol[2], double* xpnt1,
+                 double* xprm1_p, double* xpnt2, double* xprm2_p) {
+  double p[3], q[3], tq = 0.0;
+  bool hit = false;
+  int st = NearFallback(dim, crv1, crv2, x[0], tol, p, q, &tq, &hit);
+  if (st < 0) return st;
+  if (hit) {
+    for (int i = 0; i < 3; ++i) {
+      xpnt1[i] = p[i];
+      xpnt2[i] = q[i];
+    }
+    *xprm1_p = x[0];
+    *xprm2_p = tq;
+    return 1;
+  }
+  st = NearFallback(dim, crv2, crv1, x[1], tol, p, q, &tq, &hit);
+  if (st < 0) return st;
+  if (!hit) return 0;
+  for (int i = 0; i < 3; ++i) {
+    xpnt1[i] = q[i];
+    xpnt2[i] = p[i];
+  }
+  *xprm1_p = tq;
+  *xprm2_p = x[1];
+  return 1;
+}
+
+}  // namespace
+
 int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol[2],
            double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p) {
   BDG_TRACE(61314, "yxccBp");
@@ -287,27 +338,9 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       if (snap) BdgSnpVal("zwirtNRA3:retst", "%d", gst);
       return yxccFail(-9);
     }
-    if (!have1 || x[0] != at1) {
-      if (Eval2(dim, crv1, x[0], e1) != 0) {
-        if (snap) {
-          BdgSnpLin("yvcv00:retst");
-          BdgSnpVal("yvcv00:var[0]", "%E", x[0]);
-        }
-        return yxccFail(-9);
-      }
-      have1 = true;
-      at1 = x[0];
-    }
-    if (!have2 || x[1] != at2) {
-      if (Eval2(dim, crv2, x[1], e2) != 0) {
-        if (snap) {
-          BdgSnpLin("yvcv00:retst");
-          BdgSnpVal("yvcv00:var[1]", "%E", x[1]);
-        }
-        return yxccFail(-9);
-      }
-      have2 = true;
-      at2 = x[1];
+    if (EvalOnce(dim, crv1, x[0], snap, "yvcv00:var[0]", e1, &at1, &have1) != 0 ||
+        EvalOnce(dim, crv2, x[1], snap, "yvcv00:var[1]", e2, &at2, &have2) != 0) {
+      return yxccFail(-9);
     }
     bool restart = false;
     if (itr_now > itr_prev) {
@@ -400,31 +433,9 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       return yxccFail(-9);
     }
   } else if (fallback) {
-    double p[3], q[3], tq = 0.0;
-    bool hit = false;
-    int st = NearFallback(dim, crv1, crv2, x[0], tol, p, q, &tq, &hit);
+    const int st = FallbackPair(dim, crv1, crv2, x, tol, xpnt1, xprm1_p, xpnt2, xprm2_p);
     if (st < 0) return yxccFail(st);
-    if (hit) {
-      for (int i = 0; i < 3; ++i) {
-        xpnt1[i] = p[i];
-        xpnt2[i] = q[i];
-      }
-      *xprm1_p = x[0];
-      *xprm2_p = tq;
-      status = 0;
-    } else {
-      st = NearFallback(dim, crv2, crv1, x[1], tol, p, q, &tq, &hit);
-      if (st < 0) return yxccFail(st);
-      if (hit) {
-        for (int i = 0; i < 3; ++i) {
-          xpnt1[i] = q[i];
-          xpnt2[i] = p[i];
-        }
-        *xprm1_p = tq;
-        *xprm2_p = x[1];
-        status = 0;
-      }
-    }
+    if (st == 1) status = 0;
   }
   if (snap) {
     BdgSnpVal(status == 0 ? "<Bp>交点あり 収束 num_itr=" : "<Bp>交点なし 収束 num_itr=", "%3d  ",
