@@ -80,6 +80,15 @@ bool ynpcElpNewton(const YnpcElp* e, const YnpcElpNewton* o, double* lam, YnpcEl
   return true;
 }
 
+bool ynpcElpFromBelow(const YnpcElp* e, const YnpcElpNewton* o, double lam, double a, double b,
+                      double* dist, double* t, double* xv, double* yv) {
+  YnpcElpAt v{};
+  if (!ynpcElpNewton(e, o, &lam, &v)) return false;
+  *dist = v.f;
+  ynpcElpFoot(e, a, b, lam, xv, yv, t);
+  return true;
+}
+
 bool ynpcElpSecondReach(const YnpcElp* e, double lim2) {
   const double s = std::pow(e->ap2 / e->bq2, 0.3333333333333333);
   const double ls = -(s * e->b2 + e->a2) / (s + 1.0);

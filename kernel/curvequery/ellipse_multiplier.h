@@ -55,6 +55,11 @@ double ynpcElpDist(const YnpcElp* e, double lam, const YnpcElpAt* v);
 // Newton steps on g from *lam as o says; *lam the last iterate, *last the
 // evaluation before the last step. false when o->check ended it.
 bool ynpcElpNewton(const YnpcElp* e, const YnpcElpNewton* o, double* lam, YnpcElpAt* last);
+// The nearest foot from a point on or outside the ellipse: Newton from lam
+// as o says; *dist f before the last step, (xv, yv) and t the foot of the
+// last iterate.  false, nothing written, when o->check ended it.
+bool ynpcElpFromBelow(const YnpcElp* e, const YnpcElpNewton* o, double lam, double a, double b,
+                      double* dist, double* t, double* xv, double* yv);
 // Whether the second local minimum exists and may lie within lim2 (g at
 // the start value between the poles not above 0 and f there within lim2).
 bool ynpcElpSecondReach(const YnpcElp* e, double lim2);

@@ -73,12 +73,8 @@ int ynpcR33_02(const YnpcElp* e, double b, double q, double lim2, int* n, double
 int ynpcR33_03(const YnpcElp* e, double a, double b, double lim2, double lamb0, double* dist,
                double* t, double* xv, double* yv) {
   *dist = 1e50;
-  double lamb = ynpcElpPole(e, lamb0, 1e-8);
   const YnpcElpNewton o = Iteration(1, true, lim2);
-  YnpcElpAt v{};
-  if (!ynpcElpNewton(e, &o, &lamb, &v)) return 0;
-  *dist = v.f;
-  ynpcElpFoot(e, a, b, lamb, xv, yv, t);
+  ynpcElpFromBelow(e, &o, ynpcElpPole(e, lamb0, 1e-8), a, b, dist, t, xv, yv);
   return 0;
 }
 

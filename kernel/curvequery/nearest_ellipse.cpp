@@ -57,12 +57,8 @@ void MinorAxis(double b, double q, double ts, double te, double lim2, double* d2
 // Outside or on the ellipse: Newton from below.
 void Outside(const YnpcElp* e, double a, double b, double lim2, double lam0, double* d2,
              double* t_p, double* xv, double* yv) {
-  double lam = ynpcElpPole(e, lam0, kLamEps);
   const YnpcElpNewton o{1, kLamEps, kMaxNewton, true, lim2, false, false};
-  YnpcElpAt v{};
-  if (!ynpcElpNewton(e, &o, &lam, &v)) return;
-  *d2 = v.f;
-  ynpcElpFoot(e, a, b, lam, xv, yv, t_p);
+  ynpcElpFromBelow(e, &o, ynpcElpPole(e, lam0, kLamEps), a, b, d2, t_p, xv, yv);
 }
 
 // Inside the ellipse: the denominators kept off zero on the way.

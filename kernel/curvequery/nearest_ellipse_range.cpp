@@ -120,12 +120,8 @@ void MinorAxis(const YnpcElp* e, double a, double b, double q, double ts, double
 void Outside(const YnpcElp* e, double a, double b, double lim2, double lam0, double* dist,
              double* t_p, double* xv, double* yv) {
   *dist = 1e50;
-  double lam = lam0;
   const YnpcElpNewton o{1, kLamEps, kMaxIter, true, lim2, false, false};
-  YnpcElpAt v{};
-  if (!ynpcElpNewton(e, &o, &lam, &v)) return;
-  *dist = v.f;
-  ynpcElpFoot(e, a, b, lam, xv, yv, t_p);
+  ynpcElpFromBelow(e, &o, lam0, a, b, dist, t_p, xv, yv);
 }
 
 // Inside the ellipse: Newton from lb when f at ub is within lim2.
