@@ -14,6 +14,7 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/spline/knot_work.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
@@ -22,18 +23,8 @@ constexpr double kEps = 1e-10;
 
 const YCrvExp* Exp(const YCrv* c) { return c->bcrv_p->crv_exp_p; }
 
-int MultOf(const YCrvExp* e, int i) {
-  if (e->unimlt == 0) return e->bspl_ary_p->mlt_p[i];
-  if (e->form != YPERIODIC && (i == 0 || i == e->nsgm)) return e->m + 1;
-  return e->unimlt;
-}
-
-// Index of the first control point of segment s (from 1).
-int FirstCp(const YCrvExp* e, int s) {
-  int n = 0;
-  for (int i = 1; i <= s - 1; ++i) n += MultOf(e, i);
-  return n;
-}
+using yspl::FirstCp;
+using yspl::MultOf;
 
 // Index of the break within kEps of t; -1 when there is none.
 int BreakAt(const YCrvExp* e, double t) {

@@ -12,25 +12,15 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
 
 const YCrvExp* Exp(const YCrv* c) { return c->bcrv_p->crv_exp_p; }
 
-// Multiplicity of break i (the clamped ends of an open curve count m + 1).
-int MultOf(const YCrvExp* e, int i) {
-  if (e->unimlt == 0) return e->bspl_ary_p->mlt_p[i];
-  if (e->form != YPERIODIC && (i == 0 || i == e->nsgm)) return e->m + 1;
-  return e->unimlt;
-}
-
-// Index of the first control point of segment s (from 1).
-int FirstCp(const YCrvExp* e, int s) {
-  int n = 0;
-  for (int i = 1; i <= s - 1; ++i) n += MultOf(e, i);
-  return n;
-}
+using yspl::FirstCp;
+using yspl::MultOf;
 
 // The curve point at t: Cartesian, with the weight as fourth value for a
 // rational curve. 0 or -30.

@@ -188,6 +188,21 @@ inline void SurfacePacketToFront(YvfsPktTbl* tbl, int i) {
   p[0] = front;
 }
 
+// Multiplicity of break i of a free curve's expression (the clamped ends
+// of an open curve count m + 1).
+inline int MultOf(const YCrvExp* e, int i) {
+  if (e->unimlt == 0) return e->bspl_ary_p->mlt_p[i];
+  if (e->form != YPERIODIC && (i == 0 || i == e->nsgm)) return e->m + 1;
+  return e->unimlt;
+}
+
+// Index of the first control point of segment s (from 1).
+inline int FirstCp(const YCrvExp* e, int s) {
+  int n = 0;
+  for (int i = 1; i <= s - 1; ++i) n += MultOf(e, i);
+  return n;
+}
+
 }  // namespace yspl
 
 namespace yspl {
