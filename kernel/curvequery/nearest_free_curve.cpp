@@ -84,7 +84,7 @@ int EndsNearer(const YCrvExp* e, int dim, const double* point, double* eval, dou
     if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, eval) != 0) return -9;
     for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
     znpp00(dim, point, val, &d);
-    if (d < *hdist_p - 1e-10) {
+    if (d < *hdist_p - kYnpcKeepMargin) {
       for (int i = 0; i < 3; ++i) {
         hpnt[i] = i < e->dim ? val[i] : 0.0;
         dvec[i] = i < dim ? dv[i] : 0.0;
@@ -106,7 +106,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   const YCrvExp* e = crv_exp_p;
   const double* brk = e->bspl_ary_p->brk_p;
   const int nsgm = e->nsgm;
-  const double tolh = 1e-6;
+  const double tolh = kYnpcOnCurve;
   if (snap) BdgSnpLin(exp_flag == 1 ? "exp_flag : 1 -->外挿しない" : "exp_flag : 0 -->外挿する");
   *hstat_p = 1;
   if (it_flag != 1 && exp_flag == 1 && YnpcSpanExact(e)) {

@@ -149,7 +149,7 @@ int Turns(const YCrvExp* e, int dim, const double* point, double ts, double te, 
   const double* brk = e->bspl_ary_p->brk_p;
   const double period = brk[e->nsgm] - brk[0];
   int term = 1;
-  double hd = found ? *hdist_p : std::nextafter(limit, 1e300) + 1e-10;
+  double hd = found ? *hdist_p : std::nextafter(limit, 1e300) + kYnpcKeepMargin;
   double xp[3], xt = 0.0, xv[3];
   if (YnpcScanSpans(e, dim, point, ts, te, 8, store->eval, store->cp, xp, &xt, &hd, xv, &term) !=
       0)
@@ -220,13 +220,13 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
                 &found) != 0)
     return finish(-9, nullptr);
   *termstat_p = 1;
-  const double tolh = 1e-6;
+  const double tolh = kYnpcOnCurve;
   // Bound of the span searches: the limit (inclusive) until something is
   // found, then the found distance less a margin that keeps a range end
   // against the same point found again.
   auto bound2 = [&]() {
     if (!found) return std::nextafter(limit * limit, 1e300);
-    const double b = *hdist_p - 1e-10;
+    const double b = *hdist_p - kYnpcKeepMargin;
     return b > 0.0 ? b * b : 0.0;
   };
   if (span_road && !(found && *hdist_p <= tolh)) {

@@ -43,7 +43,7 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
 
 // The walks start inside each segment only and fall back on a break point
 // when they do not settle, and a search by feet sees no corner: the scan
-// below picks up what they leave out. The 1e-10 margin keeps a settled foot
+// below picks up what they leave out. The keep margin holds a settled foot
 // against the same foot found again.
 int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te,
                   int nsamp, double* work, double* cpbuf, double* hpnt, double* ht_p,
@@ -62,7 +62,7 @@ int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, dou
     const double t = 0.5 * (lo + hi);
     if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
     const double cd = std::sqrt(zqDist2(dim, point, c));
-    if (!(cd < *hdist_p - 1e-10)) return 0;
+    if (!(cd < *hdist_p - kYnpcKeepMargin)) return 0;
     for (int i = 0; i < 3; ++i) {
       hpnt[i] = c[i];
       dvec[i] = i < dim ? point[i] - c[i] : 0.0;
@@ -212,7 +212,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       if (snap) BdgSnpLin("レンジのセグメント番号不正");
       return finish(-9);
     }
-    const double b = *hdist_p - 1e-10;
+    const double b = *hdist_p - kYnpcKeepMargin;
     if (YnpcSpanTake(e, dim, point, ts, te, b * b, eval, hpnt, ht_p, hdist_p, dvec,
                      termstat_p) != 0)
       return finish(-9);
