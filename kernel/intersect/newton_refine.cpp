@@ -308,6 +308,12 @@ int FallbackPair(int dim, YCrv* crv1, YCrv* crv2, const double* x, double tol[2]
 
 }  // namespace
 
+// Tolerances of the Newton solver of yxccBp: on the parameters, on the
+// residual and its third bound.
+constexpr double kBpXTol = 1.0e-8;
+constexpr double kBpFTol = 1.0e-10;
+constexpr double kBpTol3 = 1.0e-14;
+
 int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol[2],
            double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p) {
   BDG_TRACE(61314, "yxccBp");
@@ -317,7 +323,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
   double x[2] = {prm1, prm2};
   zwitrNRWkN<2> wk;
   double work[zwitrNRWorkLen(2)];
-  if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
+  if (zwitrNRIni(2, x, kBpXTol, kBpFTol, kBpTol3, &wk.hd, work) != 0) return yxccFail(-9);
 
   double e1[9], e2[9];
   double at1 = 0.0, at2 = 0.0;
@@ -394,7 +400,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       dbest = dprev = 1.0e30;
       nimp = nassess = 0;
       nrestart = 1;
-      if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
+      if (zwitrNRIni(2, x, kBpXTol, kBpFTol, kBpTol3, &wk.hd, work) != 0) return yxccFail(-9);
       continue;
     }
     if (req == kZwitrEvalF) {
