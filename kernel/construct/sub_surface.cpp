@@ -273,6 +273,17 @@ int KeepAcross(bool c02, const bool* collapsed, YCrv** side, YCrv** repl, YCrv**
   return 0;
 }
 
+// The results of ydsf10M1 to the snap output.
+void SnapM1(int upole, int vpole, int nkeep, YCrv* const* keep, int npnt, double* const* pnt) {
+  BdgSnpLin("***** Finish [ydsf10M1] *****");
+  BdgSnpVal("*upole_p", "%d", upole);
+  BdgSnpVal("*vpole_p", "%d", vpole);
+  BdgSnpVal("*ctvnum_p", "%d", nkeep);
+  BdgSnpVal("*pntnum_p", "%d", npnt);
+  for (int k = 0; k < nkeep; ++k) WmSnpCrv(64332, "*out_crv_p[]", keep[k]);
+  for (int k = 0; k < npnt; ++k) Bdgsnp("*out_point_p[]", "E", pnt[k], 3, 3);
+}
+
 }  // namespace
 
 int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int* st_prd,
@@ -384,7 +395,9 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
       if (SetSideRange(repl[k], YBND, news[k].ts, news[k].te) != 0)
         return fail(" yicv09 error ", -9);
     }
-    if (KeepAcross(c02, collapsed, side, repl, keep, &nkeep) != 0) return fail(" yicv09 error ", -9);
+    if (KeepAcross(c02, collapsed, side, repl, keep, &nkeep) != 0) {
+      return fail(" yicv09 error ", -9);
+    }
   }
   if (*upole_p != YNONE && *vpole_p != YNONE) return fail(" poles in both directions ", -50);
 
@@ -413,15 +426,7 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
   for (int k = 0; k < npnt; ++k) out_point_p[k] = pnt[k];
   *crvnum_p = nkeep;
   *pntnum_p = npnt;
-  if (snap) {
-    BdgSnpLin("***** Finish [ydsf10M1] *****");
-    BdgSnpVal("*upole_p", "%d", *upole_p);
-    BdgSnpVal("*vpole_p", "%d", *vpole_p);
-    BdgSnpVal("*ctvnum_p", "%d", nkeep);
-    BdgSnpVal("*pntnum_p", "%d", npnt);
-    for (int k = 0; k < nkeep; ++k) WmSnpCrv(64332, "*out_crv_p[]", keep[k]);
-    for (int k = 0; k < npnt; ++k) Bdgsnp("*out_point_p[]", "E", pnt[k], 3, 3);
-  }
+  if (snap) SnapM1(*upole_p, *vpole_p, nkeep, keep, npnt, pnt);
   return status;
 }
 

@@ -278,7 +278,9 @@ int DivideAtEnds(const YSrf* srf_p, const Dir& U, const Dir& V, int upole, int v
   const YSrfBsplAry* ary = e->srf_bspl_ary_p;
   const int mu = e->mu, mv = e->mv;
   int st = 0;
-  auto divide = [&](int dir, double prm, bool* ins) { return Divide(srf_p, tol, dir, prm, p, ins); };
+  auto divide = [&](int dir, double prm, bool* ins) {
+    return Divide(srf_p, tol, dir, prm, p, ins);
+  };
   bool ins = false;
   // The periodic seams.
   if (st_prd[0] == 0 && vpole == YNONE && std::fabs(U.res[0] - ary->brku_p[0]) > 1.0e-10) {

@@ -136,7 +136,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   bool on_curve = false;
   if (it_flag == 1) {
     if (e->form == YPERIODIC) {
-      const int st = zbpr00(brk[0], brk[nsgm], it_in, period, 0, 1e-8, &it);
+      const int st = zbpr00(brk[0], brk[nsgm], it_in, period, 0, kYnpcPrmEps, &it);
       if (st < 0 || st == 3) {
         BdgSnpLin("zbpr00 error status");
         return finish(-9);
@@ -219,7 +219,9 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
     // and every turn of the distance found by sampling the near spans are
     // compared with it.
     if (it_flag != 1 && !done && *hdist_p > tolh) {
-      if (EndsNearer(e, dim, point, work->eval, hpnt, ht_p, hdist_p, dvec) != 0) return finish(-9);
+      if (EndsNearer(e, dim, point, work->eval, hpnt, ht_p, hdist_p, dvec) != 0) {
+        return finish(-9);
+      }
       int term = 1;
       const int nsamp = e->m > 3 ? 2 * e->m + 2 : 8;
       if (YnpcScanSpans(e, dim, point, brk[0], brk[nsgm], nsamp, work->eval, store.cp, hpnt,
@@ -238,7 +240,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   }
   if (it_flag == 1 && e->form == YPERIODIC) {
     double t = *ht_p;
-    const int st = zbpr00(it - period / 2.0, it + period / 2.0, *ht_p, period, 0, 1e-8, &t);
+    const int st = zbpr00(it - period / 2.0, it + period / 2.0, *ht_p, period, 0, kYnpcPrmEps, &t);
     if (st >= 0 && st <= 2) *ht_p = t;
   }
   return finish(0);

@@ -20,7 +20,7 @@ namespace {
 const char* RangeSegments(int nsgm, const double* brk, double tsm, double tem, int* seg_ts,
                           int* seg_te) {
   int idx = 0;
-  int st = zbpr03(nsgm + 1, brk, tsm, 1e-8, &idx);
+  int st = zbpr03(nsgm + 1, brk, tsm, kYnpcPrmEps, &idx);
   if (st == 0) {
     *seg_ts = idx;
   } else if (st == 1) {
@@ -30,7 +30,7 @@ const char* RangeSegments(int nsgm, const double* brk, double tsm, double tem, i
   } else {
     return "zbpr03 (ts) error status";
   }
-  st = zbpr03(nsgm + 1, brk, tem, 1e-8, &idx);
+  st = zbpr03(nsgm + 1, brk, tem, kYnpcPrmEps, &idx);
   if (st == 0) {
     *seg_te = idx;
   } else if (st == 2) {
@@ -76,7 +76,7 @@ void WalkOrder(int nsgm, int first, const std::int32_t* done, std::int32_t* orde
 int InRange(bool periodic, double ts, double te, double period, bool snap, double* t) {
   if (periodic) {
     double tf = *t;
-    const int ps = zbpr00(ts, te, *t, period, 0, 1e-8, &tf);
+    const int ps = zbpr00(ts, te, *t, period, 0, kYnpcPrmEps, &tf);
     if (ps < 0) return -1;
     if (ps > 2) {
       if (snap) BdgSnpLin("periodic 時のレンジ外のため除外");
@@ -84,7 +84,7 @@ int InRange(bool periodic, double ts, double te, double period, bool snap, doubl
     }
     *t = tf;
   }
-  if (*t < ts - 1e-8 || *t > te + 1e-8) {
+  if (*t < ts - kYnpcPrmEps || *t > te + kYnpcPrmEps) {
     if (snap) BdgSnpLin("レンジ外のため除外");
     return 0;
   }
@@ -162,7 +162,7 @@ int Turns(const YCrvExp* e, int dim, const double* point, double ts, double te, 
   *ht_p = xt;
   *hdist_p = hd;
   *teval = xt;
-  if (e->form == YPERIODIC && zbpr00(brk[0], brk[e->nsgm], xt, period, 1, 1e-8, teval) < 0) {
+  if (e->form == YPERIODIC && zbpr00(brk[0], brk[e->nsgm], xt, period, 1, kYnpcPrmEps, teval) < 0) {
     return -9;
   }
   return 1;
@@ -200,8 +200,8 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
   const double period = brk[nsgm] - brk[0];
   double tsm = ts, tem = te;
   if (periodic) {
-    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, 1e-8, &tsm) < 0 ||
-        zbpr00(brk[0], brk[nsgm], te, period, 1, 1e-8, &tem) < 0)
+    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, kYnpcPrmEps, &tsm) < 0 ||
+        zbpr00(brk[0], brk[nsgm], te, period, 1, kYnpcPrmEps, &tem) < 0)
       return finish(-9, nullptr);
   }
   int seg_ts = 0, seg_te = 0;
@@ -239,7 +239,7 @@ int ynpcD1(int dim, const double* point, const YCrvExp* crv_exp, double ts, doub
       found = true;
       *termstat_p = 0;
       teval = *ht_p;
-      if (periodic && zbpr00(brk[0], brk[nsgm], *ht_p, period, 1, 1e-8, &teval) < 0)
+      if (periodic && zbpr00(brk[0], brk[nsgm], *ht_p, period, 1, kYnpcPrmEps, &teval) < 0)
         return finish(-9, nullptr);
     }
   } else if (!(found && *hdist_p <= tolh)) {

@@ -94,6 +94,9 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
 // the curve), and a found answer gives way only to one nearer by more than
 // kYnpcKeepMargin, so that the same foot found again does not replace it.
 constexpr double kYnpcOnCurve = 1e-6;
+// Parameters of the searches within kYnpcPrmEps are one: folds into a
+// period, break lookups and the range test of a found parameter.
+constexpr double kYnpcPrmEps = 1e-8;
 constexpr double kYnpcKeepMargin = 1e-10;
 
 // Work memory of the segment walk: the evaluation work area of at least

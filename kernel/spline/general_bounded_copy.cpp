@@ -371,7 +371,9 @@ int D6Short(D6Run* q) {
       const double* seg = q->cp2;
       double hi = s.brk2[1];
       if (rr < 0.99999999) {
-        if (ydfcE10(w, m, q->cp2, rr, segbuf, segbuf + v) != 0) return Fail(q, -30, "ydfcE10 error");
+        if (ydfcE10(w, m, q->cp2, rr, segbuf, segbuf + v) != 0) {
+          return Fail(q, -30, "ydfcE10 error");
+        }
         seg = segbuf;
         hi = t2;
       }
@@ -384,7 +386,9 @@ int D6Short(D6Run* q) {
       const double* seg = q->cp1;
       double lo = s.brk1[0];
       if (rr > 1e-8) {
-        if (ydfcE10(w, m, q->cp1, rr, segbuf + v, segbuf) != 0) return Fail(q, -30, "ydfcE10 error");
+        if (ydfcE10(w, m, q->cp1, rr, segbuf + v, segbuf) != 0) {
+          return Fail(q, -30, "ydfcE10 error");
+        }
         seg = segbuf;
         lo = t1;
       }
