@@ -349,7 +349,7 @@ int yicv09(YCrv* crv_p) {
         ltyp = cir ? YCIRCLE : YELLIPSE;
       } else if (flag == YBND) {
         ltyp = cir ? YCRCARC : YELPARC;
-        if (std::fabs(r->ts - r->te) > 6.283185317179586) status = 1;  // 2 pi + 1e-8
+        if (std::fabs(r->ts - r->te) > kZ2Pi + 1e-8) status = 1;  // over a turn
       } else {
         status = -1;
       }

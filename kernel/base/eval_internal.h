@@ -72,9 +72,6 @@ inline void Cross(const double* a, const double* b, double* out) {
   out[1] = y;
   out[2] = z;
 }
-inline double Dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Snaps a text line when the current function snaps.
 void SnapMsg(bool snap, const char* text);

@@ -144,8 +144,8 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
   Cross(su, svv, t1);
   Cross(suv, sv, t2);
   for (int i = 0; i < 3; ++i) nv[i] = (rev[1] ? -1.0 : 1.0) * (t1[i] + t2[i]);
-  const double lenu = std::sqrt(Dot(nu, nu));
-  const double lenv = std::sqrt(Dot(nv, nv));
+  const double lenu = std::sqrt(zqDot(3, nu, nu));
+  const double lenv = std::sqrt(zqDot(3, nv, nv));
   if (snap) {
     SnapVec(snap, "nu", nu);
     SnapVec(snap, "nv", nv);
@@ -156,7 +156,7 @@ int yvnvD1(const YBsrf* bsrf_p, const double* uv, int uflag, int vflag, double* 
     const double* pick = nullptr;
     if (lenu > 2.0 * lenv) pick = nu;
     else if (lenv > 2.0 * lenu) pick = nv;
-    else if (Dot(nu, nv) >= 0.0) {
+    else if (zqDot(3, nu, nv) >= 0.0) {
       for (int i = 0; i < 3; ++i) w[i] = nu[i] + nv[i];
     } else {
       pick = lenv > lenu ? nv : nu;

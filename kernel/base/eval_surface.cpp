@@ -90,7 +90,7 @@ int yvsfRvlVal(const YRvlAtr* atr, const double* uv, int nder, int vflag, double
   for (int i = 0; i < 3; ++i) D[i] -= atr->pnt[i];
   for (int k = 0; k <= nder; ++k) {
     Cross(a, D + 3 * k, A + 3 * k);
-    const double d = Dot(a, D + 3 * k);
+    const double d = zqDot(3, a, D + 3 * k);
     for (int i = 0; i < 3; ++i) B[3 * k + i] = d * a[i];
   }
   double sn, cs;
@@ -201,16 +201,16 @@ int yvsfN0(const YBsrf* bsrf_p, const double* uv, int nder, int uflag, int vflag
   if (st < 0 || nder <= 0) return st;
   const double* su = val + 3;
   const double* sv = val + 6;
-  const double a = Dot(su, su);
-  const double b = Dot(sv, sv);
+  const double a = zqDot(3, su, su);
+  const double b = zqDot(3, sv, sv);
   double N[3] = {0.0, 0.0, 0.0};
   double ratio = 0.0;
   if (a > 1e-6 && b > 1e-6) {
     Cross(su, sv, N);
-    ratio = Dot(N, N) / (a * b);
+    ratio = zqDot(3, N, N) / (a * b);
   }
   if (ratio > 1e-4) {
-    const double len = BmSqrt(Dot(N, N));
+    const double len = BmSqrt(zqDot(3, N, N));
     for (int i = 0; i < 3; ++i) nrm[i] = N[i] / len;
     return 0;
   }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kDblMin = 2.2250738585072014e-308;
-
 // Doubles of the stack work area of the span evaluations (above it, a work
 // area of the memory layer).
 constexpr int kStackWork = 512;
@@ -109,7 +107,7 @@ int PathA(const YSrfExp* e, const double* uv, int nder, int uflag, int vflag, do
   const int j = Segment(a->brkv_p, e->nsgmv, v, vflag);
   const double du = a->brku_p[i] - a->brku_p[i - 1];
   const double dv = a->brkv_p[j] - a->brkv_p[j - 1];
-  if (std::fabs(du) < kDblMin || std::fabs(dv) < kDblMin) return -3;
+  if (std::fabs(du) < kZDblMin || std::fabs(dv) < kZDblMin) return -3;
   double coef[48];
   if (zsPatchEval(a->bspl_cp_p, e->nsgmu, e->nsgmv, i, j, coef) < 0) return -9;
   if (zsPatchEval2(coef, (u - a->brku_p[i - 1]) / du, (v - a->brkv_p[j - 1]) / dv, nder, val) < 0) {
@@ -243,7 +241,7 @@ int yvsfBezVal(const YSrfExp* srf_exp_p, const double* uv, int nder, const doubl
                const double* useg, const double* vseg, double* val) {
   const double du = useg[1] - useg[0];
   const double dv = vseg[1] - vseg[0];
-  if (std::fabs(du) < kDblMin || std::fabs(dv) < kDblMin) return -3;
+  if (std::fabs(du) < kZDblMin || std::fabs(dv) < kZDblMin) return -3;
   const double st[2] = {(uv[0] - useg[0]) / du, (uv[1] - vseg[0]) / dv};
   const int r = zsBezPatchVal(srf_exp_p->mu, srf_exp_p->mv, pch, st, nder, val);
   if (r != 0) return r == -10 ? -10 : -9;

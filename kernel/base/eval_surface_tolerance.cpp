@@ -27,9 +27,9 @@ int ybsf00(const YBsrf* bsrf_p, const double* uv, const double* tol, double* uto
   if (st < 0) return Done(snap, st == -50 ? -50 : -9, "error in yvsf13");
   const double* su = val + 3;
   const double* sv = val + 6;
-  const double d = Dot(su, sv);
-  const double a = Dot(su, su);
-  const double b = Dot(sv, sv);
+  const double d = zqDot(3, su, sv);
+  const double a = zqDot(3, su, su);
+  const double b = zqDot(3, sv, sv);
   bool done = false;
   if (std::fabs(d) >= 1e-10 && a >= 1e-10 && b >= 1e-10) {
     const double rad = 1.0 - d * d / (a * b);

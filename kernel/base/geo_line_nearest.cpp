@@ -11,8 +11,6 @@
 
 namespace {
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // One candidate pair of znlnD0.
 struct SegPair {
   double s;
@@ -154,7 +152,7 @@ int znln00(int nstdim, int dim1, const double* pnt1, const double* dir1, int dim
 void zqPntSegNear(const double* a, const double* b, const double* p, double* dist2, double* u,
                   double* q) {
   const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double l2 = Dot3(d, d);
+  const double l2 = zqDot(3, d, d);
   if (l2 < 1.0e-10) {
     double sa = 0.0, sb = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -170,7 +168,7 @@ void zqPntSegNear(const double* a, const double* b, const double* p, double* dis
     }
   } else {
     const double w[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-    const double v = Dot3(w, d) / l2;
+    const double v = zqDot(3, w, d) / l2;
     if (v > 0.0 && v < 1.0) {
       for (int i = 0; i < 3; ++i) q[i] = a[i] + v * d[i];
       *u = v;
@@ -183,7 +181,7 @@ void zqPntSegNear(const double* a, const double* b, const double* p, double* dis
     }
   }
   const double e[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-  *dist2 = Dot3(e, e);
+  *dist2 = zqDot(3, e, e);
 }
 
 int znlnD0(int nstdim, int dim1, const double* ps1, const double* pe1, int dim2,
@@ -208,8 +206,8 @@ int znlnD0(int nstdim, int dim1, const double* ps1, const double* pe1, int dim2,
     d2[i] = Q1[i] - Q0[i];
     r[i] = Q0[i] - P0[i];
   }
-  const double a = Dot3(d1, d1), c = Dot3(d2, d2), b = Dot3(d1, d2);
-  const double e = Dot3(d1, r), f = Dot3(d2, r);
+  const double a = zqDot(3, d1, d1), c = zqDot(3, d2, d2), b = zqDot(3, d1, d2);
+  const double e = zqDot(3, d1, r), f = zqDot(3, d2, r);
 
   SegPair best{};
   if (a < 1.0e-7) {
@@ -238,7 +236,7 @@ int znlnD0(int nstdim, int dim1, const double* ps1, const double* pe1, int dim2,
             in.q[i] = Q0[i] + t * d2[i];
           }
           const double w[3] = {in.p[0] - in.q[0], in.p[1] - in.q[1], in.p[2] - in.q[2]};
-          in.d2 = Dot3(w, w);
+          in.d2 = zqDot(3, w, w);
           if (in.d2 < best.d2) best = in;
         }
       }
@@ -254,7 +252,7 @@ int znlnD0(int nstdim, int dim1, const double* ps1, const double* pe1, int dim2,
           }
           const double w[3] = {best.p[0] - best.q[0], best.p[1] - best.q[1],
                                best.p[2] - best.q[2]};
-          best.d2 = Dot3(w, w);
+          best.d2 = zqDot(3, w, w);
         } else {
           best = Project(P0, P1, t < 0.0 ? Q0 : Q1, false, t < 0.0 ? 0.0 : 1.0);
         }

@@ -17,8 +17,6 @@ namespace {
 // Largest degree znpcRv has room for.
 constexpr int kRvMaxDeg = 20;
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 }  // namespace
 
 int znpsRp(const double* point, const double* val, const double* tol, int* status_p) {
@@ -34,11 +32,11 @@ int znpsRp(const double* point, const double* val, const double* tol, int* statu
   const double* Sv = val + 6;
   double diff[3];
   zqvt01(3, S, point, diff);
-  const double dd = Dot3(diff, diff);
-  const double dd1 = Dot3(Su, Su);
-  const double dd2 = Dot3(Sv, Sv);
-  const double prod1 = Dot3(Su, diff);
-  const double prod2 = Dot3(Sv, diff);
+  const double dd = zqDot(3, diff, diff);
+  const double dd1 = zqDot(3, Su, Su);
+  const double dd2 = zqDot(3, Sv, Sv);
+  const double prod1 = zqDot(3, Su, diff);
+  const double prod2 = zqDot(3, Sv, diff);
   *status_p = 0;
   if (tol[0] * tol[0] < dd) {
     const double a2 = tol[1] * tol[1];

@@ -119,6 +119,10 @@ struct YElpAtr {
 
 struct YBsplAry;
 
+// Smallest weight a rational control point may carry: a weight below it is
+// taken as zero and the curve or net refused.
+constexpr double kYMinWeight = 1.0e-10;
+
 // B-spline expression of a free curve.
 struct YCrvExp {
   YeExpForm exp_form;        // always YBSPLARY

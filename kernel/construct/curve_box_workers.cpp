@@ -94,8 +94,7 @@ int ykcbA1(const YCrv* crv_p, int rngflag, double ts_in, double te_in, double* b
         double phi = std::atan2(bx, by);
         if (std::fabs(bx) < 1.0e-9) phi = by <= 0.0 ? kZPi : 0.0;
         if (std::fabs(by) < 1.0e-9 && bx > 0.0) phi = kZPi / 2.0;
-        double th0 = std::fmod(ts + phi, kZ2Pi);
-        if (th0 < 0.0) th0 += kZ2Pi;
+        double th0 = zqPrdFold(ts + phi, 0.0, kZ2Pi);
         if (std::fabs(th0) < 1.0e-9) th0 = 0.0;
         const double th1 = th0 + (te - ts);
         auto inside = [&](double a) { return th0 - 1.0e-9 < a && a < th1 + 1.0e-9; };

@@ -92,6 +92,120 @@ double Speed(const YCrv* c) {
   return len;
 }
 
+// Step 5 of the join: which ends of c1 (parameters p1, kind r1) and c2
+// meet within tol[0], in rec1 and rec2, and how many of them meet smoothly
+// (tangents opposite within tol[1]).  0, or the failure status.
+int MeetingEnds(bool snap, int dim, const double tol[2], YCrv* c1, YCrv* c2, const double* p1,
+                const double* p2, int r1, int r2, int* rec1, int* rec2, int* smooth) {
+  const int o1 = yicv01(c1), o2 = yicv01(c2);
+  for (int i = 1; i >= 0; --i) {
+    if (Skip(r1, i)) continue;
+    double v1[6];
+    if (yvcv00(c1->bcrv_p, p1[i], 1, v1) != 0) {
+      if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv1_p errno= ");
+      return BdgFail(snap, nullptr, -1);
+    }
+    for (int j = 0; j <= 1; ++j) {
+      if (Skip(r2, j)) continue;
+      double v2[6];
+      if (yvcv00(c2->bcrv_p, p2[j], 1, v2) != 0) {
+        if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv2_p errno= ");
+        return BdgFail(snap, nullptr, -1);
+      }
+      double d = 0.0;
+      if (znpp00(dim, v1, v2, &d) != 0) return BdgFail(snap, "yjcv00->znpp00  エラー", -9);
+      if (d > tol[0]) continue;
+      double t1[3], t2[3];
+      const double g1 = ((i == 0 && o1 == 0) || (i == 1 && o1 == 1)) ? 1.0 : -1.0;
+      const double g2 = ((j == 0 && o2 == 0) || (j == 1 && o2 == 1)) ? 1.0 : -1.0;
+      for (int k = 0; k < 3; ++k) {
+        t1[k] = g1 * v1[3 + k];
+        t2[k] = g2 * v2[3 + k];
+      }
+      double a = 0.0;
+      if (zqvt05(dim, t1, t2, &a) != 0) return BdgFail(snap, "yjcv00->zqvt05  エラー", -9);
+      if (std::fabs(a - kZPi) <= tol[1]) {
+        rec1[i] = 3;
+        ++*smooth;
+      } else {
+        rec1[i] = 2;
+      }
+      rec2[j] = i + 1;
+    }
+  }
+  return 0;
+}
+
+// Two lines joined: res, a copy of c1, extended by c2's span (measured in
+// c1's parameter) or taking c2's unbounded end.
+void JoinLines(const YCrv* c1, const YCrv* c2, YCrv* res) {
+  const int f1 = c1->prm_range_p->range_flag, f2 = c2->prm_range_p->range_flag;
+  // c2's span measured in c1's parameter: the two direction vectors may
+  // differ in length.
+  const double v1 = Speed(c1);
+  const double scale = v1 > 0.0 ? Speed(c2) / v1 : 1.0;
+  const double span = (c2->prm_range_p->te - c2->prm_range_p->ts) * scale;
+  YaPrmRange* rr = res->prm_range_p;
+  if (f1 == YBND) {
+    if (f2 == YBND) {
+      rr->te = c1->prm_range_p->te + span;
+    } else {
+      rr->range_flag = static_cast<YeRangeFlag>(f2);
+      res->ltyp = c2->ltyp;
+    }
+  } else if (f2 == YBND) {
+    rr->te = c1->prm_range_p->te + span;
+  } else if (f2 == YLBND) {
+    rr->range_flag = YALL;
+    res->ltyp = YINFLIN;
+  } else if (f2 == YRUBND) {
+    rr->range_flag = YRALL;
+    res->ltyp = YINFLIN;
+  }
+}
+
+// Whether two circles or two ellipses are one within tol0 (centres and
+// radii).  0, or -9 on a failed distance.
+int SameConic(int dim, const YCrv* c1, const YCrv* c2, double tol0, bool* same) {
+  double dc = 0.0;
+  if (c1->bcrv_p->ctyp == YBCIRCLE) {
+    const YCirAtr* a = static_cast<const YCirAtr*>(c1->bcrv_p->attribute_u);
+    const YCirAtr* b = static_cast<const YCirAtr*>(c2->bcrv_p->attribute_u);
+    if (znpp00(dim, a->center, b->center, &dc) != 0) return -9;
+    *same = tol0 > dc && tol0 > std::fabs(a->radius - b->radius);
+  } else {
+    const YElpAtr* a = static_cast<const YElpAtr*>(c1->bcrv_p->attribute_u);
+    const YElpAtr* b = static_cast<const YElpAtr*>(c2->bcrv_p->attribute_u);
+    if (znpp00(dim, a->center, b->center, &dc) != 0) return -9;
+    *same = tol0 > dc && tol0 > std::fabs(a->lradius - b->lradius) &&
+            tol0 > std::fabs(a->sradius - b->sradius);
+  }
+  return 0;
+}
+
+// Both curves of a mixed join in free form in w.f1 and w.f2: a free curve
+// copied, an analytic one made free exactly beside a rational or
+// non-Bezier free curve, else approximated.  0, or the failure status.
+int BothFree(bool snap, int dim, const double tolc[2], Work* w) {
+  YCrv* src[2] = {w->c1, w->c2};
+  YCrv** dst[2] = {&w->f1, &w->f2};
+  for (int n = 0; n < 2; ++n) {
+    const YCrv* other = src[1 - n];
+    if (src[n]->bcrv_p->ctyp == YBFCRV) {
+      *dst[n] = WmPCpyCvC(nullptr, src[n]);
+      if (*dst[n] == nullptr) {
+        if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
+        return BdgFail(snap, nullptr, -10);
+      }
+    } else if (other->bcrv_p->ctyp == YBFCRV && !BezNonRat(other)) {
+      if (yzacM0(dim, src[n], 1, tolc, dst[n]) != 0) return BdgFail(snap, "線の自由曲線化エラー", -30);
+    } else if (yaac00(dim, src[n], 1, tolc, dst[n]) != 0) {
+      return BdgFail(snap, "線の自由曲線近似エラー", -30);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
@@ -137,43 +251,10 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   if (r2 == 3 || r2 == -3) return Outcome(snap, "yjcv00:yvtp01() crv2_p err", 2);
 
   // 5: which ends meet, and how.
+  int st = 0;
   int rec1[2] = {0, 0}, rec2[2] = {0, 0}, smooth = 0;
-  const int o1 = yicv01(w.c1), o2 = yicv01(w.c2);
-  for (int i = 1; i >= 0; --i) {
-    if (Skip(r1, i)) continue;
-    double v1[6];
-    if (yvcv00(w.c1->bcrv_p, p1[i], 1, v1) != 0) {
-      if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv1_p errno= ");
-      return BdgFail(snap, nullptr, -1);
-    }
-    for (int j = 0; j <= 1; ++j) {
-      if (Skip(r2, j)) continue;
-      double v2[6];
-      if (yvcv00(w.c2->bcrv_p, p2[j], 1, v2) != 0) {
-        if (snap) BdgSnpLin("yjcv00:yvcv00() bcrv2_p errno= ");
-        return BdgFail(snap, nullptr, -1);
-      }
-      double d = 0.0;
-      if (znpp00(dim, v1, v2, &d) != 0) return BdgFail(snap, "yjcv00->znpp00  エラー", -9);
-      if (d > tol[0]) continue;
-      double t1[3], t2[3];
-      const double g1 = ((i == 0 && o1 == 0) || (i == 1 && o1 == 1)) ? 1.0 : -1.0;
-      const double g2 = ((j == 0 && o2 == 0) || (j == 1 && o2 == 1)) ? 1.0 : -1.0;
-      for (int k = 0; k < 3; ++k) {
-        t1[k] = g1 * v1[3 + k];
-        t2[k] = g2 * v2[3 + k];
-      }
-      double a = 0.0;
-      if (zqvt05(dim, t1, t2, &a) != 0) return BdgFail(snap, "yjcv00->zqvt05  エラー", -9);
-      if (std::fabs(a - kZPi) <= tol[1]) {
-        rec1[i] = 3;
-        ++smooth;
-      } else {
-        rec1[i] = 2;
-      }
-      rec2[j] = i + 1;
-    }
-  }
+  st = MeetingEnds(snap, dim, tol, w.c1, w.c2, p1, p2, r1, r2, rec1, rec2, &smooth);
+  if (st != 0) return st;
   if (smooth == 0) return Outcome(snap, "connect check 1 error", 1);
 
   // 7: form of the result.
@@ -190,7 +271,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     rec1[1] = t;
     for (int j = 0; j <= 1; ++j) rec2[j] = rec2[j] == 1 ? 2 : (rec2[j] == 2 ? 1 : rec2[j]);
   }
-  int st = Forward(snap, &w.c1, true);
+  st = Forward(snap, &w.c1, true);
   if (st != 0) return st;
   if (rec2[1] == 2 && rec1[1] == 3) {
     if (yworicvJ3(w.c2) != 0) return BdgFail(snap, "yjcv00:yworicvJ3 crv2_p err", -30);
@@ -218,43 +299,10 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   bool join = false;
   if (k1 == YBLINE && k2 == YBLINE) {
     if ((st = copy_c1()) != 0) return st;
-    // c2's span measured in c1's parameter: the two direction vectors may
-    // differ in length.
-    const double v1 = Speed(c1);
-    const double scale = v1 > 0.0 ? Speed(c2) / v1 : 1.0;
-    const double span = (c2->prm_range_p->te - c2->prm_range_p->ts) * scale;
-    YaPrmRange* rr = res->prm_range_p;
-    if (f1 == YBND) {
-      if (f2 == YBND) {
-        rr->te = c1->prm_range_p->te + span;
-      } else {
-        rr->range_flag = static_cast<YeRangeFlag>(f2);
-        res->ltyp = c2->ltyp;
-      }
-    } else if (f2 == YBND) {
-      rr->te = c1->prm_range_p->te + span;
-    } else if (f2 == YLBND) {
-      rr->range_flag = YALL;
-      res->ltyp = YINFLIN;
-    } else if (f2 == YRUBND) {
-      rr->range_flag = YRALL;
-      res->ltyp = YINFLIN;
-    }
+    JoinLines(c1, c2, res);
   } else if ((k1 == YBCIRCLE && k2 == YBCIRCLE) || (k1 == YBELLIPS && k2 == YBELLIPS)) {
     bool same = false;
-    double dc = 0.0;
-    if (k1 == YBCIRCLE) {
-      const YCirAtr* a = static_cast<const YCirAtr*>(c1->bcrv_p->attribute_u);
-      const YCirAtr* b = static_cast<const YCirAtr*>(c2->bcrv_p->attribute_u);
-      if (znpp00(dim, a->center, b->center, &dc) != 0) return BdgFail(snap, nullptr, -9);
-      same = tol[0] > dc && tol[0] > std::fabs(a->radius - b->radius);
-    } else {
-      const YElpAtr* a = static_cast<const YElpAtr*>(c1->bcrv_p->attribute_u);
-      const YElpAtr* b = static_cast<const YElpAtr*>(c2->bcrv_p->attribute_u);
-      if (znpp00(dim, a->center, b->center, &dc) != 0) return BdgFail(snap, nullptr, -9);
-      same = tol[0] > dc && tol[0] > std::fabs(a->lradius - b->lradius) &&
-             tol[0] > std::fabs(a->sradius - b->sradius);
-    }
+    if (SameConic(dim, c1, c2, tol[0], &same) != 0) return BdgFail(snap, nullptr, -9);
     if (same) {
       if ((st = copy_c1()) != 0) return st;
       YaPrmRange* rr = res->prm_range_p;
@@ -284,22 +332,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
     if ((k1 != YBFCRV && f1 != YBND) || (k2 != YBFCRV && f2 != YBND)) {
       return BdgFail(snap, "入力線エラー", -1);
     }
-    YCrv* src[2] = {w.c1, w.c2};
-    YCrv** dst[2] = {&w.f1, &w.f2};
-    for (int n = 0; n < 2; ++n) {
-      const YCrv* other = src[1 - n];
-      if (src[n]->bcrv_p->ctyp == YBFCRV) {
-        *dst[n] = WmPCpyCvC(nullptr, src[n]);
-        if (*dst[n] == nullptr) {
-          if (snap) BdgSnpVal("yjcv00:WmPCpyCvC() errno= ", "%d", wmcomn_.errno_);
-          return BdgFail(snap, nullptr, -10);
-        }
-      } else if (other->bcrv_p->ctyp == YBFCRV && !BezNonRat(other)) {
-        if (yzacM0(dim, src[n], 1, tolc, dst[n]) != 0) return BdgFail(snap, "線の自由曲線化エラー", -30);
-      } else if (yaac00(dim, src[n], 1, tolc, dst[n]) != 0) {
-        return BdgFail(snap, "線の自由曲線近似エラー", -30);
-      }
-    }
+    if ((st = BothFree(snap, dim, tolc, &w)) != 0) return st;
     join = true;
   }
   if (join) {

@@ -86,9 +86,7 @@ int ykcy00_95(double ts, double te, const double p[2], const double tol[2], doub
   const double span = std::fabs(te - ts);
   if (span >= kZ2Pi) return 0;
   const double t = std::atan2(p[1] * a, p[0] * b);
-  double d = std::fmod(t - lo, kZ2Pi);
-  if (d < 0.0) d += kZ2Pi;
-  return d <= span ? 0 : 1;
+  return zqPrdFold(t - lo, 0.0, kZ2Pi) <= span ? 0 : 1;
 }
 
 int ykcy00_05(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kMinWeight = 1.0e-10;
-
 int FcvFail(bool snap, const char* msg, int status, bool report = true) {
   if (snap && msg != nullptr) BdgSnpLin(msg);
   if (report) BdgErrSts(status);
@@ -101,11 +99,11 @@ int GeneralCurve(FcvKind kind, bool snap, int dim, int deg, int nsgm, const doub
 
   if (kind == FcvKind::kWeights) {
     for (int i = 0; i < ncp; ++i) {
-      if (!(weight_ary[i] >= kMinWeight)) return FcvFail(snap, nullptr, -12);
+      if (!(weight_ary[i] >= kYMinWeight)) return FcvFail(snap, nullptr, -12);
     }
   } else if (kind == FcvKind::kHomogeneous) {
     for (int i = 0; i < ncp; ++i) {
-      if (!(cp_ary[4 * i + 3] >= kMinWeight)) return FcvFail(snap, nullptr, -12);
+      if (!(cp_ary[4 * i + 3] >= kYMinWeight)) return FcvFail(snap, nullptr, -12);
     }
   }
 

@@ -147,6 +147,29 @@ int ygpaM11(YSrf* srf, int cbnd_no, const double* tol, double* maxcbbox) {
   return finish(0);
 }
 
+namespace {
+
+// The loop box of ygpaM12 cut: a cone at its apex, and every periodic
+// direction to one period.
+void CutBox(const YSrf* srf, const YPoleInf* pole, const int* st_prd, const double* period,
+            double* maxcbbox) {
+  if (srf->mtype == YCONE && pole != nullptr) {
+    if (pole->polev == YE || pole->polev == YB)
+      maxcbbox[3] = std::min(maxcbbox[3], pole->end_polev_par);
+    else if (pole->polev == YS)
+      maxcbbox[1] = std::max(maxcbbox[1], pole->str_polev_par);
+    else if (pole->poleu == YE || pole->poleu == YB)
+      maxcbbox[2] = std::min(maxcbbox[2], pole->end_poleu_par);
+    else if (pole->poleu == YS)
+      maxcbbox[0] = std::max(maxcbbox[0], pole->str_poleu_par);
+  }
+  for (int d = 0; d < 2; ++d)
+    if (st_prd[d] == 0 && maxcbbox[d + 2] - maxcbbox[d] > period[d])
+      maxcbbox[d + 2] = maxcbbox[d] + period[d];
+}
+
+}  // namespace
+
 int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, const double* tol,
             double* maxcbbox) {
   BDG_TRACE(66504, "ygpaM12");
@@ -286,20 +309,7 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
     const double b4[4] = {r[0], r[1], r[3], r[4]};
     UnionUv(maxcbbox, b4);
   }
-  // A cone is cut at its apex.
-  if (srf->mtype == YCONE && pole != nullptr) {
-    if (pole->polev == YE || pole->polev == YB)
-      maxcbbox[3] = std::min(maxcbbox[3], pole->end_polev_par);
-    else if (pole->polev == YS)
-      maxcbbox[1] = std::max(maxcbbox[1], pole->str_polev_par);
-    else if (pole->poleu == YE || pole->poleu == YB)
-      maxcbbox[2] = std::min(maxcbbox[2], pole->end_poleu_par);
-    else if (pole->poleu == YS)
-      maxcbbox[0] = std::max(maxcbbox[0], pole->str_poleu_par);
-  }
-  for (int d = 0; d < 2; ++d)
-    if (st_prd[d] == 0 && maxcbbox[d + 2] - maxcbbox[d] > period[d])
-      maxcbbox[d + 2] = maxcbbox[d] + period[d];
+  CutBox(srf, pole, st_prd, period, maxcbbox);
   return finish(0, nullptr);
 }
 

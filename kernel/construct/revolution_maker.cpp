@@ -106,6 +106,74 @@ int ymcv03(YCrv* crv_p) {
   return SetRangeDirection(crv_p, true);
 }
 
+namespace {
+
+// The crossing records (t, x, y, z) sorted by t.
+void SortByParameter(double* rec, int n) {
+  for (int a = 0; a < n - 1; ++a) {
+    int lo = a;
+    for (int b = a + 1; b < n; ++b)
+      if (rec[4 * b] < rec[4 * lo]) lo = b;
+    if (lo != a)
+      for (int i = 0; i < 4; ++i) {
+        const double v = rec[4 * a + i];
+        rec[4 * a + i] = rec[4 * lo + i];
+        rec[4 * lo + i] = v;
+      }
+  }
+}
+
+// The crossings that bound the profile ts .. te (start point S, end point E)
+// on either side into prm and pnt: 1 the start found, 2 the end, 3 both.
+int PickEnds(const double* rec, int n, double ts, double te, const double* S, const double* E,
+             double t2, bool periodic, double period, double* prm, double pnt[2][3]) {
+  auto take = [&](int side, double t, int k) {
+    prm[side] = t;
+    for (int i = 0; i < 3; ++i) pnt[side][i] = rec[4 * k + 1 + i];
+  };
+  bool st_found = false, en_found = false;
+  for (int k = n - 1; k >= 0 && !st_found; --k)
+    if (Dist2(rec + 4 * k + 1, S) < t2) {
+      take(0, ts, k);
+      st_found = true;
+    }
+  for (int k = n - 1; k >= 0 && !st_found; --k)
+    if (rec[4 * k] < ts) {
+      take(0, rec[4 * k], k);
+      st_found = true;
+    }
+  if (!st_found && periodic && n > 0) {
+    take(0, rec[4 * (n - 1)] - period, n - 1);
+    st_found = true;
+  }
+  const bool single = Dist2(S, E) < t2 && periodic && n == 1;
+  if (single) {
+    take(0, rec[0], 0);
+    st_found = true;
+  }
+  for (int k = 0; k < n && !en_found; ++k)
+    if (Dist2(rec + 4 * k + 1, E) < t2) {
+      take(1, te, k);
+      en_found = true;
+    }
+  for (int k = 0; k < n && !en_found; ++k)
+    if (rec[4 * k] > te) {
+      take(1, rec[4 * k], k);
+      en_found = true;
+    }
+  if (!en_found && periodic && n > 0) {
+    take(1, rec[0] + period, 0);
+    en_found = true;
+  }
+  if (single) {
+    take(1, prm[0] + period, 0);
+    en_found = true;
+  }
+  return (st_found ? 1 : 0) + (en_found ? 2 : 0);
+}
+
+}  // namespace
+
 int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const double* tol,
              int* p_flag, double* prm, double pnt[2][3]) {
   BDG_TRACE(63057, "ygrv01J0");
@@ -195,17 +263,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
     rec[4 * k] = t;
     for (int i = 0; i < 3; ++i) rec[4 * k + 1 + i] = p1->point[i];
   }
-  for (int a = 0; a < n - 1; ++a) {
-    int lo = a;
-    for (int b = a + 1; b < n; ++b)
-      if (rec[4 * b] < rec[4 * lo]) lo = b;
-    if (lo != a)
-      for (int i = 0; i < 4; ++i) {
-        const double v = rec[4 * a + i];
-        rec[4 * a + i] = rec[4 * lo + i];
-        rec[4 * lo + i] = v;
-      }
-  }
+  SortByParameter(rec, n);
 
   const double t2 = tol[0] * tol[0];
   auto away = [&](int k) {
@@ -225,52 +283,89 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
         return finish("ygrv01J0 : crv_p error", -1);
   }
 
-  auto take = [&](int side, double t, int k) {
-    prm[side] = t;
-    for (int i = 0; i < 3; ++i) pnt[side][i] = rec[4 * k + 1 + i];
-  };
-  bool st_found = false, en_found = false;
-  for (int k = n - 1; k >= 0 && !st_found; --k)
-    if (Dist2(rec + 4 * k + 1, S) < t2) {
-      take(0, ts, k);
-      st_found = true;
-    }
-  for (int k = n - 1; k >= 0 && !st_found; --k)
-    if (rec[4 * k] < ts) {
-      take(0, rec[4 * k], k);
-      st_found = true;
-    }
-  if (!st_found && periodic && n > 0) {
-    take(0, rec[4 * (n - 1)] - period, n - 1);
-    st_found = true;
-  }
-  const bool single = Dist2(S, E) < t2 && periodic && n == 1;
-  if (single) {
-    take(0, rec[0], 0);
-    st_found = true;
-  }
-  for (int k = 0; k < n && !en_found; ++k)
-    if (Dist2(rec + 4 * k + 1, E) < t2) {
-      take(1, te, k);
-      en_found = true;
-    }
-  for (int k = 0; k < n && !en_found; ++k)
-    if (rec[4 * k] > te) {
-      take(1, rec[4 * k], k);
-      en_found = true;
-    }
-  if (!en_found && periodic && n > 0) {
-    take(1, rec[0] + period, 0);
-    en_found = true;
-  }
-  if (single) {
-    take(1, prm[0] + period, 0);
-    en_found = true;
-  }
-  *p_flag = (st_found ? 1 : 0) + (en_found ? 2 : 0);
+  *p_flag = PickEnds(rec, n, ts, te, S, E, t2, periodic, period, prm, pnt);
   if (*p_flag == 3 && periodic && prm[1] < prm[0]) prm[0] -= period;
   return finish(nullptr, 0);
 }
+
+namespace {
+
+int Said(const char** msg, const char* line) {
+  *msg = line;
+  return -9;
+}
+
+// The pole record of a revolved surface whose profile meets the axis
+// (p_flag 1 at its start, 2 at its end, 3 both, at pprm and ppnt), with
+// the surface normals there.  0, or -9 with *msg.
+int RevolvedPoles(YBsrf* bs, int p_flag, const double* pprm, const double ppnt[2][3],
+                  const double* tol, const char** msg) {
+  YPoleInf* pole = static_cast<YRvlAtr*>(bs->attribute_u)->pole_inf_p;
+  pole->poleu = YNONE;
+  pole->polev = p_flag == 1 ? YS : (p_flag == 2 ? YE : YB);
+  pole->su_nrm_flag = pole->eu_nrm_flag = YNEFFECT;
+  pole->sv_nrm_flag = pole->ev_nrm_flag = YNEFFECT;
+  if (p_flag & 1) {
+    pole->str_polev_par = pprm[0];
+    for (int i = 0; i < 3; ++i) pole->str_polev_xyz[i] = ppnt[0][i];
+  }
+  if (p_flag & 2) {
+    pole->end_polev_par = pprm[1];
+    for (int i = 0; i < 3; ++i) pole->end_polev_xyz[i] = ppnt[1][i];
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (!(p_flag & (1 << side))) continue;
+    double uv[2];
+    int uvio = 0;
+    if (yvsp01(bs, ppnt[side], tol, uv, &uvio) != 0) return Said(msg, "ygrv01: yvsp01 error");
+    double val[9];
+    if (yvsf13(bs, uv, 1, -1, -1, val) < 0) return Said(msg, "ygrv01: yvsf13 error");
+    double nrm[3];
+    int inf = 0;
+    if (yvnv00(bs, uv, -1, -1, val, nrm, &inf) < 0) return Said(msg, "ygrv01: yvnv00 error");
+    double* dst = side == 0 ? pole->str_polev_nrm : pole->end_polev_nrm;
+    for (int i = 0; i < 3; ++i) dst[i] = nrm[i];
+    (side == 0 ? pole->sv_nrm_flag : pole->ev_nrm_flag) = YEFFECT;
+  }
+  return 0;
+}
+
+// The parameter area of the revolved surface: the angles lo .. hi and the
+// profile's range.  nullptr, or the line of a failed inquiry.
+const char* ProfileRange(YSrf* srf, YCrv* work, double lo, double hi, int pst) {
+  YParea* pa = srf->parea_p;
+  pa->su = lo;
+  pa->eu = hi;
+  if ((srf->n_bnd == 0 || pst == 0) && work->bcrv_p->ctyp == YBFCRV) {
+    // A periodic free profile taken whole spans its own break range.
+    if (yibc01(work->bcrv_p, &pa->sv, &pa->ev) != 0) return "ygrv01: yibc01 error";
+  } else if (srf->n_bnd == 0 || pst == 0) {
+    pa->sv = 0.0;
+    pa->ev = kZ2Pi;
+  } else if (yicv07(work, &pa->sv, &pa->ev) != 0) {
+    return "ygrv01: yicv07 error";
+  }
+  return nullptr;
+}
+
+// A profile meeting the axis at both ends (at ppnt): a full revolution
+// counts an end lying on a pole as on the axis (a closed profile both
+// ends); a partial one of a closed profile is made as of a periodic one
+// (*pst 0).
+void AxisEnds(int flag, const double ppnt[2][3], const double* S, const double* E, double tol0,
+              bool* s_on, bool* e_on, int* pst) {
+  const double d = Dist2(S, E), t2 = tol0 * tol0;
+  if (flag == 1 && d > t2) {
+    if (Dist2(ppnt[0], S) <= t2 || Dist2(ppnt[1], S) <= t2) *s_on = true;
+    if (Dist2(ppnt[0], E) <= t2 || Dist2(ppnt[1], E) <= t2) *e_on = true;
+  } else if (flag == 1) {
+    *s_on = *e_on = true;
+  } else if (d <= t2) {
+    *pst = 0;
+  }
+}
+
+}  // namespace
 
 int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag, double rad1,
            double rad2, const double* tol, YSrf** revsrf_p) {
@@ -356,33 +451,8 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   if (p_flag == 0) {
     atr->pole_inf_p = nullptr;
   } else {
-    YPoleInf* pole = atr->pole_inf_p;
-    pole->poleu = YNONE;
-    pole->polev = p_flag == 1 ? YS : (p_flag == 2 ? YE : YB);
-    pole->su_nrm_flag = pole->eu_nrm_flag = YNEFFECT;
-    pole->sv_nrm_flag = pole->ev_nrm_flag = YNEFFECT;
-    if (p_flag & 1) {
-      pole->str_polev_par = pprm[0];
-      for (int i = 0; i < 3; ++i) pole->str_polev_xyz[i] = ppnt[0][i];
-    }
-    if (p_flag & 2) {
-      pole->end_polev_par = pprm[1];
-      for (int i = 0; i < 3; ++i) pole->end_polev_xyz[i] = ppnt[1][i];
-    }
-    for (int side = 0; side < 2; ++side) {
-      if (!(p_flag & (1 << side))) continue;
-      double uv[2];
-      int uvio = 0;
-      if (yvsp01(bs, ppnt[side], tol, uv, &uvio) != 0) return fail("ygrv01: yvsp01 error", -9);
-      double val[9];
-      if (yvsf13(bs, uv, 1, -1, -1, val) < 0) return fail("ygrv01: yvsf13 error", -9);
-      double nrm[3];
-      int inf = 0;
-      if (yvnv00(bs, uv, -1, -1, val, nrm, &inf) < 0) return fail("ygrv01: yvnv00 error", -9);
-      double* dst = side == 0 ? pole->str_polev_nrm : pole->end_polev_nrm;
-      for (int i = 0; i < 3; ++i) dst[i] = nrm[i];
-      (side == 0 ? pole->sv_nrm_flag : pole->ev_nrm_flag) = YEFFECT;
-    }
+    const char* msg = nullptr;
+    if (RevolvedPoles(bs, p_flag, pprm, ppnt, tol, &msg) != 0) return fail(msg, -9);
   }
   bs->prm_form = YRADEXP;
   bs->srf_exp_p = nullptr;
@@ -402,17 +472,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   if (pt < 0 || pt == 2) return fail("ygrv01: input crv_p end pt. error at yvtp00 ", -1);
   bool e_on = zhplG0(E, unvec, center, tol[0], &fprm, foot, &flen) == 1;
 
-  if (p_flag == 3) {
-    const double d = Dist2(S, E), t2 = tol[0] * tol[0];
-    if (flag == 1 && d > t2) {
-      if (Dist2(ppnt[0], S) <= t2 || Dist2(ppnt[1], S) <= t2) s_on = true;
-      if (Dist2(ppnt[0], E) <= t2 || Dist2(ppnt[1], E) <= t2) e_on = true;
-    } else if (flag == 1) {
-      s_on = e_on = true;
-    } else if (d <= t2) {
-      pst = 0;
-    }
-  }
+  if (p_flag == 3) AxisEnds(flag, ppnt, S, E, tol[0], &s_on, &e_on, &pst);
 
   if (flag == 1) {
     using Full = int (*)(YSrf*, const YCrv*, const double*, const double*, const double*,
@@ -438,18 +498,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
     if (kPart[c](srf, work, center, unvec, lo, hi, tol) != 0) return fail(kErr[c], -9);
   }
 
-  YParea* pa = srf->parea_p;
-  pa->su = lo;
-  pa->eu = hi;
-  if ((srf->n_bnd == 0 || pst == 0) && work->bcrv_p->ctyp == YBFCRV) {
-    // A periodic free profile taken whole spans its own break range.
-    if (yibc01(work->bcrv_p, &pa->sv, &pa->ev) != 0) return fail("ygrv01: yibc01 error", -9);
-  } else if (srf->n_bnd == 0 || pst == 0) {
-    pa->sv = 0.0;
-    pa->ev = kZ2Pi;
-  } else if (yicv07(work, &pa->sv, &pa->ev) != 0) {
-    return fail("ygrv01: yicv07 error", -9);
-  }
+  if (const char* msg = ProfileRange(srf, work, lo, hi, pst); msg != nullptr) return fail(msg, -9);
   srf->pareaf = YCONBND;
   srf->srfpriv_p = nullptr;
   WmFreeCvC(work);

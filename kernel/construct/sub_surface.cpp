@@ -233,6 +233,57 @@ int AddPole(int pole, int which) {
   return pole == which ? pole : YB;
 }
 
+// The kept curves in loop order when sides collapsed along one
+// non-periodic direction (c02: sides 0 or 2, else 1 or 3): the two
+// replacement sides across the whole base range and the opposite side
+// that remains.  0, or -9 when a range cannot be set.
+int KeepAcross(bool c02, const bool* collapsed, YCrv** side, YCrv** repl, YCrv** keep,
+               int* nkeep) {
+  if (c02) {
+    if (collapsed[0] && collapsed[2]) {
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    } else if (collapsed[0]) {
+      if (SetSideRange(side[2], YRALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = side[2];
+      keep[(*nkeep)++] = repl[1];
+    } else {
+      if (SetSideRange(side[0], YALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = side[0];
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    }
+  } else {
+    if (collapsed[1] && collapsed[3]) {
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+    } else if (collapsed[1]) {
+      if (SetSideRange(side[3], YRALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = repl[1];
+      keep[(*nkeep)++] = side[3];
+    } else {
+      if (SetSideRange(side[1], YALL, 0.0, 0.0) != 0) return -9;
+      keep[(*nkeep)++] = repl[0];
+      keep[(*nkeep)++] = side[1];
+      keep[(*nkeep)++] = repl[1];
+    }
+  }
+  return 0;
+}
+
+// The results of ydsf10M1 to the snap output.
+void SnapM1(int upole, int vpole, int nkeep, YCrv* const* keep, int npnt, double* const* pnt) {
+  BdgSnpLin("***** Finish [ydsf10M1] *****");
+  BdgSnpVal("*upole_p", "%d", upole);
+  BdgSnpVal("*vpole_p", "%d", vpole);
+  BdgSnpVal("*ctvnum_p", "%d", nkeep);
+  BdgSnpVal("*pntnum_p", "%d", npnt);
+  for (int k = 0; k < nkeep; ++k) WmSnpCrv(64332, "*out_crv_p[]", keep[k]);
+  for (int k = 0; k < npnt; ++k) Bdgsnp("*out_point_p[]", "E", pnt[k], 3, 3);
+}
+
 }  // namespace
 
 int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int* st_prd,
@@ -344,36 +395,8 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
       if (SetSideRange(repl[k], YBND, news[k].ts, news[k].te) != 0)
         return fail(" yicv09 error ", -9);
     }
-    if (c02) {
-      if (collapsed[0] && collapsed[2]) {
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      } else if (collapsed[0]) {
-        if (SetSideRange(side[2], YRALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = side[2];
-        keep[nkeep++] = repl[1];
-      } else {
-        if (SetSideRange(side[0], YALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = side[0];
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      }
-    } else {
-      if (collapsed[1] && collapsed[3]) {
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-      } else if (collapsed[1]) {
-        if (SetSideRange(side[3], YRALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = repl[1];
-        keep[nkeep++] = side[3];
-      } else {
-        if (SetSideRange(side[1], YALL, 0.0, 0.0) != 0) return fail(" yicv09 error ", -9);
-        keep[nkeep++] = repl[0];
-        keep[nkeep++] = side[1];
-        keep[nkeep++] = repl[1];
-      }
+    if (KeepAcross(c02, collapsed, side, repl, keep, &nkeep) != 0) {
+      return fail(" yicv09 error ", -9);
     }
   }
   if (*upole_p != YNONE && *vpole_p != YNONE) return fail(" poles in both directions ", -50);
@@ -403,15 +426,7 @@ int ydsf10M1(YSrf* srf_p, const double* minpuv, const double* maxpuv, const int*
   for (int k = 0; k < npnt; ++k) out_point_p[k] = pnt[k];
   *crvnum_p = nkeep;
   *pntnum_p = npnt;
-  if (snap) {
-    BdgSnpLin("***** Finish [ydsf10M1] *****");
-    BdgSnpVal("*upole_p", "%d", *upole_p);
-    BdgSnpVal("*vpole_p", "%d", *vpole_p);
-    BdgSnpVal("*ctvnum_p", "%d", nkeep);
-    BdgSnpVal("*pntnum_p", "%d", npnt);
-    for (int k = 0; k < nkeep; ++k) WmSnpCrv(64332, "*out_crv_p[]", keep[k]);
-    for (int k = 0; k < npnt; ++k) Bdgsnp("*out_point_p[]", "E", pnt[k], 3, 3);
-  }
+  if (snap) SnapM1(*upole_p, *vpole_p, nkeep, keep, npnt, pnt);
   return status;
 }
 

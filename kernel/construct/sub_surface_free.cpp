@@ -59,7 +59,6 @@ int BreakSearch(bool snap, const char* name, const double* brk, int nsgm, double
   return status;
 }
 
-// Work areas of one call, freed together.
 using Areas = WorkSet;
 
 // The range of one direction: the work list, the enclosing breaks and
@@ -217,6 +216,167 @@ int StartIndex(int m, int unimlt, const std::int32_t* mlt, int n, int sbrk) {
   return s;
 }
 
+// The surface divided at the range ends (and periodic seams) and the
+// knots those divisions put in that come out again later.
+struct Prep {
+  YSrf* srf = nullptr;
+  int ntimeou = 0, ntimeov = 0, ntimeu = 0, ntimev = 0;
+  int seam_u = 0, seam_v = 0;
+};
+
+int Said(const char** msg, const char* line, int status) {
+  *msg = line;
+  return status;
+}
+
+// A division of p->srf (srf_p at first) in direction dir at prm replaces
+// p->srf; *ins tells whether knots went in.  0, -9 or -10.
+int Divide(const YSrf* srf_p, const double* tol, int dir, double prm, Prep* p, bool* ins) {
+  YSrf* out = nullptr;
+  int incre = 0, incpos = 0;
+  const int s = ymfs00(p->srf != nullptr ? p->srf : srf_p, dir, prm, tol, &out, &incre, &incpos);
+  if (s != 0) return -9;
+  if (WmFreeSfC(p->srf) != 0) {
+    WmFreeSfC(out);
+    return -10;
+  }
+  p->srf = out;
+  *ins = incre != 0;
+  return 0;
+}
+
+// The divisions at the periodic seams and the range ends.  0, or the
+// status with *msg.
+int DivideAtEnds(const YSrf* srf_p, const Dir& U, const Dir& V, int upole, int vpole,
+                 const int* st_prd, bool whole_u, bool whole_v, const double* tol, Prep* p,
+                 const char** msg) {
+  const YSrfExp* e = srf_p->bsrf_p->srf_exp_p;
+  const YSrfBsplAry* ary = e->srf_bspl_ary_p;
+  const int mu = e->mu, mv = e->mv;
+  int st = 0;
+  auto divide = [&](int dir, double prm, bool* ins) {
+    return Divide(srf_p, tol, dir, prm, p, ins);
+  };
+  bool ins = false;
+  // The periodic seams.
+  if (st_prd[0] == 0 && vpole == YNONE && std::fabs(U.res[0] - ary->brku_p[0]) > 1.0e-10) {
+    if ((st = divide(0, ary->brku_p[0], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+    if (ins && whole_u) {
+      p->ntimeou = mu - (e->unimltu != 0 ? e->unimltu : ary->mltu_p[0]);
+      p->seam_u = U.n - U.sbrk;
+    }
+  }
+  if (st_prd[1] == 0 && upole == YNONE && std::fabs(V.res[0] - ary->brkv_p[0]) > 1.0e-10) {
+    if ((st = divide(1, ary->brkv_p[0], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+    if (ins && whole_v) {
+      p->ntimeov = mv - (e->unimltv != 0 ? e->unimltv : ary->mltv_p[0]);
+      p->seam_v = V.n - V.sbrk;
+    }
+  }
+  if (p->srf == nullptr) {
+    p->srf = WmPCpySfC(nullptr, srf_p);
+    if (p->srf == nullptr) return Said(msg, " WmPCpySfC error ", -10);
+  }
+  // The range ends.
+  if (vpole == YNONE) {
+    if ((st = divide(0, U.res[0], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+    if (ins && whole_u) p->ntimeu = mu - BreakMult(e->unimltu, ary->mltu_p, U.n, U.sbrk);
+    if ((st = divide(0, U.res[U.nres()], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+  }
+  if (upole == YNONE) {
+    if ((st = divide(1, V.res[0], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+    if (ins && whole_v) p->ntimev = mv - BreakMult(e->unimltv, ary->mltv_p, V.n, V.sbrk);
+    if ((st = divide(1, V.res[V.nres()], &ins)) != 0) return Said(msg, " ymfs00 error ", st);
+  }
+  return 0;
+}
+
+// The surface of the cut net: by the kind of its points and breaks.  The
+// status of the maker, or -10 without work space.
+int MakeNet(Areas* A, int hdim, int homo, int mu, int mv, const int* nseg, double* const* brk,
+            std::int32_t* const* mlt, const int* ncp, const int* unimlt, double* cp, int peru,
+            int perv, int pu, int pv, const double* tol, YSrf** out_srf_p) {
+  int st = 0;
+  if (hdim == 3 && unimlt[0] == mu && unimlt[1] == mv) {
+    st = ygfs00(mu, mv, nseg[0], nseg[1], cp, brk[0], brk[1], peru, perv, pu, pv, tol, out_srf_p);
+  } else if (hdim == 3) {
+    st = ygfs01(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], cp,
+                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
+  } else if (homo == YNO) {
+    const long np = static_cast<long>(ncp[0]) * ncp[1];
+    double* xyz = A->Take<double>(3 * np);
+    double* w = A->Take<double>(np);
+    if (xyz == nullptr || w == nullptr) return -10;
+    for (long p = 0; p < np; ++p) {
+      for (int k = 0; k < 3; ++k) xyz[3 * p + k] = cp[4 * p + k];
+      w[p] = cp[4 * p + 3];
+    }
+    st = ygfs02(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], xyz, w,
+                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
+  } else {
+    st = ygfs03(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], cp,
+                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
+  }
+  return st;
+}
+
+// The knot vector of one direction from its breaks and multiplicity list,
+// both end multiplicities m + 1.  0, -10 or -9.
+int Knots(Areas* A, int m, int ncp, int nseg, int unimlt, const double* brk,
+          const std::int32_t* mlt, double** knot) {
+  const int maxknot = m + ncp + 1;
+  *knot = A->Take<double>(maxknot + 2 * m + 2);
+  if (*knot == nullptr) return -10;
+  int nk = 0;
+  if (zbbs91(m, nseg, YCLOSE, unimlt, brk, mlt, maxknot + 2 * m + 2, *knot, &nk) != 0) return -9;
+  return 0;
+}
+
+// The end multiplicities of a whole period in direction d (degree m)
+// lowered by ntime again, with the counts (ncp, unimlt of both directions)
+// and the net *cp updated.  0, or the status with *msg.
+int LowerEnds(Areas* A, const YSrf* srf_p, int d, int m, int ntime, bool notclosed,
+              const double* tol, int* ncp, int nseg, int* unimlt, const double* brk,
+              std::int32_t* mlt, double** cp, const char** msg) {
+  mlt[0] = mlt[nseg] = m + 1;
+  double* knot = nullptr;
+  int st = Knots(A, m, ncp[d], nseg, unimlt[d], brk, mlt, &knot);
+  if (st != 0) return Said(msg, " zbbs91 error ", st);
+  double* knot_new = nullptr;
+  A->Give(*cp);
+  st = ymfsM04(srf_p, d, m - ntime, ncp[0], ncp[1], unimlt[0], unimlt[1], YCLOSE, knot, mlt, 1,
+               1.0e-8, tol, cp, &knot_new);
+  A->Keep(*cp);
+  A->Keep(knot_new);
+  if (st != 0) return Said(msg, " ymfsM04 error ", st == -10 ? -10 : -9);
+  mlt[0] = mlt[nseg] = m - ntime;
+  int sum = 0;
+  if (zbbs96(m, nseg, mlt, notclosed ? 0 : 1, &unimlt[d], &sum) != 0) {
+    return Said(msg, " zbbs96 error ", -9);
+  }
+  zbbs94(m, nseg, unimlt[d], mlt, &ncp[d]);
+  return 0;
+}
+
+void SnapArgs(const double* minpuv, const double* maxpuv, int upole, int vpole) {
+  BdgSnpLin(" *****Process[ydsf10M6()]***** ");
+  Bdgsnp("minpuv", "E", minpuv, 2, 2);
+  Bdgsnp("maxpuv", "E", maxpuv, 2, 2);
+  BdgSnpVal("upole", "%d", upole);
+  BdgSnpVal("vpole", "%d", vpole);
+}
+
+// Whether the net window wrapped around a periodic direction, and the
+// knots to take out again.
+void SnapCut(const bool* wrapped, const Prep& P) {
+  if (wrapped[0]) BdgSnpLin("uadd");
+  if (wrapped[1]) BdgSnpLin("vadd");
+  BdgSnpVal("ntimeou", "%d", P.ntimeou);
+  BdgSnpVal("ntimeov", "%d", P.ntimeov);
+  BdgSnpVal("ntimeu", "%d", P.ntimeu);
+  BdgSnpVal("ntimev", "%d", P.ntimev);
+}
+
 }  // namespace
 
 int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int upole, int vpole,
@@ -224,19 +384,13 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   BDG_TRACE(66867, "ydsf10M6");
   const bool snap = bdg_trc.snapping();
   *out_srf_p = nullptr;
-  if (snap) {
-    BdgSnpLin(" *****Process[ydsf10M6()]***** ");
-    Bdgsnp("minpuv", "E", minpuv, 2, 2);
-    Bdgsnp("maxpuv", "E", maxpuv, 2, 2);
-    BdgSnpVal("upole", "%d", upole);
-    BdgSnpVal("vpole", "%d", vpole);
-  }
+  if (snap) SnapArgs(minpuv, maxpuv, upole, vpole);
   Areas A;
-  YSrf* prep = nullptr;
+  Prep P;
   auto fail = [&](const char* msg, int status) {
     A.Release();
-    WmFreeSfC(prep);
-    prep = nullptr;
+    WmFreeSfC(P.srf);
+    P.srf = nullptr;
     return BdgFail(snap, msg, status);
   };
   const YSrfExp* e = srf_p->bsrf_p->srf_exp_p;
@@ -256,59 +410,15 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
 
   const bool whole_u = std::fabs(period[0] - (U.res[U.nres()] - U.res[0])) < 1.0e-10;
   const bool whole_v = std::fabs(period[1] - (V.res[V.nres()] - V.res[0])) < 1.0e-10;
-  int ntimeou = 0, ntimeov = 0, ntimeu = 0, ntimev = 0;
-  int seam_u = 0, seam_v = 0;
   const bool work = st_prd[0] == 0 || st_prd[1] == 0 || U.cut() || V.cut();
-  const YSrf* src = srf_p;
   if (work) {
-    // A division of prep in direction dir at prm replaces prep; *ins tells
-    // whether knots went in.
-    auto divide = [&](int dir, double prm, bool* ins) {
-      YSrf* out = nullptr;
-      int incre = 0, incpos = 0;
-      const int s = ymfs00(prep != nullptr ? prep : srf_p, dir, prm, tol, &out, &incre, &incpos);
-      if (s != 0) return -9;
-      if (WmFreeSfC(prep) != 0) {
-        WmFreeSfC(out);
-        return -10;
-      }
-      prep = out;
-      *ins = incre != 0;
-      return 0;
-    };
-    bool ins = false;
-    // The periodic seams.
-    if (st_prd[0] == 0 && vpole == YNONE && std::fabs(U.res[0] - ary->brku_p[0]) > 1.0e-10) {
-      if ((st = divide(0, ary->brku_p[0], &ins)) != 0) return fail(" ymfs00 error ", st);
-      if (ins && whole_u) {
-        ntimeou = mu - (e->unimltu != 0 ? e->unimltu : ary->mltu_p[0]);
-        seam_u = U.n - U.sbrk;
-      }
-    }
-    if (st_prd[1] == 0 && upole == YNONE && std::fabs(V.res[0] - ary->brkv_p[0]) > 1.0e-10) {
-      if ((st = divide(1, ary->brkv_p[0], &ins)) != 0) return fail(" ymfs00 error ", st);
-      if (ins && whole_v) {
-        ntimeov = mv - (e->unimltv != 0 ? e->unimltv : ary->mltv_p[0]);
-        seam_v = V.n - V.sbrk;
-      }
-    }
-    if (prep == nullptr) {
-      prep = WmPCpySfC(nullptr, srf_p);
-      if (prep == nullptr) return fail(" WmPCpySfC error ", -10);
-    }
-    // The range ends.
-    if (vpole == YNONE) {
-      if ((st = divide(0, U.res[0], &ins)) != 0) return fail(" ymfs00 error ", st);
-      if (ins && whole_u) ntimeu = mu - BreakMult(e->unimltu, ary->mltu_p, U.n, U.sbrk);
-      if ((st = divide(0, U.res[U.nres()], &ins)) != 0) return fail(" ymfs00 error ", st);
-    }
-    if (upole == YNONE) {
-      if ((st = divide(1, V.res[0], &ins)) != 0) return fail(" ymfs00 error ", st);
-      if (ins && whole_v) ntimev = mv - BreakMult(e->unimltv, ary->mltv_p, V.n, V.sbrk);
-      if ((st = divide(1, V.res[V.nres()], &ins)) != 0) return fail(" ymfs00 error ", st);
-    }
-    src = prep;
+    const char* msg = nullptr;
+    st = DivideAtEnds(srf_p, U, V, upole, vpole, st_prd, whole_u, whole_v, tol, &P, &msg);
+    if (st != 0) return fail(msg, st);
   }
+  const YSrf* src = work ? P.srf : srf_p;
+  const int ntimeou = P.ntimeou, ntimeov = P.ntimeov, ntimeu = P.ntimeu, ntimev = P.ntimev;
+  const int seam_u = P.seam_u, seam_v = P.seam_v;
   const YSrfExp* pe = src->bsrf_p->srf_exp_p;
   const YSrfBsplAry* pa = pe->srf_bspl_ary_p;
 
@@ -346,26 +456,12 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   const int r0 = StartIndex(mv, pe->unimltv, pa->mltv_p, pe->nsgmv, V.sbrk);
   bool wrapped[2] = {false, false};
   zsNetWindow(pa->bspl_cp_p, pe->nup, pe->nvp, hdim, r0, ncp[1], c0, ncp[0], cp, wrapped);
-  if (snap && wrapped[0]) BdgSnpLin("uadd");
-  if (snap && wrapped[1]) BdgSnpLin("vadd");
-  if (snap) {
-    BdgSnpVal("ntimeou", "%d", ntimeou);
-    BdgSnpVal("ntimeov", "%d", ntimeov);
-    BdgSnpVal("ntimeu", "%d", ntimeu);
-    BdgSnpVal("ntimev", "%d", ntimev);
-  }
+  if (snap) SnapCut(wrapped, P);
 
   // Knot vector of direction d from the result breaks and list, with both
   // end multiplicities m + 1.
   auto knots = [&](int d, double** knot) {
-    const int maxknot = m[d] + ncp[d] + 1;
-    *knot = A.Take<double>(maxknot + 2 * m[d] + 2);
-    if (*knot == nullptr) return -10;
-    int nk = 0;
-    if (zbbs91(m[d], nseg[d], YCLOSE, unimlt[d], brk[d], mlt[d], maxknot + 2 * m[d] + 2, *knot,
-               &nk) != 0)
-      return -9;
-    return 0;
+    return Knots(&A, m[d], ncp[d], nseg[d], unimlt[d], brk[d], mlt[d], knot);
   };
   // The seam knots inserted above come out again.
   const int ntimeo[2] = {ntimeou, ntimeov};
@@ -402,49 +498,21 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   const int ntime[2] = {ntimeu, ntimev};
   for (int d = 0; d < 2; ++d) {
     if (ntime[d] < 1) continue;
-    mlt[d][0] = mlt[d][nseg[d]] = m[d] + 1;
-    double* knot = nullptr;
-    if ((st = knots(d, &knot)) != 0) return fail(" zbbs91 error ", st);
-    double* knot_new = nullptr;
-    A.Give(cp);
-    st = ymfsM04(srf_p, d, m[d] - ntime[d], ncp[0], ncp[1], unimlt[0], unimlt[1], YCLOSE, knot,
-                 mlt[d], 1, 1.0e-8, tol, &cp, &knot_new);
-    A.Keep(cp);
-    A.Keep(knot_new);
-    if (st != 0) return fail(" ymfsM04 error ", st == -10 ? -10 : -9);
-    mlt[d][0] = mlt[d][nseg[d]] = m[d] - ntime[d];
-    int sum = 0;
-    if (zbbs96(m[d], nseg[d], mlt[d], D[d]->notclosed ? 0 : 1, &unimlt[d], &sum) != 0)
-      return fail(" zbbs96 error ", -9);
-    zbbs94(m[d], nseg[d], unimlt[d], mlt[d], &ncp[d]);
+    const char* msg = nullptr;
+    st = LowerEnds(&A, srf_p, d, m[d], ntime[d], D[d]->notclosed, tol, ncp, nseg[d], unimlt, brk[d],
+                   mlt[d], &cp, &msg);
+    if (st != 0) return fail(msg, st);
   }
 
   const int pu = CutPole(PoleCode(upole), U);
   const int pv = CutPole(PoleCode(vpole), V);
   const int peru = U.notclosed ? 0 : 1, perv = V.notclosed ? 0 : 1;
-  if (hdim == 3 && unimlt[0] == mu && unimlt[1] == mv) {
-    st = ygfs00(mu, mv, nseg[0], nseg[1], cp, brk[0], brk[1], peru, perv, pu, pv, tol, out_srf_p);
-  } else if (hdim == 3) {
-    st = ygfs01(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], cp,
-                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
-  } else if (e->homo == YNO) {
-    const long np = static_cast<long>(ncp[0]) * ncp[1];
-    double* xyz = A.Take<double>(3 * np);
-    double* w = A.Take<double>(np);
-    if (xyz == nullptr || w == nullptr) return fail(" WmAllcWk error ", -10);
-    for (long p = 0; p < np; ++p) {
-      for (int k = 0; k < 3; ++k) xyz[3 * p + k] = cp[4 * p + k];
-      w[p] = cp[4 * p + 3];
-    }
-    st = ygfs02(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], xyz, w,
-                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
-  } else {
-    st = ygfs03(mu, mv, nseg[0], nseg[1], brk[0], brk[1], mlt[0], mlt[1], ncp[0], ncp[1], cp,
-                peru, perv, pu, pv, 0, nseg[0], 0, nseg[1], tol, out_srf_p);
-  }
+  st = MakeNet(&A, hdim, e->homo, mu, mv, nseg, brk, mlt, ncp, unimlt, cp, peru, perv, pu, pv, tol,
+               out_srf_p);
+  if (st == -10) return fail(" WmAllcWk error ", -10);
   if (st != 0) return fail(" ygfs0x error ", -9);
-  const int f = A.Release() | WmFreeSfC(prep);
-  prep = nullptr;
+  const int f = A.Release() | WmFreeSfC(P.srf);
+  P.srf = nullptr;
   if (f != 0) {
     WmFreeSfC(*out_srf_p);
     *out_srf_p = nullptr;

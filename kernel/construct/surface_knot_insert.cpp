@@ -8,8 +8,8 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
-#include "kernel/base/yeval.h"
 #include "kernel/base/work_set.h"
+#include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
 #include "kernel/construct/surface_edit_internal.h"
 #include "kernel/construct/ysurface.h"
@@ -22,6 +22,205 @@ int OldMlt(int deg, int nsgm, int form, int unimlt, const std::int32_t* mlt, int
   if (unimlt == 0) return mlt[i];
   if (form != YPERIODIC && (i == 0 || i == nsgm)) return deg + 1;
   return unimlt;
+}
+
+// The net in homogeneous form: the points of a rational net stored
+// Cartesian (weighted) multiplied by their weight.
+void ToHomogeneous(const double* cp, long npts, int hdim, bool weighted, double* hnet) {
+  for (long p = 0; p < npts; ++p) {
+    const double* s = cp + p * hdim;
+    double* d = hnet + p * hdim;
+    for (int k = 0; k < hdim; ++k) d[k] = s[k];
+    if (weighted)
+      for (int k = 0; k < 3; ++k) d[k] *= s[3];
+  }
+}
+
+// The homogeneous net of npts 4D points back in weighted form; false on a
+// weight below 1e-10.
+bool ToWeighted(double* net, long npts) {
+  for (long p = 0; p < npts; ++p) {
+    double* d = net + p * 4;
+    if (d[3] < 1.0e-10) return false;
+    for (int k = 0; k < 3; ++k) d[k] /= d[3];
+  }
+  return true;
+}
+
+// The break to raise (*fresh false) or the segment to divide (*fresh true)
+// at *prm (snapped onto a break within 1e-10) into *c0; or the warning line
+// with which the surface is copied unchanged.
+const char* FindSplit(bool u, int deg, int nsgm, int unimlt, const double* brk,
+                      const std::int32_t* mlt, bool periodic, double* prm, int* c0,
+                      bool* fresh) {
+  const char* at_break = u ? " divprm = brku[i] warning " : " divprm = brkv[i] warning ";
+  for (int i = 0; i <= nsgm; ++i) {
+    if (std::fabs(*prm - brk[i]) < 1.0e-10) {
+      if (unimlt == deg || (!periodic && (i == 0 || i == nsgm))) return at_break;
+      if (unimlt == 0 && mlt[i] >= deg)
+        return u ? " divprm = brku[i] & mltu[i] = mu  warning "
+                 : " divprm = brkv[i] & mltv[i] = mv warning ";
+      *c0 = i;
+      *prm = brk[i];
+      return nullptr;
+    }
+    if (*prm < brk[i]) {
+      *c0 = i - 1;
+      *fresh = true;
+      return nullptr;
+    }
+  }
+  return at_break;
+}
+
+// Whether a new break at prm inside the segment lo .. hi would leave a part
+// shorter than tol0 along the line across the split direction: 1 yes, 0 no,
+// -1 an evaluation failed.
+int SmallPart(const YSrf* srf_p, int divdir, double prm, double lo, double hi, double tol0) {
+  const bool u = divdir == 0;
+  const double cv = EvalLineCross(srf_p->bsrf_p->srf_exp_p, divdir);
+  const double at[3] = {prm, lo, hi};
+  double p[3][3];
+  for (int q = 0; q < 3; ++q) {
+    const double uv[2] = {u ? at[q] : cv, u ? cv : at[q]};
+    if (yvsf13(srf_p->bsrf_p, uv, 0, -1, -1, p[q]) != 0) return -1;
+  }
+  double d1 = 0.0, d2 = 0.0;
+  znpp00(3, p[0], p[1], &d1);
+  znpp00(3, p[0], p[2], &d2);
+  return d1 < tol0 || d2 < tol0 ? 1 : 0;
+}
+
+// Breaks of the split direction with prm inserted after c0 (fresh) or kept.
+void SplitBreaks(const double* brk, int nsgm, int c0, double prm, bool fresh, double* brk_new) {
+  if (fresh) {
+    for (int i = 0; i <= c0; ++i) brk_new[i] = brk[i];
+    brk_new[c0 + 1] = prm;
+    for (int i = c0 + 1; i <= nsgm; ++i) brk_new[i + 1] = brk[i];
+  } else {
+    for (int i = 0; i <= nsgm; ++i) brk_new[i] = brk[i];
+  }
+}
+
+// Multiplicities of the split direction with the new or raised break at
+// full multiplicity deg.
+void SplitMlts(int deg, int nsgm, int form, int unimlt, const std::int32_t* mlt, int c0,
+               bool fresh, std::int32_t* mlt_new) {
+  if (fresh) {
+    for (int i = 0; i <= c0; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+    mlt_new[c0 + 1] = deg;
+    for (int i = c0 + 1; i <= nsgm; ++i) mlt_new[i + 1] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+  } else {
+    for (int i = 0; i <= nsgm; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
+    mlt_new[c0] = deg;
+    if (form == YPERIODIC && (c0 == 0 || c0 == nsgm)) mlt_new[0] = mlt_new[nsgm] = deg;
+  }
+}
+
+// The parameter of the split: on a periodic direction folded into the
+// breaks b0 .. bn and snapped onto an end within 1e-10; on an open one a
+// value just outside the breaks (passed by the range check) is taken as the
+// end break, which gives a copy.
+double SplitParam(double divprm, double b0, double bn, bool periodic) {
+  double prm = divprm;
+  if (periodic) {
+    prm = zqPrdFoldEnds(prm, b0, bn);
+    if (std::fabs(prm - b0) < 1.0e-10) prm = b0;
+    if (std::fabs(prm - bn) < 1.0e-10) prm = bn;
+  } else {
+    if (prm < b0) prm = b0;
+    if (prm > bn) prm = bn;
+  }
+  return prm;
+}
+
+// New uniform multiplicity of the split direction (0: per break) once the
+// break c0 is raised, or a fresh one made in segment c0, to full
+// multiplicity deg.
+int NewUniMlt(int deg, int nsgm, int unimlt, const std::int32_t* mlt, bool periodic, bool fresh,
+              int c0) {
+  int uni_new = deg;
+  if (unimlt == 0) {
+    const int lo = periodic ? 0 : 1, hi = periodic ? nsgm : nsgm - 1;
+    for (int i = lo; i <= hi; ++i) {
+      if (!fresh && i == c0) continue;
+      if (mlt[i] < deg) uni_new = 0;
+    }
+  } else if (unimlt != deg) {
+    const int limit = periodic ? 2 : 3;
+    if ((fresh && nsgm > 1) || (!fresh && nsgm > limit)) uni_new = 0;
+  }
+  return uni_new;
+}
+
+// The records of the made surface filled from srf_p and the new net, breaks,
+// knots and multiplicities (nnet doubles of net).
+void FillMade(YSrf* made, const YSrf* srf_p, const double* net_new, long nnet,
+              const double* brku_new, const double* brkv_new, const double* knotu_new,
+              const double* knotv_new, const std::int32_t* mltu_new,
+              const std::int32_t* mltv_new) {
+  const YSrfExp* x = srf_p->bsrf_p->srf_exp_p;
+  const YPoleInf* pole = x->pole_inf_p;
+  const YSrfExp* me = made->bsrf_p->srf_exp_p;
+  const int nup_new = me->nup, nvp_new = me->nvp, nsgmu_new = me->nsgmu, nsgmv_new = me->nsgmv;
+  const int uniu_new = me->unimltu, univ_new = me->unimltv;
+  made->mtype = srf_p->mtype;
+  made->apx_tol = srf_p->apx_tol;
+  made->srf_side = srf_p->srf_side;
+  made->uv_effect = srf_p->uv_effect;
+  made->uv_form = srf_p->uv_form;
+  made->para_contsist = srf_p->para_contsist;
+  made->pareaf = srf_p->pareaf;
+  made->box_effect = YNEFFECT;
+  made->n_bnd = 0;
+  made->cbnd_p = nullptr;
+  made->srfpriv_p = nullptr;
+  made->parea_p = nullptr;
+  YBsrf* b = made->bsrf_p;
+  b->styp = srf_p->bsrf_p->styp;
+  b->prm_form = srf_p->bsrf_p->prm_form;
+  b->attribute_u = nullptr;
+  YSrfExp* e = b->srf_exp_p;
+  e->styp = x->styp;
+  e->cur_segu = e->cur_segv = e->cur_knotu = e->cur_knotv = 0;
+  if (pole != nullptr) *e->pole_inf_p = *pole;
+  YSrfBsplAry* na = e->srf_bspl_ary_p;
+  std::memcpy(na->bspl_cp_p, net_new, sizeof(double) * static_cast<std::size_t>(nnet));
+  std::memcpy(na->brku_p, brku_new, sizeof(double) * static_cast<std::size_t>(nsgmu_new + 1));
+  std::memcpy(na->brkv_p, brkv_new, sizeof(double) * static_cast<std::size_t>(nsgmv_new + 1));
+  std::memcpy(na->knotu_p, knotu_new, sizeof(double) * static_cast<std::size_t>(x->mu + nup_new + 1));
+  std::memcpy(na->knotv_p, knotv_new, sizeof(double) * static_cast<std::size_t>(x->mv + nvp_new + 1));
+  if (uniu_new == 0)
+    std::memcpy(na->mltu_p, mltu_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmu_new + 1));
+  if (univ_new == 0)
+    std::memcpy(na->mltv_p, mltv_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmv_new + 1));
+}
+
+int Said(const char** msg, const char* line, int status) {
+  *msg = line;
+  return status;
+}
+
+// The made surface completed: its parameter area copied from srf_p, the
+// result built from it by ymfsNc into *srfout_p, the made one freed (*made
+// then null) and, with_box, the box of the result set.  0, or the status
+// with *msg the line to snap.
+int Complete(YSrf** made, const YSrf* srf_p, const double* tol, bool with_box, YSrf** srfout_p,
+             const char** msg) {
+  YParea* pa = WmAllcPa(*made);
+  if (pa == nullptr) return Said(msg, "WmAllcPa error", -10);
+  if (srf_p->parea_p != nullptr) *pa = *srf_p->parea_p;
+
+  const int gst = ymfsNc(*made, srf_p, srfout_p);
+  if (gst != 0) return Said(msg, "ymfsNc error", gst == -10 ? -10 : -9);
+  const int fst = WmFreeSfC(*made);
+  *made = nullptr;
+  if (fst != 0) return Said(msg, "WmFreeSfC error", -10);
+  if (with_box) {
+    const int bst = SurfaceBox(*srfout_p, tol);
+    if (bst != 0) return Said(msg, "yksb00 error", bst);
+  }
+  return 0;
 }
 
 int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YSrf** srfout_p,
@@ -61,13 +260,7 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
 
   double* hnet = work.Take<double>(npts * hdim);
   if (hnet == nullptr) return fail(-10, "WmAllcWk error");
-  for (long p = 0; p < npts; ++p) {
-    const double* s = a->bspl_cp_p + p * hdim;
-    double* d = hnet + p * hdim;
-    for (int k = 0; k < hdim; ++k) d[k] = s[k];
-    if (weighted)
-      for (int k = 0; k < 3; ++k) d[k] *= s[3];
-  }
+  ToHomogeneous(a->bspl_cp_p, npts, hdim, weighted, hnet);
 
   const bool u = divdir == 0;
   const int deg = u ? x->mu : x->mv;
@@ -78,95 +271,35 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
   const std::int32_t* mlt = u ? a->mltu_p : a->mltv_p;
   const bool periodic = form == YPERIODIC;
 
-  double prm = divprm;
-  const double b0 = brk[0], bn = brk[nsgm];
-  if (periodic) {
-    const double per = bn - b0;
-    if (prm > bn) prm = b0 + std::fmod(prm - b0, per);
-    else if (prm < b0) prm = bn - std::fmod(b0 - prm, per);
-    if (std::fabs(prm - b0) < 1.0e-10) prm = b0;
-    if (std::fabs(prm - bn) < 1.0e-10) prm = bn;
-  } else {
-    // A value just outside the breaks (passed by the range check) is taken
-    // as the end break, which gives a copy.
-    if (prm < b0) prm = b0;
-    if (prm > bn) prm = bn;
-  }
+  double prm = SplitParam(divprm, brk[0], brk[nsgm], periodic);
 
   // The break to raise or the segment to divide.
   int c0 = -1;
   bool fresh = false;
-  for (int i = 0; i <= nsgm; ++i) {
-    if (std::fabs(prm - brk[i]) < 1.0e-10) {
-      if (unimlt == deg || (!periodic && (i == 0 || i == nsgm)))
-        return copy(u ? " divprm = brku[i] warning " : " divprm = brkv[i] warning ");
-      if (unimlt == 0 && mlt[i] >= deg)
-        return copy(u ? " divprm = brku[i] & mltu[i] = mu  warning "
-                      : " divprm = brkv[i] & mltv[i] = mv warning ");
-      c0 = i;
-      prm = brk[i];
-      break;
-    }
-    if (prm < brk[i]) {
-      c0 = i - 1;
-      fresh = true;
-      break;
-    }
-  }
+  const char* as_copy = FindSplit(u, deg, nsgm, unimlt, brk, mlt, periodic, &prm, &c0, &fresh);
+  if (as_copy != nullptr) return copy(as_copy);
   if (c0 < 0) return copy(u ? " divprm = brku[i] warning " : " divprm = brkv[i] warning ");
   *incpos = c0;
 
   if (fresh) {
-    const double cv = EvalLineCross(x, divdir);
-    const double at[3] = {prm, brk[c0], brk[c0 + 1]};
-    double p[3][3];
-    for (int q = 0; q < 3; ++q) {
-      const double uv[2] = {u ? at[q] : cv, u ? cv : at[q]};
-      if (yvsf13(srf_p->bsrf_p, uv, 0, -1, -1, p[q]) != 0) return fail(-30, "yvsf13 error");
-    }
-    double d1 = 0.0, d2 = 0.0;
-    znpp00(3, p[0], p[1], &d1);
-    znpp00(3, p[0], p[2], &d2);
-    if (d1 < tol[0] || d2 < tol[0]) return copy(" Too small patch !! ");
+    const int small = SmallPart(srf_p, divdir, prm, brk[c0], brk[c0 + 1], tol[0]);
+    if (small < 0) return fail(-30, "yvsf13 error");
+    if (small == 1) return copy(" Too small patch !! ");
   }
 
   // New uniform multiplicity of the split direction.
-  int uni_new = deg;
-  if (unimlt == 0) {
-    const int lo = periodic ? 0 : 1, hi = periodic ? nsgm : nsgm - 1;
-    for (int i = lo; i <= hi; ++i) {
-      if (!fresh && i == c0) continue;
-      if (mlt[i] < deg) uni_new = 0;
-    }
-  } else if (unimlt != deg) {
-    const int limit = periodic ? 2 : 3;
-    if ((fresh && nsgm > 1) || (!fresh && nsgm > limit)) uni_new = 0;
-  }
+  const int uni_new = NewUniMlt(deg, nsgm, unimlt, mlt, periodic, fresh, c0);
   const int nsgm_new = fresh ? nsgm + 1 : nsgm;
 
   // New breaks and multiplicities of the split direction.
   double* brk_new = work.Take<double>(nsgm_new + 1);
   if (brk_new == nullptr) return fail(-10, "WmAllcWk error");
-  if (fresh) {
-    for (int i = 0; i <= c0; ++i) brk_new[i] = brk[i];
-    brk_new[c0 + 1] = prm;
-    for (int i = c0 + 1; i <= nsgm; ++i) brk_new[i + 1] = brk[i];
-  } else {
-    for (int i = 0; i <= nsgm; ++i) brk_new[i] = brk[i];
-  }
+  SplitBreaks(brk, nsgm, c0, prm, fresh, brk_new);
   std::int32_t* mlt_new = nullptr;
   if (uni_new == 0) {
     mlt_new = work.Take<std::int32_t>(nsgm_new + 1);
     if (mlt_new == nullptr) return fail(-10, "WmAllcWk error");
-    if (fresh) {
-      for (int i = 0; i <= c0; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
-      mlt_new[c0 + 1] = deg;
-      for (int i = c0 + 1; i <= nsgm; ++i) mlt_new[i + 1] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
-    } else {
-      for (int i = 0; i <= nsgm; ++i) mlt_new[i] = OldMlt(deg, nsgm, form, unimlt, mlt, i);
-      mlt_new[c0] = deg;
-      if (periodic && (c0 == 0 || c0 == nsgm)) mlt_new[0] = mlt_new[nsgm] = deg;
-    }
+    SplitMlts(deg, nsgm, form, unimlt, mlt, c0, fresh, mlt_new);
   }
   int ncp_new = 0;
   if (zbbs94(deg, nsgm_new, uni_new, mlt_new, &ncp_new) != 0) return fail(-30, "zbbs94 error");
@@ -213,12 +346,8 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
                          mltv_new, &nu_out, &nv_out, net_new, knotu_new, knotv_new, &nprmu,
                          &nprmv, prmu, prmv, ntu, ntv, wk);
   if (ist < 0 || nu_out != nup_new || nv_out != nvp_new) return fail(-30, "zbbs16 error");
-  if (weighted) {
-    for (long p = 0; p < static_cast<long>(nup_new) * nvp_new; ++p) {
-      double* d = net_new + p * 4;
-      if (d[3] < 1.0e-10) return fail(-9, " Weight < 0 error !!");
-      for (int k = 0; k < 3; ++k) d[k] /= d[3];
-    }
+  if (weighted && !ToWeighted(net_new, static_cast<long>(nup_new) * nvp_new)) {
+    return fail(-9, " Weight < 0 error !!");
   }
 
   YPoleInf* pole = x->pole_inf_p;
@@ -226,49 +355,11 @@ int KnotRoad(const YSrf* srf_p, int divdir, double divprm, const double* tol, YS
                     x->ratu, x->ratv, x->homo, x->formu, x->formv, uniu_new, univ_new,
                     pole != nullptr ? 1 : 0);
   if (made == nullptr) return fail(-10, "WmPAlcFsfC でエリア確保できない");
-  made->mtype = srf_p->mtype;
-  made->apx_tol = srf_p->apx_tol;
-  made->srf_side = srf_p->srf_side;
-  made->uv_effect = srf_p->uv_effect;
-  made->uv_form = srf_p->uv_form;
-  made->para_contsist = srf_p->para_contsist;
-  made->pareaf = srf_p->pareaf;
-  made->box_effect = YNEFFECT;
-  made->n_bnd = 0;
-  made->cbnd_p = nullptr;
-  made->srfpriv_p = nullptr;
-  made->parea_p = nullptr;
-  YBsrf* b = made->bsrf_p;
-  b->styp = srf_p->bsrf_p->styp;
-  b->prm_form = srf_p->bsrf_p->prm_form;
-  b->attribute_u = nullptr;
-  YSrfExp* e = b->srf_exp_p;
-  e->styp = x->styp;
-  e->cur_segu = e->cur_segv = e->cur_knotu = e->cur_knotv = 0;
-  if (pole != nullptr) *e->pole_inf_p = *pole;
-  YSrfBsplAry* na = e->srf_bspl_ary_p;
-  std::memcpy(na->bspl_cp_p, net_new, sizeof(double) * static_cast<std::size_t>(nnet));
-  std::memcpy(na->brku_p, brku_new, sizeof(double) * static_cast<std::size_t>(nsgmu_new + 1));
-  std::memcpy(na->brkv_p, brkv_new, sizeof(double) * static_cast<std::size_t>(nsgmv_new + 1));
-  std::memcpy(na->knotu_p, knotu_new, sizeof(double) * static_cast<std::size_t>(x->mu + nup_new + 1));
-  std::memcpy(na->knotv_p, knotv_new, sizeof(double) * static_cast<std::size_t>(x->mv + nvp_new + 1));
-  if (uniu_new == 0)
-    std::memcpy(na->mltu_p, mltu_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmu_new + 1));
-  if (univ_new == 0)
-    std::memcpy(na->mltv_p, mltv_new, sizeof(std::int32_t) * static_cast<std::size_t>(nsgmv_new + 1));
-  YParea* pa = WmAllcPa(made);
-  if (pa == nullptr) return fail(-10, "WmAllcPa error");
-  if (srf_p->parea_p != nullptr) *pa = *srf_p->parea_p;
-
-  const int gst = ymfsNc(made, srf_p, srfout_p);
-  if (gst != 0) return fail(gst == -10 ? -10 : -9, "ymfsNc error");
-  const int fst = WmFreeSfC(made);
-  made = nullptr;
-  if (fst != 0) return fail(-10, "WmFreeSfC error");
-  if (with_box) {
-    const int bst = SurfaceBox(*srfout_p, tol);
-    if (bst != 0) return fail(bst, "yksb00 error");
-  }
+  FillMade(made, srf_p, net_new, nnet, brku_new, brkv_new, knotu_new, knotv_new, mltu_new,
+           mltv_new);
+  const char* msg = nullptr;
+  const int cst = Complete(&made, srf_p, tol, with_box, srfout_p, &msg);
+  if (cst != 0) return fail(cst, msg);
   work.Release();
   return 0;
 }

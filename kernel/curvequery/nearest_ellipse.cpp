@@ -6,63 +6,24 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "kernel/curvequery/ynearest.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/curvequery/ellipse_multiplier.h"
+#include "kernel/curvequery/ynearest.h"
 
 namespace {
 
 // The general case iterates at most this often (a hang guard).
 constexpr int kMaxNewton = 100;
-
-// Problem data shared by the case functions of one call.
-struct ElpProblem {
-  double ab2;
-  double ap_sq;
-  double bq_sq;
-  double p;
-  double q;
-  std::int32_t trace;
-  double a2;
-  double b2;
-  double p2;
-  double ap;
-  double q2;
-  double bq;
-};
-ElpProblem g_elp;
-
-// Candidate of the multiplier lam: (xv, yv), its parameter and f(lam).
-void Foot(double a, double b, double lam, double* xv, double* yv, double* t) {
-  *xv = g_elp.p / (lam / g_elp.a2 + 1.0);
-  *yv = g_elp.q / (lam / g_elp.b2 + 1.0);
-  *t = std::atan2(*yv / b, *xv / a);
-}
-
-double F(double lam) {
-  const double A = g_elp.a2 + lam, B = g_elp.b2 + lam;
-  return lam * lam * (g_elp.p2 / (A * A) + g_elp.q2 / (B * B));
-}
-
-void G(double lam, double* g, double* gd) {
-  const double A = g_elp.a2 + lam, B = g_elp.b2 + lam;
-  *g = g_elp.ap_sq / (A * A) + g_elp.bq_sq / (B * B) - 1.0;
-  *gd = -2.0 * (g_elp.ap_sq / (A * A * A) + g_elp.bq_sq / (B * B * B));
-}
-
-double PoleGuard(double lam) {
-  double s = g_elp.a2 + lam;
-  if (s > -1e-10 && s < 1e-10) return s < 0.0 ? -g_elp.a2 - 1e-10 : -g_elp.a2 + 1e-10;
-  s = g_elp.b2 + lam;
-  if (s > -1e-10 && s < 1e-10) return s < 0.0 ? -g_elp.b2 - 1e-10 : -g_elp.b2 + 1e-10;
-  return lam;
-}
+// Convergence of the iterations, the least step and the distance of a
+// start value from a pole.
+constexpr double kLamEps = 1e-10;
 
 // Point on the line of the major axis.
-void Case01(double a, double b, double p, double q, double ts, double te, double t_default,
-            double lim2, double* d2, double* t_p, double* xv, double* yv) {
+void MajorAxis(const YnpcElp* e, double a, double b, double p, double q, double ts, double te,
+               double t_default, double lim2, double* d2, double* t_p, double* xv, double* yv) {
   if (std::fabs(p) < a - 1e-10) {
-    const double c = g_elp.ap / g_elp.ab2;
-    const double s = 1.0 - c * c >= 0.0 ? std::sqrt(1.0 - c * c) : 0.0;
+    double c = 0.0, s = 0.0;
+    ynpcElpMajorFoot(e, &c, &s);
     double t = std::atan2(s, c);
     if (t_default < 0.0) t = -t;
     double tf = t;
@@ -83,8 +44,8 @@ void Case01(double a, double b, double p, double q, double ts, double te, double
 }
 
 // Point on the line of the minor axis: the near co-vertex.
-void Case02(double b, double q, double ts, double te, double lim2, double* d2, double* t_p,
-            double* xv, double* yv) {
+void MinorAxis(double b, double q, double ts, double te, double lim2, double* d2, double* t_p,
+               double* xv, double* yv) {
   const double t = q > 0.0 ? kZPi / 2.0 : -kZPi / 2.0;
   *yv = q > 0.0 ? b : -b;
   *xv = 0.0;
@@ -94,53 +55,23 @@ void Case02(double b, double q, double ts, double te, double lim2, double* d2, d
 }
 
 // Outside or on the ellipse: Newton from below.
-void Case03(double a, double b, double lim2, double lam0, double* d2, double* t_p, double* xv,
-            double* yv) {
-  double lam = PoleGuard(lam0);
-  double f = 0.0;
-  for (int n = 0; n < kMaxNewton; ++n) {
-    f = F(lam);
-    if (f > lim2) return;
-    double g = 0.0, gd = 0.0;
-    G(lam, &g, &gd);
-    if (std::fabs(gd) < 1e-10 && std::fabs(g) < 1e-10) break;
-    const double dl = -g / gd;
-    lam += dl;
-    if (dl < 1e-10) break;
-  }
-  *d2 = f;
-  Foot(a, b, lam, xv, yv, t_p);
+void Outside(const YnpcElp* e, double a, double b, double lim2, double lam0, double* d2,
+             double* t_p, double* xv, double* yv) {
+  const YnpcElpNewton o{1, kLamEps, kMaxNewton, true, lim2, false, false};
+  ynpcElpFromBelow(e, &o, ynpcElpPole(e, lam0, kLamEps), a, b, d2, t_p, xv, yv);
 }
 
-// Inside the ellipse.
-void Case04(double a, double b, double lim2, double lb, double ub, double* d2, double* t_p,
-            double* xv, double* yv) {
-  if (F(ub) > lim2) return;
-  double lam = PoleGuard(lb);
-  double A = 0.0, B = 0.0, A2 = 0.0, B2 = 0.0;
-  for (int n = 1;; ++n) {
-    A = g_elp.a2 + lam;
-    B = g_elp.b2 + lam;
-    if (A >= 0.0 && A < 1e-10) A = 1e-10;
-    if (A < 0.0 && A > -1e-10) A = -1e-10;
-    if (B >= 0.0 && B < 1e-10) B = 1e-10;
-    if (B < 0.0 && B > -1e-10) B = -1e-10;
-    A2 = A * A;
-    B2 = B * B;
-    if (std::fabs(A2) < 1e-10) A2 = 1e-10;
-    if (std::fabs(B2) < 1e-10) B2 = 1e-10;
-    const double g = g_elp.ap_sq / A2 + g_elp.bq_sq / B2 - 1.0;
-    double gd = -2.0 * (g_elp.ap_sq / (A2 * A) + g_elp.bq_sq / (B2 * B));
-    if (std::fabs(gd) < 1e-10 && std::fabs(g) < 1e-10) break;
-    if ((n > kMaxNewton && std::fabs(g) < 1e-10) || n > 10 * kMaxNewton) break;
-    if (gd >= 0.0 && gd < 1e-10) gd = 1e-10;
-    if (gd < 0.0 && gd > -1e-10) gd = -1e-10;
-    const double dl = -g / gd;
-    lam += dl;
-    if (dl < 1e-10) break;
-  }
-  *d2 = lam * lam * (g_elp.q2 / B2 + g_elp.p2 / A2);
-  Foot(a, b, lam, xv, yv, t_p);
+// Inside the ellipse: the denominators kept off zero on the way.
+void Inside(const YnpcElp* e, double a, double b, double lim2, double lb, double ub, double* d2,
+            double* t_p, double* xv, double* yv) {
+  YnpcElpAt v{};
+  ynpcElpEval(e, ub, 0.0, &v);
+  if (v.f > lim2) return;
+  double lam = ynpcElpPole(e, lb, kLamEps);
+  const YnpcElpNewton o{1, kLamEps, kMaxNewton, false, lim2, false, true};
+  ynpcElpNewton(e, &o, &lam, &v);
+  *d2 = ynpcElpDist(e, lam, &v);
+  ynpcElpFoot(e, a, b, lam, xv, yv, t_p);
 }
 
 }  // namespace
@@ -163,33 +94,21 @@ int ynpcR13(int dim, const double* point, const double* center, double a, double
   const double lim2 = limit * limit - z2;
   double t = t_default;
   if (lim2 >= 0.0) {
-    g_elp = ElpProblem{};
-    g_elp.trace = bdg_trc.snapping() ? 1 : 0;
-    g_elp.p = p;
-    g_elp.q = q;
-    g_elp.a2 = a * a;
-    g_elp.b2 = b * b;
-    g_elp.p2 = p * p;
-    g_elp.q2 = q * q;
-    g_elp.ap = a * p;
-    g_elp.bq = b * q;
-    g_elp.ab2 = g_elp.a2 - g_elp.b2;
+    YnpcElp e{};
+    ynpcElpSet(a, b, p, q, &e);
     double xv = 0.0, yv = 0.0;
-    if (std::fabs(g_elp.bq) < 1e-10) {
+    if (std::fabs(e.bq) < 1e-10) {
       double td = t_default;
       ynpcRn(t_default, -kZPi, kZPi, kZ2Pi, &td);
-      Case01(a, b, p, q, ts, te, td, lim2, &d2c, &t, &xv, &yv);
-    } else if (std::fabs(g_elp.ap) < 1e-10) {
-      Case02(b, q, ts, te, lim2, &d2c, &t, &xv, &yv);
+      MajorAxis(&e, a, b, p, q, ts, te, td, lim2, &d2c, &t, &xv, &yv);
+    } else if (std::fabs(e.ap) < 1e-10) {
+      MinorAxis(b, q, ts, te, lim2, &d2c, &t, &xv, &yv);
     } else {
-      g_elp.ap_sq = g_elp.ap * g_elp.ap;
-      g_elp.bq_sq = g_elp.bq * g_elp.bq;
-      const double rr = std::sqrt(g_elp.q2 / g_elp.b2 + g_elp.p2 / g_elp.a2);
+      const double rr = std::sqrt(e.q2 / e.b2 + e.p2 / e.a2);
       if (rr >= 1.0) {
-        Case03(a, b, lim2, (rr - 1.0) * g_elp.b2, &d2c, &t, &xv, &yv);
+        Outside(&e, a, b, lim2, (rr - 1.0) * e.b2, &d2c, &t, &xv, &yv);
       } else {
-        Case04(a, b, lim2, std::fabs(g_elp.bq) - g_elp.b2, -(1.0 - rr) * g_elp.b2, &d2c, &t, &xv,
-               &yv);
+        Inside(&e, a, b, lim2, std::fabs(e.bq) - e.b2, -(1.0 - rr) * e.b2, &d2c, &t, &xv, &yv);
       }
       if (d2c > lim2) d2c = 1e50;
       ynpcRn(t, ts, te, kZ2Pi, &t);

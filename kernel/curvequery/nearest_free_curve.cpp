@@ -73,6 +73,29 @@ void Release(DxStore* s) {
   if (s->heap_sgm && s->hist != nullptr) WmFreeWk(s->hist);
 }
 
+// The curve's end points taken as the answer where they are nearer than
+// it by more than 1e-10.  0, or -9 on a failed evaluation.
+int EndsNearer(const YCrvExp* e, int dim, const double* point, double* eval, double* hpnt,
+               double* ht_p, double* hdist_p, double* dvec) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  for (int k = 0; k < 2; ++k) {
+    const double t = k == 0 ? brk[0] : brk[e->nsgm];
+    double val[3], dv[3], d = 0.0;
+    if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, eval) != 0) return -9;
+    for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
+    znpp00(dim, point, val, &d);
+    if (d < *hdist_p - kYnpcKeepMargin) {
+      for (int i = 0; i < 3; ++i) {
+        hpnt[i] = i < e->dim ? val[i] : 0.0;
+        dvec[i] = i < dim ? dv[i] : 0.0;
+      }
+      *ht_p = t;
+      *hdist_p = d;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, double it_in,
@@ -83,7 +106,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   const YCrvExp* e = crv_exp_p;
   const double* brk = e->bspl_ary_p->brk_p;
   const int nsgm = e->nsgm;
-  const double tolh = 1e-6;
+  const double tolh = kYnpcOnCurve;
   if (snap) BdgSnpLin(exp_flag == 1 ? "exp_flag : 1 -->外挿しない" : "exp_flag : 0 -->外挿する");
   *hstat_p = 1;
   if (it_flag != 1 && exp_flag == 1 && YnpcSpanExact(e)) {
@@ -113,7 +136,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   bool on_curve = false;
   if (it_flag == 1) {
     if (e->form == YPERIODIC) {
-      const int st = zbpr00(brk[0], brk[nsgm], it_in, period, 0, 1e-8, &it);
+      const int st = zbpr00(brk[0], brk[nsgm], it_in, period, 0, kYnpcPrmEps, &it);
       if (st < 0 || st == 3) {
         BdgSnpLin("zbpr00 error status");
         return finish(-9);
@@ -196,20 +219,8 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
     // and every turn of the distance found by sampling the near spans are
     // compared with it.
     if (it_flag != 1 && !done && *hdist_p > tolh) {
-      for (int k = 0; k < 2; ++k) {
-        const double t = k == 0 ? brk[0] : brk[nsgm];
-        double val[3], dv[3], d = 0.0;
-        if (yvfcDx(e, t, 0, k == 0 ? 1 : -1, val, work->eval) != 0) return finish(-9);
-        for (int i = 0; i < dim; ++i) dv[i] = point[i] - val[i];
-        znpp00(dim, point, val, &d);
-        if (d < *hdist_p - 1e-10) {
-          for (int i = 0; i < 3; ++i) {
-            hpnt[i] = i < e->dim ? val[i] : 0.0;
-            dvec[i] = i < dim ? dv[i] : 0.0;
-          }
-          *ht_p = t;
-          *hdist_p = d;
-        }
+      if (EndsNearer(e, dim, point, work->eval, hpnt, ht_p, hdist_p, dvec) != 0) {
+        return finish(-9);
       }
       int term = 1;
       const int nsamp = e->m > 3 ? 2 * e->m + 2 : 8;
@@ -229,7 +240,7 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
   }
   if (it_flag == 1 && e->form == YPERIODIC) {
     double t = *ht_p;
-    const int st = zbpr00(it - period / 2.0, it + period / 2.0, *ht_p, period, 0, 1e-8, &t);
+    const int st = zbpr00(it - period / 2.0, it + period / 2.0, *ht_p, period, 0, kYnpcPrmEps, &t);
     if (st >= 0 && st <= 2) *ht_p = t;
   }
   return finish(0);

@@ -27,7 +27,8 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
   const double* brk = e->bspl_ary_p->brk_p;
   if (e->form == YPERIODIC) {
     double tf = t;
-    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], side < 0 ? 2 : 1, 1e-8, &tf) < 0)
+    if (zbpr00(brk[0], brk[e->nsgm], t, brk[e->nsgm] - brk[0], side < 0 ? 2 : 1, kYnpcPrmEps,
+               &tf) < 0)
       return -9;
     t = tf;
   }
@@ -43,7 +44,7 @@ int DistSlope(const YCrvExp* e, int dim, const double* point, double t, int side
 
 // The walks start inside each segment only and fall back on a break point
 // when they do not settle, and a search by feet sees no corner: the scan
-// below picks up what they leave out. The 1e-10 margin keeps a settled foot
+// below picks up what they leave out. The keep margin holds a settled foot
 // against the same foot found again.
 int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, double te,
                   int nsamp, double* work, double* cpbuf, double* hpnt, double* ht_p,
@@ -62,7 +63,7 @@ int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, dou
     const double t = 0.5 * (lo + hi);
     if (DistSlope(e, dim, point, t, -1, work, &g, c) != 0) return -9;
     const double cd = std::sqrt(zqDist2(dim, point, c));
-    if (!(cd < *hdist_p - 1e-10)) return 0;
+    if (!(cd < *hdist_p - kYnpcKeepMargin)) return 0;
     for (int i = 0; i < 3; ++i) {
       hpnt[i] = c[i];
       dvec[i] = i < dim ? point[i] - c[i] : 0.0;
@@ -78,9 +79,9 @@ int YnpcScanSpans(const YCrvExp* e, int dim, const double* point, double ts, dou
   for (int guard = 0; a < te && guard < 2 * nsgm + 2; ++guard) {
     // The span that holds a (from the right) and its end in ts..te.
     double am = a;
-    if (periodic && zbpr00(brk[0], brk[nsgm], a, period, 1, 1e-8, &am) < 0) return -9;
+    if (periodic && zbpr00(brk[0], brk[nsgm], a, period, 1, kYnpcPrmEps, &am) < 0) return -9;
     int idx = 0;
-    const int z = zbpr03(nsgm + 1, brk, am, 1e-8, &idx);
+    const int z = zbpr03(nsgm + 1, brk, am, kYnpcPrmEps, &idx);
     if (z < 0) return -9;
     int seg = z == 0 ? idx : (z == 1 ? 1 : (z == 2 ? nsgm : idx + 1));
     if (seg > nsgm) seg = nsgm;
@@ -177,14 +178,14 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
   const double period = brk[nsgm] - brk[0];
   double ts_mod = ts, te_mod = te;
   if (periodic) {
-    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, 1e-8, &ts_mod) < 0) return finish(-9);
-    if (zbpr00(brk[0], brk[nsgm], te, period, 1, 1e-8, &te_mod) < 0) return finish(-9);
+    if (zbpr00(brk[0], brk[nsgm], ts, period, 1, kYnpcPrmEps, &ts_mod) < 0) return finish(-9);
+    if (zbpr00(brk[0], brk[nsgm], te, period, 1, kYnpcPrmEps, &te_mod) < 0) return finish(-9);
   }
   int idx = 0, seg_ts = 1, seg_te = nsgm;
-  int z = zbpr03(nsgm + 1, brk, ts_mod, 1e-8, &idx);
+  int z = zbpr03(nsgm + 1, brk, ts_mod, kYnpcPrmEps, &idx);
   if (z < 0 || z == 2) return finish(-9);
   seg_ts = z == 0 ? idx : (z == 1 ? 1 : (idx < 1 ? 1 : idx));
-  z = zbpr03(nsgm + 1, brk, te_mod, 1e-8, &idx);
+  z = zbpr03(nsgm + 1, brk, te_mod, kYnpcPrmEps, &idx);
   if (z < 0 || z == 1) return finish(-9);
   seg_te = z == 0 ? idx : (z == 2 ? nsgm : (idx + 1 > nsgm ? nsgm : idx + 1));
   if (snap) {
@@ -212,7 +213,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       if (snap) BdgSnpLin("レンジのセグメント番号不正");
       return finish(-9);
     }
-    const double b = *hdist_p - 1e-10;
+    const double b = *hdist_p - kYnpcKeepMargin;
     if (YnpcSpanTake(e, dim, point, ts, te, b * b, eval, hpnt, ht_p, hdist_p, dvec,
                      termstat_p) != 0)
       return finish(-9);
@@ -260,7 +261,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
       if (r != 0 && r != 1) continue;
       if (periodic) {
         double f = ct;
-        const int pz = zbpr00(ts, te, ct, period, 0, 1e-8, &f);
+        const int pz = zbpr00(ts, te, ct, period, 0, kYnpcPrmEps, &f);
         if (pz < 0) return finish(-9);
         if (pz == 3) {
           if (snap) BdgSnpLin("periodic 時のレンジ外のため除外");
@@ -268,7 +269,7 @@ int ynpcDy(int dim, const double* point, const YCrvExp* crv_exp_p, double ts, do
         }
         ct = f;
       }
-      if (ct < ts - 1e-8 || ct > te + 1e-8) {
+      if (ct < ts - kYnpcPrmEps || ct > te + kYnpcPrmEps) {
         if (snap) BdgSnpLin("レンジ外のため除外");
         continue;
       }

@@ -162,14 +162,14 @@ int ynpcFx2(int dim, const double* point, const YCrvExp* crv_exp_p, double t_in,
   bool out_mark = false, end_mark = false;
   if (range_flag == 1) {
     double tt = t;
-    if (periodic && zbpr00(range_ts, range_te, t, period, 0, 1e-8, &tt) < 0)
+    if (periodic && zbpr00(range_ts, range_te, t, period, 0, kYnpcPrmEps, &tt) < 0)
       return Fail(-9, "zbpr00 error status");
     out_mark = tt < range_ts - 0.1 || tt > range_te + 0.1;
   }
-  if (periodic && zbpr00(brk[0], brk[nsgm], t, period, t_delta >= 0.0 ? 2 : 1, 1e-8, &t) < 0)
+  if (periodic && zbpr00(brk[0], brk[nsgm], t, period, t_delta >= 0.0 ? 2 : 1, kYnpcPrmEps, &t) < 0)
     return Fail(-9, "zbpr00 error status");
   int idx = 0;
-  const int loc = zbpr03(nsgm + 1, brk, t, 1e-8, &idx);
+  const int loc = zbpr03(nsgm + 1, brk, t, kYnpcPrmEps, &idx);
   int seg = segno_in;
   switch (loc) {
     case 0:

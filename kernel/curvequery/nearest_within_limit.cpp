@@ -11,17 +11,10 @@
 #include "kernel/intersect/yintersect.h"
 #include "kernel/base/zgeom.h"
 
-namespace {
-
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-}  // namespace
-
 int ynpcR1(const double* point, const double* pnt, const double* drc_vec, double ts, double te,
            double limit, double* dist_p, double* t_p, double* xyz) {
   double diff[3] = {point[0] - pnt[0], point[1] - pnt[1], point[2] - pnt[2]};
-  double t = Dot3(drc_vec, diff);
+  double t = zqDot(3, drc_vec, diff);
   if (t < ts) {
     t = ts;
   } else if (t > te) {
@@ -43,8 +36,8 @@ int ynpcR2(const double* point, const double* center, double radius, const doubl
   *dist_p = 1.0e50;
   const double lim2 = limit * limit;
   const double diff[3] = {point[0] - center[0], point[1] - center[1], point[2] - center[2]};
-  const double xval = Dot3(base_x, diff), yval = Dot3(base_y, diff);
-  const double d2 = Dot3(diff, diff);
+  const double xval = zqDot(3, base_x, diff), yval = zqDot(3, base_y, diff);
+  const double d2 = zqDot(3, diff, diff);
   const double r2 = xval * xval + yval * yval;
   const double z2 = r2 > d2 ? 0.0 : d2 - r2;
   if (z2 > lim2) return 0;

@@ -113,8 +113,7 @@ int ynpcQ1(int dim, const double* point, const double* center, double a, double 
 
 // ---- Nearest points on an ellipse (a > b > 0, orthonormal x, y) ----
 // The nearest point and, inside the evolute, the second local minimum,
-// each within the squared limit. Keeps its problem data at file scope:
-// not reentrant. 0.
+// each within the squared limit. 0.
 int ynpcR33(int dim, const double* point, const double* center, double a, double b,
             const double* x, const double* y, double limit, int* n_p, double* dist, double* t,
             double* xyz);

@@ -89,6 +89,16 @@ int ynpcDx(int dim, const double* point, const YCrvExp* crv_exp_p, int it_flag, 
            int pon_flag, int exp_flag, const double* tol, double* hpnt, double* ht_p,
            double* hdist_p, double* dvec, int* hstat_p);
 
+// Tolerances of the nearest-point searches over free curves: a walk's
+// point within kYnpcOnCurve of the point ends the search (the point lies on
+// the curve), and a found answer gives way only to one nearer by more than
+// kYnpcKeepMargin, so that the same foot found again does not replace it.
+constexpr double kYnpcOnCurve = 1e-6;
+// Parameters of the searches within kYnpcPrmEps are one: folds into a
+// period, break lookups and the range test of a found parameter.
+constexpr double kYnpcPrmEps = 1e-8;
+constexpr double kYnpcKeepMargin = 1e-10;
+
 // Work memory of the segment walk: the evaluation work area of at least
 // (m + 1) 4 doubles and, for non-rational Bezier-segmented curves of degree
 // 4 to 30, a one-entry packet table (null otherwise).

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool IsLower(YeRangeFlag f) { return f == YLBND || f == YRLBND; }
 // The bound of a half line: te for YUBND and YRLBND, ts for YLBND and YRUBND.
 double Bound(const YaPrmRange* r) {
@@ -168,10 +167,9 @@ int ykcc00Mi(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YaPrmRa
 
 namespace {
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double D2(const double* a, const double* b) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return Dot3(d, d);
+  return zqDot(3, d, d);
 }
 
 // The squared end-to-end distances, each computed once.
@@ -200,6 +198,55 @@ int Ns3None(BdgTrcGuard& trc, const char* note) {
     BdgSnpVal("status", "%d", 1);
   }
   return 1;
+}
+
+// The common range of parallel segments: the projection lo .. hi of
+// segment 2 (a2 .. b2, reversed when it runs against line 1) clipped to
+// a1 .. b1, an end within tl of the other's end snapped onto it when the
+// two ends meet (squared distance below tol2); p = {p1, p2, p3, p4}.
+void ParallelRange(bool reversed, double lo, double hi, double a1, double b1, double a2,
+                   double b2, double tl, double tol2, EndDist* ed, double* p) {
+  double p1 = 0.0, p2 = 0.0, p3 = 0.0, p4 = 0.0;
+  if (!reversed) {
+    if (lo < a1 - tl) {
+      p1 = a1, p2 = a2 + (a1 - lo);
+    } else if (lo < a1) {
+      p1 = a1, p2 = ed->A2A1() < tol2 ? a2 : a2 + (a1 - lo);
+    } else if (lo < a1 + tl) {
+      p1 = ed->A2A1() < tol2 ? a1 : lo, p2 = a2;
+    } else {
+      p1 = lo, p2 = a2;
+    }
+    if (hi > b1 + tl) {
+      p3 = b1, p4 = b2 - (hi - b1);
+    } else if (hi > b1) {
+      p3 = b1, p4 = ed->B2B1() < tol2 ? b2 : b2 - (hi - b1);
+    } else if (hi > b1 - tl) {
+      p3 = ed->B2B1() < tol2 ? b1 : hi, p4 = b2;
+    } else {
+      p3 = hi, p4 = b2;
+    }
+  } else {
+    if (lo < a1 - tl) {
+      p1 = a1, p2 = b2 - (a1 - lo);
+    } else if (lo < a1) {
+      p1 = a1, p2 = ed->B2A1() < tol2 ? b2 : b2 - (a1 - lo);
+    } else if (lo < a1 + tl) {
+      p1 = ed->B2A1() < tol2 ? a1 : lo, p2 = b2;
+    } else {
+      p1 = lo, p2 = b2;
+    }
+    if (hi > b1 + tl) {
+      p3 = b1, p4 = a2 + (hi - b1);
+    } else if (hi > b1) {
+      p3 = b1, p4 = ed->A2B1() < tol2 ? a2 : a2 + (hi - b1);
+    } else if (hi > b1 - tl) {
+      p3 = ed->A2B1() < tol2 ? b1 : hi, p4 = a2;
+    } else {
+      p3 = hi, p4 = a2;
+    }
+  }
+  p[0] = p1, p[1] = p2, p[2] = p3, p[3] = p4;
 }
 
 }  // namespace
@@ -234,11 +281,11 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
     vA[i] = A2[i] - A1[i];
     vB[i] = B2[i] - A1[i];
   }
-  const double cA = Dot3(D1, vA), cB = Dot3(D1, vB);
+  const double cA = zqDot(3, D1, vA), cB = zqDot(3, D1, vB);
   const double tA = a1 + cA, tB = a1 + cB;
   const bool reversed = tB <= tA;
   const double lo = std::fmin(tA, tB), hi = std::fmax(tA, tB);
-  const double dA2 = Dot3(vA, vA) - cA * cA, dB2 = Dot3(vB, vB) - cB * cB;
+  const double dA2 = zqDot(3, vA, vA) - cA * cA, dB2 = zqDot(3, vB, vB) - cB * cB;
   EndDist ed{A1, B1, A2, B2, {0, 0, 0, 0}};
 
   // 1. Projection of segment 2 on line 1.
@@ -251,51 +298,15 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
     wA[i] = vA[i] - cA * D1[i];
     wB[i] = vB[i] - cB * D1[i];
   }
-  const double c = Dot3(wA, wB);
+  const double c = zqDot(3, wA, wB);
   const double den = dB2 - 2.0 * c + dA2;
   double p1 = 0.0, p2 = 0.0, p3 = 0.0, p4 = 0.0;
   if (den < 1e-8) {
     if (bdg_trc.snapping()) BdgSnpLin("○○○○平行○○○○");
     if (mind > tol2) return Ns3None(bdg_trc, "### ラフチェック２-２で干渉なし ###");
-    if (!reversed) {
-      if (lo < a1 - tl) {
-        p1 = a1, p2 = a2 + (a1 - lo);
-      } else if (lo < a1) {
-        p1 = a1, p2 = ed.A2A1() < tol2 ? a2 : a2 + (a1 - lo);
-      } else if (lo < a1 + tl) {
-        p1 = ed.A2A1() < tol2 ? a1 : lo, p2 = a2;
-      } else {
-        p1 = lo, p2 = a2;
-      }
-      if (hi > b1 + tl) {
-        p3 = b1, p4 = b2 - (hi - b1);
-      } else if (hi > b1) {
-        p3 = b1, p4 = ed.B2B1() < tol2 ? b2 : b2 - (hi - b1);
-      } else if (hi > b1 - tl) {
-        p3 = ed.B2B1() < tol2 ? b1 : hi, p4 = b2;
-      } else {
-        p3 = hi, p4 = b2;
-      }
-    } else {
-      if (lo < a1 - tl) {
-        p1 = a1, p2 = b2 - (a1 - lo);
-      } else if (lo < a1) {
-        p1 = a1, p2 = ed.B2A1() < tol2 ? b2 : b2 - (a1 - lo);
-      } else if (lo < a1 + tl) {
-        p1 = ed.B2A1() < tol2 ? a1 : lo, p2 = b2;
-      } else {
-        p1 = lo, p2 = b2;
-      }
-      if (hi > b1 + tl) {
-        p3 = b1, p4 = a2 + (hi - b1);
-      } else if (hi > b1) {
-        p3 = b1, p4 = ed.A2B1() < tol2 ? a2 : a2 + (hi - b1);
-      } else if (hi > b1 - tl) {
-        p3 = ed.A2B1() < tol2 ? b1 : hi, p4 = a2;
-      } else {
-        p3 = hi, p4 = a2;
-      }
-    }
+    double p[4];
+    ParallelRange(reversed, lo, hi, a1, b1, a2, b2, tl, tol2, &ed, p);
+    p1 = p[0], p2 = p[1], p3 = p[2], p4 = p[3];
     if (bdg_trc.snapping()) BdgSnpLin("--- 平行検査で干渉あり ---");
   } else {
     if (bdg_trc.snapping()) BdgSnpLin("○○○○平行でない○○○○");
@@ -308,7 +319,7 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
       return Ns3None(bdg_trc, "### ラフチェック２-５で干渉なし ###");
     // 3.
     const double L1 = b1 - a1;
-    const double dd = Dot3(D1, D2v);
+    const double dd = zqDot(3, D1, D2v);
     const double s2 = 1.0 - dd * dd;
     const double lean = (L1 * L1 <= L2 * L2 ? L1 * L1 : L2 * L2) * s2;
     if (lean > 4.0 * tol2) return Ns3None(bdg_trc, "### ラフチェック３で干渉なし ###");
@@ -318,11 +329,11 @@ int ykcc00Ns3(YCrv* crv1, YCrv* crv2, double tol[2], YaPrmRange* range1_p,
       uA1[i] = A1[i] - A2[i];
       uB1[i] = B1[i] - A2[i];
     }
-    const double eA = Dot3(D2v, uA1), eB = Dot3(D2v, uB1);
+    const double eA = zqDot(3, D2v, uA1), eB = zqDot(3, D2v, uB1);
     const double uA = a2 + eA, uB = a2 + eB;
     const double lo2 = std::fmin(uA, uB), hi2 = std::fmax(uA, uB);
     if (lo2 > b2 || hi2 < a2) return Ns3None(bdg_trc, "### ラフチェック４で干渉なし ###");
-    const double eA2 = Dot3(uA1, uA1) - eA * eA, eB2 = Dot3(uB1, uB1) - eB * eB;
+    const double eA2 = zqDot(3, uA1, uA1) - eA * eA, eB2 = zqDot(3, uB1, uB1) - eB * eB;
     // 5. End points on the other segment.
     const bool onA2 = dA2 < tol2 && a1 - tl < tA && tA < b1 + tl;
     const bool onB2 = dB2 < tol2 && a1 - tl < tB && tB < b1 + tl;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kEndSlack = 1e-6;
-constexpr double kMinWeight = 1e-10;
 
 int BoxFail(BdgTrcGuard& trc, int status) {
   BdgErrSts(status);
@@ -99,7 +98,7 @@ int ykcbNx(const YCrv* crv_p, int range_flag, double ts_in, double te_in, double
       double w = 1.0;
       if (homog) {
         w = p[3];
-        if (w < kMinWeight) return -50;
+        if (w < kYMinWeight) return -50;
       }
       for (int c = 0; c < ncoord; ++c) {
         const double v = p[c] / w;

@@ -26,8 +26,6 @@ int Eval(int dim, YBcrv* b, int pkt_flag, YvfcPktTbl* pkt, double t, int n, doub
   return 0;
 }
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 bool UsesPackets(const YBcrv* b) {
   if (b->ctyp != YBFCRV || b->crv_exp_p == nullptr) return false;
   const YCrvExp* e = b->crv_exp_p;
@@ -57,8 +55,8 @@ int yxccCa2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2
       Eval(dim, bcrv2, pkt2_flag, pkt2, x[1], 1, c2) < 0)
     return yxccFail(-1);
   const double d[3] = {c1[0] - c2[0], c1[1] - c2[1], c1[2] - c2[2]};
-  func[0] = Dot(d, c1 + 3);
-  func[1] = -Dot(d, c2 + 3);
+  func[0] = zqDot(3, d, c1 + 3);
+  func[1] = -zqDot(3, d, c2 + 3);
   return 0;
 }
 
@@ -70,9 +68,9 @@ int yxccCb2(int dim, YBcrv* bcrv1, int pkt1_flag, YvfcPktTbl* pkt1, YBcrv* bcrv2
       Eval(dim, bcrv2, pkt2_flag, pkt2, x[1], 2, c2) < 0)
     return yxccFail(-1);
   const double d[3] = {c1[0] - c2[0], c1[1] - c2[1], c1[2] - c2[2]};
-  jmtx[0][0] = Dot(d, c1 + 6) + Dot(c1 + 3, c1 + 3);
-  jmtx[0][1] = jmtx[1][0] = -Dot(c1 + 3, c2 + 3);
-  jmtx[1][1] = -Dot(d, c2 + 6) + Dot(c2 + 3, c2 + 3);
+  jmtx[0][0] = zqDot(3, d, c1 + 6) + zqDot(3, c1 + 3, c1 + 3);
+  jmtx[0][1] = jmtx[1][0] = -zqDot(3, c1 + 3, c2 + 3);
+  jmtx[1][1] = -zqDot(3, d, c2 + 6) + zqDot(3, c2 + 3, c2 + 3);
   return 0;
 }
 

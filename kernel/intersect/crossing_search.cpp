@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kQuarterPi = kZPi / 4.0;
 constexpr int kSegFrame = 100;
 constexpr int kPairFrame = 100;
 constexpr int kChordStep = 250;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/intersect/yintersect.h"
 
 // Reports a negative status through BdgErrSts and returns it.
@@ -31,11 +32,6 @@ int yxccBiAll(int dim, YCrv* crv1, YCrv* crv2, double tol[2], int* inum_p, YXccP
 // (ykcc00), or for segments and free curves a close range within tol[0]
 // (ykcc05). 1 yes; 0 no; -9 a search failed.
 int yxccLieAlong(int dim, YCrv* crv1, YCrv* crv2, double tol[2]);
-
-// Dot product of two 3D vectors.
-inline double yxccDot3(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Roots in [0, 1], ascending, of the Bezier function with control values c
 // of degree 1, 2 or 3; *ns receives the count (at most 3, so roots has room

@@ -213,8 +213,8 @@ int yxccCaX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  f[0] = yxccDot3(d, e1 + 3);
-  f[1] = -yxccDot3(d, e2 + 3);
+  f[0] = zqDot(3, d, e1 + 3);
+  f[1] = -zqDot(3, d, e2 + 3);
   return 0;
 }
 
@@ -227,10 +227,10 @@ int yxccCbX(int dim, YCrv* crv1, YCrv* crv2, double x[2], double e1[9], double e
   (void)x;
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = e1[i] - e2[i];
-  jac[0] = yxccDot3(d, e1 + 6) + yxccDot3(e1 + 3, e1 + 3);
-  jac[1] = -yxccDot3(e1 + 3, e2 + 3);
+  jac[0] = zqDot(3, d, e1 + 6) + zqDot(3, e1 + 3, e1 + 3);
+  jac[1] = -zqDot(3, e1 + 3, e2 + 3);
   jac[2] = jac[1];
-  jac[3] = -yxccDot3(d, e2 + 6) + yxccDot3(e2 + 3, e2 + 3);
+  jac[3] = -zqDot(3, d, e2 + 6) + zqDot(3, e2 + 3, e2 + 3);
   return 0;
 }
 
@@ -257,6 +257,63 @@ int yxccBq(YCrv* crv1_p, YCrv* crv2_p, double xprm1_in, double xprm2_in, double*
   return s2;
 }
 
+namespace {
+
+// The point and derivatives of crv at t into e, unless e already holds
+// them (*at, *have).  0, or -9 with the failure snapped.
+int EvalOnce(int dim, YCrv* crv, double t, bool snap, const char* label, double* e, double* at,
+             bool* have) {
+  if (*have && t == *at) return 0;
+  if (Eval2(dim, crv, t, e) != 0) {
+    if (snap) {
+      BdgSnpLin("yvcv00:retst");
+      BdgSnpVal(label, "%E", t);
+    }
+    return -9;
+  }
+  *have = true;
+  *at = t;
+  return 0;
+}
+
+// After a failed first Newton step: the foot of x[0] on crv2, else of x[1]
+// on crv1, taken when within tolerance.  1 taken, 0 none, or a failure
+// status.
+int FallbackPair(int dim, YCrv* crv1, YCrv* crv2, const double* x, double tol[2], double* xpnt1,
+                 double* xprm1_p, double* xpnt2, double* xprm2_p) {
+  double p[3], q[3], tq = 0.0;
+  bool hit = false;
+  int st = NearFallback(dim, crv1, crv2, x[0], tol, p, q, &tq, &hit);
+  if (st < 0) return st;
+  if (hit) {
+    for (int i = 0; i < 3; ++i) {
+      xpnt1[i] = p[i];
+      xpnt2[i] = q[i];
+    }
+    *xprm1_p = x[0];
+    *xprm2_p = tq;
+    return 1;
+  }
+  st = NearFallback(dim, crv2, crv1, x[1], tol, p, q, &tq, &hit);
+  if (st < 0) return st;
+  if (!hit) return 0;
+  for (int i = 0; i < 3; ++i) {
+    xpnt1[i] = q[i];
+    xpnt2[i] = p[i];
+  }
+  *xprm1_p = tq;
+  *xprm2_p = x[1];
+  return 1;
+}
+
+}  // namespace
+
+// Tolerances of the Newton solver of yxccBp: on the parameters, on the
+// residual and its third bound.
+constexpr double kBpXTol = 1.0e-8;
+constexpr double kBpFTol = 1.0e-10;
+constexpr double kBpTol3 = 1.0e-14;
+
 int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol[2],
            double xpnt1[3], double* xprm1_p, double xpnt2[3], double* xprm2_p) {
   BDG_TRACE(61314, "yxccBp");
@@ -266,7 +323,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
   double x[2] = {prm1, prm2};
   zwitrNRWkN<2> wk;
   double work[zwitrNRWorkLen(2)];
-  if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
+  if (zwitrNRIni(2, x, kBpXTol, kBpFTol, kBpTol3, &wk.hd, work) != 0) return yxccFail(-9);
 
   double e1[9], e2[9];
   double at1 = 0.0, at2 = 0.0;
@@ -287,27 +344,9 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       if (snap) BdgSnpVal("zwirtNRA3:retst", "%d", gst);
       return yxccFail(-9);
     }
-    if (!have1 || x[0] != at1) {
-      if (Eval2(dim, crv1, x[0], e1) != 0) {
-        if (snap) {
-          BdgSnpLin("yvcv00:retst");
-          BdgSnpVal("yvcv00:var[0]", "%E", x[0]);
-        }
-        return yxccFail(-9);
-      }
-      have1 = true;
-      at1 = x[0];
-    }
-    if (!have2 || x[1] != at2) {
-      if (Eval2(dim, crv2, x[1], e2) != 0) {
-        if (snap) {
-          BdgSnpLin("yvcv00:retst");
-          BdgSnpVal("yvcv00:var[1]", "%E", x[1]);
-        }
-        return yxccFail(-9);
-      }
-      have2 = true;
-      at2 = x[1];
+    if (EvalOnce(dim, crv1, x[0], snap, "yvcv00:var[0]", e1, &at1, &have1) != 0 ||
+        EvalOnce(dim, crv2, x[1], snap, "yvcv00:var[1]", e2, &at2, &have2) != 0) {
+      return yxccFail(-9);
     }
     bool restart = false;
     if (itr_now > itr_prev) {
@@ -361,7 +400,7 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       dbest = dprev = 1.0e30;
       nimp = nassess = 0;
       nrestart = 1;
-      if (zwitrNRIni(2, x, 1.0e-8, 1.0e-10, 1.0e-14, &wk.hd, work) != 0) return yxccFail(-9);
+      if (zwitrNRIni(2, x, kBpXTol, kBpFTol, kBpTol3, &wk.hd, work) != 0) return yxccFail(-9);
       continue;
     }
     if (req == kZwitrEvalF) {
@@ -400,31 +439,9 @@ int yxccBp(int dim, YCrv* crv1, YCrv* crv2, double prm1, double prm2, double tol
       return yxccFail(-9);
     }
   } else if (fallback) {
-    double p[3], q[3], tq = 0.0;
-    bool hit = false;
-    int st = NearFallback(dim, crv1, crv2, x[0], tol, p, q, &tq, &hit);
+    const int st = FallbackPair(dim, crv1, crv2, x, tol, xpnt1, xprm1_p, xpnt2, xprm2_p);
     if (st < 0) return yxccFail(st);
-    if (hit) {
-      for (int i = 0; i < 3; ++i) {
-        xpnt1[i] = p[i];
-        xpnt2[i] = q[i];
-      }
-      *xprm1_p = x[0];
-      *xprm2_p = tq;
-      status = 0;
-    } else {
-      st = NearFallback(dim, crv2, crv1, x[1], tol, p, q, &tq, &hit);
-      if (st < 0) return yxccFail(st);
-      if (hit) {
-        for (int i = 0; i < 3; ++i) {
-          xpnt1[i] = q[i];
-          xpnt2[i] = p[i];
-        }
-        *xprm1_p = tq;
-        *xprm2_p = x[1];
-        status = 0;
-      }
-    }
+    if (st == 1) status = 0;
   }
   if (snap) {
     BdgSnpVal(status == 0 ? "<Bp>交点あり 収束 num_itr=" : "<Bp>交点なし 収束 num_itr=", "%3d  ",

@@ -31,7 +31,7 @@ void Point(const Seg& g, double u, double* p) {
 
 double Dist2(const double* a, const double* b) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return yxccDot3(d, d);
+  return zqDot(3, d, d);
 }
 
 // End class of u against windows w (s - t, s, s + t, f - t, f, f + t); u is
@@ -208,6 +208,49 @@ void FlipEnds(bool rv, int idx, YXccInf inf_pp[4]) {
   }
 }
 
+// A deemed crossing beyond the segments' ranges: the end E of one segment
+// (of g2 when base1, else of g1) projected onto the other, the base, and
+// onto the base's nearer end when the foot lies outside it; the record rec
+// filled. true when the two lie within tolxtol.
+bool Deemed(const Seg& g1, const Seg& g2, bool base1, double tolxtol, bool snap, double* rec) {
+  // The end E of one segment is projected onto the other, the base.
+    const Seg& eg = base1 ? g2 : g1;
+  const Seg& bg = base1 ? g1 : g2;
+  const int es = base1 ? 2 : 1, bs = base1 ? 1 : 2;
+  const int idx_end = es == 1 ? IDX_END1 : IDX_END2;
+  const int idx_t = es == 1 ? IDX_T1 : IDX_T2;
+  const int idx_x = es == 1 ? IDX_X1 : IDX_X2;
+  const bool at_f = rec[idx_end] >= -10.0;
+  const double* E = at_f ? eg.F : eg.S;
+  rec[idx_t] = at_f ? eg.f : eg.s;
+  rec[idx_end] = at_f ? ENDED : ENDST;
+  for (int i = 0; i < 3; ++i) rec[idx_x + i] = E[i];
+  rec[IDX_ACT1] = rec[IDX_ACT2] = 10.0;
+  rec[IDX_DUP1] = rec[IDX_DUP2] = 0.0;
+  if (snap) BdgSnpLin("/* (みなし端, 垂線の足) */");
+  const int bidx_end = bs == 1 ? IDX_END1 : IDX_END2;
+  const int bidx_t = bs == 1 ? IDX_T1 : IDX_T2;
+  const int bidx_x = bs == 1 ? IDX_X1 : IDX_X2;
+  double de[3] = {E[0] - bg.pnt[0], E[1] - bg.pnt[1], E[2] - bg.pnt[2]};
+  double u = zqDot(3, bg.drc, de);
+  const double be = Classify(bg.win, &u);
+  rec[bidx_end] = be;
+  rec[bidx_t] = u;
+  Point(bg, u, rec + bidx_x);
+  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  if (!(rec[IDX_DST] <= tolxtol)) return false;
+  if (be != ENDSTOUT && be != ENDEDOUT) return true;
+  if (snap) {
+    BdgSnpLin(be == ENDEDOUT ? "/* 候補：(みなし端, 終点) */" : "/* 候補：(みなし端, 始点) */");
+  }
+  const bool to_f = be == ENDEDOUT;
+  rec[bidx_t] = to_f ? bg.f : bg.s;
+  rec[bidx_end] = to_f ? ENDED : ENDST;
+  for (int i = 0; i < 3; ++i) rec[bidx_x + i] = to_f ? bg.F[i] : bg.S[i];
+  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  return rec[IDX_DST] <= tolxtol;
+}
+
 }  // namespace
 
 int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4]) {
@@ -229,17 +272,17 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
   Prepare(crv2, t, &g2);
   if (snap) BdgSnpLin("BLOCK START:線分×線分の最近点");
 
-  const double inn_12 = yxccDot3(g1.drc, g2.drc);
+  const double inn_12 = zqDot(3, g1.drc, g2.drc);
   const double w[3] = {g1.pnt[0] - g2.pnt[0], g1.pnt[1] - g2.pnt[1], g1.pnt[2] - g2.pnt[2]};
-  const double d1_b2b1 = yxccDot3(g1.drc, w);
-  const double d2_b2b1 = yxccDot3(g2.drc, w);
+  const double d1_b2b1 = zqDot(3, g1.drc, w);
+  const double d2_b2b1 = zqDot(3, g2.drc, w);
   // The squared sine from the cross product of the unit directions: equal
   // to 1 - inn_12^2, but without its cancellation, which leaves about 1e-16
   // (a sine of 1e-8) for directions that differ only by rounding.
   const double cr[3] = {g1.drc[1] * g2.drc[2] - g1.drc[2] * g2.drc[1],
                         g1.drc[2] * g2.drc[0] - g1.drc[0] * g2.drc[2],
                         g1.drc[0] * g2.drc[1] - g1.drc[1] * g2.drc[0]};
-  const double sin_square = yxccDot3(cr, cr);
+  const double sin_square = zqDot(3, cr, cr);
   const double sin_root = std::sqrt(sin_square);
   double* rec = inf_pp[0];
   int status = 5;
@@ -260,8 +303,8 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
         dS2[i] = g2.S[i] - g1.pnt[i];
         dF2[i] = g2.F[i] - g1.pnt[i];
       }
-      double c = yxccDot3(g2.drc, dS1), d = yxccDot3(g2.drc, dF1);
-      double a = yxccDot3(g1.drc, dS2), b = yxccDot3(g1.drc, dF2);
+      double c = zqDot(3, g2.drc, dS1), d = zqDot(3, g2.drc, dF1);
+      double a = zqDot(3, g1.drc, dS2), b = zqDot(3, g1.drc, dF2);
       double onA[4];
       onA[0] = Classify(g2.win, &c);
       onA[1] = Classify(g2.win, &d);
@@ -312,51 +355,9 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
         status = 0;
       } else if (cand) {
         if (snap) BdgSnpLin("/* レンジ外のみなし交点 */");
-        // The end E of one segment is projected onto the other, the base.
-        const bool base1 = dev1 <= dev2;
-        const Seg& eg = base1 ? g2 : g1;
-        const Seg& bg = base1 ? g1 : g2;
-        const int es = base1 ? 2 : 1, bs = base1 ? 1 : 2;
-        const int idx_end = es == 1 ? IDX_END1 : IDX_END2;
-        const int idx_t = es == 1 ? IDX_T1 : IDX_T2;
-        const int idx_x = es == 1 ? IDX_X1 : IDX_X2;
-        const bool at_f = rec[idx_end] >= -10.0;
-        const double* E = at_f ? eg.F : eg.S;
-        rec[idx_t] = at_f ? eg.f : eg.s;
-        rec[idx_end] = at_f ? ENDED : ENDST;
-        for (int i = 0; i < 3; ++i) rec[idx_x + i] = E[i];
-        rec[IDX_ACT1] = rec[IDX_ACT2] = 10.0;
-        rec[IDX_DUP1] = rec[IDX_DUP2] = 0.0;
-        if (snap) BdgSnpLin("/* (みなし端, 垂線の足) */");
-        const int bidx_end = bs == 1 ? IDX_END1 : IDX_END2;
-        const int bidx_t = bs == 1 ? IDX_T1 : IDX_T2;
-        const int bidx_x = bs == 1 ? IDX_X1 : IDX_X2;
-        double de[3] = {E[0] - bg.pnt[0], E[1] - bg.pnt[1], E[2] - bg.pnt[2]};
-        double u = yxccDot3(bg.drc, de);
-        const double be = Classify(bg.win, &u);
-        rec[bidx_end] = be;
-        rec[bidx_t] = u;
-        Point(bg, u, rec + bidx_x);
-        rec[IDX_DST] = Dist2(E, rec + bidx_x);
-        if (rec[IDX_DST] <= tolxtol) {
-          if (be != ENDSTOUT && be != ENDEDOUT) {
-            *num_p = 1;
-            status = 1;
-          } else {
-            if (snap) {
-              BdgSnpLin(be == ENDEDOUT ? "/* 候補：(みなし端, 終点) */"
-                                       : "/* 候補：(みなし端, 始点) */");
-            }
-            const bool to_f = be == ENDEDOUT;
-            rec[bidx_t] = to_f ? bg.f : bg.s;
-            rec[bidx_end] = to_f ? ENDED : ENDST;
-            for (int i = 0; i < 3; ++i) rec[bidx_x + i] = to_f ? bg.F[i] : bg.S[i];
-            rec[IDX_DST] = Dist2(E, rec + bidx_x);
-            if (rec[IDX_DST] <= tolxtol) {
-              *num_p = 1;
-              status = 1;
-            }
-          }
+        if (Deemed(g1, g2, dev1 <= dev2, tolxtol, snap, rec)) {
+          *num_p = 1;
+          status = 1;
         }
       } else if (snap) {
         BdgSnpLin("/* みなし交点は明らかにない */");

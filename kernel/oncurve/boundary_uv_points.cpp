@@ -324,6 +324,106 @@ void PoleFix(int poleu, int polev, const double* near_uv, double* uv, bool snap)
   }
 }
 
+// Refinement of a segment's chain: samples are put in between until every
+// gap either joins neighbouring samples or, off circles and ellipses, its
+// uv midpoint lies on the sampled curve within apx_tol.  0, or the status.
+int Refine(const SpaceSeg& sg, YUvPktHead* head, bool conic, int max_uv_num, double apx_tol) {
+  const bool snap = sg.snap;
+  const int idx_last = max_uv_num - 1;
+  double huv[2];
+  int st = 0;
+  YUvPkt* q1 = head->start_p;
+  YUvPkt* q2 = q1->next_p;
+  for (int step = 0; step < 2 * max_uv_num && q2 != nullptr; ++step) {
+    if (snap) BdgSnpVal("** stage **", "%d", step);
+    const int i1 = q1->dummy;
+    const int i2 = q2->dummy;
+    if (i2 == i1 + 1) {
+      if (i2 == idx_last) {
+        if (snap) BdgSnpLin("** (1) 最終区間 **");
+        break;
+      }
+      q1 = q2;
+      q2 = q2->next_p;
+      continue;
+    }
+    if (!conic) {
+      const double muv[2] = {(q1->uv[0] + q2->uv[0]) / 2.0, (q1->uv[1] + q2->uv[1]) / 2.0};
+      double val[3];
+      double nrm[3];
+      if (yvsf00(sg.bsrf, muv, 0, val, nrm) < 0) return BdgFailSts(snap, "yvsf00 error", -9);
+      double hp[3];
+      double hsgt = 0.0;
+      double hd = 0.0;
+      if (znplE0(3, val, max_uv_num, sg.smp, hp, &hsgt, &hd) != 0)
+        return BdgFailSts(snap, "znplE0 error", -9);
+      if (hd <= apx_tol) {
+        if (i2 == idx_last) {
+          if (snap) BdgSnpLin("** (2) 最終区間 **");
+          break;
+        }
+        q1 = q2;
+        q2 = q2->next_p;
+        continue;
+      }
+    }
+    const int ih = (i1 + i2) / 2;
+    if (snap) BdgSnpVal("** 登録ｕｖ点 index **", "%d", ih);
+    if ((st = InvertNear(sg, ih, q1->uv, huv)) != 0) return st;
+    if (snap) Bdgsnp("** 中間点 **", "E", huv, 2, 2);
+    if ((st = Link(head, ih, huv, 1, q1, &q2, snap)) != 0) return st;
+  }
+  return 0;
+}
+
+// A line segment (from cp0 to cp1) on a plane: the projections of its
+// ends as one group.  0, or -10.
+int PlaneSegment(const YBsrf* bsrf, const double* cp1, const double* cp0, int* uv_num_p,
+                 double** uv_ary_pp, int* uv_grp_num_p, int* uv_grp_p, bool snap) {
+  const auto* pa = static_cast<const YPlnAtr*>(bsrf->attribute_u);
+  double* a = static_cast<double*>(WmAllcWk(Bytes(4)));
+  if (a == nullptr) return BdgFailSts(snap, "*uv_ary_pp alloc error", -10);
+  const double* ends[2] = {cp0, cp1};
+  for (int e = 0; e < 2; ++e) {
+    double d[3];
+    for (int c = 0; c < 3; ++c) d[c] = ends[e][c] - pa->pnt[c];
+    a[2 * e] = zqDot(3, d, pa->base_x);
+    a[2 * e + 1] = zqDot(3, d, pa->base_y);
+  }
+  *uv_ary_pp = a;
+  *uv_num_p = 2;
+  *uv_grp_num_p = 1;
+  uv_grp_p[0] = 0;
+  uv_grp_p[1] = 2;
+  return 0;
+}
+
+// uv moved by whole periods, in each periodic direction, into the
+// parameter area.
+void IntoArea(const YParea* area, const int* st_prd, const double* period, double* uv) {
+  const double lo[2] = {area->su, area->sv};
+  const double hi[2] = {area->eu, area->ev};
+  for (int d = 0; d < 2; ++d) {
+    double out = uv[d];
+    if (st_prd[d] == 0 && zbpr00(lo[d], hi[d], uv[d], period[d], 0, 1e-6, &out) >= 0) uv[d] = out;
+  }
+}
+
+// The chain's uv points as a new array *a_p of *n_p points.  0, or -10.
+int ChainArray(const YUvPktHead* head, double** a_p, int* n_p) {
+  const int num = head->num_uv;
+  double* a = static_cast<double*>(WmAllcWk(Bytes(2 * num)));
+  if (a == nullptr) return -10;
+  int n = 0;
+  for (YUvPkt* c = head->start_p; c != nullptr && n < num; c = c->next_p, ++n) {
+    a[2 * n] = c->uv[0];
+    a[2 * n + 1] = c->uv[1];
+  }
+  *a_p = a;
+  *n_p = n;
+  return 0;
+}
+
 }  // namespace
 
 int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sing_pnt, int poleu,
@@ -352,22 +452,8 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
   const YBsrf* bsrf = srf_p->bsrf_p;
   // A line segment on a plane: the projections of its ends.
   if (crv_p->ltyp == YLSEG && bsrf->styp == YBPLANE) {
-    const auto* pa = static_cast<const YPlnAtr*>(bsrf->attribute_u);
-    double* a = static_cast<double*>(WmAllcWk(Bytes(4)));
-    if (a == nullptr) return BdgFailSts(snap, "*uv_ary_pp alloc error", -10);
-    const double* ends[2] = {cp_p, cp_p + 3 * nsgm * m};
-    for (int e = 0; e < 2; ++e) {
-      double d[3];
-      for (int c = 0; c < 3; ++c) d[c] = ends[e][c] - pa->pnt[c];
-      a[2 * e] = zqDot(3, d, pa->base_x);
-      a[2 * e + 1] = zqDot(3, d, pa->base_y);
-    }
-    *uv_ary_pp = a;
-    *uv_num_p = 2;
-    *uv_grp_num_p = 1;
-    uv_grp_p[0] = 0;
-    uv_grp_p[1] = 2;
-    return 0;
+    return PlaneSegment(bsrf, cp_p + 3 * nsgm * m, cp_p, uv_num_p, uv_ary_pp, uv_grp_num_p,
+                        uv_grp_p, snap);
   }
   const YeCtyp ctyp = crv_p->bcrv_p->ctyp;
   const bool conic = ctyp == YBCIRCLE || ctyp == YBELLIPS;
@@ -414,15 +500,7 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
     int st = InvertFar(sg, idx_mid, huv_mid);
     if (st != 0) return fail(st);
     if (snap) Bdgsnp("** 中央点 **", "E", smp + 3 * idx_mid, 3, 3);
-    if (area != nullptr) {
-      const double lo[2] = {area->su, area->sv};
-      const double hi[2] = {area->eu, area->ev};
-      for (int d = 0; d < 2; ++d) {
-        double out = huv_mid[d];
-        if (st_prd[d] == 0 && zbpr00(lo[d], hi[d], huv_mid[d], period[d], 0, 1e-6, &out) >= 0)
-          huv_mid[d] = out;
-      }
-    }
+    if (area != nullptr) IntoArea(area, st_prd, period, huv_mid);
     // A segment that goes on from the previous one starts at its end: the
     // middle is taken to the same side of the seam.
     const bool follows = g > 0 && k == xsgm_p[g - 1] + 1;
@@ -473,61 +551,11 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
     }
     if (snap) Bdgsnp("** 終点 **", "E", huv, 2, 2);
     if ((st = Link(head, idx_last, huv, 2, nullptr, nullptr, snap)) != 0) return fail(st);
-    // Refinement: samples are put in between until every gap either joins
-    // neighbouring samples or, off circles and ellipses, its uv midpoint
-    // lies on the sampled curve within apx_tol.
-    YUvPkt* q1 = head->start_p;
-    YUvPkt* q2 = q1->next_p;
-    for (int step = 0; step < 2 * max_uv_num && q2 != nullptr; ++step) {
-      if (snap) BdgSnpVal("** stage **", "%d", step);
-      const int i1 = q1->dummy;
-      const int i2 = q2->dummy;
-      if (i2 == i1 + 1) {
-        if (i2 == idx_last) {
-          if (snap) BdgSnpLin("** (1) 最終区間 **");
-          break;
-        }
-        q1 = q2;
-        q2 = q2->next_p;
-        continue;
-      }
-      if (!conic) {
-        const double muv[2] = {(q1->uv[0] + q2->uv[0]) / 2.0, (q1->uv[1] + q2->uv[1]) / 2.0};
-        double val[3];
-        double nrm[3];
-        if (yvsf00(bsrf, muv, 0, val, nrm) < 0) return fail(BdgFailSts(snap, "yvsf00 error", -9));
-        double hp[3];
-        double hsgt = 0.0;
-        double hd = 0.0;
-        if (znplE0(3, val, max_uv_num, smp, hp, &hsgt, &hd) != 0)
-          return fail(BdgFailSts(snap, "znplE0 error", -9));
-        if (hd <= apx_tol) {
-          if (i2 == idx_last) {
-            if (snap) BdgSnpLin("** (2) 最終区間 **");
-            break;
-          }
-          q1 = q2;
-          q2 = q2->next_p;
-          continue;
-        }
-      }
-      const int ih = (i1 + i2) / 2;
-      if (snap) BdgSnpVal("** 登録ｕｖ点 index **", "%d", ih);
-      if ((st = InvertNear(sg, ih, q1->uv, huv)) != 0) return fail(st);
-      if (snap) Bdgsnp("** 中間点 **", "E", huv, 2, 2);
-      if ((st = Link(head, ih, huv, 1, q1, &q2, snap)) != 0) return fail(st);
-    }
+    if ((st = Refine(sg, head, conic, max_uv_num, apx_tol)) != 0) return fail(st);
     // The chain's uv points become the segment's array.
-    const int num = head->num_uv;
-    double* a = static_cast<double*>(WmAllcWk(Bytes(2 * num)));
-    if (a == nullptr) return fail(BdgFailSts(snap, "WmAllcWk error for uv_alloc_p", -10));
-    int n = 0;
-    for (YUvPkt* c = head->start_p; c != nullptr && n < num; c = c->next_p, ++n) {
-      a[2 * n] = c->uv[0];
-      a[2 * n + 1] = c->uv[1];
+    if (ChainArray(head, &wk_uv_p[g], &wk_uv_num_p[g]) != 0) {
+      return fail(BdgFailSts(snap, "WmAllcWk error for uv_alloc_p", -10));
     }
-    wk_uv_p[g] = a;
-    wk_uv_num_p[g] = n;
     const int fst = ysuvFf(head);
     head = nullptr;
     if (fst != 0) return fail(BdgFailSts(snap, "ysuvFf error", -9));

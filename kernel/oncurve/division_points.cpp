@@ -27,10 +27,6 @@ struct Divider {
   YvfcPktTbl* tbl;
 };
 
-double Dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 void Unit(int dim, const double* v, double* u) {
   double w[3] = {v[0], v[1], dim == 2 ? 0.0 : v[2]};
   const double l = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
@@ -155,8 +151,8 @@ int yacpD0(int dim, YCrv* crv, double ts, double te, const double* cp, const dou
       double a[3] = {ep[0], ep[1], dim == 2 ? 0.0 : ep[2]};
       double bb[3] = {prev[0], prev[1], dim == 2 ? 0.0 : prev[2]};
       const int vst = zqvt09(3, a, bb, &len, u);
-      if (vst == 1 || len < 1e-18 || len < 10.0 * tol[0] || Dot(ptan, u) < 0.999 ||
-          Dot(u, etan) < 0.999)
+      if (vst == 1 || len < 1e-18 || len < 10.0 * tol[0] || zqDot(3, ptan, u) < 0.999 ||
+          zqDot(3, u, etan) < 0.999)
         k = 2;
     }
     if (crv->ltyp == YFREE && k < 2) k = 2;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.57079632679489661923;
 
 void Cross(const double* a, const double* b, double* out) {
   out[0] = a[1] * b[2] - a[2] * b[1];
@@ -46,6 +45,122 @@ YeLtyp WholeKind(const YCrv* crv) {
     case YBELLIPS: return YELLIPSE;
     default: return crv->ltyp;
   }
+}
+
+// A degenerate iso curve (a circle of no radius).
+constexpr int kDegenerate = 1;
+
+int Said(const char** msg, const char* line, int status) {
+  *msg = line;
+  return status;
+}
+
+// A constructor's status: -10 stays, -1 and -2 become -9, others -30.
+int Ctor(int st) { return st == -10 ? -10 : (st == -1 || st == -2) ? -9 : -30; }
+
+// The iso curve of a surface of revolution: the generating curve turned
+// by prm (dir_flag 0), or the circle at its parameter prm.
+int RevolutionIso(const YRvlAtr* a, int dir_flag, double prm, const double* tol, YCrv** crv,
+                  const char** msg) {
+  int st = 0;
+  if (dir_flag == 0) {
+    *crv = WmPCpyCvC(nullptr, a->crv_p);
+    if (*crv == nullptr) return Said(msg, "yspr00--Copy_ERR", -30);
+    const YPoleInf* pi = a->pole_inf_p;
+    const YePole pole = pi == nullptr ? YNONE : pi->polev;
+    const double sp = pi == nullptr ? 0.0 : pi->str_polev_par;
+    const double ep = pi == nullptr ? 0.0 : pi->end_polev_par;
+    bool ok = true;
+    switch ((*crv)->bcrv_p->ctyp) {
+      case YBLINE:
+        if (pole == YNONE) SetRange(*crv, YINFLIN, YALL, 0.0, 0.0);
+        else if (pole == YS) SetRange(*crv, YHINFLIN, YLBND, sp, 0.0);
+        else if (pole == YE) SetRange(*crv, YHINFLIN, YUBND, 0.0, ep);
+        else ok = false;
+        break;
+      case YBCIRCLE:
+        if (pole == YNONE) SetRange(*crv, YCIRCLE, YALL, 0.0, 0.0);
+        else if (pole == YB) SetRange(*crv, YCRCARC, YBND, sp, ep);
+        else ok = false;
+        break;
+      case YBELLIPS:
+        if (pole == YNONE) SetRange(*crv, YELLIPSE, YALL, 0.0, 0.0);
+        else if (pole == YB) SetRange(*crv, YELPARC, YBND, sp, ep);
+        else ok = false;
+        break;
+      default: SetRange(*crv, (*crv)->ltyp, YALL, 0.0, 0.0); break;
+    }
+    if (!ok) return Said(msg, "yspr00: input srf pole_inf error", -1);
+    double mat[16];
+    double inv[16];
+    const double ang = a->rlflag == YLEFT ? -prm : prm;
+    if (zfmx01(3, a->pnt, a->rev_vec, ang, mat, inv) != 0)
+      return Said(msg, "yspr00--zfmx01_ERR", -30);
+    if (yfcv00(3, *crv, mat) != 0) return Said(msg, "yspr00--yfcv00_ERR", -30);
+  } else {
+    double p[9];
+    st = yvcv00(a->crv_p->bcrv_p, prm, 0, p);
+    if (st != 0) return Said(msg, "yvcv00--ERR", st == -1 ? -9 : -30);
+    double d = 0.0;
+    for (int k = 0; k < 3; ++k) d += (p[k] - a->pnt[k]) * a->rev_vec[k];
+    double q[3];
+    double bx[3];
+    for (int k = 0; k < 3; ++k) {
+      q[k] = a->pnt[k] + d * a->rev_vec[k];
+      bx[k] = p[k] - q[k];
+    }
+    const double r = std::sqrt(bx[0] * bx[0] + bx[1] * bx[1] + bx[2] * bx[2]);
+    if (r <= tol[0]) return kDegenerate;
+    for (double& c : bx) c /= r;
+    double by[3];
+    if (a->rlflag == YLEFT) Cross(bx, a->rev_vec, by);
+    else Cross(a->rev_vec, bx, by);
+    st = ygcl00(3, q, a->rev_vec, r, tol, crv);
+    if (st != 0) return Said(msg, "ygcl00--ERR", Ctor(st));
+    SetBase(*crv, bx, by);
+  }
+  return 0;
+}
+
+// The iso curve of a cone: the generator line at angle prm towards the
+// apex (dir_flag 0), or the circle at height prm.
+int ConeIso(const YCneAtr* a, int dir_flag, double prm, const double* tol, YCrv** crv,
+            const char** msg) {
+  const double cs = std::cos(prm);
+  const double sn = std::sin(prm);
+  int st = 0;
+  // A cone with its apex at v = 0 has no radius rule: refused both ways.
+  if (a->pos == 0.0) return Said(msg, "yspr00--YEARG", -1);
+  if (dir_flag == 0) {
+    double m[3];
+    double apex[3];
+    for (int k = 0; k < 3; ++k) {
+      m[k] = a->center[k] + a->radius * (cs * a->base_x[k] + sn * a->base_y[k]);
+      apex[k] = a->center[k] + a->pos * a->base_z[k];
+    }
+    const YPoleInf* pi = a->pole_inf_p;
+    if (pi != nullptr)
+      for (int k = 0; k < 3; ++k)
+        apex[k] = a->pos > 0.0 ? pi->end_polev_xyz[k] : pi->str_polev_xyz[k];
+    double dv[3];
+    for (int k = 0; k < 3; ++k) dv[k] = a->pos > 0.0 ? apex[k] - m[k] : m[k] - apex[k];
+    double len = 0.0;
+    double unit[3];
+    if (zqvt04(3, dv, &len, unit) != 0) return Said(msg, "yspr00--zqvt04_ERR", -30);
+    st = ygln00(3, 1, m, unit, tol, crv);
+    if (st != 0) return Said(msg, "ygln00--ERR", Ctor(st));
+    if (a->pos > 0.0) SetRange(*crv, YHINFLIN, YUBND, 0.0, len);
+    else SetRange(*crv, YHINFLIN, YLBND, -len, 0.0);
+  } else {
+    const double r = std::fabs(a->radius - a->radius * prm / a->pos);
+    if (r <= tol[0]) return kDegenerate;
+    double c[3];
+    for (int k = 0; k < 3; ++k) c[k] = a->center[k] + prm * a->base_z[k];
+    st = ygcl00(3, c, a->base_z, r, tol, crv);
+    if (st != 0) return Said(msg, "ygcl00--ERR", Ctor(st));
+    SetBase(*crv, a->base_x, a->base_y);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -116,62 +231,10 @@ int yspr00(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** ocrv_p
     }
     case YBREVOLUTION: {
       const auto* a = static_cast<const YRvlAtr*>(bsrf->attribute_u);
-      if (dir_flag == 0) {
-        crv = WmPCpyCvC(nullptr, a->crv_p);
-        if (crv == nullptr) return fail("yspr00--Copy_ERR", -30);
-        const YPoleInf* pi = a->pole_inf_p;
-        const YePole pole = pi == nullptr ? YNONE : pi->polev;
-        const double sp = pi == nullptr ? 0.0 : pi->str_polev_par;
-        const double ep = pi == nullptr ? 0.0 : pi->end_polev_par;
-        bool ok = true;
-        switch (crv->bcrv_p->ctyp) {
-          case YBLINE:
-            if (pole == YNONE) SetRange(crv, YINFLIN, YALL, 0.0, 0.0);
-            else if (pole == YS) SetRange(crv, YHINFLIN, YLBND, sp, 0.0);
-            else if (pole == YE) SetRange(crv, YHINFLIN, YUBND, 0.0, ep);
-            else ok = false;
-            break;
-          case YBCIRCLE:
-            if (pole == YNONE) SetRange(crv, YCIRCLE, YALL, 0.0, 0.0);
-            else if (pole == YB) SetRange(crv, YCRCARC, YBND, sp, ep);
-            else ok = false;
-            break;
-          case YBELLIPS:
-            if (pole == YNONE) SetRange(crv, YELLIPSE, YALL, 0.0, 0.0);
-            else if (pole == YB) SetRange(crv, YELPARC, YBND, sp, ep);
-            else ok = false;
-            break;
-          default: SetRange(crv, crv->ltyp, YALL, 0.0, 0.0); break;
-        }
-        if (!ok) return fail("yspr00: input srf pole_inf error", -1);
-        double mat[16];
-        double inv[16];
-        const double ang = a->rlflag == YLEFT ? -prm : prm;
-        if (zfmx01(3, a->pnt, a->rev_vec, ang, mat, inv) != 0)
-          return fail("yspr00--zfmx01_ERR", -30);
-        if (yfcv00(3, crv, mat) != 0) return fail("yspr00--yfcv00_ERR", -30);
-      } else {
-        double p[9];
-        st = yvcv00(a->crv_p->bcrv_p, prm, 0, p);
-        if (st != 0) return fail("yvcv00--ERR", st == -1 ? -9 : -30);
-        double d = 0.0;
-        for (int k = 0; k < 3; ++k) d += (p[k] - a->pnt[k]) * a->rev_vec[k];
-        double q[3];
-        double bx[3];
-        for (int k = 0; k < 3; ++k) {
-          q[k] = a->pnt[k] + d * a->rev_vec[k];
-          bx[k] = p[k] - q[k];
-        }
-        const double r = std::sqrt(bx[0] * bx[0] + bx[1] * bx[1] + bx[2] * bx[2]);
-        if (r <= tol[0]) return degenerate();
-        for (double& c : bx) c /= r;
-        double by[3];
-        if (a->rlflag == YLEFT) Cross(bx, a->rev_vec, by);
-        else Cross(a->rev_vec, bx, by);
-        st = ygcl00(3, q, a->rev_vec, r, tol, &crv);
-        if (st != 0) return ctor(st, "ygcl00--ERR");
-        SetBase(crv, bx, by);
-      }
+      const char* msg = nullptr;
+      st = RevolutionIso(a, dir_flag, prm, tol, &crv, &msg);
+      if (st == kDegenerate) return degenerate();
+      if (st != 0) return fail(msg, st);
       break;
     }
     case YBCYLINDER: {
@@ -194,37 +257,10 @@ int yspr00(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** ocrv_p
     }
     case YBCONE: {
       const auto* a = static_cast<const YCneAtr*>(bsrf->attribute_u);
-      // A cone with its apex at v = 0 has no radius rule: refused both ways.
-      if (a->pos == 0.0) return fail("yspr00--YEARG", -1);
-      if (dir_flag == 0) {
-        double m[3];
-        double apex[3];
-        for (int k = 0; k < 3; ++k) {
-          m[k] = a->center[k] + a->radius * (cs * a->base_x[k] + sn * a->base_y[k]);
-          apex[k] = a->center[k] + a->pos * a->base_z[k];
-        }
-        const YPoleInf* pi = a->pole_inf_p;
-        if (pi != nullptr)
-          for (int k = 0; k < 3; ++k)
-            apex[k] = a->pos > 0.0 ? pi->end_polev_xyz[k] : pi->str_polev_xyz[k];
-        double dv[3];
-        for (int k = 0; k < 3; ++k) dv[k] = a->pos > 0.0 ? apex[k] - m[k] : m[k] - apex[k];
-        double len = 0.0;
-        double unit[3];
-        if (zqvt04(3, dv, &len, unit) != 0) return fail("yspr00--zqvt04_ERR", -30);
-        st = ygln00(3, 1, m, unit, tol, &crv);
-        if (st != 0) return ctor(st, "ygln00--ERR");
-        if (a->pos > 0.0) SetRange(crv, YHINFLIN, YUBND, 0.0, len);
-        else SetRange(crv, YHINFLIN, YLBND, -len, 0.0);
-      } else {
-        const double r = std::fabs(a->radius - a->radius * prm / a->pos);
-        if (r <= tol[0]) return degenerate();
-        double c[3];
-        for (int k = 0; k < 3; ++k) c[k] = a->center[k] + prm * a->base_z[k];
-        st = ygcl00(3, c, a->base_z, r, tol, &crv);
-        if (st != 0) return ctor(st, "ygcl00--ERR");
-        SetBase(crv, a->base_x, a->base_y);
-      }
+      const char* msg = nullptr;
+      st = ConeIso(a, dir_flag, prm, tol, &crv, &msg);
+      if (st == kDegenerate) return degenerate();
+      if (st != 0) return fail(msg, st);
       break;
     }
     case YBSPHERE: {
@@ -243,7 +279,7 @@ int yspr00(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** ocrv_p
         st = ygcl00(3, a->center, nrm, a->radius, tol, &crv);
         if (st != 0) return ctor(st, "yspr00--ygcl01_ERR");
         SetBase(crv, d, a->base_z);
-        SetRange(crv, YCRCARC, YBND, -kHalfPi, kHalfPi);
+        SetRange(crv, YCRCARC, YBND, -kZHalfPi, kZHalfPi);
       } else {
         const double r = a->radius * cs;
         if (r <= tol[0]) return degenerate();

@@ -229,6 +229,50 @@ int yspr00J0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_
   return 0;
 }
 
+namespace {
+
+// The iso curve's control points (kind 1 plain, 2 homogeneous, 3 with
+// weights apart) in homogeneous form into evp, and whether the curve
+// collapses to a point within tol0: 0 no, -2 yes, -30 an evaluation failed.
+int Collapsed(const Dirs& d, int kind, int ncp, const double* iso, const double* wts, double* evp,
+              double* work, double tol0) {
+  const int n = d.nsgm;
+  for (int j = 0; j < ncp; ++j) {
+    if (kind == 1) {
+      for (int c = 0; c < 3; ++c) evp[4 * j + c] = iso[3 * j + c];
+      evp[4 * j + 3] = 1.0;
+    } else if (kind == 2) {
+      for (int c = 0; c < 4; ++c) evp[4 * j + c] = iso[4 * j + c];
+    } else {
+      for (int c = 0; c < 3; ++c) evp[4 * j + c] = iso[3 * j + c] * wts[j];
+      evp[4 * j + 3] = wts[j];
+    }
+  }
+  bool ok = true;
+  auto at = [&](double t, double* out) {
+    int seg = 0;
+    int kno = 0;
+    double val[8];
+    if (zsCrvEval(4, d.m, ncp, n, YRAT, YYES, d.unimlt, evp, d.brk, d.knot, d.mlt, t, 0, -1,
+                  YNO, &seg, &kno, val, work) < 0) {
+      ok = false;
+      return false;
+    }
+    for (int c = 0; c < 3; ++c) out[c] = val[c];
+    return true;
+  };
+  double p0[3];
+  double far[3];
+  at(d.brk[0], p0);
+  at(d.form == YOPEN ? d.brk[n] : (d.brk[0] + d.brk[n]) * 0.5, far);
+  const bool degen = ok && Degenerate(p0, far, n, tol0,
+                                      [&](int p, double* q) { return at(d.brk[p], q); });
+  if (!ok) return -30;
+  return degen ? -2 : 0;
+}
+
+}  // namespace
+
 int yspr00D0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_p) {
   BDG_TRACE(66282, "yspr00D0");
   const bool snap = bdg_trc.snapping();
@@ -304,40 +348,7 @@ int yspr00D0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_
   }
 
   // Collapse test on the curve itself, evaluated in Cartesian form.
-  if (status == 0) {
-    for (int j = 0; j < ncp; ++j) {
-      if (kind == 1) {
-        for (int c = 0; c < 3; ++c) evp[4 * j + c] = iso[3 * j + c];
-        evp[4 * j + 3] = 1.0;
-      } else if (kind == 2) {
-        for (int c = 0; c < 4; ++c) evp[4 * j + c] = iso[4 * j + c];
-      } else {
-        for (int c = 0; c < 3; ++c) evp[4 * j + c] = iso[3 * j + c] * wts[j];
-        evp[4 * j + 3] = wts[j];
-      }
-    }
-    bool ok = true;
-    auto at = [&](double t, double* out) {
-      int seg = 0;
-      int kno = 0;
-      double val[8];
-      if (zsCrvEval(4, d.m, ncp, n, YRAT, YYES, d.unimlt, evp, d.brk, d.knot, d.mlt, t, 0, -1,
-                    YNO, &seg, &kno, val, work) < 0) {
-        ok = false;
-        return false;
-      }
-      for (int c = 0; c < 3; ++c) out[c] = val[c];
-      return true;
-    };
-    double p0[3];
-    double far[3];
-    at(d.brk[0], p0);
-    at(d.form == YOPEN ? d.brk[n] : (d.brk[0] + d.brk[n]) * 0.5, far);
-    const bool degen = ok && Degenerate(p0, far, n, tol[0],
-                                        [&](int p, double* q) { return at(d.brk[p], q); });
-    if (!ok) status = -30;
-    else if (degen) status = -2;
-  }
+  if (status == 0) status = Collapsed(d, kind, ncp, iso, wts, evp, work, tol[0]);
 
   // Multiplicities of the curve.
   const std::int32_t* use_mlt = d.mlt;

@@ -16,10 +16,7 @@ namespace {
 // t folded into ts .. te by whole periods (kept when already inside).
 double Fold(double t, double ts, double te) {
   if (t >= ts && t <= te) return t;
-  const double period = te - ts;
-  double v = ts + std::fmod(t - ts, period);
-  if (v < ts) v += period;
-  return v;
+  return zqPrdFold(t, ts, te - ts);
 }
 
 }  // namespace

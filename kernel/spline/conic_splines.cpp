@@ -14,8 +14,8 @@
 namespace {
 
 constexpr double kEps = 1e-10;
-// Largest sweep of one quartic arc segment (pi + 1e-10 as stored).
-constexpr double kMaxQuartic = 3.141592653689793;
+// Largest sweep of one quartic arc segment (half a turn and 1e-10).
+constexpr double kMaxQuartic = kZPi + 1e-10;
 // Counts held in local storage.
 constexpr int kLocalBrk = 11;
 constexpr int kLocalCp = 21;

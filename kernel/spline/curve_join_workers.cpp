@@ -14,7 +14,6 @@
 namespace {
 
 constexpr double kSmall = 1e-14;
-constexpr double kMinWeight = 1e-10;
 
 const YCrvExp* ExpOf(const YCrv* c) {
   if (c == nullptr || c->bcrv_p == nullptr || c->bcrv_p->ctyp != YBFCRV) return nullptr;
@@ -339,7 +338,7 @@ int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[
     // when the weights at the joint differ or the two store their points in
     // different forms.
     for (int i = 0; i < ncpb; ++i) {
-      if (rb && !(cb[4 * i + 3] >= kMinWeight)) return fail("zero weight error", -30);
+      if (rb && !(cb[4 * i + 3] >= kYMinWeight)) return fail("zero weight error", -30);
     }
     const double wlast = cp[4 * (ncpa - 1) + 3];
     const double wfirst = rb ? cb[3] : 1.0;

@@ -6,11 +6,12 @@
 
 #include "base/bdg.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
 
-constexpr double kTurn = 6.283185307279586;  // one turn and 1e-10
+constexpr double kTurn = kZ2Pi + 1e-10;  // one turn and 1e-10
 constexpr double kPrmEps = 1.0e-10;
 
 double SpeedOf(int dim, const double* d1) {

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
@@ -360,12 +361,7 @@ int yvfcE1(const YCrvExp* crv_exp_p, YvfcPktTbl* ipkt_p, double t, int n,
     return 0;
   }
   if (exp->form == YPERIODIC) {
-    const double period = brk[nsgm] - brk[0];
-    if (t > brk[nsgm]) {
-      t = brk[0] + std::fmod(t - brk[0], period);
-    } else if (t < brk[0]) {
-      t = brk[nsgm] - std::fmod(brk[0] - t, period);
-    }
+    t = zqPrdFoldEnds(t, brk[0], brk[nsgm]);
   }
   // Segment index: flag 1 the segment that begins at a break, any other
   // flag the one that ends there; the first or last beyond the ends.

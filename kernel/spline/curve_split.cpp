@@ -15,15 +15,6 @@
 
 namespace {
 
-// Failure: the quoted line when traced, the status reported.
-// prm of a periodic curve brought into brk[0]..brk[nsgm].
-double WrapPeriodic(const double* brk, int nsgm, double prm) {
-  const double period = brk[nsgm] - brk[0];
-  if (prm > brk[nsgm]) return brk[0] + std::fmod(prm - brk[0], period);
-  if (prm < brk[0]) return brk[nsgm] - std::fmod(brk[0] - prm, period);
-  return prm;
-}
-
 // The short-part test: 1 when a chord from brk_new[s] to brk_new[s + 1] or
 // from there to brk_new[s + 2] is not longer than tol; -30 on a failed
 // evaluation.
@@ -108,7 +99,7 @@ int ymfc00_ymfcNur0(YCrv** crv_p, double prm, const double tol[2]) {
     std::memcpy(cp, a->bspl_cp_p, sizeof(double) * ncp * w);
   }
   if (periodic) {
-    prm = WrapPeriodic(brk, nsgm, prm);
+    prm = zqPrdFoldEnds(prm, brk[0], brk[nsgm]);
     if (std::fabs(prm - brk[0]) < 1e-10) prm = brk[0];
     if (std::fabs(prm - brk[nsgm]) < 1e-10) prm = brk[nsgm];
   }
@@ -261,7 +252,7 @@ int ymfc00(YCrv** crv_p, double prm, const double tol[2]) {
     if (WmFreeCvC(nc) != 0) return BdgFail(snap, " WmFreeCvC(new_crv_p) error ", -10);
     return BdgFail(snap, msg, status);
   };
-  if (periodic) prm = WrapPeriodic(brk, nsgm, prm);
+  if (periodic) prm = zqPrdFoldEnds(prm, brk[0], brk[nsgm]);
   int s = -1;
   for (int i = 0; i <= nsgm; ++i) {
     if (brk[i] == prm) return drop(-4, " prm == brk[i] err ");

@@ -24,6 +24,120 @@ double Choose(int n, int k) {
 
 double* Pt(double* cp, int hdim, long i) { return cp + i * hdim; }
 
+// Bezier elevation coefficients from degree m to d, (d + 1) rows of m + 1
+// in E; false when a binomial of d comes out as zero.
+bool Coefficients(int m, int d, double* E) {
+  auto Ec = [&](int s, int j) -> double& { return E[static_cast<long>(s) * (m + 1) + j]; };
+  for (long i = 0; i < static_cast<long>(d + 1) * (m + 1); ++i) E[i] = 0.0;
+  Ec(0, 0) = 1.0;
+  Ec(d, m) = 1.0;
+  double cds = 1.0;
+  for (int s = 1; s <= d / 2; ++s) {
+    cds = cds * (d - s + 1) / s;
+    if (!(cds > 1e-8)) return false;
+    const int lo = s + m - d > 0 ? s + m - d : 0;
+    const int hi = m < s ? m : s;
+    for (int j = lo; j <= hi; ++j) Ec(s, j) = Choose(m, j) * Choose(d - m, s - j) / cds;
+  }
+  for (int s = d / 2 + 1; s <= d - 1; ++s) {
+    for (int j = 0; j <= m; ++j) Ec(s, j) = Ec(d - s, m - j);
+  }
+  return true;
+}
+
+// The nsgm Bezier segments of degree m in Q raised to degree d into R.
+void Elevate(int m, int d, int nsgm, int hdim, const double* E, const double* Q, double* R) {
+  auto Ec = [&](int s, int j) { return E[static_cast<long>(s) * (m + 1) + j]; };
+  std::memcpy(R, Q, sizeof(double) * hdim);
+  for (int k = 0; k < nsgm; ++k) {
+    for (int s = 1; s <= d - 1; ++s) {
+      double* r = Pt(R, hdim, static_cast<long>(k) * d + s);
+      for (int c = 0; c < hdim; ++c) r[c] = 0.0;
+      for (int j = 0; j <= m; ++j) {
+        const double f = Ec(s, j);
+        if (f == 0.0) continue;
+        const double* q = Q + (static_cast<long>(k) * m + j) * hdim;
+        for (int c = 0; c < hdim; ++c) r[c] += f * q[c];
+      }
+    }
+    std::memcpy(Pt(R, hdim, static_cast<long>(k + 1) * d), Q + static_cast<long>(k + 1) * m * hdim,
+                sizeof(double) * hdim);
+  }
+}
+
+// What the removal of the inserted knots reads: the parameters lprm and
+// counts ltime of the nprm insertions.
+struct Removal {
+  int hdim, d, nsgm, rat_flg, nprm;
+  const double* lprm;
+  const std::int32_t* ltime;
+  long nk_full;
+};
+
+int Said(const char** msg, const char* line) {
+  *msg = line;
+  return -9;
+}
+
+// The inserted knots removed again, part by part from the start, from the
+// elevated curve (R, brkw, mltw, knotw; *M points). 0, or -9 with *msg.
+int RemoveInserted(const Removal* rm, double* brkw, std::int32_t* mltw, double* knotw, double* R,
+                   double* scratch, int* M, int* chk, int* status, const char** msg) {
+  const int hdim = rm->hdim, d = rm->d, nsgm = rm->nsgm, rat_flg = rm->rat_flg;
+  const double* lprm = rm->lprm;
+  const std::int32_t* ltime = rm->ltime;
+  const long nk_full = rm->nk_full;
+  const int nprm = rm->nprm;
+  int last = 0, n_pre = 0, removed = 0;
+  bool first = true;
+  for (int q = 0; q < nprm; ++q) {
+    const double v = lprm[q];
+    const int c = ltime[q];
+    if (std::fabs(v - brkw[0]) < 1e-8 || std::fabs(v - brkw[nsgm]) < 1e-8) continue;
+    int b = -1;
+    for (int i = 0; i < nsgm; ++i) {
+      if (brkw[i] == v) b = i;
+    }
+    if (b < 0) return Said(msg, " no removal brk point error ");
+    const int n = first ? d * (b + 1) + 1 : n_pre + d * (b - last);
+    const bool closed = b + 1 < nsgm;
+    const long kc = static_cast<long>(d) * (b + 2) + 1 - removed;
+    double saved = 0.0;
+    if (closed) {
+      mltw[b + 1] += 1;
+      saved = knotw[kc];
+      knotw[kc] = brkw[b + 1];
+    }
+    *chk = c >= 3 ? 1 : 0;
+    int n2 = 0, ns2 = 0;
+    const int st = zbbs17(hdim, d, n, b + 1, rat_flg, first ? d : 0, R, brkw, knotw, mltw,
+                          *chk, 1e-8, b, c, &n2, &ns2, scratch);
+    if (st < 0) return Said(msg, " zbbs17 error ");
+    if (ns2 != b + 1) return Said(msg, " nsgm error ");
+    *status = st;
+    const long nk_now = nk_full - removed;
+    last = b;
+    removed += c;
+    if (closed) {
+      knotw[kc] = saved;
+      mltw[b + 1] -= 1;
+    }
+    mltw[b] -= c;
+    long x = d + 1;
+    for (int i = 1; i <= b; ++i) x += mltw[i];
+    for (long i = x; i + c < nk_now; ++i) knotw[i] = knotw[i + c];
+    if (closed) {
+      std::memmove(Pt(R, hdim, n2), Pt(R, hdim, n), sizeof(double) * (*M - n) * hdim);
+      *M -= c;
+      n_pre = n2;
+    } else {
+      *M = n2;
+    }
+    first = false;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int zbbz21(int dimp, int m, int t, int nsgm, const double* cp_old, double* cp_new) {
@@ -123,88 +237,18 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   double* R = wk.Take<double>(static_cast<long>(n_d) * hdim);
   double* scratch = wk.Take<double>(static_cast<long>(2 * d + 1) * hdim);
   if (E == nullptr || R == nullptr || scratch == nullptr) return BdgFail(snap, nullptr, -10);
-  auto Ec = [&](int s, int j) -> double& { return E[static_cast<long>(s) * (m + 1) + j]; };
-  for (long i = 0; i < static_cast<long>(d + 1) * (m + 1); ++i) E[i] = 0.0;
-  Ec(0, 0) = 1.0;
-  Ec(d, m) = 1.0;
-  double cds = 1.0;
-  for (int s = 1; s <= d / 2; ++s) {
-    cds = cds * (d - s + 1) / s;
-    if (!(cds > 1e-8)) return BdgFail(snap, " zero error ", -9);
-    const int lo = s + m - d > 0 ? s + m - d : 0;
-    const int hi = m < s ? m : s;
-    for (int j = lo; j <= hi; ++j) Ec(s, j) = Choose(m, j) * Choose(d - m, s - j) / cds;
-  }
-  for (int s = d / 2 + 1; s <= d - 1; ++s) {
-    for (int j = 0; j <= m; ++j) Ec(s, j) = Ec(d - s, m - j);
-  }
+  if (!Coefficients(m, d, E)) return BdgFail(snap, " zero error ", -9);
   // 6. The elevated polygon.
-  std::memcpy(R, Q, sizeof(double) * hdim);
-  for (int k = 0; k < nsgm; ++k) {
-    for (int s = 1; s <= d - 1; ++s) {
-      double* r = Pt(R, hdim, static_cast<long>(k) * d + s);
-      for (int c = 0; c < hdim; ++c) r[c] = 0.0;
-      for (int j = 0; j <= m; ++j) {
-        const double f = Ec(s, j);
-        if (f == 0.0) continue;
-        const double* q = Pt(Q, hdim, static_cast<long>(k) * m + j);
-        for (int c = 0; c < hdim; ++c) r[c] += f * q[c];
-      }
-    }
-    std::memcpy(Pt(R, hdim, static_cast<long>(k + 1) * d), Pt(Q, hdim, static_cast<long>(k + 1) * m),
-                sizeof(double) * hdim);
-  }
+  Elevate(m, d, nsgm, hdim, E, Q, R);
   // 7. Removal of the inserted knots, part by part from the start.
   int status = 0;
   int M = n_d;
   int chk = 0;
   if (inserted) {
-    int last = 0, n_pre = 0, removed = 0;
-    bool first = true;
-    for (int q = 0; q < nprm; ++q) {
-      const double v = lprm[q];
-      const int c = ltime[q];
-      if (std::fabs(v - brkw[0]) < 1e-8 || std::fabs(v - brkw[nsgm]) < 1e-8) continue;
-      int b = -1;
-      for (int i = 0; i < nsgm; ++i) {
-        if (brkw[i] == v) b = i;
-      }
-      if (b < 0) return BdgFail(snap, " no removal brk point error ", -9);
-      const int n = first ? d * (b + 1) + 1 : n_pre + d * (b - last);
-      const bool closed = b + 1 < nsgm;
-      const long kc = static_cast<long>(d) * (b + 2) + 1 - removed;
-      double saved = 0.0;
-      if (closed) {
-        mltw[b + 1] += 1;
-        saved = knotw[kc];
-        knotw[kc] = brkw[b + 1];
-      }
-      chk = c >= 3 ? 1 : 0;
-      int n2 = 0, ns2 = 0;
-      const int st = zbbs17(hdim, d, n, b + 1, rat_flg, first ? d : 0, R, brkw, knotw, mltw,
-                            chk, 1e-8, b, c, &n2, &ns2, scratch);
-      if (st < 0) return BdgFail(snap, " zbbs17 error ", -9);
-      if (ns2 != b + 1) return BdgFail(snap, " nsgm error ", -9);
-      status = st;
-      const long nk_now = nk_full - removed;
-      last = b;
-      removed += c;
-      if (closed) {
-        knotw[kc] = saved;
-        mltw[b + 1] -= 1;
-      }
-      mltw[b] -= c;
-      long x = d + 1;
-      for (int i = 1; i <= b; ++i) x += mltw[i];
-      for (long i = x; i + c < nk_now; ++i) knotw[i] = knotw[i + c];
-      if (closed) {
-        std::memmove(Pt(R, hdim, n2), Pt(R, hdim, n), sizeof(double) * (M - n) * hdim);
-        M -= c;
-        n_pre = n2;
-      } else {
-        M = n2;
-      }
-      first = false;
+    const char* msg = nullptr;
+    const Removal rm{hdim, d, nsgm, rat_flg, nprm, lprm, ltime, nk_full};
+    if (RemoveInserted(&rm, brkw, mltw, knotw, R, scratch, &M, &chk, &status, &msg) != 0) {
+      return BdgFail(snap, msg, -9);
     }
   }
   // 8. Multiplicity of the result.

@@ -12,25 +12,15 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
 
 const YCrvExp* Exp(const YCrv* c) { return c->bcrv_p->crv_exp_p; }
 
-// Multiplicity of break i (the clamped ends of an open curve count m + 1).
-int MultOf(const YCrvExp* e, int i) {
-  if (e->unimlt == 0) return e->bspl_ary_p->mlt_p[i];
-  if (e->form != YPERIODIC && (i == 0 || i == e->nsgm)) return e->m + 1;
-  return e->unimlt;
-}
-
-// Index of the first control point of segment s (from 1).
-int FirstCp(const YCrvExp* e, int s) {
-  int n = 0;
-  for (int i = 1; i <= s - 1; ++i) n += MultOf(e, i);
-  return n;
-}
+using yspl::FirstCp;
+using yspl::MultOf;
 
 // The curve point at t: Cartesian, with the weight as fourth value for a
 // rational curve. 0 or -30.
@@ -50,6 +40,39 @@ int Raise(YCrv** crv, int i, const double tol[2], int* added) {
   return ymfc00(crv, e->bspl_ary_p->brk_p[i], tol) == 0 ? 0 : -30;
 }
 
+// The segments seg1 and seg2 (from 1) of e holding t1 and t2, their break
+// intervals, outer control point indices and, for a short end (copy1,
+// copy2), their Bezier points.
+void EndSegments(const YCrvExp* e, double t1, double t2, bool copy1, bool copy2, int* seg1,
+                 int* seg2, double* brk1, double* brk2, int* nocp1, int* nocp2, double* cp1,
+                 double* cp2) {
+  const int m = e->m, nsgm = e->nsgm;
+  const int w = e->rat == YRAT ? 4 : 3;
+  const double* brk = e->bspl_ary_p->brk_p;
+  const double* cp = e->bspl_ary_p->bspl_cp_p;
+  const std::size_t v = static_cast<std::size_t>(w) * static_cast<std::size_t>(m + 1);
+  for (int i = 0; i < nsgm; ++i) {
+    if (brk[i] <= t1 && t1 < brk[i + 1]) {
+      *seg1 = i + 1;
+      brk1[0] = brk[i];
+      brk1[1] = brk[i + 1];
+      *nocp1 = FirstCp(e, i + 1);
+      if (copy1) {
+        std::memcpy(cp1, cp + static_cast<std::size_t>(*nocp1) * w, sizeof(double) * v);
+      }
+    }
+    if (brk[i] < t2 && t2 <= brk[i + 1]) {
+      *seg2 = i + 1;
+      brk2[0] = brk[i];
+      brk2[1] = brk[i + 1];
+      *nocp2 = FirstCp(e, i + 1) + m;
+      if (copy2) {
+        std::memcpy(cp2, cp + static_cast<std::size_t>(*nocp2 - m) * w, sizeof(double) * v);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int ydcvF60(YCrv** crv_p, double* t1_p, double* t2_p, int flag, double eps, const double tol[2],
@@ -60,7 +83,6 @@ int ydcvF60(YCrv** crv_p, double* t1_p, double* t2_p, int flag, double eps, cons
   const bool snap = bdg_trc.snapping();
   auto fail = [&](int status, const char* line) { return BdgFailSts(snap, line, status); };
   const YCrvExp* e = Exp(*crv_p);
-  const int m = e->m;
   const int w = e->rat == YRAT ? 4 : 3;
   const int dim = (*crv_p)->bcrv_p->dim;
   const bool periodic = e->form == YPERIODIC;
@@ -170,31 +192,8 @@ int ydcvF60(YCrv** crv_p, double* t1_p, double* t2_p, int flag, double eps, cons
     }
   }
   // 7. The two end segments on the work curve as it is now.
-  e = Exp(*crv_p);
-  nsgm = e->nsgm;
-  brk = e->bspl_ary_p->brk_p;
-  const double* cp = e->bspl_ary_p->bspl_cp_p;
-  const std::size_t v = static_cast<std::size_t>(w) * static_cast<std::size_t>(m + 1);
-  for (int i = 0; i < nsgm; ++i) {
-    if (brk[i] <= t1 && t1 < brk[i + 1]) {
-      *seg1 = i + 1;
-      brk1[0] = brk[i];
-      brk1[1] = brk[i + 1];
-      *nocp1 = FirstCp(e, i + 1);
-      if (*dist1 <= tol0) {
-        std::memcpy(cp1, cp + static_cast<std::size_t>(*nocp1) * w, sizeof(double) * v);
-      }
-    }
-    if (brk[i] < t2 && t2 <= brk[i + 1]) {
-      *seg2 = i + 1;
-      brk2[0] = brk[i];
-      brk2[1] = brk[i + 1];
-      *nocp2 = FirstCp(e, i + 1) + m;
-      if (*dist2 <= tol0) {
-        std::memcpy(cp2, cp + static_cast<std::size_t>(*nocp2 - m) * w, sizeof(double) * v);
-      }
-    }
-  }
+  EndSegments(Exp(*crv_p), t1, t2, *dist1 <= tol0, *dist2 <= tol0, seg1, seg2, brk1, brk2, nocp1,
+              nocp2, cp1, cp2);
   // 9. Results.
   *t1_p = t1;
   *t2_p = t2;

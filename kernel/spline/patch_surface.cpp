@@ -116,6 +116,65 @@ int MakeLoops(bool snap, YSrf* srf, int nloop, const std::int32_t* form,
 
 bool Collapses(int pole, int which) { return pole == YB || pole == which; }
 
+// The pole kinds by code 0 none, 1 start, 2 end, 3 both.
+constexpr YePole kPole[4] = {YNONE, YS, YE, YB};
+
+// The first point of the first edge asked to be degenerate (poleu, polev 1
+// start, 2 end, 3 both) whose points do not all lie within the squared
+// distance tol2 of it; -1 when every such edge collapses.
+int OpenPoleEdge(const double* cp, int nup, int nvp, int poleu, int polev, double tol2) {
+  auto pt = [&](int i) { return cp + 3 * i; };
+  auto collapse = [&](int first, int count, int step) {
+    for (int k = 1; k < count; ++k) {
+      if (Dist2(pt(first + k * step), pt(first)) > tol2) return false;
+    }
+    return true;
+  };
+  struct EdgeTest {
+    bool asked;
+    int first, count, step;
+  };
+  const EdgeTest tests[4] = {
+      {poleu == 1 || poleu == 3, 0, nvp, nup},
+      {poleu == 2 || poleu == 3, nup - 1, nvp, nup},
+      {polev == 1 || polev == 3, 0, nup, 1},
+      {polev == 2 || polev == 3, (nvp - 1) * nup, nup, 1},
+  };
+  for (const EdgeTest& t : tests) {
+    if (t.asked && !collapse(t.first, t.count, t.step)) return t.first;
+  }
+  return -1;
+}
+
+// The pole record of the net's degenerate edges: their kinds, parameters
+// and points.
+void FillPoles(const double* cp, const double* brku, const double* brkv, int nsgmu, int nsgmv,
+               int nup, int nvp, int poleu, int polev, YPoleInf* p) {
+  *p = YPoleInf{};
+  p->poleu = kPole[poleu];
+  p->polev = kPole[polev];
+  p->su_nrm_flag = p->eu_nrm_flag = p->sv_nrm_flag = p->ev_nrm_flag = YNEFFECT;
+  auto put = [&](double* xyz, int i) {
+    for (int k = 0; k < 3; ++k) xyz[k] = cp[3 * i + k];
+  };
+  if (poleu == 1 || poleu == 3) {
+    p->str_poleu_par = brku[0];
+    put(p->str_poleu_xyz, 0);
+  }
+  if (poleu == 2 || poleu == 3) {
+    p->end_poleu_par = brku[nsgmu];
+    put(p->end_poleu_xyz, nup - 1);
+  }
+  if (polev == 1 || polev == 3) {
+    p->str_polev_par = brkv[0];
+    put(p->str_polev_xyz, 0);
+  }
+  if (polev == 2 || polev == 3) {
+    p->end_polev_par = brkv[nsgmv];
+    put(p->end_polev_xyz, (nvp - 1) * nup);
+  }
+}
+
 }  // namespace
 
 int ygfs00J0(YSrf* srf_p, int degu, int degv, int nsgmu, int nsgmv, const double* cp,
@@ -294,27 +353,9 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   }
   const int formv = periodv == 1 ? YPERIODIC : (closed ? YCLOSE : YOPEN);
   // Degenerate edges collapse to their first point.
-  auto collapse = [&](int first, int count, int step) {
-    for (int k = 1; k < count; ++k) {
-      if (Dist2(pt(first + k * step), pt(first)) > tol2) return false;
-    }
-    return true;
-  };
-  struct EdgeTest {
-    bool asked;
-    int first, count, step;
-  };
-  const EdgeTest tests[4] = {
-      {poleu == 1 || poleu == 3, 0, nvp, nup},
-      {poleu == 2 || poleu == 3, nup - 1, nvp, nup},
-      {polev == 1 || polev == 3, 0, nup, 1},
-      {polev == 2 || polev == 3, (nvp - 1) * nup, nup, 1},
-  };
-  for (const EdgeTest& t : tests) {
-    if (t.asked && !collapse(t.first, t.count, t.step)) {
-      std::snprintf(msg, sizeof msg, "ygfs00 %d", t.first);
-      return fail(-4, msg);
-    }
+  if (const int bad = OpenPoleEdge(cp, nup, nvp, poleu, polev, tol2); bad >= 0) {
+    std::snprintf(msg, sizeof msg, "ygfs00 %d", bad);
+    return fail(-4, msg);
   }
 
   // The block, its parameter area and its records.
@@ -337,32 +378,8 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   b->prm_form = YPRMEXP;
   YSrfExp* e = b->srf_exp_p;
   YSrfBsplAry* a = e->srf_bspl_ary_p;
-  static constexpr YePole kPole[4] = {YNONE, YS, YE, YB};
   if (e->pole_inf_p != nullptr) {
-    YPoleInf* p = e->pole_inf_p;
-    *p = YPoleInf{};
-    p->poleu = kPole[poleu];
-    p->polev = kPole[polev];
-    p->su_nrm_flag = p->eu_nrm_flag = p->sv_nrm_flag = p->ev_nrm_flag = YNEFFECT;
-    auto put = [&](double* xyz, int i) {
-      for (int k = 0; k < 3; ++k) xyz[k] = pt(i)[k];
-    };
-    if (poleu == 1 || poleu == 3) {
-      p->str_poleu_par = brku[0];
-      put(p->str_poleu_xyz, 0);
-    }
-    if (poleu == 2 || poleu == 3) {
-      p->end_poleu_par = brku[nsgmu];
-      put(p->end_poleu_xyz, nup - 1);
-    }
-    if (polev == 1 || polev == 3) {
-      p->str_polev_par = brkv[0];
-      put(p->str_polev_xyz, 0);
-    }
-    if (polev == 2 || polev == 3) {
-      p->end_polev_par = brkv[nsgmv];
-      put(p->end_polev_xyz, (nvp - 1) * nup);
-    }
+    FillPoles(cp, brku, brkv, nsgmu, nsgmv, nup, nvp, poleu, polev, e->pole_inf_p);
   }
   for (int i = 0; i <= nsgmu; ++i) a->brku_p[i] = brku[i];
   for (int i = 0; i <= nsgmv; ++i) a->brkv_p[i] = brkv[i];

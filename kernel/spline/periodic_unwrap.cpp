@@ -32,6 +32,52 @@ int MakeCurve(int dim, int m, int nsgm, const double* brk, const std::int32_t* m
   return 0;
 }
 
+// The unwrapped open curve while knots come out of it: ncur points, scur
+// segments, with its work areas.
+struct Unwrapped {
+  int m, w;
+  bool rat, snap;
+  double* cp;
+  double* nbrk;
+  std::int32_t* nmlt;
+  double* knot;
+  double* save;
+  double* wk_rem;
+  int ncur, scur;
+};
+
+// Removes count knots at break rb; a removal that would move the curve is
+// not made. 0 or -30.
+int RemoveKnots(Unwrapped* u, int rb, int count) {
+  const int m = u->m;
+  const std::size_t pw = static_cast<std::size_t>(u->w);
+  if (count < 1 || rb < 1 || rb > u->scur - 1 || count > u->nmlt[rb]) return 0;
+  int nk = 0;
+  if (zbbs91(m, u->scur, YOPEN, 0, u->nbrk, u->nmlt, u->ncur + m + 1, u->knot, &nk) != 0) {
+    return -30;
+  }
+  std::memcpy(u->save, u->cp, sizeof(double) * pw * static_cast<std::size_t>(u->ncur));
+  int nn = 0, ns = 0;
+  const int st = zbbs17(u->w, m, u->ncur, u->scur, u->rat ? 1 : 0, 0, u->cp, u->nbrk, u->knot,
+                        u->nmlt, count >= 3 ? 1 : 0, 1e-15, rb, count, &nn, &ns, u->wk_rem);
+  if (st < 0) return -30;
+  if (st > 0) {
+    std::memcpy(u->cp, u->save, sizeof(double) * pw * static_cast<std::size_t>(u->ncur));
+    if (u->snap) BdgSnpLin(" non_removal in ydcvE64");
+    return 0;
+  }
+  u->nmlt[rb] -= count;
+  if (u->nmlt[rb] == 0) {
+    for (int i = rb; i < u->scur; ++i) {
+      u->nbrk[i] = u->nbrk[i + 1];
+      u->nmlt[i] = u->nmlt[i + 1];
+    }
+  }
+  u->ncur = nn;
+  u->scur = ns;
+  return 0;
+}
+
 }  // namespace
 
 int ydcvE64(YCrv** crv_p, double* t1_p, double* t2_p, double eps, int flag, double dist1,
@@ -135,34 +181,10 @@ int ydcvE64(YCrv** crv_p, double* t1_p, double* t2_p, double eps, int flag, doub
 
   // 6. Knots inserted by the set-up at the ends of a whole period come out
   // again where the end parts allow it.
-  int ncur = cnt, scur = nsg;
-  // Removes count knots at break rb; a removal that would move the curve
-  // is not made. 0 or -30.
-  auto remove = [&](int rb, int count) {
-    if (count < 1 || rb < 1 || rb > scur - 1 || count > nmlt[rb]) return 0;
-    int nk = 0;
-    if (zbbs91(m, scur, YOPEN, 0, nbrk, nmlt, ncur + m + 1, knot, &nk) != 0) return -30;
-    std::memcpy(save, cp, sizeof(double) * pw * static_cast<std::size_t>(ncur));
-    int nn = 0, ns = 0;
-    const int st = zbbs17(w, m, ncur, scur, rat ? 1 : 0, 0, cp, nbrk, knot, nmlt,
-                          count >= 3 ? 1 : 0, 1e-15, rb, count, &nn, &ns, wk_rem);
-    if (st < 0) return -30;
-    if (st > 0) {
-      std::memcpy(cp, save, sizeof(double) * pw * static_cast<std::size_t>(ncur));
-      if (snap) BdgSnpLin(" non_removal in ydcvE64");
-      return 0;
-    }
-    nmlt[rb] -= count;
-    if (nmlt[rb] == 0) {
-      for (int i = rb; i < scur; ++i) {
-        nbrk[i] = nbrk[i + 1];
-        nmlt[i] = nmlt[i + 1];
-      }
-    }
-    ncur = nn;
-    scur = ns;
-    return 0;
-  };
+  Unwrapped u{m, w, rat, snap, cp, nbrk, nmlt, knot, save, wk_rem, cnt, nsg};
+  auto remove = [&](int rb, int count) { return RemoveKnots(&u, rb, count); };
+  int& scur = u.scur;
+  const int& ncur = u.ncur;
   const double tol0 = tol[0];
   const bool whole = std::fabs(t1 - t2 + period) < eps;
   const bool ends_ok = nsg == 1 ? (dist1 > tol0 && dist2 > tol0) : (dist1 > tol0 || dist2 > tol0);

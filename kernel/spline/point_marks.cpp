@@ -13,7 +13,7 @@
 namespace {
 
 // Angle below which a tangent counts as running along a chord (2.5 degrees).
-constexpr double kAlongAngle = 2.5 * 3.14159265358979323846 / 180.0;
+constexpr double kAlongAngle = 2.5 * kZPi / 180.0;
 
 int Done(bool snap) {
   if (snap) BdgSnpVal("status", "%d", 0);

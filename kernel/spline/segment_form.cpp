@@ -11,12 +11,12 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
 
 constexpr double kRangeEps = 1e-9;   // shortest range that can be made
-constexpr double kQuarter = 1.5707963267948966;
 
 // The outputs of one call, nulled on entry.
 struct SegOut {
@@ -350,6 +350,23 @@ int yksgA0(const YBcrv* bcrv_p, int all_flag, double ts, double te, int make_fla
   return out(status, what);
 }
 
+int yksgAnalytic(const YBcrv* bcrv_p, double t1, double t2, int ncp, int nsgm, int option,
+                 double* brk, double* cp) {
+  const int dim = bcrv_p->dim;
+  if (bcrv_p->ctyp == YBLINE) {
+    const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
+    return zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, brk, cp);
+  }
+  if (bcrv_p->ctyp == YBCIRCLE) {
+    const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
+    return zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, ncp, nsgm, option, brk,
+                  cp);
+  }
+  const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
+  return zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, ncp, nsgm,
+                option, brk, cp);
+}
+
 int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_flag, int option,
            int* m, int* ncp, int* nsgm, double** brk_p, double** cp_p) {
   BDG_TRACE(61182, "yksg01");
@@ -412,8 +429,7 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
     if (periodic && te - ts >= period - kRangeEps) {
       t1 = ts;
       if (ts < cs || ts > ce) {
-        t1 = cs + std::fmod(ts - cs, period);
-        if (t1 < cs) t1 += period;
+        t1 = zqPrdFold(ts, cs, period);
       }
       t2 = t1 + std::fmin(te - ts, period);
       if (std::fabs(t1 - cs) <= kRangeEps && std::fabs(t2 - ce) <= kRangeEps) {
@@ -462,9 +478,9 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
       *nsgm = 1;
       *ncp = 2;
     } else {
-      const double q = (t2 - t1) / kQuarter;
+      const double q = (t2 - t1) / kZHalfPi;
       int k = static_cast<int>(std::floor(q));
-      if ((t2 - t1) - k * kQuarter > kRangeEps) ++k;
+      if ((t2 - t1) - k * kZHalfPi > kRangeEps) ++k;
       if (k < 1) k = 1;
       *m = 2;
       *nsgm = k;
@@ -478,20 +494,7 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
       if (*cp_p == nullptr) return Fail(snap, "yksg01", -10, o, "memory alloc err (cp_p)");
       for (int i = 0; i < 3 * *ncp; ++i) (*cp_p)[i] = 0.0;
     }
-    int st = 0;
-    const int dim = bcrv_p->dim;
-    if (bcrv_p->ctyp == YBLINE) {
-      const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
-      st = zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, *brk_p, *cp_p);
-    } else if (bcrv_p->ctyp == YBCIRCLE) {
-      const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
-      st = zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, *ncp, *nsgm, option,
-                  *brk_p, *cp_p);
-    } else {
-      const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
-      st = zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, *ncp,
-                  *nsgm, option, *brk_p, *cp_p);
-    }
+    const int st = yksgAnalytic(bcrv_p, t1, t2, *ncp, *nsgm, option, *brk_p, *cp_p);
     if (st < 0) return Fail(snap, "yksg01", st, o, "zksgA error");
   }
 

@@ -9,13 +9,13 @@
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/base/zgeom.h"
 
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kQuarter = 1.5707963267948966;
 
 struct Out {
   int* m;
@@ -63,8 +63,7 @@ double Back(double b, double ts, double te, double period) {
     if (b < ts + kEps) return ts;
     return Within(b, ts + period) ? ts : te;
   }
-  double f = ts + std::fmod(b - ts, period);
-  if (f < ts) f += period;
+  const double f = zqPrdFold(b, ts, period);
   if (Within(f, ts) || Within(f, ts + period)) return ts;
   if (Within(f, te)) return te;
   if (f < te) return f;
@@ -139,8 +138,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
     if (closed && te - ts >= period - kEps) {
       t1 = ts;
       if (ts < cs || ts > ce) {
-        t1 = cs + std::fmod(ts - cs, period);
-        if (t1 < cs) t1 += period;
+        t1 = zqPrdFold(ts, cs, period);
       }
       t2 = std::fmin(t1 + (te - ts), t1 + period);
       if (Within(t1, cs) && Within(t2, ce)) {
@@ -192,8 +190,8 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
     } else {
       kind = bcrv_p->ctyp == YBCIRCLE ? 2 : 3;
       const double span = t2 - t1;
-      int q = static_cast<int>(std::floor(span / kQuarter));
-      if (std::fmod(span, kQuarter) > kEps) ++q;
+      int q = static_cast<int>(std::floor(span / kZHalfPi));
+      if (std::fmod(span, kZHalfPi) > kEps) ++q;
       if (q < 1) q = 1;
       *m = 2;
       *nsgm = q;
@@ -211,20 +209,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
       *cp_p = Doubles(3LL * *ncp);
       if (*cp_p == nullptr) return Fail(snap, -10, o, kCpLine[kind - 1]);
     }
-    const int dim = bcrv_p->dim;
-    int st = 0;
-    if (kind == 1) {
-      const YLinAtr* a = static_cast<const YLinAtr*>(bcrv_p->attribute_u);
-      st = zksgA0(dim, a->pnt, a->drc_vec, t1, t2, option, *brk_p, *cp_p);
-    } else if (kind == 2) {
-      const YCirAtr* a = static_cast<const YCirAtr*>(bcrv_p->attribute_u);
-      st = zksgA1(dim, a->center, a->base_x, a->base_y, a->radius, t1, t2, *ncp, *nsgm, option,
-                  *brk_p, *cp_p);
-    } else {
-      const YElpAtr* a = static_cast<const YElpAtr*>(bcrv_p->attribute_u);
-      st = zksgA2(dim, a->center, a->base_x, a->base_y, a->lradius, a->sradius, t1, t2, *ncp,
-                  *nsgm, option, *brk_p, *cp_p);
-    }
+    const int st = yksgAnalytic(bcrv_p, t1, t2, *ncp, *nsgm, option, *brk_p, *cp_p);
     if (st < 0) return Fail(snap, st, o, "zksgA error");
   }
 

@@ -7,6 +7,12 @@
 #include "base/bdg.h"
 #include "kernel/spline/yspline.h"
 
+// Breaks and, for option 0, the conic control points of a line, circle or
+// ellipse over t1 .. t2 in its nsgm segments and ncp points: the
+// segment-form conversion of its kind.  Its status.
+int yksgAnalytic(const YBcrv* bcrv_p, double t1, double t2, int ncp, int nsgm, int option,
+                 double* brk, double* cp);
+
 namespace yspl {
 
 // Binomial coefficients C(n, k) for n, k = 0..30 (0 when k > n).
@@ -180,6 +186,21 @@ inline void SurfacePacketToFront(YvfsPktTbl* tbl, int i) {
     NotePacketPlace(tbl, p[k].segu, p[k].segv, k);
   }
   p[0] = front;
+}
+
+// Multiplicity of break i of a free curve's expression (the clamped ends
+// of an open curve count m + 1).
+inline int MultOf(const YCrvExp* e, int i) {
+  if (e->unimlt == 0) return e->bspl_ary_p->mlt_p[i];
+  if (e->form != YPERIODIC && (i == 0 || i == e->nsgm)) return e->m + 1;
+  return e->unimlt;
+}
+
+// Index of the first control point of segment s (from 1).
+inline int FirstCp(const YCrvExp* e, int s) {
+  int n = 0;
+  for (int i = 1; i <= s - 1; ++i) n += MultOf(e, i);
+  return n;
 }
 
 }  // namespace yspl

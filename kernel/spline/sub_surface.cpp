@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kQuarter = 1.5707963267948966;
 
 // The outputs of a worker.
 struct PatchOut {
@@ -36,7 +35,7 @@ double* AllocDoubles(std::int64_t n) {
 }
 
 // Patches of a circular direction of span d: each less than a quarter turn.
-int CircularCount(double d) { return static_cast<int>(std::fabs(d) / kQuarter) + 1; }
+int CircularCount(double d) { return static_cast<int>(std::fabs(d) / kZHalfPi) + 1; }
 
 void SetCounts(const PatchOut& o, int mu, int nsgmu, int mv, int nsgmv) {
   *o.mu = mu;

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/spline_internal.h"
 #include "kernel/spline/yspline.h"
@@ -79,14 +80,6 @@ WidthInverse g_width_inv[2] = {{nullptr, 0, 0.0, 0.0, 0.0}, {nullptr, 0, 0.0, 0.
   if (std::fabs(d) < 1e-12) return 0.0;
   e = WidthInverse{brk, k, brk[k - 1], brk[k], 1.0 / d};
   return e.inv;
-}
-
-// A periodic parameter beyond the break range brought back into it.
-double Wrap(double x, const double* brk, int n) {
-  const double period = brk[n] - brk[0];
-  if (x > brk[n]) return brk[0] + std::fmod(x - brk[0], period);
-  if (x < brk[0]) return brk[n] - std::fmod(brk[0] - x, period);
-  return x;
 }
 
 // Doubles of the coefficient block of a packet.
@@ -238,8 +231,8 @@ int PacketValue(const YBsrf* bsrf_p, YvfsPktTbl* ipkt_p, const double* uv, int n
   const double* brku = exp->srf_bspl_ary_p->brku_p;
   const double* brkv = exp->srf_bspl_ary_p->brkv_p;
   double u = uv[0], v = uv[1];
-  if (exp->formu == YPERIODIC) u = Wrap(u, brku, nsgmu);
-  if (exp->formv == YPERIODIC) v = Wrap(v, brkv, nsgmv);
+  if (exp->formu == YPERIODIC) u = zqPrdFoldEnds(u, brku[0], brku[nsgmu]);
+  if (exp->formv == YPERIODIC) v = zqPrdFoldEnds(v, brkv[0], brkv[nsgmv]);
   const int ku = PatchOf(nsgmu, brku, u, uflag, Pkt(ipkt_p, 0)->segu);
   const int kv = PatchOf(nsgmv, brkv, v, vflag, Pkt(ipkt_p, 0)->segv);
   const double fu = InverseWidth(0, brku, ku);

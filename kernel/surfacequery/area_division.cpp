@@ -198,6 +198,43 @@ bool KeptFormBox(const YBsrf* bsrf, const double* uv_box, double margin, double*
   return true;
 }
 
+// Whether the iso curve b (breaks brkr of its sr segments) shrinks to a
+// point within tl: a pole of the surface, not a boundary.
+bool ShrinksToPoint(const YBcrv* b, const double* brkr, int sr, int formr, double tl) {
+  const double t0 = brkr[0];
+  const double t1 = formr == YOPEN ? brkr[sr] : (brkr[0] + brkr[sr]) / 2.0;
+  double p0[3], p1[3];
+  yvcv00(b, t0, 0, p0);
+  yvcv00(b, t1, 0, p1);
+  auto maxdiff = [&](const double* q) {
+    double m = 0.0;
+    for (int c = 0; c < 3; ++c) m = std::fmax(m, std::fabs(q[c] - p0[c]));
+    return m;
+  };
+  bool degenerate = false;
+  if (!(maxdiff(p1) > 2.0 * tl)) {
+    if (sr == 1) {
+      double d = 0.0;
+      znpp00(3, p0, p1, &d);
+      degenerate = maxdiff(p1) <= tl && d <= tl;
+    } else {
+      degenerate = true;
+      for (int j = 1; j <= sr && degenerate; ++j) {
+        double q[3];
+        yvcv00(b, brkr[j], 0, q);
+        if (maxdiff(q) > 2.0 * tl) degenerate = false;
+      }
+      for (int j = 1; j <= sr && degenerate; ++j) {
+        double q[3], d = 0.0;
+        yvcv00(b, brkr[j], 0, q);
+        znpp00(3, p0, q, &d);
+        if (d > 2.0 * tl) degenerate = false;
+      }
+    }
+  }
+  return degenerate;
+}
+
 }  // namespace
 
 int ynpsE80(const YBsrf* bsrf, const double* tol, int* ndiv_p, YNpsHist** div_p) {
@@ -637,39 +674,7 @@ int ynpsE87(const YBsrf* bsrf, int dir_prm, double prm, const double* tol, YCrv*
   }
   if (status == 0) {
     // A curve that shrinks to a point is a pole, not a boundary.
-    const YBcrv* b = (*crv_p)->bcrv_p;
-    const double t0 = brkr[0];
-    const double t1 = formr == YOPEN ? brkr[sr] : (brkr[0] + brkr[sr]) / 2.0;
-    double p0[3], p1[3];
-    yvcv00(b, t0, 0, p0);
-    yvcv00(b, t1, 0, p1);
-    const double tl = tol[0];
-    auto maxdiff = [&](const double* q) {
-      double m = 0.0;
-      for (int c = 0; c < 3; ++c) m = std::fmax(m, std::fabs(q[c] - p0[c]));
-      return m;
-    };
-    bool degenerate = false;
-    if (!(maxdiff(p1) > 2.0 * tl)) {
-      if (sr == 1) {
-        double d = 0.0;
-        znpp00(3, p0, p1, &d);
-        degenerate = maxdiff(p1) <= tl && d <= tl;
-      } else {
-        degenerate = true;
-        for (int j = 1; j <= sr && degenerate; ++j) {
-          double q[3];
-          yvcv00(b, brkr[j], 0, q);
-          if (maxdiff(q) > 2.0 * tl) degenerate = false;
-        }
-        for (int j = 1; j <= sr && degenerate; ++j) {
-          double q[3], d = 0.0;
-          yvcv00(b, brkr[j], 0, q);
-          znpp00(3, p0, q, &d);
-          if (d > 2.0 * tl) degenerate = false;
-        }
-      }
-    }
+    const bool degenerate = ShrinksToPoint((*crv_p)->bcrv_p, brkr, sr, formr, tol[0]);
     if (degenerate) {
       WmFreeCvC(*crv_p);
       *crv_p = nullptr;

@@ -14,15 +14,12 @@
 
 namespace {
 
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 void Local(const double* point, const double* o, const double* x, const double* y,
            const double* z, double* p) {
   const double d[3] = {point[0] - o[0], point[1] - o[1], point[2] - o[2]};
-  p[0] = Dot3(d, x);
-  p[1] = Dot3(d, y);
-  p[2] = Dot3(d, z);
+  p[0] = zqDot(3, d, x);
+  p[1] = zqDot(3, d, y);
+  p[2] = zqDot(3, d, z);
 }
 
 // A callee's status -1 to -8 as -30; lower ones pass.
@@ -105,16 +102,16 @@ int Newton(bool snap, const double* point, const YBsrf* bsrf, const double* init
       break;
     }
     const double diff[3] = {val[0] - point[0], val[1] - point[1], val[2] - point[2]};
-    const double fu = Dot3(val + 3, diff), fv = Dot3(val + 6, diff);
+    const double fu = zqDot(3, val + 3, diff), fv = zqDot(3, val + 6, diff);
     const double f = std::fabs(fu) + std::fabs(fv);
     if (ev == 3) {
       status = f < 1.0e-10 ? 0 : 1;
       break;
     }
-    const double suu = Dot3(val + 3, val + 3), suv = Dot3(val + 3, val + 6);
-    const double svv = Dot3(val + 6, val + 6);
-    const double fuu = Dot3(val + 9, diff) + suu, fuv = Dot3(val + 12, diff) + suv;
-    const double fvu = fuv, fvv = Dot3(val + 15, diff) + svv;
+    const double suu = zqDot(3, val + 3, val + 3), suv = zqDot(3, val + 3, val + 6);
+    const double svv = zqDot(3, val + 6, val + 6);
+    const double fuu = zqDot(3, val + 9, diff) + suu, fuv = zqDot(3, val + 12, diff) + suv;
+    const double fvu = fuv, fvv = zqDot(3, val + 15, diff) + svv;
     const double q = fuu * fvv - fuv * fvu;
     if (snap) {
       Bdgsnp("uv", "%f", uv, 2, 2);
@@ -160,8 +157,8 @@ int Revolution(bool snap, const double* point, const YBsrf* bsrf, const double* 
                int range_flag, const double* range, const double* tol, double* cand) {
   const auto* a = static_cast<const YRvlAtr*>(bsrf->attribute_u);
   const double p[3] = {point[0] - a->pnt[0], point[1] - a->pnt[1], point[2] - a->pnt[2]};
-  const double z = Dot3(p, a->rev_vec);
-  if (tol[0] * tol[0] > Dot3(p, p) - z * z) {
+  const double z = zqDot(3, p, a->rev_vec);
+  if (tol[0] * tol[0] > zqDot(3, p, p) - z * z) {
     const double vr[2] = {range[1], range[3]};
     double hp[3], t = 0.0, hd = 0.0;
     int hio = 0;

@@ -19,9 +19,6 @@
 
 namespace {
 
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Angle of (x, y) in [0, 2 pi), 0 when both are exactly 0.
 double Angle2Pi(double x, double y) {
   if (x == 0.0 && y == 0.0) return 0.0;
@@ -45,7 +42,7 @@ int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
   zqVecCross(cn_zvec, d, c1);
   zqVecCross(c1, cn_zvec, c2);
   double p[3] = {pntcon[0], pntcon[1], pntcon[2]};
-  if (Dot3(c2, c2) >= 1.0e-18 && zqvt04(3, c2, &len, r) == 0) {
+  if (zqDot(3, c2, c2) >= 1.0e-18 && zqvt04(3, c2, &len, r) == 0) {
     const double rim[3] = {cpnt[0] + radius * r[0], cpnt[1] + radius * r[1],
                            cpnt[2] + radius * r[2]};
     const double apex[3] = {cpnt[0] + pos * cn_zvec[0], cpnt[1] + pos * cn_zvec[1],
@@ -53,13 +50,13 @@ int yvspD3(const double* pntcon, const double* cpnt, double radius, double pos,
     double g[3], dist = 0.0;
     if (zqvt09(3, apex, rim, &dist, g) == 0 && dist >= 1.0e-18) {
       const double w[3] = {pntcon[0] - rim[0], pntcon[1] - rim[1], pntcon[2] - rim[2]};
-      const double t = Dot3(w, g);
+      const double t = zqDot(3, w, g);
       for (int i = 0; i < 3; ++i) p[i] = rim[i] + t * g[i];
     }
   }
   const double e[3] = {p[0] - cpnt[0], p[1] - cpnt[1], p[2] - cpnt[2]};
-  uv[0] = Angle2Pi(Dot3(e, cn_xvec), Dot3(e, cn_yvec));
-  uv[1] = Dot3(e, cn_zvec);
+  uv[0] = Angle2Pi(zqDot(3, e, cn_xvec), zqDot(3, e, cn_yvec));
+  uv[1] = zqDot(3, e, cn_zvec);
   if (snap) SnapUv("uv", uv);
   return 0;
 }
@@ -77,16 +74,16 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
     case YBPLANE: {
       const auto* a = static_cast<const YPlnAtr*>(bsrf_p->attribute_u);
       const double d[3] = {pnt[0] - a->pnt[0], pnt[1] - a->pnt[1], pnt[2] - a->pnt[2]};
-      uv[0] = Dot3(d, a->base_x);
-      uv[1] = Dot3(d, a->base_y);
+      uv[0] = zqDot(3, d, a->base_x);
+      uv[1] = zqDot(3, d, a->base_y);
       break;
     }
     case YBCYLINDER: {
       const auto* a = static_cast<const YCylAtr*>(bsrf_p->attribute_u);
       const double d[3] = {pnt[0] - a->center[0], pnt[1] - a->center[1],
                            pnt[2] - a->center[2]};
-      uv[0] = Angle2Pi(Dot3(d, a->base_x), Dot3(d, a->base_y));
-      uv[1] = Dot3(d, a->base_z);
+      uv[0] = Angle2Pi(zqDot(3, d, a->base_x), zqDot(3, d, a->base_y));
+      uv[1] = zqDot(3, d, a->base_z);
       break;
     }
     case YBCONE: {
@@ -98,10 +95,10 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
       const auto* a = static_cast<const YSphAtr*>(bsrf_p->attribute_u);
       const double d[3] = {pnt[0] - a->center[0], pnt[1] - a->center[1],
                            pnt[2] - a->center[2]};
-      const double px = Dot3(d, a->base_x), py = Dot3(d, a->base_y), pz = Dot3(d, a->base_z);
+      const double px = zqDot(3, d, a->base_x), py = zqDot(3, d, a->base_y), pz = zqDot(3, d, a->base_z);
       double c[3];
       zqVecCross(d, a->base_z, c);
-      const double h = std::sqrt(Dot3(c, c));
+      const double h = std::sqrt(zqDot(3, c, c));
       if (std::fabs(px) < 1.0e-15 && std::fabs(py) < 1.0e-15) {
         uv[0] = kZPi;
       } else {
@@ -125,7 +122,7 @@ int yvsp01(const YBsrf* bsrf_p, const double* pnt, const double* tol, double* uv
   double s[3];
   if (yvsf13(bsrf_p, uv, 0, -1, -1, s) < 0) return BdgFail(snap, "yvsf13 error", -30);
   const double e[3] = {pnt[0] - s[0], pnt[1] - s[1], pnt[2] - s[2]};
-  if (Dot3(e, e) > tol[0] * tol[0]) {
+  if (zqDot(3, e, e) > tol[0] * tol[0]) {
     if (snap) {
       SnapUv("uv", uv);
       BdgSnpVal("status", "d", 1);
@@ -309,7 +306,7 @@ int yvspD1(const YBsrf* bsrf_p, const double* pnt, const double* tol, int max_uv
       const int idx = j * nup + i;
       const double* c = cp + 3L * idx;
       const double e[3] = {pnt[0] - c[0], pnt[1] - c[1], pnt[2] - c[2]};
-      double d2 = Dot3(e, e);
+      double d2 = zqDot(3, e, e);
       if (d2 < slot[2] && pole != nullptr && ykppG1(pole, upar[i], vpar[j]) > 0 && tol[0] < d2)
         d2 = 1.0e30;
       for (int k = 0; k < 3; ++k) {

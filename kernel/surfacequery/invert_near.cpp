@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kTolh = 1.0e-4;
-
 // The road of a free surface (or of its Bezier form): the patch walk for
 // plain bicubic nets, the area-division search for rational nets or nets
 // not in Bezier form, the nearest-point entry for the rest.
@@ -43,13 +41,13 @@ int Invert(bool snap, const YBsrf* bsrf, const double* pnt, const double* iuv, c
   bool nearest = true;
   const Road road = FreeRoad(road_srf);
   if (road == Road::kWalk) {
-    const int st = start ? yvspD7(road_srf, pnt, iuv, tol, kTolh, uv, srfpnt, dist_p, uvio_p)
-                         : yvspD6(road_srf, pnt, tol, kTolh, uv, srfpnt, dist_p, uvio_p);
+    const int st = start ? yvspD7(road_srf, pnt, iuv, tol, kYnpsTolh, uv, srfpnt, dist_p, uvio_p)
+                         : yvspD6(road_srf, pnt, tol, kYnpsTolh, uv, srfpnt, dist_p, uvio_p);
     if (st < 0) return BdgFail(snap, start ? "yvspD7以下でエラー" : "yvspD6以下でエラー", -30);
     if (st == 0 || st == 1) return st;
   } else if (road == Road::kDivide) {
-    const int st = start ? yvspD9(bsrf, pnt, iuv, tol, kTolh, srfpnt, uv, dist_p, &fst)
-                         : yvspD8(bsrf, pnt, tol, kTolh, srfpnt, uv, dist_p, &fst);
+    const int st = start ? yvspD9(bsrf, pnt, iuv, tol, kYnpsTolh, srfpnt, uv, dist_p, &fst)
+                         : yvspD8(bsrf, pnt, tol, kYnpsTolh, srfpnt, uv, dist_p, &fst);
     if (st < 0) return BdgFail(snap, start ? "yvspD9以下でエラー" : "yvspD8以下でエラー", -30);
     nearest = false;
   }

@@ -11,16 +11,13 @@
 
 namespace {
 
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Coordinates of point in the frame (origin; x, y, z).
 void Local(const double* point, const double* origin, const double* x, const double* y,
            const double* z, double* p) {
   const double d[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
-  p[0] = Dot3(d, x);
-  p[1] = Dot3(d, y);
-  p[2] = Dot3(d, z);
+  p[0] = zqDot(3, d, x);
+  p[1] = zqDot(3, d, y);
+  p[2] = zqDot(3, d, z);
 }
 
 // Angle of (px, py) in [0, 2pi).
@@ -105,7 +102,7 @@ int ynpsR4(const double* point, const double* center, const double* x, const dou
   double p[3];
   Local(point, center, x, y, z, p);
   const double d[3] = {point[0] - center[0], point[1] - center[1], point[2] - center[2]};
-  const double rr = std::sqrt(Dot3(d, d));
+  const double rr = std::sqrt(zqDot(3, d, d));
   if (tol[0] > rr) {
     uv[0] = 0.0;
     uv[1] = 0.0;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kTolh = 1.0e-4;
 constexpr const char* kTolMsg = "tol の値が０以下である";
 
 bool TolBad(const double* tol) { return !(tol[0] > 0.0) || !(tol[1] > 0.0); }
@@ -73,7 +72,7 @@ int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hp
   BDG_TRACE(BDG_ID_ynps10, "ynps10");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
   if (!ykrcIn(point, 3)) return BdgFail(-30);
-  const int st = ynps10D0(point, bsrf, tol, kTolh, hpnt, huv, hdist, hstat);
+  const int st = ynps10D0(point, bsrf, tol, kYnpsTolh, hpnt, huv, hdist, hstat);
   // Input beyond the safe range may overflow: no answer rather than NaN.
   if (st >= 0 && !(ykrcFin(hpnt, 3) && ykrcFin(huv, 2) && ykrcFin(hdist, 1))) return BdgFail(-30);
   return st < 0 ? BdgFail(st) : st;
@@ -84,7 +83,7 @@ int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const doub
   BDG_TRACE(BDG_ID_ynps11, "ynps11");
   if (TolBad(tol)) return BdgFail(bdg_trc.snapping(), kTolMsg, -1);
   if (!ykrcIn(point, 3)) return BdgFail(-30);
-  const int st = ynps11D0(point, bsrf, iuv, tol, kTolh, hpnt, huv, hdist, hstat);
+  const int st = ynps11D0(point, bsrf, iuv, tol, kYnpsTolh, hpnt, huv, hdist, hstat);
   // Input beyond the safe range may overflow: no answer rather than NaN.
   if (st >= 0 && !(ykrcFin(hpnt, 3) && ykrcFin(huv, 2) && ykrcFin(hdist, 1))) return BdgFail(-30);
   return st < 0 ? BdgFail(st) : st;

@@ -19,11 +19,9 @@ namespace {
 constexpr double kNoLimit = 1.0e50;
 constexpr double kEndEps = 1.0e-6;
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // v - (v . n) n in place.
 void Flatten(double* v, const double* n) {
-  const double d = Dot3(v, n);
+  const double d = zqDot(3, v, n);
   for (int k = 0; k < 3; ++k) v[k] -= d * n[k];
 }
 
@@ -177,14 +175,14 @@ int NurbsU(bool snap, const double* point, const YCrv* crv, const double* n, con
 int yhpsR1(const double* point, const double* origin, const double* x, const double* y,
            const double* tol, double* uv) {
   BDG_TRACE(BDG_ID_yhpsR1, "yhpsR1");
-  const double c = Dot3(x, y);
+  const double c = zqDot(3, x, y);
   const double d = 1.0 - c * c;
   if (d < tol[1]) {
     if (bdg_trc.snapping()) BdgSnpLin("ｘ軸とｙ軸の内積が１か－１である。");
     return 1;
   }
   const double p[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
-  const double a = Dot3(p, x), b = Dot3(p, y);
+  const double a = zqDot(3, p, x), b = zqDot(3, p, y);
   uv[0] = (a - b * c) / d;
   uv[1] = (b - a * c) / d;
   return 0;
@@ -196,7 +194,7 @@ int ynpsQ1(const double* point, const double* center, double a, double b, const 
   double X[3] = {x[0], x[1], x[2]}, Y[3] = {y[0], y[1], y[2]};
   Flatten(X, norm_vec);
   Flatten(Y, norm_vec);
-  const double e = Dot3(X, X), f = Dot3(X, Y), g = Dot3(Y, Y);
+  const double e = zqDot(3, X, X), f = zqDot(3, X, Y), g = zqDot(3, Y, Y);
   const double p = a * a * e - b * b * g, q = 2.0 * a * b * f;
   const double alpha = std::fabs(p) + std::fabs(q) == 0.0 ? 0.0 : std::atan2(q, p) / 2.0;
   const double ca = std::cos(alpha), sa = std::sin(alpha);

@@ -318,6 +318,56 @@ int WalkDriver(bool snap, const double* point, const YBsrf* bsrf, const double* 
   return status;
 }
 
+// The surface parameters huv of rel_iuv on patch ipat: 0 within the
+// breaks, 1 outside.
+int UvOnNet(int nsgmu, int nsgmv, const double* brku, const double* brkv, const int* ipat,
+            const double* rel_iuv, double* huv) {
+  PatchToUv(nsgmu, nsgmv, brku, brkv, ipat, rel_iuv, huv);
+  const bool in_u = huv[0] >= brku[0] - kEps && huv[0] <= brku[nsgmu] + kEps;
+  const bool in_v = huv[1] >= brkv[0] - kEps && huv[1] <= brkv[nsgmv] + kEps;
+  return in_u && in_v ? 0 : 1;
+}
+
+// Whether patch (iu, iv) is in the walk history.
+bool Walked(const int* pat_hist, int num_hist, int iu, int iv) {
+  bool seen = false;
+  for (int k = 0; k < num_hist; ++k) {
+    if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
+  }
+  return seen;
+}
+
+// Whether the point lies outside the box of patch (iu, iv)'s control
+// points widened by upper.
+bool OutsidePatchBox(const double* point, const double* top_cp, int nsgmu, int nsgmv, int iu,
+                     int iv, double upper) {
+  double c[48];
+  zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
+             &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16], &c[17],
+             &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26], &c[27],
+             &c[28], &c[29], &c[30], &c[31], &c[32], &c[33], &c[34], &c[35], &c[36], &c[37],
+             &c[38], &c[39], &c[40], &c[41], &c[42], &c[43], &c[44], &c[45], &c[46], &c[47]);
+  return zqPntPchBox(point, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
+                     c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21],
+                     c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30], c[31], c[32],
+                     c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40], c[41], c[42], c[43],
+                     c[44], c[45], c[46], c[47], upper) == 1;
+}
+
+// An answer on the net taken on to a minimum of the distance across patch
+// borders, with the coefficients of the patch it ends on; false when that
+// patch cannot be evaluated.
+bool Settle(const double* point, const double* top_cp, int nsgmu, int nsgmv, int* ipat,
+            double* pat_coef, double* rel_iuv, double* hpnt, double* hdist, double* hnrm,
+            double* dvec) {
+  const double* r = rel_iuv;
+  const bool on_net = r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
+  return !(on_net &&
+           DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm,
+                        dvec) &&
+           zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0);
+}
+
 }  // namespace
 
 int ynpsE61(const double* point, const YBsrf* bsrf, double tolh, int* ipat, double* pat_coef,
@@ -504,12 +554,8 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
   // to a minimum of the distance (a query from a start pair and the
   // inversion keep the walk's answer).
   const bool descend = pon_flag == 0 && bnd_flag == 1 && iuv_flag == 0;
-  auto on_net = [](const double* r) {
-    return r[0] >= -kEps && r[0] <= 1.0 + kEps && r[1] >= -kEps && r[1] <= 1.0 + kEps;
-  };
-  if (descend && kept == 0 && on_net(rel_iuv) &&
-      DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm, dvec) &&
-      zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+  if (descend && kept == 0 &&
+      !Settle(point, top_cp, nsgmu, nsgmv, ipat, pat_coef, rel_iuv, hpnt, hdist, hnrm, dvec)) {
     return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
   }
   const bool exact = kept == 0 && std::fabs(*hdist) < kExact;
@@ -526,7 +572,6 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     } else {
       znpp00(3, point, pat_coef, &upper);
     }
-    double c[48];
     int found = 0;  // 1: a new best, 2: an exact hit
     double w_coef[48], w_rel[2], w_pnt[3], w_dist = 0.0, w_nrm[3], w_dvec[3];
     auto take = [&](const int* jpat, int w) {
@@ -590,24 +635,8 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     for (int iv = 1; iv <= nsgmv && found != 2 && !descend; ++iv) {
       for (int iu = 1; iu <= nsgmu && found != 2; ++iu) {
         int jpat[2] = {iu, iv};
-        bool seen = false;
-        for (int k = 0; k < num_hist; ++k) {
-          if (pat_hist[2 * k] == iu && pat_hist[2 * k + 1] == iv) seen = true;
-        }
-        if (seen) continue;
-        zsBicPchCp(top_cp, nsgmu, nsgmv, iu, iv, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6],
-                   &c[7], &c[8], &c[9], &c[10], &c[11], &c[12], &c[13], &c[14], &c[15], &c[16],
-                   &c[17], &c[18], &c[19], &c[20], &c[21], &c[22], &c[23], &c[24], &c[25], &c[26],
-                   &c[27], &c[28], &c[29], &c[30], &c[31], &c[32], &c[33], &c[34], &c[35], &c[36],
-                   &c[37], &c[38], &c[39], &c[40], &c[41], &c[42], &c[43], &c[44], &c[45], &c[46],
-                   &c[47]);
-        if (zqPntPchBox(point, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
-                        c[11], c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20],
-                        c[21], c[22], c[23], c[24], c[25], c[26], c[27], c[28], c[29], c[30],
-                        c[31], c[32], c[33], c[34], c[35], c[36], c[37], c[38], c[39], c[40],
-                        c[41], c[42], c[43], c[44], c[45], c[46], c[47], upper) == 1) {
-          continue;
-        }
+        if (Walked(pat_hist, num_hist, iu, iv)) continue;
+        if (OutsidePatchBox(point, top_cp, nsgmu, nsgmv, iu, iv, upper)) continue;
         if (zsPatchEval(top_cp, nsgmu, nsgmv, iu, iv, w_coef) != 0) {
           return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
         }
@@ -623,10 +652,8 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
       }
     }
     // A best answer held on a patch border is taken on across it.
-    if (descend && kept == 0 && on_net(rel_iuv) &&
-        DescendOnNet(point, top_cp, nsgmu, nsgmv, false, ipat, rel_iuv, hpnt, hdist, hnrm,
-                     dvec) &&
-        zsPatchEval(top_cp, nsgmu, nsgmv, ipat[0], ipat[1], pat_coef) != 0) {
+    if (descend && kept == 0 &&
+        !Settle(point, top_cp, nsgmu, nsgmv, ipat, pat_coef, rel_iuv, hpnt, hdist, hnrm, dvec)) {
       return BdgFail(snap, "** パッチ番号が範囲外 **", -9);
     }
   }
@@ -634,10 +661,7 @@ int ynpsE63(const double* point, const YBsrf* bsrf, const double* top_cp, int ns
     if (snap) BdgSnpVal("status", "%d", 2);
     return 2;
   }
-  PatchToUv(nsgmu, nsgmv, brku, brkv, ipat, rel_iuv, huv);
-  const bool in_u = huv[0] >= brku[0] - kEps && huv[0] <= brku[nsgmu] + kEps;
-  const bool in_v = huv[1] >= brkv[0] - kEps && huv[1] <= brkv[nsgmv] + kEps;
-  const int status = in_u && in_v ? 0 : 1;
+  const int status = UvOnNet(nsgmu, nsgmv, brku, brkv, ipat, rel_iuv, huv);
   if (snap) {
     Bdgsnp("ipat", "%d", ipat, 2, 2);
     Bdgsnp("huv", "%E", huv, 2, 2);

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kMaxSteps = 200;  // bound of one Newton start
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 void Conic(const double* c, double a, double b, const double* x, const double* y, double t,
            double* p) {
   const double ca = a * std::cos(t), sb = b * std::sin(t);
@@ -51,20 +49,20 @@ int ynpsQ3_01(double r, const double* org, const double* rev_vec, const double* 
         c1[i] = -a * sa * xx[i] + b * ca * yy[i];
         c2[i] = -a * ca * xx[i] - b * sa * yy[i];
       }
-      const double x = Dot3(c, rev_vec), x1 = Dot3(c1, rev_vec), x2 = Dot3(c2, rev_vec);
+      const double x = zqDot(3, c, rev_vec), x1 = zqDot(3, c1, rev_vec), x2 = zqDot(3, c2, rev_vec);
       double q[3], q1[3], q2[3];
       for (int i = 0; i < 3; ++i) {
         q[i] = c[i] - x * rev_vec[i];
         q1[i] = c1[i] - x1 * rev_vec[i];
         q2[i] = c2[i] - x2 * rev_vec[i];
       }
-      const double rho2 = Dot3(q, q);
+      const double rho2 = zqDot(3, q, q);
       const double rho = rho2 > 0.0 ? std::sqrt(rho2) : 0.0;
       f0 = (rho - r) * (rho - r) + x * x;
       double step = 0.5;
       if (rho > 1.0e-10) {
-        const double r1 = Dot3(q, q1) / rho;
-        const double r2 = (Dot3(q1, q1) + Dot3(q, q2) - r1 * r1) / rho;
+        const double r1 = zqDot(3, q, q1) / rho;
+        const double r2 = (zqDot(3, q1, q1) + zqDot(3, q, q2) - r1 * r1) / rho;
         const double f1 = 2.0 * ((rho - r) * r1 + x * x1);
         const double f2 = 2.0 * ((rho - r) * r2 + r1 * r1 + x * x2 + x1 * x1);
         if (f2 > 0.0) step = -f1 / f2;
@@ -96,12 +94,12 @@ int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
   const bool snap = bdg_trc.snapping();
   uv[0] = uv[1] = 0.0;
   const double d[3] = {point[0] - rev_org[0], point[1] - rev_org[1], point[2] - rev_org[2]};
-  const double h = Dot3(d, rev_vec);
+  const double h = zqDot(3, d, rev_vec);
   double org[3];
   for (int i = 0; i < 3; ++i) org[i] = rev_org[i] + h * rev_vec[i];
   const double e[3] = {point[0] - org[0], point[1] - org[1], point[2] - org[2]};
-  const double r = std::sqrt(Dot3(e, e));
-  const double px = Dot3(rev_vec, x), py = Dot3(rev_vec, y);
+  const double r = std::sqrt(zqDot(3, e, e));
+  const double px = zqDot(3, rev_vec, x), py = zqDot(3, rev_vec, y);
   const double det = px * px + py * py;
   const bool has_ts = prm_range_p != nullptr && prm_range_p->ts > -1.0e20;
   const bool has_te = prm_range_p != nullptr && prm_range_p->te < 1.0e20;
@@ -118,7 +116,7 @@ int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
     Conic(center, a, b, x, y, uv[1], xyz);
   } else {
     const double g[3] = {xyz[0] - org[0], xyz[1] - org[1], xyz[2] - org[2]};
-    const double gz = Dot3(g, rev_vec);
+    const double gz = zqDot(3, g, rev_vec);
     double rad[3], direc[3], len = 0.0;
     for (int i = 0; i < 3; ++i) rad[i] = g[i] - gz * rev_vec[i];
     // A reference point on the axis has no radial direction: the conic's
@@ -137,7 +135,7 @@ int ynpsQ3(const double* point, const double* rev_org, const double* rev_vec,
       for (int i = 0; i < 3; ++i) mirror[i] = org[i] - r * direc[i];
       const double dm[3] = {mirror[0] - center[0], mirror[1] - center[1], mirror[2] - center[2]};
       const double ds[3] = {start[0] - center[0], start[1] - center[1], start[2] - center[2]};
-      if (std::fabs(std::sqrt(Dot3(dm, dm)) - a) < std::fabs(std::sqrt(Dot3(ds, ds)) - a))
+      if (std::fabs(std::sqrt(zqDot(3, dm, dm)) - a) < std::fabs(std::sqrt(zqDot(3, ds, ds)) - a))
         for (int i = 0; i < 3; ++i) start[i] = mirror[i];
     }
     double dist = 0.0, t = 0.0;

@@ -19,16 +19,13 @@
 
 namespace {
 
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Squared distance of p from the axis through org along the unit dir, and
 // the radial vector of p (p - org less its part along dir).
 double Radial2(const double* p, const double* org, const double* dir, double* rad) {
   const double d[3] = {p[0] - org[0], p[1] - org[1], p[2] - org[2]};
-  const double z = Dot3(d, dir);
+  const double z = zqDot(3, d, dir);
   for (int i = 0; i < 3; ++i) rad[i] = d[i] - z * dir[i];
-  return Dot3(d, d) - z * z;
+  return zqDot(3, d, d) - z * z;
 }
 
 // Distance of point from the degenerate point xyz, snapped when traced.
@@ -151,8 +148,8 @@ int ynpsE0(const YBcrv* bcrv_p, const double* org_axs, const double* dir_axs, co
     } else {
       double n[3];
       zqVecCross(dir_axs, ex, n);
-      const double nf = Dot3(n, cp + 3 * far);
-      for (int k = 0; k < ncp; ++k) dev = std::fmax(dev, std::fabs(Dot3(n, cp + 3 * k) - nf));
+      const double nf = zqDot(3, n, cp + 3 * far);
+      for (int k = 0; k < ncp; ++k) dev = std::fmax(dev, std::fabs(zqDot(3, n, cp + 3 * k) - nf));
     }
   }
   *on_pln_flg_p = (rmax > 1.0e-10 && dev >= 1.0e-6) ? 1 : 0;

@@ -12,12 +12,6 @@
 #include "kernel/curvequery/yfeet.h"
 #include "kernel/surfacequery/yinvert.h"
 
-namespace {
-
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-}  // namespace
-
 int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const double* cp,
               double v, double* f0, double* f1, double* f2, double* step) {
   BDG_TRACE(BDG_ID_ynpsQ4_03, "ynpsQ4_03");
@@ -27,20 +21,20 @@ int ynpsQ4_03(double r, const double* org, const double* rev_vec, int ord, const
   for (int i = 0; i < 3; ++i) c[i] = val[i] - org[i];
   const double* c1 = val + 3;
   const double* c2 = val + 6;
-  const double x = Dot3(c, rev_vec), x1 = Dot3(c1, rev_vec), x2 = Dot3(c2, rev_vec);
+  const double x = zqDot(3, c, rev_vec), x1 = zqDot(3, c1, rev_vec), x2 = zqDot(3, c2, rev_vec);
   double q[3], q1[3], q2[3];
   for (int i = 0; i < 3; ++i) {
     q[i] = c[i] - x * rev_vec[i];
     q1[i] = c1[i] - x1 * rev_vec[i];
     q2[i] = c2[i] - x2 * rev_vec[i];
   }
-  const double rho2 = Dot3(q, q);
+  const double rho2 = zqDot(3, q, q);
   const double rho = rho2 > 0.0 ? std::sqrt(rho2) : 0.0;
   // On the axis the radius has no derivatives: they are taken as 0.
   double r1 = 0.0, r2 = 0.0;
   if (rho > 0.0) {
-    r1 = Dot3(q, q1) / rho;
-    r2 = (Dot3(q1, q1) + Dot3(q, q2) - r1 * r1) / rho;
+    r1 = zqDot(3, q, q1) / rho;
+    r2 = (zqDot(3, q1, q1) + zqDot(3, q, q2) - r1 * r1) / rho;
   }
   *f0 = (rho - r) * (rho - r) + x * x;
   *f1 = 2.0 * ((rho - r) * r1 + x * x1);
@@ -164,18 +158,18 @@ int ynpsQ4(const double* point, const double* rev_org, const double* rev_vec,
   const bool snap = bdg_trc.snapping();
   uv[0] = uv[1] = 0.0;
   const double d[3] = {point[0] - rev_org[0], point[1] - rev_org[1], point[2] - rev_org[2]};
-  const double h = Dot3(d, rev_vec);
+  const double h = zqDot(3, d, rev_vec);
   double org[3];
   for (int i = 0; i < 3; ++i) org[i] = rev_org[i] + h * rev_vec[i];
   const double e0[3] = {point[0] - org[0], point[1] - org[1], point[2] - org[2]};
-  const double r = std::sqrt(Dot3(e0, e0));
+  const double r = std::sqrt(zqDot(3, e0, e0));
   const int ncp = nsgm * ord + 1;
   double rmax = -1.0;
   int far = 0;
   for (int k = 0; k < ncp; ++k) {
     const double dp[3] = {cp[3 * k] - org[0], cp[3 * k + 1] - org[1], cp[3 * k + 2] - org[2]};
-    const double z = Dot3(dp, rev_vec);
-    const double r2 = Dot3(dp, dp) - z * z;
+    const double z = zqDot(3, dp, rev_vec);
+    const double r2 = zqDot(3, dp, dp) - z * z;
     if (r2 > rmax) {
       rmax = r2;
       far = k;
@@ -185,7 +179,7 @@ int ynpsQ4(const double* point, const double* rev_org, const double* rev_vec,
   if (rmax > 1.0e-10) {
     const double* pf = cp + 3 * far;
     const double dp[3] = {pf[0] - org[0], pf[1] - org[1], pf[2] - org[2]};
-    const double z = Dot3(dp, rev_vec);
+    const double z = zqDot(3, dp, rev_vec);
     double rad[3], len = 0.0;
     for (int i = 0; i < 3; ++i) rad[i] = dp[i] - z * rev_vec[i];
     if (zqvt04(3, rad, &len, e) != 0 || len < 1.0e-10) {
@@ -193,8 +187,8 @@ int ynpsQ4(const double* point, const double* rev_org, const double* rev_vec,
     } else {
       double n[3];
       zqVecCross(rev_vec, e, n);
-      const double nf = Dot3(n, pf);
-      for (int k = 0; k < ncp; ++k) dev = std::fmax(dev, std::fabs(Dot3(n, cp + 3 * k) - nf));
+      const double nf = zqDot(3, n, pf);
+      for (int k = 0; k < ncp; ++k) dev = std::fmax(dev, std::fabs(zqDot(3, n, cp + 3 * k) - nf));
     }
   }
   double xyz[3] = {org[0], org[1], org[2]};

@@ -15,14 +15,12 @@ namespace {
 constexpr double kQTol = 0.01;      // distance tolerance of the meridian solver
 constexpr double kQAng = 0.00026;   // its angle tolerance (radians)
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // p turned by ang about the axis through o along the unit n (right-handed).
 void Turn(const double* o, const double* n, double ang, const double* p, double* out) {
   const double d[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
   double c[3];
   zqVecCross(n, d, c);
-  const double k = Dot3(n, d), cs = std::cos(ang), sn = std::sin(ang);
+  const double k = zqDot(3, n, d), cs = std::cos(ang), sn = std::sin(ang);
   for (int i = 0; i < 3; ++i) out[i] = o[i] + d[i] * cs + c[i] * sn + n[i] * k * (1.0 - cs);
 }
 
@@ -36,7 +34,7 @@ int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
     if (snap) BdgSnpLinF("%s %d", msg, st);
     return -9;
   };
-  const double axis_cos = Dot3(rev_vec, drc_vec);
+  const double axis_cos = zqDot(3, rev_vec, drc_vec);
   if (std::fabs(axis_cos) < 1.0e-6) {
     if (snap) BdgSnpLin("軸に直交する直線の回転面処理");
     double nst[9];
@@ -82,7 +80,7 @@ int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
   double ini[3];
   Turn(rev_org, rev_vec, uv[0], xpnt, ini);
   const double e[3] = {point[0] - ini[0], point[1] - ini[1], point[2] - ini[2]};
-  if (std::sqrt(Dot3(e, e)) < 1.0e-6) {
+  if (std::sqrt(zqDot(3, e, e)) < 1.0e-6) {
     if (snap) BdgSnpLin("初期点は解である");
     return 0;
   }
@@ -99,9 +97,9 @@ int ynpsQ2_01(const double* point, const double* rev_org, const double* rev_vec,
   double ey[3];
   zqVecCross(rev_vec, rdvec, ey);
   const double pr[3] = {point[0] - rpnt[0], point[1] - rpnt[1], point[2] - rpnt[2]};
-  const double z0 = Dot3(pr, rev_vec);
-  const double x0 = std::sqrt(Dot3(a, a));
-  const double Dx = Dot3(drc_vec, rdvec), Dy = Dot3(drc_vec, ey), Dz = Dot3(drc_vec, rev_vec);
+  const double z0 = zqDot(3, pr, rev_vec);
+  const double x0 = std::sqrt(zqDot(3, a, a));
+  const double Dx = zqDot(3, drc_vec, rdvec), Dy = zqDot(3, drc_vec, ey), Dz = zqDot(3, drc_vec, rev_vec);
   const double al = Dx / Dz, be = Dy / Dz;
   const double A = al * al + be * be;
   const double B = al * rdist / A;
@@ -172,11 +170,11 @@ int ynpsQ2(const double* point, const double* rev_org, const double* rev_vec,
         tol[0] * 0.5 < nst[8])
       skew = true;
   }
-  const double pr = Dot3(drc_vec, rev_vec);
+  const double pr = zqDot(3, drc_vec, rev_vec);
   const double sin2 = 1.0 - pr * pr;
   if (sin2 < 1.0e-6) {
     const double d[3] = {point[0] - drc_org[0], point[1] - drc_org[1], point[2] - drc_org[2]};
-    uv[1] = Dot3(drc_vec, d);
+    uv[1] = zqDot(3, drc_vec, d);
     double xyz[3];
     for (int i = 0; i < 3; ++i) xyz[i] = drc_org[i] + uv[1] * drc_vec[i];
     znpsRr(rev_org, rev_vec, xyz, point, rlflag, &uv[0]);
@@ -188,20 +186,20 @@ int ynpsQ2(const double* point, const double* rev_org, const double* rev_vec,
   } else {
     double direc[3];
     for (int i = 0; i < 3; ++i) direc[i] = drc_vec[i] - pr * rev_vec[i];
-    const double l2 = Dot3(direc, direc);
+    const double l2 = zqDot(3, direc, direc);
     if (l2 == 0.0) return BdgFail(snap, "radial direction error", -2);
     const double l = std::sqrt(l2) * (has_ts ? 1.0 : -1.0);
     for (double& c : direc) c /= l;
     const double q[3] = {point[0] - rev_org[0], point[1] - rev_org[1], point[2] - rev_org[2]};
-    const double h = Dot3(q, rev_vec);
+    const double h = zqDot(3, q, rev_vec);
     double prev[3];
     for (int i = 0; i < 3; ++i) prev[i] = rev_org[i] + h * rev_vec[i];
     const double dp[3] = {point[0] - prev[0], point[1] - prev[1], point[2] - prev[2]};
-    const double rp = std::sqrt(Dot3(dp, dp));
+    const double rp = std::sqrt(zqDot(3, dp, dp));
     double xyz[3];
     for (int i = 0; i < 3; ++i) xyz[i] = prev[i] + rp * direc[i];
     const double dx[3] = {xyz[0] - drc_org[0], xyz[1] - drc_org[1], xyz[2] - drc_org[2]};
-    double v = Dot3(dx, drc_vec);
+    double v = zqDot(3, dx, drc_vec);
     if (v < ts) v = ts;
     else v = std::fmin(v, te);
     uv[1] = v;

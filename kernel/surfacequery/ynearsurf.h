@@ -19,7 +19,9 @@ int ynps10(const double* point, const YBsrf* bsrf, const double* tol, double* hp
 // periodic direction.
 int ynps11(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,
            double* hpnt, double* huv, double* hdist, int* hstat);
-// The dispatchers behind the two entries.
+// The dispatchers behind the two entries.  tolh is the tolerance of the
+// net searches on the way; the entries pass kYnpsTolh.
+constexpr double kYnpsTolh = 1.0e-4;
 int ynps10D0(const double* point, const YBsrf* bsrf, const double* tol, double tolh,
              double* hpnt, double* huv, double* hdist, int* hstat);
 int ynps11D0(const double* point, const YBsrf* bsrf, const double* iuv, const double* tol,

@@ -449,6 +449,44 @@ TEST_F(FeetTest, EllipseSolverFindsNearestAndSecondMinimum) {
   EXPECT_NEAR(dist[0], b * b, 1e-12);
 }
 
+// On the line of the minor axis the far co-vertex is a second local minimum
+// only inside the evolute (b |q| at most a^2 - b^2), whatever point came
+// before: the answer must not depend on an earlier call.
+TEST_F(FeetTest, EllipseMinorAxisSecondMinimumOnlyInsideTheEvolute) {
+  const double c[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  const double a = 2.0, b = 1.0;  // the evolute reaches q = 3 on the minor axis
+  struct Case {
+    const char* name;
+    double q;
+    int n;
+  };
+  const Case cases[] = {{"inside", 0.5, 2}, {"inside below", -2.5, 2},
+                        {"outside", 5.0, 1}, {"outside below", -3.5, 1}};
+  const double before[][3] = {{1.0, 0.1, 0.0}, {0.2, 4.0, 0.0}};
+  for (const auto& pre : before) {
+    for (const Case& k : cases) {
+      int n = 0;
+      double dist[2], t[2], xyz[6];
+      ASSERT_EQ(ynpcR33(3, pre, c, a, b, x, y, 1e50, &n, dist, t, xyz), 0);
+      const double p[3] = {0.0, k.q, 0.0};
+      ASSERT_EQ(ynpcR33(3, p, c, a, b, x, y, 1e50, &n, dist, t, xyz), 0);
+      EXPECT_EQ(n, k.n) << k.name;
+      // The near co-vertex first, at distance b - |q| (in absolute value).
+      EXPECT_NEAR(dist[0], (b - std::fabs(k.q)) * (b - std::fabs(k.q)), 1e-12) << k.name;
+      EXPECT_NEAR(t[0], k.q > 0.0 ? kPi / 2 : -kPi / 2, 1e-15) << k.name;
+      // A second answer is a true local minimum: the distance grows on
+      // both sides of it.
+      if (n == 2) {
+        for (double dt : {-1e-3, 1e-3}) {
+          const double v[2] = {a * std::cos(t[1] + dt), b * std::sin(t[1] + dt)};
+          const double d = v[0] * v[0] + (v[1] - k.q) * (v[1] - k.q);
+          EXPECT_GT(d, dist[1]) << k.name;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FeetTest, LimitEntryOnConicsLinesAndArcs) {
   std::mt19937 g(74);
   std::uniform_real_distribution<double> u(-4.0, 4.0);
