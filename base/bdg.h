@@ -69,6 +69,9 @@ int BdgSnpLin(const char* text);
 // BdgSnpLin of a printf-formatted line (cut at 2,047 characters).
 int BdgSnpLinF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int BdgSnpLinV(const char* format, va_list ap);
+// The title line of a record dump: "<name> title", "<name>", "title" or
+// nothing, as the caller gives a name and a title.
+int BdgSnpTitle(const char* name, const char* title);
 int BdgDumpWords(const char* label, const char* formats, const void* values,
                  std::int32_t count, std::int32_t columns);
 

@@ -316,6 +316,12 @@ int BdgSnpLin(const char* text) {
   return 0;
 }
 
+int BdgSnpTitle(const char* name, const char* title) {
+  if (name != nullptr && title != nullptr) return BdgSnpLinF("<%s> %s", name, title);
+  if (name != nullptr) return BdgSnpLinF("<%s>", name);
+  return BdgSnpLin(title);
+}
+
 int BdgSnpLinV(const char* format, va_list ap) {
   if (!SnapOpen() || g_memchk || format == nullptr) return 0;
   char line[2048];

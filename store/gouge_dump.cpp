@@ -13,13 +13,7 @@ namespace {
 // The title line: "<name> title", "<name>", "title" or none. False when the
 // record is null (its line written instead).
 bool head(const char* name, const char* ttl, const void* rec) {
-  if (name != nullptr && ttl != nullptr) {
-    BdgSnpLinF("<%s> %s", name, ttl);
-  } else if (name != nullptr) {
-    BdgSnpLinF("<%s>", name);
-  } else if (ttl != nullptr) {
-    BdgSnpLin(ttl);
-  }
+  BdgSnpTitle(name, ttl);
   if (rec == nullptr) BdgSnpLin("Given snpDatSP == NULL ");
   return rec != nullptr;
 }

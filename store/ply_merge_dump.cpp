@@ -7,16 +7,6 @@
 
 namespace {
 
-void title(const char* name, const char* ttl) {
-  if (name != nullptr && ttl != nullptr) {
-    BdgSnpLinF("<%s> %s", name, ttl);
-  } else if (name != nullptr) {
-    BdgSnpLinF("<%s>", name);
-  } else if (ttl != nullptr) {
-    BdgSnpLin(ttl);
-  }
-}
-
 void linEnd(int w, const char* head, int edge, int seg, double par, const double* uv) {
   BdgSnpLinF("%*c %s", w + 3, ' ', head);
   BdgSnpLinF("%*c edge/segno/segpar = %2d/%3d/%20.15lf", w + 6, ' ', edge, seg, par);
@@ -26,7 +16,7 @@ void linEnd(int w, const char* head, int edge, int seg, double par, const double
 }  // namespace
 
 void plbMrgDspLin(const char* name, const char* ttl, int w, int n, const NSplbfMrgLin* a) {
-  title(name, ttl);
+  BdgSnpTitle(name, ttl);
   if (a == nullptr) {
     BdgSnpLin("Given snpDatSP == NULL ");
     return;
@@ -41,7 +31,7 @@ void plbMrgDspLin(const char* name, const char* ttl, int w, int n, const NSplbfM
 }
 
 void plbMrgDspCrs(const char* name, const char* ttl, int w, int n, const NSplbfMrgCrs* a) {
-  title(name, ttl);
+  BdgSnpTitle(name, ttl);
   if (a == nullptr) {
     BdgSnpLin("Given snpDatSP == NULL ");
     return;
@@ -60,7 +50,7 @@ void plbMrgDspCrs(const char* name, const char* ttl, int w, int n, const NSplbfM
 }
 
 void plbMrgDspRng(const char* name, const char* ttl, int w, const NSplbfMrgRng* r, int crs) {
-  title(name, ttl);
+  BdgSnpTitle(name, ttl);
   if (r == nullptr) {
     BdgSnpLin("Given snpDatSP == NULL ");
     return;
@@ -73,7 +63,7 @@ void plbMrgDspRng(const char* name, const char* ttl, int w, const NSplbfMrgRng* 
 }
 
 void plbMrgDspInf(const char* name, const char* ttl, int w, const NSplbfMrgInfo* inf) {
-  title(name, ttl);
+  BdgSnpTitle(name, ttl);
   if (inf == nullptr) {
     BdgSnpLin("Given snpDatSP == NULL ");
     return;
@@ -88,7 +78,7 @@ void plbMrgDspInf(const char* name, const char* ttl, int w, const NSplbfMrgInfo*
 }
 
 void plbMrgDspWkP(const char* name, const char* ttl, int w, int n, const NSplbfMrgWkPnt* a) {
-  title(name, ttl);
+  BdgSnpTitle(name, ttl);
   if (a == nullptr) {
     BdgSnpLin("Given snpDatSP == NULL ");
     return;

@@ -13,12 +13,6 @@ namespace {
 
 #define L(...) BdgSnpLinF(__VA_ARGS__)
 
-void title(const char* name, const char* msg) {
-  if (name != nullptr && msg != nullptr) L("<%s> %s", name, msg);
-  else if (name != nullptr) L("<%s>", name);
-  else if (msg != nullptr) L("%s", msg);
-}
-
 }  // namespace
 
 void NSkvnFmtVct3D(const char* label, int width, const double* xyz, char* out, int size) {
@@ -39,7 +33,7 @@ int NSkvnDspScnIf(NSkvnfScnInf inf) {
 
 int NSkvnDspPntLN(const char* name, const char* msg, int indent, const NSkvnfPntsLin* line) {
   int w = 3 * indent;
-  title(name, msg);
+  BdgSnpTitle(name, msg);
   if (line == nullptr) {
     L("Given snpDatSP == NULL ");
     return -1;
@@ -167,7 +161,7 @@ int NSkvnDspStr09(const NSkvnfOffAreaDat* dat) {
 
 int NSkvnDspDivPT(const char* name, const char* msg, int indent, int count,
                   const NSkvnfDivPnt* pnt) {
-  title(name, msg);
+  BdgSnpTitle(name, msg);
   if (pnt == nullptr) {
     L("Given snpDatSP == NULL ");
     return -1;
