@@ -11,6 +11,7 @@ struct NScmnfTarShp;   // machining target shape (common)
 struct HdPatch2;       // patch of the patch form (model)
 struct Plyhedron2;     // patch form of a model (model)
 struct NSglbfPhLin;    // calculation line of a patch edge (model)
+struct NSplbfPthPts;   // header of a tool path (store)
 
 // ---------------------------------------------------------------------------
 // Calculation tool
@@ -190,3 +191,26 @@ int NSprjPlyLPnt(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 // DISTANCE, and touches accepted only above TOLERANCE / 2 in the runs.
 int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA);
+
+// ---------------------------------------------------------------------------
+// Offset calculation tools for the move checks
+// ---------------------------------------------------------------------------
+
+// Grows (or shrinks, for negative values) the tool of cal's machining-shape
+// set by tlofsA[0] and its holder parts by tlofsA[0] (TOOLUP), tlofsA[1]
+// (HOLDER) and tlofsA[2] (ATTACHMENT, KUIRU); null tlofsA: no allowance;
+// cutonly 1: the parts keep their size. FLAT and RADIUS, TPRADIUS and
+// TPFLAT switch into each other where a corner radius appears or vanishes.
+// The parts are placed at tool point 0 (NSprjACSetCalPt). *pathofs: the z
+// by which the tool path must be lowered, 0 for most tools. 0; -1 an
+// argument missing; -4 an unknown tool type or one the allowance shrinks to
+// nothing; -5 a part list whose count differs from the tool record; -3 a
+// part shrunk below DISTANCE or of an unknown kind; -11 the placement
+// failed. A failure leaves the set partly offset.
+int NSprjACSetCalOf(const double* tlofsA, int cutonly, NSkvnfCalCnd* calSP, double* pathofs);
+
+// Places every holder part of the set on the tool of length tlen standing
+// at tool point tpntA: base points, part points and corners, part boxes
+// (x and y widened by tolA[0]) and the x/y box of the set. 0; -3 a part of
+// unknown kind (the set's box is then not stored).
+int NSprjACSetCalPt(const double* tpntA, double tlen, const double* tolA, NSprjfCtTlSet* tlsetSP);
