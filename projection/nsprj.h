@@ -246,3 +246,21 @@ int NSprjACCpyCalTl(const NSprjfCtTlSet* org, NSprjfCtTlSet** newTl);
 // path or a missing element path; -2 a fetch failed; -3 a filing failed.
 // A failure leaves the path as given.
 int NSprjACPthOfs(const int* iofA, double ofsval, NSplbfPthPts* pthpntSP);
+
+// ---------------------------------------------------------------------------
+// Edge contact of holder parts
+// ---------------------------------------------------------------------------
+
+// Where the part, moved along z with x and y fixed from its placed
+// position (p1, or the corners of a box), first rests on the segment of
+// lin: pcA[2] = the height of the part's reference point (centre of the
+// lower disc or face) at contact, ptA = the contact point on the segment.
+// A segment that passes the part within tolA[0] is still in reach. A cone
+// whose radii are equal is a cylinder. 0 contact; -1 none (pcA and ptA as
+// given).
+int NStchCylLin(const NSprjfHldRnd* cyl, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+int NStchConLin(const NSprjfHldRnd* con, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+int NStchCubLin(const NSprjfHldCub* cub, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
