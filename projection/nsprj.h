@@ -264,3 +264,31 @@ int NStchConLin(const NSprjfHldRnd* con, const NSglbfPhLin* lin, const double* t
                 double* ptA);
 int NStchCubLin(const NSprjfHldCub* cub, const NSglbfPhLin* lin, const double* tolA, double* pcA,
                 double* ptA);
+
+// ---------------------------------------------------------------------------
+// Holder touch
+// ---------------------------------------------------------------------------
+
+// Contacts of a placed part (the part's position in pcA on entry) dropped
+// along z onto the face plane of a patch (always 0) and of a sphere onto an
+// edge line (0 contact, -1 none): pcA[2] = the reference height at
+// contact, ptA = the contact point. The plane routines need an upward
+// face.
+int NStchCylPln(const NSprjfHldRnd* cyl, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchSphPln(const NSprjfHldRnd* sph, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchCubPln(const NSprjfHldCub* cub, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchSphLin(const NSprjfHldRnd* sph, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+
+// The holder parts of set placed at the point's tool centre against one
+// patch: face plane first (contacts on the face; a part reaching in has
+// its chkA entry cleared), then the edge lines for the parts whose entry
+// is 1. A part reaches into the patch when its rest height lies more than
+// 3 tolA[0] above its position; the largest such lift is kept in
+// pnt->xyA[0] (never lowered). 1 a part reaches in; 0 none; -2 / -4 a part
+// of unknown kind in the face / edge phase; -3 the on-face test failed.
+int NSprjHdPtPhT(NSplbfPlyLPnt* pnt, HdPatch2* patch, NSprjfCtTlSet* set, int* chkA,
+                 const double* tolA);
