@@ -275,3 +275,53 @@ int NSprjHdPtPhT(NSplbfPlyLPnt* pnt, HdPatch2* patch, NSprjfCtTlSet* set, int* c
   pnt->xyA[0] = std::fmax(pnt->xyA[0], ctool);
   return res;
 }
+
+int NSprjHdPtSfT(NSplbfPlyLPnt* pnt, const Plyhedron2* run, NSprjfCtTlSet* set, const int* chkA,
+                 const double* tolA) {
+  constexpr int kMaxParts = 50;
+  NSprjfHldPrt* lists[4] = {set->tlupSP, set->hldSP, set->atcSP, set->kuiSP};
+  const std::int32_t nums[4] = {set->numTlup, set->numHld, set->numAtc, set->numKui};
+  const int ntool = nums[0] + nums[1] + nums[2] + nums[3];
+  // The fixed tables hold 50 parts; a larger holder is refused.
+  if (ntool > kMaxParts) return BdgErrSts(-6);
+  double box[kMaxParts][5];
+  int idx = 0;
+  for (int k = 0; k < 4; ++k) {
+    for (std::int32_t i = 0; i < nums[k]; ++i, ++idx) {
+      const double* B = lists[k][i].BOX;
+      box[idx][0] = B[0] + pnt->cpntA[0];
+      box[idx][1] = B[1] + pnt->cpntA[0];
+      box[idx][2] = B[2] + pnt->cpntA[1];
+      box[idx][3] = B[3] + pnt->cpntA[1];
+      box[idx][4] = B[4] + pnt->cpntA[2];
+    }
+  }
+  int p2cnt = 0;
+  for (std::int32_t ip = 0; ip < run->numpatch; ++ip) {
+    HdPatch2* patch = &run->patchA[ip];
+    if (patch->setflg == 0) continue;
+    double pb[6];
+    if (patch->boxP != nullptr) {
+      for (int c = 0; c < 6; ++c) pb[c] = patch->boxP[c];
+    } else {  // the triangle's own box
+      const double* v[3] = {patch->pnt1, patch->pnt2, patch->pnt3};
+      for (int c = 0; c < 3; ++c) {
+        pb[2 * c] = std::fmin(v[0][c], std::fmin(v[1][c], v[2][c]));
+        pb[2 * c + 1] = std::fmax(v[0][c], std::fmax(v[1][c], v[2][c]));
+      }
+    }
+    int chk[kMaxParts];
+    int sum = 0;
+    for (int i = 0; i < ntool; ++i) {
+      const double* b = box[i];
+      const bool miss = b[1] < pb[0] || pb[1] < b[0] || b[3] < pb[2] || pb[3] < b[2] || pb[5] < b[4];
+      chk[i] = miss ? 0 : chkA[i];
+      sum += chk[i];
+    }
+    if (sum <= 0) continue;
+    const int st = NSprjHdPtPhT(pnt, patch, set, chk, tolA);
+    if (st < 0) return -6;
+    if (st == 1) ++p2cnt;
+  }
+  return p2cnt > 0 ? 1 : 0;
+}

@@ -292,3 +292,11 @@ int NStchSphLin(const NSprjfHldRnd* sph, const NSglbfPhLin* lin, const double* t
 // of unknown kind in the face / edge phase; -3 the on-face test failed.
 int NSprjHdPtPhT(NSplbfPlyLPnt* pnt, HdPatch2* patch, NSprjfCtTlSet* set, int* chkA,
                  const double* tolA);
+
+// The holder parts of set at the point against a run of patches (numpatch
+// and patchA of run): per valid patch, the parts whose placed BOX meets the
+// patch box (the lower z bound only) and whose entry in chkA is 1 are
+// tested with NSprjHdPtPhT. chkA is not changed. 1 a patch was reached
+// into; 0 none; -6 the patch test failed or the set has more than 50 parts.
+int NSprjHdPtSfT(NSplbfPlyLPnt* pnt, const Plyhedron2* run, NSprjfCtTlSet* set, const int* chkA,
+                 const double* tolA);

@@ -196,3 +196,51 @@ TEST_F(HolderFaceTest, PartsAgreeWithBruteForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run of patches: the part box pre-test decides which patches are
+// tested; invalid patches, parts not asked for and parts above the patch
+// are skipped; an empty run touches nothing.
+TEST_F(HolderFaceTest, RunOfPatchesWithBoxTest) {
+  // Two flat triangles: one at z = 0 around the origin, one at z = 5 far off.
+  auto mdl = tooldrop::TriModel(
+      {{{-20, -20, 0}, {20, -20, 0}, {0, 20, 0}}, {{100, 100, 5}, {120, 100, 5}, {110, 120, 5}}},
+      1);
+  Patches(mdl.get(), false);
+  const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  NSprjfHldRnd cyl = Round(origin, up, 10, 3, 3);
+  const double vec[3] = {0, 0, 0};
+  OnePart(NSPRJ_CYLINDER, &cyl, vec);
+  const double tp[3] = {0, 0, 0};
+  ASSERT_EQ(NSprjACSetCalPt(tp, 0, kTolA, &set_), 0);  // vecA and BOX placed
+  const int on[1] = {1}, off[1] = {0};
+  struct Case {
+    const char* name;
+    double z;
+    const int* chk;
+    int setflg0;
+    int res;
+    double lift;
+  } cases[] = {
+      {"reaches into the face", -1, on, 1, 1, 1},
+      {"not asked for", -1, off, 1, 0, 0},
+      {"invalid patch", -1, on, 0, 0, 0},
+      {"above the patch box", 0.5, on, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pch_[0].setflg = c.setflg0;
+    NSplbfPlyLPnt p = prjtest::Point(1, 1, c.z);
+    EXPECT_EQ(NSprjHdPtSfT(&p, &ph_, &set_, c.chk, kTolA), c.res);
+    EXPECT_NEAR(p.xyA[0], c.lift, 1e-12);
+  }
+  pch_[0].setflg = 1;
+  Plyhedron2 empty{};
+  NSplbfPlyLPnt p = prjtest::Point(1, 1, -1);
+  EXPECT_EQ(NSprjHdPtSfT(&p, &empty, &set_, on, kTolA), 0);
+  part_.kind = 9;
+  EXPECT_EQ(NSprjHdPtSfT(&p, &ph_, &set_, on, kTolA), -6);
+}
+
+}  // namespace
