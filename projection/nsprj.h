@@ -300,3 +300,14 @@ int NSprjHdPtPhT(NSplbfPlyLPnt* pnt, HdPatch2* patch, NSprjfCtTlSet* set, int* c
 // into; 0 none; -6 the patch test failed or the set has more than 50 parts.
 int NSprjHdPtSfT(NSplbfPlyLPnt* pnt, const Plyhedron2* run, NSprjfCtTlSet* set, const int* chkA,
                  const double* tolA);
+
+// The holder of the tool at every point against the surfaces of the target
+// shape (interference surfaces with the interference-shape set): each
+// point's xyA[0] becomes the largest lift by which a part must rise to
+// clear the model, 0 when none reaches it. Sets whose parts are not placed
+// yet are used through placed copies. mode 1 first sets every point to the
+// lowest height. 0; -1 no memory; -4, -6, -9, -90, -91, -93 the work
+// meshes; -8 a holder test or the work arena failed. A surface whose mesh
+// build fails is skipped.
+int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
+                  NSplbfPlyLPnt* pntA);

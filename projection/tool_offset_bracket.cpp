@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "projection/nsprj.h"
+#include "projection/prj_internal.h"
 #include "store/nsplb.h"
 
 namespace {
@@ -27,8 +28,9 @@ void Lists(NSprjfCtTlSet* s, ListRef out[4]) {
   out[3] = {&s->numKui, &s->kuiSP};
 }
 
-// Frees a set made by the copy and everything it owns.
-void FreeCopy(NSprjfCtTlSet* s) {
+}  // namespace
+
+void NSprjFreeTlSet(NSprjfCtTlSet* s) {
   if (s == nullptr) return;
   ListRef l[4];
   Lists(s, l);
@@ -42,6 +44,8 @@ void FreeCopy(NSprjfCtTlSet* s) {
   if (s->calToolSP != nullptr) (void)BmFreeArea(s->calToolSP);
   (void)BmFreeArea(s);
 }
+
+namespace {
 
 void* Copy(const void* src, std::size_t size) {
   void* p = BmCAllocArea(BDG_ID_NSprjACCpyCalTl, static_cast<std::int32_t>(size));
@@ -135,7 +139,7 @@ int NSprjACCpyCalTl(const NSprjfCtTlSet* org, NSprjfCtTlSet** newTl) {
   }
   if (!ok) {
     std::printf("Memory Alloc Error\n");
-    FreeCopy(s);
+    NSprjFreeTlSet(s);
     return -2;
   }
   *newTl = s;
@@ -183,7 +187,7 @@ int NSprjACSetApPmt(const int* iofA, int srflg, const double* tlofsA, int cutonl
     // caller, which does not release after a failed setting, loses nothing.
     if (NSprjACSetCalOf(tlofsA, cutonly, calSP, &ofs) != 0) {
       calSP->ctTlSetSP = org;
-      FreeCopy(tmp);
+      NSprjFreeTlSet(tmp);
       return -11;
     }
     if (std::fabs(ofs) > 0.0) pmtSP->pathofsflg = 1;
@@ -192,7 +196,7 @@ int NSprjACSetApPmt(const int* iofA, int srflg, const double* tlofsA, int cutonl
     pmtSP->tmptlsSP = tmp;
     if (pmtSP->pathofsflg == 1 && NSprjACPthOfs(iofA, -ofs, pthpntSP) != 0) {
       calSP->ctTlSetSP = org;
-      FreeCopy(tmp);
+      NSprjFreeTlSet(tmp);
       pmtSP->orgtlsSP = pmtSP->tmptlsSP = nullptr;
       pmtSP->pathofsflg = 0;
       return -12;
@@ -202,7 +206,7 @@ int NSprjACSetApPmt(const int* iofA, int srflg, const double* tlofsA, int cutonl
   if (srflg == 0) {
     if (pmtSP->orgtlsSP == nullptr) return -1;
     calSP->ctTlSetSP = pmtSP->orgtlsSP;
-    FreeCopy(pmtSP->tmptlsSP);
+    NSprjFreeTlSet(pmtSP->tmptlsSP);
     pmtSP->orgtlsSP = nullptr;
     pmtSP->tmptlsSP = nullptr;
     if (pmtSP->pathofsflg == 1 && NSprjACPthOfs(iofA, pmtSP->pathofsval, pthpntSP) != 0) {
