@@ -10,6 +10,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "projection/nsprj.h"
+#include "projection/prj_internal.h"
 #include "tests/support/bm_held.h"
 
 namespace {
@@ -68,17 +69,7 @@ class OffsetToolTest : public ::testing::Test {
     held_.Check();
     BmTerm();
   }
-  static void FreeSet(NSprjfCtTlSet* s) {
-    if (s == nullptr) return;
-    NSprjfHldPrt* lists[4] = {s->tlupSP, s->hldSP, s->atcSP, s->kuiSP};
-    std::int32_t nums[4] = {s->numTlup, s->numHld, s->numAtc, s->numKui};
-    for (int k = 0; k < 4; ++k) {
-      for (std::int32_t i = 0; i < nums[k]; ++i) BmFreeArea(lists[k][i].geoSP);
-      if (lists[k] != nullptr) BmFreeArea(lists[k]);
-    }
-    BmFreeArea(s->calToolSP);
-    BmFreeArea(s);
-  }
+  static void FreeSet(NSprjfCtTlSet* s) { NSprjFreeTlSet(s); }
   void Rebuild() {
     FreeSet(cal_.ctTlSetSP);
     FreeSet(cal_.itfTlSetSP);

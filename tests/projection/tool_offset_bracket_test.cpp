@@ -13,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "projection/nsprj.h"
+#include "projection/prj_internal.h"
 #include "store/nsplb.h"
 #include "store/plb_internal.h"
 #include "tests/support/bf_cleanup.h"
@@ -81,17 +82,7 @@ class BracketTest : public ::testing::Test {
     BmTerm();
     for (const char* v : kVars) unsetenv(v);
   }
-  static void FreeSet(NSprjfCtTlSet* s) {
-    if (s == nullptr) return;
-    NSprjfHldPrt* lists[4] = {s->tlupSP, s->hldSP, s->atcSP, s->kuiSP};
-    std::int32_t nums[4] = {s->numTlup, s->numHld, s->numAtc, s->numKui};
-    for (int k = 0; k < 4; ++k) {
-      for (std::int32_t i = 0; i < nums[k]; ++i) BmFreeArea(lists[k][i].geoSP);
-      if (lists[k] != nullptr) BmFreeArea(lists[k]);
-    }
-    BmFreeArea(s->calToolSP);
-    BmFreeArea(s);
-  }
+  static void FreeSet(NSprjfCtTlSet* s) { NSprjFreeTlSet(s); }
   // Every z the shift touches, in one list, and the x/y and touch points
   // it must not touch.
   static std::vector<double> Heights(const NSplbfPthPts& p) {
