@@ -11,6 +11,7 @@ struct NScmnfTarShp;   // machining target shape (common)
 struct HdPatch2;       // patch of the patch form (model)
 struct Plyhedron2;     // patch form of a model (model)
 struct NSglbfPhLin;    // calculation line of a patch edge (model)
+struct NSplbfPthPts;   // header of a tool path (store)
 
 // ---------------------------------------------------------------------------
 // Calculation tool
@@ -189,4 +190,124 @@ int NSprjPlyLPnt(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 // The same for the pick-feed and path-output code: patches converted with
 // DISTANCE, and touches accepted only above TOLERANCE / 2 in the runs.
 int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
+                  NSplbfPlyLPnt* pntA);
+
+// ---------------------------------------------------------------------------
+// Offset calculation tools for the move checks
+// ---------------------------------------------------------------------------
+
+// Grows (or shrinks, for negative values) the tool of cal's machining-shape
+// set by tlofsA[0] and its holder parts by tlofsA[0] (TOOLUP), tlofsA[1]
+// (HOLDER) and tlofsA[2] (ATTACHMENT, KUIRU); null tlofsA: no allowance;
+// cutonly 1: the parts keep their size. FLAT and RADIUS, TPRADIUS and
+// TPFLAT switch into each other where a corner radius appears or vanishes.
+// The parts are placed at tool point 0 (NSprjACSetCalPt). *pathofs: the z
+// by which the tool path must be lowered, 0 for most tools. 0; -1 an
+// argument missing; -4 an unknown tool type or one the allowance shrinks to
+// nothing; -5 a part list whose count differs from the tool record; -3 a
+// part shrunk below DISTANCE or of an unknown kind; -11 the placement
+// failed. A failure leaves the set partly offset.
+int NSprjACSetCalOf(const double* tlofsA, int cutonly, NSkvnfCalCnd* calSP, double* pathofs);
+
+// Places every holder part of the set on the tool of length tlen standing
+// at tool point tpntA: base points, part points and corners, part boxes
+// (x and y widened by tolA[0]) and the x/y box of the set. 0; -3 a part of
+// unknown kind (the set's box is then not stored).
+int NSprjACSetCalPt(const double* tpntA, double tlen, const double* tolA, NSprjfCtTlSet* tlsetSP);
+
+// Work record of the offset bracket, kept by the caller from the setting
+// to the release.
+struct NSprjfApPmt {
+  std::int32_t pathofsflg;  // 1 when the setting shifted the tool path
+  double pathofsval;        // path offset of the offset tool
+  NSprjfCtTlSet* orgtlsSP;  // the run's set, saved at the setting
+  NSprjfCtTlSet* tmptlsSP;  // the offset copy
+};
+
+// srflg 1 (setting): an offset copy (NSprjACSetCalOf with tlofsA and
+// cutonly) replaces cal's machining-shape set, and the tool path is
+// lowered by the path offset when that is not 0. srflg 0 (release): the
+// run's set goes back, the copy is freed and the path raised again. iofA:
+// store flag (1 files fetched element paths again), type and group number.
+// 0; -1 an argument missing, srflg other than 0 and 1, or a release without
+// a saved set; -10 the copy failed; -11 the offset failed; -12 the path
+// shift failed. A failed setting leaves cal's set and the path as given.
+int NSprjACSetApPmt(const int* iofA, int srflg, const double* tlofsA, int cutonly,
+                    NSprjfApPmt* pmtSP, NSkvnfCalCnd* calSP, NSplbfPthPts* pthpntSP);
+
+// A deep copy of a cut-tool set (tool shape, part arrays, part geometries).
+// 0; -1 org or its tool shape missing; -2 no memory (nothing handed out).
+int NSprjACCpyCalTl(const NSprjfCtTlSet* org, NSprjfCtTlSet** newTl);
+
+// Adds ofsval to the tool-centre z of every point of the tool path, to the
+// z of its element boxes and end points and of its own box and end points;
+// element paths whose points are in the store are fetched, and filed again
+// (plytype 7, type iofA[1], group iofA[2]) when iofA[0] is 1. 0; -1 no
+// path or a missing element path; -2 a fetch failed; -3 a filing failed.
+// A failure leaves the path as given.
+int NSprjACPthOfs(const int* iofA, double ofsval, NSplbfPthPts* pthpntSP);
+
+// ---------------------------------------------------------------------------
+// Edge contact of holder parts
+// ---------------------------------------------------------------------------
+
+// Where the part, moved along z with x and y fixed from its placed
+// position (p1, or the corners of a box), first rests on the segment of
+// lin: pcA[2] = the height of the part's reference point (centre of the
+// lower disc or face) at contact, ptA = the contact point on the segment.
+// A segment that passes the part within tolA[0] is still in reach. A cone
+// whose radii are equal is a cylinder. 0 contact; -1 none (pcA and ptA as
+// given).
+int NStchCylLin(const NSprjfHldRnd* cyl, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+int NStchConLin(const NSprjfHldRnd* con, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+int NStchCubLin(const NSprjfHldCub* cub, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+
+// ---------------------------------------------------------------------------
+// Holder touch
+// ---------------------------------------------------------------------------
+
+// Contacts of a placed part (the part's position in pcA on entry) dropped
+// along z onto the face plane of a patch (always 0) and of a sphere onto an
+// edge line (0 contact, -1 none): pcA[2] = the reference height at
+// contact, ptA = the contact point. The plane routines need an upward
+// face.
+int NStchCylPln(const NSprjfHldRnd* cyl, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchSphPln(const NSprjfHldRnd* sph, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchCubPln(const NSprjfHldCub* cub, const HdPatch2* patch, const double* tolA, double* pcA,
+                double* ptA);
+int NStchSphLin(const NSprjfHldRnd* sph, const NSglbfPhLin* lin, const double* tolA, double* pcA,
+                double* ptA);
+
+// The holder parts of set placed at the point's tool centre against one
+// patch: face plane first (contacts on the face; a part reaching in has
+// its chkA entry cleared), then the edge lines for the parts whose entry
+// is 1. A part reaches into the patch when its rest height lies more than
+// 3 tolA[0] above its position; the largest such lift is kept in
+// pnt->xyA[0] (never lowered). 1 a part reaches in; 0 none; -2 / -4 a part
+// of unknown kind in the face / edge phase; -3 the on-face test failed.
+int NSprjHdPtPhT(NSplbfPlyLPnt* pnt, HdPatch2* patch, NSprjfCtTlSet* set, int* chkA,
+                 const double* tolA);
+
+// The holder parts of set at the point against a run of patches (numpatch
+// and patchA of run): per valid patch, the parts whose placed BOX meets the
+// patch box (the lower z bound only) and whose entry in chkA is 1 are
+// tested with NSprjHdPtPhT. chkA is not changed. 1 a patch was reached
+// into; 0 none; -6 the patch test failed or the set has more than 50 parts.
+int NSprjHdPtSfT(NSplbfPlyLPnt* pnt, const Plyhedron2* run, NSprjfCtTlSet* set, const int* chkA,
+                 const double* tolA);
+
+// The holder of the tool at every point against the surfaces of the target
+// shape (interference surfaces with the interference-shape set): each
+// point's xyA[0] becomes the largest lift by which a part must rise to
+// clear the model, 0 when none reaches it. Sets whose parts are not placed
+// yet are used through placed copies. mode 1 first sets every point to the
+// lowest height. 0; -1 no memory; -4, -6, -9, -90, -91, -93 the work
+// meshes; -8 a holder test or the work arena failed. A surface whose mesh
+// build fails is skipped.
+int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA);

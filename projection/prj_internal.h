@@ -76,3 +76,6 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 int NSprjWmNext(NSprjfWrkMsh* w);
 // Releases what prepare read or built, when a caller stops early.
 void NSprjWmDrop(NSprjfWrkMsh* w);
+
+// Frees a cut-tool set made by NSprjACCpyCalTl and everything it owns.
+void NSprjFreeTlSet(NSprjfCtTlSet* set);

@@ -1,0 +1,174 @@
+// Holder touch along the points of a pick-feed move: for every point the
+// largest lift by which a holder part would have to rise to clear the
+// surfaces of the target shape, over the work meshes of the surfaces in
+// reach.
+#include <cfloat>
+#include <cstdint>
+
+#include "base/bdg.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+#include "store/nsplb.h"
+
+namespace {
+
+constexpr std::int32_t kUid = 76631;
+constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
+
+bool MeetsXY(const double* b, const double* s) {
+  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
+}
+bool Within(const double* b, const double* C) {
+  return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
+}
+
+// A set whose holder parts are placed: the set itself when its box was
+// stored by a placement (never all zero, as r1 > 0), else a placed copy
+// (*own set; free with NSprjFreeTlSet). 0 or -1.
+int Placed(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP, NSprjfCtTlSet** ownP) {
+  *ownP = nullptr;
+  *outP = set;
+  if (set->box[0] != 0 || set->box[1] != 0 || set->box[2] != 0 || set->box[3] != 0) return 0;
+  if (NSprjACCpyCalTl(set, ownP) != 0) return -1;
+  const double origin[3] = {0, 0, 0};
+  if (NSprjACSetCalPt(origin, (*ownP)->calToolSP->l1, tolA, *ownP) != 0) {
+    NSprjFreeTlSet(*ownP);
+    *ownP = nullptr;
+    return -1;
+  }
+  *outP = *ownP;
+  return 0;
+}
+
+struct Ctx {
+  NSkvnfCalCnd* cal;
+  int numPnt;
+  NSplbfPlyLPnt* pntA;
+  NSprjfCtTlSet* ct;
+  NSprjfCtTlSet* itf;
+  double tolA[2];
+  double mx, my;
+  double sbox[4];
+  double zlow;
+};
+
+int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
+  int ngrp = 0;
+  int cnt[kMaxGrp];
+  double gbox[kMaxGrp][6];
+  double gpln[kMaxGrp][4];
+  double pln[4];
+  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
+  double cbox[6];
+  for (int k = 0; k < 6; ++k) cbox[k] = ph->box[k];
+  auto widen = [&](double* b) {
+    b[0] -= c.mx;
+    b[1] += c.mx;
+    b[2] -= c.my;
+    b[3] += c.my;
+  };
+  widen(cbox);
+  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  const int ntool = set->numTlup + set->numHld + set->numAtc + set->numKui;
+  int chk[50];
+  for (int i = 0; i < ntool && i < 50; ++i) chk[i] = 1;
+  for (int i = 0; i < c.numPnt; ++i) {
+    NSplbfPlyLPnt* p = &c.pntA[i];
+    if (!Within(cbox, p->cpntA)) continue;
+    std::int32_t first = 0;
+    for (int g = 0; g < ngrp; first += cnt[g], ++g) {
+      if (!Within(gbox[g], p->cpntA)) continue;
+      const Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+      if (NSprjHdPtSfT(p, &run, set, chk, c.tolA) < 0) return -8;
+    }
+  }
+  return 0;
+}
+
+int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
+  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
+    const NScmnfTarGrp& grp = tar->grpSP[gi];
+    if (c.zlow > grp.box[5]) break;
+    if (!MeetsXY(grp.box, c.sbox)) continue;
+    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
+      NScmnfTarSrf& srf = grp.srfSP[si];
+      if (srf.vldFlg == 0) continue;
+      if (c.zlow > srf.box[5]) break;
+      if (!MeetsXY(srf.box, c.sbox)) continue;
+      NSprjfCtTlSet* set = srf.itf == 1 ? c.itf : c.ct;
+      int st = NSprjWmPrep(w, &srf, c.cal, set);
+      if (st == 1) continue;
+      if (st < 0) return st;
+      for (;;) {
+        Plyhedron2* ph = w->cur;
+        if (ph->numpatch > 0 && ph->box[5] >= c.zlow && MeetsXY(ph->box, c.sbox)) {
+          st = WorkChunk(c, ph, set);
+          if (st < 0) {
+            NSprjWmDrop(w);
+            return st;
+          }
+        }
+        if (w->lateSts != 0) {
+          NSprjWmDrop(w);
+          return w->lateSts;
+        }
+        st = NSprjWmNext(w);
+        if (st < 0) return st;
+        if (st == 0) break;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
+                  NSplbfPlyLPnt* pntA) {
+  Plyhedron2* wph = nullptr;
+  if (NSprjWmAlloc(kUid, &wph) != 0) return -1;
+  for (int i = 0; i < numPnt; ++i) {
+    if (mode == 1) {
+      pntA[i].zchgflg = 2;
+      pntA[i].zchglflg = 0;
+      pntA[i].cpntA[2] = -DBL_MAX;
+    }
+    pntA[i].xyA[0] = 0;
+  }
+  Ctx c{};
+  c.cal = cal;
+  c.numPnt = numPnt;
+  c.pntA = pntA;
+  c.tolA[0] = cal->dist;
+  c.tolA[1] = cal->ang;
+  // Both sets must have their parts placed before a holder test reads
+  // their boxes.
+  NSprjfCtTlSet *ownCt = nullptr, *ownItf = nullptr;
+  int st = Placed(cal->ctTlSetSP, c.tolA, &c.ct, &ownCt);
+  if (st == 0) st = Placed(cal->itfTlSetSP, c.tolA, &c.itf, &ownItf);
+  if (st == 0 && numPnt > 0) {
+    double lo[3], hi[3];
+    NSprjPlMinMax(numPnt, pntA, 0, lo, hi);
+    const double* b = c.ct->box;
+    c.mx = 0.1 * (b[1] - b[0]);
+    c.my = 0.1 * (b[3] - b[2]);
+    c.sbox[0] = lo[0] + b[0] - c.mx;
+    c.sbox[1] = hi[0] + b[1] + c.mx;
+    c.sbox[2] = lo[1] + b[2] - c.my;
+    c.sbox[3] = hi[1] + b[3] + c.my;
+    c.zlow = lo[2];
+    NSprjfWrkMsh w{};
+    w.wph = wph;
+    w.uid = kUid;
+    w.who = "NSprjPlyLPnt";
+    w.chgTol = cal->dist;
+    st = Search(c, tarShp, &w);
+  }
+  NSprjFreeTlSet(ownCt);
+  NSprjFreeTlSet(ownItf);
+  (void)NSprjWmFree(wph);
+  return st;
+}

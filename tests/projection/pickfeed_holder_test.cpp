@@ -1,0 +1,138 @@
+// Holder touch of pick-feed points over a target shape: points beside a
+// tall wall get, per point, the largest lift over all parts and patches
+// (the reference tests the point against every patch of the model at
+// once), points far above get 0, and unplaced sets are used placed.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/bf.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "projection/prj_internal.h"
+#include "tests/projection/holder_ref.h"
+#include "tests/projection/prj_fixture.h"
+#include "tests/support/bf_cleanup.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using prjtest::Point;
+using tooldrop::Tri;
+
+class PickFeedHolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
+    ASSERT_EQ(Bfini(), 0);
+    ASSERT_EQ(NSapiInit(), 0);
+    ASSERT_EQ(NSglbInt(), 0);
+    korvan_test::FigModel m;
+    m.ctime = "2026/01/05-09:00:00";
+    m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), 1));
+    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
+    tol_.chktol = 0.01;
+    cal_.mdlTolSP = &tol_;
+    cal_.dist = 0.01;
+    cal_.dist2 = 0.0001;
+    cal_.tol = 0.01;
+    cal_.ang = 0.01;
+    cal_.pinRRatio = 1.0;
+    // A ball tool of radius 2.5 with a cylinder of radius 6 above it.
+    shape_ = prjtest::Shape({1, 2.5});
+    const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    cyl_ = holderref::Round(origin, up, 30, 6, 6);
+    part_ = NSprjfHldPrt{NSPRJ_CYLINDER, &cyl_, {0, 0, 8}, {}};
+    for (NSprjfCtTlSet* s : {&ct_, &itf_}) {
+      s->tltyp = 1;
+      s->calToolSP = &shape_;
+      s->numHld = 1;
+      s->hldSP = &part_;
+    }
+    cal_.ctTlSetSP = &ct_;
+    cal_.itfTlSetSP = &itf_;
+  }
+  void TearDown() override {
+    NSglbTrm();
+    EXPECT_EQ(NSapiTerm(), 0);
+    korvan_test::CloseBfHandles();
+    Bftrm();
+    held_.Check();
+    BmTerm();
+    unsetenv("FIGUREPAGE");
+  }
+  korvan_test::BmHeldCheck held_;
+  std::int32_t fd_ = 0;
+  NSglbMdlTol tol_{};
+  NSkvnfCalCnd cal_{};
+  NSprjfCalTool shape_{};
+  NSprjfHldRnd cyl_{};
+  NSprjfHldPrt part_{};
+  NSprjfCtTlSet ct_{}, itf_{};
+};
+
+TEST_F(PickFeedHolder, BesideATallWall) {
+  const std::vector<Tri> tris = tooldrop::StepMesh(25, 8);
+  auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | 1);
+  ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+  NScmnfTarSrf srf{};
+  std::copy(mdl->box, mdl->box + 6, srf.box);
+  srf.srfId = (fd_ << 24) | 1;
+  srf.vldFlg = 1;
+  NScmnfTarGrp grp{};
+  std::copy(mdl->box, mdl->box + 6, grp.box);
+  grp.numSrfInf = 1;
+  grp.srfSP = &srf;
+  NScmnfTarShp tar{};
+  tar.numGrpSrf = 1;
+  tar.grpSP = &grp;
+
+  // Pick-feed points on the floor side of the wall (x = 10), at several
+  // distances from it, and two far above everything.
+  std::vector<NSplbfPlyLPnt> pts;
+  for (int i = 0; i < 12; ++i) pts.push_back(Point(1 + 0.7 * i, 3 + 1.1 * i, 2.5));
+  pts.push_back(Point(5, 5, 100));
+  pts.push_back(Point(15, 12, 80));
+  const std::vector<NSplbfPlyLPnt> given = pts;
+  ASSERT_EQ(NSprjPcFHdTch(&tar, &cal_, 0, static_cast<int>(pts.size()), pts.data()), 0);
+  // The run's sets are not changed; the test used placed copies.
+  EXPECT_EQ(part_.vecA[2], 8);
+  EXPECT_EQ(ct_.box[1], 0);
+
+  // Reference: every patch of the model at once with a placed copy.
+  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+  Plyhedron2 ph{0, pch.data(), {}};
+  int idx = 0;
+  ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+  ASSERT_EQ(NSglbPhChgRef(mdl.get(), 0.01, &idx, &ph), 0);
+  NSprjfCtTlSet* placed = nullptr;
+  ASSERT_EQ(NSprjACCpyCalTl(&ct_, &placed), 0);
+  const double origin[3] = {0, 0, 0}, tolA[2] = {0.01, 0.01};
+  ASSERT_EQ(NSprjACSetCalPt(origin, 0, tolA, placed), 0);
+  int touched = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    SCOPED_TRACE(i);
+    NSplbfPlyLPnt ref = given[i];
+    ref.xyA[0] = 0;
+    const int all[1] = {1};
+    ASSERT_GE(NSprjHdPtSfT(&ref, &ph, placed, all, tolA), 0);
+    EXPECT_DOUBLE_EQ(pts[i].xyA[0], ref.xyA[0]);
+    EXPECT_EQ(pts[i].cpntA[2], given[i].cpntA[2]);  // mode 0 keeps the heights
+    if (ref.xyA[0] > 0) ++touched;
+  }
+  EXPECT_GT(touched, 3);
+  EXPECT_LT(touched, 12);
+  EXPECT_EQ(pts[12].xyA[0], 0);
+  EXPECT_EQ(pts[13].xyA[0], 0);
+  NSprjFreeTlSet(placed);
+}
+
+}  // namespace
