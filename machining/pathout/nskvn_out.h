@@ -17,3 +17,63 @@ int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam)
 // else adds addCLSP after addPosSP, or as the first element when addPosSP is
 // null (-5 no element). The added element's own next link is left alone.
 int NSkvnAddCLLst(NSplbfPthPts** clListSPP, NSplbfEltPPts* addPosSP, NSplbfEltPPts* addCLSP);
+
+// ---------------------------------------------------------------------------
+// CL ordering of a non-GUIDE area
+// ---------------------------------------------------------------------------
+// One CL table entry of one side.
+struct NSkvnfCLTbl {
+  std::int32_t No;     // position after sorting
+  std::int32_t clIdx;  // position of the CL in the CL info list
+  std::int32_t lvl;    // offset level
+  std::int32_t grpNo;  // order number of the CL's group; negative for a CL that continues the one before
+};
+static_assert(sizeof(NSkvnfCLTbl) == 16);
+
+// Group types.
+constexpr std::int32_t NSkvncGrpBasRoot = 1;
+constexpr std::int32_t NSkvncGrpBasChild = 2;
+constexpr std::int32_t NSkvncGrpMixed = 3;
+constexpr std::int32_t NSkvncGrpAstRoot = 4;
+constexpr std::int32_t NSkvncGrpAstChild = 5;
+
+// One group of a group table; the lists are owned by the record.
+struct NSkvnfBasGrp {
+  std::int32_t grpNo;      // number in its table
+  std::int32_t chk;        // walk state: 0 not entered, 1 entered, 2 finished
+  std::int32_t efct;       // 1 effective
+  std::int32_t ex1way;     // 1 once handled by the two-way open CL step
+  std::int32_t type;       // NSkvncGrp...
+  std::int32_t leef;       // 1 without child groups
+  std::int32_t prntGrpNo;  // group the walk entered this one from
+  std::int32_t rsv;        // not used by the ordering
+  std::int32_t argGrpNo;   // order number given by the walk
+  std::int32_t maxGrpNo;   // order number reached when the group's subtree was finished
+  std::int32_t reInc;      // printed only
+  std::int32_t clNum;
+  std::int32_t* clIdxA;    // CL of the group, root CL first (positions in the CL info list)
+  std::int32_t rootNum;
+  std::int32_t* rootA;     // root groups
+  std::int32_t incNum;
+  std::int32_t* incA;      // groups to be walked before this one
+};
+
+// A candidate of the group walk; a negative key marks a blocked candidate.
+struct NSkvnfGrpCand {
+  std::int32_t grpNo;
+  double key;
+};
+constexpr double NSkvncCandBlocked = -9.0;  // blocked by a parent not yet walked
+
+// Sets a group record to its values in a new table.
+void NSkvnIniBasGrp(NSkvnfBasGrp* g);
+
+// Sorts the CL info list by offset level, then CL number, and rebuilds the
+// chain of element paths in that order (0; -1 input; -4 a level below 1, an
+// entry without element path or no memory: nothing is changed then).
+int NSkvnSrtOfLvl(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf);
+// Sorts the CL table of one side (tblType 1 base, 2 assist) into machining
+// order; No becomes the position (0; -1 input; -2/-4 base/assist two-way
+// order failed; -3 no memory).
+int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* grpA, int tblNum,
+                  NSkvnfCLTbl* tblA);
