@@ -449,3 +449,4 @@ constexpr std::int32_t BDG_ID_NSkvnSrtOfLvl = 80570;
 constexpr std::int32_t BDG_ID_kvnSCTSub00 = 80571;
 constexpr std::int32_t BDG_ID_kvnSCTSub01 = 80572;
 constexpr std::int32_t BDG_ID_NSkvnIniBasGrp = 80573;
+constexpr std::int32_t BDG_ID_NSkvnSrtCLPnt = 78149;

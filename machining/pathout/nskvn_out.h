@@ -77,3 +77,9 @@ int NSkvnSrtOfLvl(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf);
 // order failed; -3 no memory).
 int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* grpA, int tblNum,
                   NSkvnfCLTbl* tblA);
+
+// Makes a closed element path start (and end) at nearPnt, which lies on the
+// segment from point a to a + 1, inserting it unless it lies within d of a
+// point. Coincident neighbours are removed whole. 0; -1 input; -2 no memory;
+// -3/-4 the new array overrun or not filled. On failure the element is kept.
+int NSkvnSrtCLPnt(NSplbfEltPPts* elt, const double* nearPnt, int a, double d);
