@@ -211,8 +211,8 @@ int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* 
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   const int arrange = s != nullptr ? s->clArrange : 1;
   const int way = s != nullptr ? s->cutWay : 1;
-  // EX1WAY with one base and one assist guide loop orders like 1WAY.
-  const bool ex1Both = way == 3 && NSkvnxGudLoopNumA[0] + NSkvnxGudLoopNumA[1] == 2;
+  // EX1WAY on an area offset on both sides orders like 1WAY.
+  const bool ex1Both = way == 3 && NSkvnxOfstSideFlg == 2;
   if (arrange == 1) {
     kvnSrtStb(tblA, tblNum, base ? kvnSCTSub02 : kvnSCTSub04);
   } else if (way == 1 || ex1Both) {

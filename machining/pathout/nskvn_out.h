@@ -83,3 +83,31 @@ int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* 
 // point. Coincident neighbours are removed whole. 0; -1 input; -2 no memory;
 // -3/-4 the new array overrun or not filled. On failure the element is kept.
 int NSkvnSrtCLPnt(NSplbfEltPPts* elt, const double* nearPnt, int a, double d);
+
+// Groups of the CL of an area (a CL with the chain of CL that continue it),
+// split into the base table and the assist table. The outputs must be 0 and
+// null on entry. 0; -1 input; -2/-3/-4 making, classifying, splitting failed.
+int NSkvnMakBasGr(NSkvnfCLInfHed* clInf, int* basNumP, NSkvnfBasGrp** basTblP, int* astNumP,
+                  NSkvnfBasGrp** astTblP);
+// Releases a group table of n groups with their lists.
+void NSkvnFreBasGr(int n, NSkvnfBasGrp* tbl);
+// Root group lists of every group (side 1 base, other values assist).
+// 0; -1 input; -2 no memory; -3 a list over its bound or a reference outside.
+int NSkvnUniNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int side);
+// Walk order of the groups of one side (tblType 1 base, 2 assist; noDist 1
+// keeps candidates in table order). 0; -1 input, no memory or child search;
+// -2 inc group; -3 root group or closed CL start; -5 two-way open CL; -6 a
+// reference outside the tables, or a walk that does not come to an end.
+int NSkvnUniBasGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tblType, int noDist);
+// Candidate order: keys within 1e-4 compare equal, else the smaller first.
+int NSkvnCmpPrmVl(const void* a, const void* b);
+void NSkvnDspBasGr(int grpNum, const NSkvnfBasGrp* grpA);
+// The next root group of the walk (curGrp -1) or, with candidates, the
+// nearest unentered root group of the blocked ones. 0; 1 none; -1 input;
+// -3/-4 nearest search failed; -5 closed CL start failed.
+int NSkvnArgNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tblType, int curGrp,
+                  int* keyGrpP, int* lastGrpP, int* cntP, int candNum, const NSkvnfGrpCand* candA);
+// Reverses, below group orgGrp, the CL of the open child groups on the offset
+// levels of the parity chosen by revFlg. 0; -1 input; -2 reversal; -3 a
+// reference outside the tables.
+int NSkvn2WyOpnCL(NSkvnfBasGrp* grpA, int grpNum, NSkvnfCLInfHed* clInf, int orgGrp, int revFlg);

@@ -188,14 +188,14 @@ TEST_F(ClSortTest, OneWayAndArrangedOrders) {
     ASSERT_EQ(NSkvnSrtCLTbl(h, c.tblType, 0, nullptr, static_cast<int>(t.size()), t.data()), 0);
     EXPECT_EQ(Idx(t), ref(c.groupFirst, c.lvlUp));
   }
-  // EX1WAY with one base and one assist guide loop orders as 1WAY.
+  // EX1WAY on an area offset on both sides orders as 1WAY.
   slv_.clArrange = 0;
   slv_.cutWay = 3;
-  NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 1;
+  NSkvnxOfstSideFlg = 2;
   auto t = rows;
   ASSERT_EQ(NSkvnSrtCLTbl(h, 1, 0, nullptr, static_cast<int>(t.size()), t.data()), 0);
   EXPECT_EQ(Idx(t), ref(false, true));
-  NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
+  NSkvnxOfstSideFlg = 1;
 }
 
 // Two-way base side: level 1 in group order, every deeper level in the
