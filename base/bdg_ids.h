@@ -468,3 +468,7 @@ constexpr std::int32_t BDG_ID_NSkvn2WyOpnCL = 80587;
 constexpr std::int32_t BDG_ID_NSkvnFreBasGr = 80588;
 constexpr std::int32_t BDG_ID_kvnCOCLDist = 80589;
 constexpr std::int32_t BDG_ID_kvnCOCLSt = 80590;
+constexpr std::int32_t BDG_ID_kvnHRCSub01 = 79770;
+constexpr std::int32_t BDG_ID_NSkvnMakRltIn = 79771;
+constexpr std::int32_t BDG_ID_NSkvnHsiRltCL = 80591;
+constexpr std::int32_t BDG_ID_kvnHRCSub00 = 80592;

@@ -111,3 +111,11 @@ int NSkvnArgNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tbl
 // levels of the parity chosen by revFlg. 0; -1 input; -2 reversal; -3 a
 // reference outside the tables.
 int NSkvn2WyOpnCL(NSkvnfBasGrp* grpA, int grpNum, NSkvnfCLInfHed* clInf, int orgGrp, int revFlg);
+
+// Joins the last CL of each base root group's chain and the root CL of the
+// last mixed group of the same CL group id as parent and child, unless they
+// are already. 0; -1 input; -2 a parent list could not grow.
+int NSkvnHsiRltCL(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
+// Records in the inc lists of mixed groups the base root groups whose chains
+// lead down to them. 0; -1 input or no memory; -2 a reference outside.
+int NSkvnMakRltIn(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);

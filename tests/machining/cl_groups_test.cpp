@@ -165,10 +165,7 @@ TEST_F(ClGroupTest, TwoWayOpenClReversesByParity) {
     NSkvnFreBasGr(nb_, bas_);
     nb_ = 0;
     bas_ = nullptr;
-    for (NSplbfEltPPts& e : elts_) BmFreeArea(e.pntsSP);
-    elts_.clear();
-    BmFreeArea(hed_.clInfA);
-    hed_ = {};
+    FreeList();
   }
 }
 

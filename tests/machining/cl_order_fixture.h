@@ -44,10 +44,11 @@ class ClOrderTest : public cltest::ClTest {
       c.divFlg = static_cast<std::uint8_t>(defs[i].divFlg);
       c.basGrpNo = -1;
       if (!defs[i].parents.empty()) {
-        auto& p = parents_.emplace_back();
-        p.push_back(static_cast<int>(defs[i].parents.size()));
-        p.insert(p.end(), defs[i].parents.begin(), defs[i].parents.end());
-        c.parentP = p.data();
+        const auto& pr = defs[i].parents;
+        c.parentP = static_cast<std::int32_t*>(
+            BmAllocArea(1, static_cast<int>(sizeof(std::int32_t) * (pr.size() + 1))));
+        c.parentP[0] = static_cast<std::int32_t>(pr.size());
+        for (std::size_t k = 0; k < pr.size(); ++k) c.parentP[k + 1] = pr[k];
       }
       NSplbfEltPPts& e = elts_.emplace_back();
       const auto& pts = defs[i].pts;
@@ -69,18 +70,26 @@ class ClOrderTest : public cltest::ClTest {
     }
     return &hed_;
   }
-  void TearDown() override {
+  // Releases the list, its parent lists and the points.
+  void FreeList() {
     for (NSplbfEltPPts& e : elts_) {
       if (e.pntsSP != nullptr) BmFreeArea(e.pntsSP);
     }
+    elts_.clear();
+    for (int i = 0; i < hed_.numCL; ++i) {
+      if (hed_.clInfA[i].parentP != nullptr) BmFreeArea(hed_.clInfA[i].parentP);
+    }
     if (hed_.clInfA != nullptr) BmFreeArea(hed_.clInfA);
+    hed_ = {};
+  }
+  void TearDown() override {
+    FreeList();
     NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
     NSkvnxOfstSideFlg = 1;
     ClTest::TearDown();
   }
   NSkvnfCLInfHed hed_{};
   std::deque<NSplbfEltPPts> elts_;
-  std::deque<std::vector<int>> parents_;
 };
 
 // The CL ids of a group, in list order.
