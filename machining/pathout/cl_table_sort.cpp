@@ -155,18 +155,6 @@ int kvnSCTSub01(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int n, NS
 
 }  // namespace
 
-void NSkvnIniBasGrp(NSkvnfBasGrp* g) {
-  BDG_TRACE(BDG_ID_NSkvnIniBasGrp, "NSkvnIniBasGrp");
-  *g = NSkvnfBasGrp{};
-  g->grpNo = -1;
-  g->efct = 1;
-  g->prntGrpNo = -1;
-  g->rsv = -1;
-  g->argGrpNo = -1;
-  g->maxGrpNo = -1;
-  g->reInc = -1;
-}
-
 int NSkvnSrtOfLvl(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
   BDG_TRACE(BDG_ID_NSkvnSrtOfLvl, "NSkvnSrtOfLvl");
   if (clPth == nullptr || clInf == nullptr || clInf->numCL < 0 ||

@@ -66,7 +66,16 @@ struct NSkvnfGrpCand {
 constexpr double NSkvncCandBlocked = -9.0;  // blocked by a parent not yet walked
 
 // Sets a group record to its values in a new table.
-void NSkvnIniBasGrp(NSkvnfBasGrp* g);
+inline void NSkvnIniBasGrp(NSkvnfBasGrp* g) {
+  *g = NSkvnfBasGrp{};
+  g->grpNo = -1;
+  g->efct = 1;
+  g->prntGrpNo = -1;
+  g->rsv = -1;
+  g->argGrpNo = -1;
+  g->maxGrpNo = -1;
+  g->reInc = -1;
+}
 
 // Sorts the CL info list by offset level, then CL number, and rebuilds the
 // chain of element paths in that order (0; -1 input; -4 a level below 1, an
@@ -119,3 +128,10 @@ int NSkvnHsiRltCL(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
 // Records in the inc lists of mixed groups the base root groups whose chains
 // lead down to them. 0; -1 input or no memory; -2 a reference outside.
 int NSkvnMakRltIn(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
+
+// Renumbers the assist groups in the reversed walk from stAst (after the
+// last base group lastBas) and makes each closed assist CL start where the
+// CL before it ended. 0; -1 input; -2/-3 the walk of one/several assist
+// guide loops failed; -4 no memory.
+int NSkvnRvsAstGr(NSkvnfCLInfHed* clInf, int basNum, NSkvnfBasGrp* basTbl, int lastBas, int stAst,
+                  int astNum, NSkvnfBasGrp* astTbl);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "machining/pathout/nskvn_out.h"
@@ -82,7 +83,40 @@ class ClOrderTest : public cltest::ClTest {
     if (hed_.clInfA != nullptr) BmFreeArea(hed_.clInfA);
     hed_ = {};
   }
+  // A group table by hand: (type, CL positions) per group; the CL get their
+  // group number and clGrp 1 (or the given side).
+  NSkvnfBasGrp* Tbl(NSkvnfCLInfHed* h, const std::vector<std::pair<int, std::vector<int>>>& gs,
+                    int side = 1) {
+    FreeInc();
+    lists_.clear();
+    tbl_.assign(gs.size(), NSkvnfBasGrp{});
+    for (std::size_t g = 0; g < gs.size(); ++g) {
+      NSkvnIniBasGrp(&tbl_[g]);
+      tbl_[g].grpNo = static_cast<int>(g);
+      tbl_[g].type = gs[g].first;
+      lists_.push_back(gs[g].second);
+      tbl_[g].clNum = static_cast<int>(gs[g].second.size());
+      tbl_[g].clIdxA = lists_.back().data();
+      for (int i : gs[g].second) {
+        h->clInfA[i].basGrpNo = static_cast<int>(g);
+        h->clInfA[i].clGrp = side;
+      }
+    }
+    return tbl_.data();
+  }
+  std::vector<int> Prn(const NSkvnfCLInfHed* h, int pos) const {
+    const std::int32_t* p = h->clInfA[pos].parentP;
+    if (p == nullptr) return {};
+    return std::vector<int>(p + 1, p + 1 + p[0]);
+  }
+  void FreeInc() {
+    for (NSkvnfBasGrp& g : tbl_) {
+      if (g.incA != nullptr) BmFreeArea(g.incA);
+      g.incA = nullptr;
+    }
+  }
   void TearDown() override {
+    FreeInc();
     FreeList();
     NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
     NSkvnxOfstSideFlg = 1;
@@ -90,6 +124,8 @@ class ClOrderTest : public cltest::ClTest {
   }
   NSkvnfCLInfHed hed_{};
   std::deque<NSplbfEltPPts> elts_;
+  std::vector<NSkvnfBasGrp> tbl_;
+  std::deque<std::vector<int>> lists_;
 };
 
 // The CL ids of a group, in list order.

@@ -2,7 +2,6 @@
 // the inc lists that make the walk finish base roots first.
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 #include "tests/machining/cl_order_fixture.h"
@@ -12,41 +11,7 @@ namespace {
 using clotest::ClDef;
 using clotest::Square;
 
-class ClRelTest : public clotest::ClOrderTest {
- protected:
-  // A group table by hand: (type, CL positions) per group; the CL get their
-  // group number and clGrp 1.
-  NSkvnfBasGrp* Tbl(NSkvnfCLInfHed* h, const std::vector<std::pair<int, std::vector<int>>>& gs) {
-    lists_.clear();
-    tbl_.assign(gs.size(), NSkvnfBasGrp{});
-    for (std::size_t g = 0; g < gs.size(); ++g) {
-      NSkvnIniBasGrp(&tbl_[g]);
-      tbl_[g].grpNo = static_cast<int>(g);
-      tbl_[g].type = gs[g].first;
-      lists_.push_back(gs[g].second);
-      tbl_[g].clNum = static_cast<int>(gs[g].second.size());
-      tbl_[g].clIdxA = lists_.back().data();
-      for (int i : gs[g].second) {
-        h->clInfA[i].basGrpNo = static_cast<int>(g);
-        h->clInfA[i].clGrp = 1;
-      }
-    }
-    return tbl_.data();
-  }
-  std::vector<int> Prn(const NSkvnfCLInfHed* h, int pos) const {
-    const std::int32_t* p = h->clInfA[pos].parentP;
-    if (p == nullptr) return {};
-    return std::vector<int>(p + 1, p + 1 + p[0]);
-  }
-  void TearDown() override {
-    for (NSkvnfBasGrp& g : tbl_) {
-      if (g.incA != nullptr) BmFreeArea(g.incA);
-    }
-    ClOrderTest::TearDown();
-  }
-  std::vector<NSkvnfBasGrp> tbl_;
-  std::deque<std::vector<int>> lists_;
-};
+using ClRelTest = clotest::ClOrderTest;
 
 TEST_F(ClRelTest, JoinsTheLastMixedGroupOfTheSameGrpId) {
   NSkvnfCLInfHed* h = List({{1, 0, {}, Square(10)}, {2, 0, {}, Square(8)}, {2, 0, {}, Square(7)},
