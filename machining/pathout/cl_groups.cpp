@@ -95,7 +95,7 @@ int kvnMBGSub00(NSkvnfCLInfHed* h, int* numP, NSkvnfBasGrp** tblP) {
     t[b].clIdxA = static_cast<int*>(BmAllocArea(BDG_ID_kvnMBGSub00, static_cast<std::int32_t>(sizeof(int)) * cnt));
     if (t[b].clIdxA == nullptr) {
       BmFreeArea(wrk);
-      NSkvnFreBasGr(b, t);
+      kvnCOFreGrp(b, t);
       return -1;
     }
     std::memcpy(t[b].clIdxA, wrk, sizeof(int) * static_cast<std::size_t>(cnt));
@@ -204,7 +204,6 @@ int kvnCOGrpRoot(const NSkvnfCLInfHed* h, int num, const NSkvnfBasGrp* t, int g)
 // Shared helpers of the ordering
 // ---------------------------------------------------------------------------
 int kvnCOCLDist(const NSkvnfCLInfHed* h, int i, const double* p, double* dist) {
-  BDG_TRACE(BDG_ID_kvnCOCLDist, "kvnCOCLDist");
   const NSplbfEltPPts* e = kvnCOElt(h, i);
   double nr[3], prm = 0.0;
   int cnt = -1, same = 0;
@@ -217,7 +216,6 @@ int kvnCOCLDist(const NSkvnfCLInfHed* h, int i, const double* p, double* dist) {
 }
 
 int kvnCOCLSt(NSkvnfCLInfHed* h, int i, double* p) {
-  BDG_TRACE(BDG_ID_kvnCOCLSt, "kvnCOCLSt");
   NSplbfEltPPts* e = h->clInfA[i].clPtrSP;
   if (e == nullptr) return -1;
   if (e->opnflg == 0) return 0;
@@ -256,8 +254,7 @@ int kvnCOGrpSt(NSkvnfCLInfHed* h, NSkvnfBasGrp* grpA, int g, int l, bool openRoo
 // ---------------------------------------------------------------------------
 // Groups
 // ---------------------------------------------------------------------------
-void NSkvnFreBasGr(int n, NSkvnfBasGrp* tbl) {
-  BDG_TRACE(BDG_ID_NSkvnFreBasGr, "NSkvnFreBasGr");
+void kvnCOFreGrp(int n, NSkvnfBasGrp* tbl) {
   if (tbl == nullptr) return;
   for (int g = 0; g < n; ++g) {
     if (tbl[g].clIdxA != nullptr) BmFreeArea(tbl[g].clIdxA);
@@ -293,10 +290,10 @@ int NSkvnMakBasGr(NSkvnfCLInfHed* clInf, int* basNumP, NSkvnfBasGrp** basTblP, i
   st = kvnMBGSub02(clInf, num, t, basNumP, basTblP, astNumP, astTblP);
   if (st != 0) {
     if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] on kvnMBGSub02 status = %d\n", me, st);
-    NSkvnFreBasGr(num, t);
+    kvnCOFreGrp(num, t);
     return -4;
   }
-  if (*basTblP != t) NSkvnFreBasGr(num, t);
+  if (*basTblP != t) kvnCOFreGrp(num, t);
   if (bdg_trc.snapping()) {
     NSkvnDspBasGr(*basNumP, *basTblP);
     NSkvnDspBasGr(*astNumP, *astTblP);

@@ -41,3 +41,5 @@ int kvnCOCLSt(NSkvnfCLInfHed* h, int i, double* p);
 // an open root CL.
 // 0; -1/-2 as kvnCOCLSt.
 int kvnCOGrpSt(NSkvnfCLInfHed* h, NSkvnfBasGrp* grpA, int g, int l, bool openRootSkips);
+// Releases a group table of n groups with their lists.
+void kvnCOFreGrp(int n, NSkvnfBasGrp* tbl);

@@ -98,8 +98,6 @@ int NSkvnSrtCLPnt(NSplbfEltPPts* elt, const double* nearPnt, int a, double d);
 // null on entry. 0; -1 input; -2/-3/-4 making, classifying, splitting failed.
 int NSkvnMakBasGr(NSkvnfCLInfHed* clInf, int* basNumP, NSkvnfBasGrp** basTblP, int* astNumP,
                   NSkvnfBasGrp** astTblP);
-// Releases a group table of n groups with their lists.
-void NSkvnFreBasGr(int n, NSkvnfBasGrp* tbl);
 // Root group lists of every group (side 1 base, other values assist).
 // 0; -1 input; -2 no memory; -3 a list over its bound or a reference outside.
 int NSkvnUniNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int side);
@@ -135,3 +133,11 @@ int NSkvnMakRltIn(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
 // guide loops failed; -4 no memory.
 int NSkvnRvsAstGr(NSkvnfCLInfHed* clInf, int basNum, NSkvnfBasGrp* basTbl, int lastBas, int stAst,
                   int astNum, NSkvnfBasGrp* astTbl);
+
+// Puts the CL of a non-GUIDE area into machining order: relinks the chain of
+// element paths of clPth and writes, per CL in that order, its group number
+// into grpOut (negative for a CL that continues the one before it).
+// 0; -1 input or a list the ordering cannot use (nothing changed then);
+// -2 groups; -3 root lists; -4 walk; -5 CL table; -6 assist side; -7 link;
+// -8/-9 group relations; -10 reversal; -11 CL table sort.
+int NSkvnEdtSeq(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, int* grpOut);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "machining/pathout/clo_common.h"
 #include "tests/machining/cl_order_fixture.h"
 
 namespace {
@@ -20,8 +21,8 @@ class ClGroupTest : public clotest::ClOrderTest {
     ASSERT_EQ(NSkvnMakBasGr(h, &nb_, &bas_, &na_, &ast_), 0);
   }
   void TearDown() override {
-    NSkvnFreBasGr(nb_, bas_);
-    NSkvnFreBasGr(na_, ast_);
+    kvnCOFreGrp(nb_, bas_);
+    kvnCOFreGrp(na_, ast_);
     ClOrderTest::TearDown();
   }
   int nb_ = 0, na_ = 0;
@@ -162,7 +163,7 @@ TEST_F(ClGroupTest, TwoWayOpenClReversesByParity) {
     ASSERT_EQ(NSkvn2WyOpnCL(bas_, nb_, h, 0, r), 0);  // nothing more
     EXPECT_EQ(h->clInfA[2].clPtrSP->pntsSP[0].cpntA[0] > 0, r == 1);
     EXPECT_EQ(NSkvn2WyOpnCL(bas_, nb_, h, 2, r), -1);
-    NSkvnFreBasGr(nb_, bas_);
+    kvnCOFreGrp(nb_, bas_);
     nb_ = 0;
     bas_ = nullptr;
     FreeList();
