@@ -8,7 +8,6 @@
 
 namespace {
 
-using clotest::ClDef;
 using clotest::Square;
 
 using ClRelTest = clotest::ClOrderTest;
