@@ -17,3 +17,127 @@ int NSkvnWrAllCL(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, const char* filNam)
 // else adds addCLSP after addPosSP, or as the first element when addPosSP is
 // null (-5 no element). The added element's own next link is left alone.
 int NSkvnAddCLLst(NSplbfPthPts** clListSPP, NSplbfEltPPts* addPosSP, NSplbfEltPPts* addCLSP);
+
+// ---------------------------------------------------------------------------
+// CL ordering of a non-GUIDE area
+// ---------------------------------------------------------------------------
+// One CL table entry of one side.
+struct NSkvnfCLTbl {
+  std::int32_t No;     // position after sorting
+  std::int32_t clIdx;  // position of the CL in the CL info list
+  std::int32_t lvl;    // offset level
+  std::int32_t grpNo;  // order number of the CL's group; negative for a CL that continues the one before
+};
+static_assert(sizeof(NSkvnfCLTbl) == 16);
+
+// Group types.
+constexpr std::int32_t NSkvncGrpBasRoot = 1;
+constexpr std::int32_t NSkvncGrpBasChild = 2;
+constexpr std::int32_t NSkvncGrpMixed = 3;
+constexpr std::int32_t NSkvncGrpAstRoot = 4;
+constexpr std::int32_t NSkvncGrpAstChild = 5;
+
+// One group of a group table; the lists are owned by the record.
+struct NSkvnfBasGrp {
+  std::int32_t grpNo;      // number in its table
+  std::int32_t chk;        // walk state: 0 not entered, 1 entered, 2 finished
+  std::int32_t efct;       // 1 effective
+  std::int32_t ex1way;     // 1 once handled by the two-way open CL step
+  std::int32_t type;       // NSkvncGrp...
+  std::int32_t leef;       // 1 without child groups
+  std::int32_t prntGrpNo;  // group the walk entered this one from
+  std::int32_t rsv;        // not used by the ordering
+  std::int32_t argGrpNo;   // order number given by the walk
+  std::int32_t maxGrpNo;   // order number reached when the group's subtree was finished
+  std::int32_t reInc;      // printed only
+  std::int32_t clNum;
+  std::int32_t* clIdxA;    // CL of the group, root CL first (positions in the CL info list)
+  std::int32_t rootNum;
+  std::int32_t* rootA;     // root groups
+  std::int32_t incNum;
+  std::int32_t* incA;      // groups to be walked before this one
+};
+
+// A candidate of the group walk; a negative key marks a blocked candidate.
+struct NSkvnfGrpCand {
+  std::int32_t grpNo;
+  double key;
+};
+constexpr double NSkvncCandBlocked = -9.0;  // blocked by a parent not yet walked
+
+// Sets a group record to its values in a new table.
+inline void NSkvnIniBasGrp(NSkvnfBasGrp* g) {
+  *g = NSkvnfBasGrp{};
+  g->grpNo = -1;
+  g->efct = 1;
+  g->prntGrpNo = -1;
+  g->rsv = -1;
+  g->argGrpNo = -1;
+  g->maxGrpNo = -1;
+  g->reInc = -1;
+}
+
+// Sorts the CL info list by offset level, then CL number, and rebuilds the
+// chain of element paths in that order (0; -1 input; -4 a level below 1, an
+// entry without element path or no memory: nothing is changed then).
+int NSkvnSrtOfLvl(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf);
+// Sorts the CL table of one side (tblType 1 base, 2 assist) into machining
+// order; No becomes the position (0; -1 input; -2/-4 base/assist two-way
+// order failed; -3 no memory).
+int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* grpA, int tblNum,
+                  NSkvnfCLTbl* tblA);
+
+// Makes a closed element path start (and end) at nearPnt, which lies on the
+// segment from point a to a + 1, inserting it unless it lies within d of a
+// point. Coincident neighbours are removed whole. 0; -1 input; -2 no memory;
+// -3/-4 the new array overrun or not filled. On failure the element is kept.
+int NSkvnSrtCLPnt(NSplbfEltPPts* elt, const double* nearPnt, int a, double d);
+
+// Groups of the CL of an area (a CL with the chain of CL that continue it),
+// split into the base table and the assist table. The outputs must be 0 and
+// null on entry. 0; -1 input; -2/-3/-4 making, classifying, splitting failed.
+int NSkvnMakBasGr(NSkvnfCLInfHed* clInf, int* basNumP, NSkvnfBasGrp** basTblP, int* astNumP,
+                  NSkvnfBasGrp** astTblP);
+// Root group lists of every group (side 1 base, other values assist).
+// 0; -1 input; -2 no memory; -3 a list over its bound or a reference outside.
+int NSkvnUniNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int side);
+// Walk order of the groups of one side (tblType 1 base, 2 assist; noDist 1
+// keeps candidates in table order). 0; -1 input, no memory or child search;
+// -2 inc group; -3 root group or closed CL start; -5 two-way open CL; -6 a
+// reference outside the tables, or a walk that does not come to an end.
+int NSkvnUniBasGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tblType, int noDist);
+// Candidate order: keys within 1e-4 compare equal, else the smaller first.
+int NSkvnCmpPrmVl(const void* a, const void* b);
+void NSkvnDspBasGr(int grpNum, const NSkvnfBasGrp* grpA);
+// The next root group of the walk (curGrp -1) or, with candidates, the
+// nearest unentered root group of the blocked ones. 0; 1 none; -1 input;
+// -3/-4 nearest search failed; -5 closed CL start failed.
+int NSkvnArgNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tblType, int curGrp,
+                  int* keyGrpP, int* lastGrpP, int* cntP, int candNum, const NSkvnfGrpCand* candA);
+// Reverses, below group orgGrp, the CL of the open child groups on the offset
+// levels of the parity chosen by revFlg. 0; -1 input; -2 reversal; -3 a
+// reference outside the tables.
+int NSkvn2WyOpnCL(NSkvnfBasGrp* grpA, int grpNum, NSkvnfCLInfHed* clInf, int orgGrp, int revFlg);
+
+// Joins the last CL of each base root group's chain and the root CL of the
+// last mixed group of the same CL group id as parent and child, unless they
+// are already. 0; -1 input; -2 a parent list could not grow.
+int NSkvnHsiRltCL(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
+// Records in the inc lists of mixed groups the base root groups whose chains
+// lead down to them. 0; -1 input or no memory; -2 a reference outside.
+int NSkvnMakRltIn(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA);
+
+// Renumbers the assist groups in the reversed walk from stAst (after the
+// last base group lastBas) and makes each closed assist CL start where the
+// CL before it ended. 0; -1 input; -2/-3 the walk of one/several assist
+// guide loops failed; -4 no memory.
+int NSkvnRvsAstGr(NSkvnfCLInfHed* clInf, int basNum, NSkvnfBasGrp* basTbl, int lastBas, int stAst,
+                  int astNum, NSkvnfBasGrp* astTbl);
+
+// Puts the CL of a non-GUIDE area into machining order: relinks the chain of
+// element paths of clPth and writes, per CL in that order, its group number
+// into grpOut (negative for a CL that continues the one before it).
+// 0; -1 input or a list the ordering cannot use (nothing changed then);
+// -2 groups; -3 root lists; -4 walk; -5 CL table; -6 assist side; -7 link;
+// -8/-9 group relations; -10 reversal; -11 CL table sort.
+int NSkvnEdtSeq(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, int* grpOut);
