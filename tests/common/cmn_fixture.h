@@ -116,11 +116,11 @@ struct RegionSpec {
   bool groupList = true;     // false: no 1410 entity
 };
 
-inline Region BuildRegion(const RegionSpec& spec) {
+inline Region BuildRegion(const RegionSpec& layout) {
   Region r;
-  r.faces = spec.faces;
-  r.groups = spec.groups;
-  r.itf = spec.itf;
+  r.faces = layout.faces;
+  r.groups = layout.groups;
+  r.itf = layout.itf;
   std::map<std::pair<int, int>, int> vno;
   auto vtx = [&](int i, int j) {
     auto [it, fresh] = vno.emplace(std::make_pair(i, j), static_cast<int>(r.vpt.size()) + 1);
@@ -223,7 +223,7 @@ inline Region BuildRegion(const RegionSpec& spec) {
     r.fig.ents.push_back(excase::Ent(500, entenc::idlist(500, ids), 0));
     itfSet = r.numEnt();
   }
-  if (spec.groupList) r.fig.ents.push_back(excase::Ent(1410, entenc::idlist(1410, sets), 0));
+  if (layout.groupList) r.fig.ents.push_back(excase::Ent(1410, entenc::idlist(1410, sets), 0));
   if (itfSet != 0) r.fig.ents.push_back(excase::Ent(1510, entenc::idlist(1510, {itfSet}), 0));
   excase::EncodeTopo(r.topo, &r.fig.loops, &r.fig.bounds, &r.fig.verts);
   return r;

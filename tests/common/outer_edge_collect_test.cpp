@@ -42,11 +42,11 @@ class OuterEdges : public cmntest::CmnTest {
  protected:
   void Build(std::vector<Face> faces, std::vector<std::vector<int>> groups,
              bool groupList = true) {
-    RegionSpec spec;
-    spec.faces = std::move(faces);
-    spec.groups = std::move(groups);
-    spec.groupList = groupList;
-    r_ = cmntest::BuildRegion(spec);
+    RegionSpec layout;
+    layout.faces = std::move(faces);
+    layout.groups = std::move(groups);
+    layout.groupList = groupList;
+    r_ = cmntest::BuildRegion(layout);
     fd_ = Open(r_.fig);
     ASSERT_GT(fd_, 0);
   }

@@ -273,7 +273,7 @@ TEST_F(TargetShapeFacts, ClosedBoundaryGivesOneVertex) {
 // fixture checks the memory manager).
 struct FailCase {
   const char* name;
-  cmntest::RegionSpec spec;
+  cmntest::RegionSpec layout;
   int araflg;
   int status;
 };
@@ -282,7 +282,7 @@ class TargetShapeFails : public cmntest::CmnTest, public ::testing::WithParamInt
 
 TEST_P(TargetShapeFails, WithItsStatus) {
   const FailCase& c = GetParam();
-  const Region r = cmntest::BuildRegion(c.spec);
+  const Region r = cmntest::BuildRegion(c.layout);
   const std::int32_t fd = Open(r.fig);
   ASSERT_GT(fd, 0);
   const double area[4] = {-5.0, 1.0, -5.0, 5.0};
