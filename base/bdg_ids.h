@@ -443,3 +443,5 @@ constexpr std::int32_t BDG_ID_kvnLHOSub00 = 80975;
 constexpr std::int32_t BDG_ID_NSkvnLinHsiOP = 80976;
 constexpr std::int32_t BDG_ID_NSkvnDelTrpCL = 80977;
 constexpr std::int32_t BDG_ID_NSkvnCvtPntCL = 80978;
+constexpr std::int32_t BDG_ID_NSglbOfsMsh = 80519;
+constexpr std::int32_t BDG_ID_NSglbEBptPrm = 80520;

@@ -465,9 +465,15 @@ int NSglbChgPhLin(HdPatch2* pch);
 // surface is too small to mesh; another value for other failures.
 int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
-// A copy of mdl moved along its normals by dist (C library heap). 0 or a
-// negative status.
+// A copy of mdl (C library heap) with every vertex and boundary point moved
+// by dist along its own normal, the boundary points' parameters spaced again
+// between origin points and the box taken over the valid faces; below 1e-6
+// in size an exact copy. 0; -1 no memory (*outP null); -2 a null argument.
 int NSglbOfsMsh(const NMdlDat* mdl, double dist, NMdlDat** outP);
+// Spaces the line parameters of the boundary points strictly between points
+// sptno and eptno (from 1) by 3D chord length, the end parameters kept;
+// coincident points keep theirs. 0.
+int NSglbEBptPrm(int sptno, int eptno, NBptDat* bptA);
 
 // ---------------------------------------------------------------------------
 // Outer edges of the surface groups: the collection form (per group its
