@@ -445,3 +445,4 @@ constexpr std::int32_t BDG_ID_NSkvnDelTrpCL = 80977;
 constexpr std::int32_t BDG_ID_NSkvnCvtPntCL = 80978;
 constexpr std::int32_t BDG_ID_NSglbOfsMsh = 80519;
 constexpr std::int32_t BDG_ID_NSglbEBptPrm = 80520;
+constexpr std::int32_t BDG_ID_NSglbNFacCre = 80521;

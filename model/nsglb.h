@@ -475,6 +475,18 @@ int NSglbOfsMsh(const NMdlDat* mdl, double dist, NMdlDat** outP);
 // coincident points keep theirs. 0.
 int NSglbEBptPrm(int sptno, int eptno, NBptDat* bptA);
 
+struct NMshDat;
+// Faces of the mesh of srf from its grid: every triangle that no boundary
+// crosses (class byte 3) is classed 1 inside or 2 outside, one in/out test
+// per run of such triangles; the faces (2 unum vnum, C library heap, the
+// caller frees them) carry the class and their vertex numbers; the vertex
+// count and array are the grid's own. Periodic surfaces have their
+// parameter area moved onto the first loop while the tests run and put
+// back after. 0; -1 no memory; -3 an in/out test failed (both without
+// faces and with the vertex array out null).
+int NSglbNFacCre(void* page, YSrf* srf, NMshDat* msh, const double* tolA, const double* prmtolA,
+                 double unused, int* vtxnumP, NVtxDat** vtxAP, int* facnumP, NFacDat** facAP);
+
 // ---------------------------------------------------------------------------
 // Outer edges of the surface groups: the collection form (per group its
 // loops, per loop its boundaries), the output form (closed loops as lists of
