@@ -446,3 +446,6 @@ constexpr std::int32_t BDG_ID_NSkvnCvtPntCL = 80978;
 constexpr std::int32_t BDG_ID_NSglbOfsMsh = 80519;
 constexpr std::int32_t BDG_ID_NSglbEBptPrm = 80520;
 constexpr std::int32_t BDG_ID_NSglbNFacCre = 80521;
+constexpr std::int32_t BDG_ID_NSglbETrFcCre = 80522;
+constexpr std::int32_t BDG_ID_NSglbEBifCre = 80523;
+constexpr std::int32_t BDG_ID_NSglbETrFcSrt = 80524;

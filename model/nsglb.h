@@ -1186,6 +1186,25 @@ int NSglbETrTchPt(const NSglbfMshWrk* msh, const NTmpPly* ply, int facno, int cu
 // bad topology type.
 int NSglbEPlyNrm(const NSglbfMshWrk* msh, int ofsdir, double ofsval, NTmpPnt* pnt);
 
+// Records of a finished trace (ply: all loops of the surface, each marked at
+// its first and last point). The faces it passes through, from the point it
+// enters each to the point it leaves it, into lst. 0; -1 the list cannot
+// grow; -2 the faces of an edge point, -3 the touch test, -4 the left and
+// right faces, -5 the faces round a vertex point could not be found.
+int NSglbETrFcCre(void* page, const NSglbfMshWrk* msh, const NTmpPly* ply, double dtol,
+                  NSglbfTrcLst* lst);
+// Its boundary lines, one per run of points on the same edge (a segment of
+// page with room for ply->nbnd lines). 0; -1 no memory; -2 more lines than
+// nbnd (nothing kept).
+int NSglbEBifCre(void* page, const NTmpPly* ply, std::int32_t* blnnumP, NBlnDat** blnAP);
+// The model's boundary points (normals 0 without offset) and the records of
+// lst whose faces exist, sorted by face, start and end, their faces marked
+// crossed (3) in msh (segments of page). 0; -1 no memory; -4 a normal could
+// not be made (nothing kept).
+int NSglbETrFcSrt(void* page, NSglbfMshWrk* msh, const NTmpPly* ply, const NSglbfTrcLst* lst,
+                  int ofsdir, double ofsval, std::int32_t* bptnumP, NBptDat** bptAP,
+                  std::int32_t* trcnumP, NTrcDat** trcAP);
+
 // ---------------------------------------------------------------------------
 // Collection of the outer edges of the surface groups of the region model
 // into the collection form, and the output form made from it.
