@@ -52,6 +52,19 @@ TEST_F(TraceRecords, DiagonalPointClosesOneFaceAndOpensTheNext) {
   EXPECT_EQ(Passed(m, ply), (std::vector<Rec3>{{1, 1, 2}, {2, 2, 4}}));
 }
 
+TEST_F(TraceRecords, ThroughAVertexTheFacesBetweenAreTouched) {
+  // Vertex 6 at (1, 1): entered from the lower-left face round it (face 2)
+  // and left into the upper-right one (face 9); the faces met counter-
+  // clockwise between them (1 and 8) are touched at that point.
+  NMshDat* m = Flat(3, 2);
+  NTmpPly ply = Ply();
+  Add(&ply, 1, 2, 0.7, 0.6, {0.7, 0.6, 0});
+  Add(&ply, 5, 6, 1.0, 1.0, {1.0, 1.0, 0});
+  Add(&ply, 1, 9, 1.3, 1.4, {1.3, 1.4, 0});
+  Close(&ply);
+  EXPECT_EQ(Passed(m, ply), (std::vector<Rec3>{{2, 1, 2}, {1, 2, 2}, {8, 2, 2}, {9, 2, 3}}));
+}
+
 TEST_F(TraceRecords, LinesFollowTheEdgeRuns) {
   NTmpPly ply = Ply();
   const std::int32_t ids[6] = {5, 5, 6, 6, 7, 7};
