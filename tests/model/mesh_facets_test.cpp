@@ -14,6 +14,7 @@
 #include "kernel/base/wm.h"
 #include "model/nsiof.h"
 #include "tests/model/mesh_grid_support.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -197,6 +198,64 @@ TEST_F(FacetTest, NoCrossedTriangleLeavesEveryFaceOutside) {
       EXPECT_EQ((std::array<int, 3>{fac[1].vtx1, fac[1].vtx2, fac[1].vtx3}), (std::array<int, 3>{1, 2, 5}));
     }
   }
+}
+
+class FacetTraceTest : public korvan_test::SnapCapture<FacetTest> {};
+
+TEST_F(FacetTraceTest, PeriodicAreaMovedOntoTheLoopAndPutBack) {
+  // A cylinder with the area u in [-2 pi, 0] and a first loop (one line
+  // along u) at u in [0.5 pi, 1.5 pi]: the area is moved by one period
+  // while the faces are classed and is the caller's again afterwards.
+  const double pi = 3.141592653589793;
+  YSrf* cyl = Surface(NSATR_CYL, mgtest::CylinderRec(5, 10, 0, 2 * pi));
+  ASSERT_NE(cyl, nullptr);
+  YLinAtr lin{{0, 5, 0}, {1, 0, 0}};
+  YBcrv bcrv{};
+  bcrv.ctyp = YBLINE;
+  bcrv.dim = 2;
+  bcrv.attribute_u = &lin;
+  YaPrmRange rng{YBND, 0.5 * pi, 1.5 * pi};
+  YCrv crv{};
+  crv.bcrv_p = &bcrv;
+  crv.ltyp = YLSEG;
+  crv.prm_range_p = &rng;
+  YSgm sgm{};
+  sgm.seg_type = YCRVSEG;
+  sgm.prm_crv_p = &crv;
+  sgm.next_p = sgm.prev_p = &sgm;
+  YCbnd lop{};
+  lop.n_sgm = 1;
+  lop.sgm_p = &sgm;
+  YParea area{-2 * pi, 0, 0, 10};
+  YSrf s = *cyl;
+  s.parea_p = &area;
+  s.cbnd_p = &lop;
+  s.n_bnd = 1;
+  // No crossed triangle: no in/out test is needed.
+  NMshDat* m = Grid({-2 * pi, -pi, 0}, {0, 10});
+  m->facflg = static_cast<std::uint8_t*>(std::calloc(4, 1));
+  Start("80521");
+  int vn = 0, fn = 0;
+  NVtxDat* v = nullptr;
+  NFacDat* fac = nullptr;
+  const int st = NSglbNFacCre(nullptr, &s, m, kTol, kTol, 1.0e-5, &vn, &v, &fn, &fac);
+  const std::string out = Stop();
+  std::free(fac);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(Has(out, "\tbnd u=[1.570796, 4.712389]  v=[5.000000, 5.000000]")) << out;
+  EXPECT_TRUE(Has(out, "\torg u=[-6.283185, 0.000000]  v=[0.000000, 10.000000]")) << out;
+  EXPECT_TRUE(Has(out, "\truv u=[0.000000, 6.283185]  v=[0.000000, 10.000000]")) << out;
+  EXPECT_EQ(area.su, -2 * pi);
+  EXPECT_EQ(area.eu, 0.0);
+  // A loop lying a whole period beyond an area of [0, 2 pi] moves nothing.
+  area = {0, 2 * pi, 0, 10};
+  rng = {YBND, 2.5 * pi, 3.5 * pi};
+  Start("80521");
+  ASSERT_EQ(NSglbNFacCre(nullptr, &s, m, kTol, kTol, 1.0e-5, &vn, &v, &fn, &fac), 0);
+  const std::string out2 = Stop();
+  std::free(fac);
+  EXPECT_FALSE(Has(out2, "\truv")) << out2;
+  EXPECT_EQ(area.eu, 2 * pi);
 }
 
 }  // namespace
