@@ -200,6 +200,24 @@ TEST_F(FacetTest, NoCrossedTriangleLeavesEveryFaceOutside) {
   }
 }
 
+TEST_F(FacetTest, FailingInOutTestIsNotTakenAsInside) {
+  const std::vector<UV> poly = {{2, 2}, {17, 4.3}, {8.1, 15.2}};
+  YSrf* s = PlaneFace(poly);
+  ASSERT_NE(s, nullptr);
+  NMshDat* m = Marked(s, 30, 20, poly);
+  m->vtxnum = 5;
+  m->vtxA = reinterpret_cast<NVtxDat*>(m->facflg);  // any non-null array
+  const double bad[2] = {1e-3, 0.0};  // the in/out test refuses a zero angle
+  int vn = -1, fn = -1;
+  NVtxDat* v = nullptr;
+  NFacDat* fac = reinterpret_cast<NFacDat*>(0x1);
+  EXPECT_EQ(NSglbNFacCre(nullptr, s, m, bad, kTol, 1.0e-5, &vn, &v, &fn, &fac), -3);
+  EXPECT_EQ(fac, nullptr);
+  EXPECT_EQ(fn, 0);
+  EXPECT_EQ(v, nullptr);
+  m->vtxA = nullptr;
+}
+
 class FacetTraceTest : public korvan_test::SnapCapture<FacetTest> {};
 
 TEST_F(FacetTraceTest, PeriodicAreaMovedOntoTheLoopAndPutBack) {
