@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "model/nsglb.h"
+#include "tests/model/model_test_support.h"
 #include "tests/support/model_encoder.h"
 #include "tests/support/model_samples.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -194,6 +196,27 @@ TEST(MeshOffset, NullArguments) {
   EXPECT_EQ(NSglbOfsMsh(nullptr, 1.0, &out), -2);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(NSglbOfsMsh(src.m, 1.0, nullptr), -2);
+}
+
+class OffsetTrace : public korvan_test::SnapCapture<mtest::ModelTest> {};
+
+TEST_F(OffsetTrace, TracedOffsetWritesSizesAndTheModel) {
+  Freed src{mdlsmp::Make(Plane(1, 0.0, {Bp({0, 0, 0}, {0, 0, 1}, 0, 1),
+                                        Bp({0.5, 0, 0}, {0, 0, 1}, 7, 0),
+                                        Bp({1, 0, 0}, {0, 0, 1}, 9, 1)}))};
+  Start("80519\n80520");
+  Freed out;
+  ASSERT_EQ(NSglbOfsMsh(src.m, 1.0, &out.m), 0);
+  const std::string text = Stop();
+  // 2 faces, 4 vertices, 3 boundary points, 1 record, 1 line, lists of 2.
+  EXPECT_TRUE(Has(text, "hedsiz:128,facsiz:32,vtxsiz:192,bptsiz:240,trcsiz:16,blnsiz:16totalsiz:656"))
+      << text;
+  EXPECT_TRUE(Has(text, "ofsval = ")) << text;
+  EXPECT_TRUE(Has(text, "sptno=1  eptno=3")) << text;
+  EXPECT_TRUE(Has(text, "sprm=    0.000000  eprm=    9.000000 tleng=    1.000000 plval=    9.000000"))
+      << text;
+  EXPECT_TRUE(Has(text, "=-=-=-=  オフセット多面体データ  =-=-=-=")) << text;
+  EXPECT_DOUBLE_EQ(NMdlBptA(out.m)[1].prm, 4.5);
 }
 
 // ---- Chord spacing of boundary-point parameters ----
