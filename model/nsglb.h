@@ -1205,6 +1205,63 @@ int NSglbETrFcSrt(void* page, NSglbfMshWrk* msh, const NTmpPly* ply, const NSglb
                   int ofsdir, double ofsval, std::int32_t* bptnumP, NBptDat** bptAP,
                   std::int32_t* trcnumP, NTrcDat** trcAP);
 
+// Gouges of a loop's trace. A chain of elements lies over the trace's
+// points; an element's segment runs from its point pnt + same to the point
+// pnt of its next element; dup names the partner element at a meeting of
+// two segments. Element numbers from 1; removed elements stay in the array.
+struct NSglbfGInf {
+  std::int32_t prev, next;  // 0 for none
+  std::int32_t same;
+  std::int32_t pnt;
+  std::int32_t dup;
+  double box[6];  // segment box widened by the distance tolerance
+};
+struct NSglbfGInfLst {
+  std::int32_t maxinf, ninf;
+  NSglbfGInf* infA;  // a segment of the work page
+  std::int32_t sno, eno;  // first and last element of the chain
+};
+// Consecutive elements from sno up to but not including eno (0: the end).
+struct NSglbfGGrp {
+  std::int32_t sno, eno, skip;
+};
+// Meetings of segments L1 and L2 (tol: distance, angle): up to two ends
+// lying on the other segment (kinds 1, 2, 4, 5 shared ends; 3, 6 an end of
+// L1 inside L2; 7, 8 an end of L2 inside L1), else a crossing inside both
+// (kind 9, xpnt the point). 0; -3 a foot failed.
+int NSglbEGIntLin(const double* l1s, const double* l1e, const double* l2s, const double* l2e,
+                  const double* tol, int* xnumP, int* xstatA, double* xpnt);
+// A new zero element linked after a (mode 1) or before it. 0; 1 the array
+// moved to grow (by 100); -1 no memory.
+int NSglbEGInfReg(void* page, NSglbfGInfLst* lst, std::int32_t a, int mode, std::int32_t* noP,
+                  NSglbfGInf** infP);
+// The mesh element the trace goes on into from point pno. 0; -1, -2 the
+// faces round an edge or a vertex could not be found.
+int glbInqPtFc(const NSglbfMshWrk* msh, const NTmpPly* ply, std::int32_t pno, std::int32_t* typP,
+               std::int32_t* idP);
+// Meetings of the trace with itself, searched within meeting group boxes;
+// meeting points on the same mesh element are put into the trace and the
+// chain as partner elements. 0; -4 a group element without a next; -5 a
+// segment test, -6 an insertion, -9 appending a point, -10 a mesh element
+// failed.
+int NSglbEGIntPly(void* page, const NSglbfMshWrk* msh, NTmpPly* ply, NSglbfGInfLst* lst,
+                  const double* tol, int ngrp, NSglbfGGrp* grpA, const double (*gboxA)[6]);
+// Cuts out the loops between partner elements, keeping the longest run. 0;
+// 1 nothing usable (fewer than 4 elements left or the loop check refused);
+// -4 a broken chain; -5 appending a point or the loop check failed; -6 an
+// insertion failed.
+int NSglbEGDelPly(void* page, const NSglbfMshWrk* msh, NTmpPly* ply, NSglbfGInfLst* lst,
+                  const double* tol);
+// Whether the chain makes a loop turning the right way (outer loop 1
+// counter-clockwise in grid parameters, others clockwise) and longer than 4
+// told. 0 accepted; 1 refused; -4 a grid parameter failed.
+int NSglbEChkBdLp(const NSglbfMshWrk* msh, const NTmpPly* ply, const NSglbfGInfLst* lst,
+                  const double* tol);
+// Grid parameter of a placed point (cells as units). 0; -4 a bad type.
+int NSglbEPtMhPrm(const NSglbfMshWrk* msh, const NTmpPnt* pnt, double* gprm);
+// Dump of the chain into the snap output. 0.
+int glbPrtGInf(const char* title, const NSglbfGInfLst* lst);
+
 // ---------------------------------------------------------------------------
 // Collection of the outer edges of the surface groups of the region model
 // into the collection form, and the output form made from it.
