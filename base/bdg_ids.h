@@ -449,3 +449,6 @@ constexpr std::int32_t BDG_ID_NSglbNFacCre = 80521;
 constexpr std::int32_t BDG_ID_NSglbETrFcCre = 80522;
 constexpr std::int32_t BDG_ID_NSglbEBifCre = 80523;
 constexpr std::int32_t BDG_ID_NSglbETrFcSrt = 80524;
+constexpr std::int32_t BDG_ID_NSglbEPrjPol = 80525;
+constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
+constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;

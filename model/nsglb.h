@@ -1262,6 +1262,31 @@ int NSglbEPtMhPrm(const NSglbfMshWrk* msh, const NTmpPnt* pnt, double* gprm);
 // Dump of the chain into the snap output. 0.
 int glbPrtGInf(const char* title, const NSglbfGInfLst* lst);
 
+// Middle stages of the trace of one loop, each from work polyline in into
+// out (or into the trace of all loops, gather).
+using NGauDat = NSglbfGInf;
+using NGauLst = NSglbfGInfLst;
+// Pole points widened into the row of grid vertices their collapsed border
+// stands for; the closing point put on the output's first. 0; -4 appending
+// failed.
+int NSglbEPrjPol(void* page, const NSglbfMshWrk* msh, const NTmpPly* in, NTmpPly* out);
+// The crossings of mesh edges put in between consecutive points (tolA the
+// uv tolerance pair), their parameters spaced by chord length. 0; -3
+// appending, -4 the crossings, -5 the spacing failed.
+int NSglbEPrjPly(void* page, const NSglbfMshWrk* msh, const NTmpPly* in, const double* tolA,
+                 double dtol, NTmpPly* out);
+// Gouges cut out (the list gl kept by the caller between loops) and what is
+// left of the loop appended to gather, its first and last point marked. 0;
+// 1 the list was enlarged, or nothing of the loop is left (nothing
+// appended); -1 no memory; -3 the crossing search, -4 the cutting, -5
+// appending failed.
+int NSglbEGauPly(void* page, const NSglbfMshWrk* msh, NTmpPly* in, NGauLst* gl,
+                 const double* tolA, NTmpPly* gather);
+// Dumps of a work polyline under a title while the caller snaps: its
+// positions as a polyline block (_01), or every field (_02). 0.
+int NSglbETrIfCre_01(const char* title, const NTmpPly* ply);
+int NSglbETrIfCre_02(const char* title, const NTmpPly* ply);
+
 // ---------------------------------------------------------------------------
 // Collection of the outer edges of the surface groups of the region model
 // into the collection form, and the output form made from it.
