@@ -452,3 +452,5 @@ constexpr std::int32_t BDG_ID_NSglbETrFcSrt = 80524;
 constexpr std::int32_t BDG_ID_NSglbEPrjPol = 80525;
 constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
 constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
+constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
+constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;

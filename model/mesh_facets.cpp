@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/ykernel.h"
 #include "kernel/trim/ytrim.h"
+#include "model/mesh_period.h"
 #include "model/nsglb.h"
 
 namespace {
@@ -62,11 +63,6 @@ void FirstLoopBox(const YSrf* srf, double box[4]) {
       for (std::int32_t i = 0; i < e->ncp; ++i) add(cp[stride * i], cp[stride * i + 1]);
     }
   }
-}
-
-// Whether the base surface's generating curve is a circle or an ellipse.
-bool ConicProfile(const YCrv* c) {
-  return c != nullptr && c->bcrv_p->ctyp != YBLINE && c->bcrv_p->ctyp != YBFCRV;
 }
 
 // Shifts an interval [s, e] by whole periods until it reaches the box
@@ -262,16 +258,8 @@ int NSglbNFacCre(void* page, YSrf* srf, NMshDat* msh, const double* tolA, const 
       BdgSnpLinF("\tsrf u=[%f, %f]  v=[%f, %f]", pa->su, pa->eu, pa->sv, pa->ev);
       BdgSnpLinF("\tbnd u=[%f, %f]  v=[%f, %f]", box[0], box[1], box[2], box[3]);
     }
-    if (styp == YBREVOLUTION || styp == YBCYLINDER || styp == YBCONE || styp == YBSPHERE) {
-      ush = AlignPeriod(&pa->su, &pa->eu, box[0], box[1]);
-    }
-    bool vper = styp == YBSPHERE;
-    if (styp == YBTABCYL) {
-      vper = ConicProfile(static_cast<const YTbcAtr*>(srf->bsrf_p->attribute_u)->crv_p);
-    } else if (styp == YBREVOLUTION) {
-      vper = ConicProfile(static_cast<const YRvlAtr*>(srf->bsrf_p->attribute_u)->crv_p);
-    }
-    if (vper) vsh = AlignPeriod(&pa->sv, &pa->ev, box[2], box[3]);
+    if (mesh_period::InU(srf)) ush = AlignPeriod(&pa->su, &pa->eu, box[0], box[1]);
+    if (mesh_period::InV(srf)) vsh = AlignPeriod(&pa->sv, &pa->ev, box[2], box[3]);
     if (snap && (ush != 0 || vsh != 0)) {
       BdgSnpLinF("\torg u=[%f, %f]  v=[%f, %f]", kept.su, kept.eu, kept.sv, kept.ev);
       BdgSnpLinF("\truv u=[%f, %f]  v=[%f, %f]", pa->su, pa->eu, pa->sv, pa->ev);

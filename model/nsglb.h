@@ -1287,6 +1287,32 @@ int NSglbEGauPly(void* page, const NSglbfMshWrk* msh, NTmpPly* in, NGauLst* gl,
 int NSglbETrIfCre_01(const char* title, const NTmpPly* ply);
 int NSglbETrIfCre_02(const char* title, const NTmpPly* ply);
 
+struct NLopSet;
+struct NLopDat;
+// Intermediate polyline 1 of loop lopidx: its points (uv on srfid's side)
+// brought into the grid's range, evaluated and placed on the mesh; points
+// closer than dtol (or on one grid vertex) merged, a topology vertex kept.
+// 0; 10 fewer than 3 points; -1 no memory; -2 a surface point, -3 a grid
+// cell, -4 the placing failed.
+int NSglbETmpPly(void* page, std::int32_t srfid, const YSrf* srf, const NSglbfMshWrk* msh,
+                 const NLopDat* lop, int lopidx, const double* tolA, const double* uvtolA,
+                 double dtol, NTmpPly* out);
+// uv into [umin, umax] x [vmin, vmax] by whole periods (more than 0.1
+// outside) or onto the nearer end, in the surface's periodic directions.
+// 1 a plane, free surface or surface without area (copied); else 0.
+int NSglbETmpPly_01(const YSrf* srf, double umin, double umax, double vmin, double vmax,
+                    const double* uv, double* out);
+// The boundary traces of srf's loops over its mesh: boundary points,
+// pass-through records (their faces marked crossed in msh) and boundary
+// lines, segments of page. 0; 10 a loop or the trace has too few points;
+// -10 polyline 1, -16 polyline 1.5, -11 polyline 2, -12 polyline 3, -13 the
+// records or points, -14 the lines failed (nothing handed out).
+int NSglbETrIfCre(void* page, std::int32_t srfid, const YSrf* srf, const NLopSet* set,
+                  NSglbfMshWrk* msh, int ofsdir, double ofsval, const double* tolA,
+                  const double* uvtolA, double dtol, std::int32_t* bptnumP, NBptDat** bptAP,
+                  std::int32_t* trcnumP, NTrcDat** trcAP, std::int32_t* blnnumP,
+                  NBlnDat** blnAP);
+
 // ---------------------------------------------------------------------------
 // Collection of the outer edges of the surface groups of the region model
 // into the collection form, and the output form made from it.

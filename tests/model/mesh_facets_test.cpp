@@ -1,7 +1,8 @@
 // Faces of a surface's mesh: triangles no boundary crosses are classed
 // inside or outside the trimmed face, checked against an independent
 // point-in-polygon test of the loop; vertex numbers, the untouched crossed
-// triangles and the all-outside grid without crossings.
+// triangles and the all-outside grid without crossings. Also the boundary
+// traces of a trimmed plane laid over its mesh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/bm.h"
 #include "kernel/base/wm.h"
 #include "model/nsiof.h"
 #include "tests/model/mesh_grid_support.h"
@@ -216,6 +218,147 @@ TEST_F(FacetTest, FailingInOutTestIsNotTakenAsInside) {
   EXPECT_EQ(fn, 0);
   EXPECT_EQ(v, nullptr);
   m->vtxA = nullptr;
+}
+
+// ---- Boundary traces ----
+
+// A loop of straight edges through the corners, each edge a polyline of n
+// points on surface srfid's right side.
+struct HandLoop {
+  std::vector<std::vector<PLinData>> pts;
+  std::vector<PlyLin> ply;
+  NLopDat lop{};
+  NLopSet set{};
+  HandLoop(const std::vector<UV>& corners, int n, std::int32_t srfid) {
+    const std::size_t m = corners.size();
+    pts.resize(m);
+    ply.resize(m);
+    for (std::size_t j = 0; j < m; ++j) {
+      const UV& a = corners[j];
+      const UV& b = corners[(j + 1) % m];
+      for (int i = 0; i < n; ++i) {
+        PLinData q{};
+        q.rsprm[0] = a[0] + (b[0] - a[0]) * i / (n - 1);
+        q.rsprm[1] = a[1] + (b[1] - a[1]) * i / (n - 1);
+        q.lsprm[0] = q.lsprm[1] = -99;
+        pts[j].push_back(q);
+      }
+      PlyLin& p = ply[j];
+      p.npnt = n;
+      p.plinP = pts[j].data();
+      p.bndid = 100 + static_cast<std::int32_t>(j);
+      p.svtxid = 200 + static_cast<std::int32_t>(j);
+      p.evtxid = 200 + static_cast<std::int32_t>((j + 1) % m);
+      p.rsfid = srfid;
+      p.lsfid = srfid + 1;
+    }
+    lop.nply = static_cast<std::int32_t>(m);
+    lop.plyA = ply.data();
+    set.nlop = 1;
+    set.lopA = &lop;
+  }
+};
+
+TEST_F(FacetTest, PeriodicParametersBroughtIntoRange) {
+  const double pi = 3.141592653589793;
+  YSrf* cyl = Surface(NSATR_CYL, mgtest::CylinderRec(5, 10, 0, 2 * pi));
+  ASSERT_NE(cyl, nullptr);
+  double out[2];
+  const double near[2] = {2 * pi + 0.05, 3}, far[2] = {2 * pi + 1, 3}, low[2] = {-0.05, 4};
+  EXPECT_EQ(NSglbETmpPly_01(cyl, 0, 2 * pi, 0, 10, near, out), 0);
+  EXPECT_EQ(out[0], 2 * pi);
+  EXPECT_EQ(NSglbETmpPly_01(cyl, 0, 2 * pi, 0, 10, far, out), 0);
+  EXPECT_NEAR(out[0], 1.0, 1e-12);
+  EXPECT_EQ(NSglbETmpPly_01(cyl, 0, 2 * pi, 0, 10, low, out), 0);
+  EXPECT_EQ(out[0], 0.0);
+  EXPECT_EQ(out[1], 4.0);
+  YSrf* pln = PlaneFace({{0, 0}, {1, 0}, {0, 1}});
+  const double off[2] = {-7, 9};
+  EXPECT_EQ(NSglbETmpPly_01(pln, 0, 1, 0, 1, off, out), 1);
+  EXPECT_EQ(out[0], -7.0);
+  EXPECT_EQ(out[1], 9.0);
+}
+
+TEST_F(FacetTest, TraceOfASquareLoopOverAPlaneMesh) {
+  const std::vector<UV> sq = {{2, 2}, {8, 2.5}, {7.5, 8}, {2.5, 7}};
+  YSrf* s = PlaneFace(sq);
+  ASSERT_NE(s, nullptr);
+  NMshDat* m = Mesh(s, 0, 0.0, 0.01);
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->facflg, nullptr);
+  const std::int32_t nf = 2 * m->unum * m->vnum;
+  for (std::int32_t f = 0; f < nf; ++f) m->facflg[f] = 0;
+  HandLoop loop(sq, 7, 77);
+  const double uvtol[2] = {1e-6, 1e-6};
+  // Polyline 1 on its own: first points carry their edge's start vertex,
+  // the closing point the last edge's end vertex and no line id.
+  NTmpPly p1{};
+  ASSERT_EQ(NSglbETmpPly(page_, 77, s, m, &loop.lop, 0, kTol, uvtol, 1e-4, &p1), 0);
+  ASSERT_EQ(p1.npnt, 4 * 6 + 1);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(p1.pntA[6 * j].vtxid, 200 + j);
+    EXPECT_EQ(p1.pntA[6 * j].bndid, 100 + j);
+    EXPECT_EQ(p1.pntA[6 * j + 1].vtxid, 0);
+  }
+  EXPECT_EQ(p1.pntA[24].bndid, 0);
+  EXPECT_EQ(p1.pntA[24].vtxid, 200);
+  EXPECT_EQ(p1.pntA[24].bndno, 4);
+  BmFreeVseg(p1.pntA);
+
+  std::int32_t nb = 0, nt = 0, nl = 0;
+  NBptDat* bpt = nullptr;
+  NTrcDat* trc = nullptr;
+  NBlnDat* bln = nullptr;
+  ASSERT_EQ(NSglbETrIfCre(page_, 77, s, &loop.set, m, 0, 0.0, kTol, uvtol, 1e-4, &nb, &bpt, &nt,
+                          &trc, &nl, &bln),
+            0);
+  ASSERT_EQ(nl, 4);
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(bln[j].bndid, 100 + j);
+  ASSERT_GE(nb, 25);
+  EXPECT_EQ(bpt[0].seflg, 1);
+  EXPECT_EQ(bpt[nb - 1].seflg, 2);
+  ASSERT_GT(nt, 0);
+  const auto* a = static_cast<const YPlnAtr*>(s->bsrf_p->attribute_u);
+  const V3 o = FromPtr(a->pnt), x = FromPtr(a->base_x), y = FromPtr(a->base_y);
+  auto uvOf = [&](const double* p) {
+    const V3 d = Sub(FromPtr(p), o);
+    return UV{Dot(d, x), Dot(d, y)};
+  };
+  for (std::int32_t k = 0; k < nt; ++k) {
+    const NTrcDat& r = trc[k];
+    if (k > 0) {
+      const NTrcDat& q = trc[k - 1];
+      EXPECT_TRUE(q.facno < r.facno || (q.facno == r.facno && (q.spno < r.spno ||
+                                                               (q.spno == r.spno && q.epno <= r.epno))));
+    }
+    EXPECT_EQ(m->facflg[r.facno - 1], 3);
+    // The face's uv triangle holds the boundary points it is recorded for.
+    const std::array<UV, 3> t = Corners(m, r.facno - 1);
+    for (std::int32_t pn : {r.spno, r.epno}) {
+      const UV p = uvOf(bpt[pn - 1].xyz);
+      double best = 1e9;
+      for (const UV& q : {p, UV{p[0] + 1e-6, p[1]}, UV{p[0] - 1e-6, p[1]}, UV{p[0], p[1] + 1e-6},
+                          UV{p[0], p[1] - 1e-6}}) {
+        if (InTriangle(t, q)) best = 0;
+      }
+      EXPECT_EQ(best, 0) << "record " << k << " point " << pn;
+    }
+  }
+  // Without offset the boundary points carry no normal.
+  for (std::int32_t k = 0; k < nb; ++k) EXPECT_EQ(bpt[k].nrm[2], 0.0);
+}
+
+TEST_F(FacetTest, LoopWithTooFewPointsIsTooSmall) {
+  const std::vector<UV> sq = {{2, 2}, {8, 2.5}, {7.5, 8}};
+  YSrf* s = PlaneFace(sq);
+  NMshDat* m = Mesh(s, 0, 0.0, 0.01);
+  HandLoop loop({{3, 3}, {3.00001, 3}}, 2, 77);
+  loop.lop.nply = 1;
+  const double uvtol[2] = {1e-6, 1e-6};
+  NTmpPly p1{};
+  EXPECT_EQ(NSglbETmpPly(page_, 77, s, m, &loop.lop, 0, kTol, uvtol, 1e-4, &p1), 10);
+  EXPECT_LE(p1.npnt, 2);
+  if (p1.pntA != nullptr) BmFreeVseg(p1.pntA);
 }
 
 class FacetTraceTest : public korvan_test::SnapCapture<FacetTest> {};
