@@ -348,6 +348,36 @@ TEST_F(FacetTest, TraceOfASquareLoopOverAPlaneMesh) {
   for (std::int32_t k = 0; k < nb; ++k) EXPECT_EQ(bpt[k].nrm[2], 0.0);
 }
 
+TEST_F(FacetTest, OuterEdgeClassesOfTheBoundaryPoints) {
+  // A run on the outer edge from the start of edge 1 to the start of edge 2:
+  // 1 opens it, the points inside take 3, 2 closes it, all others 0.
+  const std::vector<UV> sq = {{2, 2}, {8, 2.5}, {7.5, 8}, {2.5, 7}};
+  YSrf* s = PlaneFace(sq);
+  NMshDat* m = Mesh(s, 0, 0.0, 0.01);
+  HandLoop loop(sq, 5, 77);
+  loop.pts[1][0].secflg = 1;
+  loop.pts[2][0].secflg = 2;
+  const double uvtol[2] = {1e-6, 1e-6};
+  std::int32_t nb = 0, nt = 0, nl = 0;
+  NBptDat* bpt = nullptr;
+  NTrcDat* trc = nullptr;
+  NBlnDat* bln = nullptr;
+  ASSERT_EQ(NSglbETrIfCre(page_, 77, s, &loop.set, m, 0, 0.0, kTol, uvtol, 1e-4, &nb, &bpt, &nt,
+                          &trc, &nl, &bln),
+            0);
+  std::int32_t open = -1, close = -1;
+  for (std::int32_t k = 0; k < nb; ++k) {
+    if (bpt[k].vtxid == 201) open = k;
+    if (bpt[k].vtxid == 202) close = k;
+  }
+  ASSERT_GE(open, 0);
+  ASSERT_GT(close, open);
+  for (std::int32_t k = 0; k < nb; ++k) {
+    const int want = k == open ? 1 : k == close ? 2 : (k > open && k < close) ? 3 : 0;
+    EXPECT_EQ(bpt[k].outflg, want) << k;
+  }
+}
+
 TEST_F(FacetTest, LoopWithTooFewPointsIsTooSmall) {
   const std::vector<UV> sq = {{2, 2}, {8, 2.5}, {7.5, 8}};
   YSrf* s = PlaneFace(sq);
