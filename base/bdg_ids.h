@@ -486,3 +486,15 @@ constexpr std::int32_t BDG_ID_kvnRAGSub03 = 80596;
 constexpr std::int32_t BDG_ID_kvnRAGSub04 = 80597;
 constexpr std::int32_t BDG_ID_kvnRAGSub06 = 80598;
 constexpr std::int32_t BDG_ID_kvnRAGSub07 = 80599;
+
+constexpr std::int32_t BDG_ID_NSglbOfsMsh = 80519;
+constexpr std::int32_t BDG_ID_NSglbEBptPrm = 80520;
+constexpr std::int32_t BDG_ID_NSglbNFacCre = 80521;
+constexpr std::int32_t BDG_ID_NSglbETrFcCre = 80522;
+constexpr std::int32_t BDG_ID_NSglbEBifCre = 80523;
+constexpr std::int32_t BDG_ID_NSglbETrFcSrt = 80524;
+constexpr std::int32_t BDG_ID_NSglbEPrjPol = 80525;
+constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
+constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
+constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
+constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;

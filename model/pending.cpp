@@ -7,4 +7,3 @@
 int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, std::int32_t*) {
   return BdgNotBuilt("NSglbNMdlSrf", -1);
 }
-int NSglbOfsMsh(const NMdlDat*, double, NMdlDat**) { return BdgNotBuilt("NSglbOfsMsh", -1); }
