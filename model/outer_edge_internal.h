@@ -3,9 +3,20 @@
 
 #include <cstdint>
 
+#include "base/bm.h"
+
 // Prints the printf-formatted error line on standard output, reports own
 // through BdgErrSts and returns own.
 int glbOeFail(int own, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Releases *p when set and clears it; false when the release failed.
+template <class T>
+bool glbOeFree(T** p) {
+  if (*p == nullptr) return true;
+  if (BmFreeArea(*p) != 0) return false;
+  *p = nullptr;
+  return true;
+}
 
 // An empty box: +1.0e9 minima and -1.0e9 maxima (x min, x max, y min, ...).
 inline void glbOeBoxIni(double* box) {

@@ -41,19 +41,6 @@ int glbOeClose(double** pts, std::int32_t* used, std::int32_t* cap, double tol) 
   return 0;
 }
 
-namespace {
-
-// Releases *p when set and clears it; false when the release failed.
-template <class T>
-bool glbOeFree(T** p) {
-  if (*p == nullptr) return true;
-  if (BmFreeArea(*p) != 0) return false;
-  *p = nullptr;
-  return true;
-}
-
-}  // namespace
-
 int NSglbFreEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps) {
   BDG_TRACE(74589, "NSglbFreEdgInf");
   auto fail = [](const char* step) {

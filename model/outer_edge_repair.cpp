@@ -88,25 +88,12 @@ int glbOeDivMake(std::int32_t uid, std::int32_t numGrp, const NSglbfEdgGSfInf* g
   return 0;
 }
 
-namespace {
-
-// Releases *p when set and clears it; false when the release failed.
-template <class T>
-bool glbRel(T** p) {
-  if (*p == nullptr) return true;
-  if (BmFreeArea(*p) != 0) return false;
-  *p = nullptr;
-  return true;
-}
-
-}  // namespace
-
 int glbOeDivArrFree(NSglbfBndDiv* bd) {
-  if (!glbRel(&bd->divprm)) return 1;
-  if (!glbRel(&bd->divPly)) return 2;
-  if (!glbRel(&bd->outflg)) return 3;
-  if (!glbRel(&bd->lopno)) return 4;
-  if (!glbRel(&bd->srfId)) return 5;
+  if (!glbOeFree(&bd->divprm)) return 1;
+  if (!glbOeFree(&bd->divPly)) return 2;
+  if (!glbOeFree(&bd->outflg)) return 3;
+  if (!glbOeFree(&bd->lopno)) return 4;
+  if (!glbOeFree(&bd->srfId)) return 5;
   return 0;
 }
 
@@ -124,12 +111,12 @@ int glbOeDivFree(std::int32_t numGrp, NSglbfGSfDiv* div, const char** step) {
           return -2;
         }
       }
-      if (!glbRel(&ld.bndDiv)) {
+      if (!glbOeFree(&ld.bndDiv)) {
         *step = "BmFreeArea BndDiv";
         return -2;
       }
     }
-    if (!glbRel(&gd.lopDiv)) {
+    if (!glbOeFree(&gd.lopDiv)) {
       *step = "BmFreeArea LopDiv";
       return -2;
     }
@@ -249,11 +236,11 @@ int NSglbFreMrgInf(std::int32_t n, NSglbfLopMrgInf* array) {
           reinterpret_cast<void**>(&m->lopno),   reinterpret_cast<void**>(&m->srfId),
           reinterpret_cast<void**>(&m->mrgInf)};
       for (int k = 0; k < 11; ++k)
-        if (!glbRel(arrs[k])) return fail(kArr[k]);
+        if (!glbOeFree(arrs[k])) return fail(kArr[k]);
       if (snap) BdgSnpLinF("%d bndmrgInfSPP:" BDG_ADR, b, BdgAdr(m));
-      if (!glbRel(&m)) return fail("BmFreeArea bndmrgInf");
+      if (!glbOeFree(&m)) return fail("BmFreeArea bndmrgInf");
     }
-    if (!glbRel(&rec.bndMrg)) return fail("BmFreeArea bndmrgInfSPP");
+    if (!glbOeFree(&rec.bndMrg)) return fail("BmFreeArea bndmrgInfSPP");
   }
   if (array != nullptr && BmFreeArea(array) != 0) return fail("BmFreeArea gsLopMrgInf");
   if (snap) BdgSnpLinF("status = %d", 0);
