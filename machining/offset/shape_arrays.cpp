@@ -94,7 +94,7 @@ int NSkvnFreShpAr(NSkvnfShpAr* shp) {
 int NSkvnIniRgnAr(NSkvnfArea* area) {
   BDG_TRACE(BDG_ID_NSkvnIniRgnAr, "NSkvnIniRgnAr");
   const NSscnfCtPnSet* cp = NSscnxCtPnSet;
-  std::int32_t numA[2] = {cp != nullptr ? cp->num0 : 0, cp != nullptr ? cp->num1 : 0};
+  std::int32_t numA[2] = {cp != nullptr ? cp->numCtPlA[0] : 0, cp != nullptr ? cp->numCtPlA[1] : 0};
   for (int d = 0; d < 2; ++d) {
     std::int32_t* num = d == 0 ? &area->numRgnX : &area->numRgnY;
     NSkvnfRgnEnt** arr = d == 0 ? &area->rgnXSP : &area->rgnYSP;

@@ -30,7 +30,7 @@ class MchTest : public ::testing::Test {
     std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
     NSkvnIniGlb();
     ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
-    scn_ = NSscnfCtPnSet{100.0, 200.0, 0.5, 10, 8};
+    scn_ = NSscnfCtPnSet{{100.0, 200.0}, 0.5, {10, 8}};
     NSscnxCtPnSet = &scn_;
   }
   void TearDown() override {

@@ -30,7 +30,7 @@ void ExpectEmptyLine(const NSkvnfUnCutRng* l) {
 
 TEST_F(MchTest, UncutRegionWithoutXLines) {
   NSscnfScnLin ylines[8] = {};
-  NSscnfScnSet yset{8, ylines};
+  NSscnfScnSet yset{8, {0, 0}, ylines};
   NSkvnxScnSetA[1] = &yset;
   const std::int32_t x[2] = {-1, -1}, y[2] = {2, 5};
   NSkvnfUnCutRegion* r = nullptr;
@@ -106,7 +106,7 @@ TEST_F(MchTest, UncutRegionWithoutScanSettingsRefused) {
 // An array the memory manager cannot hand out: the region and the x array
 // already made are released again (the leak check of the fixture).
 TEST_F(MchTest, UncutRegionMemoryFailureReleasesWhatItTook) {
-  scn_.num1 = 100000000;
+  scn_.numCtPlA[1] = 100000000;
   const std::int32_t x[2] = {0, 3}, y[2] = {0, 99999999};
   NSkvnfUnCutRegion* r = nullptr;
   ::testing::internal::CaptureStdout();

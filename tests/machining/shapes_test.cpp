@@ -145,7 +145,7 @@ TEST_F(RegionTest, ValidChainVisitsOnlyLinkedPoints) {
 }
 
 TEST_F(MchTest, RegionArraysWithoutYLines) {
-  scn_.num1 = 0;
+  scn_.numCtPlA[1] = 0;
   NSkvnfArea a{};
   ASSERT_EQ(NSkvnIniRgnAr(&a), 0);
   EXPECT_EQ(a.numRgnY, 0);
