@@ -498,3 +498,8 @@ constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
 constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
 constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
 constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;
+
+// CL ordering steps of a non-GUIDE area.
+constexpr std::int32_t BDG_ID_kvnESBSub07 = 81080;
+constexpr std::int32_t BDG_ID_kvnESBSub08 = 81081;
+constexpr std::int32_t BDG_ID_kvnESBSub09 = 81082;

@@ -19,6 +19,7 @@ std::int32_t NSkvnxPrjHit = 0;
 std::int32_t NSkvnxDbgRNo = 0;
 std::int32_t NSkvnxDbgLNo = 0;
 std::int32_t NSkvnxCLNo = 0;
+std::int32_t NSkvnxOffLvl = 0;
 std::int32_t NSkvnxDbgFlg = 0;
 std::int32_t NSkvnxDbgSCCnt[2] = {0, 0};
 

@@ -16,6 +16,7 @@ constexpr const char* kName = "NSkvnEdtSeq";
 
 // Consistency check of the CL info list (the first failing rule decides).
 int kvnESBSub09(const NSplbfPthPts* pth, const NSkvnfCLInfHed* h) {
+  BDG_TRACE(BDG_ID_kvnESBSub09, "kvnESBSub09");
   if (pth == nullptr || h == nullptr) return -1;
   const int n = h->numCL;
   for (int i = 0; i < n && h->clInfA[i].Lvl <= 1; ++i) {
@@ -97,6 +98,7 @@ int kvnESBSub00(const NSkvnfCLInfHed* h, int num, const NSkvnfBasGrp* t, int key
 
 // Nearest leaf of the assist side to p. 0 found; 1 none; -1 search.
 int kvnESBSub08(const NSkvnfCLInfHed* h, int na, const NSkvnfBasGrp* ast, const double* p, int* outP) {
+  BDG_TRACE(BDG_ID_kvnESBSub08, "kvnESBSub08");
   double bd = 0.0;
   int bg = -1;
   for (int g = 0; g < na; ++g) {
@@ -133,6 +135,7 @@ int kvnESBSub01(NSkvnfCLInfHed* h, int nb, NSkvnfBasGrp* bas, int lastBas, int n
 // Pick order and the final chain. 0 or -1 (a reversal failed).
 int kvnESBSub07(NSplbfPthPts* pth, NSkvnfCLInfHed* h, int nb, NSkvnfCLTbl* bt, int na, NSkvnfCLTbl* at,
                 int* grpOut) {
+  BDG_TRACE(BDG_ID_kvnESBSub07, "kvnESBSub07");
   for (NSkvnfCLTbl* t : {bt, at}) {
     const int n = t == bt ? nb : na;
     for (int i = 1; i < n; ++i) {

@@ -141,3 +141,16 @@ int NSkvnRvsAstGr(NSkvnfCLInfHed* clInf, int basNum, NSkvnfBasGrp* basTbl, int l
 // -2 groups; -3 root lists; -4 walk; -5 CL table; -6 assist side; -7 link;
 // -8/-9 group relations; -10 reversal; -11 CL table sort.
 int NSkvnEdtSeq(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf, int* grpOut);
+
+// ---------------------------------------------------------------------------
+// CL debug dumps
+// ---------------------------------------------------------------------------
+// Dumps a CL path list with all its element paths into the snap output
+// (while the caller is traced); -1 for a null list.
+int NSkvnDspPthPt(const NSplbfPthPts* pth);
+// Prints on standard output the CL and CL point at the DBGINFOPRT debug
+// point: the first CL point of dat at it (with its non-skipped neighbours
+// when it is a type-5 point), else the first of the numPnt points whose
+// tool centre is at it. -1 when dat and pntA are both null, else 0.
+int NSkvnDspDbgCL(std::int32_t clNo, const NSkvnfCLData* dat, const NSkvnfCLInfHed* hed,
+                  std::int32_t numPnt, const NSplbfPlyLPnt* pntA);
