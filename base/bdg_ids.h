@@ -498,3 +498,26 @@ constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
 constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
 constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
 constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;
+
+// Trace CL: clipping by the swept volume of earlier CL and range edits.
+constexpr std::int32_t BDG_ID_NSkvnMakCSRng = 81000;
+constexpr std::int32_t BDG_ID_NSkvnChkCrsCS = 81001;
+constexpr std::int32_t BDG_ID_NSkvnMrgScnBD = 81002;
+constexpr std::int32_t BDG_ID_NSkvnCmpClpPar = 81003;
+constexpr std::int32_t BDG_ID_NSkvnCmpBlkPar = 81004;
+constexpr std::int32_t BDG_ID_kvnExpScnRng = 81005;
+constexpr std::int32_t BDG_ID_kvnSetScnBD = 81006;
+constexpr std::int32_t BDG_ID_kvnCalDist = 81007;
+constexpr std::int32_t BDG_ID_kvnCSCSub07 = 81008;
+constexpr std::int32_t BDG_ID_kvnCSCSub06 = 81009;
+constexpr std::int32_t BDG_ID_kvnSAOSub00 = 81010;
+constexpr std::int32_t BDG_ID_kvnSAOSub01 = 81011;
+constexpr std::int32_t BDG_ID_kvnSAOSub02 = 81012;
+constexpr std::int32_t BDG_ID_kvnSAOSub03 = 81013;
+constexpr std::int32_t BDG_ID_kvnSAOSub04 = 81014;
+constexpr std::int32_t BDG_ID_kvnSAOSub05 = 81015;
+constexpr std::int32_t BDG_ID_kvnSAOSub06 = 81016;
+constexpr std::int32_t BDG_ID_kvnSAOSub07 = 81017;
+constexpr std::int32_t BDG_ID_kvnSAOSub08 = 81018;
+constexpr std::int32_t BDG_ID_kvnSAOSub09 = 81019;
+constexpr std::int32_t BDG_ID_kvnSAOSub10 = 81020;
