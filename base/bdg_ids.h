@@ -521,3 +521,6 @@ constexpr std::int32_t BDG_ID_kvnSAOSub07 = 81017;
 constexpr std::int32_t BDG_ID_kvnSAOSub08 = 81018;
 constexpr std::int32_t BDG_ID_kvnSAOSub09 = 81019;
 constexpr std::int32_t BDG_ID_kvnSAOSub10 = 81020;
+constexpr std::int32_t BDG_ID_NSkvnMakNrmPT = 81021;
+constexpr std::int32_t BDG_ID_kvnMNPSub00 = 81022;
+constexpr std::int32_t BDG_ID_NSkvnPutScnCL = 81023;
