@@ -120,7 +120,7 @@ int NSkvnMakNrmPT(const double* pnt, int* scnDirP, int* scnNoP, int* linNoP, dou
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, 2);
     return 2;
   }
-  const bool plyIo = NSkvnxPrmSet.calCndSP != nullptr && NSkvnxPrmSet.calCndSP->plyIoFlg != 0;
+  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
   for (int d = 0; d < 2; ++d) {
     for (int n = kA[d]; n <= kA[d] + 1; ++n) {
       NSscnfScnLin* lin = &NSkvnxScnSetA[d]->scnLinA[n];

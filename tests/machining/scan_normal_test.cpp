@@ -145,7 +145,7 @@ TEST_F(ScanNormal, ParkedPolylinesAreFetched) {
     }
     for (int io : {1, 0}) {
       SCOPED_TRACE(io);
-      cal_.plyIoFlg = static_cast<std::uint8_t>(io);
+      slv_.plyIo = static_cast<std::uint8_t>(io);
       expectSame(normal(p), w);
       for (int d = 0; d < 2; ++d) {
         for (int i = 0; i < ss_.numCtPlA[d]; ++i) {
