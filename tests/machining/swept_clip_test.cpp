@@ -306,3 +306,36 @@ TEST_F(SweptClipTest, RandomRunsAgreeWithDenseSampling) {
 }
 
 }  // namespace
+
+namespace {
+
+// Memory that runs out while ranges are added: -2, the ranges made so far
+// handed out, nothing else left behind.
+TEST_F(SweptClipTest, MemoryRunningOutWhileAddingRanges) {
+  const Shape s = cylinder({0, 0, -1}, {0, 0, 1}, 1);
+  std::vector<double> flat = {-3, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 0, 2, 3, 0,
+                              0, 3, 0, 0, 0.5, 0, -0.5, 0.5, 0, -3, 0.5, 0};
+  const double par[2] = {0, 8};
+  int fired = 0;
+  for (std::int64_t k = 1; k < 40; ++k) {
+    int n = -1;
+    NSkvnfScnRng* r = nullptr;
+    BmFailNth(k);
+    const int st = NSkvnClpScnCS(9, reinterpret_cast<const double(*)[3]>(flat.data()), par, 0,
+                                 s.kind, &s.cyl, nullptr, &n, &r);
+    const bool hit = BmFailFired();
+    BmFailNth(0);
+    if (r != nullptr) BmFreeArea(r);
+    if (!hit) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(n, 2);
+      break;
+    }
+    ++fired;
+    EXPECT_EQ(st, -2);
+    EXPECT_EQ(n > 0, r != nullptr);
+  }
+  EXPECT_GT(fired, 0);
+}
+
+}  // namespace

@@ -366,3 +366,20 @@ TEST_F(SweptRangesTest, ArrayOperationsWhenMemoryRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SweptRangesTest, MergeWhenTheSortCannotHaveItsWorkArea) {
+  std::vector<NSkvnfScnRng> in = {onAxis(0, 3, 6), onAxis(0, 1, 4)};
+  std::vector<std::int32_t> flags(2, 7);
+  NSkvnfUnCutRng scn{};
+  BmFailNth(1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMrgScnBD(&scn, 0, 2, in.data(), flags.data()), -2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n[NSkvnMrgScnBD ERROR] Memory Alloc\n");
+  BmFailNth(0);
+  EXPECT_EQ(in[0].clpStS.par, 3);  // unsorted, flags untouched
+  EXPECT_EQ(flags[0], 7);
+}
+
+}  // namespace
