@@ -266,3 +266,27 @@ TEST_F(SweptCrossTest, CylinderAgreesWithRootsOfRandomSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+class SweptCrossSnapTest : public korvan_test::SnapCapture<mchtest::MchTest> {};
+
+// Traced, the ball crossing snaps its inputs and its status; untraced it
+// writes nothing.
+TEST_F(SweptCrossSnapTest, BallCrossingSnapsInputsAndStatus) {
+  const P3 c{0, 0, 0}, s{-2, 0, 0}, e{2, 0, 0};
+  Start("MODE TRACE\nENTRY NSkvnXptSphln");
+  ASSERT_EQ(sphere(c, 1, s, e).status, 2);
+  ASSERT_EQ(sphere(c, 1, s, e, 1e-7).status, -1);
+  const std::string out = Stop();
+  for (const char* line : {"sphCptS 0.000000 0.000000 0.000000", "linSptS -2.000000 0.000000 0.000000",
+                           "linEptS 2.000000 0.000000 0.000000",
+                           "sphRad  1.000000   tol 0.000100", "status = 2", "status = -1"}) {
+    EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+  }
+  Start("MODE TRACE\nENTRY NSkvnXptCylln");
+  ASSERT_EQ(sphere(c, 1, s, e).status, 2);
+  EXPECT_FALSE(Has(Stop(), "status"));
+}
+
+}  // namespace
