@@ -57,7 +57,8 @@ int kvnMNPSub00(const double* P, int dir, const NSscnfScnLin* lin, Near* out) {
   const NSplbfPlyLPnt* pt = ply.PNTP;
   auto far = [&](int j) {
     double d2 = 0.0;
-    for (int k = 0; k < 3; ++k) d2 += (pt[j].cpntA[k] - pt[e].cpntA[k]) * (pt[j].cpntA[k] - pt[e].cpntA[k]);
+    for (int k = 0; k < 3; ++k)
+      d2 += (pt[j].cpntA[k] - pt[e].cpntA[k]) * (pt[j].cpntA[k] - pt[e].cpntA[k]);
     return d2 > t * t;
   };
   int s = 0, f = ply.NPNT - 1;

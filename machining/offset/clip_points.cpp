@@ -138,7 +138,8 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
   auto* pts = static_cast<Pnt*>(
       BmAllocArea(BDG_ID_NSkvnGetClpPT, num * static_cast<std::int32_t>(sizeof(Pnt))));
   if (pts == nullptr) {
-    return release(clpFail(-2, "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
+    return release(clpFail(-2,
+                           "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
                            num * static_cast<int>(sizeof(Pnt))));
   }
   std::memcpy(pts[0], st->pntS, sizeof(Pnt));

@@ -196,9 +196,10 @@ int kvnPCPSub02(int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2, c
 // Stable sort by the parameter on polyline 1 (closer than 1e-14: equal,
 // kept in the order found). -1 when the work area cannot be had.
 int kvnPCPSub04(NSkvnfCrsPnt* a, int n) {
-  return mch::StableSort(a, n, BDG_ID_NSkvnPlyCrsPT, [](const NSkvnfCrsPnt* x, const NSkvnfCrsPnt* y) {
-    return x->par1 < y->par1 - 1e-14 ? -1 : (y->par1 < x->par1 - 1e-14 ? 1 : 0);
-  });
+  return mch::StableSort(
+      a, n, BDG_ID_NSkvnPlyCrsPT, [](const NSkvnfCrsPnt* x, const NSkvnfCrsPnt* y) {
+        return x->par1 < y->par1 - 1e-14 ? -1 : (y->par1 < x->par1 - 1e-14 ? 1 : 0);
+      });
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* a
   BDG_TRACE(79742, "NSkvnSRGAryOP");
   static const char me[] = "NSkvnSRGAryOP";
   const bool dbg = trs::DbgOn(bdg_trc);
-  const trs::DbgPre pre(me);
+  char pre[64];
+  trs::DbgPre(pre, me);
   const bool usesSecond = opType == 3 || opType == 4 || opType == 10 || opType == 15;
   if (arySizeP == nullptr || arySPP == nullptr ||
       (usesSecond && (numElmP == nullptr || elmDatSPP == nullptr))) {
@@ -215,42 +216,55 @@ int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* a
     return -1;
   }
   if (dbg) {
-    BdgSnpLinF("%s opType = %d", pre.s, opType);
-    BdgSnpLinF("%s opPos1 = %d, opPos2 = %d", pre.s, opPos1, opPos2);
-    BdgSnpLinF("%s opDir  = %d", pre.s, opDir);
-    BdgSnpLinF("%s (*arySizeP) = %d, (*arySPP)    = " BDG_ADR, pre.s, *arySizeP, BdgAdr(*arySPP));
+    BdgSnpLinF("%s opType = %d", pre, opType);
+    BdgSnpLinF("%s opPos1 = %d, opPos2 = %d", pre, opPos1, opPos2);
+    BdgSnpLinF("%s opDir  = %d", pre, opDir);
+    BdgSnpLinF("%s (*arySizeP) = %d, (*arySPP)    = " BDG_ADR, pre, *arySizeP, BdgAdr(*arySPP));
     if (usesSecond) {
-      BdgSnpLinF("%s (*numElmP)  = %d, (*elmDatSPP) = " BDG_ADR, pre.s, *numElmP,
-                 BdgAdr(*elmDatSPP));
+      BdgSnpLinF("%s (*numElmP)  = %d, (*elmDatSPP) = " BDG_ADR, pre, *numElmP, BdgAdr(*elmDatSPP));
     }
   }
   int st = 0, fail = 0;
   const char* sub = nullptr;
   switch (opType) {
-    case 0: st = kvnSAOSub00(arySizeP, arySPP), fail = -4, sub = "kvnSAOSub00"; break;
-    case 1: st = kvnSAOSub01(arySizeP, arySPP), fail = -5, sub = "kvnSAOSub01"; break;
-    case 2: st = kvnSAOSub02(arySizeP, arySPP), fail = -6, sub = "kvnSAOSub02"; break;
+    case 0:
+      st = kvnSAOSub00(arySizeP, arySPP), fail = -4, sub = "kvnSAOSub00";
+      break;
+    case 1:
+      st = kvnSAOSub01(arySizeP, arySPP), fail = -5, sub = "kvnSAOSub01";
+      break;
+    case 2:
+      st = kvnSAOSub02(arySizeP, arySPP), fail = -6, sub = "kvnSAOSub02";
+      break;
     case 3:
       st = kvnSAOSub03(opDir, arySizeP, arySPP, numElmP, elmDatSPP), fail = -7, sub = "kvnSAOSub03";
       break;
     case 4:
-      st = kvnSAOSub04(opPos1, arySizeP, arySPP, numElmP, elmDatSPP), fail = -4, sub = "kvnSAOSub04";
+      st = kvnSAOSub04(opPos1, arySizeP, arySPP, numElmP, elmDatSPP), fail = -4,
+      sub = "kvnSAOSub04";
       break;
     case 10:
       st = kvnSAOSub05(opPos1, opDir, arySizeP, arySPP, numElmP, elmDatSPP), fail = -9;
       sub = "kvnSAOSub05";
       break;
-    case 11: st = kvnSAOSub06(opPos1, arySizeP, arySPP), fail = -10, sub = "kvnSAOSub06"; break;
+    case 11:
+      st = kvnSAOSub06(opPos1, arySizeP, arySPP), fail = -10, sub = "kvnSAOSub06";
+      break;
     case 12:
       st = kvnSAOSub07(opPos1, opPos2, arySizeP, arySPP), fail = -11, sub = "kvnSAOSub07";
       break;
-    case 13: st = kvnSAOSub08(arySizeP, arySPP), fail = -12, sub = "kvnSAOSub08"; break;
-    case 14: st = kvnSAOSub09(arySizeP, arySPP), fail = -13, sub = "kvnSAOSub09"; break;
+    case 13:
+      st = kvnSAOSub08(arySizeP, arySPP), fail = -12, sub = "kvnSAOSub08";
+      break;
+    case 14:
+      st = kvnSAOSub09(arySizeP, arySPP), fail = -13, sub = "kvnSAOSub09";
+      break;
     case 15:
       st = kvnSAOSub10(opPos1, arySizeP, arySPP, numElmP, elmDatSPP), fail = -14;
       sub = "kvnSAOSub10";
       break;
-    default: break;
+    default:
+      break;
   }
   int ret = 0;
   if (st <= -10) {
@@ -261,9 +275,9 @@ int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* a
     ret = -1;
   }
   if (dbg) {
-    BdgSnpLinF("\n%s --- Return Status -------------------", pre.s);
-    BdgSnpLinF("\n%s (*arySizeP) = %d, (*arySPP) = " BDG_ADR, pre.s, *arySizeP, BdgAdr(*arySPP));
-    BdgSnpLinF("\n%s Return Status = %d", pre.s, ret);
+    BdgSnpLinF("\n%s --- Return Status -------------------", pre);
+    BdgSnpLinF("\n%s (*arySizeP) = %d, (*arySPP) = " BDG_ADR, pre, *arySizeP, BdgAdr(*arySPP));
+    BdgSnpLinF("\n%s Return Status = %d", pre, ret);
   }
   return ret;
 }

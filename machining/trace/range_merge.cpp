@@ -45,8 +45,7 @@ int NSkvnCmpBlkPar(const NSkvnfScnRng* a, const NSkvnfScnRng* b) {
   return cmpPar(a->clpStS.par, b->clpStS.par);
 }
 
-int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA,
-                  std::int32_t* cntFlgP) {
+int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA, std::int32_t* cntFlgP) {
   BDG_TRACE(BDG_ID_NSkvnMrgScnBD, "NSkvnMrgScnBD");
   static const char me[] = "NSkvnMrgScnBD";
   if (scn == nullptr || rngA == nullptr || cntFlgP == nullptr || n < 0) {
@@ -54,20 +53,21 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA,
     return -1;
   }
   const bool dbg = trs::DbgOn(bdg_trc);
-  const trs::DbgPre pre(me);
+  char pre[64];
+  trs::DbgPre(pre, me);
   if (dbg) {
-    BdgSnpLinF("%s scnLinSP = " BDG_ADR, pre.s, BdgAdr(scn->scnLinSP));
-    BdgSnpLinF("%s scnRngSP = " BDG_ADR " (block %d)", pre.s, BdgAdr(rngA), blk);
-    BdgSnpLinF("%s Pre q-sort [ %d Range ]", pre.s, n);
-    snapRanges(pre.s, n, rngA);
+    BdgSnpLinF("%s scnLinSP = " BDG_ADR, pre, BdgAdr(scn->scnLinSP));
+    BdgSnpLinF("%s scnRngSP = " BDG_ADR " (block %d)", pre, BdgAdr(rngA), blk);
+    BdgSnpLinF("%s Pre q-sort [ %d Range ]", pre, n);
+    snapRanges(pre, n, rngA);
   }
   if (trs::StableSort(rngA, n, BDG_ID_NSkvnMrgScnBD, NSkvnCmpClpPar) != 0) {
     std::printf("\n[%s ERROR] Memory Alloc\n", me);
     return -2;
   }
   if (dbg) {
-    BdgSnpLinF("%s After q-sort", pre.s);
-    snapRanges(pre.s, n, rngA);
+    BdgSnpLinF("%s After q-sort", pre);
+    snapRanges(pre, n, rngA);
   }
   for (int i = 0; i < n; ++i) cntFlgP[i] = 0;
   const double tol = 0.7 * (NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01);
@@ -77,19 +77,19 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA,
     if (cntFlgP[i] == 1) continue;
     NSkvnfScnRng& ri = rngA[i];
     double a0 = ri.clpStS.par, a1 = ri.clpEdS.par;
-    if (dbg) BdgSnpLinF("%s i-Loop = %d [ cntFlgP = %d ]", pre.s, i, cntFlgP[i]);
+    if (dbg) BdgSnpLinF("%s i-Loop = %d [ cntFlgP = %d ]", pre, i, cntFlgP[i]);
     for (int j = i + 1; j < n; ++j) {
       NSkvnfScnRng& rj = rngA[j];
       if (cntFlgP[j] == 1 || rj.clpStS.no != ri.clpStS.no) continue;
       if (dbg) {
-        BdgSnpLinF("%s    j-Loop = %d [ cntFlgP = %d ] -> (areaId: %d, %d)", pre.s, j, cntFlgP[j],
+        BdgSnpLinF("%s    j-Loop = %d [ cntFlgP = %d ] -> (areaId: %d, %d)", pre, j, cntFlgP[j],
                    ri.clpStS.no, rj.clpStS.no);
       }
       const double d2 = dist2(ri.clpEdS.pntS, rj.clpStS.pntS);
       if (d2 < tol2) {
         if (dbg) {
-          BdgSnpLinF("%s    ---> (%3d)th Ed = (%3d)th St", pre.s, i, j);
-          BdgSnpLinF("%s         pntDist2 = %lf [ tol = %lf ]", pre.s, d2, tol);
+          BdgSnpLinF("%s    ---> (%3d)th Ed = (%3d)th St", pre, i, j);
+          BdgSnpLinF("%s         pntDist2 = %lf [ tol = %lf ]", pre, d2, tol);
         }
         cntFlgP[j] = 1;
         ri.clpEdS = rj.clpEdS;
@@ -100,9 +100,9 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA,
       const bool belowStart = p < a0 && p >= a0 - kWin;
       const bool aboveEnd = p > a1 && p <= a1 + kWin;
       if (dbg) {
-        BdgSnpLinF("%s areaA       = %lf,%lf", pre.s, a0, a1);
-        BdgSnpLinF("%s check ScnBD = %lf,%lf", pre.s, p, rj.clpEdS.par);
-        BdgSnpLinF("%s pntDist2 / dstTol2 = %lf / %lf", pre.s, d2, tol2);
+        BdgSnpLinF("%s areaA       = %lf,%lf", pre, a0, a1);
+        BdgSnpLinF("%s check ScnBD = %lf,%lf", pre, p, rj.clpEdS.par);
+        BdgSnpLinF("%s pntDist2 / dstTol2 = %lf / %lf", pre, d2, tol2);
       }
       if (p < a0 - kWin || p > a1 + kWin) continue;
       if (aboveEnd && !belowStart && d2 > tol2) continue;
@@ -119,8 +119,8 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA,
   }
   if (dbg) {
     for (int i = 0; i < n; ++i) {
-      BdgSnpLinF("\n%s cntFlgP[%2d] = %d", pre.s, i, cntFlgP[i]);
-      if (cntFlgP[i] == 0) snapRanges(pre.s, 1, &rngA[i]);
+      BdgSnpLinF("\n%s cntFlgP[%2d] = %d", pre, i, cntFlgP[i]);
+      if (cntFlgP[i] == 0) snapRanges(pre, 1, &rngA[i]);
     }
   }
   return 0;

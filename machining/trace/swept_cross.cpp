@@ -44,16 +44,16 @@ struct Answer {
   int num = 0;
   double pnt[2][3] = {};
   double par[2] = {};
-  void clear(int st) {
-    status = st;
-    num = 0;
-  }
-  void add(const double* p, double t) {
-    if (num >= 2) return;
-    for (int k = 0; k < 3; ++k) pnt[num][k] = p[k];
-    par[num++] = t;
-  }
 };
+void ansClear(Answer* a, int st) {
+  a->status = st;
+  a->num = 0;
+}
+void ansAdd(Answer* a, const double* p, double t) {
+  if (a->num >= 2) return;
+  for (int k = 0; k < 3; ++k) a->pnt[a->num][k] = p[k];
+  a->par[a->num++] = t;
+}
 
 // Writes the answer to the caller's outputs.
 void put(const Answer& a, int* num, double (*pts)[3], double* pars) {
@@ -71,24 +71,26 @@ struct Cyl {
   double R, L;
   V3 w;
   double tol;
-  // cos, axial coordinate and radial distance of p about A.
-  void frame(const double* p, double* cs, double* a, double* r) const {
-    V3 v, uv;
-    sub(p, A, v);
-    const double lv = unit(v, uv);
-    *cs = clamp1(dot(uv, w));
-    *a = *cs * lv;
-    *r = lv * std::sqrt(1.0 - *cs * *cs);
-  }
-  int classOf(double a, double r) const {
-    if (tol < a && a < L - tol) {
-      if (r < R - tol) return kIn;
-      return r <= R + tol ? kOn : kOut;
-    }
-    if (std::fabs(a) <= tol || std::fabs(a - L) <= tol) return r <= R + tol ? kOn : kOut;
-    return kOut;
-  }
 };
+// cos, axial coordinate and radial distance of p about the axis start.
+void cylFrame(const Cyl& c, const double* p, double* cs, double* a, double* r) {
+  V3 v, uv;
+  sub(p, c.A, v);
+  const double lv = unit(v, uv);
+  *cs = clamp1(dot(uv, c.w));
+  *a = *cs * lv;
+  *r = lv * std::sqrt(1.0 - *cs * *cs);
+}
+// Position class of a point of axial coordinate a and radial distance r.
+int cylClass(const Cyl& c, double a, double r) {
+  const double tol = c.tol, L = c.L, R = c.R;
+  if (tol < a && a < L - tol) {
+    if (r < R - tol) return kIn;
+    return r <= R + tol ? kOn : kOut;
+  }
+  if (std::fabs(a) <= tol || std::fabs(a - L) <= tol) return r <= R + tol ? kOn : kOut;
+  return kOut;
+}
 
 // 0 when n is 0; for n = 1, 1 when X lies within d of P (a crossing that
 // repeats an end already in the answer), else 0; -1 for any other n.
@@ -141,10 +143,11 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   const double dE = dist(C, E);
   auto cls = [&](double dd) { return dd > R + tol ? kOut : (dd < R - tol ? kIn : kOn); };
   const int sp = cls(dS), ep = cls(dE);
-  if (sp == kOn && ep == kIn) return ans.add(S, 0.0), ans.status = 4, done(ans);
-  if (sp == kOn && ep == kOn) return ans.add(S, 0.0), ans.add(E, 1.0), ans.status = 4, done(ans);
+  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, done(ans);
+  if (sp == kOn && ep == kOn)
+    return ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0), ans.status = 4, done(ans);
   if (sp == kIn && ep == kIn) return ans.status = 1, done(ans);
-  if (sp == kIn && ep == kOn) return ans.add(E, 1.0), ans.status = 4, done(ans);
+  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, done(ans);
 
   V3 cs, ucs;
   sub(C, S, cs);
@@ -158,9 +161,9 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   const double lf = dist(F, S);
   if (h > R + tol) return ans.status = 0, done(ans);
   if (h >= R) {
-    if (sp == kOn) return ans.add(S, 0.0), ans.status = 3, done(ans);
-    if (ep == kOn) return ans.add(E, 1.0), ans.status = 3, done(ans);
-    if (dot(fs, u) > 0.0 && lf < l) return ans.add(F, lf / l), ans.status = 3, done(ans);
+    if (sp == kOn) return ansAdd(&ans, S, 0.0), ans.status = 3, done(ans);
+    if (ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 3, done(ans);
+    if (dot(fs, u) > 0.0 && lf < l) return ansAdd(&ans, F, lf / l), ans.status = 3, done(ans);
     return ans.status = 0, done(ans);
   }
   const double U = std::sqrt(R * R - h * h);
@@ -168,23 +171,23 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   along(F, -U, u, X1);
   along(F, U, u, X2);
   const double l1 = dist(X1, S), l2 = dist(X2, S);
-  if (sp == kIn) return ans.add(X2, l2 / l), ans.status = 2, done(ans);
+  if (sp == kIn) return ansAdd(&ans, X2, l2 / l), ans.status = 2, done(ans);
   if (sp == kOn && ep == kOut) {
     V3 x2s;
     sub(X2, S, x2s);
     if (l2 > tol && dot(x2s, u) > 0.0) {
-      ans.add(S, 0.0), ans.add(X2, l2 / l), ans.status = 2;
+      ansAdd(&ans, S, 0.0), ansAdd(&ans, X2, l2 / l), ans.status = 2;
     } else {
-      ans.add(S, 0.0), ans.status = 3;
+      ansAdd(&ans, S, 0.0), ans.status = 3;
     }
     return done(ans);
   }
-  if (sp == kOut && ep == kIn) return ans.add(X1, l1 / l), ans.status = 2, done(ans);
+  if (sp == kOut && ep == kIn) return ansAdd(&ans, X1, l1 / l), ans.status = 2, done(ans);
   if (sp == kOut && ep == kOn) {
     if (l - l1 > tol) {
-      ans.add(X1, l1 / l), ans.add(E, 1.0), ans.status = 2;
+      ansAdd(&ans, X1, l1 / l), ansAdd(&ans, E, 1.0), ans.status = 2;
     } else {
-      ans.add(E, 1.0), ans.status = 3;
+      ansAdd(&ans, E, 1.0), ans.status = 3;
     }
     return done(ans);
   }
@@ -195,9 +198,9 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
     unit(fe, ufe);
     if (!(dot(ufs, u) > 0.0 && dot(ufe, u) < 0.0)) return ans.status = 0, done(ans);
     if (dist(X1, X2) > tol) {
-      ans.add(X1, l1 / l), ans.add(X2, l2 / l), ans.status = 2;
+      ansAdd(&ans, X1, l1 / l), ansAdd(&ans, X2, l2 / l), ans.status = 2;
     } else {
-      ans.add(X1, l1 / l), ans.status = 3;
+      ansAdd(&ans, X1, l1 / l), ans.status = 3;
     }
     return done(ans);
   }
@@ -214,14 +217,14 @@ void cylParallel(double dd, double as, double ae, double L, double R, double tol
   auto at = [&](double s) {
     V3 p;
     along(S, s, u, p);
-    a->add(p, s / l);
+    ansAdd(a, p, s / l);
   };
   auto St = [&] { at(0.0); };
   auto Ed = [&] { at(l); };
   // Entry through the first disc met and exit through the second.
   auto entry = [&] { at(-as); };
   auto exitE = [&] { at(l - (ae - L)); };
-  a->clear(0);
+  ansClear(a, 0);
   if (dd > R + tol) return;
   if (dd < R - tol) {
     if (as > L + tol) return;
@@ -266,7 +269,7 @@ void cylBisect(const Cyl& cy, const double* S, const double* u, double l, bool s
     V3 p;
     along(S, m, u, p);
     double cs, ax, r;
-    cy.frame(p, &cs, &ax, &r);
+    cylFrame(cy, p, &cs, &ax, &r);
     const bool in = ax >= 0.0 && ax <= cy.L && r <= cy.R;
     if (in == sIn) {
       lo = m;
@@ -276,7 +279,7 @@ void cylBisect(const Cyl& cy, const double* S, const double* u, double l, bool s
   }
   V3 p;
   along(S, 0.5 * (lo + hi), u, p);
-  a->add(p, 0.5 * (lo + hi) / l);
+  ansAdd(a, p, 0.5 * (lo + hi) / l);
 }
 
 }  // namespace
@@ -306,8 +309,8 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
 
   const double c = clamp1(dot(u, w));
   double cosS, as, rS, cosE, ae, rE;
-  cy.frame(S, &cosS, &as, &rS);
-  cy.frame(E, &cosE, &ae, &rE);
+  cylFrame(cy, S, &cosS, &as, &rS);
+  cylFrame(cy, E, &cosE, &ae, &rE);
   V3 sb, usb, eb, ueb;
   sub(S, B, sb);
   const double lsb = unit(sb, usb);
@@ -315,15 +318,15 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   sub(E, B, eb);
   unit(eb, ueb);
   const double prodee = dot(ueb, w);
-  const int sp = cy.classOf(as, rS), ep = cy.classOf(ae, rE);
+  const int sp = cylClass(cy, as, rS), ep = cylClass(cy, ae, rE);
 
   Answer ans;
   auto finish = [&]() {
     if (ans.num == 2 && ans.par[0] > ans.par[1]) {
       Answer b = ans;
       b.num = 0;
-      b.add(ans.pnt[1], ans.par[1]);
-      b.add(ans.pnt[0], ans.par[0]);
+      ansAdd(&b, ans.pnt[1], ans.par[1]);
+      ansAdd(&b, ans.pnt[0], ans.par[0]);
       ans = b;
     }
     put(ans, numcrs, crsptSA, crspar);
@@ -333,20 +336,20 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
 
   // Answers by the classes of the two ends.
   if (sp == kIn && ep == kIn) return ans.status = 1, finish();
-  if (sp == kIn && ep == kOn) return ans.add(E, 1.0), ans.status = 4, finish();
-  if (sp == kOn && ep == kIn) return ans.add(S, 0.0), ans.status = 4, finish();
+  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, finish();
+  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, finish();
   if (sp == kOn && ep == kOn) {
-    ans.add(S, 0.0), ans.add(E, 1.0);
+    ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0);
     V3 mid;
     for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (S[k] + E[k]);
     double cm, am, rm;
-    cy.frame(mid, &cm, &am, &rm);
+    cylFrame(cy, mid, &cm, &am, &rm);
     ans.status = (rm < R - tol && tol < am && am < L) ? 4 : 2;
     return finish();
   }
   ans.status = 2;
-  if (sp == kOn) ans.add(S, 0.0);
-  if (ep == kOn) ans.add(E, 1.0);
+  if (sp == kOn) ansAdd(&ans, S, 0.0);
+  if (ep == kOn) ansAdd(&ans, E, 1.0);
   const int nEarly = ans.num;
   V3 early;
   if (nEarly == 1) {
@@ -387,9 +390,9 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     V3 Xm, Xp;
     along(F, -k, u, Xm);
     along(F, k, u, Xp);
-    auto addX = [&](const double* X) { ans.add(X, dist(X, S) / l); };
+    auto addX = [&](const double* X) { ansAdd(&ans, X, dist(X, S) / l); };
     auto bothOut = [&] {
-      ans.clear(0);
+      ansClear(&ans, 0);
       if (h > R + tol) return;
       if (h >= R - tol) {
         V3 fs, ufs;
@@ -404,19 +407,19 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
       if (dot(uxs, u) > 0.0 && dist(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
     };
     if (as < -tol || as > L + tol) {
-      ans.clear(0);
+      ansClear(&ans, 0);
     } else if (tol < as && as < L - tol) {
       if (sp == kIn && ep == kOut) {
-        ans.clear(2), addX(Xp);
+        ansClear(&ans, 2), addX(Xp);
       } else if (sp == kOn && ep == kOut) {
-        ans.clear(t0 < tol / 2 ? 3 : 2), ans.add(S, 0.0);
+        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
         if (ans.status == 2) addX(Xp);
       } else if (sp == kOut && ep == kIn) {
-        ans.clear(2), addX(Xm);
+        ansClear(&ans, 2), addX(Xm);
       } else if (sp == kOut && ep == kOn) {
-        ans.clear(t0 > l - tol / 2 ? 3 : 2);
+        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
         if (ans.status == 2) addX(Xm);
-        ans.add(E, 1.0);
+        ansAdd(&ans, E, 1.0);
       } else if (sp == kOut && ep == kOut) {
         bothOut();
       }
@@ -424,16 +427,16 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
       auto disc = [&](double r) { return r < R - tol ? kIn : (r <= R + tol ? kOn : kOut); };
       const int ds = disc(rS), de = disc(rE);
       if (ds == kIn && de == kOut) {
-        ans.clear(2), ans.add(S, 0.0), addX(Xp);
+        ansClear(&ans, 2), ansAdd(&ans, S, 0.0), addX(Xp);
       } else if (ds == kOn && de == kOut) {
-        ans.clear(t0 < tol / 2 ? 3 : 2), ans.add(S, 0.0);
+        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
         if (ans.status == 2) addX(Xp);
       } else if (ds == kOut && de == kIn) {
-        ans.clear(2), addX(Xm), ans.add(E, 1.0);
+        ansClear(&ans, 2), addX(Xm), ansAdd(&ans, E, 1.0);
       } else if (ds == kOut && de == kOn) {
-        ans.clear(t0 > l - tol / 2 ? 3 : 2);
+        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
         if (ans.status == 2) addX(Xm);
-        ans.add(E, 1.0);
+        ansAdd(&ans, E, 1.0);
       } else if (ds == kOut && de == kOut) {
         bothOut();
       }
@@ -444,11 +447,11 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   // Oblique to the axis.
   const double dn = dot(sa, n);
   if (std::fabs(dn) > R) {
-    ans.clear(0);
+    ansClear(&ans, 0);
     if (sp == kOn) {
-      ans.add(S, 0.0), ans.status = 3;
+      ansAdd(&ans, S, 0.0), ans.status = 3;
     } else if (ep == kOn) {
-      ans.add(E, 1.0), ans.status = 3;
+      ansAdd(&ans, E, 1.0), ans.status = 3;
     }
     return finish();
   }
@@ -503,22 +506,22 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     if (hi < 0 || cand[i].par > cand[hi].par) hi = i;
   }
   if ((sp == kIn && ep == kOut) || (sp == kOut && ep == kIn)) {
-    ans.clear(2);
+    ansClear(&ans, 2);
     if (nc > 0) {
-      ans.add(cand[0].pnt, cand[0].par);
+      ansAdd(&ans, cand[0].pnt, cand[0].par);
     } else {
       cylBisect(cy, S, u, l, sp == kIn, &ans);
     }
   } else if (sp == kOut && ep == kOn) {
-    ans.clear(nc > 0 ? 2 : 3), ans.add(E, 1.0);
-    if (nc > 0) ans.add(cand[lo].pnt, cand[lo].par);
+    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, E, 1.0);
+    if (nc > 0) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
   } else if (sp == kOn && ep == kOut) {
-    ans.clear(nc > 0 ? 2 : 3), ans.add(S, 0.0);
-    if (nc > 0) ans.add(cand[hi].pnt, cand[hi].par);
+    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, S, 0.0);
+    if (nc > 0) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
   } else {
-    ans.clear(nc == 0 ? 0 : (nc == 1 ? 3 : 2));
-    if (nc >= 1) ans.add(cand[lo].pnt, cand[lo].par);
-    if (nc >= 2) ans.add(cand[hi].pnt, cand[hi].par);
+    ansClear(&ans, nc == 0 ? 0 : (nc == 1 ? 3 : 2));
+    if (nc >= 1) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
+    if (nc >= 2) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
   }
   return finish();
 }

@@ -16,12 +16,10 @@ using mch::StableSort;
 // stage's debug switch is on.
 inline bool DbgOn(const BdgTrcGuard& g) { return g.snapping() && NSkvnxDbgFlg == 1; }
 
-// "<S:%2d/C:%2d name>", the prefix of the debug lines.
-struct DbgPre {
-  char s[64];
-  explicit DbgPre(const char* name) {
-    std::snprintf(s, sizeof s, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1], name);
-  }
-};
+// "<S:%2d/C:%2d name>", the prefix of the debug lines, into out.
+inline const char* DbgPre(char (&out)[64], const char* name) {
+  std::snprintf(out, sizeof out, "<S:%2d/C:%2d %s>", NSkvnxDbgSCCnt[0], NSkvnxDbgSCCnt[1], name);
+  return out;
+}
 
 }  // namespace trs

@@ -71,8 +71,9 @@ class BoundaryInsert : public cltest::ClTest {
     std::vector<NSkvnfPntsLin> pl(lines.size());
     std::vector<NSkvnfUnCutRng> rec(lines.size());
     for (std::size_t j = 0; j < lines.size(); ++j) {
-      pl[j] = NSkvnfPntsLin{static_cast<std::int32_t>(lines[j].size()), nullptr, nullptr, nullptr,
-                            const_cast<double(*)[3]>(reinterpret_cast<const double(*)[3]>(lines[j].data()))};
+      pl[j] = NSkvnfPntsLin{
+          static_cast<std::int32_t>(lines[j].size()), nullptr, nullptr, nullptr,
+          const_cast<double(*)[3]>(reinterpret_cast<const double(*)[3]>(lines[j].data()))};
       rec[j] = NSkvnfUnCutRng{};
       rec[j].numLinDat = 1;
       rec[j].linDatSP = &pl[j];
@@ -104,7 +105,8 @@ TEST_F(BoundaryInsert, PointsLieWhereTheBoundaryPassesNearest) {
     std::vector<std::vector<V3>> lines;
     for (int j = 0; j < 3; ++j) {
       const double x = 100.6 + j + 0.6 * U(g), h = 0.5 - 0.04 * U(g);
-      lines.push_back({{x, 200.2, h}, {x + 0.2 * (U(g) - 0.5), 200.9, h}, {x + 0.2 * (U(g) - 0.5), 204.3, h}});
+      lines.push_back(
+          {{x, 200.2, h}, {x + 0.2 * (U(g) - 0.5), 200.9, h}, {x + 0.2 * (U(g) - 0.5), 204.3, h}});
     }
     const std::vector<NSkvnfCLPoint> out = insert(cl, lines);
     // Expected: one point per line, unless its nearest passage is within
@@ -169,11 +171,11 @@ TEST_F(BoundaryInsert, PointsLieWhereTheBoundaryPassesNearest) {
 // One boundary line across the middle segment of a four-point CL: which
 // insertions PITCH (no bend growth) and NUM (up to 20 degrees) accept.
 TEST_F(BoundaryInsert, BendRuleAndRefusals) {
-  const std::vector<V3> straight = {{100.5, 201, 0.5}, {101.5, 201, 0.5}, {102.5, 201, 0.5}, {103.2, 201, 0.5}};
-  const std::vector<V3> valley = {{100.5, 201, 1.0}, {101.5, 201, 0.5}, {102.5, 201, 0.5}, {103.2, 201, 1.0}};
-  auto across = [](double x, double z) {
-    return std::vector<V3>{{x, 200.3, z}, {x, 201.7, z}};
-  };
+  const std::vector<V3> straight = {
+      {100.5, 201, 0.5}, {101.5, 201, 0.5}, {102.5, 201, 0.5}, {103.2, 201, 0.5}};
+  const std::vector<V3> valley = {
+      {100.5, 201, 1.0}, {101.5, 201, 0.5}, {102.5, 201, 0.5}, {103.2, 201, 1.0}};
+  auto across = [](double x, double z) { return std::vector<V3>{{x, 200.3, z}, {x, 201.7, z}}; };
   struct Case {
     const char* name;
     std::vector<V3> cl;
@@ -186,10 +188,16 @@ TEST_F(BoundaryInsert, BendRuleAndRefusals) {
       {"below a valley floor: straightens", valley, across(102.0, 0.45), true, true},
       {"above: the wrong side of the surface", straight, across(102.0, 0.55), false, false},
       {"within DISTANCE of a CL point", straight, across(101.505, 0.5), false, false},
-      {"along the segment within a degree", straight,
-       {{101.6, 201.05, 0.5}, {102.4, 201.05 + 0.8 * std::tan(0.5 * M_PI / 180), 0.5}}, false, false},
-      {"along the segment at 3 degrees", straight,
-       {{101.6, 201.0, 0.5}, {102.4, 201.0 + 0.8 * std::tan(3 * M_PI / 180), 0.5}}, true, true},
+      {"along the segment within a degree",
+       straight,
+       {{101.6, 201.05, 0.5}, {102.4, 201.05 + 0.8 * std::tan(0.5 * M_PI / 180), 0.5}},
+       false,
+       false},
+      {"along the segment at 3 degrees",
+       straight,
+       {{101.6, 201.0, 0.5}, {102.4, 201.0 + 0.8 * std::tan(3 * M_PI / 180), 0.5}},
+       true,
+       true},
   };
   for (const Case& c : cases) {
     for (int type : {1, 2}) {

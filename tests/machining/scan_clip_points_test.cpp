@@ -56,7 +56,7 @@ TEST_F(ScanClipPoints, RangePointsComeFromTheScanPolyline) {
     NSkvnfScnRng rng;
     NSkvnfUnCutRng scn = scanPath(&m.line(0, 1), &rng, c.a, c.b);
     int n = 0;
-    double (*pts)[3] = nullptr, par[2] = {0, 0};
+    double(*pts)[3] = nullptr, par[2] = {0, 0};
     ASSERT_EQ(NSkvnGetClpPT(8, &scn, 0, -1, &n, &pts, par), 0);
     ASSERT_EQ(n, static_cast<int>(c.inner.size()) + 2);
     EXPECT_EQ(par[0], c.a);
@@ -78,7 +78,7 @@ TEST_F(ScanClipPoints, RangePointsComeFromTheScanPolyline) {
   NSkvnfScnRng rng;
   NSkvnfUnCutRng scn = scanPath(&m.line(0, 1), &rng, 23.5, 25.5);  // past the last point
   int n = 0;
-  double (*pts)[3] = nullptr, par[2];
+  double(*pts)[3] = nullptr, par[2];
   NSkvnxDbgOff = 0;  // DBGMODE ON: the lines are printed
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnGetClpPT(8, &scn, 0, -1, &n, &pts, par), -5);
@@ -107,7 +107,7 @@ TEST_F(ScanClipPoints, ParkedPolylineIsFetched) {
       NSkvnfScnRng rng;
       NSkvnfUnCutRng scn = scanPath(&m.line(0, 1), &rng, 2.3, 5.6);
       int n = 0;
-      double (*pts)[3] = nullptr, par[2];
+      double(*pts)[3] = nullptr, par[2];
       ASSERT_EQ(NSkvnGetClpPT(8, &scn, 0, -1, &n, &pts, par), 0);
       ASSERT_EQ(n, 5);
       EXPECT_EQ(pts[2][1], copy[4].cpntA[1]);
@@ -118,7 +118,7 @@ TEST_F(ScanClipPoints, ParkedPolylineIsFetched) {
     NSkvnfScnRng rng;
     NSkvnfUnCutRng scn = scanPath(&m.line(0, 1), &rng, 23.5, 25.5);
     int n = 0;
-    double (*pts)[3] = nullptr, par[2];
+    double(*pts)[3] = nullptr, par[2];
     testing::internal::CaptureStdout();
     EXPECT_EQ(NSkvnGetClpPT(8, &scn, 0, -1, &n, &pts, par), -5);
     testing::internal::GetCapturedStdout();

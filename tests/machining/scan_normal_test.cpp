@@ -85,7 +85,8 @@ TEST_F(ScanNormal, NearestPointAgreesWithBruteForce) {
   for (int n = 0; n < 300; ++n) {
     const double P[3] = {X(g), Y(g), 0};
     const double p[3] = {P[0], P[1], wavy(P[0], P[1]) + 0.5 + Z(g)};
-    const int kA[2] = {static_cast<int>((p[1] - 200.0) / 0.5), static_cast<int>((p[0] - 100.0) / 0.5)};
+    const int kA[2] = {static_cast<int>((p[1] - 200.0) / 0.5),
+                       static_cast<int>((p[0] - 100.0) / 0.5)};
     SCOPED_TRACE(n);
     expectSame(normal(p), bruteForce(m, p, kA));
   }

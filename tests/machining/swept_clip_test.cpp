@@ -188,29 +188,48 @@ TEST_F(SweptClipTest, RunsOfTheTable) {
     ScanRun run;
     std::vector<Stretch> want;
   } cases[] = {
-      {"two points inside a sphere", ball({0, 0, 0}, 1), {{{-0.3, 0, 0}, {0.3, 0, 0}}, 4.25, 5.5},
+      {"two points inside a sphere",
+       ball({0, 0, 0}, 1),
+       {{{-0.3, 0, 0}, {0.3, 0, 0}}, 4.25, 5.5},
        {{4.25, 5.5}}},
       {"in in segment 2, out in segment 5",
        cylinder({3.5, -1, 0}, {3.5, 1, 0}, 1.2),
        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}}, 0, 6},
        {{2.3, 4.7}}},
-      {"in and staying to the last point", ball({5, 0, 0}, 1.5),
+      {"in and staying to the last point",
+       ball({5, 0, 0}, 1.5),
        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}}, 10, 15},
        {{13.5, 15}}},
-      {"inside from the first point and leaving", ball({0, 0, 0}, 1.5),
-       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 10.5, 13}, {{10.5, 11.5}}},
-      {"one segment in and out", ball({1.5, 0.5, 0}, 1),
+      {"inside from the first point and leaving",
+       ball({0, 0, 0}, 1.5),
+       {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 10.5, 13},
+       {{10.5, 11.5}}},
+      {"one segment in and out",
+       ball({1.5, 0.5, 0}, 1),
        {{{-1, 0, 0}, {4, 0, 0}, {5, 0, 0}}, 0, 2},
        {{(1.5 - std::sqrt(0.75) + 1) / 5, (1.5 + std::sqrt(0.75) + 1) / 5}}},
       {"missing", ball({0, 5, 0}, 1), {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 0, 2}, {}},
-      {"coinciding points inside", ball({0, 0, 0}, 1),
-       {{{0.1, 0, 0}, {0.1, 0, 0.00005}, {0.1, 0.00005, 0}}, 2, 4}, {{2, 4}}},
-      {"coinciding points outside", ball({0, 0, 0}, 1),
-       {{{2.1, 0, 0}, {2.1, 0, 0.00005}, {2.1, 0.00005, 0}}, 2, 4}, {}},
-      {"two passes through a cylinder", cylinder({0, 0, -1}, {0, 0, 1}, 1),
-       {{{-3, 0, 0}, {-2, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {0, 0.5, 0},
-         {-0.5, 0.5, 0}, {-3, 0.5, 0}},
-        0, 8},
+      {"coinciding points inside",
+       ball({0, 0, 0}, 1),
+       {{{0.1, 0, 0}, {0.1, 0, 0.00005}, {0.1, 0.00005, 0}}, 2, 4},
+       {{2, 4}}},
+      {"coinciding points outside",
+       ball({0, 0, 0}, 1),
+       {{{2.1, 0, 0}, {2.1, 0, 0.00005}, {2.1, 0.00005, 0}}, 2, 4},
+       {}},
+      {"two passes through a cylinder",
+       cylinder({0, 0, -1}, {0, 0, 1}, 1),
+       {{{-3, 0, 0},
+         {-2, 0, 0},
+         {0, 0, 0},
+         {2, 0, 0},
+         {2, 3, 0},
+         {0, 3, 0},
+         {0, 0.5, 0},
+         {-0.5, 0.5, 0},
+         {-3, 0.5, 0}},
+        0,
+        8},
        {{1.5, 2.5}, {5.8, 7 + (std::sqrt(0.75) - 0.5) / 2.5}}},
   };
   for (const Case& c : cases) {
@@ -230,9 +249,10 @@ TEST_F(SweptClipTest, RunsOfTheTable) {
 // points continues the same range.
 TEST_F(SweptClipTest, LeavingAndReenteringWithinTolKeepsOneRange) {
   const Shape s = ball({0, 0, 0}, 1);
-  const ScanRun run{{{-2, 0, 0}, {0, 0, 0}, {1.003, 0, 0}, {0.99, 0.005, 0}, {0.5, 0.005, 0},
-                 {3, 0.005, 0}},
-                0, 5};
+  const ScanRun run{
+      {{-2, 0, 0}, {0, 0, 0}, {1.003, 0, 0}, {0.99, 0.005, 0}, {0.5, 0.005, 0}, {3, 0.005, 0}},
+      0,
+      5};
   ASSERT_EQ(reference(s, run).size(), 2u);  // two stretches in fact
   const Clip c = clip(s, run);
   ASSERT_EQ(c.status, 0);
@@ -280,7 +300,8 @@ TEST_F(SweptClipTest, RandomRunsAgreeWithDenseSampling) {
     } else {
       const P3 a{xs * (0.5 + 0.5 * U(g)), y + 0.8 * U(g), 0.8 * U(g)};
       P3 d{U(g), U(g), U(g)};
-      const double len = (0.5 + 3 * std::fabs(U(g))) / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      const double len =
+          (0.5 + 3 * std::fabs(U(g))) / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       s = cylinder(a, {a[0] + len * d[0], a[1] + len * d[1], a[2] + len * d[2]},
                    0.2 + std::fabs(U(g)));
     }
@@ -313,8 +334,8 @@ namespace {
 // handed out, nothing else left behind.
 TEST_F(SweptClipTest, MemoryRunningOutWhileAddingRanges) {
   const Shape s = cylinder({0, 0, -1}, {0, 0, 1}, 1);
-  std::vector<double> flat = {-3, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 0, 2, 3, 0,
-                              0, 3, 0, 0, 0.5, 0, -0.5, 0.5, 0, -3, 0.5, 0};
+  std::vector<double> flat = {-3, 0, 0, -2, 0, 0,   0, 0,    0,   2, 0,  0,   2, 3,
+                              0,  0, 3, 0,  0, 0.5, 0, -0.5, 0.5, 0, -3, 0.5, 0};
   const double par[2] = {0, 8};
   int fired = 0;
   for (std::int64_t k = 1; k < 40; ++k) {

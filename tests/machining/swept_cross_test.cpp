@@ -66,8 +66,7 @@ TEST_F(SweptCrossTest, BallStatusesAndOrder) {
       {"from the surface in", {0, 1, 0}, {0, 0.5, 0}, 4, {{0, 1, 0}}, {0}},
       {"ending on it from inside", {0, 0.5, 0}, {0, 0, 1}, 4, {{0, 0, 1}}, {1}},
       {"from the surface through", {0, -1, 0}, {0, 3, 0}, 2, {{0, -1, 0}, {0, 1, 0}}, {0, 0.5}},
-      {"from outside to the far side", {0, -3, 0}, {0, 1, 0}, 2, {{0, -1, 0}, {0, 1, 0}},
-       {0.5, 1}},
+      {"from outside to the far side", {0, -3, 0}, {0, 1, 0}, 2, {{0, -1, 0}, {0, 1, 0}}, {0.5, 1}},
       {"pointing away", {2, 0, 0}, {4, 0, 0}, 0, {}, {}},
       {"stopping short", {-4, 0, 0}, {-2, 0, 0}, 0, {}, {}},
   };
@@ -78,9 +77,17 @@ TEST_F(SweptCrossTest, CylinderStatusesAndOrder) {
   const P3 A{0, 0, 0}, B{0, 0, 10};
   const Case cases[] = {
       {"along the axis", {0, 0, -1}, {0, 0, 11}, 2, {{0, 0, 0}, {0, 0, 10}}, {1.0 / 12, 11.0 / 12}},
-      {"along the axis backwards", {0, 0, 11}, {0, 0, -1}, 2, {{0, 0, 10}, {0, 0, 0}},
+      {"along the axis backwards",
+       {0, 0, 11},
+       {0, 0, -1},
+       2,
+       {{0, 0, 10}, {0, 0, 0}},
        {1.0 / 12, 11.0 / 12}},
-      {"along the side surface", {1, 0, -1}, {1, 0, 11}, 2, {{1, 0, 0}, {1, 0, 10}},
+      {"along the side surface",
+       {1, 0, -1},
+       {1, 0, 11},
+       2,
+       {{1, 0, 0}, {1, 0, 10}},
        {1.0 / 12, 11.0 / 12}},
       {"inside along the axis", {0.5, 0, 2}, {0.5, 0, 5}, 1, {}, {}},
       {"out through the end disc", {0.5, 0, 2}, {0.5, 0, 14}, 2, {{0.5, 0, 10}}, {2.0 / 3}},
@@ -92,14 +99,22 @@ TEST_F(SweptCrossTest, CylinderStatusesAndOrder) {
       {"across, grazing", {-2, 1, 5}, {2, 1, 5}, 3, {{0, 1, 5}}, {0.5}},
       {"across, from inside", {0, 0, 5}, {0, 3, 5}, 2, {{0, 1, 5}}, {1.0 / 3}},
       {"oblique", {-2, 0, 4}, {2, 0, 6}, 2, {{-1, 0, 4.5}, {1, 0, 5.5}}, {0.25, 0.75}},
-      {"from the surface through the body", {1, 0, 5}, {-3, 0, 7}, 2, {{1, 0, 5}, {-1, 0, 6}},
+      {"from the surface through the body",
+       {1, 0, 5},
+       {-3, 0, 7},
+       2,
+       {{1, 0, 5}, {-1, 0, 6}},
        {0, 0.5}},
       {"chord inside", {-1, 0, 5}, {1, 0, 5}, 4, {{-1, 0, 5}, {1, 0, 5}}, {0, 1}},
       {"chord of the start disc", {-1, 0, 0}, {1, 0, 0}, 2, {{-1, 0, 0}, {1, 0, 0}}, {0, 1}},
       {"end disc centre outward", {0, 0, 10}, {2, 0, 10}, 2, {{0, 0, 10}, {1, 0, 10}}, {0, 0.5}},
       {"oblique through the end disc", {0, 0, 9}, {0.5, 0, 11}, 2, {{0.25, 0, 10}}, {0.5}},
-      {"oblique through both discs", {-0.5, 0, -1}, {0.5, 0, 11}, 2,
-       {{-0.5 + 1.0 / 12, 0, 0}, {0.5 - 1.0 / 12, 0, 10}}, {1.0 / 12, 11.0 / 12}},
+      {"oblique through both discs",
+       {-0.5, 0, -1},
+       {0.5, 0, 11},
+       2,
+       {{-0.5 + 1.0 / 12, 0, 0}, {0.5 - 1.0 / 12, 0, 10}},
+       {1.0 / 12, 11.0 / 12}},
       {"oblique, missing", {-2, 3, 4}, {2, 3, 6}, 0, {}, {}},
       {"oblique, in from the start disc", {0.2, 0, 0}, {0.4, 0, 3}, 4, {{0.2, 0, 0}}, {0}},
   };
@@ -255,7 +270,8 @@ TEST_F(SweptCrossTest, CylinderAgreesWithRootsOfRandomSegments) {
       const double a = a0 + a1 * t;
       P3 rr{sr[0] + t * dr[0], sr[1] + t * dr[1], sr[2] + t * dr[2]};
       const double r = std::sqrt(dotp(rr, rr));
-      nearRim = nearRim || ((std::fabs(a) < 1e-3 || std::fabs(a - L) < 1e-3) && std::fabs(r - R) < 1e-3);
+      nearRim =
+          nearRim || ((std::fabs(a) < 1e-3 || std::fabs(a - L) < 1e-3) && std::fabs(r - R) < 1e-3);
     }
     if (nearRim) continue;
     ++judged[regime];
@@ -279,9 +295,10 @@ TEST_F(SweptCrossSnapTest, BallCrossingSnapsInputsAndStatus) {
   ASSERT_EQ(sphere(c, 1, s, e).status, 2);
   ASSERT_EQ(sphere(c, 1, s, e, 1e-7).status, -1);
   const std::string out = Stop();
-  for (const char* line : {"sphCptS 0.000000 0.000000 0.000000", "linSptS -2.000000 0.000000 0.000000",
-                           "linEptS 2.000000 0.000000 0.000000",
-                           "sphRad  1.000000   tol 0.000100", "status = 2", "status = -1"}) {
+  for (const char* line :
+       {"sphCptS 0.000000 0.000000 0.000000", "linSptS -2.000000 0.000000 0.000000",
+        "linEptS 2.000000 0.000000 0.000000", "sphRad  1.000000   tol 0.000100", "status = 2",
+        "status = -1"}) {
     EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
   }
   Start("MODE TRACE\nENTRY NSkvnXptCylln");

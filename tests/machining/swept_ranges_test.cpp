@@ -81,8 +81,12 @@ TEST_F(SweptRangesTest, CrossingTypesOfBoxes) {
       {"only empty ranges", cyl, 1, 0.0, {empty, empty}, 0},
       {"no ranges", cyl, 1, 0.0, {}, 0},
       {"empty range beside a real one", cyl, 1, 0.0, {empty, {-3, 0, 0, -1, 0, 0}}, 2},
-      {"long diagonal, spheres missing", {1.0, {0, 0, 0}, {10, 10, 0}}, 1, 5.0,
-       {{4.5, 5, 0, 5.5, 5, 0}}, 4},
+      {"long diagonal, spheres missing",
+       {1.0, {0, 0, 0}, {10, 10, 0}},
+       1,
+       5.0,
+       {{4.5, 5, 0, 5.5, 5, 0}},
+       4},
       {"radius 0", {0.0, {0, 0, 0}, {10, 0, 0}}, 1, 0.0, {{-1, 0, 0, 0, 0, 0}}, 2},
   };
   for (const Case& c : cases) {
@@ -111,7 +115,9 @@ NSkvnfScnRng clipRange(int src, double a, P3 pa, double b, P3 pb) {
   return r;
 }
 // The same along the x axis, where the points follow the parameters.
-NSkvnfScnRng onAxis(int src, double a, double b) { return clipRange(src, a, {a, 0, 0}, b, {b, 0, 0}); }
+NSkvnfScnRng onAxis(int src, double a, double b) {
+  return clipRange(src, a, {a, 0, 0}, b, {b, 0, 0});
+}
 
 TEST_F(SweptRangesTest, MergeOfClipRanges) {
   // TOLERANCE 0.01: points closer than 0.007 join.
@@ -128,7 +134,8 @@ TEST_F(SweptRangesTest, MergeOfClipRanges) {
       {"overlapping, sorted first", {onAxis(0, 3, 6), onAxis(0, 1, 4)}, {{0, 1, 6}, {1, 0, 0}}},
       {"different sources never merge", {onAxis(0, 1, 4), onAxis(1, 2, 5)}, {{0, 1, 4}, {0, 2, 5}}},
       {"touching points join, the end taken even when shorter",
-       {onAxis(0, 1, 5), clipRange(0, 3, {5.002, 0, 0}, 4, {4, 0, 0})}, {{0, 1, 4}, {1, 0, 0}}},
+       {onAxis(0, 1, 5), clipRange(0, 3, {5.002, 0, 0}, 4, {4, 0, 0})},
+       {{0, 1, 4}, {1, 0, 0}}},
       {"just past the end parameter but far away",
        {onAxis(0, 1, 2), clipRange(0, 2.0005, {2.5, 0, 0}, 3, {3, 0, 0})},
        {{0, 1, 2}, {0, 2.0005, 3}}},
@@ -137,7 +144,8 @@ TEST_F(SweptRangesTest, MergeOfClipRanges) {
        {{0, 1, 3}, {1, 0, 0}}},
       {"wholly inside", {onAxis(0, 1, 5), onAxis(0, 2, 3)}, {{0, 1, 5}, {1, 0, 0}}},
       {"starting just below the start",
-       {clipRange(0, 2.0004, {2, 0, 5}, 3, {3, 0, 5}), clipRange(0, 2, {2, 0, 9}, 2.5, {2.5, 0, 9})},
+       {clipRange(0, 2.0004, {2, 0, 5}, 3, {3, 0, 5}),
+        clipRange(0, 2, {2, 0, 9}, 2.5, {2.5, 0, 9})},
        {{0, 2, 3}, {1, 0, 0}}},
       {"a chain folds into the first",
        {onAxis(0, 0, 2), onAxis(0, 1.5, 3), onAxis(0, 2.8, 4), onAxis(0, 6, 7)},
