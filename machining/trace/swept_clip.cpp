@@ -359,7 +359,7 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
         double s = 0.0;
         if (pathLen2(w, r->clpEdS.pntS, r->clpEdS.par, x, px, &s) != 0) return -11;
         if (s < w->tol2) {
-          w->open = true;  // the run came back within w->tol: the same range goes on
+          w->open = true;  // the run came back within tol: the same range goes on
           return 0;
         }
       }
