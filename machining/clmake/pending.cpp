@@ -13,7 +13,3 @@ int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSk
 int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
 }
-// Needs the scan polyline record of the scan model.
-int NSkvnMakNrmPT(const double*, int*, int*, int*, double*, double*, double*, double*) {
-  return BdgNotBuilt("NSkvnMakNrmPT", -1);
-}

@@ -87,18 +87,41 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
     BdgSnpLinF("%s areaNo1 = %d / areaNo2 = %d", "NSkvnGetClpPT", areaNo1, areaNo2);
     BdgSnpLinF("%s getBlkNo = %d", "NSkvnGetClpPT", blk);
   }
+  // The line of the block: a guide-line point line, or a scan polyline of
+  // the scan line (fetched from the store when parked; with PLY_IO its
+  // array goes back to the store before return, whatever the outcome).
   const NSkvnfPntsLin* line = nullptr;
+  NSscnfScnPlyL* ply = nullptr;
   if (scn->linDatSP != nullptr && scn->numLinDat > 0) {
     if (blk < 0 || blk >= scn->numLinDat) {
       return clpFail(-7, "\n[%s ERROR] Over Guide-Line Block No [ CL No. %d ]\n");
     }
     line = &scn->linDatSP[blk];
   } else if (scn->scnLinSP != nullptr) {
-    // The scan polylines of the scan model cannot be read in this build.
-    return clpFail(-2, "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", 0);
+    NSscnfScnLin* sl = scn->scnLinSP;
+    if (blk < 0 || blk >= sl->numPly || sl->plyA == nullptr) {
+      return clpFail(-4, "\n[%s ERROR] Over Scan Block No [ CL No. %d ]\n");
+    }
+    ply = &sl->plyA[blk];
+    if (ply->PNTP == nullptr && ply->NPNT > 0 && NSplbIofPlGtA(ply) != 0) {
+      return clpFail(-2, "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", 0);
+    }
   } else {
     return 1;
   }
+  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  auto release = [&](int st) {
+    if (ply != nullptr && plyIo && ply->PNTP != nullptr && ply->adr.typno > 0) {
+      BmFreeArea(ply->PNTP);
+      ply->PNTP = nullptr;
+    }
+    return st;
+  };
+  const int linNum = line != nullptr ? line->numPnt : ply->NPNT;
+  const bool hasPts = line != nullptr ? line->pntsSP != nullptr : ply->PNTP != nullptr;
+  auto linePnt = [&](int i) -> const double* {
+    return line != nullptr ? line->pntsSP[i] : ply->PNTP[i].cpntA;
+  };
   const NSkvnfCLPtInf* st = nullptr;
   const NSkvnfCLPtInf* ed = nullptr;
   kvnGCPSub00(opMode, r1, &scn->rngSP[opMode == 7 ? areaNo2 : areaNo1], &st, &ed);
@@ -109,20 +132,22 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
   const int f = ed->par - e >= 1e-5 ? 1 : 0;
   const int num = e - s + 1 + f;
   // Every line point read (s + 1 to e + f - 1) must exist.
-  if (num < 2 || s < 0 || line->pntsSP == nullptr || line->numPnt < num || e + f - 1 >= line->numPnt) {
-    return clpFail(-5, "\n[%s ERROR] Over Get Scan Point Number [ CL No. %d ]\n");
+  if (num < 2 || s < 0 || !hasPts || linNum < num || e + f - 1 >= linNum) {
+    return release(clpFail(-5, "\n[%s ERROR] Over Get Scan Point Number [ CL No. %d ]\n"));
   }
   auto* pts = static_cast<Pnt*>(
       BmAllocArea(BDG_ID_NSkvnGetClpPT, num * static_cast<std::int32_t>(sizeof(Pnt))));
   if (pts == nullptr) {
-    return clpFail(-2, "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
-                   num * static_cast<int>(sizeof(Pnt)));
+    return release(clpFail(-2,
+                           "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
+                           num * static_cast<int>(sizeof(Pnt))));
   }
   std::memcpy(pts[0], st->pntS, sizeof(Pnt));
-  for (int k = 1; k < num - 1; ++k) std::memcpy(pts[k], line->pntsSP[s + k], sizeof(Pnt));
+  for (int k = 1; k < num - 1; ++k) std::memcpy(pts[k], linePnt(s + k), sizeof(Pnt));
   std::memcpy(pts[num - 1], ed->pntS, sizeof(Pnt));
   *numPntP = num;
   *pntsPP = pts;
+  release(0);
   NSkvnfScnRng* rw = &scn->rngSP[areaNo1];
   const double dist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
   bool empty = true;

@@ -290,3 +290,55 @@ int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
   (void)NSkvnClsCmnFL(&f);
   return st;
 }
+
+int NSkvnPutScnCL() {
+  BDG_TRACE(BDG_ID_NSkvnPutScnCL, "NSkvnPutScnCL");
+  int cap = 0;
+  Pnt* buf = nullptr;
+  if (needPnts(BDG_ID_NSkvnPutScnCL, 1000, &cap, &buf) != 0) return -1;
+  NSkvnfCmnFL f;
+  if (NSkvnOpnCmnFL(&f, NSkvnxDbgFlNam, NSkvnxOffRad) != 0) {
+    BmFreeArea(buf);
+    return -1;
+  }
+  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  // A failure closes the file as written so far and gives the storage back.
+  auto end = [&](int st) {
+    (void)NSkvnClsCmnFL(&f);
+    BmFreeArea(buf);
+    return st;
+  };
+  for (int d = 0; d < 2; ++d) {
+    const NSscnfScnSet* set = NSkvnxScnSetA[d];
+    for (int i = 0; set != nullptr && set->scnLinA != nullptr && i < set->numScnLin; ++i) {
+      const NSscnfScnLin& lin = set->scnLinA[i];
+      for (int j = 0; lin.plyA != nullptr && j < lin.numPly; ++j) {
+        NSscnfScnPlyL& ply = lin.plyA[j];
+        if (ply.NPNT < 1) continue;
+        if (ply.PNTP == nullptr) {
+          const int st = NSplbIofPlGtA(&ply);
+          if (st != 0) {
+            std::printf("\n### NSkvnPutScnCL ERROR(%d): NSplbIofPlGtA, status = %d\n", -2, st);
+            BdgErrSts(-2);
+            return end(-2);
+          }
+        }
+        if (ply.NPNT > cap) {
+          if (bdg_trc.snapping()) BdgSnpLinF("alloc point count = %d", ply.NPNT);
+          if (needPnts(BDG_ID_NSkvnPutScnCL, ply.NPNT, &cap, &buf) != 0) return end(-1);
+        }
+        for (int k = 0; k < ply.NPNT; ++k) std::memcpy(buf[k], ply.PNTP[k].cpntA, sizeof(Pnt));
+        if (ply.NPNT >= 2) (void)NSkvnPutCmnFL(&f, ply.NPNT, buf);
+        // Only arrays that the store holds go back, so nothing is lost.
+        if (plyIo && ply.adr.typno > 0) {
+          if (BmFreeArea(ply.PNTP) != 0) {
+            std::printf("\n### NSkvnPutScnCL ERROR(%d): Memory Free\n", -3);
+            return end(-3);
+          }
+          ply.PNTP = nullptr;
+        }
+      }
+    }
+  }
+  return end(0);
+}

@@ -523,7 +523,14 @@ int NSkvnDmpUcrFL(int tag, NSkvnfUnCutRegion* ucr, const char* name);
 int NSkvnPutUcrFL(NSkvnfCmnFL* file, NSkvnfUnCutRegion* ucr);
 int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
                   NSkvnfOffAreaDat* offdat, NSplbfPthPts* pth, NSkvnfCLInfHed* clinf);
+// Writes the tool centres of every scan polyline of the scan model (x then
+// y scan set, polylines of two points or more) to the debug path file named
+// by NSkvnxDbgFlNam. 0; -1 the file or its work storage cannot be had; -2 a
+// parked polyline cannot be fetched; -3 a point array cannot be released.
 int NSkvnPutScnCL();
+// The module's debug file name (17 characters at most) that the caller of
+// NSkvnPutScnCL sets.
+extern char NSkvnxDbgFlNam[18];
 
 // Point-line work file of the CL stage: reads the record at pos into line.
 int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);

@@ -12,8 +12,6 @@ int NSkvnOffAre2D(NSkvnfArea*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAr
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
-// Needs the scan polyline record of the scan model.
-int NSkvnPutScnCL() { return BdgNotBuilt("NSkvnPutScnCL", -1); }
 int NSkvnPrjLin00(int, double, int, NSplbfPlyLPnt*, int*, NSplbfPlyLPnt**) {
   return BdgNotBuilt("NSkvnPrjLin00", -1);
 }

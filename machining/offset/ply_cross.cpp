@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/mch_sort.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "base/bdg_ids.h"
 
@@ -192,26 +193,13 @@ int kvnPCPSub02(int n1, const Pnt* p1, const Boxes& b1, int n2, const Pnt* p2, c
   return 0;
 }
 
-// Stable merge sort by the parameter on polyline 1 (closer than 1e-14:
-// equal, kept in the order found). -1 when the work area cannot be had.
+// Stable sort by the parameter on polyline 1 (closer than 1e-14: equal,
+// kept in the order found). -1 when the work area cannot be had.
 int kvnPCPSub04(NSkvnfCrsPnt* a, int n) {
-  if (n < 2) return 0;
-  auto* w = static_cast<NSkvnfCrsPnt*>(
-      BmAllocArea(BDG_ID_NSkvnPlyCrsPT, n * static_cast<int>(sizeof(NSkvnfCrsPnt))));
-  if (w == nullptr) return -1;
-  for (int width = 1; width < n; width *= 2) {
-    for (int lo = 0; lo < n; lo += 2 * width) {
-      const int mid = lo + width < n ? lo + width : n;
-      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
-      int x = lo, y = mid, k = lo;
-      while (x < mid && y < hi) w[k++] = a[y].par1 < a[x].par1 - 1e-14 ? a[y++] : a[x++];
-      while (x < mid) w[k++] = a[x++];
-      while (y < hi) w[k++] = a[y++];
-    }
-    std::memcpy(a, w, static_cast<std::size_t>(n) * sizeof *a);
-  }
-  BmFreeArea(w);
-  return 0;
+  return mch::StableSort(
+      a, n, BDG_ID_NSkvnPlyCrsPT, [](const NSkvnfCrsPnt* x, const NSkvnfCrsPnt* y) {
+        return x->par1 < y->par1 - 1e-14 ? -1 : (y->par1 < x->par1 - 1e-14 ? 1 : 0);
+      });
 }
 
 }  // namespace

@@ -9,3 +9,79 @@
 // direction, -5 range index, -6 not a range end. *rngBDP is null on failure
 // (left alone for -1).
 int NSkvnGetRngBD(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* clPntSP, NSkvnfCLPtInf** rngBDP);
+
+// ---------------------------------------------------------------------------
+// Clipping by the swept volume of earlier CL
+// ---------------------------------------------------------------------------
+
+// The clip cylinder of one CL segment: radius and the tool centres of the
+// segment's two points (the axis ends).
+struct NSkvnfCylFig {
+  double rad;
+  double spntS[3];
+  double epntS[3];
+};
+// A clip sphere at one end of a CL segment.
+struct NSkvnfSphFig {
+  double rad;
+  double orgS[3];
+};
+static_assert(sizeof(NSkvnfCylFig) == 56 && sizeof(NSkvnfSphFig) == 32);
+
+// Shape kinds of the clipping.
+constexpr int NSkvncCylKind = 340;
+constexpr int NSkvncSphKind = 360;
+
+// Segment linSptS-linEptS against the ball (centre, radius) and against the
+// solid cylinder with flat ends (axis ends, radius); a band of +-tol about the
+// surface counts as the surface. Status 0 the segment misses the solid, 1 it
+// lies inside (no point), 2 it passes through the surface (1 or 2 points), 3
+// it only touches (1 point), 4 it lies in the solid with an end or both on
+// the surface (those ends); -1 bad input (count 0) or an answer that fails the
+// parameter check. Points are in order of their parameters |X - S| / |E - S|.
+int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
+                  const double* linEptS, double tol, int* numP, double (*ptsA)[3], double* parA);
+int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
+                  const double* linSptS, const double* linEptS, double tol, int* numcrs,
+                  double (*crsptSA)[3], double* crspar);
+
+// Axis-aligned box (x min, x max, y min, y max, z min, z max) of the cylinder
+// p1-p2 (kind 340) or of the sphere about p1 (kind 360) of radius rad.
+// 0; -1 a negative radius or another kind.
+int NSkvnMakCSRng(int kind, const double* p1, const double* p2, double rad, double* boxA);
+// Which shapes of the swept volume of cyl (its cylinder, start and end
+// sphere, all boxed with 1.5 x rad) can touch the ranges of scn: 0 none, 1
+// both spheres, 2 the start sphere, 3 the end sphere, 4 the cylinder only.
+// 0; -1 no record; -4 the box failed.
+int NSkvnChkCrsCS(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsTypP);
+
+// The stretches of a run of numpt scan points (parameters of the first and
+// last in pntParA) that lie inside the cylinder (kind 340) or the sphere
+// (360), as new ranges (clip codes 2 and 5) of scan block blk, allocated
+// under the function's id. 0 (count 0, none when nothing lies inside); -1
+// input; -2 adding or tidying ranges; -3 the shape box; -4/-5 the cylinder/
+// sphere crossing; -6 a crossing without points; -7..-9 the inside, end or
+// distance helpers; -10 start point set; -11 scan point reference.
+int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, int blk, int kind,
+                  const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph, int* numRngP,
+                  NSkvnfScnRng** rngSPP);
+
+// Folds the clip ranges of one scan block (sorted here along the scan line)
+// that overlap or continue an earlier one of the same source range into it;
+// flags 1 absorbed, 0 to apply. 0; -1 input.
+int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA, std::int32_t* cntFlgP);
+// Order of clip ranges by the parameter of the clipped start (within 1e-7
+// equal): -1, 0, 1.
+int NSkvnCmpClpPar(const NSkvnfScnRng* a, const NSkvnfScnRng* b);
+// Order of ranges by the scan block of the clipped start, then its parameter
+// (within 1e-7 equal): -1, 0, 1.
+int NSkvnCmpBlkPar(const NSkvnfScnRng* a, const NSkvnfScnRng* b);
+
+// Edits of a range array held as a count and a pointer: operation 0
+// allocate, 1 free, 2 make empty, 3 append (direction -1: in front), 4 split
+// after pos1, 10 insert before (direction -1) or after pos1, 11 delete pos1,
+// 12 swap pos1 and pos2, 13 sort by block and parameter, 14 reverse, 15
+// overwrite from pos1. 0 (also for an unknown operation, nothing done); -1
+// arguments refused; the operation's own failure status when memory fails.
+int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* arySizeP,
+                  NSkvnfScnRng** arySPP, std::int32_t* numElmP, NSkvnfScnRng** elmDatSPP);

@@ -1,0 +1,87 @@
+// Clipping of runs of 1,000 scan points by the shapes that one CL segment
+// sweeps (NSkvnClpScnCS); items are scan points, so the rate is scan points
+// per second:
+// - CylinderAcross: a tool cylinder of radius 5 lying across a wavy scan
+//   line (about 100 of the points inside);
+// - CylinderAlong: the same cylinder lying along the line (about 600
+//   inside);
+// - Sphere: a sphere of radius 5 on the line (about 100 inside).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/trace/nskvn_trs.h"
+
+namespace {
+
+using P3 = double[3];
+
+constexpr int kN = 1000;
+
+struct Run {
+  NSkvnfCalCnd cal{};
+  Run() {
+    BmInit(4096);
+    std::memset(&cal, 0, sizeof cal);
+    cal.dist = 0.01;
+    cal.tol = 0.01;
+    NSkvnxPrmSet.calCndSP = &cal;
+    NSkvnxScnPth = 1.0;
+  }
+  ~Run() {
+    NSkvnxPrmSet.calCndSP = nullptr;
+    BmTerm();
+  }
+};
+
+// A wavy scan line along x, 0.1 between points.
+std::vector<double> Line() {
+  std::vector<double> v(3 * kN);
+  for (int i = 0; i < kN; ++i) {
+    v[3 * i] = 0.1 * i;
+    v[3 * i + 1] = 0.0;
+    v[3 * i + 2] = 0.5 * std::sin(0.05 * i);
+  }
+  return v;
+}
+
+void Clip(benchmark::State& state, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph) {
+  Run r;
+  std::vector<double> line = Line();
+  const auto* pts = reinterpret_cast<const P3*>(line.data());
+  const double par[2] = {0.0, kN - 1.0};
+  int num = 0;
+  for (auto _ : state) {
+    NSkvnfScnRng* rng = nullptr;
+    if (NSkvnClpScnCS(kN, pts, par, 0, kind, cyl, sph, &num, &rng) != 0) std::abort();
+    if (rng != nullptr) BmFreeArea(rng);
+  }
+  state.SetItemsProcessed(state.iterations() * kN);
+  state.counters["ranges"] = num;
+}
+
+void BM_CylinderAcross(benchmark::State& state) {
+  const NSkvnfCylFig cyl{5.0, {50, -20, 0}, {50, 20, 0}};
+  Clip(state, NSkvncCylKind, &cyl, nullptr);
+}
+void BM_CylinderAlong(benchmark::State& state) {
+  const NSkvnfCylFig cyl{5.0, {20, 0, 0}, {80, 0.5, 0.2}};
+  Clip(state, NSkvncCylKind, &cyl, nullptr);
+}
+void BM_Sphere(benchmark::State& state) {
+  const NSkvnfSphFig sph{5.0, {50, 0, 0}};
+  Clip(state, NSkvncSphKind, nullptr, &sph);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CylinderAcross);
+BENCHMARK(BM_CylinderAlong);
+BENCHMARK(BM_Sphere);
+
+BENCHMARK_MAIN();
