@@ -44,6 +44,29 @@ int ReleaseLine(NSscnfScnLin* lin) {
   return 0;
 }
 
+bool GridOf(int dir, Grid* g) {
+  const NSscnfCtPnSet* s = NSscnxCtPnSet;
+  if (s == nullptr || NSkvnxScnSetA[dir] == nullptr) return false;
+  g->c = dir == 0 ? 1 : 0;
+  g->base = s->basPosA[g->c];
+  g->pitch = s->pitch;
+  g->num = s->numCtPlA[dir];
+  return true;
+}
+
+NSscnfScnLin* ScanLine(int dir, int k) {
+  const NSscnfScnSet* set = NSkvnxScnSetA[dir];
+  if (set == nullptr || k < 0 || k >= set->numScnLin) return nullptr;
+  return &set->scnLinA[k];
+}
+
+double SegDist(const double* a, const double* b, const double* p, double tol) {
+  double d = 0.0, f[3], t = 0.0;
+  if (NSkvnNptLinpt(a, b, p, tol, &d, f, &t) >= 0) return d;
+  return std::sqrt((p[0] - a[0]) * (p[0] - a[0]) + (p[1] - a[1]) * (p[1] - a[1]) +
+                   (p[2] - a[2]) * (p[2] - a[2]));
+}
+
 namespace {
 double Dist2(const double* a, const double* b) {
   double s = 0.0;

@@ -37,4 +37,30 @@ std::uint8_t SegmentClass(const NSscnfScnPlyL* ply, int i, int r);
 void IndexPoint(const NSscnfScnPlyL* ply, double seg, int r, double* pos, std::uint8_t* f1,
                 std::uint8_t* f2, NSplbfPlyLPnt** scnPnt);
 
+// The scan grid of direction dir (0: lines y = const, 1: x = const): the
+// coordinate across its lines (y for 0, x for 1), line 0, pitch and count.
+struct Grid {
+  int c;
+  double base;
+  double pitch;
+  int num;
+};
+// False when the run has no scan settings or scan lines of that direction.
+bool GridOf(int dir, Grid* g);
+// Scan line k of direction dir, or null outside the scan set.
+NSscnfScnLin* ScanLine(int dir, int k);
+
+// The scan lines of grid g that a span from cross coordinate cs to ce
+// crosses: first and last line in the span's order, leaving out a line
+// within margin of an end and the line an end lies on (onst, oned; -99
+// none), unless a cut mark (cutst, cuted; -99 none) names it. Returns the
+// count less one (last - first in the span's direction; below 0 none), or
+// -1 when cs equals ce. Not clamped to the grid.
+int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
+                 double margin, int* first, int* last);
+
+// Distance of p from the segment a-b (NSkvnNptLinpt with tol); when the
+// segment is too short to have a direction, the distance from a.
+double SegDist(const double* a, const double* b, const double* p, double tol);
+
 }  // namespace oae

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/bm.h"
@@ -102,6 +104,55 @@ class Line {
   bool owned_ = true;
   NSscnfScnLin lin_{};
   std::vector<NSscnfScnPlyL> ply_;
+};
+
+// Scan lines of both directions over the run's scan settings, sampled from
+// a height function at a step along each line from one pitch before the
+// grid to one pitch after it. lineOf may change the points of a line
+// (split it into several polylines, add or drop points): it gets the
+// direction, the line number and the samples and returns the polylines.
+class ScanGrid {
+ public:
+  using Split = std::function<std::vector<std::vector<Pt>>(int, int, std::vector<Pt>)>;
+  ScanGrid(const NSscnfCtPnSet& s, const std::function<double(double, double)>& f, double step,
+           const Split& lineOf = nullptr) {
+    for (int dir = 0; dir < 2; ++dir) {
+      const int c = dir == 0 ? 1 : 0;  // coordinate across the lines
+      const int r = 1 - c;             // along them
+      const double lo = s.basPosA[r] - s.pitch;
+      const double hi = s.basPosA[r] + s.numCtPlA[1 - dir] * s.pitch;
+      for (int k = 0; k < s.numCtPlA[dir]; ++k) {
+        const double v = s.basPosA[c] + k * s.pitch;
+        auto line = std::make_unique<Line>(dir, k, v);
+        std::vector<Pt> pts;
+        for (int i = 0; lo + i * step <= hi + 1e-9; ++i) {
+          const double a = lo + i * step;
+          pts.push_back(Pt{a, dir == 0 ? f(a, v) : f(v, a)});
+        }
+        std::vector<std::vector<Pt>> plys;
+        if (lineOf) {
+          plys = lineOf(dir, k, pts);
+        } else {
+          plys.push_back(pts);
+        }
+        for (const auto& q : plys) line->Add(q);
+        lines_[dir].push_back(std::move(line));
+      }
+      for (auto& l : lines_[dir]) recs_[dir].push_back(*l->lin());
+      set_[dir].numScnLin = static_cast<std::int32_t>(recs_[dir].size());
+      set_[dir].scnLinA = recs_[dir].data();
+    }
+    NSkvnxScnSetA[0] = &set_[0];
+    NSkvnxScnSetA[1] = &set_[1];
+  }
+  ~ScanGrid() { NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr; }
+  Line& line(int dir, int k) { return *lines_[dir][static_cast<std::size_t>(k)]; }
+  NSscnfScnLin* lin(int dir, int k) { return &recs_[dir][static_cast<std::size_t>(k)]; }
+
+ private:
+  std::vector<std::unique_ptr<Line>> lines_[2];
+  std::vector<NSscnfScnLin> recs_[2];
+  NSscnfScnSet set_[2]{};
 };
 
 // The machining fixture with verttol 1e-5 and, on request, the polyline
