@@ -1,0 +1,122 @@
+// Projection of boundary lines onto a synthetic scan grid whose tool
+// centres lie on a sphere of the offset radius about the boundary's touch
+// point: every point made lies on its scan line at the offset distance from
+// the touch point (below the limit the candidates are held to) and follows
+// the arc from the start to the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "driver/nskvn.h"
+#include "machining/offsetedit/nskvn_oae.h"
+#include "tests/machining/scan_line_fixture.h"
+
+namespace {
+
+using scntest::Pt;
+using scntest::ScanGrid;
+
+constexpr double kTx = 101.7, kTy = 202.2;
+
+class BoundaryLineProjection : public scntest::ScnTest {
+ protected:
+  void SetUp() override {
+    ScnTest::SetUp();
+    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
+    ScnTest::TearDown();
+  }
+  NSkvnfShpAr shp_{};
+};
+
+// The lines of a ball of radius R rolled about the point (kTx, kTy, 0): the
+// sphere about it, the plane z = 0 beyond, with the points where the two
+// meet added to every line that reaches the sphere.
+ScanGrid Sphere(const NSscnfCtPnSet& s, double R) {
+  auto h = [R](double x, double y) {
+    const double q = R * R - (x - kTx) * (x - kTx) - (y - kTy) * (y - kTy);
+    return q > 0 ? std::sqrt(q) : 0.0;
+  };
+  return ScanGrid(s, h, 0.05, [&s, R](int dir, int k, std::vector<Pt> pts) {
+    const double v = s.basPosA[dir == 0 ? 1 : 0] + k * s.pitch;
+    const double cv = dir == 0 ? kTy : kTx, ca = dir == 0 ? kTx : kTy;
+    const double q = R * R - (v - cv) * (v - cv);
+    if (q > 0) {
+      for (double a : {ca - std::sqrt(q), ca + std::sqrt(q)}) {
+        auto at = std::lower_bound(pts.begin(), pts.end(), Pt{a, 0},
+                                   [](const Pt& x, const Pt& y) { return x.a < y.a; });
+        pts.insert(at, Pt{a, 0});
+      }
+    }
+    return std::vector<std::vector<Pt>>{pts};
+  });
+}
+
+TEST_F(BoundaryLineProjection, PointsStayOnTheOffsetCircle) {
+  std::mt19937 rng(161);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int made = 0;
+  for (int trial = 0; trial < 30; ++trial) {
+    const double R = 0.6 + 0.7 * u(rng);
+    const double a0 = 2 * std::numbers::pi * u(rng);
+    const double sweep = (0.9 + 1.2 * u(rng)) * (trial % 2 == 0 ? 1 : -1);
+    NSkvnxOffRad = R;
+    ScanGrid grid = Sphere(scn_, R);
+    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
+    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+    NSkvnfArePnt st{}, ed{};
+    for (NSkvnfArePnt* p : {&st, &ed}) {
+      const double a = p == &st ? a0 : a0 + sweep;
+      p->ofp[0] = kTx + R * std::cos(a);
+      p->ofp[1] = kTy + R * std::sin(a);
+      p->pnt[0] = kTx;
+      p->pnt[1] = kTy;
+      p->cid = 3;
+    }
+    st.aF = 3;
+    ed.aF = 2;
+    ASSERT_EQ(NSkvnTrsBndLn(&shp_, &st, &ed), 0);
+    double last = 0.0;
+    int n = 0;
+    for (NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxtSP, ++n) {
+      EXPECT_EQ(p->pF, 1);
+      const int dir = p->cF;
+      const int c = dir == 0 ? 1 : 0;
+      EXPECT_EQ(p->ofp[c], scn_.basPosA[c] + p->sno[dir] * scn_.pitch);
+      const double d = std::sqrt((p->ofp[0] - kTx) * (p->ofp[0] - kTx) +
+                                 (p->ofp[1] - kTy) * (p->ofp[1] - kTy) + p->ofp[2] * p->ofp[2]);
+      EXPECT_GT(d, R - 1e-3) << "trial " << trial << " point " << n;
+      EXPECT_LT(d, R + 0.01) << "trial " << trial << " point " << n;
+      // The angle swept from the start, along the sweep's sense.
+      double a = std::atan2(p->ofp[1] - kTy, p->ofp[0] - kTx) - a0;
+      while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
+      while (a < -std::numbers::pi) a += 2 * std::numbers::pi;
+      a *= sweep > 0 ? 1 : -1;
+      EXPECT_GE(a, last - 1e-3) << "trial " << trial << " point " << n;
+      EXPECT_LE(a, std::fabs(sweep) + 1e-3) << "trial " << trial;
+      last = a;
+    }
+    // At least every line of one direction crossed by the chord.
+    const double dx = std::fabs(ed.ofp[0] - st.ofp[0]), dy = std::fabs(ed.ofp[1] - st.ofp[1]);
+    EXPECT_GE(n, static_cast<int>(std::max(dx, dy) / scn_.pitch) - 1) << "trial " << trial;
+    made += n;
+  }
+  EXPECT_GT(made, 60);
+}
+
+TEST_F(BoundaryLineProjection, ShortSpan) {
+  ScanGrid grid = Sphere(scn_, 1.0);
+  NSkvnfArePnt st{}, ed{};
+  st.ofp[0] = ed.ofp[0] = 101.0;
+  st.ofp[1] = 202.0;
+  ed.ofp[1] = 202.0005;
+  EXPECT_EQ(NSkvnTrsBndLn(&shp_, &st, &ed), 1);
+  EXPECT_EQ(shp_.numpnt, 0);
+}
+
+}  // namespace
