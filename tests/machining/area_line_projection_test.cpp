@@ -224,14 +224,17 @@ TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
     std::uint8_t bF0, bF1;
     double x;
     int bF;
+    bool oneTouch;  // both ends touch at one point: distances from it
   };
-  for (const Case& c : {Case{"concave ends", 4, 4, 101.23, 4},
-                        Case{"ends of different classes", 4, 3, 101.23, 4},
-                        Case{"plain ends", 1, 1, 101.30, -1}}) {
+  for (const Case& c : {Case{"concave ends", 4, 4, 101.23, 4, false},
+                        Case{"ends of different classes", 4, 3, 101.23, 4, false},
+                        Case{"plain ends", 1, 1, 101.30, -1, false},
+                        Case{"one touch point for both ends", 4, 4, 101.23, 4, true}}) {
     Reset();
     NSkvnfArePnt st = At(101.30, 200.1, Flat);
     NSkvnfArePnt ed = At(101.30, 201.9, Flat);
     st.pnt[0] = ed.pnt[0] = 101.23;  // the edge the touch points lie on
+    if (c.oneTouch) st.pnt[1] = ed.pnt[1] = 201.0;
     st.bF = c.bF0;
     ed.bF = c.bF1;
     ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0) << c.name;
@@ -245,6 +248,33 @@ TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
       }
     }
   }
+}
+
+// A line whose every segment is passed over (motion types above 16) gives
+// no index: its point is not valid. A line whose points cannot be fetched
+// from the store fails the projection.
+TEST_F(AreaLineProjection, NearestPointNotFoundOrFailed) {
+  StartStore();
+  ScanGrid grid(scn_, Flat, 0.25, [](int dir, int k, std::vector<Pt> pts) {
+    if (dir == 0 && k == 3) {
+      for (Pt& p : pts) p.mov = 17;
+    }
+    return std::vector<std::vector<Pt>>{pts};
+  });
+  NSkvnfArePnt st = At(101.3, 200.7, Flat);
+  NSkvnfArePnt ed = At(101.3, 201.7, Flat);
+  ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+  const std::vector<NSkvnfArePnt*> chain = Chain();
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0]->pF, 1);
+  EXPECT_EQ(chain[1]->pF, 0);
+  Reset();
+  grid.line(0, 2).Park();
+  grid.line(0, 2).ply(0).adr.logicadr = 999900;
+  st = At(101.3, 200.7, Flat);
+  ed = At(101.3, 201.7, Flat);
+  EXPECT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), -2);
+  EXPECT_EQ(shp_.pntFstSP, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -185,6 +186,47 @@ TEST_F(LineInsertion, FailedDropRestoresTheTool) {
             "\n[NSkvnPrjLin01 ERROR](-5): NSprjPlyLPnt(-8)\n");
   EXPECT_EQ(out, nullptr);
   ExpectRestored();
+}
+
+// Every memory request failed in turn: a failure status, no array, the
+// tool and DISTANCE as before and the memory manager's counts back.
+TEST_F(LineInsertion, MemoryFailuresInTurn) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  AddSurface(2, tooldrop::SphereMesh({5, 5, 0}, 2, 12, 6));
+  std::vector<NSplbfPlyLPnt> line = {P(1, 5, 0.001), P(9, 5.5, 0.001)};
+  // The first drop makes the work arena, which stays.
+  int n = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
+  BmFreeArea(out);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    n = -1;
+    out = nullptr;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    ExpectRestored();
+    if (rc == 0) {
+      EXPECT_EQ(n, 10);
+      BmFreeArea(out);
+    } else {
+      EXPECT_EQ(out, nullptr) << "request " << k;
+      EXPECT_EQ(n, 0) << "request " << k;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      break;
+    }
+    ++failed;
+    EXPECT_LT(rc, 0) << "request " << k;
+  }
+  EXPECT_GE(failed, 4);
 }
 
 }  // namespace
