@@ -14,22 +14,6 @@
 
 namespace {
 
-// One kept edge candidate: its point number and distances.
-struct EdgeSlot {
-  bool set = false;
-  int no = 0;
-  double ardist = 1.0e9;
-  double tdist = 1.0e9;
-};
-
-// True when a candidate (ardist, tdist) replaces what the slot holds.
-bool Replaces(const EdgeSlot& s, double ardist, double tdist) {
-  if (!s.set) return true;
-  if (ardist < s.ardist - 0.01) return true;
-  if (std::fabs(ardist - s.ardist) < 0.01 && tdist < s.tdist) return true;
-  return tdist == s.tdist && ardist < s.ardist;
-}
-
 // Moves the made point N of direction dir onto the edge point of its scan
 // line that matches the class chktyp of the span's ends.
 int kvnSrhEdg(int dir, NSscnfScnLin* lin, std::uint8_t chktyp, const NSkvnfArePnt* st,
@@ -40,48 +24,19 @@ int kvnSrhEdg(int dir, NSscnfScnLin* lin, std::uint8_t chktyp, const NSkvnfArePn
   const double pitch = NSscnxCtPnSet->pitch;
   const double archk = oae::SegDist(st->pnt, ed->pnt, n->ofp, 1e-4) + 0.01;
   const int s0 = static_cast<int>(std::ceil(n->par[dir] - 0.5));
-  EdgeSlot slot[6];
-  bool endUp = false, endDown = false;
-  for (int i = 0;; ++i) {
-    for (int side = 0; side < (i == 0 ? 1 : 2); ++side) {
-      bool& ended = side == 0 ? endUp : endDown;
-      if (ended) continue;
-      int lno = n->lno[dir];
-      double seg = side == 0 ? s0 + i : s0 - i;
-      double c[3];
-      std::uint8_t f1 = 0, f2 = 0;
-      NSplbfPlyLPnt* sp = nullptr;
-      if (seg < 0.0 || NSkvnGetScnPt(lin, 1, &lno, &seg, c, &f1, &f2, &sp) != 0 || sp == nullptr) {
-        if (i > 0) ended = true;
-        continue;
-      }
-      const double da = std::fabs(c[r] - n->ofp[r]);
-      if (i > 1 && da > pitch) {
-        ended = true;
-        continue;
-      }
-      const double ardist = oae::SegDist(st->pnt, ed->pnt, c, 1e-4);
-      const double tdist = oae::SegDist(st->pnt, ed->pnt, sp->tpntA, 1e-4);
-      if (f1 <= 1 || f2 > 3 || !(ardist < archk) || (sp->figtyp != 1 && f1 != 5)) continue;
-      for (int k : {static_cast<int>(f1), 1}) {
-        if (Replaces(slot[k], ardist, tdist)) slot[k] = EdgeSlot{true, static_cast<int>(seg), ardist, tdist};
-      }
+  oae::CandSlot slot[6];
+  oae::WalkAbout(lin, n->lno[dir], s0, [&](double seg, const double* c, std::uint8_t f1,
+                                            std::uint8_t f2, const NSplbfPlyLPnt* sp) {
+    if (std::fabs(seg - s0) > 1 && std::fabs(c[r] - n->ofp[r]) > pitch) return true;
+    const double ardist = oae::SegDist(st->pnt, ed->pnt, c, 1e-4);
+    const double tdist = oae::SegDist(st->pnt, ed->pnt, sp->tpntA, 1e-4);
+    if (f1 <= 1 || f2 > 3 || !(ardist < archk) || (sp->figtyp != 1 && f1 != 5)) return false;
+    for (int k : {static_cast<int>(f1), 1}) {
+      if (oae::Replaces(slot[k], ardist, tdist, true)) slot[k] = oae::CandSlot{true, seg, ardist, tdist};
     }
-    if (i >= 1 && endUp && endDown) break;
-  }
-  int chosen = -1;
-  if (chktyp < 6 && slot[chktyp].set) {
-    chosen = slot[chktyp].no;
-  } else {
-    EdgeSlot best;
-    best.set = true;
-    for (int k = 1; k <= 4; ++k) {
-      if (slot[k].set && Replaces(best, slot[k].ardist, slot[k].tdist)) {
-        best = slot[k];
-        chosen = slot[k].no;
-      }
-    }
-  }
+    return false;
+  });
+  const double chosen = oae::ChooseSlot(slot, chktyp < 6 ? chktyp : -1, 4, true);
   if (chosen < 0) return 0;
   n->par[dir] = chosen;
   int lno = n->lno[dir];
@@ -94,6 +49,20 @@ int kvnSrhEdg(int dir, NSscnfScnLin* lin, std::uint8_t chktyp, const NSkvnfArePn
 }  // namespace
 
 namespace oae {
+
+void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA) {
+  const std::uint8_t m = dir == 0 ? 1 : 2;
+  NSkvnfArePnt* ends[2] = {st, ed};
+  for (int e = 0; e < 2; ++e) {
+    NSkvnfArePnt* p = ends[e];
+    onA[e] = (p->sF & m) != 0 ? p->sno[dir] : -99;
+    cutA[e] = -99;
+    if ((p->tF & m) != 0) {
+      cutA[e] = p->sno[dir];
+      p->tF = static_cast<std::uint8_t>(p->tF & ~m);
+    }
+  }
+}
 
 int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
                  double margin, int* first, int* last) {
@@ -133,23 +102,14 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
 
   NSkvnfArePnt* head[2] = {nullptr, nullptr};
   for (int dir = 0; dir < 2; ++dir) {
+    const std::uint8_t m = dir == 0 ? 1 : 2;
+    int on[2], cut[2];
+    oae::EndMarks(dir, st, ed, on, cut);
     oae::Grid g{};
     if (!oae::GridOf(dir, &g)) continue;
-    const std::uint8_t m = dir == 0 ? 1 : 2;
-    const int onst = (st->sF & m) != 0 ? st->sno[dir] : -99;
-    const int oned = (ed->sF & m) != 0 ? ed->sno[dir] : -99;
-    int cutst = -99, cuted = -99;
-    if ((st->tF & m) != 0) {
-      cutst = st->sno[dir];
-      st->tF = static_cast<std::uint8_t>(st->tF & ~m);
-    }
-    if ((ed->tF & m) != 0) {
-      cuted = ed->sno[dir];
-      ed->tF = static_cast<std::uint8_t>(ed->tF & ~m);
-    }
     const double cs = st->ofp[g.c], ce = ed->ofp[g.c];
     int I = 0, n = 0;
-    if (oae::CrossedLines(g, cs, ce, onst, oned, cutst, cuted, 1e-8, &I, &n) < 0) continue;
+    if (oae::CrossedLines(g, cs, ce, on[0], on[1], cut[0], cut[1], 1e-8, &I, &n) < 0) continue;
     const int step = ce < cs ? -1 : 1;
     I = I < 0 ? 0 : (I > g.num - 1 ? g.num - 1 : I);
     n = n < 0 ? 0 : (n > g.num - 1 ? g.num - 1 : n);

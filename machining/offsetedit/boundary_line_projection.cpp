@@ -24,24 +24,6 @@ struct BndRun {
   double offdist;
 };
 
-struct Slot {
-  bool set = false;
-  double no = 0.0;
-  double R = 1.0e9;
-  double DA = 1.0e9;
-};
-
-bool Replaces(const Slot& s, double R, double DA) {
-  if (!s.set) return true;
-  if (R < s.R - 0.01) return true;
-  return std::fabs(R - s.R) < 0.01 && DA < s.DA;
-}
-
-double Dist(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Places the new point N on scan line k of direction dir at the crossing P;
 // false when it cannot be placed.
 bool Place(int dir, int k, const double* P, double chkarea, NSkvnfArePnt* N) {
@@ -66,53 +48,25 @@ void SnapToCircle(const BndRun& run, int dir, double chkarea, NSkvnfArePnt* N) {
   const int r = oae::RunAxis(lin);
   const double lim = run.offdist + 0.01;
   const int s0 = static_cast<int>(std::ceil(N->par[dir] - 0.5));
-  Slot slot[10];
+  oae::CandSlot slot[10];
   slot[0].no = N->par[dir];
-  bool endUp = false, endDown = false;
-  for (int i = 0;; ++i) {
-    for (int side = 0; side < (i == 0 ? 1 : 2); ++side) {
-      bool& ended = side == 0 ? endUp : endDown;
-      if (ended) continue;
-      int lno = N->lno[dir];
-      double seg = side == 0 ? s0 + i : s0 - i;
-      double c[3];
-      std::uint8_t f1 = 0, f2 = 0;
-      NSplbfPlyLPnt* sp = nullptr;
-      if (seg < 0.0 || NSkvnGetScnPt(lin, 1, &lno, &seg, c, &f1, &f2, &sp) != 0) {
-        ended = true;
-        continue;
+  oae::WalkAbout(lin, N->lno[dir], s0, [&](double seg, const double* c, std::uint8_t f1,
+                                            std::uint8_t f2, const NSplbfPlyLPnt*) {
+    const double DA = std::fabs(c[r] - N->ofp[r]);
+    if (DA > chkarea) return true;
+    const double R = oae::Dist3(c, run.t0);
+    if (!(R < lim)) return false;
+    if (f1 >= 2 && f2 <= 3) {
+      for (int k : {static_cast<int>(f1), 1}) {
+        if (k < 10 && oae::Replaces(slot[k], R, DA, false)) slot[k] = oae::CandSlot{true, seg, R, DA};
       }
-      const double DA = std::fabs(c[r] - N->ofp[r]);
-      if (DA > chkarea) {
-        ended = true;
-        continue;
-      }
-      const double R = Dist(c, run.t0);
-      if (!(R < lim)) continue;
-      if (f1 >= 2 && f2 <= 3) {
-        for (int k : {static_cast<int>(f1), 1}) {
-          if (k < 10 && Replaces(slot[k], R, DA)) slot[k] = Slot{true, seg, R, DA};
-        }
-      } else if (run.chktyp < 10) {
-        Slot& w = slot[run.chktyp];
-        if (!(w.set && std::fabs(w.R - run.offdist) < 0.01)) w = Slot{true, seg, R, DA};
-      }
+    } else if (run.chktyp < 10) {
+      oae::CandSlot& w = slot[run.chktyp];
+      if (!(w.set && std::fabs(w.d1 - run.offdist) < 0.01)) w = oae::CandSlot{true, seg, R, DA};
     }
-    if (i >= 1 && endUp && endDown) break;
-  }
-  double chosen = -1.0;
-  if (run.chktyp < 10 && slot[run.chktyp].set) {
-    chosen = slot[run.chktyp].no;
-  } else {
-    Slot best;
-    best.set = true;
-    for (int k = 1; k <= 9; ++k) {
-      if (slot[k].set && Replaces(best, slot[k].R, slot[k].DA)) {
-        best = slot[k];
-        chosen = slot[k].no;
-      }
-    }
-  }
+    return false;
+  });
+  const double chosen = oae::ChooseSlot(slot, run.chktyp < 10 ? run.chktyp : -1, 9, false);
   if (chosen < 0.0) return;
   N->par[dir] = chosen;
   int lno = N->lno[dir];
@@ -182,31 +136,21 @@ int kvnTrsBndPnt(const BndRun& run, const NSkvnfArePnt* S, const NSkvnfArePnt* E
 
 int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   BDG_TRACE(BDG_ID_NSkvnTrsBndLn, "NSkvnTrsBndLn");
-  if (Dist(st->ofp, ed->ofp) * Dist(st->ofp, ed->ofp) < 1e-6) return 1;
+  if (oae::Dist3(st->ofp, ed->ofp) * oae::Dist3(st->ofp, ed->ofp) < 1e-6) return 1;
   int firstA[2] = {0, 0}, lastA[2] = {0, 0}, count[2] = {-1, -1};
   for (int dir = 0; dir < 2; ++dir) {
-    const std::uint8_t m = dir == 0 ? 1 : 2;
-    const int onst = (st->sF & m) != 0 ? st->sno[dir] : -99;
-    const int oned = (ed->sF & m) != 0 ? ed->sno[dir] : -99;
-    int cutst = -99, cuted = -99;
-    if ((st->tF & m) != 0) {
-      cutst = st->sno[dir];
-      st->tF = static_cast<std::uint8_t>(st->tF & ~m);
-    }
-    if ((ed->tF & m) != 0) {
-      cuted = ed->sno[dir];
-      ed->tF = static_cast<std::uint8_t>(ed->tF & ~m);
-    }
+    int on[2], cut[2];
+    oae::EndMarks(dir, st, ed, on, cut);
     oae::Grid g{};
     if (!oae::GridOf(dir, &g)) continue;
-    count[dir] = oae::CrossedLines(g, st->ofp[g.c], ed->ofp[g.c], onst, oned, cutst, cuted, 0.0,
+    count[dir] = oae::CrossedLines(g, st->ofp[g.c], ed->ofp[g.c], on[0], on[1], cut[0], cut[1], 0.0,
                                    &firstA[dir], &lastA[dir]);
     for (int* v : {&firstA[dir], &lastA[dir]}) *v = *v < 0 ? 0 : (*v > g.num - 1 ? g.num - 1 : *v);
   }
   const int dir = count[0] <= count[1] ? 1 : 0;
   if (count[dir] < 0) return 0;
   const BndRun run{shp, st->bF != ed->bF ? static_cast<std::uint8_t>(1) : st->bF, st->pnt,
-                   (Dist(st->pnt, st->ofp) + Dist(ed->pnt, ed->ofp)) / 2.0};
+                   (oae::Dist3(st->pnt, st->ofp) + oae::Dist3(ed->pnt, ed->ofp)) / 2.0};
   NSkvnfArePnt head = *st;
   head.nxtSP = nullptr;
   NSkvnfArePnt* tail = &head;

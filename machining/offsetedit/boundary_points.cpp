@@ -28,11 +28,6 @@ int Fail(const char* line) {
 
 int Clamp(const oae::Grid& g, int k) { return k < 0 ? 0 : (k > g.num - 1 ? g.num - 1 : k); }
 
-double Dist(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 }  // namespace
 
 int NSkvnSrhPrjPt(NSkvnfArePnt* pnt, std::int32_t* stLinA, std::int32_t* loA, std::int32_t* hiA) {
@@ -57,7 +52,7 @@ int NSkvnSrhPrjPt(NSkvnfArePnt* pnt, std::int32_t* stLinA, std::int32_t* loA, st
   double Q[3] = {T[0], T[1], T[2]};
   if (nb != nullptr) {
     const double* N = nb->pnt;
-    const double l = Dist(N, T);
+    const double l = oae::Dist3(N, T);
     for (int c = 0; c < 3; ++c) Q[c] = l * l <= pitch * pitch ? N[c] : T[c] + pitch * (N[c] - T[c]) / l;
   }
   const double D = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
@@ -108,7 +103,7 @@ void Measure(const double* a, const double* b, const double* tA, const double* c
   if ((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]) <
           1e-6 ||
       NSkvnNptLinpt(a, b, tA, 1e-6, &D, F, &t) < 0) {
-    D = Dist(tA, cP);
+    D = oae::Dist3(tA, cP);
     for (int c = 0; c < 3; ++c) F[c] = cP[c];
   }
   if (f->set && !(D < f->D)) return;

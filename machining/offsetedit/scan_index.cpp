@@ -60,11 +60,36 @@ NSscnfScnLin* ScanLine(int dir, int k) {
   return &set->scnLinA[k];
 }
 
+double Dist3(const double* a, const double* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool Replaces(const CandSlot& s, double d1, double d2, bool equalD2) {
+  if (!s.set) return true;
+  if (d1 < s.d1 - 0.01) return true;
+  if (std::fabs(d1 - s.d1) < 0.01 && d2 < s.d2) return true;
+  return equalD2 && d2 == s.d2 && d1 < s.d1;
+}
+
+double ChooseSlot(const CandSlot* slot, int pick, int last, bool equalD2) {
+  if (pick >= 0 && slot[pick].set) return slot[pick].no;
+  CandSlot best;
+  best.set = true;
+  double chosen = -1.0;
+  for (int k = 1; k <= last; ++k) {
+    if (slot[k].set && Replaces(best, slot[k].d1, slot[k].d2, equalD2)) {
+      best = slot[k];
+      chosen = slot[k].no;
+    }
+  }
+  return chosen;
+}
+
 double SegDist(const double* a, const double* b, const double* p, double tol) {
   double d = 0.0, f[3], t = 0.0;
   if (NSkvnNptLinpt(a, b, p, tol, &d, f, &t) >= 0) return d;
-  return std::sqrt((p[0] - a[0]) * (p[0] - a[0]) + (p[1] - a[1]) * (p[1] - a[1]) +
-                   (p[2] - a[2]) * (p[2] - a[2]));
+  return Dist3(p, a);
 }
 
 namespace {

@@ -23,16 +23,8 @@ using scntest::ScanGrid;
 double Wavy(double x, double y) { return 0.1 * std::sin(x) + 0.05 * std::cos(1.3 * y); }
 double Flat(double, double) { return 0.0; }
 
-class AreaLineProjection : public scntest::ScnTest {
+class AreaLineProjection : public scntest::ShapeTest {
  protected:
-  void SetUp() override {
-    ScnTest::SetUp();
-    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
-    ScnTest::TearDown();
-  }
   // An area point at (x, y) on the height function, its touch point the same.
   static NSkvnfArePnt At(double x, double y, double (*f)(double, double)) {
     NSkvnfArePnt p{};
@@ -43,23 +35,12 @@ class AreaLineProjection : public scntest::ScnTest {
     p.bF = 1;
     return p;
   }
-  // The chain of the shape from its first point.
-  std::vector<NSkvnfArePnt*> Chain() const {
-    std::vector<NSkvnfArePnt*> v;
-    for (NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxtSP) v.push_back(p);
-    return v;
-  }
   // (direction, line) of every point of the chain.
   std::vector<std::pair<int, int>> Lines() const {
     std::vector<std::pair<int, int>> v;
     for (NSkvnfArePnt* p : Chain()) v.emplace_back(p->cF, p->sno[p->cF]);
     return v;
   }
-  void Reset() {
-    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
-    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
-  }
-  NSkvnfShpAr shp_{};
 };
 
 // Random spans over a wavy grid whose lines have gaps: exactly the lines

@@ -21,18 +21,7 @@ using scntest::ScanGrid;
 
 constexpr double kTx = 101.7, kTy = 202.2;
 
-class BoundaryLineProjection : public scntest::ScnTest {
- protected:
-  void SetUp() override {
-    ScnTest::SetUp();
-    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
-    ScnTest::TearDown();
-  }
-  NSkvnfShpAr shp_{};
-};
+class BoundaryLineProjection : public scntest::ShapeTest {};
 
 // The lines of a ball of radius R rolled about the point (kTx, kTy, 0): the
 // sphere about it, the plane z = 0 beyond, with the points where the two
@@ -67,8 +56,7 @@ TEST_F(BoundaryLineProjection, PointsStayOnTheOffsetCircle) {
     const double sweep = (0.9 + 1.2 * u(rng)) * (trial % 2 == 0 ? 1 : -1);
     NSkvnxOffRad = R;
     ScanGrid grid = Sphere(scn_, R);
-    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
-    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+    Reset();
     NSkvnfArePnt st{}, ed{};
     for (NSkvnfArePnt* p : {&st, &ed}) {
       const double a = p == &st ? a0 : a0 + sweep;

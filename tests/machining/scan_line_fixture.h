@@ -16,6 +16,7 @@
 #include "base/bm.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+#include "driver/nskvn.h"
 #include "tests/machining/mch_fixture.h"
 
 namespace scntest {
@@ -180,6 +181,30 @@ class ScnTest : public mchtest::MchTest {
   }
   void PlyIo(bool on) { NSkvnxPrmSet.slvPrmSP->plyIo = on ? 1 : 0; }
   bool store_ = false;
+};
+
+// With an empty shape (id 1) that the projections add their points to.
+class ShapeTest : public ScnTest {
+ protected:
+  void SetUp() override {
+    ScnTest::SetUp();
+    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
+    ScnTest::TearDown();
+  }
+  void Reset() {
+    EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
+    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+  }
+  // The chain of the shape from its first point.
+  std::vector<NSkvnfArePnt*> Chain() const {
+    std::vector<NSkvnfArePnt*> v;
+    for (NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxtSP) v.push_back(p);
+    return v;
+  }
+  NSkvnfShpAr shp_{};
 };
 
 }  // namespace scntest
