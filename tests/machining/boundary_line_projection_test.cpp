@@ -97,6 +97,64 @@ TEST_F(BoundaryLineProjection, PointsStayOnTheOffsetCircle) {
   EXPECT_GT(made, 60);
 }
 
+// A span from (100.7, 200.7) to (101.7, 201.7) crosses x lines 2 and 3 and
+// y lines 2 and 3: equal counts, so the x lines (x = 101, 101.5) are used,
+// with 1.2 offset radii about each crossing, and the y lines only fill the
+// gaps, with one pitch. Here the y lines are empty and each x line holds
+// the points given; the touch point lies 1 below (101.2, 201.2).
+struct SpanCase {
+  const char* name;
+  std::uint8_t bF;  // class of both ends
+  std::vector<Pt> x2, x3;
+  std::vector<double> wantY;  // the points linked, in order, by their y
+  std::vector<int> wantBF;
+};
+
+TEST_F(BoundaryLineProjection, DirectionWindowAndSlots) {
+  NSkvnxOffRad = 1.0;
+  const SpanCase cases[] = {
+      {"points 0.75 from the crossings are taken on the x lines", 0,
+       {{201.75, 0}, {203.5, 0}}, {{202.25, 0}, {204.0, 0}}, {201.75, 202.25}, {1, 1}},
+      {"points 1.5 from the crossings are not placed", 0, {{202.5, 0}, {204.0, 0}},
+       {{203.0, 0}, {204.5, 0}}, {}, {}},
+      {"plain ends keep the weak candidate", 0, {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
+       {}, {201.0}, {1}},
+      {"concave ends take the concave point", 4, {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
+       {}, {201.1}, {4}},
+  };
+  for (const SpanCase& c : cases) {
+    ScanGrid grid(scn_, [](double, double) { return 0.0; }, 0.25,
+                  [&c](int dir, int k, std::vector<Pt>) {
+                    std::vector<std::vector<Pt>> out;
+                    if (dir == 1 && k == 2 && !c.x2.empty()) out.push_back(c.x2);
+                    if (dir == 1 && k == 3 && !c.x3.empty()) out.push_back(c.x3);
+                    return out;
+                  });
+    Reset();
+    NSkvnfArePnt st{}, ed{};
+    st.ofp[0] = 100.7;
+    st.ofp[1] = 200.7;
+    ed.ofp[0] = 101.7;
+    ed.ofp[1] = 201.7;
+    for (NSkvnfArePnt* p : {&st, &ed}) {
+      p->pnt[0] = 101.2;
+      p->pnt[1] = 201.2;
+      p->pnt[2] = -1.0;
+      p->bF = c.bF;
+    }
+    ASSERT_EQ(NSkvnTrsBndLn(&shp_, &st, &ed), 0) << c.name;
+    const std::vector<NSkvnfArePnt*> chain = Chain();
+    ASSERT_EQ(chain.size(), c.wantY.size()) << c.name;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      EXPECT_EQ(chain[i]->cF, 1) << c.name;
+      EXPECT_EQ(chain[i]->pF, 1) << c.name;
+      EXPECT_EQ(chain[i]->ofp[0], 101.0 + 0.5 * static_cast<double>(i)) << c.name;
+      EXPECT_NEAR(chain[i]->ofp[1], c.wantY[i], 1e-12) << c.name;
+      EXPECT_EQ(chain[i]->bF, c.wantBF[i]) << c.name;
+    }
+  }
+}
+
 TEST_F(BoundaryLineProjection, ShortSpan) {
   ScanGrid grid = Sphere(scn_, 1.0);
   NSkvnfArePnt st{}, ed{};
