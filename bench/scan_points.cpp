@@ -27,7 +27,9 @@ constexpr double kBase = 0.1;
 constexpr double kPitch = 0.5;
 constexpr int kLines = 224;
 
-double Height(double x, double y) { return 3.0 * std::sin(x / 7.0) + 2.0 * std::cos(y / 5.0) + 0.02 * x; }
+double Height(double x, double y) {
+  return 3.0 * std::sin(x / 7.0) + 2.0 * std::cos(y / 5.0) + 0.02 * x;
+}
 
 bool InHole(double x, double y) { return std::hypot(x - 56.0, y - 56.0) < 10.0; }
 

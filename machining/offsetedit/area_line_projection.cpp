@@ -25,17 +25,19 @@ int kvnSrhEdg(int dir, NSscnfScnLin* lin, std::uint8_t chktyp, const NSkvnfArePn
   const double archk = oae::SegDist(st->pnt, ed->pnt, n->ofp, 1e-4) + 0.01;
   const int s0 = static_cast<int>(std::ceil(n->par[dir] - 0.5));
   oae::CandSlot slot[6];
-  oae::WalkAbout(lin, n->lno[dir], s0, [&](double seg, const double* c, std::uint8_t f1,
-                                            std::uint8_t f2, const NSplbfPlyLPnt* sp) {
-    if (std::fabs(seg - s0) > 1 && std::fabs(c[r] - n->ofp[r]) > pitch) return true;
-    const double ardist = oae::SegDist(st->pnt, ed->pnt, c, 1e-4);
-    const double tdist = oae::SegDist(st->pnt, ed->pnt, sp->tpntA, 1e-4);
-    if (f1 <= 1 || f2 > 3 || !(ardist < archk) || (sp->figtyp != 1 && f1 != 5)) return false;
-    for (int k : {static_cast<int>(f1), 1}) {
-      if (oae::Replaces(slot[k], ardist, tdist, true)) slot[k] = oae::CandSlot{true, seg, ardist, tdist};
-    }
-    return false;
-  });
+  oae::WalkAbout(
+      lin, n->lno[dir], s0,
+      [&](double seg, const double* c, std::uint8_t f1, std::uint8_t f2, const NSplbfPlyLPnt* sp) {
+        if (std::fabs(seg - s0) > 1 && std::fabs(c[r] - n->ofp[r]) > pitch) return true;
+        const double ardist = oae::SegDist(st->pnt, ed->pnt, c, 1e-4);
+        const double tdist = oae::SegDist(st->pnt, ed->pnt, sp->tpntA, 1e-4);
+        if (f1 <= 1 || f2 > 3 || !(ardist < archk) || (sp->figtyp != 1 && f1 != 5)) return false;
+        for (int k : {static_cast<int>(f1), 1}) {
+          if (oae::Replaces(slot[k], ardist, tdist, true))
+            slot[k] = oae::CandSlot{true, seg, ardist, tdist};
+        }
+        return false;
+      });
   const double chosen = oae::ChooseSlot(slot, chktyp < 6 ? chktyp : -1, 4, true);
   if (chosen < 0) return 0;
   n->par[dir] = chosen;
@@ -141,7 +143,9 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
       N->sno[dir] = k;
       NSscnfScnLin* lin = oae::ScanLine(dir, k);
       double dist = 1.0e9;
-      const int cs1 = NSkvnCalScnPt(lin, 3, 0, 1e-4, P, &N->lno[dir], &N->par[dir], N->ofp, &dist);
+      const int cs1 = lin == nullptr ? 2
+                                     : NSkvnCalScnPt(lin, 3, 0, 1e-4, P, &N->lno[dir], &N->par[dir],
+                                                     N->ofp, &dist);
       if (cs1 < 0) return cs1;
       N->scnDst = dist;
       double at[3];

@@ -50,22 +50,24 @@ void SnapToCircle(const BndRun& run, int dir, double chkarea, NSkvnfArePnt* N) {
   const int s0 = static_cast<int>(std::ceil(N->par[dir] - 0.5));
   oae::CandSlot slot[10];
   slot[0].no = N->par[dir];
-  oae::WalkAbout(lin, N->lno[dir], s0, [&](double seg, const double* c, std::uint8_t f1,
-                                            std::uint8_t f2, const NSplbfPlyLPnt*) {
-    const double DA = std::fabs(c[r] - N->ofp[r]);
-    if (DA > chkarea) return true;
-    const double R = oae::Dist3(c, run.t0);
-    if (!(R < lim)) return false;
-    if (f1 >= 2 && f2 <= 3) {
-      for (int k : {static_cast<int>(f1), 1}) {
-        if (k < 10 && oae::Replaces(slot[k], R, DA, false)) slot[k] = oae::CandSlot{true, seg, R, DA};
-      }
-    } else if (run.chktyp < 10) {
-      oae::CandSlot& w = slot[run.chktyp];
-      if (!(w.set && std::fabs(w.d1 - run.offdist) < 0.01)) w = oae::CandSlot{true, seg, R, DA};
-    }
-    return false;
-  });
+  oae::WalkAbout(
+      lin, N->lno[dir], s0,
+      [&](double seg, const double* c, std::uint8_t f1, std::uint8_t f2, const NSplbfPlyLPnt*) {
+        const double DA = std::fabs(c[r] - N->ofp[r]);
+        if (DA > chkarea) return true;
+        const double R = oae::Dist3(c, run.t0);
+        if (!(R < lim)) return false;
+        if (f1 >= 2 && f2 <= 3) {
+          for (int k : {static_cast<int>(f1), 1}) {
+            if (k < 10 && oae::Replaces(slot[k], R, DA, false))
+              slot[k] = oae::CandSlot{true, seg, R, DA};
+          }
+        } else if (run.chktyp < 10) {
+          oae::CandSlot& w = slot[run.chktyp];
+          if (!(w.set && std::fabs(w.d1 - run.offdist) < 0.01)) w = oae::CandSlot{true, seg, R, DA};
+        }
+        return false;
+      });
   const double chosen = oae::ChooseSlot(slot, run.chktyp < 10 ? run.chktyp : -1, 9, false);
   if (chosen < 0.0) return;
   N->par[dir] = chosen;

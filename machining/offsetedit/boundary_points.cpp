@@ -53,7 +53,8 @@ int NSkvnSrhPrjPt(NSkvnfArePnt* pnt, std::int32_t* stLinA, std::int32_t* loA, st
   if (nb != nullptr) {
     const double* N = nb->pnt;
     const double l = oae::Dist3(N, T);
-    for (int c = 0; c < 3; ++c) Q[c] = l * l <= pitch * pitch ? N[c] : T[c] + pitch * (N[c] - T[c]) / l;
+    for (int c = 0; c < 3; ++c)
+      Q[c] = l * l <= pitch * pitch ? N[c] : T[c] + pitch * (N[c] - T[c]) / l;
   }
   const double D = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
   bool found[2] = {false, false};
@@ -100,7 +101,8 @@ struct Foot {
 
 void Measure(const double* a, const double* b, const double* tA, const double* cP, Foot* f) {
   double D = 0.0, F[3], t = 0.0;
-  if ((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]) <
+  if ((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+              (a[2] - b[2]) * (a[2] - b[2]) <
           1e-6 ||
       NSkvnNptLinpt(a, b, tA, 1e-6, &D, F, &t) < 0) {
     D = oae::Dist3(tA, cP);
@@ -125,7 +127,8 @@ int NSkvnCalBndPt(const NSkvnfArePnt* cand, NSkvnfArePnt* pnt) {
   if (pl == nullptr || NSkvnGetScnPt(pl, 1, &lnoP, &segP, cp, &f1p, &f2p, &sp) != 0)
     return Fail("### NSkvnCalBndPt ERROR(-1) \n");
   oae::Grid g[2]{};
-  if (!oae::GridOf(0, &g[0]) || !oae::GridOf(1, &g[1])) return Fail("### NSkvnCalBndPt ERROR(-1) \n");
+  if (!oae::GridOf(0, &g[0]) || !oae::GridOf(1, &g[1]))
+    return Fail("### NSkvnCalBndPt ERROR(-1) \n");
   // The cell window: lines per direction and their positions.
   const int own = cand->sF == 1 ? 0 : 1;
   const int oth = 1 - own;

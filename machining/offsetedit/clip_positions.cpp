@@ -49,7 +49,8 @@ int kvnMbkPntLN(NSkvnfPntsLin* line, NSkvnfPntsLin* tline, double tol) {
     }
     const int rest = n - k - 2;
     auto drop = [&](auto* a) {
-      if (a != nullptr && rest > 0) std::memmove(&a[k + 1], &a[k + 2], sizeof(a[0]) * static_cast<std::size_t>(rest));
+      if (a != nullptr && rest > 0)
+        std::memmove(&a[k + 1], &a[k + 2], sizeof(a[0]) * static_cast<std::size_t>(rest));
     };
     drop(line->pntsSP);
     drop(line->flgP);
@@ -170,7 +171,8 @@ int NSkvnClpGetPT(NSscnfScnLin* scnLin, double* clipPosA, int thin, int mode, do
       const double* a = P[c.i - 1].cpntA;
       const double* b = P[c.i].cpntA;
       const double t = (st - a[r]) / (b[r] - a[r]);
-      const double q[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+      const double q[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
+                           a[2] + t * (b[2] - a[2])};
       PutPoint(line, tline, mode, at++, q, nullptr);
       clipPosA[0] = c.i - 1 + t;
     }
@@ -182,7 +184,8 @@ int NSkvnClpGetPT(NSscnfScnLin* scnLin, double* clipPosA, int thin, int mode, do
       const double* a = P[c.j].cpntA;
       const double* b = P[c.j + 1].cpntA;
       const double t = (ed - a[r]) / (b[r] - a[r]);
-      const double q[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+      const double q[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]),
+                           a[2] + t * (b[2] - a[2])};
       PutPoint(line, tline, mode, at++, q, nullptr);
       clipPosA[1] = c.j + t;
     }

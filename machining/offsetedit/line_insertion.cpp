@@ -63,7 +63,8 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   NeedleTool needle(cal);
   const double h = 0.1 * cal->tol;
   const int nseg = numPnt - 1;
-  auto* cnt = static_cast<std::int32_t*>(BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * nseg));
+  auto* cnt = static_cast<std::int32_t*>(
+      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * nseg));
   if (cnt == nullptr) return MemFail(-1);
   int total = 0;
   for (int i = 0; i < nseg; ++i) {
@@ -94,8 +95,10 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
     BmFreeArea(cnt);
     return 1;
   }
-  auto* ins = static_cast<NSplbfPlyLPnt*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * total));
-  auto* kept = static_cast<double*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(double)) * total));
+  auto* ins = static_cast<NSplbfPlyLPnt*>(
+      BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * total));
+  auto* kept =
+      static_cast<double*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(double)) * total));
   if (ins == nullptr || kept == nullptr) {
     if (ins != nullptr) BmFreeArea(ins);
     if (kept != nullptr) BmFreeArea(kept);
@@ -130,7 +133,8 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   }
   if (rc == 0) {
     const int n = numPnt + total;
-    auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * n));
+    auto* out = static_cast<NSplbfPlyLPnt*>(
+        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * n));
     if (out == nullptr) {
       rc = MemFail(-6);
     } else {

@@ -50,9 +50,10 @@ int NSkvnCalScnPt(NSscnfScnLin* scnLin, int mode, int flag, double tol, const do
 
 // One area point on every scan line of both directions that the span from
 // st to ed crosses, in order along the span, appended to the shape (cut
-// marks tF of st and ed are consumed). 0; 1 the span is shorter than 1e-3
-// in x and y; -2 no point could be taken from the page; a negative status
-// of NSkvnCalScnPt.
+// marks tF of st and ed are consumed). A point whose line gives no scan
+// index stays in the chain with pF 0. 0; 1 the span is shorter than 1e-3 in
+// x and y; -2 no point could be taken from the page, or the points of a
+// scan line could not be fetched from the store (-3 not freed again).
 int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed);
 // The area line about a boundary between st and ed (the offset circle about
 // st's touch point) laid onto the scan lines. 0; 1 too short; -1 no point

@@ -358,8 +358,8 @@ int NSkvnGetScnP0(NSscnfScnLin* scnLin, int key, int* lno, double* seg, double* 
   return ScnPtBody("NSkvnGetScnP0", true, scnLin, key, lno, seg, pos, F1, F2, scnPnt);
 }
 
-int NSkvnCalScnPt(NSscnfScnLin* scnLin, int mode, int flag, double tol, const double* pnt,
-                  int* lno, double* par, double* pos, double* mindist) {
+int NSkvnCalScnPt(NSscnfScnLin* scnLin, int mode, int flag, double tol, const double* pnt, int* lno,
+                  double* par, double* pos, double* mindist) {
   BDG_TRACE(BDG_ID_NSkvnCalScnPt, "NSkvnCalScnPt");
   *lno = 0;
   *par = 0.0;
@@ -404,7 +404,8 @@ int NSkvnCalScnPt(NSscnfScnLin* scnLin, int mode, int flag, double tol, const do
         double foot[3] = {a[0], a[1], a[2]};
         double t = 0.0;
         if (L > 0.0) {
-          const double u = (d[0] * (pnt[0] - a[0]) + d[1] * (pnt[1] - a[1]) + d[2] * (pnt[2] - a[2])) / L;
+          const double u =
+              (d[0] * (pnt[0] - a[0]) + d[1] * (pnt[1] - a[1]) + d[2] * (pnt[2] - a[2])) / L;
           if (u >= 0.0) {
             if (u > L) {
               t = 1.0;

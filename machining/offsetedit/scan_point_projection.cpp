@@ -51,8 +51,8 @@ int kvnPSPSub00(const NSscnfScnLin* lin, const double* prj, int srhFlag, std::in
 // Whether prj lies on the polyline near position pos (within DISTANCE), and
 // the nearest point found by walking segments both ways from there until
 // the distance has grown five times in a row.
-int kvnPSPSub01(const NSscnfScnPlyL* ply, const double* prj, double pos, int* onFlag,
-                double* nearA, double* nearDist) {
+int kvnPSPSub01(const NSscnfScnPlyL* ply, const double* prj, double pos, int* onFlag, double* nearA,
+                double* nearDist) {
   BDG_TRACE(BDG_ID_kvnPSPSub01, "kvnPSPSub01");
   const double D = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
   const NSplbfPlyLPnt* P = ply->PNTP;

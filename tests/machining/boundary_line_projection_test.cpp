@@ -113,23 +113,40 @@ struct SpanCase {
 TEST_F(BoundaryLineProjection, DirectionWindowAndSlots) {
   NSkvnxOffRad = 1.0;
   const SpanCase cases[] = {
-      {"points 0.75 from the crossings are taken on the x lines", 0,
-       {{201.75, 0}, {203.5, 0}}, {{202.25, 0}, {204.0, 0}}, {201.75, 202.25}, {1, 1}},
-      {"points 1.5 from the crossings are not placed", 0, {{202.5, 0}, {204.0, 0}},
-       {{203.0, 0}, {204.5, 0}}, {}, {}},
-      {"plain ends keep the weak candidate", 0, {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
-       {}, {201.0}, {1}},
-      {"concave ends take the concave point", 4, {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
-       {}, {201.1}, {4}},
+      {"points 0.75 from the crossings are taken on the x lines",
+       0,
+       {{201.75, 0}, {203.5, 0}},
+       {{202.25, 0}, {204.0, 0}},
+       {201.75, 202.25},
+       {1, 1}},
+      {"points 1.5 from the crossings are not placed",
+       0,
+       {{202.5, 0}, {204.0, 0}},
+       {{203.0, 0}, {204.5, 0}},
+       {},
+       {}},
+      {"plain ends keep the weak candidate",
+       0,
+       {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
+       {},
+       {201.0},
+       {1}},
+      {"concave ends take the concave point",
+       4,
+       {{201.0, 0}, {201.1, 0, 0, 1, 1}, {203.0, 0}},
+       {},
+       {201.1},
+       {4}},
   };
   for (const SpanCase& c : cases) {
-    ScanGrid grid(scn_, [](double, double) { return 0.0; }, 0.25,
-                  [&c](int dir, int k, std::vector<Pt>) {
-                    std::vector<std::vector<Pt>> out;
-                    if (dir == 1 && k == 2 && !c.x2.empty()) out.push_back(c.x2);
-                    if (dir == 1 && k == 3 && !c.x3.empty()) out.push_back(c.x3);
-                    return out;
-                  });
+    ScanGrid grid(
+        scn_, [](double, double) { return 0.0; }, 0.25,
+        [&c](int dir, int k, std::vector<Pt>) {
+          std::vector<std::vector<Pt>> out;
+          if (dir == 1 && k == 2 && !c.x2.empty()) out.push_back(c.x2);
+          if (dir == 1 && k == 3 && !c.x3.empty()) out.push_back(c.x3);
+          return out;
+        });
     Reset();
     NSkvnfArePnt st{}, ed{};
     st.ofp[0] = 100.7;

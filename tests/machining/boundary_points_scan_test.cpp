@@ -53,7 +53,9 @@ class BoundaryPointsScan : public scntest::ScnTest {
     double pos[3] = {x, 201.0, 0.0};
     std::uint8_t f1 = 0, f2 = 0;
     NSplbfPlyLPnt* sp = nullptr;
-    EXPECT_EQ(NSkvnGetScnPt(&NSkvnxScnSetA[0]->scnLinA[2], 0, &p.lno[0], &p.par[0], pos, &f1, &f2, &sp), 0);
+    EXPECT_EQ(
+        NSkvnGetScnPt(&NSkvnxScnSetA[0]->scnLinA[2], 0, &p.lno[0], &p.par[0], pos, &f1, &f2, &sp),
+        0);
     return p;
   }
 };
@@ -68,10 +70,26 @@ TEST_F(BoundaryPointsScan, PredictedLinesAndWindows) {
     std::int32_t st[2], lo[2], hi[2];
   };
   const Case cases[] = {
-      {"plain point: nearest lines and the span", 1, {101.3, 202.2}, {0, 0}, {4, 3}, {0, 0}, {8, 7}},
-      {"neighbour within a pitch is the trial point; tie goes to y lines", 2, {101.0, 202.0},
-       {101.25, 202.25}, {4, 1}, {2, 0}, {6, 3}},
-      {"far neighbour: one pitch toward it", 3, {101.0, 202.0}, {103.0, 202.0}, {4, 2}, {2, 0},
+      {"plain point: nearest lines and the span",
+       1,
+       {101.3, 202.2},
+       {0, 0},
+       {4, 3},
+       {0, 0},
+       {8, 7}},
+      {"neighbour within a pitch is the trial point; tie goes to y lines",
+       2,
+       {101.0, 202.0},
+       {101.25, 202.25},
+       {4, 1},
+       {2, 0},
+       {6, 3}},
+      {"far neighbour: one pitch toward it",
+       3,
+       {101.0, 202.0},
+       {103.0, 202.0},
+       {4, 2},
+       {2, 0},
        {6, 4}},
   };
   for (const Case& c : cases) {
@@ -94,16 +112,16 @@ TEST_F(BoundaryPointsScan, PredictedLinesAndWindows) {
 }
 
 TEST_F(BoundaryPointsScan, NothingFound) {
-  ScanGrid grid(scn_, Flat, 0.25, [](int, int, std::vector<Pt>) {
-    return std::vector<std::vector<Pt>>{};
-  });
+  ScanGrid grid(scn_, Flat, 0.25,
+                [](int, int, std::vector<Pt>) { return std::vector<std::vector<Pt>>{}; });
   NSkvnfArePnt a{}, nb{};
   a.aF = 2;
   a.nxtSP = &nb;
   std::int32_t st[2], lo[2], hi[2];
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnSrhPrjPt(&a, st, lo, hi), -1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "### NSkvnSrhPrjPt ERROR(-1): Can not offset \n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "### NSkvnSrhPrjPt ERROR(-1): Can not offset \n");
 }
 
 TEST_F(BoundaryPointsScan, EdgePointNearestTheTouchPoint) {

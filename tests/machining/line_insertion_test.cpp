@@ -16,9 +16,9 @@
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/mch_fixture.h"
 #include "tests/support/bf_cleanup.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
-#include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -58,7 +58,8 @@ class LineInsertion : public mchtest::MchTest {
     korvan_test::FigModel m;
     m.ctime = "2026/01/05-09:00:00";
     for (int i = 0; i < 4; ++i) {
-      m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
+      m.ents.push_back(
+          excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
     }
     korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
     ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);

@@ -111,7 +111,8 @@ TEST_F(ScanEditFaults, ScanIndexOnParkedPolylines) {
 // cannot grow fails the call, and the page is released with the shape.
 TEST_F(ScanEditFaults, ProjectionsWhenThePageCannotGrow) {
   NSkvnxOffRad = 1.0;
-  ScanGrid grid(scn_, [](double, double) { return 0.0; }, 0.25);
+  ScanGrid grid(
+      scn_, [](double, double) { return 0.0; }, 0.25);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   for (int which = 0; which < 2; ++which) {
     int failed = 0;

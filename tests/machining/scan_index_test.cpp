@@ -197,9 +197,21 @@ TEST_F(ScanIndex, IndexToPointAndBack) {
 // an index.
 TEST_F(ScanIndex, PointAndSegmentClasses) {
   Line line(0, 0, 1.0);
-  line.Add({{0, 0}, {1, 0, 0, 1}, {2, 0, 1}, {3, 0, 3}, {4, 0}, {4 + 1e-5, 0}, {5, 0, 2},
-            {6, 0, 1, 1}, {6 + 5e-6, 1, 5}, {6 + 2.5e-5, 2}, {7, 2}, {6.5, 2}, {8, 2},
-            {8 + 5e-6, 2}, {9, 2}});
+  line.Add({{0, 0},
+            {1, 0, 0, 1},
+            {2, 0, 1},
+            {3, 0, 3},
+            {4, 0},
+            {4 + 1e-5, 0},
+            {5, 0, 2},
+            {6, 0, 1, 1},
+            {6 + 5e-6, 1, 5},
+            {6 + 2.5e-5, 2},
+            {7, 2},
+            {6.5, 2},
+            {8, 2},
+            {8 + 5e-6, 2},
+            {9, 2}});
   struct Case {
     const char* name;
     double seg;
@@ -241,7 +253,8 @@ TEST_F(ScanIndex, PointAndSegmentClasses) {
     const int i = static_cast<int>(c.seg);
     const double t = c.seg - i;
     const NSplbfPlyLPnt* P = line.ply(0).PNTP;
-    const double want = c.onPoint ? P[i].cpntA[0] : P[i].cpntA[0] + t * (P[i + 1].cpntA[0] - P[i].cpntA[0]);
+    const double want =
+        c.onPoint ? P[i].cpntA[0] : P[i].cpntA[0] + t * (P[i + 1].cpntA[0] - P[i].cpntA[0]);
     EXPECT_NEAR(pos[0], want, 1e-12) << c.name;
   }
   int lno = 1;
@@ -322,17 +335,17 @@ TEST_F(ScanIndex, NearestPointModesAndFlags) {
   EXPECT_NEAR(md, 0.2, 1e-12);
 
   Line far(0, 0, 0.0);
-  far.Add({{-4, 0}, {-3, 0}});     // 3.5 away in space and in x and y
-  far.Add({{0.4, 4}, {0.6, 4}});   // 4 away in space, 0 in x and y
-  far.Add({{2.6, 0}, {3.0, 0}});   // 2.1 away in space and in x and y
+  far.Add({{-4, 0}, {-3, 0}});    // 3.5 away in space and in x and y
+  far.Add({{0.4, 4}, {0.6, 4}});  // 4 away in space, 0 in x and y
+  far.Add({{2.6, 0}, {3.0, 0}});  // 2.1 away in space and in x and y
   const double p[3] = {0.5, 0.0, 0.0};
   struct Case {
     const char* name;
     int mode, lno;
     double md;
   };
-  for (const Case& c : {Case{"mode 3 nearest in space", 3, 2, 2.1},
-                        Case{"mode 2 nearest in x and y", 2, 1, 4.0}}) {
+  for (const Case& c :
+       {Case{"mode 3 nearest in space", 3, 2, 2.1}, Case{"mode 2 nearest in x and y", 2, 1, 4.0}}) {
     ASSERT_EQ(NSkvnCalScnPt(far.lin(), c.mode, 0, 1e-6, p, &lno, &par, pos, &md), 0) << c.name;
     EXPECT_EQ(lno, c.lno) << c.name;
     EXPECT_NEAR(md, c.md, 1e-12) << c.name;

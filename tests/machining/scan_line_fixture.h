@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
-#include "driver/nskvn.h"
 #include "tests/machining/mch_fixture.h"
 
 namespace scntest {
 
 // One scan point: tool centre, motion type, concave byte, figure class.
 struct Pt {
-  double a;       // running coordinate
+  double a;  // running coordinate
   double z;
   std::uint8_t mov = 0;
   std::uint8_t ccv = 0;
@@ -161,8 +161,8 @@ class ScanGrid {
 class ScnTest : public mchtest::MchTest {
  protected:
   void SetUp() override {
-    for (const char* v : {"NSPLBTMPFILE", "NSPLBFIGFILE", "CAMWORK", "NSPLBPAGESIZ",
-                          "NSPLBFILESIZ"})
+    for (const char* v :
+         {"NSPLBTMPFILE", "NSPLBFIGFILE", "CAMWORK", "NSPLBPAGESIZ", "NSPLBFILESIZ"})
       unsetenv(v);
     MchTest::SetUp();
     NSkvnxPrmSet.calCndSP->plyTolSP->verttol = 1.0e-5;
