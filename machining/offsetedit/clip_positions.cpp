@@ -122,12 +122,12 @@ int FindCut(const NSscnfScnPlyL* ply, int r, double st, double ed, double tol, C
 int NSkvnClpGetPT(NSscnfScnLin* scnLin, double* clipPosA, int thin, int mode, double tol,
                   NSkvnfPntsLin* line, NSkvnfPntsLin* tline) {
   BDG_TRACE(BDG_ID_NSkvnClpGetPT, "NSkvnClpGetPT");
+  if (line != nullptr) *line = NSkvnfPntsLin{};
+  if (tline != nullptr) *tline = NSkvnfPntsLin{};
   if (scnLin == nullptr || line == nullptr || (mode == 1 && tline == nullptr)) {
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", "NSkvnClpGetPT", NSkvnxCLNo);
     return BdgFail(-1);
   }
-  *line = NSkvnfPntsLin{};
-  if (tline != nullptr) *tline = NSkvnfPntsLin{};
   if (scnLin->numPly <= 0) return 1;
   (void)oae::FetchLine(scnLin, true);
   const int r = oae::RunAxis(scnLin);
