@@ -189,6 +189,40 @@ TEST_F(LineInsertion, FailedDropRestoresTheTool) {
   ExpectRestored();
 }
 
+// How many points a segment gets: by its length in space (mode 0), or also
+// by the distance of its touch points (mode 1); at most 8. The line floats
+// 0.01 above a plane, so that every dropped point leaves it.
+TEST_F(LineInsertion, InsertedPointCounts) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  struct Case {
+    const char* name;
+    int mode;
+    double len, dz, touch;
+    int rc, n;
+  };
+  const Case cases[] = {
+      {"mode 0: 1.2 h long", 0, 0.0012, 0, 0, 0, 3},
+      {"mode 1: short, touch points 3 h apart", 1, 0.0012, 0, 0.003, 0, 5},
+      {"mode 1: short, touch points together", 1, 0.0012, 0, 0, 1, 0},
+      {"long segment: 8 points", 0, 1.0, 0, 0, 0, 10},
+      {"steep segment: by its length in space", 0, 0.0012, 0.004, 0, 0, 7},
+      {"nearly vertical: none", 0, 0.0005, 5.0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> line = {P(5, 5, 0.011), P(5 + c.len, 5, 0.011 + c.dz)};
+    line[1].tpntA[0] = c.touch;
+    int n = 0;
+    NSplbfPlyLPnt* out = nullptr;
+    EXPECT_EQ(NSkvnPrjLin01(c.mode, 0.0, 2, line.data(), &n, &out), c.rc) << c.name;
+    EXPECT_EQ(n, c.n) << c.name;
+    if (out != nullptr) {
+      for (int j = 1; j + 1 < n; ++j) EXPECT_EQ(out[j].zchgflg, 1) << c.name;
+      BmFreeArea(out);
+    }
+    ExpectRestored();
+  }
+}
+
 // Every memory request failed in turn: a failure status, no array, the
 // tool and DISTANCE as before and the memory manager's counts back.
 TEST_F(LineInsertion, MemoryFailuresInTurn) {
