@@ -528,3 +528,20 @@ constexpr std::int32_t BDG_ID_kvnSAOSub10 = 81020;
 constexpr std::int32_t BDG_ID_NSkvnMakNrmPT = 81021;
 constexpr std::int32_t BDG_ID_kvnMNPSub00 = 81022;
 constexpr std::int32_t BDG_ID_NSkvnPutScnCL = 81023;
+// Offset area editing: scan indexes, projections onto the scan lines, clip
+// positions and the line projection with insertion checks.
+constexpr std::int32_t BDG_ID_NSkvnGetScnPt = 81040;
+constexpr std::int32_t BDG_ID_NSkvnCalScnPt = 81041;
+constexpr std::int32_t BDG_ID_NSkvnGetScnP0 = 81042;
+constexpr std::int32_t BDG_ID_NSkvnTrsPrjLn = 81043;
+constexpr std::int32_t BDG_ID_kvnSrhEdg = 81044;
+constexpr std::int32_t BDG_ID_NSkvnTrsBndLn = 81045;
+constexpr std::int32_t BDG_ID_kvnTrsBndPnt = 81046;
+constexpr std::int32_t BDG_ID_NSkvnSrhPrjPt = 81047;
+constexpr std::int32_t BDG_ID_NSkvnCalBndPt = 81048;
+constexpr std::int32_t BDG_ID_NSkvnPrjScnPT = 81049;
+constexpr std::int32_t BDG_ID_kvnPSPSub00 = 81050;
+constexpr std::int32_t BDG_ID_kvnPSPSub01 = 81051;
+constexpr std::int32_t BDG_ID_NSkvnClpGetPT = 81052;
+constexpr std::int32_t BDG_ID_kvnMbkPntLN = 81053;
+constexpr std::int32_t BDG_ID_NSkvnPrjLin01 = 81054;

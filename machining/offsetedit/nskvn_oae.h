@@ -1,7 +1,102 @@
-// Offset area editing and uncut regions: the debug listings of points.
+// Offset area editing and uncut regions: scan indexes of points on the scan
+// lines, the projection of area lines, boundary lines and points onto the
+// scan lines, clip positions of CL, the line projection with insertion
+// checks, and the debug listings of points.
 #pragma once
 
+#include <cstdint>
+
 #include "machining/offset/nskvn_ofs.h"
+
+// ---------------------------------------------------------------------------
+// Scan indexes
+// ---------------------------------------------------------------------------
+// A point of a scan line is addressed by the number of one of its polylines
+// (lno) and a segment parameter (seg: point number plus fraction; a
+// fraction below 1e-6 lies on the point). F1 is the point class (0 inside a
+// segment, 1 plain, 2 coincident with a neighbour, 3 motion type 1 or 2, 4
+// concave, 5 motion type 3) and F2 the segment class (the motion type on a
+// point; inside a segment 0, 7 when an end has motion type above 3, 3 when
+// the segment is steep). Points of polylines that rest in the polyline store
+// are fetched, and freed again on leaving when PLY_IO is on.
+
+// Key 1: (lno, seg) to pos, F1, F2 and the scan point (null inside a
+// segment). Key 0: pos on the scan plane to (lno, seg) by its running
+// coordinate, pos replaced by the foot (a vertical run is walked to the
+// given z). 0; 1 (key 0) clamped to the first or last point of the chosen
+// polyline (classes not written); -1 pos not on the plane; -2 no line, no
+// polylines or no points; -3 index out of range; -4 key; -5 a fetch from
+// the store failed; -6 freeing the point arrays failed.
+int NSkvnGetScnPt(NSscnfScnLin* scnLin, int key, int* lno, double* seg, double* pos,
+                  std::uint8_t* F1, std::uint8_t* F2, NSplbfPlyLPnt** scnPnt);
+// As NSkvnGetScnPt, but key 0 takes the nearest foot in space within five
+// TOLERANCE along the line, clamps only beyond a 1e-6 margin and needs two
+// points on the chosen polyline.
+int NSkvnGetScnP0(NSscnfScnLin* scnLin, int key, int* lno, double* seg, double* pos,
+                  std::uint8_t* F1, std::uint8_t* F2, NSplbfPlyLPnt** scnPnt);
+// The point of the scan line nearest to pnt in space: a later segment wins
+// only when nearer by tol (mode 2 also prefers, beyond 10 DISTANCE, what is
+// nearer in x and y); flag 1 passes over segments touching a point of motion
+// type above 3 (else above 16). 0 found; 1 nothing; 2 no polylines; -1 no
+// line; -2 a fetch failed; -3 freeing the point arrays failed.
+int NSkvnCalScnPt(NSscnfScnLin* scnLin, int mode, int flag, double tol, const double* pnt,
+                  int* lno, double* par, double* pos, double* mindist);
+
+// ---------------------------------------------------------------------------
+// Projection of area lines, boundary lines and points onto the scan lines
+// ---------------------------------------------------------------------------
+// Area points are made in the shape's page; the scan lines come from
+// NSkvnxScnSetA and the grid from NSscnxCtPnSet.
+
+// One area point on every scan line of both directions that the span from
+// st to ed crosses, in order along the span, appended to the shape (cut
+// marks tF of st and ed are consumed). A point whose line gives no scan
+// index stays in the chain with pF 0. 0; 1 the span is shorter than 1e-3 in
+// x and y; -2 no point could be taken from the page, or the points of a
+// scan line could not be fetched from the store (-3 not freed again).
+int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed);
+// The area line about a boundary between st and ed (the offset circle about
+// st's touch point) laid onto the scan lines. 0; 1 too short; -1 no point
+// could be taken from the page.
+int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed);
+// The start line and the window of lines, per direction, on which the
+// offset point of an area point is expected. 0; -1 no trial projection
+// found a point.
+int NSkvnSrhPrjPt(NSkvnfArePnt* pnt, std::int32_t* stLinA, std::int32_t* loA, std::int32_t* hiA);
+// Places the area point on the edge point near the boundary candidate that
+// lies nearest to its touch point. 0; -1 the candidate's index fails.
+int NSkvnCalBndPt(const NSkvnfArePnt* cand, NSkvnfArePnt* pnt);
+// Drops prjPnt onto the scan line along the line (prjFlag 0 its height; 1
+// and 2 also the nearest point when that is nearer; 2 gives 9 farther than
+// tol). 0; 1 no polylines; 9; -1 input; -3 no polyline under the point; -5
+// a fetch failed; -6 freeing the point arrays failed.
+int NSkvnPrjScnPT(NSscnfScnLin* scnLin, double* prjPnt, int srhFlag, int prjFlag, double tol,
+                  std::int32_t* prjScnBlkP, double* prjPosP);
+
+// ---------------------------------------------------------------------------
+// Clip positions and line projection
+// ---------------------------------------------------------------------------
+
+// The part of the scan polyline holding clipPosA[0] up to clipPosA[1]
+// (running coordinates; out: their positions on the polyline) as a point
+// line; mode 1 also fills flags (9 concave), ids, doubles and the touch
+// points in tline; thin 1 drops points closer than tol to the one before.
+// 0; 1 nothing to take; -1 input; -2 memory; -3 no polyline holds the
+// start; -5 thinning failed; -6 freeing the point arrays failed. On a
+// status other than 0 the outputs are empty.
+int NSkvnClpGetPT(NSscnfScnLin* scnLin, double* clipPosA, int thin, int mode, double tol,
+                  NSkvnfPntsLin* line, NSkvnfPntsLin* tline);
+// Inserts up to 8 points along each long segment, drops them onto the
+// region with a needle tool (radius 0.001, DISTANCE / 10, both restored)
+// and returns the line with them when one leaves its straight segment. 0
+// the new array (the caller's); 1 nothing to insert; 2 all on the straight
+// line; -1, -2, -3, -6, -11 memory; -5 the drop failed.
+int NSkvnPrjLin01(int mode, double unused, int numPnt, const NSplbfPlyLPnt* pnts, int* outNumP,
+                  NSplbfPlyLPnt** outPntsP);
+
+// ---------------------------------------------------------------------------
+// Debug listings
+// ---------------------------------------------------------------------------
 
 // Lists a CL point info (four snap lines while the caller is traced); -1
 // for a null record, else 0.

@@ -1,0 +1,267 @@
+// Line projection with insertion checks over target shapes whose surfaces
+// carry triangle models: a flat face keeps the straight line, a bump gives
+// the line with the dropped points (against a tool drop over every
+// triangle), and the calculation tool and DISTANCE are as before after
+// every call, a failed one included.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/bf.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "machining/offsetedit/nskvn_oae.h"
+#include "tests/machining/mch_fixture.h"
+#include "tests/support/bf_cleanup.h"
+#include "tests/support/bm_held.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+using tooldrop::Tri;
+
+// Height of the triangles under (x, y) (the highest covering one) and the
+// z of its unit normal; false when none covers the point.
+bool MeshHeight(const std::vector<Tri>& tris, double x, double y, double* z, double* nz) {
+  bool hit = false;
+  for (const Tri& t : tris) {
+    const double d = (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
+    if (std::fabs(d) < 1e-15) continue;
+    const double u = ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
+    const double v = ((t.b[0] - t.a[0]) * (y - t.a[1]) - (x - t.a[0]) * (t.b[1] - t.a[1])) / d;
+    if (u < -1e-12 || v < -1e-12 || u + v > 1 + 1e-12) continue;
+    const double h = t.a[2] + u * (t.b[2] - t.a[2]) + v * (t.c[2] - t.a[2]);
+    if (hit && h <= *z) continue;
+    const double e1[3] = {t.b[0] - t.a[0], t.b[1] - t.a[1], t.b[2] - t.a[2]};
+    const double e2[3] = {t.c[0] - t.a[0], t.c[1] - t.a[1], t.c[2] - t.a[2]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    *z = h;
+    *nz = std::fabs(n[2]) / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    hit = true;
+  }
+  return hit;
+}
+
+class LineInsertion : public mchtest::MchTest {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    MchTest::SetUp();
+    ASSERT_EQ(NSapiInit(), 0);
+    ASSERT_EQ(NSglbInt(), 0);
+    korvan_test::FigModel m;
+    m.ctime = "2026/01/05-09:00:00";
+    for (int i = 0; i < 4; ++i) {
+      m.ents.push_back(
+          excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
+    }
+    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
+    cal_ = NSkvnxPrmSet.calCndSP;
+    tool_.r1 = 2.5;
+    tool_.r1r1 = 6.25;
+    ct_.tltyp = 1;
+    ct_.calToolSP = &tool_;
+    cal_->ctTlSetSP = &ct_;
+    cal_->itfTlSetSP = &ct_;
+  }
+  void TearDown() override {
+    cal_->ctTlSetSP = cal_->itfTlSetSP = nullptr;
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    NSglbTrm();
+    EXPECT_EQ(NSapiTerm(), 0);
+    korvan_test::CloseBfHandles();
+    MchTest::TearDown();
+    unsetenv("FIGUREPAGE");
+  }
+  // Parks the triangles as the model of entity k and makes them a surface
+  // of the target shape.
+  void AddSurface(int k, const std::vector<Tri>& tris) {
+    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
+    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
+    NScmnfTarSrf s{};
+    std::copy(mdl->box, mdl->box + 6, s.box);
+    s.srfId = (fd_ << 24) | k;
+    s.vldFlg = 1;
+    srf_.push_back(s);
+    all_.insert(all_.end(), tris.begin(), tris.end());
+    grp_ = NScmnfTarGrp{};
+    for (int c = 0; c < 3; ++c) {
+      grp_.box[2 * c] = 1e300;
+      grp_.box[2 * c + 1] = -1e300;
+      for (const NScmnfTarSrf& t : srf_) {
+        grp_.box[2 * c] = std::min(grp_.box[2 * c], t.box[2 * c]);
+        grp_.box[2 * c + 1] = std::max(grp_.box[2 * c + 1], t.box[2 * c + 1]);
+      }
+    }
+    grp_.numSrfInf = static_cast<std::int32_t>(srf_.size());
+    grp_.srfSP = srf_.data();
+    tar_.numGrpSrf = 1;
+    tar_.grpSP = &grp_;
+    NSkvnxPrmSet.tarShpSP = &tar_;
+  }
+  static NSplbfPlyLPnt P(double x, double y, double z) {
+    NSplbfPlyLPnt p{};
+    p.cpntA[0] = x;
+    p.cpntA[1] = y;
+    p.cpntA[2] = z;
+    p.figId = 42;
+    return p;
+  }
+  void ExpectRestored() {
+    EXPECT_EQ(cal_->dist, 0.01);
+    EXPECT_EQ(tool_.r1, 2.5);
+    EXPECT_EQ(tool_.r1r1, 6.25);
+  }
+  std::int32_t fd_ = 0;
+  NSkvnfCalCnd* cal_ = nullptr;
+  NSprjfCalTool tool_{};
+  NSprjfCtTlSet ct_{};
+  std::vector<NScmnfTarSrf> srf_;
+  NScmnfTarGrp grp_{};
+  NScmnfTarShp tar_{};
+  std::vector<Tri> all_;
+};
+
+TEST_F(LineInsertion, FlatFaceKeepsTheStraightLine) {
+  AddSurface(1, tooldrop::PlaneMesh(0.1, 0.05, 1.0, 0, 10, 0, 10, 8));
+  // Needle centres: the plane lifted along its normal by 0.001.
+  const double lift = 0.001 * std::sqrt(1 + 0.01 + 0.0025);
+  auto z = [&](double x, double y) { return 0.1 * x + 0.05 * y + 1.0 + lift; };
+  std::vector<NSplbfPlyLPnt> line = {P(1, 2, z(1, 2)), P(8, 7, z(8, 7)), P(8.5, 2, z(8.5, 2))};
+  int n = -1;
+  NSplbfPlyLPnt* out = reinterpret_cast<NSplbfPlyLPnt*>(&n);
+  EXPECT_EQ(NSkvnPrjLin01(0, 0.0, 3, line.data(), &n, &out), 2);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(out, nullptr);
+  ExpectRestored();
+  // A vertical segment and a single point need no points at all.
+  std::vector<NSplbfPlyLPnt> up = {P(3, 3, 0), P(3 + 5e-4, 3, 9)};
+  EXPECT_EQ(NSkvnPrjLin01(0, 0.0, 2, up.data(), &n, &out), 1);
+  EXPECT_EQ(NSkvnPrjLin01(0, 0.0, 1, up.data(), &n, &out), 1);
+  ExpectRestored();
+}
+
+TEST_F(LineInsertion, BumpGivesTheDroppedPoints) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  AddSurface(2, tooldrop::SphereMesh({5, 5, 0}, 2, 24, 8));
+  std::vector<NSplbfPlyLPnt> line = {P(1, 5, 0.001), P(9, 5.5, 0.001)};
+  int n = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
+  ExpectRestored();
+  ASSERT_EQ(n, 10);  // both ends and at most 8 points between
+  EXPECT_EQ(out[0].cpntA[0], 1.0);
+  EXPECT_EQ(out[9].cpntA[0], 9.0);
+  // The needle's centre stands 0.001 off the facet under it (a neighbour
+  // within the needle's reach may lift it by less than that).
+  for (int j = 1; j <= 8; ++j) {
+    const double x = 1 + j * 8.0 / 9, y = 5 + j * 0.5 / 9;
+    EXPECT_NEAR(out[j].cpntA[0], x, 1e-12);
+    EXPECT_NEAR(out[j].cpntA[1], y, 1e-12);
+    EXPECT_EQ(out[j].zchgflg, 1);
+    double h = 0.0, nz = 1.0;
+    ASSERT_TRUE(MeshHeight(all_, x, y, &h, &nz));
+    EXPECT_GE(out[j].cpntA[2], h + 0.001 / nz - 1e-9) << "point " << j;
+    EXPECT_LE(out[j].cpntA[2], h + 0.001 / nz + 1e-3) << "point " << j;
+  }
+  EXPECT_GT(out[4].cpntA[2], 1.0);
+  BmFreeArea(out);
+}
+
+TEST_F(LineInsertion, FailedDropRestoresTheTool) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  ct_.tltyp = 6;  // a tool the drop cannot handle
+  std::vector<NSplbfPlyLPnt> line = {P(1, 5, 0.001), P(9, 5, 0.001)};
+  int n = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), -5);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "\n[NSkvnPrjLin01 ERROR](-5): NSprjPlyLPnt(-8)\n");
+  EXPECT_EQ(out, nullptr);
+  ExpectRestored();
+}
+
+// How many points a segment gets: by its length in space (mode 0), or also
+// by the distance of its touch points (mode 1); at most 8. The line floats
+// 0.01 above a plane, so that every dropped point leaves it.
+TEST_F(LineInsertion, InsertedPointCounts) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  struct Case {
+    const char* name;
+    int mode;
+    double len, dz, touch;
+    int rc, n;
+  };
+  const Case cases[] = {
+      {"mode 0: 1.2 h long", 0, 0.0012, 0, 0, 0, 3},
+      {"mode 1: short, touch points 3 h apart", 1, 0.0012, 0, 0.003, 0, 5},
+      {"mode 1: short, touch points together", 1, 0.0012, 0, 0, 1, 0},
+      {"long segment: 8 points", 0, 1.0, 0, 0, 0, 10},
+      {"steep segment: by its length in space", 0, 0.0012, 0.004, 0, 0, 7},
+      {"nearly vertical: none", 0, 0.0005, 5.0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> line = {P(5, 5, 0.011), P(5 + c.len, 5, 0.011 + c.dz)};
+    line[1].tpntA[0] = c.touch;
+    int n = 0;
+    NSplbfPlyLPnt* out = nullptr;
+    EXPECT_EQ(NSkvnPrjLin01(c.mode, 0.0, 2, line.data(), &n, &out), c.rc) << c.name;
+    EXPECT_EQ(n, c.n) << c.name;
+    if (out != nullptr) {
+      for (int j = 1; j + 1 < n; ++j) EXPECT_EQ(out[j].zchgflg, 1) << c.name;
+      BmFreeArea(out);
+    }
+    ExpectRestored();
+  }
+}
+
+// Every memory request failed in turn: a failure status, no array, the
+// tool and DISTANCE as before and the memory manager's counts back.
+TEST_F(LineInsertion, MemoryFailuresInTurn) {
+  AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 4));
+  AddSurface(2, tooldrop::SphereMesh({5, 5, 0}, 2, 12, 6));
+  std::vector<NSplbfPlyLPnt> line = {P(1, 5, 0.001), P(9, 5.5, 0.001)};
+  // The first drop makes the work arena, which stays.
+  int n = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
+  BmFreeArea(out);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    n = -1;
+    out = nullptr;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    ExpectRestored();
+    if (rc == 0) {
+      EXPECT_EQ(n, 10);
+      BmFreeArea(out);
+    } else {
+      EXPECT_EQ(out, nullptr) << "request " << k;
+      EXPECT_EQ(n, 0) << "request " << k;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      break;
+    }
+    ++failed;
+    EXPECT_LT(rc, 0) << "request " << k;
+  }
+  EXPECT_GE(failed, 4);
+}
+
+}  // namespace
