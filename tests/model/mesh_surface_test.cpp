@@ -10,14 +10,18 @@
 #include <tuple>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "entity/nsapi.h"
 #include "model/mesh_surface_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
+#include "tests/support/example_case.h"
+#include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
 #include "tests/support/trimmed_faces.h"
 
@@ -361,6 +365,111 @@ TEST_P(TrimmedFaceMesh, MeshesOnItsSurfaceClassedByItsLoops) {
   }
 }
 
+// Offsets below the distance tolerance are dropped for the whole run; a
+// kept offset gives the boundary points the face's unit normals.
+TEST_F(TrimmedFaceMesh, OffsetBelowTheToleranceIsDropped) {
+  struct Run {
+    int ofsdir;
+    double dia;
+    NMdlDat* mdl = nullptr;
+    ~Run() { std::free(mdl); }
+  };
+  Run runs[4] = {{0, 0.0}, {1, 0.02}, {1, 2.0}, {2, 2.0}};
+  for (Run& r : runs) {
+    NSglbMdlTol tol{};
+    tol.tolA[0] = 0.05;
+    tol.tolA[1] = mtest::kTol[1];
+    tol.segtol = 0.01;
+    tol.chktol = 0.01;
+    tol.dia = r.dia;
+    int num = 0;
+    std::int32_t cad = 0;
+    ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kWavy), &tol, r.ofsdir, 1, &r.mdl, &num, &cad), 0)
+        << r.ofsdir << " " << r.dia;
+    EXPECT_EQ(tol.dia, r.dia);
+  }
+  std::int32_t size0 = 0, size1 = 0;
+  ASSERT_EQ(NSglbSizMdl(runs[0].mdl, &size0), 0);
+  ASSERT_EQ(NSglbSizMdl(runs[1].mdl, &size1), 0);
+  ASSERT_EQ(size0, size1);
+  EXPECT_EQ(std::memcmp(runs[0].mdl, runs[1].mdl, static_cast<std::size_t>(size0)), 0);
+  for (int k : {0, 2, 3}) {
+    const NMdlDat* m = runs[k].mdl;
+    const NBptDat* b = NMdlBptA(m);
+    for (std::int32_t i = 0; i < m->bptnum; ++i) {
+      const V3 n{b[i].nrm[0], b[i].nrm[1], b[i].nrm[2]};
+      if (k == 0) {
+        EXPECT_EQ(mtest::Norm(n), 0.0) << i;
+        continue;
+      }
+      // Unit up to the interpolation over a face of the mesh.
+      EXPECT_NEAR(mtest::Norm(n), 1.0, 0.01) << "run " << k << " point " << i;
+      // The face's normal (-g'(x), -0.15, 1), up, on either side: the
+      // offset of the mesh takes the side from the sign of its distance.
+      EXPECT_GT(n[2], 0.0) << "run " << k << " point " << i;
+    }
+  }
+}
+
+// The U and V lists stay in the model only when asked for; the rest is
+// the same either way.
+TEST_F(TrimmedFaceMesh, ParameterListsOnlyWhenAsked) {
+  NSglbMdlTol tol{};
+  tol.tolA[0] = mtest::kTol[0];
+  tol.tolA[1] = mtest::kTol[1];
+  tol.segtol = 0.01;
+  tol.chktol = 0.01;
+  NMdlDat* with = nullptr;
+  NMdlDat* without = nullptr;
+  int num = 0;
+  std::int32_t cad = 0;
+  ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kCylWindow), &tol, 0, 1, &with, &num, &cad), 0);
+  ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kCylWindow), &tol, 0, 0, &without, &num, &cad), 0);
+  EXPECT_EQ(without->uprmA, 0u);
+  EXPECT_EQ(without->vprmA, 0u);
+  ASSERT_NE(with->uprmA, 0u);
+  ASSERT_NE(with->vprmA, 0u);
+  // Vertex (i, j) of the grid lies at angle U[i] and height V[j].
+  const double* U = NMdlUprmA(with);
+  const double* V = NMdlVprmA(with);
+  const NVtxDat* vtx = NMdlVtxA(with);
+  for (std::int32_t j = 0; j <= with->vnum; ++j) {
+    for (std::int32_t i = 0; i <= with->unum; ++i) {
+      const NVtxDat& p = vtx[j * (with->unum + 1) + i];
+      EXPECT_NEAR(std::atan2(p.y, p.x), U[i], 1e-9);
+      EXPECT_NEAR(p.z, V[j], 1e-9);
+    }
+  }
+  ASSERT_EQ(with->facnum, without->facnum);
+  ASSERT_EQ(with->vtxnum, without->vtxnum);
+  ASSERT_EQ(with->bptnum, without->bptnum);
+  EXPECT_EQ(std::memcmp(NMdlFacA(with), NMdlFacA(without), sizeof(NFacDat) * static_cast<std::size_t>(with->facnum)), 0);
+  EXPECT_EQ(std::memcmp(NMdlVtxA(with), NMdlVtxA(without), sizeof(NVtxDat) * static_cast<std::size_t>(with->vtxnum)), 0);
+  EXPECT_EQ(std::memcmp(NMdlBptA(with), NMdlBptA(without), sizeof(NBptDat) * static_cast<std::size_t>(with->bptnum)), 0);
+  std::free(with);
+  std::free(without);
+}
+
+using TracedMesh = korvan_test::SnapCapture<TrimmedFaceMesh>;
+
+// A traced run writes its settings, the QUENDAR id, the statuses of its
+// late steps, the model dump and its status into the snap output.
+TEST_F(TracedMesh, SnapsItsRun) {
+  Start(std::to_string(BDG_ID_NSglbNMdlSrf1));
+  ASSERT_EQ(Mesh(Face(trimfig::kWavy), 0.01, 1, 0.02), 0);  // 0.01 above tolA[0]
+  const std::string out = Stop();
+  const std::string head = "SrfID=" + std::to_string(Face(trimfig::kWavy)) +
+                           "  OfsDir=1  UVflg=1  OfsVal=0.010000  dia=0.020000\n"
+                           "chktol=0.010000 segtol=0.010000 tolA=0.001000,0.001745 "
+                           "prmtolA=0.000000,0.000000\n";
+  EXPECT_TRUE(Has(out, head.c_str())) << out;
+  for (const char* label : {"QUENDAR ID", "NSglbETrIfCre rtnv", "NSglbNFacCre rtnv",
+                            "NSglbNOtDtCre rtnv", "=-=-=-=  多面体データ  =-=-=-=", "status"}) {
+    EXPECT_TRUE(Has(out, label)) << label;
+  }
+  EXPECT_LT(out.find("NSglbNOtDtCre rtnv"), out.find("=-=-=-=  多面体データ  =-=-=-="));
+}
+
 const char* const kFaceNames[] = {"PlaneWithHole", "CylinderWindow", "SphereCap", "ConeToApex",
                                   "WavyBicubic"};
 
@@ -503,5 +612,79 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"OtherFailureNotRetried", 0.01, {-9}, -9, {0.01}},
         RetryCase{"BoxFailureNotRetried", 0.01, {-13, -2}, -2, {0.01, 0.02}}),
     [](const ::testing::TestParamInfo<RetryCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+// ---- Statuses of the pipeline on faces that cannot be meshed ----
+
+namespace {
+
+// A region file of entities that cannot be meshed: 1 a plane without
+// loops (CAD id 0x77); 6 an infinite plane with a square loop (edges on
+// the lines 2 to 5); 7 a line.
+class PipelineStatus : public SurfaceMesh {
+ protected:
+  void SetUp() override {
+    SurfaceMesh::SetUp();
+    korvan_test::FigModel fig;
+    entenc::Pln p{};
+    p.cadid = 0x77;
+    p.box = {0, 1, 0, 1, 0, 0};
+    p.nrm = p.srfnrm = {0, 0, 1};
+    fig.ents.push_back(excase::Ent(310, entenc::pln(p), 1));
+    const entenc::V3 c[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    for (int k = 0; k < 4; ++k) {
+      fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[k], c[(k + 1) % 4])), 0));
+    }
+    entenc::InfPn inf{};
+    inf.nrm = inf.srfnrm = {0, 0, 1};
+    fig.ents.push_back(excase::Ent(311, entenc::infpn(inf), 6));
+    fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line({0, 0, 0}, {1, 1, 1})), 7));
+    excase::Topo t;
+    t.nvtx = 4;
+    for (int k = 0; k < 4; ++k) t.edges.push_back({2 + k, 1 + k, 1 + (k + 1) % 4, 0});
+    t.loops.push_back({6, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}});
+    excase::EncodeTopo(t, &fig.loops, &fig.bounds, &fig.verts);
+    korvan_test::WriteFile("bad.fig", korvan_test::BuildFigure(fig));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "bad.fig", nullptr, &fd_), 0);
+  }
+  std::int32_t fd_ = 0;
+};
+
+// The failing step's status with no model and nothing printed; the
+// QUENDAR id once the record was read; everything taken given back (the
+// fixture's memory check, the sanitizer's leak check).
+TEST_F(PipelineStatus, FailingStepsLeaveNoModel) {
+  struct Case {
+    const char* name;
+    std::int32_t ent;
+    int status;
+    std::int32_t cad;
+  };
+  const Case cases[] = {
+      {"no such entity", 40, -3, 0},
+      {"plane without loops", 1, -4, 0x77},
+      {"line", 7, -4, 0},
+      {"infinite plane", 6, -6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSglbMdlTol tol{};
+    tol.tolA[0] = mtest::kTol[0];
+    tol.tolA[1] = mtest::kTol[1];
+    tol.segtol = 0.01;
+    tol.chktol = 0.01;
+    NMdlDat* mdl = reinterpret_cast<NMdlDat*>(&tol);
+    int num = 7;
+    std::int32_t cad = -1;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(NSglbNMdlSrf(page_, NSapiMkId(fd_, c.ent), &tol, 0, 1, &mdl, &num, &cad), c.status);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(mdl, nullptr);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(cad, c.cad);
+    EXPECT_EQ(tol.chktol, 0.01);
+  }
+}
 
 }  // namespace
