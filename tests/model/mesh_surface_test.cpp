@@ -98,17 +98,16 @@ bool Chart(int face, const V3& p, P2* q) {
   }
 }
 
-// The trimmed area in the chart, in closed form (the bicubic face's by a
-// fine Simpson sum under its top).
+// The trimmed area in the face's parameters, in closed form: the plane's
+// (u, v) are lengths on it, the cylinder's and cone's angle and height,
+// the sphere's longitude and latitude, the bicubic face's x and y (its
+// area by a fine Simpson sum under its top).
 double TrimmedArea(int face) {
   switch (face) {
     case trimfig::kPlaneHole: return 400.0 - 16.0 * kPi;
-    case trimfig::kCylWindow: return 5.0 * kPi * 20.0 - 10.0 * (kPi / 6.0) * 8.0;
-    case trimfig::kSphereCap: {
-      const double r = 10.0 * std::cos(kPi / 6.0) * 20.0 / (10.0 + 5.0);
-      return kPi * r * r / 4.0;
-    }
-    case trimfig::kConeApex: return 8.0 * kPi;
+    case trimfig::kCylWindow: return (kPi / 2.0) * 20.0 - (kPi / 6.0) * 8.0;
+    case trimfig::kSphereCap: return (kPi / 2.0) * (kPi / 2.0 - kPi / 6.0);
+    case trimfig::kConeApex: return kPi * 8.0;
     default: {
       const int n = 4000;
       double s = 0.0;
@@ -280,18 +279,23 @@ TEST_P(TrimmedFaceMesh, MeshesOnItsSurfaceClassedByItsLoops) {
     const NVtxDat& v = vtx[no - 1];
     return V3{v.x, v.y, v.z};
   };
+  const double* U = NMdlUprmA(mdl_);
+  const double* V = NMdlVprmA(mdl_);
+  auto uv = [&](std::int32_t no) {
+    return P2{U[(no - 1) % (mdl_->unum + 1)], V[(no - 1) / (mdl_->unum + 1)]};
+  };
 
   // Vertices on the surface.
   double worst = 0.0;
   for (std::int32_t k = 1; k <= mdl_->vtxnum; ++k) worst = std::max(worst, SurfaceDist(face, pos(k)));
   EXPECT_LT(worst, 1e-9);
 
-  // Faces clear of the loops classed by the loops; areas bracket the
+  // Faces clear of the loops classed by the loops; uv areas bracket the
   // trimmed area.
   ChartLoops loops;
   for (const EdgeGeo& e : fig_.edges) {
     if (e.face != face) continue;
-    const int n = 600;
+    const int n = 300;
     P2 prev{};
     Chart(face, EdgeAt(e, 0.0), &prev);
     for (int i = 1; i <= n; ++i) {
@@ -313,7 +317,7 @@ TEST_P(TrimmedFaceMesh, MeshesOnItsSurfaceClassedByItsLoops) {
       ASSERT_EQ(t.valid, 2) << "face " << f + 1 << " at the south pole";
       continue;
     }
-    const double area = std::fabs(Cross2(c[0], c[1], c[2])) / 2.0;
+    const double area = std::fabs(Cross2(uv(t.vtx1), uv(t.vtx2), uv(t.vtx3))) / 2.0;
     if (t.valid == 1) in += area;
     if (t.valid != 2) inOrCrossed += area;
     if (!loops.Clear(c, margin)) continue;
@@ -478,18 +482,9 @@ auto FaceName = [](const ::testing::TestParamInfo<int>& i) {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faces, TrimmedFaceMesh,
-                         ::testing::Values(trimfig::kPlaneHole, trimfig::kCylWindow, trimfig::kWavy),
+                         ::testing::Values(trimfig::kPlaneHole, trimfig::kCylWindow,
+                                           trimfig::kSphereCap, trimfig::kConeApex, trimfig::kWavy),
                          FaceName);
-
-// Known fault, kept visible: on the faces whose loop runs through a pole
-// the trace leaves its edge near the pole (boundary points up to 0.2 off
-// the sphere's meridian, 2 off the cone's line). The converter keeps the
-// whole period of both surfaces (cutting them to the loops' range fails),
-// a point at a pole is placed on the grid's last corner vertex, and the
-// pole row is then widened to that vertex's column, so the trace runs to
-// the far end of the period and round the back of the surface.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PoleFaces, TrimmedFaceMesh,
-                         ::testing::Values(trimfig::kSphereCap, trimfig::kConeApex), FaceName);
 
 // ---- Message blocks ----
 
