@@ -545,3 +545,6 @@ constexpr std::int32_t BDG_ID_kvnPSPSub01 = 81051;
 constexpr std::int32_t BDG_ID_NSkvnClpGetPT = 81052;
 constexpr std::int32_t BDG_ID_kvnMbkPntLN = 81053;
 constexpr std::int32_t BDG_ID_NSkvnPrjLin01 = 81054;
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf = 80530;
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf1 = 80531;
+constexpr std::int32_t BDG_ID_NSglbMdlErMsg = 80532;
