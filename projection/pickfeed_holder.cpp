@@ -18,9 +18,6 @@ namespace {
 constexpr std::int32_t kUid = 76631;
 constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
 
-bool MeetsXY(const double* b, const double* s) {
-  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
-}
 bool Within(const double* b, const double* C) {
   return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
 }
@@ -88,40 +85,8 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
   return 0;
 }
 
-int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
-  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
-    const NScmnfTarGrp& grp = tar->grpSP[gi];
-    if (c.zlow > grp.box[5]) break;
-    if (!MeetsXY(grp.box, c.sbox)) continue;
-    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
-      NScmnfTarSrf& srf = grp.srfSP[si];
-      if (srf.vldFlg == 0) continue;
-      if (c.zlow > srf.box[5]) break;
-      if (!MeetsXY(srf.box, c.sbox)) continue;
-      NSprjfCtTlSet* set = srf.itf == 1 ? c.itf : c.ct;
-      int st = NSprjWmPrep(w, &srf, c.cal, set);
-      if (st == 1) continue;
-      if (st < 0) return st;
-      for (;;) {
-        Plyhedron2* ph = w->cur;
-        if (ph->numpatch > 0 && ph->box[5] >= c.zlow && MeetsXY(ph->box, c.sbox)) {
-          st = WorkChunk(c, ph, set);
-          if (st < 0) {
-            NSprjWmDrop(w);
-            return st;
-          }
-        }
-        if (w->lateSts != 0) {
-          NSprjWmDrop(w);
-          return w->lateSts;
-        }
-        st = NSprjWmNext(w);
-        if (st < 0) return st;
-        if (st == 0) break;
-      }
-    }
-  }
-  return 0;
+int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
+  return WorkChunk(*static_cast<const Ctx*>(ctx), ph, set);
 }
 
 }  // namespace
@@ -165,7 +130,9 @@ int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
     w.uid = kUid;
     w.who = "NSprjPlyLPnt";
     w.chgTol = cal->dist;
-    st = Search(c, tarShp, &w);
+    NSprjfWmWalk k{c.zlow, {c.sbox[0], c.sbox[1], c.sbox[2], c.sbox[3]}, false, c.ct, c.itf,
+                   nullptr, Chunk, &c};
+    st = NSprjWmWalk(&w, tarShp, cal, &k);
   }
   NSprjFreeTlSet(ownCt);
   NSprjFreeTlSet(ownItf);

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
 
-bool MeetsXY(const double* b, const double* s) {
-  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
-}
-
 struct Ctx {
   NSkvnfCalCnd* cal;
   int numPnt;
@@ -81,47 +77,8 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
   return 0;
 }
 
-// The surfaces of the target shape in reach. 0 or a failure status.
-int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
-  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
-    const NScmnfTarGrp& grp = tar->grpSP[gi];
-    if (grp.box[5] < c.zlow) break;
-    if (!MeetsXY(grp.box, c.sbox)) continue;
-    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
-      NScmnfTarSrf& srf = grp.srfSP[si];
-      if (srf.vldFlg == 0) continue;
-      if (srf.box[5] < c.zlow) break;
-      if (!MeetsXY(srf.box, c.sbox)) continue;
-      const bool itf = srf.itf == 1;
-      const NSprjfCtTlSet* set = itf ? c.cal->itfTlSetSP : c.cal->ctTlSetSP;
-      const std::uint8_t kind = itf ? 2 : 1;
-      int st = NSprjWmPrep(w, &srf, c.cal, set);
-      if (st == 1) continue;
-      if (st < 0) return st;
-      for (;;) {
-        Plyhedron2* ph = w->cur;
-        if (ph->numpatch > 0 && ph->box[5] >= c.zlow && MeetsXY(ph->box, c.sbox)) {
-          if (!w->sorted && NSglbPhSrtFac(2, 0.0, 0.0, ph) != 0) {
-            NSprjWmDrop(w);
-            return -8;
-          }
-          st = WorkChunk(c, ph, srf, kind, set);
-          if (st < 0) {
-            NSprjWmDrop(w);
-            return st;
-          }
-        }
-        if (w->lateSts != 0) {
-          NSprjWmDrop(w);
-          return w->lateSts;
-        }
-        st = NSprjWmNext(w);
-        if (st < 0) return st;
-        if (st == 0) break;
-      }
-    }
-  }
-  return 0;
+int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set) {
+  return WorkChunk(*static_cast<const Ctx*>(ctx), ph, *srf, static_cast<std::uint8_t>(srf->itf == 1 ? 2 : 1), set);
 }
 
 int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPlyLPnt* pntA,
@@ -149,7 +106,9 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
   w.uid = uid;
   w.who = who;
   w.chgTol = two ? cal->dist : std::max(cal->dist, cal->mdlTolSP->chktol);
-  int st = numPnt > 0 ? Search(c, tar, &w) : 0;
+  NSprjfWmWalk k{c.zlow, {c.sbox[0], c.sbox[1], c.sbox[2], c.sbox[3]}, true,
+                 cal->ctTlSetSP, cal->itfTlSetSP, nullptr, Chunk, &c};
+  int st = numPnt > 0 ? NSprjWmWalk(&w, tar, cal, &k) : 0;
   if (const int fs = NSprjWmFree(wph); fs != 0) st = fs;
   return st;
 }

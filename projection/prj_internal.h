@@ -60,6 +60,7 @@ struct NSprjfWrkMsh {
   int facidx;          // next face to convert
   int lateSts;         // -7 to report once the chunk is worked, else 0
   bool sorted;         // the chunk in cur is in the patch sort's order
+  bool memMsg;         // a failed build with status -1 says "Memory Allocation Error"
 };
 
 // The work patch model of a projection call: header and patch array.
@@ -76,6 +77,30 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 int NSprjWmNext(NSprjfWrkMsh* w);
 // Releases what prepare read or built, when a caller stops early.
 void NSprjWmDrop(NSprjfWrkMsh* w);
+
+struct NScmnfTarShp;
+
+// One walk of the target shape for a touch search: the surfaces in reach
+// and, of each, the chunks of its work mesh in reach.
+struct NSprjfWmWalk {
+  double zlow;      // groups, surfaces and chunks whose top lies below are out of reach
+  double sbox[4];   // plan search box: x min, x max, y min, y max
+  bool sort;        // chunks after the first are put in the patch sort's order
+  NSprjfCtTlSet* ct;   // set of the surfaces, and of the interference
+  NSprjfCtTlSet* itf;  // surfaces (interference flag 1)
+  // Further test of a surface in reach (null: none): false skips it.
+  bool (*srfOk)(void* ctx, const NScmnfTarSrf* srf);
+  // Works one chunk of a surface with the surface's set: 0, or a negative
+  // status that ends the walk.
+  int (*chunk)(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set);
+  void* ctx;
+};
+// Groups in order (the walk stops at the first whose top lies below zlow,
+// skips those that miss sbox in x or y), their valid surfaces likewise,
+// each surface's work mesh prepared by w and walked chunk by chunk. 0, or
+// the first failure of the work meshes or of chunk (what was read or built
+// is released).
+int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSprjfWmWalk* k);
 
 // Frees a cut-tool set made by NSprjACCpyCalTl and everything it owns.
 void NSprjFreeTlSet(NSprjfCtTlSet* set);

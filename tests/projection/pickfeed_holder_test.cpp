@@ -79,21 +79,30 @@ class PickFeedHolder : public ::testing::Test {
   NSprjfCtTlSet ct_{}, itf_{};
 };
 
-TEST_F(PickFeedHolder, BesideATallWall) {
-  const std::vector<Tri> tris = tooldrop::StepMesh(25, 8);
-  auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | 1);
-  ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+// The target shape of one surface, the step of a floor and a wall of
+// height 25 at x = 10, stored in the entity store.
+class PickFeedWall : public PickFeedHolder {
+ protected:
+  void SetUp() override {
+    PickFeedHolder::SetUp();
+    mdl = tooldrop::TriModel(tooldrop::StepMesh(25, 8), (fd_ << 24) | 1);
+    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+    std::copy(mdl->box, mdl->box + 6, srf.box);
+    srf.srfId = (fd_ << 24) | 1;
+    srf.vldFlg = 1;
+    std::copy(mdl->box, mdl->box + 6, grp.box);
+    grp.numSrfInf = 1;
+    grp.srfSP = &srf;
+    tar.numGrpSrf = 1;
+    tar.grpSP = &grp;
+  }
+  tooldrop::MdlPtr mdl;
   NScmnfTarSrf srf{};
-  std::copy(mdl->box, mdl->box + 6, srf.box);
-  srf.srfId = (fd_ << 24) | 1;
-  srf.vldFlg = 1;
   NScmnfTarGrp grp{};
-  std::copy(mdl->box, mdl->box + 6, grp.box);
-  grp.numSrfInf = 1;
-  grp.srfSP = &srf;
   NScmnfTarShp tar{};
-  tar.numGrpSrf = 1;
-  tar.grpSP = &grp;
+};
+
+TEST_F(PickFeedWall, BesideATallWall) {
 
   // Pick-feed points on the floor side of the wall (x = 10), at several
   // distances from it, and two far above everything.
@@ -133,6 +142,28 @@ TEST_F(PickFeedHolder, BesideATallWall) {
   EXPECT_EQ(pts[12].xyA[0], 0);
   EXPECT_EQ(pts[13].xyA[0], 0);
   NSprjFreeTlSet(placed);
+}
+
+// Mode 1 first puts every point at the lowest height: the flags read "not
+// raised", and every point within plan reach of the model gets a lift of
+// the order of the largest double; a point far off in plan keeps 0.
+TEST_F(PickFeedWall, ModeOneStartsAtTheLowestHeight) {
+  std::vector<NSplbfPlyLPnt> pts = {Point(3, 4, 2.5), Point(15, 12, 80), Point(500, 500, 0)};
+  for (NSplbfPlyLPnt& p : pts) {
+    p.zchgflg = 1;
+    p.zchglflg = 11;
+    p.xyA[0] = 3;
+  }
+  ASSERT_EQ(NSprjPcFHdTch(&tar, &cal_, 1, static_cast<int>(pts.size()), pts.data()), 0);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pts[i].zchgflg, 2);
+    EXPECT_EQ(pts[i].zchglflg, 0);
+    EXPECT_EQ(pts[i].cpntA[2], -1.7976931348623157e308);
+  }
+  EXPECT_GT(pts[0].xyA[0], 1e300);
+  EXPECT_GT(pts[1].xyA[0], 1e300);
+  EXPECT_EQ(pts[2].xyA[0], 0);
 }
 
 }  // namespace
