@@ -498,3 +498,22 @@ constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
 constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
 constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
 constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;
+
+// Approach, retract and pick-feed moves (projection).
+constexpr std::int32_t BDG_ID_NSprjACHdTch = 74831;
+constexpr std::int32_t BDG_ID_NSprjACHdTch2 = 80210;
+constexpr std::int32_t BDG_ID_NSprjACApRt = 80211;
+constexpr std::int32_t BDG_ID_NSprjACSetAR = 80212;
+constexpr std::int32_t BDG_ID_NSprjMovSfTch = 80213;
+constexpr std::int32_t BDG_ID_NSprjACAreAR = 80214;
+constexpr std::int32_t BDG_ID_NSprjIOMovSp = 80215;
+constexpr std::int32_t BDG_ID_NSprjACCntAR = 80216;
+constexpr std::int32_t BDG_ID_NSprjCntMovAc = 80217;
+constexpr std::int32_t BDG_ID_NSprjCntMovSp = 80218;
+constexpr std::int32_t BDG_ID_NSprjMovPlyLn = 80219;
+constexpr std::int32_t BDG_ID_NSprjMovPlyAc = 80220;
+constexpr std::int32_t BDG_ID_NSprjCArcPly = 80221;
+constexpr std::int32_t BDG_ID_NSprjACPicFed = 80222;
+constexpr std::int32_t BDG_ID_NSprjACSetPF = 80223;
+constexpr std::int32_t BDG_ID_NSprjACAreaZ = 80224;
+constexpr std::int32_t BDG_ID_NSprjACCrePF = 80225;

@@ -22,24 +22,6 @@ bool Within(const double* b, const double* C) {
   return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
 }
 
-// A set whose holder parts are placed: the set itself when its box was
-// stored by a placement (never all zero, as r1 > 0), else a placed copy
-// (*own set; free with NSprjFreeTlSet). 0 or -1.
-int Placed(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP, NSprjfCtTlSet** ownP) {
-  *ownP = nullptr;
-  *outP = set;
-  if (set->box[0] != 0 || set->box[1] != 0 || set->box[2] != 0 || set->box[3] != 0) return 0;
-  if (NSprjACCpyCalTl(set, ownP) != 0) return -1;
-  const double origin[3] = {0, 0, 0};
-  if (NSprjACSetCalPt(origin, (*ownP)->calToolSP->l1, tolA, *ownP) != 0) {
-    NSprjFreeTlSet(*ownP);
-    *ownP = nullptr;
-    return -1;
-  }
-  *outP = *ownP;
-  return 0;
-}
-
 struct Ctx {
   NSkvnfCalCnd* cal;
   int numPnt;
@@ -91,6 +73,23 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
 
 }  // namespace
 
+// A set whose box was stored by a placement is never all zero (r1 > 0).
+int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
+                   NSprjfCtTlSet** ownP) {
+  *ownP = nullptr;
+  *outP = set;
+  if (set->box[0] != 0 || set->box[1] != 0 || set->box[2] != 0 || set->box[3] != 0) return 0;
+  if (NSprjACCpyCalTl(set, ownP) != 0) return -1;
+  const double origin[3] = {0, 0, 0};
+  if (NSprjACSetCalPt(origin, (*ownP)->calToolSP->l1, tolA, *ownP) != 0) {
+    NSprjFreeTlSet(*ownP);
+    *ownP = nullptr;
+    return -1;
+  }
+  *outP = *ownP;
+  return 0;
+}
+
 int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA) {
   Plyhedron2* wph = nullptr;
@@ -112,8 +111,8 @@ int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
   // Both sets must have their parts placed before a holder test reads
   // their boxes.
   NSprjfCtTlSet *ownCt = nullptr, *ownItf = nullptr;
-  int st = Placed(cal->ctTlSetSP, c.tolA, &c.ct, &ownCt);
-  if (st == 0) st = Placed(cal->itfTlSetSP, c.tolA, &c.itf, &ownItf);
+  int st = NSprjPlacedSet(cal->ctTlSetSP, c.tolA, &c.ct, &ownCt);
+  if (st == 0) st = NSprjPlacedSet(cal->itfTlSetSP, c.tolA, &c.itf, &ownItf);
   if (st == 0 && numPnt > 0) {
     double lo[3], hi[3];
     NSprjPlMinMax(numPnt, pntA, 0, lo, hi);

@@ -104,3 +104,32 @@ int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSp
 
 // Frees a cut-tool set made by NSprjACCpyCalTl and everything it owns.
 void NSprjFreeTlSet(NSprjfCtTlSet* set);
+
+// A set whose holder parts are placed: set itself when a placement stored
+// its box, else a placed copy in *ownP (free with NSprjFreeTlSet). 0 or -1.
+int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
+                   NSprjfCtTlSet** ownP);
+
+// ---------------------------------------------------------------------------
+// Moves (approach, retract, pick feed)
+// ---------------------------------------------------------------------------
+
+struct NSplbfEltPPts;
+struct NSplbfPlyLPnt;
+
+// Fills rec as a move of motion type movtyp (1 approach, 2 retract) over
+// its n points pts (tool centres set; rec takes the array): point figure
+// class 1, arc direction 0 and motion type; contact flag 0, path type 0,
+// open, forward; box, unit start and end directions, start and end points.
+void NSprjMvRec(int movtyp, int n, NSplbfPlyLPnt* pts, NSplbfEltPPts* rec);
+// Replaces *pts (n points) by a new zero-filled array (user id uid) of its
+// tool centres in reverse order. 0; -1 no memory; -2 the old one not freed.
+int NSprjMvRev(int n, NSplbfPlyLPnt** pts, std::int32_t uid);
+// Start and end of an element path in machining order (its point-order
+// direction 1: the stored start and end, else the other way round).
+const double* NSprjEltStart(const NSplbfEltPPts* e);
+const double* NSprjEltEnd(const NSplbfEltPPts* e);
+// Unit vector of b - a into u; a difference shorter than 1e-14 is left as
+// it is.
+void NSprjUnitDiff(const double* a, const double* b, double* u);
+double NSprjDist3(const double* a, const double* b);
