@@ -6,6 +6,8 @@
 
 struct NSglbfPhLin;
 struct NSprjfCalTool;
+struct NSkvnfCalCnd;
+struct Plyhedron2;
 
 // The tool tip height *tipP at which the tool of type tltyp, lowered along
 // z over (x, y), first touches the line or one of its ends, and the touch

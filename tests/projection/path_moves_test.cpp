@@ -1,0 +1,240 @@
+// The approach/retract and pick-feed drivers on meshed models (a pocket
+// with walls, a floor with a boss, an overhang): every move they insert is
+// free of the model by an independent brute-force drop of the tool along
+// it, a blocked candidate is never taken, HIGH pick feeds climb over the
+// model, and the run's tool set and the path heights come back also when a
+// step fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/bm.h"
+#include "projection/prj_internal.h"
+#include "tests/projection/move_scene.h"
+#include "tests/projection/prj_fixture.h"
+
+namespace {
+
+using movetest::BlockMesh;
+using movetest::V3;
+
+constexpr double kDeg = M_PI / 180;
+const int kNoStore[3] = {0, 0, 0};
+
+class PathMoves : public movetest::MoveScene {
+ protected:
+  // A pocket: floor z = 0 over [0, 30]^2 inside walls 3 thick and 15 high.
+  void Pocket() {
+    AddSurface(tooldrop::PlaneMesh(0, 0, 0, 0, 30, 0, 30, 6));
+    AddSurface(BlockMesh(-3, 0, -3, 33, 15, 3));
+    AddSurface(BlockMesh(30, 33, -3, 33, 15, 3));
+    AddSurface(BlockMesh(0, 30, -3, 0, 15, 3));
+    AddSurface(BlockMesh(0, 30, 30, 33, 15, 3));
+  }
+  // Three cutting lines across the pocket, zig-zag, the ball on the floor.
+  NSplbfPthPts ZigZag(double z = 2.5) {
+    return Path({Elt({{5, 8, z}, {15, 8, z}, {25, 8, z}}), Elt({{25, 15, z}, {15, 15, z}, {5, 15, z}}),
+                 Elt({{5, 22, z}, {15, 22, z}, {25, 22, z}})});
+  }
+  // Checks every element path of motion types in kinds against the brute
+  // force; returns how many were checked.
+  int CheckFree(const NSplbfPthPts& pth, std::initializer_list<int> kinds) {
+    int checked = 0;
+    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+      bool want = false;
+      for (int k : kinds) want = want || e->movtyp == k;
+      if (!want) continue;
+      ++checked;
+      const double bound = cal_.tol + cal_.dist;
+      const double lift = MaxLift(e->pntsSP, e->numPnt, cal_.dist, bound);
+      EXPECT_LE(lift, bound) << "move " << checked << " of type " << int(e->movtyp) << " from ("
+                             << e->stPntA[0] << ", " << e->stPntA[1] << ", " << e->stPntA[2] << ")";
+    }
+    return checked;
+  }
+  static std::vector<int> Kinds(const NSplbfPthPts& pth) {
+    std::vector<int> v;
+    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) v.push_back(e->movtyp);
+    return v;
+  }
+};
+
+// LINE and ARC moves in a pocket: the candidates along the direction of
+// travel run through the walls, so the drivers turn away from them; every
+// inserted move is free.
+TEST_F(PathMoves, PocketApproachAndRetractAreFree) {
+  SetTool(1, 5);
+  Pocket();
+  struct Case {
+    const char* name;
+    NSprmfArPrm app, ret;
+  } cases[] = {
+      {"line", {2, 2, 10, 45 * kDeg, 3, 0, 0, 1, 1}, {2, 2, 10, 45 * kDeg, 3, 0, 0, 1, 1}},
+      {"arc", {1, 2, 6, 90 * kDeg, 2, 0, 0, 1, 1}, {1, 2, 6, 90 * kDeg, 2, 0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSplbfPthPts pth = ZigZag();
+    NSprjfCtTlSet* run = cal_.ctTlSetSP;
+    ASSERT_EQ(NSprjACApRt(kNoStore, 1, &c.app, &c.ret, nullptr, Target(), &cal_, 0, 0, &pth), 0);
+    EXPECT_EQ(cal_.ctTlSetSP, run);
+    EXPECT_EQ(pth.numEltPPts, 9);
+    EXPECT_EQ(Kinds(pth), (std::vector<int>{1, 3, 2, 1, 3, 2, 1, 3, 2}));
+    EXPECT_EQ(CheckFree(pth, {1, 2}), 6);
+    // The approach of the first line does not come from behind its start
+    // (through the wall at x = 0): its first points lie inside the pocket.
+    const NSplbfEltPPts* a = pth.eltPPtsSP;
+    for (int i = 0; i < a->numPnt; ++i) EXPECT_GT(a->pntsSP[i].cpntA[0], 0.0) << i;
+    // z-up: the move starts straight above its second point.
+    EXPECT_NEAR(a->pntsSP[0].cpntA[2] - a->pntsSP[1].cpntA[2], c.app.par3, 1e-12);
+    EXPECT_EQ(a->stVctA[2], -1);
+    FreePath(&pth);
+  }
+}
+
+// The candidate straight along the direction of travel is blocked by the
+// wall (the brute force says so); with the wall gone it is taken.
+TEST_F(PathMoves, BlockedCandidateIsNeverChosen) {
+  SetTool(1, 5);
+  const NSprmfArPrm app{2, 3, 10, 45 * kDeg, 0, 0, 0, 1, 1};
+  for (bool wall : {true, false}) {
+    SCOPED_TRACE(wall ? "wall" : "open");
+    all_.clear();
+    srf_.clear();
+    nsrf_ = 0;
+    AddSurface(tooldrop::PlaneMesh(0, 0, 0, -20, 30, 0, 30, 5));
+    if (wall) AddSurface(BlockMesh(-3, 0, 0, 30, 15, 3));
+    NSplbfPthPts pth = Path({Elt({{5, 8, 2.5}, {15, 8, 2.5}})});
+    const NSplbfPlyLPnt line[2] = {prjtest::Point(-5, 8, 12.5), prjtest::Point(5, 8, 2.5)};
+    const double lift = MaxLift(line, 2, cal_.dist, cal_.tol + cal_.dist);
+    ASSERT_EQ(NSprjACApRt(kNoStore, 1, &app, nullptr, nullptr, Target(), &cal_, 0, 0, &pth), 0);
+    ASSERT_EQ(pth.numEltPPts, 2);
+    const double* p0 = pth.eltPPtsSP->pntsSP[0].cpntA;
+    const bool straight = std::fabs(p0[0] + 5) < 1e-9 && std::fabs(p0[1] - 8) < 1e-9;
+    EXPECT_EQ(straight, !wall);
+    EXPECT_EQ(lift > cal_.tol + cal_.dist, wall);
+    CheckFree(pth, {1});
+    FreePath(&pth);
+  }
+}
+
+// Pick feeds over a floor with a boss: the feed across the boss climbs to
+// the highest touched height plus acval and is free; the one beside it is
+// the straight connection.
+TEST_F(PathMoves, HighPickFeedsClimbOverTheBoss) {
+  SetTool(1, 5);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 40, -10, 40, 5));
+  AddSurface(BlockMesh(10, 16, 14, 26, 6, 3));
+  NSplbfPthPts pth = Path({Elt({{2, 0, 2.5}, {2, 20, 2.5}}), Elt({{24, 20, 2.5}, {24, 0, 2.5}}),
+                           Elt({{30, 0, 2.5}, {30, 20, 2.5}})});
+  const NSprmfPicFed pf{NSPRJ_PF_HIGH, 0, 2.0, 0.0, 0.0};
+  ASSERT_EQ(NSprjACPicFed(kNoStore, 1, 1, &pf, Target(), &cal_, 0, 0.0, &pth), 0);
+  EXPECT_EQ(Kinds(pth), (std::vector<int>{3, 4, 3, 4, 3}));
+  const NSplbfEltPPts* over = pth.eltPPtsSP->nextSP;
+  ASSERT_EQ(over->numPnt, 4);
+  // Highest touched height of the shrunk ball on the boss top: 6 + 2.49.
+  EXPECT_NEAR(over->pntsSP[1].cpntA[2], 6 + 2.49 + 2.0, 1e-6);
+  EXPECT_NEAR(over->pntsSP[2].cpntA[2], 6 + 2.49 + 2.0, 1e-6);
+  const NSplbfEltPPts* beside = over->nextSP->nextSP;
+  EXPECT_EQ(beside->numPnt, 2);
+  EXPECT_EQ(CheckFree(pth, {4, 5}), 2);
+  FreePath(&pth);
+}
+
+// An overhanging roof (z = 0.8 x - 4 over x 10..20, its low edge 4 above
+// the floor): approach, retract and pick-feed moves next to and under it
+// are all free.
+TEST_F(PathMoves, MovesBesideAnOverhangAreFree) {
+  SetTool(1, 5);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 30, -10, 30, 5));
+  AddSurface(tooldrop::PlaneMesh(0.8, 0, -4, 10, 20, -5, 25, 4));
+  NSplbfPthPts pth = Path({Elt({{4, 0, 2.5}, {4, 20, 2.5}}), Elt({{7, 20, 2.5}, {7, 0, 2.5}}),
+                           Elt({{14, 0, 10.41}, {14, 20, 10.41}})});
+  const NSprmfArPrm app{2, 2, 10, 30 * kDeg, 1, 0, 0, 1, 1};
+  const NSprmfArPrm ret{1, 2, 5, 90 * kDeg, 1, 0, 0, 1, 1};
+  ASSERT_EQ(NSprjACApRt(kNoStore, 1, &app, &ret, nullptr, Target(), &cal_, 0, 0, &pth), 0);
+  EXPECT_EQ(CheckFree(pth, {1, 2}), 6);
+  FreePath(&pth);
+  pth = Path({Elt({{4, 0, 2.5}, {4, 20, 2.5}}), Elt({{7, 20, 2.5}, {7, 0, 2.5}}),
+              Elt({{14, 0, 10.41}, {14, 20, 10.41}})});
+  const NSprmfPicFed pf{NSPRJ_PF_HIGH, 0, 1.0, 0.0, 0.0};
+  ASSERT_EQ(NSprjACPicFed(kNoStore, 1, 1, &pf, Target(), &cal_, 0, 0.0, &pth), 0);
+  EXPECT_EQ(CheckFree(pth, {4, 5}), 2);
+  FreePath(&pth);
+}
+
+// A step that fails in either driver (filing into a store that is not
+// open) leaves the calculation conditions with the run's own set and every
+// height of the path as given, also for a tool whose offset shifts the path.
+TEST_F(PathMoves, RunSetAndHeightsComeBackOnFailure) {
+  SetTool(3, 5);  // FLAT: the shrunk tool shifts the path by 0.01
+  Pocket();
+  const int store[3] = {1, 4, 1};
+  const NSprmfArPrm app{2, 2, 10, 45 * kDeg, 3, 0, 0, 1, 1};
+  const NSprmfPicFed pf{NSPRJ_PF_HIGH, 0, 2.0, 0.0, 0.0};
+  for (int driver = 0; driver < 2; ++driver) {
+    SCOPED_TRACE(driver == 0 ? "approach and retract" : "pick feeds");
+    NSplbfPthPts pth = ZigZag(0.0);
+    const NSplbfPthPts before = pth;
+    std::vector<double> z;
+    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+      for (int i = 0; i < e->numPnt; ++i) z.push_back(e->pntsSP[i].cpntA[2]);
+      z.insert(z.end(), {e->boxAA[2][0], e->boxAA[2][1], e->stPntA[2], e->edPntA[2]});
+    }
+    NSprjfCtTlSet* run = cal_.ctTlSetSP;
+    korvan_test::BmHeldCheck held;  // the work arena lives until the model layer ends
+    held.Note();
+    testing::internal::CaptureStdout();
+    const int st = driver == 0
+                       ? NSprjACApRt(store, 1, &app, &app, nullptr, Target(), &cal_, 0, 0, &pth)
+                       : NSprjACPicFed(store, 1, 1, &pf, Target(), &cal_, 0, 0.0, &pth);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, driver == 0 ? -2 : -5);
+    if (driver == 0) {
+      EXPECT_NE(out.find("NSprjACSetAR Error (-3)in NSprjACApRt\n"), std::string::npos) << out;
+    }
+    EXPECT_EQ(cal_.ctTlSetSP, run);
+    held.Check({NSGLB_PHWRK_UID});
+    EXPECT_EQ(pth.numEltPPts, 3);
+    std::vector<double> after;
+    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+      for (int i = 0; i < e->numPnt; ++i) after.push_back(e->pntsSP[i].cpntA[2]);
+      after.insert(after.end(), {e->boxAA[2][0], e->boxAA[2][1], e->stPntA[2], e->edPntA[2]});
+    }
+    EXPECT_EQ(after, z);
+    EXPECT_EQ(std::memcmp(&pth.boxAA, &before.boxAA, sizeof pth.boxAA), 0);
+    EXPECT_EQ(pth.stPntA[2], before.stPntA[2]);
+    EXPECT_EQ(pth.edPntA[2], before.edPntA[2]);
+    FreePath(&pth);
+  }
+}
+
+// Nothing to do: a path of one element path gets no pick feed, no
+// PICKFEED section means no work at all (not even the tool set-up), and
+// records of type 0 add no approach.
+TEST_F(PathMoves, NothingToDoLeavesThePathAlone) {
+  SetTool(1, 5);
+  Pocket();
+  NSplbfPthPts one = Path({Elt({{5, 8, 2.5}, {25, 8, 2.5}})});
+  const NSprmfPicFed high{NSPRJ_PF_HIGH, 0, 2.0, 0.0, 0.0};
+  const NSprmfPicFed none{NSPRJ_PF_NONE, 0, 0.0, 0.0, 0.0};
+  const NSprmfArPrm off{0, 2, 10, 1, 3, 0, 0, 1, 1};
+  NSprjfCtTlSet* run = cal_.ctTlSetSP;
+  ASSERT_EQ(NSprjACPicFed(kNoStore, 1, 1, &high, Target(), &cal_, 0, 0.0, &one), 0);
+  EXPECT_EQ(one.numEltPPts, 1);
+  EXPECT_EQ(one.eltPPtsSP->nextSP, nullptr);
+  NSplbfPthPts three = ZigZag();
+  const std::int32_t held = korvan_test::BmHeldNow().areas;
+  ASSERT_EQ(NSprjACPicFed(kNoStore, 1, 1, &none, Target(), &cal_, 0, 0.0, &three), 0);
+  ASSERT_EQ(NSprjACApRt(kNoStore, 1, &off, &off, &off, Target(), &cal_, 0, 0, &three), 0);
+  ASSERT_EQ(NSprjACApRt(kNoStore, 1, nullptr, nullptr, nullptr, Target(), &cal_, 0, 0, &three), 0);
+  EXPECT_EQ(three.numEltPPts, 3);
+  EXPECT_EQ(korvan_test::BmHeldNow().areas, held);
+  EXPECT_EQ(cal_.ctTlSetSP, run);
+  FreePath(&one);
+  FreePath(&three);
+}
+
+}  // namespace
