@@ -87,6 +87,10 @@ void MoveScene::AddSurface(const std::vector<Tri>& tris) {
 }
 
 NScmnfTarShp* MoveScene::Target() {
+  // The searches stop at the first surface whose top lies below their
+  // reach: surfaces come highest top first.
+  std::stable_sort(srf_.begin(), srf_.end(),
+                   [](const NScmnfTarSrf& a, const NScmnfTarSrf& b) { return a.box[5] > b.box[5]; });
   grp_ = NScmnfTarGrp{};
   grp_.box[0] = grp_.box[2] = grp_.box[4] = 1e300;
   grp_.box[1] = grp_.box[3] = grp_.box[5] = -1e300;

@@ -6,6 +6,7 @@
 // step fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -235,6 +236,127 @@ TEST_F(PathMoves, NothingToDoLeavesThePathAlone) {
   EXPECT_EQ(cal_.ctTlSetSP, run);
   FreePath(&one);
   FreePath(&three);
+}
+
+// AVOID across a boss: the area height is the lowest at which a box tool
+// over the whole span clears the boss (its top plus the shrunk radius);
+// the element path climbs to it plus acval and comes down again, free.
+TEST_F(PathMoves, AvoidClimbsToTheAreaHeight) {
+  SetTool(1, 5);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 40, -10, 20, 5));
+  AddSurface(BlockMesh(10, 16, -3, 3, 6, 3));
+  NSplbfPthPts pth = Path({Elt({{2, -8, 2.5}, {2, 0, 2.5}}), Elt({{24, 0, 2.5}, {24, -8, 2.5}})});
+  const NSprmfPicFed pf{NSPRJ_PF_AVOID, 0, 1.0, 0.0, 0.0};
+  ASSERT_EQ(NSprjACPicFed(kNoStore, 1, 1, &pf, Target(), &cal_, 0, 0.0, &pth), 0);
+  const NSplbfEltPPts* e = pth.eltPPtsSP->nextSP;
+  ASSERT_EQ(e->movtyp, 5);
+  ASSERT_EQ(e->numPnt, 4);
+  EXPECT_NEAR(e->pntsSP[1].cpntA[2], 6 + 2.49 + 1.0, 1e-6);
+  EXPECT_NEAR(e->pntsSP[2].cpntA[2], 6 + 2.49 + 1.0, 1e-6);
+  EXPECT_EQ(e->fedflg, 2);
+  EXPECT_EQ(CheckFree(pth, {5}), 1);
+  FreePath(&pth);
+}
+
+// A holder (a cylinder of radius 6 from 8 above the tip) would hit the
+// wall on the approach straight along the direction of travel, which the
+// tool alone clears: chkflg 1 takes that approach, chkflg 2 turns away.
+TEST_F(PathMoves, HolderCheckTurnsAwayFromTheWall) {
+  SetTool(1, 5, 12, 20, 8);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 30, -10, 20, 5));
+  AddSurface(BlockMesh(-3, 0, -10, 20, 12, 3));
+  const NSprmfArPrm app{2, 3, 5, 10 * kDeg, 0, 0, 0, 1, 1};
+  const double zl = 5 * std::tan(10 * kDeg);
+  for (int chk : {1, 2}) {
+    SCOPED_TRACE(chk);
+    NSplbfPthPts pth = Path({Elt({{8, 5, 2.5}, {18, 5, 2.5}})});
+    ASSERT_EQ(NSprjACApRt(kNoStore, chk, &app, nullptr, nullptr, Target(), &cal_, 0, 0, &pth), 0);
+    ASSERT_EQ(pth.numEltPPts, 2);
+    const NSplbfEltPPts* a = pth.eltPPtsSP;
+    const double* p0 = a->pntsSP[0].cpntA;
+    const bool straight = std::fabs(p0[0] - 3) < 1e-9 && std::fabs(p0[1] - 5) < 1e-9 &&
+                          std::fabs(p0[2] - 2.5 - zl) < 1e-9;
+    EXPECT_EQ(straight, chk == 1);
+    CheckFree(pth, {1});
+    // The holder against the wall (x from -3 to 0, up to 12), sampled.
+    bool hits = false;
+    for (int i = 0; i + 1 < a->numPnt; ++i) {
+      for (int k = 0; k <= 100; ++k) {
+        const double* u = a->pntsSP[i].cpntA;
+        const double* v = a->pntsSP[i + 1].cpntA;
+        const double x = u[0] + k / 100.0 * (v[0] - u[0]), z = u[2] + k / 100.0 * (v[2] - u[2]);
+        hits = hits || (x - 6 < -0.05 && z - 2.5 + 8 < 12 - 0.05);
+      }
+    }
+    EXPECT_EQ(hits, chk == 1);
+    FreePath(&pth);
+  }
+}
+
+// The touch check of candidates on a floor: the joint with the element
+// path is left out, every other point counts, flags are kept, a batch far
+// above changes nothing, and the fallbacks are not tested.
+TEST_F(PathMoves, TouchCheckOfCandidates) {
+  SetTool(1, 5);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 10, -10, 10, 4));
+  struct Case {
+    const char* name;
+    int side;
+    std::uint8_t kind;
+    std::vector<V3> pts;
+    int want;
+  } cases[] = {
+      {"approach reaching the floor only at its joint", 1, 2, {{0, 0, 50}, {0, 0, 0}}, 0},
+      {"retract leaving from inside the floor", 2, 2, {{0, 0, 0}, {0, 0, 50}}, 0},
+      {"approach through the floor before its joint", 1, 2, {{0, 0, 50}, {0, 0, 1}, {0, 0, 0}}, 1},
+      {"z-only approach at a joint inside the floor", 1, 1, {{0, 0, 1}, {0, 0, 1}}, 1},
+      {"z-only retract at a joint inside the floor", 2, 1, {{0, 0, 1}, {0, 0, 1}}, 1},
+      {"straight approach skimming the floor", 1, 1, {{-8, 0, 2.3}, {0, 0, 2.5}}, 1},
+      {"straight approach above the floor", 1, 1, {{-8, 0, 6}, {0, 0, 2.5}}, 0},
+  };
+  NScmnfTarShp* tar = Target();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSplbfEltPPts cand{}, fb{};
+    std::vector<NSplbfPlyLPnt> pts;
+    for (const V3& p : c.pts) pts.push_back(prjtest::Point(p[0], p[1], p[2]));
+    cand.numPnt = fb.numPnt = static_cast<int>(pts.size());
+    cand.pntsSP = fb.pntsSP = pts.data();
+    NSprjfMvPath mv{};
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const V3& p : c.pts) {
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p[static_cast<std::size_t>(k)]);
+        hi[k] = std::max(hi[k], p[static_cast<std::size_t>(k)]);
+      }
+    }
+    double(*box)[3] = c.side == 1 ? mv.aprbox : mv.retbox;
+    for (int k = 0; k < 3; ++k) {
+      box[0][k] = lo[k];
+      box[1][k] = hi[k];
+    }
+    (c.side == 1 ? mv.iaprflg : mv.oaprflg) = 1;
+    (c.side == 1 ? mv.aprkind : mv.retkind) = c.kind;
+    (c.side == 1 ? mv.napr : mv.nret) = 1;
+    (c.side == 1 ? mv.aprSP : mv.retSP) = &cand;
+    (c.side == 1 ? mv.Si : mv.So) = &fb;
+    const std::vector<NSplbfPlyLPnt> given = pts;
+    ASSERT_EQ(NSprjMovSfTch(tar, &cal_, lo, hi, 1, &mv), 0);
+    EXPECT_EQ(cand.cntflg, c.want);
+    EXPECT_EQ(fb.cntflg, 0);
+    EXPECT_EQ(std::memcmp(pts.data(), given.data(), pts.size() * sizeof pts[0]), 0);
+    ASSERT_EQ(NSprjMovSfTch(tar, &cal_, lo, hi, 1, &mv), 0);  // again: the same
+    EXPECT_EQ(cand.cntflg, c.want);
+    // The same candidate lifted far above every surface: nothing touches.
+    cand.cntflg = 0;
+    for (NSplbfPlyLPnt& p : pts) p.cpntA[2] += 100;
+    box[0][2] += 100;
+    box[1][2] += 100;
+    lo[2] += 100;
+    hi[2] += 100;
+    ASSERT_EQ(NSprjMovSfTch(tar, &cal_, lo, hi, 1, &mv), 0);
+    EXPECT_EQ(cand.cntflg, 0);
+  }
 }
 
 }  // namespace
