@@ -85,25 +85,7 @@ int NewMove(int movtyp, const NSplbfEltPPts* c, const NSplbfEltPPts* cur, bool z
       other[2] = up;
     }
   }
-  const NSplbfPlyLPnt& f = cur->pntsSP[0];
-  for (int i = 0; i < m; ++i) {
-    NSplbfPlyLPnt& q = p[i];
-    q.figId = 0;
-    q.shapetyp = f.shapetyp;
-    q.ccvflg = f.ccvflg;
-    q.negflg = f.negflg;
-    q.fltflg = f.fltflg;
-    q.invflg = f.invflg;
-    q.arcdir = f.arcdir;
-    q.figtyp = 1;
-    q.movtyp = static_cast<std::uint8_t>(movtyp);
-    q.cutflg = 0;
-    for (int k = 0; k < 3; ++k) q.extflgA[k] = f.extflgA[k];
-    q.extflgA[3] = 0;
-    q.extflgA[4] = 1;  // feed move
-    q.extflgA[5] = q.extflgA[6] = 0;
-    q.auxflg = f.auxflg;
-  }
+  for (int i = 0; i < m; ++i) NSprjMvPntFlg(&p[i], cur->pntsSP[0], movtyp, 1);  // feed move
   E->numPnt = m;
   E->pntsSP = p;
   E->reladr = cur->reladr;

@@ -124,6 +124,24 @@ void NSprjMvRec(int movtyp, int n, NSplbfPlyLPnt* pts, NSplbfEltPPts* rec) {
   std::memcpy(rec->edPntA, pe, sizeof rec->edPntA);
 }
 
+void NSprjMvPntFlg(NSplbfPlyLPnt* q, const NSplbfPlyLPnt& f, int movtyp, std::uint8_t feed) {
+  q->figId = 0;
+  q->shapetyp = f.shapetyp;
+  q->ccvflg = f.ccvflg;
+  q->negflg = f.negflg;
+  q->fltflg = f.fltflg;
+  q->invflg = f.invflg;
+  q->arcdir = f.arcdir;
+  q->figtyp = 1;
+  q->movtyp = static_cast<std::uint8_t>(movtyp);
+  q->cutflg = 0;
+  for (int k = 0; k < 3; ++k) q->extflgA[k] = f.extflgA[k];
+  q->extflgA[3] = 0;
+  q->extflgA[4] = feed;
+  q->extflgA[5] = q->extflgA[6] = 0;
+  q->auxflg = f.auxflg;
+}
+
 int NSprjMvRev(int n, NSplbfPlyLPnt** pts, std::int32_t uid) {
   NSplbfPlyLPnt* r = NewPoints(n, uid);
   if (r == nullptr) return -1;

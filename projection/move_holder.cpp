@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
-
 // Part box: x min, x max, y min, y max, z min of a holder part relative to
 // the tool tip.
 struct PartBox {
@@ -61,15 +59,10 @@ bool SurfaceNear(void* ctx, const NScmnfTarSrf* srf) {
 
 int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
   const Ctx& x = *static_cast<const Ctx*>(ctx);
-  int ngrp = 0;
-  int cnt[kMaxGrp];
-  double gbox[kMaxGrp][6];
-  double gpln[kMaxGrp][4];
-  double pln[4];
-  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
+  NSprjfChkGrp G;
+  NSprjChkGrp(ph, &G);
   const double D = x.cal->dist;
-  double cbox[6];
-  for (int k = 0; k < 6; ++k) cbox[k] = ph->box[k];
+  double* cbox = G.cbox;
   auto widen = [D](double* b) {
     b[0] -= D;
     b[1] += D;
@@ -77,7 +70,7 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
     b[3] += D;
   };
   widen(cbox);
-  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   int chk[50];
   const int nset = set->numTlup + set->numHld + set->numAtc + set->numKui;
   for (int k = 0; k < 50; ++k) chk[k] = k < nset ? 1 : 0;
@@ -85,9 +78,9 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
     NSplbfPlyLPnt* p = &x.pntA[i];
     if (FirstMeeting(x, p->cpntA, cbox, cbox[5]) < 0) continue;
     std::int32_t first = 0;
-    for (int g = 0; g < ngrp; first += cnt[g], ++g) {
-      if (FirstMeeting(x, p->cpntA, gbox[g], gbox[g][5]) < 0) continue;
-      const Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+    for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
+      if (FirstMeeting(x, p->cpntA, G.gbox[g], G.gbox[g][5]) < 0) continue;
+      const Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
       p->cpntA[2] -= x.tdwn;
       const int st = NSprjHdPtSfT(p, &run, set, chk, x.tolA);
       p->cpntA[2] += x.tdwn;

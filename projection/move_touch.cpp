@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
-
 struct Ctx {
   NSkvnfCalCnd* cal;
   const double* bmin;
@@ -49,20 +47,15 @@ int Points(const Ctx& x, std::uint8_t kind, const NSplbfEltPPts* c, int* np,
 
 int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set) {
   const Ctx& x = *static_cast<const Ctx*>(ctx);
-  int ngrp = 0;
-  int cnt[kMaxGrp];
-  double gbox[kMaxGrp][6];
-  double gpln[kMaxGrp][4];
-  double pln[4];
-  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
+  NSprjfChkGrp G;
+  NSprjChkGrp(ph, &G);
   const double zc = x.bmin[2] + x.sp.a;
   const double corners[4][2] = {
       {x.bmin[0], x.bmin[1]}, {x.bmin[0], x.bmax[1]}, {x.bmax[0], x.bmin[1]}, {x.bmax[0], x.bmax[1]}};
   bool any = false;
-  for (const auto& k : corners) any = any || NSprjSphPln(pln, pln[3], k[0], k[1], zc, x.sp.b);
+  for (const auto& k : corners) any = any || NSprjSphPln(G.pln, G.pln[3], k[0], k[1], zc, x.sp.b);
   if (!any) return 0;
-  double cbox[6];
-  std::copy(ph->box, ph->box + 6, cbox);
+  double* cbox = G.cbox;
   auto widen = [&x](double* b) {
     b[0] -= x.m;
     b[1] += x.m;
@@ -71,7 +64,7 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set
     b[5] += x.zm;
   };
   widen(cbox);
-  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   const double D = x.cal->dist;
   for (int side = 1; side <= 2; ++side) {
     for (int e = 0; e < x.n; ++e) {
@@ -97,15 +90,15 @@ int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set
         const int from = side == 1 ? 0 : 1, to = side == 1 ? np - 1 : np;
         for (int i = from; i < to && st == 0 && c->cntflg == 0; ++i) {
           const double* C = pts[i].cpntA;
-          if (!NSprjSphPln(pln, pln[3], C[0], C[1], C[2] + x.sp.a, x.sp.b)) continue;
+          if (!NSprjSphPln(G.pln, G.pln[3], C[0], C[1], C[2] + x.sp.a, x.sp.b)) continue;
           std::int32_t first = 0;
-          for (int g = 0; g < ngrp; first += cnt[g], ++g) {
-            const double* gb = gbox[g];
+          for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
+            const double* gb = G.gbox[g];
             if (C[0] < gb[0] || C[0] > gb[1] || C[1] < gb[2] || C[1] > gb[3] ||
-                gb[5] < C[2] - x.m || !NSprjSphPln(gpln[g], gpln[g][3], C[0], C[1], C[2] + x.sp.a, x.sp.b)) {
+                gb[5] < C[2] - x.m || !NSprjSphPln(G.gpln[g], G.gpln[g][3], C[0], C[1], C[2] + x.sp.a, x.sp.b)) {
               continue;
             }
-            Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+            Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
             const int t = NSprjMPtSfTch(&pts[i], srf->srfId, &run, set->tltyp, set->calToolSP,
                                         x.cal, x.cal->tol, &D);
             if (t < 0) {

@@ -298,25 +298,7 @@ int NSprjACSetPF(const int* iofA, int npfinfo, const NSprmfPicFed* picfedSP, NSk
     }
     if (st == 0) {
       const KindBytes kb = Bytes(f.pftype);
-      const NSplbfPlyLPnt& f0 = e->pntsSP[0];
-      for (int i = 0; i < np; ++i) {
-        NSplbfPlyLPnt& q = p[i];
-        q.figId = 0;
-        q.shapetyp = f0.shapetyp;
-        q.ccvflg = f0.ccvflg;
-        q.negflg = f0.negflg;
-        q.fltflg = f0.fltflg;
-        q.invflg = f0.invflg;
-        q.arcdir = f0.arcdir;
-        for (int c = 0; c < 3; ++c) q.extflgA[c] = f0.extflgA[c];
-        q.auxflg = f0.auxflg;
-        q.figtyp = 1;
-        q.movtyp = 4;
-        q.cutflg = 0;
-        q.extflgA[3] = 0;
-        q.extflgA[4] = kb.fedPnt;
-        q.extflgA[5] = q.extflgA[6] = 0;
-      }
+      for (int i = 0; i < np; ++i) NSprjMvPntFlg(&p[i], e->pntsSP[0], 4, kb.fedPnt);
       E->numPnt = np;
       E->pntsSP = p;
       E->reladr = e->reladr;

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::int32_t kUid = 76631;
-constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
-
 bool Within(const double* b, const double* C) {
   return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
 }
@@ -35,14 +33,9 @@ struct Ctx {
 };
 
 int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
-  int ngrp = 0;
-  int cnt[kMaxGrp];
-  double gbox[kMaxGrp][6];
-  double gpln[kMaxGrp][4];
-  double pln[4];
-  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
-  double cbox[6];
-  for (int k = 0; k < 6; ++k) cbox[k] = ph->box[k];
+  NSprjfChkGrp G;
+  NSprjChkGrp(ph, &G);
+  double* cbox = G.cbox;
   auto widen = [&](double* b) {
     b[0] -= c.mx;
     b[1] += c.mx;
@@ -50,7 +43,7 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
     b[3] += c.my;
   };
   widen(cbox);
-  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   const int ntool = set->numTlup + set->numHld + set->numAtc + set->numKui;
   int chk[50];
   for (int i = 0; i < ntool && i < 50; ++i) chk[i] = 1;
@@ -58,9 +51,9 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
     NSplbfPlyLPnt* p = &c.pntA[i];
     if (!Within(cbox, p->cpntA)) continue;
     std::int32_t first = 0;
-    for (int g = 0; g < ngrp; first += cnt[g], ++g) {
-      if (!Within(gbox[g], p->cpntA)) continue;
-      const Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+    for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
+      if (!Within(G.gbox[g], p->cpntA)) continue;
+      const Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
       if (NSprjHdPtSfT(p, &run, set, chk, c.tolA) < 0) return -8;
     }
   }

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "model/nsglb.h"
+
 struct NSglbfPhLin;
 struct NSprjfCalTool;
 struct NSkvnfCalCnd;
-struct Plyhedron2;
 
 // The tool tip height *tipP at which the tool of type tltyp, lowered along
 // z over (x, y), first touches the line or one of its ends, and the touch
@@ -82,6 +83,20 @@ void NSprjWmDrop(NSprjfWrkMsh* w);
 
 struct NScmnfTarShp;
 
+// The patch groups of a chunk (runs of consecutive patches with their
+// boxes and planes, and the plane of the whole chunk) and a copy of the
+// chunk's box, for the caller to widen.
+constexpr int NSPRJ_MAXGRP = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
+struct NSprjfChkGrp {
+  int ngrp;
+  int cnt[NSPRJ_MAXGRP];
+  double gbox[NSPRJ_MAXGRP][6];
+  double gpln[NSPRJ_MAXGRP][4];
+  double pln[4];
+  double cbox[6];
+};
+void NSprjChkGrp(Plyhedron2* ph, NSprjfChkGrp* g);
+
 // One walk of the target shape for a touch search: the surfaces in reach
 // and, of each, the chunks of its work mesh in reach.
 struct NSprjfWmWalk {
@@ -134,4 +149,10 @@ const double* NSprjEltEnd(const NSplbfEltPPts* e);
 // Unit vector of b - a into u; a difference shorter than 1e-14 is left as
 // it is.
 void NSprjUnitDiff(const double* a, const double* b, double* u);
+// Flags of a new move point q: figure id 0; the shape, concave, negative
+// angle, flat, invalid-interval and arc-direction bytes, the three flag
+// bytes after the cut flag and the last flag byte copied from f (the first
+// point of the element path it joins); figure class 1, motion type movtyp,
+// cut flag 0, then the flag bytes 0, feed, 0, 0.
+void NSprjMvPntFlg(NSplbfPlyLPnt* q, const NSplbfPlyLPnt& f, int movtyp, std::uint8_t feed);
 double NSprjDist3(const double* a, const double* b);

@@ -226,3 +226,9 @@ int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSp
   }
   return 0;
 }
+
+void NSprjChkGrp(Plyhedron2* ph, NSprjfChkGrp* g) {
+  g->ngrp = 0;
+  NSglbPhGrpFac(ph, 0.0, &g->ngrp, g->cnt, g->gbox, g->pln, g->gpln);
+  for (int k = 0; k < 6; ++k) g->cbox[k] = ph->box[k];
+}
