@@ -2,12 +2,16 @@
 // written through the entity store itself.
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "common/nscmn.h"
 
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
@@ -73,4 +77,52 @@ inline NMdlDat* BenchWavyTile(int n, int i0, int i1, int j0, int j1, double* box
     }
   }
   return m;
+}
+
+// A target shape of one group of surfaces.
+struct BenchTarget {
+  std::vector<NScmnfTarSrf> srf;
+  NScmnfTarGrp grp{};
+  NScmnfTarShp shp{};
+};
+
+// Parks the wavy surface of an n x n grid in tiles of at most tile x tile
+// cells as the patches of the planes from id first on, and makes the target
+// shape of them. false when a step fails.
+inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t) {
+  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+  Plyhedron2 ph{0, pch.data(), {}};
+  std::int32_t id = first;
+  t->srf.clear();
+  for (int j0 = 0; j0 < n; j0 += tile) {
+    for (int i0 = 0; i0 < n; i0 += tile) {
+      NScmnfTarSrf s{};
+      NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + tile), j0, std::min(n, j0 + tile), s.box);
+      int idx = 0;
+      NSglbPhWrkGet(0, nullptr);
+      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
+                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
+      std::free(m);
+      if (!ok) return false;
+      s.srfId = id++;
+      s.vldFlg = 1;
+      t->srf.push_back(s);
+    }
+  }
+  NScmnfTarGrp& g = t->grp;
+  for (int c = 0; c < 3; ++c) {
+    g.box[2 * c] = DBL_MAX;
+    g.box[2 * c + 1] = -DBL_MAX;
+  }
+  for (const NScmnfTarSrf& s : t->srf) {
+    for (int c = 0; c < 3; ++c) {
+      g.box[2 * c] = std::fmin(g.box[2 * c], s.box[2 * c]);
+      g.box[2 * c + 1] = std::fmax(g.box[2 * c + 1], s.box[2 * c + 1]);
+    }
+  }
+  g.numSrfInf = static_cast<std::int32_t>(t->srf.size());
+  g.srfSP = t->srf.data();
+  t->shp.numGrpSrf = 1;
+  t->shp.grpSP = &t->grp;
+  return true;
 }

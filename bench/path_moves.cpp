@@ -42,9 +42,7 @@ constexpr int kPts = 21;
 std::int32_t g_first = 0;
 
 struct Scene {
-  std::vector<NScmnfTarSrf> srf;
-  NScmnfTarGrp grp{};
-  NScmnfTarShp shp{};
+  BenchTarget tgt;
   NSglbMdlTol tol{};
   NSatrTool tool{};
   NSprmfTool ts{};
@@ -53,38 +51,7 @@ struct Scene {
 };
 
 bool Build(Scene* s) {
-  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
-  Plyhedron2 ph{0, pch.data(), {}};
-  std::int32_t id = g_first;
-  for (int j0 = 0; j0 < kGrid; j0 += kTile) {
-    for (int i0 = 0; i0 < kGrid; i0 += kTile) {
-      NScmnfTarSrf srf{};
-      NMdlDat* m = BenchWavyTile(kGrid, i0, std::min(kGrid, i0 + kTile), j0, std::min(kGrid, j0 + kTile), srf.box);
-      int idx = 0;
-      NSglbPhWrkGet(0, nullptr);
-      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
-                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
-      std::free(m);
-      if (!ok) return false;
-      srf.srfId = id++;
-      srf.vldFlg = 1;
-      s->srf.push_back(srf);
-    }
-  }
-  for (int c = 0; c < 3; ++c) {
-    s->grp.box[2 * c] = DBL_MAX;
-    s->grp.box[2 * c + 1] = -DBL_MAX;
-  }
-  for (const NScmnfTarSrf& f : s->srf) {
-    for (int c = 0; c < 3; ++c) {
-      s->grp.box[2 * c] = std::fmin(s->grp.box[2 * c], f.box[2 * c]);
-      s->grp.box[2 * c + 1] = std::fmax(s->grp.box[2 * c + 1], f.box[2 * c + 1]);
-    }
-  }
-  s->grp.numSrfInf = static_cast<std::int32_t>(s->srf.size());
-  s->grp.srfSP = s->srf.data();
-  s->shp.numGrpSrf = 1;
-  s->shp.grpSP = &s->grp;
+  if (!BenchParkWavy(kGrid, kTile, g_first, &s->tgt)) return false;
   s->tol.chktol = 0.01;
   s->tool.tltyp = NSPRJ_BALL;
   s->tool.diamet = 6;
@@ -109,7 +76,7 @@ bool Build(Scene* s) {
       p.cpntA[1] = 5.0 + 0.45 * k;
     }
   }
-  return NSprjPlyLPnt(&s->shp, &cal, 1, kPaths * kPts, s->dropped.data()) == 0;
+  return NSprjPlyLPnt(&s->tgt.shp, &cal, 1, kPaths * kPts, s->dropped.data()) == 0;
 }
 
 // A fresh tool path of the dropped lines (records and points from the
@@ -189,7 +156,7 @@ void BM_ApproachRetract(benchmark::State& state) {
     state.PauseTiming();
     NSplbfPthPts pth = MakePath(*g_scene);
     state.ResumeTiming();
-    const int st = NSprjACApRt(kNoStore, 1, &kLine, &kLine, nullptr, &g_scene->shp, &g_scene->cal,
+    const int st = NSprjACApRt(kNoStore, 1, &kLine, &kLine, nullptr, &g_scene->tgt.shp, &g_scene->cal,
                                0, 0, &pth);
     state.PauseTiming();
     if (st != 0 || pth.numEltPPts != 3 * kPaths) {
@@ -215,7 +182,7 @@ void BM_PickFeeds(benchmark::State& state) {
     state.PauseTiming();
     NSplbfPthPts pth = MakePath(*g_scene);
     state.ResumeTiming();
-    const int st = NSprjACPicFed(kNoStore, 1, 1, &high, &g_scene->shp, &g_scene->cal, 0, 0.0, &pth);
+    const int st = NSprjACPicFed(kNoStore, 1, 1, &high, &g_scene->tgt.shp, &g_scene->cal, 0, 0.0, &pth);
     state.PauseTiming();
     if (st != 0 || pth.numEltPPts != 2 * kPaths - 1) {
       state.SkipWithError("pick feeds failed");

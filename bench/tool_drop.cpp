@@ -37,49 +37,11 @@ std::int32_t g_first = 0;
 int MakeModel(const std::string& file) { return BenchPlaneModel(file, kMaxSurfaces, &g_first); }
 
 // The target shape of an n x n grid in tiles, each parked as patches.
-struct Target {
-  std::vector<NScmnfTarSrf> srf;
-  NScmnfTarGrp grp{};
-  NScmnfTarShp shp{};
-};
+using Target = BenchTarget;
 
 bool Park(int n, Target* t) {
   NSapiFilInt();  // forget the meshes of the last size
-  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
-  Plyhedron2 ph{0, pch.data(), {}};
-  std::int32_t id = g_first;
-  t->srf.clear();
-  for (int j0 = 0; j0 < n; j0 += kTile) {
-    for (int i0 = 0; i0 < n; i0 += kTile) {
-      NScmnfTarSrf s{};
-      NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + kTile), j0, std::min(n, j0 + kTile), s.box);
-      int idx = 0;
-      NSglbPhWrkGet(0, nullptr);
-      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
-                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
-      std::free(m);
-      if (!ok) return false;
-      s.srfId = id++;
-      s.vldFlg = 1;
-      t->srf.push_back(s);
-    }
-  }
-  NScmnfTarGrp& g = t->grp;
-  for (int c = 0; c < 3; ++c) {
-    g.box[2 * c] = DBL_MAX;
-    g.box[2 * c + 1] = -DBL_MAX;
-  }
-  for (const NScmnfTarSrf& s : t->srf) {
-    for (int c = 0; c < 3; ++c) {
-      g.box[2 * c] = std::fmin(g.box[2 * c], s.box[2 * c]);
-      g.box[2 * c + 1] = std::fmax(g.box[2 * c + 1], s.box[2 * c + 1]);
-    }
-  }
-  g.numSrfInf = static_cast<std::int32_t>(t->srf.size());
-  g.srfSP = t->srf.data();
-  t->shp.numGrpSrf = 1;
-  t->shp.grpSP = &t->grp;
-  return true;
+  return BenchParkWavy(n, kTile, g_first, t);
 }
 
 void BM_ToolDrop(benchmark::State& state) {

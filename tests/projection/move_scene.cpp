@@ -1,19 +1,12 @@
 #include "tests/projection/move_scene.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "base/bf.h"
 #include "base/bm.h"
-#include "entity/nsapi.h"
 #include "projection/prj_internal.h"
-#include "tests/support/bf_cleanup.h"
-#include "tests/support/example_case.h"
-#include "tests/support/figure_writer.h"
-#include "tests/support/test_dirs.h"
+#include "tests/projection/prj_fixture.h"
 
 namespace movetest {
 
@@ -36,26 +29,8 @@ std::vector<Tri> BlockMesh(double x0, double x1, double y0, double y1, double h,
 }
 
 void MoveScene::SetUp() {
-  setenv("FIGUREPAGE", "pagefile", 1);
-  ASSERT_EQ(BmInit(4096), 0);
-  held_.Note();
-  ASSERT_EQ(Bfini(), 0);
-  ASSERT_EQ(NSapiInit(), 0);
-  ASSERT_EQ(NSglbInt(), 0);
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  for (int i = 0; i < 8; ++i) {
-    m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
-  }
-  korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-  ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-  tol_.chktol = 0.01;
-  cal_.mdlTolSP = &tol_;
-  cal_.dist = 0.01;
-  cal_.dist2 = 0.0001;
-  cal_.tol = 0.01;
-  cal_.ang = 0.01;
-  cal_.pinRRatio = 1.0;
+  prjtest::StartStore(&held_, 8, &fd_);
+  prjtest::TestTols(&cal_, &tol_);
   ts_.toolSP = &tool_;
   cal_.toolSetSP = &ts_;
   srf_.reserve(8);
@@ -64,13 +39,7 @@ void MoveScene::SetUp() {
 void MoveScene::TearDown() {
   NSprjFreeTlSet(cal_.ctTlSetSP);
   NSprjFreeTlSet(cal_.itfTlSetSP);
-  NSglbTrm();
-  EXPECT_EQ(NSapiTerm(), 0);
-  korvan_test::CloseBfHandles();
-  Bftrm();
-  held_.Check();
-  BmTerm();
-  unsetenv("FIGUREPAGE");
+  prjtest::EndStore(&held_);
 }
 
 void MoveScene::AddSurface(const std::vector<Tri>& tris) {
@@ -177,17 +146,7 @@ NSplbfPthPts MoveScene::Path(const std::vector<NSplbfEltPPts*>& elts) {
   return pth;
 }
 
-void MoveScene::FreePath(NSplbfPthPts* pth) {
-  NSplbfEltPPts* e = pth->eltPPtsSP;
-  while (e != nullptr) {
-    NSplbfEltPPts* next = e->nextSP;
-    if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
-    BmFreeArea(e);
-    e = next;
-  }
-  pth->eltPPtsSP = nullptr;
-  pth->numEltPPts = 0;
-}
+void MoveScene::FreePath(NSplbfPthPts* pth) { prjtest::FreeChain(pth); }
 
 double MoveScene::MaxLift(const NSplbfPlyLPnt* pts, int n, double step, double bound) const {
   double worst = -1e300;

@@ -27,29 +27,16 @@ constexpr double kDeg = M_PI / 180;
 const double kTolA[2] = {0.01, 0.01};
 const int kNoStore[3] = {0, 0, 0};
 
-class MoveSetting : public prjtest::PrjTest {
+class MoveSetting : public prjtest::BallTest {
  protected:
   void SetUp() override {
-    prjtest::PrjTest::SetUp();
-    shape_ = prjtest::Shape({1, 2.5});
-    set_.tltyp = 1;
-    set_.calToolSP = &shape_;
-    cal_.ctTlSetSP = &set_;
-    cal_.itfTlSetSP = &set_;
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
+    prjtest::BallTest::SetUp();
+    SetBall(2.5);
   }
   void TearDown() override {
     for (NSprjfMvPath& m : mv_) FreeMv(&m);
-    for (NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr;) {
-      NSplbfEltPPts* next = e->nextSP;
-      if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = next;
-    }
-    pth_ = NSplbfPthPts{};
-    prjtest::PrjTest::TearDown();
+    prjtest::FreeChain(&pth_);
+    prjtest::BallTest::TearDown();
   }
   static void FreeMv(NSprjfMvPath* m) {
     for (int s = 0; s < 2; ++s) {
@@ -123,9 +110,6 @@ class MoveSetting : public prjtest::PrjTest {
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(e->pntsSP[i].cpntA[k], want[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], 1e-9) << i << "," << k;
     }
   }
-  NSprjfCalTool shape_{};
-  NSprjfCtTlSet set_{};
-  NSkvnfCalCnd cal_{};
   NSplbfPthPts pth_{};
   std::vector<NSprjfMvPath> mv_;
 };

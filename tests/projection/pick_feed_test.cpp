@@ -21,31 +21,18 @@ namespace {
 using P3 = std::array<double, 3>;
 const int kNoStore[3] = {0, 0, 0};
 
-class PickFeed : public prjtest::PrjTest {
+class PickFeed : public prjtest::BallTest {
  protected:
   void SetUp() override {
-    prjtest::PrjTest::SetUp();
-    shape_ = prjtest::Shape({1, 5});
-    set_.tltyp = 1;
-    set_.calToolSP = &shape_;
-    cal_.ctTlSetSP = &set_;
-    cal_.itfTlSetSP = &set_;
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
+    prjtest::BallTest::SetUp();
+    SetBall(5);
   }
   void TearDown() override {
     FreeAll();
-    prjtest::PrjTest::TearDown();
+    prjtest::BallTest::TearDown();
   }
   void FreeAll() {
-    for (NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr;) {
-      NSplbfEltPPts* next = e->nextSP;
-      if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = next;
-    }
-    pth_ = NSplbfPthPts{};
+    prjtest::FreeChain(&pth_);
     for (int k = 0; k < npf_; ++k) {
       if (pf_[k].wplySP != nullptr) BmFreeArea(pf_[k].wplySP);
     }
@@ -80,9 +67,6 @@ class PickFeed : public prjtest::PrjTest {
     for (int i = 0; i < n; ++i) v.push_back({p[i].cpntA[0], p[i].cpntA[1], p[i].cpntA[2]});
     return v;
   }
-  NSprjfCalTool shape_{};
-  NSprjfCtTlSet set_{};
-  NSkvnfCalCnd cal_{};
   NSplbfPthPts pth_{};
   NSprjfPfPath* pf_ = nullptr;
   int npf_ = 0;

@@ -28,24 +28,8 @@ using tooldrop::Tri;
 class PickFeedHolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    ASSERT_EQ(Bfini(), 0);
-    ASSERT_EQ(NSapiInit(), 0);
-    ASSERT_EQ(NSglbInt(), 0);
-    korvan_test::FigModel m;
-    m.ctime = "2026/01/05-09:00:00";
-    m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), 1));
-    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    tol_.chktol = 0.01;
-    cal_.mdlTolSP = &tol_;
-    cal_.dist = 0.01;
-    cal_.dist2 = 0.0001;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
-    cal_.pinRRatio = 1.0;
+    prjtest::StartStore(&held_, 1, &fd_);
+    prjtest::TestTols(&cal_, &tol_);
     // A ball tool of radius 2.5 with a cylinder of radius 6 above it.
     shape_ = prjtest::Shape({1, 2.5});
     const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
@@ -60,15 +44,7 @@ class PickFeedHolder : public ::testing::Test {
     cal_.ctTlSetSP = &ct_;
     cal_.itfTlSetSP = &itf_;
   }
-  void TearDown() override {
-    NSglbTrm();
-    EXPECT_EQ(NSapiTerm(), 0);
-    korvan_test::CloseBfHandles();
-    Bftrm();
-    held_.Check();
-    BmTerm();
-    unsetenv("FIGUREPAGE");
-  }
+  void TearDown() override { prjtest::EndStore(&held_); }
   korvan_test::BmHeldCheck held_;
   std::int32_t fd_ = 0;
   NSglbMdlTol tol_{};
