@@ -55,6 +55,9 @@ class PathMoves : public movetest::MoveScene {
     }
     return checked;
   }
+  static void ExpectNear3(const double* p, const V3& q) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], q[static_cast<std::size_t>(k)], 1e-9) << k;
+  }
   static std::vector<int> Kinds(const NSplbfPthPts& pth) {
     std::vector<int> v;
     for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) v.push_back(e->movtyp);
@@ -357,6 +360,46 @@ TEST_F(PathMoves, TouchCheckOfCandidates) {
     ASSERT_EQ(NSprjMovSfTch(tar, &cal_, lo, hi, 1, &mv), 0);
     EXPECT_EQ(cand.cntflg, 0);
   }
+}
+
+// A closed contour in the pocket: the contour record gives it a quarter-arc
+// approach and retract, each raised by the record's z-up, free of the
+// model; the area records alone leave a contour path as it is.
+TEST_F(PathMoves, ContourPathMoves) {
+  SetTool(1, 5);
+  Pocket();
+  const std::vector<V3> loop = {{8, 8, 2.5}, {22, 8, 2.5}, {22, 22, 2.5}, {8, 22, 2.5}, {8, 8, 2.5}};
+  const NSprmfArPrm area{2, 2, 10, 45 * kDeg, 3, 0, 0, 1, 1};
+  const NSprmfArPrm cnt{1, 2, 2, 0, 1, 0, 1, 1, 1};
+  NSplbfPthPts pth = Path({Elt(loop, 1)});
+  pth.eltPPtsSP->opnflg = 1;
+  ASSERT_EQ(NSprjACApRt(kNoStore, 1, &area, &area, nullptr, Target(), &cal_, 0, 0, &pth), 0);
+  EXPECT_EQ(pth.numEltPPts, 1);
+  ASSERT_EQ(NSprjACApRt(kNoStore, 1, nullptr, nullptr, &cnt, Target(), &cal_, 0, 0, &pth), 0);
+  EXPECT_EQ(Kinds(pth), (std::vector<int>{1, 3, 2}));
+  const NSplbfEltPPts* a = pth.eltPPtsSP;
+  const NSplbfEltPPts* r = a->nextSP->nextSP;
+  // Quarter arcs of radius 2 at the loop's start (16 points: TOLERANCE
+  // 0.01 of the shrunk tool's moves), each with its raised end point.
+  ASSERT_EQ(a->numPnt, 17);
+  ASSERT_EQ(r->numPnt, 17);
+  EXPECT_NEAR(a->pntsSP[0].cpntA[2] - a->pntsSP[1].cpntA[2], 1, 1e-12);
+  EXPECT_NEAR(r->pntsSP[16].cpntA[2] - r->pntsSP[15].cpntA[2], 1, 1e-12);
+  for (const NSplbfEltPPts* m : {a, r}) {
+    for (int i = 0; i < m->numPnt; ++i) {
+      const double* q = m->pntsSP[i].cpntA;
+      if (m == a ? i == 0 : i == m->numPnt - 1) continue;  // the raised point
+      EXPECT_NEAR(q[2], 2.5, 1e-12);
+      // On the circle of radius 2 whose centre lies left of the loop's
+      // start (8, 10) or end direction (10, 8).
+      const double cx = m == a ? 8 : 10, cy = m == a ? 10 : 8;
+      EXPECT_NEAR(std::hypot(q[0] - cx, q[1] - cy), 2, 1e-9) << i;
+    }
+  }
+  ExpectNear3(a->pntsSP[16].cpntA, {8, 8, 2.5});
+  ExpectNear3(r->pntsSP[0].cpntA, {8, 8, 2.5});
+  EXPECT_EQ(CheckFree(pth, {1, 2}), 2);
+  FreePath(&pth);
 }
 
 }  // namespace
