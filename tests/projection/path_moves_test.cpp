@@ -402,4 +402,31 @@ TEST_F(PathMoves, ContourPathMoves) {
   FreePath(&pth);
 }
 
+// The pick feed along a wall: the tool clears it, the holder (a cylinder of
+// radius 6 from 8 above the tip) does not. chkflg 1 keeps the straight
+// move; chkflg 2 lifts it until the holder's bottom clears the wall's top
+// (tip 12 - 7.99, the holder riding 0.01 lower on the shrunk tool, centre
+// 2.49 above the tip) and climbs acval above that.
+TEST_F(PathMoves, PickFeedHolderCheck) {
+  SetTool(1, 5, 12, 20, 8);
+  AddSurface(tooldrop::PlaneMesh(0, 0, 0, -10, 30, -10, 20, 5));
+  AddSurface(BlockMesh(-3, 0, -10, 20, 12, 3));
+  const NSprmfPicFed pf{NSPRJ_PF_HIGH, 0, 1.0, 0.0, 0.0};
+  for (int chk : {1, 2}) {
+    SCOPED_TRACE(chk);
+    NSplbfPthPts pth = Path({Elt({{10, -5, 2.5}, {3, 0, 2.5}}), Elt({{3, 10, 2.5}, {10, 15, 2.5}})});
+    ASSERT_EQ(NSprjACPicFed(kNoStore, chk, 1, &pf, Target(), &cal_, 0, 0.0, &pth), 0);
+    const NSplbfEltPPts* e = pth.eltPPtsSP->nextSP;
+    ASSERT_EQ(e->movtyp, 4);
+    if (chk == 1) {
+      EXPECT_EQ(e->numPnt, 2);
+    } else {
+      ASSERT_EQ(e->numPnt, 4);
+      EXPECT_NEAR(e->pntsSP[1].cpntA[2], 12 - 7.99 + 2.49 + 1.0, 1e-6);
+    }
+    CheckFree(pth, {4});
+    FreePath(&pth);
+  }
+}
+
 }  // namespace
