@@ -2,12 +2,20 @@
 // written through the entity store itself.
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "common/nscmn.h"
 
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "model/nsglb.h"
 
 // Writes count unit planes into file and opens it for reading; *first is
 // the id of the first plane. 0, or -1 when the store refuses a step.
@@ -30,4 +38,91 @@ inline int BenchPlaneModel(const std::string& file, std::int32_t count, std::int
   }
   *first = NSapiMkId(fd, 1);
   return 0;
+}
+
+inline double BenchWavyHeight(double x, double y) { return 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0); }
+
+// The mesh of cells [i0, i1) x [j0, j1) of an n x n grid over [0, 100]^2
+// of the wavy surface (C library heap), and its box.
+inline NMdlDat* BenchWavyTile(int n, int i0, int i1, int j0, int j1, double* box) {
+  const int nu = i1 - i0, nv = j1 - j0;
+  const std::size_t nvtx = static_cast<std::size_t>((nu + 1) * (nv + 1));
+  const std::size_t nfac = static_cast<std::size_t>(2 * nu * nv);
+  auto* m = static_cast<NMdlDat*>(std::calloc(1, sizeof(NMdlDat) + 16 * nfac + 48 * nvtx));
+  m->type = 1;
+  m->facnum = static_cast<std::int32_t>(nfac);
+  m->vtxnum = static_cast<std::int32_t>(nvtx);
+  NSglbLayMdl(m, false);
+  NVtxDat* vtx = NMdlVtxA(m);
+  NFacDat* fac = NMdlFacA(m);
+  const double h = 100.0 / n;
+  box[0] = box[2] = box[4] = DBL_MAX;
+  box[1] = box[3] = box[5] = -DBL_MAX;
+  for (int j = 0, k = 0; j <= nv; ++j) {
+    for (int i = 0; i <= nu; ++i, ++k) {
+      const double x = (i0 + i) * h, y = (j0 + j) * h, z = BenchWavyHeight(x, y);
+      vtx[k] = {x, y, z, 0, 0, 1};
+      const double p[3] = {x, y, z};
+      for (int c = 0; c < 3; ++c) {
+        box[2 * c] = std::fmin(box[2 * c], p[c]);
+        box[2 * c + 1] = std::fmax(box[2 * c + 1], p[c]);
+      }
+    }
+  }
+  for (int j = 0, k = 0; j < nv; ++j) {
+    for (int i = 0; i < nu; ++i) {
+      const std::int32_t a = j * (nu + 1) + i + 1, d = a + nu + 2;
+      fac[k++] = {1, 0, 0, 0, a, a + 1, d};
+      fac[k++] = {1, 0, 0, 0, a, d, a + nu + 1};
+    }
+  }
+  return m;
+}
+
+// A target shape of one group of surfaces.
+struct BenchTarget {
+  std::vector<NScmnfTarSrf> srf;
+  NScmnfTarGrp grp{};
+  NScmnfTarShp shp{};
+};
+
+// Parks the wavy surface of an n x n grid in tiles of at most tile x tile
+// cells as the patches of the planes from id first on, and makes the target
+// shape of them. false when a step fails.
+inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t) {
+  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+  Plyhedron2 ph{0, pch.data(), {}};
+  std::int32_t id = first;
+  t->srf.clear();
+  for (int j0 = 0; j0 < n; j0 += tile) {
+    for (int i0 = 0; i0 < n; i0 += tile) {
+      NScmnfTarSrf s{};
+      NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + tile), j0, std::min(n, j0 + tile), s.box);
+      int idx = 0;
+      NSglbPhWrkGet(0, nullptr);
+      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
+                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
+      std::free(m);
+      if (!ok) return false;
+      s.srfId = id++;
+      s.vldFlg = 1;
+      t->srf.push_back(s);
+    }
+  }
+  NScmnfTarGrp& g = t->grp;
+  for (int c = 0; c < 3; ++c) {
+    g.box[2 * c] = DBL_MAX;
+    g.box[2 * c + 1] = -DBL_MAX;
+  }
+  for (const NScmnfTarSrf& s : t->srf) {
+    for (int c = 0; c < 3; ++c) {
+      g.box[2 * c] = std::fmin(g.box[2 * c], s.box[2 * c]);
+      g.box[2 * c + 1] = std::fmax(g.box[2 * c + 1], s.box[2 * c + 1]);
+    }
+  }
+  g.numSrfInf = static_cast<std::int32_t>(t->srf.size());
+  g.srfSP = t->srf.data();
+  t->shp.numGrpSrf = 1;
+  t->shp.grpSP = &t->grp;
+  return true;
 }

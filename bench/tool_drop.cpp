@@ -33,91 +33,15 @@ constexpr std::int32_t kMaxSurfaces = 128;
 constexpr int kTile = 70;  // cells per tile side: 9,800 triangles
 std::int32_t g_first = 0;
 
-double Height(double x, double y) { return 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0); }
-
-// The mesh of cells [i0, i1) x [j0, j1) of an n x n grid over [0, 100]^2.
-NMdlDat* Tile(int n, int i0, int i1, int j0, int j1, double* box) {
-  const int nu = i1 - i0, nv = j1 - j0;
-  const std::size_t nvtx = static_cast<std::size_t>((nu + 1) * (nv + 1));
-  const std::size_t nfac = static_cast<std::size_t>(2 * nu * nv);
-  auto* m = static_cast<NMdlDat*>(std::calloc(1, sizeof(NMdlDat) + 16 * nfac + 48 * nvtx));
-  m->type = 1;
-  m->facnum = static_cast<std::int32_t>(nfac);
-  m->vtxnum = static_cast<std::int32_t>(nvtx);
-  NSglbLayMdl(m, false);
-  NVtxDat* vtx = NMdlVtxA(m);
-  NFacDat* fac = NMdlFacA(m);
-  const double h = 100.0 / n;
-  box[0] = box[2] = box[4] = DBL_MAX;
-  box[1] = box[3] = box[5] = -DBL_MAX;
-  for (int j = 0, k = 0; j <= nv; ++j) {
-    for (int i = 0; i <= nu; ++i, ++k) {
-      const double x = (i0 + i) * h, y = (j0 + j) * h, z = Height(x, y);
-      vtx[k] = {x, y, z, 0, 0, 1};
-      const double p[3] = {x, y, z};
-      for (int c = 0; c < 3; ++c) {
-        box[2 * c] = std::fmin(box[2 * c], p[c]);
-        box[2 * c + 1] = std::fmax(box[2 * c + 1], p[c]);
-      }
-    }
-  }
-  for (int j = 0, k = 0; j < nv; ++j) {
-    for (int i = 0; i < nu; ++i) {
-      const std::int32_t a = j * (nu + 1) + i + 1, d = a + nu + 2;
-      fac[k++] = {1, 0, 0, 0, a, a + 1, d};
-      fac[k++] = {1, 0, 0, 0, a, d, a + nu + 1};
-    }
-  }
-  return m;
-}
-
 // The planes that carry the surfaces' meshes, written by the store itself.
 int MakeModel(const std::string& file) { return BenchPlaneModel(file, kMaxSurfaces, &g_first); }
 
 // The target shape of an n x n grid in tiles, each parked as patches.
-struct Target {
-  std::vector<NScmnfTarSrf> srf;
-  NScmnfTarGrp grp{};
-  NScmnfTarShp shp{};
-};
+using Target = BenchTarget;
 
 bool Park(int n, Target* t) {
   NSapiFilInt();  // forget the meshes of the last size
-  std::vector<HdPatch2> pch(NSGLB_PCHMAX);
-  Plyhedron2 ph{0, pch.data(), {}};
-  std::int32_t id = g_first;
-  t->srf.clear();
-  for (int j0 = 0; j0 < n; j0 += kTile) {
-    for (int i0 = 0; i0 < n; i0 += kTile) {
-      NScmnfTarSrf s{};
-      NMdlDat* m = Tile(n, i0, std::min(n, i0 + kTile), j0, std::min(n, j0 + kTile), s.box);
-      int idx = 0;
-      NSglbPhWrkGet(0, nullptr);
-      const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&
-                      NSglbPhSrtFac(2, 0.0, 0.0, &ph) == 0 && NSapiPutMsh2(id, &ph) == 0;
-      std::free(m);
-      if (!ok) return false;
-      s.srfId = id++;
-      s.vldFlg = 1;
-      t->srf.push_back(s);
-    }
-  }
-  NScmnfTarGrp& g = t->grp;
-  for (int c = 0; c < 3; ++c) {
-    g.box[2 * c] = DBL_MAX;
-    g.box[2 * c + 1] = -DBL_MAX;
-  }
-  for (const NScmnfTarSrf& s : t->srf) {
-    for (int c = 0; c < 3; ++c) {
-      g.box[2 * c] = std::fmin(g.box[2 * c], s.box[2 * c]);
-      g.box[2 * c + 1] = std::fmax(g.box[2 * c + 1], s.box[2 * c + 1]);
-    }
-  }
-  g.numSrfInf = static_cast<std::int32_t>(t->srf.size());
-  g.srfSP = t->srf.data();
-  t->shp.numGrpSrf = 1;
-  t->shp.grpSP = &t->grp;
-  return true;
+  return BenchParkWavy(n, kTile, g_first, t);
 }
 
 void BM_ToolDrop(benchmark::State& state) {

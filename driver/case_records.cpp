@@ -22,16 +22,17 @@ void SetIdentity(double m[4][4]) {
     for (int j = 0; j < 4; ++j) m[i][j] = i == j ? 1.0 : 0.0;
 }
 
-void IniApRt(NSprmfApRtDat* d) {
+void IniApRt(NSprmfArPrm* d) {
   d->type = 0;
   d->par1 = d->par2 = d->par3 = d->par4 = d->par5 = 0.0;
 }
 
-void IniPic(NSprmfPicDat* d) {
+void IniPic(NSprmfPicFed* d) {
   d->htyp = 1000000000;
   d->distsel = 0;
   d->acval = 0.0;
   d->pkdist = 0.0;
+  d->zupval = 0.0;
 }
 
 void IniDbgPth(NScmnfDbgPthSet* t) {
@@ -184,17 +185,17 @@ int NSkvnSetIni(NSkvnfPrmSet* root) {
     if (root->aprRetSP == nullptr) return -10;
   }
   NSprmfAprRet* ar = root->aprRetSP;
-  NSprmfApRtDat** motA[] = {&ar->areaappSP, &ar->arearetSP, &ar->cntappSP, &ar->cntretSP};
-  for (NSprmfApRtDat** m : motA) {
+  NSprmfArPrm** motA[] = {&ar->areaappSP, &ar->arearetSP, &ar->cntappSP, &ar->cntretSP};
+  for (NSprmfArPrm** m : motA) {
     if (*m != nullptr) continue;
-    *m = NewRec<NSprmfApRtDat>();
+    *m = NewRec<NSprmfArPrm>();
     if (*m == nullptr) return -10;
     IniApRt(*m);
   }
-  NSprmfPicDat** picA[] = {&ar->picfedSP, &ar->picfed2SP};
-  for (NSprmfPicDat** p : picA) {
+  NSprmfPicFed** picA[] = {&ar->picfedSP, &ar->picfed2SP};
+  for (NSprmfPicFed** p : picA) {
     if (*p != nullptr) continue;
-    *p = NewRec<NSprmfPicDat>();
+    *p = NewRec<NSprmfPicFed>();
     if (*p == nullptr) return -10;
     IniPic(*p);
   }

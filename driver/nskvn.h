@@ -131,7 +131,7 @@ struct NSkvnfSlvPrm {
 };
 
 // One approach or retract motion.
-struct NSprmfApRtDat {
+struct NSprmfArPrm {
   std::int32_t type;     // 1 ARC, 2 LINE, 3 HEL, 4 INS; 0 none
   std::int32_t addtype;  // 2 ALL, 3 START, 4 END
   double par1, par2, par3, par4, par5;
@@ -140,21 +140,22 @@ struct NSprmfApRtDat {
 };
 
 // A pick feed.
-struct NSprmfPicDat {
+struct NSprmfPicFed {
   std::int32_t htyp;     // 8 once HEIGHT was given, else 1,000,000,000
   std::int32_t distsel;  // 1 once DISTANCE was given
   double acval;
   double pkdist;
+  double zupval;  // height added by INC, absolute height of ABS
 };
 
 // Holder of the approach, retract and pick-feed records.
 struct NSprmfAprRet {
-  NSprmfApRtDat* areaappSP;
-  NSprmfApRtDat* arearetSP;
-  NSprmfPicDat* picfedSP;
-  NSprmfApRtDat* cntappSP;
-  NSprmfApRtDat* cntretSP;
-  NSprmfPicDat* picfed2SP;
+  NSprmfArPrm* areaappSP;
+  NSprmfArPrm* arearetSP;
+  NSprmfPicFed* picfedSP;
+  NSprmfArPrm* cntappSP;
+  NSprmfArPrm* cntretSP;
+  NSprmfPicFed* picfed2SP;
 };
 
 // Root of the case records.

@@ -10,9 +10,9 @@ namespace {
 
 struct AprCtx {
   bool apr;  // APPROACH (else RETRACT)
-  NSprmfApRtDat* areaSP;
-  NSprmfApRtDat* cntSP;
-  NSprmfApRtDat* rec;  // the record chosen by TYPE
+  NSprmfArPrm* areaSP;
+  NSprmfArPrm* cntSP;
+  NSprmfArPrm* rec;  // the record chosen by TYPE
   bool typFlg;
   bool posFlg;
   bool frmFlg;
@@ -66,7 +66,7 @@ int Ipl(const NSprmfLine* l, const char* arcWord, std::int32_t* knd) {
 
 // The values of "FORM" form ...
 bool aprForm(AprCtx* c, const NSprmfLine* l) {
-  NSprmfApRtDat* r = c->rec;
+  NSprmfArPrm* r = c->rec;
   const char* form = NSprmTok(l, 1);
   double v;
   if (NSprmIs(form, "LINE")) {
@@ -147,8 +147,8 @@ bool aprEnd(void* vctx, int) {
 
 // An APPROACH (apr) or RETRACT section into its two motion records.
 int aprReadSection(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
-  NSprmfApRtDat* areaSP = ar == nullptr ? nullptr : apr ? ar->areaappSP : ar->arearetSP;
-  NSprmfApRtDat* cntSP = ar == nullptr ? nullptr : apr ? ar->cntappSP : ar->cntretSP;
+  NSprmfArPrm* areaSP = ar == nullptr ? nullptr : apr ? ar->areaappSP : ar->arearetSP;
+  NSprmfArPrm* cntSP = ar == nullptr ? nullptr : apr ? ar->cntappSP : ar->cntretSP;
   if (areaSP == nullptr || cntSP == nullptr) {
     BdgErrSts(-1);
     return -1;
@@ -158,7 +158,7 @@ int aprReadSection(int fd, int* lineNo, bool apr, const NSprmfAprRet* ar) {
 }
 
 struct PicCtx {
-  NSprmfPicDat* pic;
+  NSprmfPicFed* pic;
   bool distFlg;
   bool hgtFlg;
 };

@@ -108,10 +108,17 @@ int BuildSet(const NSprmfTool& ts, double th, bool itf, NSprjfCtTlSet** setP) {
     if (set->calToolSP == nullptr) return -2;
   }
   set->tltyp = 0;
+  // A set made by an earlier set-up gives its old parts back first.
   for (int k = 0; k < 4; ++k) {
     std::int32_t* num;
     NSprjfHldPrt** arr;
     ListSlots(set, k, &num, &arr);
+    if (*arr != nullptr) {
+      for (std::int32_t i = 0; i < *num; ++i) {
+        if ((*arr)[i].geoSP != nullptr) (void)BmFreeArea((*arr)[i].geoSP);
+      }
+      (void)BmFreeArea(*arr);
+    }
     *num = 0;
     *arr = nullptr;
   }

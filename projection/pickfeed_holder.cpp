@@ -16,31 +16,8 @@
 namespace {
 
 constexpr std::int32_t kUid = 76631;
-constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
-
-bool MeetsXY(const double* b, const double* s) {
-  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
-}
 bool Within(const double* b, const double* C) {
   return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
-}
-
-// A set whose holder parts are placed: the set itself when its box was
-// stored by a placement (never all zero, as r1 > 0), else a placed copy
-// (*own set; free with NSprjFreeTlSet). 0 or -1.
-int Placed(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP, NSprjfCtTlSet** ownP) {
-  *ownP = nullptr;
-  *outP = set;
-  if (set->box[0] != 0 || set->box[1] != 0 || set->box[2] != 0 || set->box[3] != 0) return 0;
-  if (NSprjACCpyCalTl(set, ownP) != 0) return -1;
-  const double origin[3] = {0, 0, 0};
-  if (NSprjACSetCalPt(origin, (*ownP)->calToolSP->l1, tolA, *ownP) != 0) {
-    NSprjFreeTlSet(*ownP);
-    *ownP = nullptr;
-    return -1;
-  }
-  *outP = *ownP;
-  return 0;
 }
 
 struct Ctx {
@@ -56,14 +33,9 @@ struct Ctx {
 };
 
 int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
-  int ngrp = 0;
-  int cnt[kMaxGrp];
-  double gbox[kMaxGrp][6];
-  double gpln[kMaxGrp][4];
-  double pln[4];
-  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
-  double cbox[6];
-  for (int k = 0; k < 6; ++k) cbox[k] = ph->box[k];
+  NSprjfChkGrp G;
+  NSprjChkGrp(ph, &G);
+  double* cbox = G.cbox;
   auto widen = [&](double* b) {
     b[0] -= c.mx;
     b[1] += c.mx;
@@ -71,7 +43,7 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
     b[3] += c.my;
   };
   widen(cbox);
-  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   const int ntool = set->numTlup + set->numHld + set->numAtc + set->numKui;
   int chk[50];
   for (int i = 0; i < ntool && i < 50; ++i) chk[i] = 1;
@@ -79,52 +51,37 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
     NSplbfPlyLPnt* p = &c.pntA[i];
     if (!Within(cbox, p->cpntA)) continue;
     std::int32_t first = 0;
-    for (int g = 0; g < ngrp; first += cnt[g], ++g) {
-      if (!Within(gbox[g], p->cpntA)) continue;
-      const Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+    for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
+      if (!Within(G.gbox[g], p->cpntA)) continue;
+      const Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
       if (NSprjHdPtSfT(p, &run, set, chk, c.tolA) < 0) return -8;
     }
   }
   return 0;
 }
 
-int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
-  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
-    const NScmnfTarGrp& grp = tar->grpSP[gi];
-    if (c.zlow > grp.box[5]) break;
-    if (!MeetsXY(grp.box, c.sbox)) continue;
-    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
-      NScmnfTarSrf& srf = grp.srfSP[si];
-      if (srf.vldFlg == 0) continue;
-      if (c.zlow > srf.box[5]) break;
-      if (!MeetsXY(srf.box, c.sbox)) continue;
-      NSprjfCtTlSet* set = srf.itf == 1 ? c.itf : c.ct;
-      int st = NSprjWmPrep(w, &srf, c.cal, set);
-      if (st == 1) continue;
-      if (st < 0) return st;
-      for (;;) {
-        Plyhedron2* ph = w->cur;
-        if (ph->numpatch > 0 && ph->box[5] >= c.zlow && MeetsXY(ph->box, c.sbox)) {
-          st = WorkChunk(c, ph, set);
-          if (st < 0) {
-            NSprjWmDrop(w);
-            return st;
-          }
-        }
-        if (w->lateSts != 0) {
-          NSprjWmDrop(w);
-          return w->lateSts;
-        }
-        st = NSprjWmNext(w);
-        if (st < 0) return st;
-        if (st == 0) break;
-      }
-    }
-  }
-  return 0;
+int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf*, NSprjfCtTlSet* set) {
+  return WorkChunk(*static_cast<const Ctx*>(ctx), ph, set);
 }
 
 }  // namespace
+
+// A set whose box was stored by a placement is never all zero (r1 > 0).
+int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
+                   NSprjfCtTlSet** ownP) {
+  *ownP = nullptr;
+  *outP = set;
+  if (set->box[0] != 0 || set->box[1] != 0 || set->box[2] != 0 || set->box[3] != 0) return 0;
+  if (NSprjACCpyCalTl(set, ownP) != 0) return -1;
+  const double origin[3] = {0, 0, 0};
+  if (NSprjACSetCalPt(origin, (*ownP)->calToolSP->l1, tolA, *ownP) != 0) {
+    NSprjFreeTlSet(*ownP);
+    *ownP = nullptr;
+    return -1;
+  }
+  *outP = *ownP;
+  return 0;
+}
 
 int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
                   NSplbfPlyLPnt* pntA) {
@@ -147,8 +104,8 @@ int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
   // Both sets must have their parts placed before a holder test reads
   // their boxes.
   NSprjfCtTlSet *ownCt = nullptr, *ownItf = nullptr;
-  int st = Placed(cal->ctTlSetSP, c.tolA, &c.ct, &ownCt);
-  if (st == 0) st = Placed(cal->itfTlSetSP, c.tolA, &c.itf, &ownItf);
+  int st = NSprjPlacedSet(cal->ctTlSetSP, c.tolA, &c.ct, &ownCt);
+  if (st == 0) st = NSprjPlacedSet(cal->itfTlSetSP, c.tolA, &c.itf, &ownItf);
   if (st == 0 && numPnt > 0) {
     double lo[3], hi[3];
     NSprjPlMinMax(numPnt, pntA, 0, lo, hi);
@@ -165,7 +122,9 @@ int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
     w.uid = kUid;
     w.who = "NSprjPlyLPnt";
     w.chgTol = cal->dist;
-    st = Search(c, tarShp, &w);
+    NSprjfWmWalk k{c.zlow, {c.sbox[0], c.sbox[1], c.sbox[2], c.sbox[3]}, false, c.ct, c.itf,
+                   nullptr, Chunk, &c};
+    st = NSprjWmWalk(&w, tarShp, cal, &k);
   }
   NSprjFreeTlSet(ownCt);
   NSprjFreeTlSet(ownItf);

@@ -16,12 +16,6 @@
 
 namespace {
 
-constexpr int kMaxGrp = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
-
-bool MeetsXY(const double* b, const double* s) {
-  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
-}
-
 struct Ctx {
   NSkvnfCalCnd* cal;
   int numPnt;
@@ -38,19 +32,14 @@ struct Ctx {
 // the points over the runs in reach. 0, or -8 when a touch failed.
 int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_t kind,
               const NSprjfCtTlSet* set) {
-  int ngrp = 0;
-  int cnt[kMaxGrp];
-  double gbox[kMaxGrp][6];
-  double gpln[kMaxGrp][4];
-  double pln[4];
-  NSglbPhGrpFac(ph, 0.0, &ngrp, cnt, gbox, pln, gpln);
+  NSprjfChkGrp G;
+  NSprjChkGrp(ph, &G);
   const double corners[4][2] = {{c.lo[0], c.lo[1]}, {c.lo[0], c.hi[1]}, {c.hi[0], c.lo[1]}, {c.hi[0], c.hi[1]}};
   bool any = false;
-  for (const auto& k : corners) any = any || NSprjSphPln(pln, pln[3], k[0], k[1], c.zc, c.sp.b);
+  for (const auto& k : corners) any = any || NSprjSphPln(G.pln, G.pln[3], k[0], k[1], c.zc, c.sp.b);
   if (!any) return 0;
   const double dist = c.cal->dist;
-  double cbox[6];
-  std::copy(ph->box, ph->box + 6, cbox);
+  double* cbox = G.cbox;
   auto widen = [&](double* b) {
     b[0] -= c.m;
     b[1] += c.m;
@@ -59,69 +48,30 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
     b[5] += c.sp.c + dist;
   };
   widen(cbox);
-  for (int g = 0; g < ngrp; ++g) widen(gbox[g]);
+  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   auto inReach = [&](const double* b, const double* p4, const double* C) {
     return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3] &&
            NSprjSphPln(p4, p4[3], C[0], C[1], C[2] + c.sp.a, c.sp.b);
   };
   for (int i = 0; i < c.numPnt; ++i) {
     NSplbfPlyLPnt* p = &c.pntA[i];
-    if (!inReach(cbox, pln, p->cpntA)) continue;
+    if (!inReach(cbox, G.pln, p->cpntA)) continue;
     std::int32_t first = 0;
-    for (int g = 0; g < ngrp; first += cnt[g], ++g) {
-      if (!inReach(gbox[g], gpln[g], p->cpntA)) continue;
-      Plyhedron2 run{cnt[g], ph->patchA + first, {}};
+    for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
+      if (!inReach(G.gbox[g], G.gpln[g], p->cpntA)) continue;
+      Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
       const int st = c.two ? NSprjPntSfTc2(p, srf.srfId, kind, &run, set->tltyp, set->calToolSP,
-                                           c.cal, gpln[g], c.cal->tol, &dist)
+                                           c.cal, G.gpln[g], c.cal->tol, &dist)
                            : NSprjPntSfTch(p, srf.srfId, kind, &run, set->tltyp, set->calToolSP,
-                                           c.cal, gpln[g], &dist);
+                                           c.cal, G.gpln[g], &dist);
       if (st < 0) return -8;
     }
   }
   return 0;
 }
 
-// The surfaces of the target shape in reach. 0 or a failure status.
-int Search(const Ctx& c, NScmnfTarShp* tar, NSprjfWrkMsh* w) {
-  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
-    const NScmnfTarGrp& grp = tar->grpSP[gi];
-    if (grp.box[5] < c.zlow) break;
-    if (!MeetsXY(grp.box, c.sbox)) continue;
-    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
-      NScmnfTarSrf& srf = grp.srfSP[si];
-      if (srf.vldFlg == 0) continue;
-      if (srf.box[5] < c.zlow) break;
-      if (!MeetsXY(srf.box, c.sbox)) continue;
-      const bool itf = srf.itf == 1;
-      const NSprjfCtTlSet* set = itf ? c.cal->itfTlSetSP : c.cal->ctTlSetSP;
-      const std::uint8_t kind = itf ? 2 : 1;
-      int st = NSprjWmPrep(w, &srf, c.cal, set);
-      if (st == 1) continue;
-      if (st < 0) return st;
-      for (;;) {
-        Plyhedron2* ph = w->cur;
-        if (ph->numpatch > 0 && ph->box[5] >= c.zlow && MeetsXY(ph->box, c.sbox)) {
-          if (!w->sorted && NSglbPhSrtFac(2, 0.0, 0.0, ph) != 0) {
-            NSprjWmDrop(w);
-            return -8;
-          }
-          st = WorkChunk(c, ph, srf, kind, set);
-          if (st < 0) {
-            NSprjWmDrop(w);
-            return st;
-          }
-        }
-        if (w->lateSts != 0) {
-          NSprjWmDrop(w);
-          return w->lateSts;
-        }
-        st = NSprjWmNext(w);
-        if (st < 0) return st;
-        if (st == 0) break;
-      }
-    }
-  }
-  return 0;
+int Chunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set) {
+  return WorkChunk(*static_cast<const Ctx*>(ctx), ph, *srf, static_cast<std::uint8_t>(srf->itf == 1 ? 2 : 1), set);
 }
 
 int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPlyLPnt* pntA,
@@ -149,7 +99,9 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
   w.uid = uid;
   w.who = who;
   w.chgTol = two ? cal->dist : std::max(cal->dist, cal->mdlTolSP->chktol);
-  int st = numPnt > 0 ? Search(c, tar, &w) : 0;
+  NSprjfWmWalk k{c.zlow, {c.sbox[0], c.sbox[1], c.sbox[2], c.sbox[3]}, true,
+                 cal->ctTlSetSP, cal->itfTlSetSP, nullptr, Chunk, &c};
+  int st = numPnt > 0 ? NSprjWmWalk(&w, tar, cal, &k) : 0;
   if (const int fs = NSprjWmFree(wph); fs != 0) st = fs;
   return st;
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "model/nsglb.h"
+
 struct NSglbfPhLin;
 struct NSprjfCalTool;
+struct NSkvnfCalCnd;
 
 // The tool tip height *tipP at which the tool of type tltyp, lowered along
 // z over (x, y), first touches the line or one of its ends, and the touch
@@ -60,6 +63,7 @@ struct NSprjfWrkMsh {
   int facidx;          // next face to convert
   int lateSts;         // -7 to report once the chunk is worked, else 0
   bool sorted;         // the chunk in cur is in the patch sort's order
+  bool memMsg;         // a failed build with status -1 says "Memory Allocation Error"
 };
 
 // The work patch model of a projection call: header and patch array.
@@ -77,5 +81,78 @@ int NSprjWmNext(NSprjfWrkMsh* w);
 // Releases what prepare read or built, when a caller stops early.
 void NSprjWmDrop(NSprjfWrkMsh* w);
 
+struct NScmnfTarShp;
+
+// The patch groups of a chunk (runs of consecutive patches with their
+// boxes and planes, and the plane of the whole chunk) and a copy of the
+// chunk's box, for the caller to widen.
+constexpr int NSPRJ_MAXGRP = (NSGLB_PCHMAX - 1) / NSGLB_PHGRP + 1;
+struct NSprjfChkGrp {
+  int ngrp;
+  int cnt[NSPRJ_MAXGRP];
+  double gbox[NSPRJ_MAXGRP][6];
+  double gpln[NSPRJ_MAXGRP][4];
+  double pln[4];
+  double cbox[6];
+};
+void NSprjChkGrp(Plyhedron2* ph, NSprjfChkGrp* g);
+
+// One walk of the target shape for a touch search: the surfaces in reach
+// and, of each, the chunks of its work mesh in reach.
+struct NSprjfWmWalk {
+  double zlow;      // groups, surfaces and chunks whose top lies below are out of reach
+  double sbox[4];   // plan search box: x min, x max, y min, y max
+  bool sort;        // chunks after the first are put in the patch sort's order
+  NSprjfCtTlSet* ct;   // set of the surfaces, and of the interference
+  NSprjfCtTlSet* itf;  // surfaces (interference flag 1)
+  // Further test of a surface in reach (null: none): false skips it.
+  bool (*srfOk)(void* ctx, const NScmnfTarSrf* srf);
+  // Works one chunk of a surface with the surface's set: 0, or a negative
+  // status that ends the walk.
+  int (*chunk)(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* srf, NSprjfCtTlSet* set);
+  void* ctx;
+};
+// Groups in order (the walk stops at the first whose top lies below zlow,
+// skips those that miss sbox in x or y), their valid surfaces likewise,
+// each surface's work mesh prepared by w and walked chunk by chunk. 0, or
+// the first failure of the work meshes or of chunk (what was read or built
+// is released).
+int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSprjfWmWalk* k);
+
 // Frees a cut-tool set made by NSprjACCpyCalTl and everything it owns.
 void NSprjFreeTlSet(NSprjfCtTlSet* set);
+
+// A set whose holder parts are placed: set itself when a placement stored
+// its box, else a placed copy in *ownP (free with NSprjFreeTlSet). 0 or -1.
+int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
+                   NSprjfCtTlSet** ownP);
+
+// ---------------------------------------------------------------------------
+// Moves (approach, retract, pick feed)
+// ---------------------------------------------------------------------------
+
+struct NSplbfEltPPts;
+struct NSplbfPlyLPnt;
+
+// Fills rec as a move of motion type movtyp (1 approach, 2 retract) over
+// its n points pts (tool centres set; rec takes the array): point figure
+// class 1, arc direction 0 and motion type; contact flag 0, path type 0,
+// open, forward; box, unit start and end directions, start and end points.
+void NSprjMvRec(int movtyp, int n, NSplbfPlyLPnt* pts, NSplbfEltPPts* rec);
+// Replaces *pts (n points) by a new zero-filled array (user id uid) of its
+// tool centres in reverse order. 0; -1 no memory; -2 the old one not freed.
+int NSprjMvRev(int n, NSplbfPlyLPnt** pts, std::int32_t uid);
+// Start and end of an element path in machining order (its point-order
+// direction 1: the stored start and end, else the other way round).
+const double* NSprjEltStart(const NSplbfEltPPts* e);
+const double* NSprjEltEnd(const NSplbfEltPPts* e);
+// Unit vector of b - a into u; a difference shorter than 1e-14 is left as
+// it is.
+void NSprjUnitDiff(const double* a, const double* b, double* u);
+// Flags of a new move point q: figure id 0; the shape, concave, negative
+// angle, flat, invalid-interval and arc-direction bytes, the three flag
+// bytes after the cut flag and the last flag byte copied from f (the first
+// point of the element path it joins); figure class 1, motion type movtyp,
+// cut flag 0, then the flag bytes 0, feed, 0, 0.
+void NSprjMvPntFlg(NSplbfPlyLPnt* q, const NSplbfPlyLPnt& f, int movtyp, std::uint8_t feed);
+double NSprjDist3(const double* a, const double* b);

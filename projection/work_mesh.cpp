@@ -58,6 +58,8 @@ int Build(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtT
     if (st == 10) {
       std::printf("too small area ");
       std::printf("for Create Mesh\n");
+    } else if (st == -1 && w->memMsg) {
+      std::printf("Memory Allocation Error\n");
     } else {
       std::printf("Create Mesh Error\n");
     }
@@ -176,4 +178,57 @@ int NSprjWmNext(NSprjfWrkMsh* w) {
   NSprjWmDrop(w);
   // A conversion that ran out of arena would lose the faces left.
   return st < 0 || st == 0 ? -8 : 0;
+}
+
+namespace {
+
+bool MeetsXY(const double* b, const double* s) {
+  return !(b[1] < s[0] || b[0] > s[1] || b[3] < s[2] || b[2] > s[3]);
+}
+
+}  // namespace
+
+int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSprjfWmWalk* k) {
+  for (std::int32_t gi = 0; gi < tar->numGrpSrf; ++gi) {
+    const NScmnfTarGrp& grp = tar->grpSP[gi];
+    if (grp.box[5] < k->zlow) break;
+    if (!MeetsXY(grp.box, k->sbox)) continue;
+    for (std::int32_t si = 0; si < grp.numSrfInf; ++si) {
+      NScmnfTarSrf& srf = grp.srfSP[si];
+      if (srf.vldFlg == 0) continue;
+      if (srf.box[5] < k->zlow) break;
+      if (!MeetsXY(srf.box, k->sbox)) continue;
+      if (k->srfOk != nullptr && !k->srfOk(k->ctx, &srf)) continue;
+      NSprjfCtTlSet* set = srf.itf == 1 ? k->itf : k->ct;
+      int st = NSprjWmPrep(w, &srf, cal, set);
+      if (st == 1) continue;
+      if (st < 0) return st;
+      for (;;) {
+        Plyhedron2* ph = w->cur;
+        st = 0;
+        if (ph->numpatch > 0 && ph->box[5] >= k->zlow && MeetsXY(ph->box, k->sbox)) {
+          if (k->sort && !w->sorted && NSglbPhSrtFac(2, 0.0, 0.0, ph) != 0) st = -8;
+          if (st == 0) st = k->chunk(k->ctx, ph, &srf, set);
+          if (st < 0) {
+            NSprjWmDrop(w);
+            return st;
+          }
+        }
+        if (w->lateSts != 0) {
+          NSprjWmDrop(w);
+          return w->lateSts;
+        }
+        st = NSprjWmNext(w);
+        if (st < 0) return st;
+        if (st == 0) break;
+      }
+    }
+  }
+  return 0;
+}
+
+void NSprjChkGrp(Plyhedron2* ph, NSprjfChkGrp* g) {
+  g->ngrp = 0;
+  NSglbPhGrpFac(ph, 0.0, &g->ngrp, g->cnt, g->gbox, g->pln, g->gpln);
+  for (int k = 0; k < 6; ++k) g->cbox[k] = ph->box[k];
 }

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"line_form", Sec("APPROACH", "TYPE AREABND\nPOSITION START\nFORM LINE 45 5\n"), 0,
                 {},
                 [] {
-                  const NSprmfApRtDat* d = ApRt()->areaappSP;
+                  const NSprmfArPrm* d = ApRt()->areaappSP;
                   EXPECT_EQ(d->type, 2);
                   EXPECT_EQ(d->addtype, 3);
                   EXPECT_DOUBLE_EQ(d->par2, 0.7853981633974483);
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"arc_form_with_interpolation",
                 Sec("RETRACT", "TYPE CONTOUR\nPOSITION END\nFORM ARC ARCIPL 90 3 2\n"), 0, {},
                 [] {
-                  const NSprmfApRtDat* d = ApRt()->cntretSP;
+                  const NSprmfArPrm* d = ApRt()->cntretSP;
                   EXPECT_EQ(d->type, 1);
                   EXPECT_EQ(d->addtype, 4);
                   EXPECT_EQ(d->iplKnd, 2);
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"helix_form", Sec("APPROACH", "TYPE AREABND\nPOSITION ALL\nFORM HEL 4 PITCH 1.5\n"),
                 0, {},
                 [] {
-                  const NSprmfApRtDat* d = ApRt()->areaappSP;
+                  const NSprmfArPrm* d = ApRt()->areaappSP;
                   EXPECT_EQ(d->type, 3);
                   EXPECT_EQ(d->iplKnd, 1);
                   EXPECT_DOUBLE_EQ(d->par1, 4.0);
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"insert_form", Sec("APPROACH", "TYPE AREABND\nPOSITION ALL\nFORM INS ANGLE 10\n"), 0,
                 {},
                 [] {
-                  const NSprmfApRtDat* d = ApRt()->areaappSP;
+                  const NSprmfArPrm* d = ApRt()->areaappSP;
                   EXPECT_EQ(d->type, 4);
                   EXPECT_EQ(d->pchAngKnd, 2);
                   EXPECT_DOUBLE_EQ(d->par1, 0.17453292519943295);
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SecCase{"distance_and_height", Sec("PICKFEED", "DISTANCE 10\nHEIGHT 5\n"), 0, {},
                 [] {
-                  const NSprmfPicDat* p = ApRt()->picfedSP;
+                  const NSprmfPicFed* p = ApRt()->picfedSP;
                   EXPECT_EQ(p->distsel, 1);
                   EXPECT_DOUBLE_EQ(p->pkdist, 10.0);
                   EXPECT_EQ(p->htyp, 8);
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Sec("PICKFEED", "DISTANCE 1.0x\nHEIGHT 2y\n"), -3,
                 {"DISTANCE 1.0x", "HEIGHT 2y", "PICKFEED_END"},
                 [] {
-                  const NSprmfPicDat* p = ApRt()->picfedSP;
+                  const NSprmfPicFed* p = ApRt()->picfedSP;
                   EXPECT_DOUBLE_EQ(p->pkdist, 1.0);
                   EXPECT_EQ(p->distsel, 0);
                   EXPECT_DOUBLE_EQ(p->acval, 2.0);

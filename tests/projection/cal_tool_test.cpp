@@ -239,4 +239,25 @@ TEST_F(CalToolTest, SecondSetUpReusesTheSets) {
   EXPECT_DOUBLE_EQ(shape->r, 1);
 }
 
+// A set-up run again over sets with holder parts gives the old parts back:
+// the memory manager holds as many areas after the second run as after the
+// first, for each part count.
+TEST_F(CalToolTest, SecondSetUpFreesTheOldParts) {
+  tool_.tltyp = 1;
+  tool_.diamet = 10;
+  NSatrHld hld[3] = {Holder(NSPRJ_CYLINDER, 0, 20, 20, 30), Holder(NSPRJ_CUBE, 0, 30, 30, 10),
+                     Holder(NSPRJ_CONE, 0, 20, 40, 15)};
+  ts_.hldLstA[1].num = 3;
+  ts_.hldLstA[1].hldSP = hld;
+  ASSERT_EQ(NSprjSetCalTl(&cal_), 0);
+  const std::int32_t first = korvan_test::BmHeldNow().areas;
+  ASSERT_EQ(NSprjSetCalTl(&cal_), 0);
+  EXPECT_EQ(korvan_test::BmHeldNow().areas, first);
+  ts_.hldLstA[1].num = 1;  // fewer parts: fewer areas, 2 geometries each set
+  ASSERT_EQ(NSprjSetCalTl(&cal_), 0);
+  EXPECT_EQ(korvan_test::BmHeldNow().areas, first - 4);
+  EXPECT_EQ(cal_.ctTlSetSP->numHld, 1);
+  EXPECT_EQ(cal_.itfTlSetSP->numHld, 1);
+}
+
 }  // namespace

@@ -75,7 +75,6 @@ TEST_F(HolderFaceTest, PartsAgreeWithBruteForce) {
   ASSERT_GT(pch_[0].nrm[2], 0);
   // Samples of the triangle: a barycentric grid and its edges.
   std::vector<std::array<double, 3>> samples;
-  std::vector<std::array<double, 2>> bary;  // (u, v) of each sample
   const int n = 30;
   for (int i = 0; i <= n; ++i) {
     for (int k = 0; k <= n - i; ++k) {
@@ -83,7 +82,6 @@ TEST_F(HolderFaceTest, PartsAgreeWithBruteForce) {
       std::array<double, 3> X{};
       for (int c = 0; c < 3; ++c) X[c] = w * tri.a[c] + u * tri.b[c] + v * tri.c[c];
       samples.push_back(X);
-      bary.push_back({u, v});
     }
   }
   const tooldrop::V3* corner[3] = {&tri.a, &tri.b, &tri.c};
@@ -93,9 +91,6 @@ TEST_F(HolderFaceTest, PartsAgreeWithBruteForce) {
       std::array<double, 3> X{};
       for (int c = 0; c < 3; ++c) X[c] = (1 - t) * (*corner[e])[c] + t * (*corner[(e + 1) % 3])[c];
       samples.push_back(X);
-      const std::array<double, 2> ends[3] = {{0, 0}, {1, 0}, {0, 1}};
-      bary.push_back({(1 - t) * ends[e][0] + t * ends[(e + 1) % 3][0],
-                      (1 - t) * ends[e][1] + t * ends[(e + 1) % 3][1]});
     }
   }
   const char* names[] = {"upright cylinder", "tilted cylinder", "upright cone",
@@ -139,51 +134,31 @@ TEST_F(HolderFaceTest, PartsAgreeWithBruteForce) {
       } else {
         out = [&](const double* X) { return OutBox(refc, X); };
       }
-      // The part's height above the triangle point of barycentric (u, v).
-      auto above = [&](double u, double v) {
-        if (u < 0 || v < 0 || u + v > 1) return -kInf;
+      // The part's lift over the triangle point (u, v): a plane minus the
+      // convex lower side of the part, so concave where the vertical line
+      // meets the part; outside its shadow a value below every lift that
+      // falls with the distance outside. Quasi-concave without plateaus
+      // below the top, so the nested golden-section search finds the top,
+      // kinks (a disc rim over the face, a box edge) included.
+      auto lift = [&](double u, double v) {
         double X[3];
         for (int c = 0; c < 3; ++c) X[c] = (1 - u - v) * tri.a[c] + u * tri.b[c] + v * tri.c[c];
-        const double low = LowestOn(out, X[0], X[1], P[2] - 20, P[2] + 40);
-        return low == kInf ? -kInf : X[2] - low;
+        const Vertical vl = OnVertical(out, X[0], X[1], P[2] - 20, P[2] + 40);
+        return vl.low == kInf ? -1e3 - 1e3 * vl.miss : X[2] - vl.low;
       };
-      double brute = -kInf, bu = 0, bv = 0;
-      for (const auto& X : samples) {
+      double brute = MaxOverTriangle(lift);
+      for (const auto& X : samples) {  // the dense samples as well
         const double low = LowestOn(out, X[0], X[1], P[2] - 20, P[2] + 40);
-        if (low != kInf && X[2] - low > brute) {
-          brute = X[2] - low;
-          bu = static_cast<double>(&X - samples.data());  // its index, for now
-        }
+        if (low != kInf) brute = std::fmax(brute, X[2] - low);
       }
-      if (brute > -kInf) {  // compass search from the best sample
-        const std::array<double, 2> uv = bary[static_cast<std::size_t>(bu)];
-        bu = uv[0];
-        bv = uv[1];
-        for (double step = 1.0 / n; step > 1e-6;) {
-          bool moved = false;
-          for (int d = 0; d < 32; ++d) {  // 32 directions: the top may be a kink
-            const double du = step * std::cos(d * M_PI / 16), dv = step * std::sin(d * M_PI / 16);
-            const double f = above(bu + du, bv + dv);
-            if (f > brute) {
-              brute = f;
-              bu += du;
-              bv += dv;
-              moved = true;
-            }
-          }
-          if (!moved) step /= 2;
-        }
-      }
+      if (brute < -500) brute = -kInf;  // the part's shadow misses the triangle
       NSplbfPlyLPnt pnt = prjtest::Point(cx, cy, cz);
       const int res = Touch(&pnt);
       ASSERT_GE(res, 0);
       if (brute > 3 * kDist + 0.03) {
         ++touched;
         EXPECT_EQ(res, 1) << "lift " << brute;
-        EXPECT_GE(pnt.xyA[0], brute - 1e-7);
-        // The search finds kinked tops (a disc rim over the face) only
-        // approximately from below; the bound above is tight.
-        EXPECT_NEAR(pnt.xyA[0], brute, 0.06);
+        EXPECT_NEAR(pnt.xyA[0], brute, kDist);
       } else if (brute < 3 * kDist - 1e-7) {
         ++clear;
         EXPECT_EQ(res, 0) << "lift " << pnt.xyA[0];

@@ -117,10 +117,16 @@ inline double OutSphere(const double* c, double r, const double* X) {
 
 using Outside = std::function<double(const double*)>;
 
-// Lowest point of the part on the vertical line through (x, y) within
-// [zlo, zhi]: the deepest point by a golden-section search of the convex
-// outside measure, then bisection down to the boundary; +inf when none.
-inline double LowestOn(const Outside& out, double x, double y, double zlo, double zhi) {
+// The part on the vertical line through (x, y) within [zlo, zhi]: its
+// lowest point (+inf when the line misses the part) and the least outside
+// measure along the line (positive when it misses). The deepest point by a
+// golden-section search of the convex outside measure, then bisection down
+// to the boundary.
+struct Vertical {
+  double low;
+  double miss;
+};
+inline Vertical OnVertical(const Outside& out, double x, double y, double zlo, double zhi) {
   auto g = [&](double z) {
     const double X[3] = {x, y, z};
     return out(X);
@@ -135,13 +141,46 @@ inline double LowestOn(const Outside& out, double x, double y, double zlo, doubl
     }
   }
   const double deep = 0.5 * (a + b);
-  if (g(deep) > 0) return kInf;
+  const double miss = g(deep);
+  if (miss > 0) return {kInf, miss};
   double lo = zlo, hi = deep;
   for (int it = 0; it < 60; ++it) {
     const double m = 0.5 * (lo + hi);
     (g(m) <= 0 ? hi : lo) = m;
   }
-  return hi;
+  return {hi, miss};
+}
+inline double LowestOn(const Outside& out, double x, double y, double zlo, double zhi) {
+  return OnVertical(out, x, y, zlo, zhi).low;
+}
+
+// Largest value of a quasi-concave f(u, v) over the triangle u, v >= 0,
+// u + v <= 1 without plateaus below its top: golden-section searches, over
+// v inside over u outside (each level ends at 1e-7).
+inline double MaxOverTriangle(const std::function<double(double, double)>& f) {
+  auto golden = [](const std::function<double(double)>& h, double a, double b) {
+    constexpr double r = 0.6180339887498949;
+    double x1 = b - r * (b - a), x2 = a + r * (b - a);
+    double f1 = h(x1), f2 = h(x2);
+    while (b - a > 1e-7) {
+      if (f1 < f2) {
+        a = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = a + r * (b - a);
+        f2 = h(x2);
+      } else {
+        b = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = b - r * (b - a);
+        f1 = h(x1);
+      }
+    }
+    return std::fmax(std::fmax(f1, f2), std::fmax(h(a), h(b)));
+  };
+  return golden([&](double u) { return golden([&](double v) { return f(u, v); }, 0.0, 1.0 - u); },
+                0.0, 1.0);
 }
 
 }  // namespace holderref

@@ -28,24 +28,8 @@ using tooldrop::Tri;
 class PickFeedHolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    ASSERT_EQ(Bfini(), 0);
-    ASSERT_EQ(NSapiInit(), 0);
-    ASSERT_EQ(NSglbInt(), 0);
-    korvan_test::FigModel m;
-    m.ctime = "2026/01/05-09:00:00";
-    m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), 1));
-    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    tol_.chktol = 0.01;
-    cal_.mdlTolSP = &tol_;
-    cal_.dist = 0.01;
-    cal_.dist2 = 0.0001;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
-    cal_.pinRRatio = 1.0;
+    prjtest::StartStore(&held_, 1, &fd_);
+    prjtest::TestTols(&cal_, &tol_);
     // A ball tool of radius 2.5 with a cylinder of radius 6 above it.
     shape_ = prjtest::Shape({1, 2.5});
     const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
@@ -60,15 +44,7 @@ class PickFeedHolder : public ::testing::Test {
     cal_.ctTlSetSP = &ct_;
     cal_.itfTlSetSP = &itf_;
   }
-  void TearDown() override {
-    NSglbTrm();
-    EXPECT_EQ(NSapiTerm(), 0);
-    korvan_test::CloseBfHandles();
-    Bftrm();
-    held_.Check();
-    BmTerm();
-    unsetenv("FIGUREPAGE");
-  }
+  void TearDown() override { prjtest::EndStore(&held_); }
   korvan_test::BmHeldCheck held_;
   std::int32_t fd_ = 0;
   NSglbMdlTol tol_{};
@@ -79,21 +55,30 @@ class PickFeedHolder : public ::testing::Test {
   NSprjfCtTlSet ct_{}, itf_{};
 };
 
-TEST_F(PickFeedHolder, BesideATallWall) {
-  const std::vector<Tri> tris = tooldrop::StepMesh(25, 8);
-  auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | 1);
-  ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+// The target shape of one surface, the step of a floor and a wall of
+// height 25 at x = 10, stored in the entity store.
+class PickFeedWall : public PickFeedHolder {
+ protected:
+  void SetUp() override {
+    PickFeedHolder::SetUp();
+    mdl = tooldrop::TriModel(tooldrop::StepMesh(25, 8), (fd_ << 24) | 1);
+    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+    std::copy(mdl->box, mdl->box + 6, srf.box);
+    srf.srfId = (fd_ << 24) | 1;
+    srf.vldFlg = 1;
+    std::copy(mdl->box, mdl->box + 6, grp.box);
+    grp.numSrfInf = 1;
+    grp.srfSP = &srf;
+    tar.numGrpSrf = 1;
+    tar.grpSP = &grp;
+  }
+  tooldrop::MdlPtr mdl;
   NScmnfTarSrf srf{};
-  std::copy(mdl->box, mdl->box + 6, srf.box);
-  srf.srfId = (fd_ << 24) | 1;
-  srf.vldFlg = 1;
   NScmnfTarGrp grp{};
-  std::copy(mdl->box, mdl->box + 6, grp.box);
-  grp.numSrfInf = 1;
-  grp.srfSP = &srf;
   NScmnfTarShp tar{};
-  tar.numGrpSrf = 1;
-  tar.grpSP = &grp;
+};
+
+TEST_F(PickFeedWall, BesideATallWall) {
 
   // Pick-feed points on the floor side of the wall (x = 10), at several
   // distances from it, and two far above everything.
@@ -133,6 +118,28 @@ TEST_F(PickFeedHolder, BesideATallWall) {
   EXPECT_EQ(pts[12].xyA[0], 0);
   EXPECT_EQ(pts[13].xyA[0], 0);
   NSprjFreeTlSet(placed);
+}
+
+// Mode 1 first puts every point at the lowest height: the flags read "not
+// raised", and every point within plan reach of the model gets a lift of
+// the order of the largest double; a point far off in plan keeps 0.
+TEST_F(PickFeedWall, ModeOneStartsAtTheLowestHeight) {
+  std::vector<NSplbfPlyLPnt> pts = {Point(3, 4, 2.5), Point(15, 12, 80), Point(500, 500, 0)};
+  for (NSplbfPlyLPnt& p : pts) {
+    p.zchgflg = 1;
+    p.zchglflg = 11;
+    p.xyA[0] = 3;
+  }
+  ASSERT_EQ(NSprjPcFHdTch(&tar, &cal_, 1, static_cast<int>(pts.size()), pts.data()), 0);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pts[i].zchgflg, 2);
+    EXPECT_EQ(pts[i].zchglflg, 0);
+    EXPECT_EQ(pts[i].cpntA[2], -1.7976931348623157e308);
+  }
+  EXPECT_GT(pts[0].xyA[0], 1e300);
+  EXPECT_GT(pts[1].xyA[0], 1e300);
+  EXPECT_EQ(pts[2].xyA[0], 0);
 }
 
 }  // namespace

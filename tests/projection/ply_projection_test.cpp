@@ -32,40 +32,15 @@ using tooldrop::Tri;
 class PlyProjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    ASSERT_EQ(Bfini(), 0);
-    ASSERT_EQ(NSapiInit(), 0);
-    ASSERT_EQ(NSglbInt(), 0);
     // A model of 20 infinite planes whose ids carry the surfaces' models.
-    korvan_test::FigModel m;
-    m.ctime = "2026/01/05-09:00:00";
-    for (int i = 0; i < 20; ++i) {
-      m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
-    }
-    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    tol_.chktol = 0.01;
-    cal_.mdlTolSP = &tol_;
-    cal_.dist = 0.01;
-    cal_.dist2 = 0.0001;
-    cal_.tol = 0.01;
-    cal_.pinRRatio = 1.0;
+    prjtest::StartStore(&held_, 20, &fd_);
+    prjtest::TestTols(&cal_, &tol_);
     cal_.ctTlSetSP = &ct_;
     cal_.itfTlSetSP = &itf_;
     SetTool(&ct_, &ctShape_, {1, 2.5});
     SetTool(&itf_, &itfShape_, {1, 3.5});
   }
-  void TearDown() override {
-    NSglbTrm();
-    EXPECT_EQ(NSapiTerm(), 0);
-    korvan_test::CloseBfHandles();
-    Bftrm();
-    held_.Check();
-    BmTerm();
-    unsetenv("FIGUREPAGE");
-  }
+  void TearDown() override { prjtest::EndStore(&held_); }
   static void SetTool(NSprjfCtTlSet* set, NSprjfCalTool* shape, const Tool& t) {
     *shape = prjtest::Shape(t);
     set->tltyp = static_cast<std::uint8_t>(t.type);

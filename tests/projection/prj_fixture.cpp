@@ -1,6 +1,15 @@
 #include "tests/projection/prj_fixture.h"
 
+#include <stdlib.h>
+
 #include <cmath>
+
+#include "base/bf.h"
+#include "entity/nsapi.h"
+#include "tests/support/bf_cleanup.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
 
 namespace prjtest {
 
@@ -54,6 +63,63 @@ NSplbfPlyLPnt Point(double x, double y, double z) {
   p.cpntA[1] = y;
   p.cpntA[2] = z;
   return p;
+}
+
+void StartStore(korvan_test::BmHeldCheck* held, int count, std::int32_t* fd) {
+  setenv("FIGUREPAGE", "pagefile", 1);
+  ASSERT_EQ(BmInit(4096), 0);
+  held->Note();
+  ASSERT_EQ(Bfini(), 0);
+  ASSERT_EQ(NSapiInit(), 0);
+  ASSERT_EQ(NSglbInt(), 0);
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  for (int i = 0; i < count; ++i) {
+    m.ents.push_back(excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
+  }
+  korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
+  ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, fd), 0);
+}
+
+void EndStore(korvan_test::BmHeldCheck* held) {
+  NSglbTrm();
+  EXPECT_EQ(NSapiTerm(), 0);
+  korvan_test::CloseBfHandles();
+  Bftrm();
+  held->Check();
+  BmTerm();
+  unsetenv("FIGUREPAGE");
+}
+
+void TestTols(NSkvnfCalCnd* cal, NSglbMdlTol* tol) {
+  tol->chktol = 0.01;
+  cal->mdlTolSP = tol;
+  cal->dist = 0.01;
+  cal->dist2 = 0.0001;
+  cal->tol = 0.01;
+  cal->ang = 0.01;
+  cal->pinRRatio = 1.0;
+}
+
+void BallTest::SetBall(double r1) {
+  shape_ = Shape({1, r1});
+  set_.tltyp = 1;
+  set_.calToolSP = &shape_;
+  cal_.ctTlSetSP = &set_;
+  cal_.itfTlSetSP = &set_;
+  cal_.dist = 0.01;
+  cal_.tol = 0.01;
+  cal_.ang = 0.01;
+}
+
+void FreeChain(NSplbfPthPts* pth) {
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr;) {
+    NSplbfEltPPts* next = e->nextSP;
+    if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+    BmFreeArea(e);
+    e = next;
+  }
+  *pth = NSplbfPthPts{};
 }
 
 }  // namespace prjtest
