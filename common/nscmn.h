@@ -170,3 +170,34 @@ int NScmnDbgPthTrm();
 struct NSplbfPlyLPnt;
 int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
 int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);
+
+// ---------------------------------------------------------------------------
+// Output path records: element paths (1110, 1130) and paths (1100, 1120) of
+// the path output file, made from the element paths of the polyline store.
+// ---------------------------------------------------------------------------
+struct NSplbfEltPPts;
+struct NSplbfPthPts;
+struct NScmnfEltPath;
+struct NScmnfPath;
+struct NScmnfPthLvl;
+struct NScmnfPPt;
+struct NScmnfPPt5;
+
+// One element path (its points loaded) into an output record whose point
+// array is new (user id the function's trace id) and the caller's. Points
+// closer than minPch are dropped, gaps over maxPch get evenly spaced points.
+// 0; -1 no memory; -2 thinning failed; -3 adding points failed.
+int NScmnCreEP3D(NSplbfEltPPts* elt, double minPch, double maxPch, NScmnfEltPath* out);
+int NScmnCreEP5D(NSplbfEltPPts* elt, double minPch, double maxPch, NScmnfEltPath* out);
+// Thinning by the minimum pitch into a new array: 0; -1 no memory.
+int NScmnDelPPt(double linPchMin, int* numP, NScmnfPPt** pntAP);
+int NScmnDelPPt5(double linPchMin, int* numP, NScmnfPPt5** pntAP);
+// Insertion by the maximum pitch into a new array: 0; -1 no memory; -2 the
+// array cannot grow.
+int NScmnAddPPt(double linPchMax, int* numP, NScmnfPPt** pntAP);
+int NScmnAddPPt5(double linPchMax, int* numP, NScmnfPPt5** pntAP);
+// The path record over the caller's levels, with the tool registered as an
+// entity of the model being written; its tool-system record is new and the
+// caller's. 0; -2 no memory; -3 the tool cannot be registered.
+int NScmnCrePh3D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
+int NScmnCrePh5D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
