@@ -134,3 +134,19 @@ int NSscnThnP2D00(int plane, int n, const NSplbfPlyLPnt *plyPntSP, int dir,
 int NSscnThnP2D01(int plane, int n, const NSplbfPlyLPnt *const *pntA,
                   double thinTol, double angTol, double minPch, double maxPch,
                   int *cntP, int **posAP);
+
+// ---------------------------------------------------------------------------
+// Partition of element paths
+// ---------------------------------------------------------------------------
+constexpr int NSSCN_PRT_MAXPNT = 5000;  // points of one portion at most
+
+// Splits an element path of more than 5000 points into consecutive portions
+// of at most 5000 points, each beginning with the last point of the one
+// before, in one new array of element paths (user id 76548) whose point
+// arrays are new as well; both belong to the caller. A portion is a copy of
+// the element with its own count, points, start and end vectors, start and
+// end points and box; its store address is cleared, since its points are
+// not filed. *numP is 1 first; up to 5000 points nothing is allocated and
+// *prtAP is not written. 0; -1 no element; -2 the portion array, -3 a
+// portion's points, -4 the last portion's shrink failed (nothing is kept).
+int NSscnPrtinPt(NSplbfEltPPts* elt, int* numP, NSplbfEltPPts** prtAP);
