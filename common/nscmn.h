@@ -201,3 +201,21 @@ int NScmnAddPPt5(double linPchMax, int* numP, NScmnfPPt5** pntAP);
 // caller's. 0; -2 no memory; -3 the tool cannot be registered.
 int NScmnCrePh3D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
 int NScmnCrePh5D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
+
+// ---------------------------------------------------------------------------
+// Touch lines and tool postures of 5-axis paths
+// ---------------------------------------------------------------------------
+struct NSscnfScnLin;
+struct NSscnfScnSet;
+
+// The touch position on one scan line (direction 0 along x, 1 along y) near
+// pnt, and the unit direction from touch point to tool centre there; pnt
+// becomes the tool centre found (unchanged when points of the line stand at
+// the query). 0; 1 found, but its z differs from the query's by more than
+// TOLERANCE; -1 bad direction or no line; -2 no polyline reaches the point;
+// -3 no two points enclose it.
+int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec);
+// The direction from the four lines around pnt: the x lines below and above,
+// the y lines below and above (absent ones null), param the fractions
+// between them. 0; -1 a pair out of order; -2 no direction; -3 a zero one.
+int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec);
