@@ -219,3 +219,44 @@ int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec);
 // the y lines below and above (absent ones null), param the fractions
 // between them. 0; -1 a pair out of order; -2 no direction; -3 a zero one.
 int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec);
+
+// The scan-line cache of the posture step: entries of loaded scan lines,
+// the least recently used unloaded first. A free entry holds -1, -1, -1.
+struct NScmnfScnTblEnt {
+  std::int32_t stamp;
+  std::int32_t dir;    // 0 lines along x, 1 along y
+  std::int32_t linNo;  // position of the line in its scan set
+  std::uint8_t flg;    // stays 0
+};
+struct NScmnfScnTbl {
+  std::int32_t count;     // entries in use
+  std::int32_t capacity;  // at most 20; below 1 asks for release
+  std::int32_t clock;
+  NScmnfScnTblEnt* entA;
+};
+
+// Tool postures of the cutting elements of a path from the scan model
+// (flag 0: the given pair of scan sets, whose polylines are filed in the
+// polyline store; flag 1, an own scan model, is not available here and
+// fails with -2). 0; -1 bad input; -2 no own scan model; -3 the cache
+// cannot start; -4 a line cannot be loaded; -5 the cache cannot be
+// released; -6 filling postures failed.
+int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path);
+// Grid position of a point: per direction the line index and the fraction
+// towards the next line (0 on a line within chktol). 0; -1 outside the grid.
+int cmnSetPrm2D(int* idxA, double* prmA, NSscnfScnSet** pair, const NSplbfPlyLPnt* pnt,
+                double chktol);
+// The posture at a tool centre from up to four lines (x lines at index and
+// index + 1, y lines likewise; absent ones null). 0; -1 no line gave a
+// direction; -2 the touch mesh failed.
+int cmnSetNrmVc(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
+                double chktol2);
+// Starts (no line, capacity 1..20), releases (no line, capacity below 1) or
+// loads a line into the cache. 0; -1 bad arguments; -2 no memory; -3 a line
+// cannot be unloaded; -4 a polyline cannot be fetched.
+int NScmnIofTblPL(NScmnfScnTbl* tbl, NSscnfScnLin* line, NSscnfScnSet** pair);
+// Unloads the line of cache entry ent. 0; -1 bad entry; -2 bad direction.
+int cmnScnLinFree(int ent, NScmnfScnTbl* tbl, NSscnfScnSet** pair);
+// Fills the points of a cutting element that have no posture from their
+// neighbours. 0; 1 no point has one; -1 not a cutting element.
+int NScmnChkNrmPt(NSplbfEltPPts* elt);
