@@ -4,15 +4,32 @@
 
 #include <cstdint>
 
-// One entry of the debug path table. Only the fields the SNAP section fills
-// are here; the open file's handle, names, buffers and counts join them when
-// the debug path files are built.
+// An open debug path file: 112-byte blocks, little-endian; a header block,
+// one record per path, then an index and a symbol table (SYMTAB) at close.
+struct NScmnfPthFil {
+  std::int32_t handle;
+  char name[12];          // upper-cased base name, blank-padded, no terminator
+  char symNam[12];        // the name field of a path's SYMTAB entry
+  std::uint8_t snpGrw;    // 1: the buffers' growth is noted in the snap output
+  double radius;          // written into every path record
+  unsigned char* symtab;  // symcap entries of 48 bytes
+  std::int32_t symcap;
+  unsigned char* canon;  // the record being written
+  std::int32_t canoncap;
+  std::int32_t npath;
+  std::int32_t nextblk;
+  std::int32_t opened;  // 1 from a successful open to the close
+};
+
+// One entry of the debug path table: the fields the SNAP section fills, and
+// the file while it is open.
 struct NScmnfDbgPth {
   std::int32_t key;  // trace id of the writer, or that id times 10 plus a digit
   std::uint8_t kind;
   std::uint8_t snpFlg;
   std::uint8_t snpLvl;
   char filNam[256];
+  NScmnfPthFil fil;
 };
 
 // ---------------------------------------------------------------------------
@@ -158,8 +175,6 @@ int NScmnSetSrfCs(int mdlNo, NScmnfSfInf* sfInf);
 int NScmnSetBndTa(int mdlNo);
 int NScmnSetBndPn(int mdlNo, NScmnfBdInf* bdInf);
 
-int NScmnDbgPthIni();
-int NScmnDbgPthTrm();
 
 // Polyline dumps: a point array as a block "$$%% PLY START" .. "$$%% PLY END"
 // in the snap output, written only while the caller snaps (snap mode TRACE,
@@ -260,3 +275,55 @@ int cmnScnLinFree(int ent, NScmnfScnTbl* tbl, NSscnfScnSet** pair);
 // Fills the points of a cutting element that have no posture from their
 // neighbours. 0; 1 no point has one; -1 not a cutting element.
 int NScmnChkNrmPt(NSplbfEltPPts* elt);
+
+// ---------------------------------------------------------------------------
+// Debug path files
+// ---------------------------------------------------------------------------
+// The block layer shared by the writers of debug path files. The file is
+// created afresh (an old regular file of the name is replaced; a link or
+// any other entry of the name makes the open fail), named after the part of
+// path behind its last "/". Messages name the file as shown. Buffers carry
+// user id uid. 0; -1 (a line on standard output).
+int NScmnPthFilOpn(NScmnfPthFil* f, const char* path, const char* shown, const char* symNam,
+                   double radius, std::uint8_t snpGrw, std::int32_t uid);
+// True when the record is open with a sound SYMTAB.
+bool NScmnPthFilOk(const NScmnfPthFil* f);
+// Appends a path of n points, point i at xyz[i * stride]. 0; -1 not open or
+// no memory (a line on standard output); -2 the write failed (the path is
+// not counted).
+int NScmnPthFilAdd(NScmnfPthFil* f, int n, const double* xyz, int stride, std::int32_t uid);
+// Writes the index and the SYMTAB, closes the file and frees the buffers
+// (the record is closed whatever happens): the close status; 2 when no path
+// was written (nothing but the header); -1 no memory. *wrtErr tells whether
+// a write failed.
+int NScmnPthFilCls(NScmnfPthFil* f, std::int32_t uid, bool* wrtErr);
+
+// The run's debug path files, entries of the SNAP section's table.
+// Ini opens every entry when the table is on; 0.
+int NScmnDbgPthIni();
+// Opens one entry's file: 0; -1.
+int NScmnDbgPthOpn(NScmnfDbgPth* ent);
+// The first entry of key while the table is on: *found 1, else 0 and null. 0.
+int NScmnDbgPthFind(std::int32_t key, int* found, NScmnfDbgPth** ent);
+// Appends a path of n points (three doubles each). 0; -1.
+int NScmnDbgPthAdd(NScmnfDbgPth* ent, int n, const double (*pnts)[3]);
+// Appends the tool centres of n points, mapped back by the model transform
+// (kinds 90 to 99 as they are); entries of kind 1 only on the selected cut
+// planes. 0; -1.
+int NScmnDbgPthScn(NScmnfDbgPth* ent, int n, const NSplbfPlyLPnt* pnts);
+struct NSscnfScnPlyL;
+struct NSscnfTmpPlyL;
+// Every polyline of the list with points as one path. 0; -1 a polyline
+// cannot be fetched from the polyline store.
+int NScmnDbgPthPutSPlyL(NScmnfDbgPth* ent, int numply, NSscnfScnPlyL* plys);
+int NScmnDbgPthPutTPlyL(NScmnfDbgPth* ent, int numply, NSscnfTmpPlyL* plys);
+// A copy of n points (user id 75840) with tool centres and contact points
+// mapped by the inverse of the model transform; no copy for n below 1.
+// 0; -1 no memory; -2 the model transform cannot be had or inverted.
+int NScmnDbgPthTrn(int n, const NSplbfPlyLPnt* pnts, NSplbfPlyLPnt** copy);
+// Finishes and closes one file: the close status; 2 nothing written (or
+// never opened); 1 no entry; -1 failure.
+int NScmnDbgPthCls(NScmnfDbgPth* ent);
+// Closes every entry when the table is on: 0; -1 when one failed (all are
+// closed all the same).
+int NScmnDbgPthTrm();
