@@ -168,7 +168,7 @@ bool NScmnPthFilOk(const NScmnfPthFil* f) {
   return f != nullptr && f->opened == 1 && f->symcap > 0 && f->symcap % kSymStep == 0;
 }
 
-int NScmnPthFilAdd(NScmnfPthFil* f, int n, const double* xyz, int stride, std::int32_t uid) {
+int NScmnPthFilAdd(NScmnfPthFil* f, int n, const void* xyz, int strideBytes, std::int32_t uid) {
   if (!NScmnPthFilOk(f)) {
     std::printf("path file is not initialized\n");
     return -1;
@@ -194,7 +194,9 @@ int NScmnPthFilAdd(NScmnfPthFil* f, int n, const double* xyz, int stride, std::i
   putI32(c + 96, n);
   for (int i = 0; i < n; ++i) {
     unsigned char* p = c + 100 + 16 * i;
-    const double* q = xyz + static_cast<std::ptrdiff_t>(i) * stride;
+    double q[3];
+    std::memcpy(q, static_cast<const unsigned char*>(xyz) + static_cast<std::ptrdiff_t>(i) * strideBytes,
+                sizeof q);
     putI32(p, i == 0 || i == n - 1 ? 0 : 1);
     for (int k = 0; k < 3; ++k) putF32(p + 4 + 4 * k, q[k]);
   }

@@ -288,10 +288,10 @@ int NScmnPthFilOpn(NScmnfPthFil* f, const char* path, const char* shown, const c
                    double radius, std::uint8_t snpGrw, std::int32_t uid);
 // True when the record is open with a sound SYMTAB.
 bool NScmnPthFilOk(const NScmnfPthFil* f);
-// Appends a path of n points, point i at xyz[i * stride]. 0; -1 not open or
-// no memory (a line on standard output); -2 the write failed (the path is
-// not counted).
-int NScmnPthFilAdd(NScmnfPthFil* f, int n, const double* xyz, int stride, std::int32_t uid);
+// Appends a path of n points: point i is the three doubles strideBytes * i
+// bytes after xyz. 0; -1 not open or no memory (a line on standard output);
+// -2 the write failed (the path is not counted).
+int NScmnPthFilAdd(NScmnfPthFil* f, int n, const void* xyz, int strideBytes, std::int32_t uid);
 // Writes the index and the SYMTAB, closes the file and frees the buffers
 // (the record is closed whatever happens): the close status; 2 when no path
 // was written (nothing but the header); -1 no memory. *wrtErr tells whether

@@ -3,7 +3,7 @@
 #include "base/bdg.h"
 #include "common/nscmn.h"
 
-// The debug path files have no failure at their opening, and closing an
-// empty table succeeds, so every run keeps its own exit status.
-int NScmnDbgPthIni() { return BdgNotBuilt("NScmnDbgPthIni", 0); }
-int NScmnDbgPthTrm() { return BdgNotBuilt("NScmnDbgPthTrm", 0); }
+// Needs the temporary polylines of the scan module's sectioning.
+int NScmnDbgPthPutTPlyL(NScmnfDbgPth*, int, NSscnfTmpPlyL*) {
+  return BdgNotBuilt("NScmnDbgPthPutTPlyL", -1);
+}

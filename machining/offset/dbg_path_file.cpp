@@ -83,8 +83,7 @@ int NSkvnOpnCmnFL(NSkvnfCmnFL* file, const char* name, double radius) {
 int NSkvnPutCmnFL(NSkvnfCmnFL* file, int n, const double (*points)[3]) {
   BDG_TRACE(BDG_ID_NSkvnPutCmnFL, "NSkvnPutCmnFL");
   BdgSnpLinF("path point count = %d", n);
-  return NScmnPthFilAdd(file, n, n > 0 && points != nullptr ? points[0] : nullptr, 3,
-                        bdg_trc.id()) != 0
+  return NScmnPthFilAdd(file, n, points, static_cast<int>(sizeof *points), bdg_trc.id()) != 0
              ? -1
              : 0;
 }
