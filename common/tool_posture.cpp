@@ -57,6 +57,28 @@ int postureAt(NScmnfScnTbl* tbl, NSscnfScnSet** pair, NSscnfScnLin** lines, cons
   return 0;
 }
 
+constexpr int kDbgFlush = 4989;  // a debug path is written once it holds more
+
+// The debug path of one cutting element: its tool centres, with a spike of
+// the tool radius along the posture at every point that has one.
+void dbgElt(NScmnfDbgPth* ent, const NSplbfEltPPts* e, double rad, double (*buf)[3]) {
+  int m = 0;
+  for (int i = 0; i < e->numPnt; ++i) {
+    const NSplbfPlyLPnt& p = e->pntsSP[i];
+    std::memcpy(buf[m++], p.cpntA, sizeof buf[0]);
+    if (p.auxflg == kPosed) {
+      for (int k = 0; k < 3; ++k) buf[m][k] = p.cpntA[k] - rad * p.tpntA[k];
+      ++m;
+      std::memcpy(buf[m++], p.cpntA, sizeof buf[0]);
+    }
+    if (m > kDbgFlush) {
+      (void)NScmnDbgPthAdd(ent, m, buf);
+      m = 0;
+    }
+  }
+  if (m > 0) (void)NScmnDbgPthAdd(ent, m, buf);
+}
+
 }  // namespace
 
 int cmnSetPrm2D(int* idxA, double* prmA, NSscnfScnSet** pair, const NSplbfPlyLPnt* pnt,
@@ -290,6 +312,14 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
   const double chktol2 = chktol * chktol;
   NScmnfScnTbl tbl{0, kCacheUse, 0, nullptr};
   if (NScmnIofTblPL(&tbl, nullptr, pair) != 0) return failMsg("NScmnIofTblPL ERROR !!", -3);
+  int found = 0;
+  NScmnfDbgPth* dbg = nullptr;
+  (void)NScmnDbgPthFind(bdg_trc.id(), &found, &dbg);
+  double(*dbgBuf)[3] = nullptr;
+  if (found == 1) {
+    dbgBuf = static_cast<double(*)[3]>(
+        BmAllocArea(bdg_trc.id(), (kDbgFlush + 3) * static_cast<std::int32_t>(sizeof *dbgBuf)));
+  }
   int st = 0;
   NSplbfEltPPts* e = path->eltPPtsSP;
   const int num = path->numEltPPts;
@@ -346,7 +376,9 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
       }
     }
     if (st == 0 && NScmnChkNrmPt(e) < 0) st = -6;
+    if (st == 0 && dbgBuf != nullptr && n > 0) dbgElt(dbg, e, cal != nullptr ? cal->toolRad : 0.0, dbgBuf);
   }
+  if (dbgBuf != nullptr) BmFreeArea(dbgBuf);
   tbl.capacity = -1;
   const int rel = NScmnIofTblPL(&tbl, nullptr, pair);
   if (st == -4) return failMsg("NScmnIofTblPL ERROR !!", -4);

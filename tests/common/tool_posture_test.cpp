@@ -3,6 +3,7 @@
 // the grid position of points, the scan-line cache (least recently used
 // line out first), and the filling of points without a posture.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "tests/common/cmn_fixture.h"
 #include "tests/common/sphere_scan.h"
+#include "tests/support/dbg_path_reader.h"
 
 namespace {
 
@@ -154,6 +156,37 @@ TEST_F(ToolPosture, FlagsAndInputs) {
             "[NScmnSetNrm5D]NScmnSetNrm5D Input ERROR\n"
             "[NScmnSetNrm5D]NScmnCreSPly ERROR !!\n"
             "[NScmnSetNrm5D]NScmnSetNrm5D Input ERROR\n");
+}
+
+TEST_F(ToolPosture, DebugPathShowsEveryPosture) {
+  auto s = Sphere();
+  NScmnfDbgPth* e = &NScmnxDbgPth->entA[0];
+  std::snprintf(e->filNam, sizeof e->filNam, "nrm5d.dat");
+  e->key = 74656;
+  NScmnxDbgPth->entNum = 1;
+  NScmnxDbgPth->pthOn = 1;
+  Cal()->toolRad = 5;
+  ASSERT_EQ(NScmnDbgPthIni(), 0);
+  // 2000 points with postures: spikes make 6000 path points, written as
+  // paths of 4992 and 1008 points (a path goes out past 4989).
+  std::vector<NSplbfPlyLPnt> cl;
+  for (int i = 0; i < 2000; ++i) cl.push_back(s->At(-9 + 0.009 * i, 0.3 + 0.001 * i));
+  Path p;
+  p.Add(cl, 3);
+  ASSERT_EQ(NScmnSetNrm5D(0, s->pair, p.Link()), 0);
+  ASSERT_EQ(NScmnDbgPthTrm(), 0);
+  const korvan_test::DbgPathFile d =
+      korvan_test::ReadDbgPathFile("nrm5d.dat", std::string("\t\t\t\t\t\t\0\0\0\0\0\0", 12));
+  ASSERT_EQ(d.error, "");
+  ASSERT_EQ(d.paths.size(), 2u);
+  EXPECT_EQ(d.paths[0].points.size(), 4992u);
+  EXPECT_EQ(d.paths[1].points.size(), 1008u);
+  // Point, spike down to the touch point (the sphere of radius 50), back.
+  const auto& q = d.paths[0].points;
+  const NSplbfPlyLPnt& c = p.pts[0][0];
+  EXPECT_FLOAT_EQ(q[0].x, static_cast<float>(c.cpntA[0]));
+  EXPECT_NEAR(std::hypot(q[1].x, q[1].y, q[1].z), 50.0, 0.02);
+  EXPECT_FLOAT_EQ(q[2].z, static_cast<float>(c.cpntA[2]));
 }
 
 struct GridCase {
