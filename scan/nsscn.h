@@ -1,6 +1,7 @@
 // Scan lines and scan paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/nsplb.h"
@@ -440,3 +441,22 @@ int NSscnCrePlyPt(NSscnfCutMsh *ctx, NSscnfCutWrk *wrk,
 int NSscnCreTmpPl(const NSscnfCutMsh *ctx, int numPnt, NSplbfPlyLPnt *pnts,
                   const int figType[2], const int figId[2], int closed,
                   NSscnfTmpPlyL *out);
+
+// The head of a temporary polyline is the store's polyline record.
+static_assert(offsetof(NSscnfTmpPlyL, NPNT) == offsetof(NSplbfIofPly, numPnt) &&
+              offsetof(NSscnfTmpPlyL, PNTP) == offsetof(NSplbfIofPly, pntsSP));
+
+// ---------------------------------------------------------------------------
+// Temporary polylines of the entities of a target region.
+// ---------------------------------------------------------------------------
+// The pieces of a vertex in every plane of the block, added to the table.
+// 0; -1 the sectioning, -2 the table, -3 a free, -4 the parking failed.
+int NSscnCreTpVx(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarVtx *vtx,
+                 int vtxId, int fkkFlg, NSscnfTpPlTbl *tbl);
+// Boundary ids of the loops (as they come) and their end vertices (once
+// each, start before end).
+int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
+                 std::int32_t **bndIdAP, int *numVtxIdP,
+                 std::int32_t **vtxIdAP);
+// Appends the index entries of a call to the table: 0; -1, -2 no memory.
+int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
