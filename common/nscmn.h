@@ -170,3 +170,8 @@ int NScmnDbgPthTrm();
 struct NSplbfPlyLPnt;
 int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
 int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);
+
+// The mesh of one surface of a group (direction flag grpFlg), parked when
+// the budget allows; *mdlP the mesh (one C library block) or null.
+struct NMdlDat;
+int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP);

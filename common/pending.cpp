@@ -7,3 +7,6 @@
 // empty table succeeds, so every run keeps its own exit status.
 int NScmnDbgPthIni() { return BdgNotBuilt("NScmnDbgPthIni", 0); }
 int NScmnDbgPthTrm() { return BdgNotBuilt("NScmnDbgPthTrm", 0); }
+
+// Surface meshes of the target shape.
+int NScmnCreSfMdl(NScmnfTarSrf*, std::uint8_t, NMdlDat**) { return BdgNotBuilt("NScmnCreSfMdl", -4); }

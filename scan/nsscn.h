@@ -354,6 +354,14 @@ struct NSscnfCutWrk {
 int NSscnCutMsh2(int shape, NMdlDat *mesh, int figId, int nagaFlg,
                  double ofsVal, int numInfPln, NSscnfCtPln *planes,
                  NSkvnfCalCnd *calCnd, NSscnfTPlyIdx **out);
+// The polyhedron along one boundary edge cut by the planes: 0; 10 or 11
+// the pieces of one side of a split two-sided boundary (call again with
+// side = the answer for the other); -1 arguments; -2 no index array; -4 the
+// sectioning failed.
+int NSscnCutBnd2(int shape, PlyLin *ply, int BndId, int side, int oedflg,
+                 double undrHgt, int nagaFlg, double ofsVal,
+                 NSkvnfCalCnd *calCnd, int numInfPln, NSscnfCtPln *planes,
+                 NSscnfTPlyIdx **out);
 int NSscnCutVtx2(int shapeType, NScmnfTarVtx *vtx, int figId, int nagaFlg,
                  double ofsVal, int oedflg, double undrHgt, int numInfPln,
                  NSscnfCtPln *planes, NSkvnfCalCnd *calCnd,
@@ -453,6 +461,14 @@ static_assert(offsetof(NSscnfTmpPlyL, NPNT) == offsetof(NSplbfIofPly, numPnt) &&
 // 0; -1 the sectioning, -2 the table, -3 a free, -4 the parking failed.
 int NSscnCreTpVx(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarVtx *vtx,
                  int vtxId, int fkkFlg, NSscnfTpPlTbl *tbl);
+// The pieces of a surface and of a boundary in every plane of the block,
+// added to the table (statuses as the messages say; 0 also when a boundary
+// between two faces of one constraint state makes nothing).
+int NSscnCreTpSf(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarSrf *srf,
+                 int revFlg, int fkkFlg, NSscnfTpPlTbl *tbl);
+int NSscnCreTpBd(int numCutPln, NSscnfCtPln *cutPlnA, NScmnfTarBnd *bnd,
+                 int bndId, int srfId, int revFlg, int fkkFlg,
+                 NSscnfTpPlTbl *tbl);
 // Boundary ids of the loops (as they come) and their end vertices (once
 // each, start before end).
 int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,

@@ -441,3 +441,116 @@ int NSscnCutVtx2(int shapeType, NScmnfTarVtx* vtx, int figId, int nagaFlg, doubl
   *out = idxA;
   return 0;
 }
+
+namespace {
+
+// Status of the polyhedron build, with its warning lines; false when it
+// made nothing.
+bool bdBuilt(int ans, const char* who, std::int32_t bndId) {
+  if (ans >= 0) return true;
+  if (NScmnxDbgPth != nullptr && NScmnxDbgPth->dbgLdm != 0) {
+    std::printf("\n### %s WARNING : ", who);
+    std::printf("Create Boundary Mesh Error\n");
+    std::printf("%27s", "");
+    std::printf("NSglbBdMdlCre) status = %d\n", ans);
+    std::printf("        Boundary-ID = %d\n", bndId);
+  }
+  return false;
+}
+
+// Reactions to the build's answers: end vertices cleared, a division warning.
+void bdAnswer(int ans, PlyLin* copy, NMdlDat* m) {
+  if (ans == 4 || ans == 5) {
+    copy->svtxid = 0;
+    m->svxid = 0;
+  }
+  if (ans == 4 || ans == 6) {
+    copy->evtxid = 0;
+    m->evxid = 0;
+  }
+  if (ans == 20) {
+    std::printf("### WARNING : Boundary Modeling file-ID=%d ###\n", copy->bndid);
+    std::printf("                R-Srf=%8.8d L-Srf=%8.8d\n", copy->rsfid, copy->lsfid);
+    std::printf("    >>> Not Enough Division (Adjust Division Number)\n");
+  }
+}
+
+bool isCns(const NScmnfRgnInf* ri, std::int32_t srf) {
+  const std::int32_t idx = (srf & 0xFFFFFF) - 1;
+  return srf != 0 && idx >= 0 && ri->cnsFlg[idx] == 1;
+}
+
+}  // namespace
+
+int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double undrHgt, int nagaFlg, double ofsVal,
+                 NSkvnfCalCnd* calCnd, int numInfPln, NSscnfCtPln* planes, NSscnfTPlyIdx** out) {
+  BDG_TRACE(BDG_ID_NSscnCutBnd2, "NSscnCutBnd2");
+  if (shape < 1 || shape > 4 || nagaFlg < 0 || nagaFlg > 1 || ply == nullptr || calCnd == nullptr ||
+      planes == nullptr || numInfPln < 1 || out == nullptr)
+    return -1;
+  NSscnfTPlyIdx* idxA = nullptr;
+  if (NSscnMemTPIdx(numInfPln, &idxA) != 0) return -2;
+  const int cretyp = side == 1 || side == 4 ? 1 : side == 2 ? 0 : 2;
+  const int oneSrf = side == 3 || side == 4 ? 1 : 0;
+  const double av = std::fabs(ofsVal);
+  const int kind = av < std::min(calCnd->dist, calCnd->tol) ? 3 : ofsVal >= 0 ? 1 : 2;
+  const double chk = calCnd->mdlTolSP != nullptr ? calCnd->mdlTolSP->chktol : 0.0;
+  PlyLin copy = *ply;
+  int third = 0;
+  if (side == 10 || side == 11) {
+    copy.lsfid = 0;
+    third = side == 10 ? 1 : 0;
+  }
+  NMdlDat* m = nullptr;
+  int ans = NSglbBdMdlCre(&copy, kind, av, cretyp, oneSrf, third, oedflg, undrHgt, 0.0, 0.0, chk, &m);
+  if (!bdBuilt(ans, "NSscnCutBnd2", BndId) || m == nullptr) {
+    *out = idxA;
+    return 0;
+  }
+  bdAnswer(ans, &copy, m);
+  const NScmnfDbgPthSet* dbg = NScmnxDbgPth;
+  if (bdg_trc.snapping() && dbg != nullptr && dbg->entId != 0 && m->entid == dbg->entId) {
+    NSglbPrtMdl("=-=-=-=  円筒補間多面体データ  =-=-=-=", m);
+  }
+  // Flat flag of a boundary between a constraint surface and another one.
+  const NScmnfRgnInf* ri = calCnd->rgnInfSP;
+  const bool info = ri != nullptr && ri->ofsFlg == 1;
+  int fltflg = 0;
+  if (info && ri->cnsFlg != nullptr && ply->lsfid != 0 && ply->rsfid != 0) {
+    const bool l = isCns(ri, ply->lsfid), r = isCns(ri, ply->rsfid);
+    fltflg = kind == 3 ? (l || r ? 1 : 0) : (l != r ? 1 : 0);
+  }
+  int ret = 0;
+  if (cretyp == 0 && (ans == 1 || ans == 3 || (info && ans == 2)) && kind != 3 && fltflg != 1) {
+    ret = ans == 1 ? 10 : 11;
+    std::free(m);
+    m = nullptr;
+    copy = *ply;
+    copy.rsfid = 0;
+    ans = NSglbBdMdlCre(&copy, kind, av, 1, oneSrf, ans == 1 ? 1 : 0, oedflg, undrHgt, 0.0, 0.0, chk, &m);
+    if (!bdBuilt(ans, "NSscnCutBnd2(R)", BndId) || m == nullptr) {
+      *out = idxA;
+      return ret;
+    }
+    bdAnswer(ans, &copy, m);
+  }
+  std::uint8_t shp = static_cast<std::uint8_t>(shape);
+  if (m->bptnum > 0 && NMdlBptA(m)[0].outflg == 2) shp = fltflg == 0 ? 17 : 18;
+  NSscnfCutMsh ctx;
+  std::memset(&ctx, 0, sizeof ctx);
+  ctx.mode = 2;
+  ctx.shpTyp = shp;
+  ctx.nagaFlg = static_cast<std::uint8_t>(nagaFlg);
+  ctx.figId = BndId;
+  ctx.calCnd = calCnd;
+  ctx.mdl = m;
+  ctx.ply = &copy;
+  const int sts = NSscnCutMsh00(&ctx, numInfPln, planes, idxA);
+  std::free(m);
+  if (sts != 0) {
+    freeIdx(idxA, numInfPln);
+    return -4;
+  }
+  *out = idxA;
+  return ret;
+}
