@@ -173,6 +173,46 @@ int NScmnDbgPthPutSPlyL(NScmnfDbgPth* ent, int numply, NSscnfScnPlyL* plys) {
   return 0;
 }
 
+int NScmnDbgPthPutTPlyL(NScmnfDbgPth* ent, int numply, NSscnfTmpPlyL* plys) {
+  BDG_TRACE(BDG_ID_NScmnDbgPthPutTPlyL, "NScmnDbgPthPutTPlyL");
+  if (ent == nullptr || plys == nullptr || !tableOn() || !selected(ent)) return 0;
+  const bool snap = bdg_trc.snapping();
+  if (snap) {
+    BdgSnpLinF("DBGPATH Cdir = %d  Cno = %d  Cpos = %f", NScmnxDbgPth->curDir,
+               NScmnxDbgPth->curNo, NScmnxDbgPth->curPos);
+    BdgSnpLinF("DBGPATH numply = %d", numply);
+  }
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const bool fetch = slv != nullptr && slv->clArrange == 1;
+  const std::int32_t eid = NScmnxDbgPth->entId;
+  for (int i = 0; i < numply; ++i) {
+    NSscnfTmpPlyL& p = plys[i];
+    if (p.NPNT < 1) continue;
+    if (eid != 0 && p.ENTID != eid) continue;
+    if (snap) {
+      BdgSnpLinF("\nDBGPATH (%d):numpnt = %d ENTID:%d(%d)", i, p.NPNT, p.ENTID, p.ENTT);
+      BdgSnpLinF("DBGPATH     SID:%d(%d), EID:%d(%d), RAD=%f", p.SENTID, p.SENTTYP, p.EENTID,
+                 p.EENTTYP, p.RAD);
+    }
+    // Kinds ending in 2 show the boundary pieces alone.
+    if (ent->kind % 10 == 2 && p.ENTT != 2) continue;
+    if (fetch && p.PNTP == nullptr) {
+      NSplbfIofPly rec{};
+      rec.iofAdr = p.adr;
+      const int st = NSplbIofTpGtA(&rec);
+      if (st != 0) {
+        std::printf("NScmnDbgPthPutTPlyL ERROR = %d\n", st);
+        return BdgFail(-1);
+      }
+      (void)NScmnDbgPthScn(ent, rec.numPnt, rec.pntsSP);
+      BmFreeArea(rec.pntsSP);
+    } else if (p.PNTP != nullptr) {
+      (void)NScmnDbgPthScn(ent, p.NPNT, p.PNTP);
+    }
+  }
+  return 0;
+}
+
 int NScmnDbgPthCls(NScmnfDbgPth* ent) {
   BDG_TRACE(BDG_ID_NScmnDbgPthCls, "NScmnDbgPthCls");
   if (ent == nullptr) return 1;

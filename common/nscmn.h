@@ -252,10 +252,12 @@ struct NScmnfScnTbl {
 
 // Tool postures of the cutting elements of a path from the scan model
 // (flag 0: the given pair of scan sets, whose polylines are filed in the
-// polyline store; flag 1, an own scan model, is not available here and
-// fails with -2). 0; -1 bad input; -2 no own scan model; -3 the cache
-// cannot start; -4 a line cannot be loaded; -5 the cache cannot be
-// released; -6 filling postures failed.
+// polyline store; flag 1: a scan model of its own, made and dropped here,
+// which needs a polyline store not yet started). 0; -1 bad input; -2 the
+// own scan model failed; -3 the cache cannot start; -4 a line cannot be
+// loaded; -5 the cache cannot be released or the meshes dropped; -6
+// filling postures failed or the own sets cannot be freed; -7 path type 2
+// cannot be emptied.
 int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path);
 // Grid position of a point: per direction the line index and the fraction
 // towards the next line (0 on a line within chktol). 0; -1 outside the grid.
@@ -327,3 +329,18 @@ int NScmnDbgPthCls(NScmnfDbgPth* ent);
 // Closes every entry when the table is on: 0; -1 when one failed (all are
 // closed all the same).
 int NScmnDbgPthTrm();
+// The mesh of one surface of a group (direction flag grpFlg), parked when
+// the budget allows; *mdlP the mesh (one C library block) or null.
+struct NMdlDat;
+int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP);
+
+// The posture step's own scan model (a polyline store of its own, the
+// meshes of the target shape, the scan lines of both directions): 0; -1 ..
+// -15 per step; on failure nothing of it is kept.
+int NScmnCreSPly(NSscnfScnSet** pair);
+// Frees the scan sets present and clears their pointers: 0; -1 .. -4 a
+// free failed.
+int NScmnDelSPly(NSscnfScnSet** pair);
+// Meshes of the target shape parked in the entity store, and their removal.
+int NScmnCreMesh();
+int NScmnDelMesh();

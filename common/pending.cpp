@@ -3,7 +3,9 @@
 #include "base/bdg.h"
 #include "common/nscmn.h"
 
-// Needs the temporary polylines of the scan module's sectioning.
-int NScmnDbgPthPutTPlyL(NScmnfDbgPth*, int, NSscnfTmpPlyL*) {
-  return BdgNotBuilt("NScmnDbgPthPutTPlyL", -1);
-}
+// Surface meshes of the target shape.
+int NScmnCreSfMdl(NScmnfTarSrf*, std::uint8_t, NMdlDat**) { return BdgNotBuilt("NScmnCreSfMdl", -4); }
+
+// Meshes of the whole target shape and their removal.
+int NScmnCreMesh() { return BdgNotBuilt("NScmnCreMesh", -1); }
+int NScmnDelMesh() { return BdgNotBuilt("NScmnDelMesh", -1); }

@@ -304,14 +304,17 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
       (flag == 1 && (pair[0] != nullptr || pair[1] != nullptr))) {
     return failMsg("NScmnSetNrm5D Input ERROR", -1);
   }
-  // The own scan model of flag 1 would restart the running polyline store
-  // and drop the run's scan polylines; it is not built.
-  if (flag == 1) return failMsg("NScmnCreSPly ERROR !!", -2);
+  NSscnfScnSet* own[2] = {nullptr, nullptr};
+  if (flag == 1) {
+    if (NScmnDelMesh() < 0) return failMsg("NScmnDelMesh ERROR !!", -5);
+    if (NScmnCreSPly(own) != 0) return failMsg("NScmnCreSPly ERROR !!", -2);
+    pair = own;
+  }
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double chktol = cal != nullptr ? cal->dist : 0.01;
   const double chktol2 = chktol * chktol;
   NScmnfScnTbl tbl{0, kCacheUse, 0, nullptr};
-  if (NScmnIofTblPL(&tbl, nullptr, pair) != 0) return failMsg("NScmnIofTblPL ERROR !!", -3);
+  int st = NScmnIofTblPL(&tbl, nullptr, pair) != 0 ? -3 : 0;
   int found = 0;
   NScmnfDbgPth* dbg = nullptr;
   (void)NScmnDbgPthFind(bdg_trc.id(), &found, &dbg);
@@ -320,7 +323,6 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
     dbgBuf = static_cast<double(*)[3]>(
         BmAllocArea(bdg_trc.id(), (kDbgFlush + 3) * static_cast<std::int32_t>(sizeof *dbgBuf)));
   }
-  int st = 0;
   NSplbfEltPPts* e = path->eltPPtsSP;
   const int num = path->numEltPPts;
   for (int ie = 1; ie <= num && e != nullptr && st == 0; ++ie, e = e->nextSP) {
@@ -381,8 +383,18 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
   if (dbgBuf != nullptr) BmFreeArea(dbgBuf);
   tbl.capacity = -1;
   const int rel = NScmnIofTblPL(&tbl, nullptr, pair);
-  if (st == -4) return failMsg("NScmnIofTblPL ERROR !!", -4);
+  if (st == 0 && rel != 0) st = -5;
+  if (flag == 1) {
+    // The own model goes whatever happened above.
+    if (NScmnDelMesh() < 0) {
+      (void)NScmnDelSPly(own);
+      return failMsg("NScmnDelMesh ERROR !!", -5);
+    }
+    if (NScmnDelSPly(own) != 0 && st == 0) return failMsg("NScmnDelSPly ERROR", -6);
+    if (NSplbIofPlDel(2, 0) != 0 && st == 0) return failMsg("NSplbIofPlDel ERROR", -7);
+  }
+  if (st == -3 || st == -4) return failMsg("NScmnIofTblPL ERROR !!", st);
   if (st == -6) return failMsg("NScmnChkNrmPt ERROR !!", -6);
-  if (rel != 0) return failMsg("NScmnIofTblPL ERROR", -5);
+  if (st == -5) return failMsg("NScmnIofTblPL ERROR", -5);
   return 0;
 }

@@ -7,3 +7,8 @@
 int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, std::int32_t*) {
   return BdgNotBuilt("NSglbNMdlSrf", -1);
 }
+
+// Boundary-edge polyhedra.
+int NSglbBdMdlCre(PlyLin*, int, double, int, int, int, int, double, double, double, double, NMdlDat**) {
+  return BdgNotBuilt("NSglbBdMdlCre", -1);
+}

@@ -149,13 +149,54 @@ TEST_F(ToolPosture, FlagsAndInputs) {
   p.Add({s->At(0, 0)}, 3);
   testing::internal::CaptureStdout();
   EXPECT_EQ(NScmnSetNrm5D(1, s->pair, p.Link()), -1);
-  NSscnfScnSet* none[2] = {nullptr, nullptr};
-  EXPECT_EQ(NScmnSetNrm5D(1, none, p.Link()), -2);
   EXPECT_EQ(NScmnSetNrm5D(2, s->pair, p.Link()), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "[NScmnSetNrm5D]NScmnSetNrm5D Input ERROR\n"
-            "[NScmnSetNrm5D]NScmnCreSPly ERROR !!\n"
             "[NScmnSetNrm5D]NScmnSetNrm5D Input ERROR\n");
+}
+
+TEST_F(ToolPosture, TheOwnScanModelLeavesARunningStoreAlone) {
+  // A polyline of the run filed in path type 2 before.
+  NSplbfIofPly rec{};
+  rec.numPnt = 2;
+  rec.pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, 2 * sizeof(NSplbfPlyLPnt)));
+  rec.pntsSP[1].cpntA[0] = 4.5;
+  ASSERT_EQ(NSplbIofPlPtA(2, 1, 1, &rec), 0);
+  NSscnfScnSet* own[2] = {nullptr, nullptr};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NScmnCreSPly(own), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n### NScmnCreSPly ERROR(-1): NSplbIof Initialize, status = -121\n");
+  EXPECT_EQ(own[0], nullptr);
+  EXPECT_EQ(own[1], nullptr);
+  ASSERT_EQ(NSplbIofPlGtA(&rec), 0);
+  EXPECT_EQ(rec.pntsSP[1].cpntA[0], 4.5);
+  BmFreeArea(rec.pntsSP);
+}
+
+TEST_F(ToolPosture, OwnScanSetsAreFreed) {
+  // A set of three lines with 0, 1 and 2 polylines, the first of each
+  // holding points; the fixture's memory check sees that all of it goes.
+  auto make = [] {
+    auto* s = static_cast<NSscnfScnSet*>(BmCAllocArea(1, sizeof(NSscnfScnSet)));
+    s->numScnLin = 3;
+    s->scnLinA = static_cast<NSscnfScnLin*>(BmCAllocArea(1, 3 * sizeof(NSscnfScnLin)));
+    for (int i = 1; i < 3; ++i) {
+      NSscnfScnLin& l = s->scnLinA[i];
+      l.numPly = i;
+      l.plyA = static_cast<NSscnfScnPlyL*>(BmCAllocArea(1, i * static_cast<int>(sizeof(NSscnfScnPlyL))));
+      l.plyA[0].PNTP = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, sizeof(NSplbfPlyLPnt)));
+    }
+    return s;
+  };
+  NSscnfScnSet* pair[2] = {nullptr, make()};
+  ASSERT_EQ(NScmnDelSPly(pair), 0);
+  EXPECT_EQ(pair[1], nullptr);
+  pair[0] = make();
+  pair[1] = make();
+  ASSERT_EQ(NScmnDelSPly(pair), 0);
+  EXPECT_EQ(pair[0], nullptr);
+  EXPECT_EQ(pair[1], nullptr);
 }
 
 TEST_F(ToolPosture, DebugPathShowsEveryPosture) {
