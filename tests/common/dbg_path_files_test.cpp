@@ -261,4 +261,37 @@ TEST_F(DbgPathFiles, ScanPolylinesComeFromTheStore) {
                               {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{7, 7, 7}, {8, 8, 8}}}}));
 }
 
+TEST_F(DbgPathFiles, TemporaryPolylinesBySettingAndKind) {
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(NSplbIofInt(), 0);
+  ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
+  ASSERT_EQ(NSplbIofTpIoI(50), 0);
+  NSkvnxPrmSet.slvPrmSP->clArrange = 1;
+  // A surface piece of entity 7 in memory, a boundary piece of entity 8
+  // parked in store type 0, a boundary piece of entity 7 in memory.
+  std::vector<NSplbfPlyLPnt> srf = Pnts({{1, 0, 0}, {2, 0, 0}});
+  std::vector<NSplbfPlyLPnt> bnd7 = Pnts({{3, 0, 0}, {4, 0, 0}});
+  NSscnfTmpPlyL t[3]{};
+  t[0].NPNT = 2, t[0].PNTP = srf.data(), t[0].ENTID = 7, t[0].ENTT = 1;
+  auto* parked = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, 2 * sizeof(NSplbfPlyLPnt)));
+  parked[0].cpntA[0] = 5, parked[1].cpntA[0] = 6;
+  t[1].NPNT = 2, t[1].PNTP = parked, t[1].ENTID = 8, t[1].ENTT = 2;
+  ASSERT_EQ(NSplbIofTpPtA(1, &t[1]), 0);
+  ASSERT_EQ(t[1].PNTP, nullptr);
+  t[2].NPNT = 2, t[2].PNTP = bnd7.data(), t[2].ENTID = 7, t[2].ENTT = 2;
+  NScmnfDbgPth* all = Entry(0, "all.dat", 1, 0);
+  NScmnfDbgPth* bnd = Entry(1, "bnd.dat", 2, 12);  // a kind ending in 2
+  ASSERT_EQ(NScmnDbgPthIni(), 0);
+  ASSERT_EQ(NScmnDbgPthPutTPlyL(all, 3, t), 0);
+  ASSERT_EQ(NScmnDbgPthPutTPlyL(bnd, 3, t), 0);
+  NScmnxDbgPth->entId = 7;  // DBGPATHEID: the pieces of entity 7 alone
+  ASSERT_EQ(NScmnDbgPthPutTPlyL(all, 3, t), 0);
+  EXPECT_EQ(t[1].PNTP, nullptr);
+  ASSERT_EQ(NScmnDbgPthTrm(), 0);
+  EXPECT_EQ(NSplbIofTrm(), 0);
+  const std::vector<P3> a{{1, 0, 0}, {2, 0, 0}}, b{{5, 0, 0}, {6, 0, 0}}, c{{3, 0, 0}, {4, 0, 0}};
+  EXPECT_EQ(ReadFile("all.dat"), BuildDbgPathFile({"ALL.DAT     ", kTabs, 0, {a, b, c, a, c}}));
+  EXPECT_EQ(ReadFile("bnd.dat"), BuildDbgPathFile({"BND.DAT     ", kTabs, 0, {b, c}}));
+}
+
 }  // namespace
