@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -41,6 +42,7 @@ struct Run {
     setenv("NSPLBFIGFILE", (dir + "/f").c_str(), 1);
     BmInit(4096);
     Bfini();
+    Forget();
     NSkvnSetIni(&NSkvnxPrmSet);
     NSplbIofInt();
     int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -50,7 +52,14 @@ struct Run {
     NSplbIofTrm();
     Bftrm();
     BmTerm();
+    Forget();
     if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  // The case records live in the memory manager: forgotten with it.
+  static void Forget() {
+    std::memset(&NSkvnxPrmSet, 0, sizeof NSkvnxPrmSet);
+    NSprmxSnpPly = nullptr;
+    NScmnxDbgPth = nullptr;
   }
 };
 

@@ -44,6 +44,34 @@ void mapPnt(const double* inv, double* p) {
   std::memcpy(p, q, sizeof q);
 }
 
+void snapHead(int numply) {
+  BdgSnpLinF("DBGPATH Cdir = %d  Cno = %d  Cpos = %f", NScmnxDbgPth->curDir, NScmnxDbgPth->curNo,
+             NScmnxDbgPth->curPos);
+  BdgSnpLinF("DBGPATH numply = %d", numply);
+}
+
+// Writes one polyline of a list: its own points, or, when they wait in the
+// polyline store and the case fetches them (CL_ARRANGE), a copy got by get
+// and freed again. 0; -1 the fetch failed (a line naming who).
+int putOne(NScmnfDbgPth* ent, const NSplbfIofAdr& adr, int npnt, const NSplbfPlyLPnt* pnts,
+           int (*get)(void*), const char* who) {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (pnts != nullptr || slv == nullptr || slv->clArrange != 1) {
+    if (pnts != nullptr) (void)NScmnDbgPthScn(ent, npnt, pnts);
+    return 0;
+  }
+  NSplbfIofPly rec{};
+  rec.iofAdr = adr;
+  const int st = get(&rec);
+  if (st != 0) {
+    std::printf("%s ERROR = %d\n", who, st);
+    return -1;
+  }
+  (void)NScmnDbgPthScn(ent, rec.numPnt, rec.pntsSP);
+  BmFreeArea(rec.pntsSP);
+  return 0;
+}
+
 }  // namespace
 
 int NScmnDbgPthOpn(NScmnfDbgPth* ent) {
@@ -145,29 +173,13 @@ int NScmnDbgPthPutSPlyL(NScmnfDbgPth* ent, int numply, NSscnfScnPlyL* plys) {
   BDG_TRACE(BDG_ID_NScmnDbgPthPutSPlyL, "NScmnDbgPthPutSPlyL");
   if (ent == nullptr || plys == nullptr || !tableOn() || !selected(ent)) return 0;
   const bool snap = bdg_trc.snapping() && ent->snpFlg == 1;
-  if (snap) {
-    BdgSnpLinF("DBGPATH Cdir = %d  Cno = %d  Cpos = %f", NScmnxDbgPth->curDir,
-               NScmnxDbgPth->curNo, NScmnxDbgPth->curPos);
-    BdgSnpLinF("DBGPATH numply = %d", numply);
-  }
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool fetch = slv != nullptr && slv->clArrange == 1;
+  if (snap) snapHead(numply);
   for (int i = 0; i < numply; ++i) {
     NSscnfScnPlyL& p = plys[i];
     if (snap) BdgSnpLinF("DBGPATH plyno = %d", i);
     if (p.NPNT < 1) continue;
-    if (fetch && p.PNTP == nullptr) {
-      NSplbfIofPly rec{};
-      rec.iofAdr = p.adr;
-      const int st = NSplbIofPlGtA(&rec);
-      if (st != 0) {
-        std::printf("NScmnDbgPthPutSPlyL ERROR = %d\n", st);
-        return BdgFail(-1);
-      }
-      (void)NScmnDbgPthScn(ent, rec.numPnt, rec.pntsSP);
-      BmFreeArea(rec.pntsSP);
-    } else if (p.PNTP != nullptr) {
-      (void)NScmnDbgPthScn(ent, p.NPNT, p.PNTP);
+    if (putOne(ent, p.adr, p.NPNT, p.PNTP, NSplbIofPlGtA, "NScmnDbgPthPutSPlyL") != 0) {
+      return BdgFail(-1);
     }
   }
   return 0;
@@ -177,13 +189,7 @@ int NScmnDbgPthPutTPlyL(NScmnfDbgPth* ent, int numply, NSscnfTmpPlyL* plys) {
   BDG_TRACE(BDG_ID_NScmnDbgPthPutTPlyL, "NScmnDbgPthPutTPlyL");
   if (ent == nullptr || plys == nullptr || !tableOn() || !selected(ent)) return 0;
   const bool snap = bdg_trc.snapping();
-  if (snap) {
-    BdgSnpLinF("DBGPATH Cdir = %d  Cno = %d  Cpos = %f", NScmnxDbgPth->curDir,
-               NScmnxDbgPth->curNo, NScmnxDbgPth->curPos);
-    BdgSnpLinF("DBGPATH numply = %d", numply);
-  }
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  const bool fetch = slv != nullptr && slv->clArrange == 1;
+  if (snap) snapHead(numply);
   const std::int32_t eid = NScmnxDbgPth->entId;
   for (int i = 0; i < numply; ++i) {
     NSscnfTmpPlyL& p = plys[i];
@@ -196,18 +202,8 @@ int NScmnDbgPthPutTPlyL(NScmnfDbgPth* ent, int numply, NSscnfTmpPlyL* plys) {
     }
     // Kinds ending in 2 show the boundary pieces alone.
     if (ent->kind % 10 == 2 && p.ENTT != 2) continue;
-    if (fetch && p.PNTP == nullptr) {
-      NSplbfIofPly rec{};
-      rec.iofAdr = p.adr;
-      const int st = NSplbIofTpGtA(&rec);
-      if (st != 0) {
-        std::printf("NScmnDbgPthPutTPlyL ERROR = %d\n", st);
-        return BdgFail(-1);
-      }
-      (void)NScmnDbgPthScn(ent, rec.numPnt, rec.pntsSP);
-      BmFreeArea(rec.pntsSP);
-    } else if (p.PNTP != nullptr) {
-      (void)NScmnDbgPthScn(ent, p.NPNT, p.PNTP);
+    if (putOne(ent, p.adr, p.NPNT, p.PNTP, NSplbIofTpGtA, "NScmnDbgPthPutTPlyL") != 0) {
+      return BdgFail(-1);
     }
   }
   return 0;
