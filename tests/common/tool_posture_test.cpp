@@ -316,6 +316,28 @@ TEST_F(ToolPosture, CacheUnloadsTheLeastRecentlyUsedLine) {
   testing::internal::GetCapturedStdout();
 }
 
+TEST_F(ToolPosture, CacheClockWrapsWithoutLosingTheOrder) {
+  auto s = Sphere();
+  NScmnfScnTbl tbl{0, 2, 0, nullptr};
+  ASSERT_EQ(NScmnIofTblPL(&tbl, nullptr, s->pair), 0);
+  auto x = [&](int i) { return &s->lines[0][static_cast<std::size_t>(i)]; };
+  // Two lines used in turn 5001 times each: the clock passes 9999 and is
+  // brought back, the older line keeping the smaller stamp.
+  for (int k = 0; k < 5001; ++k) {
+    ASSERT_EQ(NScmnIofTblPL(&tbl, x(0), s->pair), 0);
+    ASSERT_EQ(NScmnIofTblPL(&tbl, x(1), s->pair), 0);
+  }
+  EXPECT_LT(tbl.clock, 100);
+  EXPECT_LT(tbl.entA[0].stamp, tbl.entA[1].stamp);
+  ASSERT_EQ(NScmnIofTblPL(&tbl, x(2), s->pair), 0);
+  EXPECT_EQ(x(0)->plyA[0].PNTP, nullptr);
+  EXPECT_NE(x(1)->plyA[0].PNTP, nullptr);
+  EXPECT_NE(x(2)->plyA[0].PNTP, nullptr);
+  tbl.capacity = -1;
+  ASSERT_EQ(NScmnIofTblPL(&tbl, nullptr, s->pair), 0);
+  EXPECT_EQ(s->Loaded(), 0);
+}
+
 struct FillCase {
   const char* name;
   std::string set;          // per point: 'A', 'B', 'C' postures (x, y, z), '.' none
