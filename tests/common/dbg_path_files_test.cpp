@@ -204,6 +204,18 @@ TEST_F(DbgPathFiles, PointsGoBackThroughTheModelTransform) {
   EXPECT_EQ(ReadFile("raw"), BuildDbgPathFile({"RAW         ", kTabs, 0, {{{10, 20, 30}, {11, 25, 31}}}}));
 }
 
+TEST_F(DbgPathFiles, AFailingCloseLeavesNoOtherFileOpen) {
+  NScmnfDbgPth* bad = Entry(0, "bad.dat", 1);
+  Entry(1, "good.dat", 2);
+  ASSERT_EQ(NScmnDbgPthIni(), 0);
+  bad->fil.symcap = 1050;  // a record gone wrong: not a whole hundred
+  EXPECT_EQ(NScmnDbgPthTrm(), -1);
+  // The entry after the failing one is finished all the same.
+  EXPECT_EQ(ReadFile("good.dat"), BuildDbgPathFile({"GOOD.DAT    ", kTabs, 0, {}}));
+  bad->fil.symcap = 1000;
+  EXPECT_EQ(NScmnDbgPthCls(bad), 2);
+}
+
 TEST_F(DbgPathFiles, ALinkAtTheNameIsNeverFollowed) {
   korvan_test::WriteFile("outside", "keep");
   ASSERT_EQ(symlink("outside", "link.dat"), 0);
