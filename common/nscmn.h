@@ -4,15 +4,32 @@
 
 #include <cstdint>
 
-// One entry of the debug path table. Only the fields the SNAP section fills
-// are here; the open file's handle, names, buffers and counts join them when
-// the debug path files are built.
+// An open debug path file: 112-byte blocks, little-endian; a header block,
+// one record per path, then an index and a symbol table (SYMTAB) at close.
+struct NScmnfPthFil {
+  std::int32_t handle;
+  char name[12];          // upper-cased base name, blank-padded, no terminator
+  char symNam[12];        // the name field of a path's SYMTAB entry
+  std::uint8_t snpGrw;    // 1: the buffers' growth is noted in the snap output
+  double radius;          // written into every path record
+  unsigned char* symtab;  // symcap entries of 48 bytes
+  std::int32_t symcap;
+  unsigned char* canon;  // the record being written
+  std::int32_t canoncap;
+  std::int32_t npath;
+  std::int32_t nextblk;
+  std::int32_t opened;  // 1 from a successful open to the close
+};
+
+// One entry of the debug path table: the fields the SNAP section fills, and
+// the file while it is open.
 struct NScmnfDbgPth {
   std::int32_t key;  // trace id of the writer, or that id times 10 plus a digit
   std::uint8_t kind;
   std::uint8_t snpFlg;
   std::uint8_t snpLvl;
   char filNam[256];
+  NScmnfPthFil fil;
 };
 
 // ---------------------------------------------------------------------------
@@ -158,8 +175,6 @@ int NScmnSetSrfCs(int mdlNo, NScmnfSfInf* sfInf);
 int NScmnSetBndTa(int mdlNo);
 int NScmnSetBndPn(int mdlNo, NScmnfBdInf* bdInf);
 
-int NScmnDbgPthIni();
-int NScmnDbgPthTrm();
 
 // Polyline dumps: a point array as a block "$$%% PLY START" .. "$$%% PLY END"
 // in the snap output, written only while the caller snaps (snap mode TRACE,
@@ -170,3 +185,162 @@ int NScmnDbgPthTrm();
 struct NSplbfPlyLPnt;
 int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
 int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);
+
+// ---------------------------------------------------------------------------
+// Output path records: element paths (1110, 1130) and paths (1100, 1120) of
+// the path output file, made from the element paths of the polyline store.
+// ---------------------------------------------------------------------------
+struct NSplbfEltPPts;
+struct NSplbfPthPts;
+struct NScmnfEltPath;
+struct NScmnfPath;
+struct NScmnfPthLvl;
+struct NScmnfPPt;
+struct NScmnfPPt5;
+
+// One element path (its points loaded) into an output record whose point
+// array is new (user id the function's trace id) and the caller's. Points
+// closer than minPch are dropped, gaps over maxPch get evenly spaced points.
+// 0; -1 no memory; -2 thinning failed; -3 adding points failed.
+int NScmnCreEP3D(NSplbfEltPPts* elt, double minPch, double maxPch, NScmnfEltPath* out);
+int NScmnCreEP5D(NSplbfEltPPts* elt, double minPch, double maxPch, NScmnfEltPath* out);
+// Thinning by the minimum pitch into a new array: 0; -1 no memory.
+int NScmnDelPPt(double linPchMin, int* numP, NScmnfPPt** pntAP);
+int NScmnDelPPt5(double linPchMin, int* numP, NScmnfPPt5** pntAP);
+// Insertion by the maximum pitch into a new array: 0; -1 no memory; -2 the
+// array cannot grow.
+int NScmnAddPPt(double linPchMax, int* numP, NScmnfPPt** pntAP);
+int NScmnAddPPt5(double linPchMax, int* numP, NScmnfPPt5** pntAP);
+// The path record over the caller's levels, with the tool registered as an
+// entity of the model being written; its tool-system record is new and the
+// caller's. 0; -2 no memory; -3 the tool cannot be registered.
+int NScmnCrePh3D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
+int NScmnCrePh5D(int numLvl, NScmnfPthLvl* lvlA, const double* boxA, NScmnfPath* out);
+
+// ---------------------------------------------------------------------------
+// Touch lines and tool postures of 5-axis paths
+// ---------------------------------------------------------------------------
+struct NSscnfScnLin;
+struct NSscnfScnSet;
+
+// The touch position on one scan line (direction 0 along x, 1 along y) near
+// pnt, and the unit direction from touch point to tool centre there; pnt
+// becomes the tool centre found (unchanged when points of the line stand at
+// the query). 0; 1 found, but its z differs from the query's by more than
+// TOLERANCE; -1 bad direction or no line; -2 no polyline reaches the point;
+// -3 no two points enclose it.
+int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec);
+// The direction from the four lines around pnt: the x lines below and above,
+// the y lines below and above (absent ones null), param the fractions
+// between them. 0; -1 a pair out of order; -2 no direction; -3 a zero one.
+int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec);
+
+// The scan-line cache of the posture step: entries of loaded scan lines,
+// the least recently used unloaded first. A free entry holds -1, -1, -1.
+struct NScmnfScnTblEnt {
+  std::int32_t stamp;
+  std::int32_t dir;    // 0 lines along x, 1 along y
+  std::int32_t linNo;  // position of the line in its scan set
+  std::uint8_t flg;    // stays 0
+};
+struct NScmnfScnTbl {
+  std::int32_t count;     // entries in use
+  std::int32_t capacity;  // at most 20; below 1 asks for release
+  std::int32_t clock;
+  NScmnfScnTblEnt* entA;
+};
+
+// Tool postures of the cutting elements of a path from the scan model
+// (flag 0: the given pair of scan sets, whose polylines are filed in the
+// polyline store; flag 1: a scan model of its own, made and dropped here,
+// which needs a polyline store not yet started). 0; -1 bad input; -2 the
+// own scan model failed; -3 the cache cannot start; -4 a line cannot be
+// loaded; -5 the cache cannot be released or the meshes dropped; -6
+// filling postures failed or the own sets cannot be freed; -7 path type 2
+// cannot be emptied.
+int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path);
+// Grid position of a point: per direction the line index and the fraction
+// towards the next line (0 on a line within chktol). 0; -1 outside the grid.
+int cmnSetPrm2D(int* idxA, double* prmA, NSscnfScnSet** pair, const NSplbfPlyLPnt* pnt,
+                double chktol);
+// The posture at a tool centre from up to four lines (x lines at index and
+// index + 1, y lines likewise; absent ones null). 0; -1 no line gave a
+// direction; -2 the touch mesh failed.
+int cmnSetNrmVc(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
+                double chktol2);
+// Starts (no line, capacity 1..20), releases (no line, capacity below 1) or
+// loads a line into the cache. 0; -1 bad arguments; -2 no memory; -3 a line
+// cannot be unloaded; -4 a polyline cannot be fetched.
+int NScmnIofTblPL(NScmnfScnTbl* tbl, NSscnfScnLin* line, NSscnfScnSet** pair);
+// Unloads the line of cache entry ent. 0; -1 bad entry; -2 bad direction.
+int cmnScnLinFree(int ent, NScmnfScnTbl* tbl, NSscnfScnSet** pair);
+// Fills the points of a cutting element that have no posture from their
+// neighbours. 0; 1 no point has one; -1 not a cutting element.
+int NScmnChkNrmPt(NSplbfEltPPts* elt);
+
+// ---------------------------------------------------------------------------
+// Debug path files
+// ---------------------------------------------------------------------------
+// The block layer shared by the writers of debug path files. The file is
+// created afresh (an old regular file of the name is replaced; a link or
+// any other entry of the name makes the open fail), named after the part of
+// path behind its last "/". Messages name the file as shown. Buffers carry
+// user id uid. 0; -1 (a line on standard output).
+int NScmnPthFilOpn(NScmnfPthFil* f, const char* path, const char* shown, const char* symNam,
+                   double radius, std::uint8_t snpGrw, std::int32_t uid);
+// True when the record is open with a sound SYMTAB.
+bool NScmnPthFilOk(const NScmnfPthFil* f);
+// Appends a path of n points: point i is the three doubles strideBytes * i
+// bytes after xyz. 0; -1 not open or no memory (a line on standard output);
+// -2 the write failed (the path is not counted).
+int NScmnPthFilAdd(NScmnfPthFil* f, int n, const void* xyz, int strideBytes, std::int32_t uid);
+// Writes the index and the SYMTAB, closes the file and frees the buffers
+// (the record is closed whatever happens): the close status; 2 when no path
+// was written (nothing but the header); -1 no memory. *wrtErr tells whether
+// a write failed.
+int NScmnPthFilCls(NScmnfPthFil* f, std::int32_t uid, bool* wrtErr);
+
+// The run's debug path files, entries of the SNAP section's table.
+// Ini opens every entry when the table is on; 0.
+int NScmnDbgPthIni();
+// Opens one entry's file: 0; -1.
+int NScmnDbgPthOpn(NScmnfDbgPth* ent);
+// The first entry of key while the table is on: *found 1, else 0 and null. 0.
+int NScmnDbgPthFind(std::int32_t key, int* found, NScmnfDbgPth** ent);
+// Appends a path of n points (three doubles each). 0; -1.
+int NScmnDbgPthAdd(NScmnfDbgPth* ent, int n, const double (*pnts)[3]);
+// Appends the tool centres of n points, mapped back by the model transform
+// (kinds 90 to 99 as they are); entries of kind 1 only on the selected cut
+// planes. 0; -1.
+int NScmnDbgPthScn(NScmnfDbgPth* ent, int n, const NSplbfPlyLPnt* pnts);
+struct NSscnfScnPlyL;
+struct NSscnfTmpPlyL;
+// Every polyline of the list with points as one path. 0; -1 a polyline
+// cannot be fetched from the polyline store.
+int NScmnDbgPthPutSPlyL(NScmnfDbgPth* ent, int numply, NSscnfScnPlyL* plys);
+int NScmnDbgPthPutTPlyL(NScmnfDbgPth* ent, int numply, NSscnfTmpPlyL* plys);
+// A copy of n points (user id 75840) with tool centres and contact points
+// mapped by the inverse of the model transform; no copy for n below 1.
+// 0; -1 no memory; -2 the model transform cannot be had or inverted.
+int NScmnDbgPthTrn(int n, const NSplbfPlyLPnt* pnts, NSplbfPlyLPnt** copy);
+// Finishes and closes one file: the close status; 2 nothing written (or
+// never opened); 1 no entry; -1 failure.
+int NScmnDbgPthCls(NScmnfDbgPth* ent);
+// Closes every entry when the table is on: 0; -1 when one failed (all are
+// closed all the same).
+int NScmnDbgPthTrm();
+// The mesh of one surface of a group (direction flag grpFlg), parked when
+// the budget allows; *mdlP the mesh (one C library block) or null.
+struct NMdlDat;
+int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP);
+
+// The posture step's own scan model (a polyline store of its own, the
+// meshes of the target shape, the scan lines of both directions): 0; -1 ..
+// -15 per step; on failure nothing of it is kept.
+int NScmnCreSPly(NSscnfScnSet** pair);
+// Frees the scan sets present and clears their pointers: 0; -1 .. -4 a
+// free failed.
+int NScmnDelSPly(NSscnfScnSet** pair);
+// Meshes of the target shape parked in the entity store, and their removal.
+int NScmnCreMesh();
+int NScmnDelMesh();

@@ -189,6 +189,8 @@ struct NScmnfDbgPthSet {
   std::int32_t curBlk;   // first plane of the block being built
   std::int32_t entNum;   // entries in use
   NScmnfDbgPth entA[NSCMN_DBGPTH_MAX];
+  std::int32_t curNo;    // cut plane being built (SET S_MODEL)
+  double curPos;         // its position
 };
 
 // The root of the case records of the run, and the records behind the

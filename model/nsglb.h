@@ -1378,3 +1378,10 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop);
 // 2 surface sets expanded (both bits may be set). 0; -1 to -11.
 int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* sfInf,
                    std::int32_t setegflg, const double* tolA, NSglbfOutEdg** out);
+
+// The boundary-edge polyhedron of one edge into *mdlP (C library heap, the
+// caller frees it). 0; 1 to 6 and 10 a model with a remark; 3 also a failed
+// merge without model; -1 to -16 a failing step.
+int NSglbBdMdlCre(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int cretyp2, int cretyp3,
+                  int prdflg, double prdpos, double uplval, double uprval, double chktol,
+                  NMdlDat** mdlP);

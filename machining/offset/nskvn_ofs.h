@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/nscmn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
@@ -432,19 +433,8 @@ struct NSkvnfCutPos {
   NSkvnfPntsLin* pntsLinSP;
 };
 
-// The open state of a debug path file.
-struct NSkvnfCmnFL {
-  std::int32_t handle;
-  char name[12];           // upper-cased base name, blank-padded, no terminator
-  double radius;
-  unsigned char* symtab;   // symcap entries of 48 bytes
-  std::int32_t symcap;
-  unsigned char* canon;    // the record being written
-  std::int32_t canoncap;
-  std::int32_t npath;
-  std::int32_t nextblk;
-  std::int32_t opened;     // 1 from a successful open to the close
-};
+// The open state of a debug path file (the common block layer's record).
+using NSkvnfCmnFL = NScmnfPthFil;
 
 // Foot of pnt on the segment lin0-lin1, clamped: 0 inside, 1 at or before the
 // start, 2 at or beyond the end; -1 the segment is shorter than tol or tol is

@@ -41,8 +41,7 @@ std::string Tail(const char* endWord) {
          "=====================================================\n"
          "<< KORVAN Version 5.18aN for Windows >> " +
          endWord +
-         " <date>\n"
-         "\n### NScmnDbgPthTrm ERROR: not available in this build\n";
+         " <date>\n";
 }
 
 std::string MaskBlock(const std::string& s) {

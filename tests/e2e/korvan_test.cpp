@@ -116,8 +116,7 @@ const std::string kErrorEnd = std::string("\n### ") + KORVAN_EXE +
                               " total cpu = <t> : cpu/point = <p>\n"
                               "=====================================================\n" +
                               kBanner +
-                              " ERROR END AT <date>\n"
-                              "\n### NScmnDbgPthTrm ERROR: not available in this build\n";
+                              " ERROR END AT <date>\n";
 
 TEST(Korvan, WithoutTheParameterFileItShowsTheUsage) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.txt", "b.txt"}}) {
@@ -274,7 +273,6 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // calculation tool is set up and the area is read and checked. The run
   // stops at the scan model of SET S_MODEL, which is not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
-                     "\n### NScmnDbgPthIni ERROR: not available in this build\n"
                      "\n### NSkvnCreSPly ERROR: not available in this build\n" +
                      std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -3")),
             std::string::npos)

@@ -34,7 +34,7 @@ std::size_t blocksOf(std::size_t bytes) { return (bytes + kBlk - 1) / kBlk; }
 
 }  // namespace
 
-DbgPathFile ReadDbgPathFile(const std::string& path) {
+DbgPathFile ReadDbgPathFile(const std::string& path, const std::string& pathName) {
   DbgPathFile f;
   const std::string b = ReadFile(path);
   f.size = b.size();
@@ -69,7 +69,7 @@ DbgPathFile ReadDbgPathFile(const std::string& path) {
   std::int32_t next = 1;
   for (std::size_t p = 0; p < npath; ++p) {
     const DbgPathSym& s = f.symtab[p];
-    if (s.name != std::string(12, ' ')) return fail("path entry name");
+    if (s.name != pathName) return fail("path entry name");
     const std::array<std::int32_t, 9>& w = s.words;
     if (w[0] != 11 || w[1] != 0 || w[2] != 0 || w[4] != 0 || w[6] != 1 || w[7] != 0 || w[8] != 0) {
       return fail("path entry words");

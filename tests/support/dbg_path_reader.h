@@ -44,7 +44,9 @@ struct DbgPathFile {
 };
 
 // Decodes the file and checks every rule of the format (block order, record
-// and SYMTAB words, paddings, file length).
-DbgPathFile ReadDbgPathFile(const std::string& path);
+// and SYMTAB words, paddings, file length); pathName is the name field every
+// path entry must carry.
+DbgPathFile ReadDbgPathFile(const std::string& path,
+                            const std::string& pathName = std::string(12, ' '));
 
 }  // namespace korvan_test

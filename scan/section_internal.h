@@ -1,0 +1,99 @@
+// Helpers shared by the sectioning files of the scan layer (not public).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/nsglb.h"
+#include "scan/nsscn.h"
+
+namespace scnsec {
+
+// Coordinate index of an axis code: x for 1 and 2, y for 3 and 4, z else.
+inline int axIdx(int axsKnd) { return (axsKnd == 1 || axsKnd == 2) ? 0 : (axsKnd == 3 || axsKnd == 4) ? 1 : 2; }
+
+inline int ctxAx(const NSscnfCutMsh* ctx) { return axIdx(ctx->axsKnd); }
+inline double ctxPos(const NSscnfCutMsh* ctx) { return ctx->ctPln->orgA[ctxAx(ctx)]; }
+
+inline const NVtxDat& vtx(const NMdlDat* m, int no) { return NMdlVtxA(m)[no - 1]; }
+inline NFacDat& fac(const NMdlDat* m, int no) { return NMdlFacA(m)[no - 1]; }
+inline void vtxPnt(const NMdlDat* m, int no, double p[3]) {
+  const NVtxDat& v = vtx(m, no);
+  p[0] = v.x;
+  p[1] = v.y;
+  p[2] = v.z;
+}
+inline const double* vtxPtr(const NMdlDat* m, int no) { return &vtx(m, no).x; }
+
+// The done mark of a face in the sectioned model (its free third byte).
+inline bool done(const NSscnfCutMsh* ctx, int f) { return fac(ctx->mdl, f).rsv2 == 1; }
+inline void setDone(const NSscnfCutMsh* ctx, int f) { fac(ctx->mdl, f).rsv2 = 1; }
+
+inline NSscnfCPnt& cpt(NSscnfCutWrk* w, int no) { return w->CPntA[no - 1]; }
+inline NSscnfCLin& cln(NSscnfCutWrk* w, int no) { return w->CLinA[no - 1]; }
+
+inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline void sub(const double* a, const double* b, double* r) {
+  r[0] = a[0] - b[0];
+  r[1] = a[1] - b[1];
+  r[2] = a[2] - b[2];
+}
+inline void cross(const double* a, const double* b, double* r) {
+  const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
+  r[0] = x;
+  r[1] = y;
+  r[2] = z;
+}
+inline double len(const double* a) { return std::sqrt(dot(a, a)); }
+inline double dist(const double* a, const double* b) {
+  double d[3];
+  sub(a, b, d);
+  return len(d);
+}
+// a / |a|; a zero vector stays zero.
+inline void unit(double* a) {
+  const double l = len(a);
+  if (l > 0.0) {
+    a[0] /= l;
+    a[1] /= l;
+    a[2] /= l;
+  }
+}
+
+// A point lies on the plane when its axis coordinate is within 1e-8 of it.
+inline bool onPln(const NSscnfCutMsh* ctx, const double* p) {
+  return std::fabs(p[ctxAx(ctx)] - ctxPos(ctx)) < 1e-8;
+}
+// Crossing of the segment a-b with the plane; false when none.
+inline bool crossPln(const NSscnfCutMsh* ctx, const double* a, const double* b, double* x) {
+  const int ax = ctxAx(ctx);
+  const double p = ctxPos(ctx), av = a[ax], bv = b[ax];
+  if (std::fabs(bv - av) < 1e-14) return false;
+  double t;
+  if (av <= p && p <= bv) {
+    t = (p - av) / (bv - av);
+  } else if (bv <= p && p <= av) {
+    t = (av - p) / (av - bv);
+  } else {
+    return false;
+  }
+  for (int k = 0; k < 3; ++k) x[k] = a[k] + t * (b[k] - a[k]);
+  return true;
+}
+
+// Grid column and row (from 1) of vertex v of a model with unum columns.
+inline int colOf(const NMdlDat* m, int v) {
+  return static_cast<int>(std::fmod(static_cast<double>(v - 1), static_cast<double>(m->unum + 1))) + 1;
+}
+inline int rowOf(const NMdlDat* m, int v) { return (v - 1) / (m->unum + 1) + 1; }
+
+// Target flag of an entity: from the region information when it gave target
+// flags (indexed by the low 24 bits of the id), else 2.
+std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
+
+// Closed-chain test: the chain's ends on one mesh element and within tol
+// (1e-16 squared, or 1e-8), and two lines longer than that; a closed chain's
+// end point takes its start point.
+int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
+
+}  // namespace scnsec

@@ -1,0 +1,165 @@
+// Points and temporary polyline of one section piece: the cut points turned
+// into polyline points with their face flags, and the record with its box
+// and end entities.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "scan/nsscn.h"
+#include "scan/section_internal.h"
+
+using namespace scnsec;
+
+namespace scnsec {
+
+std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId) {
+  if (c == nullptr || c->setTarFlg != 1 || c->rgnInfSP == nullptr || c->rgnInfSP->tarFlg == nullptr) return 2;
+  const std::int32_t idx = (figId & 0xFFFFFF) - 1;
+  return idx >= 0 ? c->rgnInfSP->tarFlg[idx] : 2;
+}
+
+}  // namespace scnsec
+
+int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* piece, std::uint8_t kind,
+                  int* numPnt, NSplbfPlyLPnt** pnts, int figType[2], int figId[2]) {
+  BDG_TRACE(BDG_ID_NSscnCrePlyPt, "NSscnCrePlyPt");
+  if (ctx == nullptr || wrk == nullptr || piece == nullptr || numPnt == nullptr || pnts == nullptr ||
+      figType == nullptr || figId == nullptr || ctx->ctPln == nullptr)
+    return -1;
+  const NSkvnfCalCnd* cc = ctx->calCnd;
+  const double* m = ctx->ctPln->nrmA;
+  const bool horiz = 1.0 - std::fabs(m[2]) < 1e-8;
+  const bool edgInf = cc != nullptr && cc->edgInfSP != nullptr;
+  if (edgInf && ctx->mode == 2 && kind == 2) {
+    std::uint8_t out = 0;
+    if (NSscnChkEdgLn(ctx, wrk, piece, &out) != 0) return -2;
+    kind = out;
+  }
+  NSplbfPlyLPnt* a = nullptr;
+  if (NSscnMemPLPnt(piece->NUM + 1, &a) != 0) return -3;
+  const NMdlDat* md = ctx->mdl;
+  const bool marker = md->bptnum > 0 && (NMdlBptA(md)[0].rsv12 & 0xFF) != 0;
+  const int ax = ctxAx(ctx);
+  const double pos = ctxPos(ctx);
+  const std::uint8_t shp = edgInf && kind == 1 ? 4 : ctx->shpTyp;
+  const std::uint8_t tgt = tgtFlag(cc, ctx->figId);
+  figType[0] = figType[1] = 0;
+  figId[0] = figId[1] = 0;
+  int n = 0, prevFlg = 0, prevLine = 0;
+  int line = piece->SCLIN;
+  for (int i = 0; i <= piece->NUM && line != 0; ++i) {
+    const bool last = i == piece->NUM;
+    const bool onLast = i >= piece->NUM - 1;
+    if (last) line = prevLine;
+    const NSscnfCLin& L = cln(wrk, line);
+    const NSscnfCPnt& P = cpt(wrk, last ? L.ePt : L.sPt);
+    int flg = 0;
+    bool tested = false;
+    double nf[3] = {0, 0, 0};
+    if (marker) {
+      flg = 2;
+    } else if (!last) {
+      if (NSscnGetVecFc(ctx, 1, L.FacNum, nf) != 0) {
+        flg = prevFlg;
+      } else {
+        double w[3];
+        const NFacDat& fc = fac(md, L.FacNum);
+        if (ctx->mode == 1) {
+          const NVtxDat& bv = vtx(ctx->bsMdl, fc.vtx1);
+          w[0] = bv.nx;
+          w[1] = bv.ny;
+          w[2] = bv.nz;
+        } else {
+          const double nz = vtx(md, fc.vtx1).nz;
+          if (nz > 0.5) {
+            sub(P.cutPntA, P.tchPntA, w);
+          } else if (nz < -0.5) {
+            sub(P.tchPntA, P.cutPntA, w);
+          } else {
+            for (int k = 0; k < 3; ++k) w[k] = nf[k];
+          }
+        }
+        flg = dot(nf, w) < 0.0 ? 2 : 0;
+        tested = true;
+      }
+    }
+    prevFlg = flg;
+    const bool diag = P.mshType == 2 && std::abs(P.mshIdA[1] - P.mshIdA[0]) == md->unum + 2;
+    const bool drop = horiz && tested && diag && 1.0 - std::fabs(dot(m, nf)) < 0.1;
+    if (bdg_trc.snapping()) BdgSnpLinF("face=%d flag=%d drop=%d", L.FacNum, flg, drop ? 1 : 0);
+    if (!drop) {
+      NSplbfPlyLPnt& q = a[n];
+      std::memset(&q, 0, sizeof q);
+      q.figId = ctx->figId;
+      q.shapetyp = shp;
+      q.negflg = ctx->nagaFlg;
+      q.invflg = static_cast<std::uint8_t>(flg);
+      q.figtyp = 1;
+      q.movtyp = 3;
+      q.d2flg = P.uv_precision;
+      q.tgtflg = tgt;
+      q.pnttyp = ctx->mode;
+      q.xyA[0] = P.upar;
+      q.xyA[1] = P.vpar;
+      for (int k = 0; k < 3; ++k) {
+        q.cpntA[k] = P.cutPntA[k];
+        q.tpntA[k] = P.tchPntA[k];
+      }
+      q.cpntA[ax] = pos;
+      if (n == 0) {
+        figType[0] = P.figType;
+        figId[0] = P.figId;
+      }
+      if (onLast) {
+        figType[1] = P.figType;
+        figId[1] = P.figId;
+      }
+      ++n;
+    }
+    prevLine = line;
+    if (!last) line = i + 1 < piece->NUM ? L.nLin : line;
+  }
+  *numPnt = n;
+  *pnts = a;
+  if (bdg_trc.snapping()) BdgSnpLinF("numPnt=%d figType=%d %d figId=%d %d", n, figType[0], figType[1], figId[0],
+                                     figId[1]);
+  return 0;
+}
+
+int NSscnCreTmpPl(const NSscnfCutMsh* ctx, int numPnt, NSplbfPlyLPnt* pnts, const int figType[2],
+                  const int figId[2], int closed, NSscnfTmpPlyL* out) {
+  BDG_TRACE(BDG_ID_NSscnCreTmpPl, "NSscnCreTmpPl");
+  if (out == nullptr) return -1;
+  std::memset(out, 0, sizeof *out);
+  for (int a = 0; a < 3; ++a) {
+    out->BOX[2 * a] = DBL_MAX;
+    out->BOX[2 * a + 1] = -DBL_MAX;
+  }
+  int inv = 0;
+  for (int i = 0; i < numPnt; ++i) {
+    for (int a = 0; a < 3; ++a) {
+      if (pnts[i].cpntA[a] < out->BOX[2 * a]) out->BOX[2 * a] = pnts[i].cpntA[a];
+      if (pnts[i].cpntA[a] > out->BOX[2 * a + 1]) out->BOX[2 * a + 1] = pnts[i].cpntA[a];
+    }
+    if (i < numPnt - 1 && pnts[i].invflg == 2) ++inv;
+  }
+  out->NPNT = numPnt;
+  out->PNTP = pnts;
+  out->ENTID = ctx->figId;
+  out->SENTID = figId[0];
+  out->EENTID = figId[1];
+  out->ENTT = ctx->mode;
+  out->SENTTYP = static_cast<std::uint8_t>(figType[0]);
+  out->EENTTYP = static_cast<std::uint8_t>(figType[1]);
+  out->CFLG = closed == 1 ? 3 : 0;
+  out->ALLINV = inv == numPnt - 1 ? 2 : 0;
+  out->SHPTYP = numPnt > 0 ? pnts[0].shapetyp : 0;
+  out->RAD = out->RAD2 = out->RAD3 = 0.0;
+  return 0;
+}

@@ -1,0 +1,199 @@
+// Target regions of a block and the temporary polylines of a surface on a
+// region model of unit squares written with the independent figure writer:
+// the groups, boundaries and vertices taken against the fixture's own
+// topology, and the sections of a parked mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "scan/nsscn.h"
+#include "tests/common/cmn_fixture.h"
+#include "tests/scan/section_fixture.h"
+
+namespace {
+
+using cmntest::Region;
+using cmntest::V3;
+
+class ScanRegionTest : public cmntest::CmnTest {
+ protected:
+  void SetUp() override {
+    CmnTest::SetUp();
+    // Margin 0.75 (exact in binary), planes at -2 + 0.25 k.
+    Cal()->toolRad = 0.5;
+    Cal()->escVal = 0.125;
+    Cal()->thick = 0.125;
+    set_ = NSscnfCtPnSet{{-2.0, -2.0}, 0.25, {40, 40}};
+    NSscnxCtPnSet = &set_;
+  }
+  void TearDown() override {
+    NSscnxCtPnSet = nullptr;
+    if (shp_.grpSP != nullptr) {
+      for (std::int32_t g = 0; g < shp_.numGrpSrf; ++g) {
+        BmFreeArea(shp_.grpSP[g].srfSP);
+        BmFreeArea(shp_.grpSP[g].bndSP);
+        BmFreeArea(shp_.grpSP[g].vtxSP);
+      }
+      BmFreeArea(shp_.grpSP);
+    }
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    CmnTest::TearDown();
+  }
+  // A row of three squares (group 0) and a square at y 3 (group 1).
+  void Build() {
+    cmntest::RegionSpec s;
+    const V3 up{0, 0, 1};
+    s.faces = {{0, 0, 1.0, up}, {1, 0, 1.0, up}, {2, 0, 1.0, up}, {0, 3, 1.0, up}};
+    s.groups = {{0, 1, 2}, {3}};
+    r_ = cmntest::BuildRegion(s);
+    fd_ = Open(r_.fig);
+    ASSERT_GT(fd_, 0);
+    ASSERT_EQ(NScmnSetRgn(fd_, 0, nullptr, &shp_), 0);
+    ASSERT_EQ(shp_.numGrpSrf, 2);
+    NSkvnxPrmSet.tarShpSP = &shp_;
+  }
+  // Boundary and vertex ids of the given faces, by the fixture's loops.
+  std::set<std::int32_t> Bnds(const std::vector<int>& faces) const {
+    std::set<std::int32_t> out;
+    for (const auto& l : r_.topo.loops) {
+      for (int f : faces) {
+        if (l.face != r_.faceEnt(f)) continue;
+        for (const auto& u : l.uses) out.insert(cmntest::BndId(r_, fd_, u.edge));
+      }
+    }
+    return out;
+  }
+  std::set<std::int32_t> Vtxs(const std::vector<int>& faces) const {
+    std::set<std::int32_t> out;
+    for (const auto& l : r_.topo.loops) {
+      for (int f : faces) {
+        if (l.face != r_.faceEnt(f)) continue;
+        for (const auto& u : l.uses) {
+          const auto& e = r_.topo.edges[static_cast<size_t>(u.edge - 1)];
+          out.insert(cmntest::VtxId(r_, fd_, e.sv));
+          out.insert(cmntest::VtxId(r_, fd_, e.ev));
+        }
+      }
+    }
+    return out;
+  }
+  NSscnfCtPnSet set_{};
+  NScmnfTarShp shp_{};
+  Region r_;
+  std::int32_t fd_ = 0;
+};
+
+TEST_F(ScanRegionTest, GroupsMeetingTheBlockByClosedRanges) {
+  Build();
+  struct Case {
+    const char* name;
+    int first, last;
+    std::vector<int> groups;
+  };
+  // Group 0 spans y [0, 1], widened [-0.75, 1.75]; group 1 [3, 4] -> [2.25, 4.75].
+  for (const Case& c : {Case{"both", 0, 17, {0, 1}}, Case{"touches group 1 below", 17, 20, {1}},
+                        Case{"touches group 1 above", 27, 30, {1}}, Case{"beyond", 28, 39, {}},
+                        Case{"between", 16, 16, {}}, Case{"touches group 0 above", 15, 16, {0}}}) {
+    SCOPED_TRACE(c.name);
+    const int range[2] = {c.first, c.last};
+    NSscnfTRgn rgn{};
+    ASSERT_EQ(NSscnCreTRgn(0, range, &rgn), 0);
+    ASSERT_EQ(rgn.numGrpInf, static_cast<int>(c.groups.size()));
+    for (int i = 0; i < rgn.numGrpInf; ++i) {
+      const NSscnfTGrpInf& g = rgn.grpInfA[i];
+      const std::vector<int> faces = c.groups[static_cast<size_t>(i)] == 0 ? std::vector<int>{0, 1, 2}
+                                                                            : std::vector<int>{3};
+      ASSERT_EQ(g.numSrf, static_cast<int>(faces.size()));
+      for (int k = 0; k < g.numSrf; ++k) {
+        EXPECT_EQ(g.srfPA[k]->srfId, NSapiMkId(fd_, r_.faceEnt(faces[static_cast<size_t>(k)])));
+      }
+      std::set<std::int32_t> bnd, vtx;
+      for (int k = 0; k < g.numBnd; ++k) EXPECT_TRUE(bnd.insert(g.bndPA[k]->bndId).second);
+      for (int k = 0; k < g.numVtx; ++k) EXPECT_TRUE(vtx.insert(g.vtxPA[k]->vtxId).second);
+      EXPECT_EQ(bnd, Bnds(faces));
+      EXPECT_EQ(vtx, Vtxs(faces));
+      EXPECT_EQ(g.bakFlg, shp_.grpSP[c.groups[static_cast<size_t>(i)]].grpFlg);
+    }
+    EXPECT_EQ(NSscnDelTRgn(&rgn), 0);
+    EXPECT_EQ(rgn.numGrpInf, 0);
+    EXPECT_EQ(rgn.grpInfA, nullptr);
+  }
+}
+
+// Boundaries of a loop set as they come (a shared one twice), vertices once.
+TEST_F(ScanRegionTest, BoundariesAndVerticesOfLoops) {
+  Build();
+  std::vector<std::int32_t> lops;
+  for (int f : {0, 1}) {
+    std::int32_t n = 0;
+    std::int32_t* ids = nullptr;
+    ASSERT_EQ(NSapiInqFacLp(NSapiMkId(fd_, r_.faceEnt(f)), &n, &ids), 0);
+    lops.insert(lops.end(), ids, ids + n);
+    NSapiWkFree02(ids);
+  }
+  int nb = 0, nv = 0;
+  std::int32_t *b = nullptr, *v = nullptr;
+  ASSERT_EQ(NSscnGetBdVx(static_cast<int>(lops.size()), lops.data(), &nb, &b, &nv, &v), 0);
+  EXPECT_EQ(nb, 8);
+  EXPECT_EQ(std::set<std::int32_t>(b, b + nb), Bnds({0, 1}));
+  EXPECT_EQ(nv, 6);
+  EXPECT_EQ(std::set<std::int32_t>(v, v + nv), Vtxs({0, 1}));
+  BmFreeArea(b);
+  BmFreeArea(v);
+}
+
+// A flat mesh parked at the first square: its sections lie at the offset
+// height, on the other side with the back-face flag (planes negated), and
+// twice with the negative-angle flag.
+TEST_F(ScanRegionTest, SurfacePiecesOfAParkedMesh) {
+  Build();
+  scnfx::Grid g;
+  g.unum = g.vnum = 4;
+  g.f = [](double u, double v, scnfx::V3& p, scnfx::V3& n) {
+    p = {u, v, 0};
+    n = {0, 0, 1};
+  };
+  g.entid = NSapiMkId(fd_, r_.faceEnt(0));
+  std::unique_ptr<NMdlDat, scnfx::MdlFree> mesh(scnfx::MakeMesh(g));
+  ASSERT_EQ(NSapiPutMsh1(g.entid, mesh.get()), 0);
+  NScmnfTarSrf& srf = shp_.grpSP[0].srfSP[0];
+  std::vector<NSscnfCtPln> pl = {scnfx::PlaneX(0.3), scnfx::PlaneX(0.8), scnfx::PlaneX(1.7)};
+  Cal()->tol = 0.01;
+  struct Case {
+    const char* name;
+    int revFlg, fkkFlg;
+    std::vector<double> z;  // heights of the items of planes 0 and 1
+  };
+  for (const Case& c : {Case{"front", 0, 0, {0.625}}, Case{"back", 1, 0, {-0.625}},
+                        Case{"both passes", 0, 1, {0.625, -0.625}}}) {
+    SCOPED_TRACE(c.name);
+    NSscnfTpPlTbl tbl{};
+    ASSERT_EQ(NSscnCreTpSf(3, pl.data(), &srf, c.revFlg, c.fkkFlg, &tbl), 0);
+    EXPECT_EQ(tbl.plnA[2].numItm, 0);
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(tbl.plnA[k].numItm, static_cast<int>(c.z.size()));
+      for (int i = 0; i < tbl.plnA[k].numItm; ++i) {
+        const NSscnfTPlyIdx& it = tbl.plnA[k].itmA[i];
+        ASSERT_EQ(it.numPlyL, 1);
+        const NSscnfTmpPlyL& t = it.tPlyLSP[0];
+        EXPECT_EQ(t.ENTID, srf.srfId);
+        ASSERT_EQ(t.NPNT, 2);
+        for (int j = 0; j < 2; ++j) {
+          EXPECT_EQ(t.PNTP[j].cpntA[0], pl[static_cast<size_t>(k)].orgA[0]);
+          EXPECT_NEAR(t.PNTP[j].cpntA[2], c.z[static_cast<size_t>(i)], 1e-12);
+          EXPECT_NEAR(t.PNTP[j].tpntA[2], 0.0, 1e-12);
+        }
+        EXPECT_EQ(std::min(t.PNTP[0].cpntA[1], t.PNTP[1].cpntA[1]), 0.0);
+        EXPECT_EQ(std::max(t.PNTP[0].cpntA[1], t.PNTP[1].cpntA[1]), 1.0);
+        BmFreeArea(t.PNTP);
+        BmFreeArea(it.tPlyLSP);
+      }
+      BmFreeArea(tbl.plnA[k].itmA);
+    }
+  }
+}
+
+}  // namespace
