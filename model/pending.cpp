@@ -3,11 +3,6 @@
 #include "base/bdg.h"
 #include "model/nsglb.h"
 
-// Polyhedral models of surfaces and their offset copies.
-int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, std::int32_t*) {
-  return BdgNotBuilt("NSglbNMdlSrf", -1);
-}
-
 // Boundary-edge polyhedra.
 int NSglbBdMdlCre(PlyLin*, int, double, int, int, int, int, double, double, double, double, NMdlDat**) {
   return BdgNotBuilt("NSglbBdMdlCre", -1);
