@@ -465,6 +465,10 @@ int NSglbChgPhLin(HdPatch2* pch);
 // surface is too small to mesh; another value for other failures.
 int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// Prints the modelling message of status st of surface srfid (CAD id
+// cadid) on standard output: 1 when the caller drops the surface, 0 when it
+// keeps the mesh.
+int NSglbMdlErMsg(int st, std::int32_t srfid, std::int32_t cadid);
 // A copy of mdl (C library heap) with every vertex and boundary point moved
 // by dist along its own normal, the boundary points' parameters spaced again
 // between origin points and the box taken over the valid faces; below 1e-6
