@@ -319,3 +319,108 @@ TEST_F(TargetMeshTest, InterferenceFlagErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Information mode: every surface and boundary takes its side from the
+// offset-side check of its group (all sides agree here, so each member's
+// side is its group's direction).
+TEST_F(TargetMeshTest, InformationModeSides) {
+  Rgn()->ofsFlg = 1;
+  Rgn()->cnsFlg = static_cast<std::uint8_t*>(BmCAllocArea(80120, region_.numEnt()));
+  ASSERT_NE(Rgn()->cnsFlg, nullptr);
+  Rgn()->cnsFlg[region_.faceEnt(0) - 1] = 1;
+  Rgn()->cnsFlg[region_.faceEnt(2) - 1] = 1;
+  Cal()->escVal = 0.03;
+  ASSERT_EQ(NScmnCreMesh(), 0);
+  EXPECT_EQ(Rgn()->ofsFlg, 1);
+  // Group 1: one upward against three downward squares faces back.
+  const int grpFlg[2] = {0, 1};
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(g);
+    const NScmnfTarGrp& grp = shp_.grpSP[g];
+    EXPECT_EQ(grp.grpFlg, grpFlg[g]);
+    EXPECT_EQ(grp.bside, 1);
+    for (std::int32_t i = 0; i < grp.numSrfInf; ++i) EXPECT_EQ(grp.srfSP[i].ofsdir, grpFlg[g]);
+    for (std::int32_t b = 0; b < grp.numBndInf; ++b) EXPECT_EQ(grp.bndSP[b].dirCod, 2 + grpFlg[g]);
+  }
+  // The constraint squares move by the escape value: along the normal of
+  // the front group's square (z up), against the downward normal of the
+  // back group's square (z up as well).
+  for (int f : {0, 2}) {
+    const std::vector<double> h = MeshHeights(Srf(f)->srfId);
+    ASSERT_FALSE(h.empty()) << f;
+    for (double v : h) EXPECT_NEAR(v, 0.03, 1e-9) << f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A group whose one surface is not classed 0 or 1 (a vertical plane off
+// its square's loop): in information mode the build warns, drops the mode
+// and frees the constraint and pin flags; the wall is not modelled, the
+// square is.
+class TargetMeshOwnRegion : public cmntest::CmnTest {};
+
+TEST_F(TargetMeshOwnRegion, GroupWithoutClassedSurfaceLeavesInformationMode) {
+  cmntest::RegionSpec spec;
+  Face sq, wall;
+  wall.i = 5;
+  wall.wall = true;
+  spec.faces = {sq, wall};
+  spec.groups = {{0}, {1}};
+  const Region r = cmntest::BuildRegion(spec);
+  const std::int32_t fd = Open(r.fig);
+  ASSERT_GT(fd, 0);
+  NScmnfTarShp shp{};
+  ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp), 0);
+  NSkvnxPrmSet.tarShpSP = &shp;
+  Rgn()->ofsFlg = 1;
+  Rgn()->cnsFlg = static_cast<std::uint8_t*>(BmCAllocArea(80120, r.numEnt()));
+  Rgn()->pinFlg = static_cast<std::uint8_t*>(BmCAllocArea(80121, r.numBnd()));
+  testing::internal::CaptureStdout();
+  const int st = NScmnCreMesh();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 0) << out;
+  EXPECT_NE(out.find("    >>> Small Surface (Skiped)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("### NScmnCreMesh WARNING : GrpSrf Attr ERROR\n"), std::string::npos) << out;
+  EXPECT_EQ(Rgn()->ofsFlg, 0);
+  EXPECT_EQ(Rgn()->cnsFlg, nullptr);
+  EXPECT_EQ(Rgn()->pinFlg, nullptr);
+  EXPECT_EQ(shp.grpSP[0].srfSP[0].vldFlg, 1);
+  EXPECT_EQ(shp.grpSP[1].srfSP[0].fukkFlg, 1);  // 3 when unclassed, then 1 in a front group
+  EXPECT_EQ(shp.grpSP[1].srfSP[0].vldFlg, 0);
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cmntest::FreeShape(&shp);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a surface modelled in any group the build fails with -11.
+TEST_F(TargetMeshOwnRegion, NoSurfaceModelled) {
+  cmntest::RegionSpec spec;
+  Face wall;
+  wall.wall = true;
+  spec.faces = {wall};
+  spec.groups = {{0}};
+  const Region r = cmntest::BuildRegion(spec);
+  const std::int32_t fd = Open(r.fig);
+  ASSERT_GT(fd, 0);
+  NScmnfTarShp shp{};
+  ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp), 0);
+  NSkvnxPrmSet.tarShpSP = &shp;
+  testing::internal::CaptureStdout();
+  const int st = NScmnCreMesh();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -11);
+  EXPECT_EQ(out.substr(out.size() - 37), "\n### NScmnCreMesh ERROR(-11) : no srf") << out;
+  EXPECT_EQ(shp.grpSP[0].srfSP[0].fukkFlg, 1);  // class 3, made 1 in a front group
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cmntest::FreeShape(&shp);
+}
+
+}  // namespace
