@@ -168,6 +168,54 @@ TEST_F(SurfaceCheckTest, UndercutClassMatchesDenseSampling) {
   }
 }
 
+// Curve-based kinds: a tabulated cylinder samples its generating line at
+// the middle of the sweep; a surface of revolution one profile every 15
+// degrees over the real count of steps (8 over 0.2 .. 1.9 radians, where a
+// truncated count would give 7) and one at the far end.
+TEST_F(SurfaceCheckTest, SweptAndRevolvedSurfaces) {
+  const V3 swp = Unit({0, 1, 0.5});
+  const entenc::Tbl tbl = {0, 0, 2, kBox, swp, {0, 0, 0}, 6.0, swp};
+  auto swept = [&](const V3& a, const V3& b) {
+    return Surface(NSATR_TBL, entenc::tbl_store(tbl, NSATR_LIN, entenc::lin({kBox, a, b})));
+  };
+  // Profile from (2, 0, 0) to (1, 0, 1) turned about z: normals outward and
+  // up at 45 degrees.
+  auto revolved = [&](double sang, double eang) {
+    return Surface(NSATR_REV, entenc::rev_store({0, 0, kBox, 1, 1, {0, 0, 0}, {0, 0, 1}, sang, eang, {0, 0, 1}},
+                                                NSATR_LIN, entenc::lin({kBox, {2, 0, 0}, {1, 0, 0 + 1}}), nullptr));
+  };
+  const double up = 1.0 / std::sqrt(1.25), cone = 1.0 / std::sqrt(2.0);
+  struct Case {
+    const char* name;
+    const YSrf* srf;
+    int offlg;
+    double z;        // the closed-form height of every normal
+    int profiles;    // generating or profile curves sampled
+  };
+  const Case cases[] = {
+      {"line swept up-slope", swept({0, 0, 0}, {4, 0, 0}), 0, up, 1},
+      {"the same line reversed", swept({4, 0, 0}, {0, 0, 0}), 1, -up, 1},
+      {"revolution over 0.2 .. 1.9", revolved(0.2, 1.9), 0, cone, 9},
+      {"revolution over 0 .. 5", revolved(0.0, 5.0), 0, cone, 22},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    double mx[3] = {0, 0, -1}, mn[3] = {0, 0, 1};
+    int offlg = 99;
+    Start("77708");
+    EXPECT_EQ(NSglbChkSOSwt(k.srf, mx, mn, kTol, &offlg, 2, 0), 0);
+    const std::string out = Stop();
+    EXPECT_EQ(offlg, k.offlg);
+    EXPECT_NEAR(mx[2], k.z, 1e-9);
+    EXPECT_NEAR(mn[2], k.z, 1e-9);
+    int calls = 0;
+    for (std::size_t at = out.find("ycrvSP->ltyp"); at != std::string::npos; at = out.find("ycrvSP->ltyp", at + 1)) {
+      ++calls;
+    }
+    EXPECT_EQ(calls, k.profiles);
+  }
+}
+
 // A free surface whose trimmed area holds at most 8 of the samples: too
 // few to class in mode 1 (11 from the sampler, 2 from the switch, the
 // class untouched).
