@@ -114,33 +114,14 @@ int NSglbChkSOSwt(const YSrf* srf, double* MaxNV, double* MinNV, const double* t
     if (snap) BdgSnpVal("rtnv", "%d", st);
     return st;
   };
+  // Samplers by kind, plane (1) to free surface (7).
+  using Sampler = int (*)(const YSrf*, double*, double*, const double*, int);
+  static constexpr Sampler kSamplers[7] = {NSglbChkSOPln, NSglbChkSOTbc, NSglbChkSORvl,
+                                           NSglbChkSOCyl, NSglbChkSOCon, NSglbChkSOSph,
+                                           NSglbChkSOFsf};
   const int kind = srf->mtype;
-  int st = 0;
-  switch (srf->mtype) {
-    case YPLANE:
-      st = NSglbChkSOPln(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YTABCYL:
-      st = NSglbChkSOTbc(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YREVOLUTION:
-      st = NSglbChkSORvl(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YCYLINDER:
-      st = NSglbChkSOCyl(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YCONE:
-      st = NSglbChkSOCon(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YSPHERE:
-      st = NSglbChkSOSph(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    case YFSRF:
-      st = NSglbChkSOFsf(srf, MaxNV, MinNV, tolA, mode);
-      break;
-    default:
-      return end(-8);
-  }
+  if (kind < YPLANE || kind > YFSRF) return end(-8);
+  int st = kSamplers[kind - 1](srf, MaxNV, MinNV, tolA, mode);
   if (st < 0) return end(st * 10 - kind);
   if (mode == 1 && st == 11) return end(2);
   if (MaxNV[2] < MinNV[2]) return end(mode == 1 ? 1 : -10);

@@ -296,26 +296,33 @@ TEST_F(TargetMeshTest, FaceSideCodesAndVertexStates) {
   }
 }
 
-// Flags outside 0 and 1 stop the build with their statuses.
+// Interference flags outside 0 and 1 stop the build with their statuses
+// and lines.
 TEST_F(TargetMeshTest, InterferenceFlagErrors) {
-  shp_.grpSP[0].bndSP[0].itf = 2;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(NScmnCreMesh(), -12);
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("\n### NScmnCreMesh ERROR(-12) : itfFlg error BndId=" +
-                     std::to_string(shp_.grpSP[0].bndSP[0].bndId) + ", itf=2 "),
-            std::string::npos)
-      << out;
-  shp_.grpSP[0].bndSP[0].itf = 0;
-  shp_.grpSP[0].srfSP[1].itf = 3;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(NScmnCreMesh(), -4);
-  const std::string out2 = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out2.find("\n### NScmnCreSfMdl ERROR(-13) : itfFlg error SrfId=" +
-                      std::to_string(shp_.grpSP[0].srfSP[1].srfId) + ", itf=3 "),
-            std::string::npos)
-      << out2;
-  EXPECT_NE(out2.find("\n### NScmnCreMesh ERROR(-4): Memory Alloc\n"), std::string::npos) << out2;
+  NScmnfTarBnd& bnd = shp_.grpSP[0].bndSP[0];
+  NScmnfTarSrf& srf = shp_.grpSP[0].srfSP[1];
+  struct Case {
+    const char* name;
+    std::uint8_t* flag;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"boundary", &bnd.itf, -12,
+       {"\n### NScmnCreMesh ERROR(-12) : itfFlg error BndId=" + std::to_string(bnd.bndId) + ", itf=2 "}},
+      {"surface", &srf.itf, -4,
+       {"\n### NScmnCreSfMdl ERROR(-13) : itfFlg error SrfId=" + std::to_string(srf.srfId) + ", itf=2 ",
+        "\n### NScmnCreMesh ERROR(-4): Memory Alloc\n"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    *k.flag = 2;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NScmnCreMesh(), k.status);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string& l : k.lines) EXPECT_NE(out.find(l), std::string::npos) << out;
+    *k.flag = 0;
+  }
 }
 
 }  // namespace
