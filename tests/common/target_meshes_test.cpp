@@ -296,6 +296,15 @@ TEST_F(TargetMeshTest, FaceSideCodesAndVertexStates) {
   }
 }
 
+// A boundary whose faces cannot be asked stops the build with -1.
+TEST_F(TargetMeshTest, FaceQueryFailure) {
+  shp_.grpSP[0].bndSP[0].bndId = shp_.grpSP[0].srfSP[0].srfId;  // a surface, not a boundary
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NScmnCreMesh(), -1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\n### NScmnCreMesh ERROR(-1): NSapiInqEdgFc ERROR (-2)\n"), std::string::npos) << out;
+}
+
 // Interference flags outside 0 and 1 stop the build with their statuses
 // and lines.
 TEST_F(TargetMeshTest, InterferenceFlagErrors) {
@@ -369,24 +378,84 @@ namespace {
 // its square's loop): in information mode the build warns, drops the mode
 // and frees the constraint and pin flags; the wall is not modelled, the
 // square is.
-class TargetMeshOwnRegion : public cmntest::CmnTest {};
+class TargetMeshOwnRegion : public cmntest::CmnTest {
+ protected:
+  // Builds the shape of faces in groups as the run's target shape.
+  void Build(const std::vector<Face>& faces, const std::vector<std::vector<int>>& groups) {
+    cmntest::RegionSpec spec;
+    spec.faces = faces;
+    spec.groups = groups;
+    region_ = cmntest::BuildRegion(spec);
+    const std::int32_t fd = Open(region_.fig);
+    ASSERT_GT(fd, 0);
+    ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp_), 0);
+    NSkvnxPrmSet.tarShpSP = &shp_;
+  }
+  void TearDown() override {
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    cmntest::FreeShape(&shp_);
+    cmntest::CmnTest::TearDown();
+  }
+  static Face Square(int i, bool down = false, bool wall = false) {
+    Face f;
+    f.i = i;
+    f.down = down;
+    f.wall = wall;
+    return f;
+  }
+  Region region_;
+  NScmnfTarShp shp_{};
+};
+
+// Orientation of a group in normal mode: it faces back unless fewer of its
+// surfaces face down (fully or partly) than not; a tie faces back.
+TEST_F(TargetMeshOwnRegion, OrientationInNormalMode) {
+  struct Case {
+    const char* name;
+    std::vector<bool> down;
+    int grpFlg;
+    std::vector<int> flags;
+  };
+  const Case cases[] = {
+      {"one of two down (a tie)", {false, true}, 1, {1, 0}},
+      {"one of three down", {false, false, true}, 0, {0, 0, 1}},
+      {"all down", {true, true}, 1, {0, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<Face> faces;
+    std::vector<int> group;
+    // Squares apart from each other, so that each keeps its own edges.
+    for (std::size_t f = 0; f < k.down.size(); ++f) {
+      faces.push_back(Square(3 * static_cast<int>(f), k.down[f]));
+      group.push_back(static_cast<int>(f));
+    }
+    Build(faces, {group});
+    ASSERT_EQ(NScmnCreMesh(), 0);
+    const NScmnfTarGrp& g = shp_.grpSP[0];
+    EXPECT_EQ(g.grpFlg, k.grpFlg);
+    for (std::int32_t i = 0; i < g.numSrfInf; ++i) {
+      const int f = NSapiIdx(g.srfSP[i].srfId) - region_.firstFace;
+      EXPECT_EQ(g.srfSP[i].fukkFlg, k.flags[f]) << f;
+    }
+    // Each edge has the one square: code 2 plus the direction for class 0,
+    // 4 for class 1.
+    for (std::int32_t b = 0; b < g.numBndInf; ++b) {
+      const int e = NSapiIdx(g.bndSP[b].bndId) - region_.numEnt() - region_.numLop();
+      const int f = (e - 1) / 4;
+      EXPECT_EQ(g.bndSP[b].dirCod, k.flags[f] == 0 ? 2 + k.grpFlg : 4) << e;
+    }
+    ASSERT_EQ(NScmnDelMesh(), 0);
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    cmntest::FreeShape(&shp_);
+  }
+}
 
 TEST_F(TargetMeshOwnRegion, GroupWithoutClassedSurfaceLeavesInformationMode) {
-  cmntest::RegionSpec spec;
-  Face sq, wall;
-  wall.i = 5;
-  wall.wall = true;
-  spec.faces = {sq, wall};
-  spec.groups = {{0}, {1}};
-  const Region r = cmntest::BuildRegion(spec);
-  const std::int32_t fd = Open(r.fig);
-  ASSERT_GT(fd, 0);
-  NScmnfTarShp shp{};
-  ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp), 0);
-  NSkvnxPrmSet.tarShpSP = &shp;
+  Build({Square(0), Square(5, false, true)}, {{0}, {1}});
   Rgn()->ofsFlg = 1;
-  Rgn()->cnsFlg = static_cast<std::uint8_t*>(BmCAllocArea(80120, r.numEnt()));
-  Rgn()->pinFlg = static_cast<std::uint8_t*>(BmCAllocArea(80121, r.numBnd()));
+  Rgn()->cnsFlg = static_cast<std::uint8_t*>(BmCAllocArea(80120, region_.numEnt()));
+  Rgn()->pinFlg = static_cast<std::uint8_t*>(BmCAllocArea(80121, region_.numBnd()));
   testing::internal::CaptureStdout();
   const int st = NScmnCreMesh();
   const std::string out = testing::internal::GetCapturedStdout();
@@ -396,11 +465,9 @@ TEST_F(TargetMeshOwnRegion, GroupWithoutClassedSurfaceLeavesInformationMode) {
   EXPECT_EQ(Rgn()->ofsFlg, 0);
   EXPECT_EQ(Rgn()->cnsFlg, nullptr);
   EXPECT_EQ(Rgn()->pinFlg, nullptr);
-  EXPECT_EQ(shp.grpSP[0].srfSP[0].vldFlg, 1);
-  EXPECT_EQ(shp.grpSP[1].srfSP[0].fukkFlg, 1);  // 3 when unclassed, then 1 in a front group
-  EXPECT_EQ(shp.grpSP[1].srfSP[0].vldFlg, 0);
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cmntest::FreeShape(&shp);
+  EXPECT_EQ(shp_.grpSP[0].srfSP[0].vldFlg, 1);
+  EXPECT_EQ(shp_.grpSP[1].srfSP[0].fukkFlg, 1);  // 3 when unclassed, then 1 in a front group
+  EXPECT_EQ(shp_.grpSP[1].srfSP[0].vldFlg, 0);
 }
 
 }  // namespace
@@ -409,25 +476,13 @@ namespace {
 
 // Without a surface modelled in any group the build fails with -11.
 TEST_F(TargetMeshOwnRegion, NoSurfaceModelled) {
-  cmntest::RegionSpec spec;
-  Face wall;
-  wall.wall = true;
-  spec.faces = {wall};
-  spec.groups = {{0}};
-  const Region r = cmntest::BuildRegion(spec);
-  const std::int32_t fd = Open(r.fig);
-  ASSERT_GT(fd, 0);
-  NScmnfTarShp shp{};
-  ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp), 0);
-  NSkvnxPrmSet.tarShpSP = &shp;
+  Build({Square(0, false, true)}, {{0}});
   testing::internal::CaptureStdout();
   const int st = NScmnCreMesh();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, -11);
   EXPECT_EQ(out.substr(out.size() - 37), "\n### NScmnCreMesh ERROR(-11) : no srf") << out;
-  EXPECT_EQ(shp.grpSP[0].srfSP[0].fukkFlg, 1);  // class 3, made 1 in a front group
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cmntest::FreeShape(&shp);
+  EXPECT_EQ(shp_.grpSP[0].srfSP[0].fukkFlg, 1);  // class 3, made 1 in a front group
 }
 
 }  // namespace
