@@ -100,9 +100,15 @@ int BoundaryCode(NScmnfTarGrp* grp, std::int32_t rid, std::int32_t lid, bool inf
   return fkk0 == n ? 2 + grp->grpFlg : 4;
 }
 
-// The polyline of one boundary, parked when the budget allows. 0; -1, -2,
-// -3, -12 as NScmnCreMesh.
-int ModelBoundary(NScmnfTarGrp* grp, NScmnfTarBnd* bnd, bool info) {
+// Labels of the direction codes of boundaries (1 .. 4) and meshes (1 .. 3)
+// in the debug lines.
+constexpr const char* kBndDir[4] = {"無", "正", "負", "両"};
+constexpr const char* kSrfDir[3] = {"正", "負", "両"};
+
+// The polyline of boundary index of the group, parked when the budget
+// allows. 0; -1, -2, -3, -12 as NScmnCreMesh.
+int ModelBoundary(NScmnfTarGrp* grp, std::int32_t index, bool info, bool snap) {
+  NScmnfTarBnd* bnd = &grp->bndSP[index];
   const char* me = "NScmnCreMesh";
   std::int32_t rid = 0, rlp = 0, lid = 0, llp = 0;
   if (const int st = NSapiInqEdgFc(bnd->bndId, &rid, &rlp, &lid, &llp); st != 0) {
@@ -118,6 +124,10 @@ int ModelBoundary(NScmnfTarGrp* grp, NScmnfTarBnd* bnd, bool info) {
     std::printf("\n### %s ERROR(%d) : itfFlg error ", me, -12);
     std::printf("BndId=%d, itf=%d ", bnd->bndId, bnd->itf);
     return -12;
+  }
+  if (snap) {
+    BdgSnpLinF("+%d: MdlBnd(%s): dir:%s(%d) val:%f", index, info ? "info" : "normal",
+               kBndDir[code - 1], code, ofs);
   }
   const NSglbMdlTol* tol = Cal()->mdlTolSP;
   PlyLin ply{};
@@ -176,6 +186,7 @@ int StateError(int st) {
 
 int NScmnCreMesh() {
   BDG_TRACE(kIdCreMesh, "NScmnCreMesh");
+  const bool snap = bdg_trc.snapping();
   const char* me = "NScmnCreMesh";
   NScmnfTarShp* shp = NSkvnxPrmSet.tarShpSP;
   NSkvnfCalCnd* cal = Cal();
@@ -239,9 +250,13 @@ int NScmnCreMesh() {
   for (std::int32_t g = 0; g < ngrp; ++g) {
     NScmnfTarGrp* grp = &shp->grpSP[g];
     Orient(grp, cnt[g], info);
+    if (snap) {
+      BdgSnpLinF("+%d: grp %s fkk12:%d nofkk:%d fkk:%d", g, grp->grpFlg != 0 ? "back" : "front",
+                 cnt[g].fkk12, cnt[g].noFkk, cnt[g].fkk);
+    }
     if (info && NSglbChkSrfO2(grp) < 0) return fail(-16);
     for (std::int32_t b = 0; b < grp->numBndInf; ++b) {
-      if (const int st = ModelBoundary(grp, &grp->bndSP[b], info); st != 0) return fail(st);
+      if (const int st = ModelBoundary(grp, b, info, snap); st != 0) return fail(st);
     }
     for (std::int32_t i = 0; i < grp->numSrfInf; ++i) {
       NScmnfTarSrf* s = &grp->srfSP[i];
@@ -280,6 +295,10 @@ int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP) {
     return -13;
   }
   cal->mdlTolSP->dia = 2.0 * ofs;
+  if (bdg_trc.snapping()) {
+    BdgSnpLinF("+%d: MdlSrf(%s): dir:%s(%d) val:%f", srf->srfId, info ? "info" : "normal",
+               kSrfDir[ofsdir - 1], ofsdir, ofs);
+  }
   NMdlDat* mdl = nullptr;
   int cleared = 0;
   std::int32_t cadid = 0;
@@ -294,7 +313,7 @@ int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP) {
   srf->vldFlg = 1;
   if (BmFreeVpage(page) != 0) {
     std::free(mdl);
-    return BdgFailLine(me, -6, "Memory Free");
+    return BdgFail(-6);
   }
   // Constraint surfaces move away by the escape value along their offset.
   const NScmnfRgnInf* inf = cal->rgnInfSP;

@@ -6,6 +6,7 @@
 // and the reset of the shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -406,6 +407,34 @@ class TargetMeshOwnRegion : public cmntest::CmnTest {
   Region region_;
   NScmnfTarShp shp_{};
 };
+
+// A boundary between two groups counts in each only the face of that
+// group: one face of class 0 (code 2 in a front group), and the face-side
+// code of that face alone.
+TEST_F(TargetMeshOwnRegion, BoundaryBetweenGroups) {
+  Face lower, upper;
+  upper.j = 1;
+  Build({lower, upper}, {{0}, {1}});
+  ASSERT_EQ(NScmnCreMesh(), 0);
+  int seen = 0;
+  for (std::int32_t g = 0; g < 2; ++g) {
+    const NScmnfTarGrp& grp = shp_.grpSP[g];
+    for (std::int32_t b = 0; b < grp.numBndInf; ++b) {
+      const NScmnfTarBnd& bnd = grp.bndSP[b];
+      EXPECT_EQ(bnd.dirCod, 2);
+      const NScmnfTarGrp& other = shp_.grpSP[1 - g];
+      if (std::none_of(other.bndSP, other.bndSP + other.numBndInf,
+                       [&](const NScmnfTarBnd& o) { return o.bndId == bnd.bndId; })) {
+        continue;
+      }
+      ++seen;
+      // The lower square takes the shared edge forwards (left face), the
+      // upper one backwards (right face).
+      EXPECT_EQ(bnd.fukkFlg, g == 0 ? 2 : 1);
+    }
+  }
+  EXPECT_EQ(seen, 2);
+}
 
 // Orientation of a group in normal mode: it faces back unless fewer of its
 // surfaces face down (fully or partly) than not; a tie faces back.
