@@ -245,6 +245,35 @@ TEST_F(SurfaceCheckTest, UntrimmedSamplingSeesTheWholeNet) {
   EXPECT_NEAR(b[2], 1.0, 1e-12);
 }
 
+// While traced, the surfaces of the class asked for are dumped under the
+// title of their class; the others are not.
+TEST_F(SurfaceCheckTest, DumpOfTheConfirmedClass) {
+  const YSrf* both = Fold({{0.5, 0.25}, {1.5, 0.25}, {1.5, 0.75}, {0.5, 0.75}});
+  const YSrf* down = Plane({0, 0, -1});
+  struct Case {
+    const char* name;
+    const YSrf* srf;
+    int cfmflg;
+    const char* title;
+    bool dumped;
+  };
+  const Case cases[] = {
+      {"partly down, asked", both, 2, "一部負角面データ", true},
+      {"partly down, not asked", both, 1, "一部負角面データ", false},
+      {"down, asked", down, 1, "負角面データ", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    double mx[3] = {0, 0, -1}, mn[3] = {0, 0, 1};
+    int offlg = 99;
+    Start("77710");
+    EXPECT_EQ(NSglbChkSOSwt(k.srf, mx, mn, kTol, &offlg, k.cfmflg, 0), 0);
+    const std::string out = Stop();
+    EXPECT_EQ(Has(out, k.title), k.dumped) << out.substr(0, 300);
+    EXPECT_TRUE(Has(out, "rtnv"));
+  }
+}
+
 TEST_F(SurfaceCheckTest, KindsOutsideTheSamplersAndNothingSampled) {
   YSrf* p = Plane({0, 0, 1});
   double mx[3] = {0, 0, -1}, mn[3] = {0, 0, 1};
