@@ -100,13 +100,19 @@ class TargetMeshTest : public cmntest::CmnTest {
     std::free(m);
     return z;
   }
-  static bool HasPolyline(std::int32_t bndId) {
+  // Parked polyline of boundary bndId: its points (empty when none parked).
+  static std::vector<cmntest::V3> Polyline(std::int32_t bndId) {
     PlyLin* p = nullptr;
-    if (NSapiGetPly(bndId, &p) != 0 || p == nullptr) return false;
-    const bool ok = p->npnt >= 2;
+    std::vector<cmntest::V3> pts;
+    if (NSapiGetPly(bndId, &p) != 0 || p == nullptr) return pts;
+    for (std::int32_t i = 0; i < p->npnt; ++i) {
+      const double* x = p->plinP[i].pntA;
+      pts.push_back({x[0], x[1], x[2]});
+    }
     BmFreeArea(p);
-    return ok;
+    return pts;
   }
+  static bool HasPolyline(std::int32_t bndId) { return Polyline(bndId).size() >= 2; }
 
   Region region_;
   std::int32_t fd_ = 0;
@@ -147,7 +153,21 @@ TEST_F(TargetMeshTest, GroupsSurfacesBoundariesAndVertices) {
       const bool any1 = (left >= 0 && want[left] == 1) || (right >= 0 && want[right] == 1);
       EXPECT_EQ(bnd.dirCod, any1 ? 4 : 2 + grp.grpFlg);
       EXPECT_EQ(bnd.vldFlg, 1);
-      EXPECT_TRUE(HasPolyline(bnd.bndId));
+      // The parked polyline runs along the edge itself, end to end.
+      const std::vector<cmntest::V3> pts = Polyline(bnd.bndId);
+      ASSERT_GE(pts.size(), 2u);
+      const int e = EdgeOf(bnd.bndId);
+      const cmntest::V3 a = region_.sp[e - 1], c = region_.ep[e - 1];
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(pts.front()[k], a[k], 1e-12);
+        EXPECT_NEAR(pts.back()[k], c[k], 1e-12);
+      }
+      for (const cmntest::V3& q : pts) {
+        // On the segment: the cross product with its direction vanishes.
+        const double dx = c[0] - a[0], dy = c[1] - a[1];
+        EXPECT_NEAR((q[0] - a[0]) * dy - (q[1] - a[1]) * dx, 0.0, 1e-9);
+        EXPECT_NEAR(q[2], 0.0, 1e-9);
+      }
       // Face-side code from the states of the right and left faces.
       const int r = right < 0 ? -1 : want[right], l = left < 0 ? -1 : want[left];
       int code = 0;
@@ -304,6 +324,25 @@ TEST_F(TargetMeshTest, FaceQueryFailure) {
   EXPECT_EQ(NScmnCreMesh(), -1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("\n### NScmnCreMesh ERROR(-1): NSapiInqEdgFc ERROR (-2)\n"), std::string::npos) << out;
+}
+
+// A surface that cannot be classed is warned about, taken as undetermined
+// and still given to the modelling (which drops it here); the build goes on.
+TEST_F(TargetMeshTest, ClassCheckFailure) {
+  NScmnfTarGrp& g = shp_.grpSP[0];
+  const std::int32_t bad = g.bndSP[0].bndId;  // a boundary, not a surface
+  g.srfSP[1].srfId = bad;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NScmnCreMesh(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string want = "\n### NScmnCreMesh WARNING : Offset Direction Check Error\n" +
+                           std::string(27, ' ') + "NSglbChkSrfOf() status = -1\n" +
+                           "        Surface-ID = " + std::to_string(bad) + "\n";
+  EXPECT_NE(out.find(want), std::string::npos) << out;
+  // Class 3 in a front group becomes 1.
+  EXPECT_EQ(g.srfSP[1].fukkFlg, 1);
+  EXPECT_EQ(g.srfSP[1].vldFlg, 0);
+  EXPECT_EQ(g.srfSP[0].vldFlg, 1);
 }
 
 // Interference flags outside 0 and 1 stop the build with their statuses
