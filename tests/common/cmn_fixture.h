@@ -85,6 +85,7 @@ struct Face {
   bool loopless = false;  // a face without loops
   bool down = false;      // the plane's own normal points down (0, 0, -1)
   bool wall = false;      // the plane is x = i (normal (1, 0, 0)), off its square's loop
+  bool nonrm = false;     // the plane's own normal is (0, 0, 0): no plane at all
 };
 
 // The region model: lines (or the closed curve) of the edges first, then
@@ -210,6 +211,7 @@ inline Region BuildRegion(const RegionSpec& layout) {
     p.pnt = {p.box[0], p.box[2], 0};
     p.nrm = {0, 0, r.faces[f].down ? -1.0 : 1.0};
     if (r.faces[f].wall) p.nrm = {1, 0, 0};
+    if (r.faces[f].nonrm) p.nrm = {0, 0, 0};
     p.srfnrm = r.faces[f].nrm;
     r.fig.ents.push_back(excase::Ent(310, entenc::pln(p), p.cadid));
   }

@@ -542,6 +542,53 @@ TEST_F(TargetMeshOwnRegion, GroupWithoutClassedSurfaceLeavesInformationMode) {
 
 namespace {
 
+// A boundary that cannot be approximated (one of its faces is a plane
+// without normal) is warned about, and the surfaces of the group on it are
+// not modelled; a square apart from it still is.
+TEST_F(TargetMeshOwnRegion, BoundaryThatCannotBeApproximated) {
+  Face good, bad, apart;
+  bad.i = 1;
+  bad.nonrm = true;
+  apart.i = 5;
+  Build({good, bad, apart}, {{0, 1, 2}});
+  testing::internal::CaptureStdout();
+  const int st = NScmnCreMesh();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 0) << out;
+  const NScmnfTarGrp& g = shp_.grpSP[0];
+  auto srf = [&](int f) -> const NScmnfTarSrf& {
+    return *std::find_if(g.srfSP, g.srfSP + g.numSrfInf,
+                         [&](const NScmnfTarSrf& x) { return x.srfId == NSapiMkId(NSapiMdl(x.srfId), region_.faceEnt(f)); });
+  };
+  const std::string id0 = std::to_string(srf(0).srfId), id1 = std::to_string(srf(1).srfId);
+  EXPECT_NE(out.find("NSglbChkSrfOf() status = -6\n        Surface-ID = " + id1 + "\n"), std::string::npos) << out;
+  // The edge the two squares share names both; the bad square's own edges
+  // name it alone.
+  const int shared = region_.topo.loops[1].uses[3].edge;
+  const std::int32_t sharedId = NSapiMkId(NSapiMdl(srf(0).srfId), region_.numEnt() + region_.numLop() + shared);
+  const std::string head = "\n### NScmnCreMesh WARNING : Boundary oresen ka Error\n\t\t\t   NSglbMdlBndLn() status = -13\n";
+  const std::string block = head + "\tBoundary-ID = " + std::to_string(sharedId) + "\n";
+  const std::size_t at = out.find(block);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string faces = out.substr(at + block.size(), 2 * 25 + 2 * id0.size());
+  EXPECT_NE(faces.find("\tSurface-ID  = " + id0 + "\n"), std::string::npos) << faces;
+  EXPECT_NE(faces.find("\tSurface-ID  = " + id1 + "\n"), std::string::npos) << faces;
+  EXPECT_EQ(srf(0).vldFlg, 0);
+  EXPECT_EQ(srf(1).vldFlg, 0);
+  EXPECT_EQ(srf(2).vldFlg, 1);
+  // Edges 1 to 4 are the first square's, 5 to 7 the second's own, 8 to 11
+  // the square's apart. The first square's other edges are approximated
+  // and parked, but with no valid face left they end invalid too.
+  for (std::int32_t b = 0; b < g.numBndInf; ++b) {
+    const int e = NSapiIdx(g.bndSP[b].bndId) - region_.numEnt() - region_.numLop();
+    const bool ofBad = e == shared || (e >= 5 && e <= 7);
+    PlyLin* p = nullptr;
+    EXPECT_EQ(NSapiGetPly(g.bndSP[b].bndId, &p), ofBad ? 1 : 0) << e;
+    if (p != nullptr) BmFreeArea(p);
+    EXPECT_EQ(g.bndSP[b].vldFlg, e >= 8 ? 1 : 0) << e;
+  }
+}
+
 // Without a surface modelled in any group the build fails with -11.
 TEST_F(TargetMeshOwnRegion, NoSurfaceModelled) {
   Build({Square(0, false, true)}, {{0}});
