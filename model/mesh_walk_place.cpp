@@ -249,11 +249,16 @@ int NSglbEPrjPtFc(const NSglbfMshWrk* msh, const NSglbfMshDat* dat, const NTmpPn
         BdgSnpLinF("uno=%d[%d] vno=%d[%d] dist=%f", d.upos, nu, d.vpos, nv, dist);
       }
       if (dist < 0.01) {
+        // The pole vertex of this cell's corner, not the grid's corner: the
+        // grid may span a whole period while the boundary reaches the pole
+        // anywhere along it, and the trace widens the pole row up to the
+        // vertex's column.
+        const std::int32_t k = pole == 1 ? d.llvtx : d.urvtx;
         out->toptyp = 5;
-        out->topid = pole == 1 ? 1 : (nu + 1) * (nv + 1);
+        out->topid = k;
         std::memcpy(out->xyz, P, sizeof(out->xyz));
-        out->uv[0] = pole == 1 ? msh->uprmA[0] : msh->uprmA[nu];
-        out->uv[1] = pole == 1 ? msh->vprmA[0] : msh->vprmA[nv];
+        out->uv[0] = msh->uprmA[(k - 1) % (nu + 1)];
+        out->uv[1] = msh->vprmA[(k - 1) / (nu + 1)];
         return finish(0);
       }
     }

@@ -5,16 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "entity/nsapi.h"
 #include "model/mesh_surface_internal.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
+#include "tests/support/example_case.h"
+#include "tests/support/snap_capture.h"
+#include "tests/support/test_dirs.h"
+#include "tests/support/trimmed_faces.h"
 
 namespace {
 
@@ -47,14 +56,435 @@ class SurfaceMesh : public eptest::EdgeStoreTest {
   std::int32_t cad_ = 0;
 };
 
-TEST_F(SurfaceMesh, Smoke) {
-  eptest::Model m;
-  OpenRow(&m);
-  for (int f = 14; f <= 17; ++f) {
-    EXPECT_EQ(Mesh(NSapiMkId(m.fd, f), 0.01), 0) << f;
-    if (mdl_ != nullptr) std::printf("face %d: fac %d vtx %d bpt %d trc %d bln %d\n", f, mdl_->facnum, mdl_->vtxnum, mdl_->bptnum, mdl_->trcnum, mdl_->blnnum);
+// ---- Trimmed faces of a written region file ----
+
+using mtest::V3;
+using P2 = std::array<double, 2>;
+using trimfig::EdgeGeo;
+constexpr double kPi = mtest::kPi;
+
+// The spline of the bicubic face's coefficients at x (plain Cox-de Boor).
+double Spline(const std::array<double, 7>& coef, double x) {
+  double s = 0.0;
+  for (int i = 0; i < 7; ++i) s += coef[static_cast<std::size_t>(i)] * mtest::Basis(i, 3, trimfig::kWavyKnots, x);
+  return s;
+}
+
+// Distance of p from the face's surface, in closed form.
+double SurfaceDist(int face, const V3& p) {
+  const double rho = std::hypot(p[0], p[1]);
+  switch (face) {
+    case trimfig::kPlaneHole: return std::fabs(p[2]);
+    case trimfig::kCylWindow: return std::fabs(rho - 10.0);
+    case trimfig::kSphereCap: return std::fabs(mtest::Norm(p) - 10.0);
+    case trimfig::kConeApex: return std::fabs(2.0 * rho + p[2] - 8.0) / std::sqrt(5.0);
+    default: return std::fabs(p[2] - Spline(trimfig::kWavyG, p[0]) - trimfig::kWavySlope * p[1]);
   }
 }
+
+// A flat chart of each face, one to one over its mesh: the plane, the cone
+// and the bicubic face seen from above, the cylinder unrolled, the sphere
+// projected from its south pole (false at that pole).
+bool Chart(int face, const V3& p, P2* q) {
+  switch (face) {
+    case trimfig::kCylWindow: *q = {10.0 * std::atan2(p[1], p[0]), p[2]}; return true;
+    case trimfig::kSphereCap: {
+      if (p[2] + 10.0 < 1e-9) return false;
+      const double s = 20.0 / (10.0 + p[2]);
+      *q = {s * p[0], s * p[1]};
+      return true;
+    }
+    default: *q = {p[0], p[1]}; return true;
+  }
+}
+
+// The trimmed area in the face's parameters, in closed form: the plane's
+// (u, v) are lengths on it, the cylinder's and cone's angle and height,
+// the sphere's longitude and latitude, the bicubic face's x and y (its
+// area by a fine Simpson sum under its top).
+double TrimmedArea(int face) {
+  switch (face) {
+    case trimfig::kPlaneHole: return 400.0 - 16.0 * kPi;
+    case trimfig::kCylWindow: return (kPi / 2.0) * 20.0 - (kPi / 6.0) * 8.0;
+    case trimfig::kSphereCap: return (kPi / 2.0) * (kPi / 2.0 - kPi / 6.0);
+    case trimfig::kConeApex: return kPi * 8.0;
+    default: {
+      const int n = 4000;
+      double s = 0.0;
+      for (int i = 0; i <= n; ++i) {
+        const double w = (i == 0 || i == n) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+        s += w * (trimfig::kWavyTop - Spline(trimfig::kWavyW, 8.0 * i / n));
+      }
+      return s * (8.0 / n) / 3.0;
+    }
+  }
+}
+
+// The point of an edge at t in [0, 1].
+V3 EdgeAt(const EdgeGeo& e, double t) {
+  using namespace mtest;
+  switch (e.kind) {
+    case EdgeGeo::kLine: return Add(e.a, Scale(t, Sub(e.b, e.a)));
+    case EdgeGeo::kArc: {
+      const V3 u = Sub(e.a, e.c), w = Sub(e.b, e.c);
+      double sweep = std::atan2(Dot(e.n, Cross(u, w)), Dot(u, w));
+      if (sweep <= 0.0) sweep += 2.0 * kPi;
+      return Rotate(e.a, e.c, e.n, t * sweep);
+    }
+    case EdgeGeo::kGraph: {
+      const double x = 8.0 * t;
+      const double y = e.wavy ? Spline(trimfig::kWavyW, x) : trimfig::kWavyTop;
+      return {x, y, Spline(trimfig::kWavyG, x) + trimfig::kWavySlope * y};
+    }
+  }
+  return {};
+}
+
+// Distance of p from an edge (an arc's whole circle; a curve of the bicubic
+// face measured at the same x).
+double EdgeDist(const EdgeGeo& e, const V3& p) {
+  using namespace mtest;
+  switch (e.kind) {
+    case EdgeGeo::kLine: {
+      const V3 ab = Sub(e.b, e.a);
+      const double t = std::clamp(Dot(Sub(p, e.a), ab) / Dot(ab, ab), 0.0, 1.0);
+      return Norm(Sub(p, Add(e.a, Scale(t, ab))));
+    }
+    case EdgeGeo::kArc: {
+      const V3 d = Sub(p, e.c);
+      const double ax = Dot(d, e.n);
+      return std::hypot(ax, Norm(Sub(d, Scale(ax, e.n))) - e.r);
+    }
+    case EdgeGeo::kGraph: {
+      const double y = e.wavy ? Spline(trimfig::kWavyW, p[0]) : trimfig::kWavyTop;
+      return std::hypot(p[1] - y, p[2] - Spline(trimfig::kWavyG, p[0]) - trimfig::kWavySlope * y);
+    }
+  }
+  return 0.0;
+}
+
+double Cross2(const P2& o, const P2& a, const P2& b) {
+  return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+double SegPointDist(const P2& a, const P2& b, const P2& p) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double l2 = dx * dx + dy * dy;
+  const double t = l2 > 0.0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
+}
+double SegSegDist(const P2& a, const P2& b, const P2& c, const P2& d) {
+  const double d1 = Cross2(a, b, c), d2 = Cross2(a, b, d), d3 = Cross2(c, d, a), d4 = Cross2(c, d, b);
+  if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return 0.0;
+  return std::min({SegPointDist(a, b, c), SegPointDist(a, b, d), SegPointDist(c, d, a),
+                   SegPointDist(c, d, b)});
+}
+
+// The face's loops sampled densely into chart segments.
+struct ChartLoops {
+  std::vector<std::array<P2, 2>> segs;
+  // Even-odd crossing count of a ray in +x.
+  bool Inside(const P2& p) const {
+    bool in = false;
+    for (const auto& s : segs) {
+      const P2& a = s[0];
+      const P2& b = s[1];
+      if ((a[1] > p[1]) == (b[1] > p[1])) continue;
+      const double x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+      if (x > p[0]) in = !in;
+    }
+    return in;
+  }
+  // Whether the triangle keeps at least margin from every loop.
+  bool Clear(const std::array<P2, 3>& t, double margin) const {
+    double lo[2], hi[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::size_t kk = static_cast<std::size_t>(k);
+      lo[k] = std::min({t[0][kk], t[1][kk], t[2][kk]}) - margin;
+      hi[k] = std::max({t[0][kk], t[1][kk], t[2][kk]}) + margin;
+    }
+    const double area = Cross2(t[0], t[1], t[2]);
+    for (const auto& s : segs) {
+      if (std::max(s[0][0], s[1][0]) < lo[0] || std::min(s[0][0], s[1][0]) > hi[0] ||
+          std::max(s[0][1], s[1][1]) < lo[1] || std::min(s[0][1], s[1][1]) > hi[1]) {
+        continue;
+      }
+      const P2& p = s[0];
+      const double w0 = Cross2(t[1], t[2], p), w1 = Cross2(t[2], t[0], p), w2 = Cross2(t[0], t[1], p);
+      const bool inside = area > 0 ? (w0 >= 0 && w1 >= 0 && w2 >= 0) : (w0 <= 0 && w1 <= 0 && w2 <= 0);
+      if (inside) return false;
+      for (int e = 0; e < 3; ++e) {
+        if (SegSegDist(t[static_cast<std::size_t>(e)], t[static_cast<std::size_t>((e + 1) % 3)], s[0], s[1]) < margin) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+};
+
+// Distance of p from the triangle abc in space.
+double TriangleDist(const V3& p, const V3& a, const V3& b, const V3& c) {
+  using namespace mtest;
+  const V3 n = Cross(Sub(b, a), Sub(c, a));
+  const double nn = Dot(n, n);
+  if (nn > 0.0) {
+    const V3 ap = Sub(p, a);
+    const double h = Dot(ap, n) / nn;
+    const V3 q = Sub(p, Scale(h, n));
+    const double u = Dot(Cross(Sub(b, a), Sub(q, a)), n), v = Dot(Cross(Sub(c, b), Sub(q, b)), n),
+                 w = Dot(Cross(Sub(a, c), Sub(q, c)), n);
+    if (u >= 0 && v >= 0 && w >= 0) return std::fabs(h) * std::sqrt(nn);
+  }
+  auto seg = [&](const V3& s, const V3& e) {
+    const V3 d = Sub(e, s);
+    const double dd = Dot(d, d);
+    const double t = dd > 0.0 ? std::clamp(Dot(Sub(p, s), d) / dd, 0.0, 1.0) : 0.0;
+    return Norm(Sub(p, Add(s, Scale(t, d))));
+  };
+  return std::min({seg(a, b), seg(b, c), seg(c, a)});
+}
+
+class TrimmedFaceMesh : public SurfaceMesh, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    SurfaceMesh::SetUp();
+    fig_ = trimfig::TrimmedFaces();
+    korvan_test::WriteFile("trim.fig", korvan_test::BuildFigure(fig_.model));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "trim.fig", nullptr, &fd_), 0);
+  }
+  std::int32_t Face(int f) const { return NSapiMkId(fd_, fig_.face[static_cast<std::size_t>(f)]); }
+  // The edge of a boundary id, or null.
+  const EdgeGeo* EdgeOf(std::int32_t bndid) const {
+    const std::int32_t k = (bndid & 0xFFFFFF) - fig_.numelt - fig_.numlop;
+    if (k < 1 || k > static_cast<std::int32_t>(fig_.edges.size())) return nullptr;
+    return &fig_.edges[static_cast<std::size_t>(k - 1)];
+  }
+  trimfig::Figure fig_;
+  std::int32_t fd_ = 0;
+};
+
+TEST_P(TrimmedFaceMesh, MeshesOnItsSurfaceClassedByItsLoops) {
+  const int face = GetParam();
+  const double chktol = 0.01;
+  ASSERT_EQ(Mesh(Face(face), chktol), 0);
+  ASSERT_NE(mdl_, nullptr);
+  EXPECT_EQ(mdl_->type, 1);
+  EXPECT_EQ(mdl_->entid, Face(face));
+  EXPECT_EQ(cad_, trimfig::CadId(face));
+  const NVtxDat* vtx = NMdlVtxA(mdl_);
+  const NFacDat* fac = NMdlFacA(mdl_);
+  const NBptDat* bpt = NMdlBptA(mdl_);
+  const NTrcDat* trc = NMdlTrcA(mdl_);
+  auto pos = [&](std::int32_t no) {
+    const NVtxDat& v = vtx[no - 1];
+    return V3{v.x, v.y, v.z};
+  };
+  const double* U = NMdlUprmA(mdl_);
+  const double* V = NMdlVprmA(mdl_);
+  auto uv = [&](std::int32_t no) {
+    return P2{U[(no - 1) % (mdl_->unum + 1)], V[(no - 1) / (mdl_->unum + 1)]};
+  };
+
+  // Vertices on the surface.
+  double worst = 0.0;
+  for (std::int32_t k = 1; k <= mdl_->vtxnum; ++k) worst = std::max(worst, SurfaceDist(face, pos(k)));
+  EXPECT_LT(worst, 1e-9);
+
+  // Faces clear of the loops classed by the loops; uv areas bracket the
+  // trimmed area.
+  ChartLoops loops;
+  for (const EdgeGeo& e : fig_.edges) {
+    if (e.face != face) continue;
+    const int n = 300;
+    P2 prev{};
+    Chart(face, EdgeAt(e, 0.0), &prev);
+    for (int i = 1; i <= n; ++i) {
+      P2 q{};
+      Chart(face, EdgeAt(e, static_cast<double>(i) / n), &q);
+      loops.segs.push_back({prev, q});
+      prev = q;
+    }
+  }
+  const double margin = 0.05;
+  double in = 0.0, inOrCrossed = 0.0;
+  int clearIn = 0, clearOut = 0;
+  for (std::int32_t f = 0; f < mdl_->facnum; ++f) {
+    const NFacDat& t = fac[f];
+    ASSERT_TRUE(t.valid >= 1 && t.valid <= 3) << f;
+    std::array<P2, 3> c{};
+    if (!Chart(face, pos(t.vtx1), &c[0]) || !Chart(face, pos(t.vtx2), &c[1]) ||
+        !Chart(face, pos(t.vtx3), &c[2])) {
+      ASSERT_EQ(t.valid, 2) << "face " << f + 1 << " at the south pole";
+      continue;
+    }
+    const double area = std::fabs(Cross2(uv(t.vtx1), uv(t.vtx2), uv(t.vtx3))) / 2.0;
+    if (t.valid == 1) in += area;
+    if (t.valid != 2) inOrCrossed += area;
+    if (!loops.Clear(c, margin)) continue;
+    const P2 mid{(c[0][0] + c[1][0] + c[2][0]) / 3.0, (c[0][1] + c[1][1] + c[2][1]) / 3.0};
+    const bool inside = loops.Inside(mid);
+    EXPECT_EQ(t.valid, inside ? 1 : 2) << "face " << f + 1;
+    ++(inside ? clearIn : clearOut);
+  }
+  // Only the sphere's grid is divided both ways; the others keep one
+  // interval across their straight direction, so each of their cells meets
+  // a loop.
+  if (face == trimfig::kSphereCap) {
+    EXPECT_GT(clearIn, 100);
+    EXPECT_GT(clearOut, 100);
+  }
+  const double want = TrimmedArea(face);
+  EXPECT_LE(in, want * (1.0 + 1e-3));
+  EXPECT_GE(inOrCrossed, want * (1.0 - 1e-3));
+
+  // Boundary points on their edges.
+  double edgeWorst = 0.0;
+  for (std::int32_t k = 0; k < mdl_->bptnum; ++k) {
+    const NBptDat& b = bpt[k];
+    if (b.bndid == 0) continue;
+    const EdgeGeo* e = EdgeOf(b.bndid);
+    ASSERT_NE(e, nullptr) << k;
+    EXPECT_EQ(e->face, face) << k;
+    edgeWorst = std::max(edgeWorst, EdgeDist(*e, {b.xyz[0], b.xyz[1], b.xyz[2]}));
+  }
+  EXPECT_LE(edgeWorst, 2.0 * chktol);
+
+  // Pass-through records: sorted, their faces crossed and holding their
+  // boundary points.
+  for (std::int32_t k = 0; k < mdl_->trcnum; ++k) {
+    const NTrcDat& r = trc[k];
+    ASSERT_TRUE(r.facno >= 1 && r.facno <= mdl_->facnum) << k;
+    const NFacDat& t = fac[r.facno - 1];
+    EXPECT_EQ(t.valid, 3) << k;
+    if (k > 0) {
+      const NTrcDat& q = trc[k - 1];
+      EXPECT_LE(std::make_tuple(q.facno, q.spno, q.epno), std::make_tuple(r.facno, r.spno, r.epno)) << k;
+    }
+    for (std::int32_t p : {r.spno, r.epno}) {
+      ASSERT_TRUE(p >= 1 && p <= mdl_->bptnum) << k;
+      const double* x = bpt[p - 1].xyz;
+      EXPECT_LT(TriangleDist({x[0], x[1], x[2]}, pos(t.vtx1), pos(t.vtx2), pos(t.vtx3)), 1e-6)
+          << "record " << k << " point " << p;
+    }
+  }
+}
+
+// Offsets below the distance tolerance are dropped for the whole run; a
+// kept offset gives the boundary points the face's unit normals.
+TEST_F(TrimmedFaceMesh, OffsetBelowTheToleranceIsDropped) {
+  struct Run {
+    int ofsdir;
+    double dia;
+    NMdlDat* mdl = nullptr;
+    ~Run() { std::free(mdl); }
+  };
+  Run runs[4] = {{0, 0.0}, {1, 0.02}, {1, 2.0}, {2, 2.0}};
+  for (Run& r : runs) {
+    NSglbMdlTol tol{};
+    tol.tolA[0] = 0.05;
+    tol.tolA[1] = mtest::kTol[1];
+    tol.segtol = 0.01;
+    tol.chktol = 0.01;
+    tol.dia = r.dia;
+    int num = 0;
+    std::int32_t cad = 0;
+    ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kWavy), &tol, r.ofsdir, 1, &r.mdl, &num, &cad), 0)
+        << r.ofsdir << " " << r.dia;
+    EXPECT_EQ(tol.dia, r.dia);
+  }
+  std::int32_t size0 = 0, size1 = 0;
+  ASSERT_EQ(NSglbSizMdl(runs[0].mdl, &size0), 0);
+  ASSERT_EQ(NSglbSizMdl(runs[1].mdl, &size1), 0);
+  ASSERT_EQ(size0, size1);
+  EXPECT_EQ(std::memcmp(runs[0].mdl, runs[1].mdl, static_cast<std::size_t>(size0)), 0);
+  for (int k : {0, 2, 3}) {
+    const NMdlDat* m = runs[k].mdl;
+    const NBptDat* b = NMdlBptA(m);
+    for (std::int32_t i = 0; i < m->bptnum; ++i) {
+      const V3 n{b[i].nrm[0], b[i].nrm[1], b[i].nrm[2]};
+      if (k == 0) {
+        EXPECT_EQ(mtest::Norm(n), 0.0) << i;
+        continue;
+      }
+      // Unit up to the interpolation over a face of the mesh.
+      EXPECT_NEAR(mtest::Norm(n), 1.0, 0.01) << "run " << k << " point " << i;
+      // The face's normal (-g'(x), -0.15, 1), up, on either side: the
+      // offset of the mesh takes the side from the sign of its distance.
+      EXPECT_GT(n[2], 0.0) << "run " << k << " point " << i;
+    }
+  }
+}
+
+// The U and V lists stay in the model only when asked for; the rest is
+// the same either way.
+TEST_F(TrimmedFaceMesh, ParameterListsOnlyWhenAsked) {
+  NSglbMdlTol tol{};
+  tol.tolA[0] = mtest::kTol[0];
+  tol.tolA[1] = mtest::kTol[1];
+  tol.segtol = 0.01;
+  tol.chktol = 0.01;
+  NMdlDat* with = nullptr;
+  NMdlDat* without = nullptr;
+  int num = 0;
+  std::int32_t cad = 0;
+  ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kCylWindow), &tol, 0, 1, &with, &num, &cad), 0);
+  ASSERT_EQ(NSglbNMdlSrf(page_, Face(trimfig::kCylWindow), &tol, 0, 0, &without, &num, &cad), 0);
+  EXPECT_EQ(without->uprmA, 0u);
+  EXPECT_EQ(without->vprmA, 0u);
+  ASSERT_NE(with->uprmA, 0u);
+  ASSERT_NE(with->vprmA, 0u);
+  // Vertex (i, j) of the grid lies at angle U[i] and height V[j].
+  const double* U = NMdlUprmA(with);
+  const double* V = NMdlVprmA(with);
+  const NVtxDat* vtx = NMdlVtxA(with);
+  for (std::int32_t j = 0; j <= with->vnum; ++j) {
+    for (std::int32_t i = 0; i <= with->unum; ++i) {
+      const NVtxDat& p = vtx[j * (with->unum + 1) + i];
+      EXPECT_NEAR(std::atan2(p.y, p.x), U[i], 1e-9);
+      EXPECT_NEAR(p.z, V[j], 1e-9);
+    }
+  }
+  ASSERT_EQ(with->facnum, without->facnum);
+  ASSERT_EQ(with->vtxnum, without->vtxnum);
+  ASSERT_EQ(with->bptnum, without->bptnum);
+  EXPECT_EQ(std::memcmp(NMdlFacA(with), NMdlFacA(without), sizeof(NFacDat) * static_cast<std::size_t>(with->facnum)), 0);
+  EXPECT_EQ(std::memcmp(NMdlVtxA(with), NMdlVtxA(without), sizeof(NVtxDat) * static_cast<std::size_t>(with->vtxnum)), 0);
+  EXPECT_EQ(std::memcmp(NMdlBptA(with), NMdlBptA(without), sizeof(NBptDat) * static_cast<std::size_t>(with->bptnum)), 0);
+  std::free(with);
+  std::free(without);
+}
+
+using TracedMesh = korvan_test::SnapCapture<TrimmedFaceMesh>;
+
+// A traced run writes its settings, the QUENDAR id, the statuses of its
+// late steps, the model dump and its status into the snap output.
+TEST_F(TracedMesh, SnapsItsRun) {
+  Start(std::to_string(BDG_ID_NSglbNMdlSrf1));
+  ASSERT_EQ(Mesh(Face(trimfig::kWavy), 0.01, 1, 0.02), 0);  // 0.01 above tolA[0]
+  const std::string out = Stop();
+  const std::string head = "SrfID=" + std::to_string(Face(trimfig::kWavy)) +
+                           "  OfsDir=1  UVflg=1  OfsVal=0.010000  dia=0.020000\n"
+                           "chktol=0.010000 segtol=0.010000 tolA=0.001000,0.001745 "
+                           "prmtolA=0.000000,0.000000\n";
+  EXPECT_TRUE(Has(out, head.c_str())) << out;
+  for (const char* label : {"QUENDAR ID", "NSglbETrIfCre rtnv", "NSglbNFacCre rtnv",
+                            "NSglbNOtDtCre rtnv", "=-=-=-=  多面体データ  =-=-=-=", "status"}) {
+    EXPECT_TRUE(Has(out, label)) << label;
+  }
+  EXPECT_LT(out.find("NSglbNOtDtCre rtnv"), out.find("=-=-=-=  多面体データ  =-=-=-="));
+}
+
+const char* const kFaceNames[] = {"PlaneWithHole", "CylinderWindow", "SphereCap", "ConeToApex",
+                                  "WavyBicubic"};
+
+auto FaceName = [](const ::testing::TestParamInfo<int>& i) {
+  return std::string(kFaceNames[i.param]);
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, TrimmedFaceMesh,
+                         ::testing::Values(trimfig::kPlaneHole, trimfig::kCylWindow,
+                                           trimfig::kSphereCap, trimfig::kConeApex, trimfig::kWavy),
+                         FaceName);
 
 // ---- Message blocks ----
 
@@ -177,5 +607,79 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"OtherFailureNotRetried", 0.01, {-9}, -9, {0.01}},
         RetryCase{"BoxFailureNotRetried", 0.01, {-13, -2}, -2, {0.01, 0.02}}),
     [](const ::testing::TestParamInfo<RetryCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+// ---- Statuses of the pipeline on faces that cannot be meshed ----
+
+namespace {
+
+// A region file of entities that cannot be meshed: 1 a plane without
+// loops (CAD id 0x77); 6 an infinite plane with a square loop (edges on
+// the lines 2 to 5); 7 a line.
+class PipelineStatus : public SurfaceMesh {
+ protected:
+  void SetUp() override {
+    SurfaceMesh::SetUp();
+    korvan_test::FigModel fig;
+    entenc::Pln p{};
+    p.cadid = 0x77;
+    p.box = {0, 1, 0, 1, 0, 0};
+    p.nrm = p.srfnrm = {0, 0, 1};
+    fig.ents.push_back(excase::Ent(310, entenc::pln(p), 1));
+    const entenc::V3 c[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    for (int k = 0; k < 4; ++k) {
+      fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[k], c[(k + 1) % 4])), 0));
+    }
+    entenc::InfPn inf{};
+    inf.nrm = inf.srfnrm = {0, 0, 1};
+    fig.ents.push_back(excase::Ent(311, entenc::infpn(inf), 6));
+    fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line({0, 0, 0}, {1, 1, 1})), 7));
+    excase::Topo t;
+    t.nvtx = 4;
+    for (int k = 0; k < 4; ++k) t.edges.push_back({2 + k, 1 + k, 1 + (k + 1) % 4, 0});
+    t.loops.push_back({6, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}});
+    excase::EncodeTopo(t, &fig.loops, &fig.bounds, &fig.verts);
+    korvan_test::WriteFile("bad.fig", korvan_test::BuildFigure(fig));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "bad.fig", nullptr, &fd_), 0);
+  }
+  std::int32_t fd_ = 0;
+};
+
+// The failing step's status with no model and nothing printed; the
+// QUENDAR id once the record was read; everything taken given back (the
+// fixture's memory check, the sanitizer's leak check).
+TEST_F(PipelineStatus, FailingStepsLeaveNoModel) {
+  struct Case {
+    const char* name;
+    std::int32_t ent;
+    int status;
+    std::int32_t cad;
+  };
+  const Case cases[] = {
+      {"no such entity", 40, -3, 0},
+      {"plane without loops", 1, -4, 0x77},
+      {"line", 7, -4, 0},
+      {"infinite plane", 6, -6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSglbMdlTol tol{};
+    tol.tolA[0] = mtest::kTol[0];
+    tol.tolA[1] = mtest::kTol[1];
+    tol.segtol = 0.01;
+    tol.chktol = 0.01;
+    NMdlDat* mdl = reinterpret_cast<NMdlDat*>(&tol);
+    int num = 7;
+    std::int32_t cad = -1;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(NSglbNMdlSrf(page_, NSapiMkId(fd_, c.ent), &tol, 0, 1, &mdl, &num, &cad), c.status);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(mdl, nullptr);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(cad, c.cad);
+    EXPECT_EQ(tol.chktol, 0.01);
+  }
+}
 
 }  // namespace

@@ -216,13 +216,15 @@ TEST_F(TraceTest, PoleOfACollapsedBorder) {
   for (const Case& c : cases) {
     const double v = 0.7;
     const NTmpPnt o = Place(m, Point(c.r, v, {c.r * std::cos(v), c.r * std::sin(v), 0}));
+    // The pole vertex of the point's own cell (row 0.5 to 1): vertex 4 at
+    // (0, 0.5), not the grid's corner (0, 0).
     if (c.pole) {
       EXPECT_EQ(o.toptyp, 5) << c.r;
-      EXPECT_EQ(o.topid, 1) << c.r;
+      EXPECT_EQ(o.topid, 4) << c.r;
       EXPECT_EQ(o.uv[0], 0.0);
-      EXPECT_EQ(o.uv[1], 0.0);
+      EXPECT_EQ(o.uv[1], 0.5);
     } else {
-      EXPECT_FALSE(o.toptyp == 5 && o.topid == 1) << c.r;
+      EXPECT_FALSE(o.toptyp == 5 && (o.topid == 1 || o.topid == 4 || o.topid == 7)) << c.r;
       EXPECT_NEAR(Norm(mtest::FromPtr(o.xyz)), c.r, 0.01) << c.r;
     }
   }
