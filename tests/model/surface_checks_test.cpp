@@ -24,6 +24,7 @@
 #include "tests/model/model_test_support.h"
 #include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
+#include "tests/support/trimmed_faces.h"
 
 namespace {
 
@@ -438,6 +439,67 @@ TEST_F(SurfaceCheckStoreTest, ClassesOfStoredFaces) {
     EXPECT_EQ(hoflg, 99);
     EXPECT_EQ(angle[0], 0.0);
     EXPECT_EQ(angle[1], 0.0);
+  }
+}
+
+// Trimmed faces read from the store: the class and the elevations of the
+// extreme sampled normals. The sphere cap (latitudes 30 to 90 degrees) is
+// sampled over the whole sphere first, which faces both ways; the repeat
+// over the trimmed cap alone classes it up, its latitudes from -89.5 in
+// 15-degree steps giving 30.5 as the lowest inside. The free face z = g(x) +
+// 0.15 y faces up everywhere; its extremes lie within the range of a dense
+// sampling of its closed-form normal (-g'(x), -0.15, 1).
+TEST_F(SurfaceCheckStoreTest, ClassesOfTrimmedFaces) {
+  const trimfig::Figure fig = trimfig::TrimmedFaces();
+  korvan_test::WriteFile("trim.fig", korvan_test::BuildFigure(fig.model));
+  std::int32_t fd = 0;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "trim.fig", nullptr, &fd), 0);
+  // Elevation range of the free face's normals.
+  double lo = 90.0, hi = -90.0;
+  auto g = [](double x) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < trimfig::kWavyG.size(); ++i) {
+      sum += trimfig::kWavyG[i] * Basis(static_cast<int>(i), 3, trimfig::kWavyKnots, x);
+    }
+    return sum;
+  };
+  for (int i = 0; i <= 8000; ++i) {
+    const double x = i / 1000.0, h = 1e-6;
+    const double a = std::min(x + h, 8.0), b = std::max(x - h, 0.0);
+    const double d = (g(a) - g(b)) / (a - b);
+    const double e = std::atan(1.0 / std::hypot(d, trimfig::kWavySlope)) / kDeg;
+    lo = std::min(lo, e);
+    hi = std::max(hi, e);
+  }
+  const double cone = std::atan2(4.0, 8.0) / kDeg;
+  struct Case {
+    int face, offlg, hoflg;
+    double angle[2];  // NaN: within the dense range
+  };
+  const double range = std::nan("");
+  const Case cases[] = {
+      {trimfig::kPlaneHole, 0, 1, {90, 90}},  {trimfig::kCylWindow, 3, 0, {0, 0}},
+      {trimfig::kSphereCap, 0, 0, {89.5, 30.5}}, {trimfig::kConeApex, 0, 0, {cone, cone}},
+      {trimfig::kWavy, 0, 0, {range, range}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.face);
+    int offlg = -1, hoflg = -1;
+    double angle[2] = {7, 7};
+    EXPECT_EQ(NSglbChkSrfOf(NSapiMkId(fd, fig.face[static_cast<std::size_t>(k.face)]), kTol, &offlg, &hoflg,
+                            angle, 2),
+              0);
+    EXPECT_EQ(offlg, k.offlg);
+    EXPECT_EQ(hoflg, k.hoflg);
+    for (int i = 0; i < 2; ++i) {
+      if (std::isnan(k.angle[i])) {
+        EXPECT_GE(angle[i], lo - 1e-6);
+        EXPECT_LE(angle[i], hi + 1e-6);
+      } else {
+        EXPECT_NEAR(angle[i], k.angle[i], 1e-9);
+      }
+    }
+    EXPECT_GE(angle[0], angle[1] - 1e-9);
   }
 }
 
