@@ -96,8 +96,8 @@ class SurfaceCheckTest : public korvan_test::SnapCapture<ModelTest> {
   // to (0.5, 0.5, 1): the corner patch [0.9, 1]^2 turns to face down near
   // that point. Trimmed to the triangle (0, 0), (1, 0), (0, 1), whose box
   // is the whole area (so the surface is not cut) but which leaves the
-  // corner patch out.
-  YSrf* Corner() {
+  // corner patch out; or by another loop on the flat part (x = u, y = v).
+  YSrf* Corner(const std::vector<V3>& loop = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) {
     std::vector<double> cp;
     const double g[3] = {0.0, 0.9, 1.0};
     for (int j = 0; j < 3; ++j) {
@@ -107,7 +107,7 @@ class SurfaceCheckTest : public korvan_test::SnapCapture<ModelTest> {
       }
     }
     return Face(NSATR_FSRF, entenc::fsrf(FreeSurface(1, 1, {0, 0.9, 1}, {0, 0.9, 1}, 1, 1, cp), nullptr),
-                {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+                loop);
   }
 };
 
@@ -230,6 +230,24 @@ TEST_F(SurfaceCheckTest, TooFewTrimmedSamplesOfAFreeSurface) {
   int offlg = 99;
   EXPECT_EQ(NSglbChkSOSwt(s, mx, mn, kTol, &offlg, 2, 1), 2);
   EXPECT_EQ(offlg, 99);
+}
+
+// Enough span positions inside the parameter area but at most 8 samples
+// inside a thin strip along its anti-diagonal: the span sampling takes too
+// few, and the sampling over the whole area (5 on the anti-diagonal) too.
+TEST_F(SurfaceCheckTest, TooFewSpanSamplesOfAFreeSurface) {
+  const double w = 0.03;
+  const YSrf* s = Corner({{1 - w, 0, 0}, {1, 0, 0}, {1, w, 0}, {w, 1, 0}, {0, 1, 0}, {0, 1 - w, 0}});
+  ASSERT_NEAR(s->parea_p->eu - s->parea_p->su, 1.0, 1e-9);  // not cut
+  double mx[3] = {0, 0, -1}, mn[3] = {0, 0, 1};
+  Start("80146\n80147");
+  EXPECT_EQ(NSglbChkSOFsf(s, mx, mn, kTol, 1), 11);
+  const std::string out = Stop();
+  EXPECT_TRUE(Has(out, "numAreaU:10 numAreaV:10")) << out.substr(0, 600);
+  EXPECT_TRUE(Has(out, "numAreaUV:4")) << out.substr(0, 600);
+  EXPECT_TRUE(Has(out, "numSpAreaUV:5")) << out.substr(0, 600);
+  EXPECT_NEAR(mx[2], 1.0, 1e-12);
+  EXPECT_NEAR(mn[2], 1.0, 1e-12);
 }
 
 // The first, untrimmed sampling of the lifted-corner surface sees its
