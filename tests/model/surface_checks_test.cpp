@@ -169,6 +169,35 @@ TEST_F(SurfaceCheckTest, UndercutClassMatchesDenseSampling) {
   }
 }
 
+// A cylinder under one degree wide: the loop count truncates towards zero,
+// so one loop sample at half a degree and the last at the far end less half
+// a degree (before the first).
+TEST_F(SurfaceCheckTest, CylinderUnderOneDegree) {
+  const YSrf* c = Cylinder({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 10, 0, 0.8 * kDeg);
+  double mx[3] = {0, 0, -1}, mn[3] = {0, 0, 1};
+  Start("80143");
+  EXPECT_EQ(NSglbChkSOCyl(c, mx, mn, kTol, 0), 0);
+  const std::string out = Stop();
+  std::vector<double> loop;
+  std::istringstream in(out);
+  std::string line;
+  // Each "uvA" label is followed by a line "<index> (<address>) :  u  v".
+  bool next = false;
+  while (std::getline(in, line)) {
+    double u = 0, v = 0;
+    const std::size_t colon = line.find(") :");
+    if (next && colon != std::string::npos && std::sscanf(line.c_str() + colon + 3, "%lf %lf", &u, &v) == 2) {
+      loop.push_back(u);
+    }
+    next = line.rfind("uvA", 0) == 0;
+  }
+  ASSERT_EQ(loop.size(), 1u) << out;
+  EXPECT_NEAR(loop[0], 0.5 * kDeg, 1e-4);
+  // The two samples took the normals at 0.5 and 0.3 degrees: the larger y.
+  EXPECT_NEAR(std::atan2(mx[1], mx[0]) / kDeg, 0.5, 1e-9);
+  EXPECT_NEAR(std::atan2(mn[1], mn[0]) / kDeg, 0.5, 1e-9);
+}
+
 // Curve-based kinds: a tabulated cylinder samples its generating line at
 // the middle of the sweep; a surface of revolution one profile every 15
 // degrees over the real count of steps (8 over 0.2 .. 1.9 radians, where a
