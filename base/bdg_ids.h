@@ -659,3 +659,16 @@ constexpr std::int32_t BDG_ID_NSscnCreTpBd = 80385;
 constexpr std::int32_t BDG_ID_NSscnCreTpVx = 80386;
 constexpr std::int32_t BDG_ID_NSscnGetBdVx = 80387;
 constexpr std::int32_t BDG_ID_NSscnSetCpTp = 80388;
+
+// Polyhedral model: normal samplers of the undercut check and the fillet
+// check.
+constexpr std::int32_t BDG_ID_NSglbChkSOPln = 80140;
+constexpr std::int32_t BDG_ID_NSglbChkSOTbc = 80141;
+constexpr std::int32_t BDG_ID_NSglbChkSORvl = 80142;
+constexpr std::int32_t BDG_ID_NSglbChkSOCyl = 80143;
+constexpr std::int32_t BDG_ID_NSglbChkSOCon = 80144;
+constexpr std::int32_t BDG_ID_NSglbChkSOSph = 80145;
+constexpr std::int32_t BDG_ID_NSglbChkSOFsf = 80146;
+constexpr std::int32_t BDG_ID_NSglbChkSOFsf_01 = 80147;
+constexpr std::int32_t BDG_ID_NSglbChkFlt = 80148;
+constexpr std::int32_t BDG_ID_NSglbChkArc = 80149;
