@@ -498,3 +498,7 @@ constexpr std::int32_t BDG_ID_NSglbEPrjPly = 80526;
 constexpr std::int32_t BDG_ID_NSglbEGauPly = 80527;
 constexpr std::int32_t BDG_ID_NSglbETmpPly = 80528;
 constexpr std::int32_t BDG_ID_NSglbETrIfCre = 80529;
+
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf = 80530;
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf1 = 80531;
+constexpr std::int32_t BDG_ID_NSglbMdlErMsg = 80532;

@@ -459,12 +459,33 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
 // whole triangle). 0; -1 the arena could not supply them (linA null).
 int NSglbChgPhLin(HdPatch2* pch);
 
-// The polyhedral model of surface srfId (a block from the C library's
-// heap), offset by dia / 2 of tol along ofsdir (0 none, 1 the surface's
-// normal side, 2 the other side); page: the builder's work page. 0; 10 the
-// surface is too small to mesh; another value for other failures.
+// The polyhedral model of surface srfId (*mdlP, a block from the C
+// library's heap), accurate for an offset of dia / 2 of tol along ofsdir (0
+// none, 1 along the surface normals, 2 against them, 3 both sides); mode 1
+// keeps the grid's U and V lists in the model; page: the caller's work page
+// (variable segments), freed by the caller. *numP is 0; *srcIdP the
+// surface's QUENDAR id. Up to ten runs of NSglbNMdlSrf1, the check
+// tolerance doubled after each run that ended with -13 or -14 (a warning
+// block of status 14 each) and the caller's again on return; the status of
+// the last run. Statuses: 0; 11 the surface is too small (no boundary over
+// the mesh, or an empty part); 12 normals were reversed and repaired; 13 a
+// bad normal; 21 the division limit was reached (a model with each of
+// these but 11); -1 no memory for the loop tables; -2 the surface box
+// (no model); -3 the attribute record; -4 the loop list; -5 a loop's
+// boundaries; -6 the kernel surface; -7 the boundary loops; -8 the initial
+// patches; -9 the grid; -10 the boundary traces; -11 the faces; -12 the
+// parameter tolerances; -13 the model block could not be allocated; -14
+// the vertices.
 int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// One run of the mesh pipeline (same arguments and statuses); everything it
+// takes besides the model is released on every path.
+int NSglbNMdlSrf1(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
+                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// The message block of a meshing status on standard output (nothing for
+// 0; 14 is the retry warning). 1 when the caller is to drop the surface,
+// else 0.
+int NSglbMdlErMsg(int status, std::int32_t srfId, std::int32_t srcId);
 // A copy of mdl (C library heap) with every vertex and boundary point moved
 // by dist along its own normal, the boundary points' parameters spaced again
 // between origin points and the box taken over the valid faces; below 1e-6
