@@ -205,10 +205,13 @@ TEST_F(BdDriver, WithoutOffsetAHeightMakesThePlaneModel) {
 
 TEST_F(BdDriver, FailuresLeaveNoModelAndNoArena) {
   NMdlDat* m = nullptr;
-  // No mesh for either face, and the surface mesher cannot make one here.
+  // Faces that are no surfaces: no mesh is parked and none can be made.
   PlyLin* ply = Ply(5, -10, 10);
+  ply->lsfid = NSapiMkId(m_.fd, 1);
+  ply->rsfid = NSapiMkId(m_.fd, 2);
   EXPECT_EQ(Run(ply, 1, 5.0, 0, 0, 0.0, &m), -3);
   EXPECT_EQ(m, nullptr);
+  ply = Ply(5, -10, 10);
   // Extension at one end with both faces present: no end to extend at.
   ParkBoth(5, -10, 10);
   EXPECT_EQ(Run(ply, 1, 5.0, 0, 1, 0.0, &m), -2);
