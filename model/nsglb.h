@@ -1563,7 +1563,8 @@ int NSglbBdPlnUp(const PlyLin* ply, const NSglbfBdPlyLin* basply, int mode, doub
 
 // The driver: the boundary-edge polyhedron of one edge into *mdlP (C
 // library heap, the caller frees it). 0; 1 to 6 and 10 a model with a
-// remark; 3 also a failed merge without model; -1 to -16 a failing step.
+// remark; -1 to -16 a failing step, among them -7 when the two offset
+// polylines could not be merged (no model).
 int NSglbBdMdlCre(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int cretyp2, int cretyp3,
                   int prdflg, double prdpos, double uplval, double uprval, double chktol,
                   NMdlDat** mdlP);

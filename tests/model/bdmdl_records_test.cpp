@@ -210,6 +210,87 @@ TEST_F(BdPolyline, ASourceModelWithoutTheEdgeGivesTheEdgeMovedAlongItsNormals) {
   std::free(m);
 }
 
+// A source model of one triangle whose boundary line 77 holds the points.
+NMdlDat* SourceModel(const std::vector<NBptDat>& bpt) {
+  const NFacDat fac{1, 0, 0, 0, 1, 2, 3};
+  const NVtxDat vtx[3] = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
+  const NTrcDat trc{};
+  const NBlnDat bln{77, 0, 1, static_cast<std::int32_t>(bpt.size())};
+  NMdlDat* m = nullptr;
+  EXPECT_EQ(NSglbNOtDtCre(0, 1, 1, 1, 3, static_cast<std::int32_t>(bpt.size()), 1, 1, nullptr,
+                          nullptr, &fac, vtx, bpt.data(), &trc, &bln, &m),
+            0);
+  return m;
+}
+
+NBptDat Bpt(const P3& x, int org, int vtx, int no, double prm, int mark = 0) {
+  NBptDat b{};
+  b.bndid = 77;
+  b.orgflg = static_cast<std::uint8_t>(org);
+  b.vtxid = vtx;
+  b.bptno = no;
+  b.prm = prm;
+  b.outflg = static_cast<std::uint8_t>(mark);
+  std::memcpy(b.xyz, x.data(), sizeof(P3));
+  b.nrm[2] = 1.0;
+  return b;
+}
+
+TEST_F(BdPolyline, OffsetPolylineFromTheModelsBoundaryPoints) {
+  const double tol[2] = {0.01, 0.0002617993877991494};
+  const PlyLin* ply = Ply({{0, 0, 0}, {4, 0, 0}});
+  // Points 1 and 2 share the start vertex; point 5 was added by the trace.
+  NMdlDat* m = SourceModel({Bpt({0, 0, 0}, 1, 5, 1, 10, 4), Bpt({0, 0, 0}, 1, 5, 2, 10),
+                            Bpt({1, 0, 0}, 1, 0, 3, 11), Bpt({2, 0, 0}, 1, 0, 4, 12),
+                            Bpt({2.5, 0, 0}, 0, 0, 5, 12.9), Bpt({4, 0, 0}, 1, 9, 6, 13, 4)});
+  NSglbfBdPlyLin* l = nullptr;
+  ASSERT_EQ(NSglbBdPlySmp(&lst_, ply, m, 1, 1, 2.0, 0, tol, &l), 0);
+  const std::vector<P3> want = {{0, 0, 2}, {1, 0, 2}, {2, 0, 2}, {2.5, 0, 2}, {4, 0, 2}};
+  EXPECT_EQ(bdtest::Xs(l), want);
+  // The added point's parameter spaced by chord length between 12 and 13.
+  const auto prm = bdtest::Prms(l);
+  ASSERT_EQ(prm.size(), 5u);
+  const std::vector<double> wantPrm = {0, 1, 2, 2.25, 3};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(prm[i], wantPrm[i], 1e-12) << i;
+  EXPECT_EQ(bdtest::Kinds(l), (std::vector<int>{1, 1, 1, 2, 1}));
+  // A mark that opens and closes at once opens at the first point and
+  // closes at the last.
+  EXPECT_EQ(l->first->outflg, 1);
+  EXPECT_EQ(l->last->outflg, 2);
+  // Reversed for the right side.
+  ASSERT_EQ(NSglbBdPlySmp(&lst_, ply, m, 2, 1, 2.0, 1, tol, &l), 0);
+  const auto rev = bdtest::Prms(l);
+  const std::vector<double> wantRev = {0, 0.75, 1, 2, 3};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(rev[i], wantRev[i], 1e-12) << i;
+  EXPECT_EQ(bdtest::Xs(l).front(), (P3{4, 0, 2}));
+  std::free(m);
+}
+
+// A line counts as vertical when every segment runs along z, whatever its
+// length.
+TEST_F(BdPolyline, VerticalOffsetPolylines) {
+  const double tol[2] = {0.01, 0.0002617993877991494};
+  const PlyLin* ply = Ply({{0, 0, 0}, {0, 0, 3}});
+  const struct {
+    const char* name;
+    std::vector<NBptDat> pts;
+    int want;
+  } cases[] = {
+      {"short and long vertical segments",
+       {Bpt({0, 0, 0}, 1, 0, 1, 0), Bpt({0, 0, 0.5}, 1, 0, 2, 1), Bpt({0, 0, 3}, 1, 0, 3, 2)},
+       1},
+      {"a slanted segment",
+       {Bpt({0, 0, 0}, 1, 0, 1, 0), Bpt({0.5, 0, 1}, 1, 0, 2, 1), Bpt({0.5, 0, 3}, 1, 0, 3, 2)},
+       0},
+  };
+  for (const auto& c : cases) {
+    NMdlDat* m = SourceModel(c.pts);
+    NSglbfBdPlyLin* l = nullptr;
+    EXPECT_EQ(NSglbBdPlySmp(&lst_, ply, m, 1, 3, 0.0, 0, tol, &l), c.want) << c.name;
+    std::free(m);
+  }
+}
+
 TEST_F(BdPolyline, ReversalKeepsWholeParametersOnBoundaryPoints) {
   const struct {
     const char* name;
