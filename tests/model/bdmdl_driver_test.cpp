@@ -47,7 +47,8 @@ class BdDriver : public eptest::EdgeStoreTest {
   }
   // A mesh of face whose boundary line for the edge holds n points along it
   // from x0 to x1, with the face's outward normal as offset vector.
-  void Park(std::int32_t face, int n, double x0, double x1) {
+  // With dup at k, points k and k + 1 share their parameter.
+  void Park(std::int32_t face, int n, double x0, double x1, int dup = -1) {
     const NFacDat fac{1, 0, 0, 0, 1, 2, 3};
     const NVtxDat vtx[3] = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
     std::vector<NBptDat> bpt(static_cast<std::size_t>(n));
@@ -59,7 +60,7 @@ class BdDriver : public eptest::EdgeStoreTest {
       b.bptno = i + 1;
       b.xyz[0] = x0 + (x1 - x0) * i / (n - 1);
       std::memcpy(b.nrm, nrm.data(), sizeof(nrm));
-      b.prm = i;
+      b.prm = dup >= 0 && i > dup ? i - 1 : i;
     }
     const NTrcDat trc{1, 0, 1, 2};
     const NBlnDat bln{bnd_, 0, 1, n};
@@ -80,10 +81,10 @@ class BdDriver : public eptest::EdgeStoreTest {
   }
   // Meshes of both faces over x0..x1: the left face's boundary points run
   // with the edge polyline, the right face's against it, as their loops do.
-  void ParkBoth(int n, double x0, double x1) {
+  void ParkBoth(int n, double x0, double x1, int rdup = -1) {
     const bool fwd = Forward();
     Park(lf_, n, fwd ? x0 : x1, fwd ? x1 : x0);
-    Park(rf_, n, fwd ? x1 : x0, fwd ? x0 : x1);
+    Park(rf_, n + (rdup >= 0 ? 1 : 0), fwd ? x1 : x0, fwd ? x0 : x1, rdup);
   }
   // The edge polyline from x0 to x1 in n points, in the running direction.
   PlyLin* Ply(int n, double x0, double x1) {
@@ -221,6 +222,15 @@ TEST_F(BdDriver, FailuresLeaveNoModelAndNoArena) {
   EXPECT_EQ(Run(ply, 1, 5.0, 2, 0, 0.0, &m), -2);
 }
 
+// The right face's boundary has two points at one parameter: the two
+// offset polylines cannot share their stations, and no model is made.
+TEST_F(BdDriver, AFailedMergeLeavesNoModel) {
+  ParkBoth(11, -10, 10, 4);
+  NMdlDat* m = nullptr;
+  EXPECT_EQ(Run(Ply(11, -10, 10), 1, 5.0, 0, 0, 0.0, &m), -7);
+  EXPECT_EQ(m, nullptr);
+}
+
 TEST_F(BdDriver, FlatBoundaryGivesStatusOne) {
   ParkBoth(5, -10, 10);
   PlyLin* ply = Ply(5, -10, 10);
@@ -270,6 +280,63 @@ TEST(BdArgChk, RulesInTheirOrder) {
     EXPECT_EQ(errtyp, c.errtyp) << c.name;
   }
   NSkvnxPrmSet.calCndSP = was;
+}
+
+}  // namespace
+
+namespace {
+
+// A pin boundary: the key lines run straight along both offsets and turn on
+// a fillet of radius PIN_R_RATIO x (tool radius + THICK); a table that does
+// not belong to the edge's model marks no pin.
+TEST_F(BdDriver, PinBoundariesTurnOnTheFillet) {
+  ParkBoth(11, -10, 10);
+  cal_.toolRad = 4.0;
+  cal_.thick = 1.0;
+  cal_.pinRRatio = 0.5;
+  const NSapiIdTbl& t = NSapixStore.tbl[m_.fd];
+  std::vector<std::uint8_t> pins(static_cast<std::size_t>(t.numbnd), 0);
+  pins[static_cast<std::size_t>((bnd_ & 0xFFFFFF) - t.numelt - t.numlop - 1)] = 1;
+  NScmnfRgnInf rgn{};
+  rgn.ofsFlg = 1;
+  rgn.pinFlg = pins.data();
+  cal_.rgnInfSP = &rgn;
+  const V3 nR = Normal(rf_), nL = Normal(lf_);
+  const V3 centre{0, 2.5 * (nR[1] + nL[1]), 2.5 * (nR[2] + nL[2])};
+  const struct {
+    const char* name;
+    std::int32_t slot;
+    bool pinned;
+  } cases[] = {{"pin", m_.fd, true}, {"table of another model", m_.fd + 1, false}};
+  for (const auto& c : cases) {
+    rgn.mdlNo = c.slot;
+    NMdlDat* m = nullptr;
+    ASSERT_EQ(Run(Ply(11, -10, 10), 1, 5.0, 0, 0, 0.0, &m), 0) << c.name;
+    ASSERT_NE(m, nullptr);
+    const int cols = m->unum + 1, rows = m->vnum + 1;
+    int onFillet = 0;
+    for (int i = 0; i < cols; ++i) {
+      for (int j = 0; j < rows; ++j) {
+        const NVtxDat& v = NMdlVtxA(m)[j * cols + i];
+        const double rc = std::hypot(v.y - centre[1], v.z - centre[2]);
+        const double ro = std::hypot(v.y, v.z);
+        if (!c.pinned) {
+          EXPECT_NEAR(ro, 5.0, 1e-9) << c.name;
+          continue;
+        }
+        // On one of the two straight parts or on the fillet.
+        const bool straight = std::fabs(v.y * nR[1] + v.z * nR[2] - 5.0) < 1e-9 ||
+                              std::fabs(v.y * nL[1] + v.z * nL[2] - 5.0) < 1e-9;
+        if (std::fabs(rc - 2.5) < 1e-9) ++onFillet;
+        EXPECT_TRUE(straight || std::fabs(rc - 2.5) < 1e-9) << c.name << " " << i << "," << j;
+      }
+    }
+    if (c.pinned) {
+      EXPECT_GT(onFillet, 2 * cols);
+    }
+    std::free(m);
+  }
+  cal_.rgnInfSP = nullptr;
 }
 
 }  // namespace
