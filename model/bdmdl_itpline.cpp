@@ -84,41 +84,40 @@ Shape Select(NSglbfBdItpLin& L, int ctyp, int ctyp2, const NSglbfBdPlyLin* strpl
   const double* sv = L.svecA;
   const double* ev = L.evecA;
   const double* nv = L.nvecA;
-  double d[3];
+  // A parallel (missing-side) start or end polyline: the line goes straight
+  // to the foot of the other point (TYPE1, TYPE3) or along an ellipse whose
+  // a-axis runs to the parallel side (TYPE2, TYPE4).
+  auto parallel = [&](bool start) {
+    double* P = start ? L.spntA : L.epntA;
+    const double* Q = start ? L.epntA : L.spntA;
+    const double* v = start ? sv : ev;
+    double& lp = start ? L.slng : L.elng;
+    const double lq = start ? L.elng : L.slng;
+    double d[3];
+    bdmdl::Sub(Q, B, d);
+    const double f = bdmdl::Dot(v, d);
+    if (f > lp) {
+      if (snap) BdgSnpLin(start ? "  TYPE1" : "  TYPE3");
+      lp = f;
+      bdmdl::AddS(B, f, v, P);
+      L.angle = 0.0;
+      L.fltflg = 4;
+      return;
+    }
+    if (snap) BdgSnpLin(start ? "  TYPE2" : "  TYPE4");
+    glbItpElpCal(P, B, Q, v, lp, lq, tol, &sh.bval, &L.angle);
+    bdmdl::Copy(v, sh.avec);
+    if (start) CrossUnit(nv, sv, sh.bvec); else CrossUnit(ev, nv, sh.bvec);
+    if (start) sh.mode = ctyp == 6 ? 1 : (ctyp == 7 ? 2 : 0);
+    else sh.mode = ctyp == 7 ? 3 : (ctyp == 6 ? 4 : 0);
+    sh.axes = true;
+  };
   if (L.angle < lim2 && strply->hriflg == 1) {
-    bdmdl::Sub(L.epntA, B, d);
-    const double f = bdmdl::Dot(sv, d);
-    if (f > L.slng) {
-      if (snap) BdgSnpLin("  TYPE1");
-      L.slng = f;
-      bdmdl::AddS(B, f, sv, L.spntA);
-      L.angle = 0.0;
-      L.fltflg = 4;
-      return sh;
-    }
-    if (snap) BdgSnpLin("  TYPE2");
-    glbItpElpCal(L.spntA, B, L.epntA, sv, L.slng, L.elng, tol, &sh.bval, &L.angle);
-    bdmdl::Copy(sv, sh.avec);
-    CrossUnit(nv, sv, sh.bvec);
-    sh.mode = ctyp == 6 ? 1 : (ctyp == 7 ? 2 : 0);
-    sh.axes = true;
+    parallel(true);
+    if (!sh.axes) return sh;
   } else if (L.angle < lim2 && endply->hriflg == 1) {
-    bdmdl::Sub(L.spntA, B, d);
-    const double f = bdmdl::Dot(ev, d);
-    if (f > L.elng) {
-      if (snap) BdgSnpLin("  TYPE3");
-      L.elng = f;
-      bdmdl::AddS(B, f, ev, L.epntA);
-      L.angle = 0.0;
-      L.fltflg = 4;
-      return sh;
-    }
-    if (snap) BdgSnpLin("  TYPE4");
-    glbItpElpCal(L.epntA, B, L.spntA, ev, L.elng, L.slng, tol, &sh.bval, &L.angle);
-    bdmdl::Copy(ev, sh.avec);
-    CrossUnit(ev, nv, sh.bvec);
-    sh.mode = ctyp == 7 ? 3 : (ctyp == 6 ? 4 : 0);
-    sh.axes = true;
+    parallel(false);
+    if (!sh.axes) return sh;
   } else if (ctyp >= 3 && ctyp <= 7) {
     const bool wide = L.angle > ta + M_PI / 2;
     if (L.slng < L.elng) {

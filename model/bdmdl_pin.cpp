@@ -151,31 +151,26 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
     if (numPin == 2) {
       NSglbfBdItpPin& R2 = recs[1];
       const bool first = ctyp == 2 || ctyp == 7;  // the first quarter is filleted
+      // R2 keeps the unfilleted side's own end and starts (or ends) a
+      // quarter turn from the filleted side, at that end's radius.
       double hri[3];
       bdmdl::Copy(B, R2.bpntA);
-      if (first) {
-        bdmdl::Cross(nv, sv, hri);
-        bdmdl::Unit(hri);
-        bdmdl::AddS(B, L.elng, ev, L.epntA);
-        bdmdl::Copy(L.epntA, R2.epntA);
-        bdmdl::Copy(ev, R2.evecA);
-        R2.slng = R2.elng = L.elng;
-        for (int k = 0; k < 3; ++k)
-          R2.spntA[k] = B[k] + L.elng * (std::cos(M_PI / 2) * sv[k] + std::sin(M_PI / 2) * hri[k]);
-        bdmdl::Sub(R2.spntA, B, R2.svecA);
-        bdmdl::Unit(R2.svecA);
-      } else {
-        bdmdl::Cross(ev, nv, hri);
-        bdmdl::Unit(hri);
-        bdmdl::AddS(B, L.slng, sv, L.spntA);
-        bdmdl::Copy(L.spntA, R2.spntA);
-        bdmdl::Copy(sv, R2.svecA);
-        R2.slng = R2.elng = L.slng;
-        for (int k = 0; k < 3; ++k)
-          R2.epntA[k] = B[k] + L.slng * (std::cos(M_PI / 2) * ev[k] + std::sin(M_PI / 2) * hri[k]);
-        bdmdl::Sub(R2.epntA, B, R2.evecA);
-        bdmdl::Unit(R2.evecA);
-      }
+      const double* keepV = first ? ev : sv;
+      const double rad = first ? L.elng : L.slng;
+      double* keepP = first ? L.epntA : L.spntA;
+      if (first) bdmdl::Cross(nv, sv, hri); else bdmdl::Cross(ev, nv, hri);
+      bdmdl::Unit(hri);
+      bdmdl::AddS(B, rad, keepV, keepP);
+      double* farP = first ? R2.spntA : R2.epntA;
+      double* farV = first ? R2.svecA : R2.evecA;
+      const double* turnFrom = first ? sv : ev;
+      bdmdl::Copy(keepP, first ? R2.epntA : R2.spntA);
+      bdmdl::Copy(keepV, first ? R2.evecA : R2.svecA);
+      R2.slng = R2.elng = rad;
+      for (int k = 0; k < 3; ++k)
+        farP[k] = B[k] + rad * (std::cos(M_PI / 2) * turnFrom[k] + std::sin(M_PI / 2) * hri[k]);
+      bdmdl::Sub(farP, B, farV);
+      bdmdl::Unit(farV);
       R2.angle = L.angle - M_PI / 2;
       if (bdmdl::Dist(R2.spntA, R2.epntA) < td || R2.angle < ta) {
         R2.fltflg = 1;

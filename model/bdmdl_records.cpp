@@ -72,38 +72,29 @@ int Link(L* line, std::int32_t* count, int addflg, P* bef, P* aft, P* p, bool ma
     *count = 1;
     return 0;
   }
+  // A new end takes over the old end's section mark; a section start or end
+  // moves out to it and the old end becomes inner.
+  auto carry = [marks](P* q, P* old) {
+    if constexpr (requires { q->outflg; }) {
+      if (!marks) return;
+      q->outflg = old->outflg;
+      if (old->outflg == 1 || old->outflg == 2) old->outflg = 3;
+    }
+  };
   if (addflg == 1) {
     P* old = line->first;
     p->prev = nullptr;
     p->next = old;
     old->prev = p;
     line->first = p;
-    if constexpr (requires { p->outflg; }) {
-      if (marks) {
-        if (old->outflg == 1 || old->outflg == 2) {
-          p->outflg = old->outflg;
-          old->outflg = 3;
-        } else {
-          p->outflg = old->outflg;
-        }
-      }
-    }
+    carry(p, old);
   } else if (addflg == 2) {
     P* old = line->last;
     p->next = nullptr;
     p->prev = old;
     old->next = p;
     line->last = p;
-    if constexpr (requires { p->outflg; }) {
-      if (marks) {
-        if (old->outflg == 1 || old->outflg == 2) {
-          p->outflg = old->outflg;
-          old->outflg = 3;
-        } else {
-          p->outflg = old->outflg;
-        }
-      }
-    }
+    carry(p, old);
   } else {
     if (bef == nullptr || aft == nullptr || bef->next != aft) return -2;
     p->prev = bef;

@@ -44,6 +44,14 @@ void NeighbourTangent(const NSglbfBdPnt* p, double dtol, double* out) {
   bdmdl::Copy(sum, out);
 }
 
+// The horizontal direction opposite to x: unit (-x, -y, 0).
+void Across(const double* x, double* out) {
+  out[0] = -x[0];
+  out[1] = -x[1];
+  out[2] = 0.0;
+  bdmdl::Unit(out);
+}
+
 }  // namespace
 
 int NSglbBdPlyVct(std::int32_t bndid, const PlyLin* ply, int /*side*/, const double* tol,
@@ -170,10 +178,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
         if (d3 < 0.0 && d2 > 1.0 - tol2) {
           bdmdl::Copy(xv, yv);
         } else if (d3 > 0.0 && d2 > 1.0 - tol2) {
-          yv[0] = -xv[0];
-          yv[1] = -xv[1];
-          yv[2] = 0.0;
-          bdmdl::Unit(yv);
+          Across(xv, yv);
         } else {
           bdmdl::Copy(g1, yv);
         }
@@ -201,9 +206,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
           yv[1] = -yv[1];
         }
       } else if (d3 > 0.0 && d2 > 1.0 - tol2) {
-        yv[0] = -xv[0];
-        yv[1] = -xv[1];
-        yv[2] = 0.0;
+        Across(xv, yv);
       } else {
         bdmdl::Copy(g1, yv);
       }
