@@ -536,3 +536,113 @@ TEST_F(BdLines, PlaneModelsRaiseOneRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shapes of lines next to constraint surfaces (the constraint-information
+// flag set): elliptic arcs and straight lines to a parallel side.
+class BdShapes : public BdLines {
+ protected:
+  void SetUp() override {
+    BdLines::SetUp();
+    rgn_.ofsFlg = 1;
+    cal_.rgnInfSP = &rgn_;
+  }
+  // Two base points on x with the start and end points at the offsets
+  // s and e from each.
+  void Lines(const P3& s, const P3& e, bool parallelStart) {
+    std::vector<Pt> b, st, en;
+    for (double x : {0.0, 1.0}) {
+      b.push_back({{x, 0, 0}, x});
+      st.push_back({{x + s[0], s[1], s[2]}, x});
+      en.push_back({{x + e[0], e[1], e[2]}, x});
+    }
+    bas_ = Line(b);
+    str_ = Line(st);
+    end_ = Line(en);
+    str_->hriflg = parallelStart ? 1 : 0;
+    for (NSglbfBdPnt* p = bas_->first; p != nullptr; p = p->next) p->vecA[0] = 1;
+  }
+  NScmnfRgnInf rgn_{};
+};
+
+TEST_F(BdShapes, AQuarterEllipseFromTheLongerSide) {
+  // ls 10 along -y, le 5 along +z: the points B + 10 cos(t pi/2) sv +
+  // 5 sin(t pi/2) ev.
+  Lines({0, -10, 0}, {0, 0, 5}, false);
+  NSglbfBdItpHdr* hdr = nullptr;
+  ASSERT_EQ(NSglbBdItpCre(&lst_, 0, bas_, str_, end_, 1, 10, 5, 0, 0, 0.01, kTol, &hdr), 0);
+  const auto xs = bdtest::Xs(hdr->itplinA[0]);
+  const int n = static_cast<int>(xs.size());
+  EXPECT_EQ(n, static_cast<int>(std::trunc((kPi / 2) / (1.8 * std::acos(0.999)))) + 2);
+  for (int k = 0; k < n; ++k) {
+    const double t = static_cast<double>(k) / (n - 1);
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][1], -10 * std::cos(t * kPi / 2), 1e-9) << k;
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][2], 5 * std::sin(t * kPi / 2), 1e-9) << k;
+  }
+}
+
+TEST_F(BdShapes, AParallelStartGoesStraightFromTheFootOfTheEnd) {
+  // The end projects 5 along sv, beyond ls = 2.
+  Lines({0, -2, 0}, {0, -5, 3}, true);
+  NSglbfBdItpHdr* hdr = nullptr;
+  ASSERT_EQ(NSglbBdItpCre(&lst_, 0, bas_, str_, end_, 1, 5, 6, 0, 0, 0.01, kTol, &hdr), 0);
+  const NSglbfBdItpLin& L = hdr->itplinA[0];
+  EXPECT_EQ(L.fltflg, 4);
+  EXPECT_EQ(L.angle, 0.0);
+  const auto xs = bdtest::Xs(L);
+  const int n = static_cast<int>(xs.size());
+  for (int k = 0; k < n; ++k) {
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][1], -5.0, 1e-12) << k;
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][2], 3.0 * k / (n - 1), 1e-12) << k;
+  }
+}
+
+// A half turn with the first quarter filleted (ctyp 2): the fillet between
+// the start side's straight continuation and the start of the arc R2 that
+// covers the remaining quarter around B.
+TEST_F(BdShapes, AHalfTurnFilletsItsFirstQuarter) {
+  cal_.rgnInfSP = nullptr;
+  cal_.toolRad = 4.0;
+  cal_.thick = 1.0;
+  cal_.pinRRatio = 0.4;
+  const double r = 5.0, pinR = 2.0;
+  Lines({0, -r, 0}, {0, r, 0}, false);
+  NSglbfBdItpHdr* hdr = nullptr;
+  ASSERT_EQ(NSglbBdItpNum(&lst_, 0, 2, 0, 0, bas_, str_, end_, 1, r, 0.01, kTol, &hdr), 0);
+  ASSERT_EQ(hdr->itplinA[0].fltflg, 2);
+  ASSERT_EQ(NSglbBdItpPin(&lst_, 2, kTol, hdr), 0);
+  NSglbfBdItpLin& L = hdr->itplinA[0];
+  ASSERT_EQ(L.numPin, 2);
+  const NSglbfBdItpPin& R1 = L.pinA[0];
+  const NSglbfBdItpPin& R2 = L.pinA[1];
+  EXPECT_NEAR(R2.angle, kPi / 2, 1e-12);
+  EXPECT_NEAR(R2.spntA[2], r, 1e-12);  // a quarter turn up from the start side
+  EXPECT_NEAR(R2.spntA[1], 0.0, 1e-12);
+  EXPECT_NEAR(R1.bpntA[1], -r + pinR, 1e-9);
+  EXPECT_NEAR(R1.bpntA[2], r - pinR, 1e-9);
+  EXPECT_NEAR(R1.spntA[1], -r, 1e-9);
+  EXPECT_NEAR(R1.epntA[2], r, 1e-9);
+  // Points for the new counts, then the points from the records.
+  for (int i = 0; i < hdr->nitp; ++i) {
+    NSglbfBdItpLin& l = hdr->itplinA[i];
+    NSglbfBdItpLin fresh =
+        ItpLine(std::vector<P3>(static_cast<std::size_t>(l.npt), P3{9, 9, 9}));
+    l.first = fresh.first;
+    l.last = fresh.last;
+  }
+  ASSERT_EQ(NSglbBdItPnCr(2, 0.01, kTol, hdr), 0);
+  const auto xs = bdtest::Xs(L);
+  ASSERT_EQ(static_cast<int>(xs.size()), L.npt);
+  EXPECT_EQ(xs.front(), (P3{0, -r, 0}));
+  EXPECT_EQ(xs.back(), (P3{0, r, 0}));
+  for (const P3& x : xs) {
+    const bool startSide = std::fabs(x[1] + r) < 1e-9 && x[2] <= r - pinR + 1e-9;
+    const bool fillet = std::fabs(std::hypot(x[1] - (-r + pinR), x[2] - (r - pinR)) - pinR) < 1e-9;
+    const bool top = std::fabs(x[2] - r) < 1e-9 && x[1] >= -r + pinR - 1e-9 && x[1] <= 1e-9;
+    const bool arc = std::fabs(std::hypot(x[1], x[2]) - r) < 1e-9 && x[1] >= -1e-9;
+    EXPECT_TRUE(startSide || fillet || top || arc) << x[1] << " " << x[2];
+  }
+}
+
+}  // namespace
