@@ -645,4 +645,40 @@ TEST_F(BdShapes, AHalfTurnFilletsItsFirstQuarter) {
   }
 }
 
+// A fillet that cannot be placed in three tries (the pin radius beyond four
+// times the offset) leaves a line the records do not fill: it is written
+// straight from its start to its end, within its own points.
+TEST_F(BdShapes, AFilletThatCannotBePlacedLeavesAStraightLine) {
+  cal_.rgnInfSP = nullptr;
+  cal_.toolRad = 4.0;
+  cal_.thick = 1.0;
+  cal_.pinRRatio = 5.0;  // 25 against an offset of 5
+  const double r = 5.0;
+  Lines({0, -r, 0}, {0, r, 0}, false);
+  NSglbfBdItpHdr* hdr = nullptr;
+  ASSERT_EQ(NSglbBdItpNum(&lst_, 0, 2, 0, 0, bas_, str_, end_, 1, r, 0.01, kTol, &hdr), 0);
+  ASSERT_EQ(NSglbBdItpPin(&lst_, 2, kTol, hdr), 0);
+  NSglbfBdItpLin& L = hdr->itplinA[0];
+  ASSERT_EQ(L.numPin, 2);
+  EXPECT_EQ(L.pinA[0].fltflg, 1);
+  for (NSglbfBdItpPnt* p = L.first; p != nullptr; p = p->next) p->pntA[0] = 99;
+  ASSERT_EQ(NSglbBdItPnCr(2, 0.01, kTol, hdr), 0);
+  const auto xs = bdtest::Xs(L);
+  ASSERT_EQ(static_cast<int>(xs.size()), L.npt);
+  const int n = L.npt;
+  for (int k = 0; k < n; ++k) {
+    EXPECT_EQ(xs[static_cast<std::size_t>(k)][0], 0.0) << k;
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][1], -r + 2 * r * k / (n - 1), 1e-12) << k;
+  }
+}
+
+TEST_F(BdShapes, NoOffsetRadiusGivesDegenerateLines) {
+  cal_.rgnInfSP = nullptr;
+  Lines({0, 0, 0}, {0, 0, 0}, false);
+  NSglbfBdItpHdr* hdr = nullptr;
+  ASSERT_EQ(NSglbBdItpCre(&lst_, 0, bas_, str_, end_, 1, 0.0, 0, 0, 0, 0.01, kTol, &hdr), 1);
+  EXPECT_EQ(hdr->itplinA[0].npt, 2);
+  EXPECT_EQ(hdr->itplinA[1].fltflg, 1);
+}
+
 }  // namespace
