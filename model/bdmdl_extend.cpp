@@ -95,6 +95,31 @@ int AddEnd(NSglbfBdMemLst* lst, NSglbfBdItpLin* line, int addflg, double x, doub
   return 0;
 }
 
+// Extends line L to the height prdval at its first (atFirst) or last end
+// and drops the stretch beyond its farthest point vertically from it. 0;
+// -3, -4 the end point; -10 the search.
+int Straighten(NSglbfBdMemLst* lst, const NSglbfBdItpHdr* itphdr, NSglbfBdItpLin* L,
+               bool atFirst, double prdval, bool snap) {
+  int no = 0;
+  NSglbfBdItpPnt* pnt = nullptr;
+  if (glbInqPnt(atFirst ? 0 : 1, itphdr, L, &no, &pnt) != 0) return -10;
+  if (snap) BdgSnpLinF("pntNo = %d", no);
+  const NSglbfBdItpPnt* end = atFirst ? L->first : L->last;
+  const int st = AddEnd(lst, L, atFirst ? 1 : 2, end->pntA[0], end->pntA[1], prdval);
+  // Points between pnt and the new end (pnt is the old end: none).
+  const int between = atFirst ? no : L->npt - 2 - no;
+  if (st != 0 || between == 0) return st;
+  const double step = (pnt->pntA[2] - prdval) / (between + 1);
+  int k = 1;
+  for (NSglbfBdItpPnt* p = atFirst ? pnt->prev : pnt->next; p != nullptr;
+       p = atFirst ? p->prev : p->next, ++k) {
+    p->pntA[0] = pnt->pntA[0];
+    p->pntA[1] = pnt->pntA[1];
+    p->pntA[2] = pnt->pntA[2] - k * step;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NSglbBdPrdUp(NSglbfBdMemLst* lst, int prdpos, double prdval, NSglbfBdItpHdr* itphdr) {
@@ -153,38 +178,10 @@ int NSglbBdPrdDwn(NSglbfBdMemLst* lst, int prdpos, double prdval, NSglbfBdItpHdr
       st = AddEnd(lst, L, 1, L->first->pntA[0], L->first->pntA[1], prdval);
     if (st == 0 && (prdpos == 2 || prdpos == 6))
       st = AddEnd(lst, L, 2, L->last->pntA[0], L->last->pntA[1], prdval);
-    if (st == 0 && (prdpos == 3 || (prdpos == 6 && L->angle > M_PI - run.dist))) {
-      int no = 0;
-      NSglbfBdItpPnt* pnt = nullptr;
-      if (glbInqPnt(0, itphdr, L, &no, &pnt) != 0) return fail(-10);
-      if (snap) BdgSnpLinF("pntNo = %d", no);
-      st = AddEnd(lst, L, 1, L->first->pntA[0], L->first->pntA[1], prdval);
-      if (st == 0 && no != 0) {
-        const double step = (pnt->pntA[2] - prdval) / (no + 1);
-        int k = 1;
-        for (NSglbfBdItpPnt* p = pnt->prev; p != nullptr; p = p->prev, ++k) {
-          p->pntA[0] = pnt->pntA[0];
-          p->pntA[1] = pnt->pntA[1];
-          p->pntA[2] = pnt->pntA[2] - k * step;
-        }
-      }
-    }
-    if (st == 0 && (prdpos == 4 || (prdpos == 5 && L->angle > M_PI - run.dist))) {
-      int no = 0;
-      NSglbfBdItpPnt* pnt = nullptr;
-      if (glbInqPnt(1, itphdr, L, &no, &pnt) != 0) return fail(-10);
-      if (snap) BdgSnpLinF("pntNo = %d", no);
-      st = AddEnd(lst, L, 2, L->last->pntA[0], L->last->pntA[1], prdval);
-      if (st == 0 && no != L->npt - 2) {
-        const double step = (pnt->pntA[2] - prdval) / (L->npt - no - 1);
-        int k = 1;
-        for (NSglbfBdItpPnt* p = pnt->next; p != nullptr; p = p->next, ++k) {
-          p->pntA[0] = pnt->pntA[0];
-          p->pntA[1] = pnt->pntA[1];
-          p->pntA[2] = pnt->pntA[2] - k * step;
-        }
-      }
-    }
+    if (st == 0 && (prdpos == 3 || (prdpos == 6 && L->angle > M_PI - run.dist)))
+      st = Straighten(lst, itphdr, L, true, prdval, snap);
+    if (st == 0 && (prdpos == 4 || (prdpos == 5 && L->angle > M_PI - run.dist)))
+      st = Straighten(lst, itphdr, L, false, prdval, snap);
     if (st != 0) return fail(st);
   }
   if (snap) {

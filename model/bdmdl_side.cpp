@@ -161,41 +161,32 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
       for (double& w : wtan) w = -w;
     const double dot = std::fabs(1.0 - std::fabs(bdmdl::Dot(b->vecA, Z)));
     const bool vert = dot < tol2;
+    // g1 across the edge (about z, or with constraint information about the
+    // offset direction at a vertical tangent), g2 about the offset direction.
     double yv[3], g1[3], g2[3];
+    if (cns && vert) X(xv, wtan, g1); else X(Z, wtan, g1);
+    bdmdl::Unit(g1);
+    X(xv, wtan, g2);
+    bdmdl::Unit(g2);
+    const double d2 = std::fabs(bdmdl::Dot(g1, xv));
     if (!cns) {
+      const double d3 = bdmdl::Dot(g2, Z);
       if (vert) {
         for (int k = 0; k < 3; ++k) yv[k] = -xv[k];
         mrk[i] = 1;
         ++marked;
         ++counted;
+      } else if (d3 < 0.0 && d2 > 1.0 - tol2) {
+        bdmdl::Copy(xv, yv);
+      } else if (d3 > 0.0 && d2 > 1.0 - tol2) {
+        Across(xv, yv);
       } else {
-        X(Z, wtan, g1);
-        bdmdl::Unit(g1);
-        X(xv, wtan, g2);
-        bdmdl::Unit(g2);
-        const double d3 = bdmdl::Dot(g2, Z);
-        const double d2 = std::fabs(bdmdl::Dot(g1, xv));
-        if (d3 < 0.0 && d2 > 1.0 - tol2) {
-          bdmdl::Copy(xv, yv);
-        } else if (d3 > 0.0 && d2 > 1.0 - tol2) {
-          Across(xv, yv);
-        } else {
-          bdmdl::Copy(g1, yv);
-        }
+        bdmdl::Copy(g1, yv);
       }
     } else {
-      if (vert) {
-        X(xv, wtan, g1);
-        ++counted;
-      } else {
-        X(Z, wtan, g1);
-      }
-      bdmdl::Unit(g1);
-      X(xv, wtan, g2);
-      bdmdl::Unit(g2);
+      if (vert) ++counted;
       const double d0 = bdmdl::Dot(xv, Z);
       const double d3 = vert ? bdmdl::Dot(g2, xv) : bdmdl::Dot(g2, Z);
-      const double d2 = std::fabs(bdmdl::Dot(g1, xv));
       if (snap) BdgSnpLinF("dot1:%.6f dot2:%.6f dot3:%.6f", dot, d2, d3);
       if (d3 < 0.0 && d2 > 1.0 - tol2) {
         bdmdl::Copy(xv, yv);
