@@ -345,45 +345,77 @@ namespace {
 
 // The edge polyline as the store keeps it, the wall meshed by the surface
 // mesher (offset by 5 along its normal) and the floor's mesh parked from
-// the polyline's points: the polyhedron follows the offset circle.
+// the polyline's points: the polyhedron follows the offset circle. With
+// the wall a constraint surface of the region model and an escape value,
+// the wall's mesh moves away by it and the lines widen linearly from the
+// floor's radius to the wall's; a constraint table of another model moves
+// nothing.
 TEST_F(BdDriver, AMeshedFaceAndAParkedFace) {
-  PlyLin ply{};
-  ASSERT_EQ(NSglbMdlBndLn(bnd_, 2, 5.0, 0.01, 0.001, mtest::kTol, &ply), 0);
-  ASSERT_EQ(NSapiPutPly(bnd_, &ply), 0);
-  ASSERT_EQ(ply.rsfid, floor_);  // the floor lies on the right of this edge
-  const int n = ply.npnt;
-  std::vector<NBptDat> bpt(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    // The right face's loop runs the edge backwards.
-    const PLinData& p = ply.plinP[n - 1 - i];
-    NBptDat& b = bpt[static_cast<std::size_t>(i)];
-    b.bndid = bnd_;
-    b.orgflg = 1;
-    b.bptno = i + 1;
-    b.prm = i;
-    std::memcpy(b.xyz, p.pntA, sizeof(b.xyz));
-    b.nrm[2] = -1;
+  const NSapiIdTbl& t = NSapixStore.tbl[m_.fd];
+  std::vector<std::uint8_t> cns(static_cast<std::size_t>(t.numelt), 0);
+  cns[static_cast<std::size_t>((wall_ & 0xFFFFFF) - 1)] = 1;
+  NScmnfRgnInf rgn{};
+  rgn.cnsFlg = cns.data();
+  const struct {
+    const char* name;
+    bool cnsRgn;     // a region information with the constraint flags
+    std::int32_t slot;
+    double esc;      // the run's escape value
+    double wallR;    // radius at the wall's end of every line
+  } cases[] = {{"plain", false, 0, 0.0, 5.0},
+               {"escaped wall", true, m_.fd, 0.5, 5.5},
+               {"flags of another model", true, m_.fd + 1, 0.5, 5.0}};
+  for (const auto& c : cases) {
+    rgn.mdlNo = c.slot;
+    cal_.rgnInfSP = c.cnsRgn ? &rgn : nullptr;
+    cal_.escVal = c.esc;
+    PlyLin ply{};
+    ASSERT_EQ(NSglbMdlBndLn(bnd_, 2, 5.0, 0.01, 0.001, mtest::kTol, &ply), 0);
+    ASSERT_EQ(NSapiPutPly(bnd_, &ply), 0);
+    ASSERT_EQ(ply.rsfid, floor_);  // the floor lies on the right of this edge
+    const int n = ply.npnt;
+    std::vector<NBptDat> bpt(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      // The right face's loop runs the edge backwards.
+      const PLinData& p = ply.plinP[n - 1 - i];
+      NBptDat& b = bpt[static_cast<std::size_t>(i)];
+      b.bndid = bnd_;
+      b.orgflg = 1;
+      b.bptno = i + 1;
+      b.prm = i;
+      std::memcpy(b.xyz, p.pntA, sizeof(b.xyz));
+      b.nrm[2] = -1;
+    }
+    const NFacDat fac{1, 0, 0, 0, 1, 2, 3};
+    const NVtxDat vtx[3] = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
+    const NTrcDat trc{1, 0, 1, 2};
+    const NBlnDat bln{bnd_, 0, 1, n};
+    NMdlDat* fm = nullptr;
+    ASSERT_EQ(NSglbNOtDtCre(0, 1, 1, 1, 3, n, 1, 1, nullptr, nullptr, &fac, vtx, bpt.data(),
+                            &trc, &bln, &fm),
+              0);
+    ASSERT_EQ(NSapiPutMsh1(floor_, fm), 0);
+    std::free(fm);
+    NMdlDat* m = nullptr;
+    EXPECT_EQ(Run(&ply, 1, 5.0, 0, 0, 0.0, &m), 0) << c.name;
+    BmFreeArea(ply.plinP);
+    ASSERT_NE(m, nullptr) << c.name;
+    const int rows = m->vnum + 1, cols = m->unum + 1;
+    const double rmax = c.wallR;
+    EXPECT_EQ(rows, static_cast<int>(std::trunc((M_PI / 2) / (1.8 * std::acos((rmax - 0.01) / rmax)))) + 2)
+        << c.name;
+    EXPECT_DOUBLE_EQ(m->box[0], -10.0);
+    EXPECT_DOUBLE_EQ(m->box[1], 10.0);
+    for (int j = 0; j < rows; ++j) {
+      const double want = 5.0 + (c.wallR - 5.0) * j / (rows - 1);
+      for (int i = 0; i < cols; ++i) {
+        const NVtxDat& v = NMdlVtxA(m)[j * cols + i];
+        EXPECT_NEAR(std::hypot(v.y, v.z), want, 1e-9) << c.name << " " << j << "," << i;
+      }
+    }
+    std::free(m);
   }
-  const NFacDat fac{1, 0, 0, 0, 1, 2, 3};
-  const NVtxDat vtx[3] = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
-  const NTrcDat trc{1, 0, 1, 2};
-  const NBlnDat bln{bnd_, 0, 1, n};
-  NMdlDat* fm = nullptr;
-  ASSERT_EQ(NSglbNOtDtCre(0, 1, 1, 1, 3, n, 1, 1, nullptr, nullptr, &fac, vtx, bpt.data(), &trc,
-                          &bln, &fm),
-            0);
-  ASSERT_EQ(NSapiPutMsh1(floor_, fm), 0);
-  std::free(fm);
-  NMdlDat* m = nullptr;
-  EXPECT_EQ(Run(&ply, 1, 5.0, 0, 0, 0.0, &m), 0);
-  BmFreeArea(ply.plinP);
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->vnum + 1, static_cast<int>(std::trunc((M_PI / 2) / (1.8 * std::acos(0.998)))) + 2);
-  EXPECT_DOUBLE_EQ(m->box[0], -10.0);
-  EXPECT_DOUBLE_EQ(m->box[1], 10.0);
-  for (std::int32_t k = 0; k < m->vtxnum; ++k)
-    EXPECT_NEAR(std::hypot(NMdlVtxA(m)[k].y, NMdlVtxA(m)[k].z), 5.0, 1e-9) << k;
-  std::free(m);
+  cal_.rgnInfSP = nullptr;
 }
 
 }  // namespace
