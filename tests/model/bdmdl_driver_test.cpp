@@ -187,6 +187,32 @@ TEST_F(BdDriver, OneSidedEdgesAndTheirEndDistances) {
   }
 }
 
+// A one-sided edge extended at one end (prdflg 1): every line ends on the
+// made-up side with a vertical step down to the height prdpos (the lines
+// run from the right face's side to the left face's).
+TEST_F(BdDriver, OneSidedEdgeExtendedDownOnItsMadeUpSide) {
+  ParkBoth(11, -10, 10);
+  const int floorSide = lf_ == floor_ ? 1 : 2;
+  NMdlDat* m = nullptr;
+  PlyLin* ply = Ply(11, -10, 10);
+  ASSERT_EQ(Run(ply, 1, 5.0, floorSide, 1, -8.0, &m), 0);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(ply->rsv13, floorSide == 1 ? 1 : 2);
+  const int cols = m->unum + 1, rows = m->vnum + 1;
+  // Floor on the left: the made-up side is the start (row 0); else the end.
+  const int end = floorSide == 1 ? 0 : rows - 1;
+  const int next = floorSide == 1 ? 1 : rows - 2;
+  for (int i = 0; i < cols; ++i) {
+    const NVtxDat& a = NMdlVtxA(m)[end * cols + i];
+    const NVtxDat& b = NMdlVtxA(m)[next * cols + i];
+    EXPECT_EQ(a.z, -8.0) << i;
+    EXPECT_EQ(a.x, b.x) << i;
+    EXPECT_EQ(a.y, b.y) << i;
+    EXPECT_NEAR(std::hypot(b.y, b.z), 5.0, 1e-6) << i;
+  }
+  std::free(m);
+}
+
 TEST_F(BdDriver, WithoutOffsetAHeightMakesThePlaneModel) {
   ParkBoth(5, -10, 10);
   NMdlDat* m = nullptr;

@@ -420,6 +420,27 @@ TEST_F(BdExtend, StraighteningDropsVerticallyFromTheFarthestPoint) {
   EXPECT_EQ(ys[3], (P3{0, 1, -10}));
 }
 
+TEST_F(BdExtend, StraighteningAtTheFirstPoint) {
+  // Mirror of the last-point case: the line comes in from y 1 and goes out
+  // to y 3 at its end; straightened at its first point down to z -10.
+  NSglbfBdItpLin lines[2] = {ItpLine({{0, 1, -4}, {0, 1, -2}, {0, 3, 0}, {0, 1, 1}}),
+                             ItpLine({{1, 1, -4}, {1, 1, -2}, {1, 3, 0}, {1, 1, 1}})};
+  lines[1].bpntA[0] = 1;
+  NSglbfBdItpHdr hdr{2, lines};
+  // More lines run up (first higher) than not? Both run down: prdpos 3 goes on.
+  ASSERT_EQ(NSglbBdPrdDwn(&lst_, 3, -10.0, &hdr), 0);
+  const auto xs = bdtest::Xs(lines[0]);
+  ASSERT_EQ(xs.size(), 5u);
+  // The farthest point (y 3) is number 2; the three points before it drop
+  // from it to z -10 in equal steps.
+  EXPECT_EQ(xs[3], (P3{0, 3, 0}));
+  EXPECT_EQ(xs[4], (P3{0, 1, 1}));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(xs[static_cast<std::size_t>(k)][1], 3.0) << k;
+    EXPECT_NEAR(xs[static_cast<std::size_t>(k)][2], -10.0 + k * 10.0 / 3, 1e-12) << k;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Models of type 2.
 
