@@ -1,0 +1,94 @@
+// Shared helpers of the boundary-edge polyhedron: small vector arithmetic,
+// typed requests from the arena and the run's values it reads.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/nsglb.h"
+
+namespace bdmdl {
+
+inline void Sub(const double* a, const double* b, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+}
+inline double Dot(const double* a, const double* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline void Cross(const double* a, const double* b, double* out) {
+  const double x = a[1] * b[2] - a[2] * b[1];
+  const double y = a[2] * b[0] - a[0] * b[2];
+  const double z = a[0] * b[1] - a[1] * b[0];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+}
+inline double Len(const double* a) { return std::sqrt(Dot(a, a)); }
+inline double Dist(const double* a, const double* b) {
+  double d[3];
+  Sub(a, b, d);
+  return Len(d);
+}
+inline void Copy(const double* a, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = a[k];
+}
+// a + s b.
+inline void AddS(const double* a, double s, const double* b, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = a[k] + s * b[k];
+}
+// Unit vector in place when its length is above tiny; false (left as it
+// is) otherwise.
+inline bool Unit(double* a, double tiny = 0.0) {
+  const double l = Len(a);
+  if (!(l > tiny) || l == 0.0) return false;
+  for (int k = 0; k < 3; ++k) a[k] /= l;
+  return true;
+}
+// Unit vector when some component exceeds 1e-6 in size; otherwise as it is.
+inline void UnitIfBig(double* a) {
+  if (std::fabs(a[0]) > 1e-6 || std::fabs(a[1]) > 1e-6 || std::fabs(a[2]) > 1e-6) Unit(a);
+}
+// acos of a value clamped into [-1, 1].
+inline double Acos(double c) { return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c)); }
+
+// Point count of an arc turning by angle at radius r within the chord
+// tolerance td: trunc(angle / (1.8 acos((r - td) / r))) + 2. A radius not
+// above td (every chord within the tolerance) or a zero turn needs only the
+// two ends; the count is kept within an int.
+int ArcCount(double angle, double r, double td);
+
+// count objects of T from the arena, or null.
+template <class T>
+T* Take(NSglbfBdMemLst* lst, int count) {
+  void* p = nullptr;
+  if (count < 1 || NSglbBdMemCtr(lst, 1, static_cast<int>(sizeof(T)) * count, &p) != 0)
+    return nullptr;
+  return static_cast<T*>(p);
+}
+
+// The run's values read by the boundary model (0 without calculation
+// conditions).
+struct RunVals {
+  double dist;
+  double ang;
+  double toolRad;
+  double thick;
+  double pinRRatio;
+  double escVal;
+};
+RunVals Run();
+// The constraint-information flag of the region information (0 without).
+int CnsInfFlg();
+// Whether a constraint-flag array exists.
+bool HasCnsFlg();
+// The constraint flag of a surface: its byte when the surface lies in the
+// region model and within the array, else 0.
+int CnsFlgOf(std::int32_t srfid);
+// The pin table: null without one; else its first byte in *first.
+const std::uint8_t* PinTbl();
+// Whether bndid is a pin boundary by the table: its byte is 1, the boundary
+// lying in the region model and within the table. A table whose first byte
+// defers to the grouped pin list marks no pin: the run keeps no such list.
+bool PinByTable(std::int32_t bndid);
+
+}  // namespace bdmdl
