@@ -329,11 +329,6 @@ int NScmnDbgPthCls(NScmnfDbgPth* ent);
 // Closes every entry when the table is on: 0; -1 when one failed (all are
 // closed all the same).
 int NScmnDbgPthTrm();
-// The mesh of one surface of a group (direction flag grpFlg), parked when
-// the budget allows; *mdlP the mesh (one C library block) or null.
-struct NMdlDat;
-int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP);
-
 // The posture step's own scan model (a polyline store of its own, the
 // meshes of the target shape, the scan lines of both directions): 0; -1 ..
 // -15 per step; on failure nothing of it is kept.
@@ -341,8 +336,7 @@ int NScmnCreSPly(NSscnfScnSet** pair);
 // Frees the scan sets present and clears their pointers: 0; -1 .. -4 a
 // free failed.
 int NScmnDelSPly(NSscnfScnSet** pair);
-// Meshes of the target shape parked in the entity store, and their removal.
-int NScmnCreMesh();
+// ---------------------------------------------------------------------------
 // Surface meshes of the target shape
 // ---------------------------------------------------------------------------
 
