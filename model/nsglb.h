@@ -1364,3 +1364,8 @@ int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* 
 int NSglbBdMdlCre(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int cretyp2, int cretyp3,
                   int prdflg, double prdpos, double uplval, double uprval, double chktol,
                   NMdlDat** mdlP);
+
+// The message block of a meshing status on standard output (nothing for
+// 0; 14 is the retry warning). 1 when the caller is to drop the surface,
+// else 0.
+int NSglbMdlErMsg(int status, std::int32_t srfId, std::int32_t srcId);

@@ -12,3 +12,4 @@ int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, s
 int NSglbBdMdlCre(PlyLin*, int, double, int, int, int, int, double, double, double, double, NMdlDat**) {
   return BdgNotBuilt("NSglbBdMdlCre", -1);
 }
+int NSglbMdlErMsg(int, std::int32_t, std::int32_t) { return BdgNotBuilt("NSglbMdlErMsg", 1); }
