@@ -21,6 +21,20 @@
 
 using namespace scnsec;
 
+namespace {
+
+// Faces of a model with valid flag 1 or 3: the faces the distance records
+// hold.
+std::int32_t validFaces(const NMdlDat* m) {
+  std::int32_t n = 0;
+  for (std::int32_t f = 1; f <= m->facnum; ++f) {
+    if (fac(m, f).valid == 1 || fac(m, f).valid == 3) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 int NSscnChkAxsVt(const double vecA[3], int* axsP) {
   BDG_TRACE(BDG_ID_NSscnChkAxsVt, "NSscnChkAxsVt");
   double v[3] = {vecA[0], vecA[1], vecA[2]};
@@ -115,10 +129,7 @@ int NSscnMakDstVP(NSscnfCutMsh* ctx, NSscnfCtPln* planes, int axs, NSscnfVtxDst*
   const int ax = axIdx(axs);
   const bool zAx = ax == 2;
   const double base = planes[0].orgA[ax];
-  std::int32_t nf = 0;
-  for (std::int32_t f = 1; f <= m->facnum; ++f) {
-    if (fac(m, f).valid == 1 || fac(m, f).valid == 3) ++nf;
-  }
+  const std::int32_t nf = validFaces(m);
   auto* dst = static_cast<double*>(BmAllocAry(BDG_ID_NSscnMakDstVP, m->vtxnum, sizeof(double)));
   auto* fd = static_cast<NSscnfFacDst*>(BmAllocAry(BDG_ID_NSscnMakDstVP, std::max(nf, 1), sizeof(NSscnfFacDst)));
   if (dst == nullptr || fd == nullptr) {
@@ -143,7 +154,7 @@ int NSscnMakDstVP(NSscnfCutMsh* ctx, NSscnfCtPln* planes, int axs, NSscnfVtxDst*
   vtxDst->numVtx = m->vtxnum;
   vtxDst->dstA = dst;
   *facDstP = fd;
-  return k;
+  return 0;
 }
 
 int NSscnMakPasFC(NSscnfCtPln* basePln, int axs, NSscnfCtPln* jdgPln, NSscnfVtxDst* vtxDst, int numFace,
@@ -198,8 +209,8 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
   NSscnfFacDst* fd = nullptr;
   NSscnfPasFac pas{0, 0, 0, nullptr};
   int sts = 0;
-  const int nf = NSscnMakDstVP(ctx, planes, axs, &vd, &fd);
-  if (nf < 0) sts = -4;
+  const int nf = validFaces(ctx->mdl);
+  if (NSscnMakDstVP(ctx, planes, axs, &vd, &fd) != 0) sts = -4;
   for (int i = 0; i < numInfPln && sts == 0; ++i) {
     const double pos = planes[i].orgA[ax];
     ctx->bandA[0] = pos - 2e-8;
