@@ -285,6 +285,41 @@ TEST_F(ScanRegionTest, SurfaceListCutByOnePlane) {
   BmFreeArea(t);
 }
 
+// A boundary's parked polyline model is fetched and sectioned (without
+// the polyhedron builder, to nothing); the creation side comes from the
+// face-side code, an unknown code is refused before any model is made.
+TEST_F(ScanRegionTest, BoundaryCreationSides) {
+  Build();
+  NScmnfTarBnd& bnd = shp_.grpSP[1].bndSP[0];
+  PLinData pts[3] = {};
+  pts[0].pntA[0] = 0;
+  pts[1].pntA[0] = 1;
+  pts[0].next = &pts[1];
+  pts[1].prev = &pts[0];
+  PlyLin ply{};
+  ply.npnt = 2;
+  ply.plinP = pts;
+  ply.bndid = bnd.bndId;
+  ASSERT_EQ(NSapiPutPly(bnd.bndId, &ply), 0);
+  std::vector<NSscnfCtPln> pl = {scnfx::PlaneX(0.5)};
+  NSscnfTpPlTbl tbl{};
+  struct Case {
+    std::uint8_t fukkFlg;
+    int sts;
+  };
+  testing::internal::CaptureStdout();
+  for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{7, 0}, Case{8, 0}, Case{4, -4}, Case{6, -4}}) {
+    bnd.fukkFlg = c.fukkFlg;
+    EXPECT_EQ(NSscnCreTpBd(1, pl.data(), &bnd, bnd.bndId, 0, 0, 0, &tbl), c.sts) << int(c.fukkFlg);
+  }
+  // A surface that is neither face of the boundary.
+  EXPECT_EQ(NSscnCreTpBd(1, pl.data(), &bnd, bnd.bndId, NSapiMkId(fd_, r_.faceEnt(0)), 0, 0, &tbl), -3);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\n### NSscnCreTpBd ERROR(-4): Fukaku Flag fusei, status = 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bound - Srf kankei furyou"), std::string::npos);
+  EXPECT_EQ(tbl.plnA[0].numItm, 0);
+}
+
 // Without a boundary-edge polyhedron a boundary yields no piece and 0.
 TEST_F(ScanRegionTest, BoundaryWithoutPolyhedronYieldsNothing) {
   PlyLin ply{};
