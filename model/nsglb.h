@@ -1668,3 +1668,8 @@ int NSglbBdFltChk(const PlyLin* ply, int ofsdir, double ofsval, const double* to
 // page; -2 bad cretyp; -3, -4 a side not built; -5, -6 a side not moved.
 int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol,
                   NMdlDat** lmdlP, NMdlDat** rmdlP);
+
+// The message block of a meshing status on standard output (nothing for
+// 0; 14 is the retry warning). 1 when the caller is to drop the surface,
+// else 0.
+int NSglbMdlErMsg(int status, std::int32_t srfId, std::int32_t srcId);

@@ -380,6 +380,12 @@ int NSscnCutVtx2(int shapeType, NScmnfTarVtx *vtx, int figId, int nagaFlg,
                  double ofsVal, int oedflg, double undrHgt, int numInfPln,
                  NSscnfCtPln *planes, NSkvnfCalCnd *calCnd,
                  NSscnfTPlyIdx **out);
+// The meshes of the surfaces cut by one plane (for the offset-area
+// editing): *tmpAP the pieces (memory manager), their points owned.
+int NSscnCutMshBs(int numSrf, NScmnfTarSrf **srfPA, NSscnfCtPln *cutPln,
+                  int *numTmpP, NSscnfTmpPlyL **tmpAP);
+// Dumps a model into the snap output (debug): 0; -1 no matrix or memory.
+int NSscnDmpMdlDt(const NMdlDat *mdl);
 int NSscnCutMsh00(NSscnfCutMsh *ctx, int numInfPln, NSscnfCtPln *planes,
                   NSscnfTPlyIdx *idxA);
 int NSscnChkAxsVt(const double vecA[3], int *axsP);

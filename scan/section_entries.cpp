@@ -21,6 +21,20 @@
 
 using namespace scnsec;
 
+namespace {
+
+// Faces of a model with valid flag 1 or 3: the faces the distance records
+// hold.
+std::int32_t validFaces(const NMdlDat* m) {
+  std::int32_t n = 0;
+  for (std::int32_t f = 1; f <= m->facnum; ++f) {
+    if (fac(m, f).valid == 1 || fac(m, f).valid == 3) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 int NSscnChkAxsVt(const double vecA[3], int* axsP) {
   BDG_TRACE(BDG_ID_NSscnChkAxsVt, "NSscnChkAxsVt");
   double v[3] = {vecA[0], vecA[1], vecA[2]};
@@ -115,10 +129,7 @@ int NSscnMakDstVP(NSscnfCutMsh* ctx, NSscnfCtPln* planes, int axs, NSscnfVtxDst*
   const int ax = axIdx(axs);
   const bool zAx = ax == 2;
   const double base = planes[0].orgA[ax];
-  std::int32_t nf = 0;
-  for (std::int32_t f = 1; f <= m->facnum; ++f) {
-    if (fac(m, f).valid == 1 || fac(m, f).valid == 3) ++nf;
-  }
+  const std::int32_t nf = validFaces(m);
   auto* dst = static_cast<double*>(BmAllocAry(BDG_ID_NSscnMakDstVP, m->vtxnum, sizeof(double)));
   auto* fd = static_cast<NSscnfFacDst*>(BmAllocAry(BDG_ID_NSscnMakDstVP, std::max(nf, 1), sizeof(NSscnfFacDst)));
   if (dst == nullptr || fd == nullptr) {
@@ -143,7 +154,7 @@ int NSscnMakDstVP(NSscnfCutMsh* ctx, NSscnfCtPln* planes, int axs, NSscnfVtxDst*
   vtxDst->numVtx = m->vtxnum;
   vtxDst->dstA = dst;
   *facDstP = fd;
-  return k;
+  return 0;
 }
 
 int NSscnMakPasFC(NSscnfCtPln* basePln, int axs, NSscnfCtPln* jdgPln, NSscnfVtxDst* vtxDst, int numFace,
@@ -198,8 +209,8 @@ int NSscnCutMsh00(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfT
   NSscnfFacDst* fd = nullptr;
   NSscnfPasFac pas{0, 0, 0, nullptr};
   int sts = 0;
-  const int nf = NSscnMakDstVP(ctx, planes, axs, &vd, &fd);
-  if (nf < 0) sts = -4;
+  const int nf = validFaces(ctx->mdl);
+  if (NSscnMakDstVP(ctx, planes, axs, &vd, &fd) != 0) sts = -4;
   for (int i = 0; i < numInfPln && sts == 0; ++i) {
     const double pos = planes[i].orgA[ax];
     ctx->bandA[0] = pos - 2e-8;
@@ -255,6 +266,7 @@ int NSscnCutMsh2(int shape, NMdlDat* mesh, int figId, int nagaFlg, double ofsVal
   }
   const NScmnfDbgPthSet* dbg = NScmnxDbgPth;
   if (bdg_trc.snapping() && dbg != nullptr && dbg->entId != 0 && ofs->entid == dbg->entId) {
+    NSscnDmpMdlDt(ofs);
     NSglbPrtMdl("=-=-=-=-=-=-=-=", ofs);
   }
   NSscnfCutMsh ctx;
@@ -553,4 +565,102 @@ int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double
   }
   *out = idxA;
   return ret;
+}
+
+namespace {
+
+int bsFail(int sts, const char* what, int rc, std::int32_t srfId) {
+  std::printf("\n### NSscnCutMshBs ERROR(%d): ", sts);
+  std::printf("%s() status = %d\n", what, rc);
+  std::printf("\t\tSurface-ID = %d\n", srfId);
+  return BdgFail(sts);
+}
+
+// The mesh of a surface: the parked one, or one built now, parked while
+// the budget allows and offset once more by ESCAPE_VAL. 0 or the status.
+int bsMesh(const NSkvnfCalCnd* c, const NScmnfTarSrf* srf, NMdlDat** meshP) {
+  int rc = NSapiGetMsh1(srf->srfId, meshP);
+  if (rc == 0) return 0;
+  if (rc != 1) return bsFail(-1, "NSapiGetMsh1", rc, srf->srfId);
+  void* page = BmAllocVpage(BDG_ID_NSscnCutMshBs, 40960);
+  if (page == nullptr) {
+    std::printf("\n### NSscnCutMshBs ERROR(%d): Memory Alloc(siz=%d)\n", -12, 40960);
+    return BdgFail(-12);
+  }
+  NSglbMdlTol* mt = c->mdlTolSP;
+  const double keep = mt->dia;
+  const double R = c->toolRad + c->thick;
+  const int code = srf->ofsdir == 1 ? 2 : 1;
+  mt->dia = code == 2 ? -2.0 * R : 2.0 * R;
+  int num = 0;
+  std::int32_t srcId = 0;
+  rc = NSglbNMdlSrf(page, srf->srfId, mt, code, 1, meshP, &num, &srcId);
+  mt->dia = keep;
+  BmFreeVpage(page);
+  if (NSglbMdlErMsg(rc, srf->srfId, srcId) != 0 || *meshP == nullptr) {
+    std::free(*meshP);
+    *meshP = nullptr;
+    return bsFail(-3, "NSglbNMdlSrf", rc, srf->srfId);
+  }
+  std::int32_t size = 0;
+  if (NSapiInqMdlSz(1, *meshP, &size) == 0 && (NSkvnxMdlSizFlg == 0 || NSkvnxMdlSizRem >= size)) {
+    rc = NSapiPutMsh1(srf->srfId, *meshP);
+    if (rc != 0) return bsFail(-4, "NSapiPutMsh1", rc, srf->srfId);
+    NSkvnxMdlSizUse += size;
+    NSkvnxMdlSizRem -= size;
+  }
+  if (c->escVal > 0.01) {
+    NMdlDat* o = nullptr;
+    rc = NSglbOfsMsh(*meshP, code == 2 ? -c->escVal : c->escVal, &o);
+    if (rc != 0) return bsFail(-5, "NSglbOfsMsh", rc, srf->srfId);
+    std::free(*meshP);
+    *meshP = o;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSscnCutMshBs(int numSrf, NScmnfTarSrf** srfPA, NSscnfCtPln* cutPln, int* numTmpP, NSscnfTmpPlyL** tmpAP) {
+  BDG_TRACE(BDG_ID_NSscnCutMshBs, "NSscnCutMshBs");
+  NSkvnfCalCnd* c = NSkvnxPrmSet.calCndSP;
+  int cap = 20, num = 0;
+  auto* out = static_cast<NSscnfTmpPlyL*>(BmAllocAry(BDG_ID_NSscnCutMshBs, cap, sizeof(NSscnfTmpPlyL)));
+  if (out == nullptr) {
+    std::printf("\n### NSscnCutMshBs ERROR(%d): Memory Alloc(siz=%d)\n", -11, cap);
+    return BdgFail(-11);
+  }
+  for (int s = 0; s < numSrf; ++s) {
+    NMdlDat* mesh = nullptr;
+    int sts = bsMesh(c, srfPA[s], &mesh);
+    NSscnfTPlyIdx* idx = nullptr;
+    if (sts == 0) {
+      const int rc = NSscnCutMsh2(1, mesh, srfPA[s]->srfId, 0, 0.0, 1, cutPln, c, &idx);
+      if (rc != 0) sts = bsFail(-2, "NSscnCutMsh2", rc, srfPA[s]->srfId);
+    }
+    std::free(mesh);
+    if (sts == 0 && num + idx[0].numPlyL > cap) {
+      const int ncap = cap + num + idx[0].numPlyL + 20;
+      auto* a = static_cast<NSscnfTmpPlyL*>(BmReallocAry(out, ncap, sizeof(NSscnfTmpPlyL)));
+      if (a == nullptr) {
+        std::printf("\n### NSscnCutMshBs ERROR(%d): Memory Realloc(siz=%d)\n", -13, ncap);
+        sts = BdgFail(-13);
+      } else {
+        out = a;
+        cap = ncap;
+      }
+    }
+    if (sts != 0) {
+      if (idx != nullptr) freeIdx(idx, 1);
+      for (int k = 0; k < num; ++k) BmFreeArea(out[k].PNTP);
+      BmFreeArea(out);
+      return sts;
+    }
+    for (int k = 0; k < idx[0].numPlyL; ++k) out[num++] = idx[0].tPlyLSP[k];
+    if (idx[0].tPlyLSP != nullptr) BmFreeArea(idx[0].tPlyLSP);
+    BmFreeArea(idx);
+  }
+  *numTmpP = num;
+  *tmpAP = out;
+  return 0;
 }

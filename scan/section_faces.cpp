@@ -209,6 +209,7 @@ int NSscnCutMsh01(NSscnfCutMsh* ctx, NSscnfPasFac* pasFac, NSscnfTPlyIdx* idx) {
     }
     linkFwd(&wrk, &chain, fwd);
     linkBack(&wrk, &chain, bwd);
+    if (snap) scnDmpCutLn(&wrk, &chain, 2);
     int np = 1;
     NSscnfCLinMng* pieces = nullptr;
     std::uint8_t kind = 0;

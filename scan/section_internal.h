@@ -96,4 +96,11 @@ std::uint8_t tgtFlag(const NSkvnfCalCnd* c, std::int32_t figId);
 // end point takes its start point.
 int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared);
 
+// Snap dumps of a chain (form 1 points, 2 lines and points, other lines),
+// its management record, a cut line and a cut point.
+void scnDmpCutLn(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, int form);
+void scnDmpCLMng(const NSscnfCLinMng* c);
+void scnDmpCLin(int no, const NSscnfCLin* l);
+void scnDmpCPnt(const NSscnfCPnt* p);
+
 }  // namespace scnsec

@@ -163,3 +163,42 @@ int NSscnCreTmpPl(const NSscnfCutMsh* ctx, int numPnt, NSplbfPlyLPnt* pnts, cons
   out->RAD = out->RAD2 = out->RAD3 = 0.0;
   return 0;
 }
+
+// Debug dumps of the section records into the snap output.
+namespace scnsec {
+
+void scnDmpCLMng(const NSscnfCLinMng* c) {
+  BdgSnpLinF("\t切断線数 = %3d 開始番号 = %3d 終了番号 = %3d", c->NUM, c->SCLIN, c->ECLIN);
+}
+
+void scnDmpCLin(int no, const NSscnfCLin* l) {
+  BdgSnpLinF("#\t 線番号(%3d) FacNum = %3d sPt = %3d ePt = %3d fLin = %3d nLin = %3d %1d", no, l->FacNum, l->sPt,
+             l->ePt, l->fLin, l->nLin, l->CFLAG);
+}
+
+void scnDmpCPnt(const NSscnfCPnt* p) {
+  BdgSnpLinF("# figtyp=%2d, msh=%d, ioF=%d, figId=%8d, msh0=%d, msh1=%d", p->figType, p->mshType, p->ioFlag,
+             p->figId, p->mshIdA[0], p->mshIdA[1]);
+  BdgSnpLinF("# %.10f %.10f %.10f", p->tchPntA[0], p->tchPntA[1], p->tchPntA[2]);
+  BdgSnpLinF("C %.10f %.10f %.10f", p->cutPntA[0], p->cutPntA[1], p->cutPntA[2]);
+}
+
+void scnDmpCutLn(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, int form) {
+  BdgSnpLin("\n--- 切断線接続管理情報 ---");
+  scnDmpCLMng(chain);
+  BdgSnpLin("--- 切断線情報 -----------");
+  if (form == 1) BdgSnpLin("切断点座標値[X,Y,Z]         接触点座標値[X,Y,Z]         図要IO       ID  頂  境");
+  BdgSnpLin("\n$$%% PLY START");
+  int line = chain->SCLIN, last = 0;
+  for (int i = 0; i < chain->NUM && line != 0; ++i) {
+    const NSscnfCLin& l = cln(wrk, line);
+    if (form != 1) scnDmpCLin(line, &l);
+    if (form == 1 || form == 2) scnDmpCPnt(&cpt(wrk, l.sPt));
+    last = line;
+    line = l.nLin;
+  }
+  if ((form == 1 || form == 2) && last != 0) scnDmpCPnt(&cpt(wrk, cln(wrk, last).ePt));
+  BdgSnpLin("$$%% PLY END\n");
+}
+
+}  // namespace scnsec

@@ -169,8 +169,9 @@ int NSscnChkCutFc(const NSscnfCutMsh* ctx, int sign, int vtxA, int vtxB, int fac
   const double* dv = d1;
   if (f1 != 0 && f2 != 0) {
     *cut = dot(d1, d2) > 0.0 ? 1 : 0;
-  } else if (f1 == 0 || f2 == 0) {
-    if (f1 == 0 && f2 == 0) return 0;  // both faces lie in the plane
+  } else if (f1 == 0 && f2 == 0) {
+    return 0;  // both faces lie in the plane
+  } else {
     const int par = f1 == 0 ? face1 : face2;
     const double* other = f1 == 0 ? n2 : n1;
     dv = f1 == 0 ? d2 : d1;

@@ -371,17 +371,13 @@ int NSscnCreTpVx(int numCutPln, NSscnfCtPln* cutPlnA, NScmnfTarVtx* vtx, int vtx
     BdgSnpVal("\tofsVal =", "%f", v);
   }
   NSscnfTPlyIdx* idx = nullptr;
-  int rc = NSscnCutVtx2(shape, vtx, vtxId, fkkFlg, v, 0, 0.0, numCutPln, cutPlnA, c, &idx);
-  if (rc != 0) {
-    std::printf("\n### NSscnCreTpVx ERROR(%d): NSscnCutVtx() status = %d\n", -1, rc);
-    return BdgFail(-1);
-  }
-  if (c->plyIoFlg != 0 && (rc = park(numCutPln, idx)) != 0) {
-    std::printf("\n### NSscnCreTpVx ERROR(%d): NSplbIofTpPtA() status = %d\n", -4, rc);
-    return BdgFail(-4);
-  }
-  if (NSscnSetCpTp(numCutPln, idx, tbl) != 0) return BdgFail(-2);
-  if (BmFreeArea(idx) != 0) return BdgFailLine("NSscnCreTpVx", -3, "Memory Free");
+  const int rc = NSscnCutVtx2(shape, vtx, vtxId, fkkFlg, v, 0, 0.0, numCutPln, cutPlnA, c, &idx);
+  if (rc != 0) return failMsg("NSscnCreTpVx", -1, "NSscnCutVtx", rc);
+  int prc = 0;
+  const int step = fileIdx(c, numCutPln, idx, tbl, &prc);
+  if (step == 1) return failMsg("NSscnCreTpVx", -4, "NSplbIofTpPtA", prc);
+  if (step == 2) return BdgFail(-2);
+  if (step == 3) return BdgFailLine("NSscnCreTpVx", -3, "Memory Free");
   return 0;
 }
 

@@ -228,4 +228,23 @@ TEST_F(ScanPlanesTest, ScanLinesOfADirection) {
   BmFreeArea(set);
 }
 
+// The block driver keeps the cut-line topology table only while it runs,
+// also when a step fails (here the merge of the block, not yet built).
+TEST_F(ScanPlanesTest, BlockDriverReleasesTheTopologyTable) {
+  cond_.tol = 2.0;  // above THICK + tool radius: the table is made
+  const int range[2] = {0, 2};
+  int n = 0;
+  NSscnfCtPln* pl = nullptr;
+  ASSERT_EQ(NSscnGetCtPl(0, range, &n, &pl), 0);
+  NSscnfTRgn rgn{0, nullptr};
+  std::vector<NSscnfRgPlTbl> tbl(3);
+  std::memset(tbl.data(), 0, tbl.size() * sizeof(NSscnfRgPlTbl));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSscnCrRgPlPm(0, range, n, pl, &rgn, tbl.data()), -3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n### NSscnMrgRgPl ERROR: not available in this build\n");
+  EXPECT_EQ(NSscnxCutTopA, nullptr);
+  EXPECT_EQ(NSscnxNumCutTop, 0);
+  BmFreeArea(pl);
+}
+
 }  // namespace

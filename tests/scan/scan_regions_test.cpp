@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -194,6 +195,144 @@ TEST_F(ScanRegionTest, SurfacePiecesOfAParkedMesh) {
       BmFreeArea(tbl.plnA[k].itmA);
     }
   }
+}
+
+// A flat grid mesh over the unit square of face f, parked at the face.
+void ParkSquare(const Region& r, std::int32_t fd, int f) {
+  scnfx::Grid g;
+  g.unum = g.vnum = 3;
+  const double x0 = r.faces[static_cast<size_t>(f)].i, y0 = r.faces[static_cast<size_t>(f)].j;
+  g.f = [x0, y0](double u, double v, scnfx::V3& p, scnfx::V3& n) {
+    p = {x0 + u, y0 + v, 0};
+    n = {0, 0, 1};
+  };
+  g.entid = NSapiMkId(fd, r.faceEnt(f));
+  std::unique_ptr<NMdlDat, scnfx::MdlFree> mesh(scnfx::MakeMesh(g));
+  ASSERT_EQ(NSapiPutMsh1(g.entid, mesh.get()), 0);
+}
+
+// Pieces of a surface are noted in the block's cut-line topology table:
+// one entry per plane position, per surface the pieces' end points.
+TEST_F(ScanRegionTest, SurfacePiecesNotedInTheTopologyTable) {
+  Build();
+  ParkSquare(r_, fd_, 0);
+  Cal()->tol = 1.0;  // above THICK + tool radius: the table is kept
+  Cal()->dist = 0.01;
+  std::vector<NSscnfCtPln> pl = {scnfx::PlaneY(0.25), scnfx::PlaneY(0.255), scnfx::PlaneY(0.75)};
+  NSscnxNumCutTop = 0;
+  NSscnxCutTopA = static_cast<NSscnfCutTop*>(BmCAllocAry(1, 3, sizeof(NSscnfCutTop)));
+  NSscnfTpPlTbl tbl{};
+  NScmnfTarSrf& srf = shp_.grpSP[0].srfSP[0];
+  ASSERT_EQ(NSscnCreTpSf(3, pl.data(), &srf, 0, 0, &tbl), 0);
+  // Planes 0.25 and 0.255 lie within DISTANCE: one entry, two surface records.
+  ASSERT_EQ(NSscnxNumCutTop, 2);
+  const NSscnfCutTop& a = NSscnxCutTopA[0];
+  EXPECT_EQ(a.val, 0.25);
+  ASSERT_EQ(a.numSfInf, 2);
+  EXPECT_EQ(NSscnxCutTopA[1].val, 0.75);
+  for (int k = 0; k < a.numSfInf; ++k) {
+    EXPECT_EQ(a.sfInfA[k].srfId, srf.srfId);
+    ASSERT_EQ(a.sfInfA[k].numLin, 1);
+    const NSscnfCutTopLn& l = a.sfInfA[k].linA[0];
+    EXPECT_EQ(std::min(l.pntA1[0], l.pntA2[0]), 0.0);
+    EXPECT_EQ(std::max(l.pntA1[0], l.pntA2[0]), 1.0);
+    EXPECT_NEAR(l.pntA1[1], 0.625, 1e-12);  // z of the offset plane
+  }
+  for (int e = 0; e < NSscnxNumCutTop; ++e) {
+    for (int k = 0; k < NSscnxCutTopA[e].numSfInf; ++k) BmFreeArea(NSscnxCutTopA[e].sfInfA[k].linA);
+    BmFreeArea(NSscnxCutTopA[e].sfInfA);
+  }
+  BmFreeArea(NSscnxCutTopA);
+  NSscnxCutTopA = nullptr;
+  NSscnxNumCutTop = 0;
+  for (NSscnfTpPlEnt& e : tbl.plnA) {
+    for (int i = 0; i < e.numItm; ++i) {
+      for (int k = 0; k < e.itmA[i].numPlyL; ++k) BmFreeArea(e.itmA[i].tPlyLSP[k].PNTP);
+      BmFreeArea(e.itmA[i].tPlyLSP);
+    }
+    if (e.itmA != nullptr) BmFreeArea(e.itmA);
+  }
+}
+
+// The meshes of a list of surfaces cut by one plane: one piece a square,
+// the result growing past its first room of 20.
+TEST_F(ScanRegionTest, SurfaceListCutByOnePlane) {
+  cmntest::RegionSpec s;
+  for (int i = 0; i < 23; ++i) s.faces.push_back({i, 0, 1.0, {0, 0, 1}});
+  s.groups = {{}};
+  for (int i = 0; i < 23; ++i) s.groups[0].push_back(i);
+  r_ = cmntest::BuildRegion(s);
+  fd_ = Open(r_.fig);
+  ASSERT_GT(fd_, 0);
+  ASSERT_EQ(NScmnSetRgn(fd_, 0, nullptr, &shp_), 0);
+  std::vector<NScmnfTarSrf*> srf;
+  for (int i = 0; i < 23; ++i) {
+    ParkSquare(r_, fd_, i);
+    srf.push_back(&shp_.grpSP[0].srfSP[i]);
+  }
+  NSscnfCtPln pl = scnfx::PlaneY(0.4);
+  int n = 0;
+  NSscnfTmpPlyL* t = nullptr;
+  ASSERT_EQ(NSscnCutMshBs(23, srf.data(), &pl, &n, &t), 0);
+  ASSERT_EQ(n, 23);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(t[i].ENTID, srf[static_cast<size_t>(i)]->srfId);
+    ASSERT_EQ(t[i].NPNT, 2);
+    EXPECT_EQ(t[i].PNTP[0].cpntA[1], 0.4);
+    EXPECT_EQ(t[i].PNTP[0].cpntA[2], 0.0);
+    BmFreeArea(t[i].PNTP);
+  }
+  BmFreeArea(t);
+}
+
+// A boundary's parked polyline model is fetched and sectioned (without
+// the polyhedron builder, to nothing); the creation side comes from the
+// face-side code, an unknown code is refused before any model is made.
+TEST_F(ScanRegionTest, BoundaryCreationSides) {
+  Build();
+  NScmnfTarBnd& bnd = shp_.grpSP[1].bndSP[0];
+  PLinData pts[3] = {};
+  pts[0].pntA[0] = 0;
+  pts[1].pntA[0] = 1;
+  pts[0].next = &pts[1];
+  pts[1].prev = &pts[0];
+  PlyLin ply{};
+  ply.npnt = 2;
+  ply.plinP = pts;
+  ply.bndid = bnd.bndId;
+  ASSERT_EQ(NSapiPutPly(bnd.bndId, &ply), 0);
+  std::vector<NSscnfCtPln> pl = {scnfx::PlaneX(0.5)};
+  NSscnfTpPlTbl tbl{};
+  struct Case {
+    std::uint8_t fukkFlg;
+    int sts;
+  };
+  testing::internal::CaptureStdout();
+  for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{7, 0}, Case{8, 0}, Case{4, -4}, Case{6, -4}}) {
+    bnd.fukkFlg = c.fukkFlg;
+    EXPECT_EQ(NSscnCreTpBd(1, pl.data(), &bnd, bnd.bndId, 0, 0, 0, &tbl), c.sts) << int(c.fukkFlg);
+  }
+  // A surface that is neither face of the boundary.
+  EXPECT_EQ(NSscnCreTpBd(1, pl.data(), &bnd, bnd.bndId, NSapiMkId(fd_, r_.faceEnt(0)), 0, 0, &tbl), -3);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\n### NSscnCreTpBd ERROR(-4): Fukaku Flag fusei, status = 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bound - Srf kankei furyou"), std::string::npos);
+  EXPECT_EQ(tbl.plnA[0].numItm, 0);
+}
+
+// Without a boundary-edge polyhedron a boundary yields no piece and 0.
+TEST_F(ScanRegionTest, BoundaryWithoutPolyhedronYieldsNothing) {
+  PlyLin ply{};
+  ply.bndid = 77;
+  NSscnfCtPln pl = scnfx::PlaneX(0.5);
+  NSscnfTPlyIdx* idx = nullptr;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(NSscnCutBnd2(1, &ply, 77, 0, 0, 0.0, 0, 0.5, Cal(), 1, &pl, &idx), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(idx, nullptr);
+  EXPECT_EQ(idx[0].numPlyL, 0);
+  BmFreeArea(idx);
+  EXPECT_EQ(NSscnCutBnd2(5, &ply, 77, 0, 0, 0.0, 0, 0.5, Cal(), 1, &pl, &idx), -1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "scan/nsscn.h"
 #include "tests/scan/section_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -161,6 +162,28 @@ TEST_F(SectionTest, PointFieldsAndBox) {
   }
   for (int a = 0; a < 6; ++a) EXPECT_EQ(t.BOX[a], box[a]);
   FreeIdx(idx, 1);
+}
+
+using SectionSnap = korvan_test::SnapCapture<scnfx::SectionTest>;
+
+// Traced, the face sectioning dumps each chain: its management record, its
+// lines and cut points, as a PLY block.
+TEST_F(SectionSnap, ChainDumpOfATracedSectioning) {
+  const Grid g = scnfx::Cylinder(3.0, 8.0, 4, 6);
+  MdlPtr base(scnfx::MakeMesh(g));
+  NSscnfCtPln pl = scnfx::PlaneX(2.71);
+  NSscnfTPlyIdx* idx = nullptr;
+  Start("80349");
+  ASSERT_EQ(NSscnCutMsh2(1, base.get(), 9, 0, 0.0, 1, &pl, &cond_, &idx), 0);
+  const std::string out = Stop();
+  ASSERT_EQ(idx[0].numPlyL, 1);
+  FreeIdx(idx, 1);
+  EXPECT_TRUE(Has(out, "--- 切断線接続管理情報 ---")) << out;
+  // One line per face of the column the plane crosses (2 per cell, 6 cells).
+  EXPECT_TRUE(Has(out, "\t切断線数 =  12 "));
+  EXPECT_TRUE(Has(out, "#\t 線番号("));
+  EXPECT_TRUE(Has(out, "C 2.7100000000 "));
+  EXPECT_TRUE(Has(out, "$$%% PLY END"));
 }
 
 }  // namespace

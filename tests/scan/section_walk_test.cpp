@@ -159,6 +159,33 @@ TEST_F(SectionTest, PlaneThroughVerticesCutsAtTheVertices) {
   }
 }
 
+// A sheet folded back along a grid column (x = 2 - |u - 2|): the plane
+// through the fold only touches it and gives nothing; a plane before the
+// fold cuts both sheets.
+TEST_F(SectionTest, FoldTouchingThePlaneGivesNoCut) {
+  Grid g;
+  g.unum = 4;
+  g.vnum = 3;
+  g.u1 = 4;
+  g.v1 = 3;
+  g.f = [](double u, double v, scnfx::V3& p, scnfx::V3& n) {
+    p = {2 - std::fabs(u - 2), v, u};
+    n = {u < 2 ? -std::sqrt(0.5) : std::sqrt(0.5), 0, u < 2 ? std::sqrt(0.5) : std::sqrt(0.5)};
+  };
+  MdlPtr m(scnfx::MakeMesh(g));
+  struct Case {
+    double x;
+    int pieces;
+  };
+  for (const Case& c : {Case{2.0, 0}, Case{1.5, 2}}) {
+    NSscnfCtPln pl = scnfx::PlaneX(c.x);
+    NSscnfTPlyIdx* idx = nullptr;
+    ASSERT_EQ(NSscnCutMsh2(1, m.get(), 3, 0, 0.0, 1, &pl, &cond_, &idx), 0) << c.x;
+    EXPECT_EQ(idx[0].numPlyL, c.pieces) << c.x;
+    FreeIdx(idx, 1);
+  }
+}
+
 // A model whose face numbering does not follow the grid makes the face
 // sectioning fail; the failure is reported, not swallowed.
 TEST_F(SectionTest, FaceSectioningFailureIsReported) {
