@@ -1379,12 +1379,6 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop);
 int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* sfInf,
                    std::int32_t setegflg, const double* tolA, NSglbfOutEdg** out);
 
-// The boundary-edge polyhedron of one edge into *mdlP (C library heap, the
-// caller frees it). 0; 1 to 6 and 10 a model with a remark; 3 also a failed
-// merge without model; -1 to -16 a failing step.
-int NSglbBdMdlCre(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int cretyp2, int cretyp3,
-                  int prdflg, double prdpos, double uplval, double uprval, double chktol,
-                  NMdlDat** mdlP);
 // ---------------------------------------------------------------------------
 // Surface checks against the tool axis (z): the undercut class of a surface
 // from its extreme sampled normals, the offset side of each surface of a
@@ -1669,7 +1663,3 @@ int NSglbBdFltChk(const PlyLin* ply, int ofsdir, double ofsval, const double* to
 int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol,
                   NMdlDat** lmdlP, NMdlDat** rmdlP);
 
-// The message block of a meshing status on standard output (nothing for
-// 0; 14 is the retry warning). 1 when the caller is to drop the surface,
-// else 0.
-int NSglbMdlErMsg(int status, std::int32_t srfId, std::int32_t srcId);
