@@ -190,7 +190,8 @@ int NScmnCreMesh() {
   const char* me = "NScmnCreMesh";
   NScmnfTarShp* shp = NSkvnxPrmSet.tarShpSP;
   NSkvnfCalCnd* cal = Cal();
-  const std::int32_t ngrp = shp->numGrpSrf;
+  // A run without a target shape has nothing to model.
+  const std::int32_t ngrp = shp != nullptr ? shp->numGrpSrf : 0;
   auto* cnt = static_cast<GrpCnt*>(BmCAllocAry(kIdCreMesh, ngrp > 0 ? ngrp : 1, sizeof(GrpCnt)));
   if (cnt == nullptr) return BdgFailLine(me, -18, "Memory Alloc");
   auto fail = [&](int st) {
@@ -403,7 +404,7 @@ int NScmnSetBVFg(NScmnfTarGrp* grp) {
 int NScmnDelMesh() {
   BDG_TRACE(kIdDelMesh, "NScmnDelMesh");
   NScmnfTarShp* shp = NSkvnxPrmSet.tarShpSP;
-  for (std::int32_t g = 0; g < shp->numGrpSrf; ++g) {
+  for (std::int32_t g = 0; shp != nullptr && g < shp->numGrpSrf; ++g) {
     NScmnfTarGrp& grp = shp->grpSP[g];
     for (std::int32_t i = 0; i < grp.numSrfInf; ++i) grp.srfSP[i].vldFlg = 1;
     for (std::int32_t i = 0; i < grp.numBndInf; ++i) grp.bndSP[i].vldFlg = 1;

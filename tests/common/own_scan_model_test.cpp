@@ -40,14 +40,16 @@ TEST_F(OwnScanModel, WithoutScanSettingsThereIsNoTable) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n### NScmnCreSPly ERROR(-4): Memory Alloc\n");
 }
 
-TEST_F(OwnScanModel, PosturesOfFlagOneStopAtTheMeshes) {
+TEST_F(OwnScanModel, PosturesOfFlagOneWithoutScanSettingsFail) {
+  // Flag 1 remakes the meshes (none without a target shape) and then its
+  // own scan model, which needs the run's scan settings.
   NSplbfPthPts path{};
   NSscnfScnSet* none[2] = {nullptr, nullptr};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(NScmnSetNrm5D(1, none, &path), -5);
+  EXPECT_EQ(NScmnSetNrm5D(1, none, &path), -2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\n### NScmnDelMesh ERROR: not available in this build\n"
-            "[NScmnSetNrm5D]NScmnDelMesh ERROR !!\n");
+            "\n### NScmnCreSPly ERROR(-4): Memory Alloc\n"
+            "[NScmnSetNrm5D]NScmnCreSPly ERROR !!\n");
 }
 
 }  // namespace
