@@ -1,0 +1,115 @@
+// Boundary polylines, concave points and fillets.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/base/ykernel.h"
+
+// ---------------------------------------------------------------------------
+// Perpendicular feet of a point on a trimmed surface
+// ---------------------------------------------------------------------------
+// Statuses of the searches: 0; 1 no foot (the list freed, *ps_head_p null);
+// -1 a tolerance is 0; -2 ip_flag not 0 or 1; -3 max_num below 1 with
+// ip_flag 0; -4 a surface of revolution whose straight profile lies on its
+// axis; -9 the frame or foot of an infinite plane failed; -10 memory; -30
+// the uv form of the boundaries or a search failed; -50 an unsupported
+// surface kind. A negative status can come with the feet found before it.
+// With ip_flag 1 only the foot nearest to ip stays; with 0 up to max_num
+// distinct feet (closer than tol[0] counts as the same).
+int NSbndyhps00(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                const double* tol, int max_num, YHead** ps_head_p);
+// Adapters by surface kind: plane, cylinder, cone, sphere, tabulated
+// cylinder, surface of revolution. 0 or a negative status.
+int NSbndyhps00_01(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+int NSbndyhps00_02(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+int NSbndyhps00_03(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+int NSbndyhps00_04(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+int NSbndyhps00_05(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+int NSbndyhps00_06(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                   const double* tol, int max_num, YHead* list);
+// The foot on an infinite plane, always registered (no in/out test).
+int NSbndyhpsT0(const double* point, YSrf* surface, const double* tol, double* dist,
+                YHead* list);
+// Registers the candidate uv: 0 handled (kept or dropped); 1 kept and the
+// list now holds max_num feet (ip_flag 0 only); negative on failure.
+int NSbndyhpsP4(const double* uv, YSrf* surface, int ip_flag, const double* ip,
+                const double* tol, int max_num, YHead* list);
+// Fills one foot: its folded uv, its point and, with in/out result 1, a
+// copy of the boundary datum. 0; -10.
+int NSbndyhpsP4_01(const double* uv, const double* xyz, const YPcbData* pcb, int inout,
+                   YPsData* datum);
+
+// Closed forms: candidate parameters (near foot first, far foot second).
+// R1 plane: 0, 1 the axes are parallel. R2 cylinder, R3 cone (slope s),
+// R4 sphere: 0, 1 on the axis or at the centre.
+int NSbndyhpsR1(const double* point, const double* o, const double* x, const double* y,
+                const double* tol, double* uv);
+int NSbndyhpsR2(const double* point, const double* c, const double* bx, const double* by,
+                const double* bz, double radius, const double* tol, double uv[2][2]);
+int NSbndyhpsR3(const double* point, const double* q, const double* bx, const double* by,
+                const double* bz, double slope, const double* tol, double uv[2][2]);
+int NSbndyhpsR4(const double* point, const double* c, const double* bx, const double* by,
+                const double* bz, const double* tol, double uv[2][2]);
+// Searches over the analytic kinds; 0 or a negative status.
+int NSbndyhpsP11(const double* point, const double* o, const double* x, const double* y,
+                 YSrf* surface, int ip_flag, const double* ip, const double* tol, int max_num,
+                 YHead* list);
+int NSbndyhpsP12(const double* point, const double* c, const double* bx, const double* by,
+                 const double* bz, double radius, YSrf* surface, int ip_flag, const double* ip,
+                 const double* tol, int max_num, YHead* list);
+int NSbndyhpsP13(const double* point, const double* q, const double* bx, const double* by,
+                 const double* bz, double slope, double scale, double offset, YSrf* surface,
+                 int ip_flag, const double* ip, const double* tol, int max_num, YHead* list);
+int NSbndyhpsP14(const double* point, const double* c, const double* bx, const double* by,
+                 const double* bz, YSrf* surface, int ip_flag, const double* ip,
+                 const double* tol, int max_num, YHead* list);
+// One foot on the circle of an axis point (v given, u set): 0, 1 on a
+// boundary, negative on failure.
+int NSbndyhpsQ1(YSrf* surface, int ip_flag, double angle, const double* tol, double* uv);
+// One foot on a sphere seen from its centre. 0 or negative.
+int NSbndyhpsQ2(YSrf* surface, int ip_flag, const double* ip, const double* tol, double* uv);
+
+// Newton searches on tabulated cylinders, surfaces of revolution and free
+// surfaces. Drivers: 0 or negative; one interval or patch: 0, 1 stop (the
+// list is full), negative; one search: 0 converged, 1 no foot, negative.
+int NSbndyhpsP1(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                const double* tol, int max_num, YHead* list);
+int NSbndyhpsP1_01(const double* point, double tl, double th, const YTbcAtr* atr, int ip_flag,
+                   const double* ip, const double* tol, int max_num, YSrf* surface,
+                   YHead* list);
+int NSbndyhpsP1_02(const double* point, const YTbcAtr* atr, double t0, double tl, double th,
+                   double eps, double* uv);
+int NSbndyhpsP1_03(const double* point, const YBcrv* bcrv, const double* n, double t, double* f,
+                   double* df, double* v);
+int NSbndyhpsP2(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                const double* tol, int max_num, YHead* list);
+int NSbndyhpsP2_01(double rp, double zp, const double* e, double tl, double th,
+                   const YRvlAtr* atr, int ip_flag, const double* ip, const double* tol,
+                   int max_num, YSrf* surface, YHead* list);
+int NSbndyhpsP2_02(double rp, double zp, const double* e, const YRvlAtr* atr, double t0,
+                   double tl, double th, double eps, double* uv);
+int NSbndyhpsP2_03(double rp, double zp, const YBcrv* bcrv, const double* a, const double* axis,
+                   double t, double* f, double* df, double* c);
+int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* ip,
+                const double* tol, int max_num, YHead* list);
+
+// ---------------------------------------------------------------------------
+// In/out test of a parameter point by ray voting, and a bounded 2D line
+// against a 2D curve
+// ---------------------------------------------------------------------------
+// 0 inside, 1 on a boundary, 2 outside, 3 undecided; -1 a tolerance not
+// above 0; other negative statuses on failure. pcb, when given, receives
+// the boundary datum of result 1 and is not cleared otherwise.
+int NSbndykio00P0(YSrf* surface, const double* uv, const double* tol, YPcbData* pcb);
+int NSbndykioP0(YSrf* surface, const double* uv, const double* tol, YPcbData* pcb);
+// Crossings of origin + s direc, s in [lb, ub], with a 2D curve: 0; 1 the
+// curve kind is not handled; for a free curve with max_num 0 the bound
+// state of its range (0 bounded, 1 open above, 2 open below, 3 both); -1 a
+// negative tolerance; -2 not a plane curve; -3 max_num below 0; -30.
+int NSbndyxcc00P1(const double* origin, const double* direc, double lb, double ub, YCrv* curve,
+                  int max_num, double ptol, int* nt, double* t1, double* t2, double* pnt);
