@@ -538,3 +538,4 @@ constexpr std::int32_t BDG_ID_NSbndyhpsP3 = 81128;
 constexpr std::int32_t BDG_ID_NSbndykio00P0 = 81129;
 constexpr std::int32_t BDG_ID_NSbndykioP0 = 81130;
 constexpr std::int32_t BDG_ID_NSbndyxcc00P1 = 81131;
+constexpr std::int32_t BDG_ID_NSbndFltAxis1 = 81132;

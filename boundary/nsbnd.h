@@ -99,6 +99,20 @@ int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* i
                 const double* tol, int max_num, YHead* list);
 
 // ---------------------------------------------------------------------------
+// Fillet-axis test
+// ---------------------------------------------------------------------------
+// Whether pntA is the centre of the fillet's section through its foot on
+// srf (*center_flgP 1, radius *radP), whether the foot lies in the face
+// (*inpnt_flgP 1), and the largest difference of the distances to the
+// section's ends and a third section point (*distP; above distol rejects).
+// crvpA[2], the fillet's middle curve, may be null; fltuv is the parameter
+// the section holds constant. -1 when a result list cannot be freed, else
+// 0 (a failing kernel call leaves the flags 0).
+int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crvpA, int fltuv,
+                  const double* tol, int* center_flgP, double* radP, int* inpnt_flgP,
+                  double* distP);
+
+// ---------------------------------------------------------------------------
 // In/out test of a parameter point by ray voting, and a bounded 2D line
 // against a 2D curve
 // ---------------------------------------------------------------------------
