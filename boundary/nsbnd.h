@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "kernel/base/ykernel.h"
+#include "store/nsplb.h"
+
+struct NSscnfScnPlyL;
 
 // ---------------------------------------------------------------------------
 // Perpendicular feet of a point on a trimmed surface
@@ -127,3 +130,38 @@ int NSbndykioP0(YSrf* surface, const double* uv, const double* tol, YPcbData* pc
 // negative tolerance; -2 not a plane curve; -3 max_num below 0; -30.
 int NSbndyxcc00P1(const double* origin, const double* direc, double lb, double ub, YCrv* curve,
                   int max_num, double ptol, int* nt, double* t1, double* t2, double* pnt);
+
+// ---------------------------------------------------------------------------
+// Concave runs of a scan polyline
+// ---------------------------------------------------------------------------
+// The concave-point list of one scan polyline: a chain of blocks whose
+// entries entA[first .. first + count - 1] are in use. The first block keeps
+// entry 0 free for the start point that NSbndExtHePl adds; a block takes
+// entries only while first + count stays at most 99, so the last block has
+// room for the end point.
+struct NSbndfHekoLst {
+  std::int32_t first;
+  std::int32_t count;
+  NSplbfPlyLPnt entA[100];
+  NSbndfHekoLst* next;
+};
+
+// The polyline's first point, the representative pairs of its concave
+// places and its last point. 0; -1 fewer than 2 points; -2 .. -5, -7
+// memory; -6 a 100th pending run.
+int NSbndGetHePl(const NSscnfScnPlyL* ply, int* numHekoPntP, NSbndfHekoLst** listP);
+// Adds the end points before the first and after the last entry (below the
+// tool centre by the tool radius and the stock, unless the case's end-point
+// byte is set) and makes the concave polyline. 0; -2.
+int NSbndExtHePl(int scnDir, int numHekoPnt, NSbndfHekoLst* list, NSscnfScnPlyL** plyP);
+// The list's entries as a new scan polyline with its box and scan
+// coordinates. 0; -1, -2 memory; -3 more entries than numHekoPnt; -4 fewer.
+int NSbndCreHeSP(int scnDir, int numHekoPnt, const NSbndfHekoLst* list, NSscnfScnPlyL** plyP);
+// Appends a copy of a point to the list. 0; -1.
+int bndGHPSub00(const NSplbfPlyLPnt* pnt, NSbndfHekoLst** listP);
+// Appends the representative pairs of n pending runs (pairs runA[i],
+// runA[i] + 1); *added the points appended. 0; -1.
+int bndGHPSub01(int n, const int* runA, const NSplbfPlyLPnt* pnt, NSbndfHekoLst** listP,
+                int* added);
+// Frees every block of a list (null accepted). 0; -1.
+int bndFreHekoLst(NSbndfHekoLst* list);
