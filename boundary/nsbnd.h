@@ -7,6 +7,30 @@
 #include "store/nsplb.h"
 
 struct NSscnfScnPlyL;
+struct NSscnfRgPlTbl;
+
+// ---------------------------------------------------------------------------
+// Fillet information
+// ---------------------------------------------------------------------------
+// One fillet surface of the target shape whose section radius lies near the
+// tool radius.
+struct NSbndfFltRec {
+  std::int32_t srfId;
+  std::int32_t fltTyp;    // 1 or 3, as the fillet check classifies it
+  std::int32_t fltuv;     // the surface parameter the sections hold constant
+  std::int32_t numBnd;
+  std::int32_t* bndIdA;   // the boundaries of every loop, loop after loop
+  double rad;             // radius of the arc section
+  YSrf* srf;              // the trimmed kernel surface
+  YCrv* crvpA[3];         // through the section's start, its end, and the middle
+};
+
+// The fillet information of a run; owns its records, surfaces and curves.
+struct NSbndfFltInf {
+  std::int32_t num_fillet;
+  NSbndfFltRec* fltA;     // null when there is none
+  double r1;              // tool radius r1 when the information was made
+};
 
 // ---------------------------------------------------------------------------
 // Perpendicular feet of a point on a trimmed surface
@@ -165,3 +189,27 @@ int bndGHPSub01(int n, const int* runA, const NSplbfPlyLPnt* pnt, NSbndfHekoLst*
                 int* added);
 // Frees every block of a list (null accepted). 0; -1.
 int bndFreHekoLst(NSbndfHekoLst* list);
+
+// ---------------------------------------------------------------------------
+// Concave-point marking of scan polylines
+// ---------------------------------------------------------------------------
+// Marks the concave bytes of every scan polyline of the planes range[0] ..
+// range[1] of the table: 0 none, 1 concave, 2 candidate, 3 fillet point
+// (mode 1 only). 0; -1 (a line on standard output) at the first failure.
+int NSbndSetHek00(NSscnfRgPlTbl* tbl, int scnDir, const int* range, const NSbndfFltInf* flt,
+                  int mode);
+// The marking of one polyline (scnDir 0 scan lines along x, 1 along y). 0;
+// -1 memory; -2 freeing the marks; -3 a bad scnDir; -4 a fillet run
+// failed; NSbndChkHeko's statuses.
+int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* pntA, int scnDir, const NSbndfFltInf* flt, int mode);
+// 1 when the pair i, i + 1 is no concave point after all (its two contacts
+// lie along one straight boundary, or far from it), 0 when it is; -1 type
+// inquiry; -2 entity read; -3, -4 loop inquiries; -5 curve conversion; -6
+// nearest point; -7 free; -8 tangent.
+int NSbndChkHeko(int i, const NSplbfPlyLPnt* pntA);
+// The tool centre at polyline parameter t (point index plus fraction).
+void NSbndPlyPrmPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t, double* pnt);
+// The point halfway along the polyline between the parameters t1 and t2,
+// with its parameter.
+void NSbndPlyMidPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t1, double t2,
+                   double* pnt, double* t);
