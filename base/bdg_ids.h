@@ -549,3 +549,19 @@ constexpr std::int32_t BDG_ID_NSbndSetHek10 = 81139;
 constexpr std::int32_t BDG_ID_NSbndChkHeko = 81140;
 constexpr std::int32_t BDG_ID_bndSHkSub00 = 81141;
 constexpr std::int32_t BDG_ID_bndSHkSub01 = 81142;
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf = 80530;
+constexpr std::int32_t BDG_ID_NSglbNMdlSrf1 = 80531;
+constexpr std::int32_t BDG_ID_NSglbMdlErMsg = 80532;
+
+// Polyhedral model: normal samplers of the undercut check and the fillet
+// check.
+constexpr std::int32_t BDG_ID_NSglbChkSOPln = 80140;
+constexpr std::int32_t BDG_ID_NSglbChkSOTbc = 80141;
+constexpr std::int32_t BDG_ID_NSglbChkSORvl = 80142;
+constexpr std::int32_t BDG_ID_NSglbChkSOCyl = 80143;
+constexpr std::int32_t BDG_ID_NSglbChkSOCon = 80144;
+constexpr std::int32_t BDG_ID_NSglbChkSOSph = 80145;
+constexpr std::int32_t BDG_ID_NSglbChkSOFsf = 80146;
+constexpr std::int32_t BDG_ID_NSglbChkSOFsf_01 = 80147;
+constexpr std::int32_t BDG_ID_NSglbChkFlt = 80148;
+constexpr std::int32_t BDG_ID_NSglbChkArc = 80149;

@@ -170,3 +170,32 @@ int NScmnDbgPthTrm();
 struct NSplbfPlyLPnt;
 int NScmnDbgPutPly(int n, const NSplbfPlyLPnt* pnts, int form);
 int NScmnDbgPutPly2(int n, const NSplbfPlyLPnt* pnts, int a, int b);
+
+// ---------------------------------------------------------------------------
+// Surface meshes of the target shape
+// ---------------------------------------------------------------------------
+
+// Classes every surface of the run's target shape against the tool axis,
+// orients each group, approximates every boundary by an offset polyline
+// and models every usable surface, parking polylines and meshes in the
+// entity store within the model-size budget; then the boundary and vertex
+// flags. 0; -1 a face query; -2 a polyline cannot be parked; -3, -14, -15,
+// -21 a free failed; -4 modelling a surface failed; -9 the boundary and
+// vertex flags; -11 no surface modelled; -12 a boundary's itf is neither 0
+// nor 1; -16 the offset-side check; -18 no memory.
+int NScmnCreMesh();
+struct NMdlDat;
+// The offset mesh of one surface of a group facing back (grpFlg 1) or
+// front, parked at the surface when the budget allows; *mdlP the mesh (the
+// caller frees it) or null. The valid flag tells whether it was modelled.
+// 0 (also when skipped); -4 no work memory; -5, -6 the work memory cannot be
+// freed; -7 the mesh cannot be parked; -13 the surface's itf is neither 0
+// nor 1; -17 the escape offset failed.
+int NScmnCreSfMdl(NScmnfTarSrf* srf, std::uint8_t grpFlg, NMdlDat** mdlP);
+// Face-side codes of the group's boundaries and the flags of its vertices
+// from the states of their surfaces. 0; -1 a face query failed; -2, -3, -5
+// a surface's class is neither 0 nor 1; -4 a vertex query; -6 a free.
+int NScmnSetBVFg(NScmnfTarGrp* grp);
+// Marks the whole shape usable again and drops every parked mesh and
+// polyline. 0; -1 the entity files cannot be reset.
+int NScmnDelMesh();

@@ -459,12 +459,33 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double unused, int* numgrpP, int* cntA,
 // whole triangle). 0; -1 the arena could not supply them (linA null).
 int NSglbChgPhLin(HdPatch2* pch);
 
-// The polyhedral model of surface srfId (a block from the C library's
-// heap), offset by dia / 2 of tol along ofsdir (0 none, 1 the surface's
-// normal side, 2 the other side); page: the builder's work page. 0; 10 the
-// surface is too small to mesh; another value for other failures.
+// The polyhedral model of surface srfId (*mdlP, a block from the C
+// library's heap), accurate for an offset of dia / 2 of tol along ofsdir (0
+// none, 1 along the surface normals, 2 against them, 3 both sides); mode 1
+// keeps the grid's U and V lists in the model; page: the caller's work page
+// (variable segments), freed by the caller. *numP is 0; *srcIdP the
+// surface's QUENDAR id. Up to ten runs of NSglbNMdlSrf1, the check
+// tolerance doubled after each run that ended with -13 or -14 (a warning
+// block of status 14 each) and the caller's again on return; the status of
+// the last run. Statuses: 0; 11 the surface is too small (no boundary over
+// the mesh, or an empty part); 12 normals were reversed and repaired; 13 a
+// bad normal; 21 the division limit was reached (a model with each of
+// these but 11); -1 no memory for the loop tables; -2 the surface box
+// (no model); -3 the attribute record; -4 the loop list; -5 a loop's
+// boundaries; -6 the kernel surface; -7 the boundary loops; -8 the initial
+// patches; -9 the grid; -10 the boundary traces; -11 the faces; -12 the
+// parameter tolerances; -13 the model block could not be allocated; -14
+// the vertices.
 int NSglbNMdlSrf(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// One run of the mesh pipeline (same arguments and statuses); everything it
+// takes besides the model is released on every path.
+int NSglbNMdlSrf1(void* page, std::int32_t srfId, NSglbMdlTol* tol, int ofsdir, int mode,
+                  NMdlDat** mdlP, int* numP, std::int32_t* srcIdP);
+// The message block of a meshing status on standard output (nothing for
+// 0; 14 is the retry warning). 1 when the caller is to drop the surface,
+// else 0.
+int NSglbMdlErMsg(int status, std::int32_t srfId, std::int32_t srcId);
 // A copy of mdl (C library heap) with every vertex and boundary point moved
 // by dist along its own normal, the boundary points' parameters spaced again
 // between origin points and the box taken over the valid faces; below 1e-6
@@ -1357,3 +1378,87 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop);
 // 2 surface sets expanded (both bits may be set). 0; -1 to -11.
 int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* sfInf,
                    std::int32_t setegflg, const double* tolA, NSglbfOutEdg** out);
+
+// ---------------------------------------------------------------------------
+// Surface checks against the tool axis (z): the undercut class of a surface
+// from its extreme sampled normals, the offset side of each surface of a
+// group, and the fillet check of a surface's cross-sections.
+// ---------------------------------------------------------------------------
+
+// Normal samplers by surface kind: MaxNV / MinNV (three doubles each, in
+// and out) keep the sampled unit normal of largest / smallest z; mode 1
+// takes only samples inside the trimmed area. Analytic kinds step 15
+// degrees from half a degree inside each end of their angle ranges, free
+// surfaces take fractions of their knot spans.
+// Plane: 0. Tabulated cylinder: the status of NSglbChkSOCbl. Surface of
+// revolution: 0 or the first negative status of NSglbChkSOCbl. Cylinder and
+// cone: 0; -1 a loop sample failed; -2 the last one. Sphere: 0; -1. Free
+// surface: 0; 11 too few samples inside the trimmed area (mode 1); -1 a
+// span sample failed; -2, -3 the sampling over the trimmed range failed.
+int NSglbChkSOPln(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSOTbc(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSORvl(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSOCyl(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSOCon(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSOSph(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+int NSglbChkSOFsf(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int mode);
+// Samples of a free surface in mode 1 at 0.1 .. 0.9 of its spans, or of the
+// whole range umin..umax (vmin..vmax) when uflg (vflg) is set, skipping
+// positions outside that range. 0 more than 8 samples taken; 1 at most 8;
+// -1 a sample failed.
+int NSglbChkSOFsf_01(const YSrf* srf, int uflg, double umin, double umax, int vflg, double vmin,
+                     double vmax, const double* tolA, double* MaxNV, double* MinNV);
+
+// Undercut classes (offlg): 0 no normal faces down, 1 none faces up and
+// some down, 2 some up and some down, 3 all sideways; 99 not set.
+constexpr int NSGLB_OFL_NOFKK = 0;
+constexpr int NSGLB_OFL_FKK = 1;
+constexpr int NSGLB_OFL_ICHFKK = 2;
+constexpr int NSGLB_OFL_FUTEI = 3;
+constexpr int NSGLB_OFL_UNSET = 99;
+
+// Samples srf by its kind and classes its extreme normals into *offlg
+// (surfaces of class cfmflg are dumped while traced). Mode 0 samples the
+// untrimmed area and repeats a partly-down answer on the trimmed area.
+// The sampling status (0 or positive); 1 nothing sampled (mode 1), or in
+// mode 0 a repeat that sampled nothing; 2 too few samples inside the
+// trimmed area (offlg 2 after a mode-0 repeat, else untouched); -8 a kind
+// outside 1 to 7; -10 nothing sampled in mode 0; sampler status x 10 -
+// kind when the sampler failed. offlg is untouched on negative results.
+int NSglbChkSOSwt(const YSrf* srf, double* MaxNV, double* MinNV, const double* tolA, int* offlg,
+                  int cfmflg, int mode);
+// Undercut class, perpendicularity (hoflg 1 every normal vertical, 0 not)
+// and the elevations in degrees of the steepest-up and steepest-down
+// normals (angle[0], angle[1]) of the face srfid. 0 or the positive status
+// of NSglbChkSOSwt; -1 the surface, -2 its loops cannot be read; -3, -4 no
+// memory for the loop tables; -5 a loop's boundaries cannot be read; -6 the
+// kernel surface cannot be made; -7 the sampling failed. On failure offlg
+// and hoflg stay 99 and the angles 0.
+int NSglbChkSrfOf(std::int32_t srfid, const double* tolA, int* offlg, int* hoflg, double* angle,
+                  int cfmflg);
+
+// Offset side of the surfaces of a group of the machining target shape
+// (common/nscmn.h): the highest member not facing down (else the highest
+// facing down) is the reference; its side goes to bside, and every member's
+// ofsdir says whether it is offset to the other side of its own normal.
+// 0; 1 no member can be the reference (nothing set); -1 .. -6 the
+// reference's kernel surface failed (as NSglbChkSrfOf's -1 .. -6); -7 ..
+// -12 another member's (that member and the later ones keep their flags).
+struct NScmnfTarGrp;
+int NSglbChkSrfO2(NScmnfTarGrp* grp);
+
+// Circle through the surface points at the parameters suv, cuv and euv:
+// *arctyp 1 its centre lies on the upper side of the surface at cuv (the
+// side of the normal turned to point up), 2 on the lower side, 0 no usable
+// circle (then rad and the points past spnt may be unset). 0; -1 null
+// surface; -2 a surface point failed; -3 the circle construction failed.
+int NSglbChkArc(const YSrf* srf, const double* suv, const double* cuv, const double* euv,
+                const double* tolA, int* arctyp, double* rad, double* cpnt, double* spnt,
+                double* epnt);
+// Fillet check: *flttyp 1 concave / 2 convex arcs of one radius within
+// radA (min, max), 3 / 4 the same with varying radius, 0 not a fillet;
+// *fltuv 0 the arcs run in v, 1 in u; rad, cpnt, spnt and epnt of the
+// middle section, written only for a fillet. 0; -1 null surface; -2 a
+// section test failed.
+int NSglbChkFlt(const YSrf* srf, const double* radA, const double* tolA, int* flttyp, int* fltuv,
+                double* rad, double* cpnt, double* spnt, double* epnt);

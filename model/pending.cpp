@@ -3,7 +3,3 @@
 #include "base/bdg.h"
 #include "model/nsglb.h"
 
-// Polyhedral models of surfaces and their offset copies.
-int NSglbNMdlSrf(void*, std::int32_t, NSglbMdlTol*, int, int, NMdlDat**, int*, std::int32_t*) {
-  return BdgNotBuilt("NSglbNMdlSrf", -1);
-}

@@ -90,6 +90,10 @@ set(kUpward
   # The outer edges of the surface groups keep their boundary points in the
   # polyline store's point record.
   "model>store"
+  # The offset side of a surface group sets the flags of the group and its
+  # surfaces in the machining target shape's records, which the common
+  # services own.
+  "model>common"
   # The polyline store's debug dumps are the common services' dumps, and it
   # shares its thinning tests with the scan module.
   "store>common" "store>scan"

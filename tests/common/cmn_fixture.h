@@ -83,6 +83,7 @@ struct Face {
   V3 nrm{0, 0, 1};
   bool closed = false;
   bool loopless = false;  // a face without loops
+  bool down = false;      // the plane's own normal points down (0, 0, -1)
 };
 
 // The region model: lines (or the closed curve) of the edges first, then
@@ -163,7 +164,9 @@ inline Region BuildRegion(const RegionSpec& layout) {
     } else {
       const int a = vtx(c.i, c.j), b = vtx(c.i + 1, c.j), d = vtx(c.i + 1, c.j + 1),
                 e = vtx(c.i, c.j + 1);
-      l.uses = {use(a, b), use(b, d), use(d, e), use(e, a)};
+      // Counter-clockwise about the plane's own normal.
+      l.uses = c.down ? std::vector<excase::Use>{use(a, e), use(e, d), use(d, b), use(b, a)}
+                      : std::vector<excase::Use>{use(a, b), use(b, d), use(d, e), use(e, a)};
     }
     r.topo.loops.push_back(l);
   }
@@ -204,7 +207,7 @@ inline Region BuildRegion(const RegionSpec& layout) {
     p.cadid = 3001 + static_cast<int>(f);
     p.box = r.faceBox(static_cast<int>(f));
     p.pnt = {p.box[0], p.box[2], 0};
-    p.nrm = {0, 0, 1};
+    p.nrm = {0, 0, r.faces[f].down ? -1.0 : 1.0};
     p.srfnrm = r.faces[f].nrm;
     r.fig.ents.push_back(excase::Ent(310, entenc::pln(p), p.cadid));
   }
@@ -227,6 +230,17 @@ inline Region BuildRegion(const RegionSpec& layout) {
   if (itfSet != 0) r.fig.ents.push_back(excase::Ent(1510, entenc::idlist(1510, {itfSet}), 0));
   excase::EncodeTopo(r.topo, &r.fig.loops, &r.fig.bounds, &r.fig.verts);
   return r;
+}
+
+// Releases a target shape built by NScmnSetRgn.
+inline void FreeShape(NScmnfTarShp* t) {
+  for (std::int32_t g = 0; g < t->numGrpSrf; ++g) {
+    BmFreeArea(t->grpSP[g].srfSP);
+    BmFreeArea(t->grpSP[g].bndSP);
+    BmFreeArea(t->grpSP[g].vtxSP);
+  }
+  if (t->grpSP != nullptr) BmFreeArea(t->grpSP);
+  *t = NScmnfTarShp{};
 }
 
 // Entity ids of boundary k and vertex v (both 1-based) of the model.

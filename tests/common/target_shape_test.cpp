@@ -156,16 +156,6 @@ void ExpectShape(const NScmnfTarShp& t, const std::vector<WGrp>& want) {
   EXPECT_EQ(BoxOf(t.box), all);
 }
 
-void FreeShape(NScmnfTarShp* t) {
-  for (std::int32_t g = 0; g < t->numGrpSrf; ++g) {
-    BmFreeArea(t->grpSP[g].srfSP);
-    BmFreeArea(t->grpSP[g].bndSP);
-    BmFreeArea(t->grpSP[g].vtxSP);
-  }
-  if (t->grpSP != nullptr) BmFreeArea(t->grpSP);
-  *t = NScmnfTarShp{};
-}
-
 // Two groups of squares in two rows that share the edges between the rows,
 // a lone square far off and a band between two closed curves; the
 // interference set names the second square twice, the fifth and the lone one.
@@ -198,7 +188,7 @@ TEST_P(TargetShape, EqualsTheWalkOfTheFixture) {
   const std::vector<WGrp> want = Walk(r, fd, c.araflg, c.area.data());
   ASSERT_EQ(static_cast<int>(want.size()), c.groups);
   ExpectShape(t, want);
-  FreeShape(&t);
+  cmntest::FreeShape(&t);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +239,7 @@ TEST_F(TargetShapeFacts, SharedBoundariesAndInterferenceMarks) {
   EXPECT_EQ(t.box[0], 0.0);
   EXPECT_EQ(t.box[1], 2.0);
   EXPECT_EQ(t.box[5], 2.5);
-  FreeShape(&t);
+  cmntest::FreeShape(&t);
 }
 
 TEST_F(TargetShapeFacts, ClosedBoundaryGivesOneVertex) {
@@ -266,7 +256,7 @@ TEST_F(TargetShapeFacts, ClosedBoundaryGivesOneVertex) {
   EXPECT_EQ(t.grpSP[0].vtxSP[0].pnt[2], 0.0);
   EXPECT_EQ(t.grpSP[0].vtxSP[1].pnt[2], 1.0);
   EXPECT_EQ(t.grpSP[0].grpFlg, 1);
-  FreeShape(&t);
+  cmntest::FreeShape(&t);
 }
 
 // Failures: the header stays empty and nothing of the shape is held (the

@@ -235,9 +235,9 @@ TEST_F(PlyProjection, LargeModelInChunks) {
   for (const NSplbfPlyLPnt& q : p) EXPECT_NEAR(q.cpntA[2], 0.1 * q.cpntA[0] + lift, 1e-9);
 }
 
-// A surface with nothing stored must be built; the builder is not there
-// in this build, so the warning comes once and the surface is passed over
-// from then on.
+// A surface with nothing stored must be built; the builder cannot read
+// it, so the warning comes once and the surface is passed over from then
+// on.
 TEST_F(PlyProjection, FailedBuildWarnsOnce) {
   AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 2));
   NScmnfTarSrf s{};
@@ -251,8 +251,7 @@ TEST_F(PlyProjection, FailedBuildWarnsOnce) {
   ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, 1, p.data()), 0);
   ASSERT_EQ(NSprjPlyLPnt2(tar, &cal_, 1, 1, p.data()), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\n### NSglbNMdlSrf ERROR: not available in this build\n"
-                 "\n### NSprjPlyLPnt WARNING : Create Mesh Error\n"
+  EXPECT_EQ(out, "\n### NSprjPlyLPnt WARNING : Create Mesh Error\n"
                  "        Surface-ID = " + std::to_string(Id(5)) + "\n");
   EXPECT_EQ(grp_[0][1].vldFlg, 0);
   EXPECT_DOUBLE_EQ(p[0].cpntA[2], 2.5);
