@@ -565,3 +565,6 @@ constexpr std::int32_t BDG_ID_NSglbChkSOFsf = 80146;
 constexpr std::int32_t BDG_ID_NSglbChkSOFsf_01 = 80147;
 constexpr std::int32_t BDG_ID_NSglbChkFlt = 80148;
 constexpr std::int32_t BDG_ID_NSglbChkArc = 80149;
+constexpr std::int32_t BDG_ID_NSbndChkFlt = 81143;
+constexpr std::int32_t BDG_ID_NSbndFltAxis0 = 81144;
+constexpr std::int32_t BDG_ID_NSbndFreFltIf = 81145;

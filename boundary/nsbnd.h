@@ -32,6 +32,21 @@ struct NSbndfFltInf {
   double r1;              // tool radius r1 when the information was made
 };
 
+// Finds the fillets of the target shape (surfaces of fillet type 1 or 3
+// whose radius lies within 0.5 of r1). 0 with *fltInfP, null when the shape
+// has no surface; -1 memory; -2 .. -6 reading or converting a surface; -7
+// the classification; -8, -9 the record array; -10 a loop's boundaries.
+int NSbndChkFlt(NSbndfFltInf** fltInfP);
+// Classifies one surface: *isFlt 1 for fillet types 1 to 4, with the curves
+// through the section's start and end (a vertical line where that lies on a
+// pole) and at the middle (null when it cannot be made). 0; -1 the fillet
+// check failed; -2 pole information; -3 a line failed.
+int NSbndFltAxis0(YSrf* srf, const double* window, const double* tolA, int* isFlt, int* type,
+                  int* fltuv, double* rad, YCrv** crvpA);
+// Frees the information with its records, surfaces and curves (null
+// accepted). 0; -2.
+int NSbndFreFltIf(NSbndfFltInf* inf);
+
 // ---------------------------------------------------------------------------
 // Perpendicular feet of a point on a trimmed surface
 // ---------------------------------------------------------------------------
