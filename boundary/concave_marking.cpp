@@ -223,14 +223,16 @@ int bndSHkSub01(int i, int n, NSplbfPlyLPnt* p, std::uint8_t* mark, const NSbndf
   const int last = std::min(run->end, n - 1);
   const double firstT[3] = {p[i].tpntA[0], p[i].tpntA[1], p[i].tpntA[2]};
   const double endT[3] = {p[last].tpntA[0], p[last].tpntA[1], p[last].tpntA[2]};
-  // Settle the pairs of the run.
+  // Settle the pairs of the run: every point 0 but the examined pairs whose
+  // contacts differ by more than 45 degrees, and the chosen pair.
+  const int partner = c + 1 < n ? c + 1 : c;
+  for (int k = i; k <= last; ++k) p[k].ccvflg = 0;
   for (int k = i; k + 1 <= last; k += 2) {
-    if (k == c || k + 1 == c) continue;
+    if (k == c || k + 1 == c || k == partner || k + 1 == partner) continue;
     const bool examined = k == i || mark[k] == 1 || mark[k] == kInside;
     const std::uint8_t v = close && examined && ContactDot(p, k) <= c45 ? 1 : 0;
     p[k].ccvflg = p[k + 1].ccvflg = v;
   }
-  const int partner = c + 1 < n ? c + 1 : c;
   if (!run->pair && mode == 1) {
     p[c].ccvflg = 3;
     p[partner].ccvflg = 0;
