@@ -8,6 +8,7 @@
 
 struct NSscnfScnPlyL;
 struct NSscnfRgPlTbl;
+struct NSscnfCtPnSet;
 
 // ---------------------------------------------------------------------------
 // Fillet information
@@ -228,3 +229,171 @@ void NSbndPlyPrmPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t, 
 // with its parameter.
 void NSbndPlyMidPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t1, double t2,
                    double* pnt, double* t);
+
+// ---------------------------------------------------------------------------
+// Boundary (ridge) polylines: result records
+// ---------------------------------------------------------------------------
+// The points of one boundary line: both arrays hold numPnt points with
+// pairwise equal tool centres; the right array's touch points lie on the
+// right of the running direction.
+struct NSbndfTrcPly {
+  NSplbfIofAdr adrA[2];   // zero: the points are not filed in the store
+  std::int32_t numPnt;
+  NSplbfPlyLPnt* rgtA;    // right-contact points
+  NSplbfPlyLPnt* lftA;    // left-contact points
+  double box[6];          // x min, x max, y min, y max, z min, z max of the tool centres
+  std::uint8_t sidFlg;    // 2 the wall (higher contact) on the right; 0 undetermined
+  std::uint8_t conFlg;    // 1 a connecting line of a branch or two-level block
+  std::uint8_t clsFlg;    // 1 a closed loop
+  std::uint8_t rsvA[2];
+};
+
+struct NSbndfRidLinNod;
+// A join of a shape polyline: the other node and its end (1 start, 2 end,
+// 3 both ends of a closed line).
+struct NSbndfRidLinJoin {
+  NSbndfRidLinNod* nodSP;
+  std::uint8_t end;
+};
+// One shape polyline of a continuous ridge line.
+struct NSbndfRidLinNod {
+  std::int32_t id;
+  NSbndfTrcPly* plySP;        // owned by the node
+  NSbndfRidLinNod* nextSP;    // next node of the same continuous line
+  std::int32_t numPre;        // joins at its start
+  NSbndfRidLinJoin* preA;
+  std::int32_t numPst;        // joins at its end
+  NSbndfRidLinJoin* pstA;
+};
+// One continuous ridge line: its shape polylines chained from nodSP (the
+// count ends the walk).
+struct NSbndfRidLinCon {
+  double box[6];
+  std::int32_t numNod;
+  NSbndfRidLinNod* nodSP;
+};
+// The ridge-line management data of a run.
+struct NSbndfRidLinMng {
+  std::int32_t numCon;
+  NSbndfRidLinCon* conA;
+};
+
+struct NSscnfScnSet;
+// Frees the ridge-line data. 0; -1 .. -8 the first failing free.
+int NSbndDelBPly(NSbndfRidLinMng* data);
+// Frees the scan lines of both directions and nulls the entries. 0; -1 ..
+// -4 the first failing free.
+int NSrmcDelSPly(NSscnfScnSet** scnSetA);
+// Chord thinning of the tool centres in place: the first and last point
+// stay, an inner one where the next chord would pass farther than tol from
+// a point it skips. 0; -1 fewer than 2 points.
+int NSrmcPlyLMab2(double tol, int* numpnt, NSplbfPlyLPnt* pntA);
+
+// ---------------------------------------------------------------------------
+// Block grid and concave-point registration of the boundary trace
+// ---------------------------------------------------------------------------
+struct NSbndKukakuDef {
+  double min[2];
+  double max[2];
+  double pitch;
+  std::int32_t xblknum;
+  std::int32_t yblknum;
+};
+
+// One concave point: the first point of a concave pair of a scan line.
+struct NSbndfHekPnt {
+  std::int32_t xyflg;    // 0 on an x-direction scan line, 1 on a y-direction one
+  std::int32_t slno;     // scan line index
+  std::int32_t spno;     // index of the pair's first point within the line
+  std::int32_t branflg;  // 1 a branch point
+  std::int32_t trcflg;   // 0 free; 1 traced or used; -1 excluded
+  std::int32_t kouho;    // 1 a candidate point
+  std::int32_t bndflg;
+};
+constexpr std::int32_t NSBND_HEK_CHUNK = 20000;
+// The concave-point table: point n is record n % 20000 of chunk n / 20000.
+struct NSbndfHekInf {
+  std::int32_t alcpnt;   // slots of the chunk-pointer array
+  std::int32_t datnum;   // chunks in use
+  std::int32_t pntnum;
+  NSbndfHekPnt** chunkA;
+};
+
+// One side list of a block: count and point numbers (a new list has one
+// slot holding -1).
+struct NSbndfKukSide {
+  std::int32_t num;
+  std::int32_t* pntA;
+};
+// One block of the grid. Neighbours in the order left, right, below, above,
+// lower-left, lower-right, upper-left, upper-right; sides left, right,
+// bottom, top; corners lower-left, lower-right, upper-left, upper-right.
+struct NSbndfKukaku {
+  std::int32_t xno, yno;
+  std::int32_t prcflg;
+  std::int32_t branflg;
+  std::int32_t nbrA[8];
+  std::int32_t numPnt;
+  NSbndfKukSide sideA[4];
+  std::int32_t cornerA[4];
+  NSbndfKukaku* next;
+  NSbndfKukaku* prev;
+};
+// One row of blocks while they are collected, sorted by x number.
+struct NSbndfKukRow {
+  std::int32_t num;
+  NSbndfKukaku* first;
+  NSbndfKukaku* last;
+};
+
+int NSbndCrTIntBk(void* page, const NSscnfCtPnSet* set, NSbndKukakuDef** gridP);
+int NSbndCrTAddPt(void* page, int xyflg, int slno, int spno, int branflg, int trcflg, int kouho,
+                  int bndflg, int* pntno, NSbndfHekInf* tbl);
+int NSbndCrTGetPt(const NSbndfHekInf* tbl, int pntno, NSbndfHekPnt** recP);
+int NSbndCrTScnPt(const NSscnfScnSet* set, int linno, int pntno, NSplbfPlyLPnt** firstP,
+                  NSplbfPlyLPnt** secondP);
+// 0 found; 1 not found (addflg 0); 2 created (addflg 1); 10 outside the
+// grid; -1 no room.
+int NSbndCrTInqBk(void* page, const NSbndKukakuDef* grid, int xbno, int ybno, int addflg,
+                  NSbndfKukaku** blockP, NSbndfKukRow* rows);
+// Registers point pntno in every block that has it on its boundary. 0; 1 a
+// corner slot was taken already; -1 no room; -2 the own block lies outside
+// the grid.
+int NSbndCrTSetBk(void* page, const NSbndKukakuDef* grid, int xbno, int ybno, int xyflg,
+                  int pos1flg, int pos2flg, int pntno, NSbndfKukRow* rows);
+// Collects and registers the concave points of both directions. 0; 1 fewer
+// than two; -1 no room; -3 a registration outside the grid; -4 the vertex
+// fitting failed.
+int NSbndCrTBHdr1(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfHekInf** tblP, NSbndfKukRow** rowsP);
+int NSbndCrTRndBp(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfHekInf* tbl, int yblknum, NSbndfKukRow* rows);
+int NSbndCrTJdgBk(void* page, const NSbndKukakuDef* grid, int yblknum, NSbndfKukRow* rows);
+
+// ---------------------------------------------------------------------------
+// Boundary (ridge) polylines driver
+// ---------------------------------------------------------------------------
+struct NSbndfKukInf;
+struct NSbndfTrcDat;
+struct NSbndfPntTrcDat;
+struct NSkvnfCalCnd;
+struct NSprmfTool;
+struct NScmnfTarShp;
+// The ridge lines of the concave points of both scan directions (setA[0]
+// along x, setA[1] along y). 0 with *resultP; 1 none; -1 no work page; -3
+// the grid; -4 the block table; -5 the trace; -6 the detail calculation
+// (a line on standard output for each negative status).
+int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP);
+// The block table of the registered points (0; 1 no trace possible;
+// negative on failure), the trace of the concave points (0, 1 or
+// negative), and the detail calculation that joins, projects and connects
+// the trace lines into the ridge-line data.
+int NSbndCrTBHdr(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* setX,
+                 const NSscnfScnSet* setY, NSbndfHekInf** tblP, NSbndfKukInf** kukP);
+int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSplbTol* tolRec, double diameter,
+                  NSbndfTrcDat** trcP, NSbndfPntTrcDat** pntTrcP);
+int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                 const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
+                 NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,
+                 int* statusP);
