@@ -159,9 +159,13 @@ TEST_F(GridTest, PairsOpenPerPolylineAndSinglePointsSnapToVertices) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->sideA[2].num, 0);
   EXPECT_EQ(b->cornerA[1], 0);
-  b = Block(rows, 5, 3);
+  // The neighbour across the side gives up its side point as well; the
+  // blocks beyond the vertex were never made, so none is added.
+  b = Block(rows, 4, 3);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->cornerA[2], 0);
+  EXPECT_EQ(b->sideA[3].num, 0);
+  EXPECT_EQ(b->cornerA[3], 0);
+  EXPECT_EQ(Block(rows, 5, 3), nullptr);
   // Point 2 (x = 15.05, 0.05 from node (7, 5)) stays on its side.
   b = Block(rows, 7, 5);
   ASSERT_NE(b, nullptr);
