@@ -98,6 +98,7 @@ void IniSlvPrm(NSkvnfSlvPrm* s) {
   s->plyIo = 0;
   s->creMesh = 0;
   s->dbgPrt = 0;
+  s->endPnt = 0;
   s->memLog = 0;
   s->pthPit = 0.0;
   s->offRad = 0.0;

@@ -116,6 +116,7 @@ struct NSkvnfSlvPrm {
   std::uint8_t plyIo;
   std::uint8_t creMesh;
   std::uint8_t dbgPrt;
+  std::uint8_t endPnt;  // 1: the concave polylines get plain copies as end points
   std::uint8_t memLog;
   double pthPit;  // path pitch (INIT)
   double offRad;  // offset radius (INIT)

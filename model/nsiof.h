@@ -88,3 +88,12 @@ int NSiofChgSrfSY(const NSentRec* ent, std::int32_t nloop, const std::int32_t* n
 // they were filled).
 int NSiofChgSLop(std::int32_t nloop, const std::int32_t* nbnd, NSentRec* const* const* bnd,
                  const double* tolA, YSrf* srf);
+
+// The trimmed kernel surface of face srfid read from the entity store (its
+// record, loops and loop boundaries, released on every path; memory under
+// uid). With lopidsP given the face's loop ids are handed out as well (the
+// caller frees them with NSapiWkFree02). 0; -1 the record, -2 the loops
+// cannot be read; -3, -4 no memory for the loop tables; -5 a loop's
+// boundaries; -6 the conversion.
+int NSiofFacSrfSY(std::int32_t srfid, const double* tolA, std::int32_t uid, YSrf** srfP,
+                  std::int32_t* nlopP, std::int32_t** lopidsP);
