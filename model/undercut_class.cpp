@@ -25,57 +25,6 @@ constexpr double kFlat = 1e-5;
 // Bits 4 to 20 of the part-selection word of a surface dump.
 constexpr std::int32_t kDumpParts = 0x1FFFF0;
 
-// The trimmed kernel surface of face srfid: its record, loops and the
-// boundary curve records of each loop from the entity store, released on
-// every path. 0; -1 the record, -2 the loops cannot be read; -3, -4 no
-// memory for the loop tables; -5 a loop's boundaries; -6 the conversion.
-int FaceSurface(std::int32_t srfid, const double* tolA, std::int32_t uid, YSrf** srfP) {
-  *srfP = nullptr;
-  NSentRec* geo = nullptr;
-  std::int32_t nlop = 0;
-  std::int32_t* lopids = nullptr;
-  std::int32_t* counts = nullptr;
-  NSentRec*** lists = nullptr;
-  int st = 0;
-  if (NSapiGetGeo(srfid, 1, &geo) != 0) {
-    st = -1;
-  } else if (NSapiInqFacLp(srfid, &nlop, &lopids) != 0) {
-    st = -2;
-  } else {
-    const std::int32_t n = std::max<std::int32_t>(nlop, 1);
-    counts = static_cast<std::int32_t*>(BmCAllocAry(uid, n, sizeof(std::int32_t)));
-    if (counts == nullptr) {
-      st = -3;
-    } else {
-      lists = static_cast<NSentRec***>(BmCAllocAry(uid, n, sizeof(NSentRec**)));
-      if (lists == nullptr) st = -4;
-    }
-  }
-  for (std::int32_t l = 0; st == 0 && l < nlop; ++l) {
-    NSentRec** tops = nullptr;
-    if (NSapiGetLop(lopids[l], &counts[l], &tops, &lists[l]) != 0) st = -5;
-    if (tops != nullptr) {
-      NSapiWkFree01(counts[l], tops);
-      NSapiWkFree02(tops);
-    }
-  }
-  if (st == 0 && NSiofChgSrfSY(geo, nlop, counts, lists, tolA, srfP) != 0) {
-    if (*srfP != nullptr) WmFreeSfC(*srfP);
-    *srfP = nullptr;
-    st = -6;
-  }
-  for (std::int32_t l = 0; lists != nullptr && l < nlop; ++l) {
-    if (lists[l] == nullptr) continue;
-    NSapiWkFree01(counts[l], lists[l]);
-    NSapiWkFree02(lists[l]);
-  }
-  if (lists != nullptr) BmFreeArea(lists);
-  if (counts != nullptr) BmFreeArea(counts);
-  if (lopids != nullptr) NSapiWkFree02(lopids);
-  if (geo != nullptr) NSapiWkFree01(1, &geo);
-  return st;
-}
-
 // Elevation in degrees of the unit vector n above the x-y plane: the angle
 // between n and its plan direction (whose dot product with n is the plan
 // length), negative for a downward n.
@@ -186,7 +135,7 @@ int NSglbChkSrfOf(std::int32_t srfid, const double* tolA, int* offlg, int* hoflg
     return st;
   };
   YSrf* srf = nullptr;
-  if (const int st = FaceSurface(srfid, tolA, kUidChkSrfOf, &srf); st != 0) return end(st);
+  if (const int st = NSiofFacSrfSY(srfid, tolA, kUidChkSrfOf, &srf, nullptr, nullptr); st != 0) return end(st);
   if (snap) BdgSnpLinF("ysrfSP->mtype : %d", static_cast<int>(srf->mtype));
   int cls = NSGLB_OFL_UNSET;
   const int st = NSglbChkSOSwt(srf, MaxNV, MinNV, tolA, &cls, cfmflg, 0);
@@ -228,7 +177,7 @@ int NSglbChkSrfO2(NScmnfTarGrp* grp) {
   const double* tolA = NSkvnxPrmSet.calCndSP->mdlTolSP->tolA;
   auto side = [&](std::int32_t srfid, int* sideP) {
     YSrf* srf = nullptr;
-    const int st = FaceSurface(srfid, tolA, kUidChkSrfO2, &srf);
+    const int st = NSiofFacSrfSY(srfid, tolA, kUidChkSrfO2, &srf, nullptr, nullptr);
     if (st != 0) return st;
     *sideP = srf->srf_side;
     WmFreeSfC(srf);
