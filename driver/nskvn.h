@@ -462,9 +462,31 @@ int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* lo
 int NSkvnChkAre(NSkvnfArea* area);
 int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP);
 
-// SET S_MODEL (built with the scan model stage).
+// SET S_MODEL: the polyhedra, the scan settings (NSscnxCtPnSet, the scan
+// pitch and base), the scan sets of both directions into scnSetA and, with
+// BOND_HOLD, the boundary lines. The option word, base record and pitch
+// carry nothing (the driver passes 0, an unread record and 0.0). 0; the
+// stage's negative statuses; -99 after a DBGPATHPRM window of X or Y.
 int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* basRec, double pitch,
                  NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP);
+// Sizes of the temporary files (DBGPRT): the names, the largest sizes seen
+// after each block and after the scan model, and their print.
+int NSkvnIniFSiz();
+int NSkvnChkSiz02();
+int NSkvnChkSiz01();
+int NSkvnPrtFSiz();
+// The SCANDUMP file: the scan sets of the run (and the boundary lines)
+// written, or read back in place of the sectioning. 0 or negative.
+int NSkvnWrScnDat(NSkvnfBndLine* bndLine);
+int NSkvnGetScn(NSkvnfBndLine** bndLineP);
+// The boundary lines of the machining area from the boundary scan sets.
+// 0 or negative.
+int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP);
+// Scan model debug outputs: SCANPATH files, the SCAN_PRN snap dump and the
+// dump of boundary lines.
+int NSkvnPutScnFL();
+int NSkvnSnpScn();
+int NSkvnDspStr18(const NSkvnfBndLine* bndLine);
 
 // ---------------------------------------------------------------------------
 // Progress log, timing lines and signals

@@ -525,3 +525,34 @@ extern char NSkvnxDbgFlNam[18];
 // Point-line work file of the CL stage: reads the record at pos into line.
 int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
 extern std::int32_t NSkvnxWrkFileIDA[4];  // work files of the CL stage; [0] point lines
+
+// ---------------------------------------------------------------------------
+// Memory statistics (MEMCHK)
+// ---------------------------------------------------------------------------
+// The counters of the run: scan lines and points per direction (0 x, 1 y),
+// their totals (set by the scan report), trace lines and their points, and
+// the box of the CL area.
+struct NSkvnfMemStat {
+  std::int32_t scnLinA[2];
+  std::int32_t scnPntA[2];
+  std::int32_t totLin;
+  std::int32_t totPnt;
+  std::int32_t trsLin;
+  std::int32_t trsPnt;
+  double clMinA[3];
+  double clMaxA[3];
+};
+extern NSkvnfMemStat NSkvnxMemStat;
+// Resets the counters (INIT).
+void NSkvnIniMemStat();
+int NSkvnMemScnNum(int dir, int n);
+int NSkvnMemScnPnt(int dir, int n);
+// Widens the CL-area box by the ends (before clipping) of every range of
+// the region; a null region changes nothing.
+int NSkvnMemCLBox(const NSkvnfUnCutRegion* ucr);
+// Counts one trace line and its points; -1 for a null record.
+int NSkvnMemTrsLn(const NSkvnfCLData* dat);
+// The three reports on standard output.
+int NSkvnPrtMemScn();
+int NSkvnPrtMemCLA();
+int NSkvnPrtMemTrs();
