@@ -16,6 +16,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "driver/smodel_internal.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
@@ -36,8 +37,10 @@ int StoreLine(const char* call, int st, int storeSt) {
   return st;
 }
 
-// The scan settings from the machining-area box. 0; -1 no memory.
-int kvnCreCtPn(const double* box, bool snap) {
+}  // namespace
+
+int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double /*pitch*/) {
+  const bool snap = BdgCallerSnaps();
   if (NSscnxCtPnSet == nullptr) {
     NSscnxCtPnSet = static_cast<NSscnfCtPnSet*>(BmCAllocArea(kUid, sizeof(NSscnfCtPnSet)));
     if (NSscnxCtPnSet == nullptr) {
@@ -65,6 +68,8 @@ int kvnCreCtPn(const double* box, bool snap) {
   s->numCtPlA[1] = static_cast<std::int32_t>((ex - bx) / p) + 1;
   return 0;
 }
+
+namespace {
 
 // Copies the entries first .. last of the table into the boundary table,
 // each with its own polyline array and point arrays. 0; -1 no table or a
@@ -130,8 +135,10 @@ int kvnCSPSub00(int* fetchSt) {
   return 0;
 }
 
+}  // namespace
+
 // Figure class of a point: 1 face, 2 boundary, 3 vertex, 0 other.
-std::uint8_t FigureClass(std::int32_t figId, const NSapiIdTbl* m) {
+static std::uint8_t FigureClass(std::int32_t figId, const NSapiIdTbl* m) {
   const std::int32_t i = figId & 0xFFFFFF;
   if (i == 0 || m == nullptr) return 0;
   if (i <= m->numelt) return 1;
@@ -140,13 +147,12 @@ std::uint8_t FigureClass(std::int32_t figId, const NSapiIdTbl* m) {
   return 0;
 }
 
-double Dist2(const double* a, const double* b) {
+static double Dist2(const double* a, const double* b) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 }
 
-// The three marks of every point of one scan polyline.
-void MarkPoints(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol) {
+void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol) {
   NSplbfPlyLPnt* p = ply.PNTP;
   const int n = ply.NPNT;
   for (int i = 0; i < n; ++i) p[i].figtyp = FigureClass(p[i].figId, m);
@@ -208,6 +214,8 @@ void MarkPoints(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol) 
   }
   if (M >= 0) close(n - 1);
 }
+
+namespace {
 
 // Clears the concave byte of marked points outside the grid box.
 void ClearOutside(NSscnfScnPlyL& ply, const double* gbox) {
@@ -272,7 +280,7 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
   if (slv->memLog) BmWrtLog();
   if (slv->creMesh) return end(0);
 
-  if (kvnCreCtPn(areabox, snap) < 0) return end(-2);
+  if (kvnCreCtPn(areabox, opt, nullptr, 0.0) < 0) return end(-2);
   const NSscnfCtPnSet* cp = NSscnxCtPnSet;
   const double p = cp->pitch;
   NSkvnxScnPth = p;
@@ -452,7 +460,7 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
             if (st < 0) return end(StoreLine("NSplbIofPlGtA", -28, st));
           }
           NSkvnMemScnPnt(d, ply.NPNT);
-          MarkPoints(d, ply, m, verttol);
+          kvnCSPMrkPly(d, ply, m, verttol);
           if (plyIo) {
             const int st = NSplbIofPlPtA(2, 1, 1, &ply);
             if (st < 0) return end(StoreLine("NSplbIofPlPtA", -29, st));

@@ -1,0 +1,19 @@
+// Steps of the SET S_MODEL stage reached by the tests.
+#pragma once
+
+#include <cstdint>
+
+struct NSscnfCtPnSet;
+struct NSscnfScnPlyL;
+struct NSapiIdTbl;
+
+// The scan settings behind NSscnxCtPnSet from the machining-area box (x
+// min, x max, y min, y max): the chord pitch of the offset radius and
+// TOLERANCE (half or a third of it for PITCH_TYPE NUM, else at most the
+// path pitch), the base one radius and one pitch below the box, the plane
+// counts truncated. 0; -1 no memory.
+int kvnCreCtPn(const double* box, int opt, NSscnfCtPnSet* basRec, double pitch);
+// The marks of every point of a scan polyline of direction d: figure class
+// by the counts of the region model m, motion-type code by clusters of
+// coinciding tool centres, and codes lowered to 3 on vertical runs.
+void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol);
