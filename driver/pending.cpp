@@ -7,13 +7,9 @@
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
 // Parts of the SET S_MODEL stage.
-int NSkvnIniFSiz() { return BdgNotBuilt("NSkvnIniFSiz", -1); }
-int NSkvnChkSiz02() { return BdgNotBuilt("NSkvnChkSiz02", -1); }
-int NSkvnChkSiz01() { return BdgNotBuilt("NSkvnChkSiz01", -1); }
-int NSkvnPrtFSiz() { return BdgNotBuilt("NSkvnPrtFSiz", -1); }
 int NSkvnWrScnDat(NSkvnfBndLine*) { return BdgNotBuilt("NSkvnWrScnDat", -1); }
 int NSkvnGetScn(NSkvnfBndLine**) { return BdgNotBuilt("NSkvnGetScn", -1); }
 int NSkvnCreBPly(NSscnfScnSet**, NSkvnfBndLine**) { return BdgNotBuilt("NSkvnCreBPly", -1); }
 int NSkvnPutScnFL() { return BdgNotBuilt("NSkvnPutScnFL", -1); }
 int NSkvnSnpScn() { return BdgNotBuilt("NSkvnSnpScn", -1); }
-int NSkvnDspStr18(const NSkvnfBndLine*) { return BdgNotBuilt("NSkvnDspStr18", -1); }
+
