@@ -479,6 +479,10 @@ int NSkvnPrtFSiz();
 // written, or read back in place of the sectioning. 0 or negative.
 int NSkvnWrScnDat(NSkvnfBndLine* bndLine);
 int NSkvnGetScn(NSkvnfBndLine** bndLineP);
+// The boundary-line part of the file: appended at its end, or read from
+// offset (*posP after the last byte read). 0 or negative.
+int NSkvnWrBndDat(int h, const NSkvnfBndLine* bnd);
+int NSkvnRdBndDat(int h, NSkvnfBndLine** bndP, std::int32_t offset, std::int32_t* posP);
 // The boundary lines of the machining area from the boundary scan sets.
 // 0 or negative.
 int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP);

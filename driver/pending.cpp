@@ -7,8 +7,6 @@
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
 // Parts of the SET S_MODEL stage.
-int NSkvnWrScnDat(NSkvnfBndLine*) { return BdgNotBuilt("NSkvnWrScnDat", -1); }
-int NSkvnGetScn(NSkvnfBndLine**) { return BdgNotBuilt("NSkvnGetScn", -1); }
 int NSkvnCreBPly(NSscnfScnSet**, NSkvnfBndLine**) { return BdgNotBuilt("NSkvnCreBPly", -1); }
 int NSkvnPutScnFL() { return BdgNotBuilt("NSkvnPutScnFL", -1); }
 int NSkvnSnpScn() { return BdgNotBuilt("NSkvnSnpScn", -1); }
