@@ -66,7 +66,13 @@ class TraceTest : public ::testing::Test {
 
   // Scan lines y = k (direction 0) and x = k (direction 1), k = 0 .. n - 1,
   // with a concave pair at every crossing of a ridge.
-  void Build(const std::vector<Ridge>& ridges, int n) {
+  // A concave pair that belongs to no ridge (ridge -1 in its reference).
+  struct Extra {
+    int dir, k;
+    double c, z;
+    int ccv;
+  };
+  void Build(const std::vector<Ridge>& ridges, int n, const std::vector<Extra>& extra = {}) {
     n_ = n;
     ridges_ = ridges;
     for (int dir = 0; dir < 2; ++dir) {
@@ -74,6 +80,9 @@ class TraceTest : public ::testing::Test {
       for (int k = 0; k < n; ++k) {
         // Crossings: (coordinate along the line, ridge, parameter, wall normal).
         std::vector<std::tuple<double, int, double, Vec2>> cr;
+        for (const Extra& e : extra) {
+          if (e.dir == dir && e.k == k) cr.emplace_back(e.c, -1, e.z, Vec2{1, 0});
+        }
         for (size_t r = 0; r < ridges.size(); ++r) {
           const auto& p = ridges[r].pts;
           const size_t segs = ridges[r].closed ? p.size() : p.size() - 1;
@@ -95,7 +104,9 @@ class TraceTest : public ::testing::Test {
         auto& line = pts_[dir][static_cast<size_t>(k)];
         line.push_back(Point(dir, k, -1.5, 0));
         for (const auto& [c, r, s, nrm] : cr) {
-          NSplbfPlyLPnt wall = Point(dir, k, c, 1), floor = Point(dir, k, c, 1);
+          const int ccv = r >= 0 ? 1 : std::get<4>(Find(extra, dir, k, c));
+          NSplbfPlyLPnt wall = Point(dir, k, c, ccv), floor = Point(dir, k, c, ccv);
+          if (r < 0) wall.cpntA[2] = floor.cpntA[2] = wall.tpntA[2] = floor.tpntA[2] = s;
           wall.tpntA[0] += kRad * nrm.x;
           wall.tpntA[1] += kRad * nrm.y;
           floor.tpntA[2] -= kRad;
@@ -120,6 +131,13 @@ class TraceTest : public ::testing::Test {
       sets_[dir] = NSscnfScnSet{n, {0, 0}, lins_[dir].data()};
     }
     ctpn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {n, n}};
+  }
+  static std::tuple<int, int, double, double, int> Find(const std::vector<Extra>& extra, int dir,
+                                                        int k, double c) {
+    for (const Extra& e : extra) {
+      if (e.dir == dir && e.k == k && e.c == c) return {e.dir, e.k, e.c, e.z, e.ccv};
+    }
+    return {dir, k, c, kZc, 1};
   }
   NSplbfPlyLPnt Point(int dir, int k, double c, int ccv) const {
     NSplbfPlyLPnt p{};
@@ -232,14 +250,19 @@ class TraceTest : public ::testing::Test {
 };
 
 TEST_F(TraceTest, StraightStepGivesOneLineWithTheWallOnItsRight) {
-  // The wall on +x: the line must run towards +y, the ridge's direction.
-  Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
-  ASSERT_EQ(Run(), 1) << "every point traced";
-  ASSERT_EQ(trc_->num, 1);
-  CheckScene();
-  EXPECT_EQ(trc_->first->num, 11);
-  EXPECT_EQ(trc_->first->stKnd, 0);
-  EXPECT_EQ(trc_->first->edKnd, 0);
+  // Wall on +x (the line runs towards +y as traced) and wall on -x (the
+  // traced line is turned round).
+  for (const Ridge& r : {Ridge{{{4.3, -0.5}, {4.3, 10.5}}}, Ridge{{{4.3, 10.5}, {4.3, -0.5}}}}) {
+    TearDown();
+    SetUp();
+    Build({r}, 11);
+    ASSERT_EQ(Run(), 1) << "every point traced";
+    ASSERT_EQ(trc_->num, 1);
+    CheckScene();
+    EXPECT_EQ(trc_->first->num, 11);
+    EXPECT_EQ(trc_->first->stKnd, 0);
+    EXPECT_EQ(trc_->first->edKnd, 0);
+  }
 }
 
 TEST_F(TraceTest, PocketCornerGivesOneLineRoundTheCorner) {
@@ -266,6 +289,200 @@ TEST_F(TraceTest, TJunctionSplitsAtTheBranch) {
   ASSERT_GE(Run(), 0);
   CheckScene();
   EXPECT_GE(trc_->num, 2);
+}
+
+TEST_F(TraceTest, ShareOfPointsDecidesTheSide) {
+  // Points whose wall contact is moved to the other side vote against the
+  // wall on the right: 4 of 10 leave the line undecided, 2 of 7 (71 %
+  // right) leave it decided. Neither is turned round.
+  struct Case {
+    const char* name;
+    int n, flipped, sidFlg;
+  };
+  for (const Case& c : {Case{"sixty-forty", 10, 4, 0}, Case{"seventy-one", 7, 2, 2}}) {
+    TearDown();
+    SetUp();
+    Build({Ridge{{{4.3, -0.5}, {4.3, c.n - 0.5}}}}, c.n);
+    for (int k = 0; k < c.flipped; ++k) {
+      NSplbfPlyLPnt& wall = pts_[0][static_cast<size_t>(k)][2];
+      wall.tpntA[0] = wall.cpntA[0] - kRad;
+    }
+    Run();
+    ASSERT_EQ(trc_->num, 1) << c.name;
+    const NSbndfTrcLin* l = trc_->first;
+    EXPECT_EQ(l->plySP->sidFlg, c.sidFlg) << c.name;
+    EXPECT_LT(RefOf(l->pntA[0]).param, RefOf(l->pntA[l->num - 1]).param) << c.name;
+  }
+}
+
+TEST_F(TraceTest, ShortLinesAndSmallToolsLeaveTheSideUndecided) {
+  Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
+  Run();
+  NSbndSlvPrmUse use(&prm_);
+  std::int32_t two[2] = {trc_->first->pntA[0], trc_->first->pntA[1]};
+  struct Case {
+    const char* name;
+    double diameter;  // radius 1.5 above the line's length 1; below 4 x DISTANCE
+  };
+  for (const Case& c : {Case{"shorter than the radius", 3.0}, Case{"tiny tool", 0.03}}) {
+    NSbndfTrcLin l{};
+    l.cap = l.num = 2;
+    l.pntA = two;
+    NSbndfTrcDat own{1, &l, &l};
+    EXPECT_EQ(NSbndCrTBndLn(page_, &sets_[0], &sets_[1], tbl_, &tol_, c.diameter, 0, &l), 0);
+    ASSERT_NE(l.plySP, nullptr);
+    EXPECT_EQ(l.plySP->sidFlg, 0) << c.name;
+    EXPECT_EQ(l.plySP->numPnt, 2);
+    NSbndCrTFreLn(&own);
+  }
+}
+
+TEST_F(TraceTest, CandidatesNeverStartALine) {
+  // A ridge of candidate points only: no line, every point untraced (with
+  // its wall contact first); a line made of them by hand has no real
+  // concave point.
+  Build({}, 11, {{0, 3, 4.3, kZc, 2}, {0, 4, 4.3, kZc, 2}, {0, 5, 4.3, kZc, 2}});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(trc_->num, 0);
+  ASSERT_NE(untr_, nullptr);
+  EXPECT_EQ(untr_->num, 3);
+  // Each untraced point lists its wall contact first.
+  for (int i = 0; i < untr_->num; ++i) {
+    EXPECT_GT(untr_->hiA[i].tpntA[2], untr_->loA[i].tpntA[2]);
+    EXPECT_EQ(untr_->hiA[i].cpntA[1], untr_->loA[i].cpntA[1]);
+  }
+  NSbndSlvPrmUse use(&prm_);
+  std::int32_t pts[3] = {0, 1, 2};
+  NSbndfTrcLin l{};
+  l.cap = l.num = 3;
+  l.pntA = pts;
+  NSbndfTrcDat own{1, &l, &l};
+  EXPECT_EQ(NSbndCrTBndLn(page_, &sets_[0], &sets_[1], tbl_, &tol_, 1.0, 0, &l), 1);
+  NSbndCrTFreLn(&own);
+}
+
+TEST_F(TraceTest, ABoundaryEndOrACandidateBesideAThroughBlock) {
+  // Block (6, 7) is passed by the ridge x = 4.3 through its bottom and top
+  // and holds one more point on its right side (x = 5, y = 5.5), whose
+  // block beyond is dropped: a boundary end. Higher than the through line
+  // by more than the tool radius it makes a branch block; a candidate
+  // there leads nowhere and is removed.
+  struct Case {
+    const char* name;
+    double z;
+    int ccv;
+    int branflg, numPnt, trcflg;
+  };
+  const Case cases[] = {
+      {"at the radius", kZc + kRad, 1, 0, 3, 0},
+      {"above the radius", kZc + kRad + 1e-9, 1, 1, 3, 0},
+      {"candidate", kZc + 2.0, 2, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11, {{1, 5, 5.5, c.z, c.ccv}});
+    ASSERT_EQ(NSbndCrTIntBk(page_, &ctpn_, &grid_), 0);
+    ASSERT_EQ(NSbndCrTBHdr(page_, grid_, &sets_[0], &sets_[1], &tbl_, &kuk_), 0) << c.name;
+    const int xy[2] = {6, 7};
+    NSbndfKukaku* b = nullptr;
+    int g = -1, n = 0, multi = 0, pnts[NSBND_BLKPNT_MAX], pos[NSBND_BLKPNT_MAX],
+        marks[NSBND_BLKPNT_MAX];
+    ASSERT_EQ(NSbndCrTGetBk(tbl_, kuk_, xy, &b, &g, &n, pnts, pos, marks, &multi), 0) << c.name;
+    EXPECT_EQ(b->branflg, c.branflg) << c.name;
+    EXPECT_EQ(b->numPnt, c.numPnt) << c.name;
+    NSbndfHekPnt* h = nullptr;
+    for (int p = 0; p < tbl_->pntnum; ++p) {
+      NSbndCrTGetPt(tbl_, p, &h);
+      if (h->xyflg == 1) {
+        EXPECT_EQ(h->trcflg, c.trcflg) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(TraceTest, ThreePointBlockPairsKeepTheNearerSharedPoint) {
+  // Two concave points inside the edge y = 5 (blocks (6, 6) and (6, 7)
+  // share it), a third above (on y = 6) and below (on y = 4): the shared
+  // point whose summed distance to the two third points is smaller stays;
+  // on a tie the first listed.
+  struct Case {
+    const char* name;
+    double p0, p1, below, above;
+  };
+  const Case cases[] = {{"second nearer", 4.2, 4.7, 4.6, 4.4}, {"tie", 4.3, 4.7, 4.5, 4.5}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Build({}, 11, {{0, 5, c.p0, kZc, 1}, {0, 5, c.p1, kZc, 1}, {0, 4, c.below, kZc, 1},
+                   {0, 6, c.above, kZc, 1}});
+    ASSERT_EQ(NSbndCrTIntBk(page_, &ctpn_, &grid_), 0);
+    ASSERT_EQ(NSbndCrTBHdr(page_, grid_, &sets_[0], &sets_[1], &tbl_, &kuk_), 0) << c.name;
+    auto sum = [&](double x) {
+      return std::hypot(x - c.below, 1.0) + std::hypot(x - c.above, 1.0);
+    };
+    const double stays = sum(c.p0) <= sum(c.p1) ? c.p0 : c.p1;
+    for (int y : {6, 7}) {
+      const int xy[2] = {6, y};
+      NSbndfKukaku* b = nullptr;
+      int g = -1, n = 0, multi = 0, pnts[NSBND_BLKPNT_MAX], pos[NSBND_BLKPNT_MAX],
+          marks[NSBND_BLKPNT_MAX];
+      ASSERT_EQ(NSbndCrTGetBk(tbl_, kuk_, xy, &b, &g, &n, pnts, pos, marks, &multi), 0);
+      EXPECT_EQ(b->numPnt, 2) << c.name;
+      const NSbndfKukSide& shared = b->sideA[y == 6 ? 3 : 2];
+      ASSERT_EQ(shared.num, 1) << c.name;
+      EXPECT_DOUBLE_EQ(RefOf(shared.pntA[0]).x, stays) << c.name;
+    }
+  }
+}
+
+TEST_F(TraceTest, FullListsFailWithoutWritingPastThem) {
+  // 21 points inside one edge: the block keeping them has 21 boundary ends
+  // (its twin across is dropped); 11 candidates among more than two points
+  // overflow the candidate list.
+  struct Case {
+    const char* name;
+    int count, ccv, status;
+  };
+  for (const Case& c : {Case{"end list", NSBND_END_MAX + 1, 1, -1},
+                        Case{"candidate list", NSBND_KOUHO_MAX + 1, 2, -6}}) {
+    TearDown();
+    SetUp();
+    std::vector<Extra> e;
+    for (int i = 0; i < c.count; ++i) e.push_back({0, 5, 4.02 + 0.04 * i, kZc, c.ccv});
+    Build({}, 11, e);
+    ASSERT_EQ(NSbndCrTIntBk(page_, &ctpn_, &grid_), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NSbndCrTBHdr(page_, grid_, &sets_[0], &sets_[1], &tbl_, &kuk_), c.status) << c.name;
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Full"), std::string::npos) << c.name;
+    EXPECT_EQ(tbl_, nullptr);
+    EXPECT_EQ(kuk_, nullptr);
+  }
+  // A block of 51 points is refused by the point gathering.
+  std::vector<std::int32_t> many(NSBND_BLKPNT_MAX + 1, 0);
+  NSbndfKukaku blk{};
+  blk.xno = 3;
+  blk.yno = 4;
+  for (std::int32_t& nb : blk.nbrA) nb = -1;
+  for (std::int32_t& cr : blk.cornerA) cr = -1;
+  std::int32_t none[4] = {-1, -1, -1, -1};
+  for (int s = 0; s < 4; ++s) blk.sideA[s] = {0, &none[s]};
+  blk.sideA[0] = {static_cast<std::int32_t>(many.size()), many.data()};
+  blk.numPnt = static_cast<std::int32_t>(many.size());
+  NSbndfKukaku* arr[1] = {&blk};
+  NSbndfKukInf kuk{1, arr};
+  NSbndfHekInf tbl{};
+  const int xy[2] = {3, 4};
+  NSbndfKukaku* b = nullptr;
+  int g = -1, n = 0, multi = 0, pnts[NSBND_BLKPNT_MAX], pos[NSBND_BLKPNT_MAX],
+      marks[NSBND_BLKPNT_MAX];
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSbndCrTGetBk(&tbl, &kuk, xy, &b, &g, &n, pnts, pos, marks, &multi), -1);
+  testing::internal::GetCapturedStdout();
+  blk.sideA[0].num = NSBND_BLKPNT_MAX;
+  EXPECT_EQ(NSbndCrTGetBk(&tbl, &kuk, xy, &b, &g, &n, pnts, pos, marks, &multi), 0);
+  EXPECT_EQ(n, NSBND_BLKPNT_MAX);
+  EXPECT_EQ(g, -1) << "a block without neighbours has no known number";
 }
 
 }  // namespace
