@@ -255,6 +255,37 @@ TEST_F(ChordTest, ThinningKeepsEveryDroppedPointNearItsChord) {
   }
 }
 
+TEST_F(ChordTest, FoldsAndClosedLoopsKeepTheirFarPoints) {
+  // A chord measures the points it skips from itself, not from its line:
+  // a fold back beyond its end, a point behind its start, and a loop that
+  // closes on its start keep the far points.
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> pts;
+    int kept;
+  };
+  const Case cases[] = {
+      {"fold beyond the end", {{0, 0, 0}, {5, 0, 0}, {1, 0, 0}}, 3},
+      {"behind the start", {{0, 0, 0}, {-2, 0, 0}, {3, 0, 0}}, 3},
+      {"closed on its start", {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}}, 3},
+      {"straight", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> v(c.pts.size());
+    for (size_t i = 0; i < c.pts.size(); ++i) {
+      for (int k = 0; k < 3; ++k) v[i].cpntA[k] = c.pts[i][k];
+    }
+    int n = static_cast<int>(v.size());
+    ASSERT_EQ(NSrmcPlyLMab2(0.1, &n, v.data()), 0) << c.name;
+    EXPECT_EQ(n, c.kept) << c.name;
+    for (const auto& x : c.pts) {
+      double best = 1e300;
+      for (int k = 0; k + 1 < n; ++k) best = std::fmin(best, SegDist(v[k].cpntA, v[k + 1].cpntA, x.data()));
+      EXPECT_LE(best, 0.1 + 1e-12) << c.name;
+    }
+  }
+}
+
 TEST(RidgeDataTest, FreesDataAndScanLines) {
   ASSERT_EQ(BmInit(4096), 0);
   korvan_test::BmHeldCheck held;
