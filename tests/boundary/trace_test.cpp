@@ -485,4 +485,64 @@ TEST_F(TraceTest, FullListsFailWithoutWritingPastThem) {
   EXPECT_EQ(g, -1) << "a block without neighbours has no known number";
 }
 
+TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
+  NSscnfCtPnSet* savedCtPn = NSscnxCtPnSet;
+  NSscnxCtPnSet = &ctpn_;
+  cal_.plyTolSP = &tol_;
+  NSscnfScnSet* sets[2] = {&sets_[0], &sets_[1]};
+  NSbndfRidLinMng* out = nullptr;
+  // No concave point: nothing to trace.
+  Build({}, 11);
+  EXPECT_EQ(NSbndCreBPly(sets, &out), 1);
+  EXPECT_EQ(out, nullptr);
+  // A straight step traces; the detail calculation is not available in
+  // this build, so the driver fails there, with the page and the contact
+  // records released.
+  Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
+  korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSbndCreBPly(sets, &out), -6);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR(-6): Detail Calculation"),
+            std::string::npos);
+  EXPECT_EQ(out, nullptr);
+  korvan_test::BmHeld after = korvan_test::BmHeldNow();
+  EXPECT_EQ(after.areas, before.areas);
+  EXPECT_EQ(after.vpages, before.vpages);
+  // Every request for memory failing in turn: a failure status, and what
+  // was taken is given back.
+  for (std::int64_t nth = 1;; ++nth) {
+    testing::internal::CaptureStdout();
+    BmFailNth(nth);
+    const int st = NSbndCreBPly(sets, &out);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    after = korvan_test::BmHeldNow();
+    EXPECT_EQ(after.areas, before.areas) << nth;
+    EXPECT_EQ(after.vpages, before.vpages) << nth;
+    EXPECT_LT(st, 0) << nth;
+    if (!fired) break;
+    ASSERT_LT(nth, 100000);
+  }
+  NSscnxCtPnSet = savedCtPn;
+}
+
+TEST_F(TraceTest, CaseRecordIsPutBackOnEveryWayOut) {
+  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.7);
+  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->condist, 0.0);
+  NSkvnfBndSlvPrm inner = prm_;
+  inner.dirscale = 0.9;
+  {
+    NSbndSlvPrmUse outer(&prm_);
+    EXPECT_EQ(NSbndSlvPrm(), &prm_);
+    {
+      NSbndSlvPrmUse in(&inner);
+      EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.9);
+    }
+    EXPECT_EQ(NSbndSlvPrm(), &prm_);
+  }
+  EXPECT_NE(NSbndSlvPrm(), &prm_);
+  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.7);
+}
+
 }  // namespace
