@@ -288,7 +288,17 @@ TEST_F(TraceTest, TJunctionSplitsAtTheBranch) {
   Build({Ridge{{{10.5, 6.6}, {-0.5, 6.6}}}, Ridge{{{5.3, -0.5}, {5.3, 6.6}}}}, 11);
   ASSERT_GE(Run(), 0);
   CheckScene();
-  EXPECT_GE(trc_->num, 2);
+  // Three lines, each with one free end and one that stops before the
+  // junction's branch block.
+  ASSERT_EQ(trc_->num, 3);
+  std::set<int> branch;
+  for (NSbndfTrcLin* l : Lines()) {
+    EXPECT_NE(l->stKnd == 1, l->edKnd == 1);
+    EXPECT_EQ(l->stKnd + l->edKnd, 1);
+    branch.insert(l->stKnd == 1 ? l->stBlk : l->edBlk);
+  }
+  ASSERT_EQ(branch.size(), 1u);
+  EXPECT_EQ(kuk_->blkA[*branch.begin()]->branflg, 1);
 }
 
 TEST_F(TraceTest, ShareOfPointsDecidesTheSide) {
@@ -483,6 +493,49 @@ TEST_F(TraceTest, FullListsFailWithoutWritingPastThem) {
   EXPECT_EQ(NSbndCrTGetBk(&tbl, &kuk, xy, &b, &g, &n, pnts, pos, marks, &multi), 0);
   EXPECT_EQ(n, NSBND_BLKPNT_MAX);
   EXPECT_EQ(g, -1) << "a block without neighbours has no known number";
+}
+
+TEST_F(TraceTest, ADeadEndReachesAFreePointNearby) {
+  // Ridge A (x = 4.3) ends in block (6, 5) at (4.3, 4); ridge B (x = 5.4)
+  // starts in block (7, 7), two rows up and one column over, at (5.4, 5).
+  // The line of A takes B on when B's first point lies within the reach
+  // (strictly nearer than condist in xy, at most a quarter of the tool
+  // diameter in z).
+  const double d = std::hypot(1.1, 1.0);
+  struct Case {
+    const char* name;
+    double reach, dz;
+    int lines;
+  };
+  const Case cases[] = {
+      {"within reach", d + 1e-9, 0.0, 1},
+      {"at the reach", d, 0.0, 2},
+      {"a quarter diameter higher", d + 1e-9, 0.25, 1},
+      {"higher still", d + 1e-9, 0.25 + 1e-9, 2},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    prm_.condist = c.reach;
+    Build({Ridge{{{4.3, -0.5}, {4.3, 4.5}}}, Ridge{{{5.4, 4.6}, {5.4, 10.5}}}}, 11);
+    for (int k = 5; k <= 10; ++k) {
+      for (NSplbfPlyLPnt& q : pts_[0][static_cast<size_t>(k)]) {
+        if (q.ccvflg == 0) continue;
+        q.cpntA[2] += c.dz;
+        q.tpntA[2] += c.dz;
+      }
+    }
+    Run();
+    ASSERT_EQ(trc_->num, c.lines) << c.name;
+    int total = 0;
+    for (NSbndfTrcLin* l : Lines()) {
+      total += l->num;
+      for (int i = 1; i < l->num; ++i) {
+        EXPECT_GT(RefOf(l->pntA[i]).y, RefOf(l->pntA[i - 1]).y) << c.name;
+      }
+    }
+    EXPECT_EQ(total, 11) << c.name;
+  }
 }
 
 TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
