@@ -272,6 +272,18 @@ TEST_F(TraceTest, PocketCornerGivesOneLineRoundTheCorner) {
   ASSERT_EQ(trc_->num, 1);
 }
 
+TEST_F(TraceTest, SlantedRidgeThroughGridNodes) {
+  // x = 4 + 0.2 y meets grid nodes at y = 0, 5 and 10, where both scan
+  // directions find the same point: its second finding is dropped, the
+  // node's corner slots carry the first, and one line runs through.
+  Build({Ridge{{{3.9, -0.5}, {6.1, 10.5}}}}, 11);
+  ASSERT_EQ(Run(), 1);
+  CheckScene();
+  ASSERT_EQ(trc_->num, 1);
+  EXPECT_EQ(trc_->first->num, 11);
+  EXPECT_EQ(tbl_->pntnum, 14);
+}
+
 TEST_F(TraceTest, ClosedRingGivesOneClosedLine) {
   Build({Ridge{{{2.3, 2.4}, {7.7, 2.4}, {7.7, 6.6}, {2.3, 6.6}}, true}}, 11);
   ASSERT_GE(Run(), 0);
