@@ -183,6 +183,22 @@ class TraceTest : public ::testing::Test {
   // points in the ridge's order; a decided line has the higher contact on
   // its right, the wall of the ridge.
   void CheckScene() {
+    // The table's neighbour links against a search over all blocks.
+    static const int kD[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int g = 0; g < kuk_->num; ++g) {
+      const NSbndfKukaku* b = kuk_->blkA[g];
+      if (g > 0) {
+        const NSbndfKukaku* a = kuk_->blkA[g - 1];
+        EXPECT_TRUE(a->yno < b->yno || (a->yno == b->yno && a->xno < b->xno));
+      }
+      for (int k = 0; k < 8; ++k) {
+        int want = -1;
+        for (int h = 0; h < kuk_->num; ++h) {
+          if (kuk_->blkA[h]->xno == b->xno + kD[k][0] && kuk_->blkA[h]->yno == b->yno + kD[k][1]) want = h;
+        }
+        EXPECT_EQ(b->nbrA[k], want) << "block " << g << " neighbour " << k;
+      }
+    }
     std::map<int, int> taken;
     for (NSbndfTrcLin* l : Lines()) {
       const bool closed = l->plySP != nullptr && l->plySP->clsFlg == 1;
@@ -608,6 +624,167 @@ TEST_F(TraceTest, CaseRecordIsPutBackOnEveryWayOut) {
   }
   EXPECT_NE(NSbndSlvPrm(), &prm_);
   EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.7);
+}
+
+// A block table made by hand: blocks at given numbers (row by row), their
+// neighbours found by brute force, points placed on sides and corners.
+class BoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(BmInit(4096), 0);
+    held_.Note();
+    page_ = BmAllocVpage(777, 40960);
+    ASSERT_NE(page_, nullptr);
+  }
+  void TearDown() override {
+    EXPECT_EQ(BmFreeVpage(page_), 0);
+    held_.Check();
+    BmTerm();
+  }
+  void Blocks(std::vector<std::pair<int, int>> xy) {
+    std::sort(xy.begin(), xy.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    blk_.assign(xy.size(), NSbndfKukaku{});
+    store_.assign(xy.size() * 4, std::vector<std::int32_t>(8, -1));
+    ptr_.clear();
+    for (size_t i = 0; i < xy.size(); ++i) {
+      NSbndfKukaku& b = blk_[i];
+      b.xno = xy[i].first;
+      b.yno = xy[i].second;
+      for (std::int32_t& c : b.cornerA) c = -1;
+      for (int s = 0; s < 4; ++s) b.sideA[s] = {0, store_[i * 4 + static_cast<size_t>(s)].data()};
+      ptr_.push_back(&b);
+    }
+    static const int kD[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (NSbndfKukaku& b : blk_) {
+      for (int k = 0; k < 8; ++k) {
+        b.nbrA[k] = -1;
+        for (size_t j = 0; j < blk_.size(); ++j) {
+          if (blk_[j].xno == b.xno + kD[k][0] && blk_[j].yno == b.yno + kD[k][1]) b.nbrA[k] = static_cast<int>(j);
+        }
+      }
+    }
+    kuk_ = NSbndfKukInf{static_cast<int>(blk_.size()), ptr_.data()};
+  }
+  NSbndfKukaku& At(int x, int y) {
+    for (NSbndfKukaku& b : blk_) {
+      if (b.xno == x && b.yno == y) return b;
+    }
+    ADD_FAILURE() << "no block " << x << " " << y;
+    return blk_[0];
+  }
+  int No(int x, int y) { return static_cast<int>(&At(x, y) - blk_.data()); }
+  // A new concave point (kouho, branflg as given).
+  int Pnt(int kouho = 0, int branflg = 0) {
+    int no = -1;
+    EXPECT_EQ(NSbndCrTAddPt(page_, 0, 0, 0, branflg, 0, kouho, 0, &no, &tbl_), 0);
+    return no;
+  }
+  void Side(NSbndfKukaku& b, int s, int p) {
+    b.sideA[s].pntA[b.sideA[s].num++] = p;
+    ++b.numPnt;
+  }
+  void Corner(NSbndfKukaku& b, int c, int p) {
+    b.cornerA[c] = p;
+    ++b.numPnt;
+  }
+
+  void* page_ = nullptr;
+  korvan_test::BmHeldCheck held_;
+  std::vector<NSbndfKukaku> blk_;
+  std::vector<std::vector<std::int32_t>> store_;
+  std::vector<NSbndfKukaku*> ptr_;
+  NSbndfKukInf kuk_{};
+  NSbndfHekInf tbl_{};
+};
+
+TEST_F(BoardTest, ContinuationGoesToTheFirstOpenNeighbourSharingThePoint) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> blocks;  // besides (1, 1)
+    std::pair<int, int> processed;            // (-9, -9) none
+    int pos, branflg;
+    int result;
+    std::pair<int, int> to;
+    int tpos;
+  };
+  const Case cases[] = {
+      {"left side", {{0, 1}}, {-9, -9}, 1, 0, 0, {0, 1}, 2},
+      {"left side, neighbour done", {{0, 1}}, {0, 1}, 1, 0, 1, {-9, -9}, 0},
+      {"top side", {{1, 2}}, {-9, -9}, 4, 0, 0, {1, 2}, 3},
+      {"lower-left corner, below", {{1, 0}, {0, 0}}, {-9, -9}, 5, 0, 0, {1, 0}, 7},
+      {"lower-left corner, left first", {{0, 1}, {1, 0}}, {-9, -9}, 5, 0, 0, {0, 1}, 6},
+      {"lower-left corner, diagonal", {{0, 0}}, {-9, -9}, 5, 0, 0, {0, 0}, 8},
+      {"upper-right corner, right", {{2, 1}, {2, 2}}, {-9, -9}, 8, 0, 0, {2, 1}, 7},
+      {"upper-right corner, diagonal after a done right", {{2, 1}, {2, 2}}, {2, 1}, 8, 0, 0, {2, 2}, 5},
+      {"no neighbour", {}, {-9, -9}, 6, 0, 1, {-9, -9}, 0},
+      {"branch point", {{0, 1}}, {-9, -9}, 1, 1, 2, {-9, -9}, 0},
+  };
+  for (const Case& c : cases) {
+    auto all = c.blocks;
+    all.push_back({1, 1});
+    Blocks(all);
+    if (c.processed.first != -9) At(c.processed.first, c.processed.second).prcflg = 1;
+    tbl_ = NSbndfHekInf{};
+    const int p = Pnt(0, c.branflg);
+    int tb = -5, tp = -5;
+    EXPECT_EQ(NSbndCrTChkBk(page_, No(1, 1), p, c.pos, &tb, &tp, &tbl_, &kuk_), c.result) << c.name;
+    EXPECT_EQ(tb, c.to.first == -9 ? -1 : No(c.to.first, c.to.second)) << c.name;
+    EXPECT_EQ(tp, c.tpos) << c.name;
+  }
+  EXPECT_EQ(NSbndCrTChkBk(page_, No(1, 1), 0, 9, nullptr, nullptr, &tbl_, &kuk_), -2);
+  int tb = 0, tp = 0;
+  EXPECT_EQ(NSbndCrTChkBk(page_, 7, 0, 1, &tb, &tp, &tbl_, &kuk_), -2);
+  EXPECT_EQ(NSbndCrTChkBk(page_, No(1, 1), 5, 1, &tb, &tp, &tbl_, &kuk_), -2);
+}
+
+TEST_F(BoardTest, StartsAreChosenByTheirEnds) {
+  // Block (1, 1) with points whose continuation is open (a neighbour),
+  // a branch point, or none; the start found, or the block made a branch
+  // block.
+  enum Kind { kOpen, kBranch, kDead, kCandidate };
+  struct Case {
+    const char* name;
+    std::vector<Kind> left_right_bottom;  // one point on each of these sides
+    int result, startSide, strflg, branflg;
+  };
+  const Case cases[] = {
+      {"one open end", {kOpen, kDead}, 0, 0, 0, 0},
+      {"open and branch end", {kOpen, kBranch}, 0, 1, 1, 0},
+      {"branch and open end", {kBranch, kOpen}, 0, 0, 1, 0},
+      {"two branch ends", {kBranch, kBranch}, 0, 0, 2, 0},
+      {"two open ends", {kDead, kOpen, kOpen}, 0, 1, 0, 0},
+      {"three ends", {kOpen, kOpen, kOpen}, 1, -1, 0, 1},
+      {"candidate only", {kCandidate, kCandidate}, 1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> blocks = {{1, 1}};
+    static const std::pair<int, int> kAcross[3] = {{0, 1}, {2, 1}, {1, 0}};
+    for (size_t s = 0; s < c.left_right_bottom.size(); ++s) {
+      if (c.left_right_bottom[s] != kDead) blocks.push_back(kAcross[s]);
+    }
+    Blocks(blocks);
+    tbl_ = NSbndfHekInf{};
+    for (size_t s = 0; s < c.left_right_bottom.size(); ++s) {
+      const Kind k = c.left_right_bottom[s];
+      Side(At(1, 1), static_cast<int>(s), Pnt(k == kCandidate ? 1 : 0, k == kBranch ? 1 : 0));
+    }
+    int blk = -1, pnt = -1, pos = 0, strflg = -1;
+    EXPECT_EQ(NSbndCrTStrBk(page_, &tbl_, &kuk_, &blk, &pnt, &pos, &strflg), c.result) << c.name;
+    EXPECT_EQ(At(1, 1).branflg, c.branflg) << c.name;
+    if (c.result != 0) continue;
+    EXPECT_EQ(blk, No(1, 1)) << c.name;
+    EXPECT_EQ(pos, c.startSide + 1) << c.name;
+    EXPECT_EQ(pnt, At(1, 1).sideA[c.startSide].pntA[0]) << c.name;
+    EXPECT_EQ(strflg, c.strflg) << c.name;
+  }
+  // A side of two points with a block across makes a branch block.
+  Blocks({{1, 1}, {0, 1}});
+  tbl_ = NSbndfHekInf{};
+  Side(At(1, 1), 0, Pnt());
+  Side(At(1, 1), 0, Pnt());
+  int blk = -1, pnt = -1, pos = 0, strflg = -1;
+  EXPECT_EQ(NSbndCrTStrBk(page_, &tbl_, &kuk_, &blk, &pnt, &pos, &strflg), 1);
+  EXPECT_EQ(At(1, 1).branflg, 1);
 }
 
 }  // namespace
