@@ -474,6 +474,16 @@ TEST_F(TraceTest, ThreePointBlockPairsKeepTheNearerSharedPoint) {
   }
 }
 
+TEST_F(TraceTest, LonePointsLeaveNoBlockToTrace) {
+  // Two concave points far apart: every block holds one point and is
+  // dropped, so no trace is possible and the outputs stay unset.
+  Build({}, 11, {{0, 3, 4.3, kZc, 1}, {0, 6, 2.7, kZc, 1}});
+  ASSERT_EQ(NSbndCrTIntBk(page_, &ctpn_, &grid_), 0);
+  EXPECT_EQ(NSbndCrTBHdr(page_, grid_, &sets_[0], &sets_[1], &tbl_, &kuk_), 1);
+  EXPECT_EQ(tbl_, nullptr);
+  EXPECT_EQ(kuk_, nullptr);
+}
+
 TEST_F(TraceTest, FullListsFailWithoutWritingPastThem) {
   // 21 points inside one edge: the block keeping them has 21 boundary ends
   // (its twin across is dropped); 11 candidates among more than two points
@@ -673,11 +683,32 @@ class BoardTest : public ::testing::Test {
     return blk_[0];
   }
   int No(int x, int y) { return static_cast<int>(&At(x, y) - blk_.data()); }
-  // A new concave point (kouho, branflg as given).
-  int Pnt(int kouho = 0, int branflg = 0) {
+  // A new concave point (kouho, branflg as given) whose pair has its tool
+  // centre at (x, y, 0), on the one scan line of the board.
+  int Pnt(int kouho = 0, int branflg = 0, double x = 0, double y = 0) {
+    if (scnPts_.empty()) scnPts_.reserve(1000);
+    NSplbfPlyLPnt q{};
+    q.ccvflg = static_cast<std::uint8_t>(kouho == 1 ? 2 : 1);
+    q.cpntA[0] = q.tpntA[0] = x;
+    q.cpntA[1] = q.tpntA[1] = y;
+    const int spno = static_cast<int>(scnPts_.size());
+    scnPts_.push_back(q);
+    q.tpntA[2] = -0.5;
+    scnPts_.push_back(q);
+    ply_ = NSscnfScnPlyL{};
+    ply_.NPNT = static_cast<int>(scnPts_.size());
+    ply_.PNTP = scnPts_.data();
+    lin_ = NSscnfScnLin{};
+    lin_.numPly = 1;
+    lin_.plyA = &ply_;
+    set_ = NSscnfScnSet{1, {0, 0}, &lin_};
     int no = -1;
-    EXPECT_EQ(NSbndCrTAddPt(page_, 0, 0, 0, branflg, 0, kouho, 0, &no, &tbl_), 0);
+    EXPECT_EQ(NSbndCrTAddPt(page_, 0, 0, spno, branflg, 0, kouho, 0, &no, &tbl_), 0);
     return no;
+  }
+  void Fresh() {
+    tbl_ = NSbndfHekInf{};
+    scnPts_.clear();
   }
   void Side(NSbndfKukaku& b, int s, int p) {
     b.sideA[s].pntA[b.sideA[s].num++] = p;
@@ -695,6 +726,10 @@ class BoardTest : public ::testing::Test {
   std::vector<NSbndfKukaku*> ptr_;
   NSbndfKukInf kuk_{};
   NSbndfHekInf tbl_{};
+  std::vector<NSplbfPlyLPnt> scnPts_;
+  NSscnfScnPlyL ply_{};
+  NSscnfScnLin lin_{};
+  NSscnfScnSet set_{};
 };
 
 TEST_F(BoardTest, ContinuationGoesToTheFirstOpenNeighbourSharingThePoint) {
@@ -724,7 +759,7 @@ TEST_F(BoardTest, ContinuationGoesToTheFirstOpenNeighbourSharingThePoint) {
     all.push_back({1, 1});
     Blocks(all);
     if (c.processed.first != -9) At(c.processed.first, c.processed.second).prcflg = 1;
-    tbl_ = NSbndfHekInf{};
+    Fresh();
     const int p = Pnt(0, c.branflg);
     int tb = -5, tp = -5;
     EXPECT_EQ(NSbndCrTChkBk(page_, No(1, 1), p, c.pos, &tb, &tp, &tbl_, &kuk_), c.result) << c.name;
@@ -763,7 +798,7 @@ TEST_F(BoardTest, StartsAreChosenByTheirEnds) {
       if (c.left_right_bottom[s] != kDead) blocks.push_back(kAcross[s]);
     }
     Blocks(blocks);
-    tbl_ = NSbndfHekInf{};
+    Fresh();
     for (size_t s = 0; s < c.left_right_bottom.size(); ++s) {
       const Kind k = c.left_right_bottom[s];
       Side(At(1, 1), static_cast<int>(s), Pnt(k == kCandidate ? 1 : 0, k == kBranch ? 1 : 0));
@@ -785,6 +820,72 @@ TEST_F(BoardTest, StartsAreChosenByTheirEnds) {
   int blk = -1, pnt = -1, pos = 0, strflg = -1;
   EXPECT_EQ(NSbndCrTStrBk(page_, &tbl_, &kuk_, &blk, &pnt, &pos, &strflg), 1);
   EXPECT_EQ(At(1, 1).branflg, 1);
+}
+
+TEST_F(BoardTest, ABlockWithoutExitGivesItsPointsNearestFirst) {
+  // Entered through its left side; the other points lead nowhere. With dir
+  // 2 the entry point is not registered again.
+  for (int dir : {1, 2}) {
+    Blocks({{1, 1}});
+    Fresh();
+    NSbndfKukaku& b = At(1, 1);
+    const int e = Pnt(0, 0, 0.0, 0.5), r = Pnt(0, 0, 1.0, 0.5), lo = Pnt(0, 0, 0.9, 0.0),
+              t = Pnt(0, 0, 0.5, 1.0);
+    Side(b, 0, e);
+    Side(b, 1, r);
+    Side(b, 2, lo);
+    Side(b, 3, t);
+    NSbndfTrcLin line{};
+    int state = -1, nb = -1, np = -1, npos = -1;
+    EXPECT_EQ(NSbndCrTTrcPn(page_, No(1, 1), e, 1, dir, nullptr, &state, &nb, &np, &npos, &tbl_,
+                            &kuk_, &set_, &set_, &line),
+              2);
+    std::vector<int> want = {t, r, lo};  // distances^2 0.5, 1.0, 1.06
+    if (dir == 1) want.insert(want.begin(), e);
+    EXPECT_EQ(std::vector<int>(line.pntA, line.pntA + line.num), want) << dir;
+    EXPECT_EQ(b.prcflg, 1);
+    BmFreeVseg(line.pntA);
+  }
+}
+
+TEST_F(BoardTest, ALineReachingABranchFirstStartsThere) {
+  // S = (1, 1) holds a (right side, shared with D = (2, 1)) and b (bottom,
+  // shared with the branch block C = (1, 0)); D leads to a dead end pd.
+  Blocks({{1, 0}, {1, 1}, {2, 1}});
+  Fresh();
+  NSbndfKukaku &C = At(1, 0), &S = At(1, 1), &D = At(2, 1);
+  C.branflg = 1;
+  const int a = Pnt(0, 0, 2.0, 1.5), b = Pnt(0, 0, 1.5, 1.0), pd = Pnt(0, 0, 3.0, 1.5),
+            pc = Pnt(0, 0, 1.0, 0.5);
+  Side(S, 1, a);
+  Side(D, 0, a);
+  Side(S, 2, b);
+  Side(C, 3, b);
+  Side(C, 0, pc);
+  Side(D, 1, pd);
+  int blk = -1, pnt = -1, pos = 0, strflg = -1;
+  ASSERT_EQ(NSbndCrTStrBk(page_, &tbl_, &kuk_, &blk, &pnt, &pos, &strflg), 0);
+  EXPECT_EQ(blk, No(1, 1));
+  EXPECT_EQ(pnt, a);
+  NSbndfTrcLin* line = nullptr;
+  int closed = -1;
+  ASSERT_EQ(NSbndCrTTrcLn(page_, blk, pnt, pos, strflg, nullptr, &tbl_, &kuk_, &set_, &set_, &line,
+                          &closed),
+            0);
+  EXPECT_EQ(std::vector<int>(line->pntA, line->pntA + line->num), (std::vector<int>{b, a, pd}));
+  EXPECT_EQ(line->stKnd, 1);
+  EXPECT_EQ(line->stBlk, No(1, 0));
+  EXPECT_EQ(line->edKnd, 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(S.prcflg, 1);
+  EXPECT_EQ(D.prcflg, 1);
+  EXPECT_EQ(C.prcflg, 0);
+  // The branch block starts nothing; its point stays free.
+  EXPECT_EQ(NSbndCrTStrBk(page_, &tbl_, &kuk_, &blk, &pnt, &pos, &strflg), 1);
+  NSbndfPntTrcDat* untr = nullptr;
+  ASSERT_EQ(NSbndCrTDLnPt(page_, &tbl_, &set_, &set_, &untr), 0);
+  ASSERT_EQ(untr->num, 1);
+  EXPECT_EQ(untr->pntA[0], pc);
 }
 
 }  // namespace
