@@ -261,10 +261,7 @@ int NSbndCrTRndBp(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* se
       const int pntno = b->sideA[side].pntA[0];
       NSbndfHekPnt* h = nullptr;
       NSplbfPlyLPnt *c0 = nullptr, *c1 = nullptr;
-      if (NSbndCrTGetPt(tbl, pntno, &h) != 0 ||
-          NSbndCrTScnPt(h->xyflg == 0 ? setX : setY, h->slno, h->spno, &c0, &c1) != 0) {
-        return BdgFail(-3);
-      }
+      if (bndtrc::PairOf(tbl, setX, setY, pntno, &h, &c0, &c1) != 0) return BdgFail(-3);
       // The side's start and end vertex, in grid-node numbers.
       const int x0 = b->xno, y0 = b->yno;
       int sv[2], ev[2];
@@ -413,6 +410,14 @@ int PairOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet
   const NSbndfHekPnt* h = *recP;
   if (NSbndCrTScnPt(h->xyflg == 0 ? setX : setY, h->slno, h->spno, p1, p2) != 0) return -2;
   return 0;
+}
+
+const double* CentreOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                       int pntno) {
+  NSbndfHekPnt* h = nullptr;
+  NSplbfPlyLPnt *p1 = nullptr, *p2 = nullptr;
+  if (pntno < 0 || PairOf(tbl, setX, setY, pntno, &h, &p1, &p2) != 0) return nullptr;
+  return p1->cpntA;
 }
 
 double ToolDiameter() {

@@ -22,15 +22,6 @@ double Dist3(const double* a, const double* b) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// The tool centre of concave point pntno; null when it cannot be looked up.
-const double* CentreOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX,
-                       const NSscnfScnSet* setY, int pntno) {
-  NSbndfHekPnt* h = nullptr;
-  NSplbfPlyLPnt *p1 = nullptr, *p2 = nullptr;
-  if (pntno < 0 || PairOf(tbl, setX, setY, pntno, &h, &p1, &p2) != 0) return nullptr;
-  return p1->cpntA;
-}
-
 // Which of two shared points leaves: the one whose summed distance to the
 // tool centres of the two third points a and b is larger (the second on a
 // tie). -1 when a centre cannot be looked up.

@@ -51,14 +51,6 @@ int GlobalNo(const NSbndfKukInf* kuk, const NSbndfKukaku* b) {
   return -1;
 }
 
-// The tool centre of a point's first scan point; null on a failed lookup.
-const double* Centre(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
-                     int pntno) {
-  NSbndfHekPnt* h = nullptr;
-  NSplbfPlyLPnt *p1 = nullptr, *p2 = nullptr;
-  return PairOf(tbl, setX, setY, pntno, &h, &p1, &p2) == 0 ? p1->cpntA : nullptr;
-}
-
 }  // namespace
 
 int NSbndCrTRegPt(void* page, int pntno, NSbndfHekInf* tbl, NSbndfTrcLin* line) {
@@ -144,7 +136,7 @@ int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int
     if (pp[i] == pntno) at = pq[i];
   }
   if (at < 0) return BdgFail(-2);
-  const double* P = Centre(tbl, setX, setY, pntno);
+  const double* P = CentreOf(tbl, setX, setY, pntno);
   if (P == nullptr) return BdgFail(-3);
   // Reach: the case's connection length (2.5 scan pitches) in xy, a
   // quarter of the tool diameter in z.
@@ -172,7 +164,7 @@ int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int
       NSbndfHekPnt* h = nullptr;
       if (NSbndCrTGetPt(tbl, pnts[i], &h) != 0) return BdgFail(-4);
       if (h->trcflg == 1 || h->branflg == 1) continue;
-      const double* Q = Centre(tbl, setX, setY, pnts[i]);
+      const double* Q = CentreOf(tbl, setX, setY, pnts[i]);
       if (Q == nullptr) return BdgFail(-4);
       const double d = std::hypot(Q[0] - P[0], Q[1] - P[1]);
       if (d < ndist && std::fabs(Q[2] - P[2]) <= rdia && (*nearP < 0 || d < best)) {
@@ -260,12 +252,12 @@ int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSpl
     result = 2;
   } else {
     // Nearest first (xy distance of the tool centres), equal keeps order.
-    const double* E = Centre(tbl, setX, setY, pntno);
+    const double* E = CentreOf(tbl, setX, setY, pntno);
     if (E == nullptr) return done(-5);
     double* d2 = Take<double>(page, nrest);
     if (d2 == nullptr) return done(-1);
     for (int i = 0; i < nrest; ++i) {
-      const double* Q = Centre(tbl, setX, setY, rest[i]);
+      const double* Q = CentreOf(tbl, setX, setY, rest[i]);
       if (Q == nullptr) {
         BmFreeVseg(d2);
         return done(-5);

@@ -58,6 +58,10 @@ inline NSbndfKukaku* Nbr(const NSbndfKukInf* kuk, const NSbndfKukaku* b, int k) 
 int PairOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
            int pntno, NSbndfHekPnt** recP, NSplbfPlyLPnt** p1, NSplbfPlyLPnt** p2);
 
+// The tool centre of the pair's first scan point; null when a lookup fails.
+const double* CentreOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                       int pntno);
+
 // The tool diameter of the run's calculation conditions (0 without one).
 double ToolDiameter();
 

@@ -888,4 +888,44 @@ TEST_F(BoardTest, ALineReachingABranchFirstStartsThere) {
   EXPECT_EQ(untr->pntA[0], pc);
 }
 
+TEST_F(BoardTest, BranchBlockPairsSharingASidePointAndACornerKeepTheNearer) {
+  // T = (1, 1) and N = (0, 1), both branch blocks of three points, share
+  // T's left side: a side point P and the corner Q (T's LL, N's LR). The
+  // third points are on their top sides (A in T, B in N); the shared point
+  // with the smaller summed distance to A and B stays.
+  struct Case {
+    const char* name;
+    double thirdY;
+    bool pStays;
+  };
+  for (const Case& c : {Case{"side point nearer", 2.0, true}, Case{"corner nearer", 0.6, false}}) {
+    Blocks({{1, 1}, {0, 1}, {1, 2}});
+    Fresh();
+    NSbndfKukaku &T = At(1, 1), &N = At(0, 1);
+    const int P = Pnt(0, 0, 1.0, 1.5), Q = Pnt(0, 1, 1.0, 1.0), A = Pnt(0, 0, 1.5, c.thirdY),
+              B = Pnt(0, 0, 0.5, c.thirdY);
+    Side(T, 0, P);
+    Corner(T, 0, Q);
+    Side(T, 3, A);
+    Side(N, 1, P);
+    Corner(N, 1, Q);
+    Side(N, 3, B);
+    T.branflg = N.branflg = 1;
+    ASSERT_EQ(NSbndCrTAjsB2(&set_, &set_, &tbl_, &kuk_), 0);
+    EXPECT_EQ(T.numPnt, 2) << c.name;
+    EXPECT_EQ(N.numPnt, 2) << c.name;
+    EXPECT_EQ(T.branflg, 0) << c.name;
+    EXPECT_EQ(N.branflg, 0) << c.name;
+    EXPECT_EQ(T.sideA[0].num, c.pStays ? 1 : 0) << c.name;
+    EXPECT_EQ(N.sideA[1].num, c.pStays ? 1 : 0) << c.name;
+    EXPECT_EQ(T.cornerA[0], c.pStays ? -1 : Q) << c.name;
+    EXPECT_EQ(N.cornerA[1], c.pStays ? -1 : Q) << c.name;
+    NSbndfHekPnt *hp = nullptr, *hq = nullptr;
+    NSbndCrTGetPt(&tbl_, P, &hp);
+    NSbndCrTGetPt(&tbl_, Q, &hq);
+    EXPECT_EQ((c.pStays ? hq : hp)->trcflg, 1) << c.name;
+    EXPECT_EQ((c.pStays ? hp : hq)->branflg, 0) << c.name;
+  }
+}
+
 }  // namespace
