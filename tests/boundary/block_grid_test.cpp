@@ -12,24 +12,17 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "scan/nsscn.h"
+#include "tests/boundary/work_page.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-class GridTest : public ::testing::Test {
+class GridTest : public BndPageTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    page_ = BmAllocVpage(777, 40960);
-    ASSERT_NE(page_, nullptr);
+    BndPageTest::SetUp();
     set_ = NSscnfCtPnSet{{10.0, 20.0}, 1.0, {6, 8}};  // 8 positions along x, 6 along y
     ASSERT_EQ(NSbndCrTIntBk(page_, &set_, &grid_), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(BmFreeVpage(page_), 0);
-    held_.Check();
-    BmTerm();
   }
   // A scan set of one direction: lines of polylines of points given as
   // (coordinate along the line, concave byte).
@@ -69,10 +62,8 @@ class GridTest : public ::testing::Test {
     return NSbndCrTInqBk(page_, grid_, x, y, 0, &b, rows) == 0 ? b : nullptr;
   }
 
-  void* page_ = nullptr;
   NSscnfCtPnSet set_{};
   NSbndKukakuDef* grid_ = nullptr;
-  korvan_test::BmHeldCheck held_;
 };
 
 TEST_F(GridTest, GridLiesTwoPitchesAroundTheScanPositions) {

@@ -16,6 +16,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "scan/nsscn.h"
+#include "tests/boundary/work_page.h"
 #include "tests/support/bm_held.h"
 
 namespace {
@@ -39,13 +40,10 @@ struct Ref {
   double x, y;
 };
 
-class TraceTest : public ::testing::Test {
+class TraceTest : public BndPageTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    page_ = BmAllocVpage(777, 40960);
-    ASSERT_NE(page_, nullptr);
+    BndPageTest::SetUp();
     atr_.diamet = 2 * kRad;
     tool_.toolSP = &atr_;
     cal_.toolSetSP = &tool_;
@@ -59,9 +57,7 @@ class TraceTest : public ::testing::Test {
   void TearDown() override {
     NSbndCrTFreLn(trc_);
     NSkvnxPrmSet.calCndSP = savedCal_;
-    EXPECT_EQ(BmFreeVpage(page_), 0);
-    held_.Check();
-    BmTerm();
+    BndPageTest::TearDown();
   }
 
   // Scan lines y = k (direction 0) and x = k (direction 1), k = 0 .. n - 1,
@@ -242,8 +238,6 @@ class TraceTest : public ::testing::Test {
     }
   }
 
-  void* page_ = nullptr;
-  korvan_test::BmHeldCheck held_;
   NSatrTool atr_{};
   NSprmfTool tool_{};
   NSkvnfCalCnd cal_{};
@@ -638,19 +632,8 @@ TEST_F(TraceTest, CaseRecordIsPutBackOnEveryWayOut) {
 
 // A block table made by hand: blocks at given numbers (row by row), their
 // neighbours found by brute force, points placed on sides and corners.
-class BoardTest : public ::testing::Test {
+class BoardTest : public BndPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    page_ = BmAllocVpage(777, 40960);
-    ASSERT_NE(page_, nullptr);
-  }
-  void TearDown() override {
-    EXPECT_EQ(BmFreeVpage(page_), 0);
-    held_.Check();
-    BmTerm();
-  }
   void Blocks(std::vector<std::pair<int, int>> xy) {
     std::sort(xy.begin(), xy.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
     blk_.assign(xy.size(), NSbndfKukaku{});
@@ -719,8 +702,6 @@ class BoardTest : public ::testing::Test {
     ++b.numPnt;
   }
 
-  void* page_ = nullptr;
-  korvan_test::BmHeldCheck held_;
   std::vector<NSbndfKukaku> blk_;
   std::vector<std::vector<std::int32_t>> store_;
   std::vector<NSbndfKukaku*> ptr_;
