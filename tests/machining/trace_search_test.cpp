@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -521,6 +522,52 @@ TEST_F(TraceSearchTest, StartPointTiesAndGridStart) {
   EXPECT_EQ(NSkvnGetTrsSP(5.0, 3.0, 0.0, ucr_, &mesh, &sp), 1);
   EXPECT_EQ(sp, nullptr);
   EXPECT_EQ(NSkvnGetTrsSP(5.0, 3.0, 0.0, nullptr, &mesh, &sp), -1);
+}
+
+TEST_F(TraceSearchTest, MemoryRunningOutGivesAStatusAndLeavesNothingBehind) {
+  // Many candidates on every side of the four meshes of grid point (2, 3).
+  NSkvnfScnRng* own = Add(0, 3, 0.5, 2.0, 2, 2);
+  own->clpEdS.trcFlg = 1;
+  for (int i = 0; i < 4; ++i) {
+    Add(0, 2, 1.1 + 0.2 * i, 1.2 + 0.2 * i, 2, 2);
+    Add(0, 4, 2.1 + 0.2 * i, 2.2 + 0.2 * i, 2, 2);
+    Add(1, 1, 2.1 + 0.2 * i, 2.2 + 0.2 * i, 2, 2);
+    Add(1, 3, 3.1 + 0.2 * i, 3.2 + 0.2 * i, 2, 2);
+  }
+  NSkvnfCLPoint last = PointAt(0, 3, Line(0, 3)->rngSP[0].clpEdS);
+  last.clptS.koshi = 1;
+  last.scnInf2S = NSkvnfScnInf{2, 3, 0, 2.0};
+  int failures = 0;
+  for (int n = 1; n < 400; ++n) {
+    NSkvnfSrhMesh given = MeshOf({2, 3, 1, 2}), srh[4];
+    std::int32_t num[16] = {};
+    NSkvnfCLPtInf* list[16] = {};
+    ::testing::internal::CaptureStdout();
+    BmFailNth(n);
+    const int st = NSkvnGetTrsDv(1, &last, nullptr, ucr_, nullptr, &given, srh, num, list);
+    const bool hit = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    Release(list);  // what a failed search collected is the caller's
+    if (!hit) {
+      EXPECT_EQ(st, 0);
+      break;
+    }
+    EXPECT_EQ(st, -3) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 0);
+  // The start point: no memory for it.
+  NSkvnfSrhMesh mesh;
+  NSkvnfCLPoint* sp = nullptr;
+  ::testing::internal::CaptureStdout();
+  BmFailNth(1);
+  EXPECT_EQ(NSkvnGetTrsSP(2.0, 3.0, 0.0, ucr_, &mesh, &sp), -2);
+  BmFailNth(0);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                "\n[NSkvnGetTrsSP ERROR] Return BmAllocArea() return NULL ( Request Size: "),
+            std::string::npos);
+  EXPECT_EQ(sp, nullptr);
 }
 
 }  // namespace
