@@ -18,30 +18,28 @@ using namespace trsg;
 
 bool freeCand(const NSkvnfCLPtInf& c) { return c.trcFlg != 1 && c.useFlg != 0; }
 
+// The free candidate nearest to the low end (sign -1) or the high end (+1)
+// of the list, of the given end type (0 any).
+int pickEnd(int sign, const NSkvnfCLPtInf* list, int num, int type, int* idxP) {
+  if (list == nullptr || idxP == nullptr) return -1;
+  *idxP = -1;
+  for (int k = 0; k < num; ++k) {
+    const int i = sign < 0 ? k : num - 1 - k;
+    if (freeCand(list[i]) && (type == 0 || list[i].type == type)) {
+      *idxP = i;
+      break;
+    }
+  }
+  return 0;
+}
+
 // Sign -1: the first free range start from the low end; +1: the last free
 // range end from the high end.
 int kvnSTPSub00(int dbg, int sign, const NSkvnfCLPtInf* list, int num, const NSkvnfCLPoint* last,
                 int* idxP) {
   BDG_TRACE(BDG_ID_kvnSTPSub00, "kvnSTPSub00");
   (void)dbg;
-  if (list == nullptr || last == nullptr || idxP == nullptr) return -1;
-  *idxP = -1;
-  if (sign < 0) {
-    for (int i = 0; i < num; ++i) {
-      if (freeCand(list[i]) && list[i].type == 1) {
-        *idxP = i;
-        return 0;
-      }
-    }
-  } else {
-    for (int i = num - 1; i >= 0; --i) {
-      if (freeCand(list[i]) && list[i].type == 2) {
-        *idxP = i;
-        return 0;
-      }
-    }
-  }
-  return 0;
+  return last == nullptr ? -1 : pickEnd(sign, list, num, sign < 0 ? 1 : 2, idxP);
 }
 
 // As kvnSTPSub00 without the condition on the end's type.
@@ -49,24 +47,7 @@ int kvnSTPSub01(int dbg, int sign, const NSkvnfCLPtInf* list, int num, const NSk
                 int* idxP) {
   BDG_TRACE(BDG_ID_kvnSTPSub01, "kvnSTPSub01");
   (void)dbg;
-  if (list == nullptr || last == nullptr || idxP == nullptr) return -1;
-  *idxP = -1;
-  if (sign < 0) {
-    for (int i = 0; i < num; ++i) {
-      if (freeCand(list[i])) {
-        *idxP = i;
-        return 0;
-      }
-    }
-  } else {
-    for (int i = num - 1; i >= 0; --i) {
-      if (freeCand(list[i])) {
-        *idxP = i;
-        return 0;
-      }
-    }
-  }
-  return 0;
+  return last == nullptr ? -1 : pickEnd(sign, list, num, 0, idxP);
 }
 
 bool in(int v, std::initializer_list<int> s) {

@@ -75,6 +75,13 @@ class TraceSearchTest : public trstest::GridTest {
       list[s] = nullptr;
     }
   }
+  // A grid point: range end e of x line no, on y line crossNo.
+  static NSkvnfCLPoint GridPoint(int no, const NSkvnfCLPtInf& e, int crossNo) {
+    NSkvnfCLPoint p = PointAt(0, no, e);
+    p.clptS.koshi = 1;
+    p.scnInf2S = NSkvnfScnInf{crossNo, 3, 0, static_cast<double>(crossNo)};
+    return p;
+  }
   static Mesh NumbersOf(const NSkvnfSrhMesh& m) {
     return {m.scnInfA[0].pthNo, m.scnInfA[1].pthNo, m.scnInfA[2].pthNo, m.scnInfA[3].pthNo};
   }
@@ -206,12 +213,10 @@ TEST_F(TraceSearchTest, GridPointSearchesItsFourMeshes) {
   own->clpEdS.trcFlg = 1;
   Add(1, 2, 3.0, 3.7, 2, 2)->clpStS.trcFlg = 1;
   Add(0, 2, 1.2, 1.6, 2, 5);   // mesh 0 (x 2..3, y 1..2) lower side
-  Add(1, 3, 3.3, 3.5, 2, 2);   // meshes 1 and 2 share y line 3? no: mesh 2 (x 3..4, y 2..3)
+  Add(1, 3, 3.3, 3.5, 2, 2);   // mesh 2 (x 3..4, y 2..3) right side
   Add(0, 4, 1.1, 1.5, 5, 5);   // mesh 3 (x 3..4, y 1..2) upper side
   Add(1, 1, 2.2, 2.4, 2, 2);   // mesh 0 left side
-  NSkvnfCLPoint last = PointAt(0, 3, own->clpEdS);
-  last.clptS.koshi = 1;
-  last.scnInf2S = NSkvnfScnInf{2, 3, 0, 2.0};
+  NSkvnfCLPoint last = GridPoint(3, own->clpEdS, 2);
   NSkvnfSrhMesh given = MeshOf({2, 3, 1, 2}), srh[4];
   std::int32_t num[16] = {};
   NSkvnfCLPtInf* list[16] = {};
@@ -225,9 +230,7 @@ TEST_F(TraceSearchTest, GridPointSearchesItsFourMeshes) {
 
 TEST_F(TraceSearchTest, GridMeshesAreClampedAtTheBorder) {
   NSkvnfScnRng* own = Add(0, 0, 0.0, 0.0, 2, 2);
-  NSkvnfCLPoint last = PointAt(0, 0, own->clpStS);
-  last.clptS.koshi = 1;
-  last.scnInf2S = NSkvnfScnInf{0, 3, 0, 0.0};
+  NSkvnfCLPoint last = GridPoint(0, own->clpStS, 0);
   NSkvnfSrhMesh given = MeshOf({0, 1, 0, 1}), srh[4];
   std::int32_t num[16] = {};
   NSkvnfCLPtInf* list[16] = {};
@@ -534,9 +537,7 @@ TEST_F(TraceSearchTest, MemoryRunningOutGivesAStatusAndLeavesNothingBehind) {
     Add(1, 1, 2.1 + 0.2 * i, 2.2 + 0.2 * i, 2, 2);
     Add(1, 3, 3.1 + 0.2 * i, 3.2 + 0.2 * i, 2, 2);
   }
-  NSkvnfCLPoint last = PointAt(0, 3, Line(0, 3)->rngSP[0].clpEdS);
-  last.clptS.koshi = 1;
-  last.scnInf2S = NSkvnfScnInf{2, 3, 0, 2.0};
+  NSkvnfCLPoint last = GridPoint(3, Line(0, 3)->rngSP[0].clpEdS, 2);
   int failures = 0;
   for (int n = 1; n < 400; ++n) {
     NSkvnfSrhMesh given = MeshOf({2, 3, 1, 2}), srh[4];
