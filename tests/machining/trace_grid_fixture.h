@@ -46,6 +46,17 @@ class GridTest : public mchtest::MchTest {
     NSkvnxTrsStPtInf = nullptr;
     MchTest::TearDown();
   }
+  // Removes every range of the region.
+  void ClearRanges() {
+    for (int fam = 0; fam < 2; ++fam) {
+      for (int no = 0; no < 8; ++no) {
+        NSkvnfUnCutRng* l = Line(fam, no);
+        if (l->rngSP != nullptr) BmFreeArea(l->rngSP);
+        l->rngSP = nullptr;
+        l->numRng = 0;
+      }
+    }
+  }
   NSkvnfUnCutRng* Line(int fam, int no) { return fam == 0 ? &ucr_->xScnSP[no] : &ucr_->yScnSP[no]; }
   // A range on line no of family fam (0 x line, 1 y line) whose clipped ends
   // lie at a and b along the line, with clip codes cs and ce.

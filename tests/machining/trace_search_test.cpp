@@ -417,14 +417,7 @@ TEST_F(TraceSearchTest, StartPointIsTheNearestUntracedCandidate) {
   std::uniform_int_distribution<int> line(0, 7), clip(0, 5), pick(0, 3);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    for (int fam = 0; fam < 2; ++fam) {
-      for (int no = 0; no < 8; ++no) {
-        NSkvnfUnCutRng* l = Line(fam, no);
-        if (l->rngSP != nullptr) BmFreeArea(l->rngSP);
-        l->rngSP = nullptr;
-        l->numRng = 0;
-      }
-    }
+    ClearRanges();
     for (int i = 0; i < 12; ++i) {
       double a = u(rng), b = u(rng);
       if (a > b) std::swap(a, b);
@@ -491,20 +484,13 @@ TEST_F(TraceSearchTest, StartPointTiesAndGridStart) {
   EXPECT_EQ(sp->clptS.type, 1);
   BmFreeArea(sp);
   // Equal across the families: the x-line one.
-  Add(1, 4, 1.0, 2.0, 2, 2);  // end (4, 2) at distance 1 from (4, 3), like (3, 2)... 
+  Add(1, 4, 1.0, 2.0, 2, 2);  // its end (4, 2) is as near to (3.5, 2.5) as (3, 2)
   ASSERT_EQ(NSkvnGetTrsSP(3.5, 2.5, 0.0, ucr_, &mesh, &sp), 0);
   EXPECT_EQ(sp->scnInfS.scnDir, 1);
   BmFreeArea(sp);
   // A grid start on the upper bracketing line moves the pair up and takes it
   // as the second scan info.
-  for (int fam = 0; fam < 2; ++fam) {
-    for (int no = 0; no < 8; ++no) {
-      NSkvnfUnCutRng* l = Line(fam, no);
-      if (l->rngSP != nullptr) BmFreeArea(l->rngSP);
-      l->rngSP = nullptr;
-      l->numRng = 0;
-    }
-  }
+  ClearRanges();
   // With DISTANCE below the grid tolerance, an end 0.004 before y line 5 is
   // bracketed by 4 and 5 and lies on the upper one.
   NSkvnxPrmSet.calCndSP->dist = 0.001;
