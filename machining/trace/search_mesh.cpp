@@ -324,10 +324,6 @@ int NSkvnChkGidDv(NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh, std::int32_t* numB
         ++usable;
         continue;
       }
-      if (oad->gudPntSP == nullptr || oad->numGudPnt < 2) {
-        ++usable;
-        continue;
-      }
       const double seg[2][3] = {{lp[0], lp[1], lp[2]}, {c.pntS[0], c.pntS[1], c.pntS[2]}};
       int ncrs = 0;
       NSkvnfCrsPnt* crs = nullptr;

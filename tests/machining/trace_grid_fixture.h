@@ -21,6 +21,9 @@ class GridTest : public mchtest::MchTest {
  protected:
   void SetUp() override {
     MchTest::SetUp();
+    saved_ = Saved{NSkvnxScnPth, {NSkvnxScnBasS[0], NSkvnxScnBasS[1], NSkvnxScnBasS[2]},
+                   NSkvnxKoshiTol, NSkvnxCLNo, NSkvnxOfstSideFlg, NSkvnxDbgMode};
+    NSkvnxCLNo = 0;
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {8, 8}};
     NSkvnxScnPth = 1.0;
     NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
@@ -44,6 +47,13 @@ class GridTest : public mchtest::MchTest {
     }
     ucr_ = nullptr;
     NSkvnxTrsStPtInf = nullptr;
+    NSkvnxTrsStExstFlg = 0;
+    NSkvnxScnPth = saved_.pitch;
+    for (int k = 0; k < 3; ++k) NSkvnxScnBasS[k] = saved_.base[k];
+    NSkvnxKoshiTol = saved_.koshiTol;
+    NSkvnxCLNo = saved_.clNo;
+    NSkvnxOfstSideFlg = saved_.sideFlg;
+    NSkvnxDbgMode = saved_.dbgMode;
     MchTest::TearDown();
   }
   // Removes every range of the region.
@@ -94,6 +104,15 @@ class GridTest : public mchtest::MchTest {
     return p;
   }
   NSkvnfUnCutRegion* ucr_ = nullptr;
+
+ private:
+  // Run settings the tests change, given back at the end.
+  struct Saved {
+    double pitch;
+    double base[3];
+    double koshiTol;
+    std::int32_t clNo, sideFlg, dbgMode;
+  } saved_{};
 };
 
 }  // namespace trstest

@@ -402,6 +402,23 @@ TEST_F(TraceSearchTest, GridFlagsOfPointsOnAndOffTheCrossingLines) {
     EXPECT_DOUBLE_EQ(brk[0].pthPos, c.brk0);
     EXPECT_EQ(brk[0].scnDir, c.fam == 0 ? 3 : 1);  // the crossing family's lines
   }
+  // A crossing line with only deleted ranges is judged by its scan path; one
+  // without polylines is a failure, named as the message has it.
+  NSscnfScnLin empty{};
+  Line(1, 6)->scnLinSP = &empty;
+  NSkvnxDbgMode = 0;
+  NSkvnfCLPoint q{};
+  q.scnInfS = NSkvnfScnInf{2, 1, 0, 2.0};
+  q.clptS.pntS[0] = 6.0;
+  q.clptS.pntS[1] = 2.0;
+  NSkvnfScnInf qb[2];
+  int qk = 0, qn = 0;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnJdgKosPT(ucr_, &q, 1, qb, &qk, &qn), -4);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "\n[NSkvnJdgKosPT ERROR] in NSkvnCalScnpt(): 2 [ CL No. 0 ]\n");
+  NSkvnxDbgMode = 1;
+  Line(1, 6)->scnLinSP = nullptr;
   NSkvnfCLPoint bad{};
   bad.scnInfS.scnDir = 7;
   NSkvnfScnInf brk[2];

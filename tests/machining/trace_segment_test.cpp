@@ -94,6 +94,11 @@ TEST_F(TraceSegmentTest, TracedEndsOfABlockAndExistFlags) {
   EXPECT_EQ(m.scnInfA[1].mltFlg, 0);
   EXPECT_EQ(m.scnInfA[2].mltFlg, 0);
   EXPECT_EQ(m.scnInfA[3].mltFlg, 2);
+  // A point of a line of the reverse direction byte (4) still names its side.
+  onRight.scnInfS.scnDir = 4;
+  ASSERT_EQ(NSkvnSetMshSA(1, &st, &ed, ucr_, kTol, &m), 0);
+  EXPECT_EQ(m.scnInfA[3].mltFlg, 2);
+  onRight.scnInfS.scnDir = 3;
   st.clptS.lin = 8;
   r1->clpEdS.lin = 7;
   r1->clpStS.trsPntSP = &onLow;  // a second end on the lower side, other line
@@ -171,6 +176,12 @@ TEST_F(TraceSegmentTest, SelectionAroundAGridPointAndEmptyChoices) {
   EXPECT_EQ(idx, 2);
   ASSERT_EQ(NSkvnSltTrsPT(&last, 1, vec, own, 5, 4, l.data(), &idx, &cs, &dist), 0);
   EXPECT_EQ(idx, 0);
+  // A candidate on the last point itself has no direction: cosine 0.
+  l[2].pntS[0] = 2.0;
+  ASSERT_EQ(NSkvnSltTrsPT(&last, 1, vec, own, 12, 4, l.data(), &idx, &cs, &dist), 0);
+  EXPECT_EQ(idx, 2);
+  EXPECT_EQ(dist, 0.0);
+  EXPECT_EQ(cs, 0.0);
   // Nothing usable: 1 and no index.
   for (auto& e : l) e.useFlg = 0;
   EXPECT_EQ(NSkvnSltTrsPT(&last, 1, vec, own, 12, 4, l.data(), &idx, &cs, &dist), 1);
