@@ -147,6 +147,22 @@ TEST_F(TraceSearchTest, OrdinaryPointSearchesTheMeshBeyondItsLine) {
   }
 }
 
+TEST_F(TraceSearchTest, AGivenMeshBesideNoSideOfTheLineIsRefused) {
+  Layout();
+  NSkvnfCLPoint last = PointAt(0, 3, Line(0, 3)->rngSP[0].clpEdS);
+  NSkvnfSrhMesh given = MeshOf({0, 1, 5, 6}), srh[4];
+  std::int32_t num[16] = {};
+  NSkvnfCLPtInf* list[16] = {};
+  EXPECT_EQ(NSkvnGetSrhMS(&last, &last, ucr_, 0, &given, &srh[0]), -3);
+  EXPECT_EQ(NSkvnGetTrsDv(1, &last, &last, ucr_, nullptr, &given, srh, num, list), -2);
+  for (int s = 0; s < 16; ++s) EXPECT_EQ(list[s], nullptr);
+  last.scnInfS.scnDir = 7;
+  EXPECT_EQ(NSkvnGetSrhMS(&last, &last, ucr_, 0, &given, &srh[0]), -2);
+  // In a GUIDE area the offset area data is required.
+  NSkvnxPrmSet.slvPrmSP->areTyp = 4;
+  EXPECT_EQ(NSkvnGetTrsDv(1, &last, &last, ucr_, nullptr, &given, srh, num, list), -1);
+}
+
 TEST_F(TraceSearchTest, PassesWidenUntilSomethingIsFound) {
   // Upper mesh of x line 3 (y 3..4): only the start of a range on y line 3
   // that begins just above it is near; the mesh below holds nothing.

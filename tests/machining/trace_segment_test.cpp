@@ -237,12 +237,14 @@ TEST_F(TraceSegmentTest, ProgressFromAProposedPoint) {
     mesh.scnInfA[k] = NSkvnfScnInf{std::array<int, 4>{2, 3, 2, 3}[k], static_cast<std::uint8_t>(k < 2 ? 1 : 3), 0, 0.0};
   }
   int prog = -1;
-  // Only a copy of itself on the mesh above: no way on.
+  // A range on y line 2 whose start is a copy of the proposed point (within
+  // 1e-5) and whose end (2, 3.5) is a real way on.
   NSkvnfScnRng* twin = Add(1, 2, 3.0, 3.5, 2, 2);
-  twin->clpStS.pntS[0] = 2.4 + 1e-6;  // off its line, but the same point
+  twin->clpStS.pntS[0] = 2.4 + 1e-6;
   twin->clpStS.pntS[1] = 3.0;
   ASSERT_EQ(NSkvnChkTrsPr(ucr_, nullptr, &prop, &mesh, &last, &prog), 0);
-  EXPECT_EQ(prog, 1);  // the end at (2, 3.5) remains
+  EXPECT_EQ(prog, 1);
+  // With the end traced only the copy is left: no way on.
   twin->clpEdS.trcFlg = 1;
   ASSERT_EQ(NSkvnChkTrsPr(ucr_, nullptr, &prop, &mesh, &last, &prog), 0);
   EXPECT_EQ(prog, 0);
