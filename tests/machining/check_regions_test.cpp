@@ -366,6 +366,65 @@ TEST_F(CheckRegion, GiveBackWidensJoinsRestoresAndInserts) {
   }
 }
 
+
+// The give-back pass on a line that a -20 pass (swept radius 1.5) has cut:
+// the stretches cut away that lie within CORNER (0.5) of the work CL come
+// back.
+struct PassCase {
+  const char* name;
+  std::vector<P2> src;  // source ranges on the line y = 0
+  std::vector<P2> cut;  // clip CL of the -20 pass
+  std::vector<P2> work;  // work CL of the -30 pass
+  std::vector<P2> want;  // live spans after
+  std::vector<int> types;
+};
+
+TEST_F(CheckRegion, GiveBackPassAfterACuttingPass) {
+  const std::vector<P2> across{{10.0, -5.0}, {10.0, 5.0}};
+  const PassCase cases[] = {
+      {"clip range inserted", {{2, 27}}, across, {{10.0, -5.0}, {10.0, 5.0}},
+       {{2, 8.5}, {9.5, 10.5}, {11.5, 27}}, {1, 3, 1}},
+      {"one part widened", {{2, 27}}, across, {{8.6, -5.0}, {8.6, 5.0}}, {{2, 9.1}, {11.5, 27}},
+       {1, 1}},
+      {"parts joined", {{2, 27}}, across, {{7.0, 0.0}, {13.0, 0.0}}, {{2, 27}}, {1}},
+      {"end widened", {{2, 27}}, {{26.0, -5.0}, {26.0, 5.0}}, {{25.0, -5.0}, {25.0, 5.0}},
+       {{2, 25.5}}, {1}},
+      {"deleted restored", {{2, 10}, {14.2, 14.9}}, {{14.5, -5.0}, {14.5, 5.0}},
+       {{13.0, 0.0}, {16.0, 0.0}}, {{2, 10}, {14.2, 14.9}}, {1, 3}},
+  };
+  for (const PassCase& c : cases) {
+    std::vector<NSkvnfScnRng> src;
+    for (const P2& r : c.src) src.push_back(cliptest::Range(1, 0.0, r[0], r[1]));
+    NSkvnfUnCutRng line{};
+    cliptest::FillLine(&line, 1, 0.0, 30, src);
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = 1;
+    ucr.xScnSP = &line;
+    NSkvnfUnCutRegion* u = &ucr;
+    NSkvnfCLInfHed inf{};
+    cliptest::ClipCL a(c.cut, 1), w(c.work, 2);
+    NSkvnxClipStatus = -20;
+    ASSERT_EQ(NSkvnMakScnBD(&a.elt, &u, &inf), 0) << c.name;
+    NSkvnxClipStatus = -30;
+    ASSERT_GE(NSkvnMakScnBD(&w.elt, &u, &inf), 0) << c.name;
+    std::vector<P2> live;
+    std::vector<int> types;
+    for (int i = 0; i < line.numRng; ++i) {
+      const NSkvnfScnRng& g = line.rngSP[i];
+      if (g.type == NSkvncRngDel) continue;
+      live.push_back({g.clpStS.par, g.clpEdS.par});
+      types.push_back(g.type == 3 ? 3 : 1);
+    }
+    ASSERT_EQ(live.size(), c.want.size()) << c.name;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      EXPECT_NEAR(live[i][0], c.want[i][0], 0.01) << c.name << " part " << i;
+      EXPECT_NEAR(live[i][1], c.want[i][1], 0.01) << c.name << " part " << i;
+    }
+    EXPECT_EQ(types, c.types) << c.name;
+    cliptest::FreeLine(&line);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Tidying of a clipped record
 // ---------------------------------------------------------------------------
