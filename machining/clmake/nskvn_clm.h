@@ -101,21 +101,21 @@ int NSkvnChkItfCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, int* flgP);
 // Check regions, additional and half-pitch CL
 // ---------------------------------------------------------------------------
 
-// Making mode of the current CL pass and the swept radius of each clip
-// status (-10, -20, -30, -40 in that order); set by the CL stage.
+// What the check regions use of the CL stage and of the trace CL by level
+// (defined in pending.cpp until those are built): the making mode of the
+// current CL pass, the swept radius of each clip status (-10, -20, -30, -40
+// in that order), the release of offset area data, one pass of one level
+// (0 new CL; 1 none; negative failure) and the re-making of the uncut
+// regions for the next level (flag 1 also rebases the ranges).
 extern std::int32_t NSkvnxClipStatus;
 extern std::int32_t NSkvnxOffSetFlag;
 extern double NSkvnxSwpRadA[4];
-
-// Releases offset area data with its lines' ranges and point lines.
-int NSkvnClrOffRG(NSkvnfOffAreaDat* dat);
-// Makes the CL of one pass of one level. 0 new CL; 1 none; negative failure.
+int NSkvnClrOffRG(NSkvnfOffAreaDat* oad);
 int NSkvnClpTrsOP(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
                   NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level1, int level2,
                   int clType);
-// Re-makes the uncut regions for the next level (flag 1 also rebases the
-// ranges).
 int NSkvnReMakUcr(int flag, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd);
+
 
 // What the clipping cut away on side (0 start, 1 end) of range rngNo in
 // block blk: 1 nothing; 0 with the clip type in *typP (2/3 start/end of an
