@@ -221,6 +221,55 @@ TEST_F(UncutClip, NothingToClipOrNothingLeft) {
   for (auto& s : x) cliptest::FreeLine(&s);
 }
 
+TEST_F(UncutClip, ClipRangesCarryRangeClipCLAndFootParameter) {
+  // A bent CL of three segments over the line y = 0 (range 2..27, cut
+  // before so that its clipped stretch is read).
+  const std::vector<P2> poly{{4.0, -3.0}, {6.0, 0.4}, {15.0, -0.3}, {20.0, 4.0}};
+  cliptest::ClipCL cl(poly, 42);
+  NSkvnfUnCutRng s{};
+  NSkvnfScnRng r = cliptest::Range(1, 0.0, 2.0, 27.0);
+  r.clip = 1;
+  cliptest::FillLine(&s, 1, 0.0, 30, {cliptest::Range(1, 0.0, 0.0, 29.0), r});
+  struct St {
+    int status;
+    int clipField;
+  };
+  for (const St st : {St{-10, 1}, St{-20, 1}, St{-40, 1}}) {
+    NSkvnxClipStatus = st.status;
+    int n = 0;
+    NSkvnfScnRng* c = nullptr;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s, 0, &n, &c), 0);
+    ASSERT_GT(n, 0);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(c[i].clip, st.clipField);
+      EXPECT_TRUE(c[i].type == 1 || c[i].type == 2);
+      EXPECT_EQ(c[i].div, 0);
+      for (const NSkvnfCLPtInf* e : {&c[i].clpStS, &c[i].clpEdS}) {
+        EXPECT_TRUE(e->no == 0 || e->no == 1);
+        EXPECT_EQ(e->clipCLNo, 42);
+        // CL parameter j + t: t is the clamped foot of the end on segment j
+        // (a whole number k stands for the end of segment k - 1 or the
+        // start of segment k).
+        ASSERT_GE(e->clippar, 0.0);
+        ASSERT_LE(e->clippar, 3.0);
+        auto foot = [&](int j) {
+          const P2& a = poly[j];
+          const P2& b = poly[j + 1];
+          const double dx = b[0] - a[0], dy = b[1] - a[1];
+          const double t = ((e->pntS[0] - a[0]) * dx + (e->pntS[1] - a[1]) * dy) / (dx * dx + dy * dy);
+          return j + std::clamp(t, 0.0, 1.0);
+        };
+        const int j = static_cast<int>(e->clippar);
+        bool ok = j < 3 && std::fabs(foot(j) - e->clippar) < 1e-9;
+        ok = ok || (j == e->clippar && j > 0 && std::fabs(foot(j - 1) - e->clippar) < 1e-9);
+        EXPECT_TRUE(ok) << e->clippar;
+      }
+    }
+    BmFreeArea(c);
+  }
+  cliptest::FreeLine(&s);
+}
+
 // Frees offset area data made by NSkvnMakIniOA after FillLine filled lines.
 void freeOad(NSkvnfOffAreaDat* d) {
   NSkvnfUnCutRng* slots[4] = {d->basLinSP, d->astLinSP, d->arAstLinSA[0], d->arAstLinSA[1]};
