@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_clip_run.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
@@ -22,24 +23,6 @@ namespace {
 
 constexpr int kLines = 500;
 constexpr int kSegs = 1000;
-
-struct Run {
-  NSkvnfCalCnd cal{};
-  Run() {
-    BmInit(4096);
-    std::memset(&cal, 0, sizeof cal);
-    cal.dist = 0.01;
-    cal.tol = 0.01;
-    NSkvnxPrmSet.calCndSP = &cal;
-    NSkvnxScnPth = 1.0;
-    NSkvnxSwpRadA[0] = 1.0;
-    NSkvnxClipStatus = -10;
-  }
-  ~Run() {
-    NSkvnxPrmSet.calCndSP = nullptr;
-    BmTerm();
-  }
-};
 
 void fillLine(NSkvnfUnCutRng* s, int dir, double pos) {
   std::memset(s, 0, sizeof *s);
@@ -80,7 +63,9 @@ void freeLine(NSkvnfUnCutRng* s) {
 }
 
 void BM_ClipRegion(benchmark::State& state) {
-  Run run;
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
   std::vector<NSplbfPlyLPnt> pts(kSegs + 1);
   for (int i = 0; i <= kSegs; ++i) {
     std::memset(&pts[i], 0, sizeof pts[i]);
