@@ -13,3 +13,16 @@ int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSk
 int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
 }
+
+// Set by the CL stage; defined here until it is built.
+std::int32_t NSkvnxClipStatus = -99;
+std::int32_t NSkvnxOffSetFlag = -99;
+double NSkvnxSwpRadA[4] = {0.0, 0.0, 0.0, 0.0};
+int NSkvnClrOffRG(NSkvnfOffAreaDat*) { return BdgNotBuilt("NSkvnClrOffRG", -1); }
+int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
+                  NSkvnfCLInfHed**, int, int, int) {
+  return BdgNotBuilt("NSkvnClpTrsOP", -1);
+}
+int NSkvnReMakUcr(int, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*) {
+  return BdgNotBuilt("NSkvnReMakUcr", -1);
+}

@@ -196,3 +196,38 @@ int NSkvnSetTrsFg(NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf, int num, NSkvnfCLPtI
                   const int* rngA, int trcIdx);
 // Frees a trace line with its points. 0; -1 no line.
 int NSkvnFreTrsLn(NSkvnfCLData* trs);
+// Clipping of uncut ranges by a clip CL, and the give-back pass
+// ---------------------------------------------------------------------------
+
+// The clip ranges that the volume swept along clip CL elt (radius and loop
+// count of NSkvnxClipStatus) covers on the ranges of scan block blk of scn,
+// allocated under the function's id (the caller frees them). 0 (count 0 and
+// no array when nothing lies inside); -1 input; -4 clip judgement; -6 shape
+// clipping; -7 crossing type; -8 growing the array; -9 a one-block scan line
+// without ranges; -10 the coarse test.
+int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+                  NSkvnfScnRng** rngSPP);
+// Cuts the unmerged clip ranges of block blk out of the record's ranges:
+// start side, end side, a middle split (two parts marked divided) or the
+// whole range (deleted). 0; -1 input; -2 memory (cuts made so far stay).
+int NSkvnClpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
+                  const std::int32_t* cntFlgP);
+// The give-back pass: widens, joins, restores or inserts ranges of block blk
+// by the unmerged clip ranges. 0; -1 input; -4/-5/-6 gap, deleted range or
+// one side failed (changes made before stay).
+int NSkvnExpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
+                  const std::int32_t* cntFlgP);
+// Merges the n clip ranges of block blk, then cuts them out of the record
+// (or gives them back in the -30 pass) and tidies the record: coinciding
+// deleted ranges dropped, ranges renumbered, divided marks and end codes
+// refreshed. 0; -1 input; -2 memory; -4 merge; -5 cut; -6 give-back; -7 tidy.
+int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA);
+// Clip CL elt cut out of the ranges of the uncut region. 0 ranges remain;
+// 1 none remain; -1 input; -2 clip ranges; -3 cut.
+int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf);
+// The same on the area lines 1..n-1 (moved ends get type 4). 0 some line
+// keeps ranges; 1 none; -1 input; -4 clip ranges; -5 cut.
+int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP);
+// The same on the boundary lines (moved ends get type 9). 0; -1 input; -4
+// clip ranges; -5 cut.
+int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd);
