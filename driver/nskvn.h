@@ -486,6 +486,9 @@ int NSkvnRdBndDat(int h, NSkvnfBndLine** bndP, std::int32_t offset, std::int32_t
 // The boundary lines of the machining area from the boundary scan sets.
 // 0 or negative.
 int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP);
+// Start values of the boundary module's case record. 0; -1 a null record.
+struct NSkvnfBndSlvPrm;
+int kvnCBPSub00(NSkvnfBndSlvPrm* prm);
 // Scan model debug outputs: SCANPATH files, the SCAN_PRN snap dump and the
 // dump of boundary lines.
 int NSkvnPutScnFL();

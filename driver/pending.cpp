@@ -7,7 +7,6 @@
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
 // Parts of the SET S_MODEL stage.
-int NSkvnCreBPly(NSscnfScnSet**, NSkvnfBndLine**) { return BdgNotBuilt("NSkvnCreBPly", -1); }
 int NSkvnPutScnFL() { return BdgNotBuilt("NSkvnPutScnFL", -1); }
 int NSkvnSnpScn() { return BdgNotBuilt("NSkvnSnpScn", -1); }
 

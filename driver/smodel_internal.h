@@ -17,3 +17,10 @@ int kvnCreCtPn(const double* box, int opt, NSscnfCtPnSet* basRec, double pitch);
 // by the counts of the region model m, motion-type code by clusters of
 // coinciding tool centres, and codes lowered to 3 on vertical runs.
 void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol);
+struct NSbndfRidLinMng;
+struct NSkvnfBndLine;
+// The boundary lines from the ridge data: thinned lines of tool centres
+// (two points closer than TOLERANCE dropped), joined end to end with
+// PITCH_TYPE PITCH, each with its box and one range over its length. 0 or
+// the negative status of the boundary-line step.
+int kvnCBPConv(NSbndfRidLinMng* rid, NSkvnfBndLine** bndLineP);

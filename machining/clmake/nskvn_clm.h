@@ -141,3 +141,7 @@ int NSkvnMakHknCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
                   NSkvnfBndLine** chkBndP);
 // Releases a boundary-line record with its ranges and line data. 0; -1 none.
 int NSkvnDelBndRG(NSkvnfBndLine* bnd);
+
+// Writes the boundary lines into the debug path file name (mode 0 the
+// lines, 2 their ranges). 0 or negative.
+int NSkvnPutBndFL(const char* name, int mode, NSkvnfBndLine* bnd);

@@ -26,3 +26,6 @@ int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBn
 int NSkvnReMakUcr(int, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*) {
   return BdgNotBuilt("NSkvnReMakUcr", -1);
 }
+
+// Debug writer of the boundary lines.
+int NSkvnPutBndFL(const char*, int, NSkvnfBndLine*) { return BdgNotBuilt("NSkvnPutBndFL", -1); }
