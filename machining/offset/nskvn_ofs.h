@@ -554,3 +554,6 @@ int NSkvnChkFkk01(NSkvnfArea* area, int numPly, const double (*pnts)[3]);
 // outline of the area's shapes. 0, or -1 when a shape failed.
 int NSkvnAddPlyFk(NSkvnfArea* area);
 int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
+// Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
+// earlier check codes at print level above 0).
+extern std::int32_t NSkvnxChkFkkCnt;
