@@ -140,3 +140,39 @@ int NSkvnGetInOut(const NSplbfPlyLPnt* rec, const double* dir, double height, in
 // Writes at most 10,000 points as one path into the debug path file filNam.
 // 0, or -1 when 10,000 or more points were given.
 int NSkvnPutAreCL(int num, const double (*pnts)[3], const char* filNam);
+
+// ---------------------------------------------------------------------------
+// Type and extent judgement of scan polylines against an offset area
+// ---------------------------------------------------------------------------
+
+// The stretches (extents) of the scan polyline ply that lie inside the area
+// polyline (n points, maximum corner; key 1 swaps inside and outside), ply
+// running along x (sdir 0) or y (1). area1 (may be null) serves the border
+// test of the extent ends, area2 the class corrections. Out: the count and
+// an array of polyline records (the caller frees them and their points),
+// per extent two edge flags in scnEdgFlg and four end parameters in endPrm
+// (scan and area parameter of the start, then of the end; -1.0 not a
+// crossing); both tables hold 250 extents and are cleared first. 0, or a
+// negative status; -101 more than 250 extents (nothing written past the
+// tables).
+int NSkvnGetTpExr(NSkvnfArea* area1, NSkvnfArea* area2, int n, const double (*pnts)[3],
+                  const double* corner, int key, int sdir, NSscnfScnPlyL* ply, int* numExt,
+                  NSscnfScnPlyL** extents, int* scnEdgFlg, double* endPrm);
+// Grows the three crossing buffers by 1,000 entries. 0, or -1, -2, -3 when
+// the first, second or third reallocation fails.
+int kvnGTESub00(int dbg, double (**pntBuf)[3], int** idxBuf, double** prmBuf, int* capacity);
+// 1 when the area's lines lie nearer to pnt, by DISTANCE at least, than the
+// polygon's edges, else 0; -1 no point, -2 no polygon, -3/-4 a distance on
+// an edge / the closing edge failed.
+int kvnChkDstPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* pnt);
+// Class corrections of the rows of a scan polyline's point table.
+int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double* corner, int key,
+                  int N, NSplbfPlyLPnt* rows, int* inOutP, int* onChkP, double* zDistP,
+                  int* typeP);
+// The re-judgement of undercut rows along the tool contact direction.
+int NSkvnChkFkkPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* corner, int key,
+                  int N, NSplbfPlyLPnt* rows, int* inOutP, int* onChkP, double* zDistP,
+                  int* typeP);
+// In/out of a touch point on the area line (height zd above it) by a
+// vertical section of the model: 0 outside, 1 inside, 2 not decided.
+int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*pnts)[3]);
