@@ -215,8 +215,8 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   }
   applyProposals();
 
-  // Edge marks of the rows' figures.
-  for (int r = 0; r < N; ++r) {
+  // Edge marks of the rows' figures (only the border runs below use them).
+  for (int r = 0; r < N && area != nullptr; ++r) {
     int typ = 0, mark = 0;
     if (NSscnInqEdgId(rows[r].figId, &typ, &mark) == 0) edgeP[r] = mark;
   }

@@ -87,6 +87,34 @@ std::vector<Pt> DropLine(const std::vector<tooldrop::Tri>& tris, int sdir, doubl
 
 double Along(const P3& p, int sdir) { return p[sdir == 0 ? 0 : 1]; }
 
+// Plane distance of (x, y) from the outline, by every segment.
+double OutlineDist(double x, double y, const Poly& o) {
+  double m = 1e300;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const P3& a = o[i];
+    const P3& b = o[(i + 1) % o.size()];
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    double u = ((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy);
+    u = std::clamp(u, 0.0, 1.0);
+    m = std::min(m, std::hypot(a[0] + u * dx - x, a[1] + u * dy - y));
+  }
+  return m;
+}
+
+// An extent end at got agrees with the reference end at want (positions
+// along a line of the flat floor at the fixed coordinate) when they lie
+// within tol of each other, or when the line runs within tol of the outline
+// all the way between them (a crossing at a grazing angle).
+bool EndAgrees(double got, double want, double fixed, int sdir, const Poly& o, double tol) {
+  if (std::fabs(got - want) <= tol) return true;
+  const double lo = std::min(got, want), hi = std::max(got, want);
+  for (double a = lo; a <= hi + 1e-12; a += 0.25 * tol) {
+    const double x = sdir == 0 ? a : fixed, y = sdir == 0 ? fixed : a;
+    if (OutlineDist(x, y, o) > tol) return false;
+  }
+  return true;
+}
+
 class TypeExtentTest : public ucrtest::UcrTest {
  protected:
   void SetUp() override {
@@ -150,8 +178,10 @@ TEST_F(TypeExtentTest, FloorExtentsAgreeWithDenseSampling) {
             return Along(e.t0, sdir) <= a1 && Along(e.t1, sdir) >= a0;
           });
           ASSERT_NE(hit, res.ext.end()) << "missed inside stretch " << a0 << " .. " << a1;
-          EXPECT_NEAR(Along(hit->t0, sdir), a0, D + step);
-          EXPECT_NEAR(Along(hit->t1, sdir), a1, D + step);
+          EXPECT_TRUE(EndAgrees(Along(hit->t0, sdir), a0, fixed, sdir, outline, D + step))
+              << Along(hit->t0, sdir) << " vs " << a0;
+          EXPECT_TRUE(EndAgrees(Along(hit->t1, sdir), a1, fixed, sdir, outline, D + step))
+              << Along(hit->t1, sdir) << " vs " << a1;
           ++compared;
         }
         EXPECT_EQ(res.ext.size(), ref.size());
