@@ -176,3 +176,9 @@ int NSkvnChkFkkPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double
 // In/out of a touch point on the area line (height zd above it) by a
 // vertical section of the model: 0 outside, 1 inside, 2 not decided.
 int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*pnts)[3]);
+// Joins section polylines into one new point array from polyline start,
+// entered at side (0 start, 1 end), following the links of conTbl (three
+// ints per polyline: linked at its start, at its end, used mark). 1, or -1
+// without memory.
+int NSkvnConPly(int start, int side, int* conTbl, NSscnfTmpPlyL* plys, int* numOut,
+                NSplbfPlyLPnt** out);

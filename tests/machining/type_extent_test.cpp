@@ -309,3 +309,64 @@ TEST_F(TypeExtentTest, ParkedPolylineIsReleasedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball of radius 1 along y = 8 over a block of height 3 for x < 5 and a
+// floor z = 0 beyond: on the block, round its edge (touch point the edge),
+// down the wall x = 5 (tool centre straight down at x = 6) to the corner,
+// then on the floor.
+std::vector<Pt> BlockAndFloor() {
+  std::vector<Pt> p;
+  for (double x = 0; x <= 4.0; x += 1.0) p.push_back(Pt{{x, 8, 4}, {x, 8, 3}, 1, 0});
+  for (double deg : {30.0, 60.0, 90.0}) {
+    const double a = deg * M_PI / 180.0;
+    p.push_back(Pt{{5 + std::sin(a), 8, 3 + std::cos(a)}, {5, 8, 3}, 1, 0});
+  }
+  for (double z : {2.5, 2.0, 1.5, 1.0}) p.push_back(Pt{{6, 8, z}, {5, 8, z}, 1, 0});
+  for (double x = 6.5; x <= 13.0; x += 0.5) p.push_back(Pt{{x, 8, 1}, {x, 8, 0}, 1, 0});
+  return p;
+}
+
+TEST_F(TypeExtentTest, WallStandingOnTheAreaLine) {
+  const std::vector<Pt> pts = BlockAndFloor();
+  const int foot = 11;  // the corner row: tool centre (6, 8, 1), touch (5, 8, 1)
+  // The scan segment from the corner to the floor comes nearest to the area
+  // edge (x = 5, z = 0) in space inside the floor: that crossing row lies
+  // on the line in the plane after the corrections, with height 0.
+  struct Case {
+    const char* name;
+    Poly outline;
+    int first, last, npnt;
+  } cases[] = {
+      // The floor is the area: the extent starts at the wall's foot, the
+      // wall itself stays out (a plain test of the touch points on x = 5
+      // cannot tell).
+      {"floor inside, wall rising out of it", {{5, 0, 0}, {20, 0, 0}, {20, 16, 0}, {5, 16, 0}},
+       foot, -1, static_cast<int>(pts.size()) - foot + 1},
+      // The block top is the area: the extent goes down the wall past its
+      // foot to the crossing beside it.
+      {"block inside, wall falling to the floor", {{-10, 0, 0}, {5, 0, 0}, {5, 16, 0}, {-10, 16, 0}},
+       0, -2, foot + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSscnfScnPlyL ply = ScanSets::Make(pts);
+    const Result r = Judge(&ply, c.outline, 0);
+    BmFreeArea(ply.PNTP);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.ext.size(), 1u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.ext[0].t0[k], pts[c.first].t[k], 1e-9) << k;
+    if (c.last == -1) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.ext[0].t1[k], pts.back().t[k], 1e-9) << k;
+    } else {
+      EXPECT_GT(r.ext[0].t1[0], 5.0);
+      EXPECT_LT(r.ext[0].t1[0], 6.5);
+      EXPECT_GT(r.ext[0].t1[2], 0.0);
+      EXPECT_LT(r.ext[0].t1[2], 1.0);
+    }
+    EXPECT_EQ(r.ext[0].npnt, c.npnt);
+  }
+}
+
+}  // namespace
