@@ -15,13 +15,7 @@ struct Row {
   int typ = 128;
 };
 
-class ClassCorrectionsTest : public ucrtest::UcrTest {
- protected:
-  void SetUp() override {
-    UcrTest::SetUp();
-    mdl_.dia = 0.1;
-  }
-};
+class ClassCorrectionsTest : public ucrtest::UcrTest {};
 
 TEST_F(ClassCorrectionsTest, RowTables) {
   const std::vector<P3> sq{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};

@@ -115,13 +115,7 @@ bool EndAgrees(double got, double want, double fixed, int sdir, const Poly& o, d
   return true;
 }
 
-class TypeExtentTest : public ucrtest::UcrTest {
- protected:
-  void SetUp() override {
-    UcrTest::SetUp();
-    mdl_.dia = 0.1;
-  }
-};
+class TypeExtentTest : public ucrtest::UcrTest {};
 
 // Outlines of several shapes on the floor z = 0.
 std::vector<std::pair<const char*, Poly>> Outlines() {

@@ -13,7 +13,7 @@
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/cl_fixture.h"
 
 namespace ucrtest {
 
@@ -125,25 +125,19 @@ class ScanSets {
   std::vector<std::vector<NSscnfScnPlyL>> plys_[2];
 };
 
-class UcrTest : public mchtest::MchTest {
+class UcrTest : public cltest::ClTest {
  protected:
   void SetUp() override {
-    MchTest::SetUp();
-    cal_.dist = 0.01;
-    cal_.tol = 0.01;
-    cal_.ang = 0.01;
+    ClTest::SetUp();
+    mdl_.dia = 0.1;
     cal_.mdlTolSP = &mdl_;
-    NSkvnxPrmSet.calCndSP = &cal_;
-    NSkvnxPrmSet.slvPrmSP = &slv_;
     NSkvnxOffRad = 2.0;
     NSkvnxChkFkkCnt = 0;
   }
   void TearDown() override {
-    NSkvnxPrmSet.calCndSP = nullptr;
-    NSkvnxPrmSet.slvPrmSP = nullptr;
     NSkvnxOffRad = 0.0;
     NSkvnxChkFkkCnt = 0;
-    MchTest::TearDown();
+    ClTest::TearDown();
   }
   // Opens the polyline store for parking (ends with StoreOff).
   void StoreOn() {
@@ -152,8 +146,6 @@ class UcrTest : public mchtest::MchTest {
     ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
   }
   void StoreOff() { EXPECT_EQ(NSplbIofTrm(), 0); }
-  NSkvnfCalCnd cal_{};
-  NSkvnfSlvPrm slv_{};
   NSglbMdlTol mdl_{};
 };
 

@@ -154,6 +154,20 @@ struct Shape {
 
 class AddUndercutTest : public ucrtest::UcrTest {};
 
+// The square (sid 1) and a square 10 beyond it (sid 2) as an area of type
+// typ; one polyline runs from near the first to near the second.
+struct TwoShapes {
+  Shape a{1, kSquare}, b{2, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}}};
+  NSkvnfShpAr shps[2] = {a.shp, b.shp};
+  NSkvnfArea area{};
+  ScanSets s{{{ucrtest::Along({{9, 5, 5}, {15, 5, 5}, {21, 5, 5}}, 0.5)}}, {}};
+  explicit TwoShapes(std::uint8_t typ) {
+    area.areatyp = typ;
+    area.numshp = 2;
+    area.arshpSP = shps;
+  }
+};
+
 TEST_F(AddUndercutTest, EndsNearTheOutlineReachIt) {
   // Offset radius 2: ends within 3 of the outline in xy are extended down to
   // its height when they stand at least 2 D above it.
@@ -186,37 +200,25 @@ TEST_F(AddUndercutTest, EndsNearTheOutlineReachIt) {
 // With several shapes an end keeps the sid of the shape it was extended
 // to; a later shape whose outline it does not reach leaves it.
 TEST_F(AddUndercutTest, LaterShapeKeepsAnEarlierShapesMark) {
-  Shape a(1, kSquare), b(2, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}});
-  NSkvnfShpAr shps[2] = {a.shp, b.shp};
-  NSkvnfArea area{};
-  area.areatyp = 3;
-  area.numshp = 2;
-  area.arshpSP = shps;
-  ScanSets s({{ucrtest::Along({{9, 5, 5}, {15, 5, 5}, {21, 5, 5}}, 0.5)}}, {});
-  ASSERT_EQ(NSkvnAddPlyFk(&area), 0);
-  const NSscnfScnPlyL& p = s.ply(0, 0, 0);
+  TwoShapes t(3);
+  ASSERT_EQ(NSkvnAddPlyFk(&t.area), 0);
+  const NSscnfScnPlyL& p = t.s.ply(0, 0, 0);
   ASSERT_EQ(p.NPNT, 5);
   EXPECT_EQ(p.PNTP[0].xyA[0], 1.0);
   EXPECT_EQ(p.PNTP[4].xyA[0], 2.0);
   // Run again: nothing new is added, the marks stay.
-  ASSERT_EQ(NSkvnAddPlyFk(&area), 0);
+  ASSERT_EQ(NSkvnAddPlyFk(&t.area), 0);
   EXPECT_EQ(p.NPNT, 5);
   EXPECT_EQ(p.PNTP[0].xyA[0], 1.0);
   EXPECT_EQ(p.PNTP[4].xyA[0], 2.0);
 }
 
 TEST_F(AddUndercutTest, GuideAreaLeavesItsFirstShapeOut) {
-  Shape a(1, kSquare), b(2, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}});
-  NSkvnfShpAr shps[2] = {a.shp, b.shp};
-  NSkvnfArea area{};
-  area.areatyp = 4;
-  area.numshp = 2;
-  area.arshpSP = shps;
-  ScanSets s({{ucrtest::Along({{9, 5, 5}, {15, 5, 5}, {21, 5, 5}}, 0.5)}}, {});
-  ASSERT_EQ(NSkvnAddPlyFk(&area), 0);
-  ASSERT_EQ(s.ply(0, 0, 0).NPNT, 4);
-  EXPECT_EQ(s.ply(0, 0, 0).PNTP[0].d1flg, 0);
-  EXPECT_EQ(s.ply(0, 0, 0).PNTP[3].xyA[0], 2.0);
+  TwoShapes t(4);
+  ASSERT_EQ(NSkvnAddPlyFk(&t.area), 0);
+  ASSERT_EQ(t.s.ply(0, 0, 0).NPNT, 4);
+  EXPECT_EQ(t.s.ply(0, 0, 0).PNTP[0].d1flg, 0);
+  EXPECT_EQ(t.s.ply(0, 0, 0).PNTP[3].xyA[0], 2.0);
 }
 
 TEST_F(AddUndercutTest, ParkedPolylinesComeBackToTheStore) {
