@@ -6,12 +6,13 @@
 #include <random>
 #include <vector>
 
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/ucr_scan_fixture.h"
 
 namespace {
 
 using P3 = std::array<double, 3>;
 using Poly = std::vector<P3>;
+using ucrtest::AreaBuild;
 
 const double (*Pts(const Poly& p))[3] { return reinterpret_cast<const double(*)[3]>(p.data()); }
 
@@ -306,62 +307,6 @@ TEST_F(AreaDistanceTest, EdgeDistanceCheckCases) {
   const double want[6] = {0, 10, 0, 0, 0, 0};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(edge[k], want[k]);
 }
-
-// An area of hand-made shapes: each shape one curve per polygon.
-struct AreaBuild {
-  std::vector<std::vector<NSkvnfArePnt>> pts;
-  std::vector<std::vector<NSkvnfShpCrv>> crvs;
-  std::vector<NSkvnfShpAr> shps;
-  NSkvnfArea area{};
-  // Each shape: a list of open curves (point lists).
-  AreaBuild(std::uint8_t type, const std::vector<std::vector<Poly>>& shapes) {
-    for (const auto& s : shapes) {
-      std::size_t tot = 0;
-      for (const Poly& c : s) tot += c.size();
-      pts.emplace_back(tot);
-      crvs.emplace_back(s.size());
-    }
-    for (std::size_t si = 0; si < shapes.size(); ++si) {
-      NSkvnfShpAr shp{};
-      shp.sid = static_cast<int>(si) + 1;
-      shp.numcrv = static_cast<int>(shapes[si].size());
-      shp.crvSP = crvs[si].data();
-      for (int k = 0; k < 3; ++k) {
-        shp.arbox[2 * k] = 1e300;
-        shp.arbox[2 * k + 1] = -1e300;
-      }
-      std::size_t at = 0;
-      for (std::size_t ci = 0; ci < shapes[si].size(); ++ci) {
-        NSkvnfShpCrv& c = crvs[si][ci];
-        c = NSkvnfShpCrv{};
-        c.cid = static_cast<int>(ci) + 1;
-        c.pntSP = &pts[si][at];
-        for (int k = 0; k < 3; ++k) {
-          c.crvbox[2 * k] = 1e300;
-          c.crvbox[2 * k + 1] = -1e300;
-        }
-        for (const P3& q : shapes[si][ci]) {
-          NSkvnfArePnt& p = pts[si][at];
-          p = NSkvnfArePnt{};
-          p.cid = c.cid;
-          for (int k = 0; k < 3; ++k) {
-            p.pnt[k] = q[k];
-            c.crvbox[2 * k] = std::min(c.crvbox[2 * k], q[k]);
-            c.crvbox[2 * k + 1] = std::max(c.crvbox[2 * k + 1], q[k]);
-            shp.arbox[2 * k] = std::min(shp.arbox[2 * k], q[k]);
-            shp.arbox[2 * k + 1] = std::max(shp.arbox[2 * k + 1], q[k]);
-          }
-          if (at > 0) pts[si][at - 1].nxtSP = &p;
-          ++at;
-        }
-      }
-      shps.push_back(shp);
-    }
-    area.areatyp = type;
-    area.numshp = static_cast<int>(shps.size());
-    area.arshpSP = shps.data();
-  }
-};
 
 TEST_F(AreaDistanceTest, AreaLineSearchAgreesWithBruteForce) {
   std::mt19937 rng(1987);

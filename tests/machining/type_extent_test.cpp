@@ -364,3 +364,56 @@ TEST_F(TypeExtentTest, WallStandingOnTheAreaLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Machining-area lines: the square [0, 10]^2 as one closed curve.
+ucrtest::AreaBuild AreaSquare() {
+  return ucrtest::AreaBuild(3, {{{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}}});
+}
+
+TEST_F(TypeExtentTest, NearerToTheAreaLinesThanToThePolygon) {
+  ucrtest::AreaBuild ab = AreaSquare();
+  const Poly off{{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+  struct Case {
+    const char* name;
+    P3 p;
+    int result;
+  } cases[] = {
+      {"nearer the area lines by more than D", {0.2, 5, 0}, 1},
+      {"nearer by exactly D", {0.495, 5, 0}, 1},
+      {"as near to both", {0.5, 5, 0}, 0},
+      {"nearer the polygon", {2, 5, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kvnChkDstPt(&ab.area, 4, Pts(off), c.p.data()), c.result);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(kvnChkDstPt(&ab.area, 4, Pts(off), nullptr), -1);
+  EXPECT_EQ(kvnChkDstPt(&ab.area, 4, nullptr, cases[0].p.data()), -2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "kvnChkDstPt 0 -1\nkvnChkDstPt 0 -2\n");
+}
+
+// With the ring area given, an end inside the polygon is a border end only
+// when its tool centre lies nearer the area lines than the polygon.
+TEST_F(TypeExtentTest, BorderEndsNeedTheAreaLinesNearer) {
+  ucrtest::AreaBuild ab = AreaSquare();
+  const Poly off{{-1, -1, 0}, {9.5, -1, 0}, {9.5, 11, 0}, {-1, 11, 0}};
+  std::vector<Pt> pts;
+  for (double x = 0.2; x <= 9.01; x += 0.2) pts.push_back(Pt{{x, 5, 0}, {x, 5, -1}, 1, 0});
+  NSscnfScnPlyL ply = ScanSets::Make(pts);
+  const Result without = Judge(&ply, off, 0);
+  const Result with = Judge(&ply, off, 0, 0, &ab.area);
+  BmFreeArea(ply.PNTP);
+  ASSERT_EQ(without.status, 0);
+  ASSERT_EQ(with.status, 0);
+  ASSERT_EQ(without.ext.size(), 1u);
+  ASSERT_EQ(with.ext.size(), 1u);
+  EXPECT_EQ(without.ext[0].flg[0], 1);
+  EXPECT_EQ(without.ext[0].flg[1], 1);
+  EXPECT_EQ(with.ext[0].flg[0], 1);  // 0.2 from the area lines, 1.2 from the polygon
+  EXPECT_EQ(with.ext[0].flg[1], 0);  // 1.0 from the area lines, 0.5 from the polygon
+}
+
+}  // namespace

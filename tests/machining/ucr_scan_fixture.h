@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/bm.h"
@@ -123,6 +124,62 @@ class ScanSets {
   NSscnfScnSet sets_[2]{};
   std::vector<NSscnfScnLin> lines_[2];
   std::vector<std::vector<NSscnfScnPlyL>> plys_[2];
+};
+
+// An area of hand-made shapes: each shape one curve per polygon.
+struct AreaBuild {
+  std::vector<std::vector<NSkvnfArePnt>> pts;
+  std::vector<std::vector<NSkvnfShpCrv>> crvs;
+  std::vector<NSkvnfShpAr> shps;
+  NSkvnfArea area{};
+  // Each shape: a list of open curves (point lists).
+  AreaBuild(std::uint8_t type, const std::vector<std::vector<std::vector<P3>>>& shapes) {
+    for (const auto& s : shapes) {
+      std::size_t tot = 0;
+      for (const auto& c : s) tot += c.size();
+      pts.emplace_back(tot);
+      crvs.emplace_back(s.size());
+    }
+    for (std::size_t si = 0; si < shapes.size(); ++si) {
+      NSkvnfShpAr shp{};
+      shp.sid = static_cast<int>(si) + 1;
+      shp.numcrv = static_cast<int>(shapes[si].size());
+      shp.crvSP = crvs[si].data();
+      for (int k = 0; k < 3; ++k) {
+        shp.arbox[2 * k] = 1e300;
+        shp.arbox[2 * k + 1] = -1e300;
+      }
+      std::size_t at = 0;
+      for (std::size_t ci = 0; ci < shapes[si].size(); ++ci) {
+        NSkvnfShpCrv& c = crvs[si][ci];
+        c = NSkvnfShpCrv{};
+        c.cid = static_cast<int>(ci) + 1;
+        c.pntSP = &pts[si][at];
+        for (int k = 0; k < 3; ++k) {
+          c.crvbox[2 * k] = 1e300;
+          c.crvbox[2 * k + 1] = -1e300;
+        }
+        for (const P3& q : shapes[si][ci]) {
+          NSkvnfArePnt& p = pts[si][at];
+          p = NSkvnfArePnt{};
+          p.cid = c.cid;
+          for (int k = 0; k < 3; ++k) {
+            p.pnt[k] = q[k];
+            c.crvbox[2 * k] = std::min(c.crvbox[2 * k], q[k]);
+            c.crvbox[2 * k + 1] = std::max(c.crvbox[2 * k + 1], q[k]);
+            shp.arbox[2 * k] = std::min(shp.arbox[2 * k], q[k]);
+            shp.arbox[2 * k + 1] = std::max(shp.arbox[2 * k + 1], q[k]);
+          }
+          if (at > 0) pts[si][at - 1].nxtSP = &p;
+          ++at;
+        }
+      }
+      shps.push_back(shp);
+    }
+    area.areatyp = type;
+    area.numshp = static_cast<int>(shps.size());
+    area.arshpSP = shps.data();
+  }
 };
 
 class UcrTest : public cltest::ClTest {
