@@ -225,6 +225,14 @@ TEST_F(TypeExtentTest, WhollyInsideIsOneExtentWithBothEdgeFlags) {
   EXPECT_EQ(r.ext[0].flg[0], 1);
   EXPECT_EQ(r.ext[0].flg[1], 1);
   BmFreeArea(ply.PNTP);
+  // A point marked 106 leaves no row.
+  std::vector<Pt> pts = ucrtest::Along({{0, 8, 1}, {3, 8, 1}, {7, 8, 1}, {10, 8, 1}, {13, 8, 1}}, 1.0);
+  pts[2].d1 = 106;
+  ply = ScanSets::Make(pts);
+  const Result d = Judge(&ply, sq, 0);
+  ASSERT_EQ(d.ext.size(), 1u);
+  EXPECT_EQ(d.ext[0].npnt, 4);
+  BmFreeArea(ply.PNTP);
 }
 
 // Many short inside stretches: more than the caller's 250 extents fail
