@@ -310,7 +310,8 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
   *numExt = 0;
   *extents = nullptr;
   if (k == 0) return 0;
-  auto* ext = static_cast<NSscnfScnPlyL*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, k, sizeof(NSscnfScnPlyL)));
+  auto* ext = static_cast<NSscnfScnPlyL*>(
+      BmAllocAry(BDG_ID_NSkvnGetTpExr, k, sizeof(NSscnfScnPlyL)));
   if (ext == nullptr) return failLine(-1, "Memory Alloc");
   for (int e = 0; e < k; ++e) {
     NSscnfScnPlyL& r = ext[e];

@@ -414,7 +414,9 @@ TEST_F(AreaDistanceTest, AreaLineCases) {
     struct Row {
       double y, chk;
       int result;
-    } rows[] = {{2.0 + D - 1e-12, 2.0, 1}, {2.0 - 2.0 * D + 1e-12, 2.0, 1}, {2.0 + 1.01 * D, 2.0, 0},
+    } rows[] = {{2.0 + D - 1e-12, 2.0, 1},
+                {2.0 - 2.0 * D + 1e-12, 2.0, 1},
+                {2.0 + 1.01 * D, 2.0, 0},
                 {2.0 - 2.01 * D, 2.0, 0}};
     for (const Row& r : rows) {
       const P3 pp{5, r.y, 0};

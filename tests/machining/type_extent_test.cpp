@@ -55,7 +55,11 @@ Result Judge(NSscnfScnPlyL* ply, const Poly& outline, int sdir, int key = 0,
                           prm.data());
   for (int e = 0; e < num; ++e) {
     const NSscnfScnPlyL& x = ext[e];
-    Ext q{x.NPNT, {}, {}, {flg[2 * e], flg[2 * e + 1]}, {prm[4 * e], prm[4 * e + 1], prm[4 * e + 2], prm[4 * e + 3]}};
+    Ext q{x.NPNT,
+          {},
+          {},
+          {flg[2 * e], flg[2 * e + 1]},
+          {prm[4 * e], prm[4 * e + 1], prm[4 * e + 2], prm[4 * e + 3]}};
     for (int k = 0; k < 3; ++k) {
       q.t0[k] = x.PNTP[0].tpntA[k];
       q.t1[k] = x.PNTP[x.NPNT - 1].tpntA[k];
@@ -226,7 +230,8 @@ TEST_F(TypeExtentTest, WhollyInsideIsOneExtentWithBothEdgeFlags) {
   EXPECT_EQ(r.ext[0].flg[1], 1);
   BmFreeArea(ply.PNTP);
   // A point marked 106 leaves no row.
-  std::vector<Pt> pts = ucrtest::Along({{0, 8, 1}, {3, 8, 1}, {7, 8, 1}, {10, 8, 1}, {13, 8, 1}}, 1.0);
+  std::vector<Pt> pts =
+      ucrtest::Along({{0, 8, 1}, {3, 8, 1}, {7, 8, 1}, {10, 8, 1}, {13, 8, 1}}, 1.0);
   pts[2].d1 = 106;
   ply = ScanSets::Make(pts);
   const Result d = Judge(&ply, sq, 0);
@@ -348,7 +353,8 @@ TEST_F(TypeExtentTest, WallStandingOnTheAreaLine) {
        foot, -1, static_cast<int>(pts.size()) - foot + 1},
       // The block top is the area: the extent goes down the wall past its
       // foot to the crossing beside it.
-      {"block inside, wall falling to the floor", {{-10, 0, 0}, {5, 0, 0}, {5, 16, 0}, {-10, 16, 0}},
+      {"block inside, wall falling to the floor",
+       {{-10, 0, 0}, {5, 0, 0}, {5, 16, 0}, {-10, 16, 0}},
        0, -2, foot + 2},
   };
   for (const Case& c : cases) {
