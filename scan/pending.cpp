@@ -12,3 +12,9 @@ int NSscnCreRgPm(int, const int*, int, NSscnfCtPln*, NSscnfTGrpInf*, NSscnfRgPlT
 }
 int NSscnMrgRgPl(const int*, NSscnfRgPlTbl*) { return BdgNotBuilt("NSscnMrgRgPl", -1); }
 int NSscnOutScPth(const int*, NSscnfRgPlTbl*) { return BdgNotBuilt("NSscnOutScPth", -91); }
+// Edge-id table inquiries.
+int NSscnInqTyp(int, int*) { return BdgNotBuilt("NSscnInqTyp", -2); }
+int NSscnInqEdgId(int, int*, int* mark) {
+  *mark = 0;
+  return BdgNotBuilt("NSscnInqEdgId", -1);
+}
