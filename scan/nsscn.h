@@ -496,3 +496,58 @@ int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
                  std::int32_t **vtxIdAP);
 // Appends the index entries of a call to the table: 0; -1, -2 no memory.
 int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
+
+// ---------------------------------------------------------------------------
+// Region polylines of a cut plane: chains of temporary polylines, arcs around
+// vertices, gouge removal and the merge with the plane's vertical lines.
+// ---------------------------------------------------------------------------
+// One chain entry; entries are numbered from 1 in the order made.
+struct NSscnfTmpLst {
+  std::int32_t F_LIST;  // previous entry, 0 at the head
+  std::int32_t N_LIST;  // next entry, 0 at the tail
+  std::uint8_t SFLG;    // 1: two bridge points go in front of this piece
+  NSscnfTmpPlyL* tmpPly;
+};
+// One chain.
+struct NSscnfTmpLstIdx {
+  std::int32_t numLst;  // entries; 0 once dropped or merged into another
+  std::int32_t sLst;    // first entry
+  std::int32_t eLst;    // last entry
+  std::uint8_t L_FLG;   // 1 closed loop
+};
+// The entry list of one plane; it grows when a plane needs more room.
+struct NSscnfTmpLstTbl {
+  std::int32_t num;
+  std::int32_t max;
+  NSscnfTmpLst* lstA;
+};
+
+// Debug context of the region maker: negative-angle pass flag and the
+// surface it works on.
+extern std::int32_t NSscnxNegPass;
+extern std::int32_t NSscnxNegSrfId;
+
+// An arc piece around a vertex (eFlg 0 between two pieces, 1 after a dead
+// end, 2 half circle over the vertex, 3 between pieces of one entity, 4
+// straight joint). 0 made; 1 nothing to make; 2 the dead end points straight
+// down; -1 memory for a straight piece; -2 a transform failed; -3 arguments;
+// else the allocation's status.
+int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, const double sPntA[3],
+                  const double ePntA[3], const double cPntA[3], const double tolA[2], double tol,
+                  NSscnfTmpPlyL** arcP);
+// Scan polylines of one plane from its temporary polylines (tmpAxs 1 +x,
+// 2 -x, 3 +y, 4 -y). 0 or a negative status.
+int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvnfCalCnd* calCnd,
+                  int* numScnPly, NSscnfScnPlyL** scnPlyA);
+// Grows one chain at its end (conDir +1) or start (-1). 0; -1 no memory; -3
+// an arc failed.
+int NSscnConTmpNr(int conDir, int tmpAxs, NSscnfTmpPlyL* start, int numTmpPly, NSscnfTmpPlyL* tmpPlyA,
+                  const NSkvnfCalCnd* calCnd, NSscnfTmpLstIdx* chain, NSscnfTmpLstTbl* lst);
+// Trims the folded-back ends of the boundary piece of entry `entry`. 0.
+int delOrePly(int tmpAxs, NSscnfTmpLstTbl* lst, int entry, double dist);
+// Writes the points of a chain into pnts (room counted by the connection).
+int NSscnSetPlyPt(const NSscnfTmpLstIdx* chain, NSscnfTmpLst* lstA, int lastEntry, NSplbfPlyLPnt* pnts,
+                  double tol);
+// 1 the free vertex piece needs an arc; 0 a scan polyline covers it; -1 the
+// scan code is outside 1..4.
+int NSscnChkVtxAc(int code, int numScnPly, const NSscnfScnPlyL* scnPlyA, const NSscnfTmpPlyL* vtx);
