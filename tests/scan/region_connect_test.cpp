@@ -198,6 +198,56 @@ TEST_F(RegionConnectTest, ArcsLieOnTheVertexCircle) {
   }
 }
 
+// With constraint data, a half circle whose ends coincide is nothing to
+// make, and no arc record is left behind (the fixture checks the memory).
+TEST_F(RegionConnectTest, TinyHalfCircleWithConstraintData) {
+  NScmnfRgnInf inf{};
+  inf.ofsFlg = 1;
+  cond_.rgnInfSP = &inf;
+  NSscnfTmpPlyL& v = Vertex(31, {0, 0}, 1e-5);
+  const double c[3] = {0, 0, 0}, tolA[2] = {2e-6, 2e-6};
+  NSscnfTmpPlyL* arc = nullptr;
+  EXPECT_EQ(NSscnCreTmpAc(1, 1, &v, 2, nullptr, nullptr, c, tolA, 0.01, &arc), 1);
+  EXPECT_EQ(arc, nullptr);
+  cond_.rgnInfSP = nullptr;
+}
+
+// The outer-edge mark on figure ids of shape class 4 while a block is built:
+// set on the kept polylines, taken off again exactly where it was set; an
+// id that has bit 23 of its own keeps it.
+TEST_F(RegionConnectTest, OuterEdgeMarkIsUndoneExactly) {
+  cond_.toolRad = 0.001;  // small tool: the wall below is kept as it is
+  NSglbfOutEdg edg{};
+  cond_.edgInfSP = &edg;
+  NSscnfScnPlyL s{};
+  s.NPNT = 3;
+  ASSERT_EQ(NSscnMemPLPnt(3, &s.PNTP), 0);
+  const std::int32_t ids[3] = {0x01000005, 0x01800006, 0x01000007};
+  const std::uint8_t cls[3] = {4, 4, 1};
+  for (int i = 0; i < 3; ++i) {
+    std::memset(&s.PNTP[i], 0, sizeof s.PNTP[i]);
+    s.PNTP[i].figId = ids[i];
+    s.PNTP[i].shapetyp = cls[i];
+    s.PNTP[i].cpntA[0] = 2.0;
+    s.PNTP[i].cpntA[2] = 3.0 - i;
+  }
+  NSscnfCtPln pl{311, {0, 0, 0}, {0, -1, 0}};
+  NSscnfScnPlyL* kept[1] = {nullptr};
+  int nk = 0;
+  ASSERT_EQ(NSscnRmvGauP(&pl, 1, &s, &nk, kept), 0);
+  ASSERT_EQ(nk, 1);
+  NSplbfPlyLPnt* p = kept[0]->PNTP;
+  EXPECT_EQ(p[0].figId, ids[0] | NSSCN_FIGMARK);
+  EXPECT_EQ(p[1].figId, ids[1]);
+  EXPECT_EQ(p[2].figId, ids[2]);
+  for (int i = 0; i < 3; ++i) NSscnClrFigMark(&p[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p[i].figId, ids[i]) << i;
+  BmFreeArea(kept[0]->PNTP);
+  BmFreeArea(kept[0]);
+  BmFreeArea(s.PNTP);
+  cond_.edgInfSP = nullptr;
+}
+
 TEST_F(RegionConnectTest, ArcArgumentsAreChecked) {
   NSscnfTmpPlyL& v = Vertex(31, {0, 0}, 1.0);
   const double p[3] = {0, 0, 0}, tolA[2] = {2e-6, 2e-6};

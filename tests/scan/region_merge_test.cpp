@@ -302,4 +302,84 @@ TEST_F(RegionMergeTest, GougeWrapperCases) {
   BmFreeArea(wall.PNTP);
 }
 
+// The plane's cut-line topology entry serves every scan polyline of the
+// plane: two separate polylines each get the end entity of their own
+// surface piece for a stretch marked vertical, and the entry is given up
+// only afterwards.
+TEST_F(RegionMergeTest, TopologyEntryServesEveryPolyline) {
+  NSscnfCtPnSet set{{0, 0}, 1.0, {1, 1}};
+  NSscnfCtPnSet* old = NSscnxCtPnSet;
+  NSscnxCtPnSet = &set;
+  auto* top = static_cast<NSscnfCutTop*>(BmCAllocAry(1, 1, sizeof(NSscnfCutTop)));
+  top->val = 0.0;
+  top->numSfInf = top->maxSfInf = 1;
+  top->sfInfA = static_cast<NSscnfCutTopSf*>(BmCAllocAry(1, 1, sizeof(NSscnfCutTopSf)));
+  top->sfInfA[0].srfId = 77;
+  top->sfInfA[0].numLin = 1;
+  top->sfInfA[0].linA = static_cast<NSscnfCutTopLn*>(BmCAllocAry(1, 1, sizeof(NSscnfCutTopLn)));
+  top->sfInfA[0].linA[0] = NSscnfCutTopLn{{555, 556}, {1.0, 1.0}, {6.0, 1.0}};
+  NSscnxCutTopA = top;
+  NSscnxNumCutTop = 1;
+  // Each polyline has a short stretch of two points of surface 77 marked
+  // vertical, at u = 1 and at u = 6.
+  std::vector<NSscnfScnPlyL> a = {Ply({{0, 1, 5}, {1, 1, 77}, {1, 0.995, 77}, {2, 0.995, 6}}),
+                                  Ply({{5, 1, 5}, {6, 1, 77}, {6, 0.995, 77}, {7, 0.995, 6}})};
+  for (auto& p : a) p.PNTP[1].d1flg = p.PNTP[2].d1flg = 2;
+  int n = 0;
+  NSscnfScnPlyL* o = nullptr;
+  ASSERT_EQ(NSscnMrgPlyVt(2, a.data(), 0.001, &cond_, &n, &o), 0);
+  ASSERT_EQ(n, 2);
+  const std::int32_t want[2] = {555, 556};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(o[i].NPNT, 4);
+    EXPECT_EQ(o[i].PNTP[1].figId, want[i]);
+    EXPECT_EQ(o[i].PNTP[2].figId, want[i]);
+    EXPECT_EQ(o[i].PNTP[1].pnttyp, 2);
+    BmFreeArea(o[i].PNTP);
+  }
+  BmFreeArea(o);
+  EXPECT_EQ(top->numSfInf, 0);
+  EXPECT_EQ(top->sfInfA, nullptr);
+  for (auto& p : a) BmFreeArea(p.PNTP);
+  BmFreeArea(top);
+  NSscnxCutTopA = nullptr;
+  NSscnxNumCutTop = 0;
+  NSscnxCtPnSet = old;
+}
+
+// Memory failing at every request in turn while walls are attached: the
+// merge never reports success with a wall lost, and keeps nothing it made
+// when it fails (the fixture checks the memory manager at the end).
+TEST_F(RegionMergeTest, MemoryFailuresDuringWallAttachment) {
+  NSscnfCtPnSet set{{0, 0}, 1.0, {1, 1}};
+  NSscnfCtPnSet* old = NSscnxCtPnSet;
+  NSscnxCtPnSet = &set;
+  bool wallLostSeen = false;
+  testing::internal::CaptureStdout();
+  for (std::int64_t k = 1; k < 400; ++k) {
+    std::vector<NSscnfScnPlyL> a = {Ply({{0, 5}, {4, 5}}), Ply({{4, 5, 9}, {4, 0, 9}})};
+    int n = 0;
+    NSscnfScnPlyL* o = nullptr;
+    BmFailNth(k);
+    const int sts = NSscnMrgPlyVt(2, a.data(), 0.001, &cond_, &n, &o);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (sts == 0) {
+      // Success always carries the wall.
+      ASSERT_EQ(n, 1);
+      EXPECT_EQ(o[0].BOX[4], 0.0) << k;
+    }
+    wallLostSeen = wallLostSeen || sts == -19;
+    for (int i = 0; i < n; ++i)
+      if (o[i].PNTP != nullptr) BmFreeArea(o[i].PNTP);
+    if (o != nullptr) BmFreeArea(o);
+    for (auto& p : a) BmFreeArea(p.PNTP);
+    if (!fired) break;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(wallLostSeen);
+  NSscnxCtPnSet = old;
+}
+
 }  // namespace
