@@ -69,6 +69,52 @@ void freePiece(NSscnfTmpPlyL* arc) {
   BmFreeArea(arc);
 }
 
+// Turns q about the axis through c along ax by ang. false when the
+// transform cannot be made.
+bool turnAbout(const double* c, const double* ax, double ang, double* q) {
+  double m[16], mi[16], out[3];
+  if (zfmx01(3, c, ax, ang, m, mi) != 0 || zfpt00(3, 1, 3, q, m, out) != 0) return false;
+  std::memcpy(q, out, sizeof out);
+  return true;
+}
+
+// The ellipse through the reference point (distance a from c along A) and
+// the other point O (distance dO): the semi-axis b across A and, for arcs
+// short of a right angle, the parametric angle of O.
+void ellAcPrm(const double* c, const double* refP, double a, const double* A, const double* O, double dO,
+              const double tolA[2], double* b, double* angle) {
+  double p[3], o[3];
+  std::memcpy(p, refP, sizeof p);
+  std::memcpy(o, O, sizeof o);
+  const double X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
+  *b = dO;
+  const double ax = dot3(A, X);
+  if (std::fabs(ax) < 1.0 - tolA[1]) {
+    double axis[3];
+    cross3(A, X, axis);
+    const double acl = ax < -1.0 ? -1.0 : ax > 1.0 ? 1.0 : ax;
+    if (!turnAbout(c, axis, std::acos(acl), p) || !turnAbout(c, axis, std::acos(acl), o)) return;
+  }
+  double oo[3] = {0.0, o[1] - c[1], o[2] - c[2]};
+  const double lo = len3(oo);
+  if (lo > 0.0) {
+    scale3(oo, 1.0 / lo);
+    const double oz = dot3(oo, Z);
+    if (std::fabs(oz) < 1.0 - tolA[1]) {
+      double oxz[3];
+      cross3(oo, Z, oxz);
+      const double sgn = oxz[0] < 0.0 ? -1.0 : 1.0;
+      if (!turnAbout(c, X, sgn * std::acos(oz < -1.0 ? -1.0 : oz > 1.0 ? 1.0 : oz), o)) return;
+    }
+  }
+  if (*angle < kPi / 2 - tolA[1]) {
+    const double dx = o[0] - c[0], dz = o[2] - c[2];
+    *b = std::fabs(a - dx) < tolA[0] ? std::fabs(a - dO) : std::fabs(dz * a / std::sqrt(std::fabs(a * a - dx * dx)));
+    const double q = std::fabs(dx) / a;
+    *angle = std::acos(q > 1.0 ? 1.0 : q);
+  }
+}
+
 }  // namespace
 
 int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, const double sPntA[3],
@@ -151,30 +197,26 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
   double ds = diff3(s, c, u), de = diff3(e, c, v);
   if (ds > 0.0) scale3(u, 1.0 / ds);
   if (de > 0.0) scale3(v, 1.0 / de);
-  if (K && eFlg == 1 && hasSecond) {
+  // With constraint data an end at the centre moves towards the second
+  // radius: pt = c + k w, w towards the second point, k the other end's
+  // projection on w.
+  auto toSecond = [&](double* pt, const double* second, const double* oth, double dOth, double* unit,
+                      double& dist) {
     double w[3];
+    const double lw = diff3(second, c, w);
+    if (lw <= 0.0) return;
+    scale3(w, 1.0 / lw);
+    const double k = dot3(w, oth) * dOth;
+    if (k <= -1e-8) return;
+    for (int i = 0; i < 3; ++i) pt[i] = c[i] + k * w[i];
+    dist = diff3(pt, c, unit);
+    if (dist > 0.0) scale3(unit, 1.0 / dist);
+  };
+  if (K && eFlg == 1 && hasSecond) {
     if (conDir == -1 && ds < tolA[0]) {
-      const double lw = diff3(s2, c, w);
-      if (lw > 0.0) {
-        scale3(w, 1.0 / lw);
-        const double k = dot3(w, v) * de;
-        if (k > -1e-8) {
-          for (int i = 0; i < 3; ++i) s[i] = c[i] + k * w[i];
-          ds = diff3(s, c, u);
-          if (ds > 0.0) scale3(u, 1.0 / ds);
-        }
-      }
+      toSecond(s, s2, v, de, u, ds);
     } else if (conDir == 1 && de < tolA[0]) {
-      const double lw = diff3(e2, c, w);
-      if (lw > 0.0) {
-        scale3(w, 1.0 / lw);
-        const double k = dot3(w, u) * ds;
-        if (k > -1e-8) {
-          for (int i = 0; i < 3; ++i) e[i] = c[i] + k * w[i];
-          de = diff3(e, c, v);
-          if (de > 0.0) scale3(v, 1.0 / de);
-        }
-      }
+      toSecond(e, e2, u, ds, v, de);
     }
   }
   // Straight joint: the piece runs from s to e.
@@ -244,6 +286,94 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
       }
     }
   }
+  // With constraint surfaces or pin boundaries the arc is elliptic:
+  // points c + cos(th) L A + sin(th) b B.
+  const bool P = inf != nullptr && (inf->cnsFlg != nullptr || inf->pinFlg != nullptr);
+  const bool Q = inf != nullptr && inf->pinFlg != nullptr;
+  bool ell = P && (r2 > 1e-8 || Q);
+  double A[3] = {0, 0, 0}, B[3] = {0, 0, 0}, bval = 0.0, Lref = 0.0, Loth = 0.0;
+  bool refStart = true;
+  int special = 0;  // 1: th = pi/2 - k diva, L = de; 2: th = pi/2 - angle + k diva, L = ds
+  if (ell) {
+    auto unitCross = [](const double* p1, const double* p2, double* r) {
+      cross3(p1, p2, r);
+      const double l = len3(r);
+      if (l > 0.0) scale3(r, 1.0 / l);
+    };
+    const double halfPi = kPi / 2;
+    if (eFlg == 2) {
+      bval = r1 > 1e-8 ? r1 : r2;
+      std::memcpy(A, u, sizeof A);
+      B[2] = 1.0;
+      Lref = ds;
+      Loth = de;
+    } else if (eFlg == 1 && conDir == -1 && angle <= halfPi - tolA[1]) {
+      double ec[3];
+      diff3(e, c, ec);
+      const double k0 = dot3(ec, u);
+      if (k0 > ds) {
+        ell = false;
+        angle = 0.0;
+        divn = 1;
+        for (int i = 0; i < 3; ++i) s[i] = c[i] + k0 * u[i];
+      } else {
+        ellAcPrm(c, s, ds, u, e, de, tolA, &bval, &angle);
+        std::memcpy(A, u, sizeof A);
+        unitCross(n, u, B);
+        Lref = ds;
+        Loth = de;
+      }
+    } else if (eFlg == 1 && conDir == 1 && angle <= halfPi - tolA[1]) {
+      double sc[3];
+      diff3(s, c, sc);
+      const double k0 = dot3(sc, v);
+      if (k0 > de) {
+        ell = false;
+        angle = 0.0;
+        divn = 1;
+        for (int i = 0; i < 3; ++i) e[i] = c[i] + k0 * v[i];
+      } else {
+        ellAcPrm(c, e, de, v, s, ds, tolA, &bval, &angle);
+        std::memcpy(A, v, sizeof A);
+        unitCross(v, n, B);
+        refStart = false;
+        Lref = de;
+        Loth = ds;
+      }
+    } else {
+      const bool wide = eFlg == 1 && angle > halfPi + tolA[1];
+      if (ds < de) {
+        ellAcPrm(c, e, de, v, s, ds, tolA, &bval, &angle);
+        refStart = false;
+        Lref = de;
+        Loth = ds;
+        if (wide && conDir == 1) {
+          unitCross(n, u, A);
+          std::memcpy(B, u, sizeof B);
+          special = 1;
+        } else {
+          std::memcpy(A, v, sizeof A);
+          unitCross(v, n, B);
+        }
+      } else {
+        ellAcPrm(c, s, ds, u, e, de, tolA, &bval, &angle);
+        Lref = ds;
+        Loth = de;
+        if (wide && conDir == -1) {
+          unitCross(v, n, A);
+          std::memcpy(B, v, sizeof B);
+          special = 2;
+        } else {
+          std::memcpy(A, u, sizeof A);
+          unitCross(n, u, B);
+        }
+      }
+    }
+    if (ell) {
+      diva = angle / divn;
+      if (eFlg == 3 && angle >= kPi - tolA[1] && r1 > 1e-8) bval = r1;
+    }
+  }
   if (K && (eFlg == 1 || eFlg == 2) && divn == 1) {
     double se[3];
     diff3(s, e, se);
@@ -254,7 +384,23 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
   if (sts != 0) return fail(sts);
   std::memcpy(arc->PNTP[0].cpntA, s, sizeof s);
   std::memcpy(arc->PNTP[divn].cpntA, e, sizeof e);
-  for (int k = 1; k < divn; ++k) {
+  for (int k = 1; k < divn && ell; ++k) {
+    const double halfPi = kPi / 2;
+    double th = refStart ? k * diva : angle - k * diva;
+    double L = Lref, b = bval;
+    if (special == 1) {
+      th = halfPi - k * diva;
+      L = de;
+    } else if (special == 2) {
+      th = (halfPi - angle) + k * diva;
+      L = ds;
+      if (th <= tolA[1]) b = ds;
+    } else if (angle > halfPi + tolA[1] && th > (refStart ? halfPi + tolA[1] : halfPi - tolA[1])) {
+      L = Loth;
+    }
+    for (int i = 0; i < 3; ++i) arc->PNTP[k].cpntA[i] = c[i] + std::cos(th) * L * A[i] + std::sin(th) * b * B[i];
+  }
+  for (int k = 1; k < divn && !ell; ++k) {
     if (turn(k * diva, arc->PNTP[k].cpntA) != 0) {
       freePiece(arc);
       return fail(-2);
