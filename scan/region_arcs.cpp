@@ -307,38 +307,34 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
       B[2] = 1.0;
       Lref = ds;
       Loth = de;
-    } else if (eFlg == 1 && conDir == -1 && angle <= halfPi - tolA[1]) {
-      double ec[3];
-      diff3(e, c, ec);
-      const double k0 = dot3(ec, u);
-      if (k0 > ds) {
+    } else if (eFlg == 1 && angle <= halfPi - tolA[1]) {
+      // Short dead-end arc: the end the chain comes from is the reference
+      // (the start for conDir -1, the end for +1). When the other end
+      // projects beyond it, the arc degenerates to a straight step.
+      const bool fromStart = conDir == -1;
+      double* ref = fromStart ? s : e;
+      const double* oth = fromStart ? e : s;
+      const double* uRef = fromStart ? u : v;
+      const double dRef = fromStart ? ds : de, dOth = fromStart ? de : ds;
+      double oc[3];
+      diff3(oth, c, oc);
+      const double k0 = dot3(oc, uRef);
+      if (k0 > dRef) {
         ell = false;
         angle = 0.0;
         divn = 1;
-        for (int i = 0; i < 3; ++i) s[i] = c[i] + k0 * u[i];
+        for (int i = 0; i < 3; ++i) ref[i] = c[i] + k0 * uRef[i];
       } else {
-        ellAcPrm(c, s, ds, u, e, de, tolA, &bval, &angle);
-        std::memcpy(A, u, sizeof A);
-        unitCross(n, u, B);
-        Lref = ds;
-        Loth = de;
-      }
-    } else if (eFlg == 1 && conDir == 1 && angle <= halfPi - tolA[1]) {
-      double sc[3];
-      diff3(s, c, sc);
-      const double k0 = dot3(sc, v);
-      if (k0 > de) {
-        ell = false;
-        angle = 0.0;
-        divn = 1;
-        for (int i = 0; i < 3; ++i) e[i] = c[i] + k0 * v[i];
-      } else {
-        ellAcPrm(c, e, de, v, s, ds, tolA, &bval, &angle);
-        std::memcpy(A, v, sizeof A);
-        unitCross(v, n, B);
-        refStart = false;
-        Lref = de;
-        Loth = ds;
+        ellAcPrm(c, ref, dRef, uRef, oth, dOth, tolA, &bval, &angle);
+        std::memcpy(A, uRef, sizeof A);
+        if (fromStart) {
+          unitCross(n, u, B);
+        } else {
+          unitCross(v, n, B);
+        }
+        refStart = fromStart;
+        Lref = dRef;
+        Loth = dOth;
       }
     } else {
       const bool wide = eFlg == 1 && angle > halfPi + tolA[1];

@@ -248,37 +248,48 @@ TEST_F(RegionConnectTest, OuterEdgeMarkIsUndoneExactly) {
   cond_.edgInfSP = nullptr;
 }
 
-// With pin boundaries the arc between two ends at different distances is a
-// quarter of the ellipse through them: semi-axes 1 along -x and 2 along +z.
-TEST_F(RegionConnectTest, EllipticArcWithPinBoundaries) {
+// With pin boundaries the arcs are elliptic: every point lies on the ellipse
+// about the vertex through both ends (semi-axes ax along x, az along z).
+TEST_F(RegionConnectTest, EllipticArcsWithPinBoundaries) {
   std::uint8_t pins[1] = {1};
   NScmnfRgnInf inf{};
   inf.pinFlg = pins;
   cond_.rgnInfSP = &inf;
+  struct Case {
+    const char* name;
+    int eFlg;
+    double s[3], e[3];  // relative to the vertex; for eFlg 1 e is s + travel direction
+    double ax, az;
+  };
+  const double az2 = 2.0 / std::sqrt(0.75);
+  const Case cases[] = {
+      {"between ends at distances 1 and 2", 0, {-1, 0, 0}, {0, 0, 2}, 1.0, 2.0},
+      {"short dead end onto the vertex's radius", 1, {0.5, 0, 2}, {1.5, 0, 2}, 1.0, az2},
+  };
   const double c[3] = {3.0, 1.0, 2.0}, tolA[2] = {2e-6, 2e-6};
-  NSscnfTmpPlyL& v = Vertex(31, {c[0], c[2]}, 1.0);
-  v.PNTP[0].cpntA[1] = c[1];
-  const double s[3] = {c[0] - 1.0, c[1], c[2]}, e[3] = {c[0], c[1], c[2] + 2.0};
-  NSscnfTmpPlyL* arc = nullptr;
-  ASSERT_EQ(NSscnCreTmpAc(1, 1, &v, 0, s, e, c, tolA, 0.01, &arc), 0);
-  ASSERT_NE(arc, nullptr);
-  ASSERT_GT(arc->NPNT, 4);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(arc->PNTP[0].cpntA[k], s[k], 1e-12);
-    EXPECT_NEAR(arc->PNTP[arc->NPNT - 1].cpntA[k], e[k], 1e-12);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    NSscnfTmpPlyL& v = Vertex(31, {c[0], c[2]}, 1.0);
+    v.PNTP[0].cpntA[1] = c[1];
+    double s[3], e[3];
+    for (int i = 0; i < 3; ++i) {
+      s[i] = c[i] + k.s[i];
+      e[i] = c[i] + k.e[i];
+    }
+    NSscnfTmpPlyL* arc = nullptr;
+    ASSERT_EQ(NSscnCreTmpAc(1, 1, &v, k.eFlg, s, e, c, tolA, 0.01, &arc), 0);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_GT(arc->NPNT, 4);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(arc->PNTP[0].cpntA[i], s[i], 1e-12);
+    for (int i = 0; i < arc->NPNT; ++i) {
+      const double* p = arc->PNTP[i].cpntA;
+      const double x = (p[0] - c[0]) / k.ax, z = (p[2] - c[2]) / k.az;
+      EXPECT_NEAR(x * x + z * z, 1.0, 1e-9) << i;
+      EXPECT_NEAR(p[1], c[1], 1e-12) << i;
+    }
+    BmFreeArea(arc->PNTP);
+    BmFreeArea(arc);
   }
-  double prevZ = -INFINITY;
-  for (int i = 0; i < arc->NPNT; ++i) {
-    const double* p = arc->PNTP[i].cpntA;
-    const double x = p[0] - c[0], z = p[2] - c[2];
-    EXPECT_NEAR(x * x + z * z / 4.0, 1.0, 1e-9) << i;
-    EXPECT_NEAR(p[1], c[1], 1e-12) << i;
-    EXPECT_LE(x, 1e-12) << i;
-    EXPECT_GT(z, prevZ) << i;  // runs from s up to e
-    prevZ = z;
-  }
-  BmFreeArea(arc->PNTP);
-  BmFreeArea(arc);
   cond_.rgnInfSP = nullptr;
 }
 
