@@ -432,6 +432,41 @@ TEST_F(RegionConnectTest, CandidateChoice) {
   }
 }
 
+// Memory failing at every request in turn: a failure is reported, never
+// taken for success, and nothing is left behind (the fixture checks the
+// memory manager at the end).
+TEST_F(RegionConnectTest, MemoryFailuresAreReported) {
+  cond_.dist = 1.0;
+  Piece(1, 11, 0, 31, {{-3, 0}, {-1, 0}}, 1, 2);
+  Piece(1, 12, 31, 21, {{0, 1}, {0, 3}}, 2, 1);
+  Piece(1, 13, 21, 0, {{0.5, 3.2}, {2, 3.2}});
+  Vertex(31, {0, 0}, 1.0);
+  Vertex(32, {8, 0}, 2.0);
+  bool failed = false;
+  testing::internal::CaptureStdout();
+  for (std::int64_t k = 1; k < 400; ++k) {
+    for (auto& p : pieces_) p.CFLG = 0;
+    int n = 0;
+    NSscnfScnPlyL* a = nullptr;
+    BmFailNth(k);
+    const int sts = NSscnConTmpPl(1, static_cast<int>(pieces_.size()), pieces_.data(), &cond_, &n, &a);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    for (int i = 0; i < n; ++i)
+      if (a[i].PNTP != nullptr) BmFreeArea(a[i].PNTP);
+    if (a != nullptr) BmFreeArea(a);
+    if (!fired) {
+      EXPECT_EQ(sts, 0);
+      EXPECT_EQ(n, 2);  // the chain and the free vertex's half circle
+      break;
+    }
+    EXPECT_LT(sts, 0) << k;
+    failed = true;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(failed);
+}
+
 // The entry list grows past its first room.
 TEST_F(RegionConnectTest, EntryListGrows) {
   cond_.dist = 1.0;
