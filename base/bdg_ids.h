@@ -731,3 +731,27 @@ constexpr std::int32_t BDG_ID_NSbndCrTRndBp = 81152;
 constexpr std::int32_t BDG_ID_NSbndCrTJdgBk = 81153;
 constexpr std::int32_t BDG_ID_NSbndCrTBHdr1 = 81154;
 constexpr std::int32_t BDG_ID_NSbndCreBPly = 81155;
+
+// Scan: edge ids, transit points, guide lines cut by loop lines, in/out tests.
+constexpr std::int32_t BDG_ID_NSscnIniEdgId = 76536;
+constexpr std::int32_t BDG_ID_NSscnCalFacPt = 76482;
+constexpr std::int32_t BDG_ID_NSscnTrmEdgId = 81260;
+constexpr std::int32_t BDG_ID_NSscnSetEdgId = 81261;
+constexpr std::int32_t BDG_ID_NSscnSrcEdgId = 81262;
+constexpr std::int32_t BDG_ID_NSscnSetEgIdF = 81263;
+constexpr std::int32_t BDG_ID_NSscnInqTyp = 81264;
+constexpr std::int32_t BDG_ID_NSscnInqEdgId = 81265;
+constexpr std::int32_t BDG_ID_NSscnCreTrsPt = 81266;
+constexpr std::int32_t BDG_ID_NSscnSrtTrsPt = 81267;
+constexpr std::int32_t BDG_ID_NSscnCnvTrsPh = 81268;
+constexpr std::int32_t BDG_ID_NSscnSetseVec = 81269;
+constexpr std::int32_t BDG_ID_NSscnDmpTrsPt = 81270;
+constexpr std::int32_t BDG_ID_NSscnCutGidLp = 81271;
+constexpr std::int32_t BDG_ID_NSscnDelGidPt = 81272;
+constexpr std::int32_t BDG_ID_NSscnCutCrvLp = 81273;
+constexpr std::int32_t BDG_ID_NSscnDmpGidHd = 81274;
+constexpr std::int32_t BDG_ID_NSscnDmpLopHd = 81275;
+constexpr std::int32_t BDG_ID_NSscnJdgInOut = 81276;
+constexpr std::int32_t BDG_ID_NSscnChkInOut = 81277;
+constexpr std::int32_t BDG_ID_NSscnChkCrPIO = 81278;
+constexpr std::int32_t BDG_ID_scnChkDistIO = 81279;
