@@ -614,3 +614,11 @@ int NSscnJdgInOut(const double *pntA, int dim, int numPnt, const double *pntsA, 
 int NSscnChkInOut(const double *chkpntA, const NSscnfLopHed *lop, int lopNo, int *inoutP);
 int NSscnChkCrPIO(const double *xPntA, const double *sPntA, const double *ePntA,
                   const double *basSPntA, const double *basEPntA, int *sidChgP);
+
+// Face points: raises the tool centres of num points (x, y set; z -1.0e9
+// first with reset 1) to where the calculation tool touches the faces of
+// entity entid (a surface, both faces of a boundary, or a vertex). Every
+// point gets figId entid and zchgflg 1 when raised, else 2. 1 some point
+// was touched; 0 none; negative on failure.
+int NSscnCalFacPt(int num, NSplbfPlyLPnt *pntA, int reset, int entid);
+
