@@ -128,9 +128,10 @@ int searchMesh(Search* s, const NMdlDat* mdl, Plyhedron2* wph, std::int32_t face
     wph->numpatch = 0;
     const int cr = NSglbPhChgRef(mdl, s->cal->dist, &facidx, wph);
     if (cr < 0) return facFail(-6, cr);
+    if (cr == 1) return 0;
     if (!boxChunk(wph, true)) return facFail(-6, -1);
     if (const int st = touchChunk(s, wph, face); st != 0) return st;
-    if (cr != 0) return 0;
+    if (facidx >= mdl->facnum) return 0;
   }
 }
 
@@ -194,7 +195,7 @@ int buildFace(Search* s, Plyhedron2* wph, std::int32_t face) {
     std::free(mdl);
     return facFail(-6, cr);
   }
-  const bool whole = cr != 0;
+  const bool whole = facidx >= mdl->facnum;
   std::int32_t size = 0;
   const int iq = whole ? NSapiInqMdlSz(NSGLB_MDL_PH2, wph, &size) : NSapiInqMdlSz(NSGLB_MDL_MSH, mdl, &size);
   if (iq >= 0 && (NSkvnxMdlSizFlg == 0 || std::int64_t{size} <= std::int64_t{NSkvnxMdlSizRem})) {

@@ -3,92 +3,27 @@
 // polylines, their spreading to the end vertices of marked boundaries, and
 // the failures of each operation.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "base/bdg.h"
-#include "base/bf.h"
-#include "base/bm.h"
 #include "entity/nsapi.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
-#include "tests/support/bm_held.h"
-#include "tests/support/entity_encoder.h"
-#include "tests/support/example_case.h"
-#include "tests/support/figure_writer.h"
-#include "tests/support/test_dirs.h"
+#include "tests/scan/strip_model.h"
 
 namespace {
 
-using entenc::V3;
-using excase::Ent;
-
-// Two unit squares side by side: lines 1-7, planes 8 and 9, set 10; loops
-// 11-12, boundaries 13-19 (edge k is boundary 12 + k), vertices 20-25
-// (vertex k is 19 + k).
-korvan_test::FigModel Strip() {
-  korvan_test::FigModel m;
-  const std::vector<V3> v = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
-  excase::Topo t;
-  t.nvtx = 6;
-  t.edges = {{1, 1, 2, 0}, {2, 2, 3, 0}, {3, 4, 5, 0}, {4, 5, 6, 0},
-             {5, 1, 4, 0}, {6, 2, 5, 0}, {7, 3, 6, 0}};
-  for (const excase::Edge& e : t.edges)
-    m.ents.push_back(Ent(220, entenc::lin(excase::Line(v[e.sv - 1], v[e.ev - 1])), 0));
-  for (double x : {0.0, 1.0}) {
-    entenc::Pln p{};
-    p.box = {x, x + 1, 0, 1, 0, 0};
-    p.pnt = {x, 0, 0};
-    p.nrm = {0, 0, 1};
-    p.srfnrm = {0, 0, 1};
-    m.ents.push_back(Ent(310, entenc::pln(p), 0));
-  }
-  m.ents.push_back(Ent(500, entenc::idlist(500, {8, 9}), 0));
-  t.loops = {{8, {{1, 1}, {6, 1}, {3, 2}, {5, 2}}}, {9, {{2, 1}, {7, 1}, {4, 2}, {6, 2}}}};
-  excase::EncodeTopo(t, &m.loops, &m.bounds, &m.verts);
-  return m;
-}
-
-// One line and nothing else: no loops, boundaries or vertices.
-korvan_test::FigModel Bare() {
-  korvan_test::FigModel m;
-  m.ents.push_back(Ent(220, entenc::lin(excase::Line({0, 0, 0}, {1, 0, 0})), 0));
-  return m;
-}
+using scnstrip::Bare;
+using scnstrip::Strip;
 
 constexpr int kLop = 10, kBnd = 12, kVtx = 19;
 
-class EdgeIds : public ::testing::Test {
+class EdgeIds : public scnstrip::StripTest {
  protected:
-  void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    ASSERT_EQ(Bfini(), 0);
-    ASSERT_EQ(NSapiInit(), 0);
-    fd_ = Open(Strip(), "strip.fig");
-    ASSERT_EQ(fd_, 1);
-  }
-  void TearDown() override {
-    NSscnTrmEdgId();
-    if (NSapiStarted()) NSapiTerm();
-    BdgFrmTrm();
-    Bftrm();
-    held_.Check();
-    BmTerm();
-    unsetenv("FIGUREPAGE");
-  }
-  static std::int32_t Open(const korvan_test::FigModel& m, const std::string& name) {
-    korvan_test::WriteFile(name, korvan_test::BuildFigure(m));
-    std::int32_t fd = 0;
-    const int rc = NSapiGetOpn(nullptr, name.c_str(), nullptr, &fd);
-    return rc == 0 ? fd : rc;
-  }
-  int Id(int k) const { return NSapiMkId(fd_, k); }
+  void Release() override { NSscnTrmEdgId(); }
   // Ids marked 1 among the boundaries and vertices.
   std::set<int> Marked() const {
     std::set<int> s;
@@ -99,8 +34,6 @@ class EdgeIds : public ::testing::Test {
     }
     return s;
   }
-  korvan_test::BmHeldCheck held_;
-  std::int32_t fd_ = 0;
 };
 
 TEST_F(EdgeIds, LimitsAndKinds) {
