@@ -622,3 +622,24 @@ int NSscnChkCrPIO(const double *xPntA, const double *sPntA, const double *ePntA,
 // was touched; 0 none; negative on failure.
 int NSscnCalFacPt(int num, NSplbfPlyLPnt *pntA, int reset, int entid);
 
+// Corrections of transit points.
+// Side points: the ends of guide lines first..last, raised onto the faces
+// around their cells and appended. 0; -1 no side point lies on a face;
+// other negatives on failure.
+int NSscnCorSidGd(NSscnfScnSet *scnSetA[2], const NSscnfGidHed *gid, int first, int last,
+                  NSscnfTrsPntHed *hed);
+// A side point above a wall: 0 unchanged (a copy in outA[0]); 1 both outA
+// are to be used (the point kept just inside the guide, and lowered onto
+// the wall's top); -1, -2 store failures.
+int NSscnCorSidZt(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *sid, NSscnfTrsPnt outA[2]);
+// The figure ids on the scan polylines around a point's cell (a new array).
+int NSscnGetMshId(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *pnt, int *numP,
+                  std::int32_t **idAP);
+// Gaps: points inserted where consecutive points of one guide line lie in
+// one cell far apart. 0 or negative.
+int NSscnCorTrsPt(NSscnfScnSet *scnSetA[2], NSscnfTrsPntHed *hed);
+// The points between two points of one cell (a new array in *addAP). 0; 1
+// nothing to do; negative on failure.
+int NSscnGetCorPt(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *p1, const NSscnfTrsPnt *p2,
+                  int *numP, NSscnfTrsPnt **addAP);
+
