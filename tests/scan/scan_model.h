@@ -38,8 +38,10 @@ struct ScanModel {
   NSscnfCtPnSet* saved = nullptr;
 
   // stretches(d, j): the stretches of line j of direction d.
+  // ids(d, j, p, k): the figure id of a point (PointId when empty).
   ScanModel(double bx, double by, double pitch, int nx, int ny, const Height& z,
-            const std::function<std::vector<Stretch>(int d, int j)>& stretches, double spacingIn = 0.25)
+            const std::function<std::vector<Stretch>(int d, int j)>& stretches, double spacingIn = 0.25,
+            const std::function<std::int32_t(int, int, int, int)>& ids = {})
       : spacing(spacingIn) {
     set.basPosA[0] = bx;
     set.basPosA[1] = by;
@@ -70,7 +72,7 @@ struct ScanModel {
             p.tpntA[0] = p.cpntA[0] + 0.125;
             p.tpntA[1] = p.cpntA[1] - 0.0625;
             p.tpntA[2] = p.cpntA[2] - kContactDrop;
-            p.figId = PointId(d, j, pi, k);
+            p.figId = ids ? ids(d, j, pi, k) : PointId(d, j, pi, k);
             p.shapetyp = static_cast<std::uint8_t>(1 + k % 3);
             p.tgtflg = static_cast<std::uint8_t>(k % 2);
             p.pnttyp = static_cast<std::uint8_t>(7 + k % 2);
