@@ -760,3 +760,7 @@ constexpr std::int32_t BDG_ID_NSscnCorSidZt = 81281;
 constexpr std::int32_t BDG_ID_NSscnGetMshId = 81282;
 constexpr std::int32_t BDG_ID_NSscnCorTrsPt = 81283;
 constexpr std::int32_t BDG_ID_NSscnGetCorPt = 81284;
+constexpr std::int32_t BDG_ID_NSscnCorHlwPt = 81285;
+constexpr std::int32_t BDG_ID_NSscnInqMshRd = 81286;
+constexpr std::int32_t BDG_ID_NSscnInqMshTr = 81287;
+constexpr std::int32_t BDG_ID_NSscnCreRidLn = 81288;

@@ -643,3 +643,29 @@ int NSscnCorTrsPt(NSscnfScnSet *scnSetA[2], NSscnfTrsPntHed *hed);
 int NSscnGetCorPt(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *p1, const NSscnfTrsPnt *p2,
                   int *numP, NSscnfTrsPnt **addAP);
 
+// A ridge point on a side of a grid cell: a concave point of a scan
+// polyline; two coinciding points of one polyline make one record.
+struct NSscnfRidPnt {
+  double pntA[3];  // tool centre
+  double tch1A[3]; // first contact point
+  double tch2A[3]; // second contact point (the first again for a single)
+  std::int32_t id1, id2;
+};
+// Hollows: where a guide segment crosses the line between the two ridge
+// points of a cell, a point is added there. 0 or negative.
+int NSscnCorHlwPt(NSscnfScnSet *scnSetA[2], const NSscnfGidHed *gid, NSscnfTrsPntHed *hed);
+// The ridge points on the four sides of cell (cx, cy) whose box is
+// x0, x1, y0, y1 (a new array in *ridAP, or null). 0 or -1 / -2 store,
+// -3 memory failures.
+int NSscnInqMshRd(const double boxA[4], const int cellA[2], NSscnfScnSet *scnSetA[2],
+                  int *numP, NSscnfRidPnt **ridAP);
+// The transit points of a cell from point cur on, in guide order (a new
+// array of point numbers), listed only with list set; the states of the
+// points in the box are set on the way. numPl: the numbers of x and y
+// planes. 0; 1 fewer than two listed; -1, -2 memory failures.
+int NSscnInqMshTr(int list, int cur, const double boxA[4], int num, const int numPlA[2],
+                  NSscnfTrsPnt *trsA, int *numP, int **listAP);
+// The ridge line of a cell: 0 with the line's two points when there are
+// exactly two ridge points, else 1.
+int NSscnCreRidLn(int numRid, const NSscnfRidPnt *ridA, int *numP, const NSscnfRidPnt *linA[2]);
+
