@@ -13,36 +13,13 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/scan_work.h"
 #include "store/nsplb.h"
 
 namespace {
 
 using Pnt2 = double[2];
 using WorkSeg = std::int32_t[4];  // stretch, segment in stretch, start, end
-
-template <class T>
-T* allocN(std::int32_t uid, std::int64_t n) {
-  const std::int64_t bytes = (n < 1 ? 1 : n) * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return nullptr;
-  return static_cast<T*>(BmAllocArea(uid, static_cast<std::int32_t>(bytes)));
-}
-
-template <class T>
-bool growN(T** a, std::int64_t n) {
-  const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return false;
-  void* g = *a == nullptr ? BmAllocArea(BDG_ID_NSscnCutCrvLp, static_cast<std::int32_t>(bytes))
-                          : BmReallocArea(*a, static_cast<std::int32_t>(bytes));
-  if (g == nullptr) return false;
-  *a = static_cast<T*>(g);
-  return true;
-}
-
-int failLine(const char* name, int st, const char* cause) {
-  BdgErrSts(st);
-  std::printf("\n### %s ERROR(%d): %s\n", name, st, cause);
-  return st;
-}
 
 double sq(double v) { return v * v; }
 
@@ -85,10 +62,10 @@ struct Cutter {
   int addSeg(int s, int e) {
     if (numSeg > 0 && lastS == s && lastE == e && seg[numSeg - 1][0] == strNo) return 0;
     if (numSeg == segCap) {
-      if (!growN(&seg, segCap + 10)) return failLine("NSscnCutCrvLp", -7, "Memory Realloc");
+      if (!NSscnWrkGrow(&seg, segCap + 10, BDG_ID_NSscnCutCrvLp)) return BdgFailLine("NSscnCutCrvLp", -7, "Memory Realloc");
       segCap += 10;
     }
-    if (!ensureFlag()) return failLine("NSscnCutCrvLp", -9, "Memory Realloc");
+    if (!ensureFlag()) return BdgFailLine("NSscnCutCrvLp", -9, "Memory Realloc");
     WorkSeg& w = seg[numSeg++];
     w[0] = strNo;
     w[1] = segInStr++;
@@ -101,7 +78,7 @@ struct Cutter {
   bool ensureFlag() {
     if (strNo < flgCap) return true;
     const int cap = flgCap + 10;
-    if (!growN(&flg, cap)) return false;
+    if (!NSscnWrkGrow(&flg, cap, BDG_ID_NSscnCutCrvLp)) return false;
     std::memset(flg + flgCap, 0, 10 * sizeof(std::int32_t));
     flgCap = cap;
     return true;
@@ -118,7 +95,7 @@ struct Cutter {
   }
   int addPoint(double x, double y) {
     if (*numPntP == *pntAreaP) {
-      if (!growN(&gid->pntA, *pntAreaP + 10)) return -1;
+      if (!NSscnWrkGrow(&gid->pntA, *pntAreaP + 10, BDG_ID_NSscnCutCrvLp)) return -1;
       *pntAreaP += 10;
     }
     gid->pntA[*numPntP][0] = x;
@@ -146,9 +123,9 @@ int NSscnDelGidPt(NSscnfGidHed* gid, double tol) {
   int totSeg = 0;
   for (int g = 0; g < gid->numGid; ++g) totSeg += gid->gidA[g].numLin;
   // The cleaned lines are built aside, then take the header's place.
-  auto* lin = allocN<NSscnfGidLin>(BDG_ID_NSscnDelGidPt, gid->numGid);
-  auto* seg = allocN<NSscnfGidSeg>(BDG_ID_NSscnDelGidPt, totSeg);
-  auto* pnt = allocN<Pnt2>(BDG_ID_NSscnDelGidPt, totSeg + gid->numGid);
+  auto* lin = NSscnWrkAlloc<NSscnfGidLin>(BDG_ID_NSscnDelGidPt, gid->numGid);
+  auto* seg = NSscnWrkAlloc<NSscnfGidSeg>(BDG_ID_NSscnDelGidPt, totSeg);
+  auto* pnt = NSscnWrkAlloc<Pnt2>(BDG_ID_NSscnDelGidPt, totSeg + gid->numGid);
   auto freeWork = [&] {
     if (lin != nullptr) BmFreeArea(lin);
     if (seg != nullptr) BmFreeArea(seg);
@@ -156,7 +133,7 @@ int NSscnDelGidPt(NSscnfGidHed* gid, double tol) {
   };
   if (lin == nullptr || seg == nullptr || pnt == nullptr) {
     freeWork();
-    return failLine("NSscnDelGidPt", -6, "Memory Alloc");
+    return BdgFailLine("NSscnDelGidPt", -6, "Memory Alloc");
   }
   int nLin = 0, nSeg = 0, nPnt = 0;
   const double tol2 = tol * tol;
@@ -244,11 +221,11 @@ int NSscnCutCrvLp(int gidNo, const NSscnfLopHed* lop, NSscnfGidHed* gid, int* pn
     if (c.flg != nullptr) BmFreeArea(c.flg);
   };
   c.segCap = std::max(l.numLin, 1);
-  c.seg = allocN<WorkSeg>(BDG_ID_NSscnCutCrvLp, c.segCap);
-  if (c.seg == nullptr) return failLine("NSscnCutCrvLp", -1, "Memory Alloc");
+  c.seg = NSscnWrkAlloc<WorkSeg>(BDG_ID_NSscnCutCrvLp, c.segCap);
+  if (c.seg == nullptr) return BdgFailLine("NSscnCutCrvLp", -1, "Memory Alloc");
   if (!c.ensureFlag()) {
     release();
-    return failLine("NSscnCutCrvLp", -1, "Memory Alloc");
+    return BdgFailLine("NSscnCutCrvLp", -1, "Memory Alloc");
   }
   // Inside flag of the first point.
   {
@@ -260,15 +237,15 @@ int NSscnCutCrvLp(int gidNo, const NSscnfLopHed* lop, NSscnfGidHed* gid, int* pn
     }
   }
   int crsCap = 10;
-  auto* crs = allocN<Crossing>(BDG_ID_NSscnCutCrvLp, crsCap);
+  auto* crs = NSscnWrkAlloc<Crossing>(BDG_ID_NSscnCutCrvLp, crsCap);
   if (crs == nullptr) {
     release();
-    return failLine("NSscnCutCrvLp", -5, "Memory Alloc");
+    return BdgFailLine("NSscnCutCrvLp", -5, "Memory Alloc");
   }
   auto fail = [&](int st, const char* cause) {
     BmFreeArea(crs);
     release();
-    return failLine("NSscnCutCrvLp", st, cause);
+    return BdgFailLine("NSscnCutCrvLp", st, cause);
   };
   for (int s = 0; s < l.numLin; ++s) {
     const NSscnfGidSeg& e = gid->segA[l.linIdx + s];
@@ -308,7 +285,7 @@ int NSscnCutCrvLp(int gidNo, const NSscnfLopHed* lop, NSscnfGidHed* gid, int* pn
         const int idx = c.addPoint(uv[0][0], uv[0][1]);
         if (idx < 0) return fail(-4, "Memory Realloc");
         if (nc == crsCap) {
-          if (!growN(&crs, crsCap + 10)) return fail(-6, "Memory Realloc");
+          if (!NSscnWrkGrow(&crs, crsCap + 10, BDG_ID_NSscnCutCrvLp)) return fail(-6, "Memory Realloc");
           crsCap += 10;
         }
         crs[nc++] = {uv[0][0], uv[0][1], std::hypot(uv[0][0] - sp[0], uv[0][1] - sp[1]), io, idx};
@@ -338,7 +315,7 @@ int NSscnCutCrvLp(int gidNo, const NSscnfLopHed* lop, NSscnfGidHed* gid, int* pn
       }
       if (crs[k].io == 1) {
         c.inside = true;
-        if (!c.ensureFlag()) r = failLine("NSscnCutCrvLp", -9, "Memory Realloc");
+        if (!c.ensureFlag()) r = BdgFailLine("NSscnCutCrvLp", -9, "Memory Realloc");
         else c.flg[c.strNo] = 2;
       }
       if (r == 0 && c.inside) {
@@ -377,7 +354,7 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
   auto freeHeader = [&]() {
     if (gid->pntA != nullptr) BmFreeArea(gid->pntA);
     gid->pntA = nullptr;
-    if (BmFreeArea(gid) != 0) return failLine("NSscnCutGidLp", -11, "Memory Free");
+    if (BmFreeArea(gid) != 0) return BdgFailLine("NSscnCutGidLp", -11, "Memory Free");
     return 1;
   };
   const int del = NSscnDelGidPt(gid, 1e-16);
@@ -394,12 +371,12 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
   int totSeg = 0;
   for (int g = 0; g < gid->numGid; ++g) totSeg += gid->gidA[g].numLin;
   int linCap = gid->numGid, segCap = totSeg;
-  auto* lin = allocN<NSscnfGidLin>(BDG_ID_NSscnCutGidLp, linCap);
-  if (lin == nullptr) return failLine("NSscnCutGidLp", -1, "Memory Alloc");
-  auto* seg = allocN<NSscnfGidSeg>(BDG_ID_NSscnCutGidLp, segCap);
+  auto* lin = NSscnWrkAlloc<NSscnfGidLin>(BDG_ID_NSscnCutGidLp, linCap);
+  if (lin == nullptr) return BdgFailLine("NSscnCutGidLp", -1, "Memory Alloc");
+  auto* seg = NSscnWrkAlloc<NSscnfGidSeg>(BDG_ID_NSscnCutGidLp, segCap);
   if (seg == nullptr) {
     BmFreeArea(lin);
-    return failLine("NSscnCutGidLp", -2, "Memory Alloc");
+    return BdgFailLine("NSscnCutGidLp", -2, "Memory Alloc");
   }
   int nLin = 0, nSeg = 0, withStr = 0;
   int numPnt = pointCount(gid), pntArea = numPnt;
@@ -410,7 +387,7 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
     if (NSscnCutCrvLp(g, lop, gid, &pntArea, &flg, &ws, &nws, &nstr, &numPnt) != 0) {
       BmFreeArea(lin);
       BmFreeArea(seg);
-      return failLine("NSscnCutGidLp", -3, "NSscnCutCrvLp ERROR");
+      return BdgFailLine("NSscnCutGidLp", -3, "NSscnCutCrvLp ERROR");
     }
     if (nstr > 0 && nws > 0) {
       for (int t = 0; t < nstr; ++t) {
@@ -422,10 +399,10 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
         }
         if (cnt == 0) continue;
         if (nLin == linCap) {
-          if (!growN(&lin, linCap + 10)) {
+          if (!NSscnWrkGrow(&lin, linCap + 10, BDG_ID_NSscnCutCrvLp)) {
             BmFreeArea(lin);
             BmFreeArea(seg);
-            return failLine("NSscnCutGidLp", -5, "Memory Realloc");
+            return BdgFailLine("NSscnCutGidLp", -5, "Memory Realloc");
           }
           linCap += 10;
         }
@@ -448,10 +425,10 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
       }
       for (int i = 0; i < nws; ++i) {
         if (nSeg == segCap) {
-          if (!growN(&seg, segCap + 10)) {
+          if (!NSscnWrkGrow(&seg, segCap + 10, BDG_ID_NSscnCutCrvLp)) {
             BmFreeArea(lin);
             BmFreeArea(seg);
-            return failLine("NSscnCutGidLp", -6, "Memory Realloc");
+            return BdgFailLine("NSscnCutGidLp", -6, "Memory Realloc");
           }
           segCap += 10;
         }
@@ -459,12 +436,12 @@ int NSscnCutGidLp(NSscnfGidHed* gid, const NSscnfLopHed* lop) {
       }
       ++withStr;
     }
-    if (ws != nullptr && BmFreeArea(ws) != 0) return failLine("NSscnCutGidLp", -7, "Memory Free");
-    if (flg != nullptr && BmFreeArea(flg) != 0) return failLine("NSscnCutGidLp", -8, "Memory Free");
+    if (ws != nullptr && BmFreeArea(ws) != 0) return BdgFailLine("NSscnCutGidLp", -7, "Memory Free");
+    if (flg != nullptr && BmFreeArea(flg) != 0) return BdgFailLine("NSscnCutGidLp", -8, "Memory Free");
   }
-  if (BmFreeArea(gid->gidA) != 0) return failLine("NSscnCutGidLp", -9, "Memory Free");
+  if (BmFreeArea(gid->gidA) != 0) return BdgFailLine("NSscnCutGidLp", -9, "Memory Free");
   gid->gidA = nullptr;
-  if (BmFreeArea(gid->segA) != 0) return failLine("NSscnCutGidLp", -10, "Memory Free");
+  if (BmFreeArea(gid->segA) != 0) return BdgFailLine("NSscnCutGidLp", -10, "Memory Free");
   gid->segA = nullptr;
   if (nLin == 0) {
     BmFreeArea(lin);

@@ -13,34 +13,12 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "scan/scan_work.h"
 #include "store/nsplb.h"
 
 namespace {
 
 constexpr double kUnset = -1.0e9;
-
-template <class T>
-T* allocN(std::int32_t uid, std::int64_t n) {
-  const std::int64_t bytes = (n < 1 ? 1 : n) * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return nullptr;
-  return static_cast<T*>(BmAllocArea(uid, static_cast<std::int32_t>(bytes)));
-}
-
-template <class T>
-bool growN(T** a, std::int64_t n) {
-  const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return false;
-  void* g = BmReallocArea(*a, static_cast<std::int32_t>(bytes));
-  if (g == nullptr) return false;
-  *a = static_cast<T*>(g);
-  return true;
-}
-
-int failLine(const char* name, int st, const char* cause) {
-  BdgErrSts(st);
-  std::printf("\n### %s ERROR(%d): %s\n", name, st, cause);
-  return st;
-}
 
 double sq(double v) { return v * v; }
 
@@ -83,24 +61,17 @@ int aroundCell(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* p, const char* who,
       for (int pi = 0; pi < line.numPly; ++pi) {
         NSscnfScnPlyL* ply = &line.plyA[pi];
         if (ply->NPNT <= 0) continue;
-        const bool fetched = ply->PNTP == nullptr;
-        if (fetched) {
-          const int st = NSplbIofPlGtA(ply);
-          if (st != 0) {
-            BdgErrSts(-1);
-            std::printf("\n### %s ERROR(%d): NSplbIofPlGtA(%d)\n", who, -1, st);
-            return -1;
-          }
+        bool fetched = false;
+        if (const int st = NSscnWrkPlyGet(ply, &fetched); st != 0) {
+          BdgErrSts(-1);
+          std::printf("\n### %s ERROR(%d): NSplbIofPlGtA(%d)\n", who, -1, st);
+          return -1;
         }
         fn(d, ply, lo, hi);
-        if (fetched) {
-          const int st = BmFreeArea(ply->PNTP);
-          ply->PNTP = nullptr;
-          if (st != 0) {
-            BdgErrSts(-2);
-            std::printf("\n### %s ERROR(%d): BmFreeArea(%d)\n", who, -2, st);
-            return -2;
-          }
+        if (const int st = NSscnWrkPlyRel(ply, fetched); st != 0) {
+          BdgErrSts(-2);
+          std::printf("\n### %s ERROR(%d): BmFreeArea(%d)\n", who, -2, st);
+          return -2;
         }
       }
     }
@@ -128,13 +99,13 @@ int raise(NSplbfPlyLPnt* w, int n, std::int32_t id, NSscnfTrsPnt* const* pts) {
 // by 1000). false when memory fails.
 bool append(NSscnfTrsPntHed* hed, const NSscnfTrsPnt& t, int extra) {
   if (hed->trsPntSP == nullptr) {
-    hed->trsPntSP = allocN<NSscnfTrsPnt>(BDG_ID_NSscnCorSidGd, extra + 1000);
+    hed->trsPntSP = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnCorSidGd, extra + 1000);
     if (hed->trsPntSP == nullptr) return false;
     hed->trsArea = extra + 1000;
     hed->trsPos = 0;
   }
   if (hed->trsPos == hed->trsArea) {
-    if (!growN(&hed->trsPntSP, hed->trsArea + 1000)) return false;
+    if (!NSscnWrkGrow(&hed->trsPntSP, hed->trsArea + 1000, BDG_ID_NSscnCorSidGd)) return false;
     hed->trsArea += 1000;
   }
   hed->trsPntSP[hed->trsPos++] = t;
@@ -153,14 +124,11 @@ int NSscnGetMshId(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* pnt, int* numP, 
     for (int i = 0; i < *numP; ++i)
       if ((*idAP)[i] == id) return;
     if (*numP == cap) {
-      const int nc = cap + 100;
-      std::int32_t* g = *idAP == nullptr ? allocN<std::int32_t>(BDG_ID_NSscnGetMshId, nc) : *idAP;
-      if (g == nullptr || (*idAP != nullptr && !growN(&g, nc))) {
+      if (!NSscnWrkGrow(idAP, cap + 100, BDG_ID_NSscnGetMshId)) {
         failed = true;
         return;
       }
-      *idAP = g;
-      cap = nc;
+      cap += 100;
     }
     (*idAP)[(*numP)++] = id;
   };
@@ -181,7 +149,7 @@ int NSscnGetMshId(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* pnt, int* numP, 
       if (in || nextIn || prevIn) add(p[i].figId);
     }
   });
-  if (failed && st == 0) return failLine("NSscnGetMshId", -1, "Memory Alloc");
+  if (failed && st == 0) return BdgFailLine("NSscnGetMshId", -1, "Memory Alloc");
   return st;
 }
 
@@ -263,13 +231,13 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
   BDG_TRACE(BDG_ID_NSscnCorSidGd, "NSscnCorSidGd");
   const double pitch = NSscnxCtPnSet->pitch, limit = 2 * pitch * pitch;
   int cap = 2 * (last - first) + 2;
-  auto* sid = allocN<NSscnfTrsPnt>(BDG_ID_NSscnCorSidGd, cap);
-  if (sid == nullptr) return failLine("NSscnCorSidGd", -41, "Memory Alloc");
+  auto* sid = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnCorSidGd, cap);
+  if (sid == nullptr) return BdgFailLine("NSscnCorSidGd", -41, "Memory Alloc");
   int ns = 0;
   bool grown = true;
   auto make = [&](const double* xy, int typ, const NSscnfGidSeg& s, double para) {
     if (ns == cap) {
-      grown = growN(&sid, cap + 1000);
+      grown = NSscnWrkGrow(&sid, cap + 1000, BDG_ID_NSscnCorSidGd);
       if (!grown) return;
       cap += 1000;
     }
@@ -310,7 +278,7 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
   }
   if (!grown) {
     BmFreeArea(sid);
-    return failLine("NSscnCorSidGd", -2, "Memory Alloc");
+    return BdgFailLine("NSscnCorSidGd", -2, "Memory Alloc");
   }
   if (ns == 0) {
     BmFreeArea(sid);
@@ -329,12 +297,10 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     st = NSscnGetMshId(scnSetA, &sid[i], &n, &ids);
     for (int k = 0; k < n && st == 0; ++k) {
       if (np == pcap) {
-        Pair* g = pairs == nullptr ? allocN<Pair>(BDG_ID_NSscnCorSidGd, pcap + 1000) : pairs;
-        if (g == nullptr || (pairs != nullptr && !growN(&g, pcap + 1000))) {
-          st = failLine("NSscnCorSidGd", -43, "Memory Alloc");
+        if (!NSscnWrkGrow(&pairs, pcap + 1000, BDG_ID_NSscnCorSidGd)) {
+          st = BdgFailLine("NSscnCorSidGd", -43, "Memory Alloc");
           break;
         }
-        pairs = g;
         pcap += 1000;
       }
       pairs[np++] = {ids[k], i};
@@ -351,20 +317,20 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
   }
   if (np == 0) {
     release();
-    return failLine("NSscnCorSidGd", -1, "Not Side Guid Pnt");
+    return BdgFailLine("NSscnCorSidGd", -1, "Not Side Guid Pnt");
   }
   NSplbComb(np, [&](int i, int j) {
     const bool later = pairs[j].id < pairs[i].id || (pairs[j].id == pairs[i].id && pairs[j].no < pairs[i].no);
     if (later) std::swap(pairs[i], pairs[j]);
     return later;
   });
-  auto* work = allocN<NSplbfPlyLPnt>(BDG_ID_NSscnCorSidGd, np);
-  auto* which = allocN<NSscnfTrsPnt*>(BDG_ID_NSscnCorSidGd, np);
+  auto* work = NSscnWrkAlloc<NSplbfPlyLPnt>(BDG_ID_NSscnCorSidGd, np);
+  auto* which = NSscnWrkAlloc<NSscnfTrsPnt*>(BDG_ID_NSscnCorSidGd, np);
   if (work == nullptr || which == nullptr) {
     if (work != nullptr) BmFreeArea(work);
     if (which != nullptr) BmFreeArea(which);
     release();
-    return failLine("NSscnCorSidGd", -44, "Memory Alloc");
+    return BdgFailLine("NSscnCorSidGd", -44, "Memory Alloc");
   }
   for (int r = 0; r < np && st == 0;) {
     int e = r;
@@ -400,7 +366,7 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     }
     if (st != 0) break;
     const bool ok = z == 1 ? append(hed, out[0], ns) && append(hed, out[1], ns) : append(hed, sid[i], ns);
-    if (!ok) st = failLine("NSscnCorSidGd", -45, "Memory Alloc");
+    if (!ok) st = BdgFailLine("NSscnCorSidGd", -45, "Memory Alloc");
   }
   release();
   return st;
@@ -419,9 +385,9 @@ int NSscnGetCorPt(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* p1, const NSscnf
                              sq(p2->pntA[2] - p1->pntA[2]));
   const int n = static_cast<int>(d / NSscnxCtPnSet->pitch);
   if (n == 0) return 0;
-  auto* add = allocN<NSscnfTrsPnt>(BDG_ID_NSscnGetCorPt, n);
-  auto* work = allocN<NSplbfPlyLPnt>(BDG_ID_NSscnGetCorPt, n);
-  auto* which = allocN<NSscnfTrsPnt*>(BDG_ID_NSscnGetCorPt, n);
+  auto* add = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnGetCorPt, n);
+  auto* work = NSscnWrkAlloc<NSplbfPlyLPnt>(BDG_ID_NSscnGetCorPt, n);
+  auto* which = NSscnWrkAlloc<NSscnfTrsPnt*>(BDG_ID_NSscnGetCorPt, n);
   auto release = [&](bool all) {
     if (work != nullptr) BmFreeArea(work);
     if (which != nullptr) BmFreeArea(which);
@@ -429,7 +395,7 @@ int NSscnGetCorPt(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* p1, const NSscnf
   };
   if (add == nullptr || work == nullptr || which == nullptr) {
     release(true);
-    return failLine("NSscnGetCorPt", -21, "Memory Realloc");
+    return BdgFailLine("NSscnGetCorPt", -21, "Memory Realloc");
   }
   for (int k = 0; k < n; ++k) {
     const double f = (k + 1.0) / (n + 1.0);
@@ -476,7 +442,7 @@ int NSscnCorTrsPt(NSscnfScnSet* scnSetA[2], NSscnfTrsPntHed* hed) {
   NSscnfTrsPnt* t = hed->trsPntSP;
   NSscnSrtTrsPt(t, num);
   int cap = std::max(hed->trsArea, 1);
-  auto* out = allocN<NSscnfTrsPnt>(BDG_ID_NSscnCorTrsPt, cap);
+  auto* out = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnCorTrsPt, cap);
   if (out == nullptr) {
     BdgErrSts(-10);
     std::printf("\n### NSscnCorTrsPt ERROR(%d): Memory Alloc(num=%d)\n", -10, cap);
@@ -487,7 +453,7 @@ int NSscnCorTrsPt(NSscnfScnSet* scnSetA[2], NSscnfTrsPntHed* hed) {
   bool inserted = false;
   auto put = [&](const NSscnfTrsPnt& p) {
     if (n == cap) {
-      if (!growN(&out, cap + 1000)) return false;
+      if (!NSscnWrkGrow(&out, cap + 1000, BDG_ID_NSscnCorTrsPt)) return false;
       cap += 1000;
     }
     out[n++] = p;

@@ -12,23 +12,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/scan_work.h"
 #include "store/nsplb.h"
 
 namespace {
 
 constexpr const char* kName = "NSscnCorHlwPt";
-
-template <class T>
-bool growN(T** a, int* cap, int by, std::int32_t uid) {
-  const std::int64_t bytes = (static_cast<std::int64_t>(*cap) + by) * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return false;
-  void* g = *a == nullptr ? BmAllocArea(uid, static_cast<std::int32_t>(bytes))
-                          : BmReallocArea(*a, static_cast<std::int32_t>(bytes));
-  if (g == nullptr) return false;
-  *a = static_cast<T*>(g);
-  *cap += by;
-  return true;
-}
 
 int failSts(int st, const char* cause, int callee) {
   BdgErrSts(st);
@@ -68,10 +57,8 @@ int NSscnInqMshRd(const double boxA[4], const int cellA[2], NSscnfScnSet* scnSet
       for (int pi = 0; pi < line.numPly; ++pi) {
         NSscnfScnPlyL* ply = &line.plyA[pi];
         if (ply->NPNT <= 0) continue;
-        const bool fetched = ply->PNTP == nullptr;
-        if (fetched) {
-          if (const int st = NSplbIofPlGtA(ply); st != 0) return -1;
-        }
+        bool fetched = false;
+        if (NSscnWrkPlyGet(ply, &fetched) != 0) return -1;
         const NSplbfPlyLPnt* p = ply->PNTP;
         bool prevRid = false;
         for (int i = 0; i < ply->NPNT; ++i) {
@@ -88,7 +75,10 @@ int NSscnInqMshRd(const double boxA[4], const int cellA[2], NSscnfScnSet* scnSet
             prevRid = false;
             continue;
           }
-          if (*numP == cap && !growN(ridAP, &cap, 10, BDG_ID_NSscnInqMshRd)) return -3;
+          if (*numP == cap) {
+            if (!NSscnWrkGrow(ridAP, cap + 10, BDG_ID_NSscnInqMshRd)) return -3;
+            cap += 10;
+          }
           NSscnfRidPnt& r = (*ridAP)[(*numP)++];
           std::memcpy(r.pntA, p[i].cpntA, sizeof r.pntA);
           std::memcpy(r.tch1A, p[i].tpntA, sizeof r.tch1A);
@@ -96,11 +86,7 @@ int NSscnInqMshRd(const double boxA[4], const int cellA[2], NSscnfScnSet* scnSet
           r.id1 = r.id2 = p[i].figId;
           prevRid = true;
         }
-        if (fetched) {
-          const int st = BmFreeArea(ply->PNTP);
-          ply->PNTP = nullptr;
-          if (st != 0) return -2;
-        }
+        if (NSscnWrkPlyRel(ply, fetched) != 0) return -2;
       }
     }
   }
@@ -114,7 +100,10 @@ int NSscnInqMshTr(int list, int cur, const double boxA[4], int num, const int nu
   *listAP = nullptr;
   int cap = 0;
   auto add = [&](int i) {
-    if (*numP == cap && !growN(listAP, &cap, 10, BDG_ID_NSscnInqMshTr)) return false;
+    if (*numP == cap) {
+      if (!NSscnWrkGrow(listAP, cap + 10, BDG_ID_NSscnInqMshTr)) return false;
+      cap += 10;
+    }
     (*listAP)[(*numP)++] = i;
     return true;
   };
@@ -226,12 +215,11 @@ int NSscnCorHlwPt(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, NSscnfTrsPn
             double tp = 0, up = 0;
             if (!crossXY(a, b, ra, rb, &tp, &up)) continue;
             if (hed->trsPos == hed->trsArea) {
-              int capA = hed->trsArea;
-              if (!growN(&hed->trsPntSP, &capA, 30, BDG_ID_NSscnCorHlwPt)) {
+              if (!NSscnWrkGrow(&hed->trsPntSP, hed->trsArea + 30, BDG_ID_NSscnCorHlwPt)) {
                 st = failSts(-9, "Memory Realloc", 0);
                 break;
               }
-              hed->trsArea = capA;
+              hed->trsArea += 30;
             }
             NSscnfTrsPnt& n = hed->trsPntSP[hed->trsPos++];
             std::memset(&n, 0, sizeof n);

@@ -11,28 +11,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "scan/nsscn.h"
+#include "scan/scan_work.h"
 #include "store/nsplb.h"
 
 namespace {
 
 constexpr double kUnset = -1.0e9;
-
-template <class T>
-T* allocN(std::int32_t uid, std::int64_t n) {
-  const std::int64_t bytes = (n < 1 ? 1 : n) * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return nullptr;
-  return static_cast<T*>(BmAllocArea(uid, static_cast<std::int32_t>(bytes)));
-}
-
-template <class T>
-bool reallocN(T** a, std::int64_t n) {
-  const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(T));
-  if (bytes > 0x7fffffff) return false;
-  void* g = BmReallocArea(*a, static_cast<std::int32_t>(bytes));
-  if (g == nullptr) return false;
-  *a = static_cast<T*>(g);
-  return true;
-}
 
 // A crossing of a guide segment with the current cut plane.
 struct Crossing {
@@ -63,11 +47,8 @@ int matchLine(int dir, const NSscnfScnLin& line, const Crossing* crs, int nc,
   for (int pi = 0; pi < line.numPly && ci < nc; ++pi) {
     NSscnfScnPlyL* ply = &line.plyA[pi];
     if (ply->NPNT <= 0) continue;
-    const bool fetched = ply->PNTP == nullptr;
-    if (fetched) {
-      const int st = NSplbIofPlGtA(ply);
-      if (st != 0) return creFailSts(-3, "NSplbIofPlGtA", st);
-    }
+    bool fetched = false;
+    if (const int st = NSscnWrkPlyGet(ply, &fetched); st != 0) return creFailSts(-3, "NSplbIofPlGtA", st);
     const NSplbfPlyLPnt* p = ply->PNTP;
     for (int k = 0; k < ply->NPNT && ci < nc; ++k) {
       while (ci < nc && p[k].cpntA[ac] > crs[ci].a) {
@@ -78,7 +59,7 @@ int matchLine(int dir, const NSscnfScnLin& line, const Crossing* crs, int nc,
         const double v = (c.a - q0.cpntA[ac]) / (q1.cpntA[ac] - q0.cpntA[ac]);
         if (hed->trsPos + 1 >= hed->trsArea) {
           const std::int32_t cap = hed->trsArea + 1000;
-          if (!reallocN(&hed->trsPntSP, cap)) return creFail(-22, "Memory Realloc", cap);
+          if (!NSscnWrkGrow(&hed->trsPntSP, cap, BDG_ID_NSscnCreTrsPt)) return creFail(-22, "Memory Realloc", cap);
           hed->trsArea = cap;
         }
         NSscnfTrsPnt* t = &hed->trsPntSP[hed->trsPos++];
@@ -111,11 +92,7 @@ int matchLine(int dir, const NSscnfScnLin& line, const Crossing* crs, int nc,
         }
       }
     }
-    if (fetched) {
-      const int st = BmFreeArea(ply->PNTP);
-      ply->PNTP = nullptr;
-      if (st != 0) return creFailSts(-4, "BmFreeArea", st);
-    }
+    if (const int st = NSscnWrkPlyRel(ply, fetched); st != 0) return creFailSts(-4, "BmFreeArea", st);
   }
   return 0;
 }
@@ -153,7 +130,7 @@ int crossPlanes(int dir, const NSscnfScnSet* set, const NSscnfGidHed* gid, NSscn
       if (std::max(c0, c1) < v) continue;
       if (nc == *workCapP) {
         const int cap = *workCapP + 1000;
-        if (!reallocN(workP, cap)) return creFail(-21, "Memory Realloc", cap);
+        if (!NSscnWrkGrow(workP, cap, BDG_ID_NSscnCreTrsPt)) return creFail(-21, "Memory Realloc", cap);
         *workCapP = cap;
       }
       const double* sp = gid->pntA[seg[s].sPntNo];
@@ -228,7 +205,7 @@ double xyDist(const double* a, const double* b) { return std::hypot(b[0] - a[0],
 int runElement(const NSscnfTrsPnt* t, int st, int ed, NSplbfEltPPts* e) {
   int n = 0;
   for (int i = st; i <= ed; ++i) n += t[i].flg == 2 ? 1 : 0;
-  auto* p = allocN<NSplbfPlyLPnt>(BDG_ID_NSscnCnvTrsPh, n);
+  auto* p = NSscnWrkAlloc<NSplbfPlyLPnt>(BDG_ID_NSscnCnvTrsPh, n);
   if (p == nullptr) {
     BdgErrSts(-12);
     std::printf("\n### NSscnCnvTrsPh ERROR(%d): Memory Alloc(Size=%d)\n", -12, n);
@@ -316,13 +293,13 @@ int NSscnCreTrsPt(NSscnfScnSet* scnSetA[2], NSscnfGidHed* gid, int first, int la
     const int n0 = scnSetA[0] != nullptr ? scnSetA[0]->numScnLin : 0;
     const int n1 = scnSetA[1] != nullptr ? scnSetA[1]->numScnLin : 0;
     const int num = 2 * (n0 + n1);
-    hed->trsPntSP = allocN<NSscnfTrsPnt>(BDG_ID_NSscnCreTrsPt, num);
+    hed->trsPntSP = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnCreTrsPt, num);
     if (hed->trsPntSP == nullptr) return creFail(-11, "Memory Alloc", num);
     hed->trsArea = std::max(num, 1);
     hed->trsPos = 0;
   }
   int workCap = 50;
-  auto* work = allocN<Crossing>(BDG_ID_NSscnCreTrsPt, workCap);
+  auto* work = NSscnWrkAlloc<Crossing>(BDG_ID_NSscnCreTrsPt, workCap);
   if (work == nullptr) return creFail(-12, "Memory Alloc", 50);
   double box[4] = {1.0e300, -1.0e300, 1.0e300, -1.0e300};
   int numSeg = 0;
@@ -338,7 +315,7 @@ int NSscnCreTrsPt(NSscnfScnSet* scnSetA[2], NSscnfGidHed* gid, int first, int la
     BdgSnpLinF("GIDLINE minX=%lf maxX=%lf", box[0], box[1]);
     BdgSnpLinF("GIDLINE minY=%lf maxY=%lf", box[2], box[3]);
   }
-  auto* seg = allocN<NSscnfGidSeg>(BDG_ID_NSscnCreTrsPt, numSeg);
+  auto* seg = NSscnWrkAlloc<NSscnfGidSeg>(BDG_ID_NSscnCreTrsPt, numSeg);
   if (seg == nullptr) {
     BmFreeArea(work);
     return creFail(-13, "Memory Alloc", numSeg);
@@ -380,7 +357,7 @@ int NSscnCnvTrsPh(NSscnfTrsPntHed* hed, NSplbfPthPts* pth) {
   int cap = count + 6;
   NSplbfEltPPts* elt = pth->eltPPtsSP;
   if (count == 0) {
-    elt = allocN<NSplbfEltPPts>(BDG_ID_NSscnCnvTrsPh, cap);
+    elt = NSscnWrkAlloc<NSplbfEltPPts>(BDG_ID_NSscnCnvTrsPh, cap);
     if (elt == nullptr) {
       BdgErrSts(-11);
       std::printf("\n### NSscnCnvTrsPh ERROR(%d): Memory Alloc(Size=%d)\n", -11, cap);
@@ -388,7 +365,7 @@ int NSscnCnvTrsPh(NSscnfTrsPntHed* hed, NSplbfPthPts* pth) {
     }
     elt[0].numPnt = 0;
     elt[0].nextSP = nullptr;
-  } else if (!reallocN(&elt, cap)) {
+  } else if (!NSscnWrkGrow(&elt, cap, BDG_ID_NSscnCnvTrsPh)) {
     BdgErrSts(-21);
     std::printf("\n### NSscnCnvTrsPh ERROR(%d): Memory Realloc(Size=%d)\n", -21, cap);
     return -21;
@@ -431,7 +408,7 @@ int NSscnCnvTrsPh(NSscnfTrsPntHed* hed, NSplbfPthPts* pth) {
     }
     elt[count++] = made;
     if (count == cap) {
-      if (!reallocN(&elt, cap + 50)) {
+      if (!NSscnWrkGrow(&elt, cap + 50, BDG_ID_NSscnCnvTrsPh)) {
         BdgErrSts(-21);
         std::printf("\n### NSscnCnvTrsPh ERROR(%d): Memory Realloc(Size=%d)\n", -21, cap + 50);
         pth->eltPPtsSP = elt;
