@@ -14,7 +14,7 @@
 #include "scan/nsscn.h"
 #include "tests/scan/scan_loops.h"
 #include "tests/scan/scan_model.h"
-#include "tests/support/bm_held.h"
+#include "tests/scan/mem_fixture.h"
 
 namespace {
 
@@ -22,18 +22,7 @@ using scnloop::P2;
 using scnloop::Poly;
 using Lines = std::vector<std::vector<P2>>;
 
-class GuideCut : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-};
+class GuideCut : public scnmem::MemTest {};
 
 // A guide-line header of memory-manager areas, as the offset stage makes it.
 NSscnfGidHed* MakeHeader(const Lines& lines, const std::vector<int>& flags = {}) {

@@ -12,25 +12,14 @@
 #include "base/bm.h"
 #include "scan/nsscn.h"
 #include "tests/scan/scan_loops.h"
-#include "tests/support/bm_held.h"
+#include "tests/scan/mem_fixture.h"
 
 namespace {
 
 using scnloop::P2;
 using scnloop::Poly;
 
-class InOut : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-};
+class InOut : public scnmem::MemTest {};
 
 std::vector<double> Triples(const Poly& p) {
   std::vector<double> v;

@@ -11,26 +11,13 @@
 #include "base/bm.h"
 #include "scan/nsscn.h"
 #include "tests/scan/scan_model.h"
-#include "tests/support/bm_held.h"
+#include "tests/scan/mem_fixture.h"
 
 namespace {
 
 using XY = std::array<double, 2>;
 
-class Hollows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    if (hed_.trsPntSP != nullptr) BmFreeArea(hed_.trsPntSP);
-    held_.Check();
-    BmTerm();
-  }
-  korvan_test::BmHeldCheck held_;
-  NSscnfTrsPntHed hed_{};
-};
+class Hollows : public scnmem::MemTest {};
 
 // Marks the point of y line j at x as a ridge point at height z.
 void Ridge(scnmdl::ScanModel& m, int j, double x, double z) {

@@ -19,7 +19,7 @@
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/scan/scan_model.h"
-#include "tests/support/bm_held.h"
+#include "tests/scan/mem_fixture.h"
 
 namespace {
 
@@ -28,22 +28,11 @@ using scnmdl::ScanModel;
 using scnmdl::Stretch;
 using XY = std::array<double, 2>;
 
-class TransitPoints : public ::testing::Test {
+class TransitPoints : public scnmem::MemTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-  }
-  void TearDown() override {
-    if (hed_.trsPntSP != nullptr) BmFreeArea(hed_.trsPntSP);
-    held_.Check();
-    BmTerm();
-  }
   std::vector<NSscnfTrsPnt> Points() const {
     return std::vector<NSscnfTrsPnt>(hed_.trsPntSP, hed_.trsPntSP + hed_.trsPos);
   }
-  korvan_test::BmHeldCheck held_;
-  NSscnfTrsPntHed hed_{};
 };
 
 // What a crossing should be: found by walking every plane and segment.
