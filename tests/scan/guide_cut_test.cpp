@@ -85,15 +85,18 @@ struct CutCase {
   const char* name;
   Lines lines;
   std::vector<Stretch> want;
+  std::vector<Poly> loops{};  // the outer square and its island when empty
 };
 
 // An outer square (counter-clockwise) with a square island (clockwise).
 const Poly kOuter{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 const Poly kIsland{{4, 4}, {4, 6}, {6, 6}, {6, 4}};
 
+// Two islands whose corners only touch the line y = 5.
+const Poly kTouchA{{3, 5}, {2, 7}, {4, 7}};
+const Poly kTouchB{{5, 5}, {4, 7}, {6, 7}};
+
 TEST_F(GuideCut, StretchesInsideTheRegion) {
-  const std::vector<Poly> loops{kOuter, kIsland};
-  const scnloop::LoopHeader lh(loops);
   const CutCase cases[] = {
       {"wholly inside", {{{1, 1}, {3, 2}, {2, 3}}}, {{0, 0, {0, 1}}}},
       {"enters and leaves", {{{-2, 2}, {5, 2.5}, {12, 3}}}, {{0, 1, {0, 1}}}},
@@ -104,8 +107,12 @@ TEST_F(GuideCut, StretchesInsideTheRegion) {
       {"two lines, the first outside",
        {{{-5, -5}, {-1, -5}}, {{3, 3}, {3, 12}}},
        {{0, 3, {0}}}},
+      // Touches change no side: each stretch between them comes once.
+      {"past two touching corners", {{{1, 5}, {12, 5}}}, {{0, 3, {0, 1, 2}}}, {kOuter, kTouchA, kTouchB}},
   };
   for (const CutCase& c : cases) {
+    const std::vector<Poly> loops = c.loops.empty() ? std::vector<Poly>{kOuter, kIsland} : c.loops;
+    const scnloop::LoopHeader lh(loops);
     NSscnfGidHed* h = MakeHeader(c.lines);
     const int pntBefore = static_cast<int>([&] {
       int n = 0;
