@@ -39,7 +39,7 @@ void BM_JdgInOut(benchmark::State& state) {
   int io = 0;
   double edge[6];
   for (auto _ : state) {
-    NSscnJdgInOut(&pts[2 * k], 3, n, loop.data(), 1e-4, &io, edge);
+    NSscnJdgInOut(&pts[2 * k], 3, n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4, &io, edge);
     benchmark::DoNotOptimize(io);
     k = (k + 1) % 1024;
   }

@@ -124,7 +124,7 @@ int rayParity(const double* c, const LoopPts& p, int n, int i, int j, double end
 
 }  // namespace
 
-int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double* pntsA, double tol,
+int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double (*pntsA)[3], double tol,
                   int* inoutP, double* edgA) {
   BDG_TRACE(BDG_ID_NSscnJdgInOut, "NSscnJdgInOut");
   static_cast<void>(dim);  // the points are triples whatever the caller's dimension
@@ -138,8 +138,8 @@ int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double* pntsA, 
   const double x = pntA[0], y = pntA[1], tol2 = tol * tol;
   int count = 0;
   for (int k = 0; k < numPnt; ++k) {
-    const double* a = pntsA + 3 * k;
-    const double* b = pntsA + 3 * ((k + 1) % numPnt);
+    const double* a = pntsA[k];
+    const double* b = pntsA[(k + 1) % numPnt];
     if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
         (a[1] < y - tol && b[1] < y - tol))
       continue;

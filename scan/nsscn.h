@@ -609,7 +609,7 @@ int NSscnDmpLopHd(const NSscnfLopHed *lop, int level);
 // doubles each (dim is not consulted: every caller passes triples). On an
 // edge within tol the edge's two points go to edgA. 0; -1 fewer than 2
 // points (*inoutP -1).
-int NSscnJdgInOut(const double *pntA, int dim, int numPnt, const double *pntsA, double tol,
+int NSscnJdgInOut(const double *pntA, int dim, int numPnt, const double (*pntsA)[3], double tol,
                   int *inoutP, double *edgA);
 int NSscnChkInOut(const double *chkpntA, const NSscnfLopHed *lop, int lopNo, int *inoutP);
 int NSscnChkCrPIO(const double *xPntA, const double *sPntA, const double *ePntA,

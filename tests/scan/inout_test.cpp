@@ -36,7 +36,9 @@ int Judge(const Poly& poly, const P2& p, double tol, double edge[6] = nullptr) {
   double pnt[3] = {p[0], p[1], -3.0};
   double e[6] = {};
   int io = -5;
-  EXPECT_EQ(NSscnJdgInOut(pnt, 3, static_cast<int>(poly.size()), t.data(), tol, &io, e), 0);
+  EXPECT_EQ(NSscnJdgInOut(pnt, 3, static_cast<int>(poly.size()), reinterpret_cast<const double(*)[3]>(t.data()), tol,
+                          &io, e),
+            0);
   if (edge != nullptr) std::memcpy(edge, e, sizeof e);
   return io;
 }
@@ -141,7 +143,7 @@ TEST_F(InOut, RaysThroughVertices) {
 }
 
 TEST_F(InOut, JudgementNeedsTwoPoints) {
-  const double pts[3] = {0, 0, 0};
+  const double pts[1][3] = {{0, 0, 0}};
   const double p[2] = {0, 0};
   int io = 7;
   EXPECT_EQ(NSscnJdgInOut(p, 2, 1, pts, 1e-6, &io, nullptr), -1);
