@@ -391,6 +391,24 @@ void warnGivenUp(NSkvnfOffAreaDat* oad, const NSkvnfGudKkn& g) {
   std::printf("[warning] Please define another KAKO-AREA, or use pitch-type.\n");
 }
 
+// The input check of the corrections that work on both guide lines: 0; -1
+// input missing; -4 baseCrv neither 1 nor 2 (the line printed).
+int checkGuide(const char* me, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud) {
+  if (oad == nullptr || gud == nullptr || gud->areaSP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  if (gud->baseCrv != 1 && gud->baseCrv != 2) {
+    std::printf("\n[%s ERROR] Divided Base Guide Line Error: %d\n", me, gud->baseCrv);
+    return -4;
+  }
+  if (lineOf(oad, gud->baseCrv, 1) == nullptr || lineOf(oad, gud->baseCrv, 2) == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnHsiGAr01(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud) {
@@ -432,19 +450,8 @@ int NSkvnHsiGAr01(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* g
 int NSkvnHsiGAr02(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud) {
   BDG_TRACE(BDG_ID_NSkvnHsiGAr02, "NSkvnHsiGAr02");
   const char* me = "NSkvnHsiGAr02";
-  if (oad == nullptr || gud == nullptr || gud->areaSP == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter\n", me);
-    return BdgFail(-1);
-  }
-  if (gud->baseCrv != 1 && gud->baseCrv != 2) {
-    std::printf("\n[%s ERROR] Divided Base Guide Line Error: %d\n", me, gud->baseCrv);
-    return BdgFail(-4);
-  }
+  if (const int st = checkGuide(me, oad, gud); st != 0) return BdgFail(st);
   NSkvnfPntsLin* oth = lineOf(oad, gud->baseCrv, 2);
-  if (oth == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter\n", me);
-    return BdgFail(-1);
-  }
   const int na = gud->numArea;
   for (int k = 0; k < na; ++k) {
     NSkvnfGudKkn& g = gud->areaSP[k];
@@ -497,20 +504,9 @@ int NSkvnHsiGAr02(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud) {
 int NSkvnSetBasAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud) {
   BDG_TRACE(BDG_ID_NSkvnSetBasAR, "NSkvnSetBasAR");
   const char* me = "NSkvnSetBasAR";
-  if (oad == nullptr || gud == nullptr || gud->areaSP == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter\n", me);
-    return BdgFail(-1);
-  }
-  if (gud->baseCrv != 1 && gud->baseCrv != 2) {
-    std::printf("\n[%s ERROR] Divided Base Guide Line Error: %d\n", me, gud->baseCrv);
-    return BdgFail(-4);
-  }
+  if (const int st = checkGuide(me, oad, gud); st != 0) return BdgFail(st);
   NSkvnfPntsLin* lead = lineOf(oad, gud->baseCrv, 1);
   NSkvnfPntsLin* oth = lineOf(oad, gud->baseCrv, 2);
-  if (lead == nullptr || oth == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter\n", me);
-    return BdgFail(-1);
-  }
   for (int k = 0; k < gud->numArea; ++k) {
     NSkvnfGudKkn& g = gud->areaSP[k];
     g.gudLngA[0] = g.gudLngA[1] = 0.0;
