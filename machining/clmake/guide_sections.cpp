@@ -323,7 +323,9 @@ int repairStart(NSkvnfUnCutRegion* ucr, NSkvnfPntsLin* lead, NSkvnfPntsLin* oth,
   bool first = !back;
   if (back) {
     double len = 0.0;
-    if (lengthOn(oth, cand, g.edLinS.edPntS, &len) != 0 || !(NSkvnxOffRad > 0.0)) return -6;
+    st = lengthOn(oth, cand, g.edLinS.edPntS, &len);
+    if (st == -5 || st == -6) return -11;
+    if (st != 0 || !(NSkvnxOffRad > 0.0)) return -6;
     const double q = std::trunc(len / NSkvnxOffRad) + 2.0;
     if (!(q < 1.0e6)) return -6;
     int num = 0;
@@ -333,16 +335,16 @@ int repairStart(NSkvnfUnCutRegion* ucr, NSkvnfPntsLin* lead, NSkvnfPntsLin* oth,
                        &len, &num, &dv);
     if (st != 0) {
       BmFreeArea(dv);
-      return st == -6 ? -11 : -7;
+      return st == -5 || st == -6 ? -11 : -7;
     }
     for (int i = 1; i < num && back; ++i) {
       NSkvnfDivPnt c = dv[i];
       c.id = saved.id;
       c.crvID = saved.crvID;
       c.refCrv = 0;
-      if (NSkvnNrmVctMK(ucr, &c) < 0) {
+      if ((st = NSkvnNrmVctMK(ucr, &c)) < 0) {
         BmFreeArea(dv);
-        return -9;
+        return st == -6 ? -11 : -9;  // -6: a path point array could not be had
       }
       if ((st = runsBack(lead, g.stLinS, c, &back)) != 0) {
         BmFreeArea(dv);

@@ -403,3 +403,86 @@ TEST_F(GuideDivision, RunBackBoundaryIsRepairedOrGivenUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two sections on a leading line that hooks back between the guide lines
+// (x 1 .. 3 at y 3 .. 6); the other line runs along y 4 from x 0 to 20.
+// Section 1 starts at (10, 0) and its boundary ends at (2, 4), across the
+// hook.
+struct HookScene {
+  Guide lead{{{0, 0, 1}, {10, 0, 1}, {20, 0, 1}, {20, 6, 1}, {3, 6, 1}, {3, 3, 1}, {1, 3, 1},
+              {1, 6, 1}},
+             {0, 1, 7}};
+  Guide oth{[] {
+              std::vector<P3> o;
+              for (int i = 0; i <= 20; ++i) o.push_back({double(i), 4, 1});
+              return o;
+            }(),
+            {}};
+  std::vector<NSkvnfGudKkn> sec = std::vector<NSkvnfGudKkn>(2);
+  NSkvnfGudRng gud{1, 2, nullptr};
+  NSkvnfOffAreaDat oad{};
+  HookScene() {
+    const int li[3] = {0, 1, 7};
+    const double ox[3] = {0, 2, 20};
+    for (int k = 0; k < 2; ++k) {
+      NSkvnfGudKkn& g = sec[k];
+      g.useFlg = 1;
+      for (int e = 0; e < 2; ++e) {
+        NSkvnfCutPos& b = e == 0 ? g.stLinS : g.edLinS;
+        b.id = b.stPntS.id = b.edPntS.id = k + e;
+        b.stPntS.tPar = li[k + e];
+        b.edPntS.tPar = ox[k + e];
+        b.edPntS.crvID = 2;
+        for (int c = 0; c < 3; ++c) b.stPntS.pntS[c] = lead.p[li[k + e]][c];
+        b.edPntS.pntS[0] = ox[k + e];
+        b.edPntS.pntS[1] = 4;
+        b.edPntS.pntS[2] = 1;
+        b.stPntS.nrmVctS[2] = b.edPntS.nrmVctS[2] = 1;
+      }
+    }
+    gud.areaSP = sec.data();
+    oad.basLinSP = &lead.rec;
+    oad.astLinSP = &oth.rec;
+  }
+};
+
+TEST_F(GuideDivision, RepairWalksAlongTheOtherLine) {
+  ScanRegion reg(-1, 22, -1, 7);
+  HookScene h;
+  ASSERT_EQ(NSkvnHsiGAr01(&reg.ucr, &h.oad, &h.gud), 0);
+  // The previous section's start (x 0) and the points every 20/21 up to x 3
+  // still meet the hook; the first beyond it, x 4 x 20/21, is taken.
+  EXPECT_EQ(h.sec[1].useFlg, 1);
+  EXPECT_EQ(h.sec[1].sykFlg, 0);
+  EXPECT_NEAR(h.sec[1].stLinS.edPntS.pntS[0], 80.0 / 21.0, 1e-9);
+  EXPECT_NEAR(h.sec[0].edLinS.edPntS.pntS[0], 80.0 / 21.0, 1e-9);
+  EXPECT_EQ(h.sec[1].stLinS.edPntS.id, 1);
+}
+
+TEST_F(GuideDivision, RepairMemoryFailuresAreErrors) {
+  ScanRegion reg(-1, 22, -1, 7);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  for (std::int64_t k = 1;; ++k) {
+    HookScene h;
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnHsiGAr01(&reg.ucr, &h.oad, &h.gud);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (rc == 0) {
+      // A memory failure never turns into a section given up.
+      EXPECT_EQ(h.sec[1].useFlg, 1) << "request " << k;
+      EXPECT_NEAR(h.sec[1].stLinS.edPntS.pntS[0], 80.0 / 21.0, 1e-9) << "request " << k;
+    } else {
+      EXPECT_TRUE(rc == -5 || rc == -11) << "request " << k << ": " << rc;
+    }
+    if (h.oth.line.dDatP != nullptr) BmFreeArea(h.oth.line.dDatP), h.oth.line.dDatP = nullptr;
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) break;
+  }
+}
+
+}  // namespace
