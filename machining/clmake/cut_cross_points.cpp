@@ -607,14 +607,8 @@ int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos
       return BdgFail(-8);
     }
     BmFreeArea(ent);
-    if (ucr != nullptr || areaType() != 1) {
-      st = ucr != nullptr ? kvnSCPSub07(ucr, pl, c.pitch) : 0;
-      if (ucr == nullptr) {
-        for (int i = 0; i + 1 < pl->numPnt; ++i) pl->flgP[i] = 1;
-      }
-    } else {
-      st = -1;
-    }
+    // The flags of a RECT area are judged against the uncut region.
+    st = ucr == nullptr && areaType() == 1 ? -1 : kvnSCPSub07(ucr, pl, c.pitch);
     if (st != 0) {
       freeLine(pl);
       std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnSCPSub07", st);

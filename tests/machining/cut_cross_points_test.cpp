@@ -159,7 +159,11 @@ TEST_F(CutCross, PointLineHoldsExactlyTheCrossings) {
   ASSERT_EQ(NSkvnCrsChk00(&rect.ucr, &pln, &cut, sr), 0);
   int cnt = 0, cap = 0, wcap = 0, na = 0, capA = 0;
   NSkvnfDivPnt *arr = nullptr, *wrk = nullptr, *al = nullptr;
+  // With PLY_IO the arrays that only live here are kept.
+  slv_.plyIo = 1;
   ASSERT_EQ(NSkvnCalCrs00(&rect.ucr, &pln, sr, &cnt, &cap, &arr, &wcap, &wrk), 0);
+  slv_.plyIo = 0;
+  for (const NSscnfScnPlyL& p : rect.ply) EXPECT_NE(p.PNTP, nullptr);
   ASSERT_EQ(NSkvnCrsPlnAL(&oad, &pln, &cut, 0, &na, &capA, &al), 0);
   EXPECT_EQ(na, 4);
   ASSERT_EQ(NSkvnStkCrsPT(&cnt, &cap, &arr, na, al, 4), 0);

@@ -110,7 +110,19 @@ TEST_F(GuideDivision, RingAssistIsRestartedAndReversed) {
                      std::pow(q[2] - bas.p[0][2], 2);
     if (d < best) best = d, nearest = q;
   }
+  // Segment lengths measured before the re-start must not outlive it.
+  double len = 0;
+  int num = 0;
+  NSkvnfDivPnt* dv = nullptr;
+  ASSERT_EQ(NSkvnDivPntLN(2, 0, 0.0, &ast.line, 0, 10, ast.line.pntsSP[0], ast.line.pntsSP[10],
+                          &len, &num, &dv),
+            0);
+  ASSERT_NE(ast.line.dDatP, nullptr);
   ASSERT_EQ(NSkvnSrtAstLn(&bas.rec, &ast.rec, 0, 0), 0);
+  ASSERT_EQ(NSkvnDivPntLN(2, 0, 0.0, &ast.line, 0, 10, ast.line.pntsSP[0], ast.line.pntsSP[10],
+                          &len, &num, &dv),
+            0);
+  EXPECT_NEAR(len, ArcAt(ast.p, 10), 1e-12);
   EXPECT_EQ(ast.p.front(), nearest);
   EXPECT_EQ(ast.p.back(), nearest);
   EXPECT_GT(Area(ast.p), 0);
@@ -483,6 +495,51 @@ TEST_F(GuideDivision, RepairMemoryFailuresAreErrors) {
     EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
     if (!fired) break;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideDivision, MemoryFailuresOfTheDivisionReleaseEverything) {
+  ScanRegion reg(-1, 31, -1, 5);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    Guide bas(OnSurface({{0, 0}, {30, 0}}, 1.0), {0, 12, 30});
+    Guide ast(OnSurface({{0, 4}, {30, 4}}, 1.5), {0, 20});
+    NSkvnfOffAreaDat oad{};
+    oad.basLinSP = &bas.rec;
+    oad.astLinSP = &ast.rec;
+    NSkvnfGudRng gud{};
+    int num = -1;
+    NSkvnfCutPos* cut = nullptr;
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (rc == 0) {
+      EXPECT_GT(num, 20);
+    } else {
+      ++failed;
+      EXPECT_LT(rc, 0) << "request " << k;
+      EXPECT_EQ(cut, nullptr) << "request " << k;
+      EXPECT_EQ(num, 0) << "request " << k;
+    }
+    BmFreeArea(cut);
+    BmFreeArea(gud.areaSP);  // the sections are the caller's
+    for (Guide* g : {&bas, &ast}) {
+      if (g->line.dDatP != nullptr) BmFreeArea(g->line.dDatP), g->line.dDatP = nullptr;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      break;
+    }
+  }
+  EXPECT_GT(failed, 5);
 }
 
 }  // namespace
