@@ -10,7 +10,7 @@
 
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "tests/machining/cl_fixture.h"
+#include "tests/machining/guide_fixture.h"
 
 namespace {
 
@@ -126,14 +126,11 @@ void FreeLine(NSkvnfPntsLin* l) {
   BmFreeArea(l);
 }
 
-class CutCross : public cltest::ClTest {
+class CutCross : public guidetest::GuideTest {
  protected:
   void SetUp() override {
-    ClTest::SetUp();
-    NSkvnxScnPth = 0.5;
-    NSkvnxScnPth2 = 0.25;
+    GuideTest::SetUp();
     NSkvnxBndHldFlg = 0;
-    slv_.areTyp = 1;
   }
 };
 

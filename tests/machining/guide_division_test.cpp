@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,25 @@ using guidetest::ScanRegion;
 
 class GuideDivision : public guidetest::GuideTest {};
 
+// The division of an area of two guide lines; what it makes is released
+// at the end.
+struct Division {
+  NSkvnfOffAreaDat oad{};
+  NSkvnfGudRng gud{};
+  int num = 0;
+  NSkvnfCutPos* cut = nullptr;
+  int Run(ScanRegion* reg, Guide* bas, Guide* ast, int arType) {
+    oad.arType = arType;
+    oad.basLinSP = &bas->rec;
+    oad.astLinSP = &ast->rec;
+    return NSkvnDivGudLN(&reg->ucr, &oad, &gud, &num, &cut);
+  }
+  ~Division() {
+    BmFreeArea(cut);
+    BmFreeArea(gud.areaSP);
+  }
+};
+
 // Signed area of a closed polyline in the plane (positive counter-clockwise).
 double Area(const std::vector<P3>& L) {
   double a = 0;
@@ -34,14 +54,11 @@ TEST_F(GuideDivision, StraightGuidesWithBendPoints) {
   Guide bas(OnSurface({{0, 0}, {30, 0}}, 1.0), {0, 12, 30});
   Guide ast(OnSurface({{0, 4}, {2.5, 4}, {7, 4.5}, {30, 4}}, 0.7), {});
   ast.bend[0] = ast.bend.back() = 1;
-  NSkvnfOffAreaDat oad{};
-  oad.arType = 1;
-  oad.basLinSP = &bas.rec;
-  oad.astLinSP = &ast.rec;
-  NSkvnfGudRng gud{};
-  int num = 0;
-  NSkvnfCutPos* cut = nullptr;
-  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  Division dv;
+  ASSERT_EQ(dv.Run(&reg, &bas, &ast, 1), 0);
+  const NSkvnfGudRng& gud = dv.gud;
+  const int num = dv.num;
+  const NSkvnfCutPos* cut = dv.cut;
   ASSERT_EQ(gud.baseCrv, 1);
   ASSERT_EQ(gud.numArea, 2);
   // Lengths along both lines between the boundaries, measured here.
@@ -91,8 +108,6 @@ TEST_F(GuideDivision, StraightGuidesWithBendPoints) {
     }
   }
   EXPECT_GT(checked, num);  // most ends have one clearly nearest path point
-  BmFreeArea(cut);
-  BmFreeArea(gud.areaSP);
 }
 
 TEST_F(GuideDivision, RingAssistIsRestartedAndReversed) {
@@ -139,14 +154,11 @@ TEST_F(GuideDivision, RingDivisionClosesOnItsStart) {
   ScanRegion reg(-3, 13, -3, 13);
   Guide bas(OnSurface({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1.0), {0, 10, 20, 30, 40});
   Guide ast(OnSurface({{-2, -2}, {12, -2}, {12, 12}, {-2, 12}, {-2, -2}}, 1.0), {0, 56});
-  NSkvnfOffAreaDat oad{};
-  oad.arType = 2;
-  oad.basLinSP = &bas.rec;
-  oad.astLinSP = &ast.rec;
-  NSkvnfGudRng gud{};
-  int num = 0;
-  NSkvnfCutPos* cut = nullptr;
-  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  Division dv;
+  ASSERT_EQ(dv.Run(&reg, &bas, &ast, 2), 0);
+  const NSkvnfGudRng& gud = dv.gud;
+  const int num = dv.num;
+  const NSkvnfCutPos* cut = dv.cut;
   ASSERT_EQ(gud.numArea, 4);
   int want = 0;
   for (int k = 0; k < 4; ++k) want += gud.areaSP[k].divNum;
@@ -167,8 +179,6 @@ TEST_F(GuideDivision, RingDivisionClosesOnItsStart) {
     prev = b.tPar;
   }
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(cut[num - 1].stPntS.pntS[k], bas.p.back()[k], 1e-9);
-  BmFreeArea(cut);
-  BmFreeArea(gud.areaSP);
 }
 
 // Guide info of sections with the given use flags and counts; boundaries
@@ -508,15 +518,13 @@ TEST_F(GuideDivision, MemoryFailuresOfTheDivisionReleaseEverything) {
   for (std::int64_t k = 1;; ++k) {
     Guide bas(OnSurface({{0, 0}, {30, 0}}, 1.0), {0, 12, 30});
     Guide ast(OnSurface({{0, 4}, {30, 4}}, 1.5), {0, 20});
-    NSkvnfOffAreaDat oad{};
-    oad.basLinSP = &bas.rec;
-    oad.astLinSP = &ast.rec;
-    NSkvnfGudRng gud{};
-    int num = -1;
-    NSkvnfCutPos* cut = nullptr;
+    auto dv = std::make_unique<Division>();
+    dv->num = -1;
     testing::internal::CaptureStdout();
     BmFailNth(k);
-    const int rc = NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut);
+    const int rc = dv->Run(&reg, &bas, &ast, 1);
+    const int num = dv->num;
+    const NSkvnfCutPos* cut = dv->cut;
     const bool fired = BmFailFired();
     BmFailNth(0);
     testing::internal::GetCapturedStdout();
@@ -528,8 +536,7 @@ TEST_F(GuideDivision, MemoryFailuresOfTheDivisionReleaseEverything) {
       EXPECT_EQ(cut, nullptr) << "request " << k;
       EXPECT_EQ(num, 0) << "request " << k;
     }
-    BmFreeArea(cut);
-    BmFreeArea(gud.areaSP);  // the sections are the caller's
+    dv.reset();  // the sections are the caller's, as are the positions
     for (Guide* g : {&bas, &ast}) {
       if (g->line.dDatP != nullptr) BmFreeArea(g->line.dDatP), g->line.dDatP = nullptr;
     }
