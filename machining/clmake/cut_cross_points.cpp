@@ -321,7 +321,10 @@ void kvnSCPSub02(SrtCtx& c) {
     if (!(i == c.rs && std::fabs(c.ent[i].u) < 2e-4)) {
       int best = -1;
       double bd3 = 0.0;
-      for (int j = i; j <= c.re && c.ent[j].u < baseU + 4.0 * p; ++j) {
+      // Candidates: up to the last entry of the range below the u window.
+      int last = c.re;
+      while (last >= i && !(c.ent[last].u < baseU + 4.0 * p)) --last;
+      for (int j = i; j <= last; ++j) {
         const double* q = at(c, j).pntS;
         if (d2xy(q, base) > 2.25 * p * p) break;
         const double d3 = std::sqrt(d2xyz(q, base));
