@@ -281,6 +281,20 @@ TEST_F(CutCross, OrderRangeAndThinning) {
   EXPECT_EQ(Ordered(AlongU({{2.0, 6}, {2.000005, 9}}), 0).size(), 2u);
 }
 
+TEST_F(CutCross, NearestNeighbourOrderFromTheStart) {
+  // A high point first in u, a low one just after: the low one, nearer to
+  // the cut's start in space, comes first.
+  std::vector<NSkvnfDivPnt> v = AlongU({{0.5, 6}, {0.6, 6}});
+  v[0].pntS[2] = 5.0;
+  EXPECT_EQ(Ordered(v, 0), (std::vector<double>{0.6, 0.5}));
+  // A point between them lies 1.0 aside of the start in the plane: the walk
+  // stops there and the low point is not reached.
+  v = AlongU({{0.5, 6}, {0.55, 6}, {0.6, 6}});
+  v[0].pntS[2] = 5.0;
+  v[1].pntS[1] = 1.0;
+  EXPECT_EQ(Ordered(v, 0), (std::vector<double>{0.5, 0.55, 0.6}));
+}
+
 TEST_F(CutCross, CutWithoutCrossingsIsItsTwoEnds) {
   slv_.areTyp = 3;
   for (double len : {0.4, 3.0}) {
