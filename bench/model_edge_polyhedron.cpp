@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_curves.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
@@ -28,24 +29,10 @@ namespace {
 constexpr double kTol[2] = {0.01, 0.0002617993877991494};
 constexpr int kPoints = 200;
 constexpr double kOfs = 5.0;
-double g_brk[2] = {0.0, 1.0};
 
 YCrv* Curve(std::vector<double>* cp) {
   const double z[4] = {0.0, 4.0, -4.0, 0.0};
-  for (int i = 0; i < 4; ++i) cp->insert(cp->end(), {10.0 * i, 0.0, z[i]});
-  NSatrFCrv a{};
-  a.type = NSATR_FCRV;
-  a.dgr = 3;
-  a.numcp = 4;
-  a.numseg = 1;
-  a.urat = 2;
-  a.homo = 2;
-  a.form = 1;
-  a.multi = 3;
-  a.brkP = g_brk;
-  a.cpP = cp->data();
-  YCrv* c = nullptr;
-  return NSiofChgSFcv(&a, kTol, &c) == 0 ? c : nullptr;
+  return BenchCubicCurve(z, cp, kTol);
 }
 
 struct Edge {

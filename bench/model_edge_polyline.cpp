@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_curves.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "model/nsglb.h"
@@ -56,22 +57,7 @@ YSrf* Patch(double side, std::vector<double>* cp) {
   return NSiofChgSFsf(&a, kTol, &s) == 0 ? s : nullptr;
 }
 
-YCrv* Row(std::vector<double>* cp) {
-  for (int i = 0; i < 4; ++i) cp->insert(cp->end(), {10.0 * i, 0.0, kRowZ[i]});
-  NSatrFCrv a{};
-  a.type = NSATR_FCRV;
-  a.dgr = 3;
-  a.numcp = 4;
-  a.numseg = 1;
-  a.urat = 2;
-  a.homo = 2;
-  a.form = 1;
-  a.multi = 3;
-  a.brkP = g_brk;
-  a.cpP = cp->data();
-  YCrv* c = nullptr;
-  return NSiofChgSFcv(&a, kTol, &c) == 0 ? c : nullptr;
-}
+YCrv* Row(std::vector<double>* cp) { return BenchCubicCurve(kRowZ, cp, kTol); }
 
 // One edge through the point pipeline; its point count, or -1.
 std::int32_t Edge(const Faces& f, int ofsdir, double ofsval, double chktol) {

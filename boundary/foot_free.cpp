@@ -46,6 +46,17 @@ void Clamp(double* uv, const double* lo, const double* hi) {
 
 double Len(const double* d) { return std::sqrt(zqDot(3, d, d)); }
 
+// S and its derivatives at uv (val) and diff = S - point: 0 the point lies
+// on the surface (within half the distance tolerance), 1 go on, negative
+// from the evaluation.
+int EvalAt(const double* point, const Eval& ev, const double* uv, const double* tol, double* val,
+           double* diff) {
+  const int st = ev(uv, val);
+  if (st != 0) return st < 0 ? st : -30;
+  for (int k = 0; k < 3; ++k) diff[k] = val[k] - point[k];
+  return Len(diff) < tol[0] / 2.0 ? 0 : 1;
+}
+
 // Ordinary patch: 0 converged (uv), 1 no foot, negative from the evaluation.
 int NewtonPatch(const double* point, const Eval& ev, const double* start, const double* lo,
                 const double* hi, double eps, const double* tol, double* uv) {
@@ -53,13 +64,10 @@ int NewtonPatch(const double* point, const Eval& ev, const double* start, const 
   uv[1] = start[1];
   int outside = 0;
   for (int it = 0; it < 20; ++it) {
-    double val[18];
-    const int st = ev(uv, val);
-    if (st != 0) return st < 0 ? st : -30;
-    const double *s = val, *su = val + 3, *sv = val + 6, *suu = val + 9, *suv = val + 12,
-                 *svv = val + 15;
-    const double diff[3] = {s[0] - point[0], s[1] - point[1], s[2] - point[2]};
-    if (Len(diff) < tol[0] / 2.0) return 0;
+    double val[18], diff[3];
+    const int st = EvalAt(point, ev, uv, tol, val, diff);
+    if (st != 1) return st;
+    const double *su = val + 3, *sv = val + 6, *suu = val + 9, *suv = val + 12, *svv = val + 15;
     const double fu = zqDot(3, su, diff), fv = zqDot(3, sv, diff);
     const double fuu = zqDot(3, suu, diff) + zqDot(3, su, su);
     const double fuv = zqDot(3, suv, diff) + zqDot(3, su, sv);
@@ -93,13 +101,10 @@ int NewtonPole(const double* point, const Eval& ev, const double* start, const d
   uv[1] = start[1];
   int outside = 0;
   for (int it = 0; it < 20; ++it) {
-    double val[18];
-    const int st = ev(uv, val);
-    if (st != 0) return st < 0 ? st : -30;
-    const double *s = val, *su = val + 3, *sv = val + 6, *suu = val + 9, *suv = val + 12,
-                 *svv = val + 15;
-    const double diff[3] = {s[0] - point[0], s[1] - point[1], s[2] - point[2]};
-    if (Len(diff) < tol[0] / 2.0) return 0;
+    double val[18], diff[3];
+    const int st = EvalAt(point, ev, uv, tol, val, diff);
+    if (st != 1) return st;
+    const double *su = val + 3, *sv = val + 6, *suu = val + 9, *suv = val + 12, *svv = val + 15;
     double ru[3], rv[3], lu = 0.0, lv = 0.0;
     zqvt04(3, su, &lu, ru);
     zqvt04(3, sv, &lv, rv);
