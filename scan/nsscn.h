@@ -496,3 +496,9 @@ int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
                  std::int32_t **vtxIdAP);
 // Appends the index entries of a call to the table: 0; -1, -2 no memory.
 int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
+
+// In/out of a point against a closed polygon of numPnt points (x and y
+// used, one ray toward +y): *inoutP 1 inside, 0 outside, 2 within tol of an
+// edge (that edge's ends in edge). 0; -1 fewer than 2 points.
+int NSscnJdgInOut(const double* pnt, int dim, int numPnt, const double (*pnts)[3], double tol,
+                  int* inoutP, double* edge);

@@ -12,3 +12,9 @@ int NSscnCreRgPm(int, const int*, int, NSscnfCtPln*, NSscnfTGrpInf*, NSscnfRgPlT
 }
 int NSscnMrgRgPl(const int*, NSscnfRgPlTbl*) { return BdgNotBuilt("NSscnMrgRgPl", -1); }
 int NSscnOutScPth(const int*, NSscnfRgPlTbl*) { return BdgNotBuilt("NSscnOutScPth", -91); }
+
+// In/out of a point against a polygon.
+int NSscnJdgInOut(const double*, int, int, const double (*)[3], double, int* inoutP, double*) {
+  if (inoutP != nullptr) *inoutP = -1;
+  return BdgNotBuilt("NSscnJdgInOut", -1);
+}

@@ -96,3 +96,42 @@ int NSkvnDivLinMS(const NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint*
                   NSkvnfCLPoint* edPnt, const int* cell, int* numDivP, int** divAP);
 // Checks and corrects the segments of a level CL against the scan mesh.
 int NSkvnChkItfCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, int* flgP);
+
+// ---------------------------------------------------------------------------
+// Divided CL helpers, clipping of CL at area polylines, CL removal
+// ---------------------------------------------------------------------------
+
+// Final judgement of an area's CL info list: division flags, level of
+// added uncut-region CL, parents that name no CL, renumbering 1...
+// 0; -1 no list; -4/-5/-6 a step failed.
+int NSkvnJdgDivCL(NSkvnfCLInfHed* hed);
+// The closed outline of a RECT area (base line, area assist line 2, assist
+// line backwards, area assist line 1 backwards; repeated points merged);
+// empty for the other kinds. The array is the caller's.
+// 0; -1 no data; -2/-3 memory.
+int NSkvnCnvMacAr(NSkvnfOffAreaDat* oad, int* numPntP, double (**pntsPP)[3]);
+// Releases offset area data and everything it owns. 0; -1 none given.
+int NSkvnClrOffRG(NSkvnfOffAreaDat* oad);
+
+// Narrows the kept parameter ranges (numpath pairs in *pathPrmAP) of a point
+// line against one closed area polyline: parts inside are dropped (loopFlg
+// and rngFlg 0 invert the XY and the uncut-region judgement), kept
+// neighbours joined, short parts dropped. tolA: distance, angle.
+// 0; negative on failure (ranges left consistent).
+int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
+                  std::uint8_t clsFlg, const double* tolA, double minLen, int crsMode,
+                  int areKind, int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr,
+                  int* numpathP, double** pathPrmAP);
+// The part of an element path between parameters s and e: type 1 a new
+// element path (*newEltP), type 4 a new array of positions (*pntsP,
+// *numP). The caller frees what it gets. 0; -1 input; -2 no range; -3
+// memory; -4 output type.
+int NSkvnClpPlyLn(int outType, const NSplbfEltPPts* elt, double s, double e,
+                  const double* stPnt, const double* edPnt, double tol,
+                  NSplbfEltPPts** newEltP, double (**pntsP)[3], int* numP);
+// Removes the parts of an area's CL that lie in the removal areas of the MD
+// data and rebuilds the CL paths and CL info list from what is left.
+int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pthP,
+                  NSkvnfCLInfHed** infP);
+// Rebuilds the CL paths and CL info list from the kept ranges of every CL.
+int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf);

@@ -6,9 +6,6 @@
 int NSkvnMakMclmn(int, NSkvnfBndLine*, NSkvnfMidGudHd*, NSkvnfDivAreaHd*) {
   return BdgNotBuilt("NSkvnMakMclmn", -1);
 }
-int NSkvnDelRmnRG(NSkvnfUnCutRegion**, NSkvnfUnCutRegion*) {
-  return BdgNotBuilt("NSkvnDelRmnRG", -1);
-}
 int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSkvnRedPntLN", -1); }
 int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
