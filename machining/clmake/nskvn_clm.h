@@ -135,3 +135,21 @@ int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pth
                   NSkvnfCLInfHed** infP);
 // Rebuilds the CL paths and CL info list from the kept ranges of every CL.
 int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf);
+
+// ---------------------------------------------------------------------------
+// Module values of the CL stage (set per area by NSkvnMakMclmn)
+// ---------------------------------------------------------------------------
+
+// Swept radii of the trace CL: path pitch, CORNER + pitch, CORNER, half
+// the pitch (one per clip status -10, -20, -30, -40).
+extern double NSkvnxClpRad[4];
+inline double (&NSkvnxSwpRadA)[4] = NSkvnxClpRad;
+extern std::int32_t NSkvnxClipStatus;  // making mode of the CL pass; -99 before an area
+extern std::int32_t NSkvnxOffSetFlag;
+extern std::int32_t NSkvnxOpId;        // operation in progress (the OP_STOP check)
+extern std::int32_t NSkvnxAreaNo;      // index of the area in process
+extern std::int32_t NSkvnxDbgPrt;      // debug dumps of the CL code (DBGMODE ON)
+extern double NSkvnxCrnVal;            // CORNER value, 0 when off
+inline std::int32_t& NSkvnxOfsLvl = NSkvnxOffLvl;
+extern double NSkvnxPthPit;  // path pitch (run global)
+inline double& NSkvnxPthPch = NSkvnxPthPit;
