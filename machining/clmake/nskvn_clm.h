@@ -149,7 +149,26 @@ extern std::int32_t NSkvnxOffSetFlag;
 extern std::int32_t NSkvnxOpId;        // operation in progress (the OP_STOP check)
 extern std::int32_t NSkvnxAreaNo;      // index of the area in process
 extern std::int32_t NSkvnxDbgPrt;      // debug dumps of the CL code (DBGMODE ON)
-extern double NSkvnxCrnVal;            // CORNER value, 0 when off
+extern double NSkvnxCSmoothVal;  // CORNER value, 0 when off (run global)
+inline double& NSkvnxCrnVal = NSkvnxCSmoothVal;
 inline std::int32_t& NSkvnxOfsLvl = NSkvnxOffLvl;
 extern double NSkvnxPthPit;  // path pitch (run global)
 inline double& NSkvnxPthPch = NSkvnxPthPit;
+
+// Clips the boundary lines to the clip loops of a divided area (BOND_HOLD
+// ON); the kept parts become each line's ranges. 0; negative on failure.
+int NSkvnClpBndBD(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth,
+                  NSkvnfOffAreaDat* oad);
+// Trace CL of one divided area (PITCH). 0; 999 stopped at CLSTOP; negative.
+int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+// Divided CL of one divided area (NUM). The uncut region and the offset
+// area data given are released whatever the status. 0; 999 stop; negative.
+int NSkvnMakDivCL(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+// Debug data file of one area: written by the CL makers, read back by the
+// stage in place of the area's inputs.
+int NSkvnWrDbgDat(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed* inf, int stopLvl, const char* filNam);
+int NSkvnRdDbgDat(const char* filNam, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
+                  NSkvnfOffAreaDat** oadP, NSkvnfBndLine** bndP);

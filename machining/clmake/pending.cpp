@@ -3,10 +3,27 @@
 #include "base/bdg.h"
 #include "machining/clmake/nskvn_clm.h"
 
-int NSkvnMakMclmn(int, NSkvnfBndLine*, NSkvnfMidGudHd*, NSkvnfDivAreaHd*) {
-  return BdgNotBuilt("NSkvnMakMclmn", -1);
-}
 int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSkvnRedPntLN", -1); }
 int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
+}
+
+// Trace CL by offset level.
+int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
+                  NSplbfPthPts**, NSkvnfCLInfHed**) {
+  return BdgNotBuilt("NSkvnMakTrsCL", -1);
+}
+// Debug data file of one area.
+int NSkvnWrDbgDat(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
+                  NSkvnfCLInfHed*, int, const char*) {
+  return BdgNotBuilt("NSkvnWrDbgDat", -1);
+}
+int NSkvnRdDbgDat(const char*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAreaDat**,
+                  NSkvnfBndLine**) {
+  return BdgNotBuilt("NSkvnRdDbgDat", -1);
+}
+// Divided CL.
+int NSkvnMakDivCL(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, NSplbfPthPts**,
+                  NSkvnfCLInfHed**) {
+  return BdgNotBuilt("NSkvnMakDivCL", -1);
 }
