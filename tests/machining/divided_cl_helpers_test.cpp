@@ -13,6 +13,14 @@ namespace {
 
 using cltest::ClTest;
 
+bool InOutAvailable() {
+  const double sq[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const double p[3] = {0.5, 0.5, 0};
+  int io = -1;
+  double edge[6];
+  return NSscnJdgInOut(p, 3, 4, sq, 0.01, &io, edge) == 0 && io == 1;
+}
+
 struct Ent {
   int no;
   int lvl;
@@ -246,6 +254,65 @@ TEST_F(ClTest, DeletedRegionLeavesTheListLinked) {
     while (head != nullptr) ASSERT_EQ(NSkvnDelRmnRG(&head, head), 0);
   }
   EXPECT_EQ(NSkvnDelRmnRG(nullptr, nullptr), -1);
+}
+
+// A boundary line crossing the outline of a RECT area keeps exactly its
+// inside part, ending at the closed-form crossings; one wholly outside
+// keeps nothing; BOND_HOLD OFF clips nothing.
+TEST_F(ClTest, BoundaryLinesClippedAtRectOutline) {
+  if (!InOutAvailable()) GTEST_SKIP() << "polygon in/out judgement not in this build";
+  slv_.areTyp = 1;
+  NSkvnxBndHldFlg = 1;
+  NSkvnfOffAreaDat* d = RectData(Walk({0, 0, 0}, {4, 0, 0}, 5), Walk({0, 3, 0}, {4, 3, 0}, 4),
+                                 Walk({0, 0, 0}, {0, 3, 0}, 3), Walk({4, 0, 0}, {4, 3, 0}, 6));
+  const std::int32_t xNo[2] = {1, 3};
+  const std::int32_t yNo[2] = {0, 2};
+  NSkvnfUnCutRegion* ucr = nullptr;
+  ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &ucr), 0);
+  NSkvnfBndLine* bnd = nullptr;
+  ASSERT_EQ(NSkvnMakBnd00(2, &bnd), 0);
+  const Pts lines[2] = {Walk({-1.1, 1.5, 0}, {4.9, 1.5, 0}, 13), Walk({5, -1, 0}, {6, 2, 0}, 4)};
+  for (int k = 0; k < 2; ++k) {
+    NSkvnfUnCutRng& r = bnd->linSP[k];
+    r.numLinDat = 1;
+    r.linDatSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(1, sizeof(NSkvnfPntsLin)));
+    r.linDatSP->numPnt = static_cast<int>(lines[k].size());
+    r.linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocArea(1, static_cast<int>(24 * lines[k].size())));
+    for (std::size_t j = 0; j < lines[k].size(); ++j)
+      for (int a = 0; a < 3; ++a) r.linDatSP->pntsSP[j][a] = lines[k][j][static_cast<std::size_t>(a)];
+  }
+  ASSERT_EQ(NSkvnClpBndBD(bnd, ucr, nullptr, d), 0);
+  const NSkvnfUnCutRng& in = bnd->linSP[0];
+  ASSERT_EQ(in.numRng, 1);
+  const NSkvnfScnRng& g = in.rngSP[0];
+  EXPECT_EQ(g.type, 3);
+  // Crossings at x = 0 and x = 4 on points 0.5 apart from x = -1.1.
+  EXPECT_NEAR(g.clpStS.par, 1.1 / 0.5, 1e-9);
+  EXPECT_NEAR(g.clpEdS.par, 5.1 / 0.5, 1e-9);
+  EXPECT_EQ(g.clpStS.type, 1);
+  EXPECT_EQ(g.clpEdS.type, 2);
+  EXPECT_NEAR(g.clpStS.pntS[0], 0.0, 1e-9);
+  EXPECT_NEAR(g.clpEdS.pntS[0], 4.0, 1e-9);
+  EXPECT_NEAR(g.clpStS.pntS[1], 1.5, 1e-12);
+  EXPECT_EQ(g.rngStS.par, g.clpStS.par);
+  EXPECT_EQ(g.clpStS.clippar, -1.0e9);
+  EXPECT_NEAR(g.boxA[0], 0.0, 1e-9);
+  EXPECT_NEAR(g.boxA[3], 4.0, 1e-9);
+  EXPECT_EQ(bnd->linSP[1].numRng, 0);
+  EXPECT_EQ(bnd->linSP[1].rngSP, nullptr);
+  // BOND_HOLD OFF: nothing is read or changed.
+  NSkvnxBndHldFlg = 0;
+  EXPECT_EQ(NSkvnClpBndBD(nullptr, nullptr, nullptr, nullptr), 0);
+  for (int k = 0; k < 2; ++k) {
+    NSkvnfUnCutRng& r = bnd->linSP[k];
+    BmFreeArea(r.linDatSP->pntsSP);
+    BmFreeArea(r.linDatSP);
+    if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
+  }
+  BmFreeArea(bnd->linSP);
+  BmFreeArea(bnd);
+  NSkvnFreUcr00(ucr);
+  NSkvnClrOffRG(d);
 }
 
 }  // namespace
