@@ -172,3 +172,31 @@ int NSkvnWrDbgDat(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDa
                   NSkvnfBndLine* bnd, NSkvnfCLInfHed* inf, int stopLvl, const char* filNam);
 int NSkvnRdDbgDat(const char* filNam, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** oadP, NSkvnfBndLine** bndP);
+
+// The guide sections of one divided area (the same record the guide
+// division makes).
+struct NSkvnfGudKkn {
+  std::int32_t no;
+  std::uint8_t divCrvFlg;  // 1 longer along the leading line
+  std::uint8_t useFlg;     // 0 the section is given up
+  std::int32_t sykFlg;     // 1 shares its start with the previous section, 2 collapsed
+  std::int32_t divNum;     // cut positions, both boundaries counted
+  double gudLngA[2];       // length along the leading and the other line
+  NSkvnfCutPos stLinS;
+  NSkvnfCutPos edLinS;
+};
+struct NSkvnfGudRng {
+  std::int32_t baseCrv;  // 1 the base line leads, 2 the assist line
+  std::int32_t numArea;
+  NSkvnfGudKkn* areaSP;
+};
+int NSkvnDivGudLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP,
+                  NSkvnfCutPos** cutP);
+// The CL make lines of a NUM area, their point lines in the work file.
+int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int* numCutP, NSkvnfCutPos** cutP,
+                  int* sideFlgP);
+// The CL of a NUM area from its CL make lines (which it releases).
+int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int numCut, NSkvnfCutPos* cut,
+                  int sideFlg, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);

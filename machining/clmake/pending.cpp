@@ -22,8 +22,15 @@ int NSkvnRdDbgDat(const char*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAr
                   NSkvnfBndLine**) {
   return BdgNotBuilt("NSkvnRdDbgDat", -1);
 }
-// Divided CL.
-int NSkvnMakDivCL(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, NSplbfPthPts**,
-                  NSkvnfCLInfHed**) {
-  return BdgNotBuilt("NSkvnMakDivCL", -1);
+// Guide division, cut lines and arrangement of the divided CL.
+int NSkvnDivGudLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfGudRng*, int*, NSkvnfCutPos**) {
+  return BdgNotBuilt("NSkvnDivGudLN", -1);
+}
+int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
+                  NSkvnfGudRng*, int*, NSkvnfCutPos**, int*) {
+  return BdgNotBuilt("NSkvnMakCutLN", -1);
+}
+int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
+                  NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
+  return BdgNotBuilt("NSkvnArgDivPT", -1);
 }

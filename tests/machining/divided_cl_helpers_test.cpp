@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -314,5 +315,93 @@ TEST_F(ClTest, BoundaryLinesClippedAtRectOutline) {
   NSkvnFreUcr00(ucr);
   NSkvnClrOffRG(d);
 }
+
+}  // namespace
+
+namespace {
+
+// Names in the working directory that start with the work file's name.
+std::vector<std::string> WorkFiles() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().rfind("NSkvnWorkFile", 0) == 0)
+      names.push_back(e.path().filename().string());
+  return names;
+}
+
+struct DivCase {
+  const char* name;
+  bool ucr;        // an uncut region given
+  bool list;       // a CL info list given
+  int opStop;
+  int dbgFlNum;
+  int wantSt;
+  std::vector<std::string> wantFiles;
+};
+
+class MakDivCL : public ClTest, public ::testing::WithParamInterface<DivCase> {
+ protected:
+  void TearDown() override {
+    NSkvnxDbgOff = 1;
+    NSkvnxOpStop = -1;
+    NSkvnxDbgFlNum = 0;
+    ClTest::TearDown();
+  }
+};
+
+// Whatever the path, the uncut region and the offset area data given are
+// released (the fixture checks that nothing is left held) and the work
+// file is gone unless DBGFLNUM keeps it.
+TEST_P(MakDivCL, ReleasesItsInputsOnEveryPath) {
+  const DivCase& c = GetParam();
+  slv_.areTyp = 4;
+  NSkvnxDbgOff = 0;  // DBGMODE ON
+  NSkvnxOpStop = c.opStop;
+  NSkvnxDbgFlNum = c.dbgFlNum;
+  NSkvnfUnCutRegion* ucr = nullptr;
+  if (c.ucr) {
+    const std::int32_t xNo[2] = {1, 3};
+    const std::int32_t yNo[2] = {0, 2};
+    ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &ucr), 0);
+  }
+  NSkvnfOffAreaDat* oad = nullptr;
+  ASSERT_EQ(NSkvnMakIniOA(4, 2, &oad), 0);
+  NSkvnfCLInfHed* inf = nullptr;
+  if (c.list) {
+    inf = static_cast<NSkvnfCLInfHed*>(BmCAllocArea(1, sizeof(NSkvnfCLInfHed)));
+    inf->numCL = inf->maxCL = 2;
+    inf->clInfA = static_cast<NSkvnfCLInf*>(BmCAllocArea(1, 2 * sizeof(NSkvnfCLInf)));
+    inf->clInfA[0] = {};
+    inf->clInfA[0].No = 4;
+    inf->clInfA[0].Lvl = 1;
+    inf->clInfA[1] = {};
+    inf->clInfA[1].No = 9;
+    inf->clInfA[1].Lvl = 2;
+    inf->clInfA[1].preId = 4;
+  }
+  NSplbfPthPts* pth = nullptr;
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnMakDivCL(ucr, oad, nullptr, &pth, &inf);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, c.wantSt);
+  EXPECT_EQ(WorkFiles(), c.wantFiles);
+  if (inf != nullptr) {
+    // The list given was judged: numbered 1.. with its parents mapped.
+    EXPECT_EQ(inf->clInfA[1].No, 2);
+    EXPECT_EQ(inf->clInfA[1].preId, 1);
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
+  }
+  for (const std::string& f : c.wantFiles) std::filesystem::remove(f);
+}
+
+const DivCase kDivCases[] = {
+    {"OpStopJudgesTheList", true, true, 50000, 0, 999, {}},
+    {"OpStopWithoutListFailsTheJudgement", true, false, 50000, 0, -9, {}},
+    {"MissingUncutRegion", false, false, -1, 0, -1, {}},
+    {"WorkFileKeptUnderItsNameForDbgFlNum", true, true, 50000, 2, 999, {"NSkvnWorkFile01"}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MakDivCL, ::testing::ValuesIn(kDivCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
