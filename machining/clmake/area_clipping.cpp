@@ -17,11 +17,6 @@
 
 namespace {
 
-double segLen(int n, const double (*p)[3], int i) {
-  if (i < 0 || i + 1 >= n) return 0.0;  // a segment beyond the last point
-  const double x = p[i + 1][0] - p[i][0], y = p[i + 1][1] - p[i][1], z = p[i + 1][2] - p[i][2];
-  return std::sqrt(x * x + y * y + z * z);
-}
 double dist(const double* a, const double* b) {
   const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
   return std::sqrt(x * x + y * y + z * z);
@@ -67,20 +62,7 @@ int kvnCAPSub02(int n, const double (*pnts)[3], double s, double e, double limit
     s = e;
     e = t;
   }
-  const int i = static_cast<int>(std::floor(s));
-  const int j = static_cast<int>(std::floor(e));
-  const double fs = s - i, fe = e - j;
-  if (i == j) {
-    *len = (fe - fs) * segLen(n, pnts, i);
-    return 0;
-  }
-  double sum = (1.0 - fs) * segLen(n, pnts, i);
-  for (int k = i + 1; k < j; ++k) {
-    if (sum > limit) break;
-    sum += segLen(n, pnts, k);
-  }
-  if (sum <= limit) sum += fe * segLen(n, pnts, j);
-  *len = sum;
+  *len = clm::ParamLength(n, [pnts](int k) { return pnts[k]; }, s, e, limit);
   return 0;
 }
 
@@ -461,17 +443,7 @@ int NSkvnClpPlyLn(int outType, const NSplbfEltPPts* elt, double s, double e, con
   if (ownE) own(&np[k++], pe);
   ne->numPnt = cnt;
   ne->pntsSP = np;
-  std::memcpy(ne->stPntA, np[0].cpntA, sizeof(double[3]));
-  std::memcpy(ne->edPntA, np[cnt - 1].cpntA, sizeof(double[3]));
-  for (int a = 0; a < 3; ++a) {
-    ne->boxAA[a][0] = 1.0e9;
-    ne->boxAA[a][1] = -1.0e9;
-  }
-  for (int i = 0; i < cnt; ++i)
-    for (int a = 0; a < 3; ++a) {
-      ne->boxAA[a][0] = std::fmin(ne->boxAA[a][0], np[i].cpntA[a]);
-      ne->boxAA[a][1] = std::fmax(ne->boxAA[a][1], np[i].cpntA[a]);
-    }
+  clm::EltEnds(ne);
   if (newEltP != nullptr) *newEltP = ne;
   return 0;
 }

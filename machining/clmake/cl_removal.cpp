@@ -84,24 +84,7 @@ int kvnRACSub02(const NSplbfEltPPts* elt, double s, double e, double limit, doub
     s = e;
     e = t;
   }
-  auto seg = [&](int i) {
-    if (i < 0 || i + 1 >= n) return 0.0;
-    return std::sqrt(dist2(elt->pntsSP[i].cpntA, elt->pntsSP[i + 1].cpntA));
-  };
-  const int i = static_cast<int>(std::floor(s));
-  const int j = static_cast<int>(std::floor(e));
-  const double fs = s - i, fe = e - j;
-  if (i == j) {
-    *len = (fe - fs) * seg(i);
-    return 0;
-  }
-  double sum = (1.0 - fs) * seg(i);
-  for (int k = i + 1; k < j; ++k) {
-    if (sum > limit) break;
-    sum += seg(k);
-  }
-  if (sum <= limit) sum += fe * seg(j);
-  *len = sum;
+  *len = clm::ParamLength(n, [elt](int k) { return elt->pntsSP[k].cpntA; }, s, e, limit);
   return 0;
 }
 
@@ -346,17 +329,7 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
       ne = a;
       ne->pntsSP = pts;
       ne->numPnt = cnt;
-      std::memcpy(ne->stPntA, pts[0].cpntA, sizeof(double[3]));
-      std::memcpy(ne->edPntA, pts[cnt - 1].cpntA, sizeof(double[3]));
-      for (int ax = 0; ax < 3; ++ax) {
-        ne->boxAA[ax][0] = 1.0e9;
-        ne->boxAA[ax][1] = -1.0e9;
-      }
-      for (int q = 0; q < cnt; ++q)
-        for (int ax = 0; ax < 3; ++ax) {
-          ne->boxAA[ax][0] = std::fmin(ne->boxAA[ax][0], pts[q].cpntA[ax]);
-          ne->boxAA[ax][1] = std::fmax(ne->boxAA[ax][1], pts[q].cpntA[ax]);
-        }
+      clm::EltEnds(ne);
       cutS = cutE = true;
     } else {
       const int st = NSkvnClpPlyLn(1, e, s, t, nullptr, nullptr, dist, &ne, nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/machining/cl_fixture.h"
+#include "tests/machining/polygon_reference.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ using P = std::array<double, 3>;
 using Pts = std::vector<P>;
 using Ranges = std::vector<std::pair<double, double>>;
 
-// The in/out judgement of polygons sits in the scan module; it is asked
-// once whether it is available in this build.
-bool InOutAvailable() {
-  const double sq[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const double p[3] = {0.5, 0.5, 0};
-  int io = -1;
-  double edge[6];
-  return NSscnJdgInOut(p, 3, 4, sq, 0.01, &io, edge) == 0 && io == 1;
-}
+using polyref::InOutAvailable;
 
 // --- the reference -----------------------------------------------------
 
@@ -70,17 +63,7 @@ std::vector<double> Crossings(const Pts& l, const Pts& poly) {
            ts.end());
   return ts;
 }
-int Winding(const P& p, const Pts& poly) {
-  int w = 0;
-  for (std::size_t j = 0; j + 1 < poly.size(); ++j) {
-    const P& a = poly[j];
-    const P& b = poly[j + 1];
-    const double c = (b[0] - a[0]) * (p[1] - a[1]) - (p[0] - a[0]) * (b[1] - a[1]);
-    if (a[1] <= p[1] && b[1] > p[1] && c > 0) ++w;
-    if (a[1] > p[1] && b[1] <= p[1] && c < 0) --w;
-  }
-  return w;
-}
+using polyref::Winding;
 Ranges Reference(const Pts& l, const Pts& poly, const Ranges& start, bool closed, double minLen,
                  bool keepInside) {
   const std::vector<double> cs = Crossings(l, poly);

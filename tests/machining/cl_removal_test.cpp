@@ -15,6 +15,7 @@
 
 #include "machining/pathout/nskvn_out.h"
 #include "tests/machining/cl_fixture.h"
+#include "tests/machining/polygon_reference.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ using cltest::ClTest;
 using P = std::array<double, 3>;
 using Pts = std::vector<P>;
 
-bool InOutAvailable() {
-  const double sq[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const double p[3] = {0.5, 0.5, 0};
-  int io = -1;
-  double edge[6];
-  return NSscnJdgInOut(p, 3, 4, sq, 0.01, &io, edge) == 0 && io == 1;
-}
+using polyref::InOutAvailable;
 
 struct Cl {
   int lvl;
@@ -80,15 +75,7 @@ bool Inside(const P& p, const Pts& poly) {
   Pts flat;
   for (const P& v : poly) flat.push_back({v[0], v[1], 0});
   if (PolyDist(q, flat) < 1e-6) return false;
-  int w = 0;
-  for (std::size_t j = 0; j + 1 < poly.size(); ++j) {
-    const P& a = poly[j];
-    const P& b = poly[j + 1];
-    const double c = (b[0] - a[0]) * (p[1] - a[1]) - (p[0] - a[0]) * (b[1] - a[1]);
-    if (a[1] <= p[1] && b[1] > p[1] && c > 0) ++w;
-    if (a[1] > p[1] && b[1] <= p[1] && c < 0) --w;
-  }
-  return w != 0;
+  return polyref::Winding(p, poly) != 0;
 }
 
 struct RmvCase {

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "tests/machining/cl_fixture.h"
+#include "tests/machining/polygon_reference.h"
 
 namespace {
 
 using cltest::ClTest;
 
-bool InOutAvailable() {
-  const double sq[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const double p[3] = {0.5, 0.5, 0};
-  int io = -1;
-  double edge[6];
-  return NSscnJdgInOut(p, 3, 4, sq, 0.01, &io, edge) == 0 && io == 1;
-}
+using polyref::InOutAvailable;
 
 struct Ent {
   int no;
