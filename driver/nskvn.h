@@ -547,3 +547,7 @@ int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
 // The debug keywords of the KORVAN_CAL section (prefix: the directory prefix
 // of file names): 1 accepted, 0 not accepted, -1 not a debug keyword.
 int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix);
+
+// Writes the boundary lines at the end of the open file (scan dump and
+// debug data file). 0; negative on failure.
+int NSkvnWrBndDat(int handle, NSkvnfBndLine* bnd);

@@ -10,3 +10,6 @@ int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakM
 int NSkvnCreSPly(double*, int, NSscnfCtPnSet*, double, NSscnfScnSet**, NSkvnfBndLine**) {
   return BdgNotBuilt("NSkvnCreSPly", -1);
 }
+
+// Boundary lines of the scan dump.
+int NSkvnWrBndDat(int, NSkvnfBndLine*) { return BdgNotBuilt("NSkvnWrBndDat", -1); }

@@ -13,15 +13,6 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfB
                   NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnMakTrsCL", -1);
 }
-// Debug data file of one area.
-int NSkvnWrDbgDat(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
-                  NSkvnfCLInfHed*, int, const char*) {
-  return BdgNotBuilt("NSkvnWrDbgDat", -1);
-}
-int NSkvnRdDbgDat(const char*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAreaDat**,
-                  NSkvnfBndLine**) {
-  return BdgNotBuilt("NSkvnRdDbgDat", -1);
-}
 // Guide division, cut lines and arrangement of the divided CL.
 int NSkvnDivGudLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfGudRng*, int*, NSkvnfCutPos**) {
   return BdgNotBuilt("NSkvnDivGudLN", -1);
