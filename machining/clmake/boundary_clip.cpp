@@ -11,6 +11,8 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
@@ -360,5 +362,69 @@ int NSkvnClpBndBD(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofs
     BmFreeArea(pos);
   }
   freeLoops(loops, nLoop);
+  return rc != 0 ? BdgFail(rc) : 0;
+}
+
+int NSkvnPutBndFL(const char* filNam, int type, NSkvnfBndLine* bnd) {
+  BDG_TRACE(BDG_ID_NSkvnPutBndFL, "NSkvnPutBndFL");
+  static const char me[] = "NSkvnPutBndFL";
+  if (filNam == nullptr || bnd == nullptr || type < 0 || type > 2) return BdgFail(-1);
+  NSkvnfCmnFL file{};
+  bool open = false;
+  int rc = 0;
+  const double rad = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->toolRad : 0.0;
+  // The file is opened with the first path written: no paths, no file.
+  auto write = [&](int n, const double (*p)[3]) {
+    if (!open) {
+      if (NSkvnOpnCmnFL(&file, filNam, rad) != 0) return false;
+      open = true;
+    }
+    NSkvnPutCmnFL(&file, n, p);
+    return true;
+  };
+  double mtx[16];
+  if (type == 2) {
+    double model[16];
+    if (NSapiGetMtx02(model) != 0 || zfMtxApply(4, model, mtx) != 0) rc = -1;
+  }
+  for (int li = 0; li < bnd->numLin && bnd->linSP != nullptr && rc == 0; ++li) {
+    NSkvnfUnCutRng& bl = bnd->linSP[li];
+    const NSkvnfPntsLin* l = lineOf(&bl, 0);
+    if (type == 1) {
+      for (int r = 0; r < bl.numRng && bl.rngSP != nullptr && rc == 0; ++r) {
+        if (bl.rngSP[r].type == NSkvncRngDel) continue;
+        int n = 0;
+        double(*p)[3] = nullptr;
+        double par[2] = {0.0, 0.0};
+        const int st = NSkvnGetClpPT(8, &bl, r, -1, &n, &p, par);
+        if (st < 0) {
+          std::printf("\n[%s ERROR(%d)] on NSkvnGetClpPT\n", me, -2);
+          rc = -2;
+        } else if (st == 0 && n > 1 && !write(n, p)) {
+          rc = -1;
+        }
+        if (p != nullptr) BmFreeArea(p);
+      }
+      continue;
+    }
+    if (l == nullptr || l->numPnt < 1 || l->pntsSP == nullptr) continue;
+    if (type == 0) {
+      if (!write(l->numPnt, l->pntsSP)) rc = -1;
+      continue;
+    }
+    auto* q = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), l->numPnt, sizeof(double[3])));
+    if (q == nullptr) {
+      std::printf("\n[%s ERROR] on Memory Alloc\n", me);
+      rc = -3;
+      break;
+    }
+    for (int i = 0; i < l->numPnt; ++i)
+      for (int a = 0; a < 3; ++a)
+        q[i][a] = mtx[4 * a] * l->pntsSP[i][0] + mtx[4 * a + 1] * l->pntsSP[i][1] +
+                  mtx[4 * a + 2] * l->pntsSP[i][2] + mtx[4 * a + 3];
+    if (!write(l->numPnt, q)) rc = -1;
+    BmFreeArea(q);
+  }
+  if (open) NSkvnClsCmnFL(&file);
   return rc != 0 ? BdgFail(rc) : 0;
 }

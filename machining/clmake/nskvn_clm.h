@@ -159,6 +159,10 @@ inline double& NSkvnxPthPch = NSkvnxPthPit;
 // ON); the kept parts become each line's ranges. 0; negative on failure.
 int NSkvnClpBndBD(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth,
                   NSkvnfOffAreaDat* oad);
+// Writes boundary lines to a debug path file under ./path/: type 0 their
+// points, 1 the points between the clip ends of each range, 2 their points
+// in model coordinates. No file when nothing is written. 0; negative.
+int NSkvnPutBndFL(const char* filNam, int type, NSkvnfBndLine* bnd);
 // Trace CL of one divided area (PITCH). 0; 999 stopped at CLSTOP; negative.
 int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
                   NSkvnfBndLine* bnd, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);

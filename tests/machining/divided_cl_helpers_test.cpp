@@ -10,6 +10,7 @@
 
 #include "tests/machining/cl_fixture.h"
 #include "tests/machining/polygon_reference.h"
+#include "tests/support/dbg_path_reader.h"
 
 namespace {
 
@@ -398,5 +399,66 @@ const DivCase kDivCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MakDivCL, ::testing::ValuesIn(kDivCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The debug path file of boundary lines: their points (type 0) and the
+// part between the clip ends of each range (type 1), read back with the
+// independent reader; nothing to write makes no file.
+TEST_F(ClTest, BoundaryLinesDebugPathFile) {
+  ASSERT_EQ(std::filesystem::create_directory("path"), true);
+  NSkvnfBndLine* bnd = nullptr;
+  ASSERT_EQ(NSkvnMakBnd00(2, &bnd), 0);
+  for (int k = 0; k < 2; ++k) {
+    NSkvnfUnCutRng& r = bnd->linSP[k];
+    r.numLinDat = 1;
+    r.linDatSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(1, sizeof(NSkvnfPntsLin)));
+    r.linDatSP->numPnt = 3;
+    r.linDatSP->pntsSP = static_cast<double(*)[3]>(BmCAllocArea(1, 72));
+    for (int j = 0; j < 3; ++j) {
+      r.linDatSP->pntsSP[j][0] = j;
+      r.linDatSP->pntsSP[j][1] = k;
+    }
+  }
+  NSkvnfUnCutRng& l0 = bnd->linSP[0];
+  ASSERT_EQ(NSkvnGetMemRG(&l0), 0);
+  NSkvnfScnRng& g = l0.rngSP[0];
+  g.type = 3;
+  g.clpStS.type = 1;  // start and end after clipping, as the clipping sets them
+  g.clpEdS.type = 2;
+  g.clpStS.par = 0.5;
+  g.clpStS.pntS[0] = 0.5;
+  g.clpStS.pntS[1] = g.clpEdS.pntS[1] = 0.0;
+  g.clpEdS.par = 1.5;
+  g.clpEdS.pntS[0] = 1.5;
+  g.clpStS.pntS[2] = g.clpEdS.pntS[2] = 0.0;
+  ASSERT_EQ(NSkvnPutBndFL("./path/BndT0", 0, bnd), 0);
+  ASSERT_EQ(NSkvnPutBndFL("./path/BndT1", 1, bnd), 0);
+  const korvan_test::DbgPathFile t0 = korvan_test::ReadDbgPathFile("path/BndT0");
+  EXPECT_EQ(t0.error, "");
+  ASSERT_EQ(t0.paths.size(), 2u);
+  ASSERT_EQ(t0.paths[1].points.size(), 3u);
+  EXPECT_EQ(t0.paths[1].points[2].x, 2.0f);
+  EXPECT_EQ(t0.paths[1].points[2].y, 1.0f);
+  const korvan_test::DbgPathFile t1 = korvan_test::ReadDbgPathFile("path/BndT1");
+  EXPECT_EQ(t1.error, "");
+  ASSERT_EQ(t1.paths.size(), 1u);
+  ASSERT_GE(t1.paths[0].points.size(), 2u);
+  EXPECT_EQ(t1.paths[0].points.front().x, 0.5f);
+  EXPECT_EQ(t1.paths[0].points.back().x, 1.5f);
+  NSkvnfBndLine none{};
+  EXPECT_EQ(NSkvnPutBndFL("./path/BndNone", 0, &none), 0);
+  EXPECT_FALSE(std::filesystem::exists("path/BndNone"));
+  for (int k = 0; k < 2; ++k) {
+    NSkvnfUnCutRng& r = bnd->linSP[k];
+    BmFreeArea(r.linDatSP->pntsSP);
+    BmFreeArea(r.linDatSP);
+    if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
+  }
+  BmFreeArea(bnd->linSP);
+  BmFreeArea(bnd);
+}
 
 }  // namespace
