@@ -162,6 +162,14 @@ void getScn(In* in, NSkvnfUnCutRng* s) {
   in->pos += 16;
 }
 
+// The first record of a section: room for it in the file (-1) and its
+// allocation (-2), cleared, stored in *outP.
+template <class T> int firstRecord(const In* in, std::int32_t stored, T** outP) {
+  if (!has(in, stored)) return -1;
+  *outP = static_cast<T*>(BmCAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(sizeof(T))));
+  return *outP != nullptr ? 0 : -2;
+}
+
 template <class T> T* allocN(std::int64_t n) {
   return static_cast<T*>(BmAllocAry(BDG_ID_NSkvnRdDbgDat, n, sizeof(T)));
 }
@@ -305,10 +313,9 @@ static int kvnGetExtVal(In* in) {
 
 static int kvnGetUCR(In* in, NSkvnfUnCutRegion** ucrP) {
   BDG_TRACE(BDG_ID_kvnGetUCR, "kvnGetUCR");
-  if (!has(in, kUcrSz)) return -1;
-  auto* u = static_cast<NSkvnfUnCutRegion*>(BmCAllocArea(BDG_ID_NSkvnRdDbgDat, sizeof(NSkvnfUnCutRegion)));
-  if (u == nullptr) return -2;
-  *ucrP = u;
+  const int first = firstRecord(in, kUcrSz, ucrP);
+  if (first != 0) return first;
+  NSkvnfUnCutRegion* u = *ucrP;
   u->id = getI(in);
   u->level = getI(in);
   const std::int32_t nx = getI(in), ny = getI(in);
@@ -383,10 +390,9 @@ static int kvnGetCL(In* in, NSplbfEltPPts** pthP) {
 
 static int kvnGetOff(In* in, NSkvnfOffAreaDat** oadP) {
   BDG_TRACE(BDG_ID_kvnGetOff, "kvnGetOff");
-  if (!has(in, kOffSz)) return -1;
-  auto* d = static_cast<NSkvnfOffAreaDat*>(BmCAllocArea(BDG_ID_NSkvnRdDbgDat, sizeof(NSkvnfOffAreaDat)));
-  if (d == nullptr) return -2;
-  *oadP = d;
+  const int first = firstRecord(in, kOffSz, oadP);
+  if (first != 0) return first;
+  NSkvnfOffAreaDat* d = *oadP;
   d->arType = getI(in);
   const std::int32_t n = getI(in);
   in->pos += 20;
@@ -404,10 +410,9 @@ static int kvnGetOff(In* in, NSkvnfOffAreaDat** oadP) {
 
 static int kvnGetBnd(In* in, NSkvnfBndLine** bndP) {
   BDG_TRACE(BDG_ID_kvnGetBnd, "kvnGetBnd");
-  if (!has(in, kBndSz)) return -1;
-  auto* b = static_cast<NSkvnfBndLine*>(BmCAllocArea(BDG_ID_NSkvnRdDbgDat, sizeof(NSkvnfBndLine)));
-  if (b == nullptr) return -2;
-  *bndP = b;
+  const int first = firstRecord(in, kBndSz, bndP);
+  if (first != 0) return first;
+  NSkvnfBndLine* b = *bndP;
   const std::int32_t n = getI(in);
   in->pos += 4;
   if (n <= 0) return 0;

@@ -123,6 +123,18 @@ TEST_F(ClTest, JdgDivCLWithoutListFails) { EXPECT_EQ(NSkvnJdgDivCL(nullptr), -1)
 
 // Offset area data of a RECT area with four lines of the given points.
 using Pts = std::vector<std::array<double, 3>>;
+
+// Boundary lines made by a test, each with one point line, released.
+void FreeBndLines(NSkvnfBndLine* bnd) {
+  for (int k = 0; k < bnd->numLin; ++k) {
+    NSkvnfUnCutRng& r = bnd->linSP[k];
+    BmFreeArea(r.linDatSP->pntsSP);
+    BmFreeArea(r.linDatSP);
+    if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
+  }
+  BmFreeArea(bnd->linSP);
+  BmFreeArea(bnd);
+}
 NSkvnfOffAreaDat* RectData(const Pts& bas, const Pts& ast, const Pts& aa1, const Pts& aa2) {
   NSkvnfOffAreaDat* d = nullptr;
   EXPECT_EQ(NSkvnMakIniOA(1, 4, &d), 0);
@@ -300,14 +312,7 @@ TEST_F(ClTest, BoundaryLinesClippedAtRectOutline) {
   // BOND_HOLD OFF: nothing is read or changed.
   NSkvnxBndHldFlg = 0;
   EXPECT_EQ(NSkvnClpBndBD(nullptr, nullptr, nullptr, nullptr), 0);
-  for (int k = 0; k < 2; ++k) {
-    NSkvnfUnCutRng& r = bnd->linSP[k];
-    BmFreeArea(r.linDatSP->pntsSP);
-    BmFreeArea(r.linDatSP);
-    if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
-  }
-  BmFreeArea(bnd->linSP);
-  BmFreeArea(bnd);
+  FreeBndLines(bnd);
   NSkvnFreUcr00(ucr);
   NSkvnClrOffRG(d);
 }
@@ -451,14 +456,7 @@ TEST_F(ClTest, BoundaryLinesDebugPathFile) {
   NSkvnfBndLine none{};
   EXPECT_EQ(NSkvnPutBndFL("./path/BndNone", 0, &none), 0);
   EXPECT_FALSE(std::filesystem::exists("path/BndNone"));
-  for (int k = 0; k < 2; ++k) {
-    NSkvnfUnCutRng& r = bnd->linSP[k];
-    BmFreeArea(r.linDatSP->pntsSP);
-    BmFreeArea(r.linDatSP);
-    if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
-  }
-  BmFreeArea(bnd->linSP);
-  BmFreeArea(bnd);
+  FreeBndLines(bnd);
 }
 
 }  // namespace
