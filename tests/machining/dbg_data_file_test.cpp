@@ -229,6 +229,56 @@ TEST_F(DbgData, IndependentFileReadsBack) {
   FreeRead(u, p, o);
 }
 
+// With BOND_HOLD ON the boundary lines follow: a record with no lines reads
+// as an empty record, lines read with their ranges and present arrays only.
+TEST_F(DbgData, BoundaryLinesReadBack) {
+  slv_.areTyp = 3;  // CLOSE: no offset area data section
+  NSkvnxBndHldFlg = 1;
+  for (int lines : {0, 2}) {
+    DbgFile f = Expected(-1, true);
+    f.hasBnd = true;
+    for (int k = 0; k < lines; ++k) {
+      DbgScan s;
+      s.pthNo = k;
+      korvan_test::DbgRange r;
+      r.type = 3;
+      r.ends[2].par = 0.5 + k;
+      s.rngs.push_back(r);
+      korvan_test::DbgPntLine l;
+      l.numPnt = 2;
+      l.hasPnts = true;
+      l.pnts = {0, 0, 0, 1.0 + k, 2, 3};
+      s.lines.push_back(l);
+      f.bndLines.push_back(s);
+    }
+    WriteAll("bnd.dat", korvan_test::DbgDataBytes(f));
+    NSkvnfUnCutRegion* u = nullptr;
+    NSplbfEltPPts* p = nullptr;
+    NSkvnfOffAreaDat* o = nullptr;
+    NSkvnfBndLine* b = nullptr;
+    ASSERT_EQ(NSkvnRdDbgDat("bnd.dat", &u, &p, &o, &b), 0) << lines;
+    EXPECT_EQ(p, nullptr);  // no CL of the stop level
+    EXPECT_EQ(o, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->numLin, lines);
+    for (int k = 0; k < b->numLin; ++k) {
+      const NSkvnfUnCutRng& r = b->linSP[k];
+      EXPECT_EQ(r.scnLinSP, nullptr);
+      ASSERT_EQ(r.numRng, 1);
+      EXPECT_EQ(r.rngSP[0].clpStS.par, 0.5 + k);
+      ASSERT_EQ(r.numLinDat, 1);
+      EXPECT_EQ(r.linDatSP[0].flgP, nullptr);
+      EXPECT_EQ(r.linDatSP[0].pntsSP[1][0], 1.0 + k);
+      BmFreeArea(r.rngSP);
+      BmFreeArea(r.linDatSP[0].pntsSP);
+      BmFreeArea(r.linDatSP);
+    }
+    if (b->linSP != nullptr) BmFreeArea(b->linSP);
+    BmFreeArea(b);
+    FreeRead(u, p, o);
+  }
+}
+
 TEST_F(DbgData, ShortFilesAndImpossibleCountsRefused) {
   slv_.areTyp = 2;
   const std::string full = korvan_test::DbgDataBytes(Expected(2, false));
