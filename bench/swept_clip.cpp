@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_clip_run.h"
 #include "driver/nskvn.h"
 #include "machining/trace/nskvn_trs.h"
 
@@ -22,22 +23,6 @@ namespace {
 using P3 = double[3];
 
 constexpr int kN = 1000;
-
-struct Run {
-  NSkvnfCalCnd cal{};
-  Run() {
-    BmInit(4096);
-    std::memset(&cal, 0, sizeof cal);
-    cal.dist = 0.01;
-    cal.tol = 0.01;
-    NSkvnxPrmSet.calCndSP = &cal;
-    NSkvnxScnPth = 1.0;
-  }
-  ~Run() {
-    NSkvnxPrmSet.calCndSP = nullptr;
-    BmTerm();
-  }
-};
 
 // A wavy scan line along x, 0.1 between points.
 std::vector<double> Line() {
@@ -51,7 +36,7 @@ std::vector<double> Line() {
 }
 
 void Clip(benchmark::State& state, int kind, const NSkvnfCylFig* cyl, const NSkvnfSphFig* sph) {
-  Run r;
+  BenchClipRun r;
   std::vector<double> line = Line();
   const auto* pts = reinterpret_cast<const P3*>(line.data());
   const double par[2] = {0.0, kN - 1.0};

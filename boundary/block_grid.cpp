@@ -10,19 +10,22 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "boundary/trace_internal.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
 #include "scan/nsscn.h"
 
 namespace {
 
-enum Side { kLeft = 0, kRight = 1, kBottom = 2, kTop = 3 };
-enum Corner { kLL = 0, kLR = 1, kUL = 2, kUR = 3 };
-
-template <typename T>
-T* Take(void* page, std::int64_t count) {
-  const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(T));
-  if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocVseg(page, static_cast<std::int32_t>(bytes)));
-}
+using bndtrc::Take;
+using bndtrc::kBottom;
+using bndtrc::kLeft;
+using bndtrc::kLL;
+using bndtrc::kLR;
+using bndtrc::kRight;
+using bndtrc::kTop;
+using bndtrc::kUL;
+using bndtrc::kUR;
 
 bool InGrid(const NSbndKukakuDef* g, int x, int y) {
   return x >= 0 && y >= 0 && x < g->xblknum && y < g->yblknum;
@@ -258,10 +261,7 @@ int NSbndCrTRndBp(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* se
       const int pntno = b->sideA[side].pntA[0];
       NSbndfHekPnt* h = nullptr;
       NSplbfPlyLPnt *c0 = nullptr, *c1 = nullptr;
-      if (NSbndCrTGetPt(tbl, pntno, &h) != 0 ||
-          NSbndCrTScnPt(h->xyflg == 0 ? setX : setY, h->slno, h->spno, &c0, &c1) != 0) {
-        return BdgFail(-3);
-      }
+      if (bndtrc::PairOf(tbl, setX, setY, pntno, &h, &c0, &c1) != 0) return BdgFail(-3);
       // The side's start and end vertex, in grid-node numbers.
       const int x0 = b->xno, y0 = b->yno;
       int sv[2], ev[2];
@@ -294,12 +294,11 @@ int NSbndCrTRndBp(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* se
       // point for the corner; the two others at the vertex gain it.
       const int nx = side == kLeft ? x0 - 1 : side == kRight ? x0 + 1 : x0;
       const int ny = side == kBottom ? y0 - 1 : side == kTop ? y0 + 1 : y0;
-      static const int kOpposite[4] = {kRight, kLeft, kTop, kBottom};
       Empty(&b->sideA[side]);
       b->cornerA[CornerAt(x0, y0, to[0], to[1])] = pntno;
       NSbndfKukaku* nbr = nullptr;
       if (NSbndCrTInqBk(page, grid, nx, ny, 0, &nbr, rows) == 0) {
-        Empty(&nbr->sideA[kOpposite[side]]);
+        Empty(&nbr->sideA[bndtrc::kOppSide[side]]);
         nbr->cornerA[CornerAt(nx, ny, to[0], to[1])] = pntno;
       }
       for (int dx = -1; dx <= 0; ++dx) {
@@ -402,3 +401,40 @@ int NSbndCrTBHdr1(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* se
   NSbndCrTJdgBk(page, grid, grid->yblknum, *rowsP);
   return 0;
 }
+
+namespace bndtrc {
+
+int PairOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+           int pntno, NSbndfHekPnt** recP, NSplbfPlyLPnt** p1, NSplbfPlyLPnt** p2) {
+  if (NSbndCrTGetPt(tbl, pntno, recP) != 0) return -1;
+  const NSbndfHekPnt* h = *recP;
+  if (NSbndCrTScnPt(h->xyflg == 0 ? setX : setY, h->slno, h->spno, p1, p2) != 0) return -2;
+  return 0;
+}
+
+const double* CentreOf(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                       int pntno) {
+  NSbndfHekPnt* h = nullptr;
+  NSplbfPlyLPnt *p1 = nullptr, *p2 = nullptr;
+  if (pntno < 0 || PairOf(tbl, setX, setY, pntno, &h, &p1, &p2) != 0) return nullptr;
+  return p1->cpntA;
+}
+
+double ToolDiameter() {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr || cal->toolSetSP == nullptr || cal->toolSetSP->toolSP == nullptr) return 0.0;
+  return cal->toolSetSP->toolSP->diamet;
+}
+
+bool TakeOut(NSbndfKukSide* side, int pntno) {
+  for (int i = 0; i < side->num; ++i) {
+    if (side->pntA[i] != pntno) continue;
+    for (int j = i + 1; j < side->num; ++j) side->pntA[j - 1] = side->pntA[j];
+    --side->num;
+    if (side->num == 0) side->pntA[0] = -1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace bndtrc

@@ -371,11 +371,209 @@ int NSbndCrTRndBp(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* se
 int NSbndCrTJdgBk(void* page, const NSbndKukakuDef* grid, int yblknum, NSbndfKukRow* rows);
 
 // ---------------------------------------------------------------------------
+// Block table of the boundary trace
+// ---------------------------------------------------------------------------
+// One row of blocks after compaction: its blocks by x number; cum is the
+// number of blocks of all lower rows (the global number of its first).
+struct NSbndfKukLin {
+  std::int32_t num;
+  std::int32_t cum;
+  NSbndfKukaku** blkA;
+};
+// The block table: blocks by global number (row by row, x within a row).
+struct NSbndfKukInf {
+  std::int32_t num;
+  NSbndfKukaku** blkA;
+};
+// Fixed sizes of the block-table and trace lists: trace ends of one block,
+// candidate points of one block, points gathered from one block.
+constexpr int NSBND_END_MAX = 20;
+constexpr int NSBND_KOUHO_MAX = 10;
+constexpr int NSBND_BLKPNT_MAX = 50;
+
+// The block table of the registered points. 0; 1 no trace possible; -1 no
+// room; -3 registration; -4 compaction; -5 neighbours; -6 the table; -7, -8
+// the pair resolutions.
+int NSbndCrTBHdr(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* setX,
+                 const NSscnfScnSet* setY, NSbndfHekInf** tblP, NSbndfKukInf** kukP);
+// Compacts the rows into arrays of the unprocessed blocks. 0; -1.
+int NSbndCrTBHdr2(void* page, const NSbndKukakuDef* grid, NSbndfKukRow* rows,
+                  NSbndfKukLin** linesP);
+// Links every block to its eight neighbours by global number. 0.
+int NSbndCrTCmpBk(void* page, const NSbndKukakuDef* grid, NSbndfKukLin* lines);
+// Makes the table, removes dead-end candidates, marks branch blocks and
+// points. 0; 1 no block; -1 no room or an end list overflowing; -3 the
+// candidate removal failed.
+int NSbndCrTBHdr3(void* page, const NSbndKukakuDef* grid, NSbndfKukLin* lines,
+                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, NSbndfHekInf* tbl,
+                  NSbndfKukInf** kukP);
+// Whether point pntno at position pos of block blkno continues into an
+// unprocessed neighbour: 0 yes (*tblkno, *tpos its position there); 1 no; 2
+// a branch point; -2 a bad argument.
+int NSbndCrTChkBk(void* page, int blkno, int pntno, int pos, int* tblkno, int* tpos,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk);
+// Removes candidate points that lead nowhere from blocks of more than two
+// points. 0; -3 lookup; -4 continuation test; -5 removal (or more
+// candidates in one block than the list holds).
+int NSbndCrTDelPt(void* page, const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk);
+// A candidate point of a block: state +1 it continues, -1 it leads nowhere.
+struct NSbndfKukCnd {
+  std::int32_t pntno;
+  std::int32_t pos;
+  std::int32_t sts;
+};
+// Removes the listed points of state -1 from the block and its neighbours.
+// 0; -2 a lookup failed.
+int NSbndCrTDelP2(NSbndfKukaku* block, int n, const NSbndfKukCnd* cndA, int mode,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk);
+// Resolves pairs of neighbouring three-point blocks into through-blocks. 0.
+int NSbndCrTAjsBk(const NSscnfScnSet* setX, const NSscnfScnSet* setY, NSbndfHekInf* tbl,
+                  NSbndfKukInf* kuk);
+int NSbndCrTAjsB2(const NSscnfScnSet* setX, const NSscnfScnSet* setY, NSbndfHekInf* tbl,
+                  NSbndfKukInf* kuk);
+
+// ---------------------------------------------------------------------------
+// Trace of the concave points
+// ---------------------------------------------------------------------------
+// One trace line: concave point numbers along the line. End kinds: 0 free
+// (dead end or closed), 1 stops before the branch block named, 2 ends at a
+// branch point in the block named.
+struct NSbndfTrcLin {
+  std::int32_t cap;
+  std::int32_t num;
+  std::int32_t* pntA;
+  std::int32_t stKnd;
+  std::int32_t stBlk;
+  std::int32_t edKnd;
+  std::int32_t edBlk;
+  NSbndfTrcPly* plySP;  // its contact arrays; whoever takes the record over unhooks it
+  std::int32_t stTrm;
+  std::int32_t edTrm;
+  std::int32_t numEdg;
+  std::int32_t* edgA;
+  NSbndfTrcLin* next;
+  NSbndfTrcLin* prev;
+};
+struct NSbndfTrcDat {
+  std::int32_t num;
+  NSbndfTrcLin* first;
+  NSbndfTrcLin* last;
+};
+// The concave points no line took, with their wall-side (hiA) and
+// floor-side (loA) scan points.
+struct NSbndfPntTrcDat {
+  std::int32_t num;
+  std::int32_t* pntA;
+  NSplbfPlyLPnt* hiA;
+  NSplbfPlyLPnt* loA;
+};
+
+// Traces every line and collects the untraced points. 0; 1 none is left
+// untraced; -1 no room; -3 start search; -4 a line; -5 its contact arrays;
+// -7 collecting the untraced points.
+int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSplbTol* tolRec, double diameter,
+                  NSbndfTrcDat** trcP, NSbndfPntTrcDat** pntTrcP);
+// The next start (block, point, position, strflg 0 open, 1 one branch end,
+// 2 between two branch ends). 0; 1 none left; -3 lookup.
+int NSbndCrTStrBk(void* page, NSbndfHekInf* tbl, NSbndfKukInf* kuk, int* blkno, int* pntno,
+                  int* pos, int* strflg);
+// Traces one line from a start. 0; 1 the start block is a branch block; -1
+// no room; -2 a bad argument; -3 a step failed; -4 registering failed.
+int NSbndCrTTrcLn(void* page, int blkno, int pntno, int pos, int strflg, const NSplbTol* tolRec,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfTrcLin** lineP, int* closed);
+// One step through a block. 0 a next point; 1 a branch block; 2 no way
+// on; -1 no room; -2 a bad argument; -4 registering; -5 ordering the
+// remaining points or the near-point search failed. *state: 0 go on, 1 the
+// next block is a branch block, 2 the exit is a branch point.
+int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSplbTol* tolRec,
+                  int* state, int* nextblk, int* nextpnt, int* nextpos, NSbndfHekInf* tbl,
+                  NSbndfKukInf* kuk, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                  NSbndfTrcLin* line);
+// Appends a point to the line and marks it traced. 0; -1; -2.
+int NSbndCrTRegPt(void* page, int pntno, NSbndfHekInf* tbl, NSbndfTrcLin* line);
+// A free point within reach of pntno in the blocks two steps on. 0 found;
+// 1 none; -2 the point is not in the block; -3, -4 lookups.
+int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int pntno,
+                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, int* nearP, int* tblkno,
+                  int* trcinf, int* tpos);
+// The points of block (xy[0], xy[1]) with positions and marks (at most
+// NSBND_BLKPNT_MAX). 0; 1 no such block or no point; -1 more points than
+// the lists hold.
+int NSbndCrTGetBk(NSbndfHekInf* tbl, NSbndfKukInf* kuk, const int* xy, NSbndfKukaku** blockP,
+                  int* blkno, int* n, int* pnts, int* pos, int* marks, int* multi);
+// The untraced points. 0; 1 none; -1; -2 empty table; -3, -4 lookups.
+int NSbndCrTDLnPt(void* page, NSbndfHekInf* tbl, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfPntTrcDat** outP);
+
+// Contact arrays and orientation of a trace line. 0; 1 candidates only;
+// -1 no room; -2 fewer than two points; -3 the tool-centre polyline; -4,
+// -5 lookups; -6 the side decision.
+int NSbndCrTBndLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                  NSbndfHekInf* tbl, const NSplbTol* tolRec, double diameter, int closed,
+                  NSbndfTrcLin* line);
+// The tool-centre polyline of a line. 0; 1 shorter than radius; -1; -2;
+// -3, -4 lookups.
+int NSbndCrTPlyLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+                  NSbndfHekInf* tbl, NSbndfTrcLin* line, const NSplbTol* tolRec, double radius,
+                  int* n, NSplbfPlyLPnt** pointsP);
+// Which of T1, T2 lies on the right of the polyline at point index
+// (1-based): *dirflg 1 T2, 2 T1; 0 undecided (result 2).
+int NSbndCrTBndD2(int n, const NSplbfPlyLPnt* polyline, int closed, int index, const double* T1,
+                  const double* T2, const NSplbTol* tolRec, double diameter, int* dirflg);
+// Reverses the point numbers (mode 1), the contact arrays (2) or both (3).
+int NSbndCrTRvrLn(NSbndfTrcLin* line, int mode);
+// Frees the contact arrays still hung on the lines of the trace data.
+void NSbndCrTFreLn(NSbndfTrcDat* trc);
+
+// ---------------------------------------------------------------------------
+// The boundary module's case record
+// ---------------------------------------------------------------------------
+// What the boundary module reads of the run's settings while it builds the
+// boundary lines; the stage that calls it fills one and points the module
+// at it for the call.
+struct NSkvnfBndSlvPrm {
+  char casNam[16];
+  char pthDir[256];
+  char areFil[256];
+  char rgnFil[256];
+  std::int32_t areMdlNo;
+  std::int32_t rgnMdlNo;
+  std::uint8_t areMtxFlg;
+  std::uint8_t rgnMtxFlg;
+  double mtxAreAA[4][4];
+  double mtxRgnAA[4][4];
+  std::uint8_t ignFlg;   // 1: read the entity ids to ignore from ignFil
+  char ignFil[256];
+  double condist;        // connection length and reach of the trace
+  double dirscale;       // share of points that fixes a line's side
+  std::uint8_t zclpFlg;  // 1: clip the boundary lines to zrange
+  double zrange[2];
+  std::uint8_t conSw;    // switch of the connection stage
+  std::uint8_t divSwA[2];  // switches of the connection and division stages
+  double divDiaRat;      // ratio of the tool diameter (divSwA[1] 0)
+  double divLen;         // length instead (divSwA[1] 1; below 1e-14 half the diameter)
+  double divLen2;        // a further length, used halved
+  double divAng;         // angle of the division (radians)
+  std::uint8_t hvDivSw;  // division of horizontal and vertical lines
+};
+// The record the module reads now: the one it is pointed at, else one of
+// the module's start values (condist 0).
+const NSkvnfBndSlvPrm* NSbndSlvPrm();
+// Points the module at a case record for the lifetime of the guard and
+// puts back the one it read before, on every way out.
+struct NSbndSlvPrmUse {
+  explicit NSbndSlvPrmUse(const NSkvnfBndSlvPrm* prm);
+  ~NSbndSlvPrmUse();
+  NSbndSlvPrmUse(const NSbndSlvPrmUse&) = delete;
+  NSbndSlvPrmUse& operator=(const NSbndSlvPrmUse&) = delete;
+  const NSkvnfBndSlvPrm* prev;
+};
+
+// ---------------------------------------------------------------------------
 // Boundary (ridge) polylines driver
 // ---------------------------------------------------------------------------
-struct NSbndfKukInf;
-struct NSbndfTrcDat;
-struct NSbndfPntTrcDat;
 struct NSkvnfCalCnd;
 struct NSprmfTool;
 struct NScmnfTarShp;
@@ -384,15 +582,9 @@ struct NScmnfTarShp;
 // the grid; -4 the block table; -5 the trace; -6 the detail calculation
 // (a line on standard output for each negative status).
 int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP);
-// The block table of the registered points (0; 1 no trace possible;
-// negative on failure), the trace of the concave points (0, 1 or
-// negative), and the detail calculation that joins, projects and connects
-// the trace lines into the ridge-line data.
-int NSbndCrTBHdr(void* page, const NSbndKukakuDef* grid, const NSscnfScnSet* setX,
-                 const NSscnfScnSet* setY, NSbndfHekInf** tblP, NSbndfKukInf** kukP);
-int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
-                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSplbTol* tolRec, double diameter,
-                  NSbndfTrcDat** trcP, NSbndfPntTrcDat** pntTrcP);
+// The detail calculation that joins, projects and connects the trace lines
+// into the ridge-line data; it unhooks from the lines every contact record
+// it takes over.
 int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
                  const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
                  NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,

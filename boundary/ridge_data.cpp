@@ -93,17 +93,31 @@ int NSrmcPlyLMab2(double tol, int* numpnt, NSplbfPlyLPnt* pntA) {
     for (int e = s + 1;; ++e) {
       double u[3] = {C(e)[0] - C(s)[0], C(e)[1] - C(s)[1], C(e)[2] - C(s)[2]};
       const double l2 = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+      double l = 0.0;
       if (l2 <= 1e-6) {
         u[0] = u[1] = u[2] = 0.0;
       } else {
-        const double l = std::sqrt(l2);
+        l = std::sqrt(l2);
         for (double& x : u) x /= l;
       }
+      // Distance from the chord itself, not its line: a point that the line
+      // passes but the chord does not (a fold back, a loop closing on its
+      // start) is measured from the chord's nearer end.
       for (int j = e - 1; j > s && !refused; --j) {
         const double d[3] = {C(j)[0] - C(s)[0], C(j)[1] - C(s)[1], C(j)[2] - C(s)[2]};
-        const double x[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2],
-                             d[0] * u[1] - d[1] * u[0]};
-        refused = x[0] * x[0] + x[1] * x[1] + x[2] * x[2] > tol2;
+        const double t = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
+        double dist2;
+        if (t < 0.0 || l == 0.0) {
+          dist2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        } else if (t > l) {
+          const double f[3] = {C(j)[0] - C(e)[0], C(j)[1] - C(e)[1], C(j)[2] - C(e)[2]};
+          dist2 = f[0] * f[0] + f[1] * f[1] + f[2] * f[2];
+        } else {
+          const double x[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2],
+                               d[0] * u[1] - d[1] * u[0]};
+          dist2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+        }
+        refused = dist2 > tol2;
       }
       if (refused) {
         s = e - 1;

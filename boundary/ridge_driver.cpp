@@ -1,6 +1,7 @@
 // Driver of the boundary (ridge) polylines: one work page for the whole
 // trace, the block grid, the block table of the concave points, the trace
 // and the detail calculation, the page freed on every way out.
+#include <cmath>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -10,6 +11,28 @@
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "scan/nsscn.h"
+
+namespace {
+
+// The module's start values, read when no case record is pointed at.
+NSkvnfBndSlvPrm StartValues() {
+  NSkvnfBndSlvPrm p{};
+  p.dirscale = 0.7;
+  p.divDiaRat = 0.5;
+  p.divAng = M_PI / 3.0;
+  p.hvDivSw = 1;
+  return p;
+}
+const NSkvnfBndSlvPrm kStart = StartValues();
+// The case record the module reads while the stage has pointed it at one.
+const NSkvnfBndSlvPrm* bndSlvPrm = nullptr;
+
+}  // namespace
+
+const NSkvnfBndSlvPrm* NSbndSlvPrm() { return bndSlvPrm != nullptr ? bndSlvPrm : &kStart; }
+
+NSbndSlvPrmUse::NSbndSlvPrmUse(const NSkvnfBndSlvPrm* prm) : prev(bndSlvPrm) { bndSlvPrm = prm; }
+NSbndSlvPrmUse::~NSbndSlvPrmUse() { bndSlvPrm = prev; }
 
 int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
   BDG_TRACE(BDG_ID_NSbndCreBPly, "NSbndCreBPly");
@@ -37,17 +60,26 @@ int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
   if (bst != 0) return done(fail(-4, "Trace_kukaku Create"));
   NSbndfTrcDat* trc = nullptr;
   NSbndfPntTrcDat* pntTrc = nullptr;
+  // Contact records still hung on the trace lines were taken over by no
+  // one: they go with the page.
+  auto end = [&](int st) {
+    NSbndCrTFreLn(trc);
+    return done(st);
+  };
   const double diameter = cal->toolSetSP->toolSP->diamet;
   if (NSbndCrTTrcMn(page, setA[0], setA[1], tbl, kuk, cal->plyTolSP, diameter, &trc, &pntTrc) < 0) {
-    return done(fail(-5, "Hekoten Trace"));
+    return end(fail(-5, "Hekoten Trace"));
   }
   NScmnBatPrg("TRACE", 0, 0, 0);
-  if (snap) BdgSnpVal("pntnum =", "%d", tbl->pntnum);
+  if (snap) {
+    BdgSnpVal("pntnum =", "%d", tbl->pntnum);
+    BdgSnpVal("linnum =", "%d", trc->num);
+  }
   int dst = 0;
   if (NSbndCrDMain(page, cal, cal->toolSetSP, NSkvnxPrmSet.tarShpSP, grid, tbl, kuk, pntTrc, trc,
                    resultP, &dst) < 0) {
-    return done(fail(-6, "Detail Calculation"));
+    return end(fail(-6, "Detail Calculation"));
   }
   NScmnBatPrg("DETAIL", 0, 0, 0);
-  return done(dst == 1 ? 1 : 0);
+  return end(dst == 1 ? 1 : 0);
 }

@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "base/le_bytes.h"
 #include "common/nscmn.h"
 #include "entity/nspage.h"
 
@@ -22,15 +23,11 @@ constexpr int kSymStep = 100;    // growth while writing
 constexpr int kSymClose = 1000;  // growth at close
 constexpr int kCanonOpen = 1000;
 
-void putI32(unsigned char* b, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b[k] = static_cast<unsigned char>(u >> (8 * k));
-}
 void putF32(unsigned char* b, double v) {
   const float f = static_cast<float>(v);
   std::uint32_t u;
   std::memcpy(&u, &f, 4);
-  putI32(b, static_cast<std::int32_t>(u));
+  BfPutI32(b, static_cast<std::int32_t>(u));
 }
 
 void iniSym(const NScmnfPthFil* f, unsigned char* e) {
@@ -41,15 +38,15 @@ void iniSym(const NScmnfPthFil* f, unsigned char* e) {
 // One SYMTAB entry: the nine words after the name.
 void setSym(unsigned char* e, std::int32_t w16, std::int32_t w20, std::int32_t blk,
             std::int32_t words) {
-  putI32(e + 12, 11);
-  putI32(e + 16, w16);
-  putI32(e + 20, w20);
-  putI32(e + 24, blk);
-  putI32(e + 28, 0);
-  putI32(e + 32, words);
-  putI32(e + 36, 1);
-  putI32(e + 40, 0);
-  putI32(e + 44, 0);
+  BfPutI32(e + 12, 11);
+  BfPutI32(e + 16, w16);
+  BfPutI32(e + 20, w20);
+  BfPutI32(e + 24, blk);
+  BfPutI32(e + 28, 0);
+  BfPutI32(e + 32, words);
+  BfPutI32(e + 36, 1);
+  BfPutI32(e + 40, 0);
+  BfPutI32(e + 44, 0);
 }
 
 // Grows the SYMTAB by add entries. 0 or -1.
@@ -183,21 +180,21 @@ int NScmnPthFilAdd(NScmnfPthFil* f, int n, const void* xyz, int strideBytes, std
   for (int r = 0; r < 4; ++r) {
     for (int k = 0; k < 4; ++k) putF32(c + 16 * r + 4 * k, r == k ? 1.0 : 0.0);
   }
-  putI32(c + 64, 1);
+  BfPutI32(c + 64, 1);
   putF32(c + 68, 2.0 * f->radius);
   putF32(c + 72, f->radius);
-  putI32(c + 76, 0);
-  putI32(c + 80, 0);
-  putI32(c + 84, 0);
+  BfPutI32(c + 76, 0);
+  BfPutI32(c + 80, 0);
+  BfPutI32(c + 84, 0);
   putF32(c + 88, 1.0);
-  putI32(c + 92, 1);
-  putI32(c + 96, n);
+  BfPutI32(c + 92, 1);
+  BfPutI32(c + 96, n);
   for (int i = 0; i < n; ++i) {
     unsigned char* p = c + 100 + 16 * i;
     double q[3];
     std::memcpy(q, static_cast<const unsigned char*>(xyz) + static_cast<std::ptrdiff_t>(i) * strideBytes,
                 sizeof q);
-    putI32(p, i == 0 || i == n - 1 ? 0 : 1);
+    BfPutI32(p, i == 0 || i == n - 1 ? 0 : 1);
     for (int k = 0; k < 3; ++k) putF32(p + 4 + 4 * k, q[k]);
   }
   if (!putBlocks(f, size, blocks * kBlk)) return -2;
@@ -216,7 +213,7 @@ int NScmnPthFilCls(NScmnfPthFil* f, std::int32_t uid, bool* wrtErr) {
     const std::int32_t blocks = (size + kBlk - 1) / kBlk;
     if (st == 0) st = needCanon(f, blocks * kBlk, uid);
     if (st == 0) {
-      for (int i = 0; i < f->npath; ++i) putI32(f->canon + 4 * i, i + 1);
+      for (int i = 0; i < f->npath; ++i) BfPutI32(f->canon + 4 * i, i + 1);
       bad = !putBlocks(f, size, blocks * kBlk);
       unsigned char* own = f->symtab + static_cast<std::ptrdiff_t>(f->npath) * kSymEnt;
       std::memcpy(own, f->name, 12);
@@ -226,8 +223,8 @@ int NScmnPthFilCls(NScmnfPthFil* f, std::int32_t uid, bool* wrtErr) {
       const std::int32_t pad = (kBlk - symBytes % kBlk) % kBlk;
       unsigned char zero[kBlk] = {};
       unsigned char words[8];
-      putI32(words, f->nextblk);
-      putI32(words + 4, 12 * (f->npath + 1));
+      BfPutI32(words, f->nextblk);
+      BfPutI32(words + 4, 12 * (f->npath + 1));
       bad = bad || Bfwrt(f->handle, symBytes, f->symtab) != 0 ||
             (pad > 0 && Bfwrt(f->handle, pad, zero) != 0) || Bfseek(f->handle, 8, "T") < 0 ||
             Bfwrt(f->handle, 8, words) != 0 || Bfseek(f->handle, 0, "B") < 0;

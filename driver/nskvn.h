@@ -462,9 +462,38 @@ int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* lo
 int NSkvnChkAre(NSkvnfArea* area);
 int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP);
 
-// SET S_MODEL (built with the scan model stage).
+// SET S_MODEL: the polyhedra, the scan settings (NSscnxCtPnSet, the scan
+// pitch and base), the scan sets of both directions into scnSetA and, with
+// BOND_HOLD, the boundary lines. The option word, base record and pitch
+// carry nothing (the driver passes 0, an unread record and 0.0). 0; the
+// stage's negative statuses; -99 after a DBGPATHPRM window of X or Y.
 int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* basRec, double pitch,
                  NSscnfScnSet** scnSetA, NSkvnfBndLine** bndLineP);
+// Sizes of the temporary files (DBGPRT): the names, the largest sizes seen
+// after each block and after the scan model, and their print.
+int NSkvnIniFSiz();
+int NSkvnChkSiz02();
+int NSkvnChkSiz01();
+int NSkvnPrtFSiz();
+// The SCANDUMP file: the scan sets of the run (and the boundary lines)
+// written, or read back in place of the sectioning. 0 or negative.
+int NSkvnWrScnDat(NSkvnfBndLine* bndLine);
+int NSkvnGetScn(NSkvnfBndLine** bndLineP);
+// The boundary-line part of the file: appended at its end, or read from
+// offset (*posP after the last byte read). 0 or negative.
+int NSkvnWrBndDat(int h, const NSkvnfBndLine* bnd);
+int NSkvnRdBndDat(int h, NSkvnfBndLine** bndP, std::int32_t offset, std::int32_t* posP);
+// The boundary lines of the machining area from the boundary scan sets.
+// 0 or negative.
+int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP);
+// Start values of the boundary module's case record. 0; -1 a null record.
+struct NSkvnfBndSlvPrm;
+int kvnCBPSub00(NSkvnfBndSlvPrm* prm);
+// Scan model debug outputs: SCANPATH files, the SCAN_PRN snap dump and the
+// dump of boundary lines.
+int NSkvnPutScnFL();
+int NSkvnSnpScn();
+int NSkvnDspStr18(const NSkvnfBndLine* bndLine);
 
 // ---------------------------------------------------------------------------
 // Progress log, timing lines and signals
@@ -547,7 +576,3 @@ int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
 // The debug keywords of the KORVAN_CAL section (prefix: the directory prefix
 // of file names): 1 accepted, 0 not accepted, -1 not a debug keyword.
 int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix);
-
-// Writes the boundary lines at the end of the open file (scan dump and
-// debug data file). 0; negative on failure.
-int NSkvnWrBndDat(int handle, NSkvnfBndLine* bnd);

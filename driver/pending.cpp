@@ -6,10 +6,7 @@
 // The MD mid-guides of the machining area.
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
-// The SET S_MODEL stage.
-int NSkvnCreSPly(double*, int, NSscnfCtPnSet*, double, NSscnfScnSet**, NSkvnfBndLine**) {
-  return BdgNotBuilt("NSkvnCreSPly", -1);
-}
+// Parts of the SET S_MODEL stage.
+int NSkvnPutScnFL() { return BdgNotBuilt("NSkvnPutScnFL", -1); }
+int NSkvnSnpScn() { return BdgNotBuilt("NSkvnSnpScn", -1); }
 
-// Boundary lines of the scan dump.
-int NSkvnWrBndDat(int, NSkvnfBndLine*) { return BdgNotBuilt("NSkvnWrBndDat", -1); }

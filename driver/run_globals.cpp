@@ -5,6 +5,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
 NSprmfSnpPly* NSprmxSnpPly = nullptr;
@@ -77,6 +78,7 @@ std::int32_t NSkvnxBndHldDmp = 0;
 
 void NSkvnIniGlb() {
   BDG_TRACE(BDG_ID_NSkvnIniGlb, "NSkvnIniGlb");
+  NSkvnIniMemStat();
   NSkvnxDbgOff = 1;
   NSkvnxBndHldFlg = 1;
   NSkvnxOfstSideFlg = 1;

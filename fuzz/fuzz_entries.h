@@ -140,6 +140,28 @@ inline int RgnInfFile(const std::uint8_t* data, std::size_t size, const std::str
   return 0;
 }
 
+// A SCANDUMP file read back as the scan model of a run (with BOND_HOLD on,
+// so the boundary lines are read too); everything read is released.
+inline int ScanDumpFile(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+  std::string path = PutFile(dir, "fuzz_scandump.dmp", data, size);
+  BmInit(4096);
+  Bfini();
+  ResetDriverGlobals();
+  if (NSkvnSetIni(&NSkvnxPrmSet) == 0) {
+    NSprmCopy(NSkvnxScnDmpFil, NSKVN_NAMLEN, path.c_str());
+    NSkvnxBndHldFlg = 1;
+    NSkvnfBndLine* bnd = nullptr;
+    (void)NSkvnGetScn(&bnd);
+    // The memory manager ends below with everything the reader made.
+  }
+  NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
+  Bftrm();
+  BmTerm();
+  ResetDriverGlobals();
+  std::remove(path.c_str());
+  return 0;
+}
+
 inline void SnapInner(int depth) {
   BDG_TRACE(70301, "FuzzInner");
   if (depth > 0) SnapInner(depth - 1);

@@ -65,23 +65,35 @@ struct NSscnfRgPlTbl {
   NSscnfScnPlyL *plyA;
 };
 
-// A transit point: where a line crosses a scan line. A point on an x scan
-// line has stCutNoY == edCutNoY (its scan index), one on a y scan line
-// stCutNoX == edCutNoX.
+// A transit point: where a guide line (or another line) crosses a cut
+// plane, with the height and contact point taken from the scan polyline
+// there. A point on a y plane j has stY == edY == j, one on an x plane i
+// stX == edX == i; a point inside a grid cell has stX + 1 == edX and
+// stY + 1 == edY.
 struct NSscnfTrsPnt {
-  std::int32_t entid;  // origin mark
-  std::uint8_t pntTyp; // 3 from an offset outline, 0 inserted
-  std::uint8_t shoriflg;
-  std::uint8_t flgA[3]; // the three flag bytes after shoriflg
-  std::int32_t gidNo;   // guide-line number
-  std::int32_t linNo;   // line number
-  double para;          // parameter along the scan line
-  std::int32_t stCutNoX, edCutNoX, stCutNoY, edCutNoY;
-  double pntA[3];  // position
-  double pnt2A[3]; // second position
+  std::uint8_t Typ;      // 1 guide end on a loop line, 2 other guide end,
+                         // 3 crossing of a cut plane, 4 crossing of a ridge
+                         // line, 5 point added by a correction (0 inserted)
+  std::uint8_t shapetyp; // shape class of the scan point after the crossing
+  std::uint8_t tgtflg;   // its target flag
+  std::uint8_t pnttyp;   // its point type
+  std::uint8_t flg;      // 2 when the point has its height, else 0
+  std::uint8_t scnDir;   // direction of the cut plane crossed
+  std::int32_t GdNo;     // guide-line number
+  std::int32_t LnNo;     // segment number within the guide line
+  double para;           // parameter on the guide segment (0 start, 1 end)
+  std::int32_t stX, edX, stY, edY; // grid cell
+  std::int32_t ID;       // figure id of the scan point, or of the face
+  std::int32_t plyNo;    // scan polyline within its scan line, -1 none
+  double plyPara;        // segment index + fraction on it, -1.0 none
+  double pntA[3];        // tool centre (z -1.0e9 while not set)
+  double pnt2A[3];       // contact point on the model
 };
+static_assert(sizeof(NSscnfTrsPnt) == 104);
+static_assert(offsetof(NSscnfTrsPnt, GdNo) == 8 && offsetof(NSscnfTrsPnt, stX) == 24);
+static_assert(offsetof(NSscnfTrsPnt, ID) == 40 && offsetof(NSscnfTrsPnt, pntA) == 56);
 
-// A list of transit points.
+// A growing array of transit points; the caller gives it zeroed.
 struct NSscnfTrsPntHed {
   NSscnfTrsPnt *trsPntSP;
   std::int32_t trsArea; // allocated count
@@ -497,8 +509,302 @@ int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
 // Appends the index entries of a call to the table: 0; -1, -2 no memory.
 int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
 
-// In/out of a point against a closed polygon of numPnt points (x and y
-// used, one ray toward +y): *inoutP 1 inside, 0 outside, 2 within tol of an
-// edge (that edge's ends in edge). 0; -1 fewer than 2 points.
-int NSscnJdgInOut(const double* pnt, int dim, int numPnt, const double (*pnts)[3], double tol,
-                  int* inoutP, double* edge);
+// ---------------------------------------------------------------------------
+// Edge-id table inquiries (declared for the type and extent judgement)
+// ---------------------------------------------------------------------------
+// The kind of a region-model id: the entity's own type, 2100 loop, 2200
+// boundary, 2300 vertex; -1 another model, -2 out of range.
+int NSscnInqTyp(int entid, int* type);
+// The outer-perimeter mark of a boundary or vertex id (*mark 0 first); -1
+// the type cannot be had, -3 neither a boundary nor a vertex.
+int NSscnInqEdgId(int entid, int* type, int* mark);
+// Region polylines of a cut plane: chains of temporary polylines, arcs around
+// vertices, gouge removal and the merge with the plane's vertical lines.
+// ---------------------------------------------------------------------------
+// One chain entry; entries are numbered from 1 in the order made.
+struct NSscnfTmpLst {
+  std::int32_t F_LIST;  // previous entry, 0 at the head
+  std::int32_t N_LIST;  // next entry, 0 at the tail
+  std::uint8_t SFLG;    // 1: two bridge points go in front of this piece
+  NSscnfTmpPlyL* tmpPly;
+};
+// One chain.
+struct NSscnfTmpLstIdx {
+  std::int32_t numLst;  // entries; 0 once dropped or merged into another
+  std::int32_t sLst;    // first entry
+  std::int32_t eLst;    // last entry
+  std::uint8_t L_FLG;   // 1 closed loop
+};
+// The entry list of one plane; it grows when a plane needs more room.
+struct NSscnfTmpLstTbl {
+  std::int32_t num;
+  std::int32_t max;
+  NSscnfTmpLst* lstA;
+};
+
+// Debug context of the region maker: negative-angle pass flag and the
+// surface it works on.
+extern std::int32_t NSscnxNegPass;
+extern std::int32_t NSscnxNegSrfId;
+
+// An arc piece around a vertex (eFlg 0 between two pieces, 1 after a dead
+// end, 2 half circle over the vertex, 3 between pieces of one entity, 4
+// straight joint). 0 made; 1 nothing to make; 2 the dead end points straight
+// down; -1 memory for a straight piece; -2 a transform failed; -3 arguments;
+// else the allocation's status.
+int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, const double sPntA[3],
+                  const double ePntA[3], const double cPntA[3], const double tolA[2], double tol,
+                  NSscnfTmpPlyL** arcP);
+// Scan polylines of one plane from its temporary polylines (tmpAxs 1 +x,
+// 2 -x, 3 +y, 4 -y). 0 or a negative status.
+int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvnfCalCnd* calCnd,
+                  int* numScnPly, NSscnfScnPlyL** scnPlyA);
+// Grows one chain at its end (conDir +1) or start (-1). 0; -1 no memory; -3
+// an arc failed.
+int NSscnConTmpNr(int conDir, int tmpAxs, NSscnfTmpPlyL* start, int numTmpPly, NSscnfTmpPlyL* tmpPlyA,
+                  const NSkvnfCalCnd* calCnd, NSscnfTmpLstIdx* chain, NSscnfTmpLstTbl* lst);
+// Trims the folded-back ends of the boundary piece of entry `entry`. 0.
+int delOrePly(int tmpAxs, NSscnfTmpLstTbl* lst, int entry, double dist);
+// Writes the points of a chain into pnts (room counted by the connection).
+int NSscnSetPlyPt(const NSscnfTmpLstIdx* chain, NSscnfTmpLst* lstA, int lastEntry, NSplbfPlyLPnt* pnts,
+                  double tol);
+// 1 the free vertex piece needs an arc; 0 a scan polyline covers it; -1 the
+// scan code is outside 1..4.
+int NSscnChkVtxAc(int code, int numScnPly, const NSscnfScnPlyL* scnPlyA, const NSscnfTmpPlyL* vtx);
+
+// Gouge removal of one scan polyline in its cut plane: 0 (*out the new
+// polyline, or null for a plane along z or an empty result); 1 nothing
+// replaced (keep the input); -3 null argument; -4 the normal lies along no
+// axis; else the allocation's status.
+int NSscnMrgPlyIt(NSscnfScnPlyL* ply, const NSscnfCtPln* cutPln, double offset, const NSkvnfCalCnd* calCnd,
+                  NSscnfScnPlyL** out);
+// Box of a scan polyline's tool centres (from +/- the largest double).
+void scnBoxOf(NSscnfScnPlyL* s);
+
+// A vertical cut line of a plane: start and end (scan coordinate, z) and
+// the entity id, 0 once used as the start or end line of a stretch.
+struct NSscnfVtCtLin {
+  double stPnt[2];
+  double edPnt[2];
+  std::int32_t id;
+};
+struct NSscnfVtCtL {
+  std::int32_t numVtLin;
+  NSscnfVtCtLin* vtPntA;
+};
+// One part of a split vertical stretch, with the entity flag of its points.
+struct NSscnfVtCtPrt {
+  double stPnt[2];
+  double edPnt[2];
+  std::int32_t id;
+  std::uint8_t flg;
+};
+
+// Joins consecutive scan polylines whose end and start meet within tol
+// along scan coordinate k. 0; -1 no memory.
+int NSscnConScPly(int k, int numPly, const NSscnfScnPlyL* plyA, double tol, int* numOut, NSscnfScnPlyL** outA);
+// The points of a scan polyline with its vertical stretches split along the
+// plane's vertical cut lines and given their entity ids. 0 or negative.
+int NSscnTraEntId(int k, NSscnfVtCtL* vtLin, int numPnt, const NSplbfPlyLPnt* pntA, double tol, int chkNo,
+                  int* numOut, NSplbfPlyLPnt** outA);
+int NSscnGetVtCtL(int zDir, NSscnfVtCtL* vtLin, const double plySPntA[2], const double plyEPntA[2], double tol,
+                  int* numCanLin, int** canIdx);
+int NSscnSetVtCtL(int zDir, int numCanLin, const int* canIdx, const double sPnt[2], const double ePnt[2],
+                  const std::int32_t id[2], const std::uint8_t flg[2], NSscnfVtCtLin* vtPntA, double tol,
+                  int* numInsLin, NSscnfVtCtPrt* ins, int* numInsELn, NSscnfVtCtPrt** insE, int* dcdFlg);
+int NSscnInsVtCtL(int zDir, int numCanLin, const int* canIdx, const std::int32_t* id, const std::uint8_t* flg,
+                  const double seg[4], const NSscnfVtCtL* vtLin, double tol, const NSscnfVtCtPrt* insE,
+                  int* capacity, int* numInsLin, NSscnfVtCtPrt** ins, int* dcdFlg);
+// Final scan polylines of a plane: sorted, merged into upper envelopes,
+// walls attached (radius below TOLERANCE). 0 or negative.
+int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCalCnd* calCnd, int* numOut,
+                  NSscnfScnPlyL** outA);
+// 0 when the point array is there, else -1.
+int NSplbMgZChk00(const char* caller, int n, const NSplbfPlyLPnt* pnts);
+
+// The outer-edge mark of a block: bit 23 of the figure id of shape-class-4
+// points, with the point's first reserved byte telling that the mark was set
+// here (an id whose own bit 23 is set is left unmarked and never cleared).
+constexpr std::int32_t NSSCN_FIGMARK = 1 << 23;
+inline void NSscnSetFigMark(NSplbfPlyLPnt* p) {
+  if ((p->figId & NSSCN_FIGMARK) == 0) {
+    p->figId |= NSSCN_FIGMARK;
+    p->rsvA[0] = 1;
+  }
+}
+inline void NSscnClrFigMark(NSplbfPlyLPnt* p) {
+  if (p->rsvA[0] == 1) {
+    p->figId &= ~NSSCN_FIGMARK;
+    p->rsvA[0] = 0;
+  }
+}
+
+// Region polylines: one plane's scan polylines freed of gouges into
+// *gauPlyPA (room for numScnPly). 0; -1 the gouge removal failed; -2, -3 no
+// memory.
+int NSscnRmvGauP(NSscnfCtPln* cutPln, int numScnPly, NSscnfScnPlyL* scnPlyA, int* numGauPlyP,
+                 NSscnfScnPlyL** gauPlyPA);
+// Appends the polylines to the entry of plane setNo. 0; -1, -2 no memory.
+int NSscnSetCpSp(int numScnPly, NSscnfScnPlyL** plyPA, int setNo, NSscnfRgPlTbl* rgPlTbl);
+// The temporary polylines of the block's planes into region polylines.
+int NSscnCreRgnP(int scnDir, const int rangeA[2], int numCutPln, NSscnfCtPln* cutPlnA, NSscnfTpPlTbl* tbl,
+                 NSscnfRgPlTbl* rgPlTbl);
+// Edge ids, transit points of guide lines, guide lines cut by loop lines and
+// in/out tests.
+// ---------------------------------------------------------------------------
+
+// The outer-perimeter marks of the boundaries and vertices of one model.
+// Work ids of the model run through its entities (1..maxelt), loops (to
+// maxlop), boundaries (to maxbnd) and vertices (to maxvtx).
+struct NSscnfEdgIdTbl {
+  std::int32_t mdlNo; // model slot, 1..255
+  std::int32_t maxelt;
+  std::int32_t maxlop;
+  std::int32_t maxbnd;
+  std::int32_t maxvtx;
+  std::uint8_t *bndP; // one mark per boundary; null when there is none
+  std::uint8_t *vtxP; // one mark per vertex
+  std::uint8_t *srfP; // one byte per entity, never marked
+  std::int32_t spare;
+};
+extern NSscnfEdgIdTbl *NSscnxEdgIdTbl; // the one table; null when none
+
+int NSscnIniEdgId(int mdlNo);
+int NSscnTrmEdgId();
+int NSscnSetEdgId(const NSplbfIofPly *ply);
+int NSscnSrcEdgId();
+int NSscnSetEgIdF(int type, int entid, int mark);
+int NSscnInqTyp(int entid, int *typeP);
+int NSscnInqEdgId(int entid, int *typeP, int *markP);
+
+// A guide line of the guide-line header.
+struct NSscnfGidLin {
+  std::int32_t numLin;    // number of segments
+  std::int32_t linIdx;    // index of its first segment entry
+  std::int32_t crsPntFlg; // ends on a loop line: 1 both, 2 start, 3 end
+  std::int32_t spare;
+  double boxA[4];         // x min, x max, y min, y max
+};
+// A segment of a guide line.
+struct NSscnfGidSeg {
+  std::int32_t gidNo;  // guide-line number
+  std::int32_t linNo;  // segment number within the guide line
+  std::int32_t sPntNo; // index of the start point
+  std::int32_t ePntNo; // index of the end point
+};
+// The guide lines of one guide, made by the offset stage.
+struct NSscnfGidHed {
+  std::int32_t numGid;
+  NSscnfGidLin *gidA;
+  NSscnfGidSeg *segA;
+  std::int32_t spare1;
+  double (*pntA)[2];
+  std::int32_t spare2;
+  double boxA[4]; // x min, x max, y min, y max of all guide lines
+};
+
+// One loop line of the loop-line header: its point count and the position
+// of its first index in the point order list.
+struct NSscnfLopLin {
+  std::int32_t numPnt;
+  std::int32_t ordIdx;
+};
+// One entry of the end-point list.
+struct NSscnfLopEnd {
+  std::int32_t word;
+  NSplbfPlyLPnt *pntSP; // tool centre x, y are the loop point
+};
+// The loop lines that bound the machining region, made by the offset stage.
+struct NSscnfLopHed {
+  std::int32_t numLop;
+  NSscnfLopLin *lopA;
+  std::int32_t *ordA;    // point order list: indices into endA
+  std::int32_t ordArea;  // allocated length of ordA
+  std::int32_t ordPos;   // used length of ordA
+  NSscnfLopEnd *endA;
+  std::int32_t numOut;   // outer element data
+  void *outA;
+};
+
+// Transit points of guide lines first..last: appended to the header.
+int NSscnCreTrsPt(NSscnfScnSet *scnSetA[2], NSscnfGidHed *gid, int first, int last,
+                  NSscnfTrsPntHed *hed);
+int NSscnSrtTrsPt(NSscnfTrsPnt *trsA, int num);
+int NSscnCnvTrsPh(NSscnfTrsPntHed *hed, NSplbfPthPts *pth);
+int NSscnSetseVec(NSplbfEltPPts *elt);
+int NSscnDmpTrsPt(int num, const NSscnfTrsPnt *trsA, int op);
+
+// Guide lines cut by loop lines.
+int NSscnCutGidLp(NSscnfGidHed *gid, const NSscnfLopHed *lop);
+int NSscnDelGidPt(NSscnfGidHed *gid, double tol);
+int NSscnCutCrvLp(int gidNo, const NSscnfLopHed *lop, NSscnfGidHed *gid, int *pntAreaP,
+                  std::int32_t **crsFlgAP, std::int32_t (**segAP)[4], int *numSegP,
+                  int *numStrP, int *numPntP);
+int NSscnDmpGidHd(const NSscnfGidHed *gid);
+int NSscnDmpLopHd(const NSscnfLopHed *lop, int level);
+
+// In/out tests: 0 outside, 1 inside, 2 on the boundary.
+// Judges pntA in XY against the closed sequence of numPnt points of three
+// doubles each (dim is not consulted: every caller passes triples). On an
+// edge within tol the edge's two points go to edgA. 0; -1 fewer than 2
+// points (*inoutP -1).
+int NSscnJdgInOut(const double *pntA, int dim, int numPnt, const double (*pntsA)[3], double tol,
+                  int *inoutP, double *edgA);
+int NSscnChkInOut(const double *chkpntA, const NSscnfLopHed *lop, int lopNo, int *inoutP);
+int NSscnChkCrPIO(const double *xPntA, const double *sPntA, const double *ePntA,
+                  const double *basSPntA, const double *basEPntA, int *sidChgP);
+
+// Face points: raises the tool centres of num points (x, y set; z -1.0e9
+// first with reset 1) to where the calculation tool touches the faces of
+// entity entid (a surface, both faces of a boundary, or a vertex). Every
+// point gets figId entid and zchgflg 1 when raised, else 2. 1 some point
+// was touched; 0 none; negative on failure.
+int NSscnCalFacPt(int num, NSplbfPlyLPnt *pntA, int reset, int entid);
+
+// Corrections of transit points.
+// Side points: the ends of guide lines first..last, raised onto the faces
+// around their cells and appended. 0; -1 no side point lies on a face;
+// other negatives on failure.
+int NSscnCorSidGd(NSscnfScnSet *scnSetA[2], const NSscnfGidHed *gid, int first, int last,
+                  NSscnfTrsPntHed *hed);
+// A side point above a wall: 0 unchanged (a copy in outA[0]); 1 both outA
+// are to be used (the point kept just inside the guide, and lowered onto
+// the wall's top); -1, -2 store failures.
+int NSscnCorSidZt(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *sid, NSscnfTrsPnt outA[2]);
+// The figure ids on the scan polylines around a point's cell (a new array).
+int NSscnGetMshId(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *pnt, int *numP,
+                  std::int32_t **idAP);
+// Gaps: points inserted where consecutive points of one guide line lie in
+// one cell far apart. 0 or negative.
+int NSscnCorTrsPt(NSscnfScnSet *scnSetA[2], NSscnfTrsPntHed *hed);
+// The points between two points of one cell (a new array in *addAP). 0; 1
+// nothing to do; negative on failure.
+int NSscnGetCorPt(NSscnfScnSet *scnSetA[2], const NSscnfTrsPnt *p1, const NSscnfTrsPnt *p2,
+                  int *numP, NSscnfTrsPnt **addAP);
+
+// A ridge point on a side of a grid cell: a concave point of a scan
+// polyline; two coinciding points of one polyline make one record.
+struct NSscnfRidPnt {
+  double pntA[3];  // tool centre
+  double tch1A[3]; // first contact point
+  double tch2A[3]; // second contact point (the first again for a single)
+  std::int32_t id1, id2;
+};
+// Hollows: where a guide segment crosses the line between the two ridge
+// points of a cell, a point is added there. 0 or negative.
+int NSscnCorHlwPt(NSscnfScnSet *scnSetA[2], const NSscnfGidHed *gid, NSscnfTrsPntHed *hed);
+// The ridge points on the four sides of cell (cx, cy) whose box is
+// x0, x1, y0, y1 (a new array in *ridAP, or null). 0 or -1 / -2 store,
+// -3 memory failures.
+int NSscnInqMshRd(const double boxA[4], const int cellA[2], NSscnfScnSet *scnSetA[2],
+                  int *numP, NSscnfRidPnt **ridAP);
+// The transit points of a cell from point cur on, in guide order (a new
+// array of point numbers), listed only with list set; the states of the
+// points in the box are set on the way. numPl: the numbers of x and y
+// planes. 0; 1 fewer than two listed; -1, -2 memory failures.
+int NSscnInqMshTr(int list, int cur, const double boxA[4], int num, const int numPlA[2],
+                  NSscnfTrsPnt *trsA, int *numP, int **listAP);
+// The ridge line of a cell: 0 with the line's two points when there are
+// exactly two ridge points, else 1.
+int NSscnCreRidLn(int numRid, const NSscnfRidPnt *ridA, int *numP, const NSscnfRidPnt *linA[2]);
+

@@ -18,7 +18,6 @@ NSscnfCutTop* NSscnxCutTopA = nullptr;
 
 namespace {
 
-constexpr std::int32_t kFigMark = 1 << 23;  // the outer-edge mark of figure ids
 
 double scnBase(int scnDir) { return scnDir == 1 ? NSscnxCtPnSet->basPosA[0] : NSscnxCtPnSet->basPosA[1]; }
 
@@ -338,7 +337,7 @@ int NSscnCrRgPlPm(int scnDir, const int rangeA[2], int numCutPln, NSscnfCtPln* c
       for (std::int32_t k = 0; k < e.numPly; ++k) {
         NSscnfScnPlyL& pl = e.plyA[k];
         for (std::int32_t j = 0; j < pl.NPNT && pl.PNTP != nullptr; ++j) {
-          if (pl.PNTP[j].shapetyp == 4) pl.PNTP[j].figId &= ~kFigMark;
+          if (pl.PNTP[j].shapetyp == 4) NSscnClrFigMark(&pl.PNTP[j]);
         }
       }
     }

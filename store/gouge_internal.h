@@ -46,22 +46,13 @@ int plbGujGet(std::int64_t count, T** p) {
 // The comb sort of the gouge removal: out(a, b) true swaps a before b.
 template <class T, class Out>
 void plbGujComb(T* a, int count, Out out) {
-  int gap = count;
-  bool swapped = false;
-  do {
-    gap = static_cast<int>(gap * 0.7692307692307692);
-    if (gap == 0) gap = 1;
-    if (gap == 9 || gap == 10) gap = 11;
-    swapped = false;
-    for (int i = 0; i + gap < count; ++i) {
-      if (out(a[i], a[i + gap])) {
-        T t = a[i];
-        a[i] = a[i + gap];
-        a[i + gap] = t;
-        swapped = true;
-      }
-    }
-  } while (swapped || gap > 1);
+  NSplbComb(count, [&](int i, int j) {
+    if (!out(a[i], a[j])) return false;
+    T t = a[i];
+    a[i] = a[j];
+    a[j] = t;
+    return true;
+  });
 }
 
 // ---- Phase 1: thinning and fold detection; copy of an unfolded line ----

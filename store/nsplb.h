@@ -381,3 +381,23 @@ struct NSplbfGujRtnLin {
 // On failure *rtnLinSPP is null and nothing is left allocated.
 int NSplbMgZItfMn(int numPlyPnt, NSplbfPlyLPnt* pntA, int scnDirCode, double unusedOfs,
                   const void* unusedTol, int* numLinP, NSplbfGujRtnLin** rtnLinSPP);
+
+// The comb sort of the store and the scan module: the gap starts at the
+// count and shrinks by 10/13 before each pass (0 becomes 1, 9 and 10 become
+// 11); passes repeat while one swapped or the gap is above 1. swapIf(i, j)
+// with i < j swaps the two entries when the later belongs first and says so.
+// Not stable.
+template <class SwapIf>
+void NSplbComb(int count, SwapIf swapIf) {
+  int gap = count;
+  bool swapped = false;
+  do {
+    gap = static_cast<int>(gap * 0.7692307692307692);
+    if (gap == 0) gap = 1;
+    if (gap == 9 || gap == 10) gap = 11;
+    swapped = false;
+    for (int i = 0; i + gap < count; ++i) {
+      if (swapIf(i, i + gap)) swapped = true;
+    }
+  } while (swapped || gap > 1);
+}

@@ -204,3 +204,45 @@ int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
 int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
                   double (*outPnts)[3], NSkvnfGudRng* gud, int numCut, NSkvnfCutPos* cut,
                   int sideFlg, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+
+// ---------------------------------------------------------------------------
+// Check regions, additional and half-pitch CL
+// ---------------------------------------------------------------------------
+
+// What the check regions use of the trace CL by level: one pass of one
+// level (0 new CL; 1 none; negative failure) and the re-making of the uncut
+// regions for the next level (flag 1 also rebases the ranges).
+int NSkvnClpTrsOP(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level1, int level2,
+                  int clType);
+int NSkvnReMakUcr(int flag, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd);
+
+
+// What the clipping cut away on side (0 start, 1 end) of range rngNo in
+// block blk: 1 nothing; 0 with the clip type in *typP (2/3 start/end of an
+// undivided range, 4 deleted, 5/6 outer start/end of a divided run, 7
+// between two parts); -1 input; -4/-5 neighbour tests.
+int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP);
+// Check region of what the clipping cut away (ranges of type 3). 0; -1
+// input; -4 uncut region; -5 offset area data; -6 boundary lines.
+int NSkvnMkChkUcr(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSkvnfUnCutRegion** chkUcrP, NSkvnfOffAreaDat** chkOadP,
+                  NSkvnfBndLine** chkBndP);
+// Marks (clip mark -40) the CL that no later CL names as parent, each CL
+// examined once. 0 some chosen; 1 none; -1 input.
+int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf);
+// Half-pitch CL of the level in the check region, which it releases.
+int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat* chkOad,
+                  NSkvnfBndLine* chkBnd, NSkvnfCLInfHed** clInfP, int level);
+// Additional and offset CL of the level (CORNER ON); the check region goes
+// to the caller.
+int NSkvnMakHknCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level,
+                  NSkvnfUnCutRegion** chkUcrP, NSkvnfOffAreaDat** chkOadP,
+                  NSkvnfBndLine** chkBndP);
+// Releases a boundary-line record with its ranges and line data. 0; -1 none.
+int NSkvnDelBndRG(NSkvnfBndLine* bnd);
+
+// Writes the boundary lines into the debug path file name (mode 0 the
+// lines, 2 their ranges). 0 or negative.
+int NSkvnPutBndFL(const char* name, int mode, NSkvnfBndLine* bnd);

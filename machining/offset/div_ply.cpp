@@ -180,7 +180,7 @@ int kvnDPLSub04(const Line& l, const Item* it, int n, NSscnfTrsPntHed* out) {
       *t = l.trs[it[k].src];
     } else {
       *t = l.trs[0];
-      t->pntTyp = 0;
+      t->Typ = 0;
       std::memcpy(t->pntA, it[k].pnt, sizeof t->pntA);
       std::memcpy(t->pnt2A, it[k].pnt, sizeof t->pnt2A);
     }

@@ -525,3 +525,64 @@ extern char NSkvnxDbgFlNam[18];
 // Point-line work file of the CL stage: reads the record at pos into line.
 int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
 extern std::int32_t NSkvnxWrkFileIDA[4];  // work files of the CL stage; [0] point lines
+
+// ---------------------------------------------------------------------------
+// Memory statistics (MEMCHK)
+// ---------------------------------------------------------------------------
+// The counters of the run: scan lines and points per direction (0 x, 1 y),
+// their totals (set by the scan report), trace lines and their points, and
+// the box of the CL area.
+struct NSkvnfMemStat {
+  std::int32_t scnLinA[2];
+  std::int32_t scnPntA[2];
+  std::int32_t totLin;
+  std::int32_t totPnt;
+  std::int32_t trsLin;
+  std::int32_t trsPnt;
+  double clMinA[3];
+  double clMaxA[3];
+};
+extern NSkvnfMemStat NSkvnxMemStat;
+// Resets the counters (INIT).
+void NSkvnIniMemStat();
+int NSkvnMemScnNum(int dir, int n);
+int NSkvnMemScnPnt(int dir, int n);
+// Widens the CL-area box by the ends (before clipping) of every range of
+// the region; a null region changes nothing.
+int NSkvnMemCLBox(const NSkvnfUnCutRegion* ucr);
+// Counts one trace line and its points; -1 for a null record.
+int NSkvnMemTrsLn(const NSkvnfCLData* dat);
+// The three reports on standard output.
+int NSkvnPrtMemScn();
+int NSkvnPrtMemCLA();
+int NSkvnPrtMemTrs();
+// Undercut checks
+// ---------------------------------------------------------------------------
+
+// Distance of pnt from the closed outline pnts (n points; the last segment
+// joins the last point to the first) over segments first .. last - 1
+// (first below 0: 0; last below 0 or above n: n), in the plane (mode 2) or
+// in space (3): *dist (1.0e9 when no segment is measured), the segment's two
+// ends and the nearest point; a tie keeps the earlier segment. chktol is
+// only snapped. 0, or -1 for another mode.
+int NSkvnGetDstAr(const double* pnt, int mode, int n, const double (*pnts)[3], double chktol,
+                  double* dist, int first, int last, double (*seg)[3], double* nearA);
+// The cosine between the xy direction from touch point T to tool centre C
+// and that from T to outline point N, the point nrpt at T + f x (|N - T| x
+// cosine) (T's z) and its xy distance from N. 0, or -1 (nothing written)
+// when C lies closer than dist to T in xy or dist is below 1e-6.
+int kvnCF1Sub00(const double* T, const double* C, const double* N, double dist, double* nrdist,
+                double* nrpt, double* sclr);
+// Judges every undercut point (D1 4) of the scan polylines against the
+// outline (numPly points): D1 100 to 102 when no wall stands over it, 103
+// far from the outline, 105 when the outline lies towards the tool (unless
+// another accepted point shares its touch point). 0; 1 no point reached the
+// direction test; negative on failure. The area is not read.
+int NSkvnChkFkk01(NSkvnfArea* area, int numPly, const double (*pnts)[3]);
+// Adds undercut points at the ends of the scan polylines that end near an
+// outline of the area's shapes. 0, or -1 when a shape failed.
+int NSkvnAddPlyFk(NSkvnfArea* area);
+int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
+// Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
+// earlier check codes at print level above 0).
+extern std::int32_t NSkvnxChkFkkCnt;

@@ -89,22 +89,22 @@ int kvnCSDSub00(const NSkvnfShpAr* shp, int thin, NSscnfTrsPntHed* hed) {
     std::memset(t, 0, sizeof *t);
     std::memcpy(t->pntA, p->ofp, sizeof t->pntA);
     std::memcpy(t->pnt2A, p->ofp, sizeof t->pnt2A);
-    t->entid = j;
-    t->pntTyp = 3;
-    t->shoriflg = 1;
-    t->flgA[0] = 2;
-    t->flgA[1] = 1;
-    t->flgA[2] = 2;
+    t->ID = j;
+    t->Typ = 3;
+    t->shapetyp = 1;
+    t->tgtflg = 2;
+    t->pnttyp = 1;
+    t->flg = 2;
     int d = p->cF == 1 ? 1 : 0;
     t->para = p->par[d];
     if (d == 1) {
-      t->stCutNoX = t->edCutNoX = p->sno[1];
-      t->stCutNoY = 0;
-      t->edCutNoY = 1;
+      t->stX = t->edX = p->sno[1];
+      t->stY = 0;
+      t->edY = 1;
     } else {
-      t->stCutNoX = 0;
-      t->edCutNoX = 1;
-      t->stCutNoY = t->edCutNoY = p->sno[0];
+      t->stX = 0;
+      t->edX = 1;
+      t->stY = t->edY = p->sno[0];
     }
   });
   if (n < shp->numpnt && n > 0) {

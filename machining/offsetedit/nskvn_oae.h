@@ -104,3 +104,81 @@ int NSkvnDspCLPtInf(const NSkvnfCLPtInf* inf);
 // Lists positions: form 0 one line each (numbered from first unless it is
 // -1), form 1 a polyline block; any other form nothing. Returns 0.
 int NSkvnDspPntLst(const char* label, int form, int first, int count, const double (*pnts)[3]);
+
+// ---------------------------------------------------------------------------
+// Distances to area lines and in/out of points against an area polyline
+// ---------------------------------------------------------------------------
+// An area polyline is an array of n points (x, y, z), closed: edge j runs
+// from point j to point j + 1, the last edge back to point 0.
+
+// Search mode (eflg not 1): the nearest point on the lines of the area's
+// shapes (shpNo 0 all, else that shape; type 1 always all, type 4 never the
+// first), *chkdist the distance (1.0e9 none), returns 0. Check mode (eflg
+// 1): 1 for the first segment whose distance lies in [*chkdist - 2
+// DISTANCE, *chkdist + DISTANCE], else 0. The nearest point and the area
+// point starting its segment are written only for an accepted segment.
+int NSkvnCalDstAr(NSkvnfArea* area, int shpNo, int eflg, const double* pnt, double* chkdist,
+                  double* nearA, NSkvnfArePnt** nearPnt);
+// 1 when an edge first .. end - 1 of the polygon (first below 0: 0; end
+// below 0 or above n: n) lies at chkdist within chktol of pnt, in the plane
+// (dim 2) or in space (3), its two ends (six doubles) in edge; 0 none; -1
+// another dimension with an edge to test.
+int NSkvnChkDstAr(const double* pnt, int dim, int n, const double (*pnts)[3], double chktol,
+                  double chkdist, int first, int end, double* edge);
+// 0 outside, 1 inside, 2 on an edge within tol (its two ends in edge, when
+// edge is not null) in *answer, by the parity of ray crossings; corner is
+// the polyline's largest x, y, z. Fewer than 3 points: 0. Returns 0.
+int NSkvnJdgInOut(const double* pnt, int dim, int n, const double (*pnts)[3],
+                  const double* corner, double tol, int* answer, double* edge);
+// The judgement of the touch point of rec as seen along dir (x and y used),
+// the polyline tilted about the point by an angle that shrinks with the
+// point's height above the area line. 0 judged; 1 dir too steep (answer 2);
+// -9, -6, -4 memory, judgement and free failures.
+int NSkvnGetInOut(const NSplbfPlyLPnt* rec, const double* dir, double height, int dim, int n,
+                  const double (*pnts)[3], const double* corner, double tol, int* answer,
+                  double* edge);
+// Writes at most 10,000 points as one path into the debug path file filNam.
+// 0, or -1 when 10,000 or more points were given.
+int NSkvnPutAreCL(int num, const double (*pnts)[3], const char* filNam);
+
+// ---------------------------------------------------------------------------
+// Type and extent judgement of scan polylines against an offset area
+// ---------------------------------------------------------------------------
+
+// The stretches (extents) of the scan polyline ply that lie inside the area
+// polyline (n points, maximum corner; key 1 swaps inside and outside), ply
+// running along x (sdir 0) or y (1). area1 (may be null) serves the border
+// test of the extent ends, area2 the class corrections. Out: the count and
+// an array of polyline records (the caller frees them and their points),
+// per extent two edge flags in scnEdgFlg and four end parameters in endPrm
+// (scan and area parameter of the start, then of the end; -1.0 not a
+// crossing); both tables hold 250 extents and are cleared first. 0, or a
+// negative status; -101 more than 250 extents (nothing written past the
+// tables).
+int NSkvnGetTpExr(NSkvnfArea* area1, NSkvnfArea* area2, int n, const double (*pnts)[3],
+                  const double* corner, int key, int sdir, NSscnfScnPlyL* ply, int* numExt,
+                  NSscnfScnPlyL** extents, int* scnEdgFlg, double* endPrm);
+// Grows the three crossing buffers by 1,000 entries. 0, or -1, -2, -3 when
+// the first, second or third reallocation fails.
+int kvnGTESub00(int dbg, double (**pntBuf)[3], int** idxBuf, double** prmBuf, int* capacity);
+// 1 when the area's lines lie nearer to pnt, by DISTANCE at least, than the
+// polygon's edges, else 0; -1 no point, -2 no polygon, -3/-4 a distance on
+// an edge / the closing edge failed.
+int kvnChkDstPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* pnt);
+// Class corrections of the rows of a scan polyline's point table.
+int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double* corner, int key,
+                  int N, NSplbfPlyLPnt* rows, int* inOutP, int* onChkP, double* zDistP,
+                  int* typeP);
+// The re-judgement of undercut rows along the tool contact direction.
+int NSkvnChkFkkPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* corner, int key,
+                  int N, NSplbfPlyLPnt* rows, int* inOutP, int* onChkP, double* zDistP,
+                  int* typeP);
+// In/out of a touch point on the area line (height zd above it) by a
+// vertical section of the model: 0 outside, 1 inside, 2 not decided.
+int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*pnts)[3]);
+// Joins section polylines into one new point array from polyline start,
+// entered at side (0 start, 1 end), following the links of conTbl (three
+// ints per polyline: linked at its start, at its end, used mark). 1, or -1
+// without memory.
+int NSkvnConPly(int start, int side, int* conTbl, NSscnfTmpPlyL* plys, int* numOut,
+                NSplbfPlyLPnt** out);

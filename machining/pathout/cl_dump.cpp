@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "base/le_bytes.h"
 #include "machining/pathout/nskvn_out.h"
 
 namespace {
@@ -28,78 +29,56 @@ constexpr std::int32_t kPntSz = static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))
 constexpr std::int64_t kCapSlack = 65536;
 static_assert(kPntSz == 96);
 
-void putI32(unsigned char* b, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b[k] = static_cast<unsigned char>(u >> (8 * k));
-}
-std::int32_t getI32(const unsigned char* b) {
-  std::uint32_t u = 0;
-  for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(b[k]) << (8 * k);
-  return static_cast<std::int32_t>(u);
-}
-void putF64(unsigned char* b, double v) {
-  std::uint64_t u;
-  std::memcpy(&u, &v, 8);
-  for (int k = 0; k < 8; ++k) b[k] = static_cast<unsigned char>(u >> (8 * k));
-}
-double getF64(const unsigned char* b) {
-  std::uint64_t u = 0;
-  for (int k = 0; k < 8; ++k) u |= static_cast<std::uint64_t>(b[k]) << (8 * k);
-  double v;
-  std::memcpy(&v, &u, 8);
-  return v;
-}
-
 void encEnt(const NSkvnfCLInf& e, unsigned char* b) {
   std::memset(b, 0, kEntSz);
-  putI32(b + 0, e.No);
-  putI32(b + 4, e.Id);
-  putI32(b + 8, e.Lvl);
-  putI32(b + 12, e.preId);
+  BfPutI32(b + 0, e.No);
+  BfPutI32(b + 4, e.Id);
+  BfPutI32(b + 8, e.Lvl);
+  BfPutI32(b + 12, e.preId);
   b[20] = e.divFlg;
   b[21] = e.mark;
-  putI32(b + 24, e.clType);
-  putI32(b + 28, e.clGrp);
-  putI32(b + 32, e.grpId);
-  putI32(b + 36, e.basGrpNo);
-  putI32(b + 40, e.argGrpNo);
-  putI32(b + 44, e.numpath);
+  BfPutI32(b + 24, e.clType);
+  BfPutI32(b + 28, e.clGrp);
+  BfPutI32(b + 32, e.grpId);
+  BfPutI32(b + 36, e.basGrpNo);
+  BfPutI32(b + 40, e.argGrpNo);
+  BfPutI32(b + 44, e.numpath);
 }
 void decEnt(const unsigned char* b, NSkvnfCLInf* e) {
   std::memset(e, 0, sizeof *e);
-  e->No = getI32(b + 0);
-  e->Id = getI32(b + 4);
-  e->Lvl = getI32(b + 8);
-  e->preId = getI32(b + 12);
+  e->No = BfGetI32(b + 0);
+  e->Id = BfGetI32(b + 4);
+  e->Lvl = BfGetI32(b + 8);
+  e->preId = BfGetI32(b + 12);
   e->divFlg = b[20];
   e->mark = b[21];
-  e->clType = getI32(b + 24);
-  e->clGrp = getI32(b + 28);
-  e->grpId = getI32(b + 32);
-  e->basGrpNo = getI32(b + 36);
-  e->argGrpNo = getI32(b + 40);
-  e->numpath = getI32(b + 44);
+  e->clType = BfGetI32(b + 24);
+  e->clGrp = BfGetI32(b + 28);
+  e->grpId = BfGetI32(b + 32);
+  e->basGrpNo = BfGetI32(b + 36);
+  e->argGrpNo = BfGetI32(b + 40);
+  e->numpath = BfGetI32(b + 44);
 }
 
 void encPth(const NSplbfPthPts& p, unsigned char* b) {
   std::memset(b, 0, kPthSz);
   for (int a = 0; a < 3; ++a) {
-    putF64(b + 16 * a, p.boxAA[a][0]);
-    putF64(b + 16 * a + 8, p.boxAA[a][1]);
-    putF64(b + 48 + 8 * a, p.stPntA[a]);
-    putF64(b + 72 + 8 * a, p.edPntA[a]);
+    BfPutF64(b + 16 * a, p.boxAA[a][0]);
+    BfPutF64(b + 16 * a + 8, p.boxAA[a][1]);
+    BfPutF64(b + 48 + 8 * a, p.stPntA[a]);
+    BfPutF64(b + 72 + 8 * a, p.edPntA[a]);
   }
-  putI32(b + 96, p.numEltPPts);
+  BfPutI32(b + 96, p.numEltPPts);
 }
 void decPth(const unsigned char* b, NSplbfPthPts* p) {
   std::memset(p, 0, sizeof *p);
   for (int a = 0; a < 3; ++a) {
-    p->boxAA[a][0] = getF64(b + 16 * a);
-    p->boxAA[a][1] = getF64(b + 16 * a + 8);
-    p->stPntA[a] = getF64(b + 48 + 8 * a);
-    p->edPntA[a] = getF64(b + 72 + 8 * a);
+    p->boxAA[a][0] = BfGetF64(b + 16 * a);
+    p->boxAA[a][1] = BfGetF64(b + 16 * a + 8);
+    p->stPntA[a] = BfGetF64(b + 48 + 8 * a);
+    p->edPntA[a] = BfGetF64(b + 72 + 8 * a);
   }
-  p->numEltPPts = getI32(b + 96);
+  p->numEltPPts = BfGetI32(b + 96);
 }
 
 // The element path is its stored image with the point-array slot and the
@@ -114,17 +93,17 @@ void encElt(const NSplbfEltPPts& e, unsigned char* b) {
   std::memset(b, 0, kEltSz);
   const auto* m = reinterpret_cast<const unsigned char*>(&e);
   std::memcpy(b, m, 16);
-  putI32(b + 16, e.numPnt);
+  BfPutI32(b + 16, e.numPnt);
   std::memcpy(b + 24, m + kEltMid, 368 - 24);
-  putI32(b + 372, e.typnum);
+  BfPutI32(b + 372, e.typnum);
 }
 void decElt(const unsigned char* b, NSplbfEltPPts* e) {
   std::memset(e, 0, sizeof *e);
   auto* m = reinterpret_cast<unsigned char*>(e);
   std::memcpy(m, b, 16);
-  e->numPnt = getI32(b + 16);
+  e->numPnt = BfGetI32(b + 16);
   std::memcpy(m + kEltMid, b + 24, 368 - 24);
-  e->typnum = getI32(b + 372);
+  e->typnum = BfGetI32(b + 372);
 }
 
 int wrt(int h, std::int32_t size, const void* buf) { return Bfwrt(h, size, buf) == 0 ? 0 : -1; }
@@ -137,9 +116,9 @@ int kvnOutCLHed(int h, const NSkvnfCLInfHed* inf) {
   if (Bfseek(h, 0, "T") != 0) return -1;
   unsigned char b[kEntSz];
   std::memset(b, 0, kHedSz);
-  putI32(b, inf->word);
-  putI32(b + 4, inf->numCL);
-  putI32(b + 8, inf->maxCL);
+  BfPutI32(b, inf->word);
+  BfPutI32(b + 4, inf->numCL);
+  BfPutI32(b + 8, inf->maxCL);
   if (wrt(h, kHedSz, b) != 0) return -2;
   for (std::int32_t i = 0; i < inf->numCL; ++i) {
     const NSkvnfCLInf& e = inf->clInfA[i];
@@ -147,10 +126,10 @@ int kvnOutCLHed(int h, const NSkvnfCLInfHed* inf) {
     if (wrt(h, kEntSz, b) != 0) return -3;
     const std::int32_t k = e.parentP != nullptr ? e.parentP[0] : 0;
     unsigned char kb[4];
-    putI32(kb, k);
+    BfPutI32(kb, k);
     if (wrt(h, 4, kb) != 0) return -5;
     for (std::int32_t j = 0; k != 0 && j <= k; ++j) {
-      putI32(kb, e.parentP[j]);
+      BfPutI32(kb, e.parentP[j]);
       if (wrt(h, 4, kb) != 0) return -6;
     }
   }
@@ -193,9 +172,9 @@ int kvnGetCLHed(NSkvnfCLInfHed** infP, int h, std::int64_t size, std::int32_t* o
   unsigned char b[kEntSz];
   if (size < kHedSz || red(h, kHedSz, b) != 0) return -3;
   std::int64_t pos = kHedSz;
-  const std::int32_t n = getI32(b + 4);
-  const std::int32_t cap = getI32(b + 8);
-  inf->word = getI32(b);
+  const std::int32_t n = BfGetI32(b + 4);
+  const std::int32_t cap = BfGetI32(b + 8);
+  inf->word = BfGetI32(b);
   // Each entry takes at least its 56 bytes and its count.
   if (n < 0 || static_cast<std::int64_t>(n) * (kEntSz + 4) > size - pos) return -5;
   if (cap < n || cap - static_cast<std::int64_t>(n) > kCapSlack) return -4;
@@ -214,7 +193,7 @@ int kvnGetCLHed(NSkvnfCLInfHed** infP, int h, std::int64_t size, std::int32_t* o
     pos += kEntSz;
     if (size - pos < 4 || red(h, 4, b) != 0) return -6;
     pos += 4;
-    const std::int32_t k = getI32(b);
+    const std::int32_t k = BfGetI32(b);
     if (k == 0) continue;
     // The list repeats its count; the rest of the entries still follow.
     const std::int64_t lst = (static_cast<std::int64_t>(k) + 1) * 4;
@@ -223,7 +202,7 @@ int kvnGetCLHed(NSkvnfCLInfHed** infP, int h, std::int64_t size, std::int32_t* o
     if (par == nullptr) return -7;
     inf->clInfA[i].parentP = par;
     if (red(h, static_cast<std::int32_t>(lst), par) != 0) return -8;
-    for (std::int32_t j = 0; j <= k; ++j) par[j] = getI32(reinterpret_cast<unsigned char*>(par + j));
+    for (std::int32_t j = 0; j <= k; ++j) par[j] = BfGetI32(reinterpret_cast<unsigned char*>(par + j));
     pos += lst;
     if (par[0] != k) return -8;
   }

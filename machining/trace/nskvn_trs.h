@@ -85,3 +85,149 @@ int NSkvnCmpBlkPar(const NSkvnfScnRng* a, const NSkvnfScnRng* b);
 // arguments refused; the operation's own failure status when memory fails.
 int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* arySizeP,
                   NSkvnfScnRng** arySPP, std::int32_t* numElmP, NSkvnfScnRng** elmDatSPP);
+
+// ---------------------------------------------------------------------------
+// Trace walk: search meshes of the scan grid, start point, marks of traced
+// range ends, meshes of trace segments, choice among candidates, conversion
+// of trace lines into CL
+// ---------------------------------------------------------------------------
+
+// One mesh of the scan grid: lower x line, upper x line, lower y line, upper
+// y line. The byte mltFlg of a side is its side flag (exist flag).
+struct NSkvnfSrhMesh {
+  NSkvnfScnInf scnInfA[4];
+};
+static_assert(sizeof(NSkvnfSrhMesh) == 64);
+
+// Point info of the start point of the trace line being walked.
+extern NSkvnfCLPtInf* NSkvnxTrsStPtInf;
+// 1 when the last mesh search met the start point of the line on a side.
+extern std::int32_t NSkvnxTrsStExstFlg;
+
+// Grid test of a point on a scan line. Mode 1 computes the two crossing lines
+// that bracket it (brkA, two entries; read as given in any other mode).
+// *kosP: 0 not at a crossing line, 1 grid point, 2 (x line) / 3 (y line) at a
+// crossing line without crossing scan data; *scnNoP the crossing line number
+// (-1 none). 0; -1 input; -2 not on a scan line; -4 the scan path distance.
+int NSkvnJdgKosPT(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int mode, NSkvnfScnInf* brkA,
+                  int* kosP, int* scnNoP);
+// The mesh across the last point's scan line from the given mesh (ngFlg 1 at
+// the first point: the other one). 0; -1 input; -2 not on a scan line; -3
+// the given mesh is no neighbour; -4 grid test.
+int NSkvnGetSrhMS(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr, char ngFlg,
+                  NSkvnfSrhMesh* mesh, NSkvnfSrhMesh* srhMesh);
+// The four meshes around grid point (kosNoA: x line, y line). 0; -1 input.
+int NSkvnSrhKosMS(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
+                  NSkvnfSrhMesh* mesh, const int* kosNoA, NSkvnfSrhMesh* srhMeshA);
+// Candidates on the four sides of one mesh within tol (numBndA, scnBndSPA:
+// the mesh's four entries). 0 found; 1 none; -1 input; -2 mesh test; -3 list
+// growth; -4 guide-line test.
+int NSkvnSrhMsedg(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* lastP,
+                  NSkvnfSrhMesh* mesh, double tol, int lastPass, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA);
+// Candidates of the four meshes of a grid point in tolerance passes. 0 found;
+// 1 none; -1 input; -2 a mesh search failed.
+int NSkvnGetScnBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* lastP,
+                  NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA, NSkvnfCLPtInf** scnBndSPA);
+// Guide-line test of the candidates of one mesh: use flag 0 for those whose
+// segment from the last point crosses the guide line. 0 some usable or none
+// tested; 1 none usable; -1 input; -2/-3 x/y cell out of the table; -4 a
+// candidate already unusable; -5 crossing failed.
+int NSkvnChkGidDv(NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA, NSkvnfCLPoint* lastP);
+// Search mesh and candidates of one trace step (mode 1: the mesh beyond the
+// line first, the other only when nothing is found; mode 0: the other one).
+// srhMeshA four meshes; numBndA and scnBndSPA sixteen entries, the lists the
+// caller's to free. 0 found; 1 none; -1 input; -2 mesh; -3 search; -4 free.
+int NSkvnGetTrsDv(int mode, NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh, NSkvnfSrhMesh* srhMeshA,
+                  std::int32_t* numBndA, NSkvnfCLPtInf** scnBndSPA);
+
+// Start point of a trace line: the untraced candidate nearest in XY to the
+// base point, and the first mesh. 0; 1 no candidate; -1 input; -2 memory;
+// -4 grid test (the point stays in *spP).
+int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh,
+                  NSkvnfCLPoint** spP);
+
+// Marks (mode 1, with trace index) or releases (mode 0) the range end of a
+// CL point. 0; -1 input; -2 scan direction; -3 not a range end.
+int NSkvnChkTrsFg(int mode, NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int trcIdx);
+// Extends both ends of an open trace line to the nearest untraced range end
+// of the area lines within two pitches. 0; -1 input; -2 no first point; -3
+// memory; -4 linking; -5 mesh correction.
+int NSkvnSetAreBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLData** trsP);
+
+// Mesh of the segment st-ed and its class: 0 within one mesh, 1 coinciding
+// points, 2 not within one mesh, 3 same grid crossing, 4 along one scan line;
+// -1 input; -3 collecting traced ends (mode 1).
+int NSkvnSetMshSA(int runMode, NSkvnfCLPoint* stP, NSkvnfCLPoint* edP, NSkvnfUnCutRegion* ucr,
+                  double tol, NSkvnfSrhMesh* chkMesh);
+// Traced range ends in the box of lines noA (lower x, upper x, lower y, upper
+// y) widened by tol, those of points a and b left out; the list is the
+// caller's. 0; 1 not a box; -1..-4 input; -5..-8 list growth.
+int NSkvnGetTrsPT(NSkvnfUnCutRegion* ucr, const int* noA, NSkvnfCLPoint* aP, NSkvnfCLPoint* bP,
+                  double tol, int* numP, NSkvnfCLPtInf** aryP);
+
+// The candidate of one search line in the walking direction, with its cosine
+// to the trace vector and its distance. 0; 1 none; -1 input; -2/-3 selection.
+int NSkvnSltTrsPT(NSkvnfCLPoint* lastP, int ownIdx, const double* trsVec, NSkvnfScnInf jdgInf,
+                  int jdgIdx, int num, NSkvnfCLPtInf* list, int* idxP, double* cosP,
+                  double* distP);
+// Around a grid point, sets the skip flags (16) of grid lines whose two
+// meshes both offer other candidates. 0; -1 input; -3 pair test.
+int NSkvnSltBstPr(NSkvnfCLPoint* lastP, NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA, int* newIdxP, int lineIdx, std::int32_t* skipA,
+                  int* finalP);
+// Whether the walk could go on from the proposed point (*progP 1). 0; -1
+// input; -2 mesh search; -9 judgement.
+int NSkvnChkTrsPr(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* propP,
+                  NSkvnfSrhMesh* mesh, NSkvnfCLPoint* lastP, int* progP);
+
+// Turns each trace line of the list into a CL (element path appended to the
+// CL path list, CL info entry in run mode 0); a line collapsing to two
+// coinciding points is dropped and its range ends marked. 0; -1 input; -5..-9
+// a step failed.
+int NSkvnCnvTrsCL(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, int level, int clType,
+                  NSkvnfCLInfHed** clInfP, NSkvnfCLData** headP, NSplbfEltPPts** lastEltP);
+// Marks the range ends of point infos rngA[0]..rngA[1] on scan line inf. 0;
+// 1 one already marked (marking stops); 2 no scan line and type 5; -1 input;
+// -2 direction.
+int NSkvnSetTrsFg(NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf, int num, NSkvnfCLPtInf* infA,
+                  const int* rngA, int trcIdx);
+// Frees a trace line with its points. 0; -1 no line.
+int NSkvnFreTrsLn(NSkvnfCLData* trs);
+// Clipping of uncut ranges by a clip CL, and the give-back pass
+// ---------------------------------------------------------------------------
+
+// The clip ranges that the volume swept along clip CL elt (radius and loop
+// count of NSkvnxClipStatus) covers on the ranges of scan block blk of scn,
+// allocated under the function's id (the caller frees them). 0 (count 0 and
+// no array when nothing lies inside); -1 input; -4 clip judgement; -6 shape
+// clipping; -7 crossing type; -8 growing the array; -9 a one-block scan line
+// without ranges; -10 the coarse test.
+int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+                  NSkvnfScnRng** rngSPP);
+// Cuts the unmerged clip ranges of block blk out of the record's ranges:
+// start side, end side, a middle split (two parts marked divided) or the
+// whole range (deleted). 0; -1 input; -2 memory (cuts made so far stay).
+int NSkvnClpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
+                  const std::int32_t* cntFlgP);
+// The give-back pass: widens, joins, restores or inserts ranges of block blk
+// by the unmerged clip ranges. 0; -1 input; -4/-5/-6 gap, deleted range or
+// one side failed (changes made before stay).
+int NSkvnExpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
+                  const std::int32_t* cntFlgP);
+// Merges the n clip ranges of block blk, then cuts them out of the record
+// (or gives them back in the -30 pass) and tidies the record: coinciding
+// deleted ranges dropped, ranges renumbered, divided marks and end codes
+// refreshed. 0; -1 input; -2 memory; -4 merge; -5 cut; -6 give-back; -7 tidy.
+int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA);
+// Clip CL elt cut out of the ranges of the uncut region. 0 ranges remain;
+// 1 none remain; -1 input; -2 clip ranges; -3 cut.
+int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* clInf);
+// The same on the area lines 1..n-1 (moved ends get type 4). 0 some line
+// keeps ranges; 1 none; -1 input; -4 clip ranges; -5 cut.
+int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP);
+// The same on the boundary lines (moved ends get type 9). 0; -1 input; -4
+// clip ranges; -5 cut.
+int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd);

@@ -6,6 +6,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
 
@@ -15,26 +16,6 @@ constexpr std::int32_t kUid = 79742;  // the arrays belong to NSkvnSRGAryOP
 constexpr std::int32_t kSz = static_cast<std::int32_t>(sizeof(NSkvnfScnRng));
 
 using Rng = NSkvnfScnRng;
-
-void emptyEnd(NSkvnfCLPtInf* e) {
-  std::memset(e, 0, sizeof *e);
-  e->clip = 1;
-  e->useFlg = 1;
-  e->par = 1.0e9;
-  for (int k = 0; k < 3; ++k) e->pntS[k] = 1.0e9;
-}
-
-void emptyRange(Rng* r) {
-  std::memset(r, 0, sizeof *r);
-  for (int k = 0; k < 3; ++k) {
-    r->boxA[k] = 1.0e9;
-    r->boxA[3 + k] = -1.0e9;
-  }
-  emptyEnd(&r->rngStS);
-  emptyEnd(&r->rngEdS);
-  emptyEnd(&r->clpStS);
-  emptyEnd(&r->clpEdS);
-}
 
 // Bytes of n ranges, or -1 when they do not fit an int32 size.
 std::int32_t bytes(std::int64_t n) {
@@ -78,7 +59,7 @@ int kvnSAOSub01(std::int32_t* cnt, Rng** ary) {
 int kvnSAOSub02(std::int32_t* cnt, Rng** ary) {
   BDG_TRACE(BDG_ID_kvnSAOSub02, "kvnSAOSub02");
   if (int st = mainOk(cnt, ary); st != 0) return st;
-  for (int i = 0; i < *cnt; ++i) emptyRange(&(*ary)[i]);
+  for (int i = 0; i < *cnt; ++i) clp::EmptyRange(&(*ary)[i]);
   return 0;
 }
 
@@ -168,7 +149,7 @@ int kvnSAOSub07(int pos1, int pos2, std::int32_t* cnt, Rng** ary) {
   if (pos2 >= *cnt) return -6;
   if (pos1 == pos2) return 0;
   Rng w;
-  emptyRange(&w);
+  clp::EmptyRange(&w);
   w = (*ary)[pos1];
   (*ary)[pos1] = (*ary)[pos2];
   (*ary)[pos2] = w;

@@ -12,24 +12,17 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "scan/nsscn.h"
+#include "tests/boundary/work_page.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-class GridTest : public ::testing::Test {
+class GridTest : public BndPageTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(BmInit(4096), 0);
-    held_.Note();
-    page_ = BmAllocVpage(777, 40960);
-    ASSERT_NE(page_, nullptr);
+    BndPageTest::SetUp();
     set_ = NSscnfCtPnSet{{10.0, 20.0}, 1.0, {6, 8}};  // 8 positions along x, 6 along y
     ASSERT_EQ(NSbndCrTIntBk(page_, &set_, &grid_), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(BmFreeVpage(page_), 0);
-    held_.Check();
-    BmTerm();
   }
   // A scan set of one direction: lines of polylines of points given as
   // (coordinate along the line, concave byte).
@@ -69,10 +62,8 @@ class GridTest : public ::testing::Test {
     return NSbndCrTInqBk(page_, grid_, x, y, 0, &b, rows) == 0 ? b : nullptr;
   }
 
-  void* page_ = nullptr;
   NSscnfCtPnSet set_{};
   NSbndKukakuDef* grid_ = nullptr;
-  korvan_test::BmHeldCheck held_;
 };
 
 TEST_F(GridTest, GridLiesTwoPitchesAroundTheScanPositions) {
@@ -252,6 +243,37 @@ TEST_F(ChordTest, ThinningKeepsEveryDroppedPointNearItsChord) {
     double best = 1e300;
     for (int k = 0; k + 1 < n; ++k) best = std::fmin(best, SegDist(wave[k].cpntA, wave[k + 1].cpntA, x.data()));
     EXPECT_LE(best, 0.05 + 1e-12);
+  }
+}
+
+TEST_F(ChordTest, FoldsAndClosedLoopsKeepTheirFarPoints) {
+  // A chord measures the points it skips from itself, not from its line:
+  // a fold back beyond its end, a point behind its start, and a loop that
+  // closes on its start keep the far points.
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> pts;
+    int kept;
+  };
+  const Case cases[] = {
+      {"fold beyond the end", {{0, 0, 0}, {5, 0, 0}, {1, 0, 0}}, 3},
+      {"behind the start", {{0, 0, 0}, {-2, 0, 0}, {3, 0, 0}}, 3},
+      {"closed on its start", {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}}, 3},
+      {"straight", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> v(c.pts.size());
+    for (size_t i = 0; i < c.pts.size(); ++i) {
+      for (int k = 0; k < 3; ++k) v[i].cpntA[k] = c.pts[i][k];
+    }
+    int n = static_cast<int>(v.size());
+    ASSERT_EQ(NSrmcPlyLMab2(0.1, &n, v.data()), 0) << c.name;
+    EXPECT_EQ(n, c.kept) << c.name;
+    for (const auto& x : c.pts) {
+      double best = 1e300;
+      for (int k = 0; k + 1 < n; ++k) best = std::fmin(best, SegDist(v[k].cpntA, v[k + 1].cpntA, x.data()));
+      EXPECT_LE(best, 0.1 + 1e-12) << c.name;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// The posture step's own scan model on a store of its own: a failing step
-// of the block build keeps nothing (memory, store polylines), and the
-// flag-1 road of the postures reports the meshes it cannot drop.
+// The posture step's own scan model on a store of its own: an empty target
+// gives empty scan lines, and the flag-1 road of the postures reports the
+// meshes it cannot drop.
 #include <string>
 
 #include "tests/common/cmn_fixture.h"
@@ -18,19 +18,24 @@ class OwnScanModel : public CmnTest {
   }
 };
 
-TEST_F(OwnScanModel, AFailingBlockKeepsNothing) {
-  // Three planes of x and two of y over no target shape: the region steps
-  // of the scan module that are not built yet stop the first block.
+TEST_F(OwnScanModel, WithoutTargetShapeTheLinesAreEmpty) {
+  // Three planes of x and two of y over no target shape: every block runs
+  // through and each direction gets its scan lines without polylines.
   NSscnfCtPnSet cp{{0, 0}, 1.0, {3, 2}};
   NSscnxCtPnSet = &cp;
   NSscnfScnSet* pair[2] = {nullptr, nullptr};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(NScmnCreSPly(pair), -8);
+  EXPECT_EQ(NScmnCreSPly(pair), 0);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(pair[0], nullptr);
-  EXPECT_EQ(pair[1], nullptr);
+  ASSERT_NE(pair[0], nullptr);
+  ASSERT_NE(pair[1], nullptr);
+  EXPECT_EQ(pair[0]->numScnLin, 3);
+  EXPECT_EQ(pair[1]->numScnLin, 2);
+  for (int d = 0; d < 2; ++d)
+    for (int i = 0; i < pair[d]->numScnLin; ++i) EXPECT_EQ(pair[d]->scnLinA[i].numPly, 0);
   // The block's store type 0 is closed again.
   EXPECT_EQ(NSplbIofTpIoT(), -122);
+  EXPECT_EQ(NScmnDelSPly(pair), 0);
 }
 
 TEST_F(OwnScanModel, WithoutScanSettingsThereIsNoTable) {

@@ -270,13 +270,32 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   EXPECT_EQ(out.find("[Warning]"), std::string::npos) << out;
   // INIT completes: both model files open in the entity store, the region
   // information is read (the case names no information file), the
-  // calculation tool is set up and the area is read and checked. The run
-  // stops at the scan model of SET S_MODEL, which is not built yet.
+  // calculation tool is set up and the area is read and checked. SET
+  // S_MODEL models the surfaces, lays the scan settings and cuts the first
+  // block of planes; it stops at the region polylines, not built yet.
   EXPECT_NE(out.find("END_PARAMETER\n"
-                     "\n### NSkvnCreSPly ERROR: not available in this build\n" +
+                     "\n### NSscnCreRgPl ERROR: not available in this build\n" +
                      std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -3")),
             std::string::npos)
       << out;
+}
+
+TEST(Korvan, CreMeshEndsAfterThePolyhedra) {
+  // The example case with CREMESH ON: the run ends after the polyhedra of
+  // SET S_MODEL with the normal end.
+  std::filesystem::create_directories("examples/basic");
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::string prm = ReadFile("examples/basic/param.txt");
+  const std::string off = "CREMESH OFF\n";
+  ASSERT_NE(prm.find(off), std::string::npos);
+  prm.replace(prm.find(off), off.size(), "CREMESH ON\n");
+  WriteFile("examples/basic/cremesh.txt", prm);
+  RunResult r = Korvan({"examples/basic/cremesh.txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not available in this build"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -328,4 +328,23 @@ TEST_F(DbgPathFileTest, UncutRegionRanges) {
   EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
 }
 
+// A point list of an area as one path; 10,000 points or more give -1 with
+// the first 10,000 written.
+TEST_F(DbgPathFileTest, AreaPointList) {
+  const std::vector<P3> p = pointsOf(5, 2);
+  ASSERT_EQ(NSkvnPutAreCL(5, reinterpret_cast<const double(*)[3]>(p.data()), "AreaLine"), 0);
+  DbgPathFile d = ReadDbgPathFile("path/AreaLine");
+  ASSERT_EQ(d.error, "");
+  ASSERT_EQ(d.paths.size(), 1u);
+  EXPECT_EQ(d.paths[0].radius, 2.5f);
+  ASSERT_EQ(d.paths[0].points.size(), 5u);
+  EXPECT_EQ(d.paths[0].points[4].x, static_cast<float>(p[4][0]));
+  const std::vector<P3> big = pointsOf(10001, 0);
+  ASSERT_EQ(NSkvnPutAreCL(10001, reinterpret_cast<const double(*)[3]>(big.data()), "AreaBig"), -1);
+  DbgPathFile b = ReadDbgPathFile("path/AreaBig");
+  ASSERT_EQ(b.error, "");
+  ASSERT_EQ(b.paths.size(), 1u);
+  EXPECT_EQ(b.paths[0].points.size(), 10000u);
+}
+
 }  // namespace

@@ -206,8 +206,8 @@ struct Trs {
   explicit Trs(const std::vector<P3>& p) : t(p.size()) {
     for (std::size_t i = 0; i < p.size(); ++i) {
       t[i] = NSscnfTrsPnt{};
-      t[i].entid = static_cast<int>(i);
-      t[i].pntTyp = 3;
+      t[i].ID = static_cast<int>(i);
+      t[i].Typ = 3;
       std::memcpy(t[i].pntA, p[i].data(), 24);
       std::memcpy(t[i].pnt2A, p[i].data(), 24);
     }
@@ -224,7 +224,7 @@ void freeTrs(NSscnfTrsPntHed* h) {
 
 std::vector<int> ids(const NSscnfTrsPntHed* h) {
   std::vector<int> v;
-  for (int i = 0; i < h->trsPos; ++i) v.push_back(h->trsPntSP[i].pntTyp == 0 ? -1 : h->trsPntSP[i].entid);
+  for (int i = 0; i < h->trsPos; ++i) v.push_back(h->trsPntSP[i].Typ == 0 ? -1 : h->trsPntSP[i].ID);
   return v;
 }
 

@@ -203,24 +203,24 @@ TEST_F(ConvertTest, TransitPoints) {
   ASSERT_EQ(NSkvnCnvShpDt(6, &shp_, 0, 1, &h, nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(h.trsPos, 4);
   const NSscnfTrsPnt& a = h.trsPntSP[0];
-  EXPECT_EQ(a.entid, 0);
-  EXPECT_EQ(a.pntTyp, 3);
-  EXPECT_EQ(a.shoriflg, 1);
-  EXPECT_EQ(a.flgA[0], 2);
-  EXPECT_EQ(a.flgA[1], 1);
-  EXPECT_EQ(a.flgA[2], 2);
+  EXPECT_EQ(a.ID, 0);
+  EXPECT_EQ(a.Typ, 3);
+  EXPECT_EQ(a.shapetyp, 1);
+  EXPECT_EQ(a.tgtflg, 2);
+  EXPECT_EQ(a.pnttyp, 1);
+  EXPECT_EQ(a.flg, 2);
   EXPECT_EQ(a.pntA[0], 100.0);  // offset coordinates
   EXPECT_EQ(a.para, 2.5);
-  EXPECT_EQ(a.stCutNoX, 4);
-  EXPECT_EQ(a.edCutNoX, 4);
-  EXPECT_EQ(a.stCutNoY, 0);
-  EXPECT_EQ(a.edCutNoY, 1);
+  EXPECT_EQ(a.stX, 4);
+  EXPECT_EQ(a.edX, 4);
+  EXPECT_EQ(a.stY, 0);
+  EXPECT_EQ(a.edY, 1);
   const NSscnfTrsPnt& e = h.trsPntSP[3];
-  EXPECT_EQ(e.entid, 4);  // the index of the point in the chain
-  EXPECT_EQ(e.stCutNoY, 6);
-  EXPECT_EQ(e.edCutNoY, 6);
-  EXPECT_EQ(e.stCutNoX, 0);
-  EXPECT_EQ(e.edCutNoX, 1);
+  EXPECT_EQ(e.ID, 4);  // the index of the point in the chain
+  EXPECT_EQ(e.stY, 6);
+  EXPECT_EQ(e.edY, 6);
+  EXPECT_EQ(e.stX, 0);
+  EXPECT_EQ(e.edX, 1);
   EXPECT_EQ(e.para, 1.5);
   BmFreeArea(h.trsPntSP);
 }

@@ -228,8 +228,7 @@ TEST_F(ScanPlanesTest, ScanLinesOfADirection) {
   BmFreeArea(set);
 }
 
-// The block driver keeps the cut-line topology table only while it runs,
-// also when a step fails (here the merge of the block, not yet built).
+// The block driver keeps the cut-line topology table only while it runs.
 TEST_F(ScanPlanesTest, BlockDriverReleasesTheTopologyTable) {
   cond_.tol = 2.0;  // above THICK + tool radius: the table is made
   const int range[2] = {0, 2};
@@ -240,8 +239,9 @@ TEST_F(ScanPlanesTest, BlockDriverReleasesTheTopologyTable) {
   std::vector<NSscnfRgPlTbl> tbl(3);
   std::memset(tbl.data(), 0, tbl.size() * sizeof(NSscnfRgPlTbl));
   testing::internal::CaptureStdout();
-  EXPECT_EQ(NSscnCrRgPlPm(0, range, n, pl, &rgn, tbl.data()), -3);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n### NSscnMrgRgPl ERROR: not available in this build\n");
+  EXPECT_EQ(NSscnCrRgPlPm(0, range, n, pl, &rgn, tbl.data()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  for (const NSscnfRgPlTbl& e : tbl) EXPECT_EQ(e.numPly, 0);
   EXPECT_EQ(NSscnxCutTopA, nullptr);
   EXPECT_EQ(NSscnxNumCutTop, 0);
   BmFreeArea(pl);

@@ -1,0 +1,53 @@
+// In/out judgement of points against closed loops: NSscnJdgInOut of one
+// point against a wavy star-shaped loop of 100 and of 10,000 points (time
+// per judgement; the points lie inside, outside and near the loop).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "base/bm.h"
+#include "scan/nsscn.h"
+
+namespace {
+
+std::vector<double> Loop(int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    const double r = 50.0 + 8.0 * std::sin(7 * a) + 3.0 * std::cos(23 * a);
+    v.push_back(r * std::cos(a));
+    v.push_back(r * std::sin(a));
+    v.push_back(0.0);
+  }
+  return v;
+}
+
+void BM_JdgInOut(benchmark::State& state) {
+  BmInit(4096);
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> loop = Loop(n);
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<double> u(-65.0, 65.0);
+  std::vector<double> pts;
+  for (int i = 0; i < 1024; ++i) {
+    pts.push_back(u(rng));
+    pts.push_back(u(rng));
+  }
+  std::size_t k = 0;
+  int io = 0;
+  double edge[6];
+  for (auto _ : state) {
+    NSscnJdgInOut(&pts[2 * k], 3, n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4, &io, edge);
+    benchmark::DoNotOptimize(io);
+    k = (k + 1) % 1024;
+  }
+  state.SetLabel(std::to_string(n) + " points");
+  BmTerm();
+}
+BENCHMARK(BM_JdgInOut)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,452 @@
+// Check regions: the parts of the ranges that the clipping of an offset
+// level cut away, gathered into an uncut region, offset area data and
+// boundary lines of their own; the half-pitch and additional CL made in them.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/nskvn_clm.h"
+
+namespace {
+
+constexpr std::int32_t kRect = 1, kRing = 2, kClose = 3, kGuide = 4;
+
+std::int32_t areaType() {
+  return NSkvnxPrmSet.slvPrmSP != nullptr ? NSkvnxPrmSet.slvPrmSP->areTyp : 0;
+}
+
+void fail(const char* me, const char* sub, int st) {
+  std::printf("\n[%s ERROR] on %s(): %d\n", me, sub, st);
+}
+
+// Whether range i has a divided neighbour in the same scan block: the one
+// before it (kvnJCOSub00) or after it (kvnJCOSub01). 0 with *hasP; -1 input.
+int dividedNeighbour(const NSkvnfUnCutRng* scn, int i, int step, int* hasP) {
+  const int j = i + step;
+  *hasP = 0;
+  if (j < 0 || j >= scn->numRng) return 0;
+  const NSkvnfScnRng& a = scn->rngSP[i];
+  const NSkvnfScnRng& b = scn->rngSP[j];
+  *hasP = b.div == 1 && b.clpStS.scnBlk == a.clpStS.scnBlk ? 1 : 0;
+  return 0;
+}
+int kvnJCOSub00(const NSkvnfUnCutRng* scn, int i, int* hasP) {
+  if (scn == nullptr || hasP == nullptr) return BdgFail(-1);
+  return dividedNeighbour(scn, i, -1, hasP);
+}
+int kvnJCOSub01(const NSkvnfUnCutRng* scn, int i, int* hasP) {
+  if (scn == nullptr || hasP == nullptr) return BdgFail(-1);
+  return dividedNeighbour(scn, i, 1, hasP);
+}
+
+// Appends the check range a..b to scn: type 3, clip 1 in all four ends, the
+// box of the two points. 0; -3 the range could not be appended.
+int kvnMCUSub03(NSkvnfUnCutRng* scn, const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
+  BDG_TRACE(BDG_ID_kvnMCUSub03, "kvnMCUSub03");
+  if (NSkvnGetMemRG(scn) != 0) return BdgFail(-3);
+  NSkvnfScnRng& r = scn->rngSP[scn->numRng - 1];
+  r.type = 3;
+  r.div = 0;
+  r.wrkFlg = 0;
+  r.rngStS = r.clpStS = a;
+  r.rngEdS = r.clpEdS = b;
+  r.rngStS.clip = r.rngEdS.clip = r.clpStS.clip = r.clpEdS.clip = 1;
+  for (int k = 0; k < 3; ++k) {
+    r.boxA[k] = a.pntS[k] < b.pntS[k] ? a.pntS[k] : b.pntS[k];
+    r.boxA[3 + k] = a.pntS[k] > b.pntS[k] ? a.pntS[k] : b.pntS[k];
+  }
+  return 0;
+}
+
+// A copy of n point lines with their per-point arrays. 0; -4 memory (nothing
+// left allocated).
+int kvnMCUSub05(int n, const NSkvnfPntsLin* src, NSkvnfPntsLin** outP) {
+  BDG_TRACE(BDG_ID_kvnMCUSub05, "kvnMCUSub05");
+  *outP = nullptr;
+  if (n <= 0 || src == nullptr) return 0;
+  auto* d = static_cast<NSkvnfPntsLin*>(BmAllocAry(bdg_trc.id(), n, sizeof(NSkvnfPntsLin)));
+  if (d == nullptr) return BdgFail(-4);
+  std::memset(d, 0, static_cast<std::size_t>(n) * sizeof *d);
+  bool ok = true;
+  auto dup = [&](const void* s, std::int64_t elsz, int cnt) -> void* {
+    if (s == nullptr || cnt <= 0 || !ok) return nullptr;
+    void* p = BmAllocAry(bdg_trc.id(), cnt, elsz);
+    if (p == nullptr) return ok = false, nullptr;
+    std::memcpy(p, s, static_cast<std::size_t>(cnt * elsz));
+    return p;
+  };
+  for (int i = 0; i < n && ok; ++i) {
+    const int m = src[i].numPnt;
+    d[i].numPnt = m;
+    d[i].flgP = static_cast<std::int32_t*>(dup(src[i].flgP, 4, m));
+    d[i].iDatP = static_cast<std::int32_t*>(dup(src[i].iDatP, 4, m));
+    d[i].dDatP = static_cast<double*>(dup(src[i].dDatP, 8, m));
+    d[i].pntsSP = static_cast<double(*)[3]>(dup(src[i].pntsSP, 24, m));
+  }
+  if (!ok) {
+    for (int i = 0; i < n; ++i) {
+      void* arr[4] = {d[i].flgP, d[i].iDatP, d[i].dDatP, d[i].pntsSP};
+      for (void* p : arr) if (p != nullptr) BmFreeArea(p);
+    }
+    BmFreeArea(d);
+    return BdgFail(-4);
+  }
+  *outP = d;
+  return 0;
+}
+
+// Fills dst with the check ranges of src and takes over src's scan line,
+// scan info and (copyLin) its point lines. 0; -1 input; -2 judgement; -3
+// append; -4 point lines.
+int kvnMCUSub02(NSkvnfUnCutRng* src, NSkvnfUnCutRng* dst, bool copyLin) {
+  BDG_TRACE(BDG_ID_kvnMCUSub02, "kvnMCUSub02");
+  if (src == nullptr || dst == nullptr || dst->numRng != 0) return BdgFail(-1);
+  for (int i = 0; src->rngSP != nullptr && i < src->numRng; ++i) {
+    const NSkvnfScnRng& r = src->rngSP[i];
+    for (int side = 0; side < 2; ++side) {
+      int typ = 0;
+      const int jc = NSkvnJdgClpOP(src, r.clpStS.scnBlk, i, side, &typ);
+      if (jc < 0) return BdgFail(-2);
+      if (jc == 1 || (typ == 7 && side == 0)) continue;
+      // A deleted range is cut away once, whole: its end side adds nothing.
+      if (typ == 4 && side == 1) continue;
+      int st = 0;
+      switch (typ) {
+        case 2:
+        case 5:
+          st = kvnMCUSub03(dst, r.rngStS, r.clpStS);
+          break;
+        case 3:
+        case 6:
+          st = kvnMCUSub03(dst, r.clpEdS, r.rngEdS);
+          break;
+        case 4:
+          st = kvnMCUSub03(dst, r.rngStS, r.rngEdS);
+          break;
+        case 7:
+          st = i + 1 < src->numRng ? kvnMCUSub03(dst, r.clpEdS, src->rngSP[i + 1].clpStS) : -2;
+          break;
+        default:
+          st = -2;
+      }
+      if (st != 0) return BdgFail(st);
+    }
+  }
+  dst->scnLinSP = src->scnLinSP;
+  dst->scnInf = src->scnInf;
+  dst->numLinDat = 0;
+  dst->linDatSP = nullptr;
+  if (copyLin) {
+    if (kvnMCUSub05(src->numLinDat, src->linDatSP, &dst->linDatSP) != 0) return BdgFail(-4);
+    if (dst->linDatSP != nullptr) dst->numLinDat = src->numLinDat;
+  }
+  dst->wrk = 1;
+  for (int k = 0; k < 3; ++k) dst->boxA[k] = 1.0e9, dst->boxA[3 + k] = -1.0e9;
+  for (int i = 0; i < dst->numRng; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      if (dst->rngSP[i].boxA[k] < dst->boxA[k]) dst->boxA[k] = dst->rngSP[i].boxA[k];
+      if (dst->rngSP[i].boxA[3 + k] > dst->boxA[3 + k]) dst->boxA[3 + k] = dst->rngSP[i].boxA[3 + k];
+    }
+  }
+  return 0;
+}
+
+bool hasRanges(const NSkvnfUnCutRng* s) { return s != nullptr && s->numRng > 0; }
+
+// The check uncut region of src. 0; -1 input; -2 the region or a record.
+int kvnMCUSub00(NSkvnfUnCutRegion* src, NSkvnfUnCutRegion** outP) {
+  BDG_TRACE(BDG_ID_kvnMCUSub00, "kvnMCUSub00");
+  if (src == nullptr || *outP != nullptr) return BdgFail(-1);
+  if (NSkvnMakUcr00(src->id, src->xScnNoA, src->yScnNoA, outP) != 0) return BdgFail(-2);
+  NSkvnfUnCutRegion* d = *outP;
+  NSkvnfUnCutRng* sA[2] = {src->xScnSP, src->yScnSP};
+  NSkvnfUnCutRng* dA[2] = {d->xScnSP, d->yScnSP};
+  const int nA[2] = {src->numScnX < d->numScnX ? src->numScnX : d->numScnX,
+                     src->numScnY < d->numScnY ? src->numScnY : d->numScnY};
+  for (int dir = 0; dir < 2; ++dir) {
+    for (int i = 0; sA[dir] != nullptr && dA[dir] != nullptr && i < nA[dir]; ++i) {
+      if (!hasRanges(&sA[dir][i])) continue;
+      if (int st = kvnMCUSub02(&sA[dir][i], &dA[dir][i], false); st != 0) return BdgFail(st);
+    }
+  }
+  return 0;
+}
+
+NSkvnfUnCutRng* areaLine(NSkvnfOffAreaDat* d, int l) {
+  return l == 0 ? d->basLinSP : l == 1 ? d->astLinSP : d->arAstLinSA[l >= 3 ? 1 : 0];
+}
+
+// The check offset area data of src: its area lines after the base line.
+int kvnMCUSub01(NSkvnfOffAreaDat* src, NSkvnfOffAreaDat** outP) {
+  BDG_TRACE(BDG_ID_kvnMCUSub01, "kvnMCUSub01");
+  if (src == nullptr || *outP != nullptr) return BdgFail(-1);
+  if (NSkvnMakIniOA(src->arType, src->numLine, outP) != 0) return BdgFail(-2);
+  for (int l = 1; l < src->numLine; ++l) {
+    NSkvnfUnCutRng* s = areaLine(src, l);
+    if (!hasRanges(s)) continue;
+    if (int st = kvnMCUSub02(s, areaLine(*outP, l), false); st != 0) return BdgFail(st);
+  }
+  return 0;
+}
+
+// The check boundary lines of src, with copies of their point lines.
+int kvnMCUSub04(NSkvnfBndLine* src, NSkvnfBndLine** outP) {
+  BDG_TRACE(BDG_ID_kvnMCUSub04, "kvnMCUSub04");
+  if (src == nullptr || *outP != nullptr) return BdgFail(-1);
+  if (NSkvnMakBnd00(src->numLin, outP) != 0) return BdgFail(-2);
+  for (int l = 0; l < src->numLin; ++l) {
+    if (int st = kvnMCUSub02(&src->linSP[l], &(*outP)->linSP[l], true); st != 0) {
+      return BdgFail(st);
+    }
+  }
+  return 0;
+}
+
+// Resets every range of scn to a fresh one over its ends before clipping.
+void freshRanges(NSkvnfUnCutRng* scn) {
+  for (int i = 0; scn != nullptr && scn->rngSP != nullptr && i < scn->numRng; ++i) {
+    NSkvnfScnRng& r = scn->rngSP[i];
+    r.type = 3;
+    r.div = 0;
+    r.wrkFlg = 0;
+    r.rngStS.clip = r.rngEdS.clip = 1;
+    r.clpStS = r.rngStS;
+    r.clpEdS = r.rngEdS;
+  }
+}
+
+// Resets every range of the check region. 0; -1 no uncut region.
+int kvnMHCSub00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd) {
+  BDG_TRACE(BDG_ID_kvnMHCSub00, "kvnMHCSub00");
+  if (ucr == nullptr) return BdgFail(-1);
+  for (int i = 0; ucr->xScnSP != nullptr && i < ucr->numScnX; ++i) freshRanges(&ucr->xScnSP[i]);
+  for (int i = 0; ucr->yScnSP != nullptr && i < ucr->numScnY; ++i) freshRanges(&ucr->yScnSP[i]);
+  for (int l = 1; oad != nullptr && l < oad->numLine; ++l) freshRanges(areaLine(oad, l));
+  for (int l = 0; bnd != nullptr && bnd->linSP != nullptr && l < bnd->numLin; ++l) {
+    freshRanges(&bnd->linSP[l]);
+  }
+  return 0;
+}
+
+// Clip marks of every element path back to their CL numbers; with onlyHalf
+// only those that carry -40.
+void resetClipMarks(NSplbfPthPts* pth, bool onlyHalf) {
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (!onlyHalf || e->setNo == -40) e->setNo = e->typnum;
+  }
+}
+
+// Whether a later entry than k names CL number no as its parent.
+bool namedLater(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
+  for (int j = k + 1; j < h->numCL; ++j) {
+    const NSkvnfCLInf& c = h->clInfA[j];
+    if (c.parentP != nullptr && c.parentP[0] > 0) {
+      for (int p = 1; p <= c.parentP[0]; ++p) {
+        if (c.parentP[p] == no) return true;
+      }
+    } else if (c.preId == no) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP) {
+  BDG_TRACE(BDG_ID_NSkvnJdgClpOP, "NSkvnJdgClpOP");
+  static const char me[] = "NSkvnJdgClpOP";
+  (void)blk;
+  if (scn == nullptr || typP == nullptr || scn->rngSP == nullptr || rngNo < 0 ||
+      rngNo >= scn->numRng || (side != 0 && side != 1)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  const NSkvnfScnRng& r = scn->rngSP[rngNo];
+  if (r.type == NSkvncRngDel) return *typP = 4, 0;
+  if ((side == 0 ? r.clpStS.clip : r.clpEdS.clip) == 1) return 1;
+  if (r.div != 1) return *typP = side == 0 ? 2 : 3, 0;
+  int has = 0;
+  if (int st = kvnJCOSub00(scn, rngNo, &has); st != 0) {
+    fail(me, "kvnJCOSub00", st);
+    return BdgFail(-4);
+  }
+  if (has == 0) return *typP = side == 0 ? 5 : 7, 0;
+  if (int st = kvnJCOSub01(scn, rngNo, &has); st != 0) {
+    fail(me, "kvnJCOSub01", st);
+    return BdgFail(-5);
+  }
+  if (has == 0) return *typP = side == 0 ? 7 : 6, 0;
+  return *typP = 7, 0;
+}
+
+int NSkvnMkChkUcr(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSkvnfUnCutRegion** chkUcrP, NSkvnfOffAreaDat** chkOadP,
+                  NSkvnfBndLine** chkBndP) {
+  BDG_TRACE(BDG_ID_NSkvnMkChkUcr, "NSkvnMkChkUcr");
+  static const char me[] = "NSkvnMkChkUcr";
+  if (chkUcrP != nullptr) *chkUcrP = nullptr;
+  if (chkOadP != nullptr) *chkOadP = nullptr;
+  if (chkBndP != nullptr) *chkBndP = nullptr;
+  const std::int32_t at = areaType();
+  const bool bndOn = NSkvnxBondHold == 1;
+  if (ucr == nullptr || chkUcrP == nullptr || chkOadP == nullptr || chkBndP == nullptr ||
+      (at != kClose && oad == nullptr) || (bndOn && bnd == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  if (int st = kvnMCUSub00(ucr, chkUcrP); st != 0) {
+    fail(me, "kvnMCUSub00", st);
+    return BdgFail(-4);
+  }
+  if ((at == kRect || at == kRing || at == kGuide) && oad != nullptr) {
+    if (int st = kvnMCUSub01(oad, chkOadP); st != 0) {
+      fail(me, "kvnMCUSub01", st);
+      return BdgFail(-5);
+    }
+  }
+  if (bndOn) {
+    if (int st = kvnMCUSub04(bnd, chkBndP); st != 0) {
+      fail(me, "kvnMCUSub04", st);
+      return BdgFail(-6);
+    }
+  }
+  return 0;
+}
+
+int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf) {
+  BDG_TRACE(BDG_ID_NSkvnSrhHfpCL, "NSkvnSrhHfpCL");
+  if (pth == nullptr || clInf == nullptr || level < 0 ||
+      (clInf->numCL > 0 && clInf->clInfA == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", "NSkvnSrhHfpCL");
+    return BdgFail(-1);
+  }
+  resetClipMarks(pth, false);
+  const std::int32_t at = areaType();
+  bool chosen = false;
+  for (int k = 0; k < clInf->numCL; ++k) {
+    NSkvnfCLInf& c = clInf->clInfA[k];
+    if (c.mark == 1) continue;
+    if (c.clType == NSkvncCLHalfP) {
+      c.mark = 1;
+      continue;
+    }
+    if (c.Lvl == level && (c.clType == NSkvncCLPitch || c.clType == NSkvncCLSmooth)) continue;
+    c.mark = 1;
+    if ((at == kRect || at == kRing) && c.clPtrSP != nullptr && c.clPtrSP->opnflg != 1) continue;
+    if (!namedLater(clInf, k, c.No) && c.clPtrSP != nullptr) {
+      c.clPtrSP->setNo = -40;
+      chosen = true;
+    }
+  }
+  return chosen ? 0 : 1;
+}
+
+int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat* chkOad,
+                  NSkvnfBndLine* chkBnd, NSkvnfCLInfHed** clInfP, int level) {
+  BDG_TRACE(BDG_ID_NSkvnMakHfpCL, "NSkvnMakHfpCL");
+  static const char me[] = "NSkvnMakHfpCL";
+  if (pth == nullptr || chkUcr == nullptr || clInfP == nullptr || *clInfP == nullptr ||
+      (NSkvnxBondHold == 1 && chkBnd == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  NSkvnxClipStatus = -40;
+  if (int st = kvnMHCSub00(chkUcr, chkOad, chkBnd); st != 0) {
+    fail(me, "kvnMHCSub00", st);
+    return BdgFail(-8);
+  }
+  const int sr = NSkvnSrhHfpCL(level, pth, *clInfP);
+  if (sr < 0) {
+    std::printf("\n[%s ERROR] on NSkvnSrhHfpCL(): %d\n", me, sr);
+    return BdgFail(-4);
+  }
+  if (sr == 0) {
+    const int st = NSkvnClpTrsOP(pth, chkUcr, chkOad, chkBnd, clInfP, level, level, NSkvncCLHalfP);
+    if (st < 0) {
+      std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d\n", me, st);
+      return BdgFail(-5);
+    }
+  }
+  resetClipMarks(pth, true);
+  if (int st = NSkvnDelRmnRG(nullptr, chkUcr); st != 0) {
+    std::printf("\n[%s ERROR] on NSkvnDelRmnRG(): %d\n", me, st);
+    return BdgFail(-6);
+  }
+  if (chkOad != nullptr) {
+    if (int st = NSkvnClrOffRG(chkOad); st != 0) {
+      std::printf("\n[%s ERROR] on NSkvnClrOffRG(): %d\n", me, st);
+      return BdgFail(-7);
+    }
+  }
+  if (chkBnd != nullptr) {
+    if (int st = NSkvnDelBndRG(chkBnd); st != 0) {
+      std::printf("\n[%s ERROR] on NSkvnDelBndRG(): %d\n", me, st);
+      return BdgFail(-9);
+    }
+  }
+  return 0;
+}
+
+int NSkvnMakHknCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level,
+                  NSkvnfUnCutRegion** chkUcrP, NSkvnfOffAreaDat** chkOadP,
+                  NSkvnfBndLine** chkBndP) {
+  BDG_TRACE(BDG_ID_NSkvnMakHknCL, "NSkvnMakHknCL");
+  static const char me[] = "NSkvnMakHknCL";
+  if (chkUcrP != nullptr) *chkUcrP = nullptr;
+  if (chkOadP != nullptr) *chkOadP = nullptr;
+  if (chkBndP != nullptr) *chkBndP = nullptr;
+  if (pth == nullptr || ucr == nullptr || clInfP == nullptr || *clInfP == nullptr ||
+      chkUcrP == nullptr || chkOadP == nullptr || chkBndP == nullptr ||
+      (areaType() != kClose && oad == nullptr) || (NSkvnxBondHold == 1 && bnd == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  NSkvnxClipStatus = -10;
+  if (int st = NSkvnMkChkUcr(ucr, oad, bnd, chkUcrP, chkOadP, chkBndP); st != 0) {
+    std::printf("\n[%s ERROR] on NSkvnMkChkUcr(): %d\n", me, st);
+    return BdgFail(-4);
+  }
+  int st = NSkvnClpTrsOP(pth, *chkUcrP, *chkOadP, *chkBndP, clInfP, level, level - 1,
+                         NSkvncAddUcrCL);
+  for (int lv = level + 1;; ++lv) {
+    if (st < 0) {
+      std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d\n", me, st);
+      return BdgFail(-5);
+    }
+    if (st != 0) return 0;
+    if (int rc = NSkvnReMakUcr(1, *chkUcrP, *chkOadP, *chkBndP); rc != 0) {
+      std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d\n", me, rc);
+      return BdgFail(-6);
+    }
+    NSkvnxOffSetFlag = -60;
+    st = NSkvnClpTrsOP(pth, *chkUcrP, *chkOadP, *chkBndP, clInfP, lv, lv, NSkvncOfsUcrCL);
+  }
+}
+
+int NSkvnDelBndRG(NSkvnfBndLine* bnd) {
+  BDG_TRACE(BDG_ID_NSkvnDelBndRG, "NSkvnDelBndRG");
+  if (bnd == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", "NSkvnDelBndRG", -1);
+    return BdgFail(-1);
+  }
+  for (int l = 0; bnd->linSP != nullptr && l < bnd->numLin; ++l) {
+    NSkvnfUnCutRng& s = bnd->linSP[l];
+    if (s.rngSP != nullptr) BmFreeArea(s.rngSP);
+    for (int i = 0; s.linDatSP != nullptr && i < s.numLinDat; ++i) {
+      void* arr[4] = {s.linDatSP[i].flgP, s.linDatSP[i].iDatP, s.linDatSP[i].dDatP,
+                      s.linDatSP[i].pntsSP};
+      for (void* p : arr) {
+        if (p != nullptr) BmFreeArea(p);
+      }
+    }
+    if (s.linDatSP != nullptr) BmFreeArea(s.linDatSP);
+  }
+  if (bnd->linSP != nullptr) BmFreeArea(bnd->linSP);
+  BmFreeArea(bnd);
+  return 0;
+}

@@ -1,0 +1,124 @@
+// Memory statistics of the machining module (MEMCHK): the scan polylines
+// per direction, the box of the CL area and the trace lines, counted as
+// they are made and printed at the end of their stages.
+#include <cstdio>
+
+#include "machining/offset/nskvn_ofs.h"
+
+namespace {
+
+// Sizes the reports state: a scan point and a CL point of the stored
+// layout.
+constexpr int kScanPointSize = 96;
+constexpr int kCLPointSize = 224;
+
+const char* const kDashes = "memory: -------------------------------------------------------\n";
+
+}  // namespace
+
+NSkvnfMemStat NSkvnxMemStat = NSkvnfMemStat{};
+
+void NSkvnIniMemStat() {
+  NSkvnxMemStat = NSkvnfMemStat{};
+  for (int k = 0; k < 3; ++k) {
+    NSkvnxMemStat.clMinA[k] = 1.0e9;
+    NSkvnxMemStat.clMaxA[k] = -1.0e9;
+  }
+}
+
+int NSkvnMemScnNum(int dir, int n) {
+  if (dir == 0) NSkvnxMemStat.scnLinA[0] = n;
+  if (dir == 1) NSkvnxMemStat.scnLinA[1] = n;
+  return 0;
+}
+
+int NSkvnMemScnPnt(int dir, int n) {
+  if (dir == 0) NSkvnxMemStat.scnPntA[0] += n;
+  if (dir == 1) NSkvnxMemStat.scnPntA[1] += n;
+  return 0;
+}
+
+int NSkvnMemCLBox(const NSkvnfUnCutRegion* ucr) {
+  if (ucr == nullptr) return 0;
+  auto widen = [](const double* p) {
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] <= NSkvnxMemStat.clMinA[k]) NSkvnxMemStat.clMinA[k] = p[k];
+      if (p[k] >= NSkvnxMemStat.clMaxA[k]) NSkvnxMemStat.clMaxA[k] = p[k];
+    }
+  };
+  for (int d = 0; d < 2; ++d) {
+    const int num = d == 0 ? ucr->numScnX : ucr->numScnY;
+    const NSkvnfUnCutRng* scn = d == 0 ? ucr->xScnSP : ucr->yScnSP;
+    for (int i = 0; scn != nullptr && i < num; ++i) {
+      for (int r = 0; scn[i].rngSP != nullptr && r < scn[i].numRng; ++r) {
+        widen(scn[i].rngSP[r].rngStS.pntS);
+        widen(scn[i].rngSP[r].rngEdS.pntS);
+      }
+    }
+  }
+  return 0;
+}
+
+int NSkvnMemTrsLn(const NSkvnfCLData* dat) {
+  if (dat == nullptr) return -1;
+  ++NSkvnxMemStat.trsLin;
+  NSkvnxMemStat.trsPnt += dat->numclp;
+  return 0;
+}
+
+int NSkvnPrtMemScn() {
+  NSkvnfMemStat& m = NSkvnxMemStat;
+  m.totLin = m.scnLinA[0] + m.scnLinA[1];
+  m.totPnt = m.scnPntA[0] + m.scnPntA[1];
+  auto bytes = [](int pts, int size) { return static_cast<unsigned>(pts) * static_cast<unsigned>(size); };
+  std::printf("\n");
+  std::printf("memory: xy-Scan Infomation\n");
+  static const char* const kHead[2] = {"memory:   x-Scan= %d hon, %d ten (Used memory = %d byte)\n",
+                                       "memory:   y-Scan= %d hon, %d ten (Used memory = %d byte)\n"};
+  static const char* const kAvg[2] = {"memory:     Av. %d (ten/1-hon), %d (byte/1-hon)\n",
+                                      "memory:     Av %d (ten/1-hon), %d (byte/1-hon)\n"};
+  for (int d = 0; d < 2; ++d) {
+    const int l = m.scnLinA[d], p = m.scnPntA[d];
+    std::printf(kHead[d], l, p, static_cast<int>(bytes(p, kScanPointSize)));
+    if (l > 0) {
+      std::printf(kAvg[d], p / l, static_cast<int>(bytes(p, kScanPointSize) / static_cast<unsigned>(l)));
+    }
+  }
+  std::printf("memory:   (Total)  %d hon, %d ten (Used memory = %d byte)\n", m.totLin, m.totPnt,
+              static_cast<int>(bytes(m.totPnt, kScanPointSize)));
+  if (m.totLin > 0) {
+    std::printf("%s", kDashes);
+    std::printf("memory: Scan-AVARAGE:  %d (ten/1-hon), %d (byte/1-hon)\n", m.totPnt / m.totLin,
+                static_cast<int>(bytes(m.totPnt, kScanPointSize) / static_cast<unsigned>(m.totLin)));
+    std::printf("memory: NSplbfPlyLPnt size = %d byte\n", kScanPointSize);
+  }
+  return 0;
+}
+
+int NSkvnPrtMemCLA() {
+  const NSkvnfMemStat& m = NSkvnxMemStat;
+  std::printf("\n");
+  std::printf("memory: CL-Area Infomation\n");
+  std::printf("memory:   Min = %lf, %lf, %lf\n", m.clMinA[0], m.clMinA[1], m.clMinA[2]);
+  std::printf("memory:   Max = %lf, %lf, %lf\n", m.clMaxA[0], m.clMaxA[1], m.clMaxA[2]);
+  std::printf("%s", kDashes);
+  std::printf("memory: Scal:  %lf, %lf, %lf\n", m.clMaxA[0] - m.clMinA[0], m.clMaxA[1] - m.clMinA[1],
+              m.clMaxA[2] - m.clMinA[2]);
+  return 0;
+}
+
+int NSkvnPrtMemTrs() {
+  const NSkvnfMemStat& m = NSkvnxMemStat;
+  const unsigned b = static_cast<unsigned>(m.trsPnt) * static_cast<unsigned>(kCLPointSize);
+  std::printf("\n");
+  std::printf("memory: Trace-Line Infomation\n");
+  std::printf("memory:   Line= %d hon, %d Ten (Used memory = %d byte)\n", m.trsLin, m.trsPnt,
+              static_cast<int>(b));
+  if (m.trsLin > 0) {
+    std::printf("%s", kDashes);
+    std::printf("memory: Trace-AVARAGE:  %d (ten/1-hon), %d (byte/1-hon)\n", m.trsPnt / m.trsLin,
+                static_cast<int>(b / static_cast<unsigned>(m.trsLin)));
+    std::printf("memory: NSkvnfCLPoint size = %d byte\n", kCLPointSize);
+  }
+  return 0;
+}

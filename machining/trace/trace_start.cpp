@@ -1,0 +1,226 @@
+// The start point of a trace line and the marks of the range ends a trace
+// line takes: marking and releasing one end, and the extension of an open
+// line to the area lines.
+#include <cstdio>
+#include <initializer_list>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_grid.h"
+
+namespace {
+
+using namespace trsg;
+
+constexpr std::int32_t kPntSz = static_cast<std::int32_t>(sizeof(NSkvnfCLPoint));
+
+// A new CL point with no scan lines set, or null.
+NSkvnfCLPoint* newPoint(std::int32_t uid) {
+  auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(uid, kPntSz));
+  if (p == nullptr) return nullptr;
+  std::memset(p, 0, sizeof *p);
+  EmptyInf(&p->scnInfS);
+  EmptyInf(&p->scnInf2S);
+  for (NSkvnfScnInf& m : p->meshA) EmptyInf(&m);
+  return p;
+}
+
+// The nearest candidate of one family so far.
+struct Near {
+  double d2 = 1.0e9;
+  const NSkvnfCLPtInf* end = nullptr;
+  NSkvnfScnInf inf{};
+};
+
+}  // namespace
+
+int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh,
+                  NSkvnfCLPoint** spP) {
+  BDG_TRACE(BDG_ID_NSkvnGetTrsSP, "NSkvnGetTrsSP");
+  static const char me[] = "NSkvnGetTrsSP";
+  if (ucr == nullptr || mesh == nullptr || spP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  *spP = nullptr;
+  NSkvnfCLPoint* sp = newPoint(bdg_trc.id());
+  if (sp == nullptr) {
+    std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me, kPntSz);
+    return -2;
+  }
+  for (NSkvnfScnInf& s : mesh->scnInfA) EmptyInf(&s);
+  const double base[3] = {x, y, z};
+  Near near[2];
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(ucr, fam);
+    for (int li = 0; l.ary != nullptr && li < l.num; ++li) {
+      const NSkvnfUnCutRng& line = l.ary[li];
+      for (int i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
+        const NSkvnfScnRng& r = line.rngSP[i];
+        if (Deleted(r)) continue;
+        for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+          if (!Cand(*e)) continue;
+          const double d2 = Dxy2(base, e->pntS);
+          if (d2 < near[fam].d2) near[fam] = Near{d2, e, line.scnInf};
+        }
+      }
+    }
+  }
+  if (near[0].end == nullptr && near[1].end == nullptr) {
+    BmFreeArea(sp);
+    return 1;
+  }
+  int fam = 0;
+  if (near[0].end == nullptr) {
+    fam = 1;
+  } else if (near[1].end != nullptr && !(std::fabs(near[0].d2 - near[1].d2) < 1.0e-10) &&
+             near[1].d2 < near[0].d2) {
+    fam = 1;
+  }
+  sp->no = 1;
+  sp->scnInfS = near[fam].inf;
+  sp->clptS = *near[fam].end;
+  sp->clptS.trcIdx = 1;
+  sp->clptS.trcFlg = 1;
+  *spP = sp;
+  // Own pair: the point's line and the next; crossing pair from the grid test.
+  const int p = sp->scnInfS.pthNo;
+  const int own = fam == 0 ? 0 : 2, crs = fam == 0 ? 2 : 0;
+  mesh->scnInfA[own] = InfOf(ucr, fam, p);
+  mesh->scnInfA[own + 1] = InfOf(ucr, fam, p + 1);
+  int kos = 0, scnNo = -1;
+  const int js = NSkvnJdgKosPT(ucr, sp, 1, &mesh->scnInfA[crs], &kos, &scnNo);
+  if (js != 0) {
+    std::printf("\n[%s ERROR] in NSkvnJdgKosPT: %d [ CL No. %d ]\n", me, js, NSkvnxCLNo);
+    return -4;
+  }
+  if (kos == 1 && scnNo != mesh->scnInfA[crs].pthNo) {
+    mesh->scnInfA[crs].pthNo += 1;
+    mesh->scnInfA[crs + 1].pthNo = mesh->scnInfA[crs].pthNo + 1;
+  }
+  sp->clptS.koshi = kos;
+  if (kos != 0) {
+    for (int k = 0; k < 4; ++k) mesh->scnInfA[k] = InfOf(ucr, k < 2 ? 0 : 1, mesh->scnInfA[k].pthNo);
+    sp->scnInf2S = mesh->scnInfA[crs];
+  }
+  if (trs::DbgOn(bdg_trc)) {
+    char pre[64];
+    BdgSnpLinF("%s start (%lf,%lf,%lf) kos=%d mesh %d,%d / %d,%d", trs::DbgPre(pre, me),
+               sp->clptS.pntS[0], sp->clptS.pntS[1], sp->clptS.pntS[2], kos,
+               mesh->scnInfA[0].pthNo, mesh->scnInfA[1].pthNo, mesh->scnInfA[2].pthNo,
+               mesh->scnInfA[3].pthNo);
+  }
+  return 0;
+}
+
+int NSkvnChkTrsFg(int mode, NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int trcIdx) {
+  BDG_TRACE(BDG_ID_NSkvnChkTrsFg, "NSkvnChkTrsFg");
+  static const char me[] = "NSkvnChkTrsFg";
+  auto input = [] {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  };
+  if (ucr == nullptr || pnt == nullptr || (mode != 0 && mode != 1)) return input();
+  const int fam = Fam(pnt->scnInfS.scnDir);
+  if (fam < 0) {
+    std::printf("\n[%s ERROR] Trace St. Pnt Scan Dir. != x/y [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -2;
+  }
+  const int type = pnt->clptS.type;
+  if (type != 1 && type != 2) {
+    std::printf("\n[%s ERROR] Trace Start Point != Area St/Ed [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -3;
+  }
+  NSkvnfUnCutRng* line = LineOf(ucr, fam, pnt->scnInfS.pthNo);
+  const int no = pnt->clptS.no;
+  if (line == nullptr || line->rngSP == nullptr || no < 0 || no >= line->numRng) return input();
+  NSkvnfCLPtInf& e = type == 1 ? line->rngSP[no].clpStS : line->rngSP[no].clpEdS;
+  if (mode == 1) {
+    e.trcFlg = 1;
+    e.trcIdx = trcIdx;
+    e.lin = NSkvnxCLNo;
+  } else {
+    e.trcFlg = 0;
+  }
+  if (bdg_trc.snapping()) BdgSnpLinF("%s Return Status: %d", me, 0);
+  return 0;
+}
+
+int NSkvnSetAreBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLData** trsP) {
+  BDG_TRACE(BDG_ID_NSkvnSetAreBD, "NSkvnSetAreBD");
+  static const char me[] = "NSkvnSetAreBD";
+  if (ucr == nullptr || oad == nullptr || trsP == nullptr || *trsP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -1;
+  }
+  if ((*trsP)->clPntSP == nullptr) {
+    std::printf("\n[%s ERROR] Trace Line's St/Ed Point is NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+    return -2;
+  }
+  const double lim = 4.0 * NSkvnxScnPth * NSkvnxScnPth;
+  NSkvnfUnCutRng* lines[4] = {oad->basLinSP, oad->astLinSP, oad->arAstLinSA[0], oad->arAstLinSA[1]};
+  const int from = NSkvnxOfstSideFlg == 2 ? 2 : 1;
+  const int to = oad->numLine < 4 ? oad->numLine : 4;
+  for (int dir = -1; dir <= 1; dir += 2) {
+    NSkvnfCLPoint* endP = (*trsP)->clPntSP;
+    if (dir == 1) {
+      while (endP->nxtSP != nullptr) endP = endP->nxtSP;
+    }
+    double best = lim;
+    NSkvnfCLPtInf* cand = nullptr;
+    for (int li = from; li < to; ++li) {
+      const NSkvnfUnCutRng* l = lines[li];
+      for (int i = 0; l != nullptr && l->rngSP != nullptr && i < l->numRng; ++i) {
+        NSkvnfScnRng& r = l->rngSP[i];
+        for (NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+          if (!Cand(*e)) continue;
+          const double d2 = Dxy2(e->pntS, endP->clptS.pntS);
+          if (d2 < lim && d2 < best) {
+            best = d2;
+            cand = e;
+          }
+        }
+      }
+    }
+    if (cand == nullptr) continue;
+    NSkvnfCLPoint* np = newPoint(bdg_trc.id());
+    if (np == nullptr) {
+      std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", me, NSkvnxCLNo);
+      return -3;
+    }
+    np->clptS = *cand;
+    np->clptS.type = 4;
+    np->clptS.koshi = 0;
+    np->clptS.trcIdx = 0;
+    np->clptS.trcFlg = 1;
+    np->clptS.lin = NSkvnxCLNo;
+    np->no = endP->no + dir;
+    cand->trcFlg = 1;
+    cand->lin = NSkvnxCLNo;
+    NSkvnfCLPoint* cur = endP;
+    const int st = NSkvnAddTrpCL((*trsP)->clno, trsP, dir, &cur, np);
+    if (st != 0) {
+      if (np->preSP == nullptr && np->nxtSP == nullptr && (*trsP)->clPntSP != np) BmFreeArea(np);
+      std::printf("\n[%s ERROR] in NSkvnAddTrpCL(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+      return -4;
+    }
+    int flg = 0;
+    const int hs = dir == -1 ? NSkvnLinHsiOP(ucr, *trsP, np, endP, &flg)
+                             : NSkvnLinHsiOP(ucr, *trsP, endP, np, &flg);
+    if (hs != 0) {
+      std::printf("\n[%s ERROR] in NSkvnLinHsiOP(): %d [ CL No. %d ]\n", me, hs, NSkvnxCLNo);
+      return -5;
+    }
+    if (trs::DbgOn(bdg_trc)) {
+      char pre[64];
+      BdgSnpLinF("%s added (%lf,%lf,%lf) dir=%d", trs::DbgPre(pre, me), np->clptS.pntS[0],
+                 np->clptS.pntS[1], np->clptS.pntS[2], dir);
+    }
+  }
+  return 0;
+}

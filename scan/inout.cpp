@@ -1,0 +1,226 @@
+// In/out tests of points against closed polylines in the XY plane, and the
+// side change of a line where it crosses another.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
+
+namespace {
+
+// 1 when cPntA lies within tol of the line through sPntA and ePntA (or
+// within lengTol of sPntA), else 0.
+int scnChkDist(const double* sPntA, const double* ePntA, const double* cPntA, double tol,
+               double lengTol) {
+  BDG_TRACE(BDG_ID_scnChkDistIO, "scnChkDist");
+  const double ex = ePntA[0] - sPntA[0], ey = ePntA[1] - sPntA[1];
+  const double cx = cPntA[0] - sPntA[0], cy = cPntA[1] - sPntA[1];
+  const double leng1 = std::sqrt(ex * ex + ey * ey), leng2 = std::sqrt(cx * cx + cy * cy);
+  int r = 1;
+  if (leng2 > lengTol) {
+    const double d = leng1 > lengTol ? std::fabs(ex * cy - ey * cx) / leng1 : leng2;
+    r = d > tol ? 0 : 1;
+  }
+  if (bdg_trc.snapping()) {
+    BdgSnpLinF("sPntA = %lf %lf ePntA = %lf %lf cPntA = %lf %lf", sPntA[0], sPntA[1], ePntA[0],
+               ePntA[1], cPntA[0], cPntA[1]);
+    BdgSnpLinF("leng1 = %.16lf leng2 = %.16lf result = %d", leng1, leng2, r);
+  }
+  return r;
+}
+
+void unit2(const double* from, const double* to, double* u) {
+  u[0] = to[0] - from[0];
+  u[1] = to[1] - from[1];
+  const double l = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+  if (l > 0.0) {
+    u[0] /= l;
+    u[1] /= l;
+  }
+}
+
+// Squared XY distance from p to the segment a-b.
+double sqDistSeg(const double* p, const double* a, const double* b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double wx = p[0] - a[0], wy = p[1] - a[1];
+  const double wd = wx * dx + wy * dy, dd = dx * dx + dy * dy;
+  if (wd <= 0.0) return wx * wx + wy * wy;
+  if (wd >= dd) {
+    const double vx = p[0] - b[0], vy = p[1] - b[1];
+    return vx * vx + vy * vy;
+  }
+  return wx * wx + wy * wy - wd * wd / dd;
+}
+
+bool between(double v, double a, double b) { return (a <= v && v <= b) || (b <= v && v <= a); }
+
+// Point k of a loop of the loop-line header.
+struct LoopPts {
+  const NSscnfLopHed* lop;
+  const NSscnfLopLin* l;
+  const double* operator[](int k) const { return lop->endA[lop->ordA[l->ordIdx + k]].pntSP->cpntA; }
+};
+
+// One axis-parallel ray of NSscnChkInOut from c: coordinate i held, running
+// along j to end. Parity of its crossings, 2 when c lies on an edge along
+// the ray's line, or -1 on a zero-length edge.
+int rayParity(const double* c, const LoopPts& p, int n, int i, int j, double end) {
+  int count = 0;
+  bool pending = false;
+  double arrDir = 0.0;
+  if (p[0][i] == c[i]) {
+    pending = true;
+    for (int k = n - 1; k > 0; --k) {
+      if (p[k][i] != c[i]) {
+        arrDir = p[0][i] - p[k][i];
+        break;
+      }
+    }
+  }
+  double r0[2] = {c[0], c[1]}, r1[2] = {c[0], c[1]};
+  r1[j] = end;
+  const bool forward = end >= c[j];
+  for (int k = 0; k < n; ++k) {
+    const double* a = p[k];
+    const double* b = p[(k + 1) % n];
+    if (std::fabs(b[0] - a[0]) < 1e-14 && std::fabs(b[1] - a[1]) < 1e-14) return -1;
+    if (!between(c[i], a[i], b[i])) continue;
+    if (a[i] == c[i] && b[i] == c[i]) {
+      if (between(c[j], a[j], b[j])) return 2;
+      continue;
+    }
+    if (pending) {
+      pending = false;
+      if ((b[i] - a[i]) * arrDir > 0.0) continue;
+    }
+    std::int32_t s1[2], s2[2];
+    double q1[2], q2[2], uv[2][2];
+    const int m = NSplbMrgCrsLN(a, b, r0, r1, 0.0, s1, q1, s2, q2, uv);
+    const bool hit = (m == 1 || m == 2) && q1[0] >= 0.0 && q1[0] <= 1.0;
+    double x[2];
+    if (b[i] == c[i]) {
+      pending = true;
+      arrDir = b[i] - a[i];
+      std::memcpy(x, hit ? uv[0] : b, sizeof x);
+    } else if (a[i] == c[i]) {
+      pending = false;
+      std::memcpy(x, hit ? uv[0] : a, sizeof x);
+    } else {
+      pending = false;
+      if (!hit) continue;
+      std::memcpy(x, uv[0], sizeof x);
+    }
+    if (forward ? x[j] >= c[j] : x[j] <= c[j]) {
+      ++count;
+    } else {
+      pending = false;
+    }
+  }
+  return count % 2;
+}
+
+}  // namespace
+
+int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double (*pntsA)[3], double tol,
+                  int* inoutP, double* edgA) {
+  BDG_TRACE(BDG_ID_NSscnJdgInOut, "NSscnJdgInOut");
+  static_cast<void>(dim);  // the points are triples whatever the caller's dimension
+  const bool snap = bdg_trc.snapping();
+  if (snap) BdgSnpLinF("numPnt = %d,pntA = %lf %lf,tol = %lf", numPnt, pntA[0], pntA[1], tol);
+  *inoutP = -1;
+  if (numPnt < 2 || pntsA == nullptr) {
+    if (snap) BdgSnpLinF("status=%d *inoutP=%d", -1, *inoutP);
+    return BdgFail(-1);
+  }
+  const double x = pntA[0], y = pntA[1], tol2 = tol * tol;
+  int count = 0;
+  for (int k = 0; k < numPnt; ++k) {
+    const double* a = pntsA[k];
+    const double* b = pntsA[(k + 1) % numPnt];
+    if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
+        (a[1] < y - tol && b[1] < y - tol))
+      continue;
+    const bool above = a[1] > y + tol && b[1] > y + tol;
+    if (!above && sqDistSeg(pntA, a, b) < tol2) {
+      *inoutP = 2;
+      if (edgA != nullptr) {
+        std::memcpy(edgA, a, 3 * sizeof(double));
+        std::memcpy(edgA + 3, b, 3 * sizeof(double));
+      }
+      if (snap) BdgSnpLinF("status=%d *inoutP=%d", 0, *inoutP);
+      return 0;
+    }
+    if (!(a[1] >= y || b[1] >= y)) continue;
+    if (!((a[0] <= x && x < b[0]) || (b[0] <= x && x < a[0]))) continue;
+    if (a[1] > y && b[1] > y) {
+      ++count;
+      continue;
+    }
+    const double* l = a[0] < b[0] ? a : b;
+    const double* o = a[0] < b[0] ? b : a;
+    const double dx = o[0] - l[0], dy = o[1] - l[1], wx = x - l[0], wy = y - l[1];
+    if (wx == 0.0 ? wy <= 0.0 : wy / wx < dy / dx) ++count;
+  }
+  *inoutP = count % 2;
+  if (snap) BdgSnpLinF("status=%d *inoutP=%d", 0, *inoutP);
+  return 0;
+}
+
+int NSscnChkInOut(const double* chkpntA, const NSscnfLopHed* lop, int lopNo, int* inoutP) {
+  BDG_TRACE(BDG_ID_NSscnChkInOut, "NSscnChkInOut");
+  const bool snap = bdg_trc.snapping();
+  *inoutP = 0;
+  const NSscnfLopLin& l = lop->lopA[lopNo];
+  const int n = l.numPnt;
+  if (snap) BdgSnpLinF("chkpntA = %lf %lf lopNo = %d numPnt = %d", chkpntA[0], chkpntA[1], lopNo, n);
+  if (n < 3) return 0;
+  const LoopPts p{lop, &l};
+  double xmax = chkpntA[0], ymax = chkpntA[1], xmin = chkpntA[0];
+  for (int k = 0; k < n; ++k) {
+    xmax = std::fmax(xmax, p[k][0]);
+    ymax = std::fmax(ymax, p[k][1]);
+    xmin = std::fmin(xmin, p[k][0]);
+  }
+  int res = rayParity(chkpntA, p, n, 1, 0, xmax + 10.0);
+  if (res == 0 || res == 1) {
+    const int r2 = rayParity(chkpntA, p, n, 0, 1, ymax + 10.0);
+    if (r2 == res) {
+      // Both rays agree.
+    } else if (r2 == 0 || r2 == 1) {
+      res = rayParity(chkpntA, p, n, 1, 0, xmin - 10.0);
+    } else {
+      res = r2;
+    }
+  }
+  if (res < 0) return BdgFailLine("NSscnChkInOut", -1, "Length ZERO");
+  *inoutP = res;
+  if (snap) BdgSnpLinF("inout = %d status = %d", *inoutP, 0);
+  return 0;
+}
+
+int NSscnChkCrPIO(const double* xPntA, const double* sPntA, const double* ePntA,
+                  const double* basSPntA, const double* basEPntA, int* sidChgP) {
+  BDG_TRACE(BDG_ID_NSscnChkCrPIO, "NSscnChkCrPIO");
+  const bool snap = bdg_trc.snapping();
+  double t[2], f[2], nx[2];
+  unit2(basSPntA, basEPntA, t);
+  unit2(xPntA, sPntA, f);
+  unit2(xPntA, ePntA, nx);
+  const int fchk = scnChkDist(basSPntA, basEPntA, sPntA, 1e-14, 1e-14);
+  const int nchk = scnChkDist(basSPntA, basEPntA, ePntA, 1e-14, 1e-14);
+  if (snap) {
+    BdgSnpLinF("xPntA = %lf %lf t = %lf %lf f = %lf %lf n = %lf %lf", xPntA[0], xPntA[1], t[0],
+               t[1], f[0], f[1], nx[0], nx[1]);
+    BdgSnpLinF("fchkflg = %d nchkflg = %d", fchk, nchk);
+  }
+  if (fchk == 1 || nchk == 1) return 1;
+  const int fside = f[0] * t[1] - f[1] * t[0] > 0.0 ? 1 : 2;
+  const int nside = nx[0] * t[1] - nx[1] * t[0] > 0.0 ? 1 : 2;
+  if (fside == 2 && nside == 1) *sidChgP = 1;
+  if (fside == 1 && nside == 2) *sidChgP = 2;
+  if (snap) BdgSnpLinF("fside = %d nside = %d sidChg = %d", fside, nside, *sidChgP);
+  return 0;
+}

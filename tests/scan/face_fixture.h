@@ -1,0 +1,77 @@
+// Fixture of the scan tests that raise points onto faces: the strip model
+// opened, a ball tool in the calculation conditions, and plane patch forms
+// parked in the entity store as the patches of a face.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "scan/nsscn.h"
+#include "tests/scan/section_fixture.h"
+#include "tests/scan/strip_model.h"
+
+namespace scnface {
+
+constexpr double kR = 2.0;
+
+class FaceTest : public scnstrip::StripTest {
+ protected:
+  void SetUp() override {
+    scnstrip::StripTest::SetUp();
+    tool_.r1 = tool_.r = kR;
+    set_.tltyp = 1;  // BALL
+    set_.calToolSP = &tool_;
+    cal_.ctTlSetSP = &set_;
+    cal_.mdlTolSP = &mdlTol_;
+    cal_.dist = 0.01;
+    cal_.ang = 0.1;
+    cal_.tol = 0.01;
+    cal_.toolRad = kR;
+    cal_.setEdgFlg = 1;  // kinds from the entity store
+    saved_ = NSkvnxPrmSet;
+    NSkvnxPrmSet.calCndSP = &cal_;
+    NSkvnxPrmSet.tarShpSP = nullptr;
+  }
+  void Release() override {
+    NSkvnxPrmSet = saved_;
+    NSglbPhWrkGet(-1, nullptr);  // the search keeps the arena's first block
+  }
+  // Parks a patch form of the plane z = z0 + a x over [x0, x1] x [0, 1]
+  // (or [y0, y1]) as the patches of face.
+  void ParkPlane(int face, double x0, double x1, double z0, double a, double y0 = 0, double y1 = 1) {
+    scnfx::Grid g;
+    g.unum = g.vnum = 4;
+    g.u0 = x0;
+    g.u1 = x1;
+    g.v0 = y0;
+    g.v1 = y1;
+    g.f = [=](double u, double v, scnfx::V3& p, scnfx::V3& n) {
+      p = {u, v, z0 + a * u};
+      const double l = std::sqrt(1 + a * a);
+      n = {-a / l, 0, 1 / l};
+    };
+    NMdlDat* mdl = scnfx::MakeMesh(g);
+    ASSERT_NE(mdl, nullptr);
+    Plyhedron2 ph{};
+    std::vector<HdPatch2> pch(NSGLB_PCHMAX);
+    ph.patchA = pch.data();
+    int next = 0;
+    ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
+    ASSERT_EQ(NSglbPhChgRef(mdl, 0.01, &next, &ph), 0);
+    ASSERT_EQ(next, mdl->facnum);
+    ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph), 0);
+    ASSERT_EQ(NSapiPutMsh2(Id(face), &ph), 0);
+    std::free(mdl);
+  }
+  NSprjfCalTool tool_{};
+  NSprjfCtTlSet set_{};
+  NSglbMdlTol mdlTol_{};
+  NSkvnfCalCnd cal_{};
+  NSkvnfPrmSet saved_{};
+};
+
+}  // namespace scnface
