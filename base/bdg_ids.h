@@ -926,3 +926,36 @@ constexpr std::int32_t BDG_ID_NSscnCorHlwPt = 81285;
 constexpr std::int32_t BDG_ID_NSscnInqMshRd = 81286;
 constexpr std::int32_t BDG_ID_NSscnInqMshTr = 81287;
 constexpr std::int32_t BDG_ID_NSscnCreRidLn = 81288;
+
+// CL making: cutting planes, cross points of cuts, cut corrections, guide
+// sections and division; CL direction.
+constexpr std::int32_t BDG_ID_NSkvnMakCutPL = 81330;
+constexpr std::int32_t BDG_ID_NSkvnCalPlnUV = 81331;
+constexpr std::int32_t BDG_ID_NSkvnCrsLinPL = 81332;
+constexpr std::int32_t BDG_ID_NSkvnCrsPlyPL = 81333;
+constexpr std::int32_t BDG_ID_NSkvnJdgDirCL = 81334;
+constexpr std::int32_t BDG_ID_NSkvnChkDirCl = 81335;
+constexpr std::int32_t BDG_ID_NSkvnNrmVctMK = 81336;
+constexpr std::int32_t BDG_ID_NSkvnCrsChk00 = 81337;
+constexpr std::int32_t BDG_ID_NSkvnHsiCutLN = 81338;
+constexpr std::int32_t BDG_ID_NSkvnStkCrsPT = 81339;
+constexpr std::int32_t BDG_ID_NSkvnCrsPlnAL = 81340;
+constexpr std::int32_t BDG_ID_NSkvnCalCrs00 = 81341;
+constexpr std::int32_t BDG_ID_NSkvnCutBndLn = 81342;
+constexpr std::int32_t BDG_ID_NSkvnSrtCrsPT = 81343;
+constexpr std::int32_t BDG_ID_NSkvnDspCutPln = 81344;
+constexpr std::int32_t BDG_ID_NSkvnMakGudAR = 81345;
+constexpr std::int32_t BDG_ID_NSkvnIntGudAR = 81346;
+constexpr std::int32_t BDG_ID_NSkvnPrjPntGL = 81347;
+constexpr std::int32_t BDG_ID_NSkvnHsiGAr00 = 81348;
+constexpr std::int32_t BDG_ID_NSkvnHsiGAr01 = 81349;
+constexpr std::int32_t BDG_ID_NSkvnHsiGAr02 = 81350;
+constexpr std::int32_t BDG_ID_NSkvnSetBasAR = 81351;
+constexpr std::int32_t BDG_ID_NSkvnDivGudLN = 81352;
+constexpr std::int32_t BDG_ID_NSkvnJdgBasGL = 81353;
+constexpr std::int32_t BDG_ID_NSkvnSrtAstLn = 81354;
+constexpr std::int32_t BDG_ID_NSkvnMakCutPS = 81355;
+constexpr std::int32_t BDG_ID_NSkvnSumCutPS = 81356;
+constexpr std::int32_t BDG_ID_NSkvnDivGudAR = 81357;
+constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
+constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;

@@ -510,14 +510,6 @@ int NSscnGetBdVx(int numLop, const std::int32_t *lopA, int *numBndIdP,
 int NSscnSetCpTp(int numTPlyIdx, NSscnfTPlyIdx *tPlyIdxA, NSscnfTpPlTbl *tbl);
 
 // ---------------------------------------------------------------------------
-// Edge-id table inquiries (declared for the type and extent judgement)
-// ---------------------------------------------------------------------------
-// The kind of a region-model id: the entity's own type, 2100 loop, 2200
-// boundary, 2300 vertex; -1 another model, -2 out of range.
-int NSscnInqTyp(int entid, int* type);
-// The outer-perimeter mark of a boundary or vertex id (*mark 0 first); -1
-// the type cannot be had, -3 neither a boundary nor a vertex.
-int NSscnInqEdgId(int entid, int* type, int* mark);
 // Region polylines of a cut plane: chains of temporary polylines, arcs around
 // vertices, gouge removal and the merge with the plane's vertical lines.
 // ---------------------------------------------------------------------------

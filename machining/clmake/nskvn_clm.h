@@ -177,25 +177,7 @@ int NSkvnWrDbgDat(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDa
 int NSkvnRdDbgDat(const char* filNam, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** oadP, NSkvnfBndLine** bndP);
 
-// The guide sections of one divided area (the same record the guide
-// division makes).
-struct NSkvnfGudKkn {
-  std::int32_t no;
-  std::uint8_t divCrvFlg;  // 1 longer along the leading line
-  std::uint8_t useFlg;     // 0 the section is given up
-  std::int32_t sykFlg;     // 1 shares its start with the previous section, 2 collapsed
-  std::int32_t divNum;     // cut positions, both boundaries counted
-  double gudLngA[2];       // length along the leading and the other line
-  NSkvnfCutPos stLinS;
-  NSkvnfCutPos edLinS;
-};
-struct NSkvnfGudRng {
-  std::int32_t baseCrv;  // 1 the base line leads, 2 the assist line
-  std::int32_t numArea;
-  NSkvnfGudKkn* areaSP;
-};
-int NSkvnDivGudLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP,
-                  NSkvnfCutPos** cutP);
+struct NSkvnfGudRng;  // guide sections of a divided area (below)
 // The CL make lines of a NUM area, their point lines in the work file.
 int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
                   double (*outPnts)[3], NSkvnfGudRng* gud, int* numCutP, NSkvnfCutPos** cutP,
@@ -246,3 +228,126 @@ int NSkvnDelBndRG(NSkvnfBndLine* bnd);
 // Writes the boundary lines into the debug path file name (mode 0 the
 // lines, 2 their ranges). 0 or negative.
 int NSkvnPutBndFL(const char* name, int mode, NSkvnfBndLine* bnd);
+// Cutting planes, cross points of cuts, guide sections and guide division
+// ---------------------------------------------------------------------------
+
+// A cutting plane: origin (the cut's start point), unit cut direction (u),
+// unit second direction (v) and the unit normal u x v.
+struct NSkvnfCutPln {
+  double orgS[3];
+  double udirS[3];
+  double vdirS[3];
+  double nrmVctS[3];
+};
+static_assert(sizeof(NSkvnfCutPln) == 96);
+
+// One guide section: the stretch of the leading guide line between two bend
+// points, bounded by a start and an end boundary (cut positions from the
+// leading line to the other line).
+struct NSkvnfGudKkn {
+  std::int32_t no;
+  std::uint8_t divCrvFlg;  // 1 longer along the leading line
+  std::uint8_t useFlg;     // 0 the section is given up
+  std::int32_t sykFlg;     // 1 shares its start with the previous section, 2 collapsed
+  std::int32_t divNum;     // cut positions, both boundaries counted
+  double gudLngA[2];       // length along the leading and the other line
+  NSkvnfCutPos stLinS;
+  NSkvnfCutPos edLinS;
+};
+
+// The guide sections of one divided area.
+struct NSkvnfGudRng {
+  std::int32_t baseCrv;  // 1 the base line leads, 2 the assist line
+  std::int32_t numArea;
+  NSkvnfGudKkn* areaSP;
+};
+
+// Cutting plane of a cut position: a vertical plane through the cut, or a
+// wall plane spanned by the cut and an end point's surface normal.
+// 0; -1 no cut position or plane; -5/-6/-7 a step failed; -8 the cut
+// position gives no plane (coincident ends, zero normal, normal along the
+// cut).
+int NSkvnMakCutPL(const NSkvnfCutPos* cut, NSkvnfCutPln* pln);
+// Plane coordinates (u, v) of a point; a coordinate below tol in magnitude
+// reads 0. 0; -1 input.
+int NSkvnCalPlnUV(const NSkvnfCutPln* pln, const double* pnt, double tol, double* plnParA);
+// Crossing of segment S-E with the plane (pntType 1: the pointers, 2: the
+// values). crsFlg 0 none, 1 inside, 10 start on the plane, 20 end on the
+// plane, 30 both. 0; -1 input; -4/-5/-6 a step failed.
+int NSkvnCrsLinPL(int pntType, const double* stPntP, const double* edPntP, const double* stPntV,
+                  const double* edPntV, const NSkvnfCutPln* pln, double tol, int* crsFlg,
+                  double* crsPrmA, double (*crsUvAA)[2], double (*crsPntAA)[3]);
+// Crossings of a polyline (kind 1/2 points, 3 tool centres of path points)
+// with the plane over segments chkPosA[0]..chkPosA[1], with the ends
+// replaced by chkPntSA. Modes 10-13 answer whether it crosses, 20 collects
+// every cross point into *crsPntSPP (grown by 10; the caller's to free).
+// UParRng > 0 bounds u. 0; -1 input; -2 memory; -4/-5/-6 a step failed.
+int NSkvnCrsPlyPL(int pntType, int numPnt, const double (*pnts1)[3], const double (*pnts2)[3],
+                  const NSplbfPlyLPnt* pnts3, const NSkvnfCutPln* pln, int chkMode,
+                  const int* chkPosA, const double (*chkPntSA)[3], double UParRng, int* crsNumP,
+                  int* crsPntSizP, NSkvnfDivPnt** crsPntSPP);
+// Writes a cutting plane to the snap output: origin, u, v and normal, and a
+// polyline block of its four corners around the origin (debug only).
+int NSkvnDspCutPln(const char* name, const char* msg, const NSkvnfCutPln* pln);
+
+// Appends n cross points of the given kind (crvID) to a growing array
+// (room for 10, grown by 10). 0; -1 count or capacity missing; -2/-3 memory.
+int NSkvnStkCrsPT(int* cntP, int* capP, NSkvnfDivPnt** arrP, int n, const NSkvnfDivPnt* pnts,
+                  int kind);
+// Crossings of the plane with the area lines (refCrv 1 base, 2 assist, 3/4
+// area assist lines; range mode 10 only the area assist lines); none in a
+// RING area. 0; -1 input; -4/-9 a step failed.
+int NSkvnCrsPlnAL(const NSkvnfOffAreaDat* oad, const NSkvnfCutPln* pln, const NSkvnfCutPos* cut,
+                  int rngMode, int* cntP, int* capP, NSkvnfDivPnt** arrP);
+// Crossings of the plane with the uncut ranges of the scan lines of scnRng
+// (x first, x last, y first, y last), kind 6. 0; -1 input; -4..-7 a step
+// failed.
+int NSkvnCalCrs00(NSkvnfUnCutRegion* ucr, const NSkvnfCutPln* pln, const std::int32_t* scnRng,
+                  int* cntP, int* capP, NSkvnfDivPnt** arrP, int* wrkCapP,
+                  NSkvnfDivPnt** wrkP);
+// Crossings of the plane with the boundary lines within the cut, kind 9.
+// 0; -1 input; -4/-5 a step failed.
+int NSkvnCutBndLn(const NSkvnfBndLine* bnd, const NSkvnfCutPln* pln, const NSkvnfCutPos* cut,
+                  int* cntP, int* capP, NSkvnfDivPnt** arrP);
+// Orders the cross points along the cut, thins them, and makes the cut's
+// point line (mkFlg 1) or returns the ordered points (0). 0; negative a
+// step failed.
+int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos* cut,
+                  const NSkvnfCutPln* pln, int* cntP, NSkvnfDivPnt** crsP, int, int, int,
+                  int mkFlg, int lngFlg, int thinFlg, int* outCntP, NSkvnfDivPnt** outP);
+// The scan range (x first, x last, y first, y last) of the uncut region
+// about the cut's two ends. 0; -1 input; -5 an end point failed.
+int NSkvnCrsChk00(const NSkvnfUnCutRegion* ucr, const NSkvnfCutPln* pln, const NSkvnfCutPos* cut,
+                  std::int32_t* scnRng);
+// Removes the points of a cut (kind 2: its point line; 4: cross points)
+// that leave its course. 0; 1 the points cannot be followed; -1 input; -4
+// base point not found; -5/-6 a step failed.
+int NSkvnHsiCutLN(int kind, const double* basPnt, const NSkvnfCutPos* cut, int numPnt,
+                  int* numKeepP, NSkvnfPntsLin* line, NSkvnfDivPnt* crs);
+
+// The unit surface normal at a point from the nearest path point of the
+// scan lines about it (touch point to tool centre). 0; 1 no path point
+// near the point (normal left zero); -1 input; -4/-5/-6 a step failed.
+int NSkvnNrmVctMK(NSkvnfUnCutRegion* ucr, NSkvnfDivPnt* pnt);
+
+// Guide sections of the leading guide line and their corrections.
+int NSkvnMakGudAR(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, int baseCrv,
+                  const std::int32_t* numOrePntA, NSkvnfGudRng* gud);
+// Initial sections between the bend points; -3 fewer than two bend points.
+int NSkvnIntGudAR(const NSkvnfPntsLin* lead, NSkvnfGudRng* gud, int numOre);
+int NSkvnPrjPntGL(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud);
+int NSkvnHsiGAr00(NSkvnfGudRng* gud);
+int NSkvnHsiGAr01(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud);
+int NSkvnHsiGAr02(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud);
+int NSkvnSetBasAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud);
+
+// Guide-line division of a NUM area into cut positions (the caller's to
+// free, with gud->areaSP). 0; 999 stop; negative a step failed.
+int NSkvnDivGudLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP,
+                  NSkvnfCutPos** cutP);
+int NSkvnJdgBasGL(const NSkvnfPntsLin* bas, const NSkvnfPntsLin* ast, int* divBasFlg,
+                  std::int32_t* numOrePntA);
+int NSkvnSrtAstLn(NSkvnfUnCutRng* first, NSkvnfUnCutRng* second, int idx1, int idx2);
+int NSkvnMakCutPS(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP);
+int NSkvnSumCutPS(const NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP, int* maxDivP);
+int NSkvnDivGudAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int k, int* nxtP, NSkvnfCutPos* cut);

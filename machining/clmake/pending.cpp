@@ -13,10 +13,7 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfB
                   NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnMakTrsCL", -1);
 }
-// Guide division, cut lines and arrangement of the divided CL.
-int NSkvnDivGudLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfGudRng*, int*, NSkvnfCutPos**) {
-  return BdgNotBuilt("NSkvnDivGudLN", -1);
-}
+// Cut lines and arrangement of the divided CL.
 int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
                   NSkvnfGudRng*, int*, NSkvnfCutPos**, int*) {
   return BdgNotBuilt("NSkvnMakCutLN", -1);

@@ -154,3 +154,17 @@ int NSkvnDspPthPt(const NSplbfPthPts* pth);
 // tool centre is at it. -1 when dat and pntA are both null, else 0.
 int NSkvnDspDbgCL(std::int32_t clNo, const NSkvnfCLData* dat, const NSkvnfCLInfHed* hed,
                   std::int32_t numPnt, const NSplbfPlyLPnt* pntA);
+
+// ---------------------------------------------------------------------------
+// CL direction
+// ---------------------------------------------------------------------------
+
+// Whether the CL runs along the base line (*dirFlgP 0) or against it (1),
+// judged at a position of the base line. 0; 2 no usable judge position
+// (flag 0); -1 input; -2 the nearest point cannot be found.
+int NSkvnJdgDirCL(const NSplbfEltPPts* cl, const NSplbfEltPPts* bas, int* dirFlgP);
+// Compares A and B seen from P against the direction C to D: flag 0 when
+// going from A to B follows it, 1 against. 0; 1 equal cosines (flag left
+// unchanged); -1 input.
+int NSkvnChkDirCl(const double* P, const double* A, const double* B, const double* C,
+                  const double* D, int* flgP);

@@ -263,7 +263,7 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
                         std::filesystem::copy_options::recursive);
   RunResult r = Korvan({"examples/basic/param.txt"});
-  EXPECT_EQ(r.exitCode, 253);
+  EXPECT_EQ(r.exitCode, 252);
   std::string out = Mask(r.out);
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
@@ -271,11 +271,14 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // INIT completes: both model files open in the entity store, the region
   // information is read (the case names no information file), the
   // calculation tool is set up and the area is read and checked. SET
-  // S_MODEL models the surfaces, lays the scan settings and cuts the first
-  // block of planes; it stops at the region polylines, not built yet.
-  EXPECT_NE(out.find("END_PARAMETER\n"
-                     "\n### NSscnCreRgPl ERROR: not available in this build\n" +
-                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -3")),
+  // S_MODEL models the surfaces, cuts the scan model and marks its concave
+  // points; the boundary lines end with a warning (their detail
+  // calculation is not built yet) and the run stops at the offset of the
+  // machining area, not built yet either.
+  EXPECT_NE(out.find("### WARNING : Create Bnd Ply ERROR\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("---> Scan Pitch : "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n### NSkvnOffAre ERROR: not available in this build\n" +
+                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -4")),
             std::string::npos)
       << out;
 }
