@@ -2,6 +2,9 @@
 // header): the case's DISTANCE and TOLERANCE and an empty scan info.
 #pragma once
 
+#include <cmath>
+#include <cstring>
+
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 
@@ -16,6 +19,46 @@ inline void EmptyScn(NSkvnfScnInf* s) {
   s->scnDir = 7;
   s->mltFlg = 0;
   s->pthPos = 0.0;
+}
+
+// Length of a point line between parameters s <= e (parameter t on
+// segment floor(t) at the fraction t - floor(t)); point(i) gives point i.
+// A segment beyond the last point counts 0; the sum stops once above limit.
+template <class PointAt>
+double ParamLength(int n, PointAt point, double s, double e, double limit) {
+  auto seg = [&](int i) {
+    if (i < 0 || i + 1 >= n) return 0.0;
+    const double* a = point(i);
+    const double* b = point(i + 1);
+    return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                     (b[2] - a[2]) * (b[2] - a[2]));
+  };
+  const int i = static_cast<int>(std::floor(s));
+  const int j = static_cast<int>(std::floor(e));
+  const double fs = s - i, fe = e - j;
+  if (i == j) return (fe - fs) * seg(i);
+  double sum = (1.0 - fs) * seg(i);
+  for (int k = i + 1; k < j; ++k) {
+    if (sum > limit) return sum;
+    sum += seg(k);
+  }
+  return sum > limit ? sum : sum + fe * seg(j);
+}
+
+// Start point, end point and box of an element path from its tool centres.
+inline void EltEnds(NSplbfEltPPts* e) {
+  const int n = e->numPnt;
+  std::memcpy(e->stPntA, e->pntsSP[0].cpntA, sizeof(double[3]));
+  std::memcpy(e->edPntA, e->pntsSP[n - 1].cpntA, sizeof(double[3]));
+  for (int a = 0; a < 3; ++a) {
+    e->boxAA[a][0] = 1.0e9;
+    e->boxAA[a][1] = -1.0e9;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int a = 0; a < 3; ++a) {
+      e->boxAA[a][0] = std::fmin(e->boxAA[a][0], e->pntsSP[i].cpntA[a]);
+      e->boxAA[a][1] = std::fmax(e->boxAA[a][1], e->pntsSP[i].cpntA[a]);
+    }
 }
 
 }  // namespace clm

@@ -13,8 +13,6 @@
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
-std::int32_t NSkvnxOpId = 0;
-
 namespace {
 
 constexpr double kSin10 = 0.173648;

@@ -98,19 +98,102 @@ int NSkvnDivLinMS(const NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, NSkvnfCLPoint*
 int NSkvnChkItfCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl, int* flgP);
 
 // ---------------------------------------------------------------------------
+// Divided CL helpers, clipping of CL at area polylines, CL removal
+// ---------------------------------------------------------------------------
+
+// Final judgement of an area's CL info list: division flags, level of
+// added uncut-region CL, parents that name no CL, renumbering 1...
+// 0; -1 no list; -4/-5/-6 a step failed.
+int NSkvnJdgDivCL(NSkvnfCLInfHed* hed);
+// The closed outline of a RECT area (base line, area assist line 2, assist
+// line backwards, area assist line 1 backwards; repeated points merged);
+// empty for the other kinds. The array is the caller's.
+// 0; -1 no data; -2/-3 memory.
+int NSkvnCnvMacAr(NSkvnfOffAreaDat* oad, int* numPntP, double (**pntsPP)[3]);
+// Releases offset area data and everything it owns. 0; -1 none given.
+int NSkvnClrOffRG(NSkvnfOffAreaDat* oad);
+
+// Narrows the kept parameter ranges (numpath pairs in *pathPrmAP) of a point
+// line against one closed area polyline: parts inside are dropped (loopFlg
+// and rngFlg 0 invert the XY and the uncut-region judgement), kept
+// neighbours joined, short parts dropped. tolA: distance, angle.
+// 0; negative on failure (ranges left consistent).
+int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
+                  std::uint8_t clsFlg, const double* tolA, double minLen, int crsMode,
+                  int areKind, int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr,
+                  int* numpathP, double** pathPrmAP);
+// The part of an element path between parameters s and e: type 1 a new
+// element path (*newEltP), type 4 a new array of positions (*pntsP,
+// *numP). The caller frees what it gets. 0; -1 input; -2 no range; -3
+// memory; -4 output type.
+int NSkvnClpPlyLn(int outType, const NSplbfEltPPts* elt, double s, double e,
+                  const double* stPnt, const double* edPnt, double tol,
+                  NSplbfEltPPts** newEltP, double (**pntsP)[3], int* numP);
+// Removes the parts of an area's CL that lie in the removal areas of the MD
+// data and rebuilds the CL paths and CL info list from what is left.
+int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pthP,
+                  NSkvnfCLInfHed** infP);
+// Rebuilds the CL paths and CL info list from the kept ranges of every CL.
+int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf);
+
+// ---------------------------------------------------------------------------
+// Module values of the CL stage (set per area by NSkvnMakMclmn)
+// ---------------------------------------------------------------------------
+
+// Swept radii of the trace CL: path pitch, CORNER + pitch, CORNER, half
+// the pitch (one per clip status -10, -20, -30, -40).
+extern double NSkvnxClpRad[4];
+inline double (&NSkvnxSwpRadA)[4] = NSkvnxClpRad;
+extern std::int32_t NSkvnxClipStatus;  // making mode of the CL pass; -99 before an area
+extern std::int32_t NSkvnxOffSetFlag;
+extern std::int32_t NSkvnxOpId;        // operation in progress (the OP_STOP check)
+extern std::int32_t NSkvnxAreaNo;      // index of the area in process
+extern std::int32_t NSkvnxDbgPrt;      // debug dumps of the CL code (DBGMODE ON)
+extern double NSkvnxCSmoothVal;  // CORNER value, 0 when off (run global)
+inline double& NSkvnxCrnVal = NSkvnxCSmoothVal;
+inline std::int32_t& NSkvnxOfsLvl = NSkvnxOffLvl;
+extern double NSkvnxPthPit;  // path pitch (run global)
+inline double& NSkvnxPthPch = NSkvnxPthPit;
+
+// Clips the boundary lines to the clip loops of a divided area (BOND_HOLD
+// ON); the kept parts become each line's ranges. 0; negative on failure.
+int NSkvnClpBndBD(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth,
+                  NSkvnfOffAreaDat* oad);
+// Writes boundary lines to a debug path file under ./path/: type 0 their
+// points, 1 the points between the clip ends of each range, 2 their points
+// in model coordinates. No file when nothing is written. 0; negative.
+int NSkvnPutBndFL(const char* filNam, int type, NSkvnfBndLine* bnd);
+// Trace CL of one divided area (PITCH). 0; 999 stopped at CLSTOP; negative.
+int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+// Divided CL of one divided area (NUM). The uncut region and the offset
+// area data given are released whatever the status. 0; 999 stop; negative.
+int NSkvnMakDivCL(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+// Debug data file of one area: written by the CL makers, read back by the
+// stage in place of the area's inputs.
+int NSkvnWrDbgDat(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed* inf, int stopLvl, const char* filNam);
+int NSkvnRdDbgDat(const char* filNam, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
+                  NSkvnfOffAreaDat** oadP, NSkvnfBndLine** bndP);
+
+struct NSkvnfGudRng;  // guide sections of a divided area (below)
+// The CL make lines of a NUM area, their point lines in the work file.
+int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int* numCutP, NSkvnfCutPos** cutP,
+                  int* sideFlgP);
+// The CL of a NUM area from its CL make lines (which it releases).
+int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int numCut, NSkvnfCutPos* cut,
+                  int sideFlg, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP);
+
+// ---------------------------------------------------------------------------
 // Check regions, additional and half-pitch CL
 // ---------------------------------------------------------------------------
 
-// What the check regions use of the CL stage and of the trace CL by level
-// (defined in pending.cpp until those are built): the making mode of the
-// current CL pass, the swept radius of each clip status (-10, -20, -30, -40
-// in that order), the release of offset area data, one pass of one level
-// (0 new CL; 1 none; negative failure) and the re-making of the uncut
+// What the check regions use of the trace CL by level: one pass of one
+// level (0 new CL; 1 none; negative failure) and the re-making of the uncut
 // regions for the next level (flag 1 also rebases the ranges).
-extern std::int32_t NSkvnxClipStatus;
-extern std::int32_t NSkvnxOffSetFlag;
-extern double NSkvnxSwpRadA[4];
-int NSkvnClrOffRG(NSkvnfOffAreaDat* oad);
 int NSkvnClpTrsOP(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
                   NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level1, int level2,
                   int clType);
@@ -178,9 +261,6 @@ struct NSkvnfGudRng {
   std::int32_t numArea;
   NSkvnfGudKkn* areaSP;
 };
-
-// Operation id of the CL making (the OP_STOP check).
-extern std::int32_t NSkvnxOpId;
 
 // Cutting plane of a cut position: a vertical plane through the cut, or a
 // wall plane spanned by the cut and an end point's surface normal.

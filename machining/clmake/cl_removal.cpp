@@ -1,0 +1,515 @@
+// Removal of CL in the MD mode: the parts of an area's CL inside the
+// removal areas of the MD data are cut away, and the CL info list and CL
+// paths are rebuilt from the parts that are left (new numbers, parents
+// found again among the kept parts of the old parents, levels renumbered,
+// branch flags).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/clm_common.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/pathout/nskvn_out.h"
+
+namespace {
+
+double dist2(const double* a, const double* b) {
+  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+  return x * x + y * y + z * z;
+}
+
+void resetPaths(NSplbfPthPts* pth) {
+  for (int a = 0; a < 3; ++a) {
+    pth->boxAA[a][0] = 1.0e9;
+    pth->boxAA[a][1] = -1.0e9;
+    pth->stPntA[a] = pth->edPntA[a] = -1.0e9;
+  }
+  pth->numEltPPts = 0;
+  pth->eltPPtsSP = nullptr;
+}
+
+void freeElt(NSplbfEltPPts* e) {
+  if (e == nullptr) return;
+  if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+  BmFreeArea(e);
+}
+
+// The points of a removal area's line in chain order (an offset line gives
+// its offset points), without repeats; closed with its first point for a
+// space area. 0; 1 no points; -2 memory.
+int removalPolygon(std::int32_t uid, const NSkvnfMidAr* r, int* numP, double (**pP)[3]) {
+  const NSkvnfShpAr* shp = r->dim == 2 ? r->aftshp : r->bfrshp;
+  *numP = 0;
+  *pP = nullptr;
+  if (shp == nullptr || shp->numpnt < 1 || shp->pntFstSP == nullptr) return 1;
+  const int cap = shp->numpnt + 1;
+  auto* a = static_cast<double(*)[3]>(BmAllocAry(uid, cap, sizeof(double[3])));
+  if (a == nullptr) return -2;
+  int n = 0;
+  auto put = [&](const double* q) {
+    if (n > 0 && std::fabs(q[0] - a[n - 1][0]) < 1e-14 && std::fabs(q[1] - a[n - 1][1]) < 1e-14 &&
+        std::fabs(q[2] - a[n - 1][2]) < 1e-14)
+      return;
+    if (n < cap) std::memcpy(a[n++], q, sizeof(double[3]));
+  };
+  int k = 0;
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k)
+    put(r->dim == 2 ? p->ofp : p->pnt);
+  if (r->dim == 2 && n > 0) {
+    double first[3];
+    std::memcpy(first, a[0], sizeof first);
+    put(first);
+  }
+  *numP = n;
+  *pP = a;
+  return 0;
+}
+
+}  // namespace
+
+// Length of a CL between parameters s and e over its tool centres, the sum
+// stopping once above limit. 0; -1 input.
+int kvnRACSub02(const NSplbfEltPPts* elt, double s, double e, double limit, double* len) {
+  BDG_TRACE(BDG_ID_kvnRACSub02, "kvnRACSub02");
+  if (elt == nullptr || elt->pntsSP == nullptr || len == nullptr) return -1;
+  const int n = elt->numPnt;
+  if (!(s >= 0.0) || !(e >= 0.0) || s > n - 1 || e > n - 1 || e < s - 1e-6) return -1;
+  if (s > e) {
+    const double t = s;
+    s = e;
+    e = t;
+  }
+  *len = clm::ParamLength(n, [elt](int k) { return elt->pntsSP[k].cpntA; }, s, e, limit);
+  return 0;
+}
+
+int NSkvnRmvAreCL(NSkvnfMidGudHd* midHd, NSkvnfDivArea* area, NSplbfPthPts** pthP,
+                  NSkvnfCLInfHed** infP) {
+  BDG_TRACE(BDG_ID_NSkvnRmvAreCL, "NSkvnRmvAreCL");
+  static const char me[] = "NSkvnRmvAreCL";
+  if (midHd == nullptr || area == nullptr || pthP == nullptr || *pthP == nullptr ||
+      infP == nullptr || *infP == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
+    return BdgFail(-1);
+  }
+  NSkvnfCLInfHed* inf = *infP;
+  const double dist = clm::Dist();
+  const double tolA[2] = {dist, NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 0.0};
+  const double rmvMax = NSkvnxRmvMax;
+  const bool dropFirst = area->rootFlg == 1 && area->sideFlg == 2 && area->fstRmvFlg == 0;
+  int rc = 0;
+  // Start ranges: the whole of every CL.
+  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    if (c.pathPrmAP != nullptr) BmFreeArea(c.pathPrmAP);
+    c.pathPrmAP = nullptr;
+    c.numpath = 0;
+    if ((i == 0 && dropFirst) || c.clPtrSP == nullptr || c.clPtrSP->numPnt < 2) continue;
+    c.pathPrmAP = static_cast<double*>(BmAllocAry(bdg_trc.id(), 2, sizeof(double)));
+    if (c.pathPrmAP == nullptr) {
+      rc = -2;
+      std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
+      break;
+    }
+    c.numpath = 1;
+    c.pathPrmAP[0] = 0.0;
+    c.pathPrmAP[1] = c.clPtrSP->numPnt - 1;
+  }
+  for (std::int32_t k = 0; k < midHd->numRmv && rc == 0; ++k) {
+    NScmnBatPrg("REMOVE CL", 1, k + 1, midHd->numRmv);
+    const NSkvnfMidAr* r = &midHd->rmvSP[k];
+    if (r->id == -1) continue;
+    int na = 0;
+    double(*ply)[3] = nullptr;
+    const int pst = removalPolygon(bdg_trc.id(), r, &na, &ply);
+    if (pst < 0) {
+      rc = -3;
+      std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
+      break;
+    }
+    if (pst == 1 || na < 2) {
+      if (ply != nullptr) BmFreeArea(ply);
+      continue;
+    }
+    const bool space = r->dim == 2;
+    for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
+      NSkvnfCLInf& c = inf->clInfA[i];
+      if ((i == 0 && dropFirst) || c.numpath < 1) continue;
+      NSplbfEltPPts* e = c.clPtrSP;
+      double(*pts)[3] = nullptr;
+      int np = 0;
+      int st = NSkvnClpPlyLn(4, e, 0.0, e->numPnt - 1, nullptr, nullptr, dist, nullptr, &pts, &np);
+      if (st != 0) {
+        rc = -3;
+        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", me, rc, st);
+        break;
+      }
+      // The positions end with the last point once more: clip the CL's own n points.
+      st = NSkvnClpArePL(e->numPnt, pts, na, ply, e->opnflg, tolA, rmvMax, space ? 4 : 2,
+                         space ? 2 : 1, 1, 1, space ? r->ucrSP : nullptr, &c.numpath, &c.pathPrmAP);
+      BmFreeArea(pts);
+      if (st != 0) {
+        rc = -4;
+        std::printf("\n[%s ERROR(%d)] on NSkvnClpArePL(%d)\n", me, rc, st);
+      }
+    }
+    BmFreeArea(ply);
+  }
+  // Seam of closed CL: the first and the last range are one part across
+  // the closing point; it is dropped when shorter than REMOVE_MAX.
+  for (std::int32_t i = 0; i < inf->numCL && rc == 0; ++i) {
+    NSkvnfCLInf& c = inf->clInfA[i];
+    if (c.numpath < 2 || c.clPtrSP == nullptr || c.clPtrSP->opnflg != 1) continue;
+    const double last = c.clPtrSP->numPnt - 1;
+    double* a = c.pathPrmAP;
+    const int m = c.numpath;
+    if (std::fabs(a[0]) >= 1e-6 || std::fabs(a[2 * m - 1] - last) >= 1e-6) continue;
+    a[0] = a[2 * (m - 1)];
+    c.numpath = m - 1;
+    double l1 = 0.0, l2 = 0.0;
+    int st = kvnRACSub02(c.clPtrSP, 0.0, a[1], rmvMax + dist, &l1);
+    if (st != 0) {
+      rc = -11;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    st = kvnRACSub02(c.clPtrSP, a[0], last, rmvMax + dist, &l2);
+    if (st != 0) {
+      rc = -12;
+      std::printf("\n[%s ERROR(%d)] on kvnRACSub02(%d)\n", me, rc, st);
+      break;
+    }
+    if (l1 + l2 < rmvMax) {
+      std::memmove(a, a + 2, sizeof(double) * 2 * static_cast<std::size_t>(c.numpath - 1));
+      c.numpath -= 1;
+      if (c.numpath == 0) {
+        BmFreeArea(c.pathPrmAP);
+        c.pathPrmAP = nullptr;
+      }
+    }
+  }
+  if (rc == 0) {
+    const int st = NSkvnRmkRltCL(*pthP, inf);
+    if (st != 0) {
+      rc = -12;
+      std::printf("\n[%s ERROR(%d)] on NSkvnRmkRltCL(%d)\n", me, rc, st);
+    }
+  }
+  return rc != 0 ? BdgFail(rc) : 0;
+}
+
+namespace {
+
+// One new entry: its old CL and range.
+struct Part {
+  std::int32_t old;
+  std::int32_t rng;
+};
+
+// Nearest distance of point p to the tool centres of e (stop at tol).
+int nearDist(const double* p, const NSplbfEltPPts* e, double tol, double* d) {
+  double nr[3], prm = 0.0;
+  int cnt = 0, same = 0;
+  *d = 1.0e30;
+  const int st = NSkvnGetNerPt(p, 3, nullptr, e->pntsSP, nullptr, e->numPnt, nr, &cnt, &prm, tol,
+                               &same, d);
+  if (st == 0 && cnt < 0) *d = 1.0e30;
+  return st;
+}
+
+}  // namespace
+
+int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
+  BDG_TRACE(BDG_ID_NSkvnRmkRltCL, "NSkvnRmkRltCL");
+  static const char me[] = "NSkvnRmkRltCL";
+  if (pth == nullptr || inf == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
+    return BdgFail(-1);
+  }
+  const double dist = clm::Dist();
+  const int nOld = inf->numCL;
+  NSkvnfCLInf* old = inf->clInfA;
+  std::int64_t sum = 0;
+  for (int i = 0; i < nOld; ++i) sum += old[i].numpath > 0 ? old[i].numpath : 0;
+  auto freeOld = [&](bool paths) {
+    for (int i = 0; i < nOld; ++i) {
+      if (paths) freeElt(old[i].clPtrSP);
+      if (old[i].parentP != nullptr) BmFreeArea(old[i].parentP);
+      if (old[i].pathPrmAP != nullptr) BmFreeArea(old[i].pathPrmAP);
+    }
+    if (old != nullptr) BmFreeArea(old);
+  };
+  if (sum == 0) {
+    freeOld(true);
+    inf->numCL = inf->maxCL = 0;
+    inf->clInfA = nullptr;
+    resetPaths(pth);
+    return 0;
+  }
+  const std::int32_t uid = bdg_trc.id();
+  auto* neu = static_cast<NSkvnfCLInf*>(BmAllocAry(uid, sum, sizeof(NSkvnfCLInf)));
+  auto* part = static_cast<Part*>(BmAllocAry(uid, sum, sizeof(Part)));
+  auto* ref = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
+  // Work of the parent search: keys, collected parents (old indexes), candidates.
+  auto* keys = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
+  auto* coll = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
+  auto* cand = static_cast<std::int32_t*>(BmAllocAry(uid, sum, sizeof(std::int32_t)));
+  auto* cdst = static_cast<double*>(BmAllocAry(uid, sum, sizeof(double)));
+  int rc = 0;
+  auto release = [&] {
+    for (void* p : {static_cast<void*>(part), static_cast<void*>(ref), static_cast<void*>(keys),
+                    static_cast<void*>(coll), static_cast<void*>(cand), static_cast<void*>(cdst)})
+      if (p != nullptr) BmFreeArea(p);
+  };
+  if (neu == nullptr || part == nullptr || ref == nullptr || keys == nullptr || coll == nullptr ||
+      cand == nullptr || cdst == nullptr) {
+    if (neu != nullptr) BmFreeArea(neu);
+    release();
+    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, -2);
+    return BdgFail(-2);
+  }
+  int k = 0;
+  for (int i = 0; i < nOld; ++i) {
+    ref[i] = old[i].numpath > 0 ? k : -1;
+    for (int j = 0; j < old[i].numpath; ++j, ++k) {
+      neu[k] = old[i];
+      neu[k].No = neu[k].Id = k + 1;
+      neu[k].preId = -1;
+      neu[k].parentP = nullptr;
+      neu[k].numpath = 1;
+      neu[k].pathPrmAP = nullptr;
+      neu[k].clPtrSP = nullptr;
+      part[k] = {i, j};
+    }
+  }
+  // The parts.
+  for (k = 0; k < sum && rc == 0; ++k) {
+    const NSkvnfCLInf& o = old[part[k].old];
+    NSplbfEltPPts* e = o.clPtrSP;
+    const int n = e->numPnt;
+    const double s = o.pathPrmAP[2 * part[k].rng], t = o.pathPrmAP[2 * part[k].rng + 1];
+    NSplbfEltPPts* ne = nullptr;
+    bool cutS = false, cutE = false;
+    if (o.numpath == 1 && std::fabs(s) < 1e-6 && std::fabs(t - (n - 1)) < 1e-6) {
+      ne = e;  // the whole CL
+    } else if (s > t + 1e-6) {
+      NSplbfEltPPts *a = nullptr, *b = nullptr;
+      int st = NSkvnClpPlyLn(1, e, s, n - 1, nullptr, nullptr, dist, &a, nullptr, nullptr);
+      if (st != 0) {
+        rc = -6;
+      } else if ((st = NSkvnClpPlyLn(1, e, 0, t, nullptr, nullptr, dist, &b, nullptr, nullptr)) != 0) {
+        rc = -7;
+      }
+      if (rc != 0) {
+        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", me, rc, st);
+        freeElt(a);
+        break;
+      }
+      int na = a->numPnt;
+      if (dist2(a->pntsSP[na - 1].cpntA, b->pntsSP[0].cpntA) < dist * dist) --na;
+      const int cnt = na + b->numPnt;
+      auto* pts = cnt > 0 ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, cnt, sizeof(NSplbfPlyLPnt)))
+                          : nullptr;
+      if (pts == nullptr) {
+        rc = cnt > 0 ? -2 : -13;
+        std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
+        freeElt(a);
+        freeElt(b);
+        break;
+      }
+      std::memcpy(pts, a->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(na));
+      std::memcpy(pts + na, b->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(b->numPnt));
+      freeElt(b);
+      BmFreeArea(a->pntsSP);
+      ne = a;
+      ne->pntsSP = pts;
+      ne->numPnt = cnt;
+      clm::EltEnds(ne);
+      cutS = cutE = true;
+    } else {
+      const int st = NSkvnClpPlyLn(1, e, s, t, nullptr, nullptr, dist, &ne, nullptr, nullptr);
+      if (st != 0) {
+        rc = -5;
+        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", me, rc, st);
+        break;
+      }
+      cutS = std::fabs(s) > 1e-6;
+      cutE = std::fabs(t - (n - 1)) > 1e-6;
+    }
+    if (cutS) ne->pntsSP[0].xyA[0] = ne->pntsSP[0].xyA[1] = 1.0e9;
+    if (cutE) ne->pntsSP[ne->numPnt - 1].xyA[0] = ne->pntsSP[ne->numPnt - 1].xyA[1] = 1.0e9;
+    ne->opnflg = dist2(ne->pntsSP[0].cpntA, ne->pntsSP[ne->numPnt - 1].cpntA) < dist * dist ? 1 : 0;
+    ne->nextSP = nullptr;
+    ne->typnum = k + 1;
+    neu[k].clPtrSP = ne;
+  }
+  if (rc != 0) {
+    // The parts made so far go; the old list stays as it was.
+    for (int q = 0; q < sum; ++q)
+      if (neu[q].clPtrSP != nullptr && neu[q].clPtrSP != old[part[q].old].clPtrSP) freeElt(neu[q].clPtrSP);
+    BmFreeArea(neu);
+    release();
+    return BdgFail(rc);
+  }
+  // Old element paths not reused go.
+  for (int i = 0; i < nOld; ++i) {
+    const bool reused = old[i].numpath == 1 && ref[i] >= 0 && neu[ref[i]].clPtrSP == old[i].clPtrSP;
+    if (!reused) freeElt(old[i].clPtrSP);
+  }
+  // Parents.
+  const double tol = 1.5 * NSkvnxPthPit;
+  const double limit = tol + dist;
+  for (k = 0; k < sum && rc == 0; ++k) {
+    const int i = part[k].old;
+    int nk = 1;
+    keys[0] = i;
+    int nPar = 0;
+    std::int32_t* parents = nullptr;  // candidates chosen, into cand
+    for (int guard = 0; guard <= nOld; ++guard) {
+      if (keys[0] == 0) break;  // arrived at the root
+      int nc = 0;
+      for (int q = 0; q < nk; ++q) {
+        const NSkvnfCLInf& kc = old[keys[q]];
+        const int cntP = kc.parentP != nullptr ? kc.parentP[0] : 1;
+        for (int m = 0; m < cntP; ++m) {
+          const std::int32_t no = kc.parentP != nullptr ? kc.parentP[m + 1] : kc.preId;
+          int idx = -1;
+          for (int r = 0; r < nOld && idx < 0; ++r)
+            if (old[r].No == no) idx = r;
+          if (idx < 0) continue;
+          bool seen = false;
+          for (int r = 0; r < nc && !seen; ++r) seen = coll[r] == idx;
+          if (!seen) coll[nc++] = idx;
+        }
+      }
+      int ncand = 0;
+      for (int q = 0; q < nc; ++q)
+        for (int j = 0; j < old[coll[q]].numpath; ++j) cand[ncand++] = ref[coll[q]] + j;
+      if (ncand == 0) {
+        // A key set without parents of its own ends the search at the root.
+        if (nc == 0) break;
+        std::memcpy(keys, coll, sizeof(std::int32_t) * static_cast<std::size_t>(nc));
+        nk = nc;
+        continue;
+      }
+      if (ncand == 1 || old[i].numpath == 1) {
+        nPar = ncand;
+        parents = cand;
+        break;
+      }
+      const NSplbfEltPPts* me2 = neu[k].clPtrSP;
+      for (int q = 0; q < ncand && rc == 0; ++q) {
+        const NSplbfEltPPts* ce = neu[cand[q]].clPtrSP;
+        const double* probes[4] = {me2->pntsSP[0].cpntA, me2->pntsSP[me2->numPnt - 1].cpntA,
+                                   ce->pntsSP[0].cpntA, ce->pntsSP[ce->numPnt - 1].cpntA};
+        const NSplbfEltPPts* onto[4] = {ce, ce, me2, me2};
+        double best = 1.0e30;
+        for (int pr = 0; pr < 4 && !(best < limit); ++pr) {
+          double d = 0.0;
+          const int st = nearDist(probes[pr], onto[pr], tol, &d);
+          if (st != 0) {
+            rc = -6 - pr;
+            std::printf("\n[%s ERROR(%d)] on NSkvnGetNerPt(%d)\n", me, rc, st);
+            break;
+          }
+          if (d < best) best = d;
+        }
+        cdst[q] = best;
+      }
+      if (rc != 0) break;
+      int nSel = 0, nearest = 0;
+      for (int q = 0; q < ncand; ++q) {
+        if (cdst[q] < cdst[nearest]) nearest = q;
+        if (cdst[q] < limit) cand[nSel++] = cand[q];
+      }
+      if (nSel == 0) {
+        cand[0] = cand[nearest];
+        nSel = 1;
+      }
+      nPar = nSel;
+      parents = cand;
+      break;
+    }
+    if (rc != 0) break;
+    if (nPar == 0) {
+      neu[k].preId = 0;
+      continue;
+    }
+    neu[k].preId = parents[0] + 1;
+    if (nPar >= 2) {
+      neu[k].parentP = static_cast<std::int32_t*>(BmAllocAry(uid, nPar + 1, sizeof(std::int32_t)));
+      if (neu[k].parentP == nullptr) {
+        rc = -2;
+        std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
+        break;
+      }
+      neu[k].parentP[0] = nPar;
+      for (int q = 0; q < nPar; ++q) neu[k].parentP[q + 1] = parents[q] + 1;
+    }
+  }
+  // From here the new list replaces the old one whatever happened.
+  freeOld(false);
+  release();
+  inf->word = 1;
+  inf->numCL = inf->maxCL = static_cast<std::int32_t>(sum);
+  inf->clInfA = neu;
+  resetPaths(pth);
+  NSplbfEltPPts* prev = nullptr;
+  for (k = 0; k < sum && rc == 0; ++k) {
+    NSplbfPthPts* pp = pth;
+    const int st = NSkvnAddCLLst(&pp, prev, neu[k].clPtrSP);
+    if (st != 0) {
+      rc = -7;
+      std::printf("\n[%s ERROR(%d)] on NSkvnAddCLLst(%d)\n", me, rc, st);
+      break;
+    }
+    prev = neu[k].clPtrSP;
+  }
+  if (rc != 0) return BdgFail(rc);
+  // Levels renumbered from 1 without gaps, in order of the old levels.
+  std::int32_t from = neu[0].Lvl;
+  std::int32_t to = 1;
+  bool more = true;
+  // Levels below the first entry's level are left as they are.
+  auto* done = static_cast<std::uint8_t*>(BmCAllocArea(uid, static_cast<std::int32_t>(sum)));
+  if (done == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, -2);
+    return BdgFail(-2);
+  }
+  while (more) {
+    std::int32_t next = 0;
+    more = false;
+    for (k = 0; k < sum; ++k) {
+      if (done[k] != 0) continue;
+      if (neu[k].Lvl == from) {
+        neu[k].Lvl = to;
+        done[k] = 1;
+      } else if (neu[k].Lvl > from && (!more || neu[k].Lvl < next)) {
+        next = neu[k].Lvl;
+        more = true;
+      }
+    }
+    from = next;
+    ++to;
+  }
+  BmFreeArea(done);
+  // Branch flags: a CL named as parent twice or more.
+  for (k = 0; k < sum; ++k) {
+    int cnt = 0;
+    for (int q = 0; q < sum && cnt < 2; ++q) {
+      const NSkvnfCLInf& c = neu[q];
+      if (c.parentP == nullptr) {
+        cnt += c.preId == neu[k].No ? 1 : 0;
+      } else {
+        for (int m = 1; m <= c.parentP[0]; ++m) cnt += c.parentP[m] == neu[k].No ? 1 : 0;
+      }
+    }
+    neu[k].divFlg = cnt >= 2 ? 1 : 0;
+  }
+  return 0;
+}
