@@ -57,7 +57,7 @@ int kvnCBPSub00(NSkvnfBndSlvPrm* prm) {
   return 0;
 }
 
-int kvnCBPConv(NSbndfRidLinMng* rid, NSkvnfBndLine** bndLineP) {
+int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
   const bool snap = BdgCallerSnaps();
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   auto end = [](int st) { return st; };
@@ -209,6 +209,22 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSkvnfBndLine** bndLineP) {
     NSkvnPutBndFL(name, 0, bnd);
     std::snprintf(name, sizeof name, "./path/%.9sBL1", slv->casNam);
     NSkvnPutBndFL(name, 2, bnd);
+    // The run's scan sets, then the boundary scan sets, as scan files; the
+    // first SCANPATH name buffer keeps the last name.
+    std::snprintf(name, sizeof name, "./path/%.9sBL2", slv->casNam);
+    std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", name);
+    std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "%s", name);
+    NSkvnPutScnCL();
+    if (bndSetA != nullptr) {
+      NSscnfScnSet* run[2] = {NSkvnxScnSetA[0], NSkvnxScnSetA[1]};
+      NSkvnxScnSetA[0] = bndSetA[0];
+      NSkvnxScnSetA[1] = bndSetA[1];
+      std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "./path/%.9sBL3", slv->casNam);
+      std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", NSkvnxDbgFlNam);
+      NSkvnPutScnCL();
+      NSkvnxScnSetA[0] = run[0];
+      NSkvnxScnSetA[1] = run[1];
+    }
   }
   return 0;
 }
@@ -264,5 +280,5 @@ int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
     return end(0);
   }
 
-  return end(kvnCBPConv(rid, bndLineP));
+  return end(kvnCBPConv(rid, bndSetA, bndLineP));
 }

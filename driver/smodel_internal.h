@@ -19,8 +19,10 @@ int kvnCreCtPn(const double* box, int opt, NSscnfCtPnSet* basRec, double pitch);
 void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol);
 struct NSbndfRidLinMng;
 struct NSkvnfBndLine;
+struct NSscnfScnSet;
 // The boundary lines from the ridge data: thinned lines of tool centres
 // (two points closer than TOLERANCE dropped), joined end to end with
 // PITCH_TYPE PITCH, each with its box and one range over its length. 0 or
-// the negative status of the boundary-line step.
-int kvnCBPConv(NSbndfRidLinMng* rid, NSkvnfBndLine** bndLineP);
+// the negative status of the boundary-line step. The boundary scan sets
+// only go to the snap-time scan files.
+int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP);

@@ -520,7 +520,7 @@ int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
 int NSkvnPutScnCL();
 // The module's debug file name (17 characters at most) that the caller of
 // NSkvnPutScnCL sets.
-extern char NSkvnxDbgFlNam[18];
+extern char NSkvnxDbgFlNam[256];
 
 // Point-line work file of the CL stage: reads the record at pos into line.
 int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);

@@ -80,7 +80,7 @@ const std::array<double, 3> A{0, 0, 1}, B{5, 0, 1}, C{5, 4, 1}, D{9, 4, 2};
 
 TEST_F(BndLinesTest, ChainsJoinEndToEnd) {
   Ridge({{A, B}, {B, C}, {C, D}});
-  ASSERT_EQ(kvnCBPConv(rid_, &bnd_), 0);
+  ASSERT_EQ(kvnCBPConv(rid_, nullptr, &bnd_), 0);
   ASSERT_EQ(bnd_->numLin, 1);
   EXPECT_EQ(Line(0), (Pts{A, B, C, D}));
   const NSkvnfUnCutRng& u = bnd_->linSP[0];
@@ -99,7 +99,7 @@ TEST_F(BndLinesTest, ChainsJoinEndToEnd) {
 
 TEST_F(BndLinesTest, StartToStartRunsThroughTheMeetingPoint) {
   Ridge({{B, A}, {B, C}});
-  ASSERT_EQ(kvnCBPConv(rid_, &bnd_), 0);
+  ASSERT_EQ(kvnCBPConv(rid_, nullptr, &bnd_), 0);
   ASSERT_EQ(bnd_->numLin, 1);
   EXPECT_EQ(Line(0), (Pts{A, B, C}));
 }
@@ -107,7 +107,7 @@ TEST_F(BndLinesTest, StartToStartRunsThroughTheMeetingPoint) {
 TEST_F(BndLinesTest, NumPitchDoesNotJoin) {
   NSkvnxPrmSet.slvPrmSP->pitTyp = 2;
   Ridge({{A, B}, {B, C}, {C, D}});
-  ASSERT_EQ(kvnCBPConv(rid_, &bnd_), 0);
+  ASSERT_EQ(kvnCBPConv(rid_, nullptr, &bnd_), 0);
   ASSERT_EQ(bnd_->numLin, 3);
   EXPECT_EQ(Line(1), (Pts{B, C}));
 }
@@ -117,7 +117,7 @@ TEST_F(BndLinesTest, ShortLinesAreDroppedAndLinesThinned) {
   // keeps its ends only.
   const std::array<double, 3> near{0.005, 0, 1};
   Ridge({{A, near}, {A, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, B}, {{0, 9, 0}}});
-  ASSERT_EQ(kvnCBPConv(rid_, &bnd_), 0);
+  ASSERT_EQ(kvnCBPConv(rid_, nullptr, &bnd_), 0);
   ASSERT_EQ(bnd_->numLin, 1);
   EXPECT_EQ(Line(0), (Pts{A, B}));
 }
