@@ -246,4 +246,109 @@ TEST_F(ScanDebugOut, WindowRunsLongerThanTheFirstBufferAreKeptWhole) {
   EXPECT_FLOAT_EQ(f.paths[0].points[1981].x, static_cast<float>(0.1 * 1981));
 }
 
+// SCANPATH: polylines of direction 0 along x given as face (F) and off-face
+// (O) points, every step real unless a point repeats its predecessor.
+struct PathCase {
+  const char* name;
+  int mode;
+  std::string kinds;  // one letter per point: F, O; lower case repeats the previous point
+  std::vector<std::vector<int>> face;  // expected paths of the face file (point indices)
+  std::vector<std::vector<int>> edge;  // of the edge file
+  const char* report;                  // a snap report the walk must give, or null
+};
+
+std::vector<Pnt> KindPoints(const std::string& kinds) {
+  std::vector<Pnt> out;
+  double x = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const char k = kinds[i];
+    if (i > 0 && k != 'f' && k != 'o') x += 1.0;
+    out.push_back({P3{x, 2.0, 0.25 * x}, static_cast<std::uint8_t>(k == 'F' || k == 'f' ? 1 : 2)});
+  }
+  return out;
+}
+
+TEST_F(ScanDebugOut, ScanPathFilesHoldTheStretches) {
+  const PathCase cases[] = {
+      {"mode 1, every point on faces: one path", 1, "FFFFF", {{0, 1, 2, 3, 4}}, {}, nullptr},
+      {"mode 1, face stretches between off-face points", 1, "FFOFFFOOF", {{0, 1}, {3, 4, 5}}, {},
+       "*srf* dir 0 lin 0 j 0 npnt 9"},
+      {"mode 1, a single face point between off-face points", 1, "OOFOO", {}, {},
+       "*srf* dir 0 lin 0 j 0 npnt 5"},
+      {"mode 2, four off-face points between faces", 2, "FFFFFOOOOFFFF", {},
+       {{4, 5}, {6, 7}, {8, 9}}, nullptr},
+      {"mode 2, three off-face points: the middle pair is not written", 2, "FFFFFOOOFFFF", {},
+       {{4, 5}}, "*edge edge?* dir 0 lin 0 j 0 npnt 12"},
+      {"mode 2, off-face stretch entered and left at repeated points", 2, "FFFoOOfF", {},
+       {{3, 4, 5}}, nullptr},
+      {"mode 3, both files", 3, "FFFOOOOFF", {{0, 1, 2}, {7, 8}}, {{2, 3}, {4, 5}, {6, 7}}, nullptr},
+  };
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  NSkvnxOffRad = 2.5;
+  std::strcpy(NSkvnxScnPthFilAA[0], "srf");
+  std::strcpy(NSkvnxScnPthFilAA[1], "edge");
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("path/srf");
+    std::remove("path/edge");
+    std::vector<std::vector<std::vector<Pnt>>> lines[2];
+    const std::vector<Pnt> pts = KindPoints(c.kinds);
+    lines[0].push_back({pts});
+    MakeSets(lines);
+    NSkvnxScnPthNo = c.mode;
+    Start("81461");
+    EXPECT_EQ(NSkvnPutScnFL(), 0);
+    const std::string out = Stop();
+    ASSERT_EQ(NSrmcDelSPly(NSkvnxScnSetA), 0);
+    if (c.report != nullptr) {
+      EXPECT_NE(out.find(c.report), std::string::npos) << out;
+    }
+    const std::pair<const char*, const std::vector<std::vector<int>>*> files[] = {
+        {"path/srf", &c.face}, {"path/edge", &c.edge}};
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(files[k].first);
+      if ((c.mode & (1 << k)) == 0) {
+        EXPECT_FALSE(korvan_test::FileExists(files[k].first));
+        continue;
+      }
+      const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile(files[k].first);
+      const auto& want = *files[k].second;
+      if (want.empty()) continue;  // a file without paths
+      EXPECT_EQ(f.error, "");
+      ASSERT_EQ(f.paths.size(), want.size());
+      for (std::size_t p = 0; p < want.size(); ++p) {
+        ASSERT_EQ(f.paths[p].points.size(), want[p].size());
+        EXPECT_FLOAT_EQ(f.paths[p].radius, 2.5f);
+        for (std::size_t q = 0; q < want[p].size(); ++q) {
+          const P3& e = pts[static_cast<std::size_t>(want[p][q])].c;
+          EXPECT_FLOAT_EQ(f.paths[p].points[q].x, static_cast<float>(e[0]));
+          EXPECT_FLOAT_EQ(f.paths[p].points[q].y, static_cast<float>(e[1]));
+          EXPECT_FLOAT_EQ(f.paths[p].points[q].z, static_cast<float>(e[2]));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ScanDebugOut, VerticalStepsHideSingleFacePoints) {
+  // A face point reached by a vertical step (no x move, z changes) is the
+  // foot of a wall, not a lost stretch: no report.
+  std::vector<Pnt> pts = {{P3{0, 0, 5}, 2}, {P3{0, 0, 0}, 1}, {P3{1, 0, 0}, 2}, {P3{1, 0, 3}, 1}};
+  std::vector<std::vector<std::vector<Pnt>>> lines[2];
+  lines[0].push_back({pts});
+  MakeSets(lines);
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  std::strcpy(NSkvnxScnPthFilAA[0], "srf");
+  NSkvnxScnPthNo = 1;
+  Start("81461");
+  EXPECT_EQ(NSkvnPutScnFL(), 0);
+  const std::string out = Stop();
+  // Point 1 ends at the off-face point 2 whose step is not vertical: reported;
+  // point 3 at the end after a vertical step: not.
+  EXPECT_NE(out.find("*srf* dir 0 lin 0 j 0 npnt 4\nno 0 id 0 flg 2"), std::string::npos) << out;
+  std::size_t n = 0;
+  for (std::size_t at = out.find("*srf*"); at != std::string::npos; at = out.find("*srf*", at + 1)) ++n;
+  EXPECT_EQ(n, 1u) << out;
+}
+
 }  // namespace
