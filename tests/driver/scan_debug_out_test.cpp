@@ -14,6 +14,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 #include "tests/driver/driver_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
@@ -349,6 +350,55 @@ TEST_F(ScanDebugOut, VerticalStepsHideSingleFacePoints) {
   std::size_t n = 0;
   for (std::size_t at = out.find("*srf*"); at != std::string::npos; at = out.find("*srf*", at + 1)) ++n;
   EXPECT_EQ(n, 1u) << out;
+}
+
+TEST_F(ScanDebugOut, PointsFiledInTheStoreAreFetchedAndWithPlyIoReleased) {
+  ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(NSplbIofInt(), 0);
+  ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  std::strcpy(NSkvnxScnPthFilAA[0], "srf");
+  for (const bool plyIo : {true, false}) {
+    SCOPED_TRACE(plyIo);
+    MakeGrid(2, 2, 3);
+    for (int d = 0; d < 2; ++d) {
+      for (int l = 0; l < 2; ++l) {
+        ASSERT_EQ(NSplbIofPlPtA(2, 1, 1, &NSkvnxScnSetA[d]->scnLinA[l].plyA[0]), 0);
+      }
+    }
+    NSkvnxPrmSet.slvPrmSP->plyIo = plyIo ? 1 : 0;
+    NSkvnxScnPthNo = 1;
+    EXPECT_EQ(NSkvnPutScnFL(), 0);
+    const std::string out = RunSnp(3, 0, -1, 0);
+    EXPECT_NE(out.find(F("C %20.8f %20.8f %20.8f\n", 2.0, 1.0, 0.5)), std::string::npos) << out;
+    for (int d = 0; d < 2; ++d) {
+      for (int l = 0; l < 2; ++l) {
+        EXPECT_EQ(NSkvnxScnSetA[d]->scnLinA[l].plyA[0].PNTP == nullptr, plyIo);
+      }
+    }
+    const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/srf");
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(f.paths.size(), 4u);
+    ASSERT_EQ(NSrmcDelSPly(NSkvnxScnSetA), 0);
+  }
+  // An address that names nothing filed: both outputs stop with -1.
+  MakeGrid(1, 1, 2);
+  NSscnfScnPlyL& bad = NSkvnxScnSetA[0]->scnLinA[0].plyA[0];
+  BmFreeArea(bad.PNTP);
+  bad.PNTP = nullptr;
+  bad.adr = {2, 1, 99900, 2};
+  NSkvnxScnPrnDir = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnSnpScn(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n### NSkvnSnpScn ERROR(-1): NSplbIofPlGtA, status = \n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnPutScnFL(), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "\n### NSkvnPutScnFL ERROR(-1): NSplbIofPlGtA, status = -"),
+            std::string::npos);
+  EXPECT_EQ(NSplbIofTrm(), 0);
 }
 
 }  // namespace
