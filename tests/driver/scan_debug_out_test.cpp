@@ -401,4 +401,19 @@ TEST_F(ScanDebugOut, PointsFiledInTheStoreAreFetchedAndWithPlyIoReleased) {
   EXPECT_EQ(NSplbIofTrm(), 0);
 }
 
+TEST_F(ScanDebugOut, AFaceFileNamedUnderThePathDirectoryKeepsItsName) {
+  // The boundary stage leaves "./path/<case>BL3" as the face file's name.
+  std::vector<std::vector<std::vector<Pnt>>> lines[2];
+  lines[0].push_back({KindPoints("FFF")});
+  MakeSets(lines);
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  std::strcpy(NSkvnxScnPthFilAA[0], "./path/exBL3");
+  NSkvnxScnPthNo = 1;
+  EXPECT_EQ(NSkvnPutScnFL(), 0);
+  const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/exBL3");
+  EXPECT_EQ(f.error, "");
+  ASSERT_EQ(f.paths.size(), 1u);
+  EXPECT_EQ(f.paths[0].points.size(), 3u);
+}
+
 }  // namespace
