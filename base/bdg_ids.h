@@ -959,3 +959,5 @@ constexpr std::int32_t BDG_ID_NSkvnSumCutPS = 81356;
 constexpr std::int32_t BDG_ID_NSkvnDivGudAR = 81357;
 constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
 constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
+constexpr std::int32_t BDG_ID_NSkvnSnpScn = 81460;
+constexpr std::int32_t BDG_ID_NSkvnPutScnFL = 81461;

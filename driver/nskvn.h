@@ -493,6 +493,9 @@ int kvnCBPSub00(NSkvnfBndSlvPrm* prm);
 // dump of boundary lines.
 int NSkvnPutScnFL();
 int NSkvnSnpScn();
+// Snap lines of the points max(j - 4, 0) .. min(n, j + 3) - 1 around point j
+// (index, figure id, figure class, tool centre). 0.
+int kvnPSFSub00(const NSplbfPlyLPnt* pnts, int n, int j);
 int NSkvnDspStr18(const NSkvnfBndLine* bndLine);
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,3 @@
 // The MD mid-guides of the machining area.
 int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
 
-// Parts of the SET S_MODEL stage.
-int NSkvnPutScnFL() { return BdgNotBuilt("NSkvnPutScnFL", -1); }
-int NSkvnSnpScn() { return BdgNotBuilt("NSkvnSnpScn", -1); }
-
