@@ -231,3 +231,15 @@ int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP);
 // The same on the boundary lines (moved ends get type 9). 0; -1 input; -4
 // clip ranges; -5 cut.
 int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd);
+
+// ---------------------------------------------------------------------------
+// Group ids of the trace CL of one offset level
+// ---------------------------------------------------------------------------
+
+// Gives the CL info entries of level `level` their group ids: the trace CL at
+// the start and end (after clipping) of one range of ucr share one id; other
+// trace CL reached by a range get new ids, numbered on from the largest grpId
+// of level - 1 (from 1 when there is none). Entries no range reaches keep
+// their grpId; an empty list changes nothing. 0; -1 a missing region or list;
+// -2 the work table cannot be allocated (nothing changed).
+int NSkvnSetGrpID(int level, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* clInf);
