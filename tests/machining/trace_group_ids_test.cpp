@@ -5,6 +5,7 @@
 
 #include "base/bm.h"
 #include "tests/machining/trace_grid_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ TEST_F(TraceGroupIdsTest, MissingInputsAndEmptyList) {
   NSkvnfCLInfHed empty{0, 0, 0, nullptr};
   EXPECT_EQ(NSkvnSetGrpID(0, ucr_, &empty), 0);
   EXPECT_EQ(v[0].grpId, -1);
+}
+
+class TraceGroupIdsSnapTest : public korvan_test::SnapCapture<TraceGroupIdsTest> {};
+
+TEST_F(TraceGroupIdsSnapTest, DebugLinesNameTheSteps) {
+  Lay({{0, 2, 1, 3, 1, 4}});
+  std::vector<NSkvnfCLInf> v = Entries({{1, 0, 7}, {3, 1, 0}, {4, 1, 0}});
+  NSkvnfCLInfHed h = Head(v);
+  const std::int32_t savedFlg = NSkvnxDbgFlg;
+  NSkvnxDbgFlg = 1;
+  Start("MODE TRACE\nENTRY NSkvnSetGrpID");
+  const int st = NSkvnSetGrpID(1, ucr_, &h);
+  const std::string out = Stop();
+  NSkvnxDbgFlg = savedFlg;
+  ASSERT_EQ(st, 0);
+  for (const char* line : {"<NSkvnSetGrpID> ofsLvl : 1", "<NSkvnSetGrpID> Init setGrpID : 8",
+                           "<NSkvnSetGrpID> jR:0 kR:2 lR:0 trsFlg:1 trsLinNo:3",
+                           "<NSkvnSetGrpID> setGrpId:8", "<NSkvnSetGrpID> stgrpId:8",
+                           "<NSkvnSetGrpID> Return Status = 0"}) {
+    EXPECT_TRUE(Has(out, line)) << line;
+  }
+  EXPECT_EQ(Ids(v), (std::vector<int>{7, 8, 8}));
 }
 
 #if defined(KORVAN_BM_FAULTS)
