@@ -961,3 +961,7 @@ constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
 constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
 constexpr std::int32_t BDG_ID_NSkvnSnpScn = 81460;
 constexpr std::int32_t BDG_ID_NSkvnPutScnFL = 81461;
+constexpr std::int32_t BDG_ID_NSkvnSetGrpID = 78184;
+constexpr std::int32_t BDG_ID_NSkvnHsiClsTL = 81470;
+constexpr std::int32_t BDG_ID_kvnHCTSub00 = 81471;
+constexpr std::int32_t BDG_ID_NSkvnSrtTrsLn = 81472;

@@ -231,3 +231,31 @@ int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP);
 // The same on the boundary lines (moved ends get type 9). 0; -1 input; -4
 // clip ranges; -5 cut.
 int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd);
+
+// ---------------------------------------------------------------------------
+// Group ids of the trace CL of one offset level
+// ---------------------------------------------------------------------------
+
+// Gives the CL info entries of level `level` their group ids: the trace CL at
+// the start and end (after clipping) of one range of ucr share one id; other
+// trace CL reached by a range get new ids, numbered on from the largest grpId
+// of level - 1 (from 1 when there is none). Entries no range reaches keep
+// their grpId; an empty list changes nothing. 0; -1 a missing region or list;
+// -2 the work table cannot be allocated (nothing changed).
+int NSkvnSetGrpID(int level, NSkvnfUnCutRegion* ucr, NSkvnfCLInfHed* clInf);
+
+// ---------------------------------------------------------------------------
+// Closing and reordering of trace lines
+// ---------------------------------------------------------------------------
+
+// Closes the trace line whose last point (tail for addDir 1, head for -1)
+// came back within reach of its start point: appends a copy of the start and,
+// for a closing segment across two cells, moves the line's point on the
+// middle line next to it. 1 closed; 0 left open (boundary start or out of
+// reach); -1 input; -2 memory; -3 linking; -4 the two-cell move.
+int NSkvnHsiClsTL(NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSkvnfCLPoint* stP,
+                  NSkvnfCLPoint* lastP, int addDir);
+// Reorders a closed trace line (last point repeating the first) to begin at
+// newStP, a point of the line, and renumbers its points from 1. 0; -1 input
+// (also a point not on the line); -2 relinking; -3 the count changed.
+int NSkvnSrtTrsLn(NSkvnfCLData** trsP, NSkvnfCLPoint* newStP);
