@@ -922,3 +922,7 @@ constexpr std::int32_t BDG_ID_NSkvnSumCutPS = 81356;
 constexpr std::int32_t BDG_ID_NSkvnDivGudAR = 81357;
 constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
 constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
+// Scan-line crossings of a segment (offset area editing).
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt04 = 81490;
+constexpr std::int32_t BDG_ID_NSkvnOfAEd109 = 81491;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt05 = 81492;

@@ -182,3 +182,30 @@ int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*p
 // without memory.
 int NSkvnConPly(int start, int side, int* conTbl, NSscnfTmpPlyL* plys, int* numOut,
                 NSplbfPlyLPnt** out);
+
+// ---------------------------------------------------------------------------
+// Scan-line crossings of a segment
+// ---------------------------------------------------------------------------
+// fsno (two ints) remembers per direction the last scan line given a point
+// (magnitude) and the direction of travel (sign); the direction's line
+// count plus one means none.
+
+// An area point on every scan line of both directions that the segment s-e
+// crosses, placed on the line's section, merged in order along the segment
+// and appended to the shape's chain. 0; -1 no point could be taken from the
+// shape's page; 2 a crossing found no place on its scan line; -3 the merge
+// failed. On -1 and 2 the points made stay in the page, outside the chain.
+// fsno is updated for every direction whose range was found.
+int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno);
+// The lines st to ed (by step) of direction i that the segment s-e is to
+// get points on, continuing from fsno; a first line that already has a
+// point from a segment going the other way gives that point as coincidence
+// point (flag 1). 0; 1 no line in this direction. st, ed and step are
+// always written (all 0 for a segment along the lines).
+int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// Merges the chains of both directions by distance along coordinate k0 from
+// s towards e (direction 0 first on ties; sF and cF set by the chain) and
+// appends the result to the shape's chain. Returns 0.
+int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, int k0,
+                  const double* s, const double* e);
