@@ -926,3 +926,6 @@ constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
 constexpr std::int32_t BDG_ID_NSkvnOfAEdt04 = 81490;
 constexpr std::int32_t BDG_ID_NSkvnOfAEd109 = 81491;
 constexpr std::int32_t BDG_ID_NSkvnOfAEdt05 = 81492;
+// Offset point thinning and gap check.
+constexpr std::int32_t BDG_ID_NSkvnMbkOfPnt = 81493;
+constexpr std::int32_t BDG_ID_NSkvnChkOfPnt = 81494;

@@ -209,3 +209,23 @@ int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
 // appends the result to the shape's chain. Returns 0.
 int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, int k0,
                   const double* s, const double* e);
+
+// ---------------------------------------------------------------------------
+// Offset point thinning and gap check
+// ---------------------------------------------------------------------------
+// ofp holds the n offset-point records of one closed area shape in order
+// along its polyline; distances are taken between the tool centres (ofp) of
+// their area points. A record is dropped when a skip flag is 1; a flag of 2
+// is a verdict that was overruled.
+
+// Drops the records inside loops and knots of the offset line (forward and
+// backward verdicts, the weaker one overruled), clearing the valid byte of
+// their area points. 0; 1 when n is 0. skippnt: the records dropped.
+int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt);
+// Brings dropped records back, nearest first, where the kept records around
+// a run lie farther apart than the gap limit (valid byte 1, counted in
+// addpnt) and writes into order (filled with 0 .. n - 1 by the caller) the
+// order in which each run's records are to be linked. 0; 1 more than half
+// of the records dropped (nothing changed); -2 memory or the link list
+// overflowed; -3 the link list overflowed; -4 freeing memory failed.
+int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt);
