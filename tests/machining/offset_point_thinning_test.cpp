@@ -5,6 +5,7 @@
 // ahead, with the link order written for every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -106,6 +107,44 @@ TEST_F(OffsetPointThinning, LoopAtConcaveCornerDropped) {
     int add = -1;
     ASSERT_EQ(NSkvnChkOfPnt(n(), rec_.data(), order_.data(), &add), 0);
     EXPECT_EQ(add, 0);
+  }
+}
+
+// A detour point that only one pass drops (the other keeps going straight
+// on): the verdict stands when skipping the point shortens the path by more
+// than a third, else the point is kept. Either way round the sequence.
+TEST_F(OffsetPointThinning, OnePassVerdictSettledByPathLength) {
+  struct Case {
+    const char* name;
+    double x, y;  // the detour point between (0.4, 0) and (0.5, 0)
+    bool reversed;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"slight detour kept", 0.405, 0.038, false, false},
+      {"slight detour kept, reversed", 0.405, 0.038, true, false},
+      {"wide detour dropped", 0.41, 0.09, false, true},
+      {"wide detour dropped, reversed", 0.41, 0.09, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::set<int> none;
+    auto v = SquareWithLoop(false, &none);
+    v.insert(v.begin() + 5, {c.x, c.y});
+    int at = 5;
+    if (c.reversed) {
+      std::reverse(v.begin(), v.end());
+      at = static_cast<int>(v.size()) - 1 - at;
+    }
+    Build(v);
+    int skip = -1;
+    ASSERT_EQ(NSkvnMbkOfPnt(n(), rec_.data(), &skip), 0);
+    // Exactly one pass found the detour.
+    const NSkvnfOfPnt& r = rec_[static_cast<std::size_t>(at)];
+    EXPECT_EQ((r.skipA != 0) + (r.skipB != 0), 1);
+    EXPECT_EQ(DroppedSet(), c.dropped ? std::set<int>{at} : std::set<int>{});
+    EXPECT_EQ(skip, c.dropped ? 1 : 0);
+    EXPECT_EQ(pts_[static_cast<std::size_t>(at)].pF, c.dropped ? 0 : 1);
   }
 }
 
