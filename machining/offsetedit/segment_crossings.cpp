@@ -76,31 +76,8 @@ int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, 
                   const double* s, const double* e) {
   BDG_TRACE(BDG_ID_NSkvnOfAEdt05, "NSkvnOfAEdt05");
   const double c = s[k0] < e[k0] ? 1.0 : -1.0;
-  auto key = [&](const NSkvnfArePnt* p) { return p == nullptr ? 1.0e9 : c * (p->ofp[k0] - s[k0]); };
-  NSkvnfArePnt* tail = shp->pntLstSP;
-  while (chain0 != nullptr || chain1 != nullptr) {
-    NSkvnfArePnt* t = nullptr;
-    if (chain0 != nullptr && key(chain0) <= key(chain1)) {
-      t = chain0;
-      chain0 = chain0->nxtSP;
-      t->sF = 1;
-      t->cF = 0;
-    } else {
-      t = chain1;
-      chain1 = chain1->nxtSP;
-      t->sF = 2;
-      t->cF = 1;
-    }
-    t->nxtSP = nullptr;
-    t->preSP = tail;
-    if (tail == nullptr) {
-      shp->pntFstSP = t;
-    } else {
-      tail->nxtSP = t;
-    }
-    tail = t;
-  }
-  shp->pntLstSP = tail;
+  oae::AppendMerged(shp, chain0, chain1,
+                    [&](const NSkvnfArePnt* p) { return c * (p->ofp[k0] - s[k0]); });
   return 0;
 }
 
