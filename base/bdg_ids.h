@@ -965,3 +965,10 @@ constexpr std::int32_t BDG_ID_NSkvnSetGrpID = 78184;
 constexpr std::int32_t BDG_ID_NSkvnHsiClsTL = 81470;
 constexpr std::int32_t BDG_ID_kvnHCTSub00 = 81471;
 constexpr std::int32_t BDG_ID_NSkvnSrtTrsLn = 81472;
+// Scan-line crossings of a segment (offset area editing).
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt04 = 81490;
+constexpr std::int32_t BDG_ID_NSkvnOfAEd109 = 81491;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt05 = 81492;
+// Offset point thinning and gap check.
+constexpr std::int32_t BDG_ID_NSkvnMbkOfPnt = 81493;
+constexpr std::int32_t BDG_ID_NSkvnChkOfPnt = 81494;

@@ -163,33 +163,8 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
 
   // Merge the two lists along the dominant axis of the span.
   const int ax = std::fabs(d[0]) > std::fabs(d[1]) ? 0 : 1;
-  NSkvnfArePnt* tail = shp->pntLstSP;
-  NSkvnfArePnt* p0 = head[0];
-  NSkvnfArePnt* p1 = head[1];
-  while (p0 != nullptr || p1 != nullptr) {
-    const double k0 = p0 != nullptr ? std::fabs(p0->ofp[ax] - st->ofp[ax]) : 1.0e9;
-    const double k1 = p1 != nullptr ? std::fabs(p1->ofp[ax] - st->ofp[ax]) : 1.0e9;
-    NSkvnfArePnt* t = nullptr;
-    if (p0 != nullptr && (p1 == nullptr || k0 <= k1)) {
-      t = p0;
-      p0 = p0->nxtSP;
-      t->sF = 1;
-      t->cF = 0;
-    } else {
-      t = p1;
-      p1 = p1->nxtSP;
-      t->sF = 2;
-      t->cF = 1;
-    }
-    t->nxtSP = nullptr;
-    t->preSP = tail;
-    if (tail == nullptr) {
-      shp->pntFstSP = t;
-    } else {
-      tail->nxtSP = t;
-    }
-    tail = t;
-  }
-  shp->pntLstSP = tail;
+  oae::AppendMerged(shp, head[0], head[1], [&](const NSkvnfArePnt* p) {
+    return std::fabs(p->ofp[ax] - st->ofp[ax]);
+  });
   return 0;
 }

@@ -182,3 +182,50 @@ int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*p
 // without memory.
 int NSkvnConPly(int start, int side, int* conTbl, NSscnfTmpPlyL* plys, int* numOut,
                 NSplbfPlyLPnt** out);
+
+// ---------------------------------------------------------------------------
+// Scan-line crossings of a segment
+// ---------------------------------------------------------------------------
+// fsno (two ints) remembers per direction the last scan line given a point
+// (magnitude) and the direction of travel (sign); the direction's line
+// count plus one means none.
+
+// An area point on every scan line of both directions that the segment s-e
+// crosses, placed on the line's section, merged in order along the segment
+// and appended to the shape's chain. 0; -1 no point could be taken from the
+// shape's page; 2 a crossing found no place on its scan line; -3 the merge
+// failed. On -1 and 2 the points made stay in the page, outside the chain.
+// fsno is updated for every direction whose range was found.
+int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno);
+// The lines st to ed (by step) of direction i that the segment s-e is to
+// get points on, continuing from fsno; a first line that already has a
+// point from a segment going the other way gives that point as coincidence
+// point (flag 1). 0; 1 no line in this direction. st, ed and step are
+// always written (all 0 for a segment along the lines).
+int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// Merges the chains of both directions by distance along coordinate k0 from
+// s towards e (direction 0 first on ties; sF and cF set by the chain) and
+// appends the result to the shape's chain. Returns 0.
+int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, int k0,
+                  const double* s, const double* e);
+
+// ---------------------------------------------------------------------------
+// Offset point thinning and gap check
+// ---------------------------------------------------------------------------
+// ofp holds the n offset-point records of one closed area shape in order
+// along its polyline; distances are taken between the tool centres (ofp) of
+// their area points. A record is dropped when a skip flag is 1; a flag of 2
+// is a verdict that was overruled.
+
+// Drops the records inside loops and knots of the offset line (forward and
+// backward verdicts, the weaker one overruled), clearing the valid byte of
+// their area points. 0; 1 when n is 0. skippnt: the records dropped.
+int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt);
+// Brings dropped records back, nearest first, where the kept records around
+// a run lie farther apart than the gap limit (valid byte 1, counted in
+// addpnt) and writes into order (filled with 0 .. n - 1 by the caller) the
+// order in which each run's records are to be linked. 0; 1 more than half
+// of the records dropped (nothing changed); -2 memory or the link list
+// overflowed; -3 the link list overflowed; -4 freeing memory failed.
+int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt);

@@ -97,6 +97,38 @@ double ChooseSlot(const CandSlot* slot, int pick, int last, bool equalD2);
 template <typename Visit>
 void WalkAbout(NSscnfScnLin* lin, int lno, int s0, Visit visit);
 
+// Merges two chains of new area points (linked by nxtSP) by ascending key,
+// direction 0 first on equal keys, sets each point's scan kind and direction
+// by its chain, and appends the result to the shape's chain.
+template <class Key>
+void AppendMerged(NSkvnfShpAr* shp, NSkvnfArePnt* c0, NSkvnfArePnt* c1, Key key) {
+  auto at = [&](const NSkvnfArePnt* p) { return p == nullptr ? 1.0e9 : key(p); };
+  NSkvnfArePnt* tail = shp->pntLstSP;
+  while (c0 != nullptr || c1 != nullptr) {
+    NSkvnfArePnt* t = nullptr;
+    if (c0 != nullptr && at(c0) <= at(c1)) {
+      t = c0;
+      c0 = c0->nxtSP;
+      t->sF = 1;
+      t->cF = 0;
+    } else {
+      t = c1;
+      c1 = c1->nxtSP;
+      t->sF = 2;
+      t->cF = 1;
+    }
+    t->nxtSP = nullptr;
+    t->preSP = tail;
+    if (tail == nullptr) {
+      shp->pntFstSP = t;
+    } else {
+      tail->nxtSP = t;
+    }
+    tail = t;
+  }
+  shp->pntLstSP = tail;
+}
+
 }  // namespace oae
 
 template <typename Visit>
