@@ -922,3 +922,5 @@ constexpr std::int32_t BDG_ID_NSkvnSumCutPS = 81356;
 constexpr std::int32_t BDG_ID_NSkvnDivGudAR = 81357;
 constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
 constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
+// Joining of boundary lines
+constexpr std::int32_t BDG_ID_NSbndCrRCon = 81510;

@@ -589,3 +589,53 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
                  const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
                  NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,
                  int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: line lists and the joining of boundary lines
+// ---------------------------------------------------------------------------
+// A list header of the detail calculation: count, first and last record
+// (the line-data records or the ND nodes, by the list).
+struct NSbndfCrDLst {
+  std::int32_t num;
+  void* first;
+  void* last;
+};
+// One node of the ND list: a trace line and its done flag (0 it goes on to
+// the connection, 1 it was dropped).
+struct NSbndfCrDND {
+  NSbndfTrcLin* linSP;
+  std::int32_t done;
+  NSbndfCrDND* next;
+  NSbndfCrDND* prev;
+};
+// The work page of the detail calculation, run-wide while a guard holds it
+// (null outside); the guard puts back the one before on every way out.
+void* NSbndCrDPage();
+struct NSbndCrDPageUse {
+  explicit NSbndCrDPageUse(void* page);
+  ~NSbndCrDPageUse();
+  NSbndCrDPageUse(const NSbndCrDPageUse&) = delete;
+  NSbndCrDPageUse& operator=(const NSbndCrDPageUse&) = delete;
+  void* prev;
+};
+// Work entry of one usable line while the ND list is joined.
+struct NSbndfCrRConLin {
+  NSbndfCrDND* nodSP;
+  std::int32_t numPnt;
+  double stPnt[3];
+  double stDir[3];  // first to second point
+  double edPnt[3];
+  double edDir[3];  // next-to-last to last point
+  std::int32_t used;      // 1 closed or taken by the join phase
+  std::int32_t ptn[2];    // partner entry at the start / end: -1 free, -9 ambiguous
+  std::int32_t ptnEnd[2]; // which end of the partner: 0 its start, 1 its end
+  std::int32_t drop;      // 1 the line leaves the list
+  std::uint8_t side;
+};
+// Joins the lines of the ND list end to end: mode 0 the ends closer than
+// DISTANCE, mode 1 the open gaps below gapLim, bridged with points dropped
+// onto the region. Absorbed lines leave the list (their records keep no
+// points). *statusP 0 (also when nothing joined); -1 a null list, memory or
+// the projection (a line on standard output).
+void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                 double gapLim, NSbndfCrDLst* list, int* statusP);

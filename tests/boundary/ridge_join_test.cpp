@@ -1,0 +1,349 @@
+// Joining of boundary lines end to end. The lines are cut from one known
+// polyline (or several), laid out in the list in various orders and
+// directions; the joined line must give back the polyline's tool centres
+// forwards or backwards, keep every right touch point on the right of its
+// running direction, and keep the joint point the joining rules name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "boundary/nsbnd.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
+#include "tests/boundary/work_page.h"
+
+namespace {
+
+constexpr double kDist = 0.01;
+constexpr double kTol = 0.01;
+constexpr double kDia = 10.0;
+
+// One point of the reference polyline: a gentle arc in the xy plane, so
+// that no three points are collinear and no two ends are close by chance.
+void RefPoint(double s, double* p) {
+  p[0] = 10.0 * std::sin(s / 10.0);
+  p[1] = 10.0 - 10.0 * std::cos(s / 10.0);
+  p[2] = 0.5 * s;
+}
+
+class RidgeJoinTest : public BndPageTest {
+ protected:
+  void SetUp() override {
+    BndPageTest::SetUp();
+    toolRec_.diamet = kDia;
+    tool_.toolSP = &toolRec_;
+    cal_.toolSetSP = &tool_;
+    cal_.dist = kDist;
+    cal_.dist2 = kDist * kDist;
+    cal_.tol = kTol;
+  }
+  void TearDown() override {
+    for (auto& l : lines_) {
+      if (l->plySP->rgtA != nullptr) BmFreeArea(l->plySP->rgtA);
+      if (l->plySP->lftA != nullptr) BmFreeArea(l->plySP->lftA);
+    }
+    lines_.clear();
+    BndPageTest::TearDown();
+  }
+
+  // A line through the reference points at parameters sA (in running
+  // order), tagged: point m has figId tag * 100 + m. The side of the
+  // reference polyline's running direction is fixed: forwards its right
+  // touch lies at -y, so a line that runs backwards has it at +y.
+  NSbndfCrDND* AddLine(const std::vector<double>& sA, int tag, std::uint8_t side) {
+    auto line = std::make_unique<Line>();
+    const int n = static_cast<int>(sA.size());
+    NSbndfTrcPly* ply = &line->ply;
+    ply->numPnt = n;
+    if (n > 0) {
+      ply->rgtA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, n * sizeof(NSplbfPlyLPnt)));
+      ply->lftA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, n * sizeof(NSplbfPlyLPnt)));
+    }
+    const bool back = n >= 2 && sA[1] < sA[0];
+    for (int x = 0; x < 3; ++x) {
+      ply->box[2 * x] = 1e30;
+      ply->box[2 * x + 1] = -1e30;
+    }
+    for (int m = 0; m < n; ++m) {
+      NSplbfPlyLPnt& r = ply->rgtA[m];
+      NSplbfPlyLPnt& l = ply->lftA[m];
+      RefPoint(sA[m], r.cpntA);
+      std::memcpy(l.cpntA, r.cpntA, sizeof r.cpntA);
+      r.figId = l.figId = tag * 100 + m;
+      std::memcpy(r.tpntA, r.cpntA, sizeof r.cpntA);
+      std::memcpy(l.tpntA, r.cpntA, sizeof r.cpntA);
+      r.tpntA[1] += back ? 1.0 : -1.0;
+      l.tpntA[1] += back ? -1.0 : 1.0;
+      for (int x = 0; x < 3; ++x) {
+        ply->box[2 * x] = std::fmin(ply->box[2 * x], r.cpntA[x]);
+        ply->box[2 * x + 1] = std::fmax(ply->box[2 * x + 1], r.cpntA[x]);
+      }
+    }
+    ply->sidFlg = side;
+    line->lin.plySP = ply;
+    line->nd.linSP = &line->lin;
+    NSbndfCrDND* nd = &line->nd;
+    nd->prev = static_cast<NSbndfCrDND*>(list_.last);
+    if (list_.last != nullptr) static_cast<NSbndfCrDND*>(list_.last)->next = nd;
+    else list_.first = nd;
+    list_.last = nd;
+    ++list_.num;
+    owned_.push_back(std::move(line));
+    lines_.push_back(&owned_.back()->lin);
+    return nd;
+  }
+  // Parameters from a to b (either way) in steps of 1.
+  static std::vector<double> Range(int a, int b) {
+    std::vector<double> s;
+    for (int v = a;; v += a < b ? 1 : -1) {
+      s.push_back(v);
+      if (v == b) break;
+    }
+    return s;
+  }
+
+  int Join(int mode, double gap = 0.0) {
+    NSbndCrDPageUse use(page_);
+    int st = 99;
+    NSbndCrRCon(mode, &cal_, &tool_, nullptr, gap, &list_, &st);
+    return st;
+  }
+  std::vector<NSbndfCrDND*> Nodes() const {
+    std::vector<NSbndfCrDND*> v;
+    const NSbndfCrDND* prev = nullptr;
+    for (auto* nd = static_cast<NSbndfCrDND*>(list_.first); nd != nullptr; nd = nd->next) {
+      EXPECT_EQ(nd->prev, prev);
+      prev = nd;
+      v.push_back(nd);
+    }
+    EXPECT_EQ(list_.last, prev);
+    EXPECT_EQ(static_cast<int>(v.size()), list_.num);
+    return v;
+  }
+
+  // The line runs through the reference points of sA exactly, with its
+  // right touches on the right of its running direction.
+  static void ExpectRuns(const NSbndfTrcPly* ply, const std::vector<double>& sA) {
+    ASSERT_EQ(ply->numPnt, static_cast<int>(sA.size()));
+    const bool back = sA[1] < sA[0];
+    for (int m = 0; m < ply->numPnt; ++m) {
+      double q[3];
+      RefPoint(sA[m], q);
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_NEAR(ply->rgtA[m].cpntA[x], q[x], 1e-12) << "point " << m;
+        EXPECT_NEAR(ply->lftA[m].cpntA[x], q[x], 1e-12) << "point " << m;
+      }
+      EXPECT_NEAR(ply->rgtA[m].tpntA[1] - q[1], back ? 1.0 : -1.0, 1e-12) << "point " << m;
+      EXPECT_NEAR(ply->lftA[m].tpntA[1] - q[1], back ? -1.0 : 1.0, 1e-12) << "point " << m;
+      EXPECT_EQ(ply->rgtA[m].figId, ply->lftA[m].figId);
+    }
+  }
+
+  struct Line {
+    NSbndfTrcPly ply{};
+    NSbndfTrcLin lin{};
+    NSbndfCrDND nd{};
+  };
+  NSatrTool toolRec_{};
+  NSprmfTool tool_{};
+  NSkvnfCalCnd cal_{};
+  NSbndfCrDLst list_{};
+  std::vector<std::unique_ptr<Line>> owned_;
+  std::vector<NSbndfTrcLin*> lines_;
+};
+
+// Two pieces of the reference polyline 0..6 meeting at 3, in every pairing
+// of ends and side flags.
+struct PairCase {
+  const char* name;
+  int iFrom, iTo, cFrom, cTo;  // the first listed line (i) and the second (c)
+  std::uint8_t iSide, cSide;
+  bool joined;
+  bool forwards;    // the result runs 0 .. 6
+  int keptTag;      // the line whose joint point stays (1 i, 2 c)
+  std::uint8_t side;
+};
+const PairCase kPairs[] = {
+    {"EndToStart", 0, 3, 3, 6, 0, 0, true, true, 2, 0},
+    {"StartToEnd", 3, 6, 0, 3, 0, 2, true, true, 1, 2},
+    {"StartToStartIFixed", 3, 6, 3, 0, 2, 0, true, true, 1, 2},
+    {"StartToStartIFree", 3, 6, 3, 0, 0, 2, true, false, 2, 2},
+    {"EndToEndIFixed", 0, 3, 6, 3, 2, 0, true, true, 1, 2},
+    {"EndToEndIFree", 0, 3, 6, 3, 0, 0, true, false, 2, 0},
+    {"StartToEndBothFixed", 3, 6, 0, 3, 2, 2, true, true, 1, 2},
+    {"StartToStartBothFixed", 3, 6, 3, 0, 2, 2, false, true, 0, 2},
+    {"EndToEndBothFixed", 0, 3, 6, 3, 2, 2, false, true, 0, 2},
+};
+
+class RidgeJoinPairTest : public RidgeJoinTest,
+                          public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(RidgeJoinPairTest, JoinsTouchingEnds) {
+  const PairCase& c = GetParam();
+  NSbndfCrDND* ni = AddLine(Range(c.iFrom, c.iTo), 1, c.iSide);
+  NSbndfCrDND* nc = AddLine(Range(c.cFrom, c.cTo), 2, c.cSide);
+  ASSERT_EQ(Join(0), 0);
+  const auto nodes = Nodes();
+  if (!c.joined) {
+    ASSERT_EQ(nodes.size(), 2u);
+    ExpectRuns(ni->linSP->plySP, Range(c.iFrom, c.iTo));
+    ExpectRuns(nc->linSP->plySP, Range(c.cFrom, c.cTo));
+    return;
+  }
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0], ni);
+  EXPECT_EQ(ni->done, 0);
+  const NSbndfTrcPly* ply = ni->linSP->plySP;
+  ExpectRuns(ply, c.forwards ? Range(0, 6) : Range(6, 0));
+  EXPECT_EQ(ply->rgtA[3].figId / 100, c.keptTag);
+  EXPECT_EQ(ply->sidFlg, c.side);
+  const NSbndfTrcPly* gone = nc->linSP->plySP;
+  EXPECT_EQ(gone->numPnt, 0);
+  EXPECT_EQ(gone->rgtA, nullptr);
+  EXPECT_EQ(gone->lftA, nullptr);
+  // The box spans the whole polyline.
+  double lo[3], hi[3];
+  RefPoint(0, lo);
+  RefPoint(6, hi);
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_DOUBLE_EQ(ply->box[2 * x], std::fmin(lo[x], hi[x]));
+    EXPECT_DOUBLE_EQ(ply->box[2 * x + 1], std::fmax(lo[x], hi[x]));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Pairs, RidgeJoinPairTest, ::testing::ValuesIn(kPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A polyline cut into four pieces, listed in a shuffled order with mixed
+// directions, comes back as one line through all its points.
+struct ChainCase {
+  const char* name;
+  int order[4];  // which piece each listed line is (piece p spans 3p .. 3p + 3)
+  bool rev[4];
+};
+const ChainCase kChains[] = {
+    {"InOrder", {0, 1, 2, 3}, {false, false, false, false}},
+    {"Shuffled", {2, 0, 3, 1}, {false, true, true, false}},
+    {"MiddleFirst", {1, 3, 0, 2}, {true, false, false, true}},
+    {"Reversed", {3, 2, 1, 0}, {true, true, true, true}},
+};
+class RidgeJoinChainTest : public RidgeJoinTest,
+                           public ::testing::WithParamInterface<ChainCase> {};
+TEST_P(RidgeJoinChainTest, GrowsAtBothEnds) {
+  const ChainCase& c = GetParam();
+  for (int q = 0; q < 4; ++q) {
+    const int a = 3 * c.order[q], b = a + 3;
+    AddLine(c.rev[q] ? Range(b, a) : Range(a, b), q + 1, 0);
+  }
+  ASSERT_EQ(Join(0), 0);
+  const auto nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 1u);
+  const NSbndfTrcPly* ply = nodes[0]->linSP->plySP;
+  ASSERT_EQ(ply->numPnt, 13);
+  double p0[3];
+  RefPoint(0, p0);
+  const bool forwards = std::fabs(ply->rgtA[0].cpntA[0] - p0[0]) < 1e-9 &&
+                        std::fabs(ply->rgtA[0].cpntA[2] - p0[2]) < 1e-9;
+  ExpectRuns(ply, forwards ? Range(0, 12) : Range(12, 0));
+}
+INSTANTIATE_TEST_SUITE_P(Chains, RidgeJoinChainTest, ::testing::ValuesIn(kChains),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RidgeJoinTest, ThreeCloseEndsStayOpenInBothModes) {
+  // Two pieces of the polyline and a third line ending at their joint.
+  AddLine(Range(0, 3), 1, 0);
+  AddLine(Range(3, 6), 2, 0);
+  NSbndfCrDND* third = AddLine({3, 3}, 3, 0);
+  // Make the third a real line: from the joint out along +z.
+  third->linSP->plySP->rgtA[1].cpntA[2] += 2.0;
+  third->linSP->plySP->lftA[1].cpntA[2] += 2.0;
+  ASSERT_EQ(Join(0), 0);
+  EXPECT_EQ(Nodes().size(), 3u);
+  ASSERT_EQ(Join(1, 10 * kDist), 0);
+  const auto nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 3u);
+  for (auto* nd : nodes) EXPECT_EQ(nd->linSP->plySP->numPnt, nd == third ? 2 : 4);
+}
+
+TEST_F(RidgeJoinTest, ClosedLinesAreNeverJoined) {
+  // A closed loop 0 .. 6 .. 0 (the last point back at the first), a line
+  // ending at its start, and a closed two-point line that leaves the list.
+  std::vector<double> loop = Range(0, 6);
+  NSbndfCrDND* closed = AddLine(loop, 1, 0);
+  NSbndfTrcPly* cp = closed->linSP->plySP;
+  cp->rgtA[6].cpntA[0] = cp->lftA[6].cpntA[0] = cp->rgtA[0].cpntA[0];
+  cp->rgtA[6].cpntA[1] = cp->lftA[6].cpntA[1] = cp->rgtA[0].cpntA[1];
+  cp->rgtA[6].cpntA[2] = cp->lftA[6].cpntA[2] = cp->rgtA[0].cpntA[2];
+  NSbndfCrDND* open = AddLine(Range(-3, 0), 2, 0);
+  NSbndfCrDND* tiny = AddLine({20, 20}, 3, 0);
+  ASSERT_EQ(Join(0), 0);
+  auto nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0], closed);
+  EXPECT_EQ(nodes[1], open);
+  EXPECT_EQ(cp->numPnt, 7);
+  EXPECT_EQ(open->linSP->plySP->numPnt, 4);
+  EXPECT_EQ(tiny->linSP->plySP->numPnt, 2);
+  // Mode 1 with a wide gap limit does not bridge to it either.
+  ASSERT_EQ(Join(1, 1.0), 0);
+  nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(open->linSP->plySP->numPnt, 4);
+}
+
+TEST_F(RidgeJoinTest, ShortLinesAreDroppedAndFewLinesLeftAlone) {
+  NSbndfCrDND* one = AddLine({0}, 1, 0);
+  NSbndfCrDND* two = AddLine(Range(0, 3), 2, 0);
+  ASSERT_EQ(Join(0), 0);
+  const auto nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(one->done, 1);
+  EXPECT_EQ(one->linSP->plySP->numPnt, 0);
+  EXPECT_EQ(two->done, 0);
+  EXPECT_EQ(two->linSP->plySP->numPnt, 4);
+}
+
+TEST_F(RidgeJoinTest, NullListFails) {
+  NSbndCrDPageUse use(page_);
+  int st = 0;
+  NSbndCrRCon(0, &cal_, &tool_, nullptr, 0.0, nullptr, &st);
+  EXPECT_EQ(st, -1);
+}
+
+TEST_F(RidgeJoinTest, MoreNearEndsThanTheCandidateListHolds) {
+  // 103 lines leave one point in different directions: every end there is
+  // ambiguous, nothing is joined, and nothing is written past the list.
+  for (int q = 0; q < 103; ++q) {
+    NSbndfCrDND* nd = AddLine({0, 0}, q, 0);
+    NSbndfTrcPly* ply = nd->linSP->plySP;
+    const double a = 2.0 * M_PI * q / 103.0;
+    ply->rgtA[1].cpntA[0] = ply->lftA[1].cpntA[0] = 3.0 * std::cos(a);
+    ply->rgtA[1].cpntA[1] = ply->lftA[1].cpntA[1] = 3.0 * std::sin(a);
+  }
+  ASSERT_EQ(Join(0), 0);
+  EXPECT_EQ(Nodes().size(), 103u);
+  for (auto* l : lines_) EXPECT_EQ(l->plySP->numPnt, 2);
+}
+
+// Mode 1 closes gaps shorter than one bridge step without bridge points,
+// keeping both end points; gaps above the limit stay open.
+TEST_F(RidgeJoinTest, ShortGapJoinsWithoutBridgePoints) {
+  const double step = 2.0 * std::sqrt(kTol * (kDia - kTol));  // about 0.63
+  // The reference parameter advances about one unit of length per unit.
+  NSbndfCrDND* a = AddLine(Range(0, 3), 1, 0);
+  AddLine({3.5, 4.5, 5.5}, 2, 0);
+  ASSERT_GT(step, 0.5);  // the gap 3 .. 3.5 is below one step
+  ASSERT_EQ(Join(1, 0.4), 0);  // the gap is above this limit
+  EXPECT_EQ(Nodes().size(), 2u);
+  ASSERT_EQ(Join(1, 1.0), 0);
+  const auto nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0], a);
+  ExpectRuns(a->linSP->plySP, {0, 1, 2, 3, 3.5, 4.5, 5.5});
+}
+
+}  // namespace
