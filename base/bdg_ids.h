@@ -924,3 +924,7 @@ constexpr std::int32_t BDG_ID_kvnDGASub00 = 81358;
 constexpr std::int32_t BDG_ID_kvnSCPSub07 = 81359;
 // Joining of boundary lines
 constexpr std::int32_t BDG_ID_NSbndCrRCon = 81510;
+constexpr std::int32_t BDG_ID_NSbndCrRMain = 81511;
+constexpr std::int32_t BDG_ID_NSbndCrRSED = 81512;
+constexpr std::int32_t BDG_ID_NSbndCrRCnct = 81513;
+constexpr std::int32_t BDG_ID_NSbndCrRBDat = 81514;

@@ -639,3 +639,40 @@ struct NSbndfCrRConLin {
 // the projection (a line on standard output).
 void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
                  double gapLim, NSbndfCrDLst* list, int* statusP);
+
+// Work record of the connection of boundary lines: per kept line its node
+// and its first and last tool centres, the matches of one line at a time
+// (start-start, start-end, end-start, end-end) and the visited flags of the
+// grouping. Every array from the work page, sized for the ND list.
+struct NSbndfCrRSED {
+  std::int32_t n;
+  NSbndfRidLinNod** nodA;
+  double (*stA)[3];
+  double (*edA)[3];
+  std::int32_t numSS;
+  std::int32_t* ssA;
+  std::int32_t numSE;
+  std::int32_t* seA;
+  std::int32_t numES;
+  std::int32_t* esA;
+  std::int32_t numEE;
+  std::int32_t* eeA;
+  std::int32_t* visA;
+};
+// Connects the lines of the ND list into the ridge-line data: joins them
+// (mode 0, then mode 1 up to condist when that exceeds DISTANCE), keeps the
+// lines with a concave point, lists what meets each end and groups the lines
+// that meet. The nodes take over the kept lines' point records (unhooked
+// from the lines). *statusP 0 with *mngP; 1 no line carries a concave point
+// (no data); -1 a null list; -3 / -4 the first / second join; -5 .. -7 the
+// steps below (nothing of the data left made).
+void NSbndCrRMain(NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp, NSbndfCrDLst* list,
+                  NSbndfRidLinMng** mngP, int* statusP);
+// The kept lines, their nodes and ends. *statusP 0; 1 no line kept; -1
+// memory.
+void NSbndCrRSED(NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed, int* statusP);
+// The joins at the start and at the end of every node. 0; -1 memory.
+void NSbndCrRCnct(NSkvnfCalCnd* cal, NSbndfCrRSED* sed, int* statusP);
+// The continuous lines: the nodes that meet, grouped and chained in line
+// order. 0; -1 memory or no line.
+void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP);

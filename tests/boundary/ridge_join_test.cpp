@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bm.h"
@@ -43,11 +44,14 @@ class RidgeJoinTest : public BndPageTest {
     cal_.tol = kTol;
   }
   void TearDown() override {
-    for (auto& l : lines_) {
-      if (l->plySP->rgtA != nullptr) BmFreeArea(l->plySP->rgtA);
-      if (l->plySP->lftA != nullptr) BmFreeArea(l->plySP->lftA);
+    // The point records stay the fixture's, also when a node took one.
+    for (auto& l : owned_) {
+      if (l->ply.rgtA != nullptr) BmFreeArea(l->ply.rgtA);
+      if (l->ply.lftA != nullptr) BmFreeArea(l->ply.lftA);
     }
     lines_.clear();
+    owned_.clear();
+    list_ = NSbndfCrDLst{};
     BndPageTest::TearDown();
   }
 
@@ -326,7 +330,7 @@ TEST_F(RidgeJoinTest, MoreNearEndsThanTheCandidateListHolds) {
   }
   ASSERT_EQ(Join(0), 0);
   EXPECT_EQ(Nodes().size(), 103u);
-  for (auto* l : lines_) EXPECT_EQ(l->plySP->numPnt, 2);
+  for (auto& l : owned_) EXPECT_EQ(l->ply.numPnt, 2);
 }
 
 // Mode 1 closes gaps shorter than one bridge step without bridge points,
@@ -344,6 +348,176 @@ TEST_F(RidgeJoinTest, ShortGapJoinsWithoutBridgePoints) {
   ASSERT_EQ(nodes.size(), 1u);
   EXPECT_EQ(nodes[0], a);
   ExpectRuns(a->linSP->plySP, {0, 1, 2, 3, 3.5, 4.5, 5.5});
+}
+
+// ---------------------------------------------------------------------------
+// Connection into continuous ridge lines
+// ---------------------------------------------------------------------------
+class RidgeConnectTest : public RidgeJoinTest {
+ protected:
+  void TearDown() override {
+    if (mng_ != nullptr) {
+      // The point records are the fixture's: free everything else.
+      for (int c = 0; c < mng_->numCon; ++c) {
+        NSbndfRidLinNod* nod = mng_->conA[c].nodSP;
+        for (int k = 0; k < mng_->conA[c].numNod; ++k) {
+          NSbndfRidLinNod* next = nod->nextSP;
+          if (nod->preA != nullptr) BmFreeArea(nod->preA);
+          if (nod->pstA != nullptr) BmFreeArea(nod->pstA);
+          BmFreeArea(nod);
+          nod = next;
+        }
+      }
+      BmFreeArea(mng_->conA);
+      BmFreeArea(mng_);
+      mng_ = nullptr;
+    }
+    RidgeJoinTest::TearDown();
+  }
+  // A line that carries a concave point (mark 1 on its left side).
+  NSbndfCrDND* AddRidge(const std::vector<double>& sA, int tag, std::uint8_t side) {
+    NSbndfCrDND* nd = AddLine(sA, tag, side);
+    nd->linSP->plySP->lftA[sA.size() / 2].ccvflg = 1;
+    return nd;
+  }
+  int Connect() {
+    NSbndCrDPageUse use(page_);
+    int st = 99;
+    NSbndCrRMain(&cal_, &tool_, nullptr, &list_, &mng_, &st);
+    return st;
+  }
+  // The joins of one end as (node id, end) pairs.
+  static std::vector<std::pair<int, int>> Joins(int num, const NSbndfRidLinJoin* arr) {
+    std::vector<std::pair<int, int>> v;
+    for (int q = 0; q < num; ++q) v.push_back({arr[q].nodSP->id, arr[q].end});
+    return v;
+  }
+  // The node ids of continuous line c, in chain order.
+  std::vector<int> Chain(int c) const {
+    std::vector<int> v;
+    const NSbndfRidLinNod* nod = mng_->conA[c].nodSP;
+    for (int k = 0; k < mng_->conA[c].numNod; ++k, nod = nod->nextSP) v.push_back(nod->id);
+    return v;
+  }
+  NSbndfRidLinMng* mng_ = nullptr;
+};
+using Joined = std::vector<std::pair<int, int>>;
+
+TEST_F(RidgeConnectTest, EmptyAndNullLists) {
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(mng_, nullptr);
+  NSbndCrDPageUse use(page_);
+  int st = 0;
+  NSbndCrRMain(&cal_, &tool_, nullptr, nullptr, &mng_, &st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(mng_, nullptr);
+}
+
+TEST_F(RidgeConnectTest, NoConcavePointMeansNoLine) {
+  NSbndfCrDND* a = AddLine(Range(0, 3), 1, 0);
+  NSbndfCrDND* b = AddLine(Range(5, 8), 2, 0);
+  b->linSP->plySP->lftA[1].ccvflg = 2;  // a candidate does not count
+  EXPECT_EQ(Connect(), 1);
+  EXPECT_EQ(mng_, nullptr);
+  for (NSbndfCrDND* nd : {a, b}) {
+    EXPECT_EQ(nd->done, 1);
+    EXPECT_EQ(nd->linSP->plySP->numPnt, 0);
+  }
+}
+
+// Two fixed-direction lines meeting end to end stay two lines of one
+// continuous line; a far line is a continuous line of its own; a line
+// without a concave point is dropped.
+TEST_F(RidgeConnectTest, LinesThatMeetAreGrouped) {
+  NSbndfCrDND* a = AddRidge(Range(0, 3), 1, 2);
+  NSbndfCrDND* far = AddRidge(Range(10, 12), 2, 0);
+  NSbndfCrDND* plain = AddLine(Range(20, 22), 3, 0);
+  NSbndfCrDND* b = AddRidge(Range(6, 3), 4, 2);
+  NSbndfTrcPly* pa = a->linSP->plySP;
+  NSbndfTrcPly* pb = b->linSP->plySP;
+  ASSERT_EQ(Connect(), 0);
+  ASSERT_NE(mng_, nullptr);
+  ASSERT_EQ(mng_->numCon, 2);
+  EXPECT_EQ(Chain(0), (std::vector<int>{0, 2}));
+  EXPECT_EQ(Chain(1), (std::vector<int>{1}));
+  const NSbndfRidLinNod* na = mng_->conA[0].nodSP;
+  const NSbndfRidLinNod* nb = na->nextSP;
+  EXPECT_EQ(na->plySP, pa);
+  EXPECT_EQ(nb->plySP, pb);
+  EXPECT_EQ(Joins(na->numPre, na->preA), Joined{});
+  EXPECT_EQ(Joins(na->numPst, na->pstA), (Joined{{2, 2}}));
+  EXPECT_EQ(Joins(nb->numPst, nb->pstA), (Joined{{0, 2}}));
+  const NSbndfRidLinNod* nf = mng_->conA[1].nodSP;
+  EXPECT_EQ(nf->numPre + nf->numPst, 0);
+  // The records went over to the nodes; the plain line was dropped.
+  EXPECT_EQ(a->linSP->plySP, nullptr);
+  EXPECT_EQ(far->linSP->plySP, nullptr);
+  EXPECT_EQ(plain->done, 1);
+  EXPECT_EQ(plain->linSP->plySP->numPnt, 0);
+  double lo[3], hi[3];
+  RefPoint(0, lo);
+  RefPoint(6, hi);
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_DOUBLE_EQ(mng_->conA[0].box[2 * x], std::fmin(lo[x], hi[x]));
+    EXPECT_DOUBLE_EQ(mng_->conA[0].box[2 * x + 1], std::fmax(lo[x], hi[x]));
+  }
+}
+
+// Three lines from one point each list the two others at that end; a line
+// starting on a closed loop's start lists the loop with both ends.
+TEST_F(RidgeConnectTest, BranchAndClosedLoop) {
+  AddRidge({3, 4, 5}, 1, 0);
+  NSbndfCrDND* up = AddRidge({3, 3}, 2, 0);
+  NSbndfTrcPly* pu = up->linSP->plySP;
+  pu->rgtA[1].cpntA[2] = pu->lftA[1].cpntA[2] = pu->rgtA[0].cpntA[2] + 2.0;
+  AddRidge({3, 2, 1}, 3, 0);
+  NSbndfCrDND* loop = AddRidge(Range(20, 26), 4, 0);
+  NSbndfTrcPly* pl = loop->linSP->plySP;
+  std::memcpy(pl->rgtA[6].cpntA, pl->rgtA[0].cpntA, sizeof pl->rgtA[0].cpntA);
+  std::memcpy(pl->lftA[6].cpntA, pl->rgtA[0].cpntA, sizeof pl->rgtA[0].cpntA);
+  AddRidge({20, 21.5, 22}, 5, 0);
+  NSbndfTrcPly* tail = owned_.back()->lin.plySP;
+  // The fifth line starts on the loop's start and leaves it upwards.
+  for (int m = 1; m < 3; ++m) {
+    tail->rgtA[m].cpntA[2] = tail->lftA[m].cpntA[2] = pl->rgtA[0].cpntA[2] + m;
+  }
+  ASSERT_EQ(Connect(), 0);
+  ASSERT_NE(mng_, nullptr);
+  ASSERT_EQ(mng_->numCon, 2);
+  EXPECT_EQ(Chain(0), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Chain(1), (std::vector<int>{3, 4}));
+  const NSbndfRidLinNod* n0 = mng_->conA[0].nodSP;
+  const NSbndfRidLinNod* n1 = n0->nextSP;
+  const NSbndfRidLinNod* n2 = n1->nextSP;
+  EXPECT_EQ(Joins(n0->numPre, n0->preA), (Joined{{1, 1}, {2, 1}}));
+  EXPECT_EQ(Joins(n1->numPre, n1->preA), (Joined{{0, 1}, {2, 1}}));
+  EXPECT_EQ(Joins(n2->numPre, n2->preA), (Joined{{0, 1}, {1, 1}}));
+  EXPECT_EQ(n0->numPst + n1->numPst + n2->numPst, 0);
+  const NSbndfRidLinNod* nl = mng_->conA[1].nodSP;
+  const NSbndfRidLinNod* nt = nl->nextSP;
+  EXPECT_EQ(nl->plySP->clsFlg, 1);
+  EXPECT_EQ(Joins(nl->numPre, nl->preA), (Joined{{4, 1}}));
+  EXPECT_EQ(nl->numPst, 0);
+  EXPECT_EQ(Joins(nt->numPre, nt->preA), (Joined{{3, 3}}));
+}
+
+// The second join pass runs only when the connection distance exceeds
+// DISTANCE.
+TEST_F(RidgeConnectTest, GapPassFollowsTheConnectionDistance) {
+  for (double condist : {0.0, 1.0}) {
+    SCOPED_TRACE(condist);
+    NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
+    prm.condist = condist;
+    NSbndSlvPrmUse use(&prm);
+    AddRidge(Range(0, 3), 1, 0);
+    AddRidge({3.5, 4.5, 5.5}, 2, 0);
+    ASSERT_EQ(Connect(), 0);
+    ASSERT_NE(mng_, nullptr);
+    EXPECT_EQ(mng_->numCon, condist > 0 ? 1 : 2);
+    EXPECT_EQ(mng_->conA[0].nodSP->plySP->numPnt, condist > 0 ? 7 : 4);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
