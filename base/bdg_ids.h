@@ -928,3 +928,5 @@ constexpr std::int32_t BDG_ID_NSbndCrRMain = 81511;
 constexpr std::int32_t BDG_ID_NSbndCrRSED = 81512;
 constexpr std::int32_t BDG_ID_NSbndCrRCnct = 81513;
 constexpr std::int32_t BDG_ID_NSbndCrRBDat = 81514;
+constexpr std::int32_t BDG_ID_NSbndCrRDlDmy = 81515;
+constexpr std::int32_t BDG_ID_NSbndCrDTrmLn = 81516;

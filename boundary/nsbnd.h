@@ -676,3 +676,15 @@ void NSbndCrRCnct(NSkvnfCalCnd* cal, NSbndfCrRSED* sed, int* statusP);
 // The continuous lines: the nodes that meet, grouped and chained in line
 // order. 0; -1 memory or no line.
 void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP);
+
+// Splits the lines of the ND list at their dummy points (shape class 5 on
+// either side): the first run of at least 2 real points stays the line,
+// every further one becomes a new line appended to the list; a line left
+// without such a run is emptied and its node done. *statusP 0; -1 memory.
+void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP);
+// Trims a line at its start (side 0) or end (1): the points within len of
+// pnt (mode 2 in x and y, else in space) go, the last one kept being the
+// one before the first point beyond; a line left with fewer than 2 points
+// is emptied. *distP the last distance within len. *statusP 0.
+void NSbndCrDTrmLn(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                   double* distP, int* statusP);

@@ -520,4 +520,116 @@ TEST_F(RidgeConnectTest, GapPassFollowsTheConnectionDistance) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Clean-up: dummy points and trimming
+// ---------------------------------------------------------------------------
+// Lines with dummy points ('D' on the right copy, 'd' on the left copy, '.'
+// a real point) split into the runs of at least 2 real points: the first
+// stays the line, the others follow in new lines at the list's end.
+struct DummyCase {
+  const char* name;
+  const char* pattern;
+  std::vector<std::vector<int>> lines;  // point numbers per line, in list order
+};
+class RidgeDummyTest : public RidgeJoinTest, public ::testing::WithParamInterface<DummyCase> {};
+TEST_P(RidgeDummyTest, SplitsAtDummies) {
+  const DummyCase& c = GetParam();
+  const int n = static_cast<int>(std::strlen(c.pattern));
+  NSbndfCrDND* first = AddLine(Range(0, n - 1), 1, 2);
+  NSbndfTrcPly* ply = first->linSP->plySP;
+  for (int m = 0; m < n; ++m) {
+    if (c.pattern[m] == 'D') ply->rgtA[m].shapetyp = 5;
+    if (c.pattern[m] == 'd') ply->lftA[m].shapetyp = 5;
+  }
+  NSbndfCrDND* other = AddLine(Range(20, 22), 2, 0);  // no dummy: left alone
+  int st = 99;
+  {
+    NSbndCrDPageUse use(page_);
+    NSbndCrRDlDmy(&list_, &st);
+  }
+  ASSERT_EQ(st, 0);
+  std::vector<std::vector<int>> got;
+  std::vector<NSbndfTrcPly*> made;
+  for (NSbndfCrDND* nd : Nodes()) {
+    NSbndfTrcPly* p = nd->linSP->plySP;
+    if (nd == other) {
+      EXPECT_EQ(p->numPnt, 3);
+      continue;
+    }
+    if (nd != first) made.push_back(p);
+    if (nd->done != 0) {
+      EXPECT_EQ(p->numPnt, 0);
+      continue;
+    }
+    std::vector<int> ids;
+    for (int m = 0; m < p->numPnt; ++m) {
+      EXPECT_EQ(p->rgtA[m].figId, p->lftA[m].figId);
+      EXPECT_EQ(p->sidFlg, 2);
+      ids.push_back(p->rgtA[m].figId % 100);
+    }
+    got.push_back(ids);
+  }
+  EXPECT_EQ(got, c.lines);
+  for (NSbndfTrcPly* p : made) {
+    BmFreeArea(p->rgtA);
+    BmFreeArea(p->lftA);
+    BmFreeArea(p);
+  }
+}
+const DummyCase kDummies[] = {
+    {"NoDummy", "....", {{0, 1, 2, 3}}},
+    {"BothEnds", "D...d", {{1, 2, 3}}},
+    {"Middle", "..D..", {{0, 1}, {3, 4}}},
+    {"SinglePointRunsGo", ".D.d.", {}},
+    {"ThreeRuns", "D.d..D...d..", {{3, 4}, {6, 7, 8}, {10, 11}}},
+};
+INSTANTIATE_TEST_SUITE_P(Dummies, RidgeDummyTest, ::testing::ValuesIn(kDummies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Trimming by distance on points at x = 0 .. 5 (y 0, z 3), from a point at
+// height 0: mode 2 measures in the plane, mode 0 in space.
+TEST(RidgeTrim, TrimsByDistance) {
+  struct Case {
+    const char* name;
+    int mode, side;
+    double px, len;
+    int first, num;  // the points kept (num 0: emptied)
+    double dist;
+  };
+  const Case cases[] = {
+      {"start: three within", 2, 0, 0, 2.5, 2, 4, 2},
+      {"start: only the first within", 2, 0, 0, 0.5, 0, 6, 0},
+      {"start: none within", 2, 0, -10, 1, 0, 6, 0},
+      {"start: all but the last within", 2, 0, 0, 4.5, 0, 0, 4},
+      {"start: in space all beyond", 0, 0, 0, 2.5, 0, 6, 0},
+      {"start: in space", 0, 0, 0, 4.5, 3, 3, std::sqrt(9.0 + 9.0)},
+      {"end: three within", 2, 1, 5, 2.5, 0, 4, 2},
+      {"end: only the last within", 2, 1, 5, 0.5, 0, 6, 0},
+      {"end: all but the first within", 2, 1, 5, 4.5, 0, 0, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> rgt(6), lft(6);
+    for (int m = 0; m < 6; ++m) {
+      rgt[m].cpntA[0] = lft[m].cpntA[0] = m;
+      rgt[m].cpntA[2] = lft[m].cpntA[2] = 3.0;
+      rgt[m].figId = lft[m].figId = m;
+    }
+    NSbndfTrcPly ply{};
+    ply.numPnt = 6;
+    ply.rgtA = rgt.data();
+    ply.lftA = lft.data();
+    const double p[3] = {c.px, 0.0, 0.0};
+    double dist = -1;
+    int st = 99;
+    NSbndCrDTrmLn(c.mode, p, c.len, c.side, &ply, &dist, &st);
+    EXPECT_EQ(st, 0) << c.name;
+    EXPECT_NEAR(dist, c.dist, 1e-12) << c.name;
+    ASSERT_EQ(ply.numPnt, c.num) << c.name;
+    for (int m = 0; m < c.num; ++m) {
+      EXPECT_EQ(ply.rgtA[m].figId, c.first + m) << c.name;
+      EXPECT_EQ(ply.lftA[m].figId, c.first + m) << c.name;
+    }
+  }
+}
+
 }  // namespace
