@@ -688,3 +688,45 @@ void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP);
 // is emptied. *distP the last distance within len. *statusP 0.
 void NSbndCrDTrmLn(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
                    double* distP, int* statusP);
+
+// One end of a line whose ends must still be joined: its two contact points
+// A (the wall side by the line's side flag) and B, the tool centre C, the
+// touch points and the unit vectors from C to them, the figure ids, the
+// line's direction out of this end and the concave point number.
+struct NSbndfCrDLinEnd {
+  NSplbfPlyLPnt A;
+  NSplbfPlyLPnt B;
+  double C[3];
+  double TA[3];
+  double TB[3];
+  double uA[3];
+  double uB[3];
+  std::int32_t figA;
+  std::int32_t figB;
+  double dir[3];
+  std::int32_t pno;
+};
+// The line data of a trace line (or, with a null line, of an untraced
+// concave point).
+struct NSbndfCrDLinDat {
+  NSbndfTrcLin* linSP;
+  NSbndfCrDLinEnd st;
+  NSbndfCrDLinEnd ed;
+  NSbndfCrDLinDat* next;
+  NSbndfCrDLinDat* prev;
+};
+// The list operations of the detail calculation; their records come from
+// its work page. *statusP 0; -1 a null argument or memory.
+// Appends the line data of a trace line.
+void NSbndCrDMkLD1(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+// Appends an ND node (done flag 0) of a trace line.
+void NSbndCrDMkLD2(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+// Appends the line data of an untraced concave point from its two points.
+void NSbndCrDMkLD3(NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1, const NSplbfPlyLPnt* p2,
+                   int* statusP);
+// Moves the trace lines of the line-data list to the ND list; the line-data
+// list is left empty (its records stay in the page).
+void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
+// Free every record of a list and empty it.
+void NSbndCrDFrDtL(NSbndfCrDLst* list);
+void NSbndCrDFrNDt(NSbndfCrDLst* list);

@@ -632,4 +632,88 @@ TEST(RidgeTrim, TrimsByDistance) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Line lists of the detail calculation
+// ---------------------------------------------------------------------------
+// The line data of a two-point line: A is the wall side by the side flag,
+// the directions point out of the line at both ends, the point numbers are
+// the line's first and last; an untraced point repeats its start at its end.
+TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
+  NSbndCrDPageUse use(page_);
+  NSbndfCrDLst dat{};
+  int st = 99;
+  for (std::uint8_t side : {2, 0}) {
+    NSbndfCrDND* nd = AddLine({0, 2}, side, side);
+    NSbndfTrcLin* lin = nd->linSP;
+    std::int32_t pnos[3] = {7, 8, 9};
+    lin->num = 3;
+    lin->pntA = pnos;
+    lin->plySP->rgtA[1].shapetyp = 5;
+    NSbndCrDMkLD1(&dat, lin, &st);
+    ASSERT_EQ(st, 0);
+    const auto* d = static_cast<NSbndfCrDLinDat*>(dat.last);
+    EXPECT_EQ(d->linSP, lin);
+    const NSbndfTrcPly* ply = lin->plySP;
+    const NSplbfPlyLPnt* A = side == 2 ? ply->rgtA : ply->lftA;
+    const NSplbfPlyLPnt* B = side == 2 ? ply->lftA : ply->rgtA;
+    double c0[3], c1[3];
+    RefPoint(0, c0);
+    RefPoint(2, c1);
+    const double len = std::sqrt((c1[0] - c0[0]) * (c1[0] - c0[0]) +
+                                 (c1[1] - c0[1]) * (c1[1] - c0[1]) +
+                                 (c1[2] - c0[2]) * (c1[2] - c0[2]));
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_NEAR(d->st.dir[x], (c0[x] - c1[x]) / len, 1e-12);
+      EXPECT_NEAR(d->ed.dir[x], (c1[x] - c0[x]) / len, 1e-12);
+      EXPECT_EQ(d->st.TA[x], A[0].tpntA[x]);
+      EXPECT_EQ(d->ed.TB[x], B[1].tpntA[x]);
+    }
+    // The touch points lie 1 off the centre along y.
+    EXPECT_NEAR(d->st.uA[1], A[0].tpntA[1] - A[0].cpntA[1], 1e-12);
+    EXPECT_NEAR(std::fabs(d->st.uB[1]), 1.0, 1e-12);
+    EXPECT_EQ(d->st.pno, 7);
+    EXPECT_EQ(d->ed.pno, 9);
+    EXPECT_EQ(d->st.A.shapetyp, 0);
+    EXPECT_EQ(d->ed.A.shapetyp, 5);
+    EXPECT_EQ(d->ed.B.shapetyp, 5);
+    lin->pntA = nullptr;
+    lin->num = 0;
+  }
+  NSplbfPlyLPnt p1{}, p2{};
+  p1.cpntA[2] = p2.cpntA[2] = 1.0;
+  p1.tpntA[0] = 1.0;
+  p1.tpntA[2] = 1.0;
+  p2.tpntA[2] = -1.0;
+  p1.figId = 11;
+  p2.figId = 12;
+  NSbndCrDMkLD3(&dat, 42, &p1, &p2, &st);
+  ASSERT_EQ(st, 0);
+  const auto* pt = static_cast<NSbndfCrDLinDat*>(dat.last);
+  EXPECT_EQ(pt->linSP, nullptr);
+  EXPECT_EQ(pt->ed.pno, 42);
+  EXPECT_EQ(pt->ed.figA, 11);
+  EXPECT_EQ(pt->ed.figB, 0);
+  EXPECT_EQ(pt->ed.uA[0], 1.0);
+  EXPECT_EQ(pt->ed.uB[2], -1.0);
+  EXPECT_EQ(pt->st.dir[0] + pt->st.dir[1] + pt->st.dir[2], 0.0);
+
+  NSbndfCrDLst nd{};
+  NSbndCrDDtoND(&dat, &nd, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(dat.num, 0);
+  ASSERT_EQ(nd.num, 2);
+  const auto* n0 = static_cast<NSbndfCrDND*>(nd.first);
+  EXPECT_EQ(n0->linSP, lines_[0]);
+  EXPECT_EQ(n0->next->linSP, lines_[1]);
+  EXPECT_EQ(n0->next, nd.last);
+  EXPECT_EQ(n0->done + n0->next->done, 0);
+  NSbndCrDFrNDt(&nd);
+  EXPECT_EQ(nd.num, 0);
+  EXPECT_EQ(nd.first, nullptr);
+  NSbndCrDMkLD1(nullptr, lines_[0], &st);
+  EXPECT_EQ(st, -1);
+  NSbndCrDMkLD2(&nd, nullptr, &st);
+  EXPECT_EQ(st, -1);
+}
+
 }  // namespace
