@@ -936,3 +936,5 @@ constexpr std::int32_t BDG_ID_NSbndCrDMkLD3 = 81519;
 constexpr std::int32_t BDG_ID_NSbndCrDDtoND = 81520;
 constexpr std::int32_t BDG_ID_NSbndCrDFrDtL = 81521;
 constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
+constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
+constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;

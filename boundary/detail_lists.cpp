@@ -144,3 +144,81 @@ void NSbndCrDFrNDt(NSbndfCrDLst* list) {
   BDG_TRACE(BDG_ID_NSbndCrDFrNDt, "NSbndCrDFrNDt");
   if (list != nullptr) FreeAll<NSbndfCrDND>(list);
 }
+
+void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** pntP,
+                   int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDGtBP1, "NSbndCrDGtBP1");
+  *numP = 0;
+  *pntP = nullptr;
+  if (tbl == nullptr || kuk == nullptr) {
+    *statusP = BdgFail(-1);
+    return;
+  }
+  // Counted first, then written: the list never outgrows its array.
+  auto usable = [&](int no) {
+    NSbndfHekPnt* h = nullptr;
+    return no >= 0 && NSbndCrTGetPt(tbl, no, &h) == 0 && h->trcflg >= 0;
+  };
+  auto walk = [&](int* out) {
+    int n = 0;
+    for (int g = 0; g < kuk->num; ++g) {
+      const NSbndfKukaku* b = kuk->blkA[g];
+      if (b == nullptr || b->branflg == 0) continue;
+      for (const NSbndfKukSide& s : b->sideA) {
+        for (int q = 0; q < s.num; ++q) {
+          if (!usable(s.pntA[q])) continue;
+          if (out != nullptr) out[n] = s.pntA[q];
+          ++n;
+        }
+      }
+      for (int no : b->cornerA) {
+        if (!usable(no)) continue;
+        if (out != nullptr) out[n] = no;
+        ++n;
+      }
+    }
+    return n;
+  };
+  const int n = walk(nullptr);
+  *statusP = 0;
+  if (n == 0) return;
+  auto* pnts = static_cast<int*>(
+      BmAllocVseg(NSbndCrDPage(), static_cast<std::int32_t>(n * sizeof(int))));
+  if (pnts == nullptr) {
+    *statusP = BdgFail(-1);
+    return;
+  }
+  walk(pnts);
+  *numP = n;
+  *pntP = pnts;
+}
+
+void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
+                   int** blkP, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDGtNTB, "NSbndCrDGtNTB");
+  *numP = 0;
+  *doneP = *blkP = nullptr;
+  if (tbl == nullptr || kuk == nullptr) {
+    *statusP = BdgFail(-1);
+    return;
+  }
+  int n = 0;
+  for (int g = 0; g < kuk->num; ++g) n += kuk->blkA[g] != nullptr && kuk->blkA[g]->branflg != 0;
+  *statusP = 0;
+  if (n == 0) return;
+  const auto bytes = static_cast<std::int32_t>(n * sizeof(int));
+  auto* done = static_cast<int*>(BmCAllocVseg(NSbndCrDPage(), bytes));
+  auto* blk = done != nullptr ? static_cast<int*>(BmAllocVseg(NSbndCrDPage(), bytes)) : nullptr;
+  if (blk == nullptr) {
+    if (done != nullptr) BmFreeVseg(done);
+    *statusP = BdgFail(-1);
+    return;
+  }
+  int k = 0;
+  for (int g = 0; g < kuk->num; ++g) {
+    if (kuk->blkA[g] != nullptr && kuk->blkA[g]->branflg != 0) blk[k++] = g;
+  }
+  *numP = n;
+  *doneP = done;
+  *blkP = blk;
+}

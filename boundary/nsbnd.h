@@ -730,3 +730,12 @@ void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
 // Free every record of a list and empty it.
 void NSbndCrDFrDtL(NSbndfCrDLst* list);
 void NSbndCrDFrNDt(NSbndfCrDLst* list);
+// The usable points of the branch blocks (sides left, right, bottom, top,
+// then corners lower-left .. upper-right; used or excluded points skipped;
+// a point of two blocks listed for each), from the work page.
+void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** pntP,
+                   int* statusP);
+// The branch blocks in table order: their count, a done flag each (0) and
+// their global numbers, from the work page (null for none).
+void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
+                   int** blkP, int* statusP);

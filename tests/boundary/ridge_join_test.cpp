@@ -716,4 +716,53 @@ TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
   EXPECT_EQ(st, -1);
 }
 
+// The branch blocks and their usable points: sides left, right, bottom,
+// top, then the corners; used-up (complemented) and excluded points are
+// skipped, a point shared by two blocks is listed for each.
+TEST_F(RidgeJoinTest, BranchBlocksAndTheirPoints) {
+  NSbndfHekInf tbl{};
+  int no[5];
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_EQ(NSbndCrTAddPt(page_, 0, k, k, 0, k == 2 ? -1 : 0, 0, 0, &no[k], &tbl), 0);
+  }
+  std::int32_t left0[3] = {no[0], ~no[1], no[2]};
+  std::int32_t top0[1] = {no[4]};
+  std::int32_t right1[1] = {no[1]};
+  std::int32_t bottom2[2] = {no[1], no[0]};
+  NSbndfKukaku b[3]{};
+  for (auto& k : b) {
+    for (auto& c : k.cornerA) c = -1;
+  }
+  b[0].branflg = 1;
+  b[0].sideA[0] = {3, left0};
+  b[0].sideA[3] = {1, top0};
+  b[0].cornerA[0] = no[3];
+  b[1].sideA[1] = {1, right1};
+  b[2].branflg = 1;
+  b[2].sideA[2] = {2, bottom2};
+  NSbndfKukaku* blkA[3] = {&b[0], &b[1], &b[2]};
+  NSbndfKukInf kuk{3, blkA};
+  NSbndCrDPageUse use(page_);
+  int n = -1, st = 99;
+  int* pnts = nullptr;
+  NSbndCrDGtBP1(&tbl, &kuk, &n, &pnts, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::vector<int>(pnts, pnts + n), (std::vector<int>{no[0], no[4], no[3], no[1], no[0]}));
+  int* done = nullptr;
+  int* blk = nullptr;
+  NSbndCrDGtNTB(&tbl, &kuk, &n, &done, &blk, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(std::vector<int>(blk, blk + n), (std::vector<int>{0, 2}));
+  EXPECT_EQ(done[0] + done[1], 0);
+  b[0].branflg = b[2].branflg = 0;
+  NSbndCrDGtBP1(&tbl, &kuk, &n, &pnts, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(pnts, nullptr);
+  NSbndCrDGtNTB(&tbl, &kuk, &n, &done, &blk, &st);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(blk, nullptr);
+}
+
 }  // namespace
