@@ -938,3 +938,4 @@ constexpr std::int32_t BDG_ID_NSbndCrDFrDtL = 81521;
 constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
 constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
 constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
+constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;

@@ -739,3 +739,12 @@ void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
 // their global numbers, from the work page (null for none).
 void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
                    int** blkP, int* statusP);
+// Re-projection of a polyline: every segment longer than 1.5 sampling
+// widths (mode 1 also one whose touch points lie far apart) gets points
+// dropped onto the region across a band along it, each raised at least to
+// the chord, the one nearest the chord taken (inserted flag 1, the byte
+// after the touch flag). DISTANCE of cal runs at a tenth during the call
+// and is back on every way out. 0 with *outP (BmFreeArea) and *numOut; 1
+// nothing to insert; -1 .. -3, -6 memory; -5 the projection.
+int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius, int n,
+                const NSplbfPlyLPnt* pntA, int* numOut, NSplbfPlyLPnt** outP);

@@ -4,7 +4,9 @@
 // refused and leaves both lines as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -170,6 +172,69 @@ TEST_F(RidgeBridgeTest, BridgeOverAStepIsRefused) {
   EXPECT_EQ(lines_[0].ply.numPnt, 4);
   EXPECT_EQ(lines_[1].ply.numPnt, 3);
   EXPECT_DOUBLE_EQ(lines_[1].ply.rgtA[0].cpntA[0], 11.0);
+}
+
+// Re-projection of a straight line over a dome: the inserted points lie
+// across the chord at whole multiples of DISTANCE, at the brute-force drop
+// height or the chord's, whichever is higher; DISTANCE is back afterwards.
+TEST_F(RidgeBridgeTest, ReprojectionFollowsTheDome) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 48, 12));
+  std::vector<NSplbfPlyLPnt> line(2);
+  for (int e = 0; e < 2; ++e) {
+    line[e].cpntA[0] = e == 0 ? 4.0 : 16.0;
+    line[e].cpntA[1] = 10.0;
+    line[e].cpntA[2] = Height(line[e].cpntA[0], 10.0);
+    line[e].figId = 30 + e;
+  }
+  const double* a = line[0].cpntA;
+  const double* b = line[1].cpntA;
+  const double len = std::sqrt(144.0 + (b[2] - a[2]) * (b[2] - a[2]));
+  const double w = 2.0 * std::sqrt((2.0 * kBall.r1 - cal_.tol) * cal_.tol);
+  const int m = std::min(64, static_cast<int>(len / (0.75 * w)));
+  int num = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out), 0);
+  EXPECT_EQ(cal_.dist, 0.01);
+  ASSERT_EQ(num, m + 2);
+  EXPECT_EQ(out[0].figId, 30);
+  EXPECT_EQ(out[num - 1].figId, 31);
+  EXPECT_EQ(out[0].zchglflg + out[num - 1].zchglflg, 0);
+  for (int k = 1; k <= m; ++k) {
+    const NSplbfPlyLPnt& p = out[k];
+    const double f = static_cast<double>(k) / (m + 1);
+    const double cx = a[0] + f * (b[0] - a[0]);
+    const double cz = a[2] + f * (b[2] - a[2]);
+    EXPECT_EQ(p.zchglflg, 1) << k;
+    EXPECT_NEAR(p.cpntA[0], cx, 1e-9) << k;
+    const double off = (p.cpntA[1] - 10.0) / 0.01;
+    EXPECT_NEAR(off, std::round(off), 1e-6) << k;
+    EXPECT_NEAR(p.cpntA[2], std::max(cz, Height(p.cpntA[0], p.cpntA[1])), 1e-6) << k;
+  }
+  BmFreeArea(out);
+  // A line of short segments has nothing to insert.
+  line[1].cpntA[0] = 4.5;
+  EXPECT_EQ(NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out), 1);
+  EXPECT_EQ(out, nullptr);
+  if (out != nullptr) BmFreeArea(out);
+  EXPECT_EQ(cal_.dist, 0.01);
+}
+
+// A projection that fails leaves DISTANCE as it was.
+TEST_F(RidgeBridgeTest, ReprojectionFailureRestoresDistance) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 16, 4));
+  ct_.tltyp = 99;  // a tool type without contact formulas
+  std::vector<NSplbfPlyLPnt> line(2);
+  line[1].cpntA[0] = 10.0;
+  int num = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ::testing::internal::CaptureStdout();
+  const int st = NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out);
+  const std::string text = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -5) << text;
+  EXPECT_NE(text.find("### NSbndPrjLin ERROR(-5): NSprjPlyLPnt("), std::string::npos) << text;
+  EXPECT_EQ(out, nullptr);
+  if (out != nullptr) BmFreeArea(out);
+  EXPECT_EQ(cal_.dist, 0.01);
 }
 
 }  // namespace
