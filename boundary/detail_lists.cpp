@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 
 namespace {
@@ -35,12 +36,7 @@ void FreeAll(NSbndfCrDLst* list) {
   *list = NSbndfCrDLst{};
 }
 
-// u = unit(b - a); zero for coincident points.
-void Unit(const double* a, const double* b, double* u) {
-  const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  for (int x = 0; x < 3; ++x) u[x] = l > 0.0 ? d[x] / l : 0.0;
-}
+using bnddtl::Unit;
 
 // An end from its two contact points; dir stays for the caller.
 void FillEnd(NSbndfCrDLinEnd* e, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b, int pno) {

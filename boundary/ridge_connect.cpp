@@ -8,21 +8,18 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
+#include "boundary/trace_internal.h"
 #include "driver/nskvn.h"
 
 namespace {
 
-double Dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
+using bnddtl::Dist2;
 
 template <typename T>
 T* TakeSeg(std::int64_t count) {
-  const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(T));
-  if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocVseg(NSbndCrDPage(), static_cast<std::int32_t>(bytes)));
+  return bndtrc::Take<T>(NSbndCrDPage(), count);
 }
 
 void FreeSed(NSbndfCrRSED* sed) {

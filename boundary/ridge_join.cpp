@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
@@ -24,16 +25,8 @@ constexpr int kMaxNear = 100;    // near candidates of one end
 constexpr int kMaxBridge = 100;  // bridge points of one gap
 const double kTurnLim = std::cos(160.0 * M_PI / 180.0);
 
-double Dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
+using bnddtl::Dist2;
 double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void UnitFromTo(const double* a, const double* b, double* u) {
-  double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double l = std::sqrt(Dot(d, d));
-  for (int i = 0; i < 3; ++i) u[i] = l > 0.0 ? d[i] / l : 0.0;
-}
 
 // Ends, directions and count of an entry from its line's right array.
 void SetEnds(NSbndfCrRConLin* e, const NSbndfTrcPly* ply) {
@@ -42,8 +35,8 @@ void SetEnds(NSbndfCrRConLin* e, const NSbndfTrcPly* ply) {
   e->numPnt = n;
   std::memcpy(e->stPnt, p[0].cpntA, sizeof e->stPnt);
   std::memcpy(e->edPnt, p[n - 1].cpntA, sizeof e->edPnt);
-  UnitFromTo(p[0].cpntA, p[1].cpntA, e->stDir);
-  UnitFromTo(p[n - 2].cpntA, p[n - 1].cpntA, e->edDir);
+  bnddtl::Unit(p[0].cpntA, p[1].cpntA, e->stDir);
+  bnddtl::Unit(p[n - 2].cpntA, p[n - 1].cpntA, e->edDir);
   e->side = ply->sidFlg;
 }
 
@@ -285,7 +278,7 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
         nb = q >= kMaxBridge ? kMaxBridge : static_cast<int>(q);
         if (nb >= 1) {
           double u[3];
-          UnitFromTo(ptA, ptQ, u);
+          bnddtl::Unit(ptA, ptQ, u);
           const double sp = d / (nb + 1);
           for (int l = 0; l < nb; ++l) {
             NSplbfPlyLPnt& bp = bridge[l];
