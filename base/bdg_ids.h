@@ -972,3 +972,20 @@ constexpr std::int32_t BDG_ID_NSkvnOfAEdt05 = 81492;
 // Offset point thinning and gap check.
 constexpr std::int32_t BDG_ID_NSkvnMbkOfPnt = 81493;
 constexpr std::int32_t BDG_ID_NSkvnChkOfPnt = 81494;
+// Joining of boundary lines
+constexpr std::int32_t BDG_ID_NSbndCrRCon = 81510;
+constexpr std::int32_t BDG_ID_NSbndCrRMain = 81511;
+constexpr std::int32_t BDG_ID_NSbndCrRSED = 81512;
+constexpr std::int32_t BDG_ID_NSbndCrRCnct = 81513;
+constexpr std::int32_t BDG_ID_NSbndCrRBDat = 81514;
+constexpr std::int32_t BDG_ID_NSbndCrRDlDmy = 81515;
+constexpr std::int32_t BDG_ID_NSbndCrDTrmLn = 81516;
+constexpr std::int32_t BDG_ID_NSbndCrDMkLD1 = 81517;
+constexpr std::int32_t BDG_ID_NSbndCrDMkLD2 = 81518;
+constexpr std::int32_t BDG_ID_NSbndCrDMkLD3 = 81519;
+constexpr std::int32_t BDG_ID_NSbndCrDDtoND = 81520;
+constexpr std::int32_t BDG_ID_NSbndCrDFrDtL = 81521;
+constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
+constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
+constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
+constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;

@@ -589,3 +589,162 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
                  const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
                  NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,
                  int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: line lists and the joining of boundary lines
+// ---------------------------------------------------------------------------
+// A list header of the detail calculation: count, first and last record
+// (the line-data records or the ND nodes, by the list).
+struct NSbndfCrDLst {
+  std::int32_t num;
+  void* first;
+  void* last;
+};
+// One node of the ND list: a trace line and its done flag (0 it goes on to
+// the connection, 1 it was dropped).
+struct NSbndfCrDND {
+  NSbndfTrcLin* linSP;
+  std::int32_t done;
+  NSbndfCrDND* next;
+  NSbndfCrDND* prev;
+};
+// The work page of the detail calculation, run-wide while a guard holds it
+// (null outside); the guard puts back the one before on every way out.
+void* NSbndCrDPage();
+struct NSbndCrDPageUse {
+  explicit NSbndCrDPageUse(void* page);
+  ~NSbndCrDPageUse();
+  NSbndCrDPageUse(const NSbndCrDPageUse&) = delete;
+  NSbndCrDPageUse& operator=(const NSbndCrDPageUse&) = delete;
+  void* prev;
+};
+// Work entry of one usable line while the ND list is joined.
+struct NSbndfCrRConLin {
+  NSbndfCrDND* nodSP;
+  std::int32_t numPnt;
+  double stPnt[3];
+  double stDir[3];  // first to second point
+  double edPnt[3];
+  double edDir[3];  // next-to-last to last point
+  std::int32_t used;      // 1 closed or taken by the join phase
+  std::int32_t ptn[2];    // partner entry at the start / end: -1 free, -9 ambiguous
+  std::int32_t ptnEnd[2]; // which end of the partner: 0 its start, 1 its end
+  std::int32_t drop;      // 1 the line leaves the list
+  std::uint8_t side;
+};
+// Joins the lines of the ND list end to end: mode 0 the ends closer than
+// DISTANCE, mode 1 the open gaps below gapLim, bridged with points dropped
+// onto the region. Absorbed lines leave the list (their records keep no
+// points). *statusP 0 (also when nothing joined); -1 a null list, memory or
+// the projection (a line on standard output).
+void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                 double gapLim, NSbndfCrDLst* list, int* statusP);
+
+// Work record of the connection of boundary lines: per kept line its node
+// and its first and last tool centres, the matches of one line at a time
+// (start-start, start-end, end-start, end-end) and the visited flags of the
+// grouping. Every array from the work page, sized for the ND list.
+struct NSbndfCrRSED {
+  std::int32_t n;
+  NSbndfRidLinNod** nodA;
+  double (*stA)[3];
+  double (*edA)[3];
+  std::int32_t numSS;
+  std::int32_t* ssA;
+  std::int32_t numSE;
+  std::int32_t* seA;
+  std::int32_t numES;
+  std::int32_t* esA;
+  std::int32_t numEE;
+  std::int32_t* eeA;
+  std::int32_t* visA;
+};
+// Connects the lines of the ND list into the ridge-line data: joins them
+// (mode 0, then mode 1 up to condist when that exceeds DISTANCE), keeps the
+// lines with a concave point, lists what meets each end and groups the lines
+// that meet. The nodes take over the kept lines' point records (unhooked
+// from the lines). *statusP 0 with *mngP; 1 no line carries a concave point
+// (no data); -1 a null list; -3 / -4 the first / second join; -5 .. -7 the
+// steps below (nothing of the data left made).
+void NSbndCrRMain(NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp, NSbndfCrDLst* list,
+                  NSbndfRidLinMng** mngP, int* statusP);
+// The kept lines, their nodes and ends. *statusP 0; 1 no line kept; -1
+// memory.
+void NSbndCrRSED(NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed, int* statusP);
+// The joins at the start and at the end of every node. 0; -1 memory.
+void NSbndCrRCnct(NSkvnfCalCnd* cal, NSbndfCrRSED* sed, int* statusP);
+// The continuous lines: the nodes that meet, grouped and chained in line
+// order. 0; -1 memory or no line.
+void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP);
+
+// Splits the lines of the ND list at their dummy points (shape class 5 on
+// either side): the first run of at least 2 real points stays the line,
+// every further one becomes a new line appended to the list; a line left
+// without such a run is emptied and its node done. *statusP 0; -1 memory.
+void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP);
+// Trims a line at its start (side 0) or end (1): the points within len of
+// pnt (mode 2 in x and y, else in space) go, the last one kept being the
+// one before the first point beyond; a line left with fewer than 2 points
+// is emptied. *distP the last distance within len. *statusP 0.
+void NSbndCrDTrmLn(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                   double* distP, int* statusP);
+
+// One end of a line whose ends must still be joined: its two contact points
+// A (the wall side by the line's side flag) and B, the tool centre C, the
+// touch points and the unit vectors from C to them, the figure ids, the
+// line's direction out of this end and the concave point number.
+struct NSbndfCrDLinEnd {
+  NSplbfPlyLPnt A;
+  NSplbfPlyLPnt B;
+  double C[3];
+  double TA[3];
+  double TB[3];
+  double uA[3];
+  double uB[3];
+  std::int32_t figA;
+  std::int32_t figB;
+  double dir[3];
+  std::int32_t pno;
+};
+// The line data of a trace line (or, with a null line, of an untraced
+// concave point).
+struct NSbndfCrDLinDat {
+  NSbndfTrcLin* linSP;
+  NSbndfCrDLinEnd st;
+  NSbndfCrDLinEnd ed;
+  NSbndfCrDLinDat* next;
+  NSbndfCrDLinDat* prev;
+};
+// The list operations of the detail calculation; their records come from
+// its work page. *statusP 0; -1 a null argument or memory.
+// Appends the line data of a trace line.
+void NSbndCrDMkLD1(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+// Appends an ND node (done flag 0) of a trace line.
+void NSbndCrDMkLD2(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+// Appends the line data of an untraced concave point from its two points.
+void NSbndCrDMkLD3(NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1, const NSplbfPlyLPnt* p2,
+                   int* statusP);
+// Moves the trace lines of the line-data list to the ND list; the line-data
+// list is left empty (its records stay in the page).
+void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
+// Free every record of a list and empty it.
+void NSbndCrDFrDtL(NSbndfCrDLst* list);
+void NSbndCrDFrNDt(NSbndfCrDLst* list);
+// The usable points of the branch blocks (sides left, right, bottom, top,
+// then corners lower-left .. upper-right; used or excluded points skipped;
+// a point of two blocks listed for each), from the work page.
+void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** pntP,
+                   int* statusP);
+// The branch blocks in table order: their count, a done flag each (0) and
+// their global numbers, from the work page (null for none).
+void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
+                   int** blkP, int* statusP);
+// Re-projection of a polyline: every segment longer than 1.5 sampling
+// widths (mode 1 also one whose touch points lie far apart) gets points
+// dropped onto the region across a band along it, each raised at least to
+// the chord, the one nearest the chord taken (inserted flag 1, the byte
+// after the touch flag). DISTANCE of cal runs at a tenth during the call
+// and is back on every way out. 0 with *outP (BmFreeArea) and *numOut; 1
+// nothing to insert; -1 .. -3, -6 memory; -5 the projection.
+int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius, int n,
+                const NSplbfPlyLPnt* pntA, int* numOut, NSplbfPlyLPnt** outP);

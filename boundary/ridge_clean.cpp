@@ -1,0 +1,159 @@
+// Clean-up of the boundary lines before their connection: lines split at
+// the dummy points of the concave runs, and lines trimmed by distance.
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "boundary/nsbnd.h"
+
+namespace {
+
+constexpr std::uint8_t kDummy = 5;  // shape class of a point added at a run's end
+
+// Keeps the points first .. first + n - 1 of both arrays.
+void KeepRange(NSbndfTrcPly* ply, int first, int n) {
+  if (first > 0) {
+    std::memmove(ply->rgtA, ply->rgtA + first, n * sizeof(NSplbfPlyLPnt));
+    std::memmove(ply->lftA, ply->lftA + first, n * sizeof(NSplbfPlyLPnt));
+  }
+  ply->numPnt = n;
+}
+
+// A new line of the run first .. first + n - 1 of ply, appended to the
+// list. False on memory.
+bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
+  const auto bytes = static_cast<std::int32_t>(n * sizeof(NSplbfPlyLPnt));
+  auto* rec = static_cast<NSbndfTrcPly*>(
+      BmAllocArea(BDG_ID_NSbndCrRDlDmy, static_cast<std::int32_t>(sizeof(NSbndfTrcPly))));
+  auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
+  auto* lft = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
+  void* page = NSbndCrDPage();
+  auto* lin = static_cast<NSbndfTrcLin*>(
+      BmCAllocVseg(page, static_cast<std::int32_t>(sizeof(NSbndfTrcLin))));
+  auto* nd = lin != nullptr ? static_cast<NSbndfCrDND*>(BmCAllocVseg(
+                                  page, static_cast<std::int32_t>(sizeof(NSbndfCrDND))))
+                            : nullptr;
+  if (rec == nullptr || rgt == nullptr || lft == nullptr || nd == nullptr) {
+    for (void* p : {static_cast<void*>(rec), static_cast<void*>(rgt), static_cast<void*>(lft)}) {
+      if (p != nullptr) BmFreeArea(p);
+    }
+    if (lin != nullptr) BmFreeVseg(lin);
+    return false;
+  }
+  *rec = *ply;
+  std::memcpy(rgt, ply->rgtA + first, bytes);
+  std::memcpy(lft, ply->lftA + first, bytes);
+  rec->numPnt = n;
+  rec->rgtA = rgt;
+  rec->lftA = lft;
+  lin->plySP = rec;
+  nd->linSP = lin;
+  nd->prev = static_cast<NSbndfCrDND*>(list->last);
+  if (list->last != nullptr) static_cast<NSbndfCrDND*>(list->last)->next = nd;
+  else list->first = nd;
+  list->last = nd;
+  ++list->num;
+  return true;
+}
+
+}  // namespace
+
+void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrRDlDmy, "NSbndCrRDlDmy");
+  *statusP = 0;
+  // The nodes appended on the way are not visited.
+  const int count = list->num;
+  auto* nd = static_cast<NSbndfCrDND*>(list->first);
+  for (int v = 0; v < count && nd != nullptr; ++v, nd = nd->next) {
+    nd->done = 0;
+    NSbndfTrcPly* ply = nd->linSP != nullptr ? nd->linSP->plySP : nullptr;
+    if (ply == nullptr || ply->numPnt < 2) {
+      if (ply != nullptr) ply->numPnt = 0;
+      nd->done = 1;
+      continue;
+    }
+    const int n = ply->numPnt;
+    auto real = [&](int m) {
+      return ply->rgtA[m].shapetyp != kDummy && ply->lftA[m].shapetyp != kDummy;
+    };
+    int keepFirst = -1, keepNum = 0;
+    for (int m = 0; m < n;) {
+      if (!real(m)) {
+        ++m;
+        continue;
+      }
+      int e = m;
+      while (e < n && real(e)) ++e;
+      const int len = e - m;
+      if (len == n) break;  // no dummy at all
+      if (len >= 2) {
+        if (keepFirst < 0) {
+          keepFirst = m;
+          keepNum = len;
+        } else if (!AppendRun(list, ply, m, len)) {
+          if (bdg_trc.snapping()) BdgSnpLin("error line: new line of a run");
+          *statusP = BdgFail(-1);
+          return;
+        }
+      }
+      m = e;
+    }
+    if (keepFirst >= 0) {
+      KeepRange(ply, keepFirst, keepNum);
+    } else {
+      bool anyDummy = false;
+      for (int m = 0; m < n && !anyDummy; ++m) anyDummy = !real(m);
+      if (anyDummy) {
+        ply->numPnt = 0;
+        nd->done = 1;
+      }
+    }
+  }
+}
+
+void NSbndCrDTrmLn(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                   double* distP, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDTrmLn, "NSbndCrDTrmLn");
+  *statusP = 0;
+  *distP = 0.0;
+  const int n = ply->numPnt;
+  auto dist = [&](int m) {
+    const double* c = ply->rgtA[m].cpntA;
+    const double dx = c[0] - pnt[0], dy = c[1] - pnt[1], dz = mode == 2 ? 0.0 : c[2] - pnt[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  if (n < 2) {
+    ply->numPnt = 0;
+    return;
+  }
+  if (side == 0) {
+    int m = 0;
+    for (; m < n - 1; ++m) {
+      const double d = dist(m);
+      if (d > len) break;
+      *distP = d;
+    }
+    if (m == n - 1) {
+      ply->numPnt = 0;
+      return;
+    }
+    const int first = m > 0 ? m - 1 : 0;
+    KeepRange(ply, first, n - first);
+  } else {
+    int m = n - 1;
+    for (; m >= 1; --m) {
+      const double d = dist(m);
+      if (d > len) break;
+      *distP = d;
+    }
+    if (m == 0) {
+      ply->numPnt = 0;
+      return;
+    }
+    ply->numPnt = m < n - 1 ? m + 2 : n;
+  }
+  if (ply->numPnt < 2) ply->numPnt = 0;
+}

@@ -1,0 +1,240 @@
+// Bridged joins of boundary lines over meshed models: the bridge points lie
+// evenly on the gap's chord, each raised to the height of a brute-force
+// drop of the tool onto the triangles; a bridge that climbs a step is
+// refused and leaves both lines as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "boundary/nsbnd.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "tests/projection/prj_fixture.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+using tooldrop::Tool;
+using tooldrop::Tri;
+
+const Tool kBall{1, 5.0};
+
+class RidgeBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prjtest::StartStore(&held_, 4, &fd_);
+    prjtest::TestTols(&cal_, &tol_);
+    shape_ = prjtest::Shape(kBall);
+    ct_.tltyp = 1;
+    ct_.calToolSP = &shape_;
+    cal_.ctTlSetSP = &ct_;
+    cal_.itfTlSetSP = &ct_;
+    toolRec_.diamet = 2.0 * kBall.r1;
+    tool_.toolSP = &toolRec_;
+    cal_.toolSetSP = &tool_;
+    page_ = BmAllocVpage(777, 40960);
+    ASSERT_NE(page_, nullptr);
+  }
+  void TearDown() override {
+    for (auto& l : lines_) {
+      if (l.ply.rgtA != nullptr) BmFreeArea(l.ply.rgtA);
+      if (l.ply.lftA != nullptr) BmFreeArea(l.ply.lftA);
+    }
+    EXPECT_EQ(BmFreeVpage(page_), 0);
+    prjtest::EndStore(&held_);
+  }
+  void SetModel(const std::vector<Tri>& tris) {
+    tris_ = tris;
+    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | 1);
+    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | 1, mdl.get()), 0);
+    srf_ = NScmnfTarSrf{};
+    std::copy(mdl->box, mdl->box + 6, srf_.box);
+    std::copy(mdl->box, mdl->box + 6, grp_.box);
+    srf_.srfId = (fd_ << 24) | 1;
+    srf_.vldFlg = 1;
+    grp_.numSrfInf = 1;
+    grp_.srfSP = &srf_;
+    tar_.numGrpSrf = 1;
+    tar_.grpSP = &grp_;
+  }
+  // The tool centre dropped over (x, y) by the brute force.
+  double Height(double x, double y) const {
+    const tooldrop::Drop d = tooldrop::DropAll(kBall, tris_, x, y);
+    EXPECT_TRUE(d.hit);
+    return d.tip + tooldrop::RefOffset(kBall);
+  }
+  // A line along y = 10 through the given x, each point at its dropped
+  // height.
+  void AddLine(const std::vector<double>& xs) {
+    lines_.push_back(Line{});
+    Line& l = lines_.back();
+    const int n = static_cast<int>(xs.size());
+    l.ply.numPnt = n;
+    l.ply.rgtA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, n * sizeof(NSplbfPlyLPnt)));
+    l.ply.lftA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, n * sizeof(NSplbfPlyLPnt)));
+    for (int m = 0; m < n; ++m) {
+      for (NSplbfPlyLPnt* p : {&l.ply.rgtA[m], &l.ply.lftA[m]}) {
+        p->cpntA[0] = xs[m];
+        p->cpntA[1] = 10.0;
+        p->cpntA[2] = Height(xs[m], 10.0);
+      }
+    }
+  }
+  // Runs mode 1 on the lines, listed in order.
+  int Bridge(double gap) {
+    list_ = NSbndfCrDLst{};
+    NSbndfCrDND* prev = nullptr;
+    for (Line& l : lines_) {
+      l.lin.plySP = &l.ply;
+      l.nd = NSbndfCrDND{&l.lin, 0, nullptr, prev};
+      if (prev != nullptr) prev->next = &l.nd;
+      else list_.first = &l.nd;
+      prev = &l.nd;
+      ++list_.num;
+    }
+    list_.last = prev;
+    NSbndCrDPageUse use(page_);
+    int st = 99;
+    NSbndCrRCon(1, &cal_, &tool_, &tar_, gap, &list_, &st);
+    return st;
+  }
+  double Step() const { return 2.0 * std::sqrt(cal_.tol * (toolRec_.diamet - cal_.tol)); }
+
+  struct Line {
+    NSbndfTrcPly ply{};
+    NSbndfTrcLin lin{};
+    NSbndfCrDND nd{};
+  };
+  korvan_test::BmHeldCheck held_;
+  std::int32_t fd_ = 0;
+  void* page_ = nullptr;
+  NSglbMdlTol tol_{};
+  NSkvnfCalCnd cal_{};
+  NSprjfCalTool shape_{};
+  NSprjfCtTlSet ct_{};
+  NSatrTool toolRec_{};
+  NSprmfTool tool_{};
+  std::vector<Tri> tris_;
+  NScmnfTarSrf srf_{};
+  NScmnfTarGrp grp_{};
+  NScmnfTarShp tar_{};
+  std::vector<Line> lines_;
+  NSbndfCrDLst list_{};
+};
+
+// A gap of 3.5 bridge steps over a low dome gets 3 bridge points at a
+// quarter of the gap, at the brute-force drop heights (above the chord).
+TEST_F(RidgeBridgeTest, BridgePointsSitAtTheToolDrop) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 48, 12));
+  lines_.reserve(2);
+  AddLine({5, 6, 7, 8});
+  const double ax = 8.0, az = Height(8.0, 10.0);
+  // Find the start of the second line whose 3D gap is 3.5 steps.
+  double qx = ax + 3.5 * Step();
+  for (int it = 0; it < 50; ++it) {
+    const double d = std::hypot(qx - ax, Height(qx, 10.0) - az);
+    qx += (3.5 * Step() - d) * 0.9;
+  }
+  AddLine({qx, qx + 1, qx + 2, qx + 3});
+  const double qz = Height(qx, 10.0);
+  ASSERT_EQ(Bridge(3.0), 0);
+  ASSERT_EQ(list_.num, 1);
+  const NSbndfTrcPly& ply = lines_[0].ply;
+  ASSERT_EQ(ply.numPnt, 11);
+  EXPECT_EQ(lines_[1].ply.numPnt, 0);
+  for (int l = 1; l <= 3; ++l) {
+    const NSplbfPlyLPnt& b = ply.rgtA[3 + l];
+    const double x = ax + l * (qx - ax) / 4.0;
+    const double chordZ = az + l * (qz - az) / 4.0;
+    EXPECT_NEAR(b.cpntA[0], x, 1e-9) << l;
+    EXPECT_NEAR(b.cpntA[1], 10.0, 1e-9) << l;
+    EXPECT_NEAR(b.cpntA[2], Height(x, 10.0), 1e-6) << l;
+    EXPECT_GT(b.cpntA[2], chordZ + 1e-4) << l;
+    EXPECT_EQ(ply.lftA[3 + l].cpntA[2], b.cpntA[2]) << l;
+  }
+  EXPECT_DOUBLE_EQ(ply.rgtA[10].cpntA[0], qx + 3);
+}
+
+// From the floor up onto the top of a step: the centre climbs the wall's
+// edge faster than the bridge may jump, so the lines stay apart.
+TEST_F(RidgeBridgeTest, BridgeOverAStepIsRefused) {
+  SetModel(tooldrop::StepMesh(5.0, 8));
+  lines_.reserve(2);
+  AddLine({0.5, 1.5, 2.5, 3});
+  AddLine({11, 12, 13});
+  ASSERT_EQ(Bridge(20.0), 0);
+  EXPECT_EQ(list_.num, 2);
+  EXPECT_EQ(lines_[0].ply.numPnt, 4);
+  EXPECT_EQ(lines_[1].ply.numPnt, 3);
+  EXPECT_DOUBLE_EQ(lines_[1].ply.rgtA[0].cpntA[0], 11.0);
+}
+
+// Re-projection of a straight line over a dome: the inserted points lie
+// across the chord at whole multiples of DISTANCE, at the brute-force drop
+// height or the chord's, whichever is higher; DISTANCE is back afterwards.
+TEST_F(RidgeBridgeTest, ReprojectionFollowsTheDome) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 48, 12));
+  std::vector<NSplbfPlyLPnt> line(2);
+  for (int e = 0; e < 2; ++e) {
+    line[e].cpntA[0] = e == 0 ? 4.0 : 16.0;
+    line[e].cpntA[1] = 10.0;
+    line[e].cpntA[2] = Height(line[e].cpntA[0], 10.0);
+    line[e].figId = 30 + e;
+  }
+  const double* a = line[0].cpntA;
+  const double* b = line[1].cpntA;
+  const double len = std::sqrt(144.0 + (b[2] - a[2]) * (b[2] - a[2]));
+  const double w = 2.0 * std::sqrt((2.0 * kBall.r1 - cal_.tol) * cal_.tol);
+  const int m = std::min(64, static_cast<int>(len / (0.75 * w)));
+  int num = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out), 0);
+  EXPECT_EQ(cal_.dist, 0.01);
+  ASSERT_EQ(num, m + 2);
+  EXPECT_EQ(out[0].figId, 30);
+  EXPECT_EQ(out[num - 1].figId, 31);
+  EXPECT_EQ(out[0].zchglflg + out[num - 1].zchglflg, 0);
+  for (int k = 1; k <= m; ++k) {
+    const NSplbfPlyLPnt& p = out[k];
+    const double f = static_cast<double>(k) / (m + 1);
+    const double cx = a[0] + f * (b[0] - a[0]);
+    const double cz = a[2] + f * (b[2] - a[2]);
+    EXPECT_EQ(p.zchglflg, 1) << k;
+    EXPECT_NEAR(p.cpntA[0], cx, 1e-9) << k;
+    const double off = (p.cpntA[1] - 10.0) / 0.01;
+    EXPECT_NEAR(off, std::round(off), 1e-6) << k;
+    EXPECT_NEAR(p.cpntA[2], std::max(cz, Height(p.cpntA[0], p.cpntA[1])), 1e-6) << k;
+  }
+  BmFreeArea(out);
+  // A line of short segments has nothing to insert.
+  line[1].cpntA[0] = 4.5;
+  EXPECT_EQ(NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out), 1);
+  EXPECT_EQ(out, nullptr);
+  if (out != nullptr) BmFreeArea(out);
+  EXPECT_EQ(cal_.dist, 0.01);
+}
+
+// A projection that fails leaves DISTANCE as it was.
+TEST_F(RidgeBridgeTest, ReprojectionFailureRestoresDistance) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 16, 4));
+  ct_.tltyp = 99;  // a tool type without contact formulas
+  std::vector<NSplbfPlyLPnt> line(2);
+  line[1].cpntA[0] = 10.0;
+  int num = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ::testing::internal::CaptureStdout();
+  const int st = NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out);
+  const std::string text = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, -5) << text;
+  EXPECT_NE(text.find("### NSbndPrjLin ERROR(-5): NSprjPlyLPnt("), std::string::npos) << text;
+  EXPECT_EQ(out, nullptr);
+  if (out != nullptr) BmFreeArea(out);
+  EXPECT_EQ(cal_.dist, 0.01);
+}
+
+}  // namespace
