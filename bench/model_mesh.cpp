@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_scratch.h"
 #include "base/bf.h"
 #include "base/bm.h"
 #include "entity/nsapi.h"
@@ -70,10 +71,9 @@ BENCHMARK(BM_MeshSurface)
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/model_mesh_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
-  const std::string page = std::string(dir) + "/pagefile", file = std::string(dir) + "/trim.fig";
-  setenv("FIGUREPAGE", page.c_str(), 1);
+  const BenchScratch scratch("model_mesh");
+  if (!scratch.Ok()) return 1;
+  const std::string file = scratch.Path("trim.fig");
   g_fig = trimfig::TrimmedFaces();
   {
     std::ofstream out(file, std::ios::binary);
@@ -90,8 +90,5 @@ int main(int argc, char** argv) {
   NSglbTrm();
   Bftrm();
   BmTerm();
-  std::remove(file.c_str());
-  std::remove(page.c_str());
-  rmdir(dir);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "bench/bench_models.h"
+#include "bench/bench_scratch.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
@@ -113,17 +114,14 @@ int MakeModel(const std::string& file) { return BenchPlaneModel(file, kSurfaces,
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/model_parking_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
-  const std::string page = std::string(dir) + "/pagefile", file = std::string(dir) + "/one.fig";
-  setenv("FIGUREPAGE", page.c_str(), 1);
+  const BenchScratch scratch("model_parking");
+  if (!scratch.Ok()) return 1;
+  const std::string file = scratch.Path("one.fig");
   if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || MakeModel(file) != 0) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   NSapiTerm();
   Bftrm();
   BmTerm();
-  std::remove(file.c_str());
-  rmdir(dir);
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "bench/bench_models.h"
+#include "bench/bench_scratch.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -206,10 +207,9 @@ BENCHMARK(BM_PickFeeds)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/path_moves_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
-  const std::string page = std::string(dir) + "/pagefile", file = std::string(dir) + "/rgn.fig";
-  setenv("FIGUREPAGE", page.c_str(), 1);
+  const BenchScratch scratch("path_moves");
+  if (!scratch.Ok()) return 1;
+  const std::string file = scratch.Path("rgn.fig");
   if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || NSglbInt() != 0 ||
       BenchPlaneModel(file, kMaxSurfaces, &g_first) != 0) {
     return 1;
@@ -228,8 +228,5 @@ int main(int argc, char** argv) {
   NSapiTerm();
   Bftrm();
   BmTerm();
-  std::remove(file.c_str());
-  std::remove(page.c_str());
-  rmdir(dir);
   return 0;
 }

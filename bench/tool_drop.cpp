@@ -19,6 +19,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "bench/bench_models.h"
+#include "bench/bench_scratch.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -105,10 +106,9 @@ BENCHMARK(BM_ToolDrop)
 }  // namespace
 
 int main(int argc, char** argv) {
-  char dir[] = "/tmp/tool_drop_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return 1;
-  const std::string page = std::string(dir) + "/pagefile", file = std::string(dir) + "/rgn.fig";
-  setenv("FIGUREPAGE", page.c_str(), 1);
+  const BenchScratch scratch("tool_drop");
+  if (!scratch.Ok()) return 1;
+  const std::string file = scratch.Path("rgn.fig");
   if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || NSglbInt() != 0 ||
       MakeModel(file) != 0) {
     return 1;
@@ -120,7 +120,5 @@ int main(int argc, char** argv) {
   NSapiTerm();
   Bftrm();
   BmTerm();
-  std::remove(file.c_str());
-  rmdir(dir);
   return 0;
 }

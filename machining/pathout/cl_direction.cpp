@@ -57,7 +57,7 @@ int kvnJDCSub00(bool snap, const NSplbfEltPPts* bas, int m, int* pos) {
       BdgSnpLinF("<%s> After preStPos:%d preEdPos:%d reStPos:%d reEdPos:%d chkPos:%d", me, fRef,
                  f, bRef, b, c);
     }
-    double fv[3], bv[3];
+    double fv[3] = {0, 0, 0}, bv[3] = {0, 0, 0};  // zero when the points coincide
     unitFrom(cp(bas, fRef), cp(bas, f), fv);
     unitFrom(cp(bas, bRef), cp(bas, b), bv);
     const double s = dot3(fv, bv);
