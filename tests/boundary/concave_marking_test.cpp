@@ -21,10 +21,10 @@ class MarkingTest : public cmntest::CmnTest {
  protected:
   void SetUp() override {
     cmntest::CmnTest::SetUp();
-    cmntest::RegionSpec spec;
-    spec.faces = {cmntest::Face{0, 0}, cmntest::Face{1, 0}};
-    spec.groups = {{0, 1}};
-    r_ = cmntest::BuildRegion(spec);
+    cmntest::RegionSpec layout;
+    layout.faces = {cmntest::Face{0, 0}, cmntest::Face{1, 0}};
+    layout.groups = {{0, 1}};
+    r_ = cmntest::BuildRegion(layout);
     fd_ = Open(r_.fig);
     ASSERT_GT(fd_, 0);
     floor_ = NSapiMkId(fd_, r_.faceEnt(0));

@@ -68,10 +68,10 @@ class FilletRunTest : public cmntest::CmnTest {
  protected:
   void SetUp() override {
     cmntest::CmnTest::SetUp();
-    cmntest::RegionSpec spec;
-    spec.faces = {cmntest::Face{0, 0}, cmntest::Face{1, 0}, cmntest::Face{2, 0}};
-    spec.groups = {{0, 1, 2}};
-    r_ = cmntest::BuildRegion(spec);
+    cmntest::RegionSpec layout;
+    layout.faces = {cmntest::Face{0, 0}, cmntest::Face{1, 0}, cmntest::Face{2, 0}};
+    layout.groups = {{0, 1, 2}};
+    r_ = cmntest::BuildRegion(layout);
     fd_ = Open(r_.fig);
     ASSERT_GT(fd_, 0);
     for (int f = 0; f < 3; ++f) fig_[f] = NSapiMkId(fd_, r_.faceEnt(f));

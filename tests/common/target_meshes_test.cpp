@@ -422,10 +422,10 @@ class TargetMeshOwnRegion : public cmntest::CmnTest {
  protected:
   // Builds the shape of faces in groups as the run's target shape.
   void Build(const std::vector<Face>& faces, const std::vector<std::vector<int>>& groups) {
-    cmntest::RegionSpec spec;
-    spec.faces = faces;
-    spec.groups = groups;
-    region_ = cmntest::BuildRegion(spec);
+    cmntest::RegionSpec layout;
+    layout.faces = faces;
+    layout.groups = groups;
+    region_ = cmntest::BuildRegion(layout);
     const std::int32_t fd = Open(region_.fig);
     ASSERT_GT(fd, 0);
     ASSERT_EQ(NScmnSetRgn(fd, 0, nullptr, &shp_), 0);

@@ -26,20 +26,20 @@ std::int32_t Blocks(std::size_t bytes) { return static_cast<std::int32_t>((bytes
 
 }  // namespace
 
-std::string BuildDbgPathFile(const DbgPathSpec& spec) {
+std::string BuildDbgPathFile(const DbgPathSpec& layout) {
   std::string f = "MORVANTE";
   f.append(kBlk - 8, '\0');
-  if (spec.paths.empty()) return f;
+  if (layout.paths.empty()) return f;
   std::vector<std::int32_t> first, words;
-  for (const auto& path : spec.paths) {
+  for (const auto& path : layout.paths) {
     first.push_back(Blocks(f.size()));
     const std::size_t at = f.size();
     for (int r = 0; r < 4; ++r) {
       for (int c = 0; c < 4; ++c) F32(&f, r == c ? 1.0f : 0.0f);
     }
     I32(&f, 1);
-    F32(&f, 2 * spec.radius);
-    F32(&f, spec.radius);
+    F32(&f, 2 * layout.radius);
+    F32(&f, layout.radius);
     for (int k = 0; k < 3; ++k) I32(&f, 0);
     F32(&f, 1.0f);
     I32(&f, 1);
@@ -52,7 +52,7 @@ std::string BuildDbgPathFile(const DbgPathSpec& spec) {
     words.push_back(static_cast<std::int32_t>((f.size() - at) / 4));
     Pad(&f);
   }
-  const auto count = static_cast<std::int32_t>(spec.paths.size());
+  const auto count = static_cast<std::int32_t>(layout.paths.size());
   const std::int32_t index = Blocks(f.size());
   for (std::int32_t i = 1; i <= count; ++i) I32(&f, i);
   Pad(&f);
@@ -71,9 +71,9 @@ std::string BuildDbgPathFile(const DbgPathSpec& spec) {
     f.append(8, '\0');
   };
   for (std::int32_t i = 0; i < count; ++i) {
-    entry(spec.pathName, 0, 0, first[static_cast<std::size_t>(i)], words[static_cast<std::size_t>(i)]);
+    entry(layout.pathName, 0, 0, first[static_cast<std::size_t>(i)], words[static_cast<std::size_t>(i)]);
   }
-  entry(spec.name, 10, count, index, count);
+  entry(layout.name, 10, count, index, count);
   Pad(&f);
   std::string head;
   I32(&head, sym);

@@ -20,6 +20,6 @@ struct DbgPathSpec {
   std::vector<std::vector<std::array<float, 3>>> paths;
 };
 
-std::string BuildDbgPathFile(const DbgPathSpec& spec);
+std::string BuildDbgPathFile(const DbgPathSpec& layout);
 
 }  // namespace korvan_test
