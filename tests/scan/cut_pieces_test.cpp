@@ -1,6 +1,6 @@
-// Division of section chains into pieces: the entry/exit table of the
-// divider on hand-made chains, and the sections of a boundary-edge
-// polyhedron divided at the out stretches of its edge.
+// How chains of cut points are split into pieces: the divider's entry and
+// exit table on hand-made chains, and the cut of an edge polyhedron split
+// where its edge runs outside.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,6 +1,6 @@
-// Points and temporary polyline of one section piece: the cut points turned
-// into polyline points with their face flags, and the record with its box
-// and end entities.
+// One cut piece as a polyline: its cut points become polyline points with
+// their face flags, and the polyline record gets its box and the entities
+// at its two ends.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
