@@ -1,12 +1,18 @@
 // A scratch directory for a benchmark's files: made under /tmp, holding the
 // entity store's page file (FIGUREPAGE points into it), removed with every
-// file in it when the benchmark ends.
+// file in it when the benchmark ends. It also starts the run-time base and
+// the entity store (and the model layer when asked) and ends them first.
 #pragma once
 
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+
+#include "base/bf.h"
+#include "base/bm.h"
+#include "entity/nsapi.h"
+#include "model/nsglb.h"
 
 class BenchScratch {
  public:
@@ -18,6 +24,11 @@ class BenchScratch {
     setenv("FIGUREPAGE", Path("pagefile").c_str(), 1);
   }
   ~BenchScratch() {
+    // Ends what Start began, last started first.
+    if (started_ >= 4) NSglbTrm();
+    if (started_ >= 3) NSapiTerm();
+    if (started_ >= 2) Bftrm();
+    if (started_ >= 1) BmTerm();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
@@ -25,7 +36,21 @@ class BenchScratch {
   BenchScratch& operator=(const BenchScratch&) = delete;
   bool Ok() const { return !dir_.empty(); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
+  // Starts the memory manager, the file layer and the entity store, and
+  // with model the model layer. false when one of them refuses.
+  bool Start(bool model) {
+    if (BmInit(4096) != 0) return false;
+    started_ = 1;
+    if (Bfini() != 0) return false;
+    started_ = 2;
+    if (NSapiInit() != 0) return false;
+    started_ = 3;
+    if (model && NSglbInt() != 0) return false;
+    if (model) started_ = 4;
+    return true;
+  }
 
  private:
   std::string dir_;
+  int started_ = 0;  // how many of the four layers Start brought up
 };

@@ -71,7 +71,7 @@ BENCHMARK(BM_MeshSurface)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const BenchScratch scratch("model_mesh");
+  BenchScratch scratch("model_mesh");
   if (!scratch.Ok()) return 1;
   const std::string file = scratch.Path("trim.fig");
   g_fig = trimfig::TrimmedFaces();
@@ -79,16 +79,9 @@ int main(int argc, char** argv) {
     std::ofstream out(file, std::ios::binary);
     out << korvan_test::BuildFigure(g_fig.model);
   }
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSglbInt() != 0 || NSapiInit() != 0 ||
-      NSapiGetOpn(nullptr, file.c_str(), nullptr, &g_fd) != 0) {
-    return 1;
-  }
+  if (!scratch.Start(true) || NSapiGetOpn(nullptr, file.c_str(), nullptr, &g_fd) != 0) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   NSapiGetCls(g_fd);
-  NSapiTerm();
-  NSglbTrm();
-  Bftrm();
-  BmTerm();
   return 0;
 }

@@ -114,14 +114,11 @@ int MakeModel(const std::string& file) { return BenchPlaneModel(file, kSurfaces,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const BenchScratch scratch("model_parking");
+  BenchScratch scratch("model_parking");
   if (!scratch.Ok()) return 1;
   const std::string file = scratch.Path("one.fig");
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || MakeModel(file) != 0) return 1;
+  if (!scratch.Start(false) || MakeModel(file) != 0) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  NSapiTerm();
-  Bftrm();
-  BmTerm();
   return 0;
 }

@@ -207,13 +207,10 @@ BENCHMARK(BM_PickFeeds)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const BenchScratch scratch("path_moves");
+  BenchScratch scratch("path_moves");
   if (!scratch.Ok()) return 1;
   const std::string file = scratch.Path("rgn.fig");
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || NSglbInt() != 0 ||
-      BenchPlaneModel(file, kMaxSurfaces, &g_first) != 0) {
-    return 1;
-  }
+  if (!scratch.Start(true) || BenchPlaneModel(file, kMaxSurfaces, &g_first) != 0) return 1;
   static Scene scene;
   if (!Build(&scene)) {
     std::fprintf(stderr, "scene set-up failed\n");
@@ -224,9 +221,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  NSglbTrm();
-  NSapiTerm();
-  Bftrm();
-  BmTerm();
   return 0;
 }

@@ -106,19 +106,12 @@ BENCHMARK(BM_ToolDrop)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const BenchScratch scratch("tool_drop");
+  BenchScratch scratch("tool_drop");
   if (!scratch.Ok()) return 1;
   const std::string file = scratch.Path("rgn.fig");
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSapiInit() != 0 || NSglbInt() != 0 ||
-      MakeModel(file) != 0) {
-    return 1;
-  }
+  if (!scratch.Start(true) || MakeModel(file) != 0) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  NSglbTrm();
-  NSapiTerm();
-  Bftrm();
-  BmTerm();
   return 0;
 }
