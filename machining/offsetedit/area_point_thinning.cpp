@@ -13,7 +13,7 @@
 
 int kvnMAPSub00(const NSkvnfArePnt* p, const NSkvnfArePnt* q, double lineMin, double lineMax) {
   BDG_TRACE(BDG_ID_kvnMAPSub00, "kvnMAPSub00");
-  const double d = std::sqrt(oae::Dist2(p->ofp, q->ofp));
+  const double d = std::sqrt(oae::Dist3Sq(p->ofp, q->ofp));
   if (lineMin > 1e-14 && d < lineMin) return 1;
   if (lineMax > 1e-14 && d > lineMax) return 2;
   return 0;

@@ -51,7 +51,7 @@ NSkvnfArePnt* FixSide(NSkvnfShpAr* shp, NSkvnfArePnt* o, bool back, double d2, d
     t = back ? shp->pntLstSP : shp->pntFstSP;
   }
   while (t != nullptr) {
-    const double s = oae::Dist2(t->ofp, o->ofp);
+    const double s = oae::Dist3Sq(t->ofp, o->ofp);
     if (s >= d2) {
       *ds = s;
       return t;
@@ -87,10 +87,10 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
   int n = 0;
   for (const NSkvnfArePnt* q = ref->pntFstSP; q != nullptr; q = q->nxtSP) {
     if (q->pF == 0) continue;
-    if (n > 0 && oae::Dist2(q->pnt, tbl[n - 1].pnt->pnt) < D2) continue;
+    if (n > 0 && oae::Dist3Sq(q->pnt, tbl[n - 1].pnt->pnt) < D2) continue;
     tbl[n++] = CornerEnt{q, 0};
   }
-  if (n > 0 && oae::Dist2(tbl[n - 1].pnt->pnt, tbl[0].pnt->pnt) < D2) --n;
+  if (n > 0 && oae::Dist3Sq(tbl[n - 1].pnt->pnt, tbl[0].pnt->pnt) < D2) --n;
 
   // A turn of more than 60 degrees is a corner; one next to another corner
   // (a narrow notch, a bare polygon) fixes nothing.
@@ -111,7 +111,7 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
     double best = 1.0e9;
     for (NSkvnfArePnt* w = shp->pntFstSP; w != nullptr; w = w->nxvSP) {
       if (w->pF == 0) continue;
-      const double d = oae::Dist2(w->ofp, tbl[i].pnt->pnt);
+      const double d = oae::Dist3Sq(w->ofp, tbl[i].pnt->pnt);
       if (d + 1e-7 < best) {
         best = d;
         o = w;
@@ -132,7 +132,7 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
     } else if (dsF < CD) {
       stop = stopF;
     }
-    for (NSkvnfArePnt* t = stop; t != nullptr && oae::Dist2(t->ofp, stop->ofp) < D2;
+    for (NSkvnfArePnt* t = stop; t != nullptr && oae::Dist3Sq(t->ofp, stop->ofp) < D2;
          t = back ? t->prvSP : t->nxvSP)
       Fix(t);
   }

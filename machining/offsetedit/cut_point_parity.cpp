@@ -149,7 +149,7 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
           if (idx % 2 == 1) {
             end = p;
           } else if (end != nullptr) {
-            if (std::sqrt(oae::Dist2(end->ofp, p->ofp)) < 1e-8) end->pF = p->pF = 0;
+            if (std::sqrt(oae::Dist3Sq(end->ofp, p->ofp)) < 1e-8) end->pF = p->pF = 0;
             end = nullptr;
           }
           ++idx;

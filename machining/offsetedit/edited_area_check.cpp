@@ -264,7 +264,7 @@ int Check(NSkvnfArea* area, NSkvnfShpAr* shp, int pass, bool snap, int* result) 
     for (int i = j - 1; i >= 0 && o < 0; --i)
       if (rec[i].keep == 1) o = i;
     if (o < 0 || o == j) continue;
-    if (SameCell(rec[j], rec[o]) && oae::Dist2(rec[j].pnt->ofp, rec[o].pnt->ofp) < 1e-12)
+    if (SameCell(rec[j], rec[o]) && oae::Dist3Sq(rec[j].pnt->ofp, rec[o].pnt->ofp) < 1e-12)
       Drop(&rec[j], result);
   }
   n = Compact(rec, n);
@@ -300,7 +300,7 @@ int kvnCOASub00(NSkvnfArea* area, NSkvnfArePnt* w, NSkvnfShpAr* shp, NSkvnfArePn
     if (x->pF != 1 || x->cF != d || x->sno[d] != L) return true;
     double ld = 0.0, f[3], prm = 0.0;
     if (NSkvnNptLinpt(s, e, x->ofp, 1e-6, &ld, f, &prm) < 0) return true;
-    const double sq = oae::Dist2(x->ofp, w->ofp);
+    const double sq = oae::Dist3Sq(x->ofp, w->ofp);
     if (snap) BdgSnpLinF("\t\t\tpid=%d lndist=%f dist=%f", x->pid, ld, sq);
     if (ld < tol && sq < best) {
       best = sq;
@@ -326,7 +326,7 @@ int kvnCOASub00(NSkvnfArea* area, NSkvnfArePnt* w, NSkvnfShpAr* shp, NSkvnfArePn
   double par3 = 0.0, pos3[3], sd3 = 0.0;
   if (NSkvnCalScnPt(lin, 3, 0, 1e-6, w->ofp, &lno3, &par3, pos3, &sd3) == 0) {
     const double p2 = NSkvnxScnPth * NSkvnxScnPth;
-    const double dist2 = oae::Dist2(w->ofp, pos), dist3 = oae::Dist2(w->ofp, pos3);
+    const double dist2 = oae::Dist3Sq(w->ofp, pos), dist3 = oae::Dist3Sq(w->ofp, pos3);
     if (snap) BdgSnpLinF("\t\tdist2=%f dist3=%f chktol2=%f", dist2, dist3, p2);
     if (dist2 > p2 && dist2 > 9.0 * dist3) {
       // The nearest place in space lies far off: take the one along the

@@ -19,10 +19,8 @@ int ScanCount(int dir);
 // A fresh scan-number memory {Nx + 1, Ny + 1}.
 void FreshMemory(int* fsno);
 
-inline double Dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
+// Squared distance in space (with the type extents' helpers).
+double Dist3Sq(const double* a, const double* b);
 
 // Appends p to the end of the shape's edit chain.
 void AppendEdit(NSkvnfShpAr* shp, NSkvnfArePnt* p);
