@@ -156,8 +156,8 @@ TEST_F(Smoothing, RandomOutlinesEndAndReleaseMemory) {
   }
 }
 
-// Out of memory at every request in turn: a failure status (or a run that
-// did not need the request), never a crash, and nothing left held.
+// Out of memory at every request in turn: a failure status, never a crash,
+// and nothing left held.
 TEST_F(Smoothing, OutOfMemoryGivesFailureStatuses) {
   const Poly sq = smtest::Rect(5.23, 5.31, 12.14, 11.43);
   NSkvnfArea* area = Area({sq});
@@ -174,8 +174,9 @@ TEST_F(Smoothing, OutOfMemoryGivesFailureStatuses) {
       EXPECT_EQ(st, 0);
       break;
     }
+    // Every failed request is reported: no step swallows a memory failure.
+    EXPECT_LT(st, 0) << "request " << nth;
     if (st < 0) ++failures;
-    EXPECT_LE(st, 1) << "request " << nth;
     EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << nth;
     EXPECT_EQ(NSkvnFreShpAr(shp), 0);
     shapes_.pop_back();
