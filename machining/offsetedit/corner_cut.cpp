@@ -71,28 +71,15 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
 // id). The copies join the chain only once all of them were had; -1 when
 // the page gives no segment.
 int AppendCandidates(NSkvnfShpAr* nshp, NSkvnfShpAr* tmp) {
-  NSkvnfArePnt* head = nullptr;
-  NSkvnfArePnt* tail = nullptr;
+  oae::NewChain chain;
   for (NSkvnfArePnt* p = tmp->pntFstSP; p != nullptr; p = p->nxvSP) {
     NSkvnfArePnt* q = oae::CopyPoint(nshp, p);
     if (q == nullptr) return -1;
     q->pid = nshp->numpnt - 1;
     q->sid = nshp->sid;
-    q->prvSP = tail;
-    if (tail == nullptr) {
-      head = q;
-    } else {
-      tail->nxvSP = q;
-    }
-    tail = q;
+    oae::Gather(&chain, q);
   }
-  head->prvSP = nshp->pntLstSP;
-  if (nshp->pntLstSP == nullptr) {
-    nshp->pntFstSP = head;
-  } else {
-    nshp->pntLstSP->nxvSP = head;
-  }
-  nshp->pntLstSP = tail;
+  oae::Splice(nshp, nshp->pntLstSP, chain);
   return 0;
 }
 

@@ -54,31 +54,15 @@ int TakeEntries(NSkvnfShpAr* nshp, NSkvnfOfPnt* ent, int n, const int* step, con
   }
   for (int i = 0; i < 2; ++i)
     if (step[i] != 0 && seen[i]) fsno[i] = lastNo[i] * step[i];
-  NSkvnfArePnt* head = nullptr;
-  NSkvnfArePnt* tail = nullptr;
+  oae::NewChain chain;
   for (int j = 0; j < n; ++j) {
     if (ent[j].pflg != 1) continue;
     NSkvnfArePnt* c = oae::CopyPoint(nshp, ent[j].pntSP);
     if (c == nullptr) return -1;
     c->mflg = 0;
-    c->prvSP = tail;
-    if (tail == nullptr) {
-      head = c;
-    } else {
-      tail->nxvSP = c;
-    }
-    tail = c;
+    oae::Gather(&chain, c);
   }
-  // The copies join the new shape only once all of them were had.
-  if (head != nullptr) {
-    head->prvSP = nshp->pntLstSP;
-    if (nshp->pntLstSP == nullptr) {
-      nshp->pntFstSP = head;
-    } else {
-      nshp->pntLstSP->nxvSP = head;
-    }
-    nshp->pntLstSP = tail;
-  }
+  oae::Splice(nshp, nshp->pntLstSP, chain);
   return 0;
 }
 

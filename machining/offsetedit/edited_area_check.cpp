@@ -176,8 +176,7 @@ int FillGap(NSkvnfArea* area, NSkvnfShpAr* shp, const GridRec& prev, const GridR
     if (r == 1 || r < 0) ent[i].pflg = 0;
   }
   // The new points join the chain after prev only once all were had.
-  NSkvnfArePnt* head = nullptr;
-  NSkvnfArePnt* tail = nullptr;
+  oae::NewChain chain;
   for (int i = 0; i < m && st == 0; ++i) {
     if (ent[i].pflg != 1) continue;
     NSkvnfArePnt* q = oae::CopyPoint(shp, ent[i].pntSP);
@@ -191,30 +190,9 @@ int FillGap(NSkvnfArea* area, NSkvnfShpAr* shp, const GridRec& prev, const GridR
     q->pF = 1;
     q->aF = 0;
     q->mflg = 0;
-    q->prvSP = tail;
-    if (tail == nullptr) {
-      head = q;
-    } else {
-      tail->nxvSP = q;
-    }
-    tail = q;
+    oae::Gather(&chain, q);
   }
-  if (st == 0 && head != nullptr) {
-    NSkvnfArePnt* after = shp->pntFstSP == nullptr ? nullptr : prev.pnt;
-    NSkvnfArePnt* nx = after == nullptr ? nullptr : after->nxvSP;
-    head->prvSP = after;
-    tail->nxvSP = nx;
-    if (after == nullptr) {
-      shp->pntFstSP = head;
-    } else {
-      after->nxvSP = head;
-    }
-    if (nx == nullptr) {
-      shp->pntLstSP = tail;
-    } else {
-      nx->prvSP = tail;
-    }
-  }
+  if (st == 0) oae::Splice(shp, shp->pntFstSP == nullptr ? nullptr : prev.pnt, chain);
   if (pts != nullptr) BmFreeArea(pts);
   if (ent != nullptr) BmFreeArea(ent);
   return st;

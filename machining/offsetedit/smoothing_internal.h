@@ -22,8 +22,16 @@ void FreshMemory(int* fsno);
 // Squared distance in space (with the type extents' helpers).
 double Dist3Sq(const double* a, const double* b);
 
-// Appends p to the end of the shape's edit chain.
-void AppendEdit(NSkvnfShpAr* shp, NSkvnfArePnt* p);
+// New points gathered into a chain of their own (edit links) before they
+// join a shape, so that a step that fails halfway leaves the shape whole.
+struct NewChain {
+  NSkvnfArePnt* head = nullptr;
+  NSkvnfArePnt* tail = nullptr;
+};
+void Gather(NewChain* c, NSkvnfArePnt* p);
+// Links the gathered points into the shape's edit chain after point after
+// (null: at the start); nothing for an empty chain.
+void Splice(NSkvnfShpAr* shp, NSkvnfArePnt* after, const NewChain& c);
 // A copy of src in a new segment of the shape's page (its point count
 // grows by one) with its six link words cleared; null when the page gives
 // no segment. pid and shape id stay those of src.

@@ -23,15 +23,32 @@ void FreshMemory(int* fsno) {
   fsno[1] = ScanCount(1) + 1;
 }
 
-void AppendEdit(NSkvnfShpAr* shp, NSkvnfArePnt* p) {
+void Gather(NewChain* c, NSkvnfArePnt* p) {
   p->nxvSP = nullptr;
-  p->prvSP = shp->pntLstSP;
-  if (shp->pntLstSP == nullptr) {
-    shp->pntFstSP = p;
+  p->prvSP = c->tail;
+  if (c->tail == nullptr) {
+    c->head = p;
   } else {
-    shp->pntLstSP->nxvSP = p;
+    c->tail->nxvSP = p;
   }
-  shp->pntLstSP = p;
+  c->tail = p;
+}
+
+void Splice(NSkvnfShpAr* shp, NSkvnfArePnt* after, const NewChain& c) {
+  if (c.head == nullptr) return;
+  NSkvnfArePnt* nx = after == nullptr ? shp->pntFstSP : after->nxvSP;
+  c.head->prvSP = after;
+  c.tail->nxvSP = nx;
+  if (after == nullptr) {
+    shp->pntFstSP = c.head;
+  } else {
+    after->nxvSP = c.head;
+  }
+  if (nx == nullptr) {
+    shp->pntLstSP = c.tail;
+  } else {
+    nx->prvSP = c.tail;
+  }
 }
 
 NSkvnfArePnt* CopyPoint(NSkvnfShpAr* shp, const NSkvnfArePnt* src) {

@@ -33,6 +33,20 @@ class EdgeRanges : public smtest::SmoothTest {
           return std::vector<std::vector<scntest::Pt>>{pts};
         });
   }
+  // The area's region tables with the points chained, in order, on line 12
+  // of direction 0.
+  NSkvnfArea* OnLine12(std::vector<NSkvnfArePnt>& pts) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) pts[i].nxXSP = &pts[i + 1];
+    rx_.assign(smtest::kLines, NSkvnfRgnEnt{});
+    ry_.assign(smtest::kLines, NSkvnfRgnEnt{});
+    rx_[12].pntSP = &pts[0];
+    NSkvnfArea* a = &area_->area;
+    a->numRgnX = a->numRgnY = smtest::kLines;
+    a->rgnXSP = rx_.data();
+    a->rgnYSP = ry_.data();
+    return a;
+  }
+  std::vector<NSkvnfRgnEnt> rx_, ry_;
   // A range end on line 12 at x (parameter on the section: x = -0.5 + 0.25 i).
   NSkvnfArePnt End(double x, std::uint8_t rF, std::uint8_t aF, double z = 0.0) {
     NSkvnfArePnt p{};
@@ -108,15 +122,9 @@ TEST_F(EdgeRanges, LinesArePairedAndCounted) {
   std::vector<NSkvnfArePnt> pts = {End(1.0, 1, 1), End(3.0, 2, 2),   // kept as they are
                                    End(5.0, 4, 1), End(12.0, 2, 2),  // start moved
                                    End(14.0, 1, 1)};                 // left odd
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) pts[i].nxXSP = &pts[i + 1];
-  std::vector<NSkvnfRgnEnt> rx(smtest::kLines), ry(smtest::kLines);
-  rx[12].pntSP = &pts[0];
-  NSkvnfArea* a = &area_->area;
-  a->numRgnX = a->numRgnY = smtest::kLines;
-  a->rgnXSP = rx.data();
-  a->rgnYSP = ry.data();
+  NSkvnfArea* a = OnLine12(pts);
   EXPECT_EQ(NSkvnEdtRgnEg(a), -3);
-  EXPECT_EQ(rx[12].numpnt, 5);
+  EXPECT_EQ(rx_[12].numpnt, 5);
   EXPECT_NEAR(pts[2].ofp[0], 10.0, 1e-9);
   EXPECT_NEAR(pts[0].ofp[0], 1.0, 1e-12);
   for (const NSkvnfArePnt& p : pts) EXPECT_EQ(p.pF, 1);
@@ -130,15 +138,9 @@ TEST_F(EdgeRanges, DeletedRangesAndUnpairedStarts) {
                                    End(9.0, 0, 3),                     // unpaired start ...
                                    End(5.0, 4, 1), End(12.0, 4, 2)};   // ... beyond this end
   pts[2].ofp[0] = 13.0;  // the unpaired start lies beyond x = 12
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) pts[i].nxXSP = &pts[i + 1];
-  std::vector<NSkvnfRgnEnt> rx(smtest::kLines), ry(smtest::kLines);
-  rx[12].pntSP = &pts[0];
-  NSkvnfArea* a = &area_->area;
-  a->numRgnX = a->numRgnY = smtest::kLines;
-  a->rgnXSP = rx.data();
-  a->rgnYSP = ry.data();
+  NSkvnfArea* a = OnLine12(pts);
   EXPECT_EQ(NSkvnEdtRgnEg(a), 0);
-  EXPECT_EQ(rx[12].numpnt, 2);
+  EXPECT_EQ(rx_[12].numpnt, 2);
   EXPECT_EQ(pts[0].pF, 1);
   EXPECT_EQ(pts[1].pF, 1);
   EXPECT_EQ(pts[2].pF, 0);
