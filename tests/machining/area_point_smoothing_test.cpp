@@ -27,8 +27,8 @@ class Smoothing : public smtest::SmoothTest {
     SCOPED_TRACE(what);
     const auto valid = Valid(shp);
     ASSERT_FALSE(valid.empty());
-    std::vector<std::array<double, 2>> ring;
-    for (const NSkvnfArePnt* p : valid) ring.push_back({p->ofp[0], p->ofp[1]});
+    std::vector<P3> ring;
+    for (const NSkvnfArePnt* p : valid) ring.push_back({p->ofp[0], p->ofp[1], 0.0});
     std::map<std::pair<int, int>, std::vector<double>> perLine;
     for (const NSkvnfArePnt* p : valid) {
       const int d = p->cF;
@@ -48,8 +48,8 @@ class Smoothing : public smtest::SmoothTest {
         if (xs[i + 1] - xs[i] < 1e-6) continue;
         const double m = (xs[i] + xs[i + 1]) / 2;
         const double fixed = key.second * smtest::kP;
-        const bool in = key.first == 0 ? smtest::Inside(ring, m, fixed)
-                                       : smtest::Inside(ring, fixed, m);
+        const bool in = key.first == 0 ? denseref::InsidePolygon(m, fixed, ring)
+                                       : denseref::InsidePolygon(fixed, m, ring);
         EXPECT_EQ(in, i % 2 == 0) << "dir " << key.first << " line " << key.second << " gap " << i;
       }
     }

@@ -3,7 +3,7 @@
 // polygons, and work shapes whose points are given by hand or are the
 // crossings of a closed outline with the scan lines, solved here segment by
 // segment. References: distances to segments, crossing parity along a scan
-// line, and a point-in-polygon test by ray crossings.
+// line, and the even-odd point-in-polygon test of tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/scan_line_fixture.h"
 #include "tests/machining/ucr_scan_fixture.h"
+#include "tests/support/dense_inside.h"
 
 namespace smtest {
 
@@ -82,19 +83,6 @@ inline double PolyDist(const Poly& poly, const double* p) {
   for (std::size_t i = 0; i < poly.size(); ++i)
     m = std::min(m, SegDist(poly[i], poly[(i + 1) % poly.size()], p));
   return m;
-}
-
-// Inside the closed polygon (x, y) by the parity of crossings of a ray to +x.
-inline bool Inside(const std::vector<std::array<double, 2>>& poly, double x, double y) {
-  bool in = false;
-  const std::size_t n = poly.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const auto& a = poly[i];
-    const auto& b = poly[j];
-    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0])
-      in = !in;
-  }
-  return in;
 }
 
 // A rectangle [x0, x1] x [y0, y1], counter-clockwise.
