@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -66,6 +67,76 @@ TEST_F(Smoothing, OffsetSquareStaysProper) {
   // Numbered along the chain.
   int k = 0;
   for (const NSkvnfArePnt* p : Edit(shp)) EXPECT_EQ(p->pid, k++);
+}
+
+// An area with points along its sides has four sharp corners: the offset
+// points nearest to them are fixed from the third pass on and keep their
+// place to the end.
+TEST_F(Smoothing, CornerPointsKeepTheirPlace) {
+  const Poly sq = smtest::Rect(5.23, 5.31, 12.14, 11.43);
+  Poly sides;
+  for (std::size_t i = 0; i < sq.size(); ++i)
+    for (int k = 0; k < 5; ++k) {
+      const P3& a = sq[i];
+      const P3& b = sq[(i + 1) % sq.size()];
+      sides.push_back({a[0] + k * (b[0] - a[0]) / 5, a[1] + k * (b[1] - a[1]) / 5, 0.0});
+    }
+  NSkvnfArea* area = Area({sides});
+  const std::vector<WP> pts = smtest::CrossingsOf(smtest::RoundedRect(5.23, 5.31, 12.14, 11.43, 0.6, 12));
+  NSkvnfShpAr* shp = Shape(pts);
+  ASSERT_EQ(NSkvnOfAEd100(area, shp), 0);
+  ExpectProper(shp, sq, 0.6, "corners");
+  for (const P3& k : sq) {
+    const WP* o = nullptr;
+    double best = 1e300;
+    for (const WP& w : pts) {
+      const double d = std::hypot(w.x - k[0], w.y - k[1]);
+      if (d < best) {
+        best = d;
+        o = &w;
+      }
+    }
+    bool kept = false;
+    for (const NSkvnfArePnt* p : Valid(shp))
+      kept = kept || (std::fabs(p->ofp[0] - o->x) < 1e-9 && std::fabs(p->ofp[1] - o->y) < 1e-9);
+    EXPECT_TRUE(kept) << "corner " << k[0] << ", " << k[1];
+  }
+}
+
+// The same on the sections of a triangle mesh: a gently waved height field
+// of cells of 0.5 (each cut along its rising diagonal), whose vertices lie
+// on the scan lines, so that sampling the lines every 0.25 gives the exact
+// sections. The outline and the area's points lie on the mesh; distances
+// are measured in the plane.
+double Wave(double x, double y) { return 0.3 * std::sin(x / 3.0) * std::cos(y / 4.0); }
+double MeshHeight(double x, double y) {
+  const double c = 0.5;
+  const double x0 = std::floor(x / c) * c, y0 = std::floor(y / c) * c;
+  const double u = (x - x0) / c, v = (y - y0) / c;
+  const double z00 = Wave(x0, y0), z10 = Wave(x0 + c, y0), z01 = Wave(x0, y0 + c);
+  const double z11 = Wave(x0 + c, y0 + c);
+  if (u >= v) return z00 + u * (z10 - z00) + v * (z11 - z10);
+  return z00 + v * (z01 - z00) + u * (z11 - z01);
+}
+
+TEST_F(Smoothing, OffsetSquareOnAMesh) {
+  grid_.reset();
+  grid_ = std::make_unique<scntest::ScanGrid>(scn_, MeshHeight, 0.25);
+  Poly sq = smtest::Rect(5.23, 5.31, 12.14, 11.43);
+  for (P3& q : sq) q[2] = MeshHeight(q[0], q[1]);
+  NSkvnfArea* area = Area({sq});
+  std::vector<WP> pts = smtest::CrossingsOf(smtest::RoundedRect(5.23, 5.31, 12.14, 11.43, 0.6, 12));
+  pts[5].x += pts[5].dir == 0 ? 1.1 : 0.0;  // a spike on a line along x
+  pts[5].y += pts[5].dir == 1 ? 1.1 : 0.0;
+  NSkvnfShpAr* shp = Shape(pts);
+  for (NSkvnfArePnt* p : Edit(shp)) p->ofp[2] = MeshHeight(p->ofp[0], p->ofp[1]);
+  ASSERT_EQ(NSkvnOfAEd100(area, shp), 0);
+  ExpectProper(shp, sq, 0.6, "mesh");
+  for (const NSkvnfArePnt* p : Valid(shp)) {
+    EXPECT_NEAR(p->ofp[2], MeshHeight(p->ofp[0], p->ofp[1]), 1e-9) << "pid " << p->pid;
+    // The spike is gone: every point near the offset outline.
+    EXPECT_LT(smtest::PolyDist(sq, p->ofp), 0.6 + 0.1) << "pid " << p->pid;
+  }
 }
 
 // Disturbances of the offset outline: a point pushed out along its line
