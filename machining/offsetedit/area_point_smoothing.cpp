@@ -47,14 +47,15 @@ double Turn(const Variant& v, int kind, const NSkvnfArePnt* a, const NSkvnfArePn
     *da = u[0] * u[0] + u[1] * u[1];
     *db = w[0] * w[0] + w[1] * w[1];
   }
+  // The lighter loop tests the length in x and y before normalising, except
+  // in the last window; a side of no length in space is never divided.
   const bool always = !v.full && kind == oae::kLastWindow;
-  // The lighter loop tests the length in x and y before normalising.
   const double tu = v.full ? su : *da, tw = v.full ? sw : *db;
-  if (always || tu > 1e-14) {
+  if ((always && su > 0.0) || tu > 1e-14) {
     const double l = std::sqrt(su);
     for (double& x : u) x /= l;
   }
-  if (always || tw > 1e-14) {
+  if ((always && sw > 0.0) || tw > 1e-14) {
     const double l = std::sqrt(sw);
     for (double& x : w) x /= l;
   }
