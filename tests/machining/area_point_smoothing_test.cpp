@@ -69,6 +69,23 @@ TEST_F(Smoothing, OffsetSquareStaysProper) {
   for (const NSkvnfArePnt* p : Edit(shp)) EXPECT_EQ(p->pid, k++);
 }
 
+// A shape whose thinning keeps only its first and last point has no window:
+// the smoothing ends at once, the shape as it was apart from the marks.
+TEST_F(Smoothing, NoWindowLeavesTheShape) {
+  NSkvnfArea* area = Area({smtest::Rect(5.23, 5.31, 12.14, 11.43)});
+  std::vector<WP> pts;
+  for (int L = 12; L <= 20; ++L) pts.push_back(WP{1, L, L * 0.5, 4.71});
+  NSkvnfShpAr* shp = Shape(pts);
+  const std::vector<NSkvnfArePnt*> before = Edit(shp);
+  for (NSkvnfArePnt* p : before) p->pid += 100;
+  ASSERT_EQ(NSkvnOfAEd100(area, shp), 0);
+  EXPECT_EQ(Edit(shp), before);
+  for (const NSkvnfArePnt* p : before) EXPECT_GE(p->pid, 100);  // not renumbered
+  EXPECT_EQ(before.front()->tF, 1);
+  EXPECT_EQ(before.back()->tF, 1);
+  EXPECT_EQ(before[4]->tF, 0);
+}
+
 // An area with points along its sides has four sharp corners: the offset
 // points nearest to them are fixed from the third pass on and keep their
 // place to the end.
