@@ -139,4 +139,26 @@ TEST_F(AreaCheck, SkippedLinesAreFilled) {
   EXPECT_EQ(NSkvnChkOfA02(area, shp, 1), 0);
 }
 
+// A gap crossing whose place on its scan line lies farther off than the
+// tool diameter is not added: line 12 along x has its section only beyond
+// x = 15 here.
+TEST_F(AreaCheck, FarGapCrossingIsNotAdded) {
+  grid_.reset();
+  grid_ = std::make_unique<scntest::ScanGrid>(
+      scn_, [](double, double) { return 0.0; }, 0.25,
+      [](int dir, int line, std::vector<scntest::Pt> pts) {
+        if (dir == 0 && line == 12) std::erase_if(pts, [](const scntest::Pt& p) { return p.a < 15.0; });
+        return std::vector<std::vector<scntest::Pt>>{pts};
+      });
+  NSkvnfArea* area = Area({smtest::Rect(5.23, 5.31, 8.14, 8.43)});
+  std::vector<WP> w = Base();
+  std::erase_if(w, [](const WP& p) { return p.dir == 0 && p.x < 5.3 && (p.line == 12 || p.line == 13); });
+  NSkvnfShpAr* shp = Shape(w, 1, false);
+  EXPECT_EQ(NSkvnChkOfA02(area, shp, 0), 1);
+  std::vector<int> lines;
+  for (const NSkvnfArePnt* q : Valid(shp))
+    if (q->cF == 0 && q->ofp[0] < 5.3) lines.push_back(q->sno[0]);
+  EXPECT_EQ(lines, (std::vector<int>{16, 15, 14, 13, 11}));
+}
+
 }  // namespace
