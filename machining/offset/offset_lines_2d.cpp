@@ -132,7 +132,11 @@ int NSkvnCnvPrjCL(NSscnfTrsPntHed* hed, NSplbfPthPts* pth) {
     BdgSnpLinF("<%s> Convert: NSscnfTrsPntHed -> NSplbfPthPts", kCnv);
     NSkvnDspPthPt(pth);
   }
-  if (pth->numEltPPts == 0 || pth->eltPPtsSP == nullptr) return 1;
+  if (pth->numEltPPts == 0 || pth->eltPPtsSP == nullptr) {
+    off2d::FreeIf(pth->eltPPtsSP);  // an empty block of the conversion
+    pth->eltPPtsSP = nullptr;
+    return 1;
+  }
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     if (NSkvnxMDFlg != 0 && e->numPnt > 2) {
       const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
