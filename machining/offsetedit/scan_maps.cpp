@@ -11,7 +11,6 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/mch_sort.h"
-#include "machining/offset/off2d_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 
@@ -19,6 +18,10 @@ namespace {
 
 constexpr const char* kName = "NSkvnDivRngPT";
 constexpr double kParTol = 1e-6;
+
+void freeIf(void* p) {
+  if (p != nullptr) BmFreeArea(p);
+}
 
 // Three-way compare of two integer keys.
 int cmpInt(std::int32_t a, std::int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -123,7 +126,7 @@ int push(Map* m, const NSscnfTrsPnt& t) {
         m->a == nullptr ? BmAllocAry(BDG_ID_NSkvnDivRngPT, 20, sizeof(NSscnfTrsPnt))
                         : BmReallocAry(m->a, m->cap + 20, sizeof(NSscnfTrsPnt)));
     if (g == nullptr) {
-      off2d::FreeIf(m->a);
+      freeIf(m->a);
       m->a = nullptr;
       m->num = m->cap = 0;
       std::printf("\n[%s ERROR] Memory Realloc\n", kName);
@@ -174,7 +177,7 @@ int addPolylineEnds(int dir, Map* m) {
         if (const int st = push(m, t); st != 0) return st;
       }
       if (oae::PlyIoOn()) {
-        off2d::FreeIf(ply->PNTP);
+        freeIf(ply->PNTP);
         ply->PNTP = nullptr;
       }
     }
@@ -203,7 +206,7 @@ int finish(Map* m) {
   if (m->num == m->cap) return 0;
   auto* g = static_cast<NSscnfTrsPnt*>(BmReallocAry(m->a, m->num, sizeof(NSscnfTrsPnt)));
   if (g == nullptr) {
-    off2d::FreeIf(m->a);
+    freeIf(m->a);
     m->a = nullptr;
     std::printf("\n[%s ERROR] Memory Realloc\n", kName);
     return -3;
@@ -248,8 +251,8 @@ int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** 
     my.a = static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_NSkvnDivRngPT, cap, sizeof(NSscnfTrsPnt)));
   }
   if (cap < 0 || (cap > 0 && (mx.a == nullptr || my.a == nullptr))) {
-    off2d::FreeIf(mx.a);
-    off2d::FreeIf(my.a);
+    freeIf(mx.a);
+    freeIf(my.a);
     std::printf("\n[%s ERROR] Memory Alloc\n", kName);
     return -2;
   }
