@@ -207,8 +207,12 @@ int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** of
   }
   if (rc == 0) {
     rc = runStage(snap, area, &prj, ucrP, ofsPthP, ofsDatP);
-    // The run ends after this stop: everything is left as it is.
-    if (rc == 999) return 999;
+    // The run ends after this stop: the area and the edge-id table are left
+    // as they are; the projected lines are the stage's own.
+    if (rc == 999) {
+      NSkvnFrePrjLn(&prj);
+      return 999;
+    }
   }
   if (rc == 0) {
     NScmnBatPrg("Free memory", 0, 0, 0);

@@ -40,15 +40,16 @@ int kvnMO2Sub00(NSkvnfUnCutRng* lin, int j, const NSscnfTrsPntHed* hed) {
     std::memcpy(pl.pntsSP[k], hed->trsPntSP[k].pntA, 24);
     off2d::BoxAdd(r.boxA, pl.pntsSP[k]);
   }
-  if (off2d::SetEnd(&r.clpStS, pl.pntsSP[0], j, 1, nullptr, 0, 0.0) != 0 ||
-      off2d::SetEnd(&r.clpEdS, pl.pntsSP[1], j, 2, nullptr, 0, 1.0) != 0)
+  if (off2d::SetEnd(&r.clpStS, pl.pntsSP[0], j, 1, nullptr, j, 0.0) != 0 ||
+      off2d::SetEnd(&r.clpEdS, pl.pntsSP[1], j, 2, nullptr, j, 1.0) != 0)
     return -3;
   r.rngStS = r.clpStS;
   r.rngEdS = r.clpEdS;
   return 0;
 }
 
-// Range j and point line j of area line lin from line j's transit points.
+// Range j and point line j of area line lin from line j's transit points;
+// an area line's range ends take the range's index as their scan block.
 // 0 or a status of NSkvnMakOfL2D.
 int fillLine(NSkvnfArea* area, int g, NSkvnfUnCutRng* lin, int j, NSscnfTrsPntHed* hed) {
   NSplbfPthPts conv;
@@ -82,10 +83,10 @@ int fillLine(NSkvnfArea* area, int g, NSkvnfUnCutRng* lin, int j, NSscnfTrsPntHe
         std::memcpy(pl.pntsSP[k], e->pntsSP[k].cpntA, 24);
         off2d::BoxAdd(r.boxA, pl.pntsSP[k]);
       }
-      int st = off2d::SetEnd(&r.clpStS, pl.pntsSP[0], j, 1, nullptr, 0, 0.0);
+      int st = off2d::SetEnd(&r.clpStS, pl.pntsSP[0], j, 1, nullptr, j, 0.0);
       r.rngStS = r.clpStS;
       if (st == 0 && n > 1) {
-        st = off2d::SetEnd(&r.clpEdS, pl.pntsSP[n - 1], j, 2, nullptr, 0, n - 1);
+        st = off2d::SetEnd(&r.clpEdS, pl.pntsSP[n - 1], j, 2, nullptr, j, n - 1);
         r.rngEdS = r.clpEdS;
       }
       if (st != 0) {

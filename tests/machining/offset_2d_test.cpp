@@ -168,7 +168,7 @@ class Off2dTest : public mchtest::MchTest {
     NSkvnxAreDim = 1;
     NSkvnxOfstSideFlg = 1;
     for (int d = 0; d < 2; ++d) {
-      plys_[d].resize(kLines);
+      plys_[d].assign(kLines, {});
       for (int k = 0; k < kLines; ++k) {
         for (const Span& sp : PolylinesOf(d, k)) plys_[d][k].push_back(Polyline(d, k, sp));
       }
@@ -273,13 +273,9 @@ const UcrCase kUcrCases[] = {
 
 class UncutRanges : public Off2dTest, public ::testing::WithParamInterface<UcrCase> {};
 
-TEST_P(UncutRanges, EqualTheInsideStretchesOfEveryScanLine) {
-  const UcrCase& c = GetParam();
-  NSkvnxPrmSet.slvPrmSP->areTyp = static_cast<std::uint8_t>(c.arType);
-  Project(c.arType, c.groups);
-  NSkvnfUnCutRegion* ucr = nullptr;
-  ASSERT_EQ(NSkvnMakUcr2D(&prj_, &ucr), 0);
-  ASSERT_NE(ucr, nullptr);
+// Every scan line's ranges against the inside stretches of the area.
+void ExpectInsideStretches(const NSkvnfUnCutRegion* ucr, const Poly& outline,
+                           const std::vector<Poly>& holes) {
   constexpr double h = 1e-3;  // sampling step; ends agree within two steps
   constexpr double tol = 2e-3;
   for (int dir = 0; dir < 2; ++dir) {
@@ -288,7 +284,7 @@ TEST_P(UncutRanges, EqualTheInsideStretchesOfEveryScanLine) {
     const NSkvnfUnCutRng* paths = dir == 0 ? ucr->xScnSP : ucr->yScnSP;
     for (int k = 0; k < kLines; ++k) {
       SCOPED_TRACE("direction " + std::to_string(dir) + " line " + std::to_string(k));
-      const auto ref = ReferenceStretches(dir, k, c.outline, c.holes, h);
+      const auto ref = ReferenceStretches(dir, k, outline, holes, h);
       if (k < first || k >= first + num) {
         EXPECT_TRUE(ref.empty());
         continue;
@@ -312,6 +308,16 @@ TEST_P(UncutRanges, EqualTheInsideStretchesOfEveryScanLine) {
       }
     }
   }
+}
+
+TEST_P(UncutRanges, EqualTheInsideStretchesOfEveryScanLine) {
+  const UcrCase& c = GetParam();
+  NSkvnxPrmSet.slvPrmSP->areTyp = static_cast<std::uint8_t>(c.arType);
+  Project(c.arType, c.groups);
+  NSkvnfUnCutRegion* ucr = nullptr;
+  ASSERT_EQ(NSkvnMakUcr2D(&prj_, &ucr), 0);
+  ASSERT_NE(ucr, nullptr);
+  ExpectInsideStretches(ucr, c.outline, c.holes);
   EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
 }
 
@@ -589,6 +595,10 @@ TEST_F(Off2dTest, AreaDataOfARingWithTwoBaseLoopsTwoWay) {
         for (int m = 0; m < 3; ++m) EXPECT_EQ(pl.pntsSP[k][m], e->pntsSP[k].cpntA[m]);
       EXPECT_EQ(r.type, 3);
       EXPECT_EQ(r.clpStS.no, j);
+      EXPECT_EQ(r.clpStS.scnBlk, j);
+      EXPECT_EQ(r.clpEdS.scnBlk, j);
+      EXPECT_EQ(r.clpStS.type, 1);
+      EXPECT_EQ(r.clpEdS.type, 2);
       EXPECT_EQ(r.clpStS.par, 0.0);
       EXPECT_EQ(r.clpEdS.par, pl.numPnt - 1);
       EXPECT_EQ(std::memcmp(r.clpStS.pntS, pl.pntsSP[0], 24), 0);
@@ -801,6 +811,248 @@ TEST_F(Off2dTest, TheStageRefusesAMissingArea) {
   EXPECT_EQ(NSkvnOffAre2D(nullptr, &ucr, &pth, &dat), -1);
   NSkvnfPrjLin prj{};
   EXPECT_EQ(NSkvnPrjAre2D(nullptr, &prj), -1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The stage
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Signed area of a point line in XY, closed back to its first point.
+double SignedArea(const NSplbfPlyLPnt* p, int n) {
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double* a = p[i].cpntA;
+    const double* b = p[(i + 1) % n].cpntA;
+    s += a[0] * b[1] - b[0] * a[1];
+  }
+  return 0.5 * s;
+}
+
+Poly Reversed(Poly p) {
+  std::reverse(p.begin(), p.end());
+  return p;
+}
+
+class Stage : public Off2dTest {
+ protected:
+  void SetUp() override {
+    Off2dTest::SetUp();
+    NSkvnxPrmSet.slvPrmSP->rgnMdlNo = 1;
+    NSkvnxLdmTyp = 2;  // closed loops get no side correction
+  }
+  void TearDown() override {
+    NSkvnxLdmTyp = 0;
+    NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
+    while (pth_ != nullptr) {
+      NSplbfEltPPts* n = pth_->nextSP;
+      BmFreeArea(pth_->pntsSP);
+      BmFreeArea(pth_);
+      pth_ = n;
+    }
+    if (ucr_ != nullptr) NSkvnFreUcr00(ucr_);
+    if (dat_ != nullptr) NSkvnClrOffRG(dat_);
+    ucr_ = nullptr;
+    dat_ = nullptr;
+    Off2dTest::TearDown();
+  }
+  // The guide-line conversion of shapes belongs to another part of the
+  // system; without it the stage cannot cross its lines with the scan lines.
+  static bool GuideHeadersBuilt() {
+    NSkvnfShpAr shp{};
+    NSkvnfArePnt p[2]{};
+    p[1].pnt[0] = 1.0;
+    p[0].nxtSP = &p[1];
+    p[1].preSP = &p[0];
+    shp.numpnt = 2;
+    shp.pntFstSP = &p[0];
+    shp.pntLstSP = &p[1];
+    NSscnfGidHed* gid = nullptr;
+    if (NSkvnCnvShpGd(&shp, &gid) != 0) return false;
+    if (gid != nullptr) {
+      BmFreeArea(gid->segA);
+      BmFreeArea(gid->gidA);
+      BmFreeArea(gid->pntA);
+      BmFreeArea(gid);
+    }
+    return true;
+  }
+  // An area of shapes as the area reader leaves it (a closed shape repeats
+  // its first point); the stage frees it.
+  static NSkvnfArea* MakeArea(int type, const std::vector<AreaLine>& lines) {
+    const int n = static_cast<int>(lines.size());
+    auto* a = static_cast<NSkvnfArea*>(BmCAllocArea(1, sizeof(NSkvnfArea)));
+    a->areatyp = static_cast<std::uint8_t>(type);
+    a->numshp = n;
+    a->arshpSP = static_cast<NSkvnfShpAr*>(BmCAllocAry(1, n, sizeof(NSkvnfShpAr)));
+    a->wkshpSP = static_cast<NSkvnfShpAr*>(BmCAllocAry(1, n, sizeof(NSkvnfShpAr)));
+    for (int i = 0; i < n; ++i) {
+      NSkvnfShpAr* s = &a->arshpSP[i];
+      EXPECT_EQ(NSkvnIniShpAr(s, i + 1), 0);
+      s->numcrv = 1;
+      s->crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocAry(1, 1, sizeof(NSkvnfShpCrv)));
+      Poly pts = lines[static_cast<std::size_t>(i)].pts;
+      if (lines[static_cast<std::size_t>(i)].closed) pts.push_back(pts.front());
+      for (const P2& q : pts) {
+        NSkvnfArePnt* p = NSkvnGetShpPt(s);
+        p->pnt[0] = q[0];
+        p->pnt[1] = q[1];
+        p->sid = i + 1;
+        p->preSP = s->pntLstSP;
+        if (s->pntLstSP != nullptr) s->pntLstSP->nxtSP = p; else s->pntFstSP = p;
+        s->pntLstSP = p;
+        s->arbox[0] = std::min(s->arbox[0], q[0]);
+        s->arbox[1] = std::max(s->arbox[1], q[0]);
+        s->arbox[2] = std::min(s->arbox[2], q[1]);
+        s->arbox[3] = std::max(s->arbox[3], q[1]);
+      }
+      s->crvSP[0].numpnt = static_cast<int>(pts.size());
+      s->crvSP[0].pntSP = s->pntFstSP;
+      s->ocflag = lines[static_cast<std::size_t>(i)].closed ? 1 : 0;
+    }
+    return a;
+  }
+  int Run(int type, const std::vector<AreaLine>& lines) {
+    NSkvnxPrmSet.slvPrmSP->areTyp = static_cast<std::uint8_t>(type);
+    area_ = MakeArea(type, lines);
+    return NSkvnOffAre2D(area_, &ucr_, &pth_, &dat_);
+  }
+  // Frees an area the stage left (its shapes and work shapes).
+  void FreeArea() {
+    for (int i = 0; i < area_->numshp; ++i) {
+      NSkvnFreShpAr(&area_->arshpSP[i]);
+      NSkvnFreShpAr(&area_->wkshpSP[i]);
+    }
+    BmFreeArea(area_->arshpSP);
+    BmFreeArea(area_->wkshpSP);
+    BmFreeArea(area_);
+    area_ = nullptr;
+  }
+  // The guide of a GUIDE area is cut by its outline, a loop header made
+  // elsewhere too.
+  static bool LoopHeadersBuilt() {
+    if (!GuideHeadersBuilt()) return false;
+    NSkvnfShpAr shp{};
+    NSkvnfArePnt p[3]{};
+    p[1].pnt[0] = 1.0;
+    p[2].pnt[1] = 1.0;
+    for (int i = 0; i < 2; ++i) {
+      p[i].nxtSP = &p[i + 1];
+      p[i + 1].preSP = &p[i];
+    }
+    shp.numpnt = 3;
+    shp.pntFstSP = &p[0];
+    shp.pntLstSP = &p[2];
+    NSscnfLopHed* lop = nullptr;
+    if (NSkvnCnvShpLp(1, &shp, &lop) != 0) return false;
+    if (lop != nullptr) {
+      BmFreeArea(lop->lopA);
+      BmFreeArea(lop->ordA);
+      if (lop->endA != nullptr) BmFreeArea(lop->endA[0].pntSP);
+      BmFreeArea(lop->endA);
+      if (lop->outA != nullptr) BmFreeArea(lop->outA);
+      BmFreeArea(lop);
+    }
+    return true;
+  }
+  NSkvnfArea* area_ = nullptr;
+  NSplbfEltPPts* pth_ = nullptr;
+  NSkvnfUnCutRegion* ucr_ = nullptr;
+  NSkvnfOffAreaDat* dat_ = nullptr;
+};
+
+struct DirCase {
+  const char* name;
+  std::vector<AreaLine> loops;  // base loops, then the assist loop
+  int numBase;
+  int islflg;
+  int pntdir;
+};
+
+const DirCase kDirCases[] = {
+    // The first loop wider in x than the assist loop: an island.
+    {"wide counterclockwise base", {{kOuter, true}, {kHole, true}}, 1, 1, 2},
+    {"wide clockwise base", {{Reversed(kOuter), true}, {kHole, true}}, 1, 1, 1},
+    {"narrow counterclockwise base", {{kHole, true}, {kOuter, true}}, 1, 0, 1},
+    {"narrow clockwise base", {{Reversed(kHole), true}, {kOuter, true}}, 1, 0, 2},
+    // A second base loop turning the other way is reversed to the first's.
+    {"two base loops alike", {{kHole, true}, {kHole2, true}, {kOuter, true}}, 2, 0, 1},
+    {"two base loops opposite", {{kHole, true}, {Reversed(kHole2), true}, {kOuter, true}}, 2, 0, 1},
+};
+
+class RingDirections : public Stage, public ::testing::WithParamInterface<DirCase> {};
+
+TEST_P(RingDirections, SetIslandFlagAndPointOrderOfTheOffsetLinePaths) {
+  if (!GuideHeadersBuilt()) GTEST_SKIP() << "guide headers of shapes are not in this build";
+  const DirCase& c = GetParam();
+  NSkvnxGudLoopNumA[0] = c.numBase;
+  NSkvnxGudLoopNumA[1] = static_cast<int>(c.loops.size()) - c.numBase;
+  ASSERT_EQ(Run(2, c.loops), 0);
+  ASSERT_NE(pth_, nullptr);
+  EXPECT_EQ(pth_->islflg, c.islflg);
+  EXPECT_EQ(pth_->pntdir, c.pntdir);
+  if (c.numBase == 2) {
+    ASSERT_NE(pth_->nextSP, nullptr);
+    const double a1 = SignedArea(pth_->pntsSP, pth_->numPnt);
+    const double a2 = SignedArea(pth_->nextSP->pntsSP, pth_->nextSP->numPnt);
+    EXPECT_GT(a1 * a2, 0.0) << "both base paths turn the same way";
+  }
+  ASSERT_NE(ucr_, nullptr);
+  ASSERT_NE(dat_, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, RingDirections, ::testing::ValuesIn(kDirCases),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
+
+TEST_F(Stage, CloseAndRectAreasPassTheStage) {
+  if (!GuideHeadersBuilt()) GTEST_SKIP() << "guide headers of shapes are not in this build";
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<AreaLine> lines;
+    Poly outline;
+  };
+  const Case cases[] = {
+      {"close", 3, {{kU, true}}, kU},
+      {"rect", 1,
+       {{{{1.5, 1.5}, {8.5, 1.5}}, false}, {{{1.5, 7.5}, {8.5, 7.5}}, false},
+        {{{1.5, 1.5}, {1.5, 7.5}}, false}, {{{8.5, 1.5}, {8.5, 7.5}}, false}},
+       {{1.5, 1.5}, {8.5, 1.5}, {8.5, 7.5}, {1.5, 7.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.type, c.lines), 0);
+    ASSERT_NE(pth_, nullptr);
+    // Counterclockwise outlines of islands: points run the other way.
+    EXPECT_EQ(pth_->islflg, 1);
+    EXPECT_EQ(pth_->pntdir, 2);
+    ASSERT_NE(ucr_, nullptr);
+    ExpectInsideStretches(ucr_, c.outline, {});
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Stage, AGuideThatCrossesNoScanLineStopsTheRun) {
+  if (!LoopHeadersBuilt()) GTEST_SKIP() << "guide and loop headers of shapes are not in this build";
+  NSkvnxPthPit = 0.2;
+  testing::internal::CaptureStdout();
+  const int st = Run(4, {{{{4.2, 4.2}, {4.6, 4.7}}, false}, {kOuter, true}});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 999);
+  EXPECT_NE(out.find("   [Warning] Given 2D-Kako-Area is not in Kako-Srf.\n"), std::string::npos);
+  // The run ends here: the area and the edge-id table are left as they are.
+  EXPECT_NE(NSscnxEdgIdTbl, nullptr);
+  NSscnTrmEdgId();
+  FreeArea();
+  NSkvnxPthPit = 0.0;
 }
 
 }  // namespace
