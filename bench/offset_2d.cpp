@@ -1,10 +1,11 @@
 // The 2D offset of a CLOSE area of 500 points (a wavy loop of radius about
-// 40) over flat scan lines, one polyline each: NSkvnCreDat2D from the
-// loop's transit points (conversion into the offset line path, offset area
-// data, scan maps and uncut ranges) with 500 + 500 and 5,000 + 5,000 scan
-// lines (pitches 0.2 and 0.02). Time per call in ms; the outputs are freed
-// outside the timing. The crossings with the scan lines are made once, as
-// the projection of the stage hands them over.
+// 40) over flat scan lines, one polyline each, with 500 + 500 and 5,000 +
+// 5,000 scan lines (pitches 0.2 and 0.02). Time per call in ms:
+// - BM_OffAre2D: the whole stage, NSkvnOffAre2D (the area is rebuilt and
+//   the outputs freed outside the timing);
+// - BM_CreDat2D: its area data alone, NSkvnCreDat2D from the loop's transit
+//   points made once (conversion into the offset line path, offset area
+//   data, scan maps and uncut ranges).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -173,6 +174,87 @@ void BM_CreDat2D(benchmark::State& state) {
   NSkvnxOfstSideFlg = 0;
 }
 BENCHMARK(BM_CreDat2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The CLOSE area as the area reader leaves it: one closed shape.
+NSkvnfArea* MakeArea() {
+  auto* a = static_cast<NSkvnfArea*>(BmCAllocArea(1, sizeof(NSkvnfArea)));
+  a->areatyp = 3;
+  a->numshp = 1;
+  a->arshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+  a->wkshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+  NSkvnfShpAr* s = a->arshpSP;
+  NSkvnIniShpAr(s, 1);
+  s->numcrv = 1;
+  s->crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
+  auto loop = Loop();
+  loop.push_back(loop.front());
+  for (const auto& q : loop) {
+    NSkvnfArePnt* p = NSkvnGetShpPt(s);
+    p->pnt[0] = q[0];
+    p->pnt[1] = q[1];
+    p->sid = 1;
+    p->preSP = s->pntLstSP;
+    if (s->pntLstSP != nullptr) {
+      s->pntLstSP->nxtSP = p;
+    } else {
+      s->pntFstSP = p;
+    }
+    s->pntLstSP = p;
+  }
+  s->crvSP[0].numpnt = s->numpnt;
+  s->crvSP[0].pntSP = s->pntFstSP;
+  s->ocflag = 1;
+  return a;
+}
+
+void BM_OffAre2D(benchmark::State& state) {
+  BenchClipRun run;
+  const int n = static_cast<int>(state.range(0));
+  const double pitch = 100.0 / n;
+  NSscnfCtPnSet scn{{0.0, 0.0}, pitch, {n, n}};
+  NSscnxCtPnSet = &scn;
+  NSkvnfSlvPrm slv{};
+  slv.areTyp = 3;
+  slv.pitTyp = 1;
+  slv.rgnMdlNo = 1;
+  NSkvnxPrmSet.slvPrmSP = &slv;
+  NSkvnxAreDim = 1;
+  NSkvnxOfstSideFlg = 1;
+  NSkvnxLdmTyp = 2;  // the closed loop gets no side correction
+  {
+    Grid grid(n, pitch);
+    for (auto _ : state) {
+      state.PauseTiming();
+      NSkvnfArea* area = MakeArea();
+      NSplbfEltPPts* pth = nullptr;
+      NSkvnfUnCutRegion* ucr = nullptr;
+      NSkvnfOffAreaDat* dat = nullptr;
+      state.ResumeTiming();
+      const int st = NSkvnOffAre2D(area, &ucr, &pth, &dat);
+      state.PauseTiming();
+      if (st != 0) {
+        state.SkipWithError("NSkvnOffAre2D failed");
+        break;
+      }
+      NSkvnFreUcr00(ucr);
+      NSkvnClrOffRG(dat);
+      while (pth != nullptr) {
+        NSplbfEltPPts* nx = pth->nextSP;
+        BmFreeArea(pth->pntsSP);
+        BmFreeArea(pth);
+        pth = nx;
+      }
+      state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(2 * n) + " scan lines");
+  }
+  NSkvnxPrmSet.slvPrmSP = nullptr;
+  NSscnxCtPnSet = nullptr;
+  NSkvnxAreDim = 0;
+  NSkvnxOfstSideFlg = 0;
+  NSkvnxLdmTyp = 0;
+}
+BENCHMARK(BM_OffAre2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
