@@ -358,9 +358,8 @@ int kvnMU2Sub02(NSkvnfUnCutRng* scn) {
       NSkvnfScnRng& r = g[j + m];
       r = whole;
       NSscnfScnPlyL* ply = &lin->plyA[s + m];
-      if ((m > 0 || m < add) && ply->PNTP == nullptr && ply->NPNT > 0 &&
-          NSplbIofPlGtA(ply) != 0)
-        return -3;
+      if (ply->PNTP == nullptr && ply->NPNT > 0 && NSplbIofPlGtA(ply) != 0) return -3;
+      if (ply->PNTP == nullptr) return -3;
       if (m > 0) {
         off2d::SetEnd(&r.clpStS, ply->PNTP[0].cpntA, whole.clpStS.no, 1, lin, s + m, 0.0);
         r.rngStS = r.clpStS;
