@@ -193,7 +193,6 @@ int kvnMWSSub00(NSkvnfShpAr* w, const NSkvnfShpAr* a, int rev) {
     NSkvnfShpCrv& dst = w->crvSP[cno];
     dst = src;
     dst.cid = cno;
-    dst.sid = w->sid;
     dst.pntSP = nullptr;
     for (int k = 0; k < src.numpnt && p != nullptr; ++k) {
       NSkvnfArePnt* q = NSkvnGetShpPt(w);
