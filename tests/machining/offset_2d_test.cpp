@@ -17,6 +17,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/mch_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -321,6 +322,35 @@ TEST_P(UncutRanges, EqualTheInsideStretchesOfEveryScanLine) {
   EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
 }
 
+TEST_F(Off2dTest, UncutRangesOverParkedPolylines) {
+  // PLY_IO ON: every scan polyline rests in the polyline store; the maps
+  // and the splits fetch the points they need.
+  ASSERT_EQ(NSplbIofInt(), 0);
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
+  NSkvnxPrmSet.slvPrmSP->plyIo = 1;
+  for (auto& d : plys_)
+    for (auto& l : d)
+      for (NSscnfScnPlyL& p : l) {
+        ASSERT_EQ(NSplbIofPlPtA(3, 1, 1, &p), 0);
+        p.PNTP = nullptr;
+      }
+  NSkvnxPrmSet.slvPrmSP->areTyp = 3;
+  Project(3, {{{kU, true}}});
+  NSkvnfUnCutRegion* ucr = nullptr;
+  ASSERT_EQ(NSkvnMakUcr2D(&prj_, &ucr), 0);
+  ExpectInsideStretches(ucr, kU, {});
+  EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
+  for (auto& d : plys_)
+    for (auto& l : d)
+      for (NSscnfScnPlyL& p : l)
+        if (p.PNTP != nullptr) {
+          BmFreeArea(p.PNTP);
+          p.PNTP = nullptr;
+        }
+  EXPECT_EQ(NSplbIofTrm(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Areas, UncutRanges, ::testing::ValuesIn(kUcrCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -619,6 +649,44 @@ TEST_F(Off2dTest, AreaDataOfARingWithTwoBaseLoopsTwoWay) {
     BmFreeArea(pth->pntsSP);
     BmFreeArea(pth);
     pth = n;
+  }
+}
+
+TEST_F(Off2dTest, AreaDataFailsCleanlyWhereverMemoryRunsOut) {
+  // Every memory request of the area data made to fail in turn: the call
+  // fails with a status (or succeeds), and once the caller frees what it
+  // was handed nothing is left.
+  NSkvnxPrmSet.slvPrmSP->areTyp = 2;
+  NSkvnxOfstSideFlg = 2;
+  AreaFixture a(3);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  for (std::int64_t k = 1;; ++k) {
+    Project(2, {{{kHole, true}, {kHole2, true}}, {{kOuter, true}}});
+    NSplbfEltPPts* pth = nullptr;
+    NSkvnfUnCutRegion* ucr = nullptr;
+    NSkvnfOffAreaDat* dat = nullptr;
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnCreDat2D(&a.area, &prj_, nullptr, &pth, &ucr, &dat);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(rc == 0 || (fired && rc < 0)) << "request " << k << ": " << rc;
+    while (pth != nullptr) {
+      NSplbfEltPPts* n = pth->nextSP;
+      BmFreeArea(pth->pntsSP);
+      BmFreeArea(pth);
+      pth = n;
+    }
+    if (ucr != nullptr) NSkvnFreUcr00(ucr);
+    if (dat != nullptr) NSkvnClrOffRG(dat);
+    NSkvnFrePrjLn(&prj_);
+    prj_ = NSkvnfPrjLin{};
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_GT(k, 50) << "requests walked";
+      break;
+    }
   }
 }
 
