@@ -119,18 +119,51 @@ std::vector<NSscnfTrsPnt> Crossings(int n, double pitch) {
   return out;
 }
 
-void BM_CreDat2D(benchmark::State& state) {
+void FreeResults(NSplbfEltPPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* dat) {
+  NSkvnFreUcr00(ucr);
+  NSkvnClrOffRG(dat);
+  while (pth != nullptr) {
+    NSplbfEltPPts* nx = pth->nextSP;
+    BmFreeArea(pth->pntsSP);
+    BmFreeArea(pth);
+    pth = nx;
+  }
+}
+
+// The run of a 2D CLOSE case with PITCH_TYPE PITCH, 1WAY, LDMTYPE 1AREA
+// (the closed loop gets no side correction) over n scan lines per
+// direction on [0, 100]; undone at the end.
+struct Run2D {
   BenchClipRun run;
-  const int n = static_cast<int>(state.range(0));
-  const double pitch = 100.0 / n;
-  NSscnfCtPnSet scn{{0.0, 0.0}, pitch, {n, n}};
-  NSscnxCtPnSet = &scn;
+  NSscnfCtPnSet scn{};
   NSkvnfSlvPrm slv{};
-  slv.areTyp = 3;
-  slv.pitTyp = 1;
-  NSkvnxPrmSet.slvPrmSP = &slv;
-  NSkvnxAreDim = 1;
-  NSkvnxOfstSideFlg = 1;
+  double pitch;
+  explicit Run2D(int n) : pitch(100.0 / n) {
+    scn = NSscnfCtPnSet{{0.0, 0.0}, pitch, {n, n}};
+    NSscnxCtPnSet = &scn;
+    slv.areTyp = 3;
+    slv.pitTyp = 1;
+    slv.rgnMdlNo = 1;
+    NSkvnxPrmSet.slvPrmSP = &slv;
+    NSkvnxAreDim = 1;
+    NSkvnxOfstSideFlg = 1;
+    NSkvnxLdmTyp = 2;
+  }
+  ~Run2D() {
+    NSkvnxPrmSet.slvPrmSP = nullptr;
+    NSscnxCtPnSet = nullptr;
+    NSkvnxAreDim = 0;
+    NSkvnxOfstSideFlg = 0;
+    NSkvnxLdmTyp = 0;
+  }
+  Run2D(const Run2D&) = delete;
+  Run2D& operator=(const Run2D&) = delete;
+};
+
+void BM_CreDat2D(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Run2D run(n);
+  const double pitch = run.pitch;
   {
     Grid grid(n, pitch);
     const auto pts = Crossings(n, pitch);
@@ -154,24 +187,13 @@ void BM_CreDat2D(benchmark::State& state) {
       const int st = NSkvnCreDat2D(&area, &prj, nullptr, &pth, &ucr, &dat);
       state.PauseTiming();
       if (st != 0) state.SkipWithError("NSkvnCreDat2D failed");
-      NSkvnFreUcr00(ucr);
-      NSkvnClrOffRG(dat);
-      while (pth != nullptr) {
-        NSplbfEltPPts* nx = pth->nextSP;
-        BmFreeArea(pth->pntsSP);
-        BmFreeArea(pth);
-        pth = nx;
-      }
+      FreeResults(pth, ucr, dat);
       state.ResumeTiming();
     }
     BmFreeArea(hed.trsPntSP);
     state.SetLabel(std::to_string(2 * n) + " scan lines, " + std::to_string(pts.size()) +
                    " transit points");
   }
-  NSkvnxPrmSet.slvPrmSP = nullptr;
-  NSscnxCtPnSet = nullptr;
-  NSkvnxAreDim = 0;
-  NSkvnxOfstSideFlg = 0;
 }
 BENCHMARK(BM_CreDat2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -208,19 +230,9 @@ NSkvnfArea* MakeArea() {
 }
 
 void BM_OffAre2D(benchmark::State& state) {
-  BenchClipRun run;
   const int n = static_cast<int>(state.range(0));
-  const double pitch = 100.0 / n;
-  NSscnfCtPnSet scn{{0.0, 0.0}, pitch, {n, n}};
-  NSscnxCtPnSet = &scn;
-  NSkvnfSlvPrm slv{};
-  slv.areTyp = 3;
-  slv.pitTyp = 1;
-  slv.rgnMdlNo = 1;
-  NSkvnxPrmSet.slvPrmSP = &slv;
-  NSkvnxAreDim = 1;
-  NSkvnxOfstSideFlg = 1;
-  NSkvnxLdmTyp = 2;  // the closed loop gets no side correction
+  Run2D run(n);
+  const double pitch = run.pitch;
   {
     Grid grid(n, pitch);
     for (auto _ : state) {
@@ -236,23 +248,11 @@ void BM_OffAre2D(benchmark::State& state) {
         state.SkipWithError("NSkvnOffAre2D failed");
         break;
       }
-      NSkvnFreUcr00(ucr);
-      NSkvnClrOffRG(dat);
-      while (pth != nullptr) {
-        NSplbfEltPPts* nx = pth->nextSP;
-        BmFreeArea(pth->pntsSP);
-        BmFreeArea(pth);
-        pth = nx;
-      }
+      FreeResults(pth, ucr, dat);
       state.ResumeTiming();
     }
     state.SetLabel(std::to_string(2 * n) + " scan lines");
   }
-  NSkvnxPrmSet.slvPrmSP = nullptr;
-  NSscnxCtPnSet = nullptr;
-  NSkvnxAreDim = 0;
-  NSkvnxOfstSideFlg = 0;
-  NSkvnxLdmTyp = 0;
 }
 BENCHMARK(BM_OffAre2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

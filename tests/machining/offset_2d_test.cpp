@@ -573,6 +573,25 @@ void ExpectCrossingsInOrder(const NSplbfPlyLPnt* pts, int n, const AreaLine& l) 
   EXPECT_NEAR(pts[n - 1].cpntA[1], cs.back().p[1], 1e-9);
 }
 
+// Frees the results of the 2D area data or the stage (each may be null)
+// and sets them null.
+void FreeResults(NSplbfEltPPts** pth, NSkvnfUnCutRegion** ucr, NSkvnfOffAreaDat** dat) {
+  while (*pth != nullptr) {
+    NSplbfEltPPts* n = (*pth)->nextSP;
+    BmFreeArea((*pth)->pntsSP);
+    BmFreeArea(*pth);
+    *pth = n;
+  }
+  if (*ucr != nullptr) {
+    EXPECT_EQ(NSkvnFreUcr00(*ucr), 0);
+  }
+  if (*dat != nullptr) {
+    EXPECT_EQ(NSkvnClrOffRG(*dat), 0);
+  }
+  *ucr = nullptr;
+  *dat = nullptr;
+}
+
 struct AreaFixture {
   std::vector<NSkvnfShpAr> shps;
   NSkvnfArea area{};
@@ -641,15 +660,8 @@ TEST_F(Off2dTest, AreaDataOfARingWithTwoBaseLoopsTwoWay) {
   }
   // The transit points are left as they were handed over.
   EXPECT_EQ(prj_.trsHedSPA[0][0].trsPos, static_cast<int>(CrossingsOf(groups[0][0]).size()));
-  ASSERT_NE(ucr, nullptr);
-  EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
-  EXPECT_EQ(NSkvnClrOffRG(dat), 0);
-  while (pth != nullptr) {
-    NSplbfEltPPts* n = pth->nextSP;
-    BmFreeArea(pth->pntsSP);
-    BmFreeArea(pth);
-    pth = n;
-  }
+  EXPECT_NE(ucr, nullptr);
+  FreeResults(&pth, &ucr, &dat);
 }
 
 TEST_F(Off2dTest, AreaDataFailsCleanlyWhereverMemoryRunsOut) {
@@ -672,14 +684,7 @@ TEST_F(Off2dTest, AreaDataFailsCleanlyWhereverMemoryRunsOut) {
     BmFailNth(0);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(rc == 0 || (fired && rc < 0)) << "request " << k << ": " << rc;
-    while (pth != nullptr) {
-      NSplbfEltPPts* n = pth->nextSP;
-      BmFreeArea(pth->pntsSP);
-      BmFreeArea(pth);
-      pth = n;
-    }
-    if (ucr != nullptr) NSkvnFreUcr00(ucr);
-    if (dat != nullptr) NSkvnClrOffRG(dat);
+    FreeResults(&pth, &ucr, &dat);
     NSkvnFrePrjLn(&prj_);
     prj_ = NSkvnfPrjLin{};
     EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
@@ -703,10 +708,7 @@ TEST_F(Off2dTest, OneWayAreaDataHasOnlyTheBaseLinePaths) {
   EXPECT_EQ(pth->nextSP, nullptr);
   ExpectCrossingsInOrder(pth->pntsSP, pth->numPnt, guide);
   EXPECT_EQ(dat->numLine, 2);
-  EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
-  EXPECT_EQ(NSkvnClrOffRG(dat), 0);
-  BmFreeArea(pth->pntsSP);
-  BmFreeArea(pth);
+  FreeResults(&pth, &ucr, &dat);
 }
 
 TEST_F(Off2dTest, ALineWithoutConvertedPointsGetsItsFirstTwoTransitPoints) {
@@ -915,16 +917,7 @@ class Stage : public Off2dTest {
   void TearDown() override {
     NSkvnxLdmTyp = 0;
     NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
-    while (pth_ != nullptr) {
-      NSplbfEltPPts* n = pth_->nextSP;
-      BmFreeArea(pth_->pntsSP);
-      BmFreeArea(pth_);
-      pth_ = n;
-    }
-    if (ucr_ != nullptr) NSkvnFreUcr00(ucr_);
-    if (dat_ != nullptr) NSkvnClrOffRG(dat_);
-    ucr_ = nullptr;
-    dat_ = nullptr;
+    FreeResults(&pth_, &ucr_, &dat_);
     Off2dTest::TearDown();
   }
   // The guide-line conversion of shapes belongs to another part of the
