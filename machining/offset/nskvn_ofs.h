@@ -334,7 +334,8 @@ extern std::int32_t NSkvnxDbgSCCnt[2];
 // Operations
 // ---------------------------------------------------------------------------
 
-// Offsets of the machining area.
+// Offsets of the machining area. NSkvnOffAre2D: 0; 999 the area is not on
+// the machining surfaces (the run stops); negative on failure.
 int NSkvnOffAre(NSkvnfArea* area, void* arg2, void* arg3, NSkvnfDivAreaHd** listP);
 int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** ofsDatP);
@@ -586,3 +587,58 @@ int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
 // Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
 // earlier check codes at print level above 0).
 extern std::int32_t NSkvnxChkFkkCnt;
+
+// ---------------------------------------------------------------------------
+// The 2D offset
+// ---------------------------------------------------------------------------
+
+// The projected lines of a 2D area: per group (base, assist, area lines 1
+// and 2) a count and an array of that many transit-point headers, one per
+// line (input shapes taken in order over the groups).
+struct NSkvnfPrjLin {
+  std::int32_t arType;              // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::int32_t linNumA[4];
+  NSscnfTrsPntHed* trsHedSPA[4];
+};
+
+// Signed XY area of a closed point line (last point equal to the first):
+// 1 counterclockwise, 2 clockwise, 0 degenerate; -1 not closed (*area 0).
+int NSkvnGetRotDr(int numPnt, const double (*pnts)[3], double* area);
+// Crosses every line of the 2D area with the scan lines into prj. 0; 990 a
+// line crosses no scan line, 991 a line lies off the machining surfaces
+// (warning block printed); negative on failure.
+int NSkvnPrjAre2D(NSkvnfArea* area, NSkvnfPrjLin* prj);
+// Joins the four lines of a RECT area into the first work shape (line 1,
+// line 4, then lines 2 and 3 reversed). 0 or negative.
+int NSkvnMakWkShp(NSkvnfArea* area);
+// The uncut region of a 2D area from its projected lines. 0 or negative.
+int NSkvnMakUcr2D(NSkvnfPrjLin* prj, NSkvnfUnCutRegion** ucrP);
+// The offset area data of a 2D area: one area line per line group. 0 or
+// negative.
+int NSkvnMakOfL2D(NSkvnfArea* area, NSkvnfPrjLin* prj, NSkvnfOffAreaDat** datP);
+// Converts the transit points of one line into thinned element paths under
+// pth (cleared first). 0; 1 no element path; negative on failure.
+int NSkvnCnvPrjCL(NSscnfTrsPntHed* hed, NSplbfPthPts* pth);
+// Offset line paths, offset area data and uncut region of a 2D area. 0 or
+// negative; the outputs keep what was made.
+int NSkvnCreDat2D(NSkvnfArea* area, NSkvnfPrjLin* prj, void* unused, NSplbfEltPPts** pthP,
+                  NSkvnfUnCutRegion** ucrP, NSkvnfOffAreaDat** datP);
+// Frees the transit-point headers of the four groups and their arrays.
+void NSkvnFrePrjLn(NSkvnfPrjLin* prj);
+
+// Built elsewhere; declared here for the 2D offset.
+// A guide header of one guide line from the points of a shape.
+int NSkvnCnvShpGd(NSkvnfShpAr* shp, NSscnfGidHed** gidP);
+// A guide line that is a single point becomes a circle of radius rad.
+int NSkvnMakGidCr(double rad, double tol, NSscnfGidHed* gid);
+// A counterclockwise loop header from a shape (kind 1 input, 2 offset points).
+int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
+// The guide table of a GUIDE area (the guide fields of the offset area
+// data) from the transit points of the guide.
+int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfOffAreaDat* gud);
+// Fills a range end record; its scan block and parameter are searched on
+// the scan line when scnBlk is -1.
+int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfScnLin* slinSP,
+                  int scnBlk, double par);
+// Marks the counting points of an offset point line (PITCH_TYPE NUM).
+int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);

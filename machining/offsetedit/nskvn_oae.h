@@ -357,3 +357,16 @@ int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
 // interface.
 int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
                   int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// Scan maps of ranges
+// ---------------------------------------------------------------------------
+
+// Sorts the kind-3 transit points of the lines (group 0 left out when the
+// kind word is 4) into an x map (points on x scan lines) and a y map (on y
+// scan lines), each by scan index and then along the line. Mode 2 places
+// every point on its scan line's nearest polyline first; in a 2D run the
+// end points of every scan polyline are added. setPosA gets the numbers of
+// x and y scan lines. An empty map is one entry with scan indexes -1. 0; -1
+// input; -2 memory; -3 growth; -4 nearest point; -5 scan line number out of
+// range; -6 polyline store; -7 over array. The caller frees both maps.
+int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** xMapP,
+                  NSscnfTrsPnt** yMapP, int* setPosA);
