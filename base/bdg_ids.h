@@ -989,3 +989,11 @@ constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
 constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
 constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
 constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;
+// Crossing checks, touching points and direction of trace lines
+constexpr std::int32_t BDG_ID_NSkvnChkCrsCL = 79863;
+constexpr std::int32_t BDG_ID_NSkvnDelTchPT = 79877;
+constexpr std::int32_t BDG_ID_NSkvnChkCrsTL = 81830;
+constexpr std::int32_t BDG_ID_NSkvnChkCrsKs = 81831;
+constexpr std::int32_t BDG_ID_NSkvnArgDirCL = 81832;
+constexpr std::int32_t BDG_ID_NSkvnJdgIsLnd = 81833;
+constexpr std::int32_t BDG_ID_NSkvnJdgRgnSd = 81834;

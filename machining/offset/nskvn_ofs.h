@@ -586,3 +586,11 @@ int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
 // Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
 // earlier check codes at print level above 0).
 extern std::int32_t NSkvnxChkFkkCnt;
+
+// Side of the uncut region seen from a range end at pnt walking towards
+// nxtPnt, by the first point of its region polyline (from parameter par
+// forward for a range start, dir 1, backward for an end, dir 2) at least
+// DISTANCE away: *sideOut 1 right, 2 left. 0; 1 par outside the polyline; 2
+// no such point; -1 input; -2/-3 fetching/releasing the points failed.
+int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
+                  int* sideOut);

@@ -19,3 +19,6 @@ int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLP
                   NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
   return BdgNotBuilt("NSkvnHsiTrsLN", -1);
 }
+int NSkvnChkRgnSd(const double*, const double*, NSscnfScnPlyL*, double, int, int*) {
+  return BdgNotBuilt("NSkvnChkRgnSd", -1);
+}

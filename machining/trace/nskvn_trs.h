@@ -259,3 +259,37 @@ int NSkvnHsiClsTL(NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSkvnfCLPoint* st
 // newStP, a point of the line, and renumbers its points from 1. 0; -1 input
 // (also a point not on the line); -2 relinking; -3 the count changed.
 int NSkvnSrtTrsLn(NSkvnfCLData** trsP, NSkvnfCLPoint* newStP);
+
+// ---------------------------------------------------------------------------
+// Crossings, touching points and direction of trace lines
+// ---------------------------------------------------------------------------
+
+// Whether segments S1-E1 and S2-E2 in one mesh cross there: *jdgP 0 no, 1
+// yes, 2 cannot be told. 0; -1 input; -2..-15 a step failed.
+int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkvnfCLPoint* E1,
+                  const NSkvnfCLPoint* S2, const NSkvnfCLPoint* E2, int* jdgP);
+// Two node points p1, p2 of line t on one grid node: their neighbours off
+// the node moved onto the border of the 2 x 2 block around it, as segment 1
+// (s1Out, e1Out) and segment 2 (s2Out, e2Out), and the block. 0; 1/2 the
+// walk from p1/p2 met the other's range end or found no point off the node;
+// 3 a neighbour outside the block; 4 one that cannot be moved; -1 input;
+// -3..-5 a step failed.
+int NSkvnChkCrsKs(NSkvnfCLData* t, const NSkvnfCLPoint* p1, const NSkvnfCLPoint* p2,
+                  NSkvnfCLPoint* s1Out, NSkvnfCLPoint* e1Out, NSkvnfCLPoint* s2Out,
+                  NSkvnfCLPoint* e2Out, NSkvnfSrhMesh* blkOut);
+// Untangles self-crossings of the closed lines made wholly of range ends
+// among numLin lines from first. 0; -1 input; -2, -5..-7 a step failed.
+int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first);
+// Deletes the points at which a line touches itself within TOLERANCE; their
+// range ends become untraced. 0; -1, -2 input; -3..-6 a step failed.
+int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkvnfCLData* first);
+// Turns line t so that the uncut region lies on side basrgnsd (1 right, 2
+// left) for a line of kind basisland (1 island, 2 lake), on the other side
+// for the other kind. 0; -1 input; -3/-4/-5 a judgement or the reversal
+// failed.
+int NSkvnArgDirCL(int basisland, int basrgnsd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t);
+// Kind of a closed line: 1 island, 2 lake, 0 not decided (and open lines).
+int NSkvnJdgIsLnd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* kindP);
+// Side of the uncut region by a vote of the line's range-end points: 1
+// right, 2 left, 0 not decided. 0; -1 input; -2 the side test failed.
+int NSkvnJdgRgnSd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* sideP);
