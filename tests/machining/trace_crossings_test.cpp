@@ -161,8 +161,8 @@ TEST_F(TraceCrossingTest, SegmentsAtOneGridNodeAreUndecided) {
   EXPECT_EQ(jdg, 2);
 }
 
-// A grid of 8 x 8 scan lines with a polyline along each, for the node block.
-class NodeBlockTest : public trstest::GridTest {
+// A grid of 8 x 8 scan lines with a polyline along each (the scan model).
+class ScanGridTest : public trstest::GridTest {
  protected:
   void SetUp() override {
     GridTest::SetUp();
@@ -204,7 +204,7 @@ class NodeBlockTest : public trstest::GridTest {
     return p;
   }
   // Links pts into a line.
-  static NSkvnfCLData Line(std::vector<NSkvnfCLPoint>& pts, int closed) {
+  static NSkvnfCLData LinkLine(std::vector<NSkvnfCLPoint>& pts, int closed) {
     for (std::size_t i = 0; i < pts.size(); ++i) {
       pts[i].preSP = i > 0 ? &pts[i - 1] : nullptr;
       pts[i].nxtSP = i + 1 < pts.size() ? &pts[i + 1] : nullptr;
@@ -218,7 +218,7 @@ class NodeBlockTest : public trstest::GridTest {
   std::unique_ptr<scantest::ScanModel> model_;
 };
 
-TEST_F(NodeBlockTest, NeighboursMoveOntoTheBlockBorder) {
+TEST_F(ScanGridTest, NeighboursMoveOntoTheBlockBorder) {
   // Two stretches through node (3, 3): one from (2.5, 3) on x line 3 to
   // (3, 3.5) on y line 3, the other from (3.5, 2.6) to (2.6, 2.5), both off
   // the node's lines.
@@ -226,7 +226,7 @@ TEST_F(NodeBlockTest, NeighboursMoveOntoTheBlockBorder) {
       At(2.5, 3.0, 0, 3), At(3.0, 3.0, 0, 3, true), At(3.0, 3.5, 1, 3),
       At(4.0, 3.2, 1, 4), At(3.5, 2.0, 0, 2), At(3.0, 3.0, 1, 3, true), At(2.0, 2.5, 1, 2)};
   pts[5].clptS.no = 77;  // another range end on the same node
-  NSkvnfCLData t = Line(pts, 0);
+  NSkvnfCLData t = LinkLine(pts, 0);
   NSkvnfCLPoint s1{}, e1{}, s2{}, e2{};
   NSkvnfSrhMesh blk{};
   ASSERT_EQ(NSkvnChkCrsKs(&t, &pts[1], &pts[5], &s1, &e1, &s2, &e2, &blk), 0);
@@ -257,12 +257,12 @@ TEST_F(NodeBlockTest, NeighboursMoveOntoTheBlockBorder) {
   EXPECT_EQ(jdg, 0);
 }
 
-TEST_F(NodeBlockTest, RefusalsOfTheNodeBlock) {
+TEST_F(ScanGridTest, RefusalsOfTheNodeBlock) {
   std::vector<NSkvnfCLPoint> pts = {At(2.5, 3.0, 0, 3), At(3.0, 3.0, 0, 3, true),
                                     At(3.0, 3.5, 1, 3), At(3.0, 3.0, 1, 3, true),
                                     At(2.5, 3.0, 0, 3)};
   pts[3].clptS.no = 77;
-  NSkvnfCLData t = Line(pts, 0);
+  NSkvnfCLData t = LinkLine(pts, 0);
   NSkvnfCLPoint a{}, b{}, c{}, d{};
   NSkvnfSrhMesh blk{};
   // Points not on one node.
@@ -277,6 +277,96 @@ TEST_F(NodeBlockTest, RefusalsOfTheNodeBlock) {
   // A neighbour beyond a pitch from the node.
   pts[0] = At(1.5, 3.0, 0, 3);
   EXPECT_EQ(NSkvnChkCrsKs(&t, &pts[1], &pts[3], &a, &b, &c, &d, &blk), 3);
+}
+
+// A figure eight of range ends whose two crossing segments lie in one cell
+// is untangled into one loop, its points and their range ends numbered in
+// the new chain order, each point keeping the mesh of its incoming segment.
+TEST_F(ScanGridTest, FigureEightIsUntangled) {
+  ClearRanges();
+  struct Spot {
+    double x, y;
+    int fam, no;
+  };
+  // QP, Q, two points below right, Pr, C, two points above left, QP again.
+  const Spot spots[9] = {{2, 2.3, 1, 2}, {3, 2.7, 1, 3}, {3.4, 2, 0, 2}, {3, 1.6, 1, 3},
+                         {2.3, 2, 0, 2}, {2.7, 3, 0, 3}, {2, 3.4, 1, 2}, {1.6, 3, 0, 3},
+                         {2, 2.3, 1, 2}};
+  // One range per point, starting there, added along each line in order.
+  for (const Spot& sp : {spots[4], spots[2], spots[7], spots[5], spots[0], spots[6], spots[3],
+                         spots[1]}) {
+    const double at = sp.fam == 0 ? sp.x : sp.y;
+    Add(sp.fam, sp.no, at, at + 0.1, 2, 2);
+  }
+  auto endOf = [&](const Spot& sp) -> NSkvnfCLPtInf* {
+    NSkvnfUnCutRng* l = Line(sp.fam, sp.no);
+    for (int i = 0; i < l->numRng; ++i) {
+      const double at = sp.fam == 0 ? sp.x : sp.y;
+      if (l->rngSP[i].clpStS.pntS[sp.fam == 0 ? 0 : 1] == at) return &l->rngSP[i].clpStS;
+    }
+    return nullptr;
+  };
+  std::vector<NSkvnfCLPoint> pts;
+  for (const Spot& sp : spots) {
+    NSkvnfCLPtInf* e = endOf(sp);
+    ASSERT_NE(e, nullptr);
+    pts.push_back(PointAt(sp.fam, sp.no, *e));
+    pts.back().clptS.lin = 4;
+  }
+  NSkvnfCLData t = LinkLine(pts, 1);
+  t.clno = 4;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    NSkvnfCLPtInf* e = endOf(spots[i]);
+    e->trcFlg = 1;
+    e->lin = 4;
+    if (i < 8) e->trsPntSP = &pts[i];
+    if (i > 0) {
+      NSkvnfSrhMesh m{};
+      ASSERT_EQ(NSkvnSetMshSA(0, &pts[i - 1], &pts[i], ucr_, NSkvnxKoshiTol, &m), 0) << i;
+      for (int k = 0; k < 4; ++k) pts[i].meshA[k] = m.scnInfA[k];
+      pts[i].meshA[0].mltFlg = 1;
+    }
+  }
+  ASSERT_EQ(NSkvnChkCrsCL(ucr_, 1, &t), 0);
+
+  // The reference: no two segments of the loop cross in the plane.
+  std::vector<const NSkvnfCLPoint*> chain;
+  for (const NSkvnfCLPoint* p = t.clPntSP; p != nullptr; p = p->nxtSP) chain.push_back(p);
+  ASSERT_EQ(chain.size(), 9u);
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    for (std::size_t j = i + 2; j + 1 < chain.size(); ++j) {
+      if (i == 0 && j + 2 == chain.size()) continue;  // they meet at the closing point
+      EXPECT_EQ(PlainCross(chain[i]->clptS.pntS, chain[i + 1]->clptS.pntS, chain[j]->clptS.pntS,
+                           chain[j + 1]->clptS.pntS),
+                0)
+          << i << " / " << j;
+    }
+  }
+  const int order[9] = {0, 4, 3, 2, 1, 5, 6, 7, 8};  // QP, Pr, the lower points back, Q, C, ...
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(chain[i], &pts[static_cast<std::size_t>(order[i])]);
+    if (i < 8) {
+      EXPECT_EQ(chain[i]->clptS.trcIdx, static_cast<int>(i) + 1);
+      EXPECT_EQ(endOf(spots[order[i]])->trcIdx, i == 0 ? 9 : static_cast<int>(i) + 1);
+    }
+    if (i > 0) {
+      NSkvnfCLPoint a = *chain[i - 1], b = *chain[i];
+      NSkvnfSrhMesh m{};
+      ASSERT_EQ(NSkvnSetMshSA(0, &a, &b, ucr_, NSkvnxKoshiTol, &m), 0);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(chain[i]->meshA[k].pthNo, m.scnInfA[k].pthNo) << k;
+    }
+  }
+  // An open line and a line with a point off the range ends stay as they are.
+  t.clsflg = 0;
+  NSkvnfCLPoint* first = t.clPntSP;
+  ASSERT_EQ(NSkvnChkCrsCL(ucr_, 1, &t), 0);
+  EXPECT_EQ(t.clPntSP, first);
+  testing::internal::CaptureStdout();
+  NSkvnxDbgMode = 0;
+  EXPECT_EQ(NSkvnChkCrsCL(ucr_, 2, &t), -1);  // fewer lines than given
+  NSkvnxDbgMode = 1;
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Input Parameter"), std::string::npos);
 }
 
 // The range end of point p on the grid fixture's lines, traced by line cl.
