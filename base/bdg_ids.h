@@ -997,3 +997,5 @@ constexpr std::int32_t BDG_ID_NSkvnChkCrsKs = 81831;
 constexpr std::int32_t BDG_ID_NSkvnArgDirCL = 81832;
 constexpr std::int32_t BDG_ID_NSkvnJdgIsLnd = 81833;
 constexpr std::int32_t BDG_ID_NSkvnJdgRgnSd = 81834;
+constexpr std::int32_t BDG_ID_NSkvnInsBnd01 = 79833;
+constexpr std::int32_t BDG_ID_NSkvnSrhHekPT = 79840;

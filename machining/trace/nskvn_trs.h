@@ -293,3 +293,22 @@ int NSkvnJdgIsLnd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* kindP);
 // Side of the uncut region by a vote of the line's range-end points: 1
 // right, 2 left, 0 not decided. 0; -1 input; -2 the side test failed.
 int NSkvnJdgRgnSd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* sideP);
+
+// One change point: a clipped range end that no trace line took. From an
+// uncut region: its scan line number, direction code (1 or 3) and kind (1
+// clipped start, 2 clipped end); from the boundary lines: the line's index,
+// the range index and kind 0 (start) or 1 (end).
+struct NSkvnfHekPnt {
+  std::int32_t no;
+  std::int32_t sub;
+  std::int32_t kind;
+  NSkvnfCLPtInf* endSP;
+};
+// Inserts the change points of the uncut region (opMode 1, no boundary
+// lines) or of the boundary lines (opMode 0, under BOND_HOLD: boundary
+// points of type 9) into line t, then numbers its points 1, 2, ... 0; -1..-3
+// input; -4..-12 a step failed.
+int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t);
+// The change points of the boundary lines (a new array, null when none). 0;
+// -1 input; -2..-4 memory.
+int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP);
