@@ -999,3 +999,4 @@ constexpr std::int32_t BDG_ID_NSkvnJdgIsLnd = 81833;
 constexpr std::int32_t BDG_ID_NSkvnJdgRgnSd = 81834;
 constexpr std::int32_t BDG_ID_NSkvnInsBnd01 = 79833;
 constexpr std::int32_t BDG_ID_NSkvnSrhHekPT = 79840;
+constexpr std::int32_t BDG_ID_NSkvnChkTrsCL = 78125;

@@ -312,3 +312,8 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 // The change points of the boundary lines (a new array, null when none). 0;
 // -1 input; -2..-4 memory.
 int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP);
+// Removes the trace CL that lie inside another, related trace CL of the list
+// (from the CL data list, the CL path list and the CL info list) and merges
+// back the ranges they separated. 0; -1 input; -2..-4 a step failed.
+int NSkvnChkTrsCL(NSkvnfCLData** headP, NSkvnfUnCutRegion* ucr, NSplbfPthPts** pthP,
+                  NSplbfEltPPts** lastEltP, NSkvnfCLInfHed* inf);
