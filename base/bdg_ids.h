@@ -1000,3 +1000,6 @@ constexpr std::int32_t BDG_ID_NSkvnJdgRgnSd = 81834;
 constexpr std::int32_t BDG_ID_NSkvnInsBnd01 = 79833;
 constexpr std::int32_t BDG_ID_NSkvnSrhHekPT = 79840;
 constexpr std::int32_t BDG_ID_NSkvnChkTrsCL = 78125;
+constexpr std::int32_t BDG_ID_NSkvnGetTrsLN = 79867;
+constexpr std::int32_t BDG_ID_NSkvnJdgCntTL = 81835;
+constexpr std::int32_t BDG_ID_NSkvnCntTrsLn = 81836;

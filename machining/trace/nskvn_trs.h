@@ -317,3 +317,18 @@ int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP);
 // back the ranges they separated. 0; -1 input; -2..-4 a step failed.
 int NSkvnChkTrsCL(NSkvnfCLData** headP, NSkvnfUnCutRegion* ucr, NSplbfPthPts** pthP,
                   NSplbfEltPPts** lastEltP, NSkvnfCLInfHed* inf);
+// Whether lines t1 and t2 (or two parts of one line) descend from different
+// CL of the previous level and must stay apart: *jdgP 1 apart, 0 together.
+// 0; -1 input; -2 memory; -3/-4 the island test failed.
+int NSkvnJdgCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t1, NSkvnfCLData* t2,
+                  int* jdgP);
+// The point c of line lineNo (mode 0 another line, numbered below p's; mode
+// 1 p's own line) whose segment c' to c is to be exchanged with p' to p;
+// *targetP null when there is none. 0; -1..-14 input or a step failed.
+int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr,
+                  NSkvnfCLPoint** targetP);
+// Merges closed line A into closed line B by exchanging the segments ending
+// at q (of B) and t (of A); A's record is unlinked and freed. 0; -1..-11
+// input.
+int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPoint* t,
+                  NSkvnfUnCutRegion* ucr);
