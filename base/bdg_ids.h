@@ -1003,3 +1003,5 @@ constexpr std::int32_t BDG_ID_NSkvnChkTrsCL = 78125;
 constexpr std::int32_t BDG_ID_NSkvnGetTrsLN = 79867;
 constexpr std::int32_t BDG_ID_NSkvnJdgCntTL = 81835;
 constexpr std::int32_t BDG_ID_NSkvnCntTrsLn = 81836;
+constexpr std::int32_t BDG_ID_NSkvnDivCntTL = 79871;
+constexpr std::int32_t BDG_ID_NSkvnCntDivTL = 81837;

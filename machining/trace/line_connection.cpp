@@ -323,6 +323,8 @@ void kvnDelCLPt(const Search& s, SegList* cand) {
   // line's last point.
   v = s.pp;
   while (cand->n > 0) {
+    // A first point stands where its closed line's last point stands.
+    if (v != nullptr && IsFirst(v)) v = nullptr;
     if (v == nullptr) {
       for (int i = 0; i < cand->n && v == nullptr; ++i) {
         if (IsLast(cand->c[i])) v = cand->c[i];

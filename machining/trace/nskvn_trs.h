@@ -332,3 +332,11 @@ int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr
 // input.
 int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPoint* t,
                   NSkvnfUnCutRegion* ucr);
+// Joins the closed lines of the chain that an island split but that belong
+// together. 0; -1..-12 input or a step failed.
+int NSkvnCntDivTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnfCLData** firstP);
+// Splits closed lines that run between range ends of CL of different
+// parents where the parts must stay apart (RING areas with several guide
+// loops or both sides only); the chain is renumbered. 0; -1 input; -3..-5 a
+// step failed.
+int NSkvnDivCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnfCLData** firstP);

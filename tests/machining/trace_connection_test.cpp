@@ -1,6 +1,7 @@
 // Connection of trace lines: the judgement whether two lines stay apart,
 // the search of the segment to exchange with, and the merge of two rings
 // into one simple ring (checked against plain segment intersection).
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,8 +56,8 @@ class ConnectionTest : public trstest::GridTest {
         if (l->rngSP[k].clpStS.pntS[s.fam == 0 ? 0 : 1] == at) idx = k;
       }
       if (idx < 0) {
-        Add(s.fam, s.no, at, at + 0.05, 2, 0);
-        idx = l->numRng - 1;
+        ADD_FAILURE() << "no range at (" << s.x << ", " << s.y << ")";
+        return t;
       }
       auto* p = static_cast<NSkvnfCLPoint*>(BmCAllocArea(1, sizeof(NSkvnfCLPoint)));
       *p = PointAt(s.fam, s.no, l->rngSP[idx].clpStS);
@@ -95,6 +96,23 @@ class ConnectionTest : public trstest::GridTest {
     while (i-- > 0) p = p->nxtSP;
     return p;
   }
+  // One range starting at each spot, laid along each line in order (the
+  // ranges of an uncut region are sorted along their lines).
+  void RangesAt(const std::vector<Spot>& spots) {
+    std::vector<Spot> v = spots;
+    std::sort(v.begin(), v.end(), [](const Spot& a, const Spot& b) {
+      const double ka = a.fam == 0 ? a.x : a.y, kb = b.fam == 0 ? b.x : b.y;
+      return a.fam != b.fam ? a.fam < b.fam : (a.no != b.no ? a.no < b.no : ka < kb);
+    });
+    for (const Spot& sp : v) {
+      const double at = sp.fam == 0 ? sp.x : sp.y;
+      Add(sp.fam, sp.no, at, at + 0.05, 2, 0);
+    }
+  }
+  NSkvnfCLData* Ring(int clno, const std::vector<Spot>& spots, bool ranges) {
+    if (ranges) RangesAt(spots);
+    return Ring(clno, spots);
+  }
   std::vector<NSkvnfCLData*> lines_;
 };
 
@@ -103,6 +121,8 @@ class ConnectionTest : public trstest::GridTest {
 // segments only the parallel one can be exchanged without a crossing.
 TEST_F(ConnectionTest, SideBySideRingsBecomeOneSimpleRing) {
   ClearRanges();
+  RangesAt({{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}, {2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3},
+            {2.5, 2.0, 0, 2}});
   NSkvnfCLData* A = Ring(1, {{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}});
   NSkvnfCLData* B = Ring(2, {{2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3}, {2.5, 2.0, 0, 2}});
   A->nxtSP = B;
@@ -148,8 +168,101 @@ TEST_F(ConnectionTest, SideBySideRingsBecomeOneSimpleRing) {
   }
 }
 
+// The exist flags of every point from the traced ends on its mesh.
+void SetFlags(NSkvnfUnCutRegion* ucr, NSkvnfCLData* first) {
+  for (NSkvnfCLData* t = first; t != nullptr; t = t->nxtSP) {
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
+      NSkvnfSrhMesh m{};
+      ASSERT_GE(NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m), 0);
+      std::uint8_t u = 0;
+      for (int k = 0; k < 4; ++k) {
+        p->nxtSP->meshA[k] = m.scnInfA[k];
+        u |= m.scnInfA[k].mltFlg;
+      }
+      p->nxtSP->meshA[0].mltFlg = u;
+    }
+  }
+}
+
+bool SimpleRing(const NSkvnfCLData* t) {
+  std::vector<const NSkvnfCLPoint*> c;
+  for (const NSkvnfCLPoint* q = t->clPntSP; q != nullptr; q = q->nxtSP) c.push_back(q);
+  for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+    for (std::size_t j = i + 2; j + 1 < c.size(); ++j) {
+      if (i == 0 && j + 2 == c.size()) continue;
+      if (PlainCross(c[i]->clptS.pntS, c[i + 1]->clptS.pntS, c[j]->clptS.pntS,
+                     c[j + 1]->clptS.pntS) != 0) {
+        return false;
+      }
+    }
+  }
+  return c.size() == static_cast<std::size_t>(t->numclp) && c.size() > 3;
+}
+
+// Two rings that meet in one cell only (x 2..3, y 2..3), line 1 above it
+// and line 2 below. Outside RING areas they belong together and are joined
+// into one simple ring.
+TEST_F(ConnectionTest, IslandSplitRingsJoinedAndKeptWhole) {
+  ClearRanges();
+  const std::vector<Spot> a = {{3.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}, {1.5, 3.0, 0, 3},
+                               {2.0, 3.5, 1, 2}, {2.5, 4.0, 0, 4}, {3.0, 3.5, 1, 3}};
+  const std::vector<Spot> b = {{2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3}, {2.7, 2.0, 0, 2}, {3.0, 1.5, 1, 3},
+                               {2.5, 1.0, 0, 1}, {2.0, 1.5, 1, 2}, {2.3, 2.0, 0, 2}};
+  std::vector<Spot> both = a;
+  both.insert(both.end(), b.begin(), b.end());
+  RangesAt(both);
+  NSkvnfCLData* A = Ring(1, a);
+  NSkvnfCLData* B = Ring(2, b);
+  A->nxtSP = B;
+  B->preSP = A;
+  SetFlags(ucr_, A);
+  NSkvnfCLInf ents[2] = {};
+  ents[0].No = 1, ents[0].Lvl = 1, ents[0].clGrp = 1;
+  ents[1].No = 2, ents[1].Lvl = 1, ents[1].clGrp = 1;
+  NSkvnfCLInfHed inf{0, 2, 2, ents};
+  int num = 2;
+  NSkvnfCLData* first = A;
+  ASSERT_EQ(NSkvnCntDivTL(&inf, ucr_, &num, &first), 0);
+  ASSERT_EQ(num, 1);
+  lines_.erase(lines_.begin());
+  ASSERT_EQ(first, B);
+  EXPECT_EQ(B->numclp, 15);
+  EXPECT_TRUE(SimpleRing(B));
+  // Not a RING area: nothing is divided.
+  ASSERT_EQ(NSkvnDivCntTL(&inf, ucr_, &num, &first), 0);
+  EXPECT_EQ(num, 1);
+
+  // In a RING area with two guide loops the joined ring is looked at for
+  // a division; every split the search offers keeps a point clipped by the
+  // other CL in each part, so the judgement keeps the ring whole, and its
+  // points and range-end links stay as they were.
+  const std::int32_t loops0 = NSkvnxGudLoopNumA[0];
+  NSkvnxPrmSet.slvPrmSP->areTyp = 2;
+  NSkvnxGudLoopNumA[0] = 2;
+  const int before = B->numclp;
+  ASSERT_EQ(NSkvnDivCntTL(&inf, ucr_, &num, &first), 0);
+  NSkvnxGudLoopNumA[0] = loops0;
+  ASSERT_EQ(num, 1);
+  ASSERT_EQ(first, B);
+  EXPECT_EQ(B->numclp, before);
+  EXPECT_TRUE(SimpleRing(B));
+  for (NSkvnfCLPoint* q = B->clPntSP; q != nullptr; q = q->nxtSP) {
+    NSkvnfCLPtInf* e = nullptr;
+    ASSERT_EQ(NSkvnGetRngBD(ucr_, q, &e), 0);
+    EXPECT_EQ(e->lin, B->clno);
+    EXPECT_EQ(q->clptS.lin, B->clno);
+    // The repeated first point and the last share one range end, which
+    // names the later of the two.
+    if (q != B->clPntSP) {
+      EXPECT_EQ(e->trsPntSP, q);
+    }
+  }
+}
+
 TEST_F(ConnectionTest, JudgementOfTwoLines) {
   ClearRanges();
+  RangesAt({{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}, {2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3},
+            {2.5, 2.0, 0, 2}});
   NSkvnfCLData* t1 = Ring(1, {{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}});
   NSkvnfCLData* t2 = Ring(2, {{2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3}, {2.5, 2.0, 0, 2}});
   NSkvnfCLInf ents[3] = {};
@@ -191,6 +304,8 @@ TEST_F(ConnectionTest, JudgementOfTwoLines) {
 
 TEST_F(ConnectionTest, MergeRefusals) {
   ClearRanges();
+  RangesAt({{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}, {2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3},
+            {2.5, 2.0, 0, 2}});
   NSkvnfCLData* A = Ring(1, {{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}});
   NSkvnfCLData* B = Ring(2, {{2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3}, {2.5, 2.0, 0, 2}});
   testing::internal::CaptureStdout();
