@@ -642,3 +642,10 @@ int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfS
                   int scnBlk, double par);
 // Marks the counting points of an offset point line (PITCH_TYPE NUM).
 int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
+// Side of the uncut region seen from a range end at pnt walking towards
+// nxtPnt, by the first point of its region polyline (from parameter par
+// forward for a range start, dir 1, backward for an end, dir 2) at least
+// DISTANCE away: *sideOut 1 right, 2 left. 0; 1 par outside the polyline; 2
+// no such point; -1 input; -2/-3 fetching/releasing the points failed.
+int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
+                  int* sideOut);
