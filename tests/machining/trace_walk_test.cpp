@@ -1,0 +1,209 @@
+// The trace walk over whole uncut regions: repeated walks until no line is
+// left, checked against the shape's edge crossings listed from the shape
+// itself and against the grid numbering of the points.
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/bm.h"
+#include "tests/machining/mch_fixture.h"
+#include "tests/machining/trace_walk_fixture.h"
+
+namespace {
+
+using walktest::Rect;
+using walktest::Shape;
+
+constexpr double kDist = 0.01;
+constexpr double kTol = 0.005;
+
+using XY = std::pair<double, double>;
+
+// One walked line as plain data.
+struct Line {
+  std::vector<NSkvnfCLPoint> pts;
+  int closed = 0;
+  char more = 0;
+};
+
+class TraceWalkTest : public mchtest::MchTest {
+ protected:
+  void SetUp() override {
+    MchTest::SetUp();
+    saved_ = {NSkvnxScnPth, NSkvnxScnPth2, NSkvnxScnBasS[0], NSkvnxScnBasS[1], NSkvnxKoshiTol};
+    NSkvnxScnPth = 1.0;
+    NSkvnxScnPth2 = 1.0;
+    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
+    NSkvnxPrmSet.calCndSP->dist = kDist;
+    NSkvnxPrmSet.calCndSP->dist2 = kDist * kDist;
+    NSkvnxPrmSet.calCndSP->tol = kTol;
+    NSkvnxKoshiTol = 1.5 * kTol;
+    NSkvnxPrmSet.slvPrmSP->areTyp = 1;
+    NSkvnxBondHold = 0;
+    NSkvnxTrsStPtInf = nullptr;
+    NSkvnxTrsStExstFlg = 0;
+  }
+  void TearDown() override {
+    if (ucr_ != nullptr) {
+      EXPECT_EQ(NSkvnFreUcr00(ucr_), 0);
+    }
+    ucr_ = nullptr;
+    NSkvnxTrsStPtInf = nullptr;
+    NSkvnxTrsStExstFlg = 0;
+    NSkvnxScnPth = saved_.pitch;
+    NSkvnxScnPth2 = saved_.pitch2;
+    NSkvnxScnBasS[0] = saved_.bx;
+    NSkvnxScnBasS[1] = saved_.by;
+    NSkvnxKoshiTol = saved_.koshi;
+    MchTest::TearDown();
+  }
+  void Make(int n, const Shape& s) {
+    n_ = n;
+    scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {n, n}};
+    const std::int32_t xs[2] = {0, n - 1}, ys[2] = {0, n - 1};
+    ASSERT_EQ(NSkvnMakUcr00(1, xs, ys, &ucr_), 0);
+    walktest::LayShape(ucr_, n, s);
+  }
+  // Walks lines until none is left (at most limit); every line is copied
+  // out and freed.
+  std::vector<Line> WalkAll(int limit = 40) {
+    std::vector<Line> out;
+    for (int k = 1; k <= limit; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 7;
+      const int st = NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr);
+      EXPECT_EQ(st, 0) << "line " << k;
+      if (trs == nullptr) {
+        EXPECT_EQ(more, 0);
+        EXPECT_EQ(UntracedLeft(), 0);
+        return out;
+      }
+      Line l;
+      l.closed = trs->clsflg;
+      l.more = more;
+      for (NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) l.pts.push_back(*p);
+      EXPECT_EQ(static_cast<int>(l.pts.size()), trs->numclp);
+      EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
+      // The more flag says whether any candidate is left, counted plainly.
+      EXPECT_EQ(more != 0, UntracedLeft() > 0) << "line " << k;
+      out.push_back(l);
+      if (st != 0) break;
+    }
+    ADD_FAILURE() << "the walk did not end";
+    return out;
+  }
+  // Clipped range ends still untraced in the region.
+  int UntracedLeft() const {
+    int c = 0;
+    for (int fam = 0; fam < 2; ++fam) {
+      for (int no = 0; no < n_; ++no) {
+        const NSkvnfUnCutRng& l = fam == 0 ? ucr_->xScnSP[no] : ucr_->yScnSP[no];
+        for (int i = 0; i < l.numRng; ++i) {
+          for (const NSkvnfCLPtInf* e : {&l.rngSP[i].clpStS, &l.rngSP[i].clpEdS}) {
+            c += e->clip != 0 && e->clip != 1 && e->trcFlg == 0 ? 1 : 0;
+          }
+        }
+      }
+    }
+    return c;
+  }
+  // Positions of the points, rounded to the grid's thousandths.
+  static XY Key(const NSkvnfCLPoint& p) {
+    return {std::round(p.clptS.pntS[0] * 1000.0) / 1000.0, std::round(p.clptS.pntS[1] * 1000.0) / 1000.0};
+  }
+  // Checks that hold for every walk: no range end taken twice, each point on
+  // its scan line, consecutive points in one mesh, closed lines ending on
+  // their first point. Returns the set of positions walked.
+  std::set<XY> CheckLines(const std::vector<Line>& lines) {
+    std::set<std::tuple<int, int, int, int>> ends;
+    std::set<XY> walked;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+      const Line& l = lines[li];
+      EXPECT_GE(l.pts.size(), 1u);
+      const std::size_t n = l.closed != 0 ? l.pts.size() - 1 : l.pts.size();
+      if (l.closed != 0) {
+        EXPECT_GE(l.pts.size(), 3u) << "line " << li;
+        EXPECT_EQ(Key(l.pts.front()), Key(l.pts.back())) << "line " << li;
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        const NSkvnfCLPoint& p = l.pts[i];
+        const int fam = p.scnInfS.scnDir == 1 ? 0 : 1;
+        EXPECT_TRUE(p.scnInfS.scnDir == 1 || p.scnInfS.scnDir == 3);
+        // On its own line by the grid numbering.
+        EXPECT_NEAR(p.clptS.pntS[fam == 0 ? 1 : 0], p.scnInfS.pthNo, 1e-9);
+        if (p.clptS.type == 1 || p.clptS.type == 2) {
+          const auto key = std::make_tuple(fam, p.scnInfS.pthNo, p.clptS.no, p.clptS.type);
+          EXPECT_TRUE(ends.insert(key).second)
+              << "range end taken twice: line " << li << " at " << Key(p).first << "," << Key(p).second;
+        }
+        walked.insert(Key(p));
+      }
+      for (std::size_t i = 0; i + 1 < l.pts.size(); ++i) {
+        const double* a = l.pts[i].clptS.pntS;
+        const double* b = l.pts[i + 1].clptS.pntS;
+        // One mesh: both within one interval of consecutive line numbers in
+        // x and in y.
+        for (int k = 0; k < 2; ++k) {
+          const double lo = std::floor(std::min(a[k], b[k]) + 1e-9);
+          EXPECT_LE(std::max(a[k], b[k]), lo + 1.0 + 1e-9)
+              << "line " << li << " step " << i << " leaves its mesh";
+        }
+      }
+    }
+    return walked;
+  }
+  static std::set<XY> Crossings(const Shape& s, int n) {
+    std::set<XY> out;
+    for (const auto& c : walktest::EdgeCrossings(s, n)) out.insert({c.first, c.second});
+    return out;
+  }
+
+  NSkvnfUnCutRegion* ucr_ = nullptr;
+  int n_ = 0;
+  struct {
+    double pitch, pitch2, bx, by, koshi;
+  } saved_{};
+};
+
+// Shapes whose every clipped range end lies on a closed contour.
+struct ClosedCase {
+  const char* name;
+  int n;
+  Shape shape;
+  int areTyp;
+  int lines;  // closed lines expected
+};
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+
+class TraceWalkClosed : public TraceWalkTest, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(TraceWalkClosed, TakesEveryCandidateOnClosedLines) {
+  const ClosedCase& c = GetParam();
+  NSkvnxPrmSet.slvPrmSP->areTyp = c.areTyp;
+  Make(c.n, c.shape);
+  const std::vector<Line> lines = WalkAll();
+  const std::set<XY> walked = CheckLines(lines);
+  EXPECT_EQ(walked, Crossings(c.shape, c.n));
+  ASSERT_EQ(static_cast<int>(lines.size()), c.lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].closed, 1) << "line " << i;
+    EXPECT_EQ(lines[i].more, i + 1 < lines.size() ? 1 : 0) << "line " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TraceWalkClosed,
+    ::testing::Values(
+        ClosedCase{"Ring", 12, {{1.5, 1.5, 9.5, 9.5}, {4.5, 4.5, 6.5, 6.5}}, 1, 2},
+        ClosedCase{"RingInRingArea", 12, {{1.5, 1.5, 9.5, 9.5}, {4.5, 4.5, 6.5, 6.5}}, 2, 2},
+        ClosedCase{"LShape", 12, {{1.5, 1.5, 9.5, 9.5}, {5.5, 5.5, 9.5, 9.5}}, 1, 1},
+        ClosedCase{"LShapeInCloseArea", 12, {{1.5, 1.5, 9.5, 9.5}, {5.5, 5.5, 9.5, 9.5}}, 3, 1}),
+    [](const ::testing::TestParamInfo<ClosedCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
