@@ -171,39 +171,56 @@ class TraceWalkTest : public mchtest::MchTest {
   } saved_{};
 };
 
-// Shapes whose every clipped range end lies on a closed contour.
-struct ClosedCase {
+// A shape, the area type, and the lines its walk must give.
+struct WalkCase {
   const char* name;
   int n;
   Shape shape;
   int areTyp;
-  int lines;  // closed lines expected
+  int closed;     // closed lines expected
+  int open;       // open lines expected
 };
-void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
-class TraceWalkClosed : public TraceWalkTest, public ::testing::WithParamInterface<ClosedCase> {};
+class TraceWalkShapes : public TraceWalkTest, public ::testing::WithParamInterface<WalkCase> {};
 
-TEST_P(TraceWalkClosed, TakesEveryCandidateOnClosedLines) {
-  const ClosedCase& c = GetParam();
+TEST_P(TraceWalkShapes, WalksEveryContourOnce) {
+  const WalkCase& c = GetParam();
   NSkvnxPrmSet.slvPrmSP->areTyp = c.areTyp;
   Make(c.n, c.shape);
   const std::vector<Line> lines = WalkAll();
   const std::set<XY> walked = CheckLines(lines);
-  EXPECT_EQ(walked, Crossings(c.shape, c.n));
-  ASSERT_EQ(static_cast<int>(lines.size()), c.lines);
+  const std::set<XY> all = Crossings(c.shape, c.n);
+  for (const XY& p : walked) EXPECT_TRUE(all.count(p) != 0) << p.first << "," << p.second;
+  EXPECT_EQ(walked, all);
+  int closed = 0, open = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].closed, 1) << "line " << i;
+    (lines[i].closed != 0 ? closed : open) += 1;
     EXPECT_EQ(lines[i].more, i + 1 < lines.size() ? 1 : 0) << "line " << i;
   }
+  EXPECT_EQ(closed, c.closed);
+  EXPECT_EQ(open, c.open);
 }
 
+const Shape kRing = {{1.5, 1.5, 9.5, 9.5}, {4.5, 4.5, 6.5, 6.5}};
+const Shape kL = {{1.5, 1.5, 9.5, 9.5}, {5.5, 5.5, 9.5, 9.5}};
+const Shape kIslands = {{1.5, 1.5, 12.5, 9.5}, {3.5, 3.5, 5.5, 6.5}, {8.5, 3.5, 10.5, 6.5}};
+// A strip across the whole grid: its ends on the area's border are not
+// clipped, so its two edges are open lines.
+const Shape kStrip = {{-1.0, 2.5, 12.0, 5.5}};
+// Two pockets a fifth of a pitch apart: one line round both, one round the
+// slit between them.
+const Shape kGap = {{1.5, 1.5, 5.4, 6.5}, {5.6, 1.5, 9.5, 6.5}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, TraceWalkClosed,
-    ::testing::Values(
-        ClosedCase{"Ring", 12, {{1.5, 1.5, 9.5, 9.5}, {4.5, 4.5, 6.5, 6.5}}, 1, 2},
-        ClosedCase{"RingInRingArea", 12, {{1.5, 1.5, 9.5, 9.5}, {4.5, 4.5, 6.5, 6.5}}, 2, 2},
-        ClosedCase{"LShape", 12, {{1.5, 1.5, 9.5, 9.5}, {5.5, 5.5, 9.5, 9.5}}, 1, 1},
-        ClosedCase{"LShapeInCloseArea", 12, {{1.5, 1.5, 9.5, 9.5}, {5.5, 5.5, 9.5, 9.5}}, 3, 1}),
-    [](const ::testing::TestParamInfo<ClosedCase>& i) { return std::string(i.param.name); });
+    Shapes, TraceWalkShapes,
+    ::testing::Values(WalkCase{"Ring", 12, kRing, 1, 2, 0},
+                      WalkCase{"RingInRingArea", 12, kRing, 2, 2, 0},
+                      WalkCase{"LShape", 12, kL, 1, 1, 0},
+                      WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
+                      WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0},
+                      WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
+                      WalkCase{"NarrowGap", 12, kGap, 1, 2, 0}),
+    [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,0 +1,237 @@
+// The choice of the next trace point: its set-or-keep decision, one row per
+// rule and tie-break, and the checks around the choice (the one-candidate
+// shortcut, vertical walls, the first step, the grid test of the new point).
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/bm.h"
+#include "machining/trace/trs_best.h"
+#include "tests/machining/trace_grid_fixture.h"
+
+namespace {
+
+using trsb::Judge;
+
+// Pitch 1, DISTANCE 0.01, TOLERANCE 0.005 (the grid fixture's).
+struct JudgeCase {
+  const char* name;
+  double s, d, S, D;
+  double T;
+  double dp, dq;
+  int sameScn;
+  double last[3], cand[3], best[3];
+  int set;  // 1 the candidate becomes the best
+};
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr double kNone = 1.0e9;
+
+const JudgeCase kJudgeCases[] = {
+    // Nearly parallel ways (cosines within 0.02) that differ along the boundary.
+    {"ParallelNearerAlongBoundary", 0.99, 2.0, 0.995, 2.2, kNone, 1.5, 3.0, 0, {0, 0, 0}, {2, 0, 0}, {0, 2.2, 0}, 1},
+    {"ParallelFartherAlongBoundary", 0.99, 2.0, 0.995, 2.2, kNone, 3.0, 1.5, 0, {0, 0, 0}, {2, 0, 0}, {0, 2.2, 0}, 0},
+    {"FarAndEvenNearerAlongBoundary", 0.5, 11.0, 0.51, 11.05, kNone, 0.0, 0.5, 0, {0, 0, 0}, {11, 0, 0}, {0, 11.05, 0}, 1},
+    {"FarAndEvenFartherAlongBoundary", 0.5, 11.0, 0.51, 11.05, kNone, 0.5, 0.0, 0, {0, 0, 0}, {11, 0, 0}, {0, 11.05, 0}, 0},
+    // Nearly equal cosines and distances.
+    {"EqualStraightAheadStraighterWins", 0.999, 1.0, 0.998, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1},
+    {"EqualStraightAheadSamePointKept", 0.999, 1.0, 0.998, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, 0},
+    {"EqualStraighterAndNearer", 0.92, 0.995, 0.9, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1},
+    {"EqualFarTurningBestReplaced", 0.96, 2.005, 0.95, 2.0, kNone, 0, 0, 0, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, 1},
+    {"EqualFarTurningBestBarelyStraighter", 0.952, 2.005, 0.95, 2.0, kNone, 0, 0, 0, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, 0},
+    {"EqualNearCandidateStraightAhead", 0.995, 0.505, 0.98, 0.5, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}, 1},
+    {"EqualNearBothNearlyStraight", 0.995, 0.505, 0.992, 0.5, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}, 0},
+    // Nearly equal cosines, the candidate nearer.
+    {"NearerBetweenInHeight", 0.95, 0.5, 0.96, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0.5}, {0, 1, 1}, 1},
+    {"NearerNotBetweenInHeight", 0.95, 0.5, 0.96, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 2}, {0, 1, 1}, 0},
+    {"NearerBothStraightStraighterWins", 0.999, 0.5, 0.998, 0.52, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 0.52, 0}, 1},
+    {"NearerBothStraightLessStraight", 0.998, 0.5, 0.999, 0.52, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 0.52, 0}, 0},
+    {"NearerTurning", 0.5, 0.5, 0.52, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 1, 0}, 1},
+    // Nearly equal cosines, the candidate farther.
+    {"FartherStraighterBestNotBetween", 0.96, 1.0, 0.95, 0.5, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 1}, {0, 0.5, 0}, 1},
+    {"FartherStraighterBestBetween", 0.96, 1.0, 0.95, 0.5, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 1}, {0, 0.5, 0.5}, 0},
+    // The candidate clearly straighter.
+    {"StraighterCloseBestNearer", 0.6, 0.1, 0.5, 0.2, kNone, 0, 0, 0, {0, 0, 0}, {0.1, 0, 0}, {0, 0.2, 0}, 1},
+    {"StraighterCloseBestFarther", 0.58, 0.3, 0.5, 0.2, kNone, 0, 0, 0, {0, 0, 0}, {0.3, 0, 0}, {0, 0.2, 0}, 0},
+    {"StraighterCloseBestMuchStraighter", 0.65, 0.3, 0.5, 0.2, kNone, 0, 0, 0, {0, 0, 0}, {0.3, 0, 0}, {0, 0.2, 0}, 1},
+    {"StraighterCloseBestOnOwnLineNearerXY", 0.58, 0.3, 0.5, 0.2, kNone, 0, 0, 1, {0, 0, 0}, {0.3, 0, 0}, {0, 0.2, 0}, 0},
+    {"StraighterCloseBestOnOwnLineFartherXY", 0.58, 0.3, 0.5, 0.2, kNone, 0, 0, 1, {0, 0, 0}, {0.1, 0, 0.29}, {0, 0.2, 0}, 1},
+    {"StraighterNoBestYet", 0.1, 5.0, -1.0e9, 1.0e9, kNone, 0, 0, 0, {0, 0, 0}, {5, 0, 0}, {1e9, 1e9, 1e9}, 1},
+    {"StraighterAndNearer", 0.6, 1.0, 0.5, 2.0, kNone, 0, 0, 0, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, 1},
+    {"StraightAheadFarBelow", 0.9999, 11.0, 0.7, 1.5, kNone, 0, 0, 0, {0, 0, 0}, {0, 0, -11}, {0, 1.5, 0}, 0},
+    {"StraightAheadFarNotBelow", 0.9999, 11.0, 0.7, 1.5, kNone, 0, 0, 0, {0, 0, 0}, {10, 0, -5}, {0, 1.5, 0}, 1},
+    {"StraighterBestTurningBackNotTooFar", 0.36, 3.0, 0.3, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {3, 0, 0}, {0, 1, 0}, 1},
+    {"StraighterBestTurningBackTooFar", 0.36, 6.0, 0.3, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {6, 0, 0}, {0, 1, 0}, 0},
+    {"StraighterEqualDistance", 0.86, 1.005, 0.8, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {1.005, 0, 0}, {0, 1, 0}, 0},
+    {"StraighterBestFartherInXY", 0.86, 1.5, 0.8, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {0.5, 0, 1.41}, {0, 1, 0}, 1},
+    {"StraighterBestNearerInXY", 0.86, 1.5, 0.8, 1.0, kNone, 0, 0, 0, {0, 0, 0}, {1.5, 0, 0}, {0, 1, 0}, 0},
+    // The candidate clearly less straight.
+    {"LessStraightButNearest", 0.6, 0.5, 0.8, 2.0, 1.0, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 2, 0}, 1},
+    {"LessStraightTurning", 0.45, 0.5, 0.8, 2.0, 1.0, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 2, 0}, 0},
+    {"LessStraightNotNearest", 0.6, 1.5, 0.8, 2.0, 1.0, 0, 0, 0, {0, 0, 0}, {1.5, 0, 0}, {0, 2, 0}, 0},
+};
+
+class TraceJudge : public trstest::GridTest, public ::testing::WithParamInterface<JudgeCase> {};
+
+TEST_P(TraceJudge, SetsOrKeeps) {
+  const JudgeCase& c = GetParam();
+  const Judge j{c.last, c.cand, c.best, c.s, c.d, c.S, c.D, c.T, c.dp, c.dq, c.sameScn};
+  EXPECT_EQ(trsb::kvnSBTJudge(j), c.set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TraceJudge, ::testing::ValuesIn(kJudgeCases),
+                         [](const ::testing::TestParamInfo<JudgeCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// The checks around the choice, on a search result built by hand.
+class TraceChecks : public trstest::GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    for (NSkvnfSrhMesh& m : srh_) {
+      for (NSkvnfScnInf& s : m.scnInfA) s = NSkvnfScnInf{0, 7, 0, -1.0e9};
+    }
+    newP_ = NSkvnfCLPoint{};
+  }
+  // Line entry i is scan line no of family fam holding the given candidates.
+  void Entry(int i, int fam, int no, std::vector<NSkvnfCLPtInf> c) {
+    trsb::LineInf(srh_, i) = NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0,
+                                          static_cast<double>(no)};
+    lists_[i] = std::move(c);
+    num_[i] = static_cast<std::int32_t>(lists_[i].size());
+    list_[i] = lists_[i].empty() ? nullptr : lists_[i].data();
+  }
+  static NSkvnfCLPtInf At(double x, double y, double z = 0.0, int type = 1, int no = 0) {
+    NSkvnfCLPtInf e{};
+    e.no = no;
+    e.type = type;
+    e.clip = 2;
+    e.useFlg = 1;
+    e.pntS[0] = x;
+    e.pntS[1] = y;
+    e.pntS[2] = z;
+    return e;
+  }
+  NSkvnfSrhMesh srh_[4]{};
+  std::int32_t num_[16] = {};
+  NSkvnfCLPtInf* list_[16] = {};
+  std::vector<NSkvnfCLPtInf> lists_[16];
+  NSkvnfCLPoint newP_{};
+};
+
+TEST_F(TraceChecks, OnePointSeenFromSeveralLinesIsTakenAtOnce) {
+  // A grid point's own x line appears as entries 1 and 12, its y line as 3.
+  Entry(1, 0, 1, {At(2.0, 1.0)});
+  Entry(3, 1, 2, {At(2.0, 1.004)});
+  Entry(12, 0, 1, {At(2.005, 1.0)});
+  int first = -1, several = -1;
+  EXPECT_EQ(trsb::kvnChkTrsPT(ucr_, srh_, num_, list_, &newP_, &first, &several), 2);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(several, 0);
+  EXPECT_EQ(newP_.scnInfS.pthNo, 1);
+  EXPECT_EQ(newP_.scnInfS.scnDir, 1);
+  EXPECT_EQ(newP_.clptS.pntS[1], 1.0);
+
+  // One of them a little beyond DISTANCE: no shortcut; the copy on the later
+  // entry of the same line is marked done, the other line's end is not.
+  lists_[3][0].pntS[1] = 1.02;
+  EXPECT_EQ(trsb::kvnChkTrsPT(ucr_, srh_, num_, list_, &newP_, &first, &several), 0);
+  EXPECT_EQ(several, 1);
+  EXPECT_EQ(lists_[12][0].trcFlg, 1);
+  EXPECT_EQ(lists_[3][0].trcFlg, 0);
+  EXPECT_EQ(lists_[1][0].trcFlg, 0);
+
+  // A single candidate in the whole neighbourhood.
+  Entry(3, 1, 2, {});
+  Entry(12, 0, 1, {});
+  EXPECT_EQ(trsb::kvnChkTrsPT(ucr_, srh_, num_, list_, &newP_, &first, &several), 1);
+  EXPECT_EQ(first, 1);
+}
+
+TEST_F(TraceChecks, VerticalWallIsNeverChosenAndMarkedInTheRegion) {
+  // Two ends of one range of x line 1 a thousandth apart along the line and
+  // 0.2 apart in height.
+  NSkvnfScnRng* r = Add(0, 1, 3.0, 3.001, 2, 2, 0.0, 0.2);
+  Entry(0, 0, 1, {r->clpStS, r->clpEdS});
+  Entry(2, 1, 3, {At(3.0, 1.5)});
+  int first = -1, several = -1;
+  EXPECT_EQ(trsb::kvnChkTrsPT(ucr_, srh_, num_, list_, &newP_, &first, &several), 0);
+  EXPECT_EQ(lists_[0][0].trcFlg, 1);
+  EXPECT_EQ(lists_[0][1].trcFlg, 1);
+  const NSkvnfScnRng& g = Line(0, 1)->rngSP[0];
+  EXPECT_EQ(g.clpStS.trcFlg, 1);
+  EXPECT_EQ(g.clpEdS.trcFlg, 1);
+  EXPECT_EQ(g.clpStS.trcIdx, -1000000000);
+  EXPECT_EQ(g.clpEdS.trcIdx, -1000000000);
+  EXPECT_EQ(lists_[2][0].trcFlg, 0);
+
+  // The same pair along the line by more than a quarter DISTANCE is no wall.
+  NSkvnfScnRng* r2 = Add(0, 2, 3.0, 3.01, 2, 2, 0.0, 0.2);
+  Entry(0, 0, 2, {r2->clpStS, r2->clpEdS});
+  EXPECT_EQ(trsb::kvnChkTrsPT(ucr_, srh_, num_, list_, &newP_, &first, &several), 0);
+  EXPECT_EQ(lists_[0][0].trcFlg, 0);
+  EXPECT_EQ(Line(0, 2)->rngSP[0].clpStS.trcFlg, 0);
+}
+
+TEST_F(TraceChecks, FirstStepTakesTheNearestFreeCandidate) {
+  NSkvnfCLPoint last = PointAt(0, 0, At(0.0, 0.0));
+  // Squared distances 1.01 and 1.0125 (closer than 0.02): the smaller XY
+  // distance decides, whatever the order.
+  Entry(0, 0, 0, {At(1.0, 0.0, 0.1)});
+  Entry(2, 1, 0, {At(0.0, 0.9, 0.45)});
+  Entry(3, 1, 1, {At(0.0, 0.2, 0.0)});
+  lists_[3][0].useFlg = 0;  // unusable, though nearest
+  int idx = -1;
+  double d2 = 0.0;
+  ASSERT_EQ(trsb::kvnSBTSub05(&last, srh_, num_, list_, &newP_, &idx, &d2), 0);
+  EXPECT_EQ(idx, 2);
+  EXPECT_NEAR(d2, 0.81 + 0.2025, 1e-12);
+  // Clearly apart: the smaller 3D distance wins though farther in XY.
+  lists_[2][0].pntS[2] = 1.0;
+  lists_[0][0].pntS[2] = 0.0;
+  lists_[0][0].pntS[0] = 1.05;
+  ASSERT_EQ(trsb::kvnSBTSub05(&last, srh_, num_, list_, &newP_, &idx, &d2), 0);
+  EXPECT_EQ(idx, 0);
+  EXPECT_EQ(newP_.scnInfS.scnDir, 1);
+}
+
+TEST_F(TraceChecks, GridTestPlacesCrossingLinesBeyondTheRegion) {
+  // A new point on x line 2 at x = 9, two pitches beyond the last y line (7).
+  newP_ = PointAt(0, 2, At(9.0, 2.0));
+  NSkvnfSrhMesh mesh{};
+  mesh.scnInfA[0] = NSkvnfScnInf{2, 1, 0, 2.0};
+  mesh.scnInfA[1] = NSkvnfScnInf{3, 1, 0, 3.0};
+  mesh.scnInfA[2] = NSkvnfScnInf{9, 3, 0, 9.0};
+  mesh.scnInfA[3] = NSkvnfScnInf{10, 3, 0, 10.0};
+  ASSERT_EQ(trsb::kvnChkKosPT(ucr_, &newP_, &mesh), 0);
+  EXPECT_EQ(newP_.clptS.koshi, 2);
+  EXPECT_EQ(newP_.scnInf2S.pthNo, 9);
+  EXPECT_EQ(newP_.scnInf2S.scnDir, 3);
+  EXPECT_DOUBLE_EQ(newP_.scnInf2S.pthPos, 7.0 + 2.0);
+  // Below the first line.
+  newP_ = PointAt(0, 2, At(-2.0, 2.0));
+  mesh.scnInfA[2] = NSkvnfScnInf{-3, 3, 0, -3.0};
+  mesh.scnInfA[3] = NSkvnfScnInf{-2, 3, 0, -2.0};
+  ASSERT_EQ(trsb::kvnChkKosPT(ucr_, &newP_, &mesh), 0);
+  EXPECT_EQ(newP_.scnInf2S.pthNo, -2);
+  EXPECT_DOUBLE_EQ(newP_.scnInf2S.pthPos, 0.0 - 2.0);
+  // A region without y lines: the flag alone says so.
+  const std::int32_t numY = ucr_->numScnY;
+  ucr_->numScnY = 0;
+  newP_ = PointAt(0, 2, At(4.0, 2.0));
+  mesh.scnInfA[2] = NSkvnfScnInf{4, 3, 0, 4.0};
+  mesh.scnInfA[3] = NSkvnfScnInf{5, 3, 0, 5.0};
+  EXPECT_EQ(trsb::kvnChkKosPT(ucr_, &newP_, &mesh), 0);
+  ucr_->numScnY = numY;
+  EXPECT_EQ(newP_.clptS.koshi, 2);
+  EXPECT_EQ(newP_.scnInf2S.scnDir, 7);
+  // Between the lines: no grid point.
+  newP_ = PointAt(0, 2, At(4.5, 2.0));
+  ASSERT_EQ(trsb::kvnChkKosPT(ucr_, &newP_, &mesh), 0);
+  EXPECT_EQ(newP_.clptS.koshi, 0);
+}
+
+}  // namespace
