@@ -1,6 +1,7 @@
 // The trace walk over whole uncut regions: repeated walks until no line is
 // left, checked against the shape's edge crossings listed from the shape
 // itself and against the grid numbering of the points.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -222,5 +223,57 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
                       WalkCase{"NarrowGap", 12, kGap, 1, 2, 0}),
     [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+
+// A strip's lower edge walked from a start inside it: forward to the end,
+// then back from the start to the other end, in one open line; the trace
+// indexes of the range ends grow from the start both ways.
+struct StripCase {
+  const char* name;
+  int areTyp;
+  double startX;
+  bool turns;  // walks back from the start (the chain then runs up in x)
+};
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class TraceWalkStrip : public TraceWalkTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(TraceWalkStrip, TurnsBackAtTheEnd) {
+  const StripCase& c = GetParam();
+  NSkvnxPrmSet.slvPrmSP->areTyp = c.areTyp;
+  Make(10, kStrip);
+  NSkvnxCLNo = 1;
+  NSkvnfCLData* trs = nullptr;
+  char more = 0;
+  ASSERT_EQ(NSkvnTrsScnPT(1, c.startX + 0.1, 2.4, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+  ASSERT_NE(trs, nullptr);
+  EXPECT_EQ(trs->clsflg, 0);
+  EXPECT_EQ(more, 1);
+  std::vector<double> xs;
+  for (NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) {
+    EXPECT_DOUBLE_EQ(p->clptS.pntS[1], 2.5);
+    xs.push_back(p->clptS.pntS[0]);
+  }
+  EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
+  std::vector<double> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  if (!c.turns) std::reverse(all.begin(), all.end());
+  EXPECT_EQ(xs, all);
+  for (int m = 0; m < 10; ++m) {
+    const NSkvnfCLPtInf& e = ucr_->yScnSP[m].rngSP[0].clpStS;
+    EXPECT_EQ(e.trcFlg, 1);
+    EXPECT_EQ(e.lin, 1);
+    EXPECT_EQ(e.trcIdx, 1 + static_cast<int>(std::fabs(m - c.startX))) << "y line " << m;
+    EXPECT_EQ(ucr_->yScnSP[m].rngSP[0].clpEdS.trcFlg, 0) << "upper edge untouched";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, TraceWalkStrip,
+                         ::testing::Values(StripCase{"FromTheMiddle", 1, 5.0, true},
+                                           StripCase{"FromTheMiddleInCloseArea", 3, 5.0, true},
+                                           StripCase{"NextToTheEnd", 1, 8.0, true},
+                                           StripCase{"NextToTheEndInCloseArea", 3, 8.0, true},
+                                           StripCase{"AtTheEnd", 1, 9.0, false}),
+                         [](const ::testing::TestParamInfo<StripCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
