@@ -50,18 +50,59 @@ int kvnTSPSub07(int dbg, NSkvnfCLPoint* last, NSkvnfCLPoint* newP, NSkvnfCLData*
   return 0;
 }
 
+// The ranges of one line to test against along-line coordinate v: all of
+// them, or, when the line's ranges follow each other along it (sorted),
+// only those whose box reaches v within tol.
+struct RangeSpan {
+  int from, to;
+};
+RangeSpan rangesNear(const NSkvnfUnCutRng& line, int along, bool sorted, double v, double tol) {
+  if (!sorted) return {0, line.numRng};
+  int lo = 0, hi = line.numRng;  // first range whose box ends at or beyond v - tol
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (line.rngSP[mid].boxA[3 + along] + tol < v) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  int to = lo;
+  while (to < line.numRng && line.rngSP[to].boxA[along] - tol <= v) ++to;
+  return {lo, to};
+}
+
 // *found 1 when a traced range end clipped by the same CL lies within tol
-// of pt. 0; -1 no region.
-int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found) {
+// of pt. Only the lines that lie within tol of pt across their direction
+// can hold a range whose box reaches pt, so the others are passed over by
+// their number; sortA (may be null) marks per family the lines whose ranges
+// are sorted along them. 0; -1 no region.
+int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found,
+                const std::uint8_t* const* sortA) {
   BDG_TRACE(BDG_ID_kvnTSPSub08, "kvnTSPSub08");
   if (ucr == nullptr || found == nullptr) return -1;
   *found = 0;
   const double x = pt.pntS[0], y = pt.pntS[1], tol2 = tol * tol;
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(ucr, fam);
-    for (int li = 0; l.ary != nullptr && li < l.num; ++li) {
+    if (l.ary == nullptr || l.num <= 0) continue;
+    // Numbers of the lines within tol of the point (one more either side).
+    const double across = fam == 0 ? y : x;
+    const double base = NSkvnxScnBasS[fam == 0 ? 1 : 0];
+    int lo = 0, hi = l.num - 1;
+    if (NSkvnxScnPth > 0.0) {
+      const double a = std::floor((across - tol - base) / NSkvnxScnPth) - 1.0 - l.first;
+      const double b = std::ceil((across + tol - base) / NSkvnxScnPth) + 1.0 - l.first;
+      lo = a > 0.0 ? (a < l.num ? static_cast<int>(a) : l.num) : 0;
+      hi = b < l.num - 1 ? (b > -1.0 ? static_cast<int>(b) : -1) : l.num - 1;
+    }
+    const int along = fam == 0 ? 0 : 1;
+    for (int li = lo; li <= hi; ++li) {
       const NSkvnfUnCutRng& line = l.ary[li];
-      for (int i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
+      if (line.rngSP == nullptr) continue;
+      const bool sorted = sortA != nullptr && sortA[fam] != nullptr && sortA[fam][li] != 0;
+      const RangeSpan sp = rangesNear(line, along, sorted, pt.pntS[along], tol);
+      for (int i = sp.from; i < sp.to; ++i) {
         const NSkvnfScnRng& r = line.rngSP[i];
         if (Deleted(r) || x < r.boxA[0] - tol || x > r.boxA[3] + tol || y < r.boxA[1] - tol ||
             y > r.boxA[4] + tol) {
@@ -89,18 +130,41 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
   *moreP = 0;
   *cntP = 0;
   const double tol = 0.25 * NSkvnxScnPth;
+  // Which lines have their ranges in order along them (boxes one after the
+  // other); without memory every line is searched whole.
+  std::uint8_t* sortA[2] = {nullptr, nullptr};
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(ucr, fam);
-    for (int li = 0; l.ary != nullptr && li < l.num; ++li) {
+    if (l.ary == nullptr || l.num <= 0) continue;
+    sortA[fam] = static_cast<std::uint8_t*>(BmAllocArea(bdg_trc.id(), l.num));
+    if (sortA[fam] == nullptr) continue;
+    const int along = fam == 0 ? 0 : 1;
+    for (int li = 0; li < l.num; ++li) {
+      const NSkvnfUnCutRng& line = l.ary[li];
+      bool sorted = true;
+      for (int i = 0; line.rngSP != nullptr && i + 1 < line.numRng && sorted; ++i) {
+        sorted = line.rngSP[i].boxA[along] <= line.rngSP[i].boxA[3 + along] &&
+                 line.rngSP[i].boxA[3 + along] <= line.rngSP[i + 1].boxA[along];
+      }
+      sortA[fam][li] = sorted ? 1 : 0;
+    }
+  }
+  int st = 0;
+  for (int fam = 0; fam < 2 && st == 0; ++fam) {
+    const Lines l = LinesOf(ucr, fam);
+    for (int li = 0; l.ary != nullptr && li < l.num && st == 0; ++li) {
       NSkvnfUnCutRng& line = l.ary[li];
-      for (int i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
+      for (int i = 0; line.rngSP != nullptr && i < line.numRng && st == 0; ++i) {
         NSkvnfScnRng& r = line.rngSP[i];
         if (Deleted(r)) continue;
         bool untraced = false;
         for (NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
           if (!Cand(*e)) continue;
           int found = 0;
-          if (kvnTSPSub08(ucr, *e, tol, &found) != 0) return -1;
+          if (kvnTSPSub08(ucr, *e, tol, &found, sortA) != 0) {
+            st = -1;
+            break;
+          }
           if (found != 0) {
             e->trcFlg = 1;
             e->lin = NSkvnxCLNo;
@@ -115,7 +179,10 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
       }
     }
   }
-  return 0;
+  for (std::uint8_t* a : sortA) {
+    if (a != nullptr) BmFreeArea(a);
+  }
+  return st;
 }
 
 }  // namespace
