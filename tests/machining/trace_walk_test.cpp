@@ -276,4 +276,44 @@ INSTANTIATE_TEST_SUITE_P(Starts, TraceWalkStrip,
                            return std::string(i.param.name);
                          });
 
+// After a line, the ends it passed by (within a quarter pitch of a walked
+// end clipped by the same CL) count as traced; an end near walked ends of
+// another clip CL stays a candidate.
+TEST_F(TraceWalkTest, MarksTheEndsTheLinePassedBy) {
+  Make(10, Shape{{1.5, 1.5, 5.5, 4.5}});
+  // Short ranges just beyond the pocket's right edge on x lines 2 (clip CL 1,
+  // as the pocket) and 3 (clip CL 2).
+  for (int no : {2, 3}) {
+    NSkvnfUnCutRng* l = &ucr_->xScnSP[no];
+    ASSERT_EQ(NSkvnGetMemRG(l), 0);
+    NSkvnfScnRng* r = &l->rngSP[l->numRng - 1];
+    *r = l->rngSP[0];
+    r->clpStS.no = r->clpEdS.no = l->numRng - 1;
+    r->clpStS.pntS[0] = r->boxA[0] = 5.6;
+    r->clpEdS.pntS[0] = r->boxA[3] = 5.7;
+    r->clpStS.clipCLNo = r->clpEdS.clipCLNo = no == 2 ? 1 : 2;
+  }
+  NSkvnxCLNo = 1;
+  NSkvnfCLData* trs = nullptr;
+  char more = 0;
+  ASSERT_EQ(NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+  ASSERT_NE(trs, nullptr);
+  std::set<XY> walked;
+  for (NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) walked.insert(Key(*p));
+  EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
+  // The line went round the outer ends (5.7, 2) and (5.7, 3).
+  ASSERT_TRUE(walked.count({5.7, 2.0}) != 0 && walked.count({5.7, 3.0}) != 0);
+  ASSERT_TRUE(walked.count({5.5, 2.0}) == 0 && walked.count({5.5, 3.0}) == 0);
+  const NSkvnfScnRng* x2 = ucr_->xScnSP[2].rngSP;
+  const NSkvnfScnRng* x3 = ucr_->xScnSP[3].rngSP;
+  // Passed by: same clip CL within a quarter pitch.
+  EXPECT_EQ(x2[0].clpEdS.trcFlg, 1);
+  EXPECT_EQ(x2[0].clpEdS.lin, 1);
+  EXPECT_EQ(x2[1].clpStS.trcFlg, 1);
+  // Near only ends of clip CL 2: still a candidate, and the only one.
+  EXPECT_EQ(x3[0].clpEdS.trcFlg, 0);
+  EXPECT_EQ(more, 1);
+  EXPECT_EQ(UntracedLeft(), 1);
+}
+
 }  // namespace
