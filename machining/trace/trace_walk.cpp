@@ -310,8 +310,7 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
           return fail(-14, "kvnTSPSub07", r);
         }
         if (r == 0) {
-          // The point only runs back along the line: give its end back.
-          NSkvnChkTrsFg(0, ucr, np, 0);
+          // The point only runs back along the line.
           BmFreeArea(np);
           np = nullptr;
           ms = -4;

@@ -234,4 +234,38 @@ TEST_F(TraceChecks, GridTestPlacesCrossingLinesBeyondTheRegion) {
   EXPECT_EQ(newP_.clptS.koshi, 0);
 }
 
+// With no candidate to judge, the fallback is the nearest of the recorded
+// ones: the other end of the last point's own range (0.5 away) recorded
+// first, then a candidate 0.6 away on a later line. Both are compared by
+// their squared distances, so the nearer one stays.
+TEST_F(TraceChecks, FallbackKeepsTheNearerCandidate) {
+  // Last point: the end (type 2) of range 0 of x line 2 at (3, 2), at the
+  // place of y line 3 (grid flag 2); its range starts at (3.5, 2).
+  Add(0, 2, 3.5, 3.0, 2, 2);
+  Add(1, 3, 1.0, 4.0, 2, 2);  // the crossing line's range holding y = 2
+  NSkvnfCLPtInf lastEnd = At(3.0, 2.0, 0.0, 2, 0);
+  lastEnd.koshi = 2;
+  NSkvnfCLPoint last = PointAt(0, 2, lastEnd);
+  last.scnInf2S = NSkvnfScnInf{3, 3, 0, 3.0};
+  NSkvnfCLPoint pre = PointAt(0, 2, At(2.0, 2.0));
+  pre.no = 1;
+  // Mesh 0: x lines 1 and 2, y lines 3 and 4.
+  Entry(0, 0, 1, {});
+  Entry(1, 0, 2, {At(3.5, 2.0, 0.0, 1, 0)});
+  NSkvnfCLPtInf direct = At(3.0, 1.0, 0.0, 1, 0);
+  direct.trcFlg = 1;  // found by the crossing check, but done
+  Entry(2, 1, 3, {direct, At(3.0, 2.6, 0.0, 2, 1)});
+  Entry(3, 1, 4, {});
+  NSkvnfSrhMesh mesh = srh_[0];
+  NSkvnfCLPoint* np = nullptr;
+  int flg = 0;
+  ASSERT_EQ(NSkvnSltBstTP(&last, &pre, ucr_, nullptr, srh_, num_, list_, &mesh, &np, &flg), 0);
+  ASSERT_NE(np, nullptr);
+  EXPECT_DOUBLE_EQ(np->clptS.pntS[0], 3.5);
+  EXPECT_DOUBLE_EQ(np->clptS.pntS[1], 2.0);
+  EXPECT_EQ(np->scnInfS.pthNo, 2);
+  EXPECT_EQ(np->no, last.no + 1);
+  BmFreeArea(np);
+}
+
 }  // namespace
