@@ -120,8 +120,10 @@ class TraceWalkTest : public mchtest::MchTest {
   }
   // Checks that hold for every walk: no range end taken twice, each point on
   // its scan line, consecutive points in one mesh, closed lines ending on
-  // their first point. Returns the set of positions walked.
-  std::set<XY> CheckLines(const std::vector<Line>& lines) {
+  // their first point. With corrected, the closing segment of a closed line
+  // (added by the closing correction) need only lie within the widest
+  // closing reach, 2.5 pitches. Returns the set of positions walked.
+  std::set<XY> CheckLines(const std::vector<Line>& lines, bool corrected = false) {
     std::set<std::tuple<int, int, int, int>> ends;
     std::set<XY> walked;
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -148,6 +150,10 @@ class TraceWalkTest : public mchtest::MchTest {
       for (std::size_t i = 0; i + 1 < l.pts.size(); ++i) {
         const double* a = l.pts[i].clptS.pntS;
         const double* b = l.pts[i + 1].clptS.pntS;
+        if (corrected && l.closed != 0 && i + 2 == l.pts.size()) {
+          EXPECT_LE(std::hypot(a[0] - b[0], a[1] - b[1]), 2.5 + 1e-9);
+          continue;
+        }
         // One mesh: both within one interval of consecutive line numbers in
         // x and in y.
         for (int k = 0; k < 2; ++k) {
@@ -314,6 +320,67 @@ TEST_F(TraceWalkTest, MarksTheEndsTheLinePassedBy) {
   EXPECT_EQ(x3[0].clpEdS.trcFlg, 0);
   EXPECT_EQ(more, 1);
   EXPECT_EQ(UntracedLeft(), 1);
+}
+
+// A pocket open to the grid's left border gives an open line whose two ends
+// lie on the border line; the closing correction joins them only in CLOSE
+// and RING areas and only within the area's closing reach (2 pitches
+// squared, 6.25 in CLOSE areas).
+struct OpenCase {
+  const char* name;
+  double height;  // of the pocket: the distance between the line's ends
+  int areTyp;
+  int closed;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class TraceWalkOpen : public TraceWalkTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(TraceWalkOpen, ClosesOnlyWithinReach) {
+  const OpenCase& c = GetParam();
+  NSkvnxPrmSet.slvPrmSP->areTyp = c.areTyp;
+  const std::int32_t side = NSkvnxOfstSideFlg;
+  NSkvnxOfstSideFlg = 1;
+  Make(10, Shape{{-1.0, 2.5, 3.5, 2.5 + c.height}});
+  const std::vector<Line> lines = WalkAll();
+  NSkvnxOfstSideFlg = side;
+  ASSERT_EQ(lines.size(), 1u);
+  const Line& l = lines[0];
+  EXPECT_EQ(l.closed, c.closed);
+  CheckLines(lines, true);
+  // The walked ends: the pocket's edge crossings; a closed line repeats
+  // its first point at the end.
+  std::set<XY> walked;
+  for (const NSkvnfCLPoint& p : l.pts) walked.insert(Key(p));
+  EXPECT_EQ(walked, Crossings(Shape{{-1.0, 2.5, 3.5, 2.5 + c.height}}, 10));
+  EXPECT_EQ(l.pts.size(), walked.size() + (c.closed != 0 ? 1u : 0u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, TraceWalkOpen,
+                         ::testing::Values(OpenCase{"NarrowRect", 1.0, 1, 0},
+                                           OpenCase{"NarrowRing", 1.0, 2, 1},
+                                           OpenCase{"NarrowClose", 1.0, 3, 1},
+                                           OpenCase{"WideRect", 2.0, 1, 0},
+                                           OpenCase{"WideRing", 2.0, 2, 0},
+                                           OpenCase{"WideClose", 2.0, 3, 1},
+                                           OpenCase{"TooWideClose", 3.0, 3, 0}),
+                         [](const ::testing::TestParamInfo<OpenCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(TraceWalkTest, RegionWithoutCandidatesGivesNoLine) {
+  // Ranges only between the border lines: no end is clipped.
+  Make(6, Shape{{-1.0, -1.0, 9.0, 9.0}});
+  NSkvnfCLData* trs = nullptr;
+  char more = 7;
+  EXPECT_EQ(NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+  EXPECT_EQ(trs, nullptr);
+  EXPECT_EQ(more, 0);
+  // Missing region, or BOND_HOLD on without its list.
+  EXPECT_EQ(NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, nullptr, nullptr, nullptr, &more, &trs, nullptr), -1);
+  NSkvnxBondHold = 1;
+  EXPECT_EQ(NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), -1);
+  EXPECT_EQ(trs, nullptr);
 }
 
 }  // namespace
