@@ -109,6 +109,7 @@ struct Choice {
   NSkvnfScnInf fbInf;
   NSkvnfCLPtInf fbCand;
   int dbg;
+  char dbgPre[64];  // prefix of the debug lines
 };
 
 bool sameLine(const NSkvnfScnInf& a, const NSkvnfScnInf& b) {
@@ -179,6 +180,7 @@ int kvnSBTPass(Choice& c) {
   const double* lp = c.last->clptS.pntS;
   const int lfam = Fam(c.last->scnInfS.scnDir);
   for (int pass = 0; pass < 3; ++pass) {
+    if (c.dbg != 0) kvnSBTSub08(pass + 2, 0, c.dbgPre);
     kvnSBTSub04(&c.st);
     for (int i = 0; i < 16 && c.st.breakFlg == 0; ++i) {
       if (c.num[i] <= 0 || c.list[i] == nullptr || c.skip[i] != 0) continue;
@@ -190,7 +192,8 @@ int kvnSBTPass(Choice& c) {
       const NSkvnfScnInf inf = LineInf(c.srh, i);
       int idx = -1;
       double s = 0.0, d = 0.0;
-      const int r = NSkvnSltTrsPT(c.last, c.ownIdx, c.vec, inf, i, c.num[i], c.list[i], &idx, &s, &d);
+      const int r =
+          NSkvnSltTrsPT(c.last, c.ownIdx, c.vec, inf, i, c.num[i], c.list[i], &idx, &s, &d);
       if (r < 0) {
         std::printf("\n[%s ERROR] in NSkvnSltTrsPT(): %d [ CL No. %d ]\n", kMe, r, NSkvnxCLNo);
         return -3;
@@ -227,20 +230,28 @@ int kvnSBTPass(Choice& c) {
           if (std::fabs(cxy) > 1.0e-4 && cxy < -0.34202) continue;
         }
       }
-      const Judge j{lp, e.pntS, c.newP->clptS.pntS, s, d, c.st.minSclrA[0], c.st.minDistA[0],
-                    c.st.trueMinDist, parDiff(c, e), parDiff(c, c.newP->clptS),
+      const Judge j{lp,
+                    e.pntS,
+                    c.newP->clptS.pntS,
+                    s,
+                    d,
+                    c.st.minSclrA[0],
+                    c.st.minDistA[0],
+                    c.st.trueMinDist,
+                    parDiff(c, e),
+                    parDiff(c, c.newP->clptS),
                     sameLine(LineInf(c.srh, c.st.meshNo % 4), c.last->scnInfS) ? 1 : 0};
       if (kvnSBTJudge(j) != 0) kvnSBTSub03(c.newP, &c.st, inf, &e, s, d, i, 7);
       c.st.setFlgA[0] = 1;
       closeCandidate(c, i, idx, s, d);
-      const bool ownNo = inf.pthNo == c.last->scnInfS.pthNo ||
-                         (c.last->clptS.koshi == 1 && inf.pthNo == c.last->scnInf2S.pthNo);
-      if (ownNo && s > kCos5 && d < p) kvnSBTSub03(c.newP, &c.st, inf, &e, s, d, i, 9);
+      int sameDir = 0, ownNo = 0, kos = 0;
+      kvnSBTSub02(c.last, inf, &sameDir, &ownNo, &kos);
+      if (ownNo != 0 && s > kCos5 && d < p) kvnSBTSub03(c.newP, &c.st, inf, &e, s, d, i, 9);
       const double dz = c.newP->clptS.pntS[2] - lp[2];
       if (c.st.minDistA[0] < 0.1 * p && Dxy2(c.newP->clptS.pntS, lp) < dz * dz) c.st.breakFlg = 1;
       if (c.dbg != 0) {
-        BdgSnpLinF("%s pass %d line %d cand %d cos=%lf dist=%lf best line %d", kMe, pass, i, idx,
-                   s, d, c.st.meshNo);
+        BdgSnpLinF("%s pass %d line %d cand %d cos=%lf dist=%lf best line %d", c.dbgPre, pass, i,
+                   idx, s, d, c.st.meshNo);
       }
     }
     if (c.st.setFlgA[0] != 0) return 1;
@@ -318,6 +329,7 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
     }
   }
 
+  if (c.dbg != 0) kvnSBTSub08(1, 0, trs::DbgPre(c.dbgPre, kMe));
   bool chosen = false, final = false, fromEq = false;
   int first = 16;
   const int eq = kvnChkTrsPT(ucr, srhMeshA, numBndA, scnBndSPA, np, &first, &c.several);
@@ -345,7 +357,8 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
   } else {
     if (grid) {
       int fin = 0;
-      const int r = NSkvnSltBstPr(lastP, srhMeshA, numBndA, scnBndSPA, &first, c.ownIdx, c.skip, &fin);
+      const int r =
+          NSkvnSltBstPr(lastP, srhMeshA, numBndA, scnBndSPA, &first, c.ownIdx, c.skip, &fin);
       if (r < 0) {
         std::printf("\n[%s ERROR] in kvnSBTSub10: %d [ CL No. %d ]\n", kMe, r, NSkvnxCLNo);
         return -8;
@@ -376,7 +389,7 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
   NSkvnfSrhMesh bkMesh{};
   auto backupRule = [&]() {
     if (bk.clptS.koshi != 0 && startSet) {
-      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", kMe);
+      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
       return 1;
     }
     *np = bk;
@@ -421,7 +434,7 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
     }
     if (prog != 0) return 0;
     if (fromEq) {
-      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", kMe);
+      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
       return 1;
     }
     if (!hasBk) {

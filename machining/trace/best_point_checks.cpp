@@ -24,9 +24,7 @@ bool same3(const double* a, const double* b, double tol2) {
   return dx * dx + dy * dy + dz * dz < tol2;
 }
 
-double lineMin() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->lineMin : 0.0;
-}
+double lineMin() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->lineMin : 0.0; }
 
 void take(NSkvnfCLPoint* newP, const NSkvnfScnInf& inf, const NSkvnfCLPtInf& c) {
   newP->scnInfS = inf;
@@ -35,15 +33,17 @@ void take(NSkvnfCLPoint* newP, const NSkvnfScnInf& inf, const NSkvnfCLPtInf& c) 
 
 // How far (x, y) lies outside mesh m (sum over both directions).
 double outside(const NSkvnfSrhMesh& m, const double* p) {
-  auto out = [](double v, double lo, double hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0); };
+  auto out = [](double v, double lo, double hi) {
+    return v < lo ? lo - v : (v > hi ? v - hi : 0.0);
+  };
   return out(p[1], m.scnInfA[0].pthPos, m.scnInfA[1].pthPos) +
          out(p[0], m.scnInfA[2].pthPos, m.scnInfA[3].pthPos);
 }
 
 }  // namespace
 
-int kvnChkTrsPT(NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* srh, std::int32_t* num,
-                NSkvnfCLPtInf** list, NSkvnfCLPoint* newP, int* firstIdx, int* several) {
+int kvnChkTrsPT(NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* srh, std::int32_t* num, NSkvnfCLPtInf** list,
+                NSkvnfCLPoint* newP, int* firstIdx, int* several) {
   BDG_TRACE(BDG_ID_kvnChkTrsPT, "kvnChkTrsPT");
   if (ucr == nullptr || srh == nullptr || num == nullptr || list == nullptr || newP == nullptr ||
       firstIdx == nullptr || several == nullptr) {
@@ -185,7 +185,8 @@ int kvnChkEstKs(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* last, NSkvnfCLPo
     if (P.clippar == Q.clippar) {
       qNearer = D3(Q.pntS, newP->clptS.pntS) < D3(P.pntS, newP->clptS.pntS);
     } else {
-      qNearer = std::fabs(Q.clippar - newP->clptS.clippar) < std::fabs(P.clippar - newP->clptS.clippar);
+      qNearer =
+          std::fabs(Q.clippar - newP->clptS.clippar) < std::fabs(P.clippar - newP->clptS.clippar);
     }
     if (qNearer) {
       const NSkvnfCLPtInf pc = P;
@@ -317,7 +318,8 @@ int kvnChkKosPT(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* newP, NSkvnfSrhMesh* mesh
   const std::uint8_t dir = static_cast<std::uint8_t>(cross == 0 ? 1 : 3);
   const int last = l.first + l.num - 1;
   if (no < l.first) {
-    newP->scnInf2S = NSkvnfScnInf{no, dir, 0, l.ary[0].scnInf.pthPos - NSkvnxScnPth * (l.first - no)};
+    newP->scnInf2S =
+        NSkvnfScnInf{no, dir, 0, l.ary[0].scnInf.pthPos - NSkvnxScnPth * (l.first - no)};
   } else if (no > last) {
     newP->scnInf2S =
         NSkvnfScnInf{no, dir, 0, l.ary[l.num - 1].scnInf.pthPos + NSkvnxScnPth * (no - last)};

@@ -110,7 +110,8 @@ int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found
         }
         for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
           const double dz = e->pntS[2] - pt.pntS[2];
-          if (e->trcFlg == 1 && e->clipCLNo == pt.clipCLNo && Dxy2(e->pntS, pt.pntS) + dz * dz < tol2) {
+          if (e->trcFlg == 1 && e->clipCLNo == pt.clipCLNo &&
+              Dxy2(e->pntS, pt.pntS) + dz * dz < tol2) {
             *found = 1;
             return 0;
           }
@@ -229,15 +230,16 @@ int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* o
       const double x = mesh->scnInfA[2 + k % 2].pthPos, y = mesh->scnInfA[k / 2].pthPos;
       BdgSnpLinF("%s (%d)Mesh Point: %15.10lf, %15.10lf, 0.0000000000", pre, k, x, y);
     }
-    BdgSnpLinF("%s new (%lf,%lf,%lf)", pre, np->clptS.pntS[0], np->clptS.pntS[1], np->clptS.pntS[2]);
+    BdgSnpLinF("%s new (%lf,%lf,%lf)", pre, np->clptS.pntS[0], np->clptS.pntS[1],
+               np->clptS.pntS[2]);
   }
   *newPP = np;
   return 0;
 }
 
 int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
-                  NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
-                  NSkvnfCLData** trsP, void* unused) {
+                  NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP, NSkvnfCLData** trsP,
+                  void* unused) {
   BDG_TRACE(BDG_ID_NSkvnTrsScnPT, "NSkvnTrsScnPT");
   static const char me[] = "NSkvnTrsScnPT";
   (void)unused;
@@ -353,7 +355,8 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
       return fail(-4, "NSkvnAddTrpCL", st);
     }
     bool same = true;
-    for (int k = 0; k < 3; ++k) same = same && std::fabs(np->clptS.pntS[k] - spnt->clptS.pntS[k]) < 1.0e-5;
+    for (int k = 0; k < 3; ++k)
+      same = same && std::fabs(np->clptS.pntS[k] - spnt->clptS.pntS[k]) < 1.0e-5;
     close = same ? 0 : 1;
     if (same) loop = false;
     preP = lastP;

@@ -13,7 +13,7 @@
 
 namespace trsb {
 
-constexpr double kCos5 = 0.9961947;  // straight ahead
+constexpr double kCos5 = 0.9961947;             // straight ahead
 constexpr std::int32_t kWallIdx = -1000000000;  // trace index of vertical-wall ends
 
 // The search line at index i (0..15) of the four meshes.
@@ -24,8 +24,8 @@ inline NSkvnfScnInf& LineInf(NSkvnfSrhMesh* srh, int i) { return srh[i / 4].scnI
 // otherwise (duplicates and vertical walls are then marked done; *several
 // set); -1 a missing argument. *firstIdx is the first line with candidates
 // (16 when none).
-int kvnChkTrsPT(NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* srh, std::int32_t* num,
-                NSkvnfCLPtInf** list, NSkvnfCLPoint* newP, int* firstIdx, int* several);
+int kvnChkTrsPT(NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* srh, std::int32_t* num, NSkvnfCLPtInf** list,
+                NSkvnfCLPoint* newP, int* firstIdx, int* several);
 // For a last point at a crossing line without crossing data (grid flag 2 or
 // 3): the candidate of the crossing line's range that holds the last point
 // (*exst 1), replaced by the other member of a pair across it when that is
@@ -57,13 +57,13 @@ int kvnSBTSub02(NSkvnfCLPoint* pnt, NSkvnfScnInf inf, int* sameDir, int* sameNo,
 
 // State of the search for the best candidate.
 struct BestState {
-  double minSclrA[2];   // cosine of the best
-  double minDistA[2];   // distance of the best; [1] squared distance of the fallback
-  double trueMinDist;   // smallest distance of any best so far
-  int setFlgA[2];       // [0] a candidate was judged; [1] a fallback was recorded
+  double minSclrA[2];  // cosine of the best
+  double minDistA[2];  // distance of the best; [1] squared distance of the fallback
+  double trueMinDist;  // smallest distance of any best so far
+  int setFlgA[2];      // [0] a candidate was judged; [1] a fallback was recorded
   int breakFlg;
-  int meshNo;           // line index of the best
-  int code;             // decision that set the best
+  int meshNo;  // line index of the best
+  int code;    // decision that set the best
 };
 // The candidate (line inf, info c, cosine s, distance d, line idx) becomes
 // the best point. 0; -1 missing argument or a smallest distance of 0.

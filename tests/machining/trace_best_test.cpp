@@ -29,6 +29,8 @@ void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr double kNone = 1.0e9;
 
+// One row per rule: s, d, S, D, T, dp, dq, same line, last, candidate, best.
+// clang-format off
 const JudgeCase kJudgeCases[] = {
     // Nearly parallel ways (cosines within 0.02) that differ along the boundary.
     {"ParallelNearerAlongBoundary", 0.99, 2.0, 0.995, 2.2, kNone, 1.5, 3.0, 0, {0, 0, 0}, {2, 0, 0}, {0, 2.2, 0}, 1},
@@ -72,6 +74,7 @@ const JudgeCase kJudgeCases[] = {
     {"LessStraightTurning", 0.45, 0.5, 0.8, 2.0, 1.0, 0, 0, 0, {0, 0, 0}, {0.5, 0, 0}, {0, 2, 0}, 0},
     {"LessStraightNotNearest", 0.6, 1.5, 0.8, 2.0, 1.0, 0, 0, 0, {0, 0, 0}, {1.5, 0, 0}, {0, 2, 0}, 0},
 };
+// clang-format on
 
 class TraceJudge : public trstest::GridTest, public ::testing::WithParamInterface<JudgeCase> {};
 
@@ -98,8 +101,8 @@ class TraceChecks : public trstest::GridTest {
   }
   // Line entry i is scan line no of family fam holding the given candidates.
   void Entry(int i, int fam, int no, std::vector<NSkvnfCLPtInf> c) {
-    trsb::LineInf(srh_, i) = NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0,
-                                          static_cast<double>(no)};
+    trsb::LineInf(srh_, i) =
+        NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0, static_cast<double>(no)};
     lists_[i] = std::move(c);
     num_[i] = static_cast<std::int32_t>(lists_[i].size());
     list_[i] = lists_[i].empty() ? nullptr : lists_[i].data();

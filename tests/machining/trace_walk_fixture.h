@@ -66,8 +66,8 @@ inline void LayShape(NSkvnfUnCutRegion* ucr, int n, const Shape& s) {
   for (int fam = 0; fam < 2; ++fam) {
     for (int no = 0; no < n; ++no) {
       NSkvnfUnCutRng* l = fam == 0 ? &ucr->xScnSP[no] : &ucr->yScnSP[no];
-      l->scnInf = NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0,
-                               static_cast<double>(no)};
+      l->scnInf =
+          NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0, static_cast<double>(no)};
       for (const Span& v : Stretches(s, fam == 0, no, last)) {
         const int idx = l->numRng;
         NSkvnGetMemRG(l);
@@ -113,10 +113,12 @@ inline std::vector<std::pair<double, double>> EdgeCrossings(const Shape& s, int 
   const double e = 1.0e-3;
   for (int no = 0; no < n; ++no) {
     for (double x : xs) {
-      if (x > 0.0 && x < last && Inside(s, x - e, no) != Inside(s, x + e, no)) out.push_back({x, no});
+      if (x > 0.0 && x < last && Inside(s, x - e, no) != Inside(s, x + e, no))
+        out.push_back({x, no});
     }
     for (double y : ys) {
-      if (y > 0.0 && y < last && Inside(s, no, y - e) != Inside(s, no, y + e)) out.push_back({no, y});
+      if (y > 0.0 && y < last && Inside(s, no, y - e) != Inside(s, no, y + e))
+        out.push_back({no, y});
     }
   }
   std::sort(out.begin(), out.end());

@@ -116,7 +116,8 @@ class TraceWalkTest : public mchtest::MchTest {
   }
   // Positions of the points, rounded to the grid's thousandths.
   static XY Key(const NSkvnfCLPoint& p) {
-    return {std::round(p.clptS.pntS[0] * 1000.0) / 1000.0, std::round(p.clptS.pntS[1] * 1000.0) / 1000.0};
+    return {std::round(p.clptS.pntS[0] * 1000.0) / 1000.0,
+            std::round(p.clptS.pntS[1] * 1000.0) / 1000.0};
   }
   // Checks that hold for every walk: no range end taken twice, each point on
   // its scan line, consecutive points in one mesh, closed lines ending on
@@ -142,8 +143,8 @@ class TraceWalkTest : public mchtest::MchTest {
         EXPECT_NEAR(p.clptS.pntS[fam == 0 ? 1 : 0], p.scnInfS.pthNo, 1e-9);
         if (p.clptS.type == 1 || p.clptS.type == 2) {
           const auto key = std::make_tuple(fam, p.scnInfS.pthNo, p.clptS.no, p.clptS.type);
-          EXPECT_TRUE(ends.insert(key).second)
-              << "range end taken twice: line " << li << " at " << Key(p).first << "," << Key(p).second;
+          EXPECT_TRUE(ends.insert(key).second) << "range end taken twice: line " << li << " at "
+                                               << Key(p).first << "," << Key(p).second;
         }
         walked.insert(Key(p));
       }
@@ -184,8 +185,8 @@ struct WalkCase {
   int n;
   Shape shape;
   int areTyp;
-  int closed;     // closed lines expected
-  int open;       // open lines expected
+  int closed;  // closed lines expected
+  int open;    // open lines expected
 };
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
@@ -219,16 +220,17 @@ const Shape kStrip = {{-1.0, 2.5, 12.0, 5.5}};
 // slit between them.
 const Shape kGap = {{1.5, 1.5, 5.4, 6.5}, {5.6, 1.5, 9.5, 6.5}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, TraceWalkShapes,
-    ::testing::Values(WalkCase{"Ring", 12, kRing, 1, 2, 0},
-                      WalkCase{"RingInRingArea", 12, kRing, 2, 2, 0},
-                      WalkCase{"LShape", 12, kL, 1, 1, 0},
-                      WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
-                      WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0},
-                      WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
-                      WalkCase{"NarrowGap", 12, kGap, 1, 2, 0}),
-    [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, TraceWalkShapes,
+                         ::testing::Values(WalkCase{"Ring", 12, kRing, 1, 2, 0},
+                                           WalkCase{"RingInRingArea", 12, kRing, 2, 2, 0},
+                                           WalkCase{"LShape", 12, kL, 1, 1, 0},
+                                           WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
+                                           WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0},
+                                           WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
+                                           WalkCase{"NarrowGap", 12, kGap, 1, 2, 0}),
+                         [](const ::testing::TestParamInfo<WalkCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // A strip's lower edge walked from a start inside it: forward to the end,
 // then back from the start to the other end, in one open line; the trace
@@ -250,7 +252,8 @@ TEST_P(TraceWalkStrip, TurnsBackAtTheEnd) {
   NSkvnxCLNo = 1;
   NSkvnfCLData* trs = nullptr;
   char more = 0;
-  ASSERT_EQ(NSkvnTrsScnPT(1, c.startX + 0.1, 2.4, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+  ASSERT_EQ(
+      NSkvnTrsScnPT(1, c.startX + 0.1, 2.4, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
   ASSERT_NE(trs, nullptr);
   EXPECT_EQ(trs->clsflg, 0);
   EXPECT_EQ(more, 1);
@@ -356,17 +359,13 @@ TEST_P(TraceWalkOpen, ClosesOnlyWithinReach) {
   EXPECT_EQ(l.pts.size(), walked.size() + (c.closed != 0 ? 1u : 0u));
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, TraceWalkOpen,
-                         ::testing::Values(OpenCase{"NarrowRect", 1.0, 1, 0},
-                                           OpenCase{"NarrowRing", 1.0, 2, 1},
-                                           OpenCase{"NarrowClose", 1.0, 3, 1},
-                                           OpenCase{"WideRect", 2.0, 1, 0},
-                                           OpenCase{"WideRing", 2.0, 2, 0},
-                                           OpenCase{"WideClose", 2.0, 3, 1},
-                                           OpenCase{"TooWideClose", 3.0, 3, 0}),
-                         [](const ::testing::TestParamInfo<OpenCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Areas, TraceWalkOpen,
+    ::testing::Values(OpenCase{"NarrowRect", 1.0, 1, 0}, OpenCase{"NarrowRing", 1.0, 2, 1},
+                      OpenCase{"NarrowClose", 1.0, 3, 1}, OpenCase{"WideRect", 2.0, 1, 0},
+                      OpenCase{"WideRing", 2.0, 2, 0}, OpenCase{"WideClose", 2.0, 3, 1},
+                      OpenCase{"TooWideClose", 3.0, 3, 0}),
+    [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TraceWalkTest, RegionWithoutCandidatesGivesNoLine) {
   // Ranges only between the border lines: no end is clipped.
