@@ -36,7 +36,8 @@ class TraceWalkTest : public mchtest::MchTest {
  protected:
   void SetUp() override {
     MchTest::SetUp();
-    saved_ = {NSkvnxScnPth, NSkvnxScnPth2, NSkvnxScnBasS[0], NSkvnxScnBasS[1], NSkvnxKoshiTol};
+    saved_ = {NSkvnxScnPth,   NSkvnxScnPth2, NSkvnxScnBasS[0], NSkvnxScnBasS[1],
+              NSkvnxKoshiTol, NSkvnxCLNo,    NSkvnxBondHold};
     NSkvnxScnPth = 1.0;
     NSkvnxScnPth2 = 1.0;
     NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
@@ -61,6 +62,8 @@ class TraceWalkTest : public mchtest::MchTest {
     NSkvnxScnBasS[0] = saved_.bx;
     NSkvnxScnBasS[1] = saved_.by;
     NSkvnxKoshiTol = saved_.koshi;
+    NSkvnxCLNo = saved_.clNo;
+    NSkvnxBondHold = saved_.bondHold;
     MchTest::TearDown();
   }
   void Make(int n, const Shape& s) {
@@ -176,6 +179,7 @@ class TraceWalkTest : public mchtest::MchTest {
   int n_ = 0;
   struct {
     double pitch, pitch2, bx, by, koshi;
+    std::int32_t clNo, bondHold;
   } saved_{};
 };
 
