@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/bm.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/trace_grid_fixture.h"
 #include "tests/machining/trace_walk_fixture.h"
 
 namespace {
@@ -20,63 +20,43 @@ namespace {
 using walktest::Rect;
 using walktest::Shape;
 
-constexpr double kDist = 0.01;
-constexpr double kTol = 0.005;
-
 using XY = std::pair<double, double>;
 
 // One walked line as plain data.
-struct Line {
+struct Walked {
   std::vector<NSkvnfCLPoint> pts;
   int closed = 0;
   char more = 0;
 };
 
-class TraceWalkTest : public mchtest::MchTest {
+// The grid fixture's settings (pitch 1, DISTANCE 0.01, TOLERANCE 0.005, a
+// RECT area) with a region of n x n lines made for each shape.
+class TraceWalkTest : public trstest::GridTest {
  protected:
   void SetUp() override {
-    MchTest::SetUp();
-    saved_ = {NSkvnxScnPth,   NSkvnxScnPth2, NSkvnxScnBasS[0], NSkvnxScnBasS[1],
-              NSkvnxKoshiTol, NSkvnxCLNo,    NSkvnxBondHold};
-    NSkvnxScnPth = 1.0;
+    GridTest::SetUp();
+    saved_ = {NSkvnxScnPth2, NSkvnxBondHold};
     NSkvnxScnPth2 = 1.0;
-    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
-    NSkvnxPrmSet.calCndSP->dist = kDist;
-    NSkvnxPrmSet.calCndSP->dist2 = kDist * kDist;
-    NSkvnxPrmSet.calCndSP->tol = kTol;
-    NSkvnxKoshiTol = 1.5 * kTol;
-    NSkvnxPrmSet.slvPrmSP->areTyp = 1;
     NSkvnxBondHold = 0;
-    NSkvnxTrsStPtInf = nullptr;
-    NSkvnxTrsStExstFlg = 0;
   }
   void TearDown() override {
-    if (ucr_ != nullptr) {
-      EXPECT_EQ(NSkvnFreUcr00(ucr_), 0);
-    }
-    ucr_ = nullptr;
-    NSkvnxTrsStPtInf = nullptr;
-    NSkvnxTrsStExstFlg = 0;
-    NSkvnxScnPth = saved_.pitch;
     NSkvnxScnPth2 = saved_.pitch2;
-    NSkvnxScnBasS[0] = saved_.bx;
-    NSkvnxScnBasS[1] = saved_.by;
-    NSkvnxKoshiTol = saved_.koshi;
-    NSkvnxCLNo = saved_.clNo;
     NSkvnxBondHold = saved_.bondHold;
-    MchTest::TearDown();
+    GridTest::TearDown();
   }
   void Make(int n, const Shape& s) {
     n_ = n;
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {n, n}};
+    ASSERT_EQ(NSkvnFreUcr00(ucr_), 0);
+    ucr_ = nullptr;
     const std::int32_t xs[2] = {0, n - 1}, ys[2] = {0, n - 1};
     ASSERT_EQ(NSkvnMakUcr00(1, xs, ys, &ucr_), 0);
     walktest::LayShape(ucr_, n, s);
   }
   // Walks lines until none is left (at most limit); every line is copied
   // out and freed.
-  std::vector<Line> WalkAll(int limit = 40) {
-    std::vector<Line> out;
+  std::vector<Walked> WalkAll(int limit = 40) {
+    std::vector<Walked> out;
     for (int k = 1; k <= limit; ++k) {
       NSkvnxCLNo = k;
       NSkvnfCLData* trs = nullptr;
@@ -88,7 +68,7 @@ class TraceWalkTest : public mchtest::MchTest {
         EXPECT_EQ(UntracedLeft(), 0);
         return out;
       }
-      Line l;
+      Walked l;
       l.closed = trs->clsflg;
       l.more = more;
       for (NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) l.pts.push_back(*p);
@@ -127,11 +107,11 @@ class TraceWalkTest : public mchtest::MchTest {
   // their first point. With corrected, the closing segment of a closed line
   // (added by the closing correction) need only lie within the widest
   // closing reach, 2.5 pitches. Returns the set of positions walked.
-  std::set<XY> CheckLines(const std::vector<Line>& lines, bool corrected = false) {
+  std::set<XY> CheckLines(const std::vector<Walked>& lines, bool corrected = false) {
     std::set<std::tuple<int, int, int, int>> ends;
     std::set<XY> walked;
     for (std::size_t li = 0; li < lines.size(); ++li) {
-      const Line& l = lines[li];
+      const Walked& l = lines[li];
       EXPECT_GE(l.pts.size(), 1u);
       const std::size_t n = l.closed != 0 ? l.pts.size() - 1 : l.pts.size();
       if (l.closed != 0) {
@@ -175,11 +155,10 @@ class TraceWalkTest : public mchtest::MchTest {
     return out;
   }
 
-  NSkvnfUnCutRegion* ucr_ = nullptr;
   int n_ = 0;
   struct {
-    double pitch, pitch2, bx, by, koshi;
-    std::int32_t clNo, bondHold;
+    double pitch2;
+    std::int32_t bondHold;
   } saved_{};
 };
 
@@ -200,7 +179,7 @@ TEST_P(TraceWalkShapes, WalksEveryContourOnce) {
   const WalkCase& c = GetParam();
   NSkvnxPrmSet.slvPrmSP->areTyp = c.areTyp;
   Make(c.n, c.shape);
-  const std::vector<Line> lines = WalkAll();
+  const std::vector<Walked> lines = WalkAll();
   const std::set<XY> walked = CheckLines(lines);
   const std::set<XY> all = Crossings(c.shape, c.n);
   for (const XY& p : walked) EXPECT_TRUE(all.count(p) != 0) << p.first << "," << p.second;
@@ -349,10 +328,10 @@ TEST_P(TraceWalkOpen, ClosesOnlyWithinReach) {
   const std::int32_t side = NSkvnxOfstSideFlg;
   NSkvnxOfstSideFlg = 1;
   Make(10, Shape{{-1.0, 2.5, 3.5, 2.5 + c.height}});
-  const std::vector<Line> lines = WalkAll();
+  const std::vector<Walked> lines = WalkAll();
   NSkvnxOfstSideFlg = side;
   ASSERT_EQ(lines.size(), 1u);
-  const Line& l = lines[0];
+  const Walked& l = lines[0];
   EXPECT_EQ(l.closed, c.closed);
   CheckLines(lines, true);
   // The walked ends: the pocket's edge crossings; a closed line repeats
