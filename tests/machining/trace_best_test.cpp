@@ -271,4 +271,65 @@ TEST_F(TraceChecks, FallbackKeepsTheNearerCandidate) {
   BmFreeArea(np);
 }
 
+// Around a grid point, a choice from which the walk cannot go on (the
+// region holds no range, so no choice has a way on) excludes its line and
+// the choice is repeated; when every line is excluded the first choice comes
+// back, unless it is a grid point and the trace-start flag was set.
+struct BackupCase {
+  const char* name;
+  double ax;      // first choice at (ax, 3) on x line 3, straight ahead
+  int startFlag;  // trace-start flag on entry
+  int status;
+};
+void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
+
+class TraceBackup : public TraceChecks, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(TraceBackup, FirstChoiceComesBack) {
+  const BackupCase& c = GetParam();
+  // Last point: grid point (3, 3), a range start on x line 3 crossing y
+  // line 3; the walk came from (2, 3).
+  NSkvnfCLPtInf le = At(3.0, 3.0);
+  le.koshi = 1;
+  NSkvnfCLPoint last = PointAt(0, 3, le);
+  last.scnInf2S = NSkvnfScnInf{3, 3, 0, 3.0};
+  NSkvnfCLPoint pre = PointAt(0, 3, At(2.0, 3.0));
+  pre.no = 1;
+  // The four meshes around it: below left, below right, above right, above
+  // left (lower x, upper x, lower y, upper y).
+  const int lines[4][4] = {{2, 3, 2, 3}, {2, 3, 3, 4}, {3, 4, 3, 4}, {3, 4, 2, 3}};
+  for (int m = 0; m < 4; ++m) {
+    for (int k = 0; k < 4; ++k) Entry(4 * m + k, k < 2 ? 0 : 1, lines[m][k], {});
+  }
+  Entry(5, 0, 3, {At(c.ax, 3.0)});  // x line 3 right of the grid point
+  Entry(9, 0, 4, {At(3.5, 4.0)});   // x line 4, turning left
+  NSkvnfSrhMesh mesh = srh_[0];
+  NSkvnxTrsStExstFlg = c.startFlag;
+  NSkvnfCLPoint* np = nullptr;
+  int flg = 0;
+  EXPECT_EQ(NSkvnSltBstTP(&last, &pre, ucr_, nullptr, srh_, num_, list_, &mesh, &np, &flg),
+            c.status);
+  EXPECT_EQ(NSkvnxTrsStExstFlg, c.startFlag);
+  ASSERT_NE(np, nullptr);
+  if (c.status == 0) {
+    EXPECT_DOUBLE_EQ(np->clptS.pntS[0], c.ax);
+    EXPECT_DOUBLE_EQ(np->clptS.pntS[1], 3.0);
+    // The mesh of the first choice: below right.
+    EXPECT_EQ(mesh.scnInfA[0].pthNo, 2);
+    EXPECT_EQ(mesh.scnInfA[1].pthNo, 3);
+    EXPECT_EQ(mesh.scnInfA[2].pthNo, 3);
+    EXPECT_EQ(mesh.scnInfA[3].pthNo, 4);
+  }
+  BmFreeArea(np);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, TraceBackup,
+                         ::testing::Values(BackupCase{"InsideMesh", 3.5, 0, 0},
+                                           BackupCase{"InsideMeshAtTraceStart", 3.5, 1, 0},
+                                           BackupCase{"GridPoint", 4.0, 0, 0},
+                                           BackupCase{"GridPointAtTraceStart", 4.0, 1, 1}),
+                         [](const ::testing::TestParamInfo<BackupCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
 }  // namespace
