@@ -1,9 +1,9 @@
 // Uncut regions for the trace-walk tests and benchmark: an n x n scan grid of
 // pitch 1 from the origin whose ranges are the stretches of the scan lines
-// inside a shape made of axis-aligned rectangles (solid ones minus holes).
-// Shape edges lie between the scan lines, so no range end is a grid point;
-// ends on the shape's edges are clipped (code 2), ends on the grid's border
-// are not (code 0).
+// inside a shape made of axis-aligned rectangles (inside: within an odd
+// number of them). Edges between the scan lines give range ends off the grid
+// points; a line along an edge holds no range. Ends on the shape's edges are
+// clipped (code 2), ends on the grid's border are not (code 0).
 #pragma once
 
 #include <algorithm>

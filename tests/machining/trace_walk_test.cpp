@@ -202,6 +202,10 @@ const Shape kStrip = {{-1.0, 2.5, 12.0, 5.5}};
 // Two pockets a fifth of a pitch apart: one line round both, one round the
 // slit between them.
 const Shape kGap = {{1.5, 1.5, 5.4, 6.5}, {5.6, 1.5, 9.5, 6.5}};
+// Edges on scan lines: every range end lies at the place of a crossing line
+// that holds no range there (grid flags 2 and 3).
+const Shape kGridRing = {{2, 2, 9, 9}, {4, 4, 7, 7}};
+const Shape kHalfGridRing = {{2, 2, 9.5, 9.5}, {4.5, 4.5, 7, 7}};
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TraceWalkShapes,
                          ::testing::Values(WalkCase{"Ring", 12, kRing, 1, 2, 0},
@@ -210,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TraceWalkShapes,
                                            WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
                                            WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0},
                                            WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
-                                           WalkCase{"NarrowGap", 12, kGap, 1, 2, 0}),
+                                           WalkCase{"NarrowGap", 12, kGap, 1, 2, 0},
+                      WalkCase{"RingOnGridLines", 12, kGridRing, 1, 2, 0},
+                      WalkCase{"RingHalfOnGridLines", 12, kHalfGridRing, 1, 2, 0}),
                          [](const ::testing::TestParamInfo<WalkCase>& i) {
                            return std::string(i.param.name);
                          });
