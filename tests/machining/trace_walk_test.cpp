@@ -206,20 +206,21 @@ const Shape kGap = {{1.5, 1.5, 5.4, 6.5}, {5.6, 1.5, 9.5, 6.5}};
 // that holds no range there (grid flags 2 and 3).
 const Shape kGridRing = {{2, 2, 9, 9}, {4, 4, 7, 7}};
 const Shape kHalfGridRing = {{2, 2, 9.5, 9.5}, {4.5, 4.5, 7, 7}};
+const Shape kGridL = {{2, 2, 9, 9}, {5, 5, 9, 9}};
+const Shape kGridIslands = {{1, 1, 12, 9}, {3, 3, 5, 6}, {8, 3, 10, 6}};
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TraceWalkShapes,
-                         ::testing::Values(WalkCase{"Ring", 12, kRing, 1, 2, 0},
-                                           WalkCase{"RingInRingArea", 12, kRing, 2, 2, 0},
-                                           WalkCase{"LShape", 12, kL, 1, 1, 0},
-                                           WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
-                                           WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0},
-                                           WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
-                                           WalkCase{"NarrowGap", 12, kGap, 1, 2, 0},
-                      WalkCase{"RingOnGridLines", 12, kGridRing, 1, 2, 0},
-                      WalkCase{"RingHalfOnGridLines", 12, kHalfGridRing, 1, 2, 0}),
-                         [](const ::testing::TestParamInfo<WalkCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TraceWalkShapes,
+    ::testing::Values(
+        WalkCase{"Ring", 12, kRing, 1, 2, 0}, WalkCase{"RingInRingArea", 12, kRing, 2, 2, 0},
+        WalkCase{"LShape", 12, kL, 1, 1, 0}, WalkCase{"LShapeInCloseArea", 12, kL, 3, 1, 0},
+        WalkCase{"TwoIslands", 14, kIslands, 1, 3, 0}, WalkCase{"OpenStrip", 10, kStrip, 1, 0, 2},
+        WalkCase{"NarrowGap", 12, kGap, 1, 2, 0},
+        WalkCase{"RingOnGridLines", 12, kGridRing, 1, 2, 0},
+        WalkCase{"RingHalfOnGridLines", 12, kHalfGridRing, 1, 2, 0},
+        WalkCase{"LShapeOnGridLines", 12, kGridL, 3, 1, 0},
+        WalkCase{"TwoIslandsOnGridLines", 14, kGridIslands, 2, 3, 0}),
+    [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
 // A strip's lower edge walked from a start inside it: forward to the end,
 // then back from the start to the other end, in one open line; the trace
