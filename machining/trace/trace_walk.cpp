@@ -278,13 +278,17 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
   NSkvnxTrsStPtInf = &sp->clptS;
   int st = NSkvnChkTrsFg(1, ucr, sp, 1);
   if (st != 0) {
+    NSkvnxTrsStPtInf = nullptr;
     BmFreeArea(sp);
     return fail(-3, "NSkvnChkTrsFg", st);
   }
   NSkvnfCLPoint* cursor = nullptr;
   st = NSkvnAddTrpCL(clno, trsP, 1, &cursor, sp);
   if (st != 0) {
-    if (*trsP == nullptr || (*trsP)->clPntSP != sp) BmFreeArea(sp);
+    if (*trsP == nullptr || (*trsP)->clPntSP != sp) {
+      NSkvnxTrsStPtInf = nullptr;
+      BmFreeArea(sp);
+    }
     return fail(-4, "NSkvnAddTrpCL", st);
   }
   NSkvnfCLPoint* const firstSP = sp;

@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "tests/machining/trace_grid_fixture.h"
 #include "tests/machining/trace_walk_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -370,6 +371,35 @@ TEST_F(TraceWalkTest, RegionWithoutCandidatesGivesNoLine) {
   NSkvnxBondHold = 1;
   EXPECT_EQ(NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), -1);
   EXPECT_EQ(trs, nullptr);
+}
+
+// A memory failure anywhere in a walk ends it with a status or a shorter
+// line; either way every area it took is given back or linked into the line
+// the caller frees.
+TEST_F(TraceWalkTest, MemoryFailuresInTurn) {
+  for (std::int64_t k = 1;; ++k) {
+    Make(12, kRing);
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    NSkvnxCLNo = 1;
+    NSkvnfCLData* trs = nullptr;
+    char more = 0;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnTrsScnPT(1, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_LE(rc, 0) << "request " << k;
+    if (trs != nullptr) {
+      EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_GT(k, 10);
+      break;
+    }
+  }
 }
 
 }  // namespace
