@@ -332,4 +332,35 @@ INSTANTIATE_TEST_SUITE_P(Choices, TraceBackup,
                            return std::string(i.param.name);
                          });
 
+// One step of the walk: no candidate on the mesh's sides ends it with -4 and
+// no point; a candidate found becomes the new point, its range end marked
+// with the next trace index.
+TEST_F(TraceChecks, StepMarksTheNextEnd) {
+  NSkvnfScnRng* own = Add(0, 2, 2.5, 5.5, 2, 2);
+  own->clpStS.trcFlg = 1;
+  own->clpStS.trcIdx = 4;
+  NSkvnfCLPtInf le = own->clpStS;
+  NSkvnfCLPoint last = PointAt(0, 2, le);
+  NSkvnfSrhMesh mesh{};
+  mesh.scnInfA[0] = NSkvnfScnInf{2, 1, 0, 2.0};
+  mesh.scnInfA[1] = NSkvnfScnInf{3, 1, 0, 3.0};
+  mesh.scnInfA[2] = NSkvnfScnInf{2, 3, 0, 2.0};
+  mesh.scnInfA[3] = NSkvnfScnInf{3, 3, 0, 3.0};
+  NSkvnfCLPoint* np = &last;  // cleared on entry
+  int flg = 0;
+  EXPECT_EQ(NSkvnMakTrsPT(&last, nullptr, nullptr, ucr_, &mesh, &np, &flg), -4);
+  EXPECT_EQ(np, nullptr);
+  // A range of y line 3 ending on the mesh's side.
+  Add(1, 3, 0.5, 2.5, 2, 2);
+  ASSERT_EQ(NSkvnMakTrsPT(&last, nullptr, nullptr, ucr_, &mesh, &np, &flg), 0);
+  ASSERT_NE(np, nullptr);
+  EXPECT_DOUBLE_EQ(np->clptS.pntS[0], 3.0);
+  EXPECT_DOUBLE_EQ(np->clptS.pntS[1], 2.5);
+  const NSkvnfCLPtInf& taken = Line(1, 3)->rngSP[0].clpEdS;
+  EXPECT_EQ(taken.trcFlg, 1);
+  EXPECT_EQ(taken.trcIdx, 5);
+  EXPECT_EQ(Line(0, 2)->rngSP[0].clpEdS.trcFlg, 0);
+  BmFreeArea(np);
+}
+
 }  // namespace
