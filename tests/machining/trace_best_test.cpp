@@ -363,4 +363,68 @@ TEST_F(TraceChecks, StepMarksTheNextEnd) {
   BmFreeArea(np);
 }
 
+// A last point at the place of a crossing line without crossing data: the
+// crossing line's range that holds it gives the candidate directly; a range
+// across on the walk's side (below a range start) whose end lies nearer
+// along the boundary than its start hands the choice to its start.
+struct CrossCase {
+  const char* name;
+  int koshi;          // of the last point
+  bool pair;          // the range across (y line 2) is offered
+  double cd, cs, ce;  // clip parameters: direct, pair start, pair end
+  char want;          // 'D' direct, 'S' pair start, '-' nothing taken
+  int final;
+};
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.name; }
+
+class TraceCrossing : public TraceChecks, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(TraceCrossing, TakesTheCrossingLinesEnd) {
+  const CrossCase& c = GetParam();
+  Add(1, 3, 1.0, 4.0, 2, 2);  // y line 3: range 0 holds y = 2
+  NSkvnfCLPtInf le = At(3.0, 2.0, 0.0, 1, 0);
+  le.koshi = c.koshi;
+  NSkvnfCLPoint last = PointAt(0, 2, le);
+  last.scnInf2S = NSkvnfScnInf{3, 3, 0, 3.0};
+  NSkvnfCLPtInf d = At(3.0, 4.0, 0.0, 2, 0);
+  d.clippar = c.cd;
+  Entry(2, 1, 3, {d});
+  if (c.pair) {
+    NSkvnfCLPtInf ps = At(2.0, 1.5, 0.0, 1, 0), pe = At(2.0, 3.5, 0.0, 2, 0);
+    ps.clippar = c.cs;
+    pe.clippar = c.ce;
+    Entry(6, 1, 2, {ps, pe});
+  }
+  const std::int32_t skip[16] = {};
+  int fin = -1, exst = -1, idx = -1;
+  newP_.clptS.pntS[0] = -7.0;
+  ASSERT_EQ(trsb::kvnChkEstKs(0, ucr_, &last, nullptr, srh_, num_, list_, skip, 0.25, &fin, &exst,
+                              &newP_, &idx),
+            0);
+  EXPECT_EQ(fin, c.final);
+  EXPECT_EQ(exst, c.want == '-' ? 0 : 1);
+  switch (c.want) {
+    case 'D':
+      EXPECT_EQ(idx, 2);
+      EXPECT_DOUBLE_EQ(newP_.clptS.pntS[1], 4.0);
+      break;
+    case 'S':
+      EXPECT_EQ(idx, 6);
+      EXPECT_DOUBLE_EQ(newP_.clptS.pntS[0], 2.0);
+      EXPECT_DOUBLE_EQ(newP_.clptS.pntS[1], 1.5);
+      EXPECT_EQ(newP_.scnInfS.pthNo, 2);
+      break;
+    default: EXPECT_DOUBLE_EQ(newP_.clptS.pntS[0], -7.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceCrossing,
+    ::testing::Values(CrossCase{"NotAtACrossingLine", 0, true, 10, 20, 11, '-', 0},
+                      CrossCase{"DirectOnly", 2, false, 10, 0, 0, 'D', 0},
+                      CrossCase{"PairEndNearerAlongBoundary", 2, true, 10, 20, 11, 'S', 1},
+                      CrossCase{"PairStartNearerAlongBoundary", 2, true, 10, 11, 20, 'D', 1},
+                      CrossCase{"PairEndNearerInSpace", 2, true, 10, 15, 15, 'S', 1}),
+    [](const ::testing::TestParamInfo<CrossCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
