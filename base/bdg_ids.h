@@ -1056,3 +1056,25 @@ constexpr std::int32_t BDG_ID_NSkvnJdgCntTL = 81835;
 constexpr std::int32_t BDG_ID_NSkvnCntTrsLn = 81836;
 constexpr std::int32_t BDG_ID_NSkvnDivCntTL = 79871;
 constexpr std::int32_t BDG_ID_NSkvnCntDivTL = 81837;
+// Trace walk: the walk over the scan grid, the next and best next trace
+// point and the checks around it.
+constexpr std::int32_t BDG_ID_NSkvnTrsScnPT = 81473;
+constexpr std::int32_t BDG_ID_kvnTSPSub07 = 81474;
+constexpr std::int32_t BDG_ID_kvnSrhTrsPT = 81475;
+constexpr std::int32_t BDG_ID_kvnTSPSub08 = 81476;
+constexpr std::int32_t BDG_ID_NSkvnMakTrsPT = 81477;
+constexpr std::int32_t BDG_ID_NSkvnSltBstTP = 81478;
+constexpr std::int32_t BDG_ID_kvnChkTrsPT = 81479;
+constexpr std::int32_t BDG_ID_kvnChkEstKs = 81480;
+constexpr std::int32_t BDG_ID_kvnSBTSub05 = 81481;
+constexpr std::int32_t BDG_ID_kvnMovMesh = 81482;
+constexpr std::int32_t BDG_ID_kvnChkKosPT = 81483;
+constexpr std::int32_t BDG_ID_kvnSBTSub01 = 81484;
+constexpr std::int32_t BDG_ID_kvnSBTSub02 = 81485;
+constexpr std::int32_t BDG_ID_kvnSBTSub03 = 81486;
+constexpr std::int32_t BDG_ID_kvnSBTSub04 = 81487;
+constexpr std::int32_t BDG_ID_kvnSBTSub06 = 81488;
+constexpr std::int32_t BDG_ID_kvnSBTSub07 = 81489;
+constexpr std::int32_t BDG_ID_kvnSBTSub08 = 81740;
+constexpr std::int32_t BDG_ID_kvnSBTJudge = 81741;
+constexpr std::int32_t BDG_ID_kvnSBTPass = 81742;

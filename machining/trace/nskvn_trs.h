@@ -340,3 +340,36 @@ int NSkvnCntDivTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnf
 // loops or both sides only); the chain is renumbered. 0; -1 input; -3..-5 a
 // step failed.
 int NSkvnDivCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnfCLData** firstP);
+// The trace walk: one trace line over the scan grid, its steps and the
+// choice of each next point
+// ---------------------------------------------------------------------------
+
+// Chooses the next trace point among the candidates of the search result
+// (srhMeshA: sixteen search lines; numBndA, scnBndSPA their candidates) from
+// lastP (preP the point before, may be null); on success *newPP is the new
+// point (the caller's) and mesh the mesh of the next search. *flgP 1 when
+// the only distinct candidate was taken and no line carries an exist mark.
+// 0; 1 the only choice has no way on; -1 input; -2 memory; -3 line choice;
+// -4 no candidate; -5 grid test; -6 crossing check; -7 progress check; -8
+// pair exclusion; -9 sixteen attempts. On failure *newPP may hold the made
+// point, which the caller frees.
+int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP,
+                  int* flgP);
+// One step of the walk: the candidates around mesh, the best of them as
+// *newPP (the caller's) with its range end marked traced. 0; -1 input; -4 no
+// direction; -5 no point; -6 marking; -7 freeing; -8 mesh search.
+int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* oad,
+                  NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP, int* flgP);
+// Walks trace line clno from the candidate range end nearest to the base
+// point (bx, by, bz) over the ranges of ucr, forward and then back from the
+// start, closing it when it returns; *trsP the new line (null when no
+// candidate is left), *moreP 1 while untraced candidates remain. bondHold
+// must be given while BOND_HOLD is on; unused is not read. 0; -1 input; -2
+// start point; -3 trace marks; -4 linking; -5 step; -6 area boundary; -7
+// search of traced ends; -8 closing; -10 reordering; -14 line check. What
+// is linked into *trsP stays the caller's.
+int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
+                  NSkvnfCLData** trsP, void* unused);
