@@ -748,3 +748,42 @@ void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
 // nothing to insert; -1 .. -3, -6 memory; -5 the projection.
 int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius, int n,
                 const NSplbfPlyLPnt* pntA, int* numOut, NSplbfPlyLPnt** outP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: trimming and re-projection of the ND list
+// ---------------------------------------------------------------------------
+// Trims a line at a change of its contact entity: walking from its start
+// (side 0) or end (1) inwards, a side (right or left contacts) whose known
+// figure id is one of ids anchors there, and the first later point of that
+// side with another known id cuts the line, keeping the point before the
+// cut. *statusP 1 cut; 0 no cut; *distP stays 0. A line left with fewer
+// than 2 points is emptied.
+void NSbndCrDTrmLn2(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                    int idnum, const std::int32_t* ids, double* distP, int* statusP);
+// The single other live line of the list whose first or last tool centre is
+// pnt: its node (null for none or several) and the end that touches (0
+// first, 1 last).
+void bndCrRTLSub00(double tol, NSbndfCrDLst* list, int cur, const double* pnt, int* sideP,
+                   NSbndfCrDND** nodeP);
+// Final trim of an end that was trimmed: by L in x and y from the point L
+// beyond the tool's corner position, towards the chain start.
+void bndCrRTLSub01(double r, double L, const double* chainStart, int side, NSbndfTrcPly* ply);
+// Trims the lines at their flagged ends (trace met the model's boundary or a
+// projection was refused) by r - 0.4 pitch, following into the single line
+// joined at an end that was used up. *statusP 0; -1.
+void NSbndCrRTrimL(NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list, int* statusP);
+// Cleans the ND list: dummies removed, flagged ends trimmed, every line
+// re-projected with the tool (radius + THICK) so that long segments follow
+// the model; non-inserted points keep their touch points. *statusP 0; -1.
+void NSbndCrDCvLn3(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool, NSbndfCrDLst* list,
+                   int* statusP);
+// The block grid of the detail calculation, run-wide while a guard holds it
+// (null outside); the guard puts back the one before on every way out.
+const NSbndKukakuDef* NSbndCrDGrid();
+struct NSbndCrDGridUse {
+  explicit NSbndCrDGridUse(const NSbndKukakuDef* grid);
+  ~NSbndCrDGridUse();
+  NSbndCrDGridUse(const NSbndCrDGridUse&) = delete;
+  NSbndCrDGridUse& operator=(const NSbndCrDGridUse&) = delete;
+  const NSbndKukakuDef* prev;
+};

@@ -237,4 +237,62 @@ TEST_F(RidgeBridgeTest, ReprojectionFailureRestoresDistance) {
   EXPECT_EQ(cal_.dist, 0.01);
 }
 
+// The clean-up re-projects every line of the ND list: a long line over the
+// dome gets inserted points (the same in both arrays), while the points of
+// the line keep their own touch points on both sides; the old arrays are
+// freed (the fixture's leak check) and DISTANCE is as before.
+TEST_F(RidgeBridgeTest, CleanUpReprojectsAndKeepsTheLinesTouchPoints) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 48, 12));
+  lines_.reserve(2);
+  AddLine({4, 16});
+  AddLine({4, 4.2});  // too short to get points
+  for (Line& l : lines_) {
+    for (int m = 0; m < l.ply.numPnt; ++m) {
+      l.ply.rgtA[m].tpntA[0] = 100.0 + m;
+      l.ply.lftA[m].tpntA[0] = 200.0 + m;
+    }
+  }
+  list_ = NSbndfCrDLst{};
+  NSbndfCrDND* prev = nullptr;
+  for (Line& l : lines_) {
+    l.lin.plySP = &l.ply;
+    l.nd = NSbndfCrDND{&l.lin, 0, nullptr, prev};
+    if (prev != nullptr) prev->next = &l.nd;
+    else list_.first = &l.nd;
+    prev = &l.nd;
+    ++list_.num;
+  }
+  list_.last = prev;
+  NSbndKukakuDef grid{};
+  grid.pitch = 1.0;
+  int st = 99;
+  {
+    NSbndCrDPageUse use(page_);
+    NSbndCrDGridUse g(&grid);
+    NSbndCrDCvLn3(&cal_, &tar_, &tool_, &list_, &st);
+  }
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(cal_.dist, 0.01);
+  const NSbndfTrcPly& p = lines_[0].ply;
+  ASSERT_GT(p.numPnt, 2);
+  int own = 0;
+  for (int m = 0; m < p.numPnt; ++m) {
+    const NSplbfPlyLPnt& r = p.rgtA[m];
+    const NSplbfPlyLPnt& l = p.lftA[m];
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(r.cpntA[x], l.cpntA[x]) << m;
+    if (r.zchglflg == 0) {
+      EXPECT_EQ(r.tpntA[0], 100.0 + own) << m;
+      EXPECT_EQ(l.tpntA[0], 200.0 + own) << m;
+      ++own;
+    } else {
+      EXPECT_GE(r.cpntA[2], Height(r.cpntA[0], r.cpntA[1]) - 1e-6) << m;
+      EXPECT_EQ(r.tpntA[0], l.tpntA[0]) << m;
+    }
+  }
+  EXPECT_EQ(own, 2);
+  EXPECT_EQ(p.rgtA[p.numPnt - 1].cpntA[0], 16.0);
+  EXPECT_EQ(lines_[1].ply.numPnt, 2);
+  EXPECT_EQ(lines_[1].ply.rgtA[1].tpntA[0], 101.0);
+}
+
 }  // namespace
