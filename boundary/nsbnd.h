@@ -787,3 +787,73 @@ struct NSbndCrDGridUse {
   NSbndCrDGridUse& operator=(const NSbndCrDGridUse&) = delete;
   const NSbndKukakuDef* prev;
 };
+
+// ---------------------------------------------------------------------------
+// Detail calculation: joins of the line ends in branch blocks
+// ---------------------------------------------------------------------------
+// The ends of one branch block, parallel arrays of at most
+// NSBND_CRD_ENDMAX: concave point number, side code (0 bottom, 1 right, 2
+// top, 3 left side list; 4 lower-left, 5 lower-right, 6 upper-right, 7
+// upper-left corner), the point's trcflg, the continuation flag, the
+// perimeter parameter (0 .. 4 counter-clockwise from the lower-left
+// corner), the figure ids of A and B, the line data of the point and the
+// end of it (0 start, 1 end), and the used flag.
+constexpr int NSBND_CRD_ENDMAX = 50;
+struct NSbndfCrDEnds {
+  std::int32_t num;
+  std::int32_t pnoA[NSBND_CRD_ENDMAX];
+  std::int32_t sidA[NSBND_CRD_ENDMAX];
+  std::int32_t trcA[NSBND_CRD_ENDMAX];
+  std::int32_t conA[NSBND_CRD_ENDMAX];
+  double prmA[NSBND_CRD_ENDMAX];
+  std::int32_t figAA[NSBND_CRD_ENDMAX];
+  std::int32_t figBA[NSBND_CRD_ENDMAX];
+  NSbndfCrDLinDat* hlA[NSBND_CRD_ENDMAX];
+  std::int32_t sefA[NSBND_CRD_ENDMAX];
+  std::int32_t usedA[NSBND_CRD_ENDMAX];
+};
+
+// Joins the loose ends inside the listed branch blocks (pass 0 or 1),
+// sweeping until a sweep changes nothing. *statusP 0; -1.
+void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
+                   NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+                   NSbndfCrDLst* list, int* statusP);
+// The usable ends of a block (side lists left, right, bottom, top, then
+// the corners) with its eight neighbours. *statusP 0; 1 more ends than the
+// arrays hold (ends->num 0, nothing written past them); -1 a lookup.
+void NSbndCrDGtBP3(const NSbndfKukaku* block, const NSbndfHekInf* tbl, int* nbrA,
+                   NSbndfCrDEnds* ends, int* statusP);
+// The line data whose start (*sefP 0) or end (1) is point pno: the first
+// with a trace line, else the last match; null for none.
+void NSbndCrDGtHL(const NSbndfCrDLst* list, int pno, NSbndfCrDLinDat** ldP, int* sefP);
+// The figure ids of A and B at one end of a line datum.
+void NSbndCrDGtEnt(const NSbndfCrDLinDat* ld, int sef, int* figAP, int* figBP);
+// The perimeter parameters of the ends.
+void NSbndCrDPrClc(NSbndfCrDEnds* ends);
+// Splits the ends into a lower and an upper group by their tool centres and
+// touch points (index lists, lowest end first). *statusP 0; -1.
+void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends, int* upNumP,
+                  int* upA, int* loNumP, int* loA, int* statusP);
+void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*C)[3],
+                   const double (*TA)[3], const double (*TB)[3], int* upNumP, int* upA,
+                   int* loNumP, int* loA);
+// Joins the ends of one block and marks what it used. *doneP 1 every end
+// used (the block's branch flag cleared); *chgP 1 something used. *statusP
+// 0; -1.
+void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
+                   NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends, int* doneP,
+                   int* chgP, int* statusP);
+// Joins the m selected ends (indices selA, reordered) directly or as a star
+// (mode 0), or four ends by their sides (mode 1). *statusP 0; 1 joined
+// (mode 1); -1.
+void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnds* ends, int m,
+                   int* selA, int* statusP);
+// The ends met between a and b going round the block with rising parameter
+// (forward) and the other way (backward), a and b excluded.
+void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* fwdA,
+                  int* bwdNumP, int* bwdA);
+// A new connecting trace line of n points from the two point arrays, which
+// it takes over (freed when it fails): point i has number pnoA[idxA[i]];
+// its line data is appended to the list. *statusP 0; -1.
+void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
+                   NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP);
