@@ -857,3 +857,33 @@ void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* 
 // its line data is appended to the list. *statusP 0; -1.
 void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
                    NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: checks of lines projected down a two-level block
+// ---------------------------------------------------------------------------
+// The surfaces of model fd (mode 0 all; mode 1 those whose box meets box:
+// x min, x max, y min, y max, z min, z max), in walk order; *numP and *idsP
+// (a memory-manager area the caller frees). 0; 1 none; -1 memory; -2 a mode
+// other than 0 or 1; -3 the entity walk; -4 an attribute read; -6 its free.
+int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t** idsP);
+// Whether the projected lines run along a fillet (1), may (2), or cross a
+// step (0, with the model edges crossed below each line's upper end in
+// edgNumA / edgAA, memory-manager areas the caller frees). Every line is
+// checked: any 0 gives 0, else any 2 gives 2, else 1. Negative on failure:
+// -1 null conditions, -2 memory, -3 a free, -4 the surface table, -5 the
+// fillet test, -6 .. -8 reading a face, -10 its conversion, -11 the nearest
+// point, -12 the edge search.
+int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
+                   NSplbfPlyLPnt* const* pntAA, int* edgNumA, std::int32_t** edgAA);
+// The fillet flags of the line's first tool centre, the middle point and
+// its last tool centre against the contact surfaces. 0; -1 memory; -5 a
+// conversion; -6 the fillet check; -7 the nearest point; -9 an iso curve;
+// -10 its end points.
+int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const double* mid,
+                 int nsrf, const std::int32_t* srfIds, int* result);
+// The edges of the surfaces crossed by the lines in x and y through the
+// first tool centre whose both ends lie strictly between the middle height
+// and that centre's height; *idsP a memory-manager area (null for none).
+// 0; -1 loops; -2 a loop's boundaries; -3 edge end points; -4 memory.
+int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const double* mid,
+                  int n, const NSplbfPlyLPnt* pnts, int* numP, std::int32_t** idsP);
