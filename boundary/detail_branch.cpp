@@ -23,9 +23,7 @@ constexpr int kCornerCode[4] = {4, 5, 7, 6};
 constexpr int kContNbr[8][3] = {{2, -1, -1}, {1, -1, -1}, {3, -1, -1}, {0, -1, -1},
                                 {0, 4, 2},   {1, 5, 2},   {1, 7, 3},   {0, 6, 3}};
 
-const NSbndfCrDLinEnd& EndOf(const NSbndfCrDEnds* e, int i) {
-  return e->sefA[i] == 0 ? e->hlA[i]->st : e->hlA[i]->ed;
-}
+using bnddtl::EndOf;
 
 // Stable ascending order of idx[0 .. n-1] by key.
 template <typename Key>
@@ -591,23 +589,8 @@ void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
       }
       // A block with more ends than the arrays hold stays as it is.
       if (st == 1 && snap) BdgSnpVal("too many ends in block", "%d", blkA[b]);
-      int n = 0;
-      for (int i = 0; i < ends.num; ++i) {
-        NSbndCrDGtHL(list, ends.pnoA[i], &ends.hlA[i], &ends.sefA[i]);
-        if (snap) {
-          BdgSnpLinF("[%d] pno=%d, hlSP=%p,sefA=%d", i, ends.pnoA[i],
-                     static_cast<void*>(ends.hlA[i]), ends.sefA[i]);
-        }
-        if (ends.hlA[i] == nullptr) continue;
-        ends.pnoA[n] = ends.pnoA[i];
-        ends.sidA[n] = ends.sidA[i];
-        ends.trcA[n] = ends.trcA[i];
-        ends.conA[n] = ends.conA[i];
-        ends.hlA[n] = ends.hlA[i];
-        ends.sefA[n] = ends.sefA[i];
-        ++n;
-      }
-      ends.num = n;
+      bnddtl::KeepWithLineData(list, &ends, snap);
+      const int n = ends.num;
       if (n < 2) {
         doneA[b] = 1;
         changed = true;

@@ -887,3 +887,23 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
 // 0; -1 loops; -2 a loop's boundaries; -3 edge end points; -4 memory.
 int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const double* mid,
                   int n, const NSplbfPlyLPnt* pnts, int* numP, std::int32_t** idsP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: projection of connecting lines in two-level blocks
+// ---------------------------------------------------------------------------
+// For every listed branch block not done whose ends lie on two levels: the
+// upper ends are projected down to the lower ones (NSbndCrDPrjLn) and the
+// block is done. *statusP 0; -1.
+void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA,
+                   const int* blkA, NSbndfCrDLst* list, int* statusP);
+// Drops a line from every upper end of the block down the model towards the
+// lower ends, joins the lower ends to their foot, checks the lines and
+// registers them (or, refused, marks the upper lines for trimming).
+// *statusP 0; -1.
+void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, const NSbndfKukaku* block,
+                   NSbndfCrDEnds* ends, int* statusP);
+// Looks up the concave point of every end of both groups. *statusP 0; -3.
+void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum, const int* upA,
+                  int loNum, const int* loA, int* statusP);
