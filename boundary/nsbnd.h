@@ -907,3 +907,13 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
 // Looks up the concave point of every end of both groups. *statusP 0; -3.
 void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum, const int* upA,
                   int loNum, const int* loA, int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: the two line lists
+// ---------------------------------------------------------------------------
+// Sorts the trace lines into the ND list (closed, or no end at a branch
+// block's boundary) and the line-data list (ends to join), and appends the
+// untraced points to the line-data list. *statusP 0; -1 (both lists freed
+// and emptied).
+void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk,
+                   NSbndfTrcDat* trc, NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
