@@ -1,0 +1,196 @@
+// The ridge lines of whole boundary builds on meshed models whose concave
+// edges are known: every ridge point lies within TOLERANCE plus one scan
+// pitch of the closed-form tool-centre line of its edge (the ball touching
+// both faces), and each edge is covered by one continuous line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "boundary/nsbnd.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "scan/nsscn.h"
+#include "tests/boundary/ridge_scene.h"
+#include "tests/projection/prj_fixture.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+using ridgescene::P2;
+using ridgescene::Ridge;
+using Seg = std::array<std::array<double, 3>, 2>;
+
+constexpr double kR = 2.0;  // ball radius
+const tooldrop::Tool kBall{1, kR};
+
+class RidgeLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prjtest::StartStore(&held_, 6, &fd_);
+    prjtest::TestTols(&cal_, &mdlTol_);
+    ptol_.tolA[0] = cal_.dist;
+    ptol_.tolA[1] = cal_.ang;
+    ptol_.linetol = cal_.tol;
+    ptol_.parltol = std::cos(5.0 * M_PI / 180.0);
+    ptol_.verttol = 1e-5;
+    ptol_.hekktol = std::cos(3.0 * M_PI / 180.0);
+    cal_.plyTolSP = &ptol_;
+    shape_ = prjtest::Shape(kBall);
+    ct_.tltyp = 1;
+    ct_.calToolSP = &shape_;
+    cal_.ctTlSetSP = cal_.itfTlSetSP = &ct_;
+    toolRec_.diamet = 2.0 * kR;
+    tool_.toolSP = &toolRec_;
+    cal_.toolSetSP = &tool_;
+    cal_.toolRad = kR;
+    saved_ = NSkvnxPrmSet;
+    NSkvnxPrmSet.calCndSP = &cal_;
+    NSkvnxPrmSet.tarShpSP = &tar_;
+    savedCtPn_ = NSscnxCtPnSet;
+  }
+  void TearDown() override {
+    if (out_ != nullptr) {
+      EXPECT_EQ(NSbndDelBPly(out_), 0);
+    }
+    NSkvnxPrmSet = saved_;
+    NSscnxCtPnSet = savedCtPn_;
+    prjtest::EndStore(&held_);
+  }
+  std::int32_t Fig(int k) const { return (fd_ << 24) | k; }
+  void SetModel(const std::vector<tooldrop::Tri>& tris) {
+    auto mdl = tooldrop::TriModel(tris, Fig(1));
+    ASSERT_EQ(NSapiPutMsh1(Fig(1), mdl.get()), 0);
+    srf_ = NScmnfTarSrf{};
+    std::copy(mdl->box, mdl->box + 6, srf_.box);
+    std::copy(mdl->box, mdl->box + 6, grp_.box);
+    std::copy(mdl->box, mdl->box + 6, tar_.box);
+    srf_.srfId = Fig(1);
+    srf_.vldFlg = 1;
+    grp_.numSrfInf = 1;
+    grp_.srfSP = &srf_;
+    tar_.numGrpSrf = 1;
+    tar_.grpSP = &grp_;
+  }
+  // The boundary build over the scene's scan sets.
+  int Run(double x0, double x1, double y0, double y1, double pitch,
+          const std::vector<Ridge>& ridges) {
+    ridgescene::Build(&scene_, ridges, kR, x0, x1, y0, y1, pitch);
+    NSscnxCtPnSet = &scene_.ctpn;
+    prm_ = *NSbndSlvPrm();
+    prm_.condist = 2.5 * pitch;
+    prm_.dirscale = 0.7;
+    NSbndSlvPrmUse use(&prm_);
+    NSscnfScnSet* sets[2] = {&scene_.sets[0], &scene_.sets[1]};
+    return NSbndCreBPly(sets, &out_);
+  }
+  // Every ridge point within the limit of some segment; the points of each
+  // continuous line.
+  std::vector<std::vector<std::array<double, 3>>> Lines() const {
+    std::vector<std::vector<std::array<double, 3>>> v;
+    for (int c = 0; c < out_->numCon; ++c) {
+      std::vector<std::array<double, 3>> pts;
+      const NSbndfRidLinNod* nod = out_->conA[c].nodSP;
+      for (int k = 0; k < out_->conA[c].numNod && nod != nullptr; ++k, nod = nod->nextSP) {
+        for (int m = 0; m < nod->plySP->numPnt; ++m) {
+          const double* p = nod->plySP->rgtA[m].cpntA;
+          pts.push_back({p[0], p[1], p[2]});
+        }
+      }
+      v.push_back(pts);
+    }
+    return v;
+  }
+  static double Near(const std::array<double, 3>& p, const std::vector<Seg>& segs) {
+    double d = 1e300;
+    for (const Seg& s : segs) d = std::min(d, ridgescene::SegDist(p.data(), s[0], s[1]));
+    return d;
+  }
+
+  korvan_test::BmHeldCheck held_;
+  std::int32_t fd_ = 0;
+  NSglbMdlTol mdlTol_{};
+  NSplbTol ptol_{};
+  NSkvnfCalCnd cal_{};
+  NSprjfCalTool shape_{};
+  NSprjfCtTlSet ct_{};
+  NSatrTool toolRec_{};
+  NSprmfTool tool_{};
+  NScmnfTarSrf srf_{};
+  NScmnfTarGrp grp_{};
+  NScmnfTarShp tar_{};
+  NSkvnfPrmSet saved_{};
+  NSscnfCtPnSet* savedCtPn_ = nullptr;
+  NSkvnfBndSlvPrm prm_{};
+  ridgescene::Scene scene_;
+  NSbndfRidLinMng* out_ = nullptr;
+};
+
+// A rectangular pocket [0.25, 20.25] x [0.35, 16.35] of depth 6: the
+// tool-centre loop runs round [2.25, 18.25] x [2.35, 14.35] at height 2.
+TEST_F(RidgeLinesTest, PocketGivesOneLoopThroughItsCorners) {
+  SetModel(ridgescene::PocketMesh(0.25, 20.25, 0.35, 16.35, 6.0, 4.0, 10));
+  const double a = 2.25, b = 18.25, c = 2.35, d = 14.35;
+  // Counter-clockwise: the walls lie on the right.
+  const Ridge loop{{{a, c}, {b, c}, {b, d}, {a, d}}, true, kR, Fig(2), Fig(3)};
+  for (double pitch : {1.0, 0.7}) {
+    SCOPED_TRACE(pitch);
+    if (out_ != nullptr) {
+      EXPECT_EQ(NSbndDelBPly(out_), 0);
+    }
+    out_ = nullptr;
+    ASSERT_EQ(Run(-3.0, 23.0, -3.0, 19.0, pitch, {loop}), 0);
+    ASSERT_NE(out_, nullptr);
+    const std::vector<Seg> segs = {Seg{{{a, c, kR}, {b, c, kR}}}, Seg{{{b, c, kR}, {b, d, kR}}},
+                                   Seg{{{b, d, kR}, {a, d, kR}}}, Seg{{{a, d, kR}, {a, c, kR}}}};
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    for (const auto& p : lines[0]) EXPECT_LE(Near(p, segs), cal_.tol + pitch) << p[0] << " " << p[1];
+    // Each side is covered from one corner to the other.
+    for (const Seg& s : segs) {
+      for (const auto& end : s) {
+        double best = 1e300;
+        for (const auto& p : lines[0]) {
+          best = std::min(best, std::hypot(p[0] - end[0], p[1] - end[1]));
+        }
+        EXPECT_LE(best, 2.0 * pitch) << end[0] << " " << end[1];
+      }
+    }
+  }
+}
+
+// A straight step across the model: one open line along the foot of its
+// wall.
+TEST_F(RidgeLinesTest, StepGivesOneLineAlongItsFoot) {
+  SetModel(tooldrop::StepMesh(3.0, 10));
+  // Wall x = 10 faces -x; the centre line x = 8 runs in -y so the wall
+  // lies on its right.
+  const Ridge foot{{{8.0, 19.5}, {8.0, 0.5}}, false, kR, Fig(2), Fig(3)};
+  ASSERT_EQ(Run(0.3, 19.3, 0.3, 19.3, 1.0, {foot}), 0);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::vector<Seg> segs = {Seg{{{8.0, 0.5, kR}, {8.0, 19.5, kR}}}};
+  double ymin = 1e300, ymax = -1e300;
+  for (const auto& p : lines[0]) {
+    EXPECT_LE(Near(p, segs), cal_.tol + 1.0);
+    ymin = std::min(ymin, p[1]);
+    ymax = std::max(ymax, p[1]);
+  }
+  EXPECT_LT(ymin, 3.0);
+  EXPECT_GT(ymax, 17.0);
+}
+
+// No concave edge: no ridge line.
+TEST_F(RidgeLinesTest, NoConcaveEdgeGivesNone) {
+  SetModel(tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4));
+  EXPECT_EQ(Run(0.3, 19.3, 0.3, 19.3, 1.0, {}), 1);
+  EXPECT_EQ(out_, nullptr);
+}
+
+}  // namespace
