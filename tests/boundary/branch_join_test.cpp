@@ -54,15 +54,7 @@ class BranchJoinTest : public BndPageTest {
     block_.branflg = 1;
   }
   void TearDown() override {
-    // The connecting lines' point records are the memory manager's.
-    auto* d = static_cast<NSbndfCrDLinDat*>(list_.first);
-    for (int k = 0; k < list_.num; ++k, d = d->next) {
-      NSbndfTrcPly* p = d->linSP != nullptr ? d->linSP->plySP : nullptr;
-      if (p == nullptr || p->conFlg != 1) continue;
-      BmFreeArea(p->rgtA);
-      BmFreeArea(p->lftA);
-      BmFreeArea(p);
-    }
+    FreeConnectingLines(list_);
     BndPageTest::TearDown();
   }
   // Registers the ends in the block and the line data of each.

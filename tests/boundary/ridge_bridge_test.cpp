@@ -15,6 +15,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "tests/boundary/work_page.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
@@ -87,7 +88,8 @@ class RidgeBridgeTest : public ::testing::Test {
     }
   }
   // Runs mode 1 on the lines, listed in order.
-  int Bridge(double gap) {
+  // The ND list of the lines, in order.
+  void ListLines() {
     list_ = NSbndfCrDLst{};
     NSbndfCrDND* prev = nullptr;
     for (Line& l : lines_) {
@@ -99,6 +101,9 @@ class RidgeBridgeTest : public ::testing::Test {
       ++list_.num;
     }
     list_.last = prev;
+  }
+  int Bridge(double gap) {
+    ListLines();
     NSbndCrDPageUse use(page_);
     int st = 99;
     NSbndCrRCon(1, &cal_, &tool_, &tar_, gap, &list_, &st);
@@ -253,17 +258,7 @@ TEST_F(RidgeBridgeTest, CleanUpReprojectsAndKeepsTheLinesTouchPoints) {
       l.ply.lftA[m].tpntA[0] = 200.0 + m;
     }
   }
-  list_ = NSbndfCrDLst{};
-  NSbndfCrDND* prev = nullptr;
-  for (Line& l : lines_) {
-    l.lin.plySP = &l.ply;
-    l.nd = NSbndfCrDND{&l.lin, 0, nullptr, prev};
-    if (prev != nullptr) prev->next = &l.nd;
-    else list_.first = &l.nd;
-    prev = &l.nd;
-    ++list_.num;
-  }
-  list_.last = prev;
+  ListLines();
   NSbndKukakuDef grid{};
   grid.pitch = 1.0;
   int st = 99;
@@ -311,14 +306,7 @@ class TwoLevelTest : public RidgeBridgeTest {
     block_.yno = 4;
   }
   void TearDown() override {
-    auto* d = static_cast<NSbndfCrDLinDat*>(list_.first);
-    for (int k = 0; k < list_.num; ++k, d = d->next) {
-      NSbndfTrcPly* p = d->linSP != nullptr ? d->linSP->plySP : nullptr;
-      if (p == nullptr || p->conFlg != 1) continue;
-      BmFreeArea(p->rgtA);
-      BmFreeArea(p->lftA);
-      BmFreeArea(p);
-    }
+    FreeConnectingLines(list_);
     RidgeBridgeTest::TearDown();
   }
   // An end with tool centre c, wall contact ta, floor contact tb and the

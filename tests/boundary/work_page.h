@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bm.h"
+#include "boundary/nsbnd.h"
 #include "tests/support/bm_held.h"
 
 class BndPageTest : public ::testing::Test {
@@ -24,3 +25,17 @@ class BndPageTest : public ::testing::Test {
   void* page_ = nullptr;
   korvan_test::BmHeldCheck held_;
 };
+
+// Frees the point records of the connecting lines (connecting-line flag 1)
+// that the detail calculation made into a line-data list; those of other
+// lines stay their owners'.
+inline void FreeConnectingLines(const NSbndfCrDLst& list) {
+  auto* d = static_cast<NSbndfCrDLinDat*>(list.first);
+  for (int k = 0; k < list.num && d != nullptr; ++k, d = d->next) {
+    NSbndfTrcPly* p = d->linSP != nullptr ? d->linSP->plySP : nullptr;
+    if (p == nullptr || p->conFlg != 1) continue;
+    BmFreeArea(p->rgtA);
+    BmFreeArea(p->lftA);
+    BmFreeArea(p);
+  }
+}
