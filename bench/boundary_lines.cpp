@@ -81,7 +81,7 @@ void BM_BoundaryLines(benchmark::State& state) {
   cal.itfTlSetSP = &set;
 
   const double a = 2.25, b = 98.25, c = 2.35, d = 78.35;
-  const ridgescene::Ridge loop{{{a, c}, {b, c}, {b, d}, {a, d}}, true, kR, g_first, g_first};
+  const ridgescene::Ridge loop{{{a, c}, {b, c}, {b, d}, {a, d}}, true, kR, g_first, g_first, {}};
   ridgescene::Scene scene;
   ridgescene::Build(&scene, {loop}, kR, -3.0, 103.0, -3.0, 83.0, pitch);
   const NSkvnfPrmSet saved = NSkvnxPrmSet;

@@ -138,7 +138,7 @@ TEST_F(RidgeLinesTest, PocketGivesOneLoopThroughItsCorners) {
   SetModel(ridgescene::PocketMesh(0.25, 20.25, 0.35, 16.35, 6.0, 4.0, 10));
   const double a = 2.25, b = 18.25, c = 2.35, d = 14.35;
   // Counter-clockwise: the walls lie on the right.
-  const Ridge loop{{{a, c}, {b, c}, {b, d}, {a, d}}, true, kR, Fig(2), Fig(3)};
+  const Ridge loop{{{a, c}, {b, c}, {b, d}, {a, d}}, true, kR, Fig(2), Fig(3), {}};
   for (double pitch : {1.0, 0.7}) {
     SCOPED_TRACE(pitch);
     if (out_ != nullptr) {
@@ -171,7 +171,7 @@ TEST_F(RidgeLinesTest, StepGivesOneLineAlongItsFoot) {
   SetModel(tooldrop::StepMesh(3.0, 10));
   // Wall x = 10 faces -x; the centre line x = 8 runs in -y so the wall
   // lies on its right.
-  const Ridge foot{{{8.0, 19.5}, {8.0, 0.5}}, false, kR, Fig(2), Fig(3)};
+  const Ridge foot{{{8.0, 19.5}, {8.0, 0.5}}, false, kR, Fig(2), Fig(3), {}};
   ASSERT_EQ(Run(0.3, 19.3, 0.3, 19.3, 1.0, {foot}), 0);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
@@ -191,6 +191,74 @@ TEST_F(RidgeLinesTest, NoConcaveEdgeGivesNone) {
   SetModel(tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4));
   EXPECT_EQ(Run(0.3, 19.3, 0.3, 19.3, 1.0, {}), 1);
   EXPECT_EQ(out_, nullptr);
+}
+
+// A pocket whose floor steps up by 3 at x = 10.25: the lower loop runs round
+// [2.25, 8.25] x [2.35, 14.35] at height 2; along the side walls the centre
+// climbs over the step's edge on the arc z = 3 + sqrt(4 - (10.25 - x)^2)
+// from (8.25, 3) to (10.25, 5) and runs on round the upper floor at height
+// 5. Both levels' lines keep to their closed forms and cover their walls.
+TEST_F(RidgeLinesTest, PocketWithAStepOfTwoLevels) {
+  SetModel(ridgescene::TwoLevelPocketMesh(0.25, 10.25, 20.25, 0.35, 16.35, 3.0, 8.0, 4.0, 10));
+  const double a = 2.25, s = 8.25, b = 18.25, c = 2.35, d = 14.35;
+  const Ridge lower{{{a, c}, {s, c}, {s, d}, {a, d}}, true, kR, Fig(2), Fig(3), {}};
+  Ridge upper{{}, false, 0.0, Fig(4), Fig(5), {}};
+  auto arc = [&](double y, bool up) {
+    for (int k = 0; k <= 8; ++k) {
+      const double x = up ? s + 2.0 * k / 8.0 : s + 2.0 * (8 - k) / 8.0;
+      upper.pts.push_back({x, y});
+      upper.zs.push_back(3.0 + std::sqrt(std::max(0.0, 4.0 - (10.25 - x) * (10.25 - x))));
+    }
+  };
+  arc(c, true);
+  for (const P2& q : {P2{b, c}, P2{b, d}}) {
+    upper.pts.push_back(q);
+    upper.zs.push_back(5.0);
+  }
+  arc(d, false);
+  ASSERT_EQ(Run(-3.0, 23.0, -3.0, 19.0, 1.0, {lower, upper}), 0);
+  std::vector<Seg> segs;
+  for (const Ridge* r : {&lower, static_cast<const Ridge*>(&upper)}) {
+    const std::size_t n = r->pts.size(), m = r->closed ? n : n - 1;
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::size_t j = (i + 1) % n;
+      segs.push_back(Seg{{{r->pts[i][0], r->pts[i][1], r->Z(i)}, {r->pts[j][0], r->pts[j][1], r->Z(j)}}});
+    }
+  }
+  // The drop from the arc's foot down to the lower loop.
+  segs.push_back(Seg{{{s, c, 3.0}, {s, c, kR}}});
+  segs.push_back(Seg{{{s, d, 3.0}, {s, d, kR}}});
+  const auto lines = Lines();
+  ASSERT_GE(lines.size(), 1u);
+  for (const auto& l : lines) {
+    for (const auto& p : l) EXPECT_LE(Near(p, segs), cal_.tol + 1.0) << p[0] << " " << p[1] << " " << p[2];
+  }
+  // Both levels are reached.
+  double zlo = 1e300, zhi = -1e300;
+  for (const auto& l : lines) {
+    for (const auto& p : l) {
+      zlo = std::min(zlo, p[2]);
+      zhi = std::max(zhi, p[2]);
+    }
+  }
+  EXPECT_NEAR(zlo, kR, 0.05);
+  EXPECT_NEAR(zhi, 5.0, 0.05);
+  // The lower loop and the upper floor's walls are covered.
+  auto covered = [&](double x, double y, double z) {
+    for (const auto& l : lines) {
+      for (const auto& p : l) {
+        if (std::hypot(p[0] - x, p[1] - y) <= 1.0 && std::fabs(p[2] - z) < 0.05) return true;
+      }
+    }
+    return false;
+  };
+  for (double t = 0.0; t <= 1.0; t += 0.125) {
+    EXPECT_TRUE(covered(a + t * (s - a), c, kR)) << t;
+    EXPECT_TRUE(covered(s, c + t * (d - c), kR)) << t;
+    EXPECT_TRUE(covered(a, c + t * (d - c), kR)) << t;
+    EXPECT_TRUE(covered(11.0 + t * (b - 11.0), c, 5.0)) << t;
+    EXPECT_TRUE(covered(b, c + t * (d - c), 5.0)) << t;
+  }
 }
 
 }  // namespace

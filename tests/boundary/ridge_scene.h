@@ -22,13 +22,15 @@ namespace ridgescene {
 using P2 = std::array<double, 2>;
 
 // The tool-centre line of a concave edge: a polyline (closed or open) at
-// height z, its wall on the right of the running direction; the figure ids
-// of the wall and the floor contacts.
+// height z (or at the heights zs of its points), its wall on the right of
+// the running direction; the figure ids of the wall and the floor contacts.
 struct Ridge {
   std::vector<P2> pts;
   bool closed = false;
   double z = 0.0;
   std::int32_t wallFig = 0, floorFig = 0;
+  std::vector<double> zs;
+  double Z(std::size_t i) const { return zs.empty() ? z : zs[i]; }
 };
 
 struct Scene {
@@ -68,8 +70,8 @@ inline void Build(Scene* s, const std::vector<Ridge>& ridges, double r, double x
         p.tpntA[2] -= r;
         return p;
       };
-      // Crossings: coordinate along the line, ridge, wall normal.
-      std::vector<std::tuple<double, int, P2>> cr;
+      // Crossings: coordinate along the line, ridge, wall normal, height.
+      std::vector<std::tuple<double, int, P2, double>> cr;
       for (std::size_t q = 0; q < ridges.size(); ++q) {
         const auto& p = ridges[q].pts;
         const std::size_t segs = ridges[q].closed ? p.size() : p.size() - 1;
@@ -81,20 +83,22 @@ inline void Build(Scene* s, const std::vector<Ridge>& ridges, double r, double x
           const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
           const P2 nrm = {(b[1] - a[1]) / len, -(b[0] - a[0]) / len};
           const double c = dir == 0 ? a[0] + t * (b[0] - a[0]) : a[1] + t * (b[1] - a[1]);
-          cr.emplace_back(c, static_cast<int>(q), nrm);
+          const double z =
+              ridges[q].Z(i) + t * (ridges[q].Z((i + 1) % p.size()) - ridges[q].Z(i));
+          cr.emplace_back(c, static_cast<int>(q), nrm, z);
         }
       }
       std::sort(cr.begin(), cr.end(),
                 [](const auto& u, const auto& v) { return std::get<0>(u) < std::get<0>(v); });
       auto& line = s->pts[dir][static_cast<std::size_t>(k)];
       line.push_back(point(lo - pitch, ridges.empty() ? r : ridges[0].z));
-      for (const auto& [c, q, nrm] : cr) {
+      for (const auto& [c, q, nrm, z] : cr) {
         const Ridge& rg = ridges[static_cast<std::size_t>(q)];
-        NSplbfPlyLPnt wall = point(c, rg.z), floor = point(c, rg.z);
+        NSplbfPlyLPnt wall = point(c, z), floor = point(c, z);
         wall.ccvflg = floor.ccvflg = 1;
         wall.tpntA[0] = wall.cpntA[0] + r * nrm[0];
         wall.tpntA[1] = wall.cpntA[1] + r * nrm[1];
-        wall.tpntA[2] = rg.z;
+        wall.tpntA[2] = z;
         wall.figId = rg.wallFig;
         floor.figId = rg.floorFig;
         // The scan meets the wall side first where it runs into the wall.
@@ -146,6 +150,39 @@ inline std::vector<tooldrop::Tri> PocketMesh(double x0, double x1, double y0, do
   wall({x1, y0, 0}, {x1, y1, 0});
   wall({x1, y1, 0}, {x0, y1, 0});
   wall({x0, y1, 0}, {x0, y0, 0});
+  return v;
+}
+
+// A rectangular pocket like PocketMesh whose floor steps up from z = 0 to
+// z = hs at x = xs (the step's wall facing -x); walls up to h.
+inline std::vector<tooldrop::Tri> TwoLevelPocketMesh(double x0, double xs, double x1, double y0,
+                                                     double y1, double hs, double h, double m,
+                                                     int n) {
+  using tooldrop::PlaneMesh;
+  std::vector<tooldrop::Tri> v = PlaneMesh(0, 0, 0, x0, xs, y0, y1, n);
+  auto add = [&](const std::vector<tooldrop::Tri>& t) { v.insert(v.end(), t.begin(), t.end()); };
+  add(PlaneMesh(0, 0, hs, xs, x1, y0, y1, n));
+  add(PlaneMesh(0, 0, h, x0 - m, x0, y0 - m, y1 + m, n));
+  add(PlaneMesh(0, 0, h, x1, x1 + m, y0 - m, y1 + m, n));
+  add(PlaneMesh(0, 0, h, x0, x1, y0 - m, y0, n));
+  add(PlaneMesh(0, 0, h, x0, x1, y1, y1 + m, n));
+  // A vertical quad from a to b between heights za and zb.
+  auto wall = [&](tooldrop::V3 a, tooldrop::V3 b, double za, double zb) {
+    for (int j = 0; j < n; ++j) {
+      const double f0 = static_cast<double>(j) / n, f1 = static_cast<double>(j + 1) / n;
+      const tooldrop::V3 p0 = {a[0] + f0 * (b[0] - a[0]), a[1] + f0 * (b[1] - a[1]), za};
+      const tooldrop::V3 p1 = {a[0] + f1 * (b[0] - a[0]), a[1] + f1 * (b[1] - a[1]), za};
+      v.push_back({p0, p1, {p1[0], p1[1], zb}});
+      v.push_back({p0, {p1[0], p1[1], zb}, {p0[0], p0[1], zb}});
+    }
+  };
+  wall({x0, y0, 0}, {xs, y0, 0}, 0, h);
+  wall({xs, y0, 0}, {x1, y0, 0}, hs, h);
+  wall({x1, y0, 0}, {x1, y1, 0}, hs, h);
+  wall({x1, y1, 0}, {xs, y1, 0}, hs, h);
+  wall({xs, y1, 0}, {x0, y1, 0}, 0, h);
+  wall({x0, y1, 0}, {x0, y0, 0}, 0, h);
+  wall({xs, y0, 0}, {xs, y1, 0}, 0, hs);
   return v;
 }
 
