@@ -171,9 +171,8 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
   std::vector<int> kind(static_cast<std::size_t>(nsrf)), fuv(static_cast<std::size_t>(nsrf));
   for (int s = 0; s < nsrf; ++s) {
     YSrf* srf = nullptr;
-    if (NSiofFacSrfSY(srfIds[s], tolA, bdg_trc.id(), &srf, nullptr, nullptr) != 0) {
-      return BdgFail(-5);
-    }
+    const int fst = NSiofFacSrfSY(srfIds[s], tolA, bdg_trc.id(), &srf, nullptr, nullptr);
+    if (fst != 0) return BdgFail(FaceStatus(fst, -2, -3, -4, -1, -5));
     faces.srf.push_back(srf);
     double rad = 0.0, c[3], sp[3], ep[3];
     int typ = 0, uv = 0;
@@ -311,11 +310,14 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
         }
         edges.push_back(ed);
       }
-      NSapiWkFree02(bnds);
-      NSapiWkFree02(dirs);
+      const bool freed = NSapiWkFree02(bnds) == 0 && NSapiWkFree02(dirs) == 0;
+      if (!freed) {
+        NSapiWkFree02(lops);
+        return BdgFail(-5);
+      }
       test();
     }
-    NSapiWkFree02(lops);
+    if (NSapiWkFree02(lops) != 0) return BdgFail(-5);
   }
   if (out.empty()) return 0;
   auto* ids = static_cast<std::int32_t*>(

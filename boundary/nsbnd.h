@@ -876,15 +876,16 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
 int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
                    NSplbfPlyLPnt* const* pntAA, int* edgNumA, std::int32_t** edgAA);
 // The fillet flags of the line's first tool centre, the middle point and
-// its last tool centre against the contact surfaces. 0; -1 memory; -5 a
-// conversion; -6 the fillet check; -7 the nearest point; -9 an iso curve;
-// -10 its end points.
+// its last tool centre against the contact surfaces. 0; -1 memory; -2 .. -4
+// reading a face; -5 its conversion; -6 the fillet check; -7 the nearest
+// point; -8 freeing a kernel list; -9 an iso curve; -10 its end points.
 int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const double* mid,
                  int nsrf, const std::int32_t* srfIds, int* result);
 // The edges of the surfaces crossed by the lines in x and y through the
 // first tool centre whose both ends lie strictly between the middle height
 // and that centre's height; *idsP a memory-manager area (null for none).
-// 0; -1 loops; -2 a loop's boundaries; -3 edge end points; -4 memory.
+// 0; -1 loops; -2 a loop's boundaries; -3 edge end points; -4 memory; -5
+// a free.
 int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const double* mid,
                   int n, const NSplbfPlyLPnt* pnts, int* numP, std::int32_t** idsP);
 

@@ -261,4 +261,25 @@ TEST_F(RidgeLinesTest, PocketWithAStepOfTwoLevels) {
   }
 }
 
+// Two ridges crossing on a floor (a scene of the scan sets only; the floor
+// is the plane the lines are re-projected on): the crossing's branch block
+// gets connecting lines, which the connection joins into the lines it
+// keeps; every record of a line it absorbs or drops is given back (the
+// fixture's check of the memory manager).
+TEST_F(RidgeLinesTest, CrossingRidgesAreJoinedThroughTheirBranchBlock) {
+  SetModel(tooldrop::PlaneMesh(0, 0, 0, -5, 25, -5, 25, 6));
+  const Ridge across{{{2.25, 8.35}, {18.25, 8.35}}, false, kR, Fig(2), Fig(3), {}};
+  const Ridge along{{{10.25, 2.35}, {10.25, 14.35}}, false, kR, Fig(4), Fig(3), {}};
+  ASSERT_EQ(Run(-3.0, 23.0, -3.0, 19.0, 1.0, {across, along}), 0);
+  const std::vector<Seg> segs = {Seg{{{2.25, 8.35, kR}, {18.25, 8.35, kR}}},
+                                 Seg{{{10.25, 2.35, kR}, {10.25, 14.35, kR}}}};
+  const auto lines = Lines();
+  ASSERT_GE(lines.size(), 1u);
+  for (const auto& l : lines) {
+    for (const auto& p : l) EXPECT_LE(Near(p, segs), cal_.tol + 1.0) << p[0] << " " << p[1];
+  }
+  // The lines that meet at the crossing form one continuous line.
+  EXPECT_EQ(lines.size(), 1u);
+}
+
 }  // namespace
