@@ -369,4 +369,48 @@ TEST_F(BranchJoinTest, TooManyEndsLeaveTheBlockAlone) {
   EXPECT_EQ(Usable(), NSBND_CRD_ENDMAX + 3);
 }
 
+// The two lists: a closed line and a line without an end on a branch
+// block's boundary go to the ND list, a line with such an end and every
+// untraced point to the line data; trim flags start cleared.
+TEST_F(BranchJoinTest, TraceLinesAreSortedIntoTheTwoLists) {
+  Build({{3, 0.5, 2, false}, {1, 0.5, 2, false}});
+  const int onBlock = pno_[0];
+  std::vector<NSplbfPlyLPnt> pts(2);
+  pts[1].cpntA[0] = 1.0;
+  NSbndfTrcPly ply{};
+  ply.numPnt = 2;
+  ply.rgtA = ply.lftA = pts.data();
+  std::int32_t nos[3][2] = {{onBlock, onBlock}, {500, onBlock}, {500, 501}};
+  NSbndfTrcLin lin[3]{};
+  NSbndfTrcDat trc{3, &lin[0], &lin[2]};
+  for (int k = 0; k < 3; ++k) {
+    lin[k].num = 2;
+    lin[k].pntA = nos[k];
+    lin[k].plySP = &ply;
+    lin[k].stTrm = lin[k].edTrm = 1;
+    lin[k].next = k < 2 ? &lin[k + 1] : nullptr;
+  }
+  NSplbfPlyLPnt hi{}, lo{};
+  std::int32_t untraced[1] = {77};
+  NSbndfPntTrcDat pnt{1, untraced, &hi, &lo};
+  NSbndfHekInf* tbl = &tbl_;
+  NSbndfKukaku* blkA[1] = {&block_};
+  NSbndfKukInf kuk{1, blkA};
+  NSbndfCrDLst dat{}, nd{};
+  NSbndCrDPageUse use(page_);
+  int st = 99;
+  NSbndCrDMkLDt(tbl, &pnt, &kuk, &trc, &dat, &nd, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(nd.num, 2);
+  EXPECT_EQ(static_cast<NSbndfCrDND*>(nd.first)->linSP, &lin[0]);
+  EXPECT_EQ(static_cast<NSbndfCrDND*>(nd.last)->linSP, &lin[2]);
+  ASSERT_EQ(dat.num, 2);
+  EXPECT_EQ(static_cast<NSbndfCrDLinDat*>(dat.first)->linSP, &lin[1]);
+  EXPECT_EQ(static_cast<NSbndfCrDLinDat*>(dat.last)->linSP, nullptr);
+  EXPECT_EQ(static_cast<NSbndfCrDLinDat*>(dat.last)->st.pno, 77);
+  for (const NSbndfTrcLin& l : lin) EXPECT_EQ(l.stTrm + l.edTrm, 0);
+  NSbndCrDFrDtL(&dat);
+  NSbndCrDFrNDt(&nd);
+}
+
 }  // namespace
