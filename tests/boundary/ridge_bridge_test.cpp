@@ -16,6 +16,9 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "tests/boundary/work_page.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
@@ -416,6 +419,44 @@ TEST_F(TwoLevelTest, OneLevelMakesNothing) {
   AddEnd({5, 12, 5}, {10, 12, 5}, {5, 12, 0}, 0, -1);
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(Made().empty());
+}
+
+// Two lower ends pointing at each other under a step, the line dropped
+// from the upper end with no face of the region model near its middle (the
+// region model here holds a line only): the check cannot confirm a fillet,
+// so the projection is refused; the lower ends are joined at their mean
+// instead and the upper line is marked for trimming at that end.
+TEST_F(TwoLevelTest, RefusedProjectionMarksTheUpperLineForTrimming) {
+  SetModel(tooldrop::StepMesh(3.0, 8));
+  NSplbTol ptol{{0.01, 0.01}, 0.01, std::cos(5.0 * M_PI / 180.0), 1e-5,
+                std::cos(3.0 * M_PI / 180.0)};
+  cal_.plyTolSP = &ptol;
+  korvan_test::FigModel fig;
+  fig.ctime = "2026/01/05-09:00:00";
+  fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line({0, 0, 0}, {1, 0, 0})), 1));
+  korvan_test::WriteFile("lines.fig", korvan_test::BuildFigure(fig));
+  std::int32_t fd = 0;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "lines.fig", nullptr, &fd), 0);
+  NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
+  prm.rgnMdlNo = fd;
+  NSbndSlvPrmUse use(&prm);
+  AddEnd({5, 9, 5}, {10, 9, 5}, {5, 9, 0}, 0, 1);
+  AddEnd({5, 11, 5}, {10, 11, 5}, {5, 11, 0}, 0, -1);
+  AddEnd({12, 10, 8}, {12, 15, 8}, {12, 10, 3}, -1, 0);
+  ASSERT_EQ(Run(), 0);
+  const auto made = Made();
+  ASSERT_EQ(made.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(made[k]->pntA[0], ends_.pnoA[k]);
+    const NSbndfTrcPly* q = made[k]->plySP;
+    ASSERT_EQ(q->numPnt, 2);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[0], 5.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[1], 10.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[2], 5.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].tpntA[2], 0.0);  // the B side: the radius 5 below the mean
+  }
+  EXPECT_EQ(lin_[2].stTrm, 1);
+  EXPECT_EQ(lin_[0].stTrm + lin_[1].stTrm, 0);
 }
 
 }  // namespace
