@@ -182,8 +182,18 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
   };
   auto finish = [&](int st, int step) {
     if (st < 0 && snap) BdgSnpVal("error line", "%d", step);
-    FreeRecords(numLines, lines);
-    if (lines != nullptr) BmFreeVseg(lines);
+    if (lines != nullptr) {
+      FreeRecords(numLines, lines);
+      BmFreeVseg(lines);
+    } else {
+      // Not gathered yet: the lists still hold every line.
+      auto* d = static_cast<NSbndfCrDLinDat*>(dat.first);
+      for (int k = 0; k < dat.num && d != nullptr; ++k, d = d->next) {
+        if (d->linSP != nullptr) FreeRecords(1, &d->linSP);
+      }
+      auto* q = static_cast<NSbndfCrDND*>(nd.first);
+      for (int k = 0; k < nd.num && q != nullptr; ++k, q = q->next) FreeRecords(1, &q->linSP);
+    }
     freeBlocks();
     NSbndCrDFrDtL(&dat);
     NSbndCrDFrNDt(&nd);

@@ -19,6 +19,7 @@
 #include "scan/nsscn.h"
 #include "tests/boundary/ridge_scene.h"
 #include "tests/projection/prj_fixture.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -280,6 +281,36 @@ TEST_F(RidgeLinesTest, CrossingRidgesAreJoinedThroughTheirBranchBlock) {
   }
   // The lines that meet at the crossing form one continuous line.
   EXPECT_EQ(lines.size(), 1u);
+}
+
+// Every request for memory failing in turn in the build of the crossing:
+// a failure status, and everything taken is given back.
+TEST_F(RidgeLinesTest, EveryFailingAllocationGivesBackWhatWasTaken) {
+  SetModel(tooldrop::PlaneMesh(0, 0, 0, -5, 25, -5, 25, 6));
+  const Ridge across{{{2.25, 8.35}, {18.25, 8.35}}, false, kR, Fig(2), Fig(3), {}};
+  const Ridge along{{{10.25, 2.35}, {10.25, 14.35}}, false, kR, Fig(4), Fig(3), {}};
+  ASSERT_EQ(Run(-3.0, 23.0, -3.0, 19.0, 1.0, {across, along}), 0);
+  ASSERT_EQ(NSbndDelBPly(out_), 0);
+  out_ = nullptr;
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  for (std::int64_t nth = 1;; ++nth) {
+    testing::internal::CaptureStdout();
+    BmFailNth(nth);
+    const int st = Run(-3.0, 23.0, -3.0, 19.0, 1.0, {across, along});
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (out_ != nullptr) {
+      EXPECT_EQ(NSbndDelBPly(out_), 0);
+      out_ = nullptr;
+    }
+    const korvan_test::BmHeld after = korvan_test::BmHeldNow();
+    EXPECT_EQ(after.areas, before.areas) << nth;
+    EXPECT_EQ(after.vpages, before.vpages) << nth;
+    if (!fired) break;
+    EXPECT_LT(st, 0) << nth;
+    ASSERT_LT(nth, 100000);
+  }
 }
 
 }  // namespace
