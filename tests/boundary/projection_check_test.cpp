@@ -19,6 +19,7 @@
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
 #include "store/nsplb.h"
+#include "tests/boundary/work_page.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
@@ -41,10 +42,7 @@ class ProjectionCheckTest : public ::testing::Test {
     ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
     prm_ = *NSbndSlvPrm();
     prm_.rgnMdlNo = fd_;
-    ptol_.tolA[0] = 0.01;
-    ptol_.tolA[1] = 0.01;
-    ptol_.linetol = 0.01;
-    ptol_.parltol = std::cos(5.0 * M_PI / 180.0);
+    ptol_ = RunPlyTols(0.01, 0.01, 0.01);
     cal_.plyTolSP = &ptol_;
     cal_.dist = 0.01;
     cal_.ang = 0.01;

@@ -428,8 +428,7 @@ TEST_F(TwoLevelTest, OneLevelMakesNothing) {
 // instead and the upper line is marked for trimming at that end.
 TEST_F(TwoLevelTest, RefusedProjectionMarksTheUpperLineForTrimming) {
   SetModel(tooldrop::StepMesh(3.0, 8));
-  NSplbTol ptol{{0.01, 0.01}, 0.01, std::cos(5.0 * M_PI / 180.0), 1e-5,
-                std::cos(3.0 * M_PI / 180.0)};
+  NSplbTol ptol = RunPlyTols(0.01, 0.01, 0.01);
   cal_.plyTolSP = &ptol;
   korvan_test::FigModel fig;
   fig.ctime = "2026/01/05-09:00:00";

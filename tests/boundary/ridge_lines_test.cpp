@@ -18,6 +18,7 @@
 #include "entity/nsatr.h"
 #include "scan/nsscn.h"
 #include "tests/boundary/ridge_scene.h"
+#include "tests/boundary/work_page.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
@@ -36,12 +37,7 @@ class RidgeLinesTest : public ::testing::Test {
   void SetUp() override {
     prjtest::StartStore(&held_, 6, &fd_);
     prjtest::TestTols(&cal_, &mdlTol_);
-    ptol_.tolA[0] = cal_.dist;
-    ptol_.tolA[1] = cal_.ang;
-    ptol_.linetol = cal_.tol;
-    ptol_.parltol = std::cos(5.0 * M_PI / 180.0);
-    ptol_.verttol = 1e-5;
-    ptol_.hekktol = std::cos(3.0 * M_PI / 180.0);
+    ptol_ = RunPlyTols(cal_.dist, cal_.ang, cal_.tol);
     cal_.plyTolSP = &ptol_;
     shape_ = prjtest::Shape(kBall);
     ct_.tltyp = 1;

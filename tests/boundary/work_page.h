@@ -2,6 +2,8 @@
 // page of the trace's size, released and checked for leaks at the end.
 #pragma once
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "base/bm.h"
@@ -38,4 +40,11 @@ inline void FreeConnectingLines(const NSbndfCrDLst& list) {
     BmFreeArea(p->lftA);
     BmFreeArea(p);
   }
+}
+
+// The polyline tolerances as the run sets them: DISTANCE, ANGLE,
+// TOLERANCE, cos 5 degrees, 1e-5 and cos 3 degrees.
+inline NSplbTol RunPlyTols(double dist, double ang, double tol) {
+  return NSplbTol{{dist, ang}, tol, std::cos(5.0 * M_PI / 180.0), 1e-5,
+                  std::cos(3.0 * M_PI / 180.0)};
 }
