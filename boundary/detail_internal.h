@@ -1,5 +1,5 @@
-// Small vector helpers shared by the detail calculation of the boundary
-// lines.
+// Small helpers shared by the detail calculation of the boundary lines:
+// vectors, and the ends of a branch block with their line data.
 #pragma once
 
 #include <cmath>
