@@ -168,3 +168,74 @@ int NSkvnJdgDirCL(const NSplbfEltPPts* cl, const NSplbfEltPPts* bas, int* dirFlg
 // unchanged); -1 input.
 int NSkvnChkDirCl(const double* P, const double* A, const double* B, const double* C,
                   const double* D, int* flgP);
+
+// ---------------------------------------------------------------------------
+// KVN pick feeds between the CL of a tool path
+// ---------------------------------------------------------------------------
+struct NSkvnfCalCnd;  // calculation conditions (driver)
+struct NSprmfPicFed;  // pick-feed record of the parameter file (driver)
+
+// The pick feed of one gap of a tool path: record i lies between element
+// path i and i + 1 of the chain. Its points pass to the new element path.
+struct NSkvnfPicFdDat {
+  std::int32_t mkFlg;   // 1 a pick feed is made for this gap
+  std::int32_t strFlg;  // 1 it keeps its own heights (not lifted onto the model)
+  double spntA[3];      // start (on the element path before the gap)
+  double epntA[3];      // end (on the element path after the gap)
+  double minA[3];       // box of the tool centres of its points
+  double maxA[3];
+  std::int32_t numPnt;
+  NSplbfPlyLPnt* pntsSP;
+};
+
+// Motion type of a KVN pick feed element path (SPIRAL pick feeds keep 3).
+constexpr std::uint8_t NSkvncMovPicFd = 4;
+
+// The two-point straight pick feed S -> E: a new zero-filled array (free
+// with BmFreeArea) with only the tool centres set. 0; -1 no memory.
+int NSkvnSePfCre(const double* S, const double* E, int* numPntP, NSplbfPlyLPnt** pntAP);
+// Where P lies on the point line of elt (dim 2: in XY, else in space): the
+// first segment in path order within ndist (+ 1e-6) of P gives 1, else the
+// nearest segment gives 0; Q and *segP receive the point and the segment
+// (left alone when no segment was measured). -1 null elt; -2 segment query.
+int NSkvnCrePfd19(const NSplbfEltPPts* elt, int dim, const double* P, double* Q, int* segP,
+                  double ndist);
+// The point P1 that lies m further along the closed elt from E (on segment
+// seg), and its segment; t is the tolerance of landing on a point. 0.
+int NSkvnCrePfd12(const NSplbfEltPPts* elt, const double* E, int seg, double m, double t,
+                  double* P1, int* segP);
+// The smooth pick feed from cur (at S) to the closed next (E on segment
+// eSeg): arrival P1 moved mvdist along next, the blend curve, the z-change
+// bytes of curve points on either loop. 0 made; 1 made, kept at its own
+// heights; 2 none (nothing allocated). On 0 and 1 next begins at P1.
+// -3 curve failed; -5 no memory; -6 next not rotated.
+int NSkvnCrePfd11(NSplbfEltPPts* cur, NSplbfEltPPts* next, const double* S, const double* E,
+                  int eSeg, double mvdist, double lpitch, NSkvnfCalCnd* cal, NScmnfTarShp* tar,
+                  int* numPntP, NSplbfPlyLPnt** pntAP);
+// The blend curve from S (segment d of cur) to P1 (segment f of next):
+// 0 curve; 1 straight division S -> P1 (P1 next to N on next); 2 no pick
+// feed (too long, or cur runs far longer than next); -1..-4 no memory or a
+// division failed.
+int NSkvnCrePfd18(const NSplbfEltPPts* cur, const NSplbfEltPPts* next, const double* S, int d,
+                  const double* P1, int f, double lpitch, int* numPntP, NSplbfPlyLPnt** pntAP);
+
+// Joins consecutive element paths of pth by KVN pick feeds of the case's
+// PICKFEED kind (grpA: the group number of every element path in chain
+// order), lifts them onto tar (mode 2: also the holder check) and inserts
+// them with motion type 4 (3 for SPIRAL), filed in the store when iofA[0]
+// is 1. 0; -3 pick feeds; -4/-8 lifting; -5 insertion; -6/-7 no memory.
+int NSkvnKvnPic(const int* iofA, int mode, const NSprmfPicFed* picSP, NScmnfTarShp* tar,
+                NSkvnfCalCnd* cal, const int* grpA, NSplbfPthPts* pth);
+// The pick feed of every gap of pth: 0 made; 1 fewer than two element
+// paths (*numP 0, *datP null); -1 no memory; -2 a shape failed; -3 box;
+// -4 a closed element path not rotated. The records are the caller's.
+int NSkvnPicFdCre(const NSprmfPicFed* picSP, NSkvnfCalCnd* cal, NSplbfPthPts* pth, const int* grpA,
+                  int* numP, NSkvnfPicFdDat** datP, NScmnfTarShp* tar);
+// Inserts the made pick feeds of dat as element paths after the element
+// before their gap. 0; -1 no memory; -2 box; -3 filing failed.
+int NSkvnKvnFdSet(const int* iofA, NSplbfPthPts* pth, int num, NSkvnfPicFdDat* dat, double height,
+                  const double* tolA);
+// Deletes every KVN pick feed (motion type 4) of pth whose straight line
+// comes within DISTANCE (in XY) of the outline of a removal area of md.
+// 0; -1 input; -2 point-to-segment query; -4 free failed.
+int NSkvnRmvKvnPF(const NSkvnfMidGudHd* md, NSplbfPthPts* pth);
