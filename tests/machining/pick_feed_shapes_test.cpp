@@ -162,10 +162,15 @@ TEST_P(SmoothCurve, RunsBetweenTheLoopsIntoTheArrivalPoint) {
   EXPECT_NEAR(pftest::PolyDist(P1, c.outer), 0.0, 1e-9);
   const double moved = std::fmod(pftest::ArcAt(c.outer, P1) - sE + L, L);
   EXPECT_NEAR(moved, std::min(c.mvdist, 0.2 * L), 1e-6);
-  // It runs along beside the outer loop: no shorter than the way along it
-  // from E to the arrival point, and divided at the cusp pitch.
-  EXPECT_GE(pftest::Length(v), moved);
-  EXPECT_GE(n, static_cast<int>(moved / lpitch));
+  // It turns round the centre with the loops, never back, from S's angle
+  // to the arrival point's.
+  double sweep = 0.0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const double da = std::remainder(std::atan2(v[i + 1][1], v[i + 1][0]) - std::atan2(v[i][1], v[i][0]), 2 * M_PI);
+    EXPECT_GE(da, -1e-9) << "step " << i;
+    sweep += da;
+  }
+  EXPECT_NEAR(sweep, std::atan2(P1[1], P1[0]) - std::atan2(v[0][1], v[0][0]), 1e-9);
   for (int i = 0; i + 1 < n; ++i) {
     EXPECT_LE(pftest::Dist(v[i].data(), v[i + 1].data()), lpitch + cal_.tol) << "step " << i;
   }
