@@ -239,3 +239,45 @@ int NSkvnKvnFdSet(const int* iofA, NSplbfPthPts* pth, int num, NSkvnfPicFdDat* d
 // comes within DISTANCE (in XY) of the outline of a removal area of md.
 // 0; -1 input; -2 point-to-segment query; -4 free failed.
 int NSkvnRmvKvnPF(const NSkvnfMidGudHd* md, NSplbfPthPts* pth);
+
+// ---------------------------------------------------------------------------
+// CL order of a GUIDE area: the relation tree of its CL
+// ---------------------------------------------------------------------------
+// Relation data of one CL (in CL info list order).
+struct NSkvnfRelDat {
+  std::int32_t rsvA[2];     // cleared, not used
+  std::int32_t numchild;
+  std::int32_t* childidxP;  // positions of the children; for the first CL
+                            // after the split: left ones, -1, right ones
+  std::uint8_t used;        // taken while the children are ordered
+};
+
+// Orders the CL of a GUIDE area (after the level sort): tree by preId,
+// the first CL's children split into left and right of it, directions
+// against the parents, children as nearest chains, and the output order
+// of CL_ARRANGE and PICK_ORDER; the chain of clPth is relinked in it. CL
+// outside the first CL's tree follow, tree by tree in list order.
+// 0; -1 input; -2 no memory; -3 tree; -4 directions; -5 child order;
+// -6 output order (the chain is unchanged after a failure).
+int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf);
+// Children of every CL by preId (relation records cleared first), then the
+// split of the first CL's children. 0; -1 input or an id outside 1 ..
+// number of CL; -2 no memory; -3 split failed.
+int NSkvnMakTreDt(NSplbfEltPPts** ideltP, NSkvnfCLInfHed* clInf, NSkvnfRelDat* relP);
+// Splits the first CL's children into left, -1, right (by the side of
+// their start points against the first CL). 0; 1 no children; -1 input;
+// -2 no memory; -3 nearest point not found.
+int NSkvnMakDivTr(NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
+// Direction of every CL against its parent and the level flags (lvlFlg[L]
+// 1 on even levels unless 1WAY); reversed CL and the end points of all.
+// 0; -1 input; -2 parent not found; -3 direction not judged.
+int NSkvnChgCLDir(NSkvnfCLInfHed* clInf, NSplbfEltPPts** ideltP, int count, const int* lvlFlg);
+// Orders the children of every CL as a nearest-neighbour chain. 0; -1
+// input; -2 no memory.
+int NSkvnEdtDirLv(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
+// Puts the pointer table into output order (CL_ARRANGE ON: branch by
+// branch, OFF: level by level). 0; 1 the first CL has no children; -1
+// input; -3 the order failed.
+int NSkvnOutEdtCL(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
+int NSkvnOutArrOf(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
+int NSkvnOutArrOn(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
