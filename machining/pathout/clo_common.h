@@ -43,3 +43,7 @@ int kvnCOCLSt(NSkvnfCLInfHed* h, int i, double* p);
 int kvnCOGrpSt(NSkvnfCLInfHed* h, NSkvnfBasGrp* grpA, int g, int l, bool openRootSkips);
 // Releases a group table of n groups with their lists.
 void kvnCOFreGrp(int n, NSkvnfBasGrp* tbl);
+
+// Start and end vectors (unit, 0 when the tool centres all coincide) and
+// start and end points of every element path of hdr. 0; -1 input.
+int kvnSetseVec(NSplbfPthPts* hdr);

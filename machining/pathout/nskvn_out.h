@@ -281,3 +281,15 @@ int NSkvnEdtDirLv(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
 int NSkvnOutEdtCL(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
 int NSkvnOutArrOf(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
 int NSkvnOutArrOn(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
+
+// ---------------------------------------------------------------------------
+// CL editing and area orders of the path stage
+// ---------------------------------------------------------------------------
+// Edits the CL of one area of the LD ordering: level sort, CL order, closed
+// CL entered next to the end of the CL before them, direction vectors,
+// MEN pick feeds turned into LINE or SMOOTH (kept in the case record) and
+// the KVN pick feeds. iofA[0] 1: the element paths live in the store and
+// are put back under iofA[1], iofA[2]. 0; 1 the CL order failed; -1 input;
+// -2 no memory; -3 vectors; -4 pick feeds; -5/-6 closed CL start; -7 level
+// sort; -8 points not fetched; -9 not put back.
+int NSkvnEdtCLPic(const int* iofA, NSplbfPthPts* hdr, NSkvnfCLInfHed* clInf);
