@@ -293,3 +293,10 @@ int NSkvnOutArrOn(int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* relP);
 // -2 no memory; -3 vectors; -4 pick feeds; -5/-6 closed CL start; -7 level
 // sort; -8 points not fetched; -9 not put back.
 int NSkvnEdtCLPic(const int* iofA, NSplbfPthPts* hdr, NSkvnfCLInfHed* clInf);
+// Area order of the path stage outside MD mode (island case: by nearness;
+// otherwise the first area alone): CL editing and approach/retract per
+// area, the case values restored after each. *resP: the joined path (island
+// case) or the first area's own path. 0; -1 input; -2 next area; -3 start
+// of its CL; -4 CL editing; -5 approach/retract; -6 joining; -99 debug
+// path file points not allocated.
+int NSkvnEdtSeqLD(const int* iofA, NSkvnfDivAreaHd* areas, NSplbfPthPts** resP);
