@@ -300,3 +300,12 @@ int NSkvnEdtCLPic(const int* iofA, NSplbfPthPts* hdr, NSkvnfCLInfHed* clInf);
 // of its CL; -4 CL editing; -5 approach/retract; -6 joining; -99 debug
 // path file points not allocated.
 int NSkvnEdtSeqLD(const int* iofA, NSkvnfDivAreaHd* areas, NSplbfPthPts** resP);
+// Area and CL order of an MD case: the walk through the area tree, the CL
+// of every area ordered and joined by pick feeds (pick feeds over removal
+// areas of mdAreas removed), approach and retract per area, and the area
+// paths joined in *resP by PICK_ORDER. 0; -1/-2 input or no start area;
+// -2 direction; -4..-7 pick feeds, removal, approach/retract; -8 joining;
+// -9 next-area search; -10 no result header; -11..-16 points, storage,
+// corrections. An area whose CL cannot be ordered is left out with a
+// warning line.
+int NSkvnEdtSeqMD(NSkvnfMidGudHd* mdAreas, NSkvnfDivAreaHd* areas, NSplbfPthPts** resP);
