@@ -284,8 +284,8 @@ struct KvnMDWalk {
 bool kvnMDIn(const NSkvnfDivAreaHd* h, int i) { return i >= 0 && i < h->numarea; }
 
 // The next area after cur: 0 (*nextP set), 1 cur is the last area, -1
-// input, -2 no root on side 2, -3 no parent or no end to the walk, -4 a
-// candidate without CL of level 1.
+// input, -3 no parent or no end to the walk, -4 a candidate without CL of
+// level 1.
 int kvnESMSub02(int order, int cur, KvnMDWalk* w, int* nextP) {
   BDG_TRACE(BDG_ID_kvnESMSub02, "kvnESMSub02");
   NSkvnfDivAreaHd* h = w->areas;
@@ -325,10 +325,9 @@ int kvnESMSub02(int order, int cur, KvnMDWalk* w, int* nextP) {
       for (int j = 0; j < n && r2 < 0; ++j) {
         if (A[j].rootFlg == 1 && A[j].sideFlg == 2) r2 = j;
       }
-      if (r2 < 0 || A[r2].chkFlg == 1) {
-        if (r2 < 0) return -2;
-        return 1;
-      }
+      // Without a root of side 2 (or with it walked already) side 1 was
+      // the whole walk.
+      if (r2 < 0 || A[r2].chkFlg == 1) return 1;
       side = true;
       w->cands[w->ncand++] = {r2, A[r2].efctFlg};
       if (A[r2].efctFlg == 1) break;
