@@ -4,7 +4,7 @@
 // their removal, and areas that cannot be ordered.
 #include <gtest/gtest.h>
 
-#include "projection/nsprj.h"
+#include "tests/machining/ball_tool.h"
 #include "tests/machining/area_order_fixture.h"
 
 namespace {
@@ -25,12 +25,7 @@ class AreaOrderMD : public areatest::AreaOrderTest {
     slv_.cutWay = 1;
     slv_.picKnd = 0;
     slv_.picVal1 = 100.0;
-    shape_.r1 = 2.0;
-    shape_.r1r1 = 4.0;
-    set_.tltyp = 1;
-    set_.calToolSP = &shape_;
-    cal_.ctTlSetSP = cal_.itfTlSetSP = &set_;
-    cal_.toolRad = 2.0;
+    ball_.Attach(&cal_, 2.0);
     NSkvnxPrmSet.tarShpSP = &tar_;
     NSkvnxMDFlag = 1;
   }
@@ -65,8 +60,7 @@ class AreaOrderMD : public areatest::AreaOrderTest {
   int Run(NSkvnfDivAreaHd* hd) {
     return NSkvnEdtSeqMD(&md_, hd, &res_);
   }
-  NSprjfCalTool shape_{};
-  NSprjfCtTlSet set_{};
+  pftest::BallTool ball_;
   NScmnfTarShp tar_{};
   NSkvnfMidGudHd md_{};
   NSplbfPthPts* res_ = nullptr;

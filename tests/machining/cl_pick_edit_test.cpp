@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "machining/pathout/clo_common.h"
-#include "projection/nsprj.h"
+#include "tests/machining/ball_tool.h"
 #include "tests/machining/cl_order_fixture.h"
 
 namespace {
@@ -20,12 +20,7 @@ class ClPickEdit : public clotest::ClOrderTest {
  protected:
   void SetUp() override {
     ClOrderTest::SetUp();
-    shape_.r1 = 2.0;
-    shape_.r1r1 = 4.0;
-    set_.tltyp = 1;
-    set_.calToolSP = &shape_;
-    cal_.ctTlSetSP = cal_.itfTlSetSP = &set_;
-    cal_.toolRad = 2.0;
+    ball_.Attach(&cal_, 2.0);
     cal_.toolSetSP = &tool_;
     slv_.areTyp = 4;  // GUIDE: ordered by the relation tree
     slv_.pitTyp = 2;
@@ -74,8 +69,7 @@ class ClPickEdit : public clotest::ClOrderTest {
   }
   static P3 At(const double* p) { return {p[0], p[1], p[2]}; }
 
-  NSprjfCalTool shape_{};
-  NSprjfCtTlSet set_{};
+  pftest::BallTool ball_;
   NScmnfTarShp tar_{};
   NSprmfTool tool_{};
   NSprmfPicFed pf_{};

@@ -12,6 +12,7 @@
 
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
+#include "tests/machining/ball_tool.h"
 #include "tests/machining/cl_fixture.h"
 
 namespace pftest {
@@ -106,19 +107,9 @@ class PickFeedTest : public cltest::ClTest {
     ClTest::TearDown();
   }
   // The run's tool: a ball of radius r1 (cusp pitch 2 sqrt(r1^2 - (r1 - t)^2)).
-  void SetBall(double r1) {
-    shape_ = NSprjfCalTool{};
-    shape_.r1 = r1;
-    shape_.r1r1 = r1 * r1;
-    set_ = NSprjfCtTlSet{};
-    set_.tltyp = 1;
-    set_.calToolSP = &shape_;
-    cal_.ctTlSetSP = &set_;
-    cal_.itfTlSetSP = &set_;
-    cal_.toolRad = r1;
-  }
+  void SetBall(double r1) { ball_.Attach(&cal_, r1); }
   double Cusp() const {
-    const double r = shape_.r1, t = cal_.tol;
+    const double r = ball_.shape.r1, t = cal_.tol;
     return 2.0 * std::sqrt(r * r - (r - t) * (r - t));
   }
   // An element path over the tool centres (closed when the last point
@@ -180,8 +171,7 @@ class PickFeedTest : public cltest::ClTest {
     return v;
   }
 
-  NSprjfCalTool shape_{};
-  NSprjfCtTlSet set_{};
+  BallTool ball_;
   NScmnfTarShp tar_{};
   std::vector<NSplbfEltPPts*> made_;
 };
