@@ -207,6 +207,37 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
+// A vertex of the next loop lying on the current loop: the blend there has
+// no direction of its own; the curve passes through that vertex and stays
+// finite, within the pitch.
+TEST_F(PickFeedShapes, SmoothCurveThroughAVertexOnTheCurrentLoop) {
+  slv_.picKnd = 2;
+  slv_.picVal2 = 2.0;
+  const std::vector<P3> inner = pftest::Circle(5, 64);
+  std::vector<P3> outer = pftest::Circle(10, 64, 0.3);
+  outer[62] = inner[1];  // between E (angle about 0) and the arrival point
+  NSplbfEltPPts* cur = Elt(inner);
+  NSplbfEltPPts* next = Elt(outer);
+  const double S[3] = {5, 0, 0};
+  double E[3];
+  int eSeg = 0;
+  ASSERT_GE(NSkvnCrePfd19(next, 3, S, E, &eSeg, 0.0), 0);
+  int n = 0;
+  NSplbfPlyLPnt* pts = nullptr;
+  ASSERT_EQ(NSkvnCrePfd11(cur, next, S, E, eSeg, 2.0, 0.5, &cal_, &tar_, &n, &pts), 0);
+  const std::vector<P3> v = Pts(pts, n);
+  bool through = false;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(v[i][k])) << "point " << i;
+    through = through || pftest::Dist(v[i].data(), inner[1].data()) < 1e-9;
+    if (i + 1 < n) {
+      EXPECT_LE(pftest::Dist(v[i].data(), v[i + 1].data()), 0.5 + cal_.tol);
+    }
+  }
+  EXPECT_TRUE(through);
+  BmFreeArea(pts);
+}
+
 // Curves that are refused or made straight: nothing allocated and the
 // next loop left alone when refused.
 TEST_F(PickFeedShapes, SmoothCurveRefusedOrStraight) {
