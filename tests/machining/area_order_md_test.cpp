@@ -6,6 +6,7 @@
 
 #include "tests/machining/ball_tool.h"
 #include "tests/machining/area_order_fixture.h"
+#include "tests/machining/pick_feed_fixture.h"
 
 namespace {
 
@@ -167,6 +168,39 @@ TEST_F(AreaOrderMD, PickFeedsBetweenParentAndChild) {
     }
     EXPECT_EQ(ch[removal ? 1 : 2]->setNo, 101);
     EXPECT_EQ(ch.back()->setNo, 201);
+  }
+}
+
+// With pick feeds in the two-sided tree, every pick feed of the joined path
+// leads from where the element before it ends to where the element after
+// it begins, in each pick order; RIGHT and LEFT add the pick feed between
+// the roots of the two sides.
+TEST_F(AreaOrderMD, JoinedPathRunsOnThroughItsPickFeeds) {
+  slv_.picKnd = 1;
+  for (int order = 0; order < 4; ++order) {
+    SCOPED_TRACE(order);
+    slv_.pckOrd = static_cast<std::uint8_t>(order);
+    NSkvnfDivAreaHd* hd = Tree({Line({0, 0, 0}, {4, 0, 0}), Line({0, 2, 0}, {4, 2, 0}), Line({0, -2, 0}, {4, -2, 0}),
+                                Line({0, -4, 0}, {4, -4, 0})},
+                               {{1, 1, -1}, {0, 1, 0}, {1, 2, -1}, {0, 2, 2}});
+    ASSERT_EQ(Run(hd), 0);
+    std::vector<const NSplbfEltPPts*> ch;
+    for (const NSplbfEltPPts* e = res_->eltPPtsSP; e != nullptr; e = e->nextSP) ch.push_back(e);
+    int feeds = 0;
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+      if (ch[i]->movtyp != 4) continue;
+      ++feeds;
+      const NSplbfPlyLPnt* q = ch[i]->pntsSP;
+      const int n = ch[i]->numPnt;
+      if (i > 0) {
+        EXPECT_NEAR(pftest::Dist(ch[i - 1]->edPntA, q[0].cpntA), 0.0, 1e-9) << "feed " << i;
+      }
+      if (i + 1 < ch.size()) {
+        EXPECT_NEAR(pftest::Dist(ch[i + 1]->stPntA, q[n - 1].cpntA), 0.0, 1e-9) << "feed " << i;
+      }
+    }
+    EXPECT_EQ(feeds, order >= 2 ? 3 : 2);
+    EXPECT_EQ(static_cast<int>(ch.size()), 4 + feeds);
   }
 }
 
