@@ -615,7 +615,7 @@ int NSkvnEdtSeqMD(NSkvnfMidGudHd* mdAreas, NSkvnfDivAreaHd* areas, NSplbfPthPts*
       if ((st = kvnESMSub05(order, &X)) != 0) return release(kvnMDSubFail("kvnESMSub05", -14, st));
       st = NSprjACApRt(iofA, 1, ar != nullptr ? ar->areaappSP : nullptr, ar != nullptr ? ar->arearetSP : nullptr,
                        nullptr, NSkvnxPrmSet.tarShpSP, NSkvnxPrmSet.calCndSP, 0, 0, X.pthpntSP);
-      if (st != 0) {
+      if (st < 0) {
         std::printf("\n[%s ERROR(%d)] NSprjACApRt(%d)\n", kMd, -7, st);
         return release(-7);
       }
