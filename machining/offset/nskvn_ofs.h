@@ -586,3 +586,43 @@ int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
 // Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
 // earlier check codes at print level above 0).
 extern std::int32_t NSkvnxChkFkkCnt;
+
+// ---------------------------------------------------------------------------
+// Region step
+// ---------------------------------------------------------------------------
+// The uncut region (id 1) of a projected area from the cut points in its
+// region arrays; ranges end at start/end pairs, and the range ends of base
+// lines (sid below basLinNum) vote into sideP[sid]. 0; -1 no work page; -2 /
+// -3 an x / y line inside the region has an odd number of cut points; -4
+// the region could not be made; -5 splitting failed; -6 the cut point check
+// failed; -7 / -8 no memory for the ranges of an x / y line; -9 / -10 an x
+// range start / end vote failed; -11 / -12 the same for y. The region made
+// so far stays in *cutRngSPP. The points added by the split are unlinked
+// from the region lists before their page is freed.
+int NSkvnCreRgnAr(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngSPP, int basLinNum, int* sideP);
+// Splits every inside interval that runs over several scan polylines at the
+// polyline ends, with points taken from workPage. 0; -1 / -3 fetching the
+// points of the first / second polyline of a split failed; -2 / -4
+// releasing them failed; -5 the work page is exhausted.
+int NSkvnAddRgnSc(NSkvnfArea* area, NSkvnfShpAr* workPage);
+// Repairs odd counts of cut points per shape and scan line and gives every
+// valid cut point its role aF: 1 range start, 2 range end, 3 and 4 crossings
+// that bound no range. 0; -1 no area; -2 no memory; -3 the outer shape of a
+// RING area could not be found; -4 / -5 a cut point of an x / y line whose
+// sid exceeds numshp.
+int NSkvnChkRgnPt(NSkvnfArea* area);
+// The outer shape of a RING area: the sid most often first on the x scan
+// lines (lowest on equal counts, 1 when none). 0; -1 no area; -2 no out
+// pointer; -3 no memory; -4 a sid beyond numshp.
+int kvnChkOut(NSkvnfArea* area, int* outsidOut);
+// The side of the scan polyline at parameter par on which the region lies,
+// looking from pnt towards nxtPnt, judged at the first polyline point at
+// least DISTANCE from pnt after par (dir 1) or at or before it (dir 2):
+// 0 with *sideOut 1 or 2; 1 par lies outside the polyline; 2 no point lies
+// far enough; -1 a missing argument; -2 fetching the points failed; -3
+// releasing them failed.
+int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
+                  int* sideOut);
+// The side vote of one range end: side 1 raises *vote, side 2 lowers it. 0;
+// 1 no next valid point; 2 side left unjudged; -1 the judgement failed.
+int kvnMTLSub00(int traced, const NSkvnfArePnt* pnt, int dir, int* vote);
