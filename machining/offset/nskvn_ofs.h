@@ -626,3 +626,18 @@ int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, d
 // The side vote of one range end: side 1 raises *vote, side 2 lowers it. 0;
 // 1 no next valid point; 2 side left unjudged; -1 the judgement failed.
 int kvnMTLSub00(int traced, const NSkvnfArePnt* pnt, int dir, int* vote);
+
+// ---------------------------------------------------------------------------
+// Projection of area points
+// ---------------------------------------------------------------------------
+// Gives every point of the area's shapes (the guide line of a GUIDE area
+// left alone) its offset point C on the scan lines and its distance |T - C|
+// in of. 0, or -1 when a point could not be projected (the points already
+// handled keep their offset points).
+int NSkvnPrjPnt(NSkvnfArea* area);
+// The offset point of one area point: on the nearer of the nearest x and y
+// scan positions, or through a boundary point of a scan polyline near the
+// expected offset. 0; -1 no scan position in either direction; -2 the
+// boundary calculation failed; -3 a scan position could not be read; -4
+// the window of scan lines could not be found. The shape is not read.
+int NSkvnCalPrjPt(NSkvnfShpAr* shape, NSkvnfArePnt* point);
