@@ -641,3 +641,27 @@ int NSkvnPrjPnt(NSkvnfArea* area);
 // boundary calculation failed; -3 a scan position could not be read; -4
 // the window of scan lines could not be found. The shape is not read.
 int NSkvnCalPrjPt(NSkvnfShpAr* shape, NSkvnfArePnt* point);
+
+// ---------------------------------------------------------------------------
+// Work shapes from projected area points
+// ---------------------------------------------------------------------------
+// Joins the four lines of a RECT area into wkshp[0] (shptyp 11, closed):
+// line 1, line 4, line 2 backwards, line 3 backwards, each turned again
+// when its dirflg is set. 0; -101 no page; -102 no curve array; -103 to
+// -106 appending the first to fourth line failed.
+int kvnPRASub00(NSkvnfArea* area);
+// Appends the curves and points of from to to (backwards when exactly one
+// of from's dirflg and reverse is set; then first and last point marks
+// change places); the copies are numbered on from 1 in to's order. 0, or
+// -201 / -202 (forwards / backwards) when to's page has no segment left.
+int kvnPRASub01(NSkvnfShpAr* to, NSkvnfShpAr* from, int reverse);
+// Drops doubled offset points of a shape and marks in tF the points at
+// which the outline crosses the scan line it lies on (1 an x line, 2 a y
+// line); the trailing points of a closed shape that repeat its head go.
+// Always 0; the area is not read.
+int NSkvnChkPrjPt(NSkvnfArea* area, NSkvnfShpAr* shape);
+// Appends to wkshp the cut points of every segment between consecutive
+// valid points of shape (and the closing one of a closed shape); a gap of
+// more than one pitch between the end of a curve and the start of the next
+// follows the boundary. 0, or -1 when a segment could not be projected.
+int NSkvnPrjShp(NSkvnfShpAr* shape, NSkvnfShpAr* wkshp);
