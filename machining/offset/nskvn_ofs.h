@@ -665,3 +665,34 @@ int NSkvnChkPrjPt(NSkvnfArea* area, NSkvnfShpAr* shape);
 // more than one pitch between the end of a curve and the start of the next
 // follows the boundary. 0, or -1 when a segment could not be projected.
 int NSkvnPrjShp(NSkvnfShpAr* shape, NSkvnfShpAr* wkshp);
+
+// ---------------------------------------------------------------------------
+// Projection of areas onto the scan lines
+// ---------------------------------------------------------------------------
+// The fallback projection of the 3D offset, after NSkvnPrjPnt: work shapes
+// of cut points from the area's shapes, their region data, each work
+// shape's cut points ordered into one chain and edited, and the region data
+// made again from the chains. 0; -1 the RECT lines could not be joined; -4
+// / -8 a work shape could not be emptied; -5 / -9 a shape could not be
+// projected; -13 the region step failed; -14 a work shape has no valid cut
+// point; -15 the editing failed; -16 / -17 the region arrays could not be
+// freed / made; -18 the region data could not be made.
+int NSkvnPrjAre(NSkvnfArea* area);
+// The region step of the projected work shapes, with the choice of the
+// outer shape of a RING area. 0; -1 the region arrays; -2 / -7 the region
+// data of the outer / other shapes; -4 splitting; -5 the cut point check;
+// -6 the edge editing.
+int NSkvnEdtRgn(NSkvnfArea* area);
+// Of two RING shapes equally large, sid2 when more than five of its cut
+// points lie before sid1's on the ten middle scan lines across sid1's
+// longer side (kept within the scan set), else sid1.
+int kvnERGSub00(NSkvnfArea* area, int sid1, int sid2);
+// Orders the valid cut points of a work shape into one chain (next and
+// previous valid links) along the outline: the points of the direction
+// with more points, in list order, with each point of the other direction
+// put in after the nearest link. Numbers the points in ptnum. 0, or -1
+// when the shape has no valid cut point.
+int NSkvnTrsArePt(NSkvnfShpAr* wkshp);
+// Edits the chain of a work shape as OFFSET_OP chooses. 0; 1 the editing
+// cannot be done; negative on failure.
+int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);

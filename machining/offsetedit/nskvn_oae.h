@@ -229,3 +229,21 @@ int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt);
 // of the records dropped (nothing changed); -2 memory or the link list
 // overflowed; -3 the link list overflowed; -4 freeing memory failed.
 int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt);
+
+// ---------------------------------------------------------------------------
+// Region checks and editing of work shapes used by the projection of areas
+// onto the scan lines
+// ---------------------------------------------------------------------------
+// Checks the cut points of the area's region lists (changes pF and cF). 0.
+int NSkvnChkRgnDt(NSkvnfArea* area);
+// Edits the cut points of the region lists at their scan polyline edges. 0,
+// or -3 when a scan line is left with an odd number of cut points.
+int NSkvnEdtRgnEg(NSkvnfArea* area);
+// Face-boundary correction of a work shape. 0, or negative on failure.
+int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shape);
+// Smoothing of a work shape's chain. 0; 1 no valid point; negative on
+// failure.
+int NSkvnOfAEd100(NSkvnfArea* area, NSkvnfShpAr* shape);
+// The earlier form of the editing of a work shape's chain. 0; 1; -1 or -2
+// on failure.
+int NSkvnEdtArePt(NSkvnfArea* area, NSkvnfShpAr* shape);
