@@ -474,3 +474,52 @@ TEST_F(RgnStepTest, NoBaseLinesNoVotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every memory request of the step failing in turn: a failure status, the
+// region made so far left to the caller, nothing else held afterwards, and
+// no region list left holding a point of the freed work page.
+TEST_F(RgnStepTest, MemoryFailuresFreeWhatTheStepTook) {
+  ucrtest::ScanSets sets(ThreePolylineLines(), rgntest::Grid(kLines, 1));
+  int failures = 0;
+  for (std::int64_t k = 1;; ++k) {
+    MakeArea(1, 3);
+    for (int j = 1; j <= 3; ++j) {
+      Cut(1, 0, j, 0, 2.0, 1.0, j);
+      Cut(1, 0, j, 2, 3.0, 8.5, j);
+    }
+    FillRegions();
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnCreRgnAr(&area_, &ucr_, 0, nullptr);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (rc != 0) {
+      ++failures;
+      EXPECT_TRUE(rc == -1 || rc == -4 || rc == -5 || rc == -6 || rc == -7 || rc == -8)
+          << "request " << k << ": " << rc;
+    }
+    for (int j = 1; j <= 3; ++j)
+      for (const NSkvnfArePnt* p = area_.rgnXSP[j].pntSP; p != nullptr; p = p->nxXSP)
+        EXPECT_EQ(p->sid, 1) << "request " << k;
+    if (ucr_ != nullptr) {
+      EXPECT_EQ(NSkvnFreUcr00(ucr_), 0);
+      ucr_ = nullptr;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    EXPECT_EQ(korvan_test::BmHeldNow().fpages, before.fpages) << "request " << k;
+    EXPECT_EQ(NSkvnFreRgnAr(&area_), 0);
+    for (NSkvnfShpAr& s : wk_) EXPECT_EQ(NSkvnFreShpAr(&s), 0);
+    wk_.clear();
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      break;
+    }
+  }
+  EXPECT_GE(failures, 4);
+}
+
+}  // namespace
