@@ -44,6 +44,22 @@ NSkvnfRgnEnt* rgnArray(NSkvnfArea* area, int d, std::int32_t* n) {
   return d == 0 ? area->rgnXSP : area->rgnYSP;
 }
 
+// Calls f(d, s, entry, link) for every scan line entry of the area's x and
+// then y region arrays; stops at the first non-zero result and returns it.
+template <typename F>
+int forEachLine(NSkvnfArea* area, F f) {
+  for (int d = 0; d < 2; ++d) {
+    std::int32_t n = 0;
+    NSkvnfRgnEnt* ent = rgnArray(area, d, &n);
+    if (ent == nullptr) continue;
+    for (std::int32_t s = 0; s < n; ++s) {
+      const int rc = f(d, s, ent[s], rgnLink(d));
+      if (rc != 0) return rc;
+    }
+  }
+  return 0;
+}
+
 // The scan polyline lno of scan line sno of direction d, or null.
 NSscnfScnPlyL* scanPoly(int d, std::int32_t sno, std::int32_t lno) {
   const NSscnfScnSet* set = NSkvnxScnSetA[d];
@@ -84,23 +100,18 @@ bool inPage(const NSkvnfShpAr* page, const NSkvnfArePnt* p) {
 // from their counts), so that no list keeps a point of a page that is freed.
 void unlinkPagePoints(NSkvnfArea* area, const NSkvnfShpAr* page) {
   if (page->pntPage == nullptr || page->numpnt == 0) return;
-  for (int d = 0; d < 2; ++d) {
-    std::int32_t n = 0;
-    NSkvnfRgnEnt* ent = rgnArray(area, d, &n);
-    if (ent == nullptr) continue;
-    NSkvnfArePnt* NSkvnfArePnt::*nxt = rgnLink(d);
-    for (std::int32_t s = 0; s < n; ++s) {
-      NSkvnfArePnt** at = &ent[s].pntSP;
-      while (*at != nullptr) {
-        if (inPage(page, *at)) {
-          *at = (*at)->*nxt;
-          if (ent[s].numpnt > 0) --ent[s].numpnt;
-        } else {
-          at = &((*at)->*nxt);
-        }
+  forEachLine(area, [page](int, std::int32_t, NSkvnfRgnEnt& e, NSkvnfArePnt* NSkvnfArePnt::*nxt) {
+    NSkvnfArePnt** at = &e.pntSP;
+    while (*at != nullptr) {
+      if (inPage(page, *at)) {
+        *at = (*at)->*nxt;
+        if (e.numpnt > 0) --e.numpnt;
+      } else {
+        at = &((*at)->*nxt);
       }
     }
-  }
+    return 0;
+  });
 }
 
 // The span of scan lines of direction d that the region covers: first is
@@ -332,69 +343,162 @@ int kvnChkOut(NSkvnfArea* area, int* outsidOut) {
   return res;
 }
 
-int NSkvnAddRgnSc(NSkvnfArea* area, NSkvnfShpAr* workPage) {
-  BDG_TRACE(BDG_ID_NSkvnAddRgnSc, "NSkvnAddRgnSc");
+namespace {
+
+// Splits the inside interval from start to end on scan line s of direction
+// d at every polyline end between them: an end point of polyline k and a
+// start point of polyline k + 1 from the work page, linked after start in
+// order. 0 or the status of NSkvnAddRgnSc; *added counts the new points.
+int splitInterval(int d, std::int32_t s, NSkvnfArePnt* start, const NSkvnfArePnt* end,
+                  NSkvnfArePnt* NSkvnfArePnt::*nxt, NSkvnfShpAr* workPage, std::int32_t* added) {
   static const char me[] = "NSkvnAddRgnSc";
-  if (area == nullptr || workPage == nullptr) return BdgFail(-1);
-  for (int d = 0; d < 2; ++d) {
-    std::int32_t n = 0;
-    NSkvnfRgnEnt* ent = rgnArray(area, d, &n);
-    if (ent == nullptr) continue;
-    NSkvnfArePnt* NSkvnfArePnt::*nxt = rgnLink(d);
-    for (std::int32_t s = 0; s < n; ++s) {
-      std::int32_t seen = 0;
-      NSkvnfArePnt* start = nullptr;
-      for (NSkvnfArePnt* p = ent[s].pntSP; p != nullptr; p = p->*nxt) {
-        if (p->pF == 0) continue;
-        if (seen++ % 2 == 0) {
-          start = p;
-          continue;
-        }
-        NSkvnfArePnt* after = start;
-        for (std::int32_t k = start->lno[d]; k < p->lno[d]; ++k) {
-          // The end of polyline k and the start of polyline k + 1.
-          for (int half = 0; half < 2; ++half) {
-            const std::int32_t lno = k + half;
-            NSscnfScnPlyL* ply = scanPoly(d, s, lno);
-            bool fetched = false;
-            int g = ply == nullptr ? -1 : holdPoints(ply, &fetched);
-            if (g != 0 || ply->PNTP == nullptr || ply->NPNT <= 0) {
-              const int st = half == 0 ? -1 : -3;
-              std::printf("\n### %s ERROR(%d): NSplbIofPlGtA\n", me, st);
-              return BdgFail(st);
-            }
-            const std::int32_t at = half == 0 ? ply->NPNT - 1 : 0;
-            double c[3];
-            std::memcpy(c, ply->PNTP[at].cpntA, sizeof c);
-            if (dropPoints(ply, fetched) != 0) {
-              const int st = half == 0 ? -2 : -4;
-              std::printf("\n### %s ERROR(%d): Memory Free\n", me, st);
-              return BdgFail(st);
-            }
-            NSkvnfArePnt* q = NSkvnGetShpPt(workPage);
-            if (q == nullptr) {
-              std::printf("\n### %s ERROR(%d): Memory Alloc\n", me, -5);
-              return BdgFail(-5);
-            }
-            q->cF = static_cast<std::uint8_t>(d);
-            q->sid = 0;
-            q->pF = 1;
-            q->sno[d] = s;
-            q->lno[d] = lno;
-            q->par[d] = at;
-            std::memcpy(q->ofp, c, sizeof c);
-            q->*nxt = after->*nxt;
-            after->*nxt = q;
-            after = q;
-            ++seen;
-          }
-        }
+  NSkvnfArePnt* after = start;
+  for (std::int32_t k = start->lno[d]; k < end->lno[d]; ++k) {
+    for (int half = 0; half < 2; ++half) {
+      const std::int32_t lno = k + half;
+      NSscnfScnPlyL* ply = scanPoly(d, s, lno);
+      bool fetched = false;
+      const int g = ply == nullptr ? -1 : holdPoints(ply, &fetched);
+      if (g != 0 || ply->PNTP == nullptr || ply->NPNT <= 0) {
+        const int st = half == 0 ? -1 : -3;
+        std::printf("\n### %s ERROR(%d): NSplbIofPlGtA\n", me, st);
+        return st;
       }
-      ent[s].numpnt = seen;
+      const std::int32_t at = half == 0 ? ply->NPNT - 1 : 0;
+      double c[3];
+      std::memcpy(c, ply->PNTP[at].cpntA, sizeof c);
+      if (dropPoints(ply, fetched) != 0) {
+        const int st = half == 0 ? -2 : -4;
+        std::printf("\n### %s ERROR(%d): Memory Free\n", me, st);
+        return st;
+      }
+      NSkvnfArePnt* q = NSkvnGetShpPt(workPage);
+      if (q == nullptr) {
+        std::printf("\n### %s ERROR(%d): Memory Alloc\n", me, -5);
+        return -5;
+      }
+      q->cF = static_cast<std::uint8_t>(d);
+      q->sid = 0;
+      q->pF = 1;
+      q->sno[d] = s;
+      q->lno[d] = lno;
+      q->par[d] = at;
+      std::memcpy(q->ofp, c, sizeof c);
+      q->*nxt = after->*nxt;
+      after->*nxt = q;
+      after = q;
+      ++*added;
     }
   }
   return 0;
 }
+
+}  // namespace
+
+int NSkvnAddRgnSc(NSkvnfArea* area, NSkvnfShpAr* workPage) {
+  BDG_TRACE(BDG_ID_NSkvnAddRgnSc, "NSkvnAddRgnSc");
+  if (area == nullptr || workPage == nullptr) return BdgFail(-1);
+  const int rc = forEachLine(area, [workPage](int d, std::int32_t s, NSkvnfRgnEnt& e,
+                                              NSkvnfArePnt* NSkvnfArePnt::*nxt) {
+    std::int32_t seen = 0;
+    NSkvnfArePnt* start = nullptr;
+    for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+      if (p->pF == 0) continue;
+      if (seen++ % 2 == 0) {
+        start = p;
+        continue;
+      }
+      // The added points come before p and count like valid ones.
+      const int st = splitInterval(d, s, start, p, nxt, workPage, &seen);
+      if (st != 0) return st;
+    }
+    e.numpnt = seen;
+    return 0;
+  });
+  return rc == 0 ? 0 : BdgFail(rc);
+}
+
+namespace {
+
+// Makes the valid cut points of shape sid on one scan line even: a point
+// with pid 0 goes; else the later of two points neighbours in pid; else
+// repeated tool centres, and when that leaves the count odd, all of them.
+void repairOddShape(bool snap, NSkvnfRgnEnt& e, NSkvnfArePnt* NSkvnfArePnt::*nxt, std::int32_t sid) {
+  bool done = false;
+  for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+    if (p->pF == 0 || p->sid != sid || p->pid != 0) continue;
+    p->pF = 0;
+    --e.numpnt;
+    done = true;
+  }
+  if (done) return;
+  const NSkvnfArePnt* prev = nullptr;
+  for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+    if (p->pF == 0 || p->sid != sid) continue;
+    if (prev != nullptr && std::abs(p->pid - prev->pid) < 2) {
+      if (snap) {
+        BdgSnpLinF("  pid=%d sid=%d %f,%f,%f", p->pid, p->sid, p->ofp[0], p->ofp[1], p->ofp[2]);
+        BdgSnpLin(" skip");
+      }
+      p->pF = 0;
+      --e.numpnt;
+      return;
+    }
+    prev = p;
+  }
+  int dropped = 0;
+  prev = nullptr;
+  for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+    if (p->pF == 0 || p->sid != sid) continue;
+    const NSkvnfArePnt* before = prev;
+    prev = p;
+    if (before != nullptr && dist2(p->ofp, before->ofp) < 1e-10) {
+      if (snap)
+        BdgSnpLinF("重複切断点を無効にした %d %f,%f,%f\n", p->pid, p->ofp[0], p->ofp[1], p->ofp[2]);
+      p->pF = 0;
+      --e.numpnt;
+      ++dropped;
+    }
+  }
+  if (dropped % 2 != 0) return;
+  std::int32_t left = 0;
+  for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+    if (p->pF == 0) continue;
+    if (p->sid == sid) {
+      p->pF = 0;
+    } else {
+      ++left;
+    }
+  }
+  e.numpnt = left;
+}
+
+// The roles of the valid cut points of one scan line: points of the base
+// shape open and close the inside alternately; other points (islands, split
+// points) nest within it. seen counts the points met per sid.
+void assignRoles(NSkvnfRgnEnt& e, NSkvnfArePnt* NSkvnfArePnt::*nxt, int basSid, std::int32_t* seen) {
+  int inside = 0;
+  int depth = 0;
+  for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+    if (p->pF == 0) continue;
+    if (p->sid == basSid) {
+      p->aF = static_cast<std::uint8_t>(depth == 0 ? (inside == 0 ? 1 : 2) : (inside == 0 ? 3 : 4));
+      inside ^= 1;
+    } else if (depth == 0) {
+      p->aF = static_cast<std::uint8_t>(inside == 1 ? 2 : 4);
+      depth = 1;
+    } else if (seen[p->sid] % 2 == 0) {
+      p->aF = 4;
+      ++depth;
+    } else {
+      --depth;
+      p->aF = static_cast<std::uint8_t>(depth == 0 && inside == 1 ? 1 : 3);
+    }
+    ++seen[p->sid];
+  }
+}
+
+}  // namespace
 
 int NSkvnChkRgnPt(NSkvnfArea* area) {
   BDG_TRACE(BDG_ID_NSkvnChkRgnPt, "NSkvnChkRgnPt");
@@ -416,113 +520,37 @@ int NSkvnChkRgnPt(NSkvnfArea* area) {
   }
   const std::int32_t nshp = area->numshp > 0 ? area->numshp : 0;
   // Per sid: valid points on the line, then the counter of the role walk.
+  const std::size_t words = 2 * (static_cast<std::size_t>(nshp) + 1);
   auto* cnt = static_cast<std::int32_t*>(
-      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(2 * (nshp + 1) * sizeof(std::int32_t))));
+      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(words * sizeof(std::int32_t))));
   if (cnt == nullptr) {
     std::printf("%s:(%d)(%d)\n", me, -2, 0);
     return BdgFail(-2);
   }
   std::int32_t* seen = cnt + nshp + 1;
-  int res = 0;
   int badSid = 0;
-  for (int d = 0; d < 2 && res == 0; ++d) {
-    std::int32_t n = 0;
-    NSkvnfRgnEnt* ent = rgnArray(area, d, &n);
-    if (ent == nullptr) continue;
-    NSkvnfArePnt* NSkvnfArePnt::*nxt = rgnLink(d);
-    for (std::int32_t s = 0; s < n && res == 0; ++s) {
-      NSkvnfRgnEnt& e = ent[s];
-      std::memset(cnt, 0, 2 * (static_cast<std::size_t>(nshp) + 1) * sizeof(std::int32_t));
-      for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
-        if (p->pF == 0) continue;
-        if (p->sid < 0 || p->sid > nshp) {
-          res = d == 0 ? -4 : -5;
-          badSid = p->sid;
-          break;
-        }
-        ++cnt[p->sid];
+  const int res = forEachLine(area, [&](int d, std::int32_t s, NSkvnfRgnEnt& e,
+                                        NSkvnfArePnt* NSkvnfArePnt::*nxt) {
+    std::memset(cnt, 0, words * sizeof(std::int32_t));
+    for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
+      if (p->pF == 0) continue;
+      if (p->sid < 0 || p->sid > nshp) {
+        badSid = p->sid;
+        return d == 0 ? -4 : -5;
       }
-      if (res != 0) break;
-      // Shapes with an odd number of cut points on the line.
-      for (std::int32_t sid = 1; sid <= nshp; ++sid) {
-        if (cnt[sid] % 2 == 0) continue;
-        if (snap) {
-          BdgSnpLin("切断点数が奇数になった");
-          BdgSnpLinF("# # # SCAN(%d-%d) SHAP=%d Cut Point num=%d", d, s, sid, cnt[sid]);
-        }
-        bool done = false;
-        for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
-          if (p->pF == 0 || p->sid != sid || p->pid != 0) continue;
-          p->pF = 0;
-          --e.numpnt;
-          done = true;
-        }
-        if (done) continue;
-        const NSkvnfArePnt* prev = nullptr;
-        for (NSkvnfArePnt* p = e.pntSP; p != nullptr && !done; p = p->*nxt) {
-          if (p->pF == 0 || p->sid != sid) continue;
-          if (prev != nullptr && std::abs(p->pid - prev->pid) < 2) {
-            if (snap) {
-              BdgSnpLinF("  pid=%d sid=%d %f,%f,%f", p->pid, p->sid, p->ofp[0], p->ofp[1], p->ofp[2]);
-              BdgSnpLin(" skip");
-            }
-            p->pF = 0;
-            --e.numpnt;
-            done = true;
-          }
-          prev = p;
-        }
-        if (done) continue;
-        int dropped = 0;
-        prev = nullptr;
-        for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
-          if (p->pF == 0 || p->sid != sid) continue;
-          const NSkvnfArePnt* before = prev;
-          prev = p;
-          if (before != nullptr && dist2(p->ofp, before->ofp) < 1e-10) {
-            if (snap)
-              BdgSnpLinF("重複切断点を無効にした %d %f,%f,%f\n", p->pid, p->ofp[0], p->ofp[1],
-                         p->ofp[2]);
-            p->pF = 0;
-            --e.numpnt;
-            ++dropped;
-          }
-        }
-        if (dropped % 2 == 0) {
-          std::int32_t left = 0;
-          for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
-            if (p->pF == 0) continue;
-            if (p->sid == sid) {
-              p->pF = 0;
-            } else {
-              ++left;
-            }
-          }
-          e.numpnt = left;
-        }
-      }
-      // Roles along the line.
-      int inside = 0;
-      int depth = 0;
-      for (NSkvnfArePnt* p = e.pntSP; p != nullptr; p = p->*nxt) {
-        if (p->pF == 0) continue;
-        if (p->sid == basSid) {
-          p->aF = static_cast<std::uint8_t>(depth == 0 ? (inside == 0 ? 1 : 2) : (inside == 0 ? 3 : 4));
-          inside ^= 1;
-        } else if (depth == 0) {
-          p->aF = static_cast<std::uint8_t>(inside == 1 ? 2 : 4);
-          depth = 1;
-        } else if (seen[p->sid] % 2 == 0) {
-          p->aF = 4;
-          ++depth;
-        } else {
-          --depth;
-          p->aF = static_cast<std::uint8_t>(depth == 0 && inside == 1 ? 1 : 3);
-        }
-        ++seen[p->sid];
-      }
+      ++cnt[p->sid];
     }
-  }
+    for (std::int32_t sid = 1; sid <= nshp; ++sid) {
+      if (cnt[sid] % 2 == 0) continue;
+      if (snap) {
+        BdgSnpLin("切断点数が奇数になった");
+        BdgSnpLinF("# # # SCAN(%d-%d) SHAP=%d Cut Point num=%d", d, s, sid, cnt[sid]);
+      }
+      repairOddShape(snap, e, nxt, sid);
+    }
+    assignRoles(e, nxt, basSid, seen);
+    return 0;
+  });
   BmFreeArea(cnt);
   if (res != 0) {
     std::printf("%s:(%d)(%d)\n", me, res, badSid);

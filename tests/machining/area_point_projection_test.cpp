@@ -101,26 +101,10 @@ TEST_P(NearestLine, OffsetPointOnTheNearerScanLine) {
 INSTANTIATE_TEST_SUITE_P(Points, NearestLine, ::testing::ValuesIn(kNear),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A flat grid with concave edge points where x + y = sum; the edge points
-// are of figure class 1 and become boundary candidates near the edge.
-ScanGrid EdgeGrid(const NSscnfCtPnSet& s, double sum) {
-  return ScanGrid(s, Flat, 0.25, [&s, sum](int dir, int k, std::vector<Pt> pts) {
-    const double v = s.basPosA[dir == 0 ? 1 : 0] + k * s.pitch;
-    const Pt edge{sum - v, 0.0, 0, 1, 1};
-    auto it = std::lower_bound(pts.begin(), pts.end(), edge,
-                               [](const Pt& a, const Pt& b) { return a.a < b.a; });
-    if (it != pts.end() && it->a == edge.a) {
-      *it = edge;
-    } else {
-      pts.insert(it, edge);
-    }
-    return std::vector<std::vector<Pt>>{pts};
-  });
-}
-
 TEST_F(AreaPointProjection, PointNearAnEdgeTakesTheBoundaryPoint) {
   const double sum = 302.3;
-  ScanGrid grid = EdgeGrid(scn_, sum);
+  // Concave edge points of figure class 1 where x + y = sum.
+  ScanGrid grid = scntest::EdgeGrid(scn_, Flat, sum);
   // T beside the edge point of x line 2 (y = 201, x = 101.3).
   NSkvnfArePnt p = At(101.31, 201.02, 0.0);
   ASSERT_EQ(NSkvnCalPrjPt(nullptr, &p), 0);

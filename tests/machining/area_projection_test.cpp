@@ -27,24 +27,10 @@ double Boss(double x, double y) {
   return 0.3 * std::exp(-r2);
 }
 
-// Distance of (x, y) from the closed outline.
-double OutlineDist(const std::vector<P2>& poly, double x, double y) {
+// The outline point nearest to (x, y): its distance, and its position along
+// the closed outline (edge index plus fraction) in *pos.
+double OutlineDist(const std::vector<P2>& poly, double x, double y, double* pos = nullptr) {
   double best = 1e9;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    const P2& a = poly[i];
-    const P2& b = poly[(i + 1) % poly.size()];
-    const double vx = b[0] - a[0], vy = b[1] - a[1];
-    double t = ((x - a[0]) * vx + (y - a[1]) * vy) / (vx * vx + vy * vy);
-    t = std::max(0.0, std::min(1.0, t));
-    best = std::min(best, std::hypot(a[0] + t * vx - x, a[1] + t * vy - y));
-  }
-  return best;
-}
-
-// Position along the closed outline (edge index plus fraction) of the
-// outline point nearest to (x, y).
-double OutlinePos(const std::vector<P2>& poly, double x, double y) {
-  double best = 1e9, pos = 0.0;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const P2& a = poly[i];
     const P2& b = poly[(i + 1) % poly.size()];
@@ -54,10 +40,10 @@ double OutlinePos(const std::vector<P2>& poly, double x, double y) {
     const double d = std::hypot(a[0] + t * vx - x, a[1] + t * vy - y);
     if (d < best) {
       best = d;
-      pos = static_cast<double>(i) + t;
+      if (pos != nullptr) *pos = static_cast<double>(i) + t;
     }
   }
-  return pos;
+  return best;
 }
 
 class AreaProjection : public scntest::ScnTest {
@@ -145,8 +131,8 @@ TEST_P(ChainAndRegion, ChainRunsOnceAroundAndRegionAgrees) {
     const double line = d == 0 ? p->ofp[1] : p->ofp[0];
     const double base = d == 0 ? scn_.basPosA[1] : scn_.basPosA[0];
     EXPECT_NEAR(line, base + p->sno[d] * scn_.pitch, 1e-9);
-    EXPECT_LT(OutlineDist(c.poly, p->ofp[0], p->ofp[1]), 0.5 * scn_.pitch + 0.01);
-    const double pos = OutlinePos(c.poly, p->ofp[0], p->ofp[1]);
+    double pos = 0.0;
+    EXPECT_LT(OutlineDist(c.poly, p->ofp[0], p->ofp[1], &pos), 0.5 * scn_.pitch + 0.01);
     if (pos < last - 1e-9) ++wraps;
     last = pos;
     if (p->nxvSP != nullptr) {
