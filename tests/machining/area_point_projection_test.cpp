@@ -168,3 +168,47 @@ TEST_F(AreaPointProjection, PointWithoutScanLineNearFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the scan polylines parked, every memory request failing in turn: a
+// call that reports success has set its offset point on the scan line it
+// names and on the surface (a line whose search fails is passed over, so
+// the point may lie on another line than undisturbed); every other call
+// reports a failure.
+TEST_F(AreaPointProjection, NoSuccessWithoutAnOffsetPoint) {
+  StartStore();
+  PlyIo(true);
+  ScanGrid grid(scn_, Slope, 0.05);
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < scn_.numCtPlA[d]; ++k) grid.line(d, k).Park();
+  NSkvnfArePnt ref = At(101.37, 201.04, Slope(101.37, 201.04));
+  ASSERT_EQ(NSkvnCalPrjPt(nullptr, &ref), 0);
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    NSkvnfArePnt p = At(101.37, 201.04, Slope(101.37, 201.04));
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnCalPrjPt(nullptr, &p);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (rc == 0) {
+      ASSERT_TRUE(p.sF == 1 || p.sF == 2) << "request " << k;
+      const int d = p.sF - 1;
+      const double line = d == 0 ? p.ofp[1] : p.ofp[0];
+      const double base = d == 0 ? scn_.basPosA[1] : scn_.basPosA[0];
+      EXPECT_NEAR(line, base + p.sno[d] * scn_.pitch, 1e-9) << "request " << k;
+      EXPECT_NEAR(p.ofp[2], Slope(p.ofp[0], p.ofp[1]), 1e-9) << "request " << k;
+      EXPECT_LT(std::hypot(p.ofp[0] - p.pnt[0], p.ofp[1] - p.pnt[1]), 1.0) << "request " << k;
+    } else {
+      EXPECT_LT(rc, 0) << "request " << k;
+      ++failed;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
+  PlyIo(false);
+}
+
+}  // namespace
