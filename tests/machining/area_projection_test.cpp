@@ -367,3 +367,86 @@ TEST_F(AreaProjection, GuideLineIsNeitherCheckedNorProjected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A RECT area: its four lines are joined into work shape 0 and cut into
+// work shape 1; work shapes 2 and 3 take no part in the later steps.
+TEST_F(AreaProjection, RectLinesJoinedAndCut) {
+  ScanGrid grid(scn_, Flat, 0.05);
+  const std::vector<std::vector<P2>> sides = {{{100.3, 200.35}, {103.2, 200.6}},    // line 1
+                                              {{100.45, 203.7}, {102.9, 204.1}},    // line 2
+                                              {{100.45, 203.7}, {100.3, 200.35}},    // line 3 (turned below)
+                                              {{103.2, 200.6}, {102.9, 204.1}}};    // line 4
+  std::vector<std::vector<std::vector<std::array<double, 3>>>> shapes;
+  for (const auto& s : sides) {
+    std::vector<std::array<double, 3>> pts;
+    for (int k = 0; k <= 6; ++k) {
+      const double t = k / 6.0;
+      pts.push_back({s[0][0] + t * (s[1][0] - s[0][0]), s[0][1] + t * (s[1][1] - s[0][1]), 0.0});
+    }
+    shapes.push_back({pts});
+  }
+  ucrtest::AreaBuild ab(1, shapes);
+  for (std::size_t s = 0; s < 4; ++s) {
+    ab.shps[s].pntFstSP = ab.pts[s].data();
+    ab.shps[s].pntLstSP = &ab.pts[s].back();
+    ab.crvs[s][0].numpnt = static_cast<int>(ab.pts[s].size());
+    for (std::size_t i = 0; i < ab.pts[s].size(); ++i) {
+      NSkvnfArePnt& q = ab.pts[s][i];
+      q.pF = 1;
+      q.aF = i == 0 ? 2 : (i + 1 == ab.pts[s].size() ? 3 : 1);
+      q.preSP = i > 0 ? &ab.pts[s][i - 1] : nullptr;
+    }
+  }
+  ab.shps[2].dirflg = 1;  // line 3 given the other way round
+  ASSERT_EQ(NSkvnPrjPnt(&ab.area), 0);
+  wk_.assign(4, NSkvnfShpAr{});
+  wk_[2].shptyp = wk_[3].shptyp = 10;
+  ab.area.wkshpSP = wk_.data();
+  testing::internal::CaptureStdout();
+  (void)NSkvnPrjAre(&ab.area);
+  testing::internal::GetCapturedStdout();
+  area_ = ab.area;
+  area_.wkshpSP = nullptr;
+  EXPECT_EQ(wk_[0].shptyp, 11);
+  EXPECT_EQ(wk_[0].numpnt, 28);
+  EXPECT_EQ(wk_[1].shptyp, 10);
+  EXPECT_NE(wk_[2].shptyp, 10);
+  EXPECT_NE(wk_[3].shptyp, 10);
+  // The joined outline runs line 1, line 4, line 2 backwards, line 3
+  // (given turned, so taken forwards): a closed loop without jumps.
+  const NSkvnfArePnt* last = nullptr;
+  for (const NSkvnfArePnt* p = wk_[0].pntFstSP; p != nullptr; p = p->nxtSP) {
+    if (last != nullptr) {
+      EXPECT_LT(std::hypot(p->pnt[0] - last->pnt[0], p->pnt[1] - last->pnt[1]), 0.7);
+    }
+    last = p;
+  }
+  // Its cut points lie on their scan lines near the quadrilateral, at most
+  // one per crossing of the quadrilateral with a grid line (crossings whose
+  // mark a span along its own line consumes are missing).
+  int crossings = 0;
+  const std::vector<P2> quad = {{100.3, 200.35}, {103.2, 200.6}, {102.9, 204.1}, {100.45, 203.7}};
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < scn_.numCtPlA[d]; ++k) {
+      const double v = (d == 0 ? scn_.basPosA[1] : scn_.basPosA[0]) + k * scn_.pitch;
+      for (std::size_t e = 0; e < quad.size(); ++e) {
+        const double a = quad[e][d == 0 ? 1 : 0], b = quad[(e + 1) % quad.size()][d == 0 ? 1 : 0];
+        if ((a < v) != (b < v)) ++crossings;
+      }
+    }
+  int valid = 0;
+  for (const NSkvnfArePnt* p = wk_[1].pntFstSP; p != nullptr; p = p->nxtSP) {
+    if (p->pF == 0) continue;
+    ++valid;
+    const int d = p->cF;
+    EXPECT_NEAR(d == 0 ? p->ofp[1] : p->ofp[0],
+                (d == 0 ? scn_.basPosA[1] : scn_.basPosA[0]) + p->sno[d] * scn_.pitch, 1e-9);
+    EXPECT_LT(OutlineDist(quad, p->ofp[0], p->ofp[1]), 0.5 * scn_.pitch + 0.01);
+  }
+  EXPECT_GE(valid, crossings / 2);
+  EXPECT_LE(valid, crossings);
+}
+
+}  // namespace
