@@ -10,8 +10,6 @@
 // per projection and the cut points of the work shape ("cut_points").
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_quiet.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
@@ -96,7 +95,7 @@ struct Model {
 struct Run {
   NSkvnfCalCnd cal{};
   NSkvnfSlvPrm slv{};
-  int saved = -1;
+  BenchQuiet quiet;
   Run() {
     BmInit(4096);
     cal.dist = 0.01;
@@ -105,16 +104,8 @@ struct Run {
     NSkvnxPrmSet.calCndSP = &cal;
     NSkvnxPrmSet.slvPrmSP = &slv;
     NSkvnxOffRad = 0.5;
-    std::fflush(stdout);
-    saved = dup(1);
-    const int nul = open("/dev/null", O_WRONLY);
-    dup2(nul, 1);
-    close(nul);
   }
   ~Run() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
     NSkvnxPrmSet.calCndSP = nullptr;
     NSkvnxPrmSet.slvPrmSP = nullptr;
     BmTerm();
