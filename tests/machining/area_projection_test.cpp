@@ -4,6 +4,7 @@
 // outer shape of a RING area on a tie; the choice of the editing; the
 // guide line of a GUIDE area.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "tests/machining/region_fixture.h"
 #include "tests/machining/scan_line_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -447,6 +449,43 @@ TEST_F(AreaProjection, RectLinesJoinedAndCut) {
   }
   EXPECT_GE(valid, crossings / 2);
   EXPECT_LE(valid, crossings);
+}
+
+}  // namespace
+
+namespace {
+
+class AreaProjectionSnap : public korvan_test::SnapCapture<AreaProjection> {};
+
+// Traced, the projection of points, the crossing marks, the cut points and
+// the chain are snapped as polyline blocks with their own lines.
+TEST_F(AreaProjectionSnap, TracedLines) {
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  ScanGrid grid(scn_, Flat, 0.05);
+  const std::vector<P2> poly = {{100.3, 200.35}, {103.2, 200.6}, {102.9, 204.1}, {100.45, 203.7}};
+  ucrtest::AreaBuild ab(3, {{Dense(poly, Flat)}});
+  NSkvnfShpAr& shp = ab.shps[0];
+  shp.pntFstSP = ab.pts[0].data();
+  shp.pntLstSP = &ab.pts[0].back();
+  for (std::size_t i = 0; i < ab.pts[0].size(); ++i) {
+    ab.pts[0][i].aF = 1;
+    ab.pts[0][i].pF = 1;
+    ab.pts[0][i].preSP = i > 0 ? &ab.pts[0][i - 1] : nullptr;
+  }
+  shp.ocflag = 1;
+  Start("MODE TRACE\nENTRY NSkvnPrjPnt\nENTRY NSkvnCalPrjPt\nENTRY NSkvnChkPrjPt\nENTRY NSkvnPrjShp\n"
+        "ENTRY NSkvnTrsArePt");
+  ASSERT_EQ(NSkvnPrjPnt(&ab.area), 0);
+  ASSERT_EQ(NSkvnChkPrjPt(&ab.area, &shp), 0);
+  wk_.assign(1, NSkvnfShpAr{});
+  ASSERT_EQ(NSkvnIniShpAr(&wk_[0], 1), 0);
+  ASSERT_EQ(NSkvnPrjShp(&shp, &wk_[0]), 0);
+  ASSERT_EQ(NSkvnTrsArePt(&wk_[0]), 0);
+  const std::string out = Stop();
+  for (const char* line : {"\tAREA_NO=", "\tX :: ", "\tsdir=1", "\tOFFPOS = ", "  areatyp = 3",
+                           "  numshp  = 1", "\tocflag = 1", "\t\tB:pid=", "CUT SCAN LINE(X",
+                           "# numpnt = ", "ptnum:"})
+    EXPECT_TRUE(Has(out, line)) << line;
 }
 
 }  // namespace

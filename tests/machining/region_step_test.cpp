@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tests/machining/region_fixture.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -520,6 +524,39 @@ TEST_F(RgnStepTest, MemoryFailuresFreeWhatTheStepTook) {
     }
   }
   EXPECT_GE(failures, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class RgnStepSnapTest : public korvan_test::SnapCapture<RgnStepTest> {};
+
+// Traced, the step snaps its span, its cut points and ranges, the outer
+// shape and the side judgements, and writes the region to ./path/UCR00.
+TEST_F(RgnStepSnapTest, TracedLinesAndRegionFile) {
+  ASSERT_EQ(mkdir("path", 0755), 0);
+  MakeArea(2, 2);
+  CutPolygon(1, {{0.6, 0.6}, {10.4, 0.6}, {10.4, 10.4}, {0.6, 10.4}});
+  CutPolygon(2, {{3.3, 3.3}, {3.3, 7.7}, {7.7, 7.7}, {7.7, 3.3}});
+  FillRegions();
+  ucrtest::ScanSets sets(rgntest::Grid(kLines, 0), rgntest::Grid(kLines, 1));
+  Start("MODE TRACE\nENTRY NSkvnCreRgnAr\nENTRY kvnChkOut\nENTRY NSkvnChkRgnSd");
+  int side[3] = {0, 0, 0};
+  ASSERT_EQ(NSkvnCreRgnAr(&area_, &ucr_, 3, side), 0);
+  const std::string out = Stop();
+  for (const char* line : {"\tXAREA:1,10\tYAREA:1,10", "outsid = 1", "X id=", "Y id=",
+                           "\tX=4:: numrng=2", "\tY=10:: numrng=1", "NSkvnChkRgnSd sclr=",
+                           "NSkvnChkRgnSd Return Status = 0"})
+    EXPECT_TRUE(Has(out, line)) << line;
+  const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/UCR00");
+  EXPECT_TRUE(f.error.empty()) << f.error;
+  EXPECT_FALSE(f.paths.empty());
+  // Both outlines run with the region on their left (the outer square
+  // anticlockwise, the island clockwise): both vote side 2.
+  EXPECT_LT(side[1], 0);
+  EXPECT_LT(side[2], 0);
+  EXPECT_EQ(side[0], 0);
 }
 
 }  // namespace
