@@ -295,8 +295,11 @@ int kvnMTLSub00(int traced, const NSkvnfArePnt* pnt, int dir, int* vote) {
   BDG_TRACE(BDG_ID_kvnMTLSub00, "kvnMTLSub00");
   (void)traced;
   if (pnt == nullptr || vote == nullptr) return -1;
+  // The next point with pF set along the chain (points made invalid by the
+  // repair may still be linked).
   const NSkvnfArePnt* nxt = pnt->nxvSP;
-  if (nxt == nullptr) return 1;
+  while (nxt != nullptr && nxt != pnt && nxt->pF == 0) nxt = nxt->nxvSP;
+  if (nxt == nullptr || nxt == pnt) return 1;
   const int d = pnt->cF;
   if (d != 0 && d != 1) return -1;
   NSscnfScnPlyL* ply = scanPoly(d, pnt->sno[d], pnt->lno[d]);

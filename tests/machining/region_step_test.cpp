@@ -560,3 +560,24 @@ TEST_F(RgnStepSnapTest, TracedLinesAndRegionFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vote looks towards the next point with pF set along the chain;
+// points made invalid on the way are passed over.
+TEST_F(RgnStepTest, VotePassesOverInvalidPoints) {
+  ucrtest::ScanSets sets(rgntest::Grid(kLines, 0), {});
+  MakeArea(1, 3);
+  NSkvnfArePnt* p = Cut(1, 0, 3, 0, 8.0, 2.0, 3.0);
+  NSkvnfArePnt* bad = Cut(1, 0, 4, 0, 8.0, 2.0, 4.0);  // would turn the side
+  NSkvnfArePnt* next = Cut(1, 0, 2, 0, 8.0, 2.0, 2.0);
+  bad->pF = 0;
+  int vote = 0;
+  EXPECT_EQ(kvnMTLSub00(0, p, 1, &vote), 0);
+  EXPECT_EQ(vote, -1);  // outline going down, region looked for forwards: side 2
+  next->pF = 0;
+  EXPECT_EQ(kvnMTLSub00(0, p, 1, &vote), 1);
+  EXPECT_EQ(vote, -1);
+}
+
+}  // namespace
