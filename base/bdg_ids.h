@@ -1144,3 +1144,22 @@ constexpr std::int32_t BDG_ID_kvnESMSub04 = 81819;
 constexpr std::int32_t BDG_ID_kvnESMSub05 = 81820;
 constexpr std::int32_t BDG_ID_kvnESMSub06 = 81821;
 constexpr std::int32_t BDG_ID_kvnESMSub07 = 81822;
+// Region step, projection of area points, work shapes from projected points,
+// projection of areas onto the scan lines.
+constexpr std::int32_t BDG_ID_NSkvnCreRgnAr = 81770;
+constexpr std::int32_t BDG_ID_NSkvnAddRgnSc = 81771;
+constexpr std::int32_t BDG_ID_NSkvnChkRgnPt = 81772;
+constexpr std::int32_t BDG_ID_NSkvnChkRgnSd = 81773;
+constexpr std::int32_t BDG_ID_kvnChkOut = 81774;
+constexpr std::int32_t BDG_ID_kvnMTLSub00 = 81775;
+constexpr std::int32_t BDG_ID_NSkvnPrjPnt = 81776;
+constexpr std::int32_t BDG_ID_NSkvnCalPrjPt = 81777;
+constexpr std::int32_t BDG_ID_kvnPRASub00 = 81778;
+constexpr std::int32_t BDG_ID_kvnPRASub01 = 81779;
+constexpr std::int32_t BDG_ID_NSkvnChkPrjPt = 81780;
+constexpr std::int32_t BDG_ID_NSkvnPrjShp = 81781;
+constexpr std::int32_t BDG_ID_NSkvnPrjAre = 81782;
+constexpr std::int32_t BDG_ID_NSkvnEdtRgn = 81783;
+constexpr std::int32_t BDG_ID_kvnERGSub00 = 81784;
+constexpr std::int32_t BDG_ID_NSkvnTrsArePt = 81785;
+constexpr std::int32_t BDG_ID_NSkvnEdtAreP0 = 81786;

@@ -7,8 +7,6 @@
 // CL ("inserted"). Lines that the build prints on standard output during the
 // run go to /dev/null.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_quiet.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "scan/nsscn.h"
@@ -74,7 +73,7 @@ struct Run {
   Floor floor;
   NSkvnfCalCnd cal{};
   NSkvnfSlvPrm slv{};
-  int saved = -1;
+  BenchQuiet quiet;
   Run() {
     BmInit(4096);
     cal.dist = 0.01;
@@ -86,16 +85,8 @@ struct Run {
     NSkvnxPrmSet.slvPrmSP = &slv;
     NSkvnxScnPth = 1.0;
     NSkvnxBndHldFlg = 1;
-    std::fflush(stdout);
-    saved = dup(1);
-    const int nul = open("/dev/null", O_WRONLY);
-    dup2(nul, 1);
-    close(nul);
   }
   ~Run() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
     NSkvnxBndHldFlg = 0;
     NSkvnxPrmSet.calCndSP = nullptr;
     NSkvnxPrmSet.slvPrmSP = nullptr;

@@ -642,10 +642,111 @@ int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfS
                   int scnBlk, double par);
 // Marks the counting points of an offset point line (PITCH_TYPE NUM).
 int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
-// Side of the uncut region seen from a range end at pnt walking towards
-// nxtPnt, by the first point of its region polyline (from parameter par
-// forward for a range start, dir 1, backward for an end, dir 2) at least
-// DISTANCE away: *sideOut 1 right, 2 left. 0; 1 par outside the polyline; 2
-// no such point; -1 input; -2/-3 fetching/releasing the points failed.
+// Region step
+// ---------------------------------------------------------------------------
+// The uncut region (id 1) of a projected area from the cut points in its
+// region arrays; ranges end at start/end pairs, and the range ends of base
+// lines (sid below basLinNum) vote into sideP[sid]. 0; -1 no work page; -2 /
+// -3 an x / y line inside the region has an odd number of cut points; -4
+// the region could not be made; -5 splitting failed; -6 the cut point check
+// failed; -7 / -8 no memory for the ranges of an x / y line; -9 / -10 an x
+// range start / end vote failed; -11 / -12 the same for y. The region made
+// so far stays in *cutRngSPP. The points added by the split are unlinked
+// from the region lists before their page is freed.
+int NSkvnCreRgnAr(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngSPP, int basLinNum, int* sideP);
+// Splits every inside interval that runs over several scan polylines at the
+// polyline ends, with points taken from workPage. 0; -1 / -3 fetching the
+// points of the first / second polyline of a split failed; -2 / -4
+// releasing them failed; -5 the work page is exhausted.
+int NSkvnAddRgnSc(NSkvnfArea* area, NSkvnfShpAr* workPage);
+// Repairs odd counts of cut points per shape and scan line and gives every
+// valid cut point its role aF: 1 range start, 2 range end, 3 and 4 crossings
+// that bound no range. 0; -1 no area; -2 no memory; -3 the outer shape of a
+// RING area could not be found; -4 / -5 a cut point of an x / y line whose
+// sid exceeds numshp.
+int NSkvnChkRgnPt(NSkvnfArea* area);
+// The outer shape of a RING area: the sid most often first on the x scan
+// lines (lowest on equal counts, 1 when none). 0; -1 no area; -2 no out
+// pointer; -3 no memory; -4 a sid beyond numshp.
+int kvnChkOut(NSkvnfArea* area, int* outsidOut);
+// The side of the scan polyline at parameter par on which the region lies,
+// looking from pnt towards nxtPnt, judged at the first polyline point at
+// least DISTANCE from pnt after par (dir 1) or at or before it (dir 2):
+// 0 with *sideOut 1 or 2; 1 par lies outside the polyline; 2 no point lies
+// far enough; -1 a missing argument; -2 fetching the points failed; -3
+// releasing them failed.
 int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
                   int* sideOut);
+// The side vote of one range end: side 1 raises *vote, side 2 lowers it. 0;
+// 1 no next valid point; 2 side left unjudged; -1 the judgement failed.
+int kvnMTLSub00(int traced, const NSkvnfArePnt* pnt, int dir, int* vote);
+
+// ---------------------------------------------------------------------------
+// Projection of area points
+// ---------------------------------------------------------------------------
+// Gives every point of the area's shapes (the guide line of a GUIDE area
+// left alone) its offset point C on the scan lines and its distance |T - C|
+// in of. 0, or -1 when a point could not be projected (the points already
+// handled keep their offset points).
+int NSkvnPrjPnt(NSkvnfArea* area);
+// The offset point of one area point: on the nearer of the nearest x and y
+// scan positions, or through a boundary point of a scan polyline near the
+// expected offset. 0; -1 no scan position in either direction; -2 the
+// boundary calculation failed; -3 a scan position could not be read; -4
+// the window of scan lines could not be found. The shape is not read.
+int NSkvnCalPrjPt(NSkvnfShpAr* shape, NSkvnfArePnt* point);
+
+// ---------------------------------------------------------------------------
+// Work shapes from projected area points
+// ---------------------------------------------------------------------------
+// Joins the four lines of a RECT area into wkshp[0] (shptyp 11, closed):
+// line 1, line 4, line 2 backwards, line 3 backwards, each turned again
+// when its dirflg is set. 0; -101 no page; -102 no curve array; -103 to
+// -106 appending the first to fourth line failed.
+int kvnPRASub00(NSkvnfArea* area);
+// Appends the curves and points of from to to (backwards when exactly one
+// of from's dirflg and reverse is set; then first and last point marks
+// change places); the copies are numbered on from 1 in to's order. 0, or
+// -201 / -202 (forwards / backwards) when to's page has no segment left.
+int kvnPRASub01(NSkvnfShpAr* to, NSkvnfShpAr* from, int reverse);
+// Drops doubled offset points of a shape and marks in tF the points at
+// which the outline crosses the scan line it lies on (1 an x line, 2 a y
+// line); the trailing points of a closed shape that repeat its head go.
+// Always 0; the area is not read.
+int NSkvnChkPrjPt(NSkvnfArea* area, NSkvnfShpAr* shape);
+// Appends to wkshp the cut points of every segment between consecutive
+// valid points of shape (and the closing one of a closed shape); a gap of
+// more than one pitch between the end of a curve and the start of the next
+// follows the boundary. 0, or -1 when a segment could not be projected.
+int NSkvnPrjShp(NSkvnfShpAr* shape, NSkvnfShpAr* wkshp);
+
+// ---------------------------------------------------------------------------
+// Projection of areas onto the scan lines
+// ---------------------------------------------------------------------------
+// The fallback projection of the 3D offset, after NSkvnPrjPnt: work shapes
+// of cut points from the area's shapes, their region data, each work
+// shape's cut points ordered into one chain and edited, and the region data
+// made again from the chains. 0; -1 the RECT lines could not be joined; -4
+// / -8 a work shape could not be emptied; -5 / -9 a shape could not be
+// projected; -13 the region step failed; -14 a work shape has no valid cut
+// point; -15 the editing failed; -16 / -17 the region arrays could not be
+// freed / made; -18 the region data could not be made.
+int NSkvnPrjAre(NSkvnfArea* area);
+// The region step of the projected work shapes, with the choice of the
+// outer shape of a RING area. 0; -1 the region arrays; -2 / -7 the region
+// data of the outer / other shapes; -4 splitting; -5 the cut point check;
+// -6 the edge editing.
+int NSkvnEdtRgn(NSkvnfArea* area);
+// Of two RING shapes equally large, sid2 when more than five of its cut
+// points lie before sid1's on the ten middle scan lines across sid1's
+// longer side (kept within the scan set), else sid1.
+int kvnERGSub00(NSkvnfArea* area, int sid1, int sid2);
+// Orders the valid cut points of a work shape into one chain (next and
+// previous valid links) along the outline: the points of the direction
+// with more points, in list order, with each point of the other direction
+// put in after the nearest link. Numbers the points in ptnum. 0, or -1
+// when the shape has no valid cut point.
+int NSkvnTrsArePt(NSkvnfShpAr* wkshp);
+// Edits the chain of a work shape as OFFSET_OP chooses. 0; 1 the editing
+// cannot be done; negative on failure.
+int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);

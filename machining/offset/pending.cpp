@@ -26,6 +26,3 @@ int NSkvnSetRngBD(NSkvnfCLPtInf*, double*, int, int, NSscnfScnLin*, int, double)
   return BdgNotBuilt("NSkvnSetRngBD", -1);
 }
 int NSkvnCntOffPt(int, NSkvnfPntsLin*, NSkvnfShpAr*) { return BdgNotBuilt("NSkvnCntOffPt", -1); }
-int NSkvnChkRgnSd(const double*, const double*, NSscnfScnPlyL*, double, int, int*) {
-  return BdgNotBuilt("NSkvnChkRgnSd", -1);
-}

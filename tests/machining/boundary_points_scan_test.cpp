@@ -20,19 +20,7 @@ double Flat(double, double) { return 0.0; }
 
 // A flat grid with concave edge points where x + y = sum.
 ScanGrid EdgeGrid(const NSscnfCtPnSet& s, double sum, bool onlyLine2 = false) {
-  return ScanGrid(s, Flat, 0.25, [&s, sum, onlyLine2](int dir, int k, std::vector<Pt> pts) {
-    if (onlyLine2 && !(dir == 0 && k == 2)) return std::vector<std::vector<Pt>>{};
-    const double v = s.basPosA[dir == 0 ? 1 : 0] + k * s.pitch;
-    const Pt edge{sum - v, 0.0, 0, 1, 1};
-    auto at = std::lower_bound(pts.begin(), pts.end(), edge,
-                               [](const Pt& a, const Pt& b) { return a.a < b.a; });
-    if (at != pts.end() && at->a == edge.a) {
-      *at = edge;
-    } else {
-      pts.insert(at, edge);
-    }
-    return std::vector<std::vector<Pt>>{pts};
-  });
+  return scntest::EdgeGrid(s, Flat, sum, onlyLine2);
 }
 
 class BoundaryPointsScan : public scntest::ScnTest {

@@ -156,6 +156,26 @@ class ScanGrid {
   NSscnfScnSet set_[2]{};
 };
 
+// A grid of scan lines over z = f with a concave edge point of figure
+// class 1 (motion type 0) where x + y = sum on every line (on line 2 of
+// direction 0 only, with onlyLine2 that line alone has points).
+inline ScanGrid EdgeGrid(const NSscnfCtPnSet& s, const std::function<double(double, double)>& f,
+                         double sum, bool onlyLine2 = false) {
+  return ScanGrid(s, f, 0.25, [&s, sum, onlyLine2](int dir, int k, std::vector<Pt> pts) {
+    if (onlyLine2 && !(dir == 0 && k == 2)) return std::vector<std::vector<Pt>>{};
+    const double v = s.basPosA[dir == 0 ? 1 : 0] + k * s.pitch;
+    const Pt edge{sum - v, 0.0, 0, 1, 1};
+    auto at = std::lower_bound(pts.begin(), pts.end(), edge,
+                               [](const Pt& a, const Pt& b) { return a.a < b.a; });
+    if (at != pts.end() && at->a == edge.a) {
+      *at = edge;
+    } else {
+      pts.insert(at, edge);
+    }
+    return std::vector<std::vector<Pt>>{pts};
+  });
+}
+
 // The machining fixture with verttol 1e-5 and, on request, the polyline
 // store started (types 1 to 10) for parked polylines.
 class ScnTest : public mchtest::MchTest {
