@@ -989,3 +989,8 @@ constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
 constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
 constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
 constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;
+// Area dump file, LD division of an area (offset area editing).
+constexpr std::int32_t BDG_ID_NSkvnWrAreDat = 81495;
+constexpr std::int32_t BDG_ID_NSkvnRdAreDat = 81496;
+constexpr std::int32_t BDG_ID_kvnOutArea = 81497;
+constexpr std::int32_t BDG_ID_kvnGetArea = 81498;

@@ -229,3 +229,24 @@ int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt);
 // of the records dropped (nothing changed); -2 memory or the link list
 // overflowed; -3 the link list overflowed; -4 freeing memory failed.
 int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt);
+
+// ---------------------------------------------------------------------------
+// Area dump file
+// ---------------------------------------------------------------------------
+// A 144-byte shape record, then one 160-byte record per point of the
+// shape's list (NSKVN_AREPNT_STORED), little-endian; address words are 0 in
+// the file.
+constexpr int NSKVN_AREDMP_HDR = 144;
+
+// "./path/AreaFile<sid>.<case name>" with the case name made safe. 0, or
+// -1 without a case record or room.
+int NSkvnAreDatNam(int sid, char* out, int size);
+// Writes the shape and the points of its list (created anew). 0; -1 no
+// shape or name; -2 open; -3 a write failed; -4 close.
+int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam);
+// Appends the points of the file to the shape's list (next, previous and
+// last point rebuilt, the other links cleared); only the record count of the
+// shape record is used. 0; -1 no shape or name; -2 open; -3 the file is
+// short or its count does not match its size (nothing appended then), or
+// the shape's page gave no segment; -4 close.
+int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp);
