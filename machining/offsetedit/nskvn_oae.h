@@ -250,3 +250,49 @@ int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam);
 // short or its count does not match its size (nothing appended then), or
 // the shape's page gave no segment; -4 close.
 int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp);
+
+// ---------------------------------------------------------------------------
+// LD division of an area
+// ---------------------------------------------------------------------------
+// Positions on the closed area polyline (numAreaPly points, edge k from
+// point k to point k + 1, the last back to point 0) are a point index plus
+// a fraction, 0 .. numAreaPly.
+
+// A stretch of the area polyline from par0 to par1 with the offset points
+// at its ends: a no-touch range (set 0), or a division range with its
+// connection set (-1 until chained).
+struct NSkvnfNoTchRng {
+  double par0;
+  double par1;
+  double stPntA[3];
+  double edPntA[3];
+  std::int32_t cntFlg;
+};
+static_assert(sizeof(NSkvnfNoTchRng) == 72);
+
+// The division ranges of one connection set.
+struct NSkvnfDivRngHd {
+  std::int32_t numRng;
+  NSkvnfNoTchRng* rngSP;
+};
+
+// The connection sets of the offset-point records (sorted by par) of an
+// area: stretches where the offset points leave the area line untouched
+// over at least the island distance of the case record cut the polyline,
+// and the pieces between them are chained end to nearest start. 0 with
+// *numDivRng 1 and no table when there are fewer than two such stretches or
+// one set, else with the table (one entry per set, each with its own range
+// array; the caller's); 0 and nothing written when n < 2 or numAreaPly < 3;
+// -1 a null pointer; -5 the records are not sorted; -2, -3, -4 a step
+// failed.
+int NSkvnChkDivLD(int n, NSkvnfOfPnt* ofp, int numAreaPly, const double (*areaPly)[3],
+                  int* numDivRng, NSkvnfDivRngHd** divRng);
+// Splits the one area of type 3 in *areaP into numDivRng areas, one per
+// set: each has a copy of the area shape (curves included) and a work
+// shape of the offset points of the records of its set (trsflg set to the
+// set; each record then refers to its copy). *areaP is replaced by the new
+// array (the old one stays with the caller). 0 (also when n < 2); -1 input;
+// -2 a record in no set, or memory; -3/-4 the area/work shape failed
+// (nothing of the division is left then).
+int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp, int* numArea,
+                  NSkvnfArea** areaP);
