@@ -1002,3 +1002,9 @@ constexpr std::int32_t BDG_ID_kvnCDLSub02 = 81503;
 constexpr std::int32_t BDG_ID_kvnCDLSub04 = 81504;
 constexpr std::int32_t BDG_ID_kvnDALSub00 = 81505;
 constexpr std::int32_t BDG_ID_kvnDALSub01 = 81506;
+// Face-boundary correction of an offset area.
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt10 = 81630;
+constexpr std::int32_t BDG_ID_NSkvnCalDstA0 = 81631;
+constexpr std::int32_t BDG_ID_NSkvnOfAEd111 = 81632;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt11 = 81633;
+constexpr std::int32_t BDG_ID_kvnCalAraLen = 81634;

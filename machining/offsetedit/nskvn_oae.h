@@ -296,3 +296,25 @@ int NSkvnChkDivLD(int n, NSkvnfOfPnt* ofp, int numAreaPly, const double (*areaPl
 // (nothing of the division is left then).
 int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp, int* numArea,
                   NSkvnfArea** areaP);
+
+// ---------------------------------------------------------------------------
+// Face-boundary correction of an offset area
+// ---------------------------------------------------------------------------
+// posA holds, per point of the shape's edit chain (in chain order), the
+// index of the reference shape's curve nearest to its touch point, -1 for
+// none; numarpos is the number of curves named in it.
+
+// NSkvnCalDstAr over the one shape that the correction of shape sid follows
+// (no shape box test); crvIdx: the curve of the accepted segment in search
+// mode, else -1.
+int NSkvnCalDstA0(NSkvnfArea* area, int sid, int eflg, const double* pnt, double* chkdist,
+                  double* nearA, NSkvnfArePnt** nearPnt, int* crvIdx);
+// The valid point of the shape's edit chain whose offset point lies nearest
+// to pos (a later one within TOLERANCE squared wins), among the points
+// nearest to a window of curves about curve cid (numcrv curves; the window
+// widens with numarpos); all valid points when none is in it. Returns 0;
+// *pntP null when the shape has no valid point.
+int NSkvnOfAEd111(NSkvnfArea* area, NSkvnfShpAr* shp, const double* pos, NSkvnfArePnt** pntP,
+                  double* dist, int cid, int numcrv, int numarpos, const int* posA);
+// The same over all valid points of the edit chain. Returns 0.
+int NSkvnOfAEdt11(NSkvnfShpAr* shp, const double* pos, NSkvnfArePnt** pntP, double* dist);
