@@ -7,7 +7,7 @@
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "machining/offset/seg_distance.h"
-#include "machining/offsetedit/face_boundary_internal.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {

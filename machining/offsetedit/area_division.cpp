@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
@@ -316,14 +317,8 @@ int kvnDALSub01(const DivWork& w, int kind, int s, const NSkvnfShpAr* src, NSkvn
     NSkvnfArePnt* p = NSkvnGetShpPt(shp);
     if (p == nullptr) return static_cast<NSkvnfArePnt*>(nullptr);
     *p = *from;
-    p->nxtSP = p->preSP = p->nxvSP = p->prvSP = p->nxXSP = p->nxYSP = nullptr;
-    p->preSP = shp->pntLstSP;
-    if (shp->pntLstSP == nullptr) {
-      shp->pntFstSP = p;
-    } else {
-      shp->pntLstSP->nxtSP = p;
-    }
-    shp->pntLstSP = p;
+    p->nxvSP = p->prvSP = p->nxXSP = p->nxYSP = nullptr;
+    oae::AppendToList(shp, p);
     return p;
   };
   if (kind == 0) {

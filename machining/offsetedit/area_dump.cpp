@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
@@ -166,13 +167,7 @@ int kvnGetArea(int fd, NSkvnfShpAr* shp) {
     if (p == nullptr) return -4;
     if (Bfred(fd, kRec, buf) != kRec) return -5;
     DecodePoint(buf, p);
-    p->preSP = shp->pntLstSP;
-    if (shp->pntLstSP == nullptr) {
-      shp->pntFstSP = p;
-    } else {
-      shp->pntLstSP->nxtSP = p;
-    }
-    shp->pntLstSP = p;
+    oae::AppendToList(shp, p);
   }
   return 0;
 }
@@ -182,6 +177,20 @@ int Done(bool snapping, const char* name, int st) {
   if (snapping || st != 0) BdgSnpLinF("<%s>  Return Status: %d", name, st);
   if (st != 0) BdgErrSts(st);
   return st;
+}
+
+// The end of both entries: -3 when the writer or reader failed, -4 when
+// closing did, else 0.
+int Closed(bool snap, const char* name, const char* step, int st, int cst) {
+  if (st != 0) {
+    std::printf("\n[%s ERROR] in %s(): %d\n", name, step, st);
+    return Done(snap, name, -3);
+  }
+  if (cst != 0) {
+    std::printf("\n[%s ERROR] in Bfcls(): %d\n", name, cst);
+    return Done(snap, name, -4);
+  }
+  return Done(snap, name, 0);
 }
 
 }  // namespace
@@ -211,15 +220,7 @@ int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam) {
   }
   const int st = kvnOutArea(fd, shp);
   const int cst = Bfcls(fd);
-  if (st != 0) {
-    std::printf("\n[NSkvnWrAreDat ERROR] in kvnOutArea(): %d\n", st);
-    return Done(snap, "NSkvnWrAreDat", -3);
-  }
-  if (cst != 0) {
-    std::printf("\n[NSkvnWrAreDat ERROR] in Bfcls(): %d\n", cst);
-    return Done(snap, "NSkvnWrAreDat", -4);
-  }
-  return Done(snap, "NSkvnWrAreDat", 0);
+  return Closed(snap, "NSkvnWrAreDat", "kvnOutArea", st, cst);
 }
 
 int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp) {
@@ -237,13 +238,5 @@ int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp) {
   }
   const int st = kvnGetArea(fd, shp);
   const int cst = Bfcls(fd);
-  if (st != 0) {
-    std::printf("\n[NSkvnRdAreDat ERROR] in kvnGetArea(): %d\n", st);
-    return Done(snap, "NSkvnRdAreDat", -3);
-  }
-  if (cst != 0) {
-    std::printf("\n[NSkvnRdAreDat ERROR] in Bfcls(): %d\n", cst);
-    return Done(snap, "NSkvnRdAreDat", -4);
-  }
-  return Done(snap, "NSkvnRdAreDat", 0);
+  return Closed(snap, "NSkvnRdAreDat", "kvnGetArea", st, cst);
 }

@@ -10,7 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
-#include "machining/offsetedit/face_boundary_internal.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {

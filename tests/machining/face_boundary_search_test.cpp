@@ -11,7 +11,7 @@
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offsetedit/face_boundary_internal.h"
+#include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/mch_fixture.h"
 
