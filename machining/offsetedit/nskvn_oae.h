@@ -8,6 +8,9 @@
 
 #include "machining/offset/nskvn_ofs.h"
 
+struct NMdlDat;       // polyhedral model of a face (model/nsglb.h)
+struct NSkvnfShpCrv;  // one curve of a shape (driver/nskvn.h)
+
 // ---------------------------------------------------------------------------
 // Scan indexes
 // ---------------------------------------------------------------------------
@@ -318,3 +321,70 @@ int NSkvnOfAEd111(NSkvnfArea* area, NSkvnfShpAr* shp, const double* pos, NSkvnfA
                   double* dist, int cid, int numcrv, int numarpos, const int* posA);
 // The same over all valid points of the edit chain. Returns 0.
 int NSkvnOfAEdt11(NSkvnfShpAr* shp, const double* pos, NSkvnfArePnt** pntP, double* dist);
+
+// One stretch of an area curve: the face (menid, 0 none) whose boundary it
+// follows, the face's model, the boundary lines bno[0]..bno[1] of the model
+// followed (0-based) with their first and last boundary point, the
+// direction along them (+1 their own, -1 against), the area points of the
+// reference shape where it starts and ends, the offset points of the shape
+// being corrected that belong to them, and the start and end position.
+struct NSkvnfFacBnd {
+  std::int32_t menid;
+  NMdlDat* mdlSP;
+  std::int32_t bno[2];
+  std::int32_t sbpt;
+  std::int32_t ebpt;
+  std::int32_t bdir;
+  std::int32_t cnt;
+  NSkvnfArePnt* spntSP;
+  NSkvnfArePnt* epntSP;
+  NSkvnfArePnt* apntSP;
+  NSkvnfArePnt* bpntSP;
+  double sposA[3];
+  double eposA[3];
+};
+
+// The cut of a face boundary by the scan lines: NSkvnOfAEd109 with the ends
+// counted for a boundary walked segment by segment (no 1e-6 margin; the
+// outputs are not written for a segment along the lines).
+int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// NSkvnOfAEdt04 over the lines of NSkvnOfAEdt09; a crossing that finds no
+// place on its line keeps the origin and a scan distance of 1.0e9 (a cut
+// point off the scan model). 0; -1 no point from the page; -2 placing a
+// point failed; -3 the merge failed.
+int NSkvnOfAEdt16(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno);
+
+// The shape being corrected is walked along its edit chain, going on at its
+// first point after its last; its points carry their running number tid.
+// Copies go to the end of the new shape's edit chain with pid and shape id
+// of the new shape and no links.
+
+// The point of the shape from s to e (null: first and last point) nearest
+// to p among those on p's scan line, unless a point elsewhere is nearer by
+// more than two pitches. 0; 1 when it lies farther than five pitches (*x
+// written either way, null when there is no point).
+int NSkvnOfAEdt17(NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e, NSkvnfArePnt* p,
+                  NSkvnfArePnt** x);
+// Carries the shape's points from a to b (null: first and last point) into
+// the new shape after the last carried point *cpnt, joining from *cpnt when
+// the gap is at least 1.5 pitches; a b behind a or behind *cpnt (by more
+// than 90 percent of the shape) copies nothing of that part. *cpnt and fsno
+// follow. 0; -2 the new shape's page gave no point.
+int NSkvnOfAEdt14(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* b,
+                  NSkvnfArePnt** cpnt, std::int32_t* fsno);
+// A run of cut points off the scan model from *cur: of two or more points
+// spanning at least two pitches, replaced by the shape's own points between
+// the points nearest to its two ends (or kept when there are none); a
+// shorter run is dropped. *cur becomes the cut point after the run. 0; -2
+// the new shape's page gave no point.
+int NSkvnOfAEdt19(NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e, NSkvnfShpAr* newShp,
+                  NSkvnfArePnt** last, NSkvnfArePnt** cur);
+// Appends the points of one curve of the reference shape to the new shape:
+// along its face-boundary stretches the cut of the face's boundary offset
+// by the tool, where it lies on the scan model, between the shape's own
+// points; elsewhere the shape's own points. *cpnt and fsno follow. 0; -1
+// the work shape could not be set up; -2 memory ran out on the way (the
+// new shape then holds what was appended before).
+int NSkvnOfAEdt15(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfShpCrv* crv, NSkvnfArePnt** cpnt,
+                  std::int32_t* fsno);
