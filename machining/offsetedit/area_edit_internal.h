@@ -12,6 +12,11 @@ namespace oae {
 // shape; else the first area shape. Null when the area has no such shape.
 NSkvnfShpAr* RefShape(NSkvnfArea* area, int sid);
 
+// Room of a reference shape's stretch buffer: every curve takes at most
+// one record over all corrections, so the buffer never has to grow (and
+// the curves' references into it stay valid).
+inline int BndCap(const NSkvnfShpAr* ref) { return ref->numcrv > 1024 ? ref->numcrv : 1024; }
+
 // Appends p at the end of the shape's list (next and previous links, first
 // and last point); p's next link is cleared.
 inline void AppendToList(NSkvnfShpAr* shp, NSkvnfArePnt* p) {
@@ -31,3 +36,20 @@ inline void AppendToList(NSkvnfShpAr* shp, NSkvnfArePnt* p) {
 // valid points along the edit chain, from the first with valid byte 1, and
 // back to it (0 without one). Returns 0.
 int kvnCalAraLen(const NSkvnfShpAr* shp, double* len);
+
+// Face-boundary stretches (see nskvn_oae.h for the public operations).
+struct NBptDat;
+// 1 when the area polyline from a to b (next links, going on at first
+// after the end) and the n boundary points (in their order for dir +1,
+// reversed for -1) lie on each other within d; 0 when not; -1 n < 2 or a
+// bad direction; -2 no a; -3 no b. maxdist: the largest nearest distance
+// measured. The two are one operation under two names.
+int kvnBndOnAra_13(const NSkvnfArePnt* first, const NSkvnfArePnt* a, const NSkvnfArePnt* b, int dir,
+                   double d, int n, const NBptDat* pts, double* maxdist);
+int kvnBndOnAra_18(const NSkvnfArePnt* first, const NSkvnfArePnt* a, const NSkvnfArePnt* b, int dir,
+                   double d, int n, const NBptDat* pts, double* maxdist);
+// 1 when a segment of the area polyline from a to b lies nearer than d to
+// p, else 0.
+int kvnE18Sub00(const NSkvnfArePnt* a, const NSkvnfArePnt* b, const double* p, double d);
+// The next record of the reference shape's stretch buffer. 0; -1 none.
+int kvnE13Sub00(NSkvnfShpAr* ref, NSkvnfFacBnd** recP);

@@ -388,3 +388,43 @@ int NSkvnOfAEdt19(NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e, NSkvnfShpA
 // new shape then holds what was appended before).
 int NSkvnOfAEdt15(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfShpCrv* crv, NSkvnfArePnt** cpnt,
                   std::int32_t* fsno);
+
+// One entry of the face vote: face id and the votes it had.
+struct NSkvnfFacCnt {
+  std::int32_t fid;
+  std::int32_t cnt;
+};
+
+// The stretch of curve crvIdx of the reference shape ref from its start
+// (its record taken from ref's stretch buffer, or the curve's record of an
+// earlier correction, which then stays without face). 0 the curve follows a
+// face boundary; 1 it does not (a stretch without face over the whole
+// curve, also when its start point has no successor); -1 the vote of
+// NSkvnOfAEdt18 failed, or no record was left.
+int NSkvnOfAEdt13(NSkvnfArea* area, NSkvnfShpAr* ref, NSkvnfShpAr* shp, int crvIdx, int numarpos,
+                  const int* posA);
+// The face and boundary line at the start of the stretch rec from the
+// target shape's vertices within 2 TOLERANCE of its start: lines that run
+// off along the area line and lie on it; of several faces, the one the
+// offset points vote for (the models of the others given back). 0 found;
+// 1 none; -1 the vote failed; -2 the start point has no successor.
+int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void* unused, NSkvnfFacBnd* rec);
+// The vote of the offset points from apnt up to bpnt along the edit chain:
+// each valid range end votes with the figure of the first concave scan
+// point among the next three of its scan polyline (in the direction its
+// kind gives). 0; 1 a point missing; -1 fetching points failed; -2
+// freeing them failed.
+int NSkvnOfAEdt12(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* apnt, NSkvnfArePnt* bpnt,
+                  NSkvnfFacCnt* tbl);
+
+// The face-boundary correction of shape shp of the area (its edit chain of
+// offset points): the curves of the reference shape that follow face
+// boundaries get the offset points of the face's boundary offset by the
+// tool, the rest keeps the shape's own points; the shape takes the result
+// (keeping its id) when the offset line's length changes by 30 percent at
+// most. 0 (also when off by NSkvnxLdmNrmFlg, refused, or given up); -1 the
+// new shape could not be set up; -2/-3 memory for the stretch buffer or
+// posA / for the curve flags; -4 freeing them failed; -5 a step ran out of
+// memory or a file (the shape then stays as it was, its chain started at
+// the point nearest to the area's start).
+int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
