@@ -30,9 +30,7 @@ class FaceBoundaryCorrection : public facetest::FaceModelTest {
 
 TEST_F(FaceBoundaryCorrection, OffsetPointsAlongTheEdgeComeFromTheFace) {
   ScanGrid grid(scn_, Flat, 0.1);
-  Target(100.2, kEdgeY);
-  Area();
-  Offsets(201.4, 202.6);
+  Fresh(100.2, {}, 201.4, 202.6);
   ASSERT_EQ(NSkvnOfAEdt10(&area_, &shp_), 0);
   const auto got = Points();
   ASSERT_EQ(got.size(), 32u);
@@ -75,11 +73,7 @@ TEST_F(FaceBoundaryCorrection, ShapeUnchanged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScanGrid grid(scn_, Flat, 0.1);
-    Reset();
-    NSkvnFreShpAr(&ref_);
-    Target(c.vx, kEdgeY);
-    Area();
-    Offsets(c.edgeY, c.backY);
+    Fresh(c.vx, {}, c.edgeY, c.backY);
     const auto before = Points();
     NSkvnxLdmNrmFlg = c.flag;
     ASSERT_EQ(NSkvnOfAEdt10(&area_, &shp_), 0);
@@ -91,9 +85,7 @@ TEST_F(FaceBoundaryCorrection, ShapeUnchanged) {
 // records of the first and stay without face.
 TEST_F(FaceBoundaryCorrection, SecondCorrectionFindsNoFace) {
   ScanGrid grid(scn_, Flat, 0.1);
-  Target(100.2, kEdgeY);
-  Area();
-  Offsets(201.4, 202.6);
+  Fresh(100.2, {}, 201.4, 202.6);
   ASSERT_EQ(NSkvnOfAEdt10(&area_, &shp_), 0);
   const NSkvnfFacBnd* rec = ref_.crvSP[0].fstBndSP;
   const auto once = Points();

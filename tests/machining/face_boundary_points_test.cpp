@@ -29,6 +29,16 @@ constexpr double kR = 0.6;        // offset radius
 constexpr double kEdgeY = 201.1;  // the face's edge runs along y = 201.1
 double Flat(double, double) { return kR; }
 
+// Thirty points: ten before the edge (far above it), the six on the lines
+// x = 100.5 .. 103 a little off the true offset (y = 201.4), fourteen after.
+std::vector<std::array<double, 3>> Ring() {
+  std::vector<std::array<double, 3>> c;
+  for (int i = 0; i < 10; ++i) c.push_back({99.0, 210.0 - i, kR});
+  for (int n = 1; n <= 6; ++n) c.push_back({100.0 + n * kP, 201.4, kR});
+  for (int i = 0; i < 14; ++i) c.push_back({104.0, 202.0 + i, kR});
+  return c;
+}
+
 class FaceBoundaryPoints : public scntest::ShapeTest {
  protected:
   void SetUp() override {
@@ -117,6 +127,22 @@ class FaceBoundaryPoints : public scntest::ShapeTest {
     s.sposA[1] = kEdgeY;
     return s;
   }
+  // A fresh run of one stretch over the whole edge (offset points 10 to 15
+  // of Ring()): the shapes emptied, the face made with normals nz.
+  int RunEdge(double nz, int menid, NSkvnfArePnt** cpnt, std::int32_t* fsno) {
+    Reset();
+    NSkvnFreShpAr(&org_);
+    EXPECT_EQ(NSkvnIniShpAr(&org_, 2), 0);
+    if (mdl_ != nullptr) std::free(mdl_);
+    mdl_ = nullptr;
+    Face(nz);
+    Org(Ring());
+    NSkvnfFacBnd b = Stretch(10, 15);
+    b.menid = menid;
+    *cpnt = nullptr;
+    NoMemory(fsno);
+    return Run(&b, 1, cpnt, fsno);
+  }
   int Run(NSkvnfFacBnd* b, int n, NSkvnfArePnt** cpnt, std::int32_t* fsno) {
     NSkvnfShpCrv crv{};
     crv.fstBndSP = b;
@@ -128,31 +154,13 @@ class FaceBoundaryPoints : public scntest::ShapeTest {
   NMdlDat* mdl_ = nullptr;
 };
 
-// Thirty points: ten before the edge (far above it), the six on the lines
-// x = 100.5 .. 103 a little off the true offset (y = 201.4), fourteen after.
-std::vector<std::array<double, 3>> Ring() {
-  std::vector<std::array<double, 3>> c;
-  for (int i = 0; i < 10; ++i) c.push_back({99.0, 210.0 - i, kR});
-  for (int n = 1; n <= 6; ++n) c.push_back({100.0 + n * kP, 201.4, kR});
-  for (int i = 0; i < 14; ++i) c.push_back({104.0, 202.0 + i, kR});
-  return c;
-}
-
 TEST_F(FaceBoundaryPoints, CutPointsLieOnTheOffsetEdge) {
   for (double nz : {1.0, -1.0}) {  // a face offset to the wrong side is offset again
     SCOPED_TRACE(nz);
     ScanGrid grid(scn_, Flat, 0.1);
-    Reset();
-    NSkvnFreShpAr(&org_);
-    ASSERT_EQ(NSkvnIniShpAr(&org_, 2), 0);
-    if (mdl_ != nullptr) std::free(mdl_);
-    Face(nz);
-    Org(Ring());
-    NSkvnfFacBnd b = Stretch(10, 15);
     NSkvnfArePnt* cpnt = nullptr;
     std::int32_t fsno[2];
-    NoMemory(fsno);
-    ASSERT_EQ(Run(&b, 1, &cpnt, fsno), 0);
+    ASSERT_EQ(RunEdge(nz, 7, &cpnt, fsno), 0);
     // The edge offset by R along the face normal, cut by x = 100 + n p.
     const auto got = Points(shp_);
     ASSERT_EQ(got.size(), 6u);
@@ -184,18 +192,9 @@ TEST_F(FaceBoundaryPoints, CarriedOverWithoutAFaceOrOffTheModel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScanGrid grid(scn_, [&](double, double) { return c.height; }, 0.1);
-    Reset();
-    NSkvnFreShpAr(&org_);
-    ASSERT_EQ(NSkvnIniShpAr(&org_, 2), 0);
-    if (mdl_ != nullptr) std::free(mdl_);
-    Face(1.0);
-    Org(Ring());
-    NSkvnfFacBnd b = Stretch(10, 15);
-    b.menid = c.menid;
     NSkvnfArePnt* cpnt = nullptr;
     std::int32_t fsno[2];
-    NoMemory(fsno);
-    ASSERT_EQ(Run(&b, 1, &cpnt, fsno), 0);
+    ASSERT_EQ(RunEdge(1.0, c.menid, &cpnt, fsno), 0);
     const auto got = Points(shp_);
     ASSERT_EQ(got.size(), 6u);
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(got[n - 1][1], 201.4);
@@ -224,19 +223,9 @@ TEST_F(FaceBoundaryPoints, RunsOffTheModel) {
         for (Pt& p : pts) p.z += 1.0;
       return std::vector<std::vector<Pt>>{pts};
     });
-    Reset();
-    NSkvnFreShpAr(&org_);
-    ASSERT_EQ(NSkvnIniShpAr(&org_, 2), 0);
-    if (mdl_ != nullptr) std::free(mdl_);
-    Face(1.0);
-    // Spread the shape's points of the edge so that two of them lie two
-    // pitches apart around the run.
-    Org(Ring());
-    NSkvnfFacBnd b = Stretch(10, 15);
     NSkvnfArePnt* cpnt = nullptr;
     std::int32_t fsno[2];
-    NoMemory(fsno);
-    ASSERT_EQ(Run(&b, 1, &cpnt, fsno), 0);
+    ASSERT_EQ(RunEdge(1.0, 7, &cpnt, fsno), 0);
     const auto got = Points(shp_);
     ASSERT_EQ(got.size(), c.wantY.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i][1], c.wantY[i], 0.01) << i;

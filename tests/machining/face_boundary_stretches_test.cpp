@@ -61,11 +61,7 @@ TEST_F(FaceBoundaryStretches, HowFarTheCurveFollowsTheFace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScanGrid grid(scn_, Flat, 0.1);
-    Reset();
-    NSkvnFreShpAr(&ref_);
-    Target(c.vx, kEdgeY);
-    Area(c.more);
-    Offsets(201.4, 202.6);
+    Fresh(c.vx, c.more, 201.4, 202.6);
     NSkvnfFacBnd* rec = nullptr;
     EXPECT_EQ(Stretch(&rec), c.st);
     ASSERT_NE(rec, nullptr);
@@ -98,11 +94,7 @@ TEST_F(FaceBoundaryStretches, ConcaveScanPointsVoteForTheFace) {
   for (int voted : {8, 9}) {
     SCOPED_TRACE(voted);
     ScanGrid grid(scn_, Flat, 0.1);
-    Reset();
-    NSkvnFreShpAr(&ref_);
-    Target(100.2, kEdgeY);
-    Area();
-    Offsets(201.4, 202.6);
+    Fresh(100.2, {}, 201.4, 202.6);
     const std::int32_t fid = NSapiMkId(fd_, voted);
     // Each offset point over the edge is a range start on its line, whose
     // second point is concave and belongs to the voted face.

@@ -205,6 +205,16 @@ class FaceModelTest : public scntest::ShapeTest {
     for (int k = 0; k < 26; ++k) add(103.0 - 0.1 * k, backY, backY + 0.3);
     shp_.pntLstSP = prev;
   }
+  // Everything made afresh: the target vertex at (vx, edge y), the area
+  // with the points of more after the edge, the offset points.
+  void Fresh(double vx, const std::vector<std::array<double, 2>>& more, double edgeY,
+             double backY) {
+    Reset();
+    NSkvnFreShpAr(&ref_);
+    Target(vx, kEdgeY);
+    Area(more);
+    Offsets(edgeY, backY);
+  }
   std::vector<std::array<double, 3>> Points() const {
     std::vector<std::array<double, 3>> v;
     for (const NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxvSP)
