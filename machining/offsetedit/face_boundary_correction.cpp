@@ -127,7 +127,7 @@ int Correct(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* ref, NSkvnfShpAr* n
 int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp) {
   BDG_TRACE(BDG_ID_NSkvnOfAEdt10, "NSkvnOfAEdt10");
   const bool snap = bdg_trc.snapping();
-  if (NSkvnxLdmNrmFlg == 0) {
+  if (NSkvnxBndCorFlg == 0) {
     if (snap) BdgSnpLin("face-boundary correction not made");
     return 0;
   }

@@ -320,15 +320,28 @@ int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void*, NSkvnfFacBnd* rec) 
 
   NSkvnfFacBnd cand[kMaxCand];
   int nc = 0;
+  // The entity store out of memory (-999) fails the search; other refusals
+  // only pass the vertex or face over.
+  const auto storeFailed = [&]() {
+    for (int i = 0; i < nc; ++i) std::free(cand[i].mdlSP);
+    return BdgFail(-1);
+  };
   for (int v = 0; v < nv; ++v) {
     std::int32_t nedg = 0, nsrf = 0;
     std::int32_t* fan = nullptr;
-    if (NSapiInqVtxFb(vid[v], &nedg, &nsrf, &fan) != 0 || fan == nullptr) continue;
+    const int frc = NSapiInqVtxFb(vid[v], &nedg, &nsrf, &fan);
+    if (frc == -999) return storeFailed();
+    if (frc != 0 || fan == nullptr) continue;
     const int len = nedg == nsrf ? 2 * nedg : 2 * nedg - 1;
     for (int j = 1; j < len; j += 2) {
       const std::int32_t face = fan[j];
       NMdlDat* m = nullptr;
-      if (face == 0 || NSapiGetMsh1(face, &m) != 0 || m == nullptr) continue;
+      const int mrc = face == 0 ? 1 : NSapiGetMsh1(face, &m);
+      if (mrc == -999) {
+        BmFreeArea(fan);
+        return storeFailed();
+      }
+      if (mrc != 0 || m == nullptr) continue;
       double best = 1.0e9;
       NSkvnfFacBnd c{};
       bool got = false;

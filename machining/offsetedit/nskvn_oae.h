@@ -399,15 +399,16 @@ struct NSkvnfFacCnt {
 // (its record taken from ref's stretch buffer, or the curve's record of an
 // earlier correction, which then stays without face). 0 the curve follows a
 // face boundary; 1 it does not (a stretch without face over the whole
-// curve, also when its start point has no successor); -1 the vote of
-// NSkvnOfAEdt18 failed, or no record was left.
+// curve, also when its start point has no successor); -1 NSkvnOfAEdt18
+// failed (vote or memory), or no record was left.
 int NSkvnOfAEdt13(NSkvnfArea* area, NSkvnfShpAr* ref, NSkvnfShpAr* shp, int crvIdx, int numarpos,
                   const int* posA);
 // The face and boundary line at the start of the stretch rec from the
 // target shape's vertices within 2 TOLERANCE of its start: lines that run
 // off along the area line and lie on it; of several faces, the one the
 // offset points vote for (the models of the others given back). 0 found;
-// 1 none; -1 the vote failed; -2 the start point has no successor.
+// 1 none; -1 the vote failed or the entity store ran out of memory; -2 the
+// start point has no successor.
 int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void* unused, NSkvnfFacBnd* rec);
 // The vote of the offset points from apnt up to bpnt along the edit chain:
 // each valid range end votes with the figure of the first concave scan
@@ -422,7 +423,7 @@ int NSkvnOfAEdt12(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* apnt, NSkvnf
 // boundaries get the offset points of the face's boundary offset by the
 // tool, the rest keeps the shape's own points; the shape takes the result
 // (keeping its id) when the offset line's length changes by 30 percent at
-// most. 0 (also when off by NSkvnxLdmNrmFlg, refused, or given up); -1 the
+// most. 0 (also when off by NSkvnxBndCorFlg, refused, or given up); -1 the
 // new shape could not be set up; -2/-3 memory for the stretch buffer or
 // posA / for the curve flags; -4 freeing them failed; -5 a step ran out of
 // memory or a file (the shape then stays as it was, its chain started at

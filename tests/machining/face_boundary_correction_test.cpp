@@ -11,6 +11,7 @@
 
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/face_model_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(FaceBoundaryCorrection, ShapeUnchanged) {
     const char* name;
     double vx;         // target vertex x (100.2 at the edge's start)
     double edgeY, backY;
-    int flag;          // NSkvnxLdmNrmFlg
+    int flag;          // NSkvnxBndCorFlg
   } cases[] = {
       {"switch off", 100.2, 201.4, 202.6, 0},
       {"length up by more than 30 percent", 100.2, 202.0, 202.1, 1},
@@ -75,7 +76,7 @@ TEST_F(FaceBoundaryCorrection, ShapeUnchanged) {
     ScanGrid grid(scn_, Flat, 0.1);
     Fresh(c.vx, {}, c.edgeY, c.backY);
     const auto before = Points();
-    NSkvnxLdmNrmFlg = c.flag;
+    NSkvnxBndCorFlg = c.flag;
     ASSERT_EQ(NSkvnOfAEdt10(&area_, &shp_), 0);
     EXPECT_EQ(Points(), before);
   }
@@ -93,6 +94,37 @@ TEST_F(FaceBoundaryCorrection, SecondCorrectionFindsNoFace) {
   EXPECT_EQ(ref_.crvSP[0].fstBndSP, rec);
   EXPECT_EQ(rec->menid, 0);
   EXPECT_EQ(Points(), once);
+}
+
+// Every memory request failing in turn: a failure status, the shape's
+// points as they were (in the order started at the point nearest to the
+// area's start), nothing of the correction left behind; or the whole
+// correction.
+TEST_F(FaceBoundaryCorrection, MemoryFailuresLeaveTheShape) {
+  ScanGrid grid(scn_, Flat, 0.1);
+  for (std::int64_t k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    Fresh(100.2, {}, 201.4, 202.6);
+    const auto before = Points();
+    const korvan_test::BmHeld held = korvan_test::BmHeldNow();
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int st = NSkvnOfAEdt10(&area_, &shp_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_NE(Points(), before);
+      break;
+    }
+    EXPECT_TRUE(st == -1 || st == -2 || st == -3 || st == -5) << st;
+    EXPECT_EQ(Points(), before);
+    // Only the stretch buffer of the reference shape may have been made.
+    const korvan_test::BmHeld now = korvan_test::BmHeldNow();
+    EXPECT_EQ(now.fpages, held.fpages);
+    EXPECT_LE(now.areas, held.areas + 1);
+  }
 }
 
 }  // namespace

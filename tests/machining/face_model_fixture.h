@@ -78,7 +78,7 @@ class FaceModelTest : public scntest::ShapeTest {
     NSkvnxPrmSet.calCndSP->mdlTolSP->dia = 1.0;
     NSkvnxOffRad = kR;
     NSkvnxScnPth = kP;
-    NSkvnxLdmNrmFlg = 1;
+    NSkvnxBndCorFlg = 1;
   }
   void TearDown() override {
     NSkvnFreShpAr(&ref_);
@@ -88,7 +88,7 @@ class FaceModelTest : public scntest::ShapeTest {
     korvan_test::CloseBfHandles();
     ShapeTest::TearDown();
     unsetenv("FIGUREPAGE");
-    NSkvnxLdmNrmFlg = 1;
+    NSkvnxBndCorFlg = 1;
   }
   // The store's vertex vtxNo (20 to 25) is the one at the edge's start; the
   // faces (8, 9) get the mesh of the flat face (face_ the first).
