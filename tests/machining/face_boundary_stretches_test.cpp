@@ -6,6 +6,7 @@
 // that a boundary line and the area polyline lie on each other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -50,18 +51,22 @@ TEST_F(FaceBoundaryStretches, HowFarTheCurveFollowsTheFace) {
     const char* name;
     std::vector<std::array<double, 2>> more;  // area points after the edge
     double vx;                                // target vertex x
+    double tilt;  // degrees by which the curve's first segment leaves the edge
     int st, menid, bno1, ebpt;
   } cases[] = {
-      {"the edge", {}, 100.2, 0, 1, 0, 5},
-      {"the edge and the right edge", {{103.2, 202.1}, {103.2, 203.1}}, 100.2, 0, 1, 1, 8},
-      {"the edge and then away", {{103.7, kEdgeY}, {104.2, kEdgeY}}, 100.2, 1, 0, 0, 0},
-      {"no target vertex at the start", {}, 101.0, 1, 0, 0, 0},
+      {"the edge", {}, 100.2, 0.0, 0, 1, 0, 5},
+      {"the edge and the right edge", {{103.2, 202.1}, {103.2, 203.1}}, 100.2, 0.0, 0, 1, 1, 8},
+      {"the edge and then away", {{103.7, kEdgeY}, {104.2, kEdgeY}}, 100.2, 0.0, 1, 0, 0, 0},
+      {"no target vertex at the start", {}, 101.0, 0.0, 1, 0, 0, 0},
+      {"starting 5 degrees off the edge", {}, 100.2, 5.0, 0, 1, 0, 5},
+      {"starting 10 degrees off the edge (cosine below 0.99)", {}, 100.2, 10.0, 1, 0, 0, 0},
   };
   UseVertex(20, {8}, true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScanGrid grid(scn_, Flat, 0.1);
     Fresh(c.vx, c.more, 201.4, 202.6);
+    ref_.pntFstSP->nxtSP->pnt[1] += 0.5 * std::tan(c.tilt * 3.14159265358979 / 180.0);
     NSkvnfFacBnd* rec = nullptr;
     EXPECT_EQ(Stretch(&rec), c.st);
     ASSERT_NE(rec, nullptr);
