@@ -73,7 +73,7 @@ int LineRange(bool face, const double* s, const double* e, int i, NSkvnfShpAr* s
   } else if (a == a0) {
     // Turning back onto the line last given a point: that point may
     // coincide with the first new one.
-    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = p->prvSP) {
+    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = face ? p->preSP : p->prvSP) {
       if (p->cF == i && p->sno[i] == a0) {
         if (p->pF == 1) {
           *coinPnt = p;
@@ -166,6 +166,14 @@ int Crossings(bool face, NSkvnfShpAr* shp, const double* s, const double* e, int
       }
       if (n == ed) break;
     }
+  }
+  if (face) {
+    // The cut of a face boundary collects its points on a shape of their
+    // own, on the area chain.
+    const double c = s[k0] < e[k0] ? 1.0 : -1.0;
+    oae::AppendMerged(shp, head[0], head[1],
+                      [&](const NSkvnfArePnt* p) { return c * (p->ofp[k0] - s[k0]); });
+    return 0;
   }
   if (NSkvnOfAEdt05(shp, head[0], head[1], k0, s, e) < 0) return -3;
   return 0;
