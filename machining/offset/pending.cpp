@@ -12,9 +12,6 @@ int NSkvnOffAre2D(NSkvnfArea*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAr
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
-int NSkvnPrjLin00(int, double, int, NSplbfPlyLPnt*, int*, NSplbfPlyLPnt**) {
-  return BdgNotBuilt("NSkvnPrjLin00", -1);
-}
 int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLPoint*,
                   NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
   return BdgNotBuilt("NSkvnHsiTrsLN", -1);
