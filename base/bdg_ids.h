@@ -1006,3 +1006,5 @@ constexpr std::int32_t BDG_ID_NSkvnHsiSidCL = 81692;
 constexpr std::int32_t BDG_ID_kvnCB3Sub00 = 81693;
 constexpr std::int32_t BDG_ID_kvnCB3Sub01 = 81694;
 constexpr std::int32_t BDG_ID_NSkvnFreGudTB = 81695;
+constexpr std::int32_t BDG_ID_NSkvnFreGidHd = 81696;
+constexpr std::int32_t BDG_ID_NSkvnFreLopHd = 81697;

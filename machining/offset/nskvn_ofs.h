@@ -586,3 +586,27 @@ int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
 // Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
 // earlier check codes at print level above 0).
 extern std::int32_t NSkvnxChkFkkCnt;
+
+// ---------------------------------------------------------------------------
+// Base lines: guide and loop headers, side corners and base-line points,
+// range ends on the scan polylines, guide tables, base CL from guide lines
+// ---------------------------------------------------------------------------
+
+// A header of one guide line through the input points of the shape (the
+// shape's box). 0; -11 input or header memory; -12 to -14 memory.
+int NSkvnCnvShpGd(NSkvnfShpAr* shp, NSscnfGidHed** gidP);
+// A header whose one guide line is a single point (one segment of ends
+// within 1e-7): the line becomes a circle of radius rad whose chords lie
+// within tol of it. Any other header is left as it is. 0; -1 tol above
+// rad (or a size not above 0); -13, -14 memory.
+int NSkvnMakGidCr(double rad, double tol, NSscnfGidHed* gid);
+// One counterclockwise loop from the shape: kind 1 its input points, kind
+// 2 its valid points with the offset position as tool centre and the input
+// position as touch point; coinciding neighbours and a closing point that
+// repeats the first are left out. 0; -11 input or header memory; -12 to
+// -15 memory.
+int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
+// Free a guide header (segments, guide lines, points) or a loop header
+// with every block it holds. 0, or -1 a free failed. Null: 0.
+int NSkvnFreGidHd(NSscnfGidHed* gid);
+int NSkvnFreLopHd(NSscnfLopHed* lop);
