@@ -610,3 +610,23 @@ int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
 // with every block it holds. 0, or -1 a free failed. Null: 0.
 int NSkvnFreGidHd(NSscnfGidHed* gid);
 int NSkvnFreLopHd(NSscnfLopHed* lop);
+// The direction code (0 forward, 1 backward, 2 whole loop, -1 degenerate
+// side) and start cut point of every side of the area's projected outline,
+// whose chain of cut points is turned to begin at the start cut point;
+// for a RECT area the four corners. Both arrays hold max(numshp, 4)
+// entries. 0; -2 no start point; -3 to -5 a corner not found; -6 no
+// projected outline.
+int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt);
+// The base-line points of one side: the cut points from stPnt to edPnt in
+// direction dir (a walk that wraps at the chain's ends), laid onto the
+// model with insertion points and thinned; box x min, x max, y min, y max,
+// z min, z max of the start and the points before the end. 0; -1, -2
+// memory; -3 to -8 thinning, projection or free failures; -9 input, or an
+// end not met within one turn of the chain.
+int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
+                  NSplbfPlyLPnt** pntsP, double* box);
+// Marks in iDatP (made in mode 0) the ends of the offset point line and the
+// points nearest to the division points (aF 2) of the input shape; mode 1
+// admits only points whose flgP is 0, mode 2 those whose flgP is 1. 0; -1
+// input; -2 memory; -3 a missing shape point.
+int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
