@@ -630,3 +630,14 @@ int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* 
 // admits only points whose flgP is 0, mode 2 those whose flgP is 1. 0; -1
 // input; -2 memory; -3 a missing shape point.
 int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
+// Fills a range end record (clip 1, useFlg 1, clippar -1.0e9, the rest 0)
+// with the point, no and type; its scan block and parameter are scnBlk and
+// par, or with scnBlk -1 those of the point placed on the scan line (no
+// polylines: -1 and 0.0). 0; -1 input; -2 the placement failed (normal
+// mode); -3 the nearest-polyline search failed (MD mode).
+int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfScnLin* slinSP,
+                  int scnBlk, double par);
+// Places the clipped start and end of every range of the region on their
+// scan lines and copies their scan blocks and parameters to the ends before
+// clipping. 0; -1 a null region; -2 a start, -3 an end failed.
+int NSkvnSetPrmBD(NSkvnfUnCutRegion* cutRngSP);
