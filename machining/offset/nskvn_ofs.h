@@ -101,20 +101,30 @@ struct NSkvnfUnCutRegion {
   std::int32_t clpPntNum;   // points of the last clip CL (set by the clipping)
 };
 
+// The guide table of a GUIDE area: one row per band between neighbouring
+// x scan lines and one column per band between neighbouring y scan lines
+// (each one more than the scan lines), a cell 1 where the guide passes;
+// and the base CL points of the guide (tool centres).
+struct NSkvnfGudCrs {
+  std::int32_t row;
+  std::int32_t column;
+  std::int32_t** gudpassPP;  // row pointers to column cells each
+  std::int32_t numGudPnt;
+  double (*gudPntSP)[3];
+};
+
 // Offset area data of one divided area. The four line slots are filled in
-// order; the guide table belongs to a GUIDE area.
+// order. The last slot holds the area's point line, or, in a GUIDE area
+// (arType 4), its guide table in place of it: exactly one of the two
+// pointers is set, as arType says, and each is freed as its own kind.
 struct NSkvnfOffAreaDat {
   std::int32_t arType;   // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
   std::int32_t numLine;
   NSkvnfUnCutRng* basLinSP;
   NSkvnfUnCutRng* astLinSP;
   NSkvnfUnCutRng* arAstLinSA[2];
-  NSkvnfPntsLin* offPntsSP;
-  std::int32_t row;
-  std::int32_t column;
-  std::int32_t** gudpassPP;
-  std::int32_t numGudPnt;
-  double (*gudPntSP)[3];
+  NSkvnfPntsLin* offPntsSP;  // arType 1 to 3
+  NSkvnfGudCrs* gudCrsSP;    // arType 4
 };
 
 // Transit-point lines of a divided area of the MD offset.
@@ -345,8 +355,9 @@ int NSkvnOffAreMD(NSkvnfArea* area, NSkvnfMidGudHd* midHd, NSkvnfDivAreaHd** lis
 // ranges. 0; -1 input; -2 memory (nothing is left allocated).
 int NSkvnMakUcr00(std::int32_t id, const std::int32_t* xNoA, const std::int32_t* yNoA,
                   NSkvnfUnCutRegion** ucrP);
-// Empty offset area data of (arType, numLine). 0; -1 input; -2 memory
-// (*datP null, nothing left allocated).
+// Empty offset area data of (arType, numLine), with an empty point line, or
+// for a GUIDE area an empty guide table. 0; -1 input; -2 memory (*datP
+// null, nothing left allocated).
 int NSkvnMakIniOA(std::int32_t arType, std::int32_t numLine, NSkvnfOffAreaDat** datP);
 // Frees an uncut region made by NSkvnMakUcr00 with its scan path data,
 // ranges and point lines (not linked into a list). 0, or -2 a free failed.
@@ -641,3 +652,13 @@ int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfS
 // scan lines and copies their scan blocks and parameters to the ends before
 // clipping. 0; -1 a null region; -2 a start, -3 an end failed.
 int NSkvnSetPrmBD(NSkvnfUnCutRegion* cutRngSP);
+// Marks in the guide table the cells of the scan grid around every
+// transit point of pntTyp 3 and shoriflg 2 (row, column and gudpassPP
+// made anew: rows = x scan lines + 1, columns = y scan lines + 1; the base
+// CL points left as they are). 0; -1 no header; -2 no table; -3 the dump;
+// -4 no whole-grid region; -5, -6 memory; -7 a point's scan area; -8 a
+// point off the grid; -9 the region's release.
+int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfGudCrs* gud);
+// Frees a guide table with its rows and base CL points. 0, or -1 a free
+// failed. Null: 0.
+int NSkvnFreGudTB(NSkvnfGudCrs* gud);
