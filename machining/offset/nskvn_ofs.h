@@ -662,3 +662,19 @@ int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfGudCrs* gud);
 // Frees a guide table with its rows and base CL points. 0, or -1 a free
 // failed. Null: 0.
 int NSkvnFreGudTB(NSkvnfGudCrs* gud);
+// Base CL from guide lines. 3D GUIDE area: the first input shape as a
+// guide (a point guide as a circle of half the path pitch), cut by the
+// second projected shape as a loop and crossed with the scan lines; the
+// first element path's points, the box of all (x min, x max, y min, y max,
+// z min, z max) and, for AREA_TYPE GUIDE, the guide table. MD mode (the
+// header only): every guide of dim 1, extended by the tool radius, gives
+// partition lines appended to the header. 0 or a negative status (-17
+// input, -11 the guide lies outside the area, -12 no base CL, -14 a guide
+// that does not reach the area or reaches it more than once).
+int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyLPnt** pntsP,
+                  double* box, NSkvnfGudCrs* gud);
+// Element path ends that stand above a segment of the outline's offset
+// chain come down onto it with one more point straight below (start vector
+// (0, 0, 1), end vector (0, 0, -1)); a closed path gets only its end. 0;
+// -1 to -3 memory.
+int NSkvnHsiSidCL(NSkvnfShpAr* shp, NSplbfPthPts* pth);
