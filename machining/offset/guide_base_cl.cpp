@@ -318,40 +318,28 @@ int NSkvnHsiSidCL(NSkvnfShpAr* shp, NSplbfPthPts* pth) {
       st = memFail(-3, m);
       break;
     }
+    // The point below an end, z its new height; the path's end point and
+    // vector (up at the start, down at the end) and its box follow.
+    auto below = [&](const NSplbfPlyLPnt& src, double z, const char* tag, double* endPnt,
+                     double* endVct, double vz) {
+      NSplbfPlyLPnt q = src;
+      q.cpntA[2] = z;
+      q.tpntA[2] -= src.cpntA[2] - z;
+      if (snap) {
+        std::printf("%s %lf %lf %lf -> %lf %lf %lf\n", tag, src.cpntA[0], src.cpntA[1],
+                    src.cpntA[2], q.cpntA[0], q.cpntA[1], q.cpntA[2]);
+        std::fflush(stdout);
+      }
+      endPnt[2] = z;
+      endVct[0] = endVct[1] = 0.0;
+      endVct[2] = vz;
+      e->boxAA[2][0] = std::fmin(e->boxAA[2][0], z);
+      return q;
+    };
     int o = 0;
-    if (addSt) {
-      NSplbfPlyLPnt q = f;
-      const double dz = f.cpntA[2] - S[k][2];
-      q.cpntA[2] = S[k][2];
-      q.tpntA[2] -= dz;
-      np[o++] = q;
-      if (snap) {
-        std::printf("st %lf %lf %lf -> %lf %lf %lf\n", f.cpntA[0], f.cpntA[1], f.cpntA[2],
-                    q.cpntA[0], q.cpntA[1], q.cpntA[2]);
-        std::fflush(stdout);
-      }
-      e->stPntA[2] = S[k][2];
-      e->stVctA[0] = e->stVctA[1] = 0.0;
-      e->stVctA[2] = 1.0;
-      e->boxAA[2][0] = std::fmin(e->boxAA[2][0], S[k][2]);
-    }
+    if (addSt) np[o++] = below(f, S[k][2], "st", e->stPntA, e->stVctA, 1.0);
     for (int i = 0; i < e->numPnt; ++i) np[o++] = e->pntsSP[i];
-    if (addEd) {
-      NSplbfPlyLPnt q = l;
-      const double dz = l.cpntA[2] - E[k][2];
-      q.cpntA[2] = E[k][2];
-      q.tpntA[2] -= dz;
-      np[o++] = q;
-      if (snap) {
-        std::printf("ed %lf %lf %lf -> %lf %lf %lf\n", l.cpntA[0], l.cpntA[1], l.cpntA[2],
-                    q.cpntA[0], q.cpntA[1], q.cpntA[2]);
-        std::fflush(stdout);
-      }
-      e->edPntA[2] = E[k][2];
-      e->edVctA[0] = e->edVctA[1] = 0.0;
-      e->edVctA[2] = -1.0;
-      e->boxAA[2][0] = std::fmin(e->boxAA[2][0], E[k][2]);
-    }
+    if (addEd) np[o++] = below(l, E[k][2], "ed", e->edPntA, e->edVctA, -1.0);
     BmFreeArea(e->pntsSP);
     e->pntsSP = np;
     e->numPnt = m;

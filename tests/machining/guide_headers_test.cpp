@@ -195,32 +195,26 @@ TEST_F(GuideHeaders, RefusalsAndMemoryFailures) {
   // no header, nothing left behind.
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
   for (int which = 0; which < 2; ++which) {
-    int failed = 0;
-    for (std::int64_t k = 1;; ++k) {
-      ::testing::internal::CaptureStdout();
-      BmFailNth(k);
-      const int st = which == 0 ? NSkvnCnvShpLp(1, &b_.shp, &lop) : NSkvnCnvShpGd(&b_.shp, &gid);
-      const bool fired = BmFailFired();
-      BmFailNth(0);
-      const std::string out = ::testing::internal::GetCapturedStdout();
-      if (!fired) {
-        EXPECT_EQ(st, 0);
-        EXPECT_EQ(NSkvnFreLopHd(lop), 0);
-        EXPECT_EQ(NSkvnFreGidHd(gid), 0);
-        lop = nullptr;
-        gid = nullptr;
-        break;
-      }
-      ++failed;
-      const std::string me = which == 0 ? "NSkvnCnvShpLp" : "NSkvnCnvShpGd";
-      EXPECT_LE(st, -11) << me << " request " << k;
-      EXPECT_GE(st, which == 0 ? -15 : -14) << me << " request " << k;
-      EXPECT_EQ(out.rfind("\n### " + me + " ERROR(" + std::to_string(st) + "): Memory Alloc", 0), 0u)
-          << out;
-      EXPECT_EQ(lop, nullptr);
-      EXPECT_EQ(gid, nullptr);
-      EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << me << " request " << k;
-    }
+    const std::string me = which == 0 ? "NSkvnCnvShpLp" : "NSkvnCnvShpGd";
+    const int failed = mchtest::FailEachRequest(
+        [&] { return which == 0 ? NSkvnCnvShpLp(1, &b_.shp, &lop) : NSkvnCnvShpGd(&b_.shp, &gid); },
+        [&](std::int64_t k, int st, bool fired, const std::string& out) {
+          if (!fired) {
+            EXPECT_EQ(st, 0);
+            EXPECT_EQ(NSkvnFreLopHd(lop), 0);
+            EXPECT_EQ(NSkvnFreGidHd(gid), 0);
+            lop = nullptr;
+            gid = nullptr;
+            return;
+          }
+          EXPECT_LE(st, -11) << me << " request " << k;
+          EXPECT_GE(st, which == 0 ? -15 : -14) << me << " request " << k;
+          EXPECT_EQ(out.rfind("\n### " + me + " ERROR(" + std::to_string(st) + "): Memory Alloc", 0), 0u)
+              << out;
+          EXPECT_EQ(lop, nullptr);
+          EXPECT_EQ(gid, nullptr);
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << me << " request " << k;
+        });
     EXPECT_GE(failed, 1);
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -180,36 +181,29 @@ TEST_F(InsertionProjection, FailuresLeaveNothingAndRestore) {
   ExpectRestored();
   ct_.tltyp = 1;
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    n = -1;
-    out = nullptr;
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = NSkvnPrjLin00(0, kR, 3, line.data(), &n, &out);
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    const std::string msg = ::testing::internal::GetCapturedStdout();
-    ExpectRestored();
-    if (rc == 0) {
-      EXPECT_EQ(n, full);
-      BmFreeArea(out);
-    } else {
-      EXPECT_EQ(out, nullptr) << "request " << k;
-      EXPECT_EQ(n, 0) << "request " << k;
-      if (rc != -5) {
-        EXPECT_EQ(msg, "\n[NSkvnPrjLin00 ERROR](" + std::to_string(rc) +
-                           "): memory allocation error\n");
-      }
-    }
-    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-    if (!fired) {
-      EXPECT_EQ(rc, 0);
-      break;
-    }
-    ++failed;
-    EXPECT_LT(rc, 0) << "request " << k;
-  }
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        n = -1;
+        out = nullptr;
+        return NSkvnPrjLin00(0, kR, 3, line.data(), &n, &out);
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string& msg) {
+        ExpectRestored();
+        if (rc == 0) {
+          EXPECT_EQ(n, full);
+          BmFreeArea(out);
+        } else {
+          EXPECT_EQ(out, nullptr) << "request " << k;
+          EXPECT_EQ(n, 0) << "request " << k;
+          if (rc != -5) {
+            EXPECT_EQ(msg, "\n[NSkvnPrjLin00 ERROR](" + std::to_string(rc) +
+                               "): memory allocation error\n");
+          }
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        if (fired) EXPECT_LT(rc, 0) << "request " << k;
+        else EXPECT_EQ(rc, 0);
+      });
   EXPECT_GE(failed, 5);
 }
 

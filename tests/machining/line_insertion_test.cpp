@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bf.h"
@@ -171,32 +172,25 @@ TEST_F(LineInsertion, MemoryFailuresInTurn) {
   ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
   BmFreeArea(out);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    n = -1;
-    out = nullptr;
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    ::testing::internal::GetCapturedStdout();
-    ExpectRestored();
-    if (rc == 0) {
-      EXPECT_EQ(n, 10);
-      BmFreeArea(out);
-    } else {
-      EXPECT_EQ(out, nullptr) << "request " << k;
-      EXPECT_EQ(n, 0) << "request " << k;
-    }
-    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-    if (!fired) {
-      EXPECT_EQ(rc, 0);
-      break;
-    }
-    ++failed;
-    EXPECT_LT(rc, 0) << "request " << k;
-  }
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        n = -1;
+        out = nullptr;
+        return NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        ExpectRestored();
+        if (rc == 0) {
+          EXPECT_EQ(n, 10);
+          BmFreeArea(out);
+        } else {
+          EXPECT_EQ(out, nullptr) << "request " << k;
+          EXPECT_EQ(n, 0) << "request " << k;
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        if (fired) EXPECT_LT(rc, 0) << "request " << k;
+        else EXPECT_EQ(rc, 0);
+      });
   EXPECT_GE(failed, 4);
 }
 
