@@ -196,6 +196,10 @@ int kvnCB3Sub01(int dbg, int g, NSscnfGidHed* gid, NSscnfTrsPntHed* trs, NSkvnfM
         sp[2] = ep[2] = geShp->pntFstSP->pnt[2];
         NSkvnfShpAr* out = nullptr;
         if (NSkvnDivPlyLn(3, 1, 1, geShp, nullptr, -1.0, -1.0, sp, ep, dist, &out, nullptr) != 0) {
+          if (out != nullptr) {
+            NSkvnFreShpAr(out);
+            BmFreeArea(out);
+          }
           return -6;
         }
         e.bfrshp = out;

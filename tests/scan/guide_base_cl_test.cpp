@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -165,6 +166,110 @@ TEST_F(GuideBaseCL, GuideOutsideTheOutline) {
   EXPECT_EQ(n, 7);
   EXPECT_EQ(pts, nullptr);
   EXPECT_EQ(gud.gudpassPP, nullptr);
+}
+
+// MD mode: a guide of the mid-guide header drawn without heights becomes
+// one partition line inside the outline: its transit points lie on the
+// guide inside the outline, in order, and its shape is the guide's part
+// between the first and the last of them. A guide that starts inside the
+// outline does not reach the area at both ends and stops the calculation.
+TEST_F(GuideBaseCL, MdPartitionLines) {
+  scnmdl::ScanModel m(0.0, 0.0, 1.0, 12, 12, [](double, double) { return kR; },
+                      [](int, int) { return std::vector<scnmdl::Stretch>{{-1.0, 11.0}}; }, 0.25,
+                      [&](int, int, int, int) { return Id(8); });
+  NSkvnxScnSetA[0] = m.pair[0];
+  NSkvnxScnSetA[1] = m.pair[1];
+  NSkvnxMDFlg = 1;
+  const std::vector<XY> poly = {{2.2, 2.3}, {8.1, 2.3}, {8.1, 7.9}, {2.2, 7.9}};
+  for (const XY& p : poly) {
+    const double in[3] = {p[0], p[1], 0.0}, of[3] = {p[0], p[1], kR};
+    shp_[1].Add(in, of);
+  }
+  struct Case {
+    const char* name;
+    XY a, b;
+    int rc;
+  };
+  const Case cases[] = {{"across the outline", {0.3, 3.3}, {9.7, 6.1}, 0},
+                        {"starts inside", {5.1, 4.7}, {9.7, 6.1}, -14}};
+  for (const Case& c : cases) {
+    mchtest::ShapeBuilder g;
+    g.Init(1);
+    NSkvnfArePnt* p0 = g.Add(c.a[0], c.a[1], 0.0);
+    g.Add(c.b[0], c.b[1], 0.0)->aF = 3;
+    p0->aF = 2;
+    g.shp.numcrv = 1;
+    g.shp.crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
+    g.shp.crvSP[0].numpnt = 2;
+    g.shp.crvSP[0].pntSP = p0;
+    NSkvnfMidAr are{}, gud{};
+    are.id = 0;
+    are.type = 1;
+    are.aftshp = &shp_[1].shp;
+    gud.id = 3;
+    gud.type = 2;
+    gud.dim = 1;
+    gud.bfrshp = &g.shp;
+    NSkvnfMidGudHd mid{};
+    mid.areSP = &are;
+    mid.gudSP = &gud;
+    mid.numGud = 1;
+    ::testing::internal::CaptureStdout();
+    const int rc = NSkvnCreBas03(nullptr, &mid, nullptr, nullptr, nullptr, nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, c.rc) << c.name << out;
+    if (c.rc != 0) {
+      EXPECT_EQ(out, "\n [ERROR] CL Calculate end because Guide Line doesn't reach to KAKO-Area\n");
+      EXPECT_EQ(mid.numPrt, 0) << c.name;
+      g.Free();
+      continue;
+    }
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(mid.numPrt, 1) << c.name;
+    NSkvnfMidAr& e = mid.prtSP[0];
+    EXPECT_EQ(e.id, 0);
+    EXPECT_EQ(e.type, 2);
+    EXPECT_EQ(e.dim, 1);
+    EXPECT_EQ(e.org, 3);
+    EXPECT_EQ(e.side, 1);
+    EXPECT_EQ(e.reachFlg, 1);
+    EXPECT_EQ(mid.guidId, 0);
+    std::vector<double> t = Crossings(c.a, c.b, poly);
+    ASSERT_EQ(t.size(), 2u);
+    if (t[0] > t[1]) std::swap(t[0], t[1]);
+    const double len = std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]);
+    ASSERT_NE(e.afttrsSP, nullptr);
+    const NSscnfTrsPntHed& h = *e.afttrsSP;
+    ASSERT_GE(h.trsPos, 3);
+    EXPECT_EQ(h.trsArea, 0);
+    double last = -1;
+    for (int i = 0; i < h.trsPos; ++i) {
+      const double* q = h.trsPntSP[i].pntA;
+      const double along = ((q[0] - c.a[0]) * (c.b[0] - c.a[0]) + (q[1] - c.a[1]) * (c.b[1] - c.a[1])) /
+                           (len * len);
+      EXPECT_EQ(h.trsPntSP[i].flg, 2);
+      EXPECT_GE(along, t[0] - 1e-6) << i;
+      EXPECT_LE(along, t[1] + 1e-6) << i;
+      EXPECT_GE(along, last) << i;
+      last = along;
+    }
+    // The partition line's shape runs between the first and last points.
+    ASSERT_NE(e.bfrshp, nullptr);
+    const NSkvnfArePnt* f = e.bfrshp->pntFstSP;
+    const NSkvnfArePnt* l = e.bfrshp->pntLstSP;
+    ASSERT_NE(f, nullptr);
+    EXPECT_NEAR(f->pnt[0], h.trsPntSP[0].pntA[0], 1e-6);
+    EXPECT_NEAR(f->pnt[1], h.trsPntSP[0].pntA[1], 1e-6);
+    EXPECT_NEAR(l->pnt[0], h.trsPntSP[h.trsPos - 1].pntA[0], 1e-6);
+    EXPECT_NEAR(l->pnt[1], h.trsPntSP[h.trsPos - 1].pntA[1], 1e-6);
+    BmFreeArea(e.afttrsSP->trsPntSP);
+    BmFreeArea(e.afttrsSP);
+    NSkvnFreShpAr(e.bfrshp);
+    BmFreeArea(e.bfrshp);
+    BmFreeArea(mid.prtSP);
+    g.Free();
+  }
+  NSkvnxMDFlg = 0;
 }
 
 }  // namespace
