@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/cal_tool_scope.h"
 #include "machining/offset/nskvn_ofs.h"
 
 namespace {
@@ -18,40 +19,6 @@ constexpr int kMaxAdd = 64;                   // insertion points per segment
 constexpr double kStartScalar = 0.93969262;   // cos 20 degrees
 constexpr double kTightScalar = 0.96592583;   // cos 15 degrees
 constexpr double kNotAscAngle = 0.76604444;   // cos 40 degrees
-
-// The calculation tool's radius lowered by TOLERANCE / 2 + DISTANCE and
-// DISTANCE cut to a tenth for one call; both come back on every way out.
-class ThinnerTool {
- public:
-  explicit ThinnerTool(NSkvnfCalCnd* cal) : cal_(cal) {
-    if (cal_ == nullptr) return;
-    dist_ = cal_->dist;
-    tool_ = cal_->ctTlSetSP != nullptr ? cal_->ctTlSetSP->calToolSP : nullptr;
-    if (tool_ != nullptr) {
-      r1_ = tool_->r1;
-      r1r1_ = tool_->r1r1;
-      tool_->r1 = r1_ - (cal_->tol / 2.0 + dist_);
-      tool_->r1r1 = tool_->r1 * tool_->r1;  // the tool stays consistent with r1
-    }
-    cal_->dist = dist_ / 10.0;
-  }
-  ~ThinnerTool() {
-    if (cal_ == nullptr) return;
-    cal_->dist = dist_;
-    if (tool_ == nullptr) return;
-    tool_->r1 = r1_;
-    tool_->r1r1 = r1r1_;
-  }
-  ThinnerTool(const ThinnerTool&) = delete;
-  ThinnerTool& operator=(const ThinnerTool&) = delete;
-
- private:
-  NSkvnfCalCnd* cal_;
-  NSprjfCalTool* tool_ = nullptr;
-  double dist_ = 0.0;
-  double r1_ = 0.0;
-  double r1r1_ = 0.0;
-};
 
 int MemFail(int st) {
   BdgErrSts(st);
@@ -97,7 +64,11 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   if (newNumP != nullptr) *newNumP = 0;
   if (newPntsP != nullptr) *newPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  ThinnerTool thinner(cal);
+  // The drops use a tool thinner by TOLERANCE / 2 + DISTANCE.
+  const NSprjfCalTool* calTool =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  kvntool::CalToolScope thinner(
+      cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
   if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
       cal == nullptr)
     return 1;
