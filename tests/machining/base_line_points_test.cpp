@@ -4,10 +4,12 @@
 // end is not on the chain, and the counting points of PITCH_TYPE NUM.
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/machining/mesh_target_fixture.h"
 #include "tests/machining/shape_builder.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -157,6 +159,30 @@ TEST_F(BaseLinePoints, RectCornersAndSides) {
   ASSERT_EQ(NSkvnCreBas02(&shpWk_[1], 0, arpnt[0], arpnt[1], &n, &pts, box), 0);
   EXPECT_EQ(Xy(n, pts), (std::vector<P2>{{0, 0}, {10, 0}}));
   BmFreeArea(pts);
+  // Every memory request failed in turn: a failure reported, no line,
+  // nothing left behind.
+  for (int pit : {1, 2}) {
+    NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    const int failed = mchtest::FailEachRequest(
+        [&] { return NSkvnCreBas02(&shpWk_[1], 0, arpnt[0], arpnt[1], &n, &pts, box); },
+        [&](std::int64_t k, int rc, bool fired, const std::string& out) {
+          if (rc == 0) {
+            BmFreeArea(pts);
+          } else {
+            EXPECT_LT(rc, 0) << "request " << k;
+            EXPECT_EQ(pts, nullptr) << "request " << k;
+            EXPECT_NE(out.find("\n### NSkvnCreBas02 ERROR(" + std::to_string(rc) + ")"),
+                      std::string::npos)
+                << out;
+          }
+          if (!fired) {
+            EXPECT_EQ(rc, 0);
+          }
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        });
+    EXPECT_GE(failed, 3);
+  }
 }
 
 // Two cut points whose squared distances from the area start differ by less

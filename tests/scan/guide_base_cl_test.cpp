@@ -130,6 +130,42 @@ TEST_F(GuideBaseCL, GuideInsideACloseOutline) {
   }
   EXPECT_GT(marked, 4);
   BmFreeArea(pts);
+  // Every memory request failed in turn: a failure status, the outputs
+  // unset, nothing left but what the table held before.
+  std::int32_t areas0 = 0, fp0 = 0, vp0 = 0;
+  BmInqUse(&areas0, &fp0, &vp0);
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    n = -1;
+    pts = nullptr;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnCreBas03(&area, nullptr, &n, &pts, box, gud);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      BmFreeArea(pts);
+      break;
+    }
+    ++failed;
+    std::int32_t areas = 0, fp = 0, vp = 0;
+    if (rc == 0) {
+      BmFreeArea(pts);
+    } else {
+      EXPECT_LT(rc, 0) << "request " << k;
+      EXPECT_EQ(pts, nullptr) << "request " << k;
+      EXPECT_EQ(n, -1) << "request " << k;
+    }
+    // The table is made anew by every call: count it out.
+    BmInqUse(&areas, &fp, &vp);
+    int rows = gud->gudpassPP == nullptr ? 0 : 1;
+    for (int i = 0; gud->gudpassPP != nullptr && i < gud->row; ++i) rows += gud->gudpassPP[i] != nullptr;
+    int rows0 = 1 + 13;
+    EXPECT_EQ(areas - rows, areas0 - rows0) << "request " << k;
+  }
+  EXPECT_GT(failed, 10);
   EXPECT_EQ(NSkvnFreGudTB(gud), 0);
   shp_[0].shp = shapes[0];
   shp_[1].shp = shapes[1];
