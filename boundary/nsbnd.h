@@ -748,3 +748,173 @@ void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
 // nothing to insert; -1 .. -3, -6 memory; -5 the projection.
 int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius, int n,
                 const NSplbfPlyLPnt* pntA, int* numOut, NSplbfPlyLPnt** outP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: trimming and re-projection of the ND list
+// ---------------------------------------------------------------------------
+// Trims a line at a change of its contact entity: walking from its start
+// (side 0) or end (1) inwards, a side (right or left contacts) whose known
+// figure id is one of ids anchors there, and the first later point of that
+// side with another known id cuts the line, keeping the point before the
+// cut. *statusP 1 cut; 0 no cut; *distP stays 0. A line left with fewer
+// than 2 points is emptied.
+void NSbndCrDTrmLn2(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                    int idnum, const std::int32_t* ids, double* distP, int* statusP);
+// The single other live line of the list whose first or last tool centre is
+// pnt: its node (null for none or several) and the end that touches (0
+// first, 1 last).
+void bndCrRTLSub00(double tol, NSbndfCrDLst* list, int cur, const double* pnt, int* sideP,
+                   NSbndfCrDND** nodeP);
+// Final trim of an end that was trimmed: by L in x and y from the point L
+// beyond the tool's corner position, towards the chain start.
+void bndCrRTLSub01(double r, double L, const double* chainStart, int side, NSbndfTrcPly* ply);
+// Trims the lines at their flagged ends (trace met the model's boundary or a
+// projection was refused) by r - 0.4 pitch, following into the single line
+// joined at an end that was used up. *statusP 0; -1.
+void NSbndCrRTrimL(NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list, int* statusP);
+// Cleans the ND list: dummies removed, flagged ends trimmed, every line
+// re-projected with the tool (radius + THICK) so that long segments follow
+// the model; non-inserted points keep their touch points. *statusP 0; -1.
+void NSbndCrDCvLn3(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool, NSbndfCrDLst* list,
+                   int* statusP);
+// The block grid of the detail calculation, run-wide while a guard holds it
+// (null outside); the guard puts back the one before on every way out.
+const NSbndKukakuDef* NSbndCrDGrid();
+struct NSbndCrDGridUse {
+  explicit NSbndCrDGridUse(const NSbndKukakuDef* grid);
+  ~NSbndCrDGridUse();
+  NSbndCrDGridUse(const NSbndCrDGridUse&) = delete;
+  NSbndCrDGridUse& operator=(const NSbndCrDGridUse&) = delete;
+  const NSbndKukakuDef* prev;
+};
+
+// ---------------------------------------------------------------------------
+// Detail calculation: joins of the line ends in branch blocks
+// ---------------------------------------------------------------------------
+// The ends of one branch block, parallel arrays of at most
+// NSBND_CRD_ENDMAX: concave point number, side code (0 bottom, 1 right, 2
+// top, 3 left side list; 4 lower-left, 5 lower-right, 6 upper-right, 7
+// upper-left corner), the point's trcflg, the continuation flag, the
+// perimeter parameter (0 .. 4 counter-clockwise from the lower-left
+// corner), the figure ids of A and B, the line data of the point and the
+// end of it (0 start, 1 end), and the used flag.
+constexpr int NSBND_CRD_ENDMAX = 50;
+struct NSbndfCrDEnds {
+  std::int32_t num;
+  std::int32_t pnoA[NSBND_CRD_ENDMAX];
+  std::int32_t sidA[NSBND_CRD_ENDMAX];
+  std::int32_t trcA[NSBND_CRD_ENDMAX];
+  std::int32_t conA[NSBND_CRD_ENDMAX];
+  double prmA[NSBND_CRD_ENDMAX];
+  std::int32_t figAA[NSBND_CRD_ENDMAX];
+  std::int32_t figBA[NSBND_CRD_ENDMAX];
+  NSbndfCrDLinDat* hlA[NSBND_CRD_ENDMAX];
+  std::int32_t sefA[NSBND_CRD_ENDMAX];
+  std::int32_t usedA[NSBND_CRD_ENDMAX];
+};
+
+// Joins the loose ends inside the listed branch blocks (pass 0 or 1),
+// sweeping until a sweep changes nothing. *statusP 0; -1.
+void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
+                   NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+                   NSbndfCrDLst* list, int* statusP);
+// The usable ends of a block (side lists left, right, bottom, top, then
+// the corners) with its eight neighbours. *statusP 0; 1 more ends than the
+// arrays hold (ends->num 0, nothing written past them); -1 a lookup.
+void NSbndCrDGtBP3(const NSbndfKukaku* block, const NSbndfHekInf* tbl, int* nbrA,
+                   NSbndfCrDEnds* ends, int* statusP);
+// The line data whose start (*sefP 0) or end (1) is point pno: the first
+// with a trace line, else the last match; null for none.
+void NSbndCrDGtHL(const NSbndfCrDLst* list, int pno, NSbndfCrDLinDat** ldP, int* sefP);
+// The figure ids of A and B at one end of a line datum.
+void NSbndCrDGtEnt(const NSbndfCrDLinDat* ld, int sef, int* figAP, int* figBP);
+// The perimeter parameters of the ends.
+void NSbndCrDPrClc(NSbndfCrDEnds* ends);
+// Splits the ends into a lower and an upper group by their tool centres and
+// touch points (index lists, lowest end first). *statusP 0; -1.
+void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends, int* upNumP,
+                  int* upA, int* loNumP, int* loA, int* statusP);
+void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*C)[3],
+                   const double (*TA)[3], const double (*TB)[3], int* upNumP, int* upA,
+                   int* loNumP, int* loA);
+// Joins the ends of one block and marks what it used. *doneP 1 every end
+// used (the block's branch flag cleared); *chgP 1 something used. *statusP
+// 0; -1.
+void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
+                   NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends, int* doneP,
+                   int* chgP, int* statusP);
+// Joins the m selected ends (indices selA, reordered) directly or as a star
+// (mode 0), or four ends by their sides (mode 1). *statusP 0; 1 joined
+// (mode 1); -1.
+void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnds* ends, int m,
+                   int* selA, int* statusP);
+// The ends met between a and b going round the block with rising parameter
+// (forward) and the other way (backward), a and b excluded.
+void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* fwdA,
+                  int* bwdNumP, int* bwdA);
+// A new connecting trace line of n points from the two point arrays, which
+// it takes over (freed when it fails): point i has number pnoA[idxA[i]];
+// its line data is appended to the list. *statusP 0; -1.
+void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
+                   NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: checks of lines projected down a two-level block
+// ---------------------------------------------------------------------------
+// The surfaces of model fd (mode 0 all; mode 1 those whose box meets box:
+// x min, x max, y min, y max, z min, z max), in walk order; *numP and *idsP
+// (a memory-manager area the caller frees). 0; 1 none; -1 memory; -2 a mode
+// other than 0 or 1; -3 the entity walk; -4 an attribute read; -6 its free.
+int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t** idsP);
+// Whether the projected lines run along a fillet (1), may (2), or cross a
+// step (0, with the model edges crossed below each line's upper end in
+// edgNumA / edgAA, memory-manager areas the caller frees). Every line is
+// checked: any 0 gives 0, else any 2 gives 2, else 1. Negative on failure:
+// -1 null conditions, -2 memory, -3 a free, -4 the surface table, -5 the
+// fillet test, -6 .. -8 reading a face, -10 its conversion, -11 the nearest
+// point, -12 the edge search.
+int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
+                   NSplbfPlyLPnt* const* pntAA, int* edgNumA, std::int32_t** edgAA);
+// The fillet flags of the line's first tool centre, the middle point and
+// its last tool centre against the contact surfaces. 0; -1 memory; -2 .. -4
+// reading a face; -5 its conversion; -6 the fillet check; -7 the nearest
+// point; -8 freeing a kernel list; -9 an iso curve; -10 its end points.
+int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const double* mid,
+                 int nsrf, const std::int32_t* srfIds, int* result);
+// The edges of the surfaces crossed by the lines in x and y through the
+// first tool centre whose both ends lie strictly between the middle height
+// and that centre's height; *idsP a memory-manager area (null for none).
+// 0; -1 loops; -2 a loop's boundaries; -3 edge end points; -4 memory; -5
+// a free.
+int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const double* mid,
+                  int n, const NSplbfPlyLPnt* pnts, int* numP, std::int32_t** idsP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: projection of connecting lines in two-level blocks
+// ---------------------------------------------------------------------------
+// For every listed branch block not done whose ends lie on two levels: the
+// upper ends are projected down to the lower ones (NSbndCrDPrjLn) and the
+// block is done. *statusP 0; -1.
+void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA,
+                   const int* blkA, NSbndfCrDLst* list, int* statusP);
+// Drops a line from every upper end of the block down the model towards the
+// lower ends, joins the lower ends to their foot, checks the lines and
+// registers them (or, refused, marks the upper lines for trimming).
+// *statusP 0; -1.
+void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, const NSbndfKukaku* block,
+                   NSbndfCrDEnds* ends, int* statusP);
+// Looks up the concave point of every end of both groups. *statusP 0; -3.
+void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum, const int* upA,
+                  int loNum, const int* loA, int* statusP);
+
+// ---------------------------------------------------------------------------
+// Detail calculation: the two line lists
+// ---------------------------------------------------------------------------
+// Sorts the trace lines into the ND list (closed, or no end at a branch
+// block's boundary) and the line-data list (ends to join), and appends the
+// untraced points to the line-data list. *statusP 0; -1 (both lists freed
+// and emptied).
+void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk,
+                   NSbndfTrcDat* trc, NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);

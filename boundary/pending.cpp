@@ -2,9 +2,3 @@
 // Each prints one line and returns its failure value.
 #include "base/bdg.h"
 #include "boundary/nsbnd.h"
-
-int NSbndCrDMain(void*, NSkvnfCalCnd*, NSprmfTool*, NScmnfTarShp*, const NSbndKukakuDef*,
-                 NSbndfHekInf*, NSbndfKukInf*, NSbndfPntTrcDat*, NSbndfTrcDat*, NSbndfRidLinMng**,
-                 int*) {
-  return BdgNotBuilt("NSbndCrDMain", -1);
-}

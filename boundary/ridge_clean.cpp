@@ -1,5 +1,6 @@
 // Clean-up of the boundary lines before their connection: lines split at
-// the dummy points of the concave runs, and lines trimmed by distance.
+// the dummy points of the concave runs, and lines trimmed by distance or at
+// a change of their contact entity.
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
+#include "entity/nsapi.h"
 
 namespace {
 
@@ -156,4 +158,56 @@ void NSbndCrDTrmLn(int mode, const double* pnt, double len, int side, NSbndfTrcP
     ply->numPnt = m < n - 1 ? m + 2 : n;
   }
   if (ply->numPnt < 2) ply->numPnt = 0;
+}
+
+void NSbndCrDTrmLn2(int mode, const double* pnt, double len, int side, NSbndfTrcPly* ply,
+                    int idnum, const std::int32_t* ids, double* distP, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDTrmLn2, "NSbndCrDTrmLn2");
+  static_cast<void>(mode);
+  static_cast<void>(pnt);
+  static_cast<void>(len);
+  *statusP = 0;
+  *distP = 0.0;
+  const int n = ply->numPnt;
+  if (n < 2) {
+    ply->numPnt = 0;
+    return;
+  }
+  auto known = [](std::int32_t id) {
+    std::int32_t typ = 0;
+    return id != 0 && NSapiInqTyp(id, &typ) == 0;
+  };
+  auto listed = [&](std::int32_t id) {
+    for (int k = 0; k < idnum; ++k) {
+      if (ids[k] == id) return true;
+    }
+    return false;
+  };
+  // The anchor of each side: the first listed id met; 0 none yet.
+  std::int32_t anchor[2] = {0, 0};
+  const NSplbfPlyLPnt* arr[2] = {ply->rgtA, ply->lftA};
+  const int step = side == 0 ? 1 : -1;
+  const int from = side == 0 ? 0 : n - 1;
+  const int to = side == 0 ? n - 1 : 0;  // not visited
+  for (int m = from; m != to; m += step) {
+    for (int s = 0; s < 2; ++s) {
+      const std::int32_t id = arr[s][m].figId;
+      if (!known(id)) continue;
+      if (anchor[s] == 0) {
+        if (listed(id)) anchor[s] = id;
+        continue;
+      }
+      if (id == anchor[s]) continue;
+      // Cut: keep from the point before the cut on the walk.
+      *statusP = 1;
+      if (side == 0) {
+        const int first = m - 1;
+        KeepRange(ply, first, n - first);
+      } else {
+        ply->numPnt = m + 2;
+      }
+      if (ply->numPnt < 2) ply->numPnt = 0;
+      return;
+    }
+  }
 }

@@ -85,7 +85,11 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
     s.m = std::min(kMaxSub, static_cast<int>(len / wd));
     const double h2 = radius * radius - 0.25 * hl * hl;
     const double sag = h2 < 0.0 ? 0.5 : std::min(0.5, radius - std::sqrt(h2));
-    s.q = std::max(10, static_cast<int>(std::floor(sag / D)) + 3);
+    // A DISTANCE too small for the band gives more samples than any array
+    // holds.
+    const double q = std::floor(sag / D) + 3.0;
+    if (!(q < 1e6)) return fail(-1, 0);
+    s.q = std::max(10, static_cast<int>(q));
     s.first = static_cast<int>(total);
     total += static_cast<std::int64_t>(s.m) * (2 * s.q + 1);
   }

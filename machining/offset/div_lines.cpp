@@ -225,24 +225,19 @@ int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl) {
     std::memcpy(elt->edPntA, p[n - 1].cpntA, sizeof elt->edPntA);
   } else if (kind == 2) {
     // kvnRDDSub01: the chain is relinked; the cell infos of a point describe
-    // the cell towards the following point, so each point takes those of its
-    // former predecessor (which now follows it), the new last point those of
-    // the former last point.
+    // the cell of its incoming segment, so each point takes those of its
+    // former successor (whose segment now comes in), and the new first point
+    // those of the former first point.
     NSkvnfCLPoint* first = cl->clPntSP;
     if (first == nullptr) return 0;
     NSkvnfCLPoint* last = first;
     while (last->nxtSP != nullptr && last->nxtSP != first) last = last->nxtSP;
-    NSkvnfScnInf carry[4];
-    std::memcpy(carry, last->meshA, sizeof carry);
+    NSkvnfScnInf head[4];
+    std::memcpy(head, first->meshA, sizeof head);
     NSkvnfCLPoint* p = first;
-    NSkvnfScnInf prevMesh[4];
-    std::memcpy(prevMesh, carry, sizeof prevMesh);
     for (;;) {
-      NSkvnfScnInf own[4];
-      std::memcpy(own, p->meshA, sizeof own);
-      std::memcpy(p->meshA, prevMesh, sizeof own);
-      std::memcpy(prevMesh, own, sizeof own);
       NSkvnfCLPoint* nx = p->nxtSP;
+      std::memcpy(p->meshA, p == last ? head : nx->meshA, sizeof head);
       p->nxtSP = p->preSP;
       p->preSP = nx;
       if (p == last) break;

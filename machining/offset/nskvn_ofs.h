@@ -344,7 +344,8 @@ extern std::int32_t NSkvnxDbgSCCnt[2];
 // Operations
 // ---------------------------------------------------------------------------
 
-// Offsets of the machining area.
+// Offsets of the machining area. NSkvnOffAre2D: 0; 999 the area is not on
+// the machining surfaces (the run stops); negative on failure.
 int NSkvnOffAre(NSkvnfArea* area, void* arg2, void* arg3, NSkvnfDivAreaHd** listP);
 int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** ofsDatP);
@@ -678,3 +679,48 @@ int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyL
 // (0, 0, 1), end vector (0, 0, -1)); a closed path gets only its end. 0;
 // -1 to -3 memory.
 int NSkvnHsiSidCL(NSkvnfShpAr* shp, NSplbfPthPts* pth);
+// The 2D offset
+// ---------------------------------------------------------------------------
+
+// The projected lines of a 2D area: per group (base, assist, area lines 1
+// and 2) a count and an array of that many transit-point headers, one per
+// line (input shapes taken in order over the groups).
+struct NSkvnfPrjLin {
+  std::int32_t arType;              // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
+  std::int32_t linNumA[4];
+  NSscnfTrsPntHed* trsHedSPA[4];
+};
+
+// Signed XY area of a closed point line (last point equal to the first):
+// 1 counterclockwise, 2 clockwise, 0 degenerate; -1 not closed (*area 0).
+int NSkvnGetRotDr(int numPnt, const double (*pnts)[3], double* area);
+// Crosses every line of the 2D area with the scan lines into prj. 0; 990 a
+// line crosses no scan line, 991 a line lies off the machining surfaces
+// (warning block printed); negative on failure.
+int NSkvnPrjAre2D(NSkvnfArea* area, NSkvnfPrjLin* prj);
+// Joins the four lines of a RECT area into the first work shape (line 1,
+// line 4, then lines 2 and 3 reversed). 0 or negative.
+int NSkvnMakWkShp(NSkvnfArea* area);
+// The uncut region of a 2D area from its projected lines. 0 or negative.
+int NSkvnMakUcr2D(NSkvnfPrjLin* prj, NSkvnfUnCutRegion** ucrP);
+// The offset area data of a 2D area: one area line per line group. 0 or
+// negative.
+int NSkvnMakOfL2D(NSkvnfArea* area, NSkvnfPrjLin* prj, NSkvnfOffAreaDat** datP);
+// Converts the transit points of one line into thinned element paths under
+// pth (cleared first). 0; 1 no element path; negative on failure.
+int NSkvnCnvPrjCL(NSscnfTrsPntHed* hed, NSplbfPthPts* pth);
+// Offset line paths, offset area data and uncut region of a 2D area. 0 or
+// negative; the outputs keep what was made.
+int NSkvnCreDat2D(NSkvnfArea* area, NSkvnfPrjLin* prj, void* unused, NSplbfEltPPts** pthP,
+                  NSkvnfUnCutRegion** ucrP, NSkvnfOffAreaDat** datP);
+// Frees the transit-point headers of the four groups and their arrays.
+void NSkvnFrePrjLn(NSkvnfPrjLin* prj);
+
+// Built elsewhere; declared here for the 2D offset.
+// Side of the uncut region seen from a range end at pnt walking towards
+// nxtPnt, by the first point of its region polyline (from parameter par
+// forward for a range start, dir 1, backward for an end, dir 2) at least
+// DISTANCE away: *sideOut 1 right, 2 left. 0; 1 par outside the polyline; 2
+// no such point; -1 input; -2/-3 fetching/releasing the points failed.
+int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
+                  int* sideOut);

@@ -6,13 +6,14 @@
 int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAre", -1);
 }
-int NSkvnOffAre2D(NSkvnfArea*, NSkvnfUnCutRegion**, NSplbfEltPPts**, NSkvnfOffAreaDat**) {
-  return BdgNotBuilt("NSkvnOffAre2D", -1);
-}
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
 int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLPoint*,
                   NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
   return BdgNotBuilt("NSkvnHsiTrsLN", -1);
+}
+// Used by the 2D offset.
+int NSkvnChkRgnSd(const double*, const double*, NSscnfScnPlyL*, double, int, int*) {
+  return BdgNotBuilt("NSkvnChkRgnSd", -1);
 }

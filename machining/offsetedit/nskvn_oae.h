@@ -229,3 +229,144 @@ int NSkvnMbkOfPnt(int n, NSkvnfOfPnt* ofp, int* skippnt);
 // of the records dropped (nothing changed); -2 memory or the link list
 // overflowed; -3 the link list overflowed; -4 freeing memory failed.
 int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt);
+
+// ---------------------------------------------------------------------------
+// Smoothing of the work shapes of an offset area
+// ---------------------------------------------------------------------------
+// A work shape's points form its edit chain (nxvSP, prvSP), open, from its
+// first to its last point; C of a point is ofp. tF is the keep mark of the
+// thinning and mflg marks a point that must not be moved. fsno (two ints)
+// is the scan-number memory of NSkvnOfAEdt04, {Nx + 1, Ny + 1} at the start
+// of a smoothing pass.
+
+// Smooths the shape in passes (at most five), each building a new point
+// sequence that replaces the old one. 0 done; 1 no valid point; -1 the new
+// shape could not be made; -2 thinning; -3, -4, -5 the corner cut in the
+// first, a middle or the last window; -6 corner marks; -7 the check.
+int NSkvnOfAEd100(NSkvnfArea* area, NSkvnfShpAr* shp);
+// The lighter loop (at most three passes, no corner marks, no check, no
+// final numbering): the same statuses but -6 and -7.
+int NSkvnOfAEdt00(NSkvnfArea* area, NSkvnfShpAr* shp);
+// Face-boundary correction, then NSkvnOfAEdt00. 0; 1 no valid point; -1
+// the smoothing failed; -2 the correction failed.
+int NSkvnEdtArePt(NSkvnfArea* area, NSkvnfShpAr* shp);
+
+// Unlinks the invalid points from the edit chain and sets the keep mark on
+// the corners of a polyline that covers every point within TOLERANCE with
+// pieces between LINE_MIN and LINE_MAX long. 0; 1 no valid point left.
+int NSkvnMabArePt(NSkvnfShpAr* shp);
+// 1 when C(p) and C(q) lie closer than lineMin, 2 farther than lineMax (a
+// limit not above 1e-14 is off), else 0.
+int kvnMAPSub00(const NSkvnfArePnt* p, const NSkvnfArePnt* q, double lineMin, double lineMax);
+// 0 when every point strictly between anchor and current lies within tol
+// of the chord between them, else 1 (angle is not used).
+int kvnMAPSub01(double tol, double angle, const NSkvnfArePnt* anchor, const NSkvnfArePnt* current);
+
+// Keep marks and mflg on the work shape's points next to the sharp corners
+// of its area outline. 0; -20 no memory for the corner table; -4 freeing
+// it failed.
+int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp);
+
+// Moves or drops the kept points where the outline turns back by more than
+// 150 degrees. 0 nothing changed; 1 changed; -1, -2, -3 the correction of
+// the first, a middle or the last window failed.
+int NSkvnOfAEdt06(NSkvnfArea* area, NSkvnfShpAr* shp);
+// Moves b onto its crossing of the bridge a-c, or drops it. 1 moved or
+// dropped; 0 left alone; -1 no temporary shape; -3 the crossings failed.
+int NSkvnOfAEdt07(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* b,
+                  NSkvnfArePnt* c);
+
+// Keeps the corner at b: copies to the new shape the shape's points along
+// the half sides from the middle of a-b to b and from b to the middle of
+// b-c. 0; -1, -2 the first or the second half side failed.
+int NSkvnOfAEd203(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno);
+// Moves pos onto the outline between s and e when the outline passes within
+// TOLERANCE of it. Returns 0.
+int kvnMA0Sub00(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e,
+                double* pos);
+// Copies the valid points between s and e that lie along the half side
+// start-end to the new shape, in order along it. 0; 1 start and end
+// coincide; -20 no memory for the entries; -1 no segment of the new shape's
+// page; -4 freeing the entries failed.
+int kvnOE2Sub00(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* s,
+                NSkvnfArePnt* e, const double* start, const double* end, int* fsno);
+// As NSkvnOfAEd203, the half sides made as new crossings of the straight
+// half sides. 0; -1, -2.
+int NSkvnOfAEdt03(NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* b,
+                  NSkvnfArePnt* c, int* fsno);
+// The crossings of start-end, each taken from a shape point between a and c
+// on its line near the segment or placed on its scan line. 0; -1 no segment
+// of the new shape's page.
+int kvnOE3Sub00(NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* c,
+                const double* start, const double* end, int* fsno);
+// Places the crossing pnt (its cF, sno and C set). 0 placed; -1 no place.
+int kvnOE3Sub01(NSkvnfArePnt* pnt, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* c,
+                const double* start, const double* end);
+
+// Cuts the corner at b by a chamfer half a pitch from b and appends the
+// crossings to the new shape when each keeps the offset distance; else
+// keeps the corner. 1 cut; 0 kept; -1 no temporary shape or no segment of
+// the new shape's page; -2 the candidates failed; -3 the keep step failed.
+int NSkvnMdfAreP0(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno);
+// The crossings of the chords m1-x, x-y, y-m2 of the chamfer into the
+// temporary shape. 0; -4, -5, -6 the first, second or third chord failed.
+int NSkvnOfAEd104(NSkvnfShpAr* tmp, const double* m1, const double* m2, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno);
+// As NSkvnMdfAreP0 with the single chord between the side middles.
+int NSkvnMdfArePt(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno);
+
+// Repairs the new shape of a smoothing pass into proper scan-line
+// crossings. 0 nothing changed; 1 points dropped or added; -20, -21 no
+// memory; -4 freeing failed; -1 a gap point or a page segment not had.
+int NSkvnChkOfA02(NSkvnfArea* area, NSkvnfShpAr* shp, int pass);
+// Places the gap point w between p and q (segment s-e). 1 a shape point
+// already marks the crossing (copied into w); 0 placed; -1, -2 no place.
+int kvnCOASub00(NSkvnfArea* area, NSkvnfArePnt* w, NSkvnfShpAr* shp, NSkvnfArePnt* p,
+                NSkvnfArePnt* q, const double* s, const double* e);
+
+// ---------------------------------------------------------------------------
+// Cut points per scan line
+// ---------------------------------------------------------------------------
+
+// Makes the valid crossings of every shape on every scan line even in
+// number. Returns 0.
+int NSkvnChkRgnDt(NSkvnfArea* area);
+// Drops the crossings of shape shp on line j of direction d where the
+// outline only touches the line. Returns 0.
+int kvnCRDSub00(NSkvnfShpAr* shp, int d, int j);
+// Pairs the cut points of every scan line into ranges and shortens them
+// along the area edges. 0; -3 some line is left with an odd count.
+int NSkvnEdtRgnEg(NSkvnfArea* area);
+// Moves the ends s and e (either may be null) of a range of direction d
+// inward while the section runs at the offset distance. 0 kept; 1 deleted;
+// -1 both ends missing; -2 fetching section points failed; -3 freeing them
+// failed.
+int NSkvnChkEdg(NSkvnfArea* area, int d, NSkvnfArePnt* s, NSkvnfArePnt* e);
+
+// ---------------------------------------------------------------------------
+// Face-boundary correction (used by the smoothing)
+// ---------------------------------------------------------------------------
+
+// Rebuilds the offset points of the shape where the area line runs along a
+// face boundary of the model. 0, or a negative status.
+int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
+// NSkvnOfAEd109 for the straight half sides of a kept corner, with the same
+// interface.
+int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// Scan maps of ranges
+// ---------------------------------------------------------------------------
+
+// Sorts the kind-3 transit points of the lines (group 0 left out when the
+// kind word is 4) into an x map (points on x scan lines) and a y map (on y
+// scan lines), each by scan index and then along the line. Mode 2 places
+// every point on its scan line's nearest polyline first; in a 2D run the
+// end points of every scan polyline are added. setPosA gets the numbers of
+// x and y scan lines. An empty map is one entry with scan indexes -1. 0; -1
+// input; -2 memory; -3 growth; -4 nearest point; -5 scan line number out of
+// range; -6 polyline store; -7 over array. The caller frees both maps.
+int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** xMapP,
+                  NSscnfTrsPnt** yMapP, int* setPosA);

@@ -99,9 +99,12 @@ void WalkAbout(NSscnfScnLin* lin, int lno, int s0, Visit visit);
 
 // Merges two chains of new area points (linked by nxtSP) by ascending key,
 // direction 0 first on equal keys, sets each point's scan kind and direction
-// by its chain, and appends the result to the shape's chain.
+// by its chain, and appends the result to the shape's chain: the area chain
+// (nxtSP, preSP) for the projection, the edit chain (nxvSP, prvSP, the area
+// links then cleared) for the points of the smoothing.
 template <class Key>
-void AppendMerged(NSkvnfShpAr* shp, NSkvnfArePnt* c0, NSkvnfArePnt* c1, Key key) {
+void AppendMerged(NSkvnfShpAr* shp, NSkvnfArePnt* c0, NSkvnfArePnt* c1, Key key,
+                  bool edit = false) {
   auto at = [&](const NSkvnfArePnt* p) { return p == nullptr ? 1.0e9 : key(p); };
   NSkvnfArePnt* tail = shp->pntLstSP;
   while (c0 != nullptr || c1 != nullptr) {
@@ -117,12 +120,14 @@ void AppendMerged(NSkvnfShpAr* shp, NSkvnfArePnt* c0, NSkvnfArePnt* c1, Key key)
       t->sF = 2;
       t->cF = 1;
     }
-    t->nxtSP = nullptr;
-    t->preSP = tail;
+    NSkvnfArePnt*& nxt = edit ? t->nxvSP : t->nxtSP;
+    nxt = nullptr;
+    (edit ? t->prvSP : t->preSP) = tail;
+    if (edit) t->nxtSP = t->preSP = nullptr;
     if (tail == nullptr) {
       shp->pntFstSP = t;
     } else {
-      tail->nxtSP = t;
+      (edit ? tail->nxvSP : tail->nxtSP) = t;
     }
     tail = t;
   }

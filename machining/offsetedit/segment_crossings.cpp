@@ -54,7 +54,7 @@ int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
   } else if (a == a0) {
     // Turning back onto the line last given a point: that point may
     // coincide with the first new one.
-    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = p->preSP) {
+    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = p->prvSP) {
       if (p->cF == i && p->sno[i] == a0) {
         if (p->pF == 1) {
           *coinPnt = p;
@@ -77,7 +77,7 @@ int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, 
   BDG_TRACE(BDG_ID_NSkvnOfAEdt05, "NSkvnOfAEdt05");
   const double c = s[k0] < e[k0] ? 1.0 : -1.0;
   oae::AppendMerged(shp, chain0, chain1,
-                    [&](const NSkvnfArePnt* p) { return c * (p->ofp[k0] - s[k0]); });
+                    [&](const NSkvnfArePnt* p) { return c * (p->ofp[k0] - s[k0]); }, true);
   return 0;
 }
 

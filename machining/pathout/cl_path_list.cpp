@@ -7,7 +7,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
-#include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/clo_common.h"
 
 namespace {
 
@@ -74,4 +74,43 @@ int NSkvnAddCLLst(NSplbfPthPts** clListSPP, NSplbfEltPPts* addPosSP, NSplbfEltPP
   }
   if (snap) BdgSnpLinF("%s Return Status = %d", pre, st);
   return st;
+}
+
+int kvnCOClFront(NSplbfPthPts* pth, NSkvnfCLInfHed* h, int pos) {
+  if (pth == nullptr || h == nullptr || pos < 0 || pos >= h->numCL) return -1;
+  if (pos == 0) return 0;
+  NSkvnfCLInf* a = h->clInfA;
+  const NSkvnfCLInf t = a[0];
+  a[0] = a[pos];
+  a[pos] = t;
+  const int n1 = 1, n2 = pos + 1;
+  a[0].No = a[0].Id = n1;
+  a[pos].No = a[pos].Id = n2;
+  auto swapId = [&](std::int32_t* v) {
+    if (*v == n1) {
+      *v = n2;
+    } else if (*v == n2) {
+      *v = n1;
+    }
+  };
+  for (int i = 0; i < h->numCL; ++i) {
+    swapId(&a[i].preId);
+    if (a[i].parentP != nullptr) {
+      for (int k = 1; k <= a[i].parentP[0]; ++k) swapId(&a[i].parentP[k]);
+    }
+  }
+  NSplbfEltPPts* last = nullptr;
+  for (int i = 0; i < h->numCL; ++i) {
+    NSplbfEltPPts* e = a[i].clPtrSP;
+    if (e == nullptr) continue;
+    e->typnum = i + 1;
+    if (last == nullptr) {
+      pth->eltPPtsSP = e;
+    } else {
+      last->nextSP = e;
+    }
+    last = e;
+  }
+  if (last != nullptr) last->nextSP = nullptr;
+  return 0;
 }

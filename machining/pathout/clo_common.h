@@ -43,3 +43,14 @@ int kvnCOCLSt(NSkvnfCLInfHed* h, int i, double* p);
 int kvnCOGrpSt(NSkvnfCLInfHed* h, NSkvnfBasGrp* grpA, int g, int l, bool openRootSkips);
 // Releases a group table of n groups with their lists.
 void kvnCOFreGrp(int n, NSkvnfBasGrp* tbl);
+
+// Start and end vectors (unit, 0 when the tool centres all coincide) and
+// start and end points of every element path of hdr. 0; -1 input.
+int kvnSetseVec(NSplbfPthPts* hdr);
+
+// Moves CL pos of an area to the front: the CL info entries 0 and pos are
+// exchanged (numbers stay by position: 1 and pos + 1), preIds and parent
+// list ids naming one of the two numbers name the other, and the chain of
+// element paths is rebuilt in CL info order with type numbers 1, 2, ....
+// 0; -1 input.
+int kvnCOClFront(NSplbfPthPts* pth, NSkvnfCLInfHed* h, int pos);

@@ -259,3 +259,117 @@ int NSkvnHsiClsTL(NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSkvnfCLPoint* st
 // newStP, a point of the line, and renumbers its points from 1. 0; -1 input
 // (also a point not on the line); -2 relinking; -3 the count changed.
 int NSkvnSrtTrsLn(NSkvnfCLData** trsP, NSkvnfCLPoint* newStP);
+
+// ---------------------------------------------------------------------------
+// Crossings, touching points and direction of trace lines
+// ---------------------------------------------------------------------------
+
+// Whether segments S1-E1 and S2-E2 in one mesh cross there: *jdgP 0 no, 1
+// yes, 2 cannot be told. 0; -1 input; -2..-15 a step failed.
+int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkvnfCLPoint* E1,
+                  const NSkvnfCLPoint* S2, const NSkvnfCLPoint* E2, int* jdgP);
+// Two node points p1, p2 of line t on one grid node: their neighbours off
+// the node moved onto the border of the 2 x 2 block around it, as segment 1
+// (s1Out, e1Out) and segment 2 (s2Out, e2Out), and the block. 0; 1/2 the
+// walk from p1/p2 met the other's range end or found no point off the node;
+// 3 a neighbour outside the block; 4 one that cannot be moved; -1 input;
+// -3..-5 a step failed.
+int NSkvnChkCrsKs(NSkvnfCLData* t, const NSkvnfCLPoint* p1, const NSkvnfCLPoint* p2,
+                  NSkvnfCLPoint* s1Out, NSkvnfCLPoint* e1Out, NSkvnfCLPoint* s2Out,
+                  NSkvnfCLPoint* e2Out, NSkvnfSrhMesh* blkOut);
+// Untangles self-crossings of the closed lines made wholly of range ends
+// among numLin lines from first. 0; -1 input; -2, -5..-7 a step failed.
+int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first);
+// Deletes the points at which a line touches itself within TOLERANCE; their
+// range ends become untraced. 0; -1, -2 input; -3..-6 a step failed.
+int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkvnfCLData* first);
+// Turns line t so that the uncut region lies on side basrgnsd (1 right, 2
+// left) for a line of kind basisland (1 island, 2 lake), on the other side
+// for the other kind. 0; -1 input; -3/-4/-5 a judgement or the reversal
+// failed.
+int NSkvnArgDirCL(int basisland, int basrgnsd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t);
+// Kind of a closed line: 1 island, 2 lake, 0 not decided (and open lines).
+int NSkvnJdgIsLnd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* kindP);
+// Side of the uncut region by a vote of the line's range-end points: 1
+// right, 2 left, 0 not decided. 0; -1 input; -2 the side test failed.
+int NSkvnJdgRgnSd(NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, int* sideP);
+
+// One change point: a clipped range end that no trace line took. From an
+// uncut region: its scan line number, direction code (1 or 3) and kind (1
+// clipped start, 2 clipped end); from the boundary lines: the line's index,
+// the range index and kind 0 (start) or 1 (end).
+struct NSkvnfHekPnt {
+  std::int32_t no;
+  std::int32_t sub;
+  std::int32_t kind;
+  NSkvnfCLPtInf* endSP;
+};
+// Inserts the change points of the uncut region (opMode 1, no boundary
+// lines) or of the boundary lines (opMode 0, under BOND_HOLD: boundary
+// points of type 9) into line t, then numbers its points 1, 2, ... 0; -1..-3
+// input; -4..-12 a step failed.
+int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t);
+// The change points of the boundary lines (a new array, null when none). 0;
+// -1 input; -2..-4 memory.
+int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP);
+// Removes the trace CL that lie inside another, related trace CL of the list
+// (from the CL data list, the CL path list and the CL info list) and merges
+// back the ranges they separated. 0; -1 input; -2..-4 a step failed.
+int NSkvnChkTrsCL(NSkvnfCLData** headP, NSkvnfUnCutRegion* ucr, NSplbfPthPts** pthP,
+                  NSplbfEltPPts** lastEltP, NSkvnfCLInfHed* inf);
+// Whether lines t1 and t2 (or two parts of one line) descend from different
+// CL of the previous level and must stay apart: *jdgP 1 apart, 0 together.
+// 0; -1 input; -2 memory; -3/-4 the island test failed.
+int NSkvnJdgCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t1, NSkvnfCLData* t2,
+                  int* jdgP);
+// The point c of line lineNo (mode 0 another line, numbered below p's; mode
+// 1 p's own line) whose segment c' to c is to be exchanged with p' to p;
+// *targetP null when there is none. 0; -1..-14 input or a step failed.
+int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr,
+                  NSkvnfCLPoint** targetP);
+// Merges closed line A into closed line B by exchanging the segments ending
+// at q (of B) and t (of A); A's record is unlinked and freed. 0; -1..-11
+// input.
+int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPoint* t,
+                  NSkvnfUnCutRegion* ucr);
+// Joins the closed lines of the chain that an island split but that belong
+// together. 0; -1..-12 input or a step failed.
+int NSkvnCntDivTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnfCLData** firstP);
+// Splits closed lines that run between range ends of CL of different
+// parents where the parts must stay apart (RING areas with several guide
+// loops or both sides only); the chain is renumbered. 0; -1 input; -3..-5 a
+// step failed.
+int NSkvnDivCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnfCLData** firstP);
+// The trace walk: one trace line over the scan grid, its steps and the
+// choice of each next point
+// ---------------------------------------------------------------------------
+
+// Chooses the next trace point among the candidates of the search result
+// (srhMeshA: sixteen search lines; numBndA, scnBndSPA their candidates) from
+// lastP (preP the point before, may be null); on success *newPP is the new
+// point (the caller's) and mesh the mesh of the next search. *flgP 1 when
+// the only distinct candidate was taken and no line carries an exist mark.
+// 0; 1 the only choice has no way on; -1 input; -2 memory; -3 line choice;
+// -4 no candidate; -5 grid test; -6 crossing check; -7 progress check; -8
+// pair exclusion; -9 sixteen attempts. On failure *newPP may hold the made
+// point, which the caller frees.
+int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP,
+                  int* flgP);
+// One step of the walk: the candidates around mesh, the best of them as
+// *newPP (the caller's) with its range end marked traced. 0; -1 input; -4 no
+// direction; -5 no point; -6 marking; -7 freeing; -8 mesh search.
+int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* oad,
+                  NSkvnfUnCutRegion* ucr, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP, int* flgP);
+// Walks trace line clno from the candidate range end nearest to the base
+// point (bx, by, bz) over the ranges of ucr, forward and then back from the
+// start, closing it when it returns; *trsP the new line (null when no
+// candidate is left), *moreP 1 while untraced candidates remain. bondHold
+// must be given while BOND_HOLD is on; unused is not read. 0; -1 input; -2
+// start point; -3 trace marks; -4 linking; -5 step; -6 area boundary; -7
+// search of traced ends; -8 closing; -10 reordering; -14 line check. What
+// is linked into *trsP stays the caller's.
+int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
+                  NSkvnfCLData** trsP, void* unused);

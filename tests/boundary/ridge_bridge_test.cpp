@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "tests/boundary/work_page.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
 #include "tests/projection/prj_fixture.h"
 #include "tests/support/tool_drop.h"
 
@@ -86,7 +91,8 @@ class RidgeBridgeTest : public ::testing::Test {
     }
   }
   // Runs mode 1 on the lines, listed in order.
-  int Bridge(double gap) {
+  // The ND list of the lines, in order.
+  void ListLines() {
     list_ = NSbndfCrDLst{};
     NSbndfCrDND* prev = nullptr;
     for (Line& l : lines_) {
@@ -98,6 +104,9 @@ class RidgeBridgeTest : public ::testing::Test {
       ++list_.num;
     }
     list_.last = prev;
+  }
+  int Bridge(double gap) {
+    ListLines();
     NSbndCrDPageUse use(page_);
     int st = 99;
     NSbndCrRCon(1, &cal_, &tool_, &tar_, gap, &list_, &st);
@@ -235,6 +244,218 @@ TEST_F(RidgeBridgeTest, ReprojectionFailureRestoresDistance) {
   EXPECT_EQ(out, nullptr);
   if (out != nullptr) BmFreeArea(out);
   EXPECT_EQ(cal_.dist, 0.01);
+}
+
+// The clean-up re-projects every line of the ND list: a long line over the
+// dome gets inserted points (the same in both arrays), while the points of
+// the line keep their own touch points on both sides; the old arrays are
+// freed (the fixture's leak check) and DISTANCE is as before.
+TEST_F(RidgeBridgeTest, CleanUpReprojectsAndKeepsTheLinesTouchPoints) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 48, 12));
+  lines_.reserve(2);
+  AddLine({4, 16});
+  AddLine({4, 4.2});  // too short to get points
+  for (Line& l : lines_) {
+    for (int m = 0; m < l.ply.numPnt; ++m) {
+      l.ply.rgtA[m].tpntA[0] = 100.0 + m;
+      l.ply.lftA[m].tpntA[0] = 200.0 + m;
+    }
+  }
+  ListLines();
+  NSbndKukakuDef grid{};
+  grid.pitch = 1.0;
+  int st = 99;
+  {
+    NSbndCrDPageUse use(page_);
+    NSbndCrDGridUse g(&grid);
+    NSbndCrDCvLn3(&cal_, &tar_, &tool_, &list_, &st);
+  }
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(cal_.dist, 0.01);
+  const NSbndfTrcPly& p = lines_[0].ply;
+  ASSERT_GT(p.numPnt, 2);
+  int own = 0;
+  for (int m = 0; m < p.numPnt; ++m) {
+    const NSplbfPlyLPnt& r = p.rgtA[m];
+    const NSplbfPlyLPnt& l = p.lftA[m];
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(r.cpntA[x], l.cpntA[x]) << m;
+    if (r.zchglflg == 0) {
+      EXPECT_EQ(r.tpntA[0], 100.0 + own) << m;
+      EXPECT_EQ(l.tpntA[0], 200.0 + own) << m;
+      ++own;
+    } else {
+      EXPECT_GE(r.cpntA[2], Height(r.cpntA[0], r.cpntA[1]) - 1e-6) << m;
+      EXPECT_EQ(r.tpntA[0], l.tpntA[0]) << m;
+    }
+  }
+  EXPECT_EQ(own, 2);
+  EXPECT_EQ(p.rgtA[p.numPnt - 1].cpntA[0], 16.0);
+  EXPECT_EQ(lines_[1].ply.numPnt, 2);
+  EXPECT_EQ(lines_[1].ply.rgtA[1].tpntA[0], 101.0);
+}
+
+// ---------------------------------------------------------------------------
+// Projection down a two-level block on a step of height 3 (floor z = 0 for
+// x < 10, plateau z = 3 beyond): the lower end sits on the floor's ridge
+// line (tool centre x = 5, z = 5), the upper ends on the plateau heading
+// towards -x. Every point dropped lies at the brute-force tool drop.
+// ---------------------------------------------------------------------------
+class TwoLevelTest : public RidgeBridgeTest {
+ protected:
+  void SetUp() override {
+    RidgeBridgeTest::SetUp();
+    grid_.pitch = 2.0;
+    block_.xno = 3;  // x 6 .. 8 (the block only places a meeting point)
+    block_.yno = 4;
+  }
+  void TearDown() override {
+    FreeConnectingLines(list_);
+    RidgeBridgeTest::TearDown();
+  }
+  // An end with tool centre c, wall contact ta, floor contact tb and the
+  // direction out of its line.
+  void AddEnd(const std::array<double, 3>& c, const std::array<double, 3>& ta,
+              const std::array<double, 3>& tb, double dx, double dy) {
+    int no = -1;
+    ASSERT_EQ(NSbndCrTAddPt(page_, 0, 0, 0, 0, 1, 0, 0, &no, &tbl_), 0);
+    NSbndfCrDLinDat& d = data_[ends_.num];
+    d = NSbndfCrDLinDat{};
+    d.linSP = &lin_[ends_.num];
+    NSbndfCrDLinEnd& e = d.st;
+    for (int x = 0; x < 3; ++x) {
+      e.C[x] = e.A.cpntA[x] = e.B.cpntA[x] = c[static_cast<std::size_t>(x)];
+      e.TA[x] = e.A.tpntA[x] = ta[static_cast<std::size_t>(x)];
+      e.TB[x] = e.B.tpntA[x] = tb[static_cast<std::size_t>(x)];
+    }
+    e.dir[0] = dx;
+    e.dir[1] = dy;
+    e.pno = no;
+    const int i = ends_.num++;
+    ends_.pnoA[i] = no;
+    ends_.sidA[i] = 3;
+    ends_.trcA[i] = 1;
+    ends_.conA[i] = 1;
+    ends_.hlA[i] = &d;
+    ends_.sefA[i] = 0;
+  }
+  int Run() {
+    NSbndCrDPageUse use(page_);
+    NSbndCrDGridUse g(&grid_);
+    int st = 99;
+    NSbndCrDPrjLn(&cal_, &tar_, &tool_, &tbl_, &list_, &block_, &ends_, &st);
+    return st;
+  }
+  // The connecting lines made, in order.
+  std::vector<const NSbndfTrcLin*> Made() const {
+    std::vector<const NSbndfTrcLin*> out;
+    auto* d = static_cast<NSbndfCrDLinDat*>(list_.first);
+    for (int k = 0; k < list_.num; ++k, d = d->next) out.push_back(d->linSP);
+    return out;
+  }
+
+  NSbndKukakuDef grid_{};
+  NSbndfKukaku block_{};
+  NSbndfHekInf tbl_{};
+  NSbndfCrDEnds ends_{};
+  NSbndfCrDLinDat data_[4]{};
+  NSbndfTrcLin lin_[4]{};
+};
+
+TEST_F(TwoLevelTest, UpperEndIsDroppedDownTheStep) {
+  SetModel(tooldrop::StepMesh(3.0, 8));
+  AddEnd({5, 10, 5}, {10, 10, 5}, {5, 10, 0}, 0, 1);
+  AddEnd({12, 10, 8}, {12, 15, 8}, {12, 10, 3}, -1, 0);
+  ASSERT_EQ(Run(), 0);
+  const auto made = Made();
+  ASSERT_EQ(made.size(), 2u);
+  // The projected line: the upper end, then points at the drop that come
+  // down to the floor's level near the lower end.
+  const NSbndfTrcPly* p = made[0]->plySP;
+  ASSERT_GE(p->numPnt, 3);
+  EXPECT_EQ(made[0]->pntA[0], ends_.pnoA[1]);
+  EXPECT_EQ(made[0]->pntA[1], -1);
+  EXPECT_EQ(p->rgtA[0].cpntA[0], 12.0);
+  for (int m = 1; m < p->numPnt; ++m) {
+    const double* c = p->rgtA[m].cpntA;
+    EXPECT_NEAR(c[1], 10.0, 0.3) << m;
+    EXPECT_NEAR(c[2], Height(c[0], c[1]), 1e-6) << m;
+    EXPECT_LT(c[2], 8.0 - 1e-9) << m;
+    EXPECT_LT(c[0], p->rgtA[m - 1].cpntA[0]) << m;
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(p->lftA[m].cpntA[x], c[x]) << m;
+  }
+  const double* last = p->rgtA[p->numPnt - 1].cpntA;
+  EXPECT_NEAR(last[2], 5.0, Step() / 2);
+  EXPECT_NEAR(last[0], 5.0, 1.0);
+  // The lower line joins the lower end to that foot.
+  const NSbndfTrcPly* q = made[1]->plySP;
+  ASSERT_EQ(q->numPnt, 2);
+  EXPECT_EQ(made[1]->pntA[0], ends_.pnoA[0]);
+  EXPECT_EQ(q->rgtA[0].cpntA[0], 5.0);
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(q->rgtA[1].cpntA[x], last[x]);
+  // Its A side keeps the wall contact's offset from the centre.
+  EXPECT_NEAR(q->lftA[1].tpntA[0], last[0] + 5.0, 1e-9);
+}
+
+// Two upper ends: both lines end at the same point.
+TEST_F(TwoLevelTest, SeveralUpperEndsShareTheirFoot) {
+  SetModel(tooldrop::StepMesh(3.0, 8));
+  AddEnd({5, 10, 5}, {10, 10, 5}, {5, 10, 0}, 0, 1);
+  AddEnd({12, 9, 8}, {12, 4, 8}, {12, 9, 3}, -1, 0);
+  AddEnd({12, 11, 8}, {12, 16, 8}, {12, 11, 3}, -1, 0);
+  ASSERT_EQ(Run(), 0);
+  const auto made = Made();
+  ASSERT_EQ(made.size(), 3u);
+  const NSbndfTrcPly* a = made[0]->plySP;
+  const NSbndfTrcPly* b = made[1]->plySP;
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_EQ(a->rgtA[a->numPnt - 1].cpntA[x], b->rgtA[b->numPnt - 1].cpntA[x]);
+  }
+}
+
+// Ends all on one level: nothing is projected or made.
+TEST_F(TwoLevelTest, OneLevelMakesNothing) {
+  SetModel(tooldrop::StepMesh(3.0, 8));
+  AddEnd({5, 10, 5}, {10, 10, 5}, {5, 10, 0}, 0, 1);
+  AddEnd({5, 12, 5}, {10, 12, 5}, {5, 12, 0}, 0, -1);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(Made().empty());
+}
+
+// Two lower ends pointing at each other under a step, the line dropped
+// from the upper end with no face of the region model near its middle (the
+// region model here holds a line only): the check cannot confirm a fillet,
+// so the projection is refused; the lower ends are joined at their mean
+// instead and the upper line is marked for trimming at that end.
+TEST_F(TwoLevelTest, RefusedProjectionMarksTheUpperLineForTrimming) {
+  SetModel(tooldrop::StepMesh(3.0, 8));
+  NSplbTol ptol = RunPlyTols(0.01, 0.01, 0.01);
+  cal_.plyTolSP = &ptol;
+  korvan_test::FigModel fig;
+  fig.ctime = "2026/01/05-09:00:00";
+  fig.ents.push_back(excase::Ent(220, entenc::lin(excase::Line({0, 0, 0}, {1, 0, 0})), 1));
+  korvan_test::WriteFile("lines.fig", korvan_test::BuildFigure(fig));
+  std::int32_t fd = 0;
+  ASSERT_EQ(NSapiGetOpn(nullptr, "lines.fig", nullptr, &fd), 0);
+  NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
+  prm.rgnMdlNo = fd;
+  NSbndSlvPrmUse use(&prm);
+  AddEnd({5, 9, 5}, {10, 9, 5}, {5, 9, 0}, 0, 1);
+  AddEnd({5, 11, 5}, {10, 11, 5}, {5, 11, 0}, 0, -1);
+  AddEnd({12, 10, 8}, {12, 15, 8}, {12, 10, 3}, -1, 0);
+  ASSERT_EQ(Run(), 0);
+  const auto made = Made();
+  ASSERT_EQ(made.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(made[k]->pntA[0], ends_.pnoA[k]);
+    const NSbndfTrcPly* q = made[k]->plySP;
+    ASSERT_EQ(q->numPnt, 2);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[0], 5.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[1], 10.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].cpntA[2], 5.0);
+    EXPECT_DOUBLE_EQ(q->rgtA[1].tpntA[2], 0.0);  // the B side: the radius 5 below the mean
+  }
+  EXPECT_EQ(lin_[2].stTrm, 1);
+  EXPECT_EQ(lin_[0].stTrm + lin_[1].stTrm, 0);
 }
 
 }  // namespace

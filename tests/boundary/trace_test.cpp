@@ -15,6 +15,8 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
 #include "scan/nsscn.h"
 #include "tests/boundary/work_page.h"
 #include "tests/support/bm_held.h"
@@ -580,21 +582,41 @@ TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
   Build({}, 11);
   EXPECT_EQ(NSbndCreBPly(sets, &out), 1);
   EXPECT_EQ(out, nullptr);
-  // A straight step traces; the detail calculation is not available in
-  // this build, so the driver fails there, with the page and the contact
-  // records released.
+  // A straight step traces into one ridge line (re-projected over an empty
+  // target shape); the page and every record not handed out are released.
+  NSprjfCalTool ball{};
+  ball.r1 = ball.r = kRad;
+  NSprjfCtTlSet ct{};
+  ct.tltyp = 1;
+  ct.calToolSP = &ball;
+  cal_.ctTlSetSP = cal_.itfTlSetSP = &ct;
+  NSglbMdlTol mdlTol{};
+  mdlTol.chktol = 0.01;
+  cal_.mdlTolSP = &mdlTol;
+  cal_.dist = cal_.tol = 0.01;
+  cal_.dist2 = 1e-4;
+  NScmnfTarShp tar{};
+  NScmnfTarShp* savedTar = NSkvnxPrmSet.tarShpSP;
+  NSkvnxPrmSet.tarShpSP = &tar;
   Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
   korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(NSbndCreBPly(sets, &out), -6);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR(-6): Detail Calculation"),
-            std::string::npos);
-  EXPECT_EQ(out, nullptr);
+  {
+    NSbndSlvPrmUse use(&prm_);
+    ASSERT_EQ(NSbndCreBPly(sets, &out), 0);
+  }
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(out->numCon, 1);
+  const NSbndfTrcPly* ply = out->conA[0].nodSP->plySP;
+  ASSERT_GE(ply->numPnt, 2);
+  for (int m = 0; m < ply->numPnt; ++m) EXPECT_NEAR(ply->rgtA[m].cpntA[0], 4.3, 1e-9) << m;
+  EXPECT_EQ(NSbndDelBPly(out), 0);
+  out = nullptr;
   korvan_test::BmHeld after = korvan_test::BmHeldNow();
   EXPECT_EQ(after.areas, before.areas);
   EXPECT_EQ(after.vpages, before.vpages);
   // Every request for memory failing in turn: a failure status, and what
   // was taken is given back.
+  NSbndSlvPrmUse use(&prm_);
   for (std::int64_t nth = 1;; ++nth) {
     testing::internal::CaptureStdout();
     BmFailNth(nth);
@@ -602,14 +624,21 @@ TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
     const bool fired = BmFailFired();
     BmFailNth(0);
     testing::internal::GetCapturedStdout();
+    if (st == 0) {
+      NSbndDelBPly(out);
+      out = nullptr;
+    }
     after = korvan_test::BmHeldNow();
     EXPECT_EQ(after.areas, before.areas) << nth;
     EXPECT_EQ(after.vpages, before.vpages) << nth;
-    EXPECT_LT(st, 0) << nth;
     if (!fired) break;
+    EXPECT_LT(st, 0) << nth;
     ASSERT_LT(nth, 100000);
   }
   NSscnxCtPnSet = savedCtPn;
+  NSkvnxPrmSet.tarShpSP = savedTar;
+  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
+  cal_.mdlTolSP = nullptr;
 }
 
 TEST_F(TraceTest, CaseRecordIsPutBackOnEveryWayOut) {

@@ -272,10 +272,9 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // information is read (the case names no information file), the
   // calculation tool is set up and the area is read and checked. SET
   // S_MODEL models the surfaces, cuts the scan model and marks its concave
-  // points; the boundary lines end with a warning (their detail
-  // calculation is not built yet) and the run stops at the offset of the
-  // machining area, not built yet either.
-  EXPECT_NE(out.find("### WARNING : Create Bnd Ply ERROR\n"), std::string::npos) << out;
+  // points and makes the boundary lines without a warning; the run stops
+  // at the offset of the machining area, not built yet.
+  EXPECT_EQ(out.find("Bnd Ply"), std::string::npos) << out;
   EXPECT_NE(out.find("---> Scan Pitch : "), std::string::npos) << out;
   EXPECT_NE(out.find("\n### NSkvnOffAre ERROR: not available in this build\n" +
                      std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -4")),

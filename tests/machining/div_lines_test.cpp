@@ -165,15 +165,16 @@ TEST_F(DivLinesTest, ElementPathReversedTwiceIsItself) {
   EXPECT_EQ(NSkvnRevDirDt(9, nullptr, nullptr), 0);
 }
 
-// The cell infos of a CL point describe the cell towards the following point;
-// after the reversal each cell is still described by the point before it.
+// The cell infos of a CL point describe the cell of its incoming segment;
+// after the reversal each cell is still described by the later point of its
+// segment, and the new first point carries the former first point's.
 TEST_F(DivLinesTest, ClReversedKeepsCellsAttached) {
   NSkvnfCLPoint pt[4] = {};
   for (int i = 0; i < 4; ++i) {
     pt[i].no = i;
     pt[i].preSP = i > 0 ? &pt[i - 1] : nullptr;
     pt[i].nxtSP = i < 3 ? &pt[i + 1] : nullptr;
-    pt[i].meshA[0].pthNo = 100 + i;  // the cell between point i and i + 1
+    pt[i].meshA[0].pthNo = 100 + i;  // the cell between point i - 1 and i
   }
   NSkvnfCLData cl{};
   cl.numclp = 4;
@@ -183,10 +184,13 @@ TEST_F(DivLinesTest, ClReversedKeepsCellsAttached) {
   int order[4], k = 0;
   for (NSkvnfCLPoint* p = cl.clPntSP; p != nullptr; p = p->nxtSP) order[k++] = p->no;
   ASSERT_EQ(k, 4);
+  EXPECT_EQ(order[0], 3);
   EXPECT_EQ(order[3], 0);
+  EXPECT_EQ(pt[3].meshA[0].pthNo, 100);  // the head keeps the former head's
   for (NSkvnfCLPoint* p = cl.clPntSP; p->nxtSP != nullptr; p = p->nxtSP) {
-    const int lo = std::min(p->no, p->nxtSP->no);
-    EXPECT_EQ(p->meshA[0].pthNo, 100 + lo);
+    // The cell between p and its new successor: old number of the later one.
+    const int hi = std::max(p->no, p->nxtSP->no);
+    EXPECT_EQ(p->nxtSP->meshA[0].pthNo, 100 + hi);
     EXPECT_EQ(p->nxtSP->preSP, p);
   }
   ASSERT_EQ(NSkvnRevDirDt(2, nullptr, &cl), 0);

@@ -198,10 +198,12 @@ class ShapeTest : public ScnTest {
     EXPECT_EQ(NSkvnFreShpAr(&shp_), 0);
     ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
   }
-  // The chain of the shape from its first point.
-  std::vector<NSkvnfArePnt*> Chain() const {
+  // The chain of the shape from its first point: the area chain, or the
+  // edit chain that the smoothing's segment crossings are appended to.
+  std::vector<NSkvnfArePnt*> Chain(bool edit = false) const {
     std::vector<NSkvnfArePnt*> v;
-    for (NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxtSP) v.push_back(p);
+    for (NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = edit ? p->nxvSP : p->nxtSP)
+      v.push_back(p);
     return v;
   }
   NSkvnfShpAr shp_{};

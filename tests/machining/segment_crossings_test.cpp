@@ -72,7 +72,7 @@ TEST_F(SegmentCrossings, RandomSegmentsMeetEveryLineOnce) {
       }
     }
     std::stable_sort(want.begin(), want.end(), [](const X& a, const X& b) { return a.key < b.key; });
-    const std::vector<NSkvnfArePnt*> chain = Chain();
+    const std::vector<NSkvnfArePnt*> chain = Chain(true);
     ASSERT_EQ(chain.size(), want.size()) << "trial " << trial;
     for (std::size_t j = 0; j < chain.size(); ++j) {
       const NSkvnfArePnt* p = chain[j];
@@ -83,7 +83,8 @@ TEST_F(SegmentCrossings, RandomSegmentsMeetEveryLineOnce) {
       EXPECT_EQ(p->sF, p->cF + 1);
       EXPECT_EQ(p->pF, 1);
       EXPECT_EQ(p->sid, 1);
-      EXPECT_EQ(p->preSP, j == 0 ? nullptr : chain[j - 1]);
+      EXPECT_EQ(p->prvSP, j == 0 ? nullptr : chain[j - 1]);
+      EXPECT_EQ(p->nxtSP, nullptr);
     }
     EXPECT_EQ(shp_.pntLstSP, chain.empty() ? nullptr : chain.back());
     EXPECT_EQ(shp_.numpnt, static_cast<int>(chain.size()));
@@ -190,7 +191,7 @@ TEST_F(SegmentCrossings, ConsecutiveSegments) {
       ASSERT_EQ(NSkvnOfAEdt04(&shp_, s, e, fsno), 0);
       EXPECT_EQ(fsno[1], scn_.numCtPlA[1] + 1);  // no x line crossed
     }
-    const std::vector<NSkvnfArePnt*> chain = Chain();
+    const std::vector<NSkvnfArePnt*> chain = Chain(true);
     ASSERT_EQ(chain.size(), c.lines.size());
     for (std::size_t j = 0; j < chain.size(); ++j) {
       EXPECT_EQ(chain[j]->cF, 0);
@@ -245,7 +246,7 @@ TEST_F(SegmentCrossings, MergeOrder) {
     NoMemory(fsno);
     ASSERT_EQ(NSkvnOfAEdt04(&shp_, c.s, c.e, fsno), 0);
     std::vector<std::pair<int, int>> got;
-    for (NSkvnfArePnt* p : Chain()) got.emplace_back(p->cF, p->sno[p->cF]);
+    for (NSkvnfArePnt* p : Chain(true)) got.emplace_back(p->cF, p->sno[p->cF]);
     EXPECT_EQ(got, c.want);
   }
   Reset();

@@ -1,0 +1,530 @@
+// Projection of connecting lines in branch blocks whose ends lie on two
+// levels: each upper end is dropped down the model with the tool along
+// three close rays towards the lower ends, the lower ends are joined to the
+// foot of these lines, and the lines are checked against fillets and edges
+// before they are registered.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "boundary/detail_internal.h"
+#include "boundary/nsbnd.h"
+#include "driver/nskvn.h"
+#include "entity/nsatr.h"
+#include "projection/nsprj.h"
+
+namespace {
+
+using Pts = std::vector<NSplbfPlyLPnt>;
+
+using bnddtl::EndOf;
+
+double Dist(const double* a, const double* b) { return std::sqrt(bnddtl::Dist2(a, b)); }
+
+// A memory-manager copy of a point array; null on memory.
+NSplbfPlyLPnt* Area(const Pts& p) {
+  auto* a = static_cast<NSplbfPlyLPnt*>(BmAllocArea(
+      BDG_ID_NSbndCrDPrjLn, static_cast<std::int32_t>(p.size() * sizeof(NSplbfPlyLPnt))));
+  if (a != nullptr) std::memcpy(a, p.data(), p.size() * sizeof(NSplbfPlyLPnt));
+  return a;
+}
+
+// Registers a line of points (both sides given) as a connecting trace line
+// whose first point has number pno.
+bool Register(NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
+  NSplbfPlyLPnt* r = Area(rgt);
+  NSplbfPlyLPnt* l = r != nullptr ? Area(lft) : nullptr;
+  if (l == nullptr) {
+    if (r != nullptr) BmFreeArea(r);
+    return false;
+  }
+  std::vector<int> pnos(rgt.size(), -1), idx(rgt.size());
+  pnos[0] = pno;
+  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
+  int st = 0;
+  NSbndCrDMkTr2(list, static_cast<int>(rgt.size()), pnos.data(), idx.data(), r, l, &st);
+  return st == 0;
+}
+
+// The per-block values of the projection.
+struct Block {
+  NSkvnfCalCnd* cal;       // unscaled conditions
+  NSkvnfCalCnd work;       // DISTANCE and TOLERANCE at a tenth
+  NScmnfTarShp* tarShp;
+  double R, w;
+  double Mm[3], M[3];
+  bool meet = false;
+  int prjSt = 0;           // the failing projection's status
+};
+
+// Projects points at once under the working conditions. False on failure.
+bool Drop(Block& b, Pts& p) {
+  const int st = NSprjPlyLPnt(b.tarShp, &b.work, 0, static_cast<int>(p.size()), p.data());
+  if (st != 0) {
+    std::printf("<< NSbndCrDPrjLn >> NSprjPlyLPnt Error : status = %d\n", st);
+    b.prjSt = st;
+    return false;
+  }
+  return true;
+}
+
+// The projected line of one upper end along direction (dx, dy); empty when
+// no ray serves. *ok false on a failed projection.
+Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, bool* chosen) {
+  *ok = true;
+  *chosen = false;
+  Pts line;
+  const double dl = std::hypot(dx, dy);
+  dx /= dl;
+  dy /= dl;
+  const double c2 = std::cos(2.0 * M_PI / 180.0), s2 = std::sin(2.0 * M_PI / 180.0);
+  const double dir[3][2] = {{dx, dy}, {c2 * dx - s2 * dy, s2 * dx + c2 * dy},
+                            {c2 * dx + s2 * dy, -s2 * dx + c2 * dy}};
+  const double* C = e.C;
+  const double L2 = std::hypot(b.M[0] - C[0], b.M[1] - C[1]);
+  const double L3 = Dist(C, b.M);
+  int n = std::max(2, static_cast<int>(std::floor(L3 / b.w)) + 1);
+  const double length = L2 + b.w;
+  if (length / n > 0.1) n = std::max(2, static_cast<int>(std::floor(10.0 * length)) + 1);
+  const double step = length / n;
+  Pts smp(static_cast<std::size_t>(3 * n));
+  for (int k = 1; k <= n; ++k) {
+    for (int r = 0; r < 3; ++r) {
+      NSplbfPlyLPnt& p = smp[static_cast<std::size_t>(3 * (k - 1) + r)];
+      p = e.A;
+      p.cpntA[0] = C[0] + k * step * dir[r][0];
+      p.cpntA[1] = C[1] + k * step * dir[r][1];
+      p.cpntA[2] = -DBL_MAX;
+      p.xyA[0] = p.cpntA[0];
+      p.xyA[1] = p.cpntA[1];
+    }
+  }
+  if (!Drop(b, smp)) {
+    *ok = false;
+    return line;
+  }
+  auto S = [&](int k, int r) -> NSplbfPlyLPnt& { return smp[static_cast<std::size_t>(3 * (k - 1) + r)]; };
+  auto touched = [&](int k, int r) { return S(k, r).zchgflg == 1; };
+  // Level search while all three rays touch.
+  int rec[3] = {0, 0, 0};
+  int stop = n + 1;
+  for (int k = 1; k <= n; ++k) {
+    if (!(touched(k, 0) && touched(k, 1) && touched(k, 2))) {
+      stop = k;
+      break;
+    }
+    for (int r = 0; r < 3; ++r) {
+      if (std::fabs(S(k, r).cpntA[2] - b.M[2]) <= 0.5 * b.w) rec[r] = k;
+    }
+  }
+  const bool early = stop <= n;
+  const bool anyLevel = rec[0] > 1 || rec[1] > 1 || rec[2] > 1;
+  int ray = -1, upto = 0;
+  if (anyLevel) {
+    // Among the rays at the level, the one coming closest to M.
+    const int last = early ? stop : n;
+    double best = DBL_MAX;
+    for (int r = 0; r < 3; ++r) {
+      if (rec[r] <= 1) continue;
+      for (int k = 1; k <= last; ++k) {
+        if (!touched(k, r)) continue;
+        const double d = Dist(S(k, r).cpntA, b.M);
+        if (d < best) {
+          best = d;
+          ray = r;
+        }
+      }
+    }
+    upto = last;
+  } else if (early) {
+    double lowest = DBL_MAX;
+    for (int r = 0; r < 3; ++r) {
+      int k = 1, lowK = 0;
+      double low = DBL_MAX;
+      for (; k <= n && touched(k, r); ++k) {
+        if (S(k, r).cpntA[2] < low) {
+          low = S(k, r).cpntA[2];
+          lowK = k;
+        }
+      }
+      const int rs = k <= n ? k : lowK;
+      if (rs > 1 && low < lowest) {
+        lowest = low;
+        ray = r;
+        upto = rs;
+      }
+    }
+  }
+  if (ray < 0) return line;
+  *chosen = true;
+  line.push_back(e.A);
+  for (int k = 1; k <= upto; ++k) {
+    NSplbfPlyLPnt p = S(k, ray);
+    if (early && k == upto) {
+      p.cpntA[2] = b.M[2];
+      p.tpntA[0] = p.cpntA[0];
+      p.tpntA[1] = p.cpntA[1];
+      p.tpntA[2] = b.M[2] - b.R;
+      line.push_back(p);
+      break;
+    }
+    if (touched(k, ray) && p.cpntA[2] < C[2]) line.push_back(p);
+  }
+  if (!early && line.size() > 1) {
+    std::size_t near = 1;
+    for (std::size_t i = 2; i < line.size(); ++i) {
+      if (Dist(line[i].cpntA, b.M) < Dist(line[near].cpntA, b.M)) near = i;
+    }
+    line.resize(near + 1);
+  }
+  if (line.size() < 2) {
+    line.clear();
+    return line;
+  }
+  // Refinement of the last point between it and the one before.
+  NSplbfPlyLPnt P = line.back(), Q = line[line.size() - 2], res = P;
+  const double lim = bnddtl::Dist2(P.cpntA, b.M);
+  for (int it = 0; it < 8 && Dist(P.cpntA, Q.cpntA) >= b.cal->dist; ++it) {
+    Pts mid(1, P);
+    mid[0].cpntA[0] = mid[0].xyA[0] = 0.5 * (P.cpntA[0] + Q.cpntA[0]);
+    mid[0].cpntA[1] = mid[0].xyA[1] = 0.5 * (P.cpntA[1] + Q.cpntA[1]);
+    mid[0].cpntA[2] = -DBL_MAX;
+    if (!Drop(b, mid)) {
+      *ok = false;
+      line.clear();
+      return line;
+    }
+    const double score = std::fabs(b.M[2] - mid[0].cpntA[2]) + bnddtl::Dist2(mid[0].cpntA, b.M);
+    if (score < lim) {
+      P = mid[0];
+      res = P;
+    } else {
+      Q = mid[0];
+    }
+  }
+  line.back() = res;
+  return line;
+}
+
+}  // namespace
+
+void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum, const int* upA,
+                  int loNum, const int* loA, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDOutP, "NSbndCrDOutP");
+  const bool snap = bdg_trc.snapping();
+  *statusP = 0;
+  for (int g = 0; g < 2; ++g) {
+    const int n = g == 0 ? loNum : upNum;
+    const int* idx = g == 0 ? loA : upA;
+    for (int k = 0; k < n; ++k) {
+      NSbndfHekPnt* h = nullptr;
+      if (NSbndCrTGetPt(tbl, ends->pnoA[idx[k]], &h) != 0) {
+        *statusP = BdgFail(-3);
+        return;
+      }
+      if (snap) {
+        const double* c = EndOf(ends, idx[k]).C;
+        BdgSnpLinF("%s pno=%d trcflg=%d C=%f %f %f", g == 0 ? "lower" : "upper",
+                   ends->pnoA[idx[k]], h->trcflg, c[0], c[1], c[2]);
+      }
+    }
+  }
+}
+
+void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, const NSbndfKukaku* block,
+                   NSbndfCrDEnds* ends, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDPrjLn, "NSbndCrDPrjLn");
+  const bool snap = bdg_trc.snapping();
+  *statusP = 0;
+  auto fail = [&](int step) {
+    if (snap) BdgSnpVal("error line", "%d", step);
+    *statusP = BdgFail(-1);
+  };
+  const NSbndKukakuDef* grid = NSbndCrDGrid();
+  if (ends->num < 1 || grid == nullptr) return fail(0);
+  Block b{cal, *cal, tarShp, 0.0, 0.0, {}, {}};
+  b.work.dist = 0.1 * cal->dist;
+  b.work.dist2 = b.work.dist * b.work.dist;
+  b.work.tol = 0.1 * cal->tol;
+  const double D = tool->toolSP->diamet, T = cal->tol, p = grid->pitch;
+  b.R = 0.5 * D;
+  b.w = 2.0 * std::sqrt(std::max(0.0, (D - T) * T));
+  const double cos5 = std::cos(5.0 * M_PI / 180.0);
+
+  int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0, st = 0;
+  NSbndCrDGrpP(cal, tool, ends, &nu, up, &nl, lo, &st);
+  if (st != 0) return fail(2);
+  if (nu == 0 || nl == 0) return;
+  NSbndCrDOutP(tbl, ends, nu, up, nl, lo, &st);
+  if (st != 0) return fail(2);
+
+  const double bx0 = grid->min[0] + block->xno * p - cal->dist;
+  const double bx1 = grid->min[0] + block->xno * p + p + cal->dist;
+  const double by0 = grid->min[1] + block->yno * p - cal->dist;
+  const double by1 = grid->min[1] + block->yno * p + p + cal->dist;
+  auto outDir = [&](int i, double* d) {
+    const NSbndfCrDLinEnd& e = EndOf(ends, i);
+    const double l = std::hypot(e.dir[0], e.dir[1]);
+    d[0] = l > 0.0 ? e.dir[0] / l : 0.0;
+    d[1] = l > 0.0 ? e.dir[1] / l : 0.0;
+  };
+
+  // Where the two traced lower lines would meet inside the block.
+  double mp[2] = {0.0, 0.0};
+  if (nl == 2 && ends->trcA[lo[0]] != 0 && ends->trcA[lo[1]] != 0) {
+    double d1[2], d2[2];
+    outDir(lo[0], d1);
+    outDir(lo[1], d2);
+    if (std::fabs(d1[0] * d2[0] + d1[1] * d2[1]) < cos5) {
+      const double* c1 = EndOf(ends, lo[0]).C;
+      const double* c2 = EndOf(ends, lo[1]).C;
+      const double e1[3] = {c1[0] + 2 * p * d1[0], c1[1] + 2 * p * d1[1], c1[2]};
+      const double e2[3] = {c2[0] + 2 * p * d2[0], c2[1] + 2 * p * d2[1], c2[2]};
+      NSplbTol tol{};
+      tol.tolA[0] = cal->dist;
+      tol.tolA[1] = cal->ang;
+      tol.linetol = cal->dist;
+      tol.parltol = cos5;
+      int flg = 0;
+      double cp[3] = {0, 0, 0};
+      NSplbMrgCll10(c1, e1, c2, e2, &tol, &flg, cp);
+      if ((flg == 1 || flg == 3) && cp[0] > bx0 && cp[0] < bx1 && cp[1] > by0 && cp[1] < by1) {
+        b.meet = true;
+        mp[0] = cp[0];
+        mp[1] = cp[1];
+      }
+    }
+  }
+  for (int x = 0; x < 3; ++x) {
+    b.Mm[x] = 0.0;
+    for (int k = 0; k < nl; ++k) b.Mm[x] += EndOf(ends, lo[k]).C[x] / nl;
+    b.M[x] = b.Mm[x];
+  }
+  if (b.meet) {
+    b.M[0] = mp[0];
+    b.M[1] = mp[1];
+  }
+  double zlow = DBL_MAX, zup = -DBL_MAX;
+  for (int k = 0; k < nl; ++k) zlow = std::min(zlow, EndOf(ends, lo[k]).TB[2]);
+  for (int k = 0; k < nu; ++k) zup = std::max(zup, EndOf(ends, up[k]).TA[2]);
+  const bool stepFlg = zup - zlow >= b.R;
+
+  // The projected lines, each with the upper end it came from.
+  std::vector<Pts> lines;
+  std::vector<int> from;
+  for (int k = 0; k < nu; ++k) {
+    const int i = up[k];
+    const NSbndfCrDLinEnd& e = EndOf(ends, i);
+    const bool traced = ends->trcA[i] != 0;
+    const int code = ends->sidA[i];
+    if (traced && code >= 4) {
+      const double dd = e.dir[0] * e.dir[1];
+      if (((code == 4 || code == 6) && dd < 0.0) || ((code == 5 || code == 7) && dd > 0.0)) continue;
+    }
+    double dx = b.M[0] - e.C[0], dy = b.M[1] - e.C[1];
+    if (traced && !b.meet && !(std::fabs(e.dir[0]) < cal->dist && std::fabs(e.dir[1]) < cal->ang)) {
+      dx = e.dir[0];
+      dy = e.dir[1];
+    }
+    if (e.A.shapetyp == 5) continue;
+    if (std::fabs(dx) < 1e-6 && std::fabs(dy) < 1e-6) continue;
+    bool ok = true, chosen = false;
+    Pts line = Project(b, e, dx, dy, &ok, &chosen);
+    if (ok && !chosen && b.meet) {
+      line = Project(b, e, b.Mm[0] - e.C[0], b.Mm[1] - e.C[1], &ok, &chosen);
+    }
+    if (!ok) return fail(6);
+    if (!chosen) {
+      line.assign(2, e.A);
+      std::memcpy(line[1].cpntA, b.Mm, sizeof b.Mm);
+      line[1].xyA[0] = b.Mm[0];
+      line[1].xyA[1] = b.Mm[1];
+    }
+    if (line.empty()) continue;
+    lines.push_back(std::move(line));
+    from.push_back(i);
+  }
+  // All projected lines end where the one nearest M ends.
+  if (lines.size() >= 2) {
+    std::size_t best = 0;
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+      if (Dist(lines[l].back().cpntA, b.M) < Dist(lines[best].back().cpntA, b.M)) best = l;
+    }
+    for (Pts& l : lines) std::memcpy(l.back().cpntA, lines[best].back().cpntA, 3 * sizeof(double));
+  }
+  // The lower lines: B side and A side of each lower end.
+  std::vector<Pts> loB(static_cast<std::size_t>(nl)), loA(static_cast<std::size_t>(nl));
+  auto lower = [&](bool toLines) {
+    for (int k = 0; k < nl; ++k) {
+      const NSbndfCrDLinEnd& e = EndOf(ends, lo[k]);
+      Pts& pb = loB[static_cast<std::size_t>(k)];
+      Pts& pa = loA[static_cast<std::size_t>(k)];
+      pb.assign(2, e.B);
+      pa.assign(2, e.A);
+      if (toLines && !lines.empty()) {
+        std::size_t best = 0;
+        for (std::size_t l = 1; l < lines.size(); ++l) {
+          if (Dist(lines[l].back().cpntA, e.C) < Dist(lines[best].back().cpntA, e.C)) best = l;
+        }
+        pb[1] = pa[1] = lines[best].back();
+      } else {
+        for (Pts* s : {&pb, &pa}) {
+          NSplbfPlyLPnt& q = (*s)[1];
+          std::memcpy(q.cpntA, b.Mm, sizeof b.Mm);
+          q.xyA[0] = b.Mm[0];
+          q.xyA[1] = b.Mm[1];
+          q.tpntA[0] = b.Mm[0];
+          q.tpntA[1] = b.Mm[1];
+          q.tpntA[2] = b.Mm[2] - b.R;
+        }
+      }
+      double u[3];
+      bnddtl::Unit(pa[0].cpntA, pa[0].tpntA, u);
+      for (int x = 0; x < 3; ++x) pa[1].tpntA[x] = pa[1].cpntA[x] + b.R * u[x];
+    }
+  };
+  lower(true);
+
+  // Acceptance by the checks of the projected lines.
+  bool accept = true;
+  std::vector<int> edgN(lines.size(), 0);
+  std::vector<std::int32_t*> edgA(lines.size(), nullptr);
+  auto freeEdges = [&] {
+    for (std::int32_t*& a : edgA) {
+      if (a != nullptr) BmFreeArea(a);
+      a = nullptr;
+    }
+  };
+  const bool pairTest = stepFlg && nl >= 2;
+  bool tipTest = false;
+  for (int k = 0; nl == 1 && nu == 2 && k < nu; ++k) tipTest |= EndOf(ends, up[k]).A.shapetyp == 5;
+  if (!lines.empty() && (pairTest || tipTest)) {
+    std::vector<int> cnt(lines.size());
+    std::vector<NSplbfPlyLPnt*> pts(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      cnt[l] = static_cast<int>(lines[l].size());
+      pts[l] = lines[l].data();
+    }
+    const int verdict = NSbndChkPrjLin(cal, static_cast<int>(lines.size()), cnt.data(),
+                                       pts.data(), edgN.data(), edgA.data());
+    if (verdict < 0) return fail(9);
+    auto judge = [&](const double* d1, const double* d2) {
+      if (verdict == 0) return false;
+      if (verdict == 2) {
+        const double dot = d1[0] * d2[0] + d1[1] * d2[1];
+        return !(dot < 0.0 && std::fabs(dot) > cos5);
+      }
+      return true;
+    };
+    auto lowDir = [&](int k, double* d) {
+      const int i = lo[k];
+      if (ends->trcA[i] != 0) {
+        d[0] = EndOf(ends, i).dir[0];
+        d[1] = EndOf(ends, i).dir[1];
+      } else {
+        d[0] = loB[static_cast<std::size_t>(k)][1].cpntA[0] - loB[static_cast<std::size_t>(k)][0].cpntA[0];
+        d[1] = loB[static_cast<std::size_t>(k)][1].cpntA[1] - loB[static_cast<std::size_t>(k)][0].cpntA[1];
+      }
+      const double l = std::hypot(d[0], d[1]);
+      if (l > 0.0) d[0] /= l, d[1] /= l;
+    };
+    if (pairTest) {
+      for (int a = 0; a < nl && accept; ++a) {
+        for (int c = a + 1; c < nl && accept; ++c) {
+          double d1[2], d2[2];
+          lowDir(a, d1);
+          lowDir(c, d2);
+          accept = judge(d1, d2);
+        }
+      }
+    } else {
+      for (int k = 0; k < nu && accept; ++k) {
+        if (EndOf(ends, up[k]).A.shapetyp != 5) continue;
+        double d1[2], d2[2];
+        lowDir(0, d1);
+        outDir(up[k], d2);
+        accept = judge(d1, d2);
+      }
+    }
+  }
+  if (accept) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      if (!Register(list, ends->pnoA[from[l]], lines[l], lines[l])) {
+        freeEdges();
+        return fail(10);
+      }
+    }
+    freeEdges();
+  } else {
+    lines.clear();
+    lower(false);
+    for (std::size_t l = 0; l < from.size(); ++l) {
+      const int i = from[l];
+      NSbndfTrcLin* lin = ends->hlA[i]->linSP;
+      if (lin == nullptr) continue;
+      (ends->sefA[i] == 0 ? lin->stTrm : lin->edTrm) = 1;
+      // The crossed edges go to the line, where the trim cuts.
+      if (edgA[l] != nullptr && lin->edgA == nullptr) {
+        lin->numEdg = edgN[l];
+        lin->edgA = edgA[l];
+        edgA[l] = nullptr;
+      }
+    }
+    freeEdges();
+  }
+  for (int k = 0; k < nl; ++k) {
+    const Pts& pb = loB[static_cast<std::size_t>(k)];
+    if (bnddtl::Dist2(pb[0].cpntA, pb[1].cpntA) < cal->dist2) continue;
+    if (!Register(list, ends->pnoA[lo[k]], pb, loA[static_cast<std::size_t>(k)])) return fail(12);
+  }
+}
+
+void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA,
+                   const int* blkA, NSbndfCrDLst* list, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrDCvLn2, "NSbndCrDCvLn2");
+  *statusP = 0;
+  if (tbl == nullptr || kuk == nullptr || list == nullptr) {
+    *statusP = BdgFail(-1);
+    return;
+  }
+  NSbndfCrDEnds ends;
+  for (int b = 0; b < numBlk; ++b) {
+    if (doneA[b] != 0) continue;
+    NSbndfKukaku* block = kuk->blkA[blkA[b]];
+    int nbr[8], st = 0;
+    NSbndCrDGtBP3(block, tbl, nbr, &ends, &st);
+    if (st < 0) {
+      *statusP = BdgFail(-1);
+      return;
+    }
+    bnddtl::KeepWithLineData(list, &ends, false);
+    const int n = ends.num;
+    if (n < 2) {
+      doneA[b] = 1;
+      continue;
+    }
+    int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0;
+    NSbndCrDGrpP(cal, tool, &ends, &nu, up, &nl, lo, &st);
+    if (st != 0) {
+      *statusP = BdgFail(-1);
+      return;
+    }
+    if (nu == 0 || nl == 0) continue;
+    NSbndCrDPrClc(&ends);
+    for (int i = 0; i < n; ++i) NSbndCrDGtEnt(ends.hlA[i], ends.sefA[i], &ends.figAA[i], &ends.figBA[i]);
+    NSbndCrDPrjLn(cal, tarShp, tool, tbl, list, block, &ends, &st);
+    if (st != 0) {
+      *statusP = BdgFail(-1);
+      return;
+    }
+    doneA[b] = 1;
+  }
+}

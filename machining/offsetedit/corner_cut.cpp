@@ -1,0 +1,177 @@
+// Cutting a corner: the outline around the sharp corner of a window
+// (A, B, C) with short sides is replaced by straight chords, and their
+// scan-line crossings become the new points when every one stays near the
+// window and keeps the offset distance from the area's lines at least as
+// well as the point it replaces; otherwise the corner is kept.
+#include <cmath>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offsetedit/nskvn_oae.h"
+#include "machining/offsetedit/smoothing_internal.h"
+
+namespace {
+
+// True when every candidate of the temporary shape may replace the outline
+// of the window (at least one candidate).
+bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfArePnt* a,
+                 NSkvnfArePnt* b, NSkvnfArePnt* c, bool snap) {
+  if (tmp->pntFstSP == nullptr) return false;
+  const double tol = oae::CaseTol(), R = NSkvnxOffRad;
+  double lo[3], hi[3];
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = std::fmin(std::fmin(a->ofp[k], b->ofp[k]), c->ofp[k]) - tol;
+    hi[k] = std::fmax(std::fmax(a->ofp[k], b->ofp[k]), c->ofp[k]) + tol;
+  }
+  for (NSkvnfArePnt* p = tmp->pntFstSP; p != nullptr; p = p->nxvSP) {
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      if (p->ofp[k] < lo[k] || p->ofp[k] > hi[k]) ok = false;
+    }
+    if (!ok && snap) BdgSnpLin("\t\tOut of MinMaxBOX!");
+    const int d = p->cF & 1;
+    NSkvnfArePnt* o = nullptr;
+    double best = 1.0e9;
+    oae::Between(shp, a, c, [&](NSkvnfArePnt* q) {
+      if (q->cF == p->cF && q->sno[d] == p->sno[d]) {
+        const double s = oae::Dist3Sq(q->ofp, p->ofp);
+        if (s < best) {
+          best = s;
+          o = q;
+        }
+      }
+      return true;
+    });
+    if (o != nullptr && o->mflg == 1) {
+      if (snap) BdgSnpLin("\t\t###Can not move FLAG !!");
+      return false;
+    }
+    const double dist = oae::AreaDist(area, shp->sid, p->ofp);
+    if (o != nullptr) {
+      if (std::fabs(dist - R) > tol) {
+        const double odist = oae::AreaDist(area, shp->sid, o->ofp);
+        if (std::fabs(odist - R) < tol || std::fabs(odist - dist) > 16.0 * tol) {
+          if (snap) BdgSnpLin("\t\t###Can not move !");
+          return false;
+        }
+      }
+    } else if (std::fabs(dist - R) > tol) {
+      if (snap) BdgSnpLin("\t\t###Can not Use !!");
+      return false;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Copies the candidates to the end of the new shape (renumbered, with its
+// id). The copies join the chain only once all of them were had; -1 when
+// the page gives no segment.
+int AppendCandidates(NSkvnfShpAr* nshp, NSkvnfShpAr* tmp) {
+  oae::NewChain chain;
+  for (NSkvnfArePnt* p = tmp->pntFstSP; p != nullptr; p = p->nxvSP) {
+    NSkvnfArePnt* q = oae::CopyPoint(nshp, p);
+    if (q == nullptr) return -1;
+    q->pid = nshp->numpnt - 1;
+    q->sid = nshp->sid;
+    oae::Gather(&chain, q);
+  }
+  oae::Splice(nshp, nshp->pntLstSP, chain);
+  return 0;
+}
+
+// The common frame of both cuts: the candidates made by make, the test,
+// the append or the keep step with the memory put back.
+template <class Make, class Keep>
+int CutCorner(const char* name, NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp,
+              NSkvnfArePnt* a, NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno, bool snap, Make make,
+              Keep keep, const char* keepName) {
+  const int kept[2] = {fsno[0], fsno[1]};
+  NSkvnfShpAr tmp{};
+  if (NSkvnIniShpAr(&tmp, 0) != 0) return BdgFailLine(name, -1, "Memory Alloc");
+  int st = 0;
+  if (make(&tmp) < 0) {
+    st = -2;
+  } else if (CutAccepted(area, shp, &tmp, a, b, c, snap)) {
+    st = AppendCandidates(nshp, &tmp) == 0 ? 1 : BdgFailLine(name, -1, "Memory Alloc");
+  } else {
+    fsno[0] = kept[0];
+    fsno[1] = kept[1];
+    const int r = keep();
+    if (r < 0) {
+      BdgErrSts(-3);
+      std::printf("\n### %s ERROR(%d): %s=%d\n", name, -3, keepName, r);
+      st = -3;
+    }
+  }
+  BmFreeFpage(tmp.pntPage);
+  return st;
+}
+
+}  // namespace
+
+int NSkvnOfAEd104(NSkvnfShpAr* tmp, const double* m1, const double* m2, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno) {
+  BDG_TRACE(BDG_ID_NSkvnOfAEd104, "NSkvnOfAEd104");
+  const double h = NSkvnxScnPth / 2.0;
+  // The chamfer's ends half a pitch from B on each side, when the side's
+  // middle lies farther.
+  auto chamferEnd = [&](const double* m, const NSkvnfArePnt* o, double* x) {
+    for (int k = 0; k < 3; ++k) x[k] = m[k];
+    if (oae::Dist3Sq(b->ofp, m) <= h * h) return false;
+    double u[3], l2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      u[k] = o->ofp[k] - b->ofp[k];
+      l2 += u[k] * u[k];
+    }
+    const double l = std::sqrt(l2);
+    for (int k = 0; k < 3; ++k) x[k] = b->ofp[k] + h * (l > 0.0 ? u[k] / l : 0.0);
+    return true;
+  };
+  double x[3], y[3];
+  const bool first = chamferEnd(m1, a, x);
+  const bool third = chamferEnd(m2, c, y);
+  if (bdg_trc.snapping()) {
+    std::printf("  apntSP=%f,%f,%f\n", a->ofp[0], a->ofp[1], a->ofp[2]);
+    std::printf("    xpntA=%f,%f,%f sdist=%f\n", x[0], x[1], x[2], oae::Dist3Sq(b->ofp, m1));
+    std::printf("    ypntA=%f,%f,%f sdist=%f\n", y[0], y[1], y[2], oae::Dist3Sq(b->ofp, m2));
+  }
+  // A chord whose crossings find no place on their lines adds no points.
+  if (first && NSkvnOfAEdt04(tmp, m1, x, fsno) < 0) return -4;
+  if (NSkvnOfAEdt04(tmp, x, y, fsno) < 0) return -5;
+  if (third && NSkvnOfAEdt04(tmp, y, m2, fsno) < 0) return -6;
+  return 0;
+}
+
+int NSkvnMdfAreP0(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno) {
+  BDG_TRACE(BDG_ID_NSkvnMdfAreP0, "NSkvnMdfAreP0");
+  double m1[3], m2[3];
+  for (int k = 0; k < 3; ++k) {
+    m1[k] = (a->ofp[k] + b->ofp[k]) / 2.0;
+    m2[k] = (b->ofp[k] + c->ofp[k]) / 2.0;
+  }
+  kvnMA0Sub00(area, shp, a, b, m1);
+  kvnMA0Sub00(area, shp, b, c, m2);
+  return CutCorner(
+      "NSkvnMdfAreP0", area, nshp, shp, a, b, c, fsno, bdg_trc.snapping(),
+      [&](NSkvnfShpAr* tmp) { return NSkvnOfAEd104(tmp, m1, m2, a, b, c, fsno); },
+      [&] { return NSkvnOfAEd203(area, nshp, shp, a, b, c, fsno); }, "NSkvnOfAEd203");
+}
+
+int NSkvnMdfArePt(NSkvnfArea* area, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a,
+                  NSkvnfArePnt* b, NSkvnfArePnt* c, int* fsno) {
+  BDG_TRACE(BDG_ID_NSkvnMdfArePt, "NSkvnMdfArePt");
+  double m1[3], m2[3];
+  for (int k = 0; k < 3; ++k) {
+    m1[k] = (a->ofp[k] + b->ofp[k]) / 2.0;
+    m2[k] = (b->ofp[k] + c->ofp[k]) / 2.0;
+  }
+  return CutCorner(
+      "NSkvnMdfArePt", area, nshp, shp, a, b, c, fsno, bdg_trc.snapping(),
+      [&](NSkvnfShpAr* tmp) { return NSkvnOfAEdt04(tmp, m1, m2, fsno); },
+      [&] { return NSkvnOfAEdt03(nshp, shp, a, b, c, fsno); }, "NSkvnOfAEdt03");
+}

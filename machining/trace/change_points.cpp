@@ -1,0 +1,581 @@
+// Change points put back into a trace line: range ends that a clipping moved
+// (by the previous CL, or by a boundary line under BOND_HOLD) and that no
+// trace line took. For each, the segment of the line that passes by it is
+// found, the detour through the point is checked to stay smooth and inside
+// one mesh, and a new CL point is inserted there.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_grid.h"
+
+namespace {
+
+using namespace trsg;
+
+constexpr double kBendLimit = 0.6108652381980153;  // 35 degrees
+constexpr double kEndAng1 = 0.2617993877991494;    // 15 degrees
+constexpr double kEndAng2 = 2.0943951023931953;    // 120 degrees
+constexpr double kUnset = 1.0e9;
+constexpr int kPointSize = static_cast<int>(sizeof(NSkvnfCLPoint));
+
+double LineMin() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->lineMin : 0.01; }
+
+double D2(const double* a, const double* b) {
+  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+  return x * x + y * y + z * z;
+}
+
+// The angle between vectors a and b.
+double Angle(const double* a, const double* b) {
+  const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+  if (la <= 0.0 || lb <= 0.0) return 0.0;
+  const double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (la * lb);
+  return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
+void Sub(const double* a, const double* b, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+}
+
+NSkvnfCLPoint* LastOf(NSkvnfCLData* t) {
+  NSkvnfCLPoint* p = t->clPntSP;
+  while (p != nullptr && p->nxtSP != nullptr) p = p->nxtSP;
+  return p;
+}
+
+// An empty CL point: scan infos and mesh unset.
+void EmptyPoint(NSkvnfCLPoint* p) {
+  std::memset(p, 0, sizeof *p);
+  EmptyInf(&p->scnInfS);
+  EmptyInf(&p->scnInf2S);
+  for (NSkvnfScnInf& m : p->meshA) EmptyInf(&m);
+}
+
+// Appends one change point, growing the array by 10.
+int kvnIB1Sub02(int a, int b, int kind, NSkvnfCLPtInf* end, int numclp, int* room, int* num,
+                NSkvnfHekPnt** ary) {
+  if (*ary == nullptr) {
+    *room = 1 + numclp / 100;
+    const int size = *room * static_cast<int>(sizeof(NSkvnfHekPnt));
+    *ary = static_cast<NSkvnfHekPnt*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, size));
+    if (*ary == nullptr) {
+      std::printf("BmAllocArea() return NULL ( Request Size: %d )\n", size);
+      std::printf("%s ERROR(%d)\n", "kvnIB1Sub02", -1);
+      std::fflush(stdout);
+      return -1;
+    }
+  } else if (*num >= *room) {
+    const int size = (*room + 10) * static_cast<int>(sizeof(NSkvnfHekPnt));
+    auto* grown = static_cast<NSkvnfHekPnt*>(BmReallocArea(*ary, size));
+    if (grown == nullptr) {
+      std::printf("BmAllocArea() return NULL ( Request Size: %d )\n", size);
+      std::printf("%s ERROR(%d)\n", "kvnIB1Sub02", -2);
+      std::fflush(stdout);
+      return -2;
+    }
+    *ary = grown;
+    *room += 10;
+  }
+  (*ary)[(*num)++] = NSkvnfHekPnt{a, b, kind, end};
+  return 0;
+}
+
+// The change points of an uncut region: x lines, then y lines.
+int kvnIB1Sub03(int numclp, NSkvnfUnCutRegion* ucr, int* num, NSkvnfHekPnt** ary) {
+  int room = 0;
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(ucr, fam);
+    for (int k = 0; l.ary != nullptr && k < l.num; ++k) {
+      NSkvnfUnCutRng& s = l.ary[k];
+      if (s.rngSP == nullptr) continue;
+      for (int j = 0; j < s.numRng; ++j) {
+        NSkvnfScnRng& r = s.rngSP[j];
+        if (Deleted(r)) continue;
+        const int code = fam == 0 ? 1 : 3;
+        if (Cand(r.clpStS)) {
+          const int st = kvnIB1Sub02(l.first + k, code, 1, &r.clpStS, numclp, &room, num, ary);
+          if (st < 0) {
+            std::printf("%s ERROR(%d)(%d)\n", "kvnIB1Sub03", st, -1);
+            std::fflush(stdout);
+            return -1;
+          }
+        }
+        if (Cand(r.clpEdS)) {
+          const int st = kvnIB1Sub02(l.first + k, code, 2, &r.clpEdS, numclp, &room, num, ary);
+          if (st < 0) {
+            std::printf("%s ERROR(%d)(%d)\n", "kvnIB1Sub03", st, -2);
+            std::fflush(stdout);
+            return -2;
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// The points before (pre) and after (nxt) the base point on the same
+// boundary segment give the width of the search around it.
+int kvnIB1Sub00(int dbg, NSkvnfCLData* t, NSkvnfCLPoint* bas, int* insNum, int* moveNum) {
+  if (t == nullptr || bas == nullptr || insNum == nullptr || moveNum == nullptr) return -1;
+  *insNum = *moveNum = 5;
+  const bool closed = t->clsflg == 1;
+  const int no = bas->clptS.clipCLNo;
+  const int pos = static_cast<int>(bas->clptS.clippar);
+  auto same = [&](const NSkvnfCLPoint* p) {
+    return p->clptS.clipCLNo == no && static_cast<int>(p->clptS.clippar) == pos;
+  };
+  NSkvnfCLPoint* last = LastOf(t);
+  int pre = 0, nxt = 0;
+  const NSkvnfCLPoint* p = bas;
+  for (int n = 0; n < t->numclp; ++n) {
+    p = p->preSP != nullptr ? p->preSP : (closed ? last : nullptr);
+    if (p == nullptr || p == bas || !same(p)) break;
+    ++pre;
+  }
+  p = bas;
+  for (int n = 0; n < t->numclp; ++n) {
+    p = p->nxtSP != nullptr ? p->nxtSP : (closed ? t->clPntSP : nullptr);
+    if (p == nullptr || p == bas || !same(p)) break;
+    ++nxt;
+  }
+  const int ext = pre + nxt;
+  if (ext == 0) {
+    *moveNum = 5;
+    *insNum = 5;
+  } else if (ext <= 10) {
+    *moveNum = pre + 5;
+    *insNum = nxt + 5;
+  } else if (pre < 5) {
+    *moveNum = pre + 5;
+    *insNum = 15 - pre;
+  } else if (nxt >= 5) {
+    *moveNum = 10;
+    *insNum = 10;
+  } else {
+    *moveNum = 15 - nxt;
+    *insNum = nxt + 5;
+  }
+  if (dbg != 0) BdgSnpLinF("<kvnIB1Sub00> pre %d nxt %d move %d ins %d", pre, nxt, *moveNum, *insNum);
+  return 0;
+}
+
+// A closed line whose end lies next to a boundary point starts and ends on
+// that boundary point.
+int kvnIB1Sub01(int dbg, int clsflg, NSkvnfCLData* t) {
+  if (t == nullptr || t->clPntSP == nullptr) return -1;
+  if (clsflg != 1 || t->numclp <= 2) return 0;
+  const double lm2 = LineMin() * LineMin();
+  NSkvnfCLPoint* f = t->clPntSP;
+  NSkvnfCLPoint* q = f->nxtSP;
+  NSkvnfCLPoint* last = LastOf(t);
+  if (q != nullptr && q->clptS.type == 9 && D2(f->clptS.pntS, q->clptS.pntS) < lm2) {
+    auto* copy = static_cast<NSkvnfCLPoint*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, kPointSize));
+    if (copy == nullptr) return -2;
+    *copy = *q;
+    copy->preSP = copy->nxtSP = nullptr;
+    q->preSP = nullptr;
+    t->clPntSP = q;
+    t->numclp -= 1;
+    BmFreeArea(f);
+    NSkvnfCLData* tp = t;
+    NSkvnfCLPoint* bas = last;
+    if (NSkvnAddTrpCL(t->clno, &tp, 1, &bas, copy) != 0) {
+      BmFreeArea(copy);
+      return -3;
+    }
+    if (dbg != 0) BdgSnpLin("<kvnIB1Sub01> the line now starts at its boundary point");
+    return 0;
+  }
+  NSkvnfCLPoint* k = last != nullptr ? last->preSP : nullptr;
+  if (k != nullptr && k != f && k->clptS.type == 9 &&
+      D2(k->clptS.pntS, last->clptS.pntS) < lm2) {
+    auto* copy = static_cast<NSkvnfCLPoint*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, kPointSize));
+    if (copy == nullptr) return -4;
+    *copy = *k;
+    k->nxtSP = nullptr;
+    BmFreeArea(last);
+    copy->preSP = nullptr;
+    copy->nxtSP = f;
+    f->preSP = copy;
+    t->clPntSP = copy;
+    if (dbg != 0) BdgSnpLin("<kvnIB1Sub01> the line now ends at its boundary point");
+  }
+  return 0;
+}
+
+// The candidate segment of one change point.
+struct Choice {
+  NSkvnfCLPoint* s = nullptr;
+  double ang = kUnset;
+  double a1 = 0.0, a2 = 0.0, len = 0.0;
+  bool inMesh = false;
+};
+
+}  // namespace
+
+int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP) {
+  BDG_TRACE(BDG_ID_NSkvnSrhHekPT, "NSkvnSrhHekPT");
+  static const char me[] = "NSkvnSrhHekPT";
+  if (bnd == nullptr || numP == nullptr || aryP == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
+    return -1;
+  }
+  *numP = 0;
+  *aryP = nullptr;
+  int room = 10;
+  auto* ary = static_cast<NSkvnfHekPnt*>(
+      BmAllocArea(BDG_ID_NSkvnSrhHekPT, room * static_cast<int>(sizeof(NSkvnfHekPnt))));
+  if (ary == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Memory Alloc, memSize=%d, (*hekNumP)=%d\n", me, -2, 10, 0);
+    return -2;
+  }
+  int num = 0;
+  for (int i = 0; i < bnd->numLin && bnd->linSP != nullptr; ++i) {
+    NSkvnfUnCutRng& l = bnd->linSP[i];
+    for (int j = 0; l.rngSP != nullptr && j < l.numRng; ++j) {
+      NSkvnfCLPtInf* ends[2] = {&l.rngSP[j].clpStS, &l.rngSP[j].clpEdS};
+      for (int kind = 0; kind < 2; ++kind) {
+        if (!Cand(*ends[kind])) continue;
+        if (num >= room) {
+          auto* grown = static_cast<NSkvnfHekPnt*>(
+              BmReallocArea(ary, (room + 10) * static_cast<int>(sizeof(NSkvnfHekPnt))));
+          if (grown == nullptr) {
+            std::printf("\n[%s ERROR(%d)] Memory Realloc, memSize=%d, (*hekNumP)=%d\n", me, -3,
+                        room, num);
+            BmFreeArea(ary);
+            return -3;
+          }
+          ary = grown;
+          room += 10;
+        }
+        ary[num++] = NSkvnfHekPnt{i, j, kind, ends[kind]};
+      }
+    }
+  }
+  if (num == 0) {
+    BmFreeArea(ary);
+    return 0;
+  }
+  if (num != room) {
+    auto* exact = static_cast<NSkvnfHekPnt*>(
+        BmReallocArea(ary, num * static_cast<int>(sizeof(NSkvnfHekPnt))));
+    if (exact == nullptr) {
+      std::printf("\n[%s ERROR(%d)] Memory Realloc, memSize=%d, (*hekNumP)=%d\n", me, -4, room, num);
+      BmFreeArea(ary);
+      return -4;
+    }
+    ary = exact;
+  }
+  *numP = num;
+  *aryP = ary;
+  return 0;
+}
+
+int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
+  BDG_TRACE(BDG_ID_NSkvnInsBnd01, "NSkvnInsBnd01");
+  static const char me[] = "NSkvnInsBnd01";
+  const int dbg = bdg_trc.snapping() ? 1 : 0;
+  auto input = [&](int st) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, st);
+    return st;
+  };
+  if (opMode != 0 && opMode != 1) return input(-1);
+  if (opMode == 1 && bnd != nullptr) return input(-2);
+  if (opMode == 0) {
+    if (NSkvnxBondHold != 1) return 0;
+    if (bnd == nullptr) return input(-2);
+    if (bnd->numLin < 1) return 0;
+  }
+  if (ucr == nullptr || t == nullptr) return input(-3);
+  if (t->numclp < 2) return 0;
+
+  int hekNum = 0;
+  NSkvnfHekPnt* hek = nullptr;
+  if (opMode == 0) {
+    const int st = NSkvnSrhHekPT(bnd, &hekNum, &hek);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on NSkvnSrhHekPT(%d)\n", me, -4, st);
+      return -4;
+    }
+  } else {
+    const int st = kvnIB1Sub03(t->numclp, ucr, &hekNum, &hek);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -5, "kvnIB1Sub03", st);
+      if (hek != nullptr) BmFreeArea(hek);
+      return -5;
+    }
+  }
+  auto fail = [&](int st) {
+    if (hek != nullptr) BmFreeArea(hek);
+    return st;
+  };
+  const bool closed = t->clsflg == 1;
+  const double w = opMode == 1 ? NSkvnxKoshiTol + NSkvnxScnPth + 1e-10
+                               : 1.5 * NSkvnxScnPth + NSkvnxKoshiTol;
+  const double near2 = 4.0 * Dist2();
+  const double lineMin = LineMin();
+
+  for (int hi = 0; hi < hekNum; ++hi) {
+    NSkvnfHekPnt& h = hek[hi];
+    NSkvnfCLPtInf* e = h.endSP;
+    const double* H = e->pntS;
+    const int hekClNo = e->clipCLNo;
+    const double hekPar = e->clippar;
+    NSkvnfCLPoint* bas = nullptr;
+    int insNum = t->numclp - 1;
+    if (opMode == 1 && (std::fabs(hekPar - kUnset) < 1e-6 || std::fabs(hekPar + kUnset) < 1e-6)) {
+      bas = t->clPntSP;
+    } else {
+      double best = kUnset;
+      for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+        if (p->clptS.clipCLNo != hekClNo) continue;
+        const double d = std::fabs(p->clptS.clippar - hekPar);
+        if (d < best) {
+          best = d;
+          bas = p;
+        }
+      }
+      if (bas == nullptr) continue;
+      if (t->numclp <= 10) {
+        bas = t->clPntSP;
+      } else {
+        int moveNum = 0;
+        if (kvnIB1Sub00(dbg, t, bas, &insNum, &moveNum) != 0) {
+          std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -6, "kvnIB1Sub00", -1);
+          return fail(-6);
+        }
+        NSkvnfCLPoint* last = LastOf(t);
+        for (int m = 0; m < moveNum; ++m) {
+          NSkvnfCLPoint* prev = bas->preSP;
+          if (prev == nullptr) {
+            if (!closed) break;
+            // The last point repeats the first: go on at the one before it.
+            prev = last != nullptr ? last->preSP : nullptr;
+            if (prev == nullptr) break;
+          }
+          bas = prev;
+          ++insNum;
+        }
+      }
+    }
+    if (dbg != 0) {
+      BdgSnpLinF("<%s> change point (%lf,%lf,%lf) base (%lf,%lf,%lf) segments %d", me, H[0], H[1],
+                 H[2], bas->clptS.pntS[0], bas->clptS.pntS[1], bas->clptS.pntS[2], insNum);
+    }
+
+    Choice best;
+    bool taken = false;  // a boundary point already stands there
+    NSkvnfCLPoint* S = bas;
+    for (int n = 0; n < insNum && S != nullptr; ++n) {
+      NSkvnfCLPoint* E = S->nxtSP;
+      if (E == nullptr) {
+        if (!closed) break;
+        S = t->clPntSP;
+        if (S->nxtSP == nullptr) {
+          std::printf("\n[%s ERROR(%d)] CL Data ERROR\n", me, -7);
+          return fail(-7);
+        }
+        E = S->nxtSP;
+      }
+      const double* s = S->clptS.pntS;
+      const double* ep = E->clptS.pntS;
+      const bool reach = std::max(s[0], ep[0]) >= H[0] - w && std::min(s[0], ep[0]) <= H[0] + w &&
+                         std::max(s[1], ep[1]) >= H[1] - w && std::min(s[1], ep[1]) <= H[1] + w;
+      if (!reach) {
+        S = E;
+        continue;
+      }
+      NSkvnfCLPoint T;
+      EmptyPoint(&T);
+      T.clptS = *e;
+      if (opMode == 1) {
+        T.scnInfS.pthNo = h.no;
+        T.scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
+      }
+      NSkvnfSrhMesh m{};
+      int st = NSkvnSetMshSA(0, S, &T, ucr, NSkvnxKoshiTol, &m);
+      if (st < 0) {
+        std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -8, "NSkvnSetMshSA", st);
+        return fail(-8);
+      }
+      auto oneCell = [](const NSkvnfSrhMesh& x) {
+        return x.scnInfA[1].pthNo - x.scnInfA[0].pthNo == 1 &&
+               x.scnInfA[3].pthNo - x.scnInfA[2].pthNo == 1;
+      };
+      bool inMesh = oneCell(m);
+      if (inMesh) {
+        st = NSkvnSetMshSA(0, &T, E, ucr, NSkvnxKoshiTol, &m);
+        if (st < 0) {
+          std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -9, "NSkvnSetMshSA", st);
+          return fail(-9);
+        }
+        inMesh = oneCell(m);
+      }
+      if (!inMesh && (opMode == 1 || best.inMesh)) {
+        S = E;
+        continue;
+      }
+      // Neighbours off S and E by more than twice DISTANCE.
+      NSkvnfCLPoint* last = LastOf(t);
+      const NSkvnfCLPoint* pre = nullptr;
+      const NSkvnfCLPoint* p = S->preSP;
+      for (int c = 0; c < t->numclp; ++c) {
+        if (p == nullptr) {
+          if (!closed) break;
+          p = last;
+        }
+        if (p == nullptr) break;
+        if (D2(p->clptS.pntS, s) > near2) {
+          pre = p;
+          break;
+        }
+        p = p->preSP;
+      }
+      const NSkvnfCLPoint* nxt = nullptr;
+      p = E->nxtSP;
+      for (int c = 0; c < t->numclp; ++c) {
+        if (p == nullptr) {
+          if (!closed) break;
+          p = t->clPntSP;
+        }
+        if (p == nullptr) break;
+        if (D2(p->clptS.pntS, ep) > near2) {
+          nxt = p;
+          break;
+        }
+        p = p->nxtSP;
+      }
+      double a = 0.0;
+      const int r = NSkvnJdgInsPT(opMode == 0 ? 1 : 3, H, s, ep,
+                                  pre != nullptr ? pre->clptS.pntS : s,
+                                  nxt != nullptr ? nxt->clptS.pntS : ep, ucr, s, ep, &a);
+      if ((S->clptS.type == 9 && D2(H, s) < lineMin * lineMin) ||
+          (E->clptS.type == 9 && D2(H, ep) < lineMin * lineMin)) {
+        e->trcFlg = 1;
+        taken = true;
+        break;
+      }
+      if (r == 3) {
+        best.s = S;
+        best.ang = a;
+        best.a1 = best.a2 = 0.0;
+        best.len = 2.0 * lineMin;
+        best.inMesh = inMesh;
+        break;
+      }
+      if (r != 0 || a > kBendLimit) {
+        S = E;
+        continue;
+      }
+      if (S->clptS.koshi != 0 && E->clptS.koshi != 0 && D2(s, ep) < near2) {
+        S = E;
+        continue;
+      }
+      double a1 = 0.0, a2 = 0.0, len = 2.0 * lineMin;
+      if ((pre == nullptr) != (nxt == nullptr)) {
+        double A[3], B[3], C[3];
+        if (nxt != nullptr) {
+          Sub(ep, nxt->clptS.pntS, A);
+          Sub(H, ep, B);
+          Sub(s, H, C);
+        } else {
+          Sub(s, pre->clptS.pntS, A);
+          Sub(H, s, B);
+          Sub(ep, H, C);
+        }
+        a1 = Angle(B, A);
+        a2 = Angle(C, B);
+        len = std::sqrt(C[0] * C[0] + C[1] * C[1] + C[2] * C[2]);
+      }
+      const bool better = inMesh ? (!best.inMesh || a < best.ang) : a < best.ang;
+      if (better) {
+        best.s = S;
+        best.ang = a;
+        best.a1 = a1;
+        best.a2 = a2;
+        best.len = len;
+        best.inMesh = inMesh;
+      }
+      S = E;
+    }
+    if (taken || best.s == nullptr) continue;
+    if (opMode == 0 && !closed &&
+        (best.a1 > kEndAng1 || best.a2 > kEndAng2 || best.len < lineMin)) {
+      continue;
+    }
+
+    auto* P = static_cast<NSkvnfCLPoint*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, kPointSize));
+    if (P == nullptr) {
+      std::printf("\n[%s ERROR] BmAllocArea() return NULL ( Request Size: %d )\n", me, kPointSize);
+      return fail(-10);
+    }
+    EmptyPoint(P);
+    if (opMode == 0) {
+      P->no = -1;
+      P->scnInfS = NSkvnfScnInf{0, 7, 0, 0.0};
+      P->scnInf2S = P->scnInfS;
+      P->clptS = *e;
+      P->clptS.type = 9;
+    } else {
+      P->scnInfS.pthNo = h.no;
+      P->scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
+      P->scnInfS.pthPos = h.sub == 1 ? H[1] : H[0];
+      e->lin = t->clno;
+      P->clptS = *e;
+      P->clptS.type = h.kind;
+      int kos = 0, crs = -1;
+      NSkvnfScnInf brk[2];
+      if (NSkvnJdgKosPT(ucr, P, 1, brk, &kos, &crs) == 0 && kos != 0) {
+        P->clptS.koshi = kos;
+        P->scnInf2S.pthNo = crs;
+        if (h.sub == 1) {
+          P->scnInf2S.scnDir = 3;
+          P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[0];
+        } else {
+          P->scnInf2S.scnDir = 1;
+          P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[1];
+        }
+      }
+      if (closed) e->trsPntSP = P;
+    }
+    NSkvnfCLData* tp = t;
+    NSkvnfCLPoint* at = best.s;
+    const int st = NSkvnAddTrpCL(t->clno, &tp, 1, &at, P);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on NSkvnAddTrpCL(%d)\n", me, -11, st);
+      if (P->preSP == nullptr && P->nxtSP == nullptr && t->clPntSP != P) BmFreeArea(P);
+      return fail(-11);
+    }
+    e->trcFlg = 1;
+    if (dbg != 0) {
+      BdgSnpLinF("<%s> inserted after (%lf,%lf,%lf), bend %lf", me, best.s->clptS.pntS[0],
+                 best.s->clptS.pntS[1], best.s->clptS.pntS[2], best.ang);
+    }
+  }
+
+  if (opMode == 0) {
+    const int st = kvnIB1Sub01(dbg, t->clsflg, t);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -12, "kvnIB1Sub01", st);
+      return fail(-12);
+    }
+  }
+  int i = 1;
+  for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP, ++i) {
+    p->no = i;
+    p->clptS.trcIdx = i;
+  }
+  return fail(0);
+}

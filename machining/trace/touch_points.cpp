@@ -1,0 +1,247 @@
+// Deletion of touching points: a trace line that runs into a corner, touches
+// another stretch of itself there within TOLERANCE and comes back would make
+// a useless excursion. Such a corner point goes, its range end is given back
+// untraced, and the segment that now bridges the gap gets its mesh.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_grid.h"
+
+namespace {
+
+using namespace trsg;
+
+constexpr double kTolAng = 0.5235987755982988;  // 30 degrees
+constexpr double kParTol = 0.5;                  // half a segment
+constexpr double kClipMargin = 0.01;
+constexpr int kShortBoundary = 11;               // boundary lines shorter than this
+
+// The element path of the boundary path whose type number is c, or null.
+const NSplbfEltPPts* BoundaryLine(const NSplbfPthPts* pth, int c) {
+  if (pth == nullptr) return nullptr;
+  for (const NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->typnum == c) return e;
+  }
+  return nullptr;
+}
+
+// Whether P stands between Pr and Nx on one boundary line by its clip
+// parameter, so that it is a plain boundary point and stays ("IN RANGE").
+bool BetweenOnBoundary(const NSplbfPthPts* pth, const NSkvnfCLPoint* pr, const NSkvnfCLPoint* p,
+                       const NSkvnfCLPoint* nx) {
+  const int c = p->clptS.clipCLNo;
+  if (pr->clptS.clipCLNo != c || nx->clptS.clipCLNo != c) return false;
+  const NSplbfEltPPts* e = BoundaryLine(pth, c);
+  if (e == nullptr || e->numPnt < kShortBoundary) return false;
+  const double st = std::min(pr->clptS.clippar, nx->clptS.clippar);
+  const double ed = std::max(pr->clptS.clippar, nx->clptS.clippar);
+  const double v = p->clptS.clippar;
+  const int half = e->numPnt / 2;
+  if (ed - st > half) {
+    // The shorter way from Pr to Nx passes the line's parameter origin.
+    return !(st + kClipMargin <= v && v <= ed - kClipMargin);
+  }
+  return st - kClipMargin < v && v < ed + kClipMargin;
+}
+
+double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Gives the range end of point q back untraced.
+void Untrace(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* q) {
+  NSkvnfCLPtInf* e = nullptr;
+  if (NSkvnGetRngBD(ucr, q, &e) == 0 && e != nullptr) {
+    e->trcFlg = 0;
+    e->trsPntSP = nullptr;
+  }
+}
+
+}  // namespace
+
+int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkvnfCLData* first) {
+  BDG_TRACE(BDG_ID_NSkvnDelTchPT, "NSkvnDelTchPT");
+  static const char me[] = "NSkvnDelTchPT";
+  const bool snap = bdg_trc.snapping();
+  if (ucr == nullptr || first == nullptr || numLin < 1) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
+    return -1;
+  }
+  const double cutTol = Tol(), cutTol2 = cutTol * cutTol;
+  if (snap) BdgSnpLinF("<%s> cutTol %lf tolAng %lf parTol %lf", me, cutTol, kTolAng, kParTol);
+  int room = 0;
+  {
+    const NSkvnfCLData* t = first;
+    for (int k = 0; k < numLin && t != nullptr; ++k, t = t->nxtSP) room = std::max(room, t->numclp - 1);
+  }
+  if (room <= 0) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -2);
+    return -2;
+  }
+  auto* ary = static_cast<double(*)[3]>(
+      BmAllocArea(BDG_ID_NSkvnDelTchPT, room * static_cast<int>(sizeof(double[3]))));
+  if (ary == nullptr) {
+    std::printf("\n[%s ERROR(%d)] on Memory Alloc(%d)\n", me, -2, room);
+    return -2;
+  }
+  int status = 0;
+  auto failCall = [&](int st, const char* what, int res) {
+    std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, st, what, res);
+    status = st;
+  };
+  auto failData = [&](int st) {
+    std::printf("\n[%s ERROR(%d)] on Data Set\n", me, st);
+    status = st;
+  };
+
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < numLin && t != nullptr && status == 0; ++k, t = t->nxtSP) {
+    const bool closed = t->clsflg == 1;
+    NSkvnfCLPoint* last = t->clPntSP;
+    while (last != nullptr && last->nxtSP != nullptr) last = last->nxtSP;
+    NSkvnfCLPoint* P = nullptr;
+    for (int j = 0; j < t->numclp - 1 && status == 0; ++j) {
+      if (t->numclp < 4 || (closed && t->numclp < 5)) break;  // "3 POINTS"
+      P = j == 0 ? t->clPntSP : (P != nullptr ? P->nxtSP : nullptr);
+      if (P == nullptr) break;
+      if (j > 0 && (P->meshA[0].mltFlg == 0 || P->meshA[0].mltFlg == 2)) continue;
+      NSkvnfCLPoint* pr = nullptr;
+      if (j == 0) {
+        if (!closed) continue;  // "OPEN-STPNT"
+        pr = last != nullptr ? last->preSP : nullptr;
+      } else {
+        pr = P->preSP;
+      }
+      NSkvnfCLPoint* nx = P->nxtSP;
+      if (pr == nullptr || nx == nullptr) continue;
+      double d1[3], d2[3];
+      for (int a = 0; a < 3; ++a) {
+        d1[a] = P->clptS.pntS[a] - pr->clptS.pntS[a];
+        d2[a] = nx->clptS.pntS[a] - P->clptS.pntS[a];
+      }
+      const double l1 = Dot(d1, d1), l2 = Dot(d2, d2);
+      if (l1 <= cutTol2 || l2 <= cutTol2) continue;  // "SAME"
+      const double c = std::clamp(Dot(d1, d2) / std::sqrt(l1 * l2), -1.0, 1.0);
+      if (std::acos(c) < kTolAng) continue;  // "SMOOTH"
+      NSkvnfSrhMesh mesh{};
+      int st = NSkvnSetMshSA(0, pr, nx, ucr, NSkvnxKoshiTol, &mesh);
+      if (st < 0) {
+        failCall(-3, "NSkvnSetMshSA", st);
+        break;
+      }
+      if (mesh.scnInfA[1].pthNo - mesh.scnInfA[0].pthNo != 1 ||
+          mesh.scnInfA[3].pthNo - mesh.scnInfA[2].pthNo != 1) {
+        continue;  // "NOT 1-KUKAKU"
+      }
+      if (BetweenOnBoundary(bndPth, pr, P, nx)) continue;  // "IN RANGE"
+
+      // The line without P, closed again when P was its first point.
+      const int n = t->numclp - 1;
+      int filled = 0, bad = 0;
+      const NSkvnfCLPoint* q = t->clPntSP;
+      for (int i = 0; i < j && bad == 0; ++i, q = q->nxtSP) {
+        if (q == nullptr) {
+          bad = -4;
+          break;
+        }
+        for (int a = 0; a < 3; ++a) ary[filled][a] = q->clptS.pntS[a];
+        ++filled;
+      }
+      if (bad == 0 && q != P) bad = -5;
+      if (bad == 0) q = q->nxtSP;
+      for (int i = j + 1; i <= n && bad == 0; ++i, q = q->nxtSP) {
+        if (q == nullptr) {
+          bad = -6;
+          break;
+        }
+        for (int a = 0; a < 3; ++a) ary[filled][a] = q->clptS.pntS[a];
+        ++filled;
+      }
+      if (bad != 0) {
+        failData(bad);
+        break;
+      }
+      if (closed && j == 0) {
+        for (int a = 0; a < 3; ++a) ary[n - 1][a] = ary[0][a];
+      }
+      double near[3], tprm = 0.0, d = 0.0;
+      int seg = -1, same = 0;
+      st = NSkvnGetNerPt(P->clptS.pntS, 1, ary, nullptr, nullptr, n, near, &seg, &tprm, 0.0, &same, &d);
+      if (st != 0 || seg < 0) {
+        failCall(-5, "NSkvnGetNerPt", st);
+        break;
+      }
+      if (d > cutTol) continue;  // "NOT TOUCH"
+      const double nearPrm = seg + tprm;
+      double lo = j - 1.5, hi = j + 0.5;
+      bool wrap = false;
+      if (closed) {
+        const int m = t->numclp - 2;
+        if (hi > m) {
+          hi -= m;
+          wrap = true;
+        } else if (lo < 0) {
+          lo += m;
+          wrap = true;
+        }
+      }
+      const bool del = wrap ? (hi <= nearPrm && nearPrm <= lo) : (nearPrm <= lo || nearPrm >= hi);
+      if (!del) continue;  // "OUT RANGE"
+      if (snap) {
+        BdgSnpLinF("<%s> CL %d point %d (%lf,%lf,%lf) deleted", me, t->clno, j, P->clptS.pntS[0],
+                   P->clptS.pntS[1], P->clptS.pntS[2]);
+      }
+
+      st = NSkvnDelTrpCL(t, P);
+      if (st != 0) {
+        failCall(-6, "NSkvnDelTrpCL", st);
+        break;
+      }
+      Untrace(ucr, P);
+      BmFreeArea(P);
+      P = nullptr;
+      if (closed && j == 0 && last != nullptr && t->clPntSP != nullptr) {
+        // The last point becomes a copy of the new first point and keeps
+        // its place at the end of the line.
+        Untrace(ucr, last);
+        const NSkvnfCLPoint keep = *last;
+        *last = *t->clPntSP;
+        last->clptS.trcIdx = keep.clptS.trcIdx;
+        last->preSP = keep.preSP;
+        last->nxtSP = nullptr;
+        NSkvnfCLPtInf* e = nullptr;
+        if (NSkvnGetRngBD(ucr, last, &e) == 0 && e != nullptr) {
+          e->trcIdx = last->clptS.trcIdx;
+          e->trsPntSP = last;
+        }
+      }
+      st = NSkvnSetMshSA(1, pr, nx, ucr, NSkvnxKoshiTol, &mesh);
+      if (st < 0) {
+        failCall(-4, "NSkvnSetMshSA", st);
+        break;
+      }
+      std::uint8_t u = 0;
+      for (int a = 0; a < 4; ++a) {
+        nx->meshA[a] = mesh.scnInfA[a];
+        u |= mesh.scnInfA[a].mltFlg;
+      }
+      nx->meshA[0].mltFlg = u;
+      // Nx comes next, with the new bridging segment as its way in.
+      --j;
+      P = pr;
+      if (j < 0) {
+        // The deleted point was the first: the walk starts again at the new
+        // first point.
+        P = nullptr;
+      }
+    }
+  }
+  BmFreeArea(ary);
+  return status;
+}

@@ -1,0 +1,126 @@
+// The program korvan on 2D areas: the example case as a 2D CLOSE area
+// passes the stage 2D-OFFSET, and a 2D GUIDE area whose guide crosses no
+// scan line ends the run with status 9 after the warning block. The guide
+// area's file comes from the tests' figure writer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using korvan_test::ReadFile;
+using korvan_test::WriteFile;
+
+struct KorvanRun {
+  int exitCode;
+  std::string out;
+};
+
+// korvan on the parameter file in the test's directory, standard output
+// through a pipe.
+KorvanRun Korvan(const std::string& prm) {
+  int fds[2];
+  if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    unsetenv("BATCHF");
+    execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000, out};
+}
+
+// The example case with its area type replaced.
+std::string ExampleAs(const std::string& areaType) {
+  std::filesystem::create_directories("examples/basic");
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::string prm = ReadFile("examples/basic/param.txt");
+  const std::string from = "AREA_TYPE CLOSE 2WAY\n";
+  const std::size_t at = prm.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) prm.replace(at, from.size(), "AREA_TYPE " + areaType + " 2WAY\n");
+  WriteFile("examples/basic/param2d.txt", prm);
+  return "examples/basic/param2d.txt";
+}
+
+// The guide and loop headers of shapes belong to another part of the
+// system; until they are built the 2D offset cannot cross its lines.
+bool MissingParts(const std::string& out) {
+  for (const char* name : {"NSkvnCnvShpGd", "NSkvnCnvShpLp", "NSkvnMakGidCr", "NSkvnMakGudTB"})
+    if (out.find(std::string("### ") + name + " ERROR: not available in this build") !=
+        std::string::npos)
+      return true;
+  return false;
+}
+
+TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
+  const KorvanRun r = Korvan(ExampleAs("2DCLOSE"));
+  if (MissingParts(r.out)) GTEST_SKIP() << "the guide headers of shapes are not in this build";
+  EXPECT_EQ(r.out.find("[NSkvnOffAre2D ERROR]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[Warning] Given 2D-Kako-Area is not in Kako-Srf."), std::string::npos)
+      << r.out;
+  // -4 (252) ends a run whose offset failed, 9 one whose area is off the
+  // surfaces.
+  EXPECT_NE(r.exitCode, 252) << r.out;
+  EXPECT_NE(r.exitCode, 9) << r.out;
+}
+
+TEST(Korvan2D, GuideCrossingNoScanLineEndsWithStatusNine) {
+  const std::string prm = ExampleAs("2DGUIDE");
+  // A guide 0.02 long inside the area, then the area's outline.
+  korvan_test::FigModel m = excase::ExampleArea();
+  std::vector<korvan_test::FigEntity> ents;
+  const entenc::V3 g0{10.013, 15.017, 0}, g1{10.027, 15.031, 0};
+  ents.push_back(excase::Ent(220, entenc::lin(excase::Line(g0, g1)), 201));
+  entenc::CrvSet gs{};
+  gs.ocflg = 1;
+  gs.box = excase::BoxOf({g0, g1});
+  gs.ctol = {0.01, 0.0174533};
+  gs.ents.push_back({1, 1});
+  ents.push_back(excase::Ent(400, entenc::crvset(gs), 202));
+  // The outline's lines and set follow, its set renumbered past the guide.
+  const entenc::V3 c[4] = {{-15, 5, 0}, {45, 5, 0}, {45, 25, 0}, {-15, 25, 0}};
+  entenc::CrvSet os{};
+  os.ocflg = 2;
+  os.box = excase::BoxOf({c[0], c[1], c[2], c[3]});
+  os.ctol = {0.01, 0.0174533};
+  for (int i = 0; i < 4; ++i) {
+    ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), 101 + i));
+    os.ents.push_back({3 + i, 1});
+  }
+  ents.push_back(excase::Ent(400, entenc::crvset(os), 105));
+  m.ents = ents;
+  WriteFile("examples/basic/area.fig", korvan_test::BuildFigure(m));
+  const KorvanRun r = Korvan(prm);
+  if (MissingParts(r.out)) GTEST_SKIP() << "the guide and loop headers of shapes are not in this build";
+  EXPECT_EQ(r.exitCode, 9) << r.out;
+  EXPECT_NE(r.out.find("\n*************************************************************\n"
+                       "   [Warning] Given 2D-Kako-Area is not in Kako-Srf.\n"
+                       "   [Warning] In this case, not Support now.\n"
+                       "*************************************************************\n"),
+            std::string::npos)
+      << r.out;
+}
+
+}  // namespace
