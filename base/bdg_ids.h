@@ -989,6 +989,25 @@ constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
 constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
 constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
 constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;
+// Offsets: base lines, range ends, guide tables and guide base CL.
+constexpr std::int32_t BDG_ID_NSkvnPrjLin00 = 81680;
+constexpr std::int32_t BDG_ID_NSkvnCreBas01 = 81681;
+constexpr std::int32_t BDG_ID_NSkvnCreBas02 = 81682;
+constexpr std::int32_t BDG_ID_NSkvnCntOffPt = 81683;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpGd = 81684;
+constexpr std::int32_t BDG_ID_NSkvnMakGidCr = 81685;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpLp = 81686;
+constexpr std::int32_t BDG_ID_NSkvnSetRngBD = 81687;
+constexpr std::int32_t BDG_ID_NSkvnSetPrmBD = 81688;
+constexpr std::int32_t BDG_ID_kvnSRBSub00 = 81689;
+constexpr std::int32_t BDG_ID_NSkvnMakGudTB = 81690;
+constexpr std::int32_t BDG_ID_NSkvnCreBas03 = 81691;
+constexpr std::int32_t BDG_ID_NSkvnHsiSidCL = 81692;
+constexpr std::int32_t BDG_ID_kvnCB3Sub00 = 81693;
+constexpr std::int32_t BDG_ID_kvnCB3Sub01 = 81694;
+constexpr std::int32_t BDG_ID_NSkvnFreGudTB = 81695;
+constexpr std::int32_t BDG_ID_NSkvnFreGidHd = 81696;
+constexpr std::int32_t BDG_ID_NSkvnFreLopHd = 81697;
 // Smoothing of work shapes, corner handling, checks, cut-point parity and
 // cut ranges along area edges (offset area editing).
 constexpr std::int32_t BDG_ID_NSkvnOfAEd100 = 81650;

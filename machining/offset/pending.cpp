@@ -9,9 +9,6 @@ int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
-int NSkvnPrjLin00(int, double, int, NSplbfPlyLPnt*, int*, NSplbfPlyLPnt**) {
-  return BdgNotBuilt("NSkvnPrjLin00", -1);
-}
 int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLPoint*,
                   NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
   return BdgNotBuilt("NSkvnHsiTrsLN", -1);
@@ -26,3 +23,7 @@ int NSkvnSetRngBD(NSkvnfCLPtInf*, double*, int, int, NSscnfScnLin*, int, double)
   return BdgNotBuilt("NSkvnSetRngBD", -1);
 }
 int NSkvnCntOffPt(int, NSkvnfPntsLin*, NSkvnfShpAr*) { return BdgNotBuilt("NSkvnCntOffPt", -1); }
+// Used by the 2D offset.
+int NSkvnChkRgnSd(const double*, const double*, NSscnfScnPlyL*, double, int, int*) {
+  return BdgNotBuilt("NSkvnChkRgnSd", -1);
+}

@@ -64,19 +64,8 @@ std::string ExampleAs(const std::string& areaType) {
   return "examples/basic/param2d.txt";
 }
 
-// The guide and loop headers of shapes belong to another part of the
-// system; until they are built the 2D offset cannot cross its lines.
-bool MissingParts(const std::string& out) {
-  for (const char* name : {"NSkvnCnvShpGd", "NSkvnCnvShpLp", "NSkvnMakGidCr", "NSkvnMakGudTB"})
-    if (out.find(std::string("### ") + name + " ERROR: not available in this build") !=
-        std::string::npos)
-      return true;
-  return false;
-}
-
 TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
   const KorvanRun r = Korvan(ExampleAs("2DCLOSE"));
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide headers of shapes are not in this build";
   EXPECT_EQ(r.out.find("[NSkvnOffAre2D ERROR]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Warning] Given 2D-Kako-Area is not in Kako-Srf."), std::string::npos)
       << r.out;
@@ -113,7 +102,6 @@ TEST(Korvan2D, GuideCrossingNoScanLineEndsWithStatusNine) {
   m.ents = ents;
   WriteFile("examples/basic/area.fig", korvan_test::BuildFigure(m));
   const KorvanRun r = Korvan(prm);
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide and loop headers of shapes are not in this build";
   EXPECT_EQ(r.exitCode, 9) << r.out;
   EXPECT_NE(r.out.find("\n*************************************************************\n"
                        "   [Warning] Given 2D-Kako-Area is not in Kako-Srf.\n"

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bf.h"
@@ -14,7 +15,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "machining/offsetedit/nskvn_oae.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/mesh_target_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
@@ -48,64 +49,8 @@ bool MeshHeight(const std::vector<Tri>& tris, double x, double y, double* z, dou
   return hit;
 }
 
-class LineInsertion : public mchtest::MchTest {
+class LineInsertion : public mchtest::MeshTarget {
  protected:
-  void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    MchTest::SetUp();
-    ASSERT_EQ(NSapiInit(), 0);
-    ASSERT_EQ(NSglbInt(), 0);
-    korvan_test::FigModel m;
-    m.ctime = "2026/01/05-09:00:00";
-    for (int i = 0; i < 4; ++i) {
-      m.ents.push_back(
-          excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
-    }
-    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    cal_ = NSkvnxPrmSet.calCndSP;
-    tool_.r1 = 2.5;
-    tool_.r1r1 = 6.25;
-    ct_.tltyp = 1;
-    ct_.calToolSP = &tool_;
-    cal_->ctTlSetSP = &ct_;
-    cal_->itfTlSetSP = &ct_;
-  }
-  void TearDown() override {
-    cal_->ctTlSetSP = cal_->itfTlSetSP = nullptr;
-    NSkvnxPrmSet.tarShpSP = nullptr;
-    NSglbTrm();
-    EXPECT_EQ(NSapiTerm(), 0);
-    korvan_test::CloseBfHandles();
-    MchTest::TearDown();
-    unsetenv("FIGUREPAGE");
-  }
-  // Parks the triangles as the model of entity k and makes them a surface
-  // of the target shape.
-  void AddSurface(int k, const std::vector<Tri>& tris) {
-    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
-    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
-    NScmnfTarSrf s{};
-    std::copy(mdl->box, mdl->box + 6, s.box);
-    s.srfId = (fd_ << 24) | k;
-    s.vldFlg = 1;
-    srf_.push_back(s);
-    all_.insert(all_.end(), tris.begin(), tris.end());
-    grp_ = NScmnfTarGrp{};
-    for (int c = 0; c < 3; ++c) {
-      grp_.box[2 * c] = 1e300;
-      grp_.box[2 * c + 1] = -1e300;
-      for (const NScmnfTarSrf& t : srf_) {
-        grp_.box[2 * c] = std::min(grp_.box[2 * c], t.box[2 * c]);
-        grp_.box[2 * c + 1] = std::max(grp_.box[2 * c + 1], t.box[2 * c + 1]);
-      }
-    }
-    grp_.numSrfInf = static_cast<std::int32_t>(srf_.size());
-    grp_.srfSP = srf_.data();
-    tar_.numGrpSrf = 1;
-    tar_.grpSP = &grp_;
-    NSkvnxPrmSet.tarShpSP = &tar_;
-  }
   static NSplbfPlyLPnt P(double x, double y, double z) {
     NSplbfPlyLPnt p{};
     p.cpntA[0] = x;
@@ -119,14 +64,6 @@ class LineInsertion : public mchtest::MchTest {
     EXPECT_EQ(tool_.r1, 2.5);
     EXPECT_EQ(tool_.r1r1, 6.25);
   }
-  std::int32_t fd_ = 0;
-  NSkvnfCalCnd* cal_ = nullptr;
-  NSprjfCalTool tool_{};
-  NSprjfCtTlSet ct_{};
-  std::vector<NScmnfTarSrf> srf_;
-  NScmnfTarGrp grp_{};
-  NScmnfTarShp tar_{};
-  std::vector<Tri> all_;
 };
 
 TEST_F(LineInsertion, FlatFaceKeepsTheStraightLine) {
@@ -235,32 +172,25 @@ TEST_F(LineInsertion, MemoryFailuresInTurn) {
   ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
   BmFreeArea(out);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    n = -1;
-    out = nullptr;
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    ::testing::internal::GetCapturedStdout();
-    ExpectRestored();
-    if (rc == 0) {
-      EXPECT_EQ(n, 10);
-      BmFreeArea(out);
-    } else {
-      EXPECT_EQ(out, nullptr) << "request " << k;
-      EXPECT_EQ(n, 0) << "request " << k;
-    }
-    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-    if (!fired) {
-      EXPECT_EQ(rc, 0);
-      break;
-    }
-    ++failed;
-    EXPECT_LT(rc, 0) << "request " << k;
-  }
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        n = -1;
+        out = nullptr;
+        return NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        ExpectRestored();
+        if (rc == 0) {
+          EXPECT_EQ(n, 10);
+          BmFreeArea(out);
+        } else {
+          EXPECT_EQ(out, nullptr) << "request " << k;
+          EXPECT_EQ(n, 0) << "request " << k;
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        if (fired) EXPECT_LT(rc, 0) << "request " << k;
+        else EXPECT_EQ(rc, 0);
+      });
   EXPECT_GE(failed, 4);
 }
 

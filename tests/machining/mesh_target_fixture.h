@@ -1,0 +1,93 @@
+// A machining test over a target shape whose surfaces carry triangle models
+// parked in the entity store: the case records of MchTest, a ball tool of
+// radius 2.5 as the calculation and interference tool, and the surfaces
+// added by AddSurface as the run's target shape (one group).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/bf.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "tests/machining/mch_fixture.h"
+#include "tests/support/bf_cleanup.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/tool_drop.h"
+
+namespace mchtest {
+
+class MeshTarget : public MchTest {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    MchTest::SetUp();
+    ASSERT_EQ(NSapiInit(), 0);
+    ASSERT_EQ(NSglbInt(), 0);
+    korvan_test::FigModel m;
+    m.ctime = "2026/01/05-09:00:00";
+    for (int i = 0; i < 4; ++i) {
+      m.ents.push_back(
+          excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
+    }
+    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
+    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
+    cal_ = NSkvnxPrmSet.calCndSP;
+    tool_.r1 = 2.5;
+    tool_.r1r1 = 6.25;
+    ct_.tltyp = 1;
+    ct_.calToolSP = &tool_;
+    cal_->ctTlSetSP = &ct_;
+    cal_->itfTlSetSP = &ct_;
+  }
+  void TearDown() override {
+    cal_->ctTlSetSP = cal_->itfTlSetSP = nullptr;
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    NSglbTrm();
+    EXPECT_EQ(NSapiTerm(), 0);
+    korvan_test::CloseBfHandles();
+    MchTest::TearDown();
+    unsetenv("FIGUREPAGE");
+  }
+  // Parks the triangles as the model of entity k and makes them a surface
+  // of the target shape.
+  void AddSurface(int k, const std::vector<tooldrop::Tri>& tris) {
+    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
+    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
+    NScmnfTarSrf s{};
+    std::copy(mdl->box, mdl->box + 6, s.box);
+    s.srfId = (fd_ << 24) | k;
+    s.vldFlg = 1;
+    srf_.push_back(s);
+    all_.insert(all_.end(), tris.begin(), tris.end());
+    grp_ = NScmnfTarGrp{};
+    for (int c = 0; c < 3; ++c) {
+      grp_.box[2 * c] = 1e300;
+      grp_.box[2 * c + 1] = -1e300;
+      for (const NScmnfTarSrf& t : srf_) {
+        grp_.box[2 * c] = std::min(grp_.box[2 * c], t.box[2 * c]);
+        grp_.box[2 * c + 1] = std::max(grp_.box[2 * c + 1], t.box[2 * c + 1]);
+      }
+    }
+    grp_.numSrfInf = static_cast<std::int32_t>(srf_.size());
+    grp_.srfSP = srf_.data();
+    tar_.numGrpSrf = 1;
+    tar_.grpSP = &grp_;
+    NSkvnxPrmSet.tarShpSP = &tar_;
+  }
+  std::int32_t fd_ = 0;
+  NSkvnfCalCnd* cal_ = nullptr;
+  NSprjfCalTool tool_{};
+  NSprjfCtTlSet ct_{};
+  std::vector<NScmnfTarSrf> srf_;
+  NScmnfTarGrp grp_{};
+  NScmnfTarShp tar_{};
+  std::vector<tooldrop::Tri> all_;
+};
+
+}  // namespace mchtest
