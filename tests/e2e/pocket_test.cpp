@@ -33,7 +33,9 @@ struct KorvanRun {
   std::string out;
 };
 
-KorvanRun Korvan(const std::string& prm) {
+// korvan on the parameter file, standard output through a pipe; with a
+// snap output file named, failures are also reported into it.
+KorvanRun Korvan(const std::string& prm, const char* snapOut = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
   const pid_t pid = fork();
@@ -42,6 +44,7 @@ KorvanRun Korvan(const std::string& prm) {
     close(fds[0]);
     close(fds[1]);
     unsetenv("BATCHF");
+    if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
     execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -58,14 +61,16 @@ KorvanRun Korvan(const std::string& prm) {
 
 // The case's files and its parameter file with the given lines added to
 // the calculation section.
-std::string PocketCase(const std::string& name, const std::string& extra) {
+std::string PocketCase(const std::string& name, const std::string& extra,
+                       const std::string& snap = "") {
   std::filesystem::create_directories("pocket");
   WriteFile("pocket/area.fig", korvan_test::BuildFigure(pocket::Area()));
   WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
   const std::string prm = "pocket/" + name + ".txt";
   WriteFile(prm,
-            "BEGIN_PARAMETER\n"
-            "CAL_COND_START\n"
+            "BEGIN_PARAMETER\n" +
+                (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +
+                "CAL_COND_START\n"
             "DISTANCE 0.01\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH 0.01\nDIVMIN 2\nDIVMAX 8\n"
             "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n"
             "CAL_COND_END\n"
@@ -204,6 +209,23 @@ TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
         }
   EXPECT_GT(pts, 0u);
   EXPECT_GT(ccv, 0u);
+}
+
+// A DBGPATHPRM window of one direction cuts only the planes it selects,
+// clipped to the grid when it reaches past either end (an empty selection
+// when it lies wholly beyond), and the stage then ends with its debug
+// status: the run fails in SET S_MODEL (-3) without touching a plane
+// outside the grid.
+TEST(KorvanPocket, DebugPathWindowIsClippedToTheGrid) {
+  for (const char* window : {"DBGPATHPRM X NO -5 100000\n", "DBGPATHPRM Y POS -1e6 1e6\n",
+                             "DBGPATHPRM X NO 100000 200000\n", "DBGPATHPRM Y NO -9 -3\n"}) {
+    SCOPED_TRACE(window);
+    const KorvanRun r = Korvan(PocketCase("win", "CREMESH OFF\n", window), "snap.out");
+    EXPECT_EQ(r.exitCode, 256 - 3) << r.out;
+    EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile("snap.out"), "STATUS = -3 \nNSkvnSlvEnd(80026)\n");
+  }
 }
 
 }  // namespace
