@@ -4,8 +4,6 @@
 // written by one run and read by the next gives the same scan model; the
 // run stops at the offset of the machining area.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/korvan_run.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/pocket_case.h"
 #include "tests/support/scan_dump_writer.h"
@@ -28,36 +27,8 @@ using korvan_test::WriteFile;
 constexpr double kTol = 0.01;
 constexpr double kBallRadius = 3.0;
 
-struct KorvanRun {
-  int exitCode;
-  std::string out;
-};
-
-// korvan on the parameter file, standard output through a pipe; with a
-// snap output file named, failures are also reported into it.
-KorvanRun Korvan(const std::string& prm, const char* snapOut = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    unsetenv("BATCHF");
-    if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
-    execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000, out};
-}
+using korvan_test::KorvanRun;
+using korvan_test::RunKorvan;
 
 // The case's files and its parameter file with the given lines added to
 // the calculation section.
@@ -91,7 +62,7 @@ std::string PocketCase(const std::string& name, const std::string& extra,
 const std::string kOffsetStop = "\n### NSkvnOffAre ERROR: not available in this build\n";
 
 TEST(KorvanPocket, CreMeshEndsAfterThePolyhedra) {
-  const KorvanRun r = Korvan(PocketCase("mesh", "CREMESH ON\n"));
+  const KorvanRun r = RunKorvan(PocketCase("mesh", "CREMESH ON\n"));
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
@@ -127,7 +98,7 @@ std::vector<pocket::Segment> Chords(const korvan_test::DumpBnd& b) {
 // The SCANDUMP file the run writes is read by the independent reader; each
 // line's one range spans its points.
 TEST(KorvanPocket, BoundaryLinesFollowTheConcaveEdges) {
-  const KorvanRun r = Korvan(PocketCase("hold", "CREMESH OFF\nSCANDUMP W scan.dmp\n"));
+  const KorvanRun r = RunKorvan(PocketCase("hold", "CREMESH OFF\nSCANDUMP W scan.dmp\n"));
   EXPECT_EQ(r.exitCode, 252) << r.out;
   EXPECT_NE(r.out.find(kOffsetStop), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
@@ -176,16 +147,16 @@ TEST(KorvanPocket, BoundaryLinesFollowTheConcaveEdges) {
 // stops at the same place.
 TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
   std::filesystem::create_directories("path");
-  const KorvanRun w =
-      Korvan(PocketCase("write", "CREMESH OFF\nSCANDUMP W scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
+  const KorvanRun w = RunKorvan(
+      PocketCase("write", "CREMESH OFF\nSCANDUMP W scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
   ASSERT_EQ(w.exitCode, 252) << w.out;
   const std::string written[2] = {ReadFile("path/s1.txt"), ReadFile("path/s2.txt")};
   std::filesystem::remove("path/s1.txt");
   std::filesystem::remove("path/s2.txt");
   const std::string dump = ReadFile("scan.dmp");
   ASSERT_FALSE(dump.empty());
-  const KorvanRun rd =
-      Korvan(PocketCase("read", "CREMESH OFF\nSCANDUMP R scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
+  const KorvanRun rd = RunKorvan(
+      PocketCase("read", "CREMESH OFF\nSCANDUMP R scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
   EXPECT_EQ(rd.exitCode, 252) << rd.out;
   EXPECT_NE(rd.out.find(kOffsetStop), std::string::npos) << rd.out;
   EXPECT_EQ(rd.out.find("<*Error*>"), std::string::npos) << rd.out;
@@ -220,7 +191,7 @@ TEST(KorvanPocket, DebugPathWindowIsClippedToTheGrid) {
   for (const char* window : {"DBGPATHPRM X NO -5 100000\n", "DBGPATHPRM Y POS -1e6 1e6\n",
                              "DBGPATHPRM X NO 100000 200000\n", "DBGPATHPRM Y NO -9 -3\n"}) {
     SCOPED_TRACE(window);
-    const KorvanRun r = Korvan(PocketCase("win", "CREMESH OFF\n", window), "snap.out");
+    const KorvanRun r = RunKorvan(PocketCase("win", "CREMESH OFF\n", window), "snap.out");
     EXPECT_EQ(r.exitCode, 256 - 3) << r.out;
     EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;

@@ -25,20 +25,7 @@ entenc::Pln Plane(std::int32_t cadid, const std::vector<V3>& corners, const V3& 
 }  // namespace
 
 korvan_test::FigModel Area() {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  const double x0 = kArea[0], x1 = kArea[1], y0 = kArea[2], y1 = kArea[3];
-  const V3 c[4] = {{x0, y0, kTop}, {x1, y0, kTop}, {x1, y1, kTop}, {x0, y1, kTop}};
-  entenc::CrvSet set{};
-  set.ocflg = 2;
-  set.box = excase::BoxOf({c[0], c[1], c[2], c[3]});
-  set.ctol = {0.01, 0.0174533};
-  for (int i = 0; i < 4; ++i) {
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), 101 + i));
-    set.ents.push_back({i + 1, 1});
-  }
-  m.ents.push_back(excase::Ent(400, entenc::crvset(set), 105));
-  return m;
+  return excase::RectArea(kArea[0], kArea[1], kArea[2], kArea[3], kTop);
 }
 
 korvan_test::FigModel Region() {
