@@ -716,22 +716,8 @@ int NSkvnCreDat2D(NSkvnfArea* area, NSkvnfPrjLin* prj, void* unused, NSplbfEltPP
 // Frees the transit-point headers of the four groups and their arrays.
 void NSkvnFrePrjLn(NSkvnfPrjLin* prj);
 
-// Built elsewhere; declared here for the 2D offset.
-// A guide header of one guide line from the points of a shape.
-int NSkvnCnvShpGd(NSkvnfShpAr* shp, NSscnfGidHed** gidP);
-// A guide line that is a single point becomes a circle of radius rad.
-int NSkvnMakGidCr(double rad, double tol, NSscnfGidHed* gid);
-// A counterclockwise loop header from a shape (kind 1 input, 2 offset points).
-int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
-// The guide table of a GUIDE area (the guide fields of the offset area
-// data) from the transit points of the guide.
-int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfOffAreaDat* gud);
-// Fills a range end record; its scan block and parameter are searched on
-// the scan line when scnBlk is -1.
-int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfScnLin* slinSP,
-                  int scnBlk, double par);
-// Marks the counting points of an offset point line (PITCH_TYPE NUM).
-int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
+
+// ---------------------------------------------------------------------------
 // Region step
 // ---------------------------------------------------------------------------
 // The uncut region (id 1) of a projected area from the cut points in its

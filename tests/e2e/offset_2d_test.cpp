@@ -37,9 +37,7 @@ std::string ExampleAs(const std::string& areaType) {
 }
 
 TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
-  const KorvanRun r = Korvan(ExampleAs("2DCLOSE"));
   const KorvanRun r = RunKorvan(ExampleAs("2DCLOSE"));
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide headers of shapes are not in this build";
   EXPECT_EQ(r.out.find("[NSkvnOffAre2D ERROR]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Warning] Given 2D-Kako-Area is not in Kako-Srf."), std::string::npos)
       << r.out;
@@ -75,9 +73,7 @@ TEST(Korvan2D, GuideCrossingNoScanLineEndsWithStatusNine) {
   ents.push_back(excase::Ent(400, entenc::crvset(os), 105));
   m.ents = ents;
   WriteFile("examples/basic/area.fig", korvan_test::BuildFigure(m));
-  const KorvanRun r = Korvan(prm);
   const KorvanRun r = RunKorvan(prm);
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide and loop headers of shapes are not in this build";
   EXPECT_EQ(r.exitCode, 9) << r.out;
   EXPECT_NE(r.out.find("\n*************************************************************\n"
                        "   [Warning] Given 2D-Kako-Area is not in Kako-Srf.\n"
