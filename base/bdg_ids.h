@@ -1212,3 +1212,4 @@ constexpr std::int32_t BDG_ID_NSkvnOfAEdt18 = 81642;
 constexpr std::int32_t BDG_ID_NSkvnOfAEdt12 = 81643;
 constexpr std::int32_t BDG_ID_kvnBndOnAra_13 = 81644;
 constexpr std::int32_t BDG_ID_kvnBndOnAra_18 = 81645;
+constexpr std::int32_t BDG_ID_NSkvnRepTrsLN = 81838;

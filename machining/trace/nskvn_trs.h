@@ -373,3 +373,10 @@ int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* o
 int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
                   NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
                   NSkvnfCLData** trsP, void* unused);
+// Repairs the trace lines of one offset level (runMode 0; 1 without the
+// direction of the boundary path and the island-split steps): meshes,
+// crossings, touching points, direction, change points, joins and splits,
+// and the correction of every step against the scan mesh. The count and
+// the first line are updated. 0; -1..-5 input; -10..-30 a step failed.
+int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr,
+                  NSkvnfBndLine* bnd, int* numP, NSkvnfCLData** firstP);
