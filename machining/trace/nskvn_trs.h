@@ -373,3 +373,35 @@ int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* o
 int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
                   NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
                   NSkvnfCLData** trsP, void* unused);
+
+// ---------------------------------------------------------------------------
+// Finishing checks of the clipped ranges of an offset level
+// ---------------------------------------------------------------------------
+
+// The argument record of the clipping of one offset level; the checks use
+// only its first member, the uncut region.
+struct NSkvnfOfsClpArg {
+  NSkvnfUnCutRegion* ucrSP;
+  NSplbfPthPts* pthSP;
+  NSkvnfOffAreaDat* oadSP;
+  NSkvnfBndLine* bndSP;
+  NSkvnfCLInfHed* clInfSP;
+  std::int32_t level;
+  std::int32_t clType;
+};
+
+// Marks as divided (div 1) the neighbouring ranges whose starts before
+// clipping coincide within 1e-5 per axis; all others get div 0. 0; -1 no
+// line.
+int NSkvnSetDivFg(NSkvnfUnCutRng* scn);
+// Joins range k with range k + 1 (k's clipped end taken from k + 1, work
+// flag 1 when k + 1's was 1, else 2); later ranges move down and every
+// range is renumbered. 0; -1 no line or no range k + 1.
+int NSkvnAddScnRG(NSkvnfUnCutRng* scn, int k);
+// Moves the clipped start (kind 0) or end (kind 1) of rng to position v
+// (kind 0) or w (kind 1) along the scan line, or makes rng span v..w (kind
+// 2), the points taken from the line's scan polylines (clipPos = {v, w}).
+// 0 done; 1 no polyline covers the positions; 2 v and w closer than
+// DISTANCE; 3 the range would be shorter than DISTANCE; -1 input; -2 a
+// polyline could not be read; -3 freeing the polylines failed.
+int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnRng* rng);
