@@ -405,3 +405,14 @@ int NSkvnAddScnRG(NSkvnfUnCutRng* scn, int k);
 // DISTANCE; 3 the range would be shorter than DISTANCE; -1 input; -2 a
 // polyline could not be read; -3 freeing the polylines failed.
 int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnRng* rng);
+
+// The finishing checks that the clipping of an offset level runs, in this
+// order, after its last clip CL: NSkvnChkUcr01, NSkvnChkUcr00,
+// NSkvnChkUcr02, NSkvnChkUcr03 and NSkvnChkUcr01 again.
+//
+// Cleans the ranges of every line: sorted by parameter within runs of one
+// scan block; empty, duplicate (both ends within DISTANCE) and reversed
+// ranges removed; renumbered, end types 1 and 2, divided marks renewed.
+// Deleted ranges (type 5) stay. 0; -1 no record or region; -2 a removal or
+// the renumbering failed (lines already cleaned stay cleaned).
+int NSkvnChkUcr01(NSkvnfOfsClpArg* arg);
