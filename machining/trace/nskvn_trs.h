@@ -416,3 +416,10 @@ int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnR
 // Deleted ranges (type 5) stay. 0; -1 no record or region; -2 a removal or
 // the renumbering failed (lines already cleaned stay cleaned).
 int NSkvnChkUcr01(NSkvnfOfsClpArg* arg);
+// Joins again the neighbouring ranges of a line whose facing ends (both made
+// by a clip CL, one scan block) lie within one mesh cell of the scan grid,
+// close in the plane and without a wall or pit between; deletes a short
+// range between two of its block cut by one CL segment on a steep ridge or
+// trough. 0; -1 no record or region; -2 mesh test; -3 join; -4 divided
+// marks; -5 the steep-range test failed.
+int NSkvnChkUcr00(NSkvnfOfsClpArg* arg);

@@ -113,18 +113,20 @@ inline void SetRanges(NSkvnfUnCutRng* s, const std::vector<NSkvnfScnRng>& rs) {
 }
 
 // An uncut region of nx x lines at y = y0 + i pitch and ny y lines at x =
-// x0 + j pitch, every line with one polyline of scan points at the pitch
-// over [x0, x0 + (ny - 1) pitch] (x lines) or [y0, ...] (y lines); no ranges.
+// x0 + j pitch, every line with one polyline of scan points every step
+// (the pitch when 0) over [x0, x0 + (ny - 1) pitch] (x lines) or [y0, ...]
+// (y lines); no ranges.
 struct Grid {
-  double pitch, x0, y0;
+  double pitch, x0, y0, step;
   int nx, ny;
   Height h;
   std::vector<Line> lines[2];
   std::vector<NSkvnfUnCutRng> scn[2];
   NSkvnfUnCutRegion ucr{};
 
-  Grid(double p, double x0_, double y0_, int nx_, int ny_, Height h_)
-      : pitch(p), x0(x0_), y0(y0_), nx(nx_), ny(ny_), h(std::move(h_)) {
+  Grid(double p, double x0_, double y0_, int nx_, int ny_, Height h_, double step_ = 0.0)
+      : pitch(p), x0(x0_), y0(y0_), step(step_ > 0.0 ? step_ : p), nx(nx_), ny(ny_),
+        h(std::move(h_)) {
     const int n[2] = {nx, ny};
     for (int f = 0; f < 2; ++f) {
       lines[f].resize(static_cast<std::size_t>(n[f]));
@@ -134,7 +136,7 @@ struct Grid {
         l.fam = f;
         l.pos = (f == 0 ? y0 : x0) + i * pitch;
         l.lin.index = i;
-        l.AddPoly(Steps(C0(f), C0(f) + (n[1 - f] - 1) * pitch, pitch), h);
+        l.AddPoly(Steps(C0(f), C0(f) + (n[1 - f] - 1) * pitch, step), h);
       }
     }
     for (int f = 0; f < 2; ++f) {
@@ -168,7 +170,7 @@ struct Grid {
   double C0(int f) const { return f == 0 ? x0 : y0; }
   // A range [a, b] on line i of family f (parameters on its one polyline).
   NSkvnfScnRng R(int f, int i, double a, double b, int clipA = 1, int clipB = 1) const {
-    return Range(lines[f][i], h, a, b, 0, C0(f), pitch, clipA, clipB);
+    return Range(lines[f][i], h, a, b, 0, C0(f), step, clipA, clipB);
   }
   void Set(int f, int i, const std::vector<NSkvnfScnRng>& rs) { SetRanges(&scn[f][i], rs); }
   // The [start, end] running coordinates of the ranges of line i of family f.
