@@ -423,3 +423,10 @@ int NSkvnChkUcr01(NSkvnfOfsClpArg* arg);
 // trough. 0; -1 no record or region; -2 mesh test; -3 join; -4 divided
 // marks; -5 the steep-range test failed.
 int NSkvnChkUcr00(NSkvnfOfsClpArg* arg);
+// Two passes over the pairs of divided fragments whose facing ends a clip
+// CL made: a cut narrower than the swept diameter at one end, with material
+// beside it and one fragment rising where the other falls, is joined again
+// when the crossing line inside it carries material, else its first
+// fragment gets work flag 1. 0; -1 no record, region or CL info list; -3
+// join; -5 divided marks.
+int NSkvnChkUcr02(NSkvnfOfsClpArg* arg, NSkvnfCLInfHed* clInf);
