@@ -430,3 +430,11 @@ int NSkvnChkUcr00(NSkvnfOfsClpArg* arg);
 // fragment gets work flag 1. 0; -1 no record, region or CL info list; -3
 // join; -5 divided marks.
 int NSkvnChkUcr02(NSkvnfOfsClpArg* arg, NSkvnfCLInfHed* clInf);
+// Repairs the gaps of every line from the crossing lines that pass through
+// them: with material on all of them (a joined cover among it) the gap is
+// closed; otherwise the neighbouring ranges are lengthened up to the last
+// crossing line with material, and an island of two or more covered lines
+// in a long open stretch becomes a new range. 0; -1 no record or region;
+// -2 join; -3 moving an end; -4 joining on the crossing lines; -5
+// lengthening; -7 divided marks; -8 ends of an inserted range; -9 memory.
+int NSkvnChkUcr03(NSkvnfOfsClpArg* arg);
