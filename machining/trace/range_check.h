@@ -28,6 +28,11 @@ inline int Count(const NSkvnfUnCutRegion* u, int f) {
 inline double Along(int f, const double* p) { return p[f == 0 ? 0 : 1]; }
 inline double Across(int f, const double* p) { return p[f == 0 ? 1 : 0]; }
 
+// True when scan polyline points rest in the polyline store between uses.
+inline bool PlyIoOn() {
+  return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+}
+
 inline bool Deleted(const NSkvnfScnRng& r) { return r.type == NSkvncRngDel; }
 // An end made by a clip CL (clip code other than 0 and 1).
 inline bool ByClip(const NSkvnfCLPtInf& e) { return e.clip != 0 && e.clip != 1; }

@@ -30,12 +30,13 @@ int kvnDelScnRng(NSkvnfUnCutRng* scn, int idx) {
   Rng* r = scn->rngSP;
   const int n = scn->numRng;
   std::memmove(&r[idx], &r[idx + 1], static_cast<std::size_t>(n - idx - 1) * sizeof *r);
-  void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * (n - 1));
-  if (s == nullptr) return -1;
-  scn->rngSP = r = static_cast<Rng*>(s);
   scn->numRng = n - 1;
+  // When the shrink fails the range is still gone: the larger array keeps
+  // the remaining ranges in order.
+  void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * (n - 1));
+  if (s != nullptr) scn->rngSP = r = static_cast<Rng*>(s);
   for (int i = 0; i < scn->numRng; ++i) r[i].clpStS.no = r[i].clpEdS.no = i;
-  return 0;
+  return s == nullptr ? -1 : 0;
 }
 
 // Order by the scan block of the clipped start, then its parameter (within

@@ -11,11 +11,10 @@
 #include "driver/nskvn.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/range_check.h"
 #include "machining/trace/trs_common.h"
 
 namespace {
-
-bool plyIoOn() { return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1; }
 
 void snapDiv(const char* pre, const char* tag, const NSkvnfUnCutRng* scn) {
   BdgSnpLinF("%s %s: xyScnSP = %lf", pre, tag, scn->scnInf.pthPos);
@@ -204,7 +203,7 @@ int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnR
       }
     }
   }
-  if (plyIoOn()) {
+  if (rck::PlyIoOn()) {
     for (int j = 0; j < lin->numPly; ++j) {
       NSscnfScnPlyL* ply = &lin->plyA[j];
       if (ply->PNTP == nullptr) continue;

@@ -19,8 +19,6 @@ namespace {
 using Rng = NSkvnfScnRng;
 using Inf = NSkvnfCLPtInf;
 
-bool plyIoOn() { return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1; }
-
 // Debug dump of the region before (0) or after (1) the check.
 int kvnCU0Sub08(int when, NSkvnfUnCutRegion* ucr, const char* title) {
   BDG_TRACE(BDG_ID_kvnCU0Sub08, "kvnCU0Sub08");
@@ -69,7 +67,7 @@ int kvnCU0Sub09(int dbg, NSscnfScnLin* lin, int row, const double* parA, double 
     }
   }
   *lenP = len;
-  if (plyIoOn() && ply->PNTP != nullptr) {
+  if (rck::PlyIoOn() && ply->PNTP != nullptr) {
     BmFreeArea(ply->PNTP);
     ply->PNTP = nullptr;
   }
@@ -176,7 +174,7 @@ int kvnChkEqvMS(int dbg, int runMode, NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf,
         break;
       }
     }
-    if (plyIoOn() && ply->PNTP != nullptr) {
+    if (rck::PlyIoOn() && ply->PNTP != nullptr) {
       if (BmFreeArea(ply->PNTP) != 0) return -6;
       ply->PNTP = nullptr;
     }

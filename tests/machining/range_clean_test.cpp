@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/bm.h"
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/range_check_fixture.h"
 
@@ -102,6 +104,24 @@ TEST_F(RangeCleanTest, RenumbersAndMarksPartsOfOneRange) {
     EXPECT_EQ(s.rngSP[i].clpEdS.type, 2);
   }
 }
+
+#if defined(KORVAN_BM_FAULTS)
+// The work area of the sort cannot be had: the line is left as it was.
+TEST_F(RangeCleanTest, FailedSortStopsWithItsStatus) {
+  g_->Set(0, 0, Line0({{5, 6, 0}, {3, 3, 0}, {1, 2, 0}}));
+  testing::internal::CaptureStdout();
+  BmFailNth(1);
+  EXPECT_EQ(NSkvnChkUcr01(&arg_), -2);
+  const bool fired = BmFailFired();
+  BmFailNth(0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(fired);
+  if (fired) {
+    EXPECT_NE(out.find("[NSkvnChkUcr01 ERROR] in kvnCU1Sub02(): -1"), std::string::npos);
+    EXPECT_EQ(Starts(), (std::vector<double>{5, 3, 1}));
+  }
+}
+#endif
 
 TEST_F(RangeCleanTest, MissingRegionIsRefused) {
   EXPECT_EQ(NSkvnChkUcr01(nullptr), -1);
