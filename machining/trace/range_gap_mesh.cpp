@@ -129,8 +129,8 @@ int kvnChkEqvMS(int dbg, int runMode, NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf,
         const NSkvnfUnCutRng& L = cl[o + side];
         if (!(std::fabs(L.scnInf.pthPos - c) < dist) || flat) continue;
         int lno = 0;
-        double par = 0.0, pos = 0.0, md = 1.0e9;
-        const int st = NSkvnCalScnPt(L.scnLinSP, 3, 0, dist, P.pntS, &lno, &par, &pos, &md);
+        double par = 0.0, pos[3] = {0.0, 0.0, 0.0}, md = 1.0e9;
+        const int st = NSkvnCalScnPt(L.scnLinSP, 3, 0, dist, P.pntS, &lno, &par, pos, &md);
         if (st < 0) return e == 0 ? -2 : -3;
         computed = true;
         if (st == 0 && md < dist) {

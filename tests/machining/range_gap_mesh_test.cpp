@@ -87,6 +87,14 @@ TEST_F(RangeGapMeshTest, JoinsGapsWithinOneCell) {
       {"steeper ramp, rise beyond 10 x offset", Knots({{0, 0}, {10, 120}}), 0.25,
        {{0, 3.1}, {3.9, 10}}, {{0, 3.1}, {3.9, 10}}},
       {"three ranges joined in turn", kFlat, 1.0, {{0, 3.1}, {3.9, 4.2}, {4.8, 10}}, {{0, 10}}},
+      // An end within DISTANCE of a crossing line and on its scan points lies
+      // on that line, which is one of the other end's cell sides.
+      {"sloped, an end on the crossing line between", Knots({{0, 0}, {10, 5}}), 1.0,
+       {{0, 3.995}, {4.9, 10}}, {{0, 10}}},
+      {"sloped, an end just off the crossing line", Knots({{0, 0}, {10, 5}}), 1.0,
+       {{0, 3.98}, {4.9, 10}}, {{0, 3.98}, {4.9, 10}}},
+      {"flat, an end near the crossing line is not measured", kFlat, 1.0,
+       {{0, 3.995}, {4.9, 10}}, {{0, 3.995}, {4.9, 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
