@@ -79,6 +79,11 @@ TEST_F(RangeRejoinTest, GrazingCutsAreJoinedOrMarked) {
       {"no material on the crossing line: first fragment marked", Tent(1.0), 3.0,
        [](rngtest::Grid& g) { g.Set(1, 2, {g.R(1, 2, 5.5, 6)}); }, kApart, 1},
       {"cut at least 2R at both ends", Tent(1.0), 0.5, nullptr, kApart, 0},
+      {"starts cut by one clip CL at neighbouring parameters: a zero-width cut", Tent(1.0), 0.5,
+       [](rngtest::Grid& g) {
+         g.scn[0][3].rngSP[0].clpStS.clipCLNo = 7;
+         g.scn[0][3].rngSP[0].clpStS.clippar = 3.0;
+       }},
       {"fragments rising together", kRamp, 3.0, nullptr, kApart, 0},
       {"surface path more than twice the cut", Tent(3.0), 3.0, nullptr, kApart, 0},
       {"not both divided", Tent(1.0), 3.0,
