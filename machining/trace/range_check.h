@@ -105,6 +105,19 @@ inline void DumpRegion(const char* stem, int ver, NSkvnfUnCutRegion* u, bool sna
   (void)NSkvnDmpUcrFL(0, u, name);
 }
 
+// The first and last step lines of a check ("Given" before, "Return" with
+// the status after).
+inline void StepLine(const char* name, const char* text) {
+  char pre[64];
+  BdgSnpLinF("%s %s", trs::DbgPre(pre, name), text);
+}
+inline void ReturnLines(const char* name, int status) {
+  char pre[64];
+  trs::DbgPre(pre, name);
+  BdgSnpLinF("%s Return Clipped Range", pre);
+  BdgSnpLinF("%s Return Status: %d", pre, status);
+}
+
 // True while the step-by-step lines of the checks are written.
 inline bool Debug(const BdgTrcGuard& g) { return NSkvnxDbgMode == 0 && trs::DbgOn(g); }
 

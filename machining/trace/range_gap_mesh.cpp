@@ -288,7 +288,10 @@ int NSkvnChkUcr00(NSkvnfOfsClpArg* arg) {
   if (arg == nullptr || arg->ucrSP == nullptr) return fail(nullptr, 0, -1);
   NSkvnfUnCutRegion* ucr = arg->ucrSP;
   const bool dbg = rck::Debug(bdg_trc);
-  if (dbg) (void)kvnCU0Sub08(0, ucr, "Hsi00");
+  if (dbg) {
+    rck::StepLine("NSkvnChkUcr00", "Given Clipped Range");
+    (void)kvnCU0Sub08(0, ucr, "Hsi00");
+  }
   for (int fam = 0; fam < 2; ++fam) {
     NSkvnfUnCutRng* lines = rck::Lines(ucr, fam);
     for (int j = 0; j < rck::Count(ucr, fam); ++j) {
@@ -296,6 +299,9 @@ int NSkvnChkUcr00(NSkvnfOfsClpArg* arg) {
       if (const int st = mergeLine(dbg ? 1 : 0, ucr, &lines[j], fam); st != 0) return st;
     }
   }
-  if (dbg) (void)kvnCU0Sub08(1, ucr, "Hsi00");
+  if (dbg) {
+    (void)kvnCU0Sub08(1, ucr, "Hsi00");
+    rck::ReturnLines("NSkvnChkUcr00", 0);
+  }
   return 0;
 }

@@ -352,7 +352,10 @@ int NSkvnChkUcr03(NSkvnfOfsClpArg* arg) {
   if (arg == nullptr || arg->ucrSP == nullptr) return fail(quiet, -1, nullptr, 0);
   NSkvnfUnCutRegion* ucr = arg->ucrSP;
   const bool dbg = rck::Debug(bdg_trc);
-  if (dbg) rck::DumpRegion("Hsi03", 1, ucr, true);
+  if (dbg) {
+    rck::StepLine("NSkvnChkUcr03", "Given Clipped Range");
+    rck::DumpRegion("Hsi03", 1, ucr, true);
+  }
   for (int fam = 0; fam < 2; ++fam) {
     bool ok = false;
     double b = rck::Base(ucr, fam, &ok);
@@ -375,6 +378,9 @@ int NSkvnChkUcr03(NSkvnfOfsClpArg* arg) {
       }
     }
   }
-  if (dbg) rck::DumpRegion("Hsi03", 2, ucr, true);
+  if (dbg) {
+    rck::DumpRegion("Hsi03", 2, ucr, true);
+    rck::ReturnLines("NSkvnChkUcr03", 0);
+  }
   return 0;
 }

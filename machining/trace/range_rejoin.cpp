@@ -161,7 +161,10 @@ int NSkvnChkUcr02(NSkvnfOfsClpArg* arg, NSkvnfCLInfHed* clInf) {
   if (arg == nullptr || arg->ucrSP == nullptr || clInf == nullptr) return fail(nullptr, 0, -1, quiet);
   NSkvnfUnCutRegion* ucr = arg->ucrSP;
   const bool dbg = rck::Debug(bdg_trc);
-  if (dbg) rck::DumpRegion("Hsi02", 1, ucr, true);
+  if (dbg) {
+    rck::StepLine("NSkvnChkUcr02", "Given Clipped Range");
+    rck::DumpRegion("Hsi02", 1, ucr, true);
+  }
   for (int pass = 0; pass < 2; ++pass) {
     for (int f = 0; f < 2; ++f) {
       bool ok = false;
@@ -187,5 +190,6 @@ int NSkvnChkUcr02(NSkvnfOfsClpArg* arg, NSkvnfCLInfHed* clInf) {
     }
     if (dbg) rck::DumpRegion("Hsi02", pass == 0 ? 2 : 3, ucr, true);
   }
+  if (dbg) rck::ReturnLines("NSkvnChkUcr02", 0);
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
@@ -148,6 +150,52 @@ TEST_F(RangeGapMeshTest, MissingRegionIsRefused) {
   EXPECT_EQ(NSkvnChkUcr00(nullptr), -1);
   NSkvnfOfsClpArg empty{};
   EXPECT_EQ(NSkvnChkUcr00(&empty), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// With DBGMODE ON and the CL stage's debug switch, a traced check writes its
+// first and last step lines.
+class RangeCheckSnapTest : public mchtest::SnapTest {
+ protected:
+  void TearDown() override {
+    NSkvnxDbgMode = 1;
+    NSkvnxDbgFlg = 0;
+    mchtest::SnapTest::TearDown();
+  }
+};
+
+TEST_F(RangeCheckSnapTest, TracedChecksWriteTheirStepLines) {
+  rngtest::Grid g(1.0, 0.0, 0.0, 2, 2, kFlat);
+  NSkvnfOfsClpArg arg{};
+  arg.ucrSP = &g.ucr;
+  NSkvnfCLInfHed inf{};
+  NSkvnxDbgMode = 0;
+  NSkvnxDbgFlg = 1;
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+  } cases[] = {
+      {"NSkvnChkUcr00", [&] { return NSkvnChkUcr00(&arg); }},
+      {"NSkvnChkUcr02", [&] { return NSkvnChkUcr02(&arg, &inf); }},
+      {"NSkvnChkUcr03", [&] { return NSkvnChkUcr03(&arg); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(std::string("MODE TRACE\nENTRY ") + c.name);
+    const int st = c.run();
+    const std::string out = Stop();
+    EXPECT_EQ(st, 0);
+    const std::string pre = std::string("<S: 0/C: 0 ") + c.name + "> ";
+    EXPECT_NE(out.find(pre + "Given Clipped Range"), std::string::npos) << out;
+    EXPECT_NE(out.find(pre + "Return Status: 0"), std::string::npos) << out;
+  }
+  NSkvnxDbgFlg = 0;
+  Start("MODE TRACE\nENTRY NSkvnChkUcr00");
+  EXPECT_EQ(NSkvnChkUcr00(&arg), 0);
+  EXPECT_EQ(Stop().find("Given"), std::string::npos);
 }
 
 }  // namespace
