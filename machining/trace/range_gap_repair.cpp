@@ -227,7 +227,7 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
     const int m = coverOf(C.cross[i], C.fam, C.P, &joined, &plain);
     if (m >= 0) {
       if (s < 0) s = i;
-      if (C.cross[i].rngSP[m].wrkFlg == 2 || (joined && !plain)) hosei = true;
+      if (C.cross[i].rngSP[m].wrkFlg == 2 || joined) hosei = true;
       continue;
     }
     const int t = i - 1;
