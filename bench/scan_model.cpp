@@ -101,25 +101,6 @@ namespace {
 constexpr double kSide = 100.0;
 constexpr double kHeight = 40.0;
 
-// The free-form curve through four control points.
-entenc::FCrv Cubic(const entenc::V3 (&p)[4]) {
-  entenc::FCrv c{};
-  c.dgr = 3;
-  c.numcp = 4;
-  c.numseg = 1;
-  c.urat = 2;
-  c.homo = 2;
-  c.form = 1;
-  c.multi = 3;
-  c.brk = {0.0, 1.0};
-  std::vector<entenc::V3> pts(p, p + 4);
-  for (const entenc::V3& q : pts) c.cp.insert(c.cp.end(), q.begin(), q.end());
-  c.box = excase::BoxOf(pts);
-  c.sp = pts.front();
-  c.ep = pts.back();
-  return c;
-}
-
 // Control point (i, j) of the face: x along i, y along j, a wave that
 // rises and falls once across each direction.
 entenc::V3 Net(int i, int j) {
@@ -135,7 +116,7 @@ korvan_test::FigModel Region() {
   const entenc::V3 e2[4] = {Net(3, 0), Net(3, 1), Net(3, 2), Net(3, 3)};
   const entenc::V3 e3[4] = {Net(0, 3), Net(1, 3), Net(2, 3), Net(3, 3)};
   const entenc::V3 e4[4] = {Net(0, 0), Net(0, 1), Net(0, 2), Net(0, 3)};
-  for (const auto* e : {&e1, &e2, &e3, &e4}) m.ents.push_back(excase::Ent(250, entenc::fcrv(Cubic(*e)), 0));
+  for (const auto* e : {&e1, &e2, &e3, &e4}) m.ents.push_back(excase::Ent(250, entenc::fcrv(excase::CubicCurve({(*e)[0], (*e)[1], (*e)[2], (*e)[3]})), 0));
   for (std::size_t k = 0; k < m.ents.size(); ++k) m.ents[k].cadid = 1001 + static_cast<int>(k);
 
   // 5: the face.

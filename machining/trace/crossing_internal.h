@@ -21,4 +21,29 @@ inline int Fold(int code) { return code == 2 ? 1 : (code == 4 ? 3 : code); }
 // number below the count of its family.
 bool ValidInf(const NSkvnfScnInf& s);
 
+// The scan lines a point lies on, codes folded: its own, and for a grid
+// point its crossing line (its second scan info, or when that is unset the
+// nearest line across computed from its coordinates). 0; -2 a grid point
+// whose own code names no line when its crossing line must be computed.
+inline int PointLines(const NSkvnfCLPoint* p, int* cnt, int* no, int* code) {
+  *cnt = 1;
+  no[0] = p->scnInfS.pthNo;
+  code[0] = Fold(p->scnInfS.scnDir);
+  if (p->clptS.koshi == 0) return 0;
+  if (p->scnInf2S.scnDir != 7) {
+    no[1] = p->scnInf2S.pthNo;
+    code[1] = Fold(p->scnInf2S.scnDir);
+  } else if (code[0] == 1) {
+    no[1] = static_cast<int>((p->clptS.pntS[0] - NSkvnxScnBasS[0]) / NSkvnxScnPth + 0.5);
+    code[1] = 3;
+  } else if (code[0] == 3) {
+    no[1] = static_cast<int>((p->clptS.pntS[1] - NSkvnxScnBasS[1]) / NSkvnxScnPth + 0.5);
+    code[1] = 1;
+  } else {
+    return -2;
+  }
+  *cnt = 2;
+  return 0;
+}
+
 }  // namespace trsx

@@ -45,25 +45,9 @@ int kvnGtScnPos(const NSkvnfCLPoint* p, int* cnt, int* no, int* code) {
     std::printf("%s ERROR(%d)\n", "kvnGtScnPos", -1);
     return -1;
   }
-  *cnt = 1;
-  no[0] = p->scnInfS.pthNo;
-  code[0] = Fold(p->scnInfS.scnDir);
-  if (p->clptS.koshi == 0) return 0;
-  if (p->scnInf2S.scnDir != 7) {
-    no[1] = p->scnInf2S.pthNo;
-    code[1] = Fold(p->scnInf2S.scnDir);
-  } else if (code[0] == 1) {
-    no[1] = static_cast<int>((p->clptS.pntS[0] - NSkvnxScnBasS[0]) / NSkvnxScnPth + 0.5);
-    code[1] = 3;
-  } else if (code[0] == 3) {
-    no[1] = static_cast<int>((p->clptS.pntS[1] - NSkvnxScnBasS[1]) / NSkvnxScnPth + 0.5);
-    code[1] = 1;
-  } else {
-    std::printf("%s ERROR(%d)\n", "kvnGtScnPos", -2);
-    return -2;
-  }
-  *cnt = 2;
-  return 0;
+  const int st = trsx::PointLines(p, cnt, no, code);
+  if (st != 0) std::printf("%s ERROR(%d)\n", "kvnGtScnPos", st);
+  return st;
 }
 
 // The common scan line of p and its predecessor: 1 found.

@@ -11,7 +11,7 @@ namespace {
 class ChangePointTest : public trstest::GridTest {
  protected:
   void TearDown() override {
-    FreeLine(line_);
+    FreeHeapLine(&line_);
     GridTest::TearDown();
   }
   // A point at (x, y) on x line n (fam 0) or y line m (fam 1).
@@ -27,29 +27,9 @@ class ChangePointTest : public trstest::GridTest {
   }
   // Heap points linked into the line under test.
   NSkvnfCLData* Make(const std::vector<NSkvnfCLPoint>& pts, int closed) {
-    FreeLine(line_);
-    NSkvnfCLPoint* prev = nullptr;
-    for (const NSkvnfCLPoint& q : pts) {
-      auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
-      *p = q;
-      p->preSP = prev;
-      p->nxtSP = nullptr;
-      if (prev != nullptr) prev->nxtSP = p;
-      if (line_.clPntSP == nullptr) line_.clPntSP = p;
-      prev = p;
-    }
-    line_.numclp = static_cast<std::int32_t>(pts.size());
-    line_.clsflg = closed;
-    line_.clno = 3;
+    FreeHeapLine(&line_);
+    line_ = HeapLine(pts, closed, 3);
     return &line_;
-  }
-  static void FreeLine(NSkvnfCLData& t) {
-    for (NSkvnfCLPoint* p = t.clPntSP; p != nullptr;) {
-      NSkvnfCLPoint* n = p->nxtSP;
-      BmFreeArea(p);
-      p = n;
-    }
-    t = NSkvnfCLData{};
   }
   std::vector<const NSkvnfCLPoint*> Chain() const {
     std::vector<const NSkvnfCLPoint*> v;

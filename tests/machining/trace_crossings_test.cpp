@@ -439,22 +439,8 @@ class TouchPointTest : public trstest::GridTest {
     return p;
   }
   // Heap points (the deletion frees them) linked into a line.
-  NSkvnfCLData Line(const std::vector<NSkvnfCLPoint>& pts, int closed) {
-    NSkvnfCLData t{};
-    NSkvnfCLPoint* prev = nullptr;
-    for (const NSkvnfCLPoint& q : pts) {
-      auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
-      *p = q;
-      p->preSP = prev;
-      p->nxtSP = nullptr;
-      if (prev != nullptr) prev->nxtSP = p;
-      if (t.clPntSP == nullptr) t.clPntSP = p;
-      prev = p;
-    }
-    t.numclp = static_cast<std::int32_t>(pts.size());
-    t.clsflg = closed;
-    t.clno = 5;
-    return t;
+  static NSkvnfCLData Line(const std::vector<NSkvnfCLPoint>& pts, int closed) {
+    return HeapLine(pts, closed, 5);
   }
   static std::vector<std::array<double, 2>> Coords(const NSkvnfCLData& t) {
     std::vector<std::array<double, 2>> v;
@@ -463,14 +449,8 @@ class TouchPointTest : public trstest::GridTest {
     }
     return v;
   }
-  static void FreeLine(NSkvnfCLData& t) {
-    for (NSkvnfCLPoint* p = t.clPntSP; p != nullptr;) {
-      NSkvnfCLPoint* n = p->nxtSP;
-      BmFreeArea(p);
-      p = n;
-    }
-    t.clPntSP = nullptr;
-  }
+  static void FreeLine(NSkvnfCLData& t) { FreeHeapLine(&t); }
+
 };
 
 // The distance from p to the polyline of pts without index skip, and the

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/mch_fixture.h"
@@ -102,6 +104,33 @@ class GridTest : public mchtest::MchTest {
     p.scnInf2S = NSkvnfScnInf{0, 7, 0, -1.0e9};
     p.clptS = e;
     return p;
+  }
+  // A line of copies of pts on the memory manager (the steps that delete
+  // points free them), and its release.
+  static NSkvnfCLData HeapLine(const std::vector<NSkvnfCLPoint>& pts, int closed, int clno) {
+    NSkvnfCLData t{};
+    NSkvnfCLPoint* prev = nullptr;
+    for (const NSkvnfCLPoint& q : pts) {
+      auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
+      *p = q;
+      p->preSP = prev;
+      p->nxtSP = nullptr;
+      if (prev != nullptr) prev->nxtSP = p;
+      if (t.clPntSP == nullptr) t.clPntSP = p;
+      prev = p;
+    }
+    t.numclp = static_cast<std::int32_t>(pts.size());
+    t.clsflg = closed;
+    t.clno = clno;
+    return t;
+  }
+  static void FreeHeapLine(NSkvnfCLData* t) {
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* n = p->nxtSP;
+      BmFreeArea(p);
+      p = n;
+    }
+    *t = NSkvnfCLData{};
   }
   NSkvnfUnCutRegion* ucr_ = nullptr;
 

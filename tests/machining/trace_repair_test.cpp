@@ -13,11 +13,7 @@ namespace {
 class TraceRepairTest : public trstest::GridTest {
  protected:
   void TearDown() override {
-    for (NSkvnfCLPoint* p = line_.clPntSP; p != nullptr;) {
-      NSkvnfCLPoint* n = p->nxtSP;
-      BmFreeArea(p);
-      p = n;
-    }
+    FreeHeapLine(&line_);
     GridTest::TearDown();
   }
   // A closed rectangle on x lines 2 and 4: (2.5, 2) to (4.5, 2) along line
@@ -33,22 +29,9 @@ class TraceRepairTest : public trstest::GridTest {
       e->trcFlg = 1;
       e->lin = 6;
     }
-    const NSkvnfCLPoint pts[5] = {PointAt(0, 2, lo.clpStS), PointAt(0, 2, lo.clpEdS),
-                                  PointAt(0, 4, hi.clpEdS), PointAt(0, 4, hi.clpStS),
-                                  PointAt(0, 2, lo.clpStS)};
-    NSkvnfCLPoint* prev = nullptr;
-    for (const NSkvnfCLPoint& q : pts) {
-      auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
-      *p = q;
-      p->preSP = prev;
-      p->nxtSP = nullptr;
-      if (prev != nullptr) prev->nxtSP = p;
-      if (line_.clPntSP == nullptr) line_.clPntSP = p;
-      prev = p;
-    }
-    line_.clno = 6;
-    line_.numclp = 5;
-    line_.clsflg = 1;
+    line_ = HeapLine({PointAt(0, 2, lo.clpStS), PointAt(0, 2, lo.clpEdS), PointAt(0, 4, hi.clpEdS),
+                      PointAt(0, 4, hi.clpStS), PointAt(0, 2, lo.clpStS)},
+                     1, 6);
     return &line_;
   }
   NSkvnfCLData line_{};

@@ -36,6 +36,23 @@ entenc::Lin Line(const entenc::V3& a, const entenc::V3& b) {
   return l;
 }
 
+entenc::FCrv CubicCurve(const std::vector<entenc::V3>& pts) {
+  entenc::FCrv c{};
+  c.dgr = 3;
+  c.numcp = 4;
+  c.numseg = 1;
+  c.urat = 2;
+  c.homo = 2;
+  c.form = 1;
+  c.multi = 3;
+  c.brk = {0.0, 1.0};
+  for (const entenc::V3& q : pts) c.cp.insert(c.cp.end(), q.begin(), q.end());
+  c.box = BoxOf(pts);
+  c.sp = pts.front();
+  c.ep = pts.back();
+  return c;
+}
+
 std::array<std::int32_t, 10> Boundary(const Topo& t, std::int32_t k) {
   const Edge& e = t.edges[k - 1];
   std::array<std::int32_t, 10> r{e.curve, e.cadid, 0, 0, 0, 0, 0, 0, e.sv, e.ev};
@@ -100,24 +117,9 @@ const double kProfX[4] = {-20.0, -14.0, -6.0, 0.0};
 const double kProfZ[4] = {0.0, 6.0, 10.0, 10.0};
 
 entenc::FCrv Rail(double y) {
-  entenc::FCrv c{};
-  c.dgr = 3;
-  c.numcp = 4;
-  c.numseg = 1;
-  c.urat = 2;
-  c.homo = 2;
-  c.form = 1;
-  c.multi = 3;
-  c.brk = {0.0, 1.0};
   std::vector<entenc::V3> pts;
-  for (int i = 0; i < 4; ++i) {
-    pts.push_back({kProfX[i], y, kProfZ[i]});
-    c.cp.insert(c.cp.end(), {kProfX[i], y, kProfZ[i]});
-  }
-  c.box = BoxOf(pts);
-  c.sp = pts.front();
-  c.ep = pts.back();
-  return c;
+  for (int i = 0; i < 4; ++i) pts.push_back({kProfX[i], y, kProfZ[i]});
+  return CubicCurve(pts);
 }
 
 entenc::CArc Quarter(double y) {

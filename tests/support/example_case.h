@@ -55,6 +55,8 @@ korvan_test::FigEntity Ent(std::int32_t type, const entenc::Bytes& data, std::in
 // Box of points (x min, x max, y min, y max, z min, z max).
 entenc::Box BoxOf(const std::vector<entenc::V3>& pts);
 entenc::Lin Line(const entenc::V3& a, const entenc::V3& b);
+// The free-form cubic of one segment through its four control points.
+entenc::FCrv CubicCurve(const std::vector<entenc::V3>& pts);
 
 // A closed machining area: the rectangle x0 .. x1, y0 .. y1 at height z as
 // four lines (cadids 101 to 104) in one curve set (105).
