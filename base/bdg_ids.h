@@ -1163,3 +1163,14 @@ constexpr std::int32_t BDG_ID_NSkvnEdtRgn = 81783;
 constexpr std::int32_t BDG_ID_kvnERGSub00 = 81784;
 constexpr std::int32_t BDG_ID_NSkvnTrsArePt = 81785;
 constexpr std::int32_t BDG_ID_NSkvnEdtAreP0 = 81786;
+// Correction of trace-line steps in a scan cell, checks of offset outlines.
+constexpr std::int32_t BDG_ID_NSkvnHsiTrsLN = 81880;
+constexpr std::int32_t BDG_ID_kvnGetMshEG = 81881;
+constexpr std::int32_t BDG_ID_kvnMakChkPt = 81882;
+constexpr std::int32_t BDG_ID_kvnAddHsiPT = 81883;
+constexpr std::int32_t BDG_ID_kvnHTLSub08 = 81884;
+constexpr std::int32_t BDG_ID_kvnHsi1stOP = 81885;
+constexpr std::int32_t BDG_ID_kvnHsi2ndOP = 81886;
+constexpr std::int32_t BDG_ID_kvnHsi3rdOP = 81887;
+constexpr std::int32_t BDG_ID_kvnSrhDivPos = 81888;
+constexpr std::int32_t BDG_ID_kvnCalDivPnt = 81889;

@@ -480,9 +480,16 @@ int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl);
 // are kept; 0 or above a new array in *newPntsP; negative on failure.
 int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int* newNumP,
                   NSplbfPlyLPnt** newPntsP);
-// Corrects the step from lstPnt to newPnt of a CL against the scan cell
-// (mshA: x first, x last, y first, y last), inserting correction points:
-// 0 nothing corrected, non-zero corrected, negative on failure.
+// Corrects the step from lstPnt to newPnt of a trace line inside the scan
+// cell mshA (lower and upper x scan line, lower and upper y scan line):
+// check points on the step are moved onto the surface of the cell's scan
+// lines and the accepted ones linked after (dir 1) or before (-1) *prePntP,
+// which follows them. 0 corrected (possibly no point added); 1 a rise below
+// DISTANCE; 2 too long; 3 neither steep nor of a length to correct; 4 a
+// degenerate cell or no check point; 5 a step to leave alone (on concave
+// points, tiny, or going on straight); 100 a cell side is not available;
+// 999 two opposite sides too unequal; -1 input; -3, -4, -6, -7, -9 a step
+// failed (points already linked stay).
 int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
                   NSkvnfCLPoint* newPnt, NSkvnfUnCutRegion* ucr, const NSkvnfScnInf* mshA);
 

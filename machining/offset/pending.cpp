@@ -12,10 +12,6 @@ int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
 int NSkvnPrjLin00(int, double, int, NSplbfPlyLPnt*, int*, NSplbfPlyLPnt**) {
   return BdgNotBuilt("NSkvnPrjLin00", -1);
 }
-int NSkvnHsiTrsLN(NSkvnfCLData*, int, NSkvnfCLPoint**, NSkvnfCLPoint*, NSkvnfCLPoint*,
-                  NSkvnfUnCutRegion*, const NSkvnfScnInf*) {
-  return BdgNotBuilt("NSkvnHsiTrsLN", -1);
-}
 // Guide and loop headers, guide table, range ends and counting points, used
 // by the 2D offset.
 int NSkvnCnvShpGd(NSkvnfShpAr*, NSscnfGidHed**) { return BdgNotBuilt("NSkvnCnvShpGd", -11); }
