@@ -1174,3 +1174,8 @@ constexpr std::int32_t BDG_ID_kvnHsi2ndOP = 81886;
 constexpr std::int32_t BDG_ID_kvnHsi3rdOP = 81887;
 constexpr std::int32_t BDG_ID_kvnSrhDivPos = 81888;
 constexpr std::int32_t BDG_ID_kvnCalDivPnt = 81889;
+constexpr std::int32_t BDG_ID_NSkvnChkOffAr = 81890;
+constexpr std::int32_t BDG_ID_NSkvnChkOfA01 = 81891;
+// The outline check's own kvnCOASub00 (the edited-area check has another).
+constexpr std::int32_t BDG_ID_kvnCOASub00Ofs = 81892;
+constexpr std::int32_t BDG_ID_kvnCOASub01 = 81893;

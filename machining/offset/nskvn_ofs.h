@@ -757,3 +757,18 @@ int NSkvnTrsArePt(NSkvnfShpAr* wkshp);
 // Edits the chain of a work shape as OFFSET_OP chooses. 0; 1 the editing
 // cannot be done; negative on failure.
 int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
+
+// ---------------------------------------------------------------------------
+// Checks of the offset outline of a projected area
+// ---------------------------------------------------------------------------
+
+// Cleans the offset outline of every projected work shape (type 10) of the
+// area: fold-backs removed, and every step of the outline inside one scan
+// cell that rises or falls by DISTANCE or more corrected against the cell's
+// scan lines, the correction points inserted as new cut points. 0; -2 the
+// shape's page gave no segment (the points inserted before stay).
+int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
+// Removes or exchanges the cut points at which the valid chain of shp turns
+// back by more than about 150 degrees. 1 when a fold-back was found and the
+// walk reached its end, else 0.
+int NSkvnChkOfA01(NSkvnfArea* area, NSkvnfShpAr* shp);
