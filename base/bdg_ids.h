@@ -1179,3 +1179,9 @@ constexpr std::int32_t BDG_ID_NSkvnChkOfA01 = 81891;
 // The outline check's own kvnCOASub00 (the edited-area check has another).
 constexpr std::int32_t BDG_ID_kvnCOASub00Ofs = 81892;
 constexpr std::int32_t BDG_ID_kvnCOASub01 = 81893;
+// LD division of the loops of a 3D offset into machining areas.
+constexpr std::int32_t BDG_ID_NSkvnMakDivLD = 81894;
+constexpr std::int32_t BDG_ID_NSkvnSetRltLD = 81895;
+constexpr std::int32_t BDG_ID_kvnSRLSub00 = 81896;
+constexpr std::int32_t BDG_ID_NSkvnMakRltLD = 81897;
+constexpr std::int32_t BDG_ID_kvnMRLSub00 = 81898;

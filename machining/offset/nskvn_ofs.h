@@ -772,3 +772,32 @@ int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
 // back by more than about 150 degrees. 1 when a fold-back was found and the
 // walk reached its end, else 0.
 int NSkvnChkOfA01(NSkvnfArea* area, NSkvnfShpAr* shp);
+
+// ---------------------------------------------------------------------------
+// LD division of the loops of a 3D offset
+// ---------------------------------------------------------------------------
+
+// The relations of one loop: the loops that contain it (numRel -1 once the
+// loop is placed in an area) and, while they are made, its own region.
+struct NSkvnfLopRelInf {
+  std::int32_t numRel;
+  std::int32_t* relIdP;
+  NSkvnfUnCutRegion* cutRngSP;
+};
+
+// Regroups the loops (one area record each) into machining areas, an outer
+// loop with the loops directly inside it as islands, and makes the list of
+// divided areas. 0; -1 input; -2 no list header; -3 relations or the
+// divided areas failed; -4 regrouping failed. The list is made first and
+// stays in *divAreHdSPP on -3 and -4.
+int NSkvnMakDivLD(int* numAreaP, NSkvnfArea** areaSPP, NSkvnfDivAreaHd** divAreHdSPP);
+// Which loops contain which (a loop inside another when more of its range
+// ends lie on the other's region than off it). 0; -1 input; -2 memory; -3 a
+// loop's region failed; -4 a relation test failed; -5 freeing a region
+// failed. Nothing is left allocated on a failure.
+int NSkvnSetRltLD(int numArea, NSkvnfArea* areas, NSkvnfLopRelInf** lopRelInfSPP);
+// Regroups the loops by their relations into new area records that take
+// over the loops' shapes; the old records' region arrays, shape arrays and
+// array are freed. 0; -1 input; -2/-3 work arrays; -3/-4 relation updates or
+// shape arrays; -5 freeing old region arrays; -6 new region arrays.
+int NSkvnMakRltLD(int* numAreaP, NSkvnfArea** areaSPP, NSkvnfLopRelInf* lopRelInfSP);
