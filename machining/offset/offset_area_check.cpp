@@ -76,6 +76,15 @@ void snapFold(const NSkvnfArePnt* a, const NSkvnfArePnt* b, const NSkvnfArePnt* 
   BdgSnpLinF("\tInval=%f ", inval);
 }
 
+// Frees a chain of CL points.
+void freeTrace(NSkvnfCLPoint* p) {
+  while (p != nullptr) {
+    NSkvnfCLPoint* const n = p->nxtSP;
+    BmFreeArea(p);
+    p = n;
+  }
+}
+
 }  // namespace
 
 namespace ofschk {
@@ -130,33 +139,11 @@ int NSkvnChkOfA01(NSkvnfArea* area, NSkvnfShpAr* shp) {
   NSkvnfArePnt* L = lastValid(shp);
   if (L == nullptr || L == shp->pntFstSP) return 0;
   int cnt = 0;
-  // The turn at the first point, coming from the last valid one.
-  NSkvnfArePnt* B = shp->pntFstSP;
-  NSkvnfArePnt* C = nextValid(B);
-  if (C == nullptr) return 0;
-  NSkvnfArePnt *P = nullptr, *Q = nullptr;
-  if (!folds(L, B, C)) {
-    P = B;
-    Q = C;
-  } else {
-    ++cnt;
-    NSkvnfArePnt* D = nextValid(C);
-    if (D == nullptr || D == L) return 0;
-    snapFold(L, B, C, D, turn(L, B, C));
-    if (!folds(B, C, D)) {
-      makeFirst(shp, C);
-      leave(B);
-      P = L;
-      Q = C;
-    } else {
-      makeFirst(shp, C);
-      link(C, B);
-      link(B, D);
-      P = C;
-      Q = B;
-    }
-  }
-  // The walk over the remaining valid points.
+  // The walk starts with the turn at the first point (taken whatever its
+  // flag), coming from the last valid one; while P is that last point, a
+  // point put before the walk's current one becomes the chain's first.
+  NSkvnfArePnt* P = L;
+  NSkvnfArePnt* Q = shp->pntFstSP;
   NSkvnfArePnt* R = Q->nxvSP;
   while (R != nullptr) {
     if (R->pF != 1) {
@@ -267,6 +254,9 @@ int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr) {
         NSkvnfCLPoint* cur = &w0;
         st = NSkvnHsiTrsLN(&loc, 1, &cur, &w0, &w1, ucr, inf);
         if (snap && st != 0) BdgSnpLinF("\tNSkvnHsiTrsLN ret = %d", st);
+        // A correction that failed part way may have linked points into the
+        // local line; the step is left as it was and they are released.
+        if (st != 0) freeTrace(loc.clPntSP);
         if (st == 0 && loc.clPntSP != nullptr) {
           if (snap) {
             BdgSnpLinF("\tsid=%d fpid=%d cpid=%d :num=%d", s, F->pid, C->pid, loc.numclp);
@@ -276,11 +266,7 @@ int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr) {
             NSkvnfCLPoint* const qn = q->nxtSP;
             NSkvnfArePnt* n = NSkvnGetShpPt(shp);
             if (n == nullptr) {
-              for (NSkvnfCLPoint* r = q; r != nullptr;) {
-                NSkvnfCLPoint* const rn = r->nxtSP;
-                BmFreeArea(r);
-                r = rn;
-              }
+              freeTrace(q);
               std::printf("### NSkvnChkOffAr ERROR(%d): Memory Error\n", -2);
               BdgErrSts(-2);
               return -2;

@@ -238,3 +238,40 @@ TEST_F(LdDiv, BadInput) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(KORVAN_BM_FAULTS)
+TEST_F(LdDiv, OutOfMemoryAnywhereLeavesRecordsTheCallerCanFree) {
+  // Every request of the division fails in turn: a failure status, with the
+  // list made when the failure came after it, and area records that free
+  // without a leak (checked when the test ends).
+  for (std::int64_t n = 1; n < 100000; ++n) {
+    Loops(kRelCases[0].loops, 3);
+    ucrtest::ScanSets sets(rgntest::Grid(kLines, 0), rgntest::Grid(kLines, 1));
+    testing::internal::CaptureStdout();
+    BmFailNth(n);
+    const int st = NSkvnMakDivLD(&num_, &areas_, &hd_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(num_, 2);
+      break;
+    }
+    EXPECT_TRUE(st == 0 || st == -2 || st == -3 || st == -4) << n << ": " << st;
+    if (st == -3 || st == -4) {
+      EXPECT_NE(hd_, nullptr) << n;
+    }
+    FreeAreas();
+    if (hd_ != nullptr) {
+      if (hd_->divAreaSP != nullptr) BmFreeArea(hd_->divAreaSP);
+      BmFreeArea(hd_);
+      hd_ = nullptr;
+    }
+  }
+}
+#endif
+
+}  // namespace

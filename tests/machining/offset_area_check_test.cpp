@@ -270,3 +270,44 @@ TEST_F(OfsChkModel, OtherShapesAndFlatStepsAreLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(KORVAN_BM_FAULTS)
+TEST_F(OfsChkModel, OutOfMemoryAnywhereLeavesASoundChain) {
+  // Every request of the check fails in turn: the result is 0 (a step whose
+  // correction failed is left as it was) or -2 (the page ran out), the chain
+  // stays linked both ways, and every point in it lies on the surface.
+  for (std::int64_t n = 1; n < 10000; ++n) {
+    pts_.clear();
+    ASSERT_EQ(NSkvnFreShpAr(&shp_), 0);
+    ASSERT_EQ(NSkvnIniShpAr(&shp_, 1), 0);
+    shp_.shptyp = 10;
+    Chain({{0.97, 1, Centre(0.97)}, {0.97, 2, Centre(0.97)}, {0.07, 2, Centre(0.07)},
+           {0.07, 1, Centre(0.07)}},
+          0);
+    testing::internal::CaptureStdout();
+    BmFailNth(n);
+    const int st = NSkvnChkOffAr(&area_, ucr_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(Pids().size(), 14u);
+      break;
+    }
+    EXPECT_TRUE(st == 0 || st == -2) << n << ": " << st;
+    if (st == -2) {
+      EXPECT_NE(out.find("### NSkvnChkOffAr ERROR(-2): Memory Error\n"), std::string::npos);
+    }
+    const std::vector<int> pids = Pids();
+    EXPECT_GE(pids.size(), 4u) << n;
+    for (const NSkvnfArePnt* p = shp_.pntFstSP; p != nullptr; p = p->nxvSP) {
+      EXPECT_NEAR(p->ofp[2], Centre(p->ofp[0]), 0.01) << n << " pid " << p->pid;
+    }
+  }
+}
+#endif
+
+}  // namespace
