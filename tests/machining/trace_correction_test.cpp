@@ -521,3 +521,31 @@ TEST_F(TraceCorrModel, CellAndRegionFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TraceCorr, OppositeSidesTooUnequalStopTheCorrection) {
+  // A wall of height 5 crosses the upper x line and the upper y line of the
+  // cell [0,1]^2 while the lower ones stay flat: 999, nothing added.
+  const NSscnfCtPnSet ss{{0.0, 0.0}, 1.0, {2, 2}};
+  const double lo[2] = {0.0, 0.0}, hi[2] = {1.0, 1.0};
+  scantest::ScanModel model(
+      ss, [](double x, double y) { return x > 0.5 && y > 0.75 ? 5.0 : 0.0; }, 0.0, 0.05, lo, hi);
+  for (int i = 0; i < 2; ++i) {
+    model.line(0, i).linAxs = 1;
+    model.line(1, i).linAxs = 3;
+  }
+  NSkvnfUnCutRegion* ucr = nullptr;
+  const std::int32_t no[2] = {0, 1};
+  ASSERT_EQ(NSkvnMakUcr00(1, no, no, &ucr), 0);
+  const NSkvnfScnInf inf[4] = {ucr->xScnSP[0].scnInf, ucr->xScnSP[1].scnInf,
+                               ucr->yScnSP[0].scnInf, ucr->yScnSP[1].scnInf};
+  Trace({{0.1, 0.5, 0.0}, {0.9, 0.5, 2.0}});
+  NSkvnfCLPoint* cur = pts_[0];
+  EXPECT_EQ(NSkvnHsiTrsLN(cl_, 1, &cur, pts_[0], pts_[1], ucr, inf), 999);
+  EXPECT_EQ(cl_->numclp, 2);
+  EXPECT_EQ(cur, pts_[0]);
+  NSkvnFreUcr00(ucr);
+}
+
+}  // namespace
