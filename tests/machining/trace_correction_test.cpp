@@ -14,6 +14,7 @@
 #include "machining/offset/trace_correction.h"
 #include "tests/machining/cl_fixture.h"
 #include "tests/machining/scan_model_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -546,6 +547,31 @@ TEST_F(TraceCorr, OppositeSidesTooUnequalStopTheCorrection) {
   EXPECT_EQ(cl_->numclp, 2);
   EXPECT_EQ(cur, pts_[0]);
   NSkvnFreUcr00(ucr);
+}
+
+}  // namespace
+
+namespace {
+
+class TraceCorrSnap : public korvan_test::SnapCapture<TraceCorrModel> {};
+
+TEST_F(TraceCorrSnap, DebugLinesOfACorrection) {
+  Step(0.07, 0.5, 0.97, 0.5);
+  NSkvnxDbgFlg = 1;
+  Start("81880");
+  const int st = Correct();
+  const std::string out = Stop();
+  NSkvnxDbgFlg = 0;
+  ASSERT_EQ(st, 0);
+  const char* pre = "<S: 0/C: 0 NSkvnHsiTrsLN>";
+  for (const std::string& line :
+       {std::string(pre) + " ===== Hosei Syori Start ==============",
+        std::string(pre) + " NSkvnxScnPth2 = 1.000000, NSkvnxKspDist2 = 0.250000",
+        std::string(pre) + " Loop = 4", std::string(pre) + " ---> hsiPtId = 0",
+        std::string(pre) + " >>> flg = 1 / Status = 0",
+        std::string(pre) + " Return Status: 0"}) {
+    EXPECT_TRUE(Has(out, line.c_str())) << line << "\n" << out;
+  }
 }
 
 }  // namespace
