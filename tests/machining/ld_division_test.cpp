@@ -118,6 +118,9 @@ const RelCase kRelCases[] = {
      {{{1.2, 1.2}, {9.6, 1.2}, {1.2, 9.6}}, {{9.7, 9.7}, {9.7, 4.3}, {4.3, 9.7}}}},
     {"two islands in one outer",
      {Square(0.6, 10.4), Rect(1.7, 1.7, 4.4, 8.3), Rect(6.4, 1.7, 9.3, 8.3)}},
+    // Loop 1 straddles loop 0's right side: 8 of its range ends on loop 0's
+    // region and 8 off it, so it is not counted as inside.
+    {"half inside, equal votes", {Rect(0.6, 0.6, 5.5, 10.4), Rect(3.3, 3.3, 7.7, 7.7)}},
 };
 
 TEST_F(LdDiv, RelationsAgreeWithPointInPolygon) {
