@@ -1245,3 +1245,25 @@ constexpr std::int32_t BDG_ID_kvnCUBSub00 = 81966;
 constexpr std::int32_t BDG_ID_kvnCUBSub01 = 81967;
 constexpr std::int32_t BDG_ID_kvnCUBSub02 = 81968;
 constexpr std::int32_t BDG_ID_kvnCUBSub03 = 81969;
+// Correction of trace-line steps in a scan cell, checks of offset outlines.
+constexpr std::int32_t BDG_ID_NSkvnHsiTrsLN = 81880;
+constexpr std::int32_t BDG_ID_kvnGetMshEG = 81881;
+constexpr std::int32_t BDG_ID_kvnMakChkPt = 81882;
+constexpr std::int32_t BDG_ID_kvnAddHsiPT = 81883;
+constexpr std::int32_t BDG_ID_kvnHTLSub08 = 81884;
+constexpr std::int32_t BDG_ID_kvnHsi1stOP = 81885;
+constexpr std::int32_t BDG_ID_kvnHsi2ndOP = 81886;
+constexpr std::int32_t BDG_ID_kvnHsi3rdOP = 81887;
+constexpr std::int32_t BDG_ID_kvnSrhDivPos = 81888;
+constexpr std::int32_t BDG_ID_kvnCalDivPnt = 81889;
+constexpr std::int32_t BDG_ID_NSkvnChkOffAr = 81890;
+constexpr std::int32_t BDG_ID_NSkvnChkOfA01 = 81891;
+// The outline check's own kvnCOASub00 (the edited-area check has another).
+constexpr std::int32_t BDG_ID_kvnCOASub00Ofs = 81892;
+constexpr std::int32_t BDG_ID_kvnCOASub01 = 81893;
+// LD division of the loops of a 3D offset into machining areas.
+constexpr std::int32_t BDG_ID_NSkvnMakDivLD = 81894;
+constexpr std::int32_t BDG_ID_NSkvnSetRltLD = 81895;
+constexpr std::int32_t BDG_ID_kvnSRLSub00 = 81896;
+constexpr std::int32_t BDG_ID_NSkvnMakRltLD = 81897;
+constexpr std::int32_t BDG_ID_kvnMRLSub00 = 81898;

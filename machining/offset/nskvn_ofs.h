@@ -491,9 +491,16 @@ int NSkvnRevDirDt(int kind, NSplbfEltPPts* elt, NSkvnfCLData* cl);
 // are kept; 0 or above a new array in *newPntsP; negative on failure.
 int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int* newNumP,
                   NSplbfPlyLPnt** newPntsP);
-// Corrects the step from lstPnt to newPnt of a CL against the scan cell
-// (mshA: x first, x last, y first, y last), inserting correction points:
-// 0 nothing corrected, non-zero corrected, negative on failure.
+// Corrects the step from lstPnt to newPnt of a trace line inside the scan
+// cell mshA (lower and upper x scan line, lower and upper y scan line):
+// check points on the step are moved onto the surface of the cell's scan
+// lines and the accepted ones linked after (dir 1) or before (-1) *prePntP,
+// which follows them. 0 corrected (possibly no point added); 1 a rise below
+// DISTANCE; 2 too long; 3 neither steep nor of a length to correct; 4 a
+// degenerate cell or no check point; 5 a step to leave alone (on concave
+// points, tiny, or going on straight); 100 a cell side is not available;
+// 999 two opposite sides too unequal; -1 input; -3, -4, -6, -7, -9 a step
+// failed (points already linked stay).
 int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
                   NSkvnfCLPoint* newPnt, NSkvnfUnCutRegion* ucr, const NSkvnfScnInf* mshA);
 
@@ -831,3 +838,47 @@ int NSkvnTrsArePt(NSkvnfShpAr* wkshp);
 // Edits the chain of a work shape as OFFSET_OP chooses. 0; 1 the editing
 // cannot be done; negative on failure.
 int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
+
+// ---------------------------------------------------------------------------
+// Checks of the offset outline of a projected area
+// ---------------------------------------------------------------------------
+
+// Cleans the offset outline of every projected work shape (type 10) of the
+// area: fold-backs removed, and every step of the outline inside one scan
+// cell that rises or falls by DISTANCE or more corrected against the cell's
+// scan lines, the correction points inserted as new cut points. 0; -2 the
+// shape's page gave no segment (the points inserted before stay).
+int NSkvnChkOffAr(NSkvnfArea* area, NSkvnfUnCutRegion* ucr);
+// Removes or exchanges the cut points at which the valid chain of shp turns
+// back by more than about 150 degrees. 1 when a fold-back was found and the
+// walk reached its end, else 0.
+int NSkvnChkOfA01(NSkvnfArea* area, NSkvnfShpAr* shp);
+
+// ---------------------------------------------------------------------------
+// LD division of the loops of a 3D offset
+// ---------------------------------------------------------------------------
+
+// The relations of one loop: the loops that contain it (numRel -1 once the
+// loop is placed in an area) and, while they are made, its own region.
+struct NSkvnfLopRelInf {
+  std::int32_t numRel;
+  std::int32_t* relIdP;
+  NSkvnfUnCutRegion* cutRngSP;
+};
+
+// Regroups the loops (one area record each) into machining areas, an outer
+// loop with the loops directly inside it as islands, and makes the list of
+// divided areas. 0; -1 input; -2 no list header; -3 relations or the
+// divided areas failed; -4 regrouping failed. The list is made first and
+// stays in *divAreHdSPP on -3 and -4.
+int NSkvnMakDivLD(int* numAreaP, NSkvnfArea** areaSPP, NSkvnfDivAreaHd** divAreHdSPP);
+// Which loops contain which (a loop inside another when more of its range
+// ends lie on the other's region than off it). 0; -1 input; -2 memory; -3 a
+// loop's region failed; -4 a relation test failed; -5 freeing a region
+// failed. Nothing is left allocated on a failure.
+int NSkvnSetRltLD(int numArea, NSkvnfArea* areas, NSkvnfLopRelInf** lopRelInfSPP);
+// Regroups the loops by their relations into new area records that take
+// over the loops' shapes; the old records' region arrays, shape arrays and
+// array are freed. 0; -1 input; -2/-3 work arrays; -3/-4 relation updates or
+// shape arrays; -5 freeing old region arrays; -6 new region arrays.
+int NSkvnMakRltLD(int* numAreaP, NSkvnfArea** areaSPP, NSkvnfLopRelInf* lopRelInfSP);
