@@ -351,3 +351,28 @@ int NSkvnSrtAstLn(NSkvnfUnCutRng* first, NSkvnfUnCutRng* second, int idx1, int i
 int NSkvnMakCutPS(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP);
 int NSkvnSumCutPS(const NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP, int* maxDivP);
 int NSkvnDivGudAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int k, int* nxtP, NSkvnfCutPos* cut);
+
+// ---------------------------------------------------------------------------
+// Point-line work file and cut-line editing
+// ---------------------------------------------------------------------------
+
+// Appends the point line as one record at the end of the work file; *fpP
+// is the record's first byte. 0; -1 input; -2 seek (or a position beyond
+// int32); -4 header; -5..-8 flgP, iDatP, dDatP, points not written.
+int NSkvnWrtPntLN(int handle, NSkvnfPntsLin* line, int* fpP);
+// (NSkvnRedPntLN, declared with the offset records, reads a record back:
+// 0; -1 input or negative position; -3 seek or a position past the end;
+// -4 header missing or invalid; -2 memory; -5..-8 an array missing or
+// running past the end of the file; -9 tell. Fresh arrays are allocated;
+// those the line held before are the caller's.)
+
+// Segment lengths into a new dDatP (0 at the last point) and their sum.
+// 0; -1 input; -2 memory.
+int NSkvnCalLngLN(NSkvnfPntsLin* line, double* lngP);
+// Reverses the cut line and swaps its end points. 0; -1 no line or a
+// single point.
+int NSkvnRevDirLN(NSkvnfCutPos* cut);
+// Thins the inside stretches of the cut line (from a point of kind 4 with
+// flag 1 to the next point of kind 4). 0; -1 input; -4 a stretch without
+// an end; -5/-6 thinning or removal failed.
+int NSkvnMbkCutLN(NSkvnfCutPos* cut);

@@ -3,7 +3,6 @@
 #include "base/bdg.h"
 #include "machining/clmake/nskvn_clm.h"
 
-int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSkvnRedPntLN", -1); }
 int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
 }
