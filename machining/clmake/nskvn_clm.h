@@ -376,3 +376,30 @@ int NSkvnRevDirLN(NSkvnfCutPos* cut);
 // flag 1 to the next point of kind 4). 0; -1 input; -4 a stretch without
 // an end; -5/-6 thinning or removal failed.
 int NSkvnMbkCutLN(NSkvnfCutPos* cut);
+
+// ---------------------------------------------------------------------------
+// Cut lines
+// ---------------------------------------------------------------------------
+
+// The cut line of one cut position, written to the work file (fp, crvLng
+// set, its point line left empty), or type 4 when it has none.
+// 0; -1 input; -3..-15 a step failed.
+int NSkvnCutAre00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, NSkvnfCutPos* cut);
+// Retries every run of positions without a cut line that some position
+// follows: the run is doubled and re-aimed at its neighbours. 0; -1 input;
+// -5/-6 growing or re-aiming failed; -7 a memory or work-file failure of a
+// retried position.
+int NSkvnCutAre01(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP);
+// RECT areas: removes the positions at either end whose cut lines cross the
+// cutting plane of the first (last) position with a line; *sideFlgP 1
+// start, 2 end, 3 both (untouched when nothing goes). 0; -1 input; -2
+// plane; -3 crossing; -4 memory; -5 reading a cut line.
+int NSkvnDelCrsML(int* numP, NSkvnfCutPos** cutP, int* sideFlgP);
+// The cut-position file: int32 N, then N records of 264 bytes.
+// Put: 0; -1 input; -2 open/seek; -3/-4 writing. Get: 0; -1 input; -2
+// open/seek; -3 no count; -4 count 0; -5 memory; -6 records missing (the
+// count is checked against the file's size first).
+int NSkvnPutDbgNM(const char* name, int num, NSkvnfCutPos* cut);
+int NSkvnGetDbgNM(const char* name, int* numP, NSkvnfCutPos** cutP);

@@ -13,10 +13,6 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfB
   return BdgNotBuilt("NSkvnMakTrsCL", -1);
 }
 // Cut lines and arrangement of the divided CL.
-int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
-                  NSkvnfGudRng*, int*, NSkvnfCutPos**, int*) {
-  return BdgNotBuilt("NSkvnMakCutLN", -1);
-}
 int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
                   NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnArgDivPT", -1);
