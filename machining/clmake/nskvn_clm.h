@@ -403,3 +403,34 @@ int NSkvnDelCrsML(int* numP, NSkvnfCutPos** cutP, int* sideFlgP);
 // count is checked against the file's size first).
 int NSkvnPutDbgNM(const char* name, int num, NSkvnfCutPos* cut);
 int NSkvnGetDbgNM(const char* name, int* numP, NSkvnfCutPos** cutP);
+
+// ---------------------------------------------------------------------------
+// Division of cut lines
+// ---------------------------------------------------------------------------
+
+// The number of CL of an area from its longest cut line (type 3 lines not
+// measured) and the pitch of PITCH_TYPE NUM: CUSP (from the offset radius)
+// and DIST ceil(L / pitch) + 1, or the count given. 0; -1 no lines; -4 no
+// line to measure; -5 the pitch gives no count (no pitch, a cusp of the
+// tool's diameter or more, fewer than two CL).
+int NSkvnCalCLNum(int numLine, NSkvnfCutPos* lines, int* numP);
+// Divides every cut line (divType 1 by width, 2 by number) into the records
+// setCnt[1].. of *recsP (setCnt[0] records, made when *recsP is null);
+// lines of type 3 are divided after the next divided line, with its values.
+// 0; -1 input; -2 memory; -4 division type; -5/-6 a line failed.
+int NSkvnDivCutLN(int divType, int num, double width, int numLine, NSkvnfCutPos* lines,
+                  int* setCnt, NSkvnfCLData** recsP, int* maxNumP);
+// Divides one cut line (read back from the work file) into the chain of
+// CL points of rec. 0; -1 input; -4 division type; -5..-9 a step failed.
+int NSkvnMakDivPT(int divType, int* numP, double* widthP, NSkvnfCutPos* line, NSkvnfCLData* rec,
+                  int* wcapP, double (**wrkP)[3]);
+// Divides a cut line (its point line in pntsLinSP) into num points, short
+// end portions (within a scan pitch) by width first. 0; -1 input; -2/-3
+// memory; -4 no end of a portion; -5..-7 a step failed.
+int NSkvnDivNctLN(int num, double width, NSkvnfCutPos* line, int* capP, NSkvnfDivPnt** pntsP,
+                  int* wcapP, double (**wrkP)[3]);
+// useFlg 3 (inside) or 7 of each division point from the segment flags.
+int NSkvnJdgDivPT(NSkvnfPntsLin* pl, int num, NSkvnfDivPnt* pnts);
+// The division points as the chain of CL points of rec (made empty first).
+// 0; -1 input; -2 memory; -4 the append failed.
+int NSkvnChgDivPT(int num, NSkvnfDivPnt* pnts, NSkvnfCLData* rec, NSkvnfCutPos* line);
