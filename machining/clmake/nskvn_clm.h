@@ -434,3 +434,22 @@ int NSkvnJdgDivPT(NSkvnfPntsLin* pl, int num, NSkvnfDivPnt* pnts);
 // The division points as the chain of CL points of rec (made empty first).
 // 0; -1 input; -2 memory; -4 the append failed.
 int NSkvnChgDivPT(int num, NSkvnfDivPnt* pnts, NSkvnfCLData* rec, NSkvnfCutPos* line);
+
+// ---------------------------------------------------------------------------
+// Level CL of the divided CL
+// ---------------------------------------------------------------------------
+
+// The level CL (*lvlP, numLvl records numbered 1..): level k takes the
+// first remaining point of every line record. 0; -1 input; -2 memory; -5
+// a point could not be moved (the levels made stay in *lvlP).
+int NSkvnPicDivPT(int numLine, NSkvnfCLData* recs, int numLvl, NSkvnfCLData** lvlP);
+// Finds where a middle level CL of a RECT area leaves the machining region
+// and inserts the boundary points (type 4) and the points leading there.
+// 0; -1 input; -3, -7..-13 a step failed.
+int NSkvnHldAreOP(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSkvnfCLData* lvl);
+// The CL of one level: its clip ranges become element paths of the CL paths
+// and entries (level, type 2) of the CL info list, numbered on from *lastP.
+// The level's points are released. 0; -1 input; -4..-9 a step failed.
+int NSkvnMakRvlCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* lvl, int level, int hsiFlg,
+                  NSplbfPthPts** pthP, NSplbfEltPPts** lastP, NSkvnfCLInfHed** infP);

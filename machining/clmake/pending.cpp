@@ -3,19 +3,10 @@
 #include "base/bdg.h"
 #include "machining/clmake/nskvn_clm.h"
 
-int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
-  return BdgNotBuilt("NSkvnChkItfCL", -1);
-}
-
 // Trace CL by offset level.
 int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
                   NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnMakTrsCL", -1);
-}
-// Cut lines and arrangement of the divided CL.
-int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
-                  NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
-  return BdgNotBuilt("NSkvnArgDivPT", -1);
 }
 // Trace CL by level: one pass and the re-making of the uncut regions.
 int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
