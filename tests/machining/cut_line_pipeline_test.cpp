@@ -1,0 +1,179 @@
+// The cut lines of a RECT area between two guide lines over a known
+// tool-centre surface, from the guide division through the cut lines in
+// the work file to the level CL: every cut line lies on the surface inside
+// the area, is divided into the CL count by equal arc length (measured on
+// the line read back by the independent reader), and level k joins the
+// k-th division point of every line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/bf.h"
+#include "base/bm.h"
+#include "tests/machining/guide_fixture.h"
+#include "tests/support/cut_line_files.h"
+
+namespace {
+
+using guidetest::Guide;
+using guidetest::OnSurface;
+using guidetest::P3;
+using guidetest::ScanRegion;
+using guidetest::Surf;
+
+class CutLinePipeline : public guidetest::GuideTest {
+ protected:
+  void SetUp() override {
+    GuideTest::SetUp();
+    NSkvnxWrkFileIDA[0] = Bfopn(Bfhost(), "work.bin", "DW+", "B");
+    ASSERT_GE(NSkvnxWrkFileIDA[0], 0);
+    NSkvnxBndHldFlg = 0;
+    slv_.pitSub = 2;  // DIST
+    slv_.pitVal = 0.5;
+  }
+  void TearDown() override {
+    Bfcls(NSkvnxWrkFileIDA[0]);
+    NSkvnxWrkFileIDA[0] = -1;
+    NSkvnxOpStop = -1;
+    NSkvnxDbgMode = 1;
+    GuideTest::TearDown();
+  }
+};
+
+double Len(const P3& a, const P3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
+  ScanRegion reg(-1, 13, -1, 5);
+  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
+  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
+  ast.bend[0] = ast.bend.back() = 1;
+  NSkvnfOffAreaDat oad{};
+  oad.arType = 1;
+  oad.basLinSP = &bas.rec;
+  oad.astLinSP = &ast.rec;
+  NSkvnfGudRng gud{};
+  int num = 0;
+  NSkvnfCutPos* cut = nullptr;
+  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  ASSERT_GT(num, 2);
+  int side = 0;
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0) << out;
+  Bfflsh(NSkvnxWrkFileIDA[0]);
+  const std::string file = korvan_test::ReadWholeFile("work.bin");
+
+  // Every cut line: in the file at fp, on the surface, inside the area,
+  // from the base line (y 0) to the assist line (y 4), its length crvLng.
+  std::vector<std::vector<P3>> lines(num);
+  for (int i = 0; i < num; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(cut[i].type, 4);
+    ASSERT_GE(cut[i].fp, 0);
+    const auto rec = korvan_test::WorkRecRead(file, static_cast<std::size_t>(cut[i].fp));
+    ASSERT_TRUE(rec.has_value());
+    ASSERT_TRUE(rec->pts.has_value());
+    ASSERT_TRUE(rec->len.has_value());
+    EXPECT_EQ(cut[i].pntsLinSP->numPnt, 0);
+    lines[i] = *rec->pts;
+    double len = 0;
+    for (std::size_t k = 0; k < lines[i].size(); ++k) {
+      const P3& p = lines[i][k];
+      EXPECT_NEAR(p[2], Surf(p[0], p[1]), 1e-2);
+      EXPECT_GE(p[0], -1e-6);
+      EXPECT_LE(p[0], 12 + 1e-6);
+      EXPECT_GE(p[1], -1e-6);
+      EXPECT_LE(p[1], 4 + 1e-6);
+      if (k + 1 < lines[i].size()) {
+        EXPECT_NEAR((*rec->len)[k], Len(p, lines[i][k + 1]), 1e-12);
+        len += Len(p, lines[i][k + 1]);
+      }
+    }
+    EXPECT_NEAR(cut[i].crvLng, len, 1e-9);
+    EXPECT_NEAR(lines[i].front()[1], 0.0, 1e-3);
+    EXPECT_NEAR(lines[i].back()[1], 4.0, 1e-3);
+  }
+
+  // The CL count from the longest line and the pitch 0.5.
+  int numCL = 0;
+  ASSERT_EQ(NSkvnCalCLNum(num, cut, &numCL), 0);
+  double longest = 0;
+  for (int i = 0; i < num; ++i) longest = std::max(longest, cut[i].crvLng);
+  EXPECT_EQ(numCL, static_cast<int>(std::ceil(longest / 0.5)) + 1);
+
+  int setCnt[2] = {num, 0};
+  NSkvnfCLData* recs = nullptr;
+  int maxNum = 0;
+  ASSERT_EQ(NSkvnDivCutLN(2, numCL, 0.0, num, cut, setCnt, &recs, &maxNum), 0);
+  // Division points by equal arc length along each line (end portions
+  // are longer than a pitch here, so the whole line is divided).
+  std::vector<std::vector<P3>> div(num);
+  for (int i = 0; i < num; ++i) {
+    std::vector<double> arc = {0};
+    for (std::size_t k = 0; k + 1 < lines[i].size(); ++k)
+      arc.push_back(arc.back() + Len(lines[i][k], lines[i][k + 1]));
+    int k = 0;
+    for (const NSkvnfCLPoint* p = recs[i].clPntSP; p != nullptr; p = p->nxtSP, ++k) {
+      const double t = p->clptS.par;
+      const int s = std::min(static_cast<int>(t), static_cast<int>(arc.size()) - 2);
+      const double at = arc[s] + (t - s) * (arc[s + 1] - arc[s]);
+      EXPECT_NEAR(at, arc.back() * k / (numCL - 1), 1e-6) << i << " " << k;
+      div[i].push_back({p->clptS.pntS[0], p->clptS.pntS[1], p->clptS.pntS[2]});
+    }
+    EXPECT_EQ(k, numCL) << i;
+  }
+  NSkvnfCLData* lvl = nullptr;
+  ASSERT_EQ(NSkvnPicDivPT(num, recs, numCL, &lvl), 0);
+  for (int L = 0; L < numCL; ++L) {
+    int j = 0;
+    for (const NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr; p = p->nxtSP, ++j) {
+      ASSERT_LT(j, num);
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(p->clptS.pntS[a], div[j][L][a]);
+      EXPECT_EQ(p->no, j + 1);
+    }
+    EXPECT_EQ(j, num);
+    EXPECT_EQ(lvl[L].clno, L + 1);
+  }
+  for (int i = 0; i < num; ++i) EXPECT_EQ(recs[i].clPntSP, nullptr);
+  for (int L = 0; L < numCL; ++L)
+    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* n = p->nxtSP;
+      BmFreeArea(p);
+      p = n;
+    }
+  BmFreeArea(lvl);
+  BmFreeArea(recs);
+  for (int i = 0; i < num; ++i)
+    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+  BmFreeArea(cut);
+  BmFreeArea(gud.areaSP);
+}
+
+TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
+  NSkvnxDbgMode = 0;
+  NSkvnxOpStop = 52000;
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakCutLN(nullptr, nullptr, nullptr, 0, nullptr, nullptr, &num, &cut, &side), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnMakCutLN STOP] Stop ID = 52000\n");
+  NSkvnxOpStop = 53000;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnArgDivPT(nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, 0, nullptr,
+                          nullptr),
+            999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnArgDivPT STOP] Stop ID = 53000\n");
+  // Without DBGMODE the stop id does nothing: the input is checked.
+  NSkvnxDbgMode = 1;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakCutLN(nullptr, nullptr, nullptr, 0, nullptr, nullptr, &num, &cut, &side), -1);
+  ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
