@@ -155,6 +155,67 @@ TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
   BmFreeArea(gud.areaSP);
 }
 
+// The arrangement takes the cut lines over: whether it stops (OP_STOP
+// 53202 before the division) or runs, they and everything it made on the
+// way are released (the fixture's memory check), and CL made stay.
+TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
+  for (int stop : {53202, -1}) {
+    SCOPED_TRACE(stop);
+    ScanRegion reg(-1, 13, -1, 5);
+    Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
+    Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
+    ast.bend[0] = ast.bend.back() = 1;
+    NSkvnfOffAreaDat oad{};
+    oad.arType = 1;
+    oad.basLinSP = &bas.rec;
+    oad.astLinSP = &ast.rec;
+    NSkvnfGudRng gud{};
+    int num = 0, side = 0;
+    NSkvnfCutPos* cut = nullptr;
+    ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
+    NSkvnxDbgMode = 0;
+    NSkvnxOpStop = stop;
+    NSplbfPthPts* pth = nullptr;
+    NSkvnfCLInfHed* inf = nullptr;
+    const int st = NSkvnArgDivPT(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, num, cut, side, &pth,
+                                 &inf);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    NSkvnxDbgMode = 1;
+    if (stop == 53202) {
+      EXPECT_EQ(st, 999);
+      EXPECT_NE(out.find("[NSkvnArgDivPT STOP] Stop ID = 53202"), std::string::npos);
+    }
+    if (stop == -1) {
+      // The CL are projected onto the model; without that projection in
+      // the build the first level fails and nothing is left behind.
+      if (out.find("NSkvnPrjLin00 ERROR: not available") != std::string::npos) {
+        EXPECT_EQ(st, -10);
+        EXPECT_EQ(inf, nullptr);
+      } else {
+        EXPECT_EQ(st, 0) << out;
+        ASSERT_NE(inf, nullptr);
+        EXPECT_GT(inf->numCL, 0);
+      }
+    }
+    if (inf != nullptr) {
+      for (int i = 0; i < inf->numCL; ++i) {
+        NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
+        if (e != nullptr) {
+          BmFreeArea(e->pntsSP);
+          BmFreeArea(e);
+        }
+        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+      }
+      BmFreeArea(inf->clInfA);
+      BmFreeArea(inf);
+    }
+    if (pth != nullptr) BmFreeArea(pth);  // its element paths are the entries' own
+    BmFreeArea(gud.areaSP);
+  }
+}
+
 TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
   NSkvnxDbgMode = 0;
   NSkvnxOpStop = 52000;
