@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,115 @@ TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
     BmFreeArea(gud.areaSP);
   }
 }
+
+// A run of positions without a cut line before a position with one is
+// doubled, re-aimed at its neighbours and made again.
+TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
+  ScanRegion reg(-1, 13, -1, 5);
+  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
+  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
+  ast.bend[0] = ast.bend.back() = 1;
+  NSkvnfOffAreaDat oad{};
+  oad.arType = 1;
+  oad.basLinSP = &bas.rec;
+  oad.astLinSP = &ast.rec;
+  NSkvnfGudRng gud{};
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
+  const int n0 = num;
+  ASSERT_GT(n0, 6);
+  for (int i : {3, 4}) {
+    cut[i].type = 4;
+    BmFreeArea(cut[i].pntsLinSP);
+    cut[i].pntsLinSP = nullptr;
+  }
+  cut[n0 - 1].type = 4;  // a run at the end stays as it is
+  BmFreeArea(cut[n0 - 1].pntsLinSP);
+  cut[n0 - 1].pntsLinSP = nullptr;
+  const NSkvnfDivPnt before = cut[2].edPntS, after = cut[5].stPntS;
+  const int st = NSkvnCutAre01(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(num, n0 + 2);
+  for (int i = 0; i < num; ++i) EXPECT_EQ(cut[i].id, i);
+  for (int i = 3; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(cut[i].type, 4);
+    EXPECT_GE(cut[i].fp, 0);
+  }
+  for (int i : {3, 4}) EXPECT_EQ(std::memcmp(cut[i].edPntS.pntS, before.pntS, 24), 0);
+  for (int i : {5, 6}) EXPECT_EQ(std::memcmp(cut[i].stPntS.pntS, after.pntS, 24), 0);
+  EXPECT_EQ(cut[num - 1].type, 4);
+  EXPECT_EQ(cut[num - 1].pntsLinSP, nullptr);
+  for (int i = 0; i < num; ++i)
+    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+  BmFreeArea(cut);
+  BmFreeArea(gud.areaSP);
+}
+
+// End deletion of a RECT area: cut lines along x at y = 0, 1, .., 4 (the
+// work file holds them); bent lines cross the plane of an end position.
+struct DelCase {
+  const char* name;
+  std::vector<int> types;          // 4: no cut line
+  std::vector<double> dy0, dy1;    // offsets of each line's start and end in y
+  int wantNum;
+  int wantFirstY;                  // y of the first position kept
+  int wantSide;                    // 77: untouched
+};
+class DelCrsML : public CutLinePipeline, public ::testing::WithParamInterface<DelCase> {};
+
+TEST_P(DelCrsML, RemovesTheEndsThatCrossTheEndPlanes) {
+  const DelCase& c = GetParam();
+  const int n = static_cast<int>(c.types.size());
+  auto* cut = static_cast<NSkvnfCutPos*>(BmCAllocAry(1, n, sizeof(NSkvnfCutPos)));
+  for (int i = 0; i < n; ++i) {
+    NSkvnfCutPos& p = cut[i];
+    p.id = i;
+    p.type = c.types[i];
+    p.fp = -1;
+    const double y0 = i + c.dy0[i], y1 = i + c.dy1[i];
+    p.stPntS.pntS[1] = y0;
+    p.edPntS.pntS[0] = 10;
+    p.edPntS.pntS[1] = y1;
+    p.stPntS.nrmVctS[2] = p.edPntS.nrmVctS[2] = 1;
+    if (p.type == 4) continue;
+    std::vector<P3> pts;
+    for (int k = 0; k <= 4; ++k) pts.push_back({2.5 * k, y0 + (y1 - y0) * k / 4.0, 0});
+    NSkvnfPntsLin l{};
+    l.numPnt = 5;
+    l.pntsSP = reinterpret_cast<double(*)[3]>(pts.data());
+    ASSERT_EQ(NSkvnWrtPntLN(NSkvnxWrkFileIDA[0], &l, &p.fp), 0);
+    p.pntsLinSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(1, sizeof(NSkvnfPntsLin)));
+  }
+  int num = n, side = 77;
+  ASSERT_EQ(NSkvnDelCrsML(&num, &cut, &side), 0);
+  EXPECT_EQ(num, c.wantNum);
+  EXPECT_EQ(side, c.wantSide);
+  EXPECT_EQ(cut[0].id, c.wantFirstY);
+  for (int i = 0; i < num; ++i)
+    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+  BmFreeArea(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelCrsML,
+    ::testing::Values(
+        DelCase{"ParallelLinesStay", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 5, 0, 77},
+        // Line 1 runs from y 0.5 to y -0.5 across the plane of line 0.
+        DelCase{"SecondLineCrossesTheFirstPlane", {0, 0, 0, 0, 0}, {0, -0.5, 0, 0, 0},
+                {0, -1.5, 0, 0, 0}, 3, 2, 1},
+        // Line 4 runs from y 5.5 to y 3.5 across the plane of line 5.
+        DelCase{"BothEnds", {0, 0, 0, 0, 0, 0}, {0, -0.5, 0, 0, 1.5, 0}, {0, -1.5, 0, 0, -0.5, 0},
+                2, 2, 3},
+        DelCase{"EndOnly", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1.5, 0}, {0, 0, 0, 0, -0.5, 0}, 4, 0, 2},
+        DelCase{"LeadingPositionsWithoutLinesAreSkipped", {4, 0, 0, 0, 0, 0},
+                {0, 0, -0.5, 0, 0, 0}, {0, 0, -1.5, 0, 0, 0}, 3, 3, 1},
+        DelCase{"NoPositionWithALine", {4, 4, 4}, {0, 0, 0}, {0, 0, 0}, 3, 0, 77}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
   NSkvnxDbgMode = 0;
