@@ -326,6 +326,66 @@ INSTANTIATE_TEST_SUITE_P(
         DelCase{"NoPositionWithALine", {4, 4, 4}, {0, 0, 0}, {0, 0, 0}, 3, 0, 77}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A middle level of the area: its ends are inside points next to the open
+// ends of the level, so the boundary search cuts the area along the CL
+// from each end outwards and the level gets its boundary points.
+TEST_F(CutLinePipeline, MiddleLevelGetsBoundaryPoints) {
+  ScanRegion reg(-1, 13, -1, 5);
+  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
+  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
+  ast.bend[0] = ast.bend.back() = 1;
+  NSkvnfOffAreaDat oad{};
+  oad.arType = 1;
+  oad.basLinSP = &bas.rec;
+  oad.astLinSP = &ast.rec;
+  NSkvnfGudRng gud{};
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
+  int setCnt[2] = {num, 0}, maxNum = 0, numCL = 5;
+  NSkvnfCLData* recs = nullptr;
+  ASSERT_EQ(NSkvnDivCutLN(2, numCL, 0.0, num, cut, setCnt, &recs, &maxNum), 0);
+  NSkvnfCLData* lvl = nullptr;
+  ASSERT_EQ(NSkvnPicDivPT(num, recs, numCL, &lvl), 0);
+  const int st = NSkvnHldAreOP(&reg.ucr, &oad, nullptr, &lvl[2]);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0) << out;
+  int n4 = 0, inserted = 0, n = 0;
+  for (const NSkvnfCLPoint* p = lvl[2].clPntSP; p != nullptr; p = p->nxtSP, ++n) {
+    n4 += p->clptS.type == 4 ? 1 : 0;
+    inserted += p->clptS.no == -1000000000 ? 1 : 0;
+    EXPECT_NEAR(p->clptS.pntS[2], Surf(p->clptS.pntS[0], p->clptS.pntS[1]), 1e-2);
+    EXPECT_GE(p->clptS.pntS[0], -1 - 1e-6);
+    EXPECT_LE(p->clptS.pntS[0], 13 + 1e-6);
+    // The level runs on in x, out to where the scanned region ends.
+    if (p->preSP != nullptr) {
+      EXPECT_GT(p->clptS.pntS[0], p->preSP->clptS.pntS[0]);
+    }
+    if (p->clptS.type == 4) {
+      EXPECT_EQ(p->clptS.no, -1000000000);
+      EXPECT_TRUE(p->preSP == nullptr || p->nxtSP == nullptr);
+      EXPECT_NEAR(std::fabs(p->clptS.pntS[0] - 6.0), 7.0, 1e-9);
+    }
+  }
+  EXPECT_EQ(n4, 2);
+  EXPECT_GT(inserted, 2);
+  EXPECT_EQ(n, num + inserted);
+  for (int L = 0; L < numCL; ++L)
+    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* nx = p->nxtSP;
+      BmFreeArea(p);
+      p = nx;
+    }
+  BmFreeArea(lvl);
+  BmFreeArea(recs);
+  for (int i = 0; i < num; ++i)
+    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+  BmFreeArea(cut);
+  BmFreeArea(gud.areaSP);
+}
+
 TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
   NSkvnxDbgMode = 0;
   NSkvnxOpStop = 52000;
