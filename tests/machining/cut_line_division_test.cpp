@@ -401,3 +401,80 @@ TEST_F(ClTest, ScanBlocksCountReturnsInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line records whose chains hold the given numbers of points (x = line,
+// y = point index).
+struct LineRecs {
+  std::vector<NSkvnfCLData> rec;
+  explicit LineRecs(const std::vector<int>& counts) : rec(counts.size()) {
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+      NSkvnfCLData* r = &rec[j];
+      NSkvnfCLPoint* tail = nullptr;
+      for (int k = 0; k < counts[j]; ++k) {
+        auto* p = static_cast<NSkvnfCLPoint*>(BmCAllocArea(1, sizeof(NSkvnfCLPoint)));
+        p->clptS.type = 3;
+        p->clptS.pntS[0] = static_cast<double>(j);
+        p->clptS.pntS[1] = k;
+        EXPECT_EQ(NSkvnAddTrpCL(static_cast<int>(j) + 1, &r, 1, &tail, p), 0);
+      }
+    }
+  }
+};
+void FreeChains(int n, NSkvnfCLData* r) {
+  for (int i = 0; i < n; ++i)
+    for (NSkvnfCLPoint* p = r[i].clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* nx = p->nxtSP;
+      BmFreeArea(p);
+      p = nx;
+    }
+}
+
+TEST_F(ClTest, LevelKTakesTheKthPointOfEveryLineThatHasOne) {
+  LineRecs l({5, 5, 4});
+  NSkvnfCLData* lvl = nullptr;
+  ASSERT_EQ(NSkvnPicDivPT(3, l.rec.data(), 5, &lvl), 0);
+  for (int L = 0; L < 5; ++L) {
+    SCOPED_TRACE(L);
+    std::vector<double> xs;
+    for (const NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr; p = p->nxtSP) {
+      EXPECT_EQ(p->clptS.pntS[1], L);
+      EXPECT_EQ(p->no, static_cast<int>(xs.size()) + 1);
+      xs.push_back(p->clptS.pntS[0]);
+    }
+    EXPECT_EQ(xs, L < 4 ? (std::vector<double>{0, 1, 2}) : (std::vector<double>{0, 1}));
+    EXPECT_EQ(lvl[L].numclp, static_cast<int>(xs.size()));
+    EXPECT_EQ(lvl[L].clno, L + 1);
+  }
+  for (const NSkvnfCLData& r : l.rec) EXPECT_EQ(r.clPntSP, nullptr);
+  FreeChains(5, lvl);
+  BmFreeArea(lvl);
+  EXPECT_EQ(NSkvnPicDivPT(3, l.rec.data(), 0, &lvl), -1);
+}
+
+// Level CL that make no CL: an invalid point in a RECT area, a single
+// point elsewhere. The level's points are released either way.
+TEST_F(ClTest, LevelWithoutAClipRangeFails) {
+  NSkvnfUnCutRegion ucr{};
+  NSplbfPthPts* pth = nullptr;
+  NSplbfEltPPts* last = nullptr;
+  NSkvnfCLInfHed* inf = nullptr;
+  for (int rect : {1, 0}) {
+    SCOPED_TRACE(rect);
+    slv_.areTyp = rect == 1 ? 1 : 3;
+    LineRecs l({rect == 1 ? 3 : 1});
+    if (rect == 1) l.rec[0].clPntSP->nxtSP->clptS.type = 6;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(NSkvnMakRvlCL(&ucr, &l.rec[0], 1, 0, &pth, &last, &inf), -6);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(rect == 1 ? "on kvnMRCSub00(): -2" : "on kvnMRCSub00(): -4"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(l.rec[0].clPntSP, nullptr);
+    EXPECT_EQ(pth, nullptr);
+    EXPECT_EQ(inf, nullptr);
+  }
+}
+
+}  // namespace
