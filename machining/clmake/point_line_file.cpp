@@ -220,11 +220,7 @@ int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPo
   line->numPnt = 0;
   for (int k = 0; k < 4; ++k) setArray(line, k, nullptr);
   auto undo = [&](int status) {
-    for (int k = 0; k < 4; ++k) {
-      if (arrayOf(line, k) != nullptr) BmFreeArea(arrayOf(line, k));
-      setArray(line, k, nullptr);
-    }
-    line->numPnt = 0;
+    clm::ClearPntsLin(line);
     return status;
   };
   for (int k = 0; k < 4; ++k) {

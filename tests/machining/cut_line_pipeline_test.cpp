@@ -43,30 +43,60 @@ class CutLinePipeline : public guidetest::GuideTest {
   }
 };
 
+// The RECT area of the tests: guide lines y 0 and y 4 from x 0 to 12 over
+// a scanned region one unit wider, divided into cut positions.
+struct RectArea {
+  ScanRegion reg{-1, 13, -1, 5};
+  Guide bas{OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12}};
+  Guide ast{OnSurface({{0, 4}, {12, 4}}, 1.0), {}};
+  NSkvnfOffAreaDat oad{};
+  NSkvnfGudRng gud{};
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  RectArea() {
+    ast.bend[0] = ast.bend.back() = 1;
+    oad.arType = 1;
+    oad.basLinSP = &bas.rec;
+    oad.astLinSP = &ast.rec;
+  }
+  // The guide division and the cut lines (their messages kept out).
+  int Cut() {
+    int st = NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut);
+    ::testing::internal::CaptureStdout();
+    if (st == 0) st = NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side);
+    ::testing::internal::GetCapturedStdout();
+    return st;
+  }
+  ~RectArea() {
+    for (int i = 0; cut != nullptr && i < num; ++i)
+      if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+    if (cut != nullptr) BmFreeArea(cut);
+    if (gud.areaSP != nullptr) BmFreeArea(gud.areaSP);
+  }
+};
+
+// Frees the points of n level records and the array.
+void FreeLevels(int n, NSkvnfCLData* lvl) {
+  for (int L = 0; L < n; ++L)
+    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* nx = p->nxtSP;
+      BmFreeArea(p);
+      p = nx;
+    }
+  BmFreeArea(lvl);
+}
+
 double Len(const P3& a, const P3& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
-  ScanRegion reg(-1, 13, -1, 5);
-  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
-  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
-  ast.bend[0] = ast.bend.back() = 1;
-  NSkvnfOffAreaDat oad{};
-  oad.arType = 1;
-  oad.basLinSP = &bas.rec;
-  oad.astLinSP = &ast.rec;
-  NSkvnfGudRng gud{};
-  int num = 0;
-  NSkvnfCutPos* cut = nullptr;
-  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  const int num = ar.num;
+  NSkvnfCutPos* cut = ar.cut;
   ASSERT_GT(num, 2);
-  int side = 0;
-  ::testing::internal::CaptureStdout();
-  const int st = NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  ASSERT_EQ(st, 0) << out;
   Bfflsh(NSkvnxWrkFileIDA[0]);
   const std::string file = korvan_test::ReadWholeFile("work.bin");
 
@@ -142,18 +172,8 @@ TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
     EXPECT_EQ(lvl[L].clno, L + 1);
   }
   for (int i = 0; i < num; ++i) EXPECT_EQ(recs[i].clPntSP, nullptr);
-  for (int L = 0; L < numCL; ++L)
-    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
-      NSkvnfCLPoint* n = p->nxtSP;
-      BmFreeArea(p);
-      p = n;
-    }
-  BmFreeArea(lvl);
+  FreeLevels(numCL, lvl);
   BmFreeArea(recs);
-  for (int i = 0; i < num; ++i)
-    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
-  BmFreeArea(cut);
-  BmFreeArea(gud.areaSP);
 }
 
 // The arrangement takes the cut lines over: whether it stops (OP_STOP
@@ -162,26 +182,16 @@ TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
 TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
   for (int stop : {53202, -1}) {
     SCOPED_TRACE(stop);
-    ScanRegion reg(-1, 13, -1, 5);
-    Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
-    Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
-    ast.bend[0] = ast.bend.back() = 1;
-    NSkvnfOffAreaDat oad{};
-    oad.arType = 1;
-    oad.basLinSP = &bas.rec;
-    oad.astLinSP = &ast.rec;
-    NSkvnfGudRng gud{};
-    int num = 0, side = 0;
-    NSkvnfCutPos* cut = nullptr;
-    ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
+    RectArea ar;
+    ASSERT_EQ(ar.Cut(), 0);
     ::testing::internal::CaptureStdout();
-    ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
     NSkvnxDbgMode = 0;
     NSkvnxOpStop = stop;
     NSplbfPthPts* pth = nullptr;
     NSkvnfCLInfHed* inf = nullptr;
-    const int st = NSkvnArgDivPT(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, num, cut, side, &pth,
-                                 &inf);
+    const int st = NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, ar.num, ar.cut,
+                                 ar.side, &pth, &inf);
+    ar.cut = nullptr;  // taken over
     const std::string out = ::testing::internal::GetCapturedStdout();
     NSkvnxDbgMode = 1;
     if (stop == 53202) {
@@ -213,27 +223,16 @@ TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
       BmFreeArea(inf);
     }
     if (pth != nullptr) BmFreeArea(pth);  // its element paths are the entries' own
-    BmFreeArea(gud.areaSP);
   }
 }
 
 // A run of positions without a cut line before a position with one is
 // doubled, re-aimed at its neighbours and made again.
 TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
-  ScanRegion reg(-1, 13, -1, 5);
-  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
-  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
-  ast.bend[0] = ast.bend.back() = 1;
-  NSkvnfOffAreaDat oad{};
-  oad.arType = 1;
-  oad.basLinSP = &bas.rec;
-  oad.astLinSP = &ast.rec;
-  NSkvnfGudRng gud{};
-  int num = 0, side = 0;
-  NSkvnfCutPos* cut = nullptr;
-  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
-  ::testing::internal::CaptureStdout();
-  ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  int& num = ar.num;
+  NSkvnfCutPos*& cut = ar.cut;
   const int n0 = num;
   ASSERT_GT(n0, 6);
   for (int i : {3, 4}) {
@@ -245,7 +244,8 @@ TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
   BmFreeArea(cut[n0 - 1].pntsLinSP);
   cut[n0 - 1].pntsLinSP = nullptr;
   const NSkvnfDivPnt before = cut[2].edPntS, after = cut[5].stPntS;
-  const int st = NSkvnCutAre01(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut);
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCutAre01(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, &num, &cut);
   ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0);
   ASSERT_EQ(num, n0 + 2);
@@ -259,10 +259,6 @@ TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
   for (int i : {5, 6}) EXPECT_EQ(std::memcmp(cut[i].stPntS.pntS, after.pntS, 24), 0);
   EXPECT_EQ(cut[num - 1].type, 4);
   EXPECT_EQ(cut[num - 1].pntsLinSP, nullptr);
-  for (int i = 0; i < num; ++i)
-    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
-  BmFreeArea(cut);
-  BmFreeArea(gud.areaSP);
 }
 
 // End deletion of a RECT area: cut lines along x at y = 0, 1, .., 4 (the
@@ -330,26 +326,17 @@ INSTANTIATE_TEST_SUITE_P(
 // ends of the level, so the boundary search cuts the area along the CL
 // from each end outwards and the level gets its boundary points.
 TEST_F(CutLinePipeline, MiddleLevelGetsBoundaryPoints) {
-  ScanRegion reg(-1, 13, -1, 5);
-  Guide bas(OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12});
-  Guide ast(OnSurface({{0, 4}, {12, 4}}, 1.0), {});
-  ast.bend[0] = ast.bend.back() = 1;
-  NSkvnfOffAreaDat oad{};
-  oad.arType = 1;
-  oad.basLinSP = &bas.rec;
-  oad.astLinSP = &ast.rec;
-  NSkvnfGudRng gud{};
-  int num = 0, side = 0;
-  NSkvnfCutPos* cut = nullptr;
-  ASSERT_EQ(NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut), 0);
-  ::testing::internal::CaptureStdout();
-  ASSERT_EQ(NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side), 0);
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  const int num = ar.num;
+  NSkvnfCutPos* cut = ar.cut;
   int setCnt[2] = {num, 0}, maxNum = 0, numCL = 5;
   NSkvnfCLData* recs = nullptr;
   ASSERT_EQ(NSkvnDivCutLN(2, numCL, 0.0, num, cut, setCnt, &recs, &maxNum), 0);
   NSkvnfCLData* lvl = nullptr;
   ASSERT_EQ(NSkvnPicDivPT(num, recs, numCL, &lvl), 0);
-  const int st = NSkvnHldAreOP(&reg.ucr, &oad, nullptr, &lvl[2]);
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnHldAreOP(&ar.reg.ucr, &ar.oad, nullptr, &lvl[2]);
   const std::string out = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(st, 0) << out;
   int n4 = 0, inserted = 0, n = 0;
@@ -372,18 +359,8 @@ TEST_F(CutLinePipeline, MiddleLevelGetsBoundaryPoints) {
   EXPECT_EQ(n4, 2);
   EXPECT_GT(inserted, 2);
   EXPECT_EQ(n, num + inserted);
-  for (int L = 0; L < numCL; ++L)
-    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
-      NSkvnfCLPoint* nx = p->nxtSP;
-      BmFreeArea(p);
-      p = nx;
-    }
-  BmFreeArea(lvl);
+  FreeLevels(numCL, lvl);
   BmFreeArea(recs);
-  for (int i = 0; i < num; ++i)
-    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
-  BmFreeArea(cut);
-  BmFreeArea(gud.areaSP);
 }
 
 TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
