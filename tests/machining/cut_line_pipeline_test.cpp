@@ -68,8 +68,14 @@ struct RectArea {
     return st;
   }
   ~RectArea() {
-    for (int i = 0; cut != nullptr && i < num; ++i)
-      if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+    for (int i = 0; cut != nullptr && i < num; ++i) {
+      NSkvnfPntsLin* l = cut[i].pntsLinSP;
+      if (l == nullptr) continue;
+      for (void* a : {static_cast<void*>(l->flgP), static_cast<void*>(l->iDatP),
+                      static_cast<void*>(l->dDatP), static_cast<void*>(l->pntsSP)})
+        if (a != nullptr) BmFreeArea(a);
+      BmFreeArea(l);
+    }
     if (cut != nullptr) BmFreeArea(cut);
     if (gud.areaSP != nullptr) BmFreeArea(gud.areaSP);
   }
@@ -259,6 +265,24 @@ TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
   for (int i : {5, 6}) EXPECT_EQ(std::memcmp(cut[i].stPntS.pntS, after.pntS, 24), 0);
   EXPECT_EQ(cut[num - 1].type, 4);
   EXPECT_EQ(cut[num - 1].pntsLinSP, nullptr);
+}
+
+// A retried position whose cut line cannot be written fails the repair
+// (a file failure is not a position without a cut line).
+TEST_F(CutLinePipeline, RepairFailsWhenTheWorkFileFails) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  ar.cut[3].type = 4;
+  BmFreeArea(ar.cut[3].pntsLinSP);
+  ar.cut[3].pntsLinSP = nullptr;
+  const int h = NSkvnxWrkFileIDA[0];
+  NSkvnxWrkFileIDA[0] = h + 100;  // no such handle
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCutAre01(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, &ar.num, &ar.cut);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  NSkvnxWrkFileIDA[0] = h;
+  EXPECT_EQ(st, -7);
+  EXPECT_NE(out.find("[NSkvnCutAre01 ERROR] on NSkvnCutAre00(): -14"), std::string::npos) << out;
 }
 
 // End deletion of a RECT area: cut lines along x at y = 0, 1, .., 4 (the
