@@ -478,3 +478,69 @@ TEST_F(ClTest, LevelWithoutAClipRangeFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The divided CL of an area whose cut positions come from the file kept by
+// an earlier run (DBGFLNUM R): a stop at the cut lines (52000), before the
+// arrangement (53000) or before the division (53202) ends the area with
+// 999, the CL info list given still judged, and everything the area held
+// or made released (the fixture's memory check); the work file is kept.
+class DivCLStops : public ClTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    NSkvnxDbgOff = 1;
+    NSkvnxOpStop = -1;
+    NSkvnxDbgFlNum = 0;
+    ClTest::TearDown();
+  }
+};
+
+TEST_P(DivCLStops, StopKeepsTheListAndReleasesTheRest) {
+  std::filesystem::create_directory("path");
+  std::vector<CutPosRec> recs;
+  for (int i = 0; i < 3; ++i) {
+    CutPosRec r = SampleRec(i);
+    r.type = i == 1 ? 4 : 2;
+    r.crvLng = 10.0;
+    recs.push_back(r);
+  }
+  korvan_test::WriteWholeFile(kNumFile, korvan_test::CutPosFileBytes(recs));
+  korvan_test::WriteWholeFile("NSkvnWorkFile01", "");
+  slv_.areTyp = 4;
+  slv_.pitTyp = 2;
+  slv_.pitSub = 2;
+  slv_.pitVal = 1.0;
+  NSkvnxDbgOff = 0;
+  NSkvnxOpStop = GetParam();
+  NSkvnxBndHldFlg = 0;
+  NSkvnxDbgFlNum = 1;
+  NSkvnfUnCutRegion* ucr = nullptr;
+  const std::int32_t xNo[2] = {1, 3}, yNo[2] = {0, 2};
+  ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &ucr), 0);
+  NSkvnfOffAreaDat* oad = nullptr;
+  ASSERT_EQ(NSkvnMakIniOA(4, 2, &oad), 0);
+  auto* inf = static_cast<NSkvnfCLInfHed*>(BmCAllocArea(1, sizeof(NSkvnfCLInfHed)));
+  inf->numCL = inf->maxCL = 1;
+  inf->clInfA = static_cast<NSkvnfCLInf*>(BmCAllocArea(1, sizeof(NSkvnfCLInf)));
+  inf->clInfA[0].No = 5;
+  NSplbfPthPts* pth = nullptr;
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnMakDivCL(ucr, oad, nullptr, &pth, &inf);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 999) << out;
+  const char* who = GetParam() == 52000 ? "NSkvnMakCutLN" : "NSkvnArgDivPT";
+  EXPECT_NE(out.find(std::string("[") + who + " STOP] Stop ID = " + std::to_string(GetParam())),
+            std::string::npos)
+      << out;
+  ASSERT_NE(inf, nullptr);
+  EXPECT_EQ(inf->clInfA[0].No, 1);  // judged: numbered from 1
+  EXPECT_EQ(pth, nullptr);
+  EXPECT_TRUE(std::filesystem::exists("NSkvnWorkFile01"));
+  BmFreeArea(inf->clInfA);
+  BmFreeArea(inf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DivCLStops, ::testing::Values(52000, 53000, 53202));
+
+}  // namespace
