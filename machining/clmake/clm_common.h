@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 
@@ -59,6 +60,33 @@ inline void EltEnds(NSplbfEltPPts* e) {
       e->boxAA[a][0] = std::fmin(e->boxAA[a][0], e->pntsSP[i].cpntA[a]);
       e->boxAA[a][1] = std::fmax(e->boxAA[a][1], e->pntsSP[i].cpntA[a]);
     }
+}
+
+// Frees the four arrays of a point line and leaves it empty.
+inline void ClearPntsLin(NSkvnfPntsLin* l) {
+  if (l == nullptr) return;
+  if (l->flgP != nullptr) BmFreeArea(l->flgP);
+  if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
+  if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
+  if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
+  l->flgP = l->iDatP = nullptr;
+  l->dDatP = nullptr;
+  l->pntsSP = nullptr;
+  l->numPnt = 0;
+}
+
+// Frees a point line record with its arrays.
+inline void FreePntsLin(NSkvnfPntsLin* l) {
+  if (l == nullptr) return;
+  ClearPntsLin(l);
+  BmFreeArea(l);
+}
+
+// Frees an array of n cut positions with their point lines.
+inline void FreeCutPos(int n, NSkvnfCutPos* cut) {
+  if (cut == nullptr) return;
+  for (int i = 0; i < n; ++i) FreePntsLin(cut[i].pntsLinSP);
+  BmFreeArea(cut);
 }
 
 }  // namespace clm

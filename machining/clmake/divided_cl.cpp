@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {
@@ -20,19 +20,6 @@ namespace {
 constexpr char kMe[] = "NSkvnMakDivCL";
 // The point-line work file kept under this name when DBGFLNUM asks for it.
 constexpr char kWorkName[] = "./NSkvnWorkFile01";
-
-void freeCutLines(int n, NSkvnfCutPos* cut) {
-  if (cut == nullptr) return;
-  for (int i = 0; i < n; ++i) {
-    NSkvnfPntsLin* l = cut[i].pntsLinSP;
-    if (l == nullptr) continue;
-    for (void* p : {static_cast<void*>(l->flgP), static_cast<void*>(l->iDatP),
-                    static_cast<void*>(l->dDatP), static_cast<void*>(l->pntsSP)})
-      if (p != nullptr) BmFreeArea(p);
-    BmFreeArea(l);
-  }
-  BmFreeArea(cut);
-}
 
 }  // namespace
 
@@ -158,7 +145,7 @@ int NSkvnMakDivCL(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
     st = judge(0);
   } while (false);
   // Clean-up of every return.
-  freeCutLines(numCut, cut);
+  clm::FreeCutPos(numCut, cut);
   if (gud.areaSP != nullptr) BmFreeArea(gud.areaSP);
   if (ucr != nullptr) {
     NSkvnfUnCutRegion* head = ucr;

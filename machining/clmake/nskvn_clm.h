@@ -358,3 +358,104 @@ int NSkvnDivGudAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int k, int* nxtP, NS
 // rebases them through NSkvnChgUcrBD, which makes the clipped ends of every
 // range its ends. 0; -1 input; -4..-7 a step failed (what was done stays).
 int NSkvnChgUcrBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd);
+// ---------------------------------------------------------------------------
+// Point-line work file and cut-line editing
+// ---------------------------------------------------------------------------
+
+// Appends the point line as one record at the end of the work file; *fpP
+// is the record's first byte. 0; -1 input; -2 seek (or a position beyond
+// int32); -4 header; -5..-8 flgP, iDatP, dDatP, points not written.
+int NSkvnWrtPntLN(int handle, NSkvnfPntsLin* line, int* fpP);
+// (NSkvnRedPntLN, declared with the offset records, reads a record back:
+// 0; -1 input or negative position; -3 seek or a position past the end;
+// -4 header missing or invalid; -2 memory; -5..-8 an array missing or
+// running past the end of the file; -9 tell. Fresh arrays are allocated;
+// those the line held before are the caller's.)
+
+// Segment lengths into a new dDatP (0 at the last point) and their sum.
+// 0; -1 input; -2 memory.
+int NSkvnCalLngLN(NSkvnfPntsLin* line, double* lngP);
+// Reverses the cut line and swaps its end points. 0; -1 no line or a
+// single point.
+int NSkvnRevDirLN(NSkvnfCutPos* cut);
+// Thins the inside stretches of the cut line (from a point of kind 4 with
+// flag 1 to the next point of kind 4). 0; -1 input; -4 a stretch without
+// an end; -5/-6 thinning or removal failed.
+int NSkvnMbkCutLN(NSkvnfCutPos* cut);
+
+// ---------------------------------------------------------------------------
+// Cut lines
+// ---------------------------------------------------------------------------
+
+// The cut line of one cut position, written to the work file (fp, crvLng
+// set, its point line left empty), or type 4 when it has none.
+// 0; -1 input; -3..-15 a step failed.
+int NSkvnCutAre00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, NSkvnfCutPos* cut);
+// Retries every run of positions without a cut line that some position
+// follows: the run is doubled and re-aimed at its neighbours. 0; -1 input;
+// -5/-6 growing or re-aiming failed; -7 a memory or work-file failure of a
+// retried position.
+int NSkvnCutAre01(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd, int numOut,
+                  double (*outPnts)[3], NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP);
+// RECT areas: removes the positions at either end whose cut lines cross the
+// cutting plane of the first (last) position with a line; *sideFlgP 1
+// start, 2 end, 3 both (untouched when nothing goes). 0; -1 input; -2
+// plane; -3 crossing; -4 memory; -5 reading a cut line.
+int NSkvnDelCrsML(int* numP, NSkvnfCutPos** cutP, int* sideFlgP);
+// The cut-position file: int32 N, then N records of 264 bytes.
+// Put: 0; -1 input; -2 open/seek; -3/-4 writing. Get: 0; -1 input; -2
+// open/seek; -3 no count; -4 count 0; -5 memory; -6 records missing (the
+// count is checked against the file's size first).
+int NSkvnPutDbgNM(const char* name, int num, NSkvnfCutPos* cut);
+int NSkvnGetDbgNM(const char* name, int* numP, NSkvnfCutPos** cutP);
+
+// ---------------------------------------------------------------------------
+// Division of cut lines
+// ---------------------------------------------------------------------------
+
+// The number of CL of an area from its longest cut line (type 3 lines not
+// measured) and the pitch of PITCH_TYPE NUM: CUSP (from the offset radius)
+// and DIST ceil(L / pitch) + 1, or the count given. 0; -1 no lines; -4 no
+// line to measure; -5 the pitch gives no count (no pitch, a cusp of the
+// tool's diameter or more, fewer than two CL).
+int NSkvnCalCLNum(int numLine, NSkvnfCutPos* lines, int* numP);
+// Divides every cut line (divType 1 by width, 2 by number) into the records
+// setCnt[1].. of *recsP (setCnt[0] records, made when *recsP is null);
+// lines of type 3 are divided after the next divided line, with its values.
+// 0; -1 input; -2 memory; -4 division type; -5/-6 a line failed.
+int NSkvnDivCutLN(int divType, int num, double width, int numLine, NSkvnfCutPos* lines,
+                  int* setCnt, NSkvnfCLData** recsP, int* maxNumP);
+// Divides one cut line (read back from the work file) into the chain of
+// CL points of rec. 0; -1 input; -4 division type; -5..-9 a step failed.
+int NSkvnMakDivPT(int divType, int* numP, double* widthP, NSkvnfCutPos* line, NSkvnfCLData* rec,
+                  int* wcapP, double (**wrkP)[3]);
+// Divides a cut line (its point line in pntsLinSP) into num points, short
+// end portions (within a scan pitch) by width first. 0; -1 input; -2/-3
+// memory; -4 no end of a portion; -5..-7 a step failed.
+int NSkvnDivNctLN(int num, double width, NSkvnfCutPos* line, int* capP, NSkvnfDivPnt** pntsP,
+                  int* wcapP, double (**wrkP)[3]);
+// useFlg 3 (inside) or 7 of each division point from the segment flags.
+int NSkvnJdgDivPT(NSkvnfPntsLin* pl, int num, NSkvnfDivPnt* pnts);
+// The division points as the chain of CL points of rec (made empty first).
+// 0; -1 input; -2 memory; -4 the append failed.
+int NSkvnChgDivPT(int num, NSkvnfDivPnt* pnts, NSkvnfCLData* rec, NSkvnfCutPos* line);
+
+// ---------------------------------------------------------------------------
+// Level CL of the divided CL
+// ---------------------------------------------------------------------------
+
+// The level CL (*lvlP, numLvl records numbered 1..): level k takes the
+// first remaining point of every line record. 0; -1 input; -2 memory; -5
+// a point could not be moved (the levels made stay in *lvlP).
+int NSkvnPicDivPT(int numLine, NSkvnfCLData* recs, int numLvl, NSkvnfCLData** lvlP);
+// Finds where a middle level CL of a RECT area leaves the machining region
+// and inserts the boundary points (type 4) and the points leading there.
+// 0; -1 input; -3, -7..-13 a step failed.
+int NSkvnHldAreOP(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd,
+                  NSkvnfCLData* lvl);
+// The CL of one level: its clip ranges become element paths of the CL paths
+// and entries (level, type 2) of the CL info list, numbered on from *lastP.
+// The level's points are released. 0; -1 input; -4..-9 a step failed.
+int NSkvnMakRvlCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* lvl, int level, int hsiFlg,
+                  NSplbfPthPts** pthP, NSplbfEltPPts** lastP, NSkvnfCLInfHed** infP);

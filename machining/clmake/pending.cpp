@@ -3,11 +3,6 @@
 #include "base/bdg.h"
 #include "machining/clmake/nskvn_clm.h"
 
-int NSkvnRedPntLN(int, int, int, NSkvnfPntsLin*, int*) { return BdgNotBuilt("NSkvnRedPntLN", -1); }
-int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
-  return BdgNotBuilt("NSkvnChkItfCL", -1);
-}
-
 // Trace CL by offset level.
 int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
                   NSplbfPthPts**, NSkvnfCLInfHed**) {
@@ -23,6 +18,7 @@ int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, do
   return BdgNotBuilt("NSkvnArgDivPT", -1);
 }
 // Trace CL by level: one pass.
+// Trace CL by level: one pass and the re-making of the uncut regions.
 int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
                   NSkvnfCLInfHed**, int, int, int) {
   return BdgNotBuilt("NSkvnClpTrsOP", -1);

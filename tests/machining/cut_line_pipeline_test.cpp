@@ -1,0 +1,411 @@
+// The cut lines of a RECT area between two guide lines over a known
+// tool-centre surface, from the guide division through the cut lines in
+// the work file to the level CL: every cut line lies on the surface inside
+// the area, is divided into the CL count by equal arc length (measured on
+// the line read back by the independent reader), and level k joins the
+// k-th division point of every line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/bf.h"
+#include "base/bm.h"
+#include "tests/machining/guide_fixture.h"
+#include "tests/support/cut_line_files.h"
+
+namespace {
+
+using guidetest::Guide;
+using guidetest::OnSurface;
+using guidetest::P3;
+using guidetest::ScanRegion;
+using guidetest::Surf;
+
+class CutLinePipeline : public guidetest::GuideTest {
+ protected:
+  void SetUp() override {
+    GuideTest::SetUp();
+    NSkvnxWrkFileIDA[0] = Bfopn(Bfhost(), "work.bin", "DW+", "B");
+    ASSERT_GE(NSkvnxWrkFileIDA[0], 0);
+    NSkvnxBndHldFlg = 0;
+    slv_.pitSub = 2;  // DIST
+    slv_.pitVal = 0.5;
+  }
+  void TearDown() override {
+    Bfcls(NSkvnxWrkFileIDA[0]);
+    NSkvnxWrkFileIDA[0] = -1;
+    NSkvnxOpStop = -1;
+    NSkvnxDbgMode = 1;
+    GuideTest::TearDown();
+  }
+};
+
+// The RECT area of the tests: guide lines y 0 and y 4 from x 0 to 12 over
+// a scanned region one unit wider, divided into cut positions.
+struct RectArea {
+  ScanRegion reg{-1, 13, -1, 5};
+  Guide bas{OnSurface({{0, 0}, {12, 0}}, 1.0), {0, 12}};
+  Guide ast{OnSurface({{0, 4}, {12, 4}}, 1.0), {}};
+  NSkvnfOffAreaDat oad{};
+  NSkvnfGudRng gud{};
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  RectArea() {
+    ast.bend[0] = ast.bend.back() = 1;
+    oad.arType = 1;
+    oad.basLinSP = &bas.rec;
+    oad.astLinSP = &ast.rec;
+  }
+  // The guide division and the cut lines (their messages kept out).
+  int Cut() {
+    int st = NSkvnDivGudLN(&reg.ucr, &oad, &gud, &num, &cut);
+    ::testing::internal::CaptureStdout();
+    if (st == 0) st = NSkvnMakCutLN(&reg.ucr, &oad, nullptr, 0, nullptr, &gud, &num, &cut, &side);
+    ::testing::internal::GetCapturedStdout();
+    return st;
+  }
+  ~RectArea() {
+    for (int i = 0; cut != nullptr && i < num; ++i) {
+      NSkvnfPntsLin* l = cut[i].pntsLinSP;
+      if (l == nullptr) continue;
+      for (void* a : {static_cast<void*>(l->flgP), static_cast<void*>(l->iDatP),
+                      static_cast<void*>(l->dDatP), static_cast<void*>(l->pntsSP)})
+        if (a != nullptr) BmFreeArea(a);
+      BmFreeArea(l);
+    }
+    if (cut != nullptr) BmFreeArea(cut);
+    if (gud.areaSP != nullptr) BmFreeArea(gud.areaSP);
+  }
+};
+
+// Frees the points of n level records and the array.
+void FreeLevels(int n, NSkvnfCLData* lvl) {
+  for (int L = 0; L < n; ++L)
+    for (NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr;) {
+      NSkvnfCLPoint* nx = p->nxtSP;
+      BmFreeArea(p);
+      p = nx;
+    }
+  BmFreeArea(lvl);
+}
+
+double Len(const P3& a, const P3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  const int num = ar.num;
+  NSkvnfCutPos* cut = ar.cut;
+  ASSERT_GT(num, 2);
+  Bfflsh(NSkvnxWrkFileIDA[0]);
+  const std::string file = korvan_test::ReadWholeFile("work.bin");
+
+  // Every cut line: in the file at fp, on the surface, inside the area,
+  // from the base line (y 0) to the assist line (y 4), its length crvLng.
+  std::vector<std::vector<P3>> lines(num);
+  for (int i = 0; i < num; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(cut[i].type, 4);
+    ASSERT_GE(cut[i].fp, 0);
+    const auto rec = korvan_test::WorkRecRead(file, static_cast<std::size_t>(cut[i].fp));
+    ASSERT_TRUE(rec.has_value());
+    ASSERT_TRUE(rec->pts.has_value());
+    ASSERT_TRUE(rec->len.has_value());
+    EXPECT_EQ(cut[i].pntsLinSP->numPnt, 0);
+    lines[i] = *rec->pts;
+    double len = 0;
+    for (std::size_t k = 0; k < lines[i].size(); ++k) {
+      const P3& p = lines[i][k];
+      EXPECT_NEAR(p[2], Surf(p[0], p[1]), 1e-2);
+      EXPECT_GE(p[0], -1e-6);
+      EXPECT_LE(p[0], 12 + 1e-6);
+      EXPECT_GE(p[1], -1e-6);
+      EXPECT_LE(p[1], 4 + 1e-6);
+      if (k + 1 < lines[i].size()) {
+        EXPECT_NEAR((*rec->len)[k], Len(p, lines[i][k + 1]), 1e-12);
+        len += Len(p, lines[i][k + 1]);
+      }
+    }
+    EXPECT_NEAR(cut[i].crvLng, len, 1e-9);
+    EXPECT_NEAR(lines[i].front()[1], 0.0, 1e-3);
+    EXPECT_NEAR(lines[i].back()[1], 4.0, 1e-3);
+  }
+
+  // The CL count from the longest line and the pitch 0.5.
+  int numCL = 0;
+  ASSERT_EQ(NSkvnCalCLNum(num, cut, &numCL), 0);
+  double longest = 0;
+  for (int i = 0; i < num; ++i) longest = std::max(longest, cut[i].crvLng);
+  EXPECT_EQ(numCL, static_cast<int>(std::ceil(longest / 0.5)) + 1);
+
+  int setCnt[2] = {num, 0};
+  NSkvnfCLData* recs = nullptr;
+  int maxNum = 0;
+  ASSERT_EQ(NSkvnDivCutLN(2, numCL, 0.0, num, cut, setCnt, &recs, &maxNum), 0);
+  // Division points by equal arc length along each line (end portions
+  // are longer than a pitch here, so the whole line is divided).
+  std::vector<std::vector<P3>> div(num);
+  for (int i = 0; i < num; ++i) {
+    std::vector<double> arc = {0};
+    for (std::size_t k = 0; k + 1 < lines[i].size(); ++k)
+      arc.push_back(arc.back() + Len(lines[i][k], lines[i][k + 1]));
+    int k = 0;
+    for (const NSkvnfCLPoint* p = recs[i].clPntSP; p != nullptr; p = p->nxtSP, ++k) {
+      const double t = p->clptS.par;
+      const int s = std::min(static_cast<int>(t), static_cast<int>(arc.size()) - 2);
+      const double at = arc[s] + (t - s) * (arc[s + 1] - arc[s]);
+      EXPECT_NEAR(at, arc.back() * k / (numCL - 1), 1e-6) << i << " " << k;
+      div[i].push_back({p->clptS.pntS[0], p->clptS.pntS[1], p->clptS.pntS[2]});
+    }
+    EXPECT_EQ(k, numCL) << i;
+  }
+  NSkvnfCLData* lvl = nullptr;
+  ASSERT_EQ(NSkvnPicDivPT(num, recs, numCL, &lvl), 0);
+  for (int L = 0; L < numCL; ++L) {
+    int j = 0;
+    for (const NSkvnfCLPoint* p = lvl[L].clPntSP; p != nullptr; p = p->nxtSP, ++j) {
+      ASSERT_LT(j, num);
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(p->clptS.pntS[a], div[j][L][a]);
+      EXPECT_EQ(p->no, j + 1);
+    }
+    EXPECT_EQ(j, num);
+    EXPECT_EQ(lvl[L].clno, L + 1);
+  }
+  for (int i = 0; i < num; ++i) EXPECT_EQ(recs[i].clPntSP, nullptr);
+  FreeLevels(numCL, lvl);
+  BmFreeArea(recs);
+}
+
+// The arrangement takes the cut lines over: whether it stops (OP_STOP
+// 53202 before the division) or runs, they and everything it made on the
+// way are released (the fixture's memory check), and CL made stay.
+TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
+  for (int stop : {53202, -1}) {
+    SCOPED_TRACE(stop);
+    RectArea ar;
+    ASSERT_EQ(ar.Cut(), 0);
+    ::testing::internal::CaptureStdout();
+    NSkvnxDbgMode = 0;
+    NSkvnxOpStop = stop;
+    NSplbfPthPts* pth = nullptr;
+    NSkvnfCLInfHed* inf = nullptr;
+    const int st = NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, ar.num, ar.cut,
+                                 ar.side, &pth, &inf);
+    ar.cut = nullptr;  // taken over
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    NSkvnxDbgMode = 1;
+    if (stop == 53202) {
+      EXPECT_EQ(st, 999);
+      EXPECT_NE(out.find("[NSkvnArgDivPT STOP] Stop ID = 53202"), std::string::npos);
+    }
+    if (stop == -1) {
+      // The CL are projected onto the model; without that projection in
+      // the build the first level fails and nothing is left behind.
+      if (out.find("NSkvnPrjLin00 ERROR: not available") != std::string::npos) {
+        EXPECT_EQ(st, -10);
+        EXPECT_EQ(inf, nullptr);
+      } else {
+        EXPECT_EQ(st, 0) << out;
+        ASSERT_NE(inf, nullptr);
+        EXPECT_GT(inf->numCL, 0);
+      }
+    }
+    if (inf != nullptr) {
+      for (int i = 0; i < inf->numCL; ++i) {
+        NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
+        if (e != nullptr) {
+          BmFreeArea(e->pntsSP);
+          BmFreeArea(e);
+        }
+        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+      }
+      BmFreeArea(inf->clInfA);
+      BmFreeArea(inf);
+    }
+    if (pth != nullptr) BmFreeArea(pth);  // its element paths are the entries' own
+  }
+}
+
+// A run of positions without a cut line before a position with one is
+// doubled, re-aimed at its neighbours and made again.
+TEST_F(CutLinePipeline, RepairDoublesAndReAimsARun) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  int& num = ar.num;
+  NSkvnfCutPos*& cut = ar.cut;
+  const int n0 = num;
+  ASSERT_GT(n0, 6);
+  for (int i : {3, 4}) {
+    cut[i].type = 4;
+    BmFreeArea(cut[i].pntsLinSP);
+    cut[i].pntsLinSP = nullptr;
+  }
+  cut[n0 - 1].type = 4;  // a run at the end stays as it is
+  BmFreeArea(cut[n0 - 1].pntsLinSP);
+  cut[n0 - 1].pntsLinSP = nullptr;
+  const NSkvnfDivPnt before = cut[2].edPntS, after = cut[5].stPntS;
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCutAre01(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, &num, &cut);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(num, n0 + 2);
+  for (int i = 0; i < num; ++i) EXPECT_EQ(cut[i].id, i);
+  for (int i = 3; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(cut[i].type, 4);
+    EXPECT_GE(cut[i].fp, 0);
+  }
+  for (int i : {3, 4}) EXPECT_EQ(std::memcmp(cut[i].edPntS.pntS, before.pntS, 24), 0);
+  for (int i : {5, 6}) EXPECT_EQ(std::memcmp(cut[i].stPntS.pntS, after.pntS, 24), 0);
+  EXPECT_EQ(cut[num - 1].type, 4);
+  EXPECT_EQ(cut[num - 1].pntsLinSP, nullptr);
+}
+
+// A retried position whose cut line cannot be written fails the repair
+// (a file failure is not a position without a cut line).
+TEST_F(CutLinePipeline, RepairFailsWhenTheWorkFileFails) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  ar.cut[3].type = 4;
+  BmFreeArea(ar.cut[3].pntsLinSP);
+  ar.cut[3].pntsLinSP = nullptr;
+  const int h = NSkvnxWrkFileIDA[0];
+  NSkvnxWrkFileIDA[0] = h + 100;  // no such handle
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCutAre01(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, &ar.num, &ar.cut);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  NSkvnxWrkFileIDA[0] = h;
+  EXPECT_EQ(st, -7);
+  EXPECT_NE(out.find("[NSkvnCutAre01 ERROR] on NSkvnCutAre00(): -14"), std::string::npos) << out;
+}
+
+// End deletion of a RECT area: cut lines along x at y = 0, 1, .., 4 (the
+// work file holds them); bent lines cross the plane of an end position.
+struct DelCase {
+  const char* name;
+  std::vector<int> types;          // 4: no cut line
+  std::vector<double> dy0, dy1;    // offsets of each line's start and end in y
+  int wantNum;
+  int wantFirstY;                  // y of the first position kept
+  int wantSide;                    // 77: untouched
+};
+class DelCrsML : public CutLinePipeline, public ::testing::WithParamInterface<DelCase> {};
+
+TEST_P(DelCrsML, RemovesTheEndsThatCrossTheEndPlanes) {
+  const DelCase& c = GetParam();
+  const int n = static_cast<int>(c.types.size());
+  auto* cut = static_cast<NSkvnfCutPos*>(BmCAllocAry(1, n, sizeof(NSkvnfCutPos)));
+  for (int i = 0; i < n; ++i) {
+    NSkvnfCutPos& p = cut[i];
+    p.id = i;
+    p.type = c.types[i];
+    p.fp = -1;
+    const double y0 = i + c.dy0[i], y1 = i + c.dy1[i];
+    p.stPntS.pntS[1] = y0;
+    p.edPntS.pntS[0] = 10;
+    p.edPntS.pntS[1] = y1;
+    p.stPntS.nrmVctS[2] = p.edPntS.nrmVctS[2] = 1;
+    if (p.type == 4) continue;
+    std::vector<P3> pts;
+    for (int k = 0; k <= 4; ++k) pts.push_back({2.5 * k, y0 + (y1 - y0) * k / 4.0, 0});
+    NSkvnfPntsLin l{};
+    l.numPnt = 5;
+    l.pntsSP = reinterpret_cast<double(*)[3]>(pts.data());
+    ASSERT_EQ(NSkvnWrtPntLN(NSkvnxWrkFileIDA[0], &l, &p.fp), 0);
+    p.pntsLinSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(1, sizeof(NSkvnfPntsLin)));
+  }
+  int num = n, side = 77;
+  ASSERT_EQ(NSkvnDelCrsML(&num, &cut, &side), 0);
+  EXPECT_EQ(num, c.wantNum);
+  EXPECT_EQ(side, c.wantSide);
+  EXPECT_EQ(cut[0].id, c.wantFirstY);
+  for (int i = 0; i < num; ++i)
+    if (cut[i].pntsLinSP != nullptr) BmFreeArea(cut[i].pntsLinSP);
+  BmFreeArea(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelCrsML,
+    ::testing::Values(
+        DelCase{"ParallelLinesStay", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 5, 0, 77},
+        // Line 1 runs from y 0.5 to y -0.5 across the plane of line 0.
+        DelCase{"SecondLineCrossesTheFirstPlane", {0, 0, 0, 0, 0}, {0, -0.5, 0, 0, 0},
+                {0, -1.5, 0, 0, 0}, 3, 2, 1},
+        // Line 4 runs from y 5.5 to y 3.5 across the plane of line 5.
+        DelCase{"BothEnds", {0, 0, 0, 0, 0, 0}, {0, -0.5, 0, 0, 1.5, 0}, {0, -1.5, 0, 0, -0.5, 0},
+                2, 2, 3},
+        DelCase{"EndOnly", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1.5, 0}, {0, 0, 0, 0, -0.5, 0}, 4, 0, 2},
+        DelCase{"LeadingPositionsWithoutLinesAreSkipped", {4, 0, 0, 0, 0, 0},
+                {0, 0, -0.5, 0, 0, 0}, {0, 0, -1.5, 0, 0, 0}, 3, 3, 1},
+        DelCase{"NoPositionWithALine", {4, 4, 4}, {0, 0, 0}, {0, 0, 0}, 3, 0, 77}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A middle level of the area: its ends are inside points next to the open
+// ends of the level, so the boundary search cuts the area along the CL
+// from each end outwards and the level gets its boundary points.
+TEST_F(CutLinePipeline, MiddleLevelGetsBoundaryPoints) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  const int num = ar.num;
+  NSkvnfCutPos* cut = ar.cut;
+  int setCnt[2] = {num, 0}, maxNum = 0, numCL = 5;
+  NSkvnfCLData* recs = nullptr;
+  ASSERT_EQ(NSkvnDivCutLN(2, numCL, 0.0, num, cut, setCnt, &recs, &maxNum), 0);
+  NSkvnfCLData* lvl = nullptr;
+  ASSERT_EQ(NSkvnPicDivPT(num, recs, numCL, &lvl), 0);
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnHldAreOP(&ar.reg.ucr, &ar.oad, nullptr, &lvl[2]);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 0) << out;
+  int n4 = 0, inserted = 0, n = 0;
+  for (const NSkvnfCLPoint* p = lvl[2].clPntSP; p != nullptr; p = p->nxtSP, ++n) {
+    n4 += p->clptS.type == 4 ? 1 : 0;
+    inserted += p->clptS.no == -1000000000 ? 1 : 0;
+    EXPECT_NEAR(p->clptS.pntS[2], Surf(p->clptS.pntS[0], p->clptS.pntS[1]), 1e-2);
+    EXPECT_GE(p->clptS.pntS[0], -1 - 1e-6);
+    EXPECT_LE(p->clptS.pntS[0], 13 + 1e-6);
+    // The level runs on in x, out to where the scanned region ends.
+    if (p->preSP != nullptr) {
+      EXPECT_GT(p->clptS.pntS[0], p->preSP->clptS.pntS[0]);
+    }
+    if (p->clptS.type == 4) {
+      EXPECT_EQ(p->clptS.no, -1000000000);
+      EXPECT_TRUE(p->preSP == nullptr || p->nxtSP == nullptr);
+      EXPECT_NEAR(std::fabs(p->clptS.pntS[0] - 6.0), 7.0, 1e-9);
+    }
+  }
+  EXPECT_EQ(n4, 2);
+  EXPECT_GT(inserted, 2);
+  EXPECT_EQ(n, num + inserted);
+  FreeLevels(numCL, lvl);
+  BmFreeArea(recs);
+}
+
+TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
+  NSkvnxDbgMode = 0;
+  NSkvnxOpStop = 52000;
+  int num = 0, side = 0;
+  NSkvnfCutPos* cut = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakCutLN(nullptr, nullptr, nullptr, 0, nullptr, nullptr, &num, &cut, &side), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnMakCutLN STOP] Stop ID = 52000\n");
+  NSkvnxOpStop = 53000;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnArgDivPT(nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, 0, nullptr,
+                          nullptr),
+            999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnArgDivPT STOP] Stop ID = 53000\n");
+  // Without DBGMODE the stop id does nothing: the input is checked.
+  NSkvnxDbgMode = 1;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakCutLN(nullptr, nullptr, nullptr, 0, nullptr, nullptr, &num, &cut, &side), -1);
+  ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
