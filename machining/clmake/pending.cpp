@@ -8,17 +8,7 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfB
                   NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnMakTrsCL", -1);
 }
-// Cut lines and arrangement of the divided CL.
-int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
-                  NSkvnfGudRng*, int*, NSkvnfCutPos**, int*) {
-  return BdgNotBuilt("NSkvnMakCutLN", -1);
-}
-int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
-                  NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
-  return BdgNotBuilt("NSkvnArgDivPT", -1);
-}
 // Trace CL by level: one pass.
-// Trace CL by level: one pass and the re-making of the uncut regions.
 int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
                   NSkvnfCLInfHed**, int, int, int) {
   return BdgNotBuilt("NSkvnClpTrsOP", -1);

@@ -205,9 +205,10 @@ TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
       EXPECT_NE(out.find("[NSkvnArgDivPT STOP] Stop ID = 53202"), std::string::npos);
     }
     if (stop == -1) {
-      // The CL are projected onto the model; without that projection in
-      // the build the first level fails and nothing is left behind.
-      if (out.find("NSkvnPrjLin00 ERROR: not available") != std::string::npos) {
+      // The CL are projected onto the model; this scene has no target
+      // shape to project onto, so the first level fails and nothing is
+      // left behind.
+      if (out.find("no target shape or calculation tool") != std::string::npos) {
         EXPECT_EQ(st, -10);
         EXPECT_EQ(inf, nullptr);
       } else {
