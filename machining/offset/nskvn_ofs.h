@@ -750,3 +750,10 @@ int NSkvnTrsArePt(NSkvnfShpAr* wkshp);
 // Edits the chain of a work shape as OFFSET_OP chooses. 0; 1 the editing
 // cannot be done; negative on failure.
 int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
+
+// ---------------------------------------------------------------------------
+// Projection of area shapes with offset points
+// ---------------------------------------------------------------------------
+// Order of offset points for the module's stable sort: ascending par, then
+// ascending second key (pntNo), each equal when closer than 1e-6.
+int NSkvnCmpOfPnt(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b);
