@@ -757,3 +757,18 @@ int NSkvnEdtAreP0(NSkvnfArea* area, NSkvnfShpAr* wkshp);
 // Order of offset points for the module's stable sort: ascending par, then
 // ascending second key (pntNo), each equal when closer than 1e-6.
 int NSkvnCmpOfPnt(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b);
+// Of the shapes sid1 and sid2 of a RING area, sid2 is the outer one when on
+// more than five of the scan lines stno .. edno of direction sdir (those
+// that exist, at most ten; mid is not used) its touch runs begin before
+// sid1's (the running minimum of the scan parameters of the run ends over
+// the lines so far). *outsidP: the outer sid, sid1 when undecided or on
+// failure. 0; -9 the outline cannot be had; -22 the undercut check, -10
+// the touch runs, -11 the place of a run end on its scan line failed; -4
+// freeing failed.
+int NSkvnChkOutId(NSkvnfArea* area, int key, int mid, int stno, int edno, int sdir, int sid1,
+                  int sid2, int* outsidP);
+// Replaces each open line of a RECT area (shape type 5 or 6, becoming 3 or
+// 4) by its projection onto the model, refined for at most ten passes and
+// thinned. 0; -1 a header, a line or the thinning failed; -5 a segment
+// could not be projected; -4, -6 .. -9 freeing failed.
+int NSkvnCreSubAr(NSkvnfArea* area);

@@ -14,7 +14,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "machining/offsetedit/nskvn_oae.h"
-#include "tests/machining/mch_fixture.h"
+#include "tests/machining/surface_model_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
@@ -23,111 +23,10 @@
 
 namespace {
 
+using mchtest::MeshHeight;
 using tooldrop::Tri;
 
-// Height of the triangles under (x, y) (the highest covering one) and the
-// z of its unit normal; false when none covers the point.
-bool MeshHeight(const std::vector<Tri>& tris, double x, double y, double* z, double* nz) {
-  bool hit = false;
-  for (const Tri& t : tris) {
-    const double d = (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
-    if (std::fabs(d) < 1e-15) continue;
-    const double u = ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
-    const double v = ((t.b[0] - t.a[0]) * (y - t.a[1]) - (x - t.a[0]) * (t.b[1] - t.a[1])) / d;
-    if (u < -1e-12 || v < -1e-12 || u + v > 1 + 1e-12) continue;
-    const double h = t.a[2] + u * (t.b[2] - t.a[2]) + v * (t.c[2] - t.a[2]);
-    if (hit && h <= *z) continue;
-    const double e1[3] = {t.b[0] - t.a[0], t.b[1] - t.a[1], t.b[2] - t.a[2]};
-    const double e2[3] = {t.c[0] - t.a[0], t.c[1] - t.a[1], t.c[2] - t.a[2]};
-    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                         e1[0] * e2[1] - e1[1] * e2[0]};
-    *z = h;
-    *nz = std::fabs(n[2]) / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    hit = true;
-  }
-  return hit;
-}
-
-class LineInsertion : public mchtest::MchTest {
- protected:
-  void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    MchTest::SetUp();
-    ASSERT_EQ(NSapiInit(), 0);
-    ASSERT_EQ(NSglbInt(), 0);
-    korvan_test::FigModel m;
-    m.ctime = "2026/01/05-09:00:00";
-    for (int i = 0; i < 4; ++i) {
-      m.ents.push_back(
-          excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
-    }
-    korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    cal_ = NSkvnxPrmSet.calCndSP;
-    tool_.r1 = 2.5;
-    tool_.r1r1 = 6.25;
-    ct_.tltyp = 1;
-    ct_.calToolSP = &tool_;
-    cal_->ctTlSetSP = &ct_;
-    cal_->itfTlSetSP = &ct_;
-  }
-  void TearDown() override {
-    cal_->ctTlSetSP = cal_->itfTlSetSP = nullptr;
-    NSkvnxPrmSet.tarShpSP = nullptr;
-    NSglbTrm();
-    EXPECT_EQ(NSapiTerm(), 0);
-    korvan_test::CloseBfHandles();
-    MchTest::TearDown();
-    unsetenv("FIGUREPAGE");
-  }
-  // Parks the triangles as the model of entity k and makes them a surface
-  // of the target shape.
-  void AddSurface(int k, const std::vector<Tri>& tris) {
-    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
-    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
-    NScmnfTarSrf s{};
-    std::copy(mdl->box, mdl->box + 6, s.box);
-    s.srfId = (fd_ << 24) | k;
-    s.vldFlg = 1;
-    srf_.push_back(s);
-    all_.insert(all_.end(), tris.begin(), tris.end());
-    grp_ = NScmnfTarGrp{};
-    for (int c = 0; c < 3; ++c) {
-      grp_.box[2 * c] = 1e300;
-      grp_.box[2 * c + 1] = -1e300;
-      for (const NScmnfTarSrf& t : srf_) {
-        grp_.box[2 * c] = std::min(grp_.box[2 * c], t.box[2 * c]);
-        grp_.box[2 * c + 1] = std::max(grp_.box[2 * c + 1], t.box[2 * c + 1]);
-      }
-    }
-    grp_.numSrfInf = static_cast<std::int32_t>(srf_.size());
-    grp_.srfSP = srf_.data();
-    tar_.numGrpSrf = 1;
-    tar_.grpSP = &grp_;
-    NSkvnxPrmSet.tarShpSP = &tar_;
-  }
-  static NSplbfPlyLPnt P(double x, double y, double z) {
-    NSplbfPlyLPnt p{};
-    p.cpntA[0] = x;
-    p.cpntA[1] = y;
-    p.cpntA[2] = z;
-    p.figId = 42;
-    return p;
-  }
-  void ExpectRestored() {
-    EXPECT_EQ(cal_->dist, 0.01);
-    EXPECT_EQ(tool_.r1, 2.5);
-    EXPECT_EQ(tool_.r1r1, 6.25);
-  }
-  std::int32_t fd_ = 0;
-  NSkvnfCalCnd* cal_ = nullptr;
-  NSprjfCalTool tool_{};
-  NSprjfCtTlSet ct_{};
-  std::vector<NScmnfTarSrf> srf_;
-  NScmnfTarGrp grp_{};
-  NScmnfTarShp tar_{};
-  std::vector<Tri> all_;
-};
+class LineInsertion : public mchtest::SurfaceModel {};
 
 TEST_F(LineInsertion, FlatFaceKeepsTheStraightLine) {
   AddSurface(1, tooldrop::PlaneMesh(0.1, 0.05, 1.0, 0, 10, 0, 10, 8));
