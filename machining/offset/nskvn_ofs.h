@@ -772,3 +772,20 @@ int NSkvnChkOutId(NSkvnfArea* area, int key, int mid, int stno, int edno, int sd
 // thinned. 0; -1 a header, a line or the thinning failed; -5 a segment
 // could not be projected; -4, -6 .. -9 freeing failed.
 int NSkvnCreSubAr(NSkvnfArea* area);
+// Projects the area shape arshp onto the scan model: the ends of the touch
+// runs of every scan polyline in the area become cut points of the work
+// shape wkshp, ordered along the outline and chained. key 1 for an inner
+// shape of a RING area; ringArea the machining area of a RING case. An
+// area whose valid points fall into pieces is divided (CLOSE outside the
+// MD mode; *areaPP and *numAreaP then hold the divided areas) or refused
+// with 100. 0; warnings 1 no cut point, 3 no valid point chained, 5 too
+// many points skipped, 6 the points cannot be traced, 7 no offset point
+// within the tolerances, 8 a divided area without points; negative on
+// failure (-34 the offset-point check failed).
+int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnfShpAr* wkshp,
+                  int key, NSkvnfArea* ringArea);
+// Removes the CLOSE area at index from the array of count areas (count at
+// least 2): frees its shape, work shape, header arrays and region arrays
+// and moves the later areas down. 0; -1 bad arguments, -2 / -3 / -4 freeing
+// the shape / work shape / region arrays failed.
+int kvnPS0Sub00(int index, int count, NSkvnfArea* areas);

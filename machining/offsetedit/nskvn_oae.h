@@ -370,3 +370,28 @@ int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
 // range; -6 polyline store; -7 over array. The caller frees both maps.
 int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** xMapP,
                   NSscnfTrsPnt** yMapP, int* setPosA);
+
+// ---------------------------------------------------------------------------
+// LD division of an area and the area dump file (declared for the shape
+// projection of the 3D offset; built with their own operations)
+// ---------------------------------------------------------------------------
+// A no-touch range or a division range along the area polyline.
+struct NSkvnfNoTchRng {
+  double par0;          // area-polyline parameters of its start and end
+  double par1;
+  double stPnt[3];
+  double edPnt[3];
+  std::int32_t cntFlg;  // connection set (-1 until chained)
+};
+static_assert(sizeof(NSkvnfNoTchRng) == 72);
+// The ranges of one connection set.
+struct NSkvnfDivRngHd {
+  std::int32_t numRng;
+  NSkvnfNoTchRng* rngSP;
+};
+int NSkvnChkDivLD(int n, NSkvnfOfPnt* ofp, int numAreaPly, const double (*areaPly)[3],
+                  int* numDivRng, NSkvnfDivRngHd** divRng);
+int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp, int* numAreaP,
+                  NSkvnfArea** areaPP);
+int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam);
+int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp);
