@@ -58,13 +58,12 @@ void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA) 
   for (int e = 0; e < 2; ++e) {
     NSkvnfArePnt* p = ends[e];
     onA[e] = (p->sF & m) != 0 ? p->sno[dir] : -99;
-    cutA[e] = (p->tF & m) != 0 ? p->sno[dir] : -99;
+    cutA[e] = -99;
+    if ((p->tF & m) != 0) {
+      cutA[e] = p->sno[dir];
+      p->tF = static_cast<std::uint8_t>(p->tF & ~m);
+    }
   }
-}
-
-void ConsumeCutMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
-  const std::uint8_t m = dir == 0 ? 1 : 2;
-  for (NSkvnfArePnt* p : {st, ed}) p->tF = static_cast<std::uint8_t>(p->tF & ~m);
 }
 
 int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
@@ -117,10 +116,6 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
     I = I < 0 ? 0 : (I > g.num - 1 ? g.num - 1 : I);
     n = n < 0 ? 0 : (n > g.num - 1 ? g.num - 1 : n);
     if (I == n + step) continue;
-    // The span makes points on lines of this direction, so it takes the
-    // crossing marks of its ends; a span along its own line (or between two
-    // lines) leaves them for the span that does cross.
-    oae::ConsumeCutMarks(dir, st, ed);
     NSkvnfArePnt* prev = nullptr;
     for (int k = I;; k += step) {
       NSkvnfArePnt* N = NSkvnGetShpPt(shp);

@@ -143,7 +143,6 @@ int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   for (int dir = 0; dir < 2; ++dir) {
     int on[2], cut[2];
     oae::EndMarks(dir, st, ed, on, cut);
-    oae::ConsumeCutMarks(dir, st, ed);
     oae::Grid g{};
     if (!oae::GridOf(dir, &g)) continue;
     count[dir] = oae::CrossedLines(g, st->ofp[g.c], ed->ofp[g.c], on[0], on[1], cut[0], cut[1], 0.0,

@@ -63,10 +63,8 @@ int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cu
 
 // The scan marks of a span's ends for direction dir: the line each end
 // lies on by its scan kind (onA: start, end; -99 none) and the line of its
-// cut mark (cutA). The marks stay; ConsumeCutMarks clears them.
+// cut mark (cutA), whose bit is cleared in the end as it is taken.
 void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA);
-// Clears the crossing (cut) marks of direction dir of both ends.
-void ConsumeCutMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed);
 
 // Distance of two points in space.
 double Dist3(const double* a, const double* b);

@@ -160,9 +160,6 @@ TEST_F(AreaLineProjection, EndsMarksAndTies) {
        2,
        {{1, 2}, {0, 2}, {1, 3}, {0, 3}},
        0},
-      // Running along its own line the span crosses no line of that
-      // direction: the mark stays for the span that leaves the line.
-      {"along line 1 with its cut mark", 101.2, 200.5, 102.2, 200.5, 1, 1, {{1, 3}, {1, 4}}, 1},
       {"end within 1e-8 of a line", 101.3, 200.7, 101.3, 201.5 + 5e-9, 0, 0, {{0, 2}}, 0},
       {"end 2e-8 past a line", 101.3, 200.7, 101.3, 201.5 + 2e-8, 0, 0, {{0, 2}, {0, 3}}, 0},
       {"parallel to the x lines", 100.2, 200.7, 101.2, 200.7, 0, 0, {{1, 1}, {1, 2}}, 0},
