@@ -789,3 +789,20 @@ int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnf
 // and moves the later areas down. 0; -1 bad arguments, -2 / -3 / -4 freeing
 // the shape / work shape / region arrays failed.
 int kvnPS0Sub00(int index, int count, NSkvnfArea* areas);
+// The first projection of the 3D offset: on entry *numAreaP is 1 and
+// *areaPP the machining area. 0: *areaPP the array of *numAreaP areas, each
+// with projected work shapes, chained cut points and region data; 1 the
+// projection does not serve the area (the caller takes the fallback
+// projection); 2 a shape would fall apart where that is not allowed;
+// negative on failure.
+int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP);
+// Of two RING shapes with equally large boxes, the outer one (sid1 when
+// undecided), judged on the ten scan lines around the middle of sid1.
+int kvnPA0Sub00(NSkvnfArea* area, int sid1, int sid2);
+// Links the valid cut points of a work shape in list order into its valid
+// chain and numbers those of direction 0 and 1. 0; -1 none of them.
+int NSkvnTrsAreP0(NSkvnfShpAr* wkshp);
+// The region step of the first projection: region data of the outer work
+// shape, split and checked, then of the inner shapes of a RING area. 0 or
+// a negative status.
+int NSkvnEdtRgn00(NSkvnfArea* area);
