@@ -68,6 +68,7 @@ class FirstProjection : public ucrtest::UcrTest {
 
 const std::vector<P3> kOuter = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 const std::vector<P3> kInner = {{3, 3, 0}, {6, 3, 0}, {6, 6, 0}, {3, 6, 0}};
+const std::vector<P3> kInner2 = {{6.5, 6.5, 0}, {9.5, 6.5, 0}, {9.5, 9.5, 0}, {6.5, 9.5, 0}};
 
 TEST_F(FirstProjection, ValidChainOfAWorkShape) {
   struct Case {
@@ -126,6 +127,10 @@ TEST_F(FirstProjection, UnreachedShapes) {
       {"close", 3, {kOuter}, 1, 1},
       {"ring, inner first", 2, {kInner, kOuter}, 2, 2},
       {"ring, outer first", 2, {kOuter, kInner}, 1, 1},
+      // Equal boxes: undecided by the touch runs (there are none), the
+      // first stays outer; a later larger box takes over.
+      {"ring, tie", 2, {kInner2, kInner}, 1, 1},
+      {"ring, tie then larger", 2, {kInner, kInner2, kOuter}, 3, 3},
       {"guide: the guide line stays", 4, {{{1, 1, 0}, {9, 9, 0}}, kOuter}, 1, 2},
   };
   for (const Case& c : cases) {
