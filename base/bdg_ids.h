@@ -989,6 +989,25 @@ constexpr std::int32_t BDG_ID_NSbndCrDFrNDt = 81522;
 constexpr std::int32_t BDG_ID_NSbndCrDGtBP1 = 81523;
 constexpr std::int32_t BDG_ID_NSbndCrDGtNTB = 81524;
 constexpr std::int32_t BDG_ID_NSbndPrjLin = 81525;
+// Offsets: base lines, range ends, guide tables and guide base CL.
+constexpr std::int32_t BDG_ID_NSkvnPrjLin00 = 81680;
+constexpr std::int32_t BDG_ID_NSkvnCreBas01 = 81681;
+constexpr std::int32_t BDG_ID_NSkvnCreBas02 = 81682;
+constexpr std::int32_t BDG_ID_NSkvnCntOffPt = 81683;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpGd = 81684;
+constexpr std::int32_t BDG_ID_NSkvnMakGidCr = 81685;
+constexpr std::int32_t BDG_ID_NSkvnCnvShpLp = 81686;
+constexpr std::int32_t BDG_ID_NSkvnSetRngBD = 81687;
+constexpr std::int32_t BDG_ID_NSkvnSetPrmBD = 81688;
+constexpr std::int32_t BDG_ID_kvnSRBSub00 = 81689;
+constexpr std::int32_t BDG_ID_NSkvnMakGudTB = 81690;
+constexpr std::int32_t BDG_ID_NSkvnCreBas03 = 81691;
+constexpr std::int32_t BDG_ID_NSkvnHsiSidCL = 81692;
+constexpr std::int32_t BDG_ID_kvnCB3Sub00 = 81693;
+constexpr std::int32_t BDG_ID_kvnCB3Sub01 = 81694;
+constexpr std::int32_t BDG_ID_NSkvnFreGudTB = 81695;
+constexpr std::int32_t BDG_ID_NSkvnFreGidHd = 81696;
+constexpr std::int32_t BDG_ID_NSkvnFreLopHd = 81697;
 // Smoothing of work shapes, corner handling, checks, cut-point parity and
 // cut ranges along area edges (offset area editing).
 constexpr std::int32_t BDG_ID_NSkvnOfAEd100 = 81650;
@@ -1163,6 +1182,69 @@ constexpr std::int32_t BDG_ID_NSkvnEdtRgn = 81783;
 constexpr std::int32_t BDG_ID_kvnERGSub00 = 81784;
 constexpr std::int32_t BDG_ID_NSkvnTrsArePt = 81785;
 constexpr std::int32_t BDG_ID_NSkvnEdtAreP0 = 81786;
+// Area dump file, LD division of an area (offset area editing).
+constexpr std::int32_t BDG_ID_NSkvnWrAreDat = 81495;
+constexpr std::int32_t BDG_ID_NSkvnRdAreDat = 81496;
+constexpr std::int32_t BDG_ID_kvnOutArea = 81497;
+constexpr std::int32_t BDG_ID_kvnGetArea = 81498;
+constexpr std::int32_t BDG_ID_NSkvnChkDivLD = 81499;
+constexpr std::int32_t BDG_ID_NSkvnDivAreLD = 81500;
+constexpr std::int32_t BDG_ID_kvnCDLSub00 = 81501;
+constexpr std::int32_t BDG_ID_kvnCDLSub01 = 81502;
+constexpr std::int32_t BDG_ID_kvnCDLSub02 = 81503;
+constexpr std::int32_t BDG_ID_kvnCDLSub04 = 81504;
+constexpr std::int32_t BDG_ID_kvnDALSub00 = 81505;
+constexpr std::int32_t BDG_ID_kvnDALSub01 = 81506;
+// Face-boundary correction of an offset area.
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt10 = 81630;
+constexpr std::int32_t BDG_ID_NSkvnCalDstA0 = 81631;
+constexpr std::int32_t BDG_ID_NSkvnOfAEd111 = 81632;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt11 = 81633;
+constexpr std::int32_t BDG_ID_kvnCalAraLen = 81634;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt09 = 81635;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt16 = 81636;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt14 = 81637;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt17 = 81638;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt19 = 81639;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt15 = 81640;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt13 = 81641;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt18 = 81642;
+constexpr std::int32_t BDG_ID_NSkvnOfAEdt12 = 81643;
+constexpr std::int32_t BDG_ID_kvnBndOnAra_13 = 81644;
+constexpr std::int32_t BDG_ID_kvnBndOnAra_18 = 81645;
+constexpr std::int32_t BDG_ID_NSkvnRepTrsLN = 81838;
+
+// Finishing checks of the clipped ranges and re-making of uncut regions.
+constexpr std::int32_t BDG_ID_NSkvnSetDivFg = 81940;
+constexpr std::int32_t BDG_ID_NSkvnAddScnRG = 81941;
+constexpr std::int32_t BDG_ID_NSkvnExpScnLN = 81942;
+constexpr std::int32_t BDG_ID_NSkvnChkUcr01 = 81943;
+constexpr std::int32_t BDG_ID_kvnDelScnRng = 81944;
+constexpr std::int32_t BDG_ID_kvnCU1Sub00 = 81945;
+constexpr std::int32_t BDG_ID_kvnCU1Sub02 = 81946;
+constexpr std::int32_t BDG_ID_NSkvnChkUcr00 = 81947;
+constexpr std::int32_t BDG_ID_kvnCU0Sub01 = 81948;  // the steep short range test
+constexpr std::int32_t BDG_ID_kvnCU0Sub08 = 81949;
+constexpr std::int32_t BDG_ID_kvnCU0Sub09 = 81950;
+constexpr std::int32_t BDG_ID_kvnChkEqvMS = 81951;
+constexpr std::int32_t BDG_ID_NSkvnChkUcr02 = 81952;
+constexpr std::int32_t BDG_ID_kvnCU2Sub00 = 81953;
+constexpr std::int32_t BDG_ID_NSkvnChkUcr03 = 81954;
+constexpr std::int32_t BDG_ID_kvnCU0Sub00 = 81955;
+constexpr std::int32_t BDG_ID_kvnCU0Sub01Gap = 81956;  // the lengthening of a range end
+constexpr std::int32_t BDG_ID_kvnCU0Sub02 = 81957;
+constexpr std::int32_t BDG_ID_kvnCU0Sub03 = 81958;
+constexpr std::int32_t BDG_ID_NSkvnReMakUcr = 81959;
+constexpr std::int32_t BDG_ID_NSkvnChgUcrBD = 81960;
+constexpr std::int32_t BDG_ID_kvnRMUSub00 = 81961;
+constexpr std::int32_t BDG_ID_kvnRMUSub01 = 81962;
+constexpr std::int32_t BDG_ID_kvnRMUSub02 = 81963;
+constexpr std::int32_t BDG_ID_kvnRMUSub03 = 81964;
+constexpr std::int32_t BDG_ID_kvnRMUSub04 = 81965;
+constexpr std::int32_t BDG_ID_kvnCUBSub00 = 81966;
+constexpr std::int32_t BDG_ID_kvnCUBSub01 = 81967;
+constexpr std::int32_t BDG_ID_kvnCUBSub02 = 81968;
+constexpr std::int32_t BDG_ID_kvnCUBSub03 = 81969;
 // Projection of area shapes with offset points, sub areas, outer ids and
 // the first projection of areas.
 constexpr std::int32_t BDG_ID_NSkvnCmpOfPnt = 81910;

@@ -174,21 +174,7 @@ korvan_test::FigModel Region() {
   return m;
 }
 
-korvan_test::FigModel Area() {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  const entenc::V3 c[4] = {{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}};
-  entenc::CrvSet set{};
-  set.ocflg = 2;
-  set.box = excase::BoxOf({c[0], c[1], c[2], c[3]});
-  set.ctol = {0.01, 0.0174533};
-  for (int i = 0; i < 4; ++i) {
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), 101 + i));
-    set.ents.push_back({i + 1, 1});
-  }
-  m.ents.push_back(excase::Ent(400, entenc::crvset(set), 105));
-  return m;
-}
+korvan_test::FigModel Area() { return excase::RectArea(10, 90, 10, 90); }
 
 std::string Param(const std::string& dir, double mesh, double tol) {
   char buf[2048];

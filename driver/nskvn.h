@@ -579,3 +579,8 @@ int NSprmRdSec(int fd, int* lineNo, const char* endKey, void* ctx,
 // The debug keywords of the KORVAN_CAL section (prefix: the directory prefix
 // of file names): 1 accepted, 0 not accepted, -1 not a debug keyword.
 int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix);
+
+// The switch of the face-boundary correction of the offset areas under the
+// name the area editing gives it: 1 at the start and after LDMTYPE "NRM", 0
+// after "1AREA" and once the 3D offset has divided an area into several.
+inline std::int32_t& NSkvnxBndCorFlg = NSkvnxLdmNrmFlg;

@@ -11,7 +11,8 @@ struct NSapiIdTbl;
 // min, x max, y min, y max): the chord pitch of the offset radius and
 // TOLERANCE (half or a third of it for PITCH_TYPE NUM, else at most the
 // path pitch), the base one radius and one pitch below the box, the plane
-// counts truncated. 0; -1 no memory.
+// counts truncated. 0; -1 no memory; -2 a pitch that is not a positive
+// number, or plane counts beyond what a table of one entry a plane holds.
 int kvnCreCtPn(const double* box, int opt, NSscnfCtPnSet* basRec, double pitch);
 // The marks of every point of a scan polyline of direction d: figure class
 // by the counts of the region model m, motion-type code by clusters of

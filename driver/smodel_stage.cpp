@@ -4,6 +4,7 @@
 // copy of the region polylines, and the marks of every scan point (figure
 // class, motion-type code, vertical runs).
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -60,12 +61,23 @@ int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double
   const double bx = (box[0] - R) - p, by = (box[2] - R) - p;
   const double ex = box[1] + (R + p), ey = box[3] + (R + p);
   if (snap) BdgSnpLinF("\tScan Area X[%f, %f]\tY[%f, %f]", bx, ex, by, ey);
+  // A radius below about half the tolerance leaves the chord's square root
+  // negative, and a tiny pitch over a large box gives more planes than the
+  // stage's table of one entry per plane can count: no grid, rather than a
+  // plane count made from a NaN or an overflow.
+  const double n0 = std::trunc((ey - by) / p) + 1.0, n1 = std::trunc((ex - bx) / p) + 1.0;
+  constexpr double kMaxPl = static_cast<double>(INT32_MAX / sizeof(NSscnfRgPlTbl));
+  if (!(p > 0.0 && std::isfinite(p) && n0 >= 1.0 && n0 <= kMaxPl && n1 >= 1.0 && n1 <= kMaxPl)) {
+    std::printf("\n### kvnCreCtPn ERROR(%d): Scan Pitch = %g, Plane Number = %.0f x %.0f\n", -2, p,
+                n0, n1);
+    return BdgFail(-2);
+  }
   NSscnfCtPnSet* s = NSscnxCtPnSet;
   s->basPosA[0] = bx;
   s->basPosA[1] = by;
   s->pitch = p;
-  s->numCtPlA[0] = static_cast<std::int32_t>((ey - by) / p) + 1;
-  s->numCtPlA[1] = static_cast<std::int32_t>((ex - bx) / p) + 1;
+  s->numCtPlA[0] = static_cast<std::int32_t>(n0);
+  s->numCtPlA[1] = static_cast<std::int32_t>(n1);
   return 0;
 }
 

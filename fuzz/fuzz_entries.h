@@ -18,6 +18,8 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsfig.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/nskvn_oae.h"
 
 namespace korvan_fuzz {
 
@@ -158,6 +160,26 @@ inline int ScanDumpFile(const std::uint8_t* data, std::size_t size, const std::s
   Bftrm();
   BmTerm();
   ResetDriverGlobals();
+  std::remove(path.c_str());
+  return 0;
+}
+
+// An area dump file read back into an empty work shape, which is then
+// released with every point read.
+inline int AreaDumpFile(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+  std::string path = PutFile(dir, "fuzz_areadump.dmp", data, size);
+  BmInit(4096);
+  Bfini();
+  NSkvnfShpAr shp{};
+  if (NSkvnIniShpAr(&shp, 1) == 0) {
+    (void)NSkvnRdAreDat(path.c_str(), &shp);
+    int n = 0;
+    for (const NSkvnfArePnt* p = shp.pntFstSP; p != nullptr && n <= shp.numpnt; p = p->nxtSP) ++n;
+    if (n != shp.numpnt) std::abort();  // the list and the count disagree
+    (void)NSkvnFreShpAr(&shp);
+  }
+  Bftrm();
+  BmTerm();
   std::remove(path.c_str());
   return 0;
 }

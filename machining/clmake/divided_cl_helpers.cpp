@@ -241,6 +241,7 @@ int NSkvnClrOffRG(NSkvnfOffAreaDat* oad) {
     freeLine(oad->offPntsSP);
     BmFreeArea(oad->offPntsSP);
   }
+  NSkvnFreGudTB(oad->gudCrsSP);
   BmFreeArea(oad);
   return 0;
 }

@@ -351,3 +351,10 @@ int NSkvnSrtAstLn(NSkvnfUnCutRng* first, NSkvnfUnCutRng* second, int idx1, int i
 int NSkvnMakCutPS(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP);
 int NSkvnSumCutPS(const NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP, int* maxDivP);
 int NSkvnDivGudAR(NSkvnfOffAreaDat* oad, NSkvnfGudRng* gud, int k, int* nxtP, NSkvnfCutPos* cut);
+
+// Re-making of the uncut regions for the next level: NSkvnReMakUcr drops
+// the deleted ranges of the uncut region, of the area lines after the base
+// line (RECT, RING) and of the boundary lines (BOND_HOLD), and with flag 1
+// rebases them through NSkvnChgUcrBD, which makes the clipped ends of every
+// range its ends. 0; -1 input; -4..-7 a step failed (what was done stays).
+int NSkvnChgUcrBD(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* bnd);

@@ -22,11 +22,8 @@ int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, do
                   NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnArgDivPT", -1);
 }
-// Trace CL by level: one pass and the re-making of the uncut regions.
+// Trace CL by level: one pass.
 int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
                   NSkvnfCLInfHed**, int, int, int) {
   return BdgNotBuilt("NSkvnClpTrsOP", -1);
-}
-int NSkvnReMakUcr(int, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*) {
-  return BdgNotBuilt("NSkvnReMakUcr", -1);
 }

@@ -1,6 +1,7 @@
 // Memory statistics of the machining module (MEMCHK): the scan polylines
 // per direction, the box of the CL area and the trace lines, counted as
 // they are made and printed at the end of their stages.
+#include <cstdint>
 #include <cstdio>
 
 #include "machining/offset/nskvn_ofs.h"
@@ -11,6 +12,13 @@ namespace {
 // layout.
 constexpr int kScanPointSize = 96;
 constexpr int kCLPointSize = 224;
+
+// Bytes of pts points, and their average over lines, in 64 bits: a run of
+// more than about 22 million scan points (10 million CL points) holds more
+// bytes than an int counts, and a wrapped product would print a negative
+// or too small a size.
+long long Bytes(std::int64_t pts, int size) { return static_cast<long long>(pts * size); }
+long long PerLine(std::int64_t pts, int size, int lines) { return Bytes(pts, size) / lines; }
 
 const char* const kDashes = "memory: -------------------------------------------------------\n";
 
@@ -70,26 +78,24 @@ int NSkvnPrtMemScn() {
   NSkvnfMemStat& m = NSkvnxMemStat;
   m.totLin = m.scnLinA[0] + m.scnLinA[1];
   m.totPnt = m.scnPntA[0] + m.scnPntA[1];
-  auto bytes = [](int pts, int size) { return static_cast<unsigned>(pts) * static_cast<unsigned>(size); };
   std::printf("\n");
   std::printf("memory: xy-Scan Infomation\n");
-  static const char* const kHead[2] = {"memory:   x-Scan= %d hon, %d ten (Used memory = %d byte)\n",
-                                       "memory:   y-Scan= %d hon, %d ten (Used memory = %d byte)\n"};
-  static const char* const kAvg[2] = {"memory:     Av. %d (ten/1-hon), %d (byte/1-hon)\n",
-                                      "memory:     Av %d (ten/1-hon), %d (byte/1-hon)\n"};
+  static const char* const kHead[2] = {
+      "memory:   x-Scan= %d hon, %d ten (Used memory = %lld byte)\n",
+      "memory:   y-Scan= %d hon, %d ten (Used memory = %lld byte)\n"};
+  static const char* const kAvg[2] = {"memory:     Av. %d (ten/1-hon), %lld (byte/1-hon)\n",
+                                      "memory:     Av %d (ten/1-hon), %lld (byte/1-hon)\n"};
   for (int d = 0; d < 2; ++d) {
     const int l = m.scnLinA[d], p = m.scnPntA[d];
-    std::printf(kHead[d], l, p, static_cast<int>(bytes(p, kScanPointSize)));
-    if (l > 0) {
-      std::printf(kAvg[d], p / l, static_cast<int>(bytes(p, kScanPointSize) / static_cast<unsigned>(l)));
-    }
+    std::printf(kHead[d], l, p, Bytes(p, kScanPointSize));
+    if (l > 0) std::printf(kAvg[d], p / l, PerLine(p, kScanPointSize, l));
   }
-  std::printf("memory:   (Total)  %d hon, %d ten (Used memory = %d byte)\n", m.totLin, m.totPnt,
-              static_cast<int>(bytes(m.totPnt, kScanPointSize)));
+  std::printf("memory:   (Total)  %d hon, %d ten (Used memory = %lld byte)\n", m.totLin, m.totPnt,
+              Bytes(m.totPnt, kScanPointSize));
   if (m.totLin > 0) {
     std::printf("%s", kDashes);
-    std::printf("memory: Scan-AVARAGE:  %d (ten/1-hon), %d (byte/1-hon)\n", m.totPnt / m.totLin,
-                static_cast<int>(bytes(m.totPnt, kScanPointSize) / static_cast<unsigned>(m.totLin)));
+    std::printf("memory: Scan-AVARAGE:  %d (ten/1-hon), %lld (byte/1-hon)\n", m.totPnt / m.totLin,
+                PerLine(m.totPnt, kScanPointSize, m.totLin));
     std::printf("memory: NSplbfPlyLPnt size = %d byte\n", kScanPointSize);
   }
   return 0;
@@ -109,15 +115,14 @@ int NSkvnPrtMemCLA() {
 
 int NSkvnPrtMemTrs() {
   const NSkvnfMemStat& m = NSkvnxMemStat;
-  const unsigned b = static_cast<unsigned>(m.trsPnt) * static_cast<unsigned>(kCLPointSize);
   std::printf("\n");
   std::printf("memory: Trace-Line Infomation\n");
-  std::printf("memory:   Line= %d hon, %d Ten (Used memory = %d byte)\n", m.trsLin, m.trsPnt,
-              static_cast<int>(b));
+  std::printf("memory:   Line= %d hon, %d Ten (Used memory = %lld byte)\n", m.trsLin, m.trsPnt,
+              Bytes(m.trsPnt, kCLPointSize));
   if (m.trsLin > 0) {
     std::printf("%s", kDashes);
-    std::printf("memory: Trace-AVARAGE:  %d (ten/1-hon), %d (byte/1-hon)\n", m.trsPnt / m.trsLin,
-                static_cast<int>(b / static_cast<unsigned>(m.trsLin)));
+    std::printf("memory: Trace-AVARAGE:  %d (ten/1-hon), %lld (byte/1-hon)\n", m.trsPnt / m.trsLin,
+                PerLine(m.trsPnt, kCLPointSize, m.trsLin));
     std::printf("memory: NSkvnfCLPoint size = %d byte\n", kCLPointSize);
   }
   return 0;

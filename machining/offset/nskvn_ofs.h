@@ -101,20 +101,30 @@ struct NSkvnfUnCutRegion {
   std::int32_t clpPntNum;   // points of the last clip CL (set by the clipping)
 };
 
+// The guide table of a GUIDE area: one row per band between neighbouring
+// x scan lines and one column per band between neighbouring y scan lines
+// (each one more than the scan lines), a cell 1 where the guide passes;
+// and the base CL points of the guide (tool centres).
+struct NSkvnfGudCrs {
+  std::int32_t row;
+  std::int32_t column;
+  std::int32_t** gudpassPP;  // row pointers to column cells each
+  std::int32_t numGudPnt;
+  double (*gudPntSP)[3];
+};
+
 // Offset area data of one divided area. The four line slots are filled in
-// order; the guide table belongs to a GUIDE area.
+// order. The last slot holds the area's point line, or, in a GUIDE area
+// (arType 4), its guide table in place of it: exactly one of the two
+// pointers is set, as arType says, and each is freed as its own kind.
 struct NSkvnfOffAreaDat {
   std::int32_t arType;   // 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE
   std::int32_t numLine;
   NSkvnfUnCutRng* basLinSP;
   NSkvnfUnCutRng* astLinSP;
   NSkvnfUnCutRng* arAstLinSA[2];
-  NSkvnfPntsLin* offPntsSP;
-  std::int32_t row;
-  std::int32_t column;
-  std::int32_t** gudpassPP;
-  std::int32_t numGudPnt;
-  double (*gudPntSP)[3];
+  NSkvnfPntsLin* offPntsSP;  // arType 1 to 3
+  NSkvnfGudCrs* gudCrsSP;    // arType 4
 };
 
 // Transit-point lines of a divided area of the MD offset.
@@ -346,8 +356,9 @@ int NSkvnOffAreMD(NSkvnfArea* area, NSkvnfMidGudHd* midHd, NSkvnfDivAreaHd** lis
 // ranges. 0; -1 input; -2 memory (nothing is left allocated).
 int NSkvnMakUcr00(std::int32_t id, const std::int32_t* xNoA, const std::int32_t* yNoA,
                   NSkvnfUnCutRegion** ucrP);
-// Empty offset area data of (arType, numLine). 0; -1 input; -2 memory
-// (*datP null, nothing left allocated).
+// Empty offset area data of (arType, numLine), with an empty point line, or
+// for a GUIDE area an empty guide table. 0; -1 input; -2 memory (*datP
+// null, nothing left allocated).
 int NSkvnMakIniOA(std::int32_t arType, std::int32_t numLine, NSkvnfOffAreaDat** datP);
 // Frees an uncut region made by NSkvnMakUcr00 with its scan path data,
 // ranges and point lines (not linked into a list). 0, or -2 a free failed.
@@ -589,6 +600,85 @@ int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
 extern std::int32_t NSkvnxChkFkkCnt;
 
 // ---------------------------------------------------------------------------
+// Base lines: guide and loop headers, side corners and base-line points,
+// range ends on the scan polylines, guide tables, base CL from guide lines
+// ---------------------------------------------------------------------------
+
+// A header of one guide line through the input points of the shape (the
+// shape's box). 0; -11 input or header memory; -12 to -14 memory.
+int NSkvnCnvShpGd(NSkvnfShpAr* shp, NSscnfGidHed** gidP);
+// A header whose one guide line is a single point (one segment of ends
+// within 1e-7): the line becomes a circle of radius rad whose chords lie
+// within tol of it. Any other header is left as it is. 0; -1 tol above
+// rad (or a size not above 0); -13, -14 memory.
+int NSkvnMakGidCr(double rad, double tol, NSscnfGidHed* gid);
+// One counterclockwise loop from the shape: kind 1 its input points, kind
+// 2 its valid points with the offset position as tool centre and the input
+// position as touch point; coinciding neighbours and a closing point that
+// repeats the first are left out. 0; -11 input or header memory; -12 to
+// -15 memory.
+int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
+// Free a guide header (segments, guide lines, points) or a loop header
+// with every block it holds. 0, or -1 a free failed. Null: 0.
+int NSkvnFreGidHd(NSscnfGidHed* gid);
+int NSkvnFreLopHd(NSscnfLopHed* lop);
+// The direction code (0 forward, 1 backward, 2 whole loop, -1 degenerate
+// side) and start cut point of every side of the area's projected outline,
+// whose chain of cut points is turned to begin at the start cut point;
+// for a RECT area the four corners. Both arrays hold max(numshp, 4)
+// entries. 0; -2 no start point; -3 to -5 a corner not found; -6 no
+// projected outline.
+int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt);
+// The base-line points of one side: the cut points from stPnt to edPnt in
+// direction dir (a walk that wraps at the chain's ends), laid onto the
+// model with insertion points and thinned; box x min, x max, y min, y max,
+// z min, z max of the start and the points before the end. 0; -1, -2
+// memory; -3 to -8 thinning, projection or free failures; -9 input, or an
+// end not met within one turn of the chain.
+int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
+                  NSplbfPlyLPnt** pntsP, double* box);
+// Marks in iDatP (made in mode 0) the ends of the offset point line and the
+// points nearest to the division points (aF 2) of the input shape; mode 1
+// admits only points whose flgP is 0, mode 2 those whose flgP is 1. 0; -1
+// input; -2 memory; -3 a missing shape point.
+int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
+// Fills a range end record (clip 1, useFlg 1, clippar -1.0e9, the rest 0)
+// with the point, no and type; its scan block and parameter are scnBlk and
+// par, or with scnBlk -1 those of the point placed on the scan line (no
+// polylines: -1 and 0.0). 0; -1 input; -2 the placement failed (normal
+// mode); -3 the nearest-polyline search failed (MD mode).
+int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfScnLin* slinSP,
+                  int scnBlk, double par);
+// Places the clipped start and end of every range of the region on their
+// scan lines and copies their scan blocks and parameters to the ends before
+// clipping. 0; -1 a null region; -2 a start, -3 an end failed.
+int NSkvnSetPrmBD(NSkvnfUnCutRegion* cutRngSP);
+// Marks in the guide table the cells of the scan grid around every
+// transit point of pntTyp 3 and shoriflg 2 (row, column and gudpassPP
+// made anew: rows = x scan lines + 1, columns = y scan lines + 1; the base
+// CL points left as they are). 0; -1 no header; -2 no table; -3 the dump;
+// -4 no whole-grid region; -5, -6 memory; -7 a point's scan area; -8 a
+// point off the grid; -9 the region's release.
+int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfGudCrs* gud);
+// Frees a guide table with its rows and base CL points. 0, or -1 a free
+// failed. Null: 0.
+int NSkvnFreGudTB(NSkvnfGudCrs* gud);
+// Base CL from guide lines. 3D GUIDE area: the first input shape as a
+// guide (a point guide as a circle of half the path pitch), cut by the
+// second projected shape as a loop and crossed with the scan lines; the
+// first element path's points, the box of all (x min, x max, y min, y max,
+// z min, z max) and, for AREA_TYPE GUIDE, the guide table. MD mode (the
+// header only): every guide of dim 1, extended by the tool radius, gives
+// partition lines appended to the header. 0 or a negative status (-17
+// input, -11 the guide lies outside the area, -12 no base CL, -14 a guide
+// that does not reach the area or reaches it more than once).
+int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyLPnt** pntsP,
+                  double* box, NSkvnfGudCrs* gud);
+// Element path ends that stand above a segment of the outline's offset
+// chain come down onto it with one more point straight below (start vector
+// (0, 0, 1), end vector (0, 0, -1)); a closed path gets only its end. 0;
+// -1 to -3 memory.
+int NSkvnHsiSidCL(NSkvnfShpAr* shp, NSplbfPthPts* pth);
 // The 2D offset
 // ---------------------------------------------------------------------------
 
@@ -626,22 +716,8 @@ int NSkvnCreDat2D(NSkvnfArea* area, NSkvnfPrjLin* prj, void* unused, NSplbfEltPP
 // Frees the transit-point headers of the four groups and their arrays.
 void NSkvnFrePrjLn(NSkvnfPrjLin* prj);
 
-// Built elsewhere; declared here for the 2D offset.
-// A guide header of one guide line from the points of a shape.
-int NSkvnCnvShpGd(NSkvnfShpAr* shp, NSscnfGidHed** gidP);
-// A guide line that is a single point becomes a circle of radius rad.
-int NSkvnMakGidCr(double rad, double tol, NSscnfGidHed* gid);
-// A counterclockwise loop header from a shape (kind 1 input, 2 offset points).
-int NSkvnCnvShpLp(int kind, NSkvnfShpAr* shp, NSscnfLopHed** lopP);
-// The guide table of a GUIDE area (the guide fields of the offset area
-// data) from the transit points of the guide.
-int NSkvnMakGudTB(NSscnfTrsPntHed* hed, NSkvnfOffAreaDat* gud);
-// Fills a range end record; its scan block and parameter are searched on
-// the scan line when scnBlk is -1.
-int NSkvnSetRngBD(NSkvnfCLPtInf* ptInf, double* point, int no, int type, NSscnfScnLin* slinSP,
-                  int scnBlk, double par);
-// Marks the counting points of an offset point line (PITCH_TYPE NUM).
-int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp);
+
+// ---------------------------------------------------------------------------
 // Region step
 // ---------------------------------------------------------------------------
 // The uncut region (id 1) of a projected area from the cut points in its
@@ -675,6 +751,11 @@ int kvnChkOut(NSkvnfArea* area, int* outsidOut);
 // 0 with *sideOut 1 or 2; 1 par lies outside the polyline; 2 no point lies
 // far enough; -1 a missing argument; -2 fetching the points failed; -3
 // releasing them failed.
+// Side of the uncut region seen from a range end at pnt walking towards
+// nxtPnt, by the first point of its region polyline (from parameter par
+// forward for a range start, dir 1, backward for an end, dir 2) at least
+// DISTANCE away: *sideOut 1 right, 2 left. 0; 1 par outside the polyline; 2
+// no such point; -1 input; -2/-3 fetching/releasing the points failed.
 int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, double par, int dir,
                   int* sideOut);
 // The side vote of one range end: side 1 raises *vote, side 2 lowers it. 0;

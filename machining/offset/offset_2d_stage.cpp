@@ -112,8 +112,8 @@ int runStage(bool snap, NSkvnfArea* area, NSkvnfPrjLin* prj, NSkvnfUnCutRegion**
     std::printf("\n[%s ERROR] on NSkvnCreDat2D(): %d\n", kName, st);
     return -4;
   }
-  if (arType == 4 && *datP != nullptr) {
-    NSkvnfOffAreaDat* d = *datP;
+  if (arType == 4 && *datP != nullptr && (*datP)->gudCrsSP != nullptr) {
+    NSkvnfGudCrs* d = (*datP)->gudCrsSP;
     const NSplbfEltPPts* e = *pthP;
     const int n = e != nullptr ? e->numPnt : 0;
     d->numGudPnt = n;

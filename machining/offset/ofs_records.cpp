@@ -101,6 +101,7 @@ void freeOffAreaDat(NSkvnfOffAreaDat *d) {
   }
   if (d->offPntsSP != nullptr)
     BmFreeArea(d->offPntsSP);
+  NSkvnFreGudTB(d->gudCrsSP);
   BmFreeArea(d);
 }
 
@@ -193,8 +194,13 @@ int NSkvnMakIniOA(std::int32_t arType, std::int32_t numLine,
   if (d != nullptr) {
     d->arType = arType;
     d->numLine = numLine;
-    d->offPntsSP = allocN<NSkvnfPntsLin>(bdg_trc.id(), 1);
-    ok = d->offPntsSP != nullptr;
+    if (arType == 4) {
+      d->gudCrsSP = allocN<NSkvnfGudCrs>(bdg_trc.id(), 1);
+      ok = d->gudCrsSP != nullptr;
+    } else {
+      d->offPntsSP = allocN<NSkvnfPntsLin>(bdg_trc.id(), 1);
+      ok = d->offPntsSP != nullptr;
+    }
     NSkvnfUnCutRng **slots[4] = {&d->basLinSP, &d->astLinSP, &d->arAstLinSA[0],
                                  &d->arAstLinSA[1]};
     for (std::int32_t i = 0; i < numLine && ok; ++i) {

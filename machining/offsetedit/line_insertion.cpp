@@ -8,42 +8,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/cal_tool_scope.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
 
 constexpr std::int32_t kUid = BDG_ID_NSkvnPrjLin01;
-
-// The calculation tool's radius and DISTANCE set for one call, restored on
-// every way out.
-class NeedleTool {
- public:
-  explicit NeedleTool(NSkvnfCalCnd* cal) : cal_(cal) {
-    if (cal_ == nullptr) return;
-    dist_ = cal_->dist;
-    cal_->dist = dist_ / 10.0;
-    tool_ = cal_->ctTlSetSP != nullptr ? cal_->ctTlSetSP->calToolSP : nullptr;
-    if (tool_ == nullptr) return;
-    r1_ = tool_->r1;
-    tool_->r1 = 0.001;
-    tool_->r1r1 = 1e-6;
-  }
-  ~NeedleTool() {
-    if (cal_ == nullptr) return;
-    cal_->dist = dist_;
-    if (tool_ == nullptr) return;
-    tool_->r1 = r1_;
-    tool_->r1r1 = r1_ * r1_;
-  }
-  NeedleTool(const NeedleTool&) = delete;
-  NeedleTool& operator=(const NeedleTool&) = delete;
-
- private:
-  NSkvnfCalCnd* cal_;
-  NSprjfCalTool* tool_ = nullptr;
-  double dist_ = 0.0;
-  double r1_ = 0.0;
-};
 
 int MemFail(int st) {
   BdgErrSts(st);
@@ -60,7 +30,7 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   *outPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (numPnt < 2 || cal == nullptr) return 1;
-  NeedleTool needle(cal);
+  kvntool::CalToolScope needle(cal, 0.001);  // a needle-thin tool
   const double h = 0.1 * cal->tol;
   const int nseg = numPnt - 1;
   auto* cnt = static_cast<std::int32_t*>(

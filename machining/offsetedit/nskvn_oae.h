@@ -8,6 +8,9 @@
 
 #include "machining/offset/nskvn_ofs.h"
 
+struct NMdlDat;       // polyhedral model of a face (model/nsglb.h)
+struct NSkvnfShpCrv;  // one curve of a shape (driver/nskvn.h)
+
 // ---------------------------------------------------------------------------
 // Scan indexes
 // ---------------------------------------------------------------------------
@@ -346,17 +349,6 @@ int NSkvnEdtRgnEg(NSkvnfArea* area);
 // failed.
 int NSkvnChkEdg(NSkvnfArea* area, int d, NSkvnfArePnt* s, NSkvnfArePnt* e);
 
-// ---------------------------------------------------------------------------
-// Face-boundary correction (used by the smoothing)
-// ---------------------------------------------------------------------------
-
-// Rebuilds the offset points of the shape where the area line runs along a
-// face boundary of the model. 0, or a negative status.
-int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
-// NSkvnOfAEd109 for the straight half sides of a kept corner, with the same
-// interface.
-int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
-                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
 // Scan maps of ranges
 // ---------------------------------------------------------------------------
 
@@ -370,28 +362,198 @@ int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
 // range; -6 polyline store; -7 over array. The caller frees both maps.
 int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** xMapP,
                   NSscnfTrsPnt** yMapP, int* setPosA);
+// Area dump file
+// ---------------------------------------------------------------------------
+// A 144-byte shape record, then one 160-byte record per point of the
+// shape's list (NSKVN_AREPNT_STORED), little-endian; address words are 0 in
+// the file.
+constexpr int NSKVN_AREDMP_HDR = 144;
+
+// "./path/AreaFile<sid>.<case name>" with the case name made safe. 0, or
+// -1 without a case record or room.
+int NSkvnAreDatNam(int sid, char* out, int size);
+// Writes the shape and the points of its list (created anew). 0; -1 no
+// shape or name; -2 open; -3 a write failed; -4 close.
+int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam);
+// Appends the points of the file to the shape's list (next, previous and
+// last point rebuilt, the other links cleared); only the record count of the
+// shape record is used. 0; -1 no shape or name; -2 open; -3 the file is
+// short or its count does not match its size (nothing appended then), or
+// the shape's page gave no segment; -4 close.
+int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp);
 
 // ---------------------------------------------------------------------------
-// LD division of an area and the area dump file (declared for the shape
-// projection of the 3D offset; built with their own operations)
+// LD division of an area
 // ---------------------------------------------------------------------------
-// A no-touch range or a division range along the area polyline.
+// Positions on the closed area polyline (numAreaPly points, edge k from
+// point k to point k + 1, the last back to point 0) are a point index plus
+// a fraction, 0 .. numAreaPly.
+
+// A stretch of the area polyline from par0 to par1 with the offset points
+// at its ends: a no-touch range (set 0), or a division range with its
+// connection set (-1 until chained).
 struct NSkvnfNoTchRng {
-  double par0;          // area-polyline parameters of its start and end
+  double par0;
   double par1;
-  double stPnt[3];
-  double edPnt[3];
-  std::int32_t cntFlg;  // connection set (-1 until chained)
+  double stPntA[3];
+  double edPntA[3];
+  std::int32_t cntFlg;
 };
 static_assert(sizeof(NSkvnfNoTchRng) == 72);
-// The ranges of one connection set.
+
+// The division ranges of one connection set.
 struct NSkvnfDivRngHd {
   std::int32_t numRng;
   NSkvnfNoTchRng* rngSP;
 };
+
+// The connection sets of the offset-point records (sorted by par) of an
+// area: stretches where the offset points leave the area line untouched
+// over at least the island distance of the case record cut the polyline,
+// and the pieces between them are chained end to nearest start. 0 with
+// *numDivRng 1 and no table when there are fewer than two such stretches or
+// one set, else with the table (one entry per set, each with its own range
+// array; the caller's); 0 and nothing written when n < 2 or numAreaPly < 3;
+// -1 a null pointer; -5 the records are not sorted; -2, -3, -4 a step
+// failed.
 int NSkvnChkDivLD(int n, NSkvnfOfPnt* ofp, int numAreaPly, const double (*areaPly)[3],
                   int* numDivRng, NSkvnfDivRngHd** divRng);
-int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp, int* numAreaP,
-                  NSkvnfArea** areaPP);
-int NSkvnWrAreDat(NSkvnfShpAr* shp, const char* filNam);
-int NSkvnRdAreDat(const char* filNam, NSkvnfShpAr* shp);
+// Splits the one area of type 3 in *areaP into numDivRng areas, one per
+// set: each has a copy of the area shape (curves included) and a work
+// shape of the offset points of the records of its set (trsflg set to the
+// set; each record then refers to its copy). *areaP is replaced by the new
+// array (the old one stays with the caller). 0 (also when n < 2); -1 input;
+// -2 a record in no set, or memory; -3/-4 the area/work shape failed
+// (nothing of the division is left then).
+int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp, int* numArea,
+                  NSkvnfArea** areaP);
+
+// ---------------------------------------------------------------------------
+// Face-boundary correction of an offset area
+// ---------------------------------------------------------------------------
+// posA holds, per point of the shape's edit chain (in chain order), the
+// index of the reference shape's curve nearest to its touch point, -1 for
+// none; numarpos is the number of curves named in it.
+
+// NSkvnCalDstAr over the one shape that the correction of shape sid follows
+// (no shape box test); crvIdx: the curve of the accepted segment in search
+// mode, else -1.
+int NSkvnCalDstA0(NSkvnfArea* area, int sid, int eflg, const double* pnt, double* chkdist,
+                  double* nearA, NSkvnfArePnt** nearPnt, int* crvIdx);
+// The valid point of the shape's edit chain whose offset point lies nearest
+// to pos (a later one within TOLERANCE squared wins), among the points
+// nearest to a window of curves about curve cid (numcrv curves; the window
+// widens with numarpos); all valid points when none is in it. Returns 0;
+// *pntP null when the shape has no valid point.
+int NSkvnOfAEd111(NSkvnfArea* area, NSkvnfShpAr* shp, const double* pos, NSkvnfArePnt** pntP,
+                  double* dist, int cid, int numcrv, int numarpos, const int* posA);
+// The same over all valid points of the edit chain. Returns 0.
+int NSkvnOfAEdt11(NSkvnfShpAr* shp, const double* pos, NSkvnfArePnt** pntP, double* dist);
+
+// One stretch of an area curve: the face (menid, 0 none) whose boundary it
+// follows, the face's model, the boundary lines bno[0]..bno[1] of the model
+// followed (0-based) with their first and last boundary point, the
+// direction along them (+1 their own, -1 against), the area points of the
+// reference shape where it starts and ends, the offset points of the shape
+// being corrected that belong to them, and the start and end position.
+struct NSkvnfFacBnd {
+  std::int32_t menid;
+  NMdlDat* mdlSP;
+  std::int32_t bno[2];
+  std::int32_t sbpt;
+  std::int32_t ebpt;
+  std::int32_t bdir;
+  std::int32_t cnt;
+  NSkvnfArePnt* spntSP;
+  NSkvnfArePnt* epntSP;
+  NSkvnfArePnt* apntSP;
+  NSkvnfArePnt* bpntSP;
+  double sposA[3];
+  double eposA[3];
+};
+
+// The cut of a face boundary by the scan lines: NSkvnOfAEd109 with the ends
+// counted for a boundary walked segment by segment (no 1e-6 margin; the
+// outputs are not written for a segment along the lines).
+int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt);
+// NSkvnOfAEdt04 over the lines of NSkvnOfAEdt09; a crossing that finds no
+// place on its line keeps the origin and a scan distance of 1.0e9 (a cut
+// point off the scan model). 0; -1 no point from the page; -2 placing a
+// point failed; -3 the merge failed.
+int NSkvnOfAEdt16(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno);
+
+// The shape being corrected is walked along its edit chain, going on at its
+// first point after its last; its points carry their running number tid.
+// Copies go to the end of the new shape's edit chain with pid and shape id
+// of the new shape and no links.
+
+// The point of the shape from s to e (null: first and last point) nearest
+// to p among those on p's scan line, unless a point elsewhere is nearer by
+// more than two pitches. 0; 1 when it lies farther than five pitches (*x
+// written either way, null when there is no point).
+int NSkvnOfAEdt17(NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e, NSkvnfArePnt* p,
+                  NSkvnfArePnt** x);
+// Carries the shape's points from a to b (null: first and last point) into
+// the new shape after the last carried point *cpnt, joining from *cpnt when
+// the gap is at least 1.5 pitches; a b behind a or behind *cpnt (by more
+// than 90 percent of the shape) copies nothing of that part. *cpnt and fsno
+// follow. 0; -2 the new shape's page gave no point.
+int NSkvnOfAEdt14(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfArePnt* b,
+                  NSkvnfArePnt** cpnt, std::int32_t* fsno);
+// A run of cut points off the scan model from *cur: of two or more points
+// spanning at least two pitches, replaced by the shape's own points between
+// the points nearest to its two ends (or kept when there are none); a
+// shorter run is dropped. *cur becomes the cut point after the run. 0; -2
+// the new shape's page gave no point.
+int NSkvnOfAEdt19(NSkvnfShpAr* shp, NSkvnfArePnt* s, NSkvnfArePnt* e, NSkvnfShpAr* newShp,
+                  NSkvnfArePnt** last, NSkvnfArePnt** cur);
+// Appends the points of one curve of the reference shape to the new shape:
+// along its face-boundary stretches the cut of the face's boundary offset
+// by the tool, where it lies on the scan model, between the shape's own
+// points; elsewhere the shape's own points. *cpnt and fsno follow. 0; -1
+// the work shape could not be set up; -2 memory ran out on the way (the
+// new shape then holds what was appended before).
+int NSkvnOfAEdt15(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfShpCrv* crv, NSkvnfArePnt** cpnt,
+                  std::int32_t* fsno);
+
+// One entry of the face vote: face id and the votes it had.
+struct NSkvnfFacCnt {
+  std::int32_t fid;
+  std::int32_t cnt;
+};
+
+// The stretch of curve crvIdx of the reference shape ref from its start
+// (its record taken from ref's stretch buffer, or the curve's record of an
+// earlier correction, which then stays without face). 0 the curve follows a
+// face boundary; 1 it does not (a stretch without face over the whole
+// curve, also when its start point has no successor); -1 NSkvnOfAEdt18
+// failed (vote or memory), or no record was left.
+int NSkvnOfAEdt13(NSkvnfArea* area, NSkvnfShpAr* ref, NSkvnfShpAr* shp, int crvIdx, int numarpos,
+                  const int* posA);
+// The face and boundary line at the start of the stretch rec from the
+// target shape's vertices within 2 TOLERANCE of its start: lines that run
+// off along the area line and lie on it; of several faces, the one the
+// offset points vote for (the models of the others given back). 0 found;
+// 1 none; -1 the vote failed or the entity store ran out of memory; -2 the
+// start point has no successor.
+int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void* unused, NSkvnfFacBnd* rec);
+// The vote of the offset points from apnt up to bpnt along the edit chain:
+// each valid range end votes with the figure of the first concave scan
+// point among the next three of its scan polyline (in the direction its
+// kind gives). 0; 1 a point missing; -1 fetching points failed; -2
+// freeing them failed.
+int NSkvnOfAEdt12(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* apnt, NSkvnfArePnt* bpnt,
+                  NSkvnfFacCnt* tbl);
+
+// The face-boundary correction of shape shp of the area (its edit chain of
+// offset points): the curves of the reference shape that follow face
+// boundaries get the offset points of the face's boundary offset by the
+// tool, the rest keeps the shape's own points; the shape takes the result
+// (keeping its id) when the offset line's length changes by 30 percent at
+// most. 0 (also when off by NSkvnxBndCorFlg, refused, or given up); -1 the
+// new shape could not be set up; -2/-3 memory for the stretch buffer or
+// posA / for the curve flags; -4 freeing them failed; -5 a step ran out of
+// memory or a file (the shape then stays as it was, its chain started at
+// the point nearest to the area's start).
+int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);

@@ -12,25 +12,45 @@
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 
-int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
-                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt) {
-  BDG_TRACE(BDG_ID_NSkvnOfAEd109, "NSkvnOfAEd109");
-  *st = *ed = *step = 0;
+namespace {
+
+// The lines of direction i that the segment s-e is to get points on (the
+// body of NSkvnOfAEd109 and, for the face-boundary cut, NSkvnOfAEdt09,
+// which differ in how the ends are counted).
+int LineRange(bool face, const double* s, const double* e, int i, NSkvnfShpAr* shp,
+              const int* fsno, int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt) {
+  if (!face) *st = *ed = *step = 0;
   *coinFlg = 0;
   *coinPnt = nullptr;
   oae::Grid g{};
   const int k = 1 - i;
   if (!oae::GridOf(i, &g) || std::fabs(e[k] - s[k]) < 1e-14) return 1;
   const int N = g.num;
-  int a0 = static_cast<int>((s[k] - g.base + 1e-6) / g.pitch);
-  int a1 = static_cast<int>((e[k] - g.base + 1e-6) / g.pitch);
+  const int a = std::abs(fsno[i]);
+  const double eps = face ? 0.0 : 1e-6;
+  int a0 = static_cast<int>((s[k] - g.base + eps) / g.pitch);
+  int a1 = static_cast<int>((e[k] - g.base + eps) / g.pitch);
+  const auto on = [&](int n, const double* q, double tol) {
+    return std::fabs(n * g.pitch + g.base - q[k]) <= tol;
+  };
   int dn = 1;
-  // A line counts as crossed at the start (rising) or the end (falling)
-  // only when the point lies within 1e-8 of it.
-  if (s[k] > e[k]) {
+  if (face) {
+    // The cut of a face boundary: a start on a line counts rising; falling,
+    // only as the first segment of the direction.
+    if (s[k] > e[k]) {
+      dn = -1;
+      if (on(a0 + 1, s, 1e-8) && a >= N) ++a0;
+      ++a1;
+    } else {
+      if (!on(a0, s, 1e-8)) ++a0;
+      if (on(a1, e, 1e-14)) --a1;
+    }
+  } else if (s[k] > e[k]) {
+    // A line counts as crossed at the start (rising) or the end (falling)
+    // only when the point lies within 1e-8 of it.
     dn = -1;
-    if (std::fabs(a1 * g.pitch + g.base - e[k]) > 1e-8) ++a1;
-  } else if (std::fabs(a0 * g.pitch + g.base - s[k]) > 1e-8) {
+    if (!on(a1, e, 1e-8)) ++a1;
+  } else if (!on(a0, s, 1e-8)) {
     ++a0;
   }
   *step = dn;
@@ -40,7 +60,6 @@ int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
   a0 = a0 < 0 ? 0 : (a0 > N - 1 ? N - 1 : a0);
   a1 = a1 < 0 ? 0 : (a1 > N - 1 ? N - 1 : a1);
 
-  const int a = std::abs(fsno[i]);
   const int gdir = fsno[i] >= 0 ? 1 : -1;
   // Continue from the line the previous segment ended on.
   if (std::abs(a0 - a) > 1 && a < N) a0 = dn == gdir ? a + dn : a;
@@ -54,7 +73,7 @@ int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
   } else if (a == a0) {
     // Turning back onto the line last given a point: that point may
     // coincide with the first new one.
-    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = p->prvSP) {
+    for (NSkvnfArePnt* p = shp->pntLstSP; p != nullptr; p = face ? p->preSP : p->prvSP) {
       if (p->cF == i && p->sno[i] == a0) {
         if (p->pF == 1) {
           *coinPnt = p;
@@ -72,6 +91,20 @@ int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, con
   return 0;
 }
 
+}  // namespace
+
+int NSkvnOfAEd109(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt) {
+  BDG_TRACE(BDG_ID_NSkvnOfAEd109, "NSkvnOfAEd109");
+  return LineRange(false, s, e, i, shp, fsno, st, ed, step, coinFlg, coinPnt);
+}
+
+int NSkvnOfAEdt09(const double* s, const double* e, int i, NSkvnfShpAr* shp, const int* fsno,
+                  int* st, int* ed, int* step, int* coinFlg, NSkvnfArePnt** coinPnt) {
+  BDG_TRACE(BDG_ID_NSkvnOfAEdt09, "NSkvnOfAEdt09");
+  return LineRange(true, s, e, i, shp, fsno, st, ed, step, coinFlg, coinPnt);
+}
+
 int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, int k0,
                   const double* s, const double* e) {
   BDG_TRACE(BDG_ID_NSkvnOfAEdt05, "NSkvnOfAEdt05");
@@ -81,14 +114,19 @@ int NSkvnOfAEdt05(NSkvnfShpAr* shp, NSkvnfArePnt* chain0, NSkvnfArePnt* chain1, 
   return 0;
 }
 
-int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno) {
-  BDG_TRACE(BDG_ID_NSkvnOfAEdt04, "NSkvnOfAEdt04");
+namespace {
+
+// The points of the segment s-e on the lines it crosses (the body of
+// NSkvnOfAEdt04 and, for the face-boundary cut, NSkvnOfAEdt16: there a
+// crossing that finds no place keeps the origin and a scan distance of
+// 1.0e9, and only a failing placement ends the call, with -2).
+int Crossings(bool face, NSkvnfShpAr* shp, const double* s, const double* e, int* fsno) {
   const int k0 = std::fabs(e[0] - s[0]) > std::fabs(e[1] - s[1]) ? 0 : 1;
   NSkvnfArePnt* head[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     int st = 0, ed = 0, step = 0, coinFlg = 0;
     NSkvnfArePnt* coin = nullptr;
-    if (NSkvnOfAEd109(s, e, i, shp, fsno, &st, &ed, &step, &coinFlg, &coin) == 1) continue;
+    if (LineRange(face, s, e, i, shp, fsno, &st, &ed, &step, &coinFlg, &coin) == 1) continue;
     fsno[i] = ed * step;
     oae::Grid g{};
     oae::GridOf(i, &g);
@@ -109,9 +147,10 @@ int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno)
       for (int c = 0; c < 3; ++c) P[c] = s[c] + t * (e[c] - s[c]);
       NSscnfScnLin* lin = oae::ScanLine(i, n);
       double dist = 0.0;
-      if (lin == nullptr ||
-          NSkvnCalScnPt(lin, 3, 0, 1e-6, P, &p->lno[i], &p->par[i], p->ofp, &dist) != 0)
-        return 2;
+      const int rc = lin == nullptr
+                         ? -1
+                         : NSkvnCalScnPt(lin, 3, 0, 1e-6, P, &p->lno[i], &p->par[i], p->ofp, &dist);
+      if (face ? rc < 0 : rc != 0) return face ? -2 : 2;
       p->scnDst = dist;
       p->cF = static_cast<std::uint8_t>(i);
       p->sno[i] = n;
@@ -128,6 +167,26 @@ int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno)
       if (n == ed) break;
     }
   }
+  if (face) {
+    // The cut of a face boundary collects its points on a shape of their
+    // own, on the area chain.
+    const double c = s[k0] < e[k0] ? 1.0 : -1.0;
+    oae::AppendMerged(shp, head[0], head[1],
+                      [&](const NSkvnfArePnt* p) { return c * (p->ofp[k0] - s[k0]); });
+    return 0;
+  }
   if (NSkvnOfAEdt05(shp, head[0], head[1], k0, s, e) < 0) return -3;
   return 0;
+}
+
+}  // namespace
+
+int NSkvnOfAEdt04(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno) {
+  BDG_TRACE(BDG_ID_NSkvnOfAEdt04, "NSkvnOfAEdt04");
+  return Crossings(false, shp, s, e, fsno);
+}
+
+int NSkvnOfAEdt16(NSkvnfShpAr* shp, const double* s, const double* e, int* fsno) {
+  BDG_TRACE(BDG_ID_NSkvnOfAEdt16, "NSkvnOfAEdt16");
+  return Crossings(true, shp, s, e, fsno);
 }

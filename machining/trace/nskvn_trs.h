@@ -373,3 +373,75 @@ int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* o
 int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
                   NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
                   NSkvnfCLData** trsP, void* unused);
+// Repairs the trace lines of one offset level (runMode 0; 1 without the
+// direction of the boundary path and the island-split steps): meshes,
+// crossings, touching points, direction, change points, joins and splits,
+// and the correction of every step against the scan mesh. The count and
+// the first line are updated. 0; -1..-5 input; -10..-30 a step failed.
+int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr,
+                  NSkvnfBndLine* bnd, int* numP, NSkvnfCLData** firstP);
+
+// ---------------------------------------------------------------------------
+// Finishing checks of the clipped ranges of an offset level
+// ---------------------------------------------------------------------------
+
+// The argument record of the clipping of one offset level; the checks use
+// only its first member, the uncut region.
+struct NSkvnfOfsClpArg {
+  NSkvnfUnCutRegion* ucrSP;
+  NSplbfPthPts* pthSP;
+  NSkvnfOffAreaDat* oadSP;
+  NSkvnfBndLine* bndSP;
+  NSkvnfCLInfHed* clInfSP;
+  std::int32_t level;
+  std::int32_t clType;
+};
+
+// Marks as divided (div 1) the neighbouring ranges whose starts before
+// clipping coincide within 1e-5 per axis; all others get div 0. 0; -1 no
+// line.
+int NSkvnSetDivFg(NSkvnfUnCutRng* scn);
+// Joins range k with range k + 1 (k's clipped end taken from k + 1, work
+// flag 1 when k + 1's was 1, else 2); later ranges move down and every
+// range is renumbered. 0; -1 no line or no range k + 1.
+int NSkvnAddScnRG(NSkvnfUnCutRng* scn, int k);
+// Moves the clipped start (kind 0) or end (kind 1) of rng to position v
+// (kind 0) or w (kind 1) along the scan line, or makes rng span v..w (kind
+// 2), the points taken from the line's scan polylines (clipPos = {v, w}).
+// 0 done; 1 no polyline covers the positions; 2 v and w closer than
+// DISTANCE; 3 the range would be shorter than DISTANCE; -1 input; -2 a
+// polyline could not be read; -3 freeing the polylines failed.
+int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnRng* rng);
+
+// The finishing checks that the clipping of an offset level runs, in this
+// order, after its last clip CL: NSkvnChkUcr01, NSkvnChkUcr00,
+// NSkvnChkUcr02, NSkvnChkUcr03 and NSkvnChkUcr01 again.
+//
+// Cleans the ranges of every line: sorted by parameter within runs of one
+// scan block; empty, duplicate (both ends within DISTANCE) and reversed
+// ranges removed; renumbered, end types 1 and 2, divided marks renewed.
+// Deleted ranges (type 5) stay. 0; -1 no record or region; -2 a removal or
+// the renumbering failed (lines already cleaned stay cleaned).
+int NSkvnChkUcr01(NSkvnfOfsClpArg* arg);
+// Joins again the neighbouring ranges of a line whose facing ends (both made
+// by a clip CL, one scan block) lie within one mesh cell of the scan grid,
+// close in the plane and without a wall or pit between; deletes a short
+// range between two of its block cut by one CL segment on a steep ridge or
+// trough. 0; -1 no record or region; -2 mesh test; -3 join; -4 divided
+// marks; -5 the steep-range test failed.
+int NSkvnChkUcr00(NSkvnfOfsClpArg* arg);
+// Two passes over the pairs of divided fragments whose facing ends a clip
+// CL made: a cut narrower than the swept diameter at one end, with material
+// beside it and one fragment rising where the other falls, is joined again
+// when the crossing line inside it carries material, else its first
+// fragment gets work flag 1. 0; -1 no record, region or CL info list; -3
+// join; -5 divided marks.
+int NSkvnChkUcr02(NSkvnfOfsClpArg* arg, NSkvnfCLInfHed* clInf);
+// Repairs the gaps of every line from the crossing lines that pass through
+// them: with material on all of them (a joined cover among it) the gap is
+// closed; otherwise the neighbouring ranges are lengthened up to the last
+// crossing line with material, and an island of two or more covered lines
+// in a long open stretch becomes a new range. 0; -1 no record or region;
+// -2 join; -3 moving an end; -4 joining on the crossing lines; -5
+// lengthening; -7 divided marks; -8 ends of an inserted range; -9 memory.
+int NSkvnChkUcr03(NSkvnfOfsClpArg* arg);

@@ -302,13 +302,15 @@ int NSkvnChkGidDv(NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh, std::int32_t* numB
     return st;
   };
   if (oad == nullptr || mesh == nullptr || numBndA == nullptr || scnBndSPA == nullptr ||
-      lastP == nullptr || oad->gudpassPP == nullptr || oad->arType != kGuide) {
+      lastP == nullptr || oad->arType != kGuide || oad->gudCrsSP == nullptr ||
+      oad->gudCrsSP->gudpassPP == nullptr) {
     return fail(-1, 0);
   }
+  const NSkvnfGudCrs* gud = oad->gudCrsSP;
   const int xr = mesh->scnInfA[0].pthNo, yc = mesh->scnInfA[2].pthNo;
-  if (xr < 0 || xr >= oad->row) return fail(-2, 0);
-  if (yc < 0 || yc >= oad->column) return fail(-3, 0);
-  if (oad->gudpassPP[xr] == nullptr || oad->gudpassPP[xr][yc] == 0) return 0;
+  if (xr < 0 || xr >= gud->row) return fail(-2, 0);
+  if (yc < 0 || yc >= gud->column) return fail(-3, 0);
+  if (gud->gudpassPP[xr] == nullptr || gud->gudpassPP[xr][yc] == 0) return 0;
   if (numBndA[0] + numBndA[1] + numBndA[2] + numBndA[3] == 0) return 0;
   for (int s = 0; s < 4; ++s) {
     for (int i = 0; i < numBndA[s]; ++i) {
@@ -327,7 +329,7 @@ int NSkvnChkGidDv(NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh, std::int32_t* numB
       const double seg[2][3] = {{lp[0], lp[1], lp[2]}, {c.pntS[0], c.pntS[1], c.pntS[2]}};
       int ncrs = 0;
       NSkvnfCrsPnt* crs = nullptr;
-      const int cs = NSkvnPlyCrsPT(2, seg, oad->numGudPnt, oad->gudPntSP, 2, 0.01, 0.01, &ncrs, &crs);
+      const int cs = NSkvnPlyCrsPT(2, seg, gud->numGudPnt, gud->gudPntSP, 2, 0.01, 0.01, &ncrs, &crs);
       if (crs != nullptr) BmFreeArea(crs);
       if (cs != 0) return fail(-5, cs);
       if (ncrs > 0) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -69,6 +71,47 @@ TEST_F(ScanSettingsTest, ExampleOfTheStage) {
   ASSERT_EQ(kvnCreCtPn(box, 0, nullptr, 0.0), 0);
   EXPECT_EQ(NSscnxCtPnSet->numCtPlA[0], 123);
   EXPECT_EQ(NSscnxCtPnSet->numCtPlA[1], 223);
+}
+
+// Settings that give no grid are refused with -2 and a line, never turned
+// into a plane count: a radius below about half the tolerance (the chord's
+// square root of a negative number), a pitch so fine that the planes
+// outnumber what the stage's table can hold, and a box that is not a number.
+TEST_F(ScanSettingsTest, NoGridIsRefused) {
+  struct Case {
+    const char* name;
+    double rad, tol, pthPit;
+    std::uint8_t pitTyp;
+    double box[4];
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"radius 0.01 under TOLERANCE 0.1, PITCH", 0.01, 0.1, 0.5, 1, {0, 100, 0, 50}},
+      {"radius 0.01 under TOLERANCE 0.1, NUM", 0.01, 0.1, 0.5, 2, {0, 100, 0, 50}},
+      {"path pitch 1e-9 over 100", 5.0, 0.01, 1e-9, 1, {0, 100, 0, 50}},
+      {"path pitch 1e-5 over 1e6", 5.0, 0.01, 1e-5, 1, {0, 1e6, 0, 50}},
+      {"box not a number", 5.0, 0.01, 0.5, 1, {0, nan, 0, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnxOffRad = c.rad;
+    NSkvnxPthPit = c.pthPit;
+    NSkvnxPrmSet.calCndSP->tol = c.tol;
+    NSkvnxPrmSet.slvPrmSP->pitTyp = c.pitTyp;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(kvnCreCtPn(c.box, 0, nullptr, 0.0), -2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("\n### kvnCreCtPn ERROR(-2): Scan Pitch = ", 0), 0u) << out;
+  }
+  // A fine pitch that the table holds: over 1e5 planes a direction.
+  NSkvnxOffRad = 5.0;
+  NSkvnxPthPit = 1e-3;
+  NSkvnxPrmSet.slvPrmSP->pitTyp = 1;
+  const double box[4] = {0, 100, 0, 50};
+  ASSERT_EQ(kvnCreCtPn(box, 0, nullptr, 0.0), 0);
+  const NSscnfCtPnSet* s = NSscnxCtPnSet;
+  EXPECT_EQ(s->numCtPlA[1], static_cast<int>((105.0 + s->pitch - s->basPosA[0]) / s->pitch) + 1);
+  EXPECT_GT(s->numCtPlA[1], 110000);
 }
 
 // A point at (x, 0, z) of figure index fig (0 none).

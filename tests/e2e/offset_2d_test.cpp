@@ -3,13 +3,12 @@
 // scan line ends the run with status 9 after the warning block. The guide
 // area's file comes from the tests' figure writer.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/korvan_run.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -19,35 +18,8 @@ namespace {
 using korvan_test::ReadFile;
 using korvan_test::WriteFile;
 
-struct KorvanRun {
-  int exitCode;
-  std::string out;
-};
-
-// korvan on the parameter file in the test's directory, standard output
-// through a pipe.
-KorvanRun Korvan(const std::string& prm) {
-  int fds[2];
-  if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    unsetenv("BATCHF");
-    execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000, out};
-}
+using korvan_test::KorvanRun;
+using korvan_test::RunKorvan;
 
 // The example case with its area type replaced.
 std::string ExampleAs(const std::string& areaType) {
@@ -64,19 +36,8 @@ std::string ExampleAs(const std::string& areaType) {
   return "examples/basic/param2d.txt";
 }
 
-// The guide and loop headers of shapes belong to another part of the
-// system; until they are built the 2D offset cannot cross its lines.
-bool MissingParts(const std::string& out) {
-  for (const char* name : {"NSkvnCnvShpGd", "NSkvnCnvShpLp", "NSkvnMakGidCr", "NSkvnMakGudTB"})
-    if (out.find(std::string("### ") + name + " ERROR: not available in this build") !=
-        std::string::npos)
-      return true;
-  return false;
-}
-
 TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
-  const KorvanRun r = Korvan(ExampleAs("2DCLOSE"));
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide headers of shapes are not in this build";
+  const KorvanRun r = RunKorvan(ExampleAs("2DCLOSE"));
   EXPECT_EQ(r.out.find("[NSkvnOffAre2D ERROR]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[Warning] Given 2D-Kako-Area is not in Kako-Srf."), std::string::npos)
       << r.out;
@@ -112,8 +73,7 @@ TEST(Korvan2D, GuideCrossingNoScanLineEndsWithStatusNine) {
   ents.push_back(excase::Ent(400, entenc::crvset(os), 105));
   m.ents = ents;
   WriteFile("examples/basic/area.fig", korvan_test::BuildFigure(m));
-  const KorvanRun r = Korvan(prm);
-  if (MissingParts(r.out)) GTEST_SKIP() << "the guide and loop headers of shapes are not in this build";
+  const KorvanRun r = RunKorvan(prm);
   EXPECT_EQ(r.exitCode, 9) << r.out;
   EXPECT_NE(r.out.find("\n*************************************************************\n"
                        "   [Warning] Given 2D-Kako-Area is not in Kako-Srf.\n"

@@ -309,8 +309,8 @@ TEST_F(BndPoints, AreaLinesWithoutBoundaryNearStayAsTheyAre) {
 }
 
 TEST_F(BndPoints, ProjectionFailureGivesBackItsPoints) {
-  // Until the projection onto the model is built, the element path cannot
-  // be made; the converted points are released.
+  // Without a target shape and a calculation tool the line cannot be laid
+  // onto the model; the converted points are released.
   NSkvnfCLData* cl = nullptr;
   NSkvnfCLPoint* base = nullptr;
   for (int i = 0; i < 3; ++i) {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/bf.h"
@@ -14,7 +15,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "machining/offsetedit/nskvn_oae.h"
-#include "tests/machining/surface_model_fixture.h"
+#include "tests/machining/mesh_target_fixture.h"
 #include "tests/support/bf_cleanup.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
@@ -23,10 +24,26 @@
 
 namespace {
 
-using mchtest::MeshHeight;
 using tooldrop::Tri;
 
-class LineInsertion : public mchtest::SurfaceModel {};
+using mchtest::MeshHeight;
+
+class LineInsertion : public mchtest::MeshTarget {
+ protected:
+  static NSplbfPlyLPnt P(double x, double y, double z) {
+    NSplbfPlyLPnt p{};
+    p.cpntA[0] = x;
+    p.cpntA[1] = y;
+    p.cpntA[2] = z;
+    p.figId = 42;
+    return p;
+  }
+  void ExpectRestored() {
+    EXPECT_EQ(cal_->dist, 0.01);
+    EXPECT_EQ(tool_.r1, 2.5);
+    EXPECT_EQ(tool_.r1r1, 6.25);
+  }
+};
 
 TEST_F(LineInsertion, FlatFaceKeepsTheStraightLine) {
   AddSurface(1, tooldrop::PlaneMesh(0.1, 0.05, 1.0, 0, 10, 0, 10, 8));
@@ -134,32 +151,25 @@ TEST_F(LineInsertion, MemoryFailuresInTurn) {
   ASSERT_EQ(NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out), 0);
   BmFreeArea(out);
   const korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    n = -1;
-    out = nullptr;
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    ::testing::internal::GetCapturedStdout();
-    ExpectRestored();
-    if (rc == 0) {
-      EXPECT_EQ(n, 10);
-      BmFreeArea(out);
-    } else {
-      EXPECT_EQ(out, nullptr) << "request " << k;
-      EXPECT_EQ(n, 0) << "request " << k;
-    }
-    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
-    if (!fired) {
-      EXPECT_EQ(rc, 0);
-      break;
-    }
-    ++failed;
-    EXPECT_LT(rc, 0) << "request " << k;
-  }
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        n = -1;
+        out = nullptr;
+        return NSkvnPrjLin01(0, 0.0, 2, line.data(), &n, &out);
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        ExpectRestored();
+        if (rc == 0) {
+          EXPECT_EQ(n, 10);
+          BmFreeArea(out);
+        } else {
+          EXPECT_EQ(out, nullptr) << "request " << k;
+          EXPECT_EQ(n, 0) << "request " << k;
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        if (fired) EXPECT_LT(rc, 0) << "request " << k;
+        else EXPECT_EQ(rc, 0);
+      });
   EXPECT_GE(failed, 4);
 }
 

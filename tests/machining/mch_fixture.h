@@ -53,6 +53,26 @@ inline int InTracedFrame(const std::function<int()>& f) {
   return f();
 }
 
+// Calls call() with the k-th pool request failing, for k = 1, 2, ... until
+// a call that no planned failure reaches; after each, check(k, rc, fired,
+// out) with the call's result and its standard output. Returns how many
+// calls met a failure.
+template <class Call, class Check>
+int FailEachRequest(Call call, Check check) {
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = call();
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    check(k, rc, fired, out);
+    if (!fired) return failed;
+    ++failed;
+  }
+}
+
 class SnapTest : public korvan_test::SnapCapture<MchTest> {
  protected:
   // The snap lines that f writes when traced (the trace frame's own lines

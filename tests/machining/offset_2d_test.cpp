@@ -920,27 +920,6 @@ class Stage : public Off2dTest {
     FreeResults(&pth_, &ucr_, &dat_);
     Off2dTest::TearDown();
   }
-  // The guide-line conversion of shapes belongs to another part of the
-  // system; without it the stage cannot cross its lines with the scan lines.
-  static bool GuideHeadersBuilt() {
-    NSkvnfShpAr shp{};
-    NSkvnfArePnt p[2]{};
-    p[1].pnt[0] = 1.0;
-    p[0].nxtSP = &p[1];
-    p[1].preSP = &p[0];
-    shp.numpnt = 2;
-    shp.pntFstSP = &p[0];
-    shp.pntLstSP = &p[1];
-    NSscnfGidHed* gid = nullptr;
-    if (NSkvnCnvShpGd(&shp, &gid) != 0) return false;
-    if (gid != nullptr) {
-      BmFreeArea(gid->segA);
-      BmFreeArea(gid->gidA);
-      BmFreeArea(gid->pntA);
-      BmFreeArea(gid);
-    }
-    return true;
-  }
   // An area of shapes as the area reader leaves it (a closed shape repeats
   // its first point); the stage frees it.
   static NSkvnfArea* MakeArea(int type, const std::vector<AreaLine>& lines) {
@@ -992,33 +971,6 @@ class Stage : public Off2dTest {
     BmFreeArea(area_);
     area_ = nullptr;
   }
-  // The guide of a GUIDE area is cut by its outline, a loop header made
-  // elsewhere too.
-  static bool LoopHeadersBuilt() {
-    if (!GuideHeadersBuilt()) return false;
-    NSkvnfShpAr shp{};
-    NSkvnfArePnt p[3]{};
-    p[1].pnt[0] = 1.0;
-    p[2].pnt[1] = 1.0;
-    for (int i = 0; i < 2; ++i) {
-      p[i].nxtSP = &p[i + 1];
-      p[i + 1].preSP = &p[i];
-    }
-    shp.numpnt = 3;
-    shp.pntFstSP = &p[0];
-    shp.pntLstSP = &p[2];
-    NSscnfLopHed* lop = nullptr;
-    if (NSkvnCnvShpLp(1, &shp, &lop) != 0) return false;
-    if (lop != nullptr) {
-      BmFreeArea(lop->lopA);
-      BmFreeArea(lop->ordA);
-      if (lop->endA != nullptr) BmFreeArea(lop->endA[0].pntSP);
-      BmFreeArea(lop->endA);
-      if (lop->outA != nullptr) BmFreeArea(lop->outA);
-      BmFreeArea(lop);
-    }
-    return true;
-  }
   NSkvnfArea* area_ = nullptr;
   NSplbfEltPPts* pth_ = nullptr;
   NSkvnfUnCutRegion* ucr_ = nullptr;
@@ -1047,7 +999,6 @@ const DirCase kDirCases[] = {
 class RingDirections : public Stage, public ::testing::WithParamInterface<DirCase> {};
 
 TEST_P(RingDirections, SetIslandFlagAndPointOrderOfTheOffsetLinePaths) {
-  if (!GuideHeadersBuilt()) GTEST_SKIP() << "guide headers of shapes are not in this build";
   const DirCase& c = GetParam();
   NSkvnxGudLoopNumA[0] = c.numBase;
   NSkvnxGudLoopNumA[1] = static_cast<int>(c.loops.size()) - c.numBase;
@@ -1073,7 +1024,6 @@ INSTANTIATE_TEST_SUITE_P(Rings, RingDirections, ::testing::ValuesIn(kDirCases),
                          });
 
 TEST_F(Stage, CloseAndRectAreasPassTheStage) {
-  if (!GuideHeadersBuilt()) GTEST_SKIP() << "guide headers of shapes are not in this build";
   struct Case {
     const char* name;
     int type;
@@ -1102,7 +1052,6 @@ TEST_F(Stage, CloseAndRectAreasPassTheStage) {
 }
 
 TEST_F(Stage, AGuideThatCrossesNoScanLineStopsTheRun) {
-  if (!LoopHeadersBuilt()) GTEST_SKIP() << "guide and loop headers of shapes are not in this build";
   NSkvnxPthPit = 0.2;
   testing::internal::CaptureStdout();
   const int st = Run(4, {{{{4.2, 4.2}, {4.6, 4.7}}, false}, {kOuter, true}});

@@ -140,9 +140,20 @@ TEST_P(OffAreaDat, MadeEmptyOrRefused) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->arType, c.type);
   EXPECT_EQ(d->numLine, c.lines);
-  ASSERT_NE(d->offPntsSP, nullptr);
-  EXPECT_EQ(d->offPntsSP->numPnt, 0);
-  EXPECT_EQ(d->offPntsSP->pntsSP, nullptr);
+  if (c.type == 4) {  // the guide table in place of the point line
+    EXPECT_EQ(d->offPntsSP, nullptr);
+    ASSERT_NE(d->gudCrsSP, nullptr);
+    EXPECT_EQ(d->gudCrsSP->row, 0);
+    EXPECT_EQ(d->gudCrsSP->gudpassPP, nullptr);
+    EXPECT_EQ(d->gudCrsSP->gudPntSP, nullptr);
+    BmFreeArea(d->gudCrsSP);
+  } else {
+    EXPECT_EQ(d->gudCrsSP, nullptr);
+    ASSERT_NE(d->offPntsSP, nullptr);
+    EXPECT_EQ(d->offPntsSP->numPnt, 0);
+    EXPECT_EQ(d->offPntsSP->pntsSP, nullptr);
+    BmFreeArea(d->offPntsSP);
+  }
   NSkvnfUnCutRng* slots[4] = {d->basLinSP, d->astLinSP, d->arAstLinSA[0], d->arAstLinSA[1]};
   for (int i = 0; i < 4; ++i) {
     if (i < c.lines) {
@@ -152,7 +163,6 @@ TEST_P(OffAreaDat, MadeEmptyOrRefused) {
       EXPECT_EQ(slots[i], nullptr);
     }
   }
-  BmFreeArea(d->offPntsSP);
   BmFreeArea(d);
 }
 

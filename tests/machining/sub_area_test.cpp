@@ -3,23 +3,24 @@
 // need no points, other shapes left alone, and a failed segment projection.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "machining/offset/nskvn_ofs.h"
-#include "tests/machining/surface_model_fixture.h"
+#include "tests/machining/mesh_target_fixture.h"
 
 namespace {
 
 using mchtest::MeshHeight;
 using tooldrop::Tri;
 
-class SubArea : public mchtest::SurfaceModel {
+class SubArea : public mchtest::MeshTarget {
  protected:
   void TearDown() override {
     for (NSkvnfShpAr& s : shp_) EXPECT_EQ(NSkvnFreShpAr(&s), 0);
-    SurfaceModel::TearDown();
+    MeshTarget::TearDown();
   }
   // Shape k (sid k + 1) of type typ: the given points in a page of its own.
   void AddShape(std::uint8_t typ, const std::vector<std::array<double, 3>>& pts) {

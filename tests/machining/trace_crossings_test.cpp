@@ -369,6 +369,63 @@ TEST_F(ScanGridTest, FigureEightIsUntangled) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Input Parameter"), std::string::npos);
 }
 
+// The side vote of an open line over range ends on polylines of the scan
+// model: the line is turned exactly when the side that the point-by-point
+// side test gives most often differs from the base side.
+TEST_F(ScanGridTest, OpenLineTurnsByTheSideVote) {
+  ClearRanges();
+  for (int fam = 0; fam < 2; ++fam) {
+    for (int i = 0; i < 8; ++i) Line(fam, i)->scnLinSP = &model_->line(fam, i);
+  }
+  Add(0, 2, 2.5, 4.5, 2, 2);
+  Add(0, 4, 2.5, 4.5, 2, 2);
+  const NSkvnfScnRng& lo = Line(0, 2)->rngSP[0];
+  const NSkvnfScnRng& hi = Line(0, 4)->rngSP[0];
+  for (int baseSide = 1; baseSide <= 2; ++baseSide) {
+    SCOPED_TRACE(baseSide);
+    std::vector<NSkvnfCLPoint> pts = {PointAt(0, 2, lo.clpStS), PointAt(0, 2, lo.clpEdS),
+                                      PointAt(0, 4, hi.clpEdS), PointAt(0, 4, hi.clpStS)};
+    for (NSkvnfCLPoint& q : pts) {
+      q.clptS.scnBlk = 0;
+      q.clptS.par = q.clptS.pntS[0] / 0.25;
+    }
+    NSkvnfCLData t = LinkLine(pts, 0);
+    int vote = 0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      int side = 0;
+      const int no = pts[i].scnInfS.pthNo;
+      const int st = NSkvnChkRgnSd(pts[i].clptS.pntS, pts[i + 1].clptS.pntS, &model_->ply(0, no),
+                                   pts[i].clptS.par, pts[i].clptS.type, &side);
+      ASSERT_GE(st, 0);
+      if (st == 0) vote += side == 1 ? 1 : -1;
+    }
+    const int want = vote > 0 ? 1 : (vote < 0 ? 2 : 0);
+    ASSERT_NE(want, 0) << "the scene must give a side";
+    int side = -1;
+    ASSERT_EQ(NSkvnJdgRgnSd(ucr_, &t, &side), 0);
+    EXPECT_EQ(side, want);
+    ASSERT_EQ(NSkvnArgDirCL(1, baseSide, ucr_, &t), 0);
+    const bool turned = t.clPntSP == &pts.back();
+    EXPECT_EQ(turned, want != 0 && want != baseSide);
+  }
+  // A side test that cannot read its polyline fails the judgement: the
+  // line is not left in a direction nobody decided.
+  std::vector<NSkvnfCLPoint> pts = {PointAt(0, 2, lo.clpStS), PointAt(0, 2, lo.clpEdS)};
+  for (NSkvnfCLPoint& q : pts) {
+    q.clptS.scnBlk = 0;
+    q.clptS.par = q.clptS.pntS[0] / 0.25;
+  }
+  NSkvnfCLData t = LinkLine(pts, 0);
+  NSplbfPlyLPnt* keep = model_->ply(0, 2).PNTP;
+  model_->ply(0, 2).PNTP = nullptr;  // filed in a store that is not there
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnArgDirCL(1, 1, ucr_, &t), -4);
+  const std::string out = testing::internal::GetCapturedStdout();
+  model_->ply(0, 2).PNTP = keep;
+  EXPECT_NE(out.find("[NSkvnArgDirCL ERROR(-4)] on NSkvnJdgRgnSd(-2)"), std::string::npos) << out;
+  EXPECT_EQ(t.clPntSP, &pts.front());
+}
+
 // The range end of point p on the grid fixture's lines, traced by line cl.
 class TouchPointTest : public trstest::GridTest {
  protected:

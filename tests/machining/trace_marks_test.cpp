@@ -1,5 +1,6 @@
 // Marks of traced range ends, the extension of open trace lines to the area
 // lines, the release of trace lines and the refusals of their conversion.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,6 +180,56 @@ TEST_F(TraceMarksTest, ConversionRefusalsGiveBackEverything) {
   }
   EXPECT_EQ(NSkvnFreTrsLn(t), 0);
   EXPECT_EQ(NSkvnFreTrsLn(nullptr), -1);
+}
+
+// With a calculation tool and a target shape (here one without surfaces,
+// so every dropped point keeps its height), a rising trace line converts
+// into one CL element path from its first to its last end, and a CL info
+// entry of its level.
+TEST_F(TraceMarksTest, RisingTraceLineConvertsIntoCL) {
+  NSprjfCalTool ball{};
+  ball.r1 = 2.5;
+  ball.r1r1 = 6.25;
+  NSprjfCtTlSet set{};
+  set.tltyp = 1;
+  set.calToolSP = &ball;
+  NScmnfTarShp tar{};
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  cal->ctTlSetSP = cal->itfTlSetSP = &set;
+  cal->toolRad = 2.5;
+  NSkvnxPrmSet.tarShpSP = &tar;
+  NSkvnfScnRng* r = Add(0, 3, 1.0, 4.0, 2, 2, 0.0, 1.5);
+  NSkvnfCLData* t = Line3({&r->clpStS, &r->clpEdS});
+  NSplbfPthPts pth{};
+  NSkvnfCLInfHed* inf = nullptr;
+  NSplbfEltPPts* lastElt = nullptr;
+  ASSERT_EQ(NSkvnCnvTrsCL(0, &pth, ucr_, 2, 1, &inf, &t, &lastElt), 0);
+  ASSERT_EQ(pth.numEltPPts, 1);
+  NSplbfEltPPts* e = pth.eltPPtsSP;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(lastElt, e);
+  // The insertion points lie on the straight line, so the thinning of the
+  // path leaves its two ends.
+  ASSERT_EQ(e->numPnt, 2);
+  EXPECT_EQ(e->pntsSP[0].cpntA[0], 1.0);
+  EXPECT_EQ(e->pntsSP[1].cpntA[0], 4.0);
+  EXPECT_EQ(e->pntsSP[1].cpntA[2], 1.5);
+  ASSERT_NE(inf, nullptr);
+  ASSERT_EQ(inf->numCL, 1);
+  EXPECT_EQ(inf->clInfA[0].Lvl, 2);
+  EXPECT_EQ(inf->clInfA[0].clPtrSP, e);
+  EXPECT_EQ(cal->dist, trstest::kDist);
+  EXPECT_EQ(ball.r1, 2.5);
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
+  BmFreeArea(e->pntsSP);
+  BmFreeArea(e);
+  EXPECT_EQ(NSkvnFreTrsLn(t), 0);
+  for (int i = 0; i < inf->numCL; ++i) {
+    if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+  }
+  BmFreeArea(inf->clInfA);
+  BmFreeArea(inf);
 }
 
 }  // namespace

@@ -268,16 +268,16 @@ class TraceGuideTest : public TraceSearchTest {
     ASSERT_EQ(NSkvnMakIniOA(4, 2, &oad_), 0);
     for (auto& row : cells_) row.fill(1);
     for (int i = 0; i < 8; ++i) rows_[i] = cells_[i].data();
-    oad_->row = oad_->column = 8;
-    oad_->gudpassPP = rows_.data();
-    oad_->numGudPnt = 2;
-    oad_->gudPntSP = guide_;
+    NSkvnfGudCrs* g = oad_->gudCrsSP;
+    ASSERT_NE(g, nullptr);
+    g->row = g->column = 8;
+    g->gudpassPP = rows_.data();
+    g->numGudPnt = 2;
+    g->gudPntSP = guide_;
   }
   void TearDown() override {
-    oad_->gudpassPP = nullptr;
-    oad_->gudPntSP = nullptr;
-    oad_->numGudPnt = 0;
-    oad_->row = oad_->column = 0;
+    BmFreeArea(oad_->gudCrsSP);  // its rows and points are the test's
+    oad_->gudCrsSP = nullptr;
     NSkvnFreOA(oad_);
     TraceSearchTest::TearDown();
   }

@@ -133,10 +133,10 @@ entenc::CArc Quarter(double y) {
 
 }  // namespace
 
-korvan_test::FigModel ExampleArea() {
+korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, double z) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
-  const entenc::V3 c[4] = {{-15, 5, 0}, {45, 5, 0}, {45, 25, 0}, {-15, 25, 0}};
+  const entenc::V3 c[4] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
   entenc::CrvSet set{};
   set.ocflg = 2;
   set.box = BoxOf({c[0], c[1], c[2], c[3]});
@@ -148,6 +148,8 @@ korvan_test::FigModel ExampleArea() {
   m.ents.push_back(Ent(400, entenc::crvset(set), 105));
   return m;
 }
+
+korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25); }
 
 korvan_test::FigModel ExampleRegion() {
   korvan_test::FigModel m;

@@ -56,6 +56,10 @@ korvan_test::FigEntity Ent(std::int32_t type, const entenc::Bytes& data, std::in
 entenc::Box BoxOf(const std::vector<entenc::V3>& pts);
 entenc::Lin Line(const entenc::V3& a, const entenc::V3& b);
 
+// A closed machining area: the rectangle x0 .. x1, y0 .. y1 at height z as
+// four lines (cadids 101 to 104) in one curve set (105).
+korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, double z = 0.0);
+
 // The example case: a closed machining area of four lines in one curve
 // set, and a small part of four trimmed faces in a row (a bicubic free-form
 // surface, a plane, a quarter cylinder and a second plane) with their

@@ -1,7 +1,7 @@
-// Independent writer of SCANDUMP files for the tests, byte by byte from the
-// format table: two 16-byte scan sets, the 96-byte scan lines, polylines
-// and points of both directions in order, then (when given) the boundary
-// lines. Pointer slots are written as 0.
+// Independent writer and reader of SCANDUMP files for the tests, byte by
+// byte from the format table: two 16-byte scan sets, the 96-byte scan
+// lines, polylines and points of both directions in order, then (when
+// given) the boundary lines. Pointer slots are written as 0.
 #pragma once
 
 #include <array>
@@ -44,5 +44,11 @@ struct DumpModel {
 };
 
 std::string BuildScanDump(const DumpModel& m);
+
+// Reads a whole file into the description: false when it is short, has
+// bytes left over, or a boundary line holds anything but one range and
+// point lines of points only. Flag bytes other than the concave byte are
+// not kept.
+bool ReadScanDump(const std::string& bytes, DumpModel* m);
 
 }  // namespace korvan_test

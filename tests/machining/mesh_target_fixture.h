@@ -1,6 +1,7 @@
-// A machining case over a figure file of meshed surfaces: the triangles
-// are parked as models of the target shape, for operations that drop a tool
-// onto the model (a ball of radius 2.5 unless a test changes it).
+// A machining test over a target shape whose surfaces carry triangle models
+// parked in the entity store: the case records of MchTest, a ball tool of
+// radius 2.5 as the calculation and interference tool, and the surfaces
+// added by AddSurface as the run's target shape (one group).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,13 +23,11 @@
 
 namespace mchtest {
 
-using tooldrop::Tri;
-
 // Height of the triangles under (x, y) (the highest covering one) and the
 // z of its unit normal; false when none covers the point.
-inline bool MeshHeight(const std::vector<Tri>& tris, double x, double y, double* z, double* nz) {
+inline bool MeshHeight(const std::vector<tooldrop::Tri>& tris, double x, double y, double* z, double* nz) {
   bool hit = false;
-  for (const Tri& t : tris) {
+  for (const tooldrop::Tri& t : tris) {
     const double d = (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
     if (std::fabs(d) < 1e-15) continue;
     const double u = ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
@@ -47,7 +46,7 @@ inline bool MeshHeight(const std::vector<Tri>& tris, double x, double y, double*
   return hit;
 }
 
-class SurfaceModel : public mchtest::MchTest {
+class MeshTarget : public MchTest {
  protected:
   void SetUp() override {
     setenv("FIGUREPAGE", "pagefile", 1);
@@ -81,7 +80,7 @@ class SurfaceModel : public mchtest::MchTest {
   }
   // Parks the triangles as the model of entity k and makes them a surface
   // of the target shape.
-  void AddSurface(int k, const std::vector<Tri>& tris) {
+  void AddSurface(int k, const std::vector<tooldrop::Tri>& tris) {
     auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
     ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
     NScmnfTarSrf s{};
@@ -105,19 +104,6 @@ class SurfaceModel : public mchtest::MchTest {
     tar_.grpSP = &grp_;
     NSkvnxPrmSet.tarShpSP = &tar_;
   }
-  static NSplbfPlyLPnt P(double x, double y, double z) {
-    NSplbfPlyLPnt p{};
-    p.cpntA[0] = x;
-    p.cpntA[1] = y;
-    p.cpntA[2] = z;
-    p.figId = 42;
-    return p;
-  }
-  void ExpectRestored() {
-    EXPECT_EQ(cal_->dist, 0.01);
-    EXPECT_EQ(tool_.r1, 2.5);
-    EXPECT_EQ(tool_.r1r1, 6.25);
-  }
   std::int32_t fd_ = 0;
   NSkvnfCalCnd* cal_ = nullptr;
   NSprjfCalTool tool_{};
@@ -125,7 +111,7 @@ class SurfaceModel : public mchtest::MchTest {
   std::vector<NScmnfTarSrf> srf_;
   NScmnfTarGrp grp_{};
   NScmnfTarShp tar_{};
-  std::vector<Tri> all_;
+  std::vector<tooldrop::Tri> all_;
 };
 
 }  // namespace mchtest

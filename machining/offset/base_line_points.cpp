@@ -1,0 +1,420 @@
+// Side corners and base-line points of 3D areas: the direction code and
+// start cut point of every side of the projected outline (the four corners
+// of a RECT area), the points of one side laid onto the model and thinned,
+// and the counting points of an offset point line for PITCH_TYPE NUM.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
+
+namespace {
+
+constexpr double kTie = 1e-4;  // squared distances closer than this tie
+
+double D2(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+         (a[2] - b[2]) * (a[2] - b[2]);
+}
+
+// Number of links a walk of the shape's chain may take before it must have
+// met its end: one full turn.
+int Bound(const NSkvnfShpAr* shp) { return shp->numpnt + 1; }
+
+// The input position at the start (end false) or end of an input shape,
+// given its direction flag.
+const double* ShapeEnd(const NSkvnfShpAr* shp, bool end) {
+  const NSkvnfArePnt* p = (shp->dirflg == 0) == end ? shp->pntLstSP : shp->pntFstSP;
+  return p != nullptr ? p->pnt : nullptr;
+}
+
+// Nearest cut point to pos on the chain from `from` to its end (then the
+// chain's first point when wrapFirst). strict: a point wins only when nearer
+// than the best by more than the tie; otherwise nearer or tying wins.
+NSkvnfArePnt* Nearest(const NSkvnfShpAr* shp, NSkvnfArePnt* from, const double* pos, bool strict,
+                      bool wrapFirst) {
+  NSkvnfArePnt* best = nullptr;
+  double bd = 1.0e9;
+  auto look = [&](NSkvnfArePnt* p) {
+    const double d = D2(p->pnt, pos);
+    if (strict ? d < bd - kTie : (d < bd || std::fabs(d - bd) < kTie)) {
+      best = p;
+      bd = d;
+    }
+  };
+  int n = 0;
+  for (NSkvnfArePnt* p = from; p != nullptr && n < Bound(shp); p = p->nxvSP, ++n) look(p);
+  if (wrapFirst && shp->pntFstSP != nullptr) look(shp->pntFstSP);
+  return best;
+}
+
+// A base-line point made from cut point c.
+void MakePoint(const NSkvnfArePnt* c, NSplbfPlyLPnt* q) {
+  std::memset(q, 0, sizeof *q);
+  q->shapetyp = 1;
+  q->figtyp = 1;
+  q->movtyp = 3;
+  q->extflgA[4] = 1;
+  q->tgtflg = 99;
+  q->pnttyp = 99;
+  q->xyA[0] = c->ofp[0];
+  q->xyA[1] = c->ofp[1];
+  for (int k = 0; k < 3; ++k) q->cpntA[k] = q->tpntA[k] = c->ofp[k];
+}
+
+void TakeBox(double* box, const double* c) {
+  for (int k = 0; k < 3; ++k) {
+    if (c[k] < box[2 * k]) box[2 * k] = c[k];
+    if (c[k] > box[2 * k + 1]) box[2 * k + 1] = c[k];
+  }
+}
+
+int Bas02Fail(int st, const char* cause) {
+  BdgErrSts(st);
+  std::printf("\n### NSkvnCreBas02 ERROR(%d): %s\n", st, cause);
+  return st;
+}
+int Bas02Ret(int st, int ret) {
+  BdgErrSts(st);
+  std::printf("\n### NSkvnCreBas02 ERROR(%d): ret = %d \n", st, ret);
+  return st;
+}
+
+// Thins by TOLERANCE: the first point, every following point up to the last
+// but one at least TOLERANCE from the last kept one, and the last point in
+// place of the last kept one when closer than TOLERANCE to it.
+int ThinByTolerance(std::int32_t uid, int n, const NSplbfPlyLPnt* line, double tol, int* numP,
+                    NSplbfPlyLPnt** outP) {
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int m = 0;
+  out[m++] = line[0];
+  for (int i = 1; i + 1 < n; ++i) {
+    if (D2(line[i].cpntA, out[m - 1].cpntA) >= tol * tol) out[m++] = line[i];
+  }
+  if (n > 1) {
+    if (D2(line[n - 1].cpntA, out[m - 1].cpntA) < tol * tol)
+      out[m - 1] = line[n - 1];
+    else
+      out[m++] = line[n - 1];
+  }
+  if (m < n) {
+    void* r = BmReallocAry(out, m, sizeof(NSplbfPlyLPnt));
+    if (r == nullptr) {
+      BmFreeArea(out);
+      return -1;
+    }
+    out = static_cast<NSplbfPlyLPnt*>(r);
+  }
+  *numP = m;
+  *outP = out;
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnCreBas01(NSkvnfArea* area, int* ardir, NSkvnfArePnt** arpnt) {
+  BDG_TRACE(BDG_ID_NSkvnCreBas01, "NSkvnCreBas01");
+  const bool snap = bdg_trc.snapping();
+  if (area == nullptr || ardir == nullptr || arpnt == nullptr || area->arshpSP == nullptr ||
+      area->wkshpSP == nullptr)
+    return -6;
+  for (int i = 0; i < area->numshp; ++i) {
+    ardir[i] = 0;
+    arpnt[i] = nullptr;
+  }
+  const bool rect = area->areatyp == 1;
+  int fstpos = -1;
+  NSkvnfShpAr* outl = nullptr;
+  if (rect) {
+    if (area->numshp < 2) return -6;
+    fstpos = 0;
+    outl = &area->wkshpSP[1];
+  } else {
+    for (int i = 0; i < area->numshp && fstpos < 0; ++i) {
+      if (area->wkshpSP[i].shptyp == 10) fstpos = i;
+    }
+    if (fstpos < 0) return -6;
+    outl = &area->wkshpSP[fstpos];
+  }
+  const double* S = ShapeEnd(&area->arshpSP[fstpos], false);
+  if (snap) {
+    BdgSnpLinF("  fstpos = %d", fstpos);
+    if (S != nullptr) BdgSnpLinF("  AREA ST:: %f, %f, %f", S[0], S[1], S[2]);
+  }
+  if (S == nullptr || outl->pntFstSP == nullptr) return -2;
+
+  // The start cut point in two passes: the nearest, later ties winning;
+  // then from the first point again, the last of the leading points that
+  // tie with that distance.
+  NSkvnfArePnt* st = Nearest(outl, outl->pntFstSP, S, false, false);
+  if (st == nullptr) return -2;
+  const double best = D2(st->pnt, S);
+  int n = 0;
+  for (NSkvnfArePnt* p = outl->pntFstSP; p != nullptr && n < Bound(outl); p = p->nxvSP, ++n) {
+    const double d = D2(p->pnt, S);
+    if (!(d < best || std::fabs(d - best) < kTie)) break;
+    st = p;
+  }
+  if (snap) BdgSnpLinF("  BASE ST:: %f, %f, %f", st->ofp[0], st->ofp[1], st->ofp[2]);
+  ardir[fstpos] = 0;
+  arpnt[fstpos] = st;
+  // The chain begins at the start cut point.
+  if (st != outl->pntFstSP && outl->pntLstSP != nullptr) {
+    NSkvnfArePnt* before = st->prvSP;
+    outl->pntLstSP->nxvSP = outl->pntFstSP;
+    outl->pntFstSP->prvSP = outl->pntLstSP;
+    if (before != nullptr) before->nxvSP = nullptr;
+    st->prvSP = nullptr;
+    outl->pntLstSP = before;
+    outl->pntFstSP = st;
+  }
+  if (area->areatyp == 3) ardir[fstpos] = 2;
+  if (area->areatyp == 2) {
+    ardir[fstpos] = 2;
+    for (int j = fstpos + 1; j < area->numshp; ++j) {
+      if (area->wkshpSP[j].shptyp == 20) continue;
+      ardir[j] = 2;
+      arpnt[j] = area->wkshpSP[j].pntFstSP;
+    }
+  }
+  if (rect) {
+    if (area->numshp < 4) return -3;
+    ardir[1] = 1;
+    ardir[2] = 1;
+    ardir[3] = 0;
+    const double* e0 = ShapeEnd(&area->arshpSP[0], true);
+    const double* e1 = ShapeEnd(&area->arshpSP[1], true);
+    const double* s1 = ShapeEnd(&area->arshpSP[1], false);
+    NSkvnfArePnt* c1 = e0 != nullptr ? Nearest(outl, outl->pntFstSP, e0, true, false) : nullptr;
+    if (c1 == nullptr) return -3;
+    NSkvnfArePnt* c2 = e1 != nullptr ? Nearest(outl, c1, e1, false, false) : nullptr;
+    if (c2 == nullptr) return -4;
+    NSkvnfArePnt* c3 = s1 != nullptr ? Nearest(outl, c2, s1, true, true) : nullptr;
+    if (c3 == nullptr) return -5;
+    arpnt[1] = c1;
+    arpnt[2] = c2;
+    arpnt[3] = c3;
+    NSkvnfArePnt* corner[4] = {st, c1, c2, c3};
+    const int sides[4][2] = {{0, 1}, {2, 3}, {0, 3}, {1, 2}};
+    for (int s = 0; s < 4; ++s) {
+      if (D2(corner[sides[s][0]]->ofp, corner[sides[s][1]]->ofp) < 1e-8) ardir[s] = -1;
+    }
+  }
+  if (snap) {
+    for (int i = 0; i < area->numshp; ++i) {
+      BdgSnpLinF("\tardir=%d", ardir[i]);
+      if (arpnt[i] == nullptr) continue;
+      BdgSnpLinF("\tarpnt :: pid=%d", arpnt[i]->pid);
+      BdgSnpLinF("\t\t %f, %f, %f", arpnt[i]->ofp[0], arpnt[i]->ofp[1], arpnt[i]->ofp[2]);
+      BdgSnpLinF("$$%% PLY END\n");
+    }
+  }
+  return 0;
+}
+
+int NSkvnCreBas02(NSkvnfShpAr* shp, int dir, NSkvnfArePnt* stPnt, NSkvnfArePnt* edPnt, int* numP,
+                  NSplbfPlyLPnt** pntsP, double* box) {
+  BDG_TRACE(BDG_ID_NSkvnCreBas02, "NSkvnCreBas02");
+  const std::int32_t uid = bdg_trc.id();
+  const bool snap = bdg_trc.snapping();
+  if (numP != nullptr) *numP = 0;
+  if (pntsP != nullptr) *pntsP = nullptr;
+  if (shp == nullptr || stPnt == nullptr || edPnt == nullptr || numP == nullptr ||
+      pntsP == nullptr || box == nullptr || dir < -1 || dir > 2) {
+    std::printf("\n[%s ERROR] Input Parameter\n", "NSkvnCreBas02");
+    return BdgFail(-9);
+  }
+  if (snap) {
+    BdgSnpLinF("\ndirection %d", dir);
+    BdgSnpLinF("stpntSP %f, %f, %f", stPnt->ofp[0], stPnt->ofp[1], stPnt->ofp[2]);
+    BdgSnpLinF("\t\tpid=%d", stPnt->pid);
+    BdgSnpLinF("edpntSP %f, %f, %f", edPnt->ofp[0], edPnt->ofp[1], edPnt->ofp[2]);
+    BdgSnpLinF("\t\tpid=%d", edPnt->pid);
+  }
+  for (int k = 0; k < 3; ++k) {
+    box[2 * k] = 1.0e9;
+    box[2 * k + 1] = -1.0e9;
+  }
+  NSplbfPlyLPnt* line = nullptr;
+  int n = 0;
+  if (dir == -1) {
+    line = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, 2, sizeof(NSplbfPlyLPnt)));
+    if (line == nullptr) return Bas02Fail(-1, "Memory Alloc");
+    MakePoint(stPnt, &line[0]);
+    MakePoint(stPnt, &line[1]);
+    TakeBox(box, stPnt->ofp);
+    n = 2;
+  } else {
+    // The walk to the end cut point wraps at the chain's ends; an end that
+    // is not on the chain is met within one turn or never.
+    auto step = [&](NSkvnfArePnt* p) {
+      NSkvnfArePnt* q = dir == 1 ? p->prvSP : p->nxvSP;
+      if (q == nullptr) q = dir == 1 ? shp->pntLstSP : shp->pntFstSP;
+      return q;
+    };
+    int count = 0, links = 0;
+    NSkvnfArePnt* p = step(stPnt);
+    for (; p != nullptr && p != edPnt && links < Bound(shp); p = step(p), ++links) {
+      if (p->pF != 0) ++count;
+    }
+    if (p != edPnt) return Bas02Fail(-9, "End Point Not On The Chain");
+    n = count + 2;
+    line = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+    if (line == nullptr) return Bas02Fail(-2, "Memory Alloc");
+    int k = 0;
+    MakePoint(stPnt, &line[k++]);
+    TakeBox(box, stPnt->ofp);
+    for (p = step(stPnt); p != edPnt; p = step(p)) {
+      if (p->pF == 0) continue;
+      MakePoint(p, &line[k++]);
+      TakeBox(box, p->ofp);
+    }
+    MakePoint(edPnt, &line[k++]);
+  }
+  if (snap) {
+    BdgSnpLinF("\tptnum=%d cnt=%d", n, n - 2);
+    BdgSnpLinF("ST POINT: %.5f, %.5f %.5f", line[0].cpntA[0], line[0].cpntA[1], line[0].cpntA[2]);
+    BdgSnpLinF("ED POINT: %.5f, %.5f %.5f", line[n - 1].cpntA[0], line[n - 1].cpntA[1],
+               line[n - 1].cpntA[2]);
+  }
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (n > 2) {
+    const double R = cal != nullptr ? cal->toolRad + cal->thick : 0.0;
+    int nn = 0;
+    NSplbfPlyLPnt* np = nullptr;
+    const int rc = NSkvnPrjLin00(0, R, n, line, &nn, &np);
+    if (rc < 0) {
+      BmFreeArea(line);
+      return Bas02Ret(-7, rc);
+    }
+    if (rc == 0) {
+      if (BmFreeArea(line) != 0) {
+        BmFreeArea(np);
+        return Bas02Fail(-8, "Memory Free");
+      }
+      line = np;
+      n = nn;
+    }
+  }
+  int tn = 0;
+  NSplbfPlyLPnt* thin = nullptr;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (slv != nullptr && slv->pitTyp == 2) {
+    if (ThinByTolerance(uid, n, line, cal != nullptr ? cal->tol : 0.0, &tn, &thin) != 0) {
+      BmFreeArea(line);
+      return Bas02Fail(-1, "Memory Alloc");
+    }
+  } else {
+    int rc = NSplbThnPlyL(n, line, 0, cal, &tn, &thin);
+    if (rc < 0) {
+      BmFreeArea(line);
+      return Bas02Ret(-3, rc);
+    }
+    if (rc == 1) {
+      if (BmFreeArea(thin) != 0) {
+        BmFreeArea(line);
+        return Bas02Fail(-4, "Memory Free");
+      }
+      thin = nullptr;
+      rc = NSplbThnPlyL(n, line, 1, cal, &tn, &thin);
+      if (rc < 0) {
+        BmFreeArea(line);
+        return Bas02Ret(-5, rc);
+      }
+    }
+  }
+  if (BmFreeArea(line) != 0) {
+    BmFreeArea(thin);
+    return Bas02Fail(-6, "Memory Free");
+  }
+  if (snap) {
+    BdgSnpLinF("\tplynum=%d cnt=%d", tn, tn - 2);
+    BdgSnpLinF("ST POINT: %.5f, %.5f %.5f", thin[0].cpntA[0], thin[0].cpntA[1], thin[0].cpntA[2]);
+    BdgSnpLinF("ED POINT: %.5f, %.5f %.5f", thin[tn - 1].cpntA[0], thin[tn - 1].cpntA[1],
+               thin[tn - 1].cpntA[2]);
+  }
+  *numP = tn;
+  *pntsP = thin;
+  return 0;
+}
+
+int NSkvnCntOffPt(int mode, NSkvnfPntsLin* line, NSkvnfShpAr* shp) {
+  BDG_TRACE(BDG_ID_NSkvnCntOffPt, "NSkvnCntOffPt");
+  static const char me[] = "NSkvnCntOffPt";
+  const bool snap = bdg_trc.snapping();
+  if (line == nullptr || shp == nullptr || mode < 0 || mode > 2 ||
+      (mode != 0 && (line->flgP == nullptr || line->iDatP == nullptr)) ||
+      (line->numPnt > 0 && line->pntsSP == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  if (snap) {
+    BdgSnpLinF("\n<%s> --- Given Condition ----------", me);
+    BdgSnpLinF("<%s> Given offLinSP = ", me);
+    NSkvnDspPntLN(me, nullptr, 0, line);
+  }
+  const int n = line->numPnt;
+  if (mode == 0 && n < 1) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return -1;
+  }
+  if (mode == 0) {
+    if (line->iDatP != nullptr) BmFreeArea(line->iDatP);  // judged anew
+    const std::int64_t size = static_cast<std::int64_t>(n) * 4;
+    line->iDatP = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), n, sizeof(std::int32_t)));
+    if (line->iDatP == nullptr) {
+      std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,
+                  static_cast<int>(size));
+      return -2;
+    }
+  }
+  auto admitted = [&](int k) {
+    return mode == 0 || (mode == 1 && line->flgP[k] == 0) || (mode == 2 && line->flgP[k] == 1);
+  };
+  for (int c = 0; c < shp->numcrv; ++c) {
+    const NSkvnfShpCrv& crv = shp->crvSP[c];
+    if (snap) BdgSnpLinF("\n<%s> (%4d)th Line", me, c);
+    const NSkvnfArePnt* p = crv.pntSP;
+    for (int i = 0; i < crv.numpnt; ++i, p = p->nxtSP) {
+      if (p == nullptr) {
+        std::printf("\n[%s ERROR] jdgPntSP is NULL \n", me);
+        return -3;
+      }
+      if (snap) BdgSnpLinF("<%s> (%4d)th = aflg: %d / %d Ten", me, i, p->aF, crv.numpnt);
+      if (n == 0) continue;
+      if (c == 0 && i == 0) {
+        line->iDatP[0] = 1;
+      } else if (c == shp->numcrv - 1 && i == crv.numpnt - 1) {
+        line->iDatP[n - 1] = 1;
+      } else if (p->aF == 2) {
+        int best = -1;
+        double bd = 0.0;
+        for (int k = 0; k < n; ++k) {
+          if (!admitted(k)) continue;
+          const double d = D2(line->pntsSP[k], p->pnt);
+          if (best < 0 || d < bd) best = k, bd = d;
+        }
+        if (best < 0) continue;
+        line->iDatP[best] = 1;
+        if (snap) {
+          BdgSnpLinF("<%s> arePnt %lf,%lf,%lf %d", me, p->pnt[0], p->pnt[1], p->pnt[2], p->aF);
+          const double* q = line->pntsSP[best];
+          BdgSnpLinF("<%s> offPnt %lf,%lf,%lf %d", me, q[0], q[1], q[2], best);
+        }
+      }
+    }
+  }
+  if (snap) {
+    for (int k = 0; k < n; ++k) {
+      const double* q = line->pntsSP[k];
+      BdgSnpLinF("<%s> offPnt %lf,%lf,%lf %d", me, q[0], q[1], q[2], line->iDatP[k]);
+    }
+    BdgSnpLinF("<%s> Return Status = %d", me, 0);
+  }
+  return 0;
+}

@@ -1,0 +1,217 @@
+// Projection of a point line with insertion points: the long segments of a
+// line that already lies on the model get evenly spaced points, which are
+// dropped onto the model with a slightly thinner tool; those that rise or
+// fall steadily between the segment's ends are put into the line.
+#include <cmath>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offset/cal_tool_scope.h"
+#include "machining/offset/nskvn_ofs.h"
+
+namespace {
+
+constexpr std::int32_t kUid = BDG_ID_NSkvnPrjLin00;
+constexpr int kMaxAdd = 64;                   // insertion points per segment
+constexpr double kStartScalar = 0.93969262;   // cos 20 degrees
+constexpr double kTightScalar = 0.96592583;   // cos 15 degrees
+constexpr double kNotAscAngle = 0.76604444;   // cos 40 degrees
+
+int MemFail(int st) {
+  BdgErrSts(st);
+  std::printf("\n[%s ERROR](%d): memory allocation error\n", "NSkvnPrjLin00", st);
+  return st;
+}
+
+template <class T>
+T* AllocN(int n) {
+  return static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
+}
+
+double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Cosine between a and d (0 when either has no length).
+double Cosine(const double* a, const double* d) {
+  const double la = std::sqrt(Dot3(a, a)), ld = std::sqrt(Dot3(d, d));
+  if (la <= 0.0 || ld <= 0.0) return 0.0;
+  return Dot3(a, d) / (la * ld);
+}
+
+// The work arrays of one call, freed together.
+struct Work {
+  std::int32_t* numAdd = nullptr;  // insertion points per segment
+  std::int32_t* first = nullptr;   // index of a segment's first insertion point
+  NSplbfPlyLPnt* ins = nullptr;    // the insertion points
+  double* zs = nullptr;            // their projected heights
+  ~Work() {
+    if (zs != nullptr) BmFreeArea(zs);
+    if (ins != nullptr) BmFreeArea(ins);
+    if (first != nullptr) BmFreeArea(first);
+    if (numAdd != nullptr) BmFreeArea(numAdd);
+  }
+};
+
+}  // namespace
+
+int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int* newNumP,
+                  NSplbfPlyLPnt** newPntsP) {
+  BDG_TRACE(BDG_ID_NSkvnPrjLin00, "NSkvnPrjLin00");
+  static const char me[] = "NSkvnPrjLin00";
+  const bool snap = bdg_trc.snapping();
+  if (newNumP != nullptr) *newNumP = 0;
+  if (newPntsP != nullptr) *newPntsP = nullptr;
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  // The drops use a tool thinner by TOLERANCE / 2 + DISTANCE.
+  const NSprjfCalTool* calTool =
+      cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
+  kvntool::CalToolScope thinner(
+      cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
+  if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
+      cal == nullptr)
+    return 1;
+  const double t = cal->tol;
+  // Chord height t over a circle of radius R: g = 2 sqrt(t (2R - t)), at least t.
+  const double q = t * (2.0 * offset - t);
+  double g = q > 0.0 ? 2.0 * std::sqrt(q) : 0.0;
+  if (g < t) g = t;
+  const double cchk = 2.25 * g * g;
+  const double tchk = 6.001 * g * g;
+  const int nseg = numPnt - 1;
+
+  Work w;
+  w.numAdd = static_cast<std::int32_t*>(
+      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * nseg));
+  if (w.numAdd == nullptr) return MemFail(-1);
+  w.first = AllocN<std::int32_t>(nseg);
+  if (w.first == nullptr) return MemFail(-2);
+
+  // Step 1: how many insertion points each segment needs.
+  if (snap) BdgSnpLinF("%s Check Ins-Prj. Point", me);
+  int total = 0;
+  for (int i = 0; i < nseg; ++i) {
+    const double* a = pnts[i].cpntA;
+    const double* b = pnts[i + 1].cpntA;
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    w.first[i] = total;
+    if (d[0] * d[0] + d[1] * d[1] < t * t) continue;
+    double ddc = Dot3(d, d);
+    bool add = ddc > cchk;
+    if (mode == 1) {
+      const double* ta = pnts[i].tpntA;
+      const double* tb = pnts[i + 1].tpntA;
+      const double e[3] = {tb[0] - ta[0], tb[1] - ta[1], tb[2] - ta[2]};
+      const double dtc = Dot3(e, e);
+      if (dtc > tchk) add = true;
+      if (dtc > ddc) ddc = dtc;
+    }
+    if (snap) {
+      BdgSnpLinF("%s Ins-Check: Loop = %d ---> addf: %d", me, i, add ? 1 : 0);
+      BdgSnpLinF("%s ddc = %lf, cchk = %lf", me, ddc, cchk);
+      BdgSnpLinF("%s   %lf, %lf, %lf", me, a[0], a[1], a[2]);
+      BdgSnpLinF("%s   %lf, %lf, %lf", me, b[0], b[1], b[2]);
+    }
+    if (!add) continue;
+    int n = static_cast<int>(std::sqrt(ddc) / (0.8 * g));
+    if (n > kMaxAdd) n = kMaxAdd;
+    w.numAdd[i] = n;
+    total += n;
+    if (snap) BdgSnpLinF("%s numadd = %d / nump = %d (%lf)\n", me, n, total, std::sqrt(ddc));
+  }
+  if (total == 0) return 1;
+
+  // Step 2: the insertion points, copies of the segment's first point moved
+  // along the segment.
+  if (snap) BdgSnpLinF("%s Make Ins-Prj. Point", me);
+  w.ins = AllocN<NSplbfPlyLPnt>(total);
+  if (w.ins == nullptr) return MemFail(-3);
+  w.zs = AllocN<double>(total);
+  if (w.zs == nullptr) return MemFail(-4);
+  for (int i = 0; i < nseg; ++i) {
+    if (w.numAdd[i] == 0) continue;
+    const double* a = pnts[i].cpntA;
+    const double* b = pnts[i + 1].cpntA;
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double L = std::sqrt(Dot3(d, d));
+    const double step = L / (w.numAdd[i] + 1);
+    for (int k = 1; k <= w.numAdd[i]; ++k) {
+      NSplbfPlyLPnt& p = w.ins[w.first[i] + k - 1];
+      p = pnts[i];
+      p.zchgflg = 2;
+      for (int c = 0; c < 3; ++c) p.cpntA[c] = a[c] + k * step * d[c] / L;
+      // Dropped from above: a height under the model would hold the drop.
+      p.cpntA[2] = -1.0e9;
+    }
+  }
+
+  // Step 3: one drop of all insertion points. The drop needs the run's
+  // target shape and calculation tool.
+  if (snap) BdgSnpLinF("%s Call NSprjPlyLPnt()", me);
+  if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    std::printf("\n[%s ERROR](%d): no target shape or calculation tool\n", me, -5);
+    return BdgFail(-5);
+  }
+  const int rc = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, total, w.ins);
+  if (rc < 0) {
+    std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rc);
+    return BdgFail(-5);
+  }
+  for (int k = 0; k < total; ++k) w.zs[k] = w.ins[k].cpntA[2];
+  if (NSkvnxDbgInfFlg != 0) NSkvnDspDbgCL(0, nullptr, nullptr, total, w.ins);
+
+  // Step 4: the line with the insertion points that rise or fall steadily.
+  if (snap) BdgSnpLinF("%s Insert Made Prj. Point", me);
+  NSplbfPlyLPnt* out = AllocN<NSplbfPlyLPnt>(numPnt + total);
+  if (out == nullptr) return MemFail(-6);
+  int o = 0;
+  for (int i = 0; i < nseg; ++i) {
+    out[o++] = pnts[i];
+    if (w.numAdd[i] == 0) continue;
+    const double* a = pnts[i].cpntA;
+    const double* b = pnts[i + 1].cpntA;
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double zLo = std::fmin(a[2], b[2]) + t;
+    const double zHi = std::fmax(a[2], b[2]) - t;
+    const bool flat = std::fabs(d[2]) <= 2.0 * (std::fabs(d[0]) + std::fabs(d[1])) ||
+                      std::fabs(d[2]) <= 2.0 * NSkvnxScnPth;
+    double insScalar = kStartScalar;
+    const double* last = a;
+    if (snap) {
+      BdgSnpLinF("%s ---> Loop: %d", me, i);
+      BdgSnpLinF("%s zAreaA[] = %lf -> %lf", me, zLo, zHi);
+    }
+    for (int k = 0; k < w.numAdd[i]; ++k) {
+      const NSplbfPlyLPnt& ip = w.ins[w.first[i] + k];
+      const double* p = ip.cpntA;
+      const double pz = w.zs[w.first[i] + k];
+      if (snap) BdgSnpLinF("%s prjSP[%2d] =  %lf, %lf, %lf", me, k, p[0], p[1], pz);
+      if (!(pz > zLo && pz < zHi)) continue;
+      const double va[3] = {p[0] - last[0], p[1] - last[1], pz - last[2]};
+      const double vb[3] = {b[0] - p[0], b[1] - p[1], b[2] - pz};
+      const double s1 = Cosine(va, d), s2 = Cosine(vb, d);
+      const bool accept = s1 > insScalar && s2 > insScalar;
+      if (snap) {
+        BdgSnpLinF("%s scalar1   = %lf / scalar2 = %lf", me, s1, s2);
+        BdgSnpLinF("%s insScalar = %lf / notAscAngle = %lf", me, insScalar, kNotAscAngle);
+        BdgSnpLinF("%s ---> insFlg = %d", me, accept ? 1 : 0);
+      }
+      if (accept) {
+        out[o++] = ip;
+        last = p;
+      } else if (flat && (s1 < kNotAscAngle || s2 < kNotAscAngle)) {
+        insScalar = kTightScalar;
+      }
+    }
+  }
+  out[o++] = pnts[nseg];
+  *newNumP = o;
+  *newPntsP = out;
+  if (snap) {
+    BdgSnpLinF("%s numpnt = %d, %d\n", me, numPnt, o);
+    BdgSnpLinF("%s Return Status = %d\n", me, 0);
+  }
+  return 0;
+}

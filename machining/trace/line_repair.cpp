@@ -1,0 +1,206 @@
+// Repair of the trace lines of one offset level before they become CL: the
+// meshes of the points brought up to date, crossings and touching points
+// removed, every line turned to the machining direction, change points
+// inserted, island-split lines joined and split, and every step corrected
+// against the scan mesh. The range ends name the points of closed lines
+// while the connection steps need them.
+#include <cstdint>
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_grid.h"
+
+namespace {
+
+using namespace trsg;
+
+// Every point but the first of every line (mode 0) or closed line (mode 1)
+// gets the mesh of the segment that ends at it.
+int kvnRTLSub03(int mode, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+    if ((mode == 1 && t->clsflg != 1) || t->numclp <= 1) continue;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
+      NSkvnfSrhMesh m{};
+      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m);
+      if (st < 0) {
+        std::printf("%s ERROR(%d)(%d)\n", "kvnRTLSub03", st, -1);
+        std::fflush(stdout);
+        return -1;
+      }
+      for (int a = 0; a < 4; ++a) p->nxtSP->meshA[a] = m.scnInfA[a];
+    }
+  }
+  return 0;
+}
+
+// The four side flags of each point folded into the first side's flag (for
+// the flags 0 to 3, their union).
+int kvnRTLSub02(int mode, int num, NSkvnfCLData* first) {
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+    if (mode == 1 && t->clsflg != 1) continue;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+      int f = p->meshA[0].mltFlg;
+      for (int s = 1; s < 4; ++s) {
+        const int g = p->meshA[s].mltFlg;
+        if (f == 0) {
+          f = g;
+        } else if (f == 1 && (g == 2 || g == 3)) {
+          f = 3;
+        } else if (f == 2 && (g == 1 || g == 3)) {
+          f = 3;
+        }
+      }
+      p->meshA[0].mltFlg = static_cast<std::uint8_t>(f);
+    }
+  }
+  return 0;
+}
+
+// The range ends under the points of the closed lines name them (link) or
+// no longer do.
+void LinkClosed(NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first, bool link) {
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+    if (t->clsflg != 1) continue;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+      NSkvnfCLPtInf* e = nullptr;
+      if (NSkvnGetRngBD(ucr, p, &e) != 0 || e == nullptr) continue;
+      if (link) {
+        e->trsPntSP = p;
+        p->clptS.lin = e->lin;
+      } else {
+        e->trsPntSP = nullptr;
+      }
+    }
+  }
+}
+
+void ClearLinks(NSkvnfUnCutRegion* ucr) {
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(ucr, fam);
+    for (int k = 0; l.ary != nullptr && k < l.num; ++k) {
+      NSkvnfUnCutRng& s = l.ary[k];
+      for (int r = 0; s.rngSP != nullptr && r < s.numRng; ++r) {
+        s.rngSP[r].clpStS.trsPntSP = nullptr;
+        s.rngSP[r].clpEdS.trsPntSP = nullptr;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr,
+                  NSkvnfBndLine* bnd, int* numP, NSkvnfCLData** firstP) {
+  BDG_TRACE(BDG_ID_NSkvnRepTrsLN, "NSkvnRepTrsLN");
+  static const char me[] = "NSkvnRepTrsLN";
+  auto input = [&](int st) {
+    std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, st);
+    return st;
+  };
+  auto on = [&](int st, const char* callee, int res) {
+    std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, st, callee, res);
+    return st;
+  };
+  auto other = [&](int st, int res) {
+    std::printf("\n[%s ERROR(%d)] (%d)\n", me, st, res);
+    return st;
+  };
+  if (runMode != 0 && runMode != 1) return input(-1);
+  if (ucr == nullptr || numP == nullptr || firstP == nullptr || *firstP == nullptr || *numP < 1) {
+    return input(-2);
+  }
+  if (runMode == 0 && bndPth == nullptr) return input(-3);
+  if (runMode == 0 && inf == nullptr) return input(-4);
+  if (NSkvnxBondHold == 1 && bnd == nullptr) return input(-5);
+  NSkvnxDbgFlg = bdg_trc.snapping() ? 1 : 0;
+
+  ClearLinks(ucr);
+  LinkClosed(ucr, *numP, *firstP, true);
+  int st = kvnRTLSub03(0, ucr, *numP, *firstP);
+  if (st != 0) return other(-10, st);
+  kvnRTLSub02(0, *numP, *firstP);
+
+  st = NSkvnChkCrsCL(ucr, *numP, *firstP);
+  if (st != 0) return on(-12, "NSkvnChkCrsCL", st);
+  st = NSkvnDelTchPT(ucr, bndPth, *numP, *firstP);
+  if (st != 0) return on(-14, "NSkvnDelTchPT", st);
+
+  // The machining direction: from the boundary path's first element path,
+  // or island and right in run mode 1.
+  int island = 1, side = 1;
+  if (runMode == 0) {
+    const NSplbfEltPPts* e = bndPth->eltPPtsSP;
+    island = e != nullptr && e->islflg == 1 ? 1 : 2;
+    side = e != nullptr && e->pntdir == 1 ? 1 : 2;
+  }
+  auto turnAll = [&](int failSt) {
+    NSkvnfCLData* t = *firstP;
+    for (int k = 0; k < *numP && t != nullptr; ++k, t = t->nxtSP) {
+      const int rc = NSkvnArgDirCL(island, side, ucr, t);
+      if (rc != 0) return on(failSt, "NSkvnArgDirCL", rc);
+      if (t->clsflg == 1) {
+        NSkvnfCLPoint* last = t->clPntSP;
+        while (last != nullptr && last->nxtSP != nullptr) last = last->nxtSP;
+        NSkvnfCLPtInf* e = nullptr;
+        if (last != nullptr && NSkvnGetRngBD(ucr, last, &e) == 0 && e != nullptr) e->trsPntSP = last;
+      }
+    }
+    return 0;
+  };
+  if ((st = turnAll(-16)) != 0) return st;
+
+  if (NSkvnxLdmType == 0) {
+    bool changed = false;
+    NSkvnfCLData* t = *firstP;
+    for (int k = 0; k < *numP && t != nullptr; ++k, t = t->nxtSP) {
+      const int before = t->numclp;
+      const int rc = NSkvnInsBnd01(1, nullptr, ucr, t);
+      if (rc != 0) return other(-18, rc);
+      changed = changed || t->numclp != before;
+    }
+    if (changed) {
+      st = kvnRTLSub03(0, ucr, *numP, *firstP);
+      if (st != 0) return other(-20, st);
+      kvnRTLSub02(0, *numP, *firstP);
+    }
+  }
+
+  if (runMode == 0) {
+    st = NSkvnCntDivTL(inf, ucr, numP, firstP);
+    if (st != 0) return on(-22, "NSkvnCntDivTL", st);
+    st = NSkvnDivCntTL(inf, ucr, numP, firstP);
+    if (st != 0) return on(-24, "NSkvnDivCntTL", st);
+    if ((st = turnAll(-26)) != 0) return st;
+  }
+
+  LinkClosed(ucr, *numP, *firstP, false);
+
+  // Each step within one cell is corrected against the scan mesh.
+  NSkvnfCLData* t = *firstP;
+  for (int k = 0; k < *numP && t != nullptr; ++k, t = t->nxtSP) {
+    if (NSkvnxBondHold == 1) {
+      const int rc = NSkvnInsBnd01(0, bnd, ucr, t);
+      if (rc != 0) return other(-28, rc);
+    }
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr;) {
+      NSkvnfCLPoint* q = p->nxtSP;
+      NSkvnfSrhMesh m{};
+      const int cls = NSkvnSetMshSA(0, p, q, ucr, Dist(), &m);
+      if (cls < 0) return on(-29, "NSkvnSetMshSA", cls);
+      if (cls == 0) {
+        NSkvnfCLPoint* pp = p;
+        const int rc = NSkvnHsiTrsLN(t, 1, &pp, p, q, ucr, m.scnInfA);
+        if (rc == -1) return on(-30, "NSkvnHsiTrsLN", rc);
+      }
+      p = q;
+    }
+  }
+  return 0;
+}

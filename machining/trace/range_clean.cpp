@@ -1,0 +1,171 @@
+// Cleaning of the clipped ranges of an uncut region: every line's ranges
+// sorted within runs of one scan block, empty, duplicate and reversed ranges
+// removed, then renumbered with their end types and divided marks set.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/trace/clip_common.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common.h"
+
+namespace {
+
+using Rng = NSkvnfScnRng;
+
+bool deleted(const Rng& r) { return r.type == NSkvncRngDel; }
+
+// Removes range idx of the line. 0; -1 the shrinking failed.
+int kvnDelScnRng(NSkvnfUnCutRng* scn, int idx) {
+  BDG_TRACE(BDG_ID_kvnDelScnRng, "kvnDelScnRng");
+  if (scn->numRng <= 1) {
+    if (scn->rngSP != nullptr) BmFreeArea(scn->rngSP);
+    scn->rngSP = nullptr;
+    scn->numRng = 0;
+    return 0;
+  }
+  Rng* r = scn->rngSP;
+  const int n = scn->numRng;
+  std::memmove(&r[idx], &r[idx + 1], static_cast<std::size_t>(n - idx - 1) * sizeof *r);
+  scn->numRng = n - 1;
+  // When the shrink fails the range is still gone: the larger array keeps
+  // the remaining ranges in order.
+  void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * (n - 1));
+  if (s != nullptr) scn->rngSP = r = static_cast<Rng*>(s);
+  for (int i = 0; i < scn->numRng; ++i) r[i].clpStS.no = r[i].clpEdS.no = i;
+  return s == nullptr ? -1 : 0;
+}
+
+// Order by the scan block of the clipped start, then its parameter (within
+// 0.0001 equal).
+int kvnCU1Sub02(const Rng* a, const Rng* b) {
+  BDG_TRACE(BDG_ID_kvnCU1Sub02, "kvnCU1Sub02");
+  if (a->clpStS.scnBlk != b->clpStS.scnBlk) return a->clpStS.scnBlk < b->clpStS.scnBlk ? -1 : 1;
+  const double d = a->clpStS.par - b->clpStS.par;
+  if (d > -0.0001 && d < 0.0001) return 0;
+  return d < 0.0 ? -1 : 1;
+}
+
+// Parts of one range that the clipping divided: same block of the starts
+// before clipping, pars before clipping within 0.001 at both ends.
+bool sameSource(const Rng& a, const Rng& b) {
+  constexpr double kEq = 0.001;
+  const double ds = a.rngStS.par - b.rngStS.par;
+  const double de = a.rngEdS.par - b.rngEdS.par;
+  return a.rngStS.scnBlk == b.rngStS.scnBlk && ds > -kEq && ds < kEq && de > -kEq && de < kEq;
+}
+
+// Renumbers the ranges of a line, sets their end types and marks the parts
+// of divided ranges. 0; -1 no line.
+int kvnCU1Sub00(int dbg, NSkvnfUnCutRng* scn) {
+  BDG_TRACE(BDG_ID_kvnCU1Sub00, "kvnCU1Sub00");
+  (void)dbg;
+  if (scn == nullptr) return -1;
+  Rng* r = scn->rngSP;
+  const int n = scn->numRng;
+  for (int i = 0; i < n; ++i) r[i].div = 0;
+  for (int i = 0; i < n; ++i) {
+    r[i].clpStS.type = 1;
+    r[i].clpStS.no = i;
+    r[i].clpEdS.type = 2;
+    r[i].clpEdS.no = i;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && sameSource(r[i], r[i - 1])) r[i].div = r[i - 1].div = 1;
+    if (i + 1 < n && sameSource(r[i], r[i + 1])) r[i].div = r[i + 1].div = 1;
+  }
+  return 0;
+}
+
+// Sorts every run of ranges whose clipped starts share a scan block.
+int sortRuns(NSkvnfUnCutRng* scn) {
+  Rng* r = scn->rngSP;
+  const int n = scn->numRng;
+  for (int a = 0; a < n;) {
+    int b = a + 1;
+    while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
+    if (b - a >= 2 && trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
+      return -1;
+    a = b;
+  }
+  return 0;
+}
+
+// The removal steps of one line; 0, or the failed removal's status (*who
+// names the callee).
+int cleanLine(NSkvnfUnCutRng* scn, const char** who) {
+  *who = "kvnCU1Sub02";
+  if (scn->numRng >= 2 && sortRuns(scn) != 0) return -1;
+  *who = "kvnDelScnRng";
+  for (int i = 0; i < scn->numRng && scn->rngSP != nullptr;) {
+    Rng& r = scn->rngSP[i];
+    if (!deleted(r) && clp::Dist2(r.clpStS.pntS, r.clpEdS.pntS) < 1.0e-8) {
+      if (const int st = kvnDelScnRng(scn, i); st != 0) return st;
+    } else {
+      ++i;
+    }
+  }
+  const double d2 = clp::Dist() * clp::Dist();
+  for (int k = 0; scn->numRng >= 2 && k < scn->numRng; ++k) {
+    for (int l = k + 1; l < scn->numRng && scn->rngSP != nullptr;) {
+      const Rng& a = scn->rngSP[k];
+      const Rng& b = scn->rngSP[l];
+      if (!deleted(a) && !deleted(b) && clp::Dist2(a.clpStS.pntS, b.clpStS.pntS) < d2 &&
+          clp::Dist2(a.clpEdS.pntS, b.clpEdS.pntS) < d2) {
+        if (const int st = kvnDelScnRng(scn, l); st != 0) return st;
+      } else {
+        ++l;
+      }
+    }
+  }
+  for (int i = 0; scn->numRng >= 2 && i < scn->numRng;) {
+    const Rng& r = scn->rngSP[i];
+    if (!deleted(r) && r.clpStS.par > r.clpEdS.par) {
+      if (const int st = kvnDelScnRng(scn, i); st != 0) return st;
+    } else {
+      ++i;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnChkUcr01(NSkvnfOfsClpArg* arg) {
+  BDG_TRACE(BDG_ID_NSkvnChkUcr01, "NSkvnChkUcr01");
+  static const char me[] = "NSkvnChkUcr01";
+  if (arg == nullptr || arg->ucrSP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
+    if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -1);
+    return -1;
+  }
+  NSkvnfUnCutRegion* ucr = arg->ucrSP;
+  const int dbg = trs::DbgOn(bdg_trc) ? 1 : 0;
+  for (int fam = 0; fam < 2; ++fam) {
+    NSkvnfUnCutRng* lines = fam == 0 ? ucr->xScnSP : ucr->yScnSP;
+    const int num = lines == nullptr ? 0 : fam == 0 ? ucr->numScnX : ucr->numScnY;
+    for (int j = 0; j < num; ++j) {
+      NSkvnfUnCutRng* scn = &lines[j];
+      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
+      const char* who = nullptr;
+      if (const int st = cleanLine(scn, &who); st != 0) {
+        std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, who, st, NSkvnxCLNo);
+        if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -2);
+        return -2;
+      }
+    }
+    for (int j = 0; j < num; ++j) {
+      NSkvnfUnCutRng* scn = &lines[j];
+      if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
+      if (const int st = kvnCU1Sub00(dbg, scn); st != 0) {
+        std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, "kvnCU1Sub00", st, NSkvnxCLNo);
+        if (bdg_trc.snapping()) BdgSnpLinF("%s  Return Status: %d", me, -2);
+        return -2;
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+#include "tests/e2e/korvan_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace korvan_test {
+
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
+  int fds[2];
+  if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    unsetenv("BATCHF");
+    if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
+    execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+}
+
+}  // namespace korvan_test

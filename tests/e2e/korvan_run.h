@@ -1,0 +1,18 @@
+// The program korvan run on a parameter file in the test's directory, its
+// standard output taken through a pipe.
+#pragma once
+
+#include <string>
+
+namespace korvan_test {
+
+struct KorvanRun {
+  int exitCode;  // the exit status, or below -1000 when the program did not exit
+  std::string out;
+};
+
+// With a snap output file named, failures are also reported into it; the
+// progress log is off.
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr);
+
+}  // namespace korvan_test
