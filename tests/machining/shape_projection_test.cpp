@@ -284,6 +284,46 @@ TEST_F(ShapeProjection, ChainInOutlineOrder) {
   NSkvnxScnPth = 0.0;
 }
 
+// Removing an area from an array of areas: refusals, and the areas after it
+// moving down with everything of the removed one freed.
+TEST_F(ShapeProjection, RemoveAreaFromTheArray) {
+  auto make = [](int entid, std::uint8_t type) {
+    NSkvnfArea a{};
+    a.entid = entid;
+    a.areatyp = type;
+    a.numshp = 1;
+    a.arshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+    a.wkshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+    EXPECT_EQ(NSkvnIniShpAr(&a.arshpSP[0], 1), 0);
+    EXPECT_EQ(NSkvnIniShpAr(&a.wkshpSP[0], 1), 0);
+    EXPECT_NE(NSkvnGetShpPt(&a.wkshpSP[0]), nullptr);
+    EXPECT_EQ(NSkvnIniRgnAr(&a), 0);
+    return a;
+  };
+  std::vector<NSkvnfArea> v = {make(11, 3), make(12, 3), make(13, 2)};
+  struct Refusal {
+    const char* name;
+    int index, count;
+    bool null;
+  };
+  const Refusal refusals[] = {{"no array", 0, 3, true},  {"one area", 0, 1, false},
+                              {"index below", -1, 3, false}, {"index beyond", 3, 3, false},
+                              {"not CLOSE", 2, 3, false}};
+  for (const Refusal& r : refusals)
+    EXPECT_EQ(kvnPS0Sub00(r.index, r.count, r.null ? nullptr : v.data()), -1) << r.name;
+  EXPECT_EQ(kvnPS0Sub00(0, 3, v.data()), 0);
+  EXPECT_EQ(v[0].entid, 12);
+  EXPECT_EQ(v[1].entid, 13);
+  for (int k = 0; k < 2; ++k) {
+    NSkvnfArea& a = v[static_cast<std::size_t>(k)];
+    EXPECT_EQ(NSkvnFreShpAr(&a.arshpSP[0]), 0);
+    EXPECT_EQ(NSkvnFreShpAr(&a.wkshpSP[0]), 0);
+    BmFreeArea(a.arshpSP);
+    BmFreeArea(a.wkshpSP);
+    EXPECT_EQ(NSkvnFreRgnAr(&a), 0);
+  }
+}
+
 // The whole projection: its arguments checked, and a shape that no scan
 // polyline reaches gives warning 1 with nothing left allocated.
 TEST_F(ShapeProjection, RefusalsAndNoCutPoint) {
