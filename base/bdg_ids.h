@@ -1298,3 +1298,16 @@ constexpr std::int32_t BDG_ID_NSkvnHldAreOP = 81995;
 constexpr std::int32_t BDG_ID_NSkvnArgDivPT = 81996;
 constexpr std::int32_t BDG_ID_NSkvnMakRvlCL = 81997;
 constexpr std::int32_t BDG_ID_NSkvnChkItfCL = 81998;
+// Projection of area shapes with offset points, sub areas, outer ids and
+// the first projection of areas.
+constexpr std::int32_t BDG_ID_NSkvnCmpOfPnt = 81910;
+constexpr std::int32_t BDG_ID_NSkvnPrjShp00 = 81911;
+constexpr std::int32_t BDG_ID_kvnPS0Sub00 = 81912;
+constexpr std::int32_t BDG_ID_kvnPS0Sub01 = 81913;
+constexpr std::int32_t BDG_ID_NSkvnCreSubAr = 81914;
+constexpr std::int32_t BDG_ID_kvnPrjLin = 81915;
+constexpr std::int32_t BDG_ID_NSkvnChkOutId = 81916;
+constexpr std::int32_t BDG_ID_NSkvnPrjAre00 = 81917;
+constexpr std::int32_t BDG_ID_kvnPA0Sub00 = 81918;
+constexpr std::int32_t BDG_ID_NSkvnEdtRgn00 = 81919;
+constexpr std::int32_t BDG_ID_NSkvnTrsAreP0 = 81920;

@@ -7,7 +7,10 @@
 // that of a 10^5-triangle mesh of a wavy surface over 100 x 100 (224 x 224
 // vertices): scan polylines sample the surface every 0.2 along each line,
 // tool centres 0.5 above the touch points. Pitches 1.0 and 0.5. Reports ms
-// per projection and the cut points of the work shape ("cut_points").
+// per projection, the cut points of the work shape ("cut_points"), those in
+// its ordered chain ("chained") and the crossings of the ellipse's polygon
+// with the scan lines ("crossings"), one chained point each when nothing
+// is lost.
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
 
@@ -152,7 +155,7 @@ void BM_ProjectArea(benchmark::State& state) {
   NSkvnfShpCrv crv{};
   NSkvnfShpAr shp{};
   NSkvnfArea area{};
-  int cut = 0;
+  int cut = 0, chained = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MakeArea(pts, crv, shp, area);
@@ -166,12 +169,27 @@ void BM_ProjectArea(benchmark::State& state) {
       std::abort();
     state.PauseTiming();
     cut = wk.numpnt;
+    chained = 0;
+    for (const NSkvnfArePnt* p = wk.pntFstSP; p != nullptr; p = p->nxvSP) ++chained;
     NSkvnFreUcr00(ucr);
     NSkvnFreRgnAr(&area);
     NSkvnFreShpAr(&wk);
     state.ResumeTiming();
   }
   state.counters["cut_points"] = cut;
+  state.counters["chained"] = chained;
+  int crossings = 0;
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < model.ss.numCtPlA[d]; ++k) {
+      const double v = k * model.ss.pitch;
+      for (int i = 0; i < kAreaPnt; ++i) {
+        const NSkvnfArePnt& a = pts[static_cast<std::size_t>(i)];
+        const NSkvnfArePnt& b = pts[static_cast<std::size_t>((i + 1) % kAreaPnt)];
+        const double ca = d == 0 ? a.pnt[1] : a.pnt[0], cb = d == 0 ? b.pnt[1] : b.pnt[0];
+        if ((ca < v) != (cb < v)) ++crossings;
+      }
+    }
+  state.counters["crossings"] = crossings;
 }
 BENCHMARK(BM_ProjectArea)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -882,3 +882,57 @@ int NSkvnSetRltLD(int numArea, NSkvnfArea* areas, NSkvnfLopRelInf** lopRelInfSPP
 // array are freed. 0; -1 input; -2/-3 work arrays; -3/-4 relation updates or
 // shape arrays; -5 freeing old region arrays; -6 new region arrays.
 int NSkvnMakRltLD(int* numAreaP, NSkvnfArea** areaSPP, NSkvnfLopRelInf* lopRelInfSP);
+// Projection of area shapes with offset points
+// ---------------------------------------------------------------------------
+// Order of offset points for the module's stable sort: ascending par, then
+// ascending second key (pntNo), each equal when closer than 1e-6.
+int NSkvnCmpOfPnt(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b);
+// Of the shapes sid1 and sid2 of a RING area, sid2 is the outer one when on
+// more than five of the scan lines stno .. edno of direction sdir (those
+// that exist, at most ten; mid is not used) its touch runs begin before
+// sid1's (the running minimum of the scan parameters of the run ends over
+// the lines so far). *outsidP: the outer sid, sid1 when undecided or on
+// failure. 0; -9 the outline cannot be had; -22 the undercut check, -10
+// the touch runs, -11 the place of a run end on its scan line failed; -4
+// freeing failed.
+int NSkvnChkOutId(NSkvnfArea* area, int key, int mid, int stno, int edno, int sdir, int sid1,
+                  int sid2, int* outsidP);
+// Replaces each open line of a RECT area (shape type 5 or 6, becoming 3 or
+// 4) by its projection onto the model, refined for at most ten passes and
+// thinned. 0; -1 a header, a line or the thinning failed; -5 a segment
+// could not be projected; -4, -6 .. -9 freeing failed.
+int NSkvnCreSubAr(NSkvnfArea* area);
+// Projects the area shape arshp onto the scan model: the ends of the touch
+// runs of every scan polyline in the area become cut points of the work
+// shape wkshp, ordered along the outline and chained. key 1 for an inner
+// shape of a RING area; ringArea the machining area of a RING case. An
+// area whose valid points fall into pieces is divided (CLOSE outside the
+// MD mode; *areaPP and *numAreaP then hold the divided areas) or refused
+// with 100. 0; warnings 1 no cut point, 3 no valid point chained, 5 too
+// many points skipped, 6 the points cannot be traced, 7 no offset point
+// within the tolerances, 8 a divided area without points; negative on
+// failure (-34 the offset-point check failed).
+int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnfShpAr* wkshp,
+                  int key, NSkvnfArea* ringArea);
+// Removes the CLOSE area at index from the array of count areas (count at
+// least 2): frees its shape, work shape, header arrays and region arrays
+// and moves the later areas down. 0; -1 bad arguments, -2 / -3 / -4 freeing
+// the shape / work shape / region arrays failed.
+int kvnPS0Sub00(int index, int count, NSkvnfArea* areas);
+// The first projection of the 3D offset: on entry *numAreaP is 1 and
+// *areaPP the machining area. 0: *areaPP the array of *numAreaP areas, each
+// with projected work shapes, chained cut points and region data; 1 the
+// projection does not serve the area (the caller takes the fallback
+// projection); 2 a shape would fall apart where that is not allowed;
+// negative on failure.
+int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP);
+// Of two RING shapes with equally large boxes, the outer one (sid1 when
+// undecided), judged on the ten scan lines around the middle of sid1.
+int kvnPA0Sub00(NSkvnfArea* area, int sid1, int sid2);
+// Links the valid cut points of a work shape in list order into its valid
+// chain and numbers those of direction 0 and 1. 0; -1 none of them.
+int NSkvnTrsAreP0(NSkvnfShpAr* wkshp);
+// The region step of the first projection: region data of the outer work
+// shape, split and checked, then of the inner shapes of a RING area. 0 or
+// a negative status.
+int NSkvnEdtRgn00(NSkvnfArea* area);

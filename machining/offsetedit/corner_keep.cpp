@@ -118,7 +118,7 @@ int kvnOE2Sub00(NSkvnfArea* /*area*/, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvn
     if (ok) ent[n++] = NSkvnfOfPnt{p, par, d, 0.0, static_cast<double>(p->pid), 0, 0, 1, 0};
     return true;
   });
-  int st = mch::StableSort(ent, n, BDG_ID_kvnOE2Sub00, oae::OfPntOrder) != 0 ? -20 : 0;
+  int st = mch::StableSort(ent, n, BDG_ID_kvnOE2Sub00, NSkvnCmpOfPnt) != 0 ? -20 : 0;
   if (st == 0) st = TakeEntries(nshp, ent, n, step, a, g, fsno, snap);
   if (BmFreeArea(ent) != 0 && st == 0) st = -4;
   return st;

@@ -168,7 +168,7 @@ int FillGap(NSkvnfArea* area, NSkvnfShpAr* shp, const GridRec& prev, const GridR
       ++m;
     }
   }
-  if (st == 0 && mch::StableSort(ent, m, BDG_ID_NSkvnChkOfA02, oae::OfPntOrder) != 0) st = -1;
+  if (st == 0 && mch::StableSort(ent, m, BDG_ID_NSkvnChkOfA02, NSkvnCmpOfPnt) != 0) st = -1;
   if (snap && st == 0) BdgSnpLinF("\t\tcount=%d", m);
   for (int i = 0; i < m && st == 0; ++i) {
     const int r = kvnCOASub00(area, ent[i].pntSP, shp, prev.pnt, cur.pnt, a, b);

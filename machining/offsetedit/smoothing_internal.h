@@ -107,8 +107,4 @@ int WalkWindows(NSkvnfShpAr* shp, bool ring, Visit visit) {
 // (search mode); 1.0e9 when there is none.
 double AreaDist(NSkvnfArea* area, int sid, const double* pnt);
 
-// Order of offset-point entries: ascending par, then ascending point
-// number, each equal within 1e-6.
-int OfPntOrder(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b);
-
 }  // namespace oae

@@ -1,6 +1,5 @@
 // Shared pieces of the smoothing of work shapes: case values, copies of
-// points into a new shape, distances to the area's lines and the order of
-// offset-point entries.
+// points into a new shape and distances to the area's lines.
 #include <cstring>
 
 #include "driver/nskvn.h"
@@ -64,14 +63,6 @@ double AreaDist(NSkvnfArea* area, int sid, const double* pnt) {
   NSkvnfArePnt* at = nullptr;
   NSkvnCalDstAr(area, sid, 0, pnt, &dist, near, &at);
   return dist;
-}
-
-int OfPntOrder(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b) {
-  if (a->par - b->par <= -1e-6) return -1;
-  if (a->par - b->par >= 1e-6) return 1;
-  if (a->pntNo - b->pntNo <= -1e-6) return -1;
-  if (a->pntNo - b->pntNo >= 1e-6) return 1;
-  return 0;
 }
 
 }  // namespace oae

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/bf.h"
@@ -21,6 +22,29 @@
 #include "tests/support/tool_drop.h"
 
 namespace mchtest {
+
+// Height of the triangles under (x, y) (the highest covering one) and the
+// z of its unit normal; false when none covers the point.
+inline bool MeshHeight(const std::vector<tooldrop::Tri>& tris, double x, double y, double* z, double* nz) {
+  bool hit = false;
+  for (const tooldrop::Tri& t : tris) {
+    const double d = (t.b[0] - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (t.b[1] - t.a[1]);
+    if (std::fabs(d) < 1e-15) continue;
+    const double u = ((x - t.a[0]) * (t.c[1] - t.a[1]) - (t.c[0] - t.a[0]) * (y - t.a[1])) / d;
+    const double v = ((t.b[0] - t.a[0]) * (y - t.a[1]) - (x - t.a[0]) * (t.b[1] - t.a[1])) / d;
+    if (u < -1e-12 || v < -1e-12 || u + v > 1 + 1e-12) continue;
+    const double h = t.a[2] + u * (t.b[2] - t.a[2]) + v * (t.c[2] - t.a[2]);
+    if (hit && h <= *z) continue;
+    const double e1[3] = {t.b[0] - t.a[0], t.b[1] - t.a[1], t.b[2] - t.a[2]};
+    const double e2[3] = {t.c[0] - t.a[0], t.c[1] - t.a[1], t.c[2] - t.a[2]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    *z = h;
+    *nz = std::fabs(n[2]) / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    hit = true;
+  }
+  return hit;
+}
 
 class MeshTarget : public MchTest {
  protected:

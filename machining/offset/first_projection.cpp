@@ -1,0 +1,456 @@
+// The first projection of the 3D offset: the shapes of the machining area
+// projected one by one onto the scan model with offset points, the areas a
+// projection divides a shape into gathered, and each area finished with
+// its region step, the chaining of its valid cut points and the editing of
+// its area points. When the projection cannot serve the area its result
+// says so and the offset takes its fallback projection.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/offsetedit/nskvn_oae.h"
+#include "scan/nsscn.h"
+
+namespace {
+
+const char kMe[] = "NSkvnPrjAre00";
+
+int areFail(int st, int ret, int kind) {
+  if (kind == 0) {
+    std::printf("\n### %s ERROR(%d): ret = %d \n", kMe, st, ret);
+  } else if (kind == 1) {
+    std::printf("\n### %s ERROR(%d): memory error ret=%d\n", kMe, st, ret);
+  } else if (kind == 2) {
+    std::printf("\n### %s ERROR(%d): memory free ret = %d \n", kMe, st, ret);
+  } else if (kind == 3) {
+    std::printf("\n### %s ERROR(%d): NSplbIofPlGtA, ret = %d \n", kMe, st, ret);
+  } else {
+    std::printf("\n### %s ERROR(%d) \n", kMe, st);
+  }
+  BdgErrSts(st);
+  return st;
+}
+
+// Frees the point page of a work shape (the shape stays emptied).
+void releasePage(NSkvnfShpAr* wk) {
+  if (wk != nullptr && wk->pntPage != nullptr) {
+    BmFreeFpage(wk->pntPage);
+    wk->pntPage = nullptr;
+    wk->pntFstSP = wk->pntLstSP = nullptr;
+    wk->numpnt = 0;
+  }
+}
+
+// The edge ids of the ends of every scan polyline. 0 or the status.
+int edgeIds(int* ret) {
+  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  for (int d = 0; d < 2; ++d) {
+    NSscnfScnSet* set = NSkvnxScnSetA[d];
+    for (int F = 0; set != nullptr && F < set->numScnLin; ++F) {
+      NSscnfScnLin* lin = &set->scnLinA[F];
+      for (int j = 0; j < lin->numPly; ++j) {
+        NSscnfScnPlyL* ply = &lin->plyA[j];
+        if (ply->NPNT <= 0) continue;
+        const bool fetched = ply->PNTP == nullptr;
+        if (fetched) {
+          *ret = NSplbIofPlGtA(ply);
+          if (*ret != 0) return -2;
+        }
+        const NSplbfIofPly io{ply->adr, ply->NPNT, ply->PNTP};
+        *ret = NSscnSetEdgId(&io);
+        if (*ret < 0) return -17;
+        if (plyIo && ply->PNTP != nullptr) {
+          *ret = BmFreeArea(ply->PNTP);
+          ply->PNTP = nullptr;
+          if (*ret != 0) return -3;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// Frees the shape arrays, header arrays, region arrays and record of an
+// area whose projection returned other areas. 0 or the status.
+int dropArea(NSkvnfArea* area, int n, const int* result, int stShp, int stRgn) {
+  for (int k = 0; k < n; ++k) {
+    if (result != nullptr && result[k] == 1) continue;
+    if (NSkvnFreShpAr(&area->arshpSP[k]) != 0) return stShp;
+  }
+  BmFreeArea(area->arshpSP);
+  BmFreeArea(area->wkshpSP);
+  area->arshpSP = area->wkshpSP = nullptr;
+  if (NSkvnFreRgnAr(area) != 0) return stRgn;
+  BmFreeArea(area);
+  return 0;
+}
+
+}  // namespace
+
+int kvnPA0Sub00(NSkvnfArea* area, int sid1, int sid2) {
+  BDG_TRACE(BDG_ID_kvnPA0Sub00, "kvnPA0Sub00");
+  const NSscnfCtPnSet* cp = NSscnxCtPnSet;
+  if (cp == nullptr || sid1 < 1 || sid1 > area->numshp) return sid1;
+  const double* box = area->arshpSP[sid1 - 1].arbox;
+  const bool ylong = box[3] - box[2] > box[1] - box[0];
+  const int ax = ylong ? 1 : 0;
+  const int i1 = static_cast<int>((box[2 * ax] - cp->basPosA[ax]) / cp->pitch);
+  const int i2 = static_cast<int>((box[2 * ax + 1] - cp->basPosA[ax]) / cp->pitch);
+  const int m = (i1 + i2) / 2;
+  int outsid = sid1;
+  (void)NSkvnChkOutId(area, 0, m, m - 5, m + 4, ylong ? 0 : 1, sid1, sid2, &outsid);
+  return outsid;
+}
+
+int NSkvnTrsAreP0(NSkvnfShpAr* wkshp) {
+  BDG_TRACE(BDG_ID_NSkvnTrsAreP0, "NSkvnTrsAreP0");
+  int ptnum = 0, xnum = 0, ynum = 0;
+  NSkvnfArePnt* first = nullptr;
+  NSkvnfArePnt* prev = nullptr;
+  for (NSkvnfArePnt* p = wkshp->pntFstSP; p != nullptr; p = p->nxtSP) {
+    p->nxvSP = p->prvSP = nullptr;
+    if (p->pF == 0) continue;
+    if (p->cF == 0 || p->cF == 1) {
+      p->tid = ++ptnum;
+      (p->cF == 0 ? xnum : ynum) += 1;
+    }
+    p->prvSP = prev;
+    if (prev == nullptr) {
+      first = p;
+    } else {
+      prev->nxvSP = p;
+    }
+    prev = p;
+  }
+  if (bdg_trc.snapping()) {
+    BdgSnpLinF("ptnum:%d = xnum:%d ynum:%d", ptnum, xnum, ynum);
+    BdgSnpLinF("\n$$%% PLY START");
+    BdgSnpLinF("# numpnt = %d", wkshp->numpnt);
+    for (const NSkvnfArePnt* p = first; p != nullptr; p = p->nxvSP) {
+      BdgSnpLinF("# pid=%d, ptnum=%d  :: %1d cut scno = %d", p->pid, p->tid, p->cF, p->sno[p->cF & 1]);
+      BdgSnpLinF("C %12.5f %12.5f %12.5f", p->ofp[0], p->ofp[1], p->ofp[2]);
+    }
+    BdgSnpLinF("$$%% PLY END\n");
+  }
+  if (ptnum == 0) return -1;
+  wkshp->pntFstSP = first;
+  wkshp->pntLstSP = prev;
+  return 0;
+}
+
+int NSkvnEdtRgn00(NSkvnfArea* area) {
+  BDG_TRACE(BDG_ID_NSkvnEdtRgn00, "NSkvnEdtRgn00");
+  auto fail = [](int st, int ret) {
+    std::printf("### NSkvnEdtRgn00 ERROR(%d): ret = %d\n", st, ret);
+    BdgErrSts(st);
+    return st;
+  };
+  int ret = NSkvnIniRgnAr(area);
+  if (ret != 0) return fail(-1, ret);
+  NSkvnfShpAr* ref = nullptr;
+  for (int k = 0; k < area->numshp && ref == nullptr; ++k) {
+    NSkvnfShpAr* w = &area->wkshpSP[k];
+    if (w->shptyp == 10 && w->sid == area->outsid) ref = w;
+  }
+  if (ref != nullptr) {
+    ret = NSkvnMakRgnDt(area, ref, 0);
+    if (ret != 0) return fail(-2, ret);
+  } else if (area->numshp > 0) {
+    ref = &area->wkshpSP[area->numshp - 1];
+  }
+  if ((ret = NSkvnChkRgnDt(area)) != 0) return fail(-3, ret);
+  if ((ret = NSkvnAddRgnSc(area, ref)) != 0) return fail(-4, ret);
+  if ((ret = NSkvnChkRgnPt(area)) != 0) return fail(-5, ret);
+  if (area->areatyp == 2) {
+    for (int k = 0; k < area->numshp; ++k) {
+      NSkvnfShpAr* w = &area->wkshpSP[k];
+      if (w->shptyp != 10 || w->sid == area->outsid) continue;
+      if ((ret = NSkvnMakRgnDt(area, w, 0)) != 0) return fail(-7, ret);
+    }
+    if ((ret = NSkvnChkRgnDt(area)) != 0) return fail(-8, ret);
+    if ((ret = NSkvnChkRgnPt(area)) != 0) return fail(-5, ret);
+  }
+  return 0;
+}
+
+int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
+  BDG_TRACE(BDG_ID_NSkvnPrjAre00, "NSkvnPrjAre00");
+  const bool traced = bdg_trc.snapping();
+  NSkvnfArea* area = *areaPP;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const int caseAreTyp = slv != nullptr ? slv->areTyp : 0;
+  const bool pitch = slv != nullptr && slv->pitTyp == 1;
+  if (traced)
+    std::printf("DBGPRJARE = %d %d %d\n", NSkvnxDbgPrjAreA[0], NSkvnxDbgPrjAreA[1],
+                NSkvnxDbgPrjAreA[2]);
+  NSkvnxPrjPrt = 0;
+  NSkvnxPrjChk = 0;
+  bool dumpFkk = false, dumpInp = false;
+  if (NSkvnxDbgPrjAreA[0] > 0) {
+    const int v = NSkvnxDbgPrjAreA[0];
+    if ((v & 1) != 0) NSkvnxPrjPrt = 1;
+    dumpFkk = (v & 2) != 0;
+    dumpInp = (v & 4) != 0;
+    if ((v & 8) != 0) NSkvnxPrjChk = 1;
+    if ((v & 16) != 0) NSkvnxPrjPrt = 2;
+  }
+  int ret = 0;
+  if (area->areatyp == 1 && (ret = NSkvnCreSubAr(area)) != 0) return areFail(-11, ret, 0);
+  if (NSkvnxOfsOp % 2 != 0) {
+    std::printf("\n[%s] Use original offset\n", kMe);
+    return 1;
+  }
+  if (area->areatyp == 1 && (ret = NSkvnMakWkShp(area)) != 0) return areFail(-1, ret, 1);
+  if (dumpInp) {
+    // The scan CL as they come in (debug).
+    (void)NSkvnPutScnCL();
+  }
+  if (NSkvnxMDFlg == 0) {
+    if ((ret = NSkvnAddPlyFk(area)) != 0) return areFail(-19, ret, 0);
+    if (dumpFkk) (void)NSkvnPutScnCL();
+    if ((ret = NSscnIniEdgId(slv != nullptr ? slv->rgnMdlNo : 0)) < 0) return areFail(-8, ret, 0);
+    const int st = edgeIds(&ret);
+    if (st != 0) return areFail(st, ret, st == -2 ? 3 : (st == -3 ? 2 : 0));
+    (void)NSscnSrcEdgId();
+  }
+  // The outer shape.
+  if (area->areatyp == 2) {
+    int outsid = 1;
+    double best = 0.0;
+    for (int k = 0; k < area->numshp; ++k) {
+      const NSkvnfShpAr& s = area->arshpSP[k];
+      if (s.shptyp == 0) continue;
+      const double dx = s.arbox[1] - s.arbox[0], dy = s.arbox[3] - s.arbox[2];
+      const double v = dx * dx + dy * dy;
+      if (traced) BdgSnpLinF("sid=%d :%f", s.sid, v);
+      if (v - best < 1e-6 && best - v < 1e-6) {
+        outsid = kvnPA0Sub00(area, outsid, s.sid);
+      } else if (v > best) {
+        best = v;
+        outsid = s.sid;
+      }
+    }
+    area->outsid = outsid;
+    if (traced) BdgSnpLinF("outsid = %d", outsid);
+  } else if (area->areatyp == 4) {
+    area->outsid = 2;
+  } else {
+    area->outsid = area->midgudtyp == 4 ? 0 : 1;
+  }
+  if (NSkvnxPrjPrt > 0) std::printf("outsid = %d\n", area->outsid);
+
+  const bool ringPitch = area->areatyp == 2 && pitch;
+  const int n = area->areatyp == 1 ? 1 : area->numshp;
+  auto* result = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnPrjAre00, n * 4));
+  if (result == nullptr) return areFail(-20, ret, 1);
+  NSkvnfArea* gathered = nullptr;  // RING with PITCH: the areas of all shapes
+  int numGathered = 0;
+  int numArea = 1;
+  NSkvnfArea* areas = area;
+  // Releases the point pages of the work shapes projected so far.
+  auto releaseAll = [&](int upto) {
+    for (int g = 0; g < numGathered; ++g) releasePage(&gathered[g].wkshpSP[0]);
+    if (!ringPitch)
+      for (int k = 0; k < upto && k < area->numshp; ++k) releasePage(&area->wkshpSP[k]);
+  };
+  auto freeGathered = [&]() {
+    for (int g = 0; g < numGathered; ++g) {
+      BmFreeArea(gathered[g].arshpSP);
+      BmFreeArea(gathered[g].wkshpSP);
+    }
+    if (gathered != nullptr) BmFreeArea(gathered);
+    gathered = nullptr;
+    numGathered = 0;
+  };
+  auto finish = [&](int st) {
+    BmFreeArea(result);
+    return st;
+  };
+  for (int K = 0; K < n; ++K) {
+    NSkvnxDbgLNo = K;
+    NSkvnfShpAr* shp = nullptr;
+    NSkvnfShpAr* wk = nullptr;
+    NSkvnfArea* one = area;
+    int key = 0;
+    if (ringPitch) {
+      one = static_cast<NSkvnfArea*>(BmAllocArea(BDG_ID_NSkvnPrjAre00, sizeof(NSkvnfArea)));
+      if (one == nullptr) return finish(areFail(-18, ret, 1));
+      *one = *area;
+      one->numshp = 1;
+      one->areatyp = 3;
+      one->numRgnX = one->numRgnY = 0;
+      one->rgnXSP = one->rgnYSP = nullptr;
+      one->arshpSP = static_cast<NSkvnfShpAr*>(BmAllocArea(BDG_ID_NSkvnPrjAre00, sizeof(NSkvnfShpAr)));
+      one->wkshpSP = static_cast<NSkvnfShpAr*>(BmAllocArea(BDG_ID_NSkvnPrjAre00, sizeof(NSkvnfShpAr)));
+      if (one->arshpSP == nullptr || one->wkshpSP == nullptr) {
+        BmFreeArea(one->arshpSP);
+        BmFreeArea(one->wkshpSP);
+        BmFreeArea(one);
+        return finish(areFail(-19, ret, 1));
+      }
+      one->arshpSP[0] = area->arshpSP[K];
+      one->wkshpSP[0] = area->wkshpSP[K];
+      key = area->arshpSP[K].sid != area->outsid ? 1 : 0;
+      one->outsid = key == 0 ? 1 : 0;
+      one->arshpSP[0].sid = 1;
+      one->wkshpSP[0].sid = 1;
+      shp = &one->arshpSP[0];
+      wk = &one->wkshpSP[0];
+    } else if (area->areatyp == 1) {
+      shp = &area->wkshpSP[0];
+      wk = &area->wkshpSP[1];
+      wk->sid = 1;
+    } else {
+      shp = &area->arshpSP[K];
+      wk = &area->wkshpSP[K];
+      wk->sid = K + 1;
+      key = shp->sid != area->outsid ? 1 : 0;
+    }
+    NSkvnfArea* ring = caseAreTyp == 2 ? area : nullptr;
+    if ((ret = NSkvnIniShpAr(wk, wk->sid)) != 0) return finish(areFail(-8, ret, 0));
+    wk->shptyp = 10;
+    wk->ocflag = 1;
+    wk->dirflg = 0;
+    if (area->areatyp == 4 && K == 0) {
+      wk->shptyp = 1;
+      if (ringPitch) {
+        BmFreeArea(one->arshpSP);
+        BmFreeArea(one->wkshpSP);
+        BmFreeArea(one);
+      }
+      continue;
+    }
+    int cnt = 1;
+    NSkvnfArea* got = one;
+    ret = NSkvnPrjShp00(&cnt, &got, shp, wk, key, ring);
+    if (ret == 100 || ret < 0 || ret > 0) {
+      // The copies of a RING shape hold only headers.
+      const bool leftOut = ret > 0 && ret != 100 && pitch && key == 1 && area->midgudtyp != 4;
+      if (ringPitch) {
+        if (ret > 0) releasePage(wk);
+        area->wkshpSP[K] = *wk;  // the work header goes back (page released)
+        BmFreeArea(one->arshpSP);
+        BmFreeArea(one->wkshpSP);
+        BmFreeArea(one);
+      }
+      if (ret < 0) return finish(areFail(-9, ret, 0));
+      if (leftOut) {
+        if (!ringPitch) releasePage(wk);
+        continue;
+      }
+      releaseAll(K);
+      if (!ringPitch) releasePage(wk);
+      freeGathered();
+      return finish(ret == 100 ? 2 : 1);
+    }
+    if (cnt > 1) NSkvnxLdmTyp = 0;
+    result[K] = cnt;
+    if (ringPitch) {
+      auto* grown = static_cast<NSkvnfArea*>(
+          numGathered == 0
+              ? BmAllocArea(BDG_ID_NSkvnPrjAre00, (cnt) * static_cast<std::int32_t>(sizeof(NSkvnfArea)))
+              : BmReallocArea(gathered, (numGathered + cnt) * static_cast<std::int32_t>(sizeof(NSkvnfArea))));
+      if (grown == nullptr) return finish(areFail(-20, ret, 1));
+      gathered = grown;
+      for (int c = 0; c < cnt; ++c) gathered[numGathered + c] = got[c];
+      numGathered += cnt;
+      BmFreeArea(got);
+    } else {
+      numArea = cnt;
+      areas = got;
+    }
+  }
+  // Collecting the result.
+  if (ringPitch) {
+    bool allOne = numGathered == area->numshp;
+    for (int k = 0; k < n && allOne; ++k) allOne = result[k] == 1;
+    if (allOne) {
+      for (int k = 0; k < n; ++k) {
+        area->wkshpSP[k] = gathered[k].wkshpSP[0];
+        area->arshpSP[k].sid = area->wkshpSP[k].sid = k + 1;
+        int c = 0;
+        for (NSkvnfArePnt* p = area->wkshpSP[k].pntFstSP; p != nullptr && c < area->wkshpSP[k].numpnt;
+             p = p->nxtSP, ++c)
+          p->sid = k + 1;
+      }
+      freeGathered();
+      numArea = 1;
+      areas = area;
+    } else {
+      if (const int st = dropArea(area, n, result, -23, -24); st != 0)
+        return finish(areFail(st, 0, st == -23 ? 4 : 2));
+      numArea = numGathered;
+      areas = gathered;
+      gathered = nullptr;
+      numGathered = 0;
+    }
+  } else if (area->areatyp == 3 && numArea != 1) {
+    if (const int st = dropArea(area, n, nullptr, -21, -22); st != 0)
+      return finish(areFail(st, 0, st == -21 ? 4 : 2));
+  }
+  BmFreeArea(result);
+  result = nullptr;
+  *numAreaP = numArea;
+  *areaPP = areas;
+  if (NSkvnxPrjChk != 0 && NSkvnxDbgPrjAreA[1] > 0) return areFail(-100, 0, 4);
+
+  NScmnBatPrg("  CUT SCAN LINE", 0, 0, 0);
+  for (int a = 0; a < *numAreaP;) {
+    NSkvnxDbgLNo = a;
+    NSkvnfArea* A = &(*areaPP)[a];
+    if ((ret = NSkvnEdtRgn00(A)) != 0) return areFail(-13, ret, 0);
+    NScmnBatPrg("  REMOVE EDGE", 0, 0, 0);
+    bool drop = false;
+    for (int k = 0; k < A->numshp && !drop; ++k) {
+      NSkvnfShpAr* w = &A->wkshpSP[k];
+      if (w->shptyp != 10) continue;
+      if (NSkvnTrsAreP0(w) != 0) {
+        drop = true;
+        break;
+      }
+      ret = NSkvnEdtAreP0(A, w);
+      if (ret < 0) return areFail(-15, ret, 0);
+      if (ret == 1) drop = true;
+    }
+    if (!drop) {
+      NScmnBatPrg("  EDIT CUT LINE", 0, 0, 0);
+      if ((ret = NSkvnFreRgnAr(A)) != 0) return areFail(-16, ret, 1);
+      if ((ret = NSkvnIniRgnAr(A)) != 0) return areFail(-17, ret, 1);
+      for (int k = 0; k < A->numshp; ++k) {
+        NSkvnfShpAr* w = &A->wkshpSP[k];
+        if (w->shptyp != 10) continue;
+        NSkvnfArePnt* s = w->pntFstSP;
+        while (s != nullptr && s->pF == 0) s = s->nxvSP;
+        NSkvnfArePnt* e = w->pntLstSP;
+        while (e != nullptr && e->pF == 0) e = e->prvSP;
+        if (s != nullptr && e != nullptr && s != e) {
+          if (traced) BdgSnpLinF("spnt cflg=%d epnt cflg=%d", s->cF, e->cF);
+          const int d = s->cF & 1;
+          if (s->cF == e->cF) {
+            if (traced) {
+              BdgSnpLinF("spnt scno=%d sclno=%d scpar=%lf %lf,%lf,%lf", s->sno[d], s->lno[d],
+                         s->par[d], s->ofp[0], s->ofp[1], s->ofp[2]);
+              BdgSnpLinF("epnt scno=%d sclno=%d scpar=%lf %lf,%lf,%lf", e->sno[d], e->lno[d],
+                         e->par[d], e->ofp[0], e->ofp[1], e->ofp[2]);
+            }
+            const double dp = s->par[d] - e->par[d];
+            if (s->sno[d] == e->sno[d] && s->lno[d] == e->lno[d] && dp < 0.01 && dp > -0.01)
+              e->pF = 0;
+          }
+        }
+        if ((ret = NSkvnMakRgnDt(A, w, 1)) != 0) return areFail(-18, ret, 0);
+      }
+      ++a;
+      continue;
+    }
+    if (*numAreaP < 2) return 1;
+    if ((ret = kvnPS0Sub00(a, *numAreaP, *areaPP)) != 0) return areFail(-25, ret, 0);
+    --*numAreaP;
+  }
+  NScmnBatPrg("  END NSkvnPrjAre00", 0, 0, 0);
+  return 0;
+}
