@@ -1,0 +1,91 @@
+// The repair of one offset level of trace lines: the walk of bench
+// trace_walk over 100 concentric square rings on a grid of 400 x 400 scan
+// lines at pitch 1 (about 159k trace points in 199 closed lines, the inner
+// and outer edges of the rings), then NSkvnRepTrsLN in run mode 1 (without the boundary
+// path and the island-split steps) over all of them. Only the repair is
+// timed; the walk is rebuilt between iterations. Without a scan model the
+// correction of a step finds no scan points and leaves it as it is, so the
+// figure is that of the meshes, crossings, touching points, direction and
+// change points. Counter "points" the trace points repaired per second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/bench_clip_run.h"
+#include "driver/nskvn.h"
+#include "machining/trace/nskvn_trs.h"
+#include "scan/nsscn.h"
+#include "tests/machining/trace_walk_fixture.h"
+
+namespace {
+
+constexpr int kLines = 400;
+constexpr int kRings = 100;
+
+void BM_RepairRings(benchmark::State& state) {
+  BenchClipRun run;
+  NSscnfCtPnSet scn{{0.0, 0.0}, 1.0, {kLines, kLines}};
+  NSscnxCtPnSet = &scn;
+  NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxKoshiTol = 1.5 * run.cal.tol;
+  NSkvnxBondHold = 0;
+  const walktest::Shape shape = walktest::Rings(kLines, kRings);
+  double points = 0.0;
+  int lines = 0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = nullptr;
+    const std::int32_t nos[2] = {0, kLines - 1};
+    if (NSkvnMakUcr00(1, nos, nos, &ucr) != 0) {
+      state.SkipWithError("region");
+      break;
+    }
+    walktest::LayShape(ucr, kLines, shape);
+    NSkvnfCLData* first = nullptr;
+    NSkvnfCLData* last = nullptr;
+    int num = 0;
+    for (int k = 1;; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 0;
+      if (NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr, nullptr, nullptr, &more, &trs, nullptr) != 0 ||
+          trs == nullptr) {
+        if (trs != nullptr) NSkvnFreTrsLn(trs);
+        break;
+      }
+      trs->preSP = last;
+      trs->nxtSP = nullptr;
+      if (last != nullptr) last->nxtSP = trs;
+      if (first == nullptr) first = trs;
+      last = trs;
+      ++num;
+    }
+    double made = 0.0;
+    for (NSkvnfCLData* t = first; t != nullptr; t = t->nxtSP) made += t->numclp;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr, nullptr, &num, &first);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    for (NSkvnfCLData* t = first; t != nullptr;) {
+      NSkvnfCLData* n = t->nxtSP;
+      NSkvnFreTrsLn(t);
+      t = n;
+    }
+    NSkvnFreUcr00(ucr);
+    if (st != 0) {
+      state.SkipWithError("the repair failed");
+      break;
+    }
+    points += made;
+    lines = num;
+  }
+  state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
+  state.counters["lines"] = lines;
+  NSscnxCtPnSet = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RepairRings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();
