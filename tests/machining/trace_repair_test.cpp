@@ -3,10 +3,12 @@
 // that no step asks for a mesh correction): the meshes and folded flags of
 // every point are those of its incoming segment, and no range end keeps
 // the link the repair made.
+#include <array>
 #include <vector>
 
 #include "base/bm.h"
 #include "tests/machining/trace_grid_fixture.h"
+#include "tests/machining/trace_walk_fixture.h"
 
 namespace {
 
@@ -109,6 +111,95 @@ TEST_F(TraceRepairTest, LineWithoutCellStepsKeepsItsShapeAndLosesItsLinks) {
     EXPECT_EQ(r.clpStS.trsPntSP, nullptr);
     EXPECT_EQ(r.clpEdS.trsPntSP, nullptr);
   }
+}
+
+int PlainCross(const double* a, const double* b, const double* c, const double* d) {
+  auto orient = [](const double* p, const double* q, const double* r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+  return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) ? 1 : 0;
+}
+
+// The lines the walk makes over concentric rings and over a pocket with
+// two islands, repaired as one level: every line stays closed, no segment
+// of any line crosses another (plain intersection over all pairs), and the
+// count of points does not fall.
+TEST_F(TraceRepairTest, WalkedLevelsStayFreeOfCrossings) {
+  struct Case {
+    const char* name;
+    int n;
+    walktest::Shape shape;
+  } cases[] = {
+      {"five rings", 24, walktest::Rings(24, 5)},
+      {"a pocket with two islands", 20,
+       {{2.5, 2.5, 17.5, 17.5}, {5.5, 5.5, 8.5, 14.5}, {11.5, 5.5, 14.5, 14.5}}},
+  };
+  const double pitch2 = NSkvnxScnPth2;
+  const int bond = NSkvnxBondHold;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxBondHold = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {c.n, c.n}};
+    ASSERT_EQ(NSkvnFreUcr00(ucr_), 0);
+    ucr_ = nullptr;
+    const std::int32_t nos[2] = {0, c.n - 1};
+    ASSERT_EQ(NSkvnMakUcr00(1, nos, nos, &ucr_), 0);
+    walktest::LayShape(ucr_, c.n, c.shape);
+    NSkvnfCLData* first = nullptr;
+    NSkvnfCLData* last = nullptr;
+    int num = 0, before = 0;
+    for (int k = 1; k < 200; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 0;
+      ASSERT_EQ(NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+      if (trs == nullptr) break;
+      trs->preSP = last;
+      if (last != nullptr) last->nxtSP = trs;
+      if (first == nullptr) first = trs;
+      last = trs;
+      ++num;
+      before += trs->numclp;
+    }
+    ASSERT_GT(num, 1);
+    ASSERT_EQ(NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, nullptr, &num, &first), 0);
+    std::vector<std::vector<std::array<double, 2>>> lines;
+    int after = 0;
+    for (NSkvnfCLData* t = first; t != nullptr; t = t->nxtSP) {
+      EXPECT_EQ(t->clsflg, 1);
+      std::vector<std::array<double, 2>> v;
+      for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+        v.push_back({p->clptS.pntS[0], p->clptS.pntS[1]});
+      }
+      after += static_cast<int>(v.size());
+      lines.push_back(v);
+    }
+    EXPECT_EQ(static_cast<int>(lines.size()), num);
+    EXPECT_GE(after, before);
+    int crossings = 0;
+    for (std::size_t a = 0; a < lines.size(); ++a) {
+      for (std::size_t b = a; b < lines.size(); ++b) {
+        const auto& la = lines[a];
+        const auto& lb = lines[b];
+        for (std::size_t i = 0; i + 1 < la.size(); ++i) {
+          for (std::size_t j = a == b ? i + 2 : 0; j + 1 < lb.size(); ++j) {
+            if (a == b && i == 0 && j + 2 == lb.size()) continue;  // the closing point
+            crossings += PlainCross(la[i].data(), la[i + 1].data(), lb[j].data(), lb[j + 1].data());
+          }
+        }
+      }
+    }
+    EXPECT_EQ(crossings, 0);
+    for (NSkvnfCLData* t = first; t != nullptr;) {
+      NSkvnfCLData* nx = t->nxtSP;
+      NSkvnFreTrsLn(t);
+      t = nx;
+    }
+  }
+  NSkvnxScnPth2 = pitch2;
+  NSkvnxBondHold = bond;
 }
 
 }  // namespace
