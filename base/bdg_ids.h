@@ -1245,3 +1245,12 @@ constexpr std::int32_t BDG_ID_kvnCUBSub00 = 81966;
 constexpr std::int32_t BDG_ID_kvnCUBSub01 = 81967;
 constexpr std::int32_t BDG_ID_kvnCUBSub02 = 81968;
 constexpr std::int32_t BDG_ID_kvnCUBSub03 = 81969;
+// Trace CL by offset level.
+constexpr std::int32_t BDG_ID_NSkvnMakTrsCL = 82000;
+constexpr std::int32_t BDG_ID_kvnMTCSub00 = 82001;
+constexpr std::int32_t BDG_ID_NSkvnClpTrsOP = 82002;
+constexpr std::int32_t BDG_ID_NSkvnOffSetCL = 82003;
+constexpr std::int32_t BDG_ID_NSkvnMakTrsLN = 82004;
+constexpr std::int32_t BDG_ID_kvnMTLSub01 = 82005;
+constexpr std::int32_t BDG_ID_kvnMTLSub04 = 82006;
+constexpr std::int32_t BDG_ID_kvnMTLSub05 = 82007;

@@ -8,11 +8,6 @@ int NSkvnChkItfCL(NSkvnfUnCutRegion*, NSkvnfCLData*, int*) {
   return BdgNotBuilt("NSkvnChkItfCL", -1);
 }
 
-// Trace CL by offset level.
-int NSkvnMakTrsCL(NSkvnfUnCutRegion*, NSplbfEltPPts*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
-                  NSplbfPthPts**, NSkvnfCLInfHed**) {
-  return BdgNotBuilt("NSkvnMakTrsCL", -1);
-}
 // Cut lines and arrangement of the divided CL.
 int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
                   NSkvnfGudRng*, int*, NSkvnfCutPos**, int*) {
@@ -21,9 +16,4 @@ int NSkvnMakCutLN(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, do
 int NSkvnArgDivPT(NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*, int, double (*)[3],
                   NSkvnfGudRng*, int, NSkvnfCutPos*, int, NSplbfPthPts**, NSkvnfCLInfHed**) {
   return BdgNotBuilt("NSkvnArgDivPT", -1);
-}
-// Trace CL by level: one pass.
-int NSkvnClpTrsOP(NSplbfPthPts*, NSkvnfUnCutRegion*, NSkvnfOffAreaDat*, NSkvnfBndLine*,
-                  NSkvnfCLInfHed**, int, int, int) {
-  return BdgNotBuilt("NSkvnClpTrsOP", -1);
 }
