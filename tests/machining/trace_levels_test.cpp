@@ -1,0 +1,228 @@
+// Trace CL by offset level: the offset lines as level 1, the level loop and
+// its stop rules, on a flat scan region built in the test whose ranges the
+// clipping by the offset lines leaves empty, so that level 2 makes no CL.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/pathout/nskvn_out.h"
+#include "machining/trace/nskvn_trs.h"
+#include "tests/machining/cl_fixture.h"
+#include "tests/machining/clip_region_fixture.h"
+
+namespace {
+
+using P2 = std::array<double, 2>;
+constexpr int kLines = 12;
+
+// A closed element path of the memory manager through the given points.
+NSplbfEltPPts* Loop(const std::vector<P2>& xy) {
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
+  e->numPnt = static_cast<int>(xy.size()) + 1;
+  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
+  for (int i = 0; i < e->numPnt; ++i) {
+    const P2& p = xy[static_cast<std::size_t>(i) % xy.size()];
+    e->pntsSP[i].cpntA[0] = p[0];
+    e->pntsSP[i].cpntA[1] = p[1];
+  }
+  e->opnflg = 1;
+  return e;
+}
+
+// A square pocket with a square island: two offset lines chained as the
+// area hands them over.
+NSplbfEltPPts* PocketOffsetLines() {
+  NSplbfEltPPts* outer = Loop({{1.0, 1.0}, {10.0, 1.0}, {10.0, 10.0}, {1.0, 10.0}});
+  NSplbfEltPPts* island = Loop({{4.0, 4.0}, {4.0, 7.0}, {7.0, 7.0}, {7.0, 4.0}});
+  outer->nextSP = island;
+  return outer;
+}
+
+// kLines x and y scan lines of pitch 1 in the plane z = 0, no ranges left.
+struct EmptyRegion {
+  std::vector<NSkvnfUnCutRng> x, y;
+  NSkvnfUnCutRegion ucr{};
+  EmptyRegion() : x(kLines), y(kLines) {
+    for (int i = 0; i < kLines; ++i) {
+      cliptest::FillLine(&x[i], 1, i, kLines, {});
+      cliptest::FillLine(&y[i], 3, i, kLines, {});
+    }
+    ucr.numScnX = ucr.numScnY = kLines;
+    ucr.xScnNoA[1] = ucr.yScnNoA[1] = kLines - 1;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+  }
+  ~EmptyRegion() {
+    for (auto& s : x) cliptest::FreeLine(&s);
+    for (auto& s : y) cliptest::FreeLine(&s);
+  }
+};
+
+class TraceLevels : public cltest::ClTest {
+ protected:
+  void SetUp() override {
+    ClTest::SetUp();
+    NSkvnxDbgMode = 1;  // DBGMODE OFF
+    NSkvnxBndHldFlg = 0;  // BOND_HOLD OFF
+    scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {kLines, kLines}};
+    NSkvnxCLStop = 0;
+    NSkvnxCSmoothFlg = 0;
+    NSkvnxSwpRadA[0] = 2.0;
+    NSkvnxSwpRadA[1] = 2.5;
+    NSkvnxSwpRadA[2] = 0.5;
+    NSkvnxSwpRadA[3] = 1.0;
+    region_ = std::make_unique<EmptyRegion>();
+  }
+  void TearDown() override {
+    for (NSplbfEltPPts* e = pth_ != nullptr ? pth_->eltPPtsSP : loose_; e != nullptr;) {
+      NSplbfEltPPts* n = e->nextSP;
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+      e = n;
+    }
+    if (pth_ != nullptr) BmFreeArea(pth_);
+    if (inf_ != nullptr) {
+      for (int i = 0; i < inf_->numCL; ++i)
+        if (inf_->clInfA[i].parentP != nullptr) BmFreeArea(inf_->clInfA[i].parentP);
+      BmFreeArea(inf_->clInfA);
+      BmFreeArea(inf_);
+    }
+    pth_ = nullptr;
+    inf_ = nullptr;
+    loose_ = nullptr;
+    region_.reset();
+    NSkvnxClipStatus = NSkvnxOffSetFlag = -99;
+    ClTest::TearDown();
+  }
+  int Run() {
+    loose_ = PocketOffsetLines();
+    first_ = loose_;
+    second_ = loose_->nextSP;
+    const int st = NSkvnMakTrsCL(&region_->ucr, loose_, nullptr, nullptr, &pth_, &inf_);
+    if (pth_ != nullptr) loose_ = nullptr;
+    return st;
+  }
+  std::unique_ptr<EmptyRegion> region_;
+  NSplbfEltPPts* loose_ = nullptr;  // offset lines the CL paths did not take
+  NSplbfEltPPts *first_ = nullptr, *second_ = nullptr;
+  NSplbfPthPts* pth_ = nullptr;
+  NSkvnfCLInfHed* inf_ = nullptr;
+};
+
+struct StopCase {
+  const char* name;
+  int corner;      // CORNER ON (1) or OFF (0)
+  int clStop;      // CLSTOP
+  int status;      // of NSkvnMakTrsCL
+  int baseType;    // CL type of the offset lines
+};
+const StopCase kStops[] = {
+    {"corner off, no stop", 0, 0, 0, NSkvncCLPitch},
+    {"corner on, no stop", 1, 0, 0, NSkvncCLSmooth},
+    {"stop at the level that made nothing", 0, 2, 999, NSkvncCLPitch},
+    {"stop level beyond the last level", 0, 3, 0, NSkvncCLPitch},
+    {"corner on, stop at level 2", 1, 2, 999, NSkvncCLSmooth},
+    // CLSTOP 1 stops after the offset lines only in DBGMODE.
+    {"stop 1 without debug mode", 0, 1, 0, NSkvncCLPitch},
+};
+
+// The offset lines become the CL of level 1 in chain order, the level that
+// makes no CL still runs its half-pitch step and the re-making, and the
+// loop ends there (or stops with 999 when CLSTOP names it).
+TEST_F(TraceLevels, OffsetLinesAreLevelOneAndAnEmptyLevelEndsTheLoop) {
+  for (const StopCase& c : kStops) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    NSkvnxCSmoothFlg = c.corner;
+    NSkvnxCLStop = c.clStop;
+    ASSERT_EQ(Run(), c.status);
+    ASSERT_NE(pth_, nullptr);
+    ASSERT_NE(inf_, nullptr);
+    EXPECT_EQ(pth_->numEltPPts, 2);
+    EXPECT_EQ(pth_->eltPPtsSP, first_);
+    EXPECT_EQ(first_->nextSP, second_);
+    EXPECT_EQ(second_->nextSP, nullptr);
+    EXPECT_EQ(first_->pntdir, 1);
+    EXPECT_EQ(first_->islflg, 1);
+    ASSERT_EQ(inf_->numCL, 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(inf_->clInfA[i].Lvl, 1);
+      EXPECT_EQ(inf_->clInfA[i].clType, c.baseType);
+      EXPECT_EQ(inf_->clInfA[i].clPtrSP, i == 0 ? first_ : second_);
+    }
+    // Level 2 was made (and made nothing); no work CL is left behind.
+    EXPECT_EQ(NSkvnxOfsLvl, 2);
+    for (int i = 0; i < inf_->numCL; ++i) EXPECT_NE(inf_->clInfA[i].clType, NSkvncCLWork);
+  }
+}
+
+// One pass of a level on the empty region: the clipping and the trace make
+// no CL, so the pass reports 1; without a CL of the level before there is
+// no trace base point.
+TEST_F(TraceLevels, PassWithoutNewCLAndTraceWithoutBasePoint) {
+  loose_ = PocketOffsetLines();
+  ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+  NSplbfEltPPts* second = loose_->nextSP;
+  loose_->nextSP = nullptr;
+  ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, loose_), 0);
+  ASSERT_EQ(NSkvnAddCLLst(&pth_, loose_, second), 0);
+  loose_ = nullptr;
+  ASSERT_EQ(NSkvnMkCLInfo(&inf_, 1, NSkvncCLPitch, nullptr, pth_->eltPPtsSP), 0);
+  ASSERT_EQ(NSkvnMkCLInfo(&inf_, 1, NSkvncCLPitch, nullptr, second), 0);
+  NSkvnxClipStatus = -10;
+  EXPECT_EQ(NSkvnClpTrsOP(pth_, &region_->ucr, nullptr, nullptr, &inf_, 2, 2, NSkvncCLPitch), 1);
+  EXPECT_EQ(NSkvnOffSetCL(pth_, &region_->ucr, nullptr, nullptr, &inf_, 2, NSkvncCLPitch), 0);
+  EXPECT_EQ(NSkvnMakTrsLN(0, pth_, &region_->ucr, nullptr, nullptr, &inf_, 2, NSkvncCLPitch), 0);
+  EXPECT_EQ(inf_->numCL, 2);
+  // Level 4 grows from level 3, which holds no CL.
+  EXPECT_EQ(NSkvnMakTrsLN(0, pth_, &region_->ucr, nullptr, nullptr, &inf_, 4, NSkvncCLPitch), -11);
+  // Offset CL for uncut regions grow only from additional or offset CL.
+  EXPECT_EQ(NSkvnMakTrsLN(0, pth_, &region_->ucr, nullptr, nullptr, &inf_, 2, NSkvncOfsUcrCL), -11);
+}
+
+// Missing inputs are refused before anything is made.
+TEST_F(TraceLevels, MissingInputsAreRefused) {
+  struct InCase {
+    const char* name;
+    bool ucr, ofs;
+    int areaType, bondHold;
+  };
+  const InCase cases[] = {
+      {"no uncut region", false, true, 3, 0},
+      {"no offset lines", true, false, 3, 0},
+      {"RECT without offset area data", true, true, 1, 0},
+      {"RING without offset area data", true, true, 2, 0},
+      {"BOND_HOLD without boundary lines", true, true, 3, 1},
+  };
+  for (const InCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    slv_.areTyp = static_cast<std::uint8_t>(c.areaType);
+    NSkvnxBndHldFlg = c.bondHold;
+    NSplbfEltPPts* ofs = c.ofs ? PocketOffsetLines() : nullptr;
+    EXPECT_EQ(NSkvnMakTrsCL(c.ucr ? &region_->ucr : nullptr, ofs, nullptr, nullptr, &pth_, &inf_),
+              -1);
+    EXPECT_EQ(pth_, nullptr);
+    EXPECT_EQ(inf_, nullptr);
+    if (ofs != nullptr) {
+      BmFreeArea(ofs->nextSP->pntsSP);
+      BmFreeArea(ofs->nextSP);
+      BmFreeArea(ofs->pntsSP);
+      BmFreeArea(ofs);
+    }
+  }
+  slv_.areTyp = 3;
+  NSkvnxBndHldFlg = 0;
+  EXPECT_EQ(NSkvnClpTrsOP(nullptr, &region_->ucr, nullptr, nullptr, &inf_, 2, 2, 1), -1);
+  NSplbfPthPts pth{};
+  EXPECT_EQ(NSkvnClpTrsOP(&pth, nullptr, nullptr, nullptr, &inf_, 2, 2, 1), -1);
+  EXPECT_EQ(NSkvnOffSetCL(&pth, &region_->ucr, nullptr, nullptr, nullptr, 2, 1), -1);
+  // The trace needs an existing CL info list.
+  EXPECT_EQ(NSkvnMakTrsLN(0, &pth, &region_->ucr, nullptr, nullptr, &inf_, 2, 1), -1);
+}
+
+}  // namespace
