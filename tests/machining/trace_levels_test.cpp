@@ -3,7 +3,9 @@
 // clipping by the offset lines leaves empty, so that level 2 makes no CL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -223,6 +225,109 @@ TEST_F(TraceLevels, MissingInputsAreRefused) {
   EXPECT_EQ(NSkvnOffSetCL(&pth, &region_->ucr, nullptr, nullptr, nullptr, 2, 1), -1);
   // The trace needs an existing CL info list.
   EXPECT_EQ(NSkvnMakTrsLN(0, &pth, &region_->ucr, nullptr, nullptr, &inf_, 2, 1), -1);
+}
+
+// A square pocket: ranges over [1, 10] on the lines 1..10.
+struct PocketRegion {
+  std::vector<NSkvnfUnCutRng> x, y;
+  NSkvnfUnCutRegion ucr{};
+  explicit PocketRegion(double lo, double hi) : x(kLines), y(kLines) {
+    for (int i = 0; i < kLines; ++i) {
+      std::vector<NSkvnfScnRng> rx, ry;
+      if (i >= lo && i <= hi) {
+        rx.push_back(cliptest::Range(1, i, lo, hi));
+        ry.push_back(cliptest::Range(3, i, lo, hi));
+      }
+      cliptest::FillLine(&x[i], 1, i, kLines, rx);
+      cliptest::FillLine(&y[i], 3, i, kLines, ry);
+      x[i].scnInf.pthNo = y[i].scnInf.pthNo = i;
+    }
+    ucr.numScnX = ucr.numScnY = kLines;
+    ucr.xScnNoA[1] = ucr.yScnNoA[1] = kLines - 1;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+  }
+  ~PocketRegion() {
+    for (auto& s : x) cliptest::FreeLine(&s);
+    for (auto& s : y) cliptest::FreeLine(&s);
+  }
+};
+
+// The levels trace lines whose repair corrects every step within one scan
+// cell (NSkvnHsiTrsLN). Until that correction is built its placeholder
+// fails the repair, and the tests that trace lines are skipped.
+bool StepCorrectionBuilt() {
+  testing::internal::CaptureStdout();
+  NSkvnHsiTrsLN(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return testing::internal::GetCapturedStdout().find("not available in this build") ==
+         std::string::npos;
+}
+
+// Distance in the plane from (x, y) to the tool centres of an element path
+// taken as a polyline.
+double DistToCL(const NSplbfEltPPts* e, double x, double y) {
+  std::vector<P2> poly;
+  for (int k = 0; k < e->numPnt; ++k) poly.push_back({e->pntsSP[k].cpntA[0], e->pntsSP[k].cpntA[1]});
+  return cliptest::PolyDist(poly, x, y);
+}
+
+// Square pocket [1, 10] x [1, 10], path pitch 2, CORNER OFF: the levels
+// step inwards by the pitch until one makes no CL; each level's CL keep the
+// pitch from the level before, stay in the pocket, name parents of the
+// level before, and together the CL cover the pocket.
+TEST_F(TraceLevels, SquarePocketLevelsStepInByThePitch) {
+  if (!StepCorrectionBuilt()) GTEST_SKIP() << "needs NSkvnHsiTrsLN (step correction in one cell)";
+  constexpr double kPitch = 2.0, kLo = 1.0, kHi = 10.0;
+  PocketRegion reg(kLo, kHi);
+  loose_ = Loop({{kLo, kLo}, {kHi, kLo}, {kHi, kHi}, {kLo, kHi}});
+  ASSERT_EQ(NSkvnMakTrsCL(&reg.ucr, loose_, nullptr, nullptr, &pth_, &inf_), 0);
+  loose_ = nullptr;
+  ASSERT_NE(inf_, nullptr);
+  int top = 1;
+  for (int i = 0; i < inf_->numCL; ++i) top = std::max(top, static_cast<int>(inf_->clInfA[i].Lvl));
+  ASSERT_GE(top, 2) << "level 2 made no CL";
+  auto clsOf = [&](int lvl) {
+    std::vector<const NSkvnfCLInf*> v;
+    for (int i = 0; i < inf_->numCL; ++i)
+      if (inf_->clInfA[i].Lvl == lvl) v.push_back(&inf_->clInfA[i]);
+    return v;
+  };
+  for (int lvl = 2; lvl <= top; ++lvl) {
+    const auto prev = clsOf(lvl - 1);
+    const auto cur = clsOf(lvl);
+    ASSERT_FALSE(cur.empty()) << "level " << lvl;
+    for (const NSkvnfCLInf* c : cur) {
+      EXPECT_EQ(c->clType, NSkvncCLPitch);
+      const NSplbfEltPPts* e = c->clPtrSP;
+      ASSERT_NE(e, nullptr);
+      for (int k = 0; k < e->numPnt; ++k) {
+        const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
+        EXPECT_TRUE(x > kLo && x < kHi && y > kLo && y < kHi) << "CL " << c->No << " at " << x << "," << y;
+        double near = 1.0e300;
+        for (const NSkvnfCLInf* p : prev) near = std::min(near, DistToCL(p->clPtrSP, x, y));
+        // Range ends lie at the pitch; chords across a rounded corner sag a
+        // little inside it.
+        EXPECT_GT(near, 0.75 * kPitch) << "CL " << c->No << " point " << k;
+        EXPECT_LT(near, kPitch + 0.5) << "CL " << c->No << " point " << k;
+      }
+      if (c->parentP != nullptr) {
+        for (int q = 1; q <= c->parentP[0]; ++q) {
+          bool found = false;
+          for (const NSkvnfCLInf* p : prev) found = found || p->No == c->parentP[q];
+          EXPECT_TRUE(found) << "CL " << c->No << " parent " << c->parentP[q];
+        }
+      }
+    }
+  }
+  // Coverage on a fine grid: every point of the pocket within the pitch
+  // (and the scan pitch of the grid the ranges live on) of some CL.
+  for (double x = kLo; x <= kHi; x += 0.25) {
+    for (double y = kLo; y <= kHi; y += 0.25) {
+      double near = 1.0e300;
+      for (int i = 0; i < inf_->numCL; ++i) near = std::min(near, DistToCL(inf_->clInfA[i].clPtrSP, x, y));
+      EXPECT_LE(near, kPitch + 1.0) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
