@@ -278,6 +278,29 @@ double DistToCL(const NSplbfEltPPts* e, double x, double y) {
 TEST_F(TraceLevels, SquarePocketLevelsStepInByThePitch) {
   if (!StepCorrectionBuilt()) GTEST_SKIP() << "needs NSkvnHsiTrsLN (step correction in one cell)";
   constexpr double kPitch = 2.0, kLo = 1.0, kHi = 10.0;
+  // A ball tool over a target shape without surfaces: the CL keep the
+  // height of the flat region when they are projected.
+  NSprjfCalTool ball{};
+  ball.r1 = 1.0;
+  ball.r1r1 = 1.0;
+  NSprjfCtTlSet set{};
+  set.tltyp = 1;
+  set.calToolSP = &ball;
+  NScmnfTarShp tar{};
+  cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
+  cal_.toolRad = 1.0;
+  NSkvnxPrmSet.tarShpSP = &tar;
+  NSglbMdlTol mdl{};
+  mdl.dia = 0.1;
+  cal_.mdlTolSP = &mdl;
+  struct Restore {
+    NSkvnfCalCnd& cal;
+    ~Restore() {
+      NSkvnxPrmSet.tarShpSP = nullptr;
+      cal.ctTlSetSP = cal.itfTlSetSP = nullptr;
+      cal.mdlTolSP = nullptr;
+    }
+  } restore{cal_};
   PocketRegion reg(kLo, kHi);
   loose_ = Loop({{kLo, kLo}, {kHi, kLo}, {kHi, kHi}, {kLo, kHi}});
   ASSERT_EQ(NSkvnMakTrsCL(&reg.ucr, loose_, nullptr, nullptr, &pth_, &inf_), 0);
