@@ -15,11 +15,13 @@
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/cl_fixture.h"
 #include "tests/machining/clip_region_fixture.h"
+#include "tests/machining/trace_walk_fixture.h"
+#include "tests/machining/ucr_scan_fixture.h"
 
 namespace {
 
 using P2 = std::array<double, 2>;
-constexpr int kLines = 12;
+constexpr int kLines = 20;
 
 // A closed element path of the memory manager through the given points.
 NSplbfEltPPts* Loop(const std::vector<P2>& xy) {
@@ -227,17 +229,18 @@ TEST_F(TraceLevels, MissingInputsAreRefused) {
   EXPECT_EQ(NSkvnMakTrsLN(0, &pth, &region_->ucr, nullptr, nullptr, &inf_, 2, 1), -1);
 }
 
-// A square pocket: ranges over [1, 10] on the lines 1..10.
+// A pocket region: the ranges of every scan line are its stretches inside
+// the shape (rectangles, inside where an odd number hold the point).
 struct PocketRegion {
   std::vector<NSkvnfUnCutRng> x, y;
   NSkvnfUnCutRegion ucr{};
-  explicit PocketRegion(double lo, double hi) : x(kLines), y(kLines) {
+  explicit PocketRegion(const walktest::Shape& shape) : x(kLines), y(kLines) {
     for (int i = 0; i < kLines; ++i) {
       std::vector<NSkvnfScnRng> rx, ry;
-      if (i >= lo && i <= hi) {
-        rx.push_back(cliptest::Range(1, i, lo, hi));
-        ry.push_back(cliptest::Range(3, i, lo, hi));
-      }
+      for (const auto& v : walktest::Stretches(shape, true, i, kLines - 1))
+        rx.push_back(cliptest::Range(1, i, v.first, v.second));
+      for (const auto& v : walktest::Stretches(shape, false, i, kLines - 1))
+        ry.push_back(cliptest::Range(3, i, v.first, v.second));
       cliptest::FillLine(&x[i], 1, i, kLines, rx);
       cliptest::FillLine(&y[i], 3, i, kLines, ry);
       x[i].scnInf.pthNo = y[i].scnInf.pthNo = i;
@@ -271,13 +274,43 @@ double DistToCL(const NSplbfEltPPts* e, double x, double y) {
   return cliptest::PolyDist(poly, x, y);
 }
 
-// Square pocket [1, 10] x [1, 10], path pitch 2, CORNER OFF: the levels
-// step inwards by the pitch until one makes no CL; each level's CL keep the
-// pitch from the level before, stay in the pocket, name parents of the
-// level before, and together the CL cover the pocket.
-TEST_F(TraceLevels, SquarePocketLevelsStepInByThePitch) {
+// The scan model of the flat region: one straight polyline per scan line
+// of direction d (0 x, 1 y), points a quarter apart in the plane z = 0.
+ucrtest::ScanSets::Lines FlatLines(int d) {
+  ucrtest::ScanSets::Lines l;
+  for (int j = 0; j < kLines; ++j) {
+    std::vector<ucrtest::P3> cs;
+    for (double t = 0.0; t <= kLines - 1 + 1e-9; t += 0.25)
+      cs.push_back(d == 0 ? ucrtest::P3{t, double(j), 0.0} : ucrtest::P3{double(j), t, 0.0});
+    l.push_back({ucrtest::Along(cs)});
+  }
+  return l;
+}
+
+struct PocketCase {
+  const char* name;
+  walktest::Shape shape;
+  std::vector<std::vector<P2>> offsetLines;  // the boundary loops of the shape
+};
+const PocketCase kPockets[] = {
+    {"square", {{1.0, 1.0, 18.0, 18.0}}, {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}},
+    {"L shape",
+     {{1.0, 1.0, 18.0, 9.5}, {1.0, 9.5, 9.5, 18.0}},
+     {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 9.5}, {9.5, 9.5}, {9.5, 18.0}, {1.0, 18.0}}}},
+    {"square with a square island",
+     {{1.0, 1.0, 18.0, 18.0}, {7.5, 7.5, 11.5, 11.5}},
+     {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
+      {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}}},
+};
+
+// Flat pockets, path pitch 2 on a scan pitch of 1, CORNER OFF and ON: the
+// levels step inwards by the pitch until one makes no CL; each level's CL
+// keep the pitch from the level before, stay in the pocket, name parents
+// of the level before, and together the CL cover the pocket. CORNER ON
+// makes smoothed CL and leaves no work CL.
+TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
   if (!StepCorrectionBuilt()) GTEST_SKIP() << "needs NSkvnHsiTrsLN (step correction in one cell)";
-  constexpr double kPitch = 2.0, kLo = 1.0, kHi = 10.0;
+  constexpr double kPitch = 2.0;
   // A ball tool over a target shape without surfaces: the CL keep the
   // height of the flat region when they are projected.
   NSprjfCalTool ball{};
@@ -287,70 +320,102 @@ TEST_F(TraceLevels, SquarePocketLevelsStepInByThePitch) {
   set.tltyp = 1;
   set.calToolSP = &ball;
   NScmnfTarShp tar{};
-  cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
-  cal_.toolRad = 1.0;
-  NSkvnxPrmSet.tarShpSP = &tar;
   NSglbMdlTol mdl{};
   mdl.dia = 0.1;
-  cal_.mdlTolSP = &mdl;
-  struct Restore {
-    NSkvnfCalCnd& cal;
-    ~Restore() {
-      NSkvnxPrmSet.tarShpSP = nullptr;
-      cal.ctTlSetSP = cal.itfTlSetSP = nullptr;
-      cal.mdlTolSP = nullptr;
-    }
-  } restore{cal_};
-  PocketRegion reg(kLo, kHi);
-  loose_ = Loop({{kLo, kLo}, {kHi, kLo}, {kHi, kHi}, {kLo, kHi}});
-  ASSERT_EQ(NSkvnMakTrsCL(&reg.ucr, loose_, nullptr, nullptr, &pth_, &inf_), 0);
-  loose_ = nullptr;
-  ASSERT_NE(inf_, nullptr);
-  int top = 1;
-  for (int i = 0; i < inf_->numCL; ++i) top = std::max(top, static_cast<int>(inf_->clInfA[i].Lvl));
-  ASSERT_GE(top, 2) << "level 2 made no CL";
-  auto clsOf = [&](int lvl) {
-    std::vector<const NSkvnfCLInf*> v;
-    for (int i = 0; i < inf_->numCL; ++i)
-      if (inf_->clInfA[i].Lvl == lvl) v.push_back(&inf_->clInfA[i]);
-    return v;
-  };
-  for (int lvl = 2; lvl <= top; ++lvl) {
-    const auto prev = clsOf(lvl - 1);
-    const auto cur = clsOf(lvl);
-    ASSERT_FALSE(cur.empty()) << "level " << lvl;
-    for (const NSkvnfCLInf* c : cur) {
-      EXPECT_EQ(c->clType, NSkvncCLPitch);
-      const NSplbfEltPPts* e = c->clPtrSP;
-      ASSERT_NE(e, nullptr);
-      for (int k = 0; k < e->numPnt; ++k) {
-        const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
-        EXPECT_TRUE(x > kLo && x < kHi && y > kLo && y < kHi) << "CL " << c->No << " at " << x << "," << y;
-        double near = 1.0e300;
-        for (const NSkvnfCLInf* p : prev) near = std::min(near, DistToCL(p->clPtrSP, x, y));
-        // Range ends lie at the pitch; chords across a rounded corner sag a
-        // little inside it.
-        EXPECT_GT(near, 0.75 * kPitch) << "CL " << c->No << " point " << k;
-        EXPECT_LT(near, kPitch + 0.5) << "CL " << c->No << " point " << k;
+  for (const PocketCase& pc : kPockets) {
+    for (int corner = 0; corner <= 1; ++corner) {
+      SCOPED_TRACE(std::string(pc.name) + (corner == 1 ? ", CORNER ON" : ", CORNER OFF"));
+      TearDown();
+      SetUp();
+      cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
+      cal_.toolRad = 1.0;
+      cal_.mdlTolSP = &mdl;
+      NSkvnxPrmSet.tarShpSP = &tar;
+      NSkvnxCSmoothFlg = corner;
+      PocketRegion reg(pc.shape);
+      ucrtest::ScanSets model(FlatLines(0), FlatLines(1));
+      for (int i = 0; i < kLines; ++i) {
+        reg.x[i].scnLinSP = &NSkvnxScnSetA[0]->scnLinA[i];
+        reg.y[i].scnLinSP = &NSkvnxScnSetA[1]->scnLinA[i];
       }
-      if (c->parentP != nullptr) {
-        for (int q = 1; q <= c->parentP[0]; ++q) {
-          bool found = false;
-          for (const NSkvnfCLInf* p : prev) found = found || p->No == c->parentP[q];
-          EXPECT_TRUE(found) << "CL " << c->No << " parent " << c->parentP[q];
+      NSplbfEltPPts* last = nullptr;
+      for (const auto& loop : pc.offsetLines) {
+        NSplbfEltPPts* e = Loop(loop);
+        (last != nullptr ? last->nextSP : loose_) = e;
+        last = e;
+      }
+      ASSERT_EQ(NSkvnMakTrsCL(&reg.ucr, loose_, nullptr, nullptr, &pth_, &inf_), 0);
+      loose_ = nullptr;
+      ASSERT_NE(inf_, nullptr);
+      int top = 1;
+      for (int i = 0; i < inf_->numCL; ++i) top = std::max(top, static_cast<int>(inf_->clInfA[i].Lvl));
+      ASSERT_GE(top, 2) << "level 2 made no CL";
+      auto clsOf = [&](int lvl) {
+        std::vector<const NSkvnfCLInf*> v;
+        for (int i = 0; i < inf_->numCL; ++i)
+          if (inf_->clInfA[i].Lvl == lvl) v.push_back(&inf_->clInfA[i]);
+        return v;
+      };
+      for (int lvl = 2; lvl <= top; ++lvl) {
+        const auto prev = clsOf(lvl - 1);
+        const auto cur = clsOf(lvl);
+        ASSERT_FALSE(cur.empty()) << "level " << lvl;
+        for (const NSkvnfCLInf* c : cur) {
+          // CORNER OFF makes pitch CL only (its half-pitch step makes
+          // none); CORNER ON smoothed CL and where material is left
+          // half-pitch, additional and offset CL.
+          const bool pitchCL = c->clType == (corner == 1 ? NSkvncCLSmooth : NSkvncCLPitch);
+          const bool extraCL = corner == 1 && (c->clType == NSkvncCLHalfP ||
+                                               c->clType == NSkvncAddUcrCL ||
+                                               c->clType == NSkvncOfsUcrCL);
+          EXPECT_TRUE(pitchCL || extraCL) << "CL " << c->No << " type " << c->clType;
+          const NSplbfEltPPts* e = c->clPtrSP;
+          ASSERT_NE(e, nullptr);
+          // The smoothed levels of CORNER ON keep between the pitch and
+          // CORNER + pitch from their parents, with the check-region CL
+          // between them; only their kinds are checked here.
+          if (corner == 1) continue;
+          for (int k = 0; k < e->numPnt; ++k) {
+            const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
+            EXPECT_TRUE(walktest::Inside(pc.shape, x, y)) << "CL " << c->No << " at " << x << "," << y;
+            if (!pitchCL && c->clType != NSkvncCLHalfP) continue;
+            const double step = pitchCL ? kPitch : 0.5 * kPitch;
+            double near = 1.0e300;
+            for (const NSkvnfCLInf* p : prev) {
+              if (p->clType != NSkvncCLHalfP) near = std::min(near, DistToCL(p->clPtrSP, x, y));
+            }
+            // Range ends lie at the step; chords across a rounded corner
+            // sag a little inside it.
+            EXPECT_GT(near, 0.75 * step) << "CL " << c->No << " point " << k;
+            EXPECT_LT(near, step + 0.5) << "CL " << c->No << " point " << k;
+          }
+          if (c->parentP != nullptr) {
+            for (int q = 1; q <= c->parentP[0]; ++q) {
+              bool found = false;
+              for (const NSkvnfCLInf* p : prev) found = found || p->No == c->parentP[q];
+              EXPECT_TRUE(found) << "CL " << c->No << " parent " << c->parentP[q];
+            }
+          }
+        }
+      }
+      for (int i = 0; i < inf_->numCL; ++i) EXPECT_NE(inf_->clInfA[i].clType, NSkvncCLWork);
+      if (corner == 1) continue;
+      // Coverage on a fine grid: every point of the pocket within the pitch
+      // (and the scan pitch of the grid the ranges live on) of some CL.
+      for (double x = 1.0; x <= 18.0; x += 0.25) {
+        for (double y = 1.0; y <= 18.0; y += 0.25) {
+          if (!walktest::Inside(pc.shape, x, y)) continue;
+          double near = 1.0e300;
+          for (int i = 0; i < inf_->numCL; ++i)
+            near = std::min(near, DistToCL(inf_->clInfA[i].clPtrSP, x, y));
+          EXPECT_LE(near, kPitch + 1.0) << x << "," << y;
         }
       }
     }
   }
-  // Coverage on a fine grid: every point of the pocket within the pitch
-  // (and the scan pitch of the grid the ranges live on) of some CL.
-  for (double x = kLo; x <= kHi; x += 0.25) {
-    for (double y = kLo; y <= kHi; y += 0.25) {
-      double near = 1.0e300;
-      for (int i = 0; i < inf_->numCL; ++i) near = std::min(near, DistToCL(inf_->clInfA[i].clPtrSP, x, y));
-      EXPECT_LE(near, kPitch + 1.0) << x << "," << y;
-    }
-  }
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
+  cal_.mdlTolSP = nullptr;
 }
 
 }  // namespace
