@@ -256,6 +256,49 @@ struct PocketRegion {
   }
 };
 
+// A failure in the clipping of the area lines of a RECT area fails the
+// pass (-5) instead of leaving the area lines half cut behind a success:
+// every pool request of the pass is failed in turn, and each failure that
+// lands in the area-line clip must come back as -5.
+TEST_F(TraceLevels, FailedAreaLineClipFailsThePass) {
+  slv_.areTyp = 1;  // RECT
+  NSkvnfUnCutRng areaLine{};
+  NSkvnfOffAreaDat oad{};
+  oad.arType = 1;
+  oad.numLine = 2;
+  oad.astLinSP = &areaLine;
+  // One pitch CL of level 1 across the middle of the area line's range.
+  NSplbfEltPPts* cl = Loop({{5.0, 0.0}, {5.0, 10.0}});
+  cl->numPnt = 2;
+  ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+  ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, cl), 0);
+  ASSERT_EQ(NSkvnMkCLInfo(&inf_, 1, NSkvncCLPitch, nullptr, cl), 0);
+  NSkvnxClipStatus = -10;
+  int inAreaClip = 0;
+  for (std::int64_t k = 1;; ++k) {
+    cliptest::FreeLine(&areaLine);
+    cliptest::FillLine(&areaLine, 1, 5.0, kLines, {cliptest::Range(1, 5.0, 2.0, 9.0)});
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnOffSetCL(pth_, &region_->ucr, &oad, nullptr, &inf_, 2, NSkvncCLPitch);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      // The clip cut the range around the CL.
+      EXPECT_GE(areaLine.numRng, 2);
+      break;
+    }
+    if (out.find("[NSkvnMakAreBD ERROR]") != std::string::npos) {
+      ++inAreaClip;
+      EXPECT_EQ(rc, -5) << "request " << k << "\n" << out;
+    }
+  }
+  EXPECT_GT(inAreaClip, 0);
+  cliptest::FreeLine(&areaLine);
+}
+
 // The levels trace lines whose repair corrects every step within one scan
 // cell (NSkvnHsiTrsLN). Until that correction is built its placeholder
 // fails the repair, and the tests that trace lines are skipped.
