@@ -46,21 +46,29 @@ NSplbfEltPPts* PocketOffsetLines() {
   return outer;
 }
 
-// kLines x and y scan lines of pitch 1 in the plane z = 0, no ranges left.
-struct EmptyRegion {
+// kLines x and y scan lines of pitch 1 in the plane z = 0 whose ranges are
+// their stretches inside the shape (rectangles, inside where an odd number
+// hold the point); an empty shape leaves no range.
+struct PocketRegion {
   std::vector<NSkvnfUnCutRng> x, y;
   NSkvnfUnCutRegion ucr{};
-  EmptyRegion() : x(kLines), y(kLines) {
+  explicit PocketRegion(const walktest::Shape& shape) : x(kLines), y(kLines) {
     for (int i = 0; i < kLines; ++i) {
-      cliptest::FillLine(&x[i], 1, i, kLines, {});
-      cliptest::FillLine(&y[i], 3, i, kLines, {});
+      std::vector<NSkvnfScnRng> rx, ry;
+      for (const auto& v : walktest::Stretches(shape, true, i, kLines - 1))
+        rx.push_back(cliptest::Range(1, i, v.first, v.second));
+      for (const auto& v : walktest::Stretches(shape, false, i, kLines - 1))
+        ry.push_back(cliptest::Range(3, i, v.first, v.second));
+      cliptest::FillLine(&x[i], 1, i, kLines, rx);
+      cliptest::FillLine(&y[i], 3, i, kLines, ry);
+      x[i].scnInf.pthNo = y[i].scnInf.pthNo = i;
     }
     ucr.numScnX = ucr.numScnY = kLines;
     ucr.xScnNoA[1] = ucr.yScnNoA[1] = kLines - 1;
     ucr.xScnSP = x.data();
     ucr.yScnSP = y.data();
   }
-  ~EmptyRegion() {
+  ~PocketRegion() {
     for (auto& s : x) cliptest::FreeLine(&s);
     for (auto& s : y) cliptest::FreeLine(&s);
   }
@@ -79,7 +87,7 @@ class TraceLevels : public cltest::ClTest {
     NSkvnxSwpRadA[1] = 2.5;
     NSkvnxSwpRadA[2] = 0.5;
     NSkvnxSwpRadA[3] = 1.0;
-    region_ = std::make_unique<EmptyRegion>();
+    region_ = std::make_unique<PocketRegion>(walktest::Shape{});
   }
   void TearDown() override {
     for (NSplbfEltPPts* e = pth_ != nullptr ? pth_->eltPPtsSP : loose_; e != nullptr;) {
@@ -110,7 +118,7 @@ class TraceLevels : public cltest::ClTest {
     if (pth_ != nullptr) loose_ = nullptr;
     return st;
   }
-  std::unique_ptr<EmptyRegion> region_;
+  std::unique_ptr<PocketRegion> region_;
   NSplbfEltPPts* loose_ = nullptr;  // offset lines the CL paths did not take
   NSplbfEltPPts *first_ = nullptr, *second_ = nullptr;
   NSplbfPthPts* pth_ = nullptr;
@@ -229,32 +237,6 @@ TEST_F(TraceLevels, MissingInputsAreRefused) {
   EXPECT_EQ(NSkvnMakTrsLN(0, &pth, &region_->ucr, nullptr, nullptr, &inf_, 2, 1), -1);
 }
 
-// A pocket region: the ranges of every scan line are its stretches inside
-// the shape (rectangles, inside where an odd number hold the point).
-struct PocketRegion {
-  std::vector<NSkvnfUnCutRng> x, y;
-  NSkvnfUnCutRegion ucr{};
-  explicit PocketRegion(const walktest::Shape& shape) : x(kLines), y(kLines) {
-    for (int i = 0; i < kLines; ++i) {
-      std::vector<NSkvnfScnRng> rx, ry;
-      for (const auto& v : walktest::Stretches(shape, true, i, kLines - 1))
-        rx.push_back(cliptest::Range(1, i, v.first, v.second));
-      for (const auto& v : walktest::Stretches(shape, false, i, kLines - 1))
-        ry.push_back(cliptest::Range(3, i, v.first, v.second));
-      cliptest::FillLine(&x[i], 1, i, kLines, rx);
-      cliptest::FillLine(&y[i], 3, i, kLines, ry);
-      x[i].scnInf.pthNo = y[i].scnInf.pthNo = i;
-    }
-    ucr.numScnX = ucr.numScnY = kLines;
-    ucr.xScnNoA[1] = ucr.yScnNoA[1] = kLines - 1;
-    ucr.xScnSP = x.data();
-    ucr.yScnSP = y.data();
-  }
-  ~PocketRegion() {
-    for (auto& s : x) cliptest::FreeLine(&s);
-    for (auto& s : y) cliptest::FreeLine(&s);
-  }
-};
 
 // A failure in the clipping of the area lines of a RECT area fails the
 // pass (-5) instead of leaving the area lines half cut behind a success:
