@@ -78,6 +78,9 @@ class TraceLevels : public cltest::ClTest {
  protected:
   void SetUp() override {
     ClTest::SetUp();
+    saved_ = Saved{NSkvnxCLNo, NSkvnxOffLvl, NSkvnxDbgMode, NSkvnxCLStop, NSkvnxCSmoothFlg,
+                   NSkvnxClipStatus, NSkvnxOffSetFlag, NSkvnxDbgSCCnt[0], NSkvnxScnPth, {}};
+    std::memcpy(saved_.rad, NSkvnxSwpRadA, sizeof saved_.rad);
     NSkvnxDbgMode = 1;  // DBGMODE OFF
     NSkvnxBndHldFlg = 0;  // BOND_HOLD OFF
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {kLines, kLines}};
@@ -107,9 +110,24 @@ class TraceLevels : public cltest::ClTest {
     inf_ = nullptr;
     loose_ = nullptr;
     region_.reset();
-    NSkvnxClipStatus = NSkvnxOffSetFlag = -99;
+    NSkvnxCLNo = saved_.clNo;
+    NSkvnxOffLvl = saved_.level;
+    NSkvnxDbgMode = saved_.dbgMode;
+    NSkvnxCLStop = saved_.clStop;
+    NSkvnxCSmoothFlg = saved_.corner;
+    NSkvnxClipStatus = saved_.clipStatus;
+    NSkvnxOffSetFlag = saved_.offSetFlag;
+    NSkvnxDbgSCCnt[0] = saved_.sLoop;
+    NSkvnxScnPth = saved_.scnPitch;
+    std::memcpy(NSkvnxSwpRadA, saved_.rad, sizeof saved_.rad);
     ClTest::TearDown();
   }
+  // Run values the trace CL and these tests change, given back at the end.
+  struct Saved {
+    std::int32_t clNo, level, dbgMode, clStop, corner, clipStatus, offSetFlag, sLoop;
+    double scnPitch;
+    double rad[4];
+  } saved_{};
   int Run() {
     loose_ = PocketOffsetLines();
     first_ = loose_;
