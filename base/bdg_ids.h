@@ -1311,3 +1311,12 @@ constexpr std::int32_t BDG_ID_NSkvnPrjAre00 = 81917;
 constexpr std::int32_t BDG_ID_kvnPA0Sub00 = 81918;
 constexpr std::int32_t BDG_ID_NSkvnEdtRgn00 = 81919;
 constexpr std::int32_t BDG_ID_NSkvnTrsAreP0 = 81920;
+// Trace CL by offset level.
+constexpr std::int32_t BDG_ID_NSkvnMakTrsCL = 82000;
+constexpr std::int32_t BDG_ID_kvnMTCSub00 = 82001;
+constexpr std::int32_t BDG_ID_NSkvnClpTrsOP = 82002;
+constexpr std::int32_t BDG_ID_NSkvnOffSetCL = 82003;
+constexpr std::int32_t BDG_ID_NSkvnMakTrsLN = 82004;
+constexpr std::int32_t BDG_ID_kvnMTLSub01 = 82005;
+constexpr std::int32_t BDG_ID_kvnMTLSub04 = 82006;
+constexpr std::int32_t BDG_ID_kvnMTLSub05 = 82007;

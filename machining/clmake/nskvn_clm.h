@@ -459,3 +459,21 @@ int NSkvnHldAreOP(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
 // The level's points are released. 0; -1 input; -4..-9 a step failed.
 int NSkvnMakRvlCL(NSkvnfUnCutRegion* ucr, NSkvnfCLData* lvl, int level, int hsiFlg,
                   NSplbfPthPts** pthP, NSplbfEltPPts** lastP, NSkvnfCLInfHed** infP);
+
+// ---------------------------------------------------------------------------
+// Trace CL by offset level (NSkvnMakTrsCL and NSkvnClpTrsOP above)
+// ---------------------------------------------------------------------------
+
+// Clips the uncut regions by the CL that the making mode (clip status) and
+// the CL type choose for level, then runs the finishing checks of the
+// clipped ranges. 0; -1 input; -4, -5, -7..-11 a step failed (-5: the clip
+// of the area lines).
+int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int clType);
+// Traces the new CL of a level through the uncut regions: short lines set
+// aside (more than 1000 in a row: -4), the others repaired, converted into
+// CL of clType (element paths appended, CL info entries added), grouped
+// and freed of nested CL. runMode goes to the repair and the conversion.
+// 0; -1 input; -4..-7, -9, -11 (no trace base point), -12 a step failed.
+int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int clType);

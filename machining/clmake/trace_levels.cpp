@@ -1,0 +1,481 @@
+// Trace CL of a PITCH area by offset level: the offset lines are level 1;
+// each further level clips the uncut ranges by the CL of the level before,
+// tidies what is left and traces new CL through it, until a level makes no
+// CL or the CLSTOP level is reached.
+#include <cstdio>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/trace/nskvn_trs.h"
+
+namespace {
+
+constexpr std::int32_t kRect = 1, kRing = 2, kGuide = 4;
+constexpr int kMaxShortLines = 1000;  // short lines in a row before the trace gives up
+constexpr char kDbgFile[] = "./path/DebugFile";
+
+std::int32_t areaType() {
+  return NSkvnxPrmSet.slvPrmSP != nullptr ? NSkvnxPrmSet.slvPrmSP->areTyp : 0;
+}
+
+// The inputs every step of a level needs: the CL paths and uncut regions,
+// the offset area data of a RECT or RING area, the boundary lines under
+// BOND_HOLD.
+bool levelInputs(const NSplbfPthPts* pth, const NSkvnfUnCutRegion* ucr,
+                 const NSkvnfOffAreaDat* oad, const NSkvnfBndLine* bnd) {
+  const std::int32_t at = areaType();
+  return pth != nullptr && ucr != nullptr && ((at != kRect && at != kRing) || oad != nullptr) &&
+         (NSkvnxBondHold != 1 || bnd != nullptr);
+}
+
+// Making mode of one pass: clip status and offset flag, the smoothing-loop
+// index of the debug prefixes, and the CL type the pass makes.
+int kvnMTCSub00(int smoothFlg, int sLoop, int* clTypeP) {
+  BDG_TRACE(BDG_ID_kvnMTCSub00, "kvnMTCSub00");
+  std::int32_t mode = -10;
+  *clTypeP = NSkvncCLPitch;
+  if (smoothFlg == 1) {
+    mode = sLoop == 0 ? -20 : -30;
+    *clTypeP = sLoop == 0 ? NSkvncCLWork : NSkvncCLSmooth;
+  }
+  NSkvnxClipStatus = mode;
+  NSkvnxOffSetFlag = mode;
+  NSkvnxDbgSCCnt[0] = sLoop;
+  return 0;
+}
+
+// Drops the last point of a trace line.
+void kvnMTLSub01(NSkvnfCLData* t) {
+  BDG_TRACE(BDG_ID_kvnMTLSub01, "kvnMTLSub01");
+  NSkvnfCLPoint* last = t->clPntSP;
+  while (last != nullptr && last->nxtSP != nullptr) last = last->nxtSP;
+  if (last == nullptr || last == t->clPntSP) return;
+  last->preSP->nxtSP = nullptr;
+  BmFreeArea(last);
+  --t->numclp;
+}
+
+// Sets the use flag of the range end under every point of the short lines.
+void kvnMTLSub04(NSkvnfUnCutRegion* ucr, std::uint8_t use, NSkvnfCLData* shorts) {
+  BDG_TRACE(BDG_ID_kvnMTLSub04, "kvnMTLSub04");
+  for (NSkvnfCLData* t = shorts; t != nullptr; t = t->nxtSP)
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+      NSkvnfCLPtInf* e = nullptr;
+      if (NSkvnGetRngBD(ucr, p, &e) == 0 && e != nullptr) e->useFlg = use;
+    }
+}
+
+// Releases a chain of trace lines; *headP becomes null.
+void kvnMTLSub05(NSkvnfCLData** headP) {
+  BDG_TRACE(BDG_ID_kvnMTLSub05, "kvnMTLSub05");
+  for (NSkvnfCLData* t = *headP; t != nullptr;) {
+    NSkvnfCLData* n = t->nxtSP;
+    NSkvnFreTrsLn(t);
+    t = n;
+  }
+  *headP = nullptr;
+}
+
+void append(NSkvnfCLData** headP, NSkvnfCLData** tailP, NSkvnfCLData* t) {
+  t->preSP = *tailP;
+  t->nxtSP = nullptr;
+  if (*tailP != nullptr) (*tailP)->nxtSP = t;
+  else *headP = t;
+  *tailP = t;
+}
+
+// A line of at most 3 points is short when it has one point or its first
+// two points are closer than the scan pitch.
+bool isShort(const NSkvnfCLData* t) {
+  const NSkvnfCLPoint* a = t->clPntSP;
+  if (t->numclp <= 1 || a == nullptr || a->nxtSP == nullptr) return true;
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double d = a->nxtSP->clptS.pntS[k] - a->clptS.pntS[k];
+    d2 += d * d;
+  }
+  return d2 < NSkvnxScnPth * NSkvnxScnPth;
+}
+
+const char* progressLabel(int clType) {
+  switch (clType) {
+    case NSkvncCLPitch: return "MAK PITCH  CL";
+    case NSkvncCLSmooth: return "MAK SMOOTH CL";
+    case NSkvncAddUcrCL: return "ADD HOKAN  CL";
+    case NSkvncOfsUcrCL: return "OFS HOKAN  CL";
+    case NSkvncCLHalfP: return "ADD HALF-P CL";
+    case NSkvncCLWork: return "MAK CS-WRK CL";
+    default: return nullptr;
+  }
+}
+
+// Whether CL info entry c clips the ranges of a pass of the given level and
+// CL type under the current clip status.
+bool clipsThisPass(const NSkvnfCLInf& c, int level, int clType) {
+  switch (NSkvnxClipStatus) {
+    case -30: return c.clType == NSkvncCLWork;
+    case -40: return c.clPtrSP != nullptr && c.clPtrSP->setNo == -40;
+    case -20: return c.clType == NSkvncCLSmooth && c.Lvl == level - 1;
+    default: break;
+  }
+  if (NSkvnxClipStatus == -10 && clType == NSkvncAddUcrCL)
+    return c.clType == NSkvncCLSmooth && c.Lvl == level;
+  if (NSkvnxClipStatus == -10 && clType == NSkvncOfsUcrCL)
+    return (c.clType == NSkvncAddUcrCL || c.clType == NSkvncOfsUcrCL) && c.Lvl == level - 1;
+  return c.clType == clType && c.Lvl == level - 1;
+}
+
+// Releases a check region that no later step took over.
+void dropCheckRegion(NSkvnfUnCutRegion* u, NSkvnfOffAreaDat* o, NSkvnfBndLine* b) {
+  if (u != nullptr) NSkvnDelRmnRG(nullptr, u);
+  if (o != nullptr) NSkvnClrOffRG(o);
+  if (b != nullptr) NSkvnDelBndRG(b);
+}
+
+}  // namespace
+
+int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int clType) {
+  BDG_TRACE(BDG_ID_NSkvnOffSetCL, "NSkvnOffSetCL");
+  static const char me[] = "NSkvnOffSetCL";
+  if (!levelInputs(pth, ucr, oad, bnd) || clInfP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  NSkvnfCLInfHed* inf = *clInfP;
+  NSkvnfOfsClpArg arg{ucr, pth, oad, bnd, inf, level, clType};
+  const std::int32_t at = areaType();
+  const bool areaLines = oad != nullptr && (at == kRect || at == kRing || at == kGuide);
+  for (int k = 0; inf != nullptr && k < inf->numCL; ++k) {
+    const NSkvnfCLInf& c = inf->clInfA[k];
+    if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
+    NSplbfEltPPts* elt = c.clPtrSP;
+    if (int st = NSkvnChkUcr01(&arg); st != 0) {
+      std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+      return BdgFail(-8);
+    }
+    if (int st = NSkvnMakScnBD(elt, &arg.ucrSP, inf); st < 0) {
+      std::printf("\n[%s ERROR] on NSkvnMakScnBD(): %d\n", me, st);
+      return BdgFail(-4);
+    }
+    // A failed clip of the area lines would leave them half cut: it fails
+    // the pass like the other clips (1, no line keeps ranges, is fine).
+    if (areaLines) {
+      if (int st = NSkvnMakAreBD(elt, &arg.oadSP); st < 0) {
+        std::printf("\n[%s ERROR] on NSkvnMakAreBD(): %d\n", me, st);
+        return BdgFail(-5);
+      }
+    }
+    if (NSkvnxBondHold == 1) {
+      if (int st = NSkvnMakBndBD(elt, bnd); st != 0) {
+        std::printf("\n[%s ERROR] on NSkvnMakBndBD(): %d\n", me, st);
+        return BdgFail(-11);
+      }
+    }
+  }
+  struct Check {
+    const char* name;
+    int fail;
+  };
+  static constexpr Check kChecks[] = {{"NSkvnChkUcr01", -8}, {"NSkvnChkUcr00", -7},
+                                      {"NSkvnChkUcr02", -9}, {"NSkvnChkUcr03", -10},
+                                      {"NSkvnChkUcr01", -8}};
+  for (int i = 0; i < 5; ++i) {
+    int st = 0;
+    switch (i) {
+      case 1: st = NSkvnChkUcr00(&arg); break;
+      case 2: st = NSkvnChkUcr02(&arg, inf); break;
+      case 3: st = NSkvnChkUcr03(&arg); break;
+      default: st = NSkvnChkUcr01(&arg); break;
+    }
+    if (st != 0) {
+      std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", me, kChecks[i].name, st, NSkvnxCLNo);
+      return BdgFail(kChecks[i].fail);
+    }
+  }
+  return 0;
+}
+
+int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int clType) {
+  BDG_TRACE(BDG_ID_NSkvnMakTrsLN, "NSkvnMakTrsLN");
+  static const char me[] = "NSkvnMakTrsLN";
+  if (!levelInputs(pth, ucr, oad, bnd) || clInfP == nullptr || *clInfP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  NSkvnfCLInfHed* inf = *clInfP;
+  int clno = inf->numCL > 0 ? inf->clInfA[inf->numCL - 1].No + 1 : 1;
+
+  // The trace starts nearest to the first point of the first CL of the
+  // level before that the pass grows from.
+  const double* base = nullptr;
+  for (int k = 0; k < inf->numCL && base == nullptr; ++k) {
+    const NSkvnfCLInf& c = inf->clInfA[k];
+    const bool kind = clType == NSkvncOfsUcrCL
+                          ? c.clType == NSkvncAddUcrCL || c.clType == NSkvncOfsUcrCL
+                          : c.clType == NSkvncCLPitch || c.clType == NSkvncCLSmooth;
+    if (kind && c.Lvl == level - 1 && c.clPtrSP != nullptr && c.clPtrSP->pntsSP != nullptr &&
+        c.clPtrSP->numPnt > 0)
+      base = c.clPtrSP->pntsSP[0].cpntA;
+  }
+  if (base == nullptr) {
+    std::printf("\n[%s ERROR] Can not Get Trace Base Point\n", me);
+    return BdgFail(-11);
+  }
+
+  NSkvnfCLData *lines = nullptr, *linesTail = nullptr;
+  NSkvnfCLData *shorts = nullptr, *shortsTail = nullptr;
+  int numLines = 0, numShort = 0;
+  bool divided = false;
+  auto fail = [&](int st) {
+    kvnMTLSub05(&shorts);
+    kvnMTLSub05(&lines);
+    return BdgFail(st);
+  };
+  const char* label = progressLabel(clType);
+  for (char more = 1; more == 1;) {
+    NSkvnxCLNo = clno;
+    if (label != nullptr) NScmnBatPrg(label, 2, clno, level);
+    NSkvnfCLData* t = nullptr;
+    more = 0;
+    const int st = NSkvnTrsScnPT(clno, base[0], base[1], base[2], ucr, oad, bnd, &more, &t, nullptr);
+    if (st != 0) {
+      if (t != nullptr) NSkvnFreTrsLn(t);
+      std::printf("\n[%s ERROR] on NSkvnTrsScnPT(): %d\n", me, st);
+      return fail(-5);
+    }
+    if (t == nullptr) break;  // no candidate left
+    if (t->numclp <= 3) {
+      if (isShort(t)) {
+        append(&shorts, &shortsTail, t);
+        if (++numShort > kMaxShortLines) {
+          std::printf("\n[%s ERROR] Not Move Trace Point [ CL No. = %d ]\n", me, clno);
+          return fail(-4);
+        }
+        if (more == 1) divided = true;
+        continue;
+      }
+      numShort = 0;
+      if (t->numclp == 3) kvnMTLSub01(t);
+    }
+    append(&lines, &linesTail, t);
+    ++numLines;
+    ++clno;
+    if (more == 1) divided = true;
+  }
+  if (lines == nullptr) {
+    kvnMTLSub05(&shorts);
+    return 0;
+  }
+
+  // Ranges under the short lines stay out of the repair.
+  kvnMTLSub04(ucr, 0, shorts);
+  int st = NSkvnRepTrsLN(runMode, pth, inf, ucr, bnd, &numLines, &lines);
+  kvnMTLSub04(ucr, 1, shorts);
+  kvnMTLSub05(&shorts);
+  if (st != 0) {
+    std::printf("\n[%s ERROR] on NSkvnRepTrsLN(): %d\n", me, st);
+    return fail(-6);
+  }
+  NSplbfEltPPts* lastElt = pth->eltPPtsSP;
+  while (lastElt != nullptr && lastElt->nextSP != nullptr) lastElt = lastElt->nextSP;
+  if ((st = NSkvnCnvTrsCL(runMode, pth, ucr, level, clType, clInfP, &lines, &lastElt)) != 0) {
+    std::printf("\n[%s ERROR] on NSkvnCnvTrsCL(): %d\n", me, st);
+    return fail(-7);
+  }
+  if ((st = NSkvnSetGrpID(level, ucr, *clInfP)) != 0) {
+    std::printf("\n[%s ERROR] on NSkvnSetGrpID(): %d\n", me, st);
+    return fail(-12);
+  }
+  if (areaType() != kGuide && divided) {
+    NSplbfPthPts* p = pth;
+    if ((st = NSkvnChkTrsCL(&lines, ucr, &p, &lastElt, *clInfP)) != 0) {
+      std::printf("\n[%s ERROR] on NSkvnChkTrsCL(): %d\n", me, st);
+      return fail(-9);
+    }
+  }
+  kvnMTLSub05(&lines);
+  return 0;
+}
+
+int NSkvnClpTrsOP(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level1, int level2,
+                  int clType) {
+  BDG_TRACE(BDG_ID_NSkvnClpTrsOP, "NSkvnClpTrsOP");
+  static const char me[] = "NSkvnClpTrsOP";
+  if (!levelInputs(pth, ucr, oad, bnd) || clInfP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  int st = NSkvnOffSetCL(pth, ucr, oad, bnd, clInfP, level1, clType);
+  if (st == 0 && level2 != level1 && level2 >= 0)
+    st = NSkvnOffSetCL(pth, ucr, oad, bnd, clInfP, level2, clType);
+  if (st != 0) {
+    std::printf("\n[%s ERROR] on NSkvnOffSetCL(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+    return BdgFail(-4);
+  }
+  const int before = *clInfP != nullptr ? (*clInfP)->numCL : 0;
+  if ((st = NSkvnMakTrsLN(0, pth, ucr, oad, bnd, clInfP, level1, clType)) != 0) {
+    std::printf("\n[%s ERROR] on NSkvnMakTrsLN(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+    return BdgFail(-5);
+  }
+  return (*clInfP != nullptr ? (*clInfP)->numCL : 0) == before ? 1 : 0;
+}
+
+int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
+                  NSkvnfBndLine* bnd, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP) {
+  BDG_TRACE(BDG_ID_NSkvnMakTrsCL, "NSkvnMakTrsCL");
+  static const char me[] = "NSkvnMakTrsCL";
+  NSkvnxOfsLvl = 1;
+  int sLoop = -1;
+  const std::int32_t at = areaType();
+  if (ucr == nullptr || ofsPth == nullptr || pthP == nullptr || infP == nullptr ||
+      ((at == kRect || at == kRing) && oad == nullptr) || (NSkvnxBondHold == 1 && bnd == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d, Level: %d, S-Loop: %d ]\n", me,
+                NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+    return BdgFail(-1);
+  }
+  if (*pthP == nullptr) {
+    if (int st = NSkvnAddCLLst(pthP, nullptr, nullptr); st != 0) {
+      std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                  NSkvnxCLNo, NSkvnxOfsLvl);
+      return BdgFail(-8);
+    }
+  }
+  NSplbfPthPts* pth = *pthP;
+  int status = 0;
+  bool judge = true;
+  auto run = [&]() -> int {
+    // Level 1: the offset lines, each its own CL.
+    const int baseType = NSkvnxCSmoothFlg == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
+    NSplbfEltPPts* last = pth->eltPPtsSP;
+    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+    for (NSplbfEltPPts* e = ofsPth; e != nullptr;) {
+      NSplbfEltPPts* next = e->nextSP;
+      e->nextSP = nullptr;
+      if (int st = NSkvnAddCLLst(pthP, last, e); st != 0) {
+        e->nextSP = next;  // the offset lines not taken stay chained
+        std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                    NSkvnxCLNo, NSkvnxOfsLvl);
+        return -8;
+      }
+      last = e;
+      if (int st = NSkvnMkCLInfo(infP, 1, baseType, nullptr, e); st != 0) {
+        std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                    me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+        return -7;
+      }
+      e = next;
+    }
+    if (NSkvnxDbgMode == 0 && NSkvnxCLStop == 1) {
+      judge = false;
+      return 999;
+    }
+    const int nLoop = NSkvnxCSmoothFlg == 1 ? 2 : 1;
+    for (int level = 2;; ++level) {
+      int cont = 1;
+      for (sLoop = 0; sLoop < nLoop; ++sLoop) {
+        int clType = NSkvncCLPitch;
+        kvnMTCSub00(NSkvnxCSmoothFlg, sLoop, &clType);
+        NSkvnxOfsLvl = level;
+        const int st = NSkvnClpTrsOP(pth, ucr, oad, bnd, infP, level, level, clType);
+        if (st < 0) {
+          std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+          return -4;
+        }
+        if (st == 1) cont = 0;
+        if (sLoop == 1) {
+          if (int rc = NSkvnDelCLLst(NSkvncCLWork, pth, *infP, level); rc != 0) {
+            std::printf(
+                "\n[%s ERROR] on NSkvnDelCLLst(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
+                rc, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+            return -13;
+          }
+        }
+      }
+      sLoop = -1;
+      // Half-pitch and additional CL where the level left material.
+      NSkvnfUnCutRegion* chkUcr = nullptr;
+      NSkvnfOffAreaDat* chkOad = nullptr;
+      NSkvnfBndLine* chkBnd = nullptr;
+      if (NSkvnxCSmoothFlg == 1) {
+        NSkvnxOffSetFlag = -50;
+        const int st =
+            NSkvnMakHknCL(pth, ucr, oad, bnd, infP, level, &chkUcr, &chkOad, &chkBnd);
+        if (st < 0 && st != -5) {
+          dropCheckRegion(chkUcr, chkOad, chkBnd);
+          std::printf("\n[%s ERROR] on NSkvnMakHknCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+          return -5;
+        }
+      } else {
+        NSkvnxOffSetFlag = -40;
+        const int st = NSkvnSrhHfpCL(level, pth, *infP);
+        if (st < 0) {
+          std::printf("\n[%s STOP] on NSkvnSrhHfpCL(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+          return -9;
+        }
+        if (st == 0) {
+          if (int rc = NSkvnMkChkUcr(ucr, oad, bnd, &chkUcr, &chkOad, &chkBnd); rc != 0) {
+            dropCheckRegion(chkUcr, chkOad, chkBnd);
+            std::printf(
+                "\n[%s ERROR] on NSkvnMkChkUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
+                rc, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+            return -12;
+          }
+        }
+      }
+      if (chkUcr != nullptr) {
+        NSkvnxOffSetFlag = -40;
+        // The half-pitch step releases the check region.
+        if (int st = NSkvnMakHfpCL(pth, chkUcr, chkOad, chkBnd, infP, level); st != 0) {
+          std::printf("\n[%s ERROR] on NSkvnMakHfpCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+          return -6;
+        }
+      } else {
+        dropCheckRegion(nullptr, chkOad, chkBnd);
+      }
+      if (int st = NSkvnReMakUcr(1, ucr, oad, bnd); st != 0) {
+        std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                    me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+        return -10;
+      }
+      if (NSkvnxCLStop > 1 && NSkvnxCLStop == level) {
+        std::printf("\n[%s STOP] Now CL No = %d [ Stop No = %d, Level: %d ]\n", me, NSkvnxCLNo,
+                    level, NSkvnxCLStop);
+        return 999;
+      }
+      if (cont != 1) return 0;
+    }
+  };
+  status = run();
+
+  // End steps, on every path once the CL paths exist.
+  if (pth->eltPPtsSP != nullptr) {
+    pth->eltPPtsSP->pntdir = 1;
+    pth->eltPPtsSP->islflg = 1;
+  }
+  if (judge && *infP != nullptr) {
+    if (int st = NSkvnJdgDivCL(*infP); st != 0) {
+      std::printf("\n[%s ERROR] on NSkvnJdgDivCL(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+      if (status >= 0) status = -11;
+    }
+  }
+  if (NSkvnxDbgMode == 0) {
+    if (int st = NSkvnWrDbgDat(ucr, pth->eltPPtsSP, oad, bnd, *infP, NSkvnxCLStop, kDbgFile);
+        st != 0) {
+      std::printf("\n[%s ERROR] on NSkvnWrDbgDat(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                  NSkvnxCLNo, NSkvnxOfsLvl);
+      if (status >= 0) status = -90;
+    }
+  }
+  return status < 0 ? BdgFail(status) : status;
+}
