@@ -299,16 +299,6 @@ TEST_F(TraceLevels, FailedAreaLineClipFailsThePass) {
   cliptest::FreeLine(&areaLine);
 }
 
-// The levels trace lines whose repair corrects every step within one scan
-// cell (NSkvnHsiTrsLN). Until that correction is built its placeholder
-// fails the repair, and the tests that trace lines are skipped.
-bool StepCorrectionBuilt() {
-  testing::internal::CaptureStdout();
-  NSkvnHsiTrsLN(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-  return testing::internal::GetCapturedStdout().find("not available in this build") ==
-         std::string::npos;
-}
-
 // Distance in the plane from (x, y) to the tool centres of an element path
 // taken as a polyline.
 double DistToCL(const NSplbfEltPPts* e, double x, double y) {
@@ -352,7 +342,6 @@ const PocketCase kPockets[] = {
 // of the level before, and together the CL cover the pocket. CORNER ON
 // makes smoothed CL and leaves no work CL.
 TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
-  if (!StepCorrectionBuilt()) GTEST_SKIP() << "needs NSkvnHsiTrsLN (step correction in one cell)";
   constexpr double kPitch = 2.0;
   // A ball tool over a target shape without surfaces: the CL keep the
   // height of the flat region when they are projected.
