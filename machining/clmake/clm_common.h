@@ -8,6 +8,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/pnts_lin.h"
 
 namespace clm {
 
@@ -62,25 +63,8 @@ inline void EltEnds(NSplbfEltPPts* e) {
     }
 }
 
-// Frees the four arrays of a point line and leaves it empty.
-inline void ClearPntsLin(NSkvnfPntsLin* l) {
-  if (l == nullptr) return;
-  if (l->flgP != nullptr) BmFreeArea(l->flgP);
-  if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
-  if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
-  if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
-  l->flgP = l->iDatP = nullptr;
-  l->dDatP = nullptr;
-  l->pntsSP = nullptr;
-  l->numPnt = 0;
-}
-
-// Frees a point line record with its arrays.
-inline void FreePntsLin(NSkvnfPntsLin* l) {
-  if (l == nullptr) return;
-  ClearPntsLin(l);
-  BmFreeArea(l);
-}
+using mch::ClearPntsLin;
+using mch::FreePntsLin;
 
 // Frees an array of n cut positions with their point lines.
 inline void FreeCutPos(int n, NSkvnfCutPos* cut) {

@@ -13,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/pnts_lin.h"
 
 namespace {
 
@@ -475,16 +476,6 @@ int kvnSCPSub07(NSkvnfUnCutRegion* ucr, NSkvnfPntsLin* pl, double pitch) {
   return 0;
 }
 
-// Frees a point line record with its arrays.
-void freeLine(NSkvnfPntsLin* pl) {
-  if (pl == nullptr) return;
-  BmFreeArea(pl->flgP);
-  BmFreeArea(pl->iDatP);
-  BmFreeArea(pl->dDatP);
-  BmFreeArea(pl->pntsSP);
-  BmFreeArea(pl);
-}
-
 // kvnSCPSub04 and kvnSCPSub05: the cut's point line from its start through
 // the kept entries to its end, with segment lengths when asked.
 int kvnSCPSub04(SrtCtx& c, bool lengths, NSkvnfPntsLin** out) {
@@ -501,7 +492,7 @@ int kvnSCPSub04(SrtCtx& c, bool lengths, NSkvnfPntsLin** out) {
   if (lengths) pl->dDatP = static_cast<double*>(BmCAllocArea(uid, n * 8));
   if (pl->flgP == nullptr || pl->iDatP == nullptr || pl->pntsSP == nullptr ||
       (lengths && pl->dDatP == nullptr)) {
-    freeLine(pl);
+    mch::FreePntsLin(pl);
     return -2;
   }
   bool area = false;
@@ -613,12 +604,12 @@ int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos
     // The flags of a RECT area are judged against the uncut region.
     st = ucr == nullptr && areaType() == 1 ? -1 : kvnSCPSub07(ucr, pl, c.pitch);
     if (st != 0) {
-      freeLine(pl);
+      mch::FreePntsLin(pl);
       std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnSCPSub07", st);
       return BdgFail(-11);
     }
     if (pl->numPnt == 2 && std::sqrt(d2xyz(pl->pntsSP[0], pl->pntsSP[1])) > c.pitch) cut->type = 3;
-    freeLine(cut->pntsLinSP);
+    mch::FreePntsLin(cut->pntsLinSP);
     cut->pntsLinSP = pl;
     return 0;
   }

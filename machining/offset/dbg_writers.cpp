@@ -8,6 +8,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/pnts_lin.h"
 #include "base/bdg_ids.h"
 
 std::int32_t NSkvnxWrkFileIDA[4] = {-1, -1, -1, -1};
@@ -33,17 +34,6 @@ int needPnts(int uid, int n, int* cap, Pnt** buf) {
   }
   *cap = n;
   return 0;
-}
-
-void freePntsLin(NSkvnfPntsLin* l) {
-  if (l->flgP != nullptr) BmFreeArea(l->flgP);
-  if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
-  if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
-  if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
-  l->flgP = l->iDatP = nullptr;
-  l->dDatP = nullptr;
-  l->pntsSP = nullptr;
-  l->numPnt = 0;
 }
 
 // The point line of one CL make line: every point (mode not 0) or the runs
@@ -90,7 +80,7 @@ int kvnPDFSub01(NSkvnfCmnFL* file, int mode, NSkvnfCutPos* line, int* cap, Pnt**
       pos = e + 1;
     }
   }
-  freePntsLin(pl);
+  mch::ClearPntsLin(pl);
   return st;
 }
 

@@ -9,21 +9,13 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/pnts_lin.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 
 namespace {
 
 constexpr std::int32_t kUid = BDG_ID_NSkvnClpGetPT;
-
-void FreeLine(NSkvnfPntsLin* l) {
-  if (l == nullptr) return;
-  if (l->flgP != nullptr) BmFreeArea(l->flgP);
-  if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
-  if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
-  if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
-  *l = NSkvnfPntsLin{};
-}
 
 template <typename T>
 T* Alloc(int n) {
@@ -204,8 +196,8 @@ int NSkvnClpGetPT(NSscnfScnLin* scnLin, double* clipPosA, int thin, int mode, do
                 NSkvnxCLNo);
   if (oae::ReleaseLine(scnLin) != 0) rc = -6;
   if (rc != 0) {
-    FreeLine(line);
-    FreeLine(tline);
+    mch::ClearPntsLin(line);
+    mch::ClearPntsLin(tline);
   }
   if (rc < 0) BdgErrSts(rc);
   return rc;

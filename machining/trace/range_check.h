@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/pnts_lin.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
@@ -73,16 +74,9 @@ struct Pts {
     }
     return s;
   }
-  static void FreeLin(NSkvnfPntsLin* l) {
-    if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
-    if (l->flgP != nullptr) BmFreeArea(l->flgP);
-    if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
-    if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
-    *l = NSkvnfPntsLin{};
-  }
   ~Pts() {
-    FreeLin(&line);
-    FreeLin(&tline);
+    mch::ClearPntsLin(&line);
+    mch::ClearPntsLin(&tline);
   }
 };
 
