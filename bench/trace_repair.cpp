@@ -11,57 +11,33 @@
 
 #include <chrono>
 
-#include "bench/bench_clip_run.h"
-#include "driver/nskvn.h"
-#include "machining/trace/nskvn_trs.h"
-#include "scan/nsscn.h"
-#include "tests/machining/trace_walk_fixture.h"
+#include "bench/bench_rings.h"
 
 namespace {
 
-constexpr int kLines = 400;
-constexpr int kRings = 100;
-
 void BM_RepairRings(benchmark::State& state) {
-  BenchClipRun run;
-  NSscnfCtPnSet scn{{0.0, 0.0}, 1.0, {kLines, kLines}};
-  NSscnxCtPnSet = &scn;
-  NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
-  NSkvnxScnPth2 = 1.0;
-  NSkvnxKoshiTol = 1.5 * run.cal.tol;
-  NSkvnxBondHold = 0;
-  const walktest::Shape shape = walktest::Rings(kLines, kRings);
+  BenchRings scene;
   double points = 0.0;
   int lines = 0;
   for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = nullptr;
-    const std::int32_t nos[2] = {0, kLines - 1};
-    if (NSkvnMakUcr00(1, nos, nos, &ucr) != 0) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
       state.SkipWithError("region");
       break;
     }
-    walktest::LayShape(ucr, kLines, shape);
     NSkvnfCLData* first = nullptr;
     NSkvnfCLData* last = nullptr;
     int num = 0;
-    for (int k = 1;; ++k) {
-      NSkvnxCLNo = k;
-      NSkvnfCLData* trs = nullptr;
-      char more = 0;
-      if (NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr, nullptr, nullptr, &more, &trs, nullptr) != 0 ||
-          trs == nullptr) {
-        if (trs != nullptr) NSkvnFreTrsLn(trs);
-        break;
-      }
+    double made = 0.0;
+    BenchRings::Walk(ucr, [&](NSkvnfCLData* trs) {
       trs->preSP = last;
       trs->nxtSP = nullptr;
       if (last != nullptr) last->nxtSP = trs;
       if (first == nullptr) first = trs;
       last = trs;
       ++num;
-    }
-    double made = 0.0;
-    for (NSkvnfCLData* t = first; t != nullptr; t = t->nxtSP) made += t->numclp;
+      made += trs->numclp;
+    });
     const auto t0 = std::chrono::steady_clock::now();
     const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr, nullptr, &num, &first);
     const auto t1 = std::chrono::steady_clock::now();
@@ -81,7 +57,6 @@ void BM_RepairRings(benchmark::State& state) {
   }
   state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
   state.counters["lines"] = lines;
-  NSscnxCtPnSet = nullptr;
 }
 
 }  // namespace

@@ -8,54 +8,29 @@
 
 #include <chrono>
 
-#include "bench/bench_clip_run.h"
-#include "driver/nskvn.h"
-#include "machining/trace/nskvn_trs.h"
-#include "scan/nsscn.h"
-#include "tests/machining/trace_walk_fixture.h"
+#include "bench/bench_rings.h"
 
 namespace {
 
-constexpr int kLines = 400;
-constexpr int kRings = 100;
-
 void BM_TraceWalkRings(benchmark::State& state) {
-  BenchClipRun run;
-  NSscnfCtPnSet scn{{0.0, 0.0}, 1.0, {kLines, kLines}};
-  NSscnxCtPnSet = &scn;
-  NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
-  NSkvnxScnPth2 = 1.0;
-  NSkvnxKoshiTol = 1.5 * run.cal.tol;
-  NSkvnxBondHold = 0;
-  const walktest::Shape shape = walktest::Rings(kLines, kRings);
+  BenchRings scene;
   double points = 0.0;
   for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = nullptr;
-    const std::int32_t nos[2] = {0, kLines - 1};
-    if (NSkvnMakUcr00(1, nos, nos, &ucr) != 0) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
       state.SkipWithError("region");
       break;
     }
-    walktest::LayShape(ucr, kLines, shape);
     const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 1;; ++k) {
-      NSkvnxCLNo = k;
-      NSkvnfCLData* trs = nullptr;
-      char more = 0;
-      if (NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr, nullptr, nullptr, &more, &trs, nullptr) != 0 ||
-          trs == nullptr) {
-        if (trs != nullptr) NSkvnFreTrsLn(trs);
-        break;
-      }
+    BenchRings::Walk(ucr, [&](NSkvnfCLData* trs) {
       points += trs->numclp;
       NSkvnFreTrsLn(trs);
-    }
+    });
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     NSkvnFreUcr00(ucr);
   }
   state.counters["points"] = benchmark::Counter(points, benchmark::Counter::kIsRate);
-  NSscnxCtPnSet = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The scene of the trace benchmarks: an uncut region of 400 x lines and 400
+// y lines at pitch 1 whose ranges form 100 concentric square rings (ring k
+// between the half widths 2k + 1 and 2k + 2 about the centre; the outer
+// edge of the last ring falls on the grid's border), with the run values
+// the walk reads, and the walk over it until no line is left.
+#pragma once
+
+#include <cstdint>
+
+#include "bench/bench_clip_run.h"
+#include "driver/nskvn.h"
+#include "machining/trace/nskvn_trs.h"
+#include "scan/nsscn.h"
+#include "tests/machining/trace_walk_fixture.h"
+
+struct BenchRings {
+  static constexpr int kLines = 400;
+  static constexpr int kRings = 100;
+  BenchClipRun run;
+  NSscnfCtPnSet scn{{0.0, 0.0}, 1.0, {kLines, kLines}};
+  walktest::Shape shape = walktest::Rings(kLines, kRings);
+  BenchRings() {
+    NSscnxCtPnSet = &scn;
+    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
+    NSkvnxScnPth2 = 1.0;
+    NSkvnxKoshiTol = 1.5 * run.cal.tol;
+    NSkvnxBondHold = 0;
+  }
+  ~BenchRings() { NSscnxCtPnSet = nullptr; }
+  BenchRings(const BenchRings&) = delete;
+  BenchRings& operator=(const BenchRings&) = delete;
+  // A new region holding the rings, or null.
+  NSkvnfUnCutRegion* Region() const {
+    NSkvnfUnCutRegion* ucr = nullptr;
+    const std::int32_t nos[2] = {0, kLines - 1};
+    if (NSkvnMakUcr00(1, nos, nos, &ucr) != 0) return nullptr;
+    walktest::LayShape(ucr, kLines, shape);
+    return ucr;
+  }
+  // Walks lines until none is left, handing each to take (which owns it).
+  template <class Take>
+  static void Walk(NSkvnfUnCutRegion* ucr, Take take) {
+    for (int k = 1;; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 0;
+      if (NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr, nullptr, nullptr, &more, &trs, nullptr) != 0 ||
+          trs == nullptr) {
+        if (trs != nullptr) NSkvnFreTrsLn(trs);
+        return;
+      }
+      take(trs);
+    }
+  }
+};
