@@ -116,30 +116,18 @@ korvan_test::FigModel Region() {
   const entenc::V3 e2[4] = {Net(3, 0), Net(3, 1), Net(3, 2), Net(3, 3)};
   const entenc::V3 e3[4] = {Net(0, 3), Net(1, 3), Net(2, 3), Net(3, 3)};
   const entenc::V3 e4[4] = {Net(0, 0), Net(0, 1), Net(0, 2), Net(0, 3)};
-  for (const auto* e : {&e1, &e2, &e3, &e4}) m.ents.push_back(excase::Ent(250, entenc::fcrv(excase::CubicCurve({(*e)[0], (*e)[1], (*e)[2], (*e)[3]})), 0));
+  for (const auto* e : {&e1, &e2, &e3, &e4}) {
+    const entenc::FCrv c = excase::CubicCurve({(*e)[0], (*e)[1], (*e)[2], (*e)[3]});
+    m.ents.push_back(excase::Ent(250, entenc::fcrv(c), 0));
+  }
   for (std::size_t k = 0; k < m.ents.size(); ++k) m.ents[k].cadid = 1001 + static_cast<int>(k);
 
   // 5: the face.
-  entenc::FSrf f{};
-  f.cadid = 1005;
-  f.udgr = f.vdgr = 3;
-  f.unumcp = f.vnumcp = 4;
-  f.unumseg = f.vnumseg = 1;
-  f.urat = f.vrat = 2;
-  f.homo = 2;
-  f.uform = f.vform = 1;
-  f.umulti = f.vmulti = 3;
-  f.ubrk = {0.0, 1.0};
-  f.vbrk = {0.0, 1.0};
   std::vector<entenc::V3> net;
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      net.push_back(Net(i, j));
-      f.cp.insert(f.cp.end(), net.back().begin(), net.back().end());
-    }
+    for (int i = 0; i < 4; ++i) net.push_back(Net(i, j));
   }
-  f.box = excase::BoxOf(net);
-  f.srfnrm = {0.0, 0.0, 1.0};
+  const entenc::FSrf f = excase::BicubicPatch(net, 1005, {0.0, 0.0, 1.0});
   m.ents.push_back(excase::Ent(370, entenc::fsrf(f, nullptr), 1005));
   // 6: the surface set; 7: the list of surface groups.
   m.ents.push_back(excase::Ent(500, entenc::idlist(500, {5}), 1006));

@@ -53,6 +53,25 @@ entenc::FCrv CubicCurve(const std::vector<entenc::V3>& pts) {
   return c;
 }
 
+entenc::FSrf BicubicPatch(const std::vector<entenc::V3>& net, std::int32_t cadid,
+                          const entenc::V3& srfnrm) {
+  entenc::FSrf f{};
+  f.cadid = cadid;
+  f.udgr = f.vdgr = 3;
+  f.unumcp = f.vnumcp = 4;
+  f.unumseg = f.vnumseg = 1;
+  f.urat = f.vrat = 2;
+  f.homo = 2;
+  f.uform = f.vform = 1;
+  f.umulti = f.vmulti = 3;
+  f.ubrk = {0.0, 1.0};
+  f.vbrk = {0.0, 1.0};
+  for (const entenc::V3& q : net) f.cp.insert(f.cp.end(), q.begin(), q.end());
+  f.box = BoxOf(net);
+  f.srfnrm = srfnrm;
+  return f;
+}
+
 std::array<std::int32_t, 10> Boundary(const Topo& t, std::int32_t k) {
   const Edge& e = t.edges[k - 1];
   std::array<std::int32_t, 10> r{e.curve, e.cadid, 0, 0, 0, 0, 0, 0, e.sv, e.ev};
@@ -172,27 +191,14 @@ korvan_test::FigModel ExampleRegion() {
   for (std::size_t k = 0; k < m.ents.size(); ++k) m.ents[k].cadid = 1001 + static_cast<int>(k);
 
   // 14: bicubic free-form face over the profile, raised by 2 inside.
-  entenc::FSrf f{};
-  f.cadid = 1014;
-  f.udgr = f.vdgr = 3;
-  f.unumcp = f.vnumcp = 4;
-  f.unumseg = f.vnumseg = 1;
-  f.urat = f.vrat = 2;
-  f.homo = 2;
-  f.uform = f.vform = 1;
-  f.umulti = f.vmulti = 3;
-  f.ubrk = {0.0, 1.0};
-  f.vbrk = {0.0, 1.0};
   std::vector<entenc::V3> net;
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 4; ++i) {
       const bool inner = (i == 1 || i == 2) && (j == 1 || j == 2);
       net.push_back({kProfX[i], 10.0 * j, kProfZ[i] + (inner ? 2.0 : 0.0)});
-      f.cp.insert(f.cp.end(), net.back().begin(), net.back().end());
     }
   }
-  f.box = BoxOf(net);
-  f.srfnrm = {-0.4472136, 0.0, 0.8944272};
+  const entenc::FSrf f = BicubicPatch(net, 1014, {-0.4472136, 0.0, 0.8944272});
   m.ents.push_back(Ent(370, entenc::fsrf(f, nullptr), 1014));
 
   // 15: the top plane z = 10 between x = 0 and x = 40.

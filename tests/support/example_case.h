@@ -57,6 +57,10 @@ entenc::Box BoxOf(const std::vector<entenc::V3>& pts);
 entenc::Lin Line(const entenc::V3& a, const entenc::V3& b);
 // The free-form cubic of one segment through its four control points.
 entenc::FCrv CubicCurve(const std::vector<entenc::V3>& pts);
+// The bicubic free-form face of one patch over its 16 control points (u
+// running fastest), with its cadid and representative normal.
+entenc::FSrf BicubicPatch(const std::vector<entenc::V3>& net, std::int32_t cadid,
+                          const entenc::V3& srfnrm);
 
 // A closed machining area: the rectangle x0 .. x1, y0 .. y1 at height z as
 // four lines (cadids 101 to 104) in one curve set (105).
