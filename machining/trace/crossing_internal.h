@@ -1,9 +1,10 @@
-// Helpers shared by the crossing checks of trace lines (not part of the
+// Helpers shared by the repair steps of trace lines (not part of the
 // public header).
 #pragma once
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
 
 namespace trsx {
 
@@ -43,6 +44,44 @@ inline int PointLines(const NSkvnfCLPoint* p, int* cnt, int* no, int* code) {
     return -2;
   }
   *cnt = 2;
+  return 0;
+}
+
+// The four side flags of a point's mesh folded into its first side's flag:
+// a 0 takes a later flag, a 1 or a 2 becomes 3 with a later flag of the
+// other kind; for the flags 0 to 3 their union.
+inline void FoldSideFlags(NSkvnfCLPoint* p) {
+  int f = p->meshA[0].mltFlg;
+  for (int s = 1; s < 4; ++s) {
+    const int g = p->meshA[s].mltFlg;
+    if (f == 0) {
+      f = g;
+    } else if ((f == 1 && (g == 2 || g == 3)) || (f == 2 && (g == 1 || g == 3))) {
+      f = 3;
+    }
+  }
+  p->meshA[0].mltFlg = static_cast<std::uint8_t>(f);
+}
+
+// A point takes the mesh of the segment that ends at it.
+inline void PutMesh(NSkvnfCLPoint* p, const NSkvnfSrhMesh& m) {
+  for (int a = 0; a < 4; ++a) p->meshA[a] = m.scnInfA[a];
+}
+
+// Every point but the first of the num lines from first (only the closed
+// ones when closedOnly) takes the mesh of its incoming segment with the
+// traced ends on its sides. 0, or the negative status of NSkvnSetMshSA.
+inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+    if (closedOnly && t->clsflg != 1) continue;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
+      NSkvnfSrhMesh m{};
+      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m);
+      if (st < 0) return st;
+      PutMesh(p->nxtSP, m);
+    }
+  }
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_grid.h"
 
@@ -20,13 +21,6 @@ using namespace trsg;
 
 constexpr int kPointSize = static_cast<int>(sizeof(NSkvnfCLPoint));
 
-// The union of a point's four side flags in the first side's flag.
-void Fold(NSkvnfCLPoint* p) {
-  std::uint8_t u = 0;
-  for (const NSkvnfScnInf& s : p->meshA) u |= s.mltFlg;
-  p->meshA[0].mltFlg = u;
-}
-
 // Every point but the first of every closed line gets the mesh of the
 // segment that ends at it.
 int kvnSetMsh01(int num, NSkvnfCLData* first, NSkvnfUnCutRegion* ucr) {
@@ -35,19 +29,11 @@ int kvnSetMsh01(int num, NSkvnfCLData* first, NSkvnfUnCutRegion* ucr) {
     std::fflush(stdout);
     return -1;
   }
-  NSkvnfCLData* t = first;
-  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
-    if (t->clsflg != 1) continue;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
-      NSkvnfSrhMesh m{};
-      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m);
-      if (st < 0) {
-        std::printf("%s ERROR(%d)(%d)\n", "kvnSetMsh01", st, -2);
-        std::fflush(stdout);
-        return -2;
-      }
-      for (int a = 0; a < 4; ++a) p->nxtSP->meshA[a] = m.scnInfA[a];
-    }
+  const int st = trsx::SetLineMeshes(true, ucr, num, first);
+  if (st < 0) {
+    std::printf("%s ERROR(%d)(%d)\n", "kvnSetMsh01", st, -2);
+    std::fflush(stdout);
+    return -2;
   }
   return 0;
 }
@@ -60,7 +46,7 @@ int kvnSetMsh02(int num, NSkvnfCLData* first) {
   NSkvnfCLData* t = first;
   for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
     if (t->clsflg != 1) continue;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) Fold(p);
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) trsx::FoldSideFlags(p);
   }
   return 0;
 }
@@ -352,8 +338,8 @@ int NSkvnDivCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnf
           std::printf("\n[%s ERROR(%d)] on NSkvnSetMshSA(%d)\n", me, -5, st);
           return -5;
         }
-        for (int a = 0; a < 4; ++a) p->meshA[a] = m.scnInfA[a];
-        Fold(p);
+        trsx::PutMesh(p, m);
+        trsx::FoldSideFlags(p);
       }
     }
   }

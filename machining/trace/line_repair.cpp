@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_grid.h"
 
@@ -21,43 +22,21 @@ using namespace trsg;
 // Every point but the first of every line (mode 0) or closed line (mode 1)
 // gets the mesh of the segment that ends at it.
 int kvnRTLSub03(int mode, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
-  NSkvnfCLData* t = first;
-  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
-    if ((mode == 1 && t->clsflg != 1) || t->numclp <= 1) continue;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
-      NSkvnfSrhMesh m{};
-      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m);
-      if (st < 0) {
-        std::printf("%s ERROR(%d)(%d)\n", "kvnRTLSub03", st, -1);
-        std::fflush(stdout);
-        return -1;
-      }
-      for (int a = 0; a < 4; ++a) p->nxtSP->meshA[a] = m.scnInfA[a];
-    }
+  const int st = trsx::SetLineMeshes(mode == 1, ucr, num, first);
+  if (st < 0) {
+    std::printf("%s ERROR(%d)(%d)\n", "kvnRTLSub03", st, -1);
+    std::fflush(stdout);
+    return -1;
   }
   return 0;
 }
 
-// The four side flags of each point folded into the first side's flag (for
-// the flags 0 to 3, their union).
+// The four side flags of each point folded into the first side's flag.
 int kvnRTLSub02(int mode, int num, NSkvnfCLData* first) {
   NSkvnfCLData* t = first;
   for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
     if (mode == 1 && t->clsflg != 1) continue;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
-      int f = p->meshA[0].mltFlg;
-      for (int s = 1; s < 4; ++s) {
-        const int g = p->meshA[s].mltFlg;
-        if (f == 0) {
-          f = g;
-        } else if (f == 1 && (g == 2 || g == 3)) {
-          f = 3;
-        } else if (f == 2 && (g == 1 || g == 3)) {
-          f = 3;
-        }
-      }
-      p->meshA[0].mltFlg = static_cast<std::uint8_t>(f);
-    }
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) trsx::FoldSideFlags(p);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_grid.h"
 
@@ -226,12 +227,8 @@ int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkv
         failCall(-4, "NSkvnSetMshSA", st);
         break;
       }
-      std::uint8_t u = 0;
-      for (int a = 0; a < 4; ++a) {
-        nx->meshA[a] = mesh.scnInfA[a];
-        u |= mesh.scnInfA[a].mltFlg;
-      }
-      nx->meshA[0].mltFlg = u;
+      trsx::PutMesh(nx, mesh);
+      trsx::FoldSideFlags(nx);
       // Nx comes next, with the new bridging segment as its way in.
       --j;
       P = pr;
