@@ -85,4 +85,11 @@ inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvn
   return 0;
 }
 
+// Two points stand on the same range end: the same scan line, range index
+// and end type.
+inline bool SameRangeEnd(const NSkvnfCLPoint* a, const NSkvnfCLPoint* b) {
+  return a->scnInfS.pthNo == b->scnInfS.pthNo && a->scnInfS.scnDir == b->scnInfS.scnDir &&
+         a->clptS.no == b->clptS.no && a->clptS.type == b->clptS.type;
+}
+
 }  // namespace trsx

@@ -119,12 +119,6 @@ int kvnCCCSub09(NSkvnfCLPoint* const* a, NSkvnfCLPoint* const* b) {
   return (*b)->clptS.trcIdx - (*a)->clptS.trcIdx;
 }
 
-// p stands on the same range end as e.
-bool SameEnd(const NSkvnfCLPoint* p, const NSkvnfCLPoint* e) {
-  return p->scnInfS.pthNo == e->scnInfS.pthNo && p->scnInfS.scnDir == e->scnInfS.scnDir &&
-         p->clptS.no == e->clptS.no && p->clptS.type == e->clptS.type;
-}
-
 // Gives point q and its range end the trace index i.
 void Number(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* q, int i) {
   q->clptS.trcIdx = i;
@@ -192,7 +186,7 @@ int kvnCCCSub05(int /*dbg*/, NSkvnfCLData* t, NSkvnfCLPoint* last, const NSkvnfC
     p = back ? p->preSP : p->nxtSP;
     if (p == nullptr) p = back ? last : t->clPntSP;
     if (p == nullptr) break;
-    if (SameEnd(p, s1) || SameEnd(p, e1) || SameEnd(p, other)) {
+    if (trsx::SameRangeEnd(p, s1) || trsx::SameRangeEnd(p, e1) || trsx::SameRangeEnd(p, other)) {
       *resP = 2;
       return 0;
     }
@@ -439,10 +433,7 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
     while (last->nxtSP != nullptr) last = last->nxtSP;
     const NSkvnfCLPoint* f = t->clPntSP;
     Walk w{snap ? 1 : 0, ucr, t, last, 0};
-    w.sameEnd = f->scnInfS.pthNo == last->scnInfS.pthNo && f->scnInfS.scnDir == last->scnInfS.scnDir &&
-                        f->clptS.no == last->clptS.no && f->clptS.type == last->clptS.type
-                    ? 1
-                    : 0;
+    w.sameEnd = trsx::SameRangeEnd(f, last) ? 1 : 0;
     if (snap) BdgSnpLinF("<%s> CL %d: %d points, same end %d", me, t->clno, t->numclp, w.sameEnd);
     int repeats = 0;
     NSkvnfCLPoint* c = t->clPntSP->nxtSP;

@@ -76,11 +76,6 @@ void FreeLine(NSkvnfCLData* t) {
   BmFreeArea(t);
 }
 
-bool SameEnd(const NSkvnfCLPoint* a, const NSkvnfCLPoint* b) {
-  return a->scnInfS.scnDir == b->scnInfS.scnDir && a->scnInfS.pthNo == b->scnInfS.pthNo &&
-         a->clptS.no == b->clptS.no && a->clptS.type == b->clptS.type;
-}
-
 // A ring of copies of the line's points from `from` to `stop` along the
 // chain (wrapping at the end), closed by a second copy of its start.
 int BuildSub(NSkvnfCLData* line, NSkvnfCLPoint* from, NSkvnfCLPoint* stop, int clno,
@@ -113,7 +108,7 @@ int BuildSub(NSkvnfCLData* line, NSkvnfCLPoint* from, NSkvnfCLPoint* stop, int c
     if (next == nullptr) {
       next = line->clPntSP;
       // The repeated first point of a closed line is not taken twice.
-      if (copied != nullptr && SameEnd(next, copied)) {
+      if (copied != nullptr && trsx::SameRangeEnd(next, copied)) {
         if (next == stop) break;
         next = next->nxtSP;
       }

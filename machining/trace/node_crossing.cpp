@@ -60,12 +60,6 @@ int kvnCCKSub00(int dbg, const NSkvnfCLPoint* a, const NSkvnfCLPoint* b, int* no
   return 0;
 }
 
-// p stands on the same range end as e.
-bool SameEnd(const NSkvnfCLPoint* p, const NSkvnfCLPoint* e) {
-  return p->scnInfS.pthNo == e->scnInfS.pthNo && p->scnInfS.scnDir == e->scnInfS.scnDir &&
-         p->clptS.no == e->clptS.no && p->clptS.type == e->clptS.type;
-}
-
 // The last point of a line.
 NSkvnfCLPoint* LastOf(NSkvnfCLData* t) {
   NSkvnfCLPoint* p = t->clPntSP;
@@ -88,7 +82,7 @@ int kvnCCKSub01(int dbg, NSkvnfCLData* t, const NSkvnfCLPoint* a, const NSkvnfCL
       p = dir < 0 ? p->preSP : p->nxtSP;
       if (p == nullptr) p = dir < 0 ? last : t->clPntSP;
       if (p == nullptr) return -2;
-      if (SameEnd(p, b)) return 1;
+      if (trsx::SameRangeEnd(p, b)) return 1;
       int no[2];
       double pos[2];
       const int st = kvnCCKSub00(0, a, p, no, pos);

@@ -36,4 +36,13 @@ inline int Winding(const P& p, const Pts& poly) {
   return w;
 }
 
+// 1 when the segments a-b and c-d cross properly in XY, else 0.
+inline int Crosses(const double* a, const double* b, const double* c, const double* d) {
+  auto orient = [](const double* p, const double* q, const double* r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+  return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) ? 1 : 0;
+}
+
 }  // namespace polyref

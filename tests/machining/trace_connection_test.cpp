@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
 
 namespace {
@@ -14,14 +15,6 @@ struct Spot {
   double x, y;
   int fam, no;  // the scan line the point stands on
 };
-
-int PlainCross(const double* a, const double* b, const double* c, const double* d) {
-  auto orient = [](const double* p, const double* q, const double* r) {
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-  };
-  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
-  return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) ? 1 : 0;
-}
 
 class ConnectionTest : public trstest::GridTest {
  protected:
@@ -161,7 +154,7 @@ TEST_F(ConnectionTest, SideBySideRingsBecomeOneSimpleRing) {
   for (std::size_t i = 0; i + 1 < c.size(); ++i) {
     for (std::size_t j = i + 2; j + 1 < c.size(); ++j) {
       if (i == 0 && j + 2 == c.size()) continue;
-      EXPECT_EQ(PlainCross(c[i]->clptS.pntS, c[i + 1]->clptS.pntS, c[j]->clptS.pntS,
+      EXPECT_EQ(polyref::Crosses(c[i]->clptS.pntS, c[i + 1]->clptS.pntS, c[j]->clptS.pntS,
                            c[j + 1]->clptS.pntS),
                 0);
     }
@@ -190,7 +183,7 @@ bool SimpleRing(const NSkvnfCLData* t) {
   for (std::size_t i = 0; i + 1 < c.size(); ++i) {
     for (std::size_t j = i + 2; j + 1 < c.size(); ++j) {
       if (i == 0 && j + 2 == c.size()) continue;
-      if (PlainCross(c[i]->clptS.pntS, c[i + 1]->clptS.pntS, c[j]->clptS.pntS,
+      if (polyref::Crosses(c[i]->clptS.pntS, c[i + 1]->clptS.pntS, c[j]->clptS.pntS,
                      c[j + 1]->clptS.pntS) != 0) {
         return false;
       }

@@ -11,6 +11,7 @@
 
 #include "base/bm.h"
 #include "tests/machining/scan_model_fixture.h"
+#include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
 
 namespace {
@@ -43,15 +44,6 @@ NSkvnfSrhMesh Cell() {
   return m;
 }
 
-// Plain XY intersection of two segments, proper crossings only.
-int PlainCross(const double* a, const double* b, const double* c, const double* d) {
-  auto orient = [](const double* p, const double* q, const double* r) {
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-  };
-  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
-  return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) ? 1 : 0;
-}
-
 class TraceCrossingTest : public trstest::GridTest {};
 
 // Random pairs of segments between the sides of one cell, all at one
@@ -79,7 +71,7 @@ TEST_F(TraceCrossingTest, SegmentJudgementMatchesPlainIntersection) {
     if (near) continue;
     int jdg = -1;
     ASSERT_EQ(NSkvnChkCrsTL(&cell, &s1, &e1, &s2, &e2, &jdg), 0);
-    EXPECT_EQ(jdg, PlainCross(p[0], p[1], p[2], p[3]))
+    EXPECT_EQ(jdg, polyref::Crosses(p[0], p[1], p[2], p[3]))
         << "sides " << sa << sb << " / " << sc << sd << " at (" << p[0][0] << "," << p[0][1]
         << ")-(" << p[1][0] << "," << p[1][1] << ") (" << p[2][0] << "," << p[2][1] << ")-("
         << p[3][0] << "," << p[3][1] << ")";
@@ -336,7 +328,7 @@ TEST_F(ScanGridTest, FigureEightIsUntangled) {
   for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
     for (std::size_t j = i + 2; j + 1 < chain.size(); ++j) {
       if (i == 0 && j + 2 == chain.size()) continue;  // they meet at the closing point
-      EXPECT_EQ(PlainCross(chain[i]->clptS.pntS, chain[i + 1]->clptS.pntS, chain[j]->clptS.pntS,
+      EXPECT_EQ(polyref::Crosses(chain[i]->clptS.pntS, chain[i + 1]->clptS.pntS, chain[j]->clptS.pntS,
                            chain[j + 1]->clptS.pntS),
                 0)
           << i << " / " << j;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
 #include "tests/machining/trace_walk_fixture.h"
 
@@ -113,14 +114,6 @@ TEST_F(TraceRepairTest, LineWithoutCellStepsKeepsItsShapeAndLosesItsLinks) {
   }
 }
 
-int PlainCross(const double* a, const double* b, const double* c, const double* d) {
-  auto orient = [](const double* p, const double* q, const double* r) {
-    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
-  };
-  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
-  return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) ? 1 : 0;
-}
-
 // The lines the walk makes over concentric rings and over a pocket with
 // two islands, repaired as one level: every line stays closed, no segment
 // of any line crosses another (plain intersection over all pairs), and the
@@ -186,7 +179,7 @@ TEST_F(TraceRepairTest, WalkedLevelsStayFreeOfCrossings) {
         for (std::size_t i = 0; i + 1 < la.size(); ++i) {
           for (std::size_t j = a == b ? i + 2 : 0; j + 1 < lb.size(); ++j) {
             if (a == b && i == 0 && j + 2 == lb.size()) continue;  // the closing point
-            crossings += PlainCross(la[i].data(), la[i + 1].data(), lb[j].data(), lb[j + 1].data());
+            crossings += polyref::Crosses(la[i].data(), la[i + 1].data(), lb[j].data(), lb[j + 1].data());
           }
         }
       }
