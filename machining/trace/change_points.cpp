@@ -377,6 +377,7 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 
     Choice best;
     bool taken = false;  // a boundary point already stands there
+    NSkvnfCLPoint* const last = LastOf(t);  // the line changes only after the search
     NSkvnfCLPoint* S = bas;
     for (int n = 0; n < insNum && S != nullptr; ++n) {
       NSkvnfCLPoint* E = S->nxtSP;
@@ -428,7 +429,6 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
         continue;
       }
       // Neighbours off S and E by more than twice DISTANCE.
-      NSkvnfCLPoint* last = LastOf(t);
       const NSkvnfCLPoint* pre = nullptr;
       const NSkvnfCLPoint* p = S->preSP;
       for (int c = 0; c < t->numclp; ++c) {
