@@ -280,8 +280,16 @@ TEST_F(KorvanOffset3D, OffsetLinesLieOnTheModelAlongTheOutline) {
 // tool's diameter is given up; as the only area it cannot be offset: the
 // run ends with warning 1.
 TEST_F(KorvanOffset3D, AreaShorterThanTheToolCannotBeOffset) {
-  const KorvanRun r =
-      RunKorvan(Case("tiny", LoopArea({{{10.0, 11.0, -15.0, -14.0}}}), "CLOSE 2WAY", "LDMTYPE 1AREA\n"));
+  const KorvanRun r = RunKorvan(
+      Case("tiny", LoopArea({{{10.0, 11.0, -15.0, -14.0}}}), "CLOSE 2WAY", "LDMTYPE 1AREA\n"),
+      "snap.out");
+  // The length test judged the line: some length, not above the diameter.
+  const std::string snap = ReadFile("snap.out");
+  const std::size_t at = snap.find("linelng ");
+  ASSERT_NE(at, std::string::npos) << snap.substr(0, 2000);
+  const double len = std::stod(snap.substr(at + 8));
+  EXPECT_GT(len, 0.0);
+  EXPECT_LE(len, 6.0);
   EXPECT_NE(r.out.find("\n### NSkvnSlvMan WARNING(1):CANNOT OFSET ret = 1\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.exitCode, 1) << r.out;
