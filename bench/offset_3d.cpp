@@ -11,15 +11,6 @@
 // its ordered chain ("chained") and the crossings of the ellipse's polygon
 // with the scan lines ("crossings"), one chained point each when nothing
 // is lost.
-//
-// The whole 3D offset stage (NSkvnOffAre, normal mode): the same ellipse as
-// a CLOSE area record of the memory manager, over the same wavy surface
-// meshed with about 10^5 (n = 224) and 10^6 (n = 707) triangles and parked
-// in the entity store as patches of at most 9,800 triangles, which the base
-// CL are laid onto (a BALL tool of radius 0.5); scan pitch 1.0. Reports ms
-// per stage and the share of the first projection (NSkvnPrjAre00, timed by
-// wrapping its call) in "projection_share"; "areas" counts the divided
-// areas, "base_cl_points" the points of their offset lines.
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
 
@@ -30,15 +21,8 @@
 #include <numbers>
 #include <vector>
 
-#include <chrono>
-#include <string>
-
 #include "base/bm.h"
-#include "bench/bench_models.h"
 #include "bench/bench_quiet.h"
-#include "bench/bench_scratch.h"
-#include "entity/nsatr.h"
-#include "projection/nsprj.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
@@ -208,143 +192,6 @@ void BM_ProjectArea(benchmark::State& state) {
   state.counters["crossings"] = crossings;
 }
 BENCHMARK(BM_ProjectArea)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The first projection, timed around the real call.
-double g_prjSeconds = 0.0;
-
-}  // namespace
-
-int RealPrjAre00(int* numAreaP, NSkvnfArea** areaPP) __asm__("__real__Z13NSkvnPrjAre00PiPP10NSkvnfArea");
-int WrapPrjAre00(int* numAreaP, NSkvnfArea** areaPP) __asm__("__wrap__Z13NSkvnPrjAre00PiPP10NSkvnfArea");
-int WrapPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const int st = RealPrjAre00(numAreaP, areaPP);
-  g_prjSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  return st;
-}
-
-namespace {
-
-// The ellipse of MakeArea as a record of the memory manager, as INIT makes
-// it (the stage frees it).
-NSkvnfArea* MakeBmArea() {
-  auto* area = static_cast<NSkvnfArea*>(BmCAllocArea(1, sizeof(NSkvnfArea)));
-  area->numshp = 1;
-  area->outsid = 1;
-  area->areatyp = 3;
-  area->midgudtyp = 1;
-  area->arshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
-  area->wkshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
-  NSkvnfShpAr& shp = area->arshpSP[0];
-  if (NSkvnIniShpAr(&shp, 1) != 0) std::abort();
-  shp.numcrv = 1;
-  shp.crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
-  NSkvnfArePnt* prev = nullptr;
-  for (int i = 0; i < kAreaPnt; ++i) {
-    const double a = 2.0 * std::numbers::pi * i / kAreaPnt;
-    NSkvnfArePnt* p = NSkvnGetShpPt(&shp);
-    if (p == nullptr) std::abort();
-    p->pF = 1;
-    p->aF = i == 0 ? 2 : (i == kAreaPnt - 1 ? 3 : 1);
-    p->sid = 1;
-    p->pnt[0] = 50.0 + 40.0 * std::cos(a);
-    p->pnt[1] = 50.0 + 35.0 * std::sin(a);
-    p->pnt[2] = Height(p->pnt[0], p->pnt[1]);
-    p->preSP = prev;
-    (prev == nullptr ? shp.pntFstSP : prev->nxtSP) = p;
-    prev = p;
-  }
-  shp.pntLstSP = prev;
-  shp.crvSP[0].numpnt = kAreaPnt;
-  shp.crvSP[0].pntSP = shp.pntFstSP;
-  shp.shptyp = 1;
-  shp.ocflag = 1;
-  for (int c = 0; c < 3; ++c) {
-    shp.arbox[2 * c] = c == 0 ? 10.0 : (c == 1 ? 15.0 : -2.0);
-    shp.arbox[2 * c + 1] = c == 0 ? 90.0 : (c == 1 ? 85.0 : 2.0);
-  }
-  std::memcpy(area->areabox, shp.arbox, sizeof area->areabox);
-  return area;
-}
-
-void BM_OffsetStage(benchmark::State& state) {
-  const int grid = static_cast<int>(state.range(0));
-  BenchScratch scratch("offset3d");
-  std::int32_t first = 0;
-  BenchTarget tgt;
-  if (!scratch.Ok() || !scratch.Start(true) ||
-      BenchPlaneModel(scratch.Path("planes.fig"), 128, &first) != 0 ||
-      !BenchParkWavy(grid, 70, first, &tgt)) {
-    state.SkipWithError("model");
-    return;
-  }
-  NSglbMdlTol tol{};
-  tol.chktol = 0.01;
-  NSatrTool tool{};
-  tool.tltyp = NSPRJ_BALL;
-  tool.diamet = 1.0;
-  NSprmfTool ts{};
-  ts.toolSP = &tool;
-  NSkvnfCalCnd cal{};
-  cal.toolSetSP = &ts;
-  cal.mdlTolSP = &tol;
-  cal.dist = 0.01;
-  cal.dist2 = 1e-4;
-  cal.tol = 0.01;
-  cal.ang = 0.01;
-  cal.pinRRatio = 1;
-  cal.toolRad = 0.5;
-  NSkvnfSlvPrm slv{};
-  slv.areTyp = 3;
-  slv.pitTyp = 1;
-  slv.cutWay = 1;
-  slv.ofsSide = 1;
-  NSkvnxPrmSet.calCndSP = &cal;
-  NSkvnxPrmSet.slvPrmSP = &slv;
-  NSkvnxPrmSet.tarShpSP = &tgt.shp;
-  if (NSprjSetCalTl(&cal) != 0) {
-    state.SkipWithError("tool");
-    return;
-  }
-  NSkvnxOffRad = 0.5;
-  NSkvnxOfstSideFlg = 1;
-  NSkvnxLdmTyp = 1;
-  BenchQuiet quiet;
-  Model model(1.0);
-  double prj = 0.0, all = 0.0;
-  int areas = 0, points = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    NSkvnfArea* area = MakeBmArea();
-    NSkvnfDivAreaHd* hd = nullptr;
-    g_prjSeconds = 0.0;
-    state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int st = NSkvnOffAre(area, nullptr, nullptr, &hd);
-    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.PauseTiming();
-    if (st != 0 || hd == nullptr) {
-      state.SkipWithError(("NSkvnOffAre " + std::to_string(st)).c_str());
-      break;
-    }
-    all += sec;
-    prj += g_prjSeconds;
-    areas = hd->numarea;
-    points = 0;
-    for (int i = 0; i < hd->numarea; ++i)
-      for (const NSplbfEltPPts* e = hd->divAreaSP[i].baseClSP; e != nullptr; e = e->nextSP)
-        points += e->numPnt;
-    // The list stays with the memory manager, which the scratch ends.
-    state.ResumeTiming();
-  }
-  state.counters["projection_share"] = all > 0.0 ? prj / all : 0.0;
-  state.counters["areas"] = areas;
-  state.counters["base_cl_points"] = points;
-  NSkvnxPrmSet.calCndSP = nullptr;
-  NSkvnxPrmSet.slvPrmSP = nullptr;
-  NSkvnxPrmSet.tarShpSP = nullptr;
-}
-BENCHMARK(BM_OffsetStage)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
