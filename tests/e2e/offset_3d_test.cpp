@@ -71,23 +71,7 @@ std::string Case(const std::string& name, const korvan_test::FigModel& area,
   WriteFile("pocket/" + name + ".fig", korvan_test::BuildFigure(area));
   WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
   const std::string prm = "pocket/" + name + ".txt";
-  WriteFile(prm,
-            "BEGIN_PARAMETER\n"
-            "CAL_COND_START\n"
-            "DISTANCE 0.01\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH 0.01\nDIVMIN 2\nDIVMAX 8\n"
-            "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n"
-            "CAL_COND_END\n"
-            "CUT_COND_START\nTOLERANCE 0.01\nLINE_MIN 0.01\nLINE_MAX 2.0\nCUT_COND_END\n"
-            "TOOL_START\nTOOLTYPE BALL\nDIAMETER 6.0\nLENGTH 60.0\nYUUKOU 20.0\n"
-            "POSITION CENTER\nVECTOR POSZ\nTOOL_END\n"
-            "KORVAN_CAL_START POCKET\n"
-            "FILE pocket\nAREA " + name + ".fig\nREGION region.fig\nTHICK 0.0\n"
-            "AREA_TYPE " + areaType + "\nPITCH_TYPE PITCH DIST 0.5\nPICK_ORDER NRM\n"
-            "CL_ARRANGE ON\nPICKFEED LINE 5.0\nPATH_AXIS 3D\nBOND_HOLD OFF\n" +
-                (extra.find("OFS_SIDE") == std::string::npos ? "OFS_SIDE 1WAY\n" : "") +
-                "CORNER OFF\nPLY_IO OFF\nDBGPRT OFF\nMEMLOG OFF\nCREMESH OFF\n" + extra +
-                "KORVAN_CAL_END\n"
-                "END_PARAMETER\n");
+  WriteFile(prm, pocket::Parameters(name + ".fig", areaType, false, "CREMESH OFF\n" + extra));
   return prm;
 }
 

@@ -38,24 +38,7 @@ std::string PocketCase(const std::string& name, const std::string& extra,
   WriteFile("pocket/area.fig", korvan_test::BuildFigure(pocket::Area()));
   WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
   const std::string prm = "pocket/" + name + ".txt";
-  WriteFile(prm,
-            "BEGIN_PARAMETER\n" +
-                (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +
-                "CAL_COND_START\n"
-            "DISTANCE 0.01\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH 0.01\nDIVMIN 2\nDIVMAX 8\n"
-            "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n"
-            "CAL_COND_END\n"
-            "CUT_COND_START\nTOLERANCE 0.01\nLINE_MIN 0.01\nLINE_MAX 2.0\nCUT_COND_END\n"
-            "TOOL_START\nTOOLTYPE BALL\nDIAMETER 6.0\nLENGTH 60.0\nYUUKOU 20.0\n"
-            "POSITION CENTER\nVECTOR POSZ\nTOOL_END\n"
-            "KORVAN_CAL_START POCKET\n"
-            "FILE pocket\nAREA area.fig\nREGION region.fig\nTHICK 0.0\n"
-            "AREA_TYPE CLOSE 2WAY\nPITCH_TYPE PITCH DIST 0.5\nPICK_ORDER NRM\nCL_ARRANGE ON\n"
-            "PICKFEED LINE 5.0\nPATH_AXIS 3D\nBOND_HOLD ON\nOFS_SIDE 1WAY\nCORNER OFF\n"
-            "PLY_IO OFF\nDBGPRT OFF\nMEMLOG OFF\n" +
-                extra +
-                "KORVAN_CAL_END\n"
-                "END_PARAMETER\n");
+  WriteFile(prm, pocket::Parameters("area.fig", "CLOSE 2WAY", true, extra, snap));
   return prm;
 }
 
