@@ -84,7 +84,7 @@ class BaseCL3D : public mchtest::MeshTarget {
     wk_[k].shp.shptyp = static_cast<std::uint8_t>(shptyp);
   }
   NSkvnfArea* Area(int type, int numshp) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 6; ++k) {
       shpIn_[k] = in_[k].shp;
       shpWk_[k] = wk_[k].shp;
     }
@@ -109,8 +109,8 @@ class BaseCL3D : public mchtest::MeshTarget {
     for (const NSplbfEltPPts* e = paths_; e != nullptr; e = e->nextSP) v.push_back(e);
     return v;
   }
-  std::array<mchtest::ShapeBuilder, 4> in_, wk_;
-  NSkvnfShpAr shpIn_[4]{}, shpWk_[4]{};
+  std::array<mchtest::ShapeBuilder, 6> in_, wk_;
+  NSkvnfShpAr shpIn_[6]{}, shpWk_[6]{};
   NSkvnfArea area_{};
   NSplbfEltPPts* paths_ = nullptr;
   NSkvnfOffAreaDat* dat_ = nullptr;
@@ -249,6 +249,32 @@ TEST_F(BaseCL3D, RingLoopsByGuideLoopCounts) {
     // Each range lies on its own loop.
     EXPECT_EQ(dat_->basLinSP->linDatSP[1].pntsSP[0][0], 14.0);
     EXPECT_EQ(dat_->astLinSP->linDatSP[0].pntsSP[0][1], -6.0);
+  }
+}
+
+// Five projected loops of a RING area (three base, two assist) go into the
+// base and assist lines; the record's four line slots are enough.
+TEST_F(BaseCL3D, RingWithMoreLoopsThanLineSlots) {
+  const std::vector<P2> loops[5] = {kLoopA, kLoopB, kLoopC,
+                                    {{30, 0}, {34, 0}, {34, 4}, {30, 4}},
+                                    {{30, 10}, {34, 10}, {34, 14}, {30, 14}}};
+  for (int k = 0; k < 5; ++k) {
+    Input(k, {loops[k][0], loops[k][1]});
+    Cut(k, loops[k]);
+  }
+  NSkvnxGudLoopNumA[0] = 3;
+  NSkvnxGudLoopNumA[1] = 2;
+  NSkvnxOfstSideFlg = 2;
+  ASSERT_EQ(Run(Area(2, 5)), 0);
+  ASSERT_NE(dat_, nullptr);
+  EXPECT_EQ(dat_->numLine, 4);
+  CheckLine(dat_->basLinSP, 3);
+  CheckLine(dat_->astLinSP, 2);
+  const auto p = Paths();
+  ASSERT_EQ(p.size(), 5u);
+  for (int k = 0; k < 5; ++k) {
+    const NSkvnfUnCutRng* l = k < 3 ? dat_->basLinSP : dat_->astLinSP;
+    CheckPath(p[k], l->linDatSP[k < 3 ? k : k - 3], k + 1, (k < 3 ? k : k - 3) + 1);
   }
 }
 
