@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <array>
 #include <string>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/cl_fixture.h"
 #include "tests/machining/clip_region_fixture.h"
+#include "tests/machining/pocket_scene.h"
 #include "tests/machining/trace_walk_fixture.h"
 #include "tests/machining/ucr_scan_fixture.h"
 
@@ -370,9 +373,13 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
         reg.x[i].scnLinSP = &NSkvnxScnSetA[0]->scnLinA[i];
         reg.y[i].scnLinSP = &NSkvnxScnSetA[1]->scnLinA[i];
       }
+      // Numbered as the offset stage numbers them: the CL of level 2 name
+      // them as parents, which keeps an island's ring apart from the outer.
       NSplbfEltPPts* last = nullptr;
+      int no = 0;
       for (const auto& loop : pc.offsetLines) {
         NSplbfEltPPts* e = Loop(loop);
+        e->typnum = ++no;
         (last != nullptr ? last->nextSP : loose_) = e;
         last = e;
       }
@@ -441,6 +448,145 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
           for (int i = 0; i < inf_->numCL; ++i)
             near = std::min(near, DistToCL(inf_->clInfA[i].clPtrSP, x, y));
           EXPECT_LE(near, kPitch + 1.0) << x << "," << y;
+        }
+      }
+    }
+  }
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
+  cal_.mdlTolSP = nullptr;
+}
+
+// Pockets with acute corners and an island on scan lines of pitch 0.5 and
+// 1, path pitch 2, CORNER 0.5, CORNER OFF and ON, against references worked
+// out in the test: each CL of a level keeps its radius from the CL of the
+// level before that clip it (pitch CL the pitch; smoothed CL between the
+// pitch and CORNER + pitch; half-pitch CL half the pitch from the smoothed
+// CL of their level; additional CL at least the pitch from the smoothed CL
+// of their level and the level before), no CL leaves the pocket or enters
+// the island, and every point of the pocket lies within the pitch of some
+// CL (on scan lines of pitch 1, half a scan pitch more: the ranges know
+// the pocket only on the lines). Where the smoothed CL round an acute corner off, CORNER ON adds
+// additional CL in it.
+TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
+  constexpr double kPitch = 2.0, kCorner = 0.5, kTol = 0.05;
+  struct CornerCase {
+    const char* name;
+    pocketscene::Pocket pocket;
+    bool additional;  // CORNER ON makes additional CL
+  };
+  const CornerCase cases[] = {
+      {"square with a square island",
+       {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
+        {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}},
+       false},
+      // Edges at 30 and 60 degrees from (1, 1): a corner of 30 degrees.
+      {"kite with a 30 degree corner",
+       {{{1.0, 1.0}, {18.0, 1.0 + 17.0 * std::tan(M_PI / 6.0)}, {18.0, 18.0},
+         {1.0 + 17.0 * std::tan(M_PI / 6.0), 18.0}}},
+       true},
+      {"square with a narrow notch",
+       {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}, {1.0, 10.0}, {12.0, 9.0}, {1.0, 8.0}}},
+       true},
+  };
+  NSprjfCalTool ball{};
+  ball.r1 = 1.0;
+  ball.r1r1 = 1.0;
+  NSprjfCtTlSet set{};
+  set.tltyp = 1;
+  set.calToolSP = &ball;
+  NScmnfTarShp tar{};
+  NSglbMdlTol mdl{};
+  mdl.dia = 0.1;
+  for (const CornerCase& cc : cases) {
+    for (int run = 0; run < 4; ++run) {
+      const int corner = run % 2;
+      const double scanPitch = run < 2 ? 0.5 : 1.0;
+      SCOPED_TRACE(std::string(cc.name) + (corner == 1 ? ", CORNER ON" : ", CORNER OFF") +
+                   ", scan pitch " + std::to_string(scanPitch));
+      TearDown();
+      SetUp();
+      cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
+      cal_.toolRad = 1.0;
+      cal_.mdlTolSP = &mdl;
+      NSkvnxPrmSet.tarShpSP = &tar;
+      NSkvnxCSmoothFlg = corner;
+      pocketscene::Scene scene(cc.pocket, static_cast<int>(19.0 / scanPitch) + 1, scanPitch);
+      loose_ = scene.OffsetLines();
+      testing::internal::CaptureStdout();
+      const int st = NSkvnMakTrsCL(scene.Region(), loose_, nullptr, nullptr, &pth_, &inf_);
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(st, 0);
+      loose_ = nullptr;
+      ASSERT_NE(inf_, nullptr);
+      // The CL of level lvl and one of the given types.
+      auto nearest = [&](double x, double y, int lvl, std::initializer_list<int> types) {
+        double near = 1.0e300;
+        for (int j = 0; j < inf_->numCL; ++j) {
+          const NSkvnfCLInf& p = inf_->clInfA[j];
+          if (p.Lvl == lvl && std::find(types.begin(), types.end(), p.clType) != types.end())
+            near = std::min(near, pocketscene::DistToPath(p.clPtrSP, x, y));
+        }
+        return near;
+      };
+      const int pitchType = corner == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
+      int counts[8] = {};
+      for (int i = 0; i < inf_->numCL; ++i) {
+        const NSkvnfCLInf& c = inf_->clInfA[i];
+        ASSERT_GE(c.clType, 1);
+        ASSERT_LE(c.clType, 7);
+        ++counts[c.clType];
+        if (c.Lvl < 2) continue;
+        const NSplbfEltPPts* e = c.clPtrSP;
+        ASSERT_NE(e, nullptr);
+        for (int k = 0; k < e->numPnt; ++k) {
+          const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
+          SCOPED_TRACE("CL " + std::to_string(c.No) + " type " + std::to_string(c.clType) + " at " +
+                       std::to_string(x) + "," + std::to_string(y));
+          EXPECT_TRUE(pocketscene::Inside(cc.pocket, x, y));
+          switch (c.clType) {
+            case NSkvncCLPitch: {
+              const double d = nearest(x, y, c.Lvl - 1, {NSkvncCLPitch});
+              EXPECT_NEAR(d, kPitch, kTol);
+              break;
+            }
+            case NSkvncCLSmooth: {
+              const double d = nearest(x, y, c.Lvl - 1, {NSkvncCLSmooth});
+              EXPECT_GT(d, kPitch - kTol);
+              EXPECT_LT(d, kPitch + kCorner + kTol);
+              break;
+            }
+            case NSkvncCLHalfP:
+              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {pitchType}), 0.5 * kPitch, kTol);
+              break;
+            case NSkvncAddUcrCL:
+              EXPECT_GT(std::min(nearest(x, y, c.Lvl, {NSkvncCLSmooth}),
+                                 nearest(x, y, c.Lvl - 1, {NSkvncCLSmooth})),
+                        kPitch - kTol);
+              break;
+            case NSkvncOfsUcrCL:
+              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {NSkvncAddUcrCL, NSkvncOfsUcrCL}), kPitch, kTol);
+              break;
+            default:
+              ADD_FAILURE() << "unexpected CL type";
+          }
+        }
+      }
+      EXPECT_EQ(counts[NSkvncCLWork], 0);
+      EXPECT_GT(counts[pitchType], static_cast<int>(cc.pocket.size())) << "no level 2";
+      if (corner == 1) {
+        EXPECT_EQ(counts[NSkvncAddUcrCL] > 0, cc.additional);
+      } else {
+        EXPECT_EQ(counts[NSkvncAddUcrCL] + counts[NSkvncOfsUcrCL], 0);
+      }
+      // Coverage on a grid of a tenth.
+      for (double x = 1.0; x <= 18.0; x += 0.1) {
+        for (double y = 1.0; y <= 18.0; y += 0.1) {
+          if (!pocketscene::Inside(cc.pocket, x, y)) continue;
+          double near = 1.0e300;
+          for (int i = 0; i < inf_->numCL; ++i)
+            near = std::min(near, pocketscene::DistToPath(inf_->clInfA[i].clPtrSP, x, y));
+          EXPECT_LE(near, kPitch + (scanPitch > 0.5 ? 0.5 * scanPitch : 0.0)) << x << "," << y;
         }
       }
     }
