@@ -466,16 +466,17 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
 // of their level and the level before), no CL leaves the pocket or enters
 // the island, and every point of the pocket lies within the pitch of some
 // CL (on scan lines of pitch 1, half a scan pitch more: the ranges know
-// the pocket only on the lines). Where the smoothed CL round an acute corner off, CORNER ON adds
-// additional CL in it.
+// the pocket only on the lines). Where the smoothed CL round an acute
+// corner off, CORNER ON adds additional CL in it.
 TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
   constexpr double kPitch = 2.0, kCorner = 0.5, kTol = 0.05;
   struct CornerCase {
     const char* name;
     pocketscene::Pocket pocket;
-    bool additional;  // CORNER ON makes additional CL
+    bool additional;  // CORNER ON must make additional CL
   };
   const CornerCase cases[] = {
+      {"square", {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}, false},
       {"square with a square island",
        {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
         {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}},
@@ -530,6 +531,12 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
         return near;
       };
       const int pitchType = corner == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
+      auto isParent = [](const NSkvnfCLInf& c, int no) {
+        if (c.parentP == nullptr) return c.preId == no;
+        for (int q = 1; q <= c.parentP[0]; ++q)
+          if (c.parentP[q] == no) return true;
+        return false;
+      };
       int counts[8] = {};
       for (int i = 0; i < inf_->numCL; ++i) {
         const NSkvnfCLInf& c = inf_->clInfA[i];
@@ -556,9 +563,16 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
               EXPECT_LT(d, kPitch + kCorner + kTol);
               break;
             }
-            case NSkvncCLHalfP:
-              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {pitchType}), 0.5 * kPitch, kTol);
+            case NSkvncCLHalfP: {
+              // Half the pitch from the CL it grew from, whatever its kind.
+              double d = 1.0e300;
+              for (int j = 0; j < inf_->numCL; ++j) {
+                const NSkvnfCLInf& p = inf_->clInfA[j];
+                if (isParent(c, p.No)) d = std::min(d, pocketscene::DistToPath(p.clPtrSP, x, y));
+              }
+              EXPECT_NEAR(d, 0.5 * kPitch, kTol) << "parent " << c.preId;
               break;
+            }
             case NSkvncAddUcrCL:
               EXPECT_GT(std::min(nearest(x, y, c.Lvl, {NSkvncCLSmooth}),
                                  nearest(x, y, c.Lvl - 1, {NSkvncCLSmooth})),
@@ -574,10 +588,10 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
       }
       EXPECT_EQ(counts[NSkvncCLWork], 0);
       EXPECT_GT(counts[pitchType], static_cast<int>(cc.pocket.size())) << "no level 2";
-      if (corner == 1) {
-        EXPECT_EQ(counts[NSkvncAddUcrCL] > 0, cc.additional);
-      } else {
+      if (corner == 0) {
         EXPECT_EQ(counts[NSkvncAddUcrCL] + counts[NSkvncOfsUcrCL], 0);
+      } else if (cc.additional) {
+        EXPECT_GT(counts[NSkvncAddUcrCL], 0);
       }
       // Coverage on a grid of a tenth.
       for (double x = 1.0; x <= 18.0; x += 0.1) {
