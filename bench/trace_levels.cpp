@@ -2,7 +2,8 @@
 // all levels, from the pocket's outline as level 1 until a level makes no
 // CL, on x and y scan lines of pitch 0.5 with a flat scan model, path pitch
 // 2, CORNER OFF, a ball tool of radius 1 over a target without surfaces
-// (the scene of the trace CL tests, grown). The argument is the pocket's
+// (the scene of the trace CL tests, grown; the pocket's edges fall between
+// the scan lines, so every level is one closed loop). The argument is the pocket's
 // side (100 or 200), so the figures show how the run grows with the
 // pocket. Only NSkvnMakTrsCL is timed; the region and the outline are laid
 // afresh between iterations. Counters: "levels", "ms_per_level", "cl" (CL
@@ -70,8 +71,9 @@ struct LevelRun {
 void BM_TraceLevels(benchmark::State& state) {
   const double side = static_cast<double>(state.range(0));
   LevelRun run;
-  const pocketscene::Pocket pocket = {
-      {{1.0, 1.0}, {1.0 + side, 1.0}, {1.0 + side, 1.0 + side}, {1.0, 1.0 + side}}};
+  // Edges between the scan lines, as a pocket's edges mostly fall.
+  const double lo = 1.2, hi = lo + side;
+  const pocketscene::Pocket pocket = {{{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}};
   const int lines = static_cast<int>((side + 2.0) / kScanPitch) + 1;
   pocketscene::Scene scene(pocket, lines, kScanPitch);
   double points = 0.0, seconds = 0.0;
