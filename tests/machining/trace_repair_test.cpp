@@ -352,4 +352,99 @@ TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
   NSkvnxBondHold = bond;
 }
 
+// BOND_HOLD: a boundary line across a square pocket, whose range ends the
+// boundary clipping left on the pocket's bottom and top edges (clipped by
+// the outline, CL 1), comes into the walked line as boundary points (type
+// 9) at exactly those ends, each between the two points of the edge that
+// pass it, and the ends are marked traced. A second boundary line whose
+// ends name a clipping line that no point of the walked line carries is
+// out of reach: nothing is inserted for it and its ends stay untraced.
+TEST_F(TraceRepairTest, BondHoldBoundaryEndsBecomeBoundaryPoints) {
+  const double pitch2 = NSkvnxScnPth2;
+  const int bond = NSkvnxBondHold;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxBondHold = 0;  // the walk of the level before the boundary lines come in
+  Walk(12, {{1.5, 1.5, 9.5, 9.5}}, true);
+  ASSERT_EQ(num_, 1);
+  NSkvnxBondHold = 1;
+  // Boundary lines along y at x = 5.3 (clipped by CL 1) and x = 3.3
+  // (clipped by a line 7 the walk never met), each one range over the
+  // pocket.
+  struct Bnd {
+    double x;
+    int clipNo;
+  };
+  const Bnd bnds[2] = {{5.3, 1}, {3.3, 7}};
+  std::vector<NSkvnfUnCutRng> lines(2);
+  struct Release {
+    std::vector<NSkvnfUnCutRng>& l;
+    ~Release() {
+      for (NSkvnfUnCutRng& r : l)
+        if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
+    }
+  } release{lines};
+  for (int i = 0; i < 2; ++i) {
+    NSkvnfUnCutRng& l = lines[static_cast<std::size_t>(i)];
+    l = NSkvnfUnCutRng{};
+    ASSERT_EQ(NSkvnGetMemRG(&l), 0);
+    NSkvnfScnRng& r = l.rngSP[0];
+    int k = 0;
+    for (NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+      *e = NSkvnfCLPtInf{};
+      e->type = 9;
+      e->clip = 2;
+      e->trcIdx = -1;
+      e->useFlg = 1;
+      e->clipCLNo = bnds[i].clipNo;
+      // On the clipping line the ends take the parameter of the walked
+      // points they lie between (the region's ends carry their place
+      // along their scan line there).
+      e->pntS[0] = bnds[i].x;
+      e->pntS[1] = e->clippar = k++ == 0 ? 1.5 : 9.5;
+    }
+    r.rngStS = r.clpStS;
+    r.rngEdS = r.clpEdS;
+  }
+  NSkvnfBndLine bnd{2, lines.data()};
+  int num = num_;
+  const int before = before_;
+  const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, &bnd, &num, &first_);
+  NSkvnxScnPth2 = pitch2;
+  NSkvnxBondHold = bond;
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(num, 1);
+  EXPECT_EQ(first_->clsflg, 1);
+  EXPECT_EQ(first_->numclp, before + 2);
+  const Lines2 pts = Lines();
+  EXPECT_EQ(Crossings(pts), 0);
+  EXPECT_LT(Shoelace2(pts[0]), 0.0);
+  // The boundary points of the line, in chain order, with their neighbours.
+  std::vector<std::array<double, 2>> found;
+  int no = 0;
+  for (const NSkvnfCLPoint* p = first_->clPntSP; p != nullptr; p = p->nxtSP) {
+    EXPECT_EQ(p->clptS.trcIdx, ++no);
+    if (p->clptS.type != 9) continue;
+    found.push_back({p->clptS.pntS[0], p->clptS.pntS[1]});
+    ASSERT_NE(p->preSP, nullptr);
+    ASSERT_NE(p->nxtSP, nullptr);
+    // On the edge between its neighbours: same y, x between theirs.
+    const double* a = p->preSP->clptS.pntS;
+    const double* b = p->nxtSP->clptS.pntS;
+    EXPECT_DOUBLE_EQ(a[1], p->clptS.pntS[1]);
+    EXPECT_DOUBLE_EQ(b[1], p->clptS.pntS[1]);
+    EXPECT_LT(std::min(a[0], b[0]), p->clptS.pntS[0]);
+    EXPECT_GT(std::max(a[0], b[0]), p->clptS.pntS[0]);
+  }
+  ASSERT_EQ(found.size(), 2u);
+  std::sort(found.begin(), found.end());
+  EXPECT_DOUBLE_EQ(found[0][0], 5.3);
+  EXPECT_DOUBLE_EQ(found[0][1], 1.5);
+  EXPECT_DOUBLE_EQ(found[1][0], 5.3);
+  EXPECT_DOUBLE_EQ(found[1][1], 9.5);
+  EXPECT_EQ(lines[0].rngSP[0].clpStS.trcFlg, 1);
+  EXPECT_EQ(lines[0].rngSP[0].clpEdS.trcFlg, 1);
+  EXPECT_EQ(lines[1].rngSP[0].clpStS.trcFlg, 0);
+  EXPECT_EQ(lines[1].rngSP[0].clpEdS.trcFlg, 0);
+}
+
 }  // namespace
