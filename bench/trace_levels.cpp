@@ -28,10 +28,7 @@ constexpr double kScanPitch = 0.5;
 struct LevelRun {
   NSkvnfCalCnd cal{};
   NSkvnfSlvPrm slv{};
-  NSprjfCalTool ball{};
-  NSprjfCtTlSet tool{};
-  NScmnfTarShp tar{};
-  NSglbMdlTol mdl{};
+  pocketscene::FlatBall ball;
   LevelRun() {
     BmInit(4096);
     Bfini();
@@ -39,18 +36,11 @@ struct LevelRun {
     NSkvnIniGlb();
     NSkvnSetIni(&NSkvnxPrmSet);
     cal.dist = cal.tol = cal.ang = 0.01;
-    ball.r1 = ball.r1r1 = 1.0;
-    tool.tltyp = 1;
-    tool.calToolSP = &ball;
-    cal.ctTlSetSP = cal.itfTlSetSP = &tool;
-    cal.toolRad = 1.0;
-    mdl.dia = 0.1;
-    cal.mdlTolSP = &mdl;
     slv.pitTyp = 1;  // PITCH
     slv.areTyp = 3;  // CLOSE
     NSkvnxPrmSet.calCndSP = &cal;
     NSkvnxPrmSet.slvPrmSP = &slv;
-    NSkvnxPrmSet.tarShpSP = &tar;
+    ball.Use(&cal);
     NSkvnxDbgMode = 1;  // DBGMODE OFF
     NSkvnxBndHldFlg = 0;
     NSkvnxCLStop = 0;
@@ -97,7 +87,7 @@ void BM_TraceLevels(benchmark::State& state) {
       if (inf->clInfA[i].Lvl > 1) made += inf->clInfA[i].clPtrSP->numPnt;
     }
     points += made;
-    pocketscene::Scene::FreeCL(pth, inf);
+    pocketscene::FreeCL(pth != nullptr ? pth->eltPPtsSP : outline, pth, inf);
     if (st != 0) {
       state.SkipWithError("the trace CL failed");
       break;

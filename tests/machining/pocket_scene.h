@@ -20,6 +20,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+#include "tests/machining/range_end_fixture.h"
 
 namespace pocketscene {
 
@@ -87,6 +88,59 @@ inline double DistToPath(const NSplbfEltPPts* e, double x, double y) {
   return best;
 }
 
+// A closed element path of the memory manager through the points of the
+// loop (its first point repeated at the end).
+inline NSplbfEltPPts* ClosedPath(const Loop& l) {
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
+  e->numPnt = static_cast<int>(l.size()) + 1;
+  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
+  for (int i = 0; i < e->numPnt; ++i) {
+    const P2& p = l[static_cast<std::size_t>(i) % l.size()];
+    e->pntsSP[i].cpntA[0] = p[0];
+    e->pntsSP[i].cpntA[1] = p[1];
+  }
+  e->opnflg = 1;
+  return e;
+}
+
+// Releases a chain of element paths (the CL paths' elements, or offset
+// lines that no CL paths took), the CL paths and the CL info list.
+inline void FreeCL(NSplbfEltPPts* chain, NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
+  for (NSplbfEltPPts* e = chain; e != nullptr;) {
+    NSplbfEltPPts* nx = e->nextSP;
+    BmFreeArea(e->pntsSP);
+    BmFreeArea(e);
+    e = nx;
+  }
+  if (pth != nullptr) BmFreeArea(pth);
+  if (inf == nullptr) return;
+  for (int i = 0; i < inf->numCL; ++i)
+    if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+  BmFreeArea(inf->clInfA);
+  BmFreeArea(inf);
+}
+
+// A ball tool of radius 1 over a target shape without surfaces, so that
+// the CL keep the height of the flat region when they are projected.
+struct FlatBall {
+  NSprjfCalTool ball{};
+  NSprjfCtTlSet tool{};
+  NScmnfTarShp tar{};
+  NSglbMdlTol mdl{};
+  // Puts the tool into the calculation conditions and the target shape
+  // into the run's records.
+  void Use(NSkvnfCalCnd* cal) {
+    ball.r1 = ball.r1r1 = 1.0;
+    tool.tltyp = 1;
+    tool.calToolSP = &ball;
+    cal->ctTlSetSP = cal->itfTlSetSP = &tool;
+    cal->toolRad = 1.0;
+    mdl.dia = 0.1;
+    cal->mdlTolSP = &mdl;
+    NSkvnxPrmSet.tarShpSP = &tar;
+  }
+};
+
 // The scene and the run values it sets (scan grid, scan model, scan pitch);
 // the caller sets the case records (calculation conditions, tool) and the
 // CL run values (pitch radii, CORNER) before the run.
@@ -143,7 +197,7 @@ class Scene {
         s.linDatSP = static_cast<NSkvnfPntsLin*>(BmCAllocAry(1, 1, sizeof(NSkvnfPntsLin)));
         s.linDatSP->numPnt = pts_;
         s.linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(1, pts_, 24));
-        for (int k = 0; k < pts_; ++k) Point(dir, pos, k, s.linDatSP->pntsSP[k]);
+        for (int k = 0; k < pts_; ++k) cliptest::LinePoint(dir, pos, k, s.linDatSP->pntsSP[k]);
         for (int k = 0; k < 3; ++k) s.boxA[k] = 1.0e9, s.boxA[3 + k] = -1.0e9;
         const std::vector<P2> st = Stretches(pocket_, d == 0, pos, last);
         s.numRng = static_cast<std::int32_t>(st.size());
@@ -151,8 +205,8 @@ class Scene {
         s.rngSP = static_cast<NSkvnfScnRng*>(BmCAllocAry(1, s.numRng, sizeof(NSkvnfScnRng)));
         for (int r = 0; r < s.numRng; ++r) {
           NSkvnfScnRng& g = s.rngSP[r];
-          g.rngStS = g.clpStS = End(dir, pos, st[r][0], 1);
-          g.rngEdS = g.clpEdS = End(dir, pos, st[r][1], 2);
+          g.rngStS = g.clpStS = cliptest::End(dir, pos, st[r][0], 1);
+          g.rngEdS = g.clpEdS = cliptest::End(dir, pos, st[r][1], 2);
           for (int k = 0; k < 3; ++k) {
             g.boxA[k] = std::min(g.rngStS.pntS[k], g.rngEdS.pntS[k]);
             g.boxA[3 + k] = std::max(g.rngStS.pntS[k], g.rngEdS.pntS[k]);
@@ -179,15 +233,7 @@ class Scene {
     NSplbfEltPPts* last = nullptr;
     int no = 0;
     for (const Loop& l : pocket_) {
-      auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
-      e->numPnt = static_cast<int>(l.size()) + 1;
-      e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
-      for (int i = 0; i < e->numPnt; ++i) {
-        const P2& p = l[static_cast<std::size_t>(i) % l.size()];
-        e->pntsSP[i].cpntA[0] = p[0];
-        e->pntsSP[i].cpntA[1] = p[1];
-      }
-      e->opnflg = 1;
+      NSplbfEltPPts* e = ClosedPath(l);
       e->typnum = ++no;
       (last != nullptr ? last->nextSP : first) = e;
       last = e;
@@ -195,38 +241,7 @@ class Scene {
     return first;
   }
 
-  // Releases the CL paths with their elements and the CL info list.
-  static void FreeCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
-    for (NSplbfEltPPts* e = pth != nullptr ? pth->eltPPtsSP : nullptr; e != nullptr;) {
-      NSplbfEltPPts* nx = e->nextSP;
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = nx;
-    }
-    if (pth != nullptr) BmFreeArea(pth);
-    if (inf == nullptr) return;
-    for (int i = 0; i < inf->numCL; ++i)
-      if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
-    BmFreeArea(inf->clInfA);
-    BmFreeArea(inf);
-  }
-
  private:
-  static void Point(int dir, double pos, double p, double* out) {
-    out[0] = dir == 1 ? p : pos;
-    out[1] = dir == 1 ? pos : p;
-    out[2] = 0.0;
-  }
-  static NSkvnfCLPtInf End(int dir, double pos, double p, int type) {
-    NSkvnfCLPtInf e{};
-    e.type = type;
-    e.clip = 1;
-    e.useFlg = 1;
-    e.trcIdx = -1;
-    e.par = p;
-    Point(dir, pos, p, e.pntS);
-    return e;
-  }
   // One straight polyline along the whole line, points a quarter apart.
   static NSscnfScnPlyL FlatPolyline(int d, double pos, double last) {
     const int m = static_cast<int>(std::floor(4.0 * last + 1e-9)) + 1;
@@ -235,7 +250,7 @@ class Scene {
     p.PNTP = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(1, m * static_cast<int>(sizeof(NSplbfPlyLPnt))));
     for (int i = 0; i < m; ++i) {
       NSplbfPlyLPnt& q = p.PNTP[i];
-      Point(d == 0 ? 1 : 3, pos, 0.25 * i, q.cpntA);
+      cliptest::LinePoint(d == 0 ? 1 : 3, pos, 0.25 * i, q.cpntA);
       std::memcpy(q.tpntA, q.cpntA, sizeof q.tpntA);
       q.figId = 1;
     }

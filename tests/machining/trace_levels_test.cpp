@@ -26,19 +26,8 @@ namespace {
 using P2 = std::array<double, 2>;
 constexpr int kLines = 20;
 
-// A closed element path of the memory manager through the given points.
-NSplbfEltPPts* Loop(const std::vector<P2>& xy) {
-  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
-  e->numPnt = static_cast<int>(xy.size()) + 1;
-  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
-  for (int i = 0; i < e->numPnt; ++i) {
-    const P2& p = xy[static_cast<std::size_t>(i) % xy.size()];
-    e->pntsSP[i].cpntA[0] = p[0];
-    e->pntsSP[i].cpntA[1] = p[1];
-  }
-  e->opnflg = 1;
-  return e;
-}
+// A closed element path through the given points.
+NSplbfEltPPts* Loop(const std::vector<P2>& xy) { return pocketscene::ClosedPath(xy); }
 
 // A square pocket with a square island: two offset lines chained as the
 // area hands them over.
@@ -96,19 +85,7 @@ class TraceLevels : public cltest::ClTest {
     region_ = std::make_unique<PocketRegion>(walktest::Shape{});
   }
   void TearDown() override {
-    for (NSplbfEltPPts* e = pth_ != nullptr ? pth_->eltPPtsSP : loose_; e != nullptr;) {
-      NSplbfEltPPts* n = e->nextSP;
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = n;
-    }
-    if (pth_ != nullptr) BmFreeArea(pth_);
-    if (inf_ != nullptr) {
-      for (int i = 0; i < inf_->numCL; ++i)
-        if (inf_->clInfA[i].parentP != nullptr) BmFreeArea(inf_->clInfA[i].parentP);
-      BmFreeArea(inf_->clInfA);
-      BmFreeArea(inf_);
-    }
+    pocketscene::FreeCL(pth_ != nullptr ? pth_->eltPPtsSP : loose_, pth_, inf_);
     pth_ = nullptr;
     inf_ = nullptr;
     loose_ = nullptr;
@@ -139,6 +116,7 @@ class TraceLevels : public cltest::ClTest {
     if (pth_ != nullptr) loose_ = nullptr;
     return st;
   }
+  pocketscene::FlatBall ball_;
   std::unique_ptr<PocketRegion> region_;
   NSplbfEltPPts* loose_ = nullptr;  // offset lines the CL paths did not take
   NSplbfEltPPts *first_ = nullptr, *second_ = nullptr;
@@ -346,26 +324,12 @@ const PocketCase kPockets[] = {
 // makes smoothed CL and leaves no work CL.
 TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
   constexpr double kPitch = 2.0;
-  // A ball tool over a target shape without surfaces: the CL keep the
-  // height of the flat region when they are projected.
-  NSprjfCalTool ball{};
-  ball.r1 = 1.0;
-  ball.r1r1 = 1.0;
-  NSprjfCtTlSet set{};
-  set.tltyp = 1;
-  set.calToolSP = &ball;
-  NScmnfTarShp tar{};
-  NSglbMdlTol mdl{};
-  mdl.dia = 0.1;
   for (const PocketCase& pc : kPockets) {
     for (int corner = 0; corner <= 1; ++corner) {
       SCOPED_TRACE(std::string(pc.name) + (corner == 1 ? ", CORNER ON" : ", CORNER OFF"));
       TearDown();
       SetUp();
-      cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
-      cal_.toolRad = 1.0;
-      cal_.mdlTolSP = &mdl;
-      NSkvnxPrmSet.tarShpSP = &tar;
+      ball_.Use(&cal_);
       NSkvnxCSmoothFlg = corner;
       PocketRegion reg(pc.shape);
       ucrtest::ScanSets model(FlatLines(0), FlatLines(1));
@@ -452,9 +416,6 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
       }
     }
   }
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
-  cal_.mdlTolSP = nullptr;
 }
 
 // Pockets with acute corners and an island on scan lines of pitch 0.5 and
@@ -490,15 +451,6 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
        {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}, {1.0, 10.0}, {12.0, 9.0}, {1.0, 8.0}}},
        true},
   };
-  NSprjfCalTool ball{};
-  ball.r1 = 1.0;
-  ball.r1r1 = 1.0;
-  NSprjfCtTlSet set{};
-  set.tltyp = 1;
-  set.calToolSP = &ball;
-  NScmnfTarShp tar{};
-  NSglbMdlTol mdl{};
-  mdl.dia = 0.1;
   for (const CornerCase& cc : cases) {
     for (int run = 0; run < 4; ++run) {
       const int corner = run % 2;
@@ -507,10 +459,7 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
                    ", scan pitch " + std::to_string(scanPitch));
       TearDown();
       SetUp();
-      cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
-      cal_.toolRad = 1.0;
-      cal_.mdlTolSP = &mdl;
-      NSkvnxPrmSet.tarShpSP = &tar;
+      ball_.Use(&cal_);
       NSkvnxCSmoothFlg = corner;
       pocketscene::Scene scene(cc.pocket, static_cast<int>(19.0 / scanPitch) + 1, scanPitch);
       loose_ = scene.OffsetLines();
@@ -605,9 +554,6 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
       }
     }
   }
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
-  cal_.mdlTolSP = nullptr;
 }
 
 }  // namespace
