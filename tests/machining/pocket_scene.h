@@ -141,7 +141,8 @@ struct FlatBall {
   }
 };
 
-// The scene and the run values it sets (scan grid, scan model, scan pitch);
+// The scene and the run values it sets (scan grid, scan model, scan pitch
+// and its square, given back at its end);
 // the caller sets the case records (calculation conditions, tool) and the
 // CL run values (pitch radii, CORNER) before the run.
 class Scene {
@@ -149,7 +150,9 @@ class Scene {
   Scene(const Pocket& pocket, int n, double h) : pocket_(pocket), n_(n), h_(h) {
     grid_ = NSscnfCtPnSet{{0.0, 0.0}, h, {n, n}};
     NSscnxCtPnSet = &grid_;
+    saved_ = {NSkvnxScnPth, NSkvnxScnPth2};
     NSkvnxScnPth = h;
+    NSkvnxScnPth2 = h * h;  // as the run sets it with the scan pitch
     const double last = (n - 1) * h;
     pts_ = static_cast<int>(std::ceil(last)) + 1;
     for (int d = 0; d < 2; ++d) {
@@ -175,6 +178,8 @@ class Scene {
         if (p.PNTP != nullptr) BmFreeArea(p.PNTP);
     NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
     NSscnxCtPnSet = nullptr;
+    NSkvnxScnPth = saved_[0];
+    NSkvnxScnPth2 = saved_[1];
   }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -284,6 +289,7 @@ class Scene {
   NSscnfScnSet sets_[2]{};
   std::vector<NSkvnfUnCutRng> rng_[2];
   NSkvnfUnCutRegion ucr_{};
+  std::array<double, 2> saved_{};  // scan pitch and its square before the scene
 };
 
 }  // namespace pocketscene

@@ -71,11 +71,13 @@ class TraceLevels : public cltest::ClTest {
   void SetUp() override {
     ClTest::SetUp();
     saved_ = Saved{NSkvnxCLNo, NSkvnxOffLvl, NSkvnxDbgMode, NSkvnxCLStop, NSkvnxCSmoothFlg,
-                   NSkvnxClipStatus, NSkvnxOffSetFlag, NSkvnxDbgSCCnt[0], NSkvnxScnPth, {}};
+                   NSkvnxClipStatus, NSkvnxOffSetFlag, NSkvnxDbgSCCnt[0], NSkvnxScnPth, NSkvnxScnPth2,
+                   {}};
     std::memcpy(saved_.rad, NSkvnxSwpRadA, sizeof saved_.rad);
     NSkvnxDbgMode = 1;  // DBGMODE OFF
     NSkvnxBndHldFlg = 0;  // BOND_HOLD OFF
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {kLines, kLines}};
+    NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;  // as the run sets it
     NSkvnxCLStop = 0;
     NSkvnxCSmoothFlg = 0;
     NSkvnxSwpRadA[0] = 2.0;
@@ -99,13 +101,14 @@ class TraceLevels : public cltest::ClTest {
     NSkvnxOffSetFlag = saved_.offSetFlag;
     NSkvnxDbgSCCnt[0] = saved_.sLoop;
     NSkvnxScnPth = saved_.scnPitch;
+    NSkvnxScnPth2 = saved_.scnPitch2;
     std::memcpy(NSkvnxSwpRadA, saved_.rad, sizeof saved_.rad);
     ClTest::TearDown();
   }
   // Run values the trace CL and these tests change, given back at the end.
   struct Saved {
     std::int32_t clNo, level, dbgMode, clStop, corner, clipStatus, offSetFlag, sLoop;
-    double scnPitch;
+    double scnPitch, scnPitch2;
     double rad[4];
   } saved_{};
   int Run() {
@@ -420,36 +423,41 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
 
 // Pockets with acute corners and an island on scan lines of pitch 0.5 and
 // 1, path pitch 2, CORNER 0.5, CORNER OFF and ON, against references worked
-// out in the test: each CL of a level keeps its radius from the CL of the
-// level before that clip it (pitch CL the pitch; smoothed CL between the
-// pitch and CORNER + pitch; half-pitch CL half the pitch from the smoothed
-// CL of their level; additional CL at least the pitch from the smoothed CL
-// of their level and the level before), no CL leaves the pocket or enters
-// the island, and every point of the pocket lies within the pitch of some
-// CL (on scan lines of pitch 1, half a scan pitch more: the ranges know
-// the pocket only on the lines). Where the smoothed CL round an acute
-// corner off, CORNER ON adds additional CL in it.
+// out in the test: each CL of a level keeps its radius from the CL it is
+// clipped by (pitch CL the pitch from the pitch CL of the level before;
+// smoothed CL between the pitch and CORNER + pitch from the smoothed CL
+// of the level before; half-pitch CL half the pitch from the CL they grew
+// from; additional CL at least the pitch from the smoothed CL of their
+// level and the level before), no CL leaves the pocket or enters the
+// island, and every point of the pocket lies within the pitch and half a
+// scan pitch of some CL (the ranges know the pocket only on the lines, and
+// a remnant shorter than a scan pitch makes only a short line, which
+// becomes no CL). Where the smoothed CL round an acute corner off, CORNER
+// ON adds additional CL in it. The levels of the convex pockets and the
+// island's ring are closed loops, also where a pocket's edges lie on scan
+// lines.
 TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
   constexpr double kPitch = 2.0, kCorner = 0.5, kTol = 0.05;
   struct CornerCase {
     const char* name;
     pocketscene::Pocket pocket;
     bool additional;  // CORNER ON must make additional CL
+    bool closed;      // on scan lines of pitch 0.5 every level is closed loops
   };
   const CornerCase cases[] = {
-      {"square", {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}, false},
+      {"square", {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}, false, true},
       {"square with a square island",
        {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
         {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}},
-       false},
+       false, true},
       // Edges at 30 and 60 degrees from (1, 1): a corner of 30 degrees.
       {"kite with a 30 degree corner",
        {{{1.0, 1.0}, {18.0, 1.0 + 17.0 * std::tan(M_PI / 6.0)}, {18.0, 18.0},
          {1.0 + 17.0 * std::tan(M_PI / 6.0), 18.0}}},
-       true},
+       true, true},
       {"square with a narrow notch",
        {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}, {1.0, 10.0}, {12.0, 9.0}, {1.0, 8.0}}},
-       true},
+       true, false},
   };
   for (const CornerCase& cc : cases) {
     for (int run = 0; run < 4; ++run) {
@@ -495,6 +503,10 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
         if (c.Lvl < 2) continue;
         const NSplbfEltPPts* e = c.clPtrSP;
         ASSERT_NE(e, nullptr);
+        if (cc.closed && scanPitch == 0.5 && c.clType == pitchType) {
+          EXPECT_EQ(e->pntsSP[0].cpntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]) << "CL " << c.No;
+          EXPECT_EQ(e->pntsSP[0].cpntA[1], e->pntsSP[e->numPnt - 1].cpntA[1]) << "CL " << c.No;
+        }
         for (int k = 0; k < e->numPnt; ++k) {
           const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
           SCOPED_TRACE("CL " + std::to_string(c.No) + " type " + std::to_string(c.clType) + " at " +
@@ -549,7 +561,7 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
           double near = 1.0e300;
           for (int i = 0; i < inf_->numCL; ++i)
             near = std::min(near, pocketscene::DistToPath(inf_->clInfA[i].clPtrSP, x, y));
-          EXPECT_LE(near, kPitch + (scanPitch > 0.5 ? 0.5 * scanPitch : 0.0)) << x << "," << y;
+          EXPECT_LE(near, kPitch + 0.5 * scanPitch) << x << "," << y;
         }
       }
     }
