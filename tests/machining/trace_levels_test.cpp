@@ -437,7 +437,10 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
 // island's ring are closed loops, also where a pocket's edges lie on scan
 // lines.
 TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
+  // Pitch and half-pitch CL keep their radius within TOLERANCE; smoothed
+  // CL sag by chords across their rounded corners.
   constexpr double kPitch = 2.0, kCorner = 0.5, kTol = 0.05;
+  const double tol = cal_.tol;
   struct CornerCase {
     const char* name;
     pocketscene::Pocket pocket;
@@ -515,7 +518,7 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
           switch (c.clType) {
             case NSkvncCLPitch: {
               const double d = nearest(x, y, c.Lvl - 1, {NSkvncCLPitch});
-              EXPECT_NEAR(d, kPitch, kTol);
+              EXPECT_NEAR(d, kPitch, tol);
               break;
             }
             case NSkvncCLSmooth: {
@@ -531,7 +534,7 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
                 const NSkvnfCLInf& p = inf_->clInfA[j];
                 if (isParent(c, p.No)) d = std::min(d, pocketscene::DistToPath(p.clPtrSP, x, y));
               }
-              EXPECT_NEAR(d, 0.5 * kPitch, kTol) << "parent " << c.preId;
+              EXPECT_NEAR(d, 0.5 * kPitch, tol) << "parent " << c.preId;
               break;
             }
             case NSkvncAddUcrCL:
@@ -540,7 +543,7 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
                         kPitch - kTol);
               break;
             case NSkvncOfsUcrCL:
-              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {NSkvncAddUcrCL, NSkvncOfsUcrCL}), kPitch, kTol);
+              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {NSkvncAddUcrCL, NSkvncOfsUcrCL}), kPitch, tol);
               break;
             default:
               ADD_FAILURE() << "unexpected CL type";
