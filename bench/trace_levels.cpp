@@ -4,7 +4,7 @@
 // 2, CORNER OFF, a ball tool of radius 1 over a target without surfaces
 // (the scene of the trace CL tests, grown; the pocket's edges fall between
 // the scan lines, so every level is one closed loop). The argument is the pocket's
-// side (100 or 200), so the figures show how the run grows with the
+// side (50 to 400), so the figures show how the run grows with the
 // pocket. Only NSkvnMakTrsCL is timed; the region and the outline are laid
 // afresh between iterations. Counters: "levels", "ms_per_level", "cl" (CL
 // made), "cl_points" (their points) and "points_per_s" (CL points made per
@@ -104,8 +104,10 @@ void BM_TraceLevels(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TraceLevels)
+    ->Arg(50)
     ->Arg(100)
     ->Arg(200)
+    ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
