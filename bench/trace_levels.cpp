@@ -3,11 +3,11 @@
 // CL, on x and y scan lines of pitch 0.5 with a flat scan model, path pitch
 // 2, CORNER OFF, a ball tool of radius 1 over a target without surfaces
 // (the scene of the trace CL tests, grown; the pocket's edges fall between
-// the scan lines, so every level is one closed loop). The argument is the pocket's
-// side (50 to 400), so the figures show how the run grows with the
-// pocket. Only NSkvnMakTrsCL is timed; the region and the outline are laid
-// afresh between iterations. Counters: "levels", "ms_per_level", "cl" (CL
-// made), "cl_points" (their points) and "points_per_s" (CL points made per
+// the scan lines, as most edges do). The argument is the pocket's side (50
+// to 400), so the figures show how the run grows with the pocket. Only
+// NSkvnMakTrsCL is timed; the region and the outline are laid afresh
+// between iterations. Counters: "levels", "ms_per_level", "cl" (CL made),
+// "cl_points" (their points) and "points_per_s" (CL points made per
 // second).
 #include <benchmark/benchmark.h>
 
