@@ -236,3 +236,55 @@ TEST_F(NotFoundTest, NearPointsWithoutTouchPointBelongToNoArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the scan polylines parked in the polyline store and PLY_IO on, the
+// check fetches what it reads and parks it again: the same areas go off.
+TEST_F(InvDivTest, ParkedScanPathsGiveTheSameAnswer) {
+  ASSERT_EQ(NSplbIofInt(), 0);
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
+  grid_->Park();
+  NSkvnxPrmSet.slvPrmSP->plyIo = 1;
+  const LineCase cases[] = {
+      {"without heights", {{9.3, 2.2, 0}, {9.7, 13.6, 0}}},
+      {"with heights and a near line", {{8.3, 2.2, 0}, {9.1, 13.6, 0}}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line(c.pts[0][0] == 9.3 ? 1 : 2, c.pts);
+    ASSERT_EQ(Check(), 0);
+    EXPECT_EQ(Off(), (std::set<int>{1, 2}));
+    EXPECT_TRUE(grid_->AllParked());
+  }
+  NSkvnxPrmSet.slvPrmSP->plyIo = 0;
+  EXPECT_EQ(NSplbIofTrm(), 0);
+}
+
+class InvDivSnapTest : public korvan_test::SnapCapture<InvDivTest> {};
+
+// Traced, the check writes its lines and comes to the same answer.
+TEST_F(InvDivSnapTest, TracedRunWritesItsLines) {
+  Restart();
+  AddReaching({6, 8, 0}, {12, 8, 0});
+  AddLine(1, {{1.3, 1.4, 0}, {4.6, 13.2, 0}});
+  AddLine(2, {{7.2, 1.5, 0}, {7.4, 14.8, 0}});
+  AddLine(2, {{1.2, 1.5, 0}, {3.5, 6.5, 0}});
+  Link();
+  Start("MODE TRACE\nENTRY NSkvnChkInvDv\nENTRY kvnCIDSub00\nENTRY kvnCIDSub01\n"
+        "ENTRY kvnCIDSub02\nENTRY kvnCIDSub03\nENTRY kvnCIDSub04\nENTRY NSkvnSrhNerTh\n"
+        "ENTRY kvnSNTSub01\nENTRY kvnSNTSub03\nENTRY kvnSNTSub04");
+  ASSERT_EQ(Check(), 0);
+  const std::string snap = Stop();
+  EXPECT_EQ(Off(), (std::set<int>{0, 1, 2}));
+  for (const char* line :
+       {"<S: 0/C: 0 NSkvnChkInvDv> iR 2:id=2 dim=2 type=3 reachFlg=0 crsFlg=0 ioflg=1",
+        "<S: 0/C: 0 NSkvnChkInvDv> After 2D Line Check",
+        "<S: 0/C: 0 NSkvnChkInvDv> runFlg1 = 1 runFlg2 = 1", "===== Search Near Pnt",
+        "<S: 0/C: 0 kvnCIDSub01> divPntNum=5", "<S: 0/C: 0 kvnSNTSub01> iR=2 divPntNum=14",
+        "<NSkvnSrhNerTh> Return Status = 0", "<NSkvnChkInvDv> Return Status = 0"})
+    EXPECT_TRUE(Has(snap, line)) << line;
+}
+
+}  // namespace
