@@ -78,6 +78,8 @@ class DbgData : public cltest::ClTest {
   void TearDown() override {
     if (ucr_ != nullptr) NSkvnFreUcr00(ucr_);
     if (oad_ != nullptr) NSkvnClrOffRG(oad_);
+    // The scan base point is a module setting that outlives the test.
+    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = NSkvnxScnBasS[2] = 0.0;
     cltest::ClTest::TearDown();
   }
   static DbgScan Mirror(const NSkvnfUnCutRng& s) {
