@@ -14,8 +14,8 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
 #include "machining/offset/scan_near.h"
 
 namespace {
@@ -111,12 +111,7 @@ int kvnCIDSub04(int debug, NSscnfScnLin* slin, const double* pnt, int* plyNo, do
   *pos = 0.0;
   int stply = 0, edply = -1;
   mch::ScnPlyCand(slin, pnt, distTol(), &stply, &edply);
-  if (debug != 0) {
-    BdgSnpLin("===== Search Near Pnt ====================");
-    BdgSnpLinF("scndir=%d, slinnum=%d", slin->linAxs, slin->numPly);
-    BdgSnpLinF("stPntA=(%lf,%lf,%lf)", pnt[0], pnt[1], pnt[2]);
-    BdgSnpLinF("stply=%d, edply=%d", stply, edply);
-  }
+  if (debug != 0) mch::SnapScnPlyCand(slin, "stPntA", pnt, stply, edply);
   double best = 1.0e9;
   for (int i = stply; i <= edply; ++i) {
     double nr[3] = {0.0, 0.0, 0.0}, prm = 0.0, dist = 0.0;
@@ -190,17 +185,9 @@ int areaOutline(NSkvnfOffAreaDat* dat, double (**pts)[3], int* num) {
 int lineInOutline(const char* pre, int debug, const NSkvnfMidAr& m, const double (*pts)[3],
                   int num, int* in) {
   *in = 0;
-  NSkvnfPntsLin lin{};
-  if (NSkvnCnvShpDt(5, m.bfrshp, 0, 0, nullptr, &lin, nullptr, nullptr) != 0 || lin.numPnt < 1) {
-    mch::ClearPntsLin(&lin);
-    return -2;
-  }
   NSkvnfDivPnt* div = nullptr;
   int cnt = 0;
-  double len = 0.0;
-  const int last = lin.numPnt - 1;
-  const int st =
-      NSkvnDivPntLN(2, 5, 0.0, &lin, 0, last, lin.pntsSP[0], lin.pntsSP[last], &len, &cnt, &div);
+  const int st = mch::DivShpLine(m.bfrshp, 0, 2, 5, 0.0, &div, &cnt);
   if (st == 0) {
     if (debug != 0) BdgSnpLinF("%s divPntNum=%d", pre, cnt);
     *in = cnt > 2 ? 1 : 0;
@@ -218,8 +205,7 @@ int lineInOutline(const char* pre, int debug, const NSkvnfMidAr& m, const double
     }
   }
   if (div != nullptr) BmFreeArea(div);
-  mch::ClearPntsLin(&lin);
-  return st == 0 ? 0 : -1;
+  return st == 0 ? 0 : st == -1 ? -2 : -1;
 }
 
 // Lines with heights and no near line: each area whose outline holds such

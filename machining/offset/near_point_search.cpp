@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/mch_sort.h"
+#include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/pnts_lin.h"
 
@@ -95,19 +96,10 @@ int kvnSNTSub01(int debug, NSkvnfMidGudHd* hdr, NSkvnfNerLst* lists) {
   for (int i = 0; i < hdr->numPrt; ++i) {
     const NSkvnfMidAr& m = hdr->prtSP[i];
     if (!isSearchLine(m)) continue;
-    NSkvnfPntsLin lin{};
-    if (NSkvnCnvShpDt(5, m.bfrshp, 0, 1, nullptr, &lin, nullptr, nullptr) != 0 ||
-        lin.numPnt < 1) {
-      mch::ClearPntsLin(&lin);
-      return -1;
-    }
     NSkvnfDivPnt* div = nullptr;
     int num = 0;
-    double len = 0.0;
-    const int last = lin.numPnt - 1;
-    int st = NSkvnDivPntLN(1, 0, NSkvnxScnPth, &lin, 0, last, lin.pntsSP[0], lin.pntsSP[last], &len,
-                           &num, &div);
-    if (st != 0) st = -2;
+    int st = mch::DivShpLine(m.bfrshp, 1, 1, 0, NSkvnxScnPth, &div, &num);
+    if (st == -1) return -1;
     // A line that gives no divided point keeps an empty list.
     NSkvnfNerPnt* rec = nullptr;
     if (st == 0 && num > 0) {
@@ -123,7 +115,6 @@ int kvnSNTSub01(int debug, NSkvnfMidGudHd* hdr, NSkvnfNerLst* lists) {
     }
     if (st == 0) lists[i] = NSkvnfNerLst{rec, rec != nullptr ? num : 0};
     if (div != nullptr) BmFreeArea(div);
-    mch::ClearPntsLin(&lin);
     if (st != 0) return st;
     if (debug != 0) BdgSnpLinF("%s iR=%d divPntNum=%d", pre, i, num);
   }
@@ -293,6 +284,25 @@ int kvnSNTSub03(int debug, NSkvnfMidGudHd* hdr, const NSkvnfUnCutRegion* ucr,
 }
 
 }  // namespace
+
+int mch::DivShpLine(NSkvnfShpAr* shp, int thin, int divType, int num, double width,
+                    NSkvnfDivPnt** div, int* cnt) {
+  *div = nullptr;
+  *cnt = 0;
+  NSkvnfPntsLin lin{};
+  int st = NSkvnCnvShpDt(5, shp, 0, thin, nullptr, &lin, nullptr, nullptr);
+  if (st != 0 || lin.numPnt < 1) {
+    st = -1;
+  } else {
+    double len = 0.0;
+    const int last = lin.numPnt - 1;
+    if (NSkvnDivPntLN(divType, num, width, &lin, 0, last, lin.pntsSP[0], lin.pntsSP[last], &len,
+                      cnt, div) != 0)
+      st = -2;
+  }
+  mch::ClearPntsLin(&lin);
+  return st;
+}
 
 int NSkvnSrhNerTh(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, NSkvnfNerLst* lists) {
   BDG_TRACE(BDG_ID_NSkvnSrhNerTh, "NSkvnSrhNerTh");

@@ -36,6 +36,13 @@ void ScnPlyCand(const NSscnfScnLin* s, const double* p, double tol, int* st, int
   }
 }
 
+void SnapScnPlyCand(const NSscnfScnLin* s, const char* label, const double* p, int st, int ed) {
+  BdgSnpLin("===== Search Near Pnt ====================");
+  BdgSnpLinF("scndir=%d, slinnum=%d", s->linAxs, s->numPly);
+  BdgSnpLinF("%s=(%lf,%lf,%lf)", label, p[0], p[1], p[2]);
+  BdgSnpLinF("stply=%d, edply=%d", st, ed);
+}
+
 int NearOnScnPly(NSscnfScnPlyL* ply, const double* p, double* nr, int* seg, double* prm,
                  double* dist) {
   if (ply->PNTP == nullptr && NSplbIofPlGtA(ply) != 0) return -2;
@@ -69,12 +76,7 @@ int kvnSRBSub00(int traced, NSscnfScnLin* slinSP, double* prjPntSP, int* scnBlkO
   const double tol = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.0;
   int stply = 0, edply = -1;
   mch::ScnPlyCand(slinSP, prjPntSP, tol, &stply, &edply);
-  if (snap) {
-    BdgSnpLin("===== Search Near Pnt ====================");
-    BdgSnpLinF("scndir=%d, slinnum=%d", slinSP->linAxs, slinSP->numPly);
-    BdgSnpLinF("prjPntSP=(%lf,%lf,%lf)", prjPntSP[0], prjPntSP[1], prjPntSP[2]);
-    BdgSnpLinF("stply=%d, edply=%d", stply, edply);
-  }
+  if (snap) mch::SnapScnPlyCand(slinSP, "prjPntSP", prjPntSP, stply, edply);
   double best = 1.0e9;
   for (int i = stply; i <= edply; ++i) {
     double nr[3], prm = 0.0, dist = 0.0;

@@ -13,6 +13,10 @@ namespace mch {
 // them when none does (*ed -1 when the line has no polylines).
 void ScnPlyCand(const NSscnfScnLin* s, const double* p, double tol, int* st, int* ed);
 
+// Snaps the head of a search on scan line s for point p (named label in
+// the lines) over the candidates st..ed.
+void SnapScnPlyCand(const NSscnfScnLin* s, const char* label, const double* p, int st, int ed);
+
 // The nearest point nr of p on the tool centres of polyline ply: segment
 // *seg (-1 none) and fraction *prm, distance *dist. Points parked in the
 // polyline store are fetched and, under PLY_IO, released again. 0; -2 the
