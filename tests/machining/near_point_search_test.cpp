@@ -63,83 +63,109 @@ double D2(const double* a, const double* b) {
 }
 
 TEST_F(NearSearchTest, NearPointsAgreeWithABruteForceSearch) {
-  // Whole scan paths but for a few: x line 10 only up to x = 5, y line 9
-  // in two pieces, no paths on x lines 12 and 13 and the y lines right of
-  // x = 5 only up to y = 10, so that some points find nothing.
-  auto ranges = [](int d, int k) -> Ranges {
-    if (d == 0 && k == 10) return {{0.0, 5.0}};
-    if (d == 0 && (k == 12 || k == 13)) return {};
-    if (d == 1 && k == 9) return {{3.0, 6.0}, {8.5, 10.0}};
-    if (d == 1 && k > 5) return {{0.0, 10.0}};
-    return {{0.0, d == 0 ? 12.0 : 16.0}};
+  struct Case {
+    const char* name;
+    std::array<int, 2> xs, ys;  // the region's x and y scan lines
+    std::function<Ranges(int, int)> ranges;
+  } cases[] = {
+      // Whole scan paths but for a few: x line 10 only up to x = 5, y line
+      // 9 in two pieces, no paths on x lines 12 and 13 and the y lines
+      // right of x = 5 only up to y = 10.
+      {"the whole grid with pieces and holes",
+       {0, mdcheck::kNumX - 1},
+       {0, mdcheck::kNumY - 1},
+       [](int d, int k) -> Ranges {
+         if (d == 0 && k == 10) return {{0.0, 5.0}};
+         if (d == 0 && (k == 12 || k == 13)) return {};
+         if (d == 1 && k == 9) return {{3.0, 6.0}, {8.5, 10.0}};
+         if (d == 1 && k > 5) return {{0.0, 10.0}};
+         return {{0.0, d == 0 ? 12.0 : 16.0}};
+       }},
+      // A region of part of the scan lines, whole paths: the lines run
+      // beyond it, where their points find nothing.
+      {"part of the grid",
+       {3, 10},
+       {2, 8},
+       [](int d, int) -> Ranges { return {{0.0, d == 0 ? 12.0 : 16.0}}; }},
   };
-  Machining(ranges);
   const std::vector<std::vector<P3>> search = {
       {{1.3, 0.7, 0}, {11.2, 15.1, 0}},
       {{2.2, 14.6, 0.4}, {7.7, 9.1, 0.1}, {10.4, 12.3, 0}},
   };
-  for (const auto& s : search) SearchLine(s);
-  AddLine(2, {{3.0, 3.0, 0}, {5.0, 5.0, 0}});          // no near flag
-  AddLine(1, {{3.0, 3.0, 0}, {5.0, 5.0, 0}}).nearFlg = 1;  // no heights
-  ASSERT_EQ(Search(), 0);
-  EXPECT_EQ(lists_[2].num, 0);
-  EXPECT_EQ(lists_[3].num, 0);
-  int unfound = 0;
-  for (std::size_t i = 0; i < search.size(); ++i) {
-    SCOPED_TRACE(i);
-    const std::vector<P3> div = Walk(search[i], 1.0);
-    ASSERT_EQ(lists_[i].num, static_cast<int>(div.size()));
-    for (int n = 0; n < lists_[i].num; ++n) {
-      SCOPED_TRACE(n);
-      const NSkvnfNerPnt& r = lists_[i].pntSP[n];
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.divA[k], div[n][k], 1e-9);
-      // Every touch point (the grid vertex below the tool centre) of every
-      // segment of the region's ranges whose centre box, grown by the
-      // radius, holds the divided point.
-      double best = 1.0e9;
-      for (int d = 0; d < 2; ++d) {
-        const int lines = d == 0 ? mdcheck::kNumX : mdcheck::kNumY;
-        const int last = d == 0 ? mdcheck::kNumY - 1 : mdcheck::kNumX - 1;
-        for (int j = 0; j < lines; ++j)
-          for (const auto& g : ranges(d, j)) {
-            const int from = static_cast<int>(g[0]);
-            const int to = static_cast<int>(g[1]) < last ? static_cast<int>(g[1]) + 1 : last;
-            for (int l = from; l < to; ++l) {
-              const double a0 = d == 0 ? l : j, a1 = d == 0 ? l + 1 : j;
-              const double b0 = d == 0 ? j : l, b1 = d == 0 ? j : l + 1;
-              if (r.divA[0] < a0 - kR || r.divA[0] > a1 + kR || r.divA[1] < b0 - kR ||
-                  r.divA[1] > b1 + kR)
-                continue;
-              for (int e = 0; e < 2; ++e) {
-                const double t[3] = {double(d == 0 ? l + e : j), double(d == 0 ? j : l + e), 0.0};
-                best = std::min(best, D2(t, r.divA));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    are_.ucrSP = Region(c.xs, c.ys, c.ranges);
+    Restart();
+    for (NSkvnfNerLst& l : lists_)
+      if (l.pntSP != nullptr) BmFreeArea(l.pntSP);
+    for (const auto& s : search) SearchLine(s);
+    AddLine(2, {{3.0, 3.0, 0}, {5.0, 5.0, 0}});              // no near flag
+    AddLine(1, {{3.0, 3.0, 0}, {5.0, 5.0, 0}}).nearFlg = 1;  // no heights
+    ASSERT_EQ(Search(), 0);
+    EXPECT_EQ(lists_[2].num, 0);
+    EXPECT_EQ(lists_[3].num, 0);
+    int unfound = 0;
+    for (std::size_t i = 0; i < search.size(); ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<P3> div = Walk(search[i], 1.0);
+      ASSERT_EQ(lists_[i].num, static_cast<int>(div.size()));
+      for (int n = 0; n < lists_[i].num; ++n) {
+        SCOPED_TRACE(n);
+        const NSkvnfNerPnt& r = lists_[i].pntSP[n];
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(r.divA[k], div[n][k], 1e-9);
+        // Every touch point (the grid vertex below the tool centre) of
+        // every segment of the region's ranges whose centre box, grown by
+        // the radius, holds the divided point.
+        double best = 1.0e9;
+        for (int d = 0; d < 2; ++d) {
+          const std::array<int, 2>& lines = d == 0 ? c.xs : c.ys;
+          const int last = d == 0 ? mdcheck::kNumY - 1 : mdcheck::kNumX - 1;
+          for (int j = lines[0]; j <= lines[1]; ++j)
+            for (const auto& g : c.ranges(d, j)) {
+              const int from = static_cast<int>(g[0]);
+              const int to = static_cast<int>(g[1]) < last ? static_cast<int>(g[1]) + 1 : last;
+              for (int l = from; l < to; ++l) {
+                const double a0 = d == 0 ? l : j, a1 = d == 0 ? l + 1 : j;
+                const double b0 = d == 0 ? j : l, b1 = d == 0 ? j : l + 1;
+                if (r.divA[0] < a0 - kR || r.divA[0] > a1 + kR || r.divA[1] < b0 - kR ||
+                    r.divA[1] > b1 + kR)
+                  continue;
+                for (int e = 0; e < 2; ++e) {
+                  const double t[3] = {double(d == 0 ? l + e : j), double(d == 0 ? j : l + e),
+                                       0.0};
+                  best = std::min(best, D2(t, r.divA));
+                }
               }
             }
-          }
+        }
+        EXPECT_NEAR(r.minDst, best, 1e-12);
+        EXPECT_EQ(r.areaNo, -1);
+        if (best == 1.0e9) {
+          ++unfound;
+          EXPECT_EQ(r.cntA[0], 0.0);
+          EXPECT_EQ(r.cntA[1], 0.0);
+          EXPECT_EQ(r.cntA[2], 0.0);
+          continue;
+        }
+        // The place reported is the vertex found: its tool centre, on the
+        // scan line named (a scan set index), inside one of its ranges.
+        ASSERT_EQ(r.pos, std::floor(r.pos));
+        const double v[3] = {r.scnDir == 0 ? r.pos : double(r.scnNo),
+                             r.scnDir == 0 ? double(r.scnNo) : r.pos, kR};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(r.cntA[k], v[k]);
+        const double t[3] = {v[0], v[1], 0.0};
+        EXPECT_NEAR(D2(t, r.divA), r.minDst, 1e-12);
+        const std::array<int, 2>& lines = r.scnDir == 0 ? c.xs : c.ys;
+        EXPECT_TRUE(r.scnNo >= lines[0] && r.scnNo <= lines[1]);
+        bool inside = false;
+        for (const auto& g : c.ranges(r.scnDir, r.scnNo))
+          inside = inside || (r.pos >= std::floor(g[0]) && r.pos <= std::floor(g[1]) + 1);
+        EXPECT_TRUE(inside);
       }
-      EXPECT_NEAR(r.minDst, best, 1e-12);
-      EXPECT_EQ(r.areaNo, -1);
-      if (best == 1.0e9) {
-        ++unfound;
-        EXPECT_EQ(r.cntA[0], 0.0);
-        EXPECT_EQ(r.cntA[1], 0.0);
-        EXPECT_EQ(r.cntA[2], 0.0);
-        continue;
-      }
-      // The place reported is the vertex found: its tool centre, on the
-      // scan line named, inside one of its ranges.
-      ASSERT_EQ(r.pos, std::floor(r.pos));
-      const double v[3] = {r.scnDir == 0 ? r.pos : double(r.scnNo), r.scnDir == 0 ? double(r.scnNo) : r.pos, kR};
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(r.cntA[k], v[k]);
-      const double t[3] = {v[0], v[1], 0.0};
-      EXPECT_NEAR(D2(t, r.divA), r.minDst, 1e-12);
-      bool inside = false;
-      for (const auto& g : ranges(r.scnDir, r.scnNo))
-        inside = inside || (r.pos >= std::floor(g[0]) && r.pos <= std::floor(g[1]) + 1);
-      EXPECT_TRUE(inside);
     }
+    // Both cases leave some points without a touch point.
+    EXPECT_GT(unfound, 0);
   }
-  EXPECT_GT(unfound, 0);
 }
 
 // One scan polyline of two points with the same tool centre C and touch
