@@ -288,3 +288,41 @@ TEST_F(InvDivSnapTest, TracedRunWritesItsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The near flag: another line that reaches, lies inside, crosses nothing
+// and has two transit points or more, whose box of transit points overlaps
+// (or touches) the line's shape box grown by the offset radius.
+TEST_F(InvDivTest, NearFlagFollowsTheOtherLinesBox) {
+  struct Case {
+    const char* name;
+    double x;  // the other line runs along x from y = 0 to 16
+    int reach, crs, io, trs;
+    int near;
+  } cases[] = {
+      {"boxes touch", 4.0, 1, 0, 1, 2, 1},
+      {"boxes overlap", 3.5, 1, 0, 1, 2, 1},
+      {"boxes apart", 4.01, 1, 0, 1, 2, 0},
+      {"the other line does not reach", 4.0, 0, 0, 1, 2, 0},
+      {"the other line crosses", 4.0, 1, 1, 1, 2, 0},
+      {"the other line lies outside", 4.0, 1, 0, 0, 2, 0},
+      {"the other line has one transit point", 4.0, 1, 0, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    AddReaching({c.x, 0, 0}, {c.x, 16, 0});
+    NSkvnfMidAr& b = lines_.back();
+    b.reachFlg = c.reach;
+    b.crsFlg = c.crs;
+    b.ioflg = c.io;
+    b.afttrsSP->trsPos = c.trs;
+    AddLine(2, {{2.0, 2.0, 0}, {3.0, 4.0, 0}});
+    Link();
+    ASSERT_EQ(Check(), 0);
+    EXPECT_EQ(lines_.back().nearFlg, c.near);
+  }
+}
+
+}  // namespace
