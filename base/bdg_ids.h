@@ -1332,3 +1332,18 @@ constexpr std::int32_t BDG_ID_kvnCBCSub00 = 82037;
 constexpr std::int32_t BDG_ID_NSkvnSetOffAr = 82038;
 constexpr std::int32_t BDG_ID_kvnSOASub00 = 82039;
 constexpr std::int32_t BDG_ID_kvnSOASub01 = 82040;
+// Near-point search of partition lines and the check of divided areas
+// against non-reaching partition lines.
+constexpr std::int32_t BDG_ID_NSkvnSrhNerTh = 82120;
+constexpr std::int32_t BDG_ID_kvnSNTSub00 = 82121;
+constexpr std::int32_t BDG_ID_kvnSNTSub01 = 82122;
+constexpr std::int32_t BDG_ID_kvnSNTSub03 = 82123;
+constexpr std::int32_t BDG_ID_kvnSNTSub04 = 82124;
+constexpr std::int32_t BDG_ID_kvnSNTSub05 = 82125;
+constexpr std::int32_t BDG_ID_kvnSNTSub06 = 82126;
+constexpr std::int32_t BDG_ID_NSkvnChkInvDv = 82127;
+constexpr std::int32_t BDG_ID_kvnCIDSub00 = 82128;
+constexpr std::int32_t BDG_ID_kvnCIDSub01 = 82129;
+constexpr std::int32_t BDG_ID_kvnCIDSub02 = 82130;
+constexpr std::int32_t BDG_ID_kvnCIDSub03 = 82131;
+constexpr std::int32_t BDG_ID_kvnCIDSub04 = 82132;

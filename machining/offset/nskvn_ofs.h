@@ -983,3 +983,34 @@ int kvnOA0Sub02(int traced, NSkvnfUnCutRegion* ucr);
 int kvnOA0Sub04(int traced, const NSplbfEltPPts* elt, int revID, NSkvnfOffAreaDat* offLin);
 int kvnOA0Sub00(int traced, NSkvnfArea* area, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* first,
                 int basLinNum, int* sideP, NSkvnfOffAreaDat* offLin);
+// Non-reaching partition lines: near points on the scan paths and the check
+// of divided areas
+// ---------------------------------------------------------------------------
+// One divided point of a partition line and the nearest touch point of the
+// scan paths found for it.
+struct NSkvnfNerPnt {
+  double minDst;        // squared distance found so far; 1.0e9 none
+  double cntA[3];       // tool centre of the touch point found
+  double divA[3];       // the divided point
+  std::int32_t scnDir;  // 0 x, 1 y scan lines
+  std::int32_t scnNo;   // path number of the scan path
+  double pos;           // position on its scan polyline
+  std::int32_t areaNo;  // divided area holding it, -1 none
+};
+static_assert(sizeof(NSkvnfNerPnt) == 80);
+// The near points of one partition line.
+struct NSkvnfNerLst {
+  NSkvnfNerPnt* pntSP;
+  std::int32_t num;
+};
+
+// Fills, for every partition line of dim 2 that does not reach, lies inside
+// and has its near flag set, its list (lists: one per partition line, given
+// zeroed) with points one scan pitch apart along the line and the nearest
+// touch point of the machining area's scan paths found for each. The lists
+// are the caller's to free. 0; -1 input; -3 the division; -5 the search.
+int NSkvnSrhNerTh(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, NSkvnfNerLst* lists);
+// Clears efctFlg of every divided area that a non-reaching partition line
+// runs through (no area is switched on). 0; -1 input; -2 to -8 a step
+// failed (the flags cleared before stay cleared).
+int NSkvnChkInvDv(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);
