@@ -1320,3 +1320,14 @@ constexpr std::int32_t BDG_ID_NSkvnMakTrsLN = 82004;
 constexpr std::int32_t BDG_ID_kvnMTLSub01 = 82005;
 constexpr std::int32_t BDG_ID_kvnMTLSub04 = 82006;
 constexpr std::int32_t BDG_ID_kvnMTLSub05 = 82007;
+// MD mode: mid-guide headers, clipping of guide lines at the machining
+// area, touch areas of the offset outline and offset of assist points.
+constexpr std::int32_t BDG_ID_NSkvnMakMidHd = 79802;
+constexpr std::int32_t BDG_ID_kvnMMHSub00 = 82090;
+constexpr std::int32_t BDG_ID_NSkvnClpAreDv = 82091;
+constexpr std::int32_t BDG_ID_kvnCADSub00 = 82092;
+constexpr std::int32_t BDG_ID_kvnCADSub01 = 82093;
+constexpr std::int32_t BDG_ID_kvnCADSub02 = 82094;
+constexpr std::int32_t BDG_ID_kvnCADSub03 = 82095;
+constexpr std::int32_t BDG_ID_NSkvnCreTchAr = 82096;
+constexpr std::int32_t BDG_ID_NSkvnOffAstPt = 82097;
