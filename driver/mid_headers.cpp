@@ -210,7 +210,9 @@ void dumpHeader(const NSkvnfMidGudHd* h) {
 }
 
 // Copies an entry's shape whole into the empty shape dst of the rebuilt
-// record, with the fields of the source that the area check reads.
+// record, with the fields of the source that the area check reads. The
+// points and curves take the shape number of dst, as the area reader gives
+// them theirs (the copies carry the number of their place in the area file).
 int copyShape(const NSkvnfShpAr* src, NSkvnfShpAr* dst, double dist) {
   NSkvnfShpAr* out = dst;
   if (NSkvnDivPlyLn(3, 1, 0, const_cast<NSkvnfShpAr*>(src), nullptr, 0.0, 0.0, nullptr, nullptr,
@@ -223,6 +225,10 @@ int copyShape(const NSkvnfShpAr* src, NSkvnfShpAr* dst, double dist) {
   dst->dirflg = src->dirflg;
   std::memcpy(dst->arbox, src->arbox, sizeof dst->arbox);
   std::memcpy(dst->ofboxAA, src->ofboxAA, sizeof dst->ofboxAA);
+  std::int32_t j = 0;
+  for (NSkvnfArePnt* p = dst->pntFstSP; p != nullptr && j < dst->numpnt; p = p->nxtSP, ++j)
+    p->sid = dst->sid;
+  for (std::int32_t k = 0; k < dst->numcrv && dst->crvSP != nullptr; ++k) dst->crvSP[k].sid = dst->sid;
   return 0;
 }
 
@@ -242,7 +248,6 @@ int kvnMMHSub00(int traced, NSkvnfMidGudHd* hd, NSkvnfArea* area) {
   for (std::int32_t i = 0; i <= n; ++i)
     if (NSkvnIniShpAr(&shp[i], i + 1) != 0) return BdgFail(-1);
   if (copyShape(hd->areSP->bfrshp, &shp[0], dist) != 0) return BdgFail(-2);
-  shp[0].sid = 1;
   std::int32_t k = 1;
   for (std::int32_t i = 0; i < hd->numRmv; ++i) {
     if (hd->rmvSP[i].dim == 1) continue;

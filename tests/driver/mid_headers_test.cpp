@@ -278,6 +278,7 @@ TEST_P(MidHeaderRoles, SortsShapesAndRebuildsTheArea) {
     const NSkvnfShpAr* s = &area_->arshpSP[i];
     ExpectPoints(s, c.rebuilt[i], "rebuilt shape");
     EXPECT_EQ(s->sid, i + 1);
+    for (const NSkvnfArePnt* p = s->pntFstSP; p != nullptr; p = p->nxtSP) EXPECT_EQ(p->sid, i + 1);
     EXPECT_EQ(s->ocflag, 1);
     EXPECT_EQ(s->shptyp, i == 0 ? 1 : 2);
     EXPECT_NE(s->pntPage, i == 0 ? hd_->areSP->bfrshp->pntPage : hd_->rmvSP[i - 1].bfrshp->pntPage);

@@ -266,3 +266,29 @@ TEST_F(GuideClippingChecks, NoHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+class TracedClipping : public korvan_test::SnapCapture<mchtest::MdHeaderTest> {};
+
+// Traced, the steps are snapped: the input guides, each registration and
+// the crossing check.
+TEST_F(TracedClipping, SnapsTheSteps) {
+  Build(kSquare, {{{{-1, 5, 0}, {11, 5, 0}}, 2}, {{{5, -1, 0}, {5, 11, 0}}, 3}});
+  Start("MODE TRACE\nENTRY NSkvnClpAreDv\nENTRY kvnCADSub00\nENTRY kvnCADSub01\n"
+        "ENTRY kvnCADSub02");
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnClpAreDv(&hd_);
+  ::testing::internal::GetCapturedStdout();
+  const std::string snap = Stop();
+  ASSERT_EQ(st, 0);
+  for (const char* line :
+       {"====== Clip Guide Lines ==========\n--- Input Guide Info -----",
+        "[ 0] id= 0, tp=2, dm=2, rh=1, crs=0, io=1", "\tcrsNum=2", "\tioFlg=1, lngFlg=1",
+        "\tRegister Div Guide(0->1)", "\tRegister Div Guide(1->2)", "[ 0: 1] crsNum=1",
+        "--- Check Cross Result -----", "[ 1] id= 1, tp=3, dm=2, rh=1, crs=1, io=1",
+        "<NSkvnClpAreDv> Return Status = 0"})
+    EXPECT_TRUE(Has(snap, line)) << line << "\n" << snap;
+}
+
+}  // namespace

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "tests/machining/md_header_fixture.h"
+#include "tests/support/dbg_path_reader.h"
 
 namespace {
 
@@ -307,6 +310,43 @@ TEST_F(TouchAreas, AssistPointOnTheTouchAreas) {
   EXPECT_EQ(hd_.astSP[0].ofsIdx, 1.0);
   EXPECT_EQ(hd_.astSP[0].ofsA[0], 2.0);
   EXPECT_EQ(hd_.astSP[0].ofsA[1], 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+class TracedTouchAreas : public korvan_test::SnapCapture<TouchAreas> {};
+
+// Traced, every point's three-point paths go to the two debug path files
+// named from the case name with "Nrm" in front.
+TEST_F(TracedTouchAreas, WritesTheDebugPaths) {
+  std::filesystem::create_directories("path");
+  std::strcpy(NSkvnxPrmSet.slvPrmSP->casNam, "abcdef");
+  NSkvnfShpAr* shp = mchtest::MakeShape(Square(1.0), true);
+  NSkvnfShpAr* off = MakeOffset({{{2, 0.5, 0.5}, 0, 0, 4.0}, {{9.5, 3, 0.5}, 1, 1, 6.0}});
+  Start("MODE TRACE\nENTRY NSkvnCreTchAr");
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCreTchAr(shp, off);
+  ::testing::internal::GetCapturedStdout();
+  const std::string snap = Stop();
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(Has(snap, "bfrNum=41, aftNum=2")) << snap;
+  EXPECT_TRUE(Has(snap, "\tofparA=(0.000000,2.000000)")) << snap;
+  for (const char* f : {"path/NrmdefT", "path/NrmdefN"}) {
+    const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile(f);
+    ASSERT_EQ(d.error, "") << f;
+    ASSERT_EQ(d.paths.size(), 1u) << f;
+    EXPECT_EQ(d.paths[0].points.size(), 6u) << f;
+  }
+  // The first path runs from the offset point to its area point and back.
+  const korvan_test::DbgPathFile t = korvan_test::ReadDbgPathFile("path/NrmdefT");
+  const auto& p = t.paths[0].points;
+  EXPECT_EQ(p[0].x, 2.0f);
+  EXPECT_EQ(p[1].y, 0.0f);
+  EXPECT_EQ(p[2].y, 0.5f);
+  mchtest::FreeShape(shp);
+  mchtest::FreeShape(off);
 }
 
 }  // namespace
