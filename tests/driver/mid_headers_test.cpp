@@ -347,3 +347,35 @@ TEST_F(TracedMidHeaders, DebugFilesStayInThePathDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every request of the memory manager failing in turn: the call fails with
+// a status, and what it took is given back (the fixture's check of live
+// areas), or handed out in the headers and the record on -9.
+TEST_F(MidHeaders, EachMemoryFailure) {
+  const std::vector<Shape> shapes = {Open(kPlainLine), Closed(kArea), Closed(kIsle),
+                                     Assist(0, 0)};
+  for (std::int64_t k = 1;; ++k) {
+    area_ = MakeArea(shapes);
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int st = NSkvnMakMidHd(area_, &hd_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    SCOPED_TRACE("request " + std::to_string(k));
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      break;
+    }
+    EXPECT_LT(st, 0);
+    EXPECT_EQ(hd_ == nullptr, st != -9);
+    FreeHeader(hd_);
+    hd_ = nullptr;
+    FreeArea(area_);
+    area_ = nullptr;
+  }
+}
+
+}  // namespace

@@ -292,3 +292,29 @@ TEST_F(TracedClipping, SnapsTheSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every request of the memory manager failing in turn: a failure status,
+// and nothing taken is left (the lines registered stay in the header).
+TEST_F(GuideClippingChecks, EachMemoryFailure) {
+  for (std::int64_t k = 1;; ++k) {
+    Build(kSquare, {{{{-1, 5, 0}, {11, 5, 0}}, 2}, {{{5, -1, 0}, {5, 11, 0}}, 3}});
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int st = NSkvnClpAreDv(&hd_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    SCOPED_TRACE("request " + std::to_string(k));
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      break;
+    }
+    EXPECT_LT(st, 0);
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
