@@ -187,13 +187,7 @@ void dumpHeader(const NSkvnfMidGudHd* h) {
   BdgSnpLinF("  guide  : %d", h->numGud);
   BdgSnpLinF("  remove : %d", h->numRmv);
   BdgSnpLinF("  assist : %d", h->numAst);
-  for (std::int32_t i = 0; i < h->numAst; ++i) {
-    const NSkvnfAstPnt* a = &h->astSP[i];
-    BdgSnpLinF("astpntAP[%2d] (%10.5lf,%10.5lf,%10.5lf)/%10.5lf\n             "
-               "(%10.5lf,%10.5lf,%10.5lf)/%10.5lf/%10.5lf",
-               i, a->pntA[0], a->pntA[1], a->pntA[2], a->outPar, a->ofsA[0], a->ofsA[1],
-               a->ofsA[2], a->ofsIdx, a->srhPar);
-  }
+  NSkvnDspAstPt(h->numAst, h->astSP);
   if (h->areSP != nullptr) NSkvnDspShpAr(0, 1, h->areSP->bfrshp);
   for (std::int32_t i = 0; i < h->numGud; ++i) NSkvnDspShpAr(0, 1, h->gudSP[i].bfrshp);
   for (std::int32_t i = 0; i < h->numRmv; ++i) NSkvnDspShpAr(0, 1, h->rmvSP[i].bfrshp);

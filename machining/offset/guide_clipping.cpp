@@ -55,12 +55,24 @@ void snapEnds(const NSkvnfShpAr* s, const char* fmt) {
   BdgSnpLinF(fmt, s->numpnt, a[0], a[1], a[2], b[0], b[1], b[2]);
 }
 
-// Frees the segment lengths that a division added to the point line.
-void dropLengths(NSkvnfPntsLin* line, bool had) {
+// Divides the section of the point line between the two ends (by number
+// or by width), dropping the segment lengths that the division added to
+// the line. 0, or -1 when the division failed (nothing left allocated).
+int divide(int type, int num, double width, NSkvnfPntsLin* line, const End& st, const End& ed,
+           double* len, int* numOut, NSkvnfDivPnt** div) {
+  const bool had = line->dDatP != nullptr;
+  *div = nullptr;
+  const int rc = NSkvnDivPntLN(type, num, width, line, static_cast<std::int32_t>(st.gudPar),
+                               static_cast<std::int32_t>(ed.gudPar), st.pnt, ed.pnt, len, numOut,
+                               div);
   if (!had && line->dDatP != nullptr) {
     BmFreeArea(line->dDatP);
     line->dDatP = nullptr;
   }
+  if (rc == 0) return 0;
+  if (*div != nullptr) BmFreeArea(*div);
+  *div = nullptr;
+  return -1;
 }
 
 }  // namespace
@@ -75,18 +87,10 @@ static int kvnCADSub01(int debug, const Outline& out, NSkvnfPntsLin* line, const
   *ioFlg = 0;
   *lngFlg = 1;
   const double limit = radLimit();
-  const bool had = line->dDatP != nullptr;
   double len = 0.0;
   int num = 0;
   NSkvnfDivPnt* div = nullptr;
-  const int rc = NSkvnDivPntLN(2, 5, 0.0, line, static_cast<std::int32_t>(st.gudPar),
-                               static_cast<std::int32_t>(ed.gudPar), st.pnt, ed.pnt, &len, &num,
-                               &div);
-  dropLengths(line, had);
-  if (rc != 0) {
-    if (div != nullptr) BmFreeArea(div);
-    return BdgFail(-1);
-  }
+  if (divide(2, 5, 0.0, line, st, ed, &len, &num, &div) != 0) return BdgFail(-1);
   if (num != 5 || div == nullptr) {
     // A section that starts at the line's last point has no points to judge.
     if (div != nullptr) BmFreeArea(div);
@@ -132,18 +136,10 @@ static int kvnCADSub03(int debug, const Outline& out, NSkvnfPntsLin* line, const
   BDG_TRACE(BDG_ID_kvnCADSub03, "kvnCADSub03");
   const char* me = "kvnCADSub03";
   const double w = radLimit() * 0.1;
-  const bool had = line->dDatP != nullptr;
   double len = 0.0;
   int num = 0;
   NSkvnfDivPnt* div = nullptr;
-  const int rc = NSkvnDivPntLN(1, 0, w, line, static_cast<std::int32_t>(st.gudPar),
-                               static_cast<std::int32_t>(ed.gudPar), st.pnt, ed.pnt, &len, &num,
-                               &div);
-  dropLengths(line, had);
-  if (rc != 0) {
-    if (div != nullptr) BmFreeArea(div);
-    return BdgFail(-1);
-  }
+  if (divide(1, 0, w, line, st, ed, &len, &num, &div) != 0) return BdgFail(-1);
   if (debug != 0) {
     BdgSnpLinF("\t\t------<%s start>------", me);
     BdgSnpLinF("\t\tdivPntNum=%d", num);

@@ -182,17 +182,18 @@ int NSkvnCreTchAr(NSkvnfShpAr* shape, NSkvnfShpAr* offShape) {
   return res;
 }
 
-namespace {
-
-void snapAst(const NSkvnfMidGudHd* h) {
-  for (std::int32_t i = 0; i < h->numAst; ++i) {
-    const NSkvnfAstPnt* a = &h->astSP[i];
+int NSkvnDspAstPt(int count, const NSkvnfAstPnt* ast) {
+  for (int i = 0; i < count && ast != nullptr; ++i) {
+    const NSkvnfAstPnt* a = &ast[i];
     BdgSnpLinF("astpntAP[%2d] (%10.5lf,%10.5lf,%10.5lf)/%10.5lf\n             "
                "(%10.5lf,%10.5lf,%10.5lf)/%10.5lf/%10.5lf",
                i, a->pntA[0], a->pntA[1], a->pntA[2], a->outPar, a->ofsA[0], a->ofsA[1],
                a->ofsA[2], a->ofsIdx, a->srhPar);
   }
+  return 0;
 }
+
+namespace {
 
 // One end of the window along the outline O (n points, closed by wrapping)
 // around the assist point P at k0: the walk goes forward (step 1) or
@@ -237,7 +238,7 @@ int NSkvnOffAstPt(NSkvnfMidGudHd* hdr) {
     BdgSnpLin("=== Offset Asist Point ==========");
     BdgSnpLinF("Area: bfrNum=%d(%d), aftNum=%d", n, shp->numpnt, off->numpnt);
     BdgSnpLinF("--- Asist Point(%d) Input Info -----", hdr->numAst);
-    snapAst(hdr);
+    NSkvnDspAstPt(hdr->numAst, hdr->astSP);
   }
   int res = 0;
   for (std::int32_t a = 0; a < hdr->numAst; ++a) {
@@ -315,7 +316,7 @@ int NSkvnOffAstPt(NSkvnfMidGudHd* hdr) {
   }
   if (debug && res == 0) {
     BdgSnpLinF("--- Asist Point(%d) Offset Result -----", hdr->numAst);
-    snapAst(hdr);
+    NSkvnDspAstPt(hdr->numAst, hdr->astSP);
   }
   if (BmFreeArea(O) != 0 && res == 0) {
     std::printf("\n[%s ERROR(%d)] Memory Free(%d)\n", me, -4, -1);

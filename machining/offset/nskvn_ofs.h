@@ -966,3 +966,6 @@ int NSkvnCreTchAr(NSkvnfShpAr* shape, NSkvnfShpAr* offShape);
 // both. 0; -1 input; -2 memory; -3 the nearest-point search failed; -4
 // the work array could not be freed.
 int NSkvnOffAstPt(NSkvnfMidGudHd* hdr);
+// Snaps count assist points (index, point, position, offset point, offset
+// index, search position). 0.
+int NSkvnDspAstPt(int count, const NSkvnfAstPnt* ast);

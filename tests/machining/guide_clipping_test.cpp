@@ -298,23 +298,18 @@ namespace {
 // Every request of the memory manager failing in turn: a failure status,
 // and nothing taken is left (the lines registered stay in the header).
 TEST_F(GuideClippingChecks, EachMemoryFailure) {
-  for (std::int64_t k = 1;; ++k) {
-    Build(kSquare, {{{{-1, 5, 0}, {11, 5, 0}}, 2}, {{{5, -1, 0}, {5, 11, 0}}, 3}});
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int st = NSkvnClpAreDv(&hd_);
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    ::testing::internal::GetCapturedStdout();
-    SCOPED_TRACE("request " + std::to_string(k));
-    if (!fired) {
-      EXPECT_EQ(st, 0);
-      break;
-    }
-    EXPECT_LT(st, 0);
-    TearDown();
-    SetUp();
-  }
+  const std::vector<Guide> guides = {{{{-1, 5, 0}, {11, 5, 0}}, 2}, {{{5, -1, 0}, {5, 11, 0}}, 3}};
+  Build(kSquare, guides);
+  const int failed = mchtest::FailEachRequest(
+      [&] { return NSkvnClpAreDv(&hd_); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        SCOPED_TRACE("request " + std::to_string(k));
+        EXPECT_EQ(rc < 0, fired);
+        TearDown();
+        SetUp();
+        Build(kSquare, guides);
+      });
+  EXPECT_GT(failed, 5);
 }
 
 }  // namespace
