@@ -4,7 +4,10 @@
 // offset outline by the window of outline positions the touch areas give.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -347,6 +350,46 @@ TEST_F(TracedTouchAreas, WritesTheDebugPaths) {
   EXPECT_EQ(p[2].y, 0.5f);
   mchtest::FreeShape(shp);
   mchtest::FreeShape(off);
+}
+
+}  // namespace
+
+namespace {
+
+// With PLY_IO on and the polylines parked in the polyline store, each scan
+// line's points are fetched for the point on it and released again; the
+// area points are those of the lines held in memory.
+TEST_F(TouchAreas, ParkedPolylinesFetchedAndReleased) {
+  for (const char* v : {"NSPLBTMPFILE", "NSPLBFIGFILE", "CAMWORK", "NSPLBPAGESIZ", "NSPLBFILESIZ"})
+    unsetenv(v);
+  ASSERT_EQ(NSplbIofInt(), 0);
+  int groups[10] = {5, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ASSERT_EQ(NSplbIofPlIoI(10, groups), 0);
+  NSscnfScnPlyL* plys[4] = {&xl0_.ply, &xl1_.ply, &yl0_.ply, &yl1_.ply};
+  for (NSscnfScnPlyL* p : plys) {
+    const auto bytes = static_cast<std::int32_t>(p->NPNT * sizeof(NSplbfPlyLPnt));
+    auto* copy = static_cast<NSplbfPlyLPnt*>(BmAllocArea(1, bytes));
+    std::memcpy(copy, p->PNTP, static_cast<std::size_t>(bytes));
+    p->PNTP = copy;
+    ASSERT_EQ(NSplbIofPlPtA(1, 1, 1, p), 0);
+    p->PNTP = nullptr;
+  }
+  NSkvnxPrmSet.slvPrmSP->plyIo = 1;
+  const std::vector<OffPt> offs = {{{2, 0.5, 0.5}, 0, 0, 4.0}, {{9.5, 3, 0.5}, 1, 1, 6.0},
+                                   {{12, 0.5, 0.5}, 0, 0, 3.5}};
+  const double want[3] = {2.0, 13.0, 2.0};  // positions on the square (a vertex every 1)
+  NSkvnfShpAr* shp = mchtest::MakeShape(Square(1.0), true);
+  NSkvnfShpAr* off = MakeOffset(offs);
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnCreTchAr(shp, off);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 0) << out;
+  NSkvnfArePnt* q = off->pntFstSP;
+  for (int i = 0; i < 3; ++i, q = q->nxvSP) EXPECT_NEAR(q->parOutl, want[i], 1e-9) << i;
+  for (NSscnfScnPlyL* p : plys) EXPECT_EQ(p->PNTP, nullptr);
+  mchtest::FreeShape(shp);
+  mchtest::FreeShape(off);
+  EXPECT_EQ(NSplbIofTrm(), 0);
 }
 
 }  // namespace
