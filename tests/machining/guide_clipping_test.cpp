@@ -313,3 +313,22 @@ TEST_F(GuideClippingChecks, EachMemoryFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guide on the outline: its section is judged on the outline (the inner
+// division points) and found to run along it, so it is dropped.
+TEST_F(TracedClipping, SectionOnTheOutlineRunsAlongIt) {
+  Build(kSquare, {{{{-1, 5, 0}, {11, 5, 0}}, 2}, {{{-1, 0, 0}, {5, 0, 0}, {11, 0, 0}}, 3}});
+  Start("MODE TRACE\nENTRY NSkvnClpAreDv\nENTRY kvnCADSub00\nENTRY kvnCADSub03");
+  ::testing::internal::CaptureStdout();
+  const int st = NSkvnClpAreDv(&hd_);
+  ::testing::internal::GetCapturedStdout();
+  const std::string snap = Stop();
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(hd_.numPrt, 1);
+  EXPECT_TRUE(Has(snap, "\tioFlg=2, lngFlg=1")) << snap;
+  EXPECT_TRUE(Has(snap, "\t\t<kvnCADSub03> status = 1")) << snap;
+}
+
+}  // namespace
