@@ -1347,3 +1347,14 @@ constexpr std::int32_t BDG_ID_kvnCIDSub01 = 82129;
 constexpr std::int32_t BDG_ID_kvnCIDSub02 = 82130;
 constexpr std::int32_t BDG_ID_kvnCIDSub03 = 82131;
 constexpr std::int32_t BDG_ID_kvnCIDSub04 = 82132;
+// MD mode: mid-guide headers, clipping of guide lines at the machining
+// area, touch areas of the offset outline and offset of assist points.
+constexpr std::int32_t BDG_ID_NSkvnMakMidHd = 79802;
+constexpr std::int32_t BDG_ID_kvnMMHSub00 = 82090;
+constexpr std::int32_t BDG_ID_NSkvnClpAreDv = 82091;
+constexpr std::int32_t BDG_ID_kvnCADSub00 = 82092;
+constexpr std::int32_t BDG_ID_kvnCADSub01 = 82093;
+constexpr std::int32_t BDG_ID_kvnCADSub02 = 82094;
+constexpr std::int32_t BDG_ID_kvnCADSub03 = 82095;
+constexpr std::int32_t BDG_ID_NSkvnCreTchAr = 82096;
+constexpr std::int32_t BDG_ID_NSkvnOffAstPt = 82097;

@@ -1014,3 +1014,34 @@ int NSkvnSrhNerTh(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, NSkvnfNerLst* list
 // runs through (no area is switched on). 0; -1 input; -2 to -8 a step
 // failed (the flags cleared before stay cleared).
 int NSkvnChkInvDv(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);
+// MD mode: guide lines clipped at the area, touch areas, assist points
+// ---------------------------------------------------------------------------
+// Cuts every guide line with heights where it crosses the outline of the
+// machining area; each section inside the outline (or on it, leaving it
+// somewhere) is appended to the partition lines (org the guide's index,
+// reachFlg 1 when both ends are crossings, ioflg, bfrpar the ends'
+// positions on the outline), then partition lines that cross in the plane
+// get crsFlg 1. 0; -1 no header; -3 a shape conversion failed; -4 a
+// crossing failed; -5 a guide line of type 2 crosses the outline fewer than
+// twice; -6 a section could not be registered; -8 more than one effective
+// line of type 2, or the crossing check failed. Lines registered before a
+// failure stay.
+int NSkvnClpAreDv(NSkvnfMidGudHd* hdr);
+// For every point of the offset outline offShape (chain order): its touch
+// point on its scan line, and the nearest point of the outline shape to it
+// as the point's input point, its position on that outline in parOutl.
+// 0; -1 input; -2 memory or a scan direction other than 0 and 1; -3 a
+// parked polyline could not be fetched; -4 the touch calculation failed;
+// -5 a polyline's points could not be released; -6 the nearest-point
+// search failed. The points handled before a failure keep their values.
+int NSkvnCreTchAr(NSkvnfShpAr* shape, NSkvnfShpAr* offShape);
+// Every assist point of the header that lies within DISTANCE of the
+// machining area's outline gets its position on it and the point of the
+// offset outline (within the offset radius along the outline, else the
+// nearest of all) with its index; a point farther away gets -1.0 for
+// both. 0; -1 input; -2 memory; -3 the nearest-point search failed; -4
+// the work array could not be freed.
+int NSkvnOffAstPt(NSkvnfMidGudHd* hdr);
+// Snaps count assist points (index, point, position, offset point, offset
+// index, search position). 0.
+int NSkvnDspAstPt(int count, const NSkvnfAstPnt* ast);
