@@ -148,7 +148,7 @@ class FirstProjectionModel : public smcase::SModelTest,
   void SetUp() override {
     SModelTest::SetUp();
     face_.z = GetParam().z;
-    ASSERT_EQ(Start(face_, smcase::AreaOnFace(face_, kX0, kX1, kY0, kY1, 40), smcase::Case{}), 0) << out_;
+    ASSERT_EQ(Start(face_, smcase::RectOnFace(face_, kX0, kX1, kY0, kY1, 40), smcase::Case{}), 0) << out_;
     cp_ = *NSscnxCtPnSet;
     rad_ = NSkvnxOffRad;
   }
