@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -458,8 +459,31 @@ class CutLinesOnModel : public CutLinePipeline {
   void TearDown() override {
     park_.Stop();
     cal_.mdlTolSP = nullptr;
+    NSkvnxDbgOff = 1;
     CutLinePipeline::TearDown();
     unsetenv("FIGUREPAGE");
+  }
+  // The area outline: between the guide lines across, and along them as
+  // far as the uncut region reaches (its scan lines run from x -1 to 13),
+  // closed.
+  static polyref::Pts Outline() {
+    polyref::Pts outline;
+    for (const P3& p : guidetest::OnSurface({{-1, 0}, {13, 0}, {13, 4}, {-1, 4}, {-1, 0}}, 1.0))
+      outline.push_back(p);
+    return outline;
+  }
+  // The arrangement of the area's cut lines into level CL (it takes the
+  // cut lines over); expected to succeed. Its output.
+  static std::string Arrange(RectArea& ar, NSplbfPthPts** pth, NSkvnfCLInfHed** inf) {
+    polyref::Pts outline = Outline();
+    ::testing::internal::CaptureStdout();
+    const int st = NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, static_cast<int>(outline.size()),
+                                 reinterpret_cast<double(*)[3]>(outline.data()), &ar.gud, ar.num,
+                                 ar.cut, ar.side, pth, inf);
+    ar.cut = nullptr;  // taken over
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, 0) << out;
+    return out;
   }
   // Frees the CL of the arrangement.
   static void FreeCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
@@ -511,23 +535,11 @@ TEST_F(CutLinesOnModel, LevelsPassThroughTheDivisionPoints) {
                         L[s][2] + f * (L[s + 1][2] - L[s][2])});
     }
   }
-  // The area outline: between the guide lines across, and along them as
-  // far as the uncut region reaches (its scan lines run from x -1 to 13),
-  // closed.
-  polyref::Pts outline;
-  for (const P3& p : guidetest::OnSurface({{-1, 0}, {13, 0}, {13, 4}, {-1, 4}, {-1, 0}}, 1.0))
-    outline.push_back(p);
-  const int numOut = static_cast<int>(outline.size());
-  auto* outPnts = reinterpret_cast<double(*)[3]>(outline.data());
+  const polyref::Pts outline = Outline();
   NSplbfPthPts* pth = nullptr;
   NSkvnfCLInfHed* inf = nullptr;
-  ::testing::internal::CaptureStdout();
-  const int st = NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, numOut, outPnts, &ar.gud, ar.num,
-                               ar.cut, ar.side, &pth, &inf);
-  ar.cut = nullptr;  // taken over
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  ASSERT_EQ(st, 0) << out;
-  ASSERT_NE(inf, nullptr);
+  const std::string out = Arrange(ar, &pth, &inf);
+  ASSERT_NE(inf, nullptr) << out;
   EXPECT_EQ(inf->numCL, numCL) << out;
   const double tol = cal_.tol;
   // The triangles become planar patches within DISTANCE of them, which a
@@ -570,6 +582,73 @@ TEST_F(CutLinesOnModel, LevelsPassThroughTheDivisionPoints) {
     }
   }
   FreeCL(pth, inf);
+}
+
+}  // namespace
+
+namespace {
+
+// The stops of the divided CL: at its start (50000) it stops with 999 and
+// its line, the CL made so far (those of an earlier area here) stay and
+// its work file is gone; the stage reports the stop as the failure of the
+// area's CL making. The guide division stops at its start (51000) with
+// 999 and its line.
+TEST_F(CutLinesOnModel, StopsKeepTheCLMadeSoFar) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  NSplbfPthPts* pth = nullptr;
+  NSkvnfCLInfHed* inf = nullptr;
+  Arrange(ar, &pth, &inf);
+  ASSERT_NE(inf, nullptr);
+  const int made = inf->numCL;
+  ASSERT_GT(made, 0);
+  // The work file of the scene is closed: the stop must not touch it.
+  NSkvnxDbgMode = 0;
+  NSkvnxDbgOff = 0;
+  NSkvnxOpStop = 50000;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakDivCL(nullptr, nullptr, nullptr, &pth, &inf), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnMakDivCL STOP] Stop ID = 50000\n");
+  ASSERT_NE(inf, nullptr);
+  EXPECT_EQ(inf->numCL, made);
+  auto workFiles = [] {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      n += f.path().filename().string().rfind("NSkvnWorkFile01", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(workFiles(), 0);
+
+  // Through the stage: one RECT area of PITCH_TYPE NUM holding the CL.
+  NSkvnfDivArea area{};
+  area.areaTyp = 1;
+  area.efctFlg = 1;
+  area.gudLoopNumA[0] = 1;
+  area.pthpntSP = pth;
+  area.clInfHedSP = inf;
+  NSkvnfDivAreaHd list{};
+  list.numarea = 1;
+  list.divAreaSP = &area;
+  NSkvnfMidGudHd mid{};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakMclmn(1, nullptr, &mid, &list), -3);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\n[NSkvnMakDivCL STOP] Stop ID = 50000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n[NSkvnMakMclmn ERROR] in NSkvnMakDivCL(): 999 [ CL No. "), std::string::npos)
+      << out;
+  ASSERT_EQ(area.clInfHedSP, inf);
+  EXPECT_EQ(inf->numCL, made);
+  EXPECT_EQ(workFiles(), 0);
+
+  NSkvnxOpStop = 51000;
+  int num = 0;
+  NSkvnfCutPos* cut = nullptr;
+  NSkvnfGudRng gud{};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnDivGudLN(&ar.reg.ucr, &ar.oad, &gud, &num, &cut), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnDivGudLN STOP] Stop ID = 51000\n");
+  EXPECT_EQ(cut, nullptr);
+  FreeCL(area.pthpntSP, area.clInfHedSP);
 }
 
 }  // namespace
