@@ -460,6 +460,7 @@ class CutLinesOnModel : public CutLinePipeline {
     park_.Stop();
     cal_.mdlTolSP = nullptr;
     NSkvnxDbgOff = 1;
+    NSkvnxCLNo = 0;  // the CL numbers run on across the levels made
     CutLinePipeline::TearDown();
     unsetenv("FIGUREPAGE");
   }

@@ -10,7 +10,27 @@
 
 namespace smcase {
 
+void SModelTest::Constants::Take() {
+  *this = {NSkvnxScnPth,   NSkvnxOffRad,  NSkvnxPthPit, NSkvnxRmvMax,    NSkvnxKspDist,
+           NSkvnxKspDist2, NSkvnxScnPth2, NSkvnxTol15,  NSkvnxDbgPthVal, {NSkvnxScnBasS[0], NSkvnxScnBasS[1]}};
+}
+
+void SModelTest::Constants::Put() const {
+  NSkvnxScnPth = scnPth;
+  NSkvnxOffRad = offRad;
+  NSkvnxPthPit = pthPit;
+  NSkvnxRmvMax = rmvMax;
+  NSkvnxKspDist = kspDist;
+  NSkvnxKspDist2 = kspDist2;
+  NSkvnxScnPth2 = scnPth2;
+  NSkvnxTol15 = tol15;
+  NSkvnxDbgPthVal = dbgPthVal;
+  NSkvnxScnBasS[0] = scnBas[0];
+  NSkvnxScnBasS[1] = scnBas[1];
+}
+
 void SModelTest::SetUp() {
+  saved_.Take();
   ASSERT_FALSE(NSapiStarted());
   ASSERT_EQ(BmInit(4096), 0);
   ASSERT_EQ(Bfini(), 0);
@@ -33,6 +53,7 @@ void SModelTest::TearDown() {
   korvan_test::ResetDriverState();
   NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
   NSscnxCtPnSet = nullptr;
+  saved_.Put();
 }
 
 int SModelTest::Start(const Face& f, const korvan_test::FigModel& area, const Case& c) {

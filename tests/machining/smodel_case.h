@@ -26,6 +26,16 @@ class SModelTest : public ::testing::Test {
   int Start(const Face& f, const korvan_test::FigModel& area, const Case& c);
   NSkvnfArea* area_ = nullptr;
   std::string out_;
+
+ private:
+  // The run constants INIT and the scan settings derive, put back at the
+  // end for the tests that run after.
+  struct Constants {
+    double scnPth, offRad, pthPit, rmvMax, kspDist, kspDist2, scnPth2, tol15, dbgPthVal;
+    double scnBas[2];
+    void Take();
+    void Put() const;
+  } saved_{};
 };
 
 }  // namespace smcase
