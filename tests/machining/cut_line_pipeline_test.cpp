@@ -85,6 +85,25 @@ struct RectArea {
   }
 };
 
+// Frees the CL of an arrangement: the element path and parents of every
+// entry, the list, and the path header (its element paths are the
+// entries' own).
+void FreeCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
+  if (inf != nullptr) {
+    for (int i = 0; i < inf->numCL; ++i) {
+      NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
+      if (e != nullptr) {
+        BmFreeArea(e->pntsSP);
+        BmFreeArea(e);
+      }
+      if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+    }
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
+  }
+  if (pth != nullptr) BmFreeArea(pth);
+}
+
 // Frees the points of n level records and the array.
 void FreeLevels(int n, NSkvnfCLData* lvl) {
   for (int L = 0; L < n; ++L)
@@ -221,19 +240,7 @@ TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
         EXPECT_GT(inf->numCL, 0);
       }
     }
-    if (inf != nullptr) {
-      for (int i = 0; i < inf->numCL; ++i) {
-        NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
-        if (e != nullptr) {
-          BmFreeArea(e->pntsSP);
-          BmFreeArea(e);
-        }
-        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
-      }
-      BmFreeArea(inf->clInfA);
-      BmFreeArea(inf);
-    }
-    if (pth != nullptr) BmFreeArea(pth);  // its element paths are the entries' own
+    FreeCL(pth, inf);
   }
 }
 
@@ -485,22 +492,6 @@ class CutLinesOnModel : public CutLinePipeline {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(st, 0) << out;
     return out;
-  }
-  // Frees the CL of the arrangement.
-  static void FreeCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
-    if (inf != nullptr) {
-      for (int i = 0; i < inf->numCL; ++i) {
-        NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
-        if (e != nullptr) {
-          BmFreeArea(e->pntsSP);
-          BmFreeArea(e);
-        }
-        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
-      }
-      BmFreeArea(inf->clInfA);
-      BmFreeArea(inf);
-    }
-    if (pth != nullptr) BmFreeArea(pth);
   }
   mchtest::ParkedTarget park_;
   NSglbMdlTol mdl_{};
