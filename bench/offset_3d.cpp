@@ -13,15 +13,16 @@
 // is lost.
 //
 // The first projection (NSkvnPrjAre00) beside it, on a real case: one
-// bicubic face over 100 x 100 (a wave of height 20) written with the tests'
-// figure writer, a CLOSE area of 2,000 lines along the same ellipse lying
-// on the face, a 40 mm ball; INIT and SET S_MODEL run first, their mesh
-// tolerance (MESH) giving about 10^5 or 10^6 triangles, the path pitch a
-// scan pitch of 1.0 or 0.5. Each case runs in a
-// child process (a run's records live until its process ends), where the
-// projection is timed once; three such runs per case. Reports ms per projection, the
-// triangles parked ("triangles") and the valid cut points of the work
-// shape ("cut_points").
+// bicubic face over 100 x 100 (a wave, control heights -10 to 30) written
+// with the tests' figure writer, a CLOSE area of 2,000 lines along the same
+// ellipse lying on the face, a 40 mm ball; INIT and SET S_MODEL run first,
+// their mesh tolerance (MESH) giving about 10^5 or 10^6 triangles, the path
+// pitch a scan pitch of 1.0 or 0.5. Each case runs in a child process (a
+// run's records live until its process ends), where the projection is
+// timed once; three such runs per case. Reports ms per projection, the
+// triangles parked ("triangles"), the scan pitch ("scan_pitch") and the
+// valid cut points of the work shape ("cut_points"). OFFSET_3D_SHOW set
+// keeps the child's lines on standard output.
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
