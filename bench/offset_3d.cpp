@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
   g_dir = scratch.Path("case");
   std::filesystem::create_directories(g_dir);
   const smcase::Face f = WaveFace();
-  std::vector<std::pair<double, double>> plan;
+  smcase::Plan plan;
   for (int i = 0; i < kAreaPnt; ++i) {
     const double a = 2.0 * std::numbers::pi * i / kAreaPnt;
     plan.push_back({50.0 + 40.0 * std::cos(a), 50.0 + 35.0 * std::sin(a)});
@@ -371,7 +371,7 @@ int main(int argc, char** argv) {
     std::ofstream r(g_dir + "/region.fig", std::ios::binary);
     r << korvan_test::BuildFigure(smcase::Region(f));
     std::ofstream a(g_dir + "/area.fig", std::ios::binary);
-    a << korvan_test::BuildFigure(smcase::AreaOnFace(f, plan));
+    a << korvan_test::BuildFigure(smcase::AreaOnFace(f, {plan}));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

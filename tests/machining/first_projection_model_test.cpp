@@ -1,10 +1,11 @@
-// The first projection of the 3D offset on real models: a bicubic face
-// meshed and scanned by SET S_MODEL, a CLOSE area read at INIT. The uncut
-// region made from the projected work shapes is checked against dense
-// sampling of the area over the face (a ball dropped onto the face along
-// each scan line, its touch point classified against the area outline);
-// the cut points of the work shape run once around the outline, each on
-// its scan line; the fallback projection gives the same region.
+// The first projection of the 3D offset on real models: a bicubic face (a
+// flat floor, a floor with a boss) meshed and scanned by SET S_MODEL, a
+// CLOSE or RING area lying on it read at INIT. The uncut region made from
+// the projected work shapes is checked against dense sampling of the area
+// over the face (a ball dropped onto the face along each scan line, its
+// touch point classified against the area outlines); the cut points of
+// every work shape run once around its outline, each on its scan line; the
+// fallback projection gives the same region.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,27 +24,65 @@
 
 namespace {
 
-// The area: the rectangle kX0 .. kX1 by kY0 .. kY1.
-constexpr double kX0 = 10, kX1 = 90, kY0 = 10, kY1 = 90;
+struct Rect {
+  double x0, x1, y0, y1;
+  bool In(double x, double y) const { return x > x0 && x < x1 && y > y0 && y < y1; }
+  // Plan distance of (x, y) from its outline.
+  double To(double x, double y) const {
+    const double dx = std::max({x0 - x, 0.0, x - x1}), dy = std::max({y0 - y, 0.0, y - y1});
+    if (dx > 0 || dy > 0) return std::hypot(dx, dy);
+    return std::min({x - x0, x1 - x, y - y0, y1 - y});
+  }
+  // Position of the point of the outline nearest to (x, y), measured from
+  // (x0, y0) in the outline's direction (x first).
+  double Pos(double x, double y) const {
+    const double w = x1 - x0, h = y1 - y0;
+    const double cx = std::clamp(x, x0, x1), cy = std::clamp(y, y0, y1);
+    const double d[4] = {std::fabs(cy - y0), std::fabs(cx - x1), std::fabs(cy - y1), std::fabs(cx - x0)};
+    const int e = static_cast<int>(std::min_element(d, d + 4) - d);
+    if (e == 0) return cx - x0;
+    if (e == 1) return w + cy - y0;
+    if (e == 2) return w + h + x1 - cx;
+    return 2 * w + h + y1 - cy;
+  }
+  double Length() const { return 2 * ((x1 - x0) + (y1 - y0)); }
+};
+
+// The area: an outer rectangle and the islands in it.
+using Area = std::vector<Rect>;
+const Area kClose = {{10, 90, 10, 90}};
+const Area kRing = {{10, 90, 10, 90}, {40, 60, 35, 65}};
+
+bool InArea(const Area& a, double x, double y) {
+  if (!a[0].In(x, y)) return false;
+  for (std::size_t i = 1; i < a.size(); ++i)
+    if (a[i].In(x, y)) return false;
+  return true;
+}
+
+double ToOutline(const Area& a, double x, double y) {
+  double d = 1e300;
+  for (const Rect& r : a) d = std::min(d, r.To(x, y));
+  return d;
+}
 
 struct Model {
   const char* name;
   smcase::Net z;
+  const char* type;  // AREA_TYPE
+  Area area;
 };
 
-// A flat floor, and a floor with a smooth boss whose flanks reach under the
-// area outline (so that the touch points there lie off the tool centres).
+const smcase::Net kFlat{};
+// A smooth boss whose flanks reach under the area outline (so that the
+// touch points there lie off the tool centres).
+const smcase::Net kBoss{{{0, 0, 0, 0}, {0, 14, 14, 0}, {0, 14, 14, 0}, {0, 0, 0, 0}}};
+
 const Model kModels[] = {
-    {"flat", {}},
-    {"boss", {{{0, 0, 0, 0}, {0, 14, 14, 0}, {0, 14, 14, 0}, {0, 0, 0, 0}}}},
+    {"flat", kFlat, "CLOSE", kClose},
+    {"boss", kBoss, "CLOSE", kClose},
+    {"boss_ring", kBoss, "RING", kRing},
 };
-
-// Plan distance of (x, y) from the area outline.
-double ToOutline(double x, double y) {
-  const double dx = std::max({kX0 - x, 0.0, x - kX1}), dy = std::max({kY0 - y, 0.0, y - kY1});
-  if (dx > 0 || dy > 0) return std::hypot(dx, dy);
-  return std::min({x - kX0, kX1 - x, y - kY0, kY1 - y});
-}
 
 // Touch point of a ball of radius r whose centre is lowered over (cx, cy)
 // onto the face: the point p of the face within r of the axis that holds
@@ -83,15 +122,14 @@ void Touch(const smcase::Face& f, double r, double cx, double cy, double* tx, do
 // bisection. A centre farther than r from the outline (in plan) has its
 // touch point on its own side of it, so only centres near the outline are
 // dropped.
-std::vector<double> RefEnds(const smcase::Face& f, double r, int d, double c, double lo, double hi,
-                            double step) {
+std::vector<double> RefEnds(const smcase::Face& f, const Area& area, double r, int d, double c,
+                            double lo, double hi, double step) {
   auto in = [&](double s) {
     const double x = d == 0 ? s : c, y = d == 0 ? c : s;
-    const bool centreIn = x > kX0 && x < kX1 && y > kY0 && y < kY1;
-    if (ToOutline(x, y) > r + 1e-3) return centreIn;
+    if (ToOutline(area, x, y) > r + 1e-3) return InArea(area, x, y);
     double tx = 0, ty = 0;
     Touch(f, r, x, y, &tx, &ty);
-    return tx > kX0 && tx < kX1 && ty > kY0 && ty < kY1;
+    return InArea(area, tx, ty);
   };
   std::vector<double> ends;
   bool prev = in(lo);
@@ -128,27 +166,17 @@ std::vector<double> GotEnds(const NSkvnfUnCutRegion* ucr, int d, int k) {
   return v;
 }
 
-// Position of the point nearest to (x, y) on the area outline, measured
-// from (kX0, kY0) in the outline's direction (x first).
-double OutlinePos(double x, double y) {
-  const double w = kX1 - kX0, h = kY1 - kY0;
-  const double cx = std::clamp(x, kX0, kX1), cy = std::clamp(y, kY0, kY1);
-  const double d[4] = {std::fabs(cy - kY0), std::fabs(cx - kX1), std::fabs(cy - kY1),
-                       std::fabs(cx - kX0)};
-  const int e = static_cast<int>(std::min_element(d, d + 4) - d);
-  if (e == 0) return cx - kX0;
-  if (e == 1) return w + cy - kY0;
-  if (e == 2) return w + h + kX1 - cx;
-  return 2 * w + h + kY1 - cy;
-}
-
 class FirstProjectionModel : public smcase::SModelTest,
                              public ::testing::WithParamInterface<Model> {
  protected:
   void SetUp() override {
     SModelTest::SetUp();
     face_.z = GetParam().z;
-    ASSERT_EQ(Start(face_, smcase::RectOnFace(face_, kX0, kX1, kY0, kY1, 40), smcase::Case{}), 0) << out_;
+    std::vector<smcase::Plan> loops;
+    for (const Rect& r : GetParam().area) loops.push_back(smcase::RectPlan(r.x0, r.x1, r.y0, r.y1, 40));
+    smcase::Case c;
+    c.areaType = GetParam().type;
+    ASSERT_EQ(Start(face_, smcase::AreaOnFace(face_, loops), c), 0) << out_;
     cp_ = *NSscnxCtPnSet;
     rad_ = NSkvnxOffRad;
   }
@@ -167,9 +195,11 @@ class FirstProjectionModel : public smcase::SModelTest,
     for (int d = 0; d < 2; ++d) {
       for (int k = 0; k < cp_.numCtPlA[d]; ++k) {
         const double c = cp_.basPosA[1 - d] + k * cp_.pitch;
-        // Distance of the line from the outline's edges along it.
-        const double side = d == 0 ? std::min(std::fabs(c - kY0), std::fabs(c - kY1))
-                                   : std::min(std::fabs(c - kX0), std::fabs(c - kX1));
+        // Distance of the line from the outlines' edges along it.
+        double side = 1e300;
+        for (const Rect& r : GetParam().area)
+          side = std::min(side, d == 0 ? std::min(std::fabs(c - r.y0), std::fabs(c - r.y1))
+                                       : std::min(std::fabs(c - r.x0), std::fabs(c - r.x1)));
         if (side < along) continue;
         const bool nearCorner = side < cp_.pitch;
         const std::vector<double>& want = Ref(d, k);
@@ -180,7 +210,7 @@ class FirstProjectionModel : public smcase::SModelTest,
         for (std::size_t i = 0; i < got.size(); ++i) {
           double tx = 0, ty = 0;
           Touch(face_, rad_, d == 0 ? got[i] : c, d == 0 ? c : got[i], &tx, &ty);
-          const double off = ToOutline(tx, ty);
+          const double off = ToOutline(GetParam().area, tx, ty);
           EXPECT_LE(off, nearCorner ? corner : bound)
               << road << " dir " << d << " line " << k << " end " << i << " at " << got[i];
           double& w = worst[nearCorner ? 1 : 0];
@@ -190,7 +220,7 @@ class FirstProjectionModel : public smcase::SModelTest,
       }
     }
     std::printf("%s: worst end %.4f, near corners %.4f\n", road, worst[0], worst[1]);
-    EXPECT_GT(lines, 300) << road;
+    EXPECT_GT(lines, 200) << road << ": too few lines compared";
     EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
   }
   // The reference ends of scan line k of direction d, worked out once per
@@ -200,7 +230,8 @@ class FirstProjectionModel : public smcase::SModelTest,
     auto& v = cache[d][GetParam().name];
     if (v.empty()) {
       for (int j = 0; j < cp_.numCtPlA[d]; ++j)
-        v.push_back(RefEnds(face_, rad_, d, cp_.basPosA[1 - d] + j * cp_.pitch, kX0 - 5, kX1 + 5, 0.25));
+        v.push_back(RefEnds(face_, GetParam().area, rad_, d, cp_.basPosA[1 - d] + j * cp_.pitch,
+                            GetParam().area[0].x0 - 5, GetParam().area[0].x1 + 5, 0.25));
     }
     return v[static_cast<std::size_t>(k)];
   }
@@ -248,28 +279,31 @@ TEST_P(FirstProjectionModel, RegionAgreesWithDenseSampling) {
   ASSERT_EQ(num, 1);
   ASSERT_EQ(a, area_);
   ASSERT_EQ(a->outsid, 1);
-  const NSkvnfShpAr& w = a->wkshpSP[0];
-  ASSERT_EQ(w.shptyp, 10);
+  const Area& area = GetParam().area;
+  ASSERT_EQ(a->numshp, static_cast<int>(area.size()));
 
-  // The valid chain: each point on its scan line, once around the outline
-  // in its direction (one wrap of the positions).
-  const double L = 2 * ((kX1 - kX0) + (kY1 - kY0));
-  int n = 0, wraps = 0;
-  double prev = -1;
-  for (const NSkvnfArePnt* p = w.pntFstSP; p != nullptr; p = p->nxvSP, ++n) {
-    ASSERT_TRUE(p->cF == 0 || p->cF == 1);
-    const int d = p->cF;
-    EXPECT_NEAR(p->ofp[1 - d], cp_.basPosA[1 - d] + p->sno[d] * cp_.pitch, 1e-6) << n;
-    const double s = OutlinePos(p->ofp[0], p->ofp[1]);
-    if (prev >= 0 && s < prev - 1e-3) {
-      ++wraps;
-      EXPECT_GT(prev - s, L / 2) << "point " << n << " goes back along the outline";
+  // The valid chain of each work shape: each point on its scan line, once
+  // around its outline (one wrap of the positions), in one direction.
+  for (int k = 0; k < a->numshp; ++k) {
+    SCOPED_TRACE(k);
+    const NSkvnfShpAr& w = a->wkshpSP[k];
+    ASSERT_EQ(w.shptyp, 10);
+    const Rect& r = area[static_cast<std::size_t>(k)];
+    int n = 0, up = 0, down = 0;
+    double prev = -1;
+    for (const NSkvnfArePnt* p = w.pntFstSP; p != nullptr; p = p->nxvSP, ++n) {
+      ASSERT_TRUE(p->cF == 0 || p->cF == 1);
+      const int d = p->cF;
+      EXPECT_NEAR(p->ofp[1 - d], cp_.basPosA[1 - d] + p->sno[d] * cp_.pitch, 1e-6) << n;
+      const double s = r.Pos(p->ofp[0], p->ofp[1]);
+      if (prev >= 0 && s < prev - 1e-3) ++up;    // a wrap when going up
+      if (prev >= 0 && s > prev + 1e-3) ++down;  // a wrap when going down
+      prev = s;
     }
-    prev = s;
+    EXPECT_LE(std::min(up, down), 1) << "the chain goes back along the outline";
+    // Every scan line crossing the outline gives two cut points.
+    EXPECT_GT(n, 0.9 * r.Length() / cp_.pitch);
   }
-  EXPECT_LE(wraps, 1);
-  // Every scan line crossing the outline gives two cut points.
-  EXPECT_GT(n, 700);
 
   // The run ends lie on the scan polylines and are refined to DISTANCE; the
   // mesh (MESH 0.005) moves a touch point on the flanks by up to the ball's

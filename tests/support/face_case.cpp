@@ -54,34 +54,41 @@ korvan_test::FigModel Region(const Face& f) {
   return m;
 }
 
-korvan_test::FigModel RectOnFace(const Face& f, double x0, double x1, double y0, double y1,
-                                 int per) {
+Plan RectPlan(double x0, double x1, double y0, double y1, int per) {
   const double cx[5] = {x0, x1, x1, x0, x0}, cy[5] = {y0, y0, y1, y1, y0};
-  std::vector<std::pair<double, double>> plan;
+  Plan plan;
   for (int e = 0; e < 4; ++e) {
     for (int k = 0; k < per; ++k) {
       const double t = static_cast<double>(k) / per;
       plan.push_back({cx[e] + t * (cx[e + 1] - cx[e]), cy[e] + t * (cy[e + 1] - cy[e])});
     }
   }
-  return AreaOnFace(f, plan);
+  return plan;
 }
 
-korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<std::pair<double, double>>& plan) {
-  std::vector<entenc::V3> pts;
-  for (const auto& [x, y] : plan) pts.push_back({x, y, f.Height(x, y)});
+korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
-  entenc::CrvSet set{};
-  set.ocflg = 2;
-  set.box = excase::BoxOf(pts);
-  set.ctol = {0.01, 0.0174533};
-  const int n = static_cast<int>(pts.size());
-  for (int i = 0; i < n; ++i) {
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(pts[i], pts[(i + 1) % n])), 101 + i));
-    set.ents.push_back({i + 1, 1});
+  std::vector<entenc::CrvSet> sets;
+  for (const Plan& plan : loops) {
+    std::vector<entenc::V3> pts;
+    for (const auto& [x, y] : plan) pts.push_back({x, y, f.Height(x, y)});
+    entenc::CrvSet set{};
+    set.ocflg = 2;
+    set.box = excase::BoxOf(pts);
+    set.ctol = {0.01, 0.0174533};
+    const int n = static_cast<int>(pts.size());
+    for (int i = 0; i < n; ++i) {
+      const int no = static_cast<int>(m.ents.size()) + 1;
+      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(pts[i], pts[(i + 1) % n])), 100 + no));
+      set.ents.push_back({no, 1});
+    }
+    sets.push_back(set);
   }
-  m.ents.push_back(excase::Ent(400, entenc::crvset(set), 101 + n));
+  for (const entenc::CrvSet& set : sets) {
+    const int no = static_cast<int>(m.ents.size()) + 1;
+    m.ents.push_back(excase::Ent(400, entenc::crvset(set), 100 + no));
+  }
   return m;
 }
 

@@ -31,12 +31,14 @@ struct Face {
 // and surface-group list, one loop.
 korvan_test::FigModel Region(const Face& f);
 
-// A CLOSE area on the face: the closed polygon through the plan points,
-// each of its lines with ends on the face, in one curve set.
-korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<std::pair<double, double>>& plan);
-// The rectangle x0 .. x1 by y0 .. y1 in plan, `per` lines a side.
-korvan_test::FigModel RectOnFace(const Face& f, double x0, double x1, double y0, double y1,
-                                 int per);
+// A closed polygon in plan.
+using Plan = std::vector<std::pair<double, double>>;
+// The rectangle x0 .. x1 by y0 .. y1, `per` points a side, from (x0, y0)
+// with x first.
+Plan RectPlan(double x0, double x1, double y0, double y1, int per);
+// A machining area on the face: one curve set per loop, in order, each the
+// closed polygon through the plan points with its lines' ends on the face.
+korvan_test::FigModel AreaOnFace(const Face& f, const std::vector<Plan>& loops);
 
 // What a case sets in its parameter file.
 struct Case {
