@@ -9,3 +9,7 @@ int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }
+
+int NSkvnSetOffAr(int, NSkvnfMidGudHd*, int, int, NSkvnfArea*) {
+  return BdgNotBuilt("NSkvnSetOffAr", -1);
+}
