@@ -21,4 +21,10 @@ int BuildLines(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, NSk
 // offset area data (does nothing unless PITCH_TYPE is NUM). 0 or -1 to -17.
 int kvnMDASub03(int dbg, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* hdr, int baslineId);
 
+// The scan cell of the segment a-b of a line: per kind (x scan lines, then
+// y scan lines) the lower and the higher scan index with their positions,
+// into cell[0..1] and cell[2..3]. 0; 1 / 2 a's / b's index outside the scan
+// lines; 3 input, or the points more than one cell apart.
+int kvnMDASub05(int unused, NSkvnfScnInf* cell, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b);
+
 }  // namespace mdarea

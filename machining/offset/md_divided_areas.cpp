@@ -196,9 +196,10 @@ int kvnMDASub02(int dbg, NSscnfTrsPntHed* outl, int sortFlg, int sideFlg, NSkvnf
   return 0;
 }
 
-// The scan cell of the segment a-b: per kind (x lines, then y lines) the
-// lower and the higher scan index with their positions. 0; 1 / 2 a's / b's
-// index outside the scan lines; 3 input, or more than one cell apart.
+}  // namespace
+
+namespace mdarea {
+
 int kvnMDASub05(int unused, NSkvnfScnInf* cell, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b) {
   BDG_TRACE(BDG_ID_kvnMDASub05, "kvnMDASub05");
   (void)unused;
@@ -237,6 +238,10 @@ int kvnMDASub05(int unused, NSkvnfScnInf* cell, const NSscnfTrsPnt* a, const NSs
   }
   return 0;
 }
+
+}  // namespace mdarea
+
+namespace {
 
 // An empty work CL point of the trace correction at point p.
 void WorkPoint(NSkvnfCLPoint* w, const double* p) {
@@ -300,7 +305,7 @@ int kvnMDASub04(int dbg, NSkvnfPrjLin* prj, NSkvnfMidGudHd* hdr) {
         return -4;
       }
       NSkvnfScnInf cell[4];
-      if (kvnMDASub05(0, cell, &t[k], &t[k + 1]) != 0) continue;
+      if (mdarea::kvnMDASub05(0, cell, &t[k], &t[k + 1]) != 0) continue;
       // The work points are made afresh per segment, so that no link of an
       // earlier correction survives.
       NSkvnfCLPoint w0, w1;

@@ -509,3 +509,145 @@ TEST_F(MdClipTest, PartLinesTakeTheirSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// NUM: the base line without a chain gets a line of type 5 along the
+// outline between the first and the last assist point in its search range;
+// the four lines then enclose the part on the base line's side.
+TEST_F(MdOffsetTest, NumAssistPointLine) {
+  OneGuide();
+  NSkvnxPrmSet.slvPrmSP->pitTyp = 2;
+  hdr_.areSP->bfrshp = hdr_.areSP->aftshp;
+  NSkvnfShpAr& outl = *hdr_.areSP->bfrshp;  // one curve through all its points
+  outl.numcrv = 1;
+  outl.crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
+  outl.crvSP[0].numpnt = outl.numpnt;
+  NSkvnfMidAr& g = hdr_.prtSP[0];
+  g.srhpar[0] = 7.0;
+  g.srhpar[1] = 4.0;
+  NSkvnfAstPnt ast[3] = {};
+  const double at[3][4] = {{0, 6, 5, 5.0}, {10, 0, 2, 2.0}, {0, 0, 0, 6.0}};  // x, y, index, search
+  for (int k = 0; k < 3; ++k) {
+    ast[k].pntA[0] = ast[k].ofsA[0] = at[k][0];
+    ast[k].pntA[1] = ast[k].ofsA[1] = at[k][1];
+    ast[k].outPar = ast[k].ofsIdx = at[k][2];
+    ast[k].srhPar = at[k][3];
+  }
+  hdr_.astSP = ast;
+  hdr_.numAst = 3;
+  NSkvnfPrjLin prj{};
+  int chain = -1, found = -1;
+  ASSERT_EQ(mdarea::BuildLines(&hdr_, 0, 1, 1, &prj, &chain, &found), 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(chain, 0);
+  ASSERT_EQ(hdr_.numPrt, 2);
+  const NSkvnfMidAr& n = hdr_.prtSP[1];
+  EXPECT_EQ(n.type, 5);
+  EXPECT_EQ(n.dim, 2);
+  EXPECT_EQ(n.side, hdr_.prtSP[0].side);
+  EXPECT_EQ(n.aftpr[0], 0.0);
+  EXPECT_EQ(n.aftpr[1], 5.0);
+  EXPECT_EQ(hdr_.prtSP[0].nxtId, 1);
+  ASSERT_NE(n.bfrshp, nullptr);
+  EXPECT_EQ(n.afttrsSP->trsPntSP[0].ID, 999999999);
+  const Pts loop = Loop(&prj);
+  for (double x = 0.05; x < 10.0; x += 0.1) {
+    for (double y = 0.05; y < 6.0; y += 0.1) {
+      ASSERT_EQ(polyref::Winding({x, y, 0}, loop) != 0, x < 5.0) << x << "," << y;
+    }
+  }
+  NSkvnFrePrjLn(&prj);
+  ASSERT_EQ(NSkvnFreShpAr(n.bfrshp), 0);
+  BmFreeArea(n.bfrshp);
+  hdr_.prtSP[1].bfrshp = nullptr;
+  // One assist point in the range finds no line; nothing is appended.
+  hdr_.prtSP[0].nxtId = -1;
+  hdr_.numAst = 2;
+  ast[0].srhPar = 2.5;
+  ast[1].srhPar = 6.0;
+  ASSERT_EQ(mdarea::BuildLines(&hdr_, 0, 1, 1, &prj, &chain, &found), 0);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(hdr_.numPrt, 2);
+  NSkvnFrePrjLn(&prj);
+  hdr_.areSP->bfrshp = nullptr;
+  hdr_.astSP = nullptr;
+  hdr_.numAst = 0;
+}
+
+// The scan cell of a segment: scan lines at y = 200 + 0.5 k (k < 10) and
+// x = 100 + 0.5 k (k < 8). A point on a scan line takes its index; equal
+// indices give the point with the larger coordinate the next one.
+TEST_F(MdOffsetTest, ScanCellOfASegment) {
+  auto onX = [](int k, double x) {
+    NSscnfTrsPnt t{};
+    t.stX = 0;
+    t.edX = 1;
+    t.stY = t.edY = k;
+    t.pntA[0] = x;
+    t.pntA[1] = 200 + 0.5 * k;
+    return t;
+  };
+  auto onY = [](int k, double y) {
+    NSscnfTrsPnt t{};
+    t.stX = t.edX = k;
+    t.stY = 0;
+    t.edY = 1;
+    t.pntA[0] = 100 + 0.5 * k;
+    t.pntA[1] = y;
+    return t;
+  };
+  struct Case {
+    const char* name;
+    NSscnfTrsPnt a, b;
+    int st;
+    int lo[2], up[2];
+  } cases[] = {
+      {"one x line, one column", onX(2, 101.2), onX(2, 101.4), 0, {2, 2}, {3, 3}},
+      {"two x lines", onX(2, 101.2), onX(3, 101.7), 0, {2, 2}, {3, 3}},
+      {"one y line, two x lines", onY(3, 200.2), onY(3, 200.9), 0, {0, 3}, {1, 4}},
+      {"three x lines apart", onX(2, 101.2), onX(5, 101.2), 3, {0, 0}, {0, 0}},
+      {"a below the first x line", onY(2, 199.0), onY(2, 199.2), 1, {0, 0}, {0, 0}},
+      {"b past the last x line", onX(9, 101.2), onY(3, 204.9), 2, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnfScnInf cell[4] = {};
+    ASSERT_EQ(mdarea::kvnMDASub05(0, cell, &c.a, &c.b), c.st);
+    if (c.st != 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      const double base = i == 0 ? 200.0 : 100.0;
+      EXPECT_EQ(cell[2 * i].pthNo, c.lo[i]);
+      EXPECT_EQ(cell[2 * i + 1].pthNo, c.up[i]);
+      EXPECT_DOUBLE_EQ(cell[2 * i].pthPos, base + 0.5 * c.lo[i]);
+      EXPECT_DOUBLE_EQ(cell[2 * i + 1].pthPos, base + 0.5 * c.up[i]);
+      EXPECT_EQ(cell[2 * i].scnDir, i == 0 ? 1 : 3);
+      EXPECT_EQ(cell[2 * i + 1].scnDir, i == 0 ? 3 : 1);
+    }
+  }
+  EXPECT_EQ(mdarea::kvnMDASub05(0, nullptr, &cases[0].a, &cases[0].b), 3);
+}
+
+// A line nested inside a chain line is left out of the outer chain and
+// joins the chain of the line around it, which then bounds an area of its
+// own; the nested line bounds the innermost one.
+TEST_F(MdOffsetTest, NestedLineJoinsTheInnerChain) {
+  TwoGuides();
+  hdr_.prtSP[2].reachFlg = 1;
+  hdr_.prtSP[2].aftpr[0] = 3.0;
+  hdr_.prtSP[2].aftpr[1] = 4.0;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), 0);
+  testing::internal::GetCapturedStdout();
+  const int g1 = Index(0), g2 = Index(1), l3 = Index(2);
+  EXPECT_EQ(hdr_.prtSP[g2].basLinId, g1);
+  EXPECT_EQ(hdr_.prtSP[l3].basLinId, g2);
+  const int want[4][2] = {{g1, 1}, {g1, 2}, {g2, 2}, {l3, 2}};
+  ASSERT_EQ(list_.numarea, 4);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(list_.divAreaSP[k].basId, want[k][0]) << k;
+    EXPECT_EQ(list_.divAreaSP[k].sideFlg, want[k][1]) << k;
+  }
+}
+
+}  // namespace
