@@ -437,6 +437,16 @@ void FreeIf(void* p) {
   if (p != nullptr) BmFreeArea(p);
 }
 
+// Fresh per-point flags and integers (all 0) of a point line; false on
+// memory.
+bool MarkArrays(NSkvnfPntsLin* l) {
+  FreeIf(l->flgP);
+  FreeIf(l->iDatP);
+  l->flgP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, l->numPnt, 4));
+  l->iDatP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, l->numPnt, 4));
+  return l->flgP != nullptr && l->iDatP != nullptr;
+}
+
 }  // namespace
 
 namespace mdarea {
@@ -452,11 +462,7 @@ int kvnMDASub03(int dbg, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* hdr, int basline
   const NSkvnfMidAr B = hdr->prtSP[baslineId];
   NSkvnfPntsLin* bl = AreaLine(oad->basLinSP);
   if (bl == nullptr || bl->numPnt < 1 || bl->pntsSP == nullptr) return -2;
-  FreeIf(bl->flgP);
-  FreeIf(bl->iDatP);
-  bl->flgP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, bl->numPnt, 4));
-  bl->iDatP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, bl->numPnt, 4));
-  if (bl->flgP == nullptr || bl->iDatP == nullptr) return -3;
+  if (!MarkArrays(bl)) return -3;
   for (int i = 0; i < bl->numPnt; ++i) bl->flgP[i] = B.dim != 2 ? 1 : 0;
   if (CountAtMidZ(B.dim == 2 ? 1 : 2, bl, B) != 0) return -4;
   BmFreeArea(bl->flgP);
@@ -464,11 +470,7 @@ int kvnMDASub03(int dbg, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* hdr, int basline
 
   NSkvnfPntsLin* al = AreaLine(oad->astLinSP);
   if (al == nullptr || al->numPnt < 1 || al->pntsSP == nullptr) return -6;
-  FreeIf(al->flgP);
-  FreeIf(al->iDatP);
-  al->flgP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, al->numPnt, 4));
-  al->iDatP = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_kvnMDASub03, al->numPnt, 4));
-  if (al->flgP == nullptr || al->iDatP == nullptr) return -7;
+  if (!MarkArrays(al)) return -7;
   const int n = al->numPnt;
   auto* cp = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_kvnMDASub03, n * 24));
   if (cp == nullptr) return -8;

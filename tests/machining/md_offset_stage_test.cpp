@@ -114,6 +114,16 @@ class MdOffsetTest : public mchtest::MchTest {
             {0, 0, 0}},
            {{3, 2, 1, 6}, {7, 3, 2, 5}, {9, 3, 2.5, 4.5, 0}});
   }
+  // Starts again from a fresh pocket with one or two guides.
+  void Fresh(int guides) {
+    TearDown();
+    SetUp();
+    if (guides == 1) {
+      OneGuide();
+    } else {
+      TwoGuides();
+    }
+  }
   int Index(int id) const {
     for (int i = 0; i < hdr_.numPrt; ++i) {
       if (hdr_.prtSP[i].id == id) return i;
@@ -162,13 +172,7 @@ TEST_F(MdOffsetTest, RunOneMakesOneAreaPerBoundingLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    if (c.guides == 1) {
-      OneGuide();
-    } else {
-      TwoGuides();
-    }
+    Fresh(c.guides);
     testing::internal::CaptureStdout();
     ASSERT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), 0);
     testing::internal::GetCapturedStdout();
@@ -265,13 +269,7 @@ TEST_F(MdOffsetTest, FourLinesCloseAndTheAreasCoverThePocket) {
   const double rmv[4] = {4.2, 5.8, 2.0, 4.0};  // removal area x and y ranges
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    if (c.guides == 1) {
-      OneGuide();
-    } else {
-      TwoGuides();
-    }
+    Fresh(c.guides);
     std::vector<Pts> loops;
     for (const Area& a : c.areas) {
       for (int i = 0; i < hdr_.numPrt; ++i) hdr_.prtSP[i].nxtId = -1;
