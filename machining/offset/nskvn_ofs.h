@@ -983,3 +983,11 @@ int NSkvnCrsPlyMS(NSkvnfUnCutRegion* ucr, NSscnfTrsPntHed* areOut, NSscnfTrsPntH
 // efctFlg 0.
 int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, int crsFlg,
                   NSkvnfDivAreaHd* list);
+// Touch points and outline positions of the offset outline's points (NUM).
+int NSkvnCreTchAr(NSkvnfShpAr* shape, NSkvnfShpAr* offShape);
+// The assist points moved onto the offset outline.
+int NSkvnOffAstPt(NSkvnfMidGudHd* hdr);
+// The guide lines with heights clipped at the areas into partition lines.
+int NSkvnClpAreDv(NSkvnfMidGudHd* hdr);
+// Clears efctFlg of the divided areas that cannot be machined.
+int NSkvnChkInvDv(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);

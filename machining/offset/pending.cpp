@@ -6,10 +6,11 @@
 int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAre", -1);
 }
-int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
-  return BdgNotBuilt("NSkvnOffAreMD", -1);
-}
 
 int NSkvnSetOffAr(int, NSkvnfMidGudHd*, int, int, NSkvnfArea*) {
   return BdgNotBuilt("NSkvnSetOffAr", -1);
 }
+int NSkvnCreTchAr(NSkvnfShpAr*, NSkvnfShpAr*) { return BdgNotBuilt("NSkvnCreTchAr", -1); }
+int NSkvnOffAstPt(NSkvnfMidGudHd*) { return BdgNotBuilt("NSkvnOffAstPt", -1); }
+int NSkvnClpAreDv(NSkvnfMidGudHd*) { return BdgNotBuilt("NSkvnClpAreDv", -1); }
+int NSkvnChkInvDv(NSkvnfMidGudHd*, NSkvnfDivAreaHd*) { return BdgNotBuilt("NSkvnChkInvDv", -1); }

@@ -649,3 +649,141 @@ TEST_F(MdOffsetTest, NestedLineJoinsTheInnerChain) {
 }
 
 }  // namespace
+
+#include "machining/offset/md_stage_steps.h"
+
+namespace {
+
+// Partition lines whose sections cross are both marked crossing and warned
+// about; a third line crossing the first is no longer compared with it.
+// Every sectioned line gets an empty offset shape with its points' box.
+TEST_F(MdOffsetTest, CrossingPartitionLines) {
+  Pocket({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}},
+         {{2, 3, 0, 0}, {5, 3, 0, 0}, {8, 3, 0, 0}});
+  const Pts lines[3] = {{{1, 1, 0}, {9, 5, 2}}, {{1, 5, 0}, {9, 1, 0}}, {{2, 5, 0}, {8, 0, 0}}};
+  for (int i = 0; i < 3; ++i) {
+    FreeTrs(hdr_.prtSP[i].afttrsSP);
+    hdr_.prtSP[i].afttrsSP = MakeTrs(lines[i]);
+  }
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(mdstage::kvnOAMSub01(0, &hdr_), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(hdr_.prtSP[0].crsFlg, 1);
+  EXPECT_EQ(hdr_.prtSP[1].crsFlg, 1);
+  EXPECT_EQ(hdr_.prtSP[2].crsFlg, 0);
+  EXPECT_EQ(out.rfind("\n[NSkvnOffAreMD Warning] These Line cross \n", 0), 0u);
+  const double box[6] = {1, 9, 1, 5, 0, 2};
+  ASSERT_NE(hdr_.prtSP[0].aftshp, nullptr);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(hdr_.prtSP[0].aftshp->ofboxAA[k], box[k]) << k;
+  // A line that already has an offset shape is refused.
+  for (int i = 0; i < 3; ++i) hdr_.prtSP[i].crsFlg = 0;
+  EXPECT_EQ(mdstage::kvnOAMSub01(0, &hdr_), -5);
+  for (int i = 0; i < 3; ++i) {
+    if (hdr_.prtSP[i].aftshp == nullptr) continue;
+    EXPECT_EQ(NSkvnFreShpAr(hdr_.prtSP[i].aftshp), 0);
+    BmFreeArea(hdr_.prtSP[i].aftshp);
+  }
+}
+
+// An area whose base line lies in the chain of another area's base line on
+// the same side takes that area as its preareaId.
+TEST_F(MdOffsetTest, PreviousAreaChain) {
+  TwoGuides();
+  hdr_.prtSP[1].basLinId = 0;
+  NSkvnfDivArea a[3] = {};
+  const int spec[3][3] = {{0, 1, 0}, {0, 2, 0}, {1, 2, 0}};  // basId, side, chkFlg
+  for (int k = 0; k < 3; ++k) {
+    a[k].areaId = k;
+    a[k].basId = spec[k][0];
+    a[k].sideFlg = spec[k][1];
+    a[k].preareaId = -1;
+  }
+  NSkvnfDivAreaHd list{3, a, {0, 0, 0}};
+  ASSERT_EQ(mdstage::kvnOAMSub02(0, &hdr_, &list), 0);
+  EXPECT_EQ(a[0].preareaId, -1);
+  EXPECT_EQ(a[1].preareaId, -1);
+  EXPECT_EQ(a[2].preareaId, 1);
+}
+
+// A line without heights reaches the offset outline when both its ends lie
+// within one scan pitch of it (exactly one included: the ends lie straight
+// beyond outline vertices, where the distance is exact); its positions are
+// those of the nearest points.
+TEST_F(MdOffsetTest, ReachOfLinesWithoutHeights) {
+  Pocket({{0, 0, 0}, {8, 0, 0}, {8, 4, 0}, {0, 4, 0}, {0, 0, 0}}, {{2, 2, 0, 0}, {4, 2, 0, 0}});
+  NSkvnxScnPth = 1.0;
+  const Pts ends[2] = {{{0, -1, 0}, {0, 5, 0}}, {{4, -1.5, 0}, {4, 4, 0}}};
+  for (int i = 0; i < 2; ++i) {
+    hdr_.prtSP[i].dim = 1;
+    FreeTrs(hdr_.prtSP[i].afttrsSP);
+    hdr_.prtSP[i].afttrsSP = MakeTrs(ends[i]);
+  }
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(mdstage::kvnOAMSub03(0, &hdr_), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnOffAreMD Warning] This Line doesn't reach to KAKO Area\n"
+            "[NSkvnOffAreMD Warning] Start Point 4.000000,-1.500000,0.000000\n"
+            "[NSkvnOffAreMD Warning] End Point 4.000000,4.000000,0.000000\n");
+  EXPECT_EQ(hdr_.prtSP[0].reachFlg, 1);
+  EXPECT_EQ(hdr_.prtSP[0].aftpr[0], 0.0);
+  EXPECT_EQ(hdr_.prtSP[0].aftpr[1], 3.0);
+  EXPECT_EQ(hdr_.prtSP[1].reachFlg, 0);
+}
+
+// The range ends of the region that lie on a transit point of the offset
+// outline (within 1e-6 along the scan line and in z) are marked, the start
+// first; a point off the region's scan lines is refused.
+TEST_F(MdOffsetTest, RangeEndsOnTheOffsetOutline) {
+  const std::int32_t xNo[2] = {2, 3}, yNo[2] = {-1, -1};
+  NSkvnfUnCutRegion* u = nullptr;
+  ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &u), 0);
+  NSkvnfUnCutRng& s = u->xScnSP[1];
+  s.numRng = 2;
+  s.rngSP = static_cast<NSkvnfScnRng*>(BmCAllocAry(1, 2, sizeof(NSkvnfScnRng)));
+  const double ends[2][2] = {{1.0, 4.0}, {6.0, 9.0}};
+  for (int r = 0; r < 2; ++r) {
+    s.rngSP[r].clpStS.pntS[0] = ends[r][0];
+    s.rngSP[r].clpEdS.pntS[0] = ends[r][1];
+  }
+  NSscnfTrsPntHed* t = MakeTrs({{1.0000005, 3, 0}, {9, 3, 0}, {6.1, 3, 0}});
+  for (int k = 0; k < 3; ++k) {
+    t->trsPntSP[k].stX = 0;
+    t->trsPntSP[k].edX = 1;
+    t->trsPntSP[k].stY = t->trsPntSP[k].edY = 3;
+  }
+  ASSERT_EQ(mdstage::kvnOAMSub05(0, t, u), 0);
+  EXPECT_EQ(s.rngSP[0].clpStS.trcFlg, 1);
+  EXPECT_EQ(s.rngSP[0].clpEdS.trcFlg, 0);
+  EXPECT_EQ(s.rngSP[1].clpStS.trcFlg, 0);
+  EXPECT_EQ(s.rngSP[1].clpEdS.trcFlg, 1);
+  t->trsPntSP[2].stY = t->trsPntSP[2].edY = 5;
+  EXPECT_EQ(mdstage::kvnOAMSub05(0, t, u), -2);
+  t->trsPntSP[2].edY = 6;
+  t->trsPntSP[2].stX = t->trsPntSP[2].edX = 0;
+  EXPECT_EQ(mdstage::kvnOAMSub05(0, t, u), -3);
+  EXPECT_EQ(mdstage::kvnOAMSub05(0, nullptr, u), -1);
+  FreeTrs(t);
+  NSkvnFreUcr00(u);
+}
+
+// The stage refuses missing arguments with -1 and clears the caller's
+// list; a stage that fails after making the edge-id table releases it.
+TEST_F(MdOffsetTest, StageInputAndEdgeIdTable) {
+  OneGuide();
+  NSkvnfDivAreaHd* list = &list_;
+  EXPECT_EQ(NSkvnOffAreMD(nullptr, &hdr_, &list), -1);
+  EXPECT_EQ(list, nullptr);
+  auto* area = static_cast<NSkvnfArea*>(BmCAllocArea(1, sizeof(NSkvnfArea)));
+  EXPECT_EQ(NSkvnOffAreMD(area, nullptr, &list), -1);
+  NSkvnxPrmSet.slvPrmSP->rgnMdlNo = 1;
+  testing::internal::CaptureStdout();
+  const int st = NSkvnOffAreMD(area, &hdr_, &list);
+  testing::internal::GetCapturedStdout();
+  // The area's rebuild is not in this build yet: the stage stops there.
+  EXPECT_EQ(st, -2);
+  EXPECT_EQ(NSscnxEdgIdTbl, nullptr);
+  EXPECT_EQ(list, nullptr);
+  BmFreeArea(area);
+}
+
+}  // namespace
