@@ -3,13 +3,6 @@
 #include "base/bdg.h"
 #include "machining/offset/nskvn_ofs.h"
 
-int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
-  return BdgNotBuilt("NSkvnOffAre", -1);
-}
-
-int NSkvnSetOffAr(int, NSkvnfMidGudHd*, int, int, NSkvnfArea*) {
-  return BdgNotBuilt("NSkvnSetOffAr", -1);
-}
 int NSkvnCreTchAr(NSkvnfShpAr*, NSkvnfShpAr*) { return BdgNotBuilt("NSkvnCreTchAr", -1); }
 int NSkvnOffAstPt(NSkvnfMidGudHd*) { return BdgNotBuilt("NSkvnOffAstPt", -1); }
 int NSkvnClpAreDv(NSkvnfMidGudHd*) { return BdgNotBuilt("NSkvnClpAreDv", -1); }

@@ -779,7 +779,7 @@ TEST_F(MdOffsetTest, StageInputAndEdgeIdTable) {
   testing::internal::CaptureStdout();
   const int st = NSkvnOffAreMD(area, &hdr_, &list);
   testing::internal::GetCapturedStdout();
-  // The area's rebuild is not in this build yet: the stage stops there.
+  // An entry without a shape cannot be rebuilt: the stage stops there.
   EXPECT_EQ(st, -2);
   EXPECT_EQ(NSscnxEdgIdTbl, nullptr);
   EXPECT_EQ(list, nullptr);
