@@ -38,13 +38,6 @@ bool DbgName(const char* tag, int cut, const char* suffix, char* out, int size) 
   return NSkvnDbgFlNam(tag, cut, suffix, out, size) == 0;
 }
 
-// The first and last point of a shape (input positions), zero when absent.
-void Ends(const NSkvnfShpAr* s, double* a, double* b) {
-  for (int k = 0; k < 3; ++k) a[k] = b[k] = 0.0;
-  if (s != nullptr && s->pntFstSP != nullptr) std::memcpy(a, s->pntFstSP->pnt, 3 * sizeof(double));
-  if (s != nullptr && s->pntLstSP != nullptr) std::memcpy(b, s->pntLstSP->pnt, 3 * sizeof(double));
-}
-
 // Edge ids and undercut polylines of the area. 0; -1 undercut polylines;
 // -2 the edge-id table; -3 / -4 / -5 fetching, recording, releasing a
 // polyline; -6 the undercut check; -7 memory.
@@ -237,7 +230,7 @@ int OffsetAreas(int dbg, NSkvnfArea* area, NSkvnfMidGudHd* hdr) {
     if (ro < 0) return Fail(-3, "\n[%s ERROR] in NSkvnOffAre status=%d\n", ro);
     if (ro == 1 || ro == 2) {
       double a[3], b[3];
-      Ends(r.bfrshp, a, b);
+      mdstage::ShapeEnds(r.bfrshp, a, b);
       std::printf(
           "\n### NSkvnOffAreMD WARNING: Ignore Remove Area, Because Area size is too small to "
           "offset\n");

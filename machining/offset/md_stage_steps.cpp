@@ -23,12 +23,6 @@ bool Sectioned(const NSkvnfMidAr& l) {
   return l.afttrsSP != nullptr && l.afttrsSP->trsPntSP != nullptr && l.ioflg != 0 && l.crsFlg != 1;
 }
 
-void Ends(const NSkvnfShpAr* s, double* a, double* b) {
-  for (int k = 0; k < 3; ++k) a[k] = b[k] = 0.0;
-  if (s != nullptr && s->pntFstSP != nullptr) std::memcpy(a, s->pntFstSP->pnt, 3 * sizeof(double));
-  if (s != nullptr && s->pntLstSP != nullptr) std::memcpy(b, s->pntLstSP->pnt, 3 * sizeof(double));
-}
-
 void Copy(const NSscnfTrsPntHed* h, double (*out)[3]) {
   for (int k = 0; k < h->trsPos; ++k) std::memcpy(out[k], h->trsPntSP[k].pntA, sizeof out[0]);
 }
@@ -36,6 +30,12 @@ void Copy(const NSscnfTrsPntHed* h, double (*out)[3]) {
 }  // namespace
 
 namespace mdstage {
+
+void ShapeEnds(const NSkvnfShpAr* s, double* a, double* b) {
+  for (int k = 0; k < 3; ++k) a[k] = b[k] = 0.0;
+  if (s != nullptr && s->pntFstSP != nullptr) std::memcpy(a, s->pntFstSP->pnt, 3 * sizeof(double));
+  if (s != nullptr && s->pntLstSP != nullptr) std::memcpy(b, s->pntLstSP->pnt, 3 * sizeof(double));
+}
 
 int kvnOAMSub01(int dbg, NSkvnfMidGudHd* hdr) {
   BDG_TRACE(BDG_ID_kvnOAMSub01, "kvnOAMSub01");
@@ -84,8 +84,8 @@ int kvnOAMSub01(int dbg, NSkvnfMidGudHd* hdr) {
       } else if (num > 0) {
         p[i].crsFlg = p[j].crsFlg = 1;
         double s1[3], e1[3], s2[3], e2[3];
-        Ends(p[i].bfrshp, s1, e1);
-        Ends(p[j].bfrshp, s2, e2);
+        ShapeEnds(p[i].bfrshp, s1, e1);
+        ShapeEnds(p[j].bfrshp, s2, e2);
         std::printf("\n[%s Warning] These Line cross \n", kMe);
         std::printf("\n[%s Warning] Line1:Start Point %lf,%lf,%lf End Point %lf,%lf,%lf\n", kMe,
                     s1[0], s1[1], s1[2], e1[0], e1[1], e1[2]);

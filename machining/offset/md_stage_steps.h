@@ -22,6 +22,8 @@ int kvnOAMSub03(int dbg, NSkvnfMidGudHd* hdr);
 // offset outline's transit points. 0; -1 input; -2 / -3 a point's x / y
 // scan line outside the region.
 int kvnOAMSub05(int dbg, NSscnfTrsPntHed* trs, NSkvnfUnCutRegion* ucr);
+// The first and last point (input positions) of a shape; zeros when absent.
+void ShapeEnds(const NSkvnfShpAr* s, double* a, double* b);
 // Snaps the table of the divided areas under the heading title.
 void AreaTable(const char* title, const NSkvnfDivAreaHd* list);
 

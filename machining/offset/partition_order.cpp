@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/mch_sort.h"
+#include "machining/offset/md_stage_steps.h"
 #include "machining/offset/nskvn_ofs.h"
 
 namespace {
@@ -180,12 +181,8 @@ int kvnSPLSub00(int dbg, NSkvnfMidGudHd* hdr, const Order& o) {
         break;
       }
       if (r == 1) {
-        const NSkvnfShpAr* s = hdr->prtSP[idx].bfrshp;
-        const double* a = s != nullptr && s->pntFstSP != nullptr ? s->pntFstSP->pnt : nullptr;
-        const double* b = s != nullptr && s->pntLstSP != nullptr ? s->pntLstSP->pnt : nullptr;
-        const double zero[3] = {0, 0, 0};
-        if (a == nullptr) a = zero;
-        if (b == nullptr) b = zero;
+        double a[3], b[3];
+        mdstage::ShapeEnds(hdr->prtSP[idx].bfrshp, a, b);
         std::printf("\n[%s ERROR] This Line could not offset\n", kMe);
         std::printf("[%s ERROR] Start Point %lf,%lf,%lf\n", kMe, a[0], a[1], a[2]);
         std::printf("[%s ERROR] End Point %lf,%lf,%lf\n", kMe, b[0], b[1], b[2]);

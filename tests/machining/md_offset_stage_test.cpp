@@ -787,3 +787,21 @@ TEST_F(MdOffsetTest, StageInputAndEdgeIdTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run 0 stops with -2 when the part of a line cannot be rebuilt for its
+// offset, and releases its work area.
+TEST_F(MdOffsetTest, RunZeroStopsWhenAPartCannotBeRebuilt) {
+  OneGuide();
+  hdr_.areSP->bfrshp = hdr_.areSP->aftshp;
+  hdr_.prtSP[0].bfrpar[0] = 1.0;
+  hdr_.prtSP[0].bfrpar[1] = 4.0;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnSrtPrtLn(0, &hdr_, nullptr), -2);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(hdr_.prtSP[0].chkFlg, 0);
+  hdr_.areSP->bfrshp = nullptr;
+}
+
+}  // namespace
