@@ -1,6 +1,7 @@
 // The MD offset: ordering of partition lines, clipping of an offset part at
 // the uncut region, and the four lines of the divided areas, on a
 // rectangular pocket 10 x 6 cut by one guide line and by two.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -427,37 +428,60 @@ class MdClipTest : public MdOffsetTest {
 // offset outline, the nearer of the two crossings of the guide's line.
 TEST_F(MdClipTest, SectionsOfThePartOutline) {
   NSscnfTrsPntHed* area = MakeTrs({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}});
-  NSscnfTrsPntHed* part = MakeTrs(Part());
-  OnScanLines(part);
-  NSkvnfDivTerm* t = nullptr;
-  int n = 0;
-  ASSERT_EQ(NSkvnCrsPlyMS(ucr_, area, part, &t, &n), 0);
-  ASSERT_EQ(n, 2);
   struct Want {
     P st, ed;
     double stPrt, edPrt, stAre, edAre, io;
-  } want[] = {
-      {{3, 6, 0}, {3, 0, 0}, 9, 3, 2.7, 0.3, -1.0},
-      {{3, 0, 0}, {3, 6, 0}, 3, 9, 0.3, 2.7, 1.0},
   };
-  for (int k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    const Want& w = want[k];
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(t[k].stPntA[c], w.st[c], 1e-9);
-      EXPECT_NEAR(t[k].edPntA[c], w.ed[c], 1e-9);
+  struct Case {
+    const char* name;
+    int rotate;  // the outline starts at this point of Part()
+    Want want[2];
+  } cases[] = {
+      {"starting at the pocket corner",
+       0,
+       {{{3, 6, 0}, {3, 0, 0}, 9, 3, 2.7, 0.3, -1.0}, {{3, 0, 0}, {3, 6, 0}, 3, 9, 0.3, 2.7, 1.0}}},
+      // A change at the first point takes the last real point as the point
+      // before it, for the section that ends there and the one that starts.
+      {"starting at the first point on the region",
+       4,
+       {{{3, 6, 0}, {3, 0, 0}, 5, 17, 2.7, 0.3, -1.0}, {{3, 0, 0}, {3, 6, 0}, 17, 5, 0.3, 2.7, 1.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pts pts = Part();
+    pts.pop_back();
+    std::rotate(pts.begin(), pts.begin() + c.rotate, pts.end());
+    pts.push_back(pts.front());
+    NSscnfTrsPntHed* part = MakeTrs(pts);
+    OnScanLines(part);
+    NSkvnfDivTerm* t = nullptr;
+    int n = 0;
+    ASSERT_EQ(NSkvnCrsPlyMS(ucr_, area, part, &t, &n), 0);
+    ASSERT_EQ(n, 2);
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const Want& w = c.want[k];
+      for (int d = 0; d < 3; ++d) {
+        EXPECT_NEAR(t[k].stPntA[d], w.st[d], 1e-9);
+        EXPECT_NEAR(t[k].edPntA[d], w.ed[d], 1e-9);
+      }
+      EXPECT_EQ(t[k].stPrtPar, w.stPrt);
+      EXPECT_EQ(t[k].edPrtPar, w.edPrt);
+      EXPECT_NEAR(t[k].stArePar, w.stAre, 1e-9);
+      EXPECT_NEAR(t[k].edArePar, w.edAre, 1e-9);
+      EXPECT_EQ(t[k].inOut, w.io);
+      EXPECT_EQ(t[k].use, 1.0);
     }
-    EXPECT_EQ(t[k].stPrtPar, w.stPrt);
-    EXPECT_EQ(t[k].edPrtPar, w.edPrt);
-    EXPECT_NEAR(t[k].stArePar, w.stAre, 1e-9);
-    EXPECT_NEAR(t[k].edArePar, w.edAre, 1e-9);
-    EXPECT_EQ(t[k].inOut, w.io);
-    EXPECT_EQ(t[k].use, 1.0);
+    for (int i = 0; i + 1 < part->trsPos; ++i) EXPECT_EQ(part->trsPntSP[i].flg, 2);
+    BmFreeArea(t);
+    FreeTrs(part);
   }
-  for (int i = 0; i + 1 < part->trsPos; ++i) EXPECT_EQ(part->trsPntSP[i].flg, 2);
-  BmFreeArea(t);
   // An outline wholly off the region has no change.
+  NSscnfTrsPntHed* part = MakeTrs(Part());
+  OnScanLines(part);
   for (int i = 0; i < part->trsPos; ++i) part->trsPntSP[i].stY = part->trsPntSP[i].edY = 0;
+  NSkvnfDivTerm* t = nullptr;
+  int n = 0;
   EXPECT_EQ(NSkvnCrsPlyMS(ucr_, area, part, &t, &n), 1);
   EXPECT_EQ(t, nullptr);
   EXPECT_EQ(n, 0);
