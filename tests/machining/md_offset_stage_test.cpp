@@ -492,17 +492,26 @@ TEST_F(MdClipTest, SectionsOfThePartOutline) {
 
 // The guide that bounds the part takes the on-region section backwards,
 // with its area positions swapped, and becomes the header's guide line; a
-// second guide line of the header that gets a section ends with -5.
+// chain line along the pocket's edge is left the section off the region:
+// ioflg 0, its old points kept. A second guide line of the header that gets
+// a section ends with -5.
 TEST_F(MdClipTest, PartLinesTakeTheirSections) {
-  Pocket({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, {{3, 2, 0.3, 2.7}});
+  Pocket({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}},
+         {{3, 2, 0.3, 2.7}, {0, 3, 0, 0}});
   hdr_.areSP->ucrSP = ucr_;
   hdr_.guidId = -1;
+  hdr_.prtSP[0].nxtId = 1;
   mchtest::ShapeBuilder& part = shapes_.emplace_back();
   mchtest::ShapeBuilder& line = shapes_.emplace_back();
+  mchtest::ShapeBuilder& edge = shapes_.emplace_back();
   part.Init(1);
   line.Init(2);
+  edge.Init(3);
   for (int y = 0; y <= 6; ++y) line.Add(3, y, 0);
+  for (int y = 0; y <= 6; ++y) edge.Add(0, y, 0);
   hdr_.prtSP[0].bfrshp = &line.shp;
+  hdr_.prtSP[1].bfrshp = &edge.shp;
+  const NSscnfTrsPntHed* edgeOld = hdr_.prtSP[1].afttrsSP;
   // The part's offset shape is open: the clipping closes its outline.
   Pts open = Part();
   open.pop_back();
@@ -521,6 +530,8 @@ TEST_F(MdClipTest, PartLinesTakeTheirSections) {
   const Pts got = PointsOf(g.afttrsSP);
   ASSERT_EQ(got.size(), 7u);
   for (int y = 0; y <= 6; ++y) EXPECT_LT(Gap(got[y], {3, 6.0 - y, 0}), 1e-9) << y;
+  EXPECT_EQ(hdr_.prtSP[1].ioflg, 0);
+  EXPECT_EQ(hdr_.prtSP[1].afttrsSP, edgeOld);
   // The same part again, the header already holding a guide line.
   hdr_.guidId = 5;
   testing::internal::CaptureStdout();
