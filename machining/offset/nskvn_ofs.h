@@ -1045,3 +1045,44 @@ int NSkvnOffAstPt(NSkvnfMidGudHd* hdr);
 // Snaps count assist points (index, point, position, offset point, offset
 // index, search position). 0.
 int NSkvnDspAstPt(int count, const NSkvnfAstPnt* ast);
+// MD offset: partition lines ordered and offset, parts clipped, divided areas
+// ---------------------------------------------------------------------------
+
+// One section of an offset part's outline between two changes of its in/out
+// mark: ends on the area's offset outline, with their positions on the part
+// outline (point index) and on the area outline (segment + parameter).
+struct NSkvnfDivTerm {
+  double stPntA[3];
+  double stPrtPar;
+  double stArePar;
+  double edPntA[3];
+  double edPrtPar;
+  double edArePar;
+  double inOut;  // +1.0 on the uncut region, -1.0 off it
+  double use;    // 1.0 free, -1.0 taken by a partition line
+};
+static_assert(sizeof(NSkvnfDivTerm) == 96);
+
+
+// Orders the partition lines around the first guide line and walks them:
+// run 0 offsets every divided part, run 1 makes one divided area per
+// bounding line into list. 0; -1 no header; -2 / -3 the walk of run 0 / 1
+// failed; -4 run 1 without a first guide line.
+int NSkvnSrtPrtLn(int runmode, NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);
+// Gives the lines of the part of partition line entNo their sections of the
+// part's offset outline (shapes, the first one used). 0; -1 no header; -2
+// conversion; -3 the cut; -4 a section; -5 a second guide line got a
+// section; -6 memory; -7 division; -8 nearest point.
+int NSkvnClpOfPrt(NSkvnfMidGudHd* hdr, NSkvnfShpAr* shapes, int entNo);
+// Cuts the closed part outline where its points change between on and off
+// the uncut region; *termsP (the caller's to free) holds *countP sections.
+// 0; 1 no change (no array); -1 input; -2 the region test; -3 memory; -4 /
+// -5 no crossing with the area outline.
+int NSkvnCrsPlyMS(NSkvnfUnCutRegion* ucr, NSscnfTrsPntHed* areOut, NSscnfTrsPntHed* prtOut,
+                  NSkvnfDivTerm** termsP, int* countP);
+// Appends one divided area for base line baslineId and side sideFlg to list
+// and gives it its four lines, uncut region and offset area data. 0 or a
+// negative status; after a failure past the append the area stays with
+// efctFlg 0.
+int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, int crsFlg,
+                  NSkvnfDivAreaHd* list);
