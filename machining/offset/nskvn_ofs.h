@@ -936,3 +936,47 @@ int NSkvnTrsAreP0(NSkvnfShpAr* wkshp);
 // shape, split and checked, then of the inner shapes of a RING area. 0 or
 // a negative status.
 int NSkvnEdtRgn00(NSkvnfArea* area);
+
+// ---------------------------------------------------------------------------
+// Corner revision of the uncut regions of MD divided areas
+// ---------------------------------------------------------------------------
+struct NSkvnfCutPln;  // cutting plane (machining/clmake/nskvn_clm.h)
+
+// The four corners of an MD divided area: 0 and 1 the start and end of
+// the base line, 2 the start of the first and 3 the end of the last line
+// of the chain; each a point and its position on the machining area's
+// offset outline (-1.0 when the corner does not exist).
+struct NSkvnfMdCrn {
+  double pntAA[4][3];
+  double parA[4];
+};
+
+// Mode 0: the target's four line groups are replaced by a deep copy of the
+// source's (the target is left as it was when the copy fails); mode 1: the
+// target's groups are freed. 0; -1 input; -2 / -3 memory.
+int kvnMDASub07(int dbg, int mode, const NSkvnfPrjLin* src, NSkvnfPrjLin* dst);
+// Rebuilds the area assist line next to corner crn (the assist line when
+// the area has no chain corners) as the section of the offset outline
+// between the working corners, and joins the neighbouring line's end to
+// it. 0; -1 input; -2 the slot holds no line; -3 the section failed (the
+// slot is then empty).
+int kvnMDASub06(int dbg, int crn, double (*crnPnt)[3], double* crnPar, NSscnfTrsPntHed* outline,
+                int areadir, NSkvnfPrjLin* set);
+// A new uncut region of the area from its lines after a corner of type
+// crnType (1 base line, 2 chain) and side crnSide (0 start, 1 end) moved:
+// points cut off at the corner are marked, and each pair of neighbouring
+// crossings of a scan line judged inside makes a range. crnPar is not
+// read. 0; -1 input; -2 marks or scan maps; -3 the in/out loop; -5 the new
+// region; -6 it failed and could not be released.
+int NSkvnRevUcrMD(NSkvnfPrjLin* set, NSkvnfUnCutRegion* ucr, const double* crnPnt, double crnPar,
+                  NSkvnfMidGudHd* hdr, NSkvnfCutPln* pln, int sideFlg, int crnType, int crnSide,
+                  NSkvnfUnCutRegion** newP);
+// The corner revision of one divided area: for each corner that exists
+// (only 0 and 1 when astBetween is set) and whose guide line gudA[i] has
+// heights, the work line's end is corrected, the neighbouring line rebuilt
+// and a new region made, which replaces *ucrP. A corner that fails at any
+// step gets its lines and working values back from a saved copy. 0; -1
+// input; -11 saving or restoring the lines; -12 releasing the old region.
+int NSkvnRevCrnMD(NSkvnfMidGudHd* hdr, NSkvnfPrjLin* set, NSkvnfUnCutRegion** ucrP,
+                  const NSkvnfMdCrn* ini, NSkvnfMidAr* const* gudA, int astBetween, int areadir,
+                  NSscnfTrsPntHed* outline, int sideFlg, int baslineId);

@@ -63,4 +63,23 @@ inline int SetEnd(NSkvnfCLPtInf* rec, const double* pnt, int no, int type, NSscn
   return 0;
 }
 
+// Splits every range of the scan path whose clipped ends lie on different
+// polylines s < e of its scan line into one range per polyline s .. e, cut
+// at the polylines' first and last points (those ends untraced, the ends
+// before clipping copies of the clipped ones). Points of a parked polyline
+// are fetched, and released again when release is set. 0; -2 memory; -3 a
+// fetch failed; -4 a release failed.
+int SplitAtPolylines(NSkvnfUnCutRng* scn, bool release);
+
+// The run of map entries on scan line idx (stY of an x map, dir 0; stX of
+// a y map, dir 1) from *cur on, entries of lower lines passed over: its
+// first entry in *first and its length; *cur moves past it.
+inline int RunOf(const NSscnfTrsPnt* map, int num, int dir, int idx, int* cur, int* first) {
+  auto no = [&](int k) { return dir == 0 ? map[k].stY : map[k].stX; };
+  while (*cur < num && no(*cur) < idx) ++*cur;
+  *first = *cur;
+  while (*cur < num && no(*cur) == idx) ++*cur;
+  return *cur - *first;
+}
+
 }  // namespace off2d
