@@ -816,3 +816,56 @@ TEST_F(MdArea, FailedCornerPutsTheLinesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corner that revises cleanly: the base line runs up along the machining
+// area's outline (x = 1.3) from corner 0 before it turns right at y = 2.7.
+// The correction ends it on the outline at (1.3, 2.7), area assist line 1
+// is rebuilt from there up to corner 2, and the new region is the area
+// above y = 2.7.
+TEST_F(MdArea, CornerRevisionMovesTheCornerAndRemakesTheRegion) {
+  const AreaLines al = {{{1.3, 1.3, 0}, {1.4, 1.5, 0}, {1.4, 2.7, 0}, {8.6, 2.7, 0}},
+                        {{1.3, 7.4, 0}, {8.6, 7.6, 0}},
+                        {{1.3, 1.3, 0}, {1.3, 7.4, 0}},
+                        {{8.6, 2.7, 0}, {8.6, 7.6, 0}}};
+  Build(al);
+  for (int k = 0; k < Slot(0).trsPos; ++k) Slot(0).trsPntSP[k].ID = 0;  // partition line 0
+  NSkvnfDivTrsLn lines = Lines();
+  NSkvnfUnCutRegion* ucr = nullptr;
+  ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0);
+  ExpectMatchesReference(ucr, al.Outline(), "before");
+  // The outline's transit points lie at y = 0.5, 1 .. 8, 8.5 and its
+  // offset shape has the same points, so a position k + f is y = k + f
+  // between 1 and 8.
+  std::vector<P3> out = {{1.3, 0.5, 0}};
+  for (int k = 1; k <= 8; ++k) out.push_back({1.3, double(k), 0});
+  out.push_back({1.3, 8.5, 0});
+  area_.aftshp = Shape(out);
+  NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
+  ASSERT_EQ(outline.trsPos, 10);
+  NSkvnfMidAr gud{};
+  gud.dim = 2;
+  gud.aftshp = Shape({{0, 2.7, -1}, {5, 2.7, -1}, {9, 2.7, -1}});
+  NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
+  const NSkvnfMdCrn ini = {{{1.3, 1.3, 0}, {8.6, 2.7, 0}, {1.3, 7.4, 0}, {8.6, 7.6, 0}},
+                           {1.3, 1.0, 7.4, 1.0}};
+  NSkvnfUnCutRegion* before = ucr;
+  ASSERT_EQ(NSkvnRevCrnMD(&hdr_, &set_, &ucr, &ini, gudA, 0, 1, &outline, 1, 0), 0);
+  BmFreeArea(outline.trsPntSP);
+  ASSERT_NE(ucr, before);
+  regions_.push_back(ucr);
+  // The base line starts at the new corner, joined to area assist line 1.
+  const NSscnfTrsPnt& b0 = Slot(0).trsPntSP[0];
+  const NSscnfTrsPnt& a0 = Slot(2).trsPntSP[0];
+  EXPECT_NEAR(b0.pntA[0], 1.3, 1e-9);
+  EXPECT_NEAR(b0.pntA[1], 2.7, 1e-9);
+  EXPECT_EQ(std::memcmp(b0.pntA, a0.pntA, sizeof b0.pntA), 0);
+  EXPECT_EQ(a0.ID, NSKVN_MARK_MADE);
+  const NSscnfTrsPnt& a1 = Slot(2).trsPntSP[Slot(2).trsPos - 1];
+  EXPECT_NEAR(a1.pntA[1], 7.4, 1e-9);
+  ExpectMatchesReference(ucr, {{1.3, 2.7, 0}, {8.6, 2.7, 0}, {8.6, 7.6, 0}, {1.3, 7.4, 0}},
+                         "after");
+}
+
+}  // namespace
