@@ -732,57 +732,50 @@ TEST_F(MdArea, RevisedRegionOfUnmovedLinesAgreesWithTheDenseReference) {
   }
 }
 
-// A corner whose revision fails at any step leaves the four lines exactly
-// as they were, also when the end correction moved the work line first.
-TEST_F(MdArea, FailedCornerPutsTheLinesBack) {
-  Build(kQuad);
-  // The base line runs along the outline at its start, then turns away.
-  std::vector<NSscnfTrsPnt> bas;
-  for (const P3& p : std::vector<P3>{{1.5, 1.7, 0}, {2.5, 1.7, 0}, {3.5, 1.7, 0}, {4.5, 3.4, 0},
-                                     {5.5, 5.1, 0}})
-    bas.push_back(Transit(p, -1, 0, 0));
-  NSkvnFrePrjLn(&set_);
-  set_ = NSkvnfPrjLin{};
-  SetSlot(0, bas);
-  SetSlot(1, CrossLine(kQuad.ast, NSKVN_MARK_NONE));
-  SetSlot(2, CrossLine(kQuad.aa1, NSKVN_MARK_NONE));
-  SetSlot(3, CrossLine(kQuad.aa2, NSKVN_MARK_NONE));
-  // The machining area's offset outline: y = 1.5 from x = 0 to 9.
-  std::vector<P3> out;
-  for (int k = 0; k <= 9; ++k) out.push_back({double(k), 1.5, 0.0});
-  area_.aftshp = Shape(out);
-  NSkvnfMidAr gud{};
-  gud.dim = 2;
-  gud.aftshp = Shape({{0, 0.5, -1}, {5, 0.5, -1}, {9, 0.5, -1}});
-  NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
-  NSkvnfMdCrn ini{};
-  std::memcpy(ini.pntAA[0], bas.front().pntA, 24);
-  ini.pntAA[1][0] = 5.5;
-  ini.pntAA[1][1] = 1.5;
-  ini.parA[0] = 1.5;
-  ini.parA[1] = 5.5;
-  ini.parA[2] = ini.parA[3] = -1.0;
-  // Its transit points lie at x = 0 .. 9, so a position on it is its x.
-  NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
-  // The end correction alone does move the base line's start.
-  {
-    NSscnfTrsPntHed probe = Header(bas);
-    double sp = 0.0, ep = 0.0;
-    NSkvnfCutPln pln{};
-    ASSERT_EQ(NSkvnModLinEg(area_.ucrSP, area_.aftshp, &probe, &sp, &ep, 0, gud.aftshp, &pln), 0);
-    EXPECT_GE(sp, 0.0);
-    EXPECT_NE(PointsOf(probe), PointsOf(Slot(0)));
-    BmFreeArea(probe.trsPntSP);
-  }
+}  // namespace
+
+namespace {
+
+// A corner of an area whose base line runs up along the machining area's
+// outline (x = 1.3) from corner 0 before it turns right at y = 2.7. The
+// correction ends it on the outline at (1.3, 2.7), area assist line 1 is
+// rebuilt from there up to corner 2, and the new region is the area above
+// y = 2.7. Forced failures at each later step leave the four lines exactly
+// as they were and keep the old region.
+TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
+  const AreaLines al = {{{1.3, 1.3, 0}, {1.4, 1.5, 0}, {1.4, 2.7, 0}, {8.6, 2.7, 0}},
+                        {{1.3, 7.4, 0}, {8.6, 7.6, 0}},
+                        {{1.3, 1.3, 0}, {1.3, 7.4, 0}},
+                        {{8.6, 2.7, 0}, {8.6, 7.6, 0}}};
+  // The outline's transit points lie at y = 0.5, 1 .. 8, 8.5 and its
+  // offset shape has the same points, so a position k + f is y = k + f
+  // between 1 and 8.
+  std::vector<P3> out = {{1.3, 0.5, 0}};
+  for (int k = 1; k <= 8; ++k) out.push_back({1.3, double(k), 0});
+  out.push_back({1.3, 8.5, 0});
+  NSkvnfShpAr* outShp = Shape(out);
+  NSkvnfShpAr* plane = Shape({{0, 2.7, -1}, {5, 2.7, -1}, {9, 2.7, -1}});
+  const NSkvnfMdCrn ini = {{{1.3, 1.3, 0}, {8.6, 2.7, 0}, {1.3, 7.4, 0}, {8.6, 7.6, 0}},
+                           {1.3, 1.0, 7.4, 1.0}};
+  struct Case {
+    const char* name;
+    bool outline;        // false: the rebuilt line cannot be made
+    int sideFlg;         // 3: the new region is refused
+    bool planeShape;     // false: the end correction fails
+    bool revised;
+  } cases[] = {
+      {"revised", true, 1, true, true},
+      {"rebuild fails", false, 1, true, false},
+      {"new region fails", true, 3, true, false},
+      {"end correction fails", true, 1, false, false},
+  };
   auto snapshot = [&]() {
     std::vector<std::vector<NSscnfTrsPnt>> s;
-    for (int g = 0; g < 4; ++g)
-      s.emplace_back(Slot(g).trsPntSP, Slot(g).trsPntSP + Slot(g).trsPos);
+    for (int g = 0; g < 4; ++g) s.emplace_back(Slot(g).trsPntSP, Slot(g).trsPntSP + Slot(g).trsPos);
     return s;
   };
   auto same = [](const std::vector<std::vector<NSscnfTrsPnt>>& a,
                  const std::vector<std::vector<NSscnfTrsPnt>>& b) {
-    if (a.size() != b.size()) return false;
     for (std::size_t g = 0; g < a.size(); ++g) {
       if (a[g].size() != b[g].size()) return false;
       for (std::size_t k = 0; k < a[g].size(); ++k)
@@ -790,82 +783,51 @@ TEST_F(MdArea, FailedCornerPutsTheLinesBack) {
     }
     return true;
   };
-  struct Case {
-    const char* name;
-    NSscnfTrsPntHed* outline;  // null: the rebuilt line cannot be made
-    int sideFlg;               // 3: the new region is refused
-    NSkvnfShpAr* plane;        // null: the end correction fails
-  } cases[] = {
-      {"rebuild fails", nullptr, 1, gud.aftshp},
-      {"new region fails", &outline, 3, gud.aftshp},
-      {"end correction fails", &outline, 1, nullptr},
-  };
   for (const Case& c : cases) {
-    gud.aftshp = c.plane;
-    const auto before = snapshot();
-    NSkvnfUnCutRegion* ucr = area_.ucrSP;
-    NSkvnfUnCutRegion* keep = ucr;
+    Build(al);
+    for (int k = 0; k < Slot(0).trsPos; ++k) Slot(0).trsPntSP[k].ID = 0;  // partition line 0
+    NSkvnfDivTrsLn lines = Lines();
+    NSkvnfUnCutRegion* ucr = nullptr;
+    ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0) << c.name;
+    ExpectMatchesReference(ucr, al.Outline(), "before");
+    area_.aftshp = outShp;
+    NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
+    ASSERT_EQ(outline.trsPos, 10);
+    NSkvnfMidAr gud{};
+    gud.dim = 2;
+    gud.aftshp = c.planeShape ? plane : nullptr;
+    NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
+    const auto linesBefore = snapshot();
+    NSkvnfUnCutRegion* before = ucr;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(NSkvnRevCrnMD(&hdr_, &set_, &ucr, &ini, gudA, 0, 1, c.outline, c.sideFlg, 0), 0)
+    EXPECT_EQ(NSkvnRevCrnMD(&hdr_, &set_, &ucr, &ini, gudA, 0, 1, c.outline ? &outline : nullptr,
+                            c.sideFlg, 0),
+              0)
         << c.name;
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ucr, keep) << c.name;
-    EXPECT_TRUE(same(before, snapshot())) << c.name;
+    BmFreeArea(outline.trsPntSP);
+    regions_.push_back(ucr);
+    if (!c.revised) {
+      EXPECT_EQ(ucr, before) << c.name;
+      EXPECT_TRUE(same(linesBefore, snapshot())) << c.name;
+    } else {
+      ASSERT_NE(ucr, before);
+      // The base line starts at the new corner, joined to area assist line 1.
+      const NSscnfTrsPnt& b0 = Slot(0).trsPntSP[0];
+      const NSscnfTrsPnt& a0 = Slot(2).trsPntSP[0];
+      EXPECT_NEAR(b0.pntA[0], 1.3, 1e-9);
+      EXPECT_NEAR(b0.pntA[1], 2.7, 1e-9);
+      EXPECT_EQ(std::memcmp(b0.pntA, a0.pntA, sizeof b0.pntA), 0);
+      EXPECT_EQ(a0.ID, NSKVN_MARK_MADE);
+      EXPECT_NEAR(Slot(2).trsPntSP[Slot(2).trsPos - 1].pntA[1], 7.4, 1e-9);
+      ExpectMatchesReference(ucr, {{1.3, 2.7, 0}, {8.6, 2.7, 0}, {8.6, 7.6, 0}, {1.3, 7.4, 0}},
+                             "after");
+    }
+    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
+    oad_ = nullptr;
+    NSkvnFrePrjLn(&set_);
+    set_ = NSkvnfPrjLin{};
   }
-  BmFreeArea(outline.trsPntSP);
-}
-
-}  // namespace
-
-namespace {
-
-// A corner that revises cleanly: the base line runs up along the machining
-// area's outline (x = 1.3) from corner 0 before it turns right at y = 2.7.
-// The correction ends it on the outline at (1.3, 2.7), area assist line 1
-// is rebuilt from there up to corner 2, and the new region is the area
-// above y = 2.7.
-TEST_F(MdArea, CornerRevisionMovesTheCornerAndRemakesTheRegion) {
-  const AreaLines al = {{{1.3, 1.3, 0}, {1.4, 1.5, 0}, {1.4, 2.7, 0}, {8.6, 2.7, 0}},
-                        {{1.3, 7.4, 0}, {8.6, 7.6, 0}},
-                        {{1.3, 1.3, 0}, {1.3, 7.4, 0}},
-                        {{8.6, 2.7, 0}, {8.6, 7.6, 0}}};
-  Build(al);
-  for (int k = 0; k < Slot(0).trsPos; ++k) Slot(0).trsPntSP[k].ID = 0;  // partition line 0
-  NSkvnfDivTrsLn lines = Lines();
-  NSkvnfUnCutRegion* ucr = nullptr;
-  ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0);
-  ExpectMatchesReference(ucr, al.Outline(), "before");
-  // The outline's transit points lie at y = 0.5, 1 .. 8, 8.5 and its
-  // offset shape has the same points, so a position k + f is y = k + f
-  // between 1 and 8.
-  std::vector<P3> out = {{1.3, 0.5, 0}};
-  for (int k = 1; k <= 8; ++k) out.push_back({1.3, double(k), 0});
-  out.push_back({1.3, 8.5, 0});
-  area_.aftshp = Shape(out);
-  NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
-  ASSERT_EQ(outline.trsPos, 10);
-  NSkvnfMidAr gud{};
-  gud.dim = 2;
-  gud.aftshp = Shape({{0, 2.7, -1}, {5, 2.7, -1}, {9, 2.7, -1}});
-  NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
-  const NSkvnfMdCrn ini = {{{1.3, 1.3, 0}, {8.6, 2.7, 0}, {1.3, 7.4, 0}, {8.6, 7.6, 0}},
-                           {1.3, 1.0, 7.4, 1.0}};
-  NSkvnfUnCutRegion* before = ucr;
-  ASSERT_EQ(NSkvnRevCrnMD(&hdr_, &set_, &ucr, &ini, gudA, 0, 1, &outline, 1, 0), 0);
-  BmFreeArea(outline.trsPntSP);
-  ASSERT_NE(ucr, before);
-  regions_.push_back(ucr);
-  // The base line starts at the new corner, joined to area assist line 1.
-  const NSscnfTrsPnt& b0 = Slot(0).trsPntSP[0];
-  const NSscnfTrsPnt& a0 = Slot(2).trsPntSP[0];
-  EXPECT_NEAR(b0.pntA[0], 1.3, 1e-9);
-  EXPECT_NEAR(b0.pntA[1], 2.7, 1e-9);
-  EXPECT_EQ(std::memcmp(b0.pntA, a0.pntA, sizeof b0.pntA), 0);
-  EXPECT_EQ(a0.ID, NSKVN_MARK_MADE);
-  const NSscnfTrsPnt& a1 = Slot(2).trsPntSP[Slot(2).trsPos - 1];
-  EXPECT_NEAR(a1.pntA[1], 7.4, 1e-9);
-  ExpectMatchesReference(ucr, {{1.3, 2.7, 0}, {8.6, 2.7, 0}, {8.6, 7.6, 0}, {1.3, 7.4, 0}},
-                         "after");
 }
 
 }  // namespace
