@@ -831,3 +831,55 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base line along x scan line 2 whose two ends lie on that line: the
+// candidate between them has its middle on the polygon and is confirmed
+// (or not) by the machining area's region and the base line's guide.
+TEST_F(MdArea, CandidateOnThePolygonIsConfirmedByTheRegionsAndTheGuide) {
+  const AreaLines al = {{{1.3, 2, 0}, {8.6, 2, 0}},
+                        {{1.3, 7.4, 0}, {8.6, 7.6, 0}},
+                        {{1.3, 2, 0}, {1.3, 7.4, 0}},
+                        {{8.6, 2, 0}, {8.6, 7.6, 0}}};
+  struct Case {
+    const char* name;
+    int dim;          // of the guide
+    double areaFrom;  // the machining area's ranges run from here to 9.5
+    int want;         // ranges on x scan line 2
+  } cases[] = {
+      {"plane guide", 1, kLo, 1},
+      {"space guide", 2, kLo, 1},
+      {"machining area region misses it", 1, 5.5, 0},
+  };
+  for (const Case& c : cases) {
+    Build(al);
+    NSscnfTrsPntHed& b = Slot(0);
+    b.trsPntSP[0] = Transit(al.bas.front(), 0, 2, 0);
+    b.trsPntSP[b.trsPos - 1] = Transit(al.bas.back(), 0, 2, 0);
+    area_.ucrSP = Region(c.areaFrom, 9.5);
+    NSkvnfMidAr gud{};
+    gud.dim = c.dim;
+    gud.ucrSP = Region();
+    hdr_.gudSP = &gud;
+    hdr_.numGud = 1;
+    NSkvnfDivTrsLn lines = Lines();
+    NSkvnfUnCutRegion* ucr = nullptr;
+    ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0) << c.name;
+    regions_.push_back(ucr);
+    ASSERT_EQ(ucr->xScnNoA[0], 2) << c.name;
+    EXPECT_EQ(ucr->xScnSP[0].numRng, c.want) << c.name;
+    for (int j = 0; j < ucr->xScnSP[0].numRng; ++j) {
+      EXPECT_NEAR(ucr->xScnSP[0].rngSP[j].clpStS.pntS[0], 1.3, 1e-9);
+      EXPECT_NEAR(ucr->xScnSP[0].rngSP[j].clpEdS.pntS[0], 8.6, 1e-9);
+    }
+    hdr_.gudSP = nullptr;
+    hdr_.numGud = 0;
+    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
+    oad_ = nullptr;
+    NSkvnFrePrjLn(&set_);
+    set_ = NSkvnfPrjLin{};
+  }
+}
+
+}  // namespace
