@@ -19,19 +19,9 @@ namespace {
 
 constexpr const char* kName = "NSkvnRevUcrMD";
 
-double distance() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-}
-
 bool plyIoOn() {
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   return s != nullptr && s->plyIo == 1;
-}
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
 }
 
 // Slot g of the line set (0 base, 1 assist, 2 and 3 area assist lines).
@@ -53,7 +43,7 @@ NSkvnfDivTrsLn linesOf(const NSkvnfPrjLin* set) {
 int kvnRUMSub00(int type, int side, const double* crn, NSkvnfPrjLin* set) {
   BDG_TRACE(BDG_ID_kvnRUMSub00, "kvnRUMSub00");
   if (set == nullptr) return -1;
-  const double d = distance(), d2 = d * d;
+  const double d = off2d::Distance(), d2 = d * d;
   const int work = type == 1 ? 0 : 1;
   for (int g = 0; g < 4; ++g) {
     if (g == work) continue;
@@ -65,7 +55,7 @@ int kvnRUMSub00(int type, int side, const double* crn, NSkvnfPrjLin* set) {
   bool degenerate = false;
   for (int g = 2; g < 4; ++g) {
     const NSscnfTrsPntHed* h = slot(set, g);
-    if (h != nullptr && h->trsPos == 2 && dist2(h->trsPntSP[0].pntA, h->trsPntSP[1].pntA) < d2)
+    if (h != nullptr && h->trsPos == 2 && off2d::Dist2(h->trsPntSP[0].pntA, h->trsPntSP[1].pntA) < d2)
       degenerate = true;
   }
   NSscnfTrsPntHed* m = slot(set, degenerate ? 1 : (side == 0 ? 2 : 3));
@@ -81,7 +71,7 @@ int kvnRUMSub00(int type, int side, const double* crn, NSkvnfPrjLin* set) {
   const int st = NSkvnGetNerPt(crn, 1, pts, nullptr, nullptr, m->trsPos, nr, &s, &prm, 0.0, &same, &nd);
   BmFreeArea(pts);
   if (st != 0) return -4;
-  if (nd > d || dist2(m->trsPntSP[b].pntA, nr) < d2) return 0;
+  if (nd > d || off2d::Dist2(m->trsPntSP[b].pntA, nr) < d2) return 0;
   int from = 0, to = 0;
   if (s < b) {
     from = same == 1 ? s : s + 1;
@@ -110,10 +100,10 @@ int kvnRUMSub02(NSkvnfPrjLin* set, double (**loopP)[3], int* numP) {
     if (const NSscnfTrsPntHed* h = slot(set, g)) total += h->trsPos;
   auto* loop = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_kvnRUMSub02, total > 0 ? total : 1, 24));
   if (loop == nullptr) return -2;
-  const double d2 = distance() * distance();
+  const double d2 = off2d::Distance() * off2d::Distance();
   int n = 0;
   auto put = [&](const double* p) {
-    if (n > 0 && dist2(p, loop[n - 1]) < d2) return;
+    if (n > 0 && off2d::Dist2(p, loop[n - 1]) < d2) return;
     std::memcpy(loop[n++], p, 3 * sizeof(double));
   };
   // (slot, forward, the last index taken going forward / the first going back)
@@ -165,68 +155,31 @@ int kvnRUMSub01(NSkvnfMidGudHd* hdr, const double (*loop)[3], int numLoop, NSkvn
   NSkvnfUnCutRegion* out = *outP;
   const NSkvnfUnCutRegion* areaUcr = hdr->areSP != nullptr ? hdr->areSP->ucrSP : nullptr;
   for (int dir = 0; dir < 2; ++dir) {
-    const NSscnfTrsPnt* map = dir == 0 ? xMap : yMap;
-    const int num = counts[dir];
-    const int numScn = dir == 0 ? out->numScnX : out->numScnY;
-    NSkvnfUnCutRng* paths = dir == 0 ? out->xScnSP : out->yScnSP;
-    const int first = dir == 0 ? out->xScnNoA[0] : out->yScnNoA[0];
-    const NSscnfScnSet* sset = NSkvnxScnSetA[dir];
-    int cur = 0;
+    auto judge = [&](const NSscnfTrsPnt& a, const NSscnfTrsPnt& b, int* io) {
+      const int s = NSkvnJdgRngIO(areaUcr, ucr, loop, numLoop, pln, inFlg, &a, &b, io);
+      if (s == 0) return 0;
+      if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] in NSkvnJdgRngIO: %d\n", kName, s);
+      return -5;
+    };
+    // Once paths with ranges have been followed by one without, no more
+    // ranges may come.
     bool had = false, ended = false;
-    for (int k = 0; k < numScn; ++k) {
-      NSkvnfUnCutRng* scn = &paths[k];
-      int at = 0;
-      const int len = off2d::RunOf(map, num, dir, first + k, &cur, &at);
-      scn->numRng = 0;
-      scn->rngSP = nullptr;
-      scn->linDatSP = nullptr;
-      int made = 0;
-      if (len >= 2) {
-        scn->rngSP = static_cast<NSkvnfScnRng*>(
-            BmAllocAry(BDG_ID_kvnRUMSub01, len - 1, sizeof(NSkvnfScnRng)));
-        if (scn->rngSP == nullptr) return -3;
-        for (int j = 0; j < len - 1; ++j) off2d::RangeTemplate(&scn->rngSP[j]);
-        if (sset != nullptr && first + k < sset->numScnLin) scn->scnLinSP = &sset->scnLinA[first + k];
-        for (int j = 0; j + 1 < len; ++j) {
-          const NSscnfTrsPnt& a = map[at + j];
-          const NSscnfTrsPnt& b = map[at + j + 1];
-          int io = 0;
-          if (const int s = NSkvnJdgRngIO(areaUcr, ucr, loop, numLoop, pln, inFlg, &a, &b, &io);
-              s != 0) {
-            if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] in NSkvnJdgRngIO: %d\n", kName, s);
-            scn->numRng = made;
-            return -5;
-          }
-          if (io != 1) continue;
-          NSkvnfScnRng& r = scn->rngSP[made];
-          r.type = 3;
-          r.numCut = 0;
-          double ps[3] = {a.pntA[0], a.pntA[1], a.pntA[2]};
-          double pe[3] = {b.pntA[0], b.pntA[1], b.pntA[2]};
-          if (NSkvnSetRngBD(&r.clpStS, ps, made, 1, scn->scnLinSP, -1, 0.0) != 0 ||
-              NSkvnSetRngBD(&r.clpEdS, pe, made, 2, scn->scnLinSP, -1, 0.0) != 0) {
-            scn->numRng = made;
-            return -4;
-          }
-          r.clpStS.trcFlg = 1;
-          r.clpEdS.trcFlg = 1;
-          r.rngStS = r.clpStS;
-          r.rngEdS = r.clpEdS;
-          ++made;
-        }
-      }
-      scn->numRng = made;
-      if (made == 0) {
+    auto done = [&](int k, NSkvnfUnCutRng* scn) {
+      if (scn->numRng == 0) {
         ended = had;
-        continue;
+        return 0;
       }
       if (ended) {
         if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] (-6) scnDir=%d iR=%d\n", kName, dir, k);
         return -6;
       }
       had = true;
-      if (kvnRUMSub03(scn) != 0) return -7;
-    }
+      return kvnRUMSub03(scn) != 0 ? -7 : 0;
+    };
+    const NSscnfTrsPnt* map = dir == 0 ? xMap : yMap;
+    if (const int s = off2d::PathRanges(dir, out, map, counts[dir], BDG_ID_kvnRUMSub01, judge, done);
+        s != 0)
+      return s;
   }
   return 0;
 }
@@ -312,7 +265,7 @@ int kvnMDASub06(int dbg, int crn, double (*crnPnt)[3], double* crnPar, NSscnfTrs
   *h = NSscnfTrsPntHed{};
   NSscnfTrsPntHed* hp = h;
   if (NSkvnDivPlyLn(6, dir, 1, nullptr, outline, crnPar[a], crnPar[b], crnPnt[a], crnPnt[b],
-                    distance(), nullptr, &hp) != 0 ||
+                    off2d::Distance(), nullptr, &hp) != 0 ||
       h->trsPos <= 0)
     return -3;
   const bool atFirst = noChain ? crn == 0 : crn <= 1;

@@ -22,16 +22,6 @@ namespace {
 
 constexpr const char* kName = "NSkvnMakUcrMD";
 
-double distance() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-}
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-
 // Whether pnt lies on a range of region ucr on scan line scan of direction
 // dir: *io 1 or 0 (a line outside the region is 0). 0 or the failure of
 // the query.
@@ -69,7 +59,7 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
   }
   const NSkvnfUnCutRegion* ucr = gud.ucrSP;
   if (ucr == nullptr) return -2;
-  const double d2 = distance() * distance();
+  const double d2 = off2d::Distance() * off2d::Distance();
   int chkFlg = 0;
   for (int g = 1; g < 4 && chkFlg == 0; ++g) {
     const NSkvnfDivTrsGrp& grp = lines->grpA[g];
@@ -81,7 +71,7 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
       bool nearGuide = false;
       const NSscnfTrsPntHed* gt = gud.afttrsSP;
       for (int m = 0; gt != nullptr && m < gt->trsPos && !nearGuide; ++m)
-        nearGuide = !(dist2(t.pntA, gt->trsPntSP[m].pntA) > d2);
+        nearGuide = !(off2d::Dist2(t.pntA, gt->trsPntSP[m].pntA) > d2);
       if (nearGuide) continue;
       const bool onY = t.stX == t.edX;
       int io = 0;
@@ -152,68 +142,33 @@ int kvnMUMSub05(int dir, const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr,
   return rc;
 }
 
-// The ranges of every scan path of direction dir of the region. Each path
-// takes the run of map entries of its own scan line, so that a line
-// without entries gets no range and leaves the later runs on theirs. 0;
-// -3 memory; -4 a range end; -5 the split; -6 / -7 a judgement.
+// The ranges of every scan path of direction dir of the region: a
+// candidate whose middle lies inside the polygon, or on it with ends at
+// least sqrt 3 DISTANCE apart and confirmed. 0; -3 memory; -4 a range end;
+// -5 the split; -6 / -7 a judgement.
 int makeRanges(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num,
                const double (*poly)[3], int numPoly, const NSkvnfDivTrsLn* lines,
                const NSkvnfMidGudHd* hdr) {
-  const int numScn = dir == 0 ? ucr->numScnX : ucr->numScnY;
-  NSkvnfUnCutRng* paths = dir == 0 ? ucr->xScnSP : ucr->yScnSP;
-  const int first = dir == 0 ? ucr->xScnNoA[0] : ucr->yScnNoA[0];
-  const double d2 = distance() * distance();
-  const NSscnfScnSet* set = NSkvnxScnSetA[dir];
-  int cur = 0;
-  for (int k = 0; k < numScn; ++k) {
-    NSkvnfUnCutRng* scn = &paths[k];
-    int at = 0;
-    const int len = off2d::RunOf(map, num, dir, first + k, &cur, &at);
-    scn->numRng = 0;
-    scn->rngSP = nullptr;
-    scn->linDatSP = nullptr;
-    if (len < 2) continue;
-    scn->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(BDG_ID_kvnMUMSub01, len - 1, sizeof(NSkvnfScnRng)));
-    if (scn->rngSP == nullptr) return -3;
-    for (int j = 0; j < len - 1; ++j) off2d::RangeTemplate(&scn->rngSP[j]);
-    if (set != nullptr && first + k < set->numScnLin) scn->scnLinSP = &set->scnLinA[first + k];
-    int made = 0;
-    for (int j = 0; j + 1 < len; ++j) {
-      const NSscnfTrsPnt& a = map[at + j];
-      const NSscnfTrsPnt& b = map[at + j + 1];
-      const double dd = dist2(a.pntA, b.pntA);
-      if (dd < d2) continue;
-      double jp[3] = {a.pntA[0], a.pntA[1], 0.0};
-      jp[dir] = 0.5 * (a.pntA[dir] + b.pntA[dir]);
-      int io = 0;
-      double edg[6];
-      if (NSscnJdgInOut(jp, 3, numPoly, poly, distance(), &io, edg) != 0) return -6;
-      if (io == 2) {
-        if (dd < 3.0 * d2) continue;
-        int conf = 0;
-        if (kvnMUMSub05(dir, lines, hdr, a, b, &conf) != 0) return -7;
-        io = conf == 1 ? 1 : 0;
-      }
-      if (io != 1) continue;
-      NSkvnfScnRng& r = scn->rngSP[made];
-      r.type = 3;
-      double ps[3] = {a.pntA[0], a.pntA[1], a.pntA[2]};
-      double pe[3] = {b.pntA[0], b.pntA[1], b.pntA[2]};
-      if (NSkvnSetRngBD(&r.clpStS, ps, made, 1, scn->scnLinSP, -1, 0.0) != 0 ||
-          NSkvnSetRngBD(&r.clpEdS, pe, made, 2, scn->scnLinSP, -1, 0.0) != 0) {
-        scn->numRng = made;
-        return -4;
-      }
-      r.clpStS.trcFlg = 1;
-      r.clpEdS.trcFlg = 1;
-      r.rngStS = r.clpStS;
-      r.rngEdS = r.clpEdS;
-      ++made;
-    }
-    scn->numRng = made;
-    if (made > 0 && off2d::SplitAtPolylines(scn, oae::PlyIoOn()) != 0) return -5;
-  }
-  return 0;
+  const double d2 = off2d::Distance() * off2d::Distance();
+  auto judge = [&](const NSscnfTrsPnt& a, const NSscnfTrsPnt& b, int* io) {
+    const double dd = off2d::Dist2(a.pntA, b.pntA);
+    if (dd < d2) return 0;
+    double jp[3] = {a.pntA[0], a.pntA[1], 0.0};
+    jp[dir] = 0.5 * (a.pntA[dir] + b.pntA[dir]);
+    double edg[6];
+    if (NSscnJdgInOut(jp, 3, numPoly, poly, off2d::Distance(), io, edg) != 0) return -6;
+    if (*io != 2) return 0;
+    *io = 0;
+    if (dd < 3.0 * d2) return 0;
+    int conf = 0;
+    if (kvnMUMSub05(dir, lines, hdr, a, b, &conf) != 0) return -7;
+    *io = conf == 1 ? 1 : 0;
+    return 0;
+  };
+  auto done = [](int, NSkvnfUnCutRng* scn) {
+    return scn->numRng > 0 && off2d::SplitAtPolylines(scn, oae::PlyIoOn()) != 0 ? -5 : 0;
+  };
+  return off2d::PathRanges(dir, ucr, map, num, BDG_ID_kvnMUMSub01, judge, done);
 }
 
 // The region over the scan lines of the maps with its ranges. 0; -1 input;
@@ -258,10 +213,10 @@ int NSkvnMakUcrMD(NSkvnfDivTrsLn* lines, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* 
   if (rc == 0) {
     // The polygon: points closer than DISTANCE to the last kept one or to
     // the first are left out, the last point is not used, the first closes.
-    const double d2 = distance() * distance();
+    const double d2 = off2d::Distance() * off2d::Distance();
     int kept = n > 0 ? 1 : 0;
     for (int i = 1; i + 1 < n; ++i) {
-      if (dist2(pts[i], pts[kept - 1]) >= d2 && dist2(pts[i], pts[0]) >= d2) {
+      if (off2d::Dist2(pts[i], pts[kept - 1]) >= d2 && off2d::Dist2(pts[i], pts[0]) >= d2) {
         if (kept != i) std::memcpy(pts[kept], pts[i], sizeof pts[i]);
         ++kept;
       }

@@ -557,14 +557,22 @@ struct AreaLines {
 class MdArea : public MdGrid {
  protected:
   void TearDown() override {
+    Clear();
+    MdGrid::TearDown();
+  }
+  // Drops the line set and the offset area data of the last area built.
+  void Clear() {
     if (oad_ != nullptr) {
       EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
     }
-    MdGrid::TearDown();
+    oad_ = nullptr;
+    NSkvnFrePrjLn(&set_);
+    set_ = NSkvnfPrjLin{};
   }
   // The line set and the offset area data of the area; the transit points
   // of x scan line `skip` are left out of the lines when it is set.
   void Build(const AreaLines& al, int skip = -1) {
+    Clear();
     const std::vector<P3>* src[4] = {&al.bas, &al.ast, &al.aa1, &al.aa2};
     for (int g = 0; g < 4; ++g) {
       std::vector<NSscnfTrsPnt> tp = CrossLine(*src[g], NSKVN_MARK_NONE);
@@ -659,10 +667,6 @@ TEST_F(MdArea, UncutRegionAgreesWithTheDenseReference) {
     ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0) << c.name;
     regions_.push_back(ucr);
     ExpectMatchesReference(ucr, c.al->Outline(), c.name);
-    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
-    oad_ = nullptr;
-    NSkvnFrePrjLn(&set_);
-    set_ = NSkvnfPrjLin{};
   }
 }
 
@@ -725,16 +729,8 @@ TEST_F(MdArea, RevisedRegionOfUnmovedLinesAgreesWithTheDenseReference) {
         << crn;
     regions_.push_back(nu);
     ExpectMatchesReference(nu, kNotched.Outline(), "revised");
-    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
-    oad_ = nullptr;
-    NSkvnFrePrjLn(&set_);
-    set_ = NSkvnfPrjLin{};
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A corner of an area whose base line runs up along the machining area's
 // outline (x = 1.3) from corner 0 before it turns right at y = 2.7. The
@@ -823,16 +819,8 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
       ExpectMatchesReference(ucr, {{1.3, 2.7, 0}, {8.6, 2.7, 0}, {8.6, 7.6, 0}, {1.3, 7.4, 0}},
                              "after");
     }
-    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
-    oad_ = nullptr;
-    NSkvnFrePrjLn(&set_);
-    set_ = NSkvnfPrjLin{};
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A base line along x scan line 2 whose two ends lie on that line: the
 // candidate between them has its middle on the polygon and is confirmed
@@ -875,10 +863,6 @@ TEST_F(MdArea, CandidateOnThePolygonIsConfirmedByTheRegionsAndTheGuide) {
     }
     hdr_.gudSP = nullptr;
     hdr_.numGud = 0;
-    EXPECT_EQ(NSkvnClrOffRG(oad_), 0);
-    oad_ = nullptr;
-    NSkvnFrePrjLn(&set_);
-    set_ = NSkvnfPrjLin{};
   }
 }
 
