@@ -1345,3 +1345,5 @@ constexpr std::int32_t BDG_ID_kvnRUMSub03 = 82170;
 constexpr std::int32_t BDG_ID_kvnMDASub06 = 82171;
 constexpr std::int32_t BDG_ID_kvnMDASub07 = 82172;
 constexpr std::int32_t BDG_ID_NSkvnRevCrnMD = 82173;
+constexpr std::int32_t BDG_ID_NSkvnSplRngPL = 82174;
+constexpr std::int32_t BDG_ID_NSkvnMakPthRg = 82175;

@@ -131,7 +131,7 @@ int kvnRUMSub02(NSkvnfPrjLin* set, double (**loopP)[3], int* numP) {
 int kvnRUMSub03(NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnRUMSub03, "kvnRUMSub03");
   if (scn == nullptr) return -1;
-  return off2d::SplitAtPolylines(scn, plyIoOn());
+  return NSkvnSplRngPL(scn, plyIoOn() ? 1 : 0);
 }
 
 // The new region: on every scan line of the maps, one range per pair of
@@ -154,30 +154,43 @@ int kvnRUMSub01(NSkvnfMidGudHd* hdr, const double (*loop)[3], int numLoop, NSkvn
   if (NSkvnMakUcr00(1, xA, yA, outP) != 0) return -2;
   NSkvnfUnCutRegion* out = *outP;
   const NSkvnfUnCutRegion* areaUcr = hdr->areSP != nullptr ? hdr->areSP->ucrSP : nullptr;
+  // Once paths with ranges have been followed by one without, no more
+  // ranges may come.
+  struct Ctx {
+    const NSkvnfUnCutRegion* areaUcr;
+    const NSkvnfUnCutRegion* ucr;
+    const double (*loop)[3];
+    int numLoop;
+    const NSkvnfCutPln* pln;
+    int inFlg;
+    int dir;
+    bool had, ended;
+  } ctx{areaUcr, ucr, loop, numLoop, pln, inFlg, 0, false, false};
+  NSkvnfRngJdg judge = [](void* p, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b, int* io) {
+    const Ctx& c = *static_cast<Ctx*>(p);
+    const int s = NSkvnJdgRngIO(c.areaUcr, c.ucr, c.loop, c.numLoop, c.pln, c.inFlg, a, b, io);
+    if (s == 0) return 0;
+    if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] in NSkvnJdgRngIO: %d\n", kName, s);
+    return -5;
+  };
+  NSkvnfPthDone done = [](void* p, int k, NSkvnfUnCutRng* scn) {
+    Ctx& c = *static_cast<Ctx*>(p);
+    if (scn->numRng == 0) {
+      c.ended = c.had;
+      return 0;
+    }
+    if (c.ended) {
+      if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] (-6) scnDir=%d iR=%d\n", kName, c.dir, k);
+      return -6;
+    }
+    c.had = true;
+    return kvnRUMSub03(scn) != 0 ? -7 : 0;
+  };
   for (int dir = 0; dir < 2; ++dir) {
-    auto judge = [&](const NSscnfTrsPnt& a, const NSscnfTrsPnt& b, int* io) {
-      const int s = NSkvnJdgRngIO(areaUcr, ucr, loop, numLoop, pln, inFlg, &a, &b, io);
-      if (s == 0) return 0;
-      if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] in NSkvnJdgRngIO: %d\n", kName, s);
-      return -5;
-    };
-    // Once paths with ranges have been followed by one without, no more
-    // ranges may come.
-    bool had = false, ended = false;
-    auto done = [&](int k, NSkvnfUnCutRng* scn) {
-      if (scn->numRng == 0) {
-        ended = had;
-        return 0;
-      }
-      if (ended) {
-        if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] (-6) scnDir=%d iR=%d\n", kName, dir, k);
-        return -6;
-      }
-      had = true;
-      return kvnRUMSub03(scn) != 0 ? -7 : 0;
-    };
+    ctx.dir = dir;
+    ctx.had = ctx.ended = false;
     const NSscnfTrsPnt* map = dir == 0 ? xMap : yMap;
-    if (const int s = off2d::PathRanges(dir, out, map, counts[dir], BDG_ID_kvnRUMSub01, judge, done);
+    if (const int s = NSkvnMakPthRg(dir, out, map, counts[dir], BDG_ID_kvnRUMSub01, judge, done, &ctx);
         s != 0)
       return s;
   }

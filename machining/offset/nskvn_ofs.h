@@ -980,3 +980,29 @@ int NSkvnRevUcrMD(NSkvnfPrjLin* set, NSkvnfUnCutRegion* ucr, const double* crnPn
 int NSkvnRevCrnMD(NSkvnfMidGudHd* hdr, NSkvnfPrjLin* set, NSkvnfUnCutRegion** ucrP,
                   const NSkvnfMdCrn* ini, NSkvnfMidAr* const* gudA, int astBetween, int areadir,
                   NSscnfTrsPntHed* outline, int sideFlg, int baslineId);
+
+// Ranges of scan paths made from scan maps (shared by the uncut regions
+// of the 2D and MD offsets).
+// ---------------------------------------------------------------------------
+// Splits every range of the scan path whose clipped ends lie on different
+// polylines s < e of its scan line into one range per polyline s .. e, cut
+// at the polylines' first and last points (those ends untraced, the ends
+// before clipping copies of the clipped ones). Points of a parked polyline
+// are fetched, and released again when release is 1. 0; -2 memory; -3 a
+// fetch failed; -4 a release failed.
+int NSkvnSplRngPL(NSkvnfUnCutRng* scn, int release);
+// Judges the candidate between neighbouring map entries a and b: *io 1
+// makes a range. 0 or a failure status.
+using NSkvnfRngJdg = int (*)(void* ctx, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b, int* io);
+// Called after scan path k got its ranges. 0 or a failure status.
+using NSkvnfPthDone = int (*)(void* ctx, int k, NSkvnfUnCutRng* scn);
+// The ranges of every scan path of direction dir (0 x, 1 y) of the region
+// from a map sorted by scan line: each path takes the run of entries on
+// its own scan line (a line without entries gets no range); every two
+// neighbours of the run that judge accepts make a range of type 3 whose
+// clipped ends are placed on the scan line with their set flag 1 (the
+// ends before clipping copies of them); done follows each path. Ranges
+// are tagged id. 0; -3 memory; -4 a range end; else the non-zero status
+// of judge or done.
+int NSkvnMakPthRg(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num,
+                  std::int32_t id, NSkvnfRngJdg judge, NSkvnfPthDone done, void* ctx);

@@ -341,7 +341,7 @@ int kvnMU2Sub07(NSkvnfUnCutRng* scn) {
 // a polyline could not be fetched.
 int kvnMU2Sub02(NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnMU2Sub02, "kvnMU2Sub02");
-  return off2d::SplitAtPolylines(scn, false);
+  return NSkvnSplRngPL(scn, 0);
 }
 
 // The ranges of every scan path of direction dir of the region from its

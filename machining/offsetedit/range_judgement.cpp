@@ -10,7 +10,6 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/off2d_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "scan/nsscn.h"
@@ -77,7 +76,7 @@ int kvnJRISub01(const double (*poly)[3], int num, const NSscnfTrsPnt* st, const 
     for (int c = 0; c < 3; ++c) q[c] = st->pntA[c] + f * (ed->pntA[c] - st->pntA[c]);
     int io = -1;
     double edg[6];
-    if (NSscnJdgInOut(q, 2, num, poly, off2d::Distance(), &io, edg) != 0) return -2 - k;
+    if (NSscnJdgInOut(q, 2, num, poly, oae::Distance(), &io, edg) != 0) return -2 - k;
     if (io < 0 || io > 2) return -5;
     in += io == 1;
     out += io == 0;
@@ -109,7 +108,7 @@ int kvnJRISub02(const NSkvnfCutPln* pln, int inFlg, const NSscnfTrsPnt* st,
   const bool fromStart = st->ID == NSKVN_MARK_MADE;
   const double* chk = fromStart ? st->pntA : ed->pntA;
   const double* last = fromStart ? ed->pntA : st->pntA;
-  const double tol = off2d::Distance();
+  const double tol = oae::Distance();
   auto off = [&](const double* p) {
     double d = 0.0;
     for (int c = 0; c < 3; ++c) d += (p[c] - pln->orgS[c]) * pln->nrmVctS[c];
@@ -173,8 +172,8 @@ int NSkvnJdgRngIO(const NSkvnfUnCutRegion* areaUcr, const NSkvnfUnCutRegion* own
     std::printf("\n[%s ERROR] Input Parameter\n", kName);
     return -1;
   }
-  const double tol = off2d::Distance();
-  if (off2d::Dist2(st->pntA, ed->pntA) < 3.0 * tol * tol) return 0;
+  const double tol = oae::Distance();
+  if (oae::Dist3Sq(st->pntA, ed->pntA) < 3.0 * tol * tol) return 0;
   auto fail = [&](int rc, const char* who, int s) {
     *ioflg = 0;
     std::printf("\n[%s ERROR] on %s(): %d\n", kName, who, s);

@@ -13,7 +13,6 @@
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/off2d_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "scan/nsscn.h"
@@ -70,10 +69,10 @@ int kvnCS0Sub01(int mode, const double* st, const double* ed, NSkvnfShpAr* shp,
       return -3;
     }
     const double tol2 = tolerance() * tolerance();
-    int dir = off2d::Dist2(st, pts[n - 1]) <= off2d::Dist2(st, pts[0]) ? 1 : -1;
+    int dir = oae::Dist3Sq(st, pts[n - 1]) <= oae::Dist3Sq(st, pts[0]) ? 1 : -1;
     bool found = false;
     auto take = [&](const double* c) {
-      if (off2d::Dist2(c, st) < tol2) return false;
+      if (oae::Dist3Sq(c, st) < tol2) return false;
       const double v[3] = {c[0] - st[0], c[1] - st[1], c[2] - st[2]};
       double w[3];
       if (!unit(v, w)) return false;
@@ -144,7 +143,7 @@ int kvnCS0Sub02(const double* ed, const double* st, const NSkvnfCutPln* pln,
       if (placed[k] != 0) continue;
       const double* p = list->trsPntSP[k].pntA;
       if (kvnCS0Sub00(0, cur, p, nullptr, rng) != 2) continue;
-      const double dd = off2d::Dist2(cur, p);
+      const double dd = oae::Dist3Sq(cur, p);
       if (best < 0 || dd < bestD) {
         best = k;
         bestD = dd;
@@ -230,7 +229,7 @@ int kvnCS0Sub00(int dbg, const double* a, const double* b, const NSkvnfCutPln* p
                 std::int32_t* rng) {
   BDG_TRACE(BDG_ID_kvnCS0Sub00, "kvnCS0Sub00");
   (void)dbg;
-  const double len2 = off2d::Dist2(a, b);
+  const double len2 = oae::Dist3Sq(a, b);
   const double tol = tolerance();
   if (len2 < tol * tol) return 2;
   double lo[3], hi[3];
@@ -293,7 +292,7 @@ int NSkvnCutScn01(const NSkvnfUnCutRegion* ucr, const double* st, const double* 
       return -1;
     }
   }
-  const double span = std::sqrt(off2d::Dist2(st, ed));
+  const double span = std::sqrt(oae::Dist3Sq(st, ed));
   for (int d = 0; d < 2; ++d) {
     if (rng[2 * d] > rng[2 * d + 1]) continue;
     const int first = ucr != nullptr ? (d == 0 ? ucr->xScnNoA[0] : ucr->yScnNoA[0]) : 0;

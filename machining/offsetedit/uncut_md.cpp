@@ -5,6 +5,7 @@
 // polylines split at the polylines' ends.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -12,7 +13,6 @@
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/off2d_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "scan/nsscn.h"
@@ -59,7 +59,7 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
   }
   const NSkvnfUnCutRegion* ucr = gud.ucrSP;
   if (ucr == nullptr) return -2;
-  const double d2 = off2d::Distance() * off2d::Distance();
+  const double d2 = oae::Distance() * oae::Distance();
   int chkFlg = 0;
   for (int g = 1; g < 4 && chkFlg == 0; ++g) {
     const NSkvnfDivTrsGrp& grp = lines->grpA[g];
@@ -71,7 +71,7 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
       bool nearGuide = false;
       const NSscnfTrsPntHed* gt = gud.afttrsSP;
       for (int m = 0; gt != nullptr && m < gt->trsPos && !nearGuide; ++m)
-        nearGuide = !(off2d::Dist2(t.pntA, gt->trsPntSP[m].pntA) > d2);
+        nearGuide = !(oae::Dist3Sq(t.pntA, gt->trsPntSP[m].pntA) > d2);
       if (nearGuide) continue;
       const bool onY = t.stX == t.edX;
       int io = 0;
@@ -149,26 +149,34 @@ int kvnMUMSub05(int dir, const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr,
 int makeRanges(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num,
                const double (*poly)[3], int numPoly, const NSkvnfDivTrsLn* lines,
                const NSkvnfMidGudHd* hdr) {
-  const double d2 = off2d::Distance() * off2d::Distance();
-  auto judge = [&](const NSscnfTrsPnt& a, const NSscnfTrsPnt& b, int* io) {
-    const double dd = off2d::Dist2(a.pntA, b.pntA);
+  struct Ctx {
+    int dir;
+    const double (*poly)[3];
+    int numPoly;
+    const NSkvnfDivTrsLn* lines;
+    const NSkvnfMidGudHd* hdr;
+  } ctx{dir, poly, numPoly, lines, hdr};
+  NSkvnfRngJdg judge = [](void* p, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b, int* io) {
+    const Ctx& c = *static_cast<Ctx*>(p);
+    const double d2 = oae::Distance() * oae::Distance();
+    const double dd = oae::Dist3Sq(a->pntA, b->pntA);
     if (dd < d2) return 0;
-    double jp[3] = {a.pntA[0], a.pntA[1], 0.0};
-    jp[dir] = 0.5 * (a.pntA[dir] + b.pntA[dir]);
+    double jp[3] = {a->pntA[0], a->pntA[1], 0.0};
+    jp[c.dir] = 0.5 * (a->pntA[c.dir] + b->pntA[c.dir]);
     double edg[6];
-    if (NSscnJdgInOut(jp, 3, numPoly, poly, off2d::Distance(), io, edg) != 0) return -6;
+    if (NSscnJdgInOut(jp, 3, c.numPoly, c.poly, oae::Distance(), io, edg) != 0) return -6;
     if (*io != 2) return 0;
     *io = 0;
     if (dd < 3.0 * d2) return 0;
     int conf = 0;
-    if (kvnMUMSub05(dir, lines, hdr, a, b, &conf) != 0) return -7;
+    if (kvnMUMSub05(c.dir, c.lines, c.hdr, *a, *b, &conf) != 0) return -7;
     *io = conf == 1 ? 1 : 0;
     return 0;
   };
-  auto done = [](int, NSkvnfUnCutRng* scn) {
-    return scn->numRng > 0 && off2d::SplitAtPolylines(scn, oae::PlyIoOn()) != 0 ? -5 : 0;
+  NSkvnfPthDone done = [](void*, int, NSkvnfUnCutRng* scn) {
+    return scn->numRng > 0 && NSkvnSplRngPL(scn, oae::PlyIoOn() ? 1 : 0) != 0 ? -5 : 0;
   };
-  return off2d::PathRanges(dir, ucr, map, num, BDG_ID_kvnMUMSub01, judge, done);
+  return NSkvnMakPthRg(dir, ucr, map, num, BDG_ID_kvnMUMSub01, judge, done, &ctx);
 }
 
 // The region over the scan lines of the maps with its ranges. 0; -1 input;
@@ -213,10 +221,10 @@ int NSkvnMakUcrMD(NSkvnfDivTrsLn* lines, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* 
   if (rc == 0) {
     // The polygon: points closer than DISTANCE to the last kept one or to
     // the first are left out, the last point is not used, the first closes.
-    const double d2 = off2d::Distance() * off2d::Distance();
+    const double d2 = oae::Distance() * oae::Distance();
     int kept = n > 0 ? 1 : 0;
     for (int i = 1; i + 1 < n; ++i) {
-      if (off2d::Dist2(pts[i], pts[kept - 1]) >= d2 && off2d::Dist2(pts[i], pts[0]) >= d2) {
+      if (oae::Dist3Sq(pts[i], pts[kept - 1]) >= d2 && oae::Dist3Sq(pts[i], pts[0]) >= d2) {
         if (kept != i) std::memcpy(pts[kept], pts[i], sizeof pts[i]);
         ++kept;
       }
@@ -227,9 +235,8 @@ int NSkvnMakUcrMD(NSkvnfDivTrsLn* lines, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* 
       rc = -3;
     }
   }
-  off2d::FreeIf(xMap);
-  off2d::FreeIf(yMap);
-  off2d::FreeIf(pts);
+  for (void* p : {static_cast<void*>(xMap), static_cast<void*>(yMap), static_cast<void*>(pts)})
+    if (p != nullptr) BmFreeArea(p);
   if (rc == 0 && bdg_trc.snapping() && *ucrP != nullptr) {
     BdgSnpLinF("<%s> Make (*cutRngSPP) = ", kName);
     NSkvnDspStr00(*ucrP);
