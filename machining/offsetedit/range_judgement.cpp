@@ -177,26 +177,28 @@ int NSkvnJdgRngIO(const NSkvnfUnCutRegion* areaUcr, const NSkvnfUnCutRegion* own
   auto fail = [&](int rc, const char* who, int s) {
     *ioflg = 0;
     std::printf("\n[%s ERROR] on %s(): %d\n", kName, who, s);
-    if (bdg_trc.snapping()) BdgSnpLinF("<%s> Return Status = %d", kName, rc);
     return rc;
   };
   auto special = [](std::int32_t id) { return id == NSKVN_MARK_MADE || id == NSKVN_MARK_CUT; };
-  if (!special(st->ID) && !special(ed->ID)) {
-    if (const int s = kvnJRISub00(ownUcr, st, ed, dir, scan, ioflg); s != 0)
+  auto judge = [&]() {
+    if (!special(st->ID) && !special(ed->ID)) {
+      const int s = kvnJRISub00(ownUcr, st, ed, dir, scan, ioflg);
+      return s != 0 ? fail(-2, "kvnJRISub00", s) : 0;
+    }
+    if (const int s = kvnJRISub01(poly, numPoly, st, ed, ioflg); s != 0)
+      return fail(-3, "kvnJRISub01", s);
+    if (*ioflg != 2) return 0;
+    if (const int s = kvnJRISub00(areaUcr, st, ed, dir, scan, ioflg); s != 0)
       return fail(-2, "kvnJRISub00", s);
+    if (*ioflg == 0) return 0;
+    if (st->ID == NSKVN_MARK_MADE || ed->ID == NSKVN_MARK_MADE) {
+      const int s = kvnJRISub02(pln, inFlg, st, ed, dir, scan, ioflg);
+      return s != 0 ? fail(-4, "kvnJRISub02", s) : 0;
+    }
+    *ioflg = 1;
     return 0;
-  }
-  if (const int s = kvnJRISub01(poly, numPoly, st, ed, ioflg); s != 0)
-    return fail(-3, "kvnJRISub01", s);
-  if (*ioflg != 2) return 0;
-  if (const int s = kvnJRISub00(areaUcr, st, ed, dir, scan, ioflg); s != 0)
-    return fail(-2, "kvnJRISub00", s);
-  if (*ioflg == 0) return 0;
-  if (st->ID == NSKVN_MARK_MADE || ed->ID == NSKVN_MARK_MADE) {
-    if (const int s = kvnJRISub02(pln, inFlg, st, ed, dir, scan, ioflg); s != 0)
-      return fail(-4, "kvnJRISub02", s);
-    return 0;
-  }
-  *ioflg = 1;
-  return 0;
+  };
+  const int rc = judge();
+  if (bdg_trc.snapping()) BdgSnpLinF("<%s> Return Status = %d", kName, rc);
+  return rc;
 }

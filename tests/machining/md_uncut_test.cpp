@@ -779,6 +779,7 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
     }
     return true;
   };
+  std::vector<std::vector<NSscnfTrsPnt>> revised;
   for (const Case& c : cases) {
     Build(al);
     for (int k = 0; k < Slot(0).trsPos; ++k) Slot(0).trsPntSP[k].ID = 0;  // partition line 0
@@ -818,6 +819,46 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
       EXPECT_NEAR(Slot(2).trsPntSP[Slot(2).trsPos - 1].pntA[1], 7.4, 1e-9);
       ExpectMatchesReference(ucr, {{1.3, 2.7, 0}, {8.6, 2.7, 0}, {8.6, 7.6, 0}, {1.3, 7.4, 0}},
                              "after");
+      revised = snapshot();
+    }
+  }
+  // Memory running out at any request: the call ends with 0 or -11; a
+  // corner that failed at 0 kept the old region and its lines, and
+  // nothing is left allocated.
+  for (std::int64_t k = 1;; ++k) {
+    Build(al);
+    for (int i = 0; i < Slot(0).trsPos; ++i) Slot(0).trsPntSP[i].ID = 0;
+    NSkvnfDivTrsLn lines = Lines();
+    NSkvnfUnCutRegion* ucr = nullptr;
+    ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0);
+    area_.aftshp = outShp;
+    NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
+    NSkvnfMidAr gud{};
+    gud.dim = 2;
+    gud.aftshp = plane;
+    NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
+    const auto linesBefore = snapshot();
+    NSkvnfUnCutRegion* before = ucr;
+    testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnRevCrnMD(&hdr_, &set_, &ucr, &ini, gudA, 0, 1, &outline, 1, 0);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    BmFreeArea(outline.trsPntSP);
+    regions_.push_back(ucr);
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_NE(ucr, before);
+      EXPECT_TRUE(same(revised, snapshot())) << "the revision without a failure";
+      break;
+    }
+    EXPECT_TRUE(rc == 0 || rc == -11) << k << " " << rc;
+    if (rc == 0 && ucr == before) {
+      EXPECT_TRUE(same(linesBefore, snapshot())) << k;
+    }
+    if (rc == 0 && ucr != before) {
+      EXPECT_TRUE(same(revised, snapshot())) << k;
     }
   }
 }
