@@ -732,6 +732,28 @@ TEST_F(MdArea, RevisedRegionOfUnmovedLinesAgreesWithTheDenseReference) {
   }
 }
 
+// A scan line whose candidates all lie off the old region, between scan
+// lines with ranges, fails the new region; nothing of it is left.
+TEST_F(MdArea, RevisedRegionWithAGapBetweenRangedLinesFails) {
+  Build(kQuad);
+  NSkvnfDivTrsLn lines = Lines();
+  NSkvnfUnCutRegion* ucr = nullptr;
+  ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0);
+  regions_.push_back(ucr);
+  NSkvnfUnCutRng& l4 = ucr->xScnSP[4 - ucr->xScnNoA[0]];
+  ASSERT_EQ(l4.numRng, 1);
+  l4.numRng = 0;
+  const NSscnfTrsPnt& cp = Slot(0).trsPntSP[0];
+  NSkvnfCutPln pln{};
+  NSkvnfUnCutRegion* nu = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnRevUcrMD(&set_, ucr, cp.pntA, 0.0, &hdr_, &pln, 1, 1, 0, &nu), -5);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("[NSkvnRevUcrMD ERROR] on kvnRUMSub01(): 1"),
+            std::string::npos);
+  EXPECT_EQ(nu, nullptr);
+  l4.numRng = 1;
+}
+
 // A corner of an area whose base line runs up along the machining area's
 // outline (x = 1.3) from corner 0 before it turns right at y = 2.7. The
 // correction ends it on the outline at (1.3, 2.7), area assist line 1 is
