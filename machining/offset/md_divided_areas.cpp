@@ -700,7 +700,8 @@ int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, 
   if (const int st = NSkvnMakOfL2D(&work, &prj, &oad); st != 0) {
     return finish(Fail(-13, "\n[%s ERROR] in NSkvnMakOfL2D status=%d\n", st));
   }
-  if (const int st = NSkvnMakUcrMD(&prj, oad, hdr, &ucr); st != 0) {
+  NSkvnfDivTrsLn lines = mch::DivLinesOf(&prj);
+  if (const int st = NSkvnMakUcrMD(&lines, oad, hdr, &ucr); st != 0) {
     return finish(Fail(-14, "\n[%s ERROR] in NSkvnMakUcrMD status=%d\n", st));
   }
   if (dbg != 0) {

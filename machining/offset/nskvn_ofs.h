@@ -706,6 +706,15 @@ struct NSkvnfPrjLin {
   std::int32_t linNumA[4];
   NSscnfTrsPntHed* trsHedSPA[4];
 };
+namespace mch {
+// The four line groups of a line set in the form the scan maps take.
+inline NSkvnfDivTrsLn DivLinesOf(const NSkvnfPrjLin* set) {
+  NSkvnfDivTrsLn l{};
+  l.kind = set->arType;
+  for (int g = 0; g < 4; ++g) l.grpA[g] = {set->linNumA[g], set->trsHedSPA[g]};
+  return l;
+}
+}  // namespace mch
 
 // Signed XY area of a closed point line (last point equal to the first):
 // 1 counterclockwise, 2 clockwise, 0 degenerate; -1 not closed (*area 0).
@@ -1086,3 +1095,71 @@ int NSkvnCrsPlyMS(NSkvnfUnCutRegion* ucr, NSscnfTrsPntHed* areOut, NSscnfTrsPntH
 // efctFlg 0.
 int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, int crsFlg,
                   NSkvnfDivAreaHd* list);
+// Corner revision of the uncut regions of MD divided areas
+// ---------------------------------------------------------------------------
+struct NSkvnfCutPln;  // cutting plane (machining/clmake/nskvn_clm.h)
+
+// The four corners of an MD divided area: 0 and 1 the start and end of
+// the base line, 2 the start of the first and 3 the end of the last line
+// of the chain; each a point and its position on the machining area's
+// offset outline (-1.0 when the corner does not exist).
+struct NSkvnfMdCrn {
+  double pntAA[4][3];
+  double parA[4];
+};
+
+// Mode 0: the target's four line groups are replaced by a deep copy of the
+// source's (the target is left as it was when the copy fails); mode 1: the
+// target's groups are freed. 0; -1 input; -2 / -3 memory.
+int kvnMDASub07(int dbg, int mode, const NSkvnfPrjLin* src, NSkvnfPrjLin* dst);
+// Rebuilds the area assist line next to corner crn (the assist line when
+// the area has no chain corners) as the section of the offset outline
+// between the working corners, and joins the neighbouring line's end to
+// it. 0; -1 input; -2 the slot holds no line; -3 the section failed (the
+// slot is then empty).
+int kvnMDASub06(int dbg, int crn, double (*crnPnt)[3], double* crnPar, NSscnfTrsPntHed* outline,
+                int areadir, NSkvnfPrjLin* set);
+// A new uncut region of the area from its lines after a corner of type
+// crnType (1 base line, 2 chain) and side crnSide (0 start, 1 end) moved:
+// points cut off at the corner are marked, and each pair of neighbouring
+// crossings of a scan line judged inside makes a range. crnPar is not
+// read. 0; -1 input; -2 marks or scan maps; -3 the in/out loop; -5 the new
+// region; -6 it failed and could not be released.
+int NSkvnRevUcrMD(NSkvnfPrjLin* set, NSkvnfUnCutRegion* ucr, const double* crnPnt, double crnPar,
+                  NSkvnfMidGudHd* hdr, NSkvnfCutPln* pln, int sideFlg, int crnType, int crnSide,
+                  NSkvnfUnCutRegion** newP);
+// The corner revision of one divided area: for each corner that exists
+// (only 0 and 1 when astBetween is set) and whose guide line gudA[i] has
+// heights, the work line's end is corrected, the neighbouring line rebuilt
+// and a new region made, which replaces *ucrP. A corner that fails at any
+// step gets its lines and working values back from a saved copy. 0; -1
+// input; -11 saving or restoring the lines; -12 releasing the old region.
+int NSkvnRevCrnMD(NSkvnfMidGudHd* hdr, NSkvnfPrjLin* set, NSkvnfUnCutRegion** ucrP,
+                  const NSkvnfMdCrn* ini, NSkvnfMidAr* const* gudA, int astBetween, int areadir,
+                  NSscnfTrsPntHed* outline, int sideFlg, int baslineId);
+
+// Ranges of scan paths made from scan maps (shared by the uncut regions
+// of the 2D and MD offsets).
+// ---------------------------------------------------------------------------
+// Splits every range of the scan path whose clipped ends lie on different
+// polylines s < e of its scan line into one range per polyline s .. e, cut
+// at the polylines' first and last points (those ends untraced, the ends
+// before clipping copies of the clipped ones). Points of a parked polyline
+// are fetched, and released again when release is 1. 0; -2 memory; -3 a
+// fetch failed; -4 a release failed.
+int NSkvnSplRngPL(NSkvnfUnCutRng* scn, int release);
+// Judges the candidate between neighbouring map entries a and b: *io 1
+// makes a range. 0 or a failure status.
+using NSkvnfRngJdg = int (*)(void* ctx, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b, int* io);
+// Called after scan path k got its ranges. 0 or a failure status.
+using NSkvnfPthDone = int (*)(void* ctx, int k, NSkvnfUnCutRng* scn);
+// The ranges of every scan path of direction dir (0 x, 1 y) of the region
+// from a map sorted by scan line: each path takes the run of entries on
+// its own scan line (a line without entries gets no range); every two
+// neighbours of the run that judge accepts make a range of type 3 whose
+// clipped ends are placed on the scan line with their set flag 1 (the
+// ends before clipping copies of them); done follows each path. Ranges
+// are tagged id. 0; -3 memory; -4 a range end; else the non-zero status
+// of judge or done.
+int NSkvnMakPthRg(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num,
+                  std::int32_t id, NSkvnfRngJdg judge, NSkvnfPthDone done, void* ctx);

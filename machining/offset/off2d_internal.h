@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/bm.h"
+#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 
 namespace off2d {
@@ -61,6 +62,28 @@ inline int SetEnd(NSkvnfCLPtInf* rec, const double* pnt, int no, int type, NSscn
   rec->scnBlk = blk;
   rec->par = par;
   return 0;
+}
+
+// DISTANCE of the calculation conditions (0.01 without them) and the
+// squared distance of two points.
+inline double Distance() {
+  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+}
+inline double Dist2(const double* a, const double* b) {
+  double s = 0.0;
+  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
+  return s;
+}
+
+// The run of map entries on scan line idx (stY of an x map, dir 0; stX of
+// a y map, dir 1) from *cur on, entries of lower lines passed over: its
+// first entry in *first and its length; *cur moves past it.
+inline int RunOf(const NSscnfTrsPnt* map, int num, int dir, int idx, int* cur, int* first) {
+  auto no = [&](int k) { return dir == 0 ? map[k].stY : map[k].stX; };
+  while (*cur < num && no(*cur) < idx) ++*cur;
+  *first = *cur;
+  while (*cur < num && no(*cur) == idx) ++*cur;
+  return *cur - *first;
 }
 
 }  // namespace off2d

@@ -341,48 +341,7 @@ int kvnMU2Sub07(NSkvnfUnCutRng* scn) {
 // a polyline could not be fetched.
 int kvnMU2Sub02(NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnMU2Sub02, "kvnMU2Sub02");
-  NSscnfScnLin* lin = scn->scnLinSP;
-  for (int j = 0; j < scn->numRng; ++j) {
-    const int s = scn->rngSP[j].clpStS.scnBlk, e = scn->rngSP[j].clpEdS.scnBlk;
-    if (e <= s || s < 0 || lin == nullptr || e >= lin->numPly) continue;
-    const int add = e - s;
-    auto* g = static_cast<NSkvnfScnRng*>(
-        BmReallocAry(scn->rngSP, scn->numRng + add, sizeof(NSkvnfScnRng)));
-    if (g == nullptr) return -2;
-    scn->rngSP = g;
-    std::memmove(&g[j + 1 + add], &g[j + 1],
-                 static_cast<std::size_t>(scn->numRng - j - 1) * sizeof(NSkvnfScnRng));
-    scn->numRng += add;
-    const NSkvnfScnRng whole = g[j];
-    for (int m = 0; m <= add; ++m) {
-      NSkvnfScnRng& r = g[j + m];
-      r = whole;
-      NSscnfScnPlyL* ply = &lin->plyA[s + m];
-      if (ply->PNTP == nullptr && ply->NPNT > 0 && NSplbIofPlGtA(ply) != 0) return -3;
-      if (ply->PNTP == nullptr) return -3;
-      if (m > 0) {
-        off2d::SetEnd(&r.clpStS, ply->PNTP[0].cpntA, whole.clpStS.no, 1, lin, s + m, 0.0);
-        r.rngStS = r.clpStS;
-      }
-      if (m < add) {
-        const int last = ply->NPNT - 1;
-        off2d::SetEnd(&r.clpEdS, ply->PNTP[last].cpntA, whole.clpEdS.no, 2, lin, s + m, last);
-        r.rngEdS = r.clpEdS;
-      }
-    }
-    j += add;
-  }
-  return 0;
-}
-
-// The run of map entries on scan line idx, from *cur on (entries of lower
-// lines are passed over): its first entry and length; *cur moves past it.
-int runOf(const NSscnfTrsPnt* map, int num, int dir, int idx, int* cur, int* first) {
-  auto no = [&](int k) { return dir == 0 ? map[k].stY : map[k].stX; };
-  while (*cur < num && no(*cur) < idx) ++*cur;
-  *first = *cur;
-  while (*cur < num && no(*cur) == idx) ++*cur;
-  return *cur - *first;
+  return NSkvnSplRngPL(scn, 0);
 }
 
 // The ranges of every scan path of direction dir of the region from its
@@ -397,7 +356,7 @@ int makeRanges(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num
   for (int k = 0; k < numScn; ++k) {
     NSkvnfUnCutRng* scn = &paths[k];
     int at = 0;
-    const int len = runOf(map, num, dir, first + k, &cur, &at);
+    const int len = off2d::RunOf(map, num, dir, first + k, &cur, &at);
     scn->numRng = len - 1 > 0 ? len - 1 : 0;
     scn->rngSP = nullptr;
     scn->linDatSP = nullptr;
@@ -474,9 +433,7 @@ int NSkvnMakUcr2D(NSkvnfPrjLin* prj, NSkvnfUnCutRegion** ucrP) {
   }
   int counts[2] = {0, 0};
   if (rc == 0) {
-    NSkvnfDivTrsLn lines;
-    lines.kind = prj->arType;
-    for (int g = 0; g < 4; ++g) lines.grpA[g] = {prj->linNumA[g], prj->trsHedSPA[g]};
+    NSkvnfDivTrsLn lines = mch::DivLinesOf(prj);
     int setPos[2];
     if (const int st = NSkvnDivRngPT(1, &lines, counts, &xMap, &yMap, setPos); st != 0) {
       std::printf("\n[%s ERROR] in NSkvnDivRngPT: %d\n", kName, st);

@@ -558,7 +558,63 @@ int NSkvnOfAEdt12(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* apnt, NSkvnf
 // the point nearest to the area's start).
 int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
 
-// The uncut region of a divided area of the MD offset from its four lines
-// and offset area data. 0 or negative.
-int NSkvnMakUcrMD(NSkvnfPrjLin* prj, NSkvnfOffAreaDat* dat, NSkvnfMidGudHd* hdr,
+// ---------------------------------------------------------------------------
+// Line ends of divided areas, range judgement and MD uncut regions
+// ---------------------------------------------------------------------------
+struct NSkvnfCutPln;  // cutting plane (machining/clmake/nskvn_clm.h)
+
+// Transit point marks of the MD offset's area lines.
+constexpr std::int32_t NSKVN_MARK_KEPT = 999999996;  // kept or on the old line
+constexpr std::int32_t NSKVN_MARK_MADE = 999999997;  // made by an end correction
+constexpr std::int32_t NSKVN_MARK_CUT = 999999998;   // cut off at a corner
+constexpr std::int32_t NSKVN_MARK_NONE = 999999999;  // of no guide
+
+// The scan lines that the span a-b crosses (inside its box, or with a plane
+// the box widened by half the span along vdir, by more than 1e-6 pitch):
+// rng = first and last x scan line, then first and last y scan line; a
+// direction crossing none has first above last. Returns how many
+// directions cross none (0 to 2), 2 at once for a span below TOLERANCE.
+int kvnCS0Sub00(int dbg, const double* a, const double* b, const NSkvnfCutPln* pln,
+                std::int32_t* rng);
+// The transit points of the straight span st-ed: crossings of a cutting
+// plane through it (tilted towards the touch points of shp, else vertical)
+// with the scan polylines, kept where they lie on ucr, chained from ed back
+// to st (the list's array replaced). 0 (the list may be empty); 2 the
+// tilted span crosses no scan line; -1 input; -5 the plane; -6 no chain in
+// either plane; -7 the crossings failed.
+int NSkvnCutScn00(const NSkvnfUnCutRegion* ucr, const double* st, const double* ed,
+                  NSkvnfShpAr* shp, NSkvnfCutPln* pln, NSscnfTrsPntHed* list);
+// Crossings of the plane with the scan polylines of the lines in rng
+// (between st and ed along the plane), those on ucr appended to the list.
+// 0; -1 input or a bound of a non-empty range off the grid; -2 / -3 memory;
+// -4 the crossing search; -6 / -7 fetching / releasing points; -8 the
+// judgement on ucr.
+int NSkvnCutScn01(const NSkvnfUnCutRegion* ucr, const double* st, const double* ed,
+                  const NSkvnfCutPln* pln, const std::int32_t* rng, NSscnfTrsPntHed* list);
+// Corrects the start (side 0) or end (side 1) of a divided-area line that
+// runs along the base shape: the points along it are dropped, the straight
+// continuation of the rest meets the base line at a new end point, and the
+// gap is filled with transit points on the scan lines. *spara / *epara get
+// the new end's parameter on the base line (segment + fraction), -1.0
+// when nothing was corrected. 0; 1 the gap could not be cut (line
+// unchanged); -1 input; -2 / -6 memory; -3 the base chain is short; -4 /
+// -5 the nearest-point search (side 0 / 1).
+int NSkvnModLinEg(const NSkvnfUnCutRegion* ucr, NSkvnfShpAr* basShp, NSscnfTrsPntHed* line,
+                  double* spara, double* epara, int side, NSkvnfShpAr* plnShp, NSkvnfCutPln* pln);
+// Where the straight continuation chk -> base meets the n base points: the
+// point and its parameter (segment + fraction). Returns 0.
+int kvnGetNrPnt(int dbg, double pitch, const double* chkPnt, const double* basePnt, int n,
+                const double (*basPnts)[3], double* addPnt, double* addPar);
+// Whether the candidate range between transit points st and ed of one scan
+// line lies inside the divided area (*ioflg 1) or not (0), judged on the
+// own uncut region, in XY on the polygon and the area region, or on the
+// side of the cutting plane, as the points' marks ask. 0; -1 input; -2 /
+// -3 / -4 a judgement failed.
+int NSkvnJdgRngIO(const NSkvnfUnCutRegion* areaUcr, const NSkvnfUnCutRegion* ownUcr,
+                  const double (*poly)[3], int numPoly, const NSkvnfCutPln* pln, int inFlg,
+                  const NSscnfTrsPnt* st, const NSscnfTrsPnt* ed, int* ioflg);
+// The uncut region of one MD divided area from its lines, its offset area
+// data and the MD data. 0; -1 input; -2 scan maps; -3 the ranges; -5 the
+// machining area polygon.
+int NSkvnMakUcrMD(NSkvnfDivTrsLn* lines, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* hdr,
                   NSkvnfUnCutRegion** ucrP);

@@ -68,6 +68,12 @@ void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA);
 
 // Distance of two points in space.
 double Dist3(const double* a, const double* b);
+// Squared distance of two points in space.
+double Dist3Sq(const double* a, const double* b);
+// DISTANCE of the calculation conditions (0.01 without them).
+inline double Distance() {
+  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+}
 
 // Distance of p from the segment a-b (NSkvnNptLinpt with tol); when the
 // segment is too short to have a direction, the distance from a.
