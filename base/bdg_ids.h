@@ -1320,3 +1320,6 @@ constexpr std::int32_t BDG_ID_NSkvnMakTrsLN = 82004;
 constexpr std::int32_t BDG_ID_kvnMTLSub01 = 82005;
 constexpr std::int32_t BDG_ID_kvnMTLSub04 = 82006;
 constexpr std::int32_t BDG_ID_kvnMTLSub05 = 82007;
+// The CRE PATH stage.
+constexpr std::int32_t BDG_ID_NSkvnOutMclmn = 82060;
+constexpr std::int32_t BDG_ID_kvnOMMSub00 = 82061;
