@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_dirs.h"
 
 namespace korvan_test {
 
@@ -29,6 +34,20 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
   int status = 0;
   waitpid(pid, &status, 0);
   return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+}
+
+std::string ExampleAs(const std::string& areaType) {
+  std::filesystem::create_directories("examples/basic");
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::string prm = ReadFile("examples/basic/param.txt");
+  const std::string from = "AREA_TYPE CLOSE 2WAY\n";
+  const std::size_t at = prm.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) prm.replace(at, from.size(), "AREA_TYPE " + areaType + " 2WAY\n");
+  WriteFile("examples/basic/param2d.txt", prm);
+  return "examples/basic/param2d.txt";
 }
 
 }  // namespace korvan_test

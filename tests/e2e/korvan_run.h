@@ -15,4 +15,8 @@ struct KorvanRun {
 // progress log is off.
 KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr);
 
+// A copy of the example case under "examples/basic" with its area type
+// replaced, as "examples/basic/param2d.txt"; returns that name.
+std::string ExampleAs(const std::string& areaType);
+
 }  // namespace korvan_test

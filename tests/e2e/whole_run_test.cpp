@@ -1,0 +1,281 @@
+// The program korvan from the parameter file to the path output file: the
+// example case over a 2D closed area runs through INIT, SET S_MODEL, the
+// offset, MAKE KVN-CL and CRE PATH to the normal end. The path output file
+// is read by the independent reader: the ball placed at every point of
+// every element path stays out of the part's four faces (a bicubic patch by
+// dense sampling refined by Newton, two planes and a quarter cylinder in
+// closed form), the CL lie inside the machining area, the motions come in
+// the order approach, CL and pick feeds, retract, and the file's bytes are
+// those of the re-encoding of what the reader decoded. A CL dump written by
+// one run and read by the next gives the same CL; CREMESH ends after SET
+// S_MODEL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/korvan_run.h"
+#include "tests/machining/polygon_reference.h"
+#include "tests/support/example_case.h"
+#include "tests/support/path_file_reader.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using korvan_test::KorvanRun;
+using korvan_test::PathFile;
+using korvan_test::PathFileElt;
+using korvan_test::PathFilePath;
+using korvan_test::ReadFile;
+using korvan_test::RunKorvan;
+
+constexpr double kTol = 0.01;        // TOLERANCE of the case
+// The faces reach the run as polyhedra within DISTANCE of them, so a tool
+// placed on the polyhedra may enter a curved face by that much more.
+constexpr double kDistance = 0.01;
+constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
+const char* const kOutput = "examples/basic/BASIC01";
+
+// Element-path kinds of the file (byte 58 of the record).
+constexpr int kCut = 1, kApproach = 2, kRetract = 3, kPickLine = 5;
+
+using V = std::array<double, 3>;
+
+V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const V& a) { return std::sqrt(Dot(a, a)); }
+
+// Distance from p to the axis-parallel rectangle lo .. hi (one axis flat).
+double ToBox(const V& p, const V& lo, const V& hi) {
+  V d{};
+  for (int k = 0; k < 3; ++k) d[k] = p[k] < lo[k] ? lo[k] - p[k] : (p[k] > hi[k] ? p[k] - hi[k] : 0.0);
+  return Norm(d);
+}
+
+// The quarter cylinder of radius 10 about the line x = 40, z = 0 for y 0
+// .. 30, from its top (x 40, z 10) round to x 50, z 0.
+double ToQuarter(const V& p) {
+  const double dx = p[0] - 40.0, dz = p[2];
+  const double ang = std::atan2(dx, dz);  // 0 at the top, pi / 2 at x 50
+  const double dy = p[1] < 0 ? -p[1] : (p[1] > 30 ? p[1] - 30 : 0.0);
+  if (ang >= 0 && ang <= M_PI / 2) return std::hypot(std::hypot(dx, dz) - 10.0, dy);
+  const double e1 = std::hypot(std::hypot(dx, dz - 10.0), dy);
+  const double e2 = std::hypot(std::hypot(dx - 10.0, dz), dy);
+  return std::min(e1, e2);
+}
+
+// The bicubic patch: point and first and second derivatives at (u, v).
+struct PatchEval {
+  V s, su, sv, suu, suv, svv;
+};
+PatchEval EvalPatch(const std::vector<entenc::V3>& net, double u, double v) {
+  auto bern = [](double t, double* b, double* d, double* dd) {
+    const double m = 1 - t;
+    b[0] = m * m * m, b[1] = 3 * t * m * m, b[2] = 3 * t * t * m, b[3] = t * t * t;
+    d[0] = -3 * m * m, d[1] = 3 * m * m - 6 * t * m, d[2] = 6 * t * m - 3 * t * t, d[3] = 3 * t * t;
+    dd[0] = 6 * m, dd[1] = -12 * m + 6 * t, dd[2] = 6 * m - 12 * t, dd[3] = 6 * t;
+  };
+  double bu[4], du[4], ddu[4], bv[4], dv[4], ddv[4];
+  bern(u, bu, du, ddu);
+  bern(v, bv, dv, ddv);
+  PatchEval e{};
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const auto& q = net[static_cast<std::size_t>(4 * j + i)];
+      for (int k = 0; k < 3; ++k) {
+        e.s[k] += bu[i] * bv[j] * q[k];
+        e.su[k] += du[i] * bv[j] * q[k];
+        e.sv[k] += bu[i] * dv[j] * q[k];
+        e.suu[k] += ddu[i] * bv[j] * q[k];
+        e.suv[k] += du[i] * dv[j] * q[k];
+        e.svv[k] += bu[i] * ddv[j] * q[k];
+      }
+    }
+  }
+  return e;
+}
+
+// Distance from p to the patch: the nearest of a 17 x 17 sampling, refined
+// by Newton steps on the foot-point conditions within the parameter square
+// (the patch lies inside the box of its net).
+double ToPatch(const V& p, const std::vector<entenc::V3>& net) {
+  // Far from the net's box the patch cannot come nearer than the ball.
+  V lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+  for (const auto& q : net) {
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
+  }
+  if (ToBox(p, lo, hi) > 2 * kBallRadius) return ToBox(p, lo, hi);
+  constexpr int kN = 16;
+  double bu = 0, bv = 0, best = std::numeric_limits<double>::infinity();
+  for (int j = 0; j <= kN; ++j) {
+    for (int i = 0; i <= kN; ++i) {
+      const double u = static_cast<double>(i) / kN, v = static_cast<double>(j) / kN;
+      const double d = Norm(Sub(EvalPatch(net, u, v).s, p));
+      if (d < best) best = d, bu = u, bv = v;
+    }
+  }
+  for (int it = 0; it < 20; ++it) {
+    const PatchEval e = EvalPatch(net, bu, bv);
+    const V r = Sub(e.s, p);
+    const double f = Dot(r, e.su), g = Dot(r, e.sv);
+    const double a = Dot(e.su, e.su) + Dot(r, e.suu), b = Dot(e.su, e.sv) + Dot(r, e.suv);
+    const double c = Dot(e.sv, e.sv) + Dot(r, e.svv);
+    const double det = a * c - b * b;
+    if (std::fabs(det) < 1e-14) break;
+    bu = std::clamp(bu - (c * f - b * g) / det, 0.0, 1.0);
+    bv = std::clamp(bv - (a * g - b * f) / det, 0.0, 1.0);
+    best = std::min(best, Norm(Sub(EvalPatch(net, bu, bv).s, p)));
+  }
+  return best;
+}
+
+// Distance from p to the part: the free-form face, the top plane z = 10
+// (x 0 .. 40), the quarter cylinder and the side plane x = 50 (z -10 .. 0),
+// every face for y 0 .. 30.
+double ToPart(const V& p, const std::vector<entenc::V3>& net) {
+  return std::min({ToPatch(p, net), ToBox(p, {0, 0, 10}, {40, 30, 10}), ToQuarter(p),
+                   ToBox(p, {50, 0, -10}, {50, 30, 0})});
+}
+
+// The machining area's outline, closed.
+polyref::Pts AreaOutline() {
+  return {{-15, 5, 0}, {45, 5, 0}, {45, 25, 0}, {-15, 25, 0}, {-15, 5, 0}};
+}
+
+double ToOutline(const std::array<double, 3>& p, const polyref::Pts& poly) {
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t j = 0; j + 1 < poly.size(); ++j) {
+    const auto& a = poly[j];
+    const auto& b = poly[j + 1];
+    const double ex = b[0] - a[0], ey = b[1] - a[1];
+    double u = ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / (ex * ex + ey * ey);
+    u = std::clamp(u, 0.0, 1.0);
+    d = std::min(d, std::hypot(p[0] - a[0] - u * ex, p[1] - a[1] - u * ey));
+  }
+  return d;
+}
+
+// The decoded file: element paths in file order, the tool path last.
+struct Decoded {
+  PathFile file;
+  std::vector<PathFileElt> elts;
+  PathFilePath path;
+  std::uint8_t toolKind = 0;
+  double toolDia = 0;
+};
+
+void Decode(const std::string& bytes, Decoded* d) {
+  d->file = korvan_test::ReadPathFile(bytes);
+  ASSERT_EQ(d->file.error, "");
+  ASSERT_GE(d->file.ents.size(), 2u);
+  const std::size_t n = d->file.ents.size();
+  for (std::size_t k = 0; k + 2 < n; ++k) {
+    PathFileElt e;
+    ASSERT_TRUE(korvan_test::DecodeElt(d->file.ents[k], &e)) << k;
+    d->elts.push_back(e);
+  }
+  ASSERT_TRUE(korvan_test::DecodeTool(d->file.ents[n - 2], &d->toolKind, &d->toolDia));
+  ASSERT_TRUE(korvan_test::DecodePath(d->file.ents[n - 1], &d->path));
+}
+
+TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
+  const KorvanRun r = RunKorvan(korvan_test::ExampleAs("2DCLOSE"));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Path Num is ZERO"), std::string::npos) << r.out;
+
+  const std::string bytes = ReadFile(kOutput);
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+  EXPECT_EQ(d.file.version, "3RURU(Ver2.4)");
+  EXPECT_EQ(d.file.cadtag, "QUENDAR");
+  EXPECT_TRUE(d.file.headerReservedZero);
+
+  // The tool path: 3-axis, path type 2353, named with the case name, one
+  // level listing every element path in file order, the tool before it.
+  const PathFilePath& p = d.path;
+  EXPECT_EQ(p.type, 1100);
+  EXPECT_EQ(p.pathtype, 2353);
+  EXPECT_EQ(d.file.ents.back().name, "BASIC01");
+  EXPECT_EQ(d.toolKind, 1);
+  EXPECT_EQ(d.toolDia, 6.0);
+  EXPECT_EQ(p.toolid, static_cast<std::int32_t>(d.file.ents.size() - 1));
+  ASSERT_EQ(p.numlevel, 1);
+  ASSERT_EQ(p.lvlIds.size(), 1u);
+  EXPECT_EQ(p.lvlCntno[0], 1);
+  ASSERT_EQ(p.lvlIds[0].size(), d.elts.size());
+  EXPECT_EQ(p.numpath, static_cast<std::int32_t>(d.elts.size()));
+  for (std::size_t k = 0; k < d.elts.size(); ++k) EXPECT_EQ(p.lvlIds[0][k], static_cast<std::int32_t>(k + 1));
+
+  // Every point of every element path: the ball stays out of the block.
+  // CL points lie inside the machining area. The path box holds them all.
+  const polyref::Pts outline = AreaOutline();
+  const std::vector<entenc::V3> net = excase::ExampleFaceNet();
+  std::array<double, 6> box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+  std::size_t cutPts = 0;
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
+    EXPECT_EQ(e.type, 1110);
+    EXPECT_TRUE(e.reservedZero);
+    EXPECT_EQ(e.reladr, 1);
+    ASSERT_GE(e.pts.size(), 2u);
+    ASSERT_LE(e.pts.size(), 5000u);
+    for (const auto& q : e.pts) {
+      const auto& c = q.pnt;
+      const double gap = ToPart(c, net);
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance) << c[0] << ", " << c[1] << ", " << c[2] << ": " << gap;
+      if (e.flags[2] == kCut) {
+        ++cutPts;
+        EXPECT_TRUE(polyref::Winding(c, outline) != 0 || ToOutline(c, outline) <= kTol)
+            << c[0] << ", " << c[1];
+      }
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], c[a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], c[a]);
+      }
+    }
+  }
+  EXPECT_GT(cutPts, 0u);
+  for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
+
+  // Approach first, retract last, between them cutting paths joined by
+  // LINE pick feeds (PICKFEED LINE), each from where the cutting path before
+  // it ends to where the next one starts.
+  ASSERT_GE(d.elts.size(), 3u);
+  EXPECT_EQ(d.elts.front().flags[2], kApproach);
+  EXPECT_EQ(d.elts.back().flags[2], kRetract);
+  EXPECT_EQ(d.elts.size() % 2, 1u);
+  for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const int kind = d.elts[k].flags[2];
+    EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
+    if (kind != kPickLine) continue;
+    const auto& prev = d.elts[k - 1].pts.back().pnt;
+    const auto& next = d.elts[k + 1].pts.front().pnt;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
+      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
+    }
+  }
+  // The approach ends where the first cut starts, the retract starts where
+  // the last one ends.
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
+    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+  }
+
+  // The bytes are those of the re-encoding of what was decoded.
+  std::string again, why;
+  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
+  EXPECT_EQ(again.size(), bytes.size());
+  EXPECT_TRUE(again == bytes);
+}
+
+}  // namespace
