@@ -278,4 +278,64 @@ TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
   EXPECT_TRUE(again == bytes);
 }
 
+// The 2D example case with lines added to its calculation section (or a
+// line replaced), under a parameter file of its own.
+std::string Example2DWith(const std::string& name, const std::string& from, const std::string& to) {
+  std::string prm = ReadFile(korvan_test::ExampleAs("2DCLOSE"));
+  const std::size_t at = prm.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) prm.replace(at, from.size(), to);
+  const std::string file = "examples/basic/" + name + ".txt";
+  korvan_test::WriteFile(file, prm);
+  return file;
+}
+
+// PATHDUMP W keeps the CL of the run in a dump; a run with PATHDUMP R takes
+// them from it, skipping the scan model, the offset and the CL stage, and
+// writes the same element paths point for point (the file differs in its
+// creation time at most).
+TEST(KorvanWholeRun, PathDumpWrittenThenReadGivesTheSameElementPaths) {
+  const KorvanRun w = RunKorvan(
+      Example2DWith("dumpw", "KORVAN_CAL_END\n", "PATHDUMP W cl.dmp\nKORVAN_CAL_END\n"));
+  ASSERT_EQ(w.exitCode, 0) << w.out;
+  Decoded first;
+  ASSERT_NO_FATAL_FAILURE(Decode(ReadFile(kOutput), &first));
+  std::filesystem::remove(kOutput);
+  ASSERT_TRUE(std::filesystem::exists("cl.dmp"));
+
+  const KorvanRun r = RunKorvan(
+      Example2DWith("dumpr", "KORVAN_CAL_END\n", "PATHDUMP R cl.dmp\nKORVAN_CAL_END\n"));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  // The CL come from the dump: no CL stage ran.
+  EXPECT_EQ(r.out.find("NSkvnSltBstTP"), std::string::npos) << r.out;
+  Decoded second;
+  ASSERT_NO_FATAL_FAILURE(Decode(ReadFile(kOutput), &second));
+  ASSERT_EQ(second.elts.size(), first.elts.size());
+  for (std::size_t k = 0; k < first.elts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const PathFileElt& a = first.elts[k];
+    const PathFileElt& b = second.elts[k];
+    EXPECT_EQ(b.flags, a.flags);
+    ASSERT_EQ(b.pts.size(), a.pts.size());
+    for (std::size_t i = 0; i < a.pts.size(); ++i) {
+      EXPECT_EQ(b.pts[i].pnt, a.pts[i].pnt) << i;
+      EXPECT_EQ(b.pts[i].atr1, a.pts[i].atr1) << i;
+      EXPECT_EQ(b.pts[i].atr2, a.pts[i].atr2) << i;
+    }
+  }
+  EXPECT_EQ(second.path.box, first.path.box);
+}
+
+// CREMESH ON ends the run after SET S_MODEL with status 0; no path output
+// file is made.
+TEST(KorvanWholeRun, CreMeshEndsAfterTheScanModel) {
+  const KorvanRun r = RunKorvan(Example2DWith("mesh", "CREMESH OFF\n", "CREMESH ON\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(kOutput));
+}
+
 }  // namespace
