@@ -61,6 +61,30 @@ void omAppend(NSplbfPthPts* pth, NSplbfEltPPts** tailP, NSplbfEltPPts* e) {
   ++pth->numEltPPts;
 }
 
+// The n portions of the array as element records of their own, in a new
+// array of pointers; the portion array is freed. Null when memory fails:
+// then the portions, their points and the array are all released.
+NSplbfEltPPts** omOwnPortions(std::int32_t uid, int n, NSplbfEltPPts* prt) {
+  auto** own = static_cast<NSplbfEltPPts**>(
+      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfEltPPts*)) * n));
+  bool ok = own != nullptr;
+  for (int p = 0; p < n && ok; ++p) {
+    own[p] = static_cast<NSplbfEltPPts*>(BmAllocArea(uid, sizeof(NSplbfEltPPts)));
+    ok = own[p] != nullptr;
+    if (ok) *own[p] = prt[p];
+  }
+  if (!ok) {
+    for (int p = 0; p < n; ++p) {
+      omDropPnts(&prt[p]);
+      if (own != nullptr && own[p] != nullptr) BmFreeArea(own[p]);
+    }
+    if (own != nullptr) BmFreeArea(own);
+    own = nullptr;
+  }
+  BmFreeArea(prt);
+  return own;
+}
+
 // Every element path cut into portions of at most 5000 points, the chain
 // rebuilt in the same order. stored: the element paths live in the store,
 // so points fetched here are released again and portions are filed.
@@ -94,13 +118,21 @@ int omDivide(std::int32_t uid, NSplbfPthPts* pth, bool stored, bool snap) {
       if (stored) omDropPnts(e);
       continue;
     }
+    // Each portion becomes an element record of its own, like every other
+    // element of the chain; the array NSscnPrtinPt made goes.
+    NSplbfEltPPts** own = omOwnPortions(uid, np, prt);
+    if (own == nullptr) {
+      sts = omErr("Memory Alloc", 0, -7, true);
+      break;  // e is linked on below, unchanged
+    }
     for (int p = 0; p < np; ++p) {
-      omAppend(pth, &tail, &prt[p]);
+      omAppend(pth, &tail, own[p]);
       if (!stored || sts != 0) continue;
-      if (int st = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, &prt[p]); st != 0) {
+      if (int st = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, own[p]); st != 0) {
         sts = omErr("in NSplbIofPlPtA()", st, -15, false);
       }
     }
+    BmFreeArea(own);
     omDropPnts(e);
     BmFreeArea(e);
   }

@@ -71,7 +71,10 @@ PathFile ReadPathFile(const std::string& b) {
   f.ctime = text(b, 64, 20);
   f.headerReservedZero = zero(b, 40, 64) && zero(b, 84, 96) && zero(b, 144, 184);
   const std::int32_t dir = i32(b, 104), dsz = i32(b, 108);
-  if (dir < 184 || dsz < 0 || dsz % 64 != 0 || static_cast<std::size_t>(dir) + dsz > b.size()) {
+  // A model without entities has no directory block (offset and size 0).
+  const bool noDir = dir == 0 && dsz == 0;
+  if (!noDir &&
+      (dir < 184 || dsz < 0 || dsz % 64 != 0 || static_cast<std::size_t>(dir) + dsz > b.size())) {
     f.error = "bad directory";
     return f;
   }
