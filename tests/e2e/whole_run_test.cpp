@@ -39,6 +39,7 @@ constexpr double kTol = 0.01;        // TOLERANCE of the case
 // placed on the polyhedra may enter a curved face by that much more.
 constexpr double kDistance = 0.01;
 constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
+constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
 const char* const kOutput = "examples/basic/BASIC01";
 
 // Element-path kinds of the file (byte 58 of the record).
@@ -50,23 +51,20 @@ V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; 
 double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const V& a) { return std::sqrt(Dot(a, a)); }
 
-// Distance from p to the axis-parallel rectangle lo .. hi (one axis flat).
-double ToBox(const V& p, const V& lo, const V& hi) {
-  V d{};
-  for (int k = 0; k < 3; ++k) d[k] = p[k] < lo[k] ? lo[k] - p[k] : (p[k] > hi[k] ? p[k] - hi[k] : 0.0);
-  return Norm(d);
+// The nearest point of the axis-parallel rectangle lo .. hi (one axis flat).
+V FootBox(const V& p, const V& lo, const V& hi) {
+  return {std::clamp(p[0], lo[0], hi[0]), std::clamp(p[1], lo[1], hi[1]),
+          std::clamp(p[2], lo[2], hi[2])};
 }
 
-// The quarter cylinder of radius 10 about the line x = 40, z = 0 for y 0
-// .. 30, from its top (x 40, z 10) round to x 50, z 0.
-double ToQuarter(const V& p) {
-  const double dx = p[0] - 40.0, dz = p[2];
-  const double ang = std::atan2(dx, dz);  // 0 at the top, pi / 2 at x 50
-  const double dy = p[1] < 0 ? -p[1] : (p[1] > 30 ? p[1] - 30 : 0.0);
-  if (ang >= 0 && ang <= M_PI / 2) return std::hypot(std::hypot(dx, dz) - 10.0, dy);
-  const double e1 = std::hypot(std::hypot(dx, dz - 10.0), dy);
-  const double e2 = std::hypot(std::hypot(dx - 10.0, dz), dy);
-  return std::min(e1, e2);
+// The nearest point of the quarter cylinder of radius 10 about the line
+// x = 40, z = 0 for y 0 .. 30, from its top (x 40, z 10) round to x 50, z 0.
+V FootQuarter(const V& p) {
+  const double y = std::clamp(p[1], 0.0, 30.0);
+  const double ang = std::atan2(p[0] - 40.0, p[2]);  // 0 at the top, pi / 2 at x 50
+  if (ang >= 0 && ang <= M_PI / 2) return {40.0 + 10.0 * std::sin(ang), y, 10.0 * std::cos(ang)};
+  const V top{40, y, 10}, side{50, y, 0};
+  return Norm(Sub(p, top)) < Norm(Sub(p, side)) ? top : side;
 }
 
 // The bicubic patch: point and first and second derivatives at (u, v).
@@ -100,16 +98,17 @@ PatchEval EvalPatch(const std::vector<entenc::V3>& net, double u, double v) {
   return e;
 }
 
-// Distance from p to the patch: the nearest of a 17 x 17 sampling, refined
-// by Newton steps on the foot-point conditions within the parameter square
-// (the patch lies inside the box of its net).
-double ToPatch(const V& p, const std::vector<entenc::V3>& net) {
-  // Far from the net's box the patch cannot come nearer than the ball.
+// The nearest point of the patch: the nearest of a 17 x 17 sampling,
+// refined by Newton steps on the foot-point conditions within the
+// parameter square. Far from the box of its net (which holds the patch)
+// the nearest point of that box stands in, being farther than any ball.
+V FootPatch(const V& p, const std::vector<entenc::V3>& net) {
   V lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
   for (const auto& q : net) {
     for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
   }
-  if (ToBox(p, lo, hi) > 2 * kBallRadius) return ToBox(p, lo, hi);
+  const V outer = FootBox(p, lo, hi);
+  if (Norm(Sub(p, outer)) > 2 * kBallRadius) return outer;
   constexpr int kN = 16;
   double bu = 0, bv = 0, best = std::numeric_limits<double>::infinity();
   for (int j = 0; j <= kN; ++j) {
@@ -119,6 +118,7 @@ double ToPatch(const V& p, const std::vector<entenc::V3>& net) {
       if (d < best) best = d, bu = u, bv = v;
     }
   }
+  V foot = EvalPatch(net, bu, bv).s;
   for (int it = 0; it < 20; ++it) {
     const PatchEval e = EvalPatch(net, bu, bv);
     const V r = Sub(e.s, p);
@@ -129,17 +129,34 @@ double ToPatch(const V& p, const std::vector<entenc::V3>& net) {
     if (std::fabs(det) < 1e-14) break;
     bu = std::clamp(bu - (c * f - b * g) / det, 0.0, 1.0);
     bv = std::clamp(bv - (a * g - b * f) / det, 0.0, 1.0);
-    best = std::min(best, Norm(Sub(EvalPatch(net, bu, bv).s, p)));
+    const V s = EvalPatch(net, bu, bv).s;
+    if (Norm(Sub(s, p)) < Norm(Sub(foot, p))) foot = s;
   }
-  return best;
+  return foot;
 }
 
-// Distance from p to the part: the free-form face, the top plane z = 10
+// The nearest point of the part: the free-form face, the top plane z = 10
 // (x 0 .. 40), the quarter cylinder and the side plane x = 50 (z -10 .. 0),
-// every face for y 0 .. 30.
-double ToPart(const V& p, const std::vector<entenc::V3>& net) {
-  return std::min({ToPatch(p, net), ToBox(p, {0, 0, 10}, {40, 30, 10}), ToQuarter(p),
-                   ToBox(p, {50, 0, -10}, {50, 30, 0})});
+// every face for y 0 .. 30. *edge is set when a second face comes as near
+// within twice the allowance: the ball then touches where two faces meet
+// (the free-form face meets the top plane in a ridge), and any direction
+// between their normals is the part's normal there.
+V FootPart(const V& p, const std::vector<entenc::V3>& net, bool* edge = nullptr) {
+  const V feet[] = {FootPatch(p, net), FootBox(p, {0, 0, 10}, {40, 30, 10}), FootQuarter(p),
+                    FootBox(p, {50, 0, -10}, {50, 30, 0})};
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < std::size(feet); ++k) {
+    if (Norm(Sub(p, feet[k])) < Norm(Sub(p, feet[best]))) best = k;
+  }
+  if (edge != nullptr) {
+    *edge = false;
+    for (std::size_t k = 0; k < std::size(feet); ++k) {
+      const double apart = Norm(Sub(feet[k], feet[best]));
+      const double nearer = Norm(Sub(p, feet[k])) - Norm(Sub(p, feet[best]));
+      if (k != best && apart > 1e-9 && nearer <= 2 * (kTol + kDistance)) *edge = true;
+    }
+  }
+  return feet[best];
 }
 
 // The machining area's outline, closed.
@@ -183,8 +200,45 @@ void Decode(const std::string& bytes, Decoded* d) {
   ASSERT_TRUE(korvan_test::DecodePath(d->file.ents[n - 1], &d->path));
 }
 
+// The 2D example case with lines added to its calculation section (or a
+// line replaced), under a parameter file of its own.
+std::string Example2DWith(const std::string& name, const std::string& from, const std::string& to) {
+  std::string prm = ReadFile(korvan_test::ExampleAs("2DCLOSE"));
+  const std::size_t at = from.empty() ? std::string::npos : prm.find(from);
+  EXPECT_TRUE(from.empty() || at != std::string::npos) << from;
+  if (at != std::string::npos) prm.replace(at, from.size(), to);
+  const std::string file = "examples/basic/" + name + ".txt";
+  korvan_test::WriteFile(file, prm);
+  return file;
+}
+
+struct WholeCase {
+  const char* name;
+  const char* from;  // a line of the 2D example case and its replacement
+  const char* to;
+  bool five;         // 5-axis output
+};
+
+// The 2D example case as it is, with 5-axis output, and with the element
+// paths kept in the polyline store.
+const WholeCase kWholeCases[] = {
+    {"3-axis", "", "", false},
+    {"5-axis", "PATH_AXIS 3D\n", "PATH_AXIS 5D\n", true},
+    {"PLY_IO on", "PLY_IO OFF\n", "PLY_IO ON\n", false},
+};
+
+void CheckWholeRun(const WholeCase& c);
+
 TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
-  const KorvanRun r = RunKorvan(korvan_test::ExampleAs("2DCLOSE"));
+  for (const WholeCase& c : kWholeCases) {
+    SCOPED_TRACE(c.name);
+    CheckWholeRun(c);
+    std::filesystem::remove(kOutput);
+  }
+}
+
+void CheckWholeRun(const WholeCase& c) {
+  const KorvanRun r = RunKorvan(Example2DWith("whole", c.from, c.to));
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
@@ -200,7 +254,7 @@ TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
   // The tool path: 3-axis, path type 2353, named with the case name, one
   // level listing every element path in file order, the tool before it.
   const PathFilePath& p = d.path;
-  EXPECT_EQ(p.type, 1100);
+  EXPECT_EQ(p.type, c.five ? 1120 : 1100);
   EXPECT_EQ(p.pathtype, 2353);
   EXPECT_EQ(d.file.ents.back().name, "BASIC01");
   EXPECT_EQ(d.toolKind, 1);
@@ -222,23 +276,32 @@ TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
   for (std::size_t k = 0; k < d.elts.size(); ++k) {
     const PathFileElt& e = d.elts[k];
     SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
-    EXPECT_EQ(e.type, 1110);
+    EXPECT_EQ(e.type, c.five ? 1130 : 1110);
     EXPECT_TRUE(e.reservedZero);
     EXPECT_EQ(e.reladr, 1);
     ASSERT_GE(e.pts.size(), 2u);
     ASSERT_LE(e.pts.size(), 5000u);
     for (const auto& q : e.pts) {
-      const auto& c = q.pnt;
-      const double gap = ToPart(c, net);
-      EXPECT_GE(gap, kBallRadius - kTol - kDistance) << c[0] << ", " << c[1] << ", " << c[2] << ": " << gap;
+      const V& at = q.pnt;
+      bool edge = false;
+      const V away = Sub(at, FootPart(at, net, &edge));
+      const double gap = Norm(away);
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+          << at[0] << ", " << at[1] << ", " << at[2] << ": " << gap;
       if (e.flags[2] == kCut) {
         ++cutPts;
-        EXPECT_TRUE(polyref::Winding(c, outline) != 0 || ToOutline(c, outline) <= kTol)
-            << c[0] << ", " << c[1];
+        EXPECT_TRUE(polyref::Winding(at, outline) != 0 || ToOutline(at, outline) <= kTol)
+            << at[0] << ", " << at[1];
+        // The posture is the part's normal where the ball touches one face.
+        if (c.five && !edge) {
+          const double cosA = Dot(q.tdir, away) / (Norm(q.tdir) * gap);
+          EXPECT_LE(std::acos(std::min(1.0, cosA)), kAngle)
+              << at[0] << ", " << at[1] << ", " << at[2];
+        }
       }
       for (int a = 0; a < 3; ++a) {
-        box[2 * a] = std::min(box[2 * a], c[a]);
-        box[2 * a + 1] = std::max(box[2 * a + 1], c[a]);
+        box[2 * a] = std::min(box[2 * a], at[a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], at[a]);
       }
     }
   }
@@ -276,18 +339,6 @@ TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
   ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
   EXPECT_EQ(again.size(), bytes.size());
   EXPECT_TRUE(again == bytes);
-}
-
-// The 2D example case with lines added to its calculation section (or a
-// line replaced), under a parameter file of its own.
-std::string Example2DWith(const std::string& name, const std::string& from, const std::string& to) {
-  std::string prm = ReadFile(korvan_test::ExampleAs("2DCLOSE"));
-  const std::size_t at = prm.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) prm.replace(at, from.size(), to);
-  const std::string file = "examples/basic/" + name + ".txt";
-  korvan_test::WriteFile(file, prm);
-  return file;
 }
 
 // PATHDUMP W keeps the CL of the run in a dump; a run with PATHDUMP R takes
