@@ -50,6 +50,12 @@ void omDropPnts(NSplbfEltPPts* e) {
   e->pntsSP = nullptr;
 }
 
+// Releases the points of an element that the store keeps (filed with its
+// count); the points of one that is not filed stay, so nothing is lost.
+void omDropFiled(NSplbfEltPPts* e) {
+  if (e->iofAdr.numpnt > 0 && e->iofAdr.numpnt == e->numPnt) omDropPnts(e);
+}
+
 void omAppend(NSplbfPthPts* pth, NSplbfEltPPts** tailP, NSplbfEltPPts* e) {
   e->nextSP = nullptr;
   if (*tailP == nullptr) {
@@ -115,7 +121,7 @@ int omDivide(std::int32_t uid, NSplbfPthPts* pth, bool stored, bool snap) {
     if (sts != 0) break;  // e is linked on below, unchanged
     if (np == 1) {
       omAppend(pth, &tail, e);
-      if (stored) omDropPnts(e);
+      if (stored) omDropFiled(e);
       continue;
     }
     // Each portion becomes an element record of its own, like every other
@@ -181,7 +187,7 @@ int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool sn
         BdgSnpLinF("path %d endpnt %lf %lf %lf\n", i, t[0], t[1], t[2]);
       }
     }
-    if (stored) omDropPnts(e);
+    if (stored) omDropFiled(e);
     if (st < 0) {
       sts = omErr("Elt path Create", st, -2, true);
       break;

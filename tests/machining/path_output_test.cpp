@@ -342,6 +342,62 @@ TEST_F(PathOutput, FiveAxisPosturesWithTheScanPolylinesParked) {
   NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
 }
 
+// 5-axis output with PLY_IO on: the element paths go into the store with
+// their postures, the one of more than 5000 points as its portions, and
+// each is fetched only while it is cut and written; the file holds the
+// postures, and the store keeps every element path with its points.
+TEST_F(PathOutput, FiveAxisWithTheElementPathsInTheStore) {
+  auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
+  ASSERT_EQ(s->putStatus, 0);
+  NSscnxCtPnSet = &s->cp;
+  NSkvnxScnSetA[0] = s->pair[0];
+  NSkvnxScnSetA[1] = s->pair[1];
+  NSkvnxPrmSet.slvPrmSP->pthAxis = 5;
+  NSkvnxPrmSet.slvPrmSP->plyIo = 1;
+  // Tool centres along the scan line y = 1.5: 21 points, then 6001.
+  auto along = [&s](int n, double x0, double dx) {
+    Pts v;
+    for (int i = 0; i < n; ++i) {
+      const NSplbfPlyLPnt q = s->At(x0 + dx * i, 1.5);
+      v.push_back({q.cpntA[0], q.cpntA[1], q.cpntA[2]});
+    }
+    return v;
+  };
+  const Pts a = along(21, -5, 0.5), b = along(6001, -9, 0.003);
+  Chain({a, b});
+  std::string out;
+  ASSERT_EQ(Run(1, nullptr, &areas_, &out), 0) << out;
+  const std::vector<Pts> want = {a, Pts(b.begin(), b.begin() + 5000), Pts(b.begin() + 4999, b.end())};
+  const PathFile f = ReadOut();
+  ASSERT_EQ(f.error, "");
+  ASSERT_EQ(f.ents.size(), want.size() + 2);
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(k);
+    PathFileElt e;
+    ASSERT_TRUE(korvan_test::DecodeElt(f.ents[k], &e));
+    EXPECT_EQ(e.type, 1130);
+    ASSERT_EQ(e.pts.size(), want[k].size());
+    for (std::size_t i = 0; i < e.pts.size(); ++i) {
+      ASSERT_EQ(e.pts[i].pnt, want[k][i]) << i;
+      const double len = std::hypot(want[k][i][0], want[k][i][1], want[k][i][2]);
+      double dot = 0;
+      for (int c = 0; c < 3; ++c) dot += e.pts[i].tdir[c] * want[k][i][c] / len;
+      ASSERT_LT(std::acos(std::fmin(1.0, dot)), Cal()->ang) << i;
+    }
+  }
+  // The chain: a, then b's portions, every one filed without points in
+  // memory; fetched from the store they are as written.
+  std::vector<int> counts;
+  for (NSplbfEltPPts* e = hdr_->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    counts.push_back(e->numPnt);
+    EXPECT_EQ(e->pntsSP, nullptr);
+    ASSERT_EQ(NSplbIofPlGtA(e), 0);
+    EXPECT_EQ(e->pntsSP[0].cpntA[0], want[counts.size() - 1][0][0]);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{21, 5000, 1002}));
+  NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
+}
+
 TEST_F(PathOutput, ParkingTheScanPolylinesChecksItsInput) {
   NSscnfScnSet set{};
   EXPECT_EQ(kvnOMMSub00(0, nullptr, &set, 0), -1);
