@@ -51,11 +51,24 @@ class PathOutput : public CmnTest {
   }
   void TearDown() override {
     FreeChain();
+    NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
     NSkvnxDbgOff = 1;
     NSkvnxCLOutFlg = 0;
     NSscnxCtPnSet = nullptr;
     EXPECT_EQ(NSplbIofTrm(), 0);
     CmnTest::TearDown();
+  }
+
+  // The scan model of a sphere cap of radius 50 under the ball of radius 5
+  // (lines 0.5 apart over [-10, 10], points 0.1 apart), its polylines filed
+  // in store type 2, as the run's scan model.
+  std::unique_ptr<SphereScan> Sphere() {
+    auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
+    EXPECT_EQ(s->putStatus, 0);
+    NSscnxCtPnSet = &s->cp;
+    NSkvnxScnSetA[0] = s->pair[0];
+    NSkvnxScnSetA[1] = s->pair[1];
+    return s;
   }
 
   // A CL list of element paths with these tool centres (cutting motions).
@@ -270,11 +283,7 @@ TEST_F(PathOutput, StatusesOfBadInputs) {
 // the scan polylines, parked in the store for the time, are back in memory
 // afterwards with nothing of them left in the store.
 TEST_F(PathOutput, FiveAxisPosturesWithTheScanPolylinesParked) {
-  auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
-  ASSERT_EQ(s->putStatus, 0);
-  NSscnxCtPnSet = &s->cp;
-  NSkvnxScnSetA[0] = s->pair[0];
-  NSkvnxScnSetA[1] = s->pair[1];
+  auto s = Sphere();
   // As the run has them: the polylines in memory, store type 2 empty.
   for (auto& v : s->plys) {
     for (NSscnfScnPlyL& ply : v) ASSERT_EQ(NSplbIofPlGtA(&ply), 0);
@@ -339,7 +348,6 @@ TEST_F(PathOutput, FiveAxisPosturesWithTheScanPolylinesParked) {
       ++k;
     }
   }
-  NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
 }
 
 // 5-axis output with PLY_IO on: the element paths go into the store with
@@ -347,11 +355,7 @@ TEST_F(PathOutput, FiveAxisPosturesWithTheScanPolylinesParked) {
 // each is fetched only while it is cut and written; the file holds the
 // postures, and the store keeps every element path with its points.
 TEST_F(PathOutput, FiveAxisWithTheElementPathsInTheStore) {
-  auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
-  ASSERT_EQ(s->putStatus, 0);
-  NSscnxCtPnSet = &s->cp;
-  NSkvnxScnSetA[0] = s->pair[0];
-  NSkvnxScnSetA[1] = s->pair[1];
+  auto s = Sphere();
   NSkvnxPrmSet.slvPrmSP->pthAxis = 5;
   NSkvnxPrmSet.slvPrmSP->plyIo = 1;
   // Tool centres along the scan line y = 1.5: 21 points, then 6001.
@@ -395,7 +399,6 @@ TEST_F(PathOutput, FiveAxisWithTheElementPathsInTheStore) {
     EXPECT_EQ(e->pntsSP[0].cpntA[0], want[counts.size() - 1][0][0]);
   }
   EXPECT_EQ(counts, (std::vector<int>{21, 5000, 1002}));
-  NSkvnxScnSetA[0] = NSkvnxScnSetA[1] = nullptr;
 }
 
 TEST_F(PathOutput, ParkingTheScanPolylinesChecksItsInput) {

@@ -39,9 +39,6 @@ std::size_t round8(std::size_t n) { return (n + 7) / 8 * 8; }
 void put32(std::string* s, std::size_t off, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) (*s)[off + i] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
-void putI(std::string* s, std::size_t off, std::int32_t v) {
-  put32(s, off, static_cast<std::uint32_t>(v));
-}
 void putD(std::string* s, std::size_t off, double d) {
   const auto v = std::bit_cast<std::uint64_t>(d);
   for (int i = 0; i < 8; ++i) (*s)[off + i] = static_cast<char>((v >> (8 * i)) & 0xff);
@@ -246,17 +243,17 @@ std::string EncodeElt(const PathFileElt& r) {
   const bool five = r.type == 1130;
   const std::size_t fixed = five ? 168 : 160, psz = five ? 56 : 32;
   std::string d(fixed + psz * r.pts.size(), '\0');
-  putI(&d, 0, r.type);
-  putI(&d, 4, r.numclp);
+  FigSet32(&d, 0, r.type);
+  FigSet32(&d, 4, r.numclp);
   for (int i = 0; i < 6; ++i) putD(&d, 8 + 8 * static_cast<std::size_t>(i), r.box[i]);
   for (int i = 0; i < 9; ++i) d[56 + static_cast<std::size_t>(i)] = static_cast<char>(r.flags[i]);
-  putI(&d, 72, r.reladr);
-  putI(&d, 76, r.pts.empty() ? 0 : ref(fixed));
+  FigSet32(&d, 72, r.reladr);
+  FigSet32(&d, 76, r.pts.empty() ? 0 : ref(fixed));
   putD(&d, 80, r.offset);
   for (int i = 0; i < 3; ++i) putD(&d, 88 + 8 * static_cast<std::size_t>(i), r.arcnrm[i]);
   putD(&d, 112, r.pthval);
-  putI(&d, five ? 128 : 120, r.color);
-  putI(&d, five ? 132 : 124, r.pathno);
+  FigSet32(&d, five ? 128 : 120, r.color);
+  FigSet32(&d, five ? 132 : 124, r.pathno);
   for (std::size_t i = 0; i < r.pts.size(); ++i) {
     const std::size_t p = fixed + psz * i;
     put32(&d, p, r.pts[i].atr1);
@@ -271,10 +268,10 @@ std::string EncodeElt(const PathFileElt& r) {
 
 std::string EncodePath(const PathFilePath& r) {
   std::string d(192, '\0');
-  putI(&d, 0, r.type);
+  FigSet32(&d, 0, r.type);
   for (int i = 0; i < 6; ++i) putD(&d, 8 + 8 * static_cast<std::size_t>(i), r.box[i]);
-  putI(&d, 56, r.numpath);
-  putI(&d, 60, r.numlevel);
+  FigSet32(&d, 56, r.numpath);
+  FigSet32(&d, 60, r.numlevel);
   d[64] = static_cast<char>(r.interfere);
   d[65] = static_cast<char>(r.tvtyp);
   d[66] = static_cast<char>(r.tlpos);
@@ -285,8 +282,8 @@ std::string EncodePath(const PathFilePath& r) {
   putD(&d, 128, r.linMin);
   putD(&d, 136, r.linMax);
   putD(&d, 144, r.arcoch);
-  putI(&d, 152, r.pathtype);
-  putI(&d, 156, r.areano);
+  FigSet32(&d, 152, r.pathtype);
+  FigSet32(&d, 156, r.areano);
   std::size_t spare = 0;
   auto addIds = [&](const std::vector<std::int32_t>& v) {
     for (std::int32_t id : v) FigPut32(&d, id);
@@ -294,24 +291,24 @@ std::string EncodePath(const PathFilePath& r) {
   };
   if (r.hasTls) {
     const std::size_t tls = d.size();
-    putI(&d, 4, ref(tls));
+    FigSet32(&d, 4, ref(tls));
     d.append(56, '\0');
-    putI(&d, tls, r.toolid);
+    FigSet32(&d, tls, r.toolid);
     for (std::size_t k = 0; k < 4; ++k) {
-      putI(&d, tls + 24 + 8 * k, r.tlsCounts[k]);
-      if (r.tlsCounts[k] > 0) putI(&d, tls + 28 + 8 * k, ref(d.size()));
+      FigSet32(&d, tls + 24 + 8 * k, r.tlsCounts[k]);
+      if (r.tlsCounts[k] > 0) FigSet32(&d, tls + 28 + 8 * k, ref(d.size()));
       addIds(r.tlsIds[k]);
     }
   }
   if (r.hasLevels) {
     const std::size_t lv = d.size();
-    putI(&d, 76, ref(lv));
+    FigSet32(&d, 76, ref(lv));
     d.append(32 * r.lvlCntno.size(), '\0');
     for (std::size_t k = 0; k < r.lvlCntno.size(); ++k) {
       const std::size_t l = lv + 32 * k;
-      putI(&d, l, r.lvlCntno[k]);
-      putI(&d, l + 4, static_cast<std::int32_t>(r.lvlIds[k].size()));
-      putI(&d, l + 8, ref(d.size()));
+      FigSet32(&d, l, r.lvlCntno[k]);
+      FigSet32(&d, l + 4, static_cast<std::int32_t>(r.lvlIds[k].size()));
+      FigSet32(&d, l + 8, ref(d.size()));
       addIds(r.lvlIds[k]);
     }
   }
@@ -321,7 +318,7 @@ std::string EncodePath(const PathFilePath& r) {
 
 std::string EncodeTool(const PathFileTool& r) {
   std::string d(112, '\0');
-  putI(&d, 0, 1200);
+  FigSet32(&d, 0, 1200);
   d[4] = static_cast<char>(r.tltyp);
   d[5] = static_cast<char>(r.chip);
   putD(&d, 8, r.diamet);
