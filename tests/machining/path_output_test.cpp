@@ -19,6 +19,7 @@
 #include "tests/common/cmn_fixture.h"
 #include "tests/common/sphere_scan.h"
 #include "tests/support/path_file_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -407,6 +408,31 @@ TEST_F(PathOutput, ParkingTheScanPolylinesChecksItsInput) {
   EXPECT_EQ(kvnOMMSub00(0, &set, nullptr, 1), -1);
   EXPECT_EQ(kvnOMMSub00(0, &set, &set, 2), -1);
   EXPECT_EQ(kvnOMMSub00(0, &set, &set, 0), 0);
+}
+
+// Traced, the stage snaps the element-path count, one line per path before
+// the cutting, and per written path its point count, the start and end
+// points of the element and the tool centres of its first and last points.
+class PathOutputSnap : public korvan_test::SnapCapture<PathOutput> {};
+
+TEST_F(PathOutputSnap, TracedRunSnapsThePaths) {
+  Chain({{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}}});
+  hdr_->eltPPtsSP->stPntA[0] = 0.5;
+  hdr_->eltPPtsSP->edPntA[2] = 2.5;
+  Start("MODE TRACE\nENTRY NSkvnOutMclmn");
+  std::string out;
+  ASSERT_EQ(Run(1, nullptr, &areas_, &out), 0);
+  const std::string snap = Stop();
+  for (const char* line :
+       {"numEltPPts =", "<NSkvnOutMclmn> Pre-Div (  0)th-path 0  point suu = 2",
+        "<NSkvnOutMclmn> Pre-Div (  1)th-path 1  point suu = 1", "path 0  point suu = 2",
+        "path 0 spntA 0.500000 0.000000 0.000000", "path 0 epntA 0.000000 0.000000 2.500000",
+        "path 0 sttpnt 1.000000 2.000000 3.000000", "path 0 endpnt 4.000000 5.000000 6.000000",
+        "i =", "cnt =", "status ="}) {
+    EXPECT_TRUE(Has(snap, line)) << line << "\n" << snap;
+  }
+  // The path of one point is not written: no lines of its own.
+  EXPECT_FALSE(Has(snap, "\npath 1  point suu")) << snap;
 }
 
 }  // namespace
