@@ -12,7 +12,7 @@
 
 namespace korvan_test {
 
-KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* batchf) {
   int fds[2];
   if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
   const pid_t pid = fork();
@@ -20,7 +20,11 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    unsetenv("BATCHF");
+    if (batchf != nullptr) {
+      setenv("BATCHF", batchf, 1);
+    } else {
+      unsetenv("BATCHF");
+    }
     if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
     execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -1,14 +1,17 @@
 // The program korvan from the parameter file to the path output file: the
 // example case over a 2D closed area runs through INIT, SET S_MODEL, the
-// offset, MAKE KVN-CL and CRE PATH to the normal end. The path output file
-// is read by the independent reader: the ball placed at every point of
-// every element path stays out of the part's four faces (a bicubic patch by
-// dense sampling refined by Newton, two planes and a quarter cylinder in
-// closed form), the CL lie inside the machining area, the motions come in
-// the order approach, CL and pick feeds, retract, and the file's bytes are
-// those of the re-encoding of what the reader decoded. A CL dump written by
-// one run and read by the next gives the same CL; CREMESH ends after SET
-// S_MODEL.
+// offset, MAKE KVN-CL and CRE PATH to the normal end, 3-axis, 5-axis and
+// with its element paths in the polyline store. The BATCHF rows show the
+// stages in turn, the end block counts what the file holds. The path
+// output file is read by the independent reader: the ball placed at every
+// point of every element path stays out of the part's four faces (a
+// bicubic patch by dense sampling refined by Newton, two planes and a
+// quarter cylinder in closed form), the CL lie inside the machining area,
+// 5-axis postures are the part's normals, the motions come in the order
+// approach, CL and pick feeds, retract, and the file's bytes are those of
+// the re-encoding of what the reader decoded. A CL dump written by one run
+// and read by the next gives the same element paths; CREMESH ends after
+// SET S_MODEL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,12 +240,63 @@ TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
   }
 }
 
+// The stage rows of a BATCHF progress log (its title, then number, command,
+// START or END) and the comment rows of stage 5, times left out; the rows
+// of the 5-axis postures are counted in *postures.
+std::vector<std::string> BatchRows(const std::string& log, int* postures) {
+  *postures = 0;
+  std::vector<std::string> rows;
+  std::size_t pos = 0;
+  while (pos < log.size()) {
+    std::size_t end = log.find('\n', pos);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() < 39) continue;
+    std::string head = line.substr(0, 39);
+    head.erase(head.find_last_not_of(' ') + 1);
+    const bool stage = head.size() > 18 && head[18] != ' ';
+    if (head.find("Set NrmVec 5D") != std::string::npos) {
+      ++*postures;
+    } else if (stage || head.rfind("   5 ", 0) == 0) {
+      rows.push_back(head);
+    }
+  }
+  return rows;
+}
+
 void CheckWholeRun(const WholeCase& c) {
-  const KorvanRun r = RunKorvan(Example2DWith("whole", c.from, c.to));
+  korvan_test::WriteFile("batch.log", "");
+  const KorvanRun r = RunKorvan(Example2DWith("whole", c.from, c.to), nullptr, "batch.log");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Path Num is ZERO"), std::string::npos) << r.out;
+  // Every stage starts and ends in turn (SET S_MODEL ends with the offset's
+  // row); CRE PATH adds its pick feeds after the approach and retract, and
+  // for 5-axis output the postures.
+  int postures = 0;
+  const std::vector<std::string> rows = BatchRows(ReadFile("batch.log"), &postures);
+  const std::vector<std::string> want = {
+      "  NO COMMAND      COMMENT",
+      "   0 MAIN         START",
+      "   1 INIT         START",
+      "   1 INIT         END",
+      "   2 SET S_MODEL  START",
+      "   3 2D-OFFSET    START",
+      "   3 2D-OFFSET    END",
+      "   4 MAKE KVN-CL  START",
+      "   4 MAKE KVN-CL  END",
+      "   5 CRE PATH     START",
+      "   5 CRE PATH       CHECK POLY",
+      "   5 CRE PATH       CRE PICKFEED",
+      "   5 CRE PATH       CRE APR,RET",
+      "   5 CRE PATH       CRE PICKFEED",
+      "   5 CRE PATH     END",
+      "   0 MAIN         END",
+  };
+  EXPECT_EQ(rows, want);
+  EXPECT_EQ(postures > 0, c.five) << postures;
 
   const std::string bytes = ReadFile(kOutput);
   Decoded d;
@@ -307,6 +361,16 @@ void CheckWholeRun(const WholeCase& c) {
   }
   EXPECT_GT(cutPts, 0u);
   for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
+
+  // The counts of the end block are those of the file.
+  auto count = [&r](const std::string& key) {
+    const std::size_t at = r.out.find(key);
+    return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + key.size()));
+  };
+  std::size_t points = 0;
+  for (const PathFileElt& e : d.elts) points += e.pts.size();
+  EXPECT_EQ(count("Elementary Path = "), static_cast<int>(d.elts.size())) << r.out;
+  EXPECT_EQ(count("Path Point      = "), static_cast<int>(points)) << r.out;
 
   // Approach first, retract last, between them cutting paths joined by
   // LINE pick feeds (PICKFEED LINE), each from where the cutting path before
