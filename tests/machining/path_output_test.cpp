@@ -2,9 +2,11 @@
 // the given CL as they stand: element paths of more than 5000 points cut
 // into portions, paths of one point left out, one level over what was
 // written, the path box, the file's bytes against the independent reader's
-// re-encoding; 5-axis postures from the scan model of a sphere cap, whose
-// polylines the stage parks in the store and fetches back; a run without
-// paths; and the statuses of bad inputs.
+// re-encoding; 5-axis postures from the scan model of a sphere cap, with
+// the scan polylines parked in the store and fetched back, or with the
+// element paths kept in the store; a run without paths; the statuses of
+// bad inputs; the snap lines. Through the ordering of a RING area, mode 0
+// hands the path back with its pick feeds.
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
 #include "tests/common/cmn_fixture.h"
+#include "tests/machining/area_order_fixture.h"
+#include "tests/machining/ball_tool.h"
 #include "tests/common/sphere_scan.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/snap_capture.h"
@@ -433,6 +437,64 @@ TEST_F(PathOutputSnap, TracedRunSnapsThePaths) {
   }
   // The path of one point is not written: no lines of its own.
   EXPECT_FALSE(Has(snap, "\npath 1  point suu")) << snap;
+}
+
+// Mode 0 outside MD mode: the area is ordered (its CL edited and given
+// approach and retract), the cutting paths get path type 0 and subtype 2,
+// the pick feeds are linked in between them, and the path comes back
+// without anything written.
+class PathOutputLD : public areatest::AreaOrderTest {
+ protected:
+  void SetUp() override {
+    AreaOrderTest::SetUp();
+    ball_.Attach(&cal_, 2.0);
+    slv_.areTyp = 2;  // RING
+    slv_.cutWay = 1;
+    slv_.picKnd = 1;
+    slv_.picVal1 = 100.0;
+    NSkvnxAreDim = 2;
+    // An empty target shape: no surface lifts a pick feed.
+    NSkvnxPrmSet.tarShpSP = &tar_;
+  }
+  void TearDown() override {
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    AreaOrderTest::TearDown();
+  }
+  pftest::BallTool ball_;
+  NScmnfTarShp tar_{};
+};
+
+TEST_F(PathOutputLD, ModeZeroHandsTheOrderedPathWithPickFeedsBack) {
+  // One RING area of two concentric squares, the inner one inside the outer.
+  NSkvnfDivAreaHd* hd = Areas({{2, {{1, 0, {}, clotest::Square(3, 0, 0)}, {2, 1, {}, clotest::Square(1.5, 0, 0)}}}});
+  NSplbfPthPts* back = nullptr;
+  ::testing::internal::CaptureStdout();
+  const int rc = NSkvnOutMclmn(0, &back, hd, nullptr);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_NE(back, nullptr);
+  AdoptNew(back);
+  std::vector<int> kinds;
+  for (const NSplbfEltPPts* e = back->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    kinds.push_back(e->movtyp);
+    if (e->movtyp == 3) {
+      EXPECT_EQ(e->pthtyp, 0);
+      EXPECT_EQ(e->pathtype2, 2);
+    }
+  }
+  // The two squares with a LINE pick feed from the end of the one to the
+  // start of the other (no approach or retract is asked for).
+  ASSERT_EQ(kinds, (std::vector<int>{3, 4, 3}));
+  const NSplbfEltPPts* a = back->eltPPtsSP;
+  const NSplbfEltPPts* pf = a->nextSP;
+  const NSplbfEltPPts* b = pf->nextSP;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(pf->pntsSP[0].cpntA[k], a->pntsSP[a->numPnt - 1].cpntA[k], 1e-9);
+    EXPECT_NEAR(pf->pntsSP[pf->numPnt - 1].cpntA[k], b->pntsSP[0].cpntA[k], 1e-9);
+  }
+  EXPECT_EQ(back->numEltPPts, 3);
+  EXPECT_FALSE(std::filesystem::exists("out.fig"));
+  if (back != &pths_.front()) BmFreeArea(back);
 }
 
 }  // namespace
