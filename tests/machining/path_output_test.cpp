@@ -64,13 +64,10 @@ class PathOutput : public CmnTest {
     CmnTest::TearDown();
   }
 
-  // The scan model of a sphere cap of radius 50 under the ball of radius 5
-  // (lines 0.5 apart over [-10, 10], points 0.1 apart), its polylines filed
-  // in store type 2, as the run's scan model.
+  // The posture tests' sphere cap as the run's scan model, its polylines
+  // filed in store type 2.
   std::unique_ptr<SphereScan> Sphere() {
-    auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
-    EXPECT_EQ(s->putStatus, 0);
-    NSscnxCtPnSet = &s->cp;
+    auto s = cmntest::PostureSphere();
     NSkvnxScnSetA[0] = s->pair[0];
     NSkvnxScnSetA[1] = s->pair[1];
     return s;
