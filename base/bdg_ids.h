@@ -1320,6 +1320,18 @@ constexpr std::int32_t BDG_ID_NSkvnMakTrsLN = 82004;
 constexpr std::int32_t BDG_ID_kvnMTLSub01 = 82005;
 constexpr std::int32_t BDG_ID_kvnMTLSub04 = 82006;
 constexpr std::int32_t BDG_ID_kvnMTLSub05 = 82007;
+// 3D offset stage, base CL of 3D areas and the MD area rebuild (block 82030-82059).
+constexpr std::int32_t BDG_ID_NSkvnOffAre = 82030;
+constexpr std::int32_t BDG_ID_kvnOA0Sub00 = 82031;
+constexpr std::int32_t BDG_ID_kvnOA0Sub01 = 82032;
+constexpr std::int32_t BDG_ID_kvnOA0Sub02 = 82033;
+constexpr std::int32_t BDG_ID_kvnOA0Sub03 = 82034;
+constexpr std::int32_t BDG_ID_kvnOA0Sub04 = 82035;
+constexpr std::int32_t BDG_ID_NSkvnCreBasCL = 82036;
+constexpr std::int32_t BDG_ID_kvnCBCSub00 = 82037;
+constexpr std::int32_t BDG_ID_NSkvnSetOffAr = 82038;
+constexpr std::int32_t BDG_ID_kvnSOASub00 = 82039;
+constexpr std::int32_t BDG_ID_kvnSOASub01 = 82040;
 // The CRE PATH stage.
 constexpr std::int32_t BDG_ID_NSkvnOutMclmn = 82060;
 constexpr std::int32_t BDG_ID_kvnOMMSub00 = 82061;

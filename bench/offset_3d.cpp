@@ -11,6 +11,19 @@
 // its ordered chain ("chained") and the crossings of the ellipse's polygon
 // with the scan lines ("crossings"), one chained point each when nothing
 // is lost.
+//
+// The whole 3D offset stage (NSkvnOffAre, normal mode): the same ellipse as
+// a CLOSE area record of the memory manager (and as an area file of 2,000
+// lines, which the stage reads again when it takes the point-by-point
+// road), over the same wavy surface meshed with about 10^5 (n = 224) and
+// 10^6 (n = 707) triangles and parked in the entity store as patches of at
+// most 9,800 triangles, which the base CL are laid onto (a BALL tool of
+// radius 0.5, which the scan polylines here are the drops of: touch points
+// where the normal points at the centre); scan pitch 1.0. Reports ms per stage, the share of the
+// projections (NSkvnPrjAre00, NSkvnPrjPnt and NSkvnPrjAre, timed by
+// wrapping their calls) in "projection_share" and of the first projection
+// alone in "first_projection_share"; "areas" counts the divided areas,
+// "base_cl_points" the points of their offset lines.
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
 
@@ -21,8 +34,18 @@
 #include <numbers>
 #include <vector>
 
+#include <chrono>
+#include <string>
+
 #include "base/bm.h"
+#include "bench/bench_models.h"
 #include "bench/bench_quiet.h"
+#include "bench/bench_scratch.h"
+#include "entity/nsatr.h"
+#include "projection/nsprj.h"
+#include "tests/support/entity_encoder.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
@@ -35,6 +58,33 @@ constexpr double kStep = 0.2;
 
 double Height(double x, double y) { return 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0); }
 
+// A ball of radius kBall dropped along z onto the surface at (x, y): its
+// centre height and touch point (the foot whose normal points at the
+// centre, found by fixed-point steps).
+constexpr double kBall = 0.5;
+void Drop(double x, double y, double* cz, double* touch) {
+  double u = x, v = y;
+  double n[3] = {0, 0, 1};
+  for (int it = 0; it < 50; ++it) {
+    const double e = 1e-6;
+    const double fx = (Height(u + e, v) - Height(u - e, v)) / (2 * e);
+    const double fy = (Height(u, v + e) - Height(u, v - e)) / (2 * e);
+    const double len = std::sqrt(fx * fx + fy * fy + 1.0);
+    n[0] = -fx / len;
+    n[1] = -fy / len;
+    n[2] = 1.0 / len;
+    u = x - kBall * n[0];
+    v = y - kBall * n[1];
+  }
+  touch[0] = u;
+  touch[1] = v;
+  touch[2] = Height(u, v);
+  *cz = touch[2] + kBall * n[2];
+}
+
+// The face id the scan points carry (0 when no model stands behind them).
+std::int32_t g_figId = 0;
+
 // Scan lines of both directions over the surface at one pitch.
 struct Model {
   NSscnfCtPnSet ss{};
@@ -42,7 +92,9 @@ struct Model {
   std::vector<NSscnfScnPlyL> plys[2];
   std::vector<NSscnfScnLin> lins[2];
   NSscnfScnSet sets[2]{};
-  explicit Model(double pitch) {
+  // drop: tool centres of a ball dropped onto the surface, else 0.5
+  // straight above it.
+  explicit Model(double pitch, bool drop = false) {
     const int n = static_cast<int>(kSide / pitch) + 1;
     ss = NSscnfCtPnSet{{0.0, 0.0}, pitch, {n, n}};
     const int len = static_cast<int>(kSide / kStep) + 1;
@@ -61,7 +113,9 @@ struct Model {
           p[j].tpntA[1] = p[j].cpntA[1] = y;
           p[j].tpntA[2] = Height(x, y);
           p[j].cpntA[2] = p[j].tpntA[2] + 0.5;
+          if (drop) Drop(x, y, p[j].cpntA + 2, p[j].tpntA);
           p[j].figtyp = 1;
+          p[j].figId = g_figId;
         }
         NSscnfScnPlyL& ply = plys[d][i];
         std::memset(&ply, 0, sizeof ply);
@@ -69,6 +123,14 @@ struct Model {
         ply.PNTP = p;
         ply.SPARA = 0.0;
         ply.EPARA = kSide;
+        for (int c = 0; c < 3; ++c) {
+          ply.BOX[2 * c] = 1e300;
+          ply.BOX[2 * c + 1] = -1e300;
+          for (int j = 0; j < len; ++j) {
+            ply.BOX[2 * c] = std::fmin(ply.BOX[2 * c], p[j].cpntA[c]);
+            ply.BOX[2 * c + 1] = std::fmax(ply.BOX[2 * c + 1], p[j].cpntA[c]);
+          }
+        }
         NSscnfScnLin& lin = lins[d][i];
         std::memset(&lin, 0, sizeof lin);
         lin.index = i;
@@ -192,6 +254,207 @@ void BM_ProjectArea(benchmark::State& state) {
   state.counters["crossings"] = crossings;
 }
 BENCHMARK(BM_ProjectArea)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The projections of the area (the first one and the point-by-point road
+// it may hand over to), timed around the real calls.
+double g_prjSeconds = 0.0;
+double g_firstSeconds = 0.0;  // the first projection alone
+
+}  // namespace
+
+int RealPrjAre00(int* numAreaP, NSkvnfArea** areaPP) __asm__(
+    "__real__Z13NSkvnPrjAre00PiPP10NSkvnfArea");
+int WrapPrjAre00(int* numAreaP, NSkvnfArea** areaPP) __asm__("__wrap__Z13NSkvnPrjAre00PiPP10NSkvnfArea");
+int WrapPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const int st = RealPrjAre00(numAreaP, areaPP);
+  const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g_prjSeconds += sec;
+  g_firstSeconds += sec;
+  return st;
+}
+int RealPrjPnt(NSkvnfArea* area) __asm__("__real__Z11NSkvnPrjPntP10NSkvnfArea");
+int WrapPrjPnt(NSkvnfArea* area) __asm__("__wrap__Z11NSkvnPrjPntP10NSkvnfArea");
+int WrapPrjPnt(NSkvnfArea* area) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const int st = RealPrjPnt(area);
+  g_prjSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return st;
+}
+int RealPrjAre(NSkvnfArea* area) __asm__("__real__Z11NSkvnPrjAreP10NSkvnfArea");
+int WrapPrjAre(NSkvnfArea* area) __asm__("__wrap__Z11NSkvnPrjAreP10NSkvnfArea");
+int WrapPrjAre(NSkvnfArea* area) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const int st = RealPrjAre(area);
+  g_prjSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return st;
+}
+
+namespace {
+
+// The ellipse as an area file of kAreaPnt lines in one closed curve set,
+// opened for reading; its model number, or 0 when a step fails.
+std::int32_t WriteAreaFile(const std::string& file) {
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  entenc::CrvSet cs{};
+  cs.ocflg = 2;
+  cs.ctol = {0.01, 0.0174533};
+  std::vector<entenc::V3> all;
+  auto at = [](int i) {
+    const double a = 2.0 * std::numbers::pi * i / kAreaPnt;
+    const double x = 50.0 + 40.0 * std::cos(a), y = 50.0 + 35.0 * std::sin(a);
+    return entenc::V3{x, y, Height(x, y)};
+  };
+  for (int i = 0; i < kAreaPnt; ++i) {
+    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(at(i), at((i + 1) % kAreaPnt))), 101 + i));
+    cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+    all.push_back(at(i));
+  }
+  cs.box = excase::BoxOf(all);
+  m.ents.push_back(excase::Ent(400, entenc::crvset(cs), 101 + kAreaPnt));
+  if (FILE* f = std::fopen(file.c_str(), "wb")) {
+    const std::string b = korvan_test::BuildFigure(m);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  } else {
+    return 0;
+  }
+  std::int32_t fd = 0;
+  return NSapiGetOpn(nullptr, file.c_str(), nullptr, &fd) == 0 ? fd : 0;
+}
+
+// The ellipse of MakeArea as a record of the memory manager, as INIT makes
+// it (the stage frees it).
+NSkvnfArea* MakeBmArea() {
+  auto* area = static_cast<NSkvnfArea*>(BmCAllocArea(1, sizeof(NSkvnfArea)));
+  area->numshp = 1;
+  area->outsid = 1;
+  area->areatyp = 3;
+  area->midgudtyp = 1;
+  area->arshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+  area->wkshpSP = static_cast<NSkvnfShpAr*>(BmCAllocArea(1, sizeof(NSkvnfShpAr)));
+  NSkvnfShpAr& shp = area->arshpSP[0];
+  if (NSkvnIniShpAr(&shp, 1) != 0) std::abort();
+  shp.numcrv = 1;
+  shp.crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
+  NSkvnfArePnt* prev = nullptr;
+  for (int i = 0; i < kAreaPnt; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / kAreaPnt;
+    NSkvnfArePnt* p = NSkvnGetShpPt(&shp);
+    if (p == nullptr) std::abort();
+    p->pF = 1;
+    p->aF = i == 0 ? 2 : (i == kAreaPnt - 1 ? 3 : 1);
+    p->sid = 1;
+    p->pnt[0] = 50.0 + 40.0 * std::cos(a);
+    p->pnt[1] = 50.0 + 35.0 * std::sin(a);
+    p->pnt[2] = Height(p->pnt[0], p->pnt[1]);
+    p->preSP = prev;
+    (prev == nullptr ? shp.pntFstSP : prev->nxtSP) = p;
+    prev = p;
+  }
+  shp.pntLstSP = prev;
+  shp.crvSP[0].numpnt = kAreaPnt;
+  shp.crvSP[0].pntSP = shp.pntFstSP;
+  shp.shptyp = 1;
+  shp.ocflag = 1;
+  for (int c = 0; c < 3; ++c) {
+    shp.arbox[2 * c] = c == 0 ? 10.0 : (c == 1 ? 15.0 : -2.0);
+    shp.arbox[2 * c + 1] = c == 0 ? 90.0 : (c == 1 ? 85.0 : 2.0);
+  }
+  std::memcpy(area->areabox, shp.arbox, sizeof area->areabox);
+  return area;
+}
+
+void BM_OffsetStage(benchmark::State& state) {
+  const int grid = static_cast<int>(state.range(0));
+  BenchScratch scratch("offset3d");
+  std::int32_t first = 0;
+  BenchTarget tgt;
+  if (!scratch.Ok() || !scratch.Start(true) ||
+      BenchPlaneModel(scratch.Path("planes.fig"), 128, &first) != 0 ||
+      !BenchParkWavy(grid, 70, first, &tgt)) {
+    state.SkipWithError("model");
+    return;
+  }
+  const std::int32_t areaMdl = WriteAreaFile(scratch.Path("area.fig"));
+  if (areaMdl == 0) {
+    state.SkipWithError("model");
+    return;
+  }
+  NSglbMdlTol tol{};
+  tol.chktol = 0.01;
+  tol.dia = 0.1;
+  NSatrTool tool{};
+  tool.tltyp = NSPRJ_BALL;
+  tool.diamet = 1.0;
+  NSprmfTool ts{};
+  ts.toolSP = &tool;
+  NSkvnfCalCnd cal{};
+  cal.toolSetSP = &ts;
+  cal.mdlTolSP = &tol;
+  cal.dist = 0.01;
+  cal.dist2 = 1e-4;
+  cal.tol = 0.01;
+  cal.ang = 0.01;
+  cal.pinRRatio = 1;
+  cal.toolRad = 0.5;
+  NSkvnfSlvPrm slv{};
+  slv.areTyp = 3;
+  slv.pitTyp = 1;
+  slv.cutWay = 1;
+  slv.ofsSide = 1;
+  slv.rgnMdlNo = first >> 24;  // the model file the planes were read from
+  slv.areMdlNo = areaMdl;
+  NSkvnxPrmSet.calCndSP = &cal;
+  NSkvnxPrmSet.slvPrmSP = &slv;
+  NSkvnxPrmSet.tarShpSP = &tgt.shp;
+  if (NSprjSetCalTl(&cal) != 0) {
+    state.SkipWithError("tool");
+    return;
+  }
+  NSkvnxOffRad = 0.5;
+  NSkvnxOfstSideFlg = 1;
+  NSkvnxLdmTyp = 1;
+  BenchQuiet quiet;
+  g_figId = first;
+  Model model(1.0, true);
+  double prj = 0.0, firstPrj = 0.0, all = 0.0;
+  int areas = 0, points = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    NSkvnfArea* area = MakeBmArea();
+    NSkvnfDivAreaHd* hd = nullptr;
+    g_prjSeconds = g_firstSeconds = 0.0;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int st = NSkvnOffAre(area, nullptr, nullptr, &hd);
+    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    if (st != 0 || hd == nullptr) {
+      state.SkipWithError(("NSkvnOffAre " + std::to_string(st)).c_str());
+      break;
+    }
+    all += sec;
+    prj += g_prjSeconds;
+    firstPrj += g_firstSeconds;
+    areas = hd->numarea;
+    points = 0;
+    for (int i = 0; i < hd->numarea; ++i)
+      for (const NSplbfEltPPts* e = hd->divAreaSP[i].baseClSP; e != nullptr; e = e->nextSP)
+        points += e->numPnt;
+    // The list stays with the memory manager, which the scratch ends.
+    state.ResumeTiming();
+  }
+  state.counters["projection_share"] = all > 0.0 ? prj / all : 0.0;
+  state.counters["first_projection_share"] = all > 0.0 ? firstPrj / all : 0.0;
+  state.counters["areas"] = areas;
+  state.counters["base_cl_points"] = points;
+  NSkvnxPrmSet.calCndSP = nullptr;
+  NSkvnxPrmSet.slvPrmSP = nullptr;
+  NSkvnxPrmSet.tarShpSP = nullptr;
+}
+BENCHMARK(BM_OffsetStage)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -346,7 +346,16 @@ extern std::int32_t NSkvnxDbgSCCnt[2];
 
 // Offsets of the machining area. NSkvnOffAre2D: 0; 999 the area is not on
 // the machining surfaces (the run stops); negative on failure.
-int NSkvnOffAre(NSkvnfArea* area, void* arg2, void* arg3, NSkvnfDivAreaHd** listP);
+// NSkvnOffAre, the 3D offset: the area laid onto the scan model and divided;
+// in the normal mode the list of divided areas (each with its uncut region,
+// offset lines and offset area data) in *divAreaHdOut and the area freed;
+// in the MD mode (NSkvnxMDFlg 1) the uncut region of the one area in
+// *cutRngOut, the side of its first line in midGudHd->rgnside for a
+// machining area. 0; 1 the area cannot be offset; 2 an island that cannot
+// be offset; -999 the debug stop; other negatives a step failed. AREA_TYPE,
+// OFS_SIDE and the guide loop counts are restored on every return.
+int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd* midGudHd,
+                NSkvnfDivAreaHd** divAreaHdOut);
 int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** ofsPthP,
                   NSkvnfOffAreaDat** ofsDatP);
 int NSkvnOffAreMD(NSkvnfArea* area, NSkvnfMidGudHd* midHd, NSkvnfDivAreaHd** listP);
@@ -936,3 +945,41 @@ int NSkvnTrsAreP0(NSkvnfShpAr* wkshp);
 // shape, split and checked, then of the inner shapes of a RING area. 0 or
 // a negative status.
 int NSkvnEdtRgn00(NSkvnfArea* area);
+
+// ---------------------------------------------------------------------------
+// Base CL of a 3D area and the rebuild of the area record
+// ---------------------------------------------------------------------------
+// The offset lines (element paths of tool centres, chained, the first in
+// *baseClP) and the offset area data of one projected area: per area type
+// its base, assist and area assist lines, one range and one point line per
+// projected loop or side. 0; -1 input; -2 to -4, -7, -9 to -14, -16 memory;
+// -5 the corners; -6, -18 the guide's base CL; -8 a line's points; -15 the
+// counting points. What was made stays in the outputs.
+int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** offDatP);
+// Debug only: the tool centres of pts as one path of the debug path file
+// name. Always 0.
+int kvnCBCSub00(int n, const NSplbfPlyLPnt* pts, const char* name);
+// Empties the area record and gives it one area shape made from an entry of
+// the mid-guide header: type 1 the machining area, 4 removal area elmtId,
+// 2 the divided part that starts at partition line elmtId (runMode 1: the
+// chain of partition lines alone, without work shape). 0; -1 input; -2 the
+// shape could not be built; -3 to -5 freeing the old shapes or regions.
+int NSkvnSetOffAr(int runMode, NSkvnfMidGudHd* hdr, int type, int elmtId, NSkvnfArea* area);
+// The two builds of NSkvnSetOffAr: one entry's whole shape, and a divided
+// part walked along the partition lines and the outline. 0 or negative.
+int kvnSOASub00(int dbg, NSkvnfMidAr* ent, NSkvnfArea* area);
+int kvnSOASub01(int dbg, int runMode, NSkvnfMidGudHd* hdr, int elmtId, NSkvnfArea* area);
+// The static steps of NSkvnOffAre. kvnOA0Sub03: the side array of an area
+// (basLinNum ints zeroed; none for GUIDE). kvnOA0Sub01: which clipped end
+// of a range on the scan line through the shape's first point lies on the
+// shape's loop (*out 1 start, 2 end, 0 none; 1 the line is outside the
+// region). kvnOA0Sub02: clears those transit line numbers. kvnOA0Sub04:
+// reverses line datum revID of the offset area data. kvnOA0Sub00: island
+// flags and directions of the offset lines of one area.
+int kvnOA0Sub03(int traced, const NSkvnfArea* area, const std::int32_t* gudLoopNumA,
+                int* basLinNum, int** sideP);
+int kvnOA0Sub01(int traced, NSkvnfUnCutRegion* ucr, const NSkvnfShpAr* shp, int* out);
+int kvnOA0Sub02(int traced, NSkvnfUnCutRegion* ucr);
+int kvnOA0Sub04(int traced, const NSplbfEltPPts* elt, int revID, NSkvnfOffAreaDat* offLin);
+int kvnOA0Sub00(int traced, NSkvnfArea* area, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* first,
+                int basLinNum, int* sideP, NSkvnfOffAreaDat* offLin);

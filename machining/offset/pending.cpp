@@ -3,9 +3,6 @@
 #include "base/bdg.h"
 #include "machining/offset/nskvn_ofs.h"
 
-int NSkvnOffAre(NSkvnfArea*, void*, void*, NSkvnfDivAreaHd**) {
-  return BdgNotBuilt("NSkvnOffAre", -1);
-}
 int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
   return BdgNotBuilt("NSkvnOffAreMD", -1);
 }

@@ -175,7 +175,9 @@ void setEnd(NSkvnfCLPtInf* e, const NSkvnfArePnt* p, int d, int type) {
   e->scnBlk = p->lno[d];
   e->par = p->par[d];
   e->clippar = -1.0e9;
-  e->clipCLNo = p->sid;
+  // The loop the end lies on, read by the 3D stage's loop judgement and
+  // cleared by it; the clip CL number stays unset.
+  e->lin = p->sid;
 }
 
 struct RangeCtx {

@@ -263,7 +263,7 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
                         std::filesystem::copy_options::recursive);
   RunResult r = Korvan({"examples/basic/param.txt"});
-  EXPECT_EQ(r.exitCode, 252);
+  EXPECT_EQ(r.exitCode, 250);
   std::string out = Mask(r.out);
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
@@ -272,12 +272,12 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // information is read (the case names no information file), the
   // calculation tool is set up and the area is read and checked. SET
   // S_MODEL models the surfaces, cuts the scan model and marks its concave
-  // points and makes the boundary lines without a warning; the run stops
-  // at the offset of the machining area, not built yet.
+  // points and makes the boundary lines without a warning; 3D-OFFSET and
+  // MAKE KVN-CL pass and the run stops at the path output, not built yet.
   EXPECT_EQ(out.find("Bnd Ply"), std::string::npos) << out;
   EXPECT_NE(out.find("---> Scan Pitch : "), std::string::npos) << out;
-  EXPECT_NE(out.find("\n### NSkvnOffAre ERROR: not available in this build\n" +
-                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -4")),
+  EXPECT_NE(out.find("\n### NSkvnOutMclmn ERROR: not available in this build\n" +
+                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -6")),
             std::string::npos)
       << out;
 }

@@ -2,7 +2,7 @@
 // figure writers: the run passes INIT and SET S_MODEL; the boundary lines it
 // keeps lie along the pocket's concave floor-to-wall edges; a scan dump
 // written by one run and read by the next gives the same scan model; the
-// run stops at the offset of the machining area.
+// run passes the 3D offset and the CL stage and stops at the path output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,28 +38,13 @@ std::string PocketCase(const std::string& name, const std::string& extra,
   WriteFile("pocket/area.fig", korvan_test::BuildFigure(pocket::Area()));
   WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
   const std::string prm = "pocket/" + name + ".txt";
-  WriteFile(prm,
-            "BEGIN_PARAMETER\n" +
-                (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +
-                "CAL_COND_START\n"
-            "DISTANCE 0.01\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH 0.01\nDIVMIN 2\nDIVMAX 8\n"
-            "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n"
-            "CAL_COND_END\n"
-            "CUT_COND_START\nTOLERANCE 0.01\nLINE_MIN 0.01\nLINE_MAX 2.0\nCUT_COND_END\n"
-            "TOOL_START\nTOOLTYPE BALL\nDIAMETER 6.0\nLENGTH 60.0\nYUUKOU 20.0\n"
-            "POSITION CENTER\nVECTOR POSZ\nTOOL_END\n"
-            "KORVAN_CAL_START POCKET\n"
-            "FILE pocket\nAREA area.fig\nREGION region.fig\nTHICK 0.0\n"
-            "AREA_TYPE CLOSE 2WAY\nPITCH_TYPE PITCH DIST 0.5\nPICK_ORDER NRM\nCL_ARRANGE ON\n"
-            "PICKFEED LINE 5.0\nPATH_AXIS 3D\nBOND_HOLD ON\nOFS_SIDE 1WAY\nCORNER OFF\n"
-            "PLY_IO OFF\nDBGPRT OFF\nMEMLOG OFF\n" +
-                extra +
-                "KORVAN_CAL_END\n"
-                "END_PARAMETER\n");
+  WriteFile(prm, pocket::Parameters("area.fig", "CLOSE 2WAY", true, extra, snap));
   return prm;
 }
 
-const std::string kOffsetStop = "\n### NSkvnOffAre ERROR: not available in this build\n";
+// The run passes the offset and the CL stage and stops where the paths are
+// written, not built yet.
+const std::string kOffsetStop = "\n### NSkvnOutMclmn ERROR: not available in this build\n";
 
 TEST(KorvanPocket, CreMeshEndsAfterThePolyhedra) {
   const KorvanRun r = RunKorvan(PocketCase("mesh", "CREMESH ON\n"));
@@ -99,7 +84,7 @@ std::vector<pocket::Segment> Chords(const korvan_test::DumpBnd& b) {
 // line's one range spans its points.
 TEST(KorvanPocket, BoundaryLinesFollowTheConcaveEdges) {
   const KorvanRun r = RunKorvan(PocketCase("hold", "CREMESH OFF\nSCANDUMP W scan.dmp\n"));
-  EXPECT_EQ(r.exitCode, 252) << r.out;
+  EXPECT_EQ(r.exitCode, 250) << r.out;
   EXPECT_NE(r.out.find(kOffsetStop), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
@@ -149,7 +134,7 @@ TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
   std::filesystem::create_directories("path");
   const KorvanRun w = RunKorvan(
       PocketCase("write", "CREMESH OFF\nSCANDUMP W scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
-  ASSERT_EQ(w.exitCode, 252) << w.out;
+  ASSERT_EQ(w.exitCode, 250) << w.out;
   const std::string written[2] = {ReadFile("path/s1.txt"), ReadFile("path/s2.txt")};
   std::filesystem::remove("path/s1.txt");
   std::filesystem::remove("path/s2.txt");
@@ -157,7 +142,7 @@ TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
   ASSERT_FALSE(dump.empty());
   const KorvanRun rd = RunKorvan(
       PocketCase("read", "CREMESH OFF\nSCANDUMP R scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
-  EXPECT_EQ(rd.exitCode, 252) << rd.out;
+  EXPECT_EQ(rd.exitCode, 250) << rd.out;
   EXPECT_NE(rd.out.find(kOffsetStop), std::string::npos) << rd.out;
   EXPECT_EQ(rd.out.find("<*Error*>"), std::string::npos) << rd.out;
   EXPECT_EQ(ReadFile("scan.dmp"), dump);

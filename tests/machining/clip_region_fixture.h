@@ -13,29 +13,11 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/mch_fixture.h"
+#include "tests/machining/range_end_fixture.h"
 
 namespace cliptest {
 
 using P2 = std::array<double, 2>;
-
-// The point of parameter p on scan line of direction dir (1 x line at y =
-// pos, 3 y line at x = pos).
-inline void LinePoint(int dir, double pos, double p, double* out) {
-  out[0] = dir == 1 ? p : pos;
-  out[1] = dir == 1 ? pos : p;
-  out[2] = 0.0;
-}
-
-inline NSkvnfCLPtInf End(int dir, double pos, double p, int type) {
-  NSkvnfCLPtInf e{};
-  e.type = type;
-  e.clip = 1;
-  e.useFlg = 1;
-  e.trcIdx = -1;
-  e.par = p;
-  LinePoint(dir, pos, p, e.pntS);
-  return e;
-}
 
 // A range over parameters a..b of block 0, never cut.
 inline NSkvnfScnRng Range(int dir, double pos, double a, double b) {

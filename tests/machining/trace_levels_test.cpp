@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <array>
 #include <string>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "tests/machining/cl_fixture.h"
 #include "tests/machining/clip_region_fixture.h"
+#include "tests/machining/pocket_scene.h"
 #include "tests/machining/trace_walk_fixture.h"
 #include "tests/machining/ucr_scan_fixture.h"
 
@@ -23,19 +26,8 @@ namespace {
 using P2 = std::array<double, 2>;
 constexpr int kLines = 20;
 
-// A closed element path of the memory manager through the given points.
-NSplbfEltPPts* Loop(const std::vector<P2>& xy) {
-  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
-  e->numPnt = static_cast<int>(xy.size()) + 1;
-  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
-  for (int i = 0; i < e->numPnt; ++i) {
-    const P2& p = xy[static_cast<std::size_t>(i) % xy.size()];
-    e->pntsSP[i].cpntA[0] = p[0];
-    e->pntsSP[i].cpntA[1] = p[1];
-  }
-  e->opnflg = 1;
-  return e;
-}
+// A closed element path through the given points.
+NSplbfEltPPts* Loop(const std::vector<P2>& xy) { return pocketscene::ClosedPath(xy); }
 
 // A square pocket with a square island: two offset lines chained as the
 // area hands them over.
@@ -79,11 +71,13 @@ class TraceLevels : public cltest::ClTest {
   void SetUp() override {
     ClTest::SetUp();
     saved_ = Saved{NSkvnxCLNo, NSkvnxOffLvl, NSkvnxDbgMode, NSkvnxCLStop, NSkvnxCSmoothFlg,
-                   NSkvnxClipStatus, NSkvnxOffSetFlag, NSkvnxDbgSCCnt[0], NSkvnxScnPth, {}};
+                   NSkvnxClipStatus, NSkvnxOffSetFlag, NSkvnxDbgSCCnt[0], NSkvnxScnPth, NSkvnxScnPth2,
+                   {}};
     std::memcpy(saved_.rad, NSkvnxSwpRadA, sizeof saved_.rad);
     NSkvnxDbgMode = 1;  // DBGMODE OFF
     NSkvnxBndHldFlg = 0;  // BOND_HOLD OFF
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {kLines, kLines}};
+    NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;  // as the run sets it
     NSkvnxCLStop = 0;
     NSkvnxCSmoothFlg = 0;
     NSkvnxSwpRadA[0] = 2.0;
@@ -93,19 +87,7 @@ class TraceLevels : public cltest::ClTest {
     region_ = std::make_unique<PocketRegion>(walktest::Shape{});
   }
   void TearDown() override {
-    for (NSplbfEltPPts* e = pth_ != nullptr ? pth_->eltPPtsSP : loose_; e != nullptr;) {
-      NSplbfEltPPts* n = e->nextSP;
-      BmFreeArea(e->pntsSP);
-      BmFreeArea(e);
-      e = n;
-    }
-    if (pth_ != nullptr) BmFreeArea(pth_);
-    if (inf_ != nullptr) {
-      for (int i = 0; i < inf_->numCL; ++i)
-        if (inf_->clInfA[i].parentP != nullptr) BmFreeArea(inf_->clInfA[i].parentP);
-      BmFreeArea(inf_->clInfA);
-      BmFreeArea(inf_);
-    }
+    pocketscene::FreeCL(pth_ != nullptr ? pth_->eltPPtsSP : loose_, pth_, inf_);
     pth_ = nullptr;
     inf_ = nullptr;
     loose_ = nullptr;
@@ -119,13 +101,14 @@ class TraceLevels : public cltest::ClTest {
     NSkvnxOffSetFlag = saved_.offSetFlag;
     NSkvnxDbgSCCnt[0] = saved_.sLoop;
     NSkvnxScnPth = saved_.scnPitch;
+    NSkvnxScnPth2 = saved_.scnPitch2;
     std::memcpy(NSkvnxSwpRadA, saved_.rad, sizeof saved_.rad);
     ClTest::TearDown();
   }
   // Run values the trace CL and these tests change, given back at the end.
   struct Saved {
     std::int32_t clNo, level, dbgMode, clStop, corner, clipStatus, offSetFlag, sLoop;
-    double scnPitch;
+    double scnPitch, scnPitch2;
     double rad[4];
   } saved_{};
   int Run() {
@@ -136,6 +119,7 @@ class TraceLevels : public cltest::ClTest {
     if (pth_ != nullptr) loose_ = nullptr;
     return st;
   }
+  pocketscene::FlatBall ball_;
   std::unique_ptr<PocketRegion> region_;
   NSplbfEltPPts* loose_ = nullptr;  // offset lines the CL paths did not take
   NSplbfEltPPts *first_ = nullptr, *second_ = nullptr;
@@ -343,26 +327,12 @@ const PocketCase kPockets[] = {
 // makes smoothed CL and leaves no work CL.
 TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
   constexpr double kPitch = 2.0;
-  // A ball tool over a target shape without surfaces: the CL keep the
-  // height of the flat region when they are projected.
-  NSprjfCalTool ball{};
-  ball.r1 = 1.0;
-  ball.r1r1 = 1.0;
-  NSprjfCtTlSet set{};
-  set.tltyp = 1;
-  set.calToolSP = &ball;
-  NScmnfTarShp tar{};
-  NSglbMdlTol mdl{};
-  mdl.dia = 0.1;
   for (const PocketCase& pc : kPockets) {
     for (int corner = 0; corner <= 1; ++corner) {
       SCOPED_TRACE(std::string(pc.name) + (corner == 1 ? ", CORNER ON" : ", CORNER OFF"));
       TearDown();
       SetUp();
-      cal_.ctTlSetSP = cal_.itfTlSetSP = &set;
-      cal_.toolRad = 1.0;
-      cal_.mdlTolSP = &mdl;
-      NSkvnxPrmSet.tarShpSP = &tar;
+      ball_.Use(&cal_);
       NSkvnxCSmoothFlg = corner;
       PocketRegion reg(pc.shape);
       ucrtest::ScanSets model(FlatLines(0), FlatLines(1));
@@ -370,9 +340,13 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
         reg.x[i].scnLinSP = &NSkvnxScnSetA[0]->scnLinA[i];
         reg.y[i].scnLinSP = &NSkvnxScnSetA[1]->scnLinA[i];
       }
+      // Numbered as the offset stage numbers them: the CL of level 2 name
+      // them as parents, which keeps an island's ring apart from the outer.
       NSplbfEltPPts* last = nullptr;
+      int no = 0;
       for (const auto& loop : pc.offsetLines) {
         NSplbfEltPPts* e = Loop(loop);
+        e->typnum = ++no;
         (last != nullptr ? last->nextSP : loose_) = e;
         last = e;
       }
@@ -445,9 +419,156 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
       }
     }
   }
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
-  cal_.mdlTolSP = nullptr;
+}
+
+// Pockets with acute corners and an island on scan lines of pitch 0.5 and
+// 1, path pitch 2, CORNER 0.5, CORNER OFF and ON, against references worked
+// out in the test: each CL of a level keeps its radius from the CL it is
+// clipped by (pitch CL the pitch from the pitch CL of the level before;
+// smoothed CL between the pitch and CORNER + pitch from the smoothed CL
+// of the level before; half-pitch CL half the pitch from the CL they grew
+// from; additional CL at least the pitch from the smoothed CL of their
+// level and the level before), no CL leaves the pocket or enters the
+// island, and every point of the pocket lies within the pitch and half a
+// scan pitch of some CL (the ranges know the pocket only on the lines, and
+// a remnant shorter than a scan pitch makes only a short line, which
+// becomes no CL). Where the smoothed CL round an acute corner off, CORNER
+// ON adds additional CL in it. The levels of the convex pockets and the
+// island's ring are closed loops, also where a pocket's edges lie on scan
+// lines.
+TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
+  // Pitch and half-pitch CL keep their radius within TOLERANCE; smoothed
+  // CL sag by chords across their rounded corners.
+  constexpr double kPitch = 2.0, kCorner = 0.5, kTol = 0.05;
+  const double tol = cal_.tol;
+  struct CornerCase {
+    const char* name;
+    pocketscene::Pocket pocket;
+    bool additional;  // CORNER ON must make additional CL
+    bool closed;      // on scan lines of pitch 0.5 every level is closed loops
+  };
+  const CornerCase cases[] = {
+      {"square", {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}, false, true},
+      {"square with a square island",
+       {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
+        {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}},
+       false, true},
+      // Edges at 30 and 60 degrees from (1, 1): a corner of 30 degrees.
+      {"kite with a 30 degree corner",
+       {{{1.0, 1.0}, {18.0, 1.0 + 17.0 * std::tan(M_PI / 6.0)}, {18.0, 18.0},
+         {1.0 + 17.0 * std::tan(M_PI / 6.0), 18.0}}},
+       true, true},
+      {"square with a narrow notch",
+       {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}, {1.0, 10.0}, {12.0, 9.0}, {1.0, 8.0}}},
+       true, false},
+  };
+  for (const CornerCase& cc : cases) {
+    for (int run = 0; run < 4; ++run) {
+      const int corner = run % 2;
+      const double scanPitch = run < 2 ? 0.5 : 1.0;
+      SCOPED_TRACE(std::string(cc.name) + (corner == 1 ? ", CORNER ON" : ", CORNER OFF") +
+                   ", scan pitch " + std::to_string(scanPitch));
+      TearDown();
+      SetUp();
+      ball_.Use(&cal_);
+      NSkvnxCSmoothFlg = corner;
+      pocketscene::Scene scene(cc.pocket, static_cast<int>(19.0 / scanPitch) + 1, scanPitch);
+      loose_ = scene.OffsetLines();
+      testing::internal::CaptureStdout();
+      const int st = NSkvnMakTrsCL(scene.Region(), loose_, nullptr, nullptr, &pth_, &inf_);
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(st, 0);
+      loose_ = nullptr;
+      ASSERT_NE(inf_, nullptr);
+      // The CL of level lvl and one of the given types.
+      auto nearest = [&](double x, double y, int lvl, std::initializer_list<int> types) {
+        double near = 1.0e300;
+        for (int j = 0; j < inf_->numCL; ++j) {
+          const NSkvnfCLInf& p = inf_->clInfA[j];
+          if (p.Lvl == lvl && std::find(types.begin(), types.end(), p.clType) != types.end())
+            near = std::min(near, pocketscene::DistToPath(p.clPtrSP, x, y));
+        }
+        return near;
+      };
+      const int pitchType = corner == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
+      auto isParent = [](const NSkvnfCLInf& c, int no) {
+        if (c.parentP == nullptr) return c.preId == no;
+        for (int q = 1; q <= c.parentP[0]; ++q)
+          if (c.parentP[q] == no) return true;
+        return false;
+      };
+      int counts[8] = {};
+      for (int i = 0; i < inf_->numCL; ++i) {
+        const NSkvnfCLInf& c = inf_->clInfA[i];
+        ASSERT_GE(c.clType, 1);
+        ASSERT_LE(c.clType, 7);
+        ++counts[c.clType];
+        if (c.Lvl < 2) continue;
+        const NSplbfEltPPts* e = c.clPtrSP;
+        ASSERT_NE(e, nullptr);
+        if (cc.closed && scanPitch == 0.5 && c.clType == pitchType) {
+          EXPECT_EQ(e->pntsSP[0].cpntA[0], e->pntsSP[e->numPnt - 1].cpntA[0]) << "CL " << c.No;
+          EXPECT_EQ(e->pntsSP[0].cpntA[1], e->pntsSP[e->numPnt - 1].cpntA[1]) << "CL " << c.No;
+        }
+        for (int k = 0; k < e->numPnt; ++k) {
+          const double x = e->pntsSP[k].cpntA[0], y = e->pntsSP[k].cpntA[1];
+          SCOPED_TRACE("CL " + std::to_string(c.No) + " type " + std::to_string(c.clType) + " at " +
+                       std::to_string(x) + "," + std::to_string(y));
+          EXPECT_TRUE(pocketscene::Inside(cc.pocket, x, y));
+          switch (c.clType) {
+            case NSkvncCLPitch: {
+              const double d = nearest(x, y, c.Lvl - 1, {NSkvncCLPitch});
+              EXPECT_NEAR(d, kPitch, tol);
+              break;
+            }
+            case NSkvncCLSmooth: {
+              const double d = nearest(x, y, c.Lvl - 1, {NSkvncCLSmooth});
+              EXPECT_GT(d, kPitch - kTol);
+              EXPECT_LT(d, kPitch + kCorner + kTol);
+              break;
+            }
+            case NSkvncCLHalfP: {
+              // Half the pitch from the CL it grew from, whatever its kind.
+              double d = 1.0e300;
+              for (int j = 0; j < inf_->numCL; ++j) {
+                const NSkvnfCLInf& p = inf_->clInfA[j];
+                if (isParent(c, p.No)) d = std::min(d, pocketscene::DistToPath(p.clPtrSP, x, y));
+              }
+              EXPECT_NEAR(d, 0.5 * kPitch, tol) << "parent " << c.preId;
+              break;
+            }
+            case NSkvncAddUcrCL:
+              EXPECT_GT(std::min(nearest(x, y, c.Lvl, {NSkvncCLSmooth}),
+                                 nearest(x, y, c.Lvl - 1, {NSkvncCLSmooth})),
+                        kPitch - kTol);
+              break;
+            case NSkvncOfsUcrCL:
+              EXPECT_NEAR(nearest(x, y, c.Lvl - 1, {NSkvncAddUcrCL, NSkvncOfsUcrCL}), kPitch, tol);
+              break;
+            default:
+              ADD_FAILURE() << "unexpected CL type";
+          }
+        }
+      }
+      EXPECT_EQ(counts[NSkvncCLWork], 0);
+      EXPECT_GT(counts[pitchType], static_cast<int>(cc.pocket.size())) << "no level 2";
+      if (corner == 0) {
+        EXPECT_EQ(counts[NSkvncAddUcrCL] + counts[NSkvncOfsUcrCL], 0);
+      } else if (cc.additional) {
+        EXPECT_GT(counts[NSkvncAddUcrCL], 0);
+      }
+      // Coverage on a grid of a tenth.
+      for (double x = 1.0; x <= 18.0; x += 0.1) {
+        for (double y = 1.0; y <= 18.0; y += 0.1) {
+          if (!pocketscene::Inside(cc.pocket, x, y)) continue;
+          double near = 1.0e300;
+          for (int i = 0; i < inf_->numCL; ++i)
+            near = std::min(near, pocketscene::DistToPath(inf_->clInfA[i].clPtrSP, x, y));
+          EXPECT_LE(near, kPitch + 0.5 * scanPitch) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

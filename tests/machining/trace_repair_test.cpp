@@ -3,20 +3,56 @@
 // that no step asks for a mesh correction): the meshes and folded flags of
 // every point are those of its incoming segment, and no range end keeps
 // the link the repair made.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
 #include "tests/machining/trace_walk_fixture.h"
+#include "tests/machining/ucr_scan_fixture.h"
 
 namespace {
+
+using Lines2 = std::vector<std::vector<std::array<double, 2>>>;
+
+// Segments of the closed lines that cross a segment of the same or another
+// line (plain intersection over all pairs; neighbours and the closing point
+// of a line left out).
+int Crossings(const Lines2& lines) {
+  int crossings = 0;
+  for (std::size_t a = 0; a < lines.size(); ++a) {
+    for (std::size_t b = a; b < lines.size(); ++b) {
+      const auto& la = lines[a];
+      const auto& lb = lines[b];
+      for (std::size_t i = 0; i + 1 < la.size(); ++i) {
+        for (std::size_t j = a == b ? i + 2 : 0; j + 1 < lb.size(); ++j) {
+          if (a == b && i == 0 && j + 2 == lb.size()) continue;  // the closing point
+          crossings += polyref::Crosses(la[i].data(), la[i + 1].data(), lb[j].data(), lb[j + 1].data());
+        }
+      }
+    }
+  }
+  return crossings;
+}
+
+// Twice the signed area of a closed line (shoelace): negative clockwise.
+double Shoelace2(const std::vector<std::array<double, 2>>& v) {
+  double a = 0.0;
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) a += v[i][0] * v[i + 1][1] - v[i + 1][0] * v[i][1];
+  return a;
+}
 
 class TraceRepairTest : public trstest::GridTest {
  protected:
   void TearDown() override {
     FreeHeapLine(&line_);
+    FreeLines();
+    model_.reset();
     GridTest::TearDown();
   }
   // A closed rectangle on x lines 2 and 4: (2.5, 2) to (4.5, 2) along line
@@ -37,7 +73,82 @@ class TraceRepairTest : public trstest::GridTest {
                      1, 6);
     return &line_;
   }
+  // A new region of n x n lines holding the shape's ranges (with a flat
+  // scan model when asked), walked until no line is left: the lines
+  // chained in walk order into first_ (num_ lines, before_ points).
+  void Walk(int n, const walktest::Shape& shape, bool model = false) {
+    scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {n, n}};
+    ASSERT_EQ(NSkvnFreUcr00(ucr_), 0);
+    ucr_ = nullptr;
+    const std::int32_t nos[2] = {0, n - 1};
+    ASSERT_EQ(NSkvnMakUcr00(1, nos, nos, &ucr_), 0);
+    walktest::LayShape(ucr_, n, shape);
+    if (model) {
+      // A flat scan model: one polyline per line through the grid points
+      // (parameter k at coordinate k), touch points one below; the range
+      // ends carry their parameter on it.
+      ucrtest::ScanSets::Lines lines[2];
+      for (int d = 0; d < 2; ++d) {
+        for (int j = 0; j < n; ++j) {
+          std::vector<ucrtest::P3> cs;
+          for (int k = 0; k < n; ++k)
+            cs.push_back(d == 0 ? ucrtest::P3{double(k), double(j), 0.0}
+                                : ucrtest::P3{double(j), double(k), 0.0});
+          lines[d].push_back({ucrtest::Along(cs, 1.0)});
+        }
+      }
+      model_.reset();  // its end clears the run's scan sets
+      model_ = std::make_unique<ucrtest::ScanSets>(lines[0], lines[1]);
+      for (int d = 0; d < 2; ++d) {
+        for (int j = 0; j < n; ++j) {
+          NSkvnfUnCutRng* l = Line(d, j);
+          l->scnLinSP = &NSkvnxScnSetA[d]->scnLinA[j];
+          for (int r = 0; r < l->numRng; ++r) {
+            NSkvnfScnRng& g = l->rngSP[r];
+            for (NSkvnfCLPtInf* e : {&g.clpStS, &g.clpEdS, &g.rngStS, &g.rngEdS}) e->par = e->clippar;
+          }
+        }
+      }
+    }
+    FreeLines();
+    NSkvnfCLData* last = nullptr;
+    for (int k = 1; k < 200; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 0;
+      ASSERT_EQ(NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
+      if (trs == nullptr) break;
+      trs->preSP = last;
+      if (last != nullptr) last->nxtSP = trs;
+      if (first_ == nullptr) first_ = trs;
+      last = trs;
+      ++num_;
+      before_ += trs->numclp;
+    }
+  }
+  void FreeLines() {
+    for (NSkvnfCLData* t = first_; t != nullptr;) {
+      NSkvnfCLData* nx = t->nxtSP;
+      NSkvnFreTrsLn(t);
+      t = nx;
+    }
+    first_ = nullptr;
+    num_ = before_ = 0;
+  }
+  // The XY points of every line in chain order.
+  Lines2 Lines() const {
+    Lines2 out;
+    for (const NSkvnfCLData* t = first_; t != nullptr; t = t->nxtSP) {
+      out.emplace_back();
+      for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP)
+        out.back().push_back({p->clptS.pntS[0], p->clptS.pntS[1]});
+    }
+    return out;
+  }
   NSkvnfCLData line_{};
+  NSkvnfCLData* first_ = nullptr;
+  int num_ = 0, before_ = 0;
+  std::unique_ptr<ucrtest::ScanSets> model_;
 };
 
 TEST_F(TraceRepairTest, Refusals) {
@@ -134,65 +245,206 @@ TEST_F(TraceRepairTest, WalkedLevelsStayFreeOfCrossings) {
   NSkvnxBondHold = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {c.n, c.n}};
-    ASSERT_EQ(NSkvnFreUcr00(ucr_), 0);
-    ucr_ = nullptr;
-    const std::int32_t nos[2] = {0, c.n - 1};
-    ASSERT_EQ(NSkvnMakUcr00(1, nos, nos, &ucr_), 0);
-    walktest::LayShape(ucr_, c.n, c.shape);
-    NSkvnfCLData* first = nullptr;
-    NSkvnfCLData* last = nullptr;
-    int num = 0, before = 0;
-    for (int k = 1; k < 200; ++k) {
-      NSkvnxCLNo = k;
-      NSkvnfCLData* trs = nullptr;
-      char more = 0;
-      ASSERT_EQ(NSkvnTrsScnPT(k, 0.0, 0.0, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr), 0);
-      if (trs == nullptr) break;
-      trs->preSP = last;
-      if (last != nullptr) last->nxtSP = trs;
-      if (first == nullptr) first = trs;
-      last = trs;
-      ++num;
-      before += trs->numclp;
-    }
+    Walk(c.n, c.shape);
+    int num = num_;
+    const int before = before_;
     ASSERT_GT(num, 1);
-    ASSERT_EQ(NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, nullptr, &num, &first), 0);
-    std::vector<std::vector<std::array<double, 2>>> lines;
+    ASSERT_EQ(NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, nullptr, &num, &first_), 0);
+    for (NSkvnfCLData* t = first_; t != nullptr; t = t->nxtSP) EXPECT_EQ(t->clsflg, 1);
+    const auto lines = Lines();
     int after = 0;
-    for (NSkvnfCLData* t = first; t != nullptr; t = t->nxtSP) {
-      EXPECT_EQ(t->clsflg, 1);
-      std::vector<std::array<double, 2>> v;
-      for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
-        v.push_back({p->clptS.pntS[0], p->clptS.pntS[1]});
-      }
-      after += static_cast<int>(v.size());
-      lines.push_back(v);
-    }
+    for (const auto& v : lines) after += static_cast<int>(v.size());
     EXPECT_EQ(static_cast<int>(lines.size()), num);
     EXPECT_GE(after, before);
-    int crossings = 0;
-    for (std::size_t a = 0; a < lines.size(); ++a) {
-      for (std::size_t b = a; b < lines.size(); ++b) {
-        const auto& la = lines[a];
-        const auto& lb = lines[b];
-        for (std::size_t i = 0; i + 1 < la.size(); ++i) {
-          for (std::size_t j = a == b ? i + 2 : 0; j + 1 < lb.size(); ++j) {
-            if (a == b && i == 0 && j + 2 == lb.size()) continue;  // the closing point
-            crossings += polyref::Crosses(la[i].data(), la[i + 1].data(), lb[j].data(), lb[j + 1].data());
+    EXPECT_EQ(Crossings(lines), 0);
+  }
+  NSkvnxScnPth2 = pitch2;
+  NSkvnxBondHold = bond;
+}
+
+// The walk's lines of one level through the repair, in run mode 1 and in
+// run mode 0 with the boundary path the trace CL hands over (its first
+// element an island, points in direction 1) and a CL info list holding the
+// CL that clipped every range end. Both give base island and base side 1,
+// so every line keeps the region on its right where it runs around the
+// region and on its left where it runs around an island: both ways the
+// line runs clockwise (negative shoelace area). No line crosses another or
+// itself, every clipped range end lies on a point of the line that traced
+// it, and in run mode 0 closed lines that meet are joined (the area is not
+// a RING, so the judgement keeps none apart), lines that do not meet stay
+// apart.
+TEST_F(TraceRepairTest, RepairedLinesRunClockwiseThroughEveryClippedEnd) {
+  struct Case {
+    const char* name;
+    int runMode;
+    int n;
+    walktest::Shape shape;
+    int lines;  // after the repair
+  } cases[] = {
+      {"square pocket", 1, 12, {{1.5, 1.5, 9.5, 9.5}}, 1},
+      {"ring around an island", 1, 14, {{1.5, 1.5, 11.5, 11.5}, {4.5, 4.5, 8.5, 8.5}}, 2},
+      {"five rings", 1, 24, walktest::Rings(24, 5), 10},
+      {"ring around an island, run mode 0", 0, 14,
+       {{1.5, 1.5, 11.5, 11.5}, {4.5, 4.5, 8.5, 8.5}}, 2},
+      {"an island splits the pocket in two", 0, 14,
+       {{1.5, 1.5, 11.5, 11.5}, {5.5, 1.5, 7.5, 11.5}}, 2},
+      {"an island leaves a bridge", 0, 14, {{1.5, 1.5, 11.5, 11.5}, {5.5, 2.5, 7.5, 11.5}}, 1},
+      {"two pockets touching at a corner", 0, 14,
+       {{1.5, 1.5, 6.5, 6.5}, {6.5, 6.5, 11.5, 11.5}}, 1},
+  };
+  const double pitch2 = NSkvnxScnPth2;
+  const int bond = NSkvnxBondHold;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxBondHold = 0;
+  NSplbfEltPPts boundary{};
+  boundary.pntdir = 1;
+  boundary.islflg = 1;
+  boundary.typnum = 1;  // the CL that clipped every range end
+  NSplbfPthPts pth{};
+  pth.numEltPPts = 1;
+  pth.eltPPtsSP = &boundary;
+  NSkvnfCLInfHed* inf = nullptr;
+  ASSERT_EQ(NSkvnMkCLInfo(&inf, 1, NSkvncCLPitch, nullptr, &boundary), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walk(c.n, c.shape, true);
+    int num = num_;
+    ASSERT_EQ(NSkvnRepTrsLN(c.runMode, c.runMode == 0 ? &pth : nullptr,
+                            c.runMode == 0 ? inf : nullptr, ucr_, nullptr, &num, &first_),
+              0);
+    EXPECT_EQ(num, c.lines);
+    const Lines2 lines = Lines();
+    ASSERT_EQ(static_cast<int>(lines.size()), num);
+    int k = 0;
+    for (const NSkvnfCLData* t = first_; t != nullptr; t = t->nxtSP, ++k) {
+      SCOPED_TRACE("line " + std::to_string(t->clno));
+      EXPECT_EQ(t->clsflg, 1);
+      ASSERT_GE(lines[k].size(), 4u);
+      EXPECT_EQ(lines[k].front(), lines[k].back());
+      EXPECT_LT(Shoelace2(lines[k]), 0.0);
+    }
+    EXPECT_EQ(Crossings(lines), 0);
+    // Every end the shape's edges cut lies on a point of its line.
+    for (int fam = 0; fam < 2; ++fam) {
+      for (int no = 0; no < c.n; ++no) {
+        const NSkvnfUnCutRng* l = Line(fam, no);
+        for (int r = 0; r < l->numRng; ++r) {
+          for (const NSkvnfCLPtInf* e : {&l->rngSP[r].clpStS, &l->rngSP[r].clpEdS}) {
+            if (e->clip != 2) continue;
+            SCOPED_TRACE("end " + std::to_string(e->pntS[0]) + "," + std::to_string(e->pntS[1]));
+            const NSkvnfCLData* on = nullptr;
+            for (const NSkvnfCLData* t = first_; t != nullptr && on == nullptr; t = t->nxtSP) {
+              for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+                if (std::hypot(p->clptS.pntS[0] - e->pntS[0], p->clptS.pntS[1] - e->pntS[1]) < 1e-9)
+                  on = t;
+              }
+            }
+            ASSERT_NE(on, nullptr);
+            EXPECT_EQ(e->lin, on->clno);
           }
         }
       }
     }
-    EXPECT_EQ(crossings, 0);
-    for (NSkvnfCLData* t = first; t != nullptr;) {
-      NSkvnfCLData* nx = t->nxtSP;
-      NSkvnFreTrsLn(t);
-      t = nx;
-    }
   }
+  BmFreeArea(inf->clInfA);
+  BmFreeArea(inf);
   NSkvnxScnPth2 = pitch2;
   NSkvnxBondHold = bond;
+}
+
+// BOND_HOLD: a boundary line across a square pocket, whose range ends the
+// boundary clipping left on the pocket's bottom and top edges (clipped by
+// the outline, CL 1), comes into the walked line as boundary points (type
+// 9) at exactly those ends, each between the two points of the edge that
+// pass it, and the ends are marked traced. A second boundary line whose
+// ends name a clipping line that no point of the walked line carries is
+// out of reach: nothing is inserted for it and its ends stay untraced.
+TEST_F(TraceRepairTest, BondHoldBoundaryEndsBecomeBoundaryPoints) {
+  const double pitch2 = NSkvnxScnPth2;
+  const int bond = NSkvnxBondHold;
+  NSkvnxScnPth2 = 1.0;
+  NSkvnxBondHold = 0;  // the walk of the level before the boundary lines come in
+  Walk(12, {{1.5, 1.5, 9.5, 9.5}}, true);
+  ASSERT_EQ(num_, 1);
+  NSkvnxBondHold = 1;
+  // Boundary lines along y at x = 5.3 (clipped by CL 1) and x = 3.3
+  // (clipped by a line 7 the walk never met), each one range over the
+  // pocket.
+  struct Bnd {
+    double x;
+    int clipNo;
+  };
+  const Bnd bnds[2] = {{5.3, 1}, {3.3, 7}};
+  std::vector<NSkvnfUnCutRng> lines(2);
+  struct Release {
+    std::vector<NSkvnfUnCutRng>& l;
+    ~Release() {
+      for (NSkvnfUnCutRng& r : l)
+        if (r.rngSP != nullptr) BmFreeArea(r.rngSP);
+    }
+  } release{lines};
+  for (int i = 0; i < 2; ++i) {
+    NSkvnfUnCutRng& l = lines[static_cast<std::size_t>(i)];
+    l = NSkvnfUnCutRng{};
+    ASSERT_EQ(NSkvnGetMemRG(&l), 0);
+    NSkvnfScnRng& r = l.rngSP[0];
+    int k = 0;
+    for (NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+      *e = NSkvnfCLPtInf{};
+      e->type = 9;
+      e->clip = 2;
+      e->trcIdx = -1;
+      e->useFlg = 1;
+      e->clipCLNo = bnds[i].clipNo;
+      // On the clipping line the ends take the parameter of the walked
+      // points they lie between (the region's ends carry their place
+      // along their scan line there).
+      e->pntS[0] = bnds[i].x;
+      e->pntS[1] = e->clippar = k++ == 0 ? 1.5 : 9.5;
+    }
+    r.rngStS = r.clpStS;
+    r.rngEdS = r.clpEdS;
+  }
+  NSkvnfBndLine bnd{2, lines.data()};
+  int num = num_;
+  const int before = before_;
+  const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, &bnd, &num, &first_);
+  NSkvnxScnPth2 = pitch2;
+  NSkvnxBondHold = bond;
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(num, 1);
+  EXPECT_EQ(first_->clsflg, 1);
+  EXPECT_EQ(first_->numclp, before + 2);
+  const Lines2 pts = Lines();
+  EXPECT_EQ(Crossings(pts), 0);
+  EXPECT_LT(Shoelace2(pts[0]), 0.0);
+  // The boundary points of the line, in chain order, with their neighbours.
+  std::vector<std::array<double, 2>> found;
+  int no = 0;
+  for (const NSkvnfCLPoint* p = first_->clPntSP; p != nullptr; p = p->nxtSP) {
+    EXPECT_EQ(p->clptS.trcIdx, ++no);
+    if (p->clptS.type != 9) continue;
+    found.push_back({p->clptS.pntS[0], p->clptS.pntS[1]});
+    ASSERT_NE(p->preSP, nullptr);
+    ASSERT_NE(p->nxtSP, nullptr);
+    // On the edge between its neighbours: same y, x between theirs.
+    const double* a = p->preSP->clptS.pntS;
+    const double* b = p->nxtSP->clptS.pntS;
+    EXPECT_DOUBLE_EQ(a[1], p->clptS.pntS[1]);
+    EXPECT_DOUBLE_EQ(b[1], p->clptS.pntS[1]);
+    EXPECT_LT(std::min(a[0], b[0]), p->clptS.pntS[0]);
+    EXPECT_GT(std::max(a[0], b[0]), p->clptS.pntS[0]);
+  }
+  ASSERT_EQ(found.size(), 2u);
+  std::sort(found.begin(), found.end());
+  EXPECT_DOUBLE_EQ(found[0][0], 5.3);
+  EXPECT_DOUBLE_EQ(found[0][1], 1.5);
+  EXPECT_DOUBLE_EQ(found[1][0], 5.3);
+  EXPECT_DOUBLE_EQ(found[1][1], 9.5);
+  EXPECT_EQ(lines[0].rngSP[0].clpStS.trcFlg, 1);
+  EXPECT_EQ(lines[0].rngSP[0].clpEdS.trcFlg, 1);
+  EXPECT_EQ(lines[1].rngSP[0].clpStS.trcFlg, 0);
+  EXPECT_EQ(lines[1].rngSP[0].clpEdS.trcFlg, 0);
 }
 
 }  // namespace

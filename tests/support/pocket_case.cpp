@@ -125,4 +125,24 @@ double Distance(const V3& p, const Segment& s) {
   return std::sqrt(q);
 }
 
+std::string Parameters(const std::string& areaFig, const std::string& areaType, bool bondHold,
+                       const std::string& extra, const std::string& snap) {
+  return "BEGIN_PARAMETER\n" + (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +
+         "CAL_COND_START\n"
+         "DISTANCE 0.01\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH 0.01\nDIVMIN 2\nDIVMAX 8\n"
+         "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n"
+         "CAL_COND_END\n"
+         "CUT_COND_START\nTOLERANCE 0.01\nLINE_MIN 0.01\nLINE_MAX 2.0\nCUT_COND_END\n"
+         "TOOL_START\nTOOLTYPE BALL\nDIAMETER 6.0\nLENGTH 60.0\nYUUKOU 20.0\n"
+         "POSITION CENTER\nVECTOR POSZ\nTOOL_END\n"
+         "KORVAN_CAL_START POCKET\n"
+         "FILE pocket\nAREA " + areaFig + "\nREGION region.fig\nTHICK 0.0\n"
+         "AREA_TYPE " + areaType + "\nPITCH_TYPE PITCH DIST 0.5\nPICK_ORDER NRM\nCL_ARRANGE ON\n"
+         "PICKFEED LINE 5.0\nPATH_AXIS 3D\nBOND_HOLD " + (bondHold ? "ON" : "OFF") + "\n" +
+         (extra.find("OFS_SIDE") == std::string::npos ? "OFS_SIDE 1WAY\n" : "") +
+         "CORNER OFF\nPLY_IO OFF\nDBGPRT OFF\nMEMLOG OFF\n" + extra +
+         "KORVAN_CAL_END\n"
+         "END_PARAMETER\n";
+}
+
 }  // namespace pocket

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "tests/support/entity_encoder.h"
@@ -41,5 +42,13 @@ std::vector<Segment> FloorWallCentres(double r);
 std::vector<Segment> CornerCentres(double r, int n = 400);
 // Distance from p to the segment.
 double Distance(const entenc::V3& p, const Segment& s);
+
+// The parameter file of a case over the pocket: a 6 mm ball, DISTANCE and
+// TOLERANCE 0.01, the area file areaFig and the region file region.fig in
+// the directory "pocket", AREA_TYPE areaType, PITCH 0.5, BOND_HOLD as
+// given, OFS_SIDE 1WAY unless extra names it, then the lines of extra; the
+// lines of snap in a SNAP section when not empty.
+std::string Parameters(const std::string& areaFig, const std::string& areaType, bool bondHold,
+                       const std::string& extra, const std::string& snap = "");
 
 }  // namespace pocket

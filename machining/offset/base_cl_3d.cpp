@@ -1,0 +1,339 @@
+// Base CL of one divided area of the 3D offset: the offset lines (element
+// paths of tool centres) that the CL stage follows and the offset area data
+// that holds the area's base, assist and area assist lines, one range and
+// one point line per projected loop or side.
+#include <cstdio>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
+
+namespace {
+
+constexpr char kMe[] = "NSkvnCreBasCL";
+constexpr double kBig = 1.0e9;
+
+template <typename T>
+T* allocZero(std::int32_t uid, std::int64_t n) {
+  return static_cast<T*>(BmCAllocAry(uid, n > 0 ? n : 1, static_cast<std::int64_t>(sizeof(T))));
+}
+
+int memFail(int st) {
+  std::printf("\n### %s ERROR(%d): Memory Alloc\n", kMe, st);
+  return BdgFail(st);
+}
+
+// The empty form of a range end: ints 0 but clip and useFlg 1, doubles +1e9.
+void emptyEnd(NSkvnfCLPtInf* e) {
+  std::memset(e, 0, sizeof *e);
+  e->clip = 1;
+  e->useFlg = 1;
+  e->par = kBig;
+  for (int k = 0; k < 3; ++k) e->pntS[k] = e->dblA[k] = kBig;
+  e->clippar = kBig;
+}
+
+void emptyRange(NSkvnfScnRng* r) {
+  std::memset(r, 0, sizeof *r);
+  for (int k = 0; k < 3; ++k) {
+    r->boxA[k] = kBig;
+    r->boxA[3 + k] = -kBig;
+  }
+  emptyEnd(&r->rngStS);
+  emptyEnd(&r->rngEdS);
+  emptyEnd(&r->clpStS);
+  emptyEnd(&r->clpEdS);
+}
+
+// A range end at the tool centre c: number 0, the range's index in its
+// line as scan block, par the point index.
+void setEnd(NSkvnfCLPtInf* e, int type, int blk, double par, const double* c) {
+  emptyEnd(e);
+  e->type = type;
+  e->scnBlk = blk;
+  e->par = par;
+  e->clippar = -kBig;
+  for (int k = 0; k < 3; ++k) {
+    e->pntS[k] = c[k];
+    e->dblA[k] = 0.0;
+  }
+}
+
+// The line slot of shape i: RING by the base guide loops, CLOSE the base
+// line, RECT and GUIDE by i.
+NSkvnfUnCutRng* lineOf(NSkvnfOffAreaDat* d, int typ, int i) {
+  if (typ == 2) return i < NSkvnxGudLoopNumA[0] ? d->basLinSP : d->astLinSP;
+  if (typ == 3) return d->basLinSP;
+  NSkvnfUnCutRng* slots[4] = {d->basLinSP, d->astLinSP, d->arAstLinSA[0], d->arAstLinSA[1]};
+  return i >= 0 && i < 4 ? slots[i] : nullptr;
+}
+
+// The element path of one range: the line's points (taken over) and box.
+NSplbfEltPPts* makePath(int n, NSplbfPlyLPnt* pts, int rngNo, const double* box, int typnum) {
+  auto* e = allocZero<NSplbfEltPPts>(BDG_ID_NSkvnCreBasCL, 1);
+  if (e == nullptr) return nullptr;
+  e->numPnt = n;
+  e->pntsSP = pts;
+  e->setNo = rngNo;
+  e->reladr = 0;
+  e->movtyp = 3;
+  e->fedflg = 1;
+  e->outflg = 1;
+  e->opnflg = 1;
+  e->islflg = 1;
+  e->pntdir = 1;
+  e->outval = 1.0;
+  e->hosval = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    e->boxAA[k][0] = box[k];
+    e->boxAA[k][1] = box[3 + k];
+    e->stPntA[k] = pts[0].cpntA[k];
+    e->edPntA[k] = pts[n - 1].cpntA[k];
+  }
+  e->nextSP = nullptr;
+  e->typnum = typnum;
+  return e;
+}
+
+// Snaps the points of line i and writes them to "path/basepnt<i>".
+void traceLine(int i, int n, const NSplbfPlyLPnt* pts) {
+  BdgSnpLinF("\n# shpno = %d", i);
+  BdgSnpLinF("# numpnt = %d", n);
+  BdgSnpLin("\n$$% PLY START");
+  for (int k = 0; k < n; ++k) {
+    BdgSnpLinF("# %5d", k);
+    BdgSnpLinF("C %12.5f %12.5f %12.5f", pts[k].cpntA[0], pts[k].cpntA[1], pts[k].cpntA[2]);
+  }
+  BdgSnpLin("$$% PLY END\n");
+  char nam[32];
+  std::snprintf(nam, sizeof nam, "path/basepnt%d", i);
+  (void)kvnCBCSub00(n, pts, nam);
+}
+
+}  // namespace
+
+int kvnCBCSub00(int n, const NSplbfPlyLPnt* pts, const char* name) {
+  BDG_TRACE(BDG_ID_kvnCBCSub00, "kvnCBCSub00");
+  if (n < 1 || pts == nullptr) return 0;
+  auto* c = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
+  if (c == nullptr) return 0;
+  for (int k = 0; k < n; ++k) std::memcpy(c[k], pts[k].cpntA, 24);
+  NSkvnfCmnFL f;
+  if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) == 0) {
+    (void)NSkvnPutCmnFL(&f, n, c);
+    (void)NSkvnClsCmnFL(&f);
+  }
+  BmFreeArea(c);
+  return 0;
+}
+
+int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** offDatP) {
+  BDG_TRACE(BDG_ID_NSkvnCreBasCL, "NSkvnCreBasCL");
+  const bool snap = bdg_trc.snapping();
+  if (baseClP != nullptr) *baseClP = nullptr;
+  if (offDatP != nullptr) *offDatP = nullptr;
+  const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  if (area == nullptr || baseClP == nullptr || offDatP == nullptr || s == nullptr ||
+      area->arshpSP == nullptr || area->wkshpSP == nullptr || area->numshp < 1) {
+    std::printf("%s ERROR(%d)(%d)\n", kMe, 0, -1);
+    return -1;
+  }
+  const int typ = area->areatyp;
+  const int caseTyp = s->areTyp;
+  const bool loops = typ == 2 || typ == 3;
+  if (snap) {
+    const int nSnap = typ == 1 ? (area->numshp < 2 ? area->numshp : 2) : area->numshp;
+    for (int i = 0; i < nSnap; ++i) {
+      BdgSnpLinF("<%s> i=%d sid=%d shptyp=%d", kMe, i, area->wkshpSP[i].sid,
+                 area->wkshpSP[i].shptyp);
+    }
+  }
+  // The corner arrays: one entry per loop, at least the four of a RECT.
+  const int nArr = area->numshp > 4 ? area->numshp : 4;
+  auto* ardir = allocZero<int>(bdg_trc.id(), nArr);
+  if (ardir == nullptr) return memFail(-2);
+  auto* arpnt = allocZero<NSkvnfArePnt*>(bdg_trc.id(), nArr);
+  if (arpnt == nullptr) {
+    BmFreeArea(ardir);
+    return memFail(-3);
+  }
+  // Every return below frees the two arrays.
+  struct Arrays {
+    int* d;
+    NSkvnfArePnt** p;
+    ~Arrays() {
+      BmFreeArea(d);
+      BmFreeArea(p);
+    }
+  } arrays{ardir, arpnt};
+
+  int numBase = 0, numAst = 0, numLine = 0;
+  if (caseTyp == 2) {
+    for (int i = 0; i < area->numshp; ++i) {
+      if (area->wkshpSP[i].shptyp != 10) continue;
+      if (i < NSkvnxGudLoopNumA[0]) {
+        ++numBase;
+      } else {
+        ++numAst;
+      }
+    }
+    numLine = numBase + numAst;
+  } else if (caseTyp == 3) {
+    numLine = 1;
+  } else {
+    numLine = area->numshp;
+  }
+  if (snap) BdgSnpLinF("<%s> numLine=%d numBase=%d numAst=%d", kMe, numLine, numBase, numAst);
+  // The record has four line slots; a RING area puts all its loops into
+  // the first two, so more loops than slots still fit.
+  const int numSlot = typ == 2 && numLine > 4 ? 4 : numLine;
+  if (NSkvnMakIniOA(typ, numSlot, offDatP) != 0) return memFail(-4);
+  NSkvnfOffAreaDat* dat = *offDatP;
+  if (typ != 4) {
+    if (NSkvnCreBas01(area, ardir, arpnt) < 0) return BdgFail(-5);
+  }
+  const int pitTyp = s->pitTyp;
+  const bool twoWay = NSkvnxOfstSideFlg == 2;
+  NSplbfEltPPts* last = nullptr;
+  int made = 0;
+  bool astMade = false;
+  for (int i = 0; i < area->numshp; ++i) {
+    if (loops && area->wkshpSP[i].shptyp != 10) continue;
+    int n = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6] = {0, 0, 0, 0, 0, 0};
+    int st = 0;
+    if (typ == 1) {
+      static constexpr int kSide[4][3] = {{0, 0, 1}, {1, 3, 2}, {2, 0, 3}, {3, 1, 2}};
+      if (i > 3 || area->numshp < 2) break;
+      st = NSkvnCreBas02(&area->wkshpSP[1], ardir[kSide[i][0]], arpnt[kSide[i][1]],
+                         arpnt[kSide[i][2]], &n, &pts, box);
+    } else if (loops) {
+      st = NSkvnCreBas02(&area->wkshpSP[i], ardir[i], arpnt[i], arpnt[i], &n, &pts, box);
+    } else if (i == 0) {
+      st = NSkvnCreBas03(area, nullptr, &n, &pts, box, dat->gudCrsSP);
+      if (st >= 0 && (n < 1 || pts == nullptr)) st = -18;
+      if (st < 0) {
+        const int sts = st == -18 ? -18 : -6;
+        if (pts != nullptr) BmFreeArea(pts);
+        std::printf("\n### %s ERROR(%d): NSkvnCreBas03() \n", kMe, sts);
+        return BdgFail(sts);
+      }
+      NSkvnfGudCrs* g = dat->gudCrsSP;
+      g->numGudPnt = n;
+      g->gudPntSP = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
+      if (g->gudPntSP == nullptr) {
+        g->numGudPnt = 0;
+        BmFreeArea(pts);
+        return memFail(-7);
+      }
+      for (int k = 0; k < n; ++k) std::memcpy(g->gudPntSP[k], pts[k].cpntA, 24);
+    } else if (i == 1) {
+      st = NSkvnCreBas02(&area->wkshpSP[1], 2, area->wkshpSP[1].pntFstSP,
+                         area->wkshpSP[1].pntFstSP, &n, &pts, box);
+    } else {
+      break;
+    }
+    if (st < 0) return BdgFail(-8);
+    if (n < 1 || pts == nullptr) {
+      if (pts != nullptr) BmFreeArea(pts);
+      return BdgFail(-8);
+    }
+    NSkvnfUnCutRng* line = lineOf(dat, typ, i);
+    const bool astLine = typ == 2 ? i >= NSkvnxGudLoopNumA[0] : i == 1;
+    if (line == nullptr) {
+      BmFreeArea(pts);
+      return BdgFail(-8);
+    }
+    // The line's range and point line arrays, made with its first range.
+    if (line->rngSP == nullptr) {
+      const int cap = typ == 2 ? (astLine ? numAst : numBase) : 1;
+      const int rngSts = typ == 2 ? (astLine ? -13 : -11) : -9;
+      const int datSts = typ == 2 ? (astLine ? -14 : -12) : -10;
+      line->rngSP = allocZero<NSkvnfScnRng>(bdg_trc.id(), cap);
+      if (line->rngSP == nullptr) {
+        BmFreeArea(pts);
+        return memFail(rngSts);
+      }
+      for (int k = 0; k < cap; ++k) emptyRange(&line->rngSP[k]);
+      line->linDatSP = allocZero<NSkvnfPntsLin>(bdg_trc.id(), cap);
+      if (line->linDatSP == nullptr) {
+        BmFreeArea(pts);
+        return memFail(datSts);
+      }
+      line->numRng = line->numLinDat = 0;
+    }
+    const int cap = typ == 2 ? (astLine ? numAst : numBase) : 1;
+    // A CLOSE area with several projected loops rebuilds its one range.
+    const int r = line->numRng < cap ? line->numRng : cap - 1;
+    NSkvnfScnRng* rng = &line->rngSP[r];
+    NSkvnfPntsLin* ld = &line->linDatSP[r];
+    if (ld->pntsSP != nullptr || ld->iDatP != nullptr) {
+      if (ld->pntsSP != nullptr) BmFreeArea(ld->pntsSP);
+      if (ld->iDatP != nullptr) BmFreeArea(ld->iDatP);
+      *ld = NSkvnfPntsLin{};
+    }
+    emptyRange(rng);
+    rng->type = 3;
+    rng->clip = 0;
+    // Box given as x min, x max, y min, ... ; stored minima then maxima.
+    for (int k = 0; k < 3; ++k) {
+      rng->boxA[k] = box[2 * k];
+      rng->boxA[3 + k] = box[2 * k + 1];
+    }
+    setEnd(&rng->clpStS, 1, r, 0.0, pts[0].cpntA);
+    setEnd(&rng->clpEdS, 2, r, n - 1.0, pts[n - 1].cpntA);
+    rng->rngStS = rng->clpStS;
+    rng->rngEdS = rng->clpEdS;
+    ld->pntsSP = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
+    if (ld->pntsSP == nullptr) {
+      BmFreeArea(pts);
+      return memFail(typ == 2 ? (astLine ? -14 : -12) : -10);
+    }
+    for (int k = 0; k < n; ++k) std::memcpy(ld->pntsSP[k], pts[k].cpntA, 24);
+    ld->numPnt = n;
+    line->numRng = line->numLinDat = r + 1;
+    line->scnInf.scnDir = 7;
+    line->wrk = 0;
+    line->scnLinSP = nullptr;
+    for (int k = 0; k < 3; ++k) {
+      if (r == 0 || rng->boxA[k] < line->boxA[k]) line->boxA[k] = rng->boxA[k];
+      if (r == 0 || rng->boxA[3 + k] > line->boxA[3 + k]) line->boxA[3 + k] = rng->boxA[3 + k];
+    }
+    if (pitTyp == 2 && (i == 0 || i == 1)) {
+      if (NSkvnCntOffPt(0, ld, &area->arshpSP[i]) != 0) {
+        BmFreeArea(pts);
+        std::printf("\n### %s ERROR(%d): NSkvnCntOffPt() \n", kMe, -15);
+        return BdgFail(-15);
+      }
+    }
+    const bool take = twoWay || (typ == 2 && !astMade && !astLine) || (typ != 2 && made == 0);
+    if (typ == 2 && astLine) astMade = true;
+    if (take) {
+      NSplbfEltPPts* e = makePath(n, pts, r + 1, rng->boxA, made + 1);
+      if (e == nullptr) {
+        BmFreeArea(pts);
+        return memFail(-16);
+      }
+      ++made;
+      if (last == nullptr) {
+        *baseClP = e;
+      } else {
+        last->nextSP = e;
+      }
+      last = e;
+    }
+    if (snap) traceLine(i, n, pts);
+    if (!take) BmFreeArea(pts);
+  }
+  if (snap) NSkvnDspStr09(dat);
+  if (NSkvnxPrjPrt != 0) {
+    char nam[18];
+    std::snprintf(nam, sizeof nam, "path/offsetR%dL%d", NSkvnxDbgRNo, NSkvnxDbgLNo);
+    (void)NSkvnPutDbgFL(nam, 0, 0, nullptr, dat, nullptr, nullptr);
+  }
+  return 0;
+}
