@@ -1,7 +1,7 @@
 // The program korvan from the parameter file to the path output file: the
-// example case over a 2D closed area runs through INIT, SET S_MODEL, the
-// offset, MAKE KVN-CL and CRE PATH to the normal end, 3-axis, 5-axis and
-// with its element paths in the polyline store. The BATCHF rows show the
+// example case, and the same over a 2D closed area (3-axis, 5-axis and with
+// its element paths in the polyline store), run through INIT, SET S_MODEL,
+// the offset, MAKE KVN-CL and CRE PATH to the normal end. The BATCHF rows show the
 // stages in turn, the end block counts what the file holds. The path
 // output file is read by the independent reader: the ball placed at every
 // point of every element path stays out of the part's four faces (a
@@ -220,19 +220,22 @@ struct WholeCase {
   const char* from;  // a line of the 2D example case and its replacement
   const char* to;
   bool five;         // 5-axis output
+  bool flat;         // a 2D area: CL inside its outline, one cutting path per pass
 };
 
 // The 2D example case as it is, with 5-axis output, and with the element
-// paths kept in the polyline store.
+// paths kept in the polyline store; and the example case itself, whose
+// area is offset on the part (3D CLOSE).
 const WholeCase kWholeCases[] = {
-    {"3-axis", "", "", false},
-    {"5-axis", "PATH_AXIS 3D\n", "PATH_AXIS 5D\n", true},
-    {"PLY_IO on", "PLY_IO OFF\n", "PLY_IO ON\n", false},
+    {"3-axis", "", "", false, true},
+    {"5-axis", "PATH_AXIS 3D\n", "PATH_AXIS 5D\n", true, true},
+    {"PLY_IO on", "PLY_IO OFF\n", "PLY_IO ON\n", false, true},
+    {"example case", "AREA_TYPE 2DCLOSE 2WAY\n", "AREA_TYPE CLOSE 2WAY\n", false, false},
 };
 
 void CheckWholeRun(const WholeCase& c);
 
-TEST(KorvanWholeRun, TwoDimensionalCloseAreaWritesAGougeFreePathInsideTheArea) {
+TEST(KorvanWholeRun, CloseAreasWriteAGougeFreePath) {
   for (const WholeCase& c : kWholeCases) {
     SCOPED_TRACE(c.name);
     CheckWholeRun(c);
@@ -276,15 +279,15 @@ void CheckWholeRun(const WholeCase& c) {
   // row); CRE PATH adds its pick feeds after the approach and retract, and
   // for 5-axis output the postures.
   int postures = 0;
-  const std::vector<std::string> rows = BatchRows(ReadFile("batch.log"), &postures);
-  const std::vector<std::string> want = {
+  std::vector<std::string> rows = BatchRows(ReadFile("batch.log"), &postures);
+  std::vector<std::string> want = {
       "  NO COMMAND      COMMENT",
       "   0 MAIN         START",
       "   1 INIT         START",
       "   1 INIT         END",
       "   2 SET S_MODEL  START",
-      "   3 2D-OFFSET    START",
-      "   3 2D-OFFSET    END",
+      c.flat ? "   3 2D-OFFSET    START" : "   3 3D-OFFSET    START",
+      c.flat ? "   3 2D-OFFSET    END" : "   3 3D-OFFSET    END",
       "   4 MAKE KVN-CL  START",
       "   4 MAKE KVN-CL  END",
       "   5 CRE PATH     START",
@@ -295,6 +298,12 @@ void CheckWholeRun(const WholeCase& c) {
       "   5 CRE PATH     END",
       "   0 MAIN         END",
   };
+  if (!c.flat) {
+    // The comment rows of CRE PATH follow the areas the offset made.
+    auto comment = [](const std::string& row) { return row.rfind("   5 CRE PATH       ", 0) == 0; };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), comment), rows.end());
+    want.erase(std::remove_if(want.begin(), want.end(), comment), want.end());
+  }
   EXPECT_EQ(rows, want);
   EXPECT_EQ(postures > 0, c.five) << postures;
 
@@ -344,7 +353,7 @@ void CheckWholeRun(const WholeCase& c) {
           << at[0] << ", " << at[1] << ", " << at[2] << ": " << gap;
       if (e.flags[2] == kCut) {
         ++cutPts;
-        EXPECT_TRUE(polyref::Winding(at, outline) != 0 || ToOutline(at, outline) <= kTol)
+        EXPECT_TRUE(!c.flat || polyref::Winding(at, outline) != 0 || ToOutline(at, outline) <= kTol)
             << at[0] << ", " << at[1];
         // The posture is the part's normal where the ball touches one face.
         if (c.five && !edge) {
@@ -372,17 +381,19 @@ void CheckWholeRun(const WholeCase& c) {
   EXPECT_EQ(count("Elementary Path = "), static_cast<int>(d.elts.size())) << r.out;
   EXPECT_EQ(count("Path Point      = "), static_cast<int>(points)) << r.out;
 
-  // Approach first, retract last, between them cutting paths joined by
-  // LINE pick feeds (PICKFEED LINE), each from where the cutting path before
-  // it ends to where the next one starts.
+  // Approach first, retract last, between them (for a 2D area) cutting
+  // paths joined by LINE pick feeds (PICKFEED LINE), each from where the
+  // cutting path before it ends to where the next one starts.
   ASSERT_GE(d.elts.size(), 3u);
   EXPECT_EQ(d.elts.front().flags[2], kApproach);
   EXPECT_EQ(d.elts.back().flags[2], kRetract);
-  EXPECT_EQ(d.elts.size() % 2, 1u);
+  EXPECT_TRUE(!c.flat || d.elts.size() % 2 == 1);
   for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
     SCOPED_TRACE(k);
     const int kind = d.elts[k].flags[2];
-    EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
+    if (c.flat) {
+      EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
+    }
     if (kind != kPickLine) continue;
     const auto& prev = d.elts[k - 1].pts.back().pnt;
     const auto& next = d.elts[k + 1].pts.front().pnt;
