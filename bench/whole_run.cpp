@@ -1,8 +1,8 @@
 // The whole run of the program korvan on a copy of the example case (the
-// part of four faces, 60 x 20 machining area, 6 mm ball, pitch 0.5) with
-// its area taken as a 2D closed area, 3-axis and 5-axis output: from the
-// parameter file through INIT, SET S_MODEL, the 2D offset, MAKE KVN-CL and
-// CRE PATH to the path output file. Wall time per run in ms; the counter
+// part of four faces, 60 x 20 machining area, 6 mm ball, pitch 0.5): as it
+// is (3D CLOSE area) and with its area taken as a 2D closed area, 3-axis
+// and 5-axis output; from the parameter file through INIT, SET S_MODEL, the
+// offset, MAKE KVN-CL and CRE PATH to the path output file. Wall time per run in ms; the counter
 // peak_rss_MiB is the largest resident memory of the program's process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,7 @@ namespace {
 
 // A scratch copy of the example case with the area type and the axis count
 // replaced; its parameter file name, or "" when it cannot be made.
-std::string CaseCopy(const std::string& dir, const std::string& axis) {
+std::string CaseCopy(const std::string& dir, const std::string& area, const std::string& axis) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(dir + "/examples/basic", ec);
@@ -32,7 +33,7 @@ std::string CaseCopy(const std::string& dir, const std::string& axis) {
   ss << in.rdbuf();
   std::string prm = ss.str();
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"AREA_TYPE CLOSE 2WAY",
-                                                                     "AREA_TYPE 2DCLOSE 2WAY"},
+                                                                     "AREA_TYPE " + area + " 2WAY"},
                                  {"PATH_AXIS 3D", "PATH_AXIS " + axis}}) {
     const std::size_t at = prm.find(from);
     if (at == std::string::npos) return "";
@@ -64,14 +65,14 @@ int RunProgram(const std::string& dir, const std::string& prm, long* maxRssKiB) 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_WholeRun(benchmark::State& state, const char* axis) {
+void BM_WholeRun(benchmark::State& state, const char* area, const char* axis) {
   char tmpl[] = "/tmp/korvan_whole_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) {
     state.SkipWithError("no scratch directory");
     return;
   }
   const std::string dir = tmpl;
-  const std::string prm = CaseCopy(dir, axis);
+  const std::string prm = CaseCopy(dir, area, axis);
   long peak = 0;
   if (prm.empty()) state.SkipWithError("the example case cannot be copied");
   for (auto _ : state) {
@@ -87,10 +88,13 @@ void BM_WholeRun(benchmark::State& state, const char* axis) {
   std::filesystem::remove_all(dir, ec);
 }
 
-BENCHMARK_CAPTURE(BM_WholeRun, example_2dclose_3axis, "3D")
+BENCHMARK_CAPTURE(BM_WholeRun, example_close_3axis, "CLOSE", "3D")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_WholeRun, example_2dclose_5axis, "5D")
+BENCHMARK_CAPTURE(BM_WholeRun, example_2dclose_3axis, "2DCLOSE", "3D")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeRun, example_2dclose_5axis, "2DCLOSE", "5D")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
