@@ -1332,6 +1332,57 @@ constexpr std::int32_t BDG_ID_kvnCBCSub00 = 82037;
 constexpr std::int32_t BDG_ID_NSkvnSetOffAr = 82038;
 constexpr std::int32_t BDG_ID_kvnSOASub00 = 82039;
 constexpr std::int32_t BDG_ID_kvnSOASub01 = 82040;
+// Near-point search of partition lines and the check of divided areas
+// against non-reaching partition lines.
+constexpr std::int32_t BDG_ID_NSkvnSrhNerTh = 82120;
+constexpr std::int32_t BDG_ID_kvnSNTSub00 = 82121;
+constexpr std::int32_t BDG_ID_kvnSNTSub01 = 82122;
+constexpr std::int32_t BDG_ID_kvnSNTSub03 = 82123;
+constexpr std::int32_t BDG_ID_kvnSNTSub04 = 82124;
+constexpr std::int32_t BDG_ID_kvnSNTSub05 = 82125;
+constexpr std::int32_t BDG_ID_kvnSNTSub06 = 82126;
+constexpr std::int32_t BDG_ID_NSkvnChkInvDv = 82127;
+constexpr std::int32_t BDG_ID_kvnCIDSub00 = 82128;
+constexpr std::int32_t BDG_ID_kvnCIDSub01 = 82129;
+constexpr std::int32_t BDG_ID_kvnCIDSub02 = 82130;
+constexpr std::int32_t BDG_ID_kvnCIDSub03 = 82131;
+constexpr std::int32_t BDG_ID_kvnCIDSub04 = 82132;
+// MD mode: mid-guide headers, clipping of guide lines at the machining
+// area, touch areas of the offset outline and offset of assist points.
+constexpr std::int32_t BDG_ID_NSkvnMakMidHd = 79802;
+constexpr std::int32_t BDG_ID_kvnMMHSub00 = 82090;
+constexpr std::int32_t BDG_ID_NSkvnClpAreDv = 82091;
+constexpr std::int32_t BDG_ID_kvnCADSub00 = 82092;
+constexpr std::int32_t BDG_ID_kvnCADSub01 = 82093;
+constexpr std::int32_t BDG_ID_kvnCADSub02 = 82094;
+constexpr std::int32_t BDG_ID_kvnCADSub03 = 82095;
+constexpr std::int32_t BDG_ID_NSkvnCreTchAr = 82096;
+constexpr std::int32_t BDG_ID_NSkvnOffAstPt = 82097;
+// MD offset: partition lines, part clipping, divided areas, the stage.
+constexpr std::int32_t BDG_ID_NSkvnSrtPrtLn = 82180;
+constexpr std::int32_t BDG_ID_kvnSPLSub00 = 82181;
+constexpr std::int32_t BDG_ID_kvnSPLSub01 = 82182;
+constexpr std::int32_t BDG_ID_kvnSPLSub02 = 82183;
+constexpr std::int32_t BDG_ID_kvnSPLCmp00 = 82184;
+constexpr std::int32_t BDG_ID_kvnSPLCmp01 = 82185;
+constexpr std::int32_t BDG_ID_NSkvnClpOfPrt = 82186;
+constexpr std::int32_t BDG_ID_NSkvnCrsPlyMS = 82187;
+constexpr std::int32_t BDG_ID_kvnCPMSub00 = 82188;
+constexpr std::int32_t BDG_ID_NSkvnMakDivAr = 82189;
+constexpr std::int32_t BDG_ID_kvnMDASub00 = 82190;
+constexpr std::int32_t BDG_ID_kvnMDASub01 = 82191;
+constexpr std::int32_t BDG_ID_kvnMDASub02 = 82192;
+constexpr std::int32_t BDG_ID_kvnMDASub03 = 82193;
+constexpr std::int32_t BDG_ID_kvnMDASub04 = 82194;
+constexpr std::int32_t BDG_ID_kvnMDASub05 = 82195;
+constexpr std::int32_t BDG_ID_kvnMDASub08 = 82196;
+constexpr std::int32_t BDG_ID_NSkvnOffAreMD = 82197;
+constexpr std::int32_t BDG_ID_kvnOAMSub00 = 82198;
+constexpr std::int32_t BDG_ID_kvnOAMSub01 = 82199;
+constexpr std::int32_t BDG_ID_kvnOAMSub02 = 82200;
+constexpr std::int32_t BDG_ID_kvnOAMSub03 = 82201;
+constexpr std::int32_t BDG_ID_kvnOAMSub04 = 82202;
+constexpr std::int32_t BDG_ID_kvnOAMSub05 = 82203;
 // The CRE PATH stage.
 constexpr std::int32_t BDG_ID_NSkvnOutMclmn = 82060;
 constexpr std::int32_t BDG_ID_kvnOMMSub00 = 82061;

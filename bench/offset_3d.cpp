@@ -24,8 +24,26 @@
 // wrapping their calls) in "projection_share" and of the first projection
 // alone in "first_projection_share"; "areas" counts the divided areas,
 // "base_cl_points" the points of their offset lines.
+// The first projection (NSkvnPrjAre00) beside it, on a real case: one
+// bicubic face over 100 x 100 (a wave, control heights -10 to 30) written
+// with the tests' figure writer, a CLOSE area of 2,000 lines along the same
+// ellipse lying on the face, a 40 mm ball; INIT and SET S_MODEL run first,
+// their mesh tolerance (MESH) giving about 10^5 or 10^6 triangles, the path
+// pitch a scan pitch of 1.0 or 0.5. Each case runs in a child process (a
+// run's records live until its process ends), where the projection is
+// timed once; three such runs per case. Reports ms per projection, the
+// triangles parked ("triangles"), the scan pitch ("scan_pitch") and the
+// valid cut points of the work shape ("cut_points"). OFFSET_3D_SHOW set
+// keeps the child's lines on standard output.
 // Lines that the steps print on standard output go to /dev/null.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <cmath>
 #include <cstdio>
@@ -49,6 +67,13 @@
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
+#include "bench/bench_scratch.h"
+#include "base/bf.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "model/nsglb.h"
+#include "tests/support/face_case.h"
 
 namespace {
 
@@ -455,7 +480,161 @@ void BM_OffsetStage(benchmark::State& state) {
   NSkvnxPrmSet.tarShpSP = nullptr;
 }
 BENCHMARK(BM_OffsetStage)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The first projection on a meshed face.
+long long g_triangles = 0;
+std::string g_dir;
+
+struct PrjTimes {
+  int status = 0;
+  double ms = 0;
+  long long triangles = 0;
+  int cut = 0;
+  double pitch = 0;
+};
+
+smcase::Face WaveFace() {
+  smcase::Face f;
+  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) f.z[j][i] = 10.0 * (w[i] + w[j]) + 10.0 * w[i] * w[j];
+  return f;
+}
+
+// INIT, SET S_MODEL and the projection in this process.
+PrjTimes RunFirstProjection(const std::string& prm) {
+  PrjTimes t;
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  if (BmInit(4096) != 0 || Bfini() != 0 || NSplbIofInt() < 0 || NSplbIofPlIoI(10, groups) < 0) {
+    t.status = -100;
+    return t;
+  }
+  std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
+  NSkvnfArea* area = nullptr;
+  NSkvnfMidGudHd* mid = nullptr;
+  NSscnfCtPnSet bas{};
+  NSkvnfBndLine* bnd = nullptr;
+  if (NSkvnSlvIni(prm.c_str(), &area, &mid) < 0 || area == nullptr) {
+    t.status = -2;
+    return t;
+  }
+  if (NSkvnCreSPly(area->areabox, 0, &bas, 0.0, NSkvnxScnSetA, &bnd) < 0) {
+    t.status = -3;
+    return t;
+  }
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NSkvnSetCnst(cal->tol, cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick);
+  NSkvnxPrmSet.slvPrmSP->islDist = 1.0e9;
+  t.pitch = NSscnxCtPnSet->pitch;
+  int num = 1;
+  NSkvnfArea* a = area;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int st = NSkvnPrjAre00(&num, &a);
+  t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (st != 0 || num != 1 || a != area) {
+    t.status = st != 0 ? st : -4;
+    return t;
+  }
+  for (const NSkvnfArePnt* p = area->wkshpSP[0].pntFstSP; p != nullptr; p = p->nxvSP) ++t.cut;
+  t.triangles = g_triangles;
+  return t;
+}
+
+// range(0): MESH in units of 10^-5; range(1): the scan pitch in tenths.
+void BM_FirstProjection(benchmark::State& state) {
+  smcase::Case c;
+  c.mesh = 1e-5 * static_cast<double>(state.range(0));
+  // A ball whose chord at TOLERANCE 0.01 exceeds 1, so that the path pitch
+  // sets the scan pitch.
+  c.diameter = 40.0;
+  char pitch[64];
+  std::snprintf(pitch, sizeof pitch, "PITCH DIST %g", state.range(1) / 10.0);
+  c.pitch = pitch;
+  const std::string prm = g_dir + "/param.txt";
+  {
+    std::ofstream out(prm);
+    out << smcase::Param(c, g_dir);
+  }
+  PrjTimes sum{};
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      PrjTimes t;
+      if (std::getenv("OFFSET_3D_SHOW") != nullptr) {
+        t = RunFirstProjection(prm);
+      } else {
+        BenchQuiet quiet;
+        t = RunFirstProjection(prm);
+      }
+      std::fflush(stdout);
+      const ssize_t n = write(fds[1], &t, sizeof t);
+      _exit(n == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+    }
+    close(fds[1]);
+    PrjTimes t{};
+    const ssize_t n = read(fds[0], &t, sizeof t);
+    close(fds[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    if (n != static_cast<ssize_t>(sizeof t) || t.status != 0) {
+      const int sig = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
+      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + ", signal " +
+                           std::to_string(sig)).c_str());
+      break;
+    }
+    state.SetIterationTime(t.ms / 1000.0);
+    sum = t;
+  }
+  state.counters["triangles"] = static_cast<double>(sum.triangles);
+  state.counters["cut_points"] = sum.cut;
+  state.counters["scan_pitch"] = sum.pitch;
+}
+BENCHMARK(BM_FirstProjection)
+    ->ArgNames({"mesh_e5", "pitch_e1"})
+    ->Args({72, 10})
+    ->Args({72, 5})
+    ->Args({7, 10})
+    ->Args({7, 5})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The triangles parked by SET S_MODEL.
+int RealPutMsh1(std::int32_t, const NMdlDat*) __asm__("__real__Z12NSapiPutMsh1iPK7NMdlDat");
+int WrapPutMsh1(std::int32_t, const NMdlDat*) __asm__("__wrap__Z12NSapiPutMsh1iPK7NMdlDat");
+int WrapPutMsh1(std::int32_t id, const NMdlDat* mdl) {
+  if (mdl != nullptr) g_triangles += mdl->facnum;
+  return RealPutMsh1(id, mdl);
+}
+
+int main(int argc, char** argv) {
+  BenchScratch scratch("offset_3d");
+  if (!scratch.Ok()) return 1;
+  // The cut of a large surface mesh takes blocks beyond the memory
+  // manager's default largest one.
+  setenv("BMMAXBIT", "28", 1);
+  g_dir = scratch.Path("case");
+  std::filesystem::create_directories(g_dir);
+  const smcase::Face f = WaveFace();
+  smcase::Plan plan;
+  for (int i = 0; i < kAreaPnt; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / kAreaPnt;
+    plan.push_back({50.0 + 40.0 * std::cos(a), 50.0 + 35.0 * std::sin(a)});
+  }
+  {
+    std::ofstream r(g_dir + "/region.fig", std::ios::binary);
+    r << korvan_test::BuildFigure(smcase::Region(f));
+    std::ofstream a(g_dir + "/area.fig", std::ios::binary);
+    a << korvan_test::BuildFigure(smcase::AreaOnFace(f, {plan}));
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

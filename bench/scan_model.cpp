@@ -38,6 +38,7 @@
 #include "store/nsplb.h"
 #include "tests/support/entity_encoder.h"
 #include "tests/support/example_case.h"
+#include "tests/support/face_case.h"
 #include "tests/support/figure_writer.h"
 
 namespace {
@@ -101,46 +102,14 @@ namespace {
 constexpr double kSide = 100.0;
 constexpr double kHeight = 40.0;
 
-// Control point (i, j) of the face: x along i, y along j, a wave that
-// rises and falls once across each direction.
-entenc::V3 Net(int i, int j) {
-  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
-  return {kSide * i / 3.0, kSide * j / 3.0, kHeight * (w[i] + w[j]) * 0.5 + kHeight * w[i] * w[j]};
-}
-
+// The face: a wave that rises and falls once across each direction.
 korvan_test::FigModel Region() {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  // Curves 1 to 4: the face's edges j = 0, i = 3, j = 3, i = 0.
-  const entenc::V3 e1[4] = {Net(0, 0), Net(1, 0), Net(2, 0), Net(3, 0)};
-  const entenc::V3 e2[4] = {Net(3, 0), Net(3, 1), Net(3, 2), Net(3, 3)};
-  const entenc::V3 e3[4] = {Net(0, 3), Net(1, 3), Net(2, 3), Net(3, 3)};
-  const entenc::V3 e4[4] = {Net(0, 0), Net(0, 1), Net(0, 2), Net(0, 3)};
-  for (const auto* e : {&e1, &e2, &e3, &e4}) {
-    const entenc::FCrv c = excase::CubicCurve({(*e)[0], (*e)[1], (*e)[2], (*e)[3]});
-    m.ents.push_back(excase::Ent(250, entenc::fcrv(c), 0));
-  }
-  for (std::size_t k = 0; k < m.ents.size(); ++k) m.ents[k].cadid = 1001 + static_cast<int>(k);
-
-  // 5: the face.
-  std::vector<entenc::V3> net;
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) net.push_back(Net(i, j));
-  }
-  const entenc::FSrf f = excase::BicubicPatch(net, 1005, {0.0, 0.0, 1.0});
-  m.ents.push_back(excase::Ent(370, entenc::fsrf(f, nullptr), 1005));
-  // 6: the surface set; 7: the list of surface groups.
-  m.ents.push_back(excase::Ent(500, entenc::idlist(500, {5}), 1006));
-  m.ents.push_back(excase::Ent(1410, entenc::idlist(1410, {6}), 1007));
-
-  // Vertices 1 to 4 at (0, 0), (100, 0), (100, 100), (0, 100); one loop,
-  // counter-clockwise seen from above.
-  excase::Topo t;
-  t.nvtx = 4;
-  t.edges = {{1, 1, 2, 2001}, {2, 2, 3, 2002}, {3, 4, 3, 2003}, {4, 1, 4, 2004}};
-  t.loops = {{5, {{1, 1}, {2, 1}, {3, 2}, {4, 2}}}};
-  excase::EncodeTopo(t, &m.loops, &m.bounds, &m.verts);
-  return m;
+  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
+  smcase::Face f;
+  f.side = kSide;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) f.z[j][i] = kHeight * (w[i] + w[j]) * 0.5 + kHeight * w[i] * w[j];
+  return smcase::Region(f);
 }
 
 korvan_test::FigModel Area() { return excase::RectArea(10, 90, 10, 90); }

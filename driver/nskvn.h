@@ -584,3 +584,19 @@ int NSkvnSetPrmCDbg(const NSprmfLine* line, const char* prefix);
 // name the area editing gives it: 1 at the start and after LDMTYPE "NRM", 0
 // after "1AREA" and once the 3D offset has divided an area into several.
 inline std::int32_t& NSkvnxBndCorFlg = NSkvnxLdmNrmFlg;
+
+// ---------------------------------------------------------------------------
+// Mid-guide headers of the MD mode
+// ---------------------------------------------------------------------------
+// NSkvnMakMidHd sorts the shapes of the area record by their order into
+// guides, the machining area, removal areas and assist points (the
+// headers, user id 79802), then rebuilds the record as the machining area
+// with its removal areas that have heights. 0; -1 input; -2 memory; -3 a
+// shape without points; -4 an entry array could not grow; -5 no guide; -6
+// the area has no height; -7 the order of the shapes is wrong; -8 no
+// area; -9 rebuilding or checking the record failed (the headers are then
+// handed out, as they hold the shapes). On -1 to -8 nothing is handed out
+// and the record keeps its shapes.
+// kvnMMHSub00 is the rebuilding: 0; -1 memory; -2 / -3 copying the area /
+// a removal area failed; -4 the area check failed.
+int kvnMMHSub00(int traced, NSkvnfMidGudHd* hd, NSkvnfArea* area);

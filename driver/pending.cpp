@@ -3,6 +3,3 @@
 #include "base/bdg.h"
 #include "driver/nskvn.h"
 
-// The MD mid-guides of the machining area.
-int NSkvnMakMidHd(NSkvnfArea*, NSkvnfMidGudHd**) { return BdgNotBuilt("NSkvnMakMidHd", -1); }
-

@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/edge_ids.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "scan/nsscn.h"
@@ -47,31 +48,8 @@ void releasePage(NSkvnfShpAr* wk) {
 
 // The edge ids of the ends of every scan polyline. 0 or the status.
 int edgeIds(int* ret) {
-  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
-  for (int d = 0; d < 2; ++d) {
-    NSscnfScnSet* set = NSkvnxScnSetA[d];
-    for (int F = 0; set != nullptr && F < set->numScnLin; ++F) {
-      NSscnfScnLin* lin = &set->scnLinA[F];
-      for (int j = 0; j < lin->numPly; ++j) {
-        NSscnfScnPlyL* ply = &lin->plyA[j];
-        if (ply->NPNT <= 0) continue;
-        const bool fetched = ply->PNTP == nullptr;
-        if (fetched) {
-          *ret = NSplbIofPlGtA(ply);
-          if (*ret != 0) return -2;
-        }
-        const NSplbfIofPly io{ply->adr, ply->NPNT, ply->PNTP};
-        *ret = NSscnSetEdgId(&io);
-        if (*ret < 0) return -17;
-        if (plyIo && ply->PNTP != nullptr) {
-          *ret = BmFreeArea(ply->PNTP);
-          ply->PNTP = nullptr;
-          if (*ret != 0) return -3;
-        }
-      }
-    }
-  }
-  return 0;
+  static const int kStatus[4] = {0, -2, -17, -3};
+  return kStatus[mch::ScanEdgeIds(ret)];
 }
 
 // Frees the shape arrays, header arrays, region arrays and record of an

@@ -983,3 +983,106 @@ int kvnOA0Sub02(int traced, NSkvnfUnCutRegion* ucr);
 int kvnOA0Sub04(int traced, const NSplbfEltPPts* elt, int revID, NSkvnfOffAreaDat* offLin);
 int kvnOA0Sub00(int traced, NSkvnfArea* area, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* first,
                 int basLinNum, int* sideP, NSkvnfOffAreaDat* offLin);
+// Non-reaching partition lines: near points on the scan paths and the check
+// of divided areas
+// ---------------------------------------------------------------------------
+// One divided point of a partition line and the nearest touch point of the
+// scan paths found for it.
+struct NSkvnfNerPnt {
+  double minDst;        // squared distance found so far; 1.0e9 none
+  double cntA[3];       // tool centre of the touch point found
+  double divA[3];       // the divided point
+  std::int32_t scnDir;  // 0 x, 1 y scan lines
+  std::int32_t scnNo;   // path number of the scan path
+  double pos;           // position on its scan polyline
+  std::int32_t areaNo;  // divided area holding it, -1 none
+};
+static_assert(sizeof(NSkvnfNerPnt) == 80);
+// The near points of one partition line.
+struct NSkvnfNerLst {
+  NSkvnfNerPnt* pntSP;
+  std::int32_t num;
+};
+
+// Fills, for every partition line of dim 2 that does not reach, lies inside
+// and has its near flag set, its list (lists: one per partition line, given
+// zeroed) with points one scan pitch apart along the line and the nearest
+// touch point of the machining area's scan paths found for each. The lists
+// are the caller's to free. 0; -1 input; -3 the division; -5 the search.
+int NSkvnSrhNerTh(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, NSkvnfNerLst* lists);
+// Clears efctFlg of every divided area that a non-reaching partition line
+// runs through (no area is switched on). 0; -1 input; -2 to -8 a step
+// failed (the flags cleared before stay cleared).
+int NSkvnChkInvDv(NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);
+// MD mode: guide lines clipped at the area, touch areas, assist points
+// ---------------------------------------------------------------------------
+// Cuts every guide line with heights where it crosses the outline of the
+// machining area; each section inside the outline (or on it, leaving it
+// somewhere) is appended to the partition lines (org the guide's index,
+// reachFlg 1 when both ends are crossings, ioflg, bfrpar the ends'
+// positions on the outline), then partition lines that cross in the plane
+// get crsFlg 1. 0; -1 no header; -3 a shape conversion failed; -4 a
+// crossing failed; -5 a guide line of type 2 crosses the outline fewer than
+// twice; -6 a section could not be registered; -8 more than one effective
+// line of type 2, or the crossing check failed. Lines registered before a
+// failure stay.
+int NSkvnClpAreDv(NSkvnfMidGudHd* hdr);
+// For every point of the offset outline offShape (chain order): its touch
+// point on its scan line, and the nearest point of the outline shape to it
+// as the point's input point, its position on that outline in parOutl.
+// 0; -1 input; -2 memory or a scan direction other than 0 and 1; -3 a
+// parked polyline could not be fetched; -4 the touch calculation failed;
+// -5 a polyline's points could not be released; -6 the nearest-point
+// search failed. The points handled before a failure keep their values.
+int NSkvnCreTchAr(NSkvnfShpAr* shape, NSkvnfShpAr* offShape);
+// Every assist point of the header that lies within DISTANCE of the
+// machining area's outline gets its position on it and the point of the
+// offset outline (within the offset radius along the outline, else the
+// nearest of all) with its index; a point farther away gets -1.0 for
+// both. 0; -1 input; -2 memory; -3 the nearest-point search failed; -4
+// the work array could not be freed.
+int NSkvnOffAstPt(NSkvnfMidGudHd* hdr);
+// Snaps count assist points (index, point, position, offset point, offset
+// index, search position). 0.
+int NSkvnDspAstPt(int count, const NSkvnfAstPnt* ast);
+// MD offset: partition lines ordered and offset, parts clipped, divided areas
+// ---------------------------------------------------------------------------
+
+// One section of an offset part's outline between two changes of its in/out
+// mark: ends on the area's offset outline, with their positions on the part
+// outline (point index) and on the area outline (segment + parameter).
+struct NSkvnfDivTerm {
+  double stPntA[3];
+  double stPrtPar;
+  double stArePar;
+  double edPntA[3];
+  double edPrtPar;
+  double edArePar;
+  double inOut;  // +1.0 on the uncut region, -1.0 off it
+  double use;    // 1.0 free, -1.0 taken by a partition line
+};
+static_assert(sizeof(NSkvnfDivTerm) == 96);
+
+
+// Orders the partition lines around the first guide line and walks them:
+// run 0 offsets every divided part, run 1 makes one divided area per
+// bounding line into list. 0; -1 no header; -2 / -3 the walk of run 0 / 1
+// failed; -4 run 1 without a first guide line.
+int NSkvnSrtPrtLn(int runmode, NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list);
+// Gives the lines of the part of partition line entNo their sections of the
+// part's offset outline (shapes, the first one used). 0; -1 no header; -2
+// conversion; -3 the cut; -4 a section; -5 a second guide line got a
+// section; -6 memory; -7 division; -8 nearest point.
+int NSkvnClpOfPrt(NSkvnfMidGudHd* hdr, NSkvnfShpAr* shapes, int entNo);
+// Cuts the closed part outline where its points change between on and off
+// the uncut region; *termsP (the caller's to free) holds *countP sections.
+// 0; 1 no change (no array); -1 input; -2 the region test; -3 memory; -4 /
+// -5 no crossing with the area outline.
+int NSkvnCrsPlyMS(NSkvnfUnCutRegion* ucr, NSscnfTrsPntHed* areOut, NSscnfTrsPntHed* prtOut,
+                  NSkvnfDivTerm** termsP, int* countP);
+// Appends one divided area for base line baslineId and side sideFlg to list
+// and gives it its four lines, uncut region and offset area data. 0 or a
+// negative status; after a failure past the append the area stays with
+// efctFlg 0.
+int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, int crsFlg,
+                  NSkvnfDivAreaHd* list);

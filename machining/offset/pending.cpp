@@ -3,6 +3,3 @@
 #include "base/bdg.h"
 #include "machining/offset/nskvn_ofs.h"
 
-int NSkvnOffAreMD(NSkvnfArea*, NSkvnfMidGudHd*, NSkvnfDivAreaHd**) {
-  return BdgNotBuilt("NSkvnOffAreMD", -1);
-}

@@ -9,7 +9,56 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/scan_near.h"
 #include "machining/offsetedit/nskvn_oae.h"
+
+namespace mch {
+
+void ScnPlyCand(const NSscnfScnLin* s, const double* p, double tol, int* st, int* ed) {
+  const bool xLine = s->linAxs == 1 || s->linAxs == 2;
+  const double c = xLine ? p[0] : p[1];
+  const int lo = xLine ? 0 : 2;
+  const int num = s->plyA != nullptr ? s->numPly : 0;
+  *st = -1;
+  *ed = -1;
+  for (int i = 0; i < num; ++i) {
+    const double* box = s->plyA[i].BOX;
+    if (box[lo] - tol < c && c < box[lo + 1] + tol) {
+      if (*st < 0) *st = i;
+      *ed = i;
+    } else if (*st >= 0) {
+      break;
+    }
+  }
+  if (*st < 0) {
+    *st = 0;
+    *ed = num - 1;
+  }
+}
+
+void SnapScnPlyCand(const NSscnfScnLin* s, const char* label, const double* p, int st, int ed) {
+  BdgSnpLin("===== Search Near Pnt ====================");
+  BdgSnpLinF("scndir=%d, slinnum=%d", s->linAxs, s->numPly);
+  BdgSnpLinF("%s=(%lf,%lf,%lf)", label, p[0], p[1], p[2]);
+  BdgSnpLinF("stply=%d, edply=%d", st, ed);
+}
+
+int NearOnScnPly(NSscnfScnPlyL* ply, const double* p, double* nr, int* seg, double* prm,
+                 double* dist) {
+  if (ply->PNTP == nullptr && NSplbIofPlGtA(ply) != 0) return -2;
+  *seg = -1;
+  int same = 0;
+  const int st = NSkvnGetNerPt(p, 3, nullptr, ply->PNTP, nullptr, ply->NPNT, nr, seg, prm, 0.0,
+                               &same, dist);
+  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  if (plyIo && ply->adr.typno > 0 && ply->PNTP != nullptr) {
+    if (BmFreeArea(ply->PNTP) != 0) return -4;
+    ply->PNTP = nullptr;
+  }
+  return st < 0 ? -3 : 0;
+}
+
+}  // namespace mch
 
 namespace {
 
@@ -25,47 +74,15 @@ int kvnSRBSub00(int traced, NSscnfScnLin* slinSP, double* prjPntSP, int* scnBlkO
     return -1;
   const bool snap = traced != 0 && bdg_trc.snapping();
   const double tol = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.0;
-  // The coordinate along the line and the polylines' extents along it.
-  const bool xLine = slinSP->linAxs == 1 || slinSP->linAxs == 2;
-  const double c = xLine ? prjPntSP[0] : prjPntSP[1];
-  const int lo = xLine ? 0 : 2;
-  const int num = slinSP->plyA != nullptr ? slinSP->numPly : 0;
-  int stply = -1, edply = -1;
-  for (int i = 0; i < num; ++i) {
-    const double* box = slinSP->plyA[i].BOX;
-    const bool in = box[lo] - tol < c && c < box[lo + 1] + tol;
-    if (in) {
-      if (stply < 0) stply = i;
-      edply = i;
-    } else if (stply >= 0) {
-      break;
-    }
-  }
-  if (stply < 0) {
-    stply = 0;
-    edply = num - 1;
-  }
-  if (snap) {
-    BdgSnpLin("===== Search Near Pnt ====================");
-    BdgSnpLinF("scndir=%d, slinnum=%d", slinSP->linAxs, num);
-    BdgSnpLinF("prjPntSP=(%lf,%lf,%lf)", prjPntSP[0], prjPntSP[1], prjPntSP[2]);
-    BdgSnpLinF("stply=%d, edply=%d", stply, edply);
-  }
-  const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  int stply = 0, edply = -1;
+  mch::ScnPlyCand(slinSP, prjPntSP, tol, &stply, &edply);
+  if (snap) mch::SnapScnPlyCand(slinSP, "prjPntSP", prjPntSP, stply, edply);
   double best = 1.0e9;
   for (int i = stply; i <= edply; ++i) {
-    NSscnfScnPlyL* ply = &slinSP->plyA[i];
-    const bool fetched = ply->PNTP == nullptr;
-    if (fetched && NSplbIofPlGtA(ply) != 0) return -2;
     double nr[3], prm = 0.0, dist = 0.0;
-    int cnt = -1, same = 0;
-    const int st = NSkvnGetNerPt(prjPntSP, 3, nullptr, ply->PNTP, nullptr, ply->NPNT, nr, &cnt, &prm,
-                                 0.0, &same, &dist);
-    if (plyIo && ply->adr.typno > 0 && ply->PNTP != nullptr) {
-      if (BmFreeArea(ply->PNTP) != 0) return -4;
-      ply->PNTP = nullptr;
-    }
-    if (st < 0) return -3;
+    int cnt = -1;
+    const int st = mch::NearOnScnPly(&slinSP->plyA[i], prjPntSP, nr, &cnt, &prm, &dist);
+    if (st != 0) return st;
     if (cnt < 0 || !(dist < best)) continue;
     best = dist;
     *scnBlkOut = i;

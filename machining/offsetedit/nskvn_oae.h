@@ -557,3 +557,8 @@ int NSkvnOfAEdt12(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfArePnt* apnt, NSkvnf
 // memory or a file (the shape then stays as it was, its chain started at
 // the point nearest to the area's start).
 int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp);
+
+// The uncut region of a divided area of the MD offset from its four lines
+// and offset area data. 0 or negative.
+int NSkvnMakUcrMD(NSkvnfPrjLin* prj, NSkvnfOffAreaDat* dat, NSkvnfMidGudHd* hdr,
+                  NSkvnfUnCutRegion** ucrP);

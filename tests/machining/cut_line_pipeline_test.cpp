@@ -6,14 +6,18 @@
 // k-th division point of every line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/bf.h"
 #include "base/bm.h"
 #include "tests/machining/guide_fixture.h"
+#include "tests/machining/mesh_target_fixture.h"
+#include "tests/machining/polygon_reference.h"
 #include "tests/support/cut_line_files.h"
 
 namespace {
@@ -80,6 +84,25 @@ struct RectArea {
     if (gud.areaSP != nullptr) BmFreeArea(gud.areaSP);
   }
 };
+
+// Frees the CL of an arrangement: the element path and parents of every
+// entry, the list, and the path header (its element paths are the
+// entries' own).
+void FreeCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
+  if (inf != nullptr) {
+    for (int i = 0; i < inf->numCL; ++i) {
+      NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
+      if (e != nullptr) {
+        BmFreeArea(e->pntsSP);
+        BmFreeArea(e);
+      }
+      if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+    }
+    BmFreeArea(inf->clInfA);
+    BmFreeArea(inf);
+  }
+  if (pth != nullptr) BmFreeArea(pth);
+}
 
 // Frees the points of n level records and the array.
 void FreeLevels(int n, NSkvnfCLData* lvl) {
@@ -217,19 +240,7 @@ TEST_F(CutLinePipeline, ArrangementReleasesTheCutLines) {
         EXPECT_GT(inf->numCL, 0);
       }
     }
-    if (inf != nullptr) {
-      for (int i = 0; i < inf->numCL; ++i) {
-        NSplbfEltPPts* e = inf->clInfA[i].clPtrSP;
-        if (e != nullptr) {
-          BmFreeArea(e->pntsSP);
-          BmFreeArea(e);
-        }
-        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
-      }
-      BmFreeArea(inf->clInfA);
-      BmFreeArea(inf);
-    }
-    if (pth != nullptr) BmFreeArea(pth);  // its element paths are the entries' own
+    FreeCL(pth, inf);
   }
 }
 
@@ -407,6 +418,229 @@ TEST_F(CutLinePipeline, StopsBeforeAnyWork) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(NSkvnMakCutLN(nullptr, nullptr, nullptr, 0, nullptr, nullptr, &num, &cut, &side), -1);
   ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+namespace {
+
+// Plan distance of p from the closed polygon.
+double ToPolygon(const polyref::P& p, const polyref::Pts& poly) {
+  double best = 1e300;
+  for (std::size_t j = 0; j + 1 < poly.size(); ++j) {
+    const polyref::P& a = poly[j];
+    const polyref::P& b = poly[j + 1];
+    const double ex = b[0] - a[0], ey = b[1] - a[1], l2 = ex * ex + ey * ey;
+    const double t = l2 > 0 ? std::clamp(((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p[0] - a[0] - t * ex, p[1] - a[1] - t * ey));
+  }
+  return best;
+}
+
+// The scene over a target shape: the part surface lies one ball radius
+// (2) below the tool-centre surface along its normal, as triangles of a
+// grid 0.25 apart over the scanned region and beyond, so that the CL
+// projected onto it with the ball come back onto the tool-centre surface.
+class CutLinesOnModel : public CutLinePipeline {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    CutLinePipeline::SetUp();
+    park_.Start(&cal_, 2.0);
+    mdl_.chktol = cal_.tol;
+    cal_.mdlTolSP = &mdl_;
+    std::vector<tooldrop::Tri> tris;
+    auto part = [](double x, double y) {
+      const P3 n = guidetest::Normal(x, y);
+      return tooldrop::V3{x - 2 * n[0], y - 2 * n[1], Surf(x, y) - 2 * n[2]};
+    };
+    constexpr double h = 0.25;
+    for (double x = -4; x < 16 - 1e-9; x += h) {
+      for (double y = -4; y < 8 - 1e-9; y += h) {
+        tris.push_back({part(x, y), part(x + h, y), part(x + h, y + h)});
+        tris.push_back({part(x, y), part(x + h, y + h), part(x, y + h)});
+      }
+    }
+    park_.Add(1, tris);
+  }
+  void TearDown() override {
+    park_.Stop();
+    cal_.mdlTolSP = nullptr;
+    NSkvnxDbgOff = 1;
+    NSkvnxCLNo = 0;  // the CL numbers run on across the levels made
+    CutLinePipeline::TearDown();
+    unsetenv("FIGUREPAGE");
+  }
+  // The area outline: between the guide lines across, and along them as
+  // far as the uncut region reaches (its scan lines run from x -1 to 13),
+  // closed.
+  static polyref::Pts Outline() {
+    polyref::Pts outline;
+    for (const P3& p : guidetest::OnSurface({{-1, 0}, {13, 0}, {13, 4}, {-1, 4}, {-1, 0}}, 1.0))
+      outline.push_back(p);
+    return outline;
+  }
+  // The arrangement of the area's cut lines into level CL (it takes the
+  // cut lines over); expected to succeed. Its output.
+  static std::string Arrange(RectArea& ar, NSplbfPthPts** pth, NSkvnfCLInfHed** inf) {
+    polyref::Pts outline = Outline();
+    ::testing::internal::CaptureStdout();
+    const int st = NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, static_cast<int>(outline.size()),
+                                 reinterpret_cast<double(*)[3]>(outline.data()), &ar.gud, ar.num,
+                                 ar.cut, ar.side, pth, inf);
+    ar.cut = nullptr;  // taken over
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, 0) << out;
+    return out;
+  }
+  mchtest::ParkedTarget park_;
+  NSglbMdlTol mdl_{};
+};
+
+// Every level is made: as many CL as the count gives, numbered 1.. in
+// order, the k-th through the k-th division point (equal arc length) of
+// every cut line, every point a tool centre on the tool-centre surface
+// and inside the area.
+TEST_F(CutLinesOnModel, LevelsPassThroughTheDivisionPoints) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  const int num = ar.num;
+  Bfflsh(NSkvnxWrkFileIDA[0]);
+  const std::string file = korvan_test::ReadWholeFile("work.bin");
+  int numCL = 0;
+  ASSERT_EQ(NSkvnCalCLNum(num, ar.cut, &numCL), 0);
+  ASSERT_GT(numCL, 2);
+  // Division point k of line i, by arc length along the line read back.
+  std::vector<std::vector<P3>> div(num);
+  for (int i = 0; i < num; ++i) {
+    const auto rec = korvan_test::WorkRecRead(file, static_cast<std::size_t>(ar.cut[i].fp));
+    ASSERT_TRUE(rec.has_value() && rec->pts.has_value());
+    const std::vector<P3>& L = *rec->pts;
+    std::vector<double> arc = {0};
+    for (std::size_t k = 0; k + 1 < L.size(); ++k) arc.push_back(arc.back() + Len(L[k], L[k + 1]));
+    for (int k = 0; k < numCL; ++k) {
+      const double at = arc.back() * k / (numCL - 1);
+      std::size_t s = 0;
+      while (s + 2 < arc.size() && arc[s + 1] < at) ++s;
+      const double f = arc[s + 1] > arc[s] ? (at - arc[s]) / (arc[s + 1] - arc[s]) : 0.0;
+      div[i].push_back({L[s][0] + f * (L[s + 1][0] - L[s][0]), L[s][1] + f * (L[s + 1][1] - L[s][1]),
+                        L[s][2] + f * (L[s + 1][2] - L[s][2])});
+    }
+  }
+  const polyref::Pts outline = Outline();
+  NSplbfPthPts* pth = nullptr;
+  NSkvnfCLInfHed* inf = nullptr;
+  const std::string out = Arrange(ar, &pth, &inf);
+  ASSERT_NE(inf, nullptr) << out;
+  EXPECT_EQ(inf->numCL, numCL) << out;
+  const double tol = cal_.tol;
+  // The triangles become planar patches within DISTANCE of them, which a
+  // dropped ball may follow down by as much again.
+  const double onSurf = tol + cal_.dist;
+  for (int c = 0; c < inf->numCL; ++c) {
+    SCOPED_TRACE(c);
+    const NSkvnfCLInf& ci = inf->clInfA[c];
+    EXPECT_EQ(ci.No, c + 1);
+    const NSplbfEltPPts* e = ci.clPtrSP;
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->pntsSP, nullptr);
+    for (int k = 0; k < e->numPnt; ++k) {
+      const double* C = e->pntsSP[k].cpntA;
+      EXPECT_NEAR(C[2], Surf(C[0], C[1]), onSurf) << k;
+      const polyref::P q{C[0], C[1], C[2]};
+      EXPECT_TRUE(polyref::Winding(q, outline) != 0 || ToPolygon(q, outline) <= tol)
+          << k << ": " << C[0] << ", " << C[1];
+    }
+    // Through division point c of every cut line: the CL polyline passes
+    // within TOLERANCE of it.
+    for (int i = 0; i < num && c < numCL; ++i) {
+      double best = 1e300;
+      for (int k = 0; k + 1 < e->numPnt; ++k) {
+        const double* a = e->pntsSP[k].cpntA;
+        const double* b = e->pntsSP[k + 1].cpntA;
+        double ab[3], ap[3], l2 = 0, t = 0;
+        for (int q = 0; q < 3; ++q) {
+          ab[q] = b[q] - a[q];
+          ap[q] = div[i][c][q] - a[q];
+          l2 += ab[q] * ab[q];
+          t += ab[q] * ap[q];
+        }
+        t = l2 > 0 ? std::clamp(t / l2, 0.0, 1.0) : 0.0;
+        double d2 = 0;
+        for (int q = 0; q < 3; ++q) d2 += (ap[q] - t * ab[q]) * (ap[q] - t * ab[q]);
+        best = std::min(best, d2);
+      }
+      EXPECT_LE(std::sqrt(best), tol) << "cut line " << i;
+    }
+  }
+  FreeCL(pth, inf);
+}
+
+}  // namespace
+
+namespace {
+
+// The stops of the divided CL: at its start (50000) it stops with 999 and
+// its line, the CL made so far (those of an earlier area here) stay and
+// its work file is gone; the stage reports the stop as the failure of the
+// area's CL making. The guide division stops at its start (51000) with
+// 999 and its line.
+TEST_F(CutLinesOnModel, StopsKeepTheCLMadeSoFar) {
+  RectArea ar;
+  ASSERT_EQ(ar.Cut(), 0);
+  NSplbfPthPts* pth = nullptr;
+  NSkvnfCLInfHed* inf = nullptr;
+  Arrange(ar, &pth, &inf);
+  ASSERT_NE(inf, nullptr);
+  const int made = inf->numCL;
+  ASSERT_GT(made, 0);
+  // The work file of the scene is closed: the stop must not touch it.
+  NSkvnxDbgMode = 0;
+  NSkvnxDbgOff = 0;
+  NSkvnxOpStop = 50000;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakDivCL(nullptr, nullptr, nullptr, &pth, &inf), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnMakDivCL STOP] Stop ID = 50000\n");
+  ASSERT_NE(inf, nullptr);
+  EXPECT_EQ(inf->numCL, made);
+  auto workFiles = [] {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      n += f.path().filename().string().rfind("NSkvnWorkFile01", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(workFiles(), 0);
+
+  // Through the stage: one RECT area of PITCH_TYPE NUM holding the CL.
+  NSkvnfDivArea area{};
+  area.areaTyp = 1;
+  area.efctFlg = 1;
+  area.gudLoopNumA[0] = 1;
+  area.pthpntSP = pth;
+  area.clInfHedSP = inf;
+  NSkvnfDivAreaHd list{};
+  list.numarea = 1;
+  list.divAreaSP = &area;
+  NSkvnfMidGudHd mid{};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMakMclmn(1, nullptr, &mid, &list), -3);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\n[NSkvnMakDivCL STOP] Stop ID = 50000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n[NSkvnMakMclmn ERROR] in NSkvnMakDivCL(): 999 [ CL No. "), std::string::npos)
+      << out;
+  ASSERT_EQ(area.clInfHedSP, inf);
+  EXPECT_EQ(inf->numCL, made);
+  EXPECT_EQ(workFiles(), 0);
+
+  NSkvnxOpStop = 51000;
+  int num = 0;
+  NSkvnfCutPos* cut = nullptr;
+  NSkvnfGudRng gud{};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnDivGudLN(&ar.reg.ucr, &ar.oad, &gud, &num, &cut), 999);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n[NSkvnDivGudLN STOP] Stop ID = 51000\n");
+  EXPECT_EQ(cut, nullptr);
+  FreeCL(area.pthpntSP, area.clInfHedSP);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ class DbgData : public cltest::ClTest {
   void TearDown() override {
     if (ucr_ != nullptr) NSkvnFreUcr00(ucr_);
     if (oad_ != nullptr) NSkvnClrOffRG(oad_);
+    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = 0.0;  // the scan base this fixture set
     cltest::ClTest::TearDown();
   }
   static DbgScan Mirror(const NSkvnfUnCutRng& s) {

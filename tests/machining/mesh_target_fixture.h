@@ -1,7 +1,8 @@
 // A machining test over a target shape whose surfaces carry triangle models
 // parked in the entity store: the case records of MchTest, a ball tool of
 // radius 2.5 as the calculation and interference tool, and the surfaces
-// added by AddSurface as the run's target shape (one group).
+// added by AddSurface as the run's target shape (one group). The parking
+// itself (ParkedTarget) serves other fixtures too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,11 +47,14 @@ inline bool MeshHeight(const std::vector<tooldrop::Tri>& tris, double x, double 
   return hit;
 }
 
-class MeshTarget : public MchTest {
- protected:
-  void SetUp() override {
-    setenv("FIGUREPAGE", "pagefile", 1);
-    MchTest::SetUp();
+// The entity store and the model layer started with a small model whose
+// entities carry the parked triangle models, a ball tool set as the
+// calculation and interference tool of the conditions, and the surfaces
+// added by Add as the run's target shape (one group).
+struct ParkedTarget {
+  // Starts the store and the model layer and opens the model (the test's
+  // directory holds its file); the ball of radius r becomes the tool of cal.
+  void Start(NSkvnfCalCnd* cal, double r) {
     ASSERT_EQ(NSapiInit(), 0);
     ASSERT_EQ(NSglbInt(), 0);
     korvan_test::FigModel m;
@@ -60,58 +64,78 @@ class MeshTarget : public MchTest {
           excase::Ent(311, entenc::infpn({0, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}}), i + 1));
     }
     korvan_test::WriteFile("rgn.fig", korvan_test::BuildFigure(m));
-    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd_), 0);
-    cal_ = NSkvnxPrmSet.calCndSP;
-    tool_.r1 = 2.5;
-    tool_.r1r1 = 6.25;
-    ct_.tltyp = 1;
-    ct_.calToolSP = &tool_;
-    cal_->ctTlSetSP = &ct_;
-    cal_->itfTlSetSP = &ct_;
+    ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, &fd), 0);
+    this->cal = cal;
+    tool.r1 = r;
+    tool.r1r1 = r * r;
+    ct.tltyp = 1;
+    ct.calToolSP = &tool;
+    cal->ctTlSetSP = &ct;
+    cal->itfTlSetSP = &ct;
   }
-  void TearDown() override {
-    cal_->ctTlSetSP = cal_->itfTlSetSP = nullptr;
+  void Stop() {
+    if (cal != nullptr) cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
     NSkvnxPrmSet.tarShpSP = nullptr;
     NSglbTrm();
     EXPECT_EQ(NSapiTerm(), 0);
     korvan_test::CloseBfHandles();
-    MchTest::TearDown();
-    unsetenv("FIGUREPAGE");
   }
   // Parks the triangles as the model of entity k and makes them a surface
   // of the target shape.
-  void AddSurface(int k, const std::vector<tooldrop::Tri>& tris) {
-    auto mdl = tooldrop::TriModel(tris, (fd_ << 24) | k);
-    ASSERT_EQ(NSapiPutMsh1((fd_ << 24) | k, mdl.get()), 0);
+  void Add(int k, const std::vector<tooldrop::Tri>& tris) {
+    auto mdl = tooldrop::TriModel(tris, (fd << 24) | k);
+    ASSERT_EQ(NSapiPutMsh1((fd << 24) | k, mdl.get()), 0);
     NScmnfTarSrf s{};
     std::copy(mdl->box, mdl->box + 6, s.box);
-    s.srfId = (fd_ << 24) | k;
+    s.srfId = (fd << 24) | k;
     s.vldFlg = 1;
-    srf_.push_back(s);
-    all_.insert(all_.end(), tris.begin(), tris.end());
-    grp_ = NScmnfTarGrp{};
+    srf.push_back(s);
+    all.insert(all.end(), tris.begin(), tris.end());
+    grp = NScmnfTarGrp{};
     for (int c = 0; c < 3; ++c) {
-      grp_.box[2 * c] = 1e300;
-      grp_.box[2 * c + 1] = -1e300;
-      for (const NScmnfTarSrf& t : srf_) {
-        grp_.box[2 * c] = std::min(grp_.box[2 * c], t.box[2 * c]);
-        grp_.box[2 * c + 1] = std::max(grp_.box[2 * c + 1], t.box[2 * c + 1]);
+      grp.box[2 * c] = 1e300;
+      grp.box[2 * c + 1] = -1e300;
+      for (const NScmnfTarSrf& t : srf) {
+        grp.box[2 * c] = std::min(grp.box[2 * c], t.box[2 * c]);
+        grp.box[2 * c + 1] = std::max(grp.box[2 * c + 1], t.box[2 * c + 1]);
       }
     }
-    grp_.numSrfInf = static_cast<std::int32_t>(srf_.size());
-    grp_.srfSP = srf_.data();
-    tar_.numGrpSrf = 1;
-    tar_.grpSP = &grp_;
-    NSkvnxPrmSet.tarShpSP = &tar_;
+    grp.numSrfInf = static_cast<std::int32_t>(srf.size());
+    grp.srfSP = srf.data();
+    tar.numGrpSrf = 1;
+    tar.grpSP = &grp;
+    NSkvnxPrmSet.tarShpSP = &tar;
   }
-  std::int32_t fd_ = 0;
+  std::int32_t fd = 0;
+  NSkvnfCalCnd* cal = nullptr;
+  NSprjfCalTool tool{};
+  NSprjfCtTlSet ct{};
+  std::vector<NScmnfTarSrf> srf;
+  NScmnfTarGrp grp{};
+  NScmnfTarShp tar{};
+  std::vector<tooldrop::Tri> all;
+};
+
+class MeshTarget : public MchTest {
+ protected:
+  void SetUp() override {
+    setenv("FIGUREPAGE", "pagefile", 1);
+    MchTest::SetUp();
+    cal_ = NSkvnxPrmSet.calCndSP;
+    park_.Start(cal_, 2.5);
+  }
+  void TearDown() override {
+    park_.Stop();
+    MchTest::TearDown();
+    unsetenv("FIGUREPAGE");
+  }
+  void AddSurface(int k, const std::vector<tooldrop::Tri>& tris) { park_.Add(k, tris); }
+  ParkedTarget park_;
+  std::int32_t& fd_ = park_.fd;
   NSkvnfCalCnd* cal_ = nullptr;
-  NSprjfCalTool tool_{};
-  NSprjfCtTlSet ct_{};
-  std::vector<NScmnfTarSrf> srf_;
-  NScmnfTarGrp grp_{};
-  NScmnfTarShp tar_{};
-  std::vector<tooldrop::Tri> all_;
+  NSprjfCalTool& tool_ = park_.tool;
+  NSprjfCtTlSet& ct_ = park_.ct;
+  std::vector<tooldrop::Tri>& all_ = park_.all;
 };
 
 }  // namespace mchtest

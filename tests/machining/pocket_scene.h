@@ -141,8 +141,8 @@ struct FlatBall {
   }
 };
 
-// The scene and the run values it sets (scan grid, scan model, scan pitch
-// and its square, given back at its end);
+// The scene and the run values it sets (scan grid, scan model, scan base,
+// scan pitch and its square, given back at its end);
 // the caller sets the case records (calculation conditions, tool) and the
 // CL run values (pitch radii, CORNER) before the run.
 class Scene {
@@ -150,9 +150,11 @@ class Scene {
   Scene(const Pocket& pocket, int n, double h) : pocket_(pocket), n_(n), h_(h) {
     grid_ = NSscnfCtPnSet{{0.0, 0.0}, h, {n, n}};
     NSscnxCtPnSet = &grid_;
-    saved_ = {NSkvnxScnPth, NSkvnxScnPth2};
+    saved_ = {NSkvnxScnPth, NSkvnxScnPth2, NSkvnxScnBasS[0], NSkvnxScnBasS[1]};
     NSkvnxScnPth = h;
     NSkvnxScnPth2 = h * h;  // as the run sets it with the scan pitch
+    NSkvnxScnBasS[0] = grid_.basPosA[0];  // and the scan base with the grid
+    NSkvnxScnBasS[1] = grid_.basPosA[1];
     const double last = (n - 1) * h;
     pts_ = static_cast<int>(std::ceil(last)) + 1;
     for (int d = 0; d < 2; ++d) {
@@ -180,6 +182,8 @@ class Scene {
     NSscnxCtPnSet = nullptr;
     NSkvnxScnPth = saved_[0];
     NSkvnxScnPth2 = saved_[1];
+    NSkvnxScnBasS[0] = saved_[2];
+    NSkvnxScnBasS[1] = saved_[3];
   }
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -289,7 +293,7 @@ class Scene {
   NSscnfScnSet sets_[2]{};
   std::vector<NSkvnfUnCutRng> rng_[2];
   NSkvnfUnCutRegion ucr_{};
-  std::array<double, 2> saved_{};  // scan pitch and its square before the scene
+  std::array<double, 4> saved_{};  // scan pitch, its square and the scan base before the scene
 };
 
 }  // namespace pocketscene

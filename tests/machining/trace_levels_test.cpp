@@ -78,6 +78,8 @@ class TraceLevels : public cltest::ClTest {
     NSkvnxBndHldFlg = 0;  // BOND_HOLD OFF
     scn_ = NSscnfCtPnSet{{0.0, 0.0}, 1.0, {kLines, kLines}};
     NSkvnxScnPth2 = NSkvnxScnPth * NSkvnxScnPth;  // as the run sets it
+    // The trace places its points on the grid from the run's scan base.
+    NSkvnxScnBasS[0] = NSkvnxScnBasS[1] = 0.0;
     NSkvnxCLStop = 0;
     NSkvnxCSmoothFlg = 0;
     NSkvnxSwpRadA[0] = 2.0;
