@@ -1410,3 +1410,6 @@ constexpr std::int32_t BDG_ID_kvnMDASub07 = 82172;
 constexpr std::int32_t BDG_ID_NSkvnRevCrnMD = 82173;
 constexpr std::int32_t BDG_ID_NSkvnSplRngPL = 82174;
 constexpr std::int32_t BDG_ID_NSkvnMakPthRg = 82175;
+// The CRE PATH stage.
+constexpr std::int32_t BDG_ID_NSkvnOutMclmn = 82060;
+constexpr std::int32_t BDG_ID_kvnOMMSub00 = 82061;

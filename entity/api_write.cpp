@@ -207,6 +207,9 @@ int NSapiPutBuf(const NSentRec* rec, std::int32_t size, std::int32_t* fpageP,
   if (rtnv < 0) {
     errtyp = 10;
   } else if (rtnv == 0) {
+    // The packing leaves spare and unused bytes alone: they are cleared
+    // first, so that no stale page memory reaches the file.
+    std::memset(room, 0, static_cast<std::size_t>(size) * 4);
     if ((rtnv = NSapiChgAryEt(rec, room)) != 0) errtyp = 14;
   } else if ((tmp = static_cast<unsigned char*>(BmCAllocAry(bdg_trc.id(), size, 4))) == nullptr) {
     errtyp = 11;

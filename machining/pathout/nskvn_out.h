@@ -3,7 +3,16 @@
 
 #include "machining/offset/nskvn_ofs.h"
 
-int NSkvnOutMclmn(int kind, void* arg2, NSkvnfDivAreaHd* list, NSkvnfMidGudHd* midHd);
+// The CRE PATH stage. mode 1 writes the path output file of the case; mode
+// 0 writes nothing and hands the ordered path with its pick feeds back in
+// *pathOut. mdAreas is needed in MD mode. 0 also when the ordering gives no
+// path (the output file is then closed empty); -1 input; -2/-3 element path
+// or path record; -5 pick feeds; -6 portions; -7 memory; -8/-9 puts; -10/-11
+// open/close of the output file; -12/-13 ordering; -14/-15 store get/put;
+// -20..-22 the 5-axis postures; -90 the given-CL output with other than one
+// area.
+int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas,
+                  NSkvnfMidGudHd* mdAreas);
 // Writes the CL info list and the CL path list of one area to the dump file
 // (0; -1 input, -2 open, -3 CL info part, -4 path part, -5 close). Pointer
 // slots are written as 0; element paths must hold their points in memory.

@@ -1,8 +1,2 @@
 // Placeholders for functions of this directory that are not built yet.
 // Each prints one line and returns its failure value.
-#include "base/bdg.h"
-#include "machining/pathout/nskvn_out.h"
-
-int NSkvnOutMclmn(int, void*, NSkvnfDivAreaHd*, NSkvnfMidGudHd*) {
-  return BdgNotBuilt("NSkvnOutMclmn", -1);
-}

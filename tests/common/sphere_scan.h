@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/bm.h"
 #include "scan/nsscn.h"
@@ -96,5 +99,15 @@ struct SphereScan {
     return p;
   }
 };
+
+// The sphere of the posture tests: radius 50 under a ball of radius 5,
+// lines 0.5 apart over [-10, 10], points 0.1 apart along them; its grid
+// becomes the run's cut-plane set.
+inline std::unique_ptr<SphereScan> PostureSphere() {
+  auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
+  EXPECT_EQ(s->putStatus, 0);
+  NSscnxCtPnSet = &s->cp;
+  return s;
+}
 
 }  // namespace cmntest

@@ -32,14 +32,7 @@ class ToolPosture : public CmnTest {
     EXPECT_EQ(NSplbIofTrm(), 0);
     CmnTest::TearDown();
   }
-  // A sphere of radius 50 under a ball of radius 5, lines 0.5 apart over
-  // [-10, 10], points 0.1 apart along them.
-  std::unique_ptr<SphereScan> Sphere() {
-    auto s = std::make_unique<SphereScan>(50, 5, 10, 0.5, 0.1);
-    EXPECT_EQ(s->putStatus, 0);
-    NSscnxCtPnSet = &s->cp;
-    return s;
-  }
+  std::unique_ptr<SphereScan> Sphere() { return cmntest::PostureSphere(); }
 };
 
 double Angle(const double* a, const double* b) {

@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_dirs.h"
 
 namespace korvan_test {
 
-KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* batchf) {
   int fds[2];
   if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
   const pid_t pid = fork();
@@ -15,7 +20,11 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    unsetenv("BATCHF");
+    if (batchf != nullptr) {
+      setenv("BATCHF", batchf, 1);
+    } else {
+      unsetenv("BATCHF");
+    }
     if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
     execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -29,6 +38,20 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut) {
   int status = 0;
   waitpid(pid, &status, 0);
   return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+}
+
+std::string ExampleAs(const std::string& areaType) {
+  std::filesystem::create_directories("examples/basic");
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::string prm = ReadFile("examples/basic/param.txt");
+  const std::string from = "AREA_TYPE CLOSE 2WAY\n";
+  const std::size_t at = prm.find(from);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) prm.replace(at, from.size(), "AREA_TYPE " + areaType + " 2WAY\n");
+  WriteFile("examples/basic/param2d.txt", prm);
+  return "examples/basic/param2d.txt";
 }
 
 }  // namespace korvan_test

@@ -12,7 +12,13 @@ struct KorvanRun {
 };
 
 // With a snap output file named, failures are also reported into it; the
-// progress log is off.
-KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr);
+// progress log is off unless a BATCHF file is named (the program writes
+// into it only when it exists).
+KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr,
+                    const char* batchf = nullptr);
+
+// A copy of the example case under "examples/basic" with its area type
+// replaced, as "examples/basic/param2d.txt"; returns that name.
+std::string ExampleAs(const std::string& areaType);
 
 }  // namespace korvan_test

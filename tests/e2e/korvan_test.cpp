@@ -258,12 +258,12 @@ TEST(Korvan, FailuresAreReportedIntoTheSnapOutput) {
   EXPECT_NE(snap.find("STATUS = -2 \nNSkvnSlvEnd(80026)"), std::string::npos) << snap;
 }
 
-TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
+TEST(Korvan, ExampleCaseRunsToThePathOutputFile) {
   std::filesystem::create_directories("examples/basic");
   std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
                         std::filesystem::copy_options::recursive);
   RunResult r = Korvan({"examples/basic/param.txt"});
-  EXPECT_EQ(r.exitCode, 250);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
   std::string out = Mask(r.out);
   EXPECT_EQ(out.find("<*Error*>"), std::string::npos) << out;
   EXPECT_EQ(out.find("[Remark]"), std::string::npos) << out;
@@ -272,14 +272,14 @@ TEST(Korvan, ExampleCaseRunsToItsCurrentEnd) {
   // information is read (the case names no information file), the
   // calculation tool is set up and the area is read and checked. SET
   // S_MODEL models the surfaces, cuts the scan model and marks its concave
-  // points and makes the boundary lines without a warning; 3D-OFFSET and
-  // MAKE KVN-CL pass and the run stops at the path output, not built yet.
+  // points and makes the boundary lines without a warning; 3D-OFFSET, MAKE
+  // KVN-CL and CRE PATH pass and the run ends normally, leaving the path
+  // output file the case names.
   EXPECT_EQ(out.find("Bnd Ply"), std::string::npos) << out;
   EXPECT_NE(out.find("---> Scan Pitch : "), std::string::npos) << out;
-  EXPECT_NE(out.find("\n### NSkvnOutMclmn ERROR: not available in this build\n" +
-                     std::regex_replace(kErrorEnd, std::regex("status = -2"), "status = -6")),
-            std::string::npos)
-      << out;
+  EXPECT_EQ(out.find("not available in this build"), std::string::npos) << out;
+  EXPECT_NE(out.find(kBanner + " NORMAL END AT <date>\n"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists("examples/basic/BASIC01"));
 }
 
 TEST(Korvan, CreMeshEndsAfterThePolyhedra) {

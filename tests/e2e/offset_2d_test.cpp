@@ -21,20 +21,7 @@ using korvan_test::WriteFile;
 using korvan_test::KorvanRun;
 using korvan_test::RunKorvan;
 
-// The example case with its area type replaced.
-std::string ExampleAs(const std::string& areaType) {
-  std::filesystem::create_directories("examples/basic");
-  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
-  std::string prm = ReadFile("examples/basic/param.txt");
-  const std::string from = "AREA_TYPE CLOSE 2WAY\n";
-  const std::size_t at = prm.find(from);
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) prm.replace(at, from.size(), "AREA_TYPE " + areaType + " 2WAY\n");
-  WriteFile("examples/basic/param2d.txt", prm);
-  return "examples/basic/param2d.txt";
-}
+using korvan_test::ExampleAs;
 
 TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
   const KorvanRun r = RunKorvan(ExampleAs("2DCLOSE"));

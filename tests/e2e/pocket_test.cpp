@@ -2,7 +2,8 @@
 // figure writers: the run passes INIT and SET S_MODEL; the boundary lines it
 // keeps lie along the pocket's concave floor-to-wall edges; a scan dump
 // written by one run and read by the next gives the same scan model; the
-// run passes the 3D offset and the CL stage and stops at the path output.
+// run passes the 3D offset, the CL stage and the path output to its normal
+// end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,16 +43,15 @@ std::string PocketCase(const std::string& name, const std::string& extra,
   return prm;
 }
 
-// The run passes the offset and the CL stage and stops where the paths are
-// written, not built yet.
-const std::string kOffsetStop = "\n### NSkvnOutMclmn ERROR: not available in this build\n";
+// The run ends normally once the path output file is written.
+const std::string kNormalEnd = " NORMAL END AT ";
 
 TEST(KorvanPocket, CreMeshEndsAfterThePolyhedra) {
   const KorvanRun r = RunKorvan(PocketCase("mesh", "CREMESH ON\n"));
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find(kOffsetStop), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not available in this build"), std::string::npos) << r.out;
 }
 
 // The scan pitch the run printed.
@@ -84,8 +84,8 @@ std::vector<pocket::Segment> Chords(const korvan_test::DumpBnd& b) {
 // line's one range spans its points.
 TEST(KorvanPocket, BoundaryLinesFollowTheConcaveEdges) {
   const KorvanRun r = RunKorvan(PocketCase("hold", "CREMESH OFF\nSCANDUMP W scan.dmp\n"));
-  EXPECT_EQ(r.exitCode, 250) << r.out;
-  EXPECT_NE(r.out.find(kOffsetStop), std::string::npos) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(kNormalEnd), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << r.out;
   const double pitch = ScanPitch(r.out);
@@ -134,7 +134,7 @@ TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
   std::filesystem::create_directories("path");
   const KorvanRun w = RunKorvan(
       PocketCase("write", "CREMESH OFF\nSCANDUMP W scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
-  ASSERT_EQ(w.exitCode, 250) << w.out;
+  ASSERT_EQ(w.exitCode, 0) << w.out;
   const std::string written[2] = {ReadFile("path/s1.txt"), ReadFile("path/s2.txt")};
   std::filesystem::remove("path/s1.txt");
   std::filesystem::remove("path/s2.txt");
@@ -142,8 +142,8 @@ TEST(KorvanPocket, ScanDumpWrittenThenReadGivesTheSameScanModel) {
   ASSERT_FALSE(dump.empty());
   const KorvanRun rd = RunKorvan(
       PocketCase("read", "CREMESH OFF\nSCANDUMP R scan.dmp\nSCANPATH 3 s1.txt s2.txt\n"));
-  EXPECT_EQ(rd.exitCode, 250) << rd.out;
-  EXPECT_NE(rd.out.find(kOffsetStop), std::string::npos) << rd.out;
+  EXPECT_EQ(rd.exitCode, 0) << rd.out;
+  EXPECT_NE(rd.out.find(kNormalEnd), std::string::npos) << rd.out;
   EXPECT_EQ(rd.out.find("<*Error*>"), std::string::npos) << rd.out;
   EXPECT_EQ(ReadFile("scan.dmp"), dump);
   for (int k = 0; k < 2; ++k) {

@@ -172,6 +172,17 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
 
 korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25); }
 
+std::vector<entenc::V3> ExampleFaceNet() {
+  std::vector<entenc::V3> net;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const bool inner = (i == 1 || i == 2) && (j == 1 || j == 2);
+      net.push_back({kProfX[i], 10.0 * j, kProfZ[i] + (inner ? 2.0 : 0.0)});
+    }
+  }
+  return net;
+}
+
 korvan_test::FigModel ExampleRegion() {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
@@ -191,14 +202,7 @@ korvan_test::FigModel ExampleRegion() {
   for (std::size_t k = 0; k < m.ents.size(); ++k) m.ents[k].cadid = 1001 + static_cast<int>(k);
 
   // 14: bicubic free-form face over the profile, raised by 2 inside.
-  std::vector<entenc::V3> net;
-  for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      const bool inner = (i == 1 || i == 2) && (j == 1 || j == 2);
-      net.push_back({kProfX[i], 10.0 * j, kProfZ[i] + (inner ? 2.0 : 0.0)});
-    }
-  }
-  const entenc::FSrf f = BicubicPatch(net, 1014, {-0.4472136, 0.0, 0.8944272});
+  const entenc::FSrf f = BicubicPatch(ExampleFaceNet(), 1014, {-0.4472136, 0.0, 0.8944272});
   m.ents.push_back(Ent(370, entenc::fsrf(f, nullptr), 1014));
 
   // 15: the top plane z = 10 between x = 0 and x = 40.

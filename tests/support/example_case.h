@@ -72,5 +72,8 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
 // loops, boundaries and vertices, a surface set and a surface-group list.
 korvan_test::FigModel ExampleArea();
 korvan_test::FigModel ExampleRegion();
+// The control net of the example's free-form face (a single bicubic patch,
+// u along x fastest, v along y), kept for checks against the geometry.
+std::vector<entenc::V3> ExampleFaceNet();
 
 }  // namespace excase

@@ -1,0 +1,378 @@
+// The CRE PATH stage: the divided areas and their CL put into machining
+// order, pick feeds added, long element paths cut into portions, and every
+// element path written as an element-path entity of the path output file,
+// followed by the tool and the one tool path that refers to them. For
+// 5-axis output the tool postures are set first, with the scan polylines
+// parked in the polyline store for the time.
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "machining/pathout/nskvn_out.h"
+#include "machining/pathout/path_output_internal.h"
+#include "projection/nsprj.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
+
+namespace {
+
+constexpr const char* kMe = "NSkvnOutMclmn";
+constexpr double kMinPitch = 1.0e-4;
+constexpr std::int32_t kPathType = 2353;
+
+// Store places of the run's element paths and of the parked scan polylines.
+constexpr int kEltTyp = 4, kEltGrp = 1, kEltPly = 7;
+constexpr int kScnTyp = 2, kScnGrp = 1, kScnPly = 1;
+
+// The stage's error line; the statuses the stage reports go to BdgErrSts too.
+int omErr(const char* what, int cause, int sts, bool report) {
+  std::printf("\n[%s] ERROR(%d): %s\n", kMe, cause, what);
+  std::fflush(stdout);
+  return report ? BdgFail(sts) : sts;
+}
+
+// Gets an element's points back from the store when they are not in memory.
+// true when fetched here.
+int omFetch(NSplbfEltPPts* e, bool* fetched) {
+  *fetched = e->numPnt > 0 && e->pntsSP == nullptr;
+  return *fetched ? NSplbIofPlGtA(e) : 0;
+}
+
+void omDropPnts(NSplbfEltPPts* e) {
+  if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+  e->pntsSP = nullptr;
+}
+
+// Releases the points of an element that the store keeps (filed with its
+// count); the points of one that is not filed stay, so nothing is lost.
+void omDropFiled(NSplbfEltPPts* e) {
+  if (e->iofAdr.numpnt > 0 && e->iofAdr.numpnt == e->numPnt) omDropPnts(e);
+}
+
+void omAppend(NSplbfPthPts* pth, NSplbfEltPPts** tailP, NSplbfEltPPts* e) {
+  e->nextSP = nullptr;
+  if (*tailP == nullptr) {
+    pth->eltPPtsSP = e;
+  } else {
+    (*tailP)->nextSP = e;
+  }
+  *tailP = e;
+  ++pth->numEltPPts;
+}
+
+// The n portions of the array as element records of their own, in a new
+// array of pointers; the portion array is freed. Null when memory fails:
+// then the portions, their points and the array are all released.
+NSplbfEltPPts** omOwnPortions(std::int32_t uid, int n, NSplbfEltPPts* prt) {
+  auto** own = static_cast<NSplbfEltPPts**>(
+      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfEltPPts*)) * n));
+  bool ok = own != nullptr;
+  for (int p = 0; p < n && ok; ++p) {
+    own[p] = static_cast<NSplbfEltPPts*>(BmAllocArea(uid, sizeof(NSplbfEltPPts)));
+    ok = own[p] != nullptr;
+    if (ok) *own[p] = prt[p];
+  }
+  if (!ok) {
+    for (int p = 0; p < n; ++p) {
+      omDropPnts(&prt[p]);
+      if (own != nullptr && own[p] != nullptr) BmFreeArea(own[p]);
+    }
+    if (own != nullptr) BmFreeArea(own);
+    own = nullptr;
+  }
+  BmFreeArea(prt);
+  return own;
+}
+
+// Every element path cut into portions of at most 5000 points, the chain
+// rebuilt in the same order. stored: the element paths live in the store,
+// so points fetched here are released again and portions are filed.
+int omDivide(std::int32_t uid, NSplbfPthPts* pth, bool stored, bool snap) {
+  int n = 0;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) ++n;
+  auto** arr = static_cast<NSplbfEltPPts**>(
+      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfEltPPts*)) * (n < 1 ? 1 : n)));
+  if (arr == nullptr) return omErr("Memory Alloc", 0, -7, true);
+  int k = 0;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) arr[k++] = e;
+  pth->numEltPPts = 0;
+  pth->eltPPtsSP = nullptr;
+  NSplbfEltPPts* tail = nullptr;
+  int sts = 0;
+  int i = 0;
+  for (; i < n && sts == 0; ++i) {
+    NSplbfEltPPts* e = arr[i];
+    if (snap) BdgSnpLinF("<%s> Pre-Div (%3d)th-path %d  point suu = %d", kMe, i, i, e->numPnt);
+    bool fetched = false;
+    int np = 1;
+    NSplbfEltPPts* prt = nullptr;
+    if (int st = omFetch(e, &fetched); st != 0) {
+      sts = omErr("in NSplbIofPlGtA()", st, -14, false);
+    } else if (int st2 = NSscnPrtinPt(e, &np, &prt); st2 != 0) {
+      sts = omErr("in NSscnPrtinPt()", st2, -6, false);
+    }
+    if (sts != 0) break;  // e is linked on below, unchanged
+    if (np == 1) {
+      omAppend(pth, &tail, e);
+      if (stored) omDropFiled(e);
+      continue;
+    }
+    // Each portion becomes an element record of its own, like every other
+    // element of the chain; the array NSscnPrtinPt made goes.
+    NSplbfEltPPts** own = omOwnPortions(uid, np, prt);
+    if (own == nullptr) {
+      sts = omErr("Memory Alloc", 0, -7, true);
+      break;  // e is linked on below, unchanged
+    }
+    for (int p = 0; p < np; ++p) {
+      omAppend(pth, &tail, own[p]);
+      if (!stored || sts != 0) continue;
+      if (int st = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, own[p]); st != 0) {
+        sts = omErr("in NSplbIofPlPtA()", st, -15, false);
+      }
+    }
+    BmFreeArea(own);
+    omDropPnts(e);
+    BmFreeArea(e);
+  }
+  // After a failure the element paths not yet taken are linked on as they
+  // are, so the chain still owns every one of them.
+  for (; i < n && sts != 0; ++i) omAppend(pth, &tail, arr[i]);
+  BmFreeArea(arr);
+  return sts;
+}
+
+// Writes every element path of two or more points as an element-path
+// entity and then the tool path of one level over them.
+int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool snap) {
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const int n = pth->numEltPPts;
+  auto* ids = static_cast<std::int32_t*>(
+      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * (n < 1 ? 1 : n)));
+  if (ids == nullptr) return omErr("Memory Alloc", 0, -7, true);
+  constexpr double kBig = std::numeric_limits<double>::max();
+  double box[6] = {kBig, -kBig, kBig, -kBig, kBig, -kBig};
+  int cnt = 0;
+  int i = 0;
+  int sts = 0;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr && sts == 0; e = e->nextSP, ++i) {
+    if (snap) BdgSnpVal("i =", "%d", i);
+    if (e->numPnt < 2) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) {
+      sts = omErr("in NSplbIofPlGtA()", st, -14, false);
+      break;
+    }
+    e->reladr = 1;
+    NScmnfEltPath rec;
+    const int st = five ? NScmnCreEP5D(e, kMinPitch, cal->lineMax, &rec)
+                        : NScmnCreEP3D(e, kMinPitch, cal->lineMax, &rec);
+    if (snap) {
+      BdgSnpVal("基本経路作成 status =", "%d", st);
+      BdgSnpLinF("path %d  point suu = %d", i, e->numPnt);
+      BdgSnpLinF("path %d spntA %lf %lf %lf", i, e->stPntA[0], e->stPntA[1], e->stPntA[2]);
+      BdgSnpLinF("path %d epntA %lf %lf %lf", i, e->edPntA[0], e->edPntA[1], e->edPntA[2]);
+      if (e->pntsSP != nullptr) {
+        const double* s = e->pntsSP[0].cpntA;
+        const double* t = e->pntsSP[e->numPnt - 1].cpntA;
+        BdgSnpLinF("path %d sttpnt %lf %lf %lf", i, s[0], s[1], s[2]);
+        BdgSnpLinF("path %d endpnt %lf %lf %lf\n", i, t[0], t[1], t[2]);
+      }
+    }
+    if (stored) omDropFiled(e);
+    if (st < 0) {
+      sts = omErr("Elt path Create", st, -2, true);
+      break;
+    }
+    for (int c = 0; c < 6; c += 2) {
+      if (rec.MINMAX[c] < box[c]) box[c] = rec.MINMAX[c];
+      if (rec.MINMAX[c + 1] > box[c + 1]) box[c + 1] = rec.MINMAX[c + 1];
+    }
+    NSentRec ent{};
+    ent.type = rec.type;
+    ent.atrP = &rec;
+    std::int32_t id = 0;
+    const int pst = NSapiPutNce(nullptr, &ent, &id);
+    void* pts = five ? static_cast<void*>(rec.clp5P) : static_cast<void*>(rec.clpP);
+    if (pts != nullptr) BmFreeArea(pts);
+    if (pst != 0) {
+      sts = omErr("Elt Path Put", pst, -8, true);
+      break;
+    }
+    ids[cnt++] = id;
+    if (snap) BdgSnpVal("cnt =", "%d", cnt);
+  }
+  if (sts != 0) {
+    BmFreeArea(ids);
+    return sts;
+  }
+  NScmnfPthLvl lvl{};
+  lvl.cntno = 1;
+  lvl.numpath = cnt;
+  lvl.idP = ids;
+  NScmnfPath path;
+  const int st = five ? NScmnCrePh5D(1, &lvl, box, &path) : NScmnCrePh3D(1, &lvl, box, &path);
+  if (st < 0) {
+    BmFreeArea(ids);
+    return omErr("Path Create", st, -3, true);
+  }
+  path.pathtype = kPathType;
+  NSentRec ent{};
+  ent.type = path.type;
+  ent.atrP = &path;
+  std::int32_t id = 0;
+  const int pst = NSapiPutNce(slv->casNam, &ent, &id);
+  if (path.tlsP != nullptr) BmFreeArea(path.tlsP);
+  BmFreeArea(ids);
+  if (pst != 0) return omErr("Path Put", pst, -9, true);
+  return 0;
+}
+
+// Tool postures of every path point from the scan model. With PLY_IO off
+// the scan polylines are parked in the store for the time and dropped from
+// it afterwards; with PLY_IO on the element paths come from the store and
+// go back into it.
+int omPostures(NSplbfPthPts* pth, bool plyIo) {
+  if (!plyIo) {
+    if (int st = kvnOMMSub00(0, NSkvnxScnSetA[0], NSkvnxScnSetA[1], 0); st != 0) {
+      return omErr("in kvnOMMSub00()", st, -20, false);
+    }
+  } else {
+    for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      bool fetched = false;
+      if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    }
+  }
+  if (int st = NScmnSetNrm5D(0, NSkvnxScnSetA, pth); st < 0) {
+    return omErr("in NScmnSetNrm5D()", st, -21, false);
+  }
+  if (!plyIo) {
+    if (int st = kvnOMMSub00(0, NSkvnxScnSetA[0], NSkvnxScnSetA[1], 1); st != 0) {
+      return omErr("in kvnOMMSub00()", st, -20, false);
+    }
+    if (int st = NSplbIofPlDel(kScnTyp, 0); st != 0) return omErr("in NSplbIofPlDel()", st, -22, false);
+    return 0;
+  }
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->pntsSP == nullptr) continue;
+    if (int st = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); st != 0) {
+      return omErr("in NSplbIofPlPtA()", st, -15, false);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int kvnOMMSub00(int /*traced*/, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode) {
+  BDG_TRACE(BDG_ID_kvnOMMSub00, "kvnOMMSub00");
+  if (xSet == nullptr || ySet == nullptr || (mode != 0 && mode != 1)) return -1;
+  NSscnfScnSet* sets[2] = {xSet, ySet};
+  for (NSscnfScnSet* set : sets) {
+    for (int l = 0; l < set->numScnLin; ++l) {
+      NSscnfScnLin& lin = set->scnLinA[l];
+      for (int p = 0; p < lin.numPly; ++p) {
+        NSscnfScnPlyL* ply = &lin.plyA[p];
+        if (ply->NPNT < 1) continue;
+        if (mode == 0 && ply->PNTP != nullptr) {
+          if (NSplbIofPlPtA(kScnTyp, kScnGrp, kScnPly, ply) != 0) return -2;
+        } else if (mode == 1 && ply->PNTP == nullptr) {
+          if (NSplbIofPlGtA(ply) != 0) return -3;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkvnfMidGudHd* mdAreas) {
+  BDG_TRACE(BDG_ID_NSkvnOutMclmn, "NSkvnOutMclmn");
+  const bool snap = bdg_trc.snapping();
+  const bool md = NSkvnxMDFlag == 1;
+  if (mode == 0 && pathOut != nullptr) *pathOut = nullptr;
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (areas == nullptr || (md && mdAreas == nullptr) || (mode == 0 && pathOut == nullptr) ||
+      slv == nullptr || cal == nullptr) {
+    return omErr("Input Parameter", 0, -1, false);
+  }
+  const bool plyIo = slv->plyIo != 0;
+  const bool five = slv->pthAxis != 3;
+  const int iofA[3] = {md && plyIo ? 1 : 0, md && plyIo ? kEltTyp : 0, md && plyIo ? kEltGrp : 0};
+  // The element paths live in the store: those of the MD route with PLY_IO
+  // on, and with PLY_IO on every element path once the 5-axis postures have
+  // put them back.
+  const bool stored = plyIo && (md || five);
+  const bool write = mode == 1;
+  if (write) {
+    if (int st = NSapiPutOpn(nullptr, slv->pthDir); st != 0) {
+      return omErr("Path File Open", st, -10, true);
+    }
+  }
+
+  NSplbfPthPts* pth = nullptr;
+  bool given = false;
+  if (md) {
+    NScmnBatPrg("Edt MID-CL", 0, 0, 0);
+    if (int st = NSkvnEdtSeqMD(mdAreas, areas, &pth); st != 0) {
+      return omErr("in NSkvnEdtSeqMD()", st, -13, false);
+    }
+  } else if (NSkvnxDbgMode == 0 && NSkvnxCLOutput == 1) {
+    if (areas->numarea != 1 || areas->divAreaSP == nullptr) return -90;
+    pth = areas->divAreaSP[0].pthpntSP;
+    std::printf("\n<%s> Output Given CL\n", kMe);
+    given = true;
+  } else if (int st = NSkvnEdtSeqLD(iofA, areas, &pth); st != 0) {
+    return omErr("in NSkvnEdtSeqLD()", st, -12, false);
+  }
+
+  if (pth == nullptr || pth->numEltPPts < 1 || pth->eltPPtsSP == nullptr) {
+    std::printf("\n### NSkvnOutMclmn WARNING: Path Num is ZERO\n");
+    // The output file is closed as an empty model, so that a run without
+    // paths leaves a whole file behind rather than one still open.
+    if (write) {
+      if (int st = NSapiPutCls(0, nullptr); st != 0) return omErr("Path File Close", st, -11, true);
+    }
+    return 0;
+  }
+  if (snap) BdgSnpVal("numEltPPts =", "%d", pth->numEltPPts);
+
+  if (!given) {
+    for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+      if (e->movtyp == 1 || e->movtyp == 2) continue;
+      e->pthtyp = 0;
+      e->pathtype2 = 2;
+    }
+    const NSprmfAprRet* ar = NSkvnxPrmSet.aprRetSP;
+    const int st = NSprjACPicFed(iofA, 1, 1, ar != nullptr ? ar->picfedSP : nullptr,
+                                 NSkvnxPrmSet.tarShpSP, cal, 0, 0.0, pth);
+    if (st < 0) return omErr("NSprjACPicFed()", st, -5, false);
+    NScmnBatPrg("CRE PICKFEED", 0, 0, 0);
+    if (!write) {
+      *pathOut = pth;
+      return st;
+    }
+  } else if (!write) {
+    // The given CL is handed back as it stands.
+    *pathOut = pth;
+    return 0;
+  }
+
+  if (five) {
+    if (int st = omPostures(pth, plyIo); st != 0) return st;
+  }
+  const std::int32_t uid = bdg_trc.id();
+  if (int st = omDivide(uid, pth, stored, snap); st != 0) return st;
+  if (int st = omWrite(uid, pth, five, stored, snap); st != 0) return st;
+  if (int st = NSapiPutCls(0, nullptr); st != 0) return omErr("Path File Close", st, -11, true);
+  if (snap) BdgSnpVal("status =", "%d", 0);
+  return 0;
+}

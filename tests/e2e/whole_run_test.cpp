@@ -1,0 +1,467 @@
+// The program korvan from the parameter file to the path output file: the
+// example case, and the same over a 2D closed area (3-axis, 5-axis and with
+// its element paths in the polyline store), run through INIT, SET S_MODEL,
+// the offset, MAKE KVN-CL and CRE PATH to the normal end. The BATCHF rows show the
+// stages in turn, the end block counts what the file holds. The path
+// output file is read by the independent reader: the ball placed at every
+// point of every element path stays out of the part's four faces (a
+// bicubic patch by dense sampling refined by Newton, two planes and a
+// quarter cylinder in closed form), the CL lie inside the machining area,
+// 5-axis postures are the part's normals, the motions come in the order
+// approach, CL and pick feeds, retract, and the file's bytes are those of
+// the re-encoding of what the reader decoded. A CL dump written by one run
+// and read by the next gives the same element paths; CREMESH ends after
+// SET S_MODEL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/korvan_run.h"
+#include "tests/machining/polygon_reference.h"
+#include "tests/support/example_case.h"
+#include "tests/support/path_file_reader.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using korvan_test::KorvanRun;
+using korvan_test::PathFile;
+using korvan_test::PathFileElt;
+using korvan_test::PathFilePath;
+using korvan_test::ReadFile;
+using korvan_test::RunKorvan;
+
+constexpr double kTol = 0.01;        // TOLERANCE of the case
+// The faces reach the run as polyhedra within DISTANCE of them, so a tool
+// placed on the polyhedra may enter a curved face by that much more.
+constexpr double kDistance = 0.01;
+constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
+constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
+const char* const kOutput = "examples/basic/BASIC01";
+
+// Element-path kinds of the file (byte 58 of the record).
+constexpr int kCut = 1, kApproach = 2, kRetract = 3, kPickLine = 5;
+
+using V = std::array<double, 3>;
+
+V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const V& a) { return std::sqrt(Dot(a, a)); }
+
+// The nearest point of the axis-parallel rectangle lo .. hi (one axis flat).
+V FootBox(const V& p, const V& lo, const V& hi) {
+  return {std::clamp(p[0], lo[0], hi[0]), std::clamp(p[1], lo[1], hi[1]),
+          std::clamp(p[2], lo[2], hi[2])};
+}
+
+// The nearest point of the quarter cylinder of radius 10 about the line
+// x = 40, z = 0 for y 0 .. 30, from its top (x 40, z 10) round to x 50, z 0.
+V FootQuarter(const V& p) {
+  const double y = std::clamp(p[1], 0.0, 30.0);
+  const double ang = std::atan2(p[0] - 40.0, p[2]);  // 0 at the top, pi / 2 at x 50
+  if (ang >= 0 && ang <= M_PI / 2) return {40.0 + 10.0 * std::sin(ang), y, 10.0 * std::cos(ang)};
+  const V top{40, y, 10}, side{50, y, 0};
+  return Norm(Sub(p, top)) < Norm(Sub(p, side)) ? top : side;
+}
+
+// The bicubic patch: point and first and second derivatives at (u, v).
+struct PatchEval {
+  V s, su, sv, suu, suv, svv;
+};
+PatchEval EvalPatch(const std::vector<entenc::V3>& net, double u, double v) {
+  auto bern = [](double t, double* b, double* d, double* dd) {
+    const double m = 1 - t;
+    b[0] = m * m * m, b[1] = 3 * t * m * m, b[2] = 3 * t * t * m, b[3] = t * t * t;
+    d[0] = -3 * m * m, d[1] = 3 * m * m - 6 * t * m, d[2] = 6 * t * m - 3 * t * t, d[3] = 3 * t * t;
+    dd[0] = 6 * m, dd[1] = -12 * m + 6 * t, dd[2] = 6 * m - 12 * t, dd[3] = 6 * t;
+  };
+  double bu[4], du[4], ddu[4], bv[4], dv[4], ddv[4];
+  bern(u, bu, du, ddu);
+  bern(v, bv, dv, ddv);
+  PatchEval e{};
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const auto& q = net[static_cast<std::size_t>(4 * j + i)];
+      for (int k = 0; k < 3; ++k) {
+        e.s[k] += bu[i] * bv[j] * q[k];
+        e.su[k] += du[i] * bv[j] * q[k];
+        e.sv[k] += bu[i] * dv[j] * q[k];
+        e.suu[k] += ddu[i] * bv[j] * q[k];
+        e.suv[k] += du[i] * dv[j] * q[k];
+        e.svv[k] += bu[i] * ddv[j] * q[k];
+      }
+    }
+  }
+  return e;
+}
+
+// The nearest point of the patch: the nearest of a 17 x 17 sampling,
+// refined by Newton steps on the foot-point conditions within the
+// parameter square. Far from the box of its net (which holds the patch)
+// the nearest point of that box stands in, being farther than any ball.
+V FootPatch(const V& p, const std::vector<entenc::V3>& net) {
+  V lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+  for (const auto& q : net) {
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
+  }
+  const V outer = FootBox(p, lo, hi);
+  if (Norm(Sub(p, outer)) > 2 * kBallRadius) return outer;
+  constexpr int kN = 16;
+  double bu = 0, bv = 0, best = std::numeric_limits<double>::infinity();
+  for (int j = 0; j <= kN; ++j) {
+    for (int i = 0; i <= kN; ++i) {
+      const double u = static_cast<double>(i) / kN, v = static_cast<double>(j) / kN;
+      const double d = Norm(Sub(EvalPatch(net, u, v).s, p));
+      if (d < best) best = d, bu = u, bv = v;
+    }
+  }
+  V foot = EvalPatch(net, bu, bv).s;
+  for (int it = 0; it < 20; ++it) {
+    const PatchEval e = EvalPatch(net, bu, bv);
+    const V r = Sub(e.s, p);
+    const double f = Dot(r, e.su), g = Dot(r, e.sv);
+    const double a = Dot(e.su, e.su) + Dot(r, e.suu), b = Dot(e.su, e.sv) + Dot(r, e.suv);
+    const double c = Dot(e.sv, e.sv) + Dot(r, e.svv);
+    const double det = a * c - b * b;
+    if (std::fabs(det) < 1e-14) break;
+    bu = std::clamp(bu - (c * f - b * g) / det, 0.0, 1.0);
+    bv = std::clamp(bv - (a * g - b * f) / det, 0.0, 1.0);
+    const V s = EvalPatch(net, bu, bv).s;
+    if (Norm(Sub(s, p)) < Norm(Sub(foot, p))) foot = s;
+  }
+  return foot;
+}
+
+// The nearest point of the part: the free-form face, the top plane z = 10
+// (x 0 .. 40), the quarter cylinder and the side plane x = 50 (z -10 .. 0),
+// every face for y 0 .. 30. *edge is set when a second face comes as near
+// within twice the allowance: the ball then touches where two faces meet
+// (the free-form face meets the top plane in a ridge), and any direction
+// between their normals is the part's normal there.
+V FootPart(const V& p, const std::vector<entenc::V3>& net, bool* edge = nullptr) {
+  const V feet[] = {FootPatch(p, net), FootBox(p, {0, 0, 10}, {40, 30, 10}), FootQuarter(p),
+                    FootBox(p, {50, 0, -10}, {50, 30, 0})};
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < std::size(feet); ++k) {
+    if (Norm(Sub(p, feet[k])) < Norm(Sub(p, feet[best]))) best = k;
+  }
+  if (edge != nullptr) {
+    *edge = false;
+    for (std::size_t k = 0; k < std::size(feet); ++k) {
+      const double apart = Norm(Sub(feet[k], feet[best]));
+      const double nearer = Norm(Sub(p, feet[k])) - Norm(Sub(p, feet[best]));
+      if (k != best && apart > 1e-9 && nearer <= 2 * (kTol + kDistance)) *edge = true;
+    }
+  }
+  return feet[best];
+}
+
+// The machining area's outline, closed.
+polyref::Pts AreaOutline() {
+  return {{-15, 5, 0}, {45, 5, 0}, {45, 25, 0}, {-15, 25, 0}, {-15, 5, 0}};
+}
+
+double ToOutline(const std::array<double, 3>& p, const polyref::Pts& poly) {
+  double d = std::numeric_limits<double>::infinity();
+  for (std::size_t j = 0; j + 1 < poly.size(); ++j) {
+    const auto& a = poly[j];
+    const auto& b = poly[j + 1];
+    const double ex = b[0] - a[0], ey = b[1] - a[1];
+    double u = ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / (ex * ex + ey * ey);
+    u = std::clamp(u, 0.0, 1.0);
+    d = std::min(d, std::hypot(p[0] - a[0] - u * ex, p[1] - a[1] - u * ey));
+  }
+  return d;
+}
+
+// The decoded file: element paths in file order, the tool path last.
+struct Decoded {
+  PathFile file;
+  std::vector<PathFileElt> elts;
+  PathFilePath path;
+  std::uint8_t toolKind = 0;
+  double toolDia = 0;
+};
+
+void Decode(const std::string& bytes, Decoded* d) {
+  d->file = korvan_test::ReadPathFile(bytes);
+  ASSERT_EQ(d->file.error, "");
+  ASSERT_GE(d->file.ents.size(), 2u);
+  const std::size_t n = d->file.ents.size();
+  for (std::size_t k = 0; k + 2 < n; ++k) {
+    PathFileElt e;
+    ASSERT_TRUE(korvan_test::DecodeElt(d->file.ents[k], &e)) << k;
+    d->elts.push_back(e);
+  }
+  ASSERT_TRUE(korvan_test::DecodeTool(d->file.ents[n - 2], &d->toolKind, &d->toolDia));
+  ASSERT_TRUE(korvan_test::DecodePath(d->file.ents[n - 1], &d->path));
+}
+
+// The 2D example case with lines added to its calculation section (or a
+// line replaced), under a parameter file of its own.
+std::string Example2DWith(const std::string& name, const std::string& from, const std::string& to) {
+  std::string prm = ReadFile(korvan_test::ExampleAs("2DCLOSE"));
+  const std::size_t at = from.empty() ? std::string::npos : prm.find(from);
+  EXPECT_TRUE(from.empty() || at != std::string::npos) << from;
+  if (at != std::string::npos) prm.replace(at, from.size(), to);
+  const std::string file = "examples/basic/" + name + ".txt";
+  korvan_test::WriteFile(file, prm);
+  return file;
+}
+
+struct WholeCase {
+  const char* name;
+  const char* from;  // a line of the 2D example case and its replacement
+  const char* to;
+  bool five;         // 5-axis output
+  bool flat;         // a 2D area: CL inside its outline, one cutting path per pass
+};
+
+// The 2D example case as it is, with 5-axis output, and with the element
+// paths kept in the polyline store; and the example case itself, whose
+// area is offset on the part (3D CLOSE).
+const WholeCase kWholeCases[] = {
+    {"3-axis", "", "", false, true},
+    {"5-axis", "PATH_AXIS 3D\n", "PATH_AXIS 5D\n", true, true},
+    {"PLY_IO on", "PLY_IO OFF\n", "PLY_IO ON\n", false, true},
+    {"example case", "AREA_TYPE 2DCLOSE 2WAY\n", "AREA_TYPE CLOSE 2WAY\n", false, false},
+};
+
+void CheckWholeRun(const WholeCase& c);
+
+TEST(KorvanWholeRun, CloseAreasWriteAGougeFreePath) {
+  for (const WholeCase& c : kWholeCases) {
+    SCOPED_TRACE(c.name);
+    CheckWholeRun(c);
+    std::filesystem::remove(kOutput);
+  }
+}
+
+// The stage rows of a BATCHF progress log (its title, then number, command,
+// START or END) and the comment rows of stage 5, times left out; the rows
+// of the 5-axis postures are counted in *postures.
+std::vector<std::string> BatchRows(const std::string& log, int* postures) {
+  *postures = 0;
+  std::vector<std::string> rows;
+  std::size_t pos = 0;
+  while (pos < log.size()) {
+    std::size_t end = log.find('\n', pos);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() < 39) continue;
+    std::string head = line.substr(0, 39);
+    head.erase(head.find_last_not_of(' ') + 1);
+    const bool stage = head.size() > 18 && head[18] != ' ';
+    if (head.find("Set NrmVec 5D") != std::string::npos) {
+      ++*postures;
+    } else if (stage || head.rfind("   5 ", 0) == 0) {
+      rows.push_back(head);
+    }
+  }
+  return rows;
+}
+
+void CheckWholeRun(const WholeCase& c) {
+  korvan_test::WriteFile("batch.log", "");
+  const KorvanRun r = RunKorvan(Example2DWith("whole", c.from, c.to), nullptr, "batch.log");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Path Num is ZERO"), std::string::npos) << r.out;
+  // Every stage starts and ends in turn (SET S_MODEL ends with the offset's
+  // row); CRE PATH adds its pick feeds after the approach and retract, and
+  // for 5-axis output the postures.
+  int postures = 0;
+  std::vector<std::string> rows = BatchRows(ReadFile("batch.log"), &postures);
+  std::vector<std::string> want = {
+      "  NO COMMAND      COMMENT",
+      "   0 MAIN         START",
+      "   1 INIT         START",
+      "   1 INIT         END",
+      "   2 SET S_MODEL  START",
+      c.flat ? "   3 2D-OFFSET    START" : "   3 3D-OFFSET    START",
+      c.flat ? "   3 2D-OFFSET    END" : "   3 3D-OFFSET    END",
+      "   4 MAKE KVN-CL  START",
+      "   4 MAKE KVN-CL  END",
+      "   5 CRE PATH     START",
+      "   5 CRE PATH       CHECK POLY",
+      "   5 CRE PATH       CRE PICKFEED",
+      "   5 CRE PATH       CRE APR,RET",
+      "   5 CRE PATH       CRE PICKFEED",
+      "   5 CRE PATH     END",
+      "   0 MAIN         END",
+  };
+  if (!c.flat) {
+    // The comment rows of CRE PATH follow the areas the offset made.
+    auto comment = [](const std::string& row) { return row.rfind("   5 CRE PATH       ", 0) == 0; };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), comment), rows.end());
+    want.erase(std::remove_if(want.begin(), want.end(), comment), want.end());
+  }
+  EXPECT_EQ(rows, want);
+  EXPECT_EQ(postures > 0, c.five) << postures;
+
+  const std::string bytes = ReadFile(kOutput);
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+  EXPECT_EQ(d.file.version, "3RURU(Ver2.4)");
+  EXPECT_EQ(d.file.cadtag, "QUENDAR");
+  EXPECT_TRUE(d.file.headerReservedZero);
+
+  // The tool path: 3-axis, path type 2353, named with the case name, one
+  // level listing every element path in file order, the tool before it.
+  const PathFilePath& p = d.path;
+  EXPECT_EQ(p.type, c.five ? 1120 : 1100);
+  EXPECT_EQ(p.pathtype, 2353);
+  EXPECT_EQ(d.file.ents.back().name, "BASIC01");
+  EXPECT_EQ(d.toolKind, 1);
+  EXPECT_EQ(d.toolDia, 6.0);
+  EXPECT_EQ(p.toolid, static_cast<std::int32_t>(d.file.ents.size() - 1));
+  ASSERT_EQ(p.numlevel, 1);
+  ASSERT_EQ(p.lvlIds.size(), 1u);
+  EXPECT_EQ(p.lvlCntno[0], 1);
+  ASSERT_EQ(p.lvlIds[0].size(), d.elts.size());
+  EXPECT_EQ(p.numpath, static_cast<std::int32_t>(d.elts.size()));
+  for (std::size_t k = 0; k < d.elts.size(); ++k) EXPECT_EQ(p.lvlIds[0][k], static_cast<std::int32_t>(k + 1));
+
+  // Every point of every element path: the ball stays out of the block.
+  // CL points lie inside the machining area. The path box holds them all.
+  const polyref::Pts outline = AreaOutline();
+  const std::vector<entenc::V3> net = excase::ExampleFaceNet();
+  std::array<double, 6> box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+  std::size_t cutPts = 0;
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
+    EXPECT_EQ(e.type, c.five ? 1130 : 1110);
+    EXPECT_TRUE(e.reservedZero);
+    EXPECT_EQ(e.reladr, 1);
+    ASSERT_GE(e.pts.size(), 2u);
+    ASSERT_LE(e.pts.size(), 5000u);
+    for (const auto& q : e.pts) {
+      const V& at = q.pnt;
+      bool edge = false;
+      const V away = Sub(at, FootPart(at, net, &edge));
+      const double gap = Norm(away);
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+          << at[0] << ", " << at[1] << ", " << at[2] << ": " << gap;
+      if (e.flags[2] == kCut) {
+        ++cutPts;
+        EXPECT_TRUE(!c.flat || polyref::Winding(at, outline) != 0 || ToOutline(at, outline) <= kTol)
+            << at[0] << ", " << at[1];
+        // The posture is the part's normal where the ball touches one face.
+        if (c.five && !edge) {
+          const double cosA = Dot(q.tdir, away) / (Norm(q.tdir) * gap);
+          EXPECT_LE(std::acos(std::min(1.0, cosA)), kAngle)
+              << at[0] << ", " << at[1] << ", " << at[2];
+        }
+      }
+      for (int a = 0; a < 3; ++a) {
+        box[2 * a] = std::min(box[2 * a], at[a]);
+        box[2 * a + 1] = std::max(box[2 * a + 1], at[a]);
+      }
+    }
+  }
+  EXPECT_GT(cutPts, 0u);
+  for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
+
+  // The counts of the end block are those of the file.
+  auto count = [&r](const std::string& key) {
+    const std::size_t at = r.out.find(key);
+    return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + key.size()));
+  };
+  std::size_t points = 0;
+  for (const PathFileElt& e : d.elts) points += e.pts.size();
+  EXPECT_EQ(count("Elementary Path = "), static_cast<int>(d.elts.size())) << r.out;
+  EXPECT_EQ(count("Path Point      = "), static_cast<int>(points)) << r.out;
+
+  // Approach first, retract last, between them (for a 2D area) cutting
+  // paths joined by LINE pick feeds (PICKFEED LINE), each from where the
+  // cutting path before it ends to where the next one starts.
+  ASSERT_GE(d.elts.size(), 3u);
+  EXPECT_EQ(d.elts.front().flags[2], kApproach);
+  EXPECT_EQ(d.elts.back().flags[2], kRetract);
+  EXPECT_TRUE(!c.flat || d.elts.size() % 2 == 1);
+  for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const int kind = d.elts[k].flags[2];
+    if (c.flat) {
+      EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
+    }
+    if (kind != kPickLine) continue;
+    const auto& prev = d.elts[k - 1].pts.back().pnt;
+    const auto& next = d.elts[k + 1].pts.front().pnt;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
+      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
+    }
+  }
+  // The approach ends where the first cut starts, the retract starts where
+  // the last one ends.
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
+    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+  }
+
+  // The bytes are those of the re-encoding of what was decoded.
+  std::string again, why;
+  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
+  EXPECT_EQ(again.size(), bytes.size());
+  EXPECT_TRUE(again == bytes);
+}
+
+// PATHDUMP W keeps the CL of the run in a dump; a run with PATHDUMP R takes
+// them from it, skipping the scan model, the offset and the CL stage, and
+// writes the same element paths point for point (the file differs in its
+// creation time at most).
+TEST(KorvanWholeRun, PathDumpWrittenThenReadGivesTheSameElementPaths) {
+  const KorvanRun w = RunKorvan(
+      Example2DWith("dumpw", "KORVAN_CAL_END\n", "PATHDUMP W cl.dmp\nKORVAN_CAL_END\n"));
+  ASSERT_EQ(w.exitCode, 0) << w.out;
+  Decoded first;
+  ASSERT_NO_FATAL_FAILURE(Decode(ReadFile(kOutput), &first));
+  std::filesystem::remove(kOutput);
+  ASSERT_TRUE(std::filesystem::exists("cl.dmp"));
+
+  const KorvanRun r = RunKorvan(
+      Example2DWith("dumpr", "KORVAN_CAL_END\n", "PATHDUMP R cl.dmp\nKORVAN_CAL_END\n"));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  // The CL come from the dump: no CL stage ran.
+  EXPECT_EQ(r.out.find("NSkvnSltBstTP"), std::string::npos) << r.out;
+  Decoded second;
+  ASSERT_NO_FATAL_FAILURE(Decode(ReadFile(kOutput), &second));
+  ASSERT_EQ(second.elts.size(), first.elts.size());
+  for (std::size_t k = 0; k < first.elts.size(); ++k) {
+    SCOPED_TRACE(k);
+    const PathFileElt& a = first.elts[k];
+    const PathFileElt& b = second.elts[k];
+    EXPECT_EQ(b.flags, a.flags);
+    ASSERT_EQ(b.pts.size(), a.pts.size());
+    for (std::size_t i = 0; i < a.pts.size(); ++i) {
+      EXPECT_EQ(b.pts[i].pnt, a.pts[i].pnt) << i;
+      EXPECT_EQ(b.pts[i].atr1, a.pts[i].atr1) << i;
+      EXPECT_EQ(b.pts[i].atr2, a.pts[i].atr2) << i;
+    }
+  }
+  EXPECT_EQ(second.path.box, first.path.box);
+}
+
+// CREMESH ON ends the run after SET S_MODEL with status 0; no path output
+// file is made.
+TEST(KorvanWholeRun, CreMeshEndsAfterTheScanModel) {
+  const KorvanRun r = RunKorvan(Example2DWith("mesh", "CREMESH OFF\n", "CREMESH ON\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(kOutput));
+}
+
+}  // namespace
