@@ -92,6 +92,32 @@ korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lin
   return m;
 }
 
+// An area file of a GUIDE area: the guide, an open polyline of its own
+// curve set, then the closed rectangle r as the area's outline.
+korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  int cad = 101;
+  auto set = [&](const std::vector<entenc::V3>& p, bool closed) {
+    entenc::CrvSet cs{};
+    cs.ocflg = closed ? 2 : 1;
+    cs.ctol = {0.01, 0.0174533};
+    const std::size_t n = closed ? p.size() : p.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      m.ents.push_back(
+          excase::Ent(220, entenc::lin(excase::Line(p[i], p[(i + 1) % p.size()])), cad++));
+      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+    }
+    cs.box = excase::BoxOf(p);
+    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
+  };
+  set(guide, false);
+  set({{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop}, {r[1], r[3], pocket::kTop},
+       {r[0], r[3], pocket::kTop}},
+      true);
+  return m;
+}
+
 using P3 = std::array<double, 3>;
 
 // The element paths of a debug path file, as points.
@@ -202,6 +228,11 @@ TEST_F(KorvanOffset3D, OffsetLinesLieOnTheModelAlongTheOutline) {
                  {{{outer[0], outer[2], z}, {outer[0], outer[3], z}}},
                  {{{outer[1], outer[2], z}, {outer[1], outer[3], z}}}}),
        "RECT 2WAY", "", {outer}, true, ""},
+      // A guide across the area, cut at the outline: with 1WAY the base
+      // line alone, along the guide from one side of the outline to the
+      // other.
+      {"guide", GuideArea({{-15.0, -5.0, z}, {55.0, -5.0, z}}, outer), "GUIDE 2WAY", "",
+       {{outer[0], outer[1], -5.0, -5.0}}, true, ""},
   };
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);
