@@ -33,30 +33,71 @@ constexpr double kBall = 3.0;   // ball radius
 
 using Rect = std::array<double, 4>;  // x min, x max, y min, y max
 
-// An area file of closed rectangles on the top plane: one curve set per
-// entry of sets, each set holding its rectangles as loops.
-korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+// An area file of curve sets: each set open (ocflg 1) or closed (2), its
+// curves straight lines.
+struct CurveSet {
+  bool closed;
+  std::vector<std::array<entenc::V3, 2>> lines;
+};
+
+korvan_test::FigModel SetsArea(const std::vector<CurveSet>& sets) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
   int cad = 101;
-  for (const auto& set : sets) {
+  for (const CurveSet& set : sets) {
     entenc::CrvSet cs{};
-    cs.ocflg = 2;
+    cs.ocflg = set.closed ? 2 : 1;
     cs.ctol = {0.01, 0.0174533};
     std::vector<entenc::V3> all;
-    for (const Rect& r : set) {
-      const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
-                               {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
-      for (int i = 0; i < 4; ++i) {
-        m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), cad++));
-        cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-        all.push_back(c[i]);
-      }
+    for (const auto& l : set.lines) {
+      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
+      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+      all.insert(all.end(), {l[0], l[1]});
     }
     cs.box = excase::BoxOf(all);
     m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
   }
   return m;
+}
+
+// The sides of r on the top plane, counter-clockwise when r is written
+// x min, x max.
+std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r) {
+  const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
+                           {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
+  std::vector<std::array<entenc::V3, 2>> v;
+  for (int i = 0; i < 4; ++i) v.push_back({c[i], c[(i + 1) % 4]});
+  return v;
+}
+
+// Closed rectangles: one curve set per entry of sets, each set holding its
+// rectangles as loops.
+korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+  std::vector<CurveSet> v;
+  for (const auto& set : sets) {
+    CurveSet cs{true, {}};
+    for (const Rect& r : set) {
+      const auto l = RectLines(r);
+      cs.lines.insert(cs.lines.end(), l.begin(), l.end());
+    }
+    v.push_back(cs);
+  }
+  return SetsArea(v);
+}
+
+// Open lines, one curve set each.
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
+  std::vector<CurveSet> v;
+  for (const auto& l : lines) v.push_back({false, {l}});
+  return SetsArea(v);
+}
+
+// A GUIDE area: the guide, an open polyline of its own curve set, then the
+// closed rectangle r as the area's outline.
+korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
+  CurveSet g{false, {}};
+  for (std::size_t i = 0; i + 1 < guide.size(); ++i) g.lines.push_back({guide[i], guide[i + 1]});
+  return SetsArea({g, {true, RectLines(r)}});
 }
 
 // Writes the case (region: the pocket block) and its snap control, which
@@ -73,49 +114,6 @@ std::string Case(const std::string& name, const korvan_test::FigModel& area,
   const std::string prm = "pocket/" + name + ".txt";
   WriteFile(prm, pocket::Parameters(name + ".fig", areaType, false, "CREMESH OFF\n" + extra));
   return prm;
-}
-
-// An area file of open lines on the top plane, one curve set each.
-korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const auto& l : lines) {
-    entenc::CrvSet cs{};
-    cs.ocflg = 1;
-    cs.ctol = {0.01, 0.0174533};
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
-    cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    cs.box = excase::BoxOf({l[0], l[1]});
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
-}
-
-// An area file of a GUIDE area: the guide, an open polyline of its own
-// curve set, then the closed rectangle r as the area's outline.
-korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  auto set = [&](const std::vector<entenc::V3>& p, bool closed) {
-    entenc::CrvSet cs{};
-    cs.ocflg = closed ? 2 : 1;
-    cs.ctol = {0.01, 0.0174533};
-    const std::size_t n = closed ? p.size() : p.size() - 1;
-    for (std::size_t i = 0; i < n; ++i) {
-      m.ents.push_back(
-          excase::Ent(220, entenc::lin(excase::Line(p[i], p[(i + 1) % p.size()])), cad++));
-      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    }
-    cs.box = excase::BoxOf(p);
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  };
-  set(guide, false);
-  set({{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop}, {r[1], r[3], pocket::kTop},
-       {r[0], r[3], pocket::kTop}},
-      true);
-  return m;
 }
 
 using P3 = std::array<double, 3>;
