@@ -2,7 +2,8 @@
 // written by the tests' figure writers): areas of each type laid onto the
 // block's top, where a ball of radius 3 rests at height 3 in closed form.
 // The offset lines of every divided area, written by the stage's traced
-// debug files, lie on that height and along the area's outline; the
+// debug files, lie on that height and along the area's outline (a GUIDE
+// area's base line along its guide); the
 // divided areas and the type changes are those of the area's loops; an
 // area the scan model does not reach ends the run with warning 1.
 #include <gtest/gtest.h>
@@ -173,13 +174,11 @@ double ScanPitch(const std::string& out) {
                                  : std::stod(out.substr(at + key.size()));
 }
 
-// The run passes the 3D offset and the CL stage; it ends at the path
-// output while that is not built (exit 250), or normally.
+// The run passes the 3D offset, the CL stage and the path output and ends
+// normally.
 void ExpectPastOffset(const KorvanRun& r) {
-  const bool pathStop =
-      r.exitCode == 250 &&
-      r.out.find("\n### NSkvnOutMclmn ERROR: not available in this build\n") != std::string::npos;
-  EXPECT_TRUE(pathStop || r.exitCode == 0) << r.exitCode << "\n" << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(">> NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NSkvnOffAre ERROR"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("CANNOT OFSET"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
@@ -195,7 +194,9 @@ struct OutlineCase {
   korvan_test::FigModel area;
   std::string areaType;
   std::string extra;
-  std::vector<Rect> loops;  // the outline of each offset line, in chain order
+  // The outline of each offset line, in chain order; a guide's straight
+  // stretch as a rectangle of no height.
+  std::vector<Rect> loops;
   // Stretch of the loop the line must follow: all of it, or for a RECT
   // base line the side from corner 0 to corner 1.
   bool bottomOnly;
