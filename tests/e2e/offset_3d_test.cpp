@@ -3,9 +3,9 @@
 // block's top, where a ball of radius 3 rests at height 3 in closed form.
 // The offset lines of every divided area, written by the stage's traced
 // debug files, lie on that height and along the area's outline (a GUIDE
-// area's base line along its guide); the
-// divided areas and the type changes are those of the area's loops; an
-// area the scan model does not reach ends the run with warning 1.
+// area's base line along its guide); the divided areas and the type
+// changes are those of the area's loops; an area the scan model does not
+// reach ends the run with warning 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
