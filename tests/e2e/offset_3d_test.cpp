@@ -232,6 +232,9 @@ TEST_F(KorvanOffset3D, OffsetLinesLieOnTheModelAlongTheOutline) {
       // other.
       {"guide", GuideArea({{-15.0, -5.0, z}, {55.0, -5.0, z}}, outer), "GUIDE 2WAY", "",
        {{outer[0], outer[1], -5.0, -5.0}}, true, ""},
+      // Across the other way, beside the opening.
+      {"guidey", GuideArea({{45.0, -15.0, z}, {45.0, 35.0, z}}, outer), "GUIDE 2WAY", "",
+       {{45.0, 45.0, outer[2], outer[3]}}, false, ""},
   };
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);
