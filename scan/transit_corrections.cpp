@@ -142,11 +142,16 @@ int NSscnGetMshId(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* pnt, int* numP, 
       mx = std::max(mx, p[i].cpntA[ac]);
     }
     if (mx < lo || mn > hi) return;
+    // The points inside the range and the ones just before and after it:
+    // every end of a segment that meets the range. A thinned line may
+    // span the cell with one segment and no point inside.
+    auto meets = [&](int i, int j) {
+      const double a = p[i].cpntA[ac], b = p[j].cpntA[ac];
+      return std::min(a, b) <= hi && std::max(a, b) >= lo;
+    };
     for (int i = 0; i < n; ++i) {
-      const bool in = p[i].cpntA[ac] >= lo && p[i].cpntA[ac] <= hi;
-      const bool nextIn = i + 1 < n && p[i + 1].cpntA[ac] >= lo && p[i + 1].cpntA[ac] <= hi;
-      const bool prevIn = i > 0 && p[i - 1].cpntA[ac] >= lo && p[i - 1].cpntA[ac] <= hi;
-      if (in || nextIn || prevIn) add(p[i].figId);
+      if (meets(i, i) || (i + 1 < n && meets(i, i + 1)) || (i > 0 && meets(i - 1, i)))
+        add(p[i].figId);
     }
   });
   if (failed && st == 0) return BdgFailLine("NSscnGetMshId", -1, "Memory Alloc");

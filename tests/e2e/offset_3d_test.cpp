@@ -2,9 +2,10 @@
 // written by the tests' figure writers): areas of each type laid onto the
 // block's top, where a ball of radius 3 rests at height 3 in closed form.
 // The offset lines of every divided area, written by the stage's traced
-// debug files, lie on that height and along the area's outline; the
-// divided areas and the type changes are those of the area's loops; an
-// area the scan model does not reach ends the run with warning 1.
+// debug files, lie on that height and along the area's outline (a GUIDE
+// area's base line along its guide); the divided areas and the type
+// changes are those of the area's loops; an area the scan model does not
+// reach ends the run with warning 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,30 +34,71 @@ constexpr double kBall = 3.0;   // ball radius
 
 using Rect = std::array<double, 4>;  // x min, x max, y min, y max
 
-// An area file of closed rectangles on the top plane: one curve set per
-// entry of sets, each set holding its rectangles as loops.
-korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+// An area file of curve sets: each set open (ocflg 1) or closed (2), its
+// curves straight lines.
+struct CurveSet {
+  bool closed;
+  std::vector<std::array<entenc::V3, 2>> lines;
+};
+
+korvan_test::FigModel SetsArea(const std::vector<CurveSet>& sets) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
   int cad = 101;
-  for (const auto& set : sets) {
+  for (const CurveSet& set : sets) {
     entenc::CrvSet cs{};
-    cs.ocflg = 2;
+    cs.ocflg = set.closed ? 2 : 1;
     cs.ctol = {0.01, 0.0174533};
     std::vector<entenc::V3> all;
-    for (const Rect& r : set) {
-      const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
-                               {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
-      for (int i = 0; i < 4; ++i) {
-        m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), cad++));
-        cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-        all.push_back(c[i]);
-      }
+    for (const auto& l : set.lines) {
+      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
+      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+      all.insert(all.end(), {l[0], l[1]});
     }
     cs.box = excase::BoxOf(all);
     m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
   }
   return m;
+}
+
+// The sides of r on the top plane, counter-clockwise when r is written
+// x min, x max.
+std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r) {
+  const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
+                           {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
+  std::vector<std::array<entenc::V3, 2>> v;
+  for (int i = 0; i < 4; ++i) v.push_back({c[i], c[(i + 1) % 4]});
+  return v;
+}
+
+// Closed rectangles: one curve set per entry of sets, each set holding its
+// rectangles as loops.
+korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+  std::vector<CurveSet> v;
+  for (const auto& set : sets) {
+    CurveSet cs{true, {}};
+    for (const Rect& r : set) {
+      const auto l = RectLines(r);
+      cs.lines.insert(cs.lines.end(), l.begin(), l.end());
+    }
+    v.push_back(cs);
+  }
+  return SetsArea(v);
+}
+
+// Open lines, one curve set each.
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
+  std::vector<CurveSet> v;
+  for (const auto& l : lines) v.push_back({false, {l}});
+  return SetsArea(v);
+}
+
+// A GUIDE area: the guide, an open polyline of its own curve set, then the
+// closed rectangle r as the area's outline.
+korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
+  CurveSet g{false, {}};
+  for (std::size_t i = 0; i + 1 < guide.size(); ++i) g.lines.push_back({guide[i], guide[i + 1]});
+  return SetsArea({g, {true, RectLines(r)}});
 }
 
 // Writes the case (region: the pocket block) and its snap control, which
@@ -73,23 +115,6 @@ std::string Case(const std::string& name, const korvan_test::FigModel& area,
   const std::string prm = "pocket/" + name + ".txt";
   WriteFile(prm, pocket::Parameters(name + ".fig", areaType, false, "CREMESH OFF\n" + extra));
   return prm;
-}
-
-// An area file of open lines on the top plane, one curve set each.
-korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const auto& l : lines) {
-    entenc::CrvSet cs{};
-    cs.ocflg = 1;
-    cs.ctol = {0.01, 0.0174533};
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
-    cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    cs.box = excase::BoxOf({l[0], l[1]});
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
 }
 
 using P3 = std::array<double, 3>;
@@ -149,13 +174,11 @@ double ScanPitch(const std::string& out) {
                                  : std::stod(out.substr(at + key.size()));
 }
 
-// The run passes the 3D offset and the CL stage; it ends at the path
-// output while that is not built (exit 250), or normally.
+// The run passes the 3D offset, the CL stage and the path output and ends
+// normally.
 void ExpectPastOffset(const KorvanRun& r) {
-  const bool pathStop =
-      r.exitCode == 250 &&
-      r.out.find("\n### NSkvnOutMclmn ERROR: not available in this build\n") != std::string::npos;
-  EXPECT_TRUE(pathStop || r.exitCode == 0) << r.exitCode << "\n" << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(">> NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NSkvnOffAre ERROR"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("CANNOT OFSET"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
@@ -171,7 +194,9 @@ struct OutlineCase {
   korvan_test::FigModel area;
   std::string areaType;
   std::string extra;
-  std::vector<Rect> loops;  // the outline of each offset line, in chain order
+  // The outline of each offset line, in chain order; a guide's straight
+  // stretch as a rectangle of no height.
+  std::vector<Rect> loops;
   // Stretch of the loop the line must follow: all of it, or for a RECT
   // base line the side from corner 0 to corner 1.
   bool bottomOnly;
@@ -202,6 +227,14 @@ TEST_F(KorvanOffset3D, OffsetLinesLieOnTheModelAlongTheOutline) {
                  {{{outer[0], outer[2], z}, {outer[0], outer[3], z}}},
                  {{{outer[1], outer[2], z}, {outer[1], outer[3], z}}}}),
        "RECT 2WAY", "", {outer}, true, ""},
+      // A guide across the area, cut at the outline: with 1WAY the base
+      // line alone, along the guide from one side of the outline to the
+      // other.
+      {"guide", GuideArea({{-15.0, -5.0, z}, {55.0, -5.0, z}}, outer), "GUIDE 2WAY", "",
+       {{outer[0], outer[1], -5.0, -5.0}}, true, ""},
+      // Across the other way, beside the opening.
+      {"guidey", GuideArea({{45.0, -15.0, z}, {45.0, 35.0, z}}, outer), "GUIDE 2WAY", "",
+       {{45.0, 45.0, outer[2], outer[3]}}, false, ""},
   };
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);

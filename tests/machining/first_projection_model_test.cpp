@@ -237,8 +237,10 @@ class FirstProjectionModel : public smcase::SModelTest,
   }
   // Frees the areas the projection hands back, as the offset does.
   // With `whole` false only what the projection made goes: the work
-  // shapes' points, the region arrays and the face boundaries that the
-  // editing of the area points hangs on the area shapes.
+  // shapes' points, the region arrays and the face-boundary stretches that
+  // the editing of the area points hangs on the area shapes. The curves of
+  // an area shape refer to their stretches in that buffer (a later
+  // correction takes them over), so they let go of them with it.
   static void FreeAreas(NSkvnfArea* a, int num, bool whole) {
     for (int i = 0; i < num; ++i) {
       NSkvnfArea& A = a[i];
@@ -246,9 +248,12 @@ class FirstProjectionModel : public smcase::SModelTest,
         if (whole && A.arshpSP != nullptr) {
           EXPECT_EQ(NSkvnFreShpAr(&A.arshpSP[k]), 0);
         } else if (A.arshpSP != nullptr && A.arshpSP[k].bndSP != nullptr) {
-          EXPECT_EQ(BmFreeArea(A.arshpSP[k].bndSP), 0);
-          A.arshpSP[k].bndSP = nullptr;
-          A.arshpSP[k].numbnd = 0;
+          NSkvnfShpAr& S = A.arshpSP[k];
+          EXPECT_EQ(BmFreeArea(S.bndSP), 0);
+          S.bndSP = nullptr;
+          S.numbnd = 0;
+          for (int c = 0; S.crvSP != nullptr && c < S.numcrv; ++c)
+            S.crvSP[c].fstBndSP = S.crvSP[c].lstBndSP = nullptr;
         }
         if (A.wkshpSP != nullptr) {
           EXPECT_EQ(NSkvnFreShpAr(&A.wkshpSP[k]), 0);
@@ -315,6 +320,32 @@ TEST_P(FirstProjectionModel, RegionAgreesWithDenseSampling) {
   FreeAreas(a, 1, false);
   EXPECT_EQ(NSscnTrmEdgId(), 0);
   held.Check();
+}
+
+// The first projection run again on the area once what the first run made
+// is freed: the same region, end for end.
+TEST_P(FirstProjectionModel, SecondRunGivesTheSameRegion) {
+  const double dist = NSkvnxPrmSet.calCndSP->dist;
+  std::vector<std::vector<double>> ends[2];
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    int num = 1;
+    NSkvnfArea* a = area_;
+    testing::internal::CaptureStdout();
+    const int st = NSkvnPrjAre00(&num, &a);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(st, 0) << out;
+    ASSERT_EQ(a, area_);
+    if (run == 1) CheckRegion(a, "second run", dist + 0.05, dist + cp_.pitch / 2);
+    NSkvnfUnCutRegion* ucr = nullptr;
+    ASSERT_EQ(NSkvnCreRgnAr(a, &ucr, 0, nullptr), 0);
+    for (int d = 0; d < 2; ++d)
+      for (int k = 0; k < cp_.numCtPlA[d]; ++k) ends[run].push_back(GotEnds(ucr, d, k));
+    EXPECT_EQ(NSkvnFreUcr00(ucr), 0);
+    FreeAreas(a, 1, false);
+    EXPECT_EQ(NSscnTrmEdgId(), 0);
+  }
+  EXPECT_EQ(ends[0], ends[1]);
 }
 
 // The fallback on a fresh area from the area file: the same region.

@@ -5,6 +5,7 @@
 // end lowered onto a wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -172,6 +173,58 @@ TEST_F(Corrections, SidePointsOfGuideEnds) {
     BmFreeArea(hed_.trsPntSP);
     hed_ = NSscnfTrsPntHed{};
   }
+}
+
+// The ids around a cell come from the points inside the cell's range on
+// its four lines and the points just before and after that range, also
+// when a line's points are far apart (a thinned line) and none falls inside.
+struct MeshIdCase {
+  const char* name;
+  double spacing;           // of the points along every line
+  scnmdl::Stretch stretch;  // the one polyline of every line
+  double x, y;              // the point, in the cell (5, 6) x (5, 6) unless noted
+  std::vector<int> ks;      // numbers of the points expected on each of the cell's lines
+};
+
+TEST_F(Corrections, FigureIdsAroundACell) {
+  const MeshIdCase cases[] = {
+      // Points at -1, 3, 7, 11: one segment spans the range [5, 6].
+      {"thinned line spans the cell", 4.0, {-1.0, 11.0}, 5.5, 5.5, {1, 2}},
+      // Cell (3, 4): the point at 3 on its side, with both neighbours.
+      {"a point on the cell's side", 4.0, {-1.0, 11.0}, 3.5, 3.5, {0, 1, 2}},
+      // Points every 0.25 from -1: 5 to 6 are numbers 24 to 28.
+      {"dense line", 0.25, {-1.0, 11.0}, 5.5, 5.5, {23, 24, 25, 26, 27, 28, 29}},
+      {"lines end before the cell", 4.0, {-1.0, 3.0}, 5.5, 5.5, {}},
+  };
+  for (const MeshIdCase& c : cases) {
+    scnmdl::ScanModel m(0.0, 0.0, 1.0, 12, 12, [](double, double) { return 0.0; },
+                        [&](int, int) { return std::vector<scnmdl::Stretch>{c.stretch}; },
+                        c.spacing);
+    const NSscnfTrsPnt t = Pt(0, 0, 0.0, 1, c.x, c.y, 0.0, 1.0);
+    std::vector<std::int32_t> want;
+    for (int d = 0; d < 2; ++d)
+      for (int j : {d == 0 ? t.stY : t.stX, d == 0 ? t.edY : t.edX})
+        for (int k : c.ks) want.push_back(scnmdl::PointId(d, j, 0, k));
+    int n = -1;
+    std::int32_t* ids = nullptr;
+    ASSERT_EQ(NSscnGetMshId(m.pair, &t, &n, &ids), 0) << c.name;
+    std::vector<std::int32_t> got(ids, ids + n);
+    if (ids != nullptr) BmFreeArea(ids);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.name;
+  }
+}
+
+// A guide end in a cell that a thinned line spans gets its side point.
+TEST_F(Corrections, SidePointOverAThinnedLine) {
+  scnmdl::ScanModel m(0.0, 0.0, 1.0, 12, 12, [](double, double) { return 0.0; },
+                      [](int, int) { return std::vector<scnmdl::Stretch>{{-1.0, 11.0}}; }, 4.0,
+                      [&](int, int, int, int) { return Id(8); });
+  scnmdl::Guides g({{{5.5, 5.5}, {5.6, 9.5}}});
+  ASSERT_EQ(NSscnCorSidGd(m.pair, &g.h, 0, 0, &hed_), 0);
+  ASSERT_EQ(hed_.trsPos, 2);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(hed_.trsPntSP[i].pntA[2], Height(hed_.trsPntSP[i].pntA[0]), 1e-9);
 }
 
 TEST_F(Corrections, SidePointsWithoutFacesAreDropped) {
