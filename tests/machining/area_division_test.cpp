@@ -58,6 +58,7 @@ class AreaDivision : public mchtest::MchTest {
       BmFreeArea(areas_);
     }
     for (NSkvnfShpAr* s : {&arShp_, &wkShp_}) NSkvnFreShpAr(s);
+    NSkvnxLdmTyp = 0;  // the run's default, which other tests take for granted
     MchTest::TearDown();
   }
   void FreeSets() {
