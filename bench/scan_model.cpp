@@ -29,6 +29,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "bench/bench_child.h"
 #include "bench/bench_scratch.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
@@ -173,29 +174,13 @@ void BM_SetSModel(benchmark::State& state) {
   }
   Times sum{};
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      // The run's own lines are dropped unless SCAN_MODEL_SHOW is set.
-      if (std::getenv("SCAN_MODEL_SHOW") == nullptr) dup2(null, 1);
-      RunStage(prm);
-      std::fflush(stdout);
-      const ssize_t n = write(fds[1], &g_t, sizeof g_t);
-      _exit(n == static_cast<ssize_t>(sizeof g_t) ? 0 : 1);
-    }
-    close(fds[1]);
     Times t{};
-    const ssize_t n = read(fds[0], &t, sizeof t);
-    close(fds[0]);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    if (n != static_cast<ssize_t>(sizeof t) || t.status != 0) {
+    int sig = 0;
+    const auto stage = [&prm] {
+      RunStage(prm);
+      return g_t;
+    };
+    if (!RunInChild(stage, "SCAN_MODEL_SHOW", &t, &sig) || t.status != 0) {
       state.SkipWithError(("the stage failed, status " + std::to_string(t.status)).c_str());
       break;
     }
