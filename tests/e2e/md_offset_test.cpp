@@ -1,0 +1,166 @@
+// The program korvan in the MD mode on the pocket in a block (files written
+// by the tests' figure writers): guide lines across the machining area, the
+// machining area itself and a removal area, in that order in the area file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/korvan_run.h"
+#include "tests/support/example_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/path_file_reader.h"
+#include "tests/support/pocket_case.h"
+#include "tests/support/test_dirs.h"
+
+namespace {
+
+using korvan_test::KorvanRun;
+using korvan_test::ReadFile;
+using korvan_test::RunKorvan;
+using korvan_test::WriteFile;
+
+using Rect = std::array<double, 4>;  // x min, x max, y min, y max
+
+constexpr double kBall = 3.0;  // ball radius
+
+// One shape of the area file on the top plane: an open polyline or a
+// closed rectangle; each becomes its own curve set.
+struct Shape {
+  std::vector<entenc::V3> open;
+  Rect loop;
+};
+
+korvan_test::FigModel MdArea(const std::vector<Shape>& shapes) {
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  int cad = 101;
+  for (const Shape& s : shapes) {
+    entenc::CrvSet cs{};
+    cs.ctol = {0.01, 0.0174533};
+    std::vector<entenc::V3> pts = s.open;
+    cs.ocflg = pts.empty() ? 2 : 1;
+    if (pts.empty()) {
+      const Rect& r = s.loop;
+      pts = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop}, {r[1], r[3], pocket::kTop},
+             {r[0], r[3], pocket::kTop}, {r[0], r[2], pocket::kTop}};
+    }
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(pts[i], pts[i + 1])), cad++));
+      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+    }
+    cs.box = excase::BoxOf(pts);
+    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
+  }
+  return m;
+}
+
+std::string Case(const std::string& name, const korvan_test::FigModel& area,
+                 const std::string& extra = "") {
+  std::filesystem::create_directories("pocket");
+  std::filesystem::create_directories("path");
+  WriteFile("pocket/" + name + ".fig", korvan_test::BuildFigure(area));
+  WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
+  const std::string prm = "pocket/" + name + ".txt";
+  WriteFile(prm, pocket::Parameters(name + ".fig", "MIDRECT", false, "CREMESH OFF\n" + extra));
+  return prm;
+}
+
+Shape Guide(double x) {
+  return {{{x, pocket::kArea[2] - 5.0, pocket::kTop}, {x, pocket::kArea[3] + 5.0, pocket::kTop}},
+          {}};
+}
+
+// The ball's centre over plan point (x, y) in closed form: on the top
+// outside the opening; inside it on the rim while the ball reaches it
+// (plan distance a from the rim below the radius), else on the floor.
+double CentreHeight(double x, double y) {
+  const Rect& o = pocket::kOpen;
+  const bool inside = x > o[0] && x < o[1] && y > o[2] && y < o[3];
+  if (!inside) return pocket::kTop + kBall;
+  const double a = std::min({x - o[0], o[1] - x, y - o[2], o[3] - y});
+  return a < kBall ? pocket::kTop + std::sqrt(kBall * kBall - a * a) : pocket::kFloor + kBall;
+}
+// Plan distance from (x, y) inward to the opening's rim; negative outside.
+double InsideOpening(double x, double y) {
+  const Rect& o = pocket::kOpen;
+  return std::min({x - o[0], o[1] - x, y - o[2], o[3] - y});
+}
+
+bool InRect(double x, double y, const Rect& r, double grow) {
+  return x > r[0] - grow && x < r[1] + grow && y > r[2] - grow && y < r[3] + grow;
+}
+
+// Plan distance from (x, y) to the segment a-b.
+double SegDist(double x, double y, const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1];
+  const double l2 = ex * ex + ey * ey;
+  const double u = l2 > 0 ? std::clamp(((x - a[0]) * ex + (y - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(x - a[0] - u * ex, y - a[1] - u * ey);
+}
+
+// Two guide lines across the machining area and a removal area on the top:
+// the run goes through MD-OFFSET, the CL stage and the path output to its
+// normal end. Every tool centre of the path file lies on the closed-form
+// height of the ball over the block, inside the machining area and outside
+// the removal area (within DISTANCE plus a scan pitch, the offset's
+// resolution), and the paths sweep the machining area: every sample of a
+// grid over it, away from its outline and the removal area, lies within a
+// path pitch of a path in plan.
+TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
+  const Rect removal{18.0, 26.0, 22.0, 28.0};
+  const KorvanRun r = RunKorvan(
+      Case("mdtwo", MdArea({Guide(15.0), Guide(30.0), {{}, pocket::kArea}, {{}, removal}})));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("NSkvnOffAreMD ERROR"), std::string::npos) << r.out;
+  const korvan_test::PathFile f = korvan_test::ReadPathFile(ReadFile("pocket/POCKET"));
+  ASSERT_EQ(f.error, "");
+  std::vector<std::vector<std::array<double, 3>>> cl;
+  for (const auto& e : f.ents) {
+    korvan_test::PathFileElt elt;
+    if (!korvan_test::DecodeElt(e, &elt)) continue;
+    cl.emplace_back();
+    for (const auto& q : elt.pts) cl.back().push_back(q.pnt);
+  }
+  ASSERT_FALSE(cl.empty());
+  constexpr double kSlack = 0.01 + 0.42;  // DISTANCE plus the scan pitch
+  for (const auto& path : cl) {
+    for (const auto& q : path) {
+      ASSERT_TRUE(InRect(q[0], q[1], pocket::kArea, 0.01)) << q[0] << "," << q[1];
+      ASSERT_FALSE(InRect(q[0], q[1], removal, -kSlack)) << q[0] << "," << q[1];
+      // Where the ball drops down the opening's wall the height turns on
+      // the plan position too steeply to judge.
+      const double a = InsideOpening(q[0], q[1]);
+      if (a > kBall - 0.5 && a < kBall + 0.2) continue;
+      ASSERT_NEAR(q[2], CentreHeight(q[0], q[1]), 0.05) << q[0] << "," << q[1];
+    }
+  }
+  const Rect& m = pocket::kArea;
+  for (double x = m[0] + 1.0; x < m[1] - 1.0; x += 1.0) {
+    for (double y = m[2] + 1.0; y < m[3] - 1.0; y += 1.0) {
+      if (InRect(x, y, removal, 1.0)) continue;
+      double d = 1e9;
+      for (const auto& path : cl)
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) d = std::min(d, SegDist(x, y, path[k], path[k + 1]));
+      EXPECT_LE(d, 0.5) << x << "," << y;
+    }
+  }
+}
+
+// A machining area smaller than the ball: its offset outline holds no
+// section of the guide line, and the stage ends the run with an error.
+TEST(KorvanMdOffset, AreaSmallerThanTheToolEndsTheStage) {
+  const KorvanRun r = RunKorvan(
+      Case("mdtiny", MdArea({Guide(10.5), {{}, Rect{10.0, 11.0, -15.0, -14.0}}}), "DBGMODE ON\n"));
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("[NSkvnOffAreMD ERROR]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ERROR END"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("pocket/POCKET"));
+}
+
+}  // namespace
