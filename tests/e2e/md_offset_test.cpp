@@ -104,8 +104,8 @@ double SegDist(double x, double y, const std::array<double, 3>& a, const std::ar
 }
 
 // Two guide lines across the machining area and a removal area on the top:
-// the run goes through MD-OFFSET, the CL stage and the path output to its
-// normal end. Every tool centre of the path file lies on the closed-form
+// the run goes through MD-OFFSET (the corners of its divided areas revised),
+// the CL stage and the path output to its normal end. Every tool centre of the path file lies on the closed-form
 // height of the ball over the block, inside the machining area and outside
 // the removal area (within DISTANCE plus a scan pitch, the offset's
 // resolution), and the paths sweep the machining area: every sample of a
@@ -113,9 +113,13 @@ double SegDist(double x, double y, const std::array<double, 3>& a, const std::ar
 // path pitch of a path in plan.
 TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
   const Rect removal{18.0, 26.0, 22.0, 28.0};
-  const KorvanRun r = RunKorvan(
-      Case("mdtwo", MdArea({Guide(15.0), Guide(30.0), {{}, pocket::kArea}, {{}, removal}})));
+  const KorvanRun r = RunKorvan(Case(
+      "mdtwo", MdArea({Guide(15.0), Guide(30.0), {{}, pocket::kArea}, {{}, removal}}), "DBGMODE ON\n"));
   ASSERT_EQ(r.exitCode, 0) << r.out;
+  // Every corner of the three divided areas is revised: a corner whose end
+  // correction, rebuilt line or new region fails says so with DBGMODE ON.
+  EXPECT_EQ(r.out.find("Not RRemove"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[NSkvnMakDivAr ERROR]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NSkvnOffAreMD ERROR"), std::string::npos) << r.out;
   const korvan_test::PathFile f = korvan_test::ReadPathFile(ReadFile("pocket/POCKET"));

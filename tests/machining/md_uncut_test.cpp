@@ -814,7 +814,7 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
     ASSERT_EQ(outline.trsPos, 10);
     NSkvnfMidAr gud{};
     gud.dim = 2;
-    gud.aftshp = c.planeShape ? plane : nullptr;
+    gud.bfrshp = c.planeShape ? plane : nullptr;
     NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
     const auto linesBefore = snapshot();
     NSkvnfUnCutRegion* before = ucr;
@@ -857,7 +857,7 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
     NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
     NSkvnfMidAr gud{};
     gud.dim = 2;
-    gud.aftshp = plane;
+    gud.bfrshp = plane;
     NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
     const auto linesBefore = snapshot();
     NSkvnfUnCutRegion* before = ucr;
