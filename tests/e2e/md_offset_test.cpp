@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
-#include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
+#include "tests/support/md_case.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/pocket_case.h"
 #include "tests/support/test_dirs.h"
@@ -28,35 +28,11 @@ using Rect = std::array<double, 4>;  // x min, x max, y min, y max
 
 constexpr double kBall = 3.0;  // ball radius
 
-// One shape of the area file on the top plane: an open polyline or a
-// closed rectangle; each becomes its own curve set.
-struct Shape {
-  std::vector<entenc::V3> open;
-  Rect loop;
-};
-
-korvan_test::FigModel MdArea(const std::vector<Shape>& shapes) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const Shape& s : shapes) {
-    entenc::CrvSet cs{};
-    cs.ctol = {0.01, 0.0174533};
-    std::vector<entenc::V3> pts = s.open;
-    cs.ocflg = pts.empty() ? 2 : 1;
-    if (pts.empty()) {
-      const Rect& r = s.loop;
-      pts = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop}, {r[1], r[3], pocket::kTop},
-             {r[0], r[3], pocket::kTop}, {r[0], r[2], pocket::kTop}};
-    }
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(pts[i], pts[i + 1])), cad++));
-      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    }
-    cs.box = excase::BoxOf(pts);
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
+// A rectangle on the top plane as a loop of the area file.
+mdcase::Shape Loop(const Rect& r) {
+  return {{{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop}, {r[1], r[3], pocket::kTop},
+           {r[0], r[3], pocket::kTop}},
+          true};
 }
 
 std::string Case(const std::string& name, const korvan_test::FigModel& area,
@@ -70,9 +46,9 @@ std::string Case(const std::string& name, const korvan_test::FigModel& area,
   return prm;
 }
 
-Shape Guide(double x) {
-  return {{{x, pocket::kArea[2] - 5.0, pocket::kTop}, {x, pocket::kArea[3] + 5.0, pocket::kTop}},
-          {}};
+// A guide line across the machining area at x.
+mdcase::Shape Guide(double x) {
+  return {{{x, pocket::kArea[2] - 5.0, pocket::kTop}, {x, pocket::kArea[3] + 5.0, pocket::kTop}}};
 }
 
 // The ball's centre over plan point (x, y) in closed form: on the top
@@ -114,7 +90,7 @@ double SegDist(double x, double y, const std::array<double, 3>& a, const std::ar
 TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
   const Rect removal{18.0, 26.0, 22.0, 28.0};
   const KorvanRun r = RunKorvan(Case(
-      "mdtwo", MdArea({Guide(15.0), Guide(30.0), {{}, pocket::kArea}, {{}, removal}}), "DBGMODE ON\n"));
+      "mdtwo", mdcase::AreaFile({Guide(15.0), Guide(30.0), Loop(pocket::kArea), Loop(removal)}), "DBGMODE ON\n"));
   ASSERT_EQ(r.exitCode, 0) << r.out;
   // Every corner of the three divided areas is revised: a corner whose end
   // correction, rebuilt line or new region fails says so with DBGMODE ON.
@@ -160,7 +136,7 @@ TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
 // section of the guide line, and the stage ends the run with an error.
 TEST(KorvanMdOffset, AreaSmallerThanTheToolEndsTheStage) {
   const KorvanRun r = RunKorvan(
-      Case("mdtiny", MdArea({Guide(10.5), {{}, Rect{10.0, 11.0, -15.0, -14.0}}}), "DBGMODE ON\n"));
+      Case("mdtiny", mdcase::AreaFile({Guide(10.5), Loop({10.0, 11.0, -15.0, -14.0})}), "DBGMODE ON\n"));
   EXPECT_NE(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("[NSkvnOffAreMD ERROR]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ERROR END"), std::string::npos) << r.out;

@@ -1,0 +1,198 @@
+// The MD offset stage (NSkvnOffAreMD) on a real case: one bicubic face over
+// 100 x 100 (a wave, control heights -10 to 30) written with the tests'
+// figure writer and meshed by SET S_MODEL into about 10^5 triangles (MESH
+// 0.00058); an area file in the MD order: two guide lines across the
+// machining area (x = 35 and x = 65, lying on the face), the machining area
+// 10 .. 90 by 10 .. 90 and a removal area 45 .. 55 by 40 .. 60, all with
+// their points on the face; a 6 mm ball, path pitch 1.0. INIT and SET
+// S_MODEL run first in a child process (a run's records live until its
+// process ends), where the stage is timed once; three such runs. Reports
+// ms per stage, the triangles parked ("triangles"), the divided areas made
+// ("areas") and the effective ones ("effective"), and ms per divided area
+// ("ms_per_area"). OFFSET_MD_SHOW set keeps the child's lines on standard
+// output.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/bf.h"
+#include "base/bm.h"
+#include "bench/bench_quiet.h"
+#include "bench/bench_scratch.h"
+#include "driver/nskvn.h"
+#include "entity/nsapi.h"
+#include "entity/nsatr.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "model/nsglb.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
+#include "tests/support/face_case.h"
+#include "tests/support/figure_writer.h"
+#include "tests/support/md_case.h"
+
+namespace {
+
+long long g_triangles = 0;
+std::string g_dir;
+
+struct MdTimes {
+  int status = 0;
+  double ms = 0;
+  long long triangles = 0;
+  int areas = 0;
+  int effective = 0;
+};
+
+smcase::Face WaveFace() {
+  smcase::Face f;
+  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) f.z[j][i] = 10.0 * (w[i] + w[j]) + 10.0 * w[i] * w[j];
+  return f;
+}
+
+// A shape of the area file with its points on the face.
+mdcase::Shape OnFace(const smcase::Face& f, const smcase::Plan& plan, bool closed) {
+  mdcase::Shape s;
+  s.closed = closed;
+  for (const auto& [x, y] : plan) s.pts.push_back({x, y, f.Height(x, y)});
+  return s;
+}
+
+// A guide line at x from y = 2 to y = 98, n segments.
+smcase::Plan Guide(double x, int n) {
+  smcase::Plan p;
+  for (int i = 0; i <= n; ++i) p.push_back({x, 2.0 + 96.0 * i / n});
+  return p;
+}
+
+// INIT, SET S_MODEL and the MD offset stage in this process.
+MdTimes RunStage(const std::string& prm) {
+  MdTimes t;
+  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  if (BmInit(4096) != 0 || Bfini() != 0 || NSplbIofInt() < 0 || NSplbIofPlIoI(10, groups) < 0) {
+    t.status = -100;
+    return t;
+  }
+  std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
+  NSkvnfArea* area = nullptr;
+  NSkvnfMidGudHd* mid = nullptr;
+  NSscnfCtPnSet bas{};
+  NSkvnfBndLine* bnd = nullptr;
+  if (NSkvnSlvIni(prm.c_str(), &area, &mid) < 0 || area == nullptr || mid == nullptr) {
+    t.status = -2;
+    return t;
+  }
+  if (NSkvnCreSPly(area->areabox, 0, &bas, 0.0, NSkvnxScnSetA, &bnd) < 0) {
+    t.status = -3;
+    return t;
+  }
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  NSkvnSetCnst(cal->tol, cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick);
+  NSkvnxPrmSet.slvPrmSP->islDist = 1.0e9;
+  NSkvnfDivAreaHd* list = nullptr;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int st = NSkvnOffAreMD(area, mid, &list);
+  t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (st != 0 || list == nullptr) {
+    t.status = st != 0 ? st : -4;
+    return t;
+  }
+  t.areas = list->numarea;
+  for (int i = 0; i < list->numarea; ++i) t.effective += list->divAreaSP[i].efctFlg == 1 ? 1 : 0;
+  t.triangles = g_triangles;
+  return t;
+}
+
+void BM_OffsetMd(benchmark::State& state) {
+  const std::string prm = g_dir + "/param.txt";
+  MdTimes sum{};
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      MdTimes t;
+      if (std::getenv("OFFSET_MD_SHOW") != nullptr) {
+        t = RunStage(prm);
+      } else {
+        BenchQuiet quiet;
+        t = RunStage(prm);
+      }
+      std::fflush(stdout);
+      const ssize_t n = write(fds[1], &t, sizeof t);
+      _exit(n == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+    }
+    close(fds[1]);
+    MdTimes t{};
+    const ssize_t n = read(fds[0], &t, sizeof t);
+    close(fds[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    if (n != static_cast<ssize_t>(sizeof t) || t.status != 0) {
+      const int sig = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
+      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + ", signal " +
+                           std::to_string(sig)).c_str());
+      break;
+    }
+    state.SetIterationTime(t.ms / 1000.0);
+    sum = t;
+  }
+  state.counters["triangles"] = static_cast<double>(sum.triangles);
+  state.counters["areas"] = sum.areas;
+  state.counters["effective"] = sum.effective;
+  state.counters["ms_per_area"] = sum.areas > 0 ? sum.ms / sum.areas : 0.0;
+}
+BENCHMARK(BM_OffsetMd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The triangles parked by SET S_MODEL.
+int RealPutMsh1(std::int32_t, const NMdlDat*) __asm__("__real__Z12NSapiPutMsh1iPK7NMdlDat");
+int WrapPutMsh1(std::int32_t, const NMdlDat*) __asm__("__wrap__Z12NSapiPutMsh1iPK7NMdlDat");
+int WrapPutMsh1(std::int32_t id, const NMdlDat* mdl) {
+  if (mdl != nullptr) g_triangles += mdl->facnum;
+  return RealPutMsh1(id, mdl);
+}
+
+int main(int argc, char** argv) {
+  BenchScratch scratch("offset_md");
+  if (!scratch.Ok()) return 1;
+  // The cut of a large surface mesh takes blocks beyond the memory
+  // manager's default largest one.
+  setenv("BMMAXBIT", "28", 1);
+  g_dir = scratch.Path("case");
+  std::filesystem::create_directories(g_dir);
+  const smcase::Face f = WaveFace();
+  {
+    std::ofstream r(g_dir + "/region.fig", std::ios::binary);
+    r << korvan_test::BuildFigure(smcase::Region(f));
+    std::ofstream a(g_dir + "/area.fig", std::ios::binary);
+    a << korvan_test::BuildFigure(
+        mdcase::AreaFile({OnFace(f, Guide(35.0, 48), false), OnFace(f, Guide(65.0, 48), false),
+                          OnFace(f, smcase::RectPlan(10.0, 90.0, 10.0, 90.0, 40), true),
+                          OnFace(f, smcase::RectPlan(45.0, 55.0, 40.0, 60.0, 10), true)}));
+    smcase::Case c;
+    c.areaType = "MIDRECT";
+    c.pitch = "PITCH DIST 1.0";
+    c.mesh = 0.00058;
+    std::ofstream p(g_dir + "/param.txt");
+    p << smcase::Param(c, g_dir);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
