@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
+#include "tests/support/face_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/md_case.h"
 #include "tests/support/path_file_reader.h"
@@ -141,6 +142,73 @@ TEST(KorvanMdOffset, AreaSmallerThanTheToolEndsTheStage) {
   EXPECT_NE(r.out.find("[NSkvnOffAreMD ERROR]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ERROR END"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists("pocket/POCKET"));
+}
+
+// Two guide lines across a machining area on a wavy face (heights -10 to
+// 30) with a removal area: every divided area gets its uncut region (none
+// is switched off), and the run ends normally with its paths inside the
+// machining area and outside the removal area, sweeping the area.
+TEST(KorvanMdOffset, TwoGuidesOnAWavyFace) {
+  smcase::Face f;
+  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) f.z[j][i] = 10.0 * (w[i] + w[j]) + 10.0 * w[i] * w[j];
+  auto onFace = [&](const smcase::Plan& plan, bool closed) {
+    mdcase::Shape s;
+    s.closed = closed;
+    for (const auto& [x, y] : plan) s.pts.push_back({x, y, f.Height(x, y)});
+    return s;
+  };
+  auto guide = [&](double x) {
+    smcase::Plan p;
+    for (int i = 0; i <= 48; ++i) p.push_back({x, 2.0 + 96.0 * i / 48});
+    return onFace(p, false);
+  };
+  const Rect area{10.0, 90.0, 10.0, 90.0}, removal{45.0, 55.0, 40.0, 60.0};
+  WriteFile("region.fig", korvan_test::BuildFigure(smcase::Region(f)));
+  WriteFile("area.fig", korvan_test::BuildFigure(mdcase::AreaFile(
+                            {guide(35.0), guide(65.0),
+                             onFace(smcase::RectPlan(area[0], area[1], area[2], area[3], 40), true),
+                             onFace(smcase::RectPlan(removal[0], removal[1], removal[2], removal[3], 10),
+                                    true)})));
+  smcase::Case c;
+  c.areaType = "MIDRECT";
+  c.pitch = "PITCH DIST 1.0";
+  c.mesh = 0.005;
+  c.extra = "DBGMODE ON\n";
+  std::filesystem::create_directories("path");
+  WriteFile("param.txt", smcase::Param(c, "."));
+  const KorvanRun r = RunKorvan("param.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[NSkvnMakUcrMD ERROR]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[NSkvnMakDivAr ERROR]"), std::string::npos) << r.out;
+  const korvan_test::PathFile pf = korvan_test::ReadPathFile(ReadFile("SMCASE"));
+  ASSERT_EQ(pf.error, "");
+  std::vector<std::vector<std::array<double, 3>>> cl;
+  for (const auto& e : pf.ents) {
+    korvan_test::PathFileElt elt;
+    if (!korvan_test::DecodeElt(e, &elt)) continue;
+    cl.emplace_back();
+    for (const auto& q : elt.pts) cl.back().push_back(q.pnt);
+  }
+  ASSERT_FALSE(cl.empty());
+  constexpr double kSlack = 0.01 + 1.0;  // DISTANCE plus the scan pitch
+  for (const auto& path : cl) {
+    for (const auto& q : path) {
+      ASSERT_TRUE(InRect(q[0], q[1], area, kSlack)) << q[0] << "," << q[1];
+      ASSERT_FALSE(InRect(q[0], q[1], removal, -kSlack)) << q[0] << "," << q[1];
+    }
+  }
+  for (double x = area[0] + 2.0; x < area[1] - 2.0; x += 2.0) {
+    for (double y = area[2] + 2.0; y < area[3] - 2.0; y += 2.0) {
+      if (InRect(x, y, removal, 2.0)) continue;
+      double d = 1e9;
+      for (const auto& path : cl)
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) d = std::min(d, SegDist(x, y, path[k], path[k + 1]));
+      EXPECT_LE(d, 1.0) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
