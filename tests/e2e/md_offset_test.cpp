@@ -80,6 +80,46 @@ double SegDist(double x, double y, const std::array<double, 3>& a, const std::ar
   return std::hypot(x - a[0] - u * ex, y - a[1] - u * ey);
 }
 
+using Path = std::vector<std::array<double, 3>>;
+
+// The tool centres of every element path of a path output file.
+std::vector<Path> ToolPaths(const std::string& file) {
+  const korvan_test::PathFile f = korvan_test::ReadPathFile(ReadFile(file));
+  EXPECT_EQ(f.error, "") << file;
+  std::vector<Path> cl;
+  for (const auto& e : f.ents) {
+    korvan_test::PathFileElt elt;
+    if (!korvan_test::DecodeElt(e, &elt)) continue;
+    cl.emplace_back();
+    for (const auto& q : elt.pts) cl.back().push_back(q.pnt);
+  }
+  return cl;
+}
+
+// Every tool centre inside the machining area (within areaSlack) and
+// outside the removal area (within slack), and every sample of a grid of the given step over the
+// machining area, away from both outlines by a step, within reach of a
+// path in plan.
+void ExpectInsideAndSwept(const std::vector<Path>& cl, const Rect& area, double areaSlack,
+                          const Rect& removal, double slack, double step, double reach) {
+  ASSERT_FALSE(cl.empty());
+  for (const Path& path : cl) {
+    for (const auto& q : path) {
+      ASSERT_TRUE(InRect(q[0], q[1], area, areaSlack)) << q[0] << "," << q[1];
+      ASSERT_FALSE(InRect(q[0], q[1], removal, -slack)) << q[0] << "," << q[1];
+    }
+  }
+  for (double x = area[0] + step; x < area[1] - step; x += step) {
+    for (double y = area[2] + step; y < area[3] - step; y += step) {
+      if (InRect(x, y, removal, step)) continue;
+      double d = 1e9;
+      for (const Path& path : cl)
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) d = std::min(d, SegDist(x, y, path[k], path[k + 1]));
+      EXPECT_LE(d, reach) << x << "," << y;
+    }
+  }
+}
+
 // Two guide lines across the machining area and a removal area on the top:
 // the run goes through MD-OFFSET (the corners of its divided areas revised),
 // the CL stage and the path output to its normal end. Every tool centre of the path file lies on the closed-form
@@ -99,36 +139,16 @@ TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
   EXPECT_EQ(r.out.find("[NSkvnMakDivAr ERROR]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NSkvnOffAreMD ERROR"), std::string::npos) << r.out;
-  const korvan_test::PathFile f = korvan_test::ReadPathFile(ReadFile("pocket/POCKET"));
-  ASSERT_EQ(f.error, "");
-  std::vector<std::vector<std::array<double, 3>>> cl;
-  for (const auto& e : f.ents) {
-    korvan_test::PathFileElt elt;
-    if (!korvan_test::DecodeElt(e, &elt)) continue;
-    cl.emplace_back();
-    for (const auto& q : elt.pts) cl.back().push_back(q.pnt);
-  }
-  ASSERT_FALSE(cl.empty());
-  constexpr double kSlack = 0.01 + 0.42;  // DISTANCE plus the scan pitch
-  for (const auto& path : cl) {
+  const std::vector<Path> cl = ToolPaths("pocket/POCKET");
+  // Slack: DISTANCE, and for the removal area also a scan pitch.
+  ExpectInsideAndSwept(cl, pocket::kArea, 0.01, removal, 0.01 + 0.42, 1.0, 0.5);
+  // The heights: where the ball drops down the opening's wall they turn on
+  // the plan position too steeply to judge.
+  for (const Path& path : cl) {
     for (const auto& q : path) {
-      ASSERT_TRUE(InRect(q[0], q[1], pocket::kArea, 0.01)) << q[0] << "," << q[1];
-      ASSERT_FALSE(InRect(q[0], q[1], removal, -kSlack)) << q[0] << "," << q[1];
-      // Where the ball drops down the opening's wall the height turns on
-      // the plan position too steeply to judge.
       const double a = InsideOpening(q[0], q[1]);
       if (a > kBall - 0.5 && a < kBall + 0.2) continue;
       ASSERT_NEAR(q[2], CentreHeight(q[0], q[1]), 0.05) << q[0] << "," << q[1];
-    }
-  }
-  const Rect& m = pocket::kArea;
-  for (double x = m[0] + 1.0; x < m[1] - 1.0; x += 1.0) {
-    for (double y = m[2] + 1.0; y < m[3] - 1.0; y += 1.0) {
-      if (InRect(x, y, removal, 1.0)) continue;
-      double d = 1e9;
-      for (const auto& path : cl)
-        for (std::size_t k = 0; k + 1 < path.size(); ++k) d = std::min(d, SegDist(x, y, path[k], path[k + 1]));
-      EXPECT_LE(d, 0.5) << x << "," << y;
     }
   }
 }
@@ -183,32 +203,8 @@ TEST(KorvanMdOffset, TwoGuidesOnAWavyFace) {
   EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[NSkvnMakUcrMD ERROR]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("[NSkvnMakDivAr ERROR]"), std::string::npos) << r.out;
-  const korvan_test::PathFile pf = korvan_test::ReadPathFile(ReadFile("SMCASE"));
-  ASSERT_EQ(pf.error, "");
-  std::vector<std::vector<std::array<double, 3>>> cl;
-  for (const auto& e : pf.ents) {
-    korvan_test::PathFileElt elt;
-    if (!korvan_test::DecodeElt(e, &elt)) continue;
-    cl.emplace_back();
-    for (const auto& q : elt.pts) cl.back().push_back(q.pnt);
-  }
-  ASSERT_FALSE(cl.empty());
-  constexpr double kSlack = 0.01 + 1.0;  // DISTANCE plus the scan pitch
-  for (const auto& path : cl) {
-    for (const auto& q : path) {
-      ASSERT_TRUE(InRect(q[0], q[1], area, kSlack)) << q[0] << "," << q[1];
-      ASSERT_FALSE(InRect(q[0], q[1], removal, -kSlack)) << q[0] << "," << q[1];
-    }
-  }
-  for (double x = area[0] + 2.0; x < area[1] - 2.0; x += 2.0) {
-    for (double y = area[2] + 2.0; y < area[3] - 2.0; y += 2.0) {
-      if (InRect(x, y, removal, 2.0)) continue;
-      double d = 1e9;
-      for (const auto& path : cl)
-        for (std::size_t k = 0; k + 1 < path.size(); ++k) d = std::min(d, SegDist(x, y, path[k], path[k + 1]));
-      EXPECT_LE(d, 1.0) << x << "," << y;
-    }
-  }
+  // Slack: DISTANCE plus the scan pitch.
+  ExpectInsideAndSwept(ToolPaths("SMCASE"), area, 1.01, removal, 1.01, 2.0, 1.0);
 }
 
 }  // namespace
