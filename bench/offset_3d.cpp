@@ -56,6 +56,7 @@
 #include <string>
 
 #include "base/bm.h"
+#include "bench/bench_child.h"
 #include "bench/bench_models.h"
 #include "bench/bench_quiet.h"
 #include "bench/bench_scratch.h"
@@ -556,35 +557,11 @@ void BM_FirstProjection(benchmark::State& state) {
   }
   PrjTimes sum{};
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      PrjTimes t;
-      if (std::getenv("OFFSET_3D_SHOW") != nullptr) {
-        t = RunFirstProjection(prm);
-      } else {
-        BenchQuiet quiet;
-        t = RunFirstProjection(prm);
-      }
-      std::fflush(stdout);
-      const ssize_t n = write(fds[1], &t, sizeof t);
-      _exit(n == static_cast<ssize_t>(sizeof t) ? 0 : 1);
-    }
-    close(fds[1]);
     PrjTimes t{};
-    const ssize_t n = read(fds[0], &t, sizeof t);
-    close(fds[0]);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    if (n != static_cast<ssize_t>(sizeof t) || t.status != 0) {
-      const int sig = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
-      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + ", signal " +
-                           std::to_string(sig)).c_str());
+    const std::string why =
+        RunInChild("OFFSET_3D_SHOW", [&] { return RunFirstProjection(prm); }, &t);
+    if (!why.empty() || t.status != 0) {
+      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + " " + why).c_str());
       break;
     }
     state.SetIterationTime(t.ms / 1000.0);

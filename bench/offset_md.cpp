@@ -12,9 +12,6 @@
 // ("ms_per_area"). OFFSET_MD_SHOW set keeps the child's lines on standard
 // output.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +23,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
-#include "bench/bench_quiet.h"
+#include "bench/bench_child.h"
 #include "bench/bench_scratch.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -117,35 +114,10 @@ void BM_OffsetMd(benchmark::State& state) {
   const std::string prm = g_dir + "/param.txt";
   MdTimes sum{};
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      MdTimes t;
-      if (std::getenv("OFFSET_MD_SHOW") != nullptr) {
-        t = RunStage(prm);
-      } else {
-        BenchQuiet quiet;
-        t = RunStage(prm);
-      }
-      std::fflush(stdout);
-      const ssize_t n = write(fds[1], &t, sizeof t);
-      _exit(n == static_cast<ssize_t>(sizeof t) ? 0 : 1);
-    }
-    close(fds[1]);
     MdTimes t{};
-    const ssize_t n = read(fds[0], &t, sizeof t);
-    close(fds[0]);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    if (n != static_cast<ssize_t>(sizeof t) || t.status != 0) {
-      const int sig = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
-      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + ", signal " +
-                           std::to_string(sig)).c_str());
+    const std::string why = RunInChild("OFFSET_MD_SHOW", [&] { return RunStage(prm); }, &t);
+    if (!why.empty() || t.status != 0) {
+      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + " " + why).c_str());
       break;
     }
     state.SetIterationTime(t.ms / 1000.0);

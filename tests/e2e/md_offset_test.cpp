@@ -1,6 +1,7 @@
-// The program korvan in the MD mode on the pocket in a block (files written
-// by the tests' figure writers): guide lines across the machining area, the
-// machining area itself and a removal area, in that order in the area file.
+// The program korvan in the MD mode (files written by the tests' figure
+// writers): guide lines across the machining area, the machining area
+// itself and a removal area, in that order in the area file, on the pocket
+// in a block and on a wavy face.
 #include <gtest/gtest.h>
 
 #include <algorithm>
