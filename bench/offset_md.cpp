@@ -21,24 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "base/bf.h"
-#include "base/bm.h"
 #include "bench/bench_child.h"
+#include "bench/bench_face_run.h"
 #include "bench/bench_scratch.h"
-#include "driver/nskvn.h"
-#include "entity/nsapi.h"
-#include "entity/nsatr.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "model/nsglb.h"
-#include "scan/nsscn.h"
-#include "store/nsplb.h"
 #include "tests/support/face_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/md_case.h"
 
 namespace {
 
-long long g_triangles = 0;
 std::string g_dir;
 
 struct MdTimes {
@@ -48,14 +40,6 @@ struct MdTimes {
   int areas = 0;
   int effective = 0;
 };
-
-smcase::Face WaveFace() {
-  smcase::Face f;
-  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) f.z[j][i] = 10.0 * (w[i] + w[j]) + 10.0 * w[i] * w[j];
-  return f;
-}
 
 // A shape of the area file with its points on the face.
 mdcase::Shape OnFace(const smcase::Face& f, const smcase::Plan& plan, bool closed) {
@@ -75,27 +59,11 @@ smcase::Plan Guide(double x, int n) {
 // INIT, SET S_MODEL and the MD offset stage in this process.
 MdTimes RunStage(const std::string& prm) {
   MdTimes t;
-  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSplbIofInt() < 0 || NSplbIofPlIoI(10, groups) < 0) {
-    t.status = -100;
-    return t;
-  }
-  std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
   NSkvnfArea* area = nullptr;
   NSkvnfMidGudHd* mid = nullptr;
-  NSscnfCtPnSet bas{};
-  NSkvnfBndLine* bnd = nullptr;
-  if (NSkvnSlvIni(prm.c_str(), &area, &mid) < 0 || area == nullptr || mid == nullptr) {
-    t.status = -2;
-    return t;
-  }
-  if (NSkvnCreSPly(area->areabox, 0, &bas, 0.0, NSkvnxScnSetA, &bnd) < 0) {
-    t.status = -3;
-    return t;
-  }
-  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  NSkvnSetCnst(cal->tol, cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick);
-  NSkvnxPrmSet.slvPrmSP->islDist = 1.0e9;
+  t.status = FaceRunInit(prm, &area, &mid);
+  if (t.status == 0 && mid == nullptr) t.status = -2;
+  if (t.status != 0) return t;
   NSkvnfDivAreaHd* list = nullptr;
   const auto t0 = std::chrono::steady_clock::now();
   const int st = NSkvnOffAreMD(area, mid, &list);
@@ -106,13 +74,15 @@ MdTimes RunStage(const std::string& prm) {
   }
   t.areas = list->numarea;
   for (int i = 0; i < list->numarea; ++i) t.effective += list->divAreaSP[i].efctFlg == 1 ? 1 : 0;
-  t.triangles = g_triangles;
+  t.triangles = g_faceTriangles;
   return t;
 }
 
 void BM_OffsetMd(benchmark::State& state) {
   const std::string prm = g_dir + "/param.txt";
   MdTimes sum{};
+  double totalMs = 0.0;
+  int runs = 0;
   for (auto _ : state) {
     MdTimes t{};
     const std::string why = RunInChild("OFFSET_MD_SHOW", [&] { return RunStage(prm); }, &t);
@@ -122,23 +92,17 @@ void BM_OffsetMd(benchmark::State& state) {
     }
     state.SetIterationTime(t.ms / 1000.0);
     sum = t;
+    totalMs += t.ms;
+    ++runs;
   }
   state.counters["triangles"] = static_cast<double>(sum.triangles);
   state.counters["areas"] = sum.areas;
   state.counters["effective"] = sum.effective;
-  state.counters["ms_per_area"] = sum.areas > 0 ? sum.ms / sum.areas : 0.0;
+  state.counters["ms_per_area"] = sum.areas > 0 && runs > 0 ? totalMs / runs / sum.areas : 0.0;
 }
 BENCHMARK(BM_OffsetMd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The triangles parked by SET S_MODEL.
-int RealPutMsh1(std::int32_t, const NMdlDat*) __asm__("__real__Z12NSapiPutMsh1iPK7NMdlDat");
-int WrapPutMsh1(std::int32_t, const NMdlDat*) __asm__("__wrap__Z12NSapiPutMsh1iPK7NMdlDat");
-int WrapPutMsh1(std::int32_t id, const NMdlDat* mdl) {
-  if (mdl != nullptr) g_triangles += mdl->facnum;
-  return RealPutMsh1(id, mdl);
-}
 
 int main(int argc, char** argv) {
   BenchScratch scratch("offset_md");
