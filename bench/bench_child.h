@@ -1,38 +1,38 @@
-// Runs one timed step in a child process and hands its plain result record
-// back through a pipe. A run's records live until its process ends, so
-// each iteration gets a fresh process. The child's standard output goes to
-// /dev/null unless the named environment variable is set.
+// Runs one measurement in a child process, for cases whose run leaves
+// records that live until the process ends: the child's result (a plain
+// struct) comes back through a pipe. Standard output of the child goes to
+// /dev/null unless the environment variable `show` is set.
 #pragma once
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <type_traits>
+#include <string>
 
-// The child's result in *out; false (with the signal that ended the child,
-// or 0, in *signal) when it did not hand a whole record back.
+#include "bench/bench_quiet.h"
+
+// Empty when the child reported *out; else why not (its signal, if any).
 template <class T, class F>
-bool RunInChild(F step, const char* showVar, T* out, int* signal) {
-  static_assert(std::is_trivially_copyable_v<T>, "the record crosses a pipe");
-  *signal = 0;
+std::string RunInChild(const char* show, F run, T* out) {
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe(fds) != 0) return "no pipe";
   const pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    return false;
+    return "no child";
   }
   if (pid == 0) {
     close(fds[0]);
-    if (std::getenv(showVar) == nullptr) {
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, 1);
+    T t{};
+    if (std::getenv(show) != nullptr) {
+      t = run();
+    } else {
+      BenchQuiet quiet;
+      t = run();
     }
-    const T t = step();
     std::fflush(stdout);
     const ssize_t n = write(fds[1], &t, sizeof t);
     _exit(n == static_cast<ssize_t>(sizeof t) ? 0 : 1);
@@ -42,6 +42,6 @@ bool RunInChild(F step, const char* showVar, T* out, int* signal) {
   close(fds[0]);
   int ws = 0;
   waitpid(pid, &ws, 0);
-  if (WIFSIGNALED(ws)) *signal = WTERMSIG(ws);
-  return n == static_cast<ssize_t>(sizeof *out);
+  if (n == static_cast<ssize_t>(sizeof *out)) return "";
+  return "no result, signal " + std::to_string(WIFSIGNALED(ws) ? WTERMSIG(ws) : 0);
 }

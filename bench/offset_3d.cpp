@@ -56,9 +56,10 @@
 #include <string>
 
 #include "base/bm.h"
+#include "bench/bench_child.h"
+#include "bench/bench_face_run.h"
 #include "bench/bench_models.h"
 #include "bench/bench_quiet.h"
-#include "bench/bench_child.h"
 #include "bench/bench_scratch.h"
 #include "entity/nsatr.h"
 #include "projection/nsprj.h"
@@ -482,7 +483,6 @@ void BM_OffsetStage(benchmark::State& state) {
 }
 BENCHMARK(BM_OffsetStage)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The first projection on a meshed face.
-long long g_triangles = 0;
 std::string g_dir;
 
 struct PrjTimes {
@@ -493,38 +493,13 @@ struct PrjTimes {
   double pitch = 0;
 };
 
-smcase::Face WaveFace() {
-  smcase::Face f;
-  static const double w[4] = {0.0, 1.0, -1.0, 0.0};
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) f.z[j][i] = 10.0 * (w[i] + w[j]) + 10.0 * w[i] * w[j];
-  return f;
-}
-
 // INIT, SET S_MODEL and the projection in this process.
 PrjTimes RunFirstProjection(const std::string& prm) {
   PrjTimes t;
-  int groups[10] = {50, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  if (BmInit(4096) != 0 || Bfini() != 0 || NSplbIofInt() < 0 || NSplbIofPlIoI(10, groups) < 0) {
-    t.status = -100;
-    return t;
-  }
-  std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
   NSkvnfArea* area = nullptr;
   NSkvnfMidGudHd* mid = nullptr;
-  NSscnfCtPnSet bas{};
-  NSkvnfBndLine* bnd = nullptr;
-  if (NSkvnSlvIni(prm.c_str(), &area, &mid) < 0 || area == nullptr) {
-    t.status = -2;
-    return t;
-  }
-  if (NSkvnCreSPly(area->areabox, 0, &bas, 0.0, NSkvnxScnSetA, &bnd) < 0) {
-    t.status = -3;
-    return t;
-  }
-  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  NSkvnSetCnst(cal->tol, cal->toolSetSP->toolSP->diamet * 0.5 + cal->thick);
-  NSkvnxPrmSet.slvPrmSP->islDist = 1.0e9;
+  t.status = FaceRunInit(prm, &area, &mid);
+  if (t.status != 0) return t;
   t.pitch = NSscnxCtPnSet->pitch;
   int num = 1;
   NSkvnfArea* a = area;
@@ -536,7 +511,7 @@ PrjTimes RunFirstProjection(const std::string& prm) {
     return t;
   }
   for (const NSkvnfArePnt* p = area->wkshpSP[0].pntFstSP; p != nullptr; p = p->nxvSP) ++t.cut;
-  t.triangles = g_triangles;
+  t.triangles = g_faceTriangles;
   return t;
 }
 
@@ -558,11 +533,10 @@ void BM_FirstProjection(benchmark::State& state) {
   PrjTimes sum{};
   for (auto _ : state) {
     PrjTimes t{};
-    int sig = 0;
-    if (!RunInChild([&prm] { return RunFirstProjection(prm); }, "OFFSET_3D_SHOW", &t, &sig) ||
-        t.status != 0) {
-      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + ", signal " +
-                           std::to_string(sig)).c_str());
+    const std::string why =
+        RunInChild("OFFSET_3D_SHOW", [&] { return RunFirstProjection(prm); }, &t);
+    if (!why.empty() || t.status != 0) {
+      state.SkipWithError(("the run failed, status " + std::to_string(t.status) + " " + why).c_str());
       break;
     }
     state.SetIterationTime(t.ms / 1000.0);
@@ -583,14 +557,6 @@ BENCHMARK(BM_FirstProjection)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The triangles parked by SET S_MODEL.
-int RealPutMsh1(std::int32_t, const NMdlDat*) __asm__("__real__Z12NSapiPutMsh1iPK7NMdlDat");
-int WrapPutMsh1(std::int32_t, const NMdlDat*) __asm__("__wrap__Z12NSapiPutMsh1iPK7NMdlDat");
-int WrapPutMsh1(std::int32_t id, const NMdlDat* mdl) {
-  if (mdl != nullptr) g_triangles += mdl->facnum;
-  return RealPutMsh1(id, mdl);
-}
 
 int main(int argc, char** argv) {
   BenchScratch scratch("offset_3d");

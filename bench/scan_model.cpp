@@ -175,13 +175,12 @@ void BM_SetSModel(benchmark::State& state) {
   Times sum{};
   for (auto _ : state) {
     Times t{};
-    int sig = 0;
     const auto stage = [&prm] {
       RunStage(prm);
       return g_t;
     };
-    if (!RunInChild(stage, "SCAN_MODEL_SHOW", &t, &sig) || t.status != 0) {
-      state.SkipWithError(("the stage failed, status " + std::to_string(t.status)).c_str());
+    if (const std::string why = RunInChild("SCAN_MODEL_SHOW", stage, &t); !why.empty() || t.status != 0) {
+      state.SkipWithError(("the stage failed, status " + std::to_string(t.status) + " " + why).c_str());
       break;
     }
     state.SetIterationTime(t.stage);

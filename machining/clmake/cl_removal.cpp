@@ -58,7 +58,10 @@ int removalPolygon(std::int32_t uid, const NSkvnfMidAr* r, int* numP, double (**
     if (n < cap) std::memcpy(a[n++], q, sizeof(double[3]));
   };
   int k = 0;
-  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k)
+  // The offset line links its offset points by nxvSP; an area line its
+  // points by nxtSP.
+  for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt;
+       p = r->dim == 2 ? p->nxvSP : p->nxtSP, ++k)
     put(r->dim == 2 ? p->ofp : p->pnt);
   if (r->dim == 2 && n > 0) {
     double first[3];

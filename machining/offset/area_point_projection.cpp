@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -28,13 +29,30 @@ NSscnfScnLin* scanLine(int d, std::int32_t n) {
 }
 
 // The scan position at (lno, par) of scan line n of direction d: its point
-// pos, classes F1 and F2 and scan point. The result of NSkvnGetScnPt, or -3
-// for a line outside the scan set.
+// pos, classes F1 and F2, and in *sp a copy of its scan point (*has false
+// when the position lies inside a segment). The result of NSkvnGetScnPt,
+// -3 for a line outside the scan set, -5 when the copy cannot be fetched.
+// With PLY_IO the scan line's points are released before NSkvnGetScnPt
+// returns, so the copy is read from the polyline again.
 int scanPosition(int d, std::int32_t n, std::int32_t lno, double par, double* pos,
-                 std::uint8_t* F1, std::uint8_t* F2, NSplbfPlyLPnt** sp) {
+                 std::uint8_t* F1, std::uint8_t* F2, NSplbfPlyLPnt* sp, bool* has) {
+  *has = false;
   NSscnfScnLin* lin = scanLine(d, n);
   if (lin == nullptr) return -3;
-  return NSkvnGetScnPt(lin, 1, &lno, &par, pos, F1, F2, sp);
+  NSplbfPlyLPnt* q = nullptr;
+  const int st = NSkvnGetScnPt(lin, 1, &lno, &par, pos, F1, F2, &q);
+  if (st != 0 || q == nullptr) return st;
+  NSscnfScnPlyL* ply = &lin->plyA[lno];
+  const auto k = static_cast<std::int32_t>(std::lround(par));
+  const bool fetched = ply->PNTP == nullptr;
+  if (fetched && NSplbIofPlGtA(ply) != 0) return -5;
+  *sp = ply->PNTP[k];
+  *has = true;
+  if (fetched) {
+    BmFreeArea(ply->PNTP);
+    ply->PNTP = nullptr;
+  }
+  return 0;
 }
 
 int fail(int st, const char* callee, int rc) {
@@ -105,8 +123,9 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
   for (int d = 0; d < 2; ++d) {
     if (found[d] == 0) continue;
     double q[3];
-    NSplbfPlyLPnt* sp = nullptr;
-    rc = scanPosition(d, point->sno[d], point->lno[d], point->par[d], q, &F1[d], &F2[d], &sp);
+    NSplbfPlyLPnt sp{};
+    bool has = false;
+    rc = scanPosition(d, point->sno[d], point->lno[d], point->par[d], q, &F1[d], &F2[d], &sp, &has);
     if (rc != 0) return fail(-3, "NSkvnGetScnPt", rc);
     if (snap) {
       BdgSnpLinF(d == 0 ? "\tTMPPOS.X = no=%d, %f, %f, %f" : "\tTMPPOS.Y = no=%d, %f, %f, %f",
@@ -149,17 +168,18 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
     for (int j = -10; j <= 10; ++j) {
       double Q[3];
       std::uint8_t ET = 0, f2 = 0;
-      NSplbfPlyLPnt* sp = nullptr;
-      if (scanPosition(d, point->sno[d], point->lno[d], p0 + j, Q, &ET, &f2, &sp) != 0) continue;
-      if (!(ET > 2 || (ET == 2 && f2 < 4)) || sp == nullptr) continue;
+      NSplbfPlyLPnt sp{};
+      bool has = false;
+      if (scanPosition(d, point->sno[d], point->lno[d], p0 + j, Q, &ET, &f2, &sp, &has) != 0) continue;
+      if (!(ET > 2 || (ET == 2 && f2 < 4)) || !has) continue;
       const auto pno = static_cast<std::int32_t>((Q[d] - base) / pitch);
       const double D = dist3(T, Q);
-      const double TD = dist3(T, sp->tpntA);
+      const double TD = dist3(T, sp.tpntA);
       if (snap)
         BdgSnpLinF("\t\t\tpar=%.1f\tET=%d,F1=%d,F2=%d\tDist=%f\tTD=%f\tpno=%d", p0 + j, ET,
-                   sp->figtyp, f2, D, TD, pno);
+                   sp.figtyp, f2, D, TD, pno);
       if (std::abs(pno - bpno) > 1 || !(std::fabs(D - dist[d]) < tol2)) continue;
-      if (sp->figtyp != 1 && ET != 5) continue;
+      if (sp.figtyp != 1 && ET != 5) continue;
       if (!(D < bestD - tol2 || (std::fabs(D - bestD) < tol2 && TD < bestTD) ||
             (TD == bestTD && D < bestD)))
         continue;
@@ -173,8 +193,10 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
     // On the nearer scan line; a tie goes to the y line.
     const int d = dist[1] <= dist[0] ? 1 : 0;
     std::uint8_t f1 = 0, f2 = 0;
-    NSplbfPlyLPnt* sp = nullptr;
-    rc = scanPosition(d, point->sno[d], point->lno[d], point->par[d], point->ofp, &f1, &f2, &sp);
+    NSplbfPlyLPnt sp{};
+    bool has = false;
+    rc = scanPosition(d, point->sno[d], point->lno[d], point->par[d], point->ofp, &f1, &f2, &sp,
+                      &has);
     if (rc != 0) return fail(-3, "NSkvnGetScnPt", rc);
     point->bF = f1;
     point->rF = f2;

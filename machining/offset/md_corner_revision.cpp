@@ -380,7 +380,7 @@ int NSkvnRevCrnMD(NSkvnfMidGudHd* hdr, NSkvnfPrjLin* set, NSkvnfUnCutRegion** uc
     double sp = -1.0, ep = -1.0;
     st = NSkvnModLinEg(area != nullptr ? area->ucrSP : nullptr,
                        area != nullptr ? area->aftshp : nullptr, line, &sp, &ep, side,
-                       gud->aftshp, &pln);
+                       gud->bfrshp, &pln);
     const double np = side == 0 ? sp : ep;
     if (st != 0 || np < -1e-6) {
       if (dbg)

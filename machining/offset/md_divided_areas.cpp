@@ -629,6 +629,39 @@ int BuildLines(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, NSk
   return 0;
 }
 
+// The area's four corners with their guide lines: 0 and 1 the base line's
+// start and end, 2 the start of the chain's first line and 3 the end of its
+// last (-1.0 positions without a chain). *astBetween is 1 when the chain is
+// the line made between assist points.
+void Corners(const NSkvnfMidGudHd* hdr, int baslineId, NSkvnfMdCrn* crn, NSkvnfMidAr* gudA[4],
+             int* astBetween) {
+  NSkvnfMidAr* B = &hdr->prtSP[baslineId];
+  auto put = [&](int i, NSkvnfMidAr* l, int endFlg) {
+    const LineEnd e = EndOf(*l, endFlg);
+    std::memcpy(crn->pntAA[i], e.pnt, sizeof e.pnt);
+    crn->parA[i] = e.par;
+    gudA[i] = l;
+  };
+  for (int i = 0; i < 4; ++i) {
+    std::memset(crn->pntAA[i], 0, sizeof crn->pntAA[i]);
+    crn->parA[i] = -1.0;
+    gudA[i] = nullptr;
+  }
+  put(0, B, StartFlg(*B));
+  put(1, B, EndFlg(*B));
+  *astBetween = 0;
+  const int l1 = B->nxtId;
+  if (l1 < 0 || l1 >= hdr->numPrt) return;
+  int ln = l1;
+  for (int k = 0; hdr->prtSP[ln].nxtId >= 0 && hdr->prtSP[ln].nxtId < hdr->numPrt && k < hdr->numPrt;
+       ++k) {
+    ln = hdr->prtSP[ln].nxtId;
+  }
+  put(2, &hdr->prtSP[l1], StartFlg(hdr->prtSP[l1]));
+  put(3, &hdr->prtSP[ln], EndFlg(hdr->prtSP[ln]));
+  *astBetween = hdr->prtSP[l1].type == 5 ? 1 : 0;
+}
+
 }  // namespace mdarea
 
 int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, int crsFlg,
@@ -719,6 +752,23 @@ int NSkvnMakDivAr(NSkvnfMidGudHd* hdr, int baslineId, int sideFlg, int sortFlg, 
     const int st = NSkvnClrOffRG(oad);
     oad = nullptr;
     if (st != 0) return finish(Fail(-16, "\n[%s ERROR] in NSkvnClrOffRG status=%d\n", st));
+  }
+  if (ucr != nullptr) {
+    // The corners: each end of a line on the outline is corrected and the
+    // uncut region made again from the moved lines.
+    NSkvnfMdCrn crn;
+    NSkvnfMidAr* gudA[4];
+    int astBetween = 0;
+    mdarea::Corners(hdr, baslineId, &crn, gudA, &astBetween);
+    const int areadir = sideFlg == hdr->rgnside ? -1 : 1;
+    const int st = NSkvnRevCrnMD(hdr, &prj, &ucr, &crn, gudA, astBetween, areadir,
+                                 hdr->areSP->afttrsSP, sideFlg, baslineId);
+    if (st == -11) return finish(Fail(-11, "\n[%s ERROR] in kvnMDASub07 status=%d\n", st));
+    if (st == -12) return finish(Fail(-12, "\n[%s ERROR] in NSkvnDelRmnRG status=%d\n", st));
+    if (st != 0) {
+      if (DbgOn()) std::printf("\n[%s ERROR] Memory Alloc\n", kMe);
+      return finish(-8);
+    }
   }
   ClearMarks(&prj, true);
   if (const int st = kvnMDASub04(dbg, &prj, hdr); st != 0) {

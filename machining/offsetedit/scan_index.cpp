@@ -44,6 +44,21 @@ int ReleaseLine(NSscnfScnLin* lin) {
   return 0;
 }
 
+bool CopyScanPoint(NSscnfScnLin* lin, int lno, double seg, NSplbfPlyLPnt* out) {
+  if (lin == nullptr || lno < 0 || lno >= lin->numPly) return false;
+  NSscnfScnPlyL* ply = &lin->plyA[lno];
+  const auto k = static_cast<int>(std::lround(seg));
+  if (k < 0 || k >= ply->NPNT) return false;
+  const bool fetched = ply->PNTP == nullptr;
+  if (fetched && NSplbIofPlGtA(ply) != 0) return false;
+  *out = ply->PNTP[k];
+  if (fetched) {
+    BmFreeArea(ply->PNTP);
+    ply->PNTP = nullptr;
+  }
+  return true;
+}
+
 bool GridOf(int dir, Grid* g) {
   const NSscnfCtPnSet* s = NSscnxCtPnSet;
   if (s == nullptr || NSkvnxScnSetA[dir] == nullptr) return false;

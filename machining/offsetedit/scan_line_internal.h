@@ -95,9 +95,15 @@ bool Replaces(const CandSlot& s, double d1, double d2, bool equalD2);
 // of the best of slots 1 to last by the same rule; -1 when none is set.
 double ChooseSlot(const CandSlot* slot, int pick, int last, bool equalD2);
 
+// A copy of point seg (a point index) of polyline lno of the line. The
+// points of a parked polyline are fetched for the copy and released again,
+// since NSkvnGetScnPt releases them before its scan point could be read.
+// False when the index is outside the polyline or the fetch failed.
+bool CopyScanPoint(NSscnfScnLin* lin, int lno, double seg, NSplbfPlyLPnt* out);
+
 // Looks at the points s0, s0 + 1, s0 - 1, s0 + 2, s0 - 2, ... of polyline
-// lno of the line by their indexes (key 1). visit(seg, pos, f1, f2, scan
-// point) returns true when that candidate ends its side; a point that does
+// lno of the line by their indexes (key 1). visit(seg, pos, f1, f2, a copy
+// of the scan point) returns true when that candidate ends its side; a point that does
 // not exist ends its side too (from step 1 on). The walk stops at the first
 // step of 1 or more after which both sides have ended.
 template <typename Visit>
@@ -153,8 +159,10 @@ void oae::WalkAbout(NSscnfScnLin* lin, int lno, int s0, Visit visit) {
       double c[3];
       std::uint8_t f1 = 0, f2 = 0;
       NSplbfPlyLPnt* sp = nullptr;
-      const bool there = seg >= 0.0 && NSkvnGetScnPt(lin, 1, &l, &seg, c, &f1, &f2, &sp) == 0;
-      const bool end = there ? visit(seg, c, f1, f2, sp) : true;
+      NSplbfPlyLPnt copy{};
+      const bool there = seg >= 0.0 && NSkvnGetScnPt(lin, 1, &l, &seg, c, &f1, &f2, &sp) == 0 &&
+                         sp != nullptr && CopyScanPoint(lin, l, seg, &copy);
+      const bool end = there ? visit(seg, c, f1, f2, &copy) : true;
       if (end && i > 0) ended[side] = true;
     }
     if (i >= 1 && ended[0] && ended[1]) break;

@@ -41,8 +41,8 @@ int onRegion(const NSkvnfUnCutRegion* ucr, const double* pnt, double par, int di
 // The guide check of one divided point between transit points a and b:
 // a plane guide confirms; a space guide asks its own uncut region, the
 // answer inverted unless an unguided point of the other lines lies on
-// that region too. 0 (*ioflg unchanged without one guide); -1 the guide
-// is not in the MD data; -2 it has no uncut region; -3 / -4 a query.
+// that region too. 0 (*ioflg unchanged without one guide); -1 the ID
+// names no partition line; -2 it has no uncut region; -3 / -4 a query.
 int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NSscnfTrsPnt& a,
                 const NSscnfTrsPnt& b, const double* pnt, int dir, int scan, double par,
                 int* ioflg) {
@@ -51,8 +51,10 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
   if (id == NSKVN_MARK_NONE) id = b.ID;
   if (id == NSKVN_MARK_NONE) return 0;
   if (a.ID != NSKVN_MARK_NONE && b.ID != NSKVN_MARK_NONE && a.ID != b.ID) return 0;
-  if (id < 0 || id >= hdr->numGud || hdr->gudSP == nullptr) return -1;
-  const NSkvnfMidAr& gud = hdr->gudSP[id];
+  // The entity ID of a line's point is the index of the partition line it
+  // came from; that entry holds the offset transit points and region.
+  if (id < 0 || id >= hdr->numPrt || hdr->prtSP == nullptr) return -1;
+  const NSkvnfMidAr& gud = hdr->prtSP[id];
   if (gud.dim == 1) {
     *ioflg = 1;
     return 0;

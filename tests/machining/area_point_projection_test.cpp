@@ -101,19 +101,30 @@ TEST_P(NearestLine, OffsetPointOnTheNearerScanLine) {
 INSTANTIATE_TEST_SUITE_P(Points, NearestLine, ::testing::ValuesIn(kNear),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Also with the scan polylines parked under PLY_IO, where the scan points
+// looked at are released again by the lookup before they are read.
 TEST_F(AreaPointProjection, PointNearAnEdgeTakesTheBoundaryPoint) {
   const double sum = 302.3;
-  // Concave edge points of figure class 1 where x + y = sum.
-  ScanGrid grid = scntest::EdgeGrid(scn_, Flat, sum);
-  // T beside the edge point of x line 2 (y = 201, x = 101.3).
-  NSkvnfArePnt p = At(101.31, 201.02, 0.0);
-  ASSERT_EQ(NSkvnCalPrjPt(nullptr, &p), 0);
-  // The offset point lies on the edge and on a scan line.
-  // The boundary calculation placed it: the class of the edge point, and
-  // the foot of T in the cell at the edge point's running coordinate.
-  EXPECT_EQ(p.bF, 4);
-  EXPECT_NEAR(p.ofp[0], 101.3, 1e-9);
-  EXPECT_NEAR(p.ofp[1], 201.02, 1e-9);
+  StartStore();
+  for (bool parked : {false, true}) {
+    SCOPED_TRACE(parked ? "parked" : "in memory");
+    PlyIo(parked);
+    // Concave edge points of figure class 1 where x + y = sum.
+    ScanGrid grid = scntest::EdgeGrid(scn_, Flat, sum);
+    if (parked)
+      for (int d = 0; d < 2; ++d)
+        for (int k = 0; k < scn_.numCtPlA[d]; ++k) grid.line(d, k).Park();
+    // T beside the edge point of x line 2 (y = 201, x = 101.3).
+    NSkvnfArePnt p = At(101.31, 201.02, 0.0);
+    ASSERT_EQ(NSkvnCalPrjPt(nullptr, &p), 0);
+    // The offset point lies on the edge and on a scan line.
+    // The boundary calculation placed it: the class of the edge point, and
+    // the foot of T in the cell at the edge point's running coordinate.
+    EXPECT_EQ(p.bF, 4);
+    EXPECT_NEAR(p.ofp[0], 101.3, 1e-9);
+    EXPECT_NEAR(p.ofp[1], 201.02, 1e-9);
+  }
+  PlyIo(false);
   // Without the edge point the same T lands on the plain nearer line.
   ScanGrid plain(scn_, Flat, 0.25);
   NSkvnfArePnt q = At(101.31, 201.02, 0.0);

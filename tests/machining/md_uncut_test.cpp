@@ -814,7 +814,7 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
     ASSERT_EQ(outline.trsPos, 10);
     NSkvnfMidAr gud{};
     gud.dim = 2;
-    gud.aftshp = c.planeShape ? plane : nullptr;
+    gud.bfrshp = c.planeShape ? plane : nullptr;
     NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
     const auto linesBefore = snapshot();
     NSkvnfUnCutRegion* before = ucr;
@@ -857,7 +857,7 @@ TEST_F(MdArea, CornerRevisionMovesTheCornerOrPutsTheLinesBack) {
     NSscnfTrsPntHed outline = Header(CrossLine({out.front(), out.back()}, NSKVN_MARK_NONE));
     NSkvnfMidAr gud{};
     gud.dim = 2;
-    gud.aftshp = plane;
+    gud.bfrshp = plane;
     NSkvnfMidAr* gudA[4] = {&gud, nullptr, nullptr, nullptr};
     const auto linesBefore = snapshot();
     NSkvnfUnCutRegion* before = ucr;
@@ -912,8 +912,8 @@ TEST_F(MdArea, CandidateOnThePolygonIsConfirmedByTheRegionsAndTheGuide) {
     NSkvnfMidAr gud{};
     gud.dim = c.dim;
     gud.ucrSP = Region();
-    hdr_.gudSP = &gud;
-    hdr_.numGud = 1;
+    hdr_.prtSP = &gud;  // partition line 0, which the base line's points name
+    hdr_.numPrt = 1;
     NSkvnfDivTrsLn lines = Lines();
     NSkvnfUnCutRegion* ucr = nullptr;
     ASSERT_EQ(NSkvnMakUcrMD(&lines, oad_, &hdr_, &ucr), 0) << c.name;
@@ -924,8 +924,8 @@ TEST_F(MdArea, CandidateOnThePolygonIsConfirmedByTheRegionsAndTheGuide) {
       EXPECT_NEAR(ucr->xScnSP[0].rngSP[j].clpStS.pntS[0], 1.3, 1e-9);
       EXPECT_NEAR(ucr->xScnSP[0].rngSP[j].clpEdS.pntS[0], 8.6, 1e-9);
     }
-    hdr_.gudSP = nullptr;
-    hdr_.numGud = 0;
+    hdr_.prtSP = nullptr;
+    hdr_.numPrt = 0;
   }
 }
 
