@@ -38,9 +38,10 @@ using korvan_test::ReadFile;
 using korvan_test::RunKorvan;
 
 constexpr double kTol = 0.01;        // TOLERANCE of the case
-// The faces reach the run as polyhedra within DISTANCE of them, so a tool
-// placed on the polyhedra may enter a curved face by that much more.
-constexpr double kDistance = 0.01;
+// The faces reach the run as polyhedra within DISTANCE of them, and the
+// scan model meshes those within MESH, so a tool placed on the scan model
+// may enter a curved face by their sum more.
+constexpr double kDistance = 0.01 + 0.01;
 constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
 constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
 const char* const kOutput = "examples/basic/BASIC01";
@@ -178,6 +179,31 @@ double ToOutline(const std::array<double, 3>& p, const polyref::Pts& poly) {
     d = std::min(d, std::hypot(p[0] - a[0] - u * ex, p[1] - a[1] - u * ey));
   }
   return d;
+}
+
+// A 3D area offset on the part: its CL run along the whole outline (no CL
+// point farther out than the ball's radius in plan) and cover all of it: the
+// ball over some CL point reaches every point of a 1 mm grid over the area.
+void ExpectAreaCovered(const std::vector<PathFileElt>& elts, const polyref::Pts& outline) {
+  std::vector<std::array<double, 3>> cl;
+  for (const PathFileElt& e : elts) {
+    if (e.flags[2] != kCut) continue;
+    for (const auto& q : e.pts) {
+      cl.push_back(q.pnt);
+      EXPECT_TRUE(polyref::Winding(q.pnt, outline) != 0 ||
+                  ToOutline(q.pnt, outline) <= kBallRadius + kTol)
+          << q.pnt[0] << ", " << q.pnt[1];
+    }
+  }
+  int uncovered = 0;
+  for (double x = -15; x <= 45; x += 1) {
+    for (double y = 5; y <= 25; y += 1) {
+      double nearest = std::numeric_limits<double>::infinity();
+      for (const auto& q : cl) nearest = std::min(nearest, std::hypot(q[0] - x, q[1] - y));
+      if (nearest > kBallRadius) ++uncovered;
+    }
+  }
+  EXPECT_EQ(uncovered, 0);
 }
 
 // The decoded file: element paths in file order, the tool path last.
@@ -370,6 +396,7 @@ void CheckWholeRun(const WholeCase& c) {
   }
   EXPECT_GT(cutPts, 0u);
   for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
+  if (!c.flat) ExpectAreaCovered(d.elts, outline);
 
   // The counts of the end block are those of the file.
   auto count = [&r](const std::string& key) {

@@ -170,7 +170,10 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
   return m;
 }
 
-korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25); }
+// The area is drawn at the height of the part's top plane (z = 10): the 3D
+// offset measures cut points against the area curves in space, so curves
+// far below the part would keep the cut to a sliver at their nearest side.
+korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25, kExampleAreaZ); }
 
 std::vector<entenc::V3> ExampleFaceNet() {
   std::vector<entenc::V3> net;

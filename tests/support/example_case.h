@@ -71,6 +71,8 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
 // surface, a plane, a quarter cylinder and a second plane) with their
 // loops, boundaries and vertices, a surface set and a surface-group list.
 korvan_test::FigModel ExampleArea();
+// Height of the example's area rectangle: the level of the part's top plane.
+inline constexpr double kExampleAreaZ = 10.0;
 korvan_test::FigModel ExampleRegion();
 // The control net of the example's free-form face (a single bicubic patch,
 // u along x fastest, v along y), kept for checks against the geometry.
