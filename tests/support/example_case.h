@@ -78,4 +78,21 @@ korvan_test::FigModel ExampleRegion();
 // u along x fastest, v along y), kept for checks against the geometry.
 std::vector<entenc::V3> ExampleFaceNet();
 
+// The cylinder case (examples/five_axis): the upper third of a cylinder of
+// radius 20 about the y axis (angles -60 to 60 degrees from the top, y 0 ..
+// 40) as one face with its loop, and a RECT machining area drawn on it:
+// the arcs y = 5 and y = 35 and the lines x = -12 and x = 12 of the
+// surface, one open curve set each (the two arcs first).
+struct CylinderCase {
+  static constexpr double kRadius = 20.0, kLength = 40.0;
+  static constexpr double kHalfAngle = 60.0;  // degrees either side of the top
+  static constexpr double kX0 = -12.0, kX1 = 12.0, kY0 = 5.0, kY1 = 35.0;
+};
+korvan_test::FigModel CylinderRegion();
+korvan_test::FigModel CylinderRectArea();
+
+// A RECT machining area of four open lines at height z, one curve set each:
+// y = y0 and y = y1 first, then x = x0 and x = x1.
+korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z);
+
 }  // namespace excase
