@@ -11,7 +11,9 @@
 // approach, CL and pick feeds, retract, and the file's bytes are those of
 // the re-encoding of what the reader decoded. A CL dump written by one run
 // and read by the next gives the same element paths; CREMESH ends after
-// SET S_MODEL.
+// SET S_MODEL. The other example directories (a 5-axis RECT area of a pass
+// count drawn on a cylinder, a RECT area of a pass count over the example
+// part) run as committed, checked the same way against their surfaces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +231,34 @@ void Decode(const std::string& bytes, Decoded* d) {
   ASSERT_TRUE(korvan_test::DecodePath(d->file.ents[n - 1], &d->path));
 }
 
+// Each pick feed runs from where the element path before it ends to where
+// the next one starts; the approach ends where the first cut starts, the
+// retract starts where the last one ends.
+void ExpectMotionsJoined(const Decoded& d) {
+  for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
+    if (d.elts[k].flags[2] != kPickLine) continue;
+    SCOPED_TRACE(k);
+    const auto& prev = d.elts[k - 1].pts.back().pnt;
+    const auto& next = d.elts[k + 1].pts.front().pnt;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
+      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
+    }
+  }
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
+    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+  }
+}
+
+// The bytes are those of the re-encoding of what was decoded.
+void ExpectReEncoded(const Decoded& d, const std::string& bytes) {
+  std::string again, why;
+  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
+  EXPECT_EQ(again.size(), bytes.size());
+  EXPECT_TRUE(again == bytes);
+}
+
 // The 2D example case with lines added to its calculation section (or a
 // line replaced), under a parameter file of its own.
 std::string Example2DWith(const std::string& name, const std::string& from, const std::string& to) {
@@ -421,26 +451,9 @@ void CheckWholeRun(const WholeCase& c) {
     if (c.flat) {
       EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
     }
-    if (kind != kPickLine) continue;
-    const auto& prev = d.elts[k - 1].pts.back().pnt;
-    const auto& next = d.elts[k + 1].pts.front().pnt;
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
-      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
-    }
   }
-  // The approach ends where the first cut starts, the retract starts where
-  // the last one ends.
-  for (int a = 0; a < 3; ++a) {
-    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
-    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
-  }
-
-  // The bytes are those of the re-encoding of what was decoded.
-  std::string again, why;
-  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
-  EXPECT_EQ(again.size(), bytes.size());
-  EXPECT_TRUE(again == bytes);
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
 }
 
 // PATHDUMP W keeps the CL of the run in a dump; a run with PATHDUMP R takes
@@ -489,6 +502,109 @@ TEST(KorvanWholeRun, CreMeshEndsAfterTheScanModel) {
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(kOutput));
+}
+
+}  // namespace
+
+namespace {
+
+// The nearest point of the 5-axis example's cylinder face (radius 20 about
+// the y axis, within 60 degrees of the top, y 0 .. 40): outside the axis
+// the squared distance parts in angle and y, so each is clamped alone.
+// *rim is set when the nearest point lies on the face's border.
+V FootCylinder(const V& p, bool* rim) {
+  using C = excase::CylinderCase;
+  const double half = C::kHalfAngle * M_PI / 180;
+  const double ang = std::atan2(p[0], p[2]);
+  const double a = std::clamp(ang, -half, half);
+  const double y = std::clamp(p[1], 0.0, C::kLength);
+  *rim = a != ang || y != p[1];
+  return {C::kRadius * std::sin(a), y, C::kRadius * std::cos(a)};
+}
+
+// A committed example directory run as it is: a RECT area of PITCH_TYPE NUM
+// cut along x in passes evenly spread from its y0 side to its y1 side,
+// 2WAY, joined by LINE pick feeds.
+struct ExampleDir {
+  const char* dir;
+  const char* output;  // the case name
+  bool five;
+  int passes;                // PITCH_TYPE NUM
+  double x0, x1, y0, y1;     // the area in plan
+  bool cylinder;             // the cylinder case, else the example part
+};
+
+const ExampleDir kExampleDirs[] = {
+    {"five_axis", "FIVE01", true, 11, excase::CylinderCase::kX0, excase::CylinderCase::kX1,
+     excase::CylinderCase::kY0, excase::CylinderCase::kY1, true},
+    {"pitch_num", "PNUM01", false, 15, -15, 45, 5, 25, false},
+};
+
+void CheckExampleDir(const ExampleDir& c) {
+  const std::string dir = std::string("examples/") + c.dir;
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/" + dir, dir,
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  const KorvanRun r = RunKorvan(dir + "/param.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
+  const std::string bytes = ReadFile(dir + "/" + c.output);
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+  EXPECT_EQ(d.path.type, c.five ? 1120 : 1100);
+  EXPECT_EQ(d.file.ents.back().name, c.output);
+
+  // Approach, the passes joined by LINE pick feeds, retract.
+  ASSERT_EQ(d.elts.size(), static_cast<std::size_t>(2 * c.passes + 1));
+  EXPECT_EQ(d.elts.front().flags[2], kApproach);
+  EXPECT_EQ(d.elts.back().flags[2], kRetract);
+  const std::vector<entenc::V3> net = excase::ExampleFaceNet();
+  const double pitch = (c.y1 - c.y0) / (c.passes - 1);
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1));
+    EXPECT_EQ(e.type, c.five ? 1130 : 1110);
+    if (k > 0 && k + 1 < d.elts.size()) {
+      EXPECT_EQ(e.flags[2], k % 2 == 1 ? kCut : kPickLine);
+    }
+    std::vector<double> ys;
+    for (const auto& q : e.pts) {
+      // The ball stays out of the surfaces; where it touches, the contact
+      // lies in the area and a 5-axis posture is the surface normal there.
+      bool rim = false;
+      const V foot = c.cylinder ? FootCylinder(q.pnt, &rim) : FootPart(q.pnt, net, &rim);
+      const V away = Sub(q.pnt, foot);
+      const double gap = Norm(away);
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance) << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      if (e.flags[2] != kCut) continue;
+      EXPECT_TRUE(foot[0] >= c.x0 - kTol && foot[0] <= c.x1 + kTol && foot[1] >= c.y0 - kTol &&
+                  foot[1] <= c.y1 + kTol)
+          << foot[0] << ", " << foot[1];
+      ys.push_back(foot[1]);
+      if (c.five && !rim) {
+        const double cosA = Dot(q.tdir, away) / (Norm(q.tdir) * gap);
+        EXPECT_LE(std::acos(std::min(1.0, cosA)), kAngle) << q.pnt[0] << ", " << q.pnt[1];
+      }
+    }
+    if (e.flags[2] != kCut) continue;
+    // Pass k / 2 runs at its share of the width (its middle point's y; the
+    // ends bend into the corners), along x one way then the other.
+    const int pass = static_cast<int>(k / 2);
+    std::nth_element(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ys.size() / 2), ys.end());
+    EXPECT_NEAR(ys[ys.size() / 2], c.y0 + pass * pitch, kTol) << pass;
+    EXPECT_EQ(e.pts.front().pnt[0] < e.pts.back().pnt[0], pass % 2 == 0) << pass;
+  }
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
+}
+
+TEST(KorvanWholeRun, ExampleDirectoriesRunToGougeFreePaths) {
+  for (const ExampleDir& c : kExampleDirs) {
+    SCOPED_TRACE(c.dir);
+    CheckExampleDir(c);
+  }
 }
 
 }  // namespace
