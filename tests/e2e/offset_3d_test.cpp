@@ -31,33 +31,8 @@ using korvan_test::WriteFile;
 constexpr double kTol = 0.01;   // TOLERANCE and DISTANCE of the case
 constexpr double kBall = 3.0;   // ball radius
 
-using Rect = std::array<double, 4>;  // x min, x max, y min, y max
-
-// An area file of closed rectangles on the top plane: one curve set per
-// entry of sets, each set holding its rectangles as loops.
-korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const auto& set : sets) {
-    entenc::CrvSet cs{};
-    cs.ocflg = 2;
-    cs.ctol = {0.01, 0.0174533};
-    std::vector<entenc::V3> all;
-    for (const Rect& r : set) {
-      const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
-                               {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
-      for (int i = 0; i < 4; ++i) {
-        m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), cad++));
-        cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-        all.push_back(c[i]);
-      }
-    }
-    cs.box = excase::BoxOf(all);
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
-}
+using Rect = pocket::Rect;
+using pocket::LoopArea;
 
 // Writes the case (region: the pocket block) and its snap control, which
 // traces the 3D offset stage (so that it writes its debug files) and its

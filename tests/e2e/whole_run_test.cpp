@@ -28,6 +28,7 @@
 #include "tests/machining/polygon_reference.h"
 #include "tests/support/example_case.h"
 #include "tests/support/path_file_reader.h"
+#include "tests/support/pocket_case.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -232,7 +233,7 @@ void Decode(const std::string& bytes, Decoded* d) {
 }
 
 // Each pick feed runs from where the element path before it ends to where
-// the next one starts; the approach ends where the first cut starts, the
+// the next one starts; an approach ends where the first cut starts, a
 // retract starts where the last one ends.
 void ExpectMotionsJoined(const Decoded& d) {
   for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
@@ -245,9 +246,13 @@ void ExpectMotionsJoined(const Decoded& d) {
       EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
     }
   }
-  for (int a = 0; a < 3; ++a) {
-    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
-    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+  for (int a = 0; a < 3 && d.elts.size() >= 2; ++a) {
+    if (d.elts.front().flags[2] == kApproach) {
+      EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
+    }
+    if (d.elts.back().flags[2] == kRetract) {
+      EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+    }
   }
 }
 
@@ -605,6 +610,78 @@ TEST(KorvanWholeRun, ExampleDirectoriesRunToGougeFreePaths) {
     SCOPED_TRACE(c.dir);
     CheckExampleDir(c);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Distance from p to the pocket block: its top z = 0 over the block, the
+// opening cut down to the floor; the solid parts into five boxes (under
+// the floor, and the four sides round the opening).
+double ToPocketBlock(const V& p) {
+  const auto& b = pocket::kBlock;
+  const auto& o = pocket::kOpen;
+  const double lo = -1e3, top = pocket::kTop;
+  const std::array<double, 6> boxes[] = {{b[0], b[1], b[2], b[3], lo, pocket::kFloor},
+                                         {b[0], o[0], b[2], b[3], lo, top},
+                                         {o[1], b[1], b[2], b[3], lo, top},
+                                         {o[0], o[1], b[2], o[2], lo, top},
+                                         {o[0], o[1], o[3], b[3], lo, top}};
+  double d = std::numeric_limits<double>::infinity();
+  for (const auto& x : boxes) d = std::min(d, Norm(Sub(p, FootBox(p, {x[0], x[2], x[4]}, {x[1], x[3], x[5]}))));
+  return d;
+}
+
+// A RING area round the pocket's opening (the hole of the region's top
+// plane), cut 1WAY with SMOOTH pick feeds: the ball stays out of the block,
+// the CL lie between the two loops, and each pick feed joins the paths
+// beside it within its largest length in plan.
+TEST(KorvanWholeRun, RingRoundTheHoleWithSmoothPickFeeds) {
+  const pocket::Rect outer = pocket::kArea, island{-5, 45, -5, 25};
+  std::filesystem::create_directories("pocket");
+  korvan_test::WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
+  korvan_test::WriteFile("pocket/ring.fig",
+                         korvan_test::BuildFigure(pocket::LoopArea({{outer}, {island}})));
+  constexpr double kPickMax = 5.0;
+  korvan_test::WriteFile("pocket/ring.txt",
+                         pocket::Parameters("ring.fig", "RING 1WAY", false, "PICKFEED SMOOTH 2.0 5.0\n"));
+  const KorvanRun r = RunKorvan("pocket/ring.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Reset \"PICKFEED SMOOTH"), std::string::npos) << r.out;
+  const std::string bytes = ReadFile("pocket/POCKET");
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+
+  auto loop = [](const pocket::Rect& q) {
+    return polyref::Pts{{q[0], q[2], 0}, {q[1], q[2], 0}, {q[1], q[3], 0}, {q[0], q[3], 0}, {q[0], q[2], 0}};
+  };
+  const polyref::Pts out = loop(outer), in = loop(island);
+  int picks = 0;
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
+    ASSERT_FALSE(e.pts.empty());
+    for (const auto& q : e.pts) {
+      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kTol) << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      if (e.flags[2] != kCut) continue;
+      const bool inOuter = polyref::Winding(q.pnt, out) != 0 || ToOutline(q.pnt, out) <= kTol;
+      const bool outIsland = polyref::Winding(q.pnt, in) == 0 || ToOutline(q.pnt, in) <= kTol;
+      EXPECT_TRUE(inOuter && outIsland) << q.pnt[0] << ", " << q.pnt[1];
+    }
+    if (e.flags[2] != kPickLine) continue;
+    ++picks;
+    const auto& a = e.pts.front().pnt;
+    const auto& b = e.pts.back().pnt;
+    EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), kPickMax + kTol);
+    ASSERT_TRUE(k > 0 && k + 1 < d.elts.size());
+    EXPECT_EQ(d.elts[k - 1].flags[2], kCut);
+    EXPECT_EQ(d.elts[k + 1].flags[2], kCut);
+  }
+  EXPECT_GT(picks, 0);
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
 }
 
 }  // namespace

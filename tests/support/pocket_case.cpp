@@ -125,6 +125,30 @@ double Distance(const V3& p, const Segment& s) {
   return std::sqrt(q);
 }
 
+korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  int cad = 101;
+  for (const auto& set : sets) {
+    entenc::CrvSet cs{};
+    cs.ocflg = 2;
+    cs.ctol = {0.01, 0.0174533};
+    std::vector<entenc::V3> all;
+    for (const Rect& r : set) {
+      const entenc::V3 c[4] = {{r[0], r[2], kTop}, {r[1], r[2], kTop},
+                               {r[1], r[3], kTop}, {r[0], r[3], kTop}};
+      for (int i = 0; i < 4; ++i) {
+        m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(c[i], c[(i + 1) % 4])), cad++));
+        cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+        all.push_back(c[i]);
+      }
+    }
+    cs.box = excase::BoxOf(all);
+    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
+  }
+  return m;
+}
+
 std::string Parameters(const std::string& areaFig, const std::string& areaType, bool bondHold,
                        const std::string& extra, const std::string& snap) {
   return "BEGIN_PARAMETER\n" + (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +
