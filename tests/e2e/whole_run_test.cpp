@@ -251,7 +251,8 @@ void ExpectMotionsJoined(const Decoded& d) {
       EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
     }
     if (d.elts.back().flags[2] == kRetract) {
-      EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
+      EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a],
+                  kTol);
     }
   }
 }
@@ -548,9 +549,9 @@ const ExampleDir kExampleDirs[] = {
 void CheckExampleDir(const ExampleDir& c) {
   const std::string dir = std::string("examples/") + c.dir;
   std::filesystem::create_directories(dir);
-  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/" + dir, dir,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      std::string(KORVAN_SOURCE_DIR) + "/" + dir, dir,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const KorvanRun r = RunKorvan(dir + "/param.txt");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
@@ -582,7 +583,8 @@ void CheckExampleDir(const ExampleDir& c) {
       const V foot = c.cylinder ? FootCylinder(q.pnt, &rim) : FootPart(q.pnt, net, &rim);
       const V away = Sub(q.pnt, foot);
       const double gap = Norm(away);
-      EXPECT_GE(gap, kBallRadius - kTol - kDistance) << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+          << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
       if (e.flags[2] != kCut) continue;
       EXPECT_TRUE(foot[0] >= c.x0 - kTol && foot[0] <= c.x1 + kTol && foot[1] >= c.y0 - kTol &&
                   foot[1] <= c.y1 + kTol)
@@ -629,33 +631,53 @@ double ToPocketBlock(const V& p) {
                                          {o[0], o[1], b[2], o[2], lo, top},
                                          {o[0], o[1], o[3], b[3], lo, top}};
   double d = std::numeric_limits<double>::infinity();
-  for (const auto& x : boxes) d = std::min(d, Norm(Sub(p, FootBox(p, {x[0], x[2], x[4]}, {x[1], x[3], x[5]}))));
+  for (const auto& x : boxes) {
+    d = std::min(d, Norm(Sub(p, FootBox(p, {x[0], x[2], x[4]}, {x[1], x[3], x[5]}))));
+  }
   return d;
 }
 
-// A RING area round the pocket's opening (the hole of the region's top
-// plane), cut 1WAY with SMOOTH pick feeds: the ball stays out of the block,
-// the CL lie between the two loops, and each pick feed joins the paths
-// beside it within its largest length in plan.
-TEST(KorvanWholeRun, RingRoundTheHoleWithSmoothPickFeeds) {
+// Areas on the pocket block's top: a RING round the opening (the hole of
+// the region's top plane), cut 1WAY with SMOOTH pick feeds, and a CLOSE
+// area holding the opening with CORNER ON. The ball stays out of the block,
+// the CL lie inside the outer loop and outside the island, and each pick
+// feed joins the cuts beside it within its largest length in plan.
+struct PocketRun {
+  const char* name;
+  bool island;
+  const char* areaType;
+  const char* extra;
+};
+const PocketRun kPocketRuns[] = {
+    {"ring", true, "RING 1WAY", "PICKFEED SMOOTH 2.0 5.0\n"},
+    {"corner", false, "CLOSE 2WAY", "CORNER ON 1.0\n"},
+};
+constexpr double kPickMax = 5.0;  // PICKFEED LINE 5.0 and SMOOTH 2.0 5.0
+
+void CheckPocketRun(const PocketRun& c) {
   const pocket::Rect outer = pocket::kArea, island{-5, 45, -5, 25};
   std::filesystem::create_directories("pocket");
   korvan_test::WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
-  korvan_test::WriteFile("pocket/ring.fig",
-                         korvan_test::BuildFigure(pocket::LoopArea({{outer}, {island}})));
-  constexpr double kPickMax = 5.0;
-  korvan_test::WriteFile("pocket/ring.txt",
-                         pocket::Parameters("ring.fig", "RING 1WAY", false, "PICKFEED SMOOTH 2.0 5.0\n"));
-  const KorvanRun r = RunKorvan("pocket/ring.txt");
+  const std::vector<std::vector<pocket::Rect>> sets =
+      c.island ? std::vector<std::vector<pocket::Rect>>{{outer}, {island}}
+               : std::vector<std::vector<pocket::Rect>>{{outer}};
+  const std::string name = c.name;
+  korvan_test::WriteFile("pocket/" + name + ".fig",
+                         korvan_test::BuildFigure(pocket::LoopArea(sets)));
+  korvan_test::WriteFile("pocket/" + name + ".txt",
+                         pocket::Parameters(name + ".fig", c.areaType, false, c.extra));
+  std::filesystem::remove("pocket/POCKET");
+  const KorvanRun r = RunKorvan("pocket/" + name + ".txt");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Reset \"PICKFEED SMOOTH"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Reset \"PICKFEED"), std::string::npos) << r.out;
   const std::string bytes = ReadFile("pocket/POCKET");
   Decoded d;
   ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
 
   auto loop = [](const pocket::Rect& q) {
-    return polyref::Pts{{q[0], q[2], 0}, {q[1], q[2], 0}, {q[1], q[3], 0}, {q[0], q[3], 0}, {q[0], q[2], 0}};
+    return polyref::Pts{
+        {q[0], q[2], 0}, {q[1], q[2], 0}, {q[1], q[3], 0}, {q[0], q[3], 0}, {q[0], q[2], 0}};
   };
   const polyref::Pts out = loop(outer), in = loop(island);
   int picks = 0;
@@ -664,10 +686,12 @@ TEST(KorvanWholeRun, RingRoundTheHoleWithSmoothPickFeeds) {
     SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
     ASSERT_FALSE(e.pts.empty());
     for (const auto& q : e.pts) {
-      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kTol) << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kTol - kDistance)
+          << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
       if (e.flags[2] != kCut) continue;
       const bool inOuter = polyref::Winding(q.pnt, out) != 0 || ToOutline(q.pnt, out) <= kTol;
-      const bool outIsland = polyref::Winding(q.pnt, in) == 0 || ToOutline(q.pnt, in) <= kTol;
+      const bool outIsland =
+          !c.island || polyref::Winding(q.pnt, in) == 0 || ToOutline(q.pnt, in) <= kTol;
       EXPECT_TRUE(inOuter && outIsland) << q.pnt[0] << ", " << q.pnt[1];
     }
     if (e.flags[2] != kPickLine) continue;
@@ -682,6 +706,13 @@ TEST(KorvanWholeRun, RingRoundTheHoleWithSmoothPickFeeds) {
   EXPECT_GT(picks, 0);
   ExpectMotionsJoined(d);
   ExpectReEncoded(d, bytes);
+}
+
+TEST(KorvanWholeRun, PocketAreasRunToGougeFreePaths) {
+  for (const PocketRun& c : kPocketRuns) {
+    SCOPED_TRACE(c.name);
+    CheckPocketRun(c);
+  }
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ struct ExampleFiles {
   korvan_test::FigModel (*area)();
   korvan_test::FigModel (*region)();
 };
-korvan_test::FigModel PitchNumArea() { return excase::RectSidesArea(-15, 45, 5, 25, excase::kExampleAreaZ); }
+korvan_test::FigModel PitchNumArea() {
+  return excase::RectSidesArea(-15, 45, 5, 25, excase::kExampleAreaZ);
+}
 const ExampleFiles kExamples[] = {
     {"basic", excase::ExampleArea, excase::ExampleRegion},
     {"five_axis", excase::CylinderRectArea, excase::CylinderRegion},
