@@ -50,22 +50,7 @@ std::string Case(const std::string& name, const korvan_test::FigModel& area,
   return prm;
 }
 
-// An area file of open lines on the top plane, one curve set each.
-korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const auto& l : lines) {
-    entenc::CrvSet cs{};
-    cs.ocflg = 1;
-    cs.ctol = {0.01, 0.0174533};
-    m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
-    cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    cs.box = excase::BoxOf({l[0], l[1]});
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
-}
+using excase::LineArea;
 
 using P3 = std::array<double, 3>;
 

@@ -350,24 +350,27 @@ korvan_test::FigModel CylinderRectArea() {
   return m;
 }
 
-korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z) {
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
   korvan_test::FigModel m;
   m.ctime = "2026/01/05-09:00:00";
-  const std::array<entenc::V3, 2> sides[4] = {{{{x0, y0, z}, {x1, y0, z}}},
-                                              {{{x0, y1, z}, {x1, y1, z}}},
-                                              {{{x0, y0, z}, {x0, y1, z}}},
-                                              {{{x1, y0, z}, {x1, y1, z}}}};
-  for (const auto& sd : sides) {
-    const entenc::Lin l = Line(sd[0], sd[1]);
-    m.ents.push_back(Ent(220, entenc::lin(l), 101 + static_cast<std::int32_t>(m.ents.size())));
+  int cad = 101;
+  for (const auto& l : lines) {
     entenc::CrvSet cs{};
     cs.ocflg = 1;
-    cs.box = l.box;
     cs.ctol = {0.01, 0.0174533};
+    m.ents.push_back(Ent(220, entenc::lin(Line(l[0], l[1])), cad++));
     cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-    m.ents.push_back(Ent(400, entenc::crvset(cs), 101 + static_cast<std::int32_t>(m.ents.size())));
+    cs.box = BoxOf({l[0], l[1]});
+    m.ents.push_back(Ent(400, entenc::crvset(cs), cad++));
   }
   return m;
+}
+
+korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z) {
+  return LineArea({{{{x0, y0, z}, {x1, y0, z}}},
+                   {{{x0, y1, z}, {x1, y1, z}}},
+                   {{{x0, y0, z}, {x0, y1, z}}},
+                   {{{x1, y0, z}, {x1, y1, z}}}});
 }
 
 }  // namespace excase

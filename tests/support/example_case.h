@@ -91,6 +91,8 @@ struct CylinderCase {
 korvan_test::FigModel CylinderRegion();
 korvan_test::FigModel CylinderRectArea();
 
+// A machining area of open lines, one curve set each, in the order given.
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines);
 // A RECT machining area of four open lines at height z, one curve set each:
 // y = y0 and y = y1 first, then x = x0 and x = x1.
 korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z);
