@@ -421,10 +421,10 @@ TEST_F(AreaTest, ExampleAreaFile) {
   ASSERT_EQ(r.creSt, 0) << r.out;
   EXPECT_EQ(r.chkSt, 0) << r.out;
   ASSERT_EQ(r.area->numshp, 1);
-  const std::vector<V3> c = {{-15, 5, 0}, {45, 5, 0}, {45, 25, 0}, {-15, 25, 0}};
+  const std::vector<V3> c = {{-15, 5, 10}, {45, 5, 10}, {45, 25, 10}, {-15, 25, 10}};
   ExpectShape(r.area->arshpSP[0], Poly(c, true), Iota(4));
   EXPECT_EQ(r.area->arshpSP[0].rgside, 2);
-  const double box[6] = {-15, 45, 5, 25, 0, 0};
+  const double box[6] = {-15, 45, 5, 25, 10, 10};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(r.area->areabox[k], box[k]);
 }
 

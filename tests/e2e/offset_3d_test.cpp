@@ -32,73 +32,16 @@ using korvan_test::WriteFile;
 constexpr double kTol = 0.01;   // TOLERANCE and DISTANCE of the case
 constexpr double kBall = 3.0;   // ball radius
 
-using Rect = std::array<double, 4>;  // x min, x max, y min, y max
-
-// An area file of curve sets: each set open (ocflg 1) or closed (2), its
-// curves straight lines.
-struct CurveSet {
-  bool closed;
-  std::vector<std::array<entenc::V3, 2>> lines;
-};
-
-korvan_test::FigModel SetsArea(const std::vector<CurveSet>& sets) {
-  korvan_test::FigModel m;
-  m.ctime = "2026/01/05-09:00:00";
-  int cad = 101;
-  for (const CurveSet& set : sets) {
-    entenc::CrvSet cs{};
-    cs.ocflg = set.closed ? 2 : 1;
-    cs.ctol = {0.01, 0.0174533};
-    std::vector<entenc::V3> all;
-    for (const auto& l : set.lines) {
-      m.ents.push_back(excase::Ent(220, entenc::lin(excase::Line(l[0], l[1])), cad++));
-      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
-      all.insert(all.end(), {l[0], l[1]});
-    }
-    cs.box = excase::BoxOf(all);
-    m.ents.push_back(excase::Ent(400, entenc::crvset(cs), cad++));
-  }
-  return m;
-}
-
-// The sides of r on the top plane, counter-clockwise when r is written
-// x min, x max.
-std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r) {
-  const entenc::V3 c[4] = {{r[0], r[2], pocket::kTop}, {r[1], r[2], pocket::kTop},
-                           {r[1], r[3], pocket::kTop}, {r[0], r[3], pocket::kTop}};
-  std::vector<std::array<entenc::V3, 2>> v;
-  for (int i = 0; i < 4; ++i) v.push_back({c[i], c[(i + 1) % 4]});
-  return v;
-}
-
-// Closed rectangles: one curve set per entry of sets, each set holding its
-// rectangles as loops.
-korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
-  std::vector<CurveSet> v;
-  for (const auto& set : sets) {
-    CurveSet cs{true, {}};
-    for (const Rect& r : set) {
-      const auto l = RectLines(r);
-      cs.lines.insert(cs.lines.end(), l.begin(), l.end());
-    }
-    v.push_back(cs);
-  }
-  return SetsArea(v);
-}
-
-// Open lines, one curve set each.
-korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
-  std::vector<CurveSet> v;
-  for (const auto& l : lines) v.push_back({false, {l}});
-  return SetsArea(v);
-}
+using Rect = pocket::Rect;
+using excase::LineArea;
+using pocket::LoopArea;
 
 // A GUIDE area: the guide, an open polyline of its own curve set, then the
 // closed rectangle r as the area's outline.
 korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
-  CurveSet g{false, {}};
+  excase::CurveSet g{false, {}};
   for (std::size_t i = 0; i + 1 < guide.size(); ++i) g.lines.push_back({guide[i], guide[i + 1]});
-  return SetsArea({g, {true, RectLines(r)}});
+  return excase::SetsArea({g, {true, pocket::RectLines(r)}});
 }
 
 // Writes the case (region: the pocket block) and its snap control, which

@@ -11,7 +11,9 @@
 // approach, CL and pick feeds, retract, and the file's bytes are those of
 // the re-encoding of what the reader decoded. A CL dump written by one run
 // and read by the next gives the same element paths; CREMESH ends after
-// SET S_MODEL.
+// SET S_MODEL. The other example directories (a 5-axis RECT area of a pass
+// count drawn on a cylinder, a RECT area of a pass count over the example
+// part) run as committed, checked the same way against their surfaces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "tests/machining/polygon_reference.h"
 #include "tests/support/example_case.h"
 #include "tests/support/path_file_reader.h"
+#include "tests/support/pocket_case.h"
 #include "tests/support/test_dirs.h"
 
 namespace {
@@ -38,9 +41,10 @@ using korvan_test::ReadFile;
 using korvan_test::RunKorvan;
 
 constexpr double kTol = 0.01;        // TOLERANCE of the case
-// The faces reach the run as polyhedra within DISTANCE of them, so a tool
-// placed on the polyhedra may enter a curved face by that much more.
-constexpr double kDistance = 0.01;
+// The faces reach the run as polyhedra within DISTANCE of them, and the
+// scan model meshes those within MESH, so a tool placed on the scan model
+// may enter a curved face by their sum more.
+constexpr double kDistance = 0.01 + 0.01;
 constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
 constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
 const char* const kOutput = "examples/basic/BASIC01";
@@ -180,6 +184,31 @@ double ToOutline(const std::array<double, 3>& p, const polyref::Pts& poly) {
   return d;
 }
 
+// A 3D area offset on the part: its CL run along the whole outline (no CL
+// point farther out than the ball's radius in plan) and cover all of it: the
+// ball over some CL point reaches every point of a 1 mm grid over the area.
+void ExpectAreaCovered(const std::vector<PathFileElt>& elts, const polyref::Pts& outline) {
+  std::vector<std::array<double, 3>> cl;
+  for (const PathFileElt& e : elts) {
+    if (e.flags[2] != kCut) continue;
+    for (const auto& q : e.pts) {
+      cl.push_back(q.pnt);
+      EXPECT_TRUE(polyref::Winding(q.pnt, outline) != 0 ||
+                  ToOutline(q.pnt, outline) <= kBallRadius + kTol)
+          << q.pnt[0] << ", " << q.pnt[1];
+    }
+  }
+  int uncovered = 0;
+  for (double x = -15; x <= 45; x += 1) {
+    for (double y = 5; y <= 25; y += 1) {
+      double nearest = std::numeric_limits<double>::infinity();
+      for (const auto& q : cl) nearest = std::min(nearest, std::hypot(q[0] - x, q[1] - y));
+      if (nearest > kBallRadius) ++uncovered;
+    }
+  }
+  EXPECT_EQ(uncovered, 0);
+}
+
 // The decoded file: element paths in file order, the tool path last.
 struct Decoded {
   PathFile file;
@@ -201,6 +230,39 @@ void Decode(const std::string& bytes, Decoded* d) {
   }
   ASSERT_TRUE(korvan_test::DecodeTool(d->file.ents[n - 2], &d->toolKind, &d->toolDia));
   ASSERT_TRUE(korvan_test::DecodePath(d->file.ents[n - 1], &d->path));
+}
+
+// Each pick feed runs from where the element path before it ends to where
+// the next one starts; an approach ends where the first cut starts, a
+// retract starts where the last one ends.
+void ExpectMotionsJoined(const Decoded& d) {
+  for (std::size_t k = 1; k + 1 < d.elts.size(); ++k) {
+    if (d.elts[k].flags[2] != kPickLine) continue;
+    SCOPED_TRACE(k);
+    const auto& prev = d.elts[k - 1].pts.back().pnt;
+    const auto& next = d.elts[k + 1].pts.front().pnt;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
+      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
+    }
+  }
+  for (int a = 0; a < 3 && d.elts.size() >= 2; ++a) {
+    if (d.elts.front().flags[2] == kApproach) {
+      EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
+    }
+    if (d.elts.back().flags[2] == kRetract) {
+      EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a],
+                  kTol);
+    }
+  }
+}
+
+// The bytes are those of the re-encoding of what was decoded.
+void ExpectReEncoded(const Decoded& d, const std::string& bytes) {
+  std::string again, why;
+  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
+  EXPECT_EQ(again.size(), bytes.size());
+  EXPECT_TRUE(again == bytes);
 }
 
 // The 2D example case with lines added to its calculation section (or a
@@ -370,6 +432,7 @@ void CheckWholeRun(const WholeCase& c) {
   }
   EXPECT_GT(cutPts, 0u);
   for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
+  if (!c.flat) ExpectAreaCovered(d.elts, outline);
 
   // The counts of the end block are those of the file.
   auto count = [&r](const std::string& key) {
@@ -394,26 +457,9 @@ void CheckWholeRun(const WholeCase& c) {
     if (c.flat) {
       EXPECT_EQ(kind, k % 2 == 1 ? kCut : kPickLine);
     }
-    if (kind != kPickLine) continue;
-    const auto& prev = d.elts[k - 1].pts.back().pnt;
-    const auto& next = d.elts[k + 1].pts.front().pnt;
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_NEAR(d.elts[k].pts.front().pnt[a], prev[a], kTol);
-      EXPECT_NEAR(d.elts[k].pts.back().pnt[a], next[a], kTol);
-    }
   }
-  // The approach ends where the first cut starts, the retract starts where
-  // the last one ends.
-  for (int a = 0; a < 3; ++a) {
-    EXPECT_NEAR(d.elts.front().pts.back().pnt[a], d.elts[1].pts.front().pnt[a], kTol);
-    EXPECT_NEAR(d.elts.back().pts.front().pnt[a], d.elts[d.elts.size() - 2].pts.back().pnt[a], kTol);
-  }
-
-  // The bytes are those of the re-encoding of what was decoded.
-  std::string again, why;
-  ASSERT_TRUE(korvan_test::ReEncodePathFile(d.file, &again, &why)) << why;
-  EXPECT_EQ(again.size(), bytes.size());
-  EXPECT_TRUE(again == bytes);
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
 }
 
 // PATHDUMP W keeps the CL of the run in a dump; a run with PATHDUMP R takes
@@ -462,6 +508,211 @@ TEST(KorvanWholeRun, CreMeshEndsAfterTheScanModel) {
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("---> Scan Pitch"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(kOutput));
+}
+
+}  // namespace
+
+namespace {
+
+// The nearest point of the 5-axis example's cylinder face (radius 20 about
+// the y axis, within 60 degrees of the top, y 0 .. 40): outside the axis
+// the squared distance parts in angle and y, so each is clamped alone.
+// *rim is set when the nearest point lies on the face's border.
+V FootCylinder(const V& p, bool* rim) {
+  using C = excase::CylinderCase;
+  const double half = C::kHalfAngle * M_PI / 180;
+  const double ang = std::atan2(p[0], p[2]);
+  const double a = std::clamp(ang, -half, half);
+  const double y = std::clamp(p[1], 0.0, C::kLength);
+  *rim = a != ang || y != p[1];
+  return {C::kRadius * std::sin(a), y, C::kRadius * std::cos(a)};
+}
+
+// A committed example directory run as it is: a RECT area of PITCH_TYPE NUM
+// cut along x in passes evenly spread from its y0 side to its y1 side,
+// 2WAY, joined by LINE pick feeds.
+struct ExampleDir {
+  const char* dir;
+  const char* output;  // the case name
+  bool five;
+  int passes;                // PITCH_TYPE NUM
+  double x0, x1, y0, y1;     // the area in plan
+  bool cylinder;             // the cylinder case, else the example part
+};
+
+const ExampleDir kExampleDirs[] = {
+    {"five_axis", "FIVE01", true, 11, excase::CylinderCase::kX0, excase::CylinderCase::kX1,
+     excase::CylinderCase::kY0, excase::CylinderCase::kY1, true},
+    {"pitch_num", "PNUM01", false, 15, -15, 45, 5, 25, false},
+};
+
+void CheckExampleDir(const ExampleDir& c) {
+  const std::string dir = std::string("examples/") + c.dir;
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy(
+      std::string(KORVAN_SOURCE_DIR) + "/" + dir, dir,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const KorvanRun r = RunKorvan(dir + "/param.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("<*Error*>"), std::string::npos) << r.out;
+  const std::string bytes = ReadFile(dir + "/" + c.output);
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+  EXPECT_EQ(d.path.type, c.five ? 1120 : 1100);
+  EXPECT_EQ(d.file.ents.back().name, c.output);
+
+  // Approach, the passes joined by LINE pick feeds, retract.
+  ASSERT_EQ(d.elts.size(), static_cast<std::size_t>(2 * c.passes + 1));
+  EXPECT_EQ(d.elts.front().flags[2], kApproach);
+  EXPECT_EQ(d.elts.back().flags[2], kRetract);
+  const std::vector<entenc::V3> net = excase::ExampleFaceNet();
+  const double pitch = (c.y1 - c.y0) / (c.passes - 1);
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1));
+    EXPECT_EQ(e.type, c.five ? 1130 : 1110);
+    if (k > 0 && k + 1 < d.elts.size()) {
+      EXPECT_EQ(e.flags[2], k % 2 == 1 ? kCut : kPickLine);
+    }
+    std::vector<double> ys;
+    for (const auto& q : e.pts) {
+      // The ball stays out of the surfaces; where it touches, the contact
+      // lies in the area and a 5-axis posture is the surface normal there.
+      bool rim = false;
+      const V foot = c.cylinder ? FootCylinder(q.pnt, &rim) : FootPart(q.pnt, net, &rim);
+      const V away = Sub(q.pnt, foot);
+      const double gap = Norm(away);
+      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+          << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      if (e.flags[2] != kCut) continue;
+      EXPECT_TRUE(foot[0] >= c.x0 - kTol && foot[0] <= c.x1 + kTol && foot[1] >= c.y0 - kTol &&
+                  foot[1] <= c.y1 + kTol)
+          << foot[0] << ", " << foot[1];
+      ys.push_back(foot[1]);
+      if (c.five && !rim) {
+        const double cosA = Dot(q.tdir, away) / (Norm(q.tdir) * gap);
+        EXPECT_LE(std::acos(std::min(1.0, cosA)), kAngle) << q.pnt[0] << ", " << q.pnt[1];
+      }
+    }
+    if (e.flags[2] != kCut) continue;
+    // Pass k / 2 runs at its share of the width (its middle point's y; the
+    // ends bend into the corners), along x one way then the other.
+    const int pass = static_cast<int>(k / 2);
+    std::nth_element(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ys.size() / 2), ys.end());
+    EXPECT_NEAR(ys[ys.size() / 2], c.y0 + pass * pitch, kTol) << pass;
+    EXPECT_EQ(e.pts.front().pnt[0] < e.pts.back().pnt[0], pass % 2 == 0) << pass;
+  }
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
+}
+
+TEST(KorvanWholeRun, ExampleDirectoriesRunToGougeFreePaths) {
+  for (const ExampleDir& c : kExampleDirs) {
+    SCOPED_TRACE(c.dir);
+    CheckExampleDir(c);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Distance from p to the pocket block: its top z = 0 over the block, the
+// opening cut down to the floor; the solid parts into five boxes (under
+// the floor, and the four sides round the opening).
+double ToPocketBlock(const V& p) {
+  const auto& b = pocket::kBlock;
+  const auto& o = pocket::kOpen;
+  const double lo = -1e3, top = pocket::kTop;
+  const std::array<double, 6> boxes[] = {{b[0], b[1], b[2], b[3], lo, pocket::kFloor},
+                                         {b[0], o[0], b[2], b[3], lo, top},
+                                         {o[1], b[1], b[2], b[3], lo, top},
+                                         {o[0], o[1], b[2], o[2], lo, top},
+                                         {o[0], o[1], o[3], b[3], lo, top}};
+  double d = std::numeric_limits<double>::infinity();
+  for (const auto& x : boxes) {
+    d = std::min(d, Norm(Sub(p, FootBox(p, {x[0], x[2], x[4]}, {x[1], x[3], x[5]}))));
+  }
+  return d;
+}
+
+// Areas on the pocket block's top: a RING round the opening (the hole of
+// the region's top plane), cut 1WAY with SMOOTH pick feeds, and a CLOSE
+// area holding the opening with CORNER ON. The ball stays out of the block,
+// the CL lie inside the outer loop and outside the island, and each pick
+// feed joins the cuts beside it within its largest length in plan.
+struct PocketRun {
+  const char* name;
+  bool island;
+  const char* areaType;
+  const char* extra;
+};
+const PocketRun kPocketRuns[] = {
+    {"ring", true, "RING 1WAY", "PICKFEED SMOOTH 2.0 5.0\n"},
+    {"corner", false, "CLOSE 2WAY", "CORNER ON 1.0\n"},
+};
+constexpr double kPickMax = 5.0;  // PICKFEED LINE 5.0 and SMOOTH 2.0 5.0
+
+void CheckPocketRun(const PocketRun& c) {
+  const pocket::Rect outer = pocket::kArea, island{-5, 45, -5, 25};
+  std::filesystem::create_directories("pocket");
+  korvan_test::WriteFile("pocket/region.fig", korvan_test::BuildFigure(pocket::Region()));
+  const std::vector<std::vector<pocket::Rect>> sets =
+      c.island ? std::vector<std::vector<pocket::Rect>>{{outer}, {island}}
+               : std::vector<std::vector<pocket::Rect>>{{outer}};
+  const std::string name = c.name;
+  korvan_test::WriteFile("pocket/" + name + ".fig",
+                         korvan_test::BuildFigure(pocket::LoopArea(sets)));
+  korvan_test::WriteFile("pocket/" + name + ".txt",
+                         pocket::Parameters(name + ".fig", c.areaType, false, c.extra));
+  std::filesystem::remove("pocket/POCKET");
+  const KorvanRun r = RunKorvan("pocket/" + name + ".txt");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Reset \"PICKFEED"), std::string::npos) << r.out;
+  const std::string bytes = ReadFile("pocket/POCKET");
+  Decoded d;
+  ASSERT_NO_FATAL_FAILURE(Decode(bytes, &d));
+
+  auto loop = [](const pocket::Rect& q) {
+    return polyref::Pts{
+        {q[0], q[2], 0}, {q[1], q[2], 0}, {q[1], q[3], 0}, {q[0], q[3], 0}, {q[0], q[2], 0}};
+  };
+  const polyref::Pts out = loop(outer), in = loop(island);
+  int picks = 0;
+  for (std::size_t k = 0; k < d.elts.size(); ++k) {
+    const PathFileElt& e = d.elts[k];
+    SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
+    ASSERT_FALSE(e.pts.empty());
+    for (const auto& q : e.pts) {
+      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kTol - kDistance)
+          << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
+      if (e.flags[2] != kCut) continue;
+      const bool inOuter = polyref::Winding(q.pnt, out) != 0 || ToOutline(q.pnt, out) <= kTol;
+      const bool outIsland =
+          !c.island || polyref::Winding(q.pnt, in) == 0 || ToOutline(q.pnt, in) <= kTol;
+      EXPECT_TRUE(inOuter && outIsland) << q.pnt[0] << ", " << q.pnt[1];
+    }
+    if (e.flags[2] != kPickLine) continue;
+    ++picks;
+    const auto& a = e.pts.front().pnt;
+    const auto& b = e.pts.back().pnt;
+    EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), kPickMax + kTol);
+    ASSERT_TRUE(k > 0 && k + 1 < d.elts.size());
+    EXPECT_EQ(d.elts[k - 1].flags[2], kCut);
+    EXPECT_EQ(d.elts[k + 1].flags[2], kCut);
+  }
+  EXPECT_GT(picks, 0);
+  ExpectMotionsJoined(d);
+  ExpectReEncoded(d, bytes);
+}
+
+TEST(KorvanWholeRun, PocketAreasRunToGougeFreePaths) {
+  for (const PocketRun& c : kPocketRuns) {
+    SCOPED_TRACE(c.name);
+    CheckPocketRun(c);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The example case's model files: the committed files are what the
-// generator writes (set KORVAN_WRITE_EXAMPLES to a directory to write them
-// there first), and both open with every entity, loop, boundary and vertex
-// readable and agreeing with each other.
+// The example cases' model files: the committed files are what the
+// generator writes, and the basic case's two open with every entity, loop,
+// boundary and vertex readable and agreeing with each other.
 #include <stdlib.h>
 
 #include <cmath>
@@ -21,15 +20,36 @@ std::string Example(const char* name) {
   return std::string(KORVAN_SOURCE_DIR) + "/examples/basic/" + name;
 }
 
+// Each example directory and the models the generator writes into it (set
+// KORVAN_WRITE_EXAMPLES to the repository's examples directory to rewrite
+// them there first).
+struct ExampleFiles {
+  const char* dir;
+  korvan_test::FigModel (*area)();
+  korvan_test::FigModel (*region)();
+};
+korvan_test::FigModel PitchNumArea() {
+  return excase::RectSidesArea(-15, 45, 5, 25, excase::kExampleAreaZ);
+}
+const ExampleFiles kExamples[] = {
+    {"basic", excase::ExampleArea, excase::ExampleRegion},
+    {"five_axis", excase::CylinderRectArea, excase::CylinderRegion},
+    {"pitch_num", PitchNumArea, excase::ExampleRegion},
+};
+
 TEST_F(ApiExample, CommittedFilesAreWhatTheGeneratorWrites) {
-  const std::string area = korvan_test::BuildFigure(excase::ExampleArea());
-  const std::string region = korvan_test::BuildFigure(excase::ExampleRegion());
-  if (const char* dir = getenv("KORVAN_WRITE_EXAMPLES")) {
-    korvan_test::WriteFile(std::string(dir) + "/area.fig", area);
-    korvan_test::WriteFile(std::string(dir) + "/region.fig", region);
+  for (const ExampleFiles& e : kExamples) {
+    SCOPED_TRACE(e.dir);
+    const std::string area = korvan_test::BuildFigure(e.area());
+    const std::string region = korvan_test::BuildFigure(e.region());
+    const std::string at = std::string(KORVAN_SOURCE_DIR) + "/examples/" + e.dir + "/";
+    if (const char* dir = getenv("KORVAN_WRITE_EXAMPLES")) {
+      korvan_test::WriteFile(std::string(dir) + "/" + e.dir + "/area.fig", area);
+      korvan_test::WriteFile(std::string(dir) + "/" + e.dir + "/region.fig", region);
+    }
+    EXPECT_EQ(korvan_test::ReadFile(at + "area.fig"), area);
+    EXPECT_EQ(korvan_test::ReadFile(at + "region.fig"), region);
   }
-  EXPECT_EQ(korvan_test::ReadFile(Example("area.fig")), area);
-  EXPECT_EQ(korvan_test::ReadFile(Example("region.fig")), region);
 }
 
 TEST_F(ApiExample, AreaIsOneClosedSetOfLines) {

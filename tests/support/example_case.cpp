@@ -170,7 +170,10 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
   return m;
 }
 
-korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25); }
+// The area is drawn at the height of the part's top plane (z = 10): the 3D
+// offset measures cut points against the area curves in space, so curves
+// far below the part would keep the cut to a sliver at their nearest side.
+korvan_test::FigModel ExampleArea() { return RectArea(-15, 45, 5, 25, kExampleAreaZ); }
 
 std::vector<entenc::V3> ExampleFaceNet() {
   std::vector<entenc::V3> net;
@@ -256,6 +259,128 @@ korvan_test::FigModel ExampleRegion() {
   }
   EncodeTopo(t, &m.loops, &m.bounds, &m.verts);
   return m;
+}
+
+namespace {
+
+// An arc of the cylinder's cross-section at y from angle a0 to angle a1
+// (radians from the top, positive towards +x), turning about +y.
+entenc::CArc CylinderArc(double y, double a0, double a1) {
+  const double r = CylinderCase::kRadius;
+  entenc::CArc a{};
+  a.cntr = {0.0, y, 0.0};
+  a.nrm = {0.0, 1.0, 0.0};
+  a.radius = r;
+  a.sp = {r * std::sin(a0), y, r * std::cos(a0)};
+  a.ep = {r * std::sin(a1), y, r * std::cos(a1)};
+  const double zlo = std::min(a.sp[2], a.ep[2]);
+  const double zhi = a0 <= 0.0 && a1 >= 0.0 ? r : std::max(a.sp[2], a.ep[2]);
+  a.box = {a.sp[0], a.ep[0], y, y, zlo, zhi};
+  return a;
+}
+
+}  // namespace
+
+korvan_test::FigModel CylinderRegion() {
+  using C = CylinderCase;
+  const double half = C::kHalfAngle * kPi / 180.0;
+  const double r = C::kRadius, len = C::kLength;
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  // Vertices: 1 (-x, y 0), 2 (+x, y 0), 3 (+x, y len), 4 (-x, y len).
+  const entenc::V3 a{-r * std::sin(half), 0, r * std::cos(half)};
+  const entenc::V3 b{r * std::sin(half), 0, r * std::cos(half)};
+  const entenc::V3 c{b[0], len, b[2]}, d{a[0], len, a[2]};
+  m.ents.push_back(Ent(231, entenc::carc(CylinderArc(0.0, -half, half)), 1001));
+  m.ents.push_back(Ent(231, entenc::carc(CylinderArc(len, -half, half)), 1002));
+  m.ents.push_back(Ent(220, entenc::lin(Line(a, d)), 1003));
+  m.ents.push_back(Ent(220, entenc::lin(Line(b, c)), 1004));
+
+  // 5: the cylinder; its angle 0 is the -x rim, turning over the top.
+  entenc::Cyl cyl{};
+  cyl.revlv = 1;
+  cyl.cadid = 1005;
+  cyl.box = {a[0], b[0], 0, len, a[2], r};
+  cyl.xvec = {-std::sin(half), 0, std::cos(half)};
+  cyl.yvec = {std::cos(half), 0, std::sin(half)};
+  cyl.zvec = {0, 1, 0};
+  cyl.cntr = {0, 0, 0};
+  cyl.length = len;
+  cyl.radius = r;
+  cyl.sang = 0;
+  cyl.eang = 2 * half;
+  cyl.srfnrm = {0, 0, 1};
+  m.ents.push_back(Ent(340, entenc::cyl(cyl), 1005));
+  m.ents.push_back(Ent(500, entenc::idlist(500, {5}), 1006));
+  m.ents.push_back(Ent(1410, entenc::idlist(1410, {6}), 1007));
+
+  Topo t;
+  t.nvtx = 4;
+  t.edges = {{1, 1, 2, 2001}, {2, 4, 3, 2002}, {3, 1, 4, 2003}, {4, 2, 3, 2004}};
+  t.loops.push_back({5, {{1, 1}, {4, 1}, {2, 2}, {3, 2}}});
+  EncodeTopo(t, &m.loops, &m.bounds, &m.verts);
+  return m;
+}
+
+korvan_test::FigModel CylinderRectArea() {
+  using C = CylinderCase;
+  const double r = C::kRadius;
+  const double a0 = std::asin(C::kX0 / r), a1 = std::asin(C::kX1 / r);
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  auto set = [&m](const entenc::Box& box) {
+    entenc::CrvSet cs{};
+    cs.ocflg = 1;
+    cs.box = box;
+    cs.ctol = {0.01, 0.0174533};
+    cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+    m.ents.push_back(Ent(400, entenc::crvset(cs), 200 + static_cast<std::int32_t>(m.ents.size())));
+  };
+  for (double y : {C::kY0, C::kY1}) {
+    const entenc::CArc arc = CylinderArc(y, a0, a1);
+    m.ents.push_back(Ent(231, entenc::carc(arc), 101 + static_cast<std::int32_t>(m.ents.size())));
+    set(arc.box);
+  }
+  for (double x : {C::kX0, C::kX1}) {
+    const double z = std::sqrt(r * r - x * x);
+    const entenc::Lin l = Line({x, C::kY0, z}, {x, C::kY1, z});
+    m.ents.push_back(Ent(220, entenc::lin(l), 101 + static_cast<std::int32_t>(m.ents.size())));
+    set(l.box);
+  }
+  return m;
+}
+
+korvan_test::FigModel SetsArea(const std::vector<CurveSet>& sets) {
+  korvan_test::FigModel m;
+  m.ctime = "2026/01/05-09:00:00";
+  int cad = 101;
+  for (const CurveSet& set : sets) {
+    entenc::CrvSet cs{};
+    cs.ocflg = set.closed ? 2 : 1;
+    cs.ctol = {0.01, 0.0174533};
+    std::vector<entenc::V3> all;
+    for (const auto& l : set.lines) {
+      m.ents.push_back(Ent(220, entenc::lin(Line(l[0], l[1])), cad++));
+      cs.ents.push_back({static_cast<std::int32_t>(m.ents.size()), 1});
+      all.insert(all.end(), {l[0], l[1]});
+    }
+    cs.box = BoxOf(all);
+    m.ents.push_back(Ent(400, entenc::crvset(cs), cad++));
+  }
+  return m;
+}
+
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines) {
+  std::vector<CurveSet> v;
+  for (const auto& l : lines) v.push_back({false, {l}});
+  return SetsArea(v);
+}
+
+korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z) {
+  return LineArea({{{{x0, y0, z}, {x1, y0, z}}},
+                   {{{x0, y1, z}, {x1, y1, z}}},
+                   {{{x0, y0, z}, {x0, y1, z}}},
+                   {{{x1, y0, z}, {x1, y1, z}}}});
 }
 
 }  // namespace excase

@@ -71,9 +71,37 @@ korvan_test::FigModel RectArea(double x0, double x1, double y0, double y1, doubl
 // surface, a plane, a quarter cylinder and a second plane) with their
 // loops, boundaries and vertices, a surface set and a surface-group list.
 korvan_test::FigModel ExampleArea();
+// Height of the example's area rectangle: the level of the part's top plane.
+inline constexpr double kExampleAreaZ = 10.0;
 korvan_test::FigModel ExampleRegion();
 // The control net of the example's free-form face (a single bicubic patch,
 // u along x fastest, v along y), kept for checks against the geometry.
 std::vector<entenc::V3> ExampleFaceNet();
+
+// The cylinder case (examples/five_axis): the upper third of a cylinder of
+// radius 20 about the y axis (angles -60 to 60 degrees from the top, y 0 ..
+// 40) as one face with its loop, and a RECT machining area drawn on it:
+// the arcs y = 5 and y = 35 and the lines x = -12 and x = 12 of the
+// surface, one open curve set each (the two arcs first).
+struct CylinderCase {
+  static constexpr double kRadius = 20.0, kLength = 40.0;
+  static constexpr double kHalfAngle = 60.0;  // degrees either side of the top
+  static constexpr double kX0 = -12.0, kX1 = 12.0, kY0 = 5.0, kY1 = 35.0;
+};
+korvan_test::FigModel CylinderRegion();
+korvan_test::FigModel CylinderRectArea();
+
+// An area file of curve sets: each set open (ocflg 1) or closed (2), its
+// curves straight lines.
+struct CurveSet {
+  bool closed;
+  std::vector<std::array<entenc::V3, 2>> lines;
+};
+korvan_test::FigModel SetsArea(const std::vector<CurveSet>& sets);
+// A machining area of open lines, one curve set each, in the order given.
+korvan_test::FigModel LineArea(const std::vector<std::array<entenc::V3, 2>>& lines);
+// A RECT machining area of four open lines at height z, one curve set each:
+// y = y0 and y = y1 first, then x = x0 and x = x1.
+korvan_test::FigModel RectSidesArea(double x0, double x1, double y0, double y1, double z);
 
 }  // namespace excase

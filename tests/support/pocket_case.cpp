@@ -125,6 +125,26 @@ double Distance(const V3& p, const Segment& s) {
   return std::sqrt(q);
 }
 
+std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r) {
+  const entenc::V3 c[4] = {{r[0], r[2], kTop}, {r[1], r[2], kTop}, {r[1], r[3], kTop}, {r[0], r[3], kTop}};
+  std::vector<std::array<entenc::V3, 2>> v;
+  for (int i = 0; i < 4; ++i) v.push_back({c[i], c[(i + 1) % 4]});
+  return v;
+}
+
+korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
+  std::vector<excase::CurveSet> v;
+  for (const auto& set : sets) {
+    excase::CurveSet cs{true, {}};
+    for (const Rect& r : set) {
+      const auto l = RectLines(r);
+      cs.lines.insert(cs.lines.end(), l.begin(), l.end());
+    }
+    v.push_back(cs);
+  }
+  return excase::SetsArea(v);
+}
+
 std::string Parameters(const std::string& areaFig, const std::string& areaType, bool bondHold,
                        const std::string& extra, const std::string& snap) {
   return "BEGIN_PARAMETER\n" + (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +

@@ -25,6 +25,14 @@ constexpr std::array<double, 4> kOpen{0.0, 40.0, 0.0, 20.0};
 constexpr std::array<double, 4> kArea{-10.0, 50.0, -10.0, 30.0};
 
 korvan_test::FigModel Area();
+
+using Rect = std::array<double, 4>;  // x min, x max, y min, y max
+// An area file of closed rectangles on the top plane: one curve set per
+// entry of sets, each set holding its rectangles as loops.
+// The sides of r on the top plane, counter-clockwise when r is written
+// x min, x max.
+std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r);
+korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets);
 korvan_test::FigModel Region();
 
 struct Segment {
