@@ -41,10 +41,12 @@ using korvan_test::ReadFile;
 using korvan_test::RunKorvan;
 
 constexpr double kTol = 0.01;        // TOLERANCE of the case
-// The faces reach the run as polyhedra within DISTANCE of them, and the
-// scan model meshes those within MESH, so a tool placed on the scan model
-// may enter a curved face by their sum more.
-constexpr double kDistance = 0.01 + 0.01;
+constexpr double kDistance = 0.01;   // DISTANCE of the case
+// How far the ball may enter the part: the tool is dropped on meshes within
+// TOLERANCE of the faces (inside a convex face), and the points a 3D base
+// line gains between its own are dropped with a ball thinner by
+// TOLERANCE / 2 + DISTANCE, whose centre then stands that much lower.
+constexpr double kInside = kTol + kTol / 2 + kDistance;
 constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
 constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
 const char* const kOutput = "examples/basic/BASIC01";
@@ -160,7 +162,7 @@ V FootPart(const V& p, const std::vector<entenc::V3>& net, bool* edge = nullptr)
     for (std::size_t k = 0; k < std::size(feet); ++k) {
       const double apart = Norm(Sub(feet[k], feet[best]));
       const double nearer = Norm(Sub(p, feet[k])) - Norm(Sub(p, feet[best]));
-      if (k != best && apart > 1e-9 && nearer <= 2 * (kTol + kDistance)) *edge = true;
+      if (k != best && apart > 1e-9 && nearer <= 2 * kInside) *edge = true;
     }
   }
   return feet[best];
@@ -411,7 +413,7 @@ void CheckWholeRun(const WholeCase& c) {
       bool edge = false;
       const V away = Sub(at, FootPart(at, net, &edge));
       const double gap = Norm(away);
-      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+      EXPECT_GE(gap, kBallRadius - kInside)
           << at[0] << ", " << at[1] << ", " << at[2] << ": " << gap;
       if (e.flags[2] == kCut) {
         ++cutPts;
@@ -583,7 +585,7 @@ void CheckExampleDir(const ExampleDir& c) {
       const V foot = c.cylinder ? FootCylinder(q.pnt, &rim) : FootPart(q.pnt, net, &rim);
       const V away = Sub(q.pnt, foot);
       const double gap = Norm(away);
-      EXPECT_GE(gap, kBallRadius - kTol - kDistance)
+      EXPECT_GE(gap, kBallRadius - kInside)
           << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
       if (e.flags[2] != kCut) continue;
       EXPECT_TRUE(foot[0] >= c.x0 - kTol && foot[0] <= c.x1 + kTol && foot[1] >= c.y0 - kTol &&
@@ -686,7 +688,7 @@ void CheckPocketRun(const PocketRun& c) {
     SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
     ASSERT_FALSE(e.pts.empty());
     for (const auto& q : e.pts) {
-      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kTol - kDistance)
+      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kInside)
           << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
       if (e.flags[2] != kCut) continue;
       const bool inOuter = polyref::Winding(q.pnt, out) != 0 || ToOutline(q.pnt, out) <= kTol;
