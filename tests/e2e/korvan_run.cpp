@@ -40,11 +40,17 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* bat
   return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
 }
 
+void CopyExample(const std::string& dir) {
+  const std::string to = "examples/" + dir + "/";
+  std::filesystem::create_directories(to);
+  for (const char* f : {"param.txt", "area.fig", "region.fig"}) {
+    std::filesystem::copy_file(std::string(KORVAN_SOURCE_DIR) + "/" + to + f, to + f,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 std::string ExampleAs(const std::string& areaType) {
-  std::filesystem::create_directories("examples/basic");
-  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  CopyExample("basic");
   std::string prm = ReadFile("examples/basic/param.txt");
   const std::string from = "AREA_TYPE CLOSE 2WAY\n";
   const std::size_t at = prm.find(from);

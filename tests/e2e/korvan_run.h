@@ -17,6 +17,11 @@ struct KorvanRun {
 KorvanRun RunKorvan(const std::string& prm, const char* snapOut = nullptr,
                     const char* batchf = nullptr);
 
+// The inputs of the example under examples/<dir> (param.txt, area.fig,
+// region.fig) copied into the same place under the test's directory; a path
+// output file that a run of the example left in the source tree stays behind.
+void CopyExample(const std::string& dir);
+
 // A copy of the example case under "examples/basic" with its area type
 // replaced, as "examples/basic/param2d.txt"; returns that name.
 std::string ExampleAs(const std::string& areaType);

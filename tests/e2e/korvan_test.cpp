@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/korvan_run.h"
 #include "tests/support/test_dirs.h"
 
 extern char** environ;
@@ -259,9 +260,8 @@ TEST(Korvan, FailuresAreReportedIntoTheSnapOutput) {
 }
 
 TEST(Korvan, ExampleCaseRunsToThePathOutputFile) {
-  std::filesystem::create_directories("examples/basic");
-  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
-                        std::filesystem::copy_options::recursive);
+  korvan_test::CopyExample("basic");
+  std::filesystem::remove("examples/basic/BASIC01");
   RunResult r = Korvan({"examples/basic/param.txt"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::string out = Mask(r.out);
@@ -285,10 +285,7 @@ TEST(Korvan, ExampleCaseRunsToThePathOutputFile) {
 TEST(Korvan, CreMeshEndsAfterThePolyhedra) {
   // The example case with CREMESH ON: the run ends after the polyhedra of
   // SET S_MODEL with the normal end.
-  std::filesystem::create_directories("examples/basic");
-  std::filesystem::copy(std::string(KORVAN_SOURCE_DIR) + "/examples/basic", "examples/basic",
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  korvan_test::CopyExample("basic");
   std::string prm = ReadFile("examples/basic/param.txt");
   const std::string off = "CREMESH OFF\n";
   ASSERT_NE(prm.find(off), std::string::npos);

@@ -504,6 +504,7 @@ TEST(KorvanWholeRun, PathDumpWrittenThenReadGivesTheSameElementPaths) {
 // CREMESH ON ends the run after SET S_MODEL with status 0; no path output
 // file is made.
 TEST(KorvanWholeRun, CreMeshEndsAfterTheScanModel) {
+  std::filesystem::remove(kOutput);  // another case's run may have left one
   const KorvanRun r = RunKorvan(Example2DWith("mesh", "CREMESH OFF\n", "CREMESH ON\n"));
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
@@ -550,10 +551,8 @@ const ExampleDir kExampleDirs[] = {
 
 void CheckExampleDir(const ExampleDir& c) {
   const std::string dir = std::string("examples/") + c.dir;
-  std::filesystem::create_directories(dir);
-  std::filesystem::copy(
-      std::string(KORVAN_SOURCE_DIR) + "/" + dir, dir,
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  korvan_test::CopyExample(c.dir);
+  std::filesystem::remove(dir + "/" + c.output);
   const KorvanRun r = RunKorvan(dir + "/param.txt");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find(" NORMAL END AT "), std::string::npos) << r.out;
