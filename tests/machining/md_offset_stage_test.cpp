@@ -726,11 +726,11 @@ TEST_F(MdOffsetTest, PreviousAreaChain) {
   TwoGuides();
   hdr_.prtSP[1].basLinId = 0;
   NSkvnfDivArea a[3] = {};
-  const int spec[3][3] = {{0, 1, 0}, {0, 2, 0}, {1, 2, 0}};  // basId, side, chkFlg
+  const int rows[3][3] = {{0, 1, 0}, {0, 2, 0}, {1, 2, 0}};  // basId, side, chkFlg
   for (int k = 0; k < 3; ++k) {
     a[k].areaId = k;
-    a[k].basId = spec[k][0];
-    a[k].sideFlg = spec[k][1];
+    a[k].basId = rows[k][0];
+    a[k].sideFlg = rows[k][1];
     a[k].preareaId = -1;
   }
   NSkvnfDivAreaHd list{3, a, {0, 0, 0}};
