@@ -16,7 +16,7 @@
 
 namespace {
 
-using korvan_test::DriverTest;
+using korvan_test::CaseRecordsTest;
 using V3 = entenc::V3;
 
 // A curve of an area file: a line, or an arc about a centre in the XY plane.
@@ -90,19 +90,15 @@ struct AreaRun {
   NSkvnfArea* area = nullptr;
 };
 
-class AreaTest : public DriverTest {
+class AreaTest : public CaseRecordsTest {
  protected:
   void SetUp() override {
-    DriverTest::SetUp();
-    ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
-    NSkvnxPrmSet.calCndSP->dist = 0.01;
-    NSkvnxPrmSet.calCndSP->dist2 = 0.0001;
-    NSkvnxPrmSet.calCndSP->ang = 0.5 * NSKVN_DEGRAD;
+    CaseRecordsTest::SetUp();
     NSkvnxOffRad = 3.0;
   }
   void TearDown() override {
     FreeArea(run_.area);
-    DriverTest::TearDown();
+    CaseRecordsTest::TearDown();
   }
   // Writes the area file, opens it and reads and checks the area.
   const AreaRun& Run(const std::vector<Set>& sets, int areTyp, bool check = true) {

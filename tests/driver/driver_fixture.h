@@ -66,6 +66,19 @@ class DriverTest : public ::testing::Test {
   }
 };
 
+// The case records made as INIT makes them, with the example's DISTANCE
+// (0.01) and angle tolerance (0.5 degrees), for tests of the area readers.
+class CaseRecordsTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
+    NSkvnxPrmSet.calCndSP->dist = 0.01;
+    NSkvnxPrmSet.calCndSP->dist2 = 0.0001;
+    NSkvnxPrmSet.calCndSP->ang = 0.5 * NSKVN_DEGRAD;
+  }
+};
+
 // The example case's region and area models as figure files of the
 // independent writer (their directories made as needed).
 inline void WriteExampleModels(const std::string& region, const std::string& area) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using korvan_test::DriverTest;
+using korvan_test::CaseRecordsTest;
 
 constexpr double kNoZ = 1.0e8;  // z of a point read without height
 
@@ -131,20 +131,16 @@ void ExpectPoints(const NSkvnfShpAr* s, const std::vector<P3>& want, const char*
   }
 }
 
-class MidHeaders : public DriverTest {
+class MidHeaders : public CaseRecordsTest {
  protected:
   void SetUp() override {
-    DriverTest::SetUp();
-    ASSERT_EQ(NSkvnSetIni(&NSkvnxPrmSet), 0);
-    NSkvnxPrmSet.calCndSP->dist = 0.01;
-    NSkvnxPrmSet.calCndSP->dist2 = 0.0001;
-    NSkvnxPrmSet.calCndSP->ang = 0.5 * NSKVN_DEGRAD;
+    CaseRecordsTest::SetUp();
     NSkvnxMDFlg = 1;
   }
   void TearDown() override {
     FreeHeader(hd_);
     FreeArea(area_);
-    DriverTest::TearDown();
+    CaseRecordsTest::TearDown();
   }
   int Run(const std::vector<Shape>& shapes) {
     area_ = MakeArea(shapes);
