@@ -45,7 +45,17 @@ int scnChkThnTol(const NSplbfPlyLPnt* const* pntA, double tol, double, int i, in
   const double* b = pntA[hi]->cpntA;
   double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double l2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-  if (l2 < 1e-14) return 0;
+  if (l2 < 1e-14) {
+    // The chord is a point (a line that comes back to where it was): the
+    // points between may go only when they lie within tol of it, or the
+    // far end of an out-and-back stretch would be thinned away.
+    for (int k = lo + 1; k < hi; ++k) {
+      const double* p = pntA[k]->cpntA;
+      const double w[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+      if (w[0] * w[0] + w[1] * w[1] + w[2] * w[2] > tol * tol) return 1;
+    }
+    return 0;
+  }
   const double l = std::sqrt(l2);
   for (double& x : d) x /= l;
   for (int k = lo + 1; k < hi; ++k) {
@@ -68,7 +78,14 @@ int scnChkThnTol2(int plane, const NSplbfPlyLPnt* const* pntA, double tol, doubl
   const double* b = pntA[hi]->cpntA;
   double du = b[ax] - a[ax], dv = b[2] - a[2];
   const double l2 = du * du + dv * dv;
-  if (l2 < 1e-14) return 0;
+  if (l2 < 1e-14) {
+    for (int k = lo + 1; k < hi; ++k) {
+      const double* p = pntA[k]->cpntA;
+      const double wu = p[ax] - a[ax], wv = p[2] - a[2];
+      if (wu * wu + wv * wv > tol * tol) return 1;
+    }
+    return 0;
+  }
   const double l = std::sqrt(l2);
   du /= l;
   dv /= l;

@@ -55,6 +55,39 @@ TEST_F(ScanThinTest, StraightLineThinsToItsEnds) {
   EXPECT_TRUE(out.empty());
 }
 
+// A line that runs out and comes back to its start keeps its far end: a
+// chord whose ends coincide takes only the points within the tolerance of
+// them. A closed loop keeps its corners the same way.
+TEST_F(ScanThinTest, OutAndBackKeepsItsFarEnd) {
+  struct Case {
+    const char* name;
+    std::vector<P3> in;
+    std::vector<P3> want;
+  } cases[] = {
+      {"out and back",
+       {{9, 7, 0}, {10, 7, 0}, {11, 7, 0}, {11, 7, 0}, {9, 7, 0}},
+       {{9, 7, 0}, {11, 7, 0}, {9, 7, 0}}},
+      {"square loop",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}},
+       {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}},
+      {"jitter back to the start",
+       {{0, 0, 0}, {0.004, 0, 0}, {0.002, 0.003, 0}, {0, 0, 0}},
+       {{0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int rc = -9;
+    const auto out = Thin(Pnts(c.in), Cond(0.01, 0.0, 0.0), &rc);
+    EXPECT_GE(rc, 0);
+    ASSERT_EQ(out.size(), c.want.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].cpntA[0], c.want[i].x) << i;
+      EXPECT_EQ(out[i].cpntA[1], c.want[i].y) << i;
+      EXPECT_EQ(out[i].cpntA[2], c.want[i].z) << i;
+    }
+  }
+}
+
 TEST_F(ScanThinTest, ConcavePointEndsARun) {
   // A corner at point 10 flagged concave, with the next point on the same
   // spot (within 0.001): the join of the two runs appears once.

@@ -207,6 +207,13 @@ TEST_F(ThinTest, ChordAndPitchTestsAtTheirBounds) {
   in[1].cpntA[0] = 4.125;
   EXPECT_EQ(scnChkThnTol(p.data(), 0.25, 0.0, 0, 2), 0) << "within tol past the end";
   EXPECT_EQ(scnChkThnTol2(1, p.data(), 0.25, 0.0, 0, 2), 0) << "(y, z) plane: one spot";
+  // Ends that coincide: the point between goes only within tol of them.
+  auto back = Pnts({{0, 0, 0}, {0.2, 0, 0.1}, {0, 0, 0}});
+  std::vector<const NSplbfPlyLPnt*> b = {&back[0], &back[1], &back[2]};
+  EXPECT_EQ(scnChkThnTol(b.data(), 0.25, 0.0, 0, 2), 0) << "within tol of the spot";
+  EXPECT_EQ(scnChkThnTol(b.data(), 0.2, 0.0, 0, 2), 1) << "out and back";
+  EXPECT_EQ(scnChkThnTol2(0, b.data(), 0.25, 0.0, 0, 2), 0) << "(x, z) plane: within tol";
+  EXPECT_EQ(scnChkThnTol2(0, b.data(), 0.2, 0.0, 0, 2), 1) << "(x, z) plane: out and back";
 
   auto q = Pnts({{0, 0, 0}, {0.5, 0, 0}, {0.75, 0, 0}});
   std::vector<const NSplbfPlyLPnt*> pp = {&q[0], &q[1], &q[2]};
