@@ -41,7 +41,10 @@ int kvnSetScnBD(NSkvnfCLPtInf* end, int no, int type, int clip, int trcIdx, int 
   end->koshi = 0;
   end->trcIdx = trcIdx;
   end->trcFlg = static_cast<std::uint8_t>(flags);
-  end->useFlg = static_cast<std::uint8_t>(flags);
+  // An end made by a clip is a trace candidate of the region and stays
+  // usable until the guide test rejects it: a trace's first step takes only
+  // usable ends, and the guide test takes only usable ones.
+  end->useFlg = 1;
   end->scnBlk = blk;
   end->par = par;
   end->pntS[0] = x;

@@ -1,7 +1,8 @@
 // The program korvan on 2D areas: the example case as a 2D CLOSE area
-// passes the stage 2D-OFFSET, and a 2D GUIDE area whose guide crosses no
-// scan line ends the run with status 9 after the warning block. The guide
-// area's file comes from the tests' figure writer.
+// passes the stage 2D-OFFSET and finds a first step for every trace start,
+// and a 2D GUIDE area whose guide crosses no scan line ends the run with
+// status 9 after the warning block. The guide area's file comes from the
+// tests' figure writer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,9 @@ TEST(Korvan2D, CloseAreaPassesTheTwoDimensionalOffset) {
   // surfaces.
   EXPECT_NE(r.exitCode, 252) << r.out;
   EXPECT_NE(r.exitCode, 9) << r.out;
+  // The narrow strip the last ring leaves along the outline is traced as a
+  // line of its own: every trace start finds its first step.
+  EXPECT_EQ(r.out.find("Not Get Best Trace Point"), std::string::npos) << r.out;
 }
 
 TEST(Korvan2D, GuideCrossingNoScanLineEndsWithStatusNine) {

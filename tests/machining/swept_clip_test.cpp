@@ -168,6 +168,11 @@ void expectStretches(const Shape& s, const ScanRun& run, const Clip& c,
     EXPECT_EQ(r.clpStS.clip, code);
     EXPECT_EQ(r.clpEdS.clip, code);
     EXPECT_EQ(r.clpStS.scnBlk, 3);
+    // The ends become trace candidates of the region: not traced, usable.
+    for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+      EXPECT_EQ(e->trcFlg, 0);
+      EXPECT_EQ(e->useFlg, 1);
+    }
     EXPECT_EQ(0, std::memcmp(&r.rngStS, &r.clpStS, sizeof r.rngStS));
     EXPECT_EQ(0, std::memcmp(&r.rngEdS, &r.clpEdS, sizeof r.rngEdS));
   }

@@ -201,6 +201,36 @@ TEST_F(TraceChecks, FirstStepTakesTheNearestFreeCandidate) {
   EXPECT_EQ(newP_.scnInfS.scnDir, 1);
 }
 
+// The ends a clip sweep leaves on a scan line are what a trace starts from:
+// the first step takes the nearer of them.
+TEST_F(TraceChecks, FirstStepTakesAnEndLeftByTheClipSweep) {
+  // Scan points along y line 1 (x = 1) from y = 0 to 4; a ball of radius 1
+  // about (1, 2, 0) covers y 1 to 3.
+  const double pts[5][3] = {{1, 0, 0}, {1, 1.5, 0}, {1, 2, 0}, {1, 2.5, 0}, {1, 4, 0}};
+  const double par[2] = {0.0, 4.0};
+  NSkvnfSphFig ball{};
+  ball.rad = 1.0;
+  ball.orgS[0] = 1.0;
+  ball.orgS[1] = 2.0;
+  int n = 0;
+  NSkvnfScnRng* r = nullptr;
+  ASSERT_EQ(NSkvnClpScnCS(5, pts, par, 0, NSkvncSphKind, nullptr, &ball, &n, &r), 0);
+  ASSERT_EQ(n, 1);
+  const NSkvnfCLPtInf st = r[0].clpStS, ed = r[0].clpEdS;
+  BmFreeArea(r);
+  ASSERT_NEAR(st.pntS[1], 1.0, 1e-9);
+  ASSERT_NEAR(ed.pntS[1], 3.0, 1e-9);
+
+  Entry(2, 1, 1, {st, ed});
+  NSkvnfCLPoint last = PointAt(0, 0, At(0.0, 2.8));
+  int idx = -1;
+  double d2 = 0.0;
+  ASSERT_EQ(trsb::kvnSBTSub05(&last, srh_, num_, list_, &newP_, &idx, &d2), 0);
+  EXPECT_EQ(idx, 2);
+  EXPECT_NEAR(d2, 1.0 + 0.2 * 0.2, 1e-9);  // the end at y = 3
+  EXPECT_NEAR(newP_.clptS.pntS[1], 3.0, 1e-9);
+}
+
 TEST_F(TraceChecks, GridTestPlacesCrossingLinesBeyondTheRegion) {
   // A new point on x line 2 at x = 9, two pitches beyond the last y line (7).
   newP_ = PointAt(0, 2, At(9.0, 2.0));

@@ -376,6 +376,36 @@ TEST_F(TraceGuideTest, ShortSegmentsAndCellsWithoutGuideAreNotTested) {
   EXPECT_EQ(nearCand.useFlg, 1);
 }
 
+// The ends a clip sweep leaves are trace candidates like any other: in a
+// cell the guide passes through they take the crossing test, and only the
+// end across the guide becomes unusable.
+TEST_F(TraceGuideTest, EndsLeftByTheClipSweepTakeTheGuideTest) {
+  // Scan points along x line 3 (y = 3); a ball of radius 0.6 about
+  // (2.5, 3) covers x 1.9 to 3.1, one end on each side of the guide.
+  const double pts[4][3] = {{1.0, 3.0, 0.0}, {2.0, 3.0, 0.0}, {3.0, 3.0, 0.0}, {4.0, 3.0, 0.0}};
+  const double par[2] = {0.0, 3.0};
+  NSkvnfSphFig ball{};
+  ball.rad = 0.6;
+  ball.orgS[0] = 2.5;
+  ball.orgS[1] = 3.0;
+  int n = 0;
+  NSkvnfScnRng* r = nullptr;
+  ASSERT_EQ(NSkvnClpScnCS(4, pts, par, 0, NSkvncSphKind, nullptr, &ball, &n, &r), 0);
+  ASSERT_EQ(n, 1);
+  NSkvnfCLPtInf ends[2] = {r[0].clpStS, r[0].clpEdS};
+  BmFreeArea(r);
+  ASSERT_NEAR(ends[0].pntS[0], 1.9, 1e-9);
+  ASSERT_NEAR(ends[1].pntS[0], 3.1, 1e-9);
+  NSkvnfCLPoint last = PointAt(0, 3, ends[0]);
+  last.clptS.pntS[0] = 1.5;
+  NSkvnfSrhMesh m = MeshOf({1, 2, 2, 3});
+  std::int32_t num[4] = {2, 0, 0, 0};
+  NSkvnfCLPtInf* list[4] = {ends, nullptr, nullptr, nullptr};
+  EXPECT_EQ(NSkvnChkGidDv(oad_, &m, num, list, &last), 0);
+  EXPECT_EQ(ends[0].useFlg, 1);
+  EXPECT_EQ(ends[1].useFlg, 0);
+}
+
 TEST_F(TraceSearchTest, GridFlagsOfPointsOnAndOffTheCrossingLines) {
   Add(1, 2, 3.0, 3.6, 2, 2, 0.01);       // y line 2: a range end at (2, 3, 0.01)
   Add(1, 4, 0.5, 0.9, 2, 2);              // y line 4 has ranges elsewhere
