@@ -34,15 +34,8 @@ constexpr double kBall = 3.0;   // ball radius
 
 using Rect = pocket::Rect;
 using excase::LineArea;
+using pocket::GuideArea;
 using pocket::LoopArea;
-
-// A GUIDE area: the guide, an open polyline of its own curve set, then the
-// closed rectangle r as the area's outline.
-korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
-  excase::CurveSet g{false, {}};
-  for (std::size_t i = 0; i + 1 < guide.size(); ++i) g.lines.push_back({guide[i], guide[i + 1]});
-  return excase::SetsArea({g, {true, pocket::RectLines(r)}});
-}
 
 // Writes the case (region: the pocket block) and its snap control, which
 // traces the 3D offset stage (so that it writes its debug files) and its

@@ -145,6 +145,12 @@ korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets) {
   return excase::SetsArea(v);
 }
 
+korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r) {
+  excase::CurveSet g{false, {}};
+  for (std::size_t i = 0; i + 1 < guide.size(); ++i) g.lines.push_back({guide[i], guide[i + 1]});
+  return excase::SetsArea({g, {true, RectLines(r)}});
+}
+
 std::string Parameters(const std::string& areaFig, const std::string& areaType, bool bondHold,
                        const std::string& extra, const std::string& snap) {
   return "BEGIN_PARAMETER\n" + (snap.empty() ? "" : "SNAP_START\n" + snap + "SNAP_END\n") +

@@ -33,6 +33,9 @@ using Rect = std::array<double, 4>;  // x min, x max, y min, y max
 // x min, x max.
 std::vector<std::array<entenc::V3, 2>> RectLines(const Rect& r);
 korvan_test::FigModel LoopArea(const std::vector<std::vector<Rect>>& sets);
+// A GUIDE area: the guide, an open polyline of its own curve set, then the
+// closed rectangle r as the area's outline.
+korvan_test::FigModel GuideArea(const std::vector<entenc::V3>& guide, const Rect& r);
 korvan_test::FigModel Region();
 
 struct Segment {
