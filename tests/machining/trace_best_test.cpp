@@ -206,18 +206,9 @@ TEST_F(TraceChecks, FirstStepTakesTheNearestFreeCandidate) {
 TEST_F(TraceChecks, FirstStepTakesAnEndLeftByTheClipSweep) {
   // Scan points along y line 1 (x = 1) from y = 0 to 4; a ball of radius 1
   // about (1, 2, 0) covers y 1 to 3.
-  const double pts[5][3] = {{1, 0, 0}, {1, 1.5, 0}, {1, 2, 0}, {1, 2.5, 0}, {1, 4, 0}};
-  const double par[2] = {0.0, 4.0};
-  NSkvnfSphFig ball{};
-  ball.rad = 1.0;
-  ball.orgS[0] = 1.0;
-  ball.orgS[1] = 2.0;
-  int n = 0;
-  NSkvnfScnRng* r = nullptr;
-  ASSERT_EQ(NSkvnClpScnCS(5, pts, par, 0, NSkvncSphKind, nullptr, &ball, &n, &r), 0);
-  ASSERT_EQ(n, 1);
-  const NSkvnfCLPtInf st = r[0].clpStS, ed = r[0].clpEdS;
-  BmFreeArea(r);
+  NSkvnfCLPtInf st{}, ed{};
+  ASSERT_TRUE(BallClipEnds({{1, 0, 0}, {1, 1.5, 0}, {1, 2, 0}, {1, 2.5, 0}, {1, 4, 0}}, 1.0, 2.0,
+                           1.0, &st, &ed));
   ASSERT_NEAR(st.pntS[1], 1.0, 1e-9);
   ASSERT_NEAR(ed.pntS[1], 3.0, 1e-9);
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/bm.h"
@@ -104,6 +106,32 @@ class GridTest : public mchtest::MchTest {
     p.scnInf2S = NSkvnfScnInf{0, 7, 0, -1.0e9};
     p.clptS = e;
     return p;
+  }
+  // The two ends a ball of radius rad about (x, y, 0) leaves on a run of
+  // scan points (parameters 0 to n - 1), made by the clip sweep itself; false
+  // when the sweep does not give exactly one range.
+  static bool BallClipEnds(const std::vector<std::array<double, 3>>& pts, double x, double y,
+                           double rad, NSkvnfCLPtInf* st, NSkvnfCLPtInf* ed) {
+    const double par[2] = {0.0, static_cast<double>(pts.size() - 1)};
+    NSkvnfSphFig ball{};
+    ball.rad = rad;
+    ball.orgS[0] = x;
+    ball.orgS[1] = y;
+    auto run = std::make_unique<double[][3]>(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      for (int k = 0; k < 3; ++k) run[i][k] = pts[i][k];
+    }
+    int n = 0;
+    NSkvnfScnRng* r = nullptr;
+    const int st0 = NSkvnClpScnCS(static_cast<int>(pts.size()), run.get(), par, 0, NSkvncSphKind,
+                                  nullptr, &ball, &n, &r);
+    const bool one = st0 == 0 && n == 1;
+    if (one) {
+      *st = r[0].clpStS;
+      *ed = r[0].clpEdS;
+    }
+    if (r != nullptr) BmFreeArea(r);
+    return one;
   }
   // A line of copies of pts on the memory manager (the steps that delete
   // points free them), and its release.

@@ -382,18 +382,9 @@ TEST_F(TraceGuideTest, ShortSegmentsAndCellsWithoutGuideAreNotTested) {
 TEST_F(TraceGuideTest, EndsLeftByTheClipSweepTakeTheGuideTest) {
   // Scan points along x line 3 (y = 3); a ball of radius 0.6 about
   // (2.5, 3) covers x 1.9 to 3.1, one end on each side of the guide.
-  const double pts[4][3] = {{1.0, 3.0, 0.0}, {2.0, 3.0, 0.0}, {3.0, 3.0, 0.0}, {4.0, 3.0, 0.0}};
-  const double par[2] = {0.0, 3.0};
-  NSkvnfSphFig ball{};
-  ball.rad = 0.6;
-  ball.orgS[0] = 2.5;
-  ball.orgS[1] = 3.0;
-  int n = 0;
-  NSkvnfScnRng* r = nullptr;
-  ASSERT_EQ(NSkvnClpScnCS(4, pts, par, 0, NSkvncSphKind, nullptr, &ball, &n, &r), 0);
-  ASSERT_EQ(n, 1);
-  NSkvnfCLPtInf ends[2] = {r[0].clpStS, r[0].clpEdS};
-  BmFreeArea(r);
+  NSkvnfCLPtInf ends[2] = {};
+  ASSERT_TRUE(BallClipEnds({{1.0, 3.0, 0.0}, {2.0, 3.0, 0.0}, {3.0, 3.0, 0.0}, {4.0, 3.0, 0.0}},
+                           2.5, 3.0, 0.6, &ends[0], &ends[1]));
   ASSERT_NEAR(ends[0].pntS[0], 1.9, 1e-9);
   ASSERT_NEAR(ends[1].pntS[0], 3.1, 1e-9);
   NSkvnfCLPoint last = PointAt(0, 3, ends[0]);
