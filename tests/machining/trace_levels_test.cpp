@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
 #include <array>
-#include <string>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "machining/clmake/nskvn_clm.h"
@@ -20,6 +21,7 @@
 #include "tests/machining/pocket_scene.h"
 #include "tests/machining/trace_walk_fixture.h"
 #include "tests/machining/ucr_scan_fixture.h"
+#include "tests/support/test_dirs.h"
 
 namespace {
 
@@ -175,6 +177,25 @@ TEST_F(TraceLevels, OffsetLinesAreLevelOneAndAnEmptyLevelEndsTheLoop) {
     EXPECT_EQ(NSkvnxOfsLvl, 2);
     for (int i = 0; i < inf_->numCL; ++i) EXPECT_NE(inf_->clInfA[i].clType, NSkvncCLWork);
   }
+}
+
+// CLSTOP 1 in debug mode ends right after the offset lines with 999: no
+// level 2 is begun, and the debug data file is still written.
+TEST_F(TraceLevels, StopOneInDebugModeEndsAfterTheOffsetLines) {
+  std::filesystem::create_directories("path");
+  NSkvnxDbgMode = 0;  // DBGMODE ON
+  NSkvnxCLStop = 1;
+  testing::internal::CaptureStdout();
+  const int st = Run();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(st, 999);
+  ASSERT_NE(inf_, nullptr);
+  ASSERT_EQ(inf_->numCL, 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(inf_->clInfA[i].Lvl, 1);
+  EXPECT_EQ(NSkvnxOfsLvl, 1);
+  EXPECT_EQ(first_->pntdir, 1);
+  EXPECT_EQ(first_->islflg, 1);
+  EXPECT_TRUE(korvan_test::FileExists("path/DebugFile"));
 }
 
 // One pass of a level on the empty region: the clipping and the trace make
