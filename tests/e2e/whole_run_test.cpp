@@ -672,9 +672,9 @@ void CheckPocketRun(const PocketRun& c) {
       c.island ? std::vector<std::vector<pocket::Rect>>{{outer}, {island}}
                : std::vector<std::vector<pocket::Rect>>{{outer}};
   const std::string name = c.name;
-  korvan_test::WriteFile("pocket/" + name + ".fig",
-                         korvan_test::BuildFigure(c.guide.empty() ? pocket::LoopArea(sets)
-                                                                  : pocket::GuideArea(c.guide, outer)));
+  const korvan_test::FigModel area =
+      c.guide.empty() ? pocket::LoopArea(sets) : pocket::GuideArea(c.guide, outer);
+  korvan_test::WriteFile("pocket/" + name + ".fig", korvan_test::BuildFigure(area));
   korvan_test::WriteFile("pocket/" + name + ".txt",
                          pocket::Parameters(name + ".fig", c.areaType, false, c.extra));
   std::filesystem::remove("pocket/POCKET");
