@@ -476,22 +476,11 @@ int NSkvnPrjLinCL(NSkvnfCLData* trs, int clno, int reladr, NSplbfEltPPts** eltP)
     return -2;
   }
   std::memset(e, 0, sizeof *e);
-  e->numPnt = n;
-  e->pntsSP = pts;
+  mch::InitCLPath(e, n, pts);
   e->setNo = trs->clno;  // the clip mark
   e->typnum = trs->clno;
   e->reladr = reladr;
-  e->movtyp = 3;
-  e->fedflg = 1;
-  e->outflg = 1;
-  e->opnflg = 1;
-  e->islflg = 1;
-  e->pntdir = 1;
-  e->outval = 1.0;
-  e->hosval = 0.0;
   std::memcpy(e->boxAA, box, sizeof box);
-  std::memcpy(e->stPntA, pts[0].cpntA, sizeof e->stPntA);
-  std::memcpy(e->edPntA, pts[n - 1].cpntA, sizeof e->edPntA);
   e->wrkA2[0] = pts[0].cpntA[0];
   e->wrkA2[1] = pts[0].cpntA[1];
   e->wrkD1 = e->wrkD2 = pts[n - 1].cpntA[2];

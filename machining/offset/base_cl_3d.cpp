@@ -75,23 +75,12 @@ NSkvnfUnCutRng* lineOf(NSkvnfOffAreaDat* d, int typ, int i) {
 NSplbfEltPPts* makePath(int n, NSplbfPlyLPnt* pts, int rngNo, const double* box, int typnum) {
   auto* e = allocZero<NSplbfEltPPts>(BDG_ID_NSkvnCreBasCL, 1);
   if (e == nullptr) return nullptr;
-  e->numPnt = n;
-  e->pntsSP = pts;
+  mch::InitCLPath(e, n, pts);
   e->setNo = rngNo;
   e->reladr = 0;
-  e->movtyp = 3;
-  e->fedflg = 1;
-  e->outflg = 1;
-  e->opnflg = 1;
-  e->islflg = 1;
-  e->pntdir = 1;
-  e->outval = 1.0;
-  e->hosval = 0.0;
   for (int k = 0; k < 3; ++k) {
     e->boxAA[k][0] = box[k];
     e->boxAA[k][1] = box[3 + k];
-    e->stPntA[k] = pts[0].cpntA[k];
-    e->edPntA[k] = pts[n - 1].cpntA[k];
   }
   e->nextSP = nullptr;
   e->typnum = typnum;

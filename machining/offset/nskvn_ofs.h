@@ -714,6 +714,26 @@ inline NSkvnfDivTrsLn DivLinesOf(const NSkvnfPrjLin* set) {
   for (int g = 0; g < 4; ++g) l.grpA[g] = {set->linNumA[g], set->trsHedSPA[g]};
   return l;
 }
+// Sets up a CL element path over n points (taken over): motion type 3; the
+// feed, output, open/closed, island/pond and point-order bytes 1; the two
+// output doubles 1.0 and 0.0; start and end at the first and last tool
+// centre. Numbers, box and links are the caller's.
+inline void InitCLPath(NSplbfEltPPts* e, int n, NSplbfPlyLPnt* pts) {
+  e->numPnt = n;
+  e->pntsSP = pts;
+  e->movtyp = 3;
+  e->fedflg = 1;
+  e->outflg = 1;
+  e->opnflg = 1;
+  e->islflg = 1;
+  e->pntdir = 1;
+  e->outval = 1.0;
+  e->hosval = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    e->stPntA[k] = pts[0].cpntA[k];
+    e->edPntA[k] = pts[n - 1].cpntA[k];
+  }
+}
 }  // namespace mch
 
 // Signed XY area of a closed point line (last point equal to the first):
