@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "machining/offset/case_values.h"
 #include "machining/clmake/nskvn_clm.h"
 
 double NSkvnxClpRad[4] = {0.0, 0.0, 0.0, 0.0};
@@ -21,27 +22,6 @@ namespace {
 
 constexpr char kMe[] = "NSkvnMakMclmn";
 constexpr int kStageId = 40000;
-
-// The case values a stage run changes per area; restored on every return.
-struct CaseValues {
-  NSkvnfSlvPrm* slv;
-  std::uint8_t areTyp;
-  std::uint8_t cutWay;
-  std::int32_t ofsSide;
-  std::int32_t ofstSideFlg;
-  std::int32_t gudLoopNumA[2];
-};
-struct CaseRestore {
-  CaseValues v;
-  ~CaseRestore() {
-    v.slv->areTyp = v.areTyp;
-    v.slv->cutWay = v.cutWay;
-    v.slv->ofsSide = v.ofsSide;
-    NSkvnxOfstSideFlg = v.ofstSideFlg;
-    NSkvnxGudLoopNumA[0] = v.gudLoopNumA[0];
-    NSkvnxGudLoopNumA[1] = v.gudLoopNumA[1];
-  }
-};
 
 const NSkvnfPntsLin* firstLine(const NSkvnfUnCutRng* r) {
   return r != nullptr && r->numLinDat > 0 && r->linDatSP != nullptr &&
@@ -77,8 +57,7 @@ int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd, NSkvn
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
     return BdgFail(-1);
   }
-  const CaseRestore saved{{slv, slv->areTyp, slv->cutWay, slv->ofsSide, NSkvnxOfstSideFlg,
-                           {NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]}}};
+  const mch::CaseValues saved(slv);
   NSkvnxOpId = kStageId;
   const bool dbgOn = NSkvnxDbgMode == 0;
   if (dbgOn && NSkvnxOpStop == kStageId) {
@@ -134,13 +113,13 @@ int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd, NSkvn
     NSkvnfDivArea& a = list->divAreaSP[i];
     if (a.efctFlg == 0) continue;
     NScmnBatPrg("DIV AREA", 2, i + 1, nArea);
-    slv->ofsSide = saved.v.ofsSide;
-    NSkvnxOfstSideFlg = saved.v.ofstSideFlg;
-    slv->cutWay = saved.v.cutWay;
+    slv->ofsSide = saved.ofsSide;
+    NSkvnxOfstSideFlg = saved.ofstSideFlg;
+    slv->cutWay = saved.cutWay;
     slv->areTyp = a.areaTyp;
     NSkvnxGudLoopNumA[0] = a.gudLoopNumA[0];
     NSkvnxGudLoopNumA[1] = a.gudLoopNumA[1];
-    const int caseKind = saved.v.areTyp;
+    const int caseKind = saved.areTyp;
     if (caseKind == 3 && a.areaTyp == 2) {
       slv->ofsSide = NSkvnxOfstSideFlg = 2;
     } else if (caseKind == 2 && a.areaTyp == 3) {

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/offset/case_values.h"
 #include "machining/offset/nskvn_ofs.h"
 
 namespace {
@@ -17,21 +18,12 @@ namespace {
 constexpr char kMe[] = "NSkvnOffAre";
 constexpr int kStopId = 30000;
 
-// The case values the stage changes per area and the side array; restored
+// The case values the stage changes per area, and the side array; put back
 // and freed on every return.
-struct StageState {
-  NSkvnfSlvPrm* slv;
-  std::uint8_t areTyp;
-  std::int32_t ofsSide;
-  std::int32_t ofstSideFlg;
-  std::int32_t gudLoopNumA[2];
+struct StageState : mch::CaseValues {
+  using mch::CaseValues::CaseValues;
   int* sideP = nullptr;
   ~StageState() {
-    slv->areTyp = areTyp;
-    slv->ofsSide = ofsSide;
-    NSkvnxOfstSideFlg = ofstSideFlg;
-    NSkvnxGudLoopNumA[0] = gudLoopNumA[0];
-    NSkvnxGudLoopNumA[1] = gudLoopNumA[1];
     if (sideP != nullptr) BmFreeArea(sideP);
   }
 };
@@ -343,8 +335,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
     return BdgFail(-1);
   }
   if (md) *cutRngOut = nullptr;
-  StageState saved{s, s->areTyp, s->ofsSide, NSkvnxOfstSideFlg,
-                   {NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]}};
+  StageState saved(s);
   if (snap) {
     char nam[64], suf[8];
     for (int k = 0; k < area->numshp; ++k) {

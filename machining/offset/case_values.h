@@ -1,0 +1,36 @@
+// The case values the offset and CL stages change per area, put back when
+// the stage returns.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/nskvn.h"
+
+namespace mch {
+
+// The case values a stage changes per area (area type, cut way, offset
+// side and its flag, guide loop numbers), as they were when it began; put
+// back when the stage returns.
+struct CaseValues {
+  explicit CaseValues(NSkvnfSlvPrm* s)
+      : slv(s), areTyp(s->areTyp), cutWay(s->cutWay), ofsSide(s->ofsSide),
+        ofstSideFlg(NSkvnxOfstSideFlg), gudLoopNumA{NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]} {}
+  CaseValues(const CaseValues&) = delete;
+  CaseValues& operator=(const CaseValues&) = delete;
+  ~CaseValues() {
+    slv->areTyp = areTyp;
+    slv->cutWay = cutWay;
+    slv->ofsSide = ofsSide;
+    NSkvnxOfstSideFlg = ofstSideFlg;
+    NSkvnxGudLoopNumA[0] = gudLoopNumA[0];
+    NSkvnxGudLoopNumA[1] = gudLoopNumA[1];
+  }
+  NSkvnfSlvPrm* slv;
+  std::uint8_t areTyp;
+  std::uint8_t cutWay;
+  std::int32_t ofsSide;
+  std::int32_t ofstSideFlg;
+  std::int32_t gudLoopNumA[2];
+};
+
+}  // namespace mch
