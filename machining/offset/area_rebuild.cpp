@@ -4,6 +4,7 @@
 // part walked along the partition lines and the machining-area outline.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -187,28 +188,18 @@ int NSkvnSetOffAr(int runMode, NSkvnfMidGudHd* hdr, int type, int elmtId, NSkvnf
     return fail("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", -1, NSkvnxCLNo);
   }
   if (dbg != 0 && runMode == 0) BdgSnpLinF("NSkvnSetOffAr runMode=0, elmtId=%d", elmtId);
-  // Empty the record.
-  if (area->arshpSP != nullptr) {
+  // Empty the record: its shapes, then its work shapes.
+  for (NSkvnfShpAr** shapes : {&area->arshpSP, &area->wkshpSP}) {
+    if (*shapes == nullptr) continue;
     for (int i = 0; i < area->numshp; ++i) {
-      if (const int st = NSkvnFreShpAr(&area->arshpSP[i]); st != 0) {
+      if (const int st = NSkvnFreShpAr(&(*shapes)[i]); st != 0) {
         return fail("\n[%s ERROR] in NSkvnFreShpAr status=%d\n", -3, st);
       }
     }
-    if (const int st = BmFreeArea(area->arshpSP); st != 0) {
+    if (const int st = BmFreeArea(*shapes); st != 0) {
       return fail("\n[%s ERROR] BmFreeArea status=%d\n", -4, st);
     }
-    area->arshpSP = nullptr;
-  }
-  if (area->wkshpSP != nullptr) {
-    for (int i = 0; i < area->numshp; ++i) {
-      if (const int st = NSkvnFreShpAr(&area->wkshpSP[i]); st != 0) {
-        return fail("\n[%s ERROR] in NSkvnFreShpAr status=%d\n", -3, st);
-      }
-    }
-    if (const int st = BmFreeArea(area->wkshpSP); st != 0) {
-      return fail("\n[%s ERROR] BmFreeArea status=%d\n", -4, st);
-    }
-    area->wkshpSP = nullptr;
+    *shapes = nullptr;
   }
   area->numshp = 0;
   if (const int st = NSkvnFreRgnAr(area); st != 0) {
