@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/machining/mesh_target_fixture.h"
-#include "tests/machining/shape_builder.h"
+#include "tests/machining/floor_shapes_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-using P2 = std::array<double, 2>;
-constexpr double kLift = 2.5;  // the ball's centre above the floor z = 0
+using floorcase::kLift;
+using floorcase::P2;
 
 // Frees offset area data as its makers built it.
 void FreeLines(NSkvnfUnCutRng* l) {
@@ -46,25 +45,15 @@ void FreePaths(NSplbfEltPPts* e) {
   }
 }
 
-class BaseCL3D : public mchtest::MeshTarget {
+class BaseCL3D : public floorcase::FloorShapes {
  protected:
-  void SetUp() override {
-    MeshTarget::SetUp();
-    AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, -20, 40, -20, 40, 4));
-    cal_->toolRad = 2.5;
-    NSkvnxPrmSet.slvPrmSP->pitTyp = 1;
-    for (auto& b : in_) b.Init(1);
-    for (auto& b : wk_) b.Init(1);
-  }
+  void SetUp() override { SetUpFloor(1); }
   void TearDown() override {
     FreePaths(paths_);
     FreeOffDat(dat_);
     paths_ = nullptr;
     dat_ = nullptr;
-    for (auto& b : in_) b.Free();
-    for (auto& b : wk_) b.Free();
-    in_ = {};
-    wk_ = {};
+    FreeShapes();
     NSkvnxGudLoopNumA[0] = NSkvnxGudLoopNumA[1] = 0;
     NSkvnxOfstSideFlg = 1;
     MeshTarget::TearDown();
@@ -73,29 +62,17 @@ class BaseCL3D : public mchtest::MeshTarget {
   void Input(int k, const std::vector<P2>& pts) {
     for (const P2& p : pts) in_[k].Add(p[0], p[1], 0.0);
   }
-  // Cut points of work shape k: input positions on the floor, tool centres
-  // above them.
+  // Cut points of work shape k, of shape type shptyp.
   void Cut(int k, const std::vector<P2>& pts, int shptyp = 10) {
-    for (const P2& p : pts) {
-      const double in[3] = {p[0], p[1], 0.0};
-      const double of[3] = {p[0], p[1], kLift};
-      wk_[k].Add(in, of);
-    }
+    FloorShapes::Cut(k, pts);
     wk_[k].shp.shptyp = static_cast<std::uint8_t>(shptyp);
   }
+  // The area, outside side 1, whose type the case record carries too.
   NSkvnfArea* Area(int type, int numshp) {
-    for (int k = 0; k < 6; ++k) {
-      shpIn_[k] = in_[k].shp;
-      shpWk_[k] = wk_[k].shp;
-    }
-    area_ = NSkvnfArea{};
-    area_.numshp = numshp;
-    area_.outsid = 1;
-    area_.areatyp = static_cast<std::uint8_t>(type);
-    area_.arshpSP = shpIn_;
-    area_.wkshpSP = shpWk_;
+    NSkvnfArea* a = FloorShapes::Area(type, numshp);
+    a->outsid = 1;
     NSkvnxPrmSet.slvPrmSP->areTyp = static_cast<std::uint8_t>(type);
-    return &area_;
+    return a;
   }
   int Run(NSkvnfArea* a) {
     FreePaths(paths_);
@@ -109,9 +86,6 @@ class BaseCL3D : public mchtest::MeshTarget {
     for (const NSplbfEltPPts* e = paths_; e != nullptr; e = e->nextSP) v.push_back(e);
     return v;
   }
-  std::array<mchtest::ShapeBuilder, 6> in_, wk_;
-  NSkvnfShpAr shpIn_[6]{}, shpWk_[6]{};
-  NSkvnfArea area_{};
   NSplbfEltPPts* paths_ = nullptr;
   NSkvnfOffAreaDat* dat_ = nullptr;
 };

@@ -7,55 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "tests/machining/mesh_target_fixture.h"
-#include "tests/machining/shape_builder.h"
+#include "tests/machining/floor_shapes_fixture.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-using P2 = std::array<double, 2>;
-constexpr double kLift = 2.5;  // the ball's centre above the floor z = 0
+using floorcase::kLift;
+using floorcase::P2;
 
-class BaseLinePoints : public mchtest::MeshTarget {
+class BaseLinePoints : public floorcase::FloorShapes {
  protected:
-  void SetUp() override {
-    MeshTarget::SetUp();
-    AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, -20, 40, -20, 40, 4));
-    cal_->toolRad = 2.5;
-    NSkvnxPrmSet.slvPrmSP->pitTyp = 2;
-    for (auto& b : in_) b.Init(1);
-    for (auto& b : wk_) b.Init(1);
-  }
+  void SetUp() override { SetUpFloor(2); }
   void TearDown() override {
-    for (auto& b : in_) b.Free();
-    for (auto& b : wk_) b.Free();
+    FreeShapes();
     MeshTarget::TearDown();
   }
   // An input shape k as the line from a to b.
   void Input(int k, P2 a, P2 b) {
     in_[k].Add(a[0], a[1], 0.0);
     in_[k].Add(b[0], b[1], 0.0);
-  }
-  // Cut points of work shape k: input positions on the floor, tool centres
-  // above them.
-  void Cut(int k, const std::vector<P2>& pts) {
-    for (const P2& p : pts) {
-      const double in[3] = {p[0], p[1], 0.0};
-      const double of[3] = {p[0], p[1], kLift};
-      wk_[k].Add(in, of);
-    }
-  }
-  NSkvnfArea* Area(int type, int numshp) {
-    for (int k = 0; k < 4; ++k) {
-      shpIn_[k] = in_[k].shp;
-      shpWk_[k] = wk_[k].shp;
-    }
-    area_ = NSkvnfArea{};
-    area_.numshp = numshp;
-    area_.areatyp = static_cast<std::uint8_t>(type);
-    area_.arshpSP = shpIn_;
-    area_.wkshpSP = shpWk_;
-    return &area_;
   }
   // The work shapes' chains as the area left them.
   void TakeBack() {
@@ -73,9 +43,6 @@ class BaseLinePoints : public mchtest::MeshTarget {
     for (int i = 0; i < n; ++i) v.push_back({pts[i].cpntA[0], pts[i].cpntA[1]});
     return v;
   }
-  std::array<mchtest::ShapeBuilder, 4> in_, wk_;
-  NSkvnfShpAr shpIn_[4]{}, shpWk_[4]{};
-  NSkvnfArea area_{};
 };
 
 // A 10 x 6 rectangle: input shape 0 runs along the bottom from corner 0 to
