@@ -13,6 +13,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
@@ -22,10 +23,6 @@ using P3 = double[3];
 
 double calAng() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1.0e-3; }
 
-double dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
 double len3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 void sub(const double* a, const double* b, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
@@ -138,7 +135,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
       double r[9];
       const int f1 = place(a0, a1, ns + kGeoNstPnt1, ns[kGeoNstPrm1], la, r, &r[3]);
       const int f2 = place(b0, b1, ns + kGeoNstPnt2, ns[kGeoNstPrm2], lb, r + 4, &r[7]);
-      r[8] = f1 != 0 || f2 != 0 ? std::sqrt(dist2(r, r + 4)) : ns[kGeoNstDist];
+      r[8] = f1 != 0 || f2 != 0 ? std::sqrt(zqDist2(3, r, r + 4)) : ns[kGeoNstDist];
       if (r[8] < nearA[8]) {
         std::memcpy(nearA, r, sizeof r);
         *nearPos1P = i;
@@ -169,7 +166,7 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
   const double tolAng2 = (jdgMode == 1 || jdgMode == 3 ? 120.0 : 60.0) * NSKVN_DEGRAD;
   const double tolAng3 = 1.0 * NSKVN_DEGRAD;
   // (1) the segment, and the point's distance from it in the plane.
-  if (dist2(chk1, chk2) < tolLen1 * tolLen1) return 1;
+  if (zqDist2(3, chk1, chk2) < tolLen1 * tolLen1) return 1;
   {
     const P3 a = {chk1[0], chk1[1], 0.0}, b = {chk2[0], chk2[1], 0.0};
     const P3 p = {insPnt[0], insPnt[1], 0.0};
@@ -177,12 +174,13 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
     P3 foot;
     if (NSkvnNptLinpt(a, b, p, tolLen1, &d, foot, &prm) >= 0) {
       if (d > tolLen2) return 2;
-    } else if (dist2(p, a) > tolLen2 * tolLen2 || dist2(p, b) > tolLen2 * tolLen2) {
+    } else if (zqDist2(3, p, a) > tolLen2 * tolLen2 || zqDist2(3, p, b) > tolLen2 * tolLen2) {
       return 2;
     }
   }
   // (2) a point on an end.
-  if (dist2(insPnt, chk1) < tolLen1 * tolLen1 || dist2(insPnt, chk2) < tolLen1 * tolLen1) return 3;
+  if (zqDist2(3, insPnt, chk1) < tolLen1 * tolLen1 || zqDist2(3, insPnt, chk2) < tolLen1 * tolLen1)
+    return 3;
   // (4) the side of the surface the point lies on.
   if (jdgMode == 1 || jdgMode == 2) {
     P3 nrm = {0.0, 0.0, 0.0};
@@ -257,7 +255,7 @@ const double* neighbour(const NSkvnfCLData* cl, const NSkvnfCLPoint* p, int dir,
       if (!closed) return p->clptS.pntS;
       c = dir < 0 ? last : cl->clPntSP;
     }
-    if (dist2(c->clptS.pntS, p->clptS.pntS) > dd * dd) return c->clptS.pntS;
+    if (zqDist2(3, c->clptS.pntS, p->clptS.pntS) > dd * dd) return c->clptS.pntS;
     c = dir < 0 ? c->preSP : c->nxtSP;
   }
   return p->clptS.pntS;
@@ -286,7 +284,7 @@ int NSkvnInsBnd02(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* cl) 
   NSkvnfCLPoint* p = cl->clPntSP;
   for (int seg = 0; seg < cl->numclp - 1 && p != nullptr && p->nxtSP != nullptr;) {
     NSkvnfCLPoint* q = p->nxtSP;
-    if (dist2(p->clptS.pntS, q->clptS.pntS) < dd * dd) {
+    if (zqDist2(3, p->clptS.pntS, q->clptS.pntS) < dd * dd) {
       p = q;
       ++seg;
       continue;
@@ -465,7 +463,7 @@ int kvnIB0Sub03(int idx, const NSkvnfOffAreaDat* oad, NSplbfEltPPts** eltP, NSpl
     for (NSplbfEltPPts* c = pth; c != nullptr && k < nBas + nAst && tgt == nullptr;
          c = c->nextSP, ++k) {
       if (c->pntsSP != nullptr && c->numPnt > 0 && e->numPnt > 0 &&
-          dist2(c->pntsSP[0].cpntA, e->pntsSP[0].cpntA) < t * t) {
+          zqDist2(3, c->pntsSP[0].cpntA, e->pntsSP[0].cpntA) < t * t) {
         tgt = c;
       }
     }
@@ -524,7 +522,7 @@ int NSkvnInsBnd00(NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSplbfEltPPts* pth
     for (int j = 0; j < set->numLinDat; ++j) {
       const NSkvnfPntsLin& pl = set->linDatSP[j];
       if (pl.numPnt < 2 || pl.pntsSP == nullptr) continue;
-      if (pl.numPnt == 2 && dist2(pl.pntsSP[0], pl.pntsSP[1]) < tol * tol) continue;
+      if (pl.numPnt == 2 && zqDist2(3, pl.pntsSP[0], pl.pntsSP[1]) < tol * tol) continue;
       NSkvnfCLData* cl = nullptr;
       int r = kvnIB0Sub00(&pl, &cl);
       if (r != 0) {

@@ -12,16 +12,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 
 namespace {
-
-double dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
 
 void resetPaths(NSplbfPthPts* pth) {
   for (int a = 0; a < 3; ++a) {
@@ -314,7 +310,7 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
         break;
       }
       int na = a->numPnt;
-      if (dist2(a->pntsSP[na - 1].cpntA, b->pntsSP[0].cpntA) < dist * dist) --na;
+      if (zqDist2(3, a->pntsSP[na - 1].cpntA, b->pntsSP[0].cpntA) < dist * dist) --na;
       const int cnt = na + b->numPnt;
       auto* pts = cnt > 0 ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, cnt, sizeof(NSplbfPlyLPnt)))
                           : nullptr;
@@ -346,7 +342,8 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
     }
     if (cutS) ne->pntsSP[0].xyA[0] = ne->pntsSP[0].xyA[1] = 1.0e9;
     if (cutE) ne->pntsSP[ne->numPnt - 1].xyA[0] = ne->pntsSP[ne->numPnt - 1].xyA[1] = 1.0e9;
-    ne->opnflg = dist2(ne->pntsSP[0].cpntA, ne->pntsSP[ne->numPnt - 1].cpntA) < dist * dist ? 1 : 0;
+    ne->opnflg =
+        zqDist2(3, ne->pntsSP[0].cpntA, ne->pntsSP[ne->numPnt - 1].cpntA) < dist * dist ? 1 : 0;
     ne->nextSP = nullptr;
     ne->typnum = k + 1;
     neu[k].clPtrSP = ne;

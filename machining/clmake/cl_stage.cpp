@@ -8,7 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
-#include "machining/offset/case_values.h"
+#include "machining/offset/run_values.h"
 #include "machining/clmake/nskvn_clm.h"
 
 double NSkvnxClpRad[4] = {0.0, 0.0, 0.0, 0.0};

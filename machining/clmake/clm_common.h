@@ -9,11 +9,12 @@
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/pnts_lin.h"
+#include "machining/offset/run_values.h"
 
 namespace clm {
 
-inline double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
-inline double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
+using mch::Dist;
+using mch::Tol;
 
 // A scan info that names no scan line (direction 7).
 inline void EmptyScn(NSkvnfScnInf* s) {

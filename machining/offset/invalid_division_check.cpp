@@ -13,6 +13,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -22,12 +23,6 @@ namespace {
 
 const char kMe[] = "NSkvnChkInvDv";
 constexpr double kNone = 1.0e9;
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 double distTol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.0; }
 
@@ -169,7 +164,7 @@ int areaOutline(NSkvnfOffAreaDat* dat, double (**pts)[3], int* num) {
   const double d2 = distTol() * distTol();
   int k = n > 0 ? 1 : 0;
   for (int i = 1; i + 1 < n; ++i) {
-    if (dist2(a[i], a[k - 1]) < d2 || dist2(a[i], a[0]) < d2) continue;
+    if (zqDist2(3, a[i], a[k - 1]) < d2 || zqDist2(3, a[i], a[0]) < d2) continue;
     std::memcpy(a[k++], a[i], sizeof a[i]);
   }
   *pts = a;
@@ -266,7 +261,7 @@ int kvnCIDSub03(int debug, NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, NSkvnfNer
       if (ai != -1 && ai == cur) {
         if (cnt > 0) {
           if (prev < 0) return -5;
-          len += std::sqrt(dist2(rec[k].cntA, rec[prev].cntA));
+          len += std::sqrt(zqDist2(3, rec[k].cntA, rec[prev].cntA));
         }
         ++cnt;
       } else if (ai != -1) {

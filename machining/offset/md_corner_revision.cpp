@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/off2d_internal.h"
@@ -48,7 +49,7 @@ int kvnRUMSub00(int type, int side, const double* crn, NSkvnfPrjLin* set) {
   bool degenerate = false;
   for (int g = 2; g < 4; ++g) {
     const NSscnfTrsPntHed* h = slot(set, g);
-    if (h != nullptr && h->trsPos == 2 && off2d::Dist2(h->trsPntSP[0].pntA, h->trsPntSP[1].pntA) < d2)
+    if (h != nullptr && h->trsPos == 2 && zqDist2(3, h->trsPntSP[0].pntA, h->trsPntSP[1].pntA) < d2)
       degenerate = true;
   }
   NSscnfTrsPntHed* m = slot(set, degenerate ? 1 : (side == 0 ? 2 : 3));
@@ -64,7 +65,7 @@ int kvnRUMSub00(int type, int side, const double* crn, NSkvnfPrjLin* set) {
   const int st = NSkvnGetNerPt(crn, 1, pts, nullptr, nullptr, m->trsPos, nr, &s, &prm, 0.0, &same, &nd);
   BmFreeArea(pts);
   if (st != 0) return -4;
-  if (nd > d || off2d::Dist2(m->trsPntSP[b].pntA, nr) < d2) return 0;
+  if (nd > d || zqDist2(3, m->trsPntSP[b].pntA, nr) < d2) return 0;
   int from = 0, to = 0;
   if (s < b) {
     from = same == 1 ? s : s + 1;
@@ -96,7 +97,7 @@ int kvnRUMSub02(NSkvnfPrjLin* set, double (**loopP)[3], int* numP) {
   const double d2 = off2d::Distance() * off2d::Distance();
   int n = 0;
   auto put = [&](const double* p) {
-    if (n > 0 && off2d::Dist2(p, loop[n - 1]) < d2) return;
+    if (n > 0 && zqDist2(3, p, loop[n - 1]) < d2) return;
     std::memcpy(loop[n++], p, 3 * sizeof(double));
   };
   // (slot, forward, the last index taken going forward / the first going back)

@@ -17,6 +17,7 @@
 #include "machining/offset/mch_sort.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/pnts_lin.h"
+#include "machining/offset/run_values.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr std::int32_t kOutline = 999999999;  // point taken from the area's off
 constexpr double kParEq = 1e-6;
 
 bool DbgOn() { return NSkvnxDbgOff == 0; }
-double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
+using mch::Dist;
 int PitTyp() { return NSkvnxPrmSet.slvPrmSP != nullptr ? NSkvnxPrmSet.slvPrmSP->pitTyp : 1; }
 
 // The point list of slot g of the line set (one list per slot).

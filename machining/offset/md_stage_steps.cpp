@@ -11,12 +11,13 @@
 #include "driver/nskvn.h"
 #include "machining/offset/md_stage_steps.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/run_values.h"
 
 namespace {
 
 constexpr const char* kMe = "NSkvnOffAreMD";
 
-double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
+using mch::Dist;
 
 // A line whose transit points take part in the crossing check.
 bool Sectioned(const NSkvnfMidAr& l) {

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_sort.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -35,12 +36,6 @@ struct SubWork {
   int cap;
   int num;
 };
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 bool isSearchLine(const NSkvnfMidAr& m) {
   return m.dim != 1 && m.reachFlg != 1 && m.ioflg != 0 && m.nearFlg == 1;
@@ -144,7 +139,7 @@ int kvnSNTSub04(int debug, const NSplbfPlyLPnt* pnts, int l, SubWork* w) {
     r[e].key = e;
     r[e].dst2 = 0.0;
   }
-  r[0].dst2 = dist2(r[0].tchA, r[1].tchA);
+  r[0].dst2 = zqDist2(3, r[0].tchA, r[1].tchA);
   w->num = 2;
   for (;;) {
     int i = 0;
@@ -175,8 +170,8 @@ int kvnSNTSub04(int debug, const NSplbfPlyLPnt* pnts, int l, SubWork* w) {
     }
     n.pos = 0.5 * (a.pos + b.pos);
     n.key = i + 0.5;
-    a.dst2 = dist2(a.tchA, n.tchA);
-    n.dst2 = dist2(n.tchA, b.tchA);
+    a.dst2 = zqDist2(3, a.tchA, n.tchA);
+    n.dst2 = zqDist2(3, n.tchA, b.tchA);
     ++w->num;
     if (mch::StableSort(r, w->num, BDG_ID_kvnSNTSub04, kvnSNTSub06) != 0) return -1;
     for (int k = 0; k < w->num; ++k) r[k].key = k;
@@ -187,7 +182,7 @@ int kvnSNTSub04(int debug, const NSplbfPlyLPnt* pnts, int l, SubWork* w) {
 // lies nearer to n's divided point than anything found so far.
 int kvnSNTSub05(NSkvnfNerPnt* n, const SubRec* s, int dir, int pthNo) {
   BDG_TRACE(BDG_ID_kvnSNTSub05, "kvnSNTSub05");
-  const double d2 = dist2(s->tchA, n->divA);
+  const double d2 = zqDist2(3, s->tchA, n->divA);
   if (d2 < n->minDst) {
     n->minDst = d2;
     std::memcpy(n->cntA, s->cntA, sizeof n->cntA);

@@ -7,16 +7,11 @@
 #include "base/bdg.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "base/bdg_ids.h"
 
 namespace {
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 void copy3(const double* a, double* b) {
   for (int k = 0; k < 3; ++k) b[k] = a[k];
@@ -49,7 +44,7 @@ int nptBody(const double* linsptA, const double* lineptA, const double* pntptA, 
   const double len = unitOf(linsptA, lineptA, ud);
   if (len < tol || tol < 1e-6) return -1;
   const double g = unitOf(linsptA, pntptA, uv);
-  double h = std::sqrt(dist2(pntptA, lineptA));
+  double h = std::sqrt(zqDist2(3, pntptA, lineptA));
   if (h < 1e-14) h = 0.0;
   double c = uv[0] * ud[0] + uv[1] * ud[1] + uv[2] * ud[2];
   if (c >= 1.0) c = 1.0;
@@ -96,7 +91,7 @@ int NSkvnNptLinpt(const double* linsptA, const double* lineptA, const double* pn
 int NSkvnLLNerPnt(const double* tolA, double endAlw, const double* s1, const double* e1,
                   const double* s2, const double* e2, NSkvnfLLNerInf* inf) {
   const double told = tolA[0];
-  if (dist2(s1, e1) < told * told || dist2(s2, e2) < told * told) return -2;
+  if (zqDist2(3, s1, e1) < told * told || zqDist2(3, s2, e2) < told * told) return -2;
   double u1[3], u2[3];
   const double l1 = unitOf(s1, e1, u1);
   const double l2 = unitOf(s2, e2, u2);
@@ -134,7 +129,7 @@ int NSkvnLLNerPnt(const double* tolA, double endAlw, const double* s1, const dou
   inf->par1 = t1 / l1;
   copy3(p2, inf->pnt2A);
   inf->par2 = t2 / l2;
-  inf->dist2 = dist2(p1, p2);
+  inf->dist2 = zqDist2(3, p1, p2);
   return out;
 }
 
@@ -164,16 +159,16 @@ int NSkvnGetNerPt(const double* StPntA, int kind, const double (*pnts1)[3],
   for (int i = 0; i + 1 < numpnt; ++i) {
     const double* s = pointOf(kind, pnts1, pnts3, pnts2, i);
     const double* e = pointOf(kind, pnts1, pnts3, pnts2, i + 1);
-    if (dist2(s, e) < tol2) {
+    if (zqDist2(3, s, e) < tol2) {
       if (numpnt != 2) continue;
       // The only segment is shorter than the tolerance: the nearer end. Its
       // end is reported as the end of segment 0, the one segment there is.
-      const bool atStart = dist2(StPntA, s) < dist2(StPntA, e);
+      const bool atStart = zqDist2(3, StPntA, s) < zqDist2(3, StPntA, e);
       copy3(atStart ? s : e, NrPntA);
       *sameFlgP = atStart ? 1 : 2;
       *NearCntP = 0;
       *nearPrmP = atStart ? 0.0 : 1.0;
-      *minDistP = std::sqrt(dist2(StPntA, NrPntA));
+      *minDistP = std::sqrt(zqDist2(3, StPntA, NrPntA));
       break;
     }
     double d = 0.0, q[3], prm = 0.0;
@@ -208,8 +203,8 @@ int NSkvnGetNerPt(const double* StPntA, int kind, const double (*pnts1)[3],
   } else {
     const int n = *NearCntP;
     *sameFlgP = 0;
-    if (dist2(pointOf(kind, pnts1, pnts3, pnts2, n), NrPntA) < tol2) *sameFlgP = 1;
-    if (n + 1 < numpnt && dist2(pointOf(kind, pnts1, pnts3, pnts2, n + 1), NrPntA) < tol2) {
+    if (zqDist2(3, pointOf(kind, pnts1, pnts3, pnts2, n), NrPntA) < tol2) *sameFlgP = 1;
+    if (n + 1 < numpnt && zqDist2(3, pointOf(kind, pnts1, pnts3, pnts2, n + 1), NrPntA) < tol2) {
       *sameFlgP = 2;
     }
     if (*sameFlgP == 1) *nearPrmP = 0.0;

@@ -6,7 +6,9 @@
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/run_values.h"
 
 namespace off2d {
 
@@ -64,16 +66,8 @@ inline int SetEnd(NSkvnfCLPtInf* rec, const double* pnt, int no, int type, NSscn
   return 0;
 }
 
-// DISTANCE of the calculation conditions (0.01 without them) and the
-// squared distance of two points.
-inline double Distance() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-}
-inline double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
+// DISTANCE of the calculation conditions (0.01 without them).
+inline double Distance() { return mch::Dist(); }
 
 // The run of map entries on scan line idx (stY of an x map, dir 0; stX of
 // a y map, dir 1) from *cur on, entries of lower lines passed over: its

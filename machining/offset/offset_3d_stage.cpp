@@ -10,7 +10,8 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
-#include "machining/offset/case_values.h"
+#include "kernel/base/zgeom.h"
+#include "machining/offset/run_values.h"
 #include "machining/offset/nskvn_ofs.h"
 
 namespace {
@@ -36,11 +37,6 @@ NSkvnfUnCutRng* scanPath(NSkvnfUnCutRegion* ucr, int dir, int idx) {
   NSkvnfUnCutRng* lines = dir == 0 ? ucr->xScnSP : ucr->yScnSP;
   if (lines == nullptr || first < 0 || idx < first || idx >= first + num) return nullptr;
   return &lines[idx - first];
-}
-
-double dist2(const double* a, const double* b) {
-  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-         (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 // Frees the shapes, shape arrays and region arrays of every area of the
@@ -90,7 +86,7 @@ int shortLine(bool snap, NSkvnfDivArea* d) {
   const int n = e != nullptr && e->pntsSP != nullptr ? e->numPnt : 0;
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   int rc = 0;
-  if (n == 3 && std::sqrt(dist2(e->pntsSP[0].cpntA, e->pntsSP[2].cpntA)) < cal->tol) {
+  if (n == 3 && std::sqrt(zqDist2(3, e->pntsSP[0].cpntA, e->pntsSP[2].cpntA)) < cal->tol) {
     d->efctFlg = 0;
     rc = 1;
   } else if (d->areaTyp == 3) {
@@ -98,7 +94,8 @@ int shortLine(bool snap, NSkvnfDivArea* d) {
       d->efctFlg = 0;
     } else {
       double sum = 0.0;
-      for (int k = 1; k < n; ++k) sum += std::sqrt(dist2(e->pntsSP[k - 1].cpntA, e->pntsSP[k].cpntA));
+      for (int k = 1; k < n; ++k)
+        sum += std::sqrt(zqDist2(3, e->pntsSP[k - 1].cpntA, e->pntsSP[k].cpntA));
       const double diam = 2.0 * cal->toolRad;
       if (snap) BdgSnpLinF("linelng %f", sum);
       if (!(sum > diam)) d->efctFlg = 0;
@@ -240,7 +237,7 @@ int kvnOA0Sub04(int traced, const NSplbfEltPPts* elt, int revID, NSkvnfOffAreaDa
   }
   const double d = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.0;
   const double* c = elt->pntsSP != nullptr && elt->numPnt > 0 ? elt->pntsSP[0].cpntA : elt->stPntA;
-  if (ld->pntsSP == nullptr || ld->numPnt < 1 || dist2(ld->pntsSP[0], c) > d * d) return -4;
+  if (ld->pntsSP == nullptr || ld->numPnt < 1 || zqDist2(3, ld->pntsSP[0], c) > d * d) return -4;
   for (int i = 0, j = ld->numPnt - 1; i < j; ++i, --j) {
     double t[3];
     std::memcpy(t, ld->pntsSP[i], 24);

@@ -14,6 +14,7 @@
 #include "kernel/base/ygeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/pnts_lin.h"
+#include "machining/offset/run_values.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr const char* kClp = "NSkvnClpOfPrt";
 constexpr const char* kCrs = "NSkvnCrsPlyMS";
 
 bool DbgOn() { return NSkvnxDbgOff == 0; }
-double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
+using mch::Dist;
 double Ang() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1e-6; }
 double Len(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "store/nsplb.h"
 
@@ -21,12 +22,6 @@ double caseDistance() {
   return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
 }
 bool plyIoOn() { return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1; }
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 // out = (b - a) / |b - a|; zero when a and b coincide.
 void unitVec(const double* a, const double* b, double* out) {
@@ -210,7 +205,7 @@ int makeLineRanges(const RangeCtx& c, int d, NSkvnfRgnEnt* ent, NSkvnfUnCutRng* 
       continue;
     }
     if (p->aF != 1 && p->aF != 2) continue;
-    if (open != nullptr && dist2(open->ofp, p->ofp) >= 0.001 && scn->numRng < cap) {
+    if (open != nullptr && zqDist2(3, open->ofp, p->ofp) >= 0.001 && scn->numRng < cap) {
       NSkvnfScnRng* r = &scn->rngSP[scn->numRng++];
       r->type = 3;
       r->numCut = 0;
@@ -265,10 +260,10 @@ int NSkvnChkRgnSd(const double* pnt, const double* nxtPnt, NSscnfScnPlyL* ply, d
   const NSplbfPlyLPnt* found = nullptr;
   if (dir == 1) {
     for (std::int32_t j = i + 1; j < ply->NPNT && found == nullptr; ++j)
-      if (dist2(ply->PNTP[j].cpntA, pnt) >= tol2) found = &ply->PNTP[j];
+      if (zqDist2(3, ply->PNTP[j].cpntA, pnt) >= tol2) found = &ply->PNTP[j];
   } else {
     for (std::int32_t j = i; j >= 0 && found == nullptr; --j)
-      if (dist2(ply->PNTP[j].cpntA, pnt) >= tol2) found = &ply->PNTP[j];
+      if (zqDist2(3, ply->PNTP[j].cpntA, pnt) >= tol2) found = &ply->PNTP[j];
   }
   int res = 2;
   if (found != nullptr) {
@@ -457,7 +452,7 @@ void repairOddShape(bool snap, NSkvnfRgnEnt& e, NSkvnfArePnt* NSkvnfArePnt::*nxt
     if (p->pF == 0 || p->sid != sid) continue;
     const NSkvnfArePnt* before = prev;
     prev = p;
-    if (before != nullptr && dist2(p->ofp, before->ofp) < 1e-10) {
+    if (before != nullptr && zqDist2(3, p->ofp, before->ofp) < 1e-10) {
       if (snap)
         BdgSnpLinF("重複切断点を無効にした %d %f,%f,%f\n", p->pid, p->ofp[0], p->ofp[1], p->ofp[2]);
       p->pF = 0;

@@ -70,12 +70,6 @@ constexpr Row kEndTouch[] = {
     {ON_ED2, false, 1, {ED2, ED2}, {0, 0}, {On(ED2), C0}, {2, 0}, {C1, C0}},
 };
 
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-
 struct Seg2 {
   const double* p[4];
   double tol2;
@@ -94,13 +88,13 @@ bool rztChkOnLin(const double* p, const double* a, const double* b, double tol2,
   *t = (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2;
   if (!(*t > 0.0 && *t < 1.0)) return false;
   double f[3] = {a[0] + *t * ab[0], a[1] + *t * ab[1], a[2] + *t * ab[2]};
-  return dist2(p, f) < tol2;
+  return zqDist2(3, p, f) < tol2;
 }
 
 void rztMrgCrsS0(Seg2* s) {
   static constexpr End eq[4][2] = {{SP1, SP2}, {ED1, ED2}, {SP1, ED2}, {ED1, SP2}};
   for (int i = 0; i < 4; ++i) {
-    if (dist2(s->p[eq[i][0]], s->p[eq[i][1]]) < s->tol2) s->flags |= 1u << i;
+    if (zqDist2(3, s->p[eq[i][0]], s->p[eq[i][1]]) < s->tol2) s->flags |= 1u << i;
   }
 }
 
@@ -202,8 +196,8 @@ int NSrztLinCrsPT(const double* spPnt1A, const double* edPnt1A, const double* sp
     BdgSnpLinF("<%s> tol     = %f", me, tol);
   }
   const double tol2 = tol * tol;
-  if (dist2(spPnt1A, edPnt1A) < tol2) return -1;
-  if (dist2(spPnt2A, edPnt2A) < tol2) return -2;
+  if (zqDist2(3, spPnt1A, edPnt1A) < tol2) return -1;
+  if (zqDist2(3, spPnt2A, edPnt2A) < tol2) return -2;
   Seg2 s{{spPnt1A, edPnt1A, spPnt2A, edPnt2A}, tol2, 0u, {0.0, 0.0, 0.0, 0.0}};
   rztMrgCrsS0(&s);
   if (snap) {

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_sort.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
@@ -50,16 +51,6 @@ int kvnPS0Sub00(int index, int count, NSkvnfArea* areas) {
 
 namespace prj {
 
-namespace {
-
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int c = 0; c < 3; ++c) s += (a[c] - b[c]) * (a[c] - b[c]);
-  return s;
-}
-
-}  // namespace
-
 int OffsetPoints(NSkvnfShpAr* wkshp, int n, const double (*pts)[3], double t, bool traced,
                  NSkvnfOfPnt** out, int* num) {
   *out = nullptr;
@@ -87,7 +78,7 @@ int OffsetPoints(NSkvnfShpAr* wkshp, int n, const double (*pts)[3], double t, bo
       const double* a = pts[pos % n];
       const double* b = pts[(pos + 1) % n];
       for (int c = 0; c < 3; ++c) S[c] = a[c] * (1.0 - f) + b[c] * f;
-      dist = std::sqrt(Dist2(S, T));
+      dist = std::sqrt(zqDist2(3, S, T));
       found = true;
     } else {
       for (int k = 0; k < n; ++k) {
@@ -158,14 +149,14 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced) {
   double prevPar = sel[0].par;
   for (int i = 1; i < cnt; ++i) {
     const double own = sel[i].par;
-    if (std::fabs(own - prevPar) < 1e-6 || Dist2(T(i), T(i - 1)) < d2) {
+    if (std::fabs(own - prevPar) < 1e-6 || zqDist2(3, T(i), T(i - 1)) < d2) {
       if (sel[i].par != prevPar) changed = true;
       sel[i].par = prevPar;
     }
     prevPar = own;
   }
   // The points at the end that close onto the first point share its place.
-  for (int i = cnt - 1; i > 0 && Dist2(T(i), T(0)) < d2; --i) {
+  for (int i = cnt - 1; i > 0 && zqDist2(3, T(i), T(0)) < d2; --i) {
     if (sel[i].par != sel[0].par) changed = true;
     sel[i].par = sel[0].par;
   }
@@ -196,8 +187,8 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced) {
         if (sel[j].pflg == 1 && std::fabs(sel[j].par - sel[i].par) > 1e-6) back = j;
       for (int j = i + 1; j < cnt && fwd < 0; ++j)
         if (sel[j].pflg == 1 && std::fabs(sel[j].par - sel[i].par) > 1e-6) fwd = j;
-      const double db = back >= 0 ? Dist2(C(back), C(i)) : 0.0;
-      const double df = fwd >= 0 ? Dist2(C(fwd), C(i)) : 0.0;
+      const double db = back >= 0 ? zqDist2(3, C(back), C(i)) : 0.0;
+      const double df = fwd >= 0 ? zqDist2(3, C(fwd), C(i)) : 0.0;
       if (back >= 0 && fwd >= 0) {
         ref = df + d2 <= db ? fwd : back;
       } else {
@@ -208,7 +199,7 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced) {
         std::printf("  chkpt1=%d chkpt2=%d dist1=%f dist2=%f chkpt=%d revflg=%f\n", back, fwd, db,
                     df, ref, sgn);
     }
-    if (inGroup && ref >= 0 && sel[i].pflg == 1) sel[i].pntNo = sgn * Dist2(C(ref), C(i));
+    if (inGroup && ref >= 0 && sel[i].pflg == 1) sel[i].pntNo = sgn * zqDist2(3, C(ref), C(i));
     if (traced) {
       std::printf(" %d : par=%.8f dist=%.3f", i, sel[i].par, sel[i].dist);
       std::printf(" sf=%d chkpt=%d\n", sf[i], ref);
@@ -230,7 +221,7 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced) {
     if (traced) std::printf("  minpos=%d mindist=%f\n", mn, sel[mn].pntNo);
     const double* cm = C(mn);
     for (int k = i; k <= j && k < cnt; ++k)
-      if (sel[k].pflg == 1) sel[k].pntNo = Dist2(cm, C(k));
+      if (sel[k].pflg == 1) sel[k].pntNo = zqDist2(3, cm, C(k));
     i = j;
   }
   BmFreeArea(sf);

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/trace_correction.h"
@@ -31,10 +32,6 @@ double offsetRadius() {
 }
 
 double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double dist2(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return dot3(d, d);
-}
 // All three components strictly below lim in size.
 bool allBelow(const double* v, double lim) {
   return std::fabs(v[0]) < lim && std::fabs(v[1]) < lim && std::fabs(v[2]) < lim;
@@ -102,9 +99,9 @@ int kvnSrhDivPos(const NSkvnfPntsLin* side, const double* p, int start, int* axi
   const double tol2 = dist * dist;
   if (n == 2) {
     *posP = 0;
-    if (dist2(p, pt[0]) < tol2) {
+    if (zqDist2(3, p, pt[0]) < tol2) {
       *eqP = 1;
-    } else if (dist2(p, pt[1]) < tol2) {
+    } else if (zqDist2(3, p, pt[1]) < tol2) {
       *eqP = 1;
       *posP = 1;
     }
@@ -158,7 +155,7 @@ int kvnHsi1stOP(const NSkvnfPntsLin* sideA, const double* lngA, const double* p,
       if (s.numPnt < 2) continue;
       const double* a = s.pntsSP[0];
       const double* b = s.pntsSP[s.numPnt - 1];
-      const double len = std::sqrt(dist2(a, b));
+      const double len = std::sqrt(zqDist2(3, a, b));
       if (len > 0.0 && std::fabs(b[2] - a[2]) / len > 0.95) ++steepCnt;
     }
     const int zFirst = steepCnt == 2 ? 1 : 0;
@@ -180,7 +177,7 @@ int kvnHsi1stOP(const NSkvnfPntsLin* sideA, const double* lngA, const double* p,
         } else if (kvnCalDivPnt(s.pntsSP[pos], s.pntsSP[pos + 1], 1, axis, 0.0, p, q) != 0) {
           return -2;
         }
-        const double d3 = std::sqrt(dist2(p, q));
+        const double d3 = std::sqrt(zqDist2(3, p, q));
         const double dxy2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
         const bool better = std::fabs(d3 - best3) < NSkvnxScnPth && zFirst == 0 ? dxy2 < best2
                                                                                 : d3 < best3;
@@ -284,7 +281,7 @@ int kvnGetMshEG(NSkvnfUnCutRegion* ucr, const double (*cornerA)[2], const NSkvnf
     s.iDatP = nullptr;
     s.dDatP = nullptr;
     double sum = 0.0;
-    for (int i = 0; i + 1 < s.numPnt; ++i) sum += dist2(s.pntsSP[i], s.pntsSP[i + 1]);
+    for (int i = 0; i + 1 < s.numPnt; ++i) sum += zqDist2(3, s.pntsSP[i], s.pntsSP[i + 1]);
     lngA[k] = std::sqrt(sum);
     if (s.numPnt >= 2 && s.flgP != nullptr) {
       for (int i = 0; i < s.numPnt; ++i) {
@@ -306,7 +303,7 @@ int kvnMakChkPt(const NSkvnfCLPoint* lst, const NSkvnfCLPoint* nw, int steep, NS
   if (lst == nullptr || nw == nullptr) return -1;
   const double* P0 = lst->clptS.pntS;
   const double* P1 = nw->clptS.pntS;
-  const double len = std::sqrt(dist2(P0, P1));
+  const double len = std::sqrt(zqDist2(3, P0, P1));
   int n = NSkvnxKspDist > 0.0 ? static_cast<int>(len / NSkvnxKspDist) : 0;
   if (n == 0) {
     if (steep != 1) return 1;

@@ -5,16 +5,11 @@
 
 #include "base/bdg.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "base/bdg_ids.h"
 
 namespace {
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 // Position of line idx of direction d (0 x lines, 1 y lines). 0 or -1.
 int kvnGRSSub02(const NSkvnfUnCutRegion* ucr, int d, int idx, double* pos) {
@@ -84,7 +79,7 @@ int NSkvnChkOnUcr(const NSkvnfUnCutRegion* ucr, const double* jdgPntS, double jd
     const NSkvnfCLPtInf& st = scn->rngSP[i].rngStS;
     const NSkvnfCLPtInf& ed = scn->rngSP[i].rngEdS;
     if (!(st.pntS[c] - tol <= jdgPntS[c] && jdgPntS[c] <= ed.pntS[c] + tol)) continue;
-    const double d2A[2] = {dist2(jdgPntS, st.pntS), dist2(jdgPntS, ed.pntS)};
+    const double d2A[2] = {zqDist2(3, jdgPntS, st.pntS), zqDist2(3, jdgPntS, ed.pntS)};
     if (snap) {
       BdgSnpLinF("%s < Loop = %d > checked Range = ", me, i);
       BdgSnpLinF("%s dist2A[]  = %lf, %lf", me, d2A[0], d2A[1]);

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 double dist2xy(const double* a, const double* b) {
   return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]);
-}
-double dist2(const double* a, const double* b) {
-  return dist2xy(a, b) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 int memFail(int st) {
@@ -192,7 +190,7 @@ int NSkvnChkPrjPt(NSkvnfArea* /*area*/, NSkvnfShpAr* shape) {
     B->tF = 0;
     B->sid = shape->shptyp;
     if (B->pF == 0) continue;
-    if (P != nullptr && dist2(B->ofp, P->ofp) < 1e-6) {
+    if (P != nullptr && zqDist2(3, B->ofp, P->ofp) < 1e-6) {
       B->pF = 0;
       continue;
     }
@@ -204,7 +202,7 @@ int NSkvnChkPrjPt(NSkvnfArea* /*area*/, NSkvnfShpAr* shape) {
   if (shape->ocflag == 1 && shape->pntFstSP != nullptr) {
     const NSkvnfArePnt* head = shape->pntFstSP;
     for (NSkvnfArePnt* t = shape->pntLstSP; t != nullptr && t != head; t = t->preSP) {
-      if (dist2(t->ofp, head->ofp) >= 1e-6) break;
+      if (zqDist2(3, t->ofp, head->ofp) >= 1e-6) break;
       t->pF = 0;
       t->tF = 0;
     }

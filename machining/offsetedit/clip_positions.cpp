@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/pnts_lin.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -22,12 +23,6 @@ T* Alloc(int n) {
   return static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
 }
 
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-
 // Removes every point closer than tol to the point before it (from all
 // per-point arrays and the touch-point line).
 int kvnMbkPntLN(NSkvnfPntsLin* line, NSkvnfPntsLin* tline, double tol) {
@@ -35,7 +30,7 @@ int kvnMbkPntLN(NSkvnfPntsLin* line, NSkvnfPntsLin* tline, double tol) {
   int n = line->numPnt;
   int k = 0;
   while (k + 1 < n) {
-    if (!(Dist2(line->pntsSP[k], line->pntsSP[k + 1]) < tol * tol)) {
+    if (!(zqDist2(3, line->pntsSP[k], line->pntsSP[k + 1]) < tol * tol)) {
       ++k;
       continue;
     }
@@ -95,7 +90,7 @@ int FindCut(const NSscnfScnPlyL* ply, int r, double st, double ed, double tol, C
   if (!c->stOn && i == 0) return 1;
   c->j = i - 1;
   for (int j = i; j < n; ++j) {
-    if (j < n - 1 && Dist2(P[j].cpntA, P[j + 1].cpntA) < tol * tol) continue;
+    if (j < n - 1 && zqDist2(3, P[j].cpntA, P[j + 1].cpntA) < tol * tol) continue;
     const double a = P[j].cpntA[r];
     if (a > ed + tol) break;
     if (std::fabs(ed - a) < tol) {

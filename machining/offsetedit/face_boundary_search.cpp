@@ -10,18 +10,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
 
 double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.0; }
-
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int c = 0; c < 3; ++c) s += (b[c] - a[c]) * (b[c] - a[c]);
-  return s;
-}
 
 // The nearest valid point: a point is taken when its squared distance lies
 // below the best plus tol2 (so a later near-equal point wins). The first
@@ -37,7 +32,7 @@ NSkvnfArePnt* TwoSweeps(const NSkvnfShpAr* shp, const double* pos, double tol2, 
     int u = 0;
     for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && u < shp->numpnt; p = p->nxvSP, ++u) {
       if (p->pF == 0 || !inWin(u)) continue;
-      const double d = Dist2(p->ofp, pos);
+      const double d = zqDist2(3, p->ofp, pos);
       if (d < *best + tol2) {
         *best = d;
         got = p;
@@ -78,10 +73,10 @@ int kvnCalAraLen(const NSkvnfShpAr* shp, double* len) {
   const NSkvnfArePnt* last = p;
   for (p = p->nxvSP, ++u; p != nullptr && u < shp->numpnt; p = p->nxvSP, ++u) {
     if (p->pF == 0) continue;
-    *len += std::sqrt(Dist2(last->ofp, p->ofp));
+    *len += std::sqrt(zqDist2(3, last->ofp, p->ofp));
     last = p;
   }
-  *len += std::sqrt(Dist2(last->ofp, start->ofp));
+  *len += std::sqrt(zqDist2(3, last->ofp, start->ofp));
   return 0;
 }
 

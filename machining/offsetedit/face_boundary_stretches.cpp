@@ -14,6 +14,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -30,14 +31,9 @@ constexpr int kWalkMax = 1 << 22;
 
 double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.0; }
 
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int c = 0; c < 3; ++c) s += (b[c] - a[c]) * (b[c] - a[c]);
-  return s;
-}
 // Unit direction from a to b; false when shorter than 1e-7 (squared 1e-14).
 bool Unit(const double* a, const double* b, double* u) {
-  const double l2 = Dist2(a, b);
+  const double l2 = zqDist2(3, a, b);
   if (l2 < 1e-14) return false;
   const double l = std::sqrt(l2);
   for (int c = 0; c < 3; ++c) u[c] = (b[c] - a[c]) / l;
@@ -98,7 +94,7 @@ int BndOnAra(const NSkvnfArePnt* first, const NSkvnfArePnt* a, const NSkvnfArePn
   const NSkvnfArePnt* lastM = nullptr;
   const double* lastExam = nullptr;
   for (int k = 0; k < n; ++k) {
-    if (lastExam != nullptr && Dist2(lastExam, bp(k)) < d2) continue;
+    if (lastExam != nullptr && zqDist2(3, lastExam, bp(k)) < d2) continue;
     lastExam = bp(k);
     const NSkvnfArePnt* u = cur;
     double dist = 0.0;
@@ -133,7 +129,7 @@ int BndOnAra(const NSkvnfArePnt* first, const NSkvnfArePnt* a, const NSkvnfArePn
   int guard = 0;
   for (const NSkvnfArePnt* u = NextOn(first, firstM); guard < kWalkMax;
        u = NextOn(first, u), ++guard) {
-    if (lastExam == nullptr || Dist2(lastExam, u->pnt) >= d2) {
+    if (lastExam == nullptr || zqDist2(3, lastExam, u->pnt) >= d2) {
       lastExam = u->pnt;
       double dist = 0.0;
       bool found = false;
@@ -311,7 +307,7 @@ int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void*, NSkvnfFacBnd* rec) 
   for (int g = 0; tar != nullptr && g < tar->numGrpSrf; ++g) {
     const NScmnfTarGrp& grp = tar->grpSP[g];
     for (int v = 0; v < grp.numVtxInf && nv < kMaxVtx; ++v) {
-      if (Dist2(grp.vtxSP[v].pnt, rec->sposA) < 4.0 * T * T) vid[nv++] = grp.vtxSP[v].vtxId;
+      if (zqDist2(3, grp.vtxSP[v].pnt, rec->sposA) < 4.0 * T * T) vid[nv++] = grp.vtxSP[v].vtxId;
     }
   }
   const double minlen = std::fmin(NSkvnxScnPth, 0.1);
@@ -350,7 +346,7 @@ int NSkvnOfAEdt18(NSkvnfArea* area, NSkvnfShpAr* shp, void*, NSkvnfFacBnd* rec) 
         int n = 0;
         const NBptDat* pts = LinePoints(m, k, &n);
         double len2 = 0.0;
-        for (int i = 0; i + 1 < n; ++i) len2 += std::sqrt(Dist2(pts[i].xyz, pts[i + 1].xyz));
+        for (int i = 0; i + 1 < n; ++i) len2 += std::sqrt(zqDist2(3, pts[i].xyz, pts[i + 1].xyz));
         if (len2 < minlen) continue;
         got = LineCandidate(m, k, vid[v], arvec, rec, first, &best, &c) || got;
       }
@@ -457,14 +453,14 @@ int NSkvnOfAEdt13(NSkvnfArea* area, NSkvnfShpAr* ref, NSkvnfShpAr* shp, int ci, 
   for (int guard = 0; guard <= m->blnnum; ++guard) {
     const double* qp = NMdlBptA(m)[q].xyz;
     const NSkvnfArePnt* w = nullptr;
-    if (Dist2(e->pnt, qp) < 4.0 * T * T + 1e-6) {
+    if (zqDist2(3, e->pnt, qp) < 4.0 * T * T + 1e-6) {
       w = e;
     } else {
       for (; u != e; u = const_cast<NSkvnfArePnt*>(NextOn(first, u))) {
         const NSkvnfArePnt* v = NextOn(first, u);
         double d = 0.0;
         if (!SegDist(u->pnt, v->pnt, qp, T, &d) || !(d < 10.0 * T)) continue;
-        w = Dist2(v->pnt, qp) < T * T ? v : u;
+        w = zqDist2(3, v->pnt, qp) < T * T ? v : u;
         break;
       }
     }

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
 namespace {
@@ -22,14 +23,9 @@ double CaseDistance() {
 int Mod(int k, int n) { return ((k % n) + n) % n; }
 const double* C(const NSkvnfOfPnt* r, int k, int n) { return r[Mod(k, n)].pntSP->ofp; }
 
-double Dist2(const double* a, const double* b, int dims) {
-  double s = 0.0;
-  for (int c = 0; c < dims; ++c) s += (b[c] - a[c]) * (b[c] - a[c]);
-  return s;
-}
 // Unit direction from a to b; the zero vector when shorter than 1e-14.
 void Unit(const double* a, const double* b, double* u) {
-  double l = std::sqrt(Dist2(a, b, 3));
+  double l = std::sqrt(zqDist2(3, a, b));
   for (int c = 0; c < 3; ++c) u[c] = l < 1e-14 ? 0.0 : (b[c] - a[c]) / l;
 }
 double Dot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
@@ -60,8 +56,8 @@ void Pass(int n, NSkvnfOfPnt* r, bool fwd, int chknum, double tol2, double far2)
       double best = 1.0e9, bestxy = 1.0e9;
       for (int s = 1; s <= chknum - 1; ++s) {
         const int j = i + dir * s;
-        const double d3 = Dist2(C(r, i, n), C(r, j, n), 3);
-        const double d2 = Dist2(C(r, i, n), C(r, j, n), 2);
+        const double d3 = zqDist2(3, C(r, i, n), C(r, j, n));
+        const double d2 = zqDist2(2, C(r, i, n), C(r, j, n));
         if (!(d3 + tol2 < best)) continue;
         bool take = (fwd ? i < 1 : i >= n - 1) || s == 1 || best <= tol2;
         if (!take) {
@@ -101,7 +97,7 @@ double PathLength(const NSkvnfOfPnt* r, int n, int before, int i, int mp, bool f
   for (int k = i; k <= mp; ++k) {
     const NSkvnfOfPnt& q = r[Mod(k, n)];
     if ((fwd ? q.skipA : q.skipB) == 1) continue;
-    len += std::sqrt(Dist2(a, q.pntSP->ofp, 3));
+    len += std::sqrt(zqDist2(3, a, q.pntSP->ofp));
     a = q.pntSP->ofp;
   }
   return len;
@@ -196,7 +192,7 @@ int BridgeRange(int n, NSkvnfOfPnt* r, int* order, int* list, int start, int end
     if (Dropped(r[Mod(j, n)])) continue;
     const double* a = C(r, last, n);
     const double* b = C(r, j, n);
-    if (Dist2(a, b, 2) > far2) {
+    if (zqDist2(2, a, b) > far2) {
       for (int t = 0; t < m; ++t) {
         int pick = -1;
         double pickD = 0.0;
@@ -204,7 +200,7 @@ int BridgeRange(int n, NSkvnfOfPnt* r, int* order, int* list, int start, int end
           const NSkvnfOfPnt& q = r[Mod(k, n)];
           if (!Dropped(q) || q.trsflg != 0 || k == last) continue;
           const double* ck = q.pntSP->ofp;
-          const double d1 = Dist2(a, ck, 2), d2 = Dist2(ck, b, 2);
+          const double d1 = zqDist2(2, a, ck), d2 = zqDist2(2, ck, b);
           if (d1 < 1e-10 || d2 < 1e-10) continue;
           double u[3], v[3];
           Unit(a, ck, u);

@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -107,21 +108,13 @@ double SegDist(const double* a, const double* b, const double* p, double tol) {
   return Dist3(p, a);
 }
 
-namespace {
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-}  // namespace
-
 std::uint8_t PointClass(const NSscnfScnPlyL* ply, int i) {
   const NSplbfPlyLPnt& q = ply->PNTP[i];
   if (q.ccvflg == 1) return 4;
   if (q.movtyp == 1 || q.movtyp == 2) return 3;
   if (q.movtyp == 3) return 5;
-  if (i > 0 && Dist2(ply->PNTP[i - 1].cpntA, q.cpntA) < 1e-8) return 2;
-  if (i < ply->NPNT - 1 && Dist2(ply->PNTP[i + 1].cpntA, q.cpntA) < 1e-8) return 2;
+  if (i > 0 && zqDist2(3, ply->PNTP[i - 1].cpntA, q.cpntA) < 1e-8) return 2;
+  if (i < ply->NPNT - 1 && zqDist2(3, ply->PNTP[i + 1].cpntA, q.cpntA) < 1e-8) return 2;
   return 1;
 }
 

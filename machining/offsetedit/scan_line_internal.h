@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "driver/nskvn.h"
+#include "machining/offset/run_values.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -71,9 +72,7 @@ double Dist3(const double* a, const double* b);
 // Squared distance of two points in space.
 double Dist3Sq(const double* a, const double* b);
 // DISTANCE of the calculation conditions (0.01 without them).
-inline double Distance() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-}
+inline double Distance() { return mch::Dist(); }
 
 // Distance of p from the segment a-b (NSkvnNptLinpt with tol); when the
 // segment is too short to have a direction, the distance from a.

@@ -6,26 +6,21 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/pathout/nskvn_out.h"
 
 namespace {
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 double tolD() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
 
 bool same(const double* a, const double* b) {
   const double t = tolD();
-  return dist2(a, b) < t * t;
+  return zqDist2(3, a, b) < t * t;
 }
 
 // Unit vector from a to b; false when they coincide.
 bool unitFrom(const double* a, const double* b, double* u) {
-  const double l = std::sqrt(dist2(a, b));
+  const double l = std::sqrt(zqDist2(3, a, b));
   if (l < 1e-14) return false;
   for (int k = 0; k < 3; ++k) u[k] = (b[k] - a[k]) / l;
   return true;
@@ -155,9 +150,9 @@ int NSkvnJdgDirCL(const NSplbfEltPPts* cl, const NSplbfEltPPts* bas, int* dirFlg
   }
   if (snap) {
     BdgSnpLinF("<%s> sameDist(st)=%lf, NrPntA=(%lf,%lf,%lf), basePnt=(%lf,%lf,%lf)", me,
-               std::sqrt(dist2(N, cp(cl, 0))), N[0], N[1], N[2], J[0], J[1], J[2]);
+               std::sqrt(zqDist2(3, N, cp(cl, 0))), N[0], N[1], N[2], J[0], J[1], J[2]);
     BdgSnpLinF("<%s> sameDist(ed)=%lf, NrPntA=(%lf,%lf,%lf), basePnt=(%lf,%lf,%lf)", me,
-               std::sqrt(dist2(N, cp(cl, n - 1))), N[0], N[1], N[2], J[0], J[1], J[2]);
+               std::sqrt(zqDist2(3, N, cp(cl, n - 1))), N[0], N[1], N[2], J[0], J[1], J[2]);
   }
   if (same(N, cp(cl, 0))) {
     s = 0, f = 1;

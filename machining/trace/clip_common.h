@@ -5,29 +5,19 @@
 #include <cstring>
 
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/run_values.h"
 
 namespace clp {
 
-// DISTANCE and TOLERANCE of the calculation conditions (0.01 and 0.01 when
-// none are set).
-inline double Dist() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-}
-inline double Tol() {
-  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01;
-}
-
-inline double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
+using mch::Dist;
+using mch::Tol;
 
 // Two range ends coincide: parameters within 1e-4, points within 1e-3.
 inline bool Coincide(const NSkvnfCLPtInf& a, const NSkvnfCLPtInf& b) {
   const double d = a.par - b.par;
-  return d > -1.0e-4 && d < 1.0e-4 && Dist2(a.pntS, b.pntS) < 1.0e-6;
+  return d > -1.0e-4 && d < 1.0e-4 && zqDist2(3, a.pntS, b.pntS) < 1.0e-6;
 }
 
 // An unset end: clip code 1, use flag 1, parameter and point 1.0e9.

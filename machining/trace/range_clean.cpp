@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
@@ -102,7 +103,7 @@ int cleanLine(NSkvnfUnCutRng* scn, const char** who) {
   *who = "kvnDelScnRng";
   for (int i = 0; i < scn->numRng && scn->rngSP != nullptr;) {
     Rng& r = scn->rngSP[i];
-    if (!deleted(r) && clp::Dist2(r.clpStS.pntS, r.clpEdS.pntS) < 1.0e-8) {
+    if (!deleted(r) && zqDist2(3, r.clpStS.pntS, r.clpEdS.pntS) < 1.0e-8) {
       if (const int st = kvnDelScnRng(scn, i); st != 0) return st;
     } else {
       ++i;
@@ -113,8 +114,8 @@ int cleanLine(NSkvnfUnCutRng* scn, const char** who) {
     for (int l = k + 1; l < scn->numRng && scn->rngSP != nullptr;) {
       const Rng& a = scn->rngSP[k];
       const Rng& b = scn->rngSP[l];
-      if (!deleted(a) && !deleted(b) && clp::Dist2(a.clpStS.pntS, b.clpStS.pntS) < d2 &&
-          clp::Dist2(a.clpEdS.pntS, b.clpEdS.pntS) < d2) {
+      if (!deleted(a) && !deleted(b) && zqDist2(3, a.clpStS.pntS, b.clpStS.pntS) < d2 &&
+          zqDist2(3, a.clpEdS.pntS, b.clpEdS.pntS) < d2) {
         if (const int st = kvnDelScnRng(scn, l); st != 0) return st;
       } else {
         ++l;

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
@@ -64,18 +65,18 @@ int NSkvnClpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
       // Ends within one scan-point step and the tolerance snap onto the
       // range's ends, so that the sweep leaves no slivers.
       if (std::fabs(r.clpStS.par - c.clpStS.par) < 1.001 &&
-          clp::Dist2(r.clpStS.pntS, c.clpStS.pntS) < tol2) {
+          zqDist2(3, r.clpStS.pntS, c.clpStS.pntS) < tol2) {
         c.clpStS = r.clpStS;
       }
       if (std::fabs(r.clpEdS.par - c.clpEdS.par) < 1.001 &&
-          clp::Dist2(r.clpEdS.pntS, c.clpEdS.pntS) < tol2) {
+          zqDist2(3, r.clpEdS.pntS, c.clpEdS.pntS) < tol2) {
         c.clpEdS = r.clpEdS;
       }
       if (c.clpStS.par > r.clpEdS.par || c.clpEdS.par < r.clpStS.par) continue;
       const bool stDiff = std::fabs(c.clpStS.par - r.clpStS.par) >= 0.001 ||
-                          clp::Dist2(c.clpStS.pntS, r.clpStS.pntS) > tol2;
+                          zqDist2(3, c.clpStS.pntS, r.clpStS.pntS) > tol2;
       const bool edDiff = std::fabs(c.clpEdS.par - r.clpEdS.par) >= 0.001 ||
-                          clp::Dist2(c.clpEdS.pntS, r.clpEdS.pntS) > tol2;
+                          zqDist2(3, c.clpEdS.pntS, r.clpEdS.pntS) > tol2;
       if (dbg) {
         BdgSnpLinF("%s === Pre Clip Range =====", pre);
         BdgSnpLinF("%s (*scnLinSPP)->numrng = %d", pre, scn->numRng);

@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check.h"
@@ -121,7 +122,7 @@ int locate(const NSscnfScnLin* lin, int ax, double v, double w, ExpPnt* S, ExpPn
     if (s < 0) continue;
     int e = s - 1;
     for (int i = s; i < n && c(i) + 0.0001 <= w; ++i) {
-      if (i + 1 < n && clp::Dist2(ply.PNTP[i].cpntA, ply.PNTP[i + 1].cpntA) < 1.0e-8) continue;
+      if (i + 1 < n && zqDist2(3, ply.PNTP[i].cpntA, ply.PNTP[i + 1].cpntA) < 1.0e-8) continue;
       if (c(i) < w) e = i;
     }
     if (s >= n) return 1;
@@ -179,7 +180,7 @@ int NSkvnExpScnLN(NSscnfScnLin* lin, const double* clipPos, int kind, NSkvnfScnR
       const double* a = kind == 0 ? rng->clpEdS.pntS : kind == 1 ? rng->clpStS.pntS : S.pnt;
       const double* b = kind == 1 ? E.pnt : S.pnt;
       const double* bb = kind == 2 ? E.pnt : b;
-      if (clp::Dist2(a, bb) < dist * dist) {
+      if (zqDist2(3, a, bb) < dist * dist) {
         if (say) std::printf("\n[%s WARNING] Don't Expand for Short  [ CL No. %d ]\n", me, NSkvnxCLNo);
         sts = 3;
       } else {

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
@@ -22,7 +23,7 @@ using Scn = NSkvnfUnCutRng;
 // Match of a clip-range end a with a range end b: within one scan-point
 // step plus w in parameter and tol_m in space.
 int kvnEUOSub03(const End& a, const End& b, double w, double tolm2, int* flg) {
-  *flg = std::fabs(a.par - b.par) < 1.0 + w && clp::Dist2(a.pntS, b.pntS) < tolm2 ? 1 : 0;
+  *flg = std::fabs(a.par - b.par) < 1.0 + w && zqDist2(3, a.pntS, b.pntS) < tolm2 ? 1 : 0;
   return 0;
 }
 
@@ -35,9 +36,9 @@ int kvnEUOSub10(const Scn* scn, const Rng* r, double p, const double* q, double 
   if (p < s - w || p > e + w) {
     *flg = 1;
   } else if (p < s) {
-    *flg = clp::Dist2(q, r->clpStS.pntS) > ti * ti ? 1 : 0;
+    *flg = zqDist2(3, q, r->clpStS.pntS) > ti * ti ? 1 : 0;
   } else if (p > e) {
-    *flg = clp::Dist2(q, r->clpEdS.pntS) > ti * ti ? 1 : 0;
+    *flg = zqDist2(3, q, r->clpEdS.pntS) > ti * ti ? 1 : 0;
   } else {
     *flg = 0;
   }
@@ -133,9 +134,9 @@ int kvnEUOSub08(const Scn* scn, const Rng* c, double w, int* refP, int* sideP) {
     if (r.rngStS.scnBlk != c->clpStS.scnBlk) continue;
     const double p = c->clpStS.par;
     if (p < r.rngStS.par - w || p > r.rngEdS.par + w) continue;
-    const double d1 = clp::Dist2(c->clpStS.pntS, r.rngEdS.pntS);
+    const double d1 = zqDist2(3, c->clpStS.pntS, r.rngEdS.pntS);
     if (d1 < best) best = d1, *refP = i, *sideP = 1;
-    const double d2 = clp::Dist2(c->clpEdS.pntS, r.rngStS.pntS);
+    const double d2 = zqDist2(3, c->clpEdS.pntS, r.rngStS.pntS);
     if (d2 < best) best = d2, *refP = i, *sideP = 2;
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check.h"
@@ -57,13 +58,13 @@ int kvnCU0Sub09(int dbg, NSscnfScnLin* lin, int row, const double* parA, double 
     at(p1, prev);
     int i = static_cast<int>(std::floor(p1)) + 1;
     for (; i < p2 && len <= limit; ++i) {
-      len += std::sqrt(clp::Dist2(prev, P[i].cpntA));
+      len += std::sqrt(zqDist2(3, prev, P[i].cpntA));
       std::memcpy(prev, P[i].cpntA, sizeof prev);
     }
     if (len <= limit) {
       double last[3];
       at(p2, last);
-      len += std::sqrt(clp::Dist2(prev, last));
+      len += std::sqrt(zqDist2(3, prev, last));
     }
   }
   *lenP = len;

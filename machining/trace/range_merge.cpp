@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
 
@@ -15,12 +16,6 @@ int cmpPar(double a, double b) {
   const double d = a - b;
   if (d > -1.0e-7 && d < 1.0e-7) return 0;
   return d < 0.0 ? -1 : 1;
-}
-
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
 }
 
 void snapRanges(const char* pre, int n, const NSkvnfScnRng* r) {
@@ -85,7 +80,7 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA, std::
         BdgSnpLinF("%s    j-Loop = %d [ cntFlgP = %d ] -> (areaId: %d, %d)", pre, j, cntFlgP[j],
                    ri.clpStS.no, rj.clpStS.no);
       }
-      const double d2 = dist2(ri.clpEdS.pntS, rj.clpStS.pntS);
+      const double d2 = zqDist2(3, ri.clpEdS.pntS, rj.clpStS.pntS);
       if (d2 < tol2) {
         if (dbg) {
           BdgSnpLinF("%s    ---> (%3d)th Ed = (%3d)th St", pre, i, j);

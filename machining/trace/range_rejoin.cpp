@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/clip_common.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/range_check.h"
@@ -44,7 +45,7 @@ int kvnCU2Sub00(int dbg, NSkvnfUnCutRng* lines, int num, int fam, int j, double 
 double endDist(const Inf& a, const Inf& b) {
   const double f = std::floor(a.clippar);
   if (a.clipCLNo == b.clipCLNo && b.clippar > f - 1.0 && b.clippar < f + 2.0) return 0.0;
-  return std::sqrt(clp::Dist2(a.pntS, b.pntS));
+  return std::sqrt(zqDist2(3, a.pntS, b.pntS));
 }
 
 struct Fam {
@@ -140,7 +141,7 @@ int judgePair(int dbg, const Fam& F, int j, int k) {
   if (!crossingCovered(F, c1, c2)) return -1;
   rck::Pts cut;
   if (cut.Get(lin, c1, c2) != 0) return -1;
-  if (2.0 * std::sqrt(clp::Dist2(r0.clpEdS.pntS, r1.clpStS.pntS)) < cut.Length()) return -1;
+  if (2.0 * std::sqrt(zqDist2(3, r0.clpEdS.pntS, r1.clpStS.pntS)) < cut.Length()) return -1;
   return M;
 }
 

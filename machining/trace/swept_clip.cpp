@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr std::int32_t kUid = 78027;  // the ranges belong to NSkvnClpScnCS
 static const char kMe[] = "NSkvnClpScnCS";
 
-double dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 // a and b within t of each other on every axis.
 bool near(const double* a, const double* b, double t) {
   for (int k = 0; k < 3; ++k) {
@@ -106,14 +102,15 @@ int kvnCalDist(bool dbg, int kind, const double* P1, const double* P2, const NSk
       const int st = NSkvnNptLinpt(cyl->spntS, cyl->epntS, pts[i], tol, &d, foot, &prm);
       if (st < 0) return st;
       sts[i] = st;
-      if (dist2(pts[i], cyl->spntS) <= tol * tol || dist2(pts[i], cyl->epntS) <= tol * tol) {
+      if (zqDist2(3, pts[i], cyl->spntS) <= tol * tol ||
+          zqDist2(3, pts[i], cyl->epntS) <= tol * tol) {
         *out[i] = 0.0;
       } else {
         *out[i] = st == 0 ? d : 1.0e9;
       }
     } else {
       if (sph == nullptr) return -1;
-      *out[i] = std::sqrt(dist2(pts[i], sph->orgS));
+      *out[i] = std::sqrt(zqDist2(3, pts[i], sph->orgS));
     }
   }
   if (dbg) {
@@ -253,10 +250,10 @@ int pathLen2(Walk* w, const double* a, double pa, const double* x, double px, do
                   k1, pa, px);
       return -1;
     }
-    s += dist2(prev, w->pts[idx]);
+    s += zqDist2(3, prev, w->pts[idx]);
     prev = w->pts[idx];
   }
-  *sum = s + dist2(prev, x);
+  *sum = s + zqDist2(3, prev, x);
   return 0;
 }
 // Whether P or Q lies inside the shape (for a segment of coinciding
@@ -340,8 +337,8 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
   if (n == 2) {
     if (w->open) {
       NSkvnfScnRng* r = last(w);
-      const bool joins = dist2(X[0], r->clpStS.pntS) < w->tol2 ||
-                         (w->endSt != 0 && dist2(X[0], r->clpEdS.pntS) < w->tol2);
+      const bool joins = zqDist2(3, X[0], r->clpStS.pntS) < w->tol2 ||
+                         (w->endSt != 0 && zqDist2(3, X[0], r->clpEdS.pntS) < w->tol2);
       if (!joins) return 0;
       if (int e = endAt(w, X[1], parOf(1)); e != 0) return e;
       close(w, lastSeg);
@@ -354,11 +351,12 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
   }
   const double* x = X[0];
   const double px = parOf(0);
-  const bool atP = near(x, P, w->tol) && dist2(x, P) < dist2(x, Q);
+  const bool atP = near(x, P, w->tol) && zqDist2(3, x, P) < zqDist2(3, x, Q);
   if (!first && !lastSeg) {
     if (!w->open) {
       NSkvnfScnRng* r = last(w);
-      if (r != nullptr && near(r->clpEdS.pntS, x, w->tol) && dist2(r->clpEdS.pntS, x) < w->tol2) {
+      if (r != nullptr && near(r->clpEdS.pntS, x, w->tol) &&
+          zqDist2(3, r->clpEdS.pntS, x) < w->tol2) {
         double s = 0.0;
         if (pathLen2(w, r->clpEdS.pntS, r->clpEdS.par, x, px, &s) != 0) return -11;
         if (s < w->tol2) {
@@ -372,14 +370,14 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
     if (int r = endAt(w, x, px); r != 0) return r;
     NSkvnfScnRng* r = last(w);
     if (st == 2) {
-      if (dist2(r->clpStS.pntS, x) < w->tol2) {
+      if (zqDist2(3, r->clpStS.pntS, x) < w->tol2) {
         if (w->begSeg < 0) {
           std::printf("\n[%s ERROR] Start Point Set Error: [ CL No. %d ]\n", kMe, NSkvnxCLNo);
           return -10;
         }
         double s = 0.0;
         if (pathLen2(w, r->clpStS.pntS, r->clpStS.par, x, px, &s) != 0) return -11;
-        if (std::fabs(s - dist2(r->clpStS.pntS, x)) > w->tol2) close(w, false);
+        if (std::fabs(s - zqDist2(3, r->clpStS.pntS, x)) > w->tol2) close(w, false);
       } else {
         close(w, false);
       }
@@ -410,7 +408,7 @@ int crossings(Walk* w, int i, const double* P, const double* Q, int st, int n, d
     if (d1 < d2 && (d2 != 1.0e9 || d1 < w->rad)) {
       NSkvnfScnRng* r = last(w);
       const bool keepOpen =
-          atP && (!w->open || (r != nullptr && dist2(r->clpStS.pntS, x) < w->tol2));
+          atP && (!w->open || (r != nullptr && zqDist2(3, r->clpStS.pntS, x) < w->tol2));
       stretch(P, pP, x, px, !keepOpen);
     } else {
       stretch(x, px, Q, pQ, lastSeg);

@@ -8,13 +8,14 @@
 
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/run_values.h"
 #include "scan/nsscn.h"
 
 namespace trsg {
 
-inline double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
+using mch::Dist;
+using mch::Tol;
 inline double Dist2() { return Dist() * Dist(); }
-inline double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
 // Area type of the divided area being machined: 1 RECT, 2 RING, 3 CLOSE, 4 GUIDE.
 inline int AreTyp() { return NSkvnxPrmSet.slvPrmSP != nullptr ? NSkvnxPrmSet.slvPrmSP->areTyp : 0; }
 constexpr int kGuide = 4;

@@ -1,5 +1,6 @@
-// The case values the offset and CL stages change per area, put back when
-// the stage returns.
+// Run values the machining stages share: DISTANCE and TOLERANCE of the
+// calculation conditions, and the case values a stage changes per area and
+// puts back when it returns.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,24 @@
 
 namespace mch {
 
+// DISTANCE and TOLERANCE of the calculation conditions (0.01 each while
+// none are set).
+inline double Dist() {
+  return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+}
+inline double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
+
 // The case values a stage changes per area (area type, cut way, offset
 // side and its flag, guide loop numbers), as they were when it began; put
 // back when the stage returns.
 struct CaseValues {
   explicit CaseValues(NSkvnfSlvPrm* s)
-      : slv(s), areTyp(s->areTyp), cutWay(s->cutWay), ofsSide(s->ofsSide),
-        ofstSideFlg(NSkvnxOfstSideFlg), gudLoopNumA{NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]} {}
+      : slv(s),
+        areTyp(s->areTyp),
+        cutWay(s->cutWay),
+        ofsSide(s->ofsSide),
+        ofstSideFlg(NSkvnxOfstSideFlg),
+        gudLoopNumA{NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]} {}
   CaseValues(const CaseValues&) = delete;
   CaseValues& operator=(const CaseValues&) = delete;
   ~CaseValues() {
