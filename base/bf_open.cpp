@@ -2,13 +2,15 @@
 //
 // Modes: "D" data or "T" text, then "R" read, "W" write (created or
 // truncated) or "A" append, then "+" for update (data files only); the
-// buffering letter is "B" or "N". Text files are read with "\r\n" taken as
-// "\n" and written with "\n".
+// buffering letter is "B" (a buffered stream) or "N" (unbuffered: every
+// read and write goes straight to the file). Text files are read with
+// "\r\n" taken as "\n" and written with "\n".
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/bf.h"
@@ -51,11 +53,20 @@ bool bfDevOk(const struct stat& st) {
   return stat("/dev/null", &nul) == 0 && S_ISCHR(nul.st_mode) && nul.st_rdev == st.st_rdev;
 }
 
+// A stream of the buffering letter "N" reads and writes straight through to
+// the file: what is written is in the file at once, and what is read is what
+// the file holds at the time. Set before any other operation on the stream.
+// 0, or -999 when the stream refuses.
+int bfSetBuf(FILE* fp, const char* buffering) {
+  if (buffering[0] != 'N') return 0;
+  return std::setvbuf(fp, nullptr, _IONBF, 0) == 0 ? 0 : -999;
+}
+
 // Opens an existing file for reading only. The descriptor is opened
 // without waiting, so a FIFO without a writer cannot block the run; only a
 // regular file or the null device is read. 0, or -4 for any other kind of
-// file or a failed open.
-int bfOpnRed(const char* path, FILE** fp) {
+// file or a failed open, -999 when the buffering cannot be set.
+int bfOpnRed(const char* path, const char* buffering, FILE** fp) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -4;
   struct stat st;
@@ -69,6 +80,11 @@ int bfOpnRed(const char* path, FILE** fp) {
   if (*fp == nullptr) {
     close(fd);
     return -4;
+  }
+  if (bfSetBuf(*fp, buffering) != 0) {
+    std::fclose(*fp);
+    *fp = nullptr;
+    return -999;
   }
   return 0;
 }
@@ -109,12 +125,13 @@ int bfOpnLoc(const char* path, const char* mode, const char* buffering, FILE** f
       return -999;
   }
 
-  if (m.acc == BF_READ && m.upd == 0) return bfOpnRed(path, fp);
+  if (m.acc == BF_READ && m.upd == 0) return bfOpnRed(path, buffering, fp);
   mode_t old = umask(0133);
   *fp = std::fopen(path, cmode);
   umask(old);
   if (*fp == nullptr) return -4;
-  if (m.acc == BF_APPEND && std::fseek(*fp, 0, SEEK_END) != 0) {
+  if (bfSetBuf(*fp, buffering) != 0 ||
+      (m.acc == BF_APPEND && std::fseek(*fp, 0, SEEK_END) != 0)) {
     std::fclose(*fp);
     *fp = nullptr;
     return -999;

@@ -109,8 +109,8 @@ int TorusLine(const Edge& e, double w, double rho2, double kap, bool sloped, dou
     if (e.Plan2(l->epnt) < kap * kap || w > 1.0) return e.End(l->epnt, tip, T);
     const double k = l->lsin / l->lcos;
     const double x = NSprjTrsQrt(rho2, k, kap, r);
-    const double x2 = x * x - rho2;
-    const double ex = x2 < 1e-14 ? 0.0 : std::sqrt(x2);
+    const double rho = std::sqrt(rho2);
+    const double ex = std::sqrt(std::max(0.0, (x - rho) * (x + rho)));
     const double wp = w + ex / (l->lcos * l->l12);
     const Side s = e.Where(wp);
     if (s != Side::kLine) return e.EndOf(s, tip, T);
@@ -178,18 +178,40 @@ int TaperLine(const Edge& e, double w, double rho2, double* tip, double* T) {
 }  // namespace
 
 double NSprjTrsQrt(double rho2, double k, double kap, double r) {
-  const double k2 = k * k;
-  const double a4 = 1.0 + k2, a3 = -2.0 * a4 * kap;
-  const double a2 = kap * kap - rho2 + kap * kap * k2 - r * r * k2;
-  const double a1 = 2.0 * kap * rho2, a0 = -kap * kap * rho2;
-  double x = r + kap;
-  for (int i = 0; i < 10; ++i) {
-    const double f = (((a4 * x + a3) * x + a2) * x + a1) * x + a0;
-    const double fp = ((4.0 * a4 * x + 3.0 * a3) * x + 2.0 * a2) * x + a1;
-    if (fp == 0.0) break;
-    const double dx = f / fp;
-    x -= dx;
-    if (std::fabs(dx) < 1e-10) break;
+  // With s = x - kap the quartic reads s^2 ((x - rho)(x + rho) + k^2 x^2)
+  // - k^2 r^2 x^2 = 0; evaluated in this form it keeps its precision where
+  // x lies close to kap or rho. It is not positive at max(kap, rho), not
+  // negative at kap + r (rho2 is at most r1 squared), and the contact is
+  // its only root between.
+  const double rho = std::sqrt(rho2), k2 = k * k, kr2 = k2 * r * r;
+  double lo = std::max(kap, rho), hi = kap + r;
+  if (!(hi > lo)) return hi;
+  // Newton's step from kap + r is taken while it stays inside the bracket
+  // and at most half the step before; otherwise the bracket is halved. It
+  // ends when a step falls below a few units in the last place or the
+  // bracket closes.
+  double x = hi, dx = hi - lo;
+  for (int i = 0; i < 200; ++i) {
+    const double s = x - kap, p = (x - rho) * (x + rho) + k2 * x * x;
+    const double f = s * s * p - kr2 * x * x;
+    if (f == 0.0) return x;
+    if (f < 0.0) {
+      lo = x;
+    } else {
+      hi = x;
+    }
+    const double fp = 2.0 * s * p + 2.0 * s * s * (1.0 + k2) * x - 2.0 * kr2 * x;
+    const double step = f / fp;
+    if (std::fabs(step) <= 4.0 * DBL_EPSILON * x) return x;
+    double xn = x - step;
+    if (xn > lo && xn < hi && 2.0 * std::fabs(step) <= std::fabs(dx)) {
+      dx = step;
+    } else {
+      xn = lo + 0.5 * (hi - lo);
+      dx = x - xn;
+    }
+    if (!(xn > lo && xn < hi)) break;
+    x = xn;
   }
   return x;
 }

@@ -3,6 +3,7 @@
 // surfaces of the target shape, over the work meshes of the surfaces in
 // reach.
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "base/bdg.h"
@@ -16,8 +17,37 @@
 namespace {
 
 constexpr std::int32_t kUid = 76631;
-bool Within(const double* b, const double* C) {
-  return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3];
+
+// Whether a holder part of the set, placed at the tool point C, can reach
+// a patch inside box b (x min .. z max): the part's box meets b in x and y
+// and its bottom is not above b's top. This is the test the patch run
+// makes per patch; a chunk's or a group's box holds its patches' boxes, so
+// a chunk or group that no part meets has no patch that a part meets.
+bool PartMeets(const NSprjfCtTlSet* set, const double* C, const double* b) {
+  const NSprjfHldPrt* lists[4] = {set->tlupSP, set->hldSP, set->atcSP, set->kuiSP};
+  const std::int32_t nums[4] = {set->numTlup, set->numHld, set->numAtc, set->numKui};
+  for (int k = 0; k < 4; ++k) {
+    for (std::int32_t i = 0; i < nums[k]; ++i) {
+      const double* B = lists[k][i].BOX;
+      if (B[0] + C[0] <= b[1] && B[1] + C[0] >= b[0] && B[2] + C[1] <= b[3] &&
+          B[3] + C[1] >= b[2] && B[4] + C[2] <= b[5]) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The lowest bottom of the set's holder parts relative to the tool point,
+// or 0 when none reaches below it.
+double PartsLow(const NSprjfCtTlSet* set) {
+  const NSprjfHldPrt* lists[4] = {set->tlupSP, set->hldSP, set->atcSP, set->kuiSP};
+  const std::int32_t nums[4] = {set->numTlup, set->numHld, set->numAtc, set->numKui};
+  double low = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    for (std::int32_t i = 0; i < nums[k]; ++i) low = std::fmin(low, lists[k][i].BOX[4]);
+  }
+  return low;
 }
 
 struct Ctx {
@@ -27,32 +57,24 @@ struct Ctx {
   NSprjfCtTlSet* ct;
   NSprjfCtTlSet* itf;
   double tolA[2];
-  double mx, my;
   double sbox[4];
   double zlow;
 };
 
+// Every point against the groups of the chunk that a holder part placed at
+// the point can reach.
 int WorkChunk(const Ctx& c, Plyhedron2* ph, NSprjfCtTlSet* set) {
   NSprjfChkGrp G;
   NSprjChkGrp(ph, &G);
-  double* cbox = G.cbox;
-  auto widen = [&](double* b) {
-    b[0] -= c.mx;
-    b[1] += c.mx;
-    b[2] -= c.my;
-    b[3] += c.my;
-  };
-  widen(cbox);
-  for (int g = 0; g < G.ngrp; ++g) widen(G.gbox[g]);
   const int ntool = set->numTlup + set->numHld + set->numAtc + set->numKui;
   int chk[50];
   for (int i = 0; i < ntool && i < 50; ++i) chk[i] = 1;
   for (int i = 0; i < c.numPnt; ++i) {
     NSplbfPlyLPnt* p = &c.pntA[i];
-    if (!Within(cbox, p->cpntA)) continue;
+    if (!PartMeets(set, p->cpntA, G.cbox)) continue;
     std::int32_t first = 0;
     for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
-      if (!Within(G.gbox[g], p->cpntA)) continue;
+      if (!PartMeets(set, p->cpntA, G.gbox[g])) continue;
       const Plyhedron2 run{G.cnt[g], ph->patchA + first, {}};
       if (NSprjHdPtSfT(p, &run, set, chk, c.tolA) < 0) return -8;
     }
@@ -109,14 +131,17 @@ int NSprjPcFHdTch(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
   if (st == 0 && numPnt > 0) {
     double lo[3], hi[3];
     NSprjPlMinMax(numPnt, pntA, 0, lo, hi);
+    // The search box holds the reach of both sets, the margin of a tenth
+    // of the machining-shape set's box beyond it; the parts that reach
+    // below the tool point lower the search's floor.
     const double* b = c.ct->box;
-    c.mx = 0.1 * (b[1] - b[0]);
-    c.my = 0.1 * (b[3] - b[2]);
-    c.sbox[0] = lo[0] + b[0] - c.mx;
-    c.sbox[1] = hi[0] + b[1] + c.mx;
-    c.sbox[2] = lo[1] + b[2] - c.my;
-    c.sbox[3] = hi[1] + b[3] + c.my;
-    c.zlow = lo[2];
+    const double* bi = c.itf->box;
+    const double mx = 0.1 * (b[1] - b[0]), my = 0.1 * (b[3] - b[2]);
+    c.sbox[0] = lo[0] + std::fmin(b[0], bi[0]) - mx;
+    c.sbox[1] = hi[0] + std::fmax(b[1], bi[1]) + mx;
+    c.sbox[2] = lo[1] + std::fmin(b[2], bi[2]) - my;
+    c.sbox[3] = hi[1] + std::fmax(b[3], bi[3]) + my;
+    c.zlow = lo[2] + std::fmin(PartsLow(c.ct), PartsLow(c.itf));
     NSprjfWrkMsh w{};
     w.wph = wph;
     w.uid = kUid;

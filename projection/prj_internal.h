@@ -21,10 +21,11 @@ int NSprjEdgTch(std::uint8_t tltyp, const NSglbfPhLin* lin, const NSprjfCalTool*
 // for TPBALL, RADIUS and TPRADIUS, 0 for the others.
 double NSprjTlOfs(std::uint8_t tltyp, const NSprjfCalTool* tool);
 
-// Newton's root of the torus contact quartic of a sloped line (plan
-// distance rho2 squared of the line's foot, slope k = tan of the line's
-// angle, centre-circle radius kap, tube radius r), from kap + r, at most 10
-// steps, stopping at a step below 1e-10.
+// The root x of the torus contact quartic of a sloped line (plan distance
+// rho2 squared of the line's foot, slope k = tan of the line's angle,
+// centre-circle radius kap, tube radius r): the plan distance from the
+// axis of the contact, solved to full precision in its bracket
+// [max(kap, sqrt(rho2)), kap + r].
 double NSprjTrsQrt(double rho2, double k, double kap, double r);
 
 // Bounding sphere of the tool about its reference point C: centre

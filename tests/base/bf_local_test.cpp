@@ -358,6 +358,68 @@ TEST_F(BfLocal, FlushWritesTheBufferOut) {
   EXPECT_EQ(Bfcls(h), 0);
 }
 
+// "N" streams are unbuffered: a write is in the file before the handle is
+// flushed or closed, and a read sees what another writer put into the file
+// after the handle's previous read.
+TEST_F(BfLocal, UnbufferedStreamsGoStraightToTheFile) {
+  struct Write {
+    const char* name;
+    const char* mode;
+    const char* before;
+  };
+  const Write writes[] = {
+      {"data, write", "DW", ""},
+      {"data, write with update", "DW+", ""},
+      {"data, append", "DA", "ab"},
+      {"data, append with update", "DA+", "ab"},
+      {"text, write", "TW", ""},
+      {"text, append", "TA", "ab"},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    WriteFile("w", w.before);
+    int h = Open("w", w.mode, "N");
+    ASSERT_GE(h, 0);
+    if (w.mode[0] == 'D') {
+      ASSERT_EQ(Bfwrt(h, 5, "hello"), 0);
+    } else {
+      ASSERT_EQ(Bfputs(h, "hello"), 0);
+    }
+    EXPECT_EQ(ReadFile("w"), std::string(w.before) + "hello");
+    EXPECT_EQ(Bfcls(h), 0);
+  }
+  struct Read {
+    const char* name;
+    const char* mode;
+  };
+  const Read reads[] = {{"data, read", "DR"}, {"data, read with update", "DR+"},
+                        {"text, read", "TR"}};
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.name);
+    WriteFile("r", "ab\ncd\nef\n");
+    int h = Open("r", r.mode, "N");
+    ASSERT_GE(h, 0);
+    char buf[8] = {};
+    if (r.mode[0] == 'D') {
+      ASSERT_EQ(Bfred(h, 3, buf), 3);
+    } else {
+      ASSERT_EQ(Bfgets(h, 8, buf), 3);
+    }
+    // Another writer changes the rest of the file in place.
+    const int fd = open("r", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "XY\n", 3, 3), 3);
+    close(fd);
+    if (r.mode[0] == 'D') {
+      ASSERT_EQ(Bfred(h, 3, buf), 3);
+    } else {
+      ASSERT_EQ(Bfgets(h, 8, buf), 3);
+    }
+    EXPECT_EQ(std::string(buf, 3), "XY\n");
+    EXPECT_EQ(Bfcls(h), 0);
+  }
+}
+
 TEST_F(BfLocal, CloseReportsDataThatCouldNotBeWritten) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   int h = Open("/dev/full", "DW");
@@ -436,12 +498,12 @@ TEST_F(BfLocal, ReadingOpensOnlyRegularFilesAndTheNullDevice) {
   int h = Open("/dev/null", "TR");
   ASSERT_GE(h, 0);
   char buf[8] = "x";
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 0);
+  EXPECT_EQ(Bfgets(h, 8, buf), 0);
   EXPECT_EQ(Bfcls(h), 0);
   WriteFile("plain.txt", "line\n");
   h = Open("plain.txt", "TR");
   ASSERT_GE(h, 0);
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 5);
+  EXPECT_EQ(Bfgets(h, 8, buf), 5);
   EXPECT_STREQ(buf, "line\n");
   EXPECT_EQ(Bfcls(h), 0);
 }
@@ -479,13 +541,13 @@ TEST_F(BfLocal, LinesWithNulBytesCountEveryByte) {
   int h = Open("nul.txt", "TR");
   ASSERT_GE(h, 0);
   char buf[16];
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 4);
+  EXPECT_EQ(Bfgets(h, 8, buf), 4);
   EXPECT_EQ(std::string(buf, 4), std::string("\0ab\n", 4));
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 2);
+  EXPECT_EQ(Bfgets(h, 8, buf), 2);
   EXPECT_EQ(std::string(buf, 2), std::string("\0\n", 2));
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 2);
+  EXPECT_EQ(Bfgets(h, 8, buf), 2);
   EXPECT_EQ(std::string(buf, 3), std::string("c\0\0", 3));  // the last line, unended
-  EXPECT_EQ(Bfgets(h, sizeof buf, buf), 0);
+  EXPECT_EQ(Bfgets(h, 8, buf), 0);
   EXPECT_EQ(Bfcls(h), 0);
 }
 

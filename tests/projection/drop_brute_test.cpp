@@ -115,4 +115,53 @@ TEST_F(DropBrute, AgreesWithTheBruteForce) {
               margin, folded);
 }
 
+// On random terrain, rough and nearly level, the drop of every tool kind
+// equals the brute-force drop to 1e-9 of the model's size once the reach
+// tolerance is negligible: no contact is lost to an unconverged solve.
+TEST_F(DropBrute, EqualsTheBruteForceOnRandomTerrain) {
+  struct Terrain {
+    const char* name;
+    double amp;
+  };
+  const Terrain terrains[] = {{"rough", 2.0}, {"nearly level", 0.05}};
+  const Tool tools[] = {
+      {1, 5, 0, 0, 0},                  // BALL
+      {2, 5, 1.5, 0, 20 * M_PI / 180},  // TPBALL
+      {3, 5, 0, 0, 0},                  // FLAT
+      {4, 5, 4.75, 0, 0},               // RADIUS, large corner
+      {4, 5.5, 2.5, 0, 0},              // RADIUS
+      {4, 5.02, 0.02, 0, 0},            // RADIUS, small corner (a grown flat)
+      {5, 5, 1, 2, 15 * M_PI / 180},    // TPRADIUS
+  };
+  const double dist = 1e-12, size = 100;
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(30, 70);
+  for (const Terrain& tr : terrains) {
+    const std::vector<Tri> tris = tooldrop::TerrainMesh(0, 100, 0, 100, 40, 17, tr.amp, 3);
+    auto mdl = tooldrop::TriModel(tris, 5);
+    Patches(mdl.get());
+    for (const Tool& t : tools) {
+      SCOPED_TRACE(std::string(tr.name) + " / " + kNames[t.type] + " r1 " + std::to_string(t.r1));
+      const NSprjfCalTool shape = prjtest::Shape(t);
+      const double o = tooldrop::RefOffset(t);
+      for (int i = 0; i < 40; ++i) {
+        const double x = u(rng), y = u(rng);
+        NSplbfPlyLPnt p = Point(x, y, -DBL_MAX);
+        for (std::int32_t g = 0; g < ph_.numpatch; g += NSGLB_PHGRP) {
+          Plyhedron2 run{std::min(NSGLB_PHGRP, ph_.numpatch - g), ph_.patchA + g, {}};
+          ASSERT_GE(NSprjPntSfTch(&p, 5, 1, &run, static_cast<std::uint8_t>(t.type), &shape,
+                                  nullptr, nullptr, &dist),
+                    0);
+        }
+        const tooldrop::Drop d = tooldrop::DropAll(t, tris, x, y);
+        ASSERT_TRUE(d.hit);
+        EXPECT_NEAR(p.cpntA[2], d.tip + o, 1e-9 * size)
+            << "at (" << x << ", " << y << "): touch (" << p.tpntA[0] << ", " << p.tpntA[1]
+            << ", " << p.tpntA[2] << "), brute force touch (" << d.touch[0] << ", "
+            << d.touch[1] << ", " << d.touch[2] << ")";
+      }
+    }
+  }
+}
+
 }  // namespace

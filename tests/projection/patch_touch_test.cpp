@@ -121,6 +121,137 @@ class PatchTouch : public PrjTest {
   tooldrop::MdlPtr mdl_;
 };
 
+// A tool of the tests: its shape, type and the same tool by its primary
+// sizes for the brute force. An allowance other than 0 grows the base tool
+// as the move checks do (a flat or a tapered flat then gets a corner).
+struct TestTool {
+  const char* name;
+  tooldrop::Tool base;  // the tool before the allowance (type 7 a tapered flat)
+  double allow;
+  tooldrop::Tool ref;   // the tool that results, by its primary sizes
+};
+
+// The shape and type of t, grown by its allowance.
+void Grown(const TestTool& t, NSprjfCalTool* shape, std::uint8_t* tltyp) {
+  tooldrop::Tool b = t.base;
+  if (b.type == 7) b.type = 5;  // a tapered radius with no corner
+  *shape = prjtest::Shape(b);
+  *tltyp = static_cast<std::uint8_t>(t.base.type);
+  if (t.allow == 0.0) return;
+  NSprmfTool rec{};
+  NSprjfCtTlSet set{};
+  set.tltyp = *tltyp;
+  set.calToolSP = shape;
+  NSkvnfCalCnd cal{};
+  cal.toolSetSP = &rec;
+  cal.ctTlSetSP = &set;
+  cal.dist = 0.01;
+  cal.ang = 0.01;
+  const double a[3] = {t.allow, 0, 0};
+  double ofs = 0;
+  ASSERT_EQ(NSprjACSetCalOf(a, 1, &cal, &ofs), 0);
+  *tltyp = set.tltyp;
+  ASSERT_EQ(*tltyp, t.ref.type);
+}
+
+const TestTool kEdgeTools[] = {
+    {"ball", {1, 5}, 0, {1, 5}},
+    {"tapered ball", {2, 5, 1.5, 0, 20 * M_PI / 180}, 0, {2, 5, 1.5, 0, 20 * M_PI / 180}},
+    {"flat", {3, 5}, 0, {3, 5}},
+    {"bull nose 5, corner 4.75", {4, 5, 4.75}, 0, {4, 5, 4.75}},
+    {"bull nose 5.5, corner 2.5", {4, 5.5, 2.5}, 0, {4, 5.5, 2.5}},
+    {"bull nose 5, corner 0.5", {4, 5, 0.5}, 0, {4, 5, 0.5}},
+    {"tapered radius", {5, 5, 1, 2, 15 * M_PI / 180}, 0, {5, 5, 1, 2, 15 * M_PI / 180}},
+    {"flat grown by 0.5", {3, 5}, 0.5, {4, 5.5, 0.5}},
+    {"flat grown by 0.02", {3, 5}, 0.02, {4, 5.02, 0.02}},
+    {"tapered flat grown by 0.3", {7, 5, 0, 2, 30 * M_PI / 180}, 0.3,
+     {5, 5 + 0.3 / std::cos(M_PI / 6), 0.3 / std::cos(M_PI / 6), 2, 30 * M_PI / 180}},
+};
+
+// A nearly level edge from (-15, 0, 10) rising along x by slope, the top
+// of a steep face that falls away to -y: every tool, lowered beside the
+// edge or over the face, comes to rest where the brute force puts it.
+TEST_F(PatchTouch, NearlyLevelEdgesAgreeWithTheBruteForce) {
+  const double slopes[] = {1e-4, 3e-4, 1e-3, 3e-3, 7e-3, 0.014, 0.03, 0.05};
+  const double dist = 0.01;
+  for (const TestTool& t : kEdgeTools) {
+    NSprjfCalTool shape;
+    std::uint8_t tltyp;
+    Grown(t, &shape, &tltyp);
+    if (HasFatalFailure()) return;
+    const double o = tooldrop::RefOffset(t.ref), r1 = t.ref.r1;
+    for (double k : slopes) {
+      const Tri tri{{-15, 0, 10}, {15, 0, 10 + 30 * k}, {0, -0.5, -10}};
+      Make({tri});
+      // The size of the model: its longest side.
+      const double size = 30;
+      for (double f : {-0.4, 0.05, 0.2, 0.5, 0.75, 0.93, 0.99}) {
+        for (double x : {-4.0, 0.0, 6.5}) {
+          SCOPED_TRACE(testing::Message() << t.name << ", slope " << k << ", at (" << x << ", "
+                                          << f * r1 << ")");
+          NSplbfPlyLPnt p = Point(x, f * r1, -DBL_MAX);
+          ASSERT_EQ(NSprjPntPhTch(&p, 1, tltyp, 7, &pch_[0], &shape, nullptr, 1, dist, &dist), 1);
+          const tooldrop::Drop d = tooldrop::DropTri(t.ref, tri, x, f * r1);
+          ASSERT_TRUE(d.hit);
+          EXPECT_NEAR(p.cpntA[2], d.tip + o, 1e-9 * size);
+        }
+      }
+    }
+  }
+}
+
+// Bull-nose tools beside nearly level edges where the corner contact lies
+// close to the flat bottom.
+TEST_F(PatchTouch, BullNoseOnNearlyLevelEdges) {
+  struct Case {
+    const char* name;
+    tooldrop::Tool tool;
+    Tri tri;
+    double x, y;
+    double drop;    // the tool centre, worked out by hand, or 0
+    double touchY;  // where on the edge it touches, or 0
+  };
+  const Case cases[] = {
+      {"terrain cell, corner 4.75",
+       {4, 5, 4.75},
+       {{10, 90, 16.876272755165651}, {12.5, 90, 18.581514583505424},
+        {10, 92.5, 18.532787522664933}},
+       10.914644413570596,
+       91.022345720910735,
+       23.3049308913912,
+       0},
+      // The edge rises by 0.0086 over 2.5; the face below it leans away.
+      {"edge of slope 0.0034, corner 2.5",
+       {4, 5.5, 2.5},
+       {{100, 22.5, 15.450001434241971}, {100, 25, 15.458600467757588}, {100.5, 23.75, 5}},
+       97.037641251629893,
+       21.833259834630848,
+       0,
+       22.5098},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make({c.tri});
+    const NSprjfCalTool shape = prjtest::Shape(c.tool);
+    const tooldrop::Drop d = tooldrop::DropTri(c.tool, c.tri, c.x, c.y);
+    ASSERT_TRUE(d.hit);
+    const double o = tooldrop::RefOffset(c.tool);
+    for (double dist : {0.01, 1e-9}) {
+      SCOPED_TRACE(dist);
+      NSplbfPlyLPnt p = Point(c.x, c.y, -DBL_MAX);
+      ASSERT_EQ(NSprjPntPhTch(&p, 1, 4, 7, &pch_[0], &shape, nullptr, 1, dist, &dist), 1);
+      EXPECT_NEAR(p.cpntA[2], d.tip + o, 1e-9 * 100);
+      if (c.drop != 0) {
+        EXPECT_NEAR(p.cpntA[2], c.drop, 1e-12 * 100);
+      }
+      if (c.touchY != 0) {
+        EXPECT_NEAR(p.tpntA[1], c.touchY, 1e-4);
+        EXPECT_NEAR(d.touch[1], c.touchY, 1e-4);
+      }
+    }
+  }
+}
+
 TEST_F(PatchTouch, FaceFormulas) {
   const double dist = 0.01;
   {

@@ -325,6 +325,26 @@ std::vector<Tri> StepMesh(double h, int n) {
   return v;
 }
 
+std::vector<Tri> TerrainMesh(double x0, double x1, double y0, double y1, int n, double z0,
+                             double amp, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> h(-amp, amp);
+  std::vector<double> z(static_cast<std::size_t>((n + 1) * (n + 1)));
+  for (double& v : z) v = z0 + h(rng);
+  auto P = [&](int i, int j) {
+    return V3{x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * j / n,
+              z[static_cast<std::size_t>(i * (n + 1) + j)]};
+  };
+  std::vector<Tri> v;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      v.push_back({P(i, j), P(i + 1, j), P(i, j + 1)});
+      v.push_back({P(i + 1, j), P(i + 1, j + 1), P(i, j + 1)});
+    }
+  }
+  return v;
+}
+
 std::vector<Tri> SoupMesh(int count, double lo, double hi, double size, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> pos(lo, hi), off(-size, size);

@@ -42,6 +42,10 @@ std::vector<Tri> TorusMesh(const V3& centre, double R, double r, int nu, int nv)
 // A floor at z = 0 over [0, 20] x [0, 20] with a vertical wall at x = 10
 // up to z = h (the floor beyond at height h), n cells per side.
 std::vector<Tri> StepMesh(double h, int n);
+// A terrain over [x0, x1] x [y0, y1]: n x n cells, two triangles each,
+// the grid's heights z0 + a uniform random value in [-amp, amp] (seeded).
+std::vector<Tri> TerrainMesh(double x0, double x1, double y0, double y1, int n, double z0,
+                             double amp, unsigned seed);
 // count random triangles in [lo, hi]^3 of sizes up to size (seeded).
 std::vector<Tri> SoupMesh(int count, double lo, double hi, double size, unsigned seed);
 
