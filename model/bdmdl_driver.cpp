@@ -46,6 +46,23 @@ int Smp(Call& c, const NMdlDat* mdl, int lrflg, int ofsdir, double ofsval,
   return st;
 }
 
+// Offset polyline of one side's model that is to be paired with the base
+// polyline made from the edge polyline: when the model's boundary stations
+// do not stand across the edge from the edge polyline's points (its
+// boundary was made from another polyline of the edge), the line is made
+// from the edge's own points instead (status 10). -1 memory.
+int SmpPaired(Call& c, const NMdlDat* mdl, int lrflg, NSglbfBdPlyLin** outP) {
+  int st = Smp(c, mdl, lrflg, c.ofsdir, c.ofsval, outP);
+  if (st != 0 && st != 1) return st;
+  const int paired = bdmdl::PairsWithEdge(c.ply, *outP, lrflg, c.tol[0]);
+  if (paired < 0) return -1;
+  if (paired == 0) {
+    if (c.snap) BdgSnpLinF("lrflg = %d: boundary stations off the edge polyline", lrflg);
+    st = Smp(c, nullptr, lrflg, c.ofsdir, c.ofsval, outP);
+  }
+  return st;
+}
+
 // One side only (the other made as the polyline of the missing side):
 // side 1 the left model, 2 the right. 10 go on at the flat rule, 11 after
 // it, or a failure.
@@ -54,8 +71,11 @@ int OneSide(Call& c, int side) {
   const NMdlDat* mdl = left ? c.lmdl : c.rmdl;
   NSglbfBdPlyLin*& own = left ? c.lft : c.rgt;
   NSglbfBdPlyLin*& other = left ? c.rgt : c.lft;
-  if (Smp(c, mdl, side, c.ofsdir, c.ofsval, &own) < 0) return -6;
   const int cnsCase = left ? 5 : 4;
+  // With the constraint case the base polyline is the edge polyline itself.
+  if (c.cflg == cnsCase ? SmpPaired(c, mdl, side, &own) < 0
+                        : Smp(c, mdl, side, c.ofsdir, c.ofsval, &own) < 0)
+    return -6;
   if (c.cretyp2 == 1 && c.cflg != cnsCase) {
     const int opp = c.ofsdir == 1 ? 2 : 1;
     if (Smp(c, mdl, side, opp, c.ofsval, &other) < 0) return -6;
@@ -133,12 +153,12 @@ int Build(Call& c) {
     if (go < 0) return go;
   } else {
     if (NSglbBdPlyChg(&c.lst, ply, &c.bas) != 0) return -5;
-    int st = Smp(c, c.lmdl, 1, c.ofsdir, c.ofsval, &c.lft);
+    int st = SmpPaired(c, c.lmdl, 1, &c.lft);
     if (st < 0) return -6;
     if (st == 1) c.ldirflg = 1;
     if (NSglbBdPlyDel(c.lft, kTiny, kTiny) != 0) return -15;
     if (NSglbBdPlyCpy(&c.lst, c.bas, c.lft) != 0) return -9;
-    st = Smp(c, c.rmdl, 2, c.ofsdir, c.ofsval, &c.rgt);
+    st = SmpPaired(c, c.rmdl, 2, &c.rgt);
     if (st < 0) return -6;
     if (st == 1) c.rdirflg = 1;
     // A failed merge leaves no model: its own failure status.

@@ -66,6 +66,15 @@ T* Take(NSglbfBdMemLst* lst, int count) {
   return static_cast<T*>(p);
 }
 
+// Whether the kind-1 points of an offset polyline pair off with the edge
+// polyline ply: the point at whole parameter k must lie across the edge
+// from the k-th point that the base polyline keeps of ply, off it only
+// along that point's face normal (lrflg 1 the left face, 2 the right), to
+// within tol. A source mesh whose boundary was made from another polyline of
+// the edge puts its stations elsewhere along the edge and fails. 1 paired,
+// 0 not, -1 memory.
+int PairsWithEdge(const PlyLin* ply, const NSglbfBdPlyLin* line, int lrflg, double tol);
+
 // The run's values read by the boundary model (0 without calculation
 // conditions).
 struct RunVals {

@@ -107,6 +107,36 @@ bool Vertical(const NSglbfBdPlyLin* line, double tol2) {
 
 }  // namespace
 
+int bdmdl::PairsWithEdge(const PlyLin* ply, const NSglbfBdPlyLin* line, int lrflg, double tol) {
+  if (ply == nullptr || ply->npnt < 1 || ply->plinP == nullptr || line == nullptr) return 0;
+  auto* mrk = static_cast<std::int32_t*>(BmCAllocAry(78413, ply->npnt, sizeof(std::int32_t)));
+  if (mrk == nullptr) return -1;
+  const int kept = DropMarks(ply, mrk);
+  // mrk[k] becomes the ply index of the k-th kept point.
+  for (std::int32_t i = 0, k = 0; i < ply->npnt; ++i) {
+    if (mrk[i] == 0) mrk[k++] = i;
+  }
+  int paired = 1;
+  for (const NSglbfBdPnt* p = line->first; p != nullptr && paired != 0; p = p->next) {
+    if (p->cretyp != 1) continue;
+    const double k = std::floor(p->prm + 0.5);
+    if (k < 0.0 || k >= kept) {
+      paired = 0;
+      break;
+    }
+    const PLinData& q = ply->plinP[mrk[static_cast<int>(k)]];
+    double n[3];
+    bdmdl::Copy(lrflg == 1 ? q.lsnrmA : q.rsnrmA, n);
+    if (!bdmdl::Unit(n, 0.5)) continue;  // no normal to measure across
+    double d[3];
+    bdmdl::Sub(p->pntA, q.pntA, d);
+    bdmdl::AddS(d, -bdmdl::Dot(d, n), n, d);
+    if (bdmdl::Len(d) > tol) paired = 0;
+  }
+  if (BmFreeArea(mrk) != 0) return -1;
+  return paired;
+}
+
 int NSglbBdPlyChg(NSglbfBdMemLst* lst, const PlyLin* ply, NSglbfBdPlyLin** outP) {
   BDG_TRACE(78415, "NSglbBdPlyChg");
   *outP = nullptr;

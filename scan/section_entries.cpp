@@ -502,7 +502,10 @@ int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double
     return -1;
   NSscnfTPlyIdx* idxA = nullptr;
   if (NSscnMemTPIdx(numInfPln, &idxA) != 0) return -2;
-  const int cretyp = side == 1 || side == 4 ? 1 : side == 2 ? 0 : 2;
+  // Sides 3 and 4 section the edge of one surface, the edge's left face
+  // (3) or its right face (4): the polyhedron is made from that face, offset
+  // to both sides of it.
+  const int cretyp = side == 1 || side == 3 ? 1 : side == 2 ? 0 : 2;
   const int oneSrf = side == 3 || side == 4 ? 1 : 0;
   const double av = std::fabs(ofsVal);
   const int kind = av < std::min(calCnd->dist, calCnd->tol) ? 3 : ofsVal >= 0 ? 1 : 2;

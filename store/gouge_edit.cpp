@@ -18,6 +18,10 @@ namespace {
 
 constexpr const char* kName = "NSplbMgZEdt00";
 
+// Squared reach (0.3) of the repairs that move a point of one figure onto
+// the neighbouring point of another.
+constexpr double kFigReach2 = 0.09;
+
 double sq3(const double* a, const double* b) {
   const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return dx * dx + dy * dy + dz * dz;
@@ -299,7 +303,7 @@ int NSplbMgZEdt05(Ed* e) {
         NSplbfPlyLPnt r = e->in[found];
         std::memcpy(r.cpntA, atQ ? q.cpntA : p.cpntA, sizeof r.cpntA);
         o[m++] = r;
-      } else if (sq3(p.cpntA, q.cpntA) < 0.09) {
+      } else if (sq3(p.cpntA, q.cpntA) < kFigReach2) {
         if (p.cpntA[2] >= q.cpntA[2])
           std::memcpy(q.cpntA, p.cpntA, sizeof q.cpntA);
         else
@@ -521,6 +525,10 @@ int NSplbMgZEdt06(int* nP, NSplbfPlyLPnt* a) {
   for (int i = 0; i + 1 < n; ++i) {
     if (a[i].figId == a[i + 1].figId || (a[i].ccvflg != 1 && a[i + 1].ccvflg != 1)) continue;
     a[i].ccvflg = a[i + 1].ccvflg = 1;
+    // Points of two figures farther apart than the figure-change repair
+    // reaches stay where they are: moving one would drop a stretch of
+    // the envelope.
+    if (sq3(a[i].cpntA, a[i + 1].cpntA) >= kFigReach2) continue;
     if (a[i].cpntA[2] > a[i + 1].cpntA[2])
       std::memcpy(a[i + 1].cpntA, a[i].cpntA, sizeof a[i].cpntA);
     else

@@ -48,7 +48,7 @@ class BdDriver : public eptest::EdgeStoreTest {
   }
   // A mesh of face whose boundary line for the edge holds n points along it
   // from x0 to x1, with the face's outward normal as offset vector.
-  // With dup at k, points k and k + 1 share their parameter.
+  // With dup at k, points k and k + 1 share their parameter and their place.
   void Park(std::int32_t face, int n, double x0, double x1, int dup = -1) {
     const NFacDat fac{1, 0, 0, 0, 1, 2, 3};
     const NVtxDat vtx[3] = {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}};
@@ -59,9 +59,9 @@ class BdDriver : public eptest::EdgeStoreTest {
       b.bndid = bnd_;
       b.orgflg = 1;
       b.bptno = i + 1;
-      b.xyz[0] = x0 + (x1 - x0) * i / (n - 1);
-      std::memcpy(b.nrm, nrm.data(), sizeof(nrm));
       b.prm = dup >= 0 && i > dup ? i - 1 : i;
+      b.xyz[0] = x0 + (x1 - x0) * b.prm / (dup >= 0 ? n - 2 : n - 1);
+      std::memcpy(b.nrm, nrm.data(), sizeof(nrm));
     }
     const NTrcDat trc{1, 0, 1, 2};
     const NBlnDat bln{bnd_, 0, 1, n};

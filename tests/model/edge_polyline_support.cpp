@@ -257,21 +257,22 @@ void EdgeStoreTest::OpenRow(Model* m) {
   m->edges["wallA"] = Edge{bnd(14), line(A, A2), sampled(bnd(14))};
 }
 
-void EdgeStoreTest::OpenHalfCyl(Model* m) {
+void EdgeStoreTest::OpenHalfCyl(Model* m, double slope) {
   korvan_test::FigModel fig;
-  const V3 a{10, 0, 0}, b{-10, 0, 0}, c{10, 0, 17.5}, d{-10, 0, 12.5}, e{0, 5, 0};
+  const double rise = 10.0 * slope;
+  const V3 a{10, 0, 0}, b{-10, 0, 0}, c{10, 0, 15 + rise}, d{-10, 0, 15 - rise}, e{0, 5, 0};
   entenc::CArc floor{};
   floor.box = {-10, 10, 0, 10, 0, 0};
   floor.nrm = {0, 0, 1};
   floor.radius = 10;
   floor.sp = a;
   floor.ep = b;
-  const double k = std::sqrt(1.0 + 0.0625);
+  const double k = std::sqrt(1.0 + slope * slope);
   entenc::EArc lid{};
-  lid.box = {-10, 10, 0, 10, 12.5, 17.5};
+  lid.box = {-10, 10, 0, 10, 15 - rise, 15 + rise};
   lid.cntr = {0, 0, 15};
-  lid.majv = {1 / k, 0, 0.25 / k};
-  lid.nrm = {-0.25 / k, 0, 1 / k};
+  lid.majv = {1 / k, 0, slope / k};
+  lid.nrm = {-slope / k, 0, 1 / k};
   lid.radx = 10 * k;
   lid.rady = 10;
   lid.sp = c;

@@ -6,10 +6,11 @@
 // side plane in a row) with a vertical plane y = 0 under the bicubic face's
 // front rail, so that the rail (a cubic free curve) has faces on both sides.
 // HalfCyl: the half cylinder x^2 + y^2 = 100, y >= 0, 0 <= z, cut by the lid
-// plane z = 15 + x / 4 (an elliptic arc), standing on the floor z = 0 (a
-// circular arc) and closed by the wall y = 0 (two vertical lines, a bottom
-// line and a slanted top line); the floor has a second loop of two lines of
-// zero length, and the lid's loop passes a third one between its two edges.
+// plane z = 15 + x / 4 (an elliptic arc; a level lid makes it a circle),
+// standing on the floor z = 0 (a circular arc) and closed by the wall y = 0
+// (two vertical lines, a bottom line and a slanted top line); the floor has
+// a second loop of two lines of zero length, and the lid's loop passes a
+// third one between its two edges.
 #pragma once
 
 #include <array>
@@ -67,7 +68,9 @@ class EdgeStoreTest : public mtest::ModelTest {
   void TearDown() override;
   // Writes and opens the models; fills the references.
   void OpenRow(Model* m);
-  void OpenHalfCyl(Model* m);
+  // slope: of the lid plane along x (0 a level lid: the edge "ellipse"
+  // becomes the circle of radius 10 at z = 15).
+  void OpenHalfCyl(Model* m, double slope = 0.25);
   // The free curve of an edge's curve as the pipeline makes it, for
   // sampling the curve at its parameters (kept).
   YCrv* PipelineCurve(std::int32_t bnd);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "scan/nsscn.h"
@@ -318,6 +320,71 @@ TEST_F(ScanRegionTest, BoundaryCreationSides) {
   EXPECT_NE(out.find("\n### NSscnCreTpBd ERROR(-4): Fukaku Flag fusei, status = 4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Bound - Srf kankei furyou"), std::string::npos);
   EXPECT_EQ(tbl.plnA[0].numItm, 0);
+}
+
+// The edges of one face sectioned for that face alone (side 3: the face is
+// the edge's left face, 4: its right face): the polyhedron is made from the
+// face offset to both of its sides, so that each outer edge of the lone
+// square, which has no face on its other side, yields pieces in a plane
+// across its middle, on the half circle of the offset radius about it.
+TEST_F(ScanRegionTest, OneFaceEdgesTurnAboutTheEdge) {
+  Build();
+  ParkSquare(r_, fd_, 3);
+  NSglbMdlTol mt{};
+  mt.chktol = 0.01;
+  mt.segtol = 0.001;
+  mt.tolA[0] = 0.001;
+  mt.tolA[1] = 0.0017453292519943296;
+  struct Keep {
+    NSglbMdlTol* was = Cal()->mdlTolSP;
+    ~Keep() { Cal()->mdlTolSP = was; }
+  } keep;
+  Cal()->mdlTolSP = &mt;
+  Cal()->dist = Cal()->tol = 0.01;
+  const double ofs = 0.5;
+  const std::int32_t face = NSapiMkId(fd_, r_.faceEnt(3));
+  std::set<int> sides;
+  for (std::int32_t bnd : Bnds({3})) {
+    for (bool rev : {false, true}) {
+      PlyLin ply{};
+      ASSERT_EQ(NSglbMdlBndLn(bnd, 1, ofs, mt.chktol, mt.segtol, mt.tolA, &ply), 0);
+      if (rev) {  // the edge as a loop that runs it backwards holds it
+        ASSERT_EQ(NSglbMdlBndRv(&ply, mt.tolA), 0);
+        std::swap(ply.svtxid, ply.evtxid);
+        std::swap(ply.lsfid, ply.rsfid);
+      }
+      ASSERT_EQ(ply.lsfid == face ? ply.rsfid : ply.lsfid, 0);  // an outer edge
+      const int side = ply.lsfid == face ? 3 : 4;
+      sides.insert(side);
+      const PLinData a = ply.plinP[0];
+      const PLinData b = ply.plinP[ply.npnt - 1];
+      // The plane across the edge's middle (the square spans x 0..1, y 3..4).
+      const bool alongX = std::fabs(a.pntA[0] - b.pntA[0]) > 0.5;
+      NSscnfCtPln pl = alongX ? scnfx::PlaneX(0.5) : scnfx::PlaneY(3.5);
+      NSscnfTPlyIdx* idx = nullptr;
+      testing::internal::CaptureStdout();
+      const int st = NSscnCutBnd2(1, &ply, bnd, side, 0, 0.0, 0, ofs, Cal(), 1, &pl, &idx);
+      testing::internal::GetCapturedStdout();
+      BmFreeArea(ply.plinP);
+      ASSERT_EQ(st, 0) << bnd;
+      ASSERT_NE(idx, nullptr);
+      EXPECT_GE(idx[0].numPlyL, 1) << "side " << side;
+      for (int k = 0; k < idx[0].numPlyL; ++k) {
+        const NSscnfTmpPlyL& t = idx[0].tPlyLSP[k];
+        for (int i = 0; i < t.NPNT; ++i) {
+          // Distance from the edge's line, in the plane across it.
+          const double* c = t.PNTP[i].cpntA;
+          const double d = alongX ? std::hypot(c[1] - a.pntA[1], c[2] - a.pntA[2])
+                                  : std::hypot(c[0] - a.pntA[0], c[2] - a.pntA[2]);
+          EXPECT_NEAR(d, ofs, mt.chktol) << "side " << side << " point " << i;
+        }
+        BmFreeArea(t.PNTP);
+      }
+      if (idx[0].tPlyLSP != nullptr) BmFreeArea(idx[0].tPlyLSP);
+      BmFreeArea(idx);
+    }
+  }
+  EXPECT_EQ(sides.size(), 2u);  // both sides met
 }
 
 // Without a boundary-edge polyhedron a boundary yields no piece and 0.

@@ -323,6 +323,38 @@ TEST_F(GougeSteps, CrossingBetweenCoincidentInputPoints) {
   BmFreeArea(line);
 }
 
+// The clean-up at a change of figure next to a gouge-made point: the lower
+// point takes the higher one's tool centre only within the reach of the
+// figure repairs (0.3); farther apart both stay.
+TEST_F(GougeSteps, FigureChangeMovesOnlyNearPoints) {
+  const struct {
+    const char* name;
+    double du, dv;  // of the second point from the first (1, 1)
+    bool moved;
+  } cases[] = {
+      {"close, second higher", 0.1, 0.2, true},
+      {"close, first higher", 0.2, -0.1, true},
+      {"far, second higher", 0.1, 2.0, false},
+      {"far, first higher", 2.1, -1.0, false},
+  };
+  for (const auto& c : cases) {
+    auto pts = Line({{1, 1}, {1 + c.du, 1 + c.dv}}, 1);
+    pts[0].ccvflg = 1;
+    pts[1].ccvflg = 0;
+    pts[1].figId = 8;
+    const auto in = pts;
+    int n = 2;
+    ASSERT_EQ(NSplbMgZEdt06(&n, pts.data()), 0) << c.name;
+    ASSERT_EQ(n, 2) << c.name;
+    const int lo = in[0].cpntA[2] < in[1].cpntA[2] ? 0 : 1;
+    for (int i = 0; i < 2; ++i) {
+      const double* want = c.moved && i == lo ? in[1 - lo].cpntA : in[i].cpntA;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(pts[i].cpntA[k], want[k]) << c.name << " point " << i;
+      EXPECT_EQ(pts[i].ccvflg, 1) << c.name << " point " << i;
+    }
+  }
+}
+
 // A failure late in the editing leaves nothing allocated behind (the
 // fixture checks the memory manager).
 TEST_F(GougeSteps, LateFailureReleasesTheLine) {

@@ -187,4 +187,45 @@ TEST_F(GougeTest, RandomFoldedPolylinesGiveTheirUpperEnvelope) {
   }
 }
 
+// Polylines whose points belong to several figures: the repairs at the
+// changes of figure keep the upper envelope; points of two figures that lie
+// far apart stay where they are.
+TEST_F(GougeTest, SeveralFiguresGiveTheirUpperEnvelope) {
+  struct FigUV {
+    double u, v;
+    int fig;
+  };
+  struct Case {
+    const char* name;
+    int code;
+    std::vector<FigUV> in;
+  };
+  const Case cases[] = {
+      {"fold back onto another figure", 1, {{3.2, 1.2, 1}, {0.2, 3.4, 2}, {1.1, 5.1, 2}}},
+      {"the same along y", 3, {{3.2, 1.2, 1}, {0.2, 3.4, 2}, {1.1, 5.1, 2}}},
+      {"upper pass of another figure from a crossing", 1,
+       {{0, 1, 1}, {3, 1, 1}, {1, 2, 2}, {4, 2, 2}}},
+      {"lower pass of another figure runs on", 1, {{0, 2, 1}, {3, 2, 1}, {1, 1, 2}, {4, 0.5, 2}}},
+      {"wall of another figure at the end", 1,
+       {{0, 1, 1}, {2, 1, 1}, {1, 2, 2}, {3, 2, 2}, {3, 0, 3}}},
+      {"three figures folding twice", 1,
+       {{0, 1, 1}, {2, 1, 1}, {1, 3, 2}, {4, 3, 2}, {3, 4, 3}, {6, 0.5, 3}}},
+      {"figures meeting at a shared point", 1,
+       {{0, 1, 1}, {2, 1, 1}, {2, 1, 2}, {1, 2, 2}, {3, 2, 2}}},
+      {"figure change without a fold", 1, {{0, 1, 1}, {1, 1, 1}, {2, 3, 2}, {3, 2, 2}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<UV> uv;
+    std::vector<NSplbfPlyLPnt> pts;
+    for (const FigUV& p : c.in) {
+      uv.push_back({p.u, p.v});
+      auto one = Line({{p.u, p.v}}, c.code, p.fig);
+      pts.push_back(one[0]);
+    }
+    std::vector<NSplbfPlyLPnt> out;
+    ASSERT_EQ(Run(pts, c.code, &out), 0) << c.name;
+    CheckEnvelope(uv, Plane(out, c.code), c.name);
+  }
+}
+
 }  // namespace
