@@ -277,23 +277,36 @@ Part HalfCylinder(double r, bool convex) {
   const std::vector<std::int32_t> v = Vtxs(&g, 8);
   const V3 a0{-r, 0, 0}, b0{r, 0, 0}, a1{-r, kLen, 0}, b1{r, kLen, 0};
   const double s = convex ? 1.0 : -1.0;
+  // Axis along +y from the origin; angle 0 at -x turning over the top for
+  // the half cylinder, at +x turning under for the trough.
   entenc::Cyl c{};
   c.revlv = 1;
   c.box = {-r, r, 0, kLen, convex ? 0 : -r, convex ? r : 0};
-  c.xvec = {-1, 0, 0};
+  c.xvec = {-s, 0, 0};
   c.yvec = {0, 0, s};
-  c.zvec = {0, s, 0};
-  c.cntr = {0, convex ? 0.0 : kLen, 0};
+  c.zvec = {0, 1, 0};
   c.length = kLen;
   c.radius = r;
   c.sang = 0;
   c.eang = kPi;
-  c.srfnrm = {0, 0, s};
+  c.srfnrm = {0, 0, 1};
   const std::int32_t f = g.Face(340, entenc::cyl(c));
-  const V3 turn{0, s, 0};
-  const std::int32_t arc0 = g.b.Arc({0, 0, 0}, turn, r, a0, b0, v[0], v[1], 0);
-  const std::int32_t arc1 = g.b.Arc({0, kLen, 0}, turn, r, a1, b1, v[2], v[3], 0);
-  g.b.Loop(f, {{arc0, 1}, g.Line(v[1], b0, v[3], b1), {arc1, 2}, g.Line(v[2], a1, v[0], a0)});
+  // The end arcs from angle 0 to pi, about +y. The loop runs
+  // counter-clockwise in the face's parameters: seen from above for the
+  // half cylinder, from below for the trough, which then has edges of its
+  // own beside the strips' (the two sides of a shared edge would run the
+  // same way).
+  const V3 turn{0, 1, 0};
+  if (convex) {
+    const std::int32_t arc0 = g.b.Arc({0, 0, 0}, turn, r, a0, b0, v[0], v[1], 0);
+    const std::int32_t arc1 = g.b.Arc({0, kLen, 0}, turn, r, a1, b1, v[2], v[3], 0);
+    g.b.Loop(f, {{arc0, 1}, g.Line(v[1], b0, v[3], b1), {arc1, 2}, g.Line(v[2], a1, v[0], a0)});
+  } else {
+    const std::vector<std::int32_t> w = Vtxs(&g, 4);
+    const std::int32_t arc0 = g.b.Arc({0, 0, 0}, turn, r, b0, a0, w[1], w[0], 0);
+    const std::int32_t arc1 = g.b.Arc({0, kLen, 0}, turn, r, b1, a1, w[3], w[2], 0);
+    g.b.Loop(f, {{arc0, 1}, g.Line(w[0], a0, w[2], a1), {arc1, 2}, g.Line(w[3], b1, w[1], b0)});
+  }
   anacase::Face cf;
   cf.kind = Face::kCylinder;
   cf.o = {0, 0, 0};
@@ -324,37 +337,60 @@ Part SphereCap() {
   p.name = "sphere cap";
   Region g{{}, &p, {}, {}};
   constexpr double kR = 10, kDepth = 6, kHole = 8, kHalf = 20;
-  const std::vector<std::int32_t> v = Vtxs(&g, 6);
+  const std::vector<std::int32_t> v = Vtxs(&g, 4);
   const std::int32_t floor =
-      PlaneFace(&g, Corners(-kHalf, kHalf, -kHalf, kHalf, 0), {v[0], v[1], v[2], v[3]}, {0, 0, 1},
-                {{0, 0, kHole}});
-  const auto arcs = Circle(&g, {0, 0, 0}, kHole, v[4], v[5]);
-  g.b.Loop(floor, {{arcs[1], 2}, {arcs[0], 2}});
-  entenc::Sph s{};
-  s.revlv = 1;
-  s.box = {-kHole, kHole, -kHole, kHole, 0, kR - kDepth};
-  s.cntr = {0, 0, -kDepth};
-  s.xvec = {1, 0, 0};
-  s.yvec = {0, 1, 0};
-  s.zvec = {0, 0, 1};
-  s.radius = kR;
-  s.lons = 0;
-  s.lone = 2 * kPi;
-  s.lats = -kPi / 2;
-  s.late = kPi / 2;
-  s.srfnrm = {0, 0, 1};
-  entenc::PolIf pole{};
-  pole.poleu = 1;
-  pole.polev = 4;
-  pole.vspar = -kPi / 2;
-  pole.vepar = kPi / 2;
-  pole.vspnt = {0, 0, -kDepth - kR};
-  pole.vepnt = {0, 0, kR - kDepth};
-  const std::int32_t cap = g.Face(360, entenc::sph(s, &pole));
-  g.b.Loop(cap, {{arcs[0], 1}, {arcs[1], 1}});
+      PlaneFace(&g, Corners(-kHalf, kHalf, -kHalf, kHalf, 0), v, {0, 0, 1}, {{0, 0, kHole}});
+  // The hole's rim in quarters (vertices at 0, 90, 180 and 270 degrees),
+  // the cap in four faces between meridians meeting at its top.
+  const V3 c{0, 0, -kDepth}, top{0, 0, kR - kDepth};
+  const std::vector<std::int32_t> rim = Vtxs(&g, 4);
+  const std::int32_t pole = g.Vtx();
+  auto at = [&](int k) {
+    return V3{kHole * std::cos(k * kPi / 2), kHole * std::sin(k * kPi / 2), 0};
+  };
+  std::array<std::int32_t, 4> quarter{}, meridian{};
+  for (int k = 0; k < 4; ++k) {
+    quarter[static_cast<std::size_t>(k)] = g.b.Arc({0, 0, 0}, {0, 0, 1}, kHole, at(k), at(k + 1),
+                                                   rim[static_cast<std::size_t>(k)],
+                                                   rim[static_cast<std::size_t>((k + 1) % 4)], 0);
+    const double phi = k * kPi / 2;
+    meridian[static_cast<std::size_t>(k)] = g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, kR,
+                                                    at(k), top, rim[static_cast<std::size_t>(k)],
+                                                    pole, 0);
+  }
+  g.b.Loop(floor, {{quarter[3], 2}, {quarter[2], 2}, {quarter[1], 2}, {quarter[0], 2}});
+  for (int k = 0; k < 4; ++k) {
+    entenc::Sph s{};
+    s.revlv = 1;
+    s.box = {-kHole, kHole, -kHole, kHole, 0, kR - kDepth};
+    s.cntr = c;
+    // Each face's frame turned to its quarter, so that its loop never
+    // crosses the seam of the longitudes.
+    const double phi = k * kPi / 2;
+    s.xvec = {std::cos(phi), std::sin(phi), 0};
+    s.yvec = {-std::sin(phi), std::cos(phi), 0};
+    s.zvec = {0, 0, 1};
+    s.radius = kR;
+    s.lons = 0;
+    s.lone = 2 * kPi;
+    s.lats = -kPi / 2;
+    s.late = kPi / 2;
+    s.srfnrm = {0, 0, 1};
+    entenc::PolIf pl{};
+    pl.poleu = 1;
+    pl.polev = 4;
+    pl.vspar = -kPi / 2;
+    pl.vepar = kPi / 2;
+    pl.vspnt = {0, 0, -kDepth - kR};
+    pl.vepnt = top;
+    const std::int32_t f = g.Face(360, entenc::sph(s, &pl));
+    g.b.Loop(f, {{quarter[static_cast<std::size_t>(k)], 1},
+                 {meridian[static_cast<std::size_t>((k + 1) % 4)], 1},
+                 {meridian[static_cast<std::size_t>(k)], 2}});
+  }
   anacase::Face sf;
   sf.kind = Face::kSphere;
-  sf.o = {0, 0, -kDepth};
+  sf.o = c;
   sf.r = kR;
   sf.a0 = 0;
   sf.a1 = 2 * kPi;

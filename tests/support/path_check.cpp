@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 #include "tests/support/path_file_reader.h"
@@ -16,7 +15,8 @@ namespace {
 using anacase::P2;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr int kCut = 1;  // element-path kind of a cutting path
+// Element-path kinds.
+constexpr int kCut = 1, kApproach = 2, kRetract = 3;
 
 V3 Add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 V3 Sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -70,38 +70,54 @@ bool InPlan(double x, double y, const Plan& poly) {
   return in;
 }
 
-// Segments bucketed in plan cells, for nearest-segment queries.
+// Segments bucketed in plan cells over their extent, for nearest-segment
+// queries.
 class SegGrid {
  public:
-  explicit SegGrid(double cell) : cell_(cell) {}
-  void Add(const V3& a, const V3& b) {
-    const std::size_t id = segs_.size();
-    segs_.push_back({a, b});
-    for (long i = Cell(std::min(a[0], b[0])); i <= Cell(std::max(a[0], b[0])); ++i)
-      for (long j = Cell(std::min(a[1], b[1])); j <= Cell(std::max(a[1], b[1])); ++j)
-        cells_[{i, j}].push_back(id);
+  void Add(const V3& a, const V3& b) { segs_.push_back({a, b}); }
+  void Build(double cell) {
+    cell_ = cell;
+    x0_ = y0_ = kInf;
+    double x1 = -kInf, y1 = -kInf;
+    for (const auto& s : segs_) {
+      for (const V3& p : s) {
+        x0_ = std::min(x0_, p[0]), y0_ = std::min(y0_, p[1]);
+        x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+      }
+    }
+    if (segs_.empty()) return;
+    nx_ = static_cast<long>((x1 - x0_) / cell_) + 1;
+    ny_ = static_cast<long>((y1 - y0_) / cell_) + 1;
+    cells_.assign(static_cast<std::size_t>(nx_ * ny_), {});
+    for (std::size_t id = 0; id < segs_.size(); ++id) {
+      const V3& a = segs_[id][0];
+      const V3& b = segs_[id][1];
+      for (long i = Col(std::min(a[0], b[0])); i <= Col(std::max(a[0], b[0])); ++i)
+        for (long j = Row(std::min(a[1], b[1])); j <= Row(std::max(a[1], b[1])); ++j)
+          cells_[static_cast<std::size_t>(j * nx_ + i)].push_back(id);
+    }
   }
   // The nearest segment's 3D distance from p, looking within `reach` in
   // plan; infinity when none lies there.
   double Nearest(const V3& p, double reach) const {
     double best = kInf;
-    for (long i = Cell(p[0] - reach); i <= Cell(p[0] + reach); ++i) {
-      for (long j = Cell(p[1] - reach); j <= Cell(p[1] + reach); ++j) {
-        auto it = cells_.find({i, j});
-        if (it == cells_.end()) continue;
-        for (std::size_t id : it->second)
+    if (segs_.empty()) return best;
+    const long i0 = std::max(0L, Col(p[0] - reach)), i1 = std::min(nx_ - 1, Col(p[0] + reach));
+    const long j0 = std::max(0L, Row(p[1] - reach)), j1 = std::min(ny_ - 1, Row(p[1] + reach));
+    for (long j = j0; j <= j1; ++j)
+      for (long i = i0; i <= i1; ++i)
+        for (std::size_t id : cells_[static_cast<std::size_t>(j * nx_ + i)])
           best = std::min(best, SegDist(p, segs_[id][0], segs_[id][1]));
-      }
-    }
     return best;
   }
-  bool Empty() const { return segs_.empty(); }
 
  private:
-  long Cell(double v) const { return static_cast<long>(std::floor(v / cell_)); }
-  double cell_;
+  long Col(double x) const { return static_cast<long>(std::floor((x - x0_) / cell_)); }
+  long Row(double y) const { return static_cast<long>(std::floor((y - y0_) / cell_)); }
+  double cell_ = 1.0, x0_ = 0, y0_ = 0;
+  long nx_ = 0, ny_ = 0;
   std::vector<std::array<V3, 2>> segs_;
-  std::map<std::pair<long, long>, std::vector<std::size_t>> cells_;
+  std::vector<std::vector<std::size_t>> cells_;
 };
 
 // One position of the tool along the path, for the worst-depth record.
@@ -234,7 +250,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     return e.type == 1130 && Norm(q.tdir) > 0 ? Unit(q.tdir) : up;
   };
 
-  SegGrid contactLines(2.0), centreLines(2.0);
+  SegGrid contactLines, centreLines;
   bool havePrev = false;
   V3 prevP{}, prevA{};
   for (std::size_t k = 0; k < elts.size(); ++k) {
@@ -244,6 +260,9 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     const Where along{static_cast<int>(k), kind, true};
     bool prevTouch = false;
     V3 prevContact{};
+    // From a retract to the next approach the tool is repositioned clear
+    // of the part, not moved along a straight line of the path.
+    if (k > 0 && elts[k - 1].flags[2] == kRetract && kind == kApproach) havePrev = false;
     for (const korvan_test::PathFilePoint& q : e.pts) {
       ++r.points;
       const V3 p = q.pnt, a = axisOf(e, q);
@@ -284,7 +303,10 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     for (const P2& q : l)
       x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
       y1 = std::max(y1, q[1]);
-  const double reach = std::max(o.pitch, o.tool.radius + 2 * std::max(o.cusp, o.tolerance)) + 1.0;
+  contactLines.Build(1.0);
+  centreLines.Build(1.0);
+  const double gapReach = o.pitch;
+  const double scallopReach = o.tool.radius + o.cusp + 1.0;
   for (double x = x0; x <= x1; x += o.coverStep) {
     for (double y = y0; y <= y1; y += o.coverStep) {
       if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
@@ -303,12 +325,13 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       if (ToolDepth(part, o.tool, c, up) > o.tolerance) continue;
       ++r.coverSamples;
       if (o.pitch > 0) {
-        const double g = std::min(contactLines.Nearest(s, reach), reach);
+        const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
         if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
         if (g > o.pitch / 2 + o.tolerance) ++r.gapsOver;
       }
       if (o.cusp > 0 && o.tool.radius == o.tool.corner) {
-        const double h = std::min(centreLines.Nearest(s, reach), reach) - o.tool.radius;
+        const double h =
+            std::min(centreLines.Nearest(s, scallopReach), scallopReach) - o.tool.radius;
         if (h > r.worstScallop) r.worstScallop = h, r.worstScallopAt = s;
         if (h > o.cusp + o.tolerance) ++r.scallopsOver;
       }

@@ -4,7 +4,8 @@
 // point the tool's centre as POSITION CENTER places it) is put at every
 // point of every element path and at steps of at most TOLERANCE / 2 along
 // every straight move between consecutive points (cuts, pick feeds,
-// approaches, retracts, and the joins between element paths), its axis
+// approaches, retracts, and the joins between element paths, but for the
+// repositioning from a retract to the next approach), its axis
 // the posture of a 5-axis point (turned evenly along a move) or +z. Its
 // depth into the part is the most by which its cutting end (the disc of
 // the flat end swept by the corner ball) reaches past the exact faces or
