@@ -2,8 +2,9 @@
 // entity encoder, each holding a fault of known size: a ball, flat or
 // bull-nose tool set too low over a face (3- and 5-axis postures), a
 // straight move whose chord dips into a convex face between two points
-// that touch it, a contact outside the area, and a strip left between two
-// cutting paths wider than the pitch allows.
+// that touch it (the repositioning from a retract to the next approach is
+// no move of the path), a contact outside the area, and a strip left
+// between two cutting paths wider than the pitch allows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,8 @@ const DepthCase kDepthCases[] = {
      13 * (1 - std::cos(kChordAngle)), true},
     {"pick feed across a cylinder", Shape::kHalfCylinder, {3, 3},
      {{5, {{-16, 15, 3}, {16, 15, 3}}, {}}}, 13.0 - 3.0, true},
+    {"repositioning from a retract to an approach", Shape::kHalfCylinder, {3, 3},
+     {{3, {{-16, 15, 3}, {-16, 15, 6}}, {}}, {2, {{16, 15, 6}, {16, 15, 3}}, {}}}, 0.0, false},
     {"flat end low beside the sphere's top", Shape::kSphereCap, {3, 0},
      {{1, {{1.5, 0.5, 3.97}}, {}}}, 0.03, false},
     {"bull nose low over a cylinder", Shape::kHalfCylinder, {3, 1},

@@ -99,8 +99,8 @@ V3 Foot(const Face& f, const V3& p) {
     case Face::kCylinder: {
       const double a = NearestAngle(std::atan2(y, x), f.a0, f.a1);
       const double s = std::clamp(t, f.b0, f.b1);
-      return Add(f.o, Add(Mul(f.ax, s),
-                          Mul(Add(Mul(f.e1, std::cos(a)), Mul(e2, std::sin(a))), f.r)));
+      return Add(f.o,
+                 Add(Mul(f.ax, s), Mul(Add(Mul(f.e1, std::cos(a)), Mul(e2, std::sin(a))), f.r)));
     }
     case Face::kSphere: {
       // Longitude nearest p's, then the latitude that brings the point of
@@ -132,9 +132,12 @@ V3 Foot(const Face& f, const V3& p) {
 V3 Normal(const Face& f, const V3& at) {
   const V3 w = Sub(at, f.o);
   switch (f.kind) {
-    case Face::kPlane: return f.ax;
-    case Face::kCylinder: return Unit(Sub(w, Mul(f.ax, Dot(w, f.ax))));
-    case Face::kSphere: return Unit(w);
+    case Face::kPlane:
+      return f.ax;
+    case Face::kCylinder:
+      return Unit(Sub(w, Mul(f.ax, Dot(w, f.ax))));
+    case Face::kSphere:
+      return Unit(w);
     case Face::kTorus: {
       const V3 plan = Sub(w, Mul(f.ax, Dot(w, f.ax)));
       return Unit(Sub(w, Mul(Unit(plan), f.r2)));
@@ -207,7 +210,8 @@ std::int32_t PlaneFace(Region* g, const std::vector<V3>& pts, const std::vector<
   face.ax = n;
   face.e1 = Unit(Sub(pts[1], pts[0]));
   const V3 e2 = Cross(face.ax, face.e1);
-  for (const V3& q : pts) face.outer.push_back({Dot(Sub(q, face.o), face.e1), Dot(Sub(q, face.o), e2)});
+  for (const V3& q : pts)
+    face.outer.push_back({Dot(Sub(q, face.o), face.e1), Dot(Sub(q, face.o), e2)});
   for (const auto& c : circles) {
     const V3 cc{c[0], c[1], pts.front()[2]};
     face.circles.push_back({Dot(Sub(cc, face.o), face.e1), Dot(Sub(cc, face.o), e2), c[2]});
@@ -350,13 +354,13 @@ Part SphereCap() {
   };
   std::array<std::int32_t, 4> quarter{}, meridian{};
   for (int k = 0; k < 4; ++k) {
-    quarter[static_cast<std::size_t>(k)] = g.b.Arc({0, 0, 0}, {0, 0, 1}, kHole, at(k), at(k + 1),
-                                                   rim[static_cast<std::size_t>(k)],
-                                                   rim[static_cast<std::size_t>((k + 1) % 4)], 0);
+    quarter[static_cast<std::size_t>(k)] =
+        g.b.Arc({0, 0, 0}, {0, 0, 1}, kHole, at(k), at(k + 1), rim[static_cast<std::size_t>(k)],
+                rim[static_cast<std::size_t>((k + 1) % 4)], 0);
     const double phi = k * kPi / 2;
-    meridian[static_cast<std::size_t>(k)] = g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, kR,
-                                                    at(k), top, rim[static_cast<std::size_t>(k)],
-                                                    pole, 0);
+    meridian[static_cast<std::size_t>(k)] =
+        g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, kR, at(k), top,
+                rim[static_cast<std::size_t>(k)], pole, 0);
   }
   g.b.Loop(floor, {{quarter[3], 2}, {quarter[2], 2}, {quarter[1], 2}, {quarter[0], 2}});
   for (int k = 0; k < 4; ++k) {
@@ -427,7 +431,8 @@ Part QuarterTorus() {
   rv.srfnrm = {0, 0, 1};
   const std::int32_t f = g.Face(330, entenc::rev_file(rv, nullptr));
   const std::int32_t far = g.b.Arc({0, kRing, 0}, {1, 0, 0}, kTube, out1, in1, v[2], v[3], 0);
-  const std::int32_t outer = g.b.Arc({0, 0, 0}, {0, 0, 1}, kRing + kTube, out0, out1, v[0], v[2], 0);
+  const std::int32_t outer =
+      g.b.Arc({0, 0, 0}, {0, 0, 1}, kRing + kTube, out0, out1, v[0], v[2], 0);
   const std::int32_t inner = g.b.Arc({0, 0, 0}, {0, 0, 1}, kRing - kTube, in0, in1, v[1], v[3], 0);
   g.b.Loop(f, {{outer, 1}, {far, 1}, {inner, 2}, {gen, 2}});
   anacase::Face tf;
@@ -471,9 +476,9 @@ void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::arra
     const auto A = static_cast<std::size_t>(a), B = static_cast<std::size_t>(b);
     const std::vector<V3> q = deep < 0 ? std::vector<V3>{pf[A], po[A], po[B], pf[B]}
                                        : std::vector<V3>{po[A], po[B], pf[B], pf[A]};
-    const std::vector<std::int32_t> qv = deep < 0
-                                             ? std::vector<std::int32_t>{vf[A], vo[A], vo[B], vf[B]}
-                                             : std::vector<std::int32_t>{vo[A], vo[B], vf[B], vf[A]};
+    const std::vector<std::int32_t> qv =
+        deep < 0 ? std::vector<std::int32_t>{vf[A], vo[A], vo[B], vf[B]}
+                 : std::vector<std::int32_t>{vo[A], vo[B], vf[B], vf[A]};
     const V3 n = Unit(Cross(Sub(q[1], q[0]), Sub(q[3], q[0])));
     PlaneFace(g, q, qv, n);
   }
@@ -563,16 +568,15 @@ namespace {
 
 // The polygon as lines of at most 0.5 mm in plan, lifted.
 std::vector<std::array<entenc::V3, 2>> Lifted(const Part& p, const Plan& pts, bool closed,
-                                               double z) {
+                                              double z) {
   std::vector<std::array<entenc::V3, 2>> lines;
   const std::size_t n = pts.size();
-  auto at = [&](double x, double y) {
-    return entenc::V3{x, y, z == kOnPart ? p.height(x, y) : z};
-  };
+  auto at = [&](double x, double y) { return entenc::V3{x, y, z == kOnPart ? p.height(x, y) : z}; };
   for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
     const P2& a = pts[i];
     const P2& b = pts[(i + 1) % n];
-    const int k = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
+    const int k =
+        std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
     for (int j = 0; j < k; ++j) {
       const double s = static_cast<double>(j) / k, t = static_cast<double>(j + 1) / k;
       lines.push_back({at(a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1])),
@@ -599,7 +603,8 @@ korvan_test::FigModel RectArea(const Part& p, double x0, double x1, double y0, d
 }
 
 korvan_test::FigModel GuideArea(const Part& p, const Plan& guide, const Plan& outline, double z) {
-  return excase::SetsArea({{false, Lifted(p, guide, false, z)}, {true, Lifted(p, outline, true, z)}});
+  return excase::SetsArea(
+      {{false, Lifted(p, guide, false, z)}, {true, Lifted(p, outline, true, z)}});
 }
 
 korvan_test::FigModel MdArea(const Part& p, const std::vector<Plan>& guides, const Plan& area,
@@ -631,15 +636,16 @@ std::string ParamFile(const Params& c, const std::string& dir) {
     std::snprintf(er, sizeof er, "ENDRADIUS %g\n", c.endRadius);
     toolSec += er;
   }
-  return "BEGIN_PARAMETER\nCAL_COND_START\n" + std::string(cal) +
-         "CAL_COND_END\nCUT_COND_START\n" + tol + "CUT_COND_END\nTOOL_START\n" + toolSec +
+  return "BEGIN_PARAMETER\nCAL_COND_START\n" + std::string(cal) + "CAL_COND_END\nCUT_COND_START\n" +
+         tol + "CUT_COND_END\nTOOL_START\n" + toolSec +
          "LENGTH 60.0\nYUUKOU 20.0\nPOSITION CENTER\nVECTOR " + c.vector + "\nTOOL_END\n" +
          "KORVAN_CAL_START " + c.caseName + "\nFILE " + dir +
          "\nAREA area.fig\nREGION region.fig\nTHICK 0.0\nAREA_TYPE " + c.areaType + " " + c.way +
          "\nPITCH_TYPE " + c.pitch + "\nPICK_ORDER NRM\nCL_ARRANGE ON\nPICKFEED " + c.pickfeed +
          "\nPATH_AXIS " + c.axis + "\nBOND_HOLD " + (c.bondHold ? "ON" : "OFF") +
-         "\nOFS_SIDE 1WAY\nCORNER " + c.corner + "\nPLY_IO OFF\nCREMESH OFF\nDBGPRT OFF\nMEMLOG OFF\n" +
-         c.extra + "KORVAN_CAL_END\n" + c.motions + "END_PARAMETER\n";
+         "\nOFS_SIDE 1WAY\nCORNER " + c.corner +
+         "\nPLY_IO OFF\nCREMESH OFF\nDBGPRT OFF\nMEMLOG OFF\n" + c.extra + "KORVAN_CAL_END\n" +
+         c.motions + "END_PARAMETER\n";
 }
 
 std::string WriteCase(const std::string& dir, const Part& p, const korvan_test::FigModel& area,

@@ -112,20 +112,20 @@ Plan Rect(double x0, double x1, double y0, double y1);
 
 // What a run's parameter file sets.
 struct Params {
-  std::string caseName = "ANA01";         // names the path output file
-  std::string tool = "BALL";              // BALL, FLAT or RADIUS
+  std::string caseName = "ANA01";  // names the path output file
+  std::string tool = "BALL";       // BALL, FLAT or RADIUS
   double diameter = 6.0;
-  double endRadius = 0.0;                 // RADIUS tools
+  double endRadius = 0.0;  // RADIUS tools
   double tolerance = 0.01, distance = 0.01, mesh = 0.01;
-  std::string areaType = "CLOSE";         // CLOSE, RING, RECT, GUIDE, 2D..., MIDRECT
-  std::string way = "2WAY";               // 1WAY, 2WAY
-  std::string pitch = "PITCH DIST 1.0";   // PITCH_TYPE
-  std::string pickfeed = "LINE 5.0";      // PICKFEED
-  std::string corner = "OFF";             // CORNER
-  std::string axis = "3D";                // PATH_AXIS
-  std::string vector = "POSZ";            // tool VECTOR
+  std::string areaType = "CLOSE";        // CLOSE, RING, RECT, GUIDE, 2D..., MIDRECT
+  std::string way = "2WAY";              // 1WAY, 2WAY
+  std::string pitch = "PITCH DIST 1.0";  // PITCH_TYPE
+  std::string pickfeed = "LINE 5.0";     // PICKFEED
+  std::string corner = "OFF";            // CORNER
+  std::string axis = "3D";               // PATH_AXIS
+  std::string vector = "POSZ";           // tool VECTOR
   bool bondHold = false;
-  std::string extra;                      // further lines of the case section
+  std::string extra;  // further lines of the case section
   // The approach, retract and pick-feed sections after the case section.
   std::string motions =
       "APPROACH_START\nTYPE AREABND\nPOSITION ALL\nFORM ARC 90 3.0\nAPPROACH_END\n"

@@ -54,8 +54,7 @@ double SegDist(const V3& p, const V3& a, const V3& b) {
 double PlanSegDist(double x, double y, const P2& a, const P2& b) {
   const double ex = b[0] - a[0], ey = b[1] - a[1];
   const double l2 = ex * ex + ey * ey;
-  const double u =
-      l2 > 0 ? std::clamp(((x - a[0]) * ex + (y - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
+  const double u = l2 > 0 ? std::clamp(((x - a[0]) * ex + (y - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
   return std::hypot(x - a[0] - u * ex, y - a[1] - u * ey);
 }
 
@@ -64,8 +63,7 @@ bool InPlan(double x, double y, const Plan& poly) {
   for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     const P2& a = poly[i];
     const P2& b = poly[j];
-    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0])
-      in = !in;
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
   }
   return in;
 }
@@ -135,6 +133,9 @@ void Note(Report* r, double depth, const V3& at, const Where& w) {
   r->worstOnMove = w.onMove;
 }
 
+double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                P2* hint, bool grid);
+
 // The tool's depth at every step of the straight move from (p0, a0) to
 // (p1, a1), its ends left out: steps of at most TOLERANCE / 2 of the
 // motion (translation plus the tool's radius times the turn), longer only
@@ -145,14 +146,22 @@ double MoveDepth(const anacase::Part& part, const Options& o, const V3& p0, cons
   const double len = Norm(Sub(p1, p0)) + o.tool.radius * turn;
   if (len <= o.tolerance / 2) return -kInf;
   double worst = -kInf;
-  double t = 0.0;
+  double t = 0.0, sinceGrid = 0.0;
   double step = o.tolerance / 2;
+  P2 hint{0, 0};
+  bool haveHint = false;
   for (;;) {
     t += step / len;
+    sinceGrid += step;
     if (t >= 1.0) break;
     const V3 p = Add(p0, Mul(Sub(p1, p0), t));
     const V3 a = Unit(Add(Mul(a0, 1 - t), Mul(a1, t)));
-    const double d = ToolDepth(part, o.tool, p, a);
+    // The disc of a flat or bull-nose end is searched whole every 0.5 of
+    // the motion, and in between from the deepest point found before.
+    const bool grid = !haveHint || sinceGrid >= 0.5;
+    if (grid) sinceGrid = 0.0;
+    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid);
+    haveHint = true;
     worst = std::max(worst, d);
     Note(r, d, p, w);
     step = std::max(o.tolerance / 2, -d);
@@ -176,7 +185,16 @@ double OutsideArea(const Area& area, double x, double y) {
   return in ? -d : d;
 }
 
-double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
+namespace {
+
+// The depth of the tool's end (see ToolDepth). For a flat or bull-nose end
+// the deepest point of the disc of corner-ball centres is searched: a grid
+// of rings and then a pattern search from its deepest sample; with a hint
+// (the deepest disc point of a position just before, along a move) the
+// grid is left out when `grid` is false and the search starts there. The
+// deepest disc point goes back into *hint.
+double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                P2* hint, bool grid) {
   V3 foot{};
   const double flat = t.radius - t.corner;
   const double d0 = SignedDistance(part, p, &foot);
@@ -189,8 +207,6 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
     if (contact != nullptr) *contact = foot;
     return t.corner - (d0 - flat);
   }
-  // The disc of centres of the corner ball: a grid of rings, then a
-  // pattern search from the deepest sample.
   const V3 helper = std::fabs(a[2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
   const V3 e1 = Unit(Cross(a, helper)), e2 = Cross(a, e1);
   auto depthAt = [&](double x, double y, V3* f) {
@@ -199,18 +215,28 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
   };
   double best = t.corner - d0, bx = 0, by = 0;
   V3 bestFoot = foot;
-  const int rings = std::max(1, static_cast<int>(std::ceil(flat / 0.5)));
-  for (int i = 1; i <= rings; ++i) {
-    const double rho = flat * i / rings;
-    const int n = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * rho / 0.5)));
-    for (int j = 0; j < n; ++j) {
-      const double phi = 2 * anacase::kPi * j / n;
-      V3 f{};
-      const double d = depthAt(rho * std::cos(phi), rho * std::sin(phi), &f);
-      if (d > best) best = d, bx = rho * std::cos(phi), by = rho * std::sin(phi), bestFoot = f;
+  if (hint != nullptr) {
+    V3 f{};
+    const double d = depthAt((*hint)[0], (*hint)[1], &f);
+    if (d > best) best = d, bx = (*hint)[0], by = (*hint)[1], bestFoot = f;
+  }
+  if (grid || hint == nullptr) {
+    const int rings = std::max(1, static_cast<int>(std::ceil(flat / 0.5)));
+    for (int i = 1; i <= rings; ++i) {
+      const double rho = flat * i / rings;
+      const int n = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * rho / 0.5)));
+      for (int j = 0; j < n; ++j) {
+        const double phi = 2 * anacase::kPi * j / n;
+        V3 f{};
+        const double d = depthAt(rho * std::cos(phi), rho * std::sin(phi), &f);
+        if (d > best) best = d, bx = rho * std::cos(phi), by = rho * std::sin(phi), bestFoot = f;
+      }
     }
   }
-  for (double h = 0.5; h > 1e-6;) {
+  // Along a move the search from the point before stops at 1e-4: the depth
+  // changes by less than that within the last step.
+  const double stop = grid || hint == nullptr ? 1e-6 : 1e-4;
+  for (double h = grid || hint == nullptr ? 0.5 : 0.05; h > stop;) {
     bool moved = false;
     for (const auto& dir : {P2{1, 0}, P2{-1, 0}, P2{0, 1}, P2{0, -1}}) {
       double x = bx + h * dir[0], y = by + h * dir[1];
@@ -222,8 +248,15 @@ double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3
     }
     if (!moved) h /= 2;
   }
+  if (hint != nullptr) *hint = {bx, by};
   if (contact != nullptr) *contact = bestFoot;
   return best;
+}
+
+}  // namespace
+
+double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
+  return EndDepth(part, t, p, a, contact, nullptr, true);
 }
 
 Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o) {

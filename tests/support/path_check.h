@@ -14,9 +14,10 @@
 // A CL point touches where its tool comes within TOLERANCE of the part:
 // its contact is the point of the part nearest the tool's end. Contacts of
 // cutting paths must lie in the area in plan (centres, for 2D area types).
-// Coverage: every point of the area's surface that the tool can reach
-// lies within half the pitch of the cutting paths' contact lines, and for
-// a ball within the cusp height of their swept balls' envelope.
+// Coverage (for ball ends, whose contact lines are defined): every point of
+// the area's surface that the tool can reach lies within half the pitch of
+// the cutting paths' contact lines, and within the cusp height of their
+// swept balls' envelope.
 #pragma once
 
 #include <array>
