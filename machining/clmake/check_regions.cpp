@@ -180,10 +180,45 @@ NSkvnfUnCutRng* areaLine(NSkvnfOffAreaDat* d, int l) {
 }
 
 // The check offset area data of src: its area lines after the base line.
+// Copies the guide table of a GUIDE area into the empty one of dst: the
+// cells the guide passes through and its points, which the trace of CL in
+// the check region asks as it does in the area. 0; -4 memory (dst's table
+// is then left as complete as it got, for the release of the check region).
+int copyGuideTable(const NSkvnfGudCrs* src, NSkvnfGudCrs* dst, std::int32_t uid) {
+  if (src == nullptr || dst == nullptr) return 0;
+  if (src->gudpassPP != nullptr && src->row > 0) {
+    dst->gudpassPP = static_cast<std::int32_t**>(BmAllocAry(uid, src->row, sizeof(std::int32_t*)));
+    if (dst->gudpassPP == nullptr) return -4;
+    dst->row = src->row;
+    dst->column = src->column;
+    for (std::int32_t i = 0; i < src->row; ++i) {
+      dst->gudpassPP[i] = nullptr;
+      if (src->gudpassPP[i] == nullptr || src->column <= 0) continue;
+      dst->gudpassPP[i] =
+          static_cast<std::int32_t*>(BmAllocAry(uid, src->column, sizeof(std::int32_t)));
+      if (dst->gudpassPP[i] == nullptr) return -4;
+      std::memcpy(dst->gudpassPP[i], src->gudpassPP[i],
+                  static_cast<std::size_t>(src->column) * sizeof(std::int32_t));
+    }
+  }
+  if (src->gudPntSP != nullptr && src->numGudPnt > 0) {
+    dst->gudPntSP = static_cast<double(*)[3]>(BmAllocAry(uid, src->numGudPnt, sizeof *src->gudPntSP));
+    if (dst->gudPntSP == nullptr) return -4;
+    std::memcpy(dst->gudPntSP, src->gudPntSP,
+                static_cast<std::size_t>(src->numGudPnt) * sizeof *src->gudPntSP);
+    dst->numGudPnt = src->numGudPnt;
+  }
+  return 0;
+}
+
 int kvnMCUSub01(NSkvnfOffAreaDat* src, NSkvnfOffAreaDat** outP) {
   BDG_TRACE(BDG_ID_kvnMCUSub01, "kvnMCUSub01");
   if (src == nullptr || *outP != nullptr) return BdgFail(-1);
   if (NSkvnMakIniOA(src->arType, src->numLine, outP) != 0) return BdgFail(-2);
+  if (src->arType == kGuide) {
+    if (int st = copyGuideTable(src->gudCrsSP, (*outP)->gudCrsSP, bdg_trc.id());
+        st != 0) return BdgFail(st);
+  }
   for (int l = 1; l < src->numLine; ++l) {
     NSkvnfUnCutRng* s = areaLine(src, l);
     if (!hasRanges(s)) continue;
@@ -359,7 +394,15 @@ int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat
     fail(me, "kvnMHCSub00", st);
     return BdgFail(-8);
   }
-  const int sr = NSkvnSrhHfpCL(level, pth, *clInfP);
+  // CL already chosen for the half-pitch clip (the test of the level that
+  // led here marks every CL it examines, so a second search would choose
+  // none of them and no half-pitch CL would ever be made): take that
+  // selection as it stands.
+  bool chosenBefore = false;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr && !chosenBefore; e = e->nextSP) {
+    chosenBefore = e->setNo == -40;
+  }
+  const int sr = chosenBefore ? 0 : NSkvnSrhHfpCL(level, pth, *clInfP);
   if (sr < 0) {
     std::printf("\n[%s ERROR] on NSkvnSrhHfpCL(): %d\n", me, sr);
     return BdgFail(-4);

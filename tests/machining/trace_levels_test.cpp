@@ -331,16 +331,19 @@ struct PocketCase {
   const char* name;
   walktest::Shape shape;
   std::vector<std::vector<P2>> offsetLines;  // the boundary loops of the shape
+  bool middleLeft = false;  // CORNER OFF: the innermost level leaves a middle strip
 };
 const PocketCase kPockets[] = {
-    {"square", {{1.0, 1.0, 18.0, 18.0}}, {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}}},
+    {"square", {{1.0, 1.0, 18.0, 18.0}}, {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}},
+     true},
     {"L shape",
      {{1.0, 1.0, 18.0, 9.5}, {1.0, 9.5, 9.5, 18.0}},
      {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 9.5}, {9.5, 9.5}, {9.5, 18.0}, {1.0, 18.0}}}},
     {"square with a square island",
      {{1.0, 1.0, 18.0, 18.0}, {7.5, 7.5, 11.5, 11.5}},
      {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
-      {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}}},
+      {{7.5, 7.5}, {7.5, 11.5}, {11.5, 11.5}, {11.5, 7.5}}},
+     true},
 };
 
 // Flat pockets, path pitch 2 on a scan pitch of 1, CORNER OFF and ON: the
@@ -390,13 +393,13 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
         const auto cur = clsOf(lvl);
         ASSERT_FALSE(cur.empty()) << "level " << lvl;
         for (const NSkvnfCLInf* c : cur) {
-          // CORNER OFF makes pitch CL only (its half-pitch step makes
-          // none); CORNER ON smoothed CL and where material is left
-          // half-pitch, additional and offset CL.
+          // CORNER OFF makes pitch CL and, beside a CL that no CL of the
+          // next level follows, half-pitch CL; CORNER ON smoothed CL and
+          // where material is left half-pitch, additional and offset CL.
           const bool pitchCL = c->clType == (corner == 1 ? NSkvncCLSmooth : NSkvncCLPitch);
-          const bool extraCL = corner == 1 && (c->clType == NSkvncCLHalfP ||
-                                               c->clType == NSkvncAddUcrCL ||
-                                               c->clType == NSkvncOfsUcrCL);
+          const bool extraCL = c->clType == NSkvncCLHalfP ||
+                               (corner == 1 && (c->clType == NSkvncAddUcrCL ||
+                                                c->clType == NSkvncOfsUcrCL));
           EXPECT_TRUE(pitchCL || extraCL) << "CL " << c->No << " type " << c->clType;
           const NSplbfEltPPts* e = c->clPtrSP;
           ASSERT_NE(e, nullptr);
@@ -429,6 +432,10 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
       }
       for (int i = 0; i < inf_->numCL; ++i) EXPECT_NE(inf_->clInfA[i].clType, NSkvncCLWork);
       if (corner == 1) continue;
+      // A middle strip that the innermost level leaves gets half-pitch CL.
+      int halfPitch = 0;
+      for (int i = 0; i < inf_->numCL; ++i) halfPitch += inf_->clInfA[i].clType == NSkvncCLHalfP;
+      EXPECT_EQ(halfPitch > 0, pc.middleLeft);
       // Coverage on a fine grid: every point of the pocket within the pitch
       // (and the scan pitch of the grid the ranges live on) of some CL.
       for (double x = 1.0; x <= 18.0; x += 0.25) {

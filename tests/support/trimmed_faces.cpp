@@ -18,55 +18,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Greville abscissae of the knots: x = u is linear in the coefficients.
 const double kGrevX[7] = {0.0, 2.0 / 3.0, 2.0, 4.0, 6.0, 22.0 / 3.0, 8.0};
 
-class Builder {
- public:
-  Figure fig;
-  excase::Topo topo;
-
-  std::int32_t Ent(std::int32_t type, const entenc::Bytes& data) {
-    const auto n = static_cast<std::int32_t>(fig.model.ents.size()) + 1;
-    fig.model.ents.push_back(excase::Ent(type, data, 5000 + n));
-    return n;
-  }
-  std::int32_t Vtx() { return ++topo.nvtx; }
-  // Edge on curve entity crv from vertex sv to ev; its index from 1.
-  std::int32_t Edge(std::int32_t crv, std::int32_t sv, std::int32_t ev, EdgeGeo geo) {
-    topo.edges.push_back({crv, sv, ev, 7000 + static_cast<std::int32_t>(topo.edges.size())});
-    fig.edges.push_back(geo);
-    return static_cast<std::int32_t>(topo.edges.size());
-  }
-  std::int32_t Line(const V3& a, const V3& b, std::int32_t sv, std::int32_t ev, int face) {
-    EdgeGeo g;
-    g.kind = EdgeGeo::kLine;
-    g.a = a;
-    g.b = b;
-    g.face = face;
-    return Edge(Ent(220, entenc::lin(excase::Line(a, b))), sv, ev, g);
-  }
-  // Arc about centre c, turning about the unit axis n from sp to ep.
-  std::int32_t Arc(const V3& c, const V3& n, double r, const V3& sp, const V3& ep,
-                   std::int32_t sv, std::int32_t ev, int face) {
-    entenc::CArc a{};
-    a.box = {c[0] - r, c[0] + r, c[1] - r, c[1] + r, c[2] - r, c[2] + r};
-    a.cntr = c;
-    a.nrm = n;
-    a.radius = r;
-    a.sp = sp;
-    a.ep = ep;
-    EdgeGeo g;
-    g.kind = EdgeGeo::kArc;
-    g.a = sp;
-    g.b = ep;
-    g.c = c;
-    g.n = n;
-    g.r = r;
-    g.face = face;
-    return Edge(Ent(231, entenc::carc(a)), sv, ev, g);
-  }
-  void Loop(std::int32_t face, std::vector<excase::Use> uses) {
-    topo.loops.push_back({face, std::move(uses)});
-  }
-};
 
 V3 Polar(double r, double a, double z) { return {r * std::cos(a), r * std::sin(a), z}; }
 

@@ -1,0 +1,662 @@
+// Analytic cases (see analytic_case.h).
+#include "tests/support/analytic_case.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include "tests/support/entity_encoder.h"
+#include "tests/support/example_case.h"
+#include "tests/support/pocket_case.h"
+#include "tests/support/test_dirs.h"
+#include "tests/support/trimmed_faces.h"
+
+namespace anacase {
+
+namespace {
+
+constexpr double kNoMaterial = -std::numeric_limits<double>::infinity();
+
+V3 Add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 Sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V3 Mul(const V3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V3 Cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+V3 Unit(const V3& a) { return Mul(a, 1.0 / std::sqrt(Dot(a, a))); }
+
+// The angle of the range a0 .. a1 nearest to t (angles in radians).
+double NearestAngle(double t, double a0, double a1) {
+  double u = std::fmod(t - a0, 2 * kPi);
+  if (u < 0) u += 2 * kPi;
+  if (a0 + u <= a1) return a0 + u;
+  return u - (a1 - a0) < 2 * kPi - u ? a1 : a0;
+}
+
+double SegDist2(const P2& p, const P2& a, const P2& b, P2* foot) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1];
+  const double l2 = ex * ex + ey * ey;
+  const double u =
+      l2 > 0 ? std::clamp(((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
+  *foot = {a[0] + u * ex, a[1] + u * ey};
+  return (p[0] - (*foot)[0]) * (p[0] - (*foot)[0]) + (p[1] - (*foot)[1]) * (p[1] - (*foot)[1]);
+}
+
+bool InPoly(const P2& p, const std::vector<P2>& poly) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const P2& a = poly[i];
+    const P2& b = poly[j];
+    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+        p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+      in = !in;
+  }
+  return in;
+}
+
+// The nearest point of a plane face's region to the plan point p (plane
+// coordinates).
+P2 PlaneRegionFoot(const Face& f, const P2& p) {
+  bool inside = InPoly(p, f.outer);
+  for (const auto& h : f.holes) inside = inside && !InPoly(p, h);
+  for (const auto& c : f.circles) inside = inside && std::hypot(p[0] - c[0], p[1] - c[1]) >= c[2];
+  if (inside) return p;
+  double best = std::numeric_limits<double>::infinity();
+  P2 foot = p, q;
+  auto ring = [&](const std::vector<P2>& poly) {
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const double d = SegDist2(p, poly[i], poly[(i + 1) % poly.size()], &q);
+      if (d < best) best = d, foot = q;
+    }
+  };
+  ring(f.outer);
+  for (const auto& h : f.holes) ring(h);
+  for (const auto& c : f.circles) {
+    const double dx = p[0] - c[0], dy = p[1] - c[1], l = std::hypot(dx, dy);
+    q = l > 0 ? P2{c[0] + c[2] * dx / l, c[1] + c[2] * dy / l} : P2{c[0] + c[2], c[1]};
+    const double d = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    if (d < best) best = d, foot = q;
+  }
+  return foot;
+}
+
+}  // namespace
+
+V3 Foot(const Face& f, const V3& p) {
+  const V3 e2 = Cross(f.ax, f.e1);
+  const V3 w = Sub(p, f.o);
+  const double t = Dot(w, f.ax), x = Dot(w, f.e1), y = Dot(w, e2);
+  switch (f.kind) {
+    case Face::kPlane: {
+      const P2 q = PlaneRegionFoot(f, {x, y});
+      return Add(f.o, Add(Mul(f.e1, q[0]), Mul(e2, q[1])));
+    }
+    case Face::kCylinder: {
+      const double a = NearestAngle(std::atan2(y, x), f.a0, f.a1);
+      const double s = std::clamp(t, f.b0, f.b1);
+      return Add(f.o,
+                 Add(Mul(f.ax, s), Mul(Add(Mul(f.e1, std::cos(a)), Mul(e2, std::sin(a))), f.r)));
+    }
+    case Face::kSphere: {
+      // Longitude nearest p's, then the latitude that brings the point of
+      // that meridian nearest.
+      const double lon = NearestAngle(std::atan2(y, x), f.a0, f.a1);
+      const double a = std::hypot(x, y) * std::cos(lon - std::atan2(y, x));
+      double lat = std::atan2(t, a);
+      if (lat < f.b0 || lat > f.b1) {
+        auto g = [&](double l) { return a * std::cos(l) + t * std::sin(l); };
+        lat = g(f.b0) >= g(f.b1) ? f.b0 : f.b1;
+      }
+      const V3 dir = Add(Mul(f.e1, std::cos(lon)), Mul(e2, std::sin(lon)));
+      return Add(f.o, Mul(Add(Mul(dir, std::cos(lat)), Mul(f.ax, std::sin(lat))), f.r));
+    }
+    case Face::kTorus: {
+      // Every ring of the tube is a circle about the axis: the nearest
+      // turning angle is p's own (clamped); then the nearest point of the
+      // tube's arc in that meridian.
+      const double u = NearestAngle(std::atan2(y, x), f.a0, f.a1);
+      const V3 dir = Add(Mul(f.e1, std::cos(u)), Mul(e2, std::sin(u)));
+      const double rho = x * std::cos(u) + y * std::sin(u);
+      const double v = NearestAngle(std::atan2(t, rho - f.r2), f.b0, f.b1);
+      return Add(f.o, Add(Mul(dir, f.r2 + f.r * std::cos(v)), Mul(f.ax, f.r * std::sin(v))));
+    }
+  }
+  return p;
+}
+
+V3 Normal(const Face& f, const V3& at) {
+  const V3 w = Sub(at, f.o);
+  switch (f.kind) {
+    case Face::kPlane:
+      return f.ax;
+    case Face::kCylinder:
+      return Unit(Sub(w, Mul(f.ax, Dot(w, f.ax))));
+    case Face::kSphere:
+      return Unit(w);
+    case Face::kTorus: {
+      const V3 plan = Sub(w, Mul(f.ax, Dot(w, f.ax)));
+      return Unit(Sub(w, Mul(Unit(plan), f.r2)));
+    }
+  }
+  return f.ax;
+}
+
+namespace {
+
+using trimfig::Builder;
+using trimfig::EdgeGeo;
+
+// A region under construction: the builder, the faces in closed form, and
+// the vertices by their points, so that an edge between two vertices is
+// made once and used by both of its faces.
+struct Region {
+  Builder b;
+  Part* part;
+  std::vector<std::int32_t> faceEnts;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> lines;
+
+  std::int32_t Vtx() { return b.Vtx(); }
+  // The straight edge from vertex s (at a) to vertex e (at q), in the
+  // direction the loop runs.
+  excase::Use Line(std::int32_t s, const V3& a, std::int32_t e, const V3& q) {
+    auto it = lines.find({e, s});
+    if (it != lines.end()) return {it->second, 2};
+    const std::int32_t id = b.Line(a, q, s, e, 0);
+    lines[{s, e}] = id;
+    return {id, 1};
+  }
+  std::int32_t Face(std::int32_t type, const entenc::Bytes& data) {
+    const std::int32_t n = b.Ent(type, data);
+    faceEnts.push_back(n);
+    return n;
+  }
+  // The surface set and the surface-group list, then the topology.
+  korvan_test::FigModel Finish() {
+    const std::int32_t set = b.Ent(500, entenc::idlist(500, faceEnts));
+    b.Ent(1410, entenc::idlist(1410, {set}));
+    excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
+    b.fig.model.ctime = "2026/12/15-09:00:00";
+    return b.fig.model;
+  }
+};
+
+// A plane face through the corners (counter-clockwise seen from the side
+// its normal n points to), with round holes (centre, radius; in the plane
+// z = const only). Its outer loop's edges are lines between the vertices
+// given; the holes' loops are added by the caller.
+std::int32_t PlaneFace(Region* g, const std::vector<V3>& pts, const std::vector<std::int32_t>& vs,
+                       const V3& n, const std::vector<std::array<double, 3>>& circles = {}) {
+  entenc::Pln pl{};
+  std::vector<V3> all = pts;
+  pl.box = excase::BoxOf(all);
+  pl.pnt = pts.front();
+  pl.nrm = n;
+  pl.srfnrm = n;
+  const std::int32_t f = g->Face(310, entenc::pln(pl));
+  std::vector<excase::Use> uses;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const std::size_t j = (i + 1) % pts.size();
+    uses.push_back(g->Line(vs[i], pts[i], vs[j], pts[j]));
+  }
+  g->b.Loop(f, uses);
+  anacase::Face face;
+  face.kind = Face::kPlane;
+  face.o = pts.front();
+  face.ax = n;
+  face.e1 = Unit(Sub(pts[1], pts[0]));
+  const V3 e2 = Cross(face.ax, face.e1);
+  for (const V3& q : pts)
+    face.outer.push_back({Dot(Sub(q, face.o), face.e1), Dot(Sub(q, face.o), e2)});
+  for (const auto& c : circles) {
+    const V3 cc{c[0], c[1], pts.front()[2]};
+    face.circles.push_back({Dot(Sub(cc, face.o), face.e1), Dot(Sub(cc, face.o), e2), c[2]});
+  }
+  g->part->faces.push_back(face);
+  return f;
+}
+
+// A plane face's plan polygon hole (in a level plane): added to the last
+// plane face, its loop running clockwise seen from above.
+void PolygonHole(Region* g, std::int32_t face, const std::vector<V3>& pts,
+                 const std::vector<std::int32_t>& vs) {
+  std::vector<excase::Use> uses;
+  const std::size_t n = pts.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = n - k, j = n - k - 1;  // backwards round the hole
+    uses.push_back(g->Line(vs[i % n], pts[i % n], vs[j], pts[j]));
+  }
+  g->b.Loop(face, uses);
+  anacase::Face& f = g->part->faces.back();
+  const V3 e2 = Cross(f.ax, f.e1);
+  std::vector<P2> h;
+  for (const V3& q : pts) h.push_back({Dot(Sub(q, f.o), f.e1), Dot(Sub(q, f.o), e2)});
+  f.holes.push_back(h);
+}
+
+// A round hole of a level plane as two half arcs between the vertices at
+// angle 0 and pi; returns the two arc edges (0 to pi, pi to 2 pi, both
+// counter-clockwise seen from above).
+std::array<std::int32_t, 2> Circle(Region* g, const V3& c, double r, std::int32_t v0,
+                                   std::int32_t v1) {
+  const V3 z{0, 0, 1};
+  const V3 p0{c[0] + r, c[1], c[2]}, p1{c[0] - r, c[1], c[2]};
+  return {g->b.Arc(c, z, r, p0, p1, v0, v1, 0), g->b.Arc(c, z, r, p1, p0, v1, v0, 0)};
+}
+
+std::vector<std::int32_t> Vtxs(Region* g, int n) {
+  std::vector<std::int32_t> v;
+  for (int i = 0; i < n; ++i) v.push_back(g->Vtx());
+  return v;
+}
+
+std::vector<V3> Corners(double x0, double x1, double y0, double y1, double z) {
+  return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+}
+
+}  // namespace
+
+Part Plate(double x0, double x1, double y0, double y1) {
+  Part p;
+  p.name = "plate";
+  Region g{{}, &p, {}, {}};
+  PlaneFace(&g, Corners(x0, x1, y0, y1, 0), Vtxs(&g, 4), {0, 0, 1});
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 ? 0.0 : kNoMaterial;
+  };
+  return p;
+}
+
+Part HalfCylinder(double r, bool convex) {
+  Part p;
+  p.name = convex ? "half cylinder" : "trough";
+  Region g{{}, &p, {}, {}};
+  constexpr double kLen = 30.0, kStrip = 10.0;
+  // Vertices: -r and +r at y 0 and y kLen, and the strips' outer corners.
+  const std::vector<std::int32_t> v = Vtxs(&g, 8);
+  const V3 a0{-r, 0, 0}, b0{r, 0, 0}, a1{-r, kLen, 0}, b1{r, kLen, 0};
+  const double s = convex ? 1.0 : -1.0;
+  // Axis along +y from the origin; angle 0 at -x turning over the top for
+  // the half cylinder, at +x turning under for the trough.
+  entenc::Cyl c{};
+  c.revlv = 1;
+  c.box = {-r, r, 0, kLen, convex ? 0 : -r, convex ? r : 0};
+  c.xvec = {-s, 0, 0};
+  c.yvec = {0, 0, s};
+  c.zvec = {0, 1, 0};
+  c.length = kLen;
+  c.radius = r;
+  c.sang = 0;
+  c.eang = kPi;
+  c.srfnrm = {0, 0, 1};
+  const std::int32_t f = g.Face(340, entenc::cyl(c));
+  // The end arcs from angle 0 to pi, about +y. The loop runs
+  // counter-clockwise in the face's parameters: seen from above for the
+  // half cylinder, from below for the trough, which then has edges of its
+  // own beside the strips' (the two sides of a shared edge would run the
+  // same way).
+  const V3 turn{0, 1, 0};
+  if (convex) {
+    const std::int32_t arc0 = g.b.Arc({0, 0, 0}, turn, r, a0, b0, v[0], v[1], 0);
+    const std::int32_t arc1 = g.b.Arc({0, kLen, 0}, turn, r, a1, b1, v[2], v[3], 0);
+    g.b.Loop(f, {{arc0, 1}, g.Line(v[1], b0, v[3], b1), {arc1, 2}, g.Line(v[2], a1, v[0], a0)});
+  } else {
+    const std::vector<std::int32_t> w = Vtxs(&g, 4);
+    const std::int32_t arc0 = g.b.Arc({0, 0, 0}, turn, r, b0, a0, w[1], w[0], 0);
+    const std::int32_t arc1 = g.b.Arc({0, kLen, 0}, turn, r, b1, a1, w[3], w[2], 0);
+    g.b.Loop(f, {{arc0, 1}, g.Line(w[0], a0, w[2], a1), {arc1, 2}, g.Line(w[3], b1, w[1], b0)});
+  }
+  anacase::Face cf;
+  cf.kind = Face::kCylinder;
+  cf.o = {0, 0, 0};
+  cf.ax = {0, 1, 0};
+  cf.e1 = {-1, 0, 0};  // e2 = ax x e1 = (0, 0, 1)
+  cf.r = r;
+  cf.a0 = convex ? 0 : kPi;
+  cf.a1 = convex ? kPi : 2 * kPi;
+  cf.b0 = 0;
+  cf.b1 = kLen;
+  p.faces.push_back(cf);
+  // The strips, each sharing its inner side with the cylinder.
+  PlaneFace(&g, {{-r - kStrip, 0, 0}, a0, a1, {-r - kStrip, kLen, 0}}, {v[4], v[0], v[2], v[5]},
+            {0, 0, 1});
+  PlaneFace(&g, {b0, {r + kStrip, 0, 0}, {r + kStrip, kLen, 0}, b1}, {v[1], v[6], v[7], v[3]},
+            {0, 0, 1});
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (y < 0 || y > kLen || std::fabs(x) > r + kStrip) return kNoMaterial;
+    if (std::fabs(x) >= r) return 0.0;
+    return s * std::sqrt(r * r - x * x);
+  };
+  return p;
+}
+
+Part SphereCap() {
+  Part p;
+  p.name = "sphere cap";
+  Region g{{}, &p, {}, {}};
+  constexpr double kR = 10, kDepth = 6, kHole = 8, kHalf = 20;
+  const std::vector<std::int32_t> v = Vtxs(&g, 4);
+  const std::int32_t floor =
+      PlaneFace(&g, Corners(-kHalf, kHalf, -kHalf, kHalf, 0), v, {0, 0, 1}, {{0, 0, kHole}});
+  // The hole's rim in quarters (vertices at 0, 90, 180 and 270 degrees),
+  // the cap in four faces between meridians meeting at its top.
+  const V3 c{0, 0, -kDepth}, top{0, 0, kR - kDepth};
+  const std::vector<std::int32_t> rim = Vtxs(&g, 4);
+  const std::int32_t pole = g.Vtx();
+  auto at = [&](int k) {
+    return V3{kHole * std::cos(k * kPi / 2), kHole * std::sin(k * kPi / 2), 0};
+  };
+  std::array<std::int32_t, 4> quarter{}, meridian{};
+  for (int k = 0; k < 4; ++k) {
+    quarter[static_cast<std::size_t>(k)] =
+        g.b.Arc({0, 0, 0}, {0, 0, 1}, kHole, at(k), at(k + 1), rim[static_cast<std::size_t>(k)],
+                rim[static_cast<std::size_t>((k + 1) % 4)], 0);
+    const double phi = k * kPi / 2;
+    meridian[static_cast<std::size_t>(k)] =
+        g.b.Arc(c, {std::sin(phi), -std::cos(phi), 0}, kR, at(k), top,
+                rim[static_cast<std::size_t>(k)], pole, 0);
+  }
+  g.b.Loop(floor, {{quarter[3], 2}, {quarter[2], 2}, {quarter[1], 2}, {quarter[0], 2}});
+  for (int k = 0; k < 4; ++k) {
+    entenc::Sph s{};
+    s.revlv = 1;
+    s.box = {-kHole, kHole, -kHole, kHole, 0, kR - kDepth};
+    s.cntr = c;
+    // Each face's frame turned to its quarter, so that its loop never
+    // crosses the seam of the longitudes.
+    const double phi = k * kPi / 2;
+    s.xvec = {std::cos(phi), std::sin(phi), 0};
+    s.yvec = {-std::sin(phi), std::cos(phi), 0};
+    s.zvec = {0, 0, 1};
+    s.radius = kR;
+    s.lons = 0;
+    s.lone = 2 * kPi;
+    s.lats = -kPi / 2;
+    s.late = kPi / 2;
+    s.srfnrm = {0, 0, 1};
+    entenc::PolIf pl{};
+    pl.poleu = 1;
+    pl.polev = 4;
+    pl.vspar = -kPi / 2;
+    pl.vepar = kPi / 2;
+    pl.vspnt = {0, 0, -kDepth - kR};
+    pl.vepnt = top;
+    const std::int32_t f = g.Face(360, entenc::sph(s, &pl));
+    g.b.Loop(f, {{quarter[static_cast<std::size_t>(k)], 1},
+                 {meridian[static_cast<std::size_t>((k + 1) % 4)], 1},
+                 {meridian[static_cast<std::size_t>(k)], 2}});
+  }
+  anacase::Face sf;
+  sf.kind = Face::kSphere;
+  sf.o = c;
+  sf.r = kR;
+  sf.a0 = 0;
+  sf.a1 = 2 * kPi;
+  sf.b0 = std::asin(kDepth / kR);
+  sf.b1 = kPi / 2;
+  p.faces.push_back(sf);
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (std::fabs(x) > kHalf || std::fabs(y) > kHalf) return kNoMaterial;
+    const double q = x * x + y * y;
+    return q < kHole * kHole ? std::sqrt(kR * kR - q) - kDepth : 0.0;
+  };
+  return p;
+}
+
+Part QuarterTorus() {
+  Part p;
+  p.name = "quarter torus";
+  Region g{{}, &p, {}, {}};
+  constexpr double kRing = 15, kTube = 5;
+  const std::vector<std::int32_t> v = Vtxs(&g, 4);
+  // The generating half circle in the plane y = 0, from outside over the top.
+  const V3 out0{kRing + kTube, 0, 0}, in0{kRing - kTube, 0, 0};
+  const V3 out1{0, kRing + kTube, 0}, in1{0, kRing - kTube, 0};
+  const std::int32_t gen = g.b.Arc({kRing, 0, 0}, {0, -1, 0}, kTube, out0, in0, v[0], v[1], 0);
+  entenc::Rev rv{};
+  rv.crvno = g.b.topo.edges[static_cast<std::size_t>(gen) - 1].curve;
+  rv.box = {0, kRing + kTube, 0, kRing + kTube, 0, kTube};
+  rv.revlv = 1;
+  rv.axpnt = {0, 0, 0};
+  rv.axvec = {0, 0, 1};
+  rv.sang = 0;
+  rv.eang = kPi / 2;
+  rv.srfnrm = {0, 0, 1};
+  const std::int32_t f = g.Face(330, entenc::rev_file(rv, nullptr));
+  const std::int32_t far = g.b.Arc({0, kRing, 0}, {1, 0, 0}, kTube, out1, in1, v[2], v[3], 0);
+  const std::int32_t outer =
+      g.b.Arc({0, 0, 0}, {0, 0, 1}, kRing + kTube, out0, out1, v[0], v[2], 0);
+  const std::int32_t inner = g.b.Arc({0, 0, 0}, {0, 0, 1}, kRing - kTube, in0, in1, v[1], v[3], 0);
+  g.b.Loop(f, {{outer, 1}, {far, 1}, {inner, 2}, {gen, 2}});
+  anacase::Face tf;
+  tf.kind = Face::kTorus;
+  tf.r = kTube;
+  tf.r2 = kRing;
+  tf.a0 = 0;
+  tf.a1 = kPi / 2;
+  tf.b0 = 0;
+  tf.b1 = kPi;
+  p.faces.push_back(tf);
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < 0 || y < 0) return kNoMaterial;
+    const double d = std::hypot(x, y) - kRing;
+    return std::fabs(d) <= kTube ? std::sqrt(kTube * kTube - d * d) : kNoMaterial;
+  };
+  return p;
+}
+
+namespace {
+
+// A level plate over `block` at z 0 with a rectangular opening `open` whose
+// four plane walls run to a level face at z `deep` inset by `inset` (a
+// pocket's floor when deep < 0, a boss's top when deep > 0); the walls'
+// normals point away from the material.
+void PlateWithBox(Region* g, const std::array<double, 4>& block, const std::array<double, 4>& open,
+                  double deep, double inset) {
+  const std::vector<std::int32_t> vb = Vtxs(g, 4), vo = Vtxs(g, 4), vf = Vtxs(g, 4);
+  const std::vector<V3> pb = Corners(block[0], block[1], block[2], block[3], 0);
+  const std::vector<V3> po = Corners(open[0], open[1], open[2], open[3], 0);
+  const std::vector<V3> pf =
+      Corners(open[0] + inset, open[1] - inset, open[2] + inset, open[3] - inset, deep);
+  const std::int32_t top = PlaneFace(g, pb, vb, {0, 0, 1});
+  PolygonHole(g, top, po, vo);
+  PlaneFace(g, pf, vf, {0, 0, 1});
+  for (int k = 0; k < 4; ++k) {
+    const int a = k, b = (k + 1) % 4;
+    // Counter-clockwise seen from the air side: for a pocket the wall faces
+    // inward, for a boss outward.
+    const auto A = static_cast<std::size_t>(a), B = static_cast<std::size_t>(b);
+    const std::vector<V3> q = deep < 0 ? std::vector<V3>{pf[A], po[A], po[B], pf[B]}
+                                       : std::vector<V3>{po[A], po[B], pf[B], pf[A]};
+    const std::vector<std::int32_t> qv =
+        deep < 0 ? std::vector<std::int32_t>{vf[A], vo[A], vo[B], vf[B]}
+                 : std::vector<std::int32_t>{vo[A], vo[B], vf[B], vf[A]};
+    const V3 n = Unit(Cross(Sub(q[1], q[0]), Sub(q[3], q[0])));
+    PlaneFace(g, q, qv, n);
+  }
+}
+
+}  // namespace
+
+Part Boss() {
+  Part p;
+  p.name = "boss";
+  Region g{{}, &p, {}, {}};
+  const std::array<double, 4> block{-30, 30, -20, 20}, box{-10, 10, -6, 6};
+  PlateWithBox(&g, block, box, kBossTop, 0.0);
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    return x > box[0] && x < box[1] && y > box[2] && y < box[3] ? kBossTop : 0.0;
+  };
+  return p;
+}
+
+Part Pocket(double inset) {
+  Part p;
+  p.name = inset > 0 ? "slanted pocket" : "pocket";
+  const auto& block = pocket::kBlock;
+  const auto& open = pocket::kOpen;
+  Region g{{}, &p, {}, {}};
+  PlateWithBox(&g, block, open, pocket::kFloor, inset);
+  // The vertical pocket is the pocket case's own region; the faces in
+  // closed form are the same.
+  p.region = inset > 0 ? g.Finish() : pocket::Region();
+  const double depth = pocket::kTop - pocket::kFloor;
+  p.height = [=](double x, double y) {
+    if (x < block[0] || x > block[1] || y < block[2] || y > block[3]) return kNoMaterial;
+    const double a = std::min({x - open[0], open[1] - x, y - open[2], open[3] - y});
+    if (a <= 0) return pocket::kTop;
+    if (inset <= 0 || a >= inset) return pocket::kFloor;
+    return pocket::kTop - depth * a / inset;
+  };
+  return p;
+}
+
+Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes) {
+  Part p;
+  p.name = "plate with holes";
+  Region g{{}, &p, {}, {}};
+  const std::int32_t f = PlaneFace(&g, Corners(0, 60, 0, 40, 0), Vtxs(&g, 4), {0, 0, 1}, holes);
+  for (const auto& h : holes) {
+    const std::int32_t a = g.Vtx(), b = g.Vtx();
+    const auto arcs = Circle(&g, {h[0], h[1], 0}, h[2], a, b);
+    g.b.Loop(f, {{arcs[1], 2}, {arcs[0], 2}});
+  }
+  p.region = g.Finish();
+  p.height = [=](double x, double y) {
+    if (x < 0 || x > 60 || y < 0 || y > 40) return kNoMaterial;
+    for (const auto& h : holes)
+      if (std::hypot(x - h[0], y - h[1]) < h[2]) return kNoMaterial;
+    return 0.0;
+  };
+  return p;
+}
+
+Part ExampleCylinder() {
+  using C = excase::CylinderCase;
+  Part p;
+  p.name = "example cylinder";
+  Face f;
+  f.kind = Face::kCylinder;
+  f.ax = {0, 1, 0};
+  f.e1 = {0, 0, 1};  // e2 = ax x e1 = (1, 0, 0): angles from the top towards +x
+  f.r = C::kRadius;
+  f.a0 = -C::kHalfAngle * kPi / 180;
+  f.a1 = C::kHalfAngle * kPi / 180;
+  f.b0 = 0;
+  f.b1 = C::kLength;
+  p.faces.push_back(f);
+  p.region = excase::CylinderRegion();
+  p.height = [](double x, double y) {
+    const double half = C::kRadius * std::sin(C::kHalfAngle * kPi / 180);
+    if (y < 0 || y > C::kLength || std::fabs(x) > half) return kNoMaterial;
+    return std::sqrt(C::kRadius * C::kRadius - x * x);
+  };
+  return p;
+}
+
+namespace {
+
+// The polygon as lines of at most 0.5 mm in plan, lifted.
+std::vector<std::array<entenc::V3, 2>> Lifted(const Part& p, const Plan& pts, bool closed,
+                                              double z) {
+  std::vector<std::array<entenc::V3, 2>> lines;
+  const std::size_t n = pts.size();
+  auto at = [&](double x, double y) { return entenc::V3{x, y, z == kOnPart ? p.height(x, y) : z}; };
+  for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
+    const P2& a = pts[i];
+    const P2& b = pts[(i + 1) % n];
+    const int k =
+        std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
+    for (int j = 0; j < k; ++j) {
+      const double s = static_cast<double>(j) / k, t = static_cast<double>(j + 1) / k;
+      lines.push_back({at(a[0] + s * (b[0] - a[0]), a[1] + s * (b[1] - a[1])),
+                       at(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))});
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+korvan_test::FigModel LoopsArea(const Part& p, const std::vector<Plan>& loops, double z) {
+  std::vector<excase::CurveSet> sets;
+  for (const Plan& l : loops) sets.push_back({true, Lifted(p, l, true, z)});
+  return excase::SetsArea(sets);
+}
+
+korvan_test::FigModel RectArea(const Part& p, double x0, double x1, double y0, double y1,
+                               double z) {
+  return excase::SetsArea({{false, Lifted(p, {{x0, y0}, {x1, y0}}, false, z)},
+                           {false, Lifted(p, {{x0, y1}, {x1, y1}}, false, z)},
+                           {false, Lifted(p, {{x0, y0}, {x0, y1}}, false, z)},
+                           {false, Lifted(p, {{x1, y0}, {x1, y1}}, false, z)}});
+}
+
+korvan_test::FigModel GuideArea(const Part& p, const Plan& guide, const Plan& outline, double z) {
+  return excase::SetsArea(
+      {{false, Lifted(p, guide, false, z)}, {true, Lifted(p, outline, true, z)}});
+}
+
+korvan_test::FigModel MdArea(const Part& p, const std::vector<Plan>& guides, const Plan& area,
+                             const std::vector<Plan>& removals, double z) {
+  std::vector<excase::CurveSet> sets;
+  for (const Plan& gd : guides) sets.push_back({false, Lifted(p, gd, false, z)});
+  sets.push_back({true, Lifted(p, area, true, z)});
+  for (const Plan& r : removals) sets.push_back({true, Lifted(p, r, true, z)});
+  return excase::SetsArea(sets);
+}
+
+Plan Rect(double x0, double x1, double y0, double y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::string ParamFile(const Params& c, const std::string& dir) {
+  char tol[256];
+  std::snprintf(tol, sizeof tol, "TOLERANCE %g\nLINE_MIN 0.01\nLINE_MAX 2.0\n", c.tolerance);
+  char cal[512];
+  std::snprintf(cal, sizeof cal,
+                "DISTANCE %g\nANGLE 0.5\nSEG 0.01\nFACE 0.1\nMESH %g\nDIVMIN 2\nDIVMAX 8\n"
+                "THINTYPE ON\nPLYIO OFF\nOUTBND OFF\nFKKDIST 0.01\n",
+                c.distance, c.mesh);
+  char tool[256];
+  std::snprintf(tool, sizeof tool, "TOOLTYPE %s\nDIAMETER %g\n", c.tool.c_str(), c.diameter);
+  std::string toolSec = tool;
+  if (c.tool == "RADIUS") {
+    char er[64];
+    std::snprintf(er, sizeof er, "ENDRADIUS %g\n", c.endRadius);
+    toolSec += er;
+  }
+  return "BEGIN_PARAMETER\nCAL_COND_START\n" + std::string(cal) + "CAL_COND_END\nCUT_COND_START\n" +
+         tol + "CUT_COND_END\nTOOL_START\n" + toolSec +
+         "LENGTH 60.0\nYUUKOU 20.0\nPOSITION CENTER\nVECTOR " + c.vector + "\nTOOL_END\n" +
+         "KORVAN_CAL_START " + c.caseName + "\nFILE " + dir +
+         "\nAREA area.fig\nREGION region.fig\nTHICK 0.0\nAREA_TYPE " + c.areaType + " " + c.way +
+         "\nPITCH_TYPE " + c.pitch + "\nPICK_ORDER NRM\nCL_ARRANGE ON\nPICKFEED " + c.pickfeed +
+         "\nPATH_AXIS " + c.axis + "\nBOND_HOLD " + (c.bondHold ? "ON" : "OFF") +
+         "\nOFS_SIDE 1WAY\nCORNER " + c.corner +
+         "\nPLY_IO OFF\nCREMESH OFF\nDBGPRT OFF\nMEMLOG OFF\n" + c.extra + "KORVAN_CAL_END\n" +
+         c.motions + "END_PARAMETER\n";
+}
+
+std::string WriteCase(const std::string& dir, const Part& p, const korvan_test::FigModel& area,
+                      const Params& c) {
+  std::filesystem::create_directories(dir);
+  korvan_test::WriteFile(dir + "/region.fig", korvan_test::BuildFigure(p.region));
+  korvan_test::WriteFile(dir + "/area.fig", korvan_test::BuildFigure(area));
+  const std::string prm = dir + "/param.txt";
+  korvan_test::WriteFile(prm, ParamFile(c, dir));
+  std::filesystem::remove(dir + "/" + c.caseName);
+  return prm;
+}
+
+}  // namespace anacase

@@ -1,0 +1,146 @@
+// Analytic cases for whole runs of the program: region files of parts made
+// of faces known in closed form (planes with polygon and round holes,
+// cylinders, spheres and tori), area files drawn on them in plan (every
+// area type), and parameter files. Models come from the independent entity
+// encoder and figure writer; each part keeps its faces and its height in
+// closed form, so that a checker can measure paths against the exact
+// surfaces rather than against any mesh the program makes.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/figure_writer.h"
+
+namespace anacase {
+
+using V3 = std::array<double, 3>;
+using P2 = std::array<double, 2>;
+// A closed polygon in plan (not repeating its first point).
+using Plan = std::vector<P2>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A face in closed form.
+//  - kPlane: the plane through o with unit normal ax, in-plane axes e1 and
+//    e2 = ax x e1; the region inside `outer` (plane coordinates along e1,
+//    e2) less the `holes` and the round `circles` (centre u, v, radius).
+//  - kCylinder: radius r about the axis through o along ax, angles a0 .. a1
+//    from e1 towards e2, axial positions b0 .. b1.
+//  - kSphere: radius r about o, longitude a0 .. a1 (from e1 towards e2),
+//    latitude b0 .. b1 (towards ax).
+//  - kTorus: about the axis through o along ax, tube centres at distance R
+//    = r2, tube radius r; a0 .. a1 round the axis, b0 .. b1 round the tube
+//    (0 outward, pi / 2 along ax).
+struct Face {
+  enum Kind { kPlane, kCylinder, kSphere, kTorus } kind = kPlane;
+  V3 o{}, ax{0, 0, 1}, e1{1, 0, 0};
+  double r = 0, r2 = 0;
+  double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  std::vector<P2> outer;
+  std::vector<std::vector<P2>> holes;
+  std::vector<std::array<double, 3>> circles;
+};
+
+// The nearest point of the face to p, and the face's unit normal there
+// (pointing to the side of e1 x e2 for planes, away from the axis or centre
+// otherwise).
+V3 Foot(const Face& f, const V3& p);
+V3 Normal(const Face& f, const V3& at);
+
+// A part: its faces, and its top over every plan point (the material lies
+// below it; -infinity where there is no material).
+struct Part {
+  std::string name;
+  std::vector<Face> faces;
+  std::function<double(double, double)> height;
+  korvan_test::FigModel region;
+};
+
+// The models. Sizes in mm; the part's top lies at z 0 unless said.
+// A plate z = 0 over [x0, x1] x [y0, y1].
+Part Plate(double x0, double x1, double y0, double y1);
+// A half cylinder of radius r about the y axis (z = 0), y 0 .. 30, between
+// two floor strips z = 0 of width 10 on either side: standing up (convex)
+// or sunk as a trough (concave).
+Part HalfCylinder(double r, bool convex);
+// A floor z = 0 over [-20, 20]^2 with a round hole of radius 8 about the
+// origin, filled by the cap of the sphere of radius 10 about (0, 0, -6)
+// (its top at z 4).
+Part SphereCap();
+// A quarter torus about the z axis: tube centres at radius 15, tube radius
+// 5, its upper half (z >= 0) between the angles 0 and 90 degrees.
+Part QuarterTorus();
+// A plate z = 0 over [-30, 30] x [-20, 20] with a box boss [-10, 10] x
+// [-6, 6] of height 8 on it (vertical walls, top plane).
+Part Boss();
+constexpr double kBossTop = 8.0;
+// A rectangular pocket: the top z = 0 over [-20, 60] x [-20, 40] with the
+// opening [0, 40] x [0, 20], the floor at z = -10 inset by `inset` on every
+// side (0: vertical walls, the pocket case's own region), four plane walls.
+Part Pocket(double inset);
+// A plate z = 0 over [0, 60] x [0, 40] with round through holes (x, y,
+// radius each).
+Part PlateWithHoles(const std::vector<std::array<double, 3>>& holes);
+
+// The cylinder of the 5-axis example (excase::CylinderCase): radius 20
+// about the y axis, within 60 degrees of its top, y 0 .. 40, its own region.
+Part ExampleCylinder();
+
+// Areas on a part. Each loop or line is written as straight lines of at
+// most 0.5 mm in plan, lifted onto the part's top (or at height z when z is
+// given).
+inline constexpr double kOnPart = 1e300;
+// A closed area: one closed curve set per loop, in order (the outline
+// first, islands after).
+korvan_test::FigModel LoopsArea(const Part& p, const std::vector<Plan>& loops, double z = kOnPart);
+// A RECT area over [x0, x1] x [y0, y1]: the sides y = y0 and y = y1 first,
+// then x = x0 and x = x1, one open curve set each.
+korvan_test::FigModel RectArea(const Part& p, double x0, double x1, double y0, double y1,
+                               double z = kOnPart);
+// A GUIDE area: the open guide line, then the closed outline.
+korvan_test::FigModel GuideArea(const Part& p, const Plan& guide, const Plan& outline,
+                                double z = kOnPart);
+// An MD area: the guides (open), then the machining area, then the removal
+// areas (closed), each its own curve set.
+korvan_test::FigModel MdArea(const Part& p, const std::vector<Plan>& guides, const Plan& area,
+                             const std::vector<Plan>& removals, double z = kOnPart);
+// The rectangle as a plan polygon, counter-clockwise.
+Plan Rect(double x0, double x1, double y0, double y1);
+
+// What a run's parameter file sets.
+struct Params {
+  std::string caseName = "ANA01";  // names the path output file
+  std::string tool = "BALL";       // BALL, FLAT or RADIUS
+  double diameter = 6.0;
+  double endRadius = 0.0;  // RADIUS tools
+  double tolerance = 0.01, distance = 0.01, mesh = 0.01;
+  std::string areaType = "CLOSE";        // CLOSE, RING, RECT, GUIDE, 2D..., MIDRECT
+  std::string way = "2WAY";              // 1WAY, 2WAY
+  std::string pitch = "PITCH DIST 1.0";  // PITCH_TYPE
+  std::string pickfeed = "LINE 5.0";     // PICKFEED
+  std::string corner = "OFF";            // CORNER
+  std::string axis = "3D";               // PATH_AXIS
+  std::string vector = "POSZ";           // tool VECTOR
+  bool bondHold = false;
+  std::string extra;  // further lines of the case section
+  // The approach, retract and pick-feed sections after the case section.
+  std::string motions =
+      "APPROACH_START\nTYPE AREABND\nPOSITION ALL\nFORM ARC 90 3.0\nAPPROACH_END\n"
+      "APPROACH_START\nTYPE CONTOUR\nPOSITION ALL\nFORM LINE 45 2.0\nAPPROACH_END\n"
+      "RETRACT_START\nTYPE AREABND\nPOSITION ALL\nFORM ARC 90 3.0\nRETRACT_END\n"
+      "RETRACT_START\nTYPE CONTOUR\nPOSITION ALL\nFORM LINE 45 2.0\nRETRACT_END\n"
+      "PICKFEED_START\nDISTANCE 10.0\nHEIGHT 5.0\nPICKFEED_END\n";
+};
+// The parameter file; the area and region files are area.fig and
+// region.fig in dir, the path output file dir/caseName.
+std::string ParamFile(const Params& c, const std::string& dir);
+
+// Writes dir/region.fig, dir/area.fig and dir/param.txt; returns the
+// parameter file's name.
+std::string WriteCase(const std::string& dir, const Part& p, const korvan_test::FigModel& area,
+                      const Params& c);
+
+}  // namespace anacase

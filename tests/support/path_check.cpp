@@ -1,0 +1,392 @@
+// The independent path checker (see path_check.h).
+#include "tests/support/path_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "tests/support/path_file_reader.h"
+
+namespace pathcheck {
+
+namespace {
+
+using anacase::P2;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Element-path kinds.
+constexpr int kCut = 1, kApproach = 2, kRetract = 3;
+
+V3 Add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 Sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V3 Mul(const V3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
+V3 Cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+V3 Unit(const V3& a) { return Mul(a, 1.0 / Norm(a)); }
+
+// Distance of q from the part's faces, negative below the part's top; the
+// nearest point of the faces in *foot and that face's index in *face.
+double SignedDistance(const anacase::Part& part, const V3& q, V3* foot, int* face = nullptr) {
+  double best = kInf;
+  for (std::size_t k = 0; k < part.faces.size(); ++k) {
+    const V3 f = anacase::Foot(part.faces[k], q);
+    const double d = Norm(Sub(q, f));
+    if (d < best) {
+      best = d;
+      *foot = f;
+      if (face != nullptr) *face = static_cast<int>(k);
+    }
+  }
+  return q[2] < part.height(q[0], q[1]) ? -best : best;
+}
+
+double SegDist(const V3& p, const V3& a, const V3& b) {
+  const V3 e = Sub(b, a);
+  const double l2 = Dot(e, e);
+  const double u = l2 > 0 ? std::clamp(Dot(Sub(p, a), e) / l2, 0.0, 1.0) : 0.0;
+  return Norm(Sub(p, Add(a, Mul(e, u))));
+}
+
+double PlanSegDist(double x, double y, const P2& a, const P2& b) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1];
+  const double l2 = ex * ex + ey * ey;
+  const double u = l2 > 0 ? std::clamp(((x - a[0]) * ex + (y - a[1]) * ey) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(x - a[0] - u * ex, y - a[1] - u * ey);
+}
+
+bool InPlan(double x, double y, const Plan& poly) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const P2& a = poly[i];
+    const P2& b = poly[j];
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+  }
+  return in;
+}
+
+// Segments bucketed in plan cells over their extent, for nearest-segment
+// queries.
+class SegGrid {
+ public:
+  void Add(const V3& a, const V3& b) { segs_.push_back({a, b}); }
+  void Build(double cell) {
+    cell_ = cell;
+    x0_ = y0_ = kInf;
+    double x1 = -kInf, y1 = -kInf;
+    for (const auto& s : segs_) {
+      for (const V3& p : s) {
+        x0_ = std::min(x0_, p[0]), y0_ = std::min(y0_, p[1]);
+        x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+      }
+    }
+    if (segs_.empty()) return;
+    nx_ = static_cast<long>((x1 - x0_) / cell_) + 1;
+    ny_ = static_cast<long>((y1 - y0_) / cell_) + 1;
+    cells_.assign(static_cast<std::size_t>(nx_ * ny_), {});
+    for (std::size_t id = 0; id < segs_.size(); ++id) {
+      const V3& a = segs_[id][0];
+      const V3& b = segs_[id][1];
+      for (long i = Col(std::min(a[0], b[0])); i <= Col(std::max(a[0], b[0])); ++i)
+        for (long j = Row(std::min(a[1], b[1])); j <= Row(std::max(a[1], b[1])); ++j)
+          cells_[static_cast<std::size_t>(j * nx_ + i)].push_back(id);
+    }
+  }
+  // The nearest segment's 3D distance from p, looking within `reach` in
+  // plan; infinity when none lies there.
+  double Nearest(const V3& p, double reach) const {
+    double best = kInf;
+    if (segs_.empty()) return best;
+    const long i0 = std::max(0L, Col(p[0] - reach)), i1 = std::min(nx_ - 1, Col(p[0] + reach));
+    const long j0 = std::max(0L, Row(p[1] - reach)), j1 = std::min(ny_ - 1, Row(p[1] + reach));
+    for (long j = j0; j <= j1; ++j)
+      for (long i = i0; i <= i1; ++i)
+        for (std::size_t id : cells_[static_cast<std::size_t>(j * nx_ + i)])
+          best = std::min(best, SegDist(p, segs_[id][0], segs_[id][1]));
+    return best;
+  }
+
+ private:
+  long Col(double x) const { return static_cast<long>(std::floor((x - x0_) / cell_)); }
+  long Row(double y) const { return static_cast<long>(std::floor((y - y0_) / cell_)); }
+  double cell_ = 1.0, x0_ = 0, y0_ = 0;
+  long nx_ = 0, ny_ = 0;
+  std::vector<std::array<V3, 2>> segs_;
+  std::vector<std::vector<std::size_t>> cells_;
+};
+
+// One position of the tool along the path, for the worst-depth record.
+struct Where {
+  int element, kind;
+  bool onMove;
+};
+
+void Note(Report* r, double depth, const V3& at, const Where& w) {
+  if (depth <= r->worstDepth) return;
+  r->worstDepth = depth;
+  r->worstAt = at;
+  r->worstElement = w.element;
+  r->worstKind = w.kind;
+  r->worstOnMove = w.onMove;
+}
+
+double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                P2* hint, bool grid);
+
+// The tool's depth at every step of the straight move from (p0, a0) to
+// (p1, a1), its ends left out: steps of at most TOLERANCE / 2 of the
+// motion (translation plus the tool's radius times the turn), longer only
+// where the clearance found covers the step. The largest depth found.
+double MoveDepth(const anacase::Part& part, const Options& o, const V3& p0, const V3& a0,
+                 const V3& p1, const V3& a1, Report* r, const Where& w) {
+  const double turn = std::acos(std::clamp(Dot(a0, a1), -1.0, 1.0));
+  const double len = Norm(Sub(p1, p0)) + o.tool.radius * turn;
+  if (len <= o.tolerance / 2) return -kInf;
+  double worst = -kInf;
+  double t = 0.0, sinceGrid = 0.0;
+  double step = o.tolerance / 2;
+  P2 hint{0, 0};
+  bool haveHint = false;
+  for (;;) {
+    t += step / len;
+    sinceGrid += step;
+    if (t >= 1.0) break;
+    const V3 p = Add(p0, Mul(Sub(p1, p0), t));
+    const V3 a = Unit(Add(Mul(a0, 1 - t), Mul(a1, t)));
+    // The disc of a flat or bull-nose end is searched whole every 0.5 of
+    // the motion, and in between from the deepest point found before.
+    const bool grid = !haveHint || sinceGrid >= 0.5;
+    if (grid) sinceGrid = 0.0;
+    const double d = EndDepth(part, o.tool, p, a, nullptr, &hint, grid);
+    haveHint = true;
+    worst = std::max(worst, d);
+    Note(r, d, p, w);
+    step = std::max(o.tolerance / 2, -d);
+  }
+  return worst;
+}
+
+}  // namespace
+
+double OutsideArea(const Area& area, double x, double y) {
+  bool in = false;
+  for (const Plan& l : area.outlines) in = in || InPlan(x, y, l);
+  for (const Plan& l : area.islands) in = in && !InPlan(x, y, l);
+  double d = kInf;
+  auto ring = [&](const Plan& l) {
+    for (std::size_t i = 0; i < l.size(); ++i)
+      d = std::min(d, PlanSegDist(x, y, l[i], l[(i + 1) % l.size()]));
+  };
+  for (const Plan& l : area.outlines) ring(l);
+  for (const Plan& l : area.islands) ring(l);
+  return in ? -d : d;
+}
+
+namespace {
+
+// The depth of the tool's end (see ToolDepth). For a flat or bull-nose end
+// the deepest point of the disc of corner-ball centres is searched: a grid
+// of rings and then a pattern search from its deepest sample; with a hint
+// (the deepest disc point of a position just before, along a move) the
+// grid is left out when `grid` is false and the search starts there. The
+// deepest disc point goes back into *hint.
+double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+                P2* hint, bool grid) {
+  V3 foot{};
+  const double flat = t.radius - t.corner;
+  const double d0 = SignedDistance(part, p, &foot);
+  if (flat < 1e-9) {
+    if (contact != nullptr) *contact = foot;
+    return t.corner - d0;
+  }
+  // Far from the part the whole end is clear by at least d0 - flat.
+  if (d0 - flat > t.corner + 1.0) {
+    if (contact != nullptr) *contact = foot;
+    return t.corner - (d0 - flat);
+  }
+  const V3 helper = std::fabs(a[2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
+  const V3 e1 = Unit(Cross(a, helper)), e2 = Cross(a, e1);
+  auto depthAt = [&](double x, double y, V3* f) {
+    const V3 q = Add(p, Add(Mul(e1, x), Mul(e2, y)));
+    return t.corner - SignedDistance(part, q, f);
+  };
+  double best = t.corner - d0, bx = 0, by = 0;
+  V3 bestFoot = foot;
+  if (hint != nullptr) {
+    V3 f{};
+    const double d = depthAt((*hint)[0], (*hint)[1], &f);
+    if (d > best) best = d, bx = (*hint)[0], by = (*hint)[1], bestFoot = f;
+  }
+  if (grid || hint == nullptr) {
+    const int rings = std::max(1, static_cast<int>(std::ceil(flat / 0.5)));
+    for (int i = 1; i <= rings; ++i) {
+      const double rho = flat * i / rings;
+      const int n = std::max(8, static_cast<int>(std::ceil(2 * anacase::kPi * rho / 0.5)));
+      for (int j = 0; j < n; ++j) {
+        const double phi = 2 * anacase::kPi * j / n;
+        V3 f{};
+        const double d = depthAt(rho * std::cos(phi), rho * std::sin(phi), &f);
+        if (d > best) best = d, bx = rho * std::cos(phi), by = rho * std::sin(phi), bestFoot = f;
+      }
+    }
+  }
+  // Along a move the search from the point before stops at 1e-4: the depth
+  // changes by less than that within the last step.
+  const double stop = grid || hint == nullptr ? 1e-6 : 1e-4;
+  for (double h = grid || hint == nullptr ? 0.5 : 0.05; h > stop;) {
+    bool moved = false;
+    for (const auto& dir : {P2{1, 0}, P2{-1, 0}, P2{0, 1}, P2{0, -1}}) {
+      double x = bx + h * dir[0], y = by + h * dir[1];
+      const double rr = std::hypot(x, y);
+      if (rr > flat) x *= flat / rr, y *= flat / rr;
+      V3 f{};
+      const double d = depthAt(x, y, &f);
+      if (d > best) best = d, bx = x, by = y, bestFoot = f, moved = true;
+    }
+    if (!moved) h /= 2;
+  }
+  if (hint != nullptr) *hint = {bx, by};
+  if (contact != nullptr) *contact = bestFoot;
+  return best;
+}
+
+}  // namespace
+
+double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
+  return EndDepth(part, t, p, a, contact, nullptr, true);
+}
+
+Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o) {
+  Report r;
+  const korvan_test::PathFile file = korvan_test::ReadPathFile(bytes);
+  if (!file.error.empty()) {
+    r.error = file.error;
+    return r;
+  }
+  std::vector<korvan_test::PathFileElt> elts;
+  for (const korvan_test::PathFileEntity& e : file.ents) {
+    korvan_test::PathFileElt elt;
+    if (e.type == 1110 || e.type == 1130) {
+      if (!korvan_test::DecodeElt(e, &elt)) {
+        r.error = "element path does not decode";
+        return r;
+      }
+      elts.push_back(elt);
+    }
+  }
+  r.elements = static_cast<int>(elts.size());
+  const V3 up{0, 0, 1};
+  auto axisOf = [&](const korvan_test::PathFileElt& e, const korvan_test::PathFilePoint& q) {
+    return e.type == 1130 && Norm(q.tdir) > 0 ? Unit(q.tdir) : up;
+  };
+
+  SegGrid contactLines, centreLines;
+  bool havePrev = false;
+  V3 prevP{}, prevA{};
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    const korvan_test::PathFileElt& e = elts[k];
+    const int kind = e.flags[2];
+    const Where at{static_cast<int>(k), kind, false};
+    const Where along{static_cast<int>(k), kind, true};
+    bool prevTouch = false;
+    V3 prevContact{};
+    // From a retract to the next approach the tool is repositioned clear
+    // of the part, not moved along a straight line of the path.
+    if (k > 0 && elts[k - 1].flags[2] == kRetract && kind == kApproach) havePrev = false;
+    for (const korvan_test::PathFilePoint& q : e.pts) {
+      ++r.points;
+      const V3 p = q.pnt, a = axisOf(e, q);
+      // The move into this point: within the element path, or the join
+      // from the one before.
+      if (havePrev) {
+        ++r.moves;
+        if (MoveDepth(part, o, prevP, prevA, p, a, &r, along) > o.tolerance) ++r.movesOver;
+      }
+      V3 contact{};
+      const double d = ToolDepth(part, o.tool, p, a, &contact);
+      Note(&r, d, p, at);
+      if (d > o.tolerance) ++r.pointsOver;
+      if (kind == kCut) {
+        if (havePrev && &q != &e.pts.front()) centreLines.Add(prevP, p);
+        const bool touch = d >= -o.tolerance;
+        const V3 c = o.centresInArea ? p : contact;
+        if (touch || o.centresInArea) {
+          ++r.contacts;
+          const double out = OutsideArea(o.area, c[0], c[1]);
+          if (out > o.tolerance) ++r.outside;
+          if (out > r.worstOutside) r.worstOutside = out, r.worstOutsideAt = c;
+        }
+        if (touch && prevTouch) contactLines.Add(prevContact, contact);
+        prevTouch = touch;
+        prevContact = contact;
+      }
+      havePrev = true;
+      prevP = p;
+      prevA = a;
+    }
+  }
+
+  if (o.pitch <= 0 && o.cusp <= 0) return r;
+  // Coverage over a plan grid of the area's inside.
+  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+  for (const Plan& l : o.area.outlines)
+    for (const P2& q : l)
+      x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
+      y1 = std::max(y1, q[1]);
+  contactLines.Build(1.0);
+  centreLines.Build(1.0);
+  const double gapReach = o.pitch;
+  const double scallopReach = o.tool.radius + o.cusp + 1.0;
+  for (double x = x0; x <= x1; x += o.coverStep) {
+    for (double y = y0; y <= y1; y += o.coverStep) {
+      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
+      const double z = part.height(x, y);
+      if (!std::isfinite(z)) continue;
+      const V3 s{x, y, z};
+      V3 foot{};
+      int face = 0;
+      SignedDistance(part, s, &foot, &face);
+      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
+      if (n[2] < 0) n = Mul(n, -1);
+      // The tool placed to touch s: can it be there?
+      const double plan = std::hypot(n[0], n[1]);
+      const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
+      const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
+      if (ToolDepth(part, o.tool, c, up) > o.tolerance) continue;
+      ++r.coverSamples;
+      if (o.pitch > 0) {
+        const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
+        if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
+        if (g > o.pitch / 2 + o.tolerance) ++r.gapsOver;
+      }
+      if (o.cusp > 0 && o.tool.radius == o.tool.corner) {
+        const double h =
+            std::min(centreLines.Nearest(s, scallopReach), scallopReach) - o.tool.radius;
+        if (h > r.worstScallop) r.worstScallop = h, r.worstScallopAt = s;
+        if (h > o.cusp + o.tolerance) ++r.scallopsOver;
+      }
+    }
+  }
+  return r;
+}
+
+std::string Report::Summary() const {
+  char buf[1024];
+  std::snprintf(buf, sizeof buf,
+                "%d element paths, %d points, %d moves; worst depth %.4f at (%.3f, %.3f, %.3f) "
+                "(element path %d kind %d, %s); %d points and %d moves over; %d of %d contacts "
+                "outside, worst %.4f at (%.3f, %.3f); coverage over %d samples: worst gap %.3f at "
+                "(%.3f, %.3f), %d over; worst scallop %.4f at (%.3f, %.3f), %d over%s%s",
+                elements, points, moves, worstDepth, worstAt[0], worstAt[1], worstAt[2],
+                worstElement + 1, worstKind, worstOnMove ? "on a move" : "at a point", pointsOver,
+                movesOver, outside, contacts, worstOutside, worstOutsideAt[0], worstOutsideAt[1],
+                coverSamples, worstGap, worstGapAt[0], worstGapAt[1], gapsOver, worstScallop,
+                worstScallopAt[0], worstScallopAt[1], scallopsOver, error.empty() ? "" : "; ",
+                error.c_str());
+  return buf;
+}
+
+}  // namespace pathcheck

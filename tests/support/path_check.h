@@ -1,0 +1,91 @@
+// An independent checker of path output files against parts known in
+// closed form (analytic_case.h). The file is read with the independent
+// path-file reader; the tool (ball, flat or bull-nose end, its reference
+// point the tool's centre as POSITION CENTER places it) is put at every
+// point of every element path and at steps of at most TOLERANCE / 2 along
+// every straight move between consecutive points (cuts, pick feeds,
+// approaches, retracts, and the joins between element paths, but for the
+// repositioning from a retract to the next approach), its axis
+// the posture of a 5-axis point (turned evenly along a move) or +z. Its
+// depth into the part is the most by which its cutting end (the disc of
+// the flat end swept by the corner ball) reaches past the exact faces or
+// below the part's top; the faces are never the program's mesh.
+//
+// A CL point touches where its tool comes within TOLERANCE of the part:
+// its contact is the point of the part nearest the tool's end. Contacts of
+// cutting paths must lie in the area in plan (centres, for 2D area types).
+// Coverage (for ball ends, whose contact lines are defined): every point of
+// the area's surface that the tool can reach lies within half the pitch of
+// the cutting paths' contact lines, and within the cusp height of their
+// swept balls' envelope.
+#pragma once
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/support/analytic_case.h"
+
+namespace pathcheck {
+
+using anacase::Plan;
+using anacase::V3;
+
+struct Tool {
+  double radius = 3.0;  // half the diameter
+  double corner = 3.0;  // corner radius: the radius for a ball, 0 for a flat end
+};
+
+// The machining area in plan: inside some outline and no island.
+struct Area {
+  std::vector<Plan> outlines;
+  std::vector<Plan> islands;
+};
+
+struct Options {
+  Tool tool;
+  double tolerance = 0.01;
+  Area area;
+  bool centresInArea = false;  // 2D area types: the CL themselves lie in the area
+  double pitch = 0.0;          // > 0: coverage within half of it
+  double cusp = 0.0;           // > 0 (ball): scallop within it
+  double coverStep = 0.5;      // grid of the coverage samples in plan
+};
+
+struct Report {
+  std::string error;  // non-empty when the file did not read
+  int elements = 0, points = 0, moves = 0;
+  // Depth into the part: the worst, where and on what.
+  double worstDepth = -std::numeric_limits<double>::infinity();
+  V3 worstAt{};
+  int worstElement = -1, worstKind = 0;
+  bool worstOnMove = false;
+  int pointsOver = 0;  // path points whose tool reaches past TOLERANCE
+  int movesOver = 0;   // moves with a sampled position past TOLERANCE
+  // Contacts of cutting paths outside the area (by more than TOLERANCE).
+  int contacts = 0, outside = 0;
+  double worstOutside = 0.0;
+  V3 worstOutsideAt{};
+  // Coverage: the largest distance of a reachable area point from the
+  // contact lines, and the largest scallop.
+  int coverSamples = 0;
+  double worstGap = 0.0, worstScallop = 0.0;
+  V3 worstGapAt{}, worstScallopAt{};
+  int gapsOver = 0, scallopsOver = 0;  // samples beyond pitch / 2 or cusp (+ TOLERANCE)
+
+  std::string Summary() const;
+};
+
+Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o);
+
+// The depth of the tool at reference point p with unit axis a into the
+// part (negative: its clearance), and the part's point nearest its end.
+double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a,
+                 V3* contact = nullptr);
+
+// Signed distance of p from the outline in plan: positive outside the
+// area, negative inside.
+double OutsideArea(const Area& area, double x, double y);
+
+}  // namespace pathcheck
