@@ -12,7 +12,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "scan/nsscn.h"
-#include "scan/section_cache.h"
+#include "scan/section_cache_internal.h"
 
 std::int32_t NSscnxNumCutTop = 0;
 NSscnfCutTop* NSscnxCutTopA = nullptr;

@@ -17,7 +17,7 @@
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
-#include "scan/section_cache.h"
+#include "scan/section_cache_internal.h"
 #include "scan/section_internal.h"
 
 using namespace scnsec;
