@@ -24,10 +24,9 @@ T* cAlloc(std::int64_t n) {
 
 void freeAxis(AxisFaces& a) {
   std::free(a.fac);
-  std::free(a.lo);
-  std::free(a.hi);
+  std::free(a.start);
   std::free(a.reach);
-  a = AxisFaces{-1, nullptr, nullptr, nullptr, nullptr};
+  a = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
 }
 
 void freeModel(CutModel* m) {
@@ -37,6 +36,7 @@ void freeModel(CutModel* m) {
   std::free(m->trcIdx);
   freeAxis(m->axis[0]);
   freeAxis(m->axis[1]);
+  std::free(m->fdBuf);
   std::free(m);
 }
 
@@ -99,41 +99,61 @@ bool grow(T*** arr, int* n, int* cap) {
   return true;
 }
 
-// Sorts the faces of a model along axis ax (0 x, 1 y); false on no memory.
+// Lowest and highest coordinate along ax of face f.
+void facRange(const NMdlDat* m, std::int32_t f, int ax, double* lo, double* hi) {
+  const NFacDat& fc = fac(m, f);
+  const double c1 = vtxPtr(m, fc.vtx1)[ax], c2 = vtxPtr(m, fc.vtx2)[ax], c3 = vtxPtr(m, fc.vtx3)[ax];
+  *lo = std::min({c1, c2, c3});
+  *hi = std::max({c1, c2, c3});
+}
+
+bool validFace(const NMdlDat* m, std::int32_t f) { return fac(m, f).valid == 1 || fac(m, f).valid == 3; }
+
+// The bucket of a lowest coordinate (monotone in it).
+std::int32_t bucketOf(const AxisFaces& a, double lo) {
+  const double t = (lo - a.org) / a.width;
+  if (!(t > 0.0)) return 0;
+  if (t >= static_cast<double>(a.nb - 1)) return a.nb - 1;
+  return static_cast<std::int32_t>(t);
+}
+
+// Buckets the faces of a model along axis ax (0 x, 1 y), about 16 faces a
+// bucket over the model's box; false on no memory.
 bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   std::int32_t n = 0;
   for (std::int32_t f = 1; f <= m->facnum; ++f) {
-    if (fac(m, f).valid == 1 || fac(m, f).valid == 3) ++n;
+    if (validFace(m, f)) ++n;
   }
-  AxisFaces t{n, cAlloc<std::int32_t>(n), cAlloc<double>(n), cAlloc<double>(n), cAlloc<double>(n)};
-  auto* lo = cAlloc<double>(m->facnum);
-  auto* hi = cAlloc<double>(m->facnum);
-  if (t.fac == nullptr || t.lo == nullptr || t.hi == nullptr || t.reach == nullptr || lo == nullptr ||
-      hi == nullptr) {
+  const double org = m->box[2 * ax], ext = m->box[2 * ax + 1] - org;
+  const std::int32_t nb = std::clamp<std::int32_t>(n / 16, 1, 1 << 22);
+  AxisFaces t{nb, org, ext > 0.0 ? ext / nb : 1.0, cAlloc<std::int32_t>(n), cAlloc<std::int32_t>(nb + 1),
+              cAlloc<double>(nb)};
+  if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr) {
     freeAxis(t);
-    std::free(lo);
-    std::free(hi);
     return false;
   }
-  std::int32_t k = 0;
+  for (std::int32_t b = 0; b < nb; ++b) t.reach[b] = -HUGE_VAL;
+  double lo = 0.0, hi = 0.0;
   for (std::int32_t f = 1; f <= m->facnum; ++f) {
-    const NFacDat& fc = fac(m, f);
-    if (fc.valid != 1 && fc.valid != 3) continue;
-    const double c1 = vtxPtr(m, fc.vtx1)[ax], c2 = vtxPtr(m, fc.vtx2)[ax], c3 = vtxPtr(m, fc.vtx3)[ax];
-    lo[f - 1] = std::min({c1, c2, c3});
-    hi[f - 1] = std::max({c1, c2, c3});
-    t.fac[k++] = f;
+    if (!validFace(m, f)) continue;
+    facRange(m, f, ax, &lo, &hi);
+    const std::int32_t b = bucketOf(t, lo);
+    ++t.start[b + 1];
+    t.reach[b] = std::max(t.reach[b], hi);
   }
-  std::sort(t.fac, t.fac + n, [lo](std::int32_t f, std::int32_t g) {
-    return lo[f - 1] < lo[g - 1] || (lo[f - 1] == lo[g - 1] && f < g);
-  });
-  for (std::int32_t i = 0; i < n; ++i) {
-    t.lo[i] = lo[t.fac[i] - 1];
-    t.hi[i] = hi[t.fac[i] - 1];
-    t.reach[i] = i == 0 ? t.hi[i] : std::max(t.reach[i - 1], t.hi[i]);
+  for (std::int32_t b = 0; b < nb; ++b) {
+    t.start[b + 1] += t.start[b];
+    if (b > 0) t.reach[b] = std::max(t.reach[b], t.reach[b - 1]);
   }
-  std::free(lo);
-  std::free(hi);
+  // Filled bucket by bucket, each in face order (start[b] runs ahead and is
+  // set back after).
+  for (std::int32_t f = 1; f <= m->facnum; ++f) {
+    if (!validFace(m, f)) continue;
+    facRange(m, f, ax, &lo, &hi);
+    t.fac[t.start[bucketOf(t, lo)]++] = f;
+  }
+  for (std::int32_t b = nb; b > 0; --b) t.start[b] = t.start[b - 1];
+  t.start[0] = 0;
   *a = t;
   return true;
 }
@@ -198,7 +218,7 @@ void secFree(CutModel* m) { freeModel(m); }
 CutModel* secModel(NMdlDat* mdl) {
   auto* m = cAlloc<CutModel>(1);
   if (m == nullptr) return nullptr;
-  m->axis[0] = m->axis[1] = AxisFaces{-1, nullptr, nullptr, nullptr, nullptr};
+  m->axis[0] = m->axis[1] = AxisFaces{-1, 0.0, 0.0, nullptr, nullptr, nullptr};
   m->marks = cAlloc<std::uint8_t>(mdl->facnum);
   m->trcIdx = cAlloc<std::int32_t>(mdl->facnum);
   if (m->marks == nullptr || m->trcIdx == nullptr) {
@@ -331,23 +351,12 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   if (m->facnum == 0) return 0;
   if (cm->trcSts != 0) return -3;
   AxisFaces& A = cm->axis[ax];
-  if (A.n < 0 && !buildAxis(m, ax, &A)) return -3;
-  // The faces that may meet the block: lowest coordinate up to its last
-  // plane, highest from its first.
+  if (A.nb < 0 && !buildAxis(m, ax, &A)) return -3;
   const double p0 = planes[0].orgA[ax], p1 = planes[numInfPln - 1].orgA[ax];
   const double lo = std::min(p0, p1) - 2e-8, hi = std::max(p0, p1) + 2e-8;
-  const std::int32_t end = static_cast<std::int32_t>(std::upper_bound(A.lo, A.lo + A.n, hi) - A.lo);
-  const std::int32_t beg = static_cast<std::int32_t>(std::lower_bound(A.reach, A.reach + end, lo) - A.reach);
-  std::int32_t cnt = 0;
-  for (std::int32_t i = beg; i < end; ++i) {
-    if (A.hi[i] >= lo) ++cnt;
-  }
-  if (cnt == 0) return 0;
-  ctx->numFac = cnt;
-  ctx->trcIdx = cm->trcIdx;
-  // The faces any plane of the block may pass: within 0.1 of a plane, and a
-  // margin far above the rounding of the distances; in the order of their
-  // lowest distance from the first plane, then number.
+  // The faces any plane of the block may pass (within 0.1 of a plane, and a
+  // margin far above the rounding of the distances), from the buckets that
+  // reach the block's planes.
   const double range = 0.1;
   double pmin = p0, pmax = p0;
   for (int i = 1; i < numInfPln; ++i) {
@@ -356,21 +365,36 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   }
   const double base = planes[0].orgA[ax];
   const double margin = 1e-6 * (1.0 + std::fabs(pmin) + std::fabs(pmax) + std::fabs(base));
-  const double wlo = pmin - range - margin, whi = pmax + range + margin;
-  const std::int32_t we = static_cast<std::int32_t>(std::upper_bound(A.lo, A.lo + A.n, whi) - A.lo);
-  const std::int32_t wb = static_cast<std::int32_t>(std::lower_bound(A.reach, A.reach + we, wlo) - A.reach);
-  const std::int32_t nw = we - wb;
-  auto* fd = cAlloc<NSscnfFacDst>(nw);
+  const double wlo = std::min(pmin - range - margin, lo), whi = std::max(pmax + range + margin, hi);
+  const std::int32_t lastB = bucketOf(A, whi);
+  const std::int32_t firstB = static_cast<std::int32_t>(std::lower_bound(A.reach, A.reach + lastB + 1, wlo) - A.reach);
+  const std::int32_t kb = firstB <= lastB ? A.start[firstB] : 0;
+  const std::int32_t ke = firstB <= lastB ? A.start[lastB + 1] : 0;
+  if (ke - kb > cm->fdCap) {
+    std::free(cm->fdBuf);
+    cm->fdCap = 0;
+    cm->fdBuf = cAlloc<NSscnfFacDst>(ke - kb);
+    if (cm->fdBuf == nullptr) return -4;
+    cm->fdCap = ke - kb;
+  }
+  NSscnfFacDst* fd = cm->fdBuf;
+  std::int32_t nw = 0, cnt = 0;
+  for (std::int32_t k = kb; k < ke; ++k) {
+    const std::int32_t f = A.fac[k];
+    double flo = 0.0, fhi = 0.0;
+    facRange(m, f, ax, &flo, &fhi);
+    if (flo > whi || fhi < wlo) continue;
+    if (flo <= hi && fhi >= lo) ++cnt;  // meets the block
+    fd[nw++] = NSscnfFacDst{f, 1, flo - base, fhi - base};
+  }
+  if (cnt == 0) return 0;
+  ctx->numFac = cnt;
+  ctx->trcIdx = cm->trcIdx;
+  // In the order of their lowest distance from the first plane, then number.
+  std::sort(fd, fd + nw, [](const NSscnfFacDst& a, const NSscnfFacDst& b) {
+    return a.min < b.min || (a.min == b.min && a.facNo < b.facNo);
+  });
   int sts = 0;
-  if (fd == nullptr) sts = -4;
-  for (std::int32_t i = 0; i < nw && sts == 0; ++i) {
-    fd[i] = NSscnfFacDst{A.fac[wb + i], 1, A.lo[wb + i] - base, A.hi[wb + i] - base};
-  }
-  if (sts == 0) {
-    std::sort(fd, fd + nw, [](const NSscnfFacDst& a, const NSscnfFacDst& b) {
-      return a.min < b.min || (a.min == b.min && a.facNo < b.facNo);
-    });
-  }
   const double mshmin = m->box[2 * ax], mshmax = m->box[2 * ax + 1];
   NSscnfVtxDst vd{0, nullptr};
   NSscnfPasFac pas{0, 0, 0, nullptr};
@@ -386,7 +410,6 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
     }
     if (NSscnCutMsh01(ctx, &pas, &idxA[i]) != 0) sts = -6;
   }
-  std::free(fd);
   if (pas.facA != nullptr) BmFreeArea(pas.facA);
   ctx->trcIdx = nullptr;
   if (ctx->wrkP != nullptr) BmFreeArea(ctx->wrkP);

@@ -21,14 +21,16 @@
 
 namespace scnsec {
 
-// The faces of a model with valid flag 1 or 3, by lowest coordinate along
-// one axis (then by number): their numbers, lowest and highest coordinates
-// and the running highest. n < 0 while not built.
+// The faces of a model with valid flag 1 or 3 in buckets of equal width
+// by their lowest coordinate along one axis: the faces bucket by bucket
+// (bucket b holds fac[start[b]] .. fac[start[b + 1] - 1]) and the highest
+// coordinate of the faces in buckets 0 .. b (reach[b]). nb < 0 while not
+// built.
 struct AxisFaces {
-  std::int32_t n;
+  std::int32_t nb;
+  double org, width;
   std::int32_t* fac;
-  double* lo;
-  double* hi;
+  std::int32_t* start;
   double* reach;
 };
 
@@ -42,6 +44,8 @@ struct CutModel {
   std::int32_t* trcIdx;
   int trcSts;
   AxisFaces axis[2];
+  NSscnfFacDst* fdBuf;  // the faces of a block's planes, kept for the next
+  std::int32_t fdCap;
 };
 
 // A surface's mesh (null when it could not be meshed) and its offsets.
