@@ -7,10 +7,12 @@
 //
 // Each run is a child process, since a run's records live until its
 // process ends. The parts of the stage are timed by wrapping their calls
-// (linker --wrap): the meshes (NScmnCreMesh), the concave marking of the
-// scan polylines (NSbndSetHek00), the boundary lines (NSkvnCreBPly); the
-// sections are the rest of the stage (cut regions, cut planes, section
-// polylines, scan sets, point marks). The largest block of the memory
+// (linker --wrap), in processor time (the machine may be shared; the
+// case's own time is the wall time): the meshes (NScmnCreMesh), the
+// concave marking of the scan polylines (NSbndSetHek00), the boundary
+// lines (NSkvnCreBPly); the sections are the rest of the stage's
+// processor time (cut regions, cut planes, section polylines, scan sets,
+// point marks). The largest block of the memory
 // manager is raised to 2^28 bytes (BMMAXBIT) for the large meshes. Reported in seconds per part, the
 // triangles parked and scan points made per second of the whole stage, the
 // processor time of the stage (cpu_s, the child's user and system time)
@@ -76,9 +78,9 @@ double CpuNow() {
 int RealCreMesh() __asm__("__real__Z12NScmnCreMeshv");
 int WrapCreMesh() __asm__("__wrap__Z12NScmnCreMeshv");
 int WrapCreMesh() {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealCreMesh();
-  g_t.mesh += Since(t0);
+  g_t.mesh += CpuNow() - t0;
   return st;
 }
 
@@ -87,9 +89,9 @@ int RealSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __as
 int WrapSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __asm__(
     "__wrap__Z13NSbndSetHek00P13NSscnfRgPlTbliPKiPK12NSbndfFltInfi");
 int WrapSetHek00(NSscnfRgPlTbl* tbl, int d, const int* range, const NSbndfFltInf* flt, int mode) {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealSetHek00(tbl, d, range, flt, mode);
-  g_t.concave += Since(t0);
+  g_t.concave += CpuNow() - t0;
   return st;
 }
 
@@ -98,9 +100,9 @@ int RealCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
 int WrapCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
     "__wrap__Z12NSkvnCreBPlyPP12NSscnfScnSetPP13NSkvnfBndLine");
 int WrapCreBPly(NSscnfScnSet** set, NSkvnfBndLine** out) {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealCreBPly(set, out);
-  g_t.bndLines += Since(t0);
+  g_t.bndLines += CpuNow() - t0;
   return st;
 }
 
@@ -221,7 +223,7 @@ void BM_SetSModel(benchmark::State& state) {
   state.counters["s_meshes"] = sum.mesh / it;
   state.counters["s_concave"] = sum.concave / it;
   state.counters["s_bnd_lines"] = sum.bndLines / it;
-  state.counters["s_sections"] = (sum.stage - sum.mesh - sum.concave - sum.bndLines) / it;
+  state.counters["s_sections"] = (sum.cpu - sum.mesh - sum.concave - sum.bndLines) / it;
   state.counters["cpu_s"] = sum.cpu / it;
   state.counters["peak_rss_MB"] = sum.rssMB;
   state.counters["points/s"] = static_cast<double>(sum.points) * it / sum.stage;
