@@ -7,16 +7,24 @@
 //
 // Each run is a child process, since a run's records live until its
 // process ends. The parts of the stage are timed by wrapping their calls
-// (linker --wrap): the meshes (NScmnCreMesh), the concave marking of the
-// scan polylines (NSbndSetHek00), the boundary lines (NSkvnCreBPly); the
-// sections are the rest of the stage (cut regions, cut planes, section
-// polylines, scan sets, point marks). The largest block of the memory
+// (linker --wrap), in processor time (the machine may be shared; the
+// case's own time is the wall time): the meshes (NScmnCreMesh), the
+// concave marking of the scan polylines (NSbndSetHek00), the boundary
+// lines (NSkvnCreBPly); the sections are the rest of the stage's
+// processor time (cut regions, cut planes, section polylines, scan sets,
+// point marks). The largest block of the memory
 // manager is raised to 2^28 bytes (BMMAXBIT) for the large meshes. Reported in seconds per part, the
-// triangles parked and scan points made per second of the whole stage.
+// triangles parked and scan points made per second of the whole stage, the
+// processor time of the stage (cpu_s, the child's user and system time)
+// and the child's peak resident memory (peak_rss_MB). A stage that fails or
+// makes no scan points fails the case.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +55,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Times {
-  double mesh = 0, concave = 0, bndLines = 0, stage = 0;
+  double mesh = 0, concave = 0, bndLines = 0, stage = 0, cpu = 0, rssMB = 0;
   long long triangles = 0, points = 0;
   int status = 0;
 };
@@ -57,15 +65,22 @@ double Since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Processor time of this process (user and system), in seconds.
+double CpuNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 }  // namespace
 
 // The wrapped calls of the stage.
 int RealCreMesh() __asm__("__real__Z12NScmnCreMeshv");
 int WrapCreMesh() __asm__("__wrap__Z12NScmnCreMeshv");
 int WrapCreMesh() {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealCreMesh();
-  g_t.mesh += Since(t0);
+  g_t.mesh += CpuNow() - t0;
   return st;
 }
 
@@ -74,9 +89,9 @@ int RealSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __as
 int WrapSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __asm__(
     "__wrap__Z13NSbndSetHek00P13NSscnfRgPlTbliPKiPK12NSbndfFltInfi");
 int WrapSetHek00(NSscnfRgPlTbl* tbl, int d, const int* range, const NSbndfFltInf* flt, int mode) {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealSetHek00(tbl, d, range, flt, mode);
-  g_t.concave += Since(t0);
+  g_t.concave += CpuNow() - t0;
   return st;
 }
 
@@ -85,9 +100,9 @@ int RealCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
 int WrapCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
     "__wrap__Z12NSkvnCreBPlyPP12NSscnfScnSetPP13NSkvnfBndLine");
 int WrapCreBPly(NSscnfScnSet** set, NSkvnfBndLine** out) {
-  const auto t0 = Clock::now();
+  const double t0 = CpuNow();
   const int st = RealCreBPly(set, out);
-  g_t.bndLines += Since(t0);
+  g_t.bndLines += CpuNow() - t0;
   return st;
 }
 
@@ -153,8 +168,12 @@ void RunStage(const std::string& prm) {
   NSscnfCtPnSet bas{};
   NSkvnfBndLine* bnd = nullptr;
   const auto t0 = Clock::now();
+  const double c0 = CpuNow();
   g_t.status = NSkvnCreSPly(area != nullptr ? area->areabox : nullptr, 0, &bas, 0.0, NSkvnxScnSetA, &bnd);
+  g_t.cpu = CpuNow() - c0;
   g_t.stage = Since(t0);
+  rusage ru{};
+  if (getrusage(RUSAGE_SELF, &ru) == 0) g_t.rssMB = static_cast<double>(ru.ru_maxrss) / 1024.0;
   for (int d = 0; d < 2; ++d) {
     const NSscnfScnSet* set = NSkvnxScnSetA[d];
     for (int l = 0; set != nullptr && l < set->numScnLin; ++l) {
@@ -183,11 +202,17 @@ void BM_SetSModel(benchmark::State& state) {
       state.SkipWithError(("the stage failed, status " + std::to_string(t.status) + " " + why).c_str());
       break;
     }
+    if (t.points == 0 || t.triangles == 0) {
+      state.SkipWithError("the stage made no scan points or parked no mesh");
+      break;
+    }
     state.SetIterationTime(t.stage);
     sum.mesh += t.mesh;
     sum.concave += t.concave;
     sum.bndLines += t.bndLines;
     sum.stage += t.stage;
+    sum.cpu += t.cpu;
+    sum.rssMB = std::max(sum.rssMB, t.rssMB);
     sum.triangles = t.triangles;
     sum.points = t.points;
   }
@@ -198,7 +223,9 @@ void BM_SetSModel(benchmark::State& state) {
   state.counters["s_meshes"] = sum.mesh / it;
   state.counters["s_concave"] = sum.concave / it;
   state.counters["s_bnd_lines"] = sum.bndLines / it;
-  state.counters["s_sections"] = (sum.stage - sum.mesh - sum.concave - sum.bndLines) / it;
+  state.counters["s_sections"] = (sum.cpu - sum.mesh - sum.concave - sum.bndLines) / it;
+  state.counters["cpu_s"] = sum.cpu / it;
+  state.counters["peak_rss_MB"] = sum.rssMB;
   state.counters["points/s"] = static_cast<double>(sum.points) * it / sum.stage;
 }
 

@@ -2,3 +2,4 @@
 #include "scan/nsscn.h"
 
 NSscnfCtPnSet* NSscnxCtPnSet = nullptr;
+NSscnfSecCache* NSscnxSecCache = nullptr;

@@ -12,6 +12,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "scan/nsscn.h"
+#include "scan/section_cache_internal.h"
 
 std::int32_t NSscnxNumCutTop = 0;
 NSscnfCutTop* NSscnxCutTopA = nullptr;
@@ -321,6 +322,8 @@ int NSscnCrRgPlPm(int scnDir, const int rangeA[2], int numCutPln, NSscnfCtPln* c
   }
   int sts = 0;
   const bool infoMode = c->rgnInfSP != nullptr && c->rgnInfSP->ofsFlg == 1;
+  // The models the blocks of the stage share stay in the stage's cache.
+  scnsec::secBegin(scnDir, rangeA, rgPlTbl);
   for (std::int32_t i = 0; i < tRgn->numGrpInf && sts == 0; ++i) {
     NSscnfTGrpInf* g = &tRgn->grpInfA[i];
     if (NSscnCreRgPl(scnDir, rangeA, numCutPln, cutPlnA, g, rgPlTbl) != 0) {
@@ -329,6 +332,7 @@ int NSscnCrRgPlPm(int scnDir, const int rangeA[2], int numCutPln, NSscnfCtPln* c
       sts = -2;
     }
   }
+  scnsec::secClose(scnDir, rangeA, sts == 0);
   if (sts == 0 && bdg_trc.snapping()) dumpCutTop();
   if (sts == 0 && NSscnMrgRgPl(rangeA, rgPlTbl) != 0) sts = -3;
   if (sts == 0 && c->edgInfSP != nullptr) {
@@ -352,6 +356,14 @@ int NSscnCrRgPlPm(int scnDir, const int rangeA[2], int numCutPln, NSscnfCtPln* c
 
 int NSscnCreScPl(int scnDir, NSscnfRgPlTbl* rgPlTbl, NSscnfScnSet** scnSetP) {
   BDG_TRACE(BDG_ID_NSscnCreScPl, "NSscnCreScPl");
+  // The end of a direction: the stage's cache waits for direction 1 after
+  // direction 0 of its own table, and ends with direction 1.
+  NSscnfSecCache* cache = NSscnxSecCache;
+  if (scnDir == 1) {
+    NSscnSecCacheDrop();
+  } else if (cache != nullptr && !cache->open && cache->tbl == rgPlTbl && cache->dir == 0) {
+    cache->dirDone = 1;
+  }
   const int n = NSscnxCtPnSet->numCtPlA[scnDir == 1 ? 1 : 0];
   auto* lin = static_cast<NSscnfScnLin*>(BmAllocAry(BDG_ID_NSscnCreScPl, std::max(n, 1), sizeof(NSscnfScnLin)));
   if (lin == nullptr) return BdgFailLine("NSbndCreScPl", -1, "Memory Alloc");

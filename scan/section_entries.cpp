@@ -17,6 +17,7 @@
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/section_cache_internal.h"
 #include "scan/section_internal.h"
 
 using namespace scnsec;
@@ -251,24 +252,18 @@ void freeIdx(NSscnfTPlyIdx* idxA, int n) {
 
 }  // namespace
 
-int NSscnCutMsh2(int shape, NMdlDat* mesh, int figId, int nagaFlg, double ofsVal, int numInfPln,
-                 NSscnfCtPln* planes, NSkvnfCalCnd* calCnd, NSscnfTPlyIdx** out) {
+namespace scnsec {
+
+int secCutMsh(SurfEnt* se, int shape, NMdlDat* mesh, int figId, int nagaFlg, double ofsVal, int numInfPln,
+              NSscnfCtPln* planes, NSkvnfCalCnd* calCnd, NSscnfTPlyIdx** out) {
   BDG_TRACE(BDG_ID_NSscnCutMsh2, "NSscnCutMsh2");
   if (shape < 1 || shape > 4 || nagaFlg < 0 || nagaFlg > 1 || mesh == nullptr || planes == nullptr ||
       numInfPln < 1 || calCnd == nullptr || out == nullptr)
     return -1;
   NSscnfTPlyIdx* idxA = nullptr;
   if (NSscnMemTPIdx(numInfPln, &idxA) != 0) return -2;
-  NMdlDat* ofs = nullptr;
-  if (NSglbOfsMsh(mesh, ofsVal, &ofs) != 0) {
-    freeIdx(idxA, numInfPln);
-    return -3;
-  }
-  const NScmnfDbgPthSet* dbg = NScmnxDbgPth;
-  if (bdg_trc.snapping() && dbg != nullptr && dbg->entId != 0 && ofs->entid == dbg->entId) {
-    NSscnDmpMdlDt(ofs);
-    NSglbPrtMdl("=-=-=-=-=-=-=-=", ofs);
-  }
+  CutModel* cm = se != nullptr ? secSurfOfs(se, ofsVal) : nullptr;
+  NMdlDat* ofs = cm != nullptr ? cm->mdl : nullptr;
   NSscnfCutMsh ctx;
   std::memset(&ctx, 0, sizeof ctx);
   ctx.mode = 1;
@@ -276,37 +271,66 @@ int NSscnCutMsh2(int shape, NMdlDat* mesh, int figId, int nagaFlg, double ofsVal
   ctx.nagaFlg = static_cast<std::uint8_t>(nagaFlg);
   ctx.figId = figId;
   ctx.calCnd = calCnd;
-  ctx.mdl = ofs;
   ctx.bsMdl = mesh;
-  // The boundary points back into the planes of their faces.
-  const NTrcDat* trc = NMdlTrcA(ofs);
-  NBptDat* bp = NMdlBptA(ofs);
   int sts = 0;
-  for (std::int32_t r = 0; r < ofs->trcnum && sts == 0; ++r) {
-    double n[3];
-    const int rc = NSscnGetVecFc(&ctx, 1, trc[r].facno, n);
-    if (rc == 1) continue;
-    if (rc != 0) {
-      sts = -5;
-      break;
+  if (ofs == nullptr) {
+    if (NSglbOfsMsh(mesh, ofsVal, &ofs) != 0) {
+      freeIdx(idxA, numInfPln);
+      return -3;
     }
-    const double* v = vtxPtr(ofs, fac(ofs, trc[r].facno).vtx1);
-    for (std::int32_t j = trc[r].spno; j <= trc[r].epno; ++j) {
-      double* p = bp[j - 1].xyz;
-      double w[3];
-      sub(p, v, w);
-      const double s = dot(n, w);
-      for (int k = 0; k < 3; ++k) p[k] -= s * n[k];
+    const NScmnfDbgPthSet* dbg = NScmnxDbgPth;
+    if (bdg_trc.snapping() && dbg != nullptr && dbg->entId != 0 && ofs->entid == dbg->entId) {
+      NSscnDmpMdlDt(ofs);
+      NSglbPrtMdl("=-=-=-=-=-=-=-=", ofs);
+    }
+    ctx.mdl = ofs;
+    // The boundary points back into the planes of their faces.
+    const NTrcDat* trc = NMdlTrcA(ofs);
+    NBptDat* bp = NMdlBptA(ofs);
+    for (std::int32_t r = 0; r < ofs->trcnum && sts == 0; ++r) {
+      double n[3];
+      const int rc = NSscnGetVecFc(&ctx, 1, trc[r].facno, n);
+      if (rc == 1) continue;
+      if (rc != 0) {
+        sts = -5;
+        break;
+      }
+      const double* v = vtxPtr(ofs, fac(ofs, trc[r].facno).vtx1);
+      for (std::int32_t j = trc[r].spno; j <= trc[r].epno; ++j) {
+        double* p = bp[j - 1].xyz;
+        double w[3];
+        sub(p, v, w);
+        const double s = dot(n, w);
+        for (int k = 0; k < 3; ++k) p[k] -= s * n[k];
+      }
+    }
+    // Kept for the next blocks of the stage when the cache takes it.
+    if (sts == 0 && se != nullptr && (cm = secModel(ofs)) != nullptr && !secSurfPutOfs(se, ofsVal, cm)) {
+      cm->mdl = nullptr;
+      secFree(cm);
+      cm = nullptr;
     }
   }
-  if (sts == 0 && NSscnCutMsh00(&ctx, numInfPln, planes, idxA) != 0) sts = -4;
-  std::free(ofs);
+  ctx.mdl = ofs;
+  if (sts == 0) {
+    const int rc = cm != nullptr ? secCutBlock(&ctx, numInfPln, planes, idxA, cm)
+                                 : NSscnCutMsh00(&ctx, numInfPln, planes, idxA);
+    if (rc != 0) sts = -4;
+  }
+  if (cm == nullptr) std::free(ofs);
   if (sts != 0) {
     freeIdx(idxA, numInfPln);
     return sts;
   }
   *out = idxA;
   return 0;
+}
+
+}  // namespace scnsec
+
+int NSscnCutMsh2(int shape, NMdlDat* mesh, int figId, int nagaFlg, double ofsVal, int numInfPln,
+                 NSscnfCtPln* planes, NSkvnfCalCnd* calCnd, NSscnfTPlyIdx** out) {
+  return secCutMsh(nullptr, shape, mesh, figId, nagaFlg, ofsVal, numInfPln, planes, calCnd, out);
 }
 
 namespace {
@@ -516,9 +540,36 @@ int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double
     copy.lsfid = 0;
     third = side == 10 ? 1 : 0;
   }
+  // The builds of this call: replayed from the stage's cache when an
+  // earlier block made them from the same inputs, else made (and recorded
+  // while the cache keeps them).
+  NSscnfSecCache* cache = secOpen();
+  BndEnt* be = cache != nullptr
+                   ? secBound(cache, BndId, shape, side, oedflg, nagaFlg, undrHgt, ofsVal, ply)
+                   : nullptr;
+  const bool replay = be != nullptr && be->complete;
+  int nBuild = 0;
+  auto build = [&](PlyLin* cp, int cre, int thd, NMdlDat** mp) {
+    int a = 0;
+    if (replay) {
+      *mp = secBoundGet(be, nBuild++, cp, &a);
+      return a;
+    }
+    a = NSglbBdMdlCre(cp, kind, av, cre, oneSrf, thd, oedflg, undrHgt, 0.0, 0.0, chk, mp);
+    if (be != nullptr && !secBoundPut(cache, be, a, cp, *mp)) be = nullptr;
+    ++nBuild;
+    return a;
+  };
+  auto done = [&] {
+    if (be != nullptr) be->complete = true;
+  };
+  auto release = [&](NMdlDat* mm) {
+    if (be == nullptr) std::free(mm);
+  };
   NMdlDat* m = nullptr;
-  int ans = NSglbBdMdlCre(&copy, kind, av, cretyp, oneSrf, third, oedflg, undrHgt, 0.0, 0.0, chk, &m);
+  int ans = build(&copy, cretyp, third, &m);
   if (!bdBuilt(ans, "NSscnCutBnd2", BndId) || m == nullptr) {
+    done();
     *out = idxA;
     return 0;
   }
@@ -538,17 +589,19 @@ int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double
   int ret = 0;
   if (cretyp == 0 && (ans == 1 || ans == 3 || (info && ans == 2)) && kind != 3 && fltflg != 1) {
     ret = ans == 1 ? 10 : 11;
-    std::free(m);
+    release(m);
     m = nullptr;
     copy = *ply;
     copy.rsfid = 0;
-    ans = NSglbBdMdlCre(&copy, kind, av, 1, oneSrf, ans == 1 ? 1 : 0, oedflg, undrHgt, 0.0, 0.0, chk, &m);
+    ans = build(&copy, 1, ans == 1 ? 1 : 0, &m);
     if (!bdBuilt(ans, "NSscnCutBnd2(R)", BndId) || m == nullptr) {
+      done();
       *out = idxA;
       return ret;
     }
     bdAnswer(ans, &copy, m);
   }
+  done();
   std::uint8_t shp = static_cast<std::uint8_t>(shape);
   if (m->bptnum > 0 && NMdlBptA(m)[0].outflg == 2) shp = fltflg == 0 ? 17 : 18;
   NSscnfCutMsh ctx;
@@ -560,8 +613,10 @@ int NSscnCutBnd2(int shape, PlyLin* ply, int BndId, int side, int oedflg, double
   ctx.calCnd = calCnd;
   ctx.mdl = m;
   ctx.ply = &copy;
-  const int sts = NSscnCutMsh00(&ctx, numInfPln, planes, idxA);
-  std::free(m);
+  CutModel* cm = be != nullptr ? secBoundModel(be, nBuild - 1) : nullptr;
+  const int sts = cm != nullptr ? secCutBlock(&ctx, numInfPln, planes, idxA, cm)
+                                : NSscnCutMsh00(&ctx, numInfPln, planes, idxA);
+  release(m);
   if (sts != 0) {
     freeIdx(idxA, numInfPln);
     return -4;

@@ -15,6 +15,7 @@
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/section_cache_internal.h"
 #include "store/nsplb.h"
 
 namespace {
@@ -131,21 +132,36 @@ int NSscnCreTpSf(int numCutPln, NSscnfCtPln* cutPlnA, NScmnfTarSrf* srf, int rev
   double v = 0;
   shapeOf(c, srf->itf, &shape, &v);
   if (revFlg == 1) v = -v;
+  // The mesh: the stage's cached one, or fetched (built when not parked)
+  // and left to the cache while a stage keeps one.
+  NSscnfSecCache* cache = scnsec::secOpen();
+  scnsec::SurfEnt* se = cache != nullptr ? scnsec::secSurf(cache, srf->srfId, revFlg) : nullptr;
   NMdlDat* mesh = nullptr;
-  int rc = NSapiGetMsh1(srf->srfId, &mesh);
   int sts = 0;
-  if (rc == 1) {
-    rc = NScmnCreSfMdl(srf, static_cast<std::uint8_t>(revFlg), &mesh);
-    if (rc != 0) sts = -9;
-  } else if (rc != 0) {
-    sts = -1;
+  if (se != nullptr && se->filled) {
+    mesh = se->mesh;
+  } else {
+    int rc = NSapiGetMsh1(srf->srfId, &mesh);
+    if (rc == 1) {
+      rc = NScmnCreSfMdl(srf, static_cast<std::uint8_t>(revFlg), &mesh);
+      if (rc != 0) sts = -9;
+    } else if (rc != 0) {
+      sts = -1;
+    }
+    if (sts != 0) {
+      std::printf("\n### NSscnCreTpSf ERROR(%d): NSapiGetMsh() status = %d\n", sts, rc);
+      std::printf("        Surface-ID = %d\n", srf->srfId);
+      std::free(mesh);
+      return BdgFail(sts);
+    }
+    if (se != nullptr) {
+      se->mesh = mesh;
+      se->filled = true;
+    }
   }
-  if (sts != 0) {
-    std::printf("\n### NSscnCreTpSf ERROR(%d): NSapiGetMsh() status = %d\n", sts, rc);
-    std::printf("        Surface-ID = %d\n", srf->srfId);
-    std::free(mesh);
-    return BdgFail(sts);
-  }
+  const auto freeMesh = [se, mesh] {
+    if (se == nullptr) std::free(mesh);
+  };
   if (mesh == nullptr) return 0;  // the surface could not be meshed: nothing to section
   const bool info = c->rgnInfSP != nullptr && c->rgnInfSP->ofsFlg == 1;
   int passes = fkkFlg != 0 && std::fabs(v) >= c->tol ? 2 : 1;
@@ -168,7 +184,7 @@ int NSscnCreTpSf(int numCutPln, NSscnfCtPln* cutPlnA, NScmnfTarSrf* srf, int rev
       break;
     }
     NSscnfTPlyIdx* idx = nullptr;
-    rc = NSscnCutMsh2(shape, mesh, srf->srfId, fkkFlg, v, numCutPln, pl, c, &idx);
+    int rc = scnsec::secCutMsh(se, shape, mesh, srf->srfId, fkkFlg, v, numCutPln, pl, c, &idx);
     if (rc != 0) {
       sts = failMsg("NSscnCreTpSf", -3, "NSscnCutMsh", rc);
     } else if (c->tol > c->thick + c->toolRad &&
@@ -183,7 +199,7 @@ int NSscnCreTpSf(int numCutPln, NSscnfCtPln* cutPlnA, NScmnfTarSrf* srf, int rev
     }
     if (copied && BmFreeArea(pl) != 0 && sts == 0) sts = BdgFailLine("NSscnCreTpSf", -6, "Memory Free");
   }
-  std::free(mesh);
+  freeMesh();
   return sts;
 }
 

@@ -65,6 +65,7 @@ class RegionPolylineTest : public cmntest::CmnTest {
     ASSERT_EQ(NSapiPutMsh1(g.entid, mesh.get()), 0);
   }
   void TearDown() override {
+    NSscnSecCacheDrop();  // a stage left unfinished keeps its models
     NSscnxCtPnSet = nullptr;
     NSkvnxPrmSet.tarShpSP = nullptr;
     cmntest::FreeShape(&shp_);
@@ -188,6 +189,7 @@ class FlatSquareTest : public cmntest::CmnTest {
     ASSERT_EQ(NScmnCreMesh(), 0);
   }
   void TearDown() override {
+    NSscnSecCacheDrop();  // a stage left unfinished keeps its models
     NSscnxCtPnSet = nullptr;
     NSkvnxPrmSet.tarShpSP = nullptr;
     cmntest::FreeShape(&shp_);

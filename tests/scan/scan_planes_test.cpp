@@ -87,6 +87,7 @@ class ScanPlanesTest : public SectionTest {
     NSkvnxPrmSet.calCndSP = &cond_;
   }
   void TearDown() override {
+    NSscnSecCacheDrop();  // a stage left unfinished keeps its models
     NSscnxCtPnSet = nullptr;
     NSkvnxPrmSet.calCndSP = nullptr;
     NSkvnxPrmSet.tarShpSP = nullptr;
