@@ -2,7 +2,13 @@
 // intersection, the node block of two stretches meeting at a grid node, the
 // untangling of a self-crossing line, the deletion of touching points, and
 // the island and side judgements of trace lines.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -13,6 +19,8 @@
 #include "tests/machining/scan_model_fixture.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -271,54 +279,70 @@ TEST_F(ScanGridTest, RefusalsOfTheNodeBlock) {
   EXPECT_EQ(NSkvnChkCrsKs(&t, &pts[1], &pts[3], &a, &b, &c, &d, &blk), 3);
 }
 
-// A figure eight of range ends whose two crossing segments lie in one cell
-// is untangled into one loop, its points and their range ends numbered in
-// the new chain order, each point keeping the mesh of its incoming segment.
-TEST_F(ScanGridTest, FigureEightIsUntangled) {
-  ClearRanges();
-  struct Spot {
-    double x, y;
-    int fam, no;
-  };
-  // QP, Q, two points below right, Pr, C, two points above left, QP again.
-  const Spot spots[9] = {{2, 2.3, 1, 2}, {3, 2.7, 1, 3}, {3.4, 2, 0, 2}, {3, 1.6, 1, 3},
-                         {2.3, 2, 0, 2}, {2.7, 3, 0, 3}, {2, 3.4, 1, 2}, {1.6, 3, 0, 3},
-                         {2, 2.3, 1, 2}};
-  // One range per point, starting there, added along each line in order.
-  for (const Spot& sp : {spots[4], spots[2], spots[7], spots[5], spots[0], spots[6], spots[3],
-                         spots[1]}) {
-    const double at = sp.fam == 0 ? sp.x : sp.y;
-    Add(sp.fam, sp.no, at, at + 0.1, 2, 2);
-  }
-  auto endOf = [&](const Spot& sp) -> NSkvnfCLPtInf* {
+// The figure eight of range ends: QP, Q, two points below right, Pr, C, two
+// points above left, QP again, each on the start of a range of its own.
+struct Spot {
+  double x, y;
+  int fam, no;
+};
+constexpr Spot kEight[9] = {{2, 2.3, 1, 2}, {3, 2.7, 1, 3}, {3.4, 2, 0, 2}, {3, 1.6, 1, 3},
+                            {2.3, 2, 0, 2}, {2.7, 3, 0, 3}, {2, 3.4, 1, 2}, {1.6, 3, 0, 3},
+                            {2, 2.3, 1, 2}};
+
+class FigureEightTest : public ScanGridTest {
+ protected:
+  NSkvnfCLPtInf* EndOf(const Spot& sp) {
     NSkvnfUnCutRng* l = Line(sp.fam, sp.no);
     for (int i = 0; i < l->numRng; ++i) {
       const double at = sp.fam == 0 ? sp.x : sp.y;
       if (l->rngSP[i].clpStS.pntS[sp.fam == 0 ? 0 : 1] == at) return &l->rngSP[i].clpStS;
     }
     return nullptr;
-  };
-  std::vector<NSkvnfCLPoint> pts;
-  for (const Spot& sp : spots) {
-    NSkvnfCLPtInf* e = endOf(sp);
-    ASSERT_NE(e, nullptr);
-    pts.push_back(PointAt(sp.fam, sp.no, *e));
-    pts.back().clptS.lin = 4;
   }
-  NSkvnfCLData t = LinkLine(pts, 1);
-  t.clno = 4;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    NSkvnfCLPtInf* e = endOf(spots[i]);
-    e->trcFlg = 1;
-    e->lin = 4;
-    if (i < 8) e->trsPntSP = &pts[i];
-    if (i > 0) {
-      NSkvnfSrhMesh m{};
-      ASSERT_EQ(NSkvnSetMshSA(0, &pts[i - 1], &pts[i], ucr_, NSkvnxKoshiTol, &m), 0) << i;
-      for (int k = 0; k < 4; ++k) pts[i].meshA[k] = m.scnInfA[k];
-      pts[i].meshA[0].mltFlg = 1;
+  // The ranges, the points (pts, filled here) and the closed line t of the
+  // figure eight, whose two crossing segments lie in one cell.
+  void Make(std::vector<NSkvnfCLPoint>& pts, NSkvnfCLData* t) {
+    ClearRanges();
+    // One range per point, starting there, added along each line in order.
+    for (const int k : {4, 2, 7, 5, 0, 6, 3, 1}) {
+      const Spot& sp = kEight[k];
+      const double at = sp.fam == 0 ? sp.x : sp.y;
+      Add(sp.fam, sp.no, at, at + 0.1, 2, 2);
+    }
+    pts.clear();
+    for (const Spot& sp : kEight) {
+      NSkvnfCLPtInf* e = EndOf(sp);
+      ASSERT_NE(e, nullptr);
+      pts.push_back(PointAt(sp.fam, sp.no, *e));
+      pts.back().clptS.lin = 4;
+    }
+    *t = LinkLine(pts, 1);
+    t->clno = 4;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      NSkvnfCLPtInf* e = EndOf(kEight[i]);
+      e->trcFlg = 1;
+      e->lin = 4;
+      if (i < 8) e->trsPntSP = &pts[i];
+      if (i > 0) {
+        NSkvnfSrhMesh m{};
+        ASSERT_EQ(NSkvnSetMshSA(0, &pts[i - 1], &pts[i], ucr_, NSkvnxKoshiTol, &m), 0) << i;
+        for (int k = 0; k < 4; ++k) pts[i].meshA[k] = m.scnInfA[k];
+        pts[i].meshA[0].mltFlg = 1;
+      }
     }
   }
+};
+
+// A figure eight of range ends whose two crossing segments lie in one cell
+// is untangled into one loop, its points and their range ends numbered in
+// the new chain order, each point keeping the mesh of its incoming segment.
+TEST_F(FigureEightTest, FigureEightIsUntangled) {
+  std::vector<NSkvnfCLPoint> pts;
+  NSkvnfCLData t{};
+  Make(pts, &t);
+  if (HasFatalFailure()) return;
+  const Spot* spots = kEight;
+  auto endOf = [&](const Spot& sp) { return EndOf(sp); };
   ASSERT_EQ(NSkvnChkCrsCL(ucr_, 1, &t), 0);
 
   // The reference: no two segments of the loop cross in the plane.
@@ -359,6 +383,85 @@ TEST_F(ScanGridTest, FigureEightIsUntangled) {
   EXPECT_EQ(NSkvnChkCrsCL(ucr_, 2, &t), -1);  // fewer lines than given
   NSkvnxDbgMode = 1;
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Input Parameter"), std::string::npos);
+}
+
+// A repair made while the check is traced is dumped: the line before and
+// after into "./path/NJR0001PTHA" and "PTHB" (read back by the independent
+// reader), the region into "NJR0001UCR" (a file of its ranges); each switch NSkvnChkCrsCL_SNAP01
+// to 03 adds its snap dump between marker lines. Untraced, nothing is
+// written.
+class CrossingDumpTest : public korvan_test::SnapCapture<FigureEightTest> {
+ protected:
+  void TearDown() override {
+    for (const char* v : {"NSkvnChkCrsCL_SNAP01", "NSkvnChkCrsCL_SNAP02", "NSkvnChkCrsCL_SNAP03"})
+      unsetenv(v);
+    FigureEightTest::TearDown();
+  }
+};
+
+TEST_F(CrossingDumpTest, RepairDumpsFollowTheTraceAndTheSwitches) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  struct Case {
+    const char* name;
+    bool traced;
+    const char* env;     // switch set, or null
+    const char* marker;  // marker line its dump brings
+  };
+  const Case cases[] = {
+      {"untraced", false, "NSkvnChkCrsCL_SNAP01", nullptr},
+      {"traced, no switch", true, nullptr, nullptr},
+      {"line before", true, "NSkvnChkCrsCL_SNAP01", "ENTER:NJR0001PTHA"},
+      {"region", true, "NSkvnChkCrsCL_SNAP02", "ENTER:NJR0001UCR"},
+      {"line after", true, "NSkvnChkCrsCL_SNAP03", "ENTER:NJR0001PTHB"},
+  };
+  auto xs = [](const korvan_test::DbgPathFile& f) {
+    std::vector<std::pair<float, float>> v;
+    if (f.paths.size() == 1)
+      for (const korvan_test::DbgPathPoint& q : f.paths[0].points) v.emplace_back(q.x, q.y);
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"}) ::unlink(n);
+    if (c.env != nullptr) setenv(c.env, "1", 1);
+    std::vector<NSkvnfCLPoint> pts;
+    NSkvnfCLData t{};
+    Make(pts, &t);
+    if (HasFatalFailure()) return;
+    std::vector<std::pair<float, float>> before, after;
+    for (const NSkvnfCLPoint& p : pts)
+      before.emplace_back(static_cast<float>(p.clptS.pntS[0]), static_cast<float>(p.clptS.pntS[1]));
+    if (c.traced) Start("MODE TRACE\nENTRY NSkvnChkCrsCL");
+    testing::internal::CaptureStdout();
+    const int st = NSkvnChkCrsCL(ucr_, 1, &t);
+    testing::internal::GetCapturedStdout();
+    const std::string out = c.traced ? Stop() : "";
+    if (c.env != nullptr) unsetenv(c.env);
+    ASSERT_EQ(st, 0);
+    for (const NSkvnfCLPoint* p = t.clPntSP; p != nullptr; p = p->nxtSP)
+      after.emplace_back(static_cast<float>(p->clptS.pntS[0]), static_cast<float>(p->clptS.pntS[1]));
+    ASSERT_NE(before, after);  // the repair was made
+    struct stat sb {};
+    if (!c.traced) {
+      for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"})
+        EXPECT_NE(::stat(n, &sb), 0) << n;
+      continue;
+    }
+    const korvan_test::DbgPathFile a = korvan_test::ReadDbgPathFile("path/NJR0001PTHA");
+    const korvan_test::DbgPathFile b = korvan_test::ReadDbgPathFile("path/NJR0001PTHB");
+    const korvan_test::DbgPathFile u = korvan_test::ReadDbgPathFile("path/NJR0001UCR");
+    EXPECT_EQ(a.error, "");
+    EXPECT_EQ(b.error, "");
+    EXPECT_EQ(u.error, "");
+    EXPECT_EQ(xs(a), before);
+    EXPECT_EQ(xs(b), after);
+    for (const char* m : {"ENTER:NJR0001PTHA", "ENTER:NJR0001UCR", "ENTER:NJR0001PTHB"}) {
+      const bool want = c.marker != nullptr && std::string(m) == c.marker;
+      EXPECT_EQ(Has(out, m), want) << m;
+      const std::string exitLine = std::string("EXIT:") + (m + 6);
+      EXPECT_EQ(Has(out, exitLine.c_str()), want) << exitLine;
+    }
+  }
 }
 
 // The side vote of an open line over range ends on polylines of the scan
