@@ -19,6 +19,36 @@
 #include "machining/trace/trs_grid.h"
 #include "scan/nsscn.h"
 
+int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {
+  static const char me[] = "kvnCCCSub07";
+  auto fail = [&](int st) {
+    std::printf("%s ERROR(%d)(%d)\n", me, 0, st);
+    return st;
+  };
+  if (name == nullptr || first == nullptr || numLin < 1) return fail(-1);
+  NSkvnfCmnFL f;
+  if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) != 0) return fail(-2);
+  int st = 0;
+  const NSkvnfCLData* t = first;
+  for (int k = 0; k < numLin && t != nullptr && st == 0; ++k, t = t->nxtSP) {
+    int n = 0;
+    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
+    if (n == 0) continue;
+    auto* buf = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnChkCrsCL, n, 3 * sizeof(double)));
+    if (buf == nullptr) {
+      st = -3;
+      break;
+    }
+    int i = 0;
+    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP, ++i)
+      std::memcpy(buf[i], p->clptS.pntS, sizeof buf[i]);
+    if (NSkvnPutCmnFL(&f, n, buf) != 0) st = -4;
+    BmFreeArea(buf);
+  }
+  if (NSkvnClsCmnFL(&f) != 0 && st == 0) st = -5;
+  return st != 0 ? fail(st) : 0;
+}
+
 namespace {
 
 using namespace trsg;
@@ -224,40 +254,6 @@ struct Walk {
   int trc;      // the check is traced: repairs are dumped
   int* repCnt;  // repairs dumped so far by this check
 };
-
-// Writes numLin trace lines, from first on along their next links, into the
-// debug path file name, one element path of the points of each. 0; -1 no
-// name or line; -2 the file cannot be opened; -3 memory; -4 a path cannot
-// be written; -5 the file cannot be closed.
-int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {
-  static const char me[] = "kvnCCCSub07";
-  auto fail = [&](int st) {
-    std::printf("%s ERROR(%d)(%d)\n", me, 0, st);
-    return st;
-  };
-  if (name == nullptr || first == nullptr || numLin < 1) return fail(-1);
-  NSkvnfCmnFL f;
-  if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) != 0) return fail(-2);
-  int st = 0;
-  const NSkvnfCLData* t = first;
-  for (int k = 0; k < numLin && t != nullptr && st == 0; ++k, t = t->nxtSP) {
-    int n = 0;
-    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
-    if (n == 0) continue;
-    auto* buf = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnChkCrsCL, n, 3 * sizeof(double)));
-    if (buf == nullptr) {
-      st = -3;
-      break;
-    }
-    int i = 0;
-    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP, ++i)
-      std::memcpy(buf[i], p->clptS.pntS, sizeof buf[i]);
-    if (NSkvnPutCmnFL(&f, n, buf) != 0) st = -4;
-    BmFreeArea(buf);
-  }
-  if (NSkvnClsCmnFL(&f) != 0 && st == 0) st = -5;
-  return st != 0 ? fail(st) : 0;
-}
 
 // Debug dumps of the line at a repair: the line alone (unlinked from its
 // list while it is written) into "./path/NJR<n>PTH<tag>", and with the
