@@ -106,6 +106,9 @@ extern std::int32_t NSkvnxTrsStExstFlg;
 // Calls of the trace-line repair made while it was traced; numbers its
 // debug dump files.
 extern std::int32_t NSkvnxRepTrsCnt;
+// Calls of the merge of two trace lines made while it was traced; numbers
+// its debug dump files.
+extern std::int32_t NSkvnxCntTrsCnt;
 
 // Grid test of a point on a scan line. Mode 1 computes the two crossing lines
 // that bracket it (brkA, two entries; read as given in any other mode).
