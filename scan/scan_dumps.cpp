@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "base/bdg.h"
+#include "common/nscmn.h"
+#include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
 
@@ -65,5 +67,25 @@ void scnDmpTmpIdx(int num, const NSscnfTPlyIdx* idx) {
     BdgSnpLinF("[Temp PolyLine numbers: %d]", idx[k].numPlyL);
     for (int i = 0; idx[k].tPlyLSP != nullptr && i < idx[k].numPlyL; ++i)
       scnDmpTmpPly(i, &idx[k].tPlyLSP[i]);
+  }
+}
+
+void scnDmpLstPth(const NSscnfTmpLstIdx* chain, const NSscnfTmpLst* lstA) {
+  const NScmnfDbgPthSet* d = NScmnxDbgPth;
+  if (d == nullptr || chain == nullptr || lstA == nullptr) return;
+  BdgSnpLinF("DBGPATH Cdir = %d  Cno = %d  Cpos = %f", d->curDir, d->curNo, d->curPos);
+  int cur = chain->sLst;
+  for (int k = 0; cur != 0 && k < chain->numLst; ++k) {
+    const int no = cur;
+    const NSscnfTmpLst& e = lstA[cur - 1];
+    const NSscnfTmpPlyL* t = e.tmpPly;
+    cur = e.N_LIST;
+    // With a debug entity chosen, the pieces of other entities are passed
+    // over.
+    if (t == nullptr || (d->entId != 0 && t->ENTID != d->entId)) continue;
+    BdgSnpLinF("\nDBGPATH (%d):numpnt = %d ENTID:%d(%d)", no, t->NPNT, t->ENTID, t->ENTT);
+    BdgSnpLinF("DBGPATH     SID:%d(%d), EID:%d(%d), RAD=%f", t->SENTID, t->SENTTYP, t->EENTID,
+               t->EENTTYP, t->RAD);
+    if (t->NPNT > 0 && t->PNTP != nullptr) NScmnDbgPutPly(t->NPNT, t->PNTP, 7);
   }
 }

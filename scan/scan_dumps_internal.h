@@ -16,3 +16,7 @@ void scnDmpPlyCT(int num, const NSplbfPlyLPnt* pnt);
 // The pieces of num cut planes (one index entry each) and a piece alone.
 void scnDmpTmpIdx(int num, const NSscnfTPlyIdx* idx);
 void scnDmpTmpPly(int no, const NSscnfTmpPlyL* t);
+// The entries of a chain from its head along the links, with their pieces'
+// points, after the debug path settings' current plane (for the debug path
+// table).
+void scnDmpLstPth(const NSscnfTmpLstIdx* chain, const NSscnfTmpLst* lstA);
