@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <array>
@@ -640,6 +642,66 @@ TEST_F(TouchPointTest, CornersTouchingTheLineElsewhereAreDeleted) {
   EXPECT_EQ(NSkvnDelTchPT(nullptr, nullptr, 1, &none), -1);
   EXPECT_EQ(NSkvnDelTchPT(ucr_, nullptr, 0, &none), -1);
   EXPECT_EQ(NSkvnDelTchPT(ucr_, nullptr, 1, &none), -2);
+}
+
+// Traced, each deletion first writes the line without the point and the
+// whole line ("<case>E01" and "<case>D01", the case name cut to 9
+// characters) under ./path/, whatever separators the case name holds.
+class TouchPointDumpTest : public korvan_test::SnapCapture<TouchPointTest> {};
+
+TEST_F(TouchPointDumpTest, DeletionWritesTheLineWithAndWithoutThePoint) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  ClearRanges();
+  NSkvnfScnRng* r = Add(0, 2, 2.5, 3.5, 2, 2);
+  NSkvnfCLPoint P = PointAt(0, 2, r->clpStS);
+  P.clptS.pntS[0] = 2.5;
+  P.clptS.pntS[1] = 2.0;
+  P.clptS.lin = 5;
+  P.meshA[0].mltFlg = 1;
+  NSkvnfSlvPrm slv{};
+  std::snprintf(slv.casNam, sizeof slv.casNam, "../ab/CD");
+  NSkvnfSlvPrm* saved = NSkvnxPrmSet.slvPrmSP;
+  NSkvnxPrmSet.slvPrmSP = &slv;
+  r->clpStS.trcFlg = 1;
+  NSkvnfCLData t = Line({Free(1.5, 2.004), Free(3.5, 2.004), Free(3.6, 3.5), Free(2.3, 2.6), P,
+                         Free(2.7, 2.6), Free(2.7, 3.5)},
+                        0);
+  for (NSkvnfCLPoint* q = t.clPntSP; q != nullptr; q = q->nxtSP)
+    if (q->clptS.pntS[1] == 2.0) r->clpStS.trsPntSP = q;
+  const auto before = Coords(t);
+  Start("MODE TRACE\nENTRY NSkvnDelTchPT");
+  const int st = NSkvnDelTchPT(ucr_, nullptr, 1, &t);
+  Stop();
+  NSkvnxPrmSet.slvPrmSP = saved;
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(Coords(t).size(), before.size() - 1);  // the corner was deleted
+  FreeLine(t);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("path"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].substr(names[0].size() - 3), "D01");
+  EXPECT_EQ(names[1].substr(names[1].size() - 3), "E01");
+  for (const std::string& n : names) EXPECT_EQ(n.find('/'), std::string::npos);
+  // Nothing beside ./path/ in the test's directory.
+  std::vector<std::string> top;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename() != "snapctrl" && e.path().filename() != "snapout")
+      top.push_back(e.path().filename().string());
+  EXPECT_EQ(top, std::vector<std::string>{"path"});
+  for (int k = 0; k < 2; ++k) {
+    const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile("path/" + names[k]);
+    ASSERT_EQ(d.error, "") << names[k];
+    ASSERT_EQ(d.paths.size(), 1u);
+    std::vector<std::array<double, 2>> want = before;
+    if (k == 1) want.erase(want.begin() + 4);  // without P
+    ASSERT_EQ(d.paths[0].points.size(), want.size()) << names[k];
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(d.paths[0].points[i].x, static_cast<float>(want[i][0])) << i;
+      EXPECT_EQ(d.paths[0].points[i].y, static_cast<float>(want[i][1])) << i;
+    }
+  }
 }
 
 // Island or lake by the first own clipped range end met on a scan line the
