@@ -74,6 +74,14 @@ inline bool DbgCLLevel(int L) {
   return NSkvnxDbgCLA[0] == 0 || (L >= NSkvnxDbgCLA[0] && L <= NSkvnxDbgCLA[1]);
 }
 
+// The cut-line debug of DBGCLMK selects line i of a division: -1 no
+// selection given (mode 0), else 1 for every line ("ALL") or for the lines
+// lo to hi ("PART"), 0 for the others.
+inline int DbgClmkLine(int i) {
+  if (NSkvnxDbgClmkMod == 0) return -1;
+  return NSkvnxDbgClmkMod == 1 || (i >= NSkvnxDbgClmkRngA[0] && i <= NSkvnxDbgClmkRngA[1]) ? 1 : 0;
+}
+
 // Traced: lists the CL make lines in the snap output and writes them, all
 // their points, to the debug path file name.
 inline void DbgCutLines(const char* name, int num, NSkvnfCutPos* cut) {

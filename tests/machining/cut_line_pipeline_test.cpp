@@ -296,6 +296,30 @@ TEST(DbgClRange, LevelsSelected) {
   NSkvnxDbgCLA[0] = NSkvnxDbgCLA[1] = 0;
 }
 
+// DBGCLMK: no selection without the keyword, every line with ALL, the
+// lines lo to hi with PART.
+TEST(DbgClmkRange, LinesSelected) {
+  struct Case {
+    const char* name;
+    std::int32_t mode, lo, hi;
+    int line, want;
+  };
+  const Case cases[] = {
+      {"not given", 0, 1000000000, -1000000000, 3, -1}, {"ALL", 1, -1000000000, 1000000000, 3, 1},
+      {"PART below", 2, 2, 4, 1, 0},                    {"PART first", 2, 2, 4, 2, 1},
+      {"PART last", 2, 2, 4, 4, 1},                     {"PART above", 2, 2, 4, 5, 0},
+  };
+  for (const Case& c : cases) {
+    NSkvnxDbgClmkMod = c.mode;
+    NSkvnxDbgClmkRngA[0] = c.lo;
+    NSkvnxDbgClmkRngA[1] = c.hi;
+    EXPECT_EQ(clm::DbgClmkLine(c.line), c.want) << c.name;
+  }
+  NSkvnxDbgClmkMod = 0;
+  NSkvnxDbgClmkRngA[0] = 1000000000;
+  NSkvnxDbgClmkRngA[1] = -1000000000;
+}
+
 // The arrangement takes the cut lines over: whether it stops (OP_STOP
 // 53202 before the division) or runs, they and everything it made on the
 // way are released (the fixture's memory check), and CL made stay.
