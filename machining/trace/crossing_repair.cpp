@@ -49,6 +49,8 @@ int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {
   return st != 0 ? fail(st) : 0;
 }
 
+std::int32_t NSkvnxChkCrsCnt = 0;
+
 namespace {
 
 using namespace trsg;
@@ -251,8 +253,7 @@ struct Walk {
   NSkvnfCLData* t;
   NSkvnfCLPoint* last;
   int sameEnd;
-  int trc;      // the check is traced: repairs are dumped
-  int* repCnt;  // repairs dumped so far by this check
+  int trc;  // the check is traced: repairs are dumped (NSkvnxChkCrsCnt)
 };
 
 // Debug dumps of the line at a repair: the line alone (unlinked from its
@@ -306,7 +307,7 @@ int kvnCCCSub03(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, NSkvnfCLPoin
   }
   // A traced check dumps each repair: the line before, the region, the line
   // after. A dump that cannot be written leaves the repair as it is.
-  const int n = w.trc != 0 ? ++*w.repCnt : 0;
+  const int n = w.trc != 0 ? ++NSkvnxChkCrsCnt : 0;
   if (n > 0) {
     DumpLine(w, n, 'A', "NSkvnChkCrsCL_SNAP01");
     char name[32];
@@ -490,7 +491,6 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
   const bool snap = bdg_trc.snapping() && trsx::DbgLevel() &&
                     (NSkvnxLdmType == 0 || std::getenv("NSkvnChkCrsCL_SNAP00") != nullptr);
   const bool traced = bdg_trc.snapping();
-  int dumped = 0;
   NSkvnfCLData* t = first;
   for (int k = 0; k < numLin; ++k, t = t->nxtSP) {
     if (t == nullptr) return input();
@@ -499,7 +499,7 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
     NSkvnfCLPoint* last = t->clPntSP;
     while (last->nxtSP != nullptr) last = last->nxtSP;
     const NSkvnfCLPoint* f = t->clPntSP;
-    Walk w{snap ? 1 : 0, ucr, t, last, 0, traced ? 1 : 0, &dumped};
+    Walk w{snap ? 1 : 0, ucr, t, last, 0, traced ? 1 : 0};
     w.sameEnd = trsx::SameRangeEnd(f, last) ? 1 : 0;
     if (snap) BdgSnpLinF("<%s> CL %d: %d points, same end %d", me, t->clno, t->numclp, w.sameEnd);
     int repeats = 0;

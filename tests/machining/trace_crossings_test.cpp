@@ -397,6 +397,7 @@ class CrossingDumpTest : public korvan_test::SnapCapture<FigureEightTest> {
   void TearDown() override {
     for (const char* v : {"NSkvnChkCrsCL_SNAP01", "NSkvnChkCrsCL_SNAP02", "NSkvnChkCrsCL_SNAP03"})
       unsetenv(v);
+    NSkvnxChkCrsCnt = 0;
     FigureEightTest::TearDown();
   }
 };
@@ -426,6 +427,7 @@ TEST_F(CrossingDumpTest, RepairDumpsFollowTheTraceAndTheSwitches) {
     SCOPED_TRACE(c.name);
     for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"}) ::unlink(n);
     if (c.env != nullptr) setenv(c.env, "1", 1);
+    NSkvnxChkCrsCnt = 0;  // the repairs of a traced check are counted on across calls
     std::vector<NSkvnfCLPoint> pts;
     NSkvnfCLData t{};
     Make(pts, &t);
