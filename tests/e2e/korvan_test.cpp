@@ -313,12 +313,13 @@ TEST(Korvan, EveryDebugSwitchOnStaysInItsDirectory) {
     std::vector<std::string> files;  // debug path files it writes
   };
   const Case cases[] = {
-      {"close area", "basic", true, {"area0R0L0", "tptrc0R0L0", "trace0R0L0", "offsetR0L0"}},
+      {"close area", "basic", true,
+       {"area0R0L0", "tptrc0R0L0", "trace0R0L0", "offsetR0L0", "scninpR0L0", "scnfkakR0L0"}},
       {"rect area", "pitch_num", true, {"CLMKLin0", "CLMKLin1", "CLMKLin2", "CLMKLin3"}},
       {"close area without ./path", "basic", false, {}},
   };
   const std::string keys =
-      "DBGMODE ON\nDBGCL 0 0\nDBGOFSLVL ALL 0 0\nDBGPRJARE 1 0 2\nDBGINFOPRT 0 0 0 0.5\n"
+      "DBGMODE ON\nDBGCL 0 0\nDBGOFSLVL ALL 0 0\nDBGPRJARE 7 0 2\nDBGINFOPRT 0 0 0 0.5\n"
       "DBGCLMK ALL\nDBGTRS ALL\nDBGCHKUCR X -1000000000 1000000000\nDBGFLNUM W\n"
       "BNDHLDDMP ON\nCLOUTPUT\n";
   std::vector<std::pair<std::string, std::string>> env = {{"SNAPCTRL", "snapctrl"},

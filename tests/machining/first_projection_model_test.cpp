@@ -332,9 +332,10 @@ TEST_P(FirstProjectionModel, RegionAgreesWithDenseSampling) {
 TEST_P(FirstProjectionModel, DebugPathFilesFollowThePrintLevel) {
   ASSERT_EQ(::mkdir("path", 0755), 0);
   NSkvnxDbgRNo = 3;
-  for (const int level : {0, 1}) {
+  for (const int level : {0, 7}) {  // 7: print level 1 and both scan CL dumps
     SCOPED_TRACE(level);
     NSkvnxDbgPrjAreA[0] = level;
+    const std::string lNo = std::to_string(NSkvnxDbgLNo);
     int num = 1;
     NSkvnfArea* a = area_;
     testing::internal::CaptureStdout();
@@ -343,6 +344,25 @@ TEST_P(FirstProjectionModel, DebugPathFilesFollowThePrintLevel) {
     NSkvnxDbgPrjAreA[0] = 0;
     NSkvnxPrjPrt = 0;
     ASSERT_EQ(st, 0) << out;
+    // The scan CL as they came in and with the undercut points: one path
+    // per scan polyline of two points or more.
+    std::size_t polylines = 0;
+    for (int d = 0; d < 2; ++d)
+      for (int i = 0; NSkvnxScnSetA[d] != nullptr && i < NSkvnxScnSetA[d]->numScnLin; ++i) {
+        const NSscnfScnLin& l = NSkvnxScnSetA[d]->scnLinA[i];
+        for (int j = 0; j < l.numPly; ++j) polylines += l.plyA[j].NPNT >= 2 ? 1 : 0;
+      }
+    for (const char* stem : {"scninp", "scnfkak"}) {
+      const std::string name = std::string("path/") + stem + "R3L" + lNo;
+      struct stat sb {};
+      if (level == 0) {
+        EXPECT_NE(::stat(name.c_str(), &sb), 0) << name;
+        continue;
+      }
+      const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile(name);
+      EXPECT_EQ(f.error, "") << name;
+      EXPECT_EQ(f.paths.size(), polylines) << name;
+    }
     // Shape k of the area is written with the L number k: its outline as
     // read, and the touch points and tool centres of its work shape as
     // chained (the later editing moves the work shape on).
