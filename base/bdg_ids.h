@@ -579,6 +579,13 @@ constexpr std::int32_t BDG_ID_NSbndyhpsP2_03 = 81127;
 constexpr std::int32_t BDG_ID_NSbndyhpsP3 = 81128;
 constexpr std::int32_t BDG_ID_NSbndykio00P0 = 81129;
 constexpr std::int32_t BDG_ID_NSbndykioP0 = 81130;
+// Steps of the free-surface feet and of the ray vote, in a free block.
+constexpr std::int32_t BDG_ID_NSbndyhpsP3_01 = 82910;
+constexpr std::int32_t BDG_ID_NSbndyhpsP3_02 = 82911;
+constexpr std::int32_t BDG_ID_NSbndyhpsP3_03 = 82912;
+constexpr std::int32_t BDG_ID_NSbndyhpsP3_04 = 82913;
+constexpr std::int32_t BDG_ID_NSbndykioP0_01 = 82914;
+constexpr std::int32_t BDG_ID_NSbndykioP0_02 = 82915;
 constexpr std::int32_t BDG_ID_NSbndyxcc00P1 = 81131;
 constexpr std::int32_t BDG_ID_NSbndFltAxis1 = 81132;
 constexpr std::int32_t BDG_ID_NSbndGetHePl = 81133;

@@ -57,9 +57,13 @@ int EvalAt(const double* point, const Eval& ev, const double* uv, const double* 
   return Len(diff) < tol[0] / 2.0 ? 0 : 1;
 }
 
-// Ordinary patch: 0 converged (uv), 1 no foot, negative from the evaluation.
-int NewtonPatch(const double* point, const Eval& ev, const double* start, const double* lo,
-                const double* hi, double eps, const double* tol, double* uv) {
+}  // namespace
+
+int NSbndyhpsP3_02(const double* point, const YBsrf* bsrf, int tbl_flag, YvfsPktTbl* table,
+                   const double* start, const double* lo, const double* hi, double eps,
+                   const double* tol, double* uv) {
+  BDG_TRACE(BDG_ID_NSbndyhpsP3_02, "NSbndyhpsP3_02");
+  const Eval ev{bsrf, tbl_flag != 0 ? table : nullptr};
   uv[0] = start[0];
   uv[1] = start[1];
   int outside = 0;
@@ -94,9 +98,11 @@ int NewtonPatch(const double* point, const Eval& ev, const double* start, const 
   return 1;
 }
 
-// Patch on a pole edge: the iteration on fu, fv taken with unit Su, Sv.
-int NewtonPole(const double* point, const Eval& ev, const double* start, const double* lo,
-               const double* hi, double eps, const double* tol, double* uv) {
+int NSbndyhpsP3_04(const double* point, const YBsrf* bsrf, int tbl_flag, YvfsPktTbl* table,
+                   const double* start, const double* lo, const double* hi, double eps,
+                   const double* tol, double* uv) {
+  BDG_TRACE(BDG_ID_NSbndyhpsP3_04, "NSbndyhpsP3_04");
+  const Eval ev{bsrf, tbl_flag != 0 ? table : nullptr};
   uv[0] = start[0];
   uv[1] = start[1];
   int outside = 0;
@@ -136,7 +142,32 @@ int NewtonPole(const double* point, const Eval& ev, const double* start, const d
   return 1;
 }
 
-}  // namespace
+int NSbndyhpsP3_01(const double* point, YSrf* surface, int tbl_flag, YvfsPktTbl* table, double ul,
+                   double uh, double vl, double vh, int ip_flag, const double* ip, const double* tol,
+                   int max_num, YHead* list) {
+  BDG_TRACE(BDG_ID_NSbndyhpsP3_01, "NSbndyhpsP3_01");
+  // The bounds lie a rounding step inside the patch.
+  const double eu = (std::fabs(ul) + std::fabs(uh)) * 1.0e-15;
+  const double ev = (std::fabs(vl) + std::fabs(vh)) * 1.0e-15;
+  const double lo[2] = {ul + eu, vl + ev}, hi[2] = {uh - eu, vh - ev};
+  const double start[2] = {(ul + uh) / 2.0, (vl + vh) / 2.0};
+  double uv[2];
+  const int r = NSbndyhpsP3_02(point, surface->bsrf_p, tbl_flag, table, start, lo, hi, kEps, tol, uv);
+  if (r != 0) return r < 0 ? r : 0;
+  return NSbndyhpsP4(uv, surface, ip_flag, ip, tol, max_num, list);
+}
+
+int NSbndyhpsP3_03(const double* point, YSrf* surface, int tbl_flag, YvfsPktTbl* table, double ul,
+                   double uh, double vl, double vh, int ip_flag, const double* ip, const double* tol,
+                   int max_num, YHead* list) {
+  BDG_TRACE(BDG_ID_NSbndyhpsP3_03, "NSbndyhpsP3_03");
+  const double lo[2] = {ul, vl}, hi[2] = {uh, vh};
+  const double start[2] = {(ul + uh) / 2.0, (vl + vh) / 2.0};
+  double uv[2];
+  const int r = NSbndyhpsP3_04(point, surface->bsrf_p, tbl_flag, table, start, lo, hi, kEps, tol, uv);
+  if (r != 0) return r < 0 ? r : 0;
+  return NSbndyhpsP4(uv, surface, ip_flag, ip, tol, max_num, list);
+}
 
 int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* ip,
                 const double* tol, int max_num, YHead* list) {
@@ -157,7 +188,7 @@ int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* i
       e->mu >= 4 && e->mu <= 30 && e->mv >= 4 && e->mv <= 30) {
     if (yvfsD0(3, e->mu, e->mv, 4, &table) != 0) return BdgFail(snap, "yvfsD0 でエラー", -30);
   }
-  const Eval ev{bsrf, table};
+  const int tflag = table != nullptr ? 1 : 0;
   const double* bu = e->srf_bspl_ary_p->brku_p;
   const double* bv = e->srf_bspl_ary_p->brkv_p;
   const int nu = e->nsgmu, nv = e->nsgmv;
@@ -186,24 +217,12 @@ int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* i
       if (j == nv - 1) hi[1] += mve;
       const bool at_pole =
           (i == 0 && pus) || (j == 0 && pvs) || (i == nu - 1 && pue) || (j == nv - 1 && pve);
-      const double start[2] = {(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0};
-      double uv[2];
-      int r = 0;
-      if (at_pole) {
-        r = NewtonPole(point, ev, start, lo, hi, kEps, tol, uv);
-        if (r < 0) result = Fail(snap, "NSbndyhpsP3_03 でエラー", r);
-      } else {
-        const double eu = (std::fabs(lo[0]) + std::fabs(hi[0])) * 1.0e-15;
-        const double evv = (std::fabs(lo[1]) + std::fabs(hi[1])) * 1.0e-15;
-        const double slo[2] = {lo[0] + eu, lo[1] + evv}, shi[2] = {hi[0] - eu, hi[1] - evv};
-        r = NewtonPatch(point, ev, start, slo, shi, kEps, tol, uv);
-        if (r < 0) result = Fail(snap, "NSbndyhpsP3_01 でエラー", r);
-      }
-      if (r == 0) {
-        const int reg = NSbndyhpsP4(uv, surface, ip_flag, ip, tol, max_num, list);
-        if (reg < 0) result = Fail(snap, at_pole ? "NSbndyhpsP3_03 でエラー" : "NSbndyhpsP3_01 でエラー", reg);
-        if (reg == 1) result = 1;
-      }
+      const int r = at_pole ? NSbndyhpsP3_03(point, surface, tflag, table, lo[0], hi[0], lo[1],
+                                             hi[1], ip_flag, ip, tol, max_num, list)
+                            : NSbndyhpsP3_01(point, surface, tflag, table, lo[0], hi[0], lo[1],
+                                             hi[1], ip_flag, ip, tol, max_num, list);
+      if (r < 0) result = Fail(snap, at_pole ? "NSbndyhpsP3_03 でエラー" : "NSbndyhpsP3_01 でエラー", r);
+      if (r == 1) result = 1;
     }
   }
   if (table != nullptr && yvfsD2(table) != 0 && result >= 0) {

@@ -6,6 +6,13 @@
 #include "kernel/base/ykernel.h"
 #include "store/nsplb.h"
 
+// Boundary elements of the ray vote (kernel/trim/ytrim.h).
+struct YKioBndCrv;
+struct YKioBndPnt;
+struct YKioBndGap;
+struct YKioCross;
+struct YvfsPktTbl;
+
 struct NSscnfScnPlyL;
 struct NSscnfRgPlTbl;
 struct NSscnfCtPnSet;
@@ -140,6 +147,30 @@ int NSbndyhpsP2_03(double rp, double zp, const YBcrv* bcrv, const double* a, con
                    double t, double* f, double* df, double* c);
 int NSbndyhpsP3(const double* point, YSrf* surface, int ip_flag, const double* ip,
                 const double* tol, int max_num, YHead* list);
+// One Bezier patch [ul, uh] x [vl, vh] of the free surface, searched from
+// its centre and its converged foot registered: NSbndyhpsP3_01 an ordinary
+// patch (bounds a rounding step inside it), NSbndyhpsP3_03 a patch on a
+// pole edge. tbl_flag 1 evaluates through the packet table. 0; 1 the list
+// is full; negative on failure.
+int NSbndyhpsP3_01(const double* point, YSrf* surface, int tbl_flag, YvfsPktTbl* table, double ul,
+                   double uh, double vl, double vh, int ip_flag, const double* ip, const double* tol,
+                   int max_num, YHead* list);
+int NSbndyhpsP3_03(const double* point, YSrf* surface, int tbl_flag, YvfsPktTbl* table, double ul,
+                   double uh, double vl, double vh, int ip_flag, const double* ip, const double* tol,
+                   int max_num, YHead* list);
+// The Newton search for a foot of point from start within [lo, hi]: on an
+// ordinary patch (NSbndyhpsP3_02; a step leaving the bounds is clamped,
+// the third exit in a row gives up) and next to a pole with normalised
+// derivatives (NSbndyhpsP3_04; the sixth exit in a row gives up). 0
+// converged (*uv; within half the distance tolerance of the point, a step
+// below eps, or S - point along the normal within the angle tolerance); 1
+// no foot in 20 iterations; negative from the evaluation.
+int NSbndyhpsP3_02(const double* point, const YBsrf* bsrf, int tbl_flag, YvfsPktTbl* table,
+                   const double* start, const double* lo, const double* hi, double eps,
+                   const double* tol, double* uv);
+int NSbndyhpsP3_04(const double* point, const YBsrf* bsrf, int tbl_flag, YvfsPktTbl* table,
+                   const double* start, const double* lo, const double* hi, double eps,
+                   const double* tol, double* uv);
 
 // ---------------------------------------------------------------------------
 // Fillet-axis test
@@ -164,6 +195,23 @@ int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crv
 // the boundary datum of result 1 and is not cleared otherwise.
 int NSbndykio00P0(YSrf* surface, const double* uv, const double* tol, YPcbData* pcb);
 int NSbndykioP0(YSrf* surface, const double* uv, const double* tol, YPcbData* pcb);
+// One ray of the vote from origin towards target over the boundary data of
+// ykioP1: 0 inside or 2 outside (decided by a clear crossing of a curve),
+// 0 also when a point segment or a slit is met first; 4 inside or 6
+// outside (a crossing nearly along the ray, or closely followed by the
+// next: a vote only), 3 no crossing nearer than 1.1 times the target's
+// distance, or no side to tell (a vote); -30 a callee failed.
+int NSbndykioP0_01(const double* period, const double* origin, YSrf* surface, const double* tol,
+                   const double* prm_tol, int n_crv, const YKioBndCrv* crv, int n_pnt,
+                   const YKioBndPnt* pnt, int n_gap, const YKioBndGap* gap, const double* target);
+// The nearest and the second-nearest crossing of the ray origin + s direc
+// with the boundary points, the open gaps and the curves (all but the
+// element t_off, n_off; -1, -1 none) into cross_p, whose dist and dist_2
+// bound the search on entry. 0; -30 a crossing search failed.
+int NSbndykioP0_02(const double* period, int n_pnt, const YKioBndPnt* pnt, int n_crv,
+                   const YKioBndCrv* crv, int n_gap, const YKioBndGap* gap, int t_off, int n_off,
+                   const double* prm_tol, const double* origin, const double* direc,
+                   YKioCross* cross_p);
 // Crossings of origin + s direc, s in [lb, ub], with a 2D curve: 0; 1 the
 // curve kind is not handled; for a free curve with max_num 0 the bound
 // state of its range (0 bounded, 1 open above, 2 open below, 3 both); -1 a

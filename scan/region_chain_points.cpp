@@ -6,7 +6,9 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "scan/scan_dumps_internal.h"
 
 namespace {
 
@@ -99,6 +101,8 @@ int NSscnSetPlyPt(const NSscnfTmpLstIdx* chain, NSscnfTmpLst* lstA, int lastEntr
                   double tol) {
   BDG_TRACE(BDG_ID_NSscnSetPlyPt, "NSscnSetPlyPt");
   (void)lastEntry;
+  if (bdg_trc.snapping() && NScmnxDbgPth != nullptr && NScmnxDbgPth->pthOn == 1)
+    scnDmpLstPth(chain, lstA);
   const bool closed = chain->L_FLG == 1;
   const double tol2 = tol * tol;
   const NSscnfTmpPlyL* first = lstA[chain->sLst - 1].tmpPly;

@@ -10,6 +10,7 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "scan/scan_dumps_internal.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int NSscnMrgPlyIt(NSscnfScnPlyL* ply, const NSscnfCtPln* cutPln, double offset, 
   if (dump) {
     BdgSnpLin("\n<<< ガウジ取り：出力形状折れ線 >>>");
     NScmnDbgPutPly2(rec->NPNT, rec->PNTP, 0, 2);
+    scnDmpScnPly(1, 1, rec);
   }
   *out = rec;
   return 0;

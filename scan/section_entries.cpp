@@ -17,6 +17,7 @@
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
+#include "scan/scan_dumps_internal.h"
 #include "scan/section_cache_internal.h"
 #include "scan/section_internal.h"
 
@@ -474,6 +475,7 @@ int NSscnCutVtx2(int shapeType, NScmnfTarVtx* vtx, int figId, int nagaFlg, doubl
     freeIdx(idxA, numInfPln);
     return sts;
   }
+  if (bdg_trc.snapping()) scnDmpTmpIdx(numInfPln, idxA);
   *out = idxA;
   return 0;
 }

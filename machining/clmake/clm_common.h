@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/bdg.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -66,6 +67,32 @@ inline void EltEnds(NSplbfEltPPts* e) {
 
 using mch::ClearPntsLin;
 using mch::FreePntsLin;
+
+// The CL debug range of DBGCL a b selects level L: every level when a is 0,
+// else a to b.
+inline bool DbgCLLevel(int L) {
+  return NSkvnxDbgCLA[0] == 0 || (L >= NSkvnxDbgCLA[0] && L <= NSkvnxDbgCLA[1]);
+}
+
+// The cut-line debug of DBGCLMK selects line i of a division: -1 no
+// selection given (mode 0), else 1 for every line ("ALL") or for the lines
+// lo to hi ("PART"), 0 for the others.
+inline int DbgClmkLine(int i) {
+  if (NSkvnxDbgClmkMod == 0) return -1;
+  return NSkvnxDbgClmkMod == 1 || (i >= NSkvnxDbgClmkRngA[0] && i <= NSkvnxDbgClmkRngA[1]) ? 1 : 0;
+}
+
+// Traced: lists the CL make lines in the snap output and writes them, all
+// their points, to the debug path file name.
+inline void DbgCutLines(const char* name, int num, NSkvnfCutPos* cut) {
+  if (cut == nullptr || num < 1) return;
+  for (int i = 0; i < num; ++i) {
+    const NSkvnfCutPos& c = cut[i];
+    BdgSnpLinF("(%4d)th CL Make Line = id %d rngID %d fp %d useTngVct %d type %d crvLng %f", i,
+               c.id, c.rngID, c.fp, c.useTngVct, c.type, c.crvLng);
+  }
+  (void)NSkvnPutDbgFL(name, 1, num, cut, nullptr, nullptr, nullptr);
+}
 
 // Frees an array of n cut positions with their point lines.
 inline void FreeCutPos(int n, NSkvnfCutPos* cut) {

@@ -166,8 +166,12 @@ int NSkvnDivCutLN(int divType, int num, double width, int numLine, NSkvnfCutPos*
   int skip[2] = {-1, -1};
   int skipRec = -1;
   int st = 0;
+  // Traced with DBGCLMK: the step lines of the division only for the lines
+  // it selects; the CL debug switch is put back at the end.
+  const std::int32_t dbgFlg = NSkvnxDbgFlg;
   for (int i = 0; i < numLine && st == 0; ++i) {
     NScmnBatPrg("    NSkvnMakDivPT()", 2, i, numLine);
+    if (bdg_trc.snapping() && clm::DbgClmkLine(i) >= 0) NSkvnxDbgFlg = clm::DbgClmkLine(i);
     const int r = setCnt[1] + i;
     NSkvnfCutPos& l = lines[i];
     if (l.type == 3) {
@@ -209,6 +213,7 @@ int NSkvnDivCutLN(int divType, int num, double width, int numLine, NSkvnfCutPos*
       st = -6;
     }
   }
+  NSkvnxDbgFlg = dbgFlg;
   if (wrk != nullptr) BmFreeArea(wrk);
   if (st == 0) setCnt[1] += numLine;
   return st;

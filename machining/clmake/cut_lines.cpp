@@ -500,6 +500,7 @@ int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
         return -4;
       }
     }
+    if (bdg_trc.snapping()) clm::DbgCutLines("./path/CLMKLin0", *numCutP, *cutP);
     NScmnBatPrg("  NSkvnCutAre01()", 0, 0, 0);
     if ((st = NSkvnCutAre01(ucr, oad, bnd, numOut, outPnts, gud, numCutP, cutP)) != 0) {
       std::printf("\n[%s ERROR] at NSkvnCutAre01(): %d\n", me, st);
@@ -510,9 +511,11 @@ int NSkvnMakCutLN(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
       return -10;
     }
   }
+  if (bdg_trc.snapping()) clm::DbgCutLines("./path/CLMKLin1", *numCutP, *cutP);
   if (areaKind() == 1 && (st = NSkvnDelCrsML(numCutP, cutP, sideFlgP)) < 0) {
     std::printf("\n[%s ERROR] at NSkvnDelCrsML(): %d\n", me, st);
     return -8;
   }
+  if (bdg_trc.snapping()) clm::DbgCutLines("./path/CLMKLin2", *numCutP, *cutP);
   return 0;
 }

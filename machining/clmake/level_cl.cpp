@@ -544,8 +544,11 @@ int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
   int numCL = 0;
   NSkvnfCLData* recs = nullptr;
   NSkvnfCLData* lvl = nullptr;
-  // The CL make lines are taken over: released on every return.
+  const std::int32_t dbgFlg = NSkvnxDbgFlg;
+  // The CL make lines are taken over: released on every return. The CL
+  // debug switch set per level is put back.
   auto done = [&](int status) {
+    NSkvnxDbgFlg = dbgFlg;
     clm::FreeCutPos(numCut, cut);
     freeRecords(numCut, recs);
     freeRecords(numCL, lvl);
@@ -561,6 +564,7 @@ int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
     std::printf("\n[%s ERROR] Input Parameter\n", me);
     return done(-1);
   }
+  if (bdg_trc.snapping() && dbgOn) clm::DbgCutLines("./path/CLMKLin3", numCut, cut);
   NScmnBatPrg("  NSkvnCalCLNum()", 0, 0, 0);
   int st = NSkvnCalCLNum(numCut, cut, &numCL);
   if (st != 0) {
@@ -615,6 +619,8 @@ int NSkvnArgDivPT(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
     ++c;
     NScmnBatPrg("  MAKE LEVEL CL", 2, L, numCL);
     NSkvnxCLNo = NSkvnxOfsLvl = L;
+    // DBGCL a b: the step-by-step debug lines only for the levels chosen.
+    NSkvnxDbgFlg = bdg_trc.snapping() && clm::DbgCLLevel(L) ? 1 : 0;
     NSkvnfCLData* lc = &lvl[L];
     if (isRect() && L > 0 && L < numCL - 1) {
       if ((st = NSkvnHldAreOP(ucr, oad, bnd, lc)) != 0) {

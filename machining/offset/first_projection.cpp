@@ -183,13 +183,15 @@ int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
     return 1;
   }
   if (area->areatyp == 1 && (ret = NSkvnMakWkShp(area)) != 0) return areFail(-1, ret, 1);
-  if (dumpInp) {
-    // The scan CL as they come in (debug).
+  // The scan CL as they come in, and with the undercut points (debug).
+  auto putScnCL = [](const char* stem) {
+    std::snprintf(NSkvnxDbgFlNam, 18, "path/%sR%dL%d", stem, NSkvnxDbgRNo, NSkvnxDbgLNo);
     (void)NSkvnPutScnCL();
-  }
+  };
+  if (dumpInp) putScnCL("scninp");
   if (NSkvnxMDFlg == 0) {
     if ((ret = NSkvnAddPlyFk(area)) != 0) return areFail(-19, ret, 0);
-    if (dumpFkk) (void)NSkvnPutScnCL();
+    if (dumpFkk) putScnCL("scnfkak");
     if ((ret = NSscnIniEdgId(slv != nullptr ? slv->rgnMdlNo : 0)) < 0) return areFail(-8, ret, 0);
     const int st = edgeIds(&ret);
     if (st != 0) return areFail(st, ret, st == -2 ? 3 : (st == -3 ? 2 : 0));

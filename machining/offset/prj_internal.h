@@ -36,7 +36,19 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced);
 // Orders, thins and chains a selection into the work shape's point list.
 // 0; 3 no valid point chained, 5 too many points skipped, 6 the points
 // cannot be traced; -20 / -23 memory, -34 the offset-point check failed
-// (*ret its result).
-int AreaChain(NSkvnfShpAr* wkshp, NSkvnfOfPnt* sel, int cnt, double dist, bool traced, int* ret);
+// (*ret its result). counts, when given, receives the number of points
+// the thinning skipped and the number the check added.
+int AreaChain(NSkvnfShpAr* wkshp, NSkvnfOfPnt* sel, int cnt, double dist, bool traced, int* ret,
+              int* counts = nullptr);
+// Debug writer of offset points: one element path of their touch points
+// (even mode) or tool centres (odd mode), from mode 2 on without the points
+// a skip flag marks, into the debug path file name. 0; -1 the file could
+// not be had, or its 50000 points were reached and the path ends there.
+int kvnPS0Sub01(int num, const NSkvnfOfPnt* pts, int mode, const char* name);
+// The debug path files of area number area of a projection (its shape, its
+// chained work shape and, when the thinning skipped or the check added
+// points, the offset points), named with NSkvnxDbgRNo and NSkvnxDbgLNo.
+void AreaDbgFiles(int area, NSkvnfShpAr* arshp, NSkvnfShpAr* wkshp, const NSkvnfOfPnt* sel,
+                  int cnt, int skip, int add);
 
 }  // namespace prj

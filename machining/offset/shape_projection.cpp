@@ -4,6 +4,7 @@
 // are ordered along the outline (nearest first where several share one
 // position), thinned, and chained into the work shape's point list; an
 // area whose points fall into several pieces is divided or refused.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -390,14 +391,61 @@ int cutPoints(NSkvnfArea* ringArea, NSkvnfArea* area, NSkvnfShpAr* arshp, NSkvnf
 
 namespace prj {
 
+int kvnPS0Sub01(int num, const NSkvnfOfPnt* pts, int mode, const char* name) {
+  BDG_TRACE(BDG_ID_kvnPS0Sub01, "kvnPS0Sub01");
+  constexpr int kMaxPnt = 50000;
+  if (pts == nullptr || num < 0) return -1;
+  const int cap = num < kMaxPnt ? std::max(num, 1) : kMaxPnt;
+  auto* buf = static_cast<double(*)[3]>(
+      BmAllocArea(BDG_ID_kvnPS0Sub01, cap * static_cast<std::int32_t>(3 * sizeof(double))));
+  if (buf == nullptr) return -1;
+  NSkvnfCmnFL f;
+  if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) != 0) {
+    BmFreeArea(buf);
+    return -1;
+  }
+  int n = 0, res = 0;
+  for (int i = 0; i < num; ++i) {
+    const NSkvnfOfPnt& o = pts[i];
+    if (mode >= 2 && (o.skipA == 1 || o.skipB == 1)) continue;
+    std::memcpy(buf[n], mode % 2 == 1 ? o.pntSP->ofp : o.pntSP->pnt, sizeof buf[n]);
+    if (++n == kMaxPnt) {
+      res = -1;
+      break;
+    }
+  }
+  (void)NSkvnPutCmnFL(&f, n, buf);
+  (void)NSkvnClsCmnFL(&f);
+  BmFreeArea(buf);
+  return res;
+}
+
+void AreaDbgFiles(int area, NSkvnfShpAr* arshp, NSkvnfShpAr* wkshp, const NSkvnfOfPnt* sel,
+                  int cnt, int skip, int add) {
+  char nam[64];
+  auto name = [&](const char* stem) {
+    std::snprintf(nam, sizeof nam, "path/%s%dR%dL%d", stem, area, NSkvnxDbgRNo, NSkvnxDbgLNo);
+    return nam;
+  };
+  (void)NSkvnPutPntFL(arshp, 0, name("area"));
+  (void)NSkvnPutPntFL(wkshp, 0, name("tptrc"));
+  (void)NSkvnPutPntFL(wkshp, 1, name("trace"));
+  if (skip > 0) {
+    (void)kvnPS0Sub01(cnt, sel, 0, name("tponl"));
+    (void)kvnPS0Sub01(cnt, sel, 1, name("onlin"));
+  }
+  if (add > 0) (void)kvnPS0Sub01(cnt, sel, 3, name("xxx"));
+}
+
 int AreaChain(NSkvnfShpAr* wkshp, NSkvnfOfPnt* sel, int cnt, double dist, bool traced,
-              int* ret) {
+              int* ret, int* counts) {
   *ret = 0;
   int st = OrderSelection(sel, cnt, dist, traced);
   if (st != 0) return st;
   int skip = 0;
   (void)NSkvnMbkOfPnt(cnt, sel, &skip);
   if (traced) std::printf("      skipcount=%d\n", skip);
+  if (counts != nullptr) counts[0] = skip;
   if (cnt > 1000 && cnt - skip < 10) return 5;
   auto* idx = static_cast<int*>(
       BmAllocArea(BDG_ID_NSkvnPrjShp00, cnt * static_cast<std::int32_t>(sizeof(int))));
@@ -406,6 +454,7 @@ int AreaChain(NSkvnfShpAr* wkshp, NSkvnfOfPnt* sel, int cnt, double dist, bool t
   int add = 0;
   *ret = NSkvnChkOfPnt(cnt, sel, idx, &add);
   if (traced) std::printf("  addpnt = %3d\n", add);
+  if (counts != nullptr) counts[1] = add;
   // A failure of the check is a failure of the projection, not a done.
   if (*ret < 0 || *ret == 1) {
     BmFreeArea(idx);
@@ -477,9 +526,15 @@ int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnf
     return result;
   };
   char dump[NSKVN_NAMLEN] = "";
-  if (NSkvnxDbgPrjAreA[2] > 0)
-    std::snprintf(dump, sizeof(dump), "./path/AreaFile%d.%s", arshp->sid,
-                  NSkvnxPrmSet.slvPrmSP != nullptr ? NSkvnxPrmSet.slvPrmSP->casNam : "");
+  if (NSkvnxDbgPrjAreA[2] > 0) {
+    // The case name is outside input: the name stays inside ./path/.
+    char raw[NSKVN_NAMLEN];
+    const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+    std::snprintf(raw, sizeof(raw), "AreaFile%d.%.*s", arshp->sid,
+                  slv != nullptr ? static_cast<int>(strnlen(slv->casNam, sizeof slv->casNam)) : 0,
+                  slv != nullptr ? slv->casNam : "");
+    if (NSkvnDbgSafePath(raw, dump, sizeof(dump)) != 0) dump[0] = '\0';
+  }
   if (NSkvnxDbgPrjAreA[2] == 1) {
     if (NSkvnxPrjPrt > 0) std::printf("read areadump sid=%d file=%s\n", arshp->sid, dump);
     ret = NSkvnRdAreDat(dump, wkshp);
@@ -565,7 +620,13 @@ int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnf
       continue;
     }
     NScmnBatPrg("  Delete NG-Point", 1, a + 1, *numAreaP);
-    const int r = prj::AreaChain(wk, use, m, dist, traced, &ret);
+    int counts[2] = {0, 0};
+    const int r = prj::AreaChain(wk, use, m, dist, traced, &ret, counts);
+    // Chained (even without a pointed point): the debug path files of the
+    // area.
+    if ((r == 0 || r == 3) && NSkvnxPrjPrt > 0 && a < 100)
+      prj::AreaDbgFiles(a, divided ? &(*areaPP)[a].arshpSP[0] : arshp, wk, use, m, counts[0],
+                        counts[1]);
     if (sel != nullptr) {
       BmFreeArea(sel);
       sel = nullptr;

@@ -144,6 +144,20 @@ int kvnMUMSub05(int dir, const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr,
   return rc;
 }
 
+// Cuts the ranges of one scan path record that run over several scan
+// polylines of its line at the polylines' ends (a range from polyline f to
+// g becomes g - f + 1 ranges, one per polyline). 0; -2 memory; -3 / -4 the
+// points of a polyline could not be fetched or released.
+int kvnMUMSub02(NSkvnfUnCutRng* scn) {
+  BDG_TRACE(BDG_ID_kvnMUMSub02, "kvnMUMSub02");
+  const int st = NSkvnSplRngPL(scn, oae::PlyIoOn() ? 1 : 0);
+  if (bdg_trc.snapping()) {
+    BdgSnpLinF("<%s> Return Result", "kvnMUMSub02");
+    NSkvnDspScnRg(0, scn);
+  }
+  return st;
+}
+
 // The ranges of every scan path of direction dir of the region: a
 // candidate whose middle lies inside the polygon, or on it with ends at
 // least sqrt 3 DISTANCE apart and confirmed. 0; -3 memory; -4 a range end;
@@ -176,7 +190,7 @@ int makeRanges(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num
     return 0;
   };
   NSkvnfPthDone done = [](void*, int, NSkvnfUnCutRng* scn) {
-    return scn->numRng > 0 && NSkvnSplRngPL(scn, oae::PlyIoOn() ? 1 : 0) != 0 ? -5 : 0;
+    return scn->numRng > 0 && kvnMUMSub02(scn) != 0 ? -5 : 0;
   };
   return NSkvnMakPthRg(dir, ucr, map, num, BDG_ID_kvnMUMSub01, judge, done, &ctx);
 }

@@ -132,6 +132,10 @@ int kvnESBSub01(NSkvnfCLInfHed* h, int nb, NSkvnfBasGrp* bas, int lastBas, int n
   return 0;
 }
 
+// Order of CL table entries by descending No: sorting a table with it
+// reverses the order its No values give.
+bool kvnESBSub10(const NSkvnfCLTbl& a, const NSkvnfCLTbl& b) { return a.No > b.No; }
+
 // Pick order and the final chain. 0 or -1 (a reversal failed).
 int kvnESBSub07(NSplbfPthPts* pth, NSkvnfCLInfHed* h, int nb, NSkvnfCLTbl* bt, int na, NSkvnfCLTbl* at,
                 int* grpOut) {
@@ -147,9 +151,8 @@ int kvnESBSub07(NSplbfPthPts* pth, NSkvnfCLInfHed* h, int nb, NSkvnfCLTbl* bt, i
     for (int i = 0; i < h->numCL; ++i) {
       if (NSkvnRevDirDt(1, h->clInfA[i].clPtrSP, nullptr) != 0) return -1;
     }
-    auto desc = [](const NSkvnfCLTbl& a, const NSkvnfCLTbl& b) { return a.No > b.No; };
-    std::stable_sort(bt, bt + nb, desc);
-    std::stable_sort(at, at + na, desc);
+    std::stable_sort(bt, bt + nb, kvnESBSub10);
+    std::stable_sort(at, at + na, kvnESBSub10);
   }
   const bool baseFirst = ord == 0;
   NSplbfEltPPts* prev = nullptr;

@@ -6,6 +6,12 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
 
+// Writes numLin trace lines, from first on along their next links, into the
+// debug path file name, one element path of the points of each. 0; -1 no
+// name or line; -2 the file cannot be opened; -3 memory; -4 a path cannot
+// be written; -5 the file cannot be closed.
+int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first);
+
 namespace trsx {
 
 // The offset level worked lies in the debug range of DBGOFSLVL (all levels

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -17,6 +18,38 @@
 #include "machining/trace/trs_common.h"
 #include "machining/trace/trs_grid.h"
 #include "scan/nsscn.h"
+
+int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {
+  static const char me[] = "kvnCCCSub07";
+  auto fail = [&](int st) {
+    std::printf("%s ERROR(%d)(%d)\n", me, 0, st);
+    return st;
+  };
+  if (name == nullptr || first == nullptr || numLin < 1) return fail(-1);
+  NSkvnfCmnFL f;
+  if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) != 0) return fail(-2);
+  int st = 0;
+  const NSkvnfCLData* t = first;
+  for (int k = 0; k < numLin && t != nullptr && st == 0; ++k, t = t->nxtSP) {
+    int n = 0;
+    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
+    if (n == 0) continue;
+    auto* buf = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnChkCrsCL, n, 3 * sizeof(double)));
+    if (buf == nullptr) {
+      st = -3;
+      break;
+    }
+    int i = 0;
+    for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP, ++i)
+      std::memcpy(buf[i], p->clptS.pntS, sizeof buf[i]);
+    if (NSkvnPutCmnFL(&f, n, buf) != 0) st = -4;
+    BmFreeArea(buf);
+  }
+  if (NSkvnClsCmnFL(&f) != 0 && st == 0) st = -5;
+  return st != 0 ? fail(st) : 0;
+}
+
+std::int32_t NSkvnxChkCrsCnt = 0;
 
 namespace {
 
@@ -220,7 +253,25 @@ struct Walk {
   NSkvnfCLData* t;
   NSkvnfCLPoint* last;
   int sameEnd;
+  int trc;  // the check is traced: repairs are dumped (NSkvnxChkCrsCnt)
 };
+
+// Debug dumps of the line at a repair: the line alone (unlinked from its
+// list while it is written) into "./path/NJR<n>PTH<tag>", and with the
+// switch env set its snap dump between marker lines.
+void DumpLine(const Walk& w, int n, char tag, const char* env) {
+  char name[32];
+  std::snprintf(name, sizeof name, "./path/NJR%.4dPTH%c", n, tag);
+  NSkvnfCLData* next = w.t->nxtSP;
+  w.t->nxtSP = nullptr;
+  (void)kvnCCCSub07(name, 1, w.t);
+  w.t->nxtSP = next;
+  if (std::getenv(env) != nullptr) {
+    BdgSnpLinF("ENTER:NJR%.4dPTH%c", n, tag);
+    NSkvnDspCLDat(w.t);
+    BdgSnpLinF("EXIT:NJR%.4dPTH%c", n, tag);
+  }
+}
 
 // Decides the pair (Pr, C) / (QP, Q) and repairs a crossing. 0 repaired or
 // no crossing; 1 undecided.
@@ -249,14 +300,29 @@ int kvnCCCSub03(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, NSkvnfCLPoin
   }
   if (jdg == 2) return 1;
   if (jdg == 0) return 0;
-  if (w.dbg != 0) {
+  if (w.dbg != 0 || w.trc != 0) {
     BdgSnpLinF("<kvnCCCSub03> crossing of (%lf,%lf)-(%lf,%lf) and (%lf,%lf)-(%lf,%lf) repaired",
                pr->clptS.pntS[0], pr->clptS.pntS[1], c->clptS.pntS[0], c->clptS.pntS[1],
                qp->clptS.pntS[0], qp->clptS.pntS[1], q->clptS.pntS[0], q->clptS.pntS[1]);
   }
+  // A traced check dumps each repair: the line before, the region, the line
+  // after. A dump that cannot be written leaves the repair as it is.
+  const int n = w.trc != 0 ? ++NSkvnxChkCrsCnt : 0;
+  if (n > 0) {
+    DumpLine(w, n, 'A', "NSkvnChkCrsCL_SNAP01");
+    char name[32];
+    std::snprintf(name, sizeof name, "./path/NJR%.4dUCR", n);
+    (void)NSkvnDmpUcrFL(0, w.ucr, name);
+    if (std::getenv("NSkvnChkCrsCL_SNAP02") != nullptr) {
+      BdgSnpLinF("ENTER:NJR%.4dUCR", n);
+      NSkvnDspStr00(w.ucr);
+      BdgSnpLinF("EXIT:NJR%.4dUCR", n);
+    }
+  }
   const int st = node == 2 ? kvnCCCSub06(w.dbg, w.ucr, pr, c, qp->nxtSP, q->nxtSP)
                            : kvnCCCSub06(w.dbg, w.ucr, pr, c, qp, q);
   if (st != 0) return node == 2 ? -14 : -11;
+  if (n > 0) DumpLine(w, n, 'B', "NSkvnChkCrsCL_SNAP03");
   *repP = 1;
   return 0;
 }
@@ -424,6 +490,7 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
   if (ucr == nullptr || first == nullptr || numLin < 1) return input();
   const bool snap = bdg_trc.snapping() && trsx::DbgLevel() &&
                     (NSkvnxLdmType == 0 || std::getenv("NSkvnChkCrsCL_SNAP00") != nullptr);
+  const bool traced = bdg_trc.snapping();
   NSkvnfCLData* t = first;
   for (int k = 0; k < numLin; ++k, t = t->nxtSP) {
     if (t == nullptr) return input();
@@ -432,7 +499,7 @@ int NSkvnChkCrsCL(NSkvnfUnCutRegion* ucr, int numLin, NSkvnfCLData* first) {
     NSkvnfCLPoint* last = t->clPntSP;
     while (last->nxtSP != nullptr) last = last->nxtSP;
     const NSkvnfCLPoint* f = t->clPntSP;
-    Walk w{snap ? 1 : 0, ucr, t, last, 0};
+    Walk w{snap ? 1 : 0, ucr, t, last, 0, traced ? 1 : 0};
     w.sameEnd = trsx::SameRangeEnd(f, last) ? 1 : 0;
     if (snap) BdgSnpLinF("<%s> CL %d: %d points, same end %d", me, t->clno, t->numclp, w.sameEnd);
     int repeats = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 
 #include "base/bdg.h"
@@ -555,6 +556,24 @@ int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr
   return 0;
 }
 
+std::int32_t NSkvnxCntTrsCnt = 0;
+
+namespace {
+
+// A debug dump of a traced merge: line l alone into "./path/CNT<n><tag>",
+// and with the switch env set its snap dump between marker lines.
+void CntLine(int n, const char* tag, const char* env, NSkvnfCLData* l) {
+  char name[32];
+  std::snprintf(name, sizeof name, "./path/CNT%.4d%s", n, tag);
+  (void)kvnCCCSub07(name, 1, l);
+  if (std::getenv(env) == nullptr) return;
+  BdgSnpLinF("ENTER:CNT%.4d%s", n, tag);
+  NSkvnDspCLDat(l);
+  BdgSnpLinF("EXIT:CNT%.4d%s", n, tag);
+}
+
+}  // namespace
+
 int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPoint* t,
                   NSkvnfUnCutRegion* ucr) {
   BDG_TRACE(BDG_ID_NSkvnCntTrsLn, "NSkvnCntTrsLn");
@@ -574,6 +593,29 @@ int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPo
   if (A->clsflg != 1) return fail(-4);
   if (B->numclp < 2) return fail(-5);
   if (A->numclp < 2) return fail(-6);
+  // Traced: the segments joined and the lines and the region before the
+  // merge are dumped (a dump that cannot be written changes nothing).
+  const int n = bdg_trc.snapping() ? ++NSkvnxCntTrsCnt : 0;
+  if (n > 0) {
+    const double* a = q->preSP->clptS.pntS;
+    const double* b = q->clptS.pntS;
+    BdgSnpLinF("結合元線分 %11.5lf,%11.5lf,%11.5lf %11.5lf,%11.5lf,%11.5lf\n", a[0], a[1], a[2], b[0],
+               b[1], b[2]);
+    a = t->preSP->clptS.pntS;
+    b = t->clptS.pntS;
+    BdgSnpLinF("結合先線分 %11.5lf,%11.5lf,%11.5lf %11.5lf,%11.5lf,%11.5lf\n", a[0], a[1], a[2], b[0],
+               b[1], b[2]);
+    CntLine(n, "PTHA", "NSkvnCntTrsLn_SNAP01", B);
+    CntLine(n, "PTHB", "NSkvnCntTrsLn_SNAP02", A);
+    char name[32];
+    std::snprintf(name, sizeof name, "./path/CNT%.4dUCR", n);
+    (void)NSkvnDmpUcrFL(0, ucr, name);
+    if (std::getenv("NSkvnCntTrsLn_SNAP03") != nullptr) {
+      BdgSnpLinF("ENTER:CNT%.4dUCR", n);
+      NSkvnDspStr00(ucr);
+      BdgSnpLinF("EXIT:CNT%.4dUCR", n);
+    }
+  }
   B->xScnA[0] = std::min(B->xScnA[0], A->xScnA[0]);
   B->xScnA[1] = std::max(B->xScnA[1], A->xScnA[1]);
   B->yScnA[0] = std::min(B->yScnA[0], A->yScnA[0]);
@@ -601,7 +643,9 @@ int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPo
   t->preSP = qp;
   tp->nxtSP = q;
   q->preSP = tp;
-  if (firstEnd != nullptr && firstEnd == lastEnd && first != last) {
+  const bool dropFirst = firstEnd != nullptr && firstEnd == lastEnd && first != last;
+  if (n > 0) BdgSnpVal("sflg", "%d", dropFirst ? 1 : 0);
+  if (dropFirst) {
     // The repeated first point goes; the last point stands for it.
     NSkvnfCLPoint* after = first->nxtSP;
     if (tp == first) {
@@ -621,5 +665,6 @@ int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPo
   if (A->preSP != nullptr) A->preSP->nxtSP = A->nxtSP;
   if (A->nxtSP != nullptr) A->nxtSP->preSP = A->preSP;
   BmFreeArea(A);
+  if (n > 0) CntLine(n, "PTHC", "NSkvnCntTrsLn_SNAP04", B);
   return 0;
 }

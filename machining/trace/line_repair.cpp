@@ -6,6 +6,7 @@
 // while the connection steps need them.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -75,6 +76,61 @@ void ClearLinks(NSkvnfUnCutRegion* ucr) {
 
 }  // namespace
 
+std::int32_t NSkvnxRepTrsCnt = 0;
+
+namespace {
+
+// The debug dumps of one traced repair call: its number, and whether this
+// call dumps (NSkvnRepTrsLN_DBGNO, when set, picks the one call that does).
+struct RepDbg {
+  int n = 0;
+  bool on = false;
+};
+
+bool EnvSet(const char* name) { return std::getenv(name) != nullptr; }
+
+// The lines into "./path/REP<n><tag>" when the call dumps and the switch
+// env (none: always) is set.
+void RepLines(const RepDbg& d, const char* env, const char* tag, int num, NSkvnfCLData* first) {
+  if (!d.on || (env != nullptr && !EnvSet(env))) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "./path/REP%.4d%s", d.n, tag);
+  (void)kvnCCCSub07(name, num, first);
+}
+
+// The dumps before the first step: the lines, and by their switches the
+// snap dumps of the lines and of the region and the region's file.
+void RepStart(const RepDbg& d, int runMode, NSkvnfUnCutRegion* ucr, int num, NSkvnfCLData* first) {
+  if (!d.on) return;
+  BdgSnpVal("repcnt", "%d", d.n);
+  NSkvnfCLData* t = first;
+  for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) {
+    const NSkvnfCLPoint* p = t->clPntSP;
+    if (p != nullptr)
+      BdgSnpLinF("REPST %f,%f,%f %d", p->clptS.pntS[0], p->clptS.pntS[1], p->clptS.pntS[2], d.n);
+  }
+  BdgSnpLinF("%s runMode=%d, (*trsLinNumP)=%d", "NSkvnRepTrsLN", runMode, num);
+  RepLines(d, nullptr, "PTH", num, first);
+  if (EnvSet("NSkvnRepTrsLN_SNAP01")) {
+    BdgSnpLinF("ENTER:REP%.4dPTHA", d.n);
+    t = first;
+    for (int k = 0; k < num && t != nullptr; ++k, t = t->nxtSP) NSkvnDspCLDat(t);
+    BdgSnpLinF("EXIT:REP%.4dPTHA", d.n);
+  }
+  if (EnvSet("NSkvnRepTrsLN_SNAP02")) {
+    BdgSnpLinF("ENTER:REP%.4dUCR", d.n);
+    NSkvnDspStr00(ucr);
+    BdgSnpLinF("EXIT:REP%.4dUCR", d.n);
+  }
+  if (EnvSet("NSkvnRepTrsLN_SNAP03")) {
+    char name[32];
+    std::snprintf(name, sizeof name, "./path/REP%.4dUCR", d.n);
+    (void)NSkvnDmpUcrFL(0, ucr, name);
+  }
+}
+
+}  // namespace
+
 int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr,
                   NSkvnfBndLine* bnd, int* numP, NSkvnfCLData** firstP) {
   BDG_TRACE(BDG_ID_NSkvnRepTrsLN, "NSkvnRepTrsLN");
@@ -99,6 +155,13 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
   if (runMode == 0 && inf == nullptr) return input(-4);
   if (NSkvnxBondHold == 1 && bnd == nullptr) return input(-5);
   NSkvnxDbgFlg = bdg_trc.snapping() ? 1 : 0;
+  RepDbg dbg;
+  if (bdg_trc.snapping()) {
+    dbg.n = ++NSkvnxRepTrsCnt;
+    const char* pick = std::getenv("NSkvnRepTrsLN_DBGNO");
+    dbg.on = pick == nullptr || std::atoi(pick) == dbg.n;
+  }
+  RepStart(dbg, runMode, ucr, *numP, *firstP);
 
   ClearLinks(ucr);
   LinkClosed(ucr, *numP, *firstP, true);
@@ -108,8 +171,10 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
 
   st = NSkvnChkCrsCL(ucr, *numP, *firstP);
   if (st != 0) return on(-12, "NSkvnChkCrsCL", st);
+  RepLines(dbg, "NSkvnRepTrsLN_SNAP04", "CRS", *numP, *firstP);
   st = NSkvnDelTchPT(ucr, bndPth, *numP, *firstP);
   if (st != 0) return on(-14, "NSkvnDelTchPT", st);
+  RepLines(dbg, "NSkvnRepTrsLN_SNAP05", "DTCH", *numP, *firstP);
 
   // The machining direction: from the boundary path's first element path,
   // or island and right in run mode 1.
@@ -134,6 +199,7 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
     return 0;
   };
   if ((st = turnAll(-16)) != 0) return st;
+  RepLines(dbg, "NSkvnRepTrsLN_SNAP06", "DIR1", *numP, *firstP);
 
   if (NSkvnxLdmType == 0) {
     bool changed = false;
@@ -145,6 +211,7 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
       changed = changed || t->numclp != before;
     }
     if (changed) {
+      RepLines(dbg, "NSkvnRepTrsLN_SNAP07", "INS", *numP, *firstP);
       st = kvnRTLSub03(0, ucr, *numP, *firstP);
       if (st != 0) return other(-20, st);
       kvnRTLSub02(0, *numP, *firstP);
@@ -154,9 +221,12 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
   if (runMode == 0) {
     st = NSkvnCntDivTL(inf, ucr, numP, firstP);
     if (st != 0) return on(-22, "NSkvnCntDivTL", st);
+    RepLines(dbg, "NSkvnRepTrsLN_SNAP08", "CNT", *numP, *firstP);
     st = NSkvnDivCntTL(inf, ucr, numP, firstP);
     if (st != 0) return on(-24, "NSkvnDivCntTL", st);
+    RepLines(dbg, "NSkvnRepTrsLN_SNAP09", "DIV", *numP, *firstP);
     if ((st = turnAll(-26)) != 0) return st;
+    RepLines(dbg, "NSkvnRepTrsLN_SNAP10", "DIR2", *numP, *firstP);
   }
 
   LinkClosed(ucr, *numP, *firstP, false);
@@ -181,5 +251,6 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
       p = q;
     }
   }
+  RepLines(dbg, "NSkvnRepTrsLN_SNAP11", "HSI", *numP, *firstP);
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "base/bf.h"
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -64,12 +65,37 @@ void Untrace(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* q) {
   }
 }
 
+// Before the deletion of p: line t without p into "./path/<case>E<n>" and
+// the whole line into "./path/<case>D<n>" (the case name cut to 9
+// characters, n counting the deletions of the call).
+void DumpDeletion(NSkvnfCLData* t, NSkvnfCLPoint* p, int n) {
+  char suf[16], name[BF_PATHSZ];
+  std::snprintf(suf, sizeof suf, "D%02d", n);
+  if (NSkvnDbgFlNam(nullptr, 9, suf, name, sizeof name) == 0) (void)kvnCCCSub07(name, 1, t);
+  std::snprintf(suf, sizeof suf, "E%02d", n);
+  if (NSkvnDbgFlNam(nullptr, 9, suf, name, sizeof name) != 0) return;
+  // p taken out of the chain while the line is written.
+  NSkvnfCLPoint* before = p->preSP;
+  if (before != nullptr) {
+    before->nxtSP = p->nxtSP;
+  } else {
+    t->clPntSP = p->nxtSP;
+  }
+  (void)kvnCCCSub07(name, 1, t);
+  if (before != nullptr) {
+    before->nxtSP = p;
+  } else {
+    t->clPntSP = p;
+  }
+}
+
 }  // namespace
 
 int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkvnfCLData* first) {
   BDG_TRACE(BDG_ID_NSkvnDelTchPT, "NSkvnDelTchPT");
   static const char me[] = "NSkvnDelTchPT";
   const bool snap = bdg_trc.snapping();
+  int deleted = 0;
   if (ucr == nullptr || first == nullptr || numLin < 1) {
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
     return -1;
@@ -197,6 +223,7 @@ int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkv
       if (snap) {
         BdgSnpLinF("<%s> CL %d point %d (%lf,%lf,%lf) deleted", me, t->clno, j, P->clptS.pntS[0],
                    P->clptS.pntS[1], P->clptS.pntS[2]);
+        DumpDeletion(t, P, ++deleted);
       }
 
       st = NSkvnDelTrpCL(t, P);

@@ -17,7 +17,9 @@
 
 #include "boundary/nsbnd.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
+#include "kernel/trim/ytrim.h"
 #include "tests/kernel/surfacequery/bezier_net_fixture.h"
 #include "tests/kernel/trim/trim_shapes.h"
 
@@ -624,6 +626,146 @@ TEST_F(FootTest, RayVoteAgreesWithWinding) {
   const double bad[2] = {0, 1e-3};
   const double uv[2] = {1, 1};
   EXPECT_EQ(NSbndykio00P0(c.surface, uv, bad, nullptr), -1);
+}
+
+// One ray of the vote, over the boundary data of the holed plane (outer
+// square 0..10 counter-clockwise, hole 4..6 clockwise): a clear crossing
+// decides, a crossing nearly along the ray only votes, a ray that meets
+// nothing before 1.1 times its target's distance votes undecided.
+TEST_F(FootTest, OneRayDecidesOrVotes) {
+  Case c = HoledPlane();
+  struct RayCase {
+    const char* name;
+    double origin[2], target[2];
+    int want;
+  };
+  const RayCase cases[] = {
+      {"out across the left edge: inside", {2, 5}, {-1, 5}, 0},
+      {"from the hole across its lower edge: outside", {5, 5}, {5, 3}, 2},
+      {"along the lower edge, crossing it at a slant of 5e-4: inside vote", {2, 0.002},
+       {14, -0.004}, 4},
+      {"nothing within 1.1 of the target's distance: undecided vote", {2, 5}, {3, 5}, 3},
+  };
+  for (const RayCase& r : cases) {
+    SCOPED_TRACE(r.name);
+    double prm_tol[2], origin[2], period[2];
+    ASSERT_EQ(ybsf00(c.surface->bsrf_p, r.origin, kFootTol, &prm_tol[0], &prm_tol[1]), 0);
+    YPoleInf* pole = nullptr;
+    int n_crv = 0, n_pnt = 0, n_gap = 0;
+    YKioBndCrv* crv = nullptr;
+    YKioBndPnt* pnt = nullptr;
+    YKioBndGap* gap = nullptr;
+    ASSERT_EQ(ykioP1(c.surface, r.origin, kFootTol, prm_tol, origin, period, &pole, &n_crv, &crv,
+                     &n_pnt, &pnt, &n_gap, &gap, nullptr),
+              3);
+    EXPECT_EQ(NSbndykioP0_01(period, origin, c.surface, kFootTol, prm_tol, n_crv, crv, n_pnt, pnt,
+                             n_gap, gap, r.target),
+              r.want);
+    ASSERT_EQ(WmFreeWk(crv), 0);
+  }
+}
+
+// The crossing record of one ray: the nearest crossing (its element, its
+// curve parameter, whose point lies on the ray at dist) before a second,
+// farther one; an element left out is not crossed, and the ray meets the
+// next element behind it instead.
+TEST_F(FootTest, CrossingRecordOfARay) {
+  Case c = HoledPlane();
+  const double o[2] = {2, 5};
+  double prm_tol[2], origin[2], period[2];
+  ASSERT_EQ(ybsf00(c.surface->bsrf_p, o, kFootTol, &prm_tol[0], &prm_tol[1]), 0);
+  YPoleInf* pole = nullptr;
+  int n_crv = 0, n_pnt = 0, n_gap = 0;
+  YKioBndCrv* crv = nullptr;
+  YKioBndPnt* pnt = nullptr;
+  YKioBndGap* gap = nullptr;
+  ASSERT_EQ(ykioP1(c.surface, o, kFootTol, prm_tol, origin, period, &pole, &n_crv, &crv, &n_pnt,
+                   &pnt, &n_gap, &gap, nullptr),
+            3);
+  struct RayCase {
+    const char* name;
+    double dir[2], limit;
+    double dist;  // the limit itself when nothing is crossed
+    double next;  // nearest crossing without the first element; the limit for none
+  };
+  const RayCase cases[] = {
+      {"left: the outer edge at 2", {-1, 0}, 11, 2, 11},
+      {"right: the hole at 2, its far edge at 4", {1, 0}, 11, 2, 4},
+      {"right, limit below the hole", {1, 0}, 1.5, 1.5, 1.5},
+  };
+  for (const RayCase& r : cases) {
+    SCOPED_TRACE(r.name);
+    YKioCross cr{-1, 0, 0.0, r.limit, 1.0e50};
+    ASSERT_EQ(NSbndykioP0_02(period, n_pnt, pnt, n_crv, crv, n_gap, gap, -1, -1, prm_tol, origin,
+                             r.dir, &cr),
+              0);
+    if (r.dist == r.limit) {
+      EXPECT_EQ(cr.typ, -1);
+      continue;
+    }
+    ASSERT_EQ(cr.typ, 0);
+    EXPECT_NEAR(cr.dist, r.dist, 1e-9);
+    EXPECT_GT(cr.dist_2, cr.dist);
+    double p[3] = {0, 0, 0};
+    ASSERT_EQ(yvcv00(crv[cr.n].crv_p->bcrv_p, cr.t, 0, p), 0);
+    EXPECT_NEAR(p[0], origin[0] + r.dist * r.dir[0], 1e-9);
+    EXPECT_NEAR(p[1], origin[1] + r.dist * r.dir[1], 1e-9);
+    YKioCross off{-1, 0, 0.0, r.limit, 1.0e50};
+    ASSERT_EQ(NSbndykioP0_02(period, n_pnt, pnt, n_crv, crv, n_gap, gap, 0, cr.n, prm_tol, origin,
+                             r.dir, &off),
+              0);
+    if (r.next == r.limit) {
+      EXPECT_EQ(off.typ, -1);
+    } else {
+      EXPECT_NE(off.n, cr.n);
+      EXPECT_NEAR(off.dist, r.next, 1e-9);
+    }
+  }
+  ASSERT_EQ(WmFreeWk(crv), 0);
+}
+
+// The Newton search on an ordinary patch, against the plain Bernstein
+// evaluator of the test: a point above the surface ends at the foot of the
+// normal through it; a point on the surface is taken as soon as an iterate
+// comes within half the distance tolerance; a foot far outside the bounds
+// gives none.
+TEST_F(FootTest, NewtonOnAnOrdinaryPatch) {
+  bnet::Net net;
+  bnet::HeightNet(net, 3, 3, 2, 2, bnet::Hills);
+  const double tol[2] = {1.0e-3, 1.0e-6};
+  const double lo[2] = {1.0, 2.0}, hi[2] = {1.5, 2.75}, start[2] = {1.25, 2.375};
+  const double foot[2] = {1.3, 2.5};
+  const bnet::V3 s = bnet::Point(net, foot[0], foot[1]);
+  const bnet::V3 n = bnet::Normal(net, foot[0], foot[1]);
+  struct NewtonCase {
+    const char* name;
+    double height;  // along the normal at the foot
+    int want;
+  };
+  for (const NewtonCase& c : {NewtonCase{"above the surface", 0.2, 0},
+                              NewtonCase{"on the surface", 0.0, 0}}) {
+    SCOPED_TRACE(c.name);
+    const double p[3] = {s[0] + c.height * n[0], s[1] + c.height * n[1], s[2] + c.height * n[2]};
+    double uv[2] = {0, 0};
+    ASSERT_EQ(NSbndyhpsP3_02(p, &net.bsrf, 0, nullptr, start, lo, hi, 1e-10, tol, uv), c.want);
+    const bnet::V3 q = bnet::Point(net, uv[0], uv[1]);
+    const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (c.height == 0.0) {
+      EXPECT_LT(len, tol[0] / 2);
+      continue;
+    }
+    EXPECT_NEAR(len, c.height, 1e-6);
+    EXPECT_NEAR(uv[0], foot[0], 1e-6);
+    EXPECT_NEAR(uv[1], foot[1], 1e-6);
+  }
+  // A point over the far corner of the surface: the steps leave the small
+  // bounds again and again.
+  const bnet::V3 far = bnet::Point(net, 1.95, 3.45);
+  const double p[3] = {far[0], far[1], far[2] + 0.05};
+  const double slo[2] = {1.0, 2.0}, shi[2] = {1.1, 2.1}, sst[2] = {1.05, 2.05};
+  double uv[2] = {0, 0};
+  EXPECT_EQ(NSbndyhpsP3_02(p, &net.bsrf, 0, nullptr, sst, slo, shi, 1e-10, tol, uv), 1);
 }
 
 }  // namespace

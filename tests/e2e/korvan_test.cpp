@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
+#include "tests/support/dbg_path_reader.h"
 #include "tests/support/test_dirs.h"
 
 extern char** environ;
@@ -295,6 +297,71 @@ TEST(Korvan, CreMeshEndsAfterThePolyhedra) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("\n### 多面体近似 終了\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("not available in this build"), std::string::npos) << r.out;
+}
+
+// A run with every debug switch on: the debug keywords of the parameter
+// file, the trace of the functions that write debug files and the
+// environment switches of the trace CL. It ends normally, writes its debug
+// path files into ./path/ when that directory exists (read back by the
+// independent reader) and nothing outside its working directory; without
+// ./path/ it still ends normally.
+TEST(Korvan, EveryDebugSwitchOnStaysInItsDirectory) {
+  struct Case {
+    const char* name;
+    const char* example;
+    bool pathDir;
+    std::vector<std::string> files;  // debug path files it writes
+  };
+  const Case cases[] = {
+      {"close area", "basic", true,
+       {"area0R0L0", "tptrc0R0L0", "trace0R0L0", "offsetR0L0", "scninpR0L0", "scnfkakR0L0"}},
+      {"rect area", "pitch_num", true, {"CLMKLin0", "CLMKLin1", "CLMKLin2", "CLMKLin3"}},
+      {"close area without ./path", "basic", false, {}},
+  };
+  const std::string keys =
+      "DBGMODE ON\nDBGCL 0 0\nDBGOFSLVL ALL 0 0\nDBGPRJARE 7 0 2\nDBGINFOPRT 0 0 0 0.5\n"
+      "DBGCLMK ALL\nDBGTRS ALL\nDBGCHKUCR X -1000000000 1000000000\nDBGFLNUM W\n"
+      "BNDHLDDMP ON\nCLOUTPUT\n";
+  std::vector<std::pair<std::string, std::string>> env = {{"SNAPCTRL", "snapctrl"},
+                                                          {"SNAPOUT", "snapout"},
+                                                          {"NSkvnRepTrsLN_DBGNO", "1"}};
+  for (const char* pre : {"NSkvnChkCrsCL_SNAP0", "NSkvnCntTrsLn_SNAP0"})
+    for (int k = 0; k <= 4; ++k) env.emplace_back(pre + std::to_string(k), "1");
+  for (int k = 1; k <= 11; ++k)
+    env.emplace_back("NSkvnRepTrsLN_SNAP" + std::string(k < 10 ? "0" : "") + std::to_string(k), "1");
+  const std::filesystem::path top = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = top / (std::string("run_") + c.example + (c.pathDir ? "_p" : ""));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    korvan_test::CopyExample(c.example);
+    if (c.pathDir) std::filesystem::create_directory("path");
+    const std::string prmName = std::string("examples/") + c.example + "/param.txt";
+    std::string prm = ReadFile(prmName);
+    const std::string off = "DBGPRT OFF\n";
+    ASSERT_NE(prm.find(off), std::string::npos);
+    prm.replace(prm.find(off), off.size(), "DBGPRT ON\n" + keys);
+    WriteFile(prmName, prm);
+    WriteFile("snapctrl",
+              "SNAP ON\nMODE TRACE\nENTRY NSkvnPrjAre00\nENTRY NSkvnPrjShp00\nENTRY NSkvnMakCutLN\n"
+              "ENTRY NSkvnArgDivPT\nENTRY NSkvnChkCrsCL\nENTRY NSkvnRepTrsLN\nENTRY NSkvnCntTrsLn\n"
+              "ENTRY NSkvnMakUcrMD\nENTRY kvnMUMSub02\nENTRY NSscnCutVtx2\nENTRY NSscnMrgPlyIt\n"
+              "ENTRY NSkvnEdtSeq\nENTRY NSkvnOffAre\n");
+    const RunResult r = Korvan({prmName}, env);
+    std::filesystem::current_path(top);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("NORMAL END AT"), std::string::npos) << r.out;
+    for (const std::string& f : c.files) {
+      const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile((dir / "path" / f).string());
+      EXPECT_EQ(d.error, "") << f;
+      EXPECT_FALSE(d.paths.empty()) << f;
+    }
+  }
+  // Nothing beside the run directories.
+  std::vector<std::string> got = DirEntries();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"run_basic", "run_basic_p", "run_pitch_num_p"}));
 }
 
 }  // namespace

@@ -126,6 +126,14 @@ TEST_F(ClAreaTest, RingOffsetOnBothSidesPutsTheBaseSideFirst) {
   Result s;
   ASSERT_EQ(Run(Ring(), &s), 0);
   EXPECT_EQ(s.ids, (std::vector<int>{4, 2, 1, 3, 5}));
+
+  // REV: both sides in descending order, the assist side first, which is
+  // the NRM sequence backwards.
+  Reset();
+  slv_.pckOrd = 1;
+  Result v;
+  ASSERT_EQ(Run(Ring(), &v), 0);
+  EXPECT_EQ(v.ids, (std::vector<int>{2, 4, 5, 3, 1}));
 }
 
 // REV is the exact reverse of NRM with every CL reversed.

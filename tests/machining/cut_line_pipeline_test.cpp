@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,10 +16,13 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "machining/clmake/clm_common.h"
 #include "tests/machining/guide_fixture.h"
 #include "tests/machining/mesh_target_fixture.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/support/cut_line_files.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -203,6 +207,117 @@ TEST_F(CutLinePipeline, CutLinesDivisionAndLevels) {
   for (int i = 0; i < num; ++i) EXPECT_EQ(recs[i].clPntSP, nullptr);
   FreeLevels(numCL, lvl);
   BmFreeArea(recs);
+}
+
+// Traced, the cut lines are written, all their points, to the debug path
+// files "./path/CLMKLin0" to "CLMKLin2" (after the cut loop, before and
+// after the end deletion; read back by the independent reader and, after
+// the repair, compared with the work file's records), and "CLMKLin3" when the arrangement takes
+// them over with DBGMODE ON. Untraced, none is written.
+class CutLineDumpTest : public korvan_test::SnapCapture<CutLinePipeline> {};
+
+TEST_F(CutLineDumpTest, CutLineFilesFollowTheTrace) {
+  std::filesystem::create_directory("path");
+  const char* names[4] = {"path/CLMKLin0", "path/CLMKLin1", "path/CLMKLin2", "path/CLMKLin3"};
+  for (const bool traced : {false, true}) {
+    SCOPED_TRACE(traced);
+    for (const char* n : names) std::filesystem::remove(n);
+    RectArea ar;
+    if (traced) Start("MODE TRACE\nENTRY NSkvnMakCutLN\nENTRY NSkvnArgDivPT");
+    ASSERT_EQ(ar.Cut(), 0);
+    Bfflsh(NSkvnxWrkFileIDA[0]);
+    const std::string work = korvan_test::ReadWholeFile("work.bin");
+    std::vector<std::vector<std::array<float, 3>>> want;
+    for (int i = 0; i < ar.num; ++i) {
+      if (ar.cut[i].type == 4) continue;
+      const auto rec = korvan_test::WorkRecRead(work, static_cast<std::size_t>(ar.cut[i].fp));
+      ASSERT_TRUE(rec.has_value() && rec->pts.has_value());
+      want.emplace_back();
+      for (const P3& p : *rec->pts)
+        want.back().push_back({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+    }
+    ::testing::internal::CaptureStdout();
+    NSkvnxDbgMode = 0;
+    NSplbfPthPts* pth = nullptr;
+    NSkvnfCLInfHed* inf = nullptr;
+    (void)NSkvnArgDivPT(&ar.reg.ucr, &ar.oad, nullptr, 0, nullptr, &ar.gud, ar.num, ar.cut, ar.side,
+                        &pth, &inf);
+    ar.cut = nullptr;  // taken over
+    ::testing::internal::GetCapturedStdout();
+    NSkvnxDbgMode = 1;
+    FreeCL(pth, inf);
+    const std::string out = traced ? Stop() : "";
+    for (const char* n : names) {
+      SCOPED_TRACE(n);
+      if (!traced) {
+        EXPECT_FALSE(std::filesystem::exists(n));
+        continue;
+      }
+      const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile(n);
+      ASSERT_EQ(f.error, "");
+      std::vector<std::vector<std::array<float, 3>>> got;
+      for (const korvan_test::DbgPathRecord& r : f.paths) {
+        got.emplace_back();
+        for (const korvan_test::DbgPathPoint& q : r.points) got.back().push_back({q.x, q.y, q.z});
+      }
+      // The lines before the repair of NSkvnCutAre01 may still change.
+      if (std::string(n) == names[0]) {
+        EXPECT_FALSE(got.empty());
+      } else {
+        EXPECT_EQ(got, want);
+      }
+    }
+    if (traced) {
+      EXPECT_NE(out.find("(   0)th CL Make Line = "), std::string::npos);
+    }
+  }
+}
+
+// DBGCL a b: the CL debug switch of the level CL is on for the levels a to
+// b, for every level when a is 0.
+TEST(DbgClRange, LevelsSelected) {
+  struct Case {
+    const char* name;
+    std::int32_t a, b;
+    int level;
+    bool on;
+  };
+  const Case cases[] = {
+      {"no range: every level", 0, 0, 7, true},  {"a 0 whatever b", 0, 2, 9, true},
+      {"below the range", 2, 4, 1, false},       {"first of the range", 2, 4, 2, true},
+      {"last of the range", 2, 4, 4, true},      {"above the range", 2, 4, 5, false},
+      {"empty range", 4, 2, 3, false},
+  };
+  for (const Case& c : cases) {
+    NSkvnxDbgCLA[0] = c.a;
+    NSkvnxDbgCLA[1] = c.b;
+    EXPECT_EQ(clm::DbgCLLevel(c.level), c.on) << c.name;
+  }
+  NSkvnxDbgCLA[0] = NSkvnxDbgCLA[1] = 0;
+}
+
+// DBGCLMK: no selection without the keyword, every line with ALL, the
+// lines lo to hi with PART.
+TEST(DbgClmkRange, LinesSelected) {
+  struct Case {
+    const char* name;
+    std::int32_t mode, lo, hi;
+    int line, want;
+  };
+  const Case cases[] = {
+      {"not given", 0, 1000000000, -1000000000, 3, -1}, {"ALL", 1, -1000000000, 1000000000, 3, 1},
+      {"PART below", 2, 2, 4, 1, 0},                    {"PART first", 2, 2, 4, 2, 1},
+      {"PART last", 2, 2, 4, 4, 1},                     {"PART above", 2, 2, 4, 5, 0},
+  };
+  for (const Case& c : cases) {
+    NSkvnxDbgClmkMod = c.mode;
+    NSkvnxDbgClmkRngA[0] = c.lo;
+    NSkvnxDbgClmkRngA[1] = c.hi;
+    EXPECT_EQ(clm::DbgClmkLine(c.line), c.want) << c.name;
+  }
+  NSkvnxDbgClmkMod = 0;
+  NSkvnxDbgClmkRngA[0] = 1000000000;
+  NSkvnxDbgClmkRngA[1] = -1000000000;
 }
 
 // The arrangement takes the cut lines over: whether it stops (OP_STOP

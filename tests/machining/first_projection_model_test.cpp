@@ -8,7 +8,10 @@
 // fallback projection gives the same region.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,6 +23,7 @@
 #include "scan/nsscn.h"
 #include "tests/machining/smodel_case.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/dbg_path_reader.h"
 #include "tests/support/example_case.h"
 
 namespace {
@@ -320,6 +324,90 @@ TEST_P(FirstProjectionModel, RegionAgreesWithDenseSampling) {
   FreeAreas(a, 1, false);
   EXPECT_EQ(NSscnTrmEdgId(), 0);
   held.Check();
+}
+
+// With the print level of DBGPRJARE above 0 the projection writes the
+// debug path files of each area (its outline, the touch points and the tool
+// centres of its chained work shape); at print level 0 it writes none.
+TEST_P(FirstProjectionModel, DebugPathFilesFollowThePrintLevel) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  NSkvnxDbgRNo = 3;
+  for (const int level : {0, 7}) {  // 7: print level 1 and both scan CL dumps
+    SCOPED_TRACE(level);
+    NSkvnxDbgPrjAreA[0] = level;
+    const std::string lNo = std::to_string(NSkvnxDbgLNo);
+    int num = 1;
+    NSkvnfArea* a = area_;
+    testing::internal::CaptureStdout();
+    const int st = NSkvnPrjAre00(&num, &a);
+    const std::string out = testing::internal::GetCapturedStdout();
+    NSkvnxDbgPrjAreA[0] = 0;
+    NSkvnxPrjPrt = 0;
+    ASSERT_EQ(st, 0) << out;
+    // The scan CL as they came in and with the undercut points: one path
+    // per scan polyline of two points or more.
+    std::size_t polylines = 0;
+    for (int d = 0; d < 2; ++d)
+      for (int i = 0; NSkvnxScnSetA[d] != nullptr && i < NSkvnxScnSetA[d]->numScnLin; ++i) {
+        const NSscnfScnLin& l = NSkvnxScnSetA[d]->scnLinA[i];
+        for (int j = 0; j < l.numPly; ++j) polylines += l.plyA[j].NPNT >= 2 ? 1 : 0;
+      }
+    for (const char* stem : {"scninp", "scnfkak"}) {
+      const std::string name = std::string("path/") + stem + "R3L" + lNo;
+      struct stat sb {};
+      if (level == 0) {
+        EXPECT_NE(::stat(name.c_str(), &sb), 0) << name;
+        continue;
+      }
+      const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile(name);
+      EXPECT_EQ(f.error, "") << name;
+      EXPECT_EQ(f.paths.size(), polylines) << name;
+    }
+    // Shape k of the area is written with the L number k: its outline as
+    // read, and the touch points and tool centres of its work shape as
+    // chained (the later editing moves the work shape on).
+    for (int k = 0; k < a->numshp; ++k) {
+      std::vector<std::vector<std::array<float, 3>>> got;
+      for (const char* stem : {"area", "tptrc", "trace"}) {
+        const std::string name = std::string("path/") + stem + "0R3L" + std::to_string(k);
+        struct stat sb {};
+        if (level == 0) {
+          EXPECT_NE(::stat(name.c_str(), &sb), 0) << name;
+          continue;
+        }
+        const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile(name);
+        ASSERT_EQ(f.error, "") << name;
+        ASSERT_EQ(f.paths.size(), 1u) << name;
+        got.emplace_back();
+        for (const korvan_test::DbgPathPoint& q : f.paths[0].points)
+          got.back().push_back({q.x, q.y, q.z});
+        EXPECT_GT(got.back().size(), 4u) << name;
+      }
+      if (level == 0) continue;
+      std::vector<std::array<float, 3>> outline;
+      int j = 0;
+      const NSkvnfShpAr& shp = a->arshpSP[k];
+      for (const NSkvnfArePnt* p = shp.pntFstSP; p != nullptr && j < shp.numpnt; p = p->nxtSP, ++j)
+        if (p->pF != 0)
+          outline.push_back({static_cast<float>(p->pnt[0]), static_cast<float>(p->pnt[1]),
+                             static_cast<float>(p->pnt[2])});
+      EXPECT_EQ(got[0], outline);
+      // A tool centre lies one tool radius from its touch point, on a scan
+      // line (x or y on the grid of the scan pitch).
+      ASSERT_EQ(got[1].size(), got[2].size());
+      for (std::size_t i = 0; i < got[1].size(); ++i) {
+        const std::array<float, 3>& t = got[1][i];
+        const std::array<float, 3>& c = got[2][i];
+        const double r = std::hypot(c[0] - t[0], c[1] - t[1], c[2] - t[2]);
+        EXPECT_NEAR(r, rad_, 1e-4) << i;
+        const double gx = (c[0] - cp_.basPosA[0]) / cp_.pitch, gy = (c[1] - cp_.basPosA[1]) / cp_.pitch;
+        EXPECT_LT(std::min(std::fabs(gx - std::round(gx)), std::fabs(gy - std::round(gy))), 1e-4) << i;
+      }
+    }
+    FreeAreas(a, 1, false);
+    EXPECT_EQ(NSscnTrmEdgId(), 0);
+  }
+  NSkvnxDbgRNo = NSkvnxDbgLNo = 0;
 }
 
 // The first projection run again on the area once what the first run made

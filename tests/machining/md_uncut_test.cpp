@@ -929,4 +929,85 @@ TEST_F(MdArea, CandidateOnThePolygonIsConfirmedByTheRegionsAndTheGuide) {
   }
 }
 
+// A range whose ends lie on different scan polylines of its line is cut at
+// the polylines' ends: one range per polyline, the inner ones whole, the
+// ranges after it moved up behind them.
+class RangeCut : public mchtest::MchTest {};
+
+TEST_F(RangeCut, RangeOverPolylinesIsCutAtTheirEnds) {
+  // Five polylines of three points along y = 1: polyline k runs from x = 10k
+  // to 10k + 4.
+  std::vector<std::vector<NSplbfPlyLPnt>> pts(5, std::vector<NSplbfPlyLPnt>(3));
+  std::vector<NSscnfScnPlyL> ply(5);
+  for (int k = 0; k < 5; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      pts[k][i] = NSplbfPlyLPnt{};
+      pts[k][i].cpntA[0] = 10.0 * k + 2.0 * i;
+      pts[k][i].cpntA[1] = 1.0;
+    }
+    ply[k] = NSscnfScnPlyL{};
+    ply[k].NPNT = 3;
+    ply[k].PNTP = pts[k].data();
+  }
+  NSscnfScnLin lin{};
+  lin.numPly = 5;
+  lin.plyA = ply.data();
+  NSkvnfUnCutRng scn{};
+  scn.scnLinSP = &lin;
+  scn.numRng = 2;
+  scn.rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 2, sizeof(NSkvnfScnRng)));
+  ASSERT_NE(scn.rngSP, nullptr);
+  auto end = [](int blk, double par, double x) {
+    NSkvnfCLPtInf e{};
+    e.scnBlk = blk;
+    e.par = par;
+    e.pntS[0] = x;
+    e.pntS[1] = 1.0;
+    e.trcFlg = 1;
+    return e;
+  };
+  // Range 0 from polyline 1 (x 11) to polyline 3 (x 33); range 1 on 4 alone.
+  scn.rngSP[0] = NSkvnfScnRng{};
+  scn.rngSP[0].type = 3;
+  scn.rngSP[0].clpStS = scn.rngSP[0].rngStS = end(1, 0.5, 11.0);
+  scn.rngSP[0].clpEdS = scn.rngSP[0].rngEdS = end(3, 1.5, 33.0);
+  scn.rngSP[1] = NSkvnfScnRng{};
+  scn.rngSP[1].type = 3;
+  scn.rngSP[1].clpStS = scn.rngSP[1].rngStS = end(4, 0.0, 40.0);
+  scn.rngSP[1].clpEdS = scn.rngSP[1].rngEdS = end(4, 2.0, 44.0);
+  ASSERT_EQ(NSkvnSplRngPL(&scn, 0), 0);
+  struct Want {
+    int sBlk;
+    double sPar, sX;
+    int eBlk;
+    double ePar, eX;
+  };
+  const Want want[] = {
+      {1, 0.5, 11.0, 1, 2.0, 14.0},  // to the end of polyline 1
+      {2, 0.0, 20.0, 2, 2.0, 24.0},  // polyline 2 whole
+      {3, 0.0, 30.0, 3, 1.5, 33.0},  // from the start of polyline 3
+      {4, 0.0, 40.0, 4, 2.0, 44.0},  // the next range, moved up
+  };
+  ASSERT_EQ(scn.numRng, 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const NSkvnfScnRng& r = scn.rngSP[i];
+    const Want& w = want[i];
+    EXPECT_EQ(r.type, 3);
+    EXPECT_EQ(r.clpStS.scnBlk, w.sBlk);
+    EXPECT_EQ(r.clpStS.par, w.sPar);
+    EXPECT_EQ(r.clpStS.pntS[0], w.sX);
+    EXPECT_EQ(r.clpEdS.scnBlk, w.eBlk);
+    EXPECT_EQ(r.clpEdS.par, w.ePar);
+    EXPECT_EQ(r.clpEdS.pntS[0], w.eX);
+    // The ends made at a polyline end are untraced and copied to the ends
+    // before clipping; the ends kept are the range's own.
+    EXPECT_EQ(r.clpStS.trcFlg, w.sX == 11.0 || w.sX == 40.0 ? 1 : 0);
+    EXPECT_EQ(r.clpEdS.trcFlg, w.eX == 33.0 || w.eX == 44.0 ? 1 : 0);
+    EXPECT_EQ(r.rngStS.pntS[0], w.sX);
+    EXPECT_EQ(r.rngEdS.pntS[0], w.eX);
+  }
+  BmFreeArea(scn.rngSP);
+}
+
 }  // namespace

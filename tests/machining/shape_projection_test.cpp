@@ -5,6 +5,8 @@
 // the refusals of the whole projection.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
 #include "tests/machining/mch_fixture.h"
+#include "tests/support/dbg_path_reader.h"
 
 namespace {
 
@@ -282,6 +285,59 @@ TEST_F(ShapeProjection, ChainInOutlineOrder) {
   EXPECT_EQ(shp_.pntLstSP, want.back());
   NSkvnxOffRad = 0.0;
   NSkvnxScnPth = 0.0;
+}
+
+// The debug writer of offset points: touch points for an even mode, tool
+// centres for an odd one, the skipped points left out from mode 2 on; at
+// most 50000 points, the last of which ends the path with -1.
+TEST_F(ShapeProjection, OffsetPointDebugFile) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  NSkvnxOffRad = 1.0;
+  std::vector<NSkvnfArePnt> pts(5);
+  std::vector<NSkvnfOfPnt> of(5);
+  for (int i = 0; i < 5; ++i) {
+    pts[static_cast<std::size_t>(i)] = NSkvnfArePnt{};
+    pts[static_cast<std::size_t>(i)].pnt[0] = i;
+    pts[static_cast<std::size_t>(i)].ofp[0] = 10 + i;
+    pts[static_cast<std::size_t>(i)].ofp[2] = 1.0;
+    of[static_cast<std::size_t>(i)] = NSkvnfOfPnt{};
+    of[static_cast<std::size_t>(i)].pntSP = &pts[static_cast<std::size_t>(i)];
+  }
+  of[1].skipA = 1;
+  of[3].skipB = 1;
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<float> xs;
+  };
+  const Case cases[] = {
+      {"touch points", 0, {0, 1, 2, 3, 4}},
+      {"tool centres", 1, {10, 11, 12, 13, 14}},
+      {"touch points without the skipped", 2, {0, 2, 4}},
+      {"tool centres without the skipped", 3, {10, 12, 14}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(prj::kvnPS0Sub01(5, of.data(), c.mode, "path/xxx1R0L0"), 0) << c.name;
+    const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/xxx1R0L0");
+    ASSERT_EQ(f.error, "") << c.name;
+    ASSERT_EQ(f.paths.size(), 1u) << c.name;
+    std::vector<float> xs;
+    for (const korvan_test::DbgPathPoint& q : f.paths[0].points) {
+      xs.push_back(q.x);
+      EXPECT_EQ(q.z, c.mode % 2 == 1 ? 1.0f : 0.0f) << c.name;
+    }
+    EXPECT_EQ(xs, c.xs) << c.name;
+  }
+  // The limit: 50000 points are written, and reaching them is reported.
+  for (const int n : {49999, 50000, 50001}) {
+    std::vector<NSkvnfOfPnt> many(static_cast<std::size_t>(n), of[0]);
+    EXPECT_EQ(prj::kvnPS0Sub01(n, many.data(), 0, "path/big"), n < 50000 ? 0 : -1) << n;
+    const korvan_test::DbgPathFile f = korvan_test::ReadDbgPathFile("path/big");
+    ASSERT_EQ(f.error, "") << n;
+    ASSERT_EQ(f.paths.size(), 1u);
+    EXPECT_EQ(f.paths[0].points.size(), static_cast<std::size_t>(std::min(n, 50000))) << n;
+  }
+  NSkvnxOffRad = 0.0;
 }
 
 // Removing an area from an array of areas: refusals, and the areas after it

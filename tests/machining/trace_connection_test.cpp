@@ -2,12 +2,17 @@
 // the search of the segment to exchange with, and the merge of two rings
 // into one simple ring (checked against plain segment intersection).
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <array>
 #include <vector>
 
 #include "base/bm.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -158,6 +163,68 @@ TEST_F(ConnectionTest, SideBySideRingsBecomeOneSimpleRing) {
                            c[j + 1]->clptS.pntS),
                 0);
     }
+  }
+}
+
+// A traced merge is counted and dumps line B and line A before it, the
+// region, and line B after it ("./path/CNT<n>PTHA", "PTHB", "UCR", "PTHC",
+// the line files read back by the independent reader); the switches
+// NSkvnCntTrsLn_SNAP01 to 04 add the snap dumps. Untraced nothing is
+// written.
+class ConnectionDumpTest : public korvan_test::SnapCapture<ConnectionTest> {
+ protected:
+  void TearDown() override {
+    unsetenv("NSkvnCntTrsLn_SNAP01");
+    unsetenv("NSkvnCntTrsLn_SNAP04");
+    NSkvnxCntTrsCnt = 0;
+    ConnectionTest::TearDown();
+  }
+};
+
+TEST_F(ConnectionDumpTest, MergeDumpsFollowTheTraceAndTheSwitches) {
+  setenv("NSkvnCntTrsLn_SNAP01", "1", 1);
+  setenv("NSkvnCntTrsLn_SNAP04", "1", 1);
+  for (const bool traced : {false, true}) {
+    SCOPED_TRACE(traced);
+    std::filesystem::remove_all("path");
+    std::filesystem::create_directory("path");
+    ClearRanges();
+    RangesAt({{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}, {2.0, 2.3, 1, 2},
+              {3.0, 2.3, 1, 3}, {2.5, 2.0, 0, 2}});
+    NSkvnfCLData* A = Ring(1, {{2.5, 3.0, 0, 3}, {3.0, 2.7, 1, 3}, {2.0, 2.7, 1, 2}});
+    NSkvnfCLData* B = Ring(2, {{2.0, 2.3, 1, 2}, {3.0, 2.3, 1, 3}, {2.5, 2.0, 0, 2}});
+    A->nxtSP = B;
+    B->preSP = A;
+    Start(traced ? "MODE TRACE\nENTRY NSkvnCntTrsLn" : "MODE TRACE\nENTRY NSkvnNothing");
+    ASSERT_EQ(NSkvnCntTrsLn(B, A, At(B, 1), At(A, 2), ucr_), 0);
+    const std::string out = Stop();
+    lines_.erase(std::find(lines_.begin(), lines_.end(), A));
+    std::vector<std::string> got;
+    for (const auto& e : std::filesystem::directory_iterator("path"))
+      got.push_back(e.path().filename().string());
+    std::sort(got.begin(), got.end());
+    if (!traced) {
+      EXPECT_TRUE(got.empty());
+      EXPECT_FALSE(Has(out, "ENTER:CNT"));
+      continue;
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"CNT0001PTHA", "CNT0001PTHB", "CNT0001PTHC",
+                                             "CNT0001UCR"}));
+    struct Want {
+      const char* file;
+      std::size_t points;
+    };
+    for (const Want& w : {Want{"CNT0001PTHA", 4}, Want{"CNT0001PTHB", 4}, Want{"CNT0001PTHC", 7}}) {
+      const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile(std::string("path/") + w.file);
+      ASSERT_EQ(d.error, "") << w.file;
+      ASSERT_EQ(d.paths.size(), 1u) << w.file;
+      EXPECT_EQ(d.paths[0].points.size(), w.points) << w.file;
+    }
+    EXPECT_EQ(korvan_test::ReadDbgPathFile("path/CNT0001UCR").error, "");
+    EXPECT_TRUE(Has(out, "ENTER:CNT0001PTHA"));
+    EXPECT_FALSE(Has(out, "ENTER:CNT0001PTHB"));
+    EXPECT_FALSE(Has(out, "ENTER:CNT0001UCR"));
+    EXPECT_TRUE(Has(out, "ENTER:CNT0001PTHC"));
   }
 }
 

@@ -2,7 +2,15 @@
 // intersection, the node block of two stretches meeting at a grid node, the
 // untangling of a self-crossing line, the deletion of touching points, and
 // the island and side judgements of trace lines.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -13,6 +21,8 @@
 #include "tests/machining/scan_model_fixture.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/machining/trace_grid_fixture.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -271,54 +281,70 @@ TEST_F(ScanGridTest, RefusalsOfTheNodeBlock) {
   EXPECT_EQ(NSkvnChkCrsKs(&t, &pts[1], &pts[3], &a, &b, &c, &d, &blk), 3);
 }
 
-// A figure eight of range ends whose two crossing segments lie in one cell
-// is untangled into one loop, its points and their range ends numbered in
-// the new chain order, each point keeping the mesh of its incoming segment.
-TEST_F(ScanGridTest, FigureEightIsUntangled) {
-  ClearRanges();
-  struct Spot {
-    double x, y;
-    int fam, no;
-  };
-  // QP, Q, two points below right, Pr, C, two points above left, QP again.
-  const Spot spots[9] = {{2, 2.3, 1, 2}, {3, 2.7, 1, 3}, {3.4, 2, 0, 2}, {3, 1.6, 1, 3},
-                         {2.3, 2, 0, 2}, {2.7, 3, 0, 3}, {2, 3.4, 1, 2}, {1.6, 3, 0, 3},
-                         {2, 2.3, 1, 2}};
-  // One range per point, starting there, added along each line in order.
-  for (const Spot& sp : {spots[4], spots[2], spots[7], spots[5], spots[0], spots[6], spots[3],
-                         spots[1]}) {
-    const double at = sp.fam == 0 ? sp.x : sp.y;
-    Add(sp.fam, sp.no, at, at + 0.1, 2, 2);
-  }
-  auto endOf = [&](const Spot& sp) -> NSkvnfCLPtInf* {
+// The figure eight of range ends: QP, Q, two points below right, Pr, C, two
+// points above left, QP again, each on the start of a range of its own.
+struct Spot {
+  double x, y;
+  int fam, no;
+};
+constexpr Spot kEight[9] = {{2, 2.3, 1, 2}, {3, 2.7, 1, 3}, {3.4, 2, 0, 2}, {3, 1.6, 1, 3},
+                            {2.3, 2, 0, 2}, {2.7, 3, 0, 3}, {2, 3.4, 1, 2}, {1.6, 3, 0, 3},
+                            {2, 2.3, 1, 2}};
+
+class FigureEightTest : public ScanGridTest {
+ protected:
+  NSkvnfCLPtInf* EndOf(const Spot& sp) {
     NSkvnfUnCutRng* l = Line(sp.fam, sp.no);
     for (int i = 0; i < l->numRng; ++i) {
       const double at = sp.fam == 0 ? sp.x : sp.y;
       if (l->rngSP[i].clpStS.pntS[sp.fam == 0 ? 0 : 1] == at) return &l->rngSP[i].clpStS;
     }
     return nullptr;
-  };
-  std::vector<NSkvnfCLPoint> pts;
-  for (const Spot& sp : spots) {
-    NSkvnfCLPtInf* e = endOf(sp);
-    ASSERT_NE(e, nullptr);
-    pts.push_back(PointAt(sp.fam, sp.no, *e));
-    pts.back().clptS.lin = 4;
   }
-  NSkvnfCLData t = LinkLine(pts, 1);
-  t.clno = 4;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    NSkvnfCLPtInf* e = endOf(spots[i]);
-    e->trcFlg = 1;
-    e->lin = 4;
-    if (i < 8) e->trsPntSP = &pts[i];
-    if (i > 0) {
-      NSkvnfSrhMesh m{};
-      ASSERT_EQ(NSkvnSetMshSA(0, &pts[i - 1], &pts[i], ucr_, NSkvnxKoshiTol, &m), 0) << i;
-      for (int k = 0; k < 4; ++k) pts[i].meshA[k] = m.scnInfA[k];
-      pts[i].meshA[0].mltFlg = 1;
+  // The ranges, the points (pts, filled here) and the closed line t of the
+  // figure eight, whose two crossing segments lie in one cell.
+  void Make(std::vector<NSkvnfCLPoint>& pts, NSkvnfCLData* t) {
+    ClearRanges();
+    // One range per point, starting there, added along each line in order.
+    for (const int k : {4, 2, 7, 5, 0, 6, 3, 1}) {
+      const Spot& sp = kEight[k];
+      const double at = sp.fam == 0 ? sp.x : sp.y;
+      Add(sp.fam, sp.no, at, at + 0.1, 2, 2);
+    }
+    pts.clear();
+    for (const Spot& sp : kEight) {
+      NSkvnfCLPtInf* e = EndOf(sp);
+      ASSERT_NE(e, nullptr);
+      pts.push_back(PointAt(sp.fam, sp.no, *e));
+      pts.back().clptS.lin = 4;
+    }
+    *t = LinkLine(pts, 1);
+    t->clno = 4;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      NSkvnfCLPtInf* e = EndOf(kEight[i]);
+      e->trcFlg = 1;
+      e->lin = 4;
+      if (i < 8) e->trsPntSP = &pts[i];
+      if (i > 0) {
+        NSkvnfSrhMesh m{};
+        ASSERT_EQ(NSkvnSetMshSA(0, &pts[i - 1], &pts[i], ucr_, NSkvnxKoshiTol, &m), 0) << i;
+        for (int k = 0; k < 4; ++k) pts[i].meshA[k] = m.scnInfA[k];
+        pts[i].meshA[0].mltFlg = 1;
+      }
     }
   }
+};
+
+// A figure eight of range ends whose two crossing segments lie in one cell
+// is untangled into one loop, its points and their range ends numbered in
+// the new chain order, each point keeping the mesh of its incoming segment.
+TEST_F(FigureEightTest, FigureEightIsUntangled) {
+  std::vector<NSkvnfCLPoint> pts;
+  NSkvnfCLData t{};
+  Make(pts, &t);
+  if (HasFatalFailure()) return;
+  const Spot* spots = kEight;
+  auto endOf = [&](const Spot& sp) { return EndOf(sp); };
   ASSERT_EQ(NSkvnChkCrsCL(ucr_, 1, &t), 0);
 
   // The reference: no two segments of the loop cross in the plane.
@@ -359,6 +385,87 @@ TEST_F(ScanGridTest, FigureEightIsUntangled) {
   EXPECT_EQ(NSkvnChkCrsCL(ucr_, 2, &t), -1);  // fewer lines than given
   NSkvnxDbgMode = 1;
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Input Parameter"), std::string::npos);
+}
+
+// A repair made while the check is traced is dumped: the line before and
+// after into "./path/NJR0001PTHA" and "PTHB" (read back by the independent
+// reader), the region into "NJR0001UCR" (a file of its ranges); each switch NSkvnChkCrsCL_SNAP01
+// to 03 adds its snap dump between marker lines. Untraced, nothing is
+// written.
+class CrossingDumpTest : public korvan_test::SnapCapture<FigureEightTest> {
+ protected:
+  void TearDown() override {
+    for (const char* v : {"NSkvnChkCrsCL_SNAP01", "NSkvnChkCrsCL_SNAP02", "NSkvnChkCrsCL_SNAP03"})
+      unsetenv(v);
+    NSkvnxChkCrsCnt = 0;
+    FigureEightTest::TearDown();
+  }
+};
+
+TEST_F(CrossingDumpTest, RepairDumpsFollowTheTraceAndTheSwitches) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  struct Case {
+    const char* name;
+    bool traced;
+    const char* env;     // switch set, or null
+    const char* marker;  // marker line its dump brings
+  };
+  const Case cases[] = {
+      {"untraced", false, "NSkvnChkCrsCL_SNAP01", nullptr},
+      {"traced, no switch", true, nullptr, nullptr},
+      {"line before", true, "NSkvnChkCrsCL_SNAP01", "ENTER:NJR0001PTHA"},
+      {"region", true, "NSkvnChkCrsCL_SNAP02", "ENTER:NJR0001UCR"},
+      {"line after", true, "NSkvnChkCrsCL_SNAP03", "ENTER:NJR0001PTHB"},
+  };
+  auto xs = [](const korvan_test::DbgPathFile& f) {
+    std::vector<std::pair<float, float>> v;
+    if (f.paths.size() == 1)
+      for (const korvan_test::DbgPathPoint& q : f.paths[0].points) v.emplace_back(q.x, q.y);
+    return v;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"}) ::unlink(n);
+    if (c.env != nullptr) setenv(c.env, "1", 1);
+    NSkvnxChkCrsCnt = 0;  // the repairs of a traced check are counted on across calls
+    std::vector<NSkvnfCLPoint> pts;
+    NSkvnfCLData t{};
+    Make(pts, &t);
+    if (HasFatalFailure()) return;
+    std::vector<std::pair<float, float>> before, after;
+    for (const NSkvnfCLPoint& p : pts)
+      before.emplace_back(static_cast<float>(p.clptS.pntS[0]), static_cast<float>(p.clptS.pntS[1]));
+    if (c.traced) Start("MODE TRACE\nENTRY NSkvnChkCrsCL");
+    testing::internal::CaptureStdout();
+    const int st = NSkvnChkCrsCL(ucr_, 1, &t);
+    testing::internal::GetCapturedStdout();
+    const std::string out = c.traced ? Stop() : "";
+    if (c.env != nullptr) unsetenv(c.env);
+    ASSERT_EQ(st, 0);
+    for (const NSkvnfCLPoint* p = t.clPntSP; p != nullptr; p = p->nxtSP)
+      after.emplace_back(static_cast<float>(p->clptS.pntS[0]), static_cast<float>(p->clptS.pntS[1]));
+    ASSERT_NE(before, after);  // the repair was made
+    struct stat sb {};
+    if (!c.traced) {
+      for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"})
+        EXPECT_NE(::stat(n, &sb), 0) << n;
+      continue;
+    }
+    const korvan_test::DbgPathFile a = korvan_test::ReadDbgPathFile("path/NJR0001PTHA");
+    const korvan_test::DbgPathFile b = korvan_test::ReadDbgPathFile("path/NJR0001PTHB");
+    const korvan_test::DbgPathFile u = korvan_test::ReadDbgPathFile("path/NJR0001UCR");
+    EXPECT_EQ(a.error, "");
+    EXPECT_EQ(b.error, "");
+    EXPECT_EQ(u.error, "");
+    EXPECT_EQ(xs(a), before);
+    EXPECT_EQ(xs(b), after);
+    for (const char* m : {"ENTER:NJR0001PTHA", "ENTER:NJR0001UCR", "ENTER:NJR0001PTHB"}) {
+      const bool want = c.marker != nullptr && std::string(m) == c.marker;
+      EXPECT_EQ(Has(out, m), want) << m;
+      const std::string exitLine = std::string("EXIT:") + (m + 6);
+      EXPECT_EQ(Has(out, exitLine.c_str()), want) << exitLine;
+    }
+  }
 }
 
 // The side vote of an open line over range ends on polylines of the scan
@@ -537,6 +644,66 @@ TEST_F(TouchPointTest, CornersTouchingTheLineElsewhereAreDeleted) {
   EXPECT_EQ(NSkvnDelTchPT(nullptr, nullptr, 1, &none), -1);
   EXPECT_EQ(NSkvnDelTchPT(ucr_, nullptr, 0, &none), -1);
   EXPECT_EQ(NSkvnDelTchPT(ucr_, nullptr, 1, &none), -2);
+}
+
+// Traced, each deletion first writes the line without the point and the
+// whole line ("<case>E01" and "<case>D01", the case name cut to 9
+// characters) under ./path/, whatever separators the case name holds.
+class TouchPointDumpTest : public korvan_test::SnapCapture<TouchPointTest> {};
+
+TEST_F(TouchPointDumpTest, DeletionWritesTheLineWithAndWithoutThePoint) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  ClearRanges();
+  NSkvnfScnRng* r = Add(0, 2, 2.5, 3.5, 2, 2);
+  NSkvnfCLPoint P = PointAt(0, 2, r->clpStS);
+  P.clptS.pntS[0] = 2.5;
+  P.clptS.pntS[1] = 2.0;
+  P.clptS.lin = 5;
+  P.meshA[0].mltFlg = 1;
+  NSkvnfSlvPrm slv{};
+  std::snprintf(slv.casNam, sizeof slv.casNam, "../ab/CD");
+  NSkvnfSlvPrm* saved = NSkvnxPrmSet.slvPrmSP;
+  NSkvnxPrmSet.slvPrmSP = &slv;
+  r->clpStS.trcFlg = 1;
+  NSkvnfCLData t = Line({Free(1.5, 2.004), Free(3.5, 2.004), Free(3.6, 3.5), Free(2.3, 2.6), P,
+                         Free(2.7, 2.6), Free(2.7, 3.5)},
+                        0);
+  for (NSkvnfCLPoint* q = t.clPntSP; q != nullptr; q = q->nxtSP)
+    if (q->clptS.pntS[1] == 2.0) r->clpStS.trsPntSP = q;
+  const auto before = Coords(t);
+  Start("MODE TRACE\nENTRY NSkvnDelTchPT");
+  const int st = NSkvnDelTchPT(ucr_, nullptr, 1, &t);
+  Stop();
+  NSkvnxPrmSet.slvPrmSP = saved;
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(Coords(t).size(), before.size() - 1);  // the corner was deleted
+  FreeLine(t);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("path"))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].substr(names[0].size() - 3), "D01");
+  EXPECT_EQ(names[1].substr(names[1].size() - 3), "E01");
+  for (const std::string& n : names) EXPECT_EQ(n.find('/'), std::string::npos);
+  // Nothing beside ./path/ in the test's directory.
+  std::vector<std::string> top;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename() != "snapctrl" && e.path().filename() != "snapout")
+      top.push_back(e.path().filename().string());
+  EXPECT_EQ(top, std::vector<std::string>{"path"});
+  for (int k = 0; k < 2; ++k) {
+    const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile("path/" + names[k]);
+    ASSERT_EQ(d.error, "") << names[k];
+    ASSERT_EQ(d.paths.size(), 1u);
+    std::vector<std::array<double, 2>> want = before;
+    if (k == 1) want.erase(want.begin() + 4);  // without P
+    ASSERT_EQ(d.paths[0].points.size(), want.size()) << names[k];
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(d.paths[0].points[i].x, static_cast<float>(want[i][0])) << i;
+      EXPECT_EQ(d.paths[0].points[i].y, static_cast<float>(want[i][1])) << i;
+    }
+  }
 }
 
 // Island or lake by the first own clipped range end met on a scan line the

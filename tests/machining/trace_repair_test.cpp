@@ -3,7 +3,11 @@
 // that no step asks for a mesh correction): the meshes and folded flags of
 // every point are those of its incoming segment, and no range end keeps
 // the link the repair made.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -15,6 +19,8 @@
 #include "tests/machining/trace_grid_fixture.h"
 #include "tests/machining/trace_walk_fixture.h"
 #include "tests/machining/ucr_scan_fixture.h"
+#include "tests/support/dbg_path_reader.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -223,6 +229,74 @@ TEST_F(TraceRepairTest, LineWithoutCellStepsKeepsItsShapeAndLosesItsLinks) {
     EXPECT_EQ(r.clpStS.trsPntSP, nullptr);
     EXPECT_EQ(r.clpEdS.trsPntSP, nullptr);
   }
+}
+
+// A traced repair call is counted and dumps its lines into
+// "./path/REP<n>PTH", and after each step whose switch is set into the
+// step's file (read back by the independent reader); NSkvnRepTrsLN_DBGNO
+// picks the one call that dumps. Untraced, nothing is counted or written.
+class RepairDumpTest : public korvan_test::SnapCapture<TraceRepairTest> {
+ protected:
+  void TearDown() override {
+    for (const char* v : {"NSkvnRepTrsLN_DBGNO", "NSkvnRepTrsLN_SNAP04", "NSkvnRepTrsLN_SNAP06"})
+      unsetenv(v);
+    NSkvnxRepTrsCnt = 0;
+    TraceRepairTest::TearDown();
+  }
+};
+
+TEST_F(RepairDumpTest, DumpsFollowTheTraceTheCountAndTheSwitches) {
+  ASSERT_EQ(::mkdir("path", 0755), 0);
+  struct Case {
+    const char* name;
+    bool traced;
+    const char* dbgNo;               // NSkvnRepTrsLN_DBGNO, or null
+    std::vector<std::string> files;  // written by this call
+  };
+  // One call per case, numbered 1, 2, 3 while traced.
+  const Case cases[] = {
+      {"untraced", false, nullptr, {}},
+      {"first traced call", true, nullptr, {"REP0001PTH", "REP0001CRS", "REP0001DIR1"}},
+      {"second call, another picked", true, "1", {}},
+      {"third call picked", true, "3", {"REP0003PTH", "REP0003CRS", "REP0003DIR1"}},
+  };
+  setenv("NSkvnRepTrsLN_SNAP04", "1", 1);
+  setenv("NSkvnRepTrsLN_SNAP06", "1", 1);
+  const int bond = NSkvnxBondHold;
+  NSkvnxBondHold = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("path");
+    std::filesystem::create_directory("path");
+    if (c.dbgNo != nullptr) setenv("NSkvnRepTrsLN_DBGNO", c.dbgNo, 1);
+    NSkvnfCLData* t = Rectangle();
+    int num = 1;
+    NSkvnfCLData* first = t;
+    Start(c.traced ? "MODE TRACE\nENTRY NSkvnRepTrsLN" : "MODE TRACE\nENTRY NSkvnNothing");
+    testing::internal::CaptureStdout();
+    const int st = NSkvnRepTrsLN(1, nullptr, nullptr, ucr_, nullptr, &num, &first);
+    testing::internal::GetCapturedStdout();
+    const std::string out = Stop();
+    unsetenv("NSkvnRepTrsLN_DBGNO");
+    ASSERT_EQ(st, 0);
+    std::vector<std::string> got;
+    for (const auto& e : std::filesystem::directory_iterator("path"))
+      got.push_back(e.path().filename().string());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> want = c.files;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    for (const std::string& f : c.files) {
+      const korvan_test::DbgPathFile d = korvan_test::ReadDbgPathFile("path/" + f);
+      ASSERT_EQ(d.error, "") << f;
+      ASSERT_EQ(d.paths.size(), 1u) << f;
+      EXPECT_EQ(d.paths[0].points.size(), 5u) << f;  // the rectangle, closed
+    }
+    EXPECT_EQ(Has(out, "REPST "), !c.files.empty());
+    FreeHeapLine(&line_);
+  }
+  EXPECT_EQ(NSkvnxRepTrsCnt, 3);
+  NSkvnxBondHold = bond;
 }
 
 // The lines the walk makes over concentric rings and over a pocket with

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -12,6 +13,7 @@
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "tests/scan/section_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -324,6 +326,60 @@ TEST_F(RegionConnectTest, ChainByIdsBendsTheBoundaryPiece) {
     EXPECT_NEAR(out[0][i].x, want[i].x, 1e-12) << i;
     EXPECT_NEAR(out[0][i].z, want[i].z, 1e-12) << i;
   }
+}
+
+// With the debug path table on, the traced point writer lists each chain's
+// pieces in chain order after the current plane (a chosen debug entity
+// keeps only its own pieces); with the table off it lists nothing.
+class ChainListTest : public korvan_test::SnapCapture<RegionConnectTest> {};
+
+TEST_F(ChainListTest, PiecesOfAChainListedInOrder) {
+  struct Case {
+    const char* name;
+    int tableOn;
+    std::int32_t entId;
+    std::vector<std::string> lines;  // in this order
+  };
+  const Case cases[] = {
+      {"table off", 0, 0, {}},
+      {"every piece", 1, 0,
+       {"DBGPATH Cdir = 0  Cno = 7  Cpos = 1.500000", "):numpnt = 2 ENTID:11(1)",
+        "DBGPATH     SID:0(1), EID:21(1)", "):numpnt = 3 ENTID:21(2)", "):numpnt = 2 ENTID:12(1)"}},
+      {"debug entity 21", 1, 21, {"DBGPATH Cdir = 0", "):numpnt = 3 ENTID:21(2)"}},
+  };
+  NScmnfDbgPthSet win{};
+  win.curNo = 7;
+  win.curPos = 1.5;
+  NScmnxDbgPth = &win;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win.pthOn = static_cast<std::uint8_t>(c.tableOn);
+    win.entId = c.entId;
+    for (auto& p : pieces_) BmFreeArea(p.PNTP);
+    pieces_.clear();
+    Piece(1, 11, 0, 21, {{0, 0}, {1, 0}});
+    Piece(2, 21, 11, 12, {{1.004, 0.0}, {1.5, 0.5}, {2.004, 1.0}});
+    Piece(1, 12, 21, 0, {{2, 1}, {3, 1}});
+    Start("MODE TRACE\nENTRY NSscnSetPlyPt");
+    std::vector<std::vector<XZ>> out;
+    const int st = Connect(&out);
+    const std::string snap = Stop();
+    ASSERT_EQ(st, 0);
+    std::size_t at = 0;
+    for (const std::string& l : c.lines) {
+      const std::size_t f = snap.find(l, at);
+      EXPECT_NE(f, std::string::npos) << l;
+      if (f != std::string::npos) at = f;
+    }
+    if (c.lines.empty()) {
+      EXPECT_FALSE(Has(snap, "DBGPATH"));
+    }
+    if (c.entId != 0) {
+      EXPECT_FALSE(Has(snap, "ENTID:11(1)"));
+      EXPECT_FALSE(Has(snap, "ENTID:12(1)"));
+    }
+  }
+  NScmnxDbgPth = nullptr;
 }
 
 // Two surface pieces meeting only through a boundary id join in pass 1; a

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "tests/scan/section_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -380,6 +383,38 @@ TEST_F(RegionMergeTest, MemoryFailuresDuringWallAttachment) {
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(wallLostSeen);
   NSscnxCtPnSet = old;
+}
+
+// Traced, with the plane inside the position window, the gouge wrapper
+// dumps its output polyline: its header (positions, box as minima then
+// maxima) and every point in full; untraced nothing.
+class GougeDumpTest : public korvan_test::SnapCapture<RegionMergeTest> {};
+
+TEST_F(GougeDumpTest, OutputPolylineDumpedWhenTraced) {
+  NScmnfDbgPthSet win{};
+  win.posA[0] = -10000.0;
+  win.posA[1] = 10000.0;
+  NScmnxDbgPth = &win;
+  NSscnfCtPln planeY{311, {0, 0, 0}, {0, -1, 0}};
+  NSscnfScnPlyL s = Ply({{0, 1}, {1, 1.5}, {2, 1}});
+  for (const bool traced : {false, true}) {
+    SCOPED_TRACE(traced);
+    Start(traced ? "MODE TRACE\nENTRY NSscnMrgPlyIt" : "MODE TRACE\nENTRY NSscnNothing");
+    NSscnfScnPlyL* o = nullptr;
+    ASSERT_EQ(NSscnMrgPlyIt(&s, &planeY, 0.5, &cond_, &o), 0);
+    const std::string out = Stop();
+    ASSERT_NE(o, nullptr);
+    char head[96], npnt[32];
+    std::snprintf(head, sizeof head, "PLIN [0]  SPARA: %16.4f  EPARA: %16.4f", 0.0, 2.0);
+    std::snprintf(npnt, sizeof npnt, "[Point numbers: %d]", o->NPNT);
+    for (const char* l : {"[PolyLine numbers: 1]", static_cast<const char*>(head),
+                          static_cast<const char*>(npnt), "PNT [0]  ENTID: "})
+      EXPECT_EQ(Has(out, l), traced) << l;
+    BmFreeArea(o->PNTP);
+    BmFreeArea(o);
+  }
+  NScmnxDbgPth = nullptr;
+  BmFreeArea(s.PNTP);
 }
 
 }  // namespace

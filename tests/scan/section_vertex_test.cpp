@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "common/nscmn.h"
 #include "scan/nsscn.h"
 #include "tests/scan/section_fixture.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -83,6 +86,44 @@ TEST_F(SectionTest, VertexEntryRefusals) {
   skew.nrmA[0] = skew.nrmA[1] = std::sqrt(0.5);
   EXPECT_EQ(NSscnCutVtx2(1, &v, v.vtxId, 0, 1.0, 0, 0.0, 1, &skew, &cond_, &idx), -5);
   EXPECT_EQ(idx, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Traced, the vertex sectioning dumps its pieces plane by plane: the count
+// of planes, the pieces of each, every field of a piece and of its point.
+// Untraced it dumps nothing.
+class VertexDumpTest : public korvan_test::SnapCapture<scnfx::SectionTest> {};
+
+TEST_F(VertexDumpTest, PiecesDumpedWhenTraced) {
+  const double r = 1.5;
+  NScmnfTarVtx v = vertexAt(0.3, 2.0, -1.0);
+  std::vector<NSscnfCtPln> pl = {scnfx::PlaneY(2.9), scnfx::PlaneY(9.0)};
+  for (const bool traced : {false, true}) {
+    SCOPED_TRACE(traced);
+    if (traced) {
+      Start("MODE TRACE\nENTRY NSscnCutVtx2");
+    } else {
+      Start("MODE TRACE\nENTRY NSscnNothing");
+    }
+    NSscnfTPlyIdx* idx = nullptr;
+    ASSERT_EQ(NSscnCutVtx2(2, &v, v.vtxId, 1, r, 0, 0.0, 2, pl.data(), &cond_, &idx), 0);
+    const std::string out = Stop();
+    FreeIdx(idx, 2);
+    // The piece of the plane y = 2.9: radius sqrt(r^2 - 0.9^2) = 1.2, its
+    // point the vertex moved into the plane.
+    char rad[64], cp[128], tp[128], tl[64];
+    std::snprintf(rad, sizeof rad, "    RAD:    %16.4f", 1.2);
+    std::snprintf(cp, sizeof cp, "    CPNTA:  %22.15f %22.15f %22.15f", 0.3, 2.9, -1.0);
+    std::snprintf(tp, sizeof tp, "    TPNTA:  %22.15f %22.15f %22.15f", 0.3, 2.0, -1.0);
+    std::snprintf(tl, sizeof tl, "TLIN [0]  ENTID: %d", v.vtxId);
+    const std::string lines[] = {"[Temp Index numbers: 2]", "[Temp PolyLine numbers: 1]",
+                                 "[Temp PolyLine numbers: 0]", tl, rad, "[Point numbers: 1]", cp,
+                                 tp, "    SHAP:  2 FUKA:  1 THFL:  0 FLAT:  0"};
+    for (const std::string& l : lines) EXPECT_EQ(Has(out, l.c_str()), traced) << l;
+  }
 }
 
 }  // namespace
