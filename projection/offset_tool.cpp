@@ -316,6 +316,15 @@ int NSprjACSetCalOf(const double* tlofsA, int cutonly, NSkvnfCalCnd* calSP, doub
   double d = 0.0;
   if (OffsetTool(set, al[0], tol, &d, pathofs) != 0) return -4;
   c->l1 += d;
+  // The touch code reads l1 as the height where the flank reaches r1. The
+  // offset flank of a tapered tool with a rounded tip reaches the new r1
+  // d (1 - cos) / sin lower than the old rim raised by d (higher when it
+  // shrinks), so its rim is put where its flank ends, as at set-up; a rim
+  // left higher would let the tool sink into faces steeper than its flank.
+  // The parts still ride up by d.
+  if (set->tltyp == NSPRJ_TPBALL || set->tltyp == NSPRJ_TPRADIUS) {
+    c->l1 = c->l2 + c->r - c->r * c->sna;
+  }
   if (c->l1 < tol) {
     BdgSnpLinF("WARNING in %s : ctSP->l1(%f)", "NSprjACSetCalOf", c->l1);
     BdgSnpLin(" ctSP->l1 is changed into 0.0");

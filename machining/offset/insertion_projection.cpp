@@ -1,9 +1,11 @@
 // Projection of a point line with insertion points: the long segments of a
 // line that already lies on the model get evenly spaced points, which are
 // dropped onto the model with a slightly thinner tool; those that rise or
-// fall steadily between the segment's ends are put into the line.
+// fall steadily between the segment's ends are put into the line, where
+// the full tool touches the model.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -64,11 +66,12 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   if (newNumP != nullptr) *newNumP = 0;
   if (newPntsP != nullptr) *newPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  // The drops use a tool thinner by TOLERANCE / 2 + DISTANCE.
+  // The points are chosen by the drops of a tool thinner by TOLERANCE / 2 +
+  // DISTANCE; those kept are then dropped again with the full tool.
   const NSprjfCalTool* calTool =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
-  kvntool::CalToolScope thinner(
-      cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
+  std::optional<kvntool::CalToolScope> thinner(
+      std::in_place, cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
   if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
       cal == nullptr)
     return 1;
@@ -161,6 +164,18 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   }
   for (int k = 0; k < total; ++k) w.zs[k] = w.ins[k].cpntA[2];
   if (NSkvnxDbgInfFlg != 0) NSkvnDspDbgCL(0, nullptr, nullptr, total, w.ins);
+  // The thinner tool's centre lies inside the full tool's reach of the
+  // model by its thinning: a point kept as it is would cut the part by
+  // more than TOLERANCE. The same points dropped with the full tool (at the
+  // same fine drop tolerance) are what the line receives.
+  thinner.reset();
+  const kvntool::CalToolScope fine(cal, -1.0);
+  for (int k = 0; k < total; ++k) w.ins[k].cpntA[2] = -1.0e9;
+  const int rcFull = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, total, w.ins);
+  if (rcFull < 0) {
+    std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rcFull);
+    return BdgFail(-5);
+  }
 
   // Step 4: the line with the insertion points that rise or fall steadily.
   if (snap) BdgSnpLinF("%s Insert Made Prj. Point", me);
@@ -178,7 +193,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
     const bool flat = std::fabs(d[2]) <= 2.0 * (std::fabs(d[0]) + std::fabs(d[1])) ||
                       std::fabs(d[2]) <= 2.0 * NSkvnxScnPth;
     double insScalar = kStartScalar;
-    const double* last = a;
+    double last[3] = {a[0], a[1], a[2]};  // the last point taken, at its thinner drop
     if (snap) {
       BdgSnpLinF("%s ---> Loop: %d", me, i);
       BdgSnpLinF("%s zAreaA[] = %lf -> %lf", me, zLo, zHi);
@@ -200,7 +215,9 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
       }
       if (accept) {
         out[o++] = ip;
-        last = p;
+        last[0] = p[0];
+        last[1] = p[1];
+        last[2] = pz;
       } else if (flat && (s1 < kNotAscAngle || s2 < kNotAscAngle)) {
         insScalar = kTightScalar;
       }

@@ -56,7 +56,8 @@ class InsertionProjection : public mchtest::MeshTarget {
 // Segments along a plane z = x / 2, their ends where the thinner ball
 // stands: every insertion point lies on the line and is accepted, so the
 // line shows how many each segment got (length / 0.8 g, at most 64; none
-// up to 1.5 g) and how they are spaced (length / (count + 1)).
+// up to 1.5 g) and how they are spaced (length / (count + 1)). Each stands
+// where the full ball stands, never at the thinner ball's centre.
 TEST_F(InsertionProjection, InsertionCountsAndSpacing) {
   AddSurface(1, tooldrop::PlaneMesh(0.5, 0, 0, -10, 110, -50, 70, 4));
   const double lift = kThin * std::sqrt(1.25);  // ball centre above the plane
@@ -97,7 +98,7 @@ TEST_F(InsertionProjection, InsertionCountsAndSpacing) {
       const double x = 5 + k * dx / (c.count + 1);
       EXPECT_NEAR(out[k].cpntA[0], x, 1e-9) << c.name << " point " << k;
       EXPECT_NEAR(out[k].cpntA[1], 10.0, 1e-9) << c.name << " point " << k;
-      EXPECT_NEAR(out[k].cpntA[2], Drop(kThin, x, 10), kDist) << c.name << " point " << k;
+      EXPECT_NEAR(out[k].cpntA[2], Drop(kR, x, 10), kDist / 10) << c.name << " point " << k;
       EXPECT_EQ(out[k].figId, (fd_ << 24) | 1);  // the face it touched
     }
     BmFreeArea(out);
@@ -124,9 +125,9 @@ TEST_F(InsertionProjection, FlatSegmentGetsNoPoint) {
 }
 
 // Down the side of a dome from its top: the chord runs under the dome, the
-// dropped points rise above it. The accepted ones stand where the thinner
-// ball stands, strictly between the ends' heights, in the segment's order
-// and falling steadily.
+// dropped points rise above it. The accepted ones, chosen by the thinner
+// ball strictly between the ends' heights, in the segment's order and
+// falling steadily, stand where the full ball stands.
 TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
   AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4));
   AddSurface(2, tooldrop::SphereMesh({10, 10, 0}, 5, 36, 12));
@@ -146,7 +147,7 @@ TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
     const double j = (c[0] - 10) / 4 * (numadd + 1);  // insertion index
     EXPECT_NEAR(j, std::round(j), 1e-9) << "point " << k;
     EXPECT_NEAR(c[1], 10 + (c[0] - 10) / 8, 1e-9) << "point " << k;
-    EXPECT_NEAR(c[2], Drop(kThin, c[0], c[1]), kDist) << "point " << k;
+    EXPECT_NEAR(c[2], Drop(kR, c[0], c[1]), kDist / 10) << "point " << k;
     EXPECT_GT(c[2], z1 + kTol);
     EXPECT_LT(c[2], z0 - kTol);
     EXPECT_GT(c[0], lastX);

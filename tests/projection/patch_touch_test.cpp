@@ -200,6 +200,73 @@ TEST_F(PatchTouch, NearlyLevelEdgesAgreeWithTheBruteForce) {
   }
 }
 
+// Tools grown or shrunk by an allowance, lowered onto a plane and onto the
+// top edge of a steep face, both rising along x more steeply than the
+// flank, so that the tool rests on its rim. The drop must equal the brute
+// force of the tool of the grown sizes, and never lie below the exact
+// offset body (for a grown tapered tool the arc about its old rim; its
+// flank carried on to the new r1 lies outside that arc).
+TEST_F(PatchTouch, GrownToolsOnFacesSteeperThanTheirFlank) {
+  struct Case {
+    TestTool tool;
+    tooldrop::Tool exact;  // the offset body
+  };
+  const double d20 = 20 * M_PI / 180, d30 = M_PI / 6, d45 = M_PI / 4;
+  const double t20 = 0.3 / std::cos(d20), t30 = 0.25 / std::cos(d30), t45 = 0.5 / std::cos(d45);
+  const double s30 = -0.2 / std::cos(d30);
+  const Case cases[] = {
+      {{"ball grown by 0.4", {1, 5}, 0.4, {1, 5.4}}, {1, 5.4}},
+      {{"flat grown by 0.5", {3, 5}, 0.5, {4, 5.5, 0.5}}, {4, 5.5, 0.5}},
+      {{"bull nose grown by 0.3", {4, 5, 1}, 0.3, {4, 5.3, 1.3}}, {4, 5.3, 1.3}},
+      {{"tapered ball grown", {2, 5, 1.5, 0, d20}, 0.3, {2, 5 + t20, 1.5 + t20, 0, d20}},
+       {2, 5 + t20, 1.5 + t20, 0, d20, t20}},
+      {{"tapered radius grown", {5, 5, 1, 2, d30}, 0.25, {5, 5 + t30, 1 + t30, 2, d30}},
+       {5, 5 + t30, 1 + t30, 2, d30, t30}},
+      // Shrunk, the offset flank meets the shank offset inward at the new
+      // r1: the offset body is the tool of the new sizes.
+      {{"tapered radius shrunk", {5, 5, 1, 2, d30}, -0.2, {5, 5 + s30, 1 + s30, 2, d30}},
+       {5, 5 + s30, 1 + s30, 2, d30}},
+      {{"tapered flat gets a corner", {7, 5, 0, 2, d45}, 0.5, {5, 5 + t45, t45, 2, d45}},
+       {5, 5 + t45, t45, 2, d45, t45}},
+  };
+  const double slopesDeg[] = {50, 62, 75, 85};
+  const double dist = 0.01, size = 24;  // the longest side of the scenes
+  for (const Case& c : cases) {
+    NSprjfCalTool shape;
+    std::uint8_t tltyp;
+    Grown(c.tool, &shape, &tltyp);
+    if (HasFatalFailure()) return;
+    const double o = tooldrop::RefOffset(c.tool.ref);
+    for (double deg : slopesDeg) {
+      const double k = std::tan(deg * M_PI / 180);
+      const struct {
+        const char* name;
+        Tri tri;
+      } scenes[] = {
+          {"plane", {{-12, -12, -12 * k}, {12, -12, 12 * k}, {0, 12, 0}}},
+          {"edge", {{-12, 0, -12 * k}, {12, 0, 12 * k}, {0, -0.5, -12 * k - 50}}},
+      };
+      for (const auto& sc : scenes) {
+        Make({sc.tri});
+        for (double x : {-5.0, -3.0}) {
+          for (double y : {0.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << c.tool.name << ", " << sc.name << " at " << deg
+                                            << " degrees, (" << x << ", " << y << ")");
+            NSplbfPlyLPnt p = Point(x, y, -DBL_MAX);
+            ASSERT_EQ(NSprjPntPhTch(&p, 1, tltyp, 7, &pch_[0], &shape, nullptr, 1, dist, &dist),
+                      1);
+            const tooldrop::Drop ref = tooldrop::DropTri(c.tool.ref, sc.tri, x, y);
+            const tooldrop::Drop ex = tooldrop::DropTri(c.exact, sc.tri, x, y);
+            ASSERT_TRUE(ref.hit && ex.hit);
+            EXPECT_NEAR(p.cpntA[2] - o, ref.tip, 1e-9 * size);
+            EXPECT_GE(p.cpntA[2] - o, ex.tip - 1e-9 * size);
+          }
+        }
+      }
+    }
+  }
+}
+
 // Bull-nose tools beside nearly level edges where the corner contact lies
 // close to the flat bottom.
 TEST_F(PatchTouch, BullNoseOnNearlyLevelEdges) {

@@ -81,6 +81,14 @@ double Profile(const Tool& t, double rho) {
         const double e = rho - t.r2;
         return t.r - std::sqrt(std::max(0.0, t.r * t.r - e * e));
       }
+      const double g = t.rimArc;
+      const double c = t.r1 - g;  // the old rim's plan radius
+      if (g > 0.0 && rho > c + g * std::cos(t.ang)) {
+        // The arc meets the flank where its normal is the flank's.
+        const double m = c + g * std::cos(t.ang);
+        const double hc = flank0 + (m - r3) * cot + g * std::sin(t.ang);
+        return hc - std::sqrt(std::max(0.0, g * g - (rho - c) * (rho - c)));
+      }
       return flank0 + (rho - r3) * cot;
     }
   }

@@ -52,9 +52,14 @@ std::vector<Tri> SoupMesh(int count, double lo, double hi, double size, unsigned
 // Tool by its primary sizes: type 1 BALL, 2 TPBALL, 3 FLAT, 4 RADIUS,
 // 5 TPRADIUS; r1 the shank radius, r the tip or corner radius, r2 the
 // flat tip radius (TPRADIUS), ang the flank angle from the axis (radians).
+// rimArc above 0 (types 2 and 5): the tool is a tapered tool of shank
+// radius r1 - rimArc offset outward by rimArc, so that beyond its flank the
+// lower surface is the arc of radius rimArc about the old rim, ending at r1
+// level with the old rim.
 struct Tool {
   int type = 1;
   double r1 = 5.0, r = 0.0, r2 = 0.0, ang = 0.0;
+  double rimArc = 0.0;
 };
 // Height of the tool's lower surface above its tip at plan distance rho
 // from the axis (rho <= r1).
