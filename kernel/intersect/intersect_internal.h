@@ -12,17 +12,6 @@ inline int yxccFail(int status) {
   return status;
 }
 
-// Working curves of the general crossing case: a free curve stored with
-// interior knots of lower multiplicity than its degree is searched and
-// refined through a Bezier-segmented copy of the same shape, breaks,
-// parameters and range (yzsb00), whose spans box tightly and divide from
-// their control points, so that the search does the same work whatever the
-// knot form of the record. use[k] is the curve to work on, own[k] the copy
-// to release with yxccFreeWork (null when the curve itself is used).
-// 0; -10 no memory; -9 a copy failed.
-int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]);
-void yxccFreeWork(YCrv* own[2]);
-
 // The search of yxccBi without its caps on chords and candidates, for a
 // pair whose capped search overflowed although nothing of the two curves
 // lies along the other (many crossings): statuses as yxccBi, never 2.
