@@ -29,6 +29,40 @@ void CopyXyz(int n, const double* rows4, double* val) {
   for (int r = 0; r <= n; ++r) std::memcpy(val + 3 * r, rows4 + 4 * r, 3 * sizeof(double));
 }
 
+// The span of the last B-spline evaluation, tried first by the next one:
+// evaluations in sorted order mostly stay in a span or move on to the
+// next, and so skip the search over the breaks. Only the breaks' address
+// and the span number are kept; a span is used only when the breaks of
+// the curve at hand put t strictly inside it, so a stale entry costs a
+// search and never a wrong span. Curves with uniform inner multiplicities
+// only, whose knot index follows from the span number (Bezier-segmented
+// ones take their own road). The kernel runs in one thread.
+struct SpanHint {
+  const double* brk = nullptr;
+  int seg = 0;
+};
+SpanHint g_span_hint;
+
+bool HintedSpan(const YCrvExp* e, double t, int* seg) {
+  const double* brk = e->bspl_ary_p->brk_p;
+  if (e->unimlt <= 0 || e->unimlt == e->m || g_span_hint.brk != brk) return false;
+  int s = g_span_hint.seg;
+  if (s < 1 || s > e->nsgm) return false;
+  if (!(brk[s - 1] < t && t < brk[s])) {
+    ++s;
+    if (s > e->nsgm || !(brk[s - 1] < t && t < brk[s])) return false;
+    g_span_hint.seg = s;
+  }
+  *seg = s;
+  return true;
+}
+
+void KeepSpan(const YCrvExp* e, int seg) {
+  if (e->unimlt <= 0 || e->unimlt == e->m) return;
+  g_span_hint.brk = e->bspl_ary_p->brk_p;
+  g_span_hint.seg = seg;
+}
+
 // The free-curve roads. span is the span scratch of (max(m, n) + 1) points
 // of 3 (non-rational) or 4 doubles and rows4 n + 1 rows of 4 doubles for a
 // rational result; neither is used on the non-rational Bezier road.
@@ -42,6 +76,17 @@ int FreeRoad(const YCrvExp* e, double t, int n, int rlflag, double* val, double*
   int seg = 0;
   int knot = 0;
   int st;
+  if (HintedSpan(e, t, &seg)) {
+    // The span of the previous evaluation, or the next one, holds t.
+    const bool rat = e->rat == YRAT;
+    if (!rat && e->rat != YNRAT) return -50;
+    knot = e->m + 1 + e->unimlt * (seg - 1);
+    st = zsDeBoorSpan(rat ? 4 : 3, e->m, e->rat, e->homo, a->bspl_cp_p, a->knot_p, t, n, knot,
+                      YNO, rat ? rows4 : val, span);
+    if (st == 0 && rat) CopyXyz(n, rows4, val);
+    if (st == 0 && e->dim == 2) FlattenZ(n, val);
+    return st;
+  }
   if (e->rat == YNRAT) {
     st = zsCrvEval(3, e->m, e->ncp, e->nsgm, YNRAT, e->homo, e->unimlt, a->bspl_cp_p, a->brk_p,
                    a->knot_p, a->mlt_p, t, n, rlflag, YNO, &seg, &knot, val, span);
@@ -58,6 +103,7 @@ int FreeRoad(const YCrvExp* e, double t, int n, int rlflag, double* val, double*
   } else {
     return -50;
   }
+  if (st == 0) KeepSpan(e, seg);
   if (st == 0 && e->dim == 2) FlattenZ(n, val);
   return st;
 }
