@@ -32,14 +32,14 @@ double Dist(const double* p, double u, double v) {
                    (x[2] - p[2]) * (x[2] - p[2]));
 }
 
-// Least distance over u in 0..2 pi, v in sv..ev: a 360 x 400 grid, the
+// Least distance over u in su..eu, v in sv..ev: a 360 x 400 grid, the
 // best node refined by a pattern search that halves its step.
-double BruteNearest(const double* p, double sv, double ev) {
+double BruteNearest(const double* p, double sv, double ev, double su = 0.0, double eu = k2Pi) {
   const int nu = 360, nv = 400;
-  double best = 1e300, bu = 0, bv = sv;
+  double best = 1e300, bu = su, bv = sv;
   for (int i = 0; i <= nu; ++i)
     for (int j = 0; j <= nv; ++j) {
-      const double u = k2Pi * i / nu, v = sv + (ev - sv) * j / nv;
+      const double u = su + (eu - su) * i / nu, v = sv + (ev - sv) * j / nv;
       const double d = Dist(p, u, v);
       if (d < best) {
         best = d;
@@ -47,15 +47,17 @@ double BruteNearest(const double* p, double sv, double ev) {
         bv = v;
       }
     }
-  for (double st = std::fmin(k2Pi / nu, (ev - sv) / nv); st > 1e-12;) {
+  const bool whole = eu - su >= k2Pi;
+  for (double st = std::fmin((eu - su) / nu, (ev - sv) / nv); st > 1e-12;) {
     bool moved = false;
     for (int a = -1; a <= 1; ++a)
       for (int e = -1; e <= 1; ++e) {
         const double v = std::fmin(std::fmax(bv + e * st, sv), ev);
-        const double d = Dist(p, bu + a * st, v);
+        const double u = whole ? bu + a * st : std::fmin(std::fmax(bu + a * st, su), eu);
+        const double d = Dist(p, u, v);
         if (d < best) {
           best = d;
-          bu += a * st;
+          bu = u;
           bv = v;
           moved = true;
         }
@@ -158,6 +160,70 @@ TEST_F(ConeAreaNearestTest, AnswersLieInTheAreaAndAreTheNearest) {
       EXPECT_NEAR(got, d, 1e-9) << "the distance is that of the point handed out";
       EXPECT_NEAR(d, want, 1e-6);
     }
+  }
+}
+
+TEST_F(ConeAreaNearestTest, PartOfATurn) {
+  // u over 0.5 .. 4 and v over -3 .. 3, one loop: the two arcs and the two
+  // rulings at the ends of u. Points all around, also behind the gap.
+  const double su = 0.5, eu = 4.0, sv = -3.0, ev = 3.0;
+  YSrf* s = Keep(trimtest::Cone());
+  ASSERT_NE(s, nullptr);
+  static_cast<YCneAtr*>(s->bsrf_p->attribute_u)->pole_inf_p->polev = YNONE;
+  trimtest::SetArea(s, su, eu, sv, ev);
+  auto arc = [](double h, double from, double to) {
+    YCrv* c = nullptr;
+    const double rho = trimtest::kConeR - trimtest::kConeR / kConePos * h;
+    const double ctr[3] = {0, 0, h}, n[3] = {0, 0, 1};
+    EXPECT_EQ(ygcl00(3, ctr, n, rho, trimtest::kTol, &c), 0);
+    auto* a = static_cast<YCirAtr*>(c->bcrv_p->attribute_u);
+    for (int i = 0; i < 3; ++i) {
+      a->base_x[i] = i == 0 ? 1.0 : 0.0;
+      a->base_y[i] = i == 1 ? 1.0 : 0.0;
+    }
+    c->ltyp = YCRCARC;
+    c->prm_range_p->range_flag = YBND;
+    c->prm_range_p->ts = from;
+    c->prm_range_p->te = to;
+    return c;
+  };
+  auto ruling = [](double u, double from, double to) {
+    double a[3], b[3];
+    trimtest::ConePoint(u, from, a);
+    trimtest::ConePoint(u, to, b);
+    YCrv* c = nullptr;
+    EXPECT_EQ(ygln01(3, a, b, trimtest::kTol, &c), 0);
+    return c;
+  };
+  Loop l{};
+  l.segs = {{UV{su, sv}, UV{eu, sv}, [=](double t, double* x) { trimtest::ConePoint(su + (eu - su) * t, sv, x); }},
+            {UV{eu, sv}, UV{eu, ev}, [=](double t, double* x) { trimtest::ConePoint(eu, sv + (ev - sv) * t, x); }},
+            {UV{eu, ev}, UV{su, ev}, [=](double t, double* x) { trimtest::ConePoint(eu - (eu - su) * t, ev, x); }},
+            {UV{su, ev}, UV{su, sv}, [=](double t, double* x) { trimtest::ConePoint(su, ev - (ev - sv) * t, x); }}};
+  l.crv3 = {arc(sv, su, eu), ruling(eu, sv, ev), arc(ev, eu, su), ruling(su, ev, sv)};
+  std::vector<Loop> loops = {l};
+  trimtest::SetLoops(s, loops);
+  std::mt19937 gen(9001);
+  std::uniform_real_distribution<double> z(-8.0, 9.0), r(0.0, 7.0), ang(0.0, k2Pi);
+  for (int i = 0; i < 40; ++i) {
+    const double rr = i % 4 == 0 ? 0.05 * r(gen) : r(gen), th = ang(gen);
+    const double p[3] = {rr * std::cos(th), rr * std::sin(th), z(gen)};
+    const double want = BruteNearest(p, sv, ev, su, eu);
+    double d = -1;
+    int st = -1;
+    YHead* h = nullptr;
+    ASSERT_EQ(ynps00(p, s, kQueryTol, &d, &st, &h), 0) << i;
+    ASSERT_NE(h, nullptr);
+    const auto* ps = static_cast<const YPsData*>(h->common_p->start_chain_p->data_p_p);
+    const double u = ps->uv[0], v = ps->uv[1];
+    double x[3];
+    trimtest::ConePoint(u, v, x);
+    const double on = std::hypot(std::hypot(x[0] - ps->xyz[0], x[1] - ps->xyz[1]), x[2] - ps->xyz[2]);
+    WmFreeCn(h);
+    SCOPED_TRACE(testing::Message() << "point " << i << " (" << p[0] << ", " << p[1] << ", "
+                                    << p[2] << ") at uv " << u << ", " << v);
+    EXPECT_LT(on, 1e-6);
+    EXPECT_NEAR(d, want, 1e-6);
   }
 }
 
