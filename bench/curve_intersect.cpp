@@ -7,11 +7,12 @@
 //   with a reference crossing search written plainly here (dense sampling
 //   of both curves, every crossing chord pair refined by Newton on the
 //   curves' own uniform cubic basis).
-// - PeriodicPairs: 100 pairs, each with a periodic free curve (degree 3 to
+// - PeriodicPairs: 300 pairs, each with a periodic free curve (degree 3 to
 //   5, 8 to 15 control points whose first m repeat, simple or mixed inner
-//   knots, rational or not): in the plane against a segment, a circle, an
-//   ellipse or an open cubic (reference: dense sampling of both curves,
-//   crossing chord pairs refined by Newton); in space, lifted off its
+//   knots, rational or not): 100 in the plane against a segment, a
+//   circle, an ellipse or another periodic curve (reference: dense
+//   sampling of both curves, crossing chord pairs refined by Newton); 200
+//   in space, lifted off its
 //   plane, against a segment through one of its points (reference: local
 //   minima of the sampled distance to the line refined by golden section).
 //   Both orders; the curves are evaluated here by Cox-de Boor on their own
@@ -371,9 +372,9 @@ std::vector<PeriodicPair>& PeriodicPairs() {
     std::mt19937 rng(117);
     std::uniform_real_distribution<double> uni(0.0, 1.0);
     std::vector<PeriodicPair> out;
-    while (out.size() < 100) {
+    while (out.size() < 300) {
       PeriodicPair p;
-      const int kind = static_cast<int>(out.size() % 5);
+      const int kind = out.size() < 100 ? static_cast<int>(out.size() % 4) : 4;
       p.dim = kind == 4 ? 3 : 2;
       p.a = Periodic(rng, p.dim, 0.2 * uni(rng), 0.2 * uni(rng), 1.8, p.dim == 3 ? 0.3 : 0.0);
       if (p.a.crv == nullptr) continue;

@@ -29,38 +29,27 @@ void CopyXyz(int n, const double* rows4, double* val) {
   for (int r = 0; r <= n; ++r) std::memcpy(val + 3 * r, rows4 + 4 * r, 3 * sizeof(double));
 }
 
-// The span of the last B-spline evaluation, tried first by the next one:
-// evaluations in sorted order mostly stay in a span or move on to the
-// next, and so skip the search over the breaks. Only the breaks' address
-// and the span number are kept; a span is used only when the breaks of
-// the curve at hand put t strictly inside it, so a stale entry costs a
-// search and never a wrong span. Curves with uniform inner multiplicities
-// only, whose knot index follows from the span number (Bezier-segmented
-// ones take their own road). The kernel runs in one thread.
-struct SpanHint {
-  const double* brk = nullptr;
-  int seg = 0;
-};
-SpanHint g_span_hint;
-
-bool HintedSpan(const YCrvExp* e, double t, int* seg) {
+// The segment k (from 1) of t on a B-spline with uniform inner
+// multiplicities: the first k with brk[k] >= t (side flag below 1) or
+// brk[k] > t (otherwise), as the search over the breaks gives it, found
+// from the segment where t would lie on evenly spaced breaks and a short
+// walk from there; the knot span is m + 1 + unimlt (k - 1). Evaluations in
+// sorted or scattered order alike skip the search from the first break.
+// False (the caller searches) for a t not strictly between the end breaks,
+// Bezier-segmented curves (their own road) and per-break multiplicities.
+bool GuessSpan(const YCrvExp* e, double t, int rlflag, int* seg) {
+  if (e->unimlt <= 0 || e->unimlt == e->m) return false;
   const double* brk = e->bspl_ary_p->brk_p;
-  if (e->unimlt <= 0 || e->unimlt == e->m || g_span_hint.brk != brk) return false;
-  int s = g_span_hint.seg;
-  if (s < 1 || s > e->nsgm) return false;
-  if (!(brk[s - 1] < t && t < brk[s])) {
-    ++s;
-    if (s > e->nsgm || !(brk[s - 1] < t && t < brk[s])) return false;
-    g_span_hint.seg = s;
-  }
-  *seg = s;
+  const int n = e->nsgm;
+  if (!(t > brk[0] && t < brk[n])) return false;
+  int k = 1 + static_cast<int>((t - brk[0]) / (brk[n] - brk[0]) * n);
+  if (k < 1) k = 1;
+  if (k > n) k = n;
+  auto past = [&](double b) { return rlflag < 1 ? b >= t : b > t; };
+  while (k > 1 && past(brk[k - 1])) --k;
+  while (k < n && !past(brk[k])) ++k;
+  *seg = k;
   return true;
-}
-
-void KeepSpan(const YCrvExp* e, int seg) {
-  if (e->unimlt <= 0 || e->unimlt == e->m) return;
-  g_span_hint.brk = e->bspl_ary_p->brk_p;
-  g_span_hint.seg = seg;
 }
 
 // The free-curve roads. span is the span scratch of (max(m, n) + 1) points
@@ -76,8 +65,7 @@ int FreeRoad(const YCrvExp* e, double t, int n, int rlflag, double* val, double*
   int seg = 0;
   int knot = 0;
   int st;
-  if (HintedSpan(e, t, &seg)) {
-    // The span of the previous evaluation, or the next one, holds t.
+  if (GuessSpan(e, t, rlflag, &seg)) {
     const bool rat = e->rat == YRAT;
     if (!rat && e->rat != YNRAT) return -50;
     knot = e->m + 1 + e->unimlt * (seg - 1);
@@ -103,7 +91,6 @@ int FreeRoad(const YCrvExp* e, double t, int n, int rlflag, double* val, double*
   } else {
     return -50;
   }
-  if (st == 0) KeepSpan(e, seg);
   if (st == 0 && e->dim == 2) FlattenZ(n, val);
   return st;
 }
