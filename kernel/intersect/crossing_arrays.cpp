@@ -200,9 +200,25 @@ int Case02Ab(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int typ
   return bz == 1 ? 1 : 0;
 }
 
+int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type,
+               double tol[2], int max_num, int* num_p, XCC_ARRAY_PARAMS);
+
+// The general case, on the working curves of yxccWorkCurves.
 int Case02Ax(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type, double tol[2],
              int max_num, int* num_p, XCC_ARRAY_PARAMS) {
   BDG_TRACE(66524, "yxcc02Ax");
+  YCrv* use[2];
+  YCrv* own[2];
+  const int wc = yxccWorkCurves(dim, crv1, crv2, use, own);
+  if (wc < 0) return yxccFail(wc);
+  const int st = Case02AxOn(dim, use[0], use[1], ip_flag, ip, type, tol, max_num, num_p,
+                            XCC_ARRAYS);
+  yxccFreeWork(own);
+  return st;
+}
+
+int Case02AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int type,
+               double tol[2], int max_num, int* num_p, XCC_ARRAY_PARAMS) {
   int vir[4] = {0, 0, 0, 0};
   int rev[2] = {0, 0};
   YXccPair pairf[100];

@@ -11,6 +11,7 @@
 #include "kernel/base/yeval.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "kernel/construct/ysurface.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 
@@ -186,10 +187,64 @@ int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   return bz;
 }
 
+int yxccWorkCurves(int dim, YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]) {
+  YCrv* crv[2] = {crv1, crv2};
+  // Both cleared first: a failure on the first curve frees both slots.
+  own[0] = own[1] = nullptr;
+  for (int k = 0; k < 2; ++k) {
+    use[k] = crv[k];
+    const YBcrv* b = crv[k]->bcrv_p;
+    if (dim != 2 || crv[k]->ltyp != YFREE || b == nullptr || b->ctyp != YBFCRV ||
+        b->crv_exp_p == nullptr || b->crv_exp_p->unimlt == b->crv_exp_p->m)
+      continue;
+    const int st = yzsb00(crv[k], &own[k]);
+    if (st == -10) {
+      yxccFreeWork(own);
+      return -10;
+    }
+    if (st != 0) {
+      // No copy: the curve is searched as it is stored.
+      if (st == 1) WmFreeCvC(own[k]);
+      own[k] = nullptr;
+      continue;
+    }
+    use[k] = own[k];
+  }
+  return 0;
+}
+
+void yxccFreeWork(YCrv* own[2]) {
+  for (int k = 0; k < 2; ++k) {
+    if (own[k] != nullptr) WmFreeCvC(own[k]);
+    own[k] = nullptr;
+  }
+}
+
+namespace {
+
+int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+         YHead** head_p);
+
+}  // namespace
+
 int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2],
            int max_num, YHead** head_p) {
   BDG_TRACE(61305, "yxccAx");
   *head_p = nullptr;
+  YCrv* use[2];
+  YCrv* own[2];
+  const int wc = yxccWorkCurves(dim, crv1, crv2, use, own);
+  if (wc < 0) return yxccFail(wc);
+  const int st = AxOn(dim, use[0], use[1], ip_flag, ip, tol, max_num, head_p);
+  yxccFreeWork(own);
+  return st;
+}
+
+namespace {
+
+// The general case on the working curves.
+int AxOn(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double tol[2], int max_num,
+         YHead** head_p) {
   int vir[4] = {0, 0, 0, 0};
   int rev[2] = {0, 0};
   YXccPair pairf[100];
@@ -272,6 +327,8 @@ int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   const int bz = yxccBz(dim, crv1, crv2, xnum, rec, vnum, xv, ip_flag, ip, tol, max_num, head_p);
   return finish(bz == -1 ? -9 : bz);
 }
+
+}  // namespace
 
 int yxcc00(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, const double* ip, const double* tol,
            int max_num, YHead** head_p) {
