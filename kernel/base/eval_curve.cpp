@@ -29,29 +29,6 @@ void CopyXyz(int n, const double* rows4, double* val) {
   for (int r = 0; r <= n; ++r) std::memcpy(val + 3 * r, rows4 + 4 * r, 3 * sizeof(double));
 }
 
-// The segment k (from 1) of t on a B-spline with uniform inner
-// multiplicities: the first k with brk[k] >= t (side flag below 1) or
-// brk[k] > t (otherwise), as the search over the breaks gives it, found
-// from the segment where t would lie on evenly spaced breaks and a short
-// walk from there; the knot span is m + 1 + unimlt (k - 1). Evaluations in
-// sorted or scattered order alike skip the search from the first break.
-// False (the caller searches) for a t not strictly between the end breaks,
-// Bezier-segmented curves (their own road) and per-break multiplicities.
-bool GuessSpan(const YCrvExp* e, double t, int rlflag, int* seg) {
-  if (e->unimlt <= 0 || e->unimlt == e->m) return false;
-  const double* brk = e->bspl_ary_p->brk_p;
-  const int n = e->nsgm;
-  if (!(t > brk[0] && t < brk[n])) return false;
-  int k = 1 + static_cast<int>((t - brk[0]) / (brk[n] - brk[0]) * n);
-  if (k < 1) k = 1;
-  if (k > n) k = n;
-  auto past = [&](double b) { return rlflag < 1 ? b >= t : b > t; };
-  while (k > 1 && past(brk[k - 1])) --k;
-  while (k < n && !past(brk[k])) ++k;
-  *seg = k;
-  return true;
-}
-
 // The free-curve roads. span is the span scratch of (max(m, n) + 1) points
 // of 3 (non-rational) or 4 doubles and rows4 n + 1 rows of 4 doubles for a
 // rational result; neither is used on the non-rational Bezier road.
@@ -65,16 +42,6 @@ int FreeRoad(const YCrvExp* e, double t, int n, int rlflag, double* val, double*
   int seg = 0;
   int knot = 0;
   int st;
-  if (GuessSpan(e, t, rlflag, &seg)) {
-    const bool rat = e->rat == YRAT;
-    if (!rat && e->rat != YNRAT) return -50;
-    knot = e->m + 1 + e->unimlt * (seg - 1);
-    st = zsDeBoorSpan(rat ? 4 : 3, e->m, e->rat, e->homo, a->bspl_cp_p, a->knot_p, t, n, knot,
-                      YNO, rat ? rows4 : val, span);
-    if (st == 0 && rat) CopyXyz(n, rows4, val);
-    if (st == 0 && e->dim == 2) FlattenZ(n, val);
-    return st;
-  }
   if (e->rat == YNRAT) {
     st = zsCrvEval(3, e->m, e->ncp, e->nsgm, YNRAT, e->homo, e->unimlt, a->bspl_cp_p, a->brk_p,
                    a->knot_p, a->mlt_p, t, n, rlflag, YNO, &seg, &knot, val, span);
