@@ -160,6 +160,277 @@ void BM_LocalBezierSegmented(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalBezierSegmented)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+void Bounded(benchmark::State& state, const YCrv* crv) {
+  const Data& d = D();
+  for (auto _ : state) {
+    for (int i = 0; i < kPoints; ++i) {
+      double dist = 0.0;
+      int st = 0;
+      YHead* h = nullptr;
+      ynpc00(3, &d.pts[3 * i], crv, kTol, &dist, &st, &h);
+      if (h != nullptr) WmFreeCn(h);
+      benchmark::DoNotOptimize(dist);
+    }
+  }
+  Report(state);
+}
+
+void BM_BoundedBezierSegmented(benchmark::State& state) { Bounded(state, D().bezier); }
+BENCHMARK(BM_BoundedBezierSegmented)->Unit(benchmark::kMillisecond);
+
+void BM_BoundedBspline(benchmark::State& state) { Bounded(state, D().bspline); }
+BENCHMARK(BM_BoundedBspline)->Unit(benchmark::kMillisecond);
+
+// ---- Share of global answers per curve kind ----
+
+constexpr int kSharePoints = 400;
+
+struct ShareSet {
+  YCrv* crv = nullptr;
+  double ts = 0.0, te = 0.0;
+  std::vector<double> pts;  // 3 doubles a point
+  std::vector<double> ref;  // reference distance, dim 3 then dim 2 per point
+  // A range per point (free curves: a random part of the curve; others
+  // their own range) and the reference distances over it, dim 3 then 2.
+  std::vector<double> rng;
+  std::vector<double> rref;
+};
+
+// Reference nearest distance over ts..te: dense samples (the breaks of a
+// free curve among them), every sampled local minimum refined by Newton on
+// (C - P).C' within its neighbouring samples.
+double Reference(int dim, const double* p, const YBcrv* b, double ts, double te) {
+  std::vector<double> s;
+  const int n = 6000;
+  for (int i = 0; i <= n; ++i) s.push_back(ts + (te - ts) * i / n);
+  if (b->ctyp == YBFCRV)
+    for (int i = 0; i <= b->crv_exp_p->nsgm; ++i) s.push_back(b->crv_exp_p->bspl_ary_p->brk_p[i]);
+  std::sort(s.begin(), s.end());
+  s.erase(std::remove_if(s.begin(), s.end(), [&](double x) { return x < ts || x > te; }), s.end());
+  auto dist = [&](double t) {
+    double v[9], r = 0.0;
+    yvcv00(b, t, 0, v);
+    for (int j = 0; j < dim; ++j) r += (v[j] - p[j]) * (v[j] - p[j]);
+    return std::sqrt(r);
+  };
+  std::vector<double> d(s.size());
+  for (size_t i = 0; i < s.size(); ++i) d[i] = dist(s[i]);
+  double best = 1e300;
+  const size_t last = s.size() - 1;
+  for (size_t i = 0; i <= last; ++i) {
+    if ((i > 0 && d[i - 1] < d[i]) || (i < last && d[i + 1] < d[i])) continue;
+    const double lo = s[i > 0 ? i - 1 : 0], hi = s[i < last ? i + 1 : last];
+    double t = s[i];
+    for (int k = 0; k < 40; ++k) {
+      double v[9], g = 0.0, gd = 0.0;
+      yvcv00(b, t, 2, v);
+      for (int j = 0; j < dim; ++j) {
+        g += (v[j] - p[j]) * v[3 + j];
+        gd += v[3 + j] * v[3 + j] + (v[j] - p[j]) * v[6 + j];
+      }
+      if (!(gd > 0.0)) break;
+      t = std::clamp(t - g / gd, lo, hi);
+    }
+    best = std::min({best, d[i], dist(t)});
+  }
+  return best;
+}
+
+// Random control points along x (or around a circle for a periodic curve).
+YCrv* FreeKind(std::mt19937& g, int deg, const std::vector<std::int32_t>& mult, bool rational,
+               int period) {
+  std::uniform_real_distribution<double> u(-1.0, 1.0), w(0.5, 2.0);
+  const int nsgm = static_cast<int>(mult.size()) - 1;
+  int ncp = deg + 1;
+  for (int i = 1; i < nsgm; ++i) ncp += mult[i];
+  if (period == 1) ncp = nsgm + deg;
+  std::vector<double> cp, wt;
+  for (int i = 0; i < ncp; ++i) {
+    if (period == 1) {
+      const int j = i % nsgm;
+      if (i >= nsgm) {
+        cp.insert(cp.end(), cp.begin() + 3 * j, cp.begin() + 3 * j + 3);
+      } else {
+        const double a = 6.283185307179586 * j / nsgm, r = 2.0 + 0.8 * u(g);
+        cp.insert(cp.end(), {r * std::cos(a), r * std::sin(a), 0.5 * u(g)});
+      }
+    } else {
+      cp.insert(cp.end(), {0.5 * i + 0.4 * u(g), 1.2 * u(g), 0.6 * u(g)});
+    }
+    wt.push_back(w(g));
+  }
+  std::vector<double> brk(nsgm + 1);
+  for (int i = 0; i <= nsgm; ++i) brk[i] = 0.7 * i;
+  YCrv* c = nullptr;
+  if (rational) {
+    ygfc02(3, deg, nsgm, brk.data(), mult.data(), ncp, cp.data(), wt.data(), period, kTol, &c);
+  } else {
+    ygfc01(3, deg, nsgm, brk.data(), mult.data(), ncp, cp.data(), period, kTol, &c);
+  }
+  return c;
+}
+
+struct ShareKind {
+  const char* name;
+  std::function<YCrv*(std::mt19937&)> make;
+};
+
+const std::vector<ShareKind>& Kinds() {
+  static const std::vector<ShareKind> k = {
+      {"line", [](std::mt19937&) {
+         YCrv* c = nullptr;
+         const double p[3] = {0.2, -0.1, 0.3}, d[3] = {0.6, 0.64, 0.48};
+         ygln05(3, p, d, 0.0, 3.0, kTol, &c);
+         return c;
+       }},
+      {"circle", [](std::mt19937&) {
+         YCrv* c = nullptr;
+         const double o[3] = {1.0, 0.0, 0.0}, n[3] = {0.2, 0.3, 0.93};
+         ygcl00(3, o, n, 1.5, kTol, &c);
+         return c;
+       }},
+      {"ellipse", [](std::mt19937&) {
+         YCrv* c = nullptr;
+         const double o[3] = {1.0, 0.0, 0.0}, b[3] = {1.0, 0.0, 0.0}, n[3] = {0.0, 0.3, 0.954};
+         ygel00(3, o, b, 2.0, 0.7, n, kTol, &c);
+         return c;
+       }},
+      {"Bezier cubic", [](std::mt19937& g) { return FreeKind(g, 3, {4, 3, 3, 3, 4}, false, 0); }},
+      {"Bezier quintic", [](std::mt19937& g) { return FreeKind(g, 5, {6, 5, 6}, false, 0); }},
+      {"simple-knot quadratic",
+       [](std::mt19937& g) { return FreeKind(g, 2, {3, 1, 1, 1, 1, 3}, false, 0); }},
+      {"simple-knot cubic",
+       [](std::mt19937& g) { return FreeKind(g, 3, {4, 1, 1, 1, 1, 4}, false, 0); }},
+      {"simple-knot quartic",
+       [](std::mt19937& g) { return FreeKind(g, 4, {5, 1, 1, 1, 5}, false, 0); }},
+      {"mixed multiplicities",
+       [](std::mt19937& g) { return FreeKind(g, 4, {5, 2, 1, 3, 5}, false, 0); }},
+      {"periodic cubic",
+       [](std::mt19937& g) { return FreeKind(g, 3, {1, 1, 1, 1, 1, 1, 1}, false, 1); }},
+      {"rational quadratic",
+       [](std::mt19937& g) { return FreeKind(g, 2, {3, 1, 1, 1, 3}, true, 0); }},
+      {"rational Bezier cubic",
+       [](std::mt19937& g) { return FreeKind(g, 3, {4, 3, 3, 4}, true, 0); }},
+      {"rational simple-knot cubic",
+       [](std::mt19937& g) { return FreeKind(g, 3, {4, 1, 1, 1, 4}, true, 0); }},
+  };
+  return k;
+}
+
+const ShareSet& Set(int kind) {
+  static std::vector<ShareSet> sets;
+  if (sets.empty()) {
+    D();  // starts the memory manager
+    std::mt19937 g(54);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (const ShareKind& k : Kinds()) {
+      ShareSet s;
+      s.crv = k.make(g);
+      const YBcrv* b = s.crv->bcrv_p;
+      if (b->ctyp == YBFCRV) {
+        s.ts = b->crv_exp_p->bspl_ary_p->brk_p[0];
+        s.te = b->crv_exp_p->bspl_ary_p->brk_p[b->crv_exp_p->nsgm];
+      } else if (b->ctyp == YBLINE) {
+        s.ts = -1e3;
+        s.te = 1e3;
+      } else {
+        s.te = 6.283185307179586;
+      }
+      // Points about the curve's box, a margin of 1 around it.
+      double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+      const double bs = b->ctyp == YBLINE ? 0.0 : s.ts, be = b->ctyp == YBLINE ? 3.0 : s.te;
+      for (int i = 0; i <= 100; ++i) {
+        double v[3];
+        yvcv00(b, bs + (be - bs) * i / 100, 0, v);
+        for (int j = 0; j < 3; ++j) {
+          lo[j] = std::min(lo[j], v[j] - 1.0);
+          hi[j] = std::max(hi[j], v[j] + 1.0);
+        }
+      }
+      for (int i = 0; i < kSharePoints; ++i) {
+        double p[3];
+        for (int j = 0; j < 3; ++j) p[j] = lo[j] + (hi[j] - lo[j]) * (0.5 + 0.5 * u(g));
+        s.pts.insert(s.pts.end(), p, p + 3);
+        const double rts = b->ctyp == YBLINE ? -100.0 : s.ts, rte = b->ctyp == YBLINE ? 100.0 : s.te;
+        s.ref.push_back(Reference(3, p, b, rts, rte));
+        s.ref.push_back(Reference(2, p, b, rts, rte));
+        double a = s.ts, z = s.te;
+        if (b->ctyp == YBLINE) {
+          a = 0.0;
+          z = 3.0;
+        } else if (b->ctyp == YBFCRV) {
+          const double x = s.ts + (s.te - s.ts) * (0.5 + 0.5 * u(g));
+          const double y = s.ts + (s.te - s.ts) * (0.5 + 0.5 * u(g));
+          a = std::min(x, y);
+          z = std::max(std::max(x, y), a + 0.05 * (s.te - s.ts));
+          z = std::min(z, s.te);
+        }
+        s.rng.insert(s.rng.end(), {a, z});
+        s.rref.push_back(Reference(3, p, b, a, z));
+        s.rref.push_back(Reference(2, p, b, a, z));
+      }
+      sets.push_back(s);
+    }
+  }
+  return sets[kind];
+}
+
+void BM_Share(benchmark::State& state) {
+  const ShareSet& s = Set(static_cast<int>(state.range(0)));
+  state.SetLabel(Kinds()[state.range(0)].name);
+  int global = 0, total = 0;
+  for (auto _ : state) {
+    global = 0;
+    total = 0;
+    for (int i = 0; i < kSharePoints; ++i) {
+      for (int dim = 3; dim >= 2; --dim) {
+        double h[3], t = 0.0, dist = 0.0;
+        int hs = 0;
+        ynpc10(dim, &s.pts[3 * i], s.crv->bcrv_p, kTol, h, &t, &dist, &hs);
+        global += dist <= s.ref[2 * i + (3 - dim)] + 1e-7 ? 1 : 0;
+        ++total;
+      }
+    }
+  }
+  state.counters["global_share"] = static_cast<double>(global) / total;
+  // The bounded queries over the ranges (ynpc00 in space and in XY, the
+  // unlimited ynpc00P0 in space), once, outside the timing.
+  YaPrmRange* r = s.crv->prm_range_p;
+  const YaPrmRange keep = *r;
+  int bglobal = 0, btotal = 0;
+  for (int i = 0; i < kSharePoints; ++i) {
+    if (s.crv->bcrv_p->ctyp == YBFCRV) {
+      r->range_flag = YBND;
+      r->ts = s.rng[2 * i];
+      r->te = s.rng[2 * i + 1];
+    }
+    for (int dim = 3; dim >= 2; --dim) {
+      double dist = 0.0;
+      int st = 0;
+      YHead* h = nullptr;
+      if (ynpc00(dim, &s.pts[3 * i], s.crv, kTol, &dist, &st, &h) == 0)
+        bglobal += dist <= s.rref[2 * i + (3 - dim)] + 1e-7 ? 1 : 0;
+      if (h != nullptr) WmFreeCn(h);
+      ++btotal;
+    }
+    double dist = 0.0, t = 0.0, xyz[3];
+    int ends = 0;
+    if (ynpc00P0(&s.pts[3 * i], s.crv, 1e100, kTol, &dist, &t, xyz, &ends) == 0)
+      bglobal += dist <= s.rref[2 * i] + 1e-7 ? 1 : 0;
+    ++btotal;
+  }
+  *r = keep;
+  state.counters["bounded_share"] = static_cast<double>(bglobal) / btotal;
+  state.counters["us_per_query"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2 * kSharePoints * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Share)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+
+namespace {
+
 // ---------------------------------------------------------------------------
 // Perpendicular feet on a long non-uniform cubic.
 
