@@ -17,8 +17,16 @@
 // breaks included); bounded_share the same for ynpc00 (in space and in
 // XY) and ynpc00P0 (in space) over a range per point: a random part of a
 // free curve, the whole of a circle or ellipse, the segment of the line.
+//
+// BM_Feet runs yhpc00 (every perpendicular foot) on a wavy cubic of 50
+// spans over uneven breaks with simple knots, from 200 points around it
+// (plane and space, fixed seed); feet_share is the share of queries whose
+// every foot moves by less than 1e-9 when refined further by Newton on the
+// foot function with the curve evaluated here (Cox-de Boor on the curve
+// and its derivative curves).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <algorithm>
@@ -420,5 +428,143 @@ void BM_Share(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Share)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Perpendicular feet on a long non-uniform cubic.
+
+using P3 = std::array<double, 3>;
+
+P3 DeBoor(int m, const std::vector<double>& k, const std::vector<double>& cp, double t) {
+  const int ncp = static_cast<int>(cp.size()) / 3;
+  int s = m;
+  for (int i = m; i < ncp; ++i)
+    if (k[i] <= t && k[i] < k[i + 1]) s = i;
+  std::vector<double> N(k.size(), 0.0);
+  N[s] = 1.0;
+  for (int d = 1; d <= m; ++d) {
+    std::vector<double> M(k.size(), 0.0);
+    for (int i = 0; i + d + 1 < static_cast<int>(k.size()); ++i) {
+      double v = 0.0;
+      if (k[i + d] > k[i]) v += (t - k[i]) / (k[i + d] - k[i]) * N[i];
+      if (k[i + d + 1] > k[i + 1]) v += (k[i + d + 1] - t) / (k[i + d + 1] - k[i + 1]) * N[i + 1];
+      M[i] = v;
+    }
+    N = M;
+  }
+  P3 p{0, 0, 0};
+  for (int i = 0; i < ncp; ++i)
+    for (int c = 0; c < 3; ++c) p[c] += N[i] * cp[3 * i + c];
+  return p;
+}
+
+// Knots and points of the derivative of a clamped B-spline of degree m.
+void Derive(int m, const std::vector<double>& k, const std::vector<double>& cp,
+            std::vector<double>* dk, std::vector<double>* dcp) {
+  const int n = static_cast<int>(cp.size()) / 3;
+  dk->assign(k.begin() + 1, k.end() - 1);
+  dcp->clear();
+  for (int i = 0; i + 1 < n; ++i)
+    for (int c = 0; c < 3; ++c)
+      dcp->push_back(m * (cp[3 * (i + 1) + c] - cp[3 * i + c]) / (k[i + m + 1] - k[i + 1]));
+}
+
+struct FeetData {
+  YCrv* crv = nullptr;
+  std::vector<double> k0, c0, k1, c1, k2, c2;
+  std::vector<P3> pts;
+  std::vector<int> dims;
+};
+
+FeetData& Feet() {
+  static FeetData d = [] {
+    D();  // the memory manager
+    FeetData f;
+    std::vector<double> brk;
+    double b = 0.0;
+    for (int i = 0; i <= 50; ++i) {
+      brk.push_back(b);
+      b += 0.4 + 0.35 * std::sin(1.7 * i) * std::sin(1.7 * i);
+    }
+    std::vector<std::int32_t> mult(51, 1);
+    mult[0] = mult[50] = 4;
+    for (int i = 0; i < 53; ++i)
+      f.c0.insert(f.c0.end(), {0.37 * i + 0.05 * std::cos(2.3 * i),
+                               (i % 2 == 0 ? 0.9 : -0.7) + 0.1 * std::sin(0.9 * i), 0.02 * i * i / 53.0});
+    const double tol[2] = {1e-6, 1e-4};
+    if (ygfc01(3, 3, 50, brk.data(), mult.data(), 53, f.c0.data(), 0, tol, &f.crv) != 0) return f;
+    for (int i = 0; i < 4; ++i) f.k0.push_back(brk.front());
+    for (int i = 1; i < 50; ++i) f.k0.push_back(brk[i]);
+    for (int i = 0; i < 4; ++i) f.k0.push_back(brk.back());
+    Derive(3, f.k0, f.c0, &f.k1, &f.c1);
+    Derive(2, f.k1, f.c1, &f.k2, &f.c2);
+    std::mt19937 rng(61130);
+    std::uniform_real_distribution<double> x(0.0, 19.0), y(-6.0, 6.0), z(-1.0, 3.0);
+    for (int i = 0; i < 200; ++i) {
+      f.pts.push_back({x(rng), y(rng), z(rng)});
+      f.dims.push_back(2 + i % 2);
+    }
+    return f;
+  }();
+  return d;
+}
+
+// Whether every foot of one query stays within 1e-9 under further Newton.
+bool FeetFinished(const FeetData& f, const P3& p, int dim, YHead* h) {
+  const YChain* first = h->common_p->start_chain_p;
+  for (const YChain* ch = first; ch != nullptr;) {
+    const auto* d = static_cast<const YPcData*>(ch->data_p_p);
+    ch = ch->next_p == first ? nullptr : ch->next_p;
+    if (d->t <= f.k0.front() + 1e-12 || d->t >= f.k0.back() - 1e-12) continue;  // an end
+    double t = d->t;
+    for (int it = 0; it < 20; ++it) {
+      const P3 c = DeBoor(3, f.k0, f.c0, t), d1 = DeBoor(2, f.k1, f.c1, t), d2 = DeBoor(1, f.k2, f.c2, t);
+      double g = 0.0, gd = 0.0;
+      for (int i = 0; i < dim; ++i) {
+        g += (c[i] - p[i]) * d1[i];
+        gd += (c[i] - p[i]) * d2[i] + d1[i] * d1[i];
+      }
+      if (gd == 0.0) break;
+      t -= g / gd;
+    }
+    const P3 a = DeBoor(3, f.k0, f.c0, t), b = DeBoor(3, f.k0, f.c0, d->t);
+    double off = 0.0;
+    for (int i = 0; i < dim; ++i) off += (a[i] - b[i]) * (a[i] - b[i]);
+    if (!(std::sqrt(off) < 1e-9)) return false;
+  }
+  return true;
+}
+
+void BM_Feet(benchmark::State& state) {
+  FeetData& f = Feet();
+  if (f.crv == nullptr) {
+    state.SkipWithError("curve not made");
+    return;
+  }
+  const double tol[2] = {1e-6, 1e-4};
+  int right = 0, queries = 0;
+  for (size_t i = 0; i < f.pts.size(); ++i) {
+    YHead* h = nullptr;
+    ++queries;
+    const int st = yhpc00(f.dims[i], f.pts[i].data(), f.crv, 0, nullptr, tol, 400, &h);
+    if (st == 1 || (st == 0 && FeetFinished(f, f.pts[i], f.dims[i], h))) ++right;
+    if (h != nullptr) WmFreeCn(h);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < f.pts.size(); ++i) {
+      YHead* h = nullptr;
+      yhpc00(f.dims[i], f.pts[i].data(), f.crv, 0, nullptr, tol, 400, &h);
+      if (h != nullptr) WmFreeCn(h);
+    }
+  }
+  state.counters["feet_share"] = static_cast<double>(right) / queries;
+  state.counters["us_per_query"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(queries) * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Feet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

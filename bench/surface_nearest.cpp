@@ -25,6 +25,14 @@
 // parameters, evaluated by the reference; "status0_share" the share
 // inverted with status 0 and "max_uv_err" the largest parameter error.
 //
+// Trimmed cones (ynps00): a cone of radius 2 with its apex at v = 4 over a
+// whole turn in u and a v range below the apex, above it, across it and
+// ending at it, trimmed by its border (circles at the v ends, a point loop
+// at the apex); 400 points each about the cone (fixed seed). "right_share"
+// is the share of answers on the surface within the area and within 1e-6
+// of a reference: per u of 1440 the ruling's nearest v in the range (a
+// quadratic), the best u refined by golden section.
+//
 // The simple-knot record and its Bezier form are timed in one benchmark,
 // alternating passes, so that their ratio ("ratio", simple / Bezier) holds
 // under a varying machine load.
@@ -41,6 +49,7 @@
 
 #include "base/bm.h"
 #include "kernel/base/wm.h"
+#include "kernel/construct/yconstruct.h"
 #include "kernel/base/yeval.h"
 #include "kernel/spline/yspline.h"
 #include "kernel/surfacequery/yinvert.h"
@@ -602,6 +611,195 @@ BENCHMARK(BM_SimpleQuinticNearest)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_SimpleQuinticInvert10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SimpleQuinticInvert01)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RationalBicubicNearest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------------------
+// Trimmed cones.
+
+constexpr double kConeR = 2.0, kConeApex = 4.0;
+const double kConeTol[2] = {1e-6, 1e-6};
+
+void ConeAt(double u, double v, double* x) {
+  const double rho = kConeR - kConeR / kConeApex * v;
+  x[0] = rho * std::cos(u);
+  x[1] = rho * std::sin(u);
+  x[2] = v;
+}
+
+// Least distance from p to the cone over u in 0..2 pi, v in sv..ev.
+double ConeReference(const double* p, double sv, double ev) {
+  auto along = [&](double u) {
+    // The ruling at u: (rho(v) cos u, rho(v) sin u, v), a quadratic in v.
+    const double s = -kConeR / kConeApex, c = std::cos(u), sn = std::sin(u);
+    const double ax = s * c, ay = s * sn, bx = kConeR * c - p[0], by = kConeR * sn - p[1],
+                 bz = -p[2];
+    double v = -(ax * bx + ay * by + bz) / (ax * ax + ay * ay + 1.0);
+    v = std::fmin(std::fmax(v, sv), ev);
+    const double dx = ax * v + bx, dy = ay * v + by, dz = v + bz;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  const int n = 1440;
+  int best = 0;
+  double bd = 1e300;
+  for (int i = 0; i < n; ++i) {
+    const double d = along(2 * M_PI * i / n);
+    if (d < bd) {
+      bd = d;
+      best = i;
+    }
+  }
+  double a = 2 * M_PI * (best - 1) / n, b = 2 * M_PI * (best + 1) / n;
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  for (int it = 0; it < 100; ++it) {
+    const double x1 = b - g * (b - a), x2 = a + g * (b - a);
+    if (along(x1) < along(x2)) b = x2;
+    else a = x1;
+  }
+  return std::fmin(bd, along(0.5 * (a + b)));
+}
+
+struct ConeCase {
+  YSrf* srf = nullptr;
+  double sv = 0, ev = 0;
+  std::vector<std::array<double, 3>> pts;
+  std::vector<double> ref;
+};
+
+// The cone over 0..2 pi x sv..ev with its border as loops; null on a
+// failure.
+YSrf* TrimmedCone(double sv, double ev) {
+  YSrf* s = WmPAlcCneC(nullptr, 1);
+  if (s == nullptr) return nullptr;
+  auto* a = static_cast<YCneAtr*>(s->bsrf_p->attribute_u);
+  const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    a->center[i] = 0.0;
+    a->base_x[i] = x[i];
+    a->base_y[i] = y[i];
+    a->base_z[i] = z[i];
+  }
+  a->radius = kConeR;
+  a->pos = kConeApex;
+  YPoleInf* pole = a->pole_inf_p;
+  std::memset(pole, 0, sizeof *pole);
+  pole->poleu = YNONE;
+  pole->polev = YNONE;
+  if (ev == kConeApex || sv == kConeApex) {
+    pole->polev = ev == kConeApex ? YE : YS;
+    double* px = ev == kConeApex ? pole->end_polev_xyz : pole->str_polev_xyz;
+    double* pn = ev == kConeApex ? pole->end_polev_nrm : pole->str_polev_nrm;
+    (ev == kConeApex ? pole->end_polev_par : pole->str_polev_par) = kConeApex;
+    px[2] = kConeApex;
+    pn[2] = 1.0;
+  }
+  s->srf_side = TRUE;
+  YParea* pa = WmAllcPa(s);
+  if (pa == nullptr) return nullptr;
+  *pa = {0.0, 2 * M_PI, sv, ev};
+  std::int32_t forms[2], counts[2] = {1, 1};
+  const double hs[2] = {sv, ev};
+  for (int l = 0; l < 2; ++l) forms[l] = hs[l] == kConeApex ? YSING : YREG;
+  YCbnd* cb = WmAllcCbSg(1, s, 2, forms, counts);
+  if (cb == nullptr) return nullptr;
+  s->cbnd_p = cb;
+  s->n_bnd = 2;
+  s->uv_effect = YEFFECT;
+  s->uv_form = YUVCRV;
+  s->apx_tol = 1e-3;
+  const double mk[2] = {1e-3, 1e-3};
+  for (int l = 0; l < 2; ++l, cb = cb->next_p) {
+    YSgm* g = cb->sgm_p;
+    const double h = hs[l];
+    if (h == kConeApex) {
+      g->seg_type = YPNTSEG;
+      g->xyz_p->x = 0.0;
+      g->xyz_p->y = 0.0;
+      g->xyz_p->z = kConeApex;
+      g->uv_p->x = 0.0;
+      g->uv_p->y = kConeApex;
+      g->uv_p->z = 0.0;
+      continue;
+    }
+    g->seg_type = YCRVSEG;
+    const double ua[3] = {0.0, h, 0.0}, ub[3] = {2 * M_PI, h, 0.0};
+    if (ygln01(2, ua, ub, mk, &g->prm_crv_p) != 0) return nullptr;
+    const double rho = kConeR - kConeR / kConeApex * h, ctr[3] = {0, 0, h};
+    if (ygcl00(3, ctr, z, std::fabs(rho), mk, &g->crv_p) != 0) return nullptr;
+    auto* ca = static_cast<YCirAtr*>(g->crv_p->bcrv_p->attribute_u);
+    const double sg = rho < 0 ? -1.0 : 1.0;
+    for (int i = 0; i < 3; ++i) {
+      ca->base_x[i] = sg * x[i];
+      ca->base_y[i] = sg * y[i];
+    }
+  }
+  return s;
+}
+
+std::vector<ConeCase>& ConeCases() {
+  static std::vector<ConeCase> cases = [] {
+    Started();
+    const double ranges[4][2] = {{-3.0, 3.0}, {5.0, 9.0}, {-8.0, 10.0}, {-2.0, kConeApex}};
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> z(-14.0, 16.0), r(0.0, 8.0), ang(0.0, 2 * M_PI);
+    std::vector<ConeCase> out;
+    for (const auto& rg : ranges) {
+      ConeCase c;
+      c.sv = rg[0];
+      c.ev = rg[1];
+      c.srf = TrimmedCone(c.sv, c.ev);
+      for (int i = 0; i < 400; ++i) {
+        const double rr = i % 4 == 0 ? 0.05 * r(rng) : r(rng), th = ang(rng);
+        c.pts.push_back({rr * std::cos(th), rr * std::sin(th), z(rng)});
+        c.ref.push_back(ConeReference(c.pts.back().data(), c.sv, c.ev));
+      }
+      out.push_back(c);
+    }
+    return out;
+  }();
+  return cases;
+}
+
+void BM_TrimmedCone(benchmark::State& state) {
+  auto& cases = ConeCases();
+  int right = 0, queries = 0;
+  for (const ConeCase& c : cases) {
+    if (c.srf == nullptr) {
+      state.SkipWithError("trimmed cone not made");
+      return;
+    }
+    for (size_t i = 0; i < c.pts.size(); ++i) {
+      double d = 0;
+      int st = 0;
+      YHead* h = nullptr;
+      ++queries;
+      if (ynps00(c.pts[i].data(), c.srf, kConeTol, &d, &st, &h) != 0 || h == nullptr) continue;
+      const auto* ps = static_cast<const YPsData*>(h->common_p->start_chain_p->data_p_p);
+      double x[3];
+      ConeAt(ps->uv[0], ps->uv[1], x);
+      const double on = std::sqrt((x[0] - ps->xyz[0]) * (x[0] - ps->xyz[0]) +
+                                  (x[1] - ps->xyz[1]) * (x[1] - ps->xyz[1]) +
+                                  (x[2] - ps->xyz[2]) * (x[2] - ps->xyz[2]));
+      const bool inside = ps->uv[1] >= c.sv - 1e-6 && ps->uv[1] <= c.ev + 1e-6;
+      if (on < 1e-6 && inside && std::fabs(d - c.ref[i]) < 1e-6) ++right;
+      WmFreeCn(h);
+    }
+  }
+  for (auto _ : state) {
+    for (const ConeCase& c : cases)
+      for (const auto& p : c.pts) {
+        double d = 0;
+        int st = 0;
+        YHead* h = nullptr;
+        ynps00(p.data(), c.srf, kConeTol, &d, &st, &h);
+        if (h != nullptr) WmFreeCn(h);
+      }
+  }
+  state.counters["right_share"] = static_cast<double>(right) / queries;
+  state.counters["queries"] = queries;
+  state.counters["us_per_query"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(queries) * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrimmedCone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

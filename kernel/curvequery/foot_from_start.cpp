@@ -21,6 +21,43 @@ int FootSlope(int dim, const YBcrv* b, const double* point, double t, double* gd
   return 0;
 }
 
+// Finishes the foot at *t by Newton steps on g(t) = (C(t) - point) . C'(t)
+// while they shrink |g| and stay within lo..hi, until a step is at the
+// rounding of t: the iteration above stops once the foot function is within
+// tol[0], which leaves a foot up to tol[0] along the tangent. pnt receives
+// the point of the finished foot. 0; -9.
+int FinishFoot(int dim, const YBcrv* b, const double* point, double lo, double hi, double* t,
+               double* pnt) {
+  double val[9];
+  if (yvcv00(b, *t, 2, val) < 0) return -9;
+  auto gval = [&](const double* v, double* gd) {
+    double g = 0.0, s = 0.0;
+    for (int i = 0; i < dim; ++i) {
+      g += (v[i] - point[i]) * v[3 + i];
+      s += (v[i] - point[i]) * v[6 + i] + v[3 + i] * v[3 + i];
+    }
+    *gd = s;
+    return g;
+  };
+  double gd = 0.0;
+  double g = gval(val, &gd);
+  for (int it = 0; it < 8 && g != 0.0 && gd != 0.0; ++it) {
+    const double x = *t - g / gd;
+    if (!(x >= lo && x <= hi)) break;
+    double nv[9], nd = 0.0;
+    if (yvcv00(b, x, 2, nv) < 0) return -9;
+    const double ng = gval(nv, &nd);
+    if (!(std::fabs(ng) < std::fabs(g))) break;
+    const double step = std::fabs(x - *t);
+    *t = x;
+    for (int i = 0; i < 3; ++i) pnt[i] = nv[i];
+    g = ng;
+    gd = nd;
+    if (step <= 4.0 * 2.2e-16 * std::fmax(1.0, std::fabs(x))) break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int yhpcCx(int dim, const YBcrv* bcrv_p, const double* point, double t, const double*,
@@ -158,6 +195,7 @@ int yhpcBd(int dim, const double* point, const YBcrv* bcrv_p, const double* tol,
       result = 0;
     }
   }
+  if (result == 0 && FinishFoot(dim, bcrv_p, point, lo, hi, hpara, hpnt) != 0) return fail(-9);
   if (snap) {
     BdgSnpVal("** num_itr **", "%d", itr_seen);
     BdgSnpVal("retcode", "%d", result);

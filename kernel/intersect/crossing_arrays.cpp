@@ -209,7 +209,7 @@ int Case02Ax(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], int typ
   BDG_TRACE(66524, "yxcc02Ax");
   YCrv* use[2];
   YCrv* own[2];
-  const int wc = yxccWorkCurves(crv1, crv2, use, own);
+  const int wc = yxccWorkCurves(dim, crv1, crv2, use, own);
   if (wc < 0) return yxccFail(wc);
   const int st = Case02AxOn(dim, use[0], use[1], ip_flag, ip, type, tol, max_num, num_p,
                             XCC_ARRAYS);

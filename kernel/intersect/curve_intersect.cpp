@@ -187,22 +187,26 @@ int yxccAb(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   return bz;
 }
 
-int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]) {
+int yxccWorkCurves(int dim, YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]) {
   YCrv* crv[2] = {crv1, crv2};
   // Both cleared first: a failure on the first curve frees both slots.
   own[0] = own[1] = nullptr;
   for (int k = 0; k < 2; ++k) {
     use[k] = crv[k];
     const YBcrv* b = crv[k]->bcrv_p;
-    if (crv[k]->ltyp != YFREE || b == nullptr || b->ctyp != YBFCRV || b->crv_exp_p == nullptr ||
-        b->crv_exp_p->unimlt == b->crv_exp_p->m)
+    if (dim != 2 || crv[k]->ltyp != YFREE || b == nullptr || b->ctyp != YBFCRV ||
+        b->crv_exp_p == nullptr || b->crv_exp_p->unimlt == b->crv_exp_p->m)
       continue;
     const int st = yzsb00(crv[k], &own[k]);
+    if (st == -10) {
+      yxccFreeWork(own);
+      return -10;
+    }
     if (st != 0) {
+      // No copy: the curve is searched as it is stored.
       if (st == 1) WmFreeCvC(own[k]);
       own[k] = nullptr;
-      yxccFreeWork(own);
-      return st == -10 ? -10 : -9;
+      continue;
     }
     use[k] = own[k];
   }
@@ -229,7 +233,7 @@ int yxccAx(int dim, YCrv* crv1, YCrv* crv2, int ip_flag, double ip[3], double to
   *head_p = nullptr;
   YCrv* use[2];
   YCrv* own[2];
-  const int wc = yxccWorkCurves(crv1, crv2, use, own);
+  const int wc = yxccWorkCurves(dim, crv1, crv2, use, own);
   if (wc < 0) return yxccFail(wc);
   const int st = AxOn(dim, use[0], use[1], ip_flag, ip, tol, max_num, head_p);
   yxccFreeWork(own);

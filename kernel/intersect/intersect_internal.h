@@ -12,15 +12,18 @@ inline int yxccFail(int status) {
   return status;
 }
 
-// Working curves of the general crossing case: a free curve stored with
-// interior knots of lower multiplicity than its degree is searched and
-// refined through a Bezier-segmented copy of the same shape, breaks,
-// parameters and range (yzsb00), whose spans box tightly and divide from
-// their control points, so that the search does the same work whatever the
-// knot form of the record. use[k] is the curve to work on, own[k] the copy
-// to release with yxccFreeWork (null when the curve itself is used).
-// 0; -10 no memory; -9 a copy failed.
-int yxccWorkCurves(YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]);
+// Working curves of the general crossing case: in the plane (dim 2), a
+// free curve stored with interior knots of lower multiplicity than its
+// degree is searched and refined through a Bezier-segmented copy of the
+// same shape, breaks, parameters and range (yzsb00), whose spans box
+// tightly, so that the search does the same work whatever the knot form of
+// the record. In space the curves are searched as stored: there the chords
+// of two crossing curves need not cross, and the start pairs that the
+// tight boxes of the copy leave were seen to miss crossings. A copy that
+// cannot be made leaves the curve as stored. use[k] is the curve to work
+// on, own[k] the copy to release with yxccFreeWork (null when the curve
+// itself is used). 0; -10 no memory.
+int yxccWorkCurves(int dim, YCrv* crv1, YCrv* crv2, YCrv* use[2], YCrv* own[2]);
 void yxccFreeWork(YCrv* own[2]);
 
 // The search of yxccBi without its caps on chords and candidates, for a

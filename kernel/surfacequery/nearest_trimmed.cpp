@@ -2,6 +2,7 @@
 // when the loops keep it, otherwise the nearest point of the boundary loops,
 // handed out as a one-element result list.
 #include <cmath>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -140,6 +141,79 @@ int ynps00_07(const double* huv, const double* hpnt, const YPcbData* pcb, YHead*
   return 0;
 }
 
+// Candidates for the nearest point of a cone over the parameter area pa,
+// nearest first (n of them, at most 4). A cone record holds both nappes;
+// the foot on the nearer ruling of the point's meridian plane may lie
+// beyond the area (across the apex, or past an end of v). Each ruling that
+// can hold the answer is searched with v kept in the area: the two rulings
+// of the meridian plane (u of the point and u + pi) when the area's u
+// range holds them, and the rulings at both ends of a u range short of a
+// whole turn. The nearest point of the area lies on one of them: inside
+// the area the distance is stationary only on the meridian rulings, on a
+// v end it is least at the meridian angle, and the u ends are rulings.
+struct ConeCand {
+  double uv[2];
+  double d2;
+};
+
+int ConeArea(const double* point, const YBsrf* bsrf, const YParea* pa, ConeCand* out) {
+  const auto* a = static_cast<const YCneAtr*>(bsrf->attribute_u);
+  const double s = -a->radius / a->pos;
+  double p[3];
+  for (int i = 0; i < 3; ++i) p[i] = point[i] - a->center[i];
+  const double px = zqDot(3, p, a->base_x), py = zqDot(3, p, a->base_y), pz = zqDot(3, p, a->base_z);
+  const double sv = std::fmin(pa->sv, pa->ev), ev = std::fmax(pa->sv, pa->ev);
+  const double su = std::fmin(pa->su, pa->eu), eu = std::fmax(pa->su, pa->eu);
+  const bool whole = eu - su >= kZ2Pi * (1.0 - 1e-12);
+  double ang[4];
+  int na = 0;
+  const double u0 = std::atan2(py, px);
+  for (double u : {u0, u0 + kZPi}) {
+    // Into [su, su + 2 pi); an angle past eu lies outside a part turn.
+    const double f = su + std::fmod(std::fmod(u - su, kZ2Pi) + kZ2Pi, kZ2Pi);
+    if (whole || f <= eu) ang[na++] = f;
+  }
+  if (!whole) {
+    ang[na++] = su;
+    ang[na++] = eu;
+  }
+  int n = 0;
+  for (int k = 0; k < na; ++k) {
+    // In the frame, the ruling at u: (rho(v) cos u, rho(v) sin u, v) with
+    // rho(v) = radius + s v; its foot minimises a quadratic in v.
+    const double c = std::cos(ang[k]), sn = std::sin(ang[k]);
+    const double ax = s * c, ay = s * sn, az = 1.0;
+    const double bx = a->radius * c - px, by = a->radius * sn - py, bz = -pz;
+    const double aa = ax * ax + ay * ay + az * az;
+    double v = -(ax * bx + ay * by + az * bz) / aa;
+    v = std::fmin(std::fmax(v, sv), ev);
+    const double dx = ax * v + bx, dy = ay * v + by, dz = az * v + bz;
+    ConeCand cand{{ang[k], v}, dx * dx + dy * dy + dz * dz};
+    int at = n;
+    while (at > 0 && out[at - 1].d2 > cand.d2) {
+      out[at] = out[at - 1];
+      --at;
+    }
+    out[at] = cand;
+    ++n;
+  }
+  return n;
+}
+
+// The point, distance and perpendicularity status at uv, as the base
+// surface's nearest-point search completes its answers.
+int CompleteAt(const double* point, const YSrf* srf, const double* tol, const double* uv,
+               double* hpnt, double* huv, double* distance_p, int* status_p) {
+  double val[9];
+  if (yvsf13(srf->bsrf_p, uv, 1, -1, -1, val) != 0) return -30;
+  huv[0] = uv[0];
+  huv[1] = uv[1];
+  for (int i = 0; i < 3; ++i) hpnt[i] = val[i];
+  znpp00(3, point, hpnt, distance_p);
+  znpsRp(point, val, tol, status_p);
+  return 0;
+}
+
 }  // namespace
 
 int ynps00(const double* point, const YSrf* srf, const double* tol, double* distance_p,
@@ -152,8 +226,16 @@ int ynps00(const double* point, const YSrf* srf, const double* tol, double* dist
     return BdgFail(snap, "parea がない。", -2);
   if (snap) Bdgsnp("point", "%f", point, 3, 3);
   double hpnt[3], huv[2];
-  if (ynps10(point, srf->bsrf_p, tol, hpnt, huv, distance_p, status_p) < 0)
+  // A cone's nearest point is searched over the parameter area itself.
+  ConeCand cand[4];
+  int ncand = 0;
+  if (srf->bsrf_p->styp == YBCONE && srf->parea_p != nullptr) {
+    ncand = ConeArea(point, srf->bsrf_p, srf->parea_p, cand);
+    if (CompleteAt(point, srf, tol, cand[0].uv, hpnt, huv, distance_p, status_p) != 0)
+      return BdgFail(snap, "ynps10 error", -30);
+  } else if (ynps10(point, srf->bsrf_p, tol, hpnt, huv, distance_p, status_p) < 0) {
     return BdgFail(snap, "ynps10 error", -30);
+  }
   YPcbData* got = nullptr;
   const int io = ykio00(srf, huv, tol, &got);
   if (io < 0) return BdgFail(snap, "ykio00 error", -30);
@@ -168,10 +250,33 @@ int ynps00(const double* point, const YSrf* srf, const double* tol, double* dist
     // Input beyond the safe range may overflow: no answer rather than NaN.
     if (!(ykrcFin(huv, 2) && ykrcFin(hpnt, 3) && ykrcFin(distance_p, 1)))
       return BdgFail(snap, "ynps00_05 result not finite", -30);
-    YPcbData pcb{};
-    const int cio = ynps00_06(point, srf, huv, tol, status_p, &pcb);
-    if (cio < 0) return BdgFail(snap, "ynps00_06 error", -10);
-    st = ynps00_07(huv, hpnt, cio == 1 ? &pcb : nullptr, head_p);
+    // A farther cone candidate that the loops keep and that is nearer
+    // than the loops is the answer.
+    bool kept = false;
+    for (int k = 1; k < ncand; ++k) {
+      if (!(cand[k].d2 < *distance_p * *distance_p)) break;
+      YPcbData* on = nullptr;
+      const int cio = ykio00(srf, cand[k].uv, tol, &on);
+      if (cio < 0) return BdgFail(snap, "ykio00 error", -30);
+      if (cio != 0 && cio != 1) {
+        if (on != nullptr) WmFreeWk(on);
+        continue;
+      }
+      if (CompleteAt(point, srf, tol, cand[k].uv, hpnt, huv, distance_p, status_p) != 0) {
+        if (on != nullptr) WmFreeWk(on);
+        return BdgFail(snap, "ynps10 error", -30);
+      }
+      st = ynps00_07(huv, hpnt, cio == 1 ? on : nullptr, head_p);
+      if (on != nullptr && WmFreeWk(on) != 0 && st == 0) st = -10;
+      kept = true;
+      break;
+    }
+    if (!kept) {
+      YPcbData pcb{};
+      const int cio = ynps00_06(point, srf, huv, tol, status_p, &pcb);
+      if (cio < 0) return BdgFail(snap, "ynps00_06 error", -10);
+      st = ynps00_07(huv, hpnt, cio == 1 ? &pcb : nullptr, head_p);
+    }
   }
   if (st < 0) return BdgFail(snap, "ynps00_07 error", -10);
   if (snap) {

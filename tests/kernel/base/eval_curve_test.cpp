@@ -215,6 +215,64 @@ TEST_F(EvalCurveTest, BsplineRoadsMatchCoxDeBoor) {
   }
 }
 
+TEST_F(EvalCurveTest, EvaluationOrderDoesNotChangeTheSpan) {
+  // Two curves of the B-spline road (single and double inner knots, one
+  // rational) evaluated in sorted order, backwards, alternately and at the
+  // breaks: every point agrees with Cox-de Boor, whatever span the
+  // evaluation before it used.
+  struct Shape {
+    const char* name;
+    int unimlt;
+    std::vector<double> brk;
+    bool rat;
+  };
+  const Shape shapes[] = {{"single knots", 1, {0, 0.7, 1.5, 2.0, 3.2, 4.0}, false},
+                          {"double knots, rational", 2, {0, 1.0, 1.4, 2.6, 4.0}, true}};
+  std::vector<YCrv*> crvs;
+  std::vector<std::vector<double>> knots, cps, wts;
+  for (const Shape& sh : shapes) {
+    FreeShape f;
+    f.m = 3;
+    f.unimlt = sh.unimlt;
+    f.brk = sh.brk;
+    const int ncp = 3 + 1 + sh.unimlt * (static_cast<int>(sh.brk.size()) - 2);
+    std::vector<double> cp3, w;
+    for (int i = 0; i < ncp; ++i) {
+      cp3.insert(cp3.end(), {0.8 * i, std::sin(1.3 * i), 0.2 * i * (i % 3)});
+      w.push_back(sh.rat ? 0.6 + 0.3 * (i % 4) : 1.0);
+    }
+    if (sh.rat) {
+      f.rat = YRAT;
+      f.homo = YNO;
+      for (int i = 0; i < ncp; ++i) f.cp.insert(f.cp.end(), {cp3[3 * i], cp3[3 * i + 1], cp3[3 * i + 2], w[i]});
+    } else {
+      f.cp = cp3;
+      w.clear();
+    }
+    crvs.push_back(Free(f));
+    knots.push_back(ClampedKnots(3, sh.brk, sh.unimlt, {}));
+    cps.push_back(cp3);
+    wts.push_back(w);
+  }
+  auto check = [&](int k, double t) {
+    const V3 ref = DeBoorRef(3, knots[k], cps[k], wts[k], t);
+    const V3 got = CurvePoint(crvs[k]->bcrv_p, t);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], ref[i], 1e-12) << shapes[k].name << " t=" << t;
+  };
+  const int n = 400;
+  for (int k = 0; k < 2; ++k) {
+    const double lo = shapes[k].brk.front(), hi = shapes[k].brk.back();
+    for (int i = 0; i <= n; ++i) check(k, lo + (hi - lo) * i / n);
+    for (int i = n; i >= 0; --i) check(k, lo + (hi - lo) * i / n);
+    for (double b : shapes[k].brk) check(k, b);
+  }
+  for (int i = 0; i <= n; ++i) {
+    check(0, 4.0 * i / n);
+    check(1, 4.0 * (n - i) / n);
+    check(1, 4.0 * i / n);
+  }
+}
+
 TEST_F(EvalCurveTest, DimensionTwoFreeCurvesHaveZeroThirdCoordinates) {
   FreeShape s;
   s.dim = 2;
