@@ -2,6 +2,8 @@
 // entity store's page file (FIGUREPAGE points into it), removed with every
 // file in it when the benchmark ends. It also starts the run-time base and
 // the entity store (and the model layer when asked) and ends them first.
+// FIGUREPAGE gets back the value it had before, so that a later case (or a
+// child it forks) does not look for its page file in a removed directory.
 #pragma once
 
 #include <stdlib.h>
@@ -21,6 +23,10 @@ class BenchScratch {
     std::string tmpl = "/tmp/" + prefix + "_XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) return;
     dir_ = tmpl;
+    if (const char* old = getenv("FIGUREPAGE"); old != nullptr) {
+      hadPage_ = true;
+      oldPage_ = old;
+    }
     setenv("FIGUREPAGE", Path("pagefile").c_str(), 1);
   }
   ~BenchScratch() {
@@ -29,6 +35,13 @@ class BenchScratch {
     if (started_ >= 3) NSapiTerm();
     if (started_ >= 2) Bftrm();
     if (started_ >= 1) BmTerm();
+    if (!dir_.empty()) {
+      if (hadPage_) {
+        setenv("FIGUREPAGE", oldPage_.c_str(), 1);
+      } else {
+        unsetenv("FIGUREPAGE");
+      }
+    }
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
@@ -52,5 +65,7 @@ class BenchScratch {
 
  private:
   std::string dir_;
+  bool hadPage_ = false;
+  std::string oldPage_;
   int started_ = 0;  // how many of the four layers Start brought up
 };

@@ -134,7 +134,10 @@ void Mark(benchmark::State& state, bool fillets) {
     auto lines = e.pk.lines;
     state.ResumeTiming();
     for (auto& v : lines) {
-      NSbndSetHek10(static_cast<int>(v.size()), v.data(), 0, fillets ? &e.pk.inf : nullptr, 1);
+      if (NSbndSetHek10(static_cast<int>(v.size()), v.data(), 0, fillets ? &e.pk.inf : nullptr, 1) < 0) {
+        state.SkipWithError("NSbndSetHek10 failed");
+        return;
+      }
       points += v.size();
     }
     benchmark::DoNotOptimize(lines.data());

@@ -8,6 +8,8 @@
 // whole stage also runs, is not part of this build and not measured.)
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -69,10 +71,15 @@ void BM_DividedCL(benchmark::State& state) {
     NSkvnfCLData* lvl = nullptr;
     int setCnt[2] = {kLines, 0};
     int maxNum = 0;
+    int st = 0;
     {
       BenchQuiet quiet;
-      NSkvnDivCutLN(2, kCL, 0.0, kLines, cut.data(), setCnt, &recs, &maxNum);
-      NSkvnPicDivPT(kLines, recs, kCL, &lvl);
+      st = NSkvnDivCutLN(2, kCL, 0.0, kLines, cut.data(), setCnt, &recs, &maxNum);
+      if (st >= 0) st = NSkvnPicDivPT(kLines, recs, kCL, &lvl);
+    }
+    if (st < 0) {
+      state.SkipWithError(("the division failed, status " + std::to_string(st)).c_str());
+      break;
     }
     std::int32_t areas = 0, fp = 0, vp = 0;
     BmInqUse(&areas, &fp, &vp);

@@ -158,7 +158,10 @@ void Run(benchmark::State& state, bool boxAndGroup) {
       }
       if (boxAndGroup) {
         int ng = 0;
-        NSglbPhSrtFac(2, 0.0, 0.0, &ph);
+        if (NSglbPhSrtFac(2, 0.0, 0.0, &ph) != 0) {
+          state.SkipWithError("boxing failed");
+          return;
+        }
         NSglbPhGrpFac(&ph, 0.0, &ng, cnt.data(), reinterpret_cast<double(*)[6]>(box.data()), vec,
                       reinterpret_cast<double(*)[4]>(gv.data()));
       }

@@ -1,6 +1,7 @@
 // The 2D offset of a CLOSE area of 500 points (a wavy loop of radius about
 // 40) over flat scan lines, one polyline each, with 500 + 500 and 5,000 +
-// 5,000 scan lines (pitches 0.2 and 0.02). Time per call in ms:
+// 5,000 scan lines (pitches 0.2 and 0.02; the area data also at 1,600 + 1,600,
+// to show how it grows). Time per call in ms:
 // - BM_OffAre2D: the whole stage, NSkvnOffAre2D (the area is rebuilt and
 //   the outputs freed outside the timing);
 // - BM_CreDat2D: its area data alone, NSkvnCreDat2D from the loop's transit
@@ -186,8 +187,11 @@ void BM_CreDat2D(benchmark::State& state) {
       NSkvnfOffAreaDat* dat = nullptr;
       const int st = NSkvnCreDat2D(&area, &prj, nullptr, &pth, &ucr, &dat);
       state.PauseTiming();
-      if (st != 0) state.SkipWithError("NSkvnCreDat2D failed");
       FreeResults(pth, ucr, dat);
+      if (st != 0) {
+        state.SkipWithError("NSkvnCreDat2D failed");
+        break;
+      }
       state.ResumeTiming();
     }
     BmFreeArea(hed.trsPntSP);
@@ -195,7 +199,7 @@ void BM_CreDat2D(benchmark::State& state) {
                    " transit points");
   }
 }
-BENCHMARK(BM_CreDat2D)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreDat2D)->Arg(500)->Arg(1600)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The CLOSE area as the area reader leaves it: one closed shape.
 NSkvnfArea* MakeArea() {
@@ -215,6 +219,11 @@ NSkvnfArea* MakeArea() {
     p->pnt[0] = q[0];
     p->pnt[1] = q[1];
     p->sid = 1;
+    // The shape's box bounds the crossings the stage looks for.
+    s->arbox[0] = std::min(s->arbox[0], q[0]);
+    s->arbox[1] = std::max(s->arbox[1], q[0]);
+    s->arbox[2] = std::min(s->arbox[2], q[1]);
+    s->arbox[3] = std::max(s->arbox[3], q[1]);
     p->preSP = s->pntLstSP;
     if (s->pntLstSP != nullptr) {
       s->pntLstSP->nxtSP = p;

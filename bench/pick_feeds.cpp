@@ -4,6 +4,8 @@
 // pick feed ("us_per_pick_feed", microseconds); the path is rebuilt outside
 // the timing before every run.
 #include <benchmark/benchmark.h>
+
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -97,7 +99,11 @@ void BM_SmoothPickFeeds(benchmark::State& state) {
     p.numEltPPts = kLoops;
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    NSkvnKvnPic(iofA, 1, nullptr, &tar, &cal, grp.data(), &p);
+    const int st = NSkvnKvnPic(iofA, 1, nullptr, &tar, &cal, grp.data(), &p);
+    if (st < 0) {
+      state.SkipWithError(("NSkvnKvnPic failed, status " + std::to_string(st)).c_str());
+      break;
+    }
     us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
     made = p.numEltPPts - kLoops;

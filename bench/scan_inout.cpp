@@ -39,7 +39,11 @@ void BM_JdgInOut(benchmark::State& state) {
   int io = 0;
   double edge[6];
   for (auto _ : state) {
-    NSscnJdgInOut(&pts[2 * k], 3, n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4, &io, edge);
+    if (NSscnJdgInOut(&pts[2 * k], 3, n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4, &io,
+                      edge) != 0) {
+      state.SkipWithError("NSscnJdgInOut failed");
+      break;
+    }
     benchmark::DoNotOptimize(io);
     k = (k + 1) % 1024;
   }

@@ -218,6 +218,8 @@ int NSapiErrStp(bool snap, int errtyp, int rtnv) {
   return -999;
 }
 
+void (*NSapixMdlGone)(std::int32_t fd) = nullptr;
+
 int NSapiInit() {
   BDG_TRACE(75100, "NSapiInit");
   // A second start must not touch the running store's page file parts.
@@ -233,6 +235,7 @@ int NSapiInit() {
     ClrMtx(t.mtx);
   }
   st.started = kStarted;
+  if (NSapixMdlGone != nullptr) NSapixMdlGone(0);
   if (NSapiPageInit() != 0 || NSfigInit() != 0) return NSatrEnd(bdg_trc.snapping(), -999);
   return NSatrEnd(bdg_trc.snapping(), 0);
 }
@@ -273,6 +276,7 @@ int NSapiGetOpn(const char* hnameA, const char* fnameA, double* mtxAA, std::int3
     return NSatrEnd(snap, -999);
   }
   ++st.nopen;
+  if (NSapixMdlGone != nullptr) NSapixMdlGone(fd);
   NSapiIdTbl* t = &st.tbl[fd];
   std::snprintf(t->fname, sizeof t->fname, "%s", fnameA);
   if (t->fname[0] == '\0') std::snprintf(t->fname, sizeof t->fname, "%s", "?");
@@ -311,6 +315,7 @@ int NSapiGetCls(std::int32_t fd) {
   if (int bad = NSapiEnter(snap); bad != 0) return bad;
   if (fd < 1 || fd > NSAPI_RDMAX || st.tbl[fd].fname[0] == '\0') return NSatrEnd(snap, -3);
   if (NSfigGetCls(fd) != 0) return NSatrEnd(snap, -3);
+  if (NSapixMdlGone != nullptr) NSapixMdlGone(fd);
   int rc = NSapiPageFFre(fd) != 0 ? -999 : 0;
   FreeEntry(&st.tbl[fd]);
   --st.nopen;
@@ -322,6 +327,7 @@ int NSapiFilInt() {
   BDG_TRACE(75150, "NSapiFilInt");
   const bool snap = bdg_trc.snapping();
   if (int bad = NSapiEnter(snap); bad != 0) return bad;
+  if (NSapixMdlGone != nullptr) NSapixMdlGone(0);
   for (std::int32_t m = 1; m <= NSAPI_RDMAX; ++m) {
     NSapiIdTbl* t = &st.tbl[m];
     if (t->fname[0] == '\0') continue;

@@ -133,6 +133,11 @@ int NSapiGetCls(std::int32_t fd);
 // 0; -1; -3 the pages of a model could not be freed; -4 ending the page
 // file failed; -5 restarting it failed.
 int NSapiFilInt();
+// Called with a model number when the meshes parked on that model go away
+// or the number goes to a newly opened model, and with 0 when those of
+// every model do (the store started, NSapiFilInt): the pipeline's caches
+// of unpacked meshes forget them. Null when nothing is cached.
+extern void (*NSapixMdlGone)(std::int32_t fd);
 // Next id of a type code: 0 found; 1 none (*entidP 0); -1; -2 type not
 // accepted; -3 another model, model bits 0, or no current model; -4 fd
 // outside 1..254.

@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 
 NSglbfPhWrk NSglbxPhWrk{};
 
@@ -92,6 +93,7 @@ int NSglbInt() {
 
 int NSglbTrm() {
   BDG_TRACE(BDG_ID_NSglbTrm, "NSglbTrm");
+  NSglbTcDrop(0);  // the unpacked meshes go with the module
   FreeChain();
   FreeFirst();
   return 0;

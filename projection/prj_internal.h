@@ -59,7 +59,7 @@ struct NSprjfWrkMsh {
   double chgTol;       // conversion tolerance of the patches
   const char* who;     // the name in the warning of a failed build
   Plyhedron2* cur;     // the chunk being worked
-  Plyhedron2* stored;  // patches read from the store, or null
+  Plyhedron2* stored;  // patches of the tile cache (the cache's own), or null
   NMdlDat* mdl;        // the model converted in chunks, or null
   int facidx;          // next face to convert
   int lateSts;         // -7 to report once the chunk is worked, else 0
@@ -67,17 +67,18 @@ struct NSprjfWrkMsh {
   bool memMsg;         // a failed build with status -1 says "Memory Allocation Error"
 };
 
-// The work patch model of a projection call: header and patch array.
-// 0; -1 no memory (nothing held).
+// The work patch model of a projection call: header and patch array
+// (NSGLB_PCHMAX patches, zero), taken from the models earlier calls gave
+// back. 0; -1 no memory (nothing held).
 int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP);
-// Frees it: 0; -94 the patch array, -95 the header could not be freed.
+// Gives it back for the next call: 0.
 int NSprjWmFree(Plyhedron2* wph);
 // Prepares srf: 0 the first chunk is in w->cur; 1 the surface is skipped
 // (failed build, empty model); -1, -4, -6, -8, -9, -90, -91 failures.
 int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set);
 // The next chunk into w->cur (boxed): 1 there is one; 0 none left (what
-// prepare read or built is released); -8 the conversion failed; -93 the
-// stored patches could not be freed.
+// prepare built is released; cached patches stay with the tile cache); -8
+// the conversion failed.
 int NSprjWmNext(NSprjfWrkMsh* w);
 // Releases what prepare read or built, when a caller stops early.
 void NSprjWmDrop(NSprjfWrkMsh* w);

@@ -1,15 +1,19 @@
 // Work meshes for the touch searches: per surface the stored patches or
 // the stored model converted chunk by chunk, or a model built, shifted for
 // constraint surfaces and stored within the MAXMDLSIZ budget.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 
@@ -19,12 +23,34 @@ namespace {
 // arena failed.
 bool Box(Plyhedron2* ph, bool sort) { return NSglbPhSrtFac(sort ? 2 : 1, 0.0, 0.0, ph) == 0; }
 
+// Work patch models are kept between calls: a freed one goes back to the
+// pool and the next call takes it, clearing only the patch slots that
+// conversions wrote (used) instead of zero-filling NSGLB_PCHMAX patches
+// and handing the pages back on every call. The header comes first, so
+// that the caller's Plyhedron2* is the record's address.
+struct WorkModel {
+  Plyhedron2 ph;
+  std::int32_t used;  // slots written since the model was last cleared
+};
+static_assert(offsetof(WorkModel, ph) == 0);
+// Never destroyed: the models in it stay reachable to the end.
+std::vector<WorkModel*>& g_idle = *new std::vector<WorkModel*>;
+
+// A conversion may write the slot after its last patch (a face it then
+// drops), so the count of written slots reaches one past the patches.
+void NoteUse(Plyhedron2* wph) {
+  auto* m = reinterpret_cast<WorkModel*>(wph);
+  const std::int32_t n = wph->numpatch < NSGLB_PCHMAX ? wph->numpatch + 1 : NSGLB_PCHMAX;
+  if (n > m->used) m->used = n;
+}
+
 // First chunk of w->mdl into the work patch model, boxed and sorted; a
 // negative conversion is reported once the chunk is worked.
 int FirstChunk(NSprjfWrkMsh* w) {
   w->facidx = 0;
   w->wph->numpatch = 0;
   if (NSglbPhChgRef(w->mdl, w->chgTol, &w->facidx, w->wph) < 0) w->lateSts = -7;
+  NoteUse(w->wph);
   w->cur = w->wph;
   w->sorted = true;
   return Box(w->wph, true) ? 0 : -8;
@@ -104,30 +130,45 @@ int Build(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtT
 
 }  // namespace
 
-int NSprjWmAlloc(std::int32_t uid, Plyhedron2** wphP) {
+int NSprjWmAlloc(std::int32_t /*uid*/, Plyhedron2** wphP) {
   *wphP = nullptr;
-  auto* h = static_cast<Plyhedron2*>(BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(Plyhedron2))));
-  if (h == nullptr) return -1;
-  h->patchA = static_cast<HdPatch2*>(
-      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(HdPatch2)) * NSGLB_PCHMAX));
-  if (h->patchA == nullptr) {
-    BmFreeArea(h);
-    return -1;
+  WorkModel* m = nullptr;
+  if (!g_idle.empty()) {
+    m = g_idle.back();
+    g_idle.pop_back();
+    std::memset(m->ph.patchA, 0, sizeof(HdPatch2) * static_cast<std::size_t>(m->used));
+  } else {
+    // Pages of the patch array are touched only as far as conversions reach.
+    m = static_cast<WorkModel*>(std::calloc(1, sizeof(WorkModel)));
+    if (m == nullptr) return -1;
+    m->ph.patchA = static_cast<HdPatch2*>(std::calloc(NSGLB_PCHMAX, sizeof(HdPatch2)));
+    if (m->ph.patchA == nullptr) {
+      std::free(m);
+      return -1;
+    }
   }
-  *wphP = h;
+  HdPatch2* patches = m->ph.patchA;
+  m->ph = Plyhedron2{};
+  m->ph.patchA = patches;
+  m->used = 0;
+  *wphP = &m->ph;
   return 0;
 }
 
 int NSprjWmFree(Plyhedron2* wph) {
   if (wph == nullptr) return 0;
-  int st = 0;
-  if (BmFreeArea(wph->patchA) != 0) st = -94;
-  if (BmFreeArea(wph) != 0) st = -95;
-  return st;
+  auto* m = reinterpret_cast<WorkModel*>(wph);
+  // A model that cannot be pooled (no room) is released instead.
+  try {
+    g_idle.push_back(m);
+  } catch (...) {
+    std::free(m->ph.patchA);
+    std::free(m);
+  }
+  return 0;
 }
 
 void NSprjWmDrop(NSprjfWrkMsh* w) {
-  if (w->stored != nullptr) BmFreeArea(w->stored);
   if (w->mdl != nullptr) std::free(w->mdl);
   w->stored = nullptr;
   w->mdl = nullptr;
@@ -142,13 +183,14 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
   w->lateSts = 0;
   if (NSglbPhWrkGet(0, nullptr) != 0) return -8;
   Plyhedron2* ph = nullptr;
-  const int gs = NSapiGetMsh2(srf->srfId, &ph);
+  const int gs = NSglbTcGet(srf->srfId, &ph);
   int st = 0;
   if (gs == 0) {
     w->stored = ph;
     w->cur = ph;
-    w->sorted = true;  // one chunk, worked in its stored order
-    st = Box(ph, false) ? 0 : -8;
+    w->sorted = true;  // one chunk, boxed, worked in its stored order
+  } else if (gs == -8) {
+    return -8;
   } else if (gs == 2) {
     if (NSapiGetMsh1(srf->srfId, &w->mdl) != 0 || w->mdl == nullptr) {
       w->mdl = nullptr;
@@ -166,13 +208,13 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 
 int NSprjWmNext(NSprjfWrkMsh* w) {
   if (w->stored != nullptr) {
-    const int st = BmFreeArea(w->stored);
     w->stored = nullptr;
     w->cur = nullptr;
-    return st != 0 ? -93 : 0;
+    return 0;
   }
   if (w->mdl == nullptr) return 0;
   const int st = NSglbPhChgRef(w->mdl, w->chgTol, &w->facidx, w->wph);
+  NoteUse(w->wph);
   w->sorted = false;
   if (st == 0 && Box(w->wph, false)) return 1;
   NSprjWmDrop(w);

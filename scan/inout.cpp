@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "scan/inout_index.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
@@ -124,6 +126,95 @@ int rayParity(const double* c, const LoopPts& p, int n, int i, int j, double end
 
 }  // namespace
 
+namespace {
+
+// One edge a-b of the judgement of p: 2 p lies on it within tol, 1 the
+// upward ray from p crosses it, else 0. Edges that lie wholly farther than
+// tol from p in x give 0.
+int edgeStep(const double* p, const double* a, const double* b, double tol) {
+  const double x = p[0], y = p[1];
+  if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
+      (a[1] < y - tol && b[1] < y - tol))
+    return 0;
+  const bool above = a[1] > y + tol && b[1] > y + tol;
+  if (!above && sqDistSeg(p, a, b) < tol * tol) return 2;
+  if (!(a[1] >= y || b[1] >= y)) return 0;
+  if (!((a[0] <= x && x < b[0]) || (b[0] <= x && x < a[0]))) return 0;
+  if (a[1] > y && b[1] > y) return 1;
+  const double* l = a[0] < b[0] ? a : b;
+  const double* o = a[0] < b[0] ? b : a;
+  const double dx = o[0] - l[0], dy = o[1] - l[1], wx = x - l[0], wy = y - l[1];
+  return (wx == 0.0 ? wy <= 0.0 : wy / wx < dy / dx) ? 1 : 0;
+}
+
+}  // namespace
+
+void NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
+  n = numPnt;
+  pts = pntsA;
+  tol = tolA;
+  start.clear();
+  edges.clear();
+  plain = true;
+  if (numPnt < 2 || pntsA == nullptr) return;
+  double lo = pntsA[0][0], hi = lo;
+  for (int k = 1; k < numPnt; ++k) {
+    lo = std::fmin(lo, pntsA[k][0]);
+    hi = std::fmax(hi, pntsA[k][0]);
+  }
+  x0 = lo - tol;
+  nb = numPnt;
+  w = (hi + tol - x0) / nb;
+  if (!(w > 0.0)) return;
+  // Edge k goes into every bucket of [min x - tol, max x + tol]: the
+  // buckets of the x that it can answer for hold it.
+  auto bucket = [&](double x) {
+    const double f = std::floor((x - x0) / w);
+    return f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
+  };
+  std::vector<int> cnt(static_cast<std::size_t>(nb) + 1, 0);
+  std::int64_t total = 0;
+  for (int k = 0; k < numPnt; ++k) {
+    const double* a = pntsA[k];
+    const double* b = pntsA[(k + 1) % numPnt];
+    const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
+    for (int q = b0; q <= b1; ++q) ++cnt[static_cast<std::size_t>(q) + 1];
+    total += b1 - b0 + 1;
+    // Many edges across the whole width: the plain walk is as good.
+    if (total > 16 * static_cast<std::int64_t>(numPnt) + 1024) return;
+  }
+  for (int q = 0; q < nb; ++q) cnt[static_cast<std::size_t>(q) + 1] += cnt[static_cast<std::size_t>(q)];
+  start = cnt;
+  edges.resize(static_cast<std::size_t>(total));
+  for (int k = 0; k < numPnt; ++k) {
+    const double* a = pntsA[k];
+    const double* b = pntsA[(k + 1) % numPnt];
+    const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
+    for (int q = b0; q <= b1; ++q) edges[static_cast<std::size_t>(cnt[static_cast<std::size_t>(q)]++)] = k;
+  }
+  plain = false;
+}
+
+int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
+  if (plain || !std::isfinite(pntA[0])) return NSscnJdgInOut(pntA, 3, n, pts, tol, inoutP, nullptr);
+  *inoutP = 0;
+  const double f = std::floor((pntA[0] - x0) / w);
+  if (f < -1.0 || f > nb) return 0;  // beyond every edge's reach in x
+  const int q = f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
+  int count = 0;
+  for (int i = start[static_cast<std::size_t>(q)]; i < start[static_cast<std::size_t>(q) + 1]; ++i) {
+    const int k = edges[static_cast<std::size_t>(i)];
+    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
+    if (e == 2) {
+      *inoutP = 2;
+      return 0;
+    }
+    count += e;
+  }
+  *inoutP = count % 2;
+  return 0;
+}
+
 int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double (*pntsA)[3], double tol,
                   int* inoutP, double* edgA) {
   BDG_TRACE(BDG_ID_NSscnJdgInOut, "NSscnJdgInOut");
@@ -135,16 +226,12 @@ int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double (*pntsA)
     if (snap) BdgSnpLinF("status=%d *inoutP=%d", -1, *inoutP);
     return BdgFail(-1);
   }
-  const double x = pntA[0], y = pntA[1], tol2 = tol * tol;
   int count = 0;
   for (int k = 0; k < numPnt; ++k) {
     const double* a = pntsA[k];
     const double* b = pntsA[(k + 1) % numPnt];
-    if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
-        (a[1] < y - tol && b[1] < y - tol))
-      continue;
-    const bool above = a[1] > y + tol && b[1] > y + tol;
-    if (!above && sqDistSeg(pntA, a, b) < tol2) {
+    const int e = edgeStep(pntA, a, b, tol);
+    if (e == 2) {
       *inoutP = 2;
       if (edgA != nullptr) {
         std::memcpy(edgA, a, 3 * sizeof(double));
@@ -153,16 +240,7 @@ int NSscnJdgInOut(const double* pntA, int dim, int numPnt, const double (*pntsA)
       if (snap) BdgSnpLinF("status=%d *inoutP=%d", 0, *inoutP);
       return 0;
     }
-    if (!(a[1] >= y || b[1] >= y)) continue;
-    if (!((a[0] <= x && x < b[0]) || (b[0] <= x && x < a[0]))) continue;
-    if (a[1] > y && b[1] > y) {
-      ++count;
-      continue;
-    }
-    const double* l = a[0] < b[0] ? a : b;
-    const double* o = a[0] < b[0] ? b : a;
-    const double dx = o[0] - l[0], dy = o[1] - l[1], wx = x - l[0], wy = y - l[1];
-    if (wx == 0.0 ? wy <= 0.0 : wy / wx < dy / dx) ++count;
+    count += e;
   }
   *inoutP = count % 2;
   if (snap) BdgSnpLinF("status=%d *inoutP=%d", 0, *inoutP);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -13,6 +14,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/off2d_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "scan/inout_index.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ struct Loops {
   PntLst out;
   int numHol = 0;
   PntLst* hol = nullptr;
+  // Their edges bucketed once for the in/out judgements of every range:
+  // a judgement looks only at the edges near its point.
+  NSscnfJdgIdx outIdx;
+  std::vector<NSscnfJdgIdx> holIdx;
 };
 
 void freeLoops(Loops* l) {
@@ -227,6 +233,11 @@ int kvnMU2Sub03(const NSkvnfPrjLin* prj, Loops* lp) {
   if (snap) BdgSnpLinF("<%s>outLinSP->numpnt = %d", "kvnMU2Sub03", lp->out.numpnt);
   cleanLst(&lp->out);
   for (int h = 0; h < lp->numHol; ++h) cleanLst(&lp->hol[h]);
+  const double tol = tolerance();
+  lp->outIdx.Make(lp->out.numpnt, lp->out.pnts, tol);
+  lp->holIdx.resize(static_cast<std::size_t>(lp->numHol));
+  for (int h = 0; h < lp->numHol; ++h)
+    lp->holIdx[static_cast<std::size_t>(h)].Make(lp->hol[h].numpnt, lp->hol[h].pnts, tol);
   return 0;
 }
 
@@ -238,7 +249,6 @@ int kvnMU2Sub03(const NSkvnfPrjLin* prj, Loops* lp) {
 int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
   BDG_TRACE(BDG_ID_kvnMU2Sub05, "kvnMU2Sub05");
   if (scn == nullptr || lp == nullptr || (dir != 0 && dir != 1)) return -1;
-  const double tol = tolerance();
   for (int j = 0; j < scn->numRng; ++j) {
     NSkvnfScnRng& r = scn->rngSP[j];
     if (r.clpStS.scnBlk != r.clpEdS.scnBlk) {
@@ -257,8 +267,7 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
     int in = 0;
     for (auto& p : pt) {
       int io = 0;
-      double edg[6];
-      if (NSscnJdgInOut(p, 3, lp->out.numpnt, lp->out.pnts, tol, &io, edg) != 0) return -2;
+      if (lp->outIdx.InOut(p, &io) != 0) return -2;
       if (io == 1) ++in;
     }
     if (in < 2) {
@@ -269,8 +278,7 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
       int inHole = 0;
       for (auto& p : pt) {
         int io = 0;
-        double edg[6];
-        if (NSscnJdgInOut(p, 3, lp->hol[h].numpnt, lp->hol[h].pnts, tol, &io, edg) != 0) return -3;
+        if (lp->holIdx[static_cast<std::size_t>(h)].InOut(p, &io) != 0) return -3;
         if (io == 1 || io == 2) ++inHole;
       }
       if (inHole >= 2) r.type = NSkvncRngDel;

@@ -232,6 +232,45 @@ TEST_F(PlyProjection, FailedBuildWarnsOnce) {
   EXPECT_DOUBLE_EQ(p[0].cpntA[2], 2.5);
 }
 
+// Parked patches are unpacked once and kept for the next calls; when the
+// model's meshes go away, a mesh parked again under the same id is the one
+// the drop finds.
+TEST_F(PlyProjection, ParkedPatchesFollowTheirModel) {
+  struct Case {
+    const char* name;
+    void (*gone)(std::int32_t* fd);
+  };
+  const Case cases[] = {
+      {"model closed and opened again",
+       [](std::int32_t* fd) {
+         ASSERT_EQ(NSapiGetCls(*fd), 0);
+         ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, fd), 0);
+       }},
+      {"parked meshes freed", [](std::int32_t*) { ASSERT_EQ(NSapiFilInt(), 0); }},
+  };
+  int k = 0;  // an entity not used before for each case
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++k;
+    grp_.clear();
+    all_.clear();
+    AddSurface(0, k, tooldrop::PlaneMesh(0, 0, 1, 0, 10, 0, 10, 4), 0, true);
+    std::vector<NSplbfPlyLPnt> first = {Point(5, 5, 0), Point(2, 7, 0)};
+    std::vector<NSplbfPlyLPnt> again = first;
+    ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, 2, first.data()), 0);
+    ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, 2, again.data()), 0);
+    EXPECT_DOUBLE_EQ(first[0].cpntA[2], 1 + 2.5);
+    EXPECT_EQ(0, std::memcmp(first.data(), again.data(), 2 * sizeof(NSplbfPlyLPnt)));
+    c.gone(&fd_);
+    grp_.clear();
+    all_.clear();
+    AddSurface(0, k, tooldrop::PlaneMesh(0, 0, 4, 0, 10, 0, 10, 4), 0, true);
+    std::vector<NSplbfPlyLPnt> p = {Point(5, 5, 0)};
+    ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, 1, p.data()), 0);
+    EXPECT_DOUBLE_EQ(p[0].cpntA[2], 4 + 2.5);
+  }
+}
+
 TEST_F(PlyProjection, DrillFails) {
   AddSurface(0, 1, tooldrop::PlaneMesh(0, 0, 0, 0, 10, 0, 10, 2));
   NScmnfTarShp* tar = Target();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/inout_index.h"
 #include "scan/nsscn.h"
 #include "tests/scan/scan_loops.h"
 #include "tests/scan/mem_fixture.h"
@@ -97,6 +98,49 @@ TEST_F(InOut, JudgementAgreesWithWindingNumber) {
           EXPECT_EQ(Judge(poly, in, tol), scnloop::Winding(poly, in) != 0 ? 1 : 0);
         }
       }
+    }
+  }
+}
+
+// The bucketed judgement of many points against one point line gives the
+// plain judgement's answer: 2 near an edge, else the winding number's, also
+// for a line whose edges all span its width (no buckets).
+TEST_F(InOut, BucketedJudgementAgreesWithWindingNumber) {
+  std::mt19937 rng(76);
+  const double tol = 1e-6;
+  Poly zigzag;
+  for (int k = 0; k < 40; ++k) zigzag.push_back({k % 2 == 0 ? 0.0 : 30.0, 0.5 * k});
+  zigzag.push_back({-1, 19.5});
+  zigzag.push_back({-1, 0});
+  struct Case {
+    const char* name;
+    Poly poly;
+    double x1;
+  };
+  std::vector<Case> cases;
+  for (const PolyCase& c : kPolys) cases.push_back({c.name, scnloop::MonotonePolygon(rng, c.width, c.convex), double(c.width)});
+  cases.push_back({"concave many points", scnloop::MonotonePolygon(rng, 60, false), 60});
+  cases.push_back({"zigzag across the width", zigzag, 30});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> t = Triples(c.poly);
+    NSscnfJdgIdx idx;
+    idx.Make(static_cast<int>(c.poly.size()), reinterpret_cast<const double(*)[3]>(t.data()), tol);
+    std::vector<P2> probes = Probes(rng, 0, c.x1, -7, 21);
+    for (const P2& v : c.poly) probes.push_back(v);  // on the vertices
+    for (std::size_t k = 0; k < c.poly.size(); ++k) {
+      const P2& a = c.poly[k];
+      const P2& b = c.poly[(k + 1) % c.poly.size()];
+      probes.push_back({(a[0] + b[0]) / 2 + 0.5 * tol, (a[1] + b[1]) / 2});
+    }
+    for (const P2& p : probes) {
+      const double pnt[3] = {p[0], p[1], 0.0};
+      int io = -5;
+      ASSERT_EQ(idx.InOut(pnt, &io), 0);
+      const int want = scnloop::FirstNearEdge(c.poly, p, tol) >= 0 ? 2
+                       : scnloop::Winding(c.poly, p) != 0      ? 1
+                                                               : 0;
+      ASSERT_EQ(io, want) << p[0] << "," << p[1];
     }
   }
 }

@@ -1,0 +1,118 @@
+// Cache of unpacked form-2 meshes. A tile is a copy of what NSapiGetMsh2
+// hands out, moved to the C library's heap (so that it outlives the memory
+// manager's areas and never costs a fetch, an unpack or a page return
+// again), with its patch boxes beside it. The entity store tells the cache
+// through NSapixMdlGone when the meshes of a model go away.
+#include "model/tile_cache.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/bm.h"
+#include "entity/nsapi.h"
+
+namespace {
+
+struct Tile {
+  Plyhedron2 ph{};
+  std::vector<HdPatch2> patches;
+  std::vector<bplySP> outs;
+  std::vector<std::uint8_t> pins;
+  std::vector<double> boxes;
+};
+
+std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
+  static std::unordered_map<std::int32_t, std::unique_ptr<Tile>> tiles;
+  return tiles;
+}
+
+void Gone(std::int32_t fd) { NSglbTcDrop(fd); }
+
+// A copy of the unpacked patches src on the heap, boxed with the work
+// arena's help. 0, -1 or -8.
+int Copy(const Plyhedron2* src, Tile* t) {
+  const std::int32_t n = src->numpatch;
+  std::size_t nout = 0, npin = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const HdPatch2& p = src->patchA[i];
+    if (p.outA != nullptr && p.numout > 0) nout += static_cast<std::size_t>(p.numout);
+    if (p.pflgA != nullptr && p.numout > 0) npin += static_cast<std::size_t>(p.numout);
+  }
+  try {
+    t->patches.assign(src->patchA, src->patchA + n);
+    t->outs.resize(nout);
+    t->pins.resize(npin);
+    t->boxes.resize(6 * static_cast<std::size_t>(n));
+  } catch (...) {
+    return -1;
+  }
+  std::size_t o = 0, q = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    HdPatch2& p = t->patches[static_cast<std::size_t>(i)];
+    p.linA = nullptr;
+    p.boxP = nullptr;
+    if (p.outA != nullptr && p.numout > 0) {
+      std::memcpy(&t->outs[o], p.outA, sizeof(bplySP) * static_cast<std::size_t>(p.numout));
+      p.outA = &t->outs[o];
+      o += static_cast<std::size_t>(p.numout);
+    }
+    if (p.pflgA != nullptr && p.numout > 0) {
+      std::memcpy(&t->pins[q], p.pflgA, static_cast<std::size_t>(p.numout));
+      p.pflgA = &t->pins[q];
+      q += static_cast<std::size_t>(p.numout);
+    }
+  }
+  t->ph.numpatch = n;
+  t->ph.patchA = t->patches.data();
+  std::memcpy(t->ph.box, src->box, sizeof t->ph.box);
+  // The boxes come from the arena first, the same as for a fetched copy.
+  if (NSglbPhSrtFac(1, 0.0, 0.0, &t->ph) != 0) return -8;
+  for (std::int32_t i = 0; i < n; ++i) {
+    double* b = &t->boxes[6 * static_cast<std::size_t>(i)];
+    std::memcpy(b, t->patches[static_cast<std::size_t>(i)].boxP, 6 * sizeof(double));
+    t->patches[static_cast<std::size_t>(i)].boxP = b;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
+  *phP = nullptr;
+  auto& tiles = Tiles();
+  if (auto it = tiles.find(entid); it != tiles.end()) {
+    Tile* t = it->second.get();
+    for (HdPatch2& p : t->patches) p.linA = nullptr;
+    *phP = &t->ph;
+    return 0;
+  }
+  Plyhedron2* got = nullptr;
+  const int gs = NSapiGetMsh2(entid, &got);
+  if (gs != 0) return gs;
+  auto t = std::make_unique<Tile>();
+  const int cs = Copy(got, t.get());
+  BmFreeArea(got);
+  if (cs != 0) return cs;
+  NSapixMdlGone = Gone;
+  *phP = &t->ph;
+  try {
+    tiles.emplace(entid, std::move(t));
+  } catch (...) {
+    *phP = nullptr;
+    return -1;
+  }
+  return 0;
+}
+
+void NSglbTcDrop(std::int32_t fd) {
+  auto& tiles = Tiles();
+  if (fd == 0) {
+    tiles.clear();
+    return;
+  }
+  for (auto it = tiles.begin(); it != tiles.end();) {
+    it = NSapiMdl(it->first) == fd ? tiles.erase(it) : std::next(it);
+  }
+}

@@ -1,0 +1,18 @@
+// Unpacked form-2 meshes kept between the touch searches: the patches of a
+// surface parked in the entity store are fetched and unpacked once, boxed,
+// and handed out again until the model they were read from is closed or
+// the store's parked meshes are freed.
+#pragma once
+
+#include <cstdint>
+
+#include "model/nsglb.h"
+
+// The patches of surface entid (boxes made, calculation lines null) into
+// *phP, owned by the cache: the caller neither frees nor reorders them and
+// may set calculation lines (from the work arena), which the next hand-out
+// clears. 0; 1 nothing parked; 2 a form-1 mesh is parked; -1 no memory; a
+// failure status of NSapiGetMsh2; -8 the boxes could not be made.
+int NSglbTcGet(std::int32_t entid, Plyhedron2** phP);
+// Forgets the tiles of model fd (0: of every model).
+void NSglbTcDrop(std::int32_t fd);
