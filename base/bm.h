@@ -33,6 +33,18 @@ void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages);
 void BmMove(void* dst, const void* src, std::int32_t count);
 // Appends the memory-use report to "memorylog".
 void BmWrtLog();
+// What happens when the region cannot give the pools another chunk (the
+// memory at hand is used up): the hook is called with the bytes asked for
+// and the bytes the pools hold; a program sets one that ends the run with
+// its memory status. Without a hook (null, the default) the request fails
+// with BmStatus -3.
+using BmNoMemHook = void (*)(std::int64_t asked, std::int64_t held);
+void BmSetNoMem(BmNoMemHook hook);
+// The largest block the pools give (bytes), for messages; 0 before BmInit.
+std::int64_t BmMaxBlock();
+// The bytes the pools may still carve from their region (what they hold
+// already not counted); 0 before BmInit.
+std::int64_t BmRegionLeft();
 
 #if defined(KORVAN_BM_FAULTS)
 // Test builds only (no trace of it elsewhere): makes the n-th request for a

@@ -1,9 +1,9 @@
 // Memory manager pools: size classes, a binary buddy scheme for small
 // blocks inside 32 KiB chunks, first fit over big chunks, the chunks carved
 // from one reserved region, and the pool statistics.
-#include <signal.h>
 #include <sys/mman.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -192,12 +192,15 @@ std::int32_t ClassOf(std::int64_t n) {
   return g_map[(n + 31) >> g_prm.smlb];
 }
 
-// Obtains a chunk from the region; out of memory raises SIGTERM.
+BmNoMemHook g_nomem = nullptr;
+
+// Obtains a chunk from the region; out of memory calls the hook, if any,
+// and fails with -3.
 BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size) {
   char* p = CarveChunk(static_cast<std::size_t>(size));
   if (p == nullptr) {
     BmStatus = -3;
-    raise(SIGTERM);
+    if (g_nomem != nullptr) g_nomem(size, static_cast<std::int64_t>(g_bump - kRegionStart));
     return nullptr;
   }
   if (g_bplow == nullptr || p < g_bplow) g_bplow = p;
@@ -357,9 +360,21 @@ BM_NOSAN bool DataInUse(const void* data) {
 
 BM_NOSAN std::int32_t PoolUsable(const void* data) { return BlkOfData(data)->size - kBlkOverhead; }
 
+// A request beyond the largest block: one line that names the setting
+// which raises it.
+void TooBig(std::int64_t n) {
+  if (n <= 0) return;
+  std::printf("\n### memory manager: %lld bytes asked at once, beyond its largest block of %lld "
+              "bytes (BMMAXBIT %u; up to 30)\n",
+              static_cast<long long>(n),
+              static_cast<long long>(ClassSize(static_cast<std::int32_t>(g_prm.entc) - 1)),
+              g_prm.maxb);
+}
+
 BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
   std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
+    TooBig(n);
     BmStatus = -2;
     return nullptr;
   }
@@ -426,6 +441,7 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
   BmBlkHdr* b = BlkOfData(data);
   std::int32_t c = n <= 0 ? -1 : ClassOf(n);
   if (c < 0) {
+    TooBig(n);
     BmStatus = -2;
     return nullptr;
   }
@@ -462,6 +478,18 @@ bool FaultDue() {
 }  // namespace bm
 
 using namespace bm;
+
+void BmSetNoMem(BmNoMemHook hook) { g_nomem = hook; }
+
+std::int64_t BmMaxBlock() {
+  return g_ent == nullptr ? 0 : static_cast<std::int64_t>(ClassSize(static_cast<std::int32_t>(g_prm.entc) - 1));
+}
+
+std::int64_t BmRegionLeft() {
+  if (g_region == nullptr || g_ent == nullptr) return 0;
+  const std::size_t end = g_limit != 0 && g_limit < g_regsize ? g_limit : g_regsize;
+  return end > g_bump ? static_cast<std::int64_t>(end - g_bump) : 0;
+}
 
 int BmPoolInit() {
   std::uint32_t bigb = EnvParam("BMBIGBIT", 16, 10);

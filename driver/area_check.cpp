@@ -1,10 +1,13 @@
 // The check of the machining area by area type: the shapes must fit the
 // type; the check completes the area box, the role, direction and region
 // side of each shape, and joins the four sides of a RECT area into a loop.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bm.h"
@@ -64,12 +67,83 @@ void boxUnion(NSkvnfArea* a) {
   }
 }
 
+// Orientation of c against the line a -> b in xy: +1 left, -1 right, 0 on
+// it within the rounding of the coordinates.
+int xyTurn(const double* a, const double* b, const double* c) {
+  const double d = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+  const double scale = (std::fabs(b[0] - a[0]) + std::fabs(b[1] - a[1])) *
+                       (std::fabs(c[0] - a[0]) + std::fabs(c[1] - a[1]));
+  if (std::fabs(d) <= 8.0 * DBL_EPSILON * scale) return 0;
+  return d > 0.0 ? 1 : -1;
+}
+
+// Where a closed shape's loop crosses itself in plan (xy): the first pair
+// of its segments, not neighbours along the loop, whose insides cross; the
+// crossing point into at. False for a loop that does not cross itself.
+bool chkCrossAt(const NSkvnfShpAr* s, double* at) {
+  std::vector<const double*> pts;
+  for (const NSkvnfArePnt* p = s->pntFstSP; p != nullptr; p = p->nxtSP) {
+    if (!pts.empty() && pts.back()[0] == p->pnt[0] && pts.back()[1] == p->pnt[1]) continue;
+    pts.push_back(p->pnt);
+  }
+  while (pts.size() > 1 && pts.back()[0] == pts.front()[0] && pts.back()[1] == pts.front()[1]) {
+    pts.pop_back();
+  }
+  const std::size_t n = pts.size();
+  if (n < 4) return false;
+  // Segment i runs from point i to point i + 1 (the last one back to the
+  // first); they are taken in the order of their smallest x, so that each
+  // is compared only with those whose x ranges meet its own.
+  std::vector<std::size_t> ord(n);
+  for (std::size_t i = 0; i < n; ++i) ord[i] = i;
+  auto lo = [&](std::size_t i) { return std::fmin(pts[i][0], pts[(i + 1) % n][0]); };
+  auto hi = [&](std::size_t i) { return std::fmax(pts[i][0], pts[(i + 1) % n][0]); };
+  std::sort(ord.begin(), ord.end(), [&](std::size_t u, std::size_t v) { return lo(u) < lo(v); });
+  for (std::size_t oi = 0; oi < n; ++oi) {
+    const std::size_t i = ord[oi];
+    const double* a = pts[i];
+    const double* b = pts[(i + 1) % n];
+    for (std::size_t oj = oi + 1; oj < n && lo(ord[oj]) <= hi(i); ++oj) {
+      const std::size_t j = ord[oj];
+      if ((i + 1) % n == j || (j + 1) % n == i) continue;
+      const double* c = pts[j];
+      const double* d = pts[(j + 1) % n];
+      if (std::fmax(c[1], d[1]) < std::fmin(a[1], b[1]) || std::fmin(c[1], d[1]) > std::fmax(a[1], b[1])) {
+        continue;
+      }
+      const int t1 = xyTurn(a, b, c), t2 = xyTurn(a, b, d);
+      const int t3 = xyTurn(c, d, a), t4 = xyTurn(c, d, b);
+      if (t1 * t2 < 0 && t3 * t4 < 0) {
+        const double den = (b[0] - a[0]) * (d[1] - c[1]) - (b[1] - a[1]) * (d[0] - c[0]);
+        const double u = ((c[0] - a[0]) * (d[1] - c[1]) - (c[1] - a[1]) * (d[0] - c[0])) / den;
+        at[0] = a[0] + u * (b[0] - a[0]);
+        at[1] = a[1] + u * (b[1] - a[1]);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A closed loop of the area that crosses itself has no inside to machine:
+// it is refused with the place of the crossing.
+int chkCross(const NSkvnfShpAr* s, int st, const char* type, std::int32_t shp) {
+  double at[2];
+  if (!chkCrossAt(s, at)) return 0;
+  BdgErrSts(st);
+  std::printf("\n### NSkvnChkAre ERROR(%d)\n", st);
+  std::printf("\t>>>%s Area Data Error : [AREA CRV %d CROSSES ITSELF AT X=%f Y=%f]\n", type,
+              static_cast<int>(shp), at[0], at[1]);
+  return st;
+}
+
 int chkClose(NSkvnfArea* a) {
   const char* t = "CLOSE";
   if (a->numshp != 1) return chkReason(-1, t, "AREA CRV NUM != 1 [%d]", a->numshp);
   if (a->arshpSP == nullptr) return chkReason(-2, t, "AREA DATA NULL");
   NSkvnfShpAr* s = &a->arshpSP[0];
   if (s->ocflag != 1) return chkReason(-3, t, "AREA CRV NOT OPEN");
+  if (int st = chkCross(s, -4, t, 0); st != 0) return st;
   std::memcpy(a->areabox, s->arbox, sizeof a->areabox);
   s->shptyp = 1;
   s->dirflg = 0;
@@ -201,6 +275,7 @@ int chkRing(NSkvnfArea* a) {
   for (std::int32_t i = 0; i < a->numshp; ++i) {
     NSkvnfShpAr* s = &a->arshpSP[i];
     if (s->sid == 0) return chkReason(-23, t, "AREA CRV NOT SET");
+    if (int st = chkCross(s, -24, t, i); st != 0) return st;
     s->shptyp = i == 0 ? 1 : 2;
     s->dirflg = 0;
     setSide(s);
@@ -213,6 +288,7 @@ int chkGuide(NSkvnfArea* a) {
   if (a->numshp != 2) return chkReason(-1, t, "GUIDETYPE AREA CRV NUM != 2 [%d]", a->numshp);
   if (a->arshpSP == nullptr) return chkReason(-2, t, "AREA DATA NULL");
   if (a->arshpSP[1].ocflag != 1) return chkReason(-22, t, "AREA CRV NOT CLOSE");
+  if (int st = chkCross(&a->arshpSP[1], -24, t, 1); st != 0) return st;
   boxUnion(a);
   for (std::int32_t i = 0; i < 2; ++i) {
     NSkvnfShpAr* s = &a->arshpSP[i];

@@ -444,10 +444,43 @@ void NSkvnRstTarShp(NScmnfTarShp* tarShp);
 // the exit status.
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm);
 
-// INIT: reads the parameter file and prepares the run (0 or -1 .. -12).
+// Exit statuses of the run besides those of the stages: the paths were
+// written but a stage printed an ERROR line and went on (a face it could not
+// model, a table that ran full); the memory ran out
+// (or the case was refused as beyond the memory at hand), and a run ended by
+// an interrupting signal (SIGINT, SIGTERM, SIGHUP) or by a crash (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE, SIGABRT).
+constexpr int NSKVN_STS_WARNED = 3;  // paths written after a stage reported an error
+constexpr int NSKVN_STS_NOMEM = -8;
+constexpr int NSKVN_STS_STOPPED = -22;
+constexpr int NSKVN_STS_CRASHED = -23;
+
+// The path output file under a temporary name beside it: NSkvnOutTmpOpn
+// creates it (exclusively) and puts its name into the case record (0, or -1
+// with its line printed); NSkvnOutTmpBack puts the output name back;
+// NSkvnOutTmpEnd renames it to the output name when keep is set (0, or -1
+// with its line printed when the rename fails) and removes it otherwise;
+// NSkvnOutTmpDrop removes it and may be called from a signal handler.
+// Standard output of the run through the driver's stream, which counts the
+// lines that report an ERROR: NSkvnTapOn (at the start of a run), the count
+// and the first such line, NSkvnTapOff (at its end).
+void NSkvnTapOn();
+std::int32_t NSkvnTapErr(const char** firstLine);
+void NSkvnTapOff();
+int NSkvnOutTmpOpn(NSkvnfSlvPrm* slv);
+void NSkvnOutTmpBack(NSkvnfSlvPrm* slv);
+const char* NSkvnOutTmpNam();
+int NSkvnOutTmpEnd(bool keep);
+void NSkvnOutTmpDrop();
+
+// INIT: reads the parameter file and prepares the run (0 or -1 .. -12; -13
+// coordinates too far from the origin for the tolerances).
 int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP);
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
+// A target shape whose groups repeat (the same surface list twice): 0, or
+// -6 with its line.
+int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts);
@@ -509,6 +542,9 @@ int NScmnPrtTime(const char* title, int mode, int status, NSkvnfPrmSet* root);
 void NSkvnPrtNowTm(const char* label);
 int NScmnSetSig(const char* banner);
 void NScmnOnSig(int sig);
+// Ends the run at once with NSKVN_STS_NOMEM and its line (asked and held
+// bytes; held -1 when not known), the unfinished path output file removed.
+[[noreturn]] void NScmnNoMem(std::int64_t asked, std::int64_t held);
 
 // ---------------------------------------------------------------------------
 // Parameter file

@@ -101,7 +101,9 @@ int toolKey(void* vctx, const NSprmfLine* l) {
   const char* key = NSprmTok(l, 0);
   if (NSprmIs(key, "TOOLTYPE")) return toolType(c, l);
   if (NSprmIs(key, "DIAMETER")) {
-    if (!Size(l, 1, 0.0, false, &t->diamet)) return 0;
+    // A tool without a diameter cuts nothing, whatever THICK adds to its
+    // offset radius.
+    if (!Size(l, 1, 0.0, true, &t->diamet)) return 0;
     c->cal->toolRad = t->diamet * 0.5;
     c->diaFlg = true;
     return 1;

@@ -6,6 +6,7 @@
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "scan/nsscn.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
 NSprmfSnpPly* NSprmxSnpPly = nullptr;
@@ -142,4 +143,14 @@ void NSkvnIniGlb() {
   NSkvnxMemChkFlg = 0;
   NSkvnxDbgFlNum = 0;
   NSkvnxBndHldDmp = 0;
+
+  // State that a case before this one in the same process may have left:
+  // the scan settings (held in the memory manager, which may have been
+  // ended since), the scan base, the LD division type (set again by
+  // LDMTYPE) and the CL and level being made.
+  NSscnxCtPnSet = nullptr;
+  std::memset(NSkvnxScnBasS, 0, sizeof(NSkvnxScnBasS));
+  NSkvnxLdmTyp = 0;
+  NSkvnxCLNo = 0;
+  NSkvnxOffLvl = 0;
 }

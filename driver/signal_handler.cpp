@@ -1,10 +1,18 @@
-// The signal handler of the run: SIGINT, SIGILL, SIGABRT, SIGFPE and SIGSEGV
-// end the run with an error line, the ERROR END AT line and exit code 1.
+// The signal handler of the run. A run stopped from outside (SIGINT,
+// SIGTERM, SIGHUP) or crashed (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT)
+// removes its unfinished path output file, prints a line that says which,
+// the error status line and the ERROR END AT line, and ends with a status of
+// its own: NSKVN_STS_STOPPED or NSKVN_STS_CRASHED, never the warning status
+// of a finished run.
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -14,6 +22,21 @@
 namespace {
 
 const char* g_banner = "";
+volatile sig_atomic_t g_exitSts = 0;
+
+bool sigStops(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+
+// The last resort when the lines of the handler cannot be written (the
+// signal came inside the C library, whose locks the handler then waits
+// on): the run still ends with its status.
+void sigLate(int) { _exit(g_exitSts); }
+
+}  // namespace
+
+namespace {
+
+// Memory of the C++ library ran out.
+void sigNewNoMem() { NScmnNoMem(0, -1); }
 
 }  // namespace
 
@@ -25,22 +48,80 @@ int NScmnSetSig(const char* banner) {
     std::memcpy(copy, banner, static_cast<std::size_t>(len));
     g_banner = copy;
   }
-  const int sigs[] = {SIGINT, SIGILL, SIGABRT, SIGFPE, SIGSEGV};
-  for (int s : sigs) std::signal(s, NScmnOnSig);
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = NScmnOnSig;
+  // Every other signal of the set waits while the handler runs.
+  sigemptyset(&sa.sa_mask);
+  const int sigs[] = {SIGINT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGBUS, SIGTERM, SIGHUP};
+  for (int s : sigs) sigaddset(&sa.sa_mask, s);
+  for (int s : sigs) sigaction(s, &sa, nullptr);
+  // Running out of memory ends the run with its status and line too.
+  BmSetNoMem([](std::int64_t asked, std::int64_t held) { NScmnNoMem(asked, held); });
+  std::set_new_handler(sigNewNoMem);
   return 0;
 }
 
-void NScmnOnSig(int sig) {
-  BDG_TRACE(BDG_ID_NScmnOnSig, "NScmnOnSig");
-  BdgErrSts(sig);
-  std::printf(" Error Signal (%d) !!!\n", sig);
+// The end of a run whose memory ran out: the memory status with its line,
+// never a signal. The line names what was asked and what was held.
+[[noreturn]] void NScmnNoMem(std::int64_t asked, std::int64_t held) {
+  NSkvnOutTmpDrop();
+  BdgErrSts(NSKVN_STS_NOMEM);
+  if (held >= 0) {
+    std::printf("\n### korvan ERROR : out of memory: %lld more bytes asked while the memory "
+                "manager holds %lld bytes; give the run more memory or a coarser case (status = "
+                "%d)\n",
+                static_cast<long long>(asked), static_cast<long long>(held), NSKVN_STS_NOMEM);
+  } else {
+    std::printf("\n### korvan ERROR : out of memory; give the run more memory or a coarser case "
+                "(status = %d)\n",
+                NSKVN_STS_NOMEM);
+  }
   char tim[41];
   std::time_t now = std::time(nullptr);
   std::tm tmv;
   tim[0] = '\0';
   if (localtime_r(&now, &tmv) != nullptr) std::strftime(tim, sizeof(tim), "%a %b %d %H:%M:%S %Y", &tmv);
   std::printf("%s %s %s\n", g_banner, "ERROR END AT", tim);
+  std::fflush(stdout);
   BdgFlshBuf();
   BdgFrmTrm();
-  std::exit(1);
+  _exit(NSKVN_STS_NOMEM);
+}
+
+void NScmnOnSig(int sig) {
+  const int sts = sigStops(sig) ? NSKVN_STS_STOPPED : NSKVN_STS_CRASHED;
+  g_exitSts = sts & 0xff;
+  // First what must happen whatever follows: no file under a temporary name
+  // stays behind, and the process ends within seconds with its status.
+  NSkvnOutTmpDrop();
+  struct sigaction late;
+  std::memset(&late, 0, sizeof late);
+  late.sa_handler = sigLate;
+  sigemptyset(&late.sa_mask);
+  sigaction(SIGALRM, &late, nullptr);
+  alarm(5);
+
+  BDG_TRACE(BDG_ID_NScmnOnSig, "NScmnOnSig");
+  BdgErrSts(sig);
+  std::printf(" Error Signal (%d) !!!\n", sig);
+  if (sigStops(sig)) {
+    std::printf("### korvan ERROR : the run was stopped by signal %d; no path output file was "
+                "written (status = %d)\n",
+                sig, sts);
+  } else {
+    std::printf("### korvan ERROR : the run crashed with signal %d; no path output file was "
+                "written (status = %d)\n",
+                sig, sts);
+  }
+  char tim[41];
+  std::time_t now = std::time(nullptr);
+  std::tm tmv;
+  tim[0] = '\0';
+  if (localtime_r(&now, &tmv) != nullptr) std::strftime(tim, sizeof(tim), "%a %b %d %H:%M:%S %Y", &tmv);
+  std::printf("%s %s %s\n", g_banner, "ERROR END AT", tim);
+  std::fflush(stdout);
+  BdgFlshBuf();
+  BdgFrmTrm();
+  _exit(sts);
 }

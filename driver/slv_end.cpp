@@ -24,10 +24,26 @@ void endRemoveOutput(const char* path) {
 
 int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BDG_TRACE(BDG_ID_NSkvnSlvEnd, "NSkvnSlvEnd");
+  const bool stageErr = status != 0 && status != 1 && status != 2 && status != 9;
   if (status == 0) {
     std::printf("\n");
     if (NSkvnSlvTrm() < 0) status = -9;
-  } else if (status != 1 && status != 2 && status != 9) {
+  }
+  // A stage that printed an ERROR line and went on may have left paths
+  // that miss or cut what it could not do: the run says so with its status.
+  const char* errLine = "";
+  const std::int32_t errCnt = NSkvnTapErr(&errLine);
+  if (status == 0 && errCnt > 0) {
+    status = NSKVN_STS_WARNED;
+    std::printf("\n### %s WARNING(%d) : %d ERROR line(s) above from stages that went on, the "
+                "first: \"%s\"; the paths may miss or cut what those steps could not do: check "
+                "them before use\n",
+                prog, status, static_cast<int>(errCnt), errLine);
+  }
+  // The path output file takes its name only after a run that ended with
+  // its paths complete; any other end removes the temporary file.
+  if (NSkvnOutTmpEnd(status == 0 || status == NSKVN_STS_WARNED) != 0) status = -6;
+  if (stageErr || status == -6) {
     BdgErrSts(status);
     std::printf("\n### %s ERROR : status = %d\n", prog, status);
     std::printf("\n\n");
@@ -53,5 +69,6 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   BmTerm();
   if (stgSts == -6 || stgSts == -14 || stgSts == -15) endRemoveOutput(outFil);
   std::fflush(stdout);
+  NSkvnTapOff();
   return status;
 }

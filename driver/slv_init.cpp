@@ -3,6 +3,7 @@
 // current coordinate system, the region information, the polyline tolerances
 // and the calculation tools, and builds the machining areas and the target
 // shape.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -36,6 +37,40 @@ int iniCheckPitch(const NSkvnfSlvPrm* s) {
   BdgErrSts(-1);
   std::printf("\n### NSkvnSlvIni ERROR(%d): Path Pitch = %f\n", -1, s->pthPit);
   return -1;
+}
+
+// The largest magnitude of the finite, non-empty box b (0 when it is empty).
+double iniBoxReach(const double* b) {
+  double m = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    if (!(b[2 * k] <= b[2 * k + 1]) || !std::isfinite(b[2 * k]) || !std::isfinite(b[2 * k + 1]) ||
+        b[2 * k] <= -DBL_MAX || b[2 * k + 1] >= DBL_MAX) {
+      continue;
+    }
+    m = std::fmax(m, std::fmax(std::fabs(b[2 * k]), std::fabs(b[2 * k + 1])));
+  }
+  return m;
+}
+
+// The machining tolerance and the fixed lengths the stages compare against
+// (down to 1e-6) must be far above the spacing of the doubles at the
+// model's coordinates, or the stages cannot tell apart points they must
+// split: subdivisions there no longer shrink. A model so far from the
+// origin, or a tolerance so small, is refused with its figures.
+int iniCheckReach(const NSkvnfArea* area, const NScmnfTarShp* tar, const NSkvnfCalCnd* cal) {
+  double reach = 0.0;
+  if (area != nullptr) reach = std::fmax(reach, iniBoxReach(area->areabox));
+  if (tar != nullptr) reach = std::fmax(reach, iniBoxReach(tar->box));
+  const double tol = std::fmin(cal->tol, cal->dist);
+  const double gap = reach * DBL_EPSILON;
+  if (gap * 1024.0 <= tol && gap * 64.0 <= 1.0e-6) return 0;
+  BdgErrSts(-13);
+  std::printf("\n### NSkvnSlvIni ERROR(%d): coordinates reach %g, where doubles are %g apart: too "
+              "coarse for the tolerance %g (TOLERANCE, DISTANCE) and the lengths of 1e-06 the "
+              "calculation resolves; move the model and the area nearer the origin, or give a "
+              "larger tolerance\n",
+              -13, reach, gap, tol);
+  return -13;
 }
 
 }  // namespace
@@ -142,5 +177,5 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
     BdgErrSts(-9);
     return -9;
   }
-  return 0;
+  return iniCheckReach(*areaP, NSkvnxPrmSet.tarShpSP, cal);
 }

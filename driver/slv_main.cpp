@@ -179,7 +179,12 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
 
   slvLogStageEnd(run, "工具経路作成    :");
   NScmnBatStr(1, 5, "CRE PATH");
-  if (NSkvnOutMclmn(1, nullptr, run->list, run->midHd) < 0) return -6;
+  // The paths go to a temporary file beside the output file; the end of
+  // the run gives it the output name when the run ends well.
+  if (NSkvnOutTmpOpn(s) != 0) return -6;
+  const int outSts = NSkvnOutMclmn(1, nullptr, run->list, run->midHd);
+  NSkvnOutTmpBack(s);
+  if (outSts < 0) return -6;
   NScmnBatEnd(1);
   if (NSplbIofPlIoT() < 0) return -14;
   if (NSplbIofTrm() < 0) return -15;
@@ -194,8 +199,19 @@ int NSkvnSlvMan(int argc, char** argv) {
     std::printf("Usage: %s parameter-file-name\n", prog);
     return -1;
   }
+  // The largest block of the memory manager: 2^28 bytes for a run unless
+  // BMMAXBIT says otherwise, since the scan model of a large part asks for
+  // single arrays beyond the manager's own default; where the address space
+  // is too small for that, the manager's default.
+  const bool ownMaxBit = std::getenv("BMMAXBIT") == nullptr;
+  if (ownMaxBit) setenv("BMMAXBIT", "28", 1);
+  int bmSts = BmInit(4096);
+  if (ownMaxBit) {
+    unsetenv("BMMAXBIT");
+    if (bmSts != 0) bmSts = BmInit(4096);
+  }
   // Without the memory manager nothing can run: the run stops here.
-  if (BmInit(4096) != 0) {
+  if (bmSts != 0) {
     std::printf("### %s ERROR : the memory manager cannot start (BmStatus = %d): not enough "
                 "virtual memory for its region, or pool settings (BM...BIT) it cannot use\n",
                 prog, BmStatus);
@@ -221,6 +237,7 @@ int NSkvnSlvMan(int argc, char** argv) {
     return -1;
   }
   NScmnSetSig(NSkvnxBanner);
+  NSkvnTapOn();
 
   std::memset(&NSkvnxPrmSet, 0, sizeof(NSkvnxPrmSet));
   NSkvnxGudSlvFlg = 0;

@@ -3,6 +3,8 @@
 // block with their concave points marked, the boundary lines from a second
 // copy of the region polylines, and the marks of every scan point (figure
 // class, motion-type code, vertical runs).
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +38,58 @@ int StoreLine(const char* call, int st, int storeSt) {
   std::printf("\n### NSkvnCreSPly ERROR(%d): %s, status = %d\n", st, call, storeSt);
   BdgErrSts(st);
   return st;
+}
+
+// Bytes of the scan model and of what the later stages build on it, for
+// every millimetre of scan plane across the area: the example case grows by
+// about 800 bytes a millimetre as its pitch shrinks, a GUIDE case by about
+// 2,000; the figure is rounded down so that the estimate stays below what
+// a run takes.
+constexpr double kWorkBytesPerMm = 500.0;
+
+// The memory a run can still use: what the memory manager may still carve,
+// the address-space limit and the memory the system has free. 0 when
+// nothing is known.
+double kvnMemAtHand() {
+  double m = static_cast<double>(BmRegionLeft());
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+    const double as = static_cast<double>(rl.rlim_cur);
+    m = m > 0.0 ? std::fmin(m, as) : as;
+  }
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char key[64];
+    long long kb = 0;
+    double avail = 0.0;
+    bool seen = false;
+    while (std::fscanf(f, "%63s %lld kB", key, &kb) == 2) {
+      if (std::strcmp(key, "MemAvailable:") == 0 || std::strcmp(key, "SwapFree:") == 0) {
+        avail += static_cast<double>(kb) * 1024.0;
+        seen = true;
+      }
+    }
+    std::fclose(f);
+    if (seen) m = m > 0.0 ? std::fmin(m, avail) : avail;
+  }
+  return m;
+}
+
+// A scan pitch that would need more memory than the run has is refused
+// before any work, with the settings that made it: the estimate grows with
+// the total length of the scan planes over the area (len millimetres at
+// scan pitch p). 0, or -3 with its line.
+int kvnChkWork(double p, double len) {
+  const double need = len * kWorkBytesPerMm;
+  const double have = kvnMemAtHand();
+  if (have <= 0.0 || need <= have) return 0;
+  const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  std::printf("\n### kvnCreCtPn ERROR(%d): Scan Pitch = %g from the path pitch %g (PITCH_TYPE) "
+              "and TOLERANCE %g gives %.0f mm of scan planes over the area, about %.0f MB of "
+              "work, more than the %.0f MB of memory at hand: choose a larger pitch\n",
+              -3, p, s != nullptr ? s->pthPit : 0.0, cal != nullptr ? cal->tol : 0.0, len,
+              need / 1.0e6, have / 1.0e6);
+  return -3;
 }
 
 }  // namespace
@@ -72,6 +126,7 @@ int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double
                 n0, n1);
     return BdgFail(-2);
   }
+  if (int st = kvnChkWork(p, n0 * (ex - bx) + n1 * (ey - by)); st != 0) return BdgFail(st);
   NSscnfCtPnSet* s = NSscnxCtPnSet;
   s->basPosA[0] = bx;
   s->basPosA[1] = by;

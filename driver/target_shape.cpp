@@ -1,8 +1,10 @@
 // The machining target shape: the surfaces, boundaries and vertices of the
 // region model around the machining areas, with their counts, the groups and
 // the surfaces of each group sorted by the top of their boxes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -63,6 +65,32 @@ void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
     if (tarShp->grpSP[g].srfSP != nullptr) SortByTop(tarShp->grpSP[g].srfSP, tarShp->grpSP[g].numSrfInf);
 }
 
+int NSkvnChkTarDup(const NScmnfTarShp* tarShp) {
+  if (tarShp == nullptr || tarShp->grpSP == nullptr || tarShp->numGrpSrf < 2) return 0;
+  const NScmnfTarGrp* g = tarShp->grpSP;
+  // Groups in the order of their surface lists, so that equal lists meet.
+  std::vector<std::int32_t> ord(static_cast<std::size_t>(tarShp->numGrpSrf));
+  for (std::size_t i = 0; i < ord.size(); ++i) ord[i] = static_cast<std::int32_t>(i);
+  auto less = [g](std::int32_t a, std::int32_t b) {
+    if (g[a].numSrfInf != g[b].numSrfInf) return g[a].numSrfInf < g[b].numSrfInf;
+    for (std::int32_t k = 0; k < g[a].numSrfInf; ++k) {
+      if (g[a].srfSP[k].srfId != g[b].srfSP[k].srfId) return g[a].srfSP[k].srfId < g[b].srfSP[k].srfId;
+    }
+    return false;
+  };
+  std::sort(ord.begin(), ord.end(), less);
+  for (std::size_t i = 1; i < ord.size(); ++i) {
+    const std::int32_t a = ord[i - 1], b = ord[i];
+    if (g[a].numSrfInf == 0 || g[a].srfSP == nullptr || less(a, b)) continue;
+    BdgErrSts(-6);
+    std::printf("\n### NSkvnCreRgn ERROR(%d): the surface-group list (1410) of the region file "
+                "names the group of surface %d (%d surfaces) more than once\n",
+                -6, static_cast<int>(g[a].srfSP[0].srfId), static_cast<int>(g[a].numSrfInf));
+    return -6;
+  }
+  return 0;
+}
+
 int NSkvnCreRgn(NSkvnfArea* area) {
   BDG_TRACE(78008, "NSkvnCreRgn");
   if (area == nullptr || area->numshp == 0) return rgnErr(-1, "Kako Ryoiki");
@@ -74,6 +102,9 @@ int NSkvnCreRgn(NSkvnfArea* area) {
   NSkvnxPrmSet.tarShpSP = ts;
   if (NScmnSetRgn(NSkvnxPrmSet.slvPrmSP->rgnMdlNo, 1, box, ts) < 0)
     return rgnErr(-5, "Taisyou_keijyou Set");
+  // A forged list that repeats groups would have every later stage work
+  // them again and again.
+  if (int st = NSkvnChkTarDup(ts); st != 0) return st;
   NSkvnSrtRgn(ts, NSkvnxPrmSet.runStsSP);
   return 0;
 }

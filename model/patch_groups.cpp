@@ -88,10 +88,10 @@ std::int32_t Split(HdPatch2* pa, const Range& r, double mid, Key key) {
   return i;
 }
 
-// The interval halves at every split, so the ranges waiting on the stack
-// never outnumber the halvings of a double interval down to 1e-6 (about
-// 1,100) plus one.
-constexpr int kStack = 2048;
+// Every range pushed has a narrower interval than the one it came from, so
+// the ranges waiting on the stack never outnumber the halvings of a double
+// interval (about 2,100) plus one.
+constexpr int kStack = 2200;
 
 // Orders the run r by key, larger keys first, splitting ranges of at least
 // minRun patches at the middle of their interval; a range of two is put in
@@ -109,10 +109,16 @@ void Order(HdPatch2* pa, Range r, std::int32_t minRun, bool pairs, Key key) {
       continue;
     }
     if (n < minRun || n < 2 || c.hi - c.lo < 1e-6) continue;
-    const double mid = (c.lo + c.hi) / 2.0;
+    // Far from the origin the two ends of an interval wider than 1e-6 may be
+    // neighbouring doubles, and the middle then rounds onto one end. Split
+    // at the upper end then: the keys at it go in front, all others equal
+    // the lower end, and neither half is split again (a half whose interval
+    // did not shrink would come back for ever).
+    double mid = (c.lo + c.hi) / 2.0;
+    if (!(mid > c.lo)) mid = c.hi;
     const std::int32_t b = Split(pa, c, mid, key);
-    if (b <= c.last && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
-    if (b > c.first && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
+    if (b <= c.last && mid < c.hi && top < kStack) stack[top++] = Range{b, c.last, c.lo, mid};
+    if (b > c.first && mid > c.lo && top < kStack) stack[top++] = Range{c.first, b - 1, mid, c.hi};
   }
 }
 

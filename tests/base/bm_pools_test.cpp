@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/bm.h"
 #include "base/bm_internal.h"
@@ -187,14 +188,41 @@ TEST_F(BmPoolTest, RegionIsCommittedOnlyAsFarAsTheChunksGo) {
   EXPECT_EQ(BmFreeArea(a), 0);
 }
 
-TEST_F(BmPoolTest, OutOfRegionRaisesSigterm) {
-  EXPECT_EXIT(
-      {
-        ASSERT_EQ(BmInit(4096), 0);
-        bm::SetRegionLimit(1 << 20);
-        for (int i = 0; i < 100; ++i) BmAllocArea(1, 200000);
-      },
-      ::testing::KilledBySignal(SIGTERM), "");
+// A region used up fails the request with -3, never with a signal; the
+// hook a program sets hears of it first, with the bytes asked for.
+TEST_F(BmPoolTest, OutOfRegionFailsAndTellsTheHook) {
+  static std::int64_t asked = 0;
+  static int calls = 0;
+  asked = 0;
+  calls = 0;
+  ASSERT_EQ(BmInit(4096), 0);
+  bm::SetRegionLimit(1 << 20);
+  std::vector<void*> held;
+  for (bool hook : {false, true}) {
+    SCOPED_TRACE(hook ? "with a hook" : "without a hook");
+    BmSetNoMem(hook ? +[](std::int64_t a, std::int64_t) {
+      asked = a;
+      ++calls;
+    }
+                    : nullptr);
+    void* p = nullptr;
+    for (int i = 0; i < 100; ++i) {
+      p = BmAllocArea(1, 200000);
+      if (p == nullptr) break;
+      held.push_back(p);
+    }
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(BmStatus, -3);
+    if (hook) {
+      EXPECT_GE(calls, 1);
+      EXPECT_GE(asked, 200000);
+    } else {
+      EXPECT_EQ(calls, 0);
+    }
+  }
+  BmSetNoMem(nullptr);
+  for (void* p : held) EXPECT_EQ(BmFreeArea(p), 0);
+  bm::SetRegionLimit(0);
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ std::vector<int> Iota(int n, int from = 0) {
 
 const std::vector<V3> kSqCcw = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 const std::vector<V3> kSqCw = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+const std::vector<V3> kSqBowtie = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
 const Crv kBase = Ln({0, 0, 0}, {10, 0, 0});
 const Crv kAssist = Ln({0, 5, 0}, {10, 5, 0});
 const Crv kSideA = Ln({0, 0, 0}, {0, 5, 0});
@@ -330,6 +331,21 @@ std::vector<AreaCase> Cases() {
        1, 0, -13, "\t>>>RECT Area Data Error : [AREA CRV NOT CONTINUE[1-3]]\n", nullptr},
       {"RectThreeCurves", {{{kBase}, false}, {{kAssist}, false}, {{kSideA}, false}}, 1, 0, -10,
        "\n### NSkvnChkAre ERROR(-10)\n\t>>>RECT Area Data Error : [AREA CRV NUM != 2,4 [3]]\n",
+       nullptr},
+      // Two corners of a loop swapped: the loop crosses itself at (5, 5).
+      {"CloseLoopCrossingItself", {{Poly(kSqBowtie, true), true}}, 3, 0, -4,
+       "\n### NSkvnChkAre ERROR(-4)\n\t>>>CLOSE Area Data Error : [AREA CRV 0 CROSSES ITSELF AT "
+       "X=5.000000 Y=5.000000]\n",
+       nullptr},
+      {"RingLoopCrossingItself", {{Poly(kSqCcw, true), true}, {Poly(kSqBowtie, true), true}}, 2, 0,
+       -24,
+       "\n### NSkvnChkAre ERROR(-24)\n\t>>>RING Area Data Error : [AREA CRV 1 CROSSES ITSELF AT "
+       "X=5.000000 Y=5.000000]\n",
+       nullptr},
+      {"GuideAreaCrossingItself", {{{Ln({2, 5, 0}, {8, 5, 0})}, false}, {Poly(kSqBowtie, true), true}},
+       4, 0, -24,
+       "\n### NSkvnChkAre ERROR(-24)\n\t>>>GUIDE Area Data Error : [AREA CRV 1 CROSSES ITSELF AT "
+       "X=5.000000 Y=5.000000]\n",
        nullptr},
       {"RingWithOneShape", {{Poly(kSqCcw, true), true}}, 2, 0, -20,
        "\t>>>RING Area Data Error : [AREA CRV NUM < 2 [1]]\n", nullptr},

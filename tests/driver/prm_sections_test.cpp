@@ -209,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "LENGTH -1\nDIAMETER 10x\n"),
                 -3, {"DIAMETER -1", "ENDRADIUS 0", "ANGLE -3", "LENGTH -1", "DIAMETER 10x"},
                 [] { EXPECT_DOUBLE_EQ(Tool()->diamet, 10.0); }},
+        SecCase{"zero_diameter_is_refused", Sec("TOOL", "TOOLTYPE BALL\nDIAMETER 0\nDIAMETER 0.0\n"),
+                -3, {"DIAMETER 0", "DIAMETER 0.0", "TOOL_END"}, nullptr},
         SecCase{"angle_is_kept_in_degrees",
                 Sec("TOOL", "TOOLTYPE DRILL\nDIAMETER 8\nANGLE 118\n"), 0, {},
                 [] { EXPECT_DOUBLE_EQ(Tool()->angle, 118.0); }},

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -163,17 +165,45 @@ void RaiseCaught(int sig) {
 
 using SignalDeathTest = DriverTest;
 
-TEST_F(SignalDeathTest, CaughtSignalsEndWithCodeOne) {
-  for (int sig : {SIGINT, SIGILL, SIGABRT, SIGFPE, SIGSEGV}) {
-    EXPECT_EXIT(RaiseCaught(sig), ::testing::ExitedWithCode(1),
-                " Error Signal \\(" + std::to_string(sig) +
-                    "\\) !!!\n<< KORVAN Version 5.18aN for Windows >> ERROR END AT ")
-        << sig;
+// A run stopped from outside ends with the status of a stopped run, one
+// that crashed with the status of a crash; neither with the warning status
+// of a finished run.
+TEST_F(SignalDeathTest, CaughtSignalsEndWithTheirOwnStatusAndLine) {
+  struct SigCase {
+    int sig;
+    int code;
+    const char* says;
+  };
+  const SigCase cases[] = {
+      {SIGINT, 234, "the run was stopped by signal"},  {SIGTERM, 234, "the run was stopped by signal"},
+      {SIGHUP, 234, "the run was stopped by signal"},  {SIGILL, 233, "the run crashed with signal"},
+      {SIGABRT, 233, "the run crashed with signal"},   {SIGFPE, 233, "the run crashed with signal"},
+      {SIGSEGV, 233, "the run crashed with signal"},   {SIGBUS, 233, "the run crashed with signal"},
+  };
+  for (const SigCase& c : cases) {
+    const std::string n = std::to_string(c.sig);
+    EXPECT_EXIT(RaiseCaught(c.sig), ::testing::ExitedWithCode(c.code),
+                " Error Signal \\(" + n + "\\) !!!\n### korvan ERROR : " + c.says + " " + n +
+                    "; no path output file was written \\(status = " + std::to_string(c.code - 256) +
+                    "\\)\n<< KORVAN Version 5.18aN for Windows >> ERROR END AT ")
+        << c.sig;
   }
 }
 
-TEST_F(SignalDeathTest, TermIsNotCaught) {
-  EXPECT_EXIT(RaiseCaught(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+// The temporary path output file of a run goes with the run that is stopped.
+TEST_F(SignalDeathTest, StoppedRunRemovesItsTemporaryOutputFile) {
+  auto stopWhileWriting = [] {
+    NSkvnfSlvPrm slv{};
+    std::snprintf(slv.pthDir, sizeof slv.pthDir, "%s", "CASE01");
+    if (NSkvnOutTmpOpn(&slv) != 0) std::_Exit(3);
+    const std::string tmp = slv.pthDir;
+    if (tmp.rfind("CASE01.", 0) != 0 || !korvan_test::FileExists(tmp)) std::_Exit(4);
+    RaiseCaught(SIGTERM);
+  };
+  EXPECT_EXIT(stopWhileWriting(), ::testing::ExitedWithCode(234), "stopped by signal");
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    EXPECT_NE(e.path().filename().string().rfind("CASE01", 0), 0u) << e.path();
+  }
 }
 
 }  // namespace

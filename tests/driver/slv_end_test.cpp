@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -143,6 +145,105 @@ TEST_F(SlvEnd, OnlyARegularFileIsRemoved) {
   EXPECT_EQ(End(-6, s), -6);
   EXPECT_EQ(lstat("outlink", &st), 0);
   EXPECT_EQ(ReadFile("target"), "kept");
+}
+
+// The paths go to a temporary file beside the output file: the end of a
+// run that ended well gives it the output name, any other end removes it
+// and leaves the output name alone.
+TEST_F(SlvEnd, TemporaryOutputTakesItsNameOnlyAfterAGoodEnd) {
+  struct EndCase {
+    const char* name;
+    int status;
+    bool store;  // the entity store started, so that the termination passes
+    int result;
+    bool named;
+  };
+  const EndCase cases[] = {{"normal_end", 0, true, 0, true},
+                           {"termination_failed", 0, false, -9, false},
+                           {"make_cl_failed", -5, false, -5, false},
+                           {"cre_path_failed", -6, false, -6, false}};
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+    NSprmCopy(s->pthDir, sizeof(s->pthDir), "CASE02");
+    std::filesystem::remove("CASE02");
+    ASSERT_EQ(NSkvnOutTmpOpn(s), 0);
+    const std::string tmp = s->pthDir;
+    ASSERT_NE(tmp, "CASE02");
+    ASSERT_EQ(tmp.rfind("CASE02.", 0), 0u);
+    EXPECT_FALSE(FileExists("CASE02"));
+    WriteFile(tmp, "paths");
+    NSkvnOutTmpBack(s);
+    if (c.store) {
+      ASSERT_EQ(NSapiInit(), 0);
+    }
+    EXPECT_EQ(End(c.status, s), c.result) << out_;
+    EXPECT_FALSE(FileExists(tmp));
+    EXPECT_EQ(FileExists("CASE02"), c.named);
+    if (c.named) {
+      EXPECT_EQ(ReadFile("CASE02"), "paths");
+    }
+  }
+}
+
+// A file of that name made meanwhile is never opened or replaced by the
+// temporary name.
+TEST_F(SlvEnd, TemporaryOutputNameIsMadeNew) {
+  NSprmCopy(slv_->pthDir, sizeof(slv_->pthDir), "CASE03");
+  ASSERT_EQ(NSkvnOutTmpOpn(slv_), 0);
+  const std::string first = slv_->pthDir;
+  NSkvnOutTmpBack(slv_);
+  EXPECT_EQ(NSkvnOutTmpEnd(false), 0);
+  EXPECT_FALSE(FileExists(first));
+  NSprmCopy(slv_->pthDir, sizeof(slv_->pthDir), std::string(250, 'n').c_str());
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnOutTmpOpn(slv_), -1);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("is too long for its temporary name"), std::string::npos) << out;
+}
+
+// A run that printed an ERROR line on the way and still reached its normal
+// end ends with the warning status 3, quoting the first such line; its
+// paths keep their name.
+TEST_F(SlvEnd, ErrorLinesOnTheWayMakeTheWarningStatus) {
+  struct TapCase {
+    const char* name;
+    const char* printed;
+    int result;
+    const char* first;
+  };
+  const TapCase cases[] = {
+      {"no_error_line", "### WARNING : Surface Modeling  db=1 file=2 ###\nline\n", 0, ""},
+      {"one_error_line", "a\n### NSbndCrTBHdr3 ERROR(-1): End List Full\nb\n", 3,
+       "### NSbndCrTBHdr3 ERROR(-1): End List Full"},
+      {"two_error_lines_first_quoted",
+       "### ERROR   : Surface Modeling  db=1 file=2 ###\n    >>> Small Surface (Skiped)\nx ERROR y\n",
+       3, "### ERROR   : Surface Modeling  db=1 file=2 ###"},
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    ASSERT_EQ(NSapiInit(), 0);
+    ::testing::internal::CaptureStdout();
+    NSkvnTapOn();
+    std::printf("%s", c.printed);
+    const char* first = nullptr;
+    const std::int32_t n = NSkvnTapErr(&first);
+    EXPECT_EQ(n > 0, c.result != 0);
+    EXPECT_STREQ(first, c.first);
+    const int st = NSkvnSlvEnd("korvan", 0, NSkvnxPrmSet.slvPrmSP);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, c.result) << out;
+    EXPECT_EQ(out.find(c.printed), 0u) << out;
+    if (c.result != 0) {
+      EXPECT_NE(out.find(std::string("\n### korvan WARNING(3) : ") + std::to_string(n) +
+                         " ERROR line(s) above from stages that went on, the first: \"" + c.first +
+                         "\""),
+                std::string::npos)
+          << out;
+    }
+  }
 }
 
 TEST_F(SlvEnd, MemoryLogWhenTheCaseAsksForIt) {

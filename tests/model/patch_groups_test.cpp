@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/nsglb.h"
@@ -135,6 +137,42 @@ TEST_F(PatchGroups, MoreGroupsAreOrderedAlongTheLongerPlanSideFirst) {
     }
   }
 }
+
+// Far from the origin neighbouring doubles lie more than 1e-6 apart: the
+// heights and plan places of these patches are a few such neighbours, which
+// the middle of their interval cannot split evenly.
+struct FarCase {
+  const char* name;
+  double at;  // plan place and height of the lowest patch
+};
+
+class PatchGroupsFar : public PatchGroups, public ::testing::WithParamInterface<FarCase> {};
+
+TEST_P(PatchGroupsFar, OrderEndsAndHoldsEveryPatch) {
+  const double base = GetParam().at;
+  std::vector<double> steps = {base};
+  for (int k = 0; k < 4; ++k) steps.push_back(std::nextafter(steps.back(), DBL_MAX));
+  std::vector<HdPatch2> ps;
+  for (int i = 0; i < 301; ++i) {
+    ps.push_back(Tri(steps[static_cast<std::size_t>(i * 7 % 5)], 0.0,
+                     steps[static_cast<std::size_t>(i * 3 % 5)]));
+  }
+  Use(ps);
+  ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 0.0, &ph_), 0);
+  std::multiset<std::pair<double, double>> before, after;
+  for (const HdPatch2& p : ps) before.insert({p.pnt1[0], p.pnt1[2]});
+  for (int i = 0; i < 301; ++i) after.insert({pch_[static_cast<std::size_t>(i)].pnt1[0], pch_[static_cast<std::size_t>(i)].pnt1[2]});
+  EXPECT_EQ(before, after);
+  for (int i = 1; i < 300; ++i) {
+    EXPECT_GE(pch_[static_cast<std::size_t>(i - 1)].boxP[5], pch_[static_cast<std::size_t>(i)].boxP[5]) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Far, PatchGroupsFar,
+                         ::testing::Values(FarCase{"at_1e10", 1e10}, FarCase{"at_1e11", 1e11},
+                                           FarCase{"at_1e12", 1e12}, FarCase{"at_1e15", 1e15},
+                                           FarCase{"below_minus_1e12", -1e12}),
+                         [](const ::testing::TestParamInfo<FarCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PatchGroups, EqualPlanSidesOrderAlongY) {
   // A square of 18 x 18 triangles: x and y extents equal.

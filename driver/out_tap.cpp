@@ -1,0 +1,112 @@
+// The lines a run prints pass through a stream of the driver's own on their
+// way to standard output, which counts the lines that report an ERROR: a
+// stage that printed one and went on has not made paths that can be taken
+// as they are, and the run's status says so.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/nskvn.h"
+
+namespace {
+
+constexpr std::size_t kLineKeep = 160;
+
+FILE* g_plain = nullptr;  // the stream replaced, put back at the end
+FILE* g_tap = nullptr;
+std::int32_t g_errLines = 0;
+char g_line[kLineKeep];  // the start of the line being written
+std::size_t g_lineLen = 0;
+bool g_lineErr = false;
+char g_first[kLineKeep];  // the first line that reported an error
+
+// ERROR lines of steps that go on soundly: the paths do not depend on
+// what they report.
+constexpr const char* kRecovered[] = {
+    // DBGMODE only: a point beyond the scan lines of an uncut region is
+    // taken as outside it, which it is.
+    "[NSkvnChkOnUcr ERROR] chkPos is out of range",
+};
+
+bool tapRecovered(const char* line) {
+  for (const char* r : kRecovered) {
+    if (std::strcmp(line, r) == 0) return true;
+  }
+  return false;
+}
+
+// "ERROR" within the part of the line kept so far (the lines that report
+// an error say so near their start).
+void tapEndLine() {
+  g_line[g_lineLen < kLineKeep ? g_lineLen : kLineKeep - 1] = '\0';
+  if (std::strstr(g_line, "ERROR") != nullptr) g_lineErr = true;
+  if (g_lineErr && tapRecovered(g_line)) g_lineErr = false;
+  if (g_lineErr) {
+    if (g_errLines++ == 0) std::memcpy(g_first, g_line, sizeof g_first);
+  }
+  g_lineLen = 0;
+  g_lineErr = false;
+}
+
+ssize_t tapWrite(void*, const char* buf, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (buf[i] == '\n') {
+      tapEndLine();
+    } else if (g_lineLen + 1 < kLineKeep) {
+      g_line[g_lineLen++] = buf[i];
+    } else {
+      // A long line: what was kept is looked at, the rest only counted.
+      g_line[kLineKeep - 1] = '\0';
+      if (std::strstr(g_line, "ERROR") != nullptr) g_lineErr = true;
+    }
+  }
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(STDOUT_FILENO, buf + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+    done += static_cast<std::size_t>(w);
+  }
+  return static_cast<ssize_t>(n);
+}
+
+}  // namespace
+
+void NSkvnTapOn() {
+  if (g_tap != nullptr) return;
+  std::fflush(stdout);
+  cookie_io_functions_t io{};
+  io.write = tapWrite;
+  FILE* f = fopencookie(nullptr, "w", io);
+  if (f == nullptr) return;
+  // Buffered as standard output is when it is not a terminal; a terminal
+  // sees every line at once.
+  setvbuf(f, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+  g_plain = stdout;
+  g_tap = f;
+  stdout = f;
+  g_errLines = 0;
+  g_lineLen = 0;
+  g_lineErr = false;
+  g_first[0] = '\0';
+}
+
+std::int32_t NSkvnTapErr(const char** firstLine) {
+  // What is still buffered is counted too.
+  if (g_tap != nullptr) std::fflush(g_tap);
+  if (firstLine != nullptr) *firstLine = g_first;
+  return g_errLines;
+}
+
+void NSkvnTapOff() {
+  if (g_tap == nullptr) return;
+  std::fflush(g_tap);
+  stdout = g_plain;
+  std::fclose(g_tap);
+  g_tap = nullptr;
+  g_plain = nullptr;
+  g_errLines = 0;
+  g_first[0] = '\0';
+}
