@@ -166,7 +166,7 @@ AreaSpec RectSpec(Plan r) { return {AreaSpec::kRect, {std::move(r)}, {}, {}, kOn
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"plate L CLOSE", Model::kPlate, Loops({kLShape}), P("CLOSE", "2WAY"),
-       awaiting_inside_corner_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"plate L 2DCLOSE", Model::kPlate, Loops({kLShape}), P("2DCLOSE", "2WAY"),
        awaiting_coverage_fix},
       {"plate RECT corner on", Model::kPlate, RectSpec(Rect(5, 35, 5, 25)),

@@ -159,4 +159,51 @@ TEST_F(CornerKeepCut, CornerCutAcceptedOrRefused) {
   }
 }
 
+// The tool centre stands R over the area's line (a 3D offset on a floor):
+// the window runs along the line round a corner at (6.2, 6.2), which no
+// scan line meets, and the chamfer's crossing on the line x = 6.5 lies
+// 0.094 off the line in plan but only about 0.007 farther from it in
+// space. Where that takes it out of the area (the area's inside corner)
+// the corner is kept; where it stays inside (the area's outside corner) the
+// cut goes on.
+TEST_F(CornerKeepCut, CornerCutNeverLeavesTheAreaInPlan) {
+  struct Case {
+    const char* name;
+    bool notch;  // the area is an L whose notch is x > 6.2, y > 6.2
+    int want;
+  };
+  const Case cases[] = {
+      {"inside corner of an L: the chord crosses the notch", true, 0},
+      {"outside corner of a square: the chord runs inside", false, 1},
+  };
+  const double R = NSkvnxOffRad, k = 6.2, tol = NSkvnxPrmSet.calCndSP->tol;
+  for (const Case& c : cases) {
+    const double z = -R;
+    const Poly l = {{0.3, 0.3, z}, {11.3, 0.3, z}, {11.3, k, z},
+                    {k, k, z},     {k, 11.3, z},   {0.3, 11.3, z}};
+    const Poly sq = {{k, k, z}, {11.3, k, z}, {11.3, 11.3, z}, {k, 11.3, z}};
+    NSkvnfArea* area = Area({c.notch ? l : sq});
+    // How far a point lies outside the area in plan, near the corner.
+    auto outside = [&](const P3& p) {
+      if (c.notch) return std::max(0.0, std::min(p[0] - k, p[1] - k));
+      return std::max({0.0, k - p[0], k - p[1]});
+    };
+    NSkvnfShpAr* shp = Shape(std::vector<WP>{{1, 14, 7.0, k}, {1, 13, 6.5, k}, {0, 13, k, 6.5}});
+    const auto w = Edit(shp);
+    ASSERT_EQ(w.size(), 3u);
+    NSkvnfShpAr* nshp = NewShape();
+    int fsno[2] = {smtest::kLines + 1, smtest::kLines + 1};
+    EXPECT_EQ(NSkvnMdfAreP0(area, nshp, shp, w[0], w[1], w[2], fsno), c.want) << c.name;
+    const auto got = Positions(nshp);
+    ASSERT_FALSE(got.empty()) << c.name;
+    bool cut = false;
+    for (const P3& p : got) {
+      EXPECT_LE(outside(p), tol) << c.name << " at " << p[0] << ", " << p[1];
+      cut = cut || std::min(p[0], p[1]) > k + 1e-9;
+    }
+    // The outside corner's cut makes a point off the line, inside the area.
+    EXPECT_EQ(cut, !c.notch) << c.name;
+  }
+}
+
 }  // namespace
