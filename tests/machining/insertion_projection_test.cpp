@@ -1,7 +1,8 @@
 // Projection of a point line with insertion points over meshed models: the
 // number and spacing of the insertion points per segment, their heights
-// against a brute-force tool drop, flat segments, and the calculation
-// tool's radius and DISTANCE after every call, failed ones included.
+// against a brute-force drop of the whole tool (the thinner ball only finds
+// them), flat segments, and the calculation tool's radius and DISTANCE
+// after every call, failed ones included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@
 
 namespace {
 
-// The offset radius the callers give, TOLERANCE, and the ball that drops
+// The offset radius the callers give, TOLERANCE, and the ball that finds
 // the insertion points: the tool less TOLERANCE / 2 + DISTANCE.
 constexpr double kR = 2.5;
 constexpr double kTol = 0.01;
@@ -56,7 +57,8 @@ class InsertionProjection : public mchtest::MeshTarget {
 // Segments along a plane z = x / 2, their ends where the thinner ball
 // stands: every insertion point lies on the line and is accepted, so the
 // line shows how many each segment got (length / 0.8 g, at most 64; none
-// up to 1.5 g) and how they are spaced (length / (count + 1)).
+// up to 1.5 g) and how they are spaced (length / (count + 1)). Each one
+// kept stands where the whole ball touches the plane, not the thinner one.
 TEST_F(InsertionProjection, InsertionCountsAndSpacing) {
   AddSurface(1, tooldrop::PlaneMesh(0.5, 0, 0, -10, 110, -50, 70, 4));
   const double lift = kThin * std::sqrt(1.25);  // ball centre above the plane
@@ -97,7 +99,7 @@ TEST_F(InsertionProjection, InsertionCountsAndSpacing) {
       const double x = 5 + k * dx / (c.count + 1);
       EXPECT_NEAR(out[k].cpntA[0], x, 1e-9) << c.name << " point " << k;
       EXPECT_NEAR(out[k].cpntA[1], 10.0, 1e-9) << c.name << " point " << k;
-      EXPECT_NEAR(out[k].cpntA[2], Drop(kThin, x, 10), kDist) << c.name << " point " << k;
+      EXPECT_NEAR(out[k].cpntA[2], Drop(kR, x, 10), kDist / 10) << c.name << " point " << k;
       EXPECT_EQ(out[k].figId, (fd_ << 24) | 1);  // the face it touched
     }
     BmFreeArea(out);
@@ -124,9 +126,10 @@ TEST_F(InsertionProjection, FlatSegmentGetsNoPoint) {
 }
 
 // Down the side of a dome from its top: the chord runs under the dome, the
-// dropped points rise above it. The accepted ones stand where the thinner
-// ball stands, strictly between the ends' heights, in the segment's order
-// and falling steadily.
+// dropped points rise above it. The accepted ones stand where the whole
+// ball touches the dome (the thinner ball that found them stands lower by
+// up to TOLERANCE / 2 + DISTANCE), below the top and above the end, in the
+// segment's order and falling steadily.
 TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
   AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4));
   AddSurface(2, tooldrop::SphereMesh({10, 10, 0}, 5, 36, 12));
@@ -146,9 +149,9 @@ TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
     const double j = (c[0] - 10) / 4 * (numadd + 1);  // insertion index
     EXPECT_NEAR(j, std::round(j), 1e-9) << "point " << k;
     EXPECT_NEAR(c[1], 10 + (c[0] - 10) / 8, 1e-9) << "point " << k;
-    EXPECT_NEAR(c[2], Drop(kThin, c[0], c[1]), kDist) << "point " << k;
+    EXPECT_NEAR(c[2], Drop(kR, c[0], c[1]), kDist / 10) << "point " << k;
     EXPECT_GT(c[2], z1 + kTol);
-    EXPECT_LT(c[2], z0 - kTol);
+    EXPECT_LT(c[2], z0);
     EXPECT_GT(c[0], lastX);
     EXPECT_LT(c[2], lastZ);
     // Above the chord: the drop lifted it.
