@@ -243,8 +243,10 @@ int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool sn
 // where it is not. Element paths filed in the store are fetched for it and
 // filed again when they changed.
 int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  // Without a part, a tool or the model tolerances there is nothing to drop
+  // the tool on.
   if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
-      cal->ctTlSetSP->calToolSP == nullptr) {
+      cal->ctTlSetSP->calToolSP == nullptr || cal->mdlTolSP == nullptr) {
     return 0;
   }
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
