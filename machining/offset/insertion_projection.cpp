@@ -1,8 +1,8 @@
 // Projection of a point line with insertion points: the long segments of a
 // line that already lies on the model get evenly spaced points, which are
 // dropped onto the model with a slightly thinner tool; those that rise or
-// fall steadily between the segment's ends are put into the line, where
-// the full tool touches the model.
+// fall steadily between the segment's ends are put into the line, dropped
+// again with the whole tool so that each one stands where the tool touches.
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -48,7 +48,11 @@ struct Work {
   std::int32_t* first = nullptr;   // index of a segment's first insertion point
   NSplbfPlyLPnt* ins = nullptr;    // the insertion points
   double* zs = nullptr;            // their projected heights
+  std::int32_t* acc = nullptr;     // 1 for an accepted insertion point
+  NSplbfPlyLPnt* full = nullptr;   // the accepted ones, dropped with the whole tool
   ~Work() {
+    if (full != nullptr) BmFreeArea(full);
+    if (acc != nullptr) BmFreeArea(acc);
     if (zs != nullptr) BmFreeArea(zs);
     if (ins != nullptr) BmFreeArea(ins);
     if (first != nullptr) BmFreeArea(first);
@@ -66,12 +70,12 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   if (newNumP != nullptr) *newNumP = 0;
   if (newPntsP != nullptr) *newPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  // The points are chosen by the drops of a tool thinner by TOLERANCE / 2 +
-  // DISTANCE; those kept are then dropped again with the full tool.
+  // The insertion points are found with a tool thinner by TOLERANCE / 2 +
+  // DISTANCE; the scope ends before the accepted ones are dropped again.
   const NSprjfCalTool* calTool =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
-  std::optional<kvntool::CalToolScope> thinner(
-      std::in_place, cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
+  std::optional<kvntool::CalToolScope> thinner;
+  thinner.emplace(cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
   if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
       cal == nullptr)
     return 1;
@@ -164,26 +168,14 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   }
   for (int k = 0; k < total; ++k) w.zs[k] = w.ins[k].cpntA[2];
   if (NSkvnxDbgInfFlg != 0) NSkvnDspDbgCL(0, nullptr, nullptr, total, w.ins);
-  // The thinner tool's centre lies inside the full tool's reach of the
-  // model by its thinning: a point kept as it is would cut the part by
-  // more than TOLERANCE. The same points dropped with the full tool (at the
-  // same fine drop tolerance) are what the line receives.
-  thinner.reset();
-  const kvntool::CalToolScope fine(cal, -1.0);
-  for (int k = 0; k < total; ++k) w.ins[k].cpntA[2] = -1.0e9;
-  const int rcFull = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, total, w.ins);
-  if (rcFull < 0) {
-    std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rcFull);
-    return BdgFail(-5);
-  }
 
-  // Step 4: the line with the insertion points that rise or fall steadily.
+  // Step 4: the insertion points that rise or fall steadily.
   if (snap) BdgSnpLinF("%s Insert Made Prj. Point", me);
-  NSplbfPlyLPnt* out = AllocN<NSplbfPlyLPnt>(numPnt + total);
-  if (out == nullptr) return MemFail(-6);
-  int o = 0;
+  w.acc = static_cast<std::int32_t*>(
+      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * total));
+  if (w.acc == nullptr) return MemFail(-6);
+  int numAcc = 0;
   for (int i = 0; i < nseg; ++i) {
-    out[o++] = pnts[i];
     if (w.numAdd[i] == 0) continue;
     const double* a = pnts[i].cpntA;
     const double* b = pnts[i + 1].cpntA;
@@ -193,7 +185,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
     const bool flat = std::fabs(d[2]) <= 2.0 * (std::fabs(d[0]) + std::fabs(d[1])) ||
                       std::fabs(d[2]) <= 2.0 * NSkvnxScnPth;
     double insScalar = kStartScalar;
-    double last[3] = {a[0], a[1], a[2]};  // the last point taken, at its thinner drop
+    const double* last = a;
     if (snap) {
       BdgSnpLinF("%s ---> Loop: %d", me, i);
       BdgSnpLinF("%s zAreaA[] = %lf -> %lf", me, zLo, zHi);
@@ -214,13 +206,49 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
         BdgSnpLinF("%s ---> insFlg = %d", me, accept ? 1 : 0);
       }
       if (accept) {
-        out[o++] = ip;
-        last[0] = p[0];
-        last[1] = p[1];
-        last[2] = pz;
+        w.acc[w.first[i] + k] = 1;
+        ++numAcc;
+        last = p;
       } else if (flat && (s1 < kNotAscAngle || s2 < kNotAscAngle)) {
         insScalar = kTightScalar;
       }
+    }
+  }
+
+  // Step 5: the thinner tool's centre stands lower than the tool's own
+  // would: every accepted point is dropped again at its place in plan with
+  // the whole tool, so that the point kept is where the tool touches.
+  thinner.reset();
+  if (numAcc > 0) {
+    w.full = AllocN<NSplbfPlyLPnt>(numAcc);
+    if (w.full == nullptr) return MemFail(-7);
+    int j = 0;
+    for (int k = 0; k < total; ++k) {
+      if (w.acc[k] == 0) continue;
+      w.full[j] = w.ins[k];
+      w.full[j].cpntA[2] = -1.0e9;
+      ++j;
+    }
+    const kvntool::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE as above
+    const int rc2 = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, numAcc, w.full);
+    if (rc2 < 0) {
+      std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rc2);
+      return BdgFail(-5);
+    }
+    j = 0;
+    for (int k = 0; k < total; ++k) {
+      if (w.acc[k] != 0) w.ins[k] = w.full[j++];
+    }
+  }
+
+  // Step 6: the line with the accepted insertion points.
+  NSplbfPlyLPnt* out = AllocN<NSplbfPlyLPnt>(numPnt + total);
+  if (out == nullptr) return MemFail(-6);
+  int o = 0;
+  for (int i = 0; i < nseg; ++i) {
+    out[o++] = pnts[i];
+    for (int k = 0; k < w.numAdd[i]; ++k) {
+      if (w.acc[w.first[i] + k] != 0) out[o++] = w.ins[w.first[i] + k];
     }
   }
   out[o++] = pnts[nseg];

@@ -9,8 +9,10 @@
 // path (the output file is then closed empty); -1 input; -2/-3 element path
 // or path record; -5 pick feeds; -6 portions; -7 memory; -8/-9 puts; -10/-11
 // open/close of the output file; -12/-13 ordering; -14/-15 store get/put;
-// -20..-22 the 5-axis postures; -90 the given-CL output with other than one
-// area.
+// -16 the drop of the move check; -20..-22 the 5-axis postures; -90 the
+// given-CL output with other than one area. Every straight move of the
+// paths keeps the tool within TOLERANCE of the part: points are put into
+// the element paths where it would not.
 int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas,
                   NSkvnfMidGudHd* mdAreas);
 // Writes the CL info list and the CL path list of one area to the dump file

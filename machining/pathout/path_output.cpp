@@ -1,7 +1,9 @@
 // The CRE PATH stage: the divided areas and their CL put into machining
-// order, pick feeds added, long element paths cut into portions, and every
-// element path written as an element-path entity of the path output file,
-// followed by the tool and the one tool path that refers to them. For
+// order, pick feeds added, every straight move checked against the part
+// (points put in where the tool would cut it beyond TOLERANCE), long
+// element paths cut into portions, and every element path written as an
+// element-path entity of the path output file, followed by the tool and
+// the one tool path that refers to them. For
 // 5-axis output the tool postures are set first, with the scan polylines
 // parked in the polyline store for the time.
 #include <cstdio>
@@ -236,6 +238,35 @@ int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool sn
   return 0;
 }
 
+// Every straight move of every element path (cuts, pick feeds, approaches
+// and retracts alike) kept within TOLERANCE of the part, points put in
+// where it is not. Element paths filed in the store are fetched for it and
+// filed again when they changed.
+int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  // Without a part, a tool or the model tolerances there is nothing to drop
+  // the tool on.
+  if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr || cal->mdlTolSP == nullptr) {
+    return 0;
+  }
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 2) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    int added = 0;
+    const int st = kvnChkMoves(e, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    if (st != 0) return omErr("Move Check", st, -16, true);
+    if (added > 0 && e->iofAdr.numpnt > 0) {
+      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+        return omErr("in NSplbIofPlPtA()", pst, -15, false);
+      }
+    }
+    if (fetched) omDropFiled(e);
+  }
+  return 0;
+}
+
 // Tool postures of every path point from the scan model. With PLY_IO off
 // the scan polylines are parked in the store for the time and dropped from
 // it afterwards; with PLY_IO on the element paths come from the store and
@@ -356,6 +387,7 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
                                  NSkvnxPrmSet.tarShpSP, cal, 0, 0.0, pth);
     if (st < 0) return omErr("NSprjACPicFed()", st, -5, false);
     NScmnBatPrg("CRE PICKFEED", 0, 0, 0);
+    if (int mst = omMoves(bdg_trc.id(), pth, cal); mst != 0) return mst;
     if (!write) {
       *pathOut = pth;
       return st;
@@ -364,6 +396,8 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
     // The given CL is handed back as it stands.
     *pathOut = pth;
     return 0;
+  } else if (int mst = omMoves(bdg_trc.id(), pth, cal); mst != 0) {
+    return mst;
   }
 
   if (five) {

@@ -1,10 +1,28 @@
 // Internal helper of the CRE PATH stage (not part of the public header).
 #pragma once
 
+#include <cstdint>
+
+#include "driver/nskvn.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 // Parks (mode 0) the scan polylines of both sets that hold points in the
 // polyline store, or gets back (mode 1) those whose points are filed there.
 // 0; -1 a null set or another mode; -2 a put failed; -3 a get failed (it
 // stops at the first failure). The first argument is not used.
 int kvnOMMSub00(int traced, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode);
+
+// Every straight move between consecutive points of e kept within
+// TOLERANCE of the part: the tool is dropped at samples along each move
+// (kvnMoveStep apart at most) and the samples where the part stands above
+// the move by more than TOLERANCE / 4 become points of e, at their drop
+// height, until no sample does. The points must be in memory; the box is
+// widened by the new points. *added: how many came in. 0; -1 an argument
+// missing or no memory; -2 a drop failed (e is then unchanged).
+int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                int* added);
+// Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
+// ball's centre path (by the tool's ball or corner radius), at least
+// TOLERANCE.
+double kvnMoveStep(const NSkvnfCalCnd* cal);

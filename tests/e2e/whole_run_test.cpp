@@ -4,7 +4,8 @@
 // the offset, MAKE KVN-CL and CRE PATH to the normal end. The BATCHF rows show the
 // stages in turn, the end block counts what the file holds. The path
 // output file is read by the independent reader: the ball placed at every
-// point of every element path stays out of the part's four faces (a
+// point of every element path and swept along every straight move between
+// them stays out of the part's four faces, but for TOLERANCE (a
 // bicubic patch by dense sampling refined by Newton, two planes and a
 // quarter cylinder in closed form), the CL lie inside the machining area,
 // 5-axis postures are the part's normals, the motions come in the order
@@ -41,12 +42,16 @@ using korvan_test::ReadFile;
 using korvan_test::RunKorvan;
 
 constexpr double kTol = 0.01;        // TOLERANCE of the case
-constexpr double kDistance = 0.01;   // DISTANCE of the case
-// How far the ball may enter the part: the tool is dropped on meshes within
-// TOLERANCE of the faces (inside a convex face), and the points a 3D base
-// line gains between its own are dropped with a ball thinner by
-// TOLERANCE / 2 + DISTANCE, whose centre then stands that much lower.
-constexpr double kInside = kTol + kTol / 2 + kDistance;
+// How far the ball may enter the part anywhere on the path, at its points
+// and along its straight moves alike. The moves add nothing beyond the
+// points now; the points themselves stand on meshes made within 0.75
+// TOLERANCE of the faces and reach 1.24 TOLERANCE into the example part's
+// curved faces (1.005 into the pocket block's planes), so the allowance is
+// TOLERANCE and a quarter until the meshes leave room for the drop.
+constexpr double kInside = kTol + kTol / 4;
+// Where a second face comes within this of the ball as the nearest one, the
+// ball touches where two faces meet.
+constexpr double kEdgeBand = 0.05;
 constexpr double kBallRadius = 3.0;  // DIAMETER 6, POSITION CENTER
 constexpr double kAngle = 0.5 * M_PI / 180;  // ANGLE of the case, in degrees
 const char* const kOutput = "examples/basic/BASIC01";
@@ -111,23 +116,35 @@ PatchEval EvalPatch(const std::vector<entenc::V3>& net, double u, double v) {
 // refined by Newton steps on the foot-point conditions within the
 // parameter square. Far from the box of its net (which holds the patch)
 // the nearest point of that box stands in, being farther than any ball.
-V FootPatch(const V& p, const std::vector<entenc::V3>& net) {
+// With uv given and its u not below 0, the Newton steps start there in
+// place of the sampling (a point near the one before has its foot near
+// that one's); uv receives the foot's parameters.
+V FootPatch(const V& p, const std::vector<entenc::V3>& net, double* uv = nullptr) {
   V lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
   for (const auto& q : net) {
     for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
   }
   const V outer = FootBox(p, lo, hi);
-  if (Norm(Sub(p, outer)) > 2 * kBallRadius) return outer;
-  constexpr int kN = 16;
-  double bu = 0, bv = 0, best = std::numeric_limits<double>::infinity();
-  for (int j = 0; j <= kN; ++j) {
-    for (int i = 0; i <= kN; ++i) {
-      const double u = static_cast<double>(i) / kN, v = static_cast<double>(j) / kN;
-      const double d = Norm(Sub(EvalPatch(net, u, v).s, p));
-      if (d < best) best = d, bu = u, bv = v;
+  if (Norm(Sub(p, outer)) > 2 * kBallRadius) {
+    if (uv != nullptr) uv[0] = -1;
+    return outer;
+  }
+  double bu = 0, bv = 0;
+  if (uv != nullptr && uv[0] >= 0) {
+    bu = uv[0], bv = uv[1];
+  } else {
+    constexpr int kN = 16;
+    double best = std::numeric_limits<double>::infinity();
+    for (int j = 0; j <= kN; ++j) {
+      for (int i = 0; i <= kN; ++i) {
+        const double u = static_cast<double>(i) / kN, v = static_cast<double>(j) / kN;
+        const double d = Norm(Sub(EvalPatch(net, u, v).s, p));
+        if (d < best) best = d, bu = u, bv = v;
+      }
     }
   }
   V foot = EvalPatch(net, bu, bv).s;
+  double fu = bu, fv = bv;
   for (int it = 0; it < 20; ++it) {
     const PatchEval e = EvalPatch(net, bu, bv);
     const V r = Sub(e.s, p);
@@ -136,18 +153,22 @@ V FootPatch(const V& p, const std::vector<entenc::V3>& net) {
     const double c = Dot(e.sv, e.sv) + Dot(r, e.svv);
     const double det = a * c - b * b;
     if (std::fabs(det) < 1e-14) break;
-    bu = std::clamp(bu - (c * f - b * g) / det, 0.0, 1.0);
-    bv = std::clamp(bv - (a * g - b * f) / det, 0.0, 1.0);
+    const double nu = std::clamp(bu - (c * f - b * g) / det, 0.0, 1.0);
+    const double nv = std::clamp(bv - (a * g - b * f) / det, 0.0, 1.0);
+    const bool still = std::fabs(nu - bu) < 1e-13 && std::fabs(nv - bv) < 1e-13;
+    bu = nu, bv = nv;
     const V s = EvalPatch(net, bu, bv).s;
-    if (Norm(Sub(s, p)) < Norm(Sub(foot, p))) foot = s;
+    if (Norm(Sub(s, p)) < Norm(Sub(foot, p))) foot = s, fu = bu, fv = bv;
+    if (still) break;
   }
+  if (uv != nullptr) uv[0] = fu, uv[1] = fv;
   return foot;
 }
 
 // The nearest point of the part: the free-form face, the top plane z = 10
 // (x 0 .. 40), the quarter cylinder and the side plane x = 50 (z -10 .. 0),
 // every face for y 0 .. 30. *edge is set when a second face comes as near
-// within twice the allowance: the ball then touches where two faces meet
+// within kEdgeBand: the ball then touches where two faces meet
 // (the free-form face meets the top plane in a ridge), and any direction
 // between their normals is the part's normal there.
 V FootPart(const V& p, const std::vector<entenc::V3>& net, bool* edge = nullptr) {
@@ -162,10 +183,74 @@ V FootPart(const V& p, const std::vector<entenc::V3>& net, bool* edge = nullptr)
     for (std::size_t k = 0; k < std::size(feet); ++k) {
       const double apart = Norm(Sub(feet[k], feet[best]));
       const double nearer = Norm(Sub(p, feet[k])) - Norm(Sub(p, feet[best]));
-      if (k != best && apart > 1e-9 && nearer <= 2 * kInside) *edge = true;
+      if (k != best && apart > 1e-9 && nearer <= kEdgeBand) *edge = true;
     }
   }
   return feet[best];
+}
+
+// The distance from the part of points along a path, each one's foot on
+// the patch found from that of the point before when the two lie within
+// 0.5 of each other.
+struct PartDistance {
+  const std::vector<entenc::V3>* net;
+  double uv[2] = {-1, -1};
+  V last{1e300, 1e300, 1e300};
+  double operator()(const V& q) {
+    if (Norm(Sub(q, last)) > 0.5) uv[0] = -1;
+    last = q;
+    const V feet[] = {FootPatch(q, *net, uv), FootBox(q, {0, 0, 10}, {40, 30, 10}), FootQuarter(q),
+                      FootBox(q, {50, 0, -10}, {50, 30, 0})};
+    double d = std::numeric_limits<double>::infinity();
+    for (const V& f : feet) d = std::min(d, Norm(Sub(q, f)));
+    return d;
+  }
+};
+
+// The least distance from the part along the straight move from a to b
+// (their distances ga and gb), by bisection: the distance changes by no
+// more than the way gone, so a piece whose ends lie far enough apart from
+// the part for it to keep need needs no look inside, and a piece of at most
+// TOLERANCE / 2 is taken at its ends. *at: where the least was found.
+template <class Dist>
+double LeastGap(const V& a, double ga, const V& b, double gb, Dist& dist, double need,
+                V* at) {
+  const double len = Norm(Sub(b, a));
+  if ((ga + gb - len) / 2 >= need || len <= kTol / 2) {
+    *at = ga < gb ? a : b;
+    return std::min(ga, gb);
+  }
+  const V m{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+  const double gm = dist(m);
+  V atA{}, atB{};
+  const double la = LeastGap(a, ga, m, gm, dist, need, &atA);
+  const double lb = LeastGap(m, gm, b, gb, dist, need, &atB);
+  *at = la < lb ? atA : atB;
+  return std::min(la, lb);
+}
+
+// The ball swept along every straight move of the file, within each element
+// path and from one element path to the next, keeps its clearance from the
+// part but for TOLERANCE.
+template <class Dist>
+void ExpectMovesClear(const std::vector<PathFileElt>& elts, Dist dist) {
+  const double need = kBallRadius - kInside;
+  const V* prev = nullptr;
+  double gPrev = 0;
+  for (std::size_t k = 0; k < elts.size(); ++k) {
+    for (const auto& q : elts[k].pts) {
+      const double g = dist(q.pnt);
+      if (prev != nullptr) {
+        V at{};
+        const double least = LeastGap(*prev, gPrev, q.pnt, g, dist, need, &at);
+        EXPECT_GE(least, need) << "element path " << k + 1 << " kind " << int{elts[k].flags[2]}
+                               << ", move to " << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2]
+                               << ": at " << at[0] << ", " << at[1] << ", " << at[2];
+      }
+      prev = &q.pnt;
+      gPrev = g;
+    }
+  }
 }
 
 // The machining area's outline, closed.
@@ -433,6 +518,7 @@ void CheckWholeRun(const WholeCase& c) {
     }
   }
   EXPECT_GT(cutPts, 0u);
+  ExpectMovesClear(d.elts, PartDistance{&net});
   for (int a = 0; a < 6; ++a) EXPECT_NEAR(p.box[a], box[a], 1e-9) << a;
   if (!c.flat) ExpectAreaCovered(d.elts, outline);
 
@@ -604,6 +690,14 @@ void CheckExampleDir(const ExampleDir& c) {
     EXPECT_NEAR(ys[ys.size() / 2], c.y0 + pass * pitch, kTol) << pass;
     EXPECT_EQ(e.pts.front().pnt[0] < e.pts.back().pnt[0], pass % 2 == 0) << pass;
   }
+  if (c.cylinder) {
+    ExpectMovesClear(d.elts, [](const V& q) {
+      bool rim = false;
+      return Norm(Sub(q, FootCylinder(q, &rim)));
+    });
+  } else {
+    ExpectMovesClear(d.elts, PartDistance{&net});
+  }
   ExpectMotionsJoined(d);
   ExpectReEncoded(d, bytes);
 }
@@ -644,23 +738,20 @@ double ToPocketBlock(const V& p) {
 // the top and the opening at a slant, so that its levels meet cells the
 // guide passes through. The CL lie inside the outer loop and outside the
 // island, and each pick feed joins the cuts beside it within its largest
-// length in plan. The ball stays out of the block; in the GUIDE run the
-// levels climb the opening's walls at a slant, where the straight move onto
-// the wall's top edge may cut it (a known limit of the paths), so its
-// clearance is not checked.
+// length in plan. The ball stays out of the block but for TOLERANCE, at
+// every point and along every straight move; in the GUIDE run the levels
+// climb the opening's walls at a slant onto their top edges.
 struct PocketRun {
   const char* name;
   bool island;
   std::vector<entenc::V3> guide;  // empty: the area is the loops
   const char* areaType;
   const char* extra;
-  bool clearance;  // the ball's clearance from the block is checked
 };
 const PocketRun kPocketRuns[] = {
-    {"ring", true, {}, "RING 1WAY", "PICKFEED SMOOTH 2.0 5.0\n", true},
-    {"corner", false, {}, "CLOSE 2WAY", "CORNER ON 1.0\n", true},
-    {"guide", false, {{-15.0, 0.0, pocket::kTop}, {55.0, 20.0, pocket::kTop}}, "GUIDE 2WAY", "",
-     false},
+    {"ring", true, {}, "RING 1WAY", "PICKFEED SMOOTH 2.0 5.0\n"},
+    {"corner", false, {}, "CLOSE 2WAY", "CORNER ON 1.0\n"},
+    {"guide", false, {{-15.0, 0.0, pocket::kTop}, {55.0, 20.0, pocket::kTop}}, "GUIDE 2WAY", ""},
 };
 constexpr double kPickMax = 5.0;  // PICKFEED LINE 5.0 and SMOOTH 2.0 5.0
 
@@ -698,10 +789,8 @@ void CheckPocketRun(const PocketRun& c) {
     SCOPED_TRACE("element path " + std::to_string(k + 1) + " kind " + std::to_string(e.flags[2]));
     ASSERT_FALSE(e.pts.empty());
     for (const auto& q : e.pts) {
-      if (c.clearance) {
-        EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kInside)
-            << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
-      }
+      EXPECT_GE(ToPocketBlock(q.pnt), kBallRadius - kInside)
+          << q.pnt[0] << ", " << q.pnt[1] << ", " << q.pnt[2];
       if (e.flags[2] != kCut) continue;
       const bool inOuter = polyref::Winding(q.pnt, out) != 0 || ToOutline(q.pnt, out) <= kTol;
       const bool outIsland =
@@ -718,6 +807,7 @@ void CheckPocketRun(const PocketRun& c) {
     EXPECT_EQ(d.elts[k + 1].flags[2], kCut);
   }
   EXPECT_GT(picks, 0);
+  ExpectMovesClear(d.elts, [](const V& q) { return ToPocketBlock(q); });
   ExpectMotionsJoined(d);
   ExpectReEncoded(d, bytes);
 }

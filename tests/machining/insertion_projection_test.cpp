@@ -1,7 +1,8 @@
 // Projection of a point line with insertion points over meshed models: the
 // number and spacing of the insertion points per segment, their heights
-// against a brute-force tool drop, flat segments, and the calculation
-// tool's radius and DISTANCE after every call, failed ones included.
+// against a brute-force drop of the whole tool (the thinner ball only finds
+// them), flat segments, and the calculation tool's radius and DISTANCE
+// after every call, failed ones included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@
 
 namespace {
 
-// The offset radius the callers give, TOLERANCE, and the ball that drops
+// The offset radius the callers give, TOLERANCE, and the ball that finds
 // the insertion points: the tool less TOLERANCE / 2 + DISTANCE.
 constexpr double kR = 2.5;
 constexpr double kTol = 0.01;
@@ -56,8 +57,8 @@ class InsertionProjection : public mchtest::MeshTarget {
 // Segments along a plane z = x / 2, their ends where the thinner ball
 // stands: every insertion point lies on the line and is accepted, so the
 // line shows how many each segment got (length / 0.8 g, at most 64; none
-// up to 1.5 g) and how they are spaced (length / (count + 1)). Each stands
-// where the full ball stands, never at the thinner ball's centre.
+// up to 1.5 g) and how they are spaced (length / (count + 1)). Each one
+// kept stands where the whole ball touches the plane, not the thinner one.
 TEST_F(InsertionProjection, InsertionCountsAndSpacing) {
   AddSurface(1, tooldrop::PlaneMesh(0.5, 0, 0, -10, 110, -50, 70, 4));
   const double lift = kThin * std::sqrt(1.25);  // ball centre above the plane
@@ -125,9 +126,10 @@ TEST_F(InsertionProjection, FlatSegmentGetsNoPoint) {
 }
 
 // Down the side of a dome from its top: the chord runs under the dome, the
-// dropped points rise above it. The accepted ones, chosen by the thinner
-// ball strictly between the ends' heights, in the segment's order and
-// falling steadily, stand where the full ball stands.
+// dropped points rise above it. The accepted ones stand where the whole
+// ball touches the dome (the thinner ball that found them stands lower by
+// up to TOLERANCE / 2 + DISTANCE), below the top and above the end, in the
+// segment's order and falling steadily.
 TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
   AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4));
   AddSurface(2, tooldrop::SphereMesh({10, 10, 0}, 5, 36, 12));
@@ -149,7 +151,7 @@ TEST_F(InsertionProjection, DomePointsAtTheDropHeight) {
     EXPECT_NEAR(c[1], 10 + (c[0] - 10) / 8, 1e-9) << "point " << k;
     EXPECT_NEAR(c[2], Drop(kR, c[0], c[1]), kDist / 10) << "point " << k;
     EXPECT_GT(c[2], z1 + kTol);
-    EXPECT_LT(c[2], z0 - kTol);
+    EXPECT_LT(c[2], z0);
     EXPECT_GT(c[0], lastX);
     EXPECT_LT(c[2], lastZ);
     // Above the chord: the drop lifted it.

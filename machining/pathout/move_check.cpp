@@ -1,0 +1,257 @@
+// The straight moves of an element path checked against the part: the tool
+// is dropped at samples along every move between two consecutive points,
+// and where the part stands above the move by more than a quarter of
+// TOLERANCE the sample where it stands highest becomes a point of the path
+// (at its drop height), after which the two moves it leaves are checked
+// the same way against the same samples.
+//
+// The samples lie close enough for the part between two of them to rise at
+// most another quarter of TOLERANCE above the straight line through them:
+// the centre of a ball of radius r rides on a surface whose sections curve
+// by at most 2.83 / r where they climb at 45 degrees or less; where the
+// part's height above the move changes more steeply between two samples,
+// more are put between them. The rest of TOLERANCE is the mesh's and the
+// drop's.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/offset/cal_tool_scope.h"
+#include "machining/pathout/path_output_internal.h"
+#include "projection/nsprj.h"
+
+namespace {
+
+constexpr double kFar = 999999999.0;  // 2D working coordinate of a point without one
+constexpr double kNoFloor = -1.0e9;   // height a sample is dropped from
+constexpr int kMaxRounds = 10;        // rounds of samples put between steep ones
+
+// One sample of a move: where along the move (0 at its start, 1 at its
+// end), its height on the move and the dropped point.
+struct Sample {
+  int seg;       // the move: from point seg to point seg + 1
+  double u;      // parameter along the move
+  double line;   // height of the move there
+  NSplbfPlyLPnt p;
+};
+
+// Samples kept in one array of the memory manager, grown by doubling.
+struct Samples {
+  std::int32_t uid;
+  Sample* a = nullptr;
+  int n = 0, cap = 0;
+  ~Samples() {
+    if (a != nullptr) BmFreeArea(a);
+  }
+  bool Add(const NSplbfPlyLPnt* pts, int seg, double u) {
+    if (n == cap) {
+      const int c = cap == 0 ? 256 : 2 * cap;
+      auto* b = static_cast<Sample*>(BmAllocArea(uid, static_cast<std::int32_t>(sizeof(Sample)) * c));
+      if (b == nullptr) return false;
+      if (a != nullptr) {
+        std::memcpy(b, a, sizeof(Sample) * static_cast<std::size_t>(n));
+        BmFreeArea(a);
+      }
+      a = b;
+      cap = c;
+    }
+    const double* s = pts[seg].cpntA;
+    const double* e = pts[seg + 1].cpntA;
+    Sample& m = a[n++];
+    m.seg = seg;
+    m.u = u;
+    m.p = pts[seg];
+    for (int c = 0; c < 3; ++c) m.p.cpntA[c] = s[c] + u * (e[c] - s[c]);
+    m.line = m.p.cpntA[2];
+    m.p.cpntA[2] = kNoFloor;
+    m.p.zchgflg = 0;
+    return true;
+  }
+};
+
+// Drops the samples first .. n - 1 with the tool (DISTANCE at a tenth, as
+// for the points a line gains between its own). 0; -1 no memory; -2 the
+// drop failed.
+int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+  const int m = s->n - first;
+  if (m <= 0) return 0;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(
+      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * m));
+  if (pts == nullptr) return -1;
+  for (int k = 0; k < m; ++k) pts[k] = s->a[first + k].p;
+  int st = 0;
+  {
+    const kvntool::CalToolScope fine(cal, -1.0);
+    st = NSprjPlyLPnt(tar, cal, 0, m, pts);
+  }
+  if (st >= 0) {
+    for (int k = 0; k < m; ++k) s->a[first + k].p = pts[k];
+  }
+  BmFreeArea(pts);
+  return st < 0 ? -2 : 0;
+}
+
+double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+
+// Height of the part over a sample (very low where nothing is under it).
+double Top(const Sample& m) { return m.p.cpntA[2]; }
+
+}  // namespace
+
+double kvnMoveStep(const NSkvnfCalCnd* cal) {
+  const double t = cal->tol;
+  const NSprjfCtTlSet* ct = cal->ctTlSetSP;
+  const NSprjfCalTool* tool = ct != nullptr ? ct->calToolSP : nullptr;
+  double r = 0.0;
+  if (tool != nullptr) r = ct->tltyp == 1 || ct->tltyp == 2 ? tool->r1 : tool->r;
+  // Sag of a section of curvature 2.83 / r over the step: a quarter of t.
+  const double step = std::sqrt(8.0 * r * (t / 4.0) / 2.83);
+  return std::max(step, t);
+}
+
+int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                int* added) {
+  if (added != nullptr) *added = 0;
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const int n = e->numPnt;
+  NSplbfPlyLPnt* pts = e->pntsSP;
+  if (n < 2 || pts == nullptr) return 0;
+  const double t = cal->tol;
+  const double budget = t / 4.0;
+  const double step = kvnMoveStep(cal);
+  const double fine = t / 2.0;  // shortest gap between samples
+
+  // The samples of every move that runs some way in plan; a move that
+  // stays over one place passes only heights between those of its ends.
+  Samples s{uid};
+  for (int i = 0; i + 1 < n; ++i) {
+    const double* a = pts[i].cpntA;
+    const double* b = pts[i + 1].cpntA;
+    if (PlanLen(a, b) < fine) continue;
+    const double len = std::sqrt(PlanLen(a, b) * PlanLen(a, b) + (b[2] - a[2]) * (b[2] - a[2]));
+    const int k = static_cast<int>(std::ceil(len / step));
+    for (int j = 0; j <= k; ++j) {
+      if (!s.Add(pts, i, static_cast<double>(j) / k)) return -1;
+    }
+  }
+  if (s.n == 0) return 0;
+  if (int st = DropFrom(&s, 0, tar, cal, uid); st != 0) return st;
+
+  // Where the part's height above the move (none where the move clears
+  // it) changes between two neighbouring samples by more than they lie
+  // apart in plan, samples go between them, round after round.
+  auto bySeg = [](const Sample& x, const Sample& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; };
+  for (int round = 0; round < kMaxRounds; ++round) {
+    std::sort(s.a, s.a + s.n, bySeg);
+    const int before = s.n;
+    for (int k = 0; k + 1 < before; ++k) {
+      const Sample& x = s.a[k];
+      const Sample& y = s.a[k + 1];
+      if (x.seg != y.seg) continue;
+      const double plan = PlanLen(x.p.cpntA, y.p.cpntA);
+      if (plan < fine) continue;
+      const double fx = std::max(Top(x) - x.line, 0.0), fy = std::max(Top(y) - y.line, 0.0);
+      if (std::fabs(fx - fy) <= plan) continue;
+      if (!s.Add(pts, x.seg, 0.5 * (x.u + y.u))) return -1;
+    }
+    if (s.n == before) break;
+    if (int st = DropFrom(&s, before, tar, cal, uid); st != 0) return st;
+  }
+  std::sort(s.a, s.a + s.n, bySeg);
+
+  // Per move, the samples that become points: the one standing highest
+  // above the chord between the points kept, while one stands above it by
+  // more than the budget. keep[k] marks them.
+  auto* keep = static_cast<std::int32_t*>(
+      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * s.n));
+  if (keep == nullptr) return -1;
+  int total = 0;
+  // Ranges of samples to examine: [lo, hi] between two kept ends, whose
+  // heights at the ends are their chord's.
+  struct Range {
+    int lo, hi;
+  };
+  auto* stack = static_cast<Range*>(
+      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(Range)) * (s.n + 1)));
+  if (stack == nullptr) {
+    BmFreeArea(keep);
+    return -1;
+  }
+  for (int k = 0; k < s.n;) {
+    int last = k;
+    while (last + 1 < s.n && s.a[last + 1].seg == s.a[k].seg) ++last;
+    // Samples k and last are the move's own ends (u 0 and 1): the chord
+    // of a range runs between the heights of its end samples on the path
+    // (the ends' own heights, or a kept sample's drop height).
+    int top = 0;
+    stack[top++] = {k, last};
+    while (top > 0) {
+      const Range r = stack[--top];
+      if (r.hi - r.lo < 2) continue;
+      const Sample& a = s.a[r.lo];
+      const Sample& b = s.a[r.hi];
+      const double za = keep[r.lo] != 0 ? Top(a) : a.line;
+      const double zb = keep[r.hi] != 0 ? Top(b) : b.line;
+      int worst = -1;
+      double most = budget;
+      for (int j = r.lo + 1; j < r.hi; ++j) {
+        const double w = (s.a[j].u - a.u) / (b.u - a.u);
+        const double over = Top(s.a[j]) - (za + w * (zb - za));
+        if (over > most) {
+          most = over;
+          worst = j;
+        }
+      }
+      if (worst < 0) continue;
+      keep[worst] = 1;
+      ++total;
+      stack[top++] = {r.lo, worst};
+      stack[top++] = {worst, r.hi};
+    }
+    k = last + 1;
+  }
+  BmFreeArea(stack);
+  if (total == 0) {
+    BmFreeArea(keep);
+    return 0;
+  }
+
+  // The path with the kept samples between its points.
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * (n + total)));
+  if (out == nullptr) {
+    BmFreeArea(keep);
+    return -1;
+  }
+  int o = 0, k = 0;
+  for (int i = 0; i < n; ++i) {
+    out[o++] = pts[i];
+    for (; k < s.n && s.a[k].seg <= i; ++k) {
+      if (s.a[k].seg < i || keep[k] == 0) continue;
+      NSplbfPlyLPnt q = pts[i];
+      std::memcpy(q.cpntA, s.a[k].p.cpntA, sizeof q.cpntA);
+      std::memcpy(q.tpntA, s.a[k].p.tpntA, sizeof q.tpntA);
+      q.figId = s.a[k].p.figId;
+      if (q.xyA[0] < kFar && q.xyA[1] < kFar) {
+        q.xyA[0] = q.cpntA[0];
+        q.xyA[1] = q.cpntA[1];
+      }
+      out[o++] = q;
+      for (int c = 0; c < 3; ++c) {
+        e->boxAA[c][0] = std::min(e->boxAA[c][0], q.cpntA[c]);
+        e->boxAA[c][1] = std::max(e->boxAA[c][1], q.cpntA[c]);
+      }
+    }
+  }
+  BmFreeArea(keep);
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = o;
+  if (added != nullptr) *added = total;
+  return 0;
+}
