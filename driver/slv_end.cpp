@@ -10,6 +10,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "scan/nsscn.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int NSkvnSlvEnd(const char* prog, int status, NSkvnfSlvPrm* slvPrm) {
   NScmnPrtTime(NSkvnxBanner, 1, status, &NSkvnxPrmSet);
   if (NScmnDbgPthTrm() < 0) status = -19;
   if (memLog) BmWrtLog();
+  // The models SET S_MODEL keeps from block to block end with the run.
+  NSscnSecCacheDrop();
   BdgFrmTrm();
   Bftrm();
   BmTerm();
