@@ -23,16 +23,22 @@ bool g_lineErr = false;
 char g_first[kLineKeep];  // the first line that reported an error
 
 // ERROR lines of steps that go on soundly: the paths do not depend on
-// what they report.
+// what they report. A line is recovered when it starts with one of these.
 constexpr const char* kRecovered[] = {
     // DBGMODE only: a point beyond the scan lines of an uncut region is
     // taken as outside it, which it is.
     "[NSkvnChkOnUcr ERROR] chkPos is out of range",
+    // Debug files that cannot be written (no ./path/ beside the run): the
+    // computation goes on without them.
+    "[NSkvnWrAreDat ERROR] in open()",
+    "[NSkvnWrDbgDat ERROR] in open()",
+    "[NSkvnMakTrsCL ERROR] on NSkvnWrDbgDat()",
+    "kvnCCCSub07 ERROR(",
 };
 
 bool tapRecovered(const char* line) {
   for (const char* r : kRecovered) {
-    if (std::strcmp(line, r) == 0) return true;
+    if (std::strncmp(line, r, std::strlen(r)) == 0) return true;
   }
   return false;
 }

@@ -472,9 +472,10 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDa
   if (NSkvnxDbgMode == 0) {
     if (int st = NSkvnWrDbgDat(ucr, pth->eltPPtsSP, oad, bnd, *infP, NSkvnxCLStop, kDbgFile);
         st != 0) {
+      // The debug data file is an aid to reading the run: a level whose
+      // file cannot be written (no ./path/) keeps its CL.
       std::printf("\n[%s ERROR] on NSkvnWrDbgDat(): %d [ CL No. = %d, Level: %d ]\n", me, st,
                   NSkvnxCLNo, NSkvnxOfsLvl);
-      if (status >= 0) status = -90;
     }
   }
   return status < 0 ? BdgFail(status) : status;

@@ -147,8 +147,10 @@ TEST(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
       int status = 0;
       waitpid(pid, &status, 0);
       stopper.join();
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        // It ended before the signal came.
+      if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+          out.find("NORMAL END AT") != std::string::npos) {
+        // It ended before the signal came (or the signal came after the
+        // file had taken its name, while the process was ending).
         EXPECT_TRUE(korvan_test::FileExists(kOut)) << out;
         continue;
       }
