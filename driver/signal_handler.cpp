@@ -31,9 +31,20 @@ bool sigStops(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP
 // on): the run still ends with its status.
 void sigLate(int) { _exit(g_exitSts); }
 
-}  // namespace
-
-namespace {
+// The ERROR END line with its time, the trace written out, and the end of
+// the process with the status.
+[[noreturn]] void errorEndExit(int sts) {
+  char tim[41];
+  std::time_t now = std::time(nullptr);
+  std::tm tmv;
+  tim[0] = '\0';
+  if (localtime_r(&now, &tmv) != nullptr) std::strftime(tim, sizeof(tim), "%a %b %d %H:%M:%S %Y", &tmv);
+  std::printf("%s %s %s\n", g_banner, "ERROR END AT", tim);
+  std::fflush(stdout);
+  BdgFlshBuf();
+  BdgFrmTrm();
+  _exit(sts);
+}
 
 // Memory of the C++ library ran out.
 void sigNewNoMem() { NScmnNoMem(0, -1); }
@@ -77,16 +88,7 @@ int NScmnSetSig(const char* banner) {
                 "(status = %d)\n",
                 NSKVN_STS_NOMEM);
   }
-  char tim[41];
-  std::time_t now = std::time(nullptr);
-  std::tm tmv;
-  tim[0] = '\0';
-  if (localtime_r(&now, &tmv) != nullptr) std::strftime(tim, sizeof(tim), "%a %b %d %H:%M:%S %Y", &tmv);
-  std::printf("%s %s %s\n", g_banner, "ERROR END AT", tim);
-  std::fflush(stdout);
-  BdgFlshBuf();
-  BdgFrmTrm();
-  _exit(NSKVN_STS_NOMEM);
+  errorEndExit(NSKVN_STS_NOMEM);
 }
 
 void NScmnOnSig(int sig) {
@@ -114,14 +116,5 @@ void NScmnOnSig(int sig) {
                 "written (status = %d)\n",
                 sig, sts);
   }
-  char tim[41];
-  std::time_t now = std::time(nullptr);
-  std::tm tmv;
-  tim[0] = '\0';
-  if (localtime_r(&now, &tmv) != nullptr) std::strftime(tim, sizeof(tim), "%a %b %d %H:%M:%S %Y", &tmv);
-  std::printf("%s %s %s\n", g_banner, "ERROR END AT", tim);
-  std::fflush(stdout);
-  BdgFlshBuf();
-  BdgFrmTrm();
-  _exit(sts);
+  errorEndExit(sts);
 }
