@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_deboor.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/yintersect.h"
@@ -193,36 +194,6 @@ BENCHMARK(BM_TwoFreeCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 using P3 = std::array<double, 3>;
 
-// Cox-de Boor at t (knots k, degree m, points of 3, weights w or none).
-P3 DeBoor(int m, const std::vector<double>& k, const std::vector<double>& cp,
-          const std::vector<double>& w, double t) {
-  const int ncp = static_cast<int>(cp.size()) / 3;
-  int s = m;
-  for (int i = m; i < ncp; ++i)
-    if (k[i] <= t && k[i] < k[i + 1]) s = i;
-  std::vector<double> N(k.size(), 0.0);
-  N[s] = 1.0;
-  for (int d = 1; d <= m; ++d) {
-    std::vector<double> M(k.size(), 0.0);
-    for (int i = 0; i + d + 1 < static_cast<int>(k.size()); ++i) {
-      double v = 0.0;
-      if (k[i + d] > k[i]) v += (t - k[i]) / (k[i + d] - k[i]) * N[i];
-      if (k[i + d + 1] > k[i + 1]) v += (k[i + d + 1] - t) / (k[i + d + 1] - k[i + 1]) * N[i + 1];
-      M[i] = v;
-    }
-    N = M;
-  }
-  P3 p{0, 0, 0};
-  double ws = 0.0;
-  for (int i = 0; i < ncp; ++i) {
-    const double wi = w.empty() ? 1.0 : w[i];
-    for (int c = 0; c < 3; ++c) p[c] += N[i] * wi * cp[3 * i + c];
-    ws += N[i] * wi;
-  }
-  for (double& c : p) c /= ws;
-  return p;
-}
-
 // A curve of the pairs: its point function over [t0, t1] and its record.
 struct Curve {
   std::function<P3(double)> f;
@@ -280,7 +251,7 @@ Curve Periodic(std::mt19937& rng, int dim, double cx, double cy, double r, doubl
     for (int i = nsgm - 1; i >= 0 && pos >= 0; --i)
       for (int j = 0; j < mult[i] && pos >= 0; ++j) k[pos--] = brk[i] - pass * per;
   if (!rational) w.clear();
-  c.f = [m, k, cp, w](double t) { return DeBoor(m, k, cp, w, t); };
+  c.f = [m, k, cp, w](double t) { return BenchDeBoor(m, k, cp, w, t); };
   c.t0 = brk[0];
   c.t1 = brk[nsgm];
   return c;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_deboor.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yconstruct.h"
@@ -437,26 +438,7 @@ namespace {
 using P3 = std::array<double, 3>;
 
 P3 DeBoor(int m, const std::vector<double>& k, const std::vector<double>& cp, double t) {
-  const int ncp = static_cast<int>(cp.size()) / 3;
-  int s = m;
-  for (int i = m; i < ncp; ++i)
-    if (k[i] <= t && k[i] < k[i + 1]) s = i;
-  std::vector<double> N(k.size(), 0.0);
-  N[s] = 1.0;
-  for (int d = 1; d <= m; ++d) {
-    std::vector<double> M(k.size(), 0.0);
-    for (int i = 0; i + d + 1 < static_cast<int>(k.size()); ++i) {
-      double v = 0.0;
-      if (k[i + d] > k[i]) v += (t - k[i]) / (k[i + d] - k[i]) * N[i];
-      if (k[i + d + 1] > k[i + 1]) v += (k[i + d + 1] - t) / (k[i + d + 1] - k[i + 1]) * N[i + 1];
-      M[i] = v;
-    }
-    N = M;
-  }
-  P3 p{0, 0, 0};
-  for (int i = 0; i < ncp; ++i)
-    for (int c = 0; c < 3; ++c) p[c] += N[i] * cp[3 * i + c];
-  return p;
+  return BenchDeBoor(m, k, cp, {}, t);
 }
 
 // Knots and points of the derivative of a clamped B-spline of degree m.
