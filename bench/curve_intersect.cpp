@@ -51,6 +51,20 @@ Spline Ring(double cx, double cy, double r0, double amp, int lobes, double phase
 YCrv* SimpleKnots(const Spline& s) { return cspline::SimpleKnots(s, kTol); }
 YCrv* BezierForm(const Spline& s) { return cspline::BezierForm(s, kTol); }
 
+// Whether the plane chords a0 a1 and b0 b1 cross (x, y of the points);
+// *p and *q are the crossing's places along them, each in [0, 1).
+template <class Pt>
+bool ChordsCross(const Pt& a0, const Pt& a1, const Pt& b0, const Pt& b1, double* p, double* q) {
+  const double dx = a1[0] - a0[0], dy = a1[1] - a0[1];
+  const double ex = b1[0] - b0[0], ey = b1[1] - b0[1];
+  const double den = dx * ey - dy * ex;
+  if (den == 0.0) return false;
+  const double wx = b0[0] - a0[0], wy = b0[1] - a0[1];
+  *p = (wx * ey - wy * ex) / den;
+  *q = (wx * dy - wy * dx) / den;
+  return *p >= 0 && *p < 1 && *q >= 0 && *q < 1;
+}
+
 // Reference crossings: chords of 20 samples per span, every crossing chord
 // pair refined by Newton on a(t) - b(u) = 0, repeats within 1e-7 dropped.
 std::vector<std::array<double, 2>> Reference(const Spline& a, const Spline& b) {
@@ -62,13 +76,8 @@ std::vector<std::array<double, 2>> Reference(const Spline& a, const Spline& b) {
   }
   for (int i = 0; i < m; ++i)
     for (int j = 0; j < m; ++j) {
-      const double dx = pa[i + 1][0] - pa[i][0], dy = pa[i + 1][1] - pa[i][1];
-      const double ex = pb[j + 1][0] - pb[j][0], ey = pb[j + 1][1] - pb[j][1];
-      const double den = dx * ey - dy * ex;
-      if (den == 0.0) continue;
-      const double wx = pb[j][0] - pa[i][0], wy = pb[j][1] - pa[i][1];
-      const double p = (wx * ey - wy * ex) / den, q = (wx * dy - wy * dx) / den;
-      if (p < 0 || p >= 1 || q < 0 || q >= 1) continue;
+      double p, q;
+      if (!ChordsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], &p, &q)) continue;
       double t = (i + p) * a.n / m, u = (j + q) * b.n / m;
       for (int it = 0; it < 30; ++it) {
         std::array<double, 2> da, db;
@@ -269,13 +278,8 @@ std::vector<P3> PlaneReference(const Curve& a, const Curve& b) {
   }
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const double dx = pa[i + 1][0] - pa[i][0], dy = pa[i + 1][1] - pa[i][1];
-      const double ex = pb[j + 1][0] - pb[j][0], ey = pb[j + 1][1] - pb[j][1];
-      const double den = dx * ey - dy * ex;
-      if (den == 0.0) continue;
-      const double wx = pb[j][0] - pa[i][0], wy = pb[j][1] - pa[i][1];
-      const double p = (wx * ey - wy * ex) / den, q = (wx * dy - wy * dx) / den;
-      if (p < 0 || p >= 1 || q < 0 || q >= 1) continue;
+      double p, q;
+      if (!ChordsCross(pa[i], pa[i + 1], pb[j], pb[j + 1], &p, &q)) continue;
       double t = ta(i + p), u = tb(j + q);
       for (int it = 0; it < 30; ++it) {
         const double h = 1e-6;
