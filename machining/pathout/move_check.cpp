@@ -48,12 +48,9 @@ struct Samples {
   bool Add(const NSplbfPlyLPnt* pts, int seg, double u) {
     if (n == cap) {
       const int c = cap == 0 ? 256 : 2 * cap;
-      auto* b = static_cast<Sample*>(BmAllocArea(uid, static_cast<std::int32_t>(sizeof(Sample)) * c));
+      auto* b = static_cast<Sample*>(a == nullptr ? BmAllocAry(uid, c, sizeof(Sample))
+                                                  : BmReallocAry(a, c, sizeof(Sample)));
       if (b == nullptr) return false;
-      if (a != nullptr) {
-        std::memcpy(b, a, sizeof(Sample) * static_cast<std::size_t>(n));
-        BmFreeArea(a);
-      }
       a = b;
       cap = c;
     }
@@ -77,8 +74,7 @@ struct Samples {
 int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
   const int m = s->n - first;
   if (m <= 0) return 0;
-  auto* pts = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * m));
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
   for (int k = 0; k < m; ++k) pts[k] = s->a[first + k].p;
   int st = 0;
@@ -167,8 +163,7 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   // Per move, the samples that become points: the one standing highest
   // above the chord between the points kept, while one stands above it by
   // more than the budget. keep[k] marks them.
-  auto* keep = static_cast<std::int32_t*>(
-      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * s.n));
+  auto* keep = static_cast<std::int32_t*>(BmCAllocAry(uid, s.n, sizeof(std::int32_t)));
   if (keep == nullptr) return -1;
   int total = 0;
   // Ranges of samples to examine: [lo, hi] between two kept ends, whose
@@ -176,8 +171,7 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   struct Range {
     int lo, hi;
   };
-  auto* stack = static_cast<Range*>(
-      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(Range)) * (s.n + 1)));
+  auto* stack = static_cast<Range*>(BmAllocAry(uid, s.n + 1, sizeof(Range)));
   if (stack == nullptr) {
     BmFreeArea(keep);
     return -1;
@@ -222,8 +216,7 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   }
 
   // The path with the kept samples between its points.
-  auto* out = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * (n + total)));
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + total, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) {
     BmFreeArea(keep);
     return -1;
