@@ -27,6 +27,7 @@ constexpr int kErrHdrSize = 200;
 constexpr int kErrMsgMax = 8192;
 
 bool g_entry_used = false;     // ENTRY outside CALLEDBY
+bool g_ctl_read = false;       // a control file was opened and read
 bool g_calledby_used = false;  // CALLEDBY
 
 // The error-message block; kept, read by nothing.
@@ -171,6 +172,7 @@ void CtlReset() {
   g_memchk = false;
   g_entry_used = false;
   g_calledby_used = false;
+  g_ctl_read = false;
   ClearTables();
   MemTrcClear();
 }
@@ -188,6 +190,7 @@ int Bdgctl(const char* ctlpath) {
     std::printf("\n### Bdgctl ERROR(-2): snap control file %s is a device, not a file\n", ctlpath);
     return -2;
   }
+  g_ctl_read = true;
 
   static const char kSep[] = ", :\t\n";
   char line[kLineSize + 1];
@@ -245,7 +248,8 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
   const int ctl = Bdgctl(ctlpath);
 
   if (BdgSnpMode == kOff) {
-    std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
+    // Only a control file sets levels: without one the table is still clear.
+    if (g_ctl_read) std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
   } else if (g_entry_used || g_calledby_used) {
     for (long long i = 0; i < size; ++i)
       if (BdgLvlTbl[i] == 0) BdgLvlTbl[i] = 255;
