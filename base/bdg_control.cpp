@@ -2,6 +2,7 @@
 // control file and its keyword grammar, and the error-message file check.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -154,7 +155,7 @@ void Token(const char* t, unsigned* flags) {
 void Release() {
   if (g_out >= 0) Bfcls(g_out);
   g_out = -1;
-  if (BdgLvlTbl != nullptr) BmPoolPut(BdgLvlTbl);
+  std::free(BdgLvlTbl);
   BdgLvlTbl = nullptr;
   BdgMaxId = -1;
   MsrFree();
@@ -236,13 +237,14 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
   if (digits <= 0) return -1;
   long long size = 1;
   for (std::int32_t i = 0; i < digits && size <= INT32_MAX; ++i) size *= 10;
+  // Taken zero-filled from the system: only the pages of the ids a run
+  // meets are ever touched.
   if (size <= INT32_MAX - 64)
-    BdgLvlTbl = static_cast<unsigned char*>(BmPoolGet(static_cast<std::int32_t>(size), 0));
+    BdgLvlTbl = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(size), 1));
   if (BdgLvlTbl == nullptr) {
     NoMemory();
     return -1;
   }
-  std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
   BdgMaxId = static_cast<std::int32_t>(size - 1);
 
   const int ctl = Bdgctl(ctlpath);
