@@ -2,6 +2,7 @@
 // control file and its keyword grammar, and the error-message file check.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -27,6 +28,7 @@ constexpr int kErrHdrSize = 200;
 constexpr int kErrMsgMax = 8192;
 
 bool g_entry_used = false;     // ENTRY outside CALLEDBY
+bool g_ctl_read = false;       // a control file was opened and read
 bool g_calledby_used = false;  // CALLEDBY
 
 // The error-message block; kept, read by nothing.
@@ -153,7 +155,7 @@ void Token(const char* t, unsigned* flags) {
 void Release() {
   if (g_out >= 0) Bfcls(g_out);
   g_out = -1;
-  if (BdgLvlTbl != nullptr) BmPoolPut(BdgLvlTbl);
+  std::free(BdgLvlTbl);
   BdgLvlTbl = nullptr;
   BdgMaxId = -1;
   MsrFree();
@@ -171,6 +173,7 @@ void CtlReset() {
   g_memchk = false;
   g_entry_used = false;
   g_calledby_used = false;
+  g_ctl_read = false;
   ClearTables();
   MemTrcClear();
 }
@@ -188,6 +191,7 @@ int Bdgctl(const char* ctlpath) {
     std::printf("\n### Bdgctl ERROR(-2): snap control file %s is a device, not a file\n", ctlpath);
     return -2;
   }
+  g_ctl_read = true;
 
   static const char kSep[] = ", :\t\n";
   char line[kLineSize + 1];
@@ -233,19 +237,21 @@ int BdgFrmIni(const char* ctlpath, const char* outpath, const char* errpath,
   if (digits <= 0) return -1;
   long long size = 1;
   for (std::int32_t i = 0; i < digits && size <= INT32_MAX; ++i) size *= 10;
+  // Taken zero-filled from the system: only the pages of the ids a run
+  // meets are ever touched.
   if (size <= INT32_MAX - 64)
-    BdgLvlTbl = static_cast<unsigned char*>(BmPoolGet(static_cast<std::int32_t>(size), 0));
+    BdgLvlTbl = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(size), 1));
   if (BdgLvlTbl == nullptr) {
     NoMemory();
     return -1;
   }
-  std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
   BdgMaxId = static_cast<std::int32_t>(size - 1);
 
   const int ctl = Bdgctl(ctlpath);
 
   if (BdgSnpMode == kOff) {
-    std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
+    // Only a control file sets levels: without one the table is still clear.
+    if (g_ctl_read) std::memset(BdgLvlTbl, 0, static_cast<std::size_t>(size));
   } else if (g_entry_used || g_calledby_used) {
     for (long long i = 0; i < size; ++i)
       if (BdgLvlTbl[i] == 0) BdgLvlTbl[i] = 255;

@@ -21,11 +21,15 @@ BM_NOSAN BmVpgRec* VpgOf(BmPagHdr* hdr) {
   return reinterpret_cast<BmVpgRec*>(reinterpret_cast<char*>(hdr) + kPagHdrSize);
 }
 
-// Takes a zero-filled chain element (index table or data block) and pushes
-// it on the page's chain; null when the pools fail.
-BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes) {
-  char* el = static_cast<char*>(PoolGet(bytes, 1));
+// Takes a chain element (an index table zero-filled, a data block as it
+// comes) and pushes it on the page's chain; null when the pools fail. The
+// first word of the element counts the segments of a data block cleared so
+// far: a block is cleared up to each segment as it is first referred to,
+// so that a page that holds a few segments does not clear a whole block.
+BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
+  char* el = static_cast<char*>(PoolGet(bytes, zero));
   if (el == nullptr) return nullptr;
+  reinterpret_cast<std::uint32_t*>(el)[0] = 0;
   reinterpret_cast<std::uint32_t*>(el)[1] = fr->chain;
   fr->chain = Off(el);
   return el;
@@ -35,7 +39,7 @@ BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes) {
 BM_NOSAN std::uint32_t* SlotIn(BmFpgRec* fr, std::uint32_t* tblslot, std::int32_t slots,
                                 std::int32_t idx) {
   if (*tblslot == 0) {
-    char* t = TakeElement(fr, kChainHdr + slots * 4);
+    char* t = TakeElement(fr, kChainHdr + slots * 4, 1);
     if (t == nullptr) return nullptr;
     *tblslot = Off(t);
   }
@@ -206,14 +210,22 @@ BM_NOSAN void* BmRefFseg(void* page, std::int32_t segno) {
     std::int32_t r = segno % fr->perblk;
     std::uint32_t* slot = BlockSlot(fr, q);
     if (slot != nullptr && *slot == 0) {
-      char* blk = TakeElement(fr, fr->blksz);
+      char* blk = TakeElement(fr, fr->blksz, 0);
       if (blk != nullptr) {
         *slot = Off(blk);
         BM_UNPOISON(blk + kChainHdr, static_cast<std::size_t>(fr->perblk) * fr->segsz);
       }
     }
     if (slot != nullptr && *slot != 0) {
-      result = Ptr(*slot) + kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
+      char* blk = Ptr(*slot);
+      std::uint32_t* cleared = reinterpret_cast<std::uint32_t*>(blk);
+      if (static_cast<std::uint32_t>(r) >= *cleared) {
+        RawZero(blk + kChainHdr + static_cast<std::int64_t>(*cleared) * fr->segsz,
+                static_cast<std::size_t>(r + 1 - static_cast<std::int32_t>(*cleared)) *
+                    static_cast<std::size_t>(fr->segsz));
+        *cleared = static_cast<std::uint32_t>(r + 1);
+      }
+      result = blk + kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
       LogResult("BmRefFseg", AddrVal(page), segno, AddrVal(result), 0, 0);
     }
   }

@@ -117,6 +117,41 @@ void AddRange(std::size_t off, std::size_t len) {
   g_ranges[g_nranges++] = FreeRange{off, len};
 }
 
+// Released large chunks whose pages are still resident, oldest first: the
+// pages go back to the system only when more than kWarmBytes wait, so that
+// a large block freed and taken again (a work arena released after every
+// call) costs neither the return nor a fault on every fresh page.
+constexpr std::size_t kWarmMax = 8;
+constexpr std::size_t kWarmBytes = std::size_t{16} << 20;
+FreeRange g_warm[kWarmMax];
+std::size_t g_nwarm = 0;
+std::size_t g_warmBytes = 0;
+
+void DropWarm(std::size_t i) {
+  g_warmBytes -= g_warm[i].len;
+  for (std::size_t k = i + 1; k < g_nwarm; ++k) g_warm[k - 1] = g_warm[k];
+  --g_nwarm;
+}
+
+void ReturnPages(std::size_t off, std::size_t len) {
+  if (len > 0) madvise(g_region + off, len, MADV_DONTNEED);
+}
+
+// The range [off, off + len) is taken again: no waiting return may reach
+// it; the rest of a waiting chunk it cuts gives its pages back now.
+void TakeWarm(std::size_t off, std::size_t len) {
+  for (std::size_t i = 0; i < g_nwarm;) {
+    const FreeRange w = g_warm[i];
+    if (w.off >= off + len || off >= w.off + w.len) {
+      ++i;
+      continue;
+    }
+    DropWarm(i);
+    if (w.off < off) ReturnPages(w.off, off - w.off);
+    if (w.off + w.len > off + len) ReturnPages(off + len, w.off + w.len - (off + len));
+  }
+}
+
 // Takes size bytes of the region: a released range first, else fresh space.
 char* CarveChunk(std::size_t size) {
   for (std::size_t i = 0; i < g_nranges; ++i) {
@@ -125,6 +160,7 @@ char* CarveChunk(std::size_t size) {
       g_ranges[i].off += size;
       g_ranges[i].len -= size;
       if (g_ranges[i].len == 0) g_ranges[i] = g_ranges[--g_nranges];
+      TakeWarm(off, size);
       return g_region + off;
     }
   }
@@ -215,10 +251,25 @@ BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size) {
 constexpr std::int32_t kReturnPages = 1 << 20;
 
 // Gives a whole chunk back: its range is kept for reuse and stays readable.
+// A large chunk waits among the warm ones; the oldest give their pages back
+// once more than kWarmBytes wait.
 void BmChunkPut(BmBlkHdr* b, std::int32_t size) {
   char* p = reinterpret_cast<char*>(b);
-  if (size >= kReturnPages) madvise(p, static_cast<std::size_t>(size), MADV_DONTNEED);
-  AddRange(static_cast<std::size_t>(p - g_region), static_cast<std::size_t>(size));
+  const std::size_t off = static_cast<std::size_t>(p - g_region);
+  const std::size_t len = static_cast<std::size_t>(size);
+  if (size >= kReturnPages) {
+    if (len > kWarmBytes) {
+      ReturnPages(off, len);
+    } else {
+      while (g_nwarm == kWarmMax || g_warmBytes + len > kWarmBytes) {
+        ReturnPages(g_warm[0].off, g_warm[0].len);
+        DropWarm(0);
+      }
+      g_warm[g_nwarm++] = FreeRange{off, len};
+      g_warmBytes += len;
+    }
+  }
+  AddRange(off, len);
 }
 
 // Halves a free small block down to class b; the block is off every list.
@@ -446,11 +497,14 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
     return nullptr;
   }
   if (c == b->cls) return data;
-  void* nd = PoolGet(n, 1);
+  void* nd = PoolGet(n, 0);
   if (nd == nullptr) return nullptr;
   std::int32_t oldu = b->size - kBlkOverhead;
   std::int32_t newu = BlkOfData(nd)->size - kBlkOverhead;
-  RawMove(nd, data, static_cast<std::size_t>(oldu < newu ? oldu : newu));
+  const std::int32_t kept = oldu < newu ? oldu : newu;
+  RawMove(nd, data, static_cast<std::size_t>(kept));
+  // Only the part beyond the old content is cleared.
+  if (newu > kept) RawZero(static_cast<char*>(nd) + kept, static_cast<std::size_t>(newu - kept));
   PoolPut(data);
   return nd;
 }
@@ -546,6 +600,8 @@ int BmPoolInit() {
   g_bump = kRegionStart;
   g_commit = kRegionStart;
   g_nranges = 0;
+  g_nwarm = 0;
+  g_warmBytes = 0;
   std::free(g_ent);
   std::free(g_map);
   g_prm = p;

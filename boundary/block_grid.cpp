@@ -103,7 +103,10 @@ int NSbndCrTAddPt(void* page, int xyflg, int slno, int spno, int branflg, int tr
       tbl->chunkA = a;
       tbl->alcpnt += 10;
     }
-    auto* chunk = Take<NSbndfHekPnt>(page, NSBND_HEK_CHUNK);
+    // Records are written whole as they are added and read only below the
+    // count: the chunk is not cleared.
+    auto* chunk = static_cast<NSbndfHekPnt*>(
+        BmAllocVseg(page, static_cast<std::int32_t>(sizeof(NSbndfHekPnt) * NSBND_HEK_CHUNK)));
     if (chunk == nullptr) return BdgFail(-1);
     tbl->chunkA[tbl->datnum++] = chunk;
   }

@@ -11,6 +11,7 @@
 #include "entity/nsapi.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Call {
   NSglbfBdMemLst lst{};
   NMdlDat* lmdl = nullptr;
   NMdlDat* rmdl = nullptr;
+  bool lown = true, rown = true;  // the source models are the call's own copies
   NSglbfBdPlyLin* bas = nullptr;
   NSglbfBdPlyLin* lft = nullptr;
   NSglbfBdPlyLin* rgt = nullptr;
@@ -112,7 +114,8 @@ int Build(Call& c) {
   }
   if (c.cretyp == 0 && ply->lsfid != 0 && ply->rsfid != 0)
     NSglbBdFltChk(ply, c.ofsdir, c.ofsval, c.tol, &c.chkflg);
-  const int sst = NSglbBdSrcMdl(ply, c.cretyp, c.ofsdir, c.ofsval, c.chktol, &c.lmdl, &c.rmdl);
+  const int sst = bdmdl::SrcMdl(ply, c.cretyp, c.ofsdir, c.ofsval, c.chktol, true, &c.lmdl,
+                                &c.rmdl, &c.lown, &c.rown);
   if (sst == -1) return -1;
   if (sst != 0 || (c.lmdl == nullptr && c.rmdl == nullptr)) return -3;
   // Source and constraint case.
@@ -252,8 +255,8 @@ int NSglbBdMdlCre(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int cretyp
     }
   }
   int st = Build(c);
-  std::free(c.lmdl);
-  std::free(c.rmdl);
+  if (c.lown) std::free(c.lmdl);
+  if (c.rown) std::free(c.rmdl);
   if (c.lst.count > 0 && NSglbBdMemCtr(&c.lst, 2, 0, nullptr) != 0 && st >= 0) st = -1;
   if (st < 0) {
     std::free(c.result);
@@ -342,11 +345,15 @@ int NSglbBdFltChk(const PlyLin* ply, int ofsdir, double ofsval, const double* to
   return 0;
 }
 
-int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol,
-                  NMdlDat** lmdlP, NMdlDat** rmdlP) {
+// The source models of the edge's faces. With shared, a mesh parked in
+// form 1 is the tile cache's read-only copy (*lownP/*rownP false: the
+// caller must not free it) instead of a fresh copy per edge.
+int bdmdl::SrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol,
+                  bool shared, NMdlDat** lmdlP, NMdlDat** rmdlP, bool* lownP, bool* rownP) {
   BDG_TRACE(78403, "NSglbBdSrcMdl");
   *lmdlP = nullptr;
   *rmdlP = nullptr;
+  *lownP = *rownP = true;
   if (cretyp < 0 || cretyp > 2) return BdgFail(-2);
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double esc = bdmdl::Run().escVal;
@@ -355,14 +362,20 @@ int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, doub
     bool want;
     std::int32_t srfid;
     NMdlDat** out;
+    bool* own;
     int buildFail, moveFail;
-  } sides[2] = {{(cretyp == 0 || cretyp == 1) && ply->lsfid != 0, ply->lsfid, lmdlP, -3, -5},
-                {(cretyp == 0 || cretyp == 2) && ply->rsfid != 0, ply->rsfid, rmdlP, -4, -6}};
+  } sides[2] = {{(cretyp == 0 || cretyp == 1) && ply->lsfid != 0, ply->lsfid, lmdlP, lownP, -3, -5},
+                {(cretyp == 0 || cretyp == 2) && ply->rsfid != 0, ply->rsfid, rmdlP, rownP, -4, -6}};
   int st = 0;
   for (const auto& s : sides) {
     if (!s.want) continue;
     NMdlDat* mdl = nullptr;
-    if (NSapiGetMsh1(s.srfid, &mdl) != 0 || mdl == nullptr) {
+    bool own = true;
+    const NMdlDat* kept = nullptr;
+    if (shared && NSglbTcMsh1(s.srfid, &kept) == 0 && kept != nullptr) {
+      mdl = const_cast<NMdlDat*>(kept);
+      own = false;
+    } else if (NSapiGetMsh1(s.srfid, &mdl) != 0 || mdl == nullptr) {
       std::free(mdl);
       mdl = nullptr;
       void* page = BmAllocVpage(78403, 40960);
@@ -392,21 +405,30 @@ int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, doub
       if (esc > 0.01 && bdmdl::CnsFlgOf(s.srfid) == 1) {
         NMdlDat* moved = nullptr;
         if (NSglbOfsMsh(mdl, dir == 2 ? -esc : esc, &moved) != 0 || moved == nullptr) {
-          std::free(mdl);
+          if (own) std::free(mdl);
           st = s.moveFail;
           break;
         }
-        std::free(mdl);
+        if (own) std::free(mdl);
         mdl = moved;
+        own = true;
       }
     }
     *s.out = mdl;
+    *s.own = own;
   }
   if (st != 0) {
-    std::free(*lmdlP);
-    std::free(*rmdlP);
+    if (*lownP) std::free(*lmdlP);
+    if (*rownP) std::free(*rmdlP);
     *lmdlP = *rmdlP = nullptr;
+    *lownP = *rownP = true;
     return BdgFail(st);
   }
   return 0;
+}
+
+int NSglbBdSrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol,
+                  NMdlDat** lmdlP, NMdlDat** rmdlP) {
+  bool lown = true, rown = true;
+  return bdmdl::SrcMdl(ply, cretyp, ofsdir, ofsval, chktol, false, lmdlP, rmdlP, &lown, &rown);
 }

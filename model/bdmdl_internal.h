@@ -99,5 +99,11 @@ const std::uint8_t* PinTbl();
 // lying in the region model and within the table. A table whose first byte
 // defers to the grouped pin list marks no pin: the run keeps no such list.
 bool PinByTable(std::int32_t bndid);
+// NSglbBdSrcMdl with the choice of shared models: with shared, a mesh
+// parked in form 1 is the tile cache's read-only copy and its *lownP or
+// *rownP is false (the caller must not free it); otherwise every model
+// returned is the caller's own.
+int SrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, double chktol, bool shared,
+           NMdlDat** lmdlP, NMdlDat** rmdlP, bool* lownP, bool* rownP);
 
 }  // namespace bdmdl

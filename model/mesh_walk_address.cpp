@@ -212,12 +212,14 @@ int NSglbEPlyFBPt(const NTmpPly* ply, int dir, std::int32_t* pntno, std::int32_t
 namespace {
 
 // Makes room for one more record of size bytes in the list (*arr, *cap,
-// cnt), growing by 1000 records in page. 0; 1 grown; -1 no memory.
+// cnt), growing by 1000 records in page. 0; 1 grown; -1 no memory. The
+// records past the count are not cleared: every record is written whole
+// when it is appended, and none is read before.
 int Room(void* page, void** arr, std::int32_t* cap, std::int32_t cnt, std::int32_t size) {
   if (cnt < *cap) return 0;
   const std::int64_t ncap = static_cast<std::int64_t>(*cap) + 1000;
   if (ncap * size > INT32_MAX) return -1;
-  void* n = BmCAllocVseg(page, static_cast<std::int32_t>(ncap * size));
+  void* n = BmAllocVseg(page, static_cast<std::int32_t>(ncap * size));
   if (n == nullptr) return -1;
   if (*arr != nullptr) {
     if (cnt > 0) BmMove(n, *arr, cnt * size);

@@ -5,6 +5,7 @@
 // through NSapixMdlGone when the meshes of a model go away.
 #include "model/tile_cache.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -27,6 +28,17 @@ std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
   static std::unordered_map<std::int32_t, std::unique_ptr<Tile>> tiles;
   return tiles;
 }
+
+struct FreeMdl {
+  void operator()(NMdlDat* m) const { std::free(m); }
+};
+
+std::unordered_map<std::int32_t, std::unique_ptr<NMdlDat, FreeMdl>>& Meshes() {
+  static std::unordered_map<std::int32_t, std::unique_ptr<NMdlDat, FreeMdl>> meshes;
+  return meshes;
+}
+
+std::uint32_t g_epoch = 0;
 
 void Gone(std::int32_t fd) { NSglbTcDrop(fd); }
 
@@ -106,13 +118,45 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
   return 0;
 }
 
+int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP) {
+  *mdlP = nullptr;
+  auto& meshes = Meshes();
+  if (auto it = meshes.find(entid); it != meshes.end()) {
+    *mdlP = it->second.get();
+    return 0;
+  }
+  NMdlDat* got = nullptr;
+  const int gs = NSapiGetMsh1(entid, &got);
+  if (gs != 0 || got == nullptr) {
+    std::free(got);
+    return gs != 0 ? gs : -1;
+  }
+  std::unique_ptr<NMdlDat, FreeMdl> own(got);
+  NSapixMdlGone = Gone;
+  try {
+    meshes.emplace(entid, std::move(own));
+  } catch (...) {
+    return -1;
+  }
+  *mdlP = got;
+  return 0;
+}
+
+std::uint32_t NSglbTcEpoch() { return g_epoch; }
+
 void NSglbTcDrop(std::int32_t fd) {
+  ++g_epoch;
   auto& tiles = Tiles();
+  auto& meshes = Meshes();
   if (fd == 0) {
     tiles.clear();
+    meshes.clear();
     return;
   }
   for (auto it = tiles.begin(); it != tiles.end();) {
     it = NSapiMdl(it->first) == fd ? tiles.erase(it) : std::next(it);
+  }
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    it = NSapiMdl(it->first) == fd ? meshes.erase(it) : std::next(it);
   }
 }

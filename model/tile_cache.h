@@ -14,5 +14,13 @@
 // clears. 0; 1 nothing parked; 2 a form-1 mesh is parked; -1 no memory; a
 // failure status of NSapiGetMsh2; -8 the boxes could not be made.
 int NSglbTcGet(std::int32_t entid, Plyhedron2** phP);
-// Forgets the tiles of model fd (0: of every model).
+// The form-1 mesh parked for surface entid, read once and kept read-only
+// (owned by the cache: the caller neither frees nor changes it) until its
+// model goes. 0; 1 nothing parked; 2 only patches are parked; or a failure
+// status of NSapiGetMsh1.
+int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP);
+// A count that changes whenever the cache forgets anything: a form-1 mesh
+// handed out under another count may be gone.
+std::uint32_t NSglbTcEpoch();
+// Forgets the tiles and form-1 meshes of model fd (0: of every model).
 void NSglbTcDrop(std::int32_t fd);

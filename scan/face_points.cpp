@@ -15,6 +15,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -218,13 +219,12 @@ int buildFace(Search* s, Plyhedron2* wph, std::int32_t face) {
 // One face: its parked patches, its parked mesh, or a mesh built now.
 int searchFace(Search* s, Plyhedron2* wph, std::int32_t face) {
   if (const int ar = NSglbPhWrkGet(0, nullptr); ar != 0) return facFail(-3, ar);
+  // Parked patches come unpacked and boxed from the tile cache, which keeps
+  // them for the life of their model.
   Plyhedron2* ph = nullptr;
-  const int gs = NSapiGetMsh2(face, &ph);
-  if (gs == 0) {
-    int r = boxChunk(ph, false) ? touchChunk(s, ph, face) : facFail(-4, -1);
-    if (BmFreeArea(ph) != 0 && r == 0) r = facFail(-83, 0);
-    return r;
-  }
+  const int gs = NSglbTcGet(face, &ph);
+  if (gs == 0) return touchChunk(s, ph, face);
+  if (gs == -1 || gs == -8) return facFail(-4, -1);
   if (gs == 2) {
     NMdlDat* mdl = nullptr;
     const int g1 = NSapiGetMsh1(face, &mdl);

@@ -41,7 +41,7 @@ void freeModel(CutModel* m) {
 }
 
 void freeSurf(SurfEnt* e) {
-  std::free(e->mesh);
+  if (!e->shared) std::free(e->mesh);
   for (int k = 0; k < e->nOfs; ++k) freeModel(e->ofs[k]);
   std::free(e);
 }

@@ -53,6 +53,8 @@ struct SurfEnt {
   std::int32_t srfId;
   int revFlg;
   bool filled;  // mesh set (or known not to be had)
+  bool shared;  // mesh is the tile cache's read-only copy, not freed here
+  std::uint32_t epoch;  // the tile cache's count when the shared mesh was taken
   NMdlDat* mesh;
   int nOfs;
   double ofsV[2];

@@ -14,6 +14,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "scan/nsscn.h"
 #include "scan/section_cache_internal.h"
 #include "store/nsplb.h"
@@ -138,10 +139,25 @@ int NSscnCreTpSf(int numCutPln, NSscnfCtPln* cutPlnA, NScmnfTarSrf* srf, int rev
   scnsec::SurfEnt* se = cache != nullptr ? scnsec::secSurf(cache, srf->srfId, revFlg) : nullptr;
   NMdlDat* mesh = nullptr;
   int sts = 0;
+  // A shared mesh the tile cache has dropped since is fetched again.
+  if (se != nullptr && se->filled && se->shared && se->epoch != NSglbTcEpoch()) {
+    se->filled = se->shared = false;
+    se->mesh = nullptr;
+  }
   if (se != nullptr && se->filled) {
     mesh = se->mesh;
   } else {
-    int rc = NSapiGetMsh1(srf->srfId, &mesh);
+    // A parked mesh the stage keeps is read once, shared with the other
+    // users of the tile cache for the life of its model.
+    const NMdlDat* kept = nullptr;
+    int rc = se != nullptr ? NSglbTcMsh1(srf->srfId, &kept) : -1;
+    if (rc == 0 && kept != nullptr) {
+      mesh = const_cast<NMdlDat*>(kept);
+      se->shared = true;
+      se->epoch = NSglbTcEpoch();
+    } else {
+      rc = NSapiGetMsh1(srf->srfId, &mesh);
+    }
     if (rc == 1) {
       rc = NScmnCreSfMdl(srf, static_cast<std::uint8_t>(revFlg), &mesh);
       if (rc != 0) sts = -9;

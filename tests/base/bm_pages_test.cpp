@@ -59,6 +59,32 @@ TEST_F(BmPageTest, FixedSegmentsThroughEveryTableLevel) {
   EXPECT_EQ(BmStatus, -2);
 }
 
+// A block is cleared segment by segment as segments are first referred to:
+// in a block that held other data before, every segment is still 0 at its
+// first reference, in any order, and keeps what was written afterwards.
+TEST_F(BmPageTest, SegmentsOfAReusedBlockAreZeroWhenFirstReferredTo) {
+  constexpr int kSeg = 24, kPer = 100;
+  void* dirty = BmAllocArea(21, kSeg * kPer + 8);
+  ASSERT_NE(dirty, nullptr);
+  std::memset(dirty, 0xA5, kSeg * kPer + 8);
+  ASSERT_EQ(BmFreeArea(dirty), 0);
+  void* page = BmAllocFpage(21, kSeg, kSeg * kPer);
+  ASSERT_NE(page, nullptr);
+  const std::int32_t order[] = {7, 3, 99, 0, 5, 50, 8, 6};
+  for (std::int32_t n : order) {
+    auto* s = static_cast<unsigned char*>(BmRefFseg(page, n));
+    ASSERT_NE(s, nullptr) << n;
+    EXPECT_TRUE(AllZero(s, kSeg)) << n;
+    std::memset(s, n + 1, kSeg);
+  }
+  for (std::int32_t n : order) {
+    auto* s = static_cast<unsigned char*>(BmRefFseg(page, n));
+    EXPECT_EQ(s[0], n + 1) << n;
+    EXPECT_EQ(s[kSeg - 1], n + 1) << n;
+  }
+  EXPECT_EQ(BmFreeFpage(page), 0);
+}
+
 TEST_F(BmPageTest, FixedSegmentRoundingAndSmallBlocks) {
   void* page = BmAllocFpage(1, 5, 3);  // rounded to 8; one segment per block
   ASSERT_NE(page, nullptr);

@@ -3,9 +3,12 @@
 // and the pool parameters from the environment.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -107,6 +110,73 @@ TEST_F(BmPoolTest, BigBlocksSplitMergeAndReleaseChunks) {
   EXPECT_EQ(bm::g_ent[smlc + 1].nfree, 0);
   EXPECT_EQ(bm::g_ent[smlc + 3].nfree, 0);
   EXPECT_EQ(bm::g_ent[smlc + 3].chunks, 0);
+}
+
+// Whether every page of [p, p + n) is resident.
+bool Resident(const void* p, std::size_t n) {
+  const std::uintptr_t pg = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(p) + pg - 1) / pg * pg;
+  const std::uintptr_t hi = (reinterpret_cast<std::uintptr_t>(p) + n) / pg * pg;
+  std::vector<unsigned char> v((hi - lo) / pg);
+  if (mincore(reinterpret_cast<void*>(lo), hi - lo, v.data()) != 0) return false;
+  for (unsigned char c : v)
+    if ((c & 1) == 0) return false;
+  return true;
+}
+
+// A large chunk given back keeps its pages while few others wait: the next
+// request of its size takes the same place, cleared on request. Once more
+// wait than the manager keeps, the oldest give their pages back, but never
+// the pages of a block that took part of a waiting chunk again.
+TEST_F(BmPoolTest, ReleasedLargeChunksWaitAndNeverReturnPagesInUse) {
+  ASSERT_EQ(BmInit(4096), 0);
+  constexpr int kBig = 2000000;
+  auto* a = static_cast<unsigned char*>(BmPoolGet(kBig, 0));
+  ASSERT_NE(a, nullptr);
+  std::memset(a, 0x5A, kBig);
+  BmPoolPut(a);
+  EXPECT_TRUE(Resident(a, kBig));
+  auto* b = static_cast<unsigned char*>(BmPoolGet(kBig, 1));
+  EXPECT_EQ(b, a);
+  for (int i = 0; i < kBig; i += 4093) ASSERT_EQ(b[i], 0) << i;
+  BmPoolPut(b);
+  // A smaller block from the same place, written, then twenty more large
+  // chunks given back one after the other.
+  auto* c = static_cast<unsigned char*>(BmPoolGet(kBig / 2, 0));
+  ASSERT_NE(c, nullptr);
+  std::memset(c, 0x77, kBig / 2);
+  std::vector<void*> more;
+  for (int k = 0; k < 20; ++k) more.push_back(BmPoolGet(kBig, 0));
+  for (void* p : more) {
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x33, kBig);
+  }
+  for (void* p : more) BmPoolPut(p);
+  for (int i = 0; i < kBig / 2; i += 4093) ASSERT_EQ(c[i], 0x77) << i;
+  EXPECT_FALSE(Resident(more.front(), kBig));
+  EXPECT_TRUE(Resident(more.back(), kBig));
+  BmPoolPut(c);
+}
+
+// A block resized into another class keeps the old content and is zero
+// beyond it, whatever the new place held before.
+TEST_F(BmPoolTest, ResizedBlockKeepsContentAndIsZeroBeyond) {
+  ASSERT_EQ(BmInit(4096), 0);
+  auto* dirty = static_cast<unsigned char*>(BmPoolGet(300000, 0));
+  ASSERT_NE(dirty, nullptr);
+  std::memset(dirty, 0xA5, 300000);
+  auto* p = static_cast<unsigned char*>(BmPoolGet(100000, 0));
+  ASSERT_NE(p, nullptr);
+  BmPoolPut(dirty);
+  std::memset(p, 0x11, 100000);
+  const std::int32_t oldu = BlockSize(p) - 32;
+  auto* q = static_cast<unsigned char*>(BmPoolResize(p, 280000));
+  ASSERT_NE(q, nullptr);
+  const std::int32_t newu = BlockSize(q) - 32;
+  ASSERT_GT(newu, oldu);
+  for (std::int32_t i = 0; i < 100000; i += 997) ASSERT_EQ(q[i], 0x11) << i;
+  for (std::int32_t i = oldu; i < 280000; i += 997) ASSERT_EQ(q[i], 0) << i;
+  BmPoolPut(q);
 }
 
 TEST_F(BmPoolTest, ChunkOfOneBigUnitIsKept) {

@@ -14,6 +14,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 #include "tests/model/edge_polyline_support.h"
 #include "tests/support/bm_held.h"
 
@@ -157,6 +158,41 @@ TEST_F(BdDriver, BothFacesGiveTheOffsetCircle) {
     }
   }
   std::free(m);
+}
+
+// The parked meshes of the faces are read once and shared by every build
+// of the model's edges: each build gives the same model, the shared mesh is
+// left as it was read, and it goes with the model.
+TEST_F(BdDriver, ParkedMeshesAreSharedUnchangedAndGoWithTheirModel) {
+  ParkBoth(11, -10, 10);
+  const NMdlDat* kept = nullptr;
+  ASSERT_EQ(NSglbTcMsh1(lf_, &kept), 0);
+  ASSERT_NE(kept, nullptr);
+  NMdlDat* fresh = nullptr;
+  ASSERT_EQ(NSapiGetMsh1(lf_, &fresh), 0);
+  std::int32_t size = 0;
+  ASSERT_EQ(NSglbSizMdl(fresh, &size), 0);
+  std::vector<unsigned char> before(static_cast<std::size_t>(size));
+  std::memcpy(before.data(), kept, before.size());
+  std::vector<NVtxDat> first;
+  for (int run = 0; run < 2; ++run) {
+    NMdlDat* m = nullptr;
+    ASSERT_EQ(Run(Ply(11, -10, 10), 1, 5.0, 0, 0, 0.0, &m), 0) << run;
+    ASSERT_NE(m, nullptr);
+    const std::vector<NVtxDat> v(NMdlVtxA(m), NMdlVtxA(m) + m->vtxnum);
+    if (run == 0) first = v;
+    ASSERT_EQ(v.size(), first.size());
+    EXPECT_EQ(std::memcmp(v.data(), first.data(), v.size() * sizeof(NVtxDat)), 0) << run;
+    std::free(m);
+    const NMdlDat* again = nullptr;
+    ASSERT_EQ(NSglbTcMsh1(lf_, &again), 0);
+    EXPECT_EQ(again, kept) << run;
+    EXPECT_EQ(std::memcmp(again, before.data(), before.size()), 0) << run;
+  }
+  std::free(fresh);
+  const std::uint32_t epoch = NSglbTcEpoch();
+  NSglbTcDrop(m_.fd);
+  EXPECT_NE(NSglbTcEpoch(), epoch);
 }
 
 TEST_F(BdDriver, OneSidedEdgesAndTheirEndDistances) {
