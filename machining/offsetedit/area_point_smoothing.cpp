@@ -90,7 +90,10 @@ int Pass(const Variant& v, NSkvnfArea* area, NSkvnfShpAr* shp, int r, bool snap,
   nshp.shptyp = 10;
   int st = NSkvnMabArePt(shp);
   if (st < 0) st = -2;
-  if (st == 0 && v.full && r > 1) {
+  // The offset points next to the area's sharp corners are fixed in every
+  // pass: a corner cut in the first passes (and cut again in each later
+  // one) would round a 3D offset's corner off by several scan pitches.
+  if (st == 0 && v.full) {
     if (NSkvnChkArePt(area, shp) < 0) st = -6;
     if (st == 0 && snap) PutShape(shp, "path/mabpnt%dR%d", shp->sid, r, 11);
   }

@@ -2,8 +2,8 @@
 // (A, B, C) with short sides is replaced by straight chords, and their
 // scan-line crossings become the new points when every one stays near the
 // window and keeps the offset distance from the area's lines at least as
-// well as the point it replaces, and (in a CLOSE area) none leaves the area
-// in plan by more than the tolerance; otherwise the corner is kept.
+// well as the point it replaces, and (in a CLOSE or RING area) none leaves
+// the area in plan by more than the tolerance; otherwise the corner is kept.
 #include <cmath>
 #include <cstdio>
 
@@ -16,43 +16,48 @@
 
 namespace {
 
-// Signed distance in plan of p from the outline of a CLOSE area: positive
-// inside, negative outside (by the parity of the crossings of a ray in +x).
-// The outline is the chain of the area's shape, closed from its last point
-// back to its first.
-double PlanDepth(const NSkvnfShpAr* shp, const double* p) {
+// Signed distance in plan of p from the loops of a CLOSE or RING area:
+// positive inside, negative outside. Inside is by the parity of the
+// crossings of a ray in +x with its loops: a CLOSE area's one outline, or
+// all the loops of a RING area, which lies between them. Each loop is the
+// chain of one of the area's shapes, closed from its last point back to its
+// first.
+double PlanDepth(const NSkvnfArea* area, const double* p) {
   double best = 1.0e18;
   bool inside = false;
-  const NSkvnfArePnt* first = shp->pntFstSP;
-  for (const NSkvnfArePnt* q = first; q != nullptr; q = q->nxtSP) {
-    const double* a = q->pnt;
-    const double* b = q->nxtSP != nullptr ? q->nxtSP->pnt : first->pnt;
-    const double ex = b[0] - a[0], ey = b[1] - a[1];
-    const double l2 = ex * ex + ey * ey;
-    double f = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
-    f = std::fmin(1.0, std::fmax(0.0, f));
-    best = std::fmin(best, std::hypot(p[0] - a[0] - f * ex, p[1] - a[1] - f * ey));
-    if ((a[1] > p[1]) != (b[1] > p[1]) &&
-        p[0] < a[0] + (p[1] - a[1]) * ex / (b[1] - a[1]))
-      inside = !inside;
+  const int loops = area->areatyp == 2 ? area->numshp : 1;
+  for (int k = 0; k < loops; ++k) {
+    const NSkvnfArePnt* first = area->arshpSP[k].pntFstSP;
+    for (const NSkvnfArePnt* q = first; q != nullptr; q = q->nxtSP) {
+      const double* a = q->pnt;
+      const double* b = q->nxtSP != nullptr ? q->nxtSP->pnt : first->pnt;
+      const double ex = b[0] - a[0], ey = b[1] - a[1];
+      const double l2 = ex * ex + ey * ey;
+      double f = l2 > 0.0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / l2 : 0.0;
+      f = std::fmin(1.0, std::fmax(0.0, f));
+      best = std::fmin(best, std::hypot(p[0] - a[0] - f * ex, p[1] - a[1] - f * ey));
+      if ((a[1] > p[1]) != (b[1] > p[1]) &&
+          p[0] < a[0] + (p[1] - a[1]) * ex / (b[1] - a[1]))
+        inside = !inside;
+    }
   }
   return inside ? best : -best;
 }
 
-// True when a candidate of the cut of a CLOSE area's corner passes the area
-// line outward in plan by more than tol beyond where the window's points
-// lie. The offset-distance test alone does not see this where the tool
-// centre stands over the line (a 3D offset on a floor): there a chord that
-// leaves the area by e changes that distance by about e² / 2R only.
+// True when a candidate of the cut of a CLOSE or RING area's corner passes
+// the area's lines outward in plan by more than tol beyond where the
+// window's points lie. The offset-distance test alone does not see this
+// where the tool centre stands over the line (a 3D offset on a floor):
+// there a chord that leaves the area by e changes that distance by about
+// e² / 2R only.
 bool LeavesArea(NSkvnfArea* area, const NSkvnfArePnt* a, const NSkvnfArePnt* b,
                 const NSkvnfArePnt* c, const NSkvnfArePnt* p, double tol) {
-  if (area == nullptr || area->areatyp != 3 || area->numshp < 1 || area->arshpSP == nullptr)
+  if (area == nullptr || (area->areatyp != 3 && area->areatyp != 2) || area->numshp < 1 ||
+      area->arshpSP == nullptr || area->arshpSP[0].pntFstSP == nullptr)
     return false;
-  const NSkvnfShpAr* shp = &area->arshpSP[0];
-  if (shp->pntFstSP == nullptr) return false;
-  const double ref =
-      std::fmin(std::fmin(PlanDepth(shp, a->ofp), PlanDepth(shp, b->ofp)), PlanDepth(shp, c->ofp));
-  return PlanDepth(shp, p->ofp) < ref - tol;
+  const double ref = std::fmin(std::fmin(PlanDepth(area, a->ofp), PlanDepth(area, b->ofp)),
+                               PlanDepth(area, c->ofp));
+  return PlanDepth(area, p->ofp) < ref - tol;
 }
 
 // True when every candidate of the temporary shape may replace the outline

@@ -87,7 +87,7 @@ TEST_F(Smoothing, NoWindowLeavesTheShape) {
 }
 
 // An area with points along its sides has four sharp corners: the offset
-// points nearest to them are fixed from the third pass on and keep their
+// points nearest to them are fixed in every pass and keep their
 // place to the end.
 TEST_F(Smoothing, CornerPointsKeepTheirPlace) {
   const Poly sq = smtest::Rect(5.23, 5.31, 12.14, 11.43);
