@@ -1,7 +1,8 @@
 // Cache of unpacked form-2 meshes. A tile is a copy of what NSapiGetMsh2
 // hands out, moved to the C library's heap (so that it outlives the memory
 // manager's areas and never costs a fetch, an unpack or a page return
-// again), with its patch boxes beside it. The entity store tells the cache
+// again), with its patch boxes beside it and, once asked for, the
+// hierarchy of its patches. The entity store tells the cache
 // through NSapixMdlGone when the meshes of a model go away.
 #include "model/tile_cache.h"
 
@@ -21,7 +22,15 @@ struct Tile {
   std::vector<bplySP> outs;
   std::vector<std::uint8_t> pins;
   std::vector<double> boxes;
+  NSglbfPhIdx idx;
+  int idxSts = 1;  // 1 not made yet, else what making it gave
 };
+
+// The tile's hierarchy, made on the first request; null when it failed.
+const NSglbfPhIdx* Index(Tile* t) {
+  if (t->idxSts == 1) t->idxSts = NSglbPhIdxMake(&t->ph, &t->idx);
+  return t->idxSts == 0 ? &t->idx : nullptr;
+}
 
 std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
   static std::unordered_map<std::int32_t, std::unique_ptr<Tile>> tiles;
@@ -79,13 +88,15 @@ int Copy(const Plyhedron2* src, Tile* t) {
 
 }  // namespace
 
-int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
+int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   *phP = nullptr;
+  if (idxP != nullptr) *idxP = nullptr;
   auto& tiles = Tiles();
   if (auto it = tiles.find(entid); it != tiles.end()) {
     Tile* t = it->second.get();
     for (HdPatch2& p : t->patches) p.linA = nullptr;
     *phP = &t->ph;
+    if (idxP != nullptr) *idxP = Index(t);
     return 0;
   }
   Plyhedron2* got = nullptr;
@@ -96,13 +107,14 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
   BmFreeArea(got);
   if (cs != 0) return cs;
   NSapixMdlGone = Gone;
-  *phP = &t->ph;
+  Tile* kept = t.get();
   try {
     tiles.emplace(entid, std::move(t));
   } catch (...) {
-    *phP = nullptr;
     return -1;
   }
+  *phP = &kept->ph;
+  if (idxP != nullptr) *idxP = Index(kept);
   return 0;
 }
 

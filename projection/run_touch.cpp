@@ -1,12 +1,15 @@
 // Tool touch of a point on a run of patches: pre-tests by box, by the stop
 // at the first patch below the tool's reach and by the tool's bounding
 // sphere, then the touch on each remaining patch.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "driver/nskvn.h"
 #include "model/nsglb.h"
+#include "model/patch_index.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
@@ -114,4 +117,113 @@ int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uin
     if (st == 1) return 1;
   }
   return 0;
+}
+
+namespace {
+
+// Height of the tool's surface above its lowest point at plan distance d
+// from its axis (no more than the true height; 0 for the flat and tapered
+// tools).
+double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
+  double r = 0.0, kap = 0.0;
+  if (tltyp == NSPRJ_BALL) {
+    r = t->r1;
+  } else if (tltyp == NSPRJ_RADIUS) {
+    r = t->r;
+    kap = t->r1 - t->r;
+  } else {
+    return 0.0;
+  }
+  if (d <= kap) return 0.0;
+  const double e = std::min(d - kap, r);
+  return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
+}
+
+}  // namespace
+
+bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
+  if (cal == nullptr) return false;
+  double R = 0.0;
+  if (tltyp == NSPRJ_BALL) R = tool->r1;
+  if (tltyp == NSPRJ_TPBALL || tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS) R = tool->r;
+  return (R - cal->pinRRatio * R) * 0.41421357 != 0.0;
+}
+
+int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
+                   const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
+                   const NSkvnfCalCnd* cal, const double* distP) {
+  if (idx->nodes.empty()) return 0;
+  const double dist = *distP;
+  const NSprjfTlSph sp = NSprjTlSph(tltyp, tool, NSPRJ_SQRT2);
+  const double x = pnt->cpntA[0], y = pnt->cpntA[1];
+  const double m = tool->r1 + dist;
+  // A touch may lie up to the distance tolerance outside its patch's box,
+  // in plan and in height: the profile bound keeps twice that as margin.
+  const double mg = 2.0 * dist + 1e-9;
+  double best = pnt->cpntA[2];
+  std::int32_t bestAt = -1;  // the patch that gave best; -1 the point's own height
+  // Upper bound of what a box (x min, x max, y min, y max, top) can raise
+  // the point to; false when it is out of reach or cannot reach best (the
+  // scan's own stop: a top below best less the tool's depth and dist).
+  auto reach = [&](double x0, double x1, double y0, double y1, double top, double* up) {
+    if (x1 < x - m || x0 > x + m || y1 < y - m || y0 > y + m) return false;
+    if (top < best - (sp.c + dist)) return false;
+    const double dx = std::max({0.0, x0 - x, x - x1}), dy = std::max({0.0, y0 - y, y - y1});
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d > tool->r1 + mg) return false;
+    *up = top + sp.c + mg - Profile(tltyp, tool, std::max(0.0, d - mg));
+    return !(*up < best);
+  };
+  // Nodes waiting with their bounds; the one that may reach higher is
+  // taken first.
+  struct Wait {
+    std::int32_t at;
+    double up;
+  };
+  Wait stack[64];
+  int top = 0;
+  double up = 0.0;
+  const NSglbfPhNode& root = idx->nodes[0];
+  if (!reach(root.box[0], root.box[1], root.box[2], root.box[3], root.box[4], &up)) return 0;
+  stack[top++] = {0, up};
+  int res = 0;
+  while (top > 0) {
+    const Wait w = stack[--top];
+    if (w.up < best) continue;  // best rose meanwhile
+    const NSglbfPhNode& n = idx->nodes[static_cast<std::size_t>(w.at)];
+    if (n.count == 0) {
+      const std::int32_t ch[2] = {w.at + 1, n.first};
+      double ups[2];
+      bool in[2];
+      for (int k = 0; k < 2; ++k) {
+        const double* b = idx->nodes[static_cast<std::size_t>(ch[k])].box;
+        in[k] = reach(b[0], b[1], b[2], b[3], b[4], &ups[k]);
+      }
+      if (top + 2 > 64) return -3;  // deeper than any hierarchy of int32 patches
+      const int hi = in[0] && in[1] ? (ups[1] > ups[0] ? 1 : 0) : (in[0] ? 0 : 1);
+      if (in[0] && in[1]) stack[top++] = {ch[1 - hi], ups[1 - hi]};
+      if (in[hi]) stack[top++] = {ch[hi], ups[hi]};
+      continue;
+    }
+    for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+      const double* b = &idx->pbox[5 * static_cast<std::size_t>(i)];
+      if (!reach(b[0], b[1], b[2], b[3], b[4], &up)) continue;
+      const std::int32_t k = idx->ord[static_cast<std::size_t>(i)];
+      HdPatch2* p = &ph->patchA[k];
+      if (!NSprjSphPln(p->nrm, p->plnd, x, y, best + sp.a, sp.b)) continue;
+      // A patch before the one that gave best wins also on an equal height.
+      const bool early = k < bestAt;
+      if (early) pnt->cpntA[2] = std::nextafter(best, -HUGE_VAL);
+      const int st = NSprjPntPhTch(pnt, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
+      if (st < 0) return -3;
+      if (st == 1) {
+        best = pnt->cpntA[2];
+        bestAt = k;
+        res = 1;
+      } else if (early) {
+        pnt->cpntA[2] = best;
+      }
+    }
+  }
+  return res;
 }

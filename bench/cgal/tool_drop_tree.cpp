@@ -249,6 +249,30 @@ bool Load(int n, bool rough) {
   }
   m.tree = std::make_unique<Tree>(m.tris.cbegin(), m.tris.cend());
   m.tree->build();
+  // The tree is built before the rounds, and so are the project's cached
+  // tiles: one untimed drop over the whole surface fetches them.
+  NSprjfCalTool shape{};
+  shape.r1 = 3;
+  shape.r1r1 = 9;
+  NSprjfCtTlSet set{};
+  set.tltyp = NSPRJ_BALL;
+  set.calToolSP = &shape;
+  NSglbMdlTol tol{};
+  tol.chktol = 0.01;
+  NSkvnfCalCnd cal{};
+  cal.mdlTolSP = &tol;
+  cal.dist = 1e-4;
+  cal.dist2 = 1e-8;
+  cal.tol = 1e-4;
+  cal.pinRRatio = 1;
+  cal.ctTlSetSP = &set;
+  cal.itfTlSetSP = &set;
+  std::vector<NSplbfPlyLPnt> grid(100);
+  for (int k = 0; k < 100; ++k) {
+    grid[static_cast<std::size_t>(k)].cpntA[0] = 5.0 + 10.0 * (k % 10);
+    grid[static_cast<std::size_t>(k)].cpntA[1] = 5.0 + 10.0 * (k / 10);
+  }
+  if (NSprjPlyLPnt(&m.tgt.shp, &cal, 1, 100, grid.data()) != 0) return false;
   m.n = n;
   m.rough = rough;
   return true;
