@@ -7,6 +7,8 @@
 #include "model/tile_cache.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +37,40 @@ const NSglbfPhIdx* Index(Tile* t) {
 std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
   static std::unordered_map<std::int32_t, std::unique_ptr<Tile>> tiles;
   return tiles;
+}
+
+// The patch arrays of the tiles (first patch to one past the last), and
+// the patches that got calculation lines since the last hand-out: a
+// hand-out clears the lines of those that lie in a tile (any patch of the
+// log may be outside the tiles or in freed memory, which is never
+// written). When the log could not grow, every tile is cleared whole.
+std::map<const HdPatch2*, const HdPatch2*, std::less<>>& Ranges() {
+  static std::map<const HdPatch2*, const HdPatch2*, std::less<>> ranges;
+  return ranges;
+}
+std::vector<HdPatch2*>& Lined() {
+  static std::vector<HdPatch2*> lined;
+  return lined;
+}
+bool g_lost = false;
+
+void ClearLines() {
+  auto& tiles = Tiles();
+  if (g_lost) {
+    for (auto& [id, t] : tiles) {
+      for (HdPatch2& p : t->patches) p.linA = nullptr;
+    }
+    g_lost = false;
+  } else {
+    const auto& ranges = Ranges();
+    for (HdPatch2* p : Lined()) {
+      auto it = ranges.upper_bound(p);
+      if (it == ranges.begin()) continue;
+      --it;
+      if (std::less<>{}(p, it->second)) p->linA = nullptr;
+    }
+  }
+  Lined().clear();
 }
 
 void Gone(std::int32_t fd) { NSglbTcDrop(fd); }
@@ -94,7 +130,7 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   auto& tiles = Tiles();
   if (auto it = tiles.find(entid); it != tiles.end()) {
     Tile* t = it->second.get();
-    for (HdPatch2& p : t->patches) p.linA = nullptr;
+    ClearLines();
     *phP = &t->ph;
     if (idxP != nullptr) *idxP = Index(t);
     return 0;
@@ -108,9 +144,12 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   if (cs != 0) return cs;
   NSapixMdlGone = Gone;
   Tile* kept = t.get();
+  const HdPatch2* first = kept->patches.data();
   try {
+    if (!kept->patches.empty()) Ranges().emplace(first, first + kept->patches.size());
     tiles.emplace(entid, std::move(t));
   } catch (...) {
+    if (!kept->patches.empty()) Ranges().erase(first);
     return -1;
   }
   *phP = &kept->ph;
@@ -118,13 +157,28 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   return 0;
 }
 
+void NSglbTcLined(HdPatch2* pch) {
+  if (g_lost) return;
+  try {
+    Lined().push_back(pch);
+  } catch (...) {
+    g_lost = true;
+  }
+}
+
 void NSglbTcDrop(std::int32_t fd) {
   auto& tiles = Tiles();
-  if (fd == 0) {
-    tiles.clear();
-    return;
-  }
+  auto& ranges = Ranges();
   for (auto it = tiles.begin(); it != tiles.end();) {
-    it = NSapiMdl(it->first) == fd ? tiles.erase(it) : std::next(it);
+    if (fd != 0 && NSapiMdl(it->first) != fd) {
+      ++it;
+      continue;
+    }
+    if (!it->second->patches.empty()) ranges.erase(it->second->patches.data());
+    it = tiles.erase(it);
+  }
+  if (tiles.empty()) {
+    Lined().clear();
+    g_lost = false;
   }
 }

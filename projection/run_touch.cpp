@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -160,70 +161,97 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   // A touch may lie up to the distance tolerance outside its patch's box,
   // in plan and in height: the profile bound keeps twice that as margin.
   const double mg = 2.0 * dist + 1e-9;
-  double best = pnt->cpntA[2];
-  std::int32_t bestAt = -1;  // the patch that gave best; -1 the point's own height
-  // Upper bound of what a box (x min, x max, y min, y max, top) can raise
-  // the point to; false when it is out of reach or cannot reach best (the
-  // scan's own stop: a top below best less the tool's depth and dist).
-  auto reach = [&](double x0, double x1, double y0, double y1, double top, double* up) {
-    if (x1 < x - m || x0 > x + m || y1 < y - m || y0 > y + m) return false;
-    if (top < best - (sp.c + dist)) return false;
-    const double dx = std::max({0.0, x0 - x, x - x1}), dy = std::max({0.0, y0 - y, y - y1});
+  // Upper bound *up of what a box (x min, x max, y min, y max, top) can
+  // raise the point to; false when it is out of reach, below the scan's
+  // own stop (a top below cur less the tool's depth and dist) or when the
+  // bound lies below floor.
+  auto reach = [&](const double* b, double cur, double floor, double* up) {
+    if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) return false;
+    if (b[4] < cur - (sp.c + dist)) return false;
+    const double dx = std::max({0.0, b[0] - x, x - b[1]}), dy = std::max({0.0, b[2] - y, y - b[3]});
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d > tool->r1 + mg) return false;
-    *up = top + sp.c + mg - Profile(tltyp, tool, std::max(0.0, d - mg));
-    return !(*up < best);
+    *up = b[4] + sp.c + mg - Profile(tltyp, tool, std::max(0.0, d - mg));
+    return !(*up < floor);
   };
-  // Nodes waiting with their bounds; the one that may reach higher is
-  // taken first.
+  // Walks the hierarchy, the node that may reach higher first, and hands
+  // each patch entry in reach to visit(entry, cur); cur() is the height
+  // the bounds are taken against (it may rise during the walk).
   struct Wait {
     std::int32_t at;
     double up;
   };
-  Wait stack[64];
-  int top = 0;
-  double up = 0.0;
-  const NSglbfPhNode& root = idx->nodes[0];
-  if (!reach(root.box[0], root.box[1], root.box[2], root.box[3], root.box[4], &up)) return 0;
-  stack[top++] = {0, up};
+  auto walk = [&](auto cur, double floorLess, auto visit) {
+    Wait stack[64];
+    int top = 0;
+    double up = 0.0;
+    if (!reach(idx->nodes[0].box, cur(), cur() - floorLess, &up)) return true;
+    stack[top++] = {0, up};
+    while (top > 0) {
+      const Wait w = stack[--top];
+      const double c = cur();
+      if (w.up < c - floorLess) continue;  // the height rose meanwhile
+      const NSglbfPhNode& n = idx->nodes[static_cast<std::size_t>(w.at)];
+      if (n.count == 0) {
+        const std::int32_t ch[2] = {w.at + 1, n.first};
+        double ups[2];
+        bool in[2];
+        for (int k = 0; k < 2; ++k) {
+          in[k] = reach(idx->nodes[static_cast<std::size_t>(ch[k])].box, c, c - floorLess, &ups[k]);
+        }
+        if (top + 2 > 64) return false;  // deeper than any hierarchy of int32 patches
+        const int hi = in[0] && in[1] ? (ups[1] > ups[0] ? 1 : 0) : (in[0] ? 0 : 1);
+        if (in[0] && in[1]) stack[top++] = {ch[1 - hi], ups[1 - hi]};
+        if (in[hi]) stack[top++] = {ch[hi], ups[hi]};
+        continue;
+      }
+      for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+        const double* b = &idx->pbox[5 * static_cast<std::size_t>(i)];
+        const double cc = cur();
+        if (reach(b, cc, cc - floorLess, &up) && !visit(i)) return false;
+      }
+    }
+    return true;
+  };
+  auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
+    HdPatch2* p = &ph->patchA[k];
+    if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 0;
+    return NSprjPntPhTch(q, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
+  };
+  // First the highest height best first, on a copy of the point.
+  NSplbfPlyLPnt s = *pnt;
+  bool failed = false;
+  if (!walk([&] { return s.cpntA[2]; }, 0.0, [&](std::int32_t i) {
+        failed = touch(&s, idx->ord[static_cast<std::size_t>(i)]) < 0;
+        return !failed;
+      })) {
+    return -3;
+  }
+  // Then the patches that can come near it, in the chunk's order, as the
+  // groups in order would take them: the scan's cut-offs of a lower
+  // patch's raise (the plane test, the stop) only decide between heights
+  // a rounding apart, and the choice among those depends on the order.
+  const double H = s.cpntA[2];
+  const double near = 1e-6 * (1.0 + std::fabs(H));
+  static thread_local std::vector<std::int32_t> pick;
+  pick.clear();
+  try {
+    if (!walk([&] { return H - near; }, 0.0, [&](std::int32_t i) {
+          pick.push_back(idx->ord[static_cast<std::size_t>(i)]);
+          return true;
+        })) {
+      return -3;
+    }
+  } catch (...) {
+    return -3;
+  }
+  std::sort(pick.begin(), pick.end());
   int res = 0;
-  while (top > 0) {
-    const Wait w = stack[--top];
-    if (w.up < best) continue;  // best rose meanwhile
-    const NSglbfPhNode& n = idx->nodes[static_cast<std::size_t>(w.at)];
-    if (n.count == 0) {
-      const std::int32_t ch[2] = {w.at + 1, n.first};
-      double ups[2];
-      bool in[2];
-      for (int k = 0; k < 2; ++k) {
-        const double* b = idx->nodes[static_cast<std::size_t>(ch[k])].box;
-        in[k] = reach(b[0], b[1], b[2], b[3], b[4], &ups[k]);
-      }
-      if (top + 2 > 64) return -3;  // deeper than any hierarchy of int32 patches
-      const int hi = in[0] && in[1] ? (ups[1] > ups[0] ? 1 : 0) : (in[0] ? 0 : 1);
-      if (in[0] && in[1]) stack[top++] = {ch[1 - hi], ups[1 - hi]};
-      if (in[hi]) stack[top++] = {ch[hi], ups[hi]};
-      continue;
-    }
-    for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
-      const double* b = &idx->pbox[5 * static_cast<std::size_t>(i)];
-      if (!reach(b[0], b[1], b[2], b[3], b[4], &up)) continue;
-      const std::int32_t k = idx->ord[static_cast<std::size_t>(i)];
-      HdPatch2* p = &ph->patchA[k];
-      if (!NSprjSphPln(p->nrm, p->plnd, x, y, best + sp.a, sp.b)) continue;
-      // A patch before the one that gave best wins also on an equal height.
-      const bool early = k < bestAt;
-      if (early) pnt->cpntA[2] = std::nextafter(best, -HUGE_VAL);
-      const int st = NSprjPntPhTch(pnt, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
-      if (st < 0) return -3;
-      if (st == 1) {
-        best = pnt->cpntA[2];
-        bestAt = k;
-        res = 1;
-      } else if (early) {
-        pnt->cpntA[2] = best;
-      }
-    }
+  for (const std::int32_t k : pick) {
+    if (ph->patchA[k].boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
+    const int st = touch(pnt, k);
+    if (st < 0) return -3;
+    res |= st;
   }
   return res;
 }
