@@ -40,10 +40,11 @@ std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
 }
 
 // The patch arrays of the tiles (first patch to one past the last), and
-// the patches that got calculation lines since the last hand-out: a
-// hand-out clears the lines of those that lie in a tile (any patch of the
-// log may be outside the tiles or in freed memory, which is never
-// written). When the log could not grow, every tile is cleared whole.
+// the patches of tiles that got calculation lines since the last hand-out
+// (each at most once, so never more than the tiles' patches): a hand-out
+// clears the lines of those that still lie in a tile (a tile dropped since
+// is never written). When the log could not grow, every tile is cleared
+// whole.
 std::map<const HdPatch2*, const HdPatch2*, std::less<>>& Ranges() {
   static std::map<const HdPatch2*, const HdPatch2*, std::less<>> ranges;
   return ranges;
@@ -54,6 +55,14 @@ std::vector<HdPatch2*>& Lined() {
 }
 bool g_lost = false;
 
+bool InTile(const HdPatch2* p) {
+  const auto& ranges = Ranges();
+  auto it = ranges.upper_bound(p);
+  if (it == ranges.begin()) return false;
+  --it;
+  return std::less<>{}(p, it->second);
+}
+
 void ClearLines() {
   auto& tiles = Tiles();
   if (g_lost) {
@@ -62,12 +71,8 @@ void ClearLines() {
     }
     g_lost = false;
   } else {
-    const auto& ranges = Ranges();
     for (HdPatch2* p : Lined()) {
-      auto it = ranges.upper_bound(p);
-      if (it == ranges.begin()) continue;
-      --it;
-      if (std::less<>{}(p, it->second)) p->linA = nullptr;
+      if (InTile(p)) p->linA = nullptr;
     }
   }
   Lined().clear();
@@ -158,7 +163,7 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
 }
 
 void NSglbTcLined(HdPatch2* pch) {
-  if (g_lost) return;
+  if (g_lost || Ranges().empty() || !InTile(pch)) return;
   try {
     Lined().push_back(pch);
   } catch (...) {

@@ -133,9 +133,10 @@ int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
 
 // The touch of a point on the patches of chunk ph through their hierarchy
 // idx, with the same result as NSprjPntSfTch over the chunk's groups in
-// order: the patches are visited best first, cut off by plan reach and by
-// the best height so far less the tool's profile at a box's plan distance,
-// and of equal heights the patch earliest in the chunk wins. The patches
+// order: the highest height is found best first, cut off by plan reach and
+// by the best height so far less the tool's profile at a box's plan
+// distance; then the patches whose bound comes within a rounding of it are
+// touched in the chunk's order, as the groups would touch them. The patches
 // must carry no pin flag when the tool's pin correction is in force (the
 // correction may lower a raised point, which no order but the chunk's
 // reproduces). 1 raised; 0 not; -3 a patch touch failed.
