@@ -215,32 +215,52 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   };
   auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
     HdPatch2* p = &ph->patchA[k];
-    if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 0;
+    if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 2;
     return NSprjPntPhTch(q, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
   };
-  // First the highest height best first, on a copy of the point.
-  NSplbfPlyLPnt s = *pnt;
-  bool failed = false;
-  if (!walk([&] { return s.cpntA[2]; }, 0.0, [&](std::int32_t i) {
-        failed = touch(&s, idx->ord[static_cast<std::size_t>(i)]) < 0;
-        return !failed;
-      })) {
-    return -3;
-  }
-  // Then the patches that can come near it, in the chunk's order, as the
-  // groups in order would take them: the scan's cut-offs of a lower
-  // patch's raise (the plane test, the stop) only decide between heights
-  // a rounding apart, and the choice among those depends on the order.
-  const double H = s.cpntA[2];
-  const double near = 1e-6 * (1.0 + std::fabs(H));
+  // First the highest height best first: each patch in reach is touched
+  // on a copy of the point set a little below the best height so far, which
+  // gives its height when that lies near the best or above it. The scan's
+  // cut-offs (the plane test, the stop) only decide between heights a
+  // rounding apart, and the choice among those depends on the order; so
+  // then the patches that came near the highest are touched in the chunk's
+  // order, as the groups in order touch them.
+  auto nearOf = [](double h) { return 1e-6 * (1.0 + std::fabs(h)); };
+  double best = pnt->cpntA[2];
+  NSplbfPlyLPnt q = *pnt;
+  struct Seen {
+    std::int32_t k;
+    double most;  // the most the patch can give
+  };
+  static thread_local std::vector<Seen> seen;
   static thread_local std::vector<std::int32_t> pick;
+  seen.clear();
   pick.clear();
+  int failed = 0;
   try {
-    if (!walk([&] { return H - near; }, 0.0, [&](std::int32_t i) {
-          pick.push_back(idx->ord[static_cast<std::size_t>(i)]);
+    if (!walk([&] { return best - nearOf(best); }, 0.0, [&](std::int32_t i) {
+          const std::int32_t k = idx->ord[static_cast<std::size_t>(i)];
+          const double floor = best - nearOf(best);
+          q.cpntA[2] = floor;
+          const int st = touch(&q, k);
+          if (st < 0) {
+            failed = st;
+            return false;
+          }
+          if (st == 1) {
+            seen.push_back({k, q.cpntA[2]});
+            best = std::max(best, q.cpntA[2]);
+          } else if (st == 2) {
+            seen.push_back({k, floor + nearOf(floor)});  // passed over by the plane test
+          }
           return true;
-        })) {
+        }) ||
+        failed != 0) {
       return -3;
+    }
+    const double floor = best - nearOf(best);
+    for (const Seen& e : seen) {
+      if (!(e.most < floor)) pick.push_back(e.k);
     }
   } catch (...) {
     return -3;
@@ -251,7 +271,7 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
     if (ph->patchA[k].boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
     const int st = touch(pnt, k);
     if (st < 0) return -3;
-    res |= st;
+    if (st == 1) res = 1;
   }
   return res;
 }
