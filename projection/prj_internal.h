@@ -135,8 +135,9 @@ int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
 // idx, with the same result as NSprjPntSfTch over the chunk's groups in
 // order: the highest height is found best first, cut off by plan reach and
 // by the best height so far less the tool's profile at a box's plan
-// distance; then the patches whose bound comes within a rounding of it are
-// touched in the chunk's order, as the groups would touch them. The patches
+// distance, each patch touched a little below the best so far; then the
+// patches whose heights came within a rounding of it are touched again in
+// the chunk's order, as the groups would touch them. The patches
 // must carry no pin flag when the tool's pin correction is in force (the
 // correction may lower a raised point, which no order but the chunk's
 // reproduces). 1 raised; 0 not; -3 a patch touch failed.
