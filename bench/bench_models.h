@@ -42,9 +42,14 @@ inline int BenchPlaneModel(const std::string& file, std::int32_t count, std::int
 
 inline double BenchWavyHeight(double x, double y) { return 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0); }
 
+// Height of a surface over the plan: z = height(x, y).
+using BenchHeight = double (*)(double x, double y);
+
 // The mesh of cells [i0, i1) x [j0, j1) of an n x n grid over [0, 100]^2
-// of the wavy surface (C library heap), and its box.
-inline NMdlDat* BenchWavyTile(int n, int i0, int i1, int j0, int j1, double* box) {
+// of the surface height (the wavy one by default; C library heap), and its
+// box.
+inline NMdlDat* BenchWavyTile(int n, int i0, int i1, int j0, int j1, double* box,
+                              BenchHeight height = BenchWavyHeight) {
   const int nu = i1 - i0, nv = j1 - j0;
   const std::size_t nvtx = static_cast<std::size_t>((nu + 1) * (nv + 1));
   const std::size_t nfac = static_cast<std::size_t>(2 * nu * nv);
@@ -60,7 +65,7 @@ inline NMdlDat* BenchWavyTile(int n, int i0, int i1, int j0, int j1, double* box
   box[1] = box[3] = box[5] = -DBL_MAX;
   for (int j = 0, k = 0; j <= nv; ++j) {
     for (int i = 0; i <= nu; ++i, ++k) {
-      const double x = (i0 + i) * h, y = (j0 + j) * h, z = BenchWavyHeight(x, y);
+      const double x = (i0 + i) * h, y = (j0 + j) * h, z = height(x, y);
       vtx[k] = {x, y, z, 0, 0, 1};
       const double p[3] = {x, y, z};
       for (int c = 0; c < 3; ++c) {
@@ -86,10 +91,11 @@ struct BenchTarget {
   NScmnfTarShp shp{};
 };
 
-// Parks the wavy surface of an n x n grid in tiles of at most tile x tile
-// cells as the patches of the planes from id first on, and makes the target
-// shape of them. false when a step fails.
-inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t) {
+// Parks the wavy surface (or the surface height) of an n x n grid in tiles
+// of at most tile x tile cells as the patches of the planes from id first
+// on, and makes the target shape of them. false when a step fails.
+inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t,
+                          BenchHeight height = BenchWavyHeight) {
   std::vector<HdPatch2> pch(NSGLB_PCHMAX);
   Plyhedron2 ph{0, pch.data(), {}};
   std::int32_t id = first;
@@ -97,7 +103,8 @@ inline bool BenchParkWavy(int n, int tile, std::int32_t first, BenchTarget* t) {
   for (int j0 = 0; j0 < n; j0 += tile) {
     for (int i0 = 0; i0 < n; i0 += tile) {
       NScmnfTarSrf s{};
-      NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + tile), j0, std::min(n, j0 + tile), s.box);
+      NMdlDat* m = BenchWavyTile(n, i0, std::min(n, i0 + tile), j0, std::min(n, j0 + tile), s.box,
+                                    height);
       int idx = 0;
       NSglbPhWrkGet(0, nullptr);
       const bool ok = NSglbPhChgRef(m, 0.01, &idx, &ph) == 0 &&

@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
 
 namespace {
 
@@ -66,5 +67,6 @@ int NSglbChgPhLin(HdPatch2* pch) {
     }
   }
   pch->linA = lin;
+  NSglbTcLined(pch);
   return 0;
 }

@@ -1,12 +1,15 @@
 // Cache of unpacked form-2 meshes. A tile is a copy of what NSapiGetMsh2
 // hands out, moved to the C library's heap (so that it outlives the memory
 // manager's areas and never costs a fetch, an unpack or a page return
-// again), with its patch boxes beside it. The entity store tells the cache
+// again), with its patch boxes beside it and, once asked for, the
+// hierarchy of its patches. The entity store tells the cache
 // through NSapixMdlGone when the meshes of a model go away.
 #include "model/tile_cache.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +25,15 @@ struct Tile {
   std::vector<bplySP> outs;
   std::vector<std::uint8_t> pins;
   std::vector<double> boxes;
+  NSglbfPhIdx idx;
+  int idxSts = 1;  // 1 not made yet, else what making it gave
 };
+
+// The tile's hierarchy, made on the first request; null when it failed.
+const NSglbfPhIdx* Index(Tile* t) {
+  if (t->idxSts == 1) t->idxSts = NSglbPhIdxMake(&t->ph, &t->idx);
+  return t->idxSts == 0 ? &t->idx : nullptr;
+}
 
 std::unordered_map<std::int32_t, std::unique_ptr<Tile>>& Tiles() {
   static std::unordered_map<std::int32_t, std::unique_ptr<Tile>> tiles;
@@ -39,6 +50,44 @@ std::unordered_map<std::int32_t, std::unique_ptr<NMdlDat, FreeMdl>>& Meshes() {
 }
 
 std::uint32_t g_epoch = 0;
+// The patch arrays of the tiles (first patch to one past the last), and
+// the patches of tiles that got calculation lines since the last hand-out
+// (each at most once, so never more than the tiles' patches): a hand-out
+// clears the lines of those that still lie in a tile (a tile dropped since
+// is never written). When the log could not grow, every tile is cleared
+// whole.
+std::map<const HdPatch2*, const HdPatch2*, std::less<>>& Ranges() {
+  static std::map<const HdPatch2*, const HdPatch2*, std::less<>> ranges;
+  return ranges;
+}
+std::vector<HdPatch2*>& Lined() {
+  static std::vector<HdPatch2*> lined;
+  return lined;
+}
+bool g_lost = false;
+
+bool InTile(const HdPatch2* p) {
+  const auto& ranges = Ranges();
+  auto it = ranges.upper_bound(p);
+  if (it == ranges.begin()) return false;
+  --it;
+  return std::less<>{}(p, it->second);
+}
+
+void ClearLines() {
+  auto& tiles = Tiles();
+  if (g_lost) {
+    for (auto& [id, t] : tiles) {
+      for (HdPatch2& p : t->patches) p.linA = nullptr;
+    }
+    g_lost = false;
+  } else {
+    for (HdPatch2* p : Lined()) {
+      if (InTile(p)) p->linA = nullptr;
+    }
+  }
+  Lined().clear();
+}
 
 void Gone(std::int32_t fd) { NSglbTcDrop(fd); }
 
@@ -91,13 +140,15 @@ int Copy(const Plyhedron2* src, Tile* t) {
 
 }  // namespace
 
-int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
+int NSglbTcGet(std::int32_t entid, Plyhedron2** phP, const NSglbfPhIdx** idxP) {
   *phP = nullptr;
+  if (idxP != nullptr) *idxP = nullptr;
   auto& tiles = Tiles();
   if (auto it = tiles.find(entid); it != tiles.end()) {
     Tile* t = it->second.get();
-    for (HdPatch2& p : t->patches) p.linA = nullptr;
+    ClearLines();
     *phP = &t->ph;
+    if (idxP != nullptr) *idxP = Index(t);
     return 0;
   }
   Plyhedron2* got = nullptr;
@@ -108,13 +159,17 @@ int NSglbTcGet(std::int32_t entid, Plyhedron2** phP) {
   BmFreeArea(got);
   if (cs != 0) return cs;
   NSapixMdlGone = Gone;
-  *phP = &t->ph;
+  Tile* kept = t.get();
+  const HdPatch2* first = kept->patches.data();
   try {
+    if (!kept->patches.empty()) Ranges().emplace(first, first + kept->patches.size());
     tiles.emplace(entid, std::move(t));
   } catch (...) {
-    *phP = nullptr;
+    if (!kept->patches.empty()) Ranges().erase(first);
     return -1;
   }
+  *phP = &kept->ph;
+  if (idxP != nullptr) *idxP = Index(kept);
   return 0;
 }
 
@@ -144,19 +199,33 @@ int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP) {
 
 std::uint32_t NSglbTcEpoch() { return g_epoch; }
 
+void NSglbTcLined(HdPatch2* pch) {
+  if (g_lost || Ranges().empty() || !InTile(pch)) return;
+  try {
+    Lined().push_back(pch);
+  } catch (...) {
+    g_lost = true;
+  }
+}
+
 void NSglbTcDrop(std::int32_t fd) {
   ++g_epoch;
   auto& tiles = Tiles();
   auto& meshes = Meshes();
-  if (fd == 0) {
-    tiles.clear();
-    meshes.clear();
-    return;
-  }
+  auto& ranges = Ranges();
   for (auto it = tiles.begin(); it != tiles.end();) {
-    it = NSapiMdl(it->first) == fd ? tiles.erase(it) : std::next(it);
+    if (fd != 0 && NSapiMdl(it->first) != fd) {
+      ++it;
+      continue;
+    }
+    if (!it->second->patches.empty()) ranges.erase(it->second->patches.data());
+    it = tiles.erase(it);
+  }
+  if (tiles.empty()) {
+    Lined().clear();
+    g_lost = false;
   }
   for (auto it = meshes.begin(); it != meshes.end();) {
-    it = NSapiMdl(it->first) == fd ? meshes.erase(it) : std::next(it);
+    it = fd == 0 || NSapiMdl(it->first) == fd ? meshes.erase(it) : std::next(it);
   }
 }

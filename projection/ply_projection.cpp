@@ -1,6 +1,7 @@
 // Projection of polylines onto the machining target shape: the tool drop at
 // every point over the surfaces, chunks, runs of patches and patches in
-// reach, each level cut off by box, height and the tool's bounding sphere.
+// reach, each level cut off by box, height and the tool's bounding sphere;
+// a chunk from the tile cache is searched through its patch hierarchy.
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "model/nsglb.h"
+#include "model/patch_index.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
@@ -17,6 +19,7 @@
 namespace {
 
 struct Ctx {
+  const NSprjfWrkMsh* w;  // the walk's work mesh (the cached chunk's hierarchy)
   NSkvnfCalCnd* cal;
   int numPnt;
   NSplbfPlyLPnt* pntA;
@@ -32,8 +35,19 @@ struct Ctx {
 // the points over the runs in reach. 0, or -8 when a touch failed.
 int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_t kind,
               const NSprjfCtTlSet* set) {
+  // A cached chunk is searched through its hierarchy (the same heights
+  // as the groups in order), unless pin corrections apply to its patches;
+  // its plane comes with the hierarchy.
+  const NSglbfPhIdx* idx = ph == c.w->stored ? c.w->idx : nullptr;
+  if (idx != nullptr && idx->pins && NSprjPinsAct(set->tltyp, set->calToolSP, c.cal)) idx = nullptr;
   NSprjfChkGrp G;
-  NSprjChkGrp(ph, &G);
+  if (idx == nullptr) {
+    NSprjChkGrp(ph, &G);
+  } else {
+    G.ngrp = 0;
+    for (int k = 0; k < 4; ++k) G.pln[k] = idx->pln[k];
+    for (int k = 0; k < 6; ++k) G.cbox[k] = ph->box[k];
+  }
   const double corners[4][2] = {{c.lo[0], c.lo[1]}, {c.lo[0], c.hi[1]}, {c.hi[0], c.lo[1]}, {c.hi[0], c.hi[1]}};
   bool any = false;
   for (const auto& k : corners) any = any || NSprjSphPln(G.pln, G.pln[3], k[0], k[1], c.zc, c.sp.b);
@@ -53,9 +67,8 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
     return C[2] <= b[5] && C[0] >= b[0] && C[0] <= b[1] && C[1] >= b[2] && C[1] <= b[3] &&
            NSprjSphPln(p4, p4[3], C[0], C[1], C[2] + c.sp.a, c.sp.b);
   };
-  for (int i = 0; i < c.numPnt; ++i) {
-    NSplbfPlyLPnt* p = &c.pntA[i];
-    if (!inReach(cbox, G.pln, p->cpntA)) continue;
+  // The groups in order, each cut off at its first patch below reach.
+  auto byGroups = [&](NSplbfPlyLPnt* p) {
     std::int32_t first = 0;
     for (int g = 0; g < G.ngrp; first += G.cnt[g], ++g) {
       if (!inReach(G.gbox[g], G.gpln[g], p->cpntA)) continue;
@@ -64,8 +77,17 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
                                            c.cal, G.gpln[g], c.cal->tol, &dist)
                            : NSprjPntSfTch(p, srf.srfId, kind, &run, set->tltyp, set->calToolSP,
                                            c.cal, G.gpln[g], &dist);
-      if (st < 0) return -8;
+      if (st < 0) return false;
     }
+    return true;
+  };
+  for (int i = 0; i < c.numPnt; ++i) {
+    NSplbfPlyLPnt* p = &c.pntA[i];
+    if (!inReach(cbox, G.pln, p->cpntA)) continue;
+    const bool ok = idx != nullptr ? NSprjPntIdxTch(p, srf.srfId, kind, ph, idx, set->tltyp,
+                                                    set->calToolSP, c.cal, &dist) >= 0
+                                   : byGroups(p);
+    if (!ok) return -8;
   }
   return 0;
 }
@@ -83,7 +105,8 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
     pntA[i].zchglflg = 0;
     if (mode == 1) pntA[i].cpntA[2] = -DBL_MAX;
   }
-  Ctx c{cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0};
+  NSprjfWrkMsh w{};
+  Ctx c{&w, cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0};
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;
   c.sp = NSprjTlSph(ct->tltyp, ct->calToolSP, NSPRJ_SQRT2);
   NSprjPlMinMax(numPnt, pntA, 0, c.lo, c.hi);
@@ -94,7 +117,6 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
   c.sbox[3] = c.hi[1] + c.m;
   c.zlow = c.lo[2] - (c.sp.c + cal->dist);
   c.zc = c.lo[2] + c.sp.a;
-  NSprjfWrkMsh w{};
   w.wph = wph;
   w.uid = uid;
   w.who = who;

@@ -52,6 +52,7 @@ inline bool NSprjSphPln(const double* n, double d, double x, double y, double zc
 struct NMdlDat;
 struct NScmnfTarSrf;
 struct NSprjfCtTlSet;
+struct NSglbfPhIdx;
 
 struct NSprjfWrkMsh {
   Plyhedron2* wph;     // the caller's work patch model (NSGLB_PCHMAX patches)
@@ -60,6 +61,7 @@ struct NSprjfWrkMsh {
   const char* who;     // the name in the warning of a failed build
   Plyhedron2* cur;     // the chunk being worked
   Plyhedron2* stored;  // patches of the tile cache (the cache's own), or null
+  const NSglbfPhIdx* idx;  // the hierarchy of stored's patches, or null
   NMdlDat* mdl;        // the model converted in chunks, or null
   int facidx;          // next face to convert
   int lateSts;         // -7 to report once the chunk is worked, else 0
@@ -128,6 +130,23 @@ void NSprjFreeTlSet(NSprjfCtTlSet* set);
 // its box, else a placed copy in *ownP (free with NSprjFreeTlSet). 0 or -1.
 int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
                    NSprjfCtTlSet** ownP);
+
+// The touch of a point on the patches of chunk ph through their hierarchy
+// idx, with the same result as NSprjPntSfTch over the chunk's groups in
+// order: the highest height is found best first, cut off by plan reach and
+// by the best height so far less the tool's profile at a box's plan
+// distance, each patch touched a little below the best so far; then the
+// patches whose heights came within a rounding of it are touched again in
+// the chunk's order, as the groups would touch them. The patches
+// must carry no pin flag when the tool's pin correction is in force (the
+// correction may lower a raised point, which no order but the chunk's
+// reproduces). 1 raised; 0 not; -3 a patch touch failed.
+int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
+                   const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
+                   const NSkvnfCalCnd* cal, const double* distP);
+// True when the pin correction of the patch touch can change a height for
+// the tool (a pin radius below the corner radius).
+bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal);
 
 // ---------------------------------------------------------------------------
 // Moves (approach, retract, pick feed)

@@ -1,12 +1,16 @@
 // Tool touch of a point on a run of patches: pre-tests by box, by the stop
 // at the first patch below the tool's reach and by the tool's bounding
 // sphere, then the touch on each remaining patch.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "driver/nskvn.h"
 #include "model/nsglb.h"
+#include "model/patch_index.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
@@ -114,4 +118,160 @@ int NSprjMPtSfTch(const NSplbfPlyLPnt* pnt, int srfId, Plyhedron2* run, std::uin
     if (st == 1) return 1;
   }
   return 0;
+}
+
+namespace {
+
+// Height of the tool's surface above its lowest point at plan distance d
+// from its axis (no more than the true height; 0 for the flat and tapered
+// tools).
+double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
+  double r = 0.0, kap = 0.0;
+  if (tltyp == NSPRJ_BALL) {
+    r = t->r1;
+  } else if (tltyp == NSPRJ_RADIUS) {
+    r = t->r;
+    kap = t->r1 - t->r;
+  } else {
+    return 0.0;
+  }
+  if (d <= kap) return 0.0;
+  const double e = std::min(d - kap, r);
+  return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
+}
+
+}  // namespace
+
+bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
+  if (cal == nullptr) return false;
+  double R = 0.0;
+  if (tltyp == NSPRJ_BALL) R = tool->r1;
+  if (tltyp == NSPRJ_TPBALL || tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS) R = tool->r;
+  return (R - cal->pinRRatio * R) * 0.41421357 != 0.0;
+}
+
+int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
+                   const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
+                   const NSkvnfCalCnd* cal, const double* distP) {
+  if (idx->nodes.empty()) return 0;
+  const double dist = *distP;
+  const NSprjfTlSph sp = NSprjTlSph(tltyp, tool, NSPRJ_SQRT2);
+  const double x = pnt->cpntA[0], y = pnt->cpntA[1];
+  const double m = tool->r1 + dist;
+  // A touch may lie up to the distance tolerance outside its patch's box,
+  // in plan and in height: the profile bound keeps twice that as margin.
+  const double mg = 2.0 * dist + 1e-9;
+  // Upper bound *up of what a box (x min, x max, y min, y max, top) can
+  // raise the point to; false when it is out of reach, below the scan's
+  // own stop (a top below cur less the tool's depth and dist) or when the
+  // bound lies below floor.
+  auto reach = [&](const double* b, double cur, double floor, double* up) {
+    if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) return false;
+    if (b[4] < cur - (sp.c + dist)) return false;
+    const double dx = std::max({0.0, b[0] - x, x - b[1]}), dy = std::max({0.0, b[2] - y, y - b[3]});
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d > tool->r1 + mg) return false;
+    *up = b[4] + sp.c + mg - Profile(tltyp, tool, std::max(0.0, d - mg));
+    return !(*up < floor);
+  };
+  // Walks the hierarchy, the node that may reach higher first, and hands
+  // each patch entry in reach to visit(entry, cur); cur() is the height
+  // the bounds are taken against (it may rise during the walk).
+  struct Wait {
+    std::int32_t at;
+    double up;
+  };
+  auto walk = [&](auto cur, double floorLess, auto visit) {
+    Wait stack[64];
+    int top = 0;
+    double up = 0.0;
+    if (!reach(idx->nodes[0].box, cur(), cur() - floorLess, &up)) return true;
+    stack[top++] = {0, up};
+    while (top > 0) {
+      const Wait w = stack[--top];
+      const double c = cur();
+      if (w.up < c - floorLess) continue;  // the height rose meanwhile
+      const NSglbfPhNode& n = idx->nodes[static_cast<std::size_t>(w.at)];
+      if (n.count == 0) {
+        const std::int32_t ch[2] = {w.at + 1, n.first};
+        double ups[2];
+        bool in[2];
+        for (int k = 0; k < 2; ++k) {
+          in[k] = reach(idx->nodes[static_cast<std::size_t>(ch[k])].box, c, c - floorLess, &ups[k]);
+        }
+        if (top + 2 > 64) return false;  // deeper than any hierarchy of int32 patches
+        const int hi = in[0] && in[1] ? (ups[1] > ups[0] ? 1 : 0) : (in[0] ? 0 : 1);
+        if (in[0] && in[1]) stack[top++] = {ch[1 - hi], ups[1 - hi]};
+        if (in[hi]) stack[top++] = {ch[hi], ups[hi]};
+        continue;
+      }
+      for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+        const double* b = &idx->pbox[5 * static_cast<std::size_t>(i)];
+        const double cc = cur();
+        if (reach(b, cc, cc - floorLess, &up) && !visit(i)) return false;
+      }
+    }
+    return true;
+  };
+  auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
+    HdPatch2* p = &ph->patchA[k];
+    if (!NSprjSphPln(p->nrm, p->plnd, x, y, q->cpntA[2] + sp.a, sp.b)) return 2;
+    return NSprjPntPhTch(q, kind, tltyp, srfId, p, tool, cal, 1, dist, distP);
+  };
+  // First the highest height best first: each patch in reach is touched
+  // on a copy of the point set a little below the best height so far, which
+  // gives its height when that lies near the best or above it. The scan's
+  // cut-offs (the plane test, the stop) only decide between heights a
+  // rounding apart, and the choice among those depends on the order; so
+  // then the patches that came near the highest are touched in the chunk's
+  // order, as the groups in order touch them.
+  auto nearOf = [](double h) { return 1e-6 * (1.0 + std::fabs(h)); };
+  double best = pnt->cpntA[2];
+  NSplbfPlyLPnt q = *pnt;
+  struct Seen {
+    std::int32_t k;
+    double most;  // the most the patch can give
+  };
+  static thread_local std::vector<Seen> seen;
+  static thread_local std::vector<std::int32_t> pick;
+  seen.clear();
+  pick.clear();
+  int failed = 0;
+  try {
+    if (!walk([&] { return best - nearOf(best); }, 0.0, [&](std::int32_t i) {
+          const std::int32_t k = idx->ord[static_cast<std::size_t>(i)];
+          const double floor = best - nearOf(best);
+          q.cpntA[2] = floor;
+          const int st = touch(&q, k);
+          if (st < 0) {
+            failed = st;
+            return false;
+          }
+          if (st == 1) {
+            seen.push_back({k, q.cpntA[2]});
+            best = std::max(best, q.cpntA[2]);
+          } else if (st == 2) {
+            seen.push_back({k, floor + nearOf(floor)});  // passed over by the plane test
+          }
+          return true;
+        }) ||
+        failed != 0) {
+      return -3;
+    }
+    const double floor = best - nearOf(best);
+    for (const Seen& e : seen) {
+      if (!(e.most < floor)) pick.push_back(e.k);
+    }
+  } catch (...) {
+    return -3;
+  }
+  std::sort(pick.begin(), pick.end());
+  int res = 0;
+  for (const std::int32_t k : pick) {
+    if (ph->patchA[k].boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
+    const int st = touch(pnt, k);
+    if (st < 0) return -3;
+    if (st == 1) res = 1;
+  }
+  return res;
 }

@@ -171,6 +171,7 @@ int NSprjWmFree(Plyhedron2* wph) {
 void NSprjWmDrop(NSprjfWrkMsh* w) {
   if (w->mdl != nullptr) std::free(w->mdl);
   w->stored = nullptr;
+  w->idx = nullptr;
   w->mdl = nullptr;
   w->cur = nullptr;
 }
@@ -178,12 +179,13 @@ void NSprjWmDrop(NSprjfWrkMsh* w) {
 int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set) {
   w->cur = nullptr;
   w->stored = nullptr;
+  w->idx = nullptr;
   w->mdl = nullptr;
   w->facidx = 0;
   w->lateSts = 0;
   if (NSglbPhWrkGet(0, nullptr) != 0) return -8;
   Plyhedron2* ph = nullptr;
-  const int gs = NSglbTcGet(srf->srfId, &ph);
+  const int gs = NSglbTcGet(srf->srfId, &ph, &w->idx);
   int st = 0;
   if (gs == 0) {
     w->stored = ph;
@@ -209,6 +211,7 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 int NSprjWmNext(NSprjfWrkMsh* w) {
   if (w->stored != nullptr) {
     w->stored = nullptr;
+    w->idx = nullptr;
     w->cur = nullptr;
     return 0;
   }

@@ -1,0 +1,31 @@
+// A bounding-volume hierarchy of the patches of one chunk, for the touch
+// searches: the valid boxed patches split in halves by plan position, each
+// node carrying the plan box and the highest top of its patches, so that a
+// search skips what lies out of the tool's reach or below the best height
+// found so far.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/nsglb.h"
+
+struct NSglbfPhNode {
+  double box[5];       // x min, x max, y min, y max, highest top
+  std::int32_t first;  // leaf: first entry of ord; inner: the second child
+  std::int32_t count;  // leaf: its patches; inner: 0 (the first child follows)
+};
+
+struct NSglbfPhIdx {
+  std::vector<NSglbfPhNode> nodes;  // root first; empty for a chunk without valid patches
+  std::vector<std::int32_t> ord;    // patch numbers in ph->patchA, leaf by leaf
+  std::vector<double> pbox;         // per entry of ord: x min, x max, y min, y max, top
+  bool pins = false;                // a patch carries a pin flag
+  double pln[4] = {0.0, 0.0, 1.0, 0.0};  // the chunk's plane of NSglbPhGrpFac
+};
+
+// The hierarchy of ph's patches (setflg 1) into *idx, with the chunk's
+// plane as NSglbPhGrpFac gives it. The patches must be
+// boxed and stay in place while the index is used. 0; -1 no memory; -2 a
+// valid patch without a box.
+int NSglbPhIdxMake(const Plyhedron2* ph, NSglbfPhIdx* idx);

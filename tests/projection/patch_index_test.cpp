@@ -1,0 +1,131 @@
+// The touch through a chunk's patch hierarchy against the plain scan of
+// the chunk's groups in order: the same point record, byte for byte, on
+// terrains, a level plateau where many patches give the same height (the
+// earliest patch in the chunk must win), a sphere and a steep soup of
+// triangles, for every tool type, from no height and from a given one.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <random>
+
+#include "model/patch_index.h"
+#include "projection/prj_internal.h"
+#include "tests/projection/prj_fixture.h"
+
+namespace {
+
+using tooldrop::Tri;
+
+class PatchIndex : public prjtest::PrjTest {
+ protected:
+  void Make(const std::vector<Tri>& tris) {
+    mdl_ = tooldrop::TriModel(tris, 9);
+    Patches(mdl_.get(), true);
+    ASSERT_EQ(NSglbPhIdxMake(&ph_, &idx_), 0);
+  }
+  // The plain scan: the groups of the patch sort in order, each stopped at
+  // its first patch below reach.
+  static int ByGroups(NSplbfPlyLPnt* p, Plyhedron2* ph, std::uint8_t tltyp,
+                      const NSprjfCalTool* tool, const double* dist) {
+    int res = 0;
+    for (std::int32_t first = 0; first < ph->numpatch; first += NSGLB_PHGRP) {
+      const std::int32_t n = std::min(NSGLB_PHGRP, ph->numpatch - first);
+      Plyhedron2 run{n, ph->patchA + first, {}};
+      const int st = NSprjPntSfTch(p, 9, 1, &run, tltyp, tool, nullptr, nullptr, dist);
+      if (st < 0) return st;
+      res |= st;
+    }
+    return res;
+  }
+  // Every tool kind over points scattered on [lo, hi]^2, from no height and
+  // from height z0.
+  void Compare(double lo, double hi, double z0) {
+    struct ToolCase {
+      const char* name;
+      tooldrop::Tool t;
+    };
+    const ToolCase tools[] = {
+        {"ball", {1, 3.0, 0.0, 0.0, 0.0, 0.0}},
+        {"flat", {3, 3.0, 0.0, 0.0, 0.0, 0.0}},
+        {"bull nose", {4, 3.0, 1.0, 0.0, 0.0, 0.0}},
+        {"tapered ball", {2, 3.0, 1.0, 0.0, 0.3, 0.0}},
+        {"tapered radius", {5, 3.0, 0.5, 0.5, 0.3, 0.0}},
+    };
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(lo, hi);
+    const double dist = 0.01;
+    int raised = 0;
+    for (const ToolCase& tc : tools) {
+      SCOPED_TRACE(tc.name);
+      const NSprjfCalTool shape = prjtest::Shape(tc.t);
+      const auto tltyp = static_cast<std::uint8_t>(tc.t.type);
+      for (int i = 0; i < 300; ++i) {
+        const double x = u(gen), y = u(gen);
+        for (const double z : {-DBL_MAX, z0}) {
+          NSplbfPlyLPnt a = prjtest::Point(x, y, z);
+          NSplbfPlyLPnt b = a;
+          const int sa = ByGroups(&a, &ph_, tltyp, &shape, &dist);
+          const int sb = NSprjPntIdxTch(&b, 9, 1, &ph_, &idx_, tltyp, &shape, nullptr, &dist);
+          ASSERT_EQ(sa, sb) << "at (" << x << ", " << y << ") from " << z;
+          ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+              << "at (" << x << ", " << y << ") from " << z << ": heights " << a.cpntA[2] << " and "
+              << b.cpntA[2] << ", touches (" << a.tpntA[0] << ", " << a.tpntA[1] << ") and ("
+              << b.tpntA[0] << ", " << b.tpntA[1] << ")";
+          raised += sa;
+        }
+      }
+    }
+    EXPECT_GT(raised, 0);
+  }
+  tooldrop::MdlPtr mdl_;
+  NSglbfPhIdx idx_;
+};
+
+TEST_F(PatchIndex, Terrain) {
+  Make(tooldrop::TerrainMesh(0, 40, 0, 40, 60, 0.0, 1.5, 3));
+  Compare(0, 40, 0.5);
+}
+
+// Every patch under a flat tool gives the same height: the touch point must
+// be the one of the earliest patch in the chunk.
+TEST_F(PatchIndex, LevelPlateauTies) {
+  Make(tooldrop::PlaneMesh(0.0, 0.0, 2.0, 0, 30, 0, 30, 40));
+  Compare(2, 28, 2.0);
+}
+
+TEST_F(PatchIndex, Sphere) {
+  Make(tooldrop::SphereMesh({15, 15, 0}, 12, 48, 24));
+  Compare(0, 30, 5.0);
+}
+
+TEST_F(PatchIndex, Soup) {
+  Make(tooldrop::SoupMesh(3000, 0, 30, 4, 11));
+  Compare(0, 30, 10.0);
+}
+
+// Pins are noted so that the caller can keep to the plain scan, and a chunk
+// without valid patches has an empty hierarchy.
+TEST_F(PatchIndex, PinsAndEmptyChunk) {
+  Make(tooldrop::PlaneMesh(0.0, 0.0, 0.0, 0, 10, 0, 10, 4));
+  EXPECT_FALSE(idx_.pins);
+  std::uint8_t flags[3] = {0, 1, 0};
+  bplySP outl[3] = {{0, 0}, {1, 0}, {0, 1}};
+  pch_[0].numout = 3;
+  pch_[0].outA = outl;
+  pch_[0].pflgA = flags;
+  NSglbfPhIdx pinned;
+  ASSERT_EQ(NSglbPhIdxMake(&ph_, &pinned), 0);
+  EXPECT_TRUE(pinned.pins);
+  for (std::int32_t i = 0; i < ph_.numpatch; ++i) pch_[static_cast<std::size_t>(i)].setflg = 0;
+  NSglbfPhIdx none;
+  ASSERT_EQ(NSglbPhIdxMake(&ph_, &none), 0);
+  EXPECT_TRUE(none.nodes.empty());
+  NSplbfPlyLPnt p = prjtest::Point(5, 5, -DBL_MAX);
+  const NSprjfCalTool ball = prjtest::Shape({1, 3.0});
+  const double dist = 0.01;
+  EXPECT_EQ(NSprjPntIdxTch(&p, 9, 1, &ph_, &none, 1, &ball, nullptr, &dist), 0);
+  EXPECT_EQ(p.cpntA[2], -DBL_MAX);
+}
+
+}  // namespace
