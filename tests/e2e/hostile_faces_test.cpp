@@ -1,6 +1,7 @@
-// The program korvan on region files whose faces cannot be modelled as
-// given: a face loop that crosses itself is refused with a line naming the
-// face, and no path output file is left.
+// The program korvan on damaged region files: a face loop that crosses or
+// touches itself, and a surface-group list that names its group again and
+// again, are refused within seconds with a line naming what was refused,
+// and no path output file is left.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,8 +23,9 @@ using V3 = std::array<double, 3>;
 
 // A level plate z = 0 over [0, 40] x [0, 30] whose outer loop visits the
 // corners in the order given (indexes into (0,0), (40,0), (40,30), (0,30)),
-// with an optional second loop (a hole) through the plan points given.
-anacase::Part Plate(const std::vector<int>& order, const std::vector<V3>& hole = {}) {
+// with an optional second loop (a hole) through the plan points given; its
+// surface-group list names its one group `groups` times.
+anacase::Part Plate(const std::vector<int>& order, const std::vector<V3>& hole, int groups) {
   const std::vector<V3> c = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
   trimfig::Builder b;
   entenc::Pln pl{};
@@ -47,7 +49,7 @@ anacase::Part Plate(const std::vector<int>& order, const std::vector<V3>& hole =
   ring(outer);
   if (!hole.empty()) ring(hole);
   const std::int32_t set = b.Ent(500, entenc::idlist(500, {face}));
-  b.Ent(1410, entenc::idlist(1410, {set}));
+  b.Ent(1410, entenc::idlist(1410, std::vector<std::int32_t>(static_cast<std::size_t>(groups), set)));
   excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
   b.fig.model.ctime = "2026/12/15-09:00:00";
   anacase::Part p;
@@ -63,6 +65,7 @@ struct FaceCase {
   const char* name;
   std::vector<int> order;
   std::vector<V3> hole;
+  int groups;
   int exitCode;
   const char* line;
 };
@@ -71,7 +74,7 @@ class DamagedFace : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(DamagedFace, EndsWithItsLineAndStatus) {
   const FaceCase& c = GetParam();
-  const anacase::Part part = Plate(c.order, c.hole);
+  const anacase::Part part = Plate(c.order, c.hole, c.groups);
   anacase::Params prm;
   const std::string file =
       anacase::WriteCase("case", part, anacase::LoopsArea(part, {anacase::Rect(5, 35, 5, 25)}), prm);
@@ -88,16 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
     Faces, DamagedFace,
     ::testing::Values(
         // The sound plate: a normal end.
-        FaceCase{"sound_plate", {0, 1, 2, 3}, {}, 0, "NORMAL END AT"},
+        FaceCase{"sound_plate", {0, 1, 2, 3}, {}, 1, 0, "NORMAL END AT"},
         // Two corners of the outer loop swapped: a bow tie.
-        FaceCase{"outer_loop_corners_swapped", {0, 1, 3, 2}, {}, 254,
+        FaceCase{"outer_loop_corners_swapped", {0, 1, 3, 2}, {}, 1, 254,
                  "loop 1 of face 1 of the region file crosses itself"},
         // A sound outer loop with a hole whose loop is a bow tie.
         FaceCase{"hole_loop_corners_swapped",
                  {0, 1, 2, 3},
                  {{10, 10, 0}, {10, 20, 0}, {30, 10, 0}, {30, 20, 0}},
+                 1,
                  254,
-                 "loop 2 of face 1 of the region file crosses itself"}),
+                 "loop 2 of face 1 of the region file crosses itself"},
+        // A forged surface-group list: the one group 50 times.
+        FaceCase{"group_list_50_times", {0, 1, 2, 3}, {}, 50, 254,
+                 "the surface-group list (1410) of the region file names the group of surface"}),
     [](const ::testing::TestParamInfo<FaceCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
