@@ -1,10 +1,10 @@
 // The program korvan with a ball far larger than the part (200 mm over a
-// 40 x 30 plate, and over the example part) on every area type: each run
-// ends within seconds with its closing line and the status that says what
-// became of its paths.
+// 40 x 30 plate) on every area type: each run ends within seconds with its
+// closing line and the status that says what became of its paths (the MD
+// offset can make nothing of an area the ball covers many times over, and
+// says so).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,13 +45,13 @@ TEST_P(BigBall, EndsWithItsLineAndStatus) {
   prm.diameter = 200.0;
   prm.areaType = c.areaType;
   prm.way = "1WAY";
+  prm.bondHold = true;
   const std::string file = anacase::WriteCase("case", part, AreaFor(part, c.areaType), prm);
-  const auto t0 = std::chrono::steady_clock::now();
   const korvan_test::KorvanRun r = korvan_test::RunKorvan(file);
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%s: status %d in %.1f s\n", c.name, r.exitCode, s);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
   EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+  // A run that failed leaves no file under the path output file's name.
+  EXPECT_EQ(std::filesystem::exists("case/" + prm.caseName), c.exitCode == 0) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
