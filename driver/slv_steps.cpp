@@ -12,12 +12,18 @@
 
 int NSkvnOfsSts(int kind, int ret) {
   BDG_TRACE(BDG_ID_NSkvnOfsSts, "NSkvnOfsSts");
+  // A failed offset says which one failed and how, whatever its own steps
+  // printed.
+  auto failed = [ret](const char* which) {
+    std::printf("\n### NSkvnSlvMan ERROR(%d): the %s offset failed, status = %d\n", -4, which, ret);
+    return -4;
+  };
   switch (kind) {
     case 1:  // MD offset
-      return ret < 0 ? -4 : 0;
+      return ret < 0 ? failed("MD") : 0;
     case 2:  // 2D offset
       if (ret == 999) return 9;
-      return ret != 0 ? -4 : 0;
+      return ret != 0 ? failed("2D") : 0;
     default:  // 3D offset
       if (ret == 1) {
         std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET ret = %d\n", 1, ret);
@@ -27,7 +33,7 @@ int NSkvnOfsSts(int kind, int ret) {
         std::printf("\n### NSkvnSlvMan WARNING(%d):CANNOT OFSET(island) ret = %d\n", 2, ret);
         return 2;
       }
-      return ret < 0 ? -4 : 0;
+      return ret < 0 ? failed("3D") : 0;
   }
 }
 

@@ -46,6 +46,29 @@ void SortByTop(T* a, int n) {
 
 int rgnErr(int status, const char* cause) { return BdgFailLine("NSkvnCreRgn", status, cause); }
 
+// The first face of the target shape with a loop that crosses itself in
+// the face's parameters, refused with its line: -7; else 0.
+int rgnChkLoops(const NScmnfTarShp* tarShp, const NSglbMdlTol* tol) {
+  if (tarShp == nullptr || tarShp->grpSP == nullptr || tol == nullptr) return 0;
+  for (std::int32_t g = 0; g < tarShp->numGrpSrf; ++g) {
+    const NScmnfTarGrp& grp = tarShp->grpSP[g];
+    for (std::int32_t k = 0; grp.srfSP != nullptr && k < grp.numSrfInf; ++k) {
+      const std::int32_t srfid = grp.srfSP[k].srfId;
+      std::int32_t lop = 0;
+      double at[3] = {0.0, 0.0, 0.0};
+      // A loop that cannot be made here is left to the mesh of the surface,
+      // which reports it.
+      if (NSglbMdlLpCrs(srfid, tol->chktol, tol->segtol, tol->tolA, &lop, at) != 1) continue;
+      BdgErrSts(-7);
+      std::printf("\n### NSkvnCreRgn ERROR(%d): loop %d of face %d of the region file crosses "
+                  "itself near (%.6g, %.6g, %.6g): the face cannot be modelled\n",
+                  -7, static_cast<int>(lop), static_cast<int>(NSapiIdx(srfid)), at[0], at[1], at[2]);
+      return -7;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void NSkvnSrtRgn(NScmnfTarShp* tarShp, NScmnfRunSts* runSts) {
@@ -105,6 +128,9 @@ int NSkvnCreRgn(NSkvnfArea* area) {
   // A forged list that repeats groups would have every later stage work
   // them again and again.
   if (int st = NSkvnChkTarDup(ts); st != 0) return st;
+  // A face whose loop crosses itself has no inside: its mesh would leave
+  // the part open where the tool then cuts.
+  if (int st = rgnChkLoops(ts, NSkvnxPrmSet.calCndSP->mdlTolSP); st != 0) return st;
   NSkvnSrtRgn(ts, NSkvnxPrmSet.runStsSP);
   return 0;
 }

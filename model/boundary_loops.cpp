@@ -1,10 +1,13 @@
 // Boundary loops of a face as boundary-edge polylines, loop by loop in the
 // store's order, each polyline oriented along its loop; the reversal of a
 // polyline; the release of a loop set.
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <initializer_list>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr std::int32_t kUid = BDG_ID_NSglbMdlBndLp;
+constexpr std::int32_t kIdLpCrs = 82940;
 
 void lpStart(double* box, double* uvbox) {
   for (int i = 0; i < 3; ++i) {
@@ -91,7 +95,6 @@ int lpLoop(std::int32_t lopid, int ofsdir, double ofsval, double chktol, double 
       BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(PlyLin)) * e.n));
   if (lop->plyA == nullptr) return -1;
   std::int32_t k = 0;
-  const double* lastuv = nullptr;
   for (std::int32_t i = 0; i < e.n; ++i) {
     if (snap) BdgSnpVal("境界線ID", "%d", e.bnd[i]);
     PlyLin* ply = &lop->plyA[k];
@@ -113,23 +116,167 @@ int lpLoop(std::int32_t lopid, int ofsdir, double ofsval, double chktol, double 
     }
     lpTakeBox(lop->box, ply->boxmin, ply->boxmax);
     for (std::int32_t j = 0; j < ply->npnt; ++j) lpTakeUv(lop->uvbox, ply->plinP[j].lsprm);
-    lastuv = ply->plinP[ply->npnt - 1].lsprm;
     if (snap) {
       Bdgsnp("始点", "E", ply->plinP[0].pntA, 3, 3);
       Bdgsnp("終点", "E", ply->plinP[ply->npnt - 1].pntA, 3, 3);
     }
     ++k;
   }
-  // Closed in the parameter plane; a loop that kept no polyline has
-  // nothing to close.
-  if (k > 0) {
-    const double uv[2] = {lastuv[0], lastuv[1]};
-    std::memcpy(lop->plyA[0].plinP[0].lsprm, uv, sizeof uv);
-  }
   return 0;
 }
 
+// Closed in the parameter plane: the loop's first point takes the uv of its
+// last; a loop that kept no polyline has nothing to close.
+void lpClose(NLopDat* lop) {
+  if (lop->nply <= 0) return;
+  const PlyLin& last = lop->plyA[lop->nply - 1];
+  const double uv[2] = {last.plinP[last.npnt - 1].lsprm[0], last.plinP[last.npnt - 1].lsprm[1]};
+  std::memcpy(lop->plyA[0].plinP[0].lsprm, uv, sizeof uv);
+}
+
+// A point of a loop in the face's parameters, with its place in space.
+struct LpPt {
+  double uv[2];
+  const double* xyz;
+};
+
+// The loop's points in order, without repeats; false when the loop is no
+// closed polygon in the parameter plane (it runs round a seam or through a
+// pole, where the parameters jump): such a loop is not looked at.
+bool lpPolygon(const NLopDat* lop, std::vector<LpPt>* pts) {
+  pts->clear();
+  double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (std::int32_t i = 0; i < lop->nply; ++i) {
+    const PlyLin& ply = lop->plyA[i];
+    for (std::int32_t j = 0; j < ply.npnt; ++j) lpTakeUv(box, ply.plinP[j].lsprm);
+  }
+  const double size = std::fmax(box[2] - box[0], box[3] - box[1]);
+  if (!(size > 0.0) || !std::isfinite(size)) return false;
+  const double gap = 1.0e-4 * size;  // polyline ends that meet
+  const double same = 1.0e-12 * size;
+  for (std::int32_t i = 0; i < lop->nply; ++i) {
+    const PlyLin& ply = lop->plyA[i];
+    for (std::int32_t j = 0; j < ply.npnt; ++j) {
+      const double* uv = ply.plinP[j].lsprm;
+      if (!pts->empty()) {
+        const double du = uv[0] - pts->back().uv[0], dv = uv[1] - pts->back().uv[1];
+        const double d = std::hypot(du, dv);
+        if (j == 0 && d > gap) return false;
+        if (d <= same) continue;
+      }
+      pts->push_back({{uv[0], uv[1]}, ply.plinP[j].pntA});
+    }
+  }
+  if (pts->size() < 4) return false;
+  const double du = pts->front().uv[0] - pts->back().uv[0];
+  const double dv = pts->front().uv[1] - pts->back().uv[1];
+  if (std::hypot(du, dv) > gap) return false;
+  if (std::hypot(du, dv) <= same) pts->pop_back();
+  return pts->size() >= 4;
+}
+
+// Whether the segments a0-a1 and b0-b1 meet: they cross, or an end of one
+// lies on the other (within eps); *t is the place on a0-a1.
+bool lpMeet(const double* a0, const double* a1, const double* b0, const double* b1, double eps,
+            double* t) {
+  auto side = [](const double* p, const double* q, const double* r) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  // Where p lies along p0-p1 (0 to 1), when it lies on it within eps.
+  auto on = [eps](const double* p0, const double* p1, const double* p, double* at) {
+    const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
+    const double ll = dx * dx + dy * dy;
+    if (!(ll > 0.0)) return false;
+    const double w = ((p[0] - p0[0]) * dx + (p[1] - p0[1]) * dy) / ll;
+    if (w < 0.0 || w > 1.0) return false;
+    if (std::hypot(p0[0] + w * dx - p[0], p0[1] + w * dy - p[1]) > eps) return false;
+    *at = w;
+    return true;
+  };
+  const double la = std::hypot(a1[0] - a0[0], a1[1] - a0[1]);
+  const double lb = std::hypot(b1[0] - b0[0], b1[1] - b0[1]);
+  const double s1 = side(a0, a1, b0), s2 = side(a0, a1, b1);
+  const double s3 = side(b0, b1, a0), s4 = side(b0, b1, a1);
+  const double ea = eps * la, eb = eps * lb;
+  if (((s1 > ea && s2 < -ea) || (s1 < -ea && s2 > ea)) &&
+      ((s3 > eb && s4 < -eb) || (s3 < -eb && s4 > eb))) {
+    *t = s3 / (s3 - s4);
+    return true;
+  }
+  double w = 0.0;
+  if (on(a0, a1, b0, t) || on(a0, a1, b1, t)) return true;
+  if (on(b0, b1, a0, &w)) {
+    *t = 0.0;
+    return true;
+  }
+  if (on(b0, b1, a1, &w)) {
+    *t = 1.0;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double* tolA,
+                  std::int32_t* lopNo, double* xyz) {
+  BDG_TRACE(kIdLpCrs, "NSglbMdlLpCrs");
+  *lopNo = 0;
+  std::int32_t nlop = 0;
+  std::int32_t* lopids = nullptr;
+  if (NSapiInqFacLp(srfid, &nlop, &lopids) != 0) return -3;
+  int found = 0;
+  std::vector<LpPt> pts;
+  std::vector<std::int32_t> ord;
+  for (std::int32_t l = 0; l < nlop && found == 0; ++l) {
+    NLopDat lop{};
+    const int st = lpLoop(lopids[l], 1, 0.0, chktol, dsttol, tolA, false, &lop);
+    if (st == 0 && lpPolygon(&lop, &pts)) {
+      double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+      for (const LpPt& p : pts) lpTakeUv(box, p.uv);
+      const double eps = 1.0e-9 * std::fmax(box[2] - box[0], box[3] - box[1]);
+      // Segments k (points k, k + 1) by their low u; each is compared with
+      // the later ones whose u range starts before its own ends.
+      const auto n = static_cast<std::int32_t>(pts.size());
+      auto at = [&](std::int32_t k) { return pts[static_cast<std::size_t>(k % n)].uv; };
+      auto lo = [&](std::int32_t k) { return std::fmin(at(k)[0], at(k + 1)[0]); };
+      auto hi = [&](std::int32_t k) { return std::fmax(at(k)[0], at(k + 1)[0]); };
+      ord.resize(static_cast<std::size_t>(n));
+      for (std::int32_t k = 0; k < n; ++k) ord[static_cast<std::size_t>(k)] = k;
+      std::sort(ord.begin(), ord.end(), [&](std::int32_t a, std::int32_t b) { return lo(a) < lo(b); });
+      for (std::size_t i = 0; i < ord.size() && found == 0; ++i) {
+        const std::int32_t a = ord[i];
+        for (std::size_t j = i + 1; j < ord.size() && lo(ord[j]) <= hi(a) + eps; ++j) {
+          const std::int32_t b = ord[j];
+          const std::int32_t d = std::abs(a - b);
+          if (d == 1 || d == n - 1) continue;  // neighbours share their end
+          double t = 0.0;
+          if (!lpMeet(at(a), at(a + 1), at(b), at(b + 1), eps, &t)) continue;
+          const double* p = pts[static_cast<std::size_t>(a)].xyz;
+          const double* q = pts[static_cast<std::size_t>((a + 1) % n)].xyz;
+          for (int c = 0; c < 3; ++c) xyz[c] = p[c] + t * (q[c] - p[c]);
+          *lopNo = l + 1;
+          found = 1;
+          break;
+        }
+      }
+    }
+    // The loop's own arrays go; the record itself lives here.
+    if (lop.plyA != nullptr) {
+      for (std::int32_t i = 0; i < lop.nply; ++i) {
+        if (lop.plyA[i].plinP != nullptr) BmFreeArea(lop.plyA[i].plinP);
+      }
+      BmFreeArea(lop.plyA);
+    }
+    if (st < 0) {
+      if (lopids != nullptr) NSapiWkFree02(lopids);
+      return st;
+    }
+  }
+  if (lopids != nullptr) NSapiWkFree02(lopids);
+  return found;
+}
+
 
 int NSglbMdlBndLp(std::int32_t srfid, int ofsdir, double ofsval, double chktol, double dsttol,
                   const double* tolA, NLopSet** setP) {
@@ -166,6 +313,7 @@ int NSglbMdlBndLp(std::int32_t srfid, int ofsdir, double ofsval, double chktol, 
     NLopDat* lop = &set->lopA[l];
     const int st = lpLoop(lopids[l], ofsdir, ofsval, chktol, dsttol, tolA, snap, lop);
     if (st != 0) return fail(st);
+    lpClose(lop);
     lpTakeBox(set->box, lop->box, lop->box + 3);
     if (l == 0) std::memcpy(set->uvbox, lop->uvbox, sizeof set->uvbox);
   }

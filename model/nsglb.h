@@ -392,6 +392,14 @@ int NSglbMdlBndRv(PlyLin* ply, const double* tolA);
 // Releases a loop set with its loops, polylines and point arrays (also a
 // partly built one); null is nothing to do.
 void NSglbMdlBndFre(NLopSet* set);
+// Whether a loop of the face srfid crosses or touches itself in the face's
+// parameters (its boundary polylines as NSglbMdlBndLp makes them, without
+// offset): 1 with *lopNo the loop's number from 1 and xyz a point of the
+// face near the crossing; 0 none. A loop that runs round a seam or through
+// a pole (no closed polygon in the parameters) is not looked at. Negative:
+// the statuses of NSglbMdlBndLp.
+int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double* tolA,
+                  std::int32_t* lopNo, double* xyz);
 
 // ---------------------------------------------------------------------------
 // Patch form for the tool-touch searches: the polyhedron work arena, the

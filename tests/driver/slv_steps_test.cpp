@@ -35,10 +35,17 @@ TEST_P(OffsetResult, StatusAndWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OffsetResult,
-    ::testing::Values(OfsCase{1, 0, 0, ""}, OfsCase{1, 3, 0, ""}, OfsCase{1, -1, -4, ""},
-                      OfsCase{2, 0, 0, ""}, OfsCase{2, 999, 9, ""}, OfsCase{2, 5, -4, ""},
-                      OfsCase{2, -2, -4, ""}, OfsCase{3, 0, 0, ""}, OfsCase{3, 4, 0, ""},
-                      OfsCase{3, -7, -4, ""},
+    ::testing::Values(OfsCase{1, 0, 0, ""}, OfsCase{1, 3, 0, ""},
+                      OfsCase{1, -1, -4,
+                              "\n### NSkvnSlvMan ERROR(-4): the MD offset failed, status = -1\n"},
+                      OfsCase{2, 0, 0, ""}, OfsCase{2, 999, 9, ""},
+                      OfsCase{2, 5, -4,
+                              "\n### NSkvnSlvMan ERROR(-4): the 2D offset failed, status = 5\n"},
+                      OfsCase{2, -2, -4,
+                              "\n### NSkvnSlvMan ERROR(-4): the 2D offset failed, status = -2\n"},
+                      OfsCase{3, 0, 0, ""}, OfsCase{3, 4, 0, ""},
+                      OfsCase{3, -7, -4,
+                              "\n### NSkvnSlvMan ERROR(-4): the 3D offset failed, status = -7\n"},
                       OfsCase{3, 1, 1, "\n### NSkvnSlvMan WARNING(1):CANNOT OFSET ret = 1\n"},
                       OfsCase{3, 2, 2, "\n### NSkvnSlvMan WARNING(2):CANNOT OFSET(island) ret = 2\n"}));
 

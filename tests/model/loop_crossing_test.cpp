@@ -1,0 +1,141 @@
+// Face loops that cross or touch themselves in the face's parameters: a
+// level plate whose loop visits two corners in the wrong order (a bow tie)
+// or whose hole is a bow tie is found with the loop's number and the place
+// of the crossing; the sound faces of every kind (a plane with a round hole,
+// a cylinder with a window, a sphere cap up to its pole, a half cone up to
+// its apex, a bicubic face with a wavy edge) are not.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "entity/nsapi.h"
+#include "model/nsglb.h"
+#include "tests/model/edge_polyline_support.h"
+#include "tests/support/example_case.h"
+#include "tests/support/test_dirs.h"
+#include "tests/support/trimmed_faces.h"
+
+namespace {
+
+using V3 = std::array<double, 3>;
+
+class LoopCrossing : public eptest::EdgeStoreTest {
+ protected:
+  // Opens the figure as a model; the face's id.
+  std::int32_t Open(const korvan_test::FigModel& m, std::int32_t face, const std::string& name) {
+    korvan_test::WriteFile(name, korvan_test::BuildFigure(m));
+    std::int32_t fd = 0;
+    EXPECT_EQ(NSapiGetOpn(nullptr, name.c_str(), nullptr, &fd), 0);
+    return NSapiMkId(fd, face);
+  }
+  int Crossing(std::int32_t face, std::int32_t* lop, V3* at) {
+    return NSglbMdlLpCrs(face, eptest::kChk, eptest::kDst, mtest::kTol, lop, at->data());
+  }
+};
+
+// A level plate z = 0 over [0, 40] x [0, 30] whose outer loop visits the
+// corners (0,0), (40,0), (40,30), (0,30) in the order given, with a hole
+// through the points given (none when empty). Its face is entity 1.
+korvan_test::FigModel Plate(const std::vector<int>& order, const std::vector<V3>& hole) {
+  const std::vector<V3> c = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+  trimfig::Builder b;
+  entenc::Pln pl{};
+  pl.box = excase::BoxOf(c);
+  pl.pnt = c[0];
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  const std::int32_t face = b.Ent(310, entenc::pln(pl));
+  auto ring = [&](const std::vector<V3>& pts) {
+    std::vector<std::int32_t> vs;
+    for (std::size_t i = 0; i < pts.size(); ++i) vs.push_back(b.Vtx());
+    std::vector<excase::Use> uses;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const std::size_t j = (i + 1) % pts.size();
+      uses.push_back({b.Line(pts[i], pts[j], vs[i], vs[j], 0), 1});
+    }
+    b.Loop(face, uses);
+  };
+  std::vector<V3> outer;
+  for (int i : order) outer.push_back(c[static_cast<std::size_t>(i)]);
+  ring(outer);
+  if (!hole.empty()) ring(hole);
+  const std::int32_t set = b.Ent(500, entenc::idlist(500, {face}));
+  b.Ent(1410, entenc::idlist(1410, {set}));
+  excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
+  return b.fig.model;
+}
+
+struct PlateCase {
+  const char* name;
+  std::vector<int> order;
+  std::vector<V3> hole;
+  int found;
+  std::int32_t loop;
+  V3 at;  // where the loop meets itself
+};
+
+class PlateLoops : public LoopCrossing, public ::testing::WithParamInterface<PlateCase> {};
+
+TEST_P(PlateLoops, CrossingFoundWithItsLoopAndPlace) {
+  const PlateCase& c = GetParam();
+  const std::int32_t face = Open(Plate(c.order, c.hole), 1, "plate.fig");
+  std::int32_t lop = -1;
+  V3 at{};
+  EXPECT_EQ(Crossing(face, &lop, &at), c.found);
+  EXPECT_EQ(lop, c.loop);
+  if (c.found == 1) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(at[k], c.at[k], 1e-9) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plates, PlateLoops,
+    ::testing::Values(
+        PlateCase{"sound", {0, 1, 2, 3}, {}, 0, 0, {}},
+        PlateCase{"sound_with_hole",
+                  {0, 1, 2, 3},
+                  {{10, 10, 0}, {10, 20, 0}, {30, 20, 0}, {30, 10, 0}},
+                  0,
+                  0,
+                  {}},
+        // The diagonals of the bow tie meet at the middle of the plate.
+        PlateCase{"outer_corners_swapped", {0, 1, 3, 2}, {}, 1, 1, {20, 15, 0}},
+        PlateCase{"hole_corners_swapped",
+                  {0, 1, 2, 3},
+                  {{10, 10, 0}, {10, 20, 0}, {30, 10, 0}, {30, 20, 0}},
+                  1,
+                  2,
+                  {20, 15, 0}},
+        // A lopsided bow tie whose sides (12,22)-(30,10) and (28,20)-(10,10)
+        // cross away from any point of their polylines: at s = 49/99 of the
+        // first, (690/33, 530/33).
+        PlateCase{"hole_crossing_between_points",
+                  {0, 1, 2, 3},
+                  {{10, 10, 0}, {12, 22, 0}, {30, 10, 0}, {28, 20, 0}},
+                  1,
+                  2,
+                  {690.0 / 33.0, 530.0 / 33.0, 0.0}}),
+    [](const ::testing::TestParamInfo<PlateCase>& i) { return std::string(i.param.name); });
+
+class SoundFaces : public LoopCrossing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoundFaces, HaveNoCrossing) {
+  const trimfig::Figure fig = trimfig::TrimmedFaces();
+  const std::int32_t face =
+      Open(fig.model, fig.face[static_cast<std::size_t>(GetParam())], "trim.fig");
+  std::int32_t lop = -1;
+  V3 at{};
+  EXPECT_EQ(Crossing(face, &lop, &at), 0);
+  EXPECT_EQ(lop, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SoundFaces,
+                         ::testing::Values(trimfig::kPlaneHole, trimfig::kCylWindow,
+                                           trimfig::kSphereCap, trimfig::kConeApex,
+                                           trimfig::kWavy));
+
+}  // namespace
