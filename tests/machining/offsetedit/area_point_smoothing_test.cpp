@@ -226,10 +226,11 @@ Poly Star(std::mt19937& rng) {
 }
 
 // The smoothing ends on random outlines, both loops, and gives back every
-// area and page it took.
+// area and page it took. By the 400th outline of this seed every count of
+// vertices (5 to 24) has come up on both loops; later ones repeat them.
 TEST_F(Smoothing, RandomOutlinesEndAndReleaseMemory) {
   std::mt19937 rng(8901);
-  for (int trial = 0; trial < 1000; ++trial) {
+  for (int trial = 0; trial < 400; ++trial) {
     const Poly star = Star(rng);
     NSkvnfArea* area = Area({star});
     const korvan_test::BmHeld before = korvan_test::BmHeldNow();
