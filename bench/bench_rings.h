@@ -11,7 +11,7 @@
 #include "driver/nskvn.h"
 #include "machining/trace/nskvn_trs.h"
 #include "scan/nsscn.h"
-#include "tests/machining/trace_walk_fixture.h"
+#include "tests/machining/support/trace_walk_fixture.h"
 
 struct BenchRings {
   static constexpr int kLines = 400;

@@ -18,7 +18,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "tests/machining/pocket_scene.h"
+#include "tests/machining/clmake/pocket_scene.h"
 
 namespace {
 

@@ -66,7 +66,7 @@ void PutPart(const Part& pt, bool skipFirst, bool skipLast, NSplbfPlyLPnt* rgt, 
   }
 }
 
-// Matches the free ends of the entries (step 3): pass 0 records the ends
+// Matches the free ends of the entries: pass 0 records the ends
 // closer than DISTANCE, pass 1 (mode 1) picks the nearest end within the gap
 // limit that keeps the turn at the joint under 160 degrees.
 void MatchEnds(int mode, double near2, double gap2, int num, NSbndfCrRConLin* ent) {

@@ -96,7 +96,9 @@ int figWrtTbl(const T* tbl, std::int32_t num, std::int32_t rsz,
   return 0;
 }
 
-// Steps 2 to 5 of the close, after the buffer has been written.
+// The close after the buffer has been written: the directory and name
+// tables written after the data, then the header, with their offsets and
+// sizes, over the file's first bytes.
 int figFinTail() {
   NSfigHdr* h = &wf.hdr;
   h->dirofs = h->dirsiz = 0;

@@ -177,9 +177,10 @@ extern NSfigWrtFil NSfigxWrtFil;
 extern NSfigRedFil NSfigxRedFil[NSFIG_REDNUM];
 extern std::int32_t NSfigxRedNum;  // files open for reading
 
-// Writes the file being written to its end and closes it (the close's
-// steps 1 to 5): 0; -999 a write, position or seek failed; -3 the close
-// failed. The tables are released whatever the outcome.
+// Writes the file being written to its end and closes it (the buffer, the
+// directory and name tables, then the header at the file's start): 0; -999
+// a write, position or seek failed; -3 the close failed. The tables are
+// released whatever the outcome.
 int NSfigFinish(bool snap);
 // Reports a failure's status with its call chain; returns the status.
 int NSfigErr(int status);

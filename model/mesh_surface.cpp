@@ -92,8 +92,12 @@ int ReadLoops(std::int32_t srfid, std::int32_t uid, Work* w) {
   return 0;
 }
 
-// Steps 2 to 16 of one run. The status, with *mdlP set when a model was
-// made (and kept).
+// One meshing of the surface: its geometry and trimming loops read, the
+// parameter tolerances and boundary loops worked out, the patches, mesh,
+// edge vertices, trim lines and faces made and gathered into the model,
+// whose box is the surface's. The status (0, or 12, 13 or 21 for a model
+// made with an edge left as it was), with *mdlP set when a model was made
+// (and kept).
 int Steps(void* page, std::int32_t srfid, const NSglbMdlTol* tol, int ofsdir, int uvflg,
           double ofsval, double ptol, std::int32_t uid, bool snap, Work* w, NMdlDat** mdlP,
           std::int32_t* cadidP) {

@@ -13,7 +13,7 @@ struct NSplbfMrgLin {
   std::int32_t lineno;    // 1 or 2; 0 an addition not made
   std::int32_t stat;      // 1 a vertical stretch (all points at its start u)
   std::int32_t edgeA[2];  // start/end kind: 0 inside a segment, 1 at a work point; see the steps
-  std::int32_t segno[2];  // start/end segment (work index, input index after step 08)
+  std::int32_t segno[2];  // start/end segment (work index, input index after NSplbMrgPly08)
   double segpar[2];       // parameter within that segment
   double start[2];        // (u, v)
   double end[2];

@@ -11,7 +11,8 @@
 namespace {
 
 
-// Messages of one vector test for the steps 1, 2, 3 (-1) and 3 (-2).
+// Messages of one vector test: a dimension below 1, a vector of zero
+// length, and the angle's own dimension (-1) and norm (other) failures.
 struct VtMsgs {
   const char* dim1;
   const char* norm2;

@@ -292,7 +292,8 @@ int D6Cut(D6Run* q) {
 }
 
 // The segments whose Bezier points the cases use are made Bezier segments
-// of the work curve first; then step 5.
+// of the work curve first; then a short end part whose junction is not C1
+// is reparametrised (5. below).
 int D6Bezier(D6Run* q) {
   Ends& s = q->s;
   const bool c1 = q->ext_num >= 2 && q->flag != 2;

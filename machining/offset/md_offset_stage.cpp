@@ -167,8 +167,10 @@ int FreeArea(NSkvnfArea* area) {
   return st;
 }
 
-// Steps 3 to 12: the machining area and the removal areas offset, the
-// offset outline as transit points; the area is released at the end.
+// The machining area and the removal areas offset by the tool; the
+// machining area's offset outline kept, closed, as transit points. A removal
+// area too small to offset is dropped with a warning (its id set to -1). The
+// caller releases the area afterwards.
 int OffsetAreas(int dbg, NSkvnfArea* area, NSkvnfMidGudHd* hdr) {
   hdr->curEle = 0;
   if (const int st = NSkvnSetOffAr(0, hdr, 1, 1, area); st != 0) {
@@ -245,7 +247,10 @@ int OffsetAreas(int dbg, NSkvnfArea* area, NSkvnfMidGudHd* hdr) {
   return 0;
 }
 
-// Steps 13 to 20 on the header alone.
+// The divided areas, from the header alone (the area is released by now):
+// the base lines of the guides that are not 2D made, the areas clipped by
+// the 2D guides and their part lines sorted, then the divided areas listed
+// into *listP and checked for invalid divisions.
 int DivideAreas(int dbg, NSkvnfMidGudHd* hdr, int numDim2, int numOther, NSkvnfDivAreaHd** listP) {
   if (numOther > 0) {
     if (const int st = NSkvnCreBas03(nullptr, hdr, nullptr, nullptr, nullptr, nullptr); st != 0) {

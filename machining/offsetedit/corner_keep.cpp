@@ -21,7 +21,7 @@ void Middle(const double* a, const double* b, double* m) {
   for (int k = 0; k < 3; ++k) m[k] = (a[k] + b[k]) / 2.0;
 }
 
-// Steps 6 to 9 of a half side over sorted entries: drop the crossings that
+// The entries of a half side, sorted, taken over: drop the crossings that
 // repeat the last line of the same direction of travel, or that turn back
 // onto the new shape's last point; carry the memory on; copy the rest.
 int TakeEntries(NSkvnfShpAr* nshp, NSkvnfOfPnt* ent, int n, const int* step, const int* a,

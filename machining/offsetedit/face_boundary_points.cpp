@@ -319,8 +319,8 @@ int CutBoundary(NSkvnfShpAr* wk, const NMdlDat* m, const NSkvnfFacBnd* b, std::i
   return 0;
 }
 
-// Steps 7 to 10 of a stretch on a face: the cut points on the scan model
-// from the first to the last, between the shape's own points. 1 when the
+// The cut points a stretch on a face takes from the scan model, from its
+// first to its last cut point, joined between the shape's own points. 1 when the
 // stretch is to be carried over instead; -2 memory.
 int TakeCutPoints(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, const NSkvnfFacBnd* b,
                   const NSkvnfShpAr* wk, NSkvnfArePnt** cpnt, std::int32_t* fsno) {

@@ -61,8 +61,11 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
               const TpTable& tb, int* numExt, NSscnfScnPlyL** extents, int* scnEdgFlg,
               double* endPrm);
 
-// The judgement after the figure types are known (one per scan point):
-// steps 2 to 9 of NSkvnGetTpExr on a loaded scan polyline.
+// The judgement after the figure types are known (one per scan point), on a
+// loaded scan polyline: the area segments near the scan line and the scan
+// points near them, the crossings of the near scan segments with the area
+// segments sorted along the line, a table of the scan points and crossings
+// each classified against the area, and the extents of that table.
 int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir,
             NSscnfScnPlyL* ply, const int* types, int* numExt, NSscnfScnPlyL** extents,
             int* scnEdgFlg, double* endPrm);

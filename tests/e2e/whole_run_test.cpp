@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
-#include "tests/machining/polygon_reference.h"
+#include "tests/machining/support/polygon_reference.h"
 #include "tests/support/example_case.h"
 #include "tests/support/path_file_reader.h"
 #include "tests/support/pocket_case.h"

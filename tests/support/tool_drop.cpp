@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <utility>
 
 namespace tooldrop {
 
@@ -223,7 +224,12 @@ Drop DropTri(const Tool& t, const Tri& tri, double x, double y) {
 }
 
 Drop DropAll(const Tool& t, const std::vector<Tri>& tris, double x, double y) {
-  Drop best;
+  // The tool's lower surface never lies below its tip, so no point of a
+  // triangle puts the tip higher than the triangle's highest vertex: the
+  // triangles within reach are dropped onto from the highest down, and the
+  // rest are skipped once the best tip is above their top (by more than the
+  // rounding of a point inside a triangle).
+  std::vector<std::pair<double, const Tri*>> near;
   for (const Tri& tri : tris) {
     if (std::min({tri.a[0], tri.b[0], tri.c[0]}) > x + t.r1 ||
         std::max({tri.a[0], tri.b[0], tri.c[0]}) < x - t.r1 ||
@@ -231,7 +237,14 @@ Drop DropAll(const Tool& t, const std::vector<Tri>& tris, double x, double y) {
         std::max({tri.a[1], tri.b[1], tri.c[1]}) < y - t.r1) {
       continue;
     }
-    const Drop d = DropTri(t, tri, x, y);
+    near.emplace_back(std::max({tri.a[2], tri.b[2], tri.c[2]}), &tri);
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const auto& l, const auto& r) { return l.first > r.first; });
+  Drop best;
+  for (const auto& [top, tri] : near) {
+    if (best.hit && top + 1e-12 * (1.0 + std::fabs(top)) < best.tip) break;
+    const Drop d = DropTri(t, *tri, x, y);
     if (d.hit && (!best.hit || d.tip > best.tip)) best = d;
   }
   return best;

@@ -1,4 +1,0 @@
-// Placeholders for functions of this directory that are not built yet.
-// Each prints one line and returns its failure value.
-#include "base/bdg.h"
-#include "boundary/nsbnd.h"

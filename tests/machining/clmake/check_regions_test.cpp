@@ -1,0 +1,467 @@
+// Clip types of clipped ranges, the check regions made from them, the choice
+// of CL for a half-pitch clip, the give-back pass and the tidying of a
+// clipped record, on records built in the test.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/machining/support/clip_region_fixture.h"
+
+namespace {
+
+using cliptest::P2;
+
+// One range of a hand-built record: block, div, type, clipped start and end
+// parameters with their clip codes, and the span before clipping.
+struct R {
+  int blk = 0, div = 0, type = 0;
+  double s = 0, e = 0;
+  int sClip = 1, eClip = 1;
+  double rs = 0, re = 0;
+};
+
+NSkvnfScnRng make(const R& r) {
+  NSkvnfScnRng g = cliptest::Range(1, 0.0, r.rs, r.re);
+  g.type = r.type;
+  g.div = r.div;
+  g.clpStS = cliptest::End(1, 0.0, r.s, 1);
+  g.clpEdS = cliptest::End(1, 0.0, r.e, 2);
+  g.clpStS.clip = r.sClip;
+  g.clpEdS.clip = r.eClip;
+  for (NSkvnfCLPtInf* e : {&g.rngStS, &g.rngEdS, &g.clpStS, &g.clpEdS}) e->scnBlk = r.blk;
+  g.clip = (r.sClip != 1 || r.eClip != 1) ? 1 : 0;
+  return g;
+}
+
+std::vector<NSkvnfScnRng> build(const std::vector<R>& rs) {
+  std::vector<NSkvnfScnRng> v;
+  for (const R& r : rs) v.push_back(make(r));
+  return v;
+}
+
+class CheckRegion : public cliptest::ClipTest {};
+
+// ---------------------------------------------------------------------------
+// Clip types
+// ---------------------------------------------------------------------------
+
+struct JudgeCase {
+  const char* name;
+  std::vector<R> rngs;
+  std::vector<std::pair<int, int>> want;  // per range: side 0, side 1 (1: nothing cut)
+};
+
+TEST_F(CheckRegion, ClipTypesOfUndividedDividedAndDeletedRanges) {
+  const R cutSt{0, 0, 0, 4, 20, 2, 1, 2, 20}, cutBoth{0, 0, 0, 4, 18, 5, 2, 2, 20};
+  const R del{0, 0, NSkvncRngDel, 2, 20, 1, 1, 2, 20};
+  auto d = [](int blk, double s, double e) { return R{blk, 1, 0, s, e, 2, 2, 0, 30}; };
+  const JudgeCase cases[] = {
+      {"start side only", {cutSt}, {{2, 1}}},
+      {"both sides", {cutBoth}, {{2, 3}}},
+      {"deleted", {del}, {{4, 4}}},
+      {"run of one", {d(0, 2, 8)}, {{5, 7}}},
+      {"run of two", {d(0, 2, 8), d(0, 12, 20)}, {{5, 7}, {7, 6}}},
+      {"run of three", {d(0, 2, 8), d(0, 12, 20), d(0, 24, 28)}, {{5, 7}, {7, 7}, {7, 6}}},
+      {"runs across blocks", {d(0, 2, 8), d(1, 2, 8)}, {{5, 7}, {5, 7}}},
+      {"undivided between", {d(0, 2, 8), cutBoth, d(0, 24, 28)}, {{5, 7}, {2, 3}, {5, 7}}},
+  };
+  for (const JudgeCase& c : cases) {
+    std::vector<NSkvnfScnRng> v = build(c.rngs);
+    NSkvnfUnCutRng s{};
+    s.numRng = static_cast<std::int32_t>(v.size());
+    s.rngSP = v.data();
+    for (int i = 0; i < s.numRng; ++i) {
+      const int want[2] = {c.want[i].first, c.want[i].second};
+      for (int side = 0; side < 2; ++side) {
+        int typ = -1;
+        const int st = NSkvnJdgClpOP(&s, c.rngs[i].blk, i, side, &typ);
+        if (want[side] == 1) {
+          EXPECT_EQ(st, 1) << c.name << " range " << i << " side " << side;
+        } else {
+          EXPECT_EQ(st, 0) << c.name;
+          EXPECT_EQ(typ, want[side]) << c.name << " range " << i << " side " << side;
+        }
+      }
+    }
+  }
+  int typ = 0;
+  EXPECT_EQ(NSkvnJdgClpOP(nullptr, 0, 0, 0, &typ), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Check regions
+// ---------------------------------------------------------------------------
+
+struct ChkCase {
+  const char* name;
+  std::vector<R> rngs;
+  std::vector<P2> want;  // check ranges, in order
+};
+
+std::vector<P2> spans(const NSkvnfUnCutRng& s) {
+  std::vector<P2> v;
+  for (int i = 0; i < s.numRng; ++i) v.push_back({s.rngSP[i].clpStS.par, s.rngSP[i].clpEdS.par});
+  return v;
+}
+
+const ChkCase kChk[] = {
+    {"end side", {{0, 0, 0, 2, 17, 1, 2, 2, 20}}, {{17, 20}}},
+    {"both sides", {{0, 0, 0, 4, 17, 2, 5, 2, 20}}, {{2, 4}, {17, 20}}},
+    {"deleted", {{0, 0, NSkvncRngDel, 2, 20, 1, 1, 2, 20}}, {{2, 20}}},
+    {"run of three",
+     {{0, 1, 0, 2, 5, 2, 2, 0, 30}, {0, 1, 0, 8, 15, 2, 2, 0, 30}, {0, 1, 0, 18, 27, 2, 2, 0, 30}},
+     {{0, 2}, {5, 8}, {15, 18}, {27, 30}}},
+    {"untouched", {{0, 0, 0, 2, 20, 1, 1, 2, 20}}, {}},
+};
+
+void check(const NSkvnfUnCutRng& got, const NSkvnfUnCutRng& src, const ChkCase& c,
+           const std::string& where) {
+  EXPECT_EQ(spans(got), c.want) << where;
+  for (int i = 0; i < got.numRng; ++i) {
+    const NSkvnfScnRng& g = got.rngSP[i];
+    EXPECT_EQ(g.type, 3) << where;
+    EXPECT_EQ(g.div, 0) << where;
+    EXPECT_EQ(g.rngStS.par, g.clpStS.par) << where;
+    EXPECT_EQ(g.rngEdS.par, g.clpEdS.par) << where;
+    for (const NSkvnfCLPtInf* e : {&g.rngStS, &g.rngEdS, &g.clpStS, &g.clpEdS}) {
+      EXPECT_EQ(e->clip, 1) << where;
+    }
+  }
+  if (!c.want.empty()) {
+    EXPECT_EQ(got.scnInf.pthPos, src.scnInf.pthPos) << where;
+    EXPECT_EQ(got.scnLinSP, src.scnLinSP) << where;
+    EXPECT_EQ(got.wrk, 1) << where;
+  }
+}
+
+TEST_F(CheckRegion, CheckRangesOfEachClipTypeReleasedToTheLastByte) {
+  NSkvnxPrmSet.slvPrmSP->areTyp = 1;  // RECT
+  const std::int32_t savedBnd = NSkvnxBondHold;
+  NSkvnxBondHold = 1;
+  const int n = static_cast<int>(std::size(kChk));
+  // Source: x line i, area line 1 and boundary line 0 all carry case i's
+  // ranges (area lines 2 and 3 and the y lines none).
+  std::vector<NSkvnfUnCutRng> x(n), y(1);
+  for (int i = 0; i < n; ++i) cliptest::FillLine(&x[i], 1, i, 31, build(kChk[i].rngs));
+  cliptest::FillLine(&y[0], 3, 0.0, 31, {});
+  NSkvnfUnCutRegion ucr{};
+  ucr.id = 5;
+  ucr.numScnX = n;
+  ucr.xScnNoA[1] = n - 1;
+  ucr.numScnY = 1;
+  ucr.xScnSP = x.data();
+  ucr.yScnSP = y.data();
+  for (int i = 0; i < n; ++i) {
+    NSkvnfOffAreaDat* oad = nullptr;
+    ASSERT_EQ(NSkvnMakIniOA(1, 4, &oad), 0);
+    cliptest::FillLine(oad->astLinSP, 7, 1.0, 31, build(kChk[i].rngs));
+    NSkvnfBndLine* bnd = nullptr;
+    ASSERT_EQ(NSkvnMakBnd00(1, &bnd), 0);
+    cliptest::FillLine(&bnd->linSP[0], 7, 2.0, 31, build(kChk[i].rngs));
+
+    korvan_test::BmHeldCheck held;
+    held.Note();
+    NSkvnfUnCutRegion* cu = nullptr;
+    NSkvnfOffAreaDat* co = nullptr;
+    NSkvnfBndLine* cb = nullptr;
+    ASSERT_EQ(NSkvnMkChkUcr(&ucr, oad, bnd, &cu, &co, &cb), 0) << kChk[i].name;
+    ASSERT_NE(cu, nullptr);
+    ASSERT_NE(co, nullptr);
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cu->id, 5);
+    ASSERT_EQ(cu->numScnX, n);
+    for (int k = 0; k < n; ++k) {
+      check(cu->xScnSP[k], x[k], kChk[k], std::string(kChk[k].name) + " x line");
+    }
+    EXPECT_EQ(cu->yScnSP[0].numRng, 0);
+    check(*co->astLinSP, *oad->astLinSP, kChk[i], std::string(kChk[i].name) + " area line");
+    EXPECT_EQ(co->basLinSP->numRng, 0);
+    check(cb->linSP[0], bnd->linSP[0], kChk[i], std::string(kChk[i].name) + " boundary line");
+    // Boundary lines carry copies of their point lines.
+    ASSERT_EQ(cb->linSP[0].numLinDat, 1);
+    EXPECT_NE(cb->linSP[0].linDatSP->pntsSP, bnd->linSP[0].linDatSP->pntsSP);
+    EXPECT_EQ(cb->linSP[0].linDatSP->pntsSP[30][1], 30.0);
+
+    ASSERT_EQ(NSkvnFreUcr00(cu), 0);
+    NSkvnfUnCutRng* slots[4] = {co->basLinSP, co->astLinSP, co->arAstLinSA[0], co->arAstLinSA[1]};
+    for (NSkvnfUnCutRng* s : slots) {
+      cliptest::FreeLine(s);
+      BmFreeArea(s);
+    }
+    BmFreeArea(co->offPntsSP);
+    BmFreeArea(co);
+    ASSERT_EQ(NSkvnDelBndRG(cb), 0);
+    EXPECT_TRUE(held.Check()) << kChk[i].name;
+
+    cliptest::FreeLine(&bnd->linSP[0]);
+    ASSERT_EQ(NSkvnDelBndRG(bnd), 0);
+    NSkvnfUnCutRng* src[4] = {oad->basLinSP, oad->astLinSP, oad->arAstLinSA[0], oad->arAstLinSA[1]};
+    for (NSkvnfUnCutRng* s : src) {
+      cliptest::FreeLine(s);
+      BmFreeArea(s);
+    }
+    BmFreeArea(oad->offPntsSP);
+    BmFreeArea(oad);
+  }
+  // Input checks: offset area data needed outside CLOSE, boundary lines
+  // with BOND_HOLD ON; the outputs are cleared first.
+  NSkvnfUnCutRegion* cu = &ucr;
+  NSkvnfOffAreaDat* co = nullptr;
+  NSkvnfBndLine* cb = nullptr;
+  EXPECT_EQ(NSkvnMkChkUcr(&ucr, nullptr, nullptr, &cu, &co, &cb), -1);
+  EXPECT_EQ(cu, nullptr);
+  EXPECT_EQ(NSkvnDelBndRG(nullptr), -1);
+  NSkvnxBondHold = savedBnd;
+  for (auto& s : x) cliptest::FreeLine(&s);
+  cliptest::FreeLine(&y[0]);
+}
+
+// ---------------------------------------------------------------------------
+// CL for a half-pitch clip
+// ---------------------------------------------------------------------------
+
+struct HfpEntry {
+  int no, lvl, type, preId;
+  std::vector<int> parents;
+  bool closed;
+};
+
+struct HfpCase {
+  const char* name;
+  int areaType;
+  int level;
+  std::vector<HfpEntry> list;
+  std::vector<int> chosen;
+  int status;
+};
+
+TEST_F(CheckRegion, HalfPitchClipChoosesOnlyChildlessCL) {
+  const HfpCase cases[] = {
+      {"parent by preId",
+       2,
+       2,
+       {{1, 1, 1, 0, {}, true}, {2, 1, 1, 0, {}, true}, {3, 2, 1, 2, {}, true}},
+       {1},
+       0},
+      {"parent list wins over preId",
+       2,
+       2,
+       {{1, 1, 1, 0, {}, true}, {2, 1, 1, 0, {}, true}, {3, 2, 1, 2, {1}, true}},
+       {2},
+       0},
+      {"half-pitch CL are never chosen",
+       2,
+       2,
+       {{1, 1, 6, 0, {}, true}, {2, 1, 1, 0, {}, true}},
+       {2},
+       0},
+      {"level's pitch and smooth CL are passed over",
+       2,
+       1,
+       {{1, 1, 1, 0, {}, true}, {2, 1, 3, 0, {}, true}},
+       {},
+       1},
+      {"open CL of RECT", 1, 2, {{1, 1, 1, 0, {}, false}, {2, 1, 1, 0, {}, true}}, {2}, 0},
+      {"open CL of CLOSE", 3, 2, {{1, 1, 1, 0, {}, false}}, {1}, 0},
+  };
+  for (const HfpCase& c : cases) {
+    NSkvnxPrmSet.slvPrmSP->areTyp = static_cast<std::uint8_t>(c.areaType);
+    const std::size_t m = c.list.size();
+    std::vector<NSplbfEltPPts> elts(m);
+    std::vector<NSkvnfCLInf> inf(m);
+    std::vector<std::vector<std::int32_t>> par(m);
+    NSplbfPthPts pth{};
+    for (std::size_t i = 0; i < m; ++i) {
+      const HfpEntry& e = c.list[i];
+      elts[i] = NSplbfEltPPts{};
+      elts[i].typnum = e.no;
+      elts[i].setNo = 0;
+      elts[i].opnflg = e.closed ? 1 : 0;
+      elts[i].nextSP = i + 1 < m ? &elts[i + 1] : nullptr;
+      inf[i] = NSkvnfCLInf{};
+      inf[i].No = inf[i].Id = e.no;
+      inf[i].Lvl = e.lvl;
+      inf[i].clType = e.type;
+      inf[i].preId = e.preId;
+      if (!e.parents.empty()) {
+        par[i].push_back(static_cast<std::int32_t>(e.parents.size()));
+        for (int p : e.parents) par[i].push_back(p);
+        inf[i].parentP = par[i].data();
+      }
+      inf[i].clPtrSP = &elts[i];
+    }
+    pth.eltPPtsSP = elts.data();
+    pth.numEltPPts = static_cast<std::int32_t>(m);
+    NSkvnfCLInfHed hed{0, static_cast<std::int32_t>(m), static_cast<std::int32_t>(m), inf.data()};
+    EXPECT_EQ(NSkvnSrhHfpCL(c.level, &pth, &hed), c.status) << c.name;
+    std::vector<int> got;
+    for (std::size_t i = 0; i < m; ++i) {
+      if (elts[i].setNo == -40) got.push_back(c.list[i].no);
+      else EXPECT_EQ(elts[i].setNo, c.list[i].no) << c.name;
+    }
+    EXPECT_EQ(got, c.chosen) << c.name;
+    // Every CL is examined once: a second search chooses none and gives
+    // every clip mark back.
+    EXPECT_EQ(NSkvnSrhHfpCL(c.level, &pth, &hed), 1) << c.name;
+    for (std::size_t i = 0; i < m; ++i) EXPECT_EQ(elts[i].setNo, c.list[i].no) << c.name;
+  }
+  NSplbfPthPts pth{};
+  EXPECT_EQ(NSkvnSrhHfpCL(-1, &pth, nullptr), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The give-back pass
+// ---------------------------------------------------------------------------
+
+struct ExpCase {
+  const char* name;
+  std::vector<R> rngs;
+  std::vector<std::pair<int, P2>> clips;  // clip field, span
+  int status;
+  std::vector<P2> want;   // clipped spans after
+  std::vector<int> types;  // range types after
+};
+
+TEST_F(CheckRegion, GiveBackWidensJoinsRestoresAndInserts) {
+  const R lone{0, 0, 0, 2, 10, 1, 2, 2, 20};
+  const R right{0, 0, 0, 8, 20, 2, 1, 2, 20};
+  const R a{0, 1, 0, 2, 8, 1, 2, 2, 20}, b{0, 1, 0, 12, 20, 2, 1, 2, 20};
+  const R del{0, 0, NSkvncRngDel, 4, 9, 1, 1, 4, 9};
+  const R far{0, 0, 0, 10, 20, 2, 1, 2, 25};
+  const ExpCase cases[] = {
+      {"end widened", {lone}, {{3, {10, 14}}}, 0, {{2, 14}}, {0}},
+      {"start widened", {right}, {{2, {5, 8}}}, 0, {{5, 20}}, {0}},
+      {"end widened inside stays", {lone}, {{3, {10, 9.5}}}, 0, {{2, 10}}, {0}},
+      {"gap joined", {a, b}, {{7, {8, 12}}}, 0, {{2, 20}}, {0}},
+      {"gap, end side only", {a, b}, {{7, {8, 10}}}, 0, {{2, 10}, {12, 20}}, {0, 0}},
+      {"gap inside a range", {a, b}, {{7, {3, 6}}}, 0, {{2, 8}, {12, 20}}, {0, 0}},
+      {"gap in the middle", {a, b}, {{7, {9.5, 10.5}}}, 0, {{2, 8}, {9.5, 10.5}, {12, 20}}, {0, 3, 0}},
+      {"deleted restored", {del}, {{4, {4, 9}}}, 0, {{4, 9}}, {3}},
+      {"inserted before", {far}, {{2, {3, 5}}}, 0, {{3, 5}, {10, 20}}, {3, 0}},
+      {"no range of the block", {{1, 0, 0, 2, 10, 1, 2, 2, 20}}, {{2, {3, 5}}}, -6, {{2, 10}}, {0}},
+  };
+  for (const ExpCase& c : cases) {
+    NSkvnfUnCutRng s{};
+    cliptest::FillLine(&s, 1, 0.0, 31, build(c.rngs));
+    std::vector<NSkvnfScnRng> clips;
+    for (const auto& [field, sp] : c.clips) {
+      NSkvnfScnRng g = make(R{0, 0, 1, sp[0], sp[1], 2, 2, sp[0], sp[1]});
+      g.clip = field;
+      clips.push_back(g);
+    }
+    std::vector<std::int32_t> flg(clips.size(), 0);
+    NSkvnfUnCutRng* sp = &s;
+    EXPECT_EQ(NSkvnExpUcrOP(&sp, 0, static_cast<int>(clips.size()), clips.data(), flg.data()),
+              c.status)
+        << c.name;
+    EXPECT_EQ(spans(s), c.want) << c.name;
+    for (int i = 0; i < s.numRng && i < static_cast<int>(c.types.size()); ++i) {
+      EXPECT_EQ(s.rngSP[i].type, c.types[i]) << c.name << " range " << i;
+    }
+    if (c.types.size() == 3) {  // an inserted range is a divided part
+      EXPECT_EQ(s.rngSP[1].div, 1) << c.name;
+      EXPECT_EQ(s.rngSP[1].rngStS.par, 2.0) << c.name;
+    }
+    cliptest::FreeLine(&s);
+  }
+}
+
+
+// The give-back pass on a line that a -20 pass (swept radius 1.5) has cut:
+// the stretches cut away that lie within CORNER (0.5) of the work CL come
+// back.
+struct PassCase {
+  const char* name;
+  std::vector<P2> src;  // source ranges on the line y = 0
+  std::vector<P2> cut;  // clip CL of the -20 pass
+  std::vector<P2> work;  // work CL of the -30 pass
+  std::vector<P2> want;  // live spans after
+  std::vector<int> types;
+};
+
+TEST_F(CheckRegion, GiveBackPassAfterACuttingPass) {
+  const std::vector<P2> across{{10.0, -5.0}, {10.0, 5.0}};
+  const PassCase cases[] = {
+      {"clip range inserted", {{2, 27}}, across, {{10.0, -5.0}, {10.0, 5.0}},
+       {{2, 8.5}, {9.5, 10.5}, {11.5, 27}}, {1, 3, 1}},
+      {"one part widened", {{2, 27}}, across, {{8.6, -5.0}, {8.6, 5.0}}, {{2, 9.1}, {11.5, 27}},
+       {1, 1}},
+      {"parts joined", {{2, 27}}, across, {{7.0, 0.0}, {13.0, 0.0}}, {{2, 27}}, {1}},
+      {"end widened", {{2, 27}}, {{26.0, -5.0}, {26.0, 5.0}}, {{25.0, -5.0}, {25.0, 5.0}},
+       {{2, 25.5}}, {1}},
+      {"deleted restored", {{2, 10}, {14.2, 14.9}}, {{14.5, -5.0}, {14.5, 5.0}},
+       {{13.0, 0.0}, {16.0, 0.0}}, {{2, 10}, {14.2, 14.9}}, {1, 3}},
+  };
+  for (const PassCase& c : cases) {
+    std::vector<NSkvnfScnRng> src;
+    for (const P2& r : c.src) src.push_back(cliptest::Range(1, 0.0, r[0], r[1]));
+    NSkvnfUnCutRng line{};
+    cliptest::FillLine(&line, 1, 0.0, 30, src);
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = 1;
+    ucr.xScnSP = &line;
+    NSkvnfUnCutRegion* u = &ucr;
+    NSkvnfCLInfHed inf{};
+    cliptest::ClipCL a(c.cut, 1), w(c.work, 2);
+    NSkvnxClipStatus = -20;
+    ASSERT_EQ(NSkvnMakScnBD(&a.elt, &u, &inf), 0) << c.name;
+    NSkvnxClipStatus = -30;
+    ASSERT_GE(NSkvnMakScnBD(&w.elt, &u, &inf), 0) << c.name;
+    std::vector<P2> live;
+    std::vector<int> types;
+    for (int i = 0; i < line.numRng; ++i) {
+      const NSkvnfScnRng& g = line.rngSP[i];
+      if (g.type == NSkvncRngDel) continue;
+      live.push_back({g.clpStS.par, g.clpEdS.par});
+      types.push_back(g.type == 3 ? 3 : 1);
+    }
+    ASSERT_EQ(live.size(), c.want.size()) << c.name;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      EXPECT_NEAR(live[i][0], c.want[i][0], 0.01) << c.name << " part " << i;
+      EXPECT_NEAR(live[i][1], c.want[i][1], 0.01) << c.name << " part " << i;
+    }
+    EXPECT_EQ(types, c.types) << c.name;
+    cliptest::FreeLine(&line);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tidying of a clipped record
+// ---------------------------------------------------------------------------
+
+TEST_F(CheckRegion, TidyDropsCoincidingDeletedRangesAndCountsCutsOnce) {
+  NSkvnxClipStatus = -10;
+  // Two deleted ranges with the same ends before clipping, a range of
+  // another block with the same ends, and a range a clip range cuts on
+  // both sides.
+  R d1{0, 0, NSkvncRngDel, 4, 9, 1, 1, 4, 9};
+  R d3{1, 0, NSkvncRngDel, 4, 9, 1, 1, 4, 9};
+  R live{0, 0, 0, 12, 20, 1, 1, 12, 20};
+  NSkvnfUnCutRng s{};
+  cliptest::FillLine(&s, 1, 0.0, 31, build({d1, d1, live, d3}));
+  NSkvnfScnRng c2 = make(R{0, 0, 1, 12.0, 13.0, 2, 2, 12, 13});
+  NSkvnfScnRng c3 = make(R{0, 0, 1, 19.0, 20.0, 2, 2, 19, 20});
+  NSkvnfScnRng clips[2] = {c2, c3};
+  NSkvnfUnCutRng* sp = &s;
+  ASSERT_EQ(NSkvnClpExpRG(-10, &sp, 0, 2, clips), 0);
+  // One of the coinciding deleted ranges is gone, the other block's stays.
+  ASSERT_EQ(s.numRng, 3);
+  EXPECT_EQ(s.rngSP[0].type, NSkvncRngDel);
+  EXPECT_EQ(s.rngSP[2].type, NSkvncRngDel);
+  EXPECT_EQ(s.rngSP[2].clpStS.scnBlk, 1);
+  const NSkvnfScnRng& g = s.rngSP[1];
+  EXPECT_NEAR(g.clpStS.par, 13.0, 1e-9);
+  EXPECT_NEAR(g.clpEdS.par, 19.0, 1e-9);
+  EXPECT_EQ(g.numCut, 1);
+  for (int i = 0; i < s.numRng; ++i) {
+    EXPECT_EQ(s.rngSP[i].clpStS.no, i);
+    EXPECT_EQ(s.rngSP[i].clpStS.type, 1);
+    EXPECT_EQ(s.rngSP[i].clpEdS.type, 2);
+  }
+  // No clip ranges: the flags cannot be allocated.
+  EXPECT_EQ(NSkvnClpExpRG(-10, &sp, 0, 0, clips), -2);
+  EXPECT_EQ(NSkvnClpExpRG(-10, &sp, 0, 2, nullptr), -1);
+  cliptest::FreeLine(&s);
+}
+
+}  // namespace

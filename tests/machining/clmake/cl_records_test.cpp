@@ -1,0 +1,576 @@
+// CL records: the CL info list, trace lines, range arrays, deletion of CL,
+// the CL path list and the range end of a CL point.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/pathout/nskvn_out.h"
+#include "machining/trace/nskvn_trs.h"
+#include "tests/machining/support/cl_fixture.h"
+
+namespace {
+
+// An element path of the memory manager with points at the given tool
+// centres and number no.
+NSplbfEltPPts* MakElt(std::int32_t no, const std::vector<std::array<double, 3>>& c) {
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
+  e->typnum = no;
+  e->numPnt = static_cast<int>(c.size());
+  if (!c.empty()) {
+    e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
+    for (std::size_t i = 0; i < c.size(); ++i) std::memcpy(e->pntsSP[i].cpntA, c[i].data(), 24);
+  }
+  return e;
+}
+void FreeElt(NSplbfEltPPts* e) {
+  if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+  BmFreeArea(e);
+}
+void FreeList(NSkvnfCLInfHed* h) {
+  if (h == nullptr) return;
+  for (int i = 0; i < h->numCL; ++i) {
+    if (h->clInfA[i].parentP != nullptr) BmFreeArea(h->clInfA[i].parentP);
+  }
+  BmFreeArea(h->clInfA);
+  BmFreeArea(h);
+}
+
+// A trace line in test storage whose points carry (type, clipCLNo).
+struct Trace {
+  std::deque<NSkvnfCLPoint> pts;
+  NSkvnfCLData cl{};
+  explicit Trace(const std::vector<std::pair<int, int>>& tc) {
+    NSkvnfCLPoint* prev = nullptr;
+    for (auto [type, clip] : tc) {
+      NSkvnfCLPoint& p = pts.emplace_back();
+      std::memset(&p, 0, sizeof p);
+      p.clptS.type = type;
+      p.clptS.clipCLNo = clip;
+      p.preSP = prev;
+      if (prev != nullptr) {
+        prev->nxtSP = &p;
+      } else {
+        cl.clPntSP = &p;
+      }
+      prev = &p;
+    }
+    cl.numclp = static_cast<int>(tc.size());
+  }
+};
+
+class ClRecords : public cltest::ClTest {
+ protected:
+  void TearDown() override {
+    FreeList(list_);
+    for (NSplbfEltPPts* e : elts_) FreeElt(e);
+    ClTest::TearDown();
+  }
+  NSplbfEltPPts* Elt(std::int32_t no, const std::vector<std::array<double, 3>>& c = {{0, 0, 0}, {1, 0, 0}}) {
+    elts_.push_back(MakElt(no, c));
+    return elts_.back();
+  }
+  // Adds entry no with a trace line of (type, clip) points, or none.
+  int Add(std::int32_t no, int level, int type, const std::vector<std::pair<int, int>>* tc) {
+    if (tc == nullptr) return NSkvnMkCLInfo(&list_, level, type, nullptr, Elt(no));
+    Trace t(*tc);
+    return NSkvnMkCLInfo(&list_, level, type, &t.cl, Elt(no));
+  }
+  const NSkvnfCLInf& Last() const { return list_->clInfA[list_->numCL - 1]; }
+  NSkvnfCLInfHed* list_ = nullptr;
+  std::vector<NSplbfEltPPts*> elts_;
+};
+
+TEST_F(ClRecords, ParentsFromClipNumbers) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pts;
+    std::int32_t preId;
+    std::vector<std::int32_t> list;  // empty: no list; {0}: an empty list
+  } cases[] = {
+      {"repeats", {{1, 7}, {0, 3}, {2, 7}, {4, 9}, {3, -1}}, 7, {2, 7, 9}},
+      {"one parent", {{1, 7}, {2, 7}}, 7, {}},
+      {"none", {{0, 5}, {5, 6}, {9, 4}}, 1000000000, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Add(10, 2, 1, &c.pts), 0);
+    EXPECT_EQ(Last().preId, c.preId);
+    if (c.list.empty()) {
+      EXPECT_EQ(Last().parentP, nullptr);
+    } else {
+      ASSERT_NE(Last().parentP, nullptr);
+      std::vector<std::int32_t> got(Last().parentP, Last().parentP + Last().parentP[0] + 1);
+      EXPECT_EQ(got, c.list);
+    }
+  }
+  // A type 2 CL follows the previous number; a CL without a trace line has none.
+  ASSERT_EQ(Add(12, 2, 2, &cases[0].pts), 0);
+  EXPECT_EQ(Last().preId, 11);
+  EXPECT_EQ(Last().parentP, nullptr);
+  ASSERT_EQ(Add(13, 1, 1, nullptr), 0);
+  EXPECT_EQ(Last().preId, 0);
+  EXPECT_EQ(Last().grpId, 1);
+  EXPECT_EQ(Last().No, 13);
+  EXPECT_EQ(Last().Id, 13);
+}
+
+TEST_F(ClRecords, GrowthKeepsTheFirstEntries) {
+  for (int i = 1; i <= 100; ++i) ASSERT_EQ(Add(i, 1, 1, nullptr), 0);
+  EXPECT_EQ(list_->maxCL, 100);
+  ASSERT_EQ(Add(101, 1, 1, nullptr), 0);
+  EXPECT_EQ(list_->maxCL, 200);
+  EXPECT_EQ(list_->numCL, 101);
+  for (int i = 0; i < 101; ++i) {
+    EXPECT_EQ(list_->clInfA[i].No, i + 1);
+    EXPECT_EQ(list_->clInfA[i].clPtrSP, elts_[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST_F(ClRecords, ClosedFlag) {
+  struct Case {
+    const char* name;
+    double gap;
+    int pitTyp, areTyp;
+    int closed;
+  } cases[] = {
+      {"exactly DISTANCE apart is open", 0.01, 1, 3, 0},
+      {"just below DISTANCE is closed", 0.0099, 1, 3, 1},
+      {"NUM RECT is always open", 0.0, 2, 1, 0},
+      {"NUM RING closes", 0.0, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    slv_.pitTyp = static_cast<std::uint8_t>(c.pitTyp);
+    slv_.areTyp = static_cast<std::uint8_t>(c.areTyp);
+    NSplbfEltPPts* e = Elt(1, {{0, 0, 0}, {5, 5, 0}, {0, 0, c.gap}});
+    e->opnflg = 7;
+    ASSERT_EQ(NSkvnMkCLInfo(&list_, 1, 1, nullptr, e), 0);
+    EXPECT_EQ(e->opnflg, c.closed);
+  }
+}
+
+TEST_F(ClRecords, Groups) {
+  slv_.areTyp = 2;
+  NSkvnxOfstSideFlg = 2;
+  NSkvnxGudLoopNumA[0] = 2;
+  ASSERT_EQ(Add(1, 1, 1, nullptr), 0);
+  EXPECT_EQ(Last().clGrp, 2);
+  ASSERT_EQ(Add(2, 1, 1, nullptr), 0);
+  EXPECT_EQ(Last().clGrp, 2);
+  ASSERT_EQ(Add(3, 1, 1, nullptr), 0);
+  EXPECT_EQ(Last().clGrp, 5);  // assist side of a RING offset on both sides
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> pts;
+    int grp;
+  } cases[] = {
+      {"one parent", {{1, 3}}, 5},
+      {"parents of one group", {{1, 1}, {2, 2}}, 2},
+      {"parents of two groups", {{1, 1}, {2, 3}}, 3},
+      {"unknown parent", {{1, 99}}, 0},
+      {"unknown and known", {{1, 99}, {2, 3}}, 5},
+      {"no parent", {{0, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Add(50, 2, 1, &c.pts), 0);
+    EXPECT_EQ(Last().clGrp, c.grp);
+  }
+  NSkvnxOfstSideFlg = 1;
+  NSkvnxGudLoopNumA[0] = 0;
+}
+
+TEST_F(ClRecords, HalfPitchLevelAndMissingParent) {
+  ASSERT_EQ(Add(1, 4, 1, nullptr), 0);
+  const std::vector<std::pair<int, int>> one{{1, 1}};
+  ASSERT_EQ(Add(2, 2, 6, &one), 0);
+  EXPECT_EQ(Last().Lvl, 5);
+  const std::vector<std::pair<int, int>> two{{1, 8}, {2, 9}};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Add(3, 2, 6, &two), -5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnMkCLInfo ERROR] Not Find: Given CL's Parent\n");
+  EXPECT_EQ(list_->numCL, 2);  // nothing added, its parent list released
+  // A base CL of level 0 and type 3 takes a non-zero relative address as type.
+  NSplbfEltPPts* e = Elt(4);
+  e->reladr = 9;
+  ASSERT_EQ(NSkvnMkCLInfo(&list_, 0, 3, nullptr, e), 0);
+  EXPECT_EQ(Last().clType, 9);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnMkCLInfo(&list_, 0, 3, nullptr, nullptr), -1);
+  testing::internal::GetCapturedStdout();
+}
+
+// --- trace lines ---
+
+struct PtSpec {
+  int dir, no, koshi, no2, type;
+  double x;
+};
+
+NSkvnfCLPoint* NewPt(const PtSpec& s) {
+  auto* p = static_cast<NSkvnfCLPoint*>(BmCAllocArea(1, sizeof(NSkvnfCLPoint)));
+  p->scnInfS.scnDir = static_cast<std::uint8_t>(s.dir);
+  p->scnInfS.pthNo = s.no;
+  p->scnInf2S.scnDir = 3;
+  p->scnInf2S.pthNo = s.no2;
+  p->clptS.koshi = s.koshi;
+  p->clptS.type = s.type;
+  p->clptS.pntS[0] = s.x;
+  p->clptS.pntS[1] = -s.x;
+  p->no = static_cast<int>(s.x);
+  return p;
+}
+using cltest::FreeTrace;
+std::vector<int> Order(const NSkvnfCLData* t) {
+  std::vector<int> o;
+  for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+    if (p->nxtSP != nullptr) {
+      EXPECT_EQ(p->nxtSP->preSP, p);
+    }
+    o.push_back(p->no);
+  }
+  return o;
+}
+
+TEST_F(ClRecords, TraceLineGrowsBothWays) {
+  NSkvnfCLData* t = nullptr;
+  NSkvnfCLPoint* base = nullptr;
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, NewPt({1, 5, 0, 0, 0, 1})), 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->clno, 4);
+  EXPECT_EQ(t->clsflg, -1);
+  NSkvnfCLPoint* first = base;
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, NewPt({1, 7, 0, 0, 0, 2})), 0);
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, -1, &base, NewPt({1, 6, 0, 0, 0, 3})), 0);  // between 1 and 2
+  base = first;
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, -1, &base, NewPt({3, 2, 1, 8, 0, 4})), 0);  // a new head
+  EXPECT_EQ(t->clPntSP, base);
+  // Boundary and correction points widen the box, not the scan extents.
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, NewPt({1, 99, 0, 0, 9, 50})), 0);
+  ASSERT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, NewPt({3, 99, 1, 99, 5, -50})), 0);
+  EXPECT_EQ(Order(t), (std::vector<int>{4, 50, -50, 1, 3, 2}));
+  EXPECT_EQ(t->numclp, 6);
+  EXPECT_EQ(t->xScnA[0], 5);
+  EXPECT_EQ(t->xScnA[1], 8);  // the grid point's crossing line
+  EXPECT_EQ(t->yScnA[0], 2);
+  EXPECT_EQ(t->yScnA[1], 2);
+  EXPECT_EQ(t->minA[0], -50);
+  EXPECT_EQ(t->maxA[0], 50);
+  EXPECT_EQ(t->minA[1], -50);
+  EXPECT_EQ(t->maxA[2], 0);
+
+  testing::internal::CaptureStdout();
+  NSkvnfCLPoint* linked = t->clPntSP->nxtSP;
+  EXPECT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, linked), -3);
+  NSkvnfCLPoint* p = NewPt({1, 1, 0, 0, 0, 60});
+  EXPECT_EQ(NSkvnAddTrpCL(4, &t, 0, &base, p), -4);
+  NSkvnfCLPoint* none = nullptr;
+  EXPECT_EQ(NSkvnAddTrpCL(4, &t, 1, &none, p), -1);
+  EXPECT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, nullptr), -1);
+  EXPECT_EQ(NSkvnAddTrpCL(4, &t, 1, &base, NewPt({7, 1, 0, 0, 0, 61})), -5);  // linked, counted
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnAddTrpCL ERROR] Add Data pre/nxt-pointer != NULL [ CL No. 0 ]\n"
+            "\n[NSkvnAddTrpCL ERROR] Given Add Direct [ CL No. 0 ]\n"
+            "\n[NSkvnAddTrpCL ERROR] Input Parameter [ CL No. 0 ]\n"
+            "\n[NSkvnAddTrpCL ERROR] Input Parameter [ CL No. 0 ]\n"
+            "\n[NSkvnAddTrpCL ERROR] Scan Direction != x,y [ CL No. 0 ]\n");
+  EXPECT_EQ(t->numclp, 7);
+  BmFreeArea(p);
+  FreeTrace(t);
+}
+
+TEST_F(ClRecords, DelTrpClUnlinks) {
+  NSkvnfCLData* t = nullptr;
+  NSkvnfCLPoint* base = nullptr;
+  std::vector<NSkvnfCLPoint*> p;
+  for (int i = 1; i <= 3; ++i) {
+    p.push_back(NewPt({1, i, 0, 0, 0, static_cast<double>(i)}));
+    ASSERT_EQ(NSkvnAddTrpCL(1, &t, 1, &base, p.back()), 0);
+  }
+  ASSERT_EQ(NSkvnDelTrpCL(t, p[0]), 0);
+  EXPECT_EQ(t->clPntSP, p[1]);
+  EXPECT_EQ(p[1]->preSP, nullptr);
+  EXPECT_EQ(p[0]->nxtSP, nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnDelTrpCL(t, p[0]), -4);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnDelTrpCL ERROR] Can not Find Given delElmSP in List\n");
+  ASSERT_EQ(NSkvnDelTrpCL(t, p[2]), 0);
+  EXPECT_EQ(p[1]->nxtSP, nullptr);
+  EXPECT_EQ(t->numclp, 1);
+  EXPECT_EQ(Order(t), std::vector<int>{2});
+  BmFreeArea(p[0]);
+  BmFreeArea(p[2]);
+  FreeTrace(t);
+}
+
+TEST_F(ClRecords, RangeArrayGrows) {
+  NSkvnfUnCutRng s{};
+  ASSERT_EQ(NSkvnGetMemRG(&s), 0);
+  s.rngSP[0].type = 42;
+  ASSERT_EQ(NSkvnGetMemRG(&s), 0);
+  ASSERT_EQ(s.numRng, 2);
+  EXPECT_EQ(s.rngSP[0].type, 42);
+  const NSkvnfScnRng& g = s.rngSP[1];
+  EXPECT_EQ(g.type, 0);
+  EXPECT_EQ(g.boxA[0], 1.0e9);
+  EXPECT_EQ(g.boxA[5], -1.0e9);
+  for (const NSkvnfCLPtInf* c : {&g.rngStS, &g.rngEdS}) {
+    EXPECT_EQ(c->no, 0);
+    EXPECT_EQ(c->clip, 1);
+    EXPECT_EQ(c->useFlg, 1);
+    EXPECT_EQ(c->par, 1.0e9);
+    EXPECT_EQ(c->pntS[2], 1.0e9);
+    EXPECT_EQ(c->dblA[0], 1.0e9);
+    EXPECT_EQ(c->clippar, 1.0e9);
+  }
+  for (const NSkvnfCLPtInf* c : {&g.clpStS, &g.clpEdS}) {
+    EXPECT_EQ(c->no, -1);
+    EXPECT_EQ(c->clip, 0);
+    EXPECT_EQ(c->useFlg, 1);
+    EXPECT_EQ(c->par, 0.0);
+    EXPECT_EQ(c->pntS[1], 0.0);
+    EXPECT_EQ(c->dblA[1], 1.0e9);
+    EXPECT_EQ(c->clippar, 1.0e9);
+  }
+  BmFreeArea(s.rngSP);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnGetMemRG(nullptr), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnGetMemRG ERROR] Input Parameter [ CL No. 0 ]\n");
+}
+
+// --- deletion of CL ---
+
+class ClDelete : public ClRecords {
+ protected:
+  // Entries (No, Lvl, type, preId, parents) with element paths chained in
+  // the CL paths.
+  void Build(const std::vector<std::tuple<int, int, int, int, std::vector<int>>>& ents) {
+    NSplbfEltPPts* last = nullptr;
+    for (const auto& [no, lvl, type, pre, par] : ents) {
+      NSplbfEltPPts* e = MakElt(no, {{0, 0, 0}, {1, 1, 1}});
+      ASSERT_EQ(NSkvnMkCLInfo(&list_, lvl, type, nullptr, e), 0);
+      NSkvnfCLInf& c = list_->clInfA[list_->numCL - 1];
+      c.preId = pre;
+      if (!par.empty()) {
+        c.parentP = static_cast<std::int32_t*>(BmAllocAry(1, static_cast<int>(par.size()) + 1, 4));
+        c.parentP[0] = static_cast<int>(par.size());
+        for (std::size_t k = 0; k < par.size(); ++k) c.parentP[k + 1] = par[k];
+      }
+      if (last == nullptr) {
+        pth_.eltPPtsSP = e;
+      } else {
+        last->nextSP = e;
+      }
+      last = e;
+      pth_.numEltPPts += 1;
+    }
+  }
+  std::vector<int> Nos() const {
+    std::vector<int> r;
+    for (int i = 0; i < list_->numCL; ++i) r.push_back(list_->clInfA[i].No);
+    return r;
+  }
+  std::vector<int> Chain() const {
+    std::vector<int> r;
+    for (const NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr; e = e->nextSP) r.push_back(e->typnum);
+    return r;
+  }
+  void TearDown() override {
+    for (NSplbfEltPPts* e = pth_.eltPPtsSP; e != nullptr;) {
+      NSplbfEltPPts* n = e->nextSP;
+      FreeElt(e);
+      e = n;
+    }
+    ClRecords::TearDown();
+  }
+  NSplbfPthPts pth_{};
+};
+
+TEST_F(ClDelete, WorkClRelinksChildren) {
+  Build({{1, 1, 3, 0, {}},
+         {2, 2, 7, 1, {}},
+         {3, 2, 7, 2, {}},
+         {4, 2, 3, 3, {}},
+         {5, 3, 3, 1000000000, {3, 2, 3}},
+         {6, 3, 7, 4, {}}});
+  ASSERT_EQ(NSkvnDelCLLst(7, &pth_, list_, 2), 0);
+  EXPECT_EQ(Nos(), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(Chain(), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(pth_.numEltPPts, 4);
+  EXPECT_EQ(list_->clInfA[1].preId, 1);  // 4 -> 3 -> 2 -> 1
+  const std::int32_t* par = list_->clInfA[2].parentP;
+  EXPECT_EQ((std::vector<int>{par[0], par[1], par[2], par[3]}), (std::vector<int>{3, 1, 1, 3}));
+  // Only the first occurrence of a deleted number is replaced, once per deletion.
+  ASSERT_EQ(NSkvnDelCLLst(7, &pth_, list_, 2), 0);  // nothing left of level 2
+  EXPECT_EQ(Nos(), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(NSkvnDelCLLst(3, &pth_, list_, 3), 0);  // other modes do nothing
+  EXPECT_EQ(Nos(), (std::vector<int>{1, 4, 5, 6}));
+}
+
+TEST_F(ClDelete, KeepOneLevel) {
+  Build({{1, 1, 1, 0, {}}, {2, 2, 1, 1, {}}, {3, 2, 1, 1000000000, {1, 2}}, {4, 3, 1, 3, {}}});
+  ASSERT_EQ(NSkvnDelCLLst(1, &pth_, list_, 2), 0);
+  EXPECT_EQ(Nos(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Chain(), (std::vector<int>{2, 3}));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(list_->clInfA[i].Lvl, 1);
+    EXPECT_EQ(list_->clInfA[i].preId, 0);
+    EXPECT_EQ(list_->clInfA[i].parentP, nullptr);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnDelCLLst(1, nullptr, list_, 2), -1);
+  // An element path that is not in the CL paths.
+  NSplbfEltPPts* stray = Elt(9);
+  list_->clInfA[0].clPtrSP = stray;
+  list_->clInfA[0].Lvl = 5;
+  EXPECT_EQ(NSkvnDelCLLst(1, &pth_, list_, 1), -5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnDelCLLst ERROR] Input Parameter\n"
+            "\n[NSkvnDelCLLst ERROR] on kvnDCLSub01(): -1\n");
+}
+
+// --- CL path list ---
+
+TEST_F(ClRecords, PathListAddsInOrder) {
+  NSplbfPthPts* h = nullptr;
+  ASSERT_EQ(NSkvnAddCLLst(&h, nullptr, nullptr), 0);
+  ASSERT_NE(h, nullptr);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(h->boxAA[a][0], 1.0e9);
+    EXPECT_EQ(h->boxAA[a][1], -1.0e9);
+    EXPECT_EQ(h->stPntA[a], -1.0e9);
+    EXPECT_EQ(h->edPntA[a], -1.0e9);
+  }
+  EXPECT_EQ(h->numEltPPts, 0);
+  NSplbfEltPPts e[3] = {};
+  NSplbfEltPPts sentinel{};
+  const double box[3][6] = {{0, 1, 0, 1, 0, 1}, {-5, -4, 2, 3, 0, 0}, {7, 8, -1, 9, -3, 2}};
+  for (int i = 0; i < 3; ++i) {
+    for (int a = 0; a < 3; ++a) {
+      e[i].boxAA[a][0] = box[i][2 * a];
+      e[i].boxAA[a][1] = box[i][2 * a + 1];
+      e[i].stPntA[a] = 10 * i + a;
+      e[i].edPntA[a] = -10 * i - a;
+    }
+    e[i].nextSP = &sentinel;  // left alone by the add
+    ASSERT_EQ(NSkvnAddCLLst(&h, i == 0 ? nullptr : &e[i - 1], &e[i]), 0);
+  }
+  EXPECT_EQ(h->numEltPPts, 3);
+  EXPECT_EQ(h->eltPPtsSP, &e[0]);
+  EXPECT_EQ(e[0].nextSP, &e[1]);
+  EXPECT_EQ(e[1].nextSP, &e[2]);
+  EXPECT_EQ(e[2].nextSP, &sentinel);
+  const double want[3][2] = {{-5, 8}, {-1, 9}, {-3, 2}};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(h->boxAA[a][0], want[a][0]);
+    EXPECT_EQ(h->boxAA[a][1], want[a][1]);
+    EXPECT_EQ(h->stPntA[a], a);
+    EXPECT_EQ(h->edPntA[a], -20 - a);
+  }
+  const NSplbfPthPts before = *h;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnAddCLLst(&h, &e[2], nullptr), -5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnAddCLLst ERROR] on kvnACLSub01(): -1");
+  EXPECT_EQ(std::memcmp(&before, h, sizeof before), 0);
+  BmFreeArea(h);
+}
+
+// --- range end of a CL point ---
+
+TEST_F(ClRecords, RangeEndOfPoint) {
+  const std::int32_t xNo[2] = {3, 5}, yNo[2] = {1, 2};
+  NSkvnfUnCutRegion* u = nullptr;
+  ASSERT_EQ(NSkvnMakUcr00(1, xNo, yNo, &u), 0);
+  for (NSkvnfUnCutRng* s : {&u->xScnSP[0], &u->xScnSP[2], &u->yScnSP[1]}) {
+    ASSERT_EQ(NSkvnGetMemRG(s), 0);
+    ASSERT_EQ(NSkvnGetMemRG(s), 0);
+  }
+  struct Case {
+    const char* name;
+    int dir, line, no, type, koshi2;
+    int status;
+    NSkvnfCLPtInf* want;
+  } cases[] = {
+      {"first x line, start", 1, 3, 0, 1, 0, 0, &u->xScnSP[0].rngSP[0].clpStS},
+      {"last x line, end", 2, 5, 1, 2, 0, 0, &u->xScnSP[2].rngSP[1].clpEdS},
+      {"y line by its primary info", 4, 2, 1, 1, 99, 0, &u->yScnSP[1].rngSP[1].clpStS},
+      {"x line past the last", 1, 6, 0, 1, 0, -2, nullptr},
+      {"x line before the first", 1, 2, 0, 1, 0, -2, nullptr},
+      {"y line past the last", 3, 3, 0, 1, 0, -3, nullptr},
+      {"direction", 7, 3, 0, 1, 0, -4, nullptr},
+      {"range index = count", 1, 3, 2, 1, 0, -5, nullptr},
+      {"negative range index", 1, 3, -1, 1, 0, -5, nullptr},
+      {"line without ranges", 1, 4, 0, 1, 0, -5, nullptr},
+      {"not a range end", 1, 3, 0, 0, 0, -6, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnfCLPoint p{};
+    p.scnInfS.scnDir = static_cast<std::uint8_t>(c.dir);
+    p.scnInfS.pthNo = c.line;
+    p.scnInf2S.scnDir = 3;
+    p.scnInf2S.pthNo = c.koshi2;
+    p.clptS.koshi = c.koshi2 != 0 ? 1 : 0;
+    p.clptS.no = c.no;
+    p.clptS.type = c.type;
+    NSkvnfCLPtInf* r = reinterpret_cast<NSkvnfCLPtInf*>(&p);
+    EXPECT_EQ(NSkvnGetRngBD(u, &p, &r), c.status);
+    EXPECT_EQ(r, c.want);
+  }
+  NSkvnxDbgOff = 0;
+  NSkvnfCLPoint p{};
+  p.scnInfS.scnDir = 1;
+  p.scnInfS.pthNo = 3;
+  NSkvnfCLPtInf* r = &p.clptS;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnGetRngBD(nullptr, &p, &r), -1);
+  EXPECT_EQ(r, &p.clptS);  // left as it was
+  EXPECT_EQ(NSkvnGetRngBD(u, &p, &r), -6);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n[NSkvnGetRngBD ERROR(-1)] Input Parameter\n"
+            "\n[NSkvnGetRngBD ERROR(-6)] Not Point On Scan Line\n");
+  NSkvnxDbgOff = 1;
+  NSkvnFreUcr00(u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClRecords, DriverGlobalsUnderTheirSecondNames) {
+  EXPECT_EQ(&NSkvnxDbgMode, &NSkvnxDbgOff);
+  EXPECT_EQ(&NSkvnxMDFlag, &NSkvnxMDFlg);
+  EXPECT_EQ(&NSkvnxBondHold, &NSkvnxBndHldFlg);
+  EXPECT_EQ(&NSkvnxKoshiTol, &NSkvnxTol15);
+  EXPECT_EQ(&NSkvnxCLOutput, &NSkvnxCLOutFlg);
+  EXPECT_EQ(&NSkvnxLdmType, &NSkvnxLdmTyp);
+  EXPECT_EQ(&NSkvnxOffDim, &NSkvnxAreDim);
+  EXPECT_EQ(&NSkvnxCornerFlg, &NSkvnxCSmoothFlg);
+  EXPECT_EQ(&NSkvnxDbgInfPnt.flg, &NSkvnxDbgInfFlg);
+  EXPECT_EQ(&NSkvnxDbgInfPnt.pntA, &NSkvnxDbgInfA);
+  EXPECT_EQ(&NSkvnxDbgOfsLvl.mod, &NSkvnxDbgOfsMod);
+  EXPECT_EQ(&NSkvnxDbgOfsLvl.lvlA, &NSkvnxDbgOfsLvlA);
+  EXPECT_EQ(&NSkvnxDbgCLRng.clA, &NSkvnxDbgCLA);
+  EXPECT_EQ(&NSkvnxDbgCLRng.winMod, &NSkvnxDbgTrsMod);
+  EXPECT_EQ(&NSkvnxDbgCLRng.winA, &NSkvnxDbgTrsBoxA);
+  cal_.thick = 0.25;
+  const double t15 = NSkvnxTol15, pth = NSkvnxDbgPthVal;
+  const double kd = NSkvnxKspDist, kd2 = NSkvnxKspDist2, sp2 = NSkvnxScnPth2;
+  NSkvnSetCnst(0.01, 1.0);
+  EXPECT_DOUBLE_EQ(NSkvnxDbgPthVal, 0.27);
+  EXPECT_DOUBLE_EQ(NSkvnxKoshiTol, 0.015);
+  NSkvnxTol15 = t15;
+  NSkvnxDbgPthVal = pth;
+  NSkvnxKspDist = kd;
+  NSkvnxKspDist2 = kd2;
+  NSkvnxScnPth2 = sp2;
+}
+
+}  // namespace

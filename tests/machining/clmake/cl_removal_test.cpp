@@ -1,0 +1,321 @@
+// Removal of CL inside the removal areas of the MD mode and the rebuild of
+// the CL info list, checked against plain facts: no kept point inside a
+// removal polygon, numbers 1.. in order, parents among the kept parts of
+// the nearest kept ancestor (chosen by distance when the CL was split),
+// levels from 1 without gaps, branch flags of the CL named twice or more.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "machining/pathout/nskvn_out.h"
+#include "tests/machining/support/cl_fixture.h"
+#include "tests/machining/support/polygon_reference.h"
+
+namespace {
+
+using cltest::ClTest;
+using P = std::array<double, 3>;
+using Pts = std::vector<P>;
+
+using polyref::InOutAvailable;
+
+struct Cl {
+  int lvl;
+  int preId;  // old number (position + 1); 0 for the root
+  Pts pts;
+  bool closed;
+};
+
+// A closed square of half side r around the origin from its lower left
+// corner, counter-clockwise, points 0.5 apart.
+Pts Square(double r) {
+  Pts p;
+  const P c[5] = {{-r, -r, 0}, {r, -r, 0}, {r, r, 0}, {-r, r, 0}, {-r, -r, 0}};
+  const int per = static_cast<int>(std::lround(4 * r));
+  for (int s = 0; s < 4; ++s)
+    for (int k = 0; k < per; ++k) {
+      const double f = static_cast<double>(k) / per;
+      p.push_back({c[s][0] + f * (c[s + 1][0] - c[s][0]), c[s][1] + f * (c[s + 1][1] - c[s][1]), 0});
+    }
+  p.push_back(c[0]);
+  return p;
+}
+Pts Line(double x0, double x1, double y) {
+  Pts p;
+  const int n = static_cast<int>(std::lround((x1 - x0) / 0.5));
+  for (int k = 0; k <= n; ++k) p.push_back({x0 + 0.5 * k, y, 0});
+  return p;
+}
+Pts Box(double x0, double y0, double x1, double y1) {
+  return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+}
+
+double SegDist(const P& p, const P& a, const P& b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+  const double dd = dx * dx + dy * dy + dz * dz;
+  double t = dd > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy + (p[2] - a[2]) * dz) / dd : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy, p[2] - a[2] - t * dz);
+}
+double PolyDist(const P& p, const Pts& l) {
+  double d = 1e30;
+  for (std::size_t i = 0; i + 1 < l.size(); ++i) d = std::min(d, SegDist(p, l[i], l[i + 1]));
+  if (l.size() == 1) d = std::hypot(p[0] - l[0][0], p[1] - l[0][1], p[2] - l[0][2]);
+  return d;
+}
+// Strictly inside the polygon (winding number) and away from its edges.
+bool Inside(const P& p, const Pts& poly) {
+  P q{p[0], p[1], 0};
+  Pts flat;
+  for (const P& v : poly) flat.push_back({v[0], v[1], 0});
+  if (PolyDist(q, flat) < 1e-6) return false;
+  return polyref::Winding(p, poly) != 0;
+}
+
+struct RmvCase {
+  const char* name;
+  std::vector<Cl> cls;
+  std::vector<Pts> areas;
+  double rmvMax;
+  int fstRmvFlg;    // 0 with a root area on side 2 drops the first CL
+  int wantCount;    // -1: not checked
+};
+
+class ClRemoval : public ClTest, public ::testing::WithParamInterface<RmvCase> {
+ protected:
+  void Build(const std::vector<Cl>& cls, const std::vector<Pts>& areas) {
+    inf_ = static_cast<NSkvnfCLInfHed*>(BmCAllocArea(1, sizeof(NSkvnfCLInfHed)));
+    inf_->numCL = inf_->maxCL = static_cast<int>(cls.size());
+    inf_->clInfA = static_cast<NSkvnfCLInf*>(
+        BmCAllocArea(1, static_cast<int>(sizeof(NSkvnfCLInf) * cls.size())));
+    pth_ = static_cast<NSplbfPthPts*>(BmCAllocArea(1, sizeof(NSplbfPthPts)));
+    NSplbfEltPPts* prev = nullptr;
+    for (std::size_t i = 0; i < cls.size(); ++i) {
+      NSkvnfCLInf& c = inf_->clInfA[i];
+      c.No = c.Id = static_cast<int>(i) + 1;
+      c.Lvl = cls[i].lvl;
+      c.preId = cls[i].preId;
+      c.clType = 1;
+      auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
+      e->numPnt = static_cast<int>(cls[i].pts.size());
+      e->pntsSP = static_cast<NSplbfPlyLPnt*>(
+          BmCAllocArea(1, static_cast<int>(sizeof(NSplbfPlyLPnt) * cls[i].pts.size())));
+      for (std::size_t k = 0; k < cls[i].pts.size(); ++k) {
+        e->pntsSP[k].figId = static_cast<int>(i) + 1;  // the old CL of every point
+        for (int a = 0; a < 3; ++a) e->pntsSP[k].cpntA[a] = e->pntsSP[k].tpntA[a] = cls[i].pts[k][a];
+        e->pntsSP[k].xyA[0] = cls[i].pts[k][0];
+        e->pntsSP[k].xyA[1] = cls[i].pts[k][1];
+      }
+      e->opnflg = cls[i].closed ? 1 : 0;
+      e->typnum = c.No;
+      c.clPtrSP = e;
+      NSplbfPthPts* pp = pth_;
+      ASSERT_EQ(NSkvnAddCLLst(&pp, prev, e), 0);
+      prev = e;
+    }
+    // Removal areas: plane areas with their line as a chain of points.
+    shp_.resize(areas.size());
+    pnt_.resize(areas.size());
+    mid_.resize(areas.size());
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+      pnt_[k].resize(areas[k].size());
+      for (std::size_t j = 0; j < areas[k].size(); ++j) {
+        for (int a = 0; a < 3; ++a) pnt_[k][j].pnt[a] = areas[k][j][a];
+        pnt_[k][j].nxtSP = j + 1 < areas[k].size() ? &pnt_[k][j + 1] : nullptr;
+      }
+      shp_[k].numpnt = static_cast<int>(areas[k].size());
+      shp_[k].pntFstSP = pnt_[k].data();
+      mid_[k].id = static_cast<int>(k) + 1;
+      mid_[k].dim = 1;
+      mid_[k].bfrshp = &shp_[k];
+    }
+    hd_.rmvSP = mid_.data();
+    hd_.numRmv = static_cast<int>(mid_.size());
+  }
+  void TearDown() override {
+    if (inf_ != nullptr) {
+      for (int i = 0; i < inf_->numCL; ++i) {
+        NSkvnfCLInf& c = inf_->clInfA[i];
+        if (c.parentP != nullptr) BmFreeArea(c.parentP);
+        if (c.clPtrSP != nullptr) {
+          BmFreeArea(c.clPtrSP->pntsSP);
+          BmFreeArea(c.clPtrSP);
+        }
+      }
+      if (inf_->clInfA != nullptr) BmFreeArea(inf_->clInfA);
+      BmFreeArea(inf_);
+    }
+    if (pth_ != nullptr) BmFreeArea(pth_);
+    NSkvnxRmvMax = 0.0;
+    ClTest::TearDown();
+  }
+  NSkvnfCLInfHed* inf_ = nullptr;
+  NSplbfPthPts* pth_ = nullptr;
+  NSkvnfMidGudHd hd_{};
+  std::vector<NSkvnfMidAr> mid_;
+  std::vector<NSkvnfShpAr> shp_;
+  std::vector<std::vector<NSkvnfArePnt>> pnt_;
+};
+
+std::vector<int> ParentsOf(const NSkvnfCLInf& c) {
+  if (c.parentP == nullptr) return {c.preId};
+  return std::vector<int>(c.parentP + 1, c.parentP + 1 + c.parentP[0]);
+}
+Pts PointsOf(const NSplbfEltPPts* e) {
+  Pts p;
+  for (int i = 0; i < e->numPnt; ++i) p.push_back({e->pntsSP[i].cpntA[0], e->pntsSP[i].cpntA[1], e->pntsSP[i].cpntA[2]});
+  return p;
+}
+
+TEST_P(ClRemoval, KeptPartsAndRelations) {
+  if (!InOutAvailable()) GTEST_SKIP() << "polygon in/out judgement not in this build";
+  const RmvCase& c = GetParam();
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = c.rmvMax;
+  Build(c.cls, c.areas);
+  NSkvnfDivArea area{};
+  area.rootFlg = 1;
+  area.sideFlg = 2;
+  area.fstRmvFlg = c.fstRmvFlg;
+  ASSERT_EQ(NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_), 0);
+  const int n = inf_->numCL;
+  if (c.wantCount >= 0) {
+    EXPECT_EQ(n, c.wantCount);
+  }
+  // The CL paths hold the entries' element paths in order.
+  ASSERT_EQ(pth_->numEltPPts, n);
+  NSplbfEltPPts* e = pth_->eltPPtsSP;
+  for (int i = 0; i < n; ++i, e = e->nextSP) ASSERT_EQ(e, inf_->clInfA[i].clPtrSP);
+  if (n == 0) {
+    EXPECT_EQ(inf_->clInfA, nullptr);
+    EXPECT_EQ(pth_->eltPPtsSP, nullptr);
+    EXPECT_EQ(pth_->boxAA[0][0], 1.0e9);
+    return;
+  }
+  // Old CL of each entry, and the kept ones.
+  std::vector<int> oldOf(static_cast<std::size_t>(n));
+  std::map<int, std::vector<int>> partsOf;  // old number -> new numbers
+  for (int i = 0; i < n; ++i) {
+    const NSkvnfCLInf& ci = inf_->clInfA[i];
+    EXPECT_EQ(ci.No, i + 1);
+    EXPECT_EQ(ci.Id, i + 1);
+    oldOf[static_cast<std::size_t>(i)] = ci.clPtrSP->pntsSP[0].figId;
+    partsOf[oldOf[static_cast<std::size_t>(i)]].push_back(i + 1);
+    // No point inside a removal polygon.
+    for (const P& q : PointsOf(ci.clPtrSP))
+      for (const Pts& a : c.areas) EXPECT_FALSE(Inside(q, a)) << "entry " << i + 1;
+  }
+  // Parents: the kept parts of the nearest kept ancestor.
+  const double limit = 1.5 * NSkvnxPthPit + 0.01;
+  for (int i = 0; i < n; ++i) {
+    const NSkvnfCLInf& ci = inf_->clInfA[i];
+    const int old = oldOf[static_cast<std::size_t>(i)];
+    int anc = c.cls[static_cast<std::size_t>(old - 1)].preId;
+    while (old != 1 && anc != 0 && partsOf.count(anc) == 0) anc = anc == 1 ? 0 : c.cls[static_cast<std::size_t>(anc - 1)].preId;
+    std::vector<int> want;
+    if (old == 1 || anc == 0) {
+      want = {0};
+    } else {
+      const std::vector<int>& cand = partsOf[anc];
+      if (cand.size() == 1 || partsOf[old].size() == 1) {
+        want = cand;
+      } else {
+        const Pts me = PointsOf(ci.clPtrSP);
+        int nearest = cand[0];
+        double best = 1e30;
+        for (int p : cand) {
+          const Pts other = PointsOf(inf_->clInfA[p - 1].clPtrSP);
+          const double d = std::min({PolyDist(me.front(), other), PolyDist(me.back(), other),
+                                     PolyDist(other.front(), me), PolyDist(other.back(), me)});
+          if (d < limit) want.push_back(p);
+          if (d < best) best = d, nearest = p;
+        }
+        if (want.empty()) want = {nearest};
+      }
+    }
+    EXPECT_EQ(ParentsOf(ci), want) << "entry " << i + 1;
+  }
+  // Levels from 1 without gaps, in the order of the old levels.
+  std::set<int> lv;
+  for (int i = 0; i < n; ++i) lv.insert(inf_->clInfA[i].Lvl);
+  EXPECT_EQ(*lv.begin(), 1);
+  EXPECT_EQ(*lv.rbegin(), static_cast<int>(lv.size()));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const int oi = c.cls[static_cast<std::size_t>(oldOf[static_cast<std::size_t>(i)] - 1)].lvl;
+      const int oj = c.cls[static_cast<std::size_t>(oldOf[static_cast<std::size_t>(j)] - 1)].lvl;
+      if (oi < oj) {
+        EXPECT_LT(inf_->clInfA[i].Lvl, inf_->clInfA[j].Lvl);
+      }
+    }
+  // Branch flags.
+  for (int i = 0; i < n; ++i) {
+    int named = 0;
+    for (int j = 0; j < n; ++j)
+      for (int p : ParentsOf(inf_->clInfA[j])) named += p == i + 1 ? 1 : 0;
+    EXPECT_EQ(inf_->clInfA[i].divFlg, named >= 2 ? 1 : 0) << "entry " << i + 1;
+  }
+}
+
+const RmvCase kRmvCases[] = {
+    {"SquaresAndLineCrossedByStrips",
+     {{1, 0, Square(4), true}, {2, 1, Square(3), true}, {3, 2, Square(2), true},
+      {4, 3, Line(-1.5, 1.5, -1.05), false}},
+     {Box(-0.7, 0.0, 0.7, 5.0), Box(-0.7, -5.0, 0.7, 0.0)},
+     0.1, 1, 8},
+    {"SeamJoinsClosedCL",
+     {{1, 0, Square(4), true}, {2, 1, Square(3), true}},
+     {Box(-0.7, -5.0, 0.7, 0.0)},
+     0.1, 1, 2},
+    {"ShortSeamPartDropped",
+     {{1, 0, Line(-5, 5, 6), false}, {2, 1, Square(4), true}},
+     {{{-3.9, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}, {-5, -3.9, 0}, {-3.9, -3.9, 0}, {-3.9, -5, 0}}},
+     0.5, 1, 1},
+    {"ShortSeamPartKept",
+     {{1, 0, Line(-5, 5, 6), false}, {2, 1, Square(4), true}},
+     {{{-3.9, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}, {-5, -3.9, 0}, {-3.9, -3.9, 0}, {-3.9, -5, 0}}},
+     0.1, 1, 2},
+    {"RemovedParentGivesGrandparent",
+     {{1, 0, Line(-3, 3, 0), false}, {2, 1, Line(-3, 3, 1.05), false},
+      {3, 2, Line(-3, 3, 2.1), false}},
+     {Box(-5, 0.5, 5, 1.5)},
+     0.1, 1, 2},
+    {"RemovedChainReachesRoot",
+     {{1, 0, Line(-3, 3, 0), false}, {2, 1, Line(-3, 3, 1.05), false},
+      {3, 2, Line(-3, 3, 2.1), false}},
+     {Box(-5, -0.5, 5, 1.5)},
+     0.1, 1, 1},
+    {"EverythingRemoved",
+     {{1, 0, Line(-3, 3, 0), false}, {2, 1, Square(2), true}},
+     {Box(-5, -5, 5, 5)},
+     0.1, 1, 0},
+    {"LevelsRenumbered",
+     {{2, 0, Line(-3, 3, 0), false}, {5, 1, Line(-3, 3, 1.05), false},
+      {9, 2, Line(-3, 3, 2.1), false}},
+     {Box(10, 10, 11, 11)},
+     0.1, 1, 3},
+    {"FirstCLOfRootSideTwoDropped",
+     {{1, 0, Line(-3, 3, 0), false}, {2, 1, Line(-3, 3, 1.05), false}},
+     {Box(10, 10, 11, 11)},
+     0.1, 0, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ClRemoval, ::testing::ValuesIn(kRmvCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ClTest, RemovalRefusesMissingInput) {
+  NSkvnfMidGudHd hd{};
+  NSkvnfDivArea area{};
+  NSplbfPthPts* none = nullptr;
+  NSkvnfCLInfHed* noInf = nullptr;
+  EXPECT_EQ(NSkvnRmvAreCL(&hd, &area, &none, &noInf), -1);
+  EXPECT_EQ(NSkvnRmvAreCL(nullptr, &area, &none, &noInf), -1);
+  EXPECT_EQ(NSkvnRmkRltCL(nullptr, nullptr), -1);
+}
+
+}  // namespace

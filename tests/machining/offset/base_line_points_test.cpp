@@ -1,0 +1,293 @@
+// Side corners and base-line points: the corners and directions of a RECT
+// outline and the lines they cut from it, ties in the search of the start
+// point, degenerate sides, whole loops, the two thinnings, a side whose
+// end is not on the chain, and the counting points of PITCH_TYPE NUM.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/machining/offset/floor_shapes_fixture.h"
+#include "tests/support/bm_held.h"
+
+namespace {
+
+using floorcase::kLift;
+using floorcase::P2;
+
+class BaseLinePoints : public floorcase::FloorShapes {
+ protected:
+  void SetUp() override { SetUpFloor(2); }
+  void TearDown() override {
+    FreeShapes();
+    MeshTarget::TearDown();
+  }
+  // An input shape k as the line from a to b.
+  void Input(int k, P2 a, P2 b) {
+    in_[k].Add(a[0], a[1], 0.0);
+    in_[k].Add(b[0], b[1], 0.0);
+  }
+  // The work shapes' chains as the area left them.
+  void TakeBack() {
+    for (int k = 0; k < 4; ++k) wk_[k].shp = shpWk_[k];
+  }
+  // The valid chain of work shape k from its first point, as xy.
+  std::vector<P2> Chain(int k) const {
+    std::vector<P2> v;
+    const NSkvnfArePnt* p = shpWk_[k].pntFstSP;
+    for (int i = 0; p != nullptr && i < 100; p = p->nxvSP, ++i) v.push_back({p->pnt[0], p->pnt[1]});
+    return v;
+  }
+  static std::vector<P2> Xy(int n, const NSplbfPlyLPnt* pts) {
+    std::vector<P2> v;
+    for (int i = 0; i < n; ++i) v.push_back({pts[i].cpntA[0], pts[i].cpntA[1]});
+    return v;
+  }
+};
+
+// A 10 x 6 rectangle: input shape 0 runs along the bottom from corner 0 to
+// corner 1, input shape 1 along the top from corner 3 to corner 2. The
+// outline's chain begins mid-bottom; it is turned to begin at corner 0, and
+// the sides go 0 -> 1 forward, 3 -> 2 backward, 0 -> 3 backward (through
+// the chain's ends) and 1 -> 2 forward.
+TEST_F(BaseLinePoints, RectCornersAndSides) {
+  Input(0, {0, 0}, {10, 0});
+  Input(1, {0, 6}, {10, 6});
+  Input(2, {0, 0}, {0, 6});
+  Input(3, {10, 0}, {10, 6});
+  Cut(1, {{5, 0}, {10, 0}, {10, 3}, {10, 6}, {5, 6}, {0, 6}, {0, 3}, {0, 0}, {2.5, 0}});
+  NSkvnfArea* a = Area(1, 4);
+  int ardir[4];
+  NSkvnfArePnt* arpnt[4];
+  ASSERT_EQ(NSkvnCreBas01(a, ardir, arpnt), 0);
+  TakeBack();
+  EXPECT_EQ((std::array<int, 4>{ardir[0], ardir[1], ardir[2], ardir[3]}),
+            (std::array<int, 4>{0, 1, 1, 0}));
+  const P2 corners[4] = {{0, 0}, {10, 0}, {10, 6}, {0, 6}};
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_NE(arpnt[k], nullptr);
+    EXPECT_EQ((P2{arpnt[k]->pnt[0], arpnt[k]->pnt[1]}), corners[k]) << "corner " << k;
+  }
+  EXPECT_EQ(Chain(1), (std::vector<P2>{{0, 0}, {2.5, 0}, {5, 0}, {10, 0}, {10, 3}, {10, 6},
+                                       {5, 6}, {0, 6}, {0, 3}}));
+  EXPECT_EQ(shpWk_[1].pntFstSP->prvSP, nullptr);
+  EXPECT_EQ(shpWk_[1].pntLstSP->nxvSP, nullptr);
+  EXPECT_EQ(shpWk_[1].pntLstSP->pnt[1], 3.0);
+  // The four lines (PITCH_TYPE NUM keeps every point here).
+  struct Side {
+    int dir;
+    int from, to;
+    std::vector<P2> pts;
+  };
+  const Side sides[4] = {{ardir[0], 0, 1, {{0, 0}, {2.5, 0}, {5, 0}, {10, 0}}},
+                         {ardir[1], 3, 2, {{0, 6}, {5, 6}, {10, 6}}},
+                         {ardir[2], 0, 3, {{0, 0}, {0, 3}, {0, 6}}},
+                         {ardir[3], 1, 2, {{10, 0}, {10, 3}, {10, 6}}}};
+  for (int s = 0; s < 4; ++s) {
+    int n = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6];
+    ASSERT_EQ(NSkvnCreBas02(&shpWk_[1], sides[s].dir, arpnt[sides[s].from], arpnt[sides[s].to],
+                            &n, &pts, box),
+              0)
+        << "side " << s;
+    EXPECT_EQ(Xy(n, pts), sides[s].pts) << "side " << s;
+    // The box holds the start and the points before the end.
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (std::size_t i = 0; i + 1 < sides[s].pts.size(); ++i) {
+      for (int c = 0; c < 2; ++c) {
+        lo[c] = std::min(lo[c], sides[s].pts[i][c]);
+        hi[c] = std::max(hi[c], sides[s].pts[i][c]);
+      }
+    }
+    EXPECT_EQ((std::array<double, 6>{box[0], box[1], box[2], box[3], box[4], box[5]}),
+              (std::array<double, 6>{lo[0], hi[0], lo[1], hi[1], kLift, kLift}))
+        << "side " << s;
+    for (int i = 0; i < n; ++i) {
+      const NSplbfPlyLPnt& q = pts[i];
+      EXPECT_EQ(q.cpntA[2], kLift);
+      EXPECT_EQ(q.tpntA[0], q.cpntA[0]);
+      EXPECT_EQ(q.xyA[1], q.cpntA[1]);
+      EXPECT_EQ(q.figId, 0);
+      EXPECT_EQ(q.shapetyp, 1);
+      EXPECT_EQ(q.figtyp, 1);
+      EXPECT_EQ(q.movtyp, 3);
+      EXPECT_EQ(q.extflgA[4], 1);
+      EXPECT_EQ(q.tgtflg, 99);
+      EXPECT_EQ(q.pnttyp, 99);
+    }
+    BmFreeArea(pts);
+  }
+  // PITCH_TYPE PITCH thins the straight bottom side to its ends.
+  NSkvnxPrmSet.slvPrmSP->pitTyp = 1;
+  int n = 0;
+  NSplbfPlyLPnt* pts = nullptr;
+  double box[6];
+  ASSERT_EQ(NSkvnCreBas02(&shpWk_[1], 0, arpnt[0], arpnt[1], &n, &pts, box), 0);
+  EXPECT_EQ(Xy(n, pts), (std::vector<P2>{{0, 0}, {10, 0}}));
+  BmFreeArea(pts);
+  // Every memory request failed in turn: a failure reported, no line,
+  // nothing left behind.
+  for (int pit : {1, 2}) {
+    NSkvnxPrmSet.slvPrmSP->pitTyp = static_cast<std::uint8_t>(pit);
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    const int failed = mchtest::FailEachRequest(
+        [&] { return NSkvnCreBas02(&shpWk_[1], 0, arpnt[0], arpnt[1], &n, &pts, box); },
+        [&](std::int64_t k, int rc, bool fired, const std::string& out) {
+          if (rc == 0) {
+            BmFreeArea(pts);
+          } else {
+            EXPECT_LT(rc, 0) << "request " << k;
+            EXPECT_EQ(pts, nullptr) << "request " << k;
+            EXPECT_NE(out.find("\n### NSkvnCreBas02 ERROR(" + std::to_string(rc) + ")"),
+                      std::string::npos)
+                << out;
+          }
+          if (!fired) {
+            EXPECT_EQ(rc, 0);
+          }
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        });
+    EXPECT_GE(failed, 3);
+  }
+}
+
+// Two cut points whose squared distances from the area start differ by less
+// than 1e-4: the later one in chain order starts the loop. A RING area's
+// later loops start at their first cut points, except the ones of type 20.
+TEST_F(BaseLinePoints, StartTiesAndRingLoops) {
+  Input(0, {0, 0}, {4, 0});
+  in_[0].shp.dirflg = 0;
+  Cut(0, {{3, 3}, {0.001, 0}, {0.005, 0}, {4, 0}});
+  Cut(1, {{1, 1}, {2, 2}});
+  Cut(2, {{7, 7}, {8, 8}});
+  Cut(3, {{5, 5}});
+  wk_[0].shp.shptyp = 10;
+  wk_[1].shp.shptyp = 10;
+  wk_[2].shp.shptyp = 20;
+  wk_[3].shp.shptyp = 10;
+  for (int type : {3, 2}) {
+    NSkvnfArea* a = Area(type, 4);
+    int ardir[4];
+    NSkvnfArePnt* arpnt[4];
+    ASSERT_EQ(NSkvnCreBas01(a, ardir, arpnt), 0);
+    TakeBack();
+    EXPECT_EQ(arpnt[0]->pnt[0], 0.005);
+    EXPECT_EQ(Chain(0), (std::vector<P2>{{0.005, 0}, {4, 0}, {3, 3}, {0.001, 0}}));
+    EXPECT_EQ(ardir[0], 2);
+    if (type == 3) {
+      EXPECT_EQ(arpnt[1], nullptr);
+      continue;
+    }
+    EXPECT_EQ((std::array<int, 3>{ardir[1], ardir[2], ardir[3]}), (std::array<int, 3>{2, 0, 2}));
+    EXPECT_EQ(arpnt[1], shpWk_[1].pntFstSP);
+    EXPECT_EQ(arpnt[2], nullptr);
+    EXPECT_EQ(arpnt[3], shpWk_[3].pntFstSP);
+    // A whole loop of one point: start and start (PITCH_TYPE PITCH keeps
+    // them).
+    NSkvnxPrmSet.slvPrmSP->pitTyp = 1;
+    int n = 0;
+    NSplbfPlyLPnt* pts = nullptr;
+    double box[6];
+    ASSERT_EQ(NSkvnCreBas02(&shpWk_[3], 2, arpnt[3], arpnt[3], &n, &pts, box), 0);
+    EXPECT_EQ(Xy(n, pts), (std::vector<P2>{{5, 5}, {5, 5}}));
+    BmFreeArea(pts);
+    NSkvnxPrmSet.slvPrmSP->pitTyp = 2;
+  }
+  // No work shape of type 10: no outline.
+  wk_[0].shp.shptyp = wk_[1].shp.shptyp = wk_[3].shp.shptyp = 0;
+  int ardir[4];
+  NSkvnfArePnt* arpnt[4];
+  EXPECT_EQ(NSkvnCreBas01(Area(3, 4), ardir, arpnt), -6);
+}
+
+// A side whose corners lie 1e-5 apart gets code -1 and a line of the start
+// point twice; with PITCH_TYPE NUM the two become one.
+TEST_F(BaseLinePoints, DegenerateSide) {
+  Input(0, {0, 0}, {10, 0});
+  Input(1, {0, 6}, {10, 1e-5});
+  Cut(1, {{0, 0}, {5, 0}, {10, 0}, {10, 1e-5}, {5, 4}, {0, 6}, {0, 3}});
+  NSkvnfArea* a = Area(1, 4);
+  int ardir[4];
+  NSkvnfArePnt* arpnt[4];
+  ASSERT_EQ(NSkvnCreBas01(a, ardir, arpnt), 0);
+  TakeBack();
+  EXPECT_EQ((std::array<int, 4>{ardir[0], ardir[1], ardir[2], ardir[3]}),
+            (std::array<int, 4>{0, 1, 1, -1}));
+  EXPECT_EQ(arpnt[2]->pnt[1], 1e-5);
+  int n = 0;
+  NSplbfPlyLPnt* pts = nullptr;
+  double box[6];
+  ASSERT_EQ(NSkvnCreBas02(&shpWk_[1], -1, arpnt[1], arpnt[2], &n, &pts, box), 0);
+  EXPECT_EQ(Xy(n, pts), (std::vector<P2>{{10, 0}}));
+  EXPECT_EQ(box[0], 10.0);
+  EXPECT_EQ(box[1], 10.0);
+  BmFreeArea(pts);
+}
+
+// An end cut point that the walk never meets (a point of another chain)
+// stops the walk after one turn with a failure instead of walking on.
+TEST_F(BaseLinePoints, EndNotOnTheChainFails) {
+  Cut(0, {{0, 0}, {1, 0}, {2, 0}});
+  Cut(1, {{9, 9}});
+  int n = 5;
+  NSplbfPlyLPnt* pts = nullptr;
+  double box[6];
+  for (int dir : {0, 1, 2}) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(NSkvnCreBas02(&wk_[0].shp, dir, wk_[0].shp.pntFstSP, wk_[1].shp.pntFstSP, &n, &pts,
+                            box),
+              -9);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n### NSkvnCreBas02 ERROR(-9): End Point Not On The Chain\n");
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(pts, nullptr);
+  }
+}
+
+// One curve of five points, the third a division point: the first and last
+// points of the line and the line point nearest to the division point are
+// marked; modes 1 and 2 look only among the points of their flag.
+TEST_F(BaseLinePoints, CountingPoints) {
+  mchtest::ShapeBuilder s;
+  s.Init(1);
+  NSkvnfArePnt* first = nullptr;
+  for (int i = 0; i < 5; ++i) {
+    NSkvnfArePnt* p = s.Add(2.0 * i, 0, 0);
+    if (i == 0) first = p;
+    p->aF = i == 2 ? 2 : 1;
+  }
+  s.shp.numcrv = 1;
+  s.shp.crvSP = static_cast<NSkvnfShpCrv*>(BmCAllocArea(1, sizeof(NSkvnfShpCrv)));
+  s.shp.crvSP[0].numpnt = 5;
+  s.shp.crvSP[0].pntSP = first;
+  double pts[7][3] = {{0, 1, 0}, {1.5, 1, 0}, {3.9, 1, 0}, {4.2, 1, 0}, {6, 1, 0}, {7, 1, 0},
+                      {8, 1, 0}};
+  std::int32_t flg[7] = {0, 0, 1, 0, 1, 0, 0};
+  NSkvnfPntsLin line{7, flg, nullptr, nullptr, pts};
+  ASSERT_EQ(NSkvnCntOffPt(0, &line, &s.shp), 0);
+  ASSERT_NE(line.iDatP, nullptr);
+  EXPECT_EQ((std::vector<int>(line.iDatP, line.iDatP + 7)), (std::vector<int>{1, 0, 1, 0, 0, 0, 1}));
+  for (int k = 0; k < 7; ++k) line.iDatP[k] = 0;
+  ASSERT_EQ(NSkvnCntOffPt(1, &line, &s.shp), 0);  // among flag 0: point 3
+  EXPECT_EQ((std::vector<int>(line.iDatP, line.iDatP + 7)), (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
+  for (int k = 0; k < 7; ++k) line.iDatP[k] = 0;
+  ASSERT_EQ(NSkvnCntOffPt(2, &line, &s.shp), 0);  // among flag 1: point 2
+  EXPECT_EQ((std::vector<int>(line.iDatP, line.iDatP + 7)), (std::vector<int>{1, 0, 1, 0, 0, 0, 1}));
+  BmFreeArea(line.iDatP);
+  // Refusals: no line, modes 1 and 2 without flags, a curve short of points.
+  NSkvnfPntsLin bare{7, nullptr, nullptr, nullptr, pts};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnCntOffPt(0, nullptr, &s.shp), -1);
+  EXPECT_EQ(NSkvnCntOffPt(1, &bare, &s.shp), -1);
+  s.shp.crvSP[0].numpnt = 6;
+  EXPECT_EQ(NSkvnCntOffPt(0, &bare, &s.shp), -3);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "\n[NSkvnCntOffPt ERROR] Input Parameter\n"
+            "\n[NSkvnCntOffPt ERROR] Input Parameter\n"
+            "\n[NSkvnCntOffPt ERROR] jdgPntSP is NULL \n");
+  BmFreeArea(bare.iDatP);
+  s.Free();
+}
+
+}  // namespace

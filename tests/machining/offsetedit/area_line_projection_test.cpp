@@ -1,0 +1,290 @@
+// Projection of area-line spans onto synthetic scan grids: one area point
+// on every scan line crossed (crossings solved here from the span), on its
+// line and in order along the span; the rules at the ends of a span, the cut
+// marks, ties, failed look-ups, and the move onto edge points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "driver/nskvn.h"
+#include "machining/offsetedit/nskvn_oae.h"
+#include "tests/machining/support/scan_line_fixture.h"
+
+namespace {
+
+using scntest::Pt;
+using scntest::ScanGrid;
+
+double Wavy(double x, double y) { return 0.1 * std::sin(x) + 0.05 * std::cos(1.3 * y); }
+double Flat(double, double) { return 0.0; }
+
+class AreaLineProjection : public scntest::ShapeTest {
+ protected:
+  // An area point at (x, y) on the height function, its touch point the same.
+  static NSkvnfArePnt At(double x, double y, double (*f)(double, double)) {
+    NSkvnfArePnt p{};
+    p.ofp[0] = p.pnt[0] = x;
+    p.ofp[1] = p.pnt[1] = y;
+    p.ofp[2] = p.pnt[2] = f(x, y);
+    p.cid = 7;
+    p.bF = 1;
+    return p;
+  }
+  // (direction, line) of every point of the chain.
+  std::vector<std::pair<int, int>> Lines() const {
+    std::vector<std::pair<int, int>> v;
+    for (NSkvnfArePnt* p : Chain()) v.emplace_back(p->cF, p->sno[p->cF]);
+    return v;
+  }
+};
+
+// Random spans over a wavy grid whose lines have gaps: exactly the lines
+// strictly between the ends, each point on its line near the crossing, in
+// order along the span.
+TEST_F(AreaLineProjection, OnePointPerCrossedLine) {
+  ScanGrid grid(scn_, Wavy, 0.05, [](int, int k, std::vector<Pt> pts) {
+    std::vector<std::vector<Pt>> out(2);
+    const double cut = pts.front().a + 1.0 + 0.35 * (k % 5);
+    for (const Pt& p : pts) {
+      if (p.a < cut) out[0].push_back(p);
+      if (p.a > cut + 0.15) out[1].push_back(p);
+    }
+    return out;
+  });
+  std::mt19937 rng(1986);
+  std::uniform_real_distribution<double> ux(100.05, 103.45), uy(200.05, 204.45);
+  int made = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    Reset();
+    NSkvnfArePnt st = At(ux(rng), uy(rng), Wavy);
+    NSkvnfArePnt ed = At(ux(rng), uy(rng), Wavy);
+    const double dx = ed.ofp[0] - st.ofp[0], dy = ed.ofp[1] - st.ofp[1];
+    ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+    // The crossings, solved from the span.
+    std::set<std::pair<int, int>> want;
+    std::vector<double> sAt[2];
+    for (int dir = 0; dir < 2; ++dir) {
+      const int c = dir == 0 ? 1 : 0;
+      sAt[dir].assign(static_cast<std::size_t>(scn_.numCtPlA[dir]), -1.0);
+      const double a = std::min(st.ofp[c], ed.ofp[c]), b = std::max(st.ofp[c], ed.ofp[c]);
+      for (int k = 0; k < scn_.numCtPlA[dir]; ++k) {
+        const double v = scn_.basPosA[c] + k * scn_.pitch;
+        if (v > a + 1e-8 && v < b - 1e-8) {
+          want.insert({dir, k});
+          sAt[dir][static_cast<std::size_t>(k)] = (v - st.ofp[c]) / (ed.ofp[c] - st.ofp[c]);
+        }
+      }
+    }
+    const std::vector<NSkvnfArePnt*> chain = Chain();
+    ASSERT_EQ(chain.size(), want.size()) << "trial " << trial;
+    const int ax = std::fabs(dx) > std::fabs(dy) ? 0 : 1;
+    double lastKey = -1.0, lastS = -1.0;
+    NSkvnfArePnt* prev = nullptr;
+    for (NSkvnfArePnt* p : chain) {
+      const int dir = p->cF;
+      const int k = p->sno[dir];
+      ASSERT_EQ(want.count({dir, k}), 1u) << "trial " << trial;
+      want.erase({dir, k});
+      EXPECT_EQ(p->sF, dir + 1);
+      EXPECT_EQ(p->pF, 1);
+      EXPECT_EQ(p->aF, 0);
+      EXPECT_EQ(p->cid, 7);
+      EXPECT_EQ(p->sid, 1);
+      EXPECT_EQ(p->preSP, prev);
+      const int c = dir == 0 ? 1 : 0;
+      EXPECT_EQ(p->ofp[c], scn_.basPosA[c] + k * scn_.pitch);
+      const double s = sAt[dir][static_cast<std::size_t>(k)];
+      const double cx = st.ofp[0] + s * dx, cy = st.ofp[1] + s * dy;
+      EXPECT_LT(std::hypot(p->ofp[0] - cx, p->ofp[1] - cy), 0.2) << "trial " << trial;
+      const double key = std::fabs(p->ofp[ax] - st.ofp[ax]);
+      EXPECT_GE(key, lastKey);
+      // Crossings clearly apart along the span keep their order.
+      if (lastS >= 0.0 && std::fabs(s - lastS) * std::hypot(dx, dy) > 0.25) {
+        EXPECT_GT(s, lastS);
+      }
+      lastKey = key;
+      lastS = s;
+      prev = p;
+      ++made;
+    }
+    EXPECT_EQ(shp_.pntLstSP, chain.empty() ? nullptr : chain.back());
+    EXPECT_EQ(shp_.numpnt, static_cast<int>(chain.size()));
+  }
+  EXPECT_GT(made, 600);
+}
+
+// The ends of a span: lines an end lies on, cut marks, the 1e-8 margin,
+// spans parallel to a direction, ties and falling spans.
+TEST_F(AreaLineProjection, EndsMarksAndTies) {
+  ScanGrid grid(scn_, Flat, 0.25);
+  using L = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* name;
+    double x0, y0, x1, y1;
+    std::uint8_t sF0, tF0;  // bits of the start (line 1 of direction 0)
+    L want;
+    std::uint8_t tFafter;
+  };
+  const double on = 200.5 - 1e-7;  // just below y line 1
+  const Case cases[] = {
+      {"start near line 1 by its scan mark", 101.3, on, 101.3, 201.7, 1, 0, {{0, 2}, {0, 3}}, 0},
+      {"start near line 1 without mark",
+       101.3,
+       on,
+       101.3,
+       201.7,
+       0,
+       0,
+       {{0, 1}, {0, 2}, {0, 3}},
+       0},
+      {"start on line 1 with its cut mark",
+       101.3,
+       200.5,
+       101.3,
+       201.7,
+       1,
+       1,
+       {{0, 1}, {0, 2}, {0, 3}},
+       0},
+      {"cut mark of direction 1",
+       101.0,
+       200.5,
+       101.7,
+       201.7,
+       3,
+       2,
+       {{1, 2}, {0, 2}, {1, 3}, {0, 3}},
+       0},
+      {"end within 1e-8 of a line", 101.3, 200.7, 101.3, 201.5 + 5e-9, 0, 0, {{0, 2}}, 0},
+      {"end 2e-8 past a line", 101.3, 200.7, 101.3, 201.5 + 2e-8, 0, 0, {{0, 2}, {0, 3}}, 0},
+      {"parallel to the x lines", 100.2, 200.7, 101.2, 200.7, 0, 0, {{1, 1}, {1, 2}}, 0},
+      {"tie at a grid node: direction 0 first",
+       100.2,
+       200.2,
+       100.8,
+       200.8,
+       0,
+       0,
+       {{0, 1}, {1, 1}},
+       0},
+      {"falling span", 101.7, 201.7, 100.7, 200.7, 0, 0, {{0, 3}, {1, 3}, {0, 2}, {1, 2}}, 0},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    NSkvnfArePnt st = At(c.x0, c.y0, Flat);
+    NSkvnfArePnt ed = At(c.x1, c.y1, Flat);
+    st.sF = c.sF0;
+    st.tF = c.tF0;
+    st.sno[0] = 1;
+    st.sno[1] = 2;
+    ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0) << c.name;
+    EXPECT_EQ(Lines(), c.want) << c.name;
+    EXPECT_EQ(st.tF, c.tFafter) << c.name;
+  }
+  Reset();
+  NSkvnfArePnt st = At(101.0, 201.0, Flat);
+  NSkvnfArePnt ed = At(101.0005, 201.0005, Flat);
+  EXPECT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 1);
+  EXPECT_EQ(shp_.numpnt, 0);
+  EXPECT_EQ(shp_.pntFstSP, nullptr);
+}
+
+// A line without polylines: its point stays in the chain, not valid; the
+// chain is appended after what the shape held.
+TEST_F(AreaLineProjection, FailedLookupAndAppend) {
+  ScanGrid grid(scn_, Flat, 0.05, [](int dir, int k, std::vector<Pt> pts) {
+    std::vector<std::vector<Pt>> out;
+    if (!(dir == 0 && k == 2)) out.push_back(pts);
+    return out;
+  });
+  NSkvnfArePnt st = At(101.3, 200.7, Flat);
+  NSkvnfArePnt ed = At(101.3, 201.7, Flat);
+  ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+  NSkvnfArePnt st2 = At(101.3, 201.7, Flat);
+  NSkvnfArePnt ed2 = At(102.3, 201.7, Flat);
+  ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st2, &ed2), 0);
+  const std::vector<std::pair<int, int>> want = {{0, 2}, {0, 3}, {1, 3}, {1, 4}};
+  EXPECT_EQ(Lines(), want);
+  const std::vector<NSkvnfArePnt*> chain = Chain();
+  EXPECT_EQ(chain[0]->pF, 0);
+  for (std::size_t i = 1; i < chain.size(); ++i) EXPECT_EQ(chain[i]->pF, 1);
+  for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->pid, static_cast<int>(i));
+}
+
+// Ends on an edge of the model: the made points move along their lines
+// onto the concave points of the edge; without edge ends they stay at the
+// nearest point.
+TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
+  ScanGrid grid(scn_, Flat, 0.05, [](int dir, int, std::vector<Pt> pts) {
+    if (dir == 0) {
+      Pt edge{101.23, 0.0, 0, 1, 1};
+      auto at = std::lower_bound(pts.begin(), pts.end(), edge,
+                                 [](const Pt& a, const Pt& b) { return a.a < b.a; });
+      pts.insert(at, edge);
+    }
+    return std::vector<std::vector<Pt>>{pts};
+  });
+  struct Case {
+    const char* name;
+    std::uint8_t bF0, bF1;
+    double x;
+    int bF;
+    bool oneTouch;  // both ends touch at one point: distances from it
+  };
+  for (const Case& c : {Case{"concave ends", 4, 4, 101.23, 4, false},
+                        Case{"ends of different classes", 4, 3, 101.23, 4, false},
+                        Case{"plain ends", 1, 1, 101.30, -1, false},
+                        Case{"one touch point for both ends", 4, 4, 101.23, 4, true}}) {
+    Reset();
+    NSkvnfArePnt st = At(101.30, 200.1, Flat);
+    NSkvnfArePnt ed = At(101.30, 201.9, Flat);
+    st.pnt[0] = ed.pnt[0] = 101.23;  // the edge the touch points lie on
+    if (c.oneTouch) st.pnt[1] = ed.pnt[1] = 201.0;
+    st.bF = c.bF0;
+    ed.bF = c.bF1;
+    ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0) << c.name;
+    const std::vector<NSkvnfArePnt*> chain = Chain();
+    ASSERT_EQ(chain.size(), 3u) << c.name;
+    for (NSkvnfArePnt* p : chain) {
+      EXPECT_NEAR(p->ofp[0], c.x, 1e-9) << c.name;
+      if (c.bF >= 0) {
+        EXPECT_EQ(p->bF, c.bF) << c.name;
+        EXPECT_EQ(p->par[0], std::floor(p->par[0])) << c.name;
+      }
+    }
+  }
+}
+
+// A line whose every segment is passed over (motion types above 16) gives
+// no index: its point is not valid. A line whose points cannot be fetched
+// from the store fails the projection.
+TEST_F(AreaLineProjection, NearestPointNotFoundOrFailed) {
+  StartStore();
+  ScanGrid grid(scn_, Flat, 0.25, [](int dir, int k, std::vector<Pt> pts) {
+    if (dir == 0 && k == 3) {
+      for (Pt& p : pts) p.mov = 17;
+    }
+    return std::vector<std::vector<Pt>>{pts};
+  });
+  NSkvnfArePnt st = At(101.3, 200.7, Flat);
+  NSkvnfArePnt ed = At(101.3, 201.7, Flat);
+  ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+  const std::vector<NSkvnfArePnt*> chain = Chain();
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0]->pF, 1);
+  EXPECT_EQ(chain[1]->pF, 0);
+  Reset();
+  grid.line(0, 2).Park();
+  grid.line(0, 2).ply(0).adr.logicadr = 999900;
+  st = At(101.3, 200.7, Flat);
+  ed = At(101.3, 201.7, Flat);
+  EXPECT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), -2);
+  EXPECT_EQ(shp_.pntFstSP, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The straight moves of an element path checked against meshed models: the
+// ball swept along every move of the result, sampled finely and measured by
+// a plain drop of the ball onto the triangles, stays within TOLERANCE / 2 of the
+// mesh (the part of TOLERANCE the moves may take); the points given stay
+// in their order, the ones put in stand where the ball touches, and moves
+// that clear the part get none. Failed memory requests leave the element
+// path as it was and nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/pathout/path_output_internal.h"
+#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/support/bm_held.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+constexpr double kR = 2.5;  // the fixture's ball
+constexpr double kTol = 0.01;
+constexpr std::int32_t kUid = 999322;
+
+using Pts = std::vector<std::array<double, 3>>;
+
+class MoveCheck : public mchtest::MeshTarget {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->dist = 0.01;
+  }
+  void TearDown() override {
+    FreePath();
+    MeshTarget::TearDown();
+  }
+  // Ball centre height over (x, y) on the triangles: the highest of
+  // z + sqrt(r^2 - d^2) over the points of each triangle within the ball's
+  // reach in plan (d their plan distance), that is, the face's point where
+  // its normal passes through the centre, or on each edge the maximum of
+  // that concave function, found by ternary search. Very low where no
+  // triangle is in reach.
+  double Drop(double x, double y) const {
+    double best = -1e300;
+    for (const tooldrop::Tri& tri : all_) {
+      if (std::min({tri.a[0], tri.b[0], tri.c[0]}) > x + kR ||
+          std::max({tri.a[0], tri.b[0], tri.c[0]}) < x - kR ||
+          std::min({tri.a[1], tri.b[1], tri.c[1]}) > y + kR ||
+          std::max({tri.a[1], tri.b[1], tri.c[1]}) < y - kR) {
+        continue;  // out of the ball's reach in plan
+      }
+      const tooldrop::V3* v[3] = {&tri.a, &tri.b, &tri.c};
+      const double e1[3] = {tri.b[0] - tri.a[0], tri.b[1] - tri.a[1], tri.b[2] - tri.a[2]};
+      const double e2[3] = {tri.c[0] - tri.a[0], tri.c[1] - tri.a[1], tri.c[2] - tri.a[2]};
+      double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                     e1[0] * e2[1] - e1[1] * e2[0]};
+      const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (nl > 0 && std::fabs(n[2]) > 1e-12) {
+        for (double& c : n) c /= n[2] < 0 ? -nl : nl;
+        const double px = x - kR * n[0], py = y - kR * n[1];
+        const double det = e1[0] * e2[1] - e1[1] * e2[0];
+        const double u = ((px - tri.a[0]) * e2[1] - e2[0] * (py - tri.a[1])) / det;
+        const double w = (e1[0] * (py - tri.a[1]) - (px - tri.a[0]) * e1[1]) / det;
+        if (u >= 0 && w >= 0 && u + w <= 1) {
+          best = std::max(best, tri.a[2] + u * e1[2] + w * e2[2] + kR * n[2]);
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        const tooldrop::V3& a = *v[k];
+        const tooldrop::V3& b = *v[(k + 1) % 3];
+        auto f = [&](double t) {
+          const double dx = a[0] + t * (b[0] - a[0]) - x, dy = a[1] + t * (b[1] - a[1]) - y;
+          const double q = kR * kR - dx * dx - dy * dy;
+          return q < 0 ? -1e300 : a[2] + t * (b[2] - a[2]) + std::sqrt(q);
+        };
+        // The part of the edge within reach: |a + t (b - a) - c|^2 <= r^2 in plan.
+        const double ex = b[0] - a[0], ey = b[1] - a[1], fx = a[0] - x, fy = a[1] - y;
+        const double qa = ex * ex + ey * ey, qb = 2 * (ex * fx + ey * fy);
+        const double qc = fx * fx + fy * fy - kR * kR;
+        double lo = 0, hi = 1;
+        if (qa < 1e-300) {
+          if (qc > 0) continue;
+        } else {
+          const double disc = qb * qb - 4 * qa * qc;
+          if (disc < 0) continue;
+          lo = std::max(0.0, (-qb - std::sqrt(disc)) / (2 * qa));
+          hi = std::min(1.0, (-qb + std::sqrt(disc)) / (2 * qa));
+          if (lo > hi) continue;
+        }
+        for (int it = 0; it < 60; ++it) {
+          const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+          if (f(m1) < f(m2)) {
+            lo = m1;
+          } else {
+            hi = m2;
+          }
+        }
+        best = std::max({best, f(lo), f(0.5 * (lo + hi)), f(hi)});
+      }
+    }
+    return best;
+  }
+  // The element path of the points (tool centres).
+  void MakePath(const Pts& pts) {
+    FreePath();
+    elt_ = NSplbfEltPPts{};
+    elt_.numPnt = static_cast<std::int32_t>(pts.size());
+    elt_.pntsSP = static_cast<NSplbfPlyLPnt*>(
+        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * pts.size())));
+    ASSERT_NE(elt_.pntsSP, nullptr);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      NSplbfPlyLPnt& p = elt_.pntsSP[i];
+      p = NSplbfPlyLPnt{};
+      p.movtyp = 3;
+      for (int c = 0; c < 3; ++c) p.cpntA[c] = pts[i][c];
+      p.xyA[0] = pts[i][0];
+      p.xyA[1] = pts[i][1];
+    }
+    for (int c = 0; c < 3; ++c) {
+      elt_.boxAA[c][0] = 1e9;
+      elt_.boxAA[c][1] = -1e9;
+    }
+  }
+  void FreePath() {
+    if (elt_.pntsSP != nullptr) BmFreeArea(elt_.pntsSP);
+    elt_.pntsSP = nullptr;
+  }
+  // The deepest the ball goes below the brute-force drop height anywhere
+  // along the path's moves (samples TOLERANCE / 2 apart), and where.
+  double Deepest(std::array<double, 3>* at) const {
+    double worst = -1e300;
+    for (int i = 0; i + 1 < elt_.numPnt; ++i) {
+      const double* a = elt_.pntsSP[i].cpntA;
+      const double* b = elt_.pntsSP[i + 1].cpntA;
+      const double len = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                                   (b[2] - a[2]) * (b[2] - a[2]));
+      const int n = std::max(1, static_cast<int>(std::ceil(len / (kTol / 2))));
+      for (int k = 0; k <= n; ++k) {
+        const double u = static_cast<double>(k) / n;
+        const std::array<double, 3> p = {a[0] + u * (b[0] - a[0]), a[1] + u * (b[1] - a[1]),
+                                         a[2] + u * (b[2] - a[2])};
+        const double depth = Drop(p[0], p[1]) - p[2];
+        if (depth > worst) {
+          worst = depth;
+          *at = p;
+        }
+      }
+    }
+    return worst;
+  }
+  NSplbfEltPPts elt_{};
+};
+
+struct Scene {
+  const char* name;
+  int model;   // 0 a plane z = x / 2, 1 a step of height 3 at x = 10, 2 a dome on a floor
+  Pts pts;     // tool centres; those on the part stand where the ball touches
+  bool adds;   // points come in
+};
+
+std::vector<tooldrop::Tri> SceneMesh(int model) {
+  switch (model) {
+    case 0: return tooldrop::PlaneMesh(0.5, 0, 0, -10, 30, -10, 30, 4);
+    case 1: return tooldrop::StepMesh(3.0, 8);
+    default: {
+      std::vector<tooldrop::Tri> v = tooldrop::PlaneMesh(0, 0, 0, 0, 20, 0, 20, 4);
+      const std::vector<tooldrop::Tri> dome = tooldrop::SphereMesh({10, 10, 0}, 5, 36, 12);
+      v.insert(v.end(), dome.begin(), dome.end());
+      return v;
+    }
+  }
+}
+
+// The ball's centre on the plane z = x / 2 stands kR sqrt(1.25) above it.
+const double kLift = kR * std::sqrt(1.25);
+
+const Scene kScenes[] = {
+    {"up a plane, on it", 0, {{0, 5, kLift}, {8, 9, 4 + kLift}, {20, 9, 10 + kLift}}, false},
+    {"over a plane, in the air", 0, {{0, 5, 20}, {20, 15, 30}}, false},
+    {"a plunge onto a plane", 0, {{4, 4, 30}, {4, 4, 2 + kLift}}, false},
+    {"onto a step's top edge at a slant", 1, {{4, 2, 2.5}, {16, 12, 5.5}}, true},
+    {"off a step's top edge at a slant", 1, {{18, 18, 5.5}, {10.5, 14, 5.5}, {3, 6, 2.5}}, true},
+    {"across a dome", 2, {{2, 9, 2.5}, {18, 11, 2.5}}, true},
+    {"round a dome's top", 2, {{10, 10, 7.5}, {17.5, 12.5, 2.5}, {14, 3, 2.5}}, true},
+};
+
+TEST_F(MoveCheck, EveryMoveStaysWithinItsShareOfTolerance) {
+  for (const Scene& c : kScenes) {
+    SCOPED_TRACE(c.name);
+    park_.all.clear();
+    park_.srf.clear();
+    AddSurface(c.model + 1, SceneMesh(c.model));
+    MakePath(c.pts);
+    std::array<double, 3> at{};
+    const double before = Deepest(&at);
+    if (c.adds) {
+      EXPECT_GT(before, kTol) << "the scene must cut the part";
+    }
+    int added = -1;
+    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    EXPECT_EQ(added > 0, c.adds) << added;
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.pts.size()) + added);
+    const double after = Deepest(&at);
+    EXPECT_LE(after, kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
+    // The points given, in their order; the new ones where the ball touches.
+    std::size_t next = 0;
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      if (next < c.pts.size() && p[0] == c.pts[next][0] && p[1] == c.pts[next][1] &&
+          p[2] == c.pts[next][2]) {
+        ++next;
+        continue;
+      }
+      EXPECT_NEAR(p[2], Drop(p[0], p[1]), kTol / 10) << p[0] << ", " << p[1];
+      EXPECT_EQ(elt_.pntsSP[i].xyA[0], p[0]);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_LE(elt_.boxAA[a][0], p[a]);
+        EXPECT_GE(elt_.boxAA[a][1], p[a]);
+      }
+    }
+    EXPECT_EQ(next, c.pts.size());
+  }
+}
+
+// Every memory request failed in turn: -1 and the element path as it was
+// given, no area left; the last call puts the points in.
+TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
+  AddSurface(2, SceneMesh(1));
+  const Pts pts = {{4, 2, 2.5}, {16, 12, 5.5}};
+  MakePath(pts);
+  int added = 0;
+  ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);  // the work arena stays
+  MakePath(pts);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  const int failed = mchtest::FailEachRequest(
+      [&] { return kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (!fired) {
+          EXPECT_EQ(rc, 0);
+          EXPECT_GT(added, 0);
+          return;
+        }
+        EXPECT_LT(rc, 0) << "request " << k;
+        EXPECT_EQ(added, 0) << "request " << k;
+        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
+        EXPECT_EQ(elt_.pntsSP[1].cpntA[0], 16.0) << "request " << k;
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 3);
+}
+
+}  // namespace

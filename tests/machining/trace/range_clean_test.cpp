@@ -1,0 +1,132 @@
+// Cleaning of clipped ranges: sorting within block runs, removal of empty,
+// duplicate and reversed ranges, renumbering and divided marks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "machining/trace/nskvn_trs.h"
+#include "tests/machining/support/range_check_fixture.h"
+
+namespace {
+
+const rngtest::Height kFlat = [](double, double) { return 0.0; };
+
+class RangeCleanTest : public cltest::ClTest {
+ protected:
+  void SetUp() override {
+    cltest::ClTest::SetUp();
+    g_ = std::make_unique<rngtest::Grid>(1.0, 0.0, 0.0, 2, 11, kFlat);
+    arg_.ucrSP = &g_->ucr;
+  }
+  void TearDown() override {
+    g_.reset();
+    cltest::ClTest::TearDown();
+  }
+  // Ranges [a, b] on x line 0 with the given scan blocks of their starts.
+  std::vector<NSkvnfScnRng> Line0(const std::vector<std::array<double, 3>>& spans) {
+    std::vector<NSkvnfScnRng> r;
+    for (const auto& s : spans) {
+      r.push_back(g_->R(0, 0, s[0], s[1]));
+      r.back().clpStS.scnBlk = static_cast<int>(s[2]);
+    }
+    return r;
+  }
+  // Running coordinates of the clipped starts on x line 0.
+  std::vector<double> Starts() {
+    std::vector<double> r;
+    for (const auto& s : g_->Spans(0, 0)) r.push_back(s[0]);
+    return r;
+  }
+  std::unique_ptr<rngtest::Grid> g_;
+  NSkvnfOfsClpArg arg_{};
+};
+
+TEST_F(RangeCleanTest, RemovalSteps) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 3>> in;  // start, end, block
+    std::vector<double> starts;             // starts left, in order
+  } cases[] = {
+      {"only runs of one block are sorted", {{5, 6, 2}, {1, 2, 2}, {3, 4, 1}}, {1, 5, 3}},
+      {"empty range removed", {{1, 2, 0}, {3, 3, 0}, {5, 6, 0}}, {1, 5}},
+      {"later duplicate removed", {{1, 4, 0}, {1.005, 4.005, 0}}, {1}},
+      {"same starts only: both stay", {{1, 4, 0}, {1, 6, 0}}, {1, 1}},
+      {"reversed range removed", {{1, 2, 0}, {4.0, 3.9, 0}}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_->Set(0, 0, Line0(c.in));
+    ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+    EXPECT_EQ(Starts(), c.starts);
+  }
+}
+
+TEST_F(RangeCleanTest, LineWhoseOnlyRangeIsEmptyLosesItsArray) {
+  g_->Set(1, 3, {g_->R(1, 3, 2, 2)});
+  ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+  EXPECT_EQ(g_->scn[1][3].numRng, 0);
+  EXPECT_EQ(g_->scn[1][3].rngSP, nullptr);
+}
+
+TEST_F(RangeCleanTest, DeletedRangesStayAndAreNotCompared) {
+  auto rs = Line0({{1, 1, 0}, {3, 5, 0}, {3, 5, 0}, {7, 6, 0}});
+  rs[0].type = rs[2].type = rs[3].type = NSkvncRngDel;
+  g_->Set(0, 0, rs);
+  ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+  EXPECT_EQ(g_->scn[0][0].numRng, 4);
+}
+
+TEST_F(RangeCleanTest, RenumbersAndMarksPartsOfOneRange) {
+  auto rs = Line0({{1, 2, 0}, {3, 4, 0}, {5, 6, 0}, {8, 9, 0}});
+  // Ranges 1 and 2 were cut from one range [3, 6]; 0 and 3 come from others.
+  for (int i : {1, 2}) {
+    rs[i].rngStS = g_->R(0, 0, 3, 6).rngStS;
+    rs[i].rngEdS = g_->R(0, 0, 3, 6).rngEdS;
+  }
+  rs[3].rngStS.par = rs[2].rngStS.par + 0.002;  // further than 0.001: not a part
+  rs[3].rngEdS = rs[2].rngEdS;
+  rs[0].div = 1;
+  for (auto& r : rs) r.clpStS.type = r.clpEdS.type = 7, r.clpStS.no = r.clpEdS.no = 9;
+  g_->Set(0, 0, rs);
+  ASSERT_EQ(NSkvnChkUcr01(&arg_), 0);
+  const NSkvnfUnCutRng& s = g_->scn[0][0];
+  ASSERT_EQ(s.numRng, 4);
+  const int div[4] = {0, 1, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.rngSP[i].div, div[i]);
+    EXPECT_EQ(s.rngSP[i].clpStS.no, i);
+    EXPECT_EQ(s.rngSP[i].clpEdS.no, i);
+    EXPECT_EQ(s.rngSP[i].clpStS.type, 1);
+    EXPECT_EQ(s.rngSP[i].clpEdS.type, 2);
+  }
+}
+
+#if defined(KORVAN_BM_FAULTS)
+// The work area of the sort cannot be had: the line is left as it was.
+TEST_F(RangeCleanTest, FailedSortStopsWithItsStatus) {
+  g_->Set(0, 0, Line0({{5, 6, 0}, {3, 3, 0}, {1, 2, 0}}));
+  testing::internal::CaptureStdout();
+  BmFailNth(1);
+  EXPECT_EQ(NSkvnChkUcr01(&arg_), -2);
+  const bool fired = BmFailFired();
+  BmFailNth(0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(fired);
+  if (fired) {
+    EXPECT_NE(out.find("[NSkvnChkUcr01 ERROR] in kvnCU1Sub02(): -1"), std::string::npos);
+    EXPECT_EQ(Starts(), (std::vector<double>{5, 3, 1}));
+  }
+}
+#endif
+
+TEST_F(RangeCleanTest, MissingRegionIsRefused) {
+  EXPECT_EQ(NSkvnChkUcr01(nullptr), -1);
+  NSkvnfOfsClpArg empty{};
+  EXPECT_EQ(NSkvnChkUcr01(&empty), -1);
+}
+
+}  // namespace

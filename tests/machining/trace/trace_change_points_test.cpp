@@ -1,0 +1,169 @@
+// Change points put back into trace lines: clipped range ends of the uncut
+// region inserted as range points, boundary points under BOND_HOLD, the
+// entry refusals and the tidying of a closed line's ends.
+#include <vector>
+
+#include "base/bm.h"
+#include "tests/machining/trace/trace_grid_fixture.h"
+
+namespace {
+
+class ChangePointTest : public trstest::GridTest {
+ protected:
+  void TearDown() override {
+    FreeHeapLine(&line_);
+    GridTest::TearDown();
+  }
+  // A point at (x, y) on x line n (fam 0) or y line m (fam 1).
+  static NSkvnfCLPoint At(double x, double y, int fam, int no) {
+    NSkvnfCLPoint p{};
+    p.scnInfS = NSkvnfScnInf{no, static_cast<std::uint8_t>(fam == 0 ? 1 : 3), 0,
+                             static_cast<double>(no)};
+    p.scnInf2S = NSkvnfScnInf{0, 7, 0, -1.0e9};
+    p.clptS.pntS[0] = x;
+    p.clptS.pntS[1] = y;
+    p.clptS.type = 1;
+    return p;
+  }
+  // Heap points linked into the line under test.
+  NSkvnfCLData* Make(const std::vector<NSkvnfCLPoint>& pts, int closed) {
+    FreeHeapLine(&line_);
+    line_ = HeapLine(pts, closed, 3);
+    return &line_;
+  }
+  std::vector<const NSkvnfCLPoint*> Chain() const {
+    std::vector<const NSkvnfCLPoint*> v;
+    for (const NSkvnfCLPoint* p = line_.clPntSP; p != nullptr; p = p->nxtSP) v.push_back(p);
+    return v;
+  }
+  // A diamond in the cell x 2..3, y 2..3, closed.
+  NSkvnfCLData* Diamond() {
+    return Make({At(2.5, 2.0, 0, 2), At(3.0, 2.5, 1, 3), At(2.5, 3.0, 0, 3), At(2.0, 2.5, 1, 2),
+                 At(2.5, 2.0, 0, 2)},
+                1);
+  }
+  NSkvnfCLData line_{};
+};
+
+TEST_F(ChangePointTest, RegionChangePointIsInsertedWhereTheLinePassesBy) {
+  ClearRanges();
+  // A range on x line 3 whose clipped start at x = 2.8 a clip CL moved and
+  // no line took; its clipped end is an ordinary end.
+  Add(0, 3, 2.8, 3.5, 2, 0);
+  NSkvnfCLPtInf* h = &Line(0, 3)->rngSP[0].clpStS;
+  NSkvnfCLData* t = Diamond();
+  ASSERT_EQ(NSkvnInsBnd01(1, nullptr, ucr_, t), 0);
+  const auto c = Chain();
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(t->numclp, 6);
+  // Between (3, 2.5) and (2.5, 3): the segment that passes by it.
+  const NSkvnfCLPoint* P = c[2];
+  EXPECT_DOUBLE_EQ(P->clptS.pntS[0], 2.8);
+  EXPECT_DOUBLE_EQ(P->clptS.pntS[1], 3.0);
+  EXPECT_EQ(P->clptS.type, 1);
+  EXPECT_EQ(P->scnInfS.pthNo, 3);
+  EXPECT_EQ(P->scnInfS.scnDir, 1);
+  EXPECT_DOUBLE_EQ(P->scnInfS.pthPos, 3.0);
+  EXPECT_EQ(h->trcFlg, 1);
+  EXPECT_EQ(h->lin, 3);
+  EXPECT_EQ(h->trsPntSP, P);
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    EXPECT_EQ(c[i]->no, static_cast<int>(i) + 1);
+    EXPECT_EQ(c[i]->clptS.trcIdx, static_cast<int>(i) + 1);
+  }
+  // Taken now: a second call changes nothing.
+  ASSERT_EQ(NSkvnInsBnd01(1, nullptr, ucr_, t), 0);
+  EXPECT_EQ(t->numclp, 6);
+}
+
+TEST_F(ChangePointTest, EntryRefusals) {
+  ClearRanges();
+  NSkvnfCLData* t = Diamond();
+  NSkvnfBndLine bnd{0, nullptr};
+  const int bondHold = NSkvnxBondHold;
+  struct Case {
+    const char* name;
+    int opMode;
+    NSkvnfBndLine* bnd;
+    bool region;
+    int bond;
+    int st;
+  } cases[] = {
+      {"unknown mode", 2, nullptr, true, 1, -1},
+      {"boundary lines in mode 1", 1, &bnd, true, 1, -2},
+      {"BOND_HOLD off in mode 0", 0, nullptr, true, 0, 0},
+      {"no boundary lines in mode 0", 0, nullptr, true, 1, -2},
+      {"an empty boundary-line list", 0, &bnd, true, 1, 0},
+      {"no region", 1, nullptr, false, 1, -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnxBondHold = c.bond;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NSkvnInsBnd01(c.opMode, c.bnd, c.region ? ucr_ : nullptr, t), c.st);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (c.st < 0) {
+      EXPECT_EQ(out, "\n[NSkvnInsBnd01 ERROR(" + std::to_string(c.st) + ")] Input Parameter\n");
+    }
+    EXPECT_EQ(t->numclp, 5);
+  }
+  NSkvnxBondHold = bondHold;
+  NSkvnfCLData* one = Make({At(2.5, 2.0, 0, 2)}, 0);
+  EXPECT_EQ(NSkvnInsBnd01(1, nullptr, ucr_, one), 0);
+  EXPECT_EQ(one->numclp, 1);
+}
+
+TEST_F(ChangePointTest, BoundaryPointsUnderBondHold) {
+  ClearRanges();
+  const int bondHold = NSkvnxBondHold;
+  NSkvnxBondHold = 1;
+  // A boundary line whose clipped start at (2.8, 3.0) is a change point.
+  NSkvnfScnRng rng{};
+  rng.clpStS.clip = 2;
+  rng.clpStS.pntS[0] = 2.8;
+  rng.clpStS.pntS[1] = 3.0;
+  rng.clpEdS.clip = 0;
+  NSkvnfUnCutRng bl{};
+  bl.numRng = 1;
+  bl.rngSP = &rng;
+  NSkvnfBndLine bnd{1, &bl};
+  int num = -1;
+  NSkvnfHekPnt* ary = nullptr;
+  ASSERT_EQ(NSkvnSrhHekPT(&bnd, &num, &ary), 0);
+  ASSERT_EQ(num, 1);
+  EXPECT_EQ(ary[0].no, 0);
+  EXPECT_EQ(ary[0].sub, 0);
+  EXPECT_EQ(ary[0].kind, 0);
+  EXPECT_EQ(ary[0].endSP, &rng.clpStS);
+  BmFreeArea(ary);
+
+  // A boundary point of the line already stands within LINE_MIN of it: the
+  // change point counts as taken and nothing is inserted.
+  NSkvnfCLPoint b9 = At(2.8, 3.0, 0, 3);
+  b9.clptS.type = 9;
+  NSkvnfCLData* t = Make({At(2.5, 2.0, 0, 2), At(3.0, 2.5, 1, 3), b9, At(2.5, 3.0, 0, 3),
+                          At(2.0, 2.5, 1, 2), At(2.5, 2.0, 0, 2)},
+                         1);
+  ASSERT_EQ(NSkvnInsBnd01(0, &bnd, ucr_, t), 0);
+  EXPECT_EQ(t->numclp, 6);
+  EXPECT_EQ(rng.clpStS.trcFlg, 1);
+
+  // A closed line whose second point is a boundary point next to its first:
+  // the line then starts and ends on that boundary point.
+  rng.clpStS.trcFlg = 1;  // no change points left
+  NSkvnfCLPoint near9 = At(2.504, 2.0, 0, 2);
+  near9.clptS.type = 9;
+  t = Make({At(2.5, 2.0, 0, 2), near9, At(3.0, 2.5, 1, 3), At(2.5, 3.0, 0, 3), At(2.0, 2.5, 1, 2),
+            At(2.5, 2.0, 0, 2)},
+           1);
+  ASSERT_EQ(NSkvnInsBnd01(0, &bnd, ucr_, t), 0);
+  const auto c = Chain();
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(t->numclp, 6);
+  EXPECT_EQ(c.front()->clptS.type, 9);
+  EXPECT_EQ(c.back()->clptS.type, 9);
+  EXPECT_DOUBLE_EQ(c.back()->clptS.pntS[0], 2.504);
+  NSkvnxBondHold = bondHold;
+}
+
+}  // namespace
