@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/machining/smoothing_fixture.h"
+#include "tests/machining/offsetedit/smoothing_fixture.h"
 
 namespace {
 
