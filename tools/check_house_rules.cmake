@@ -13,11 +13,12 @@
 #   (BmAllocArea, BmCAllocArea, BmReallocArea, BmAllocVseg, BmCAllocVseg,
 #   BmReallocVseg, WmAllcWk, WmFAllcWk, WmRAlcWk, WmAllcAr, WmFAllcAr) must
 #   not be given a product, a value cast down to int32 (sizeof alone aside),
-#   or a variable that the file sets from a product; sizes built from counts
-#   go through the checked forms (BmAllocAry, BmCAllocAry, BmReallocAry,
-#   BmAllocVsgAry, BmCAllocVsgAry, BmReallocVsgAry, WmSizAry), whose
+#   or a variable that its function sets from a product (not a constant).
+#   Sizes built from counts go through the checked forms (BmAllocAry,
+#   BmCAllocAry, BmReallocAry, BmAllocVsgAry, BmCAllocVsgAry,
+#   BmReallocVsgAry; BmArySize and WmSizAry for a size that is kept), whose
 #   arguments in turn must not be products computed in int32 (a product
-#   that names int64_t, size_t or sizeof is computed in 64 bits).
+#   that names int64_t, size_t, long or sizeof is computed in 64 bits).
 # - local-helper (production code): π written as a literal (3.14159...) or
 #   M_PI, or a function of its own named as a plain vector helper (Dot, Dist,
 #   Len, Norm, Distance with a digit or Sq after, any case) taking only
@@ -27,8 +28,10 @@
 #   map, set, the unordered ones, deque, list, queue, stack): its memory
 #   escapes the memory manager, its accounting and its failure sweeps.
 # - file-state (production code): a mutable variable at file scope (a
-#   definition at the start of a line, not const or constexpr, or a pointer
-#   to const) that kState does not name with its owner.
+#   definition at the start of a line that is not const or constexpr; a
+#   pointer to const is mutable, a reference is no state of its own) that
+#   kState does not name, by its directory, with its owner and what it
+#   holds.
 # - test-skip (tests, benchmarks, fuzz targets): a GTEST_SKIP whose reason
 #   (the string streamed into it) and file name kSkips do not list.
 # - trace-id (production code): the literal trace id of a BDG_TRACE written
@@ -113,10 +116,10 @@ function(int32_product arg out)
   string(REGEX REPLACE "sizeof${ws}{[^{}]*}" "sizeof" a "${arg}")
   if(a MATCHES "${kProduct}")
     set(r TRUE)
-    if(a MATCHES "int64_t|size_t|sizeof")
+    if(a MATCHES "int64_t|size_t|sizeof|long")
       set(r FALSE)
       # ... unless the product is taken before the widening cast.
-      if(a MATCHES "(int64_t|size_t)>${ws}{[^{}]*${kProduct}")
+      if(a MATCHES "(int64_t|size_t|long)>${ws}{[^{}]*[A-Za-z0-9_)]${ws}\\*${ws}[A-Za-z0-9_({]")
         set(r TRUE)
       endif()
     endif()
@@ -132,6 +135,8 @@ function(check_alloc file text)
     list(GET parts -1 size)
     string(REGEX REPLACE "sizeof${ws}{[^{}]*}" "sizeof" sz "${size}")
     string(STRIP "${sz}" sz)
+    # A checked form as the size: its own arguments are looked at below.
+    string(REGEX REPLACE "^(${kAryCalls})${ws}{.*}$" "checked" sz "${sz}")
     set(bad "")
     if(sz MATCHES "${kProduct}")
       set(bad "a product as the size")
@@ -139,9 +144,32 @@ function(check_alloc file text)
            NOT sz MATCHES "^static_cast<${ws}(std::)?int(32_t)?${ws}>${ws}{sizeof}$")
       set(bad "a size cast down to int32")
     elseif(sz MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-      if(text MATCHES "[^A-Za-z0-9_.>]${sz}${ws}=[^=@][^@]*${kProduct}[^@]*@")
-        set(bad "a size set from a product")
+      # The last statement before the call that sets the variable: a
+      # product in int32 there, not a constant (a constant product that
+      # overflows does not build) and not through a checked form.
+      string(FIND "${text}" "${call}" at)
+      string(SUBSTRING "${text}" 0 ${at} before)
+      # ... within the function: from the end of the one before it.
+      string(FIND "${before}" "\n}" last REVERSE)
+      if(last GREATER -1)
+        string(SUBSTRING "${before}" ${last} -1 before)
       endif()
+      string(REGEX MATCHALL "[^@{}]*[^A-Za-z0-9_.>]${sz}${ws}=[^=@][^@]*@" sets "${before}")
+      list(LENGTH sets nsets)
+      if(nsets GREATER 1)
+        list(GET sets -1 sets)
+      endif()
+      foreach(set IN LISTS sets)
+        string(REGEX REPLACE ".*[^A-Za-z0-9_.>]${sz}${ws}=" "" rhs "${set}")
+        string(STRIP "${rhs}" rhs)
+        if(set MATCHES "constexpr" OR rhs MATCHES "^(${kAryCalls}|BmArySize)${ws}\\(")
+          continue()
+        endif()
+        string(REGEX REPLACE "sizeof${ws}\\([^()]*\\)" "sizeof" rhs "${rhs}")
+        if(rhs MATCHES "${kProduct}")
+          set(bad "a size set from a product")
+        endif()
+      endforeach()
     endif()
     if(NOT bad STREQUAL "")
       break_at(alloc-size "${file}" "${bad}: ${call}")
@@ -150,6 +178,9 @@ function(check_alloc file text)
   string(REGEX MATCHALL "(${kAryCalls})${ws}${kArgs}" calls "${text}")
   foreach(call IN LISTS calls)
     string(REGEX REPLACE "^[A-Za-z]+${ws}\\((.*)\\)$" "\\1" args "${call}")
+    if(args MATCHES "std::int(32|64)_t[ \t]+[A-Za-z_]")
+      continue()  # the declaration
+    endif()
     split_args("${args}" parts)
     foreach(arg IN LISTS parts)
       int32_product("${arg}" p)
@@ -171,7 +202,7 @@ function(check_helpers file text)
   set(name "([Dd]ot|[Dd]ist|[Ll]en|[Nn]orm|[Dd]istance)[0-9]?(Sq)?")
   set(pt "const${ws}double${ws}(\\*${ws}[A-Za-z_0-9]*|[A-Za-z_0-9]*${ws}{{[0-9]*}})")
   string(REGEX MATCHALL
-         "(^|\n)[A-Za-z_ \t:]*double${ws}${name}${ws}\\(${ws}${pt}(${ws},${ws}${pt})*${ws}\\)${ws}{"
+         "(^|\n)[A-Za-z_ \t:]*double${ws}([A-Za-z_][A-Za-z0-9_]*::)?${name}${ws}\\(${ws}${pt}(${ws},${ws}${pt})*${ws}\\)${ws}{"
          defs "${text}")
   foreach(def IN LISTS defs)
     string(REGEX MATCH "${name}${ws}\\(" fn "${def}")
@@ -206,7 +237,10 @@ function(check_state file dir text)
     if(decl MATCHES "^((static|inline)[ \t]+)*const(expr)?[ \t]" AND NOT decl MATCHES "\\*[ \t]*[A-Za-z_]")
       continue()
     endif()
-    if(decl MATCHES "(^|[ \t])constexpr[ \t]" OR decl MATCHES "\\*[ \t]*const[ \t]")
+    # Constants, constant pointers and references (another name for state
+    # that is listed where it is defined) are not state of their own.
+    if(decl MATCHES "(^|[ \t])constexpr[ \t]" OR decl MATCHES "\\*[ \t]*const[ \t]" OR
+       decl MATCHES "&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*$")
       continue()
     endif()
     string(REGEX MATCH "[A-Za-z_][A-Za-z0-9_]*[ \t]*$" var "${decl}")
