@@ -26,6 +26,19 @@ int BmFreeArea(void* area);
 void* BmAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz);
 void* BmCAllocAry(std::int32_t uid, std::int64_t count, std::int64_t elsz);
 void* BmReallocAry(void* area, std::int64_t count, std::int64_t elsz);
+// The int32 size of count elements of elsz bytes, computed in 64 bits, for
+// a size that is kept (to grow, copy or write the area with): 0, which every
+// area and segment operation refuses as a bad size, when a factor is not
+// above 0 or the product does not fit.
+constexpr std::int32_t BmArySize(std::int64_t count, std::int64_t elsz) {
+  if (count <= 0 || elsz <= 0 || count > INT32_MAX / elsz) return 0;
+  return static_cast<std::int32_t>(count * elsz);
+}
+// Variable-page segments of count elements of elsz bytes, sized the same
+// way; a product that does not fit is refused as a bad size (null, -2).
+void* BmAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz);
+void* BmCAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz);
+void* BmReallocVsgAry(void* seg, std::int64_t count, std::int64_t elsz);
 // Counts the entries held, by kind: areas, fixed pages, variable pages
 // (all 0 when not started). Lets tests check that nothing leaked.
 void BmInqUse(std::int32_t* areas, std::int32_t* fpages, std::int32_t* vpages);

@@ -308,6 +308,26 @@ BM_NOSAN void* BmReallocVseg(void* seg, std::int32_t size) {
   return result;
 }
 
+// The int32 size of count elements of elsz bytes, or 0 (a size every
+// segment operation refuses) when a factor is below 0 or the product does
+// not fit.
+static std::int32_t VsgBytes(std::int64_t count, std::int64_t elsz) {
+  if (count < 0 || elsz <= 0 || count > INT32_MAX / elsz) return 0;
+  return static_cast<std::int32_t>(count * elsz);
+}
+
+void* BmAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz) {
+  return BmAllocVseg(page, VsgBytes(count, elsz));
+}
+
+void* BmCAllocVsgAry(void* page, std::int64_t count, std::int64_t elsz) {
+  return BmCAllocVseg(page, VsgBytes(count, elsz));
+}
+
+void* BmReallocVsgAry(void* seg, std::int64_t count, std::int64_t elsz) {
+  return BmReallocVseg(seg, VsgBytes(count, elsz));
+}
+
 int BmFreeVseg(void* seg) { return FreeVseg("BmFreeVseg", seg, false); }
 
 int BmFreeVsgP(void* seg) { return FreeVseg("BmFreeVsgP", seg, true); }

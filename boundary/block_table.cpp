@@ -11,16 +11,13 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "boundary/trace_internal.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 
 using namespace bndtrc;
 
 namespace {
 
-double Dist3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // Which of two shared points leaves: the one whose summed distance to the
 // tool centres of the two third points a and b is larger (the second on a
@@ -32,8 +29,8 @@ int Leaving(const NSbndfHekInf* tbl, const NSscnfScnSet* setX, const NSscnfScnSe
   const double* C0 = CentreOf(tbl, setX, setY, p0);
   const double* C1 = CentreOf(tbl, setX, setY, p1);
   if (A == nullptr || B == nullptr || C0 == nullptr || C1 == nullptr) return -1;
-  const double d0 = Dist3(A, C0) + Dist3(B, C0);
-  const double d1 = Dist3(A, C1) + Dist3(B, C1);
+  const double d0 = zqDist3(A, C0) + zqDist3(B, C0);
+  const double d1 = zqDist3(A, C1) + zqDist3(B, C1);
   return d0 <= d1 ? p1 : p0;
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -18,6 +17,7 @@
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
 #include "model/nsiof.h"
 #include "scan/nsscn.h"
@@ -34,10 +34,6 @@ constexpr std::uint8_t kLeave = 5;
 constexpr std::uint8_t kSwitch = 6;
 constexpr std::uint8_t kInside = 9;
 
-double Len3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 void Unit3(const double* from, const double* to, double* u) {
   double l = 0.0;
@@ -49,14 +45,13 @@ void Unit3(const double* from, const double* to, double* u) {
   for (int k = 0; k < 3 && l > 0.0; ++k) u[k] /= l;
 }
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Dot product of the two contact directions of the pair at i.
 double ContactDot(const NSplbfPlyLPnt* p, int i) {
   double v1[3], v2[3];
   Unit3(p[i].cpntA, p[i].tpntA, v1);
   Unit3(p[i + 1].cpntA, p[i + 1].tpntA, v2);
-  return Dot3(v1, v2);
+  return zqDot3(v1, v2);
 }
 
 bool IsSurfaceType(std::int32_t t) {
@@ -217,7 +212,7 @@ int bndSHkSub01(int i, int n, NSplbfPlyLPnt* p, std::uint8_t* mark, const NSbndf
 
   const int c = run->chosen;
   const bool close = [&] {
-    const double d = Len3(p[i].cpntA, p[std::min(run->end, n - 1)].cpntA);
+    const double d = zqDist3(p[i].cpntA, p[std::min(run->end, n - 1)].cpntA);
     return d * d <= 1.5625;
   }();
   const int last = std::min(run->end, n - 1);
@@ -263,14 +258,14 @@ void SZ(const NSplbfPlyLPnt& p, int scnDir, double* sz) {
 // back. 0 clear, 1 set, -1 pass the pair over (no point far enough).
 int BendFlag(int i, int n, const NSplbfPlyLPnt* p) {
   auto d2 = [&](int a, int b) {
-    const double d = Len3(p[a].cpntA, p[b].cpntA);
+    const double d = zqDist3(p[a].cpntA, p[b].cpntA);
     return d * d;
   };
   auto dirDot = [&](int a0, int a1, int b0, int b1) {
     double u[3], v[3];
     Unit3(p[a0].cpntA, p[a1].cpntA, u);
     Unit3(p[b0].cpntA, p[b1].cpntA, v);
-    return Dot3(u, v);
+    return zqDot3(u, v);
   };
   const bool hasPrev = i >= 1, hasNext = i + 2 < n;
   const double d1 = hasPrev ? d2(i - 1, i) : 0.0;
@@ -279,7 +274,7 @@ int BendFlag(int i, int n, const NSplbfPlyLPnt* p) {
   if (hasPrev && hasNext && (shortSeg(d1) || (shortSeg(dd) && d1 <= 1e-06))) {
     int P = -1;
     for (int k = i - 2; k >= 0; --k) {
-      if (Len3(p[k].cpntA, p[i - 1].cpntA) > 0.05) {
+      if (zqDist3(p[k].cpntA, p[i - 1].cpntA) > 0.05) {
         P = k;
         break;
       }
@@ -290,7 +285,7 @@ int BendFlag(int i, int n, const NSplbfPlyLPnt* p) {
   if (hasPrev && hasNext && shortSeg(dd) && d1 >= 0.0025) {
     int P = -1;
     for (int k = i + 3; k < n; ++k) {
-      if (Len3(p[k].cpntA, p[i + 2].cpntA) > 0.05) {
+      if (zqDist3(p[k].cpntA, p[i + 2].cpntA) > 0.05) {
         P = k;
         break;
       }
@@ -323,7 +318,7 @@ void NSbndPlyPrmPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t, 
     c = pntA[0].cpntA;
   } else if (k >= numPnt - 1) {
     c = pntA[numPnt - 1].cpntA;
-  } else if (t - k < 1e-14 || Len3(pntA[k].cpntA, pntA[k + 1].cpntA) < tol) {
+  } else if (t - k < 1e-14 || zqDist3(pntA[k].cpntA, pntA[k + 1].cpntA) < tol) {
     c = pntA[k].cpntA;
   }
   if (c != nullptr) {
@@ -342,7 +337,7 @@ void NSbndPlyMidPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t1,
   NSbndPlyPrmPt(tol, numPnt, pntA, b, pb);
   const int ka = static_cast<int>(a), kb = static_cast<int>(b);
   if (ka == kb || (kb == ka + 1 && b == kb)) {
-    if (Len3(pa, pb) / 2.0 >= tol) {
+    if (zqDist3(pa, pb) / 2.0 >= tol) {
       for (int i = 0; i < 3; ++i) pnt[i] = (pa[i] + pb[i]) / 2.0;
       *t = (a + b) / 2.0;
     } else {
@@ -352,14 +347,9 @@ void NSbndPlyMidPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t1,
     return;
   }
   // Across segments: halfway along the polyline.
-  std::vector<double> cum;
-  double total = Len3(pa, pntA[ka + 1].cpntA);
-  cum.push_back(total);
-  for (int k = ka + 1; k < kb; ++k) {
-    total += Len3(pntA[k].cpntA, pntA[k + 1].cpntA);
-    cum.push_back(total);
-  }
-  total += Len3(pntA[kb].cpntA, pb);
+  double total = zqDist3(pa, pntA[ka + 1].cpntA);
+  for (int k = ka + 1; k < kb; ++k) total += zqDist3(pntA[k].cpntA, pntA[k + 1].cpntA);
+  total += zqDist3(pntA[kb].cpntA, pb);
   const double half = total / 2.0;
   double before = 0.0;
   const double* from = pa;
@@ -367,7 +357,7 @@ void NSbndPlyMidPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t1,
   for (int k = ka; k <= kb; ++k) {
     const double* to = k < kb ? pntA[k + 1].cpntA : pb;
     const double tTo = k < kb ? k + 1.0 : b;
-    const double seg = Len3(from, to);
+    const double seg = zqDist3(from, to);
     if (before + seg >= half || k == kb) {
       const double f = seg > 0.0 ? (half - before) / seg : 0.0;
       for (int i = 0; i < 3; ++i) pnt[i] = from[i] + f * (to[i] - from[i]);
@@ -443,8 +433,8 @@ int NSbndChkHeko(int i, const NSplbfPlyLPnt* pntA) {
       result = -6;
     } else if (hd[0] >= 5.0 * cal->dist || hd[1] >= 5.0 * cal->dist) {
       const double lim = 5.0 * cal->dist + cal->toolRad + cal->itfThick + cal->thick;
-      const bool near = Len3(pntA[i].cpntA, pntA[i].tpntA) <= lim &&
-                        Len3(pntA[i + 1].cpntA, pntA[i + 1].tpntA) <= lim;
+      const bool near = zqDist3(pntA[i].cpntA, pntA[i].tpntA) <= lim &&
+                        zqDist3(pntA[i + 1].cpntA, pntA[i + 1].tpntA) <= lim;
       result = near ? 0 : 1;
     } else {
       double va[6], vb[6];
@@ -455,7 +445,7 @@ int NSbndChkHeko(int i, const NSplbfPlyLPnt* pntA) {
         const double z[3] = {0, 0, 0};
         Unit3(z, va + 3, ta);
         Unit3(z, vb + 3, tb);
-        result = std::fabs(Dot3(ta, tb)) > std::cos(0.0002617993877991494) ? 1 : 0;
+        result = std::fabs(zqDot3(ta, tb)) > std::cos(0.0002617993877991494) ? 1 : 0;
       }
     }
   }
@@ -472,13 +462,14 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
   const bool snap = bdg_trc.snapping();
   if (numPnt < 3) return 0;
   if (scnDir != 0 && scnDir != 1) return BdgFail(-3);
-  auto* mark = static_cast<std::uint8_t*>(BmAllocArea(bdg_trc.id(), numPnt));
+  // The marks and, behind them, the flags as they came in.
+  auto* mark = static_cast<std::uint8_t*>(BmAllocAry(bdg_trc.id(), numPnt, 2));
   if (mark == nullptr) {
     std::printf("%s: %s=%d\n", "NSbndSetHek10", "BmAllocArea", -1);
     return BdgFail(-1);
   }
-  std::vector<std::uint8_t> old(static_cast<size_t>(numPnt));
-  for (int k = 0; k < numPnt; ++k) old[static_cast<size_t>(k)] = p[k].ccvflg;
+  std::uint8_t* old = mark + numPnt;
+  for (int k = 0; k < numPnt; ++k) old[k] = p[k].ccvflg;
   bndSHkSub00(numPnt, p, flt);
   for (int k = 0; k < numPnt; ++k) mark[k] = p[k].ccvflg;
 
@@ -488,7 +479,7 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   if (slv != nullptr && slv->dbgPrt == 1 && r1 > 0.0) {
     for (int k = 0; k < numPnt; ++k) {
-      const double d = Len3(p[k].cpntA, p[k].tpntA), ratio = d / r1;
+      const double d = zqDist3(p[k].cpntA, p[k].tpntA), ratio = d / r1;
       if (ratio < 2.0 / 3.0 || ratio > 1.5) {
         std::printf(
             "### %s Warning: cpntA=(%.3f, %.3f, %.3f) tnptA=(%.3f, %.3f, %.3f) ratio=%f dist=%f "
@@ -594,7 +585,7 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
     int lastKept = -1;
     for (int k = 0; k < numPnt; ++k) {
       if (p[k].ccvflg != 1) continue;
-      if (lastKept >= 0 && Len3(p[k].cpntA, p[lastKept].cpntA) < ctol->tolA[0]) {
+      if (lastKept >= 0 && zqDist3(p[k].cpntA, p[lastKept].cpntA) < ctol->tolA[0]) {
         p[k].ccvflg = 0;
         if (k + 1 < numPnt) p[k + 1].ccvflg = 0;
       } else {
@@ -605,7 +596,7 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
   }
   if (snap) {
     for (int k = 0; k < numPnt; ++k) {
-      const std::uint8_t o = old[static_cast<size_t>(k)];
+      const std::uint8_t o = old[k];
       BdgSnpLinF("%4d (%10.4f %10.4f %10.4f) (%10.4f %10.4f %10.4f) %d %d->%d%s%s", k,
                  p[k].cpntA[0], p[k].cpntA[1], p[k].cpntA[2], p[k].tpntA[0], p[k].tpntA[1],
                  p[k].tpntA[2], p[k].figId, o, p[k].ccvflg, Word(p[k].ccvflg),

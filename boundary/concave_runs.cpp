@@ -193,9 +193,10 @@ int NSbndCreHeSP(int scnDir, int numHekoPnt, const NSbndfHekoLst* list, NSscnfSc
     std::printf("\n### NSbndCreHeSP ERROR(%d): Memory Alloc\n", -1);
     return BdgFail(-1);
   }
-  auto* pts = numHekoPnt > 0 ? static_cast<NSplbfPlyLPnt*>(BmAllocArea(
-                                   bdg_trc.id(), numHekoPnt * static_cast<int>(sizeof(NSplbfPlyLPnt))))
-                             : nullptr;
+  auto* pts =
+      numHekoPnt > 0
+          ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(bdg_trc.id(), numHekoPnt, sizeof(NSplbfPlyLPnt)))
+          : nullptr;
   if (pts == nullptr) {
     BmFreeArea(ply);
     std::printf("\n### NSbndCreHeSP ERROR(%d): Memory Alloc\n", -2);

@@ -12,6 +12,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ void Complement(NSbndfKukaku* b, int pno) {
 // A two-point array from two points (a memory-manager area); null on
 // memory.
 NSplbfPlyLPnt* Pair(const NSplbfPlyLPnt& p, const NSplbfPlyLPnt& q) {
-  auto* a = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(BDG_ID_NSbndCrDMkTL1, static_cast<std::int32_t>(2 * sizeof(NSplbfPlyLPnt))));
+  auto* a = static_cast<NSplbfPlyLPnt*>(BmAllocAry(BDG_ID_NSbndCrDMkTL1, 2, sizeof(NSplbfPlyLPnt)));
   if (a != nullptr) {
     a[0] = p;
     a[1] = q;
@@ -90,9 +90,9 @@ void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
   auto* lin = ply != nullptr ? static_cast<NSbndfTrcLin*>(BmCAllocVseg(
                                    page, static_cast<std::int32_t>(sizeof(NSbndfTrcLin))))
                              : nullptr;
-  auto* pnts = lin != nullptr ? static_cast<std::int32_t*>(BmAllocVseg(
-                                    page, static_cast<std::int32_t>(n * sizeof(std::int32_t))))
-                              : nullptr;
+  auto* pnts = lin != nullptr
+                   ? static_cast<std::int32_t*>(BmAllocVsgAry(page, n, sizeof(std::int32_t)))
+                   : nullptr;
   auto undo = [&] {
     if (lin != nullptr) BmFreeVseg(lin);
     if (ply != nullptr) BmFreeArea(ply);
@@ -253,13 +253,13 @@ void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*
   loA[(*loNumP)++] = e0;
   for (int k = 1; k < num; ++k) {
     const int i = idx[k];
-    const double r = std::sqrt(bnddtl::Dist2(C[i], C[e0])) / p;
+    const double r = std::sqrt(zqDist2(3, C[i], C[e0])) / p;
     bool upper;
     if (C[i][2] - C[e0][2] > h && r > 1.5) {
       upper = true;
     } else {
-      const double d2 = std::min({bnddtl::Dist2(ta[e0], ta[i]), bnddtl::Dist2(ta[e0], tb[i]),
-                                  bnddtl::Dist2(tb[e0], ta[i]), bnddtl::Dist2(tb[e0], tb[i])});
+      const double d2 = std::min({zqDist2(3, ta[e0], ta[i]), zqDist2(3, ta[e0], tb[i]),
+                                  zqDist2(3, tb[e0], ta[i]), zqDist2(3, tb[e0], tb[i])});
       const double dz = std::fabs(z0 - std::min(ta[i][2], tb[i][2]));
       upper = !(dz <= h || (r <= 4.001 && std::sqrt(d2) / p <= 8.001));
     }
@@ -442,7 +442,7 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
       tol.tolA[0] = cal->dist;
       tol.tolA[1] = cal->ang;
       tol.linetol = cal->dist;
-      tol.parltol = std::cos(10.0 * M_PI / 180.0);
+      tol.parltol = std::cos(10.0 * kZPi / 180.0);
       int flg = 0;
       NSplbMrgCll10(e1.C, q1, e2.C, q2, &tol, &flg, cp);
       if (flg == 1) {

@@ -5,11 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/area_array_internal.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -73,7 +73,8 @@ int FaceStatus(int st, int read, int loops, int bounds, int memory, int conv) {
 
 // The kernel surfaces of a set of faces, freed with the set.
 struct FaceSet {
-  std::vector<YSrf*> srf;
+  explicit FaceSet(std::int32_t uid) : srf(uid) {}
+  bndary::AreaArray<YSrf*> srf;
   ~FaceSet() {
     for (YSrf* s : srf) {
       if (s != nullptr) WmFreeSfC(s);
@@ -110,7 +111,12 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
     BdgErrSts(-2);
     return BdgFail(-2);
   }
-  std::vector<std::int32_t> all;
+  // A list that cannot grow fails as the memory of the table.
+  auto noMemory = [&] {
+    BdgErrSts(-1);
+    return BdgFail(-1);
+  };
+  bndary::AreaArray<std::int32_t> all(bdg_trc.id());
   std::int32_t id = 0, type = 0;
   for (;;) {
     const int st = NSapiInqSeq02(fd, &type, &id);
@@ -119,10 +125,10 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
       BdgErrSts(-3);
       return BdgFail(-3);
     }
-    if (IsSurface(type)) all.push_back(id);
+    if (IsSurface(type) && !all.Push(id)) return noMemory();
   }
   if (all.empty()) return 1;
-  std::vector<std::int32_t> kept;
+  bndary::AreaArray<std::int32_t> kept(bdg_trc.id());
   for (std::int32_t sid : all) {
     NSentRec* rec = nullptr;
     if (NSapiGetGeo(sid, 1, &rec) != 0 || rec == nullptr) {
@@ -143,11 +149,11 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
       BdgErrSts(-6);
       return BdgFail(-6);
     }
-    if (keep) kept.push_back(sid);
+    if (keep && !kept.Push(sid)) return noMemory();
   }
   if (kept.empty()) return 1;
-  auto* ids = static_cast<std::int32_t*>(BmAllocArea(
-      bdg_trc.id(), static_cast<std::int32_t>(kept.size() * sizeof(std::int32_t))));
+  auto* ids =
+      static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), kept.size(), sizeof(std::int32_t)));
   if (ids == nullptr) {
     BdgErrSts(-1);
     return BdgFail(-1);
@@ -167,25 +173,28 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
   const double r1 = cal->ctTlSetSP->calToolSP->r1;
   const double window[2] = {r1 - 0.5, r1 + 0.5};
   // Each surface once, with its fillet kind and parameter direction.
-  FaceSet faces;
-  std::vector<int> kind(static_cast<std::size_t>(nsrf)), fuv(static_cast<std::size_t>(nsrf));
+  FaceSet faces(bdg_trc.id());
+  bndary::AreaArray<int> kind(bdg_trc.id()), fuv(bdg_trc.id());
+  if (nsrf > 0 && (!faces.srf.Reserve(nsrf) || !kind.Assign(nsrf, 0) || !fuv.Assign(nsrf, 0))) {
+    return BdgFail(-1);
+  }
   for (int s = 0; s < nsrf; ++s) {
     YSrf* srf = nullptr;
     const int fst = NSiofFacSrfSY(srfIds[s], tolA, bdg_trc.id(), &srf, nullptr, nullptr);
     if (fst != 0) return BdgFail(FaceStatus(fst, -2, -3, -4, -1, -5));
-    faces.srf.push_back(srf);
+    faces.srf.Push(srf);  // room reserved above
     double rad = 0.0, c[3], sp[3], ep[3];
     int typ = 0, uv = 0;
     if (NSglbChkFlt(srf, window, tolA, &typ, &uv, &rad, c, sp, ep) != 0) return BdgFail(-6);
-    kind[static_cast<std::size_t>(s)] = typ;
-    fuv[static_cast<std::size_t>(s)] = uv;
+    kind[s] = typ;
+    fuv[s] = uv;
   }
   const double* test[3] = {pnts[0].cpntA, mid, pnts[n - 1].cpntA};
   for (int t = 0; t < 3; ++t) {
-    std::vector<std::array<double, 3>> cand;
+    bndary::AreaArray<std::array<double, 3>> cand(bdg_trc.id());
     for (int s = 0; s < nsrf; ++s) {
-      YSrf* srf = faces.srf[static_cast<std::size_t>(s)];
-      const int typ = kind[static_cast<std::size_t>(s)];
+      YSrf* srf = faces.srf[s];
+      const int typ = kind[s];
       if (typ != 0 && typ != 1 && typ != 3) continue;
       double dist = 0.0, uv[2] = {0.0, 0.0};
       int pst = 0;
@@ -203,11 +212,11 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
       if (typ == 0) {
         std::array<double, 3> p{};
         if (yvsf13(srf->bsrf_p, uv, 0, 2, 2, p.data()) != 0) return BdgFail(-7);
-        cand.push_back(p);
+        if (!cand.Push(p)) return BdgFail(-1);
         continue;
       }
       // The section through the nearest point: its end points.
-      const int dir = fuv[static_cast<std::size_t>(s)];
+      const int dir = fuv[s];
       YHead* cs = nullptr;
       const int ist = yspr01(srf, 0, dir, uv[dir], tolA, &cs);
       if (ist < 0) {
@@ -225,7 +234,10 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
               WmFreeCn(cs);
               return BdgFail(-10);
             }
-            cand.push_back(p);
+            if (!cand.Push(p)) {
+              WmFreeCn(cs);
+              return BdgFail(-1);
+            }
           }
           c = c->next_p;
         } while (c != nullptr && c != c0);
@@ -233,8 +245,8 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
       if (cs != nullptr && WmFreeCn(cs) != 0) return BdgFail(-8);
     }
     if (cand.empty()) continue;
-    std::size_t lo = 0, hi = 0;
-    for (std::size_t k = 1; k < cand.size(); ++k) {
+    std::int64_t lo = 0, hi = 0;
+    for (std::int64_t k = 1; k < cand.size(); ++k) {
       if (cand[k][0] < cand[lo][0]) lo = k;
       if (cand[k][0] > cand[hi][0]) hi = k;
     }
@@ -266,8 +278,9 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
     std::int32_t id;
     double s[3], e[3];
   };
-  std::vector<Edge> edges;
-  std::vector<std::int32_t> out;
+  bndary::AreaArray<Edge> edges(bdg_trc.id());
+  bndary::AreaArray<std::int32_t> out(bdg_trc.id());
+  bool grown = true;  // false once a list could not grow
   const double* top = pnts[0].cpntA;
   const double told = cal->plyTolSP->tolA[0], tola = cal->plyTolSP->tolA[1];
   auto test = [&] {
@@ -282,7 +295,7 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
       for (const auto& d : kDirs) {
         double xp[kGeoNstLen];
         if (zxln02(2, 2, p, d, 2, s2, e2, told, tola, xp) == 0) {
-          out.push_back(ed.id);
+          grown = grown && out.Push(ed.id);
           break;
         }
       }
@@ -308,7 +321,12 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
           NSapiWkFree02(lops);
           return BdgFail(-3);
         }
-        edges.push_back(ed);
+        if (!edges.Push(ed)) {
+          NSapiWkFree02(bnds);
+          NSapiWkFree02(dirs);
+          NSapiWkFree02(lops);
+          return BdgFail(-4);
+        }
       }
       const bool freed = NSapiWkFree02(bnds) == 0 && NSapiWkFree02(dirs) == 0;
       if (!freed) {
@@ -316,12 +334,16 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
         return BdgFail(-5);
       }
       test();
+      if (!grown) {
+        NSapiWkFree02(lops);
+        return BdgFail(-4);
+      }
     }
     if (NSapiWkFree02(lops) != 0) return BdgFail(-5);
   }
   if (out.empty()) return 0;
-  auto* ids = static_cast<std::int32_t*>(
-      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(out.size() * sizeof(std::int32_t))));
+  auto* ids =
+      static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), out.size(), sizeof(std::int32_t)));
   if (ids == nullptr) return BdgFail(-4);
   std::copy(out.begin(), out.end(), ids);
   *numP = static_cast<int>(out.size());
@@ -373,7 +395,7 @@ int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
       if (verdict != 0) verdict = 2;
       continue;
     }
-    std::vector<std::int32_t> contact;
+    bndary::AreaArray<std::int32_t> contact(bdg_trc.id());
     for (int s = 0; s < nsrf; ++s) {
       YSrf* srf = nullptr;
       const int fst = NSiofFacSrfSY(ids[s], tolA, bdg_trc.id(), &srf, nullptr, nullptr);
@@ -400,7 +422,10 @@ int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
         const double d = std::sqrt((q[0] - mid[0]) * (q[0] - mid[0]) +
                                    (q[1] - mid[1]) * (q[1] - mid[1]) +
                                    (q[2] - mid[2]) * (q[2] - mid[2]));
-        if (d < rad + 0.05) contact.push_back(ids[s]);
+        if (d < rad + 0.05 && !contact.Push(ids[s])) {
+          BmFreeArea(ids);
+          return done(-2);
+        }
       }
     }
     if (BmFreeArea(ids) != 0) return done(-3);

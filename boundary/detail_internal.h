@@ -6,13 +6,10 @@
 
 #include "base/bdg.h"
 #include "boundary/nsbnd.h"
+#include "kernel/base/zgeom.h"
 
 namespace bnddtl {
 
-inline double Dist2(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return x * x + y * y + z * z;
-}
 // u = unit(b - a); zero for coincident points.
 inline void Unit(const double* a, const double* b, double* u) {
   const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};

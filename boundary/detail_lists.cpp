@@ -179,7 +179,7 @@ void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
   *statusP = 0;
   if (n == 0) return;
   auto* pnts = static_cast<int*>(
-      BmAllocVseg(NSbndCrDPage(), static_cast<std::int32_t>(n * sizeof(int))));
+      BmAllocVsgAry(NSbndCrDPage(), n, sizeof(int)));
   if (pnts == nullptr) {
     *statusP = BdgFail(-1);
     return;
@@ -202,7 +202,7 @@ void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
   for (int g = 0; g < kuk->num; ++g) n += kuk->blkA[g] != nullptr && kuk->blkA[g]->branflg != 0;
   *statusP = 0;
   if (n == 0) return;
-  const auto bytes = static_cast<std::int32_t>(n * sizeof(int));
+  const std::int32_t bytes = BmArySize(n, sizeof(int));
   auto* done = static_cast<int*>(BmCAllocVseg(NSbndCrDPage(), bytes));
   auto* blk = done != nullptr ? static_cast<int*>(BmAllocVseg(NSbndCrDPage(), bytes)) : nullptr;
   if (blk == nullptr) {

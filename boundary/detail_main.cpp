@@ -170,7 +170,7 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
     const int cap = dat.num + nd.num;
     if (cap == 0) return true;
     lines = static_cast<NSbndfTrcLin**>(
-        BmAllocVseg(page, static_cast<std::int32_t>(cap * sizeof(NSbndfTrcLin*))));
+        BmAllocVsgAry(page, cap, sizeof(NSbndfTrcLin*)));
     if (lines == nullptr) return false;
     auto* d = static_cast<NSbndfCrDLinDat*>(dat.first);
     for (int k = 0; k < dat.num && d != nullptr; ++k, d = d->next) {

@@ -8,29 +8,31 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "boundary/area_array_internal.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 
 namespace {
 
-using Pts = std::vector<NSplbfPlyLPnt>;
+// A line of points, in an area of the projection's own.
+struct Pts : bndary::AreaArray<NSplbfPlyLPnt> {
+  Pts() : AreaArray(BDG_ID_NSbndCrDPrjLn) {}
+};
 
 using bnddtl::EndOf;
 
-double Dist(const double* a, const double* b) { return std::sqrt(bnddtl::Dist2(a, b)); }
-
 // A memory-manager copy of a point array; null on memory.
 NSplbfPlyLPnt* Area(const Pts& p) {
-  auto* a = static_cast<NSplbfPlyLPnt*>(BmAllocArea(
-      BDG_ID_NSbndCrDPrjLn, static_cast<std::int32_t>(p.size() * sizeof(NSplbfPlyLPnt))));
+  auto* a = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(BDG_ID_NSbndCrDPrjLn, p.size(), sizeof(NSplbfPlyLPnt)));
   if (a != nullptr) std::memcpy(a, p.data(), p.size() * sizeof(NSplbfPlyLPnt));
   return a;
 }
@@ -44,9 +46,14 @@ bool Register(NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
     if (r != nullptr) BmFreeArea(r);
     return false;
   }
-  std::vector<int> pnos(rgt.size(), -1), idx(rgt.size());
+  bndary::AreaArray<int> pnos(BDG_ID_NSbndCrDPrjLn), idx(BDG_ID_NSbndCrDPrjLn);
+  if (!pnos.Assign(rgt.size(), -1) || !idx.Assign(rgt.size(), 0)) {
+    BmFreeArea(r);
+    BmFreeArea(l);
+    return false;
+  }
   pnos[0] = pno;
-  for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
+  for (std::int64_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
   int st = 0;
   NSbndCrDMkTr2(list, static_cast<int>(rgt.size()), pnos.data(), idx.data(), r, l, &st);
   return st == 0;
@@ -83,20 +90,24 @@ Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, 
   const double dl = std::hypot(dx, dy);
   dx /= dl;
   dy /= dl;
-  const double c2 = std::cos(2.0 * M_PI / 180.0), s2 = std::sin(2.0 * M_PI / 180.0);
+  const double c2 = std::cos(2.0 * kZPi / 180.0), s2 = std::sin(2.0 * kZPi / 180.0);
   const double dir[3][2] = {{dx, dy}, {c2 * dx - s2 * dy, s2 * dx + c2 * dy},
                             {c2 * dx + s2 * dy, -s2 * dx + c2 * dy}};
   const double* C = e.C;
   const double L2 = std::hypot(b.M[0] - C[0], b.M[1] - C[1]);
-  const double L3 = Dist(C, b.M);
+  const double L3 = zqDist3(C, b.M);
   int n = std::max(2, static_cast<int>(std::floor(L3 / b.w)) + 1);
   const double length = L2 + b.w;
   if (length / n > 0.1) n = std::max(2, static_cast<int>(std::floor(10.0 * length)) + 1);
   const double step = length / n;
-  Pts smp(static_cast<std::size_t>(3 * n));
+  Pts smp;
+  if (!smp.Assign(3 * static_cast<std::int64_t>(n), NSplbfPlyLPnt{})) {
+    *ok = false;  // no memory for the samples
+    return line;
+  }
   for (int k = 1; k <= n; ++k) {
     for (int r = 0; r < 3; ++r) {
-      NSplbfPlyLPnt& p = smp[static_cast<std::size_t>(3 * (k - 1) + r)];
+      NSplbfPlyLPnt& p = smp[3 * (k - 1) + r];
       p = e.A;
       p.cpntA[0] = C[0] + k * step * dir[r][0];
       p.cpntA[1] = C[1] + k * step * dir[r][1];
@@ -109,7 +120,7 @@ Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, 
     *ok = false;
     return line;
   }
-  auto S = [&](int k, int r) -> NSplbfPlyLPnt& { return smp[static_cast<std::size_t>(3 * (k - 1) + r)]; };
+  auto S = [&](int k, int r) -> NSplbfPlyLPnt& { return smp[3 * (k - 1) + r]; };
   auto touched = [&](int k, int r) { return S(k, r).zchgflg == 1; };
   // Level search while all three rays touch.
   int rec[3] = {0, 0, 0};
@@ -134,7 +145,7 @@ Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, 
       if (rec[r] <= 1) continue;
       for (int k = 1; k <= last; ++k) {
         if (!touched(k, r)) continue;
-        const double d = Dist(S(k, r).cpntA, b.M);
+        const double d = zqDist3(S(k, r).cpntA, b.M);
         if (d < best) {
           best = d;
           ray = r;
@@ -163,7 +174,14 @@ Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, 
   }
   if (ray < 0) return line;
   *chosen = true;
-  line.push_back(e.A);
+  // A line that cannot grow fails like a failed drop.
+  auto grow = [&](const NSplbfPlyLPnt& q) {
+    if (line.Push(q)) return true;
+    *ok = false;
+    line.Clear();
+    return false;
+  };
+  if (!grow(e.A)) return line;
   for (int k = 1; k <= upto; ++k) {
     NSplbfPlyLPnt p = S(k, ray);
     if (early && k == upto) {
@@ -171,36 +189,41 @@ Pts Project(Block& b, const NSbndfCrDLinEnd& e, double dx, double dy, bool* ok, 
       p.tpntA[0] = p.cpntA[0];
       p.tpntA[1] = p.cpntA[1];
       p.tpntA[2] = b.M[2] - b.R;
-      line.push_back(p);
+      if (!grow(p)) return line;
       break;
     }
-    if (touched(k, ray) && p.cpntA[2] < C[2]) line.push_back(p);
+    if (touched(k, ray) && p.cpntA[2] < C[2] && !grow(p)) return line;
   }
   if (!early && line.size() > 1) {
-    std::size_t near = 1;
-    for (std::size_t i = 2; i < line.size(); ++i) {
-      if (Dist(line[i].cpntA, b.M) < Dist(line[near].cpntA, b.M)) near = i;
+    std::int64_t near = 1;
+    for (std::int64_t i = 2; i < line.size(); ++i) {
+      if (zqDist3(line[i].cpntA, b.M) < zqDist3(line[near].cpntA, b.M)) near = i;
     }
-    line.resize(near + 1);
+    line.Truncate(near + 1);
   }
   if (line.size() < 2) {
-    line.clear();
+    line.Clear();
     return line;
   }
   // Refinement of the last point between it and the one before.
   NSplbfPlyLPnt P = line.back(), Q = line[line.size() - 2], res = P;
-  const double lim = bnddtl::Dist2(P.cpntA, b.M);
-  for (int it = 0; it < 8 && Dist(P.cpntA, Q.cpntA) >= b.cal->dist; ++it) {
-    Pts mid(1, P);
+  const double lim = zqDist2(3, P.cpntA, b.M);
+  for (int it = 0; it < 8 && zqDist3(P.cpntA, Q.cpntA) >= b.cal->dist; ++it) {
+    Pts mid;
+    if (!mid.Assign(1, P)) {
+      *ok = false;
+      line.Clear();
+      return line;
+    }
     mid[0].cpntA[0] = mid[0].xyA[0] = 0.5 * (P.cpntA[0] + Q.cpntA[0]);
     mid[0].cpntA[1] = mid[0].xyA[1] = 0.5 * (P.cpntA[1] + Q.cpntA[1]);
     mid[0].cpntA[2] = -DBL_MAX;
     if (!Drop(b, mid)) {
       *ok = false;
-      line.clear();
+      line.Clear();
       return line;
     }
-    const double score = std::fabs(b.M[2] - mid[0].cpntA[2]) + bnddtl::Dist2(mid[0].cpntA, b.M);
+    const double score = std::fabs(b.M[2] - mid[0].cpntA[2]) + zqDist2(3, mid[0].cpntA, b.M);
     if (score < lim) {
       P = mid[0];
       res = P;
@@ -256,7 +279,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   const double D = tool->toolSP->diamet, T = cal->tol, p = grid->pitch;
   b.R = 0.5 * D;
   b.w = 2.0 * std::sqrt(std::max(0.0, (D - T) * T));
-  const double cos5 = std::cos(5.0 * M_PI / 180.0);
+  const double cos5 = std::cos(5.0 * kZPi / 180.0);
 
   int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0, st = 0;
   NSbndCrDGrpP(cal, tool, ends, &nu, up, &nl, lo, &st);
@@ -317,8 +340,9 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   const bool stepFlg = zup - zlow >= b.R;
 
   // The projected lines, each with the upper end it came from.
-  std::vector<Pts> lines;
-  std::vector<int> from;
+  Pts lines[NSBND_CRD_ENDMAX];
+  int from[NSBND_CRD_ENDMAX];
+  int nlines = 0, nfrom = 0;
   for (int k = 0; k < nu; ++k) {
     const int i = up[k];
     const NSbndfCrDLinEnd& e = EndOf(ends, i);
@@ -342,36 +366,38 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     }
     if (!ok) return fail(6);
     if (!chosen) {
-      line.assign(2, e.A);
+      if (!line.Assign(2, e.A)) return fail(13);
       std::memcpy(line[1].cpntA, b.Mm, sizeof b.Mm);
       line[1].xyA[0] = b.Mm[0];
       line[1].xyA[1] = b.Mm[1];
     }
     if (line.empty()) continue;
-    lines.push_back(std::move(line));
-    from.push_back(i);
+    lines[nlines++] = std::move(line);
+    from[nfrom++] = i;
   }
   // All projected lines end where the one nearest M ends.
-  if (lines.size() >= 2) {
-    std::size_t best = 0;
-    for (std::size_t l = 1; l < lines.size(); ++l) {
-      if (Dist(lines[l].back().cpntA, b.M) < Dist(lines[best].back().cpntA, b.M)) best = l;
+  if (nlines >= 2) {
+    int best = 0;
+    for (int l = 1; l < nlines; ++l) {
+      if (zqDist3(lines[l].back().cpntA, b.M) < zqDist3(lines[best].back().cpntA, b.M)) best = l;
     }
-    for (Pts& l : lines) std::memcpy(l.back().cpntA, lines[best].back().cpntA, 3 * sizeof(double));
+    for (int l = 0; l < nlines; ++l) {
+      std::memcpy(lines[l].back().cpntA, lines[best].back().cpntA, 3 * sizeof(double));
+    }
   }
   // The lower lines: B side and A side of each lower end.
-  std::vector<Pts> loB(static_cast<std::size_t>(nl)), loA(static_cast<std::size_t>(nl));
+  Pts loB[NSBND_CRD_ENDMAX], loA[NSBND_CRD_ENDMAX];
   auto lower = [&](bool toLines) {
     for (int k = 0; k < nl; ++k) {
       const NSbndfCrDLinEnd& e = EndOf(ends, lo[k]);
-      Pts& pb = loB[static_cast<std::size_t>(k)];
-      Pts& pa = loA[static_cast<std::size_t>(k)];
-      pb.assign(2, e.B);
-      pa.assign(2, e.A);
-      if (toLines && !lines.empty()) {
-        std::size_t best = 0;
-        for (std::size_t l = 1; l < lines.size(); ++l) {
-          if (Dist(lines[l].back().cpntA, e.C) < Dist(lines[best].back().cpntA, e.C)) best = l;
+      Pts& pb = loB[k];
+      Pts& pa = loA[k];
+      if (!pb.Assign(2, e.B) || !pa.Assign(2, e.A)) return false;
+      if (toLines && nlines > 0) {
+        int best = 0;
+        for (int l = 1; l < nlines; ++l) {
+          if (zqDist3(lines[l].back().cpntA, e.C) < zqDist3(lines[best].back().cpntA, e.C))
+            best = l;
         }
         pb[1] = pa[1] = lines[best].back();
       } else {
@@ -389,13 +415,14 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
       bnddtl::Unit(pa[0].cpntA, pa[0].tpntA, u);
       for (int x = 0; x < 3; ++x) pa[1].tpntA[x] = pa[1].cpntA[x] + b.R * u[x];
     }
+    return true;
   };
-  lower(true);
+  if (!lower(true)) return fail(13);
 
   // Acceptance by the checks of the projected lines.
   bool accept = true;
-  std::vector<int> edgN(lines.size(), 0);
-  std::vector<std::int32_t*> edgA(lines.size(), nullptr);
+  int edgN[NSBND_CRD_ENDMAX] = {};
+  std::int32_t* edgA[NSBND_CRD_ENDMAX] = {};
   auto freeEdges = [&] {
     for (std::int32_t*& a : edgA) {
       if (a != nullptr) BmFreeArea(a);
@@ -405,15 +432,14 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   const bool pairTest = stepFlg && nl >= 2;
   bool tipTest = false;
   for (int k = 0; nl == 1 && nu == 2 && k < nu; ++k) tipTest |= EndOf(ends, up[k]).A.shapetyp == 5;
-  if (!lines.empty() && (pairTest || tipTest)) {
-    std::vector<int> cnt(lines.size());
-    std::vector<NSplbfPlyLPnt*> pts(lines.size());
-    for (std::size_t l = 0; l < lines.size(); ++l) {
+  if (nlines > 0 && (pairTest || tipTest)) {
+    int cnt[NSBND_CRD_ENDMAX];
+    NSplbfPlyLPnt* pts[NSBND_CRD_ENDMAX];
+    for (int l = 0; l < nlines; ++l) {
       cnt[l] = static_cast<int>(lines[l].size());
       pts[l] = lines[l].data();
     }
-    const int verdict = NSbndChkPrjLin(cal, static_cast<int>(lines.size()), cnt.data(),
-                                       pts.data(), edgN.data(), edgA.data());
+    const int verdict = NSbndChkPrjLin(cal, nlines, cnt, pts, edgN, edgA);
     if (verdict < 0) return fail(9);
     auto judge = [&](const double* d1, const double* d2) {
       if (verdict == 0) return false;
@@ -429,8 +455,8 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
         d[0] = EndOf(ends, i).dir[0];
         d[1] = EndOf(ends, i).dir[1];
       } else {
-        d[0] = loB[static_cast<std::size_t>(k)][1].cpntA[0] - loB[static_cast<std::size_t>(k)][0].cpntA[0];
-        d[1] = loB[static_cast<std::size_t>(k)][1].cpntA[1] - loB[static_cast<std::size_t>(k)][0].cpntA[1];
+        d[0] = loB[k][1].cpntA[0] - loB[k][0].cpntA[0];
+        d[1] = loB[k][1].cpntA[1] - loB[k][0].cpntA[1];
       }
       const double l = std::hypot(d[0], d[1]);
       if (l > 0.0) d[0] /= l, d[1] /= l;
@@ -455,7 +481,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     }
   }
   if (accept) {
-    for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (int l = 0; l < nlines; ++l) {
       if (!Register(list, ends->pnoA[from[l]], lines[l], lines[l])) {
         freeEdges();
         return fail(10);
@@ -463,9 +489,12 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     }
     freeEdges();
   } else {
-    lines.clear();
-    lower(false);
-    for (std::size_t l = 0; l < from.size(); ++l) {
+    nlines = 0;
+    if (!lower(false)) {
+      freeEdges();
+      return fail(13);
+    }
+    for (int l = 0; l < nfrom; ++l) {
       const int i = from[l];
       NSbndfTrcLin* lin = ends->hlA[i]->linSP;
       if (lin == nullptr) continue;
@@ -480,9 +509,9 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     freeEdges();
   }
   for (int k = 0; k < nl; ++k) {
-    const Pts& pb = loB[static_cast<std::size_t>(k)];
-    if (bnddtl::Dist2(pb[0].cpntA, pb[1].cpntA) < cal->dist2) continue;
-    if (!Register(list, ends->pnoA[lo[k]], pb, loA[static_cast<std::size_t>(k)])) return fail(12);
+    const Pts& pb = loB[k];
+    if (zqDist2(3, pb[0].cpntA, pb[1].cpntA) < cal->dist2) continue;
+    if (!Register(list, ends->pnoA[lo[k]], pb, loA[k])) return fail(12);
   }
 }
 

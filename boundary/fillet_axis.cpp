@@ -19,12 +19,6 @@
 
 namespace {
 
-double Dist(const double* a, const double* b) {
-  double d = 0.0;
-  znpp00(3, a, b, &d);
-  return d;
-}
-
 // The uv of the first datum of a YHPS list, the list freed. false when the
 // free fails.
 bool TakeFirstUv(YHead* head, double* uv) {
@@ -114,7 +108,7 @@ int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crv
     release();
     return 0;
   }
-  if (Dist(S, E) < tol[0]) {
+  if (zqDistNorm3(S, E) < tol[0]) {
     if (snap) BdgSnpLin(" 始終点一致");
     double par[2] = {0, 0}, val[3];
     int pst = 0;
@@ -139,7 +133,7 @@ int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crv
     }
   }
   if (!crossed && snap) BdgSnpLin(" 交点ではなく垂点を利用 ");
-  const double d1 = Dist(S, pntA), d2 = Dist(E, pntA), d3 = Dist(C, pntA);
+  const double d1 = zqDistNorm3(S, pntA), d2 = zqDistNorm3(E, pntA), d3 = zqDistNorm3(C, pntA);
   if (snap) {
     BdgSnpVal("dist_p1", "%E", d1);
     BdgSnpVal("dist_p2", "%E", d2);
@@ -165,7 +159,8 @@ int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crv
     *center_flgP = 1;
   } else {
     if (arcSP != nullptr) WmFreeCvC(arcSP);
-    if (fallback || Dist(S, C) < tol[0] || Dist(E, C) < tol[0] || Dist(S, E) < tol[0]) {
+    if (fallback || zqDistNorm3(S, C) < tol[0] || zqDistNorm3(E, C) < tol[0] ||
+        zqDistNorm3(S, E) < tol[0]) {
       *center_flgP = 1;
       *radP = d3;
     }

@@ -118,9 +118,9 @@ int NSbndChkFlt(NSbndfFltInf** fltInfP) {
   const std::int32_t uid = bdg_trc.id();
   auto* inf = static_cast<NSbndfFltInf*>(
       BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(NSbndfFltInf))));
-  auto* recs = inf != nullptr ? static_cast<NSbndfFltRec*>(BmCAllocArea(
-                                    uid, total * static_cast<std::int32_t>(sizeof(NSbndfFltRec))))
-                              : nullptr;
+  auto* recs = inf != nullptr
+                   ? static_cast<NSbndfFltRec*>(BmCAllocAry(uid, total, sizeof(NSbndfFltRec)))
+                   : nullptr;
   if (recs == nullptr) {
     if (inf != nullptr) BmFreeArea(inf);
     std::printf("\n### %s ERROR(%d): Memory Alloc\n", kMe, -1);
@@ -175,10 +175,8 @@ int NSbndChkFlt(NSbndfFltInf** fltInfP) {
             return fail(CallFail("NSapiInqLopBd", lst, -10));
           }
           auto* grown = static_cast<std::int32_t*>(
-              f.bndIdA == nullptr
-                  ? BmAllocArea(uid, (f.numBnd + nb) * static_cast<std::int32_t>(sizeof(std::int32_t)))
-                  : BmReallocArea(f.bndIdA, (f.numBnd + nb) *
-                                                static_cast<std::int32_t>(sizeof(std::int32_t))));
+              f.bndIdA == nullptr ? BmAllocAry(uid, f.numBnd + nb, sizeof(std::int32_t))
+                                  : BmReallocAry(f.bndIdA, f.numBnd + nb, sizeof(std::int32_t)));
           if (grown == nullptr && nb > 0) {
             NSapiWkFree02(ids);
             NSapiWkFree02(dirs);
@@ -207,8 +205,8 @@ int NSbndChkFlt(NSbndfFltInf** fltInfP) {
     }
     inf->fltA = nullptr;
   } else if (inf->num_fillet < total) {
-    auto* shrunk = static_cast<NSbndfFltRec*>(BmReallocArea(
-        recs, inf->num_fillet * static_cast<std::int32_t>(sizeof(NSbndfFltRec))));
+    auto* shrunk =
+        static_cast<NSbndfFltRec*>(BmReallocAry(recs, inf->num_fillet, sizeof(NSbndfFltRec)));
     if (shrunk == nullptr) {
       std::printf("\n### %s ERROR(%d): Memory Alloc\n", kMe, -8);
       return fail(BdgFail(-8));

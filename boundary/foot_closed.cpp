@@ -18,7 +18,6 @@ using bndfoot::Fail;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Coordinates of point - o in the frame (bx, by, bz).
 void Frame(const double* point, const double* o, const double* bx, const double* by,
@@ -77,7 +76,7 @@ int NSbndyhpsR2(const double* point, const double* c, const double* bx, const do
   uv[0][1] = uv[1][1] = h;
   if (std::fabs(a) + std::fabs(b) >= tol[0]) {
     uv[0][0] = std::atan2(b, a);
-    uv[1][0] = uv[0][0] + kPi;
+    uv[1][0] = uv[0][0] + kZPi;
     return 0;
   }
   uv[0][0] = uv[1][0] = 0.0;
@@ -94,7 +93,7 @@ int NSbndyhpsR3(const double* point, const double* q, const double* bx, const do
   uv[0][1] = (rho * slope + h) / den;
   if (rho >= tol[0]) {
     uv[0][0] = std::atan2(b, a);
-    uv[1][0] = uv[0][0] + kPi;
+    uv[1][0] = uv[0][0] + kZPi;
     uv[1][1] = (h - rho * slope) / den;
     return 0;
   }
@@ -111,12 +110,12 @@ int NSbndyhpsR4(const double* point, const double* c, const double* bx, const do
   double a = 0.0, b = 0.0, h = 0.0;
   Frame(point, c, bx, by, bz, &a, &b, &h);
   double u = std::fabs(a) + std::fabs(b) != 0.0 ? std::atan2(b, a) : 0.0;
-  if (u < 0.0) u += 2.0 * kPi;
+  if (u < 0.0) u += 2.0 * kZPi;
   // h / L can pass 1 by rounding on the axis.
   const double s = std::fmax(-1.0, std::fmin(1.0, h / L));
   uv[0][0] = u;
   uv[0][1] = std::asin(s);
-  uv[1][0] = u >= kPi ? u - kPi : u + kPi;
+  uv[1][0] = u >= kZPi ? u - kZPi : u + kZPi;
   uv[1][1] = -uv[0][1];
   return 0;
 }
@@ -227,8 +226,8 @@ int NSbndyhpsQ1(YSrf* surface, int ip_flag, double angle, const double* tol, dou
           return 0;
         }
         double f = u;
-        while (f < 0.0) f += 2.0 * kPi;
-        while (f > 2.0 * kPi) f -= 2.0 * kPi;
+        while (f < 0.0) f += 2.0 * kZPi;
+        while (f > 2.0 * kZPi) f -= 2.0 * kZPi;
         if (std::fabs(f - angle) < std::fabs(best - angle)) best = f;
       }
     }

@@ -15,7 +15,6 @@ using bndfoot::Fail;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 1.0e-10;
 
 // S, Su, Sv, Suu, Suv, Svv at uv, through the packet table when there is one.
@@ -33,7 +32,7 @@ bool AlongNormal(const double* diff, const double* su, const double* sv, const d
   double n[3], rad = 0.0;
   zqVecCross(su, sv, n);
   if (zqVecAngle(3, diff, n, &rad) != 0) return false;
-  return rad < tol[1] || rad > kPi - tol[1];
+  return rad < tol[1] || rad > kZPi - tol[1];
 }
 
 bool Inside(const double* uv, const double* lo, const double* hi) {
@@ -44,7 +43,6 @@ void Clamp(double* uv, const double* lo, const double* hi) {
   for (int k = 0; k < 2; ++k) uv[k] = std::fmin(hi[k], std::fmax(lo[k], uv[k]));
 }
 
-double Len(const double* d) { return std::sqrt(zqDot(3, d, d)); }
 
 // S and its derivatives at uv (val) and diff = S - point: 0 the point lies
 // on the surface (within half the distance tolerance), 1 go on, negative
@@ -54,7 +52,7 @@ int EvalAt(const double* point, const Eval& ev, const double* uv, const double* 
   const int st = ev(uv, val);
   if (st != 0) return st < 0 ? st : -30;
   for (int k = 0; k < 3; ++k) diff[k] = val[k] - point[k];
-  return Len(diff) < tol[0] / 2.0 ? 0 : 1;
+  return zqLen3(diff) < tol[0] / 2.0 ? 0 : 1;
 }
 
 }  // namespace

@@ -20,10 +20,6 @@ namespace bndfoot {
 
 int Fail(bool snap, const char* msg, int st) { return BdgFail(snap, msg, st >= -8 ? -30 : st); }
 
-double Dist(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(zqDot(3, d, d));
-}
 
 YPsData* FirstFoot(const YHead* list) {
   const YChain* c = list->common_p[0].start_chain_p;
@@ -81,11 +77,11 @@ int NSbndyhpsP4(const double* uv, YSrf* surface, int ip_flag, const double* ip,
   if (ip_flag == 0) {
     const YChain* c = feet.start_chain_p;
     for (int k = 0; c != nullptr && k < feet.num_data; ++k, c = c->next_p) {
-      if (bndfoot::Dist(static_cast<const YPsData*>(c->data_p_p)->xyz, s) < tol[0]) return 0;
+      if (zqDist3(static_cast<const YPsData*>(c->data_p_p)->xyz, s) < tol[0]) return 0;
     }
   } else if (feet.num_data > 0) {
     const YPsData* kept = bndfoot::FirstFoot(list);
-    if (!(bndfoot::Dist(s, ip) < bndfoot::Dist(kept->xyz, ip))) return 0;
+    if (!(zqDist3(s, ip) < zqDist3(kept->xyz, ip))) return 0;
   }
   YPcbData* pcb = nullptr;
   const int inout = ykio00(surface, uv, tol, &pcb);
@@ -246,7 +242,7 @@ int NSbndyhps00_06(const double* point, YSrf* surface, int ip_flag, const double
         v_l[k] = l->pnt[k] + t_l * dir[k];
         v_r[k] = a->pnt[k] + t_r * axis[k];
       }
-      if (bndfoot::Dist(v_l, v_r) < 1.0e-8 && std::fabs(lr) >= 1.0e-4) {
+      if (zqDist3(v_l, v_r) < 1.0e-8 && std::fabs(lr) >= 1.0e-4) {
         // A profile meeting the axis: a cone with its vertex there.
         const double t = std::sqrt(1.0 / (lr * lr) - 1.0);
         const double slope = lr > 0.0 ? -t : t, scale = lr > 0.0 ? 1.0 : -1.0;

@@ -14,7 +14,6 @@ using bndfoot::Fail;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 1.0e-10;
 constexpr int kParts = 8;
 
@@ -203,7 +202,7 @@ int NSbndyhpsP2_02(double rp, double zp, const double* e, const YRvlAtr* atr, do
     zqVecCross(atr->rev_vec, c, ac);
     ang = std::atan2(zqDot(3, e, ac), zqDot(3, e, c));
     if (atr->rlflag != YRIGHT) ang = -ang;
-    if (ang < 0.0) ang += 2.0 * kPi;
+    if (ang < 0.0) ang += 2.0 * kZPi;
   }
   uv[0] = ang;
   uv[1] = t;

@@ -27,7 +27,7 @@ void KeepRange(NSbndfTrcPly* ply, int first, int n) {
 // A new line of the run first .. first + n - 1 of ply, appended to the
 // list. False on memory.
 bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
-  const auto bytes = static_cast<std::int32_t>(n * sizeof(NSplbfPlyLPnt));
+  const std::int32_t bytes = BmArySize(n, sizeof(NSplbfPlyLPnt));
   auto* rec = static_cast<NSbndfTrcPly*>(
       BmAllocArea(BDG_ID_NSbndCrRDlDmy, static_cast<std::int32_t>(sizeof(NSbndfTrcPly))));
   auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));

@@ -12,10 +12,10 @@
 #include "boundary/nsbnd.h"
 #include "boundary/trace_internal.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
-using bnddtl::Dist2;
 
 template <typename T>
 T* TakeSeg(std::int64_t count) {
@@ -40,7 +40,7 @@ bool MakeJoins(const NSbndfCrRSED* sed, int numS, const std::int32_t* sA, int nu
   *arrP = nullptr;
   if (*numP == 0) return true;
   auto* arr = static_cast<NSbndfRidLinJoin*>(
-      BmCAllocArea(BDG_ID_NSbndCrRCnct, *numP * static_cast<std::int32_t>(sizeof(NSbndfRidLinJoin))));
+      BmCAllocAry(BDG_ID_NSbndCrRCnct, *numP, sizeof(NSbndfRidLinJoin)));
   if (arr == nullptr) {
     *numP = 0;
     return false;
@@ -95,7 +95,7 @@ void NSbndCrRSED(NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed, int* 
         ply->box[2 * x + 1] = std::max(ply->box[2 * x + 1], ply->rgtA[m].cpntA[x]);
       }
     }
-    ply->clsFlg = Dist2(ply->rgtA[0].cpntA, ply->rgtA[n - 1].cpntA) < near2 ? 1 : 0;
+    ply->clsFlg = zqDist2(3, ply->rgtA[0].cpntA, ply->rgtA[n - 1].cpntA) < near2 ? 1 : 0;
     auto* nod = static_cast<NSbndfRidLinNod*>(
         BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(sizeof(NSbndfRidLinNod))));
     if (nod == nullptr) {
@@ -123,10 +123,11 @@ void NSbndCrRCnct(NSkvnfCalCnd* cal, NSbndfCrRSED* sed, int* statusP) {
     for (int j = 0; j < sed->n; ++j) {
       if (j == i) continue;
       const bool jCls = sed->nodA[j]->plySP->clsFlg != 0;
-      if (Dist2(sed->stA[i], sed->stA[j]) < near2) sed->ssA[sed->numSS++] = j;
-      if (!jCls && Dist2(sed->stA[i], sed->edA[j]) < near2) sed->seA[sed->numSE++] = j;
-      if (!iCls && Dist2(sed->edA[i], sed->stA[j]) < near2) sed->esA[sed->numES++] = j;
-      if (!iCls && !jCls && Dist2(sed->edA[i], sed->edA[j]) < near2) sed->eeA[sed->numEE++] = j;
+      if (zqDist2(3, sed->stA[i], sed->stA[j]) < near2) sed->ssA[sed->numSS++] = j;
+      if (!jCls && zqDist2(3, sed->stA[i], sed->edA[j]) < near2) sed->seA[sed->numSE++] = j;
+      if (!iCls && zqDist2(3, sed->edA[i], sed->stA[j]) < near2) sed->esA[sed->numES++] = j;
+      if (!iCls && !jCls && zqDist2(3, sed->edA[i], sed->edA[j]) < near2)
+        sed->eeA[sed->numEE++] = j;
     }
     NSbndfRidLinNod* nod = sed->nodA[i];
     if (!MakeJoins(sed, sed->numSS, sed->ssA, sed->numSE, sed->seA, &nod->numPre, &nod->preA) ||
@@ -186,9 +187,8 @@ void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP) {
   }
   auto* mng = static_cast<NSbndfRidLinMng*>(
       BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(sizeof(NSbndfRidLinMng))));
-  auto* conA = mng != nullptr ? static_cast<NSbndfRidLinCon*>(BmCAllocArea(
-                                    bdg_trc.id(), numComp * static_cast<std::int32_t>(
-                                                                sizeof(NSbndfRidLinCon))))
+  auto* conA = mng != nullptr ? static_cast<NSbndfRidLinCon*>(
+                                    BmCAllocAry(bdg_trc.id(), numComp, sizeof(NSbndfRidLinCon)))
                               : nullptr;
   if (conA == nullptr) {
     if (mng != nullptr) BmFreeArea(mng);

@@ -10,6 +10,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 
 namespace {
@@ -19,7 +20,7 @@ NSkvnfBndSlvPrm StartValues() {
   NSkvnfBndSlvPrm p{};
   p.dirscale = 0.7;
   p.divDiaRat = 0.5;
-  p.divAng = M_PI / 3.0;
+  p.divAng = kZPi / 3.0;
   p.hvDivSw = 1;
   return p;
 }

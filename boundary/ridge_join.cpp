@@ -15,6 +15,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 
 namespace {
@@ -23,10 +24,8 @@ void* crdPage = nullptr;
 
 constexpr int kMaxNear = 100;    // near candidates of one end
 constexpr int kMaxBridge = 100;  // bridge points of one gap
-const double kTurnLim = std::cos(160.0 * M_PI / 180.0);
+const double kTurnLim = std::cos(160.0 * kZPi / 180.0);
 
-using bnddtl::Dist2;
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Ends, directions and count of an entry from its line's right array.
 void SetEnds(NSbndfCrRConLin* e, const NSbndfTrcPly* ply) {
@@ -90,8 +89,8 @@ void MatchEnds(int mode, double near2, double gap2, int num, NSbndfCrRConLin* en
         // The nearer free end of entry j: its flag and squared distance.
         auto nearer = [&](int j, int* flag) {
           const NSbndfCrRConLin& b = ent[j];
-          const double dS = b.ptn[0] == -1 ? Dist2(p, b.stPnt) : DBL_MAX;
-          const double dE = b.ptn[1] == -1 ? Dist2(p, b.edPnt) : DBL_MAX;
+          const double dS = b.ptn[0] == -1 ? zqDist2(3, p, b.stPnt) : DBL_MAX;
+          const double dE = b.ptn[1] == -1 ? zqDist2(3, p, b.edPnt) : DBL_MAX;
           *flag = dE <= dS ? 1 : 0;
           return *flag == 1 ? dE : dS;
         };
@@ -112,7 +111,7 @@ void MatchEnds(int mode, double near2, double gap2, int num, NSbndfCrRConLin* en
           const double* dir = flag == 0 ? b.stDir : b.edDir;
           const double sgn = (flag + 2 * k == 0 || flag + 2 * k == 3) ? -1.0 : 1.0;
           for (int c = 0; c < 3; ++c) w[c] = sgn * dir[c];
-          if (Dot(v, w) > kTurnLim && (best < 0 || d < bestD)) {
+          if (zqDot3(v, w) > kTurnLim && (best < 0 || d < bestD)) {
             best = j;
             bestFlag = flag;
             bestD = d;
@@ -181,7 +180,7 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
   }
   if (num < 2) return;
   auto* ent = static_cast<NSbndfCrRConLin*>(
-      BmCAllocVseg(NSbndCrDPage(), static_cast<std::int32_t>(num * sizeof(NSbndfCrRConLin))));
+      BmCAllocVsgAry(NSbndCrDPage(), num, sizeof(NSbndfCrRConLin)));
   if (ent == nullptr) {
     std::printf("## NSbndCrRCon : BmAllocVseg() Error (memory allocation)\n");
     *statusP = BdgFail(-1);
@@ -196,7 +195,7 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
       e.nodSP = nd;
       SetEnds(&e, nd->linSP->plySP);
       e.ptn[0] = e.ptn[1] = -1;
-      if (Dist2(e.stPnt, e.edPnt) < near2) {
+      if (zqDist2(3, e.stPnt, e.edPnt) < near2) {
         e.used = 1;
         if (e.numPnt == 2) e.drop = 1;
       }
@@ -273,7 +272,7 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
           case 2: ptA = a.edPnt; ptQ = b.stPnt; break;
           default: ptA = a.edPnt; ptQ = b.edPnt; break;
         }
-        const double d = std::sqrt(Dist2(ptA, ptQ));
+        const double d = std::sqrt(zqDist2(3, ptA, ptQ));
         const double q = step > 0.0 ? d / step : 0.0;
         nb = q >= kMaxBridge ? kMaxBridge : static_cast<int>(q);
         if (nb >= 1) {
@@ -292,10 +291,10 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
             fail();
             return;
           }
-          bool refused = Dist2(ptA, bridge[0].cpntA) > jump * jump ||
-                         Dist2(bridge[nb - 1].cpntA, ptQ) > jump * jump;
+          bool refused = zqDist2(3, ptA, bridge[0].cpntA) > jump * jump ||
+                         zqDist2(3, bridge[nb - 1].cpntA, ptQ) > jump * jump;
           for (int l = 0; l + 1 < nb && !refused; ++l) {
-            refused = Dist2(bridge[l].cpntA, bridge[l + 1].cpntA) > jump * jump;
+            refused = zqDist2(3, bridge[l].cpntA, bridge[l + 1].cpntA) > jump * jump;
           }
           if (refused) {
             ++k;
@@ -310,7 +309,7 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
       const int cnt = mode == 0 ? pa->numPnt + pb->numPnt - 1 : pa->numPnt + pb->numPnt + nb;
       b.used = 1;
       b.drop = 1;
-      const auto bytes = static_cast<std::int32_t>(cnt * sizeof(NSplbfPlyLPnt));
+      const std::int32_t bytes = BmArySize(cnt, sizeof(NSplbfPlyLPnt));
       auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes));
       auto* lft = rgt != nullptr
                       ? static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes))

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -31,6 +30,10 @@ struct TenthDistance {
 
 struct CFree {
   void operator()(void* p) const { std::free(p); }
+};
+
+struct AreaFree {
+  void operator()(void* p) const { BmFreeArea(p); }
 };
 
 // One segment's subdivision: its point count, the sample count per point.
@@ -66,7 +69,10 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
   const double wd = w > T ? 0.75 * w : w;
   const double lim1 = 2.25 * w * w, lim2 = 6.001 * w * w;
 
-  std::vector<Seg> segs(static_cast<std::size_t>(n - 1));
+  std::unique_ptr<Seg, AreaFree> segArea(
+      static_cast<Seg*>(BmCAllocAry(bdg_trc.id(), n - 1, sizeof(Seg))));
+  if (segArea == nullptr) return fail(-2, 0);
+  Seg* segs = segArea.get();
   std::int64_t total = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const double* a = pntA[i].cpntA;
@@ -81,7 +87,7 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
                       (tb[2] - ta[2]) * (tb[2] - ta[2]);
     if (!(len2 > lim1 || (mode == 1 && t2 > lim2))) continue;
     const double len = mode == 1 ? std::sqrt(std::max(len2, t2)) : std::sqrt(len2);
-    Seg& s = segs[static_cast<std::size_t>(i)];
+    Seg& s = segs[i];
     s.m = std::min(kMaxSub, static_cast<int>(len / wd));
     const double h2 = radius * radius - 0.25 * hl * hl;
     const double sag = h2 < 0.0 ? 0.5 : std::min(0.5, radius - std::sqrt(h2));
@@ -100,7 +106,7 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
   if (smp == nullptr) return fail(-2, 0);
   int outNum = n;
   for (int i = 0; i + 1 < n; ++i) {
-    const Seg& s = segs[static_cast<std::size_t>(i)];
+    const Seg& s = segs[i];
     if (s.m == 0) continue;
     outNum += s.m;
     const double* a = pntA[i].cpntA;
@@ -122,14 +128,14 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
   }
   const int prj = NSprjPlyLPnt(tarShp, cal, 0, static_cast<int>(total), smp.get());
   if (prj != 0) return fail(-5, prj);
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocArea(
-      bdg_trc.id(), static_cast<std::int32_t>(outNum * static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt)))));
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(bdg_trc.id(), outNum, static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt))));
   if (out == nullptr) return fail(-6, 0);
   int at = 0;
   for (int i = 0; i + 1 < n; ++i) {
     out[at] = pntA[i];
     out[at++].zchglflg = 0;
-    const Seg& s = segs[static_cast<std::size_t>(i)];
+    const Seg& s = segs[i];
     const double* a = pntA[i].cpntA;
     const double* b = pntA[i + 1].cpntA;
     for (int k = 1; k <= s.m; ++k) {

@@ -11,6 +11,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void bndCrRTLSub00(double tol, NSbndfCrDLst* list, int cur, const double* pnt, i
           std::fabs(c[2] - pnt[2]) >= tol) {
         continue;
       }
-      const double d = bnddtl::Dist2(c, pnt);
+      const double d = zqDist2(3, c, pnt);
       // The last end wins a tie.
       if (best < 0.0 || d <= best) {
         best = d;
@@ -212,7 +213,7 @@ void NSbndCrDCvLn3(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool, NS
       *statusP = BdgFail(-1);
       return;
     }
-    const auto bytes = static_cast<std::int32_t>(num * sizeof(NSplbfPlyLPnt));
+    const std::int32_t bytes = BmArySize(num, sizeof(NSplbfPlyLPnt));
     auto* lft = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrDCvLn3, bytes));
     if (lft == nullptr) {
       BmFreeArea(rgt);

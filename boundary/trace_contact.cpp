@@ -99,7 +99,7 @@ int NSbndCrTBndLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY
   auto* ply = static_cast<NSbndfTrcPly*>(BmCAllocArea(bdg_trc.id(), sizeof(NSbndfTrcPly)));
   if (ply == nullptr) return BdgFail(-1);
   line->plySP = ply;
-  const auto bytes = static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt) * static_cast<size_t>(n));
+  const std::int32_t bytes = BmArySize(n, sizeof(NSplbfPlyLPnt));
   ply->rgtA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(bdg_trc.id(), bytes));
   ply->lftA = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(bdg_trc.id(), bytes));
   if (ply->rgtA == nullptr || ply->lftA == nullptr) return BdgFail(-1);

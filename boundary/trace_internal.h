@@ -22,7 +22,7 @@ template <typename T>
 T* Take(void* page, std::int64_t count) {
   const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(T));
   if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocVseg(page, static_cast<std::int32_t>(bytes)));
+  return static_cast<T*>(BmCAllocVsgAry(page, bytes, 1));
 }
 
 // The neighbour slots of corner c: across its x end, across its y end, and

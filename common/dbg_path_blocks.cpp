@@ -54,7 +54,7 @@ int growSym(NScmnfPthFil* f, int add, std::int32_t uid) {
   const std::int64_t cap = static_cast<std::int64_t>(f->symcap) + add;
   unsigned char* s = nullptr;
   if (cap * kSymEnt <= INT32_MAX) {
-    s = static_cast<unsigned char*>(BmAllocArea(uid, static_cast<std::int32_t>(cap * kSymEnt)));
+    s = static_cast<unsigned char*>(BmAllocAry(uid, cap, kSymEnt));
   }
   if (s == nullptr) {
     std::printf("SYMTAB buffer expand alloc error\n");
@@ -137,7 +137,7 @@ int NScmnPthFilOpn(NScmnfPthFil* f, const char* path, const char* shown, const c
     return -1;
   }
   f->nextblk = 1;
-  f->symtab = static_cast<unsigned char*>(BmAllocArea(uid, kSymOpen * kSymEnt));
+  f->symtab = static_cast<unsigned char*>(BmAllocAry(uid, kSymOpen, kSymEnt));
   if (f->symtab == nullptr) {
     std::printf("SYMTAB buffer alloc error\n");
     Bfcls(h);

@@ -126,7 +126,7 @@ int NScmnDbgPthTrn(int n, const NSplbfPlyLPnt* pnts, NSplbfPlyLPnt** copy) {
   *copy = nullptr;
   if (n < 1 || pnts == nullptr) return 0;
   if (n > INT32_MAX / kPntStride) return -1;
-  auto* c = static_cast<NSplbfPlyLPnt*>(BmAllocArea(bdg_trc.id(), n * kPntStride));
+  auto* c = static_cast<NSplbfPlyLPnt*>(BmAllocAry(bdg_trc.id(), n, kPntStride));
   if (c == nullptr) return -1;
   std::memcpy(c, pnts, static_cast<std::size_t>(n) * sizeof *c);
   double m[16];

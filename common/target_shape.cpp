@@ -214,7 +214,8 @@ int NScmnSetRgn(int mdlNo, int araflg, const double* areaAA, NScmnfTarShp* tarSh
     NSapiWkFree01(1, &lst);
     return BdgFail(-9);
   }
-  NScmnfTarGrp* grpA = static_cast<NScmnfTarGrp*>(BmCAllocAry(75900, n, sizeof(NScmnfTarGrp)));
+  NScmnfTarGrp* grpA =
+      static_cast<NScmnfTarGrp*>(BmCAllocAry(bdg_trc.id(), n, sizeof(NScmnfTarGrp)));
   if (grpA == nullptr) {
     NSapiWkFree01(1, &lst);
     return BdgFail(-1);
@@ -281,7 +282,7 @@ int NScmnSetTSrf(int araflg, const double* areaAA, std::int32_t grpSrfId, std::i
       st = -5;
       break;
     }
-    NScmnfTarSrf* s = cmnAppend(&a, &cnt, 75901);
+    NScmnfTarSrf* s = cmnAppend(&a, &cnt, bdg_trc.id());
     if (s == nullptr) {
       st = -1;
       break;
@@ -310,7 +311,7 @@ int NScmnSetTBnd(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* nu
     double mn[3], mx[3];
     if (cmnBndCrv(bnd, &crv) != 0) return -5;
     if (NSglbCrvMnMx(crv, mn, mx) != 0) return -6;
-    NScmnfTarBnd* b = cmnAppend(&a, &cnt, 75902);
+    NScmnfTarBnd* b = cmnAppend(&a, &cnt, bdg_trc.id());
     if (b == nullptr) return -1;
     cmnBoxOf(b->box, mn, mx);
     b->bndId = bnd;
@@ -332,7 +333,7 @@ int NScmnSetTVtx(std::int32_t numSrf, const NScmnfTarSrf* srfA, std::int32_t* nu
     if (vtx == 0) return 0;
     for (std::int32_t k = 0; k < cnt; ++k)
       if (a[k].vtxId == vtx) return 0;
-    NScmnfTarVtx* v = cmnAppend(&a, &cnt, 75903);
+    NScmnfTarVtx* v = cmnAppend(&a, &cnt, bdg_trc.id());
     if (v == nullptr) return -1;
     std::memcpy(v->pnt, p, sizeof(v->pnt));
     v->vtxId = vtx;

@@ -174,8 +174,8 @@ int NScmnIofTblPL(NScmnfScnTbl* tbl, NSscnfScnLin* line, NSscnfScnSet** pair) {
     if (tbl->capacity > kCacheMax || tbl->count != 0 || tbl->clock != 0 || tbl->entA != nullptr) {
       return input();
     }
-    tbl->entA = static_cast<NScmnfScnTblEnt*>(BmCAllocArea(
-        bdg_trc.id(), tbl->capacity * static_cast<std::int32_t>(sizeof(NScmnfScnTblEnt))));
+    tbl->entA = static_cast<NScmnfScnTblEnt*>(
+        BmCAllocAry(bdg_trc.id(), tbl->capacity, sizeof(NScmnfScnTblEnt)));
     if (tbl->entA == nullptr) {
       std::printf("[%s]メモリーを確保することができませんでした。\n", "NScmnIofTblPL");
       return BdgFail(-2);
@@ -320,8 +320,7 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
   (void)NScmnDbgPthFind(bdg_trc.id(), &found, &dbg);
   double(*dbgBuf)[3] = nullptr;
   if (found == 1) {
-    dbgBuf = static_cast<double(*)[3]>(
-        BmAllocArea(bdg_trc.id(), (kDbgFlush + 3) * static_cast<std::int32_t>(sizeof *dbgBuf)));
+    dbgBuf = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), (kDbgFlush + 3), sizeof *dbgBuf));
   }
   NSplbfEltPPts* e = path->eltPPtsSP;
   const int num = path->numEltPPts;

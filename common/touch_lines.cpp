@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 
 namespace {
@@ -24,11 +25,10 @@ Tols runTols() {
   return {c->dist, c->dist * c->dist, c->tol};
 }
 
-double len3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // v / |v| into out; zero when v is zero.
 void unit(const double* v, double* out) {
-  const double l = len3(v);
+  const double l = zqLen3(v);
   for (int k = 0; k < 3; ++k) out[k] = l > 0.0 ? v[k] / l : 0.0;
 }
 
@@ -113,7 +113,7 @@ int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec) {
         cMinusT(P[i], d);
         for (int k = 0; k < 3; ++k) sum[k] += d[k];
       }
-      if (len3(sum) < t.tol2) cMinusT(P[r], sum);
+      if (zqLen3(sum) < t.tol2) cMinusT(P[r], sum);
       unit(sum, vec);
       return 0;
     }
@@ -187,7 +187,7 @@ int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, 
     if (ok[p] && ok[p + 1]) {
       double s[3];
       for (int k = 0; k < 3; ++k) s[k] = (1 - w) * N[p][k] + w * N[p + 1][k];
-      if (len3(s) < t.tol2) {
+      if (zqLen3(s) < t.tol2) {
         std::memcpy(d, N[p], sizeof s);
       } else {
         unit(s, d);
@@ -208,7 +208,7 @@ int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, 
   if (hx && hy) {
     double m[3];
     for (int k = 0; k < 3; ++k) m[k] = 0.5 * (dx[k] + dy[k]);
-    if (len3(m) < t.tol2) {
+    if (zqLen3(m) < t.tol2) {
       std::memcpy(r, dx, sizeof r);
     } else {
       unit(m, r);

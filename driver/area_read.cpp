@@ -50,7 +50,7 @@ int plMemory(int st, const char* what) {
 // Both shape arrays grown to n entries (the first time allocated); the
 // entries added to the second array are cleared.
 int growShapes(NSkvnfArea* a, std::int32_t n) {
-  std::int32_t bytes = static_cast<std::int32_t>(sizeof(NSkvnfShpAr)) * n;
+  std::int32_t bytes = BmArySize(n, sizeof(NSkvnfShpAr));
   std::int32_t old = a->arshpSP != nullptr ? a->numshp : 0;
   NSkvnfShpAr* s1 = static_cast<NSkvnfShpAr*>(
       a->arshpSP == nullptr ? BmCAllocArea(kUidArePL, bytes) : BmReallocArea(a->arshpSP, bytes));
@@ -168,7 +168,7 @@ int splitShape(SetWork* w, int* loops) {
   shp->ocflag = 1;
   setBox(shp, w->set);
   shp->crvSP = static_cast<NSkvnfShpCrv*>(
-      BmAllocArea(kUidArePL, static_cast<std::int32_t>(sizeof(NSkvnfShpCrv)) * w->set->nump));
+      BmAllocAry(kUidArePL, w->set->nump, sizeof(NSkvnfShpCrv)));
   if (shp->crvSP == nullptr) return plMemory(-10, "Memory Alloc");
   ++*loops;
   w->shp = shp;
@@ -233,7 +233,7 @@ int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* lo
   setBox(w.shp, set);
   if (set->nump > 0)
     w.shp->crvSP = static_cast<NSkvnfShpCrv*>(
-        BmAllocArea(kUidArePL, static_cast<std::int32_t>(sizeof(NSkvnfShpCrv)) * set->nump));
+        BmAllocAry(kUidArePL, set->nump, sizeof(NSkvnfShpCrv)));
   if (w.shp->crvSP == nullptr) st = plMemory(-10, "Memory Alloc");
   for (std::int32_t j = 0; st == 0 && j < set->nump; ++j) st = oneCurve(&w, j, tol, loopNumP);
   if (st == 0) {

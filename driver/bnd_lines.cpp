@@ -11,6 +11,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "driver/smodel_internal.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "scan/nsscn.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::int32_t kUid = 79835;
 constexpr const char* kMe = "NSkvnCreBPly";
-constexpr double kPi = 3.141592653589793;
 
 int Fail(const char* what, int st) {
   std::printf("\n[%s ERROR(%d)] %s\n", kMe, st, what);
@@ -28,11 +28,6 @@ int Fail(const char* what, int st) {
 int FailSt(const char* call, int st, int callSt) {
   std::printf("\n[%s ERROR(%d)] %s(%d)\n", kMe, st, call, callSt);
   return BdgFail(st);
-}
-
-double Dist2(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 }
 
 // One end of a range of a whole line.
@@ -80,15 +75,14 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
       const int tst = NSrmcPlyLMab2(t, &n, ply->rgtA);
       if (tst != 0) return end(FailSt("NSrmcPlyLMab2", -5, tst));
       ply->numPnt = n;
-      if (n == 2 && Dist2(ply->rgtA[0].cpntA, ply->rgtA[1].cpntA) < t * t) continue;
+      if (n == 2 && zqDist2(3, ply->rgtA[0].cpntA, ply->rgtA[1].cpntA) < t * t) continue;
       if (filled >= bnd->numLin) return end(Fail("Array Size Check", -6));
       NSkvnfUnCutRng& u = bnd->linSP[filled];
       u.linDatSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(kUid, sizeof(NSkvnfPntsLin)));
       if (u.linDatSP == nullptr) return end(Fail("Memory Alloc", -3));
       u.numLinDat = 1;
       u.linDatSP->numPnt = n;
-      u.linDatSP->pntsSP = static_cast<double(*)[3]>(
-          BmAllocArea(kUid, n * static_cast<std::int32_t>(3 * sizeof(double))));
+      u.linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(kUid, n, 3 * sizeof(double)));
       if (u.linDatSP->pntsSP == nullptr) return end(Fail("Memory Alloc", -4));
       for (int i = 0; i < n; ++i) {
         for (int x = 0; x < 3; ++x) u.linDatSP->pntsSP[i][x] = ply->rgtA[i].cpntA[x];
@@ -123,7 +117,7 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
         int ea = -1, eb = -1;
         for (int x = 0; x < 2 && ea < 0; ++x) {
           for (int y = 0; y < 2 && ea < 0; ++y) {
-            if (Dist2(aEnd[x], bEnd[y]) < t * t) ea = x, eb = y;
+            if (zqDist2(3, aEnd[x], bEnd[y]) < t * t) ea = x, eb = y;
           }
         }
         if (ea < 0) {
@@ -135,8 +129,7 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
                      b->numPnt, ea, eb);
         }
         const int na = a->numPnt, nb = b->numPnt, nj = na + nb - 1;
-        auto* joined = static_cast<double(*)[3]>(
-            BmAllocArea(kUid, nj * static_cast<std::int32_t>(3 * sizeof(double))));
+        auto* joined = static_cast<double(*)[3]>(BmAllocAry(kUid, nj, 3 * sizeof(double)));
         if (joined == nullptr) return end(Fail("Memory Alloc", -6));
         // Line i ending at the meeting point, then j without it.
         for (int k = 0; k < na; ++k) {
@@ -190,8 +183,8 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
   NScmnBatPrg("CRE BND_LINE", 1, filled, bnd->numLin);
   if (filled < bnd->numLin) {
     if (filled > 0) {
-      auto* a = static_cast<NSkvnfUnCutRng*>(BmReallocArea(
-          bnd->linSP, filled * static_cast<std::int32_t>(sizeof(NSkvnfUnCutRng))));
+      auto* a =
+          static_cast<NSkvnfUnCutRng*>(BmReallocAry(bnd->linSP, filled, sizeof(NSkvnfUnCutRng)));
       if (a == nullptr) return end(Fail("Memory Realloc", -3));
       bnd->linSP = a;
     } else {
@@ -264,7 +257,7 @@ int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
   prm.condist = 2.5 * slv->scnPit;
   prm.dirscale = 0.7;
   prm.divDiaRat = 0.5;
-  prm.divAng = kPi / 3.0;
+  prm.divAng = kZPi / 3.0;
   prm.hvDivSw = 1;
   int bst = 0;
   {

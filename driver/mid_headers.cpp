@@ -107,7 +107,7 @@ int addEntry(Work* w, NSkvnfMidAr** arP, std::int32_t* numP, int type, int dim,
 
 int addAssist(Work* w, const NSkvnfShpAr* s) {
   NSkvnfMidGudHd* h = w->hd;
-  const std::int32_t bytes = (h->numAst + 1) * static_cast<std::int32_t>(sizeof(NSkvnfAstPnt));
+  const std::int32_t bytes = BmArySize(h->numAst + 1, sizeof(NSkvnfAstPnt));
   auto* a = static_cast<NSkvnfAstPnt*>(h->astSP == nullptr ? BmAllocArea(kUid, bytes)
                                                             : BmReallocArea(h->astSP, bytes));
   if (a == nullptr) return memFail(*w);
@@ -235,7 +235,7 @@ int kvnMMHSub00(int traced, NSkvnfMidGudHd* hd, NSkvnfArea* area) {
   for (std::int32_t i = 0; i < hd->numRmv; ++i)
     if (hd->rmvSP[i].dim == 2) ++n;
   auto* shp = static_cast<NSkvnfShpAr*>(
-      BmCAllocArea(kUid, (n + 1) * static_cast<std::int32_t>(sizeof(NSkvnfShpAr))));
+      BmCAllocAry(kUid, n + 1, sizeof(NSkvnfShpAr)));
   if (shp == nullptr) return BdgFail(-1);
   area->arshpSP = shp;
   area->numshp = n + 1;
@@ -276,7 +276,7 @@ int NSkvnMakMidHd(NSkvnfArea* area, NSkvnfMidGudHd** midHdP) {
   h->rgnside = 1;
   h->guidId = -1;
   auto* roles = static_cast<Role*>(
-      BmAllocArea(kUid, area->numshp * static_cast<std::int32_t>(sizeof(Role))));
+      BmAllocAry(kUid, area->numshp, sizeof(Role)));
   int st = roles == nullptr ? memFail(w) : sortShapes(&w, area, roles);
   if (st == 0 && bdg_trc.snapping()) dumpHeader(h);
   if (st == 0 && h->numGud == 0) {

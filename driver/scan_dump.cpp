@@ -206,7 +206,7 @@ template <typename T>
 T* take(std::int64_t count) {
   const std::int64_t bytes = count * static_cast<std::int64_t>(sizeof(T));
   if (count <= 0 || bytes > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocArea(kUid, static_cast<std::int32_t>(bytes)));
+  return static_cast<T*>(BmCAllocAry(kUid, bytes, 1));
 }
 
 bool plyIoOn() { return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo != 0; }

@@ -72,7 +72,7 @@ struct WinBuf {
   int cap = 0;
   int num = 0;
   bool Take() {
-    pts = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_NSkvnSnpScn, kWinPnts * 24));
+    pts = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnSnpScn, kWinPnts, 24));
     cap = pts != nullptr ? kWinPnts : 0;
     return pts != nullptr;
   }
@@ -80,7 +80,7 @@ struct WinBuf {
     if (pts == nullptr) return;
     if (num == cap) {
       if (cap > INT32_MAX / 48) return;
-      auto* big = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_NSkvnSnpScn, cap * 48));
+      auto* big = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnSnpScn, cap, 48));
       if (big == nullptr) return;
       std::memcpy(big, pts, static_cast<std::size_t>(num) * sizeof *pts);
       BmFreeArea(pts);
@@ -243,9 +243,9 @@ struct PathWork {
     if (n <= cap) return 0;
     if (n > INT32_MAX / 24) return -1;
     Free();
-    pts = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_NSkvnPutScnFL, n * 24));
-    ax = static_cast<double*>(BmAllocArea(BDG_ID_NSkvnPutScnFL, n * 8));
-    dz = static_cast<double*>(BmAllocArea(BDG_ID_NSkvnPutScnFL, n * 8));
+    pts = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnPutScnFL, n, 24));
+    ax = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnPutScnFL, n, 8));
+    dz = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnPutScnFL, n, 8));
     if (pts == nullptr || ax == nullptr || dz == nullptr) return -1;
     cap = n;
     if (snap) BdgSnpLinF("alloc point count = %d", n);

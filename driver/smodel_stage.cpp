@@ -18,6 +18,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "driver/smodel_internal.h"
 #include "scan/nsscn.h"
@@ -153,7 +154,7 @@ int kvnCSPSub01(int d, const int* range, const NSscnfRgPlTbl* tbl, NSscnfRgPlTbl
       continue;
     }
     dst.plyA = static_cast<NSscnfScnPlyL*>(
-        BmAllocArea(kUid, src.numPly * static_cast<std::int32_t>(sizeof(NSscnfScnPlyL))));
+        BmAllocAry(kUid, src.numPly, sizeof(NSscnfScnPlyL)));
     if (dst.plyA == nullptr) return -2;
     dst.capacity = src.numPly;
     for (int k = 0; k < src.numPly; ++k) {
@@ -165,7 +166,7 @@ int kvnCSPSub01(int d, const int* range, const NSscnfRgPlTbl* tbl, NSscnfRgPlTbl
         continue;
       }
       p.PNTP = static_cast<NSplbfPlyLPnt*>(
-          BmAllocArea(kUid, p.NPNT * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+          BmAllocAry(kUid, p.NPNT, sizeof(NSplbfPlyLPnt)));
       if (p.PNTP == nullptr) return -3;
       std::memcpy(p.PNTP, src.plyA[k].PNTP, sizeof(NSplbfPlyLPnt) * static_cast<size_t>(p.NPNT));
     }
@@ -214,10 +215,6 @@ static std::uint8_t FigureClass(std::int32_t figId, const NSapiIdTbl* m) {
   return 0;
 }
 
-static double Dist2(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-}
 
 void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol) {
   NSplbfPlyLPnt* p = ply.PNTP;
@@ -231,15 +228,15 @@ void kvnCSPMrkPly(int d, NSscnfScnPlyL& ply, const NSapiIdTbl* m, double verttol
   int nc = 0;
   for (int i = 0; i < n;) {
     int j = i + 1;
-    while (j < n && Dist2(p[j].cpntA, p[i].cpntA) <= 1.0e-8) ++j;
+    while (j < n && zqDist2(3, p[j].cpntA, p[i].cpntA) <= 1.0e-8) ++j;
     ++nc;
     i = j;
   }
-  Cluster* cl = static_cast<Cluster*>(BmAllocArea(kUid, nc * static_cast<std::int32_t>(sizeof(Cluster))));
+  Cluster* cl = static_cast<Cluster*>(BmAllocAry(kUid, nc, sizeof(Cluster)));
   if (cl != nullptr) {
     for (int i = 0, c = 0; i < n; ++c) {
       int j = i + 1;
-      while (j < n && Dist2(p[j].cpntA, p[i].cpntA) <= 1.0e-8) ++j;
+      while (j < n && zqDist2(3, p[j].cpntA, p[i].cpntA) <= 1.0e-8) ++j;
       int f = 1;
       for (int q = i; q < j; ++q) f = p[q].figtyp == 1 ? 0 : f;
       cl[c] = {i, j, f};
@@ -373,7 +370,7 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
     }
   } else {
     const int nmax = cp->numCtPlA[0] > cp->numCtPlA[1] ? cp->numCtPlA[0] : cp->numCtPlA[1];
-    const std::int32_t bytes = nmax * static_cast<std::int32_t>(sizeof(NSscnfRgPlTbl));
+    const std::int32_t bytes = BmArySize(nmax, sizeof(NSscnfRgPlTbl));
     tbl = static_cast<NSscnfRgPlTbl*>(BmCAllocArea(kUid, bytes));
     if (tbl == nullptr) return end(Line("Memory Alloc", -3));
     if (bondHold) {

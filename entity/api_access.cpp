@@ -92,7 +92,7 @@ int NSapiGetEnt(std::int32_t entid) {
     if (rtnv != 0) errtyp = 16;
   }
   if (errtyp == 0 &&
-      (rec = BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize))) == nullptr) {
+      (rec = BmAllocAry(bdg_trc.id(), nsize, 1)) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -104,7 +104,7 @@ int NSapiGetEnt(std::int32_t entid) {
   if (errtyp == 0 && t->mtxflg == 2 && (rtnv = NSapiTrans(t->mtx, 1, &r)) != 0) errtyp = 18;
   if (errtyp == 0 && ((rtnv = NSapiInqEntSz(r, &ssize)) != 0 || ssize % 4 != 0)) errtyp = 20;
   if (errtyp == 0 &&
-      (blk = BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(ssize))) == nullptr) {
+      (blk = BmCAllocAry(bdg_trc.id(), ssize, 1)) == nullptr) {
     errtyp = 15;
     rtnv = -999;
   }
@@ -161,7 +161,7 @@ int NSapiGetGeo(std::int32_t entid, std::int32_t direc, NSentRec** recP) {
   if (rtnv != 0) {
     errtyp = 13;
   } else if ((rec = static_cast<NSentRec*>(
-                  BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize)))) == nullptr) {
+                  BmAllocAry(bdg_trc.id(), nsize, 1))) == nullptr) {
     errtyp = 12;
     rtnv = -999;
   } else if ((rtnv = NSapiChgAtrEt(e->type, dsize, data, rec)) != 0) {

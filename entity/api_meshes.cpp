@@ -112,7 +112,7 @@ int Fetch(bool snap, const NSapiEntId* e, void* dst) {
 int FetchNat(bool snap, const NSapiEntId* e, std::int32_t uid,
              int (*nsize)(const void*, std::int32_t, std::int32_t*),
              void (*unpack)(const void*, void*), bool refuse90, void** outP) {
-  const std::int32_t bytes = e->mdlsize * 4;
+  const std::int32_t bytes = BmArySize(e->mdlsize, 4);
   void* tmp = BmAllocArea(uid, bytes);
   if (tmp == nullptr) return NSapiErrStp(snap, 11, -999);
   int rc = Fetch(snap, e, tmp);
@@ -196,7 +196,7 @@ int NSapiGetMsh1(std::int32_t entid, NMdlDat** mdlP) {
   if (int bad = MshEnter(snap, entid, &s); bad != 0) return bad;
   if (s.e->setflg == 0) return NSatrEnd(snap, 1);
   if (s.e->setflg == 2) return NSatrEnd(snap, 2);
-  const std::int32_t bytes = s.e->mdlsize * 4;
+  const std::int32_t bytes = BmArySize(s.e->mdlsize, 4);
   auto* m = static_cast<NMdlDat*>(bytes >= 128 ? std::malloc(static_cast<std::size_t>(bytes))
                                                : nullptr);
   if (m == nullptr) return NSatrEnd(snap, NSapiErrStp(snap, 11, -999));

@@ -59,7 +59,7 @@ int PutEntity(std::int32_t k, int* rtnvP) {
     *rtnvP = NSapiInqAtrSz(e->type, static_cast<std::uint32_t>(dsize), data, &nsize);
     if (*rtnvP != 0) {
       step = 12;
-    } else if ((rec = BmAllocArea(75161, static_cast<std::int32_t>(nsize))) == nullptr) {
+    } else if ((rec = BmAllocAry(75161, nsize, 1)) == nullptr) {
       step = 11;
       *rtnvP = -999;
     } else if ((*rtnvP = NSapiChgAtrEt(e->type, static_cast<std::uint32_t>(dsize), data, rec)) != 0) {

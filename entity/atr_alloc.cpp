@@ -25,7 +25,7 @@ int NSapiAlcAraEt(const NSentRec* src, NSentRec** outP) {
   // same walk, never from the stored size.
   std::uint32_t nsize = 0;
   if (NSatrWlkNsz(src->type, src->atrP, &nsize) != 0) return NSatrEnd(bdg_trc.snapping(), -999);
-  void* block = BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(nsize));
+  void* block = BmCAllocAry(bdg_trc.id(), nsize, 1);
   if (block == nullptr) return NSatrEnd(bdg_trc.snapping(), -999);
   *outP = static_cast<NSentRec*>(block);
   // The size inquiry has refused every type outside the families.

@@ -60,7 +60,7 @@ int ZfSl(std::int32_t sftyp, std::uint32_t sfsiz, const void* sfdata, std::int32
   const std::int64_t total = std::int64_t{fix} + cvsiz + (pole ? kPole : 0);
   if (total > kLim) return -999;
   unsigned char* out =
-      static_cast<unsigned char*>(BmCAllocArea(75260, static_cast<std::int32_t>(total)));
+      static_cast<unsigned char*>(BmCAllocAry(75260, total, 1));
   if (out == nullptr) return -999;
   for (const Move& m : rev ? kRevMoves : kTblMoves) {
     std::memcpy(out + m.soff, sf + m.foff, m.len);
@@ -93,7 +93,7 @@ int SlZf(const NSentRec* srf, std::int32_t* sftypP, std::uint32_t* sfsizP, void*
   const bool pole = rev && rv->polP != nullptr;
   const std::uint32_t fsize = rev ? kRevFile + (pole ? kPole : 0) : kTblFile;
   unsigned char* out =
-      static_cast<unsigned char*>(BmCAllocArea(75259, static_cast<std::int32_t>(fsize)));
+      static_cast<unsigned char*>(BmCAllocAry(75259, fsize, 1));
   if (out == nullptr) return -999;
   for (const Move& m : rev ? kRevMoves : kTblMoves) std::memcpy(out + m.foff, st + m.soff, m.len);
   if (pole) {

@@ -128,7 +128,7 @@ int NSapiGetBuf(const NSapiEntId* idSP, void** bufP) {
     if (bytes <= INT32_MAX) {
       copy = static_cast<unsigned char*>(
           heap ? std::malloc(static_cast<std::size_t>(bytes))
-               : BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
+               : BmAllocAry(bdg_trc.id(), bytes, 1));
     }
     if (copy == nullptr) {
       errtyp = 11;

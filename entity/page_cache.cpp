@@ -116,7 +116,7 @@ int NSapiPageInit() {
   (void)NSapiDelFil(host, name);
 
   NSapiFPage* tbl = static_cast<NSapiFPage*>(
-      BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(NSAPI_FPGSTP * sizeof(NSapiFPage))));
+      BmCAllocAry(bdg_trc.id(), NSAPI_FPGSTP, sizeof(NSapiFPage)));
   if (tbl == nullptr) return BdgFail(-999);
   // A page file that cannot be made would lose every page that has to
   // leave memory: the start is refused.
@@ -216,7 +216,7 @@ int NSapiPageFAsg(std::int32_t fileno, std::int32_t* maxpageP, std::int32_t size
       std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(NSapiFPage));
       if (bytes > INT32_MAX) return BdgFail(-2);
       NSapiFPage* tbl =
-          static_cast<NSapiFPage*>(BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
+          static_cast<NSapiFPage*>(BmCAllocAry(bdg_trc.id(), bytes, 1));
       if (tbl == nullptr) return BdgFail(-2);
       std::memcpy(tbl, pg.fpgtbl, static_cast<std::size_t>(pg.tblsiz) * sizeof(NSapiFPage));
       BmFreeArea(pg.fpgtbl);

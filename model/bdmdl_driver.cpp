@@ -9,6 +9,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
@@ -217,8 +218,8 @@ int Build(Call& c) {
                     &c.result) != 0)
     return -13;
   if ((c.sflg == 2 || c.sflg == 3) && ply->npnt > 0) {
-    const double d1 = bdmdl::Dist(c.bas->first->pntA, ply->plinP[0].pntA);
-    const double d2 = bdmdl::Dist(c.bas->last->pntA, ply->plinP[ply->npnt - 1].pntA);
+    const double d1 = zqDist3(c.bas->first->pntA, ply->plinP[0].pntA);
+    const double d2 = zqDist3(c.bas->last->pntA, ply->plinP[ply->npnt - 1].pntA);
     if (d1 > c.tol[0] && d2 > c.tol[0]) c.chkflg = 5;
     else if (d1 > c.tol[0]) c.chkflg = 6;
     else if (d2 > c.tol[0]) c.chkflg = 7;
@@ -337,7 +338,7 @@ int NSglbBdFltChk(const PlyLin* ply, int ofsdir, double ofsval, const double* to
     double a[3], b[3];
     bdmdl::AddS(p.pntA, sg * ofsval, p.lsnrmA, a);
     bdmdl::AddS(p.pntA, sg * ofsval, p.rsnrmA, b);
-    const double d = bdmdl::Dist(a, b);
+    const double d = zqDist3(a, b);
     if (snap) BdgSnpLinF("フラット距離 = %f", d);
     if (d < tol[0]) ++flat;
   }
@@ -378,7 +379,7 @@ int bdmdl::SrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, doub
     } else if (NSapiGetMsh1(s.srfid, &mdl) != 0 || mdl == nullptr) {
       std::free(mdl);
       mdl = nullptr;
-      void* page = BmAllocVpage(78403, 40960);
+      void* page = BmAllocVpage(bdg_trc.id(), 40960);
       if (page == nullptr) {
         st = -1;
         break;
@@ -389,7 +390,7 @@ int bdmdl::SrcMdl(const PlyLin* ply, int cretyp, int ofsdir, double ofsval, doub
       std::memset(&mt, 0, sizeof(mt));
       if (cal != nullptr && cal->mdlTolSP != nullptr) mt = *cal->mdlTolSP;
       mt.tolA[0] = 0.01;
-      mt.tolA[1] = 0.015 * M_PI / 180.0;
+      mt.tolA[1] = 0.015 * kZPi / 180.0;
       mt.segtol = 0.01;
       mt.chktol = chktol;
       mt.dia = 2.0 * std::fabs(ofsval);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 
@@ -178,9 +179,9 @@ int NSglbBdPrdDwn(NSglbfBdMemLst* lst, int prdpos, double prdval, NSglbfBdItpHdr
       st = AddEnd(lst, L, 1, L->first->pntA[0], L->first->pntA[1], prdval);
     if (st == 0 && (prdpos == 2 || prdpos == 6))
       st = AddEnd(lst, L, 2, L->last->pntA[0], L->last->pntA[1], prdval);
-    if (st == 0 && (prdpos == 3 || (prdpos == 6 && L->angle > M_PI - run.dist)))
+    if (st == 0 && (prdpos == 3 || (prdpos == 6 && L->angle > kZPi - run.dist)))
       st = Straighten(lst, itphdr, L, true, prdval, snap);
-    if (st == 0 && (prdpos == 4 || (prdpos == 5 && L->angle > M_PI - run.dist)))
+    if (st == 0 && (prdpos == 4 || (prdpos == 5 && L->angle > kZPi - run.dist)))
       st = Straighten(lst, itphdr, L, false, prdval, snap);
     if (st != 0) return fail(st);
   }

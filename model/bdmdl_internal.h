@@ -5,15 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 
 namespace bdmdl {
 
 inline void Sub(const double* a, const double* b, double* out) {
   for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-inline double Dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 inline void Cross(const double* a, const double* b, double* out) {
   const double x = a[1] * b[2] - a[2] * b[1];
@@ -22,12 +20,6 @@ inline void Cross(const double* a, const double* b, double* out) {
   out[0] = x;
   out[1] = y;
   out[2] = z;
-}
-inline double Len(const double* a) { return std::sqrt(Dot(a, a)); }
-inline double Dist(const double* a, const double* b) {
-  double d[3];
-  Sub(a, b, d);
-  return Len(d);
 }
 inline void Copy(const double* a, double* out) {
   for (int k = 0; k < 3; ++k) out[k] = a[k];
@@ -39,7 +31,7 @@ inline void AddS(const double* a, double s, const double* b, double* out) {
 // Unit vector in place when its length is above tiny; false (left as it
 // is) otherwise.
 inline bool Unit(double* a, double tiny = 0.0) {
-  const double l = Len(a);
+  const double l = zqLen3(a);
   if (!(l > tiny) || l == 0.0) return false;
   for (int k = 0; k < 3; ++k) a[k] /= l;
   return true;

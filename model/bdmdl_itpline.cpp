@@ -31,7 +31,7 @@ void glbItpElpCal(const double* A, const double* B, const double* C, const doubl
   bool ok = true;
   bdmdl::Copy(A, A1);
   bdmdl::Copy(C, C1);
-  const double c1 = bdmdl::Dot(va, X);
+  const double c1 = zqDot3(va, X);
   if (!(c1 >= 1.0 - ta || c1 <= ta - 1.0)) {
     double axis[3];
     bdmdl::Cross(va, X, axis);
@@ -52,7 +52,7 @@ void glbItpElpCal(const double* A, const double* B, const double* C, const doubl
     BdgSnpLinF("apntA %f %f %f", A1[0], A1[1], A1[2]);
     BdgSnpLinF("cpntA %f %f %f", C2[0], C2[1], C2[2]);
   }
-  if (*angle < M_PI / 2 - ta && ok && la > 0.0) {
+  if (*angle < kZPi / 2 - ta && ok && la > 0.0) {
     const double dx = C2[0] - B[0];
     const double h = C2[2] - B[2];
     if (std::fabs(la - dx) < td) {
@@ -79,7 +79,7 @@ Shape Select(NSglbfBdItpLin& L, int ctyp, int ctyp2, const NSglbfBdPlyLin* strpl
   Shape sh;
   if (bdmdl::CnsInfFlg() == 0 || L.fltflg == 1 || ctyp2 == 2 || L.gujFlg == 2) return sh;
   const double ta = tol[1];
-  const double lim2 = M_PI / 2 - ta;
+  const double lim2 = kZPi / 2 - ta;
   const double* B = L.bpntA;
   const double* sv = L.svecA;
   const double* ev = L.evecA;
@@ -95,7 +95,7 @@ Shape Select(NSglbfBdItpLin& L, int ctyp, int ctyp2, const NSglbfBdPlyLin* strpl
     const double lq = start ? L.elng : L.slng;
     double d[3];
     bdmdl::Sub(Q, B, d);
-    const double f = bdmdl::Dot(v, d);
+    const double f = zqDot3(v, d);
     if (f > lp) {
       if (snap) BdgSnpLin(start ? "  TYPE1" : "  TYPE3");
       lp = f;
@@ -119,7 +119,7 @@ Shape Select(NSglbfBdItpLin& L, int ctyp, int ctyp2, const NSglbfBdPlyLin* strpl
     parallel(false);
     if (!sh.axes) return sh;
   } else if (ctyp >= 3 && ctyp <= 7) {
-    const bool wide = L.angle > ta + M_PI / 2;
+    const bool wide = L.angle > ta + kZPi / 2;
     if (L.slng < L.elng) {
       if (snap) BdgSnpLin("  TYPE6");
       glbItpElpCal(L.epntA, B, L.spntA, ev, L.elng, L.slng, tol, &sh.bval, &L.angle);
@@ -169,7 +169,7 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
     bdmdl::Sub(L.epntA, L.spntA, d);
     if (!(std::fabs(d[0]) > 1e-6 || std::fabs(d[1]) > 1e-6 || std::fabs(d[2]) > 1e-6))
       return bdmdl::Copy(L.spntA, out);
-    const double len = bdmdl::Len(d);
+    const double len = zqLen3(d);
     bdmdl::Unit(d);
     return bdmdl::AddS(L.spntA, t * len, d, out);
   }
@@ -182,7 +182,7 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
       out[c] = B[c] + r * (std::cos(t * al) * sv[c] + std::sin(t * al) * m[c]);
     return;
   }
-  const double lim = tol[1] + M_PI / 2;
+  const double lim = tol[1] + kZPi / 2;
   auto F = [&](double l, double phi) {
     for (int c = 0; c < 3; ++c)
       out[c] = B[c] + l * std::cos(phi) * sh.avec[c] + sh.bval * std::sin(phi) * sh.bvec[c];
@@ -201,7 +201,7 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
   }
   if (sh.axes && c57) {
     if (ls < le) {
-      const double phi = M_PI / 2 - t * al;
+      const double phi = kZPi / 2 - t * al;
       return t * al <= lim ? F(le, phi) : Circ(le, phi);
     }
     const double phi = t * al;
@@ -209,14 +209,14 @@ void KeyPoint(const NSglbfBdItpLin& L, const Shape& sh, int ctyp, const double* 
   }
   if (sh.axes && c46) {
     const double u = (1.0 - t) * al;
-    const double phi = ls < le ? u : M_PI / 2 - u;
+    const double phi = ls < le ? u : kZPi / 2 - u;
     return u <= lim ? F(le, phi) : Circ(ls, phi);
   }
   // Arc of blended radius around the base point.
   double n[3], m[3];
   bdmdl::Cross(sv, L.evecA, n);
   bdmdl::Unit(n);
-  if (bdmdl::Dot(n, L.nvecA) < 0.0)
+  if (zqDot3(n, L.nvecA) < 0.0)
     for (double& c : n) c = -c;
   bdmdl::Cross(n, sv, m);
   bdmdl::Unit(m);
@@ -231,15 +231,15 @@ void Blend(NSglbfBdItpLin* lines, int n, int K, int Li, int ctyp) {
   double dS = 0.0, dE = 0.0;
   int M = K;
   for (int j = K + 1; j < n; ++j) {
-    dS += bdmdl::Dist(lines[j - 1].spntA, lines[j].spntA);
-    dE += bdmdl::Dist(lines[j - 1].epntA, lines[j].epntA);
+    dS += zqDist3(lines[j - 1].spntA, lines[j].spntA);
+    dE += zqDist3(lines[j - 1].epntA, lines[j].epntA);
     M = j;
     if (lines[j].cretyp == 1) break;
   }
   NSglbfBdItpLin& L = lines[Li];
   const NSglbfBdItpLin& kl = lines[K];
   const NSglbfBdItpLin& ml = lines[M];
-  const double ns = bdmdl::Dist(kl.spntA, L.spntA), ne = bdmdl::Dist(kl.epntA, L.epntA);
+  const double ns = zqDist3(kl.spntA, L.spntA), ne = zqDist3(kl.epntA, L.epntA);
   const double rs = (ns < 1e-14 || dS < 1e-14) ? 0.0 : ns / dS;
   const double re = (ne < 1e-14 || dE < 1e-14) ? 0.0 : ne / dE;
   const bool flat = kl.fltflg == 4 || ml.fltflg == 4;

@@ -21,7 +21,7 @@ double Direction(const double* b, const double* p, double* out) {
     out[0] = out[1] = out[2] = 0.0;
     return 0.0;
   }
-  const double l = bdmdl::Len(out);
+  const double l = zqLen3(out);
   for (int k = 0; k < 3; ++k) out[k] /= l;
   return l;
 }
@@ -80,7 +80,7 @@ int ThreePoint(std::int32_t bndid, int ctyp, int ctyp2, int ofsdir, double ofsva
   if (bdmdl::Unit(q)) bdmdl::AddS(v, 1.0, q, v);
   bdmdl::Unit(u);
   bdmdl::Unit(v);
-  const double inner = bdmdl::Dot(u, v);
+  const double inner = zqDot3(u, v);
   int guj = 0;
   if (inner > 0.0) guj = (ctyp == 0 || ctyp == 3) ? 1 : 2;
   if (snap) BdgSnpLinF("inner:%.10f gujFlg:%d", inner, guj);
@@ -135,16 +135,16 @@ int NSglbBdItpNum(NSglbfBdMemLst* lst, std::int32_t bndid, int ctyp, int ctyp2, 
     bdmdl::Sub(s->pntA, e->pntA, se);
     if (ctyp2 == 2) {
       L.fltflg = 4;
-    } else if (bdmdl::Dot(se, se) < tol2 || ofsval < chktol) {
+    } else if (zqDot3(se, se) < tol2 || ofsval < chktol) {
       L.fltflg = 1;
     } else if (ctyp2 == 1) {
       L.fltflg = 2;
-      L.angle = M_PI;
+      L.angle = kZPi;
       cand = true;
     } else {
       double nx[3];
       bdmdl::Cross(L.svecA, L.evecA, nx);
-      const double c = bdmdl::Dot(L.svecA, L.evecA);
+      const double c = zqDot3(L.svecA, L.evecA);
       const bool straight = ctyp == 4 || ctyp == 5;
       if (std::fabs(nx[0]) > 1e-6 || std::fabs(nx[1]) > 1e-6 || std::fabs(nx[2]) > 1e-6) {
         double axis[3];
@@ -158,15 +158,15 @@ int NSglbBdItpNum(NSglbfBdMemLst* lst, std::int32_t bndid, int ctyp, int ctyp2, 
         }
       } else if (c <= 1.0 - rodtol) {
         L.fltflg = 2;
-        L.angle = M_PI;
+        L.angle = kZPi;
       } else {
         L.fltflg = straight ? 4 : 1;
       }
-      if (bdmdl::Dot(nx, nx) < rodtol && c < 0.0) {
+      if (zqDot3(nx, nx) < rodtol && c < 0.0) {
         L.fltflg = 2;
-        if (L.angle > M_PI) L.angle = M_PI;
+        if (L.angle > kZPi) L.angle = kZPi;
       }
-      if (s->angFlg == 1 || e->angFlg == 1) L.angle = 2.0 * M_PI - L.angle;
+      if (s->angFlg == 1 || e->angFlg == 1) L.angle = 2.0 * kZPi - L.angle;
       cand = true;
     }
     if (cand && b->cretyp == 1 && b->addpos == 0 && s->addpos == 0 && e->addpos == 0) {

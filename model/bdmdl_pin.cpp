@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 
@@ -52,8 +53,8 @@ void StraightRecord(const double* B, const double* P, const double* Q, NSglbfBdI
   bdmdl::Copy(B, R->bpntA);
   bdmdl::Copy(P, R->spntA);
   bdmdl::Copy(Q, R->epntA);
-  R->slng = bdmdl::Dist(P, B);
-  R->elng = bdmdl::Dist(Q, B);
+  R->slng = zqDist3(P, B);
+  R->elng = zqDist3(Q, B);
   bdmdl::Sub(P, B, R->svecA);
   bdmdl::Unit(R->svecA);
   bdmdl::Sub(Q, B, R->evecA);
@@ -75,7 +76,7 @@ void ArcSense(const double* u, const double* e, const double* nv, double* m) {
   double n[3];
   bdmdl::Cross(u, e, n);
   bdmdl::Unit(n);
-  if (bdmdl::Dot(n, nv) < 0.0)
+  if (zqDot3(n, nv) < 0.0)
     for (double& c : n) c = -c;
   bdmdl::Cross(n, u, m);
   bdmdl::Unit(m);
@@ -137,7 +138,7 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
     if (i == 0 || i == n - 1) L.cretyp = 1;
     if (L.cretyp != 1) continue;
     const bool quarter = ctyp == 1 || ctyp == 2 || ctyp == 6 || ctyp == 7;
-    const int numPin = (quarter && L.angle > ta + M_PI / 2) ? 2 : 1;
+    const int numPin = (quarter && L.angle > ta + kZPi / 2) ? 2 : 1;
     auto* recs = bdmdl::Take<NSglbfBdItpPin>(lst, numPin);
     if (recs == nullptr) return BdgFail(-1);
     std::memset(recs, 0, sizeof(NSglbfBdItpPin) * static_cast<std::size_t>(numPin));
@@ -168,11 +169,11 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
       bdmdl::Copy(keepV, first ? R2.evecA : R2.svecA);
       R2.slng = R2.elng = rad;
       for (int k = 0; k < 3; ++k)
-        farP[k] = B[k] + rad * (std::cos(M_PI / 2) * turnFrom[k] + std::sin(M_PI / 2) * hri[k]);
+        farP[k] = B[k] + rad * (std::cos(kZPi / 2) * turnFrom[k] + std::sin(kZPi / 2) * hri[k]);
       bdmdl::Sub(farP, B, farV);
       bdmdl::Unit(farV);
-      R2.angle = L.angle - M_PI / 2;
-      if (bdmdl::Dist(R2.spntA, R2.epntA) < td || R2.angle < ta) {
+      R2.angle = L.angle - kZPi / 2;
+      if (zqDist3(R2.spntA, R2.epntA) < td || R2.angle < ta) {
         R2.fltflg = 1;
         R2.angle = 0.0;
       }
@@ -207,11 +208,11 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
         bdmdl::AddS(C, r, R1.svecA, R1.spntA);
         bdmdl::AddS(C, r, R1.evecA, R1.epntA);
         R1.fltflg = 0;
-        R1.angle = M_PI / 2;
+        R1.angle = kZPi / 2;
         const double rr = R2.slng > R2.elng ? R2.slng : R2.elng;
         R1.npt = bdmdl::ArcCount(R1.angle, rr, td);
-        R1.fltpnt[0] = StraightCount(bdmdl::Dist(P, R1.spntA), rr, td);
-        R1.fltpnt[1] = StraightCount(bdmdl::Dist(Q, R1.epntA), rr, td);
+        R1.fltpnt[0] = StraightCount(zqDist3(P, R1.spntA), rr, td);
+        R1.fltpnt[1] = StraightCount(zqDist3(Q, R1.epntA), rr, td);
         Max(R1.npt, &maxpnt1);
         Max(R1.fltpnt[0], &maxpnt3);
         Max(R1.fltpnt[1], &maxpnt4);
@@ -233,10 +234,10 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
       bool straight;
       if (ctyp == 6) {
         bdmdl::Sub(L.epntA, B, d);
-        straight = L.slng - 1e-8 < bdmdl::Dot(sv, d);
+        straight = L.slng - 1e-8 < zqDot3(sv, d);
       } else {
         bdmdl::Sub(L.spntA, B, d);
-        straight = L.elng - 1e-8 < bdmdl::Dot(ev, d);
+        straight = L.elng - 1e-8 < zqDot3(ev, d);
       }
       double dS[3], dE[3], C[3], r = 0.0;
       for (int k = 0; k < 3; ++k) {
@@ -253,8 +254,8 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
         R1.fltflg = 0;
         R1.angle = L.angle;
         R1.npt = L.npt;
-        R1.fltpnt[0] = StraightCount(bdmdl::Dist(L.spntA, R1.spntA), rcal, td);
-        R1.fltpnt[1] = StraightCount(bdmdl::Dist(L.epntA, R1.epntA), rcal, td);
+        R1.fltpnt[0] = StraightCount(zqDist3(L.spntA, R1.spntA), rcal, td);
+        R1.fltpnt[1] = StraightCount(zqDist3(L.epntA, R1.epntA), rcal, td);
         Max(R1.npt, &maxpnt1);
         Max(R1.fltpnt[0], &maxpnt3);
         Max(R1.fltpnt[1], &maxpnt4);
@@ -263,11 +264,11 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
         if (L.fltflg != 1) L.fltflg = 4;
         if (ctyp == 6) {
           bdmdl::Sub(L.epntA, B, d);
-          L.slng = bdmdl::Dot(sv, d);
+          L.slng = zqDot3(sv, d);
           bdmdl::AddS(B, L.slng, sv, L.spntA);
         } else if (ctyp == 7) {
           bdmdl::Sub(L.spntA, B, d);
-          L.elng = bdmdl::Dot(ev, d);
+          L.elng = zqDot3(ev, d);
           bdmdl::AddS(B, L.elng, ev, L.epntA);
         }
         StraightRecord(B, L.spntA, L.epntA, &R1);

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 
@@ -22,7 +23,7 @@ int DropMarks(const PlyLin* ply, std::int32_t* mrk) {
   const std::int32_t n = ply->npnt;
   std::int32_t ref = 0;
   for (std::int32_t i = 1; i < n; ++i) {
-    if (bdmdl::Dist(ply->plinP[i].pntA, ply->plinP[ref].pntA) < 0.0001) {
+    if (zqDist3(ply->plinP[i].pntA, ply->plinP[ref].pntA) < 0.0001) {
       if (i == n - 1) {
         mrk[ref] = 1;
         ref = i;
@@ -97,7 +98,7 @@ bool Vertical(const NSglbfBdPlyLin* line, double tol2) {
   for (const NSglbfBdPnt* p = line->first; p != nullptr && p->next != nullptr; p = p->next) {
     double d[3];
     bdmdl::Sub(p->next->pntA, p->pntA, d);
-    const double l = bdmdl::Len(d);
+    const double l = zqLen3(d);
     if (l < kTiny) continue;
     ++segs;
     if (!(std::fabs(1.0 - std::fabs(d[2] / l)) < tol2)) return false;
@@ -130,8 +131,8 @@ int bdmdl::PairsWithEdge(const PlyLin* ply, const NSglbfBdPlyLin* line, int lrfl
     if (!bdmdl::Unit(n, 0.5)) continue;  // no normal to measure across
     double d[3];
     bdmdl::Sub(p->pntA, q.pntA, d);
-    bdmdl::AddS(d, -bdmdl::Dot(d, n), n, d);
-    if (bdmdl::Len(d) > tol) paired = 0;
+    bdmdl::AddS(d, -zqDot3(d, n), n, d);
+    if (zqLen3(d) > tol) paired = 0;
   }
   if (BmFreeArea(mrk) != 0) return -1;
   return paired;
@@ -141,7 +142,8 @@ int NSglbBdPlyChg(NSglbfBdMemLst* lst, const PlyLin* ply, NSglbfBdPlyLin** outP)
   BDG_TRACE(78415, "NSglbBdPlyChg");
   *outP = nullptr;
   if (ply == nullptr || ply->npnt < 1 || ply->plinP == nullptr) return BdgFail(-2);
-  auto* mrk = static_cast<std::int32_t*>(BmCAllocAry(78415, ply->npnt, sizeof(std::int32_t)));
+  auto* mrk =
+      static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), ply->npnt, sizeof(std::int32_t)));
   if (mrk == nullptr) return BdgFail(-1);
   const int kept = DropMarks(ply, mrk);
   int st = 0;
@@ -193,13 +195,14 @@ int NSglbBdPlySmp(NSglbfBdMemLst* lst, const PlyLin* ply, const NMdlDat* mdl, in
   const std::int32_t s = bln == nullptr ? 0 : bln->sno;
   const std::int32_t e = bln == nullptr ? 0 : bln->eno;
   const bool useMdl = bln != nullptr && s >= 1 && e <= mdl->bptnum && e - s + 1 > 1 &&
-                      bdmdl::Dist(bpt[s - 1].xyz, bpt[e - 1].xyz) >= 0.01;
+                      zqDist3(bpt[s - 1].xyz, bpt[e - 1].xyz) >= 0.01;
   if (!useMdl) {
     // Fallback: the edge's own points moved along the face normals.
     NSglbfBdPlyLin* line = nullptr;
     if (NSglbBdPlyChg(lst, ply, &line) != 0) return BdgFail(-4);
     if (ofsdir != 3) {
-      auto* mrk = static_cast<std::int32_t*>(BmCAllocAry(78404, ply->npnt, sizeof(std::int32_t)));
+      auto* mrk =
+          static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), ply->npnt, sizeof(std::int32_t)));
       if (mrk == nullptr) return BdgFail(-1);
       DropMarks(ply, mrk);
       NSglbfBdPnt* p = line->first;
@@ -233,7 +236,7 @@ int NSglbBdPlySmp(NSglbfBdMemLst* lst, const PlyLin* ply, const NMdlDat* mdl, in
   const std::int32_t c0 = orgEnds ? rs : 1;
   const std::int32_t c1 = orgEnds ? re : mdl->bptnum;
   const std::int32_t ncp = c1 - c0 + 1;
-  auto* cp = static_cast<NBptDat*>(BmAllocAry(78404, ncp, sizeof(NBptDat)));
+  auto* cp = static_cast<NBptDat*>(BmAllocAry(bdg_trc.id(), ncp, sizeof(NBptDat)));
   if (cp == nullptr) return BdgFail(-1);
   for (std::int32_t i = 0; i < ncp; ++i) {
     cp[i] = bpt[c0 - 1 + i];
@@ -374,7 +377,7 @@ int NSglbBdPlyDel(NSglbfBdPlyLin* line, double distol, double prmtol) {
       r = s;
       continue;
     }
-    const double d = bdmdl::Dist(r->pntA, s->pntA);
+    const double d = zqDist3(r->pntA, s->pntA);
     const double dp = std::fabs(s->prm - r->prm);
     if (d > distol && dp > prmtol) {
       r = s;
@@ -541,7 +544,7 @@ int NSglbBdSctMrg(NSglbfBdMemLst* lst, int num1, int num2, NSglbfBdPnt* s1, NSgl
   std::int32_t stackMrk[1000];
   std::int32_t* mrk = stackMrk;
   if (M > 1000) {
-    mrk = static_cast<std::int32_t*>(BmCAllocAry(78420, M, sizeof(std::int32_t)));
+    mrk = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), M, sizeof(std::int32_t)));
     if (mrk == nullptr) return BdgFail(-1);
   } else {
     std::memset(stackMrk, 0, sizeof(stackMrk));

@@ -25,7 +25,7 @@ void NeighbourTangent(const NSglbfBdPnt* p, double dtol, double* out) {
   for (const NSglbfBdPnt* q = p->next; q != nullptr; q = q->next) {
     double d[3];
     bdmdl::Sub(q->pntA, p->pntA, d);
-    if (bdmdl::Len(d) >= 0.0001) {
+    if (zqLen3(d) >= 0.0001) {
       bdmdl::Unit(d);
       bdmdl::AddS(sum, 1.0, d, sum);
       break;
@@ -34,7 +34,7 @@ void NeighbourTangent(const NSglbfBdPnt* p, double dtol, double* out) {
   for (const NSglbfBdPnt* q = p->prev; q != nullptr; q = q->prev) {
     double d[3];
     bdmdl::Sub(p->pntA, q->pntA, d);
-    if (bdmdl::Len(d) >= dtol) {
+    if (zqLen3(d) >= dtol) {
       bdmdl::Unit(d);
       bdmdl::AddS(sum, 1.0, d, sum);
       break;
@@ -86,7 +86,7 @@ int NSglbBdPlyVct(std::int32_t bndid, const PlyLin* ply, int /*side*/, const dou
         found = true;
         t = nt;
         double val[6];
-        if (yvcv00(crv->bcrv_p, nt, 1, val) == 0 && bdmdl::Dot(val + 3, val + 3) > 1e-8) {
+        if (yvcv00(crv->bcrv_p, nt, 1, val) == 0 && zqDot3(val + 3, val + 3) > 1e-8) {
           bdmdl::Copy(val + 3, p->vecA);
           bdmdl::Unit(p->vecA);
           set = true;
@@ -115,7 +115,7 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
     NSglbBdPlyPrt("##### refplySP_IN [NSglbBdPlyHri] #####", 1, refply);
   }
   const int n = basply->npnt;
-  auto* mrk = static_cast<std::int32_t*>(BmCAllocAry(78411, n, sizeof(std::int32_t)));
+  auto* mrk = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), n, sizeof(std::int32_t)));
   if (mrk == nullptr) return BdgFail(-1);
   auto* line = bdmdl::Take<NSglbfBdPlyLin>(lst, 1);
   auto* pts = line == nullptr ? nullptr : bdmdl::Take<NSglbfBdPnt>(lst, n);
@@ -153,13 +153,13 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
       bdmdl::AddS(b->pntA, prevRad, prevDir, p.pntA);
       continue;
     }
-    const double rdia = lrflg <= 2 ? bdmdl::Len(xv) : ofsval;
+    const double rdia = lrflg <= 2 ? zqLen3(xv) : ofsval;
     bdmdl::Unit(xv);
     double wtan[3];
     bdmdl::Copy(b->vecA, wtan);
     if (ofsdir == 2)
       for (double& w : wtan) w = -w;
-    const double dot = std::fabs(1.0 - std::fabs(bdmdl::Dot(b->vecA, Z)));
+    const double dot = std::fabs(1.0 - std::fabs(zqDot3(b->vecA, Z)));
     const bool vert = dot < tol2;
     // g1 across the edge (about z, or with constraint information about the
     // offset direction at a vertical tangent), g2 about the offset direction.
@@ -168,9 +168,9 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
     bdmdl::Unit(g1);
     X(xv, wtan, g2);
     bdmdl::Unit(g2);
-    const double d2 = std::fabs(bdmdl::Dot(g1, xv));
+    const double d2 = std::fabs(zqDot3(g1, xv));
     if (!cns) {
-      const double d3 = bdmdl::Dot(g2, Z);
+      const double d3 = zqDot3(g2, Z);
       if (vert) {
         for (int k = 0; k < 3; ++k) yv[k] = -xv[k];
         mrk[i] = 1;
@@ -185,14 +185,14 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
       }
     } else {
       if (vert) ++counted;
-      const double d0 = bdmdl::Dot(xv, Z);
-      const double d3 = vert ? bdmdl::Dot(g2, xv) : bdmdl::Dot(g2, Z);
+      const double d0 = zqDot3(xv, Z);
+      const double d3 = vert ? zqDot3(g2, xv) : zqDot3(g2, Z);
       if (snap) BdgSnpLinF("dot1:%.6f dot2:%.6f dot3:%.6f", dot, d2, d3);
       if (d3 < 0.0 && d2 > 1.0 - tol2) {
         bdmdl::Copy(xv, yv);
       } else if (d0 < -tol2 && g2[2] < tol2) {
         bdmdl::Copy(g1, yv);
-        if (bdmdl::Dot(g2, g1) < 0.0) {
+        if (zqDot3(g2, g1) < 0.0) {
           yv[0] = -yv[0];
           yv[1] = -yv[1];
         }
@@ -205,17 +205,17 @@ int NSglbBdPlyHri(NSglbfBdMemLst* lst, int lrflg, int ofsdir, double ofsval, con
       if (!vert) {
         double axis[3], ang = 0.0;
         bdmdl::Cross(xv, g2, axis);
-        if (bdmdl::Dot(yv, g2) < tol2 - 1.0) {
-          ang = M_PI;
+        if (zqDot3(yv, g2) < tol2 - 1.0) {
+          ang = kZPi;
         } else if (zqVecAngle2Pi(g2, yv, axis, &ang) != 0) {
           ang = 0.0;
         }
-        const double adist = bdmdl::Dist(yv, g2);
-        if (ang > M_PI / 2 + tol2 && ang < 1.5 * M_PI - tol2) p.angFlg = 1;
+        const double adist = zqDist3(yv, g2);
+        if (ang > kZPi / 2 + tol2 && ang < 1.5 * kZPi - tol2) p.angFlg = 1;
         if (snap) BdgSnpLinF("adist:%.6f angl:%.6f angFlg:%d", adist, ang, p.angFlg);
       }
     }
-    if (bdmdl::Dot(yv, xv) > 1.0 - tol2) {
+    if (zqDot3(yv, xv) > 1.0 - tol2) {
       bdmdl::Copy(r->pntA, p.pntA);
     } else {
       bdmdl::AddS(b->pntA, rdia, yv, p.pntA);
@@ -256,7 +256,7 @@ int NSglbBdPlyCrc(int side, int ofsdir, int npnt, const std::int32_t* mrkA,
     if (mrkA[i] == 0) continue;
     double u[3], w[3];
     bdmdl::Sub(r->pntA, b->pntA, u);
-    const double e = bdmdl::Len(u);
+    const double e = zqLen3(u);
     bdmdl::Unit(u);
     if (side == 1) bdmdl::Cross(b->vecA, u, w); else bdmdl::Cross(u, b->vecA, w);
     bdmdl::Unit(w);

@@ -92,7 +92,7 @@ int lpLoop(std::int32_t lopid, int ofsdir, double ofsval, double chktol, double 
     return 0;
   }
   lop->plyA = static_cast<PlyLin*>(
-      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(PlyLin)) * e.n));
+      BmCAllocAry(kUid, e.n, sizeof(PlyLin)));
   if (lop->plyA == nullptr) return -1;
   std::int32_t k = 0;
   for (std::int32_t i = 0; i < e.n; ++i) {
@@ -303,7 +303,7 @@ int NSglbMdlBndLp(std::int32_t srfid, int ofsdir, double ofsval, double chktol, 
   set->nlop = nlop;
   if (nlop > 0) {
     set->lopA = static_cast<NLopDat*>(
-        BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(NLopDat)) * nlop));
+        BmCAllocAry(kUid, nlop, sizeof(NLopDat)));
     if (set->lopA == nullptr) {
       set->nlop = 0;
       return fail(-1);

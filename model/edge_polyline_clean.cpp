@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
 
@@ -79,7 +80,7 @@ std::int32_t clnWalk(const PlyLin* ply, std::int32_t* keep, F remove) {
 
 std::int32_t* clnKeep(std::int32_t uid, std::int32_t n) {
   return static_cast<std::int32_t*>(
-      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * n));
+      BmCAllocAry(uid, n, sizeof(std::int32_t)));
 }
 
 void clnPrint(const PlyLin* ply, const char* title, bool uv) {
@@ -125,15 +126,15 @@ int NSglbMdlBndFr(PlyLin* ply, const double* tolA) {
   };
   const std::int32_t removed = clnWalk(ply, keep, [&](const PLinData& a, const PLinData& b,
                                                       const PLinData& c) {
-    if (std::sqrt(eply::Dist2(a.pntA, b.pntA)) > t && std::sqrt(eply::Dist2(b.pntA, c.pntA)) > t) {
+    if (std::sqrt(zqDist2(3, a.pntA, b.pntA)) > t && std::sqrt(zqDist2(3, b.pntA, c.pntA)) > t) {
       return false;
     }
     double ca[3], ba[3], x[3];
     eply::Sub(c.pntA, a.pntA, ca);
     eply::Sub(b.pntA, a.pntA, ba);
     eply::Cross(ca, ba, x);
-    const double lca = std::sqrt(eply::Dot(ca, ca));
-    const double dist = lca > 0.0 ? std::sqrt(eply::Dot(x, x)) / lca : std::sqrt(eply::Dot(ba, ba));
+    const double lca = std::sqrt(zqDot3(ca, ca));
+    const double dist = lca > 0.0 ? std::sqrt(zqDot3(x, x)) / lca : std::sqrt(zqDot3(ba, ba));
     if (dist > t) return false;
     if (a.lsflg == 1 && b.lsflg == 1 && c.lsflg == 1 && !same(b.lsnrmA, a.lsnrmA)) return false;
     if (a.rsflg == 1 && b.rsflg == 1 && c.rsflg == 1 && !same(b.rsnrmA, a.rsnrmA)) return false;
@@ -161,7 +162,7 @@ int NSglbMdlBndAs(PlyLin* ply, const double* tolA) {
   if (snap) clnPrint(ply, "## オリジナルの点数 = %d ##", true);
   const std::int32_t removed = clnWalk(ply, keep, [&](const PLinData& a, const PLinData& b,
                                                       const PLinData& c) {
-    const double dt = eply::Dot(b.tanA, a.tanA);
+    const double dt = zqDot3(b.tanA, a.tanA);
     if (dt < 0.0) {
       if (snap) BdgSnpLinF("ガウジ位置(点)：%f %f %f DOT：%f", b.pntA[0], b.pntA[1], b.pntA[2], dt);
       return true;

@@ -8,13 +8,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 
 namespace eply {
 
-inline double Dot(const double* a, const double* b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 inline void Sub(const double* a, const double* b, double* d) {
   d[0] = a[0] - b[0];
   d[1] = a[1] - b[1];
@@ -24,11 +22,6 @@ inline void Cross(const double* a, const double* b, double* c) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
   c[2] = a[0] * b[1] - a[1] * b[0];
-}
-inline double Dist2(const double* a, const double* b) {
-  double d[3];
-  Sub(a, b, d);
-  return Dot(d, d);
 }
 
 // The polyline's box at its start values.

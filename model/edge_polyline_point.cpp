@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
@@ -16,7 +17,7 @@ namespace eply {
 PLinData* NewPoints(std::int32_t uid, std::int64_t n) {
   const std::int64_t size = (n + 1) * static_cast<std::int64_t>(sizeof(PLinData));
   if (n < 0 || size > 0x7fffffff) return nullptr;
-  return static_cast<PLinData*>(BmCAllocArea(uid, static_cast<std::int32_t>(size)));
+  return static_cast<PLinData*>(BmCAllocAry(uid, size, 1));
 }
 
 void Link(PLinData* a, std::int32_t n) {
@@ -114,7 +115,7 @@ int NSglbPlyDiv(double prm, const YCrv* crv, int lrflg, const YSrf* lsrf, const 
   if (cst < 0) return fail(10, cst);
   pnt->prm = prm;
   std::memcpy(pnt->pntA, val, sizeof pnt->pntA);
-  const double dd = eply::Dot(val + 3, val + 3);
+  const double dd = zqDot3(val + 3, val + 3);
   if (dd >= 1.0e-6) {
     const double d = std::sqrt(dd);
     for (int i = 0; i < 3; ++i) pnt->tanA[i] = val[3 + i] / d;

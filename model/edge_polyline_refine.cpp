@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
@@ -38,7 +39,7 @@ int refCount(int dim, const double* A, const double* M, const double* B, double 
   double c1[3], c2[3];
   eply::Cross(ab, u1, c1);
   eply::Cross(ab, u2, c2);
-  const double s = std::sqrt(eply::Dot(c1, c1)) + std::sqrt(eply::Dot(c2, c2));
+  const double s = std::sqrt(zqDot3(c1, c1)) + std::sqrt(zqDot3(c2, c2));
   const double n = std::trunc(std::sqrt(s / (8.0 * x))) + 1.0;
   return n > 1.0e6 ? 1000000 : static_cast<int>(n);
 }
@@ -89,7 +90,7 @@ int refInsert(std::int32_t uid, const std::int32_t* counts, bool uvchk, const YC
 
 std::int32_t* refCounts(std::int32_t uid, const PlyLin* ply) {
   return static_cast<std::int32_t*>(
-      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * (ply->npnt - 1)));
+      BmCAllocAry(uid, ply->npnt - 1, sizeof(std::int32_t)));
 }
 
 // Count of one face for the offset test of BndCk at the segment (P, Q).
@@ -120,7 +121,7 @@ bool ckFace(const YSrf* srf, const double* puv, const double* quv, const double*
 // Unit side direction a x b; false when it has no length.
 bool dvSide(const double* a, const double* b, double* s) {
   eply::Cross(a, b, s);
-  const double l = std::sqrt(eply::Dot(s, s));
+  const double l = std::sqrt(zqDot3(s, s));
   if (!(l > 0.0)) return false;
   for (int i = 0; i < 3; ++i) s[i] /= l;
   return true;
@@ -134,8 +135,8 @@ int NSglbMdlBndDv_01(const double* A, const double* M, const double* B, double x
   eply::Sub(B, A, ab);
   eply::Sub(M, A, am);
   eply::Cross(am, ab, c);
-  const double lab = std::sqrt(eply::Dot(ab, ab));
-  const double dev = lab > 0.0 ? std::sqrt(eply::Dot(c, c)) / lab : 0.0;
+  const double lab = std::sqrt(zqDot3(ab, ab));
+  const double dev = lab > 0.0 ? std::sqrt(zqDot3(c, c)) / lab : 0.0;
   *cnt = 0;
   if (dev >= x) *cnt = std::min(std::max(refCount(3, A, M, B, x), 1), 15);
   if (bdg_trc.snapping()) BdgSnpLinF("Dist:%f   DivNum:%d", dev, *cnt);
@@ -187,7 +188,7 @@ int NSglbMdlBndDv(const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf
   std::int32_t* counts = refCounts(BDG_ID_NSglbMdlBndDv, ply);
   if (counts == nullptr) return -1;
   const double t = tolA[0] * tolA[0];
-  auto upright = [&](const double* T) { return std::fabs(1.0 - std::fabs(eply::Dot(T, kZ))) < t; };
+  auto upright = [&](const double* T) { return std::fabs(1.0 - std::fabs(zqDot3(T, kZ))) < t; };
   for (std::int32_t i = 0; i + 1 < ply->npnt; ++i) {
     const PLinData& P = ply->plinP[i];
     const PLinData& Q = ply->plinP[i + 1];
@@ -197,7 +198,7 @@ int NSglbMdlBndDv(const YCrv* crv, int lrflg, const YSrf* lsrf, const YSrf* rsrf
       BmFreeArea(counts);
       return -3;
     }
-    const double dl = std::sqrt(eply::Dot(val + 3, val + 3));
+    const double dl = std::sqrt(zqDot3(val + 3, val + 3));
     if (!(dl > 0.0)) continue;
     const double mt[3] = {val[3] / dl, val[4] / dl, val[5] / dl};
     if (upright(P.tanA) || upright(Q.tanA) || upright(mt)) continue;
@@ -263,7 +264,7 @@ int NSglbBndUVChk(PlyLin* ply, const YCrv* crv, int lrflg, const YSrf* lsrf, con
   for (std::int32_t i = 0; i + 1 < ply->npnt; ++i) {
     const PLinData& P = ply->plinP[i];
     const PLinData& Q = ply->plinP[i + 1];
-    if (eply::Dist2(P.pntA, Q.pntA) < d2) continue;
+    if (zqDist2(3, P.pntA, Q.pntA) < d2) continue;
     int cnt = 0;
     bool have = false;
     double mid[6];
@@ -273,7 +274,7 @@ int NSglbBndUVChk(PlyLin* ply, const YCrv* crv, int lrflg, const YSrf* lsrf, con
       if ((left ? P.lsflg : P.rsflg) != 1) continue;
       const std::int32_t pn = left ? P.lnrmflg : P.rnrmflg, qn = left ? Q.lnrmflg : Q.rnrmflg;
       if (pn == 1 || pn == 2 || qn == 1 || qn == 2) continue;
-      if (eply::Dot(left ? P.lsnrmA : P.rsnrmA, left ? Q.lsnrmA : Q.rsnrmA) < 0.0) continue;
+      if (zqDot3(left ? P.lsnrmA : P.rsnrmA, left ? Q.lsnrmA : Q.rsnrmA) < 0.0) continue;
       if (!have) {
         if (yvcv00(crv->bcrv_p, 0.5 * (P.prm + Q.prm), 1, mid) < 0) break;
         have = true;

@@ -12,6 +12,7 @@
 #include "driver/nskvn.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/construct/yapprox.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
@@ -24,7 +25,7 @@ constexpr std::int32_t kUid = BDG_ID_NSglbMdlBndPt;
 double* smpList(std::int64_t n) {
   if (n < 1 || n > 0x0fffffff) return nullptr;
   return static_cast<double*>(
-      BmAllocArea(kUid, static_cast<std::int32_t>(n * static_cast<std::int64_t>(sizeof(double)))));
+      BmAllocAry(kUid, n, static_cast<std::int64_t>(sizeof(double))));
 }
 
 // Whether the run holds outer edges of its surface groups.
@@ -62,7 +63,7 @@ int smpMerge(const YCrv* crv, const double* prm, std::int32_t n, const double* s
       if (s - 0.001 <= pj) continue;
       double a[3], m[3], c[3];
       if (!at(pj, a) || !at(s, m) || !at(pn, c)) continue;
-      const double d1 = eply::Dist2(a, m), d2 = eply::Dist2(m, c);
+      const double d1 = zqDist2(3, a, m), d2 = zqDist2(3, m, c);
       if (d1 >= dd && d2 >= dd) {
         out[k++] = s;
       } else if (d1 > dd && d2 < dd) {
@@ -98,7 +99,7 @@ bool smpTangents(PlyLin* ply, double told, bool snap) {
       if (src == nullptr) {
         double c[3];
         eply::Sub(a[n - 1].pntA, a[0].pntA, c);
-        const double l = std::sqrt(eply::Dot(c, c));
+        const double l = std::sqrt(zqDot3(c, c));
         if (!(l > told)) return false;
         for (int k = 0; k < 3; ++k) c[k] /= l;
         if (snap) Bdgsnp("tanA", "E", c, 3, 3);
@@ -199,7 +200,7 @@ int NSglbMdlBndPt(std::int32_t bndid, const YCrv* crv, int lrflg, const YSrf* ls
   double sp[3], ep[3];
   if (yvtp00(crv, 0, sp) < 0 || yvtp00(crv, 1, ep) < 0) return give2(-3);
   if (snap) {
-    BdgSnpLinF("折れ線弦長 = %f", std::sqrt(eply::Dist2(sp, ep)));
+    BdgSnpLinF("折れ線弦長 = %f", std::sqrt(zqDist2(3, sp, ep)));
     BdgSnpLinF("折れ線近似初期点数 = %d", n);
   }
 
@@ -260,7 +261,7 @@ int NSglbMdlBndPt(std::int32_t bndid, const YCrv* crv, int lrflg, const YSrf* ls
   // earlier one.
   n = wrk.npnt;
   for (std::int32_t i = 0; i + 1 < n; ++i) {
-    if (eply::Dist2(wrk.plinP[i].pntA, wrk.plinP[i + 1].pntA) >= dd) continue;
+    if (zqDist2(3, wrk.plinP[i].pntA, wrk.plinP[i + 1].pntA) >= dd) continue;
     PLinData* m = i + 2 == n ? &wrk.plinP[i] : &wrk.plinP[i + 1];
     m->addflg = 1;
     m->shtflg = 1;

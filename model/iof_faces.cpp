@@ -203,7 +203,7 @@ int NSiofChgSLop(std::int32_t nloop, const std::int32_t* nbnd, NSentRec* const* 
   srf->pareaf = YNCONS;
   // The loop kinds and segment counts, sized from the face.
   if (nloop < 1 || nloop > INT32_MAX / 8) return end(-1);
-  auto* work = static_cast<std::int32_t*>(BmAllocArea(75462, nloop * 8));
+  auto* work = static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), nloop, 8));
   if (work == nullptr) return end(-1);
   std::int32_t* forms = work;
   std::int32_t* counts = work + nloop;

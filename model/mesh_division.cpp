@@ -93,7 +93,7 @@ int NSglbNPrPreCk(const YSrf* srf, int uvflg, double uvprm, int n, const double*
     mgOffset(pnt, nrm, d, out);
     return true;
   };
-  auto* pts = static_cast<double*>(BmAllocAry(77766, n, 3 * sizeof(double)));
+  auto* pts = static_cast<double*>(BmAllocAry(bdg_trc.id(), n, 3 * sizeof(double)));
   if (pts == nullptr) return -1;
   std::int32_t* cnts = nullptr;
   auto end = [&](int st) {
@@ -114,7 +114,7 @@ int NSglbNPrPreCk(const YSrf* srf, int uvflg, double uvprm, int n, const double*
     if (dev > chktol) rough = true;
   }
   if (!rough) return end(1);
-  cnts = static_cast<std::int32_t*>(BmCAllocAry(77766, n - 1, sizeof(std::int32_t)));
+  cnts = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), n - 1, sizeof(std::int32_t)));
   if (cnts == nullptr) return end(-1);
   std::int64_t sum = 0;
   for (int i = 0; i + 1 < n; ++i) {
@@ -127,7 +127,7 @@ int NSglbNPrPreCk(const YSrf* srf, int uvflg, double uvprm, int n, const double*
     }
     sum += cnts[i];
   }
-  auto* out = static_cast<double*>(BmAllocAry(77766, n + sum, sizeof(double)));
+  auto* out = static_cast<double*>(BmAllocAry(bdg_trc.id(), n + sum, sizeof(double)));
   if (out == nullptr) return end(-1);
   int k = 0;
   out[k++] = prm[0];

@@ -8,14 +8,11 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 
 namespace {
 
-double Dist(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
 
 NSglbfGInf& Inf(const NSglbfGInfLst* lst, std::int32_t no) { return lst->infA[no - 1]; }
 
@@ -26,7 +23,7 @@ int Foot(const double* p, const double* s, const double* u, double len, double t
   if (len < 1.0e-14) {
     std::memcpy(foot, s, 3 * sizeof(double));
     *t = 0.0;
-    *d = Dist(p, s);
+    *d = zqDist3(p, s);
     return 0;
   }
   const int st = zhpl00(3, p, 3, s, u, told, tola, foot, t, d);
@@ -42,7 +39,7 @@ int Foot(const double* p, const double* s, const double* u, double len, double t
 // Length and unit direction of the segment a-b (0 direction when shorter
 // than 1e-14).
 double Dir(const double* a, const double* b, double* u) {
-  const double len = Dist(a, b);
+  const double len = zqDist3(a, b);
   for (int i = 0; i < 3; ++i) u[i] = len < 1.0e-14 ? 0.0 : (b[i] - a[i]) / len;
   return len;
 }
@@ -68,9 +65,9 @@ bool BoxesMeet(const double* a, const double* b) {
 
 // The parameter along the segment p0-p1 (parameters w0, w1) of a point x.
 double Along(const NTmpPnt& p0, const NTmpPnt& p1, const double* x) {
-  const double len = Dist(p0.xyz, p1.xyz);
+  const double len = zqDist3(p0.xyz, p1.xyz);
   if (len < 1.0e-14) return p0.prm;
-  return p0.prm + (p1.prm - p0.prm) * Dist(x, p0.xyz) / len;
+  return p0.prm + (p1.prm - p0.prm) * zqDist3(x, p0.xyz) / len;
 }
 
 // One pair of segments A (element g) and B (element h) of the crossing
@@ -227,7 +224,7 @@ int NSglbEGInfReg(void* page, NSglbfGInfLst* lst, std::int32_t a, int mode, std:
   if (lst->ninf >= lst->maxinf) {
     const std::int32_t cap = lst->maxinf + 100;
     auto* grown = static_cast<NSglbfGInf*>(
-        BmCAllocVseg(page, cap * static_cast<std::int32_t>(sizeof(NSglbfGInf))));
+        BmCAllocVsgAry(page, cap, sizeof(NSglbfGInf)));
     if (grown == nullptr) return BdgFail(-1);
     if (lst->infA != nullptr) {
       std::memcpy(grown, lst->infA, sizeof(NSglbfGInf) * static_cast<std::size_t>(lst->ninf));
@@ -324,8 +321,8 @@ int NSglbEPtMhPrm(const NSglbfMshWrk* msh, const NTmpPnt* pnt, double* gprm) {
   const std::int32_t nU = msh->unum, k = pnt->topid;
   const double* P = pnt->xyz;
   auto share = [&](std::int32_t v0, std::int32_t v1) {
-    const double len = Dist(VertexXyz(msh, v0), VertexXyz(msh, v1));
-    return len < 1.0e-14 ? 0.0 : Dist(P, VertexXyz(msh, v0)) / len;
+    const double len = zqDist3(VertexXyz(msh, v0), VertexXyz(msh, v1));
+    return len < 1.0e-14 ? 0.0 : zqDist3(P, VertexXyz(msh, v0)) / len;
   };
   switch (pnt->toptyp) {
     case 5: {
@@ -432,7 +429,7 @@ int NSglbEChkBdLp(const NSglbfMshWrk* msh, const NTmpPly* ply, const NSglbfGInfL
       if (k >= 2) area += vprev[0] * v[1] - vprev[1] * v[0];
       vprev[0] = v[0];
       vprev[1] = v[1];
-      total += Dist(p.xyz, Pprev);
+      total += zqDist3(p.xyz, Pprev);
       if (snap) BdgSnpLinF("dist1(%d)=%9.5f", k, total);
     }
     Pprev = p.xyz;
@@ -469,7 +466,7 @@ int NSglbEGDelPly(void* page, const NSglbfMshWrk* msh, NTmpPly* ply, NSglbfGInfL
       runStart = e.next;
       runLen = 0.0;
     } else {
-      runLen += Dist(ply->pntA[e.pnt - 1].xyz, ply->pntA[Inf(lst, e.next).pnt - 1].xyz);
+      runLen += zqDist3(ply->pntA[e.pnt - 1].xyz, ply->pntA[Inf(lst, e.next).pnt - 1].xyz);
     }
     c = e.next;
   }

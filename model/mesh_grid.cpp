@@ -168,8 +168,8 @@ int NSglbNMshReDv(void* page, const NPchDat* pch, const YSrf* srf, const NLopSet
     return 1;
   }
   const std::int32_t nu = msh->unum, nv = msh->vnum;
-  auto* ucnt = static_cast<std::int32_t*>(BmCAllocVseg(page, 4 * nu));
-  auto* vcnt = ucnt != nullptr ? static_cast<std::int32_t*>(BmCAllocVseg(page, 4 * nv)) : nullptr;
+  auto* ucnt = static_cast<std::int32_t*>(BmCAllocVsgAry(page, nu, 4));
+  auto* vcnt = ucnt != nullptr ? static_cast<std::int32_t*>(BmCAllocVsgAry(page, nv, 4)) : nullptr;
   auto end = [&](int st) {
     if (snap) {
       BdgSnpVal("unum =", "%d", msh->unum);

@@ -39,7 +39,7 @@ inline double mgChordDev(const double* A, const double* M, const double* B) {
 // n doubles from the work page (null when n is not above 0 or no room).
 inline double* mgTakeList(void* page, std::int64_t n) {
   if (n < 1 || n > INT32_MAX / 8) return nullptr;
-  return static_cast<double*>(BmAllocVseg(page, static_cast<std::int32_t>(8 * n)));
+  return static_cast<double*>(BmAllocVsgAry(page, n, 8));
 }
 
 // Snaps a parameter list five values to a line ("   %12.6f" each).

@@ -234,11 +234,11 @@ int NSglbNPcUVDv(void* page, const NPchDat* pch, YSrf* srf, const NLopSet* lop, 
   if (pch->unum < 1 || pch->vnum < 1) return end(-2);
   if (snap) BdgSnpLinF("Unum : %d Vnum : %d", pch->unum, pch->vnum);
   if (pch->udvkind == 1) {
-    udiv = static_cast<NDivDat*>(BmCAllocVseg(page, pch->unum * static_cast<std::int32_t>(sizeof(NDivDat))));
+    udiv = static_cast<NDivDat*>(BmCAllocVsgAry(page, pch->unum, sizeof(NDivDat)));
     if (udiv == nullptr) return end(-1);
   }
   if (pch->vdvkind == 1) {
-    vdiv = static_cast<NDivDat*>(BmCAllocVseg(page, pch->vnum * static_cast<std::int32_t>(sizeof(NDivDat))));
+    vdiv = static_cast<NDivDat*>(BmCAllocVsgAry(page, pch->vnum, sizeof(NDivDat)));
     if (vdiv == nullptr) return end(-1);
   }
   const bool fsrf = srf->bsrf_p->styp == YBFSRF;

@@ -79,9 +79,9 @@ void Release(Work* w) {
 int ReadLoops(std::int32_t srfid, std::int32_t uid, Work* w) {
   if (NSapiInqFacLp(srfid, &w->nlop, &w->lopids) != 0) return -4;
   w->nbnd = static_cast<std::int32_t*>(
-      BmCAllocArea(uid, w->nlop * static_cast<std::int32_t>(sizeof(std::int32_t))));
+      BmCAllocAry(uid, w->nlop, sizeof(std::int32_t)));
   w->crv = static_cast<NSentRec***>(
-      BmCAllocArea(uid, w->nlop * static_cast<std::int32_t>(sizeof(NSentRec**))));
+      BmCAllocAry(uid, w->nlop, sizeof(NSentRec**)));
   if (w->nbnd == nullptr || w->crv == nullptr) return -1;
   for (std::int32_t i = 0; i < w->nlop; ++i) {
     NSentRec** top = nullptr;

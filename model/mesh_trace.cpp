@@ -94,7 +94,7 @@ int NSglbETmpPly(void* page, std::int32_t srfid, const YSrf* srf, const NSglbfMs
       if (out->npnt >= out->maxpnt) {
         const std::int32_t cap = out->maxpnt + 100;
         auto* grown = static_cast<NTmpPnt*>(
-            BmCAllocVseg(page, cap * static_cast<std::int32_t>(sizeof(NTmpPnt))));
+            BmCAllocVsgAry(page, cap, sizeof(NTmpPnt)));
         if (grown == nullptr) return BdgFail(-1);
         if (out->pntA != nullptr) {
           std::memcpy(grown, out->pntA, sizeof(NTmpPnt) * static_cast<std::size_t>(out->npnt));

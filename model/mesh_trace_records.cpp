@@ -157,7 +157,7 @@ int NSglbEBifCre(void* page, const NTmpPly* ply, std::int32_t* blnnumP, NBlnDat*
   if (snap) BdgSnpVal("nbnd =", "%d", ply->nbnd);
   const std::int32_t nbnd = ply->nbnd;
   auto* bln = static_cast<NBlnDat*>(
-      BmCAllocVseg(page, static_cast<std::int32_t>(sizeof(NBlnDat)) * (nbnd > 0 ? nbnd : 1)));
+      BmCAllocVsgAry(page, nbnd > 0 ? nbnd : 1, sizeof(NBlnDat)));
   if (bln == nullptr) return BdgFail(-1);
   std::int32_t cur = 0;
   auto tooMany = [&]() {
@@ -207,9 +207,9 @@ int NSglbETrFcSrt(void* page, NSglbfMshWrk* msh, const NTmpPly* ply, const NSglb
     BdgSnpVal("ninfo=", "%d", lst->ntrc);
   }
   const std::int32_t npnt = ply->npnt, ninfo = lst->ntrc;
-  auto* bpt = static_cast<NBptDat*>(BmAllocVseg(page, 80 * (npnt > 0 ? npnt : 1)));
+  auto* bpt = static_cast<NBptDat*>(BmAllocVsgAry(page, npnt > 0 ? npnt : 1, 80));
   auto* trc = bpt != nullptr
-                  ? static_cast<NTrcDat*>(BmAllocVseg(page, 16 * (ninfo > 0 ? ninfo : 1)))
+                  ? static_cast<NTrcDat*>(BmAllocVsgAry(page, ninfo > 0 ? ninfo : 1, 16))
                   : nullptr;
   auto fail = [&](int st) {
     if (trc != nullptr) BmFreeVseg(trc);

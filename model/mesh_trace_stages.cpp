@@ -189,7 +189,7 @@ int NSglbEGauPly(void* page, const NSglbfMshWrk* msh, NTmpPly* in, NGauLst* gl,
   const std::int32_t npnt = in->npnt;
   if (gl->maxinf < npnt) {
     auto* grown = static_cast<NSglbfGInf*>(
-        BmCAllocVseg(page, npnt * static_cast<std::int32_t>(sizeof(NSglbfGInf))));
+        BmCAllocVsgAry(page, npnt, sizeof(NSglbfGInf)));
     if (grown == nullptr) return BdgFail(-1);
     if (gl->infA != nullptr) BmFreeVseg(gl->infA);
     gl->infA = grown;

@@ -219,7 +219,7 @@ int Room(void* page, void** arr, std::int32_t* cap, std::int32_t cnt, std::int32
   if (cnt < *cap) return 0;
   const std::int64_t ncap = static_cast<std::int64_t>(*cap) + 1000;
   if (ncap * size > INT32_MAX) return -1;
-  void* n = BmAllocVseg(page, static_cast<std::int32_t>(ncap * size));
+  void* n = BmAllocVsgAry(page, ncap, size);
   if (n == nullptr) return -1;
   if (*arr != nullptr) {
     if (cnt > 0) BmMove(n, *arr, cnt * size);

@@ -103,7 +103,7 @@ int NSglbCalArea(std::int32_t nbnd, const NSglbfGSfBnd* bnds, double tol, double
     const std::int32_t skip = (b > 0 && bnds[b].jntflg != 3) ? 1 : 0;
     const std::int32_t add = n - skip;
     if (add > 0) {
-      void* p = pos == nullptr ? BmAllocAry(567470, add, 3 * sizeof(double))
+      void* p = pos == nullptr ? BmAllocAry(bdg_trc.id(), add, 3 * sizeof(double))
                                : BmReallocAry(pos, cap + add, 3 * sizeof(double));
       if (p == nullptr) {
         BmFreeArea(sec);
@@ -499,7 +499,7 @@ int NSglbChkEdgLp(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, double minl
     return BdgFail(1);
   }
   ChnWrk w;
-  w.wBnd = static_cast<NSglbfGSfBnd*>(BmAllocAry(74579, num, sizeof(NSglbfGSfBnd)));
+  w.wBnd = static_cast<NSglbfGSfBnd*>(BmAllocAry(bdg_trc.id(), num, sizeof(NSglbfGSfBnd)));
   if (w.wBnd == nullptr) return glbChkFail(-1, "BmAllocArea wBnd", BmStatus);
   for (std::int32_t g = 0; g < *numGrpSrf; ++g) {
     const NSglbfEdgGSfInf& grp = (*edgInf)[g];
@@ -517,7 +517,7 @@ int NSglbChkEdgLp(std::int32_t* numGrpSrf, NSglbfEdgGSfInf** edgInf, double minl
       }
   }
   if (snap) BdgSnpLinF("numBnd:%d -> num:%d", all, num);
-  w.chkflg = static_cast<std::int32_t*>(BmCAllocAry(74579, num, sizeof(std::int32_t)));
+  w.chkflg = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), num, sizeof(std::int32_t)));
   if (w.chkflg == nullptr) {
     glbChkRelease(&w);
     return glbChkFail(-1, "BmAllocArea chkflg", BmStatus);

@@ -62,7 +62,7 @@ int NSglbCreEdgInf(std::int32_t* numGrp, NSglbfEdgGSfInf** grps, std::int32_t fd
     BdgSnpLinF("numGrpSrf:%d grpSrfIdP:" BDG_ADR, n, BdgAdr(lst->idP));
     BdgSnpLinF("fd:%d maxelt:%d srfP:" BDG_ADR, fd, maxelt, BdgAdr(tarFlgA));
   }
-  auto* g = static_cast<NSglbfEdgGSfInf*>(BmCAllocAry(74587, n, sizeof(NSglbfEdgGSfInf)));
+  auto* g = static_cast<NSglbfEdgGSfInf*>(BmCAllocAry(bdg_trc.id(), n, sizeof(NSglbfEdgGSfInf)));
   if (g == nullptr) {
     NSapiWkFree01(1, &rec);
     return glbOeFail(-1, kErr, me, -1, "BmCAllocArea GSf", BmStatus);

@@ -107,9 +107,9 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, 
   double* wp = nullptr;
   double* wq = nullptr;
   if (cap > 0) {
-    wp = static_cast<double*>(BmCAllocAry(74568, cap, sizeof(double)));
+    wp = static_cast<double*>(BmCAllocAry(bdg_trc.id(), cap, sizeof(double)));
     if (wp == nullptr) return glbCreFail(-1, "BmAllocArea divprm");
-    wq = static_cast<double*>(BmCAllocAry(74568, cap, 3 * sizeof(double)));
+    wq = static_cast<double*>(BmCAllocAry(bdg_trc.id(), cap, 3 * sizeof(double)));
     if (wq == nullptr) {
       BmFreeArea(wp);
       return glbCreFail(-1, "BmAllocArea divPly");

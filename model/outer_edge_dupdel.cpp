@@ -183,11 +183,11 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
     return ok;
   };
   auto addPair = [&](std::int32_t s, std::int32_t e) {
-    void* p = ws == nullptr ? BmCAllocAry(74551, 1, sizeof(std::int32_t))
+    void* p = ws == nullptr ? BmCAllocAry(bdg_trc.id(), 1, sizeof(std::int32_t))
                             : BmReallocAry(ws, npair + 1, sizeof(std::int32_t));
     if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wsdata", BmStatus);
     ws = static_cast<std::int32_t*>(p);
-    p = we == nullptr ? BmCAllocAry(74551, 1, sizeof(std::int32_t))
+    p = we == nullptr ? BmCAllocAry(bdg_trc.id(), 1, sizeof(std::int32_t))
                       : BmReallocAry(we, npair + 1, sizeof(std::int32_t));
     if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wedata", BmStatus);
     we = static_cast<std::int32_t*>(p);
@@ -231,7 +231,7 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
     if (prod < -1.0) prod = -1.0;
     if (snap)
       BdgSnpLinF("===>prod2:%.16f sin:%f leng1:%f leng2:%f", prod,
-                 std::sin(M_PI - std::acos(std::fmin(prod, 1.0))), lj, lk);
+                 std::sin(kZPi - std::acos(std::fmin(prod, 1.0))), lj, lk);
     if (prod >= -0.9999) {
       ++j;
       continue;
@@ -306,7 +306,7 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
   };
   if (snap)
     for (std::int32_t p = 0; p < npair; ++p) BdgSnpLinF("SEG[%d] - SEG[%d]", ws[p], we[p]);
-  auto* kept = static_cast<NSglbfGSfBnd*>(BmAllocAry(74551, nb, sizeof(NSglbfGSfBnd)));
+  auto* kept = static_cast<NSglbfGSfBnd*>(BmAllocAry(bdg_trc.id(), nb, sizeof(NSglbfGSfBnd)));
   if (kept == nullptr) {
     freePairs();
     return glbOeFail(-1, kLine, kDup, -1, "BmAllocArea wkbndInf", BmStatus);
@@ -374,11 +374,11 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
   };
 
   // Work copy, oriented head to tail.
-  auto* wk = static_cast<NSglbfGSfLop*>(BmCAllocAry(74550, 1, sizeof(NSglbfGSfLop)));
+  auto* wk = static_cast<NSglbfGSfLop*>(BmCAllocAry(bdg_trc.id(), 1, sizeof(NSglbfGSfLop)));
   if (wk == nullptr) return fail(-1, "BmAllocArea wklop", BmStatus);
   std::memcpy(wk->box, loop->box, sizeof wk->box);
   wk->nBnd = nb;
-  wk->bnds = static_cast<NSglbfGSfBnd*>(BmCAllocAry(74550, nb, sizeof(NSglbfGSfBnd)));
+  wk->bnds = static_cast<NSglbfGSfBnd*>(BmCAllocAry(bdg_trc.id(), nb, sizeof(NSglbfGSfBnd)));
   if (wk->bnds == nullptr) {
     BmFreeArea(wk);
     return fail(-1, "BmAllocArea wkedgbnd", BmStatus);
@@ -409,7 +409,7 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
       const double* P = wk->bnds[i - 1].epnt;
       rev = d(src[i].epnt, P) < d(src[i].spnt, P);
     }
-    w.pnts = glbCopyPnts(74550, src[i], rev);
+    w.pnts = glbCopyPnts(bdg_trc.id(), src[i], rev);
     if (w.pnts == nullptr) {
       freeWork();
       return fail(-1, "BmAllocArea wkpnts", BmStatus);
@@ -460,7 +460,8 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
   loop->bnds = nullptr;
   loop->nBnd = 0;
   glbOeBoxIni(loop->box);
-  auto* nbnds = static_cast<NSglbfGSfBnd*>(BmCAllocAry(74550, wk->nBnd, sizeof(NSglbfGSfBnd)));
+  auto* nbnds =
+      static_cast<NSglbfGSfBnd*>(BmCAllocAry(bdg_trc.id(), wk->nBnd, sizeof(NSglbfGSfBnd)));
   if (nbnds == nullptr) {
     freeWork();
     return fail(-1, "BmAllocArea edgBndInf", BmStatus);
@@ -474,7 +475,7 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
     b.pnts = nullptr;
     b.crv = nullptr;
     const bool rev = w.dirflg == 4;
-    b.pnts = glbCopyPnts(74550, w, rev);
+    b.pnts = glbCopyPnts(bdg_trc.id(), w, rev);
     if (b.pnts == nullptr) {
       freeWork();
       return fail(-1, "BmAllocArea pnts", BmStatus);

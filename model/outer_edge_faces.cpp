@@ -151,17 +151,18 @@ int NSglbGetTarSf(std::int32_t grpSrfId, std::int32_t* numLop, std::int32_t** nu
     if (set != nullptr) NSapiWkFree01(1, &set);
     return glbOeFail(own, kRet, me, own, step, cst);
   };
-  col.numEdg = static_cast<std::int32_t*>(BmCAllocAry(566569, 2 * nsrf, sizeof(std::int32_t)));
+  col.numEdg = static_cast<std::int32_t*>(
+      BmCAllocAry(bdg_trc.id(), 2 * static_cast<std::int64_t>(nsrf), sizeof(std::int32_t)));
   if (col.numEdg == nullptr) return fail(-1, "BmAllocArea edgIdNum", BmStatus);
   col.capLop = 2 * nsrf;
   for (std::int32_t i = 0; i < ss->numsrf; ++i) {
     const std::int32_t s = ss->idP[i];
     const char* step = nullptr;
     int cst = 0;
-    st = glbFaceLops(566569, s, nsrf, -4, -5, &col, &step, &cst);
+    st = glbFaceLops(bdg_trc.id(), s, nsrf, -4, -5, &col, &step, &cst);
     if (st == 1) continue;
     if (st < 0) return fail(st, step, cst);
-    if (glbSfInfAdd(566569, sfInf, s, &step) < 0) return fail(-1, step, BmStatus);
+    if (glbSfInfAdd(bdg_trc.id(), sfInf, s, &step) < 0) return fail(-1, step, BmStatus);
   }
   if (snap) BdgSnpLinF("nsrf:%d", ss->numsrf);
   if (NSapiWkFree01(1, &set) != 0) return fail(-2, "NSapiWkFree01", -2);
@@ -171,9 +172,9 @@ int NSglbGetTarSf(std::int32_t grpSrfId, std::int32_t* numLop, std::int32_t** nu
     return 0;
   }
   if (snap) BdgSnpLinF("wkNumId:%d", col.numId);
-  wkEdg = static_cast<std::int32_t*>(BmCAllocAry(566569, col.numId, sizeof(std::int32_t)));
+  wkEdg = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), col.numId, sizeof(std::int32_t)));
   if (wkEdg == nullptr) return fail(-1, "BmCAllocArea wkEdgIdP", BmStatus);
-  wkSrf = static_cast<std::int32_t*>(BmCAllocAry(566569, col.numId, sizeof(std::int32_t)));
+  wkSrf = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), col.numId, sizeof(std::int32_t)));
   if (wkSrf == nullptr) return fail(-1, "BmCAllocArea wkSrfIdP", BmStatus);
   std::int32_t nout = 0;
   for (std::int32_t l = 0, e = 0; l < col.numLop; ++l)
@@ -216,7 +217,7 @@ int NSglbGetTarSf(std::int32_t grpSrfId, std::int32_t* numLop, std::int32_t** nu
   }
   std::int32_t tot = 0;
   for (std::int32_t l = 0; l < nl; ++l) tot += ne[l];
-  auto* sa = static_cast<std::int32_t*>(BmCAllocAry(566569, tot, sizeof(std::int32_t)));
+  auto* sa = static_cast<std::int32_t*>(BmCAllocAry(bdg_trc.id(), tot, sizeof(std::int32_t)));
   if (sa == nullptr) {
     NSapiWkFree02(ne);
     NSapiWkFree02(oe);
@@ -275,7 +276,7 @@ int NSglbGetTarEg(std::int32_t grpSrfId, std::int32_t fd, std::int32_t maxelt,
     NSapiWkFree01(1, &set);
     return glbOeFail(own, kRet, me, own, step, cst);
   };
-  chk = static_cast<std::uint8_t*>(BmCAllocAry(74565, nsrf, 1));
+  chk = static_cast<std::uint8_t*>(BmCAllocAry(bdg_trc.id(), nsrf, 1));
   if (chk == nullptr) return fail(-1, "BmAllocArea chkflg", BmStatus);
   bool all = true;
   for (std::int32_t i = 0; i < ss->numsrf; ++i) {
@@ -293,7 +294,8 @@ int NSglbGetTarEg(std::int32_t grpSrfId, std::int32_t fd, std::int32_t maxelt,
       std::printf("### grpsrfId[%d]:OutEdg Nothing. ###\n", grpSrfId);
       glbLopsFree(&col);
     } else if (col.numLop > 0) {
-      col.srfId = static_cast<std::int32_t*>(BmAllocAry(74565, col.numLop, sizeof(std::int32_t)));
+      col.srfId =
+          static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), col.numLop, sizeof(std::int32_t)));
       if (col.srfId == nullptr) {
         NSapiWkFree02(col.numEdg);
         NSapiWkFree02(col.edgId);
@@ -306,14 +308,15 @@ int NSglbGetTarEg(std::int32_t grpSrfId, std::int32_t fd, std::int32_t maxelt,
       }
     }
   } else {
-    col.numEdg = static_cast<std::int32_t*>(BmCAllocAry(74565, 2 * nsrf, sizeof(std::int32_t)));
+    col.numEdg = static_cast<std::int32_t*>(
+        BmCAllocAry(bdg_trc.id(), 2 * static_cast<std::int64_t>(nsrf), sizeof(std::int32_t)));
     if (col.numEdg == nullptr) return fail(-1, "BmAllocArea edgIdNum", BmStatus);
     col.capLop = 2 * nsrf;
     for (std::int32_t i = 0; i < ss->numsrf; ++i) {
       if (chk[i] == 0) continue;
       const char* step = nullptr;
       int cst = 0;
-      st = glbFaceLops(74565, ss->idP[i], nsrf, -5, -6, &col, &step, &cst);
+      st = glbFaceLops(bdg_trc.id(), ss->idP[i], nsrf, -5, -6, &col, &step, &cst);
       if (st < 0) return fail(st, step, cst);
     }
     if (col.numId == 0) glbLopsFree(&col);

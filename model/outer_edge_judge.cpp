@@ -88,7 +88,7 @@ int NSglbChkNeaPl(std::int32_t sOutFlg, std::int32_t eOutFlg, std::int32_t sNo, 
           std::int32_t s = static_cast<std::int32_t>(std::floor(o.prm[0]));
           if (s < 0) s = 0;
           np = o.nValid < o.npnt - s ? o.nValid : o.npnt - s;
-          tmp = static_cast<NSplbfPlyLPnt*>(BmAllocAry(74570, np, sizeof(NSplbfPlyLPnt)));
+          tmp = static_cast<NSplbfPlyLPnt*>(BmAllocAry(bdg_trc.id(), np, sizeof(NSplbfPlyLPnt)));
           if (tmp == nullptr) return fail(-1, "BmAllocArea pntsSP", BmStatus);
           std::memcpy(tmp, o.pnts + s, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(np));
           std::memcpy(tmp[0].cpntA, o.spnt, sizeof o.spnt);

@@ -85,11 +85,11 @@ int NSglbChkSfExt(double minlop, double mintol, const NSglbfOutLop* otlop,
   // lists bound the same (no) surfaces.
   const std::int32_t n = otlop->nSrf;
   if (n > 0) {
-    auto* otflg = static_cast<std::uint8_t*>(BmCAllocAry(74843, n, 1));
+    auto* otflg = static_cast<std::uint8_t*>(BmCAllocAry(bdg_trc.id(), n, 1));
     if (otflg == nullptr)
       return glbOeFail(-1, "\n### %s ERROR(%d) in %s return sts=%d##\n", "NSglbChkSfExt", -1,
                        "BmAllocArea otflg", 0);
-    auto* inflg = static_cast<std::uint8_t*>(BmCAllocAry(74843, n, 1));
+    auto* inflg = static_cast<std::uint8_t*>(BmCAllocAry(bdg_trc.id(), n, 1));
     if (inflg == nullptr) {
       BmFreeArea(otflg);
       return glbOeFail(-1, "\n### %s ERROR(%d) in %s return sts=%d##\n", "NSglbChkSfExt", -1,
@@ -183,7 +183,7 @@ int NSglbExtLp(std::int32_t maxelt, NSglbfLpTree* node, NSglbfNewLpLst* list) {
         // The paired region's surfaces go to its enclosing loop.
         if (snap) BdgSnpLinF("cur-numSrf:%d + top-numSrf:%d", cl->nSrf, top->nSrf);
         void* p = top->srfIds == nullptr
-                      ? BmAllocAry(567453, cl->nSrf, sizeof(std::int32_t))
+                      ? BmAllocAry(bdg_trc.id(), cl->nSrf, sizeof(std::int32_t))
                       : BmReallocAry(top->srfIds, top->nSrf + cl->nSrf, sizeof(std::int32_t));
         if (p == nullptr) return fail(-1, "BmReallocArea top-srfId", 0);
         top->srfIds = static_cast<std::int32_t*>(p);
@@ -197,12 +197,12 @@ int NSglbExtLp(std::int32_t maxelt, NSglbfLpTree* node, NSglbfNewLpLst* list) {
       node->children[i] = nullptr;
       continue;
     }
-    auto* nl = static_cast<NSglbfNewLp*>(BmAllocAry(567453, 1, sizeof(NSglbfNewLp)));
+    auto* nl = static_cast<NSglbfNewLp*>(BmAllocAry(bdg_trc.id(), 1, sizeof(NSglbfNewLp)));
     if (nl == nullptr) return fail(-1, "BmAllocArea newlp", 0);
     nl->dir = child->dir;
     nl->IOflg = child->IOflg;
     nl->lopInf = child->lopInf;
-    void* p = list->lps == nullptr ? BmAllocAry(567453, 1, sizeof(NSglbfNewLp*))
+    void* p = list->lps == nullptr ? BmAllocAry(bdg_trc.id(), 1, sizeof(NSglbfNewLp*))
                                    : BmReallocAry(list->lps, list->num + 1, sizeof(NSglbfNewLp*));
     if (p == nullptr) {
       BmFreeArea(nl);
@@ -315,12 +315,12 @@ int NSglbDelLp(std::int32_t maxelt, NSglbfLpTree* root, NSglbfOutEdg** edgP) {
     *edgP = nullptr;
     return 1;
   }
-  auto* nw = static_cast<NSglbfOutEdg*>(BmCAllocAry(74597, 1, sizeof(NSglbfOutEdg)));
+  auto* nw = static_cast<NSglbfOutEdg*>(BmCAllocAry(bdg_trc.id(), 1, sizeof(NSglbfOutEdg)));
   if (nw == nullptr) {
     freeList();
     return fail(-1, "BmAllocArea wkinf", BmStatus);
   }
-  nw->lops = static_cast<NSglbfOutLop*>(BmCAllocAry(74597, list.num, sizeof(NSglbfOutLop)));
+  nw->lops = static_cast<NSglbfOutLop*>(BmCAllocAry(bdg_trc.id(), list.num, sizeof(NSglbfOutLop)));
   if (nw->lops == nullptr) {
     freeList();
     BmFreeArea(nw);
@@ -383,7 +383,7 @@ int NSglbGetEdgOt(NSglbfOutEdg** edgP, std::int32_t maxelt, const double* tolA, 
   const std::int32_t n = edg->nLop;
   NSglbfLpTree** nodes = nullptr;
   if (n > 0) {
-    nodes = static_cast<NSglbfLpTree**>(BmCAllocAry(74842, n, sizeof(NSglbfLpTree*)));
+    nodes = static_cast<NSglbfLpTree**>(BmCAllocAry(bdg_trc.id(), n, sizeof(NSglbfLpTree*)));
     if (nodes == nullptr) return fail(-1, "BmCAllocArea node", 0, true);
   }
   NSglbfLpTree root{};

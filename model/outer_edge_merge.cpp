@@ -195,7 +195,7 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, N
   bndA->mrgSrf = bndB->srfId;
   bndB->mrgSrf = bndA->srfId;
   auto add = [&](NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {
-    const int k = glbOeMrgAdd(74581, rec, e);
+    const int k = glbOeMrgAdd(bdg_trc.id(), rec, e);
     if (k == 0) return 0;
     char step[40];
     std::snprintf(step, sizeof step, "%s %s", rec->mrgnum == 0 ? "BmAllocArea" : "BmReallocArea",

@@ -191,7 +191,7 @@ int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* 
   const bool snap = bdg_trc.snapping();
   if (snap) BdgSnpLinF("outegflg:%d", setegflg);
   *out = nullptr;
-  auto* edg = static_cast<NSglbfOutEdg*>(BmCAllocAry(74563, 1, sizeof(NSglbfOutEdg)));
+  auto* edg = static_cast<NSglbfOutEdg*>(BmCAllocAry(bdg_trc.id(), 1, sizeof(NSglbfOutEdg)));
   if (edg == nullptr) return glbFail(-1, "BmAllocArea EdgInf", BmStatus);
   glbOeBoxIni(edg->box);
   *out = edg;
@@ -202,7 +202,7 @@ int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* 
     const NSglbfEdgGSfInf& grp = grps[g];
     for (std::int32_t l = 0; l < grp.nLop; ++l) {
       const NSglbfGSfLop& src = grp.lops[l];
-      void* p = edg->lops == nullptr ? BmAllocAry(74563, 1, sizeof(NSglbfOutLop))
+      void* p = edg->lops == nullptr ? BmAllocAry(bdg_trc.id(), 1, sizeof(NSglbfOutLop))
                                      : BmReallocAry(edg->lops, edg->nLop + 1, sizeof(NSglbfOutLop));
       if (p == nullptr)
         return glbFail(-1, edg->lops == nullptr ? "BmAllocArea EdgLop" : "BmReallocArea EdgLop",
@@ -212,7 +212,8 @@ int NSglbSetEdgInf(std::int32_t numGrp, NSglbfEdgGSfInf* grps, NSglbfGrpSrfInf* 
       lop = NSglbfOutLop{};
       glbOeBoxIni(lop.box);
       if (src.nBnd > 0) {
-        lop.bnds = static_cast<NSglbfOutBnd*>(BmCAllocAry(74563, src.nBnd, sizeof(NSglbfOutBnd)));
+        lop.bnds =
+            static_cast<NSglbfOutBnd*>(BmCAllocAry(bdg_trc.id(), src.nBnd, sizeof(NSglbfOutBnd)));
         if (lop.bnds == nullptr) return glbFail(-1, "BmAllocArea bnd", BmStatus);
       }
       std::int32_t cap = src.nBnd;

@@ -139,7 +139,7 @@ int NSglbChk2Edg(NSglbfGSfBnd* A, NSglbfGSfBnd* B, const double* edgtolA, NSglbf
   if ((kind1 == 2 && nA != 2) || (kind2 == 2 && nB != 2)) return 0;
   if (((kind1 == 1 || kind1 == 3) && nA == 0) || ((kind2 == 1 || kind2 == 3) && nB == 0)) return 0;
   auto add = [&](NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {
-    const int k = glbOeMrgAdd(74567, rec, e);
+    const int k = glbOeMrgAdd(bdg_trc.id(), rec, e);
     if (k == 0) return 0;
     char step[40];
     std::snprintf(step, sizeof step, "BmAllocArea %s", kGlbOeMrgWord[k - 1]);
@@ -313,7 +313,7 @@ int NSglbChkEdgPl(std::int32_t numGrpSrf, const double* edgtolA, NSglbfEdgGSfInf
   NSglbfGSfDiv* div = nullptr;
   const char* step = nullptr;
   // On a failure the work records made so far are released too.
-  if (glbOeDivMake(74566, numGrpSrf, *edgInf, &div, &step) != 0) {
+  if (glbOeDivMake(bdg_trc.id(), numGrpSrf, *edgInf, &div, &step) != 0) {
     if (div != nullptr) glbOeDivFree(numGrpSrf, div, &step);
     return glbPlFail(-1, step, BmStatus);
   }

@@ -151,7 +151,7 @@ int NSglbInqSfInf(std::int32_t srfId, const NSglbfGrpSrfInf* list, std::int32_t*
 
   constexpr std::int32_t kStep = 1000;
   std::int32_t cap = kStep;
-  auto** chk = static_cast<NSglbfSrfInf**>(BmCAllocAry(74592, cap, sizeof(NSglbfSrfInf*)));
+  auto** chk = static_cast<NSglbfSrfInf**>(BmCAllocAry(bdg_trc.id(), cap, sizeof(NSglbfSrfInf*)));
   if (chk == nullptr) return fail("BmCAllocArea chkPP");
   std::int32_t nchk = 0;
   chk[nchk++] = first;
@@ -162,7 +162,7 @@ int NSglbInqSfInf(std::int32_t srfId, const NSglbfGrpSrfInf* list, std::int32_t*
     for (std::int32_t u = 0; u < t && !seen; ++u) seen = chk[u]->srfId == cur->srfId;
     if (seen) continue;
     if (!listed(cur->srfId)) {
-      void* p = *ids == nullptr ? BmCAllocAry(74592, 1, sizeof(std::int32_t))
+      void* p = *ids == nullptr ? BmCAllocAry(bdg_trc.id(), 1, sizeof(std::int32_t))
                                 : BmReallocAry(*ids, *num + 1, sizeof(std::int32_t));
       if (p == nullptr) {
         st = fail(*ids == nullptr ? "BmCAllocArea srfId" : "BmReallocArea srfId");

@@ -161,8 +161,8 @@ namespace {
 // Grows the array *p of n elements to n + 1; false when that failed.
 template <class T>
 bool glbGrow(std::int32_t uid, T** p, std::int32_t n, std::int64_t per = 1) {
-  void* q =
-      *p == nullptr ? BmAllocAry(uid, per, sizeof(T)) : BmReallocAry(*p, (n + 1) * per, sizeof(T));
+  void* q = *p == nullptr ? BmAllocAry(uid, per, sizeof(T))
+                          : BmReallocAry(*p, static_cast<std::int64_t>(n + 1) * per, sizeof(T));
   if (q == nullptr) return false;
   *p = static_cast<T*>(q);
   return true;

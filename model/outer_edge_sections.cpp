@@ -73,7 +73,7 @@ int NSglbGetEdgSc(std::int32_t bndId, std::uint8_t* outFlg, std::int32_t* numSec
         if (num == cap) {
           // A memory failure is a failure of the caller's question, never
           // "not on an outer loop": negative statuses.
-          void* p = sec == nullptr ? BmAllocAry(74694, 10, sizeof(GlbSec))
+          void* p = sec == nullptr ? BmAllocAry(bdg_trc.id(), 10, sizeof(GlbSec))
                                    : BmReallocAry(sec, cap + 10, sizeof(GlbSec));
           if (p == nullptr) {
             sts = sec == nullptr ? -4 : -5;

@@ -379,7 +379,7 @@ int NSglbGetLp(const double* tolA, double tolLen, NSglbfOutLop* lop, NSglbfLpTre
                      st);
   };
   *nodeP = nullptr;
-  auto* node = static_cast<NSglbfLpTree*>(BmCAllocAry(74595, 1, sizeof(NSglbfLpTree)));
+  auto* node = static_cast<NSglbfLpTree*>(BmCAllocAry(bdg_trc.id(), 1, sizeof(NSglbfLpTree)));
   if (node == nullptr) return fail(-1, "BmAllocArea lpdata", BmStatus);
   std::memcpy(node->box, lop->box, sizeof node->box);
   node->lopInf = lop;
@@ -406,7 +406,7 @@ int NSglbGetLp(const double* tolA, double tolLen, NSglbfOutLop* lop, NSglbfLpTre
     if (bnd.npnt <= 0) continue;
     const std::int32_t from = (afterGap || used == 0) ? 0 : 1;
     afterGap = false;
-    void* p = pts == nullptr ? BmAllocAry(74595, bnd.npnt, 3 * sizeof(double))
+    void* p = pts == nullptr ? BmAllocAry(bdg_trc.id(), bnd.npnt, 3 * sizeof(double))
                              : BmReallocAry(pts, cap + bnd.npnt, 3 * sizeof(double));
     if (p == nullptr) {
       if (pts != nullptr) BmFreeArea(pts);

@@ -49,7 +49,7 @@ int NSglbCreTree(const double* tolA, double tolLen, std::int32_t ntree, NSglbfLp
     return 0;
   }
   *root = NSglbfLpTree{};
-  root->children = static_cast<NSglbfLpTree**>(BmCAllocAry(567450, 1, sizeof(NSglbfLpTree*)));
+  root->children = static_cast<NSglbfLpTree**>(BmCAllocAry(bdg_trc.id(), 1, sizeof(NSglbfLpTree*)));
   if (root->children == nullptr)
     return glbOeFail(-1, "\n### %s ERROR(%d): in %s error sts=%d##\n", "NSglbCreTree", -1,
                      "BmCAllocArea child", 0);
@@ -108,7 +108,7 @@ int NSglbAddTree(const double* tolA, double tolLen, NSglbfLpTree* top, NSglbfLpT
     if (r != 2) continue;
     // child lies inside node: it moves under node.
     void* p = node->children == nullptr
-                  ? BmAllocAry(567451, 1, sizeof(NSglbfLpTree*))
+                  ? BmAllocAry(bdg_trc.id(), 1, sizeof(NSglbfLpTree*))
                   : BmReallocAry(node->children, node->childnum + 1, sizeof(NSglbfLpTree*));
     if (p == nullptr) return fail(-1, "Bm(Re)allocArea child", 0);
     node->children = static_cast<NSglbfLpTree**>(p);
@@ -120,7 +120,7 @@ int NSglbAddTree(const double* tolA, double tolLen, NSglbfLpTree* top, NSglbfLpT
   }
   if (freed == 0) {
     void* p = top->children == nullptr
-                  ? BmAllocAry(567451, 1, sizeof(NSglbfLpTree*))
+                  ? BmAllocAry(bdg_trc.id(), 1, sizeof(NSglbfLpTree*))
                   : BmReallocAry(top->children, top->childnum + 1, sizeof(NSglbfLpTree*));
     if (p == nullptr) return fail(-1, "Bm(Re)allocArea child", 0);
     top->children = static_cast<NSglbfLpTree**>(p);

@@ -55,7 +55,7 @@ int NSglbPhWrkGet(int size, void** chunkP) {
         BmAllocArea(NSGLB_PHWRK_UID, static_cast<std::int32_t>(sizeof(NSglbfPhWrk))));
     if (link == nullptr) return BdgFail(-1);
     auto* blk = static_cast<unsigned char*>(
-        BmAllocArea(NSGLB_PHWRK_UID, static_cast<std::int32_t>(cap)));
+        BmAllocAry(NSGLB_PHWRK_UID, cap, 1));
     if (blk == nullptr) {
       // A link is only ever chained with its block.
       BmFreeArea(link);

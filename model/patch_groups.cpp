@@ -231,7 +231,7 @@ int NSglbPhGrpFac(const Plyhedron2* ph, double /*unused*/, int* numgrpP, int* cn
     BdgSnpLinF(" numgrp = <%d>", ng);
     // One line for every group count.
     const std::int64_t len = 8 * std::int64_t{ng} + 1;
-    auto* line = static_cast<char*>(BmAllocArea(BDG_ID_NSglbPhGrpFac, static_cast<std::int32_t>(len)));
+    auto* line = static_cast<char*>(BmAllocAry(BDG_ID_NSglbPhGrpFac, len, 1));
     if (line != nullptr) {
       char* at = line;
       for (int g = 0; g < ng; ++g) at += std::snprintf(at, 9, " <%5d>", cntA[g]);

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "entity/nsapi.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "model/patch_internal.h"
 
@@ -14,17 +15,11 @@ namespace {
 
 using Pnt = NSglbfPhPnt;
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 void Sub(const double* a, const double* b, double* d) {
   for (int k = 0; k < 3; ++k) d[k] = a[k] - b[k];
 }
 double L1(const double* a, const double* b) {
   return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
-}
-double Dist2(const double* a, const double* b) {
-  double d[3];
-  Sub(a, b, d);
-  return Dot(d, d);
 }
 
 // The triangle of the face with what every rule needs of it.
@@ -46,12 +41,12 @@ bool MakeTri(const HdPatch2* p, double tol, Tri* T) {
   Sub(p->pnt2, p->pnt1, T->e1);
   Sub(p->pnt3, p->pnt1, T->e2);
   Sub(p->pnt2, p->pnt3, e3);
-  T->e11 = Dot(T->e1, T->e1);
-  T->e22 = Dot(T->e2, T->e2);
-  T->e12 = Dot(T->e1, T->e2);
+  T->e11 = zqDot3(T->e1, T->e1);
+  T->e22 = zqDot3(T->e2, T->e2);
+  T->e12 = zqDot3(T->e1, T->e2);
   T->l1 = std::sqrt(T->e11);
   T->l2 = std::sqrt(T->e22);
-  T->l3 = std::sqrt(Dot(e3, e3));
+  T->l3 = std::sqrt(zqDot3(e3, e3));
   T->D = T->e11 * T->e22 - T->e12 * T->e12;
   if (T->l1 < 0.1 * tol || T->l2 < 0.1 * tol || T->l3 < 0.1 * tol || std::fabs(T->D) < 1e-14) {
     return false;
@@ -69,7 +64,7 @@ bool MakeTri(const HdPatch2* p, double tol, Tri* T) {
 void Param(const Tri& T, const double* P, double* s, double* t) {
   double d[3];
   Sub(P, T.p->pnt1, d);
-  const double a = Dot(T.e1, d), b = Dot(T.e2, d);
+  const double a = zqDot3(T.e1, d), b = zqDot3(T.e2, d);
   *s = (a * T.e22 - b * T.e12) / T.D;
   *t = (b * T.e11 - a * T.e12) / T.D;
   if (*s < 0.0) *t = b / T.e22;
@@ -142,7 +137,8 @@ bool EdgeCross(const Tri& T, const double* O, const double* I, double* X) {
     double b[3], r[3];
     Sub(ends[e + 1], ends[e], b);
     Sub(O, ends[e], r);
-    const double aa = Dot(a, a), bb = Dot(b, b), ab = Dot(a, b), ar = Dot(a, r), br = Dot(b, r);
+    const double aa = zqDot3(a, a), bb = zqDot3(b, b), ab = zqDot3(a, b), ar = zqDot3(a, r),
+                 br = zqDot3(b, r);
     const double det = aa * bb - ab * ab;
     if (std::fabs(det) < 1e-14) continue;
     const double u = (ab * br - bb * ar) / det;
@@ -155,7 +151,7 @@ bool EdgeCross(const Tri& T, const double* O, const double* I, double* X) {
       S[k] = O[k] + u * a[k];
     }
     if (L1(Q, S) >= T.tol) continue;
-    const double d = Dist2(Q, O);
+    const double d = zqDist2(3, Q, O);
     if (found == 0 || d < best) {
       best = d;
       for (int k = 0; k < 3; ++k) X[k] = Q[k];
@@ -178,7 +174,7 @@ bool WalkToEdge(const Tri& T, const NBptDat* bpt, std::int32_t from, int step, s
   for (std::int32_t m = from; m + step >= lo && m + step <= hi; m += step) {
     const double* A = bpt[m].xyz;          // visited before
     const double* B = bpt[m + step].xyz;   // the new point
-    if (std::fabs(Dot(p.nrm, B) + p.plnd) >= T.tol) return false;
+    if (std::fabs(zqDot3(p.nrm, B) + p.plnd) >= T.tol) return false;
     bool meets = true;
     for (int k = 0; k < 3 && meets; ++k) {
       const double mn = std::fmin(A[k], B[k]) - T.Z, mx = std::fmax(A[k], B[k]) + T.Z;
@@ -308,21 +304,21 @@ bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t 
         Sub(P(j), P(kk), d);
       }
     }
-    if (Dist2(P(k), P(j)) <= 1e-12) {
+    if (zqDist2(3, P(k), P(j)) <= 1e-12) {
       // The tangent of the closed boundary at the pass.
       const double t2 = T.tol * T.tol;
       std::int32_t bwd = -1, fwd = -1;
       for (std::int32_t m = k - 1; m >= 0 && bwd < 0; --m) {
-        if (Dist2(P(m), P(k)) > t2) bwd = m;
+        if (zqDist2(3, P(m), P(k)) > t2) bwd = m;
       }
       for (std::int32_t m = nb - 3; m > j && bwd < 0; --m) {
-        if (Dist2(P(m), P(k)) > t2) bwd = m;
+        if (zqDist2(3, P(m), P(k)) > t2) bwd = m;
       }
       for (std::int32_t m = j + 1; m <= nb - 2 && fwd < 0; ++m) {
-        if (Dist2(P(m), P(j)) > t2) fwd = m;
+        if (zqDist2(3, P(m), P(j)) > t2) fwd = m;
       }
       for (std::int32_t m = 1; m < k && fwd < 0; ++m) {
-        if (Dist2(P(m), P(j)) > t2) fwd = m;
+        if (zqDist2(3, P(m), P(j)) > t2) fwd = m;
       }
       if (bwd >= 0 && fwd >= 0) Sub(P(fwd), P(bwd), d);
     }
@@ -330,7 +326,7 @@ bool Outside(const Tri& T, const NMdlDat* mdl, const NTrcDat* rec, std::int32_t 
     Sub(c, P(kk), v);
     const double x[3] = {d[1] * v[2] - d[2] * v[1], d[2] * v[0] - d[0] * v[2],
                          d[0] * v[1] - d[1] * v[0]};
-    if (Dot(x, N) < 0.0) return true;
+    if (zqDot3(x, N) < 0.0) return true;
   }
   return false;
 }

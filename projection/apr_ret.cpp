@@ -59,7 +59,7 @@ int NewMove(int movtyp, const NSplbfEltPPts* c, const NSplbfEltPPts* cur, bool z
       BmCAllocArea(BDG_ID_NSprjACSetAR, static_cast<std::int32_t>(sizeof(NSplbfEltPPts))));
   if (E == nullptr) return -1;
   auto* p = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSprjACSetAR, static_cast<std::int32_t>(m * sizeof(NSplbfPlyLPnt))));
+      BmCAllocAry(BDG_ID_NSprjACSetAR, m, sizeof(NSplbfPlyLPnt)));
   if (p == nullptr) {
     BmFreeArea(E);
     return -1;
@@ -213,7 +213,7 @@ int NSprjACApRt(const int* iofA, int chkflg, const NSprmfArPrm* areaappSP,
     return -2;
   }
   auto* mv = static_cast<NSprjfMvPath*>(
-      BmCAllocArea(BDG_ID_NSprjACApRt, static_cast<std::int32_t>(n * sizeof(NSprjfMvPath))));
+      BmCAllocAry(BDG_ID_NSprjACApRt, n, sizeof(NSprjfMvPath)));
   if (mv == nullptr) {
     std::printf("Memory Allovation Error");
     (void)NSprjACSetApPmt(iofA, 0, tlofsA, 1, &pmt, calSP, pthpntSP);

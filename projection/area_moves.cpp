@@ -28,8 +28,7 @@ bool Wanted(const NSprmfArPrm* r, int only, int i, int n, double dist) {
 }
 
 NSplbfEltPPts* NewRecs(int n) {
-  return static_cast<NSplbfEltPPts*>(BmCAllocArea(
-      BDG_ID_NSprjACAreAR, static_cast<std::int32_t>(n * sizeof(NSplbfEltPPts))));
+  return static_cast<NSplbfEltPPts*>(BmCAllocAry(BDG_ID_NSprjACAreAR, n, sizeof(NSplbfEltPPts)));
 }
 
 // The candidates and the fallback of one side. 0 or the side's status.
@@ -121,8 +120,8 @@ int NSprjIOMovSp(int mvtype, const NSplbfEltPPts* eltSP, double rdist, double ld
   // A path of one point has no track to ramp along: lift at that point.
   if (n < 2) stflg = fwd ? 4 : 3;
   auto alloc = [](std::int64_t count) {
-    return static_cast<NSplbfPlyLPnt*>(BmCAllocArea(
-        BDG_ID_NSprjIOMovSp, static_cast<std::int32_t>(count * sizeof(NSplbfPlyLPnt))));
+    return static_cast<NSplbfPlyLPnt*>(
+        BmCAllocAry(BDG_ID_NSprjIOMovSp, count, sizeof(NSplbfPlyLPnt)));
   };
   NSplbfPlyLPnt* p = nullptr;
   int m = 0;

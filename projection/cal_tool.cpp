@@ -19,7 +19,7 @@ template <class T>
 T* NewZero(std::int64_t count = 1) {
   const std::int64_t size = count * static_cast<std::int64_t>(sizeof(T));
   if (size <= 0 || size > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocArea(BDG_ID_NSprjSetCalTl, static_cast<std::int32_t>(size)));
+  return static_cast<T*>(BmCAllocAry(BDG_ID_NSprjSetCalTl, size, 1));
 }
 
 // The count and array slots of holder list k (TOOLUP, HOLDER, ATTACHMENT,

@@ -10,18 +10,19 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
 
 namespace {
 
-const double kTan5 = std::tan(5.0 * M_PI / 180.0);
+const double kTan5 = std::tan(5.0 * kZPi / 180.0);
 
 NSplbfPlyLPnt* NewPoints(std::int64_t n, std::int32_t uid) {
   const std::int64_t size = n * static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
   if (n < 1 || size > INT32_MAX) return nullptr;
-  return static_cast<NSplbfPlyLPnt*>(BmCAllocArea(uid, static_cast<std::int32_t>(size)));
+  return static_cast<NSplbfPlyLPnt*>(BmCAllocAry(uid, size, 1));
 }
 
 NSplbfEltPPts* NewRec() {
@@ -56,10 +57,10 @@ int NSprjCntMovAc(int mvtyp, const NSplbfEltPPts* eltSP, double rad, double ang,
   const double c[2] = {b[0] - side * rad * s[1], b[1] + side * rad * s[0]};
   const double turn = (apr == fwd) ? -1.0 : 1.0;
   const double ta = std::acos(std::max(-1.0, (rad - cuttol) / rad));
-  const double q = (M_PI / 2.0) / ta + 1.0;
+  const double q = (kZPi / 2.0) / ta + 1.0;
   if (!(q < 1e8)) return -1;
   const std::int64_t n = std::max<std::int64_t>(2, static_cast<std::int64_t>(q));
-  const double step = (M_PI / 2.0) / static_cast<double>(n - 1);
+  const double step = (kZPi / 2.0) / static_cast<double>(n - 1);
   const double u[2] = {(b[0] - c[0]) / rad, (b[1] - c[1]) / rad};
   const double u2[2] = {-u[1], u[0]};
   NSplbfPlyLPnt* p = NewPoints(n, BDG_ID_NSprjCntMovAc);

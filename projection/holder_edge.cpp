@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
 
@@ -145,7 +146,6 @@ Best Lowest(const Seg& g, const Lin2* lin, int n, const Quad2* quad, double tol,
   return best;
 }
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Cylinder (r2 = r1) or truncated cone with radii grown by grow.
 Best RoundLowest(const NSprjfHldRnd* h, const Seg& g, double segTol, double grow) {
@@ -158,23 +158,23 @@ Best RoundLowest(const NSprjfHldRnd* h, const Seg& g, double segTol, double grow
   const double a[3] = {g.d[0], g.d[1], 0};
   const double b[3] = {0, 0, 1};
   auto M = [&](const double* u, const double* v) {
-    return Dot(u, v) - (1 + kk * kk) * Dot(j, u) * Dot(j, v);
+    return zqDot3(u, v) - (1 + kk * kk) * zqDot3(j, u) * zqDot3(j, v);
   };
   Quad2 Q{M(a, a),
           M(a, b),
           M(b, b),
-          M(a, W0) - r1 * kk * Dot(j, a),
-          M(b, W0) - r1 * kk * Dot(j, b),
-          M(W0, W0) - 2 * r1 * kk * Dot(j, W0) - r1 * r1};
-  const double c0 = -Dot(j, h->p1);
+          M(a, W0) - r1 * kk * zqDot3(j, a),
+          M(b, W0) - r1 * kk * zqDot3(j, b),
+          M(W0, W0) - 2 * r1 * kk * zqDot3(j, W0) - r1 * r1};
+  const double c0 = -zqDot3(j, h->p1);
   const double mj[3] = {-j[0], -j[1], -j[2]};
   const Lin2 lin[2] = {Plane(g, j, c0), Plane(g, mj, l - c0)};
   auto onPart = [&](const double* X) {
     const double w[3] = {X[0] - h->p1[0], X[1] - h->p1[1], X[2] - h->p1[2]};
-    const double t = Dot(j, w);
+    const double t = zqDot3(j, w);
     if (t < -tol || t > l + tol) return false;
     const double tc = std::fmin(l, std::fmax(0.0, t));
-    const double rad2 = std::fmax(0.0, Dot(w, w) - t * t);
+    const double rad2 = std::fmax(0.0, zqDot3(w, w) - t * t);
     const double rr = r1 + kk * tc + tol;
     return rad2 <= rr * rr;
   };
@@ -223,13 +223,13 @@ int NStchCubLin(const NSprjfHldCub* cub, const NSglbfPhLin* lin, const double* t
   for (int k = 0; k < 3; ++k) {
     const double* v = dir[k];
     const double mv[3] = {-v[0], -v[1], -v[2]};
-    L[2 * k] = Plane(g, v, -Dot(v, c0));
-    L[2 * k + 1] = Plane(g, mv, Dot(v, c0) + size[k]);
+    L[2 * k] = Plane(g, v, -zqDot3(v, c0));
+    L[2 * k + 1] = Plane(g, mv, zqDot3(v, c0) + size[k]);
   }
   auto onPart = [&](const double* X) {
     const double w[3] = {X[0] - c0[0], X[1] - c0[1], X[2] - c0[2]};
     for (int k = 0; k < 3; ++k) {
-      const double u = Dot(dir[k], w);
+      const double u = zqDot3(dir[k], w);
       if (u < -tol || u > size[k] + tol) return false;
     }
     return true;

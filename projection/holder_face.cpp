@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
 #include "store/nsplb.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kTiny = 1e-14;
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 double ZPlane(const HdPatch2* p, double x, double y) {
   return -(p->nrm[0] * x + p->nrm[1] * y + p->plnd) / p->nrm[2];
@@ -50,13 +50,13 @@ void Position(const NSplbfPlyLPnt* pnt, NSprjfHldPrt* prt, double* P) {
       r->p1[k] = P[k];
       r->p2[k] = P[k] + r->v12[k];
     }
-    r->d1 = -Dot(r->p1, r->j);
-    r->d2 = -Dot(r->p2, r->j);
+    r->d1 = -zqDot3(r->p1, r->j);
+    r->d2 = -zqDot3(r->p2, r->j);
   }
 }
 
 void ConePln(const NSprjfHldRnd* c, const HdPatch2* p, double* pcA, double* ptA) {
-  const double g = Dot(p->nrm, c->j);
+  const double g = zqDot3(p->nrm, c->j);
   if (std::fabs(1 - std::fabs(g)) <= kTiny) {
     ptA[0] = c->p1[0];
     ptA[1] = c->p1[1];
@@ -90,7 +90,7 @@ void ConePln(const NSprjfHldRnd* c, const HdPatch2* p, double* pcA, double* ptA)
 
 int NStchCylPln(const NSprjfHldRnd* c, const HdPatch2* p, const double* /*tolA*/, double* pcA,
                 double* ptA) {
-  const double g = Dot(c->j, p->nrm);
+  const double g = zqDot3(c->j, p->nrm);
   if (std::fabs(1 - g) <= kTiny) {
     ptA[0] = c->p1[0];
     ptA[1] = c->p1[1];
@@ -122,14 +122,14 @@ int NStchSphPln(const NSprjfHldRnd* s, const HdPatch2* p, const double* /*tolA*/
 
 int NStchCubPln(const NSprjfHldCub* c, const HdPatch2* p, const double* /*tolA*/, double* pcA,
                 double* ptA) {
-  const bool lower = Dot(c->j, p->nrm) >= 0;
+  const bool lower = zqDot3(c->j, p->nrm) >= 0;
   const double(*cs)[3] = lower ? c->bottom : c->upper;
   // The corner nearest the plane from above meets it first: the least
   // signed distance (a corner already below the plane counts most).
   int best = 0;
   double bd = 0;
   for (int q = 0; q < 4; ++q) {
-    const double d = Dot(p->nrm, cs[q]) + p->plnd;
+    const double d = zqDot3(p->nrm, cs[q]) + p->plnd;
     if (q == 0 || d < bd) {
       bd = d;
       best = q;
@@ -156,7 +156,7 @@ int NStchSphLin(const NSprjfHldRnd* s, const NSglbfPhLin* lin, const double* tol
   double D[3];
   for (int k = 0; k < 3; ++k) D[k] = q2[k] - q1[k];
   const double lxy = std::hypot(D[0], D[1]);
-  const double len = std::sqrt(Dot(D, D));
+  const double len = std::sqrt(zqDot3(D, D));
   auto endTest = [&](const double* E) {
     double h2 = (C[0] - E[0]) * (C[0] - E[0]) + (C[1] - E[1]) * (C[1] - E[1]);
     if (h2 > reach2) return -1;

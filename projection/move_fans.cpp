@@ -8,21 +8,21 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
 
 namespace {
 
-constexpr double kStep = M_PI / 6.0;  // 30 degrees between candidates
+constexpr double kStep = kZPi / 6.0;  // 30 degrees between candidates
 
 NSplbfPlyLPnt* NewPoints(std::int64_t n, std::int32_t uid) {
   const std::int64_t size = n * static_cast<std::int64_t>(sizeof(NSplbfPlyLPnt));
   if (n < 1 || size > INT32_MAX) return nullptr;
-  return static_cast<NSplbfPlyLPnt*>(BmCAllocArea(uid, static_cast<std::int32_t>(size)));
+  return static_cast<NSplbfPlyLPnt*>(BmCAllocAry(uid, size, 1));
 }
 
-double Len(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 void Cross(const double* a, const double* b, double* c) {
   c[0] = a[1] * b[2] - a[2] * b[1];
@@ -31,7 +31,7 @@ void Cross(const double* a, const double* b, double* c) {
 }
 
 void Unit(double* v) {
-  const double l = Len(v);
+  const double l = zqLen3(v);
   if (l >= 1e-14) {
     for (int k = 0; k < 3; ++k) v[k] /= l;
   }
@@ -84,7 +84,7 @@ void BoxAdd(double (*box)[3], const NSplbfEltPPts* c) {
 
 double NSprjDist3(const double* a, const double* b) {
   const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  return Len(d);
+  return zqLen3(d);
 }
 
 void NSprjUnitDiff(const double* a, const double* b, double* u) {
@@ -202,7 +202,7 @@ int NSprjCArcPly(double ang, double rad, const double* centre, const double* xve
   const bool xw = c[0] * nrm[0] + c[1] * nrm[1] + c[2] * nrm[2] >= 0.0;
   const double* u = xw ? xvec : wvec;
   const double* v = xw ? wvec : xvec;
-  const double ta = cuttol >= 2.0 * rad ? M_PI : std::acos((rad - cuttol) / rad);
+  const double ta = cuttol >= 2.0 * rad ? kZPi : std::acos((rad - cuttol) / rad);
   std::int64_t n = 2;
   double step = ang;
   if (!(ang < ta)) {

@@ -129,8 +129,7 @@ int NSprjACHdTch(NScmnfTarShp* rgnSP, NSkvnfCalCnd* calSP, int mode, int numPnt,
     x.ntool = ct->numTlup + ct->numHld + ct->numAtc + ct->numKui;
     x.tdwn = ToolDown(ct);
     if (x.ntool > 0) {
-      parts = static_cast<PartBox*>(BmCAllocArea(
-          BDG_ID_NSprjACHdTch, static_cast<std::int32_t>(x.ntool * sizeof(PartBox))));
+      parts = static_cast<PartBox*>(BmCAllocAry(BDG_ID_NSprjACHdTch, x.ntool, sizeof(PartBox)));
       if (parts == nullptr) st = -1;
     }
   }

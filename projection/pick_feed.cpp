@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
 #include "store/nsplb.h"
@@ -25,7 +26,7 @@ template <class T>
 T* CAlloc(std::int32_t uid, std::int64_t n) {
   const std::int64_t size = n * static_cast<std::int64_t>(sizeof(T));
   if (n < 1 || size > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmCAllocArea(uid, static_cast<std::int32_t>(size)));
+  return static_cast<T*>(BmCAllocAry(uid, size, 1));
 }
 
 // Whether the kind asks for the area height of a motion.
@@ -55,11 +56,6 @@ KindBytes Bytes(std::int32_t htyp) {
   }
 }
 
-double Dist2(const double* a, const double* b) {
-  double s = 0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
 
 // The points of the element path of motion f (see NSprjACSetPF). 0 or -1.
 int EltPoints(const NSprjfPfPath& f, double dist, int* np, NSplbfPlyLPnt** out) {
@@ -81,8 +77,8 @@ int EltPoints(const NSprjfPfPath& f, double dist, int* np, NSplbfPlyLPnt** out) 
   const double* qe = f.wplySP[f.npt - 1].cpntA;
   put(f.spntA);
   if (f.tchflg == 0) {
-    if (Dist2(q0, f.spntA) > t2 && q0[2] > f.spntA[2]) put(q0);
-    if (Dist2(qe, f.spntA) > t2 && Dist2(qe, f.epntA) > t2 && qe[2] > f.epntA[2]) put(qe);
+    if (zqDist2(3, q0, f.spntA) > t2 && q0[2] > f.spntA[2]) put(q0);
+    if (zqDist2(3, qe, f.spntA) > t2 && zqDist2(3, qe, f.epntA) > t2 && qe[2] > f.epntA[2]) put(qe);
   } else {
     double zt = -DBL_MAX;
     for (int i = 0; i < f.npt; ++i) zt = std::fmax(zt, f.wplySP[i].cpntA[2]);
@@ -141,7 +137,7 @@ int NSprjACCrePF(int npfinfo, const NSprmfPicFed* picfedSP, NSkvnfCalCnd* calSP,
     m.delflg = 0;
     std::memcpy(m.spntA, NSprjEltEnd(e), sizeof m.spntA);
     std::memcpy(m.epntA, NSprjEltStart(nx), sizeof m.epntA);
-    const double dist3 = Dist2(m.spntA, m.epntA);
+    const double dist3 = zqDist2(3, m.spntA, m.epntA);
     if (dist3 > last || dist3 < tol2) continue;
     int i = 0;
     while (i < npfinfo - 1 && Reach(picfedSP[i]) < dist3) ++i;

@@ -48,7 +48,7 @@ int NSprjLPitPly(const double* spntA, const double* epntA, double pitch, const d
   *pntAP = nullptr;
   if (size > INT32_MAX) return -1;
   auto* p = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSprjLPitPly, static_cast<std::int32_t>(size)));
+      BmCAllocAry(BDG_ID_NSprjLPitPly, size, 1));
   if (p == nullptr) return -1;
   for (int k = 0; k < 3; ++k) {
     p[0].cpntA[k] = spntA[k];

@@ -48,7 +48,7 @@ void NSprjFreeTlSet(NSprjfCtTlSet* s) {
 namespace {
 
 void* Copy(const void* src, std::size_t size) {
-  void* p = BmCAllocArea(BDG_ID_NSprjACCpyCalTl, static_cast<std::int32_t>(size));
+  void* p = BmCAllocAry(BDG_ID_NSprjACCpyCalTl, size, 1);
   if (p != nullptr) std::memcpy(p, src, size);
   return p;
 }
@@ -116,7 +116,7 @@ int NSprjACCpyCalTl(const NSprjfCtTlSet* org, NSprjfCtTlSet** newTl) {
       if (n <= 0) continue;
       *to[k].num = 0;  // only what was copied is owned
       auto* arr = static_cast<NSprjfHldPrt*>(
-          BmCAllocArea(BDG_ID_NSprjACCpyCalTl, static_cast<std::int32_t>(n * sizeof(NSprjfHldPrt))));
+          BmCAllocAry(BDG_ID_NSprjACCpyCalTl, n, sizeof(NSprjfHldPrt)));
       if (arr == nullptr) {
         ok = false;
         break;

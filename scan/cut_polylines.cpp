@@ -11,6 +11,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 
@@ -85,13 +86,13 @@ int NSscnCrePlyPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, const NSscnfCLinMng* pie
             for (int k = 0; k < 3; ++k) w[k] = nf[k];
           }
         }
-        flg = dot(nf, w) < 0.0 ? 2 : 0;
+        flg = zqDot3(nf, w) < 0.0 ? 2 : 0;
         tested = true;
       }
     }
     prevFlg = flg;
     const bool diag = P.mshType == 2 && std::abs(P.mshIdA[1] - P.mshIdA[0]) == md->unum + 2;
-    const bool drop = horiz && tested && diag && 1.0 - std::fabs(dot(m, nf)) < 0.1;
+    const bool drop = horiz && tested && diag && 1.0 - std::fabs(zqDot3(m, nf)) < 0.1;
     if (bdg_trc.snapping()) BdgSnpLinF("face=%d flag=%d drop=%d", L.FacNum, flg, drop ? 1 : 0);
     if (!drop) {
       NSplbfPlyLPnt& q = a[n];

@@ -25,7 +25,7 @@ constexpr std::int32_t kVtx = 2300;
 // when it cannot be made).
 std::uint8_t* markArray(std::int32_t n, bool* ok) {
   *ok = true;
-  const std::int32_t size = (n + 3) / 4 * 4;
+  const std::int32_t size = BmArySize((static_cast<std::int64_t>(n) + 3) / 4, 4);
   if (size <= 0) return nullptr;
   auto* a = static_cast<std::uint8_t*>(BmCAllocArea(BDG_ID_NSscnIniEdgId, size));
   *ok = a != nullptr;

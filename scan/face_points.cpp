@@ -294,7 +294,7 @@ int NSscnCalFacPt(int num, NSplbfPlyLPnt* pntA, int reset, int entid) {
   auto* wph = static_cast<Plyhedron2*>(BmCAllocArea(BDG_ID_NSscnCalFacPt, static_cast<std::int32_t>(sizeof(Plyhedron2))));
   if (wph == nullptr) return facFail(-42, 0);
   wph->patchA = static_cast<HdPatch2*>(
-      BmCAllocArea(BDG_ID_NSscnCalFacPt, static_cast<std::int32_t>(sizeof(HdPatch2)) * NSGLB_PCHMAX));
+      BmCAllocAry(BDG_ID_NSscnCalFacPt, NSGLB_PCHMAX, sizeof(HdPatch2)));
   if (wph->patchA == nullptr) {
     BmFreeArea(wph);
     return facFail(-41, 0);

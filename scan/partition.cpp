@@ -76,7 +76,7 @@ int NSscnPrtinPt(NSplbfEltPPts* elt, int* numP, NSplbfEltPPts** prtAP) {
   constexpr int kStep = NSSCN_PRT_MAXPNT - 1;
   const int count = 1 + (n - NSSCN_PRT_MAXPNT + kStep - 1) / kStep;
   auto* prt = static_cast<NSplbfEltPPts*>(
-      BmAllocArea(bdg_trc.id(), count * static_cast<std::int32_t>(sizeof(NSplbfEltPPts))));
+      BmAllocAry(bdg_trc.id(), count, sizeof(NSplbfEltPPts)));
   if (prt == nullptr) return BdgFailSts(snap, nullptr, -2);
   for (int k = 0; k < count; ++k) {
     NSplbfEltPPts* p = &prt[k];
@@ -93,7 +93,7 @@ int NSscnPrtinPt(NSplbfEltPPts* elt, int* numP, NSplbfEltPPts** prtAP) {
     }
     std::memcpy(p->pntsSP, elt->pntsSP + first, static_cast<std::size_t>(m) * sizeof(NSplbfPlyLPnt));
     if (m < NSSCN_PRT_MAXPNT) {
-      void* s = BmReallocArea(p->pntsSP, m * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)));
+      void* s = BmReallocAry(p->pntsSP, m, sizeof(NSplbfPlyLPnt));
       if (s == nullptr) {
         freePortions(prt, k + 1);
         return BdgFailSts(snap, nullptr, -4);

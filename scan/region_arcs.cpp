@@ -17,19 +17,15 @@ std::int32_t NSscnxNegSrfId = 0;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 void cross3(const double* a, const double* b, double* r) {
   r[0] = a[1] * b[2] - a[2] * b[1];
   r[1] = a[2] * b[0] - a[0] * b[2];
   r[2] = a[0] * b[1] - a[1] * b[0];
 }
-double len3(const double* a) { return std::sqrt(dot3(a, a)); }
 // a - b into r, its length returned.
 double diff3(const double* a, const double* b, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
-  return len3(r);
+  return zqLen3(r);
 }
 void scale3(double* v, double s) {
   for (int k = 0; k < 3; ++k) v[k] *= s;
@@ -88,7 +84,7 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
   std::memcpy(o, O, sizeof o);
   const double X[3] = {1, 0, 0}, Z[3] = {0, 0, 1};
   *b = dO;
-  const double ax = dot3(A, X);
+  const double ax = zqDot3(A, X);
   if (std::fabs(ax) < 1.0 - tolA[1]) {
     double axis[3];
     cross3(A, X, axis);
@@ -96,10 +92,10 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
     if (!turnAbout(c, axis, std::acos(acl), p) || !turnAbout(c, axis, std::acos(acl), o)) return;
   }
   double oo[3] = {0.0, o[1] - c[1], o[2] - c[2]};
-  const double lo = len3(oo);
+  const double lo = zqLen3(oo);
   if (lo > 0.0) {
     scale3(oo, 1.0 / lo);
-    const double oz = dot3(oo, Z);
+    const double oz = zqDot3(oo, Z);
     if (std::fabs(oz) < 1.0 - tolA[1]) {
       double oxz[3];
       cross3(oo, Z, oxz);
@@ -107,7 +103,7 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
       if (!turnAbout(c, X, sgn * std::acos(oz < -1.0 ? -1.0 : oz > 1.0 ? 1.0 : oz), o)) return;
     }
   }
-  if (*angle < kPi / 2 - tolA[1]) {
+  if (*angle < kZPi / 2 - tolA[1]) {
     const double dx = o[0] - c[0], dz = o[2] - c[2];
     *b = std::fabs(a - dx) < tolA[0] ? std::fabs(a - dO) : std::fabs(dz * a / std::sqrt(std::fabs(a * a - dx * dx)));
     const double q = std::fabs(dx) / a;
@@ -164,7 +160,7 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
       }
       if (r[2] < -1e-8 && ((t[2] < 0 && conDir == 1) || (t[2] > 0 && conDir == -1))) arcdir = -1.0;
       cross3(r, t, n);
-      const double ln = len3(n);
+      const double ln = zqLen3(n);
       if (ln < tolA[0]) return 1;
       scale3(n, 1.0 / ln);
     } else if (std::fabs(t[2]) > 0.99999999 && ((t[2] < 0 && conDir == 1) || (t[2] > 0 && conDir == -1))) {
@@ -206,7 +202,7 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
     const double lw = diff3(second, c, w);
     if (lw <= 0.0) return;
     scale3(w, 1.0 / lw);
-    const double k = dot3(w, oth) * dOth;
+    const double k = zqDot3(w, oth) * dOth;
     if (k <= -1e-8) return;
     for (int i = 0; i < 3; ++i) pt[i] = c[i] + k * w[i];
     dist = diff3(pt, c, unit);
@@ -230,25 +226,26 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
     return 0;
   };
   if (ds < tolA[0] || de < tolA[0] || eFlg == 4) return straight();
-  double a = dot3(u, v);
+  double a = zqDot3(u, v);
   a = a < -1.0 ? -1.0 : a > 1.0 ? 1.0 : a;
   if (1.0 - a < 1e-14) return straight();
   double angle = std::acos(a);
   if (ownPlane && zqVecAngle2Pi(u, v, n, &angle) != 0) angle = 0.0;
-  if (angle < 1e-14 || angle * 180.0 / kPi < tolA[1]) return straight();
+  if (angle < 1e-14 || angle * 180.0 / kZPi < tolA[1]) return straight();
   if (!ownPlane && (eFlg == 0 || eFlg == 1) && arcdir > 0.0) {
     double nu[3];
     cross3(n, u, nu);
-    if (dot3(v, nu) < -1e-8) scale3(n, -1.0);
+    if (zqDot3(v, nu) < -1e-8) scale3(n, -1.0);
   }
   // Division by the chordal tolerance.
   double w = r1;
   int divn = 1;
-  double diva = kPi;
+  double diva = kZPi;
   bool divided = true;
   if (r1 >= tol + 1e-8) {
     w = r1;
-  } else if (K && ((eFlg == 0 && (ds > tol + 1e-8 || de > tol + 1e-8)) || (eFlg == 3 && angle < kPi - tolA[1]))) {
+  } else if (K && ((eFlg == 0 && (ds > tol + 1e-8 || de > tol + 1e-8)) ||
+                   (eFlg == 3 && angle < kZPi - tolA[1]))) {
     w = ds > de ? ds : de;
   } else {
     divided = false;
@@ -276,8 +273,8 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
     double q[3], dq[3];
     if (turn(divn * diva, q) != 0) return fail(-2);
     diff3(q, e, dq);
-    if (dot3(dq, dq) > 0.1 * 0.1) {
-      angle = 2.0 * kPi - angle;
+    if (zqDot3(dq, dq) > 0.1 * 0.1) {
+      angle = 2.0 * kZPi - angle;
       if (divided) {
         divide(angle);
       } else {
@@ -297,10 +294,10 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
   if (ell) {
     auto unitCross = [](const double* p1, const double* p2, double* r) {
       cross3(p1, p2, r);
-      const double l = len3(r);
+      const double l = zqLen3(r);
       if (l > 0.0) scale3(r, 1.0 / l);
     };
-    const double halfPi = kPi / 2;
+    const double halfPi = kZPi / 2;
     if (eFlg == 2) {
       bval = r1 > 1e-8 ? r1 : r2;
       std::memcpy(A, u, sizeof A);
@@ -318,7 +315,7 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
       const double dRef = fromStart ? ds : de, dOth = fromStart ? de : ds;
       double oc[3];
       diff3(oth, c, oc);
-      const double k0 = dot3(oc, uRef);
+      const double k0 = zqDot3(oc, uRef);
       if (k0 > dRef) {
         ell = false;
         angle = 0.0;
@@ -367,13 +364,13 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
     }
     if (ell) {
       diva = angle / divn;
-      if (eFlg == 3 && angle >= kPi - tolA[1] && r1 > 1e-8) bval = r1;
+      if (eFlg == 3 && angle >= kZPi - tolA[1] && r1 > 1e-8) bval = r1;
     }
   }
   if (K && (eFlg == 1 || eFlg == 2) && divn == 1) {
     double se[3];
     diff3(s, e, se);
-    if (dot3(se, se) < 1e-8) return 1;
+    if (zqDot3(se, se) < 1e-8) return 1;
   }
   NSscnfTmpPlyL* arc = nullptr;
   const int sts = newPiece(vtx, divn + 1, &arc);
@@ -381,7 +378,7 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
   std::memcpy(arc->PNTP[0].cpntA, s, sizeof s);
   std::memcpy(arc->PNTP[divn].cpntA, e, sizeof e);
   for (int k = 1; k < divn && ell; ++k) {
-    const double halfPi = kPi / 2;
+    const double halfPi = kZPi / 2;
     double th = refStart ? k * diva : angle - k * diva;
     double L = Lref, b = bval;
     if (special == 1) {

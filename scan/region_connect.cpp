@@ -11,17 +11,13 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 
 namespace {
 
 int axisOf(int tmpAxs) { return tmpAxs <= 2 ? 0 : 1; }
 
-double dist3(const double* a, const double* b) {
-  double s = 0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return std::sqrt(s);
-}
 
 const NSplbfPlyLPnt& firstPt(const NSscnfTmpPlyL* p) { return p->PNTP[0]; }
 const NSplbfPlyLPnt& lastPt(const NSscnfTmpPlyL* p) { return p->PNTP[p->NPNT - 1]; }
@@ -99,14 +95,14 @@ bool chkVec(const NSscnfTmpPlyL* p, int conDir, double dir[3]) {
   if (conDir == -1) {
     from = p->PNTP[0].cpntA;
     for (int i = 1; i < n && to == nullptr; ++i)
-      if (dist3(p->PNTP[i].cpntA, from) > 1e-14) to = p->PNTP[i].cpntA;
+      if (zqDist3(p->PNTP[i].cpntA, from) > 1e-14) to = p->PNTP[i].cpntA;
   } else {
     to = p->PNTP[n - 1].cpntA;
     for (int i = n - 2; i >= 0 && from == nullptr; --i)
-      if (dist3(p->PNTP[i].cpntA, to) > 1e-14) from = p->PNTP[i].cpntA;
+      if (zqDist3(p->PNTP[i].cpntA, to) > 1e-14) from = p->PNTP[i].cpntA;
   }
   if (from == nullptr || to == nullptr) return false;
-  const double l = dist3(to, from);
+  const double l = zqDist3(to, from);
   for (int k = 0; k < 3; ++k) dir[k] = (to[k] - from[k]) / l;
   return true;
 }
@@ -156,7 +152,7 @@ int NSscnConTmpNr(int conDir, int tmpAxs, NSscnfTmpPlyL* start, int numTmpPly, N
     NSscnfTmpPlyL* take = nullptr;
     bool stop = false;
     if (nc == 1) {
-      const double d = dist3(end, nearOf(cand[0]));
+      const double d = zqDist3(end, nearOf(cand[0]));
       if (endTyp == 2) {
         NSscnfTmpPlyL* vtx = srcVtx(numTmpPly, tmpPlyA, endId);
         if (vtx != nullptr) {
@@ -175,7 +171,7 @@ int NSscnConTmpNr(int conDir, int tmpAxs, NSscnfTmpPlyL* start, int numTmpPly, N
       const bool all = endTyp == 2 || endTyp == 10;
       double best = DBL_MAX;
       for (int i = 0; i < nc; ++i) {
-        const double d = dist3(end, nearOf(cand[i]));
+        const double d = zqDist3(end, nearOf(cand[i]));
         if (!all && d > DIST) continue;
         if (cand[i]->SHPTYP == 18) {
           take = cand[i];
@@ -276,7 +272,7 @@ void joinAll(NSscnfTmpLstTbl* lst, NSscnfTmpLstIdx* idx, int numIdx, double DIST
           if (!ok) continue;
           if (!(T->EENTID == H->SENTID || T->ENTID == H->SENTID || T->EENTID == H->ENTID)) continue;
           if (T->ENTT == 3 || H->ENTT == 3) continue;
-          const double d = dist3(lastPt(T).cpntA, firstPt(H).cpntA);
+          const double d = zqDist3(lastPt(T).cpntA, firstPt(H).cpntA);
           if (d <= DIST && d < bestD) {
             bestD = d;
             best = j;
@@ -448,7 +444,7 @@ int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvn
       if (keep) {
         const double* a = lastPt(l).cpntA;
         const double* b = firstPt(f).cpntA;
-        const double d = dist3(a, b), d2 = std::fabs(a[k] - b[k]);
+        const double d = zqDist3(a, b), d2 = std::fabs(a[k] - b[k]);
         bool bridge = false;
         if (d2 > DIST && d2 >= TOL) {
           keep = false;

@@ -14,7 +14,7 @@ template <class T>
 T* NSscnWrkAlloc(std::int32_t uid, std::int64_t n) {
   const std::int64_t bytes = (n < 1 ? 1 : n) * static_cast<std::int64_t>(sizeof(T));
   if (bytes > 0x7fffffff) return nullptr;
-  return static_cast<T*>(BmAllocArea(uid, static_cast<std::int32_t>(bytes)));
+  return static_cast<T*>(BmAllocAry(uid, bytes, 1));
 }
 
 // Grows *a to n records (made when null); false, *a unchanged, on failure.
@@ -22,8 +22,8 @@ template <class T>
 bool NSscnWrkGrow(T** a, std::int64_t n, std::int32_t uid) {
   const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(T));
   if (n < 1 || bytes > 0x7fffffff) return false;
-  void* g = *a == nullptr ? BmAllocArea(uid, static_cast<std::int32_t>(bytes))
-                          : BmReallocArea(*a, static_cast<std::int32_t>(bytes));
+  void* g = *a == nullptr ? BmAllocAry(uid, bytes, 1)
+                          : BmReallocAry(*a, bytes, 1);
   if (g == nullptr) return false;
   *a = static_cast<T*>(g);
   return true;

@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 
@@ -36,11 +37,11 @@ int addNo(int** list, int* n, int* cap, int no) {
 // of normal n: with the on-plane mark 3 or 4 by b . d, else 1 or 2 by the
 // turn of b x d against n.
 int sideVal(const double* b, bool mark, const double* d, const double* n) {
-  if (mark) return dot(b, d) > 0.0 ? 3 : 4;
+  if (mark) return zqDot3(b, d) > 0.0 ? 3 : 4;
   double c[3];
   cross(b, d, c);
   unit(c);
-  return dot(n, c) > 0.0 ? 1 : 2;
+  return zqDot3(n, c) > 0.0 ? 1 : 2;
 }
 
 }  // namespace
@@ -49,18 +50,18 @@ namespace {
 
 int scnChkDist(double tol, const double A[3], const double B[3], const double P[3]) {
   BDG_TRACE(BDG_ID_scnChkDist, "scnChkDist");
-  if (dist(P, A) <= 1e-14) return 1;
+  if (zqDist3(P, A) <= 1e-14) return 1;
   double d;
   double ab[3];
   sub(B, A, ab);
-  const double l = len(ab);
+  const double l = zqLen3(ab);
   if (l > 1e-14) {
     double ap[3], c[3];
     sub(P, A, ap);
     cross(ap, ab, c);
-    d = len(c) / l;
+    d = zqLen3(c) / l;
   } else {
-    d = dist(P, A);
+    d = zqDist3(P, A);
   }
   return d < tol ? 1 : 0;
 }
@@ -85,7 +86,7 @@ int scnSrhBndPt(const NMdlDat* m, double dst, int dir, int start) {
     if (nxt < 1 || nxt > m->bptnum) return 0;
     nxt = alias(nxt);
     if (nxt < 1 || nxt > m->bptnum || nxt == start || nxt == s0) return 0;
-    if (dist(bpt(m, nxt).xyz, org) > dst) return nxt;
+    if (zqDist3(bpt(m, nxt).xyz, org) > dst) return nxt;
     cur = nxt;
   }
   return 0;
@@ -96,7 +97,7 @@ int scnSrhBndPt(const NMdlDat* m, double dst, int dir, int start) {
 void* NSscnAreWrk(NSscnfCutMsh* ctx, int size) {
   BDG_TRACE(BDG_ID_NSscnAreWrk, "NSscnAreWrk");
   if (ctx->wrkSiz < size) {
-    const int nsiz = (size / 8192 + 1) * 8192;
+    const int nsiz = BmArySize(size / 8192 + 1, 8192);
     void* a = ctx->wrkSiz == 0 ? BmAllocArea(BDG_ID_NSscnAreWrk, nsiz) : BmReallocArea(ctx->wrkP, nsiz);
     if (a == nullptr) return nullptr;
     ctx->wrkP = a;
@@ -168,7 +169,7 @@ int NSscnSrtCutPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, int* cu
   for (int i = 0; i < n; ++i) {
     double w[3];
     sub(cpt(wrk, cutPnts[i]).cutPntA, s, w);
-    key[i] = dot(w, d);
+    key[i] = zqDot3(w, d);
   }
   for (int i = 0; i < n; ++i) {
     for (int k = i + 1; k < n; ++k) {
@@ -191,14 +192,14 @@ int NSscnChgGauPt(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, int* cu
   sub(cpt(wrk, L.ePt).tchPntA, cpt(wrk, L.sPt).tchPntA, t);
   unit(c);
   unit(t);
-  const bool rev = dot(t, c) < 0.0;
+  const bool rev = zqDot3(t, c) < 0.0;
   for (int i = 0; i + 1 < n; ++i) {
     const NSscnfCPnt& p = cpt(wrk, cutPnts[i]);
     const NSscnfCPnt& q = cpt(wrk, cutPnts[i + 1]);
     double dt[3], dc[3];
     sub(q.tchPntA, p.tchPntA, dt);
     sub(q.cutPntA, p.cutPntA, dc);
-    const bool against = dot(dt, dc) < 0.0;
+    const bool against = zqDot3(dt, dc) < 0.0;
     if (against != rev) std::swap(cutPnts[i], cutPnts[i + 1]);
   }
   return 0;
@@ -225,7 +226,7 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
   const NSscnfCPnt& E = cpt(wrk, L.ePt);
   double d[3];
   sub(E.cutPntA, S.cutPntA, d);
-  const double D = len(d);
+  const double D = zqLen3(d);
   unit(d);
   const double tol = ctx->calCnd->tol;
   auto search = [m, tol](int dir, int from) {
@@ -236,7 +237,7 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
   };
   for (int i = 0; i < n; ++i) {
     NSscnfCPnt& P = cpt(wrk, cutPnts[i]);
-    const double f = D > 0.0 ? dist(P.cutPntA, S.cutPntA) / D : 0.0;
+    const double f = D > 0.0 ? zqDist3(P.cutPntA, S.cutPntA) / D : 0.0;
     P.upar = S.upar + (E.upar - S.upar) * f;
     P.vpar = S.vpar + (E.vpar - S.vpar) * f;
     P.uv_precision = 1;
@@ -251,7 +252,7 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
     int cur = P.mshIdA[0];
     int prev = search(-1, cur), next = search(1, cur);
     if (prev == 0 || next == 0) return 0;
-    if (dist(P.cutPntA, bpt(m, next).xyz) < 1e-8) {
+    if (zqDist3(P.cutPntA, bpt(m, next).xyz) < 1e-8) {
       prev = cur;
       cur = next;
       next = search(1, cur);
@@ -260,7 +261,7 @@ int NSscnChkCPtIO(NSscnfCutMsh* ctx, NSscnfCutWrk* wrk, int line, int n, const i
     const bool mPrev = onPln(ctx, bpt(m, prev).xyz), mNext = onPln(ctx, bpt(m, next).xyz);
     if (mPrev && mNext) continue;
     const double* c = bpt(m, cur).xyz;
-    if (dist(P.cutPntA, c) >= 1e-8) {
+    if (zqDist3(P.cutPntA, c) >= 1e-8) {
       double b[3];
       sub(bpt(m, next).xyz, c, b);
       unit(b);

@@ -24,8 +24,11 @@ struct SecList {
 int secRoom(SecList& s) {
   if (s.num + 1 <= s.cap) return 0;
   const int ncap = s.cap + 10;
-  int* a = s.a == nullptr ? static_cast<int*>(BmAllocAry(BDG_ID_NSscnSetSecLn, 2 * ncap, sizeof(int)))
-                          : static_cast<int*>(BmReallocAry(s.a, 2 * ncap, sizeof(int)));
+  int* a =
+      s.a == nullptr
+          ? static_cast<int*>(
+                BmAllocAry(BDG_ID_NSscnSetSecLn, 2 * static_cast<std::int64_t>(ncap), sizeof(int)))
+          : static_cast<int*>(BmReallocAry(s.a, 2 * static_cast<std::int64_t>(ncap), sizeof(int)));
   if (a == nullptr) return s.a == nullptr ? -3 : -4;
   for (int k = 2 * s.cap; k < 2 * ncap; ++k) a[k] = -1;
   s.a = a;

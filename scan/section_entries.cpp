@@ -15,6 +15,7 @@
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
@@ -67,11 +68,11 @@ int NSscnGetVecFc(const NSscnfCutMsh* ctx, int which, int facenum, double nrm[3]
   sub(B, A, a);
   sub(C, A, b);
   sub(C, B, cb);
-  if (len(a) < 1e-14 || len(b) < 1e-14 || len(cb) < 1e-14) return 1;
+  if (zqLen3(a) < 1e-14 || zqLen3(b) < 1e-14 || zqLen3(cb) < 1e-14) return 1;
   unit(a);
   unit(b);
   cross(a, b, nrm);
-  if (len(nrm) < 1e-14) return 1;
+  if (zqLen3(nrm) < 1e-14) return 1;
   unit(nrm);
   return 0;
 }
@@ -301,7 +302,7 @@ int secCutMsh(SurfEnt* se, int shape, NMdlDat* mesh, int figId, int nagaFlg, dou
         double* p = bp[j - 1].xyz;
         double w[3];
         sub(p, v, w);
-        const double s = dot(n, w);
+        const double s = zqDot3(n, w);
         for (int k = 0; k < 3; ++k) p[k] -= s * n[k];
       }
     }
@@ -413,7 +414,7 @@ int NSscnCutVtx2(int shapeType, NScmnfTarVtx* vtx, int figId, int nagaFlg, doubl
     const double* n = planes[i].nrmA;
     double w[3];
     sub(planes[i].orgA, V, w);
-    const double d = dot(n, w);
+    const double d = zqDot3(n, w);
     const double ad = std::fabs(d);
     if (!(ad < r - 1e-8 || (numcns > 0 && ad < r2 - 1e-8) || (numpin > 0 && ad < r3 - 1e-8))) continue;
     double cutr, cutr2 = -1.0, cutr3 = -1.0;

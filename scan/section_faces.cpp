@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 #include "store/nsplb.h"
@@ -44,7 +45,7 @@ int chkLoop(NSscnfCutWrk* wrk, const NSscnfCLinMng* chain, bool squared) {
   auto size = [squared](const double* a, const double* b) {
     double d[3];
     sub(a, b, d);
-    return squared ? dot(d, d) : len(d);
+    return squared ? zqDot3(d, d) : zqLen3(d);
   };
   if (size(s.cutPntA, e.cutPntA) >= tol) return 0;
   int longLines = 0;

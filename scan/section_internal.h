@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "scan/nsscn.h"
 
@@ -32,7 +33,6 @@ inline void setDone(const NSscnfCutMsh* ctx, int f) { fac(ctx->mdl, f).rsv2 = 1;
 inline NSscnfCPnt& cpt(NSscnfCutWrk* w, int no) { return w->CPntA[no - 1]; }
 inline NSscnfCLin& cln(NSscnfCutWrk* w, int no) { return w->CLinA[no - 1]; }
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline void sub(const double* a, const double* b, double* r) {
   r[0] = a[0] - b[0];
   r[1] = a[1] - b[1];
@@ -44,15 +44,9 @@ inline void cross(const double* a, const double* b, double* r) {
   r[1] = y;
   r[2] = z;
 }
-inline double len(const double* a) { return std::sqrt(dot(a, a)); }
-inline double dist(const double* a, const double* b) {
-  double d[3];
-  sub(a, b, d);
-  return len(d);
-}
 // a / |a|; a zero vector stays zero.
 inline void unit(double* a) {
-  const double l = len(a);
+  const double l = zqLen3(a);
   if (l > 0.0) {
     a[0] /= l;
     a[1] /= l;

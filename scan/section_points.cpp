@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 // |p - a| / |b - a|, 0 for coinciding a and b.
 double ratioOf(const double* p, const double* a, const double* b) {
-  const double l = dist(b, a);
-  return l > 0.0 ? dist(p, a) / l : 0.0;
+  const double l = zqDist3(b, a);
+  return l > 0.0 ? zqDist3(p, a) / l : 0.0;
 }
 
 void lerp(const double* a, const double* b, double t, double* r) {
@@ -121,7 +122,7 @@ int NSscnSetBLnTP(const NSscnfCutMsh* ctx, const double pnt[3], int mshType, con
   const double t = ratioOf(pnt, bptPos(m, j), bptPos(m, k2));
   const double* bj = bptPos(ctx->bsMdl, j);
   const double* bk = bptPos(ctx->bsMdl, k2);
-  if (dist(bk, bj) < 1e-14) {
+  if (zqDist3(bk, bj) < 1e-14) {
     for (int k = 0; k < 3; ++k) tchPntA[k] = bj[k];
   } else {
     lerp(bj, bk, t, tchPntA);

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
 
@@ -130,19 +131,19 @@ int NSscnChkDirPt(const NSscnfCutMsh* ctx, int sign, int face, const double pnts
   if (rc == 1) return 1;
   if (rc != 0) return -1;
   const double* m = ctx->ctPln->nrmA;
-  if (std::fabs(dot(facNrmA, m)) > 0.99999999) {
+  if (std::fabs(zqDot3(facNrmA, m)) > 0.99999999) {
     *dirFlg = 0;
     return 0;
   }
   double d[3];
   sub(pnts[1], pnts[0], d);
-  if (len(d) < 1e-14) return 1;
+  if (zqLen3(d) < 1e-14) return 1;
   cross(facNrmA, m, dirVecA);
   unit(dirVecA);
   if (sign < 0) {
     for (int k = 0; k < 3; ++k) dirVecA[k] = -dirVecA[k];
   }
-  *dirFlg = dot(dirVecA, d) > 0.0 ? 1 : -1;
+  *dirFlg = zqDot3(dirVecA, d) > 0.0 ? 1 : -1;
   if (bdg_trc.snapping()) {
     BdgSnpLinF("face=%d sign=%d dirVec=%f %f %f dirFlg=%d", face, sign, dirVecA[0], dirVecA[1], dirVecA[2],
                *dirFlg);
@@ -168,7 +169,7 @@ int NSscnChkCutFc(const NSscnfCutMsh* ctx, int sign, int vtxA, int vtxB, int fac
   if (NSscnChkDirPt(ctx, sign, face2, pts, n2, d2, &f2) != 0) return 1;
   const double* dv = d1;
   if (f1 != 0 && f2 != 0) {
-    *cut = dot(d1, d2) > 0.0 ? 1 : 0;
+    *cut = zqDot3(d1, d2) > 0.0 ? 1 : 0;
   } else if (f1 == 0 && f2 == 0) {
     return 0;  // both faces lie in the plane
   } else {
@@ -186,9 +187,9 @@ int NSscnChkCutFc(const NSscnfCutMsh* ctx, int sign, int vtxA, int vtxB, int fac
     vtxPnt(m, third, t);
     sub(t, a, w);
     unit(w);
-    *cut = dot(other, w) > 0.0 ? 1 : 0;
+    *cut = zqDot3(other, w) > 0.0 ? 1 : 0;
   }
-  if (*cut == 1 && dot(dv, e) <= 0.0) *dir = -1;
+  if (*cut == 1 && zqDot3(dv, e) <= 0.0) *dir = -1;
   if (bdg_trc.snapping()) BdgSnpLinF("face1=%d face2=%d cut=%d dir=%d", face1, face2, *cut, *dir);
   return 0;
 }

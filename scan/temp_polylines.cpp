@@ -443,10 +443,13 @@ int NSscnGetBdVx(int numLop, const std::int32_t* lopA, int* numBndIdP, std::int3
     const bool first = bnd == nullptr;
     auto* b = first ? static_cast<std::int32_t*>(BmAllocAry(BDG_ID_NSscnGetBdVx, nb + n, sizeof(std::int32_t)))
                     : static_cast<std::int32_t*>(BmReallocAry(bnd, nb + n, sizeof(std::int32_t)));
-    auto* w = b == nullptr ? nullptr
-              : vtx == nullptr
-                  ? static_cast<std::int32_t*>(BmAllocAry(BDG_ID_NSscnGetBdVx, 2 * (nb + n), sizeof(std::int32_t)))
-                  : static_cast<std::int32_t*>(BmReallocAry(vtx, 2 * (nb + n), sizeof(std::int32_t)));
+    auto* w =
+        b == nullptr ? nullptr
+        : vtx == nullptr
+            ? static_cast<std::int32_t*>(BmAllocAry(
+                  BDG_ID_NSscnGetBdVx, 2 * static_cast<std::int64_t>(nb + n), sizeof(std::int32_t)))
+            : static_cast<std::int32_t*>(
+                  BmReallocAry(vtx, 2 * static_cast<std::int64_t>(nb + n), sizeof(std::int32_t)));
     if (b != nullptr) bnd = b;
     if (w != nullptr) vtx = w;
     if (b == nullptr || w == nullptr) {

@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "kernel/base/zgeom.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"
 
@@ -17,10 +18,6 @@ double xyDist2(const double* a, const double* b) {
   return dx * dx + dy * dy;
 }
 
-double dist2(const double* a, const double* b) {
-  double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
 
 // The snap lines around the collapsing operations.
 void dlpSnapIn(const char* name, const char* fmt, int n, const NSplbfPlyLPnt* p, double v) {
@@ -106,10 +103,10 @@ int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol) {
   for (int i = 1; i < n; ++i) {
     const NSplbfPlyLPnt& p = plyPntSP[i];
     NSplbfPlyLPnt& last = wk[m - 1];
-    if (p.figId != last.figId || dist2(p.cpntA, last.cpntA) > t2) {
+    if (p.figId != last.figId || zqDist2(3, p.cpntA, last.cpntA) > t2) {
       endRun();
       wk[m++] = p;
-    } else if (dist2(p.tpntA, last.tpntA) > t2) {
+    } else if (zqDist2(3, p.tpntA, last.tpntA) > t2) {
       wk[m++] = p;
       ++run;
     } else {
@@ -126,11 +123,11 @@ int NSplbDlpPlyL2(int* numPlyPntP, NSplbfPlyLPnt* plyPntSP, double tol) {
   for (int q = 1; q < m; ++q) {
     const NSplbfPlyLPnt& p = wk[q];
     NSplbfPlyLPnt& w = out[k - 1];
-    if (dist2(p.cpntA, w.cpntA) > t2) {
+    if (zqDist2(3, p.cpntA, w.cpntA) > t2) {
       memo = p.ccvflg;
       out[k] = p;
       out[k++].ccvflg = 0;
-    } else if (q == m - 1 || dist2(wk[q + 1].cpntA, p.cpntA) > t2) {
+    } else if (q == m - 1 || zqDist2(3, wk[q + 1].cpntA, p.cpntA) > t2) {
       NSplbfPlyLPnt& o = out[k++];
       o = p;
       if (o.figId == w.figId || memo == 1 || w.ccvflg == 1 || o.ccvflg == 1)

@@ -178,9 +178,9 @@ YCbnd* WmSbCpCbSg(const YSrf* rdsrfSP, YSrf* wrsrfSP) {
   if (nbnd < 1 || nbnd > INT32_MAX / 4) return CpLoopFail(WM_EARG, rdsrfSP, wrsrfSP);
 
   // Forms and segment counts of the source loops.
-  auto* forms = static_cast<std::int32_t*>(WmFAllcAr(0, nbnd * 4));
+  auto* forms = static_cast<std::int32_t*>(WmFAllcAr(0, WmSizAry(nbnd, 4)));
   auto* counts = forms != nullptr
-                     ? static_cast<std::int32_t*>(WmFAllcAr(0, nbnd * 4))
+                     ? static_cast<std::int32_t*>(WmFAllcAr(0, WmSizAry(nbnd, 4)))
                      : nullptr;
   if (counts == nullptr) {
     const std::int32_t err = wmcomn_.errno_;

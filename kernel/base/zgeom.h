@@ -337,6 +337,22 @@ inline double zqDist2(int n, const double* a, const double* b) {
   return s;
 }
 
+// The 3D and XY forms of the above, written out (untraced): the dot product
+// a.b, the length |v|, the distance |a - b| and the distance in XY.
+inline double zqDot3(const double* a, const double* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline double zqDotXY(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]; }
+inline double zqLen3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+inline double zqDist3(const double* a, const double* b) { return std::sqrt(zqDist2(3, a, b)); }
+inline double zqDistXY(const double* a, const double* b) { return std::sqrt(zqDist2(2, a, b)); }
+// The distance |p - q| in 3D by the scaled norm of znpp00 (untraced).
+inline double zqDistNorm3(const double* p, const double* q) {
+  double d = 0.0;
+  znpp00(3, p, q, &d);
+  return d;
+}
+
 // t folded into [start, start + period): start + fmod(t - start, period),
 // one period higher when that lies below start.
 inline double zqPrdFold(double t, double start, double period) {

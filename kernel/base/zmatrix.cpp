@@ -130,7 +130,7 @@ int zqmx03(int n, const double* mat, double* matinv) {
   // Two arrays of n doubles and n pivot indices: 20 n bytes.
   const std::int64_t bytes = static_cast<std::int64_t>(n) * (2 * sizeof(double) + sizeof(int));
   if (bytes > INT32_MAX) return -10;
-  void* wk = WmAllcWk(static_cast<std::int32_t>(bytes));
+  void* wk = WmAllcWk(WmSizAry(bytes, 1));
   if (wk == nullptr) return -10;
   double* s = static_cast<double*>(wk);
   double* t = s + n;
@@ -151,7 +151,7 @@ int zqMtxDet(int n, const double* mat, double* det_p) {
   if (n > kZDetLocalMax) {
     const std::int64_t bytes = static_cast<std::int64_t>(nn) * sizeof(double);
     if (bytes > INT32_MAX) return -10;
-    wk = WmAllcWk(static_cast<std::int32_t>(bytes));
+    wk = WmAllcWk(WmSizAry(bytes, 1));
     if (wk == nullptr) return -10;
     w = static_cast<double*>(wk);
   }

@@ -71,7 +71,7 @@ int ygcl00(int dim, const double* center, const double* nvec, double radius, con
   YCrv* crv = NewCircle(dim, center, bx, by, radius, YCIRCLE, YALL, 0.0, 0.0);
   if (crv == nullptr) return BdgFail(snap, "circle_p メモリアロケーションエラー", -10);
   if (const int rst = ykrcCrvOut(crv, circle_p); rst != 0) return rst;
-  if (snap) WmSnpCrv(61022, "circle_p", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "circle_p", crv);
   return 0;
 }
 
@@ -132,7 +132,7 @@ int ygcl01(int dim, const double* center, const double* nvec, const double* pnt1
   YCrv* crv = NewCircle(dim, center, bx, by, r1, YCRCARC, YBND, 0.0, te);
   if (crv == nullptr) return BdgFail(snap, "carc_p メモリ・アロケーション・エラー", -10);
   if (const int rst = ykrcCrvOut(crv, carc_p); rst != 0) return rst;
-  if (snap) WmSnpCrv(61023, "carc_p", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "carc_p", crv);
   return 0;
 }
 
@@ -146,7 +146,7 @@ int ygcl02(const YCrv* circle_p, int* arcflg_p, int* dim_p, double* rad_p, doubl
   if (circle_p == nullptr) return BdgFail(snap, "circle_p is NULL", -1);
   const YBcrv* b = circle_p->bcrv_p;
   if (b == nullptr) return BdgFail(snap, "bcrv_p is NULL", -1);
-  if (snap) WmSnpCrv(60308, "ygcl02 canon sanp", circle_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "ygcl02 canon sanp", circle_p);
   if (circle_p->ltyp != YCIRCLE && circle_p->ltyp != YCRCARC) return BdgFail(snap, nullptr, -2);
 
   const auto* atr = static_cast<const YCirAtr*>(b->attribute_u);

@@ -59,7 +59,7 @@ int yccl00(int dim, const double* point1, const double* point2, const double* po
     if (const int rst = ykrcCrvOut(crv, out_crv_p); rst != 0) return rst;
     if (snap) {
       BdgSnpVal("status", "d", 0);
-      WmSnpCrv(61190, "out_crv_p", crv);
+      WmSnpCrv(bdg_trc.id(), "out_crv_p", crv);
     }
     return 0;
   }
@@ -91,7 +91,7 @@ int yccl00(int dim, const double* point1, const double* point2, const double* po
   if (const int rst = ykrcCrvOut(crv, out_crv_p); rst != 0) return rst;
   if (snap) {
     BdgSnpVal("status", "d", 0);
-    WmSnpCrv(61190, "out_crv_p", crv);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", crv);
   }
   return 0;
 }

@@ -82,11 +82,11 @@ int BoundedCopy(bool snap, std::int32_t id, YCrv* crv_p, double t1, double t2, i
 int ydcv10(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p) {
   BDG_TRACE(60591, "ydcv10");
-  return BoundedCopy(bdg_trc.snapping(), 60591, crv_p, t1, t2, flag_crv, tol, 1, out_crv_p);
+  return BoundedCopy(bdg_trc.snapping(), bdg_trc.id(), crv_p, t1, t2, flag_crv, tol, 1, out_crv_p);
 }
 
 int ydcv00(YCrv* crv_p, double t1, double t2, int flag_crv, const double tol[2],
            YCrv** out_crv_p) {
   BDG_TRACE(61400, "ydcv00");
-  return BoundedCopy(bdg_trc.snapping(), 61400, crv_p, t1, t2, flag_crv, tol, 0, out_crv_p);
+  return BoundedCopy(bdg_trc.snapping(), bdg_trc.id(), crv_p, t1, t2, flag_crv, tol, 0, out_crv_p);
 }

@@ -17,10 +17,6 @@ void CirclePoint(const YCirAtr* a, double r, double t, double* p) {
   for (int i = 0; i < 3; ++i) p[i] = a->center[i] + r * (c * a->base_x[i] + s * a->base_y[i]);
 }
 
-double Dist(const double* p, const double* q) {
-  const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 }  // namespace
 
@@ -45,7 +41,7 @@ int ykcy00_01(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     M[i] = atr->pnt[i] + tm * atr->drc_vec[i];
     S[i] = atr->pnt[i] + ts * atr->drc_vec[i];
   }
-  double h = Dist(M, S);
+  double h = zqDist3(M, S);
   if (h < tol[0]) h = tol[0];
   // The axis runs along the unit direction: h is a length, and a line's
   // direction vector need not be of unit length.
@@ -108,7 +104,7 @@ int ykcy00_03(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
   CirclePoint(atr, r, te, Pe);
   const double tm = (ts + te) * 0.5;
   CirclePoint(atr, r, tm, Pm);
-  const double chord = Dist(Ps, Pe);
+  const double chord = zqDist3(Ps, Pe);
   double nrm[3];
   zqVecCross(atr->base_x, atr->base_y, nrm);
   double len = 0.0;
@@ -118,7 +114,7 @@ int ykcy00_03(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     if (zqvt04(3, v, &len, u) != 0) return BdgFail(snap, "ykcy00_03:zqvt04 error(3)", -9);
     double M[3];
     for (int i = 0; i < 3; ++i) M[i] = (Ps[i] + Pe[i]) * 0.5;
-    const double dm = Dist(M, atr->center);
+    const double dm = zqDist3(M, atr->center);
     double w, h;
     if (std::fabs(ts - te) >= kZPi) {
       w = (r + dm) * 0.5;
@@ -220,7 +216,7 @@ int ykcy00(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     Bdgsnp("start point", "E", cyl->spnt, 3, 3);
     Bdgsnp("end point", "E", cyl->epnt, 3, 3);
     BdgSnpVal("radius", "%E", cyl->radius);
-    WmSnpCrv(60010, "crv", crv_p);
+    WmSnpCrv(bdg_trc.id(), "crv", crv_p);
   }
   return 0;
 }

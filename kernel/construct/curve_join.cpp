@@ -213,8 +213,8 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
   if (snap) {
-    WmSnpCrv(63090, "crv1_p", crv1_p);
-    WmSnpCrv(63090, "crv2_p", crv2_p);
+    WmSnpCrv(bdg_trc.id(), "crv1_p", crv1_p);
+    WmSnpCrv(bdg_trc.id(), "crv2_p", crv2_p);
     if (tol != nullptr) Bdgsnp("tol", "E", tol, 2, 2);
   }
   // 2: checks.
@@ -346,7 +346,7 @@ int yjcv00(YCrv* crv1_p, YCrv* crv2_p, const double tol[2], YCrv** out_crv_p) {
   }
   if (res->box_effect == YEFFECT) res->box_effect = YNEFFECT;
   if (snap) {
-    WmSnpCrv(63090, "out_crv_p", res);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", res);
     BdgSnpVal("status", "%d", 0);
   }
   *out_crv_p = res;

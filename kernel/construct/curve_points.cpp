@@ -23,7 +23,7 @@ namespace {
 void* NewArray(int count, std::size_t size) {
   const std::size_t bytes = static_cast<std::size_t>(count) * size;
   if (count < 1 || bytes > 0x7fffffffu) return nullptr;
-  return WmAllcWk(static_cast<std::int32_t>(bytes));
+  return WmAllcWk(WmSizAry(bytes, 1));
 }
 
 // Coordinates nearer to 0 than 1e-16 become exactly 0.0.

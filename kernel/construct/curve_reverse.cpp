@@ -193,7 +193,7 @@ int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p) {
   if (crv_p == nullptr || crv_p->bcrv_p == nullptr || crv_p->prm_range_p == nullptr) {
     return BdgFail(snap, " crv_p error ", -1);
   }
-  if (snap) WmSnpCrv(61410, "crv_p", crv_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
 
   const YBcrv* b = crv_p->bcrv_p;
   Worker worker = nullptr;
@@ -227,6 +227,6 @@ int yrcv00(const YCrv* crv_p, int crv_flag, YCrv** out_crv_p) {
   }
   if (copy->box_effect == YEFFECT) copy->box_effect = YNEFFECT;
   *out_crv_p = copy;
-  if (snap) WmSnpCrv(61410, "out_crv_p", copy);
+  if (snap) WmSnpCrv(bdg_trc.id(), "out_crv_p", copy);
   return 0;
 }

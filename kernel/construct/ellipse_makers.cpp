@@ -104,7 +104,7 @@ int ygel00(int dim, const double* center, const double* bvec, double lradius, do
   if (const int rst = ykrcCrvOut(crv, elp_p); rst != 0) return rst;
   if (snap) {
     SnapArgs(0, dim, center, bvec, lradius, sradius, nvec, tol);
-    WmSnpCrv(61024, "elp_p", crv);
+    WmSnpCrv(bdg_trc.id(), "elp_p", crv);
   }
   return 0;
 }
@@ -158,7 +158,7 @@ int ygel01(int dim, const double* center, const double* bvec, double lradius, do
   if (const int rst = ykrcCrvOut(crv, elparc_p); rst != 0) return rst;
   if (snap) {
     SnapArgs(0, dim, center, bvec, lradius, sradius, nvec, tol);
-    WmSnpCrv(61025, "elparc_p", crv);
+    WmSnpCrv(bdg_trc.id(), "elparc_p", crv);
   }
   return 0;
 }

@@ -11,7 +11,6 @@
 namespace {
 
 
-double Len3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 }  // namespace
 
@@ -32,7 +31,7 @@ int ykcy00_92(int dim, const double C[3], const double bx[3], const double by[3]
     out[2] = 0.0;
     return 0;
   }
-  const double lx = Len3(bx), ly = Len3(by), ln = Len3(n);
+  const double lx = zqLen3(bx), ly = zqLen3(by), ln = zqLen3(n);
   if (lx < tol[0] || ly < tol[0] || ln < tol[0])
     return BdgFail(snap, "Data Error at ykcy00_92", -9);
   for (int i = 0; i < 3; ++i)

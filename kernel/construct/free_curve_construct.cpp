@@ -223,7 +223,7 @@ int ygfc00(int dim, int deg, int nsgm, const double* cp_ary, const double* brk_a
   if (form != YOPEN) std::memcpy(ary->bspl_cp_p + 3 * n, ary->bspl_cp_p, sizeof(double) * 3);
   zcfca0(brk_ary, nsgm, deg, deg, period, (nsgm + 1) * deg + 2, ary->knot_p);
   if (const int rst = ykrcCrvOut(crv, crv_p); rst != 0) return rst;
-  if (snap) WmSnpCrv(62730, "crv_p", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "crv_p", crv);
   return 0;
 }
 
@@ -234,7 +234,7 @@ int ygfc01(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t
   if (snap) SnapGeneral(dim, deg, nsgm, ncp, period);
   const int st = GeneralCurve(FcvKind::kPlain, snap, dim, deg, nsgm, brk_ary, mult, ncp, cp_ary,
                               nullptr, period, tol, crv_p);
-  if (snap && st == 0) WmSnpCrv(66212, "crv_p", *crv_p);
+  if (snap && st == 0) WmSnpCrv(bdg_trc.id(), "crv_p", *crv_p);
   return st;
 }
 
@@ -246,7 +246,7 @@ int ygfc02(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t
   if (snap) SnapGeneral(dim, deg, nsgm, ncp, period);
   const int st = GeneralCurve(FcvKind::kWeights, snap, dim, deg, nsgm, brk_ary, mult, ncp,
                               cp_ary, weight_ary, period, tol, crv_p);
-  if (snap && st == 0) WmSnpCrv(66213, "crv_p", *crv_p);
+  if (snap && st == 0) WmSnpCrv(bdg_trc.id(), "crv_p", *crv_p);
   return st;
 }
 
@@ -257,6 +257,6 @@ int ygfc03(int dim, int deg, int nsgm, const double* brk_ary, const std::int32_t
   if (snap) SnapGeneral(dim, deg, nsgm, ncp, period);
   const int st = GeneralCurve(FcvKind::kHomogeneous, snap, dim, deg, nsgm, brk_ary, mult, ncp,
                               cp_ary, nullptr, period, tol, crv_p);
-  if (snap && st == 0) WmSnpCrv(66214, "crv_p", *crv_p);
+  if (snap && st == 0) WmSnpCrv(bdg_trc.id(), "crv_p", *crv_p);
   return st;
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-double Dist3(const double* p, const double* q) {
-  const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // A bounded range lo .. hi of a periodic curve moved by whole periods to
 // start inside brk[0] .. brk[nsgm]. False when the range covers a whole
@@ -98,7 +94,7 @@ int ykcy00_06(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
   auto cpt = [&](int k, double* p) {
     for (int i = 0; i < 3; ++i) p[i] = i < dim ? cp[3 * k + i] : 0.0;
   };
-  double L = Dist3(P1, P0);
+  double L = zqDist3(P1, P0);
   if (L < tol[0]) {
     // A closed or tiny curve: the axis runs to the last control point that
     // stands apart from the start.
@@ -106,7 +102,7 @@ int ykcy00_06(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     for (int k = last - 1; k >= first - 1; --k) {
       double q[3];
       cpt(k, q);
-      const double dk = Dist3(q, P0);
+      const double dk = zqDist3(q, P0);
       if (dk >= tol[0]) {
         for (int i = 0; i < 3; ++i) P1[i] = q[i];
         L = dk;
@@ -133,13 +129,13 @@ int ykcy00_06(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     if (dim == 2) F[2] = 0.0;
     if (d > rho) rho = d;
     if (t < -tol[0]) {
-      const double dF = Dist3(F, P1);
+      const double dF = zqDist3(F, P1);
       if (dF > L) {
         L = dF;
         for (int i = 0; i < 3; ++i) P0[i] = F[i];
       }
     } else {
-      const double dF = Dist3(F, P0);
+      const double dF = zqDist3(F, P0);
       if (dF > L) {
         L = dF;
         for (int i = 0; i < 3; ++i) P1[i] = F[i];
@@ -202,9 +198,9 @@ int ykcy00N0(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
   for (int i = 0; i < 3; ++i) g[i] = (pf[i] + pb[i] + pe[i]) / 3.0;
   double u[3] = {1.0, 0.0, 0.0}, v[3], len = 0.0;
   for (int i = 0; i < 3; ++i) v[i] = pb[i] - pe[i];
-  if (Dist3(pb, pe) >= 1.0e-06) {
+  if (zqDist3(pb, pe) >= 1.0e-06) {
     zqvt04(3, v, &len, u);
-  } else if (Dist3(pb, pf) >= 1.0e-06) {
+  } else if (zqDist3(pb, pf) >= 1.0e-06) {
     for (int i = 0; i < 3; ++i) v[i] = pb[i] - pf[i];
     zqvt04(3, v, &len, u);
   }
@@ -216,7 +212,7 @@ int ykcy00N0(YCrv* crv_p, const double tol[2], YCrvCyl* cyl) {
     if (dim == 2) F[2] = 0.0;
     // The distance as it is: a control point up to tol[0] off the axis
     // still counts.
-    d = Dist3(q, F);
+    d = zqDist3(q, F);
     if (k == b) {
       tmin = tmax = t;
       dmax = d;

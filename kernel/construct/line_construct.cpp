@@ -65,7 +65,7 @@ int ygln00(int dim, int flag, const double* pnt, const double* vec, const double
                         : NewLine(dim, pnt, drc, YHINFLIN, YLBND, 0.0, 0.0);
   if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
   if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
-  if (snap) WmSnpCrv(61020, "line_p", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "line_p", crv);
   return 0;
 }
 
@@ -89,7 +89,7 @@ int ygln05(int dim, const double* pnt, const double* dir_vec, double ts, double 
   YCrv* crv = NewLine(dim, pnt, dir_vec, YLSEG, YBND, ts, te);
   if (crv == nullptr) return BdgFail(snap, "line_p メモリアロケーションエラー", -10);
   if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
-  if (snap) WmSnpCrv(60754, "line_p", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "line_p", crv);
   return tol[0] < span ? 0 : 1;
 }
 
@@ -104,7 +104,7 @@ int ygln02(const YCrv* line_p, int* dim_p, double* pnt, double* dir) {
   if (line_p == nullptr) return BdgFail(snap, "line_p is NULL", -1);
   const YBcrv* b = line_p->bcrv_p;
   if (b == nullptr) return BdgFail(snap, "bcrv_p is NULL", -1);
-  if (snap) WmSnpCrv(60309, "ygln02 canon sanp", line_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "ygln02 canon sanp", line_p);
   if (b->ctyp != YBLINE) return BdgFail(snap, nullptr, -2);
 
   const auto* atr = static_cast<const YLinAtr*>(b->attribute_u);

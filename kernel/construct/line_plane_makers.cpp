@@ -52,7 +52,7 @@ int ygln01(int dim, const double* pnt1, const double* pnt2, const double* tol, Y
   if (const int rst = ykrcCrvOut(crv, line_p); rst != 0) return rst;
   if (snap) {
     BdgSnpVal("status", "d", 0);
-    WmSnpCrv(61021, "line_p", crv);
+    WmSnpCrv(bdg_trc.id(), "line_p", crv);
   }
   return 0;
 }
@@ -147,7 +147,7 @@ int ygpl00(const double* point, const double* nvec, const double* base_x,
   srf->pareaf = YCONBND;
   if (const int rst = ykrcSrfOut(srf, plnsrf_p); rst != 0) return rst;
   if (snap) {
-    WmSnpSrf(63060, "ygpl00:plnsrf_p=", srf, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "ygpl00:plnsrf_p=", srf, WM_SNP_ALL);
     BdgSnpVal("ygpl00: status", "d", status);
   }
   return status;

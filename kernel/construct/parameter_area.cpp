@@ -161,7 +161,7 @@ int ygpaM01(int uv_effect, int uv_form, const double* pnt, const double* base_x,
 int ygpaM0(YSrf* srf, int first_only, const double* tol) {
   BDG_TRACE(66500, "ygpaM0");
   const bool snap = BdgCallerSnaps();
-  if (snap) WmSnpSrf(66500, "ygpaM0:srf_p", srf, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ygpaM0:srf_p", srf, 0);
   auto finish = [&](int st) {
     if (st < 0) {
       if (srf->parea_p != nullptr) WmFreePa(srf->parea_p);
@@ -169,7 +169,7 @@ int ygpaM0(YSrf* srf, int first_only, const double* tol) {
     }
     if (snap) {
       BdgSnpLin("********** ygpaM0_end **********");
-      WmSnpSrf(66500, "ygpaM0:srf_p", srf, 0);
+      WmSnpSrf(bdg_trc.id(), "ygpaM0:srf_p", srf, 0);
       BdgSnpVal("ygpaM0:status=", "%d", st);
     }
     if (st < 0) BdgErrSts(st);
@@ -204,7 +204,7 @@ int ygpaM0(YSrf* srf, int first_only, const double* tol) {
 int ygpaD2(YSrf* srf) {
   BDG_TRACE(60599, "ygpaD2");
   const bool snap = BdgCallerSnaps();
-  if (snap) WmSnpSrf(60599, "ygpaD2:srf_p", srf, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ygpaD2:srf_p", srf, 0);
   YGpaHead* head = nullptr;
   auto finish = [&](int st, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
@@ -218,7 +218,7 @@ int ygpaD2(YSrf* srf) {
     }
     if (snap) {
       BdgSnpLin("********** ygpaD2_end **********");
-      WmSnpSrf(60599, "ygpaD2:srf_p", srf, 0);
+      WmSnpSrf(bdg_trc.id(), "ygpaD2:srf_p", srf, 0);
       BdgSnpVal("ygpaD2:status=", "%d", st);
     }
     if (st < 0) BdgErrSts(st);
@@ -288,7 +288,7 @@ int ygpa00(YSrf* srf) {
     BdgErrSts(-9);
     return -9;
   }
-  if (snap) WmSnpSrf(63590, "ygpa00:srf_p", srf, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ygpa00:srf_p", srf, 0);
   auto finish = [&](int st, const char* msg, bool drop) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
     if (st < 0 && drop) {
@@ -297,7 +297,7 @@ int ygpa00(YSrf* srf) {
     }
     if (snap) {
       BdgSnpLin("********** ygpa00_end **********");
-      WmSnpSrf(63590, "ygpa00:srf_p", srf, 0);
+      WmSnpSrf(bdg_trc.id(), "ygpa00:srf_p", srf, 0);
       BdgSnpVal("ygpa00:status=", "%d", st);
     }
     if (st < 0) BdgErrSts(st);

@@ -93,7 +93,7 @@ int ygpaM11(YSrf* srf, int cbnd_no, const double* tol, double* maxcbbox) {
   const bool snap = BdgCallerSnaps();
   EmptyUv(maxcbbox);
   if (snap) {
-    WmSnpSrf(66503, "ygpaM11:srf_p", srf, 0);
+    WmSnpSrf(bdg_trc.id(), "ygpaM11:srf_p", srf, 0);
     BdgSnpVal("cbnd_no", "%d", cbnd_no);
     Bdgsnp("tol", "E", tol, 2, 2);
   }
@@ -176,7 +176,7 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
   const bool snap = BdgCallerSnaps();
   EmptyUv(maxcbbox);
   if (snap) {
-    WmSnpSrf(66504, "ygpaM12:srf_p", srf, 0);
+    WmSnpSrf(bdg_trc.id(), "ygpaM12:srf_p", srf, 0);
     Bdgsnp("ygpaM12:st_prd", "D", st_prd, 2, 2);
     Bdgsnp("ygpaM12:period", "E", period, 2, 2);
   }
@@ -195,7 +195,8 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
   const YCbnd* l = NthLoop(srf, cbnd_no);
   if (l == nullptr || l->sgm_p == nullptr) return finish(-30, nullptr);
   const int n = l->n_sgm > 0 ? l->n_sgm : 1;
-  wk = static_cast<double*>(WmAllcWk(WmSizAry(10 * n + 1, sizeof(double))));
+  wk = static_cast<double*>(
+      WmAllcWk(WmSizAry(10 * static_cast<std::int64_t>(n) + 1, sizeof(double))));
   if (wk == nullptr) return finish(-10, nullptr);
   YPoleInf* pole = nullptr;
   if (yibs03(srf->bsrf_p, &pole) < 0) return finish(-30, nullptr);
@@ -316,7 +317,7 @@ int ygpaM12(YSrf* srf, int cbnd_no, const int* st_prd, const double* period, con
 int ygpaM1(YSrf* srf, int first_only, const double* tol) {
   BDG_TRACE(66501, "ygpaM1");
   const bool snap = BdgCallerSnaps();
-  if (snap) WmSnpSrf(66501, "ygpaM1:srf_p", srf, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ygpaM1:srf_p", srf, 0);
   auto finish = [&](int st, const char* msg) {
     if (snap && msg != nullptr) BdgSnpLin(msg);
     if (st < 0) {
@@ -325,7 +326,7 @@ int ygpaM1(YSrf* srf, int first_only, const double* tol) {
     }
     if (snap) {
       BdgSnpLin("********** ygpaM1_end **********");
-      WmSnpSrf(66501, "ygpaM1:srf_p", srf, 0);
+      WmSnpSrf(bdg_trc.id(), "ygpaM1:srf_p", srf, 0);
       BdgSnpVal("ygpaM1:status=", "%d", st);
     }
     if (st < 0) BdgErrSts(st);
@@ -369,7 +370,7 @@ int ygpa01(YSrf* srf, int first_only) {
   if (srf->mtype == YINFPLANE) return refuse(-1, "ygpa01->srf error");
   if (srf->bsrf_p == nullptr || yibs00(srf->bsrf_p) < 0)
     return refuse(-9, "ygpa01->input srf error");
-  if (snap) WmSnpSrf(66499, "ygpa01:srf_p", srf, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ygpa01:srf_p", srf, 0);
   if (srf->parea_p != nullptr) return 1;
   const YSrfExp* x = srf->bsrf_p->srf_exp_p;
   const bool nurbs_f = srf->mtype == YFSRF && x != nullptr &&

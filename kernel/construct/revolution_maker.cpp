@@ -14,13 +14,6 @@
 
 namespace {
 
-
-double Dist2(const double* a, const double* b) {
-  double s = 0.0;
-  for (int i = 0; i < 3; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-  return s;
-}
-
 // Folds prm into the base range of a periodic profile; a value that lands
 // on the upper end of the range is taken as its start.
 int FoldStart(const YBcrv* b, double period, double prm, double* out) {
@@ -46,7 +39,7 @@ int zhplG0(const double* pt_xyz, const double* linvec, const double* linxyz, dou
   for (int i = 0; i < 3; ++i) prm += (pt_xyz[i] - linxyz[i]) * linvec[i];
   for (int i = 0; i < 3; ++i) pp_xyz[i] = linxyz[i] + prm * linvec[i];
   *pp_prm = prm;
-  *len = std::sqrt(Dist2(pt_xyz, pp_xyz));
+  *len = std::sqrt(zqDist2(3, pt_xyz, pp_xyz));
   const int status = *len <= tol ? 1 : 0;
   if (snap) {
     BdgSnpVal("pp_prm", "E", *pp_prm);
@@ -133,7 +126,7 @@ int PickEnds(const double* rec, int n, double ts, double te, const double* S, co
   };
   bool st_found = false, en_found = false;
   for (int k = n - 1; k >= 0 && !st_found; --k)
-    if (Dist2(rec + 4 * k + 1, S) < t2) {
+    if (zqDist2(3, rec + 4 * k + 1, S) < t2) {
       take(0, ts, k);
       st_found = true;
     }
@@ -146,13 +139,13 @@ int PickEnds(const double* rec, int n, double ts, double te, const double* S, co
     take(0, rec[4 * (n - 1)] - period, n - 1);
     st_found = true;
   }
-  const bool single = Dist2(S, E) < t2 && periodic && n == 1;
+  const bool single = zqDist2(3, S, E) < t2 && periodic && n == 1;
   if (single) {
     take(0, rec[0], 0);
     st_found = true;
   }
   for (int k = 0; k < n && !en_found; ++k)
-    if (Dist2(rec + 4 * k + 1, E) < t2) {
+    if (zqDist2(3, rec + 4 * k + 1, E) < t2) {
       take(1, te, k);
       en_found = true;
     }
@@ -250,7 +243,8 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
   double fixed[10 * 4];
   double* rec = fixed;  // t, x, y, z per crossing
   if (n > 10) {
-    work = static_cast<double*>(WmAllcWk(WmSizAry(4 * n, sizeof(double))));
+    work =
+        static_cast<double*>(WmAllcWk(WmSizAry(4 * static_cast<std::int64_t>(n), sizeof(double))));
     if (work == nullptr) return finish(nullptr, -10);
     rec = work;
   }
@@ -267,7 +261,7 @@ int ygrv01J0(YCrv* crv_p, const double* ln_pnt, const double* ln_vec, const doub
 
   const double t2 = tol[0] * tol[0];
   auto away = [&](int k) {
-    return Dist2(rec + 4 * k + 1, S) > t2 && Dist2(rec + 4 * k + 1, E) > t2;
+    return zqDist2(3, rec + 4 * k + 1, S) > t2 && zqDist2(3, rec + 4 * k + 1, E) > t2;
   };
   if (pst == 1) {
     for (int k = 0; k < n; ++k) {
@@ -354,10 +348,10 @@ const char* ProfileRange(YSrf* srf, YCrv* work, double lo, double hi, int pst) {
 // (*pst 0).
 void AxisEnds(int flag, const double ppnt[2][3], const double* S, const double* E, double tol0,
               bool* s_on, bool* e_on, int* pst) {
-  const double d = Dist2(S, E), t2 = tol0 * tol0;
+  const double d = zqDist2(3, S, E), t2 = tol0 * tol0;
   if (flag == 1 && d > t2) {
-    if (Dist2(ppnt[0], S) <= t2 || Dist2(ppnt[1], S) <= t2) *s_on = true;
-    if (Dist2(ppnt[0], E) <= t2 || Dist2(ppnt[1], E) <= t2) *e_on = true;
+    if (zqDist2(3, ppnt[0], S) <= t2 || zqDist2(3, ppnt[1], S) <= t2) *s_on = true;
+    if (zqDist2(3, ppnt[0], E) <= t2 || zqDist2(3, ppnt[1], E) <= t2) *e_on = true;
   } else if (flag == 1) {
     *s_on = *e_on = true;
   } else if (d <= t2) {
@@ -373,7 +367,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   const bool snap = bdg_trc.snapping();
   *revsrf_p = nullptr;
   if (snap) {
-    WmSnpCrv(60638, "ygrv01***** crv_p *****", crv_p);
+    WmSnpCrv(bdg_trc.id(), "ygrv01***** crv_p *****", crv_p);
     Bdgsnp("center", "E", center, 3, 3);
     Bdgsnp("nvec", "E", nvec, 3, 3);
     BdgSnpVal("flag", "d", flag);
@@ -504,7 +498,7 @@ int ygrv01(const YCrv* crv_p, const double* center, const double* nvec, int flag
   WmFreeCvC(work);
   if (const int rst = ykrcSrfOut(srf, revsrf_p); rst != 0) return rst;
   if (snap) {
-    WmSnpSrf(60638, "ygrv01 :revsrf_p=", srf, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "ygrv01 :revsrf_p=", srf, WM_SNP_ALL);
     BdgSnpVal("ygrv01 : status", "d", 0);
   }
   return 0;
@@ -516,7 +510,7 @@ int ygrv00(const YCrv* crv_p, const double* center, const double* nvec, int flag
   const bool snap = bdg_trc.snapping();
   *revsrf_p = nullptr;
   if (snap) {
-    WmSnpCrv(63065, "ygrv00***** crv_p *****", crv_p);
+    WmSnpCrv(bdg_trc.id(), "ygrv00***** crv_p *****", crv_p);
     Bdgsnp("center", "E", center, 3, 3);
     Bdgsnp("nvec", "E", nvec, 3, 3);
     BdgSnpVal("flag", "d", flag);
@@ -540,7 +534,7 @@ int ygrv00(const YCrv* crv_p, const double* center, const double* nvec, int flag
   if (st < 0) return fail(" ygrv00 : ygrv01 error ", st);
   *revsrf_p = srf;
   if (snap) {
-    WmSnpSrf(63065, "ygrv00 :revsrf_p=", srf, WM_SNP_ALL);
+    WmSnpSrf(bdg_trc.id(), "ygrv00 :revsrf_p=", srf, WM_SNP_ALL);
     BdgSnpVal("ygrv00 : status", "d", st);
   }
   return st;

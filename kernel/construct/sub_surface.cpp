@@ -603,7 +603,7 @@ int ydsf10(const YSrf* srf_p, const double* minuv, const double* maxuv, const do
   if (snap) {
     BdgSnpLin("*********** End[ydsf10()] ***********");
     BdgSnpVal("stat", "%d", status);
-    WmSnpSrf(64330, "**out_srf_p", nsrf, 0);
+    WmSnpSrf(bdg_trc.id(), "**out_srf_p", nsrf, 0);
   }
   return status;
 }

@@ -17,7 +17,7 @@
 double* SubPeriodBreaks(const double* brk, int nsgm, double start) {
   const double span = brk[nsgm] - brk[0];
   auto* w = static_cast<double*>(
-      WmAllcWk(WmSizAry(2 * nsgm + 1, sizeof(double))));
+      WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(nsgm) + 1, sizeof(double))));
   if (w == nullptr) return nullptr;
   const double k = std::floor((start - brk[0]) / span);
   for (int j = 0; j <= nsgm; ++j) {
@@ -190,7 +190,7 @@ int ydsf10M2(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   }
   if (snap) {
     BdgSnpLin("****** End[ydsf10M2()] ****** ");
-    WmSnpSrf(64333, "**out_srf_p(ydsf10M2)", *out_srf_p, 0);
+    WmSnpSrf(bdg_trc.id(), "**out_srf_p(ydsf10M2)", *out_srf_p, 0);
   }
   return 0;
 }
@@ -520,7 +520,7 @@ int ydsf10M6(const YSrf* srf_p, const double* minpuv, const double* maxpuv, int 
   }
   if (snap) {
     BdgSnpLin("****** End[ydsf10M6()] ****** ");
-    WmSnpSrf(66867, "**out_srf_p(ydsf10M6)", *out_srf_p, 0);
+    WmSnpSrf(bdg_trc.id(), "**out_srf_p(ydsf10M6)", *out_srf_p, 0);
   }
   return 0;
 }

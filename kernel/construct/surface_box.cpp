@@ -126,7 +126,7 @@ int yksbM21(const YSrf* srf_p, const double* tol, double* box, int* k_num, doubl
   const std::int64_t bytes = total * 6 * static_cast<std::int64_t>(sizeof(double));
   auto* list = (total <= 0 || bytes > 0x7fffffff)
                    ? nullptr
-                   : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(bytes)));
+                   : static_cast<double*>(WmAllcWk(WmSizAry(bytes, 1)));
   if (list == nullptr) return BdgFail(snap, "k_box alloc error", -10);
   int count = 0;
   const int st = WalkLoops(srf_p, tol, box, list, &count);
@@ -176,7 +176,7 @@ int yksbM10(const YSrf* srf_p, const double* tol, double* box) {
     if (st == 0) {
       cur = reduced;
     } else if (st == 1) {
-      area = static_cast<double*>(WmAllcWk(4 * sizeof(double)));
+      area = static_cast<double*>(WmAllcWk(WmSizAry(4, sizeof(double))));
       if (area == nullptr) return finish("area alloc error", -10);
       const YParea* pa = reduced->parea_p;
       area[0] = pa->su;
@@ -228,7 +228,7 @@ int yksbM10(const YSrf* srf_p, const double* tol, double* box) {
   const std::int64_t bytes = npat * 6 * static_cast<std::int64_t>(sizeof(double));
   pbox = (npat <= 0 || bytes > 0x7fffffff)
              ? nullptr
-             : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(bytes)));
+             : static_cast<double*>(WmAllcWk(WmSizAry(bytes, 1)));
   if (pbox == nullptr) return finish("top_pbox_p alloc error", -10);
   int iu_min = nsgmu + 1, iu_max = 0, iv_min = nsgmv + 1, iv_max = 0;
   for (int iv = 1; iv <= nsgmv; ++iv) {
@@ -318,7 +318,7 @@ int yksbM00(const YSrf* srf_p, const double* tol, double* box) {
   const std::int64_t bytes = npnt * 3 * static_cast<std::int64_t>(sizeof(double));
   auto* pnt = bytes > 0x7fffffff
                   ? nullptr
-                  : static_cast<double*>(WmAllcAr(static_cast<std::int32_t>(bytes)));
+                  : static_cast<double*>(WmAllcAr(WmSizAry(bytes, 1)));
   if (pnt == nullptr) return BdgFail(snap, "WmAllcAr-1  error", -10);
   auto* brk_u = static_cast<double*>(
       WmAllcAr(WmSizAry(pth[1] - pth[0] + 2, sizeof(double))));

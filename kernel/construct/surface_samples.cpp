@@ -76,7 +76,7 @@ int CheckProfileArgs(bool snap, const YCrv* crv, const int* pth, const int* dev_
 double* PointArea(std::int64_t n) {
   const std::int64_t bytes = n * 3 * static_cast<std::int64_t>(sizeof(double));
   if (n < 1 || bytes > 0x7fffffff) return nullptr;
-  return static_cast<double*>(WmAllcAr(static_cast<std::int32_t>(bytes)));
+  return static_cast<double*>(WmAllcAr(WmSizAry(bytes, 1)));
 }
 
 // Control-point indices of a free direction over segments s..e of degree m

@@ -103,7 +103,7 @@ int ygtb01J0(const YCrv* crv_p, const double* unvec, double dmin, double dmax,
   if (ygln01(3, s1, e2, tol, &line) != 0) return fail(nullptr, -9);
   s[3]->crv_p = line;
   ymcv03(line);
-  TabDone(snap, 63054, "ygtb01J0 :tbc_p=", "ygtb01J0:status=", srf_p);
+  TabDone(snap, bdg_trc.id(), "ygtb01J0 :tbc_p=", "ygtb01J0:status=", srf_p);
   return 0;
 }
 
@@ -129,7 +129,7 @@ int ygtb01J1(const YCrv* crv_p, const double* unvec, double dmin, double dmax, d
       loop->sgm_p->crv_p = c1;
       loop->next_p->sgm_p->slit = 0;
       loop->next_p->sgm_p->crv_p = c2;
-      TabDone(snap, 63055, "ygtb01J1 :tbc_p=", "ygtb01J1:status=", srf_p);
+      TabDone(snap, bdg_trc.id(), "ygtb01J1 :tbc_p=", "ygtb01J1:status=", srf_p);
       return 0;
     }
   }
@@ -144,7 +144,7 @@ int ygtb01(const YCrv* crv_P, const double* nvec, double d1, double d2, const do
   const bool snap = bdg_trc.snapping();
   *tbcsrf_p = nullptr;
   if (snap) {
-    WmSnpCrv(60637, "(i)ygtb01:***** input crv_P *****", crv_P);
+    WmSnpCrv(bdg_trc.id(), "(i)ygtb01:***** input crv_P *****", crv_P);
     Bdgsnp("nvec", "E", nvec, 3, 3);
     BdgSnpVal("d1", "E", d1);
     BdgSnpVal("d2", "E", d2);
@@ -225,7 +225,7 @@ int ygtb01(const YCrv* crv_P, const double* nvec, double d1, double d2, const do
   srf->pareaf = YCONBND;
   srf->srfpriv_p = nullptr;
   if (const int rst = ykrcSrfOut(srf, tbcsrf_p); rst != 0) return rst;
-  TabDone(snap, 60637, "ygtb01 sun :tbcsrf_p=", "ygtb01:status=", srf);
+  TabDone(snap, bdg_trc.id(), "ygtb01 sun :tbcsrf_p=", "ygtb01:status=", srf);
   return 0;
 }
 
@@ -235,7 +235,7 @@ int ygtb00(const YCrv* crv_P, const double* nvec, double dstp, double dstm, cons
   const bool snap = bdg_trc.snapping();
   *tbcsrf_p = nullptr;
   if (snap) {
-    WmSnpCrv(63064, "(i)ygtb00:***** input crv_P *****", crv_P);
+    WmSnpCrv(bdg_trc.id(), "(i)ygtb00:***** input crv_P *****", crv_P);
     Bdgsnp("nvec", "E", nvec, 3, 3);
     BdgSnpVal("dstp", "E", dstp);
     BdgSnpVal("dstm", "E", dstm);
@@ -253,6 +253,6 @@ int ygtb00(const YCrv* crv_P, const double* nvec, double dstp, double dstm, cons
   const int st = ygtb01(crv_P, nvec, -dstm, dstp, tol, &srf);
   if (st < 0) return fail(" ygtb00 : ygtb01 error ", st);
   *tbcsrf_p = srf;
-  TabDone(snap, 63064, "ygtb00 sun :tbcsrf_p=", "ygtb00:status=", srf);
+  TabDone(snap, bdg_trc.id(), "ygtb00 sun :tbcsrf_p=", "ygtb00:status=", srf);
   return st;
 }

@@ -220,7 +220,7 @@ int yhpc11(int dim, const double* point, const YBcrv* bcrv_p, double iprm, int r
   if (dim == 3 && bcrv_p->dim == 2) return fail(-40, " ３次元指定で２次元線が入力された　error");
   if (yibc00(bcrv_p) != 0)
     return fail(-50, " 入力された線形式は現在サポートされていない　error");
-  if (bdg_trc.snapping()) WmSnpBcrv(61148, "bcrv_p", bcrv_p);
+  if (bdg_trc.snapping()) WmSnpBcrv(bdg_trc.id(), "bcrv_p", bcrv_p);
   double period = 0.0;
   const int ps = yibc03(bcrv_p, &period);
   if (ps < 0) return fail(-30, nullptr);

@@ -273,7 +273,7 @@ int yhpc00(int dim, const double* point, const YCrv* crv_p, int ip_flag, const d
     return fail(-40, " ３次元指定で２次元線が入力された　error");
   if (yicv00(crv_p) != 0)
     return fail(-50, " 入力された線形式は現在サポートされていない　error");
-  if (bdg_trc.snapping()) WmSnpCrv(61130, "crv_p", crv_p);
+  if (bdg_trc.snapping()) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   const YBcrv* b = crv_p->bcrv_p;
   int st = 0;
   switch (b->ctyp) {
@@ -346,7 +346,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
   if (!ykrcIn(point, dim)) return fail(-30, " point not finite ");
   const YBcrv* b = crv_p->bcrv_p;
   if (dim == 3 && b->dim != 3) return fail(-40, " dim == 3, crv_p->bcrv_p->dim != 3 error ");
-  if (snap) WmSnpCrv(61150, "crv_p", crv_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   auto done = [&](int status) {
     if (status < 0) return fail(status, nullptr);
     // Input beyond the safe range may overflow: no answer rather than NaN.
@@ -354,7 +354,7 @@ int ynpc00(int dim, const double* point, const YCrv* crv_p, const double* tol, d
     const auto* d = c != nullptr ? static_cast<const YPcData*>(c->data_p_p) : nullptr;
     if (!ykrcFin(dist_p, 1) || (d != nullptr && (!ykrcFin(d->point, 3) || !ykrcFin(&d->t, 1))))
       return fail(-30, " result not finite ");
-    if (snap && *pc_head_p != nullptr) WmSnpHead(61150, "pc_head_p", *pc_head_p, 15);
+    if (snap && *pc_head_p != nullptr) WmSnpHead(bdg_trc.id(), "pc_head_p", *pc_head_p, 15);
     return status;
   };
   const YCrvExp* e = b->crv_exp_p;

@@ -37,8 +37,10 @@ int Take(DxStore* s, const YCrvExp* e) {
   s->heap_deg = m > kStackDeg;
   s->heap_sgm = nsgm > kStackSgm;
   if (s->heap_deg) {
-    s->coef = static_cast<double*>(WmAllcWk(WmSizAry((m + 1) * 4, sizeof(double))));
-    s->cp = static_cast<double*>(WmAllcWk(WmSizAry((m + 1) * 4, sizeof(double))));
+    s->coef = static_cast<double*>(
+        WmAllcWk(WmSizAry(static_cast<std::int64_t>(m + 1) * 4, sizeof(double))));
+    s->cp = static_cast<double*>(
+        WmAllcWk(WmSizAry(static_cast<std::int64_t>(m + 1) * 4, sizeof(double))));
     if (s->coef == nullptr || s->cp == nullptr) return -10;
   } else {
     s->coef = s->coef_stack;

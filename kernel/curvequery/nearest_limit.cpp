@@ -258,7 +258,7 @@ int ynpcP0(int dim, const double* point, const YBcrv* bcrv, const YaPrmRange* pr
   if (snap) {
     Bdgsnp("point", "%E", point, dim, dim);
     BdgSnpVal("limit", "%E", limit);
-    WmSnpBcrv(65731, "bcrv", bcrv);
+    WmSnpBcrv(bdg_trc.id(), "bcrv", bcrv);
   }
   double ts = 0.0, te = 0.0, period = -1.0;
   ynpcP0_01(bcrv, prm_range_p, &ts, &te, &period);

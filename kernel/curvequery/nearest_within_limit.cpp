@@ -151,7 +151,7 @@ int ynpc00P0(const double* point, const YCrv* curve, double limit, const double*
   if (snap) {
     Bdgsnp("point", "E", point, 3, 3);
     BdgSnpVal("limit", "%E", limit);
-    WmSnpCrv(65700, "curve  ", curve);
+    WmSnpCrv(bdg_trc.id(), "curve  ", curve);
     Bdgsnp("tol  ", "E", tol, 2, 2);
   }
   const YBcrv* b = curve->bcrv_p;

@@ -246,7 +246,7 @@ int yvcp00(int dim, const YCrv* crv_p, const double* pnt, const double* tol, dou
   };
   if (dim != 2 && dim != 3) return fail(-1);
   if (!(tol[0] > 0.0)) return fail(-31);
-  if (bdg_trc.snapping()) WmSnpCrv(61062, "crv_p", crv_p);
+  if (bdg_trc.snapping()) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   if (crv_p->box_effect == YEFFECT) {
     for (int i = 0; i < dim; ++i) {
       if (pnt[i] < crv_p->box[i] - 2.0 * tol[0] || pnt[i] > crv_p->box[3 + i] + 2.0 * tol[0])

@@ -44,7 +44,7 @@ int ywponcvA1(const YCrv* crv_p, int num, const double* point, const double* t, 
     d->ends_flag = static_cast<YeEndsf>(ywponseA1(crv_p, &point[3 * i], tol));
   }
   *head_p = head;
-  if (snap) WmSnpHead(61458, "head", head, 0);
+  if (snap) WmSnpHead(bdg_trc.id(), "head", head, 0);
   return 0;
 }
 

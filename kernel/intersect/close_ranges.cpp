@@ -131,7 +131,7 @@ int ykcc05(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int 
            int* num_p, double range1[][2], double range2[][2]) {
   BDG_TRACE(60861, "ykcc05");
   const bool snap = bdg_trc.snapping();
-  if (snap) SnapInputs(60861, dim, crv1, crv2, chk_dist, tol, max_num);
+  if (snap) SnapInputs(bdg_trc.id(), dim, crv1, crv2, chk_dist, tol, max_num);
   *num_p = 0;
   auto fail = [&](int st, const char* line) {
     if (snap && line != nullptr) BdgSnpLin(line);
@@ -188,7 +188,7 @@ int ykcc05D0(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], in
              int* num_p, double range1[][2], double range2[][2]) {
   BDG_TRACE(60862, "ykcc05D0");
   const bool snap = bdg_trc.snapping();
-  if (snap) SnapInputs(60862, dim, crv1, crv2, chk_dist, tol, max_num);
+  if (snap) SnapInputs(bdg_trc.id(), dim, crv1, crv2, chk_dist, tol, max_num);
   *num_p = 0;
   const auto* l1 = static_cast<const YLinAtr*>(crv1->bcrv_p->attribute_u);
   const auto* l2 = static_cast<const YLinAtr*>(crv2->bcrv_p->attribute_u);

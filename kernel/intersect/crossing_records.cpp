@@ -186,7 +186,7 @@ int yxccCr(int dim, int xnum, YXccInf xinf_p[], double tol[2], YHead** head_p) {
     }
   }
   *head_p = head;
-  if (bdg_trc.snapping()) WmSnpHead(61334, "head", head, WM_SNP_LIST_ALL);
+  if (bdg_trc.snapping()) WmSnpHead(bdg_trc.id(), "head", head, WM_SNP_LIST_ALL);
   return 0;
 }
 

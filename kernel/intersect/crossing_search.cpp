@@ -29,7 +29,7 @@ constexpr int kCandMax = 400;
 constexpr int kDivMax = 50;
 
 void* AllocWk(std::size_t bytes) {
-  return WmAllcWk(bytes > INT32_MAX ? 0 : static_cast<std::int32_t>(bytes));
+  return WmAllcWk(WmSizAry(static_cast<std::int64_t>(bytes), 1));
 }
 
 // Apart when on x, y (and z for dim 3) one box widened by w ends where the

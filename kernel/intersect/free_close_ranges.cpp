@@ -171,7 +171,7 @@ int FreeWorker(bool cubic, int trcid, int dim, YCrv* crv1, YCrv* crv2, double ch
     block = local;
   } else {
     if (bytes > INT32_MAX) return fail(-30, "WmAllcWk ERROR");
-    w.block = WmAllcWk(static_cast<std::int32_t>(bytes));
+    w.block = WmAllcWk(WmSizAry(bytes, 1));
     if (w.block == nullptr) return fail(-30, "WmAllcWk ERROR");
     block = static_cast<double*>(w.block);
   }
@@ -250,14 +250,14 @@ int FreeWorker(bool cubic, int trcid, int dim, YCrv* crv1, YCrv* crv2, double ch
 int ykcc05D2(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
              int* num_p, double range1[][2], double range2[][2]) {
   BDG_TRACE(60864, "ykcc05D2");
-  return FreeWorker(true, 60864, dim, crv1, crv2, chk_dist, tol, max_num, num_p, range1,
+  return FreeWorker(true, bdg_trc.id(), dim, crv1, crv2, chk_dist, tol, max_num, num_p, range1,
                     range2, bdg_trc.snapping());
 }
 
 int ykcc05D2h(int dim, YCrv* crv1, YCrv* crv2, double chk_dist, double tol[2], int max_num,
               int* num_p, double range1[][2], double range2[][2]) {
   BDG_TRACE(60864, "ykcc05D2h");
-  return FreeWorker(false, 60864, dim, crv1, crv2, chk_dist, tol, max_num, num_p, range1,
+  return FreeWorker(false, bdg_trc.id(), dim, crv1, crv2, chk_dist, tol, max_num, num_p, range1,
                     range2, bdg_trc.snapping());
 }
 

@@ -48,11 +48,6 @@ int Accept(YCrv* crv1, YCrv* crv2, const double* p1, double t1, const double* p2
   return 0;
 }
 
-double Dist3(const double* a, const double* b) {
-  double d = 0.0;
-  znpp00(3, a, b, &d);
-  return d;
-}
 
 // Angle of a circle's fraction of a turn u: from the range start of an arc
 // (0 for a full circle), backwards when the range runs backwards.
@@ -305,7 +300,7 @@ int yxccEg(YCirAtr* circle1, YCirAtr* circle2, double tol[2], int* xnum_p, doubl
     for (int i = 0; i < 3; ++i) p[i] = circle1->center[i] + s * u[i];
     bool ok = false;
     if (on_both(p, xinf1, &ok) != 0) return yxccFail(-9);
-    if (ok && Dist3(xinf1 + IDX_X1, xinf1 + IDX_X2) <= told) *xnum_p = 1;
+    if (ok && zqDistNorm3(xinf1 + IDX_X1, xinf1 + IDX_X2) <= told) *xnum_p = 1;
     return 0;
   }
   double n[3], w[3], len = 0.0;
@@ -378,7 +373,7 @@ int yxccEd(YCrv* crv1_p, YCrv* crv2_p, double tol[2], int copln_flg, double nrm[
     const int st = zxli00(la->pnt, la->drc_vec, ca->center, nrm, told, ta, x, &tx);
     if (st < 0 || st == 2) return yxccFail(-9);
     if (st == 1) return 0;
-    const double d = Dist3(x, ca->center);
+    const double d = zqDistNorm3(x, ca->center);
     if (d > r + told) return 0;
     if (d >= r - told) {
       double ang = 0.0, cp[3];
@@ -404,7 +399,7 @@ int yxccEd(YCrv* crv1_p, YCrv* crv2_p, double tol[2], int copln_flg, double nrm[
   }
   for (int k = 0; k < nc; ++k) {
     const double* c = cand[k];
-    const double dst = Dist3(c + IDX_X1, c + IDX_X2);
+    const double dst = zqDistNorm3(c + IDX_X1, c + IDX_X2);
     const int a = line_first ? Accept(crv1_p, crv2_p, c + IDX_X1, c[IDX_T1], c + IDX_X2,
                                       c[IDX_T2], dst, tol, xnum_p, xinf1, xinf2)
                              : Accept(crv1_p, crv2_p, c + IDX_X2, c[IDX_T2], c + IDX_X1,
@@ -443,7 +438,7 @@ int yxccEf(YCrv* crv1_p, YCrv* crv2_p, double tol[2], int copln_flg, double nrm1
       double a2 = 0.0, q2[3];
       const int st = yvcpDc(3, c2, rec[k] + IDX_X2, tol, &a2, q2);
       if (st < 0) return yxccFail(-9);
-      if (st != 0 || Dist3(rec[k] + IDX_X2, q2) > tol[0]) continue;
+      if (st != 0 || zqDistNorm3(rec[k] + IDX_X2, q2) > tol[0]) continue;
       SetPP(cand[nc], rec[k] + IDX_X2, rec[k][IDX_T2], q2, a2);
       ++nc;
     }
@@ -451,7 +446,7 @@ int yxccEf(YCrv* crv1_p, YCrv* crv2_p, double tol[2], int copln_flg, double nrm1
   for (int k = 0; k < nc; ++k) {
     const double* c = cand[k];
     if (Accept(crv1_p, crv2_p, c + IDX_X1, c[IDX_T1], c + IDX_X2, c[IDX_T2],
-               Dist3(c + IDX_X1, c + IDX_X2), tol, xnum_p, xinf1, xinf2) != 0)
+               zqDistNorm3(c + IDX_X1, c + IDX_X2), tol, xnum_p, xinf1, xinf2) != 0)
       return yxccFail(-9);
   }
   return 0;

@@ -13,7 +13,6 @@
 namespace {
 
 double Cross2(const double* a, const double* b) { return a[0] * b[1] - a[1] * b[0]; }
-double Dot2(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]; }
 
 void Store(const double* origin, const double* direc, double tl, double tc, int* nt,
            double* t1, double* t2, double* uv) {
@@ -90,8 +89,8 @@ int yxccR11(double origin[2], double direc[2], double lb, double ub, double org[
   }
   if ((ds > 0.0 && de < 0.0) || (ds < 0.0 && de > 0.0)) {
     const double tt2 = -dorg / ddrc;
-    const double porg = Dot2(direc, d);
-    const double pdrc = Dot2(direc, drc);
+    const double porg = zqDotXY(direc, d);
+    const double pdrc = zqDotXY(direc, drc);
     const double tt1 = pdrc * tt2 + porg;
     if (snap) {
       BdgSnpVal("tt1", "%E", tt1);
@@ -113,7 +112,7 @@ int yxccR12(double origin[2], double direc[2], double lb, double ub, double cent
   const double dev = direc[1] * diff[0] - direc[0] * diff[1];
   if (snap) BdgSnpVal("dev", "%E", dev);
   if (std::fabs(dev) <= radius) {
-    const double length = Dot2(direc, diff);
+    const double length = zqDotXY(direc, diff);
     const double width = std::sqrt(radius * radius - dev * dev);
     const double t1a = length - width, t1b = length + width;
     if (snap) {
@@ -124,7 +123,7 @@ int yxccR12(double origin[2], double direc[2], double lb, double ub, double cent
     }
     auto angle = [&](double t) {
       const double rel[2] = {t * direc[0] - diff[0], t * direc[1] - diff[1]};
-      return std::atan2(Dot2(y, rel), Dot2(x, rel));
+      return std::atan2(zqDotXY(y, rel), zqDotXY(x, rel));
     };
     StoreConic(origin, direc, lb, ub, ts, te, ptol, radius <= std::fabs(dev), t1a, t1b, angle,
                nt, t1, t2, uv);
@@ -149,8 +148,8 @@ int yxccR13(double origin[2], double direc[2], double lb, double ub, double cent
     BdgSnpVal("rdev", "%E", rdev);
   }
   if (std::fabs(dev) <= rdev && rdev > 0.0) {
-    const double len = Dot2(direc, diff);
-    const double xlen = Dot2(direc, x), ylen = Dot2(direc, y);
+    const double len = zqDotXY(direc, diff);
+    const double xlen = zqDotXY(direc, x), ylen = zqDotXY(direc, y);
     const double rlen = std::fabs(xlen * by * a - ylen * ax * b) / rdev;
     const double rate = dev / rdev;
     const double t1z = ((xlen * ax * a + ylen * by * b) / rdev) * rate + len;
@@ -162,7 +161,7 @@ int yxccR13(double origin[2], double direc[2], double lb, double ub, double cent
     }
     auto angle = [&](double t) {
       const double rel[2] = {t * direc[0] - diff[0], t * direc[1] - diff[1]};
-      return std::atan2(Dot2(y, rel) / b, Dot2(x, rel) / a);
+      return std::atan2(zqDotXY(y, rel) / b, zqDotXY(x, rel) / a);
     };
     StoreConic(origin, direc, lb, ub, ts, te, ptol, rdev <= std::fabs(dev), t1a, t1b, angle,
                nt, t1, t2, uv);
@@ -180,7 +179,7 @@ int yxcc00P1(double origin[2], double direc[2], double ts, double te, YCrv* curv
     Bdgsnp("direc", "%E", direc, 2, 2);
     BdgSnpVal("ts", "%E", ts);
     BdgSnpVal("te", "%E", te);
-    WmSnpCrv(65800, "curve", curve);
+    WmSnpCrv(bdg_trc.id(), "curve", curve);
     BdgSnpVal("max_num", "%d", max_num);
     BdgSnpVal("ptol", "%E", ptol);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/intersect/intersect_internal.h"
 #include "kernel/intersect/yintersect.h"
 
@@ -29,10 +30,6 @@ void Point(const Seg& g, double u, double* p) {
   for (int i = 0; i < 3; ++i) p[i] = g.pnt[i] + u * g.drc[i];
 }
 
-double Dist2(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return zqDot(3, d, d);
-}
 
 // End class of u against windows w (s - t, s, s + t, f - t, f, f + t); u is
 // moved onto the end when it lies in the outer half of an end window.
@@ -237,7 +234,7 @@ bool Deemed(const Seg& g1, const Seg& g2, bool base1, double tolxtol, bool snap,
   rec[bidx_end] = be;
   rec[bidx_t] = u;
   Point(bg, u, rec + bidx_x);
-  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  rec[IDX_DST] = zqDist2(3, E, rec + bidx_x);
   if (!(rec[IDX_DST] <= tolxtol)) return false;
   if (be != ENDSTOUT && be != ENDEDOUT) return true;
   if (snap) {
@@ -247,7 +244,7 @@ bool Deemed(const Seg& g1, const Seg& g2, bool base1, double tolxtol, bool snap,
   rec[bidx_t] = to_f ? bg.f : bg.s;
   rec[bidx_end] = to_f ? ENDED : ENDST;
   for (int i = 0; i < 3; ++i) rec[bidx_x + i] = to_f ? bg.F[i] : bg.S[i];
-  rec[IDX_DST] = Dist2(E, rec + bidx_x);
+  rec[IDX_DST] = zqDist2(3, E, rec + bidx_x);
   return rec[IDX_DST] <= tolxtol;
 }
 
@@ -291,7 +288,7 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
     if (snap) BdgSnpLin("/* BLOCK START : 無限直線は平行または重複 */");
     double foot[3];
     for (int i = 0; i < 3; ++i) foot[i] = g2.pnt[i] + d2_b2b1 * g2.drc[i];
-    const double hxh = Dist2(g1.pnt, foot);
+    const double hxh = zqDist2(3, g1.pnt, foot);
     if (hxh > tolxtol) {
       if (snap) BdgSnpLin("平行:交点なし(NOICC)");
     } else {
@@ -319,7 +316,7 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
     double t2 = (d2_b2b1 - inn_12 * d1_b2b1) / sin_square;
     Point(g1, t1, rec + IDX_X1);
     Point(g2, t2, rec + IDX_X2);
-    rec[IDX_DST] = Dist2(rec + IDX_X1, rec + IDX_X2);
+    rec[IDX_DST] = zqDist2(3, rec + IDX_X1, rec + IDX_X2);
     if (snap) {
       BdgSnpLin("/* 最近点座標値 */");
       BdgSnpLin("/* 最近距離の2乗 */");
@@ -346,7 +343,7 @@ int yxccU3(YCrv* crv1, YCrv* crv2, double tol[2], int* num_p, YXccInf inf_pp[4])
       if (e2 == ENDSTOUT) dev2 = sin_square * (g2.s - t2) * (g2.s - t2);
       if (e2 == ENDEDOUT) dev2 = sin_square * (g2.f - t2) * (g2.f - t2);
       if ((e2 == ENDSTOUT || e2 == ENDEDOUT) && dev2 <= tolxtol) cand = true;
-      rec[IDX_DST] = Dist2(rec + IDX_X1, rec + IDX_X2);
+      rec[IDX_DST] = zqDist2(3, rec + IDX_X1, rec + IDX_X2);
 
       if (e1 > -15.0 && e1 < 15.0 && e2 > -15.0 && e2 < 15.0 && rec[IDX_DST] <= tolxtol) {
         if (snap) BdgSnpLin("/* 実交点情報1個の設定 */");

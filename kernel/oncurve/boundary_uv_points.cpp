@@ -106,7 +106,8 @@ int Join(int num_xsgm, const int* xsgm_p, double** wk_uv_p, int* wk_uv_num_p, in
   int sum = 0;
   for (int g = 0; g < num_xsgm; ++g) sum += wk_uv_num_p[g];
   if (snap) BdgSnpVal("** sum **", "%d", sum);
-  double* out = static_cast<double*>(WmAllcWk(Bytes(2 * sum)));
+  double* out =
+      static_cast<double*>(WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(sum), sizeof(double))));
   if (out == nullptr) {
     Release(num_xsgm, wk_uv_p, wk_uv_num_p);
     return BdgFailSts(snap, "WmAllcWk error for uv_ary_pp", -10);
@@ -203,7 +204,8 @@ int yspr11E4(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
   for (int g = 0; g < num_xsgm; ++g) {
     const int k = xsgm_p[g];
     const int ndiv = Divisions(srf_p, crv_p, m, cp_p, k, apx_tol, false, snap);
-    double* a = static_cast<double*>(WmAllcWk(Bytes(2 * (ndiv + 1))));
+    double* a = static_cast<double*>(
+        WmAllcWk(WmSizAry(2 * (static_cast<std::int64_t>(ndiv) + 1), sizeof(double))));
     if (a == nullptr) return fail("uv_alloc_p alloc error");
     wk_uv_p[g] = a;
     wk_uv_num_p[g] = ndiv + 1;
@@ -412,7 +414,8 @@ void IntoArea(const YParea* area, const int* st_prd, const double* period, doubl
 // The chain's uv points as a new array *a_p of *n_p points.  0, or -10.
 int ChainArray(const YUvPktHead* head, double** a_p, int* n_p) {
   const int num = head->num_uv;
-  double* a = static_cast<double*>(WmAllcWk(Bytes(2 * num)));
+  double* a =
+      static_cast<double*>(WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(num), sizeof(double))));
   if (a == nullptr) return -10;
   int n = 0;
   for (YUvPkt* c = head->start_p; c != nullptr && n < num; c = c->next_p, ++n) {
@@ -477,7 +480,9 @@ int yspr11E2(YSrf* srf_p, int* st_prd, double* period, int num_sing, double* sin
     const int ndiv = Divisions(srf_p, crv_p, m, cp_p, k, apx_tol, true, snap);
     const int max_uv_num = ndiv + 1;
     if (snap) BdgSnpVal("** max_uv_num **", "%d", max_uv_num);
-    smp = max_uv_num <= 10 ? local : static_cast<double*>(WmAllcWk(Bytes(3 * max_uv_num)));
+    smp = max_uv_num <= 10 ? local
+                           : static_cast<double*>(WmAllcWk(WmSizAry(
+                                 3 * static_cast<std::int64_t>(max_uv_num), sizeof(double))));
     if (smp == nullptr) return fail(BdgFailSts(snap, "wk_apx_p alloc error", -10));
     const double* p = cp_p + 3 * (k - 1) * m;
     const double* q = cp_p + 3 * k * m;

@@ -302,12 +302,16 @@ int yspr00D0(YSrf* srf, int dir_flag, double prm, const double* tol, YCrv** crv_
   int status = 0;
   YCrv* crv = nullptr;
   auto dbl = [](std::int64_t count) { return WmSizAry(count, sizeof(double)); };
-  iso = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(ncp) * pw)));
+  iso =
+      static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(ncp) * pw, sizeof(double))));
   wts = kind == 3 ? static_cast<double*>(WmAllcWk(dbl(ncp))) : nullptr;
-  row = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(d.fn) * pw)));
+  row = static_cast<double*>(
+      WmAllcWk(WmSizAry(static_cast<std::int64_t>(d.fn) * pw, sizeof(double))));
   wrow = kind == 3 ? static_cast<double*>(WmAllcWk(dbl(d.fn))) : nullptr;
-  work = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(mx) * 4)));
-  evp = static_cast<double*>(WmAllcWk(dbl(static_cast<std::int64_t>(ncp) * 4)));
+  work =
+      static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(mx) * 4, sizeof(double))));
+  evp =
+      static_cast<double*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(ncp) * 4, sizeof(double))));
   const bool fewmem = iso == nullptr || row == nullptr || work == nullptr || evp == nullptr ||
                       (kind == 3 && (wts == nullptr || wrow == nullptr));
   if (fewmem) status = -10;

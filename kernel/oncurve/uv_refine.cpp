@@ -254,7 +254,7 @@ int ysuvE3_02(YSrf* srf, const YCrv* crv, const double* tol, double ts, double t
   if (n < 2) return -9;
   auto* brk = static_cast<double*>(WmAllcWk(WmSizAry(n, sizeof(double))));
   auto* cp = static_cast<double*>(
-      WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(3 * (n - 1) + 1), sizeof(double))));
+      WmAllcWk(WmSizAry(3 * (3 * (static_cast<std::int64_t>(n) - 1) + 1), sizeof(double))));
   auto done = [&](int st) {
     if (brk != nullptr) WmFreeWk(brk);
     if (cp != nullptr) WmFreeWk(cp);

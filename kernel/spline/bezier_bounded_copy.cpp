@@ -27,7 +27,7 @@ int ydcvD4(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
   if (snap) {
-    WmSnpCrv(66103, "crv_p", crv_p);
+    WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
     BdgSnpVal("flag", "%d", flag);
     BdgSnpVal("t1", "%26.20E", t1);
     BdgSnpVal("t2", "%26.20E", t2);
@@ -153,7 +153,7 @@ int ydcvD4(const YCrv* crv_p, int flag, double t1, double t2, const double tol[2
   *out_crv_p = out;
   if (snap) {
     BdgSnpVal("status", "%d", status);
-    WmSnpCrv(66103, "out_crv_p", out);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", out);
   }
   return status;
 }

@@ -26,7 +26,7 @@ int zdfc10(int dim, int m, const double* cp, double t, double* f_cp, double* b_c
   if (m > 10) {
     // A size that does not fit the allocator's count is refused as memory.
     const std::int64_t bytes = static_cast<std::int64_t>(m) * 24;
-    w = bytes > INT32_MAX ? nullptr : static_cast<double*>(WmAllcWk(static_cast<std::int32_t>(bytes)));
+    w = bytes > INT32_MAX ? nullptr : static_cast<double*>(WmAllcWk(WmSizAry(bytes, 1)));
     if (w == nullptr) {
       BdgErrSts(-10);
       return -10;

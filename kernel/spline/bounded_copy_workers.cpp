@@ -93,26 +93,28 @@ int ydcvA0(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_cr
   BDG_TRACE(61401, "ydcvA0");
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
-  SnapIn(snap, 61401, crv_p, t1, t2, tol);
+  SnapIn(snap, bdg_trc.id(), crv_p, t1, t2, tol);
   if (!KindIs(crv_p, YBLINE)) return Fail(snap, -50, "ctyp is error", out_crv_p);
-  return CopyAndCheck(snap, 61401, crv_p, false, YLSEG, t1, t2, tol, 0, out_crv_p);
+  return CopyAndCheck(snap, bdg_trc.id(), crv_p, false, YLSEG, t1, t2, tol, 0, out_crv_p);
 }
 
 int ydcvA1(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p) {
   BDG_TRACE(61402, "ydcvA1");
-  return ArcCopy(bdg_trc.snapping(), 61402, crv_p, YBCIRCLE, YCRCARC, t1, t2, tol, out_crv_p);
+  return ArcCopy(bdg_trc.snapping(), bdg_trc.id(), crv_p, YBCIRCLE, YCRCARC, t1, t2, tol,
+                 out_crv_p);
 }
 
 int ydcvA2(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p) {
   BDG_TRACE(61403, "ydcvA2");
-  return ArcCopy(bdg_trc.snapping(), 61403, crv_p, YBELLIPS, YELPARC, t1, t2, tol, out_crv_p);
+  return ArcCopy(bdg_trc.snapping(), bdg_trc.id(), crv_p, YBELLIPS, YELPARC, t1, t2, tol,
+                 out_crv_p);
 }
 
 int ydcvA3(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_crv_p) {
   BDG_TRACE(61404, "ydcvA3");
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
-  SnapIn(snap, 61404, crv_p, t1, t2, tol);
+  SnapIn(snap, bdg_trc.id(), crv_p, t1, t2, tol);
   if (!KindIs(crv_p, YBFCRV)) return Fail(snap, -50, "ctyp is error", out_crv_p);
   const YBcrv* b = crv_p->bcrv_p;
   const YCrvExp* e = b->crv_exp_p;
@@ -146,7 +148,7 @@ int ydcvA3(YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** out_cr
       return Fail(snap, -4, " dist < ０割り誤差 error ", out_crv_p);
     }
   }
-  return CopyAndCheck(snap, 61404, crv_p, true, YFREE, t1, t2, tol, prior, out_crv_p);
+  return CopyAndCheck(snap, bdg_trc.id(), crv_p, true, YFREE, t1, t2, tol, prior, out_crv_p);
 }
 
 int ydcvA4(YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
@@ -155,7 +157,7 @@ int ydcvA4(YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
   if (snap) BdgSnpVal("flag", "%d", flag);
-  SnapIn(snap, 61405, crv_p, t1, t2, tol);
+  SnapIn(snap, bdg_trc.id(), crv_p, t1, t2, tol);
   if (!KindIs(crv_p, YBFCRV)) return Fail(snap, -50, "ctyp is error", out_crv_p);
   const YCrvExp* e = crv_p->bcrv_p->crv_exp_p;
   int st;
@@ -174,7 +176,7 @@ int ydcvA4(YCrv* crv_p, int flag, double t1, double t2, const double tol[2],
   const int status = st >= 1 && st <= 3 ? st : 0;
   if (snap) {
     BdgSnpVal("status", "%d", status);
-    WmSnpCrv(61405, "out_crv_p", *out_crv_p);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", *out_crv_p);
   }
   return status;
 }

@@ -97,7 +97,7 @@ int yzacM0(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_
   BDG_TRACE(66405, "yzacM0");
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
-  SnapIn(snap, 66405, dim, crv_p, dir, tol);
+  SnapIn(snap, bdg_trc.id(), dim, crv_p, dir, tol);
   double par[2] = {0.0, 0.0};
   const int chk = Check(snap, kZacLines, dim, crv_p, dir, tol, par, out_crv_p);
   if (chk != 0) return chk;
@@ -106,7 +106,7 @@ int yzacM0(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_
     if (yaac01(dim, crv_p, dir, 1, tol, out_crv_p) != 0) {
       return Fail(snap, -30, "yzacM0: yaac01 error", out_crv_p);
     }
-    SnapOut(snap, 66405, *out_crv_p);
+    SnapOut(snap, bdg_trc.id(), *out_crv_p);
     return 0;
   }
   int nsgm = 0;
@@ -136,7 +136,7 @@ int yzacM0(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_
   // to the larger; the result is turned to run as dir asks of the curve.
   const bool reversed = yicv01(crv_p) == 1;
   if (reversed != (dir == 2)) yworicvJ3(*out_crv_p);
-  SnapOut(snap, 66405, *out_crv_p);
+  SnapOut(snap, bdg_trc.id(), *out_crv_p);
   return 0;
 }
 
@@ -144,7 +144,7 @@ int yaac00(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_
   BDG_TRACE(63001, "yaac00");
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
-  SnapIn(snap, 63001, dim, crv_p, dir, tol);
+  SnapIn(snap, bdg_trc.id(), dim, crv_p, dir, tol);
   double par[2] = {0.0, 0.0};
   const int chk = Check(snap, kAacLines, dim, crv_p, dir, tol, par, out_crv_p);
   if (chk != 0) return chk;
@@ -160,6 +160,6 @@ int yaac00(int dim, const YCrv* crv_p, int dir, const double tol[2], YCrv** out_
   if (yaac01(dim, crv_p, dir, nsgm, tol, out_crv_p) != 0 || *out_crv_p == nullptr) {
     return Fail(snap, -30, line, out_crv_p);
   }
-  SnapOut(snap, 63001, *out_crv_p);
+  SnapOut(snap, bdg_trc.id(), *out_crv_p);
   return 0;
 }

@@ -50,7 +50,7 @@ struct Arrays {
 
 void* Area(std::int64_t bytes) {
   if (bytes <= 0 || bytes > INT32_MAX) return nullptr;
-  return WmAllcWk(static_cast<std::int32_t>(bytes));
+  return WmAllcWk(WmSizAry(bytes, 1));
 }
 
 // Takes work areas for the counts that do not fit. 0, or -10 with the

@@ -99,7 +99,7 @@ int yaacJ1(int dim, const double* center, const double* base_x, const double* ba
   const int st = Knots(snap, "yaacJ1: zcfca0 error", c, form == YPERIODIC ? 1 : 0);
   if (st != 0) return st;
   if (snap) {
-    WmSnpCrv(63004, "ocrv", c);
+    WmSnpCrv(bdg_trc.id(), "ocrv", c);
     BdgSnpVal("status", "%d", 0);
   }
   *ocrv_p = c;
@@ -112,7 +112,7 @@ int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_m
   const bool snap = bdg_trc.snapping();
   *ocrv_p = nullptr;
   if (snap) {
-    WmSnpCrv(63003, "crv_p", crv_p);
+    WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
     BdgSnpVal("ts", "%26.20E", ts);
     BdgSnpVal("te", "%26.20E", te);
     BdgSnpVal("nsgm", "%d", nsgm);
@@ -155,7 +155,7 @@ int yaacJ0(int dim, const YCrv* crv_p, double ts, double te, int nsgm, int prm_m
     }
   }
   if (snap) {
-    WmSnpCrv(63003, "ocrv", c);
+    WmSnpCrv(bdg_trc.id(), "ocrv", c);
     BdgSnpVal("status", "%d", 0);
   }
   *ocrv_p = c;
@@ -168,7 +168,7 @@ int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], Y
   *ocrv_p = nullptr;
   if (snap) {
     BdgSnpVal("dim", "%d", dim);
-    WmSnpCrv(63002, "crv_p", crv_p);
+    WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
     BdgSnpVal("dir", "%d", dir);
     BdgSnpVal("nsgm", "%d", nsgm);
     if (tol != nullptr) Bdgsnp("tol", "E", tol, 2, 2);
@@ -228,7 +228,7 @@ int yaac01(int dim, const YCrv* crv_p, int dir, int nsgm, const double tol[2], Y
   }
   c->box_effect = YNEFFECT;
   if (snap) {
-    WmSnpCrv(63002, "ocrv", c);
+    WmSnpCrv(bdg_trc.id(), "ocrv", c);
     BdgSnpVal("status", "%d", 0);
   }
   *ocrv_p = c;

@@ -31,7 +31,7 @@ int ReverseFree(bool snap, YCrv* crv_p) {
   if (n < 1 || m < 1 || ncp < 1) return BdgFailSts(snap, "yworicvJ4: crv_p error", -30);
   const long long bytes = 8LL * (n + 1) + 8LL * nknot + 4LL * (n + 1);
   if (bytes > INT32_MAX) return BdgFailSts(snap, "yworicvJ4: WmAllcWk error", -30);
-  void* wk = WmAllcWk(static_cast<std::int32_t>(bytes));
+  void* wk = WmAllcWk(WmSizAry(bytes, 1));
   if (wk == nullptr) return BdgFailSts(snap, "yworicvJ4: WmAllcWk error", -30);
   double* brk = static_cast<double*>(wk);
   double* knot = brk + (n + 1);
@@ -106,14 +106,14 @@ int yworicvJ3(YCrv* crv_p) {
   BDG_TRACE(63334, "yworicvJ3");
   // A flag outside the table is left as it is.
   yrcv05(crv_p);
-  if (bdg_trc.snapping()) WmSnpCrv(63334, "crv_p", crv_p);
+  if (bdg_trc.snapping()) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   return 0;
 }
 
 int yworicvJ4(YCrv* crv_p) {
   BDG_TRACE(63330, "yworicvJ4");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpCrv(63330, "crv_p", crv_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   const int dir = yicv01(crv_p);
   if (dir < 0 || crv_p->bcrv_p == nullptr) return BdgFailSts(snap, "yworicvJ4: yicv01 error", -30);
   if (dir == 0) {
@@ -175,7 +175,7 @@ int yworicvJ4(YCrv* crv_p) {
   }
   if (snap) {
     BdgSnpVal("status", "%d", 0);
-    WmSnpCrv(63330, "crv_p", crv_p);
+    WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   }
   return 0;
 }

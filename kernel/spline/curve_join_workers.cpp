@@ -37,7 +37,7 @@ bool Near(int dim, const double* a, const double* b, double tol) {
 int ywgetCPJ0(const YCrv* crv_p, int opt, double* pt) {
   BDG_TRACE(63380, "ywgetCPJ0");
   const bool snap = bdg_trc.snapping();
-  if (snap) WmSnpCrv(63380, "crv_p", crv_p);
+  if (snap) WmSnpCrv(bdg_trc.id(), "crv_p", crv_p);
   const YCrvExp* e = ExpOf(crv_p);
   // Only a non-rational Bezier-segmented polygon has segments of m + 1
   // points of 3 doubles to hand out.
@@ -54,7 +54,7 @@ int ywrngcvJ3(const YCrv* crv, double prm, double tol) {
   BDG_TRACE(63313, "ywrngcvJ3");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpCrv(63313, "crv", crv);
+    WmSnpCrv(bdg_trc.id(), "crv", crv);
     BdgSnpVal("prm", "%26.20E", prm);
     BdgSnpVal("tol", "%26.20E", tol);
   }
@@ -123,8 +123,8 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
   BDG_TRACE(63120, "ymfcJ0");
   const bool snap = bdg_trc.snapping();
   if (snap) {
-    WmSnpCrv(63120, "crv1_p", crv1_p);
-    WmSnpCrv(63120, "crv2_p", crv2_p);
+    WmSnpCrv(bdg_trc.id(), "crv1_p", crv1_p);
+    WmSnpCrv(bdg_trc.id(), "crv2_p", crv2_p);
     BdgSnpVal("cont1", "%d", cont1);
     BdgSnpVal("cont2", "%d", cont2);
   }
@@ -217,7 +217,7 @@ int ymfcJ0(const YCrv* crv1_p, YCrv* crv2_p, int cont1, int cont2) {
     }
   }
   if (snap) {
-    WmSnpCrv(63120, "crv2_p", crv2_p);
+    WmSnpCrv(bdg_trc.id(), "crv2_p", crv2_p);
     BdgSnpVal("status", "%d", 0);
   }
   return 0;
@@ -230,8 +230,8 @@ int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[
   (void)tol;
   *out_crv_p = nullptr;
   if (snap) {
-    WmSnpCrv(63093, "fcrv1_p", fcrv1_p);
-    WmSnpCrv(63093, "fcrv2_p", fcrv2_p);
+    WmSnpCrv(bdg_trc.id(), "fcrv1_p", fcrv1_p);
+    WmSnpCrv(bdg_trc.id(), "fcrv2_p", fcrv2_p);
     BdgSnpVal("form", "%d", form);
   }
   const YCrvExp* ea = ExpOf(fcrv1_p);
@@ -367,7 +367,7 @@ int yjcvJ1(const YCrv* fcrv1_p, const YCrv* fcrv2_p, int form, const double tol[
     rg->range_flag = YALL;
   }
   if (snap) {
-    WmSnpCrv(63093, "out_crv_p", c);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", c);
     BdgSnpVal("status", "%d", 0);
   }
   *out_crv_p = c;

@@ -219,7 +219,7 @@ int yvfcD0(int dim, int deg, int maxsgm, YvfcPktTbl** ipkt_pp) {
   }
   const long tbl_bytes = static_cast<long>(sizeof(YvfcPktTbl)) +
                          static_cast<long>(maxsgm - 1) * static_cast<long>(sizeof(YvfcPkt));
-  auto* tbl = static_cast<YvfcPktTbl*>(WmAllcWk(static_cast<std::int32_t>(tbl_bytes)));
+  auto* tbl = static_cast<YvfcPktTbl*>(WmAllcWk(WmSizAry(tbl_bytes, 1)));
   if (tbl == nullptr) return fail(-10);
   tbl->maxsgm = maxsgm;
   tbl->maxdeg = deg;

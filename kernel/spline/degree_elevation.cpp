@@ -178,7 +178,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   const YCrv* crv = *crv_pp;
   if (snap) {
     BdgSnpLin("***** Process [ymfc01_00] *****");
-    WmSnpCrv(60485, "*crv_pp", crv);
+    WmSnpCrv(bdg_trc.id(), "*crv_pp", crv);
   }
   const YCrvExp* e = crv->bcrv_p->crv_exp_p;
   const YBsplAry* a = e->bspl_ary_p;
@@ -300,7 +300,7 @@ int ymfc01_00(YCrv** crv_pp, int d, YCrv** crv_new_pp) {
   std::memcpy(na->brk_p, brkw, sizeof(double) * (nsgm + 1));
   std::memcpy(na->knot_p, knot_res, sizeof(double) * (M + d + 1));
   if (unimlt_new == 0) std::memcpy(na->mlt_p, mltw, sizeof(std::int32_t) * (nsgm + 1));
-  if (snap) WmSnpCrv(60485, "*crv_new_pp", nc);
+  if (snap) WmSnpCrv(bdg_trc.id(), "*crv_new_pp", nc);
   *crv_new_pp = nc;
   return status;
 }
@@ -309,7 +309,7 @@ int ymfc01(YCrv** crv_pp, int d) {
   BDG_TRACE(60485, "ymfc01");
   const bool snap = bdg_trc.snapping();
   YCrv* crv = crv_pp == nullptr ? nullptr : *crv_pp;
-  if (snap) WmSnpCrv(60485, "*crv_pp", crv);
+  if (snap) WmSnpCrv(bdg_trc.id(), "*crv_pp", crv);
   if (crv == nullptr || crv->ltyp != YFREE) return BdgFail(snap, " 自由曲線でない ", -1);
   if (crv->bcrv_p == nullptr || crv->bcrv_p->crv_exp_p == nullptr ||
       crv->bcrv_p->crv_exp_p->bspl_ary_p == nullptr) {

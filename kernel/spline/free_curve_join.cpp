@@ -74,8 +74,8 @@ int yjcvJ0(YCrv* fcrv1_p, YCrv* fcrv2_p, int cont1, int cont2, int form, const d
   const bool snap = bdg_trc.snapping();
   *out_crv_p = nullptr;
   if (snap) {
-    WmSnpCrv(63091, "fcrv1_p", fcrv1_p);
-    WmSnpCrv(63091, "fcrv2_p", fcrv2_p);
+    WmSnpCrv(bdg_trc.id(), "fcrv1_p", fcrv1_p);
+    WmSnpCrv(bdg_trc.id(), "fcrv2_p", fcrv2_p);
     BdgSnpVal("cont1", "%d", cont1);
     BdgSnpVal("cont2", "%d", cont2);
     BdgSnpVal("form", "%d", form);
@@ -181,7 +181,7 @@ int yjcvJ0(YCrv* fcrv1_p, YCrv* fcrv2_p, int cont1, int cont2, int form, const d
   *out_crv_p = res;
   if (snap) {
     BdgSnpVal("status", "%d", 0);
-    WmSnpCrv(63091, "out_crv_p", res);
+    WmSnpCrv(bdg_trc.id(), "out_crv_p", res);
   }
   return 0;
 }

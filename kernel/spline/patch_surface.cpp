@@ -8,14 +8,11 @@
 #include "base/bdg.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/spline/yspline.h"
 
 namespace {
 
-double Dist2(const double* a, const double* b) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
 
 // One edge of the grid: the control points first, first + stride, ...
 struct Edge {
@@ -126,7 +123,7 @@ int OpenPoleEdge(const double* cp, int nup, int nvp, int poleu, int polev, doubl
   auto pt = [&](int i) { return cp + 3 * i; };
   auto collapse = [&](int first, int count, int step) {
     for (int k = 1; k < count; ++k) {
-      if (Dist2(pt(first + k * step), pt(first)) > tol2) return false;
+      if (zqDist2(3, pt(first + k * step), pt(first)) > tol2) return false;
     }
     return true;
   };
@@ -329,7 +326,7 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   // Form of u: the first and last point of every row.
   bool closed = true;
   for (int j = 0; j < nvp; ++j) {
-    if (Dist2(pt(j * nup), pt(j * nup + nup - 1)) > tol2) {
+    if (zqDist2(3, pt(j * nup), pt(j * nup + nup - 1)) > tol2) {
       if (periodu == 1) {
         std::snprintf(msg, sizeof msg, "ygfs00 %d", j * nup);
         return fail(-4, msg);
@@ -342,7 +339,7 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   // Form of v: the first and last row, point by point.
   closed = true;
   for (int i = 0; i < nup; ++i) {
-    if (Dist2(pt(i), pt((nvp - 1) * nup + i)) > tol2) {
+    if (zqDist2(3, pt(i), pt((nvp - 1) * nup + i)) > tol2) {
       if (periodv == 1) {
         std::snprintf(msg, sizeof msg, "ygfs00 %d", i);
         return fail(-4, msg);
@@ -415,7 +412,7 @@ int ygfs00(int degu, int degv, int nsgmu, int nsgmv, const double* cp, const dou
   srf->pareaf = (periodu == 1 || periodv == 1) ? YCONBND : YCONBSF;
   if (const int rst = ykrcSrfOut(srf, osrf_p); rst != 0) return rst;
   if (snap) {
-    WmSnpSrf(63069, "ygfs00:osrf_p=", srf, 0);
+    WmSnpSrf(bdg_trc.id(), "ygfs00:osrf_p=", srf, 0);
     BdgSnpVal("ygfs00:status=", "%d", 0);
   }
   return 0;

@@ -503,7 +503,7 @@ int ydcvD5(const YCrv* crv_p, double t1, double t2, const double tol[2], YCrv** 
   const std::int64_t bytes =
       ((static_cast<std::int64_t>(nsgm) + 9) * S - 2 * static_cast<std::int64_t>(nsgm)) * 8 + 16;
   if (bytes > INT32_MAX) return finish(-10, "work area too large");
-  work = static_cast<double*>(WmFAllcWk(1, static_cast<std::int32_t>(bytes)));
+  work = static_cast<double*>(WmFAllcWk(1, WmSizAry(bytes, 1)));
   if (work == nullptr) return finish(-10, "WmFAllcWk error");
   q.scr_a = work;
   q.scr_b = q.scr_a + 2 * S;

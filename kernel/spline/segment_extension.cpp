@@ -132,7 +132,8 @@ int yvcvM03(const YBcrv* bcrv, double t, int nder, int side, int mode, double* o
   if (nder < 0) return BdgFailSts(snap, nullptr, -1);
   const int m = e->m;
   const int pts = std::max(m, nder) + 1;
-  double* work = static_cast<double*>(WmAllcWk(WmSizAry(4 * (pts + nder + 1), sizeof(double))));
+  double* work = static_cast<double*>(
+      WmAllcWk(WmSizAry(4 * static_cast<std::int64_t>(pts + nder + 1), sizeof(double))));
   if (work == nullptr) return BdgFailSts(snap, nullptr, -10);
   double* val = work + 4 * pts;
   const YBsplAry* a = e->bspl_ary_p;

@@ -235,7 +235,7 @@ int yksgA0(const YBcrv* bcrv_p, int all_flag, double ts, double te, int make_fla
   *m = *ncp = *nsgm = 0;
   if (snap) {
     SnapProcess("yksgA0");
-    WmSnpBcrv(61183, "yksgA0 bcrv", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yksgA0 bcrv", bcrv_p);
     BdgSnpVal("all_flag", "%d", all_flag);
     SnapInputs(ts, te, make_flag, option);
     BdgSnpVal("eps", "%26.20E", eps);
@@ -376,7 +376,7 @@ int yksg01(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_fla
   *m = *ncp = *nsgm = 0;
   if (snap) {
     SnapProcess("yksg01");
-    WmSnpBcrv(61182, "yksg01 bcrv", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "yksg01 bcrv", bcrv_p);
     BdgSnpVal("rng_flag", "%d", rng_flag);
     SnapInputs(ts, te, make_flag, option);
   }
@@ -522,7 +522,7 @@ int yksg00(const YCrv* crv_p, int rng_flag, double ts, double te, int make_flag,
   *m = *ncp = *nsgm = 0;
   if (snap) {
     SnapProcess("yksg00");
-    WmSnpCrv(61181, "yksg00 crv", crv_p);
+    WmSnpCrv(bdg_trc.id(), "yksg00 crv", crv_p);
     BdgSnpVal("rng_flag", "%d", rng_flag);
     SnapInputs(ts, te, make_flag, option);
   }

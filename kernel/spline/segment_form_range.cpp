@@ -81,7 +81,7 @@ int yksg01Y0(const YBcrv* bcrv_p, int rng_flag, double ts, double te, int make_f
   *cp_p = nullptr;
   if (snap) {
     BdgSnpLin("***** Process [yksg01Y0] *****");
-    WmSnpBcrv(61182, "bcrv_p", bcrv_p);
+    WmSnpBcrv(bdg_trc.id(), "bcrv_p", bcrv_p);
     BdgSnpVal("rng_flag", "%d", rng_flag);
     BdgSnpVal("ts", "%26.20E", ts);
     BdgSnpVal("te", "%26.20E", te);

@@ -314,8 +314,8 @@ void zsNetWindow(const double* cp, int nup, int nvp, int hdim, int r0, int rows,
 int ykptD0(KPT_ARGS) {
   BDG_TRACE(60458, "ykptD0");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD0", 60458, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60458, "ykptD0", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD0", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD0", bsrf_p, make_area_p, option);
   const YPlnAtr* a = static_cast<const YPlnAtr*>(bsrf_p->attribute_u);
   SetCounts(o, 1, 1, 1, 1);
   if (option == 1) return w.Done(0);
@@ -331,8 +331,8 @@ int ykptD0(KPT_ARGS) {
 int ykptD1(KPT_ARGS) {
   BDG_TRACE(60459, "ykptD1");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD1", 60459, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60459, "ykptD1", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD1", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD1", bsrf_p, make_area_p, option);
   const YTbcAtr* a = static_cast<const YTbcAtr*>(bsrf_p->attribute_u);
   const YParea& r = *make_area_p;
   double su = r.su, eu = r.eu;
@@ -371,8 +371,8 @@ int ykptD1(KPT_ARGS) {
 int ykptD2(KPT_ARGS) {
   BDG_TRACE(60460, "ykptD2");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD2", 60460, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60460, "ykptD2", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD2", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD2", bsrf_p, make_area_p, option);
   const YCylAtr* a = static_cast<const YCylAtr*>(bsrf_p->attribute_u);
   const YParea& r = *make_area_p;
   SetCounts(o, 2, CircularCount(r.eu - r.su), 1, 1);
@@ -391,8 +391,8 @@ int ykptD2(KPT_ARGS) {
 int ykptD3(KPT_ARGS) {
   BDG_TRACE(60461, "ykptD3");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD3", 60461, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60461, "ykptD3", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD3", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD3", bsrf_p, make_area_p, option);
   const YCneAtr* a = static_cast<const YCneAtr*>(bsrf_p->attribute_u);
   const YParea& r = *make_area_p;
   SetCounts(o, 2, CircularCount(r.eu - r.su), 1, 1);
@@ -420,8 +420,8 @@ int ykptD3(KPT_ARGS) {
 int ykptD4(KPT_ARGS) {
   BDG_TRACE(60462, "ykptD4");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD4", 60462, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60462, "ykptD4", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD4", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD4", bsrf_p, make_area_p, option);
   const YRvlAtr* a = static_cast<const YRvlAtr*>(bsrf_p->attribute_u);
   const YParea& r = *make_area_p;
   double sv = r.sv, ev = r.ev;
@@ -461,8 +461,8 @@ int ykptD4(KPT_ARGS) {
 int ykptD5(KPT_ARGS) {
   BDG_TRACE(60463, "ykptD5");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD5", 60463, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60463, "ykptD5", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD5", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD5", bsrf_p, make_area_p, option);
   const YSphAtr* a = static_cast<const YSphAtr*>(bsrf_p->attribute_u);
   const YParea& r = *make_area_p;
   SetCounts(o, 2, CircularCount(r.eu - r.su), 2, CircularCount(r.ev - r.sv));
@@ -495,8 +495,8 @@ int ykptD5(KPT_ARGS) {
 int ykptD6(KPT_ARGS) {
   BDG_TRACE(60464, "ykptD6");
   const PatchOut o{mu, mv, nup, nvp, nsgmu, nsgmv, brku_p, brkv_p, cp_p};
-  const Worker w{"ykptD6", 60464, bdg_trc.snapping(), o};
-  SnapWorkerIn(w.snap, 60464, "ykptD6", bsrf_p, make_area_p, option);
+  const Worker w{"ykptD6", bdg_trc.id(), bdg_trc.snapping(), o};
+  SnapWorkerIn(w.snap, bdg_trc.id(), "ykptD6", bsrf_p, make_area_p, option);
   const YSrfExp* e = bsrf_p->srf_exp_p;
   if (e == nullptr || e->ratu != YNRAT || e->ratv != YNRAT || e->unimltu != e->mu ||
       e->unimltv != e->mv) {
@@ -605,7 +605,7 @@ int ykpt01D0(const YBsrf* bsrfi_p, YSrf** srfo_pp) {
     BdgErrSts(status);
     return status;
   }
-  if (snap) WmSnpSrf(66423, "ykpt01D0 srfo", *srfo_pp, 0);
+  if (snap) WmSnpSrf(bdg_trc.id(), "ykpt01D0 srfo", *srfo_pp, 0);
   return 0;
 }
 
@@ -626,7 +626,7 @@ int ykpt01(const YBsrf* bsrf_p, int rng_flag, const YParea* area_p, int option, 
   }
   if (option == 0) *cp_p = nullptr;
   if (snap) {
-    WmSnpBsrf(60457, "ykpt01 bsrf", bsrf_p, 0);
+    WmSnpBsrf(bdg_trc.id(), "ykpt01 bsrf", bsrf_p, 0);
     BdgSnpVal("rng_flag", "%d", rng_flag);
     if (area_p != nullptr) Bdgsnp("area", "E", area_p, 4, 4);
     BdgSnpVal("option", "%d", option);

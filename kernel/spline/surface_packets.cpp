@@ -111,7 +111,7 @@ int yvfsD0(int dim, int mu, int mv, int maxpch, YvfsPktTbl** ipkt_pp) {
   }
   const long tbl_bytes = static_cast<long>(sizeof(YvfsPktTbl)) +
                          static_cast<long>(maxpch - 1) * static_cast<long>(sizeof(YvfsPkt));
-  auto* tbl = static_cast<YvfsPktTbl*>(WmFAllcWk(1, static_cast<std::int32_t>(tbl_bytes)));
+  auto* tbl = static_cast<YvfsPktTbl*>(WmFAllcWk(1, WmSizAry(tbl_bytes, 1)));
   if (tbl == nullptr) return fail(-10);
   tbl->maxpch = maxpch;
   tbl->blkdbl = static_cast<std::int32_t>(BlockDoubles(dim, mu, mv));

@@ -121,7 +121,8 @@ int ynpsE0(const YBcrv* bcrv_p, const double* org_axs, const double* dir_axs, co
     return BdgFail(snap, "自由曲線ではない", -1);
   const YCrvExp* e = bcrv_p->crv_exp_p;
   const int ncp = e->ncp;
-  auto* cp = static_cast<double*>(WmAllcWk(WmSizAry(3 * ncp, sizeof(double))));
+  auto* cp =
+      static_cast<double*>(WmAllcWk(WmSizAry(3 * static_cast<std::int64_t>(ncp), sizeof(double))));
   if (cp == nullptr) return BdgFail(snap, "WmAllcWk でエラー", -10);
   const double* src = e->bspl_ary_p->bspl_cp_p;
   const int stride = e->rat == YNRAT ? 3 : 4;

@@ -27,7 +27,7 @@ void* ygpaLcr(int type) {
 namespace trim {
 
 void* NewRecord(std::size_t size, bool snap, const char* msg) {
-  void* rec = WmAllcWk(static_cast<std::int32_t>(size));
+  void* rec = WmAllcWk(WmSizAry(size, 1));
   if (rec == nullptr) {
     BdgFail(snap, msg, -10);
     return nullptr;

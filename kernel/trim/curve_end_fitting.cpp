@@ -35,7 +35,6 @@ bool InBox(const double* box, const double* p) {
   return true;
 }
 
-double Dist(const double* a, const double* b) { return std::sqrt(zqDist2(3, a, b)); }
 
 // The nearest point of crv to p in dim: 0 with it; -9 / -10 failures.
 int Nearest(int dim, const double* p, const YCrv* crv, const double* tol, double* dist,
@@ -102,7 +101,7 @@ int CurveEnds(const YSrf* srf, YCsData* cs, const double* tol, bool snap) {
         int count = cs->npoi_on;
         for (int k = 0; k < count && c != nullptr && !fitted; ++k) {
           const YIcbData* icb = Icb(c);
-          const double d = Dist(icb->point_b_p->xyz, ep);
+          const double d = zqDist3(icb->point_b_p->xyz, ep);
           const int f = icb->point_c_p->ends_flag;
           YChain* next = c->next_p;
           if (d < tol[0] && icb->point_b_p->bnd_n == n && icb->point_b_p->seg_n == o &&
@@ -231,7 +230,7 @@ int BoundaryEnds(const YSrf* srf, const YCommon* list, const double* tol, bool s
           const YChain* c = cs->p_on_c_p;
           for (int k = 0; k < cs->npoi_on && c != nullptr && !fitted; ++k, c = c->next_p) {
             const YIcbData* icb = Icb(c);
-            const double d = Dist(icb->point_b_p->xyz, bp);
+            const double d = zqDist3(icb->point_b_p->xyz, bp);
             if (d < tol[0] && icb->point_b_p->bnd_n == kl && icb->point_b_p->seg_n == m) {
               fitted = true;
             } else if (d < 1e-5) {
@@ -256,7 +255,7 @@ int BoundaryEnds(const YSrf* srf, const YCommon* list, const double* tol, bool s
             bool close = false;
             c = cs->p_on_c_p;
             for (int k = 0; k < cs->npoi_on && c != nullptr; ++k, c = c->next_p)
-              if (Dist(Icb(c)->point_b_p->xyz, q.point) < 0.1 * tol[0]) close = true;
+              if (zqDist3(Icb(c)->point_b_p->xyz, q.point) < 0.1 * tol[0]) close = true;
             if (close) {
               if (snap)
                 BdgSnpLinF("*** 設定しない(既存交点との距離が0.1tol以内) ***:bnd_n[%d],seg_n[%d],c.ends[%d],dist[%E]",

@@ -38,7 +38,7 @@ struct SpanScratch {
 };
 
 int Prepare(bool snap, int nsgm, SpanScratch* s) {
-  s->grp = static_cast<int*>(WmAllcWk(WmSizAry(2 * nsgm, sizeof(int))));
+  s->grp = static_cast<int*>(WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(nsgm), sizeof(int))));
   if (s->grp == nullptr) return BdgFail(snap, "WmAllcWk error for wk_uv_grp_p", -10);
   if (nsgm <= kStackSpans) {
     s->xsgm = s->xsgm_s;
@@ -250,7 +250,7 @@ int ykioE25(YSrf* srf, const double* point, const double* uv, YCbnd* cbnd_p, int
       if (nseg > 1 && g == e.uv_grp_num - 1 && e.end_f == 1 && nx.start_f == 1 &&
           nx.uv_num > 0) {
         merged = static_cast<double*>(
-            WmAllcWk(WmSizAry(2 * (np + 1), sizeof(double))));
+            WmAllcWk(WmSizAry(2 * static_cast<std::int64_t>(np + 1), sizeof(double))));
         if (merged == nullptr) return BdgFail(snap, "WmAllcWk error for uva11_p", -10);
         std::memcpy(merged, pts, sizeof(double) * 2 * static_cast<size_t>(np));
         merged[2 * np] = nx.uv_ary[0];

@@ -240,7 +240,7 @@ int ykioP1(YSrf* srf, const double* prm, const double* tol, const double* prm_to
   const size_t size = sizeof(YKioBndCrv) * static_cast<size_t>(*n_crv) +
                       sizeof(YKioBndPnt) * static_cast<size_t>(*n_pnt) +
                       sizeof(YKioBndGap) * static_cast<size_t>(*n_gap + 1);
-  auto* area = static_cast<char*>(WmAllcWk(size > INT32_MAX ? 0 : static_cast<std::int32_t>(size)));
+  auto* area = static_cast<char*>(WmAllcWk(WmSizAry(static_cast<std::int64_t>(size), 1)));
   if (area == nullptr) {
     if (snap) {
       BdgSnpLin("WmAllcWk でエラー");

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "kernel/base/wm.h"
+#include "kernel/base/zgeom.h"
 #include "kernel/construct/yconstruct.h"
 #include "kernel/intersect/yintersect.h"
 #include "kernel/trim/ytrim.h"
@@ -29,7 +30,6 @@ void Update(YKioCross* c, int typ, int n, double a, double tau) {
 }
 
 double Cross(const double* p, const double* D) { return p[0] * D[1] - p[1] * D[0]; }
-double Dot2(const double* p, const double* D) { return p[0] * D[0] + p[1] * D[1]; }
 
 // Sweep polygon of the element along the ray segment of length dist.
 void Sweep(int typ, const double* origin, const double* direc, double dist, const double* cyl,
@@ -73,7 +73,7 @@ void Sweep(int typ, const double* origin, const double* direc, double dist, cons
     std::stable_sort(q, q + 4,
                      [&](const Q& a, const Q& b) { return Cross(a.p, D) < Cross(b.p, D); });
     auto order = [&](int i, int j) {  // the larger dot value first
-      if (Dot2(q[j].p, D) > Dot2(q[i].p, D)) std::swap(q[i], q[j]);
+      if (zqDotXY(q[j].p, D) > zqDotXY(q[i].p, D)) std::swap(q[i], q[j]);
     };
     if (std::fabs(Cross(q[0].p, D) - Cross(q[1].p, D)) <= 1.0e-10) {
       order(0, 1);
@@ -132,7 +132,7 @@ int Intersect(int typ, int n, const double* O, const double* d, const double* cy
   const bool snap = BdgCallerSnaps();
   if (typ == 1) {
     const double P[2] = {cyl[0] - O[0], cyl[1] - O[1]};
-    const double c = Cross(P, d), a = Dot2(P, d);
+    const double c = Cross(P, d), a = zqDotXY(P, d);
     if (std::fabs(c) < prm_tol[0] && std::fabs(c) < prm_tol[1] && a >= 0.0) {
       Update(cross, typ, n, a, 0.0);
     }
@@ -142,7 +142,7 @@ int Intersect(int typ, int n, const double* O, const double* d, const double* cy
     const double S[2] = {cyl[0] - O[0], cyl[1] - O[1]};
     const double E[2] = {cyl[3] - O[0], cyl[4] - O[1]};
     const double cs = Cross(S, d), ce = Cross(E, d);
-    const double as = Dot2(S, d), ae = Dot2(E, d);
+    const double as = zqDotXY(S, d), ae = zqDotXY(E, d);
     double a;
     if (cs == 0.0) {
       a = as;

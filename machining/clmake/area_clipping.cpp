@@ -12,15 +12,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {
 
-double dist(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return std::sqrt(x * x + y * y + z * z);
-}
 
 // One sub-range of a kept range with its flag: 0 kept, 1 dropped.
 struct Sub {
@@ -368,7 +365,7 @@ int NSkvnClpPlyLn(int outType, const NSplbfEltPPts* elt, double s, double e, con
     } else {
       const double* a = p[i].cpntA;
       const double* b = p[i + 1].cpntA;
-      if (dist(a, b) < tol) {
+      if (zqDist3(a, b) < tol) {
         std::memcpy(out, a, sizeof(double[3]));
       } else {
         for (int k = 0; k < 3; ++k) out[k] = a[k] + (t - i) * (b[k] - a[k]);
@@ -381,25 +378,25 @@ int NSkvnClpPlyLn(int outType, const NSplbfEltPPts* elt, double s, double e, con
   bool ownS = true, ownE = true;
   int c0 = is + 1, c1 = ie;
   if (is != n - 1) {
-    if (dist(ps, p[is + 1].cpntA) <= tol) {
+    if (zqDist3(ps, p[is + 1].cpntA) <= tol) {
       ownS = false;
       c0 = is + 1;
-    } else if (dist(ps, p[is].cpntA) <= tol) {
+    } else if (zqDist3(ps, p[is].cpntA) <= tol) {
       ownS = false;
       c0 = is;
     }
   }
   if (ie != n - 1) {
-    if (dist(pe, p[ie].cpntA) <= tol) {
+    if (zqDist3(pe, p[ie].cpntA) <= tol) {
       ownE = false;
       c1 = ie;
-    } else if (dist(pe, p[ie + 1].cpntA) <= tol) {
+    } else if (zqDist3(pe, p[ie + 1].cpntA) <= tol) {
       ownE = false;
       c1 = ie + 1;
     }
   }
-  if (is == ie && (c1 < c0 || dist(ps, pe) <= tol)) {
-    if (dist(ps, pe) <= tol) ownS = ownE = true;
+  if (is == ie && (c1 < c0 || zqDist3(ps, pe) <= tol)) {
+    if (zqDist3(ps, pe) <= tol) ownS = ownE = true;
     c1 = c0 - 1;  // nothing copied
   } else if (is < ie && c1 < c0) {
     if (say) std::printf("\n[%s ERROR] no range to get\n", me);

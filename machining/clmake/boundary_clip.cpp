@@ -106,7 +106,7 @@ int kvnCBBSub01(int trc, NSkvnfOffAreaDat* oad, int outFlg, int* numP, ClipLoop*
   const int nb = lineCount(oad->basLinSP), na = lineCount(oad->astLinSP);
   const int n = kind == 2 ? nb + na : 1;
   if (kind == 2 && n < 2) return -2;
-  auto* loops = static_cast<ClipLoop*>(BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(sizeof(ClipLoop)) * n));
+  auto* loops = static_cast<ClipLoop*>(BmCAllocAry(bdg_trc.id(), n, sizeof(ClipLoop)));
   if (loops == nullptr) return -3;
   auto copy = [&](ClipLoop* l, const NSkvnfPntsLin* src) {
     l->pnts = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), src->numPnt + 1, sizeof(double[3])));

@@ -23,13 +23,12 @@ using P3 = double[3];
 
 double calAng() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1.0e-3; }
 
-double len3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 void sub(const double* a, const double* b, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
 }
 // Normalises v when it is longer than tol; true when it was.
 bool unit(double* v, double tol) {
-  const double l = len3(v);
+  const double l = zqLen3(v);
   if (l <= tol) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
   return true;
@@ -113,7 +112,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
     const double* a1 = pntA[i + 1];
     P3 da;
     sub(a1, a0, da);
-    const double la = len3(da);
+    const double la = zqLen3(da);
     if (la < dd) continue;
     for (double& c : da) c /= la;
     const double bx0 = std::fmin(a0[0], a1[0]) - tol, bx1 = std::fmax(a0[0], a1[0]) + tol;
@@ -127,7 +126,7 @@ int NSkvnGetNerPL(double tol, int numA, const double (*pntA)[3], int numB,
       }
       P3 db;
       sub(b1, b0, db);
-      const double lb = len3(db);
+      const double lb = zqLen3(db);
       if (lb < dd) continue;
       for (double& c : db) c /= lb;
       double ns[kGeoNstLen];
@@ -195,7 +194,7 @@ int NSkvnJdgInsPT(int jdgMode, const double* insPnt, const double* chk1, const d
     double d = 0.0, prm = 0.0;
     P3 foot;
     if (NSkvnNptLinpt(chk1, chk2, insPnt, tolLen1, &d, foot, &prm) >= 0) sub(insPnt, foot, ins);
-    if (len3(nrm) > tolLen1 && len3(ins) > tolLen1) {
+    if (zqLen3(nrm) > tolLen1 && zqLen3(ins) > tolLen1) {
       unit(nrm, 0.0);
       unit(ins, 0.0);
       if (angle(nrm, ins) > tolAng2) return 5;

@@ -476,7 +476,7 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
   std::int32_t to = 1;
   bool more = true;
   // Levels below the first entry's level are left as they are.
-  auto* done = static_cast<std::uint8_t*>(BmCAllocArea(uid, static_cast<std::int32_t>(sum)));
+  auto* done = static_cast<std::uint8_t*>(BmCAllocAry(uid, sum, 1));
   if (done == nullptr) {
     std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, -2);
     return BdgFail(-2);

@@ -30,7 +30,7 @@ double d2xy(const double* a, const double* b) {
 // 10 more when full. 0; -2 the first allocation failed; -3 growing failed.
 int growOne(const char* me, int uid, int cnt, int* cap, NSkvnfDivPnt** arr) {
   if (*arr == nullptr) {
-    const int sz = 10 * static_cast<int>(sizeof(NSkvnfDivPnt));
+    const int sz = BmArySize(10, sizeof(NSkvnfDivPnt));
     *arr = static_cast<NSkvnfDivPnt*>(BmAllocArea(uid, sz));
     if (*arr == nullptr) {
       std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me, sz);
@@ -41,7 +41,7 @@ int growOne(const char* me, int uid, int cnt, int* cap, NSkvnfDivPnt** arr) {
   if (cnt < *cap) return 0;
   const std::int64_t bytes = (static_cast<std::int64_t>(*cap) + 10) * sizeof(NSkvnfDivPnt);
   auto* g = bytes <= INT32_MAX
-                ? static_cast<NSkvnfDivPnt*>(BmReallocArea(*arr, static_cast<int>(bytes)))
+                ? static_cast<NSkvnfDivPnt*>(BmReallocAry(*arr, bytes, 1))
                 : nullptr;
   if (g == nullptr) {
     std::printf("\n[%s ERROR] Return BmReallocArea() return NULL ( Request Size: %d )\n", me,
@@ -486,10 +486,10 @@ int kvnSCPSub04(SrtCtx& c, bool lengths, NSkvnfPntsLin** out) {
   auto* pl = static_cast<NSkvnfPntsLin*>(BmCAllocArea(uid, sizeof(NSkvnfPntsLin)));
   if (pl == nullptr) return -2;
   pl->numPnt = n;
-  pl->flgP = static_cast<std::int32_t*>(BmCAllocArea(uid, n * 4));
-  pl->iDatP = static_cast<std::int32_t*>(BmCAllocArea(uid, n * 4));
-  pl->pntsSP = static_cast<double(*)[3]>(BmCAllocArea(uid, n * 24));
-  if (lengths) pl->dDatP = static_cast<double*>(BmCAllocArea(uid, n * 8));
+  pl->flgP = static_cast<std::int32_t*>(BmCAllocAry(uid, n, 4));
+  pl->iDatP = static_cast<std::int32_t*>(BmCAllocAry(uid, n, 4));
+  pl->pntsSP = static_cast<double(*)[3]>(BmCAllocAry(uid, n, 24));
+  if (lengths) pl->dDatP = static_cast<double*>(BmCAllocAry(uid, n, 8));
   if (pl->flgP == nullptr || pl->iDatP == nullptr || pl->pntsSP == nullptr ||
       (lengths && pl->dDatP == nullptr)) {
     mch::FreePntsLin(pl);
@@ -548,7 +548,7 @@ int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos
         std::printf("\n[%s ERROR] on NSkvnStkCrsPT(): %d\n", me, st);
         return BdgFail(-15);
       }
-      const int sz = *cntP * static_cast<int>(sizeof(NSkvnfDivPnt));
+      const int sz = BmArySize(*cntP, sizeof(NSkvnfDivPnt));
       auto* g = static_cast<NSkvnfDivPnt*>(BmReallocArea(*crsP, sz));
       if (g == nullptr) {
         std::printf("\n[%s ERROR] Return BmReallocArea() return NULL ( Request Size: %d )\n", me,
@@ -563,7 +563,7 @@ int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos
   const int n = *cntP;
   SortEnt* ent = nullptr;
   if (n > 0) {
-    ent = static_cast<SortEnt*>(BmAllocArea(BDG_ID_NSkvnSrtCrsPT, n * static_cast<int>(sizeof(SortEnt))));
+    ent = static_cast<SortEnt*>(BmAllocAry(BDG_ID_NSkvnSrtCrsPT, n, sizeof(SortEnt)));
     if (ent == nullptr) {
       std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnSCPSub00", -2);
       return BdgFail(-4);
@@ -618,7 +618,7 @@ int NSkvnSrtCrsPT(NSkvnfUnCutRegion* ucr, const NSkvnfBndLine* bnd, NSkvnfCutPos
   for (int k = rs; k <= re; ++k) kept += removed(c, k) ? 0 : 1;
   if (kept > 0) {
     auto* o = static_cast<NSkvnfDivPnt*>(
-        BmAllocArea(BDG_ID_NSkvnSrtCrsPT, kept * static_cast<int>(sizeof(NSkvnfDivPnt))));
+        BmAllocAry(BDG_ID_NSkvnSrtCrsPT, kept, sizeof(NSkvnfDivPnt)));
     if (o == nullptr) {
       BmFreeArea(ent);
       std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnSCPSub10", -2);

@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
@@ -18,10 +19,6 @@ namespace {
 // Largest CL count accepted from a pitch (far above any real area).
 constexpr double kMaxCLNum = 1.0e6;
 
-double dist3(const double* a, const double* b) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // A record without points, numbered no.
 void emptyRecord(NSkvnfCLData* r, int no, double boxMin, double boxMax) {
@@ -331,7 +328,7 @@ int NSkvnDivNctLN(int num, double width, NSkvnfCutPos* line, int* capP, NSkvnfDi
     return status;
   };
   double len = 0.0;
-  if (!all4 && line->type != 5 && dist3(P[0], line->stPntS.pntS) < tol) {
+  if (!all4 && line->type != 5 && zqDist3(P[0], line->stPntS.pntS) < tol) {
     int j = 1;
     while (j < n && pl->iDatP[j] != 4) ++j;
     if (j >= n) {
@@ -343,7 +340,7 @@ int NSkvnDivNctLN(int num, double width, NSkvnfCutPos* line, int* capP, NSkvnfDi
       if (st != 0) return done(fail("NSkvnDivPntLN", st, -5));
     }
   }
-  if (!all4 && line->type != 5 && dist3(P[e], line->edPntS.pntS) < tol) {
+  if (!all4 && line->type != 5 && zqDist3(P[e], line->edPntS.pntS) < tol) {
     int f = e == 0 ? 0 : e - 1;
     while (f > 0 && pl->iDatP[f] != 4) --f;
     if (e > 0 && pl->iDatP[f] != 4) {

@@ -188,7 +188,7 @@ int NSkvnCutAre00(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
     return done(-10);
   }
   if (cnt > 0) {
-    const int sz = cnt * static_cast<int>(sizeof(NSkvnfDivPnt));
+    const int sz = BmArySize(cnt, sizeof(NSkvnfDivPnt));
     auto* g = static_cast<NSkvnfDivPnt*>(BmReallocArea(arr, sz));
     if (g == nullptr) {
       std::printf("\n[%s ERROR] Return BmReallocArea() return NULL ( Request Size: %d )\n", me,
@@ -334,7 +334,7 @@ int NSkvnDelCrsML(int* numP, NSkvnfCutPos** cutP, int* sideFlgP) {
     for (int i = 0; i < n; ++i)
       if (i < first || i > last) clm::FreePntsLin(cut[i].pntsLinSP);
     std::memmove(cut, cut + first, sizeof(NSkvnfCutPos) * static_cast<std::size_t>(keep));
-    const int sz = std::max(keep, 1) * static_cast<int>(sizeof(NSkvnfCutPos));
+    const int sz = BmArySize(std::max(keep, 1), sizeof(NSkvnfCutPos));
     auto* g = static_cast<NSkvnfCutPos*>(BmReallocArea(cut, sz));
     if (g == nullptr) {
       std::printf("\n[%s ERROR] Return BmReallocArea() return NULL ( Request Size: %d )\n", me, sz);

@@ -10,6 +10,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
@@ -20,11 +21,10 @@ constexpr double kSin5 = 0.087155;
 constexpr double kWallTol = 0.01;
 constexpr double kTiny = 1e-14;  // below this a vector has no direction
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Normalises v in place; false (v unchanged) when it has no length.
 bool unit3(double* v) {
-  const double l = std::sqrt(dot3(v, v));
+  const double l = std::sqrt(zqDot3(v, v));
   if (l < kTiny) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
   return true;
@@ -61,8 +61,8 @@ int kvnMCPSub02(bool snap, const NSkvnfCutPos* cut, const NSkvnfDivPnt* st,
   // A direction without length stays zero: its cosines read 0.
   unit3(h);
   unit3(c);
-  const double B = std::fabs(dot3(h, st->tngVctS)), C = std::fabs(dot3(h, ed->tngVctS));
-  const double D = std::fabs(dot3(c, st->tngVctS)), E = std::fabs(dot3(c, ed->tngVctS));
+  const double B = std::fabs(zqDot3(h, st->tngVctS)), C = std::fabs(zqDot3(h, ed->tngVctS));
+  const double D = std::fabs(zqDot3(c, st->tngVctS)), E = std::fabs(zqDot3(c, ed->tngVctS));
   const double G = B + C, H = D + E;
   if (std::fabs(G - H) >= kSin5) {
     *type = G >= H ? 1 : 0;
@@ -135,7 +135,7 @@ int NSkvnMakCutPL(const NSkvnfCutPos* cut, NSkvnfCutPln* pln) {
     }
   }
   if (type == 1 && (st2 = kvnMCPSub01(pln, st, ed)) != 0 &&
-      dot3(pln->udirS, pln->udirS) >= kTiny * kTiny) {
+      zqDot3(pln->udirS, pln->udirS) >= kTiny * kTiny) {
     std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnMCPSub01", st2);
     return BdgFail(-6);
   }
@@ -161,8 +161,8 @@ int NSkvnCalPlnUV(const NSkvnfCutPln* pln, const double* pnt, double tol, double
     return BdgFail(-1);
   }
   const double d[3] = {pnt[0] - pln->orgS[0], pnt[1] - pln->orgS[1], pnt[2] - pln->orgS[2]};
-  plnParA[0] = dot3(d, pln->udirS);
-  plnParA[1] = dot3(d, pln->vdirS);
+  plnParA[0] = zqDot3(d, pln->udirS);
+  plnParA[1] = zqDot3(d, pln->vdirS);
   for (int k = 0; k < 2; ++k) {
     if (std::fabs(plnParA[k]) < tol) plnParA[k] = 0.0;
   }
@@ -175,7 +175,7 @@ namespace {
 int kvnCLPSub00(const NSkvnfCutPln* pln, const double* P, double tol, int* on, double* d) {
   if (pln == nullptr || P == nullptr) return -1;
   const double v[3] = {pln->orgS[0] - P[0], pln->orgS[1] - P[1], pln->orgS[2] - P[2]};
-  *d = dot3(v, pln->nrmVctS);
+  *d = zqDot3(v, pln->nrmVctS);
   *on = std::fabs(*d) < tol ? 1 : 0;
   return 0;
 }
@@ -267,7 +267,7 @@ int kvnCPPSub01(int n, int i, const double* prm, const double (*uv)[2], const do
       const std::int64_t bytes = (static_cast<std::int64_t>(*cap) + 10) * sizeof(NSkvnfDivPnt);
       if (bytes > INT32_MAX) return -1;
       auto* g = static_cast<NSkvnfDivPnt*>(
-          BmReallocArea(*arr, static_cast<std::int32_t>(bytes)));
+          BmReallocAry(*arr, bytes, 1));
       if (g == nullptr) return -1;
       *arr = g;
       *cap += 10;
@@ -304,7 +304,7 @@ int NSkvnCrsPlyPL(int pntType, int numPnt, const double (*pnts1)[3], const doubl
   if (t > 0.0001) t = 0.0001;
   *crsNumP = 0;
   if (chkMode == 20 && *crsPntSPP == nullptr) {
-    const int sz = 10 * static_cast<int>(sizeof(NSkvnfDivPnt));
+    const int sz = BmArySize(10, sizeof(NSkvnfDivPnt));
     *crsPntSPP = static_cast<NSkvnfDivPnt*>(BmAllocArea(BDG_ID_NSkvnCrsPlyPL, sz));
     if (*crsPntSPP == nullptr) {
       std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me, sz);

@@ -201,7 +201,7 @@ int getBlock(In* in, NSkvnfUnCutRng* s) {
   if (nLin < 0 || !has(in, static_cast<std::int64_t>(nLin) * (kLinSz + 16))) return -3;
   if (nLin == 0) return 0;
   s->linDatSP = static_cast<NSkvnfPntsLin*>(
-      BmCAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(nLin * sizeof(NSkvnfPntsLin))));
+      BmCAllocAry(BDG_ID_NSkvnRdDbgDat, nLin, sizeof(NSkvnfPntsLin)));
   if (s->linDatSP == nullptr) return -4;
   for (std::int32_t k = 0; k < nLin; ++k) {
     if (!has(in, kLinSz)) return -3;
@@ -220,7 +220,7 @@ int getBlock(In* in, NSkvnfUnCutRng* s) {
       if (flg == 0) continue;
       if (flg != 1 || !has(in, sz[a]) || sz[a] > INT32_MAX) return -3;
       if (sz[a] == 0) continue;
-      *arr[a] = BmAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(sz[a]));
+      *arr[a] = BmAllocAry(BDG_ID_NSkvnRdDbgDat, sz[a], 1);
       if (*arr[a] == nullptr) return -4;
       get(in, *arr[a], static_cast<std::int32_t>(sz[a]));
     }
@@ -328,7 +328,7 @@ static int kvnGetUCR(In* in, NSkvnfUnCutRegion** ucrP) {
     if (n < 0 || !has(in, static_cast<std::int64_t>(n) * kScnSz)) return -3;
     if (n == 0) continue;
     NSkvnfUnCutRng* a = static_cast<NSkvnfUnCutRng*>(
-        BmCAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(n * sizeof(NSkvnfUnCutRng))));
+        BmCAllocAry(BDG_ID_NSkvnRdDbgDat, n, sizeof(NSkvnfUnCutRng)));
     if (a == nullptr) return -4;
     (d == 0 ? u->xScnSP : u->yScnSP) = a;
     (d == 0 ? u->numScnX : u->numScnY) = n;
@@ -418,7 +418,7 @@ static int kvnGetBnd(In* in, NSkvnfBndLine** bndP) {
   if (n <= 0) return 0;
   if (!has(in, static_cast<std::int64_t>(n) * kScnSz)) return -3;
   b->linSP = static_cast<NSkvnfUnCutRng*>(
-      BmCAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(n * sizeof(NSkvnfUnCutRng))));
+      BmCAllocAry(BDG_ID_NSkvnRdDbgDat, n, sizeof(NSkvnfUnCutRng)));
   if (b->linSP == nullptr) return -4;
   for (std::int32_t k = 0; k < n; ++k) {
     b->numLin = k + 1;
@@ -492,7 +492,7 @@ int NSkvnRdDbgDat(const char* filNam, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** 
   if (size < 0 || size > kMaxFile || Bfseek(h, 0, "T") != 0) {
     rc = -6;
   } else if (size > 0) {
-    buf = static_cast<unsigned char*>(BmAllocArea(BDG_ID_NSkvnRdDbgDat, static_cast<std::int32_t>(size)));
+    buf = static_cast<unsigned char*>(BmAllocAry(BDG_ID_NSkvnRdDbgDat, size, 1));
     if (buf == nullptr || Bfred(h, static_cast<std::int32_t>(size), buf) != size) rc = -6;
   }
   if (rc != 0) std::printf("\n[%s ERROR] in kvnGetExtVal(): %d [ CL No. %d ]\n", me, -1, NSkvnxCLNo);

@@ -206,7 +206,7 @@ int NSkvnCnvMacAr(NSkvnfOffAreaDat* oad, int* numPntP, double (**pntsPP)[3]) {
     ++k;
   }
   if (k < cap) {
-    const std::int32_t sz = static_cast<std::int32_t>(k * static_cast<std::int64_t>(sizeof(double[3])));
+    const std::int32_t sz = BmArySize(k, static_cast<std::int64_t>(sizeof(double[3])));
     void* r = BmReallocArea(a, sz);
     if (r == nullptr) {
       BmFreeArea(a);

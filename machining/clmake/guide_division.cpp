@@ -28,8 +28,7 @@ NSkvnfPntsLin* firstLine(NSkvnfUnCutRng* r, int idx) {
 NSplbfPlyLPnt* pathCopy(const NSkvnfPntsLin* l) {
   const std::int64_t bytes = static_cast<std::int64_t>(l->numPnt) * sizeof(NSplbfPlyLPnt);
   if (bytes > INT32_MAX) return nullptr;
-  auto* p = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnSrtAstLn, static_cast<std::int32_t>(bytes)));
+  auto* p = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_NSkvnSrtAstLn, bytes, 1));
   for (int i = 0; p != nullptr && i < l->numPnt; ++i) {
     std::memcpy(p[i].cpntA, l->pntsSP[i], sizeof p[i].cpntA);
   }
@@ -104,7 +103,7 @@ int NSkvnSrtAstLn(NSkvnfUnCutRng* first, NSkvnfUnCutRng* second, int idx1, int i
     if (w != 0) {
       // Re-start the ring at w: w .. n-1, 1 .. w-1, then w again.
       const std::int64_t bytes = static_cast<std::int64_t>(n) * (24 + 4);
-      auto* buf = static_cast<char*>(BmAllocArea(BDG_ID_NSkvnSrtAstLn, static_cast<int>(bytes)));
+      auto* buf = static_cast<char*>(BmAllocAry(BDG_ID_NSkvnSrtAstLn, bytes, 1));
       if (buf == nullptr) return fail(-2);
       auto* pts = reinterpret_cast<double(*)[3]>(buf);
       auto* ids = reinterpret_cast<std::int32_t*>(buf + 24 * n);
@@ -173,9 +172,9 @@ int NSkvnSumCutPS(const NSkvnfGudRng* gud, int* numP, NSkvnfCutPos** cutP, int* 
   *cutP = nullptr;
   if (cnt <= 0) return 0;
   const std::int64_t bytes = cnt * static_cast<std::int64_t>(sizeof(NSkvnfCutPos));
-  auto* c = bytes <= INT32_MAX ? static_cast<NSkvnfCutPos*>(BmCAllocArea(
-                                     BDG_ID_NSkvnSumCutPS, static_cast<std::int32_t>(bytes)))
-                               : nullptr;
+  auto* c = bytes <= INT32_MAX
+                ? static_cast<NSkvnfCutPos*>(BmCAllocAry(BDG_ID_NSkvnSumCutPS, bytes, 1))
+                : nullptr;
   if (c == nullptr) {
     std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,
                 bytes > INT32_MAX ? -1 : static_cast<int>(bytes));

@@ -103,7 +103,7 @@ int NSkvnIntGudAR(const NSkvnfPntsLin* lead, NSkvnfGudRng* gud, int numOre) {
   const int na = numOre - 1;
   const std::int64_t bytes = static_cast<std::int64_t>(na) * sizeof(NSkvnfGudKkn);
   auto* a = bytes <= INT32_MAX ? static_cast<NSkvnfGudKkn*>(
-                                     BmCAllocArea(BDG_ID_NSkvnIntGudAR, static_cast<int>(bytes)))
+                                     BmCAllocAry(BDG_ID_NSkvnIntGudAR, bytes, 1))
                                : nullptr;
   if (a == nullptr) {
     std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,
@@ -248,7 +248,7 @@ int NSkvnHsiGAr00(NSkvnfGudRng* gud) {
   auto pointOf = [&](int i) -> NSkvnfDivPnt& {
     return i < gud->numArea ? gud->areaSP[i].stLinS.edPntS : gud->areaSP[i - 1].edLinS.edPntS;
   };
-  const int sz = nb * static_cast<int>(sizeof(NSkvnfDivPnt) + sizeof(int));
+  const int sz = BmArySize(nb, sizeof(NSkvnfDivPnt) + sizeof(int));
   auto* buf = static_cast<char*>(BmAllocArea(BDG_ID_NSkvnHsiGAr00, sz));
   if (buf == nullptr) {
     std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnHGASub00", -2);

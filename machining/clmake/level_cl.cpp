@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 
@@ -21,10 +22,6 @@ constexpr std::int32_t kInserted = -1000000000;
 
 bool isRect() { return NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->areTyp == 1; }
 
-double dist3(const double* a, const double* b) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 void freeChain(NSkvnfCLData* r) {
   for (NSkvnfCLPoint* p = r->clPntSP; p != nullptr;) {
@@ -83,9 +80,9 @@ int kvnPDPSub01(int dbg, int numLine, NSkvnfCLData* recs, int numLvl, NSkvnfCLDa
 int kvnHAOSub00(NSkvnfCLPoint* p, NSkvnfCLPoint** nP, int* dP) {
   if (p->clptS.type == 4 || p->clptS.no == kInserted) return 0;
   NSkvnfCLPoint* r = p->preSP;
-  while (r != nullptr && dist3(r->clptS.pntS, p->clptS.pntS) <= 1e-5) r = r->preSP;
+  while (r != nullptr && zqDist3(r->clptS.pntS, p->clptS.pntS) <= 1e-5) r = r->preSP;
   NSkvnfCLPoint* s = p->nxtSP;
-  while (s != nullptr && dist3(s->clptS.pntS, p->clptS.pntS) <= 1e-5) s = s->nxtSP;
+  while (s != nullptr && zqDist3(s->clptS.pntS, p->clptS.pntS) <= 1e-5) s = s->nxtSP;
   if (p->clptS.useFlg != 1) return 0;
   if (r == nullptr && s != nullptr) {
     *nP = s;
@@ -398,7 +395,7 @@ int NSkvnHldAreOP(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
       done(0);
       continue;
     }
-    const int sz = cnt * static_cast<int>(sizeof(NSkvnfDivPnt));
+    const int sz = BmArySize(cnt, sizeof(NSkvnfDivPnt));
     auto* g = static_cast<NSkvnfDivPnt*>(BmReallocArea(arr, sz));
     if (g == nullptr) {
       std::printf("\n[%s ERROR] Return BmReallocArea() return NULL ( Request Size: %d ) on Level %d\n",
@@ -424,7 +421,7 @@ int NSkvnHldAreOP(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfBndLine* 
   for (NSkvnfCLPoint* p = lvl->clPntSP; p != nullptr; p = p->nxtSP) {
     NSkvnfCLPoint* q = p->nxtSP;
     if (q != nullptr && p->clptS.type == 4 && q->clptS.type == 4 &&
-        dist3(p->clptS.pntS, q->clptS.pntS) < 1e-5) {
+        zqDist3(p->clptS.pntS, q->clptS.pntS) < 1e-5) {
       NSkvnDelTrpCL(lvl, q);
       BmFreeArea(q);
     }

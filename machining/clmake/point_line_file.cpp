@@ -16,6 +16,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "base/le_bytes.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "scan/nsscn.h"
@@ -47,10 +48,6 @@ void setArray(NSkvnfPntsLin* l, int k, void* p) {
   }
 }
 
-double dist3(const double* a, const double* b) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 template <class T>
 void reverseArr(T* a, int n) {
@@ -227,7 +224,7 @@ int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPo
     if (has[k] == 0) continue;
     const std::int64_t bytes = kElemSize[k] * n;
     if (bytes > left) return undo(-5 - k);  // the record runs past the end
-    void* a = BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes));
+    void* a = BmAllocAry(bdg_trc.id(), bytes, 1);
     if (a == nullptr) {
       std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,
                   static_cast<int>(bytes));
@@ -263,7 +260,7 @@ int NSkvnCalLngLN(NSkvnfPntsLin* line, double* lngP) {
   }
   double sum = 0.0;
   for (int i = 0; i + 1 < n; ++i) {
-    d[i] = dist3(line->pntsSP[i], line->pntsSP[i + 1]);
+    d[i] = zqDist3(line->pntsSP[i], line->pntsSP[i + 1]);
     sum += d[i];
   }
   d[n - 1] = 0.0;

@@ -52,7 +52,7 @@ int kvnRMUSub02(NSkvnfUnCutRng* scn) {
     const int n = scn->numRng;
     std::memmove(&r[i], &r[i + 1], static_cast<std::size_t>(n - i - 1) * sizeof *r);
     scn->numRng = n - 1;
-    void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * (n - 1));
+    void* s = BmReallocAry(r, n - 1, sizeof *r);
     if (s == nullptr) return -3;
     scn->rngSP = static_cast<Rng*>(s);
   }

@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 
@@ -17,10 +18,6 @@ double caseDistance() {
   return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
 }
 
-double dist3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 NSscnfScnLin* scanLine(int d, std::int32_t n) {
   const NSscnfScnSet* set = NSkvnxScnSetA[d];
@@ -173,8 +170,8 @@ int NSkvnCalPrjPt(NSkvnfShpAr* /*shape*/, NSkvnfArePnt* point) {
       if (scanPosition(d, point->sno[d], point->lno[d], p0 + j, Q, &ET, &f2, &sp, &has) != 0) continue;
       if (!(ET > 2 || (ET == 2 && f2 < 4)) || !has) continue;
       const auto pno = static_cast<std::int32_t>((Q[d] - base) / pitch);
-      const double D = dist3(T, Q);
-      const double TD = dist3(T, sp.tpntA);
+      const double D = zqDist3(T, Q);
+      const double TD = zqDist3(T, sp.tpntA);
       if (snap)
         BdgSnpLinF("\t\t\tpar=%.1f\tET=%d,F1=%d,F2=%d\tDist=%f\tTD=%f\tpno=%d", p0 + j, ET,
                    sp.figtyp, f2, D, TD, pno);
@@ -221,7 +218,7 @@ int NSkvnPrjPnt(NSkvnfArea* area) {
     NSkvnfShpAr* shp = &area->arshpSP[i];
     for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP) {
       if (NSkvnCalPrjPt(shp, p) < 0) return BdgFail(-1);
-      p->of = dist3(p->pnt, p->ofp);
+      p->of = zqDist3(p->pnt, p->ofp);
     }
   }
   if (!bdg_trc.snapping()) return 0;

@@ -136,7 +136,7 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
     return release(clpFail(-5, "\n[%s ERROR] Over Get Scan Point Number [ CL No. %d ]\n"));
   }
   auto* pts = static_cast<Pnt*>(
-      BmAllocArea(BDG_ID_NSkvnGetClpPT, num * static_cast<std::int32_t>(sizeof(Pnt))));
+      BmAllocAry(BDG_ID_NSkvnGetClpPT, num, sizeof(Pnt)));
   if (pts == nullptr) {
     return release(clpFail(-2,
                            "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
@@ -194,7 +194,7 @@ int NSkvnMakBnd00(int numLin, NSkvnfBndLine** bndPP) {
   const std::int64_t bytes = static_cast<std::int64_t>(numLin) * sizeof(NSkvnfUnCutRng);
   if (bytes <= INT32_MAX) {
     b->linSP = static_cast<NSkvnfUnCutRng*>(
-        BmAllocArea(BDG_ID_NSkvnMakBnd00, static_cast<std::int32_t>(bytes)));
+        BmAllocAry(BDG_ID_NSkvnMakBnd00, bytes, 1));
   }
   if (b->linSP == nullptr) {
     std::printf("\n[%s ERROR(%d)] Memory Alloc\n", "NSkvnMakBnd00", -3);

@@ -23,7 +23,7 @@ constexpr int kMaxShpPnt = 50000;
 // first allocation failed, -3 growing failed.
 int needPnts(int uid, int n, int* cap, Pnt** buf) {
   if (n <= *cap) return 0;
-  const std::int32_t bytes = n * static_cast<std::int32_t>(sizeof(Pnt));
+  const std::int32_t bytes = BmArySize(n, sizeof(Pnt));
   if (*buf == nullptr) {
     *buf = static_cast<Pnt*>(BmAllocArea(uid, bytes));
     if (*buf == nullptr) return -2;
@@ -148,8 +148,8 @@ int kvnPutStrSRG(NSkvnfCmnFL* file, NSkvnfUnCutRng* scn) {
   }
   if (scn->rngSP == nullptr) return 0;
   if (scn->numRng < 1) return 999;
-  auto* lins = static_cast<NSkvnfPntsLin*>(BmCAllocArea(
-      BDG_ID_kvnPutStrSRG, scn->numRng * static_cast<std::int32_t>(sizeof(NSkvnfPntsLin))));
+  auto* lins = static_cast<NSkvnfPntsLin*>(
+      BmCAllocAry(BDG_ID_kvnPutStrSRG, scn->numRng, sizeof(NSkvnfPntsLin)));
   if (lins == nullptr) {
     std::printf("\n[kvnPutStrSRG ERROR] in BmAllocArea(): %d\n", BmStatus);
     return -3;
@@ -183,8 +183,7 @@ int NSkvnPutPntFL(NSkvnfShpAr* shp, int kind, const char* filNam) {
   if (shp == nullptr) return -1;
   NSkvnfCmnFL f;
   if (NSkvnOpnCmnFL(&f, filNam, NSkvnxOffRad) != 0) return -1;
-  auto* buf = static_cast<Pnt*>(
-      BmAllocArea(BDG_ID_NSkvnPutPntFL, kMaxShpPnt * static_cast<std::int32_t>(sizeof(Pnt))));
+  auto* buf = static_cast<Pnt*>(BmAllocAry(BDG_ID_NSkvnPutPntFL, kMaxShpPnt, sizeof(Pnt)));
   if (buf == nullptr) {
     (void)NSkvnClsCmnFL(&f);
     return -1;

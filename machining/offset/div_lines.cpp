@@ -5,25 +5,19 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "base/bdg_ids.h"
 
 namespace {
 
-double dist(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return std::sqrt(s);
-}
-
 // Segment lengths of the line, the last entry 0. 0 or -1.
 int kvnDPLSub00(NSkvnfPntsLin* l) {
-  l->dDatP = static_cast<double*>(
-      BmAllocArea(BDG_ID_NSkvnDivPntLN, l->numPnt * static_cast<std::int32_t>(sizeof(double))));
+  l->dDatP = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnDivPntLN, l->numPnt, sizeof(double)));
   if (l->dDatP == nullptr) return -1;
-  for (int i = 0; i + 1 < l->numPnt; ++i) l->dDatP[i] = dist(l->pntsSP[i], l->pntsSP[i + 1]);
+  for (int i = 0; i + 1 < l->numPnt; ++i) l->dDatP[i] = zqDist3(l->pntsSP[i], l->pntsSP[i + 1]);
   l->dDatP[l->numPnt - 1] = 0.0;
   return 0;
 }
@@ -33,7 +27,7 @@ void tangent(const NSkvnfPntsLin* l, int i, double* t) {
   if (i > l->numPnt - 2) i = l->numPnt - 2;
   t[0] = t[1] = t[2] = 0.0;
   if (i < 0) return;
-  const double d = dist(l->pntsSP[i], l->pntsSP[i + 1]);
+  const double d = zqDist3(l->pntsSP[i], l->pntsSP[i + 1]);
   if (d <= 0.0) return;
   for (int k = 0; k < 3; ++k) t[k] = (l->pntsSP[i + 1][k] - l->pntsSP[i][k]) / d;
 }
@@ -150,8 +144,15 @@ int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line,
     std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnDPLSub00", -1);
     return BdgFail(-5);
   }
-  Walk wk{divType, 0, 0.0, i0, i1, stPnt, edPnt, dist(line->pntsSP[i0], stPnt),
-          dist(line->pntsSP[i1], edPnt)};
+  Walk wk{divType,
+          0,
+          0.0,
+          i0,
+          i1,
+          stPnt,
+          edPnt,
+          zqDist3(line->pntsSP[i0], stPnt),
+          zqDist3(line->pntsSP[i1], edPnt)};
   double len = 0.0;
   for (int i = i0; i < i1; ++i) len += line->dDatP[i];
   len += wk.d2 - wk.d1;
@@ -175,9 +176,9 @@ int NSkvnDivPntLN(int divType, int divNum, double divWidth, NSkvnfPntsLin* line,
     wk.w = divNum > 1 ? len / (divNum - 1) : 0.0;
   }
   const std::int64_t bytes = static_cast<std::int64_t>(wk.n) * sizeof(NSkvnfDivPnt);
-  auto* out = bytes <= INT32_MAX ? static_cast<NSkvnfDivPnt*>(BmCAllocArea(
-                                       BDG_ID_NSkvnDivPntLN, static_cast<std::int32_t>(bytes)))
-                                 : nullptr;
+  auto* out = bytes <= INT32_MAX
+                  ? static_cast<NSkvnfDivPnt*>(BmCAllocAry(BDG_ID_NSkvnDivPntLN, bytes, 1))
+                  : nullptr;
   if (out == nullptr) {
     std::printf("\n[%s ERROR] on %s(): %d\n", me, "kvnDPLSub01", -1);
     return BdgFail(-6);

@@ -110,11 +110,12 @@ void boxEmpty(double* box) {
 // records. 0 or -1.
 int kvnDPLSub02(const NSkvnfShpAr* src, const Line& l, const Item* it, int n, NSkvnfShpAr* out) {
   // Each run of equal source cid opens a curve: at most n new curves.
-  const std::int64_t bytes = static_cast<std::int64_t>(out->numcrv + n) * sizeof(NSkvnfShpCrv);
+  const std::int64_t bytes =
+      BmArySize(static_cast<std::int64_t>(out->numcrv + n), sizeof(NSkvnfShpCrv));
   if (bytes > INT32_MAX) return -1;
-  auto* crv = static_cast<NSkvnfShpCrv*>(out->crvSP == nullptr
-      ? BmAllocArea(BDG_ID_NSkvnDivPlyLn, static_cast<std::int32_t>(bytes))
-      : BmReallocArea(out->crvSP, static_cast<std::int32_t>(bytes)));
+  auto* crv =
+      static_cast<NSkvnfShpCrv*>(out->crvSP == nullptr ? BmAllocAry(BDG_ID_NSkvnDivPlyLn, bytes, 1)
+                                                       : BmReallocAry(out->crvSP, bytes, 1));
   if (crv == nullptr) return -1;
   out->crvSP = crv;
   const int firstNew = out->numcrv;
@@ -167,7 +168,7 @@ int kvnDPLSub04(const Line& l, const Item* it, int n, NSscnfTrsPntHed* out) {
   const std::int64_t need = static_cast<std::int64_t>(out->trsPos) + n;
   if (need * static_cast<std::int64_t>(sizeof(NSscnfTrsPnt)) > INT32_MAX) return -1;
   if (need > out->trsArea) {
-    const auto bytes = static_cast<std::int32_t>(need * sizeof(NSscnfTrsPnt));
+    const std::int32_t bytes = BmArySize(need, sizeof(NSscnfTrsPnt));
     auto* g = static_cast<NSscnfTrsPnt*>(out->trsPntSP == nullptr
         ? BmAllocArea(BDG_ID_NSkvnDivPlyLn, bytes) : BmReallocArea(out->trsPntSP, bytes));
     if (g == nullptr) return -1;
@@ -258,9 +259,8 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
   // The line's positions.
   Line l;
   if (shape) {
-    l.rec = static_cast<NSkvnfArePnt**>(BmAllocArea(
-        BDG_ID_NSkvnDivPlyLn, (shp->numpnt > 0 ? shp->numpnt : 1) *
-                                  static_cast<std::int32_t>(sizeof(NSkvnfArePnt*))));
+    l.rec = static_cast<NSkvnfArePnt**>(BmAllocAry(
+        BDG_ID_NSkvnDivPlyLn, shp->numpnt > 0 ? shp->numpnt : 1, sizeof(NSkvnfArePnt*)));
     if (l.rec == nullptr) return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
     for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && l.n < shp->numpnt; p = p->nxtSP) {
       l.rec[l.n++] = p;
@@ -279,8 +279,7 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
   const int last = l.n - 1;
   // The part in forward order.
   const std::int64_t cap = 2 * static_cast<std::int64_t>(l.n) + 4;
-  auto* items = static_cast<Item*>(
-      BmAllocArea(BDG_ID_NSkvnDivPlyLn, static_cast<std::int32_t>(cap * sizeof(Item))));
+  auto* items = static_cast<Item*>(BmAllocAry(BDG_ID_NSkvnDivPlyLn, cap, sizeof(Item)));
   if (items == nullptr) {
     release();
     return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);

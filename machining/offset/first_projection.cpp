@@ -225,7 +225,7 @@ int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
 
   const bool ringPitch = area->areatyp == 2 && pitch;
   const int n = area->areatyp == 1 ? 1 : area->numshp;
-  auto* result = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnPrjAre00, n * 4));
+  auto* result = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnPrjAre00, n, 4));
   if (result == nullptr) return areFail(-20, ret, 1);
   NSkvnfArea* gathered = nullptr;  // RING with PITCH: the areas of all shapes
   int numGathered = 0;
@@ -332,8 +332,8 @@ int NSkvnPrjAre00(int* numAreaP, NSkvnfArea** areaPP) {
     if (ringPitch) {
       auto* grown = static_cast<NSkvnfArea*>(
           numGathered == 0
-              ? BmAllocArea(BDG_ID_NSkvnPrjAre00, (cnt) * static_cast<std::int32_t>(sizeof(NSkvnfArea)))
-              : BmReallocArea(gathered, (numGathered + cnt) * static_cast<std::int32_t>(sizeof(NSkvnfArea))));
+              ? BmAllocAry(BDG_ID_NSkvnPrjAre00, cnt, sizeof(NSkvnfArea))
+              : BmReallocAry(gathered, numGathered + cnt, sizeof(NSkvnfArea)));
       if (grown == nullptr) return finish(areFail(-20, ret, 1));
       gathered = grown;
       for (int c = 0; c < cnt; ++c) gathered[numGathered + c] = got[c];

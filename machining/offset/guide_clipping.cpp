@@ -240,7 +240,7 @@ static int kvnCADSub02(int debug, NSkvnfMidGudHd* hdr) {
     Pnt* pts;
     int num;
   };
-  auto* arr = static_cast<Arr*>(BmCAllocArea(bdg_trc.id(), n * static_cast<std::int32_t>(sizeof(Arr))));
+  auto* arr = static_cast<Arr*>(BmCAllocAry(bdg_trc.id(), n, sizeof(Arr)));
   if (arr == nullptr) return BdgFail(-1);
   auto snapLines = [&](const char* title) {
     BdgSnpLin(title);

@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/cal_tool_scope.h"
 #include "machining/offset/nskvn_ofs.h"
 
@@ -30,16 +31,15 @@ int MemFail(int st) {
 
 template <class T>
 T* AllocN(int n) {
-  return static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
+  return static_cast<T*>(BmAllocAry(kUid, n, sizeof(T)));
 }
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Cosine between a and d (0 when either has no length).
 double Cosine(const double* a, const double* d) {
-  const double la = std::sqrt(Dot3(a, a)), ld = std::sqrt(Dot3(d, d));
+  const double la = std::sqrt(zqDot3(a, a)), ld = std::sqrt(zqDot3(d, d));
   if (la <= 0.0 || ld <= 0.0) return 0.0;
-  return Dot3(a, d) / (la * ld);
+  return zqDot3(a, d) / (la * ld);
 }
 
 // The work arrays of one call, freed together.
@@ -90,7 +90,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
 
   Work w;
   w.numAdd = static_cast<std::int32_t*>(
-      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * nseg));
+      BmCAllocAry(kUid, nseg, sizeof(std::int32_t)));
   if (w.numAdd == nullptr) return MemFail(-1);
   w.first = AllocN<std::int32_t>(nseg);
   if (w.first == nullptr) return MemFail(-2);
@@ -104,13 +104,13 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
     const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     w.first[i] = total;
     if (d[0] * d[0] + d[1] * d[1] < t * t) continue;
-    double ddc = Dot3(d, d);
+    double ddc = zqDot3(d, d);
     bool add = ddc > cchk;
     if (mode == 1) {
       const double* ta = pnts[i].tpntA;
       const double* tb = pnts[i + 1].tpntA;
       const double e[3] = {tb[0] - ta[0], tb[1] - ta[1], tb[2] - ta[2]};
-      const double dtc = Dot3(e, e);
+      const double dtc = zqDot3(e, e);
       if (dtc > tchk) add = true;
       if (dtc > ddc) ddc = dtc;
     }
@@ -141,7 +141,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
     const double* a = pnts[i].cpntA;
     const double* b = pnts[i + 1].cpntA;
     const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double L = std::sqrt(Dot3(d, d));
+    const double L = std::sqrt(zqDot3(d, d));
     const double step = L / (w.numAdd[i] + 1);
     for (int k = 1; k <= w.numAdd[i]; ++k) {
       NSplbfPlyLPnt& p = w.ins[w.first[i] + k - 1];
@@ -172,7 +172,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   // Step 4: the insertion points that rise or fall steadily.
   if (snap) BdgSnpLinF("%s Insert Made Prj. Point", me);
   w.acc = static_cast<std::int32_t*>(
-      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * total));
+      BmCAllocAry(kUid, total, sizeof(std::int32_t)));
   if (w.acc == nullptr) return MemFail(-6);
   int numAcc = 0;
   for (int i = 0; i < nseg; ++i) {

@@ -342,7 +342,7 @@ int checkFlatLines(int debug, const char* pre, NSkvnfMidGudHd* hdr, NSkvnfDivAre
 // check. 0; -5 memory; -6 the search; -7 the check.
 int checkNearLines(int debug, NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list, int* sub) {
   auto* lists = static_cast<NSkvnfNerLst*>(
-      BmCAllocArea(BDG_ID_NSkvnChkInvDv, hdr->numPrt * static_cast<std::int32_t>(sizeof(NSkvnfNerLst))));
+      BmCAllocAry(BDG_ID_NSkvnChkInvDv, hdr->numPrt, sizeof(NSkvnfNerLst)));
   if (lists == nullptr) return -5;
   int st = 0;
   *sub = NSkvnSrhNerTh(hdr, list, lists);

@@ -22,7 +22,7 @@ double caseDistance() {
 
 template <class T>
 T* allocZero(std::int32_t uid, std::int32_t n) {
-  return static_cast<T*>(BmCAllocArea(uid, n * static_cast<std::int32_t>(sizeof(T))));
+  return static_cast<T*>(BmCAllocAry(uid, n, sizeof(T)));
 }
 
 void freeRelations(int n, NSkvnfLopRelInf* rel) {
@@ -99,8 +99,8 @@ int kvnSRLSub00(bool snap, int numArea, NSkvnfArea* areas, int e, int l, NSkvnfL
   }
   if (in <= out) return 0;
   NSkvnfLopRelInf& r = rel[e];
-  auto* ids = static_cast<std::int32_t*>(BmAllocArea(
-      bdg_trc.id(), (r.numRel + 1) * static_cast<std::int32_t>(sizeof(std::int32_t))));
+  auto* ids =
+      static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), (r.numRel + 1), sizeof(std::int32_t)));
   if (ids == nullptr) return -3;
   if (r.numRel > 0) std::memcpy(ids, r.relIdP, static_cast<std::size_t>(r.numRel) * sizeof *ids);
   ids[r.numRel] = l;

@@ -18,7 +18,7 @@ namespace mch {
 template <class T, class Cmp>
 int StableSort(T* a, int n, std::int32_t userId, Cmp cmp) {
   if (a == nullptr || n < 2) return 0;
-  auto* w = static_cast<T*>(BmAllocArea(userId, n * static_cast<std::int32_t>(sizeof(T))));
+  auto* w = static_cast<T*>(BmAllocAry(userId, n, sizeof(T)));
   if (w == nullptr) return -1;
   for (int width = 1; width < n; width *= 2) {
     for (int lo = 0; lo < n; lo += 2 * width) {

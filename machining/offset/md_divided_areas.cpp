@@ -287,8 +287,8 @@ int kvnMDASub04(int dbg, NSkvnfPrjLin* prj, NSkvnfMidGudHd* hdr) {
       if (std::sqrt(dx * dx + dy * dy + dz * dz) <= dist) continue;
     }
     int cap = n, num = 0;
-    auto* out = static_cast<NSscnfTrsPnt*>(BmAllocArea(
-        BDG_ID_kvnMDASub04, cap * static_cast<std::int32_t>(sizeof(NSscnfTrsPnt))));
+    auto* out =
+        static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_kvnMDASub04, cap, sizeof(NSscnfTrsPnt)));
     if (out == nullptr) return -3;
     auto push = [&](const NSscnfTrsPnt& q) {
       if (num == cap) {
@@ -412,7 +412,7 @@ int CountAtMidZ(int mode, NSkvnfPntsLin* line, const NSkvnfMidAr& l) {
   const int n = shp->numpnt;
   double* old = nullptr;
   if (l.dim == 1 && n > 0) {
-    old = static_cast<double*>(BmAllocArea(BDG_ID_kvnMDASub03, n * static_cast<int>(sizeof(double))));
+    old = static_cast<double*>(BmAllocAry(BDG_ID_kvnMDASub03, n, sizeof(double)));
     if (old == nullptr) return -1;
     int k = 0;
     for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < n; p = p->nxtSP, ++k) {
@@ -473,7 +473,7 @@ int kvnMDASub03(int dbg, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* hdr, int basline
   if (al == nullptr || al->numPnt < 1 || al->pntsSP == nullptr) return -6;
   if (!MarkArrays(al)) return -7;
   const int n = al->numPnt;
-  auto* cp = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_kvnMDASub03, n * 24));
+  auto* cp = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_kvnMDASub03, n, 24));
   if (cp == nullptr) return -8;
   std::memcpy(cp, al->pntsSP, static_cast<std::size_t>(n) * 24);
   auto* ids = static_cast<int*>(BmCAllocAry(BDG_ID_kvnMDASub03, hdr->numPrt + 1, sizeof(int)));

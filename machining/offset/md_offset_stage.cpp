@@ -84,7 +84,7 @@ int kvnOAMSub04(int dbg, int dim, NSkvnfMidGudHd* hdr) {
     const NSscnfTrsPntHed* h = l.afttrsSP;
     if (l.dim != dim || h == nullptr || h->trsPntSP == nullptr || h->trsPos < 1) continue;
     auto* pts = static_cast<double(*)[3]>(
-        BmAllocArea(BDG_ID_kvnOAMSub04, h->trsPos * static_cast<int>(sizeof(double[3]))));
+        BmAllocAry(BDG_ID_kvnOAMSub04, h->trsPos, sizeof(double[3])));
     if (pts == nullptr) return -1;
     for (int k = 0; k < h->trsPos; ++k) std::memcpy(pts[k], h->trsPntSP[k].pntA, sizeof pts[0]);
     char suffix[24], nam[64];

@@ -42,7 +42,7 @@ struct DbgPath {
   void start(const char* suffix) {
     char path[BF_PATHSZ];
     if (NSkvnDbgFlNam("Nrm", 11, suffix, path, sizeof path) != 0) return;
-    buf = static_cast<Pnt*>(BmAllocArea(BDG_ID_NSkvnCreTchAr, kPathBuf * sizeof(Pnt)));
+    buf = static_cast<Pnt*>(BmAllocAry(BDG_ID_NSkvnCreTchAr, kPathBuf, sizeof(Pnt)));
     if (buf == nullptr) return;
     open = NSkvnOpnCmnFL(&file, path, NSkvnxOffRad) == 0;
   }

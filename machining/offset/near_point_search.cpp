@@ -146,7 +146,7 @@ int kvnSNTSub04(int debug, const NSplbfPlyLPnt* pnts, int l, SubWork* w) {
     while (i + 1 < w->num && !(w->recSP[i].dst2 > pit2)) ++i;
     if (i + 1 >= w->num) return 0;
     if (w->num == w->cap) {
-      void* g = BmReallocArea(w->recSP, (w->cap + 10) * static_cast<std::int32_t>(sizeof(SubRec)));
+      void* g = BmReallocAry(w->recSP, w->cap + 10, sizeof(SubRec));
       if (g == nullptr) return -1;
       w->recSP = static_cast<SubRec*>(g);
       w->cap += 10;

@@ -30,7 +30,7 @@ template <class T> T *allocN(std::int32_t uid, std::int64_t n) {
   std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(T));
   if (n <= 0 || bytes > INT32_MAX)
     return nullptr;
-  return static_cast<T *>(BmCAllocArea(uid, static_cast<std::int32_t>(bytes)));
+  return static_cast<T *>(BmCAllocAry(uid, bytes, 1));
 }
 
 // The empty form of scan path data: no path, no ranges, an empty box.
@@ -243,8 +243,8 @@ int NSkvnIniMidAr(NSkvnfMidAr **arP, std::int32_t *numP, int add) {
     if (total > 0 && bytes <= INT32_MAX) {
       a = static_cast<NSkvnfMidAr *>(
           *numP == 0
-              ? BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes))
-              : BmReallocArea(*arP, static_cast<std::int32_t>(bytes)));
+              ? BmAllocAry(bdg_trc.id(), bytes, 1)
+              : BmReallocAry(*arP, bytes, 1));
     }
     if (a == nullptr) {
       if (dbg)

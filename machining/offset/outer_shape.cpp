@@ -22,7 +22,8 @@ int AreaOutline(const NSkvnfShpAr* shp, std::int32_t uid, double (**pts)[3], int
   int valid = 0;
   for (const NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP) valid += p->pF != 0;
   if (valid == 0) return 0;
-  auto* a = static_cast<double(*)[3]>(BmAllocArea(uid, valid * 3 * static_cast<int>(sizeof(double))));
+  auto* a = static_cast<double(*)[3]>(
+      BmAllocAry(uid, static_cast<std::int64_t>(valid) * 3, sizeof(double)));
   if (a == nullptr) return -1;
   auto same = [](const double* u, const double* v) {
     for (int k = 0; k < 3; ++k) {

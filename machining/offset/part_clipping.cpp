@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/pnts_lin.h"
 #include "machining/offset/run_values.h"
@@ -24,10 +25,6 @@ constexpr const char* kCrs = "NSkvnCrsPlyMS";
 bool DbgOn() { return NSkvnxDbgOff == 0; }
 using mch::Dist;
 double Ang() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->ang : 1e-6; }
-double Len(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 void FreeTrs(NSscnfTrsPntHed* h) {
   if (h == nullptr) return;
@@ -46,7 +43,7 @@ int kvnCPMSub00(int dbg, int pm, const double* st, const double* ed, const NSscn
   *seg = -1;
   *found = 0;
   std::memset(nr, 0, sizeof *nr);
-  const double ul = Len(st, ed);
+  const double ul = zqDist3(st, ed);
   double u[3] = {0, 0, 0};
   for (int k = 0; k < 3 && ul > 0.0; ++k) u[k] = (ed[k] - st[k]) / ul;
   double best = DBL_MAX, bestP = DBL_MAX;
@@ -60,15 +57,15 @@ int kvnCPMSub00(int dbg, int pm, const double* st, const double* ed, const NSscn
       nr->dist2 = d;
       *seg = s;
     };
-    if (Len(p0, P) < dist) {
-      take(p0, 0.0, Len(p0, P));
+    if (zqDist3(p0, P) < dist) {
+      take(p0, 0.0, zqDist3(p0, P));
       break;
     }
-    if (Len(p1, P) < dist) {
-      take(p1, 1.0, Len(p1, P));
+    if (zqDist3(p1, P) < dist) {
+      take(p1, 1.0, zqDist3(p1, P));
       break;
     }
-    const double sl = Len(p0, p1);
+    const double sl = zqDist3(p0, p1);
     if (!(sl > dist) || !(ul > 0.0)) continue;
     double v[3];
     for (int k = 0; k < 3; ++k) v[k] = (p1[k] - p0[k]) / sl;
@@ -78,7 +75,7 @@ int kvnCPMSub00(int dbg, int pm, const double* st, const double* ed, const NSscn
     if (t < 0.0 || t > sl) continue;
     // The segment's line may meet the outline more than once; of crossings
     // equally close to it (within DISTANCE) the one nearer P is taken.
-    const double dP = Len(nst, P);
+    const double dP = zqDist3(nst, P);
     const bool tie = *seg >= 0 && std::fabs(nst[8] - best) <= dist;
     if (tie ? !(dP < bestP) : !(nst[8] < best)) continue;
     best = nst[8];
@@ -133,8 +130,8 @@ int Choose(const NSkvnfMidAr& l, const NSkvnfDivTerm* terms, const TermLine* tl,
       }
     }
     auto avg = [&](double a, double b) { return n <= 2 ? (a + b) / 2.0 : (sum + a + b) / n; };
-    const double d1 = avg(Len(ls, terms[t].stPntA), Len(le, terms[t].edPntA));
-    const double d2 = avg(Len(le, terms[t].stPntA), Len(ls, terms[t].edPntA));
+    const double d1 = avg(zqDist3(ls, terms[t].stPntA), zqDist3(le, terms[t].edPntA));
+    const double d2 = avg(zqDist3(le, terms[t].stPntA), zqDist3(ls, terms[t].edPntA));
     if (d1 < best) {
       best = d1;
       *choice = t;
@@ -361,9 +358,9 @@ int NSkvnClpOfPrt(NSkvnfMidGudHd* hdr, NSkvnfShpAr* shapes, int entNo) {
       return finish(-4);
     }
     const int n = out->trsPos;
-    tl[k].pnts = n > 0 ? static_cast<double(*)[3]>(BmAllocArea(BDG_ID_NSkvnClpOfPrt,
-                                                               n * static_cast<int>(sizeof(double[3]))))
-                       : nullptr;
+    tl[k].pnts =
+        n > 0 ? static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnClpOfPrt, n, sizeof(double[3])))
+              : nullptr;
     if (n > 0 && tl[k].pnts == nullptr) {
       FreeTrs(out);
       if (DbgOn()) std::printf("\n[%s ERROR] Memory Alloc\n", kClp);

@@ -64,12 +64,12 @@ double len2(const Pnt a, const Pnt b, int dims) {
 int addCrs(CrsOut* o, const NSkvnfCrsPnt& r) {
   if (*o->arr == nullptr) {
     *o->arr = static_cast<NSkvnfCrsPnt*>(
-        BmCAllocArea(BDG_ID_NSkvnPlyCrsPT, 10 * static_cast<int>(sizeof(NSkvnfCrsPnt))));
+        BmCAllocAry(BDG_ID_NSkvnPlyCrsPT, 10, sizeof(NSkvnfCrsPnt)));
     if (*o->arr == nullptr) return -1;
     o->cap = 10;
   } else if (*o->num + 1 >= o->cap) {
     auto* g = static_cast<NSkvnfCrsPnt*>(
-        BmReallocArea(*o->arr, (o->cap + 10) * static_cast<int>(sizeof(NSkvnfCrsPnt))));
+        BmReallocAry(*o->arr, o->cap + 10, sizeof(NSkvnfCrsPnt)));
     if (g == nullptr) return -2;
     std::memset(g + o->cap, 0, 10 * sizeof(NSkvnfCrsPnt));
     *o->arr = g;

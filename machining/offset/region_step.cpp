@@ -315,7 +315,7 @@ int kvnChkOut(NSkvnfArea* area, int* outsidOut) {
   if (outsidOut == nullptr) return -2;
   const std::int32_t nshp = area->numshp > 0 ? area->numshp : 0;
   auto* cnt = static_cast<std::int32_t*>(
-      BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>((nshp + 1) * sizeof(std::int32_t))));
+      BmCAllocAry(bdg_trc.id(), (nshp + 1), sizeof(std::int32_t)));
   if (cnt == nullptr) return -3;
   int res = 0;
   for (std::int32_t s = 0; s < area->numRgnX && area->rgnXSP != nullptr; ++s) {
@@ -522,7 +522,7 @@ int NSkvnChkRgnPt(NSkvnfArea* area) {
   // Per sid: valid points on the line, then the counter of the role walk.
   const std::size_t words = 2 * (static_cast<std::size_t>(nshp) + 1);
   auto* cnt = static_cast<std::int32_t*>(
-      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(words * sizeof(std::int32_t))));
+      BmAllocAry(bdg_trc.id(), words, sizeof(std::int32_t)));
   if (cnt == nullptr) {
     std::printf("%s:(%d)(%d)\n", me, -2, 0);
     return BdgFail(-2);

@@ -104,7 +104,7 @@ int NSkvnIniRgnAr(NSkvnfArea* area) {
     std::int64_t bytes = static_cast<std::int64_t>(numA[d]) * sizeof(NSkvnfRgnEnt);
     if (bytes <= INT32_MAX)
       *arr = static_cast<NSkvnfRgnEnt*>(
-          BmCAllocArea(bdg_trc.id(), static_cast<std::int32_t>(bytes)));
+          BmCAllocAry(bdg_trc.id(), bytes, 1));
     if (*arr == nullptr) {
       int st = d == 0 ? -1 : -2;
       BdgErrSts(st);

@@ -43,12 +43,12 @@ template <class T>
 T* allocN(int n) {
   std::int64_t bytes = static_cast<std::int64_t>(n) * sizeof(T);
   if (n <= 0 || bytes > INT32_MAX) return nullptr;
-  return static_cast<T*>(BmAllocArea(BDG_ID_NSkvnCnvShpDt, static_cast<std::int32_t>(bytes)));
+  return static_cast<T*>(BmAllocAry(BDG_ID_NSkvnCnvShpDt, bytes, 1));
 }
 
 template <class T>
 int shrink(T** arr, int n) {
-  T* r = static_cast<T*>(BmReallocArea(*arr, static_cast<std::int32_t>(sizeof(T)) * n));
+  T* r = static_cast<T*>(BmReallocAry(*arr, n, sizeof(T)));
   if (r == nullptr) return -3;
   *arr = r;
   return 0;

@@ -60,7 +60,7 @@ int OffsetPoints(NSkvnfShpAr* wkshp, int n, const double (*pts)[3], double t, bo
   for (NSkvnfArePnt* p = wkshp->pntFstSP; p != nullptr; p = p->nxtSP) ++cnt;
   if (cnt == 0) return 0;
   auto* of = static_cast<NSkvnfOfPnt*>(
-      BmAllocArea(BDG_ID_NSkvnPrjShp00, cnt * static_cast<std::int32_t>(sizeof(NSkvnfOfPnt))));
+      BmAllocAry(BDG_ID_NSkvnPrjShp00, cnt, sizeof(NSkvnfOfPnt)));
   if (of == nullptr) return -20;
   int i = 0, numok = 0;
   for (NSkvnfArePnt* p = wkshp->pntFstSP; p != nullptr; p = p->nxtSP, ++i) {
@@ -164,7 +164,7 @@ int OrderSelection(NSkvnfOfPnt* sel, int cnt, double dist, bool traced) {
   if (changed && mch::StableSort(sel, cnt, BDG_ID_NSkvnPrjShp00, NSkvnCmpOfPnt) != 0) return -20;
   // Groups of one position: sf 2 inside, 1 at the group's last point.
   auto* sf = static_cast<int*>(
-      BmAllocArea(BDG_ID_NSkvnPrjShp00, cnt * static_cast<std::int32_t>(sizeof(int))));
+      BmAllocAry(BDG_ID_NSkvnPrjShp00, cnt, sizeof(int)));
   if (sf == nullptr) return -20;
   for (int i = 0; i < cnt; ++i) {
     if (i + 1 < cnt && std::fabs(sel[i + 1].par - sel[i].par) < 1e-6) {
@@ -397,7 +397,7 @@ int kvnPS0Sub01(int num, const NSkvnfOfPnt* pts, int mode, const char* name) {
   if (pts == nullptr || num < 0) return -1;
   const int cap = num < kMaxPnt ? std::max(num, 1) : kMaxPnt;
   auto* buf = static_cast<double(*)[3]>(
-      BmAllocArea(BDG_ID_kvnPS0Sub01, cap * static_cast<std::int32_t>(3 * sizeof(double))));
+      BmAllocAry(BDG_ID_kvnPS0Sub01, cap, 3 * sizeof(double)));
   if (buf == nullptr) return -1;
   NSkvnfCmnFL f;
   if (NSkvnOpnCmnFL(&f, name, NSkvnxOffRad) != 0) {
@@ -448,7 +448,7 @@ int AreaChain(NSkvnfShpAr* wkshp, NSkvnfOfPnt* sel, int cnt, double dist, bool t
   if (counts != nullptr) counts[0] = skip;
   if (cnt > 1000 && cnt - skip < 10) return 5;
   auto* idx = static_cast<int*>(
-      BmAllocArea(BDG_ID_NSkvnPrjShp00, cnt * static_cast<std::int32_t>(sizeof(int))));
+      BmAllocAry(BDG_ID_NSkvnPrjShp00, cnt, sizeof(int)));
   if (idx == nullptr) return -23;
   for (int i = 0; i < cnt; ++i) idx[i] = i;
   int add = 0;
@@ -597,7 +597,7 @@ int NSkvnPrjShp00(int* numAreaP, NSkvnfArea** areaPP, NSkvnfShpAr* arshp, NSkvnf
       for (int i = 0; i < cnt; ++i) m += of[i].trsflg == u;
       if (m > 0) {
         sel = static_cast<NSkvnfOfPnt*>(
-            BmAllocArea(BDG_ID_NSkvnPrjShp00, m * static_cast<std::int32_t>(sizeof(NSkvnfOfPnt))));
+            BmAllocAry(BDG_ID_NSkvnPrjShp00, m, sizeof(NSkvnfOfPnt)));
         if (sel == nullptr) return finish(prjFail(-24, 0));
         int k = 0;
         for (int i = 0; i < cnt; ++i)

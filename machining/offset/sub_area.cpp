@@ -24,7 +24,7 @@ int kvnPrjLin(int traced, const NSplbfPlyLPnt* st, const NSplbfPlyLPnt* ed, int*
   *numOut = 0;
   *pntsOut = nullptr;
   auto* two = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(BDG_ID_kvnPrjLin, 2 * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+      BmAllocAry(BDG_ID_kvnPrjLin, 2, sizeof(NSplbfPlyLPnt)));
   if (two == nullptr) {
     std::printf("\n### kvnPrjLin ERROR(%d): memory error\n", -1);
     return -1;
@@ -100,9 +100,9 @@ int freeLine(Line* l) {
 int refinePass(int traced, const Line& cur, Line* nxt) {
   const int nseg = cur.n - 1;
   auto* got = static_cast<NSplbfPlyLPnt**>(
-      BmAllocArea(BDG_ID_NSkvnCreSubAr, nseg * static_cast<std::int32_t>(sizeof(void*))));
+      BmAllocAry(BDG_ID_NSkvnCreSubAr, nseg, sizeof(void*)));
   auto* gotN = static_cast<int*>(
-      BmAllocArea(BDG_ID_NSkvnCreSubAr, nseg * static_cast<std::int32_t>(sizeof(int))));
+      BmAllocAry(BDG_ID_NSkvnCreSubAr, nseg, sizeof(int)));
   auto* fin = static_cast<std::uint8_t*>(BmAllocArea(BDG_ID_NSkvnCreSubAr, nseg));
   int st = got == nullptr || gotN == nullptr || fin == nullptr ? subFail(-1) : 0;
   int total = 0;
@@ -125,7 +125,7 @@ int refinePass(int traced, const Line& cur, Line* nxt) {
   for (int s = 0; s < nseg && st == 0; ++s) total += fin[s] != 0 ? 2 : gotN[s];
   if (st == 0) {
     nxt->pts = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(BDG_ID_NSkvnCreSubAr, total * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+        BmAllocAry(BDG_ID_NSkvnCreSubAr, total, sizeof(NSplbfPlyLPnt)));
     nxt->done = static_cast<std::uint8_t*>(BmAllocArea(BDG_ID_NSkvnCreSubAr, total));
     if (nxt->pts == nullptr || nxt->done == nullptr) st = subFail(-1);
   }
@@ -239,7 +239,7 @@ int subLine(NSkvnfShpAr* shp, int traced) {
   cond.lineMax = NSkvnxPrmSet.calCndSP->toolRad + NSkvnxPrmSet.calCndSP->thick;
   Line cur;
   cur.pts = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(BDG_ID_NSkvnCreSubAr, 2 * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+      BmAllocAry(BDG_ID_NSkvnCreSubAr, 2, sizeof(NSplbfPlyLPnt)));
   cur.done = static_cast<std::uint8_t*>(BmAllocArea(BDG_ID_NSkvnCreSubAr, 2));
   if (cur.pts == nullptr || cur.done == nullptr) {
     freeLine(&cur);

@@ -31,13 +31,12 @@ double offsetRadius() {
   return c != nullptr ? c->toolRad + c->thick : 0.0;
 }
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 // All three components strictly below lim in size.
 bool allBelow(const double* v, double lim) {
   return std::fabs(v[0]) < lim && std::fabs(v[1]) < lim && std::fabs(v[2]) < lim;
 }
 void unit3(const double* v, double* out) {
-  const double n = std::sqrt(dot3(v, v));
+  const double n = std::sqrt(zqDot3(v, v));
   for (int k = 0; k < 3; ++k) out[k] = n > 0.0 ? v[k] / n : 0.0;
 }
 
@@ -212,7 +211,7 @@ int kvnHsi3rdOP(const double (*c2A)[3], int hsiPtId, double maxMovDist2, const d
   BDG_TRACE(BDG_ID_kvnHsi3rdOP, "kvnHsi3rdOP");
   const double* c = c2A[hsiPtId];
   const double w[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
-  const double w2 = dot3(w, w);
+  const double w2 = zqDot3(w, w);
   const double R = offsetRadius();
   if (w2 <= tol2) return 1;
   if (w2 > R * R) return 6;
@@ -310,9 +309,9 @@ int kvnMakChkPt(const NSkvnfCLPoint* lst, const NSkvnfCLPoint* nw, int steep, NS
     n = 1;
   }
   chk->pntsSP = static_cast<double(*)[3]>(
-      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(n * 3 * sizeof(double))));
+      BmAllocAry(bdg_trc.id(), static_cast<std::int64_t>(n) * 3, sizeof(double)));
   chk->flgP = static_cast<std::int32_t*>(
-      BmAllocArea(bdg_trc.id(), static_cast<std::int32_t>(n * sizeof(std::int32_t))));
+      BmAllocAry(bdg_trc.id(), n, sizeof(std::int32_t)));
   if (chk->pntsSP == nullptr || chk->flgP == nullptr) {
     freeLine(chk);
     return -2;
@@ -423,7 +422,7 @@ int kvnHTLSub08(int prt, const NSkvnfPntsLin* sideA, const NSkvnfCLPoint* lst,
   }
   double ue[3];
   unit3(e, ue);
-  const double cosA = dot3(ue, d);
+  const double cosA = zqDot3(ue, d);
   *sameP = cosA > 0.939692620785911 ? 1 : 0;
   if (dbg) BdgSnpLinF("%s cos = %lf, same = %d", pre, cosA, *sameP);
   return 0;
@@ -526,11 +525,11 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
         a[k] = hsiPntSA[0][k] - hsiPntSA[1][k];
         b[k] = hsiPntSA[2][k] - hsiPntSA[3][k];
       }
-      hsiPtId = dot3(a, a) < dot3(b, b) ? 0 : 1;
+      hsiPtId = zqDot3(a, a) < zqDot3(b, b) ? 0 : 1;
       if (dbg) BdgSnpLinF("%s ---> hsiPtId = %d", pre, hsiPtId);
       const double* c = hsiPtId == 0 ? a : b;
       const double lim = 1.5 * NSkvnxScnPth;
-      if (std::sqrt(dot3(c, c)) > lim && std::sqrt(c[0] * c[0] + c[1] * c[1]) > lim) continue;
+      if (std::sqrt(zqDot3(c, c)) > lim && std::sqrt(c[0] * c[0] + c[1] * c[1]) > lim) continue;
     }
     if (dbg) {
       snapPoint(pre, "1st Hosei Point : ", hsiPntSA[2 * hsiPtId]);

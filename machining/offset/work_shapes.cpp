@@ -170,7 +170,7 @@ int kvnPRASub00(NSkvnfArea* area) {
   const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(NSkvnfShpCrv));
   wk->crvSP = bytes > 0 && bytes <= INT32_MAX
                   ? static_cast<NSkvnfShpCrv*>(
-                        BmAllocArea(BDG_ID_NSkvnPrjAre, static_cast<std::int32_t>(bytes)))
+                        BmAllocAry(BDG_ID_NSkvnPrjAre, bytes, 1))
                   : nullptr;
   if (wk->crvSP == nullptr) return memFail(-102);
   // Line 1, line 4, line 2 backwards, line 3 backwards.

@@ -62,7 +62,7 @@ int kvnCDLSub04(int n, const NSkvnfOfPnt* ofp, const Poly& ply, int dir, int pos
                 double* out) {
   BDG_TRACE(BDG_ID_kvnCDLSub04, "kvnCDLSub04");
   if (n < 1 || ofp == nullptr || (dir != 1 && dir != -1) || pos < 0 || pos >= n) return -1;
-  auto* cand = static_cast<int*>(BmAllocArea(kUidChk, n * static_cast<std::int32_t>(sizeof(int))));
+  auto* cand = static_cast<int*>(BmAllocAry(kUidChk, n, sizeof(int)));
   if (cand == nullptr) return -2;
   int m = 0;
   cand[m++] = pos;
@@ -106,10 +106,9 @@ int kvnCDLSub04(int n, const NSkvnfOfPnt* ofp, const Poly& ply, int dir, int pos
 // Appends a range to a growing array (room for 10 more at a time).
 bool Append(NSkvnfNoTchRng** arr, int* num, int* cap, const NSkvnfNoTchRng& r) {
   if (*num == *cap) {
-    auto* g = static_cast<NSkvnfNoTchRng*>(
-        *arr == nullptr
-            ? BmAllocArea(kUidChk, (*cap + 10) * static_cast<std::int32_t>(sizeof r))
-            : BmReallocArea(*arr, (*cap + 10) * static_cast<std::int32_t>(sizeof r)));
+    auto* g =
+        static_cast<NSkvnfNoTchRng*>(*arr == nullptr ? BmAllocAry(kUidChk, *cap + 10, sizeof r)
+                                                     : BmReallocAry(*arr, *cap + 10, sizeof r));
     if (g == nullptr) return false;
     *arr = g;
     *cap += 10;
@@ -163,8 +162,7 @@ int kvnCDLSub00(int n, const NSkvnfOfPnt* ofp, const Poly& ply, double island2,
 int kvnCDLSub01(const NSkvnfNoTchRng* nt, int num, NSkvnfNoTchRng** divP) {
   BDG_TRACE(BDG_ID_kvnCDLSub01, "kvnCDLSub01");
   if (nt == nullptr || num < 2 || divP == nullptr) return -1;
-  auto* d =
-      static_cast<NSkvnfNoTchRng*>(BmAllocArea(kUidChk, num * static_cast<std::int32_t>(sizeof(NSkvnfNoTchRng))));
+  auto* d = static_cast<NSkvnfNoTchRng*>(BmAllocAry(kUidChk, num, sizeof(NSkvnfNoTchRng)));
   if (d == nullptr) return -2;
   for (int i = 0; i < num; ++i) {
     const NSkvnfNoTchRng& nx = nt[(i + 1) % num];
@@ -194,7 +192,8 @@ void FreeSets(NSkvnfDivRngHd* sets, int num) {
 int kvnCDLSub02(NSkvnfNoTchRng* rng, int num, int numPly, int* numSetP, NSkvnfDivRngHd** setsP) {
   BDG_TRACE(BDG_ID_kvnCDLSub02, "kvnCDLSub02");
   if (rng == nullptr || num < 1 || numSetP == nullptr || setsP == nullptr) return -1;
-  auto* mark = static_cast<int*>(BmAllocArea(kUidChk, 2 * num * static_cast<std::int32_t>(sizeof(int))));
+  auto* mark =
+      static_cast<int*>(BmAllocAry(kUidChk, 2 * static_cast<std::int64_t>(num), sizeof(int)));
   if (mark == nullptr) return -2;
   int* stMark = mark;
   int* edMark = mark + num;
@@ -237,8 +236,7 @@ int kvnCDLSub02(NSkvnfNoTchRng* rng, int num, int numPly, int* numSetP, NSkvnfDi
   }
 
   const int numSet = setID + 1;
-  auto* sets = static_cast<NSkvnfDivRngHd*>(
-      BmCAllocArea(kUidChk, numSet * static_cast<std::int32_t>(sizeof(NSkvnfDivRngHd))));
+  auto* sets = static_cast<NSkvnfDivRngHd*>(BmCAllocAry(kUidChk, numSet, sizeof(NSkvnfDivRngHd)));
   if (sets == nullptr) return -2;
   int total = 0;
   for (int s = 0; s < numSet; ++s) {
@@ -248,8 +246,8 @@ int kvnCDLSub02(NSkvnfNoTchRng* rng, int num, int numPly, int* numSetP, NSkvnfDi
       FreeSets(sets, numSet);
       return -4;
     }
-    sets[s].rngSP = static_cast<NSkvnfNoTchRng*>(
-        BmAllocArea(kUidChk, (cnt + 1) * static_cast<std::int32_t>(sizeof(NSkvnfNoTchRng))));
+    sets[s].rngSP =
+        static_cast<NSkvnfNoTchRng*>(BmAllocAry(kUidChk, cnt + 1, sizeof(NSkvnfNoTchRng)));
     if (sets[s].rngSP == nullptr) {
       FreeSets(sets, numSet);
       return -3;
@@ -371,7 +369,7 @@ int kvnDALSub00(const DivWork& w, int kind, int s, NSkvnfArea* out) {
     return -4;
   }
   if (kind == 0 && src->numcrv > 0 && src->crvSP != nullptr) {
-    const auto bytes = src->numcrv * static_cast<std::int32_t>(sizeof(NSkvnfShpCrv));
+    const std::int32_t bytes = BmArySize(src->numcrv, sizeof(NSkvnfShpCrv));
     shp->crvSP = static_cast<NSkvnfShpCrv*>(BmAllocArea(kUidDiv, bytes));
     if (shp->crvSP == nullptr) {
       FreeShape(shp);
@@ -482,7 +480,7 @@ int NSkvnDivAreLD(int numDivRng, NSkvnfDivRngHd* divRng, int n, NSkvnfOfPnt* ofp
     ofp[i].trsflg = set;
   }
 
-  const auto bytes = numDivRng * static_cast<std::int32_t>(sizeof(NSkvnfArea));
+  const std::int32_t bytes = BmArySize(numDivRng, sizeof(NSkvnfArea));
   auto* areas = static_cast<NSkvnfArea*>(BmAllocArea(kUidDiv, bytes));
   if (areas == nullptr) {
     std::printf("\n[%s ERROR] BmAllocArea() return NULL ( Request Size: %d )\n", kOwn, bytes);

@@ -8,12 +8,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
 
 int kvnMAPSub00(const NSkvnfArePnt* p, const NSkvnfArePnt* q, double lineMin, double lineMax) {
   BDG_TRACE(BDG_ID_kvnMAPSub00, "kvnMAPSub00");
-  const double d = std::sqrt(oae::Dist3Sq(p->ofp, q->ofp));
+  const double d = std::sqrt(zqDist2(3, p->ofp, q->ofp));
   if (lineMin > 1e-14 && d < lineMin) return 1;
   if (lineMax > 1e-14 && d > lineMax) return 2;
   return 0;

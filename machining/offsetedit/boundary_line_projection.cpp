@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 
@@ -55,7 +56,7 @@ void SnapToCircle(const BndRun& run, int dir, double chkarea, NSkvnfArePnt* N) {
       [&](double seg, const double* c, std::uint8_t f1, std::uint8_t f2, const NSplbfPlyLPnt*) {
         const double DA = std::fabs(c[r] - N->ofp[r]);
         if (DA > chkarea) return true;
-        const double R = oae::Dist3(c, run.t0);
+        const double R = zqDist3(c, run.t0);
         if (!(R < lim)) return false;
         if (f1 >= 2 && f2 <= 3) {
           for (int k : {static_cast<int>(f1), 1}) {
@@ -138,7 +139,7 @@ int kvnTrsBndPnt(const BndRun& run, const NSkvnfArePnt* S, const NSkvnfArePnt* E
 
 int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   BDG_TRACE(BDG_ID_NSkvnTrsBndLn, "NSkvnTrsBndLn");
-  if (oae::Dist3(st->ofp, ed->ofp) * oae::Dist3(st->ofp, ed->ofp) < 1e-6) return 1;
+  if (zqDist3(st->ofp, ed->ofp) * zqDist3(st->ofp, ed->ofp) < 1e-6) return 1;
   int firstA[2] = {0, 0}, lastA[2] = {0, 0}, count[2] = {-1, -1};
   for (int dir = 0; dir < 2; ++dir) {
     int on[2], cut[2];
@@ -152,7 +153,7 @@ int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   const int dir = count[0] <= count[1] ? 1 : 0;
   if (count[dir] < 0) return 0;
   const BndRun run{shp, st->bF != ed->bF ? static_cast<std::uint8_t>(1) : st->bF, st->pnt,
-                   (oae::Dist3(st->pnt, st->ofp) + oae::Dist3(ed->pnt, ed->ofp)) / 2.0};
+                   (zqDist3(st->pnt, st->ofp) + zqDist3(ed->pnt, ed->ofp)) / 2.0};
   NSkvnfArePnt head = *st;
   head.nxtSP = nullptr;
   NSkvnfArePnt* tail = &head;

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 
@@ -52,7 +53,7 @@ int NSkvnSrhPrjPt(NSkvnfArePnt* pnt, std::int32_t* stLinA, std::int32_t* loA, st
   double Q[3] = {T[0], T[1], T[2]};
   if (nb != nullptr) {
     const double* N = nb->pnt;
-    const double l = oae::Dist3(N, T);
+    const double l = zqDist3(N, T);
     for (int c = 0; c < 3; ++c)
       Q[c] = l * l <= pitch * pitch ? N[c] : T[c] + pitch * (N[c] - T[c]) / l;
   }
@@ -105,7 +106,7 @@ void Measure(const double* a, const double* b, const double* tA, const double* c
               (a[2] - b[2]) * (a[2] - b[2]) <
           1e-6 ||
       NSkvnNptLinpt(a, b, tA, 1e-6, &D, F, &t) < 0) {
-    D = oae::Dist3(tA, cP);
+    D = zqDist3(tA, cP);
     for (int c = 0; c < 3; ++c) F[c] = cP[c];
   }
   if (f->set && !(D < f->D)) return;

@@ -8,20 +8,19 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 namespace {
 
-using oae::Dist2;
-using oae::Dist3Sq;
 using oae::IsBndVtx;
 
 // A step between neighbouring rows that stays on one contact: touch points
 // within D, or within distol / 2 on one boundary or vertex.
 bool CloseStep(const NSplbfPlyLPnt* rows, const int* typ, int r, int s, const oae::TpTol& tl,
                double* len) {
-  *len = std::sqrt(Dist3Sq(rows[r].tpntA, rows[s].tpntA));
+  *len = std::sqrt(zqDist2(3, rows[r].tpntA, rows[s].tpntA));
   const bool same = IsBndVtx(typ[r]) && IsBndVtx(typ[s]) && rows[r].figId == rows[s].figId;
   return *len <= (same ? 0.5 * tl.distol : tl.D);
 }
@@ -50,7 +49,7 @@ int NSkvnChkFkkPt(NSkvnfArea* /*area*/, int n, const double (*pnts)[3], const do
     auto belongs = [&](int r) {
       double q[3];
       const double L = PlaneDist(rows[r].tpntA, n, pnts, D, q);
-      if (!(L <= a + D && inOutP[r] == cls && Dist2(rows[r].tpntA, rows[i].tpntA) <= 2.0 * a))
+      if (!(L <= a + D && inOutP[r] == cls && zqDistXY(rows[r].tpntA, rows[i].tpntA) <= 2.0 * a))
         return false;
       zDistP[r] = rows[r].tpntA[2] - q[2];
       return true;
@@ -92,7 +91,7 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   const oae::TpTol tl = oae::TpTolerances();
   const double D = tl.D, t = tl.t;
   auto* inChk = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnChkInOut, std::max(N, 1), 4));
-  auto* edgeP = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnChkInOut, 4 * std::max(N, 1)));
+  auto* edgeP = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnChkInOut, std::max(N, 1), 4));
   if (inChk == nullptr || edgeP == nullptr) {
     if (inChk != nullptr) BmFreeArea(inChk);
     if (edgeP != nullptr) BmFreeArea(edgeP);
@@ -143,9 +142,9 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
       if (inOutP[i - 1] == 2 && inOutP[i] == 2 && inOutP[i + 1] == 1) p = i - 1;
       if (p < 0) continue;
       const double X = std::fabs(zDistP[i]);
-      if (Dist3Sq(rows[p].cpntA, rows[i].cpntA) <= t * t && X >= 2.0 * D && X < 10.0 * D &&
+      if (zqDist2(3, rows[p].cpntA, rows[i].cpntA) <= t * t && X >= 2.0 * D && X < 10.0 * D &&
           std::fabs(zDistP[p]) < 2.0 * D &&
-          10.0 * X < std::sqrt(Dist3Sq(rows[i].tpntA, rows[p].tpntA)))
+          10.0 * X < std::sqrt(zqDist2(3, rows[i].tpntA, rows[p].tpntA)))
         zDistP[i] = 2.0 * D - 1.0e-10;
     }
   }
@@ -155,7 +154,7 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
   for (int i = 0; i + 1 < N; ++i) {
     int f = -1, g = -1;
     const int a = inOutP[i], b = inOutP[i + 1];
-    const bool nearC = Dist3Sq(rows[i].cpntA, rows[i + 1].cpntA) <= t * t;
+    const bool nearC = zqDist2(3, rows[i].cpntA, rows[i + 1].cpntA) <= t * t;
     if (a == 0 && b == 1) f = i, g = i + 1;
     else if (a == 1 && b == 0) f = i + 1, g = i;
     else if (a == 0 && b == 2 && onChkP[i + 1] == 0 && nearC) f = i, g = i + 1;
@@ -186,7 +185,7 @@ int NSkvnChkInOut(NSkvnfArea* area, int n, const double (*pnts)[3], const double
       int q = r;
       while (q >= 0 && q < N && onLine(q)) q += d;
       if (q < 0 || q >= N || inOutP[q] != 1) continue;
-      const double dT = std::sqrt(Dist3Sq(rows[r].tpntA, rows[rem].tpntA));
+      const double dT = std::sqrt(zqDist2(3, rows[r].tpntA, rows[rem].tpntA));
       if (dT < t && 2.0 * dT < std::fabs(zDistP[r])) inChk[r] = 1;
     }
   }

@@ -20,7 +20,7 @@ constexpr std::int32_t kUid = BDG_ID_NSkvnClpGetPT;
 
 template <typename T>
 T* Alloc(int n) {
-  return static_cast<T*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(T)) * n));
+  return static_cast<T*>(BmAllocAry(kUid, n, sizeof(T)));
 }
 
 // Removes every point closer than tol to the point before it (from all

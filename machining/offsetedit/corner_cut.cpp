@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
 
@@ -82,7 +83,7 @@ bool CutAccepted(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfAre
     double best = 1.0e9;
     oae::Between(shp, a, c, [&](NSkvnfArePnt* q) {
       if (q->cF == p->cF && q->sno[d] == p->sno[d]) {
-        const double s = oae::Dist3Sq(q->ofp, p->ofp);
+        const double s = zqDist2(3, q->ofp, p->ofp);
         if (s < best) {
           best = s;
           o = q;
@@ -170,7 +171,7 @@ int NSkvnOfAEd104(NSkvnfShpAr* tmp, const double* m1, const double* m2, NSkvnfAr
   // middle lies farther.
   auto chamferEnd = [&](const double* m, const NSkvnfArePnt* o, double* x) {
     for (int k = 0; k < 3; ++k) x[k] = m[k];
-    if (oae::Dist3Sq(b->ofp, m) <= h * h) return false;
+    if (zqDist2(3, b->ofp, m) <= h * h) return false;
     double u[3], l2 = 0.0;
     for (int k = 0; k < 3; ++k) {
       u[k] = o->ofp[k] - b->ofp[k];
@@ -185,8 +186,8 @@ int NSkvnOfAEd104(NSkvnfShpAr* tmp, const double* m1, const double* m2, NSkvnfAr
   const bool third = chamferEnd(m2, c, y);
   if (bdg_trc.snapping()) {
     std::printf("  apntSP=%f,%f,%f\n", a->ofp[0], a->ofp[1], a->ofp[2]);
-    std::printf("    xpntA=%f,%f,%f sdist=%f\n", x[0], x[1], x[2], oae::Dist3Sq(b->ofp, m1));
-    std::printf("    ypntA=%f,%f,%f sdist=%f\n", y[0], y[1], y[2], oae::Dist3Sq(b->ofp, m2));
+    std::printf("    xpntA=%f,%f,%f sdist=%f\n", x[0], x[1], x[2], zqDist2(3, b->ofp, m1));
+    std::printf("    ypntA=%f,%f,%f sdist=%f\n", y[0], y[1], y[2], zqDist2(3, b->ofp, m2));
   }
   // A chord whose crossings find no place on their lines adds no points.
   if (first && NSkvnOfAEdt04(tmp, m1, x, fsno) < 0) return -4;

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_sort.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -37,7 +38,7 @@ int TakeEntries(NSkvnfShpAr* nshp, NSkvnfOfPnt* ent, int n, const int* step, con
     const NSkvnfArePnt* p = ent[0].pntSP;
     const int d = p->cF & 1;
     if (step[d] != g[d] && L->cF == d && L->sno[d] == p->sno[d] &&
-        oae::Dist3Sq(L->ofp, p->ofp) < 1e-4) {
+        zqDist2(3, L->ofp, p->ofp) < 1e-4) {
       if (snap) BdgSnpLinF("\tfpid=%d pid=%d  muko00", L->pid, p->pid);
       L->pF = 0;
       ent[0].pflg = 0;
@@ -94,7 +95,7 @@ int kvnOE2Sub00(NSkvnfArea* /*area*/, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvn
                 NSkvnfArePnt* e, const double* start, const double* end, int* fsno) {
   BDG_TRACE(BDG_ID_kvnOE2Sub00, "kvnOE2Sub00");
   const bool snap = bdg_trc.snapping();
-  if (oae::Dist3Sq(start, end) < 1e-12) return 1;
+  if (zqDist2(3, start, end) < 1e-12) return 1;
   int step[2], a[2], g[2];
   for (int i = 0; i < 2; ++i) {
     const int k = 1 - i;
@@ -105,7 +106,7 @@ int kvnOE2Sub00(NSkvnfArea* /*area*/, NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvn
   int cnt = 0;
   oae::Between(shp, s, e, [&](NSkvnfArePnt*) { return ++cnt > 0; });
   auto* ent = static_cast<NSkvnfOfPnt*>(
-      BmCAllocArea(BDG_ID_kvnOE2Sub00, cnt * static_cast<int>(sizeof(NSkvnfOfPnt))));
+      BmCAllocAry(BDG_ID_kvnOE2Sub00, cnt, sizeof(NSkvnfOfPnt)));
   if (ent == nullptr) return -20;
   const double tol = oae::CaseTol();
   int n = 0;
@@ -163,7 +164,7 @@ int kvnOE3Sub01(NSkvnfArePnt* pnt, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfAreP
     if (q->pF != 1 || q->cF != d || q->sno[d] != n) return true;
     double dist = 0.0, f[3], par = 0.0;
     if (NSkvnNptLinpt(start, end, q->ofp, 1e-6, &dist, f, &par) >= 0 && dist < tol) {
-      const double w2 = oae::Dist3Sq(W, q->ofp);
+      const double w2 = zqDist2(3, W, q->ofp);
       if (w2 < best) {
         best = w2;
         cand = q;
@@ -231,7 +232,7 @@ int kvnOE3Sub00(NSkvnfShpAr* nshp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnfAreP
         p->pF = 1;
         p->aF = 0;
         p->sF = static_cast<std::uint8_t>(i + 1);
-        if (n == st && coinFlg != 0 && coin != nullptr && oae::Dist3Sq(coin->ofp, p->ofp) < 1e-4)
+        if (n == st && coinFlg != 0 && coin != nullptr && zqDist2(3, coin->ofp, p->ofp) < 1e-4)
           coin->pF = p->pF = 0;
       }
       if (n == ed) break;

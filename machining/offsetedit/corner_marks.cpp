@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
 
@@ -51,7 +52,7 @@ NSkvnfArePnt* FixSide(NSkvnfShpAr* shp, NSkvnfArePnt* o, bool back, double d2, d
     t = back ? shp->pntLstSP : shp->pntFstSP;
   }
   while (t != nullptr) {
-    const double s = oae::Dist3Sq(t->ofp, o->ofp);
+    const double s = zqDist2(3, t->ofp, o->ofp);
     if (s >= d2) {
       *ds = s;
       return t;
@@ -80,17 +81,17 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
   int m = 0;
   for (const NSkvnfArePnt* q = ref->pntFstSP; q != nullptr; q = q->nxtSP) ++m;
   auto* tbl = static_cast<CornerEnt*>(
-      BmAllocArea(BDG_ID_NSkvnChkArePt, (m > 0 ? m : 1) * static_cast<int>(sizeof(CornerEnt))));
+      BmAllocAry(BDG_ID_NSkvnChkArePt, m > 0 ? m : 1, sizeof(CornerEnt)));
   if (tbl == nullptr) return BdgFailLine("NSkvnChkArePt", -20, "Memory Alloc");
 
   // Reference points closer than DISTANCE to each other count once.
   int n = 0;
   for (const NSkvnfArePnt* q = ref->pntFstSP; q != nullptr; q = q->nxtSP) {
     if (q->pF == 0) continue;
-    if (n > 0 && oae::Dist3Sq(q->pnt, tbl[n - 1].pnt->pnt) < D2) continue;
+    if (n > 0 && zqDist2(3, q->pnt, tbl[n - 1].pnt->pnt) < D2) continue;
     tbl[n++] = CornerEnt{q, 0};
   }
-  if (n > 0 && oae::Dist3Sq(tbl[n - 1].pnt->pnt, tbl[0].pnt->pnt) < D2) --n;
+  if (n > 0 && zqDist2(3, tbl[n - 1].pnt->pnt, tbl[0].pnt->pnt) < D2) --n;
 
   // A turn of more than 60 degrees is a corner; one next to another corner
   // (a narrow notch, a bare polygon) fixes nothing.
@@ -111,7 +112,7 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
     double best = 1.0e9;
     for (NSkvnfArePnt* w = shp->pntFstSP; w != nullptr; w = w->nxvSP) {
       if (w->pF == 0) continue;
-      const double d = oae::Dist3Sq(w->ofp, tbl[i].pnt->pnt);
+      const double d = zqDist2(3, w->ofp, tbl[i].pnt->pnt);
       if (d + 1e-7 < best) {
         best = d;
         o = w;
@@ -132,7 +133,7 @@ int NSkvnChkArePt(NSkvnfArea* area, NSkvnfShpAr* shp) {
     } else if (dsF < CD) {
       stop = stopF;
     }
-    for (NSkvnfArePnt* t = stop; t != nullptr && oae::Dist3Sq(t->ofp, stop->ofp) < D2;
+    for (NSkvnfArePnt* t = stop; t != nullptr && zqDist2(3, t->ofp, stop->ofp) < D2;
          t = back ? t->prvSP : t->nxvSP)
       Fix(t);
   }

@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
 
@@ -122,7 +123,7 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
   const bool snap = bdg_trc.snapping();
   const int n = area->numshp;
   auto* cnt = static_cast<int*>(
-      BmCAllocArea(BDG_ID_NSkvnChkRgnDt, (n + 1) * static_cast<int>(sizeof(int))));
+      BmCAllocAry(BDG_ID_NSkvnChkRgnDt, n + 1, sizeof(int)));
   if (cnt == nullptr) return BdgFailLine("NSkvnChkRgnDt", -2, "Memory Alloc");
   for (int d = 0; d < 2; ++d) {
     const int num = d == 0 ? area->numRgnX : area->numRgnY;
@@ -149,7 +150,7 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
           if (idx % 2 == 1) {
             end = p;
           } else if (end != nullptr) {
-            if (std::sqrt(oae::Dist3Sq(end->ofp, p->ofp)) < 1e-8) end->pF = p->pF = 0;
+            if (std::sqrt(zqDist2(3, end->ofp, p->ofp)) < 1e-8) end->pF = p->pF = 0;
             end = nullptr;
           }
           ++idx;

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "machining/offsetedit/smoothing_internal.h"
@@ -66,7 +67,7 @@ int StartSide(const Range& r) {
   const bool inner = i + 1 < parE && i + 1 < r.np;
   const double* X = inner ? r.pts[i + 1].cpntA : E->ofp;
   const int typeX = inner ? r.pts[i + 1].movtyp : E->rF;
-  if (oae::Dist3Sq(S->ofp, X) > 1e-6) {
+  if (zqDist2(3, S->ofp, X) > 1e-6) {
     if (S->rF == 3 && typeX <= 3) return 0;
     if (!AtOffset(r.area, X)) {
       if (r.snap) BdgSnpLinF("\t\tST01:: [R=%d, +1] ", 0);
@@ -79,7 +80,7 @@ int StartSide(const Range& r) {
   }
   for (int k = i + 1;; ++k) {
     if (k >= r.np - 1 || k >= parE) return Delete(r, "\t\tScan Area Delete[X] ");
-    if (oae::Dist3Sq(r.pts[k].cpntA, r.pts[k + 1].cpntA) < 1e-6) continue;
+    if (zqDist2(3, r.pts[k].cpntA, r.pts[k + 1].cpntA) < 1e-6) continue;
     const double* Y = k + 1 < parE ? r.pts[k + 1].cpntA : E->ofp;
     const int F = r.pts[k].movtyp;
     bool move = false;
@@ -87,7 +88,7 @@ int StartSide(const Range& r) {
       move = !AtOffset(r.area, Y) || !MidAtOffset(r.area, r.pts[k].cpntA, Y);
     } else if (F == 3) {
       int m = k + 1;
-      while (m < r.np && oae::Dist3Sq(r.pts[m].cpntA, r.pts[k].cpntA) < 1e-4) ++m;
+      while (m < r.np && zqDist2(3, r.pts[m].cpntA, r.pts[k].cpntA) < 1e-4) ++m;
       move = (m < r.np && r.pts[m].movtyp < 4) || !MidAtOffset(r.area, r.pts[k].cpntA, Y);
     } else if (F == 0 || F == 1) {
       move = true;
@@ -117,11 +118,11 @@ int EndSide(const Range& r) {
   }
   int j = static_cast<int>(E->par[d]);
   if (j < 0 || j >= r.np) return 0;
-  if (oae::Dist3Sq(E->ofp, r.pts[j].cpntA) > 0.0) ++j;
+  if (zqDist2(3, E->ofp, r.pts[j].cpntA) > 0.0) ++j;
   const bool inner = parS <= j - 1 && j - 1 >= 0;
   const double* X = inner ? r.pts[j - 1].cpntA : S->ofp;
   const int typeX = inner ? r.pts[j - 1].movtyp : S->rF;
-  if (oae::Dist3Sq(E->ofp, X) > 1e-6) {
+  if (zqDist2(3, E->ofp, X) > 1e-6) {
     if (E->rF == 3 && typeX <= 3) return 0;
     if (!AtOffset(r.area, X)) {
       if (r.snap) BdgSnpLinF("\t\tED01:: [R=%d, -1] ", 0);
@@ -135,7 +136,7 @@ int EndSide(const Range& r) {
   for (int k = j - 1;; --k) {
     if (k < 1 || k <= parS) return Delete(r, "\t\tScan Area Delete ");
     if (k >= r.np) continue;
-    if (oae::Dist3Sq(r.pts[k].cpntA, r.pts[k - 1].cpntA) < 1e-6) continue;
+    if (zqDist2(3, r.pts[k].cpntA, r.pts[k - 1].cpntA) < 1e-6) continue;
     const double* Y = r.pts[k - 1].cpntA;
     const int F = r.pts[k].movtyp;
     bool move = false;
@@ -143,7 +144,7 @@ int EndSide(const Range& r) {
       move = !AtOffset(r.area, Y) || !MidAtOffset(r.area, r.pts[k].cpntA, Y);
     } else if (F == 3) {
       int m = k - 1;
-      while (m >= 0 && oae::Dist3Sq(r.pts[m].cpntA, r.pts[k].cpntA) < 1e-4) --m;
+      while (m >= 0 && zqDist2(3, r.pts[m].cpntA, r.pts[k].cpntA) < 1e-4) --m;
       move = (m >= 0 && r.pts[m].movtyp < 4) || !MidAtOffset(r.area, r.pts[k].cpntA, Y);
     } else if (F == 0 || F == 2) {
       move = true;
@@ -214,7 +215,7 @@ int NSkvnChkEdg(NSkvnfArea* area, int d, NSkvnfArePnt* s, NSkvnfArePnt* e) {
                  E->ofp[2]);
     }
     const Range r{area, d, S, E, ply.PNTP, ply.NPNT, snap};
-    if (S->par[d] >= E->par[d] || oae::Dist3Sq(S->ofp, E->ofp) < 1e-6) {
+    if (S->par[d] >= E->par[d] || zqDist2(3, S->ofp, E->ofp) < 1e-6) {
       st = Delete(r, "\t\tScan No Area[1] ");
     } else if (s != nullptr && s->rF != 0 && s->rF != 1) {
       st = StartSide(r);

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_sort.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -142,9 +143,9 @@ int FillGap(NSkvnfArea* area, NSkvnfShpAr* shp, const GridRec& prev, const GridR
   const int g0 = Gap(prev, cur, 0), g1 = Gap(prev, cur, 1);
   const int total = g0 + g1;
   auto* pts = static_cast<NSkvnfArePnt*>(
-      BmCAllocArea(BDG_ID_NSkvnChkOfA02, total * static_cast<int>(sizeof(NSkvnfArePnt))));
+      BmCAllocAry(BDG_ID_NSkvnChkOfA02, total, sizeof(NSkvnfArePnt)));
   auto* ent = static_cast<NSkvnfOfPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnChkOfA02, total * static_cast<int>(sizeof(NSkvnfOfPnt))));
+      BmCAllocAry(BDG_ID_NSkvnChkOfA02, total, sizeof(NSkvnfOfPnt)));
   int st = pts == nullptr || ent == nullptr ? -1 : 0;
   const double* a = prev.pnt->ofp;
   const double* b = cur.pnt->ofp;
@@ -207,7 +208,7 @@ int Check(NSkvnfArea* area, NSkvnfShpAr* shp, int pass, bool snap, int* result) 
 
   // Loops of the outline.
   auto* ofp = static_cast<NSkvnfOfPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnChkOfA02, n * static_cast<int>(sizeof(NSkvnfOfPnt))));
+      BmCAllocAry(BDG_ID_NSkvnChkOfA02, n, sizeof(NSkvnfOfPnt)));
   if (ofp == nullptr) return BdgFailLine("NSkvnChkOfA02", -20, "Memory Alloc");
   int m = 0;
   for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxvSP)
@@ -219,7 +220,7 @@ int Check(NSkvnfArea* area, NSkvnfShpAr* shp, int pass, bool snap, int* result) 
   if (BmFreeArea(ofp) != 0) return BdgFailLine("NSkvnChkOfA02", -4, "Memory Free");
 
   auto* rec = static_cast<GridRec*>(
-      BmCAllocArea(BDG_ID_NSkvnChkOfA02, n * static_cast<int>(sizeof(GridRec))));
+      BmCAllocAry(BDG_ID_NSkvnChkOfA02, n, sizeof(GridRec)));
   if (rec == nullptr) return BdgFailLine("NSkvnChkOfA02", -21, "Memory Alloc");
   n = 0;
   for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxvSP) {
@@ -242,7 +243,7 @@ int Check(NSkvnfArea* area, NSkvnfShpAr* shp, int pass, bool snap, int* result) 
     for (int i = j - 1; i >= 0 && o < 0; --i)
       if (rec[i].keep == 1) o = i;
     if (o < 0 || o == j) continue;
-    if (SameCell(rec[j], rec[o]) && oae::Dist3Sq(rec[j].pnt->ofp, rec[o].pnt->ofp) < 1e-12)
+    if (SameCell(rec[j], rec[o]) && zqDist2(3, rec[j].pnt->ofp, rec[o].pnt->ofp) < 1e-12)
       Drop(&rec[j], result);
   }
   n = Compact(rec, n);
@@ -278,7 +279,7 @@ int kvnCOASub00(NSkvnfArea* area, NSkvnfArePnt* w, NSkvnfShpAr* shp, NSkvnfArePn
     if (x->pF != 1 || x->cF != d || x->sno[d] != L) return true;
     double ld = 0.0, f[3], prm = 0.0;
     if (NSkvnNptLinpt(s, e, x->ofp, 1e-6, &ld, f, &prm) < 0) return true;
-    const double sq = oae::Dist3Sq(x->ofp, w->ofp);
+    const double sq = zqDist2(3, x->ofp, w->ofp);
     if (snap) BdgSnpLinF("\t\t\tpid=%d lndist=%f dist=%f", x->pid, ld, sq);
     if (ld < tol && sq < best) {
       best = sq;
@@ -304,7 +305,7 @@ int kvnCOASub00(NSkvnfArea* area, NSkvnfArePnt* w, NSkvnfShpAr* shp, NSkvnfArePn
   double par3 = 0.0, pos3[3], sd3 = 0.0;
   if (NSkvnCalScnPt(lin, 3, 0, 1e-6, w->ofp, &lno3, &par3, pos3, &sd3) == 0) {
     const double p2 = NSkvnxScnPth * NSkvnxScnPth;
-    const double dist2 = oae::Dist3Sq(w->ofp, pos), dist3 = oae::Dist3Sq(w->ofp, pos3);
+    const double dist2 = zqDist2(3, w->ofp, pos), dist3 = zqDist2(3, w->ofp, pos3);
     if (snap) BdgSnpLinF("\t\tdist2=%f dist3=%f chktol2=%f", dist2, dist3, p2);
     if (dist2 > p2 && dist2 > 9.0 * dist3) {
       // The nearest place in space lies far off: take the one along the

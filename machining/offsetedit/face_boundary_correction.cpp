@@ -141,7 +141,7 @@ int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp) {
   // The stretch buffer: set up once per reference shape with room for all
   // its curves (see oae::BndCap).
   if (ref->bndSP == nullptr) {
-    const auto bytes = oae::BndCap(ref) * static_cast<std::int32_t>(sizeof(NSkvnfFacBnd));
+    const std::int32_t bytes = BmArySize(oae::BndCap(ref), sizeof(NSkvnfFacBnd));
     ref->bndSP = static_cast<NSkvnfFacBnd*>(BmCAllocArea(kUidBnd, bytes));
     ref->numbnd = 0;
     if (ref->bndSP == nullptr) {
@@ -150,7 +150,7 @@ int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp) {
     }
   }
   auto* posA = static_cast<int*>(
-      BmAllocArea(kUidBnd, shp->numpnt * static_cast<std::int32_t>(sizeof(int))));
+      BmAllocAry(kUidBnd, shp->numpnt, sizeof(int)));
   if (posA == nullptr) {
     NSkvnFreShpAr(&nw);
     return BdgFailLine(kName, -2, "Memory Alloc");

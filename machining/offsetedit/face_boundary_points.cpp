@@ -13,6 +13,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "model/nsglb.h"
@@ -29,11 +30,6 @@ double Dia() {
   return c != nullptr && c->mdlTolSP != nullptr ? c->mdlTolSP->dia : 0.0;
 }
 
-double Dist(const double* a, const double* b) {
-  double s = 0.0;
-  for (int c = 0; c < 3; ++c) s += (b[c] - a[c]) * (b[c] - a[c]);
-  return std::sqrt(s);
-}
 double DistXy(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 // The next point of the shape's edit chain, going on at its first point.
@@ -155,7 +151,7 @@ int NSkvnOfAEdt14(NSkvnfShpAr* newShp, NSkvnfShpAr* shp, NSkvnfArePnt* a, NSkvnf
   }
   NSkvnfArePnt* cur = c;
   if (join) {
-    if (Dist(c->ofp, start->ofp) >= 1.5 * Pitch() &&
+    if (zqDist3(c->ofp, start->ofp) >= 1.5 * Pitch() &&
         !CopyRun(newShp, shp, Next(shp, c), start, false))
       return BdgFail(-2);
     cur = start;
@@ -288,7 +284,7 @@ int OffsetModel(const NSkvnfFacBnd* b, NMdlDat** mP) {
     const double* c = b->apntSP->ofp;
     const double* s = b->sposA;
     double dot = 0.0;
-    const double l1 = Dist(s, b0), l2 = Dist(s, c);
+    const double l1 = zqDist3(s, b0), l2 = zqDist3(s, c);
     for (int k = 0; k < 3; ++k)
       dot += (l1 < 1e-14 ? 0.0 : (b0[k] - s[k]) / l1) * (l2 < 1e-14 ? 0.0 : (c[k] - s[k]) / l2);
     if (dot >= 0.0) {

@@ -12,6 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -34,7 +35,7 @@ struct View {
 // pitch / 4 from ref; -1 when none does.
 int backFrom(const View& v, int from, const double* ref, double step2) {
   for (int b = from - 1; b >= 0; --b)
-    if (oae::Dist3Sq(v.p(b), ref) > step2) return b;
+    if (zqDist2(3, v.p(b), ref) > step2) return b;
   return -1;
 }
 
@@ -137,7 +138,7 @@ int NSkvnModLinEg(const NSkvnfUnCutRegion* ucr, NSkvnfShpAr* basShp, NSscnfTrsPn
   // 2. and 3. The check point and the base point of the continuation.
   int basePnt = i, chkPnt = v.n - 1, delcnt = i;
   for (int j = i + 1; j < v.n; ++j) {
-    if (oae::Dist3Sq(v.p(j), v.p(i)) > step2) {
+    if (zqDist2(3, v.p(j), v.p(i)) > step2) {
       chkPnt = j;
       break;
     }
@@ -198,7 +199,7 @@ int NSkvnModLinEg(const NSkvnfUnCutRegion* ucr, NSkvnfShpAr* basShp, NSscnfTrsPn
   for (int k = 0; k < cut.trsPos; ++k) {
     NSscnfTrsPnt& t = slot(1 + k);
     t = cut.trsPntSP[k];
-    t.ID = oae::Dist3Sq(t.pntA, kept) < tol2 ? NSKVN_MARK_KEPT : NSKVN_MARK_MADE;
+    t.ID = zqDist2(3, t.pntA, kept) < tol2 ? NSKVN_MARK_KEPT : NSKVN_MARK_MADE;
   }
   for (int k = 0; k < keep; ++k) {
     NSscnfTrsPnt& t = slot(1 + cut.trsPos + k);

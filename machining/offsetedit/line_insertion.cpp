@@ -34,7 +34,7 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   const double h = 0.1 * cal->tol;
   const int nseg = numPnt - 1;
   auto* cnt = static_cast<std::int32_t*>(
-      BmCAllocArea(kUid, static_cast<std::int32_t>(sizeof(std::int32_t)) * nseg));
+      BmCAllocAry(kUid, nseg, sizeof(std::int32_t)));
   if (cnt == nullptr) return MemFail(-1);
   int total = 0;
   for (int i = 0; i < nseg; ++i) {
@@ -66,9 +66,9 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
     return 1;
   }
   auto* ins = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * total));
+      BmAllocAry(kUid, total, sizeof(NSplbfPlyLPnt)));
   auto* kept =
-      static_cast<double*>(BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(double)) * total));
+      static_cast<double*>(BmAllocAry(kUid, total, sizeof(double)));
   if (ins == nullptr || kept == nullptr) {
     if (ins != nullptr) BmFreeArea(ins);
     if (kept != nullptr) BmFreeArea(kept);
@@ -104,7 +104,7 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   if (rc == 0) {
     const int n = numPnt + total;
     auto* out = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(kUid, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * n));
+        BmAllocAry(kUid, n, sizeof(NSplbfPlyLPnt)));
     if (out == nullptr) {
       rc = MemFail(-6);
     } else {

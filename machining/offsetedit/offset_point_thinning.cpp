@@ -28,7 +28,6 @@ void Unit(const double* a, const double* b, double* u) {
   double l = std::sqrt(zqDist2(3, a, b));
   for (int c = 0; c < 3; ++c) u[c] = l < 1e-14 ? 0.0 : (b[c] - a[c]) / l;
 }
-double Dot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
 bool Dropped(const NSkvnfOfPnt& r) { return r.skipA == 1 || r.skipB == 1; }
 bool BothKept(const NSkvnfOfPnt& r) { return r.skipA == 0 && r.skipB == 0; }
@@ -65,7 +64,7 @@ void Pass(int n, NSkvnfOfPnt* r, bool fwd, int chknum, double tol2, double far2)
           Unit(C(r, pp, n), C(r, i, n), u);
           Unit(C(r, i, n), C(r, j, n), v);
           Unit(C(r, i, n), C(r, mp, n), w);
-          const double sc1 = Dot(v, u), sc2 = Dot(w, u);
+          const double sc1 = zqDot3(v, u), sc2 = zqDot3(w, u);
           if (sc2 > 0.98 && sc2 > sc1 + 0.04) {
             continue;  // NG1: the current target lies straight on
           }
@@ -205,7 +204,7 @@ int BridgeRange(int n, NSkvnfOfPnt* r, int* order, int* list, int start, int end
           double u[3], v[3];
           Unit(a, ck, u);
           Unit(ck, b, v);
-          if (Dot(u, v) < 1e-10) continue;  // behind the gap's direction
+          if (zqDot3(u, v) < 1e-10) continue;  // behind the gap's direction
           if (pick < 0 || d1 < pickD) {
             pick = k;
             pickD = d1;
@@ -271,7 +270,7 @@ int NSkvnChkOfPnt(int n, NSkvnfOfPnt* ofp, int* order, int* addpnt) {
   if (dropped == 0) return 0;
   if (dropped > n / 2) return 1;
   auto* list = static_cast<int*>(
-      BmAllocArea(BDG_ID_NSkvnChkOfPnt, static_cast<std::int32_t>(sizeof(int)) * (n + 1)));
+      BmAllocAry(BDG_ID_NSkvnChkOfPnt, n + 1, sizeof(int)));
   if (list == nullptr) return BdgFailLine("NSkvnChkOfPnt", -2, "Memory Alloc");
   int st = 0;
   int e0 = -1;  // end of a run starting at record 0, handled at the end

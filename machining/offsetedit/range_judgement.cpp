@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -173,7 +174,7 @@ int NSkvnJdgRngIO(const NSkvnfUnCutRegion* areaUcr, const NSkvnfUnCutRegion* own
     return -1;
   }
   const double tol = oae::Distance();
-  if (oae::Dist3Sq(st->pntA, ed->pntA) < 3.0 * tol * tol) return 0;
+  if (zqDist2(3, st->pntA, ed->pntA) < 3.0 * tol * tol) return 0;
   auto fail = [&](int rc, const char* who, int s) {
     *ioflg = 0;
     std::printf("\n[%s ERROR] on %s(): %d\n", kName, who, s);

@@ -12,6 +12,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
@@ -69,10 +70,10 @@ int kvnCS0Sub01(int mode, const double* st, const double* ed, NSkvnfShpAr* shp,
       return -3;
     }
     const double tol2 = tolerance() * tolerance();
-    int dir = oae::Dist3Sq(st, pts[n - 1]) <= oae::Dist3Sq(st, pts[0]) ? 1 : -1;
+    int dir = zqDist2(3, st, pts[n - 1]) <= zqDist2(3, st, pts[0]) ? 1 : -1;
     bool found = false;
     auto take = [&](const double* c) {
-      if (oae::Dist3Sq(c, st) < tol2) return false;
+      if (zqDist2(3, c, st) < tol2) return false;
       const double v[3] = {c[0] - st[0], c[1] - st[1], c[2] - st[2]};
       double w[3];
       if (!unit(v, w)) return false;
@@ -143,7 +144,7 @@ int kvnCS0Sub02(const double* ed, const double* st, const NSkvnfCutPln* pln,
       if (placed[k] != 0) continue;
       const double* p = list->trsPntSP[k].pntA;
       if (kvnCS0Sub00(0, cur, p, nullptr, rng) != 2) continue;
-      const double dd = oae::Dist3Sq(cur, p);
+      const double dd = zqDist2(3, cur, p);
       if (best < 0 || dd < bestD) {
         best = k;
         bestD = dd;
@@ -184,7 +185,7 @@ int appendCrossing(NSscnfTrsPntHed* list, int d, int k, int j, const NSkvnfDivPn
   const char* me = "NSkvnCutScn01";
   if (list->trsPos >= list->trsArea) {
     const int cap = list->trsArea + 10;
-    const int size = cap * static_cast<int>(sizeof(NSscnfTrsPnt));
+    const int size = BmArySize(cap, sizeof(NSscnfTrsPnt));
     void* g = list->trsPntSP == nullptr ? BmAllocArea(BDG_ID_NSkvnCutScn01, size)
                                          : BmReallocArea(list->trsPntSP, size);
     if (g == nullptr) {
@@ -229,7 +230,7 @@ int kvnCS0Sub00(int dbg, const double* a, const double* b, const NSkvnfCutPln* p
                 std::int32_t* rng) {
   BDG_TRACE(BDG_ID_kvnCS0Sub00, "kvnCS0Sub00");
   (void)dbg;
-  const double len2 = oae::Dist3Sq(a, b);
+  const double len2 = zqDist2(3, a, b);
   const double tol = tolerance();
   if (len2 < tol * tol) return 2;
   double lo[3], hi[3];
@@ -292,7 +293,7 @@ int NSkvnCutScn01(const NSkvnfUnCutRegion* ucr, const double* st, const double* 
       return -1;
     }
   }
-  const double span = std::sqrt(oae::Dist3Sq(st, ed));
+  const double span = std::sqrt(zqDist2(3, st, ed));
   for (int d = 0; d < 2; ++d) {
     if (rng[2 * d] > rng[2 * d + 1]) continue;
     const int first = ucr != nullptr ? (d == 0 ? ucr->xScnNoA[0] : ucr->yScnNoA[0]) : 0;

@@ -76,10 +76,6 @@ NSscnfScnLin* ScanLine(int dir, int k) {
   return &set->scnLinA[k];
 }
 
-double Dist3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 bool Replaces(const CandSlot& s, double d1, double d2, bool equalD2) {
   if (!s.set) return true;
@@ -105,7 +101,7 @@ double ChooseSlot(const CandSlot* slot, int pick, int last, bool equalD2) {
 double SegDist(const double* a, const double* b, const double* p, double tol) {
   double d = 0.0, f[3], t = 0.0;
   if (NSkvnNptLinpt(a, b, p, tol, &d, f, &t) >= 0) return d;
-  return Dist3(p, a);
+  return zqDist3(p, a);
 }
 
 std::uint8_t PointClass(const NSscnfScnPlyL* ply, int i) {

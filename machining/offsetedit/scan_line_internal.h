@@ -67,10 +67,6 @@ int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cu
 // cut mark (cutA), whose bit is cleared in the end as it is taken.
 void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA);
 
-// Distance of two points in space.
-double Dist3(const double* a, const double* b);
-// Squared distance of two points in space.
-double Dist3Sq(const double* a, const double* b);
 // DISTANCE of the calculation conditions (0.01 without them).
 inline double Distance() { return mch::Dist(); }
 

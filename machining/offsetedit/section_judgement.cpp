@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 namespace {
@@ -152,9 +153,9 @@ int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*p
   Chain* ch = nullptr;
   int numCh = 0;
   if (numTmp > 0) {
-    con = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnJdg2onIO, 3 * numTmp, 4));
-    ch = static_cast<Chain*>(BmCAllocArea(BDG_ID_NSkvnJdg2onIO,
-                                          static_cast<int>(sizeof(Chain)) * (numTmp + 1)));
+    con = static_cast<int*>(
+        BmAllocAry(BDG_ID_NSkvnJdg2onIO, 3 * static_cast<std::int64_t>(numTmp), 4));
+    ch = static_cast<Chain*>(BmCAllocAry(BDG_ID_NSkvnJdg2onIO, numTmp + 1, sizeof(Chain)));
   }
   if (numTmp > 0 && (con == nullptr || ch == nullptr)) {
     if (DbgOn()) std::printf("\n### %s ERROR(%d): Memory Alloc(siz=%d\n", kName, -12, 12 * numTmp);
@@ -178,7 +179,7 @@ int NSkvnJdg2onIO(const double* pnt, double zd, int key, int n, const double (*p
         const double* a = endPt(e);
         const double* b = endPt(q);
         if (std::fabs(a[2] - b[2]) >= 2.0 * D) continue;
-        const double d2 = oae::Dist3Sq(a, b);
+        const double d2 = zqDist2(3, a, b);
         if (d2 < bd) {
           bd = d2;
           best = q;

@@ -19,9 +19,6 @@ int ScanCount(int dir);
 // A fresh scan-number memory {Nx + 1, Ny + 1}.
 void FreshMemory(int* fsno);
 
-// Squared distance in space (with the type extents' helpers).
-double Dist3Sq(const double* a, const double* b);
-
 // New points gathered into a chain of their own (edit links) before they
 // join a shape, so that a step that fails halfway leaves the shape whole.
 struct NewChain {

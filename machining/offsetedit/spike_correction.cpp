@@ -7,6 +7,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
 
@@ -45,18 +46,18 @@ int Edt07Body(NSkvnfArea* area, NSkvnfShpAr* shp, NSkvnfShpAr* tmp, NSkvnfArePnt
               NSkvnfArePnt* b, NSkvnfArePnt* c, bool snap) {
   const double p = NSkvnxScnPth, R = NSkvnxOffRad, tol = oae::CaseTol();
   const NSkvnfArePnt* t = ValidFrom(shp, b->prvSP, true);
-  if (t == nullptr || oae::Dist3Sq(t->ofp, a->ofp) > p * p / 4.0) {
+  if (t == nullptr || zqDist2(3, t->ofp, a->ofp) > p * p / 4.0) {
     if (snap && t != nullptr) BdgSnpLinF("\tApt:pid=%d: %f [%f]", t->pid,
-                                         std::sqrt(oae::Dist3Sq(t->ofp, a->ofp)), p / 2.0);
+                                         std::sqrt(zqDist2(3, t->ofp, a->ofp)), p / 2.0);
     return 0;
   }
   const NSkvnfArePnt* d = ValidFrom(shp, b->nxvSP, false);
-  if (d == nullptr || oae::Dist3Sq(d->ofp, c->ofp) > p * p / 4.0) {
+  if (d == nullptr || zqDist2(3, d->ofp, c->ofp) > p * p / 4.0) {
     if (snap && d != nullptr) BdgSnpLinF("\tCpt:pid=%d: %f [%f]", d->pid,
-                                         std::sqrt(oae::Dist3Sq(d->ofp, c->ofp)), p / 2.0);
+                                         std::sqrt(zqDist2(3, d->ofp, c->ofp)), p / 2.0);
     return 0;
   }
-  const double ac = std::sqrt(oae::Dist3Sq(a->ofp, c->ofp));
+  const double ac = std::sqrt(zqDist2(3, a->ofp, c->ofp));
   if (ac > 3.0 * p) {
     if (snap) BdgSnpLinF("\tApt-Cpt: %f [%f]", ac, 3.0 * p);
     return 0;

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 namespace oae {
@@ -26,17 +27,8 @@ TpTol TpTolerances() {
   return tl;
 }
 
-double Dist2(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]));
-}
-double Dist3Sq(const double* a, const double* b) {
-  double s = 0.0;
-  for (int k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
-  return s;
-}
-
 double HeightAbove(const double* p, const double* edge) {
-  const double ds = Dist2(p, edge), de = Dist2(p, edge + 3);
+  const double ds = zqDistXY(p, edge), de = zqDistXY(p, edge + 3);
   const double w = ds + de;
   const double z = w > 0.0 ? (ds * edge[5] + de * edge[2]) / w : edge[2];
   return p[2] - z;
@@ -179,8 +171,9 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
   };
 
   // Near area segments and the intervals of the scan line they come near.
-  wk.cchk = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnGetTpExr, 4 * std::max(n, 1)));
-  wk.cpos = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * std::max(n, 1), 8));
+  wk.cchk = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, std::max(n, 1), 4));
+  wk.cpos = static_cast<double*>(
+      BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * static_cast<std::int64_t>(std::max(n, 1)), 8));
   if (wk.cchk == nullptr || wk.cpos == nullptr) return fail(-23, "Memory Alloc");
   const double spos = P[0].cpntA[b];
   const double w = 10.0 * D + tl.R + rtol;
@@ -203,10 +196,11 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
   Widen(wk.cchk, n);
 
   // Near scan points, by their tool centres.
-  wk.nchk = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnGetTpExr, 4 * np));
-  wk.ncrs = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnGetTpExr, 4 * np));
+  wk.nchk = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
+  wk.ncrs = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
   if (wk.nchk == nullptr || wk.ncrs == nullptr) return fail(-2, "Memory Alloc");
-  wk.rng = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * np, 4));
+  wk.rng =
+      static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * static_cast<std::int64_t>(np), 4));
   if (wk.rng == nullptr) return fail(-21, "Memory Alloc");
   for (int i = 0; i < 2 * np; ++i) wk.rng[i] = -1;
   for (int k = 0; k < nint; ++k) {
@@ -237,7 +231,7 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
     double sbox[4], abox[4];
     PlaneBox(A, B, rt, sbox);
     const int first = wk.cr.num;
-    if (Dist3Sq(A, B) <= t * t) {
+    if (zqDist2(3, A, B) <= t * t) {
       for (int j = 0; j < n; ++j) {
         PlaneBox(ar.pnts[j], ar.pnts[j + 1 < n ? j + 1 : 0], rt, abox);
         if (Overlap(sbox, abox)) setRange(i, j);
@@ -246,7 +240,7 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
     }
     Cand cd;
     auto emit = [&]() -> int {
-      if (Dist3Sq(cd.pnt, A) > 1.0e-8 && Dist3Sq(cd.pnt, B) > 1.0e-8) {
+      if (zqDist2(3, cd.pnt, A) > 1.0e-8 && zqDist2(3, cd.pnt, B) > 1.0e-8) {
         if (wk.cr.num == wk.cr.cap &&
             kvnGTESub00(0, &wk.cr.pnt, &wk.cr.idx, &wk.cr.prm, &wk.cr.cap) != 0)
           return -2;
@@ -349,7 +343,7 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
           if (on == 1) cls = 2;
         }
         if (cls < 0) {
-          if (haveLast && Dist3Sq(lastP, p.tpntA) < 1.0e-10) {
+          if (haveLast && zqDist2(3, lastP, p.tpntA) < 1.0e-10) {
             cls = lastAns;
           } else {
             NSkvnJdgInOut(p.tpntA, 2, n, ar.pnts, ar.corner, D, &cls, edge);
@@ -386,15 +380,15 @@ int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NS
         row.tpntA[k] = wk.cr.pnt[crs][k];
         row.cpntA[k] = (1.0 - f) * q0.cpntA[k] + f * q1.cpntA[k];
       }
-      const double ri2 = Dist3Sq(q0.cpntA, q0.tpntA), ri12 = Dist3Sq(q1.cpntA, q1.tpntA);
-      const double rc2 = Dist3Sq(row.cpntA, row.tpntA);
+      const double ri2 = zqDist2(3, q0.cpntA, q0.tpntA), ri12 = zqDist2(3, q1.cpntA, q1.tpntA);
+      const double rc2 = zqDist2(3, row.cpntA, row.tpntA);
       if (ri2 > t * t && ri12 > t * t && rc2 > t * t) {
         const double ri = std::sqrt(ri2), ri1 = std::sqrt(ri12), rc = std::sqrt(rc2);
         double u[3];
         for (int k = 0; k < 3; ++k) u[k] = (row.tpntA[k] - row.cpntA[k]) / rc;
         double off = (1.0 - f) * ri + f * ri1;
         const double m = std::min(ri, ri1), M = std::max(rc, m);
-        if (M < off && Dist3Sq(q0.cpntA, q1.cpntA) < t * t) {
+        if (M < off && zqDist2(3, q0.cpntA, q1.cpntA) < t * t) {
           const double pb = std::min(1.0, 20.0 * std::fabs(ri - ri1) / m);
           off = (1.0 - pb) * off + pb * M;
         }

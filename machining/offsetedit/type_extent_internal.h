@@ -48,9 +48,6 @@ struct TpTable {
 // Height of p above the edge (s, e): p.z minus the edge's z at p, weighted
 // by the plane distances of p to the two ends.
 double HeightAbove(const double* p, const double* edge);
-// Plane and space distances.
-double Dist2(const double* a, const double* b);
-double Dist3Sq(const double* a, const double* b);
 // The judgement of p in the plane: 2 on an edge (its ends in edge), else
 // 0 or 1 with key 1 swapping them. Negative on a failed distance check.
 int PlaneClass(const TpArea& ar, const double* p, double D, int first, int end, double* edge);

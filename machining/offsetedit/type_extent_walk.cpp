@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offsetedit/type_extent_internal.h"
 
 int kvnChkDstPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* pnt) {
@@ -39,7 +40,7 @@ int kvnChkDstPt(NSkvnfArea* area, int n, const double (*pnts)[3], const double* 
     const int k = znpl01(3, pnt, 3, s, e, 1.0e-6, 1.0e-8, q, &prm, &hflg, &dist);
     if (k < 0) return fail(k, i + 1 < n ? -3 : -4);
     if (k == 2) {  // a point-like edge: its start
-      dist = std::sqrt(oae::Dist3Sq(pnt, s));
+      dist = std::sqrt(zqDist2(3, pnt, s));
       for (int c = 0; c < 3; ++c) q[c] = s[c];
     }
     if (dist < d2) {
@@ -92,11 +93,11 @@ struct Walker {
           if (nPos == -1) nPos = W - d;
           break;
         }
-        double xy = Dist2(C(W), C(W - d));
+        double xy = zqDistXY(C(W), C(W - d));
         if (xy < tl.vttol) xy = 1.0e-14;
         const double dz = std::fabs(C(W)[2] - C(W - d)[2]);
-        const double cd = std::sqrt(Dist3Sq(C(W), C(W - d)));
-        const double S = cd < 1.0e-14 ? 0.0 : std::sqrt(Dist3Sq(T(W), T(W - d))) / cd;
+        const double cd = std::sqrt(zqDist2(3, C(W), C(W - d)));
+        const double S = cd < 1.0e-14 ? 0.0 : std::sqrt(zqDist2(3, T(W), T(W - d))) / cd;
         if (xy < 2.0 * D && dz / xy > 100.0 && S > 0.8) {
           wallFlg = 2;
           nPos = W;
@@ -198,7 +199,7 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
       }
       const double* Tn = tb.pnt[f + 1].tpntA;
       const double* Cn = tb.pnt[f + 1].cpntA;
-      const double dT = std::sqrt(Dist3Sq(Tf, Tn)), dC = std::sqrt(Dist3Sq(Cf, Cn));
+      const double dT = std::sqrt(zqDist2(3, Tf, Tn)), dC = std::sqrt(zqDist2(3, Cf, Cn));
       if (dT < D || dC < D || (IsBndVtx(tb.typ[f]) && IsBndVtx(tb.typ[f + 1]) && dT < tl.distol)) {
         f = next;
         continue;
@@ -232,7 +233,7 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
           continue;
         }
       }
-      back = f > 0 && Dist3Sq(tb.pnt[f - 1].cpntA, Cf) < 1.0e-16 ? f - 1 : f;
+      back = f > 0 && zqDist2(3, tb.pnt[f - 1].cpntA, Cf) < 1.0e-16 ? f - 1 : f;
     } else {
       int cnt = 0;
       while (f + cnt < N && IsBndVtx(tb.typ[f + cnt]) && tb.onChk[f + cnt] != 5 &&
@@ -244,7 +245,7 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
         f = next;
         continue;
       }
-      if (clean && std::sqrt(Dist3Sq(Tf, tb.pnt[stop].tpntA)) < tl.distol) {
+      if (clean && std::sqrt(zqDist2(3, Tf, tb.pnt[stop].tpntA)) < tl.distol) {
         f = stop + 1;
         continue;
       }
@@ -254,7 +255,7 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
     bool endB = false, endF = false;
     cs = wk.Walk(back, -1, &endB);
     int fw = f < N - 1 ? f + 1 : f;
-    if (fw + 1 < N && Dist3Sq(tb.pnt[fw].cpntA, tb.pnt[fw + 1].cpntA) < 1.0e-16) ++fw;
+    if (fw + 1 < N && zqDist2(3, tb.pnt[fw].cpntA, tb.pnt[fw + 1].cpntA) < 1.0e-16) ++fw;
     ce = wk.Walk(fw, +1, &endF);
     flg[0] = endB ? 1 : 0;
     flg[1] = endF ? 1 : 0;
@@ -265,7 +266,7 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
       const int d = side == 0 ? -1 : 1;
       flg[side] = 1;
       int j = e + d;
-      while (j >= 0 && j < N && Dist3Sq(tb.pnt[j].cpntA, tb.pnt[e].cpntA) <= 1.0e-10) j += d;
+      while (j >= 0 && j < N && zqDist2(3, tb.pnt[j].cpntA, tb.pnt[e].cpntA) <= 1.0e-10) j += d;
       if (j >= 0 && j < N) {
         for (int r = j - d; r >= 0 && r < N; r += d)
           if (!IsBndVtx(tb.typ[r])) flg[side] = 0;
@@ -284,12 +285,12 @@ int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnf
     int nf = (f == N - 1 || tb.inOut[ce] == 1) ? ce + 1 : ce;
     if (nf <= f) nf = f + 1;
     // Keep the extent, chain it to the previous one, or drop it.
-    const bool keep = std::sqrt(Dist3Sq(tb.pnt[cs].tpntA, tb.pnt[ce].tpntA)) > t &&
-                      std::sqrt(Dist3Sq(tb.pnt[cs].cpntA, tb.pnt[ce].cpntA)) > t;
+    const bool keep = std::sqrt(zqDist2(3, tb.pnt[cs].tpntA, tb.pnt[ce].tpntA)) > t &&
+                      std::sqrt(zqDist2(3, tb.pnt[cs].cpntA, tb.pnt[ce].cpntA)) > t;
     if (keep) {
       const int pe = k >= 1 ? ed[k - 1] : -1;
-      if (pe >= 0 && (std::sqrt(Dist3Sq(tb.pnt[pe].tpntA, tb.pnt[cs].tpntA)) < t ||
-                      std::sqrt(Dist3Sq(tb.pnt[pe].cpntA, tb.pnt[cs].cpntA)) < t)) {
+      if (pe >= 0 && (std::sqrt(zqDist2(3, tb.pnt[pe].tpntA, tb.pnt[cs].tpntA)) < t ||
+                      std::sqrt(zqDist2(3, tb.pnt[pe].cpntA, tb.pnt[cs].cpntA)) < t)) {
         ed[k - 1] = ce;
         scnEdgFlg[2 * (k - 1) + 1] = flg[1];
       } else {

@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
@@ -73,7 +74,7 @@ int kvnMUMSub06(const NSkvnfDivTrsLn* lines, const NSkvnfMidGudHd* hdr, const NS
       bool nearGuide = false;
       const NSscnfTrsPntHed* gt = gud.afttrsSP;
       for (int m = 0; gt != nullptr && m < gt->trsPos && !nearGuide; ++m)
-        nearGuide = !(oae::Dist3Sq(t.pntA, gt->trsPntSP[m].pntA) > d2);
+        nearGuide = !(zqDist2(3, t.pntA, gt->trsPntSP[m].pntA) > d2);
       if (nearGuide) continue;
       const bool onY = t.stX == t.edX;
       int io = 0;
@@ -175,7 +176,7 @@ int makeRanges(int dir, NSkvnfUnCutRegion* ucr, const NSscnfTrsPnt* map, int num
   NSkvnfRngJdg judge = [](void* p, const NSscnfTrsPnt* a, const NSscnfTrsPnt* b, int* io) {
     const Ctx& c = *static_cast<Ctx*>(p);
     const double d2 = oae::Distance() * oae::Distance();
-    const double dd = oae::Dist3Sq(a->pntA, b->pntA);
+    const double dd = zqDist2(3, a->pntA, b->pntA);
     if (dd < d2) return 0;
     double jp[3] = {a->pntA[0], a->pntA[1], 0.0};
     jp[c.dir] = 0.5 * (a->pntA[c.dir] + b->pntA[c.dir]);
@@ -240,7 +241,7 @@ int NSkvnMakUcrMD(NSkvnfDivTrsLn* lines, NSkvnfOffAreaDat* oad, NSkvnfMidGudHd* 
     const double d2 = oae::Distance() * oae::Distance();
     int kept = n > 0 ? 1 : 0;
     for (int i = 1; i + 1 < n; ++i) {
-      if (oae::Dist3Sq(pts[i], pts[kept - 1]) >= d2 && oae::Dist3Sq(pts[i], pts[0]) >= d2) {
+      if (zqDist2(3, pts[i], pts[kept - 1]) >= d2 && zqDist2(3, pts[i], pts[0]) >= d2) {
         if (kept != i) std::memcpy(pts[kept], pts[i], sizeof pts[i]);
         ++kept;
       }

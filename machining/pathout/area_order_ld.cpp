@@ -188,7 +188,8 @@ int kvnLDDbg(const NSkvnfDivAreaHd* areas, const NSkvnfSlvPrm* s) {
     int rc = 0;
     for (const NSplbfEltPPts* e = ar.pthpntSP->eltPPtsSP; e != nullptr && rc == 0; e = e->nextSP) {
       if (e->pntsSP == nullptr || e->numPnt < 1) continue;
-      auto* buf = static_cast<double(*)[3]>(BmAllocArea(BDG_ID_NSkvnEdtSeqLD, static_cast<std::int32_t>(sizeof(double[3])) * e->numPnt));
+      auto* buf =
+          static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnEdtSeqLD, e->numPnt, sizeof(double[3])));
       if (buf == nullptr) {
         rc = -99;
         break;

@@ -172,7 +172,7 @@ int kvnESMSub07(int order, int link, NSkvnfDivArea* a) {
 // Work element of a two-point path: a copy of tmpl at position q.
 NSplbfEltPPts* kvnMDWorkElt(const NSplbfEltPPts* tmpl, const double* q) {
   auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(BDG_ID_kvnESMSub00, sizeof(NSplbfEltPPts)));
-  auto* p = static_cast<NSplbfPlyLPnt*>(BmCAllocArea(BDG_ID_kvnESMSub00, 2 * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+  auto* p = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(BDG_ID_kvnESMSub00, 2, sizeof(NSplbfPlyLPnt)));
   if (e == nullptr || p == nullptr) {
     if (e != nullptr) BmFreeArea(e);
     if (p != nullptr) BmFreeArea(p);
@@ -424,8 +424,8 @@ int kvnESMSub03(int order, NSkvnfDivAreaHd* h, NSplbfPthPts* res) {
   BDG_TRACE(BDG_ID_kvnESMSub03, "kvnESMSub03");
   if (h == nullptr || res == nullptr || order < 0 || order > 3) return -1;
   const int n = h->numarea;
-  auto* s1 = static_cast<int*>(BmAllocArea(BDG_ID_kvnESMSub03, static_cast<std::int32_t>(sizeof(int)) * (n + 1)));
-  auto* s2 = static_cast<int*>(BmAllocArea(BDG_ID_kvnESMSub03, static_cast<std::int32_t>(sizeof(int)) * (n + 1)));
+  auto* s1 = static_cast<int*>(BmAllocAry(BDG_ID_kvnESMSub03, n + 1, sizeof(int)));
+  auto* s2 = static_cast<int*>(BmAllocAry(BDG_ID_kvnESMSub03, n + 1, sizeof(int)));
   if (s1 == nullptr || s2 == nullptr) {
     if (s1 != nullptr) BmFreeArea(s1);
     if (s2 != nullptr) BmFreeArea(s2);
@@ -512,9 +512,10 @@ int NSkvnEdtSeqMD(NSkvnfMidGudHd* mdAreas, NSkvnfDivAreaHd* areas, NSplbfPthPts*
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", kMd, -1);
     return -1;
   }
-  auto* work = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnEdtSeqMD, static_cast<std::int32_t>(sizeof(int)) * (maxPath + 1)));
-  KvnMDWalk w{areas, static_cast<KvnMDCand*>(BmAllocArea(BDG_ID_NSkvnEdtSeqMD, static_cast<std::int32_t>(sizeof(KvnMDCand)) * (n + 1))),
-              static_cast<KvnMDCand*>(BmAllocArea(BDG_ID_NSkvnEdtSeqMD, static_cast<std::int32_t>(sizeof(KvnMDCand)) * (n + 1)))};
+  auto* work = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnEdtSeqMD, maxPath + 1, sizeof(int)));
+  KvnMDWalk w{
+      areas, static_cast<KvnMDCand*>(BmAllocAry(BDG_ID_NSkvnEdtSeqMD, n + 1, sizeof(KvnMDCand))),
+      static_cast<KvnMDCand*>(BmAllocAry(BDG_ID_NSkvnEdtSeqMD, n + 1, sizeof(KvnMDCand)))};
   auto release = [&](int ret) {
     const int f[3] = {work != nullptr ? BmFreeArea(work) : 0, w.keys != nullptr ? BmFreeArea(w.keys) : 0,
                       w.cands != nullptr ? BmFreeArea(w.cands) : 0};

@@ -233,7 +233,7 @@ int NSkvnRvsAstGr(NSkvnfCLInfHed* clInf, int basNum, NSkvnfBasGrp* basTbl, int l
   const NSkvnfCLInf& al = clInf->clInfA[kvnCOLast(astTbl[stAst])];
   const int n = basTbl[lastBas].argGrpNo + (bl.preId == al.Id ? 0 : 1);
   if (NSkvnxGudLoopNumA[1] == 1) {
-    void* wrk = BmAllocArea(BDG_ID_NSkvnRvsAstGr, static_cast<std::int32_t>(sizeof(NSkvnfCLTbl)) * astNum);
+    void* wrk = BmAllocAry(BDG_ID_NSkvnRvsAstGr, astNum, sizeof(NSkvnfCLTbl));
     if (wrk == nullptr) {
       if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] Memory Alloc\n", me);
       return -4;

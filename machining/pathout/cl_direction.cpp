@@ -26,7 +26,6 @@ bool unitFrom(const double* a, const double* b, double* u) {
   return true;
 }
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 const double* cp(const NSplbfEltPPts* e, int i) { return e->pntsSP[i].cpntA; }
 
@@ -55,7 +54,7 @@ int kvnJDCSub00(bool snap, const NSplbfEltPPts* bas, int m, int* pos) {
     double fv[3] = {0, 0, 0}, bv[3] = {0, 0, 0};  // zero when the points coincide
     unitFrom(cp(bas, fRef), cp(bas, f), fv);
     unitFrom(cp(bas, bRef), cp(bas, b), bv);
-    const double s = dot3(fv, bv);
+    const double s = zqDot3(fv, bv);
     if (snap) BdgSnpLinF("<%s> sclr:%lf", me, s);
     if (s < 0.0) {
       *pos = fRef;
@@ -99,7 +98,7 @@ int NSkvnChkDirCl(const double* P, const double* A, const double* B, const doubl
   unitFrom(C, D, u);
   unitFrom(P, A, a);
   unitFrom(P, B, b);
-  const double ca = dot3(u, a), cb = dot3(u, b);
+  const double ca = zqDot3(u, a), cb = zqDot3(u, b);
   if (ca < cb) {
     *flgP = 0;
   } else if (ca > cb) {
@@ -175,7 +174,7 @@ int NSkvnJdgDirCL(const NSplbfEltPPts* cl, const NSplbfEltPPts* bas, int* dirFlg
       }
       for (int i = pos + 1; i < m && !haveB; ++i) haveB = !same(J, cp(bas, i)) && unitFrom(J, cp(bas, i), bv);
       for (int i = 0; i < pos && !haveB; ++i) haveB = !same(J, cp(bas, i)) && unitFrom(J, cp(bas, i), bv);
-      *dirFlgP = haveC && haveB && dot3(cv, bv) < 0.0 ? 1 : 0;
+      *dirFlgP = haveC && haveB && zqDot3(cv, bv) < 0.0 ? 1 : 0;
     }
   } else {
     int a = s, b = s + 1;

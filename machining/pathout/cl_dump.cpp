@@ -181,7 +181,7 @@ int kvnGetCLHed(NSkvnfCLInfHed** infP, int h, std::int64_t size, std::int32_t* o
   const std::int64_t bytes = static_cast<std::int64_t>(cap) * sizeof(NSkvnfCLInf);
   if (bytes > INT32_MAX) return -4;
   if (cap > 0) {
-    inf->clInfA = static_cast<NSkvnfCLInf*>(BmAllocArea(kRdUid, static_cast<std::int32_t>(bytes)));
+    inf->clInfA = static_cast<NSkvnfCLInf*>(BmAllocAry(kRdUid, bytes, 1));
     if (inf->clInfA == nullptr) return -4;
     std::memset(inf->clInfA, 0, static_cast<std::size_t>(bytes));
   }
@@ -198,7 +198,7 @@ int kvnGetCLHed(NSkvnfCLInfHed** infP, int h, std::int64_t size, std::int32_t* o
     // The list repeats its count; the rest of the entries still follow.
     const std::int64_t lst = (static_cast<std::int64_t>(k) + 1) * 4;
     if (k < 0 || lst > size - pos - static_cast<std::int64_t>(n - 1 - i) * (kEntSz + 4)) return -8;
-    auto* par = static_cast<std::int32_t*>(BmAllocArea(kRdUid, static_cast<std::int32_t>(lst)));
+    auto* par = static_cast<std::int32_t*>(BmAllocAry(kRdUid, lst, 1));
     if (par == nullptr) return -7;
     inf->clInfA[i].parentP = par;
     if (red(h, static_cast<std::int32_t>(lst), par) != 0) return -8;
@@ -256,7 +256,7 @@ int kvnGetCL(int h, std::int32_t off, std::int64_t size, NSplbfPthPts** pthP,
       return -8;
     }
     if (np == 0) continue;
-    e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocArea(kRdUid, static_cast<std::int32_t>(pb)));
+    e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kRdUid, pb, 1));
     if (e->pntsSP == nullptr) return -7;
     if (red(h, static_cast<std::int32_t>(pb), e->pntsSP) != 0) return -8;
     e->numPnt = np;

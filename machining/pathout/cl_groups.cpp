@@ -33,7 +33,7 @@ int kvnCOCutWay() {
 int kvnMBGSub03(int n, NSkvnfBasGrp** out) {
   BDG_TRACE(BDG_ID_kvnMBGSub03, "kvnMBGSub03");
   auto* t = static_cast<NSkvnfBasGrp*>(
-      BmAllocArea(BDG_ID_kvnMBGSub03, static_cast<std::int32_t>(sizeof(NSkvnfBasGrp)) * std::max(n, 1)));
+      BmAllocAry(BDG_ID_kvnMBGSub03, std::max(n, 1), sizeof(NSkvnfBasGrp)));
   if (t == nullptr) return -1;
   for (int i = 0; i < std::max(n, 1); ++i) NSkvnIniBasGrp(&t[i]);
   *out = t;
@@ -41,7 +41,7 @@ int kvnMBGSub03(int n, NSkvnfBasGrp** out) {
 }
 
 int* kvnCOInts(int n) {
-  return static_cast<int*>(BmAllocArea(BDG_ID_kvnMBGSub00, static_cast<std::int32_t>(sizeof(int)) * std::max(n, 1)));
+  return static_cast<int*>(BmAllocAry(BDG_ID_kvnMBGSub00, std::max(n, 1), sizeof(int)));
 }
 
 // Makes the groups: each root CL with the chain of CL that continue it until
@@ -92,7 +92,7 @@ int kvnMBGSub00(NSkvnfCLInfHed* h, int* numP, NSkvnfBasGrp** tblP) {
         if (h->clInfA[nx].divFlg == 1) break;
       }
     }
-    t[b].clIdxA = static_cast<int*>(BmAllocArea(BDG_ID_kvnMBGSub00, static_cast<std::int32_t>(sizeof(int)) * cnt));
+    t[b].clIdxA = static_cast<int*>(BmAllocAry(BDG_ID_kvnMBGSub00, cnt, sizeof(int)));
     if (t[b].clIdxA == nullptr) {
       BmFreeArea(wrk);
       kvnCOFreGrp(b, t);
@@ -312,7 +312,7 @@ int NSkvnUniNinGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int sid
   for (int g = 0; g < grpNum; ++g) {
     NSkvnfBasGrp& G = grpA[g];
     if (G.rootA == nullptr) {
-      G.rootA = static_cast<int*>(BmAllocArea(BDG_ID_NSkvnUniNinGr, static_cast<std::int32_t>(sizeof(int)) * grpNum));
+      G.rootA = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnUniNinGr, grpNum, sizeof(int)));
       if (G.rootA == nullptr) {
         if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] Memory Alloc status = %d\n", me, 0);
         return -2;
@@ -892,7 +892,7 @@ int NSkvnUniBasGr(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA, int tbl
     }
   }
   auto* cand = static_cast<NSkvnfGrpCand*>(
-      BmAllocArea(BDG_ID_NSkvnUniBasGr, static_cast<std::int32_t>(sizeof(NSkvnfGrpCand)) * grpNum));
+      BmAllocAry(BDG_ID_NSkvnUniBasGr, grpNum, sizeof(NSkvnfGrpCand)));
   if (cand == nullptr) {
     kvnCOInpErr(me);
     return -1;

@@ -20,7 +20,7 @@ constexpr const char* kGd = "NSkvnEdtSeqGd";
 
 template <typename T>
 T* kvnGTAlloc(std::int32_t uid, int n) {
-  return static_cast<T*>(BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(T)) * (n > 0 ? n : 1)));
+  return static_cast<T*>(BmCAllocAry(uid, n > 0 ? n : 1, sizeof(T)));
 }
 
 double kvnGTDst2(const double* a, const double* b) {

@@ -81,7 +81,7 @@ int kvnESBSub00(const NSkvnfCLInfHed* h, int num, const NSkvnfBasGrp* t, int key
   int cnt = 0;
   for (int i = 0; i < h->numCL; ++i) cnt += h->clInfA[i].clGrp == key ? 1 : 0;
   auto* tbl = static_cast<NSkvnfCLTbl*>(
-      BmAllocArea(BDG_ID_kvnESBSub00, static_cast<std::int32_t>(sizeof(NSkvnfCLTbl)) * std::max(cnt, 1)));
+      BmAllocAry(BDG_ID_kvnESBSub00, std::max(cnt, 1), sizeof(NSkvnfCLTbl)));
   if (tbl == nullptr) return -1;
   int k = 0;
   for (int g = 0; g < num; ++g) {

@@ -117,7 +117,7 @@ int NSkvnEdtCLPic(const int* iofA, NSplbfPthPts* hdr, NSkvnfCLInfHed* clInf) {
     return -1;
   }
   const int n = hdr->numEltPPts;
-  auto* work = static_cast<int*>(BmCAllocArea(BDG_ID_NSkvnEdtCLPic, static_cast<std::int32_t>(sizeof(int)) * (n > 0 ? n : 1)));
+  auto* work = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnEdtCLPic, n > 0 ? n : 1, sizeof(int)));
   if (work == nullptr) {
     std::printf("\n[%s] ERROR(%d): Memory Alloc\n", kPic, -2);
     return BdgFail(-2);

@@ -66,7 +66,7 @@ int NSkvnSrtCLPnt(NSplbfEltPPts* elt, const double* nearPnt, int a, double d) {
   }
   const int m = same ? n : n + 1;
   auto* nw = static_cast<NSplbfPlyLPnt*>(
-      BmAllocArea(BDG_ID_NSkvnSrtCLPnt, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * m));
+      BmAllocAry(BDG_ID_NSkvnSrtCLPnt, m, sizeof(NSplbfPlyLPnt)));
   if (nw == nullptr) {
     std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", kName, NSkvnxCLNo);
     return BdgFail(-2);

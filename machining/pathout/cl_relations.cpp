@@ -21,7 +21,7 @@ int kvnHRCSub01(NSkvnfCLInfHed* h, int v, int n) {
   if (kvnCOHasPrn(c)) {
     const int cnt = c.parentP[0] + 1;
     auto* l = static_cast<std::int32_t*>(
-        BmReallocArea(c.parentP, static_cast<std::int32_t>(sizeof(std::int32_t)) * (cnt + 1)));
+        BmReallocAry(c.parentP, cnt + 1, sizeof(std::int32_t)));
     if (l == nullptr) return -1;
     l[0] = cnt;
     l[cnt] = v;
@@ -29,7 +29,7 @@ int kvnHRCSub01(NSkvnfCLInfHed* h, int v, int n) {
     return 0;
   }
   auto* l = static_cast<std::int32_t*>(
-      BmAllocArea(BDG_ID_kvnHRCSub01, static_cast<std::int32_t>(sizeof(std::int32_t)) * 3));
+      BmAllocAry(BDG_ID_kvnHRCSub01, 3, sizeof(std::int32_t)));
   if (l == nullptr) return -1;
   if (c.parentP != nullptr) BmFreeArea(c.parentP);  // an empty list
   l[0] = 2;
@@ -170,7 +170,7 @@ int NSkvnMakRltIn(NSkvnfCLInfHed* clInf, int grpNum, NSkvnfBasGrp* grpA) {
       NSkvnfBasGrp& P = grpA[pg];
       if (P.incA == nullptr) {
         P.incA = static_cast<int*>(
-            BmAllocArea(BDG_ID_NSkvnMakRltIn, static_cast<std::int32_t>(sizeof(int)) * grpNum));
+            BmAllocAry(BDG_ID_NSkvnMakRltIn, grpNum, sizeof(int)));
         if (P.incA == nullptr) return -1;
         P.incNum = 0;
       }

@@ -52,8 +52,7 @@ int kvnSOLSub00(NSkvnfCLInfHed* clInf) {
   }
   if (n == 0) return 0;
   auto* nw = static_cast<NSkvnfCLInf*>(
-      BmAllocArea(BDG_ID_kvnSOLSub00,
-                  static_cast<std::int32_t>(sizeof(NSkvnfCLInf)) * std::max(clInf->maxCL, n)));
+      BmAllocAry(BDG_ID_kvnSOLSub00, std::max(clInf->maxCL, n), sizeof(NSkvnfCLInf)));
   if (nw == nullptr) return -2;
   for (int i = 0; i < n; ++i) {
     clInf->clInfA[i].mark = 0;
@@ -206,8 +205,8 @@ int NSkvnSrtCLTbl(NSkvnfCLInfHed* clInf, int tblType, int grpNum, NSkvnfBasGrp* 
   } else if (way == 1 || ex1Both) {
     kvnSrtStb(tblA, tblNum, base ? kvnSCTSub03 : kvnSCTSub05);
   } else if (tblNum > 0) {
-    auto* wrk = static_cast<NSkvnfCLTbl*>(BmAllocArea(
-        BDG_ID_NSkvnSrtCLTbl, static_cast<std::int32_t>(sizeof(NSkvnfCLTbl)) * tblNum));
+    auto* wrk =
+        static_cast<NSkvnfCLTbl*>(BmAllocAry(BDG_ID_NSkvnSrtCLTbl, tblNum, sizeof(NSkvnfCLTbl)));
     if (wrk == nullptr) {
       if (NSkvnxDbgMode == 0) std::printf("\n[%s ERROR] Memory Alloc\n", "NSkvnSrtCLTbl");
       return BdgFail(-3);

@@ -74,7 +74,7 @@ void omAppend(NSplbfPthPts* pth, NSplbfEltPPts** tailP, NSplbfEltPPts* e) {
 // then the portions, their points and the array are all released.
 NSplbfEltPPts** omOwnPortions(std::int32_t uid, int n, NSplbfEltPPts* prt) {
   auto** own = static_cast<NSplbfEltPPts**>(
-      BmCAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfEltPPts*)) * n));
+      BmCAllocAry(uid, n, sizeof(NSplbfEltPPts*)));
   bool ok = own != nullptr;
   for (int p = 0; p < n && ok; ++p) {
     own[p] = static_cast<NSplbfEltPPts*>(BmAllocArea(uid, sizeof(NSplbfEltPPts)));
@@ -100,7 +100,7 @@ int omDivide(std::int32_t uid, NSplbfPthPts* pth, bool stored, bool snap) {
   int n = 0;
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) ++n;
   auto** arr = static_cast<NSplbfEltPPts**>(
-      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(NSplbfEltPPts*)) * (n < 1 ? 1 : n)));
+      BmAllocAry(uid, n < 1 ? 1 : n, sizeof(NSplbfEltPPts*)));
   if (arr == nullptr) return omErr("Memory Alloc", 0, -7, true);
   int k = 0;
   for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) arr[k++] = e;
@@ -158,7 +158,7 @@ int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool sn
   const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const int n = pth->numEltPPts;
   auto* ids = static_cast<std::int32_t*>(
-      BmAllocArea(uid, static_cast<std::int32_t>(sizeof(std::int32_t)) * (n < 1 ? 1 : n)));
+      BmAllocAry(uid, n < 1 ? 1 : n, sizeof(std::int32_t)));
   if (ids == nullptr) return omErr("Memory Alloc", 0, -7, true);
   constexpr double kBig = std::numeric_limits<double>::max();
   double box[6] = {kBig, -kBig, kBig, -kBig, kBig, -kBig};

@@ -10,13 +10,13 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 const double* kvnPfC(const NSplbfEltPPts* e, int i) { return e->pntsSP[i].cpntA; }
 
@@ -32,7 +32,7 @@ void kvnPfMix(const double* a, const double* b, double h, double* out) {
 }
 // Raised-cosine weight of cur at the walked length s of eldist: 1 at the
 // start (on cur), 0 at the end (on next).
-double kvnPfWgt(double s, double eldist) { return 0.5 * (1.0 + std::cos(kPi * s / eldist)); }
+double kvnPfWgt(double s, double eldist) { return 0.5 * (1.0 + std::cos(kZPi * s / eldist)); }
 
 // The next point index of a closed point line (wrapping after the last).
 int kvnPfNxt(const NSplbfEltPPts* e, int j) { return j + 1 > e->numPnt - 1 ? 0 : j + 1; }
@@ -65,7 +65,7 @@ bool kvnPfRoom(KvnPfArr* a, int need, int grow) {
   if (need <= a->cap) return true;
   const int cap = need + grow;
   auto* q = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnCrePfd18, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * cap));
+      BmCAllocAry(BDG_ID_NSkvnCrePfd18, cap, sizeof(NSplbfPlyLPnt)));
   if (q == nullptr) return false;
   if (a->p != nullptr) {
     std::memcpy(q, a->p, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(a->n));
@@ -199,7 +199,7 @@ int kvnPfDivide(KvnPfArr* a, double lpitch, double t, const double* tolA) {
 int NSkvnSePfCre(const double* S, const double* E, int* numPntP, NSplbfPlyLPnt** pntAP) {
   BDG_TRACE(BDG_ID_NSkvnSePfCre, "NSkvnSePfCre");
   auto* p = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnSePfCre, 2 * static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt))));
+      BmCAllocAry(BDG_ID_NSkvnSePfCre, 2, sizeof(NSplbfPlyLPnt)));
   if (p == nullptr) {
     std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", "NSkvnSePfCre", NSkvnxCLNo);
     return -1;
@@ -437,7 +437,7 @@ int NSkvnCrePfd11(NSplbfEltPPts* cur, NSplbfEltPPts* next, const double* S, cons
   if (ret < 0) return BdgFail(-3);
   if (ret == 2) return 2;
   auto* out = static_cast<NSplbfPlyLPnt*>(
-      BmCAllocArea(BDG_ID_NSkvnCrePfd11, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * num));
+      BmCAllocAry(BDG_ID_NSkvnCrePfd11, num, sizeof(NSplbfPlyLPnt)));
   if (out == nullptr) {
     BmFreeArea(crv);
     return BdgFail(-5);

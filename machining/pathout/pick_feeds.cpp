@@ -124,7 +124,7 @@ int kvnKPSmo(const KvnPicSet& s, NSplbfEltPPts* cur, NSplbfEltPPts* next, int eS
     copy = *cur;
     copy.nextSP = nullptr;
     copy.pntsSP = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(BDG_ID_NSkvnPicFdCre, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * cur->numPnt));
+        BmAllocAry(BDG_ID_NSkvnPicFdCre, cur->numPnt, sizeof(NSplbfPlyLPnt)));
     if (copy.pntsSP == nullptr) return -2;
     std::memcpy(copy.pntsSP, cur->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(cur->numPnt));
     double Q[3];
@@ -232,7 +232,7 @@ int NSkvnPicFdCre(const NSprmfPicFed* picSP, NSkvnfCalCnd* cal, NSplbfPthPts* pt
   s.snap = snap;
   if (snap) BdgSnpLinF("lpitch = %10.5f", s.lpitch);
   auto* dat = static_cast<NSkvnfPicFdDat*>(
-      BmCAllocArea(BDG_ID_NSkvnPicFdCre, static_cast<std::int32_t>(sizeof(NSkvnfPicFdDat)) * (n - 1)));
+      BmCAllocAry(BDG_ID_NSkvnPicFdCre, n - 1, sizeof(NSkvnfPicFdDat)));
   if (dat == nullptr) return -1;
   *numP = n - 1;
   *datP = dat;
@@ -346,7 +346,7 @@ int NSkvnKvnPic(const int* iofA, int mode, const NSprmfPicFed* picSP, NScmnfTarS
   int st = 0;
   if (nprj > 0) {
     auto* prj = static_cast<NSplbfPlyLPnt*>(
-        BmAllocArea(BDG_ID_NSkvnKvnPic, static_cast<std::int32_t>(sizeof(NSplbfPlyLPnt)) * nprj));
+        BmAllocAry(BDG_ID_NSkvnKvnPic, nprj, sizeof(NSplbfPlyLPnt)));
     if (prj == nullptr) {
       st = -6;
     } else {

@@ -67,7 +67,7 @@ int kvnIB1Sub02(int a, int b, int kind, NSkvnfCLPtInf* end, int numclp, int* roo
                 NSkvnfHekPnt** ary) {
   if (*ary == nullptr) {
     *room = 1 + numclp / 100;
-    const int size = *room * static_cast<int>(sizeof(NSkvnfHekPnt));
+    const int size = BmArySize(*room, sizeof(NSkvnfHekPnt));
     *ary = static_cast<NSkvnfHekPnt*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, size));
     if (*ary == nullptr) {
       std::printf("BmAllocArea() return NULL ( Request Size: %d )\n", size);
@@ -76,7 +76,7 @@ int kvnIB1Sub02(int a, int b, int kind, NSkvnfCLPtInf* end, int numclp, int* roo
       return -1;
     }
   } else if (*num >= *room) {
-    const int size = (*room + 10) * static_cast<int>(sizeof(NSkvnfHekPnt));
+    const int size = BmArySize(*room + 10, sizeof(NSkvnfHekPnt));
     auto* grown = static_cast<NSkvnfHekPnt*>(BmReallocArea(*ary, size));
     if (grown == nullptr) {
       std::printf("BmAllocArea() return NULL ( Request Size: %d )\n", size);
@@ -236,7 +236,7 @@ int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP) {
   *aryP = nullptr;
   int room = 10;
   auto* ary = static_cast<NSkvnfHekPnt*>(
-      BmAllocArea(BDG_ID_NSkvnSrhHekPT, room * static_cast<int>(sizeof(NSkvnfHekPnt))));
+      BmAllocAry(BDG_ID_NSkvnSrhHekPT, room, sizeof(NSkvnfHekPnt)));
   if (ary == nullptr) {
     std::printf("\n[%s ERROR(%d)] Memory Alloc, memSize=%d, (*hekNumP)=%d\n", me, -2, 10, 0);
     return -2;
@@ -250,7 +250,7 @@ int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP) {
         if (!Cand(*ends[kind])) continue;
         if (num >= room) {
           auto* grown = static_cast<NSkvnfHekPnt*>(
-              BmReallocArea(ary, (room + 10) * static_cast<int>(sizeof(NSkvnfHekPnt))));
+              BmReallocAry(ary, room + 10, sizeof(NSkvnfHekPnt)));
           if (grown == nullptr) {
             std::printf("\n[%s ERROR(%d)] Memory Realloc, memSize=%d, (*hekNumP)=%d\n", me, -3,
                         room, num);
@@ -270,7 +270,7 @@ int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP) {
   }
   if (num != room) {
     auto* exact = static_cast<NSkvnfHekPnt*>(
-        BmReallocArea(ary, num * static_cast<int>(sizeof(NSkvnfHekPnt))));
+        BmReallocAry(ary, num, sizeof(NSkvnfHekPnt)));
     if (exact == nullptr) {
       std::printf("\n[%s ERROR(%d)] Memory Realloc, memSize=%d, (*hekNumP)=%d\n", me, -4, room, num);
       BmFreeArea(ary);

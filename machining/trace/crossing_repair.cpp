@@ -355,7 +355,7 @@ int kvnCCCSub01(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, int* repP) {
     return 0;
   }
   auto* par = static_cast<NSkvnfCLPoint**>(
-      BmAllocArea(BDG_ID_NSkvnChkCrsCL, (n + 1) * static_cast<int>(sizeof(NSkvnfCLPoint*))));
+      BmAllocAry(BDG_ID_NSkvnChkCrsCL, n + 1, sizeof(NSkvnfCLPoint*)));
   if (par == nullptr) {
     BmFreeArea(ends);
     return fail(-3);

@@ -346,7 +346,7 @@ int NSkvnJdgCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t1,
   }
   if (onLast == 0) return 0;
   // The CL that clipped each line's points, in chain order.
-  const int idBytes = 2 * onLast * static_cast<int>(sizeof(std::int32_t));
+  const int idBytes = BmArySize(2 * static_cast<std::int64_t>(onLast), sizeof(std::int32_t));
   auto* idA = static_cast<std::int32_t*>(BmAllocArea(BDG_ID_NSkvnJdgCntTL, idBytes));
   if (idA == nullptr) {
     std::printf("\n[%s ERROR] BmAllocArea() return NULL ( Request Size: %d )\n", me, idBytes);
@@ -463,8 +463,8 @@ int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr
   // One block of the memory manager holds the three lists: the CL points
   // of the ends, the segments of the block and the candidates.
   const int room = n > 0 ? n : 1;
-  auto* lists = static_cast<NSkvnfCLPoint**>(
-      BmAllocArea(BDG_ID_NSkvnGetTrsLN, 3 * room * static_cast<int>(sizeof(NSkvnfCLPoint*))));
+  auto* lists = static_cast<NSkvnfCLPoint**>(BmAllocAry(
+      BDG_ID_NSkvnGetTrsLN, 3 * static_cast<std::int64_t>(room), sizeof(NSkvnfCLPoint*)));
   if (lists == nullptr) {
     if (ends != nullptr) BmFreeArea(ends);
     std::printf("%s ERROR BmAllocArea() return NULL ( Request Size: %d ) (%d)\n", "kvnGetTrLin",

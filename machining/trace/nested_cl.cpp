@@ -115,7 +115,7 @@ int kvnCTCSub03(int /*dbg*/, const NSkvnfCLData* cl, double (**polyP)[3], int* n
   *numP = 0;
   const int room = cl->numclp > 0 ? cl->numclp : 1;
   auto* poly = static_cast<double(*)[3]>(
-      BmAllocArea(BDG_ID_NSkvnChkTrsCL, room * static_cast<int>(sizeof(double[3]))));
+      BmAllocAry(BDG_ID_NSkvnChkTrsCL, room, sizeof(double[3])));
   if (poly == nullptr) return -1;
   const double tol = Tol();
   int n = 0;

@@ -19,8 +19,8 @@ using Rng = NSkvnfScnRng;
 
 // Bytes of n ranges, or -1 when they do not fit an int32 size.
 std::int32_t bytes(std::int64_t n) {
-  const std::int64_t b = n * kSz;
-  return n > 0 && b <= INT32_MAX ? static_cast<std::int32_t>(b) : -1;
+  const std::int32_t b = BmArySize(n, kSz);
+  return b > 0 ? b : -1;
 }
 
 // The main array's checks shared by the operations: -1 count not above 0,

@@ -34,7 +34,7 @@ int kvnDelScnRng(NSkvnfUnCutRng* scn, int idx) {
   scn->numRng = n - 1;
   // When the shrink fails the range is still gone: the larger array keeps
   // the remaining ranges in order.
-  void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * (n - 1));
+  void* s = BmReallocAry(r, n - 1, sizeof *r);
   if (s != nullptr) scn->rngSP = r = static_cast<Rng*>(s);
   for (int i = 0; i < scn->numRng; ++i) r[i].clpStS.no = r[i].clpEdS.no = i;
   return s == nullptr ? -1 : 0;

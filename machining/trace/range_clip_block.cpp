@@ -78,7 +78,7 @@ int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfS
   trs::DbgPre(pre, me);
   const std::int64_t bytes = static_cast<std::int64_t>(n) * 4;
   auto* flg = n > 0 && bytes <= INT32_MAX
-                  ? static_cast<std::int32_t*>(BmAllocArea(78154, static_cast<std::int32_t>(bytes)))
+                  ? static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), bytes, 1))
                   : nullptr;
   if (flg == nullptr) {
     std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", me,

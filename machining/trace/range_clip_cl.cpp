@@ -68,7 +68,7 @@ int kvnCRCSub00(int clNo, int* cnt, NSkvnfScnRng** ary, int rngNo, int seg, int 
   const std::int64_t total = static_cast<std::int64_t>(*cnt) + m;
   const std::int64_t bytes = total * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
   auto* a = bytes <= INT32_MAX
-                ? static_cast<NSkvnfScnRng*>(BmAllocArea(78155, static_cast<std::int32_t>(bytes)))
+                ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1))
                 : nullptr;
   if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
   for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];

@@ -20,7 +20,7 @@ int splitAt(NSkvnfUnCutRng* scn, int j) {
   const std::int64_t n = static_cast<std::int64_t>(scn->numRng) + 1;
   const std::int64_t bytes = n * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
   auto* a = bytes <= INT32_MAX
-                ? static_cast<NSkvnfScnRng*>(BmAllocArea(kUid, static_cast<std::int32_t>(bytes)))
+                ? static_cast<NSkvnfScnRng*>(BmAllocAry(kUid, bytes, 1))
                 : nullptr;
   if (a == nullptr) {
     std::printf("\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",

@@ -77,7 +77,7 @@ int NSkvnAddScnRG(NSkvnfUnCutRng* scn, int k) {
   std::memmove(&r[k + 1], &r[k + 2], static_cast<std::size_t>(n - k - 2) * sizeof *r);
   scn->numRng = n - 1;
   // A failed shrink keeps the larger array: the ranges in it stay valid.
-  void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * scn->numRng);
+  void* s = BmReallocAry(r, scn->numRng, sizeof *r);
   if (s != nullptr) scn->rngSP = r = static_cast<NSkvnfScnRng*>(s);
   for (int i = 0; i < scn->numRng; ++i) r[i].clpStS.no = r[i].clpEdS.no = i;
   return 0;

@@ -221,7 +221,7 @@ int kvnCU0Sub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfUnCutRng* scn, int fam, i
   for (int i = a; i < n0 - 1; ++i) --r[i].clpStS.no, --r[i].clpEdS.no;
   scn->numRng = n0 - 1;
   // A failed shrink keeps the larger array.
-  if (void* s = BmReallocArea(r, static_cast<std::int32_t>(sizeof *r) * scn->numRng); s != nullptr)
+  if (void* s = BmReallocAry(r, scn->numRng, sizeof *r); s != nullptr)
     scn->rngSP = static_cast<Rng*>(s);
   return 0;
 }

@@ -63,7 +63,7 @@ int kvnStkScnBD(std::int32_t* num, NSkvnfCLPtInf** list, NSkvnfCLPtInf end) {
     *num = 0;
   } else {
     if (*num >= INT32_MAX / kSz - 1) return -2;
-    void* g = BmReallocArea(*list, (*num + 1) * kSz);
+    void* g = BmReallocAry(*list, *num + 1, kSz);
     if (g == nullptr) return -2;
     *list = static_cast<NSkvnfCLPtInf*>(g);
   }

@@ -41,8 +41,8 @@ int kvnGTPSub01(std::int32_t* cap, int* num, NSkvnfCLPtInf** ary, const NSkvnfCL
     constexpr std::int32_t kSz = static_cast<std::int32_t>(sizeof(NSkvnfCLPtInf));
     const std::int64_t bytes = static_cast<std::int64_t>(*cap + kStep) * kSz;
     void* g = bytes > INT32_MAX ? nullptr
-              : *ary == nullptr ? BmAllocArea(kLstUid, static_cast<std::int32_t>(bytes))
-                                : BmReallocArea(*ary, static_cast<std::int32_t>(bytes));
+              : *ary == nullptr ? BmAllocAry(kLstUid, bytes, 1)
+                                : BmReallocAry(*ary, bytes, 1);
     if (g == nullptr) {
       std::printf("BmAllocArea() return NULL ( Request Size: %d )\n",
                   static_cast<int>(bytes > INT32_MAX ? -1 : bytes));

@@ -67,8 +67,8 @@ int kvnExpScnRng(int kind, std::int32_t* cnt, NSkvnfScnRng** rng) {
   const std::int64_t bytes = (static_cast<std::int64_t>(*cnt) + 1) * sizeof(NSkvnfScnRng);
   if (bytes > INT32_MAX) return -2;
   auto* a =
-      static_cast<NSkvnfScnRng*>(*cnt == 0 ? BmAllocArea(kUid, static_cast<std::int32_t>(bytes))
-                                           : BmReallocArea(*rng, static_cast<std::int32_t>(bytes)));
+      static_cast<NSkvnfScnRng*>(*cnt == 0 ? BmAllocAry(kUid, bytes, 1)
+                                           : BmReallocAry(*rng, bytes, 1));
   if (a == nullptr) return -2;
   *rng = a;
   NSkvnfScnRng* r = &a[*cnt];
@@ -174,7 +174,7 @@ int kvnCSCSub06(std::int32_t* cnt, NSkvnfScnRng** rng) {
     return BmFreeArea(a) == 0 ? 0 : -1;
   }
   auto* s = static_cast<NSkvnfScnRng*>(
-      BmReallocArea(a, n * static_cast<std::int32_t>(sizeof(NSkvnfScnRng))));
+      BmReallocAry(a, n, sizeof(NSkvnfScnRng)));
   if (s == nullptr) return -1;
   *rng = s;
   return 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/bdg.h"
+#include "kernel/base/zgeom.h"
 #include "machining/trace/nskvn_trs.h"
 
 namespace {
@@ -13,8 +14,6 @@ using V3 = double[3];
 
 constexpr double kTiny = 1.0e-14;
 
-double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double len(const double* a) { return std::sqrt(dot(a, a)); }
 void sub(const double* a, const double* b, double* r) {
   for (int k = 0; k < 3; ++k) r[k] = a[k] - b[k];
 }
@@ -24,15 +23,14 @@ void along(const double* p, double s, const double* u, double* r) {
 }
 // Unit vector of v; the zero vector for a vector shorter than 1e-14.
 double unit(const double* v, double* u) {
-  const double l = len(v);
+  const double l = zqLen3(v);
   for (int k = 0; k < 3; ++k) u[k] = l < kTiny ? 0.0 : v[k] / l;
   return l < kTiny ? 0.0 : l;
 }
 double clamp1(double c) { return c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c); }
-double dist(const double* a, const double* b) {
-  V3 d;
-  sub(a, b, d);
-  const double l = len(d);
+// |a - b|, 0 below 1e-14.
+double distOrZero(const double* a, const double* b) {
+  const double l = zqDist3(a, b);
   return l < kTiny ? 0.0 : l;
 }
 
@@ -77,7 +75,7 @@ void cylFrame(const Cyl& c, const double* p, double* cs, double* a, double* r) {
   V3 v, uv;
   sub(p, c.A, v);
   const double lv = unit(v, uv);
-  *cs = clamp1(dot(uv, c.w));
+  *cs = clamp1(zqDot3(uv, c.w));
   *a = *cs * lv;
   *r = lv * std::sqrt(1.0 - *cs * *cs);
 }
@@ -99,7 +97,7 @@ int kvnXCLSub00(const double* X, int n, const double* P, double d) {
   if (n != 1) return -1;
   V3 v;
   sub(X, P, v);
-  return dot(v, v) <= d * d ? 1 : 0;
+  return zqDot3(v, v) <= d * d ? 1 : 0;
 }
 
 }  // namespace
@@ -139,8 +137,8 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
     if (snap) BdgSnpLinF("status = %d", -1);
     return -1;
   }
-  const double dS = dist(C, S);
-  const double dE = dist(C, E);
+  const double dS = distOrZero(C, S);
+  const double dE = distOrZero(C, E);
   auto cls = [&](double dd) { return dd > R + tol ? kOut : (dd < R - tol ? kIn : kOn); };
   const int sp = cls(dS), ep = cls(dE);
   if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, done(ans);
@@ -152,30 +150,30 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
   V3 cs, ucs;
   sub(C, S, cs);
   unit(cs, ucs);
-  const double c = clamp1(dot(u, ucs));
+  const double c = clamp1(zqDot3(u, ucs));
   const double h = dS * std::sqrt(1.0 - c * c);
   V3 F;
   along(S, dS * c, u, F);
   V3 fs;
   sub(F, S, fs);
-  const double lf = dist(F, S);
+  const double lf = distOrZero(F, S);
   if (h > R + tol) return ans.status = 0, done(ans);
   if (h >= R) {
     if (sp == kOn) return ansAdd(&ans, S, 0.0), ans.status = 3, done(ans);
     if (ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 3, done(ans);
-    if (dot(fs, u) > 0.0 && lf < l) return ansAdd(&ans, F, lf / l), ans.status = 3, done(ans);
+    if (zqDot3(fs, u) > 0.0 && lf < l) return ansAdd(&ans, F, lf / l), ans.status = 3, done(ans);
     return ans.status = 0, done(ans);
   }
   const double U = std::sqrt(R * R - h * h);
   V3 X1, X2;
   along(F, -U, u, X1);
   along(F, U, u, X2);
-  const double l1 = dist(X1, S), l2 = dist(X2, S);
+  const double l1 = distOrZero(X1, S), l2 = distOrZero(X2, S);
   if (sp == kIn) return ansAdd(&ans, X2, l2 / l), ans.status = 2, done(ans);
   if (sp == kOn && ep == kOut) {
     V3 x2s;
     sub(X2, S, x2s);
-    if (l2 > tol && dot(x2s, u) > 0.0) {
+    if (l2 > tol && zqDot3(x2s, u) > 0.0) {
       ansAdd(&ans, S, 0.0), ansAdd(&ans, X2, l2 / l), ans.status = 2;
     } else {
       ansAdd(&ans, S, 0.0), ans.status = 3;
@@ -196,8 +194,8 @@ int NSkvnXptSphln(const double* sphCptS, double sphRad, const double* linSptS,
     sub(F, E, fe);
     unit(fs, ufs);
     unit(fe, ufe);
-    if (!(dot(ufs, u) > 0.0 && dot(ufe, u) < 0.0)) return ans.status = 0, done(ans);
-    if (dist(X1, X2) > tol) {
+    if (!(zqDot3(ufs, u) > 0.0 && zqDot3(ufe, u) < 0.0)) return ans.status = 0, done(ans);
+    if (distOrZero(X1, X2) > tol) {
       ansAdd(&ans, X1, l1 / l), ansAdd(&ans, X2, l2 / l), ans.status = 2;
     } else {
       ansAdd(&ans, X1, l1 / l), ans.status = 3;
@@ -307,17 +305,17 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   const double* B = cylEptS;
   const double* w = cy.w;
 
-  const double c = clamp1(dot(u, w));
+  const double c = clamp1(zqDot3(u, w));
   double cosS, as, rS, cosE, ae, rE;
   cylFrame(cy, S, &cosS, &as, &rS);
   cylFrame(cy, E, &cosE, &ae, &rE);
   V3 sb, usb, eb, ueb;
   sub(S, B, sb);
   const double lsb = unit(sb, usb);
-  const double prodes = dot(usb, w);
+  const double prodes = zqDot3(usb, w);
   sub(E, B, eb);
   unit(eb, ueb);
-  const double prodee = dot(ueb, w);
+  const double prodee = zqDot3(ueb, w);
   const int sp = cylClass(cy, as, rS), ep = cylClass(cy, ae, rE);
 
   Answer ans;
@@ -362,7 +360,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
       V3 q, qa;
       along(S, c > 0.0 ? -as : as, u, q);
       sub(A, q, qa);
-      dd = len(qa);
+      dd = zqLen3(qa);
     }
     if (c > 0.0) {
       cylParallel(dd, as, ae, L, R, tol, l, &ans, S, u);
@@ -382,15 +380,15 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   if (std::fabs(c) < 1.0e-8) {  // across the axis
     V3 as_;
     sub(A, S, as_);
-    const double t0 = dot(as_, u);
+    const double t0 = zqDot3(as_, u);
     V3 F;
     along(S, t0, u, F);
-    const double h = std::fabs(dot(sa, n));
+    const double h = std::fabs(zqDot3(sa, n));
     const double k = std::sqrt(std::fabs(R * R - h * h));
     V3 Xm, Xp;
     along(F, -k, u, Xm);
     along(F, k, u, Xp);
-    auto addX = [&](const double* X) { ansAdd(&ans, X, dist(X, S) / l); };
+    auto addX = [&](const double* X) { ansAdd(&ans, X, distOrZero(X, S) / l); };
     auto bothOut = [&] {
       ansClear(&ans, 0);
       if (h > R + tol) return;
@@ -398,13 +396,13 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
         V3 fs, ufs;
         sub(F, S, fs);
         unit(fs, ufs);
-        if (dot(ufs, u) > 0.0 && dist(F, S) < l) addX(F), ans.status = 3;
+        if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
         return;
       }
       V3 xs, uxs;
       sub(Xm, S, xs);
       unit(xs, uxs);
-      if (dot(uxs, u) > 0.0 && dist(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
+      if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
     };
     if (as < -tol || as > L + tol) {
       ansClear(&ans, 0);
@@ -445,7 +443,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   }
 
   // Oblique to the axis.
-  const double dn = dot(sa, n);
+  const double dn = zqDot3(sa, n);
   if (std::fabs(dn) > R) {
     ansClear(&ans, 0);
     if (sp == kOn) {
@@ -473,7 +471,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     // Q + s u meets A + t w: t from the nearest points of the two lines.
     V3 qa;
     sub(Q, A, qa);
-    const double dd = dot(u, qa), ff = dot(w, qa);
+    const double dd = zqDot3(u, qa), ff = zqDot3(w, qa);
     const double tg = (ff - c * dd) / (1.0 - c * c);
     V3 G;
     along(A, tg, w, G);
@@ -484,21 +482,21 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
       const double ax = tg + sgn * k * c / sn;
       V3 xs;
       sub(X, S, xs);
-      const double s = dot(xs, u);
-      if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, dist(X, S) / l);
+      const double s = zqDot3(xs, u);
+      if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, distOrZero(X, S) / l);
     }
   }
   if (cosS * cosE <= 0.0) {
     const double s = std::fabs(as) / std::fabs(c);
     V3 X;
     along(S, s, u, X);
-    if (dist(X, A) <= R) take(X, s / l);
+    if (distOrZero(X, A) <= R) take(X, s / l);
   }
   if (prodes * prodee <= 0.0) {
     const double s = std::fabs(prodes) * lsb / std::fabs(c);
     V3 X;
     along(S, s, u, X);
-    if (dist(X, B) < R) take(X, s / l);
+    if (distOrZero(X, B) < R) take(X, s / l);
   }
   int lo = -1, hi = -1;
   for (int i = 0; i < nc; ++i) {

@@ -11,6 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
+#include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
@@ -54,7 +55,6 @@ bool BetweenOnBoundary(const NSplbfPthPts* pth, const NSkvnfCLPoint* pr, const N
   return st - kClipMargin < v && v < ed + kClipMargin;
 }
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Gives the range end of point q back untraced.
 void Untrace(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* q) {
@@ -112,7 +112,7 @@ int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkv
     return -2;
   }
   auto* ary = static_cast<double(*)[3]>(
-      BmAllocArea(BDG_ID_NSkvnDelTchPT, room * static_cast<int>(sizeof(double[3]))));
+      BmAllocAry(BDG_ID_NSkvnDelTchPT, room, sizeof(double[3])));
   if (ary == nullptr) {
     std::printf("\n[%s ERROR(%d)] on Memory Alloc(%d)\n", me, -2, room);
     return -2;
@@ -152,9 +152,9 @@ int NSkvnDelTchPT(NSkvnfUnCutRegion* ucr, NSplbfPthPts* bndPth, int numLin, NSkv
         d1[a] = P->clptS.pntS[a] - pr->clptS.pntS[a];
         d2[a] = nx->clptS.pntS[a] - P->clptS.pntS[a];
       }
-      const double l1 = Dot(d1, d1), l2 = Dot(d2, d2);
+      const double l1 = zqDot3(d1, d1), l2 = zqDot3(d2, d2);
       if (l1 <= cutTol2 || l2 <= cutTol2) continue;  // "SAME"
-      const double c = std::clamp(Dot(d1, d2) / std::sqrt(l1 * l2), -1.0, 1.0);
+      const double c = std::clamp(zqDot3(d1, d2) / std::sqrt(l1 * l2), -1.0, 1.0);
       if (std::acos(c) < kTolAng) continue;  // "SMOOTH"
       NSkvnfSrhMesh mesh{};
       int st = NSkvnSetMshSA(0, pr, nx, ucr, NSkvnxKoshiTol, &mesh);

@@ -201,6 +201,43 @@ TEST_F(BmTest, ArrayAllocationRefusesProductsThatDoNotFit) {
   EXPECT_EQ(BmFreeArea(b), 0);
 }
 
+// The checked segment allocation of variable pages, sized the same way.
+TEST_F(BmTest, SegmentArraysRefuseProductsThatDoNotFit) {
+  void* vp = BmAllocVpage(9, 4096);
+  ASSERT_NE(vp, nullptr);
+  struct Case {
+    const char* name;
+    std::int64_t count, elsz;
+    bool ok;
+  } cases[] = {
+      {"small", 10, 8, true},
+      {"product wraps int32 to a small size", 0x40000001LL, 4, false},
+      {"product wraps int64 ranges of int32 counts", INT32_MAX, INT32_MAX, false},
+      {"negative count", -1, 4, false},
+      {"zero element size", 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* p = BmAllocVsgAry(vp, c.count, c.elsz);
+    EXPECT_EQ(p != nullptr, c.ok);
+    EXPECT_EQ(BmStatus, c.ok ? 0 : -2);
+    void* q = BmCAllocVsgAry(vp, c.count, c.elsz);
+    EXPECT_EQ(q != nullptr, c.ok);
+    if (q != nullptr) {
+      for (int i = 0; i < 80; ++i) EXPECT_EQ(static_cast<unsigned char*>(q)[i], 0);
+    }
+  }
+  auto* a = static_cast<std::int32_t*>(BmCAllocVsgAry(vp, 4, 4));
+  ASSERT_NE(a, nullptr);
+  a[3] = 77;
+  EXPECT_EQ(BmReallocVsgAry(a, 0x40000001LL, 4), nullptr);  // refused, the segment kept
+  EXPECT_EQ(BmStatus, -2);
+  auto* b = static_cast<std::int32_t*>(BmReallocVsgAry(a, 1000, 4));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b[3], 77);
+  EXPECT_EQ(BmFreeVpage(vp), 0);
+}
+
 TEST_F(BmTest, ZeroAllocationAndFreeReuse) {
   auto* p = static_cast<unsigned char*>(BmCAllocArea(3, 1000));
   ASSERT_NE(p, nullptr);

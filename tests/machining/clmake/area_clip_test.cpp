@@ -143,7 +143,7 @@ struct ClipCase {
 class AreaClip : public ClTest, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(AreaClip, KeptRangesMatchReference) {
-  if (!InOutAvailable()) GTEST_SKIP() << "polygon in/out judgement not in this build";
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
   const ClipCase& c = GetParam();
   Ranges start = c.start;
   if (start.empty()) start.push_back({0.0, static_cast<double>(c.line.size() - 1)});

@@ -174,7 +174,7 @@ Pts PointsOf(const NSplbfEltPPts* e) {
 }
 
 TEST_P(ClRemoval, KeptPartsAndRelations) {
-  if (!InOutAvailable()) GTEST_SKIP() << "polygon in/out judgement not in this build";
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
   const RmvCase& c = GetParam();
   NSkvnxPthPit = 1.0;
   NSkvnxRmvMax = c.rmvMax;

@@ -269,7 +269,7 @@ TEST_F(ClTest, DeletedRegionLeavesTheListLinked) {
 // inside part, ending at the closed-form crossings; one wholly outside
 // keeps nothing; BOND_HOLD OFF clips nothing.
 TEST_F(ClTest, BoundaryLinesClippedAtRectOutline) {
-  if (!InOutAvailable()) GTEST_SKIP() << "polygon in/out judgement not in this build";
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
   slv_.areTyp = 1;
   NSkvnxBndHldFlg = 1;
   NSkvnfOffAreaDat* d = RectData(Walk({0, 0, 0}, {4, 0, 0}, 5), Walk({0, 3, 0}, {4, 3, 0}, 4),

@@ -1,5 +1,6 @@
 // Plain references of the clipping tests: whether the scan module's polygon
-// in/out judgement is in this build, and the winding number of a point.
+// in/out judgement answers right on the unit square, and the winding number
+// of a point.
 #pragma once
 
 #include <array>
@@ -14,7 +15,9 @@ using P = std::array<double, 3>;
 using Pts = std::vector<P>;
 
 // The clipping judges points with the scan module's in/out operation; the
-// tests that need it are skipped while it is not in the build.
+// tests that need it assert first that it finds the centre of the unit
+// square inside, so that a wrong judgement fails them rather than their
+// clipping checks alone.
 inline bool InOutAvailable() {
   const double sq[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   const double p[3] = {0.5, 0.5, 0};
