@@ -10,6 +10,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "projection/nsprj.h"
@@ -30,10 +31,6 @@ struct TenthDistance {
 
 struct CFree {
   void operator()(void* p) const { std::free(p); }
-};
-
-struct AreaFree {
-  void operator()(void* p) const { BmFreeArea(p); }
 };
 
 // One segment's subdivision: its point count, the sample count per point.
@@ -69,10 +66,9 @@ int NSbndPrjLin(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, int mode, double radius
   const double wd = w > T ? 0.75 * w : w;
   const double lim1 = 2.25 * w * w, lim2 = 6.001 * w * w;
 
-  std::unique_ptr<Seg, AreaFree> segArea(
-      static_cast<Seg*>(BmCAllocAry(bdg_trc.id(), n - 1, sizeof(Seg))));
-  if (segArea == nullptr) return fail(-2, 0);
-  Seg* segs = segArea.get();
+  BmAreaSet mem(bdg_trc.id());
+  Seg* segs = mem.TakeZero<Seg>(n - 1);
+  if (segs == nullptr) return fail(-2, 0);
   std::int64_t total = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const double* a = pntA[i].cpntA;

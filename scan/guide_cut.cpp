@@ -12,6 +12,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work.h"
 #include "store/nsplb.h"
@@ -123,18 +124,13 @@ int NSscnDelGidPt(NSscnfGidHed* gid, double tol) {
   int totSeg = 0;
   for (int g = 0; g < gid->numGid; ++g) totSeg += gid->gidA[g].numLin;
   // The cleaned lines are built aside, then take the header's place.
-  auto* lin = NSscnWrkAlloc<NSscnfGidLin>(BDG_ID_NSscnDelGidPt, gid->numGid);
-  auto* seg = NSscnWrkAlloc<NSscnfGidSeg>(BDG_ID_NSscnDelGidPt, totSeg);
-  auto* pnt = NSscnWrkAlloc<Pnt2>(BDG_ID_NSscnDelGidPt, totSeg + gid->numGid);
-  auto freeWork = [&] {
-    if (lin != nullptr) BmFreeArea(lin);
-    if (seg != nullptr) BmFreeArea(seg);
-    if (pnt != nullptr) BmFreeArea(pnt);
-  };
-  if (lin == nullptr || seg == nullptr || pnt == nullptr) {
-    freeWork();
+  // Released on every way out; the points are handed to the header.
+  BmAreaSet work(BDG_ID_NSscnDelGidPt);
+  auto* lin = work.Take<NSscnfGidLin>(std::max(gid->numGid, 1));
+  auto* seg = work.Take<NSscnfGidSeg>(std::max(totSeg, 1));
+  auto* pnt = work.Take<Pnt2>(std::max(totSeg + gid->numGid, 1));
+  if (lin == nullptr || seg == nullptr || pnt == nullptr)
     return BdgFailLine("NSscnDelGidPt", -6, "Memory Alloc");
-  }
   int nLin = 0, nSeg = 0, nPnt = 0;
   const double tol2 = tol * tol;
   for (int g = 0; g < gid->numGid; ++g) {
@@ -177,7 +173,7 @@ int NSscnDelGidPt(NSscnfGidHed* gid, double tol) {
     ++nLin;
   }
   if (nLin == 0) {
-    freeWork();
+    work.Release();
     gid->numGid = 0;
     void** arrays[3] = {reinterpret_cast<void**>(&gid->gidA), reinterpret_cast<void**>(&gid->segA),
                         reinterpret_cast<void**>(&gid->pntA)};
@@ -195,16 +191,15 @@ int NSscnDelGidPt(NSscnfGidHed* gid, double tol) {
   // points take a new array.
   std::memcpy(gid->gidA, lin, static_cast<std::size_t>(nLin) * sizeof *lin);
   std::memcpy(gid->segA, seg, static_cast<std::size_t>(nSeg) * sizeof *seg);
-  BmFreeArea(lin);
-  BmFreeArea(seg);
+  work.Free(lin);
+  work.Free(seg);
   gid->numGid = nLin;
   if (gid->pntA != nullptr && BmFreeArea(gid->pntA) != 0) {
-    BmFreeArea(pnt);
     BdgErrSts(-5);
     std::printf("NSscnDelGidPt ERROR(%d): Memory Free\n", -5);
     return -5;
   }
-  gid->pntA = pnt;
+  gid->pntA = work.Give(pnt);
   if (snap) NSscnDmpGidHd(gid);
   return 0;
 }

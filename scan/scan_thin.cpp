@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -211,26 +212,15 @@ int NSscnThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NS
   const double thinTol = calCnd->tol / 2.0, ang = calCnd->ang;
   const double minPch = calCnd->lineMin, maxPch = calCnd->lineMax;
 
-  auto** ptr = static_cast<const NSplbfPlyLPnt**>(BmAllocAry(kIdThnPlyL, n, sizeof(void*)));
+  // The work arrays and each run's kept positions, released on every way
+  // out.
+  BmAreaSet work(kIdThnPlyL);
+  auto** ptr = work.Take<const NSplbfPlyLPnt*>(n);
   if (ptr == nullptr) return thnFail(-2, "Memory Alloc");
-  int* all = static_cast<int*>(BmAllocAry(kIdThnPlyL, n, sizeof(int)));
-  if (all == nullptr) {
-    BmFreeArea(ptr);
-    return thnFail(-3, "Memory Alloc");
-  }
-  auto** ptr2 = static_cast<const NSplbfPlyLPnt**>(BmAllocAry(kIdThnPlyL, n, sizeof(void*)));
-  if (ptr2 == nullptr) {
-    BmFreeArea(ptr);
-    BmFreeArea(all);
-    return thnFail(-4, "Memory Alloc");
-  }
-  auto fail = [&](int st, int* runPos) {
-    if (runPos != nullptr) BmFreeArea(runPos);
-    BmFreeArea(ptr);
-    BmFreeArea(all);
-    BmFreeArea(ptr2);
-    return st;
-  };
+  int* all = work.Take<int>(n);
+  if (all == nullptr) return thnFail(-3, "Memory Alloc");
+  auto** ptr2 = work.Take<const NSplbfPlyLPnt*>(n);
+  if (ptr2 == nullptr) return thnFail(-4, "Memory Alloc");
   for (int i = 0; i < n; ++i) ptr[i] = &plyPntSP[i];
 
   // First stage: run by run, runs ending at concave points.
@@ -243,14 +233,15 @@ int NSscnThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NS
     int cnt = 0, *pos = nullptr;
     if (h >= 3) {
       int rc = NSplbThnPly01(h, ptr + st, thinTol, ang, minPch, maxPch, &cnt, &pos);
-      if (rc < 0) return fail(thnFailFn(-6, "NSplbThnPly01", rc), pos);
+      work.Keep(pos);
+      if (rc < 0) return thnFailFn(-6, "NSplbThnPly01", rc);
       warn |= rc;
       rc = NSscnThnPly02(ptr + st, &cnt, pos, minPch, maxPch);
-      if (rc < 0) return fail(thnFailFn(-7, "NSscnThnPly02", rc), pos);
+      if (rc < 0) return thnFailFn(-7, "NSscnThnPly02", rc);
       warn |= rc;
     } else {
-      pos = static_cast<int*>(BmAllocAry(kIdThnPlyL, h, sizeof(int)));
-      if (pos == nullptr) return fail(thnFail(-5, "Memory Alloc"), nullptr);
+      pos = work.Take<int>(h);
+      if (pos == nullptr) return thnFail(-5, "Memory Alloc");
       for (int k = 0; k < h; ++k) pos[k] = k;
       cnt = h;
     }
@@ -265,26 +256,27 @@ int NSscnThnPlyL(int numPlyPnt, const NSplbfPlyLPnt* plyPntSP, int dir, const NS
       }
     }
     for (int k = k0; k < cnt; ++k) all[na++] = st + pos[k];
-    if (BmFreeArea(pos) != 0) return fail(thnFail(-8, "Memory Free"), nullptr);
+    if (work.Free(pos) != 0) return thnFail(-8, "Memory Free");
     st = ed + 1;
   }
-  if (na < 2) return fail(thnFail(-9, "numPlyPnt = 0 or 1"), nullptr);
+  if (na < 2) return thnFail(-9, "numPlyPnt = 0 or 1");
 
   // Second stage over the kept points as a whole.
   for (int k = 0; k < na; ++k) ptr2[k] = &plyPntSP[all[k]];
   int cnt = 0, *pos = nullptr;
   int rc = NSscnThnPly01(na, ptr2, thinTol, ang, minPch, maxPch, &cnt, &pos);
-  if (rc < 0) return fail(thnFailFn(-14, "NSscnThnPly01", rc), pos);
+  work.Keep(pos);
+  if (rc < 0) return thnFailFn(-14, "NSscnThnPly01", rc);
   warn |= rc;
   rc = NSscnThnPly02(ptr2, &cnt, pos, minPch, maxPch);
-  if (rc < 0) return fail(thnFailFn(-15, "NSscnThnPly02", rc), pos);
+  if (rc < 0) return thnFailFn(-15, "NSscnThnPly02", rc);
   warn |= rc;
   auto* res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kIdThnPlyL, cnt, sizeof(NSplbfPlyLPnt)));
-  if (res == nullptr) return fail(thnFail(-16, "Memory Alloc"), pos);
+  if (res == nullptr) return thnFail(-16, "Memory Alloc");
   for (int k = 0; k < cnt; ++k) res[k] = *ptr2[pos[k]];
   *numThnPntP = cnt;
   *thnPntSPP = res;
-  int f1 = BmFreeArea(pos), f2 = BmFreeArea(ptr), f3 = BmFreeArea(all), f4 = BmFreeArea(ptr2);
+  const int f1 = work.Free(pos), f2 = work.Free(ptr), f3 = work.Free(all), f4 = work.Free(ptr2);
   if (f1 != 0) return thnFail(-10, "Memory Free");
   if (f2 != 0 || f3 != 0) return thnFail(-12, "Memory Free");
   if (f4 != 0) return thnFail(-17, "Memory Free");

@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "scan/scan_work.h"
@@ -236,14 +237,19 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
   BDG_TRACE(BDG_ID_NSscnCorSidGd, "NSscnCorSidGd");
   const double pitch = NSscnxCtPnSet->pitch, limit = 2 * pitch * pitch;
   int cap = 2 * (last - first) + 2;
-  auto* sid = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnCorSidGd, cap);
+  // The side points, their pairs and the work arrays, released on every way
+  // out.
+  BmAreaSet mem(BDG_ID_NSscnCorSidGd);
+  auto* sid = mem.Take<NSscnfTrsPnt>(std::max(cap, 1));
   if (sid == nullptr) return BdgFailLine("NSscnCorSidGd", -41, "Memory Alloc");
   int ns = 0;
   bool grown = true;
   auto make = [&](const double* xy, int typ, const NSscnfGidSeg& s, double para) {
     if (ns == cap) {
-      grown = NSscnWrkGrow(&sid, cap + 1000, BDG_ID_NSscnCorSidGd);
+      NSscnfTrsPnt* g = mem.Grow(sid, cap + 1000);
+      grown = g != nullptr;
       if (!grown) return;
+      sid = g;
       cap += 1000;
     }
     NSscnfTrsPnt& t = sid[ns++];
@@ -281,14 +287,8 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     }
     if (d2 > limit || s1.gidNo != remembered) make(ep, crsE ? 1 : 2, s2, 1.000001);
   }
-  if (!grown) {
-    BmFreeArea(sid);
-    return BdgFailLine("NSscnCorSidGd", -2, "Memory Alloc");
-  }
-  if (ns == 0) {
-    BmFreeArea(sid);
-    return 0;
-  }
+  if (!grown) return BdgFailLine("NSscnCorSidGd", -2, "Memory Alloc");
+  if (ns == 0) return 0;
   // Pairs (figure id around the cell, side point), sorted by id and number.
   struct Pair {
     std::int32_t id, no;
@@ -312,31 +312,17 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     }
     if (ids != nullptr) BmFreeArea(ids);
   }
-  auto release = [&] {
-    if (pairs != nullptr) BmFreeArea(pairs);
-    BmFreeArea(sid);
-  };
-  if (st != 0) {
-    release();
-    return st;
-  }
-  if (np == 0) {
-    release();
-    return BdgFailLine("NSscnCorSidGd", -1, "Not Side Guid Pnt");
-  }
+  mem.Keep(pairs);
+  if (st != 0) return st;
+  if (np == 0) return BdgFailLine("NSscnCorSidGd", -1, "Not Side Guid Pnt");
   NSplbComb(np, [&](int i, int j) {
     const bool later = pairs[j].id < pairs[i].id || (pairs[j].id == pairs[i].id && pairs[j].no < pairs[i].no);
     if (later) std::swap(pairs[i], pairs[j]);
     return later;
   });
-  auto* work = NSscnWrkAlloc<NSplbfPlyLPnt>(BDG_ID_NSscnCorSidGd, np);
-  auto* which = NSscnWrkAlloc<NSscnfTrsPnt*>(BDG_ID_NSscnCorSidGd, np);
-  if (work == nullptr || which == nullptr) {
-    if (work != nullptr) BmFreeArea(work);
-    if (which != nullptr) BmFreeArea(which);
-    release();
-    return BdgFailLine("NSscnCorSidGd", -44, "Memory Alloc");
-  }
+  auto* work = mem.Take<NSplbfPlyLPnt>(np);
+  auto* which = mem.Take<NSscnfTrsPnt*>(np);
+  if (work == nullptr || which == nullptr) return BdgFailLine("NSscnCorSidGd", -44, "Memory Alloc");
   for (int r = 0; r < np && st == 0;) {
     int e = r;
     while (e < np && pairs[e].id == pairs[r].id) ++e;
@@ -354,12 +340,9 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     }
     r = e;
   }
-  BmFreeArea(work);
-  BmFreeArea(which);
-  if (st != 0) {
-    release();
-    return st;
-  }
+  mem.Free(work);
+  mem.Free(which);
+  if (st != 0) return st;
   if (bdg_trc.snapping()) NSscnDmpTrsPt(ns, sid, 1);
   for (int i = 0; i < ns && st == 0; ++i) {
     if (sid[i].flg != 2) continue;
@@ -373,7 +356,6 @@ int NSscnCorSidGd(NSscnfScnSet* scnSetA[2], const NSscnfGidHed* gid, int first, 
     const bool ok = z == 1 ? append(hed, out[0], ns) && append(hed, out[1], ns) : append(hed, sid[i], ns);
     if (!ok) st = BdgFailLine("NSscnCorSidGd", -45, "Memory Alloc");
   }
-  release();
   return st;
 }
 
@@ -390,18 +372,14 @@ int NSscnGetCorPt(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* p1, const NSscnf
                              sq(p2->pntA[2] - p1->pntA[2]));
   const int n = static_cast<int>(d / NSscnxCtPnSet->pitch);
   if (n == 0) return 0;
-  auto* add = NSscnWrkAlloc<NSscnfTrsPnt>(BDG_ID_NSscnGetCorPt, n);
-  auto* work = NSscnWrkAlloc<NSplbfPlyLPnt>(BDG_ID_NSscnGetCorPt, n);
-  auto* which = NSscnWrkAlloc<NSscnfTrsPnt*>(BDG_ID_NSscnGetCorPt, n);
-  auto release = [&](bool all) {
-    if (work != nullptr) BmFreeArea(work);
-    if (which != nullptr) BmFreeArea(which);
-    if (all && add != nullptr) BmFreeArea(add);
-  };
-  if (add == nullptr || work == nullptr || which == nullptr) {
-    release(true);
+  // The added points (handed out on success) and the work arrays of the
+  // drop, released on every way out.
+  BmAreaSet mem(BDG_ID_NSscnGetCorPt);
+  auto* add = mem.Take<NSscnfTrsPnt>(std::max(n, 1));
+  auto* work = mem.Take<NSplbfPlyLPnt>(std::max(n, 1));
+  auto* which = mem.Take<NSscnfTrsPnt*>(std::max(n, 1));
+  if (add == nullptr || work == nullptr || which == nullptr)
     return BdgFailLine("NSscnGetCorPt", -21, "Memory Realloc");
-  }
   for (int k = 0; k < n; ++k) {
     const double f = (k + 1.0) / (n + 1.0);
     NSscnfTrsPnt& t = add[k];
@@ -428,15 +406,13 @@ int NSscnGetCorPt(NSscnfScnSet* scnSetA[2], const NSscnfTrsPnt* p1, const NSscnf
     if (id == 0) continue;
     const int st = raise(work, n, id, which);
     if (st != 0) {
-      release(true);
       BdgErrSts(-2);
       std::printf("\n### NSscnCalFacPt ERROR(%d): \n", -2);
       return -2;
     }
   }
-  release(false);
   *numP = n;
-  *addAP = add;
+  *addAP = mem.Give(add);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "store/nsplb.h"
@@ -20,24 +21,15 @@ constexpr double kTol = 1e-6;
 
 int uAxis(int scnDir) { return scnDir == 0 ? 0 : 1; }
 
-// Everything the merge allocates, released on every way out.
-struct MrgMem {
-  NSplbfMrgWkLin wl[2] = {{0, nullptr}, {0, nullptr}};
-  NSplbfMrgInfo inf = {0, nullptr};
-  NSplbfMrgLin* str = nullptr;
-  NSplbfPlyLPnt* pts = nullptr;
-  ~MrgMem() {
-    for (auto& w : wl)
-      if (w.pntA != nullptr) BmFreeArea(w.pntA);
-    for (int i = 0; i < inf.numRng; ++i) {
-      if (inf.rngA[i].linA != nullptr) BmFreeArea(inf.rngA[i].linA);
-      if (inf.rngA[i].crsA != nullptr) BmFreeArea(inf.rngA[i].crsA);
-    }
-    if (inf.rngA != nullptr) BmFreeArea(inf.rngA);
-    if (str != nullptr) BmFreeArea(str);
-    if (pts != nullptr) BmFreeArea(pts);
+// Takes into mem the areas of the intervals made so far: the interval
+// array, each interval's line entries and its meetings.
+void holdInfo(BmAreaSet* mem, const NSplbfMrgInfo* inf) {
+  mem->Keep(inf->rngA);
+  for (int i = 0; i < inf->numRng; ++i) {
+    mem->Keep(inf->rngA[i].linA);
+    mem->Keep(inf->rngA[i].crsA);
   }
-};
+}
 
 int stepFail(const char* step, int rc, int status) {
   if (plbMrgLdm()) std::printf("[%s ERROR] on %s(): %d\n", kName, step, rc);
@@ -383,7 +375,12 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
     BdgSnpLinF("<%s> Given ply2SP [ %d Ten ]", kName, num2);
     NScmnDbgPutPly(num2, ply2SP, 6);
   }
-  MrgMem mem;
+  // Everything the merge allocates, released on every way out.
+  BmAreaSet mem(NSPLB_ID_MrgPlyL2);
+  NSplbfMrgWkLin wl[2] = {{0, nullptr}, {0, nullptr}};
+  NSplbfMrgInfo inf = {0, nullptr};
+  NSplbfMrgLin* str = nullptr;
+  NSplbfPlyLPnt* pts = nullptr;
   int rc = 0;
   auto scanFail = [&](int status) {
     if (plbMrgLdm()) {
@@ -414,16 +411,18 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
 
   std::int32_t nrm[2];
   double low1 = 0.0;
-  rc = NSplbMrgPly01(n1, p1, rng, &low1, scnDir, kTol, kTol, &mem.wl[0]);
+  rc = NSplbMrgPly01(n1, p1, rng, &low1, scnDir, kTol, kTol, &wl[0]);
+  mem.Keep(wl[0].pntA);
   if (rc >= 0) {
     nrm[0] = rc;
-    rc = NSplbMrgPly01(num2, ply2SP, rng, nullptr, scnDir, kTol, kTol, &mem.wl[1]);
+    rc = NSplbMrgPly01(num2, ply2SP, rng, nullptr, scnDir, kTol, kTol, &wl[1]);
+    mem.Keep(wl[1].pntA);
     nrm[1] = rc;
   }
   if (rc < 0) return scanFail(stepFail("NSplbMrgPly01", rc, -4));
   if (dbg) {
-    plbMrgDspWkP(kName, "Line 1", 3, mem.wl[0].num, mem.wl[0].pntA);
-    plbMrgDspWkP(kName, "Line 2", 3, mem.wl[1].num, mem.wl[1].pntA);
+    plbMrgDspWkP(kName, "Line 1", 3, wl[0].num, wl[0].pntA);
+    plbMrgDspWkP(kName, "Line 2", 3, wl[1].num, wl[1].pntA);
     BdgSnpLinF("<%s> nrmflgA[] = %d / %d", kName, nrm[0], nrm[1]);
   }
   if (inside && low1 > box2[5]) return 2;
@@ -432,37 +431,38 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
   int mk = 0, room = 0;
   NSplbfPlyLPnt extra{};
   bool hasExtra = false;
-  if (mem.wl[0].num == 1 || mem.wl[1].num == 1) {
-    const NSplbfPlyLPnt* src = mem.wl[0].num == 1 ? ply2SP : p1;
-    const int ns = mem.wl[0].num == 1 ? num2 : n1;
-    mem.pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, ns, sizeof(NSplbfPlyLPnt)));
-    if (mem.pts == nullptr) return scanFail(-2);
-    std::memcpy(mem.pts, src, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(ns));
+  if (wl[0].num == 1 || wl[1].num == 1) {
+    const NSplbfPlyLPnt* src = wl[0].num == 1 ? ply2SP : p1;
+    const int ns = wl[0].num == 1 ? num2 : n1;
+    pts = mem.Take<NSplbfPlyLPnt>(ns);
+    if (pts == nullptr) return scanFail(-2);
+    std::memcpy(pts, src, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(ns));
     mk = ns;
   } else {
-    rc = NSplbMrgPly02(mem.wl, kTol, &mem.inf);
+    rc = NSplbMrgPly02(wl, kTol, &inf);
+    holdInfo(&mem, &inf);
     if (rc == 1) return 1;
     if (rc < 0) return scanFail(stepFail("NSplbMrgPly02", rc, -5));
-    for (int i = 0; i < mem.inf.numRng; ++i) {
-      if (mem.inf.rngA[i].numLin != 2) continue;
-      rc = NSplbMrgPly03(mem.wl, &mem.inf, i, kTol, kTol);
+    for (int i = 0; i < inf.numRng; ++i) {
+      if (inf.rngA[i].numLin != 2) continue;
+      rc = NSplbMrgPly03(wl, &inf, i, kTol, kTol);
+      mem.Keep(inf.rngA[i].crsA);
       if (rc < 0) return scanFail(stepFail("NSplbMrgPly03", rc, -6));
     }
     if (dbg) {
       BdgSnpLin("Made Kasanari Kukan = ");
-      plbMrgDspInf(kName, nullptr, 3, &mem.inf);
+      plbMrgDspInf(kName, nullptr, 3, &inf);
     }
     NSplbfMrgLin add[2];
-    NSplbMrgPly04(mem.wl, &mem.inf, 0.1, kTol, nrm, add);
+    NSplbMrgPly04(wl, &inf, 0.1, kTol, nrm, add);
 
     // Stretches.
     int need = 0;
-    for (int i = 0; i < mem.inf.numRng; ++i)
-      need += 1 + (mem.inf.rngA[i].numLin == 2 ? mem.inf.rngA[i].numCrs : 0);
+    for (int i = 0; i < inf.numRng; ++i)
+      need += 1 + (inf.rngA[i].numLin == 2 ? inf.rngA[i].numCrs : 0);
     const int strRoom = 2 * (need + 2);
-    mem.str =
-        static_cast<NSplbfMrgLin*>(BmCAllocAry(NSPLB_ID_MrgPlyL2, strRoom, sizeof(NSplbfMrgLin)));
-    if (mem.str == nullptr) {
+    str = mem.TakeZero<NSplbfMrgLin>(strRoom);
+    if (str == nullptr) {
       if (plbMrgLdm()) {
         std::printf("<%s> ERROR:mkplynum = %d\n", kName, strRoom);
         std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
@@ -472,8 +472,8 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
     int ns = 0;
     if (add[0].lineno != 0 && f2 - f1 < 0.1) {
       if (endno == 0) {
-        mem.str[ns] = add[0];
-        mem.str[ns++].stat = 1;
+        str[ns] = add[0];
+        str[ns++].stat = 1;
       } else if (ply1SP[0].cpntA[2] - add[0].start[1] > 1e-6) {
         extra = ply1SP[0];
         const double dz = extra.cpntA[2] - add[0].start[1];
@@ -485,28 +485,27 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
         hasExtra = true;
       }
     }
-    NSplbMrgPly05(&mem.inf, kTol, mem.str, &ns);
+    NSplbMrgPly05(&inf, kTol, str, &ns);
     if (add[1].lineno != 0) {
-      NSplbfMrgLin* last = ns > 0 ? &mem.str[ns - 1] : nullptr;
+      NSplbfMrgLin* last = ns > 0 ? &str[ns - 1] : nullptr;
       if (last != nullptr && last->lineno == add[1].lineno) {
         last->edgeA[1] = add[1].edgeA[1];
         last->segno[1] = add[1].segno[1];
         last->segpar[1] = add[1].segpar[1];
         std::memcpy(last->end, add[1].end, sizeof last->end);
       } else {
-        mem.str[ns] = add[1];
-        mem.str[ns++].stat = 1;
+        str[ns] = add[1];
+        str[ns++].stat = 1;
       }
     }
-    if (dbg) plbMrgDspLin(kName, "Stretches", 3, ns, mem.str);
+    if (dbg) plbMrgDspLin(kName, "Stretches", 3, ns, str);
 
     int cnt = 0;
-    rc = NSplbMrgPly08(mem.wl, mem.str, ns, &cnt);
+    rc = NSplbMrgPly08(wl, str, ns, &cnt);
     if (rc < 0) return scanFail(stepFail("NSplbMrgPly08", rc, -10));
     room = cnt > 0 ? cnt : 1;
-    mem.pts =
-        static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, room, sizeof(NSplbfPlyLPnt)));
-    if (mem.pts == nullptr) {
+    pts = mem.Take<NSplbfPlyLPnt>(room);
+    if (pts == nullptr) {
       if (plbMrgLdm()) {
         std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, room);
         std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
@@ -514,9 +513,11 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
       return scanFail(-2);
     }
     for (int s = 0; s < ns; ++s) {
-      const bool one = mem.str[s].lineno == 1;
-      rc = NSplbMrgPly06(one ? n1 : num2, one ? p1 : ply2SP, &mem.str[s], scnDir, &mem.pts, &mk,
-                         &room);
+      const bool one = str[s].lineno == 1;
+      // The step grows the points where it must: held again as they are.
+      mem.Give(pts);
+      rc = NSplbMrgPly06(one ? n1 : num2, one ? p1 : ply2SP, &str[s], scnDir, &pts, &mk, &room);
+      mem.Keep(pts);
       if (rc < 0) return scanFail(stepFail("NSplbMrgPly06", rc, -9));
     }
     if (plbMrgLdm() && mk > cnt) {
@@ -532,8 +533,7 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
   NSplbfPlyLPnt* res = nullptr;
   if (mk < 1) return scanFail(-9);
   if (total == mk) {
-    res = mem.pts;
-    mem.pts = nullptr;
+    res = mem.Give(pts);
   } else {
     res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
     if (res == nullptr) {
@@ -546,7 +546,7 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
     int k = 0;
     if (hasExtra) res[k++] = extra;
     std::memcpy(res + k, ply1SP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(endno));
-    std::memcpy(res + k + endno, mem.pts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(mk));
+    std::memcpy(res + k + endno, pts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(mk));
   }
   res[0].ccvflg = 0;
   res[total - 1].ccvflg = 0;

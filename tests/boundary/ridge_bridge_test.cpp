@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "tests/boundary/work_page.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
 #include "tests/support/figure_writer.h"
 #include "tests/support/test_dirs.h"
@@ -244,6 +246,47 @@ TEST_F(RidgeBridgeTest, ReprojectionFailureRestoresDistance) {
   EXPECT_EQ(out, nullptr);
   if (out != nullptr) BmFreeArea(out);
   EXPECT_EQ(cal_.dist, 0.01);
+}
+
+// Every pool request of the re-projection failed in turn: an error status,
+// no line handed out and nothing held, DISTANCE as it was; or the points of
+// the run without failures.
+TEST_F(RidgeBridgeTest, ReprojectionLeavesNothingUnderEveryFailedRequest) {
+  SetModel(tooldrop::SphereMesh({10, 10, -40}, 45, 16, 4));
+  std::vector<NSplbfPlyLPnt> line(2);
+  for (int e = 0; e < 2; ++e) {
+    line[e].cpntA[0] = e == 0 ? 4.0 : 16.0;
+    line[e].cpntA[1] = 10.0;
+    line[e].cpntA[2] = Height(line[e].cpntA[0], 10.0);
+  }
+  int want = 0;
+  NSplbfPlyLPnt* out = nullptr;
+  ASSERT_EQ(NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &want, &out), 0);
+  BmFreeArea(out);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  bool failed = false;
+  for (std::int64_t nth = 1; nth < 100000; ++nth) {
+    int num = 0;
+    out = nullptr;
+    testing::internal::CaptureStdout();
+    BmFailNth(nth);
+    const int st = NSbndPrjLin(&cal_, &tar_, 0, kBall.r1, 2, line.data(), &num, &out);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    if (st == 0) {
+      EXPECT_EQ(num, want) << nth;
+      BmFreeArea(out);
+    } else {
+      EXPECT_LT(st, 0) << nth;
+      EXPECT_EQ(out, nullptr) << nth;
+      failed = true;
+    }
+    EXPECT_EQ(cal_.dist, 0.01) << nth;
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << nth;
+    if (!fired) break;
+  }
+  EXPECT_TRUE(failed);
 }
 
 // The clean-up re-projects every line of the ND list: a long line over the

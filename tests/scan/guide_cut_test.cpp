@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,6 +207,34 @@ TEST_F(GuideCut, CleaningCollapsesVanishingSegments) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(NSscnDelGidPt(nullptr, 1e-6), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "NSscnDelGidPt ERROR(-1): guidHedSP = NULL\n");
+}
+
+// Every pool request of the cleaning failed in turn: an error status with
+// the header as it was, or the cleaned header; nothing else held.
+TEST_F(GuideCut, CleaningLeavesNothingUnderEveryFailedRequest) {
+  const Lines lines{{{0, 0}, {1, 0}, {1, 1e-9}, {2, 0}}, {{5, 5}, {5, 5}}, {{7, 7}, {8, 8}}};
+  bool failed = false;
+  testing::internal::CaptureStdout();
+  for (std::int64_t k = 1; k < 100; ++k) {
+    NSscnfGidHed* h = MakeHeader(lines);
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    BmFailNth(k);
+    const int rc = NSscnDelGidPt(h, 1e-6);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (rc == 0) {
+      EXPECT_EQ(h->numGid, 2) << k;
+    } else {
+      EXPECT_EQ(rc, -6) << k;
+      EXPECT_EQ(h->numGid, 3) << k;
+      failed = true;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << k;
+    FreeHeader(h);
+    if (!fired) break;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(failed);
 }
 
 }  // namespace

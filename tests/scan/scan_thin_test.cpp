@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+#include "tests/support/bm_held.h"
 #include "tests/store/ply_fixture.h"
 
 namespace {
@@ -105,6 +107,40 @@ TEST_F(ScanThinTest, ConcavePointEndsARun) {
   EXPECT_EQ(out[0].figId, 0);
   EXPECT_EQ(out[1].figId, 11) << "the run's first point replaced the concave point";
   EXPECT_EQ(out[2].figId, 21);
+}
+
+// Every pool request of the thinning failed in turn, over two runs and a
+// short one: an error status and nothing held, or the full result.
+TEST_F(ScanThinTest, NothingLeftUnderEveryFailedRequest) {
+  std::vector<P3> c;
+  for (int i = 0; i <= 10; ++i) c.push_back({i * 0.1, 0, 0});
+  for (int i = 1; i <= 10; ++i) c.push_back({1.0, i * 0.1, 0});
+  c.push_back({1.05, 1.0, 0});
+  auto in = Pnts(c);
+  in[10].ccvflg = 1;
+  in[20].ccvflg = 1;
+  int rc = -9;
+  const auto want = Thin(in, Cond(0.01, 0.0, 0.0), &rc);
+  ASSERT_EQ(rc, 0);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  bool failed = false;
+  testing::internal::CaptureStdout();
+  for (std::int64_t k = 1; k < 200; ++k) {
+    BmFailNth(k);
+    const auto out = Thin(in, Cond(0.01, 0.0, 0.0), &rc);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (rc < 0) {
+      failed = true;
+      EXPECT_TRUE(out.empty()) << k;
+    } else {
+      EXPECT_EQ(out.size(), want.size()) << k;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << k;
+    if (!fired) break;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(failed);
 }
 
 TEST_F(ScanThinTest, EndCorrectionOfTheScanModule) {

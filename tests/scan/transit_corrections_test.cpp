@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "scan/nsscn.h"
 #include "tests/scan/face_fixture.h"
 #include "tests/scan/scan_model.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -267,6 +269,72 @@ TEST_F(Corrections, GuideEndAboveAWall) {
   EXPECT_EQ(NSscnCorSidZt(m.pair, &sid, out), 0);
   EXPECT_EQ(out[0].Typ, 1);
   EXPECT_EQ(out[0].pntA[2], 2.0);
+}
+
+// Every pool request of the gap points and of the side points failed in
+// turn: an error status and nothing held but what the header had, or the
+// result of the run without failures.
+TEST_F(Corrections, NothingLeftUnderEveryFailedRequest) {
+  scnmdl::ScanModel gap(0.0, 0.0, 2.0, 6, 6, [](double, double) { return 0.0; },
+                        [](int, int) { return std::vector<scnmdl::Stretch>{}; });
+  NSscnfTrsPnt a = Pt(3, 1, 0.2, 3, 0.4, 1.0, 0.0, 2.0);
+  NSscnfTrsPnt b = Pt(3, 1, 0.6, 3, 1.6, 1.0, 6.8, 2.0);
+  a.ID = Id(8);
+  int n = -1;
+  NSscnfTrsPnt* add = nullptr;
+  ASSERT_EQ(NSscnGetCorPt(gap.pair, &a, &b, &n, &add), 0);
+  BmFreeArea(add);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  testing::internal::CaptureStdout();
+  bool failed = false;
+  for (std::int64_t k = 1; k < 200; ++k) {
+    add = nullptr;
+    BmFailNth(k);
+    const int rc = NSscnGetCorPt(gap.pair, &a, &b, &n, &add);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (rc == 0) {
+      EXPECT_EQ(n, 3) << k;
+      BmFreeArea(add);
+    } else {
+      EXPECT_EQ(add, nullptr) << k;
+      failed = true;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << k;
+    if (!fired) break;
+  }
+  EXPECT_TRUE(failed);
+
+  const std::vector<std::vector<XY>> lines{{{1.1, 1.2}, {3.3, 2.1}}, {{3.4, 2.2}, {5.2, 4.4}}};
+  auto everywhere = [](int, int) { return std::vector<scnmdl::Stretch>{{-1.0, 11.0}}; };
+  scnmdl::ScanModel m(0.0, 0.0, 1.0, 12, 12, [](double, double) { return 0.0; }, everywhere, 0.25,
+                      [&](int, int, int, int) { return Id(8); });
+  scnmdl::Guides g(lines, {0, 0});
+  for (NSscnfGidSeg& s : g.seg) s.gidNo = 0;  // free ends far apart
+  ASSERT_EQ(NSscnCorSidGd(m.pair, &g.h, 0, 1, &hed_), 0);
+  const int want = hed_.trsPos;
+  ASSERT_EQ(want, 4);
+  BmFreeArea(hed_.trsPntSP);
+  hed_ = NSscnfTrsPntHed{};
+  const korvan_test::BmHeld before2 = korvan_test::BmHeldNow();
+  failed = false;
+  for (std::int64_t k = 1; k < 200; ++k) {
+    BmFailNth(k);
+    const int rc = NSscnCorSidGd(m.pair, &g.h, 0, 1, &hed_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (rc == 0) {
+      EXPECT_EQ(hed_.trsPos, want) << k;
+    } else {
+      failed = true;
+    }
+    if (hed_.trsPntSP != nullptr) BmFreeArea(hed_.trsPntSP);
+    hed_ = NSscnfTrsPntHed{};
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before2.areas) << k;
+    if (!fired) break;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(failed);
 }
 
 }  // namespace

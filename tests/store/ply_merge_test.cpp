@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "base/bm.h"
 #include "store/nsplb.h"
 #include "tests/store/ply_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -76,6 +79,42 @@ std::vector<UV> RandomLine(std::mt19937* g, double u0, double u1) {
   for (double u = u0; u < u1; u += step(*g)) v.push_back({u, h(*g)});
   v.push_back({u1, h(*g)});
   return v;
+}
+
+// Every pool request of the merge failed in turn, over crossing lines, a
+// line inside the other and lines meeting end to start: an error status and
+// nothing held, or the result of the run without failures.
+TEST_F(MergeTest, NothingLeftUnderEveryFailedRequest) {
+  std::mt19937 g(11);
+  std::vector<std::pair<std::vector<UV>, std::vector<UV>>> pairs;
+  for (int rep = 0; rep < 4; ++rep) pairs.push_back({RandomLine(&g, 0.0, 10.0), RandomLine(&g, 3.0, 12.0)});
+  pairs.push_back({{{0, 1}, {4, 3}, {10, 1}}, {{2, 5}, {5, 0}, {8, 5}}});
+  pairs.push_back({{{0, 1}, {5, 1}}, {{5, 2}, {9, 2}}});
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  testing::internal::CaptureStdout();
+  for (size_t c = 0; c < pairs.size(); ++c) {
+    const int dir = static_cast<int>(c % 2);
+    const auto a = Line(pairs[c].first, dir, 1), b = Line(pairs[c].second, dir, 2);
+    std::vector<UV> want, out;
+    const int wantRc = Merge(a, b, dir, &want);
+    bool failed = false;
+    for (std::int64_t k = 1; k < 500; ++k) {
+      BmFailNth(k);
+      const int rc = Merge(a, b, dir, &out);
+      const bool fired = BmFailFired();
+      BmFailNth(0);
+      if (rc < 0) {
+        failed = true;
+      } else {
+        EXPECT_EQ(rc, wantRc) << c << " " << k;
+        EXPECT_EQ(out.size(), want.size()) << c << " " << k;
+      }
+      EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << c << " " << k;
+      if (!fired) break;
+    }
+    EXPECT_TRUE(failed) << c;
+  }
+  testing::internal::GetCapturedStdout();
 }
 
 TEST_F(MergeTest, FollowsTheUpperEnvelopeAndMarksCrossings) {
