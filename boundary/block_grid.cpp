@@ -106,7 +106,7 @@ int NSbndCrTAddPt(void* page, int xyflg, int slno, int spno, int branflg, int tr
     // Records are written whole as they are added and read only below the
     // count: the chunk is not cleared.
     auto* chunk = static_cast<NSbndfHekPnt*>(
-        BmAllocVseg(page, static_cast<std::int32_t>(sizeof(NSbndfHekPnt) * NSBND_HEK_CHUNK)));
+        BmAllocVsgAry(page, NSBND_HEK_CHUNK, static_cast<std::int64_t>(sizeof(NSbndfHekPnt))));
     if (chunk == nullptr) return BdgFail(-1);
     tbl->chunkA[tbl->datnum++] = chunk;
   }
