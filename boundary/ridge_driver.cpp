@@ -8,8 +8,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsatr.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/construct/yapprox.h"
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
+#include "store/nsplb.h"
 
 using namespace scnsec;
 

@@ -6,7 +6,8 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

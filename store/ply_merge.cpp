@@ -8,7 +8,7 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"
 #include "store/ply_merge_internal.h"

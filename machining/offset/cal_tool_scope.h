@@ -3,7 +3,8 @@
 // both come back when the scope ends, on every way out.
 #pragma once
 
-#include "driver/nskvn.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
 
 namespace kvntool {
 

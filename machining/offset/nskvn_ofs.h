@@ -12,7 +12,7 @@
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
-struct NSkvnfArea;      // machining area (driver/nskvn.h)
+struct NSkvnfArea;      // machining area (run/nskvn_run.h)
 struct NSkvnfShpAr;     // one shape of it
 struct NSkvnfArePnt;    // one point of a shape
 
@@ -392,6 +392,22 @@ int NSkvnIniMidAr(NSkvnfMidAr** arP, std::int32_t* numP, int add);
 
 // Writes the points of a shape to a debug path file (debug only).
 int NSkvnPutPntFL(NSkvnfShpAr* shp, int kind, const char* filNam);
+
+// Machining areas read from the area file: the curve sets of the area model
+// become shapes (0 or a negative status, the area record made so far in
+// *areaP); one curve set into shapes of the record (shpNumP in and out,
+// loops made out); the check of the shapes by area type (0 or negative).
+int NSkvnCreAre(NSkvnfArea** areaP);
+int NSkvnCreArePL(NSkvnfArea* area, int* shpNumP, std::int32_t crvSetId, int* loopNumP);
+int NSkvnChkAre(NSkvnfArea* area);
+// The SCANDUMP file: the scan sets of the run (and the boundary lines)
+// written, or read back in place of the sectioning. 0 or negative.
+int NSkvnWrScnDat(NSkvnfBndLine* bndLine);
+int NSkvnGetScn(NSkvnfBndLine** bndLineP);
+// The boundary-line part of the file: appended at its end, or read from
+// offset (*posP after the last byte read). 0 or negative.
+int NSkvnWrBndDat(int h, const NSkvnfBndLine* bnd);
+int NSkvnRdBndDat(int h, NSkvnfBndLine** bndP, std::int32_t offset, std::int32_t* posP);
 
 // ---------------------------------------------------------------------------
 // Snap dumps (lines written only while the caller is traced)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 
 namespace mch {
 

@@ -5,10 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/seg_distance.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/offset/cal_tool_scope.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

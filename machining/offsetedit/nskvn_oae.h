@@ -9,7 +9,7 @@
 #include "machining/offset/nskvn_ofs.h"
 
 struct NMdlDat;       // polyhedral model of a face (model/nsglb.h)
-struct NSkvnfShpCrv;  // one curve of a shape (driver/nskvn.h)
+struct NSkvnfShpCrv;  // one curve of a shape (run/nskvn_run.h)
 
 // ---------------------------------------------------------------------------
 // Scan indexes

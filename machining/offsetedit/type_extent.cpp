@@ -10,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/offsetedit/type_extent_internal.h"
+#include "model/nsglb.h"
 
 namespace oae {
 

@@ -17,10 +17,12 @@
 #include <cstring>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "machining/offset/cal_tool_scope.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

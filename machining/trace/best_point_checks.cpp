@@ -8,10 +8,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/trs_best.h"
 #include "machining/trace/trs_common.h"
 #include "machining/trace/trs_grid.h"
+#include "run/nskvn_run.h"
 
 namespace trsb {
 
