@@ -13,7 +13,7 @@
 #include "base/bm.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
-#include "scan/scan_work.h"
+#include "scan/scan_work_internal.h"
 #include "store/nsplb.h"
 
 namespace {

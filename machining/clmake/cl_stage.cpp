@@ -9,8 +9,8 @@
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

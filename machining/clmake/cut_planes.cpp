@@ -9,9 +9,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 

@@ -9,7 +9,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"

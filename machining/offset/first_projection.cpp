@@ -11,7 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "machining/offset/edge_ids.h"
+#include "machining/offset/edge_ids_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"

@@ -11,7 +11,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/offset_area_check.h"
+#include "machining/offset/offset_area_check_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 

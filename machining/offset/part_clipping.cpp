@@ -11,9 +11,8 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/ygeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
-#include "machining/offset/run_values.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "run/nskvn_run.h"
 
 namespace prj {

@@ -14,7 +14,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/mch_sort.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"

@@ -10,7 +10,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
 #include "model/nsglb.h"
 

@@ -13,7 +13,7 @@
 #include "base/bm.h"
 #include "common/nscmn.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/pathout/clo_common.h"
+#include "machining/pathout/clo_common_internal.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"

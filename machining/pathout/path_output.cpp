@@ -16,7 +16,7 @@
 #include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"

@@ -2,7 +2,7 @@
 // public header).
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
 

@@ -7,7 +7,7 @@
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_common_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {

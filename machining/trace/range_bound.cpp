@@ -3,7 +3,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
 

@@ -9,10 +9,10 @@
 #include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/trace/clip_common.h"
+#include "machining/offset/nskvn_mch.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/range_check.h"
+#include "machining/trace/range_check_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "machining/pathout/clo_common.h"
+#include "machining/pathout/clo_common_internal.h"
 #include "tests/machining/cl_order_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "tests/machining/guide_fixture.h"
 #include "tests/machining/mesh_target_fixture.h"
 #include "tests/machining/polygon_reference.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machining/offset/md_area_lines.h"
+#include "machining/offset/md_area_lines_internal.h"
 #include "tests/machining/mch_fixture.h"
 #include "tests/machining/polygon_reference.h"
 #include "tests/machining/shape_builder.h"
@@ -685,7 +685,7 @@ TEST_F(MdOffsetTest, NestedLineJoinsTheInnerChain) {
 
 }  // namespace
 
-#include "machining/offset/md_stage_steps.h"
+#include "machining/offset/md_stage_steps_internal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/bm.h"
-#include "machining/trace/trs_best.h"
+#include "machining/trace/trs_best_internal.h"
 #include "tests/machining/trace_grid_fixture.h"
 
 namespace {

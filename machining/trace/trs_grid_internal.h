@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
