@@ -11,9 +11,10 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "boundary/trace_internal.h"
-#include "driver/nskvn.h"
 #include "entity/nsatr.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

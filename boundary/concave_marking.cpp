@@ -12,7 +12,6 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
@@ -20,7 +19,9 @@
 #include "kernel/base/zgeom.h"
 #include "kernel/curvequery/ynearest.h"
 #include "model/nsiof.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "base/bm.h"
 #include "boundary/area_array_internal.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
@@ -22,6 +21,8 @@
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
@@ -21,6 +20,7 @@
 #include "model/nsglb.h"
 #include "model/nsiof.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 #include "boundary/trace_internal.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

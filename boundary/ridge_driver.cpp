@@ -8,9 +8,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsatr.h"
 #include "kernel/base/zgeom.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace {

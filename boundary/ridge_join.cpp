@@ -13,10 +13,12 @@
 #include "base/bm.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsatr.h"
 #include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

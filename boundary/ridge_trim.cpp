@@ -9,9 +9,11 @@
 #include "base/bm.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsatr.h"
 #include "kernel/base/zgeom.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

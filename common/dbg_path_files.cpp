@@ -11,11 +11,13 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
+
+NScmnfDbgPthSet* NScmnxDbgPth = nullptr;
 
 namespace {
 

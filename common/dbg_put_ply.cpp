@@ -4,7 +4,7 @@
 // snaps (snap mode TRACE, caller traced).
 #include "base/bdg.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 namespace {

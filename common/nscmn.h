@@ -32,6 +32,67 @@ struct NScmnfDbgPth {
   NScmnfPthFil fil;
 };
 
+// Debug path table with its controls (SNAP section).
+constexpr int NSCMN_DBGPTH_MAX = 10;
+struct NScmnfDbgPthSet {
+  std::uint8_t pthOn;    // DBGPATHPRM given
+  std::uint8_t selKnd;   // 1 positions, 2 numbers, 3 all
+  std::uint8_t dbgLdm;   // LDMTYPE DBGLDM
+  std::uint8_t pthCal;   // DBGPATHCAL: 0 ALL, 1 PART
+  std::int32_t dir;      // 1 X, 2 Y, 3 XY
+  std::int32_t noA[2];   // first and last cut-plane number
+  std::int32_t entId;    // DBGPATHEID
+  double posA[2];        // lowest and highest cut-plane position
+  double areA[2];        // DBGPATHPOS: area of the polyline-store dumps
+  std::int32_t curDir;   // direction being built (SET S_MODEL)
+  std::int32_t curBlk;   // first plane of the block being built
+  std::int32_t entNum;   // entries in use
+  NScmnfDbgPth entA[NSCMN_DBGPTH_MAX];
+  std::int32_t curNo;    // cut plane being built (SET S_MODEL)
+  double curPos;         // its position
+};
+
+// The debug path table of the run (made by the SNAP section), or null.
+extern NScmnfDbgPthSet* NScmnxDbgPth;
+
+// ---------------------------------------------------------------------------
+// BATCHF progress log
+// ---------------------------------------------------------------------------
+
+// The progress log: mode 0 opens it at the start of the run (when the file
+// named by BATCHF exists), mode 1 writes the start row of stage stgNo;
+// NScmnBatEnd writes the end row of the stage (flag 1) or of the run (0);
+// NScmnBatPrg a step inside the stage (flag 1 with done of all). 0, or -1
+// when the log cannot be opened.
+int NScmnBatStr(int mode, int stgNo, const char* name);
+int NScmnBatEnd(int flag);
+int NScmnBatPrg(const char* comment, int flag, int done, int all);
+
+// ---------------------------------------------------------------------------
+// Text lines of the parameter and information files
+// ---------------------------------------------------------------------------
+
+// One line of the parameter file, split into tokens.
+constexpr int NSPRM_LINLEN = 128;  // 127 characters and the terminating zero
+constexpr int NSPRM_TOKMAX = 64;
+struct NSprmfLine {
+  char echo[NSPRM_LINLEN];  // the line as read, without its newline
+  char text[NSPRM_LINLEN];  // the tokens, each ended by a zero
+  int ntok;
+  char* tokA[NSPRM_TOKMAX];
+  int bad;  // 1 when the line holds a NUL byte: no reader accepts it
+  int cut;  // 1 when the read filled the buffer without reaching the newline
+};
+
+// Reads the next line: 1 a line was read, 0 the file ended (or a read error).
+int NSprmGetLine(int fd, NSprmfLine* line);
+// Token i of the line, or null when the line has fewer tokens.
+const char* NSprmTok(const NSprmfLine* line, int i);
+// True for a line without tokens or whose first token opens a comment.
+bool NSprmIsCmt(const NSprmfLine* line);
+// Copies at most size - 1 characters and a terminating zero.
+void NSprmCopy(char* dst, int size, const char* src);
+
 // ---------------------------------------------------------------------------
 // Machining target shape: the surface groups of the region model with their
 // surfaces, boundaries and vertices, boxes and flags. Boxes are six doubles

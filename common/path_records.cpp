@@ -10,9 +10,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 namespace {

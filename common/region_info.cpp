@@ -13,10 +13,10 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

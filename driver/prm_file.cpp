@@ -9,6 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "driver/nskvn.h"
+#include "driver/prm_internal.h"
 #include "entity/nsatr.h"
 
 namespace {

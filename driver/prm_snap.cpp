@@ -6,6 +6,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "driver/nskvn.h"
+#include "driver/prm_internal.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

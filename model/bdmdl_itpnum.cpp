@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/bdmdl_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/yeval.h"
 #include "kernel/base/zgeom.h"
@@ -17,6 +16,7 @@
 #include "kernel/surfacequery/yinvert.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

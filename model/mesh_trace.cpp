@@ -9,7 +9,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/ykernel.h"
-#include "model/mesh_period.h"
+#include "model/mesh_period_internal.h"
 #include "model/nsglb.h"
 
 namespace {

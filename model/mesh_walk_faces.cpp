@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "model/mesh_walk_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 using namespace mwk;
 

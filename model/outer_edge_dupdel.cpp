@@ -12,7 +12,7 @@
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
-#include "model/outer_edge_collect.h"
+#include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 

@@ -11,7 +11,7 @@
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "model/nsglb.h"
-#include "model/outer_edge_collect.h"
+#include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
 
 int glbSfInfAdd(std::int32_t uid, NSglbfGrpSrfInf** list, std::int32_t srfId,

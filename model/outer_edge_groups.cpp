@@ -14,7 +14,7 @@
 #include "kernel/construct/yapprox.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
-#include "model/outer_edge_collect.h"
+#include "model/outer_edge_collect_internal.h"
 #include "model/outer_edge_internal.h"
 #include "store/nsplb.h"
 

@@ -7,13 +7,13 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/ykernel.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "model/patch_internal.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

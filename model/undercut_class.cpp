@@ -9,11 +9,11 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/wm.h"
 #include "model/nsglb.h"
 #include "model/nsiof.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "entity/nsatr.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

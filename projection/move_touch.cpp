@@ -10,10 +10,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 namespace {

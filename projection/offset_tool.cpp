@@ -6,8 +6,8 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 namespace {

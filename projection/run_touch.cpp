@@ -8,11 +8,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "model/nsglb.h"
 #include "model/patch_index.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 NSprjfTlSph NSprjTlSph(std::uint8_t tltyp, const NSprjfCalTool* t, double bfac) {

@@ -10,12 +10,12 @@
 
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "model/tile_cache.h"
 #include "projection/nsprj.h"
 #include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/section_internal.h"
+#include "store/nsplb.h"
 
 using namespace scnsec;
 

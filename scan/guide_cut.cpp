@@ -14,7 +14,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "scan/nsscn.h"
-#include "scan/scan_work.h"
+#include "scan/scan_work_internal.h"
 #include "store/nsplb.h"
 
 namespace {

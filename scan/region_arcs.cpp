@@ -8,9 +8,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 std::int32_t NSscnxNegPass = 0;
 std::int32_t NSscnxNegSrfId = 0;

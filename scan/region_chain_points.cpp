@@ -6,9 +6,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
+#include "store/nsplb.h"
 
 namespace {
 

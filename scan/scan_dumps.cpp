@@ -4,9 +4,10 @@
 
 #include "base/bdg.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
+#include "store/nsplb.h"
 
 void scnDmpPlyPnt(int num, const NSplbfPlyLPnt* pnt) {
   BdgSnpLinF("[Point numbers: %d]", num);

@@ -9,8 +9,8 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/section_cache_internal.h"
 

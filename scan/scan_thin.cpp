@@ -7,7 +7,8 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

@@ -10,7 +10,9 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 #include "scan/section_internal.h"
 
 using namespace scnsec;

@@ -13,14 +13,15 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "scan/scan_dumps_internal.h"
 #include "scan/section_cache_internal.h"
 #include "scan/section_internal.h"
+#include "store/nsplb.h"
 
 using namespace scnsec;
 

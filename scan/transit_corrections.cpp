@@ -12,9 +12,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "base/bm_area_set.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
-#include "scan/scan_work.h"
+#include "scan/scan_work_internal.h"
 #include "store/nsplb.h"
 
 namespace {

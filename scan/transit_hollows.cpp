@@ -12,7 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "scan/nsscn.h"
-#include "scan/scan_work.h"
+#include "scan/scan_work_internal.h"
 #include "store/nsplb.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "store/gouge_internal.h"
 #include "store/nsplb.h"
 

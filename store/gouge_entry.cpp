@@ -7,7 +7,8 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "store/gouge_internal.h"
 #include "store/nsplb.h"
 

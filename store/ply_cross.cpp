@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
 int NSplbxMrgDbg = 0;

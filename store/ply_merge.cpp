@@ -9,7 +9,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "store/nsplb.h"
 #include "store/ply_internal.h"
 #include "store/ply_merge_internal.h"

@@ -59,7 +59,7 @@ if(EXISTS "${LISTS}")
   include("${LISTS}")
 endif()
 
-set(kProduction base kernel entity model store common scan projection boundary
+set(kProduction base kernel entity run model store common scan projection boundary
                 machining driver)
 set(kTestDirs tests bench fuzz)
 

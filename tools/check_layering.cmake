@@ -3,34 +3,42 @@
 #
 #   cmake -DROOT=<source tree> -P tools/check_layering.cmake
 #
+# (-DKEEP_UNUSED_PAIRS=ON lets listed pairs go unused: for the check's own
+# cases, whose trees hold a few files.)
+#
 # Includes in either form ("..." or <...>) are looked at; they are taken
 # from the tree's root ("kernel/base/ykernel.h") or, failing that, from the
 # including file's own directory, and an include that names no file of the
 # tree is a system header. The tests, the benchmarks and the fuzz targets are
 # not checked.
 #
+# Each file is judged on its include closure: every header of ours that it
+# reaches, directly or through the headers it includes, must be one its
+# directory may use. A refusal names the file, the include it writes and,
+# when the header refused lies further down that include's closure, the
+# header reached.
+#
 # The rules:
 # - The directories stand in layers, lowest first: base, then the kernel's
 #   families in the order of their subsystems (base, spline, construct,
-#   curvequery, surfacequery, intersect, oncurve, trim), entity, then the
-#   pipeline in the order of its subsystems (model, store, common, scan,
-#   projection, boundary, machining/offset, offsetedit, clmake, trace,
-#   pathout), and driver last. A file may include headers of its own
+#   curvequery, surfacequery, intersect, oncurve, trim), entity, run (the
+#   run's case records and settings, which the driver fills and every stage
+#   reads), then the pipeline in the order of its subsystems (model, store,
+#   common, scan, projection, boundary, machining/offset, offsetedit, clmake,
+#   trace, pathout), and driver last. A file may include headers of its own
 #   directory and of every directory below it. base/ thus uses nothing of
 #   ours, entity/ base/ and kernel/, and the driver everything.
 # - Every source file of the production tree lies in a directory of the
 #   table: a new directory is placed in its layer before it holds code.
-# - The driver's public header driver/nskvn.h (case records, run settings,
-#   and the building of machining areas that the stages call back into) may
-#   be included from model/ upward. The driver's other headers are its own.
 # - An include against the order is allowed only as a pair listed in
 #   kUpward below, each with its reason: the families and subsystems call a
-#   few functions of later ones.
+#   few functions of later ones. A listed pair that no file needs fails the
+#   check, so the list never outlives what it allows.
 # - A header named *_internal.h belongs to its own directory alone.
 #
-# kKnown lists includes that break the rules today and are to be mended; it
-# should be empty. An entry that no longer occurs also fails the check, so
-# the list never outlives what it excuses.
+# kKnown lists includes that break the rules today and are to be mended
+# ("file>header", the header as reached); it should be empty. An entry that
+# no longer occurs also fails the check.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -46,18 +54,19 @@ set(kLayers
   "kernel/curvequery:4" "kernel/surfacequery:5" "kernel/intersect:6"
   "kernel/oncurve:7" "kernel/trim:8"
   "entity:9"
-  "model:10"
-  "store:11"
-  "common:12"
-  "scan:13"
-  "projection:14"
-  "boundary:15"
-  "machining/offset:16"
-  "machining/offsetedit:17"
-  "machining/clmake:18"
-  "machining/trace:19"
-  "machining/pathout:20"
-  "driver:21")
+  "run:10"
+  "model:11"
+  "store:12"
+  "common:13"
+  "scan:14"
+  "projection:15"
+  "boundary:16"
+  "machining/offset:17"
+  "machining/offsetedit:18"
+  "machining/clmake:19"
+  "machining/trace:20"
+  "machining/pathout:21"
+  "driver:22")
 
 # Includes against the order, allowed by design ("from>to"), with the reason.
 set(kUpward
@@ -107,9 +116,10 @@ set(kUpward
   "machining/offsetedit>machining/clmake"
   # The CL making calls the traced CL and the clipping.
   "machining/clmake>machining/trace"
-  # Every machining module adds its CL to the CL list of the path output.
-  "machining/offset>machining/pathout" "machining/offsetedit>machining/pathout"
-  "machining/clmake>machining/pathout" "machining/trace>machining/pathout")
+  # The offsets, the CL making and the traced CL add their CL to the CL list
+  # of the path output.
+  "machining/offset>machining/pathout" "machining/clmake>machining/pathout"
+  "machining/trace>machining/pathout")
 
 # Known breaks ("file>header"), to be emptied; none today.
 set(kKnown)
@@ -140,7 +150,8 @@ function(owner_dir rel out)
 endfunction()
 
 # Why `from` (a directory) may not include `hdr` (a tree-relative header
-# in directory `to`), or "" when it may.
+# in directory `to`), "" when it may, or "upward:<pair>" when it may as a
+# listed pair.
 function(refusal from to hdr out)
   set(why "")
   get_filename_component(name "${hdr}" NAME)
@@ -150,8 +161,8 @@ function(refusal from to hdr out)
     set(why "an internal header of ${to}/")
   elseif(to STREQUAL from OR from STREQUAL "driver")
   elseif(layer_${to} LESS layer_${from})
-  elseif(hdr STREQUAL "driver/nskvn.h" AND NOT layer_${from} LESS layer_model)
   elseif("${from}>${to}" IN_LIST kUpward)
+    set(why "upward:${from}>${to}")
   else()
     set(why "${to}/ lies above ${from}/")
   endif()
@@ -159,7 +170,7 @@ function(refusal from to hdr out)
 endfunction()
 
 set(files)
-foreach(top base driver entity kernel model store common scan projection
+foreach(top base driver entity kernel run model store common scan projection
             boundary machining)
   if(IS_DIRECTORY "${ROOT}/${top}")
     file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h"
@@ -172,17 +183,12 @@ if(NOT files)
   message(FATAL_ERROR "no source files under ${ROOT}")
 endif()
 
-set(breaks 0)
-set(used_known)
+# The direct includes of every file: inc_<file> the headers of the tree
+# (tree-relative), written_<file>_<header> the include as written.
 foreach(file IN LISTS files)
-  owner_dir("${file}" from)
-  if(from STREQUAL "")
-    message("layering: ${file} lies in a directory the layers do not name")
-    math(EXPR breaks "${breaks} + 1")
-    continue()
-  endif()
   get_filename_component(file_dir "${ROOT}/${file}" DIRECTORY)
   file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  set(incs)
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(written "\"${CMAKE_MATCH_1}\"")
@@ -200,17 +206,81 @@ foreach(file IN LISTS files)
     elseif(NOT EXISTS "${ROOT}/${inc}")
       continue()  # a system header
     endif()
-    owner_dir("${hdr}" to)
-    refusal("${from}" "${to}" "${hdr}" why)
-    if(why STREQUAL "")
+    if(NOT hdr IN_LIST incs)
+      list(APPEND incs "${hdr}")
+      set("written_${file}_${hdr}" "${written}")
+    endif()
+  endforeach()
+  set("inc_${file}" "${incs}")
+endforeach()
+
+# The headers a header reaches (itself excluded), gathered once per header.
+function(closure hdr out)
+  if(DEFINED "clo_${hdr}")
+    set(${out} "${clo_${hdr}}" PARENT_SCOPE)
+    return()
+  endif()
+  set(seen)
+  set(work ${inc_${hdr}})
+  while(work)
+    list(POP_FRONT work h)
+    if(h STREQUAL hdr OR h IN_LIST seen)
       continue()
     endif()
-    if("${file}>${hdr}" IN_LIST kKnown)
-      list(APPEND used_known "${file}>${hdr}")
-      continue()
-    endif()
-    message("layering: ${file} includes ${written}: ${why}")
+    list(APPEND seen "${h}")
+    list(APPEND work ${inc_${h}})
+  endwhile()
+  set("clo_${hdr}" "${seen}" PARENT_SCOPE)
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+set(breaks 0)
+set(used_known)
+set(used_upward)
+foreach(file IN LISTS files)
+  owner_dir("${file}" from)
+  if(from STREQUAL "")
+    message("layering: ${file} lies in a directory the layers do not name")
     math(EXPR breaks "${breaks} + 1")
+    continue()
+  endif()
+  # Each header reached once, through the first include that reaches it.
+  set(reached)
+  foreach(direct IN LISTS inc_${file})
+    set(written "${written_${file}_${direct}}")
+    if(DEFINED "clo_${direct}")
+      set(below "${clo_${direct}}")
+    else()
+      closure("${direct}" below)
+      set("clo_${direct}" "${below}")
+    endif()
+    foreach(hdr IN ITEMS "${direct}" ${below})
+      if(hdr STREQUAL file OR hdr IN_LIST reached)
+        continue()
+      endif()
+      list(APPEND reached "${hdr}")
+      owner_dir("${hdr}" to)
+      refusal("${from}" "${to}" "${hdr}" why)
+      if(why MATCHES "^upward:(.*)$")
+        if(NOT CMAKE_MATCH_1 IN_LIST used_upward)
+          list(APPEND used_upward "${CMAKE_MATCH_1}")
+        endif()
+        continue()
+      endif()
+      if(why STREQUAL "")
+        continue()
+      endif()
+      if("${file}>${hdr}" IN_LIST kKnown)
+        list(APPEND used_known "${file}>${hdr}")
+        continue()
+      endif()
+      if(hdr STREQUAL direct)
+        message("layering: ${file} includes ${written}: ${why}")
+      else()
+        message("layering: ${file} includes ${written}, which reaches ${hdr}: ${why}")
+      endif()
+      math(EXPR breaks "${breaks} + 1")
+    endforeach()
   endforeach()
 endforeach()
 
@@ -221,6 +291,18 @@ foreach(entry IN LISTS kKnown)
     math(EXPR breaks "${breaks} + 1")
   endif()
 endforeach()
+
+# A listed upward pair is checked only on a whole tree: a tree of a few
+# files (the check's own cases) leaves most pairs unused.
+if(NOT KEEP_UNUSED_PAIRS)
+  foreach(pair IN LISTS kUpward)
+    if(NOT pair IN_LIST used_upward)
+      message("layering: the upward pair \"${pair}\" is used by no file; "
+              "remove it from kUpward in check_layering.cmake")
+      math(EXPR breaks "${breaks} + 1")
+    endif()
+  endforeach()
+endif()
 
 list(LENGTH files nfiles)
 if(breaks GREATER 0)

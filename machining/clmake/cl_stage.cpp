@@ -7,9 +7,12 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
-#include "machining/offset/run_values.h"
+#include "common/nscmn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 double NSkvnxClpRad[4] = {0.0, 0.0, 0.0, 0.0};
 std::int32_t NSkvnxClipStatus = -99;

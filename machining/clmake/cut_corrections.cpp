@@ -7,9 +7,10 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 
 int NSkvnCrsChk00(const NSkvnfUnCutRegion* ucr, const NSkvnfCutPln* pln, const NSkvnfCutPos* cut,
                   std::int32_t* scnRng) {

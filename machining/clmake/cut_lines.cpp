@@ -15,7 +15,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "base/le_bytes.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {

@@ -8,11 +8,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

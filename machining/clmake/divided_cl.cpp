@@ -11,9 +11,12 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/clmake/clm_common.h"
+#include "common/nscmn.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // CL making and cut lines.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd,
                   NSkvnfDivAreaHd* list);

@@ -17,7 +17,7 @@
 #include "base/bm.h"
 #include "base/le_bytes.h"
 #include "kernel/base/zgeom.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "scan/nsscn.h"
 

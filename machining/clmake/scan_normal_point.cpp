@@ -7,9 +7,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 // A scan polyline is put into and got from the polyline store as a plain
 // record: its address, count and points lie where those of one do.

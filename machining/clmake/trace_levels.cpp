@@ -7,9 +7,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_mch.h"
+#include "machining/pathout/nskvn_out.h"
 #include "machining/trace/nskvn_trs.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "base/bdg.h"
+#include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nspage.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "base/bdg_ids.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 std::int32_t NSkvnxWrkFileIDA[4] = {-1, -1, -1, -1};
 

@@ -7,9 +7,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace {
 

@@ -10,11 +10,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/edge_ids.h"
+#include "common/nscmn.h"
+#include "machining/offset/edge_ids_internal.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

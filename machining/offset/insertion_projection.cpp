@@ -10,10 +10,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/cal_tool_scope.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/pathout/nskvn_out.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
   // DISTANCE; the scope ends before the accepted ones are dropped again.
   const NSprjfCalTool* calTool =
       cal != nullptr && cal->ctTlSetSP != nullptr ? cal->ctTlSetSP->calToolSP : nullptr;
-  std::optional<kvntool::CalToolScope> thinner;
+  std::optional<mch::CalToolScope> thinner;
   thinner.emplace(cal, calTool != nullptr ? calTool->r1 - (cal->tol / 2.0 + cal->dist) : -1.0);
   if (numPnt < 2 || pnts == nullptr || newNumP == nullptr || newPntsP == nullptr ||
       cal == nullptr)
@@ -229,7 +232,7 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
       w.full[j].cpntA[2] = -1.0e9;
       ++j;
     }
-    const kvntool::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE as above
+    const mch::CalToolScope fine(cal, -1.0);  // the whole tool, DISTANCE as above
     const int rc2 = NSprjPlyLPnt(NSkvnxPrmSet.tarShpSP, cal, 0, numAcc, w.full);
     if (rc2 < 0) {
       std::printf("\n[%s ERROR](%d): NSprjPlyLPnt(%d)\n", me, -5, rc2);

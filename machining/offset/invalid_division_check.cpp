@@ -12,12 +12,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/scan_near.h"
+#include "machining/offset/scan_near_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/md_area_lines.h"
-#include "machining/offset/mch_sort.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/md_area_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
-#include "machining/offset/run_values.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // search and the check of divided areas (not part of the public header).
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace mch {
 

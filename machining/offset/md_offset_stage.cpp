@@ -10,10 +10,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/edge_ids.h"
-#include "machining/offset/md_stage_steps.h"
+#include "machining/offset/edge_ids_internal.h"
+#include "machining/offset/md_stage_steps_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace {

@@ -9,12 +9,13 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/mch_sort.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/md_lines_internal.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

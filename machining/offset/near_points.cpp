@@ -5,11 +5,12 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "base/bdg_ids.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

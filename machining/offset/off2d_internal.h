@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/run_values.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace off2d {
 

@@ -10,9 +10,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/offset_area_check.h"
+#include "machining/offset/offset_area_check_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the nearest point and the segment that gives it.
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/seg_distance.h"
 
 int NSkvnGetDstAr(const double* pnt, int mode, int n, const double (*pnts)[3], double chktol,
                   double* dist, int first, int last, double (*seg)[3], double* nearA) {
@@ -18,7 +18,7 @@ int NSkvnGetDstAr(const double* pnt, int mode, int n, const double (*pnts)[3], d
     const double* s = pnts[i];
     const double* e = pnts[i + 1 < n ? i + 1 : 0];
     double q[3];
-    const double d = kvnseg::Dist(s, e, pnt, mode, q);
+    const double d = mch::SegDist(s, e, pnt, mode, q);
     if (snap) BdgSnpLinF("dist = %f", d);
     if (d < *dist) {
       *dist = d;

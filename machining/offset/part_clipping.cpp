@@ -10,12 +10,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
-#include "machining/offset/run_values.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace {
 

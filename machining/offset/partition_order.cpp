@@ -9,10 +9,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/mch_sort.h"
-#include "machining/offset/md_stage_steps.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/md_stage_steps_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "base/bdg.h"
-#include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/mch_sort.h"
-#include "machining/offset/nskvn_ofs.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

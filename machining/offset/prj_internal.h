@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
 
 namespace prj {
 

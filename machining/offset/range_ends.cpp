@@ -7,10 +7,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/scan_near.h"
+#include "machining/offset/scan_near_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace mch {
 

@@ -12,12 +12,16 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/mch_sort.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 int NSkvnCmpOfPnt(const NSkvnfOfPnt* a, const NSkvnfOfPnt* b) {
   BDG_TRACE(BDG_ID_NSkvnCmpOfPnt, "NSkvnCmpOfPnt");

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "base/bdg_ids.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "base/bdg_ids.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

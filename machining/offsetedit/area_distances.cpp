@@ -5,10 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
-#include "machining/offset/seg_distance.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ int NSkvnChkDstAr(const double* pnt, int dim, int n, const double (*pnts)[3], do
     const double* s = pnts[i];
     const double* e = pnts[i + 1 < n ? i + 1 : 0];
     double q[3];
-    const double dist = kvnseg::Dist(s, e, pnt, dim, q);
+    const double dist = mch::SegDist(s, e, pnt, dim, q);
     if (snap) BdgSnpLinF("dist = %f", dist);
     if (chkdist - chktol <= dist && dist <= chkdist + chktol) {
       for (int k = 0; k < 3; ++k) {

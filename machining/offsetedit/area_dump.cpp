@@ -12,10 +12,10 @@
 #include "base/bdg_ids.h"
 #include "base/bf.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

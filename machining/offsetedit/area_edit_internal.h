@@ -3,7 +3,8 @@
 // point to a shape's list.
 #pragma once
 
-#include "driver/nskvn.h"
+#include "model/nsglb.h"
+#include "run/nskvn_run.h"
 
 namespace oae {
 

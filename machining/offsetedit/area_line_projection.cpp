@@ -8,9 +8,12 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
+#include "run/nskvn_run.h"
 
 int kvnMAPSub00(const NSkvnfArePnt* p, const NSkvnfArePnt* q, double lineMin, double lineMax) {
   BDG_TRACE(BDG_ID_kvnMAPSub00, "kvnMAPSub00");

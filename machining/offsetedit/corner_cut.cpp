@@ -10,10 +10,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/smoothing_internal.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -12,11 +12,12 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offsetedit/area_edit_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 #include "entity/nsapi.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -20,6 +20,9 @@
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/offsetedit/scan_line_internal.h"
 #include "model/nsglb.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

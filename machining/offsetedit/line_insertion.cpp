@@ -7,9 +7,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/cal_tool_scope.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ int NSkvnPrjLin01(int mode, double, int numPnt, const NSplbfPlyLPnt* pnts, int* 
   *outPntsP = nullptr;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   if (numPnt < 2 || cal == nullptr) return 1;
-  kvntool::CalToolScope needle(cal, 0.001);  // a needle-thin tool
+  mch::CalToolScope needle(cal, 0.001);  // a needle-thin tool
   const double h = 0.1 * cal->tol;
   const int nseg = numPnt - 1;
   auto* cnt = static_cast<std::int32_t*>(

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 struct NMdlDat;       // polyhedral model of a face (model/nsglb.h)
-struct NSkvnfShpCrv;  // one curve of a shape (driver/nskvn.h)
+struct NSkvnfShpCrv;  // one curve of a shape (run/nskvn_run.h)
 
 // ---------------------------------------------------------------------------
 // Scan indexes

@@ -9,9 +9,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

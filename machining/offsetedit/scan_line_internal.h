@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
 
 namespace oae {
 

@@ -2,8 +2,10 @@
 // points into a new shape and distances to the area's lines.
 #include <cstring>
 
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/smoothing_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace oae {
 

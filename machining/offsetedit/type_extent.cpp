@@ -10,7 +10,9 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
+#include "model/nsglb.h"
 
 namespace oae {
 

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace oae {
 

@@ -11,9 +11,12 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
-#include "driver/nskvn.h"
-#include "machining/pathout/clo_common.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/pathout/clo_common_internal.h"
+#include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/pathout/clo_common.h"
+#include "machining/offset/nskvn_mch.h"
+#include "machining/pathout/clo_common_internal.h"
+#include "machining/pathout/nskvn_out.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -17,10 +17,12 @@
 #include <cstring>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
-#include "machining/offset/cal_tool_scope.h"
+#include "common/nscmn.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   for (int k = 0; k < m; ++k) pts[k] = s->a[first + k].p;
   int st = 0;
   {
-    const kvntool::CalToolScope fine(cal, -1.0);
+    const mch::CalToolScope fine(cal, -1.0);
     st = NSprjPlyLPnt(tar, cal, 0, m, pts);
   }
   if (st >= 0) {

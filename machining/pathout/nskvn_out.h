@@ -1,7 +1,7 @@
 // CL ordering, pick feeds and path output.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 // The CRE PATH stage. mode 1 writes the path output file of the case; mode
 // 0 writes nothing and hands the ordered path with its pick feeds back in

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

@@ -9,9 +9,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
-#include "machining/trace/trs_best.h"
-#include "machining/trace/trs_common.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/offset/nskvn_mch.h"
+#include "machining/trace/trs_best_internal.h"
+#include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_grid_internal.h"
+#include "run/nskvn_run.h"
 
 namespace trsb {
 

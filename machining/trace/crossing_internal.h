@@ -2,9 +2,9 @@
 // public header).
 #pragma once
 
-#include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "run/nskvn_run.h"
 
 // Writes numLin trace lines, from first on along their next links, into the
 // debug path file name, one element path of the points of each. 0; -1 no

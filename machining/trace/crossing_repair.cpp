@@ -11,12 +11,12 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_grid_internal.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {

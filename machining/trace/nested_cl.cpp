@@ -12,7 +12,7 @@
 #include "base/bm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_grid_internal.h"
 #include "scan/nsscn.h"
 
 namespace {

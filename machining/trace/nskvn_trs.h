@@ -1,7 +1,7 @@
 // Trace CL and clipping.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 // The range end that a CL point stands for: the start (point type 1) or end
 // (type 2) after clipping of range clptS.no on the point's scan line in the

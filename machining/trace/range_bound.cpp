@@ -3,8 +3,9 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "run/nskvn_run.h"
 
 int NSkvnGetRngBD(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* clPntSP, NSkvnfCLPtInf** rngBDP) {
   BDG_TRACE(BDG_ID_NSkvnGetRngBD, "NSkvnGetRngBD");

@@ -7,9 +7,10 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/trace/clip_common.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_common_internal.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "base/bdg.h"
 #include "base/bm.h"
 #include "kernel/base/zgeom.h"
-#include "machining/trace/clip_common.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_common_internal.h"
 
 namespace {
 

@@ -9,11 +9,15 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/trace/clip_common.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_mch.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/range_check.h"
+#include "machining/trace/range_check_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
+#include "store/nsplb.h"
 
 namespace {
 

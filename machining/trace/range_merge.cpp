@@ -5,10 +5,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_common_internal.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

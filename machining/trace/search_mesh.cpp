@@ -10,10 +10,11 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_grid_internal.h"
 
 NSkvnfCLPtInf* NSkvnxTrsStPtInf = nullptr;
 std::int32_t NSkvnxTrsStExstFlg = 0;

@@ -12,11 +12,11 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_grid_internal.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

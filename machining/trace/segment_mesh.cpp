@@ -8,8 +8,8 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_grid_internal.h"
 
 namespace {
 

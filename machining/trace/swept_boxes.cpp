@@ -4,8 +4,9 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/nskvn.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "run/nskvn_run.h"
 
 int NSkvnMakCSRng(int kind, const double* p1, const double* p2, double rad, double* boxA) {
   BDG_TRACE(BDG_ID_NSkvnMakCSRng, "NSkvnMakCSRng");

@@ -16,7 +16,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_grid_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
-#include "machining/trace/trs_grid.h"
+#include "machining/trace/trs_common_internal.h"
+#include "machining/trace/trs_grid_internal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
 #include "driver/smodel_internal.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "tests/driver/driver_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // next one starts.
 #include <gtest/gtest.h>
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "scan/nsscn.h"
 #include "tests/driver/driver_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 # The layering check on small trees of its own: each case writes one file
 # with one include (and the header it names) into an empty tree, runs the
 # check there and compares its verdict with the expected one. An include
-# written with angle brackets is taken as written; any other is quoted.
+# written with angle brackets is taken as written; any other is quoted. The
+# trees hold a few files, so the listed upward pairs may go unused in them
+# (KEEP_UNUSED_PAIRS) except in the cases that check exactly that.
 #
 #   cmake -DCHECK=<check_layering.cmake> -DWORK=<scratch dir> -P this file
 
@@ -35,9 +37,14 @@ set(kCases
   "offset_adds_to_the_cl_list|machining/offset/x.cpp|machining/pathout/nskvn_out.h|machining/pathout/nskvn_out.h|pass"
   "pathout_uses_offset|machining/pathout/x.cpp|machining/offset/nskvn_ofs.h|machining/offset/nskvn_ofs.h|pass"
   "offset_does_not_use_trace|machining/offset/x.cpp|machining/trace/nstrc.h|machining/trace/nstrc.h|fail"
-  "model_uses_the_case_records|model/x.cpp|driver/nskvn.h|driver/nskvn.h|pass"
+  "model_uses_the_run_records|model/x.cpp|run/nskvn_run.h|run/nskvn_run.h|pass"
+  "run_uses_entity|run/x.cpp|entity/nsapi.h|entity/nsapi.h|pass"
+  "run_does_not_use_model|run/x.h|model/nsglb.h|model/nsglb.h|fail"
+  "entity_not_the_run_records|entity/x.cpp|run/nskvn_run.h|run/nskvn_run.h|fail"
+  "probe_model_includes_the_driver|model/zz_probe.cpp|driver/nskvn.h|driver/nskvn.h|fail"
+  "machining_includes_the_driver|machining/offset/x.cpp|driver/nskvn.h|driver/nskvn.h|fail"
   "model_not_other_driver_headers|model/x.cpp|driver/nskvn_svc.h|driver/nskvn_svc.h|fail"
-  "entity_not_the_case_records|entity/x.cpp|driver/nskvn.h|driver/nskvn.h|fail"
+  "offsetedit_not_the_cl_list|machining/offsetedit/x.cpp|machining/pathout/nskvn_out.h|machining/pathout/nskvn_out.h|fail"
   "driver_uses_everything|driver/x.cpp|machining/trace/nstrc.h|machining/trace/nstrc.h|pass"
   "internal_header_stays_home|entity/x.cpp|base/bm_internal.h|base/bm_internal.h|fail"
   "internal_header_at_home|base/x.cpp|base/bm_internal.h|base/bm_internal.h|pass"
@@ -51,7 +58,7 @@ set(kCases
 # driver's own header goes against the order, in either form.
 foreach(dir base kernel/base kernel/spline kernel/construct kernel/curvequery
             kernel/surfacequery kernel/intersect kernel/oncurve kernel/trim
-            entity model store common scan projection boundary
+            entity run model store common scan projection boundary
             machining/offset machining/offsetedit machining/clmake
             machining/trace machining/pathout)
   string(REPLACE "/" "_" stem "${dir}")
@@ -86,7 +93,8 @@ foreach(case IN LISTS kCases)
   if(NOT header STREQUAL "")
     file(WRITE "${tree}/${header}" "#pragma once\n")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${WORK}/check.cmake
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DKEEP_UNUSED_PAIRS=ON
+                          -P ${WORK}/check.cmake
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)
     set(got pass)
@@ -113,7 +121,8 @@ foreach(includer kernel/newfamily/x.cpp kernel/x.h machining/x.cpp)
   file(REMOVE_RECURSE "${tree}")
   file(WRITE "${tree}/${includer}" "#include \"base/bm.h\"\n")
   file(WRITE "${tree}/base/bm.h" "#pragma once\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${WORK}/check.cmake
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DKEEP_UNUSED_PAIRS=ON
+                          -P ${WORK}/check.cmake
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "a directory the layers do not name")
     message("case unlisted_directory (${includer}): expected a failure naming the directory\n${err}")
@@ -129,7 +138,8 @@ file(REMOVE_RECURSE "${tree}")
 file(WRITE "${tree}/base/x.cpp" "#include \"base/bm.h\"\n")
 file(WRITE "${tree}/base/bm.h" "#pragma once\n")
 check_copy("\"base/x.cpp>kernel/base/wm.h\"" "${WORK}/stale_check.cmake")
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${WORK}/stale_check.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DKEEP_UNUSED_PAIRS=ON
+                        -P ${WORK}/stale_check.cmake
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "no longer occurs")
   message("case stale_known_break: expected a failure naming the stale entry\n${err}")
@@ -138,16 +148,113 @@ endif()
 # ... and the same entry excuses the include while it occurs.
 file(WRITE "${tree}/base/x.cpp" "#include \"kernel/base/wm.h\"\n")
 file(WRITE "${tree}/kernel/base/wm.h" "#pragma once\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${WORK}/stale_check.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -DKEEP_UNUSED_PAIRS=ON
+                        -P ${WORK}/stale_check.cmake
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message("case known_break_excused: expected a pass\n${err}")
   math(EXPR failures "${failures} + 1")
 endif()
-file(REMOVE_RECURSE "${tree}" "${WORK}/stale_check.cmake" "${WORK}/check.cmake")
+file(REMOVE_RECURSE "${tree}" "${WORK}/stale_check.cmake")
+
+# Trees of several files, each written with the includes given
+# ("file=header,header;..."; a header given and not written is made empty).
+# The check judges a file on every header it reaches: a header allowed on
+# its own may lead to one that is not. `expect` is a text the check's output
+# must hold (or must not, written "!text").
+function(tree_case name edges verdict keep expect)
+  set(tree "${WORK}/${name}")
+  file(REMOVE_RECURSE "${tree}")
+  set(made)
+  foreach(edge IN LISTS edges)
+    string(REPLACE "=" ";" parts "${edge}")
+    list(GET parts 0 f)
+    list(LENGTH parts np)
+    set(text "")
+    if(np GREATER 1)
+      list(GET parts 1 hs)
+      string(REPLACE "," ";" hs "${hs}")
+      foreach(h IN LISTS hs)
+        string(APPEND text "#include \"${h}\"\n")
+        list(APPEND made "${h}")
+      endforeach()
+    endif()
+    file(WRITE "${tree}/${f}" "#pragma once\n${text}")
+    list(APPEND made "${f}")
+  endforeach()
+  foreach(h IN LISTS made)
+    if(NOT EXISTS "${tree}/${h}")
+      file(WRITE "${tree}/${h}" "#pragma once\n")
+    endif()
+  endforeach()
+  set(opt)
+  if(keep)
+    set(opt -DKEEP_UNUSED_PAIRS=ON)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} ${opt} -P ${WORK}/check.cmake
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(got fail)
+  if(rc EQUAL 0)
+    set(got pass)
+  endif()
+  set(bad "")
+  if(NOT got STREQUAL verdict)
+    set(bad "expected ${verdict}, got ${got}")
+  elseif(expect MATCHES "^!(.*)$")
+    string(FIND "${out}${err}" "${CMAKE_MATCH_1}" at)
+    if(NOT at EQUAL -1)
+      set(bad "the output names ${CMAKE_MATCH_1}")
+    endif()
+  elseif(NOT expect STREQUAL "")
+    string(FIND "${out}${err}" "${expect}" at)
+    if(at EQUAL -1)
+      set(bad "the output does not name ${expect}")
+    endif()
+  endif()
+  if(NOT bad STREQUAL "")
+    message("case ${name}: ${bad}\n${out}${err}")
+    math(EXPR failures "${failures} + 1" OUTPUT_FORMAT DECIMAL)
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endfunction()
+
+# The probe: a model file that includes the driver's header to call a
+# stage's function fails, directly or through a header of its own folder.
+tree_case(probe_direct "model/zz_probe.cpp=driver/nskvn.h;driver/nskvn.h=machining/clmake/nskvn_clm.h"
+          fail ON "model/zz_probe.cpp includes \"driver/nskvn.h\"")
+tree_case(probe_through_own_header
+          "model/zz_probe.cpp=model/probe.h;model/probe.h=driver/nskvn.h"
+          fail ON "model/zz_probe.cpp includes \"model/probe.h\", which reaches driver/nskvn.h")
+# Two includes each allowed (model>store, store>scan listed) make model
+# reach scan, which no pair allows.
+tree_case(transitive_breach "model/x.cpp=store/nsplb.h;store/nsplb.h=scan/nsscn.h"
+          fail ON "model/x.cpp includes \"store/nsplb.h\", which reaches scan/nsscn.h")
+# ... and a chain that stays allowed all along passes.
+tree_case(transitive_allowed "scan/x.cpp=store/nsplb.h;store/nsplb.h=common/nscmn.h"
+          pass ON "")
+# Three headers deep, through a cycle of two headers.
+tree_case(transitive_deep_with_cycle
+          "kernel/trim/x.cpp=kernel/trim/a.h;kernel/trim/a.h=kernel/trim/b.h;kernel/trim/b.h=kernel/trim/a.h,base/c.h;base/c.h=entity/nsapi.h"
+          fail ON "reaches entity/nsapi.h")
+# An internal header reached through its folder's public header.
+tree_case(transitive_internal "entity/x.cpp=base/bm.h;base/bm.h=base/bm_internal.h"
+          fail ON "reaches base/bm_internal.h")
+# On a whole tree every listed pair must be used: one file using one pair
+# leaves the others unused, and each of those is named; the pair in use is
+# not.
+tree_case(unused_pair "model/x.cpp=store/nsplb.h" fail OFF
+          "the upward pair \"machining/offset>machining/pathout\" is used by no file")
+tree_case(used_pair_not_named "model/x.cpp=store/nsplb.h" fail OFF
+          "!\"model>store\"")
+# A pair used only through another header counts as used.
+tree_case(pair_used_transitively "model/x.cpp=model/a.h;model/a.h=store/nsplb.h" fail OFF
+          "!\"model>store\"")
+file(REMOVE_RECURSE "${WORK}/check.cmake")
+
 
 list(LENGTH kCases n)
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} case(s) of the layering check failed")
 endif()
-message("all ${n} layering cases and the known-break cases gave the expected verdict")
+message("all ${n} layering cases, the known-break cases and the tree cases gave the expected verdict")

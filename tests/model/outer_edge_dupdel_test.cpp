@@ -10,7 +10,7 @@
 
 #include "base/bm.h"
 #include "model/nsglb.h"
-#include "model/outer_edge_collect.h"
+#include "model/outer_edge_collect_internal.h"
 #include "tests/model/outer_edge_fixture.h"
 
 namespace {

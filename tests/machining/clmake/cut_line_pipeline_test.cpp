@@ -16,8 +16,11 @@
 
 #include "base/bf.h"
 #include "base/bm.h"
-#include "machining/clmake/clm_common.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "tests/machining/clmake/guide_fixture.h"
+#include "tests/machining/guide_fixture.h"
+#include "tests/machining/mesh_target_fixture.h"
+#include "tests/machining/polygon_reference.h"
 #include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 #include "tests/support/cut_line_files.h"

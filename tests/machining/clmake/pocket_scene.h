@@ -17,7 +17,7 @@
 #include "base/bm.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/machining/support/range_end_fixture.h"

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "machining/offset/md_area_lines.h"
+#include "machining/offset/md_area_lines_internal.h"
+#include "tests/machining/mch_fixture.h"
+#include "tests/machining/offset/shape_builder.h"
+#include "tests/machining/polygon_reference.h"
+#include "tests/machining/shape_builder.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
-#include "tests/machining/offset/shape_builder.h"
 
 namespace {
 
@@ -685,7 +688,7 @@ TEST_F(MdOffsetTest, NestedLineJoinsTheInnerChain) {
 
 }  // namespace
 
-#include "machining/offset/md_stage_steps.h"
+#include "machining/offset/md_stage_steps_internal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machining/offset/mch_sort.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offset/prj_internal.h"
 #include "tests/machining/support/mch_fixture.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/machining/support/mch_fixture.h"
 

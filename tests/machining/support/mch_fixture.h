@@ -13,7 +13,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/snap_capture.h"

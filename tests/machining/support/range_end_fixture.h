@@ -4,7 +4,7 @@
 #pragma once
 
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace cliptest {
 

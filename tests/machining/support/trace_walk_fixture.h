@@ -14,7 +14,7 @@
 
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
 
 namespace walktest {

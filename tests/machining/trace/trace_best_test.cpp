@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "base/bm.h"
-#include "machining/trace/trs_best.h"
+#include "machining/trace/trs_best_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
+#include "tests/machining/trace_grid_fixture.h"
 
 namespace {
 

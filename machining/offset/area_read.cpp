@@ -7,11 +7,13 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "entity/nsapi.h"
 #include "entity/nsatr.h"
 #include "kernel/base/wm.h"
 #include "kernel/construct/yapprox.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "model/nsiof.h"
+#include "run/nskvn_run.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/pnts_lin.h"
-#include "machining/offset/run_values.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace clm {
 

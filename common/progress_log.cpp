@@ -11,7 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bf.h"
-#include "driver/nskvn.h"
+#include "common/nscmn.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // insertion of the accepted points. NSkvnHsiTrsLN (nskvn_ofs.h) runs them.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 // The four sides of the cell (0 lower x line C0-C1, 1 upper x line C2-C3,
 // 2 lower y line C0-C2, 3 upper y line C1-C3; corner k is cornerA[k] = x, y)

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "base/bdg.h"
-#include "machining/offset/mch_sort.h"
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace trs {
 

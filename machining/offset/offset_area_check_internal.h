@@ -3,7 +3,7 @@
 // editing has helpers of the same names.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace ofschk {
 

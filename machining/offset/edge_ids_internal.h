@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

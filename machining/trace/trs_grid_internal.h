@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "driver/nskvn.h"
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace trsg {

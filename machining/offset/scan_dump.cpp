@@ -12,8 +12,8 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "base/le_bytes.h"
-#include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 

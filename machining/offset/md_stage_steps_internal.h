@@ -2,7 +2,7 @@
 // public header), open to the tests.
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace mdstage {
 

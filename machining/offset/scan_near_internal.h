@@ -3,7 +3,7 @@
 // the public header).
 #pragma once
 
-#include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/nskvn_mch.h"
 
 namespace mch {
 

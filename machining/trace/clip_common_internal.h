@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "driver/nskvn.h"
 #include "kernel/base/zgeom.h"
-#include "machining/offset/nskvn_ofs.h"
-#include "machining/offset/run_values.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
 
 namespace clp {
 

@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "base/bm.h"
-#include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
-#include "machining/offset/pnts_lin.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "machining/trace/nskvn_trs.h"
-#include "machining/trace/trs_common.h"
+#include "machining/trace/trs_common_internal.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace rck {
 

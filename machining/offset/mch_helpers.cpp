@@ -1,0 +1,108 @@
+// Helpers the machining modules share (machining/offset/mch_helpers.h).
+#include "machining/offset/mch_helpers.h"
+
+#include <cmath>
+
+#include "base/bm.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+
+namespace mch {
+
+double Dist() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01; }
+
+double Tol() { return NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->tol : 0.01; }
+
+CaseValues::CaseValues(NSkvnfSlvPrm* s)
+    : slv(s),
+      areTyp(s->areTyp),
+      cutWay(s->cutWay),
+      ofsSide(s->ofsSide),
+      ofstSideFlg(NSkvnxOfstSideFlg),
+      gudLoopNumA{NSkvnxGudLoopNumA[0], NSkvnxGudLoopNumA[1]} {}
+
+CaseValues::~CaseValues() {
+  slv->areTyp = areTyp;
+  slv->cutWay = cutWay;
+  slv->ofsSide = ofsSide;
+  NSkvnxOfstSideFlg = ofstSideFlg;
+  NSkvnxGudLoopNumA[0] = gudLoopNumA[0];
+  NSkvnxGudLoopNumA[1] = gudLoopNumA[1];
+}
+
+void ClearPntsLin(NSkvnfPntsLin* l) {
+  if (l == nullptr) return;
+  if (l->flgP != nullptr) BmFreeArea(l->flgP);
+  if (l->iDatP != nullptr) BmFreeArea(l->iDatP);
+  if (l->dDatP != nullptr) BmFreeArea(l->dDatP);
+  if (l->pntsSP != nullptr) BmFreeArea(l->pntsSP);
+  *l = NSkvnfPntsLin{};
+}
+
+void FreePntsLin(NSkvnfPntsLin* l) {
+  if (l == nullptr) return;
+  ClearPntsLin(l);
+  BmFreeArea(l);
+}
+
+double SegDist(const double* s, const double* e, const double* p, int dim, double* near) {
+  double u[3] = {0, 0, 0}, w[3] = {0, 0, 0};
+  double L = 0.0, lv = 0.0, le = 0.0;
+  for (int k = 0; k < dim; ++k) {
+    u[k] = e[k] - s[k];
+    w[k] = p[k] - s[k];
+    L += u[k] * u[k];
+    lv += w[k] * w[k];
+    le += (p[k] - e[k]) * (p[k] - e[k]);
+  }
+  L = std::sqrt(L);
+  lv = std::sqrt(lv);
+  le = std::sqrt(le);
+  if (L < 1e-14) L = 0.0;
+  if (lv < 1e-14) lv = 0.0;
+  if (le < 1e-14) le = 0.0;
+  double c = 0.0;
+  for (int k = 0; k < dim; ++k) {
+    u[k] = L > 0.0 ? u[k] / L : 0.0;
+    w[k] = lv > 0.0 ? w[k] / lv : 0.0;
+    c += u[k] * w[k];
+  }
+  if (c > 1.0) c = 1.0;
+  if (c <= 0.0) {
+    for (int k = 0; k < 3; ++k) near[k] = s[k];
+    return lv;
+  }
+  const double a = c * lv;
+  if (a < L) {
+    for (int k = 0; k < dim; ++k) near[k] = s[k] + u[k] * a;
+    if (dim == 2) near[2] = s[2] + (e[2] - s[2]) / L * a;
+    return lv * std::sqrt(1.0 - c * c);
+  }
+  for (int k = 0; k < 3; ++k) near[k] = e[k];
+  return le;
+}
+
+CalToolScope::CalToolScope(NSkvnfCalCnd* cal, double r1) : cal_(cal) {
+  if (cal_ == nullptr) return;
+  dist_ = cal_->dist;
+  cal_->dist = dist_ / 10.0;
+  tool_ = cal_->ctTlSetSP != nullptr ? cal_->ctTlSetSP->calToolSP : nullptr;
+  if (tool_ == nullptr || r1 < 0.0) {
+    tool_ = nullptr;
+    return;
+  }
+  r1_ = tool_->r1;
+  r1r1_ = tool_->r1r1;
+  tool_->r1 = r1;
+  tool_->r1r1 = r1 * r1;
+}
+
+CalToolScope::~CalToolScope() {
+  if (cal_ == nullptr) return;
+  cal_->dist = dist_;
+  if (tool_ == nullptr) return;
+  tool_->r1 = r1_;
+  tool_->r1r1 = r1r1_;
+}
+
+}  // namespace mch

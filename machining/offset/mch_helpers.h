@@ -1,0 +1,99 @@
+// Helpers the machining modules share: DISTANCE and TOLERANCE of the
+// calculation conditions and the case values a stage puts back, the
+// release of point lines, the module's one stable sort, the distance of a
+// point from an outline segment, and the calculation tool changed for the
+// drops of one call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/bm.h"
+#include "machining/offset/nskvn_mch.h"
+#include "run/nskvn_run.h"
+
+struct NSprjfCalTool;  // the calculation tool (projection/nsprj.h)
+
+namespace mch {
+
+// DISTANCE and TOLERANCE of the calculation conditions (0.01 each while
+// none are set).
+double Dist();
+double Tol();
+
+// The case values a stage changes per area (area type, cut way, offset
+// side and its flag, guide loop numbers), as they were when it began; put
+// back when the stage returns.
+struct CaseValues {
+  explicit CaseValues(NSkvnfSlvPrm* s);
+  CaseValues(const CaseValues&) = delete;
+  CaseValues& operator=(const CaseValues&) = delete;
+  ~CaseValues();
+  NSkvnfSlvPrm* slv;
+  std::uint8_t areTyp;
+  std::uint8_t cutWay;
+  std::int32_t ofsSide;
+  std::int32_t ofstSideFlg;
+  std::int32_t gudLoopNumA[2];
+};
+
+// Frees the four arrays of a point line and leaves it empty.
+void ClearPntsLin(NSkvnfPntsLin* l);
+// Frees a point line record with its arrays.
+void FreePntsLin(NSkvnfPntsLin* l);
+
+// The module's one sort: a stable bottom-up merge sort driven by a
+// three-way comparator. The module's comparators treat keys within a
+// tolerance as equal, which is not a strict order; a merge never reads
+// outside the array whatever the comparator says, and equal keys keep their
+// order, so runs are reproducible. Sorts a[0..n) by cmp (negative: first
+// before second). 0; -1 when the work area (taken under userId) cannot be
+// had, the array then unchanged.
+template <class T, class Cmp>
+int StableSort(T* a, int n, std::int32_t userId, Cmp cmp) {
+  if (a == nullptr || n < 2) return 0;
+  auto* w = static_cast<T*>(BmAllocAry(userId, n, sizeof(T)));
+  if (w == nullptr) return -1;
+  for (int width = 1; width < n; width *= 2) {
+    for (int lo = 0; lo < n; lo += 2 * width) {
+      const int mid = lo + width < n ? lo + width : n;
+      const int hi = lo + 2 * width < n ? lo + 2 * width : n;
+      int x = lo, y = mid, k = lo;
+      while (x < mid && y < hi) w[k++] = cmp(&a[y], &a[x]) < 0 ? a[y++] : a[x++];
+      while (x < mid) w[k++] = a[x++];
+      while (y < hi) w[k++] = a[y++];
+    }
+    std::memcpy(static_cast<void*>(a), w, static_cast<std::size_t>(n) * sizeof(T));
+  }
+  BmFreeArea(w);
+  return 0;
+}
+
+// Distance of p from one segment s-e of an outline, in the plane (dim 2)
+// or in space (dim 3), as the undercut checks and the area distance
+// services measure it: lengths below 1e-14 count as 0, and the foot is
+// clamped to the segment's ends. near gets the nearest point (all three
+// coordinates; in the plane its z follows the segment's slope).
+double SegDist(const double* s, const double* e, const double* p, int dim, double* near);
+
+// The calculation tool's radius and DISTANCE changed for the drops of one
+// call: r1 (and r1r1) set to the radius given, DISTANCE cut to a tenth;
+// both come back when the scope ends, on every way out. A radius below 0
+// leaves the tool as it is.
+class CalToolScope {
+ public:
+  CalToolScope(NSkvnfCalCnd* cal, double r1);
+  ~CalToolScope();
+  CalToolScope(const CalToolScope&) = delete;
+  CalToolScope& operator=(const CalToolScope&) = delete;
+
+ private:
+  NSkvnfCalCnd* cal_;
+  NSprjfCalTool* tool_ = nullptr;
+  double dist_ = 0.0;
+  double r1_ = 0.0;
+  double r1r1_ = 0.0;
+};
+
+}  // namespace mch
