@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "machining/offset/md_area_lines_internal.h"
-#include "tests/machining/mch_fixture.h"
 #include "tests/machining/offset/shape_builder.h"
-#include "tests/machining/polygon_reference.h"
-#include "tests/machining/shape_builder.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
 

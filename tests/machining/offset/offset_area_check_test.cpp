@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "machining/offset/offset_area_check_internal.h"
-#include "tests/machining/cl_fixture.h"
-#include "tests/machining/scan_model_fixture.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"
 

@@ -12,8 +12,6 @@
 
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/trace_correction_internal.h"
-#include "tests/machining/cl_fixture.h"
-#include "tests/machining/scan_model_fixture.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"
 #include "tests/support/snap_capture.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "machining/pathout/clo_common_internal.h"
-#include "tests/machining/cl_order_fixture.h"
 #include "tests/machining/pathout/cl_order_fixture.h"
 
 namespace {

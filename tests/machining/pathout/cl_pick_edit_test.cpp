@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "machining/pathout/clo_common_internal.h"
-#include "tests/machining/ball_tool.h"
-#include "tests/machining/cl_order_fixture.h"
 #include "tests/machining/pathout/ball_tool.h"
 #include "tests/machining/pathout/cl_order_fixture.h"
 

@@ -10,7 +10,6 @@
 #include "base/bm.h"
 #include "machining/trace/trs_best_internal.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
-#include "tests/machining/trace_grid_fixture.h"
 
 namespace {
 
