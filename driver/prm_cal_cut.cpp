@@ -6,7 +6,6 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
-#include "driver/mesh_share.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -129,8 +128,7 @@ int cutKey(void* vctx, const NSprmfLine* l) {
     if (!RealMin(l, 1e-14, &v)) return 0;
     double t = v > cal->dist ? cal->dist : v;
     cal->tol = t;
-    // The meshes' chord error and the moves between path points share t.
-    cal->mdlTolSP->chktol = t * NSKVN_MESH_SHARE;
+    cal->mdlTolSP->chktol = t;
     return 1;
   }
   if (NSprmIs(key, "LINE_MIN")) return RealMin(l, 1e-14, &cal->lineMin);
