@@ -291,6 +291,14 @@ struct NSscnfScnSet;
 // TOLERANCE; -1 bad direction or no line; -2 no polyline reaches the point;
 // -3 no two points enclose it.
 int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec);
+// NScmnCreTchLn that also tells (*turned) whether the direction was blended
+// between two points whose contact directions part by more than the angle
+// tolerance, so that a caller with other lines at hand can prefer them.
+int cmnCreTchLnTurn(int dir, NSscnfScnLin* line, double* pnt, double* vec, bool* turned);
+// NScmnCreTchMs that also tells (*turned) whether its direction leans on
+// such a blend.
+int cmnCreTchMsTurn(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec,
+                    bool* turned);
 // The direction from the four lines around pnt: the x lines below and above,
 // the y lines below and above (absent ones null), param the fractions
 // between them. 0; -1 a pair out of order; -2 no direction; -3 a zero one.
@@ -329,6 +337,10 @@ int cmnSetPrm2D(int* idxA, double* prmA, NSscnfScnSet** pair, const NSplbfPlyLPn
 // direction; -2 the touch mesh failed.
 int cmnSetNrmVc(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
                 double chktol2);
+// cmnSetNrmVc that also tells (*turned) whether the direction it gives
+// leans on a touch line blended across such a turn.
+int cmnSetNrmVcTurn(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
+                    double chktol2, bool* turned);
 // Starts (no line, capacity 1..20), releases (no line, capacity below 1) or
 // loads a line into the cache. 0; -1 bad arguments; -2 no memory; -3 a line
 // cannot be unloaded; -4 a polyline cannot be fetched.

@@ -49,11 +49,11 @@ int failMsg(const char* what, int status) {
 
 // Loads the chosen lines and asks them for the posture.
 int postureAt(NScmnfScnTbl* tbl, NSscnfScnSet** pair, NSscnfScnLin** lines, const double* prm,
-              const double* pnt, double chktol2, double* vec, int* rc) {
+              const double* pnt, double chktol2, double* vec, int* rc, bool* turned) {
   for (int k = 0; k < 4; ++k) {
     if (lines[k] != nullptr && NScmnIofTblPL(tbl, lines[k], pair) != 0) return -4;
   }
-  *rc = cmnSetNrmVc(prm, lines, pnt, vec, chktol2);
+  *rc = cmnSetNrmVcTurn(prm, lines, pnt, vec, chktol2, turned);
   return 0;
 }
 
@@ -112,16 +112,29 @@ int cmnSetPrm2D(int* idxA, double* prmA, NSscnfScnSet** pair, const NSplbfPlyLPn
 
 int cmnSetNrmVc(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
                 double chktol2) {
+  bool turned = false;
+  return cmnSetNrmVcTurn(prmA, lines, pnt, vec, chktol2, &turned);
+}
+
+int cmnSetNrmVcTurn(const double* prmA, NSscnfScnLin** lines, const double* pnt, double* vec,
+                    double chktol2, bool* turned) {
   BDG_TRACE(BDG_ID_cmnSetNrmVc, "cmnSetNrmVc");
+  *turned = false;
   if (lines[0] != nullptr && lines[1] != nullptr && lines[2] != nullptr && lines[3] != nullptr) {
-    return NScmnCreTchMs(lines, prmA, pnt, vec) != 0 ? -2 : 0;
+    return cmnCreTchMsTurn(lines, prmA, pnt, vec, turned) != 0 ? -2 : 0;
   }
   int rc[2] = {-1, -1};
+  bool bent[2] = {false, false};
   double dir[2][3] = {};
   for (int k = 0; k < 4; ++k) {
     if (lines[k] == nullptr) continue;
     double q[3] = {pnt[0], pnt[1], pnt[2]};
-    rc[k / 2] = NScmnCreTchLn(k / 2, lines[k], q, dir[k / 2]);
+    rc[k / 2] = cmnCreTchLnTurn(k / 2, lines[k], q, dir[k / 2], &bent[k / 2]);
+  }
+  if (rc[0] == 0 && rc[1] == 0 && bent[0] != bent[1]) {
+    // Only one direction was blended across a turn of the contact
+    // direction: the other alone holds the posture.
+    rc[bent[0] ? 0 : 1] = -1;
   }
   if (rc[0] == 0 && rc[1] == 0) {
     double s[3];
@@ -132,10 +145,13 @@ int cmnSetNrmVc(const double* prmA, NSscnfScnLin** lines, const double* pnt, dou
     } else {
       for (int k = 0; k < 3; ++k) vec[k] = s[k] / l;
     }
+    *turned = bent[0] && bent[1];
     return 0;
   }
   if (rc[0] == 0 || rc[1] == 0) {
-    std::memcpy(vec, dir[rc[0] == 0 ? 0 : 1], 3 * sizeof(double));
+    const int u = rc[0] == 0 ? 0 : 1;
+    std::memcpy(vec, dir[u], 3 * sizeof(double));
+    *turned = bent[u];
     return 0;
   }
   return -1;
@@ -356,14 +372,15 @@ int NScmnSetNrm5D(int flag, NSscnfScnSet** pair, NSplbfPthPts* path) {
       }
       double vec[3];
       int rc = -1;
-      if (postureAt(&tbl, pair, lines, prm, P[i].cpntA, chktol2, vec, &rc) != 0) {
+      bool turned = false;
+      if (postureAt(&tbl, pair, lines, prm, P[i].cpntA, chktol2, vec, &rc, &turned) != 0) {
         st = -4;
         break;
       }
       if (rc == -1) {
         NSscnfScnLin* all[4] = {lineAt(pair, 0, idx[0]), lineAt(pair, 0, idx[0] + 1),
                                 lineAt(pair, 1, idx[1]), lineAt(pair, 1, idx[1] + 1)};
-        if (postureAt(&tbl, pair, all, prm, P[i].cpntA, chktol2, vec, &rc) != 0) {
+        if (postureAt(&tbl, pair, all, prm, P[i].cpntA, chktol2, vec, &rc, &turned) != 0) {
           st = -4;
           break;
         }

@@ -17,13 +17,13 @@
 namespace {
 
 struct Tols {
-  double tol, tol2, ztol;
+  double tol, tol2, ztol, ang;
 };
 
 Tols runTols() {
   const NSkvnfCalCnd* c = NSkvnxPrmSet.calCndSP;
-  if (c == nullptr) return {0.01, 1e-4, 0.01};
-  return {c->dist, c->dist * c->dist, c->tol};
+  if (c == nullptr) return {0.01, 1e-4, 0.01, 0.0};
+  return {c->dist, c->dist * c->dist, c->tol, c->ang};
 }
 
 
@@ -37,9 +37,26 @@ void cMinusT(const NSplbfPlyLPnt& p, double* d) {
   for (int k = 0; k < 3; ++k) d[k] = p.cpntA[k] - p.tpntA[k];
 }
 
-// Interpolation between points k and k2 by coordinate q of the query.
+// True when the contact directions C - T of points k and k2 part by more
+// than the angle tolerance: the touch turns between them (the ball passes
+// from a face onto an edge, or across a stretch of the face whose normal
+// bends), so a direction blended from the two is no better than that.
+bool turns(const NSplbfPlyLPnt* P, int k, int k2, const Tols& t) {
+  if (!(t.ang > 0.0)) return false;
+  double d0[3], d1[3];
+  cMinusT(P[k], d0);
+  cMinusT(P[k2], d1);
+  const double l = len3(d0) * len3(d1);
+  if (!(l > 0.0)) return false;
+  const double c = (d0[0] * d1[0] + d0[1] * d1[1] + d0[2] * d1[2]) / l;
+  return c < std::cos(t.ang);
+}
+
+// Interpolation between points k and k2 by coordinate q of the query;
+// *turned tells whether the contact direction turns between them.
 int interp(const NSplbfPlyLPnt* P, int k, int k2, int q, double* pnt, double* vec,
-           const Tols& t) {
+           const Tols& t, bool* turned) {
+  *turned = turns(P, k, k2, t);
   const double* c0 = P[k].cpntA;
   const double* c1 = P[k2].cpntA;
   const double den = c1[q] - c0[q];
@@ -66,11 +83,11 @@ bool present(const NSscnfScnLin* l) {
          l->plyA[0].PNTP != nullptr;
 }
 
-}  // namespace
-
-int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec) {
-  BDG_TRACE(BDG_ID_NScmnCreTchLn, "NScmnCreTchLn");
-  const bool snap = bdg_trc.snapping();
+// The touch line's work; *turned is set when the direction was blended
+// between two points whose contact directions part by more than the angle
+// tolerance.
+int touchLine(int dir, NSscnfScnLin* line, double* pnt, double* vec, bool snap, bool* turned) {
+  *turned = false;
   if ((dir != 0 && dir != 1) || line == nullptr || pnt == nullptr || vec == nullptr) return -1;
   const Tols t = runTols();
   const int along = dir;  // x for direction 0, y for direction 1
@@ -120,7 +137,9 @@ int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec) {
     }
     for (int k = a; k < b; ++k) {
       const double z0 = P[k].cpntA[2], z1 = P[k + 1].cpntA[2];
-      if ((z0 <= z && z < z1) || (z1 <= z && z < z0)) return interp(P, k, k + 1, 2, pnt, vec, t);
+      if ((z0 <= z && z < z1) || (z1 <= z && z < z0)) {
+        return interp(P, k, k + 1, 2, pnt, vec, t, turned);
+      }
     }
     int best = a;
     for (int i = a + 1; i <= b; ++i) {
@@ -133,12 +152,32 @@ int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec) {
     unit(d, vec);
     return dz > t.ztol ? 1 : 0;
   }
-  return interp(P, a, b, along, pnt, vec, t);
+  return interp(P, a, b, along, pnt, vec, t, turned);
+}
+
+}  // namespace
+
+int NScmnCreTchLn(int dir, NSscnfScnLin* line, double* pnt, double* vec) {
+  BDG_TRACE(BDG_ID_NScmnCreTchLn, "NScmnCreTchLn");
+  bool turned = false;
+  return touchLine(dir, line, pnt, vec, bdg_trc.snapping(), &turned);
+}
+
+int cmnCreTchLnTurn(int dir, NSscnfScnLin* line, double* pnt, double* vec, bool* turned) {
+  BDG_TRACE(BDG_ID_NScmnCreTchLn, "NScmnCreTchLn");
+  return touchLine(dir, line, pnt, vec, bdg_trc.snapping(), turned);
 }
 
 int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec) {
+  bool turned = false;
+  return cmnCreTchMsTurn(lines, param, pnt, vec, &turned);
+}
+
+int cmnCreTchMsTurn(NSscnfScnLin** lines, const double* param, const double* pnt, double* vec,
+                    bool* turnedP) {
   BDG_TRACE(BDG_ID_NScmnCreTchMs, "NScmnCreTchMs");
   const bool snap = bdg_trc.snapping();
+  *turnedP = false;
   const Tols t = runTols();
   bool here[4];
   double pos[4] = {0, 0, 0, 0};
@@ -153,13 +192,14 @@ int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, 
     }
   }
   bool ok[4] = {false, false, false, false};
+  bool turned[4] = {false, false, false, false};
   double N[4][3] = {};
   double probe[4][3];
   for (int k = 0; k < 4; ++k) {
     std::memcpy(probe[k], pnt, sizeof probe[k]);
     if (!here[k]) continue;
     probe[k][k < 2 ? 1 : 0] = pos[k];
-    const int rc = NScmnCreTchLn(k / 2, lines[k], probe[k], N[k]);
+    const int rc = touchLine(k / 2, lines[k], probe[k], N[k], snap, &turned[k]);
     ok[k] = rc == 0 || rc == 1;
     if (snap) BdgSnpLinF("line %d: %d probe %f %f %f", k, rc, probe[k][0], probe[k][1], probe[k][2]);
   }
@@ -201,9 +241,24 @@ int NScmnCreTchMs(NSscnfScnLin** lines, const double* param, const double* pnt, 
     }
     return false;
   };
+  // A pair whose direction leans on a line blended across a turn of the
+  // contact direction.
+  auto pairTurned = [&](int p, double w) {
+    if (ok[p] && ok[p + 1]) return (turned[p] && w < 1.0) || (turned[p + 1] && w > 0.0);
+    return ok[p] ? turned[p] : ok[p + 1] && turned[p + 1];
+  };
   double dx[3], dy[3];
-  const bool hx = useX && pairDir(0, param[0], dx);
-  const bool hy = useY && pairDir(2, param[1], dy);
+  bool hx = useX && pairDir(0, param[0], dx);
+  bool hy = useY && pairDir(2, param[1], dy);
+  // Where both pairs give a direction and only one of them was blended
+  // across such a turn, the other alone decides: the mean would carry half
+  // of the blend's error.
+  const bool tx = hx && pairTurned(0, param[0]), ty = hy && pairTurned(2, param[1]);
+  if (hx && hy) {
+    if (tx && !ty) hx = false;
+    if (ty && !tx) hy = false;
+  }
+  *turnedP = (hx && tx) || (hy && ty);
   double r[3];
   if (!hx && !hy) return -2;
   if (hx && hy) {

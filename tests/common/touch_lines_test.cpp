@@ -186,4 +186,91 @@ TEST_F(TouchLines, TouchMeshPairs) {
   }
 }
 
+// A plane z = 0.2 x (contact direction n1 = (-0.2, 0, 1) / |..|, ball of
+// radius 1) ending at the edge y = 0. A y line crossing the edge has only
+// two points: one on the plane at y = -4 and one just past the edge, where
+// the ball hangs on the edge and its contact direction has turned by
+// asin(0.1), 5.7 degrees. Anywhere before the edge the direction is n1; a
+// blend of the two points' directions leans towards +y by up to that turn.
+struct EdgeOfPlane {
+  static constexpr double kS = 0.2;
+  static double Lift() { return std::sqrt(1 + kS * kS); }
+  static D3 N1() { return Unit({-kS, 0, 1}); }
+  // Tool centre height over the plane where its x is x.
+  static double OnPlane(double x) { return kS * x + Lift(); }
+  // The y line at x: the plane point and the point past the edge.
+  static std::vector<LinePt> YLine(double x) {
+    const double sn = 0.1, cs = std::sqrt(1 - sn * sn);
+    const D3 n1 = N1();
+    return {{-4, OnPlane(x), n1}, {sn, kS * x + cs * Lift(), {cs * n1[0], sn, cs * n1[2]}}};
+  }
+  // An x line at y (< 0): the plane, direction n1 throughout.
+  static std::vector<LinePt> XLine() { return {{-1, OnPlane(-1), N1()}, {3, OnPlane(3), N1()}}; }
+};
+
+double AngleTo(const double* v, const D3& w) {
+  const double c = (v[0] * w[0] + v[1] * w[1] + v[2] * w[2]) /
+                   std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return std::acos(std::fmin(1.0, c));
+}
+
+// Where a line's direction is blended between points whose contact
+// directions part by more than the angle tolerance, and a line crossing it
+// blends none, the posture comes from that line alone: the plane's normal,
+// not a mean leaning by half the turn.
+TEST_F(TouchLines, ABlendAcrossATurnGivesWayToACleanLine) {
+  Cal()->tol = 0.01;
+  Cal()->ang = 0.5 * NSKVN_DEGRAD;
+  using E = EdgeOfPlane;
+  {
+    SCOPED_TRACE("posture on an x line and a y line");
+    ScanLine xl(0, -1, {E::XLine()}), yl(1, 1, {E::YLine(1)});
+    NSscnfScnLin* lines[4] = {&xl.lin, nullptr, &yl.lin, nullptr};
+    const double prm[2] = {0, 0};
+    const double q[3] = {1, -1, E::OnPlane(1)};
+    double v[3];
+    // The y line alone: a blend leaning by several ANGLE.
+    NSscnfScnLin* yOnly[4] = {nullptr, nullptr, &yl.lin, nullptr};
+    ASSERT_EQ(cmnSetNrmVc(prm, yOnly, q, v, 1e-4), 0);
+    EXPECT_GT(AngleTo(v, E::N1()), 4 * Cal()->ang);
+    ASSERT_EQ(cmnSetNrmVc(prm, lines, q, v, 1e-4), 0);
+    EXPECT_LT(AngleTo(v, E::N1()), 1e-7);
+  }
+  {
+    SCOPED_TRACE("touch mesh: x lines at y -1 and -0.5, y lines at x 1 and 1.5");
+    ScanLine x0(0, -1, {E::XLine()}), x1(0, -0.5, {E::XLine()});
+    ScanLine y0(1, 1, {E::YLine(1)}), y1(1, 1.5, {E::YLine(1.5)});
+    NSscnfScnLin* lines[4] = {&x0.lin, &x1.lin, &y0.lin, &y1.lin};
+    const double prm[2] = {0.5, 0.5};
+    const double q[3] = {1.25, -0.75, E::OnPlane(1.25)};
+    double v[3];
+    ASSERT_EQ(NScmnCreTchMs(lines, prm, q, v), 0);
+    EXPECT_LT(AngleTo(v, E::N1()), 1e-7);
+    ASSERT_EQ(cmnSetNrmVc(prm, lines, q, v, 1e-4), 0);
+    EXPECT_LT(AngleTo(v, E::N1()), 1e-7);
+  }
+  {
+    SCOPED_TRACE("both lines blended across a turn: their mean, as before");
+    ScanLine xl(0, -1, {E::XLine()}), yl(1, 1, {E::YLine(1)});
+    const double sn = 0.1, cs = std::sqrt(1 - sn * sn);
+    for (int i = 0; i < 2; ++i) {
+      // The x line's directions turn about the x axis by the same amount
+      // (its centres stay put): both lines are now blends.
+      NSplbfPlyLPnt& p = xl.pts[0][i];
+      const D3 n1 = E::N1();
+      const D3 n = i == 0 ? n1 : D3{cs * n1[0], sn, cs * n1[2]};
+      for (int k = 0; k < 3; ++k) p.tpntA[k] = p.cpntA[k] - n[k];
+    }
+    NSscnfScnLin* lines[4] = {&xl.lin, nullptr, &yl.lin, nullptr};
+    const double prm[2] = {0, 0};
+    const double q[3] = {1, -1, E::OnPlane(1)};
+    double v[3], vx[3], vy[3];
+    double qx[3] = {q[0], q[1], q[2]}, qy[3] = {q[0], q[1], q[2]};
+    ASSERT_EQ(NScmnCreTchLn(0, &xl.lin, qx, vx), 0);
+    ASSERT_EQ(NScmnCreTchLn(1, &yl.lin, qy, vy), 0);
+    ASSERT_EQ(cmnSetNrmVc(prm, lines, q, v, 1e-4), 0);
+    ExpectVec(v, Unit({vx[0] + vy[0], vx[1] + vy[1], vx[2] + vy[2]}));
+  }
+}
+
 }  // namespace

@@ -100,10 +100,11 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
-// - awaiting_move_fix: the tool enters the part beyond TOLERANCE at points
-//   that a base line or CL gains between its scan points (dropped with a
-//   ball thinner by TOLERANCE / 2 + DISTANCE) or along straight moves
-//   between path points;
+// - awaiting_move_fix: the tool enters the part beyond TOLERANCE: on
+//   curved faces, where the meshes' chord error (TOLERANCE itself) and the
+//   moves' share of it add up; where a ball hangs on the rim of a round
+//   hole through a plate; at an approach point beside a boss's top corner
+//   (2D areas);
 // - awaiting_coverage_fix: a strip wider than half the pitch left beside
 //   the ends of an offset level's CL (where the levels around an area's
 //   inner corners and holes part) or at a corner of the area;

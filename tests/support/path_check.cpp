@@ -28,21 +28,87 @@ V3 Cross(const V3& a, const V3& b) {
 }
 V3 Unit(const V3& a) { return Mul(a, 1.0 / Norm(a)); }
 
-// Distance of q from the part's faces, negative below the part's top; the
-// nearest point of the faces in *foot and that face's index in *face.
-double SignedDistance(const anacase::Part& part, const V3& q, V3* foot, int* face = nullptr) {
-  double best = kInf;
-  for (std::size_t k = 0; k < part.faces.size(); ++k) {
-    const V3 f = anacase::Foot(part.faces[k], q);
-    const double d = Norm(Sub(q, f));
-    if (d < best) {
-      best = d;
-      *foot = f;
-      if (face != nullptr) *face = static_cast<int>(k);
+// The part's faces, each with a box holding it: a distance query passes
+// over the faces whose box lies no nearer than the nearest face found.
+class Faces {
+ public:
+  explicit Faces(const anacase::Part& part) : part_(part) {
+    for (const anacase::Face& f : part.faces) boxes_.push_back(BoxOf(f));
+  }
+  const anacase::Part& part() const { return part_; }
+
+  // Distance of q from the faces, negative below the part's top; the
+  // nearest point in *foot and that face's index in *face (the first face
+  // of the part where two lie equally near).
+  double SignedDistance(const V3& q, V3* foot, int* face = nullptr) const {
+    const std::size_t n = boxes_.size();
+    order_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) order_[k] = {BoxDist(boxes_[k], q), k};
+    std::sort(order_.begin(), order_.end());
+    double best = kInf;
+    std::size_t bestK = n;
+    for (const auto& [lower, k] : order_) {
+      if (lower > best) break;
+      const V3 f = anacase::Foot(part_.faces[k], q);
+      const double d = Norm(Sub(q, f));
+      if (d < best || (d == best && k < bestK)) {
+        best = d;
+        bestK = k;
+        *foot = f;
+      }
+    }
+    if (face != nullptr) *face = static_cast<int>(bestK);
+    return q[2] < part_.height(q[0], q[1]) ? -best : best;
+  }
+
+ private:
+  using Box = std::array<double, 6>;  // x, y, z low, then high
+
+  static Box Around(const V3& c, double h) {
+    return {c[0] - h, c[1] - h, c[2] - h, c[0] + h, c[1] + h, c[2] + h};
+  }
+  static void Grow(Box* b, const V3& p, double h) {
+    for (int i = 0; i < 3; ++i) {
+      (*b)[i] = std::min((*b)[i], p[i] - h);
+      (*b)[i + 3] = std::max((*b)[i + 3], p[i] + h);
     }
   }
-  return q[2] < part.height(q[0], q[1]) ? -best : best;
-}
+  // A box holding the face: a plane's outline, a cylinder's axis segment
+  // grown by its radius, a sphere or torus whole.
+  static Box BoxOf(const anacase::Face& f) {
+    switch (f.kind) {
+      case anacase::Face::kPlane: {
+        if (f.outer.empty()) return {-kInf, -kInf, -kInf, kInf, kInf, kInf};
+        const V3 e2 = Cross(f.ax, f.e1);
+        Box b{kInf, kInf, kInf, -kInf, -kInf, -kInf};
+        for (const P2& q : f.outer) Grow(&b, Add(f.o, Add(Mul(f.e1, q[0]), Mul(e2, q[1]))), 0);
+        return b;
+      }
+      case anacase::Face::kCylinder: {
+        Box b = Around(Add(f.o, Mul(f.ax, f.b0)), f.r);
+        Grow(&b, Add(f.o, Mul(f.ax, f.b1)), f.r);
+        return b;
+      }
+      case anacase::Face::kSphere:
+        return Around(f.o, f.r);
+      case anacase::Face::kTorus:
+        return Around(f.o, f.r2 + f.r);
+    }
+    return {-kInf, -kInf, -kInf, kInf, kInf, kInf};
+  }
+  static double BoxDist(const Box& b, const V3& q) {
+    double s = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double d = std::max({b[i] - q[i], 0.0, q[i] - b[i + 3]});
+      s += d * d;
+    }
+    return std::sqrt(s);
+  }
+
+  const anacase::Part& part_;
+  std::vector<Box> boxes_;
+  mutable std::vector<std::pair<double, std::size_t>> order_;  // a query's faces by box
+};
 
 double SegDist(const V3& p, const V3& a, const V3& b) {
   const V3 e = Sub(b, a);
@@ -133,14 +199,14 @@ void Note(Report* r, double depth, const V3& at, const Where& w) {
   r->worstOnMove = w.onMove;
 }
 
-double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
                 P2* hint, bool grid);
 
 // The tool's depth at every step of the straight move from (p0, a0) to
 // (p1, a1), its ends left out: steps of at most TOLERANCE / 2 of the
 // motion (translation plus the tool's radius times the turn), longer only
 // where the clearance found covers the step. The largest depth found.
-double MoveDepth(const anacase::Part& part, const Options& o, const V3& p0, const V3& a0,
+double MoveDepth(const Faces& part, const Options& o, const V3& p0, const V3& a0,
                  const V3& p1, const V3& a1, Report* r, const Where& w) {
   const double turn = std::acos(std::clamp(Dot(a0, a1), -1.0, 1.0));
   const double len = Norm(Sub(p1, p0)) + o.tool.radius * turn;
@@ -193,11 +259,11 @@ namespace {
 // (the deepest disc point of a position just before, along a move) the
 // grid is left out when `grid` is false and the search starts there. The
 // deepest disc point goes back into *hint.
-double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact,
+double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* contact,
                 P2* hint, bool grid) {
   V3 foot{};
   const double flat = t.radius - t.corner;
-  const double d0 = SignedDistance(part, p, &foot);
+  const double d0 = part.SignedDistance(p, &foot);
   if (flat < 1e-9) {
     if (contact != nullptr) *contact = foot;
     return t.corner - d0;
@@ -211,7 +277,7 @@ double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3&
   const V3 e1 = Unit(Cross(a, helper)), e2 = Cross(a, e1);
   auto depthAt = [&](double x, double y, V3* f) {
     const V3 q = Add(p, Add(Mul(e1, x), Mul(e2, y)));
-    return t.corner - SignedDistance(part, q, f);
+    return t.corner - part.SignedDistance(q, f);
   };
   double best = t.corner - d0, bx = 0, by = 0;
   V3 bestFoot = foot;
@@ -256,11 +322,12 @@ double EndDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3&
 }  // namespace
 
 double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
-  return EndDepth(part, t, p, a, contact, nullptr, true);
+  return EndDepth(Faces(part), t, p, a, contact, nullptr, true);
 }
 
 Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const Options& o) {
   Report r;
+  const Faces faces(part);
   const korvan_test::PathFile file = korvan_test::ReadPathFile(bytes);
   if (!file.error.empty()) {
     r.error = file.error;
@@ -303,10 +370,10 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       // from the one before.
       if (havePrev) {
         ++r.moves;
-        if (MoveDepth(part, o, prevP, prevA, p, a, &r, along) > o.tolerance) ++r.movesOver;
+        if (MoveDepth(faces, o, prevP, prevA, p, a, &r, along) > o.tolerance) ++r.movesOver;
       }
       V3 contact{};
-      const double d = ToolDepth(part, o.tool, p, a, &contact);
+      const double d = EndDepth(faces, o.tool, p, a, &contact, nullptr, true);
       Note(&r, d, p, at);
       if (d > o.tolerance) ++r.pointsOver;
       if (kind == kCut) {
@@ -348,14 +415,14 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       const V3 s{x, y, z};
       V3 foot{};
       int face = 0;
-      SignedDistance(part, s, &foot, &face);
+      faces.SignedDistance(s, &foot, &face);
       V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
       if (n[2] < 0) n = Mul(n, -1);
       // The tool placed to touch s: can it be there?
       const double plan = std::hypot(n[0], n[1]);
       const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
       const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
-      if (ToolDepth(part, o.tool, c, up) > o.tolerance) continue;
+      if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) continue;
       ++r.coverSamples;
       if (o.pitch > 0) {
         const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
