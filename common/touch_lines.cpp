@@ -46,9 +46,9 @@ bool turns(const NSplbfPlyLPnt* P, int k, int k2, const Tols& t) {
   double d0[3], d1[3];
   cMinusT(P[k], d0);
   cMinusT(P[k2], d1);
-  const double l = len3(d0) * len3(d1);
+  const double l = zqLen3(d0) * zqLen3(d1);
   if (!(l > 0.0)) return false;
-  const double c = (d0[0] * d1[0] + d0[1] * d1[1] + d0[2] * d1[2]) / l;
+  const double c = zqDot3(d0, d1) / l;
   return c < std::cos(t.ang);
 }
 
