@@ -267,8 +267,10 @@ int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   return 0;
 }
 
-// The cutting element paths stood at the tool's own reference point
-// before the pick feeds, approaches and retracts are made from their ends.
+// The cutting element paths of a 3-axis run stood at the tool's own
+// reference point before the pick feeds, approaches and retracts are made
+// from their ends (the drop runs along the fixed tool axis; a 5-axis path
+// turns the tool away from it).
 int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
       cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
@@ -406,7 +408,9 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
       e->pthtyp = 0;
       e->pathtype2 = 2;
     }
-    if (int dst = omToolPoint(bdg_trc.id(), pth, cal); dst != 0) return dst;
+    if (!five) {
+      if (int dst = omToolPoint(bdg_trc.id(), pth, cal); dst != 0) return dst;
+    }
     const NSprmfAprRet* ar = NSkvnxPrmSet.aprRetSP;
     const int st = NSprjACPicFed(iofA, 1, 1, ar != nullptr ? ar->picfedSP : nullptr,
                                  NSkvnxPrmSet.tarShpSP, cal, 0, 0.0, pth);
