@@ -98,6 +98,42 @@ double Top(const Sample& m) { return m.p.cpntA[2]; }
 
 }  // namespace
 
+int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return 0;
+  const int n = e->numPnt;
+  if (n < 1 || e->pntsSP == nullptr) return 0;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (pts == nullptr) return -1;
+  for (int k = 0; k < n; ++k) {
+    pts[k] = e->pntsSP[k];
+    pts[k].cpntA[2] = kNoFloor;
+    pts[k].zchgflg = 0;
+  }
+  int st = 0;
+  {
+    const kvntool::CalToolScope fine(cal, -1.0);
+    st = NSprjPlyLPnt(tar, cal, 0, n, pts);
+  }
+  if (st >= 0) {
+    double lo = e->pntsSP[0].cpntA[2], hi = lo;
+    for (int k = 0; k < n; ++k) {
+      if (pts[k].cpntA[2] > kNoFloor) e->pntsSP[k].cpntA[2] = pts[k].cpntA[2];
+      lo = std::min(lo, e->pntsSP[k].cpntA[2]);
+      hi = std::max(hi, e->pntsSP[k].cpntA[2]);
+    }
+    e->boxAA[2][0] = lo;
+    e->boxAA[2][1] = hi;
+    e->stPntA[2] = e->pntsSP[0].cpntA[2];
+    e->edPntA[2] = e->pntsSP[n - 1].cpntA[2];
+  }
+  BmFreeArea(pts);
+  return st < 0 ? -2 : 0;
+}
+
 double kvnMoveStep(const NSkvnfCalCnd* cal) {
   const double t = cal->tol;
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;

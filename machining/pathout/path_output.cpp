@@ -268,6 +268,32 @@ int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   return 0;
 }
 
+// The cutting element paths of a 3-axis run stood at the tool's own
+// reference point before the pick feeds, approaches and retracts are made
+// from their ends (the drop runs along the fixed tool axis; a 5-axis path
+// turns the tool away from it).
+int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  if (NSkvnxPrmSet.tarShpSP == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr || cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
+    return 0;
+  }
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 1 || e->movtyp == 1 || e->movtyp == 2) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    const int st = kvnDropCL(e, NSkvnxPrmSet.tarShpSP, cal, uid);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    if (st != 0) return omErr("Tool Point", st, -17, true);
+    if (e->iofAdr.numpnt > 0) {
+      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+        return omErr("in NSplbIofPlPtA()", pst, -15, false);
+      }
+    }
+    if (fetched) omDropFiled(e);
+  }
+  return 0;
+}
+
 // Tool postures of every path point from the scan model. With PLY_IO off
 // the scan polylines are parked in the store for the time and dropped from
 // it afterwards; with PLY_IO on the element paths come from the store and
@@ -382,6 +408,9 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
       if (e->movtyp == 1 || e->movtyp == 2) continue;
       e->pthtyp = 0;
       e->pathtype2 = 2;
+    }
+    if (!five) {
+      if (int dst = omToolPoint(bdg_trc.id(), pth, cal); dst != 0) return dst;
     }
     const NSprmfAprRet* ar = NSkvnxPrmSet.aprRetSP;
     const int st = NSprjACPicFed(iofA, 1, 1, ar != nullptr ? ar->picfedSP : nullptr,

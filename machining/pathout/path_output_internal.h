@@ -23,6 +23,14 @@ int kvnOMMSub00(int traced, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode);
 // missing or no memory; -2 a drop failed (e is then unchanged).
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 int* added);
+// The points of e (in memory) put at the height of the calculation tool's
+// own reference point: the scan model stands every point where a ball of
+// the tool's radius touches the part, which is the reference point of a
+// ball alone; for every other tool kind each point is dropped again with
+// the whole tool and takes its height (a point the tool touches nothing
+// under keeps its own). A ball's points stay as they are. 0; -1 an
+// argument missing or no memory; -2 the drop failed (e is then unchanged).
+int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.
