@@ -115,7 +115,7 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   }
   int st = 0;
   {
-    const kvntool::CalToolScope fine(cal, -1.0);
+    const mch::CalToolScope fine(cal, -1.0);
     st = NSprjPlyLPnt(tar, cal, 0, n, pts);
   }
   if (st >= 0) {
