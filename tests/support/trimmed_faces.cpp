@@ -218,4 +218,34 @@ Figure TrimmedFaces() {
   return b.fig;
 }
 
+korvan_test::FigModel LevelPlate(const std::vector<int>& order, const std::vector<V3>& hole,
+                                 int groups) {
+  const std::vector<V3> c = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+  Builder b;
+  entenc::Pln pl{};
+  pl.box = excase::BoxOf(c);
+  pl.pnt = c[0];
+  pl.nrm = {0, 0, 1};
+  pl.srfnrm = {0, 0, 1};
+  const std::int32_t face = b.Ent(310, entenc::pln(pl));
+  auto ring = [&](const std::vector<V3>& pts) {
+    std::vector<std::int32_t> vs;
+    for (std::size_t i = 0; i < pts.size(); ++i) vs.push_back(b.Vtx());
+    std::vector<excase::Use> uses;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const std::size_t j = (i + 1) % pts.size();
+      uses.push_back({b.Line(pts[i], pts[j], vs[i], vs[j], 0), 1});
+    }
+    b.Loop(face, uses);
+  };
+  std::vector<V3> outer;
+  for (int i : order) outer.push_back(c[static_cast<std::size_t>(i)]);
+  ring(outer);
+  if (!hole.empty()) ring(hole);
+  const std::int32_t set = b.Ent(500, entenc::idlist(500, {face}));
+  b.Ent(1410, entenc::idlist(1410, std::vector<std::int32_t>(static_cast<std::size_t>(groups), set)));
+  excase::EncodeTopo(b.topo, &b.fig.model.loops, &b.fig.model.bounds, &b.fig.model.verts);
+  return b.fig.model;
+}
+
 }  // namespace trimfig

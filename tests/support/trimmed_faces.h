@@ -106,6 +106,14 @@ class Builder {
 
 Figure TrimmedFaces();
 
+// A level plate z = 0 over [0, 40] x [0, 30] whose outer loop visits the
+// corners (0,0), (40,0), (40,30), (0,30) in the order given (indexes into
+// that list: a swapped pair makes the loop cross itself), with a hole
+// through the points given (none when empty); its face is entity 1 and its
+// surface-group list names its one group `groups` times.
+korvan_test::FigModel LevelPlate(const std::vector<int>& order, const std::vector<V3>& hole,
+                                 int groups = 1);
+
 // The CAD id each face's record carries.
 constexpr std::int32_t CadId(int face) { return 0x6100 + face; }
 
