@@ -70,20 +70,21 @@ struct Samples {
   }
 };
 
-// Drops the samples first .. n - 1 with the tool (DISTANCE at a tenth, as
-// for the points a line gains between its own). 0; -1 no memory; -2 the
-// drop failed.
+// Drops points pts[0 .. m - 1] with the whole tool, DISTANCE at a tenth as
+// for the points a line gains between its own; the status of the drop.
+int DropFine(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
+  const mch::CalToolScope fine(cal, -1.0);
+  return NSprjPlyLPnt(tar, cal, 0, m, pts);
+}
+
+// Drops the samples first .. n - 1. 0; -1 no memory; -2 the drop failed.
 int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
   const int m = s->n - first;
   if (m <= 0) return 0;
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
   for (int k = 0; k < m; ++k) pts[k] = s->a[first + k].p;
-  int st = 0;
-  {
-    const mch::CalToolScope fine(cal, -1.0);
-    st = NSprjPlyLPnt(tar, cal, 0, m, pts);
-  }
+  const int st = DropFine(tar, cal, m, pts);
   if (st >= 0) {
     for (int k = 0; k < m; ++k) s->a[first + k].p = pts[k];
   }
@@ -113,11 +114,7 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
     pts[k].cpntA[2] = kNoFloor;
     pts[k].zchgflg = 0;
   }
-  int st = 0;
-  {
-    const mch::CalToolScope fine(cal, -1.0);
-    st = NSprjPlyLPnt(tar, cal, 0, n, pts);
-  }
+  const int st = DropFine(tar, cal, n, pts);
   if (st >= 0) {
     double lo = e->pntsSP[0].cpntA[2], hi = lo;
     for (int k = 0; k < n; ++k) {
