@@ -114,6 +114,12 @@ bool Accept(NSplbfPlyLPnt* pnt, int zflg, double tol, double beat, double z, std
 
 }  // namespace
 
+double NSprjPinReach(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
+  const double R = NSprjTlOfs(tltyp, tool);
+  const double pinR = cal != nullptr ? cal->pinRRatio * R : 0.0;
+  return (R - pinR) * 0.41421357;
+}
+
 int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int srfId,
                   HdPatch2* patch, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal, int zflg,
                   double tol, const double* distP) {
@@ -130,11 +136,8 @@ int NSprjPntPhTch(NSplbfPlyLPnt* pnt, std::uint8_t kind, std::uint8_t tltyp, int
     }
   }
   // Edge lines.
-  double R = 0.0;
-  if (tltyp == NSPRJ_BALL) R = tool->r1;
-  if (tltyp == NSPRJ_TPBALL || tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS) R = tool->r;
-  const double pinR = cal != nullptr ? cal->pinRRatio * R : 0.0;
-  const double kpin = (R - pinR) * 0.41421357;
+  const double R = o;
+  const double kpin = NSprjPinReach(tltyp, tool, cal);
   const double bx0 = x - tool->r1 - dist, bx1 = x + tool->r1 + dist;
   const double by0 = y - tool->r1 - dist, by1 = y + tool->r1 + dist;
   double zlow = z - (R + dist);

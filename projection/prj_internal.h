@@ -144,6 +144,10 @@ int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
                    const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
                    const NSkvnfCalCnd* cal, const double* distP);
+// How far the pin correction of the patch touch reaches along an edge:
+// (R - pin radius) x tan 22.5 degrees, R the tool's tip or ball radius and
+// the pin radius its share pinRRatio (none without calculation conditions).
+double NSprjPinReach(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal);
 // True when the pin correction of the patch touch can change a height for
 // the tool (a pin radius below the corner radius).
 bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal);

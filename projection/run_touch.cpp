@@ -143,11 +143,7 @@ double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
 }  // namespace
 
 bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
-  if (cal == nullptr) return false;
-  double R = 0.0;
-  if (tltyp == NSPRJ_BALL) R = tool->r1;
-  if (tltyp == NSPRJ_TPBALL || tltyp == NSPRJ_RADIUS || tltyp == NSPRJ_TPRADIUS) R = tool->r;
-  return (R - cal->pinRRatio * R) * 0.41421357 != 0.0;
+  return cal != nullptr && NSprjPinReach(tltyp, tool, cal) != 0.0;
 }
 
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
