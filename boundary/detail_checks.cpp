@@ -9,7 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "boundary/area_array_internal.h"
+#include "base/bm_array.h"
 #include "boundary/nsbnd.h"
 #include "entity/nsapi.h"
 #include "entity/nsatr.h"
@@ -75,7 +75,7 @@ int FaceStatus(int st, int read, int loops, int bounds, int memory, int conv) {
 // The kernel surfaces of a set of faces, freed with the set.
 struct FaceSet {
   explicit FaceSet(std::int32_t uid) : srf(uid) {}
-  bndary::AreaArray<YSrf*> srf;
+  BmArray<YSrf*> srf;
   ~FaceSet() {
     for (YSrf* s : srf) {
       if (s != nullptr) WmFreeSfC(s);
@@ -117,7 +117,7 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
     BdgErrSts(-1);
     return BdgFail(-1);
   };
-  bndary::AreaArray<std::int32_t> all(bdg_trc.id());
+  BmArray<std::int32_t> all(bdg_trc.id());
   std::int32_t id = 0, type = 0;
   for (;;) {
     const int st = NSapiInqSeq02(fd, &type, &id);
@@ -129,7 +129,7 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
     if (IsSurface(type) && !all.Push(id)) return noMemory();
   }
   if (all.empty()) return 1;
-  bndary::AreaArray<std::int32_t> kept(bdg_trc.id());
+  BmArray<std::int32_t> kept(bdg_trc.id());
   for (std::int32_t sid : all) {
     NSentRec* rec = nullptr;
     if (NSapiGetGeo(sid, 1, &rec) != 0 || rec == nullptr) {
@@ -175,7 +175,7 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
   const double window[2] = {r1 - 0.5, r1 + 0.5};
   // Each surface once, with its fillet kind and parameter direction.
   FaceSet faces(bdg_trc.id());
-  bndary::AreaArray<int> kind(bdg_trc.id()), fuv(bdg_trc.id());
+  BmArray<int> kind(bdg_trc.id()), fuv(bdg_trc.id());
   if (nsrf > 0 && (!faces.srf.Reserve(nsrf) || !kind.Assign(nsrf, 0) || !fuv.Assign(nsrf, 0))) {
     return BdgFail(-1);
   }
@@ -192,7 +192,7 @@ int NSbndChkFlt2(NSkvnfCalCnd* cal, int n, const NSplbfPlyLPnt* pnts, const doub
   }
   const double* test[3] = {pnts[0].cpntA, mid, pnts[n - 1].cpntA};
   for (int t = 0; t < 3; ++t) {
-    bndary::AreaArray<std::array<double, 3>> cand(bdg_trc.id());
+    BmArray<std::array<double, 3>> cand(bdg_trc.id());
     for (int s = 0; s < nsrf; ++s) {
       YSrf* srf = faces.srf[s];
       const int typ = kind[s];
@@ -279,8 +279,8 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
     std::int32_t id;
     double s[3], e[3];
   };
-  bndary::AreaArray<Edge> edges(bdg_trc.id());
-  bndary::AreaArray<std::int32_t> out(bdg_trc.id());
+  BmArray<Edge> edges(bdg_trc.id());
+  BmArray<std::int32_t> out(bdg_trc.id());
   bool grown = true;  // false once a list could not grow
   const double* top = pnts[0].cpntA;
   const double told = cal->plyTolSP->tolA[0], tola = cal->plyTolSP->tolA[1];
@@ -396,7 +396,7 @@ int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
       if (verdict != 0) verdict = 2;
       continue;
     }
-    bndary::AreaArray<std::int32_t> contact(bdg_trc.id());
+    BmArray<std::int32_t> contact(bdg_trc.id());
     for (int s = 0; s < nsrf; ++s) {
       YSrf* srf = nullptr;
       const int fst = NSiofFacSrfSY(ids[s], tolA, bdg_trc.id(), &srf, nullptr, nullptr);

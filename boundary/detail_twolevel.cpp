@@ -12,7 +12,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
-#include "boundary/area_array_internal.h"
+#include "base/bm_array.h"
 #include "boundary/detail_internal.h"
 #include "boundary/nsbnd.h"
 #include "common/nscmn.h"
@@ -25,8 +25,8 @@
 namespace {
 
 // A line of points, in an area of the projection's own.
-struct Pts : bndary::AreaArray<NSplbfPlyLPnt> {
-  Pts() : AreaArray(BDG_ID_NSbndCrDPrjLn) {}
+struct Pts : BmArray<NSplbfPlyLPnt> {
+  Pts() : BmArray(BDG_ID_NSbndCrDPrjLn) {}
 };
 
 using bnddtl::EndOf;
@@ -48,7 +48,7 @@ bool Register(NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
     if (r != nullptr) BmFreeArea(r);
     return false;
   }
-  bndary::AreaArray<int> pnos(BDG_ID_NSbndCrDPrjLn), idx(BDG_ID_NSbndCrDPrjLn);
+  BmArray<int> pnos(BDG_ID_NSbndCrDPrjLn), idx(BDG_ID_NSbndCrDPrjLn);
   if (!pnos.Assign(rgt.size(), -1) || !idx.Assign(rgt.size(), 0)) {
     BmFreeArea(r);
     BmFreeArea(l);

@@ -1,4 +1,4 @@
-// The boundary module's growable arrays in memory-manager areas: they grow
+// Growable arrays in memory-manager areas: they grow
 // with their contents kept, report a growth the manager refuses instead of
 // throwing, and give their area back on every way out.
 #include <cstdint>
@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "base/bm.h"
-#include "boundary/area_array_internal.h"
+#include "base/bm_array.h"
 #include "tests/support/bm_held.h"
 
 namespace {
 
-class AreaArrayTest : public ::testing::Test {
+class BmArrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(BmInit(4096), 0);
@@ -27,11 +27,11 @@ class AreaArrayTest : public ::testing::Test {
   korvan_test::BmHeldCheck held_;
 };
 
-TEST_F(AreaArrayTest, GrowsKeepingItsRecordsInOneArea) {
+TEST_F(BmArrayTest, GrowsKeepingItsRecordsInOneArea) {
   std::int32_t areas = 0, fpages = 0, vpages = 0;
   BmInqUse(&areas, &fpages, &vpages);
   {
-    bndary::AreaArray<std::int32_t> a(4711);
+    BmArray<std::int32_t> a(4711);
     for (int i = 0; i < 1000; ++i) ASSERT_TRUE(a.Push(3 * i));
     ASSERT_EQ(a.size(), 1000);
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(a[i], 3 * i);
@@ -49,8 +49,8 @@ TEST_F(AreaArrayTest, GrowsKeepingItsRecordsInOneArea) {
   EXPECT_EQ(after, areas);
 }
 
-TEST_F(AreaArrayTest, RefusedGrowthKeepsTheContents) {
-  bndary::AreaArray<double> a(4711);
+TEST_F(BmArrayTest, RefusedGrowthKeepsTheContents) {
+  BmArray<double> a(4711);
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(a.Push(i + 0.5));  // the first area
   // The next request for memory fails, at whichever growth asks first.
   BmFailNth(1);
@@ -66,21 +66,21 @@ TEST_F(AreaArrayTest, RefusedGrowthKeepsTheContents) {
   EXPECT_EQ(a.back(), 99.0);
 }
 
-TEST_F(AreaArrayTest, AssignAndMoveHandTheAreaOn) {
-  bndary::AreaArray<int> a(4711);
+TEST_F(BmArrayTest, AssignAndMoveHandTheAreaOn) {
+  BmArray<int> a(4711);
   ASSERT_TRUE(a.Assign(5, -1));
   EXPECT_EQ(a.size(), 5);
   for (int v : a) EXPECT_EQ(v, -1);
-  bndary::AreaArray<int> b(std::move(a));
+  BmArray<int> b(std::move(a));
   EXPECT_EQ(a.size(), 0);
   EXPECT_EQ(a.data(), nullptr);
   EXPECT_EQ(b.size(), 5);
-  bndary::AreaArray<int> c(4711);
+  BmArray<int> c(4711);
   ASSERT_TRUE(c.Push(1));
   c = std::move(b);  // c's own area is given back
   EXPECT_EQ(c.size(), 5);
   BmFailNth(1);
-  bndary::AreaArray<int> d(4711);
+  BmArray<int> d(4711);
   EXPECT_FALSE(d.Assign(3, 0));
   EXPECT_TRUE(d.empty());
 }

@@ -1,5 +1,6 @@
-// A growable array of plain records in one memory-manager area, for the
-// boundary module's lists whose length is known only once they are built:
+// A growable array of plain records in one memory-manager area, for lists
+// whose length is known only once they are built (in place of a std::vector,
+// whose memory would escape the manager's accounting and failure sweeps):
 // the area is sized in 64 bits (BmAllocAry, BmReallocAry), grows by doubling,
 // is counted and failed by the memory manager like every other area, and is
 // released with the holder. A failed growth leaves the contents as they were
@@ -11,21 +12,19 @@
 
 #include "base/bm.h"
 
-namespace bndary {
-
 template <typename T>
-class AreaArray {
+class BmArray {
   static_assert(std::is_trivially_copyable_v<T>, "records only");
 
  public:
-  explicit AreaArray(std::int32_t uid) : uid_(uid) {}
-  AreaArray(const AreaArray&) = delete;
-  AreaArray& operator=(const AreaArray&) = delete;
-  AreaArray(AreaArray&& o) noexcept : uid_(o.uid_), p_(o.p_), n_(o.n_), cap_(o.cap_) {
+  explicit BmArray(std::int32_t uid) : uid_(uid) {}
+  BmArray(const BmArray&) = delete;
+  BmArray& operator=(const BmArray&) = delete;
+  BmArray(BmArray&& o) noexcept : uid_(o.uid_), p_(o.p_), n_(o.n_), cap_(o.cap_) {
     o.p_ = nullptr;
     o.n_ = o.cap_ = 0;
   }
-  AreaArray& operator=(AreaArray&& o) noexcept {
+  BmArray& operator=(BmArray&& o) noexcept {
     if (this != &o) {
       Free();
       uid_ = o.uid_;
@@ -37,7 +36,7 @@ class AreaArray {
     }
     return *this;
   }
-  ~AreaArray() { Free(); }
+  ~BmArray() { Free(); }
 
   // Room for n records; false when the area cannot be had.
   bool Reserve(std::int64_t n) {
@@ -93,5 +92,3 @@ class AreaArray {
   std::int64_t n_ = 0;
   std::int64_t cap_ = 0;
 };
-
-}  // namespace bndary
