@@ -37,6 +37,11 @@
 # - trace-id (production code): the literal trace id of a BDG_TRACE written
 #   again before the next one (in the same function): the function names it
 #   once and uses bdg_trc.id() after.
+# - long-function (production code): a function defined at file or
+#   namespace scope whose body, from the line of its opening brace to its
+#   closing brace, is longer than kMaxFunctionLines: split it along its steps.
+#   The body is found by the house layout (a signature starting in the first
+#   column, its closing brace alone in the first column).
 #
 # kKnown lists the breaks of today as "rule|file|count"; it should be empty.
 # The count must match the breaks found: more fails (a new break), fewer
@@ -62,6 +67,7 @@ endif()
 set(kProduction base kernel entity run model store common scan projection boundary
                 machining driver)
 set(kTestDirs tests bench fuzz)
+set(kMaxFunctionLines 150)
 
 # Whitespace, an operand's end and start, for the product pattern.
 set(ws "[ \t\r\n]*")
@@ -289,6 +295,47 @@ function(check_traces file text)
   set(msg_trace-id "${msg_trace-id}" PARENT_SCOPE)
 endfunction()
 
+function(check_length file text)
+  string(REPLACE "\n" ";" lines "${text}")
+  set(n 0)          # line number
+  set(stmt "")      # the statement that began in the first column, so far
+  set(open 0)       # line of the opening brace of the function being read
+  set(name "")
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    if(open GREATER 0)
+      if(line MATCHES "^}")
+        math(EXPR len "${n} - ${open} + 1")
+        if(len GREATER kMaxFunctionLines)
+          break_at(long-function "${file}" "${name} is ${len} lines (line ${open})")
+        endif()
+        set(open 0)
+        set(stmt "")
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "^[A-Za-z_~]")
+      set(stmt "${line}")
+    elseif(NOT stmt STREQUAL "")
+      string(APPEND stmt " ${line}")
+    endif()
+    if(line MATCHES "^[ \t]*$" OR line MATCHES "^[}#]" OR line MATCHES "@[ \t]*$")
+      set(stmt "")
+    elseif(line MATCHES "[^{]{[ \t]*$" AND NOT stmt STREQUAL "")
+      if(stmt MATCHES "\\(" AND
+         NOT stmt MATCHES "^(namespace|struct|class|union|enum|extern|typedef|using|template[ \t]*<[^>]*>[ \t]*(struct|class))([^A-Za-z0-9_]|$)" AND
+         NOT stmt MATCHES "^[^(]*=")
+        set(open ${n})
+        string(REGEX MATCH "[A-Za-z_~][A-Za-z0-9_:~]*[ \t]*\\(" name "${stmt}")
+        string(REGEX REPLACE "[ \t]*\\($" "" name "${name}")
+      endif()
+      set(stmt "")
+    endif()
+  endforeach()
+  set(found "${found}" PARENT_SCOPE)
+  set(msg_long-function "${msg_long-function}" PARENT_SCOPE)
+endfunction()
+
 function(check_skips file text)
   get_filename_component(base "${file}" NAME)
   file(READ "${ROOT}/${file}" raw)
@@ -356,6 +403,7 @@ foreach(top IN LISTS kProduction kTestDirs)
     check_containers("${file}" "${text}")
     check_state("${file}" "${dir}" "${text}")
     check_traces("${file}" "${text}")
+    check_length("${file}" "${text}")
   endforeach()
 endforeach()
 
@@ -384,7 +432,7 @@ foreach(entry IN LISTS kKnown)
     math(EXPR breaks "${breaks} + ${got} - ${want}")
   endif()
 endforeach()
-foreach(rule alloc-size local-helper std-container file-state test-skip trace-id)
+foreach(rule alloc-size local-helper std-container file-state test-skip trace-id long-function)
   foreach(m IN LISTS msg_${rule})
     string(REGEX MATCH "^[^:]*" file "${m}")
     if(NOT "${rule}|${file}" IN_LIST known_keys)
@@ -413,7 +461,7 @@ foreach(key IN LISTS kSkipKeys)
 endforeach()
 
 set(counts)
-foreach(rule alloc-size local-helper std-container file-state test-skip trace-id)
+foreach(rule alloc-size local-helper std-container file-state test-skip trace-id long-function)
   list(LENGTH msg_${rule} n)
   string(APPEND counts " ${rule} ${n}")
 endforeach()

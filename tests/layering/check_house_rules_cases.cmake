@@ -68,6 +68,21 @@ set(kCases
   "trace_id_named_once|model/x.cpp|int f() {\n  BDG_TRACE(74587, \"f\")@\n  return BmCAllocAry(bdg_trc.id(), 1, 8) != nullptr@\n}|pass"
   "trace_id_in_the_next_function|model/x.cpp|int f() {\n  BDG_TRACE(74587, \"f\")@\n  return 0@\n}\nint g() {\n  BDG_TRACE(74588, \"g\")@\n  return h(bdg_trc.id())@\n}|pass")
 
+# Long functions: bodies of 150 and 151 lines (from the opening brace's line
+# to the closing brace's), with a signature over two lines, nested blocks,
+# and long blocks that are no function.
+string(REPEAT "  x()@\\n" 148 k148)
+string(REPEAT "  x()@\\n" 149 k149)
+list(APPEND kCases
+  "function_of_150_lines|model/x.cpp|int f(int a,\n      int b) {\n${k148}}|pass"
+  "function_of_151_lines|model/x.cpp|int f(int a,\n      int b) {\n${k149}}|long-function"
+  "function_in_a_namespace|scan/x.cpp|namespace {\n\nvoid g() {\n  if (a) {\n${k149}  }\n}\n\n}  // namespace|long-function"
+  "member_defined_outside|store/x.cpp|int C::f() const {\n${k149}}|long-function"
+  "long_namespace|scan/x.cpp|namespace s {\n${k149}}|pass"
+  "long_record|model/x.h|struct R {\n${k149}}@|pass"
+  "long_table|common/x.cpp|const int kTable[] = {\n${k149}}@|pass"
+  "long_function_in_tests|tests/model/x_test.cpp|void f() {\n${k149}}|pass")
+
 # Writes a copy of the check's lists: the state, skips and known breaks given.
 function(write_lists path state skips known)
   file(WRITE "${path}" "set(kState ${state})\nset(kSkips ${skips})\nset(kKnown ${known})\n")
