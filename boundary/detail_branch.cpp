@@ -63,7 +63,7 @@ NSplbfPlyLPnt* Pair(const NSplbfPlyLPnt& p, const NSplbfPlyLPnt& q) {
 }
 
 // A connecting line between two points on each side.
-bool Connect(NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
+bool Connect(const NSbndfCtx* ctx, NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
              const NSplbfPlyLPnt& a1, const NSplbfPlyLPnt& b0, const NSplbfPlyLPnt& b1) {
   NSplbfPlyLPnt* rgt = Pair(a0, a1);
   NSplbfPlyLPnt* lft = rgt != nullptr ? Pair(b0, b1) : nullptr;
@@ -74,16 +74,16 @@ bool Connect(NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
   const int pnos[2] = {pno0, pno1};
   const int idx[2] = {0, 1};
   int st = 0;
-  NSbndCrDMkTr2(list, 2, pnos, idx, rgt, lft, &st);
+  NSbndCrDMkTr2(ctx, list, 2, pnos, idx, rgt, lft, &st);
   return st == 0;
 }
 
 }  // namespace
 
-void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
-                   NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP) {
+void NSbndCrDMkTr2(const NSbndfCtx* ctx, NSbndfCrDLst* list, int n, const int* pnoA,
+                   const int* idxA, NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkTr2, "NSbndCrDMkTr2");
-  void* page = NSbndCrDPage();
+  void* page = ctx->page;
   auto* ply = list != nullptr && n >= 1 && page != nullptr
                   ? static_cast<NSbndfTrcPly*>(BmCAllocArea(
                         bdg_trc.id(), static_cast<std::int32_t>(sizeof(NSbndfTrcPly))))
@@ -121,7 +121,7 @@ void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
   lin->stBlk = lin->edBlk = -1;
   lin->plySP = ply;
   int st = 0;
-  NSbndCrDMkLD1(list, lin, &st);
+  NSbndCrDMkLD1(ctx, list, lin, &st);
   if (st != 0) {
     BmFreeVseg(pnts);
     return undo();
@@ -223,15 +223,15 @@ void NSbndCrDPrClc(NSbndfCrDEnds* ends) {
   }
 }
 
-void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*C)[3],
-                   const double (*TA)[3], const double (*TB)[3], int* upNumP, int* upA,
-                   int* loNumP, int* loA) {
+void NSbndCrDGrpDv(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, int num,
+                   const double (*C)[3], const double (*TA)[3], const double (*TB)[3], int* upNumP,
+                   int* upA, int* loNumP, int* loA) {
   BDG_TRACE(BDG_ID_NSbndCrDGrpDv, "NSbndCrDGrpDv");
   static_cast<void>(cal);
   *upNumP = *loNumP = 0;
   if (num < 1) return;
   const double h = tool->toolSP->diamet * 0.1666666666666665;
-  const double p = NSbndCrDGrid()->pitch;
+  const double p = ctx->grid->pitch;
   int idx[NSBND_CRD_ENDMAX];
   double ta[NSBND_CRD_ENDMAX][3], tb[NSBND_CRD_ENDMAX][3];
   for (int i = 0; i < num; ++i) {
@@ -269,12 +269,13 @@ void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*
   }
 }
 
-void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends, int* upNumP,
-                  int* upA, int* loNumP, int* loA, int* statusP) {
+void NSbndCrDGrpP(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                  const NSbndfCrDEnds* ends, int* upNumP, int* upA, int* loNumP, int* loA,
+                  int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGrpP, "NSbndCrDGrpP");
   *upNumP = *loNumP = 0;
-  if (cal == nullptr || tool == nullptr || tool->toolSP == nullptr || NSbndCrDGrid() == nullptr ||
-      ends->num > NSBND_CRD_ENDMAX) {
+  if (cal == nullptr || tool == nullptr || tool->toolSP == nullptr || ctx == nullptr ||
+      ctx->grid == nullptr || ends->num > NSBND_CRD_ENDMAX) {
     *statusP = BdgFail(-1);
     return;
   }
@@ -285,7 +286,7 @@ void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends
     std::memcpy(TA[i], e.TA, sizeof TA[i]);
     std::memcpy(TB[i], e.TB, sizeof TB[i]);
   }
-  NSbndCrDGrpDv(cal, tool, ends->num, C, TA, TB, upNumP, upA, loNumP, loA);
+  NSbndCrDGrpDv(ctx, cal, tool, ends->num, C, TA, TB, upNumP, upA, loNumP, loA);
   *statusP = 0;
 }
 
@@ -307,8 +308,8 @@ void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* 
   }
 }
 
-void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnds* ends, int m,
-                   int* selA, int* statusP) {
+void NSbndCrDMkTL1(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list,
+                   NSbndfCrDEnds* ends, int m, int* selA, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkTL1, "NSbndCrDMkTL1");
   *statusP = 0;
   if (m < 2) return;
@@ -316,7 +317,7 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
   auto direct = [&](int i, int j) {
     const NSbndfCrDLinEnd& a = EndOf(ends, i);
     const NSbndfCrDLinEnd& b = EndOf(ends, j);
-    return Connect(list, ends->pnoA[i], ends->pnoA[j], a.A, b.A, a.B, b.B);
+    return Connect(ctx, list, ends->pnoA[i], ends->pnoA[j], a.A, b.A, a.B, b.B);
   };
   auto useAll = [&] {
     for (int k = 0; k < m; ++k) ends->usedA[selA[k]] = 1;
@@ -341,7 +342,7 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
       *statusP = 1;
       return;
     }
-    NSbndCrDMkTL1(0, cal, list, ends, m, selA, statusP);
+    NSbndCrDMkTL1(ctx, 0, cal, list, ends, m, selA, statusP);
     if (*statusP == 0) *statusP = 1;
     return;
   }
@@ -490,25 +491,25 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
     }
     std::memcpy(a1.tpntA, ma, sizeof ma);
     std::memcpy(b1.tpntA, mb, sizeof mb);
-    if (!Connect(list, ends->pnoA[i], -1, e.A, a1, e.B, b1)) return fail();
+    if (!Connect(ctx, list, ends->pnoA[i], -1, e.A, a1, e.B, b1)) return fail();
   }
   useAll();
 }
 
-void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends, int* doneP,
-                   int* chgP, int* statusP) {
+void NSbndCrDGnBLn(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends,
+                   int* doneP, int* chgP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGnBLn, "NSbndCrDGnBLn");
   *doneP = *chgP = 0;
   const int n = ends->num;
   for (int i = 0; i < n; ++i) ends->usedA[i] = 0;
   int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0;
-  NSbndCrDGrpP(cal, tool, ends, &nu, up, &nl, lo, statusP);
+  NSbndCrDGrpP(ctx, cal, tool, ends, &nu, up, &nl, lo, statusP);
   if (*statusP != 0) return;
   int sel[NSBND_CRD_ENDMAX];
   for (int i = 0; i < n; ++i) sel[i] = i;
   int st = 0;
-  NSbndCrDMkTL1(1, cal, list, ends, n, sel, &st);
+  NSbndCrDMkTL1(ctx, 1, cal, list, ends, n, sel, &st);
   if (st < 0) {
     *statusP = BdgFail(-1);
     return;
@@ -526,7 +527,7 @@ void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
     if (m == 1) {
       ends->usedA[sel[0]] = 1;
     } else if (m > 1 && (pass == 1 || m != 4 || traced)) {
-      NSbndCrDMkTL1(0, cal, list, ends, m, sel, &st);
+      NSbndCrDMkTL1(ctx, 0, cal, list, ends, m, sel, &st);
       if (st < 0) {
         *statusP = BdgFail(-1);
         return;
@@ -563,8 +564,8 @@ void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
   *statusP = 0;
 }
 
-void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+void NSbndCrDCvLn1(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
                    NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDCvLn1, "NSbndCrDCvLn1");
   const bool snap = bdg_trc.snapping();
@@ -600,7 +601,7 @@ void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
       NSbndCrDPrClc(&ends);
       for (int i = 0; i < n; ++i) NSbndCrDGtEnt(ends.hlA[i], ends.sefA[i], &ends.figAA[i], &ends.figBA[i]);
       int done = 0, chg = 0;
-      NSbndCrDGnBLn(pass, cal, tool, tbl, list, block, &ends, &done, &chg, &st);
+      NSbndCrDGnBLn(ctx, pass, cal, tool, tbl, list, block, &ends, &done, &chg, &st);
       if (st != 0) {
         if (snap) BdgSnpLin("error line: joins of a block");
         *statusP = BdgFail(-1);

@@ -41,7 +41,7 @@ NSplbfPlyLPnt* Area(const Pts& p) {
 
 // Registers a line of points (both sides given) as a connecting trace line
 // whose first point has number pno.
-bool Register(NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
+bool Register(const NSbndfCtx* ctx, NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
   NSplbfPlyLPnt* r = Area(rgt);
   NSplbfPlyLPnt* l = r != nullptr ? Area(lft) : nullptr;
   if (l == nullptr) {
@@ -57,7 +57,7 @@ bool Register(NSbndfCrDLst* list, int pno, const Pts& rgt, const Pts& lft) {
   pnos[0] = pno;
   for (std::int64_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
   int st = 0;
-  NSbndCrDMkTr2(list, static_cast<int>(rgt.size()), pnos.data(), idx.data(), r, l, &st);
+  NSbndCrDMkTr2(ctx, list, static_cast<int>(rgt.size()), pnos.data(), idx.data(), r, l, &st);
   return st == 0;
 }
 
@@ -262,7 +262,7 @@ void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum,
   }
 }
 
-void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+void NSbndCrDPrjLn(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
                    NSbndfHekInf* tbl, NSbndfCrDLst* list, const NSbndfKukaku* block,
                    NSbndfCrDEnds* ends, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDPrjLn, "NSbndCrDPrjLn");
@@ -272,7 +272,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     if (snap) BdgSnpVal("error line", "%d", step);
     *statusP = BdgFail(-1);
   };
-  const NSbndKukakuDef* grid = NSbndCrDGrid();
+  const NSbndKukakuDef* grid = ctx != nullptr ? ctx->grid : nullptr;
   if (ends->num < 1 || grid == nullptr) return fail(0);
   Block b{cal, *cal, tarShp, 0.0, 0.0, {}, {}};
   b.work.dist = 0.1 * cal->dist;
@@ -284,7 +284,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   const double cos5 = std::cos(5.0 * kZPi / 180.0);
 
   int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0, st = 0;
-  NSbndCrDGrpP(cal, tool, ends, &nu, up, &nl, lo, &st);
+  NSbndCrDGrpP(ctx, cal, tool, ends, &nu, up, &nl, lo, &st);
   if (st != 0) return fail(2);
   if (nu == 0 || nl == 0) return;
   NSbndCrDOutP(tbl, ends, nu, up, nl, lo, &st);
@@ -441,7 +441,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
       cnt[l] = static_cast<int>(lines[l].size());
       pts[l] = lines[l].data();
     }
-    const int verdict = NSbndChkPrjLin(cal, nlines, cnt, pts, edgN, edgA);
+    const int verdict = NSbndChkPrjLin(ctx, cal, nlines, cnt, pts, edgN, edgA);
     if (verdict < 0) return fail(9);
     auto judge = [&](const double* d1, const double* d2) {
       if (verdict == 0) return false;
@@ -484,7 +484,7 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   }
   if (accept) {
     for (int l = 0; l < nlines; ++l) {
-      if (!Register(list, ends->pnoA[from[l]], lines[l], lines[l])) {
+      if (!Register(ctx, list, ends->pnoA[from[l]], lines[l], lines[l])) {
         freeEdges();
         return fail(10);
       }
@@ -513,13 +513,13 @@ void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
   for (int k = 0; k < nl; ++k) {
     const Pts& pb = loB[k];
     if (zqDist2(3, pb[0].cpntA, pb[1].cpntA) < cal->dist2) continue;
-    if (!Register(list, ends->pnoA[lo[k]], pb, loA[k])) return fail(12);
+    if (!Register(ctx, list, ends->pnoA[lo[k]], pb, loA[k])) return fail(12);
   }
 }
 
-void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
-                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA,
-                   const int* blkA, NSbndfCrDLst* list, int* statusP) {
+void NSbndCrDCvLn2(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+                   NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDCvLn2, "NSbndCrDCvLn2");
   *statusP = 0;
   if (tbl == nullptr || kuk == nullptr || list == nullptr) {
@@ -543,7 +543,7 @@ void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
       continue;
     }
     int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0;
-    NSbndCrDGrpP(cal, tool, &ends, &nu, up, &nl, lo, &st);
+    NSbndCrDGrpP(ctx, cal, tool, &ends, &nu, up, &nl, lo, &st);
     if (st != 0) {
       *statusP = BdgFail(-1);
       return;
@@ -551,7 +551,7 @@ void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
     if (nu == 0 || nl == 0) continue;
     NSbndCrDPrClc(&ends);
     for (int i = 0; i < n; ++i) NSbndCrDGtEnt(ends.hlA[i], ends.sefA[i], &ends.figAA[i], &ends.figBA[i]);
-    NSbndCrDPrjLn(cal, tarShp, tool, tbl, list, block, &ends, &st);
+    NSbndCrDPrjLn(ctx, cal, tarShp, tool, tbl, list, block, &ends, &st);
     if (st != 0) {
       *statusP = BdgFail(-1);
       return;

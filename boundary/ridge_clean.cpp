@@ -26,13 +26,14 @@ void KeepRange(NSbndfTrcPly* ply, int first, int n) {
 
 // A new line of the run first .. first + n - 1 of ply, appended to the
 // list. False on memory.
-bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
+bool AppendRun(const NSbndfCtx* ctx, NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first,
+               int n) {
   const std::int32_t bytes = BmArySize(n, sizeof(NSplbfPlyLPnt));
   auto* rec = static_cast<NSbndfTrcPly*>(
       BmAllocArea(BDG_ID_NSbndCrRDlDmy, static_cast<std::int32_t>(sizeof(NSbndfTrcPly))));
   auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
   auto* lft = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
-  void* page = NSbndCrDPage();
+  void* page = ctx->page;
   auto* lin = static_cast<NSbndfTrcLin*>(
       BmCAllocVseg(page, static_cast<std::int32_t>(sizeof(NSbndfTrcLin))));
   auto* nd = lin != nullptr ? static_cast<NSbndfCrDND*>(BmCAllocVseg(
@@ -63,7 +64,7 @@ bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
 
 }  // namespace
 
-void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP) {
+void NSbndCrRDlDmy(const NSbndfCtx* ctx, NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRDlDmy, "NSbndCrRDlDmy");
   *statusP = 0;
   // The nodes appended on the way are not visited.
@@ -95,7 +96,7 @@ void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP) {
         if (keepFirst < 0) {
           keepFirst = m;
           keepNum = len;
-        } else if (!AppendRun(list, ply, m, len)) {
+        } else if (!AppendRun(ctx, list, ply, m, len)) {
           if (bdg_trc.snapping()) BdgSnpLin("error line: new line of a run");
           *statusP = BdgFail(-1);
           return;

@@ -22,8 +22,6 @@
 
 namespace {
 
-void* crdPage = nullptr;
-
 constexpr int kMaxNear = 100;    // near candidates of one end
 constexpr int kMaxBridge = 100;  // bridge points of one gap
 const double kTurnLim = std::cos(160.0 * kZPi / 180.0);
@@ -154,12 +152,8 @@ void MatchEnds(int mode, double near2, double gap2, int num, NSbndfCrRConLin* en
 
 }  // namespace
 
-void* NSbndCrDPage() { return crdPage; }
-NSbndCrDPageUse::NSbndCrDPageUse(void* page) : prev(crdPage) { crdPage = page; }
-NSbndCrDPageUse::~NSbndCrDPageUse() { crdPage = prev; }
-
-void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
-                 double gapLim, NSbndfCrDLst* list, int* statusP) {
+void NSbndCrRCon(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                 NScmnfTarShp* tarShp, double gapLim, NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRCon, "NSbndCrRCon");
   *statusP = 0;
   if (list == nullptr) {
@@ -181,8 +175,8 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
     ++num;
   }
   if (num < 2) return;
-  auto* ent = static_cast<NSbndfCrRConLin*>(
-      BmCAllocVsgAry(NSbndCrDPage(), num, sizeof(NSbndfCrRConLin)));
+  auto* ent =
+      static_cast<NSbndfCrRConLin*>(BmCAllocVsgAry(ctx->page, num, sizeof(NSbndfCrRConLin)));
   if (ent == nullptr) {
     std::printf("## NSbndCrRCon : BmAllocVseg() Error (memory allocation)\n");
     *statusP = BdgFail(-1);
