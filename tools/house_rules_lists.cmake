@@ -214,8 +214,8 @@ set(kSkips
 
 # Known breaks, to be emptied: "rule|file|count". The count must be the
 # number of breaks the check finds in the file: bring it down with each fix.
-# Left today: the std:: containers of the model's tile cache, the scan's
-# in/out index, the projection's idle work meshes, the offset's 2D uncut
+# Left today: the std:: containers of the model's tile cache, the
+# projection's idle work meshes, the offset's 2D uncut
 # holes and the driver's area check and target order.
 set(kKnown
   "std-container|machining/offset/area_check.cpp|2"
@@ -227,6 +227,4 @@ set(kKnown
   "std-container|model/tile_cache.cpp|12"
   "std-container|projection/run_touch.cpp|2"
   "std-container|projection/work_mesh.cpp|2"
-  "std-container|scan/inout.cpp|1"
-  "std-container|scan/inout_index.h|2"
 )
