@@ -585,6 +585,47 @@ const DummyCase kDummies[] = {
 INSTANTIATE_TEST_SUITE_P(Dummies, RidgeDummyTest, ::testing::ValuesIn(kDummies),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every request for memory of the split failing in turn: a failure status,
+// and nothing of a new line that could not be made stays taken (the lines
+// made before the failure stay in the list and are given back here).
+TEST_F(RidgeJoinTest, DummySplitGivesBackWhatItTookOnEveryFailure) {
+  for (std::int64_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    NSbndfCrDND* first = AddLine(Range(0, 7), 1, 2);
+    NSbndfTrcPly* ply = first->linSP->plySP;
+    ply->rgtA[2].shapetyp = 5;
+    ply->lftA[5].shapetyp = 5;
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    int st = 99;
+    BmFailNth(nth);
+    {
+      const NSbndfCtx ctx{page_, nullptr, nullptr};
+      NSbndCrRDlDmy(&ctx, &list_, &st);
+    }
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    int made = 0;
+    for (NSbndfCrDND* nd : Nodes()) {
+      if (nd == first) continue;
+      NSbndfTrcPly* p = nd->linSP->plySP;
+      BmFreeArea(p->rgtA);
+      BmFreeArea(p->lftA);
+      BmFreeArea(p);
+      ++made;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas);
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(made, 2);  // runs 3 4 and 6 7 follow the first line's 0 1
+      break;
+    }
+    EXPECT_EQ(st, -1);
+    ASSERT_LT(nth, 100);
+    TearDown();
+    SetUp();
+  }
+}
+
 // Trimming by distance on points at x = 0 .. 5 (y 0, z 3), from a point at
 // height 0: mode 2 measures in the plane, mode 0 in space.
 TEST(RidgeTrim, TrimsByDistance) {
