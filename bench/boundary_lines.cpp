@@ -92,11 +92,10 @@ void BM_BoundaryLines(benchmark::State& state) {
   NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
   prm.condist = 2.5 * pitch;
   prm.dirscale = 0.7;
-  NSbndSlvPrmUse use(&prm);
   NSscnfScnSet* sets[2] = {&scene.sets[0], &scene.sets[1]};
   auto build = [&] {
     NSbndfRidLinMng* out = nullptr;
-    if (NSbndCreBPly(sets, &out) != 0 || out == nullptr) return false;
+    if (NSbndCreBPly(sets, &out, &prm) != 0 || out == nullptr) return false;
     NSbndDelBPly(out);
     return true;
   };

@@ -1,6 +1,8 @@
 // In/out judgement of points against closed loops: NSscnJdgInOut of one
 // point against a wavy star-shaped loop of 100 and of 10,000 points (time
-// per judgement; the points lie inside, outside and near the loop).
+// per judgement; the points lie inside, outside and near the loop), and the
+// same judgements through the loop's edge index (the time to make the index,
+// and the time per judgement once it is made).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "scan/inout_index.h"
 #include "scan/nsscn.h"
 
 namespace {
@@ -51,6 +54,57 @@ void BM_JdgInOut(benchmark::State& state) {
   BmTerm();
 }
 BENCHMARK(BM_JdgInOut)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_JdgIdxMake(benchmark::State& state) {
+  BmInit(4096);
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> loop = Loop(n);
+  for (auto _ : state) {
+    NSscnfJdgIdx idx;
+    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4);
+    if (idx.plain) {
+      state.SkipWithError("no index made");
+      break;
+    }
+    benchmark::DoNotOptimize(idx.nb);
+  }
+  state.SetLabel(std::to_string(n) + " points");
+  BmTerm();
+}
+BENCHMARK(BM_JdgIdxMake)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_JdgIdxInOut(benchmark::State& state) {
+  BmInit(4096);
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<double> loop = Loop(n);
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<double> u(-65.0, 65.0);
+  std::vector<double> pts;
+  for (int i = 0; i < 1024; ++i) {
+    pts.push_back(u(rng));
+    pts.push_back(u(rng));
+    pts.push_back(0.0);
+  }
+  {
+    NSscnfJdgIdx idx;
+    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4);
+    if (idx.plain) state.SkipWithError("no index made");
+    std::size_t k = 0;
+    int io = 0;
+    for (auto _ : state) {
+      if (idx.plain) break;
+      if (idx.InOut(&pts[3 * k], &io) != 0) {
+        state.SkipWithError("the indexed judgement failed");
+        break;
+      }
+      benchmark::DoNotOptimize(io);
+      k = (k + 1) % 1024;
+    }
+  }
+  state.SetLabel(std::to_string(n) + " points");
+  BmTerm();
+}
+BENCHMARK(BM_JdgIdxInOut)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -310,6 +310,104 @@ const char* Word(std::uint8_t v) {
   }
 }
 
+// The limits of the bend test of one polyline: cosines of the parallel
+// and concave tolerances, of 10 and 45 degrees (at most the parallel one),
+// and the reach of the neighbours.
+struct BendLims {
+  double c3, c5, c10, c45, d25;
+};
+
+// Debug output: the points whose tool centre lies unusually far from or
+// near to its touch point for the radius r1.
+void WarnRatios(int numPnt, const NSplbfPlyLPnt* p, double r1) {
+  for (int k = 0; k < numPnt; ++k) {
+    const double d = zqDist3(p[k].cpntA, p[k].tpntA), ratio = d / r1;
+    if (ratio < 2.0 / 3.0 || ratio > 1.5) {
+      std::printf(
+          "### %s Warning: cpntA=(%.3f, %.3f, %.3f) tnptA=(%.3f, %.3f, %.3f) ratio=%f dist=%f "
+          "rad=%f entid=%d\n",
+          "NSbndSetHek10", p[k].cpntA[0], p[k].cpntA[1], p[k].cpntA[2], p[k].tpntA[0],
+          p[k].tpntA[1], p[k].tpntA[2], ratio, d, r1, p[k].figId);
+    }
+  }
+}
+
+// The mark of the pair i, i + 1 in *vP from the bend between the nearest
+// points beyond d25 before and after it and from its contact directions.
+// 0; 1 no bend can be judged (pair left unmarked); else the check's status.
+int PairMark(int i, int numPnt, const NSplbfPlyLPnt* p, const std::uint8_t* mark, int scnDir,
+             const BendLims& lim, std::uint8_t* vP) {
+  *vP = 0;
+  const int bend = BendFlag(i, numPnt, p);
+  int B = -1, F = -1;
+  double ci[2];
+  SZ(p[i], scnDir, ci);
+  for (int k = i - 1; k >= 0 && B < 0; --k) {
+    double q[2];
+    SZ(p[k], scnDir, q);
+    if (std::fabs(q[0] - ci[0]) > lim.d25 || std::fabs(q[1] - ci[1]) > lim.d25) B = k;
+  }
+  for (int k = i + 2; k < numPnt && F < 0; ++k) {
+    double q[2];
+    SZ(p[k], scnDir, q);
+    if (std::fabs(q[0] - ci[0]) > lim.d25 || std::fabs(q[1] - ci[1]) > lim.d25) F = k;
+  }
+  if (bend < 0 || B < 0 || F < 0) return 1;
+  double b[2], f[2], cb[2], cf[2];
+  SZ(p[B], scnDir, cb);
+  SZ(p[F], scnDir, cf);
+  const double lb = std::hypot(ci[0] - cb[0], ci[1] - cb[1]);
+  const double lf = std::hypot(cf[0] - ci[0], cf[1] - ci[1]);
+  b[0] = (ci[0] - cb[0]) / lb;
+  b[1] = (ci[1] - cb[1]) / lb;
+  f[0] = (cf[0] - ci[0]) / lf;
+  f[1] = (cf[1] - ci[1]) / lf;
+  const double cross = f[1] * b[0] - f[0] * b[1];
+  const double dot = f[0] * b[0] + f[1] * b[1];
+  if (!(cross <= 1e-14) && !(bend == 1 && std::fabs(dot) >= lim.c3)) {
+    const double q = ContactDot(p, i);
+    std::uint8_t want = 0;
+    if (mark[i] == kInside) {
+      want = q > lim.c10 ? 0 : 1;
+    } else if (q <= lim.c3) {
+      want = 1;
+    } else if (q <= lim.c5) {
+      want = 2;
+    }
+    if (want != 0) {
+      const int h = NSbndChkHeko(i, p);
+      if (h < 0) return h;
+      *vP = h == 1 ? 0 : want;
+    }
+  }
+  return 0;
+}
+
+// Crowding: concave points within tol of the last one kept go.
+void ThinCrowded(int numPnt, NSplbfPlyLPnt* p, double tol) {
+  int lastKept = -1;
+  for (int k = 0; k < numPnt; ++k) {
+    if (p[k].ccvflg != 1) continue;
+    if (lastKept >= 0 && zqDist3(p[k].cpntA, p[lastKept].cpntA) < tol) {
+      p[k].ccvflg = 0;
+      if (k + 1 < numPnt) p[k + 1].ccvflg = 0;
+    } else {
+      lastKept = k;
+    }
+    ++k;  // skip the pair partner
+  }
+}
+
+// Snapshot of every point with its flag before and after.
+void SnapMarks(int numPnt, const NSplbfPlyLPnt* p, const std::uint8_t* old) {
+  for (int k = 0; k < numPnt; ++k) {
+    const std::uint8_t o = old[k];
+    BdgSnpLinF("%4d (%10.4f %10.4f %10.4f) (%10.4f %10.4f %10.4f) %d %d->%d%s%s", k, p[k].cpntA[0],
+               p[k].cpntA[1], p[k].cpntA[2], p[k].tpntA[0], p[k].tpntA[1], p[k].tpntA[2],
+               p[k].figId, o, p[k].ccvflg, Word(p[k].ccvflg), o != p[k].ccvflg ? " change" : "");
+  }
+}
+
 }  // namespace
 
 void NSbndPlyPrmPt(double tol, int numPnt, const NSplbfPlyLPnt* pntA, double t, double* pnt) {
@@ -478,22 +576,13 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
   const NSplbTol* ctol = cal->plyTolSP;
   const double r1 = flt != nullptr ? flt->r1 : cal->toolRad;
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  if (slv != nullptr && slv->dbgPrt == 1 && r1 > 0.0) {
-    for (int k = 0; k < numPnt; ++k) {
-      const double d = zqDist3(p[k].cpntA, p[k].tpntA), ratio = d / r1;
-      if (ratio < 2.0 / 3.0 || ratio > 1.5) {
-        std::printf(
-            "### %s Warning: cpntA=(%.3f, %.3f, %.3f) tnptA=(%.3f, %.3f, %.3f) ratio=%f dist=%f "
-            "rad=%f entid=%d\n",
-            "NSbndSetHek10", p[k].cpntA[0], p[k].cpntA[1], p[k].cpntA[2], p[k].tpntA[0],
-            p[k].tpntA[1], p[k].tpntA[2], ratio, d, r1, p[k].figId);
-      }
-    }
-  }
-  const double c3 = ctol->parltol, c5 = ctol->hekktol;
-  const double c10 = std::min(std::cos(10.0 * kDegRad), c3);
-  const double c45 = std::min(std::cos(45.0 * kDegRad), c3);
-  const double d25 = 25.0 * ctol->tolA[0];
+  if (slv != nullptr && slv->dbgPrt == 1 && r1 > 0.0) WarnRatios(numPnt, p, r1);
+  BendLims lim{};
+  lim.c3 = ctol->parltol;
+  lim.c5 = ctol->hekktol;
+  lim.c10 = std::min(std::cos(10.0 * kDegRad), lim.c3);
+  lim.c45 = std::min(std::cos(45.0 * kDegRad), lim.c3);
+  lim.d25 = 25.0 * ctol->tolA[0];
 
   int status = 0;
   int i = 0;
@@ -501,7 +590,7 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
     p[i].ccvflg = p[i + 1].ccvflg = 0;
     if (mark[i] == kEnter || mark[i] == kSwitch) {
       Run run;
-      const int r = bndSHkSub01(i, numPnt, p, mark, flt, mode, c45, ctol->tolA, &run);
+      const int r = bndSHkSub01(i, numPnt, p, mark, flt, mode, lim.c45, ctol->tolA, &run);
       if (r < 0) {
         status = -4;
         break;
@@ -528,82 +617,18 @@ int NSbndSetHek10(int numPnt, NSplbfPlyLPnt* p, int scnDir, const NSbndfFltInf* 
       ++i;
       continue;
     }
-    const int bend = BendFlag(i, numPnt, p);
-    int B = -1, F = -1;
-    double ci[2];
-    SZ(p[i], scnDir, ci);
-    for (int k = i - 1; k >= 0 && B < 0; --k) {
-      double q[2];
-      SZ(p[k], scnDir, q);
-      if (std::fabs(q[0] - ci[0]) > d25 || std::fabs(q[1] - ci[1]) > d25) B = k;
-    }
-    for (int k = i + 2; k < numPnt && F < 0; ++k) {
-      double q[2];
-      SZ(p[k], scnDir, q);
-      if (std::fabs(q[0] - ci[0]) > d25 || std::fabs(q[1] - ci[1]) > d25) F = k;
-    }
-    if (bend < 0 || B < 0 || F < 0) {
-      i += 2;
-      continue;
-    }
-    double b[2], f[2], cb[2], cf[2];
-    SZ(p[B], scnDir, cb);
-    SZ(p[F], scnDir, cf);
-    const double lb = std::hypot(ci[0] - cb[0], ci[1] - cb[1]);
-    const double lf = std::hypot(cf[0] - ci[0], cf[1] - ci[1]);
-    b[0] = (ci[0] - cb[0]) / lb;
-    b[1] = (ci[1] - cb[1]) / lb;
-    f[0] = (cf[0] - ci[0]) / lf;
-    f[1] = (cf[1] - ci[1]) / lf;
-    const double cross = f[1] * b[0] - f[0] * b[1];
-    const double dot = f[0] * b[0] + f[1] * b[1];
     std::uint8_t v = 0;
-    if (!(cross <= 1e-14) && !(bend == 1 && std::fabs(dot) >= c3)) {
-      const double q = ContactDot(p, i);
-      std::uint8_t want = 0;
-      if (mark[i] == kInside) {
-        want = q > c10 ? 0 : 1;
-      } else if (q <= c3) {
-        want = 1;
-      } else if (q <= c5) {
-        want = 2;
-      }
-      if (want != 0) {
-        const int h = NSbndChkHeko(i, p);
-        if (h < 0) {
-          status = h;
-          break;
-        }
-        v = h == 1 ? 0 : want;
-      }
+    const int pst = PairMark(i, numPnt, p, mark, scnDir, lim, &v);
+    if (pst < 0) {
+      status = pst;
+      break;
     }
-    p[i].ccvflg = p[i + 1].ccvflg = v;
+    if (pst == 0) p[i].ccvflg = p[i + 1].ccvflg = v;
     i += 2;
   }
 
-  if (status == 0) {
-    // Crowding: concave points within DISTANCE of the last one kept go.
-    int lastKept = -1;
-    for (int k = 0; k < numPnt; ++k) {
-      if (p[k].ccvflg != 1) continue;
-      if (lastKept >= 0 && zqDist3(p[k].cpntA, p[lastKept].cpntA) < ctol->tolA[0]) {
-        p[k].ccvflg = 0;
-        if (k + 1 < numPnt) p[k + 1].ccvflg = 0;
-      } else {
-        lastKept = k;
-      }
-      ++k;  // skip the pair partner
-    }
-  }
-  if (snap) {
-    for (int k = 0; k < numPnt; ++k) {
-      const std::uint8_t o = old[k];
-      BdgSnpLinF("%4d (%10.4f %10.4f %10.4f) (%10.4f %10.4f %10.4f) %d %d->%d%s%s", k,
-                 p[k].cpntA[0], p[k].cpntA[1], p[k].cpntA[2], p[k].tpntA[0], p[k].tpntA[1],
-                 p[k].tpntA[2], p[k].figId, o, p[k].ccvflg, Word(p[k].ccvflg),
-                 o != p[k].ccvflg ? " change" : "");
-    }
-  }
+  if (status == 0) ThinCrowded(numPnt, p, ctol->tolA[0]);
+  if (snap) SnapMarks(numPnt, p, old);
   if (BmFreeArea(mark) != 0) {
     std::printf("%s: %s=%d\n", "NSbndSetHek10", "BmFreeArea", -2);
     return BdgFail(-2);

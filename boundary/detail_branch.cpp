@@ -63,7 +63,7 @@ NSplbfPlyLPnt* Pair(const NSplbfPlyLPnt& p, const NSplbfPlyLPnt& q) {
 }
 
 // A connecting line between two points on each side.
-bool Connect(NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
+bool Connect(const NSbndfCtx* ctx, NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
              const NSplbfPlyLPnt& a1, const NSplbfPlyLPnt& b0, const NSplbfPlyLPnt& b1) {
   NSplbfPlyLPnt* rgt = Pair(a0, a1);
   NSplbfPlyLPnt* lft = rgt != nullptr ? Pair(b0, b1) : nullptr;
@@ -74,16 +74,178 @@ bool Connect(NSbndfCrDLst* list, int pno0, int pno1, const NSplbfPlyLPnt& a0,
   const int pnos[2] = {pno0, pno1};
   const int idx[2] = {0, 1};
   int st = 0;
-  NSbndCrDMkTr2(list, 2, pnos, idx, rgt, lft, &st);
+  NSbndCrDMkTr2(ctx, list, 2, pnos, idx, rgt, lft, &st);
   return st == 0;
+}
+
+// Four ends ordered by perimeter parameter (selA reordered) paired by their
+// sides: true with the positions p[0] .. p[3] of the two pairs (p[0] with
+// p[1], p[2] with p[3]) when two ends share a side the others do not.
+bool SidePairs(const NSbndfCrDEnds* ends, int* selA, int* p) {
+  Order(4, selA, [&](int i) { return ends->prmA[i]; });
+  int s[4];
+  for (int k = 0; k < 4; ++k) s[k] = static_cast<int>(std::floor(ends->prmA[selA[k]]));
+  if (s[0] == s[1] && s[1] != s[2]) {
+    p[0] = 0, p[1] = 3, p[2] = 1, p[3] = 2;
+  } else if (s[0] != s[1] && s[1] == s[2] && s[2] != s[3]) {
+    p[0] = 0, p[1] = 1, p[2] = 2, p[3] = 3;
+  } else if (s[0] != s[1] && s[1] != s[2] && s[2] == s[3]) {
+    p[0] = 0, p[1] = 3, p[2] = 1, p[3] = 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Four ends paired straight across: each traced end names the end most
+// nearly straight ahead of it; one or two distinct pairs that the block's
+// perimeter separates give the pairing (selA reordered pair by pair, true).
+bool PairsAcross(const NSbndfCrDEnds* ends, int* selA) {
+  const int n = ends->num;
+  int pairA[4][2];
+  int np = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int i = selA[k];
+    if (ends->hlA[i]->linSP == nullptr) continue;
+    const NSbndfCrDLinEnd& e = EndOf(ends, i);
+    int best = -1;
+    double bestV = -1.0;
+    for (int l = 0; l < 4; ++l) {
+      if (l == k) continue;
+      double u[3];
+      bnddtl::Unit(e.C, EndOf(ends, selA[l]).C, u);
+      const double v = std::fabs(u[0] * e.dir[0] + u[1] * e.dir[1] + u[2] * e.dir[2]);
+      if (v > bestV) {
+        bestV = v;
+        best = l;
+      }
+    }
+    const int lo = std::min(k, best), hi = std::max(k, best);
+    bool seen = false;
+    for (int q = 0; q < np; ++q) seen |= pairA[q][0] == lo && pairA[q][1] == hi;
+    if (!seen && np < 4) {
+      pairA[np][0] = lo;
+      pairA[np][1] = hi;
+      ++np;
+    }
+  }
+  if (np != 1 && np != 2) return false;
+  int ord[4] = {pairA[0][0], pairA[0][1], 0, 0};
+  if (np == 2) {
+    ord[2] = pairA[1][0];
+    ord[3] = pairA[1][1];
+  } else {
+    int q = 2;
+    for (int k = 0; k < 4; ++k) {
+      if (k != ord[0] && k != ord[1]) ord[q++] = k;
+    }
+  }
+  // A second pair that shares an end with the first is no pairing.
+  const bool distinct =
+      ord[2] != ord[0] && ord[2] != ord[1] && ord[3] != ord[0] && ord[3] != ord[1];
+  if (!distinct) return false;
+  int fwd[NSBND_CRD_ENDMAX], bwd[NSBND_CRD_ENDMAX];
+  int nf = 0, nb = 0;
+  NSbndCrDGtNP(selA[ord[0]], selA[ord[1]], n, ends->prmA, &nf, fwd, &nb, bwd);
+  auto onFwd = [&](int i) {
+    for (int q = 0; q < nf; ++q) {
+      if (fwd[q] == i) return true;
+    }
+    return false;
+  };
+  if (!(nf == 0 || nb == 0 || onFwd(selA[ord[2]]) == onFwd(selA[ord[3]]))) return false;
+  int sorted[4];
+  for (int k = 0; k < 4; ++k) sorted[k] = selA[ord[k]];
+  std::memcpy(selA, sorted, 4 * sizeof(int));
+  return true;
+}
+
+// Of three ends, two traced ones whose rays cross near the ends (within
+// twice DISTANCE of their box): true with the crossing in mp.
+bool RaysMeet(const NSkvnfCalCnd* cal, const NSbndfCrDEnds* ends, const int* selA, double* mp) {
+  int tr[3];
+  int nt = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (ends->hlA[selA[k]]->linSP != nullptr) tr[nt++] = selA[k];
+  }
+  if (nt != 2) return false;
+  const NSbndfCrDLinEnd& e1 = EndOf(ends, tr[0]);
+  const NSbndfCrDLinEnd& e2 = EndOf(ends, tr[1]);
+  auto ray = [](const NSbndfCrDLinEnd& e, double* q) {
+    double dx = e.dir[0], dy = e.dir[1];
+    const double l = std::hypot(dx, dy);
+    if (l > 0.0) dx /= l, dy /= l;
+    q[0] = e.C[0] + 1000.0 * dx;
+    q[1] = e.C[1] + 1000.0 * dy;
+    q[2] = e.C[2];
+  };
+  double q1[3], q2[3], cp[3] = {0.0, 0.0, 0.0};
+  ray(e1, q1);
+  ray(e2, q2);
+  NSplbTol tol{};
+  tol.tolA[0] = cal->dist;
+  tol.tolA[1] = cal->ang;
+  tol.linetol = cal->dist;
+  tol.parltol = std::cos(10.0 * kZPi / 180.0);
+  int flg = 0;
+  NSplbMrgCll10(e1.C, q1, e2.C, q2, &tol, &flg, cp);
+  if (flg != 1) return false;
+  double box[4] = {1e300, -1e300, 1e300, -1e300};
+  for (int k = 0; k < 3; ++k) {
+    const double* c = EndOf(ends, selA[k]).C;
+    box[0] = std::min(box[0], c[0]);
+    box[1] = std::max(box[1], c[0]);
+    box[2] = std::min(box[2], c[1]);
+    box[3] = std::max(box[3], c[1]);
+  }
+  const double g = 2.0 * cal->dist;
+  if (!(cp[0] > box[0] - g && cp[0] < box[1] + g && cp[1] > box[2] - g && cp[1] < box[3] + g)) {
+    return false;
+  }
+  mp[0] = cp[0];
+  mp[1] = cp[1];
+  return true;
+}
+
+// Star: every selected end joined to the mean of the selected ends (in xy
+// the meeting point mp when meet). False on memory.
+bool Star(const NSbndfCtx* ctx, NSbndfCrDLst* list, const NSbndfCrDEnds* ends, int m,
+          const int* selA, bool meet, const double* mp) {
+  double mc[3] = {0, 0, 0}, ma[3] = {0, 0, 0}, mb[3] = {0, 0, 0};
+  for (int k = 0; k < m; ++k) {
+    const NSbndfCrDLinEnd& e = EndOf(ends, selA[k]);
+    for (int x = 0; x < 3; ++x) {
+      mc[x] += e.C[x] / m;
+      ma[x] += e.TA[x] / m;
+      mb[x] += e.TB[x] / m;
+    }
+  }
+  if (meet) {
+    mc[0] = mp[0];
+    mc[1] = mp[1];
+  }
+  for (int k = 0; k < m; ++k) {
+    const int i = selA[k];
+    const NSbndfCrDLinEnd& e = EndOf(ends, i);
+    NSplbfPlyLPnt a1 = e.A, b1 = e.B;
+    for (NSplbfPlyLPnt* p : {&a1, &b1}) {
+      std::memcpy(p->cpntA, mc, sizeof mc);
+      p->xyA[0] = mc[0];
+      p->xyA[1] = mc[1];
+    }
+    std::memcpy(a1.tpntA, ma, sizeof ma);
+    std::memcpy(b1.tpntA, mb, sizeof mb);
+    if (!Connect(ctx, list, ends->pnoA[i], -1, e.A, a1, e.B, b1)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
-                   NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP) {
+void NSbndCrDMkTr2(const NSbndfCtx* ctx, NSbndfCrDLst* list, int n, const int* pnoA,
+                   const int* idxA, NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkTr2, "NSbndCrDMkTr2");
-  void* page = NSbndCrDPage();
+  void* page = ctx->page;
   auto* ply = list != nullptr && n >= 1 && page != nullptr
                   ? static_cast<NSbndfTrcPly*>(BmCAllocArea(
                         bdg_trc.id(), static_cast<std::int32_t>(sizeof(NSbndfTrcPly))))
@@ -121,7 +283,7 @@ void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
   lin->stBlk = lin->edBlk = -1;
   lin->plySP = ply;
   int st = 0;
-  NSbndCrDMkLD1(list, lin, &st);
+  NSbndCrDMkLD1(ctx, list, lin, &st);
   if (st != 0) {
     BmFreeVseg(pnts);
     return undo();
@@ -223,15 +385,15 @@ void NSbndCrDPrClc(NSbndfCrDEnds* ends) {
   }
 }
 
-void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*C)[3],
-                   const double (*TA)[3], const double (*TB)[3], int* upNumP, int* upA,
-                   int* loNumP, int* loA) {
+void NSbndCrDGrpDv(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, int num,
+                   const double (*C)[3], const double (*TA)[3], const double (*TB)[3], int* upNumP,
+                   int* upA, int* loNumP, int* loA) {
   BDG_TRACE(BDG_ID_NSbndCrDGrpDv, "NSbndCrDGrpDv");
   static_cast<void>(cal);
   *upNumP = *loNumP = 0;
   if (num < 1) return;
   const double h = tool->toolSP->diamet * 0.1666666666666665;
-  const double p = NSbndCrDGrid()->pitch;
+  const double p = ctx->grid->pitch;
   int idx[NSBND_CRD_ENDMAX];
   double ta[NSBND_CRD_ENDMAX][3], tb[NSBND_CRD_ENDMAX][3];
   for (int i = 0; i < num; ++i) {
@@ -269,12 +431,13 @@ void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*
   }
 }
 
-void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends, int* upNumP,
-                  int* upA, int* loNumP, int* loA, int* statusP) {
+void NSbndCrDGrpP(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                  const NSbndfCrDEnds* ends, int* upNumP, int* upA, int* loNumP, int* loA,
+                  int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGrpP, "NSbndCrDGrpP");
   *upNumP = *loNumP = 0;
-  if (cal == nullptr || tool == nullptr || tool->toolSP == nullptr || NSbndCrDGrid() == nullptr ||
-      ends->num > NSBND_CRD_ENDMAX) {
+  if (cal == nullptr || tool == nullptr || tool->toolSP == nullptr || ctx == nullptr ||
+      ctx->grid == nullptr || ends->num > NSBND_CRD_ENDMAX) {
     *statusP = BdgFail(-1);
     return;
   }
@@ -285,7 +448,7 @@ void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends
     std::memcpy(TA[i], e.TA, sizeof TA[i]);
     std::memcpy(TB[i], e.TB, sizeof TB[i]);
   }
-  NSbndCrDGrpDv(cal, tool, ends->num, C, TA, TB, upNumP, upA, loNumP, loA);
+  NSbndCrDGrpDv(ctx, cal, tool, ends->num, C, TA, TB, upNumP, upA, loNumP, loA);
   *statusP = 0;
 }
 
@@ -307,16 +470,15 @@ void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* 
   }
 }
 
-void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnds* ends, int m,
-                   int* selA, int* statusP) {
+void NSbndCrDMkTL1(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list,
+                   NSbndfCrDEnds* ends, int m, int* selA, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkTL1, "NSbndCrDMkTL1");
   *statusP = 0;
   if (m < 2) return;
-  const int n = ends->num;
   auto direct = [&](int i, int j) {
     const NSbndfCrDLinEnd& a = EndOf(ends, i);
     const NSbndfCrDLinEnd& b = EndOf(ends, j);
-    return Connect(list, ends->pnoA[i], ends->pnoA[j], a.A, b.A, a.B, b.B);
+    return Connect(ctx, list, ends->pnoA[i], ends->pnoA[j], a.A, b.A, a.B, b.B);
   };
   auto useAll = [&] {
     for (int k = 0; k < m; ++k) ends->usedA[selA[k]] = 1;
@@ -324,24 +486,14 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
   auto fail = [&] { *statusP = BdgFail(-1); };
   if (mode == 1) {
     if (m != 4) return;
-    Order(4, selA, [&](int i) { return ends->prmA[i]; });
-    int s[4];
-    for (int k = 0; k < 4; ++k) s[k] = static_cast<int>(std::floor(ends->prmA[selA[k]]));
-    int p1 = -1, p2 = -1, p3 = -1, p4 = -1;
-    if (s[0] == s[1] && s[1] != s[2]) {
-      p1 = 0, p2 = 3, p3 = 1, p4 = 2;
-    } else if (s[0] != s[1] && s[1] == s[2] && s[2] != s[3]) {
-      p1 = 0, p2 = 1, p3 = 2, p4 = 3;
-    } else if (s[0] != s[1] && s[1] != s[2] && s[2] == s[3]) {
-      p1 = 0, p2 = 3, p3 = 1, p4 = 2;
-    }
-    if (p1 >= 0) {
-      if (!direct(selA[p1], selA[p2]) || !direct(selA[p3], selA[p4])) return fail();
+    int p[4];
+    if (SidePairs(ends, selA, p)) {
+      if (!direct(selA[p[0]], selA[p[1]]) || !direct(selA[p[2]], selA[p[3]])) return fail();
       useAll();
       *statusP = 1;
       return;
     }
-    NSbndCrDMkTL1(0, cal, list, ends, m, selA, statusP);
+    NSbndCrDMkTL1(ctx, 0, cal, list, ends, m, selA, statusP);
     if (*statusP == 0) *statusP = 1;
     return;
   }
@@ -350,165 +502,35 @@ void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnd
     useAll();
     return;
   }
-  bool star = true;
   bool meet = false;
   double mp[2] = {0.0, 0.0};
   if (m == 4) {
-    // Each traced end names the end most nearly straight ahead of it.
-    int pairA[4][2];
-    int np = 0;
-    for (int k = 0; k < 4; ++k) {
-      const int i = selA[k];
-      if (ends->hlA[i]->linSP == nullptr) continue;
-      const NSbndfCrDLinEnd& e = EndOf(ends, i);
-      int best = -1;
-      double bestV = -1.0;
-      for (int l = 0; l < 4; ++l) {
-        if (l == k) continue;
-        double u[3];
-        bnddtl::Unit(e.C, EndOf(ends, selA[l]).C, u);
-        const double v = std::fabs(u[0] * e.dir[0] + u[1] * e.dir[1] + u[2] * e.dir[2]);
-        if (v > bestV) {
-          bestV = v;
-          best = l;
-        }
-      }
-      const int lo = std::min(k, best), hi = std::max(k, best);
-      bool seen = false;
-      for (int q = 0; q < np; ++q) seen |= pairA[q][0] == lo && pairA[q][1] == hi;
-      if (!seen && np < 4) {
-        pairA[np][0] = lo;
-        pairA[np][1] = hi;
-        ++np;
-      }
-    }
-    if (np == 1 || np == 2) {
-      int ord[4] = {pairA[0][0], pairA[0][1], 0, 0};
-      if (np == 2) {
-        ord[2] = pairA[1][0];
-        ord[3] = pairA[1][1];
-      } else {
-        int q = 2;
-        for (int k = 0; k < 4; ++k) {
-          if (k != ord[0] && k != ord[1]) ord[q++] = k;
-        }
-      }
-      // A second pair that shares an end with the first is no pairing.
-      const bool distinct = ord[2] != ord[0] && ord[2] != ord[1] && ord[3] != ord[0] &&
-                            ord[3] != ord[1];
-      if (distinct) {
-        int fwd[NSBND_CRD_ENDMAX], bwd[NSBND_CRD_ENDMAX];
-        int nf = 0, nb = 0;
-        NSbndCrDGtNP(selA[ord[0]], selA[ord[1]], n, ends->prmA, &nf, fwd, &nb, bwd);
-        auto onFwd = [&](int i) {
-          for (int q = 0; q < nf; ++q) {
-            if (fwd[q] == i) return true;
-          }
-          return false;
-        };
-        if (nf == 0 || nb == 0 || onFwd(selA[ord[2]]) == onFwd(selA[ord[3]])) {
-          int sorted[4];
-          for (int k = 0; k < 4; ++k) sorted[k] = selA[ord[k]];
-          std::memcpy(selA, sorted, sizeof sorted);
-          star = false;
-        }
-      }
-    }
-    if (!star) {
+    if (PairsAcross(ends, selA)) {
       if (!direct(selA[0], selA[1]) || !direct(selA[2], selA[3])) return fail();
       useAll();
       return;
     }
   } else if (m == 3) {
-    int tr[3];
-    int nt = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (ends->hlA[selA[k]]->linSP != nullptr) tr[nt++] = selA[k];
-    }
-    if (nt == 2) {
-      const NSbndfCrDLinEnd& e1 = EndOf(ends, tr[0]);
-      const NSbndfCrDLinEnd& e2 = EndOf(ends, tr[1]);
-      auto ray = [](const NSbndfCrDLinEnd& e, double* q) {
-        double dx = e.dir[0], dy = e.dir[1];
-        const double l = std::hypot(dx, dy);
-        if (l > 0.0) dx /= l, dy /= l;
-        q[0] = e.C[0] + 1000.0 * dx;
-        q[1] = e.C[1] + 1000.0 * dy;
-        q[2] = e.C[2];
-      };
-      double q1[3], q2[3], cp[3] = {0.0, 0.0, 0.0};
-      ray(e1, q1);
-      ray(e2, q2);
-      NSplbTol tol{};
-      tol.tolA[0] = cal->dist;
-      tol.tolA[1] = cal->ang;
-      tol.linetol = cal->dist;
-      tol.parltol = std::cos(10.0 * kZPi / 180.0);
-      int flg = 0;
-      NSplbMrgCll10(e1.C, q1, e2.C, q2, &tol, &flg, cp);
-      if (flg == 1) {
-        double box[4] = {1e300, -1e300, 1e300, -1e300};
-        for (int k = 0; k < 3; ++k) {
-          const double* c = EndOf(ends, selA[k]).C;
-          box[0] = std::min(box[0], c[0]);
-          box[1] = std::max(box[1], c[0]);
-          box[2] = std::min(box[2], c[1]);
-          box[3] = std::max(box[3], c[1]);
-        }
-        const double g = 2.0 * cal->dist;
-        if (cp[0] > box[0] - g && cp[0] < box[1] + g && cp[1] > box[2] - g &&
-            cp[1] < box[3] + g) {
-          meet = true;
-          mp[0] = cp[0];
-          mp[1] = cp[1];
-        }
-      }
-    }
+    meet = RaysMeet(cal, ends, selA, mp);
   }
-  // Star: every end to the mean of the selected ends.
-  double mc[3] = {0, 0, 0}, ma[3] = {0, 0, 0}, mb[3] = {0, 0, 0};
-  for (int k = 0; k < m; ++k) {
-    const NSbndfCrDLinEnd& e = EndOf(ends, selA[k]);
-    for (int x = 0; x < 3; ++x) {
-      mc[x] += e.C[x] / m;
-      ma[x] += e.TA[x] / m;
-      mb[x] += e.TB[x] / m;
-    }
-  }
-  if (meet) {
-    mc[0] = mp[0];
-    mc[1] = mp[1];
-  }
-  for (int k = 0; k < m; ++k) {
-    const int i = selA[k];
-    const NSbndfCrDLinEnd& e = EndOf(ends, i);
-    NSplbfPlyLPnt a1 = e.A, b1 = e.B;
-    for (NSplbfPlyLPnt* p : {&a1, &b1}) {
-      std::memcpy(p->cpntA, mc, sizeof mc);
-      p->xyA[0] = mc[0];
-      p->xyA[1] = mc[1];
-    }
-    std::memcpy(a1.tpntA, ma, sizeof ma);
-    std::memcpy(b1.tpntA, mb, sizeof mb);
-    if (!Connect(list, ends->pnoA[i], -1, e.A, a1, e.B, b1)) return fail();
-  }
+  if (!Star(ctx, list, ends, m, selA, meet, mp)) return fail();
   useAll();
 }
 
-void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends, int* doneP,
-                   int* chgP, int* statusP) {
+void NSbndCrDGnBLn(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends,
+                   int* doneP, int* chgP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGnBLn, "NSbndCrDGnBLn");
   *doneP = *chgP = 0;
   const int n = ends->num;
   for (int i = 0; i < n; ++i) ends->usedA[i] = 0;
   int up[NSBND_CRD_ENDMAX], lo[NSBND_CRD_ENDMAX], nu = 0, nl = 0;
-  NSbndCrDGrpP(cal, tool, ends, &nu, up, &nl, lo, statusP);
+  NSbndCrDGrpP(ctx, cal, tool, ends, &nu, up, &nl, lo, statusP);
   if (*statusP != 0) return;
   int sel[NSBND_CRD_ENDMAX];
   for (int i = 0; i < n; ++i) sel[i] = i;
   int st = 0;
-  NSbndCrDMkTL1(1, cal, list, ends, n, sel, &st);
+  NSbndCrDMkTL1(ctx, 1, cal, list, ends, n, sel, &st);
   if (st < 0) {
     *statusP = BdgFail(-1);
     return;
@@ -526,7 +548,7 @@ void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
     if (m == 1) {
       ends->usedA[sel[0]] = 1;
     } else if (m > 1 && (pass == 1 || m != 4 || traced)) {
-      NSbndCrDMkTL1(0, cal, list, ends, m, sel, &st);
+      NSbndCrDMkTL1(ctx, 0, cal, list, ends, m, sel, &st);
       if (st < 0) {
         *statusP = BdgFail(-1);
         return;
@@ -563,8 +585,8 @@ void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
   *statusP = 0;
 }
 
-void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+void NSbndCrDCvLn1(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
                    NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDCvLn1, "NSbndCrDCvLn1");
   const bool snap = bdg_trc.snapping();
@@ -600,7 +622,7 @@ void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* 
       NSbndCrDPrClc(&ends);
       for (int i = 0; i < n; ++i) NSbndCrDGtEnt(ends.hlA[i], ends.sefA[i], &ends.figAA[i], &ends.figBA[i]);
       int done = 0, chg = 0;
-      NSbndCrDGnBLn(pass, cal, tool, tbl, list, block, &ends, &done, &chg, &st);
+      NSbndCrDGnBLn(ctx, pass, cal, tool, tbl, list, block, &ends, &done, &chg, &st);
       if (st != 0) {
         if (snap) BdgSnpLin("error line: joins of a block");
         *statusP = BdgFail(-1);

@@ -352,7 +352,7 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
   return 0;
 }
 
-int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
+int NSbndChkPrjLin(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, int numLin, const int* cntA,
                    NSplbfPlyLPnt* const* pntAA, int* edgNumA, std::int32_t** edgAA) {
   BDG_TRACE(BDG_ID_NSbndChkPrjLin, "NSbndChkPrjLin");
   const bool snap = bdg_trc.snapping();
@@ -390,7 +390,7 @@ int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
                            mid[1] + rad, mid[2] - rad, mid[2] + rad};
     int nsrf = 0;
     std::int32_t* ids = nullptr;
-    const int tst = NSbndCreSrTbl(NSbndSlvPrm()->rgnMdlNo, 1, box, &nsrf, &ids);
+    const int tst = NSbndCreSrTbl(NSbndSlvPrm(ctx)->rgnMdlNo, 1, box, &nsrf, &ids);
     if (tst < 0) return done(-4);
     if (tst == 1) {
       if (verdict != 0) verdict = 2;

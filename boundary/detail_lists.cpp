@@ -14,8 +14,8 @@
 namespace {
 
 template <typename T>
-T* Append(NSbndfCrDLst* list) {
-  auto* r = static_cast<T*>(BmCAllocVseg(NSbndCrDPage(), static_cast<std::int32_t>(sizeof(T))));
+T* Append(const NSbndfCtx* ctx, NSbndfCrDLst* list) {
+  auto* r = static_cast<T*>(BmCAllocVseg(ctx->page, static_cast<std::int32_t>(sizeof(T))));
   if (r == nullptr) return nullptr;
   r->prev = static_cast<T*>(list->last);
   if (list->last != nullptr) static_cast<T*>(list->last)->next = r;
@@ -56,14 +56,14 @@ void FillEnd(NSbndfCrDLinEnd* e, const NSplbfPlyLPnt& a, const NSplbfPlyLPnt& b,
 
 }  // namespace
 
-void NSbndCrDMkLD1(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
+void NSbndCrDMkLD1(const NSbndfCtx* ctx, NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkLD1, "NSbndCrDMkLD1");
   const NSbndfTrcPly* ply = line != nullptr ? line->plySP : nullptr;
   if (list == nullptr || ply == nullptr || ply->numPnt < 1) {
     *statusP = BdgFail(-1);
     return;
   }
-  auto* d = Append<NSbndfCrDLinDat>(list);
+  auto* d = Append<NSbndfCrDLinDat>(ctx, list);
   if (d == nullptr) {
     *statusP = BdgFail(-1);
     return;
@@ -83,9 +83,9 @@ void NSbndCrDMkLD1(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
   *statusP = 0;
 }
 
-void NSbndCrDMkLD2(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
+void NSbndCrDMkLD2(const NSbndfCtx* ctx, NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkLD2, "NSbndCrDMkLD2");
-  NSbndfCrDND* nd = list != nullptr && line != nullptr ? Append<NSbndfCrDND>(list) : nullptr;
+  NSbndfCrDND* nd = list != nullptr && line != nullptr ? Append<NSbndfCrDND>(ctx, list) : nullptr;
   if (nd == nullptr) {
     *statusP = BdgFail(-1);
     return;
@@ -94,11 +94,11 @@ void NSbndCrDMkLD2(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP) {
   *statusP = 0;
 }
 
-void NSbndCrDMkLD3(NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1, const NSplbfPlyLPnt* p2,
-                   int* statusP) {
+void NSbndCrDMkLD3(const NSbndfCtx* ctx, NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1,
+                   const NSplbfPlyLPnt* p2, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkLD3, "NSbndCrDMkLD3");
-  auto* d = list != nullptr && p1 != nullptr && p2 != nullptr ? Append<NSbndfCrDLinDat>(list)
-                                                               : nullptr;
+  auto* d = list != nullptr && p1 != nullptr && p2 != nullptr ? Append<NSbndfCrDLinDat>(ctx, list)
+                                                              : nullptr;
   if (d == nullptr) {
     *statusP = BdgFail(-1);
     return;
@@ -115,7 +115,8 @@ void NSbndCrDMkLD3(NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1, const N
   *statusP = 0;
 }
 
-void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP) {
+void NSbndCrDDtoND(const NSbndfCtx* ctx, NSbndfCrDLst* datList, NSbndfCrDLst* ndList,
+                   int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDDtoND, "NSbndCrDDtoND");
   if (datList == nullptr || ndList == nullptr) {
     *statusP = BdgFail(-1);
@@ -124,7 +125,7 @@ void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP) {
   auto* d = static_cast<NSbndfCrDLinDat*>(datList->first);
   for (int k = 0; k < datList->num && d != nullptr; ++k, d = d->next) {
     if (d->linSP == nullptr) continue;
-    NSbndCrDMkLD2(ndList, d->linSP, statusP);
+    NSbndCrDMkLD2(ctx, ndList, d->linSP, statusP);
     if (*statusP != 0) return;
   }
   *datList = NSbndfCrDLst{};
@@ -141,8 +142,8 @@ void NSbndCrDFrNDt(NSbndfCrDLst* list) {
   if (list != nullptr) FreeAll<NSbndfCrDND>(list);
 }
 
-void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** pntP,
-                   int* statusP) {
+void NSbndCrDGtBP1(const NSbndfCtx* ctx, const NSbndfHekInf* tbl, const NSbndfKukInf* kuk,
+                   int* numP, int** pntP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGtBP1, "NSbndCrDGtBP1");
   *numP = 0;
   *pntP = nullptr;
@@ -178,8 +179,7 @@ void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
   const int n = walk(nullptr);
   *statusP = 0;
   if (n == 0) return;
-  auto* pnts = static_cast<int*>(
-      BmAllocVsgAry(NSbndCrDPage(), n, sizeof(int)));
+  auto* pnts = static_cast<int*>(BmAllocVsgAry(ctx->page, n, sizeof(int)));
   if (pnts == nullptr) {
     *statusP = BdgFail(-1);
     return;
@@ -189,8 +189,8 @@ void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
   *pntP = pnts;
 }
 
-void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
-                   int** blkP, int* statusP) {
+void NSbndCrDGtNTB(const NSbndfCtx* ctx, const NSbndfHekInf* tbl, const NSbndfKukInf* kuk,
+                   int* numP, int** doneP, int** blkP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDGtNTB, "NSbndCrDGtNTB");
   *numP = 0;
   *doneP = *blkP = nullptr;
@@ -203,8 +203,8 @@ void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, 
   *statusP = 0;
   if (n == 0) return;
   const std::int32_t bytes = BmArySize(n, sizeof(int));
-  auto* done = static_cast<int*>(BmCAllocVseg(NSbndCrDPage(), bytes));
-  auto* blk = done != nullptr ? static_cast<int*>(BmAllocVseg(NSbndCrDPage(), bytes)) : nullptr;
+  auto* done = static_cast<int*>(BmCAllocVseg(ctx->page, bytes));
+  auto* blk = done != nullptr ? static_cast<int*>(BmAllocVseg(ctx->page, bytes)) : nullptr;
   if (blk == nullptr) {
     if (done != nullptr) BmFreeVseg(done);
     *statusP = BdgFail(-1);

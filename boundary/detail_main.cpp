@@ -13,9 +13,6 @@
 
 namespace {
 
-// The grid of the run now in the detail calculation.
-const NSbndKukakuDef* crdGrid = nullptr;
-
 void SnapInputs(const NSbndKukakuDef* grid, const NSbndfTrcDat* trc,
                 const NSbndfPntTrcDat* pntTrc) {
   if (grid != nullptr) {
@@ -96,12 +93,9 @@ void FreeRecords(int n, NSbndfTrcLin* const* lines) {
 
 }  // namespace
 
-const NSbndKukakuDef* NSbndCrDGrid() { return crdGrid; }
-NSbndCrDGridUse::NSbndCrDGridUse(const NSbndKukakuDef* grid) : prev(crdGrid) { crdGrid = grid; }
-NSbndCrDGridUse::~NSbndCrDGridUse() { crdGrid = prev; }
-
-void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk,
-                   NSbndfTrcDat* trc, NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP) {
+void NSbndCrDMkLDt(const NSbndfCtx* ctx, NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc,
+                   NSbndfKukInf* kuk, NSbndfTrcDat* trc, NSbndfCrDLst* datList,
+                   NSbndfCrDLst* ndList, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMkLDt, "NSbndCrDMkLDt");
   const bool snap = bdg_trc.snapping();
   *statusP = 0;
@@ -113,7 +107,7 @@ void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk
   };
   int nbp = 0, st = 0;
   int* bp = nullptr;
-  NSbndCrDGtBP1(tbl, kuk, &nbp, &bp, &st);
+  NSbndCrDGtBP1(ctx, tbl, kuk, &nbp, &bp, &st);
   if (st != 0) return fail(1);
   auto onBoundary = [&](int no) {
     for (int k = 0; k < nbp; ++k) {
@@ -126,9 +120,9 @@ void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk
     const int first = l->num > 0 ? l->pntA[0] : -1;
     const int last = l->num > 0 ? l->pntA[l->num - 1] : -1;
     if (first == last || (!onBoundary(first) && !onBoundary(last))) {
-      NSbndCrDMkLD2(ndList, l, &st);
+      NSbndCrDMkLD2(ctx, ndList, l, &st);
     } else {
-      NSbndCrDMkLD1(datList, l, &st);
+      NSbndCrDMkLD1(ctx, datList, l, &st);
     }
     if (st != 0) {
       if (bp != nullptr) BmFreeVseg(bp);
@@ -137,22 +131,19 @@ void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk
   }
   if (bp != nullptr) BmFreeVseg(bp);
   for (int i = 0; pntTrc != nullptr && i < pntTrc->num; ++i) {
-    NSbndCrDMkLD3(datList, pntTrc->pntA[i], &pntTrc->hiA[i], &pntTrc->loA[i], &st);
+    NSbndCrDMkLD3(ctx, datList, pntTrc->pntA[i], &pntTrc->hiA[i], &pntTrc->loA[i], &st);
     if (st != 0) return fail(3);
   }
 }
 
-int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
-                 const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
-                 NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,
-                 int* statusP) {
+int NSbndCrDMain(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                 NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc,
+                 NSbndfRidLinMng** resultP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDMain, "NSbndCrDMain");
   const bool snap = bdg_trc.snapping();
-  if (snap) SnapInputs(grid, trc, pntTrc);
+  if (snap) SnapInputs(ctx->grid, trc, pntTrc);
   *statusP = 0;
   *resultP = nullptr;
-  NSbndCrDPageUse usePage(page);
-  NSbndCrDGridUse useGrid(grid);
   NSbndfCrDLst dat{}, nd{};
   int numBlk = 0;
   int* doneA = nullptr;
@@ -171,8 +162,7 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
     numLines = 0;
     const int cap = dat.num + nd.num;
     if (cap == 0) return true;
-    lines = static_cast<NSbndfTrcLin**>(
-        BmAllocVsgAry(page, cap, sizeof(NSbndfTrcLin*)));
+    lines = static_cast<NSbndfTrcLin**>(BmAllocVsgAry(ctx->page, cap, sizeof(NSbndfTrcLin*)));
     if (lines == nullptr) return false;
     auto* d = static_cast<NSbndfCrDLinDat*>(dat.first);
     for (int k = 0; k < dat.num && d != nullptr; ++k, d = d->next) {
@@ -205,33 +195,33 @@ int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* 
   };
   if (tbl == nullptr || kuk == nullptr || trc == nullptr) return finish(-1, 3);
   int st = 0;
-  NSbndCrDMkLDt(tbl, pntTrc, kuk, trc, &dat, &nd, &st);
+  NSbndCrDMkLDt(ctx, tbl, pntTrc, kuk, trc, &dat, &nd, &st);
   if (st != 0) return finish(-1, 4);
   for (int pass = 0; pass < 2; ++pass) {
-    NSbndCrDGtNTB(tbl, kuk, &numBlk, &doneA, &blkA, &st);
+    NSbndCrDGtNTB(ctx, tbl, kuk, &numBlk, &doneA, &blkA, &st);
     if (st != 0) return finish(-1, 5);
     if (numBlk == 0) break;
-    NSbndCrDCvLn1(pass, cal, tool, tbl, kuk, numBlk, doneA, blkA, &dat, &st);
+    NSbndCrDCvLn1(ctx, pass, cal, tool, tbl, kuk, numBlk, doneA, blkA, &dat, &st);
     freeBlocks();
     if (st != 0) return finish(-1, 5);
   }
-  NSbndCrDGtNTB(tbl, kuk, &numBlk, &doneA, &blkA, &st);
+  NSbndCrDGtNTB(ctx, tbl, kuk, &numBlk, &doneA, &blkA, &st);
   if (st != 0) return finish(-1, 6);
   if (numBlk > 0) {
-    NSbndCrDCvLn2(cal, tarShp, tool, tbl, kuk, numBlk, doneA, blkA, &dat, &st);
+    NSbndCrDCvLn2(ctx, cal, tarShp, tool, tbl, kuk, numBlk, doneA, blkA, &dat, &st);
     if (st != 0) return finish(-1, 6);
   }
   freeBlocks();
-  NSbndCrDDtoND(&dat, &nd, &st);
+  NSbndCrDDtoND(ctx, &dat, &nd, &st);
   if (st != 0) return finish(-1, 7);
-  NSbndCrDCvLn3(cal, tarShp, tool, &nd, &st);
+  NSbndCrDCvLn3(ctx, cal, tarShp, tool, &nd, &st);
   if (st != 0) return finish(-1, 8);
   if (!gather()) return finish(-1, 9);
   bool live = false;
   auto* n = static_cast<NSbndfCrDND*>(nd.first);
   for (int k = 0; k < nd.num && n != nullptr; ++k, n = n->next) live |= n->done == 0;
   if (!live) return finish(1, 9);
-  NSbndCrRMain(cal, tool, tarShp, &nd, resultP, &st);
+  NSbndCrRMain(ctx, cal, tool, tarShp, &nd, resultP, &st);
   if (st < 0) {
     *resultP = nullptr;
     return finish(-1, 9);

@@ -28,6 +28,47 @@ bool TakeFirstUv(YHead* head, double* uv) {
   return WmFreeCn(head) == 0;
 }
 
+// The section curve's start S and end E (E drawn back a tenth when they
+// meet) and the middle point C (the crossing with the fillet's axis curve
+// crvpA[2] where there is one, else C as given: the foot), then the
+// distances of the three from pntA (snapped). false when an end cannot be
+// had or the crossing's list cannot be freed; the curve stays the caller's.
+bool SectionPoints(YCrv* crv, YCrv* const* crvpA, const double* pntA, const double* tol, bool snap,
+                   double* S, double* E, double* C, double* dA) {
+  if (yvtp00(crv, 0, S) < 0 || yvtp00(crv, 1, E) < 0) return false;
+  if (zqDistNorm3(S, E) < tol[0]) {
+    if (snap) BdgSnpLin(" 始終点一致");
+    double par[2] = {0, 0}, val[3];
+    int pst = 0;
+    yvtp01(crv, par, &pst);
+    if (yvcv00(crv->bcrv_p, par[1] - 0.1 * (par[1] - par[0]), 0, val) == 0) {
+      for (int k = 0; k < 3; ++k) E[k] = val[k];
+    }
+  }
+  bool crossed = false;
+  if (crvpA != nullptr && crvpA[2] != nullptr) {
+    YHead* xh = nullptr;
+    if (yxcc00(3, crvpA[2], crv, 0, nullptr, tol, 1, &xh) == 0 && xh != nullptr) {
+      const auto* d = static_cast<const YIccData*>(xh->common_p[0].start_chain_p->data_p_p);
+      for (int k = 0; k < 3; ++k) C[k] = d->point_p1->point[k];
+      crossed = true;
+      if (WmFreeCn(xh) != 0) return false;
+    } else if (xh != nullptr) {
+      WmFreeCn(xh);
+    }
+  }
+  if (!crossed && snap) BdgSnpLin(" 交点ではなく垂点を利用 ");
+  dA[0] = zqDistNorm3(S, pntA);
+  dA[1] = zqDistNorm3(E, pntA);
+  dA[2] = zqDistNorm3(C, pntA);
+  if (snap) {
+    BdgSnpVal("dist_p1", "%E", dA[0]);
+    BdgSnpVal("dist_p2", "%E", dA[1]);
+    BdgSnpVal("dist_p3", "%E", dA[2]);
+  }
+  return true;
+}
+
 }  // namespace
 
 int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crvpA, int fltuv,
@@ -93,53 +134,18 @@ int NSbndFltAxis1(YSrf* srf, const double* pntA, double distol, YCrv* const* crv
   }
   if (snap) Bdgsnp("huv", "%E", huv, 2, 2);
 
-  // Section curve through the foot and its three points.
+  // Section curve through the foot and its three points; the curve goes
+  // back here, whatever the points gave.
   YCrv* filtcrvP = nullptr;
   if (yspr00(srf, fltuv, huv[fltuv], tol, &filtcrvP) != 0) return 0;
-  double S[3], E[3], C[3] = {foot[0], foot[1], foot[2]};
-  auto release = [&]() {
-    if (WmFreeCvC(filtcrvP) != 0) {
-      if (snap) BdgSnpLin("WmFreeCvC( filtcrvP ) error!! ");
-      return false;
-    }
-    return true;
-  };
-  if (yvtp00(filtcrvP, 0, S) < 0 || yvtp00(filtcrvP, 1, E) < 0) {
-    release();
+  double S[3], E[3], C[3] = {foot[0], foot[1], foot[2]}, dA[3] = {0, 0, 0};
+  const bool got = SectionPoints(filtcrvP, crvpA, pntA, tol, snap, S, E, C, dA);
+  if (WmFreeCvC(filtcrvP) != 0) {
+    if (snap) BdgSnpLin("WmFreeCvC( filtcrvP ) error!! ");
     return 0;
   }
-  if (zqDistNorm3(S, E) < tol[0]) {
-    if (snap) BdgSnpLin(" 始終点一致");
-    double par[2] = {0, 0}, val[3];
-    int pst = 0;
-    yvtp01(filtcrvP, par, &pst);
-    if (yvcv00(filtcrvP->bcrv_p, par[1] - 0.1 * (par[1] - par[0]), 0, val) == 0) {
-      for (int k = 0; k < 3; ++k) E[k] = val[k];
-    }
-  }
-  bool crossed = false;
-  if (crvpA != nullptr && crvpA[2] != nullptr) {
-    YHead* xh = nullptr;
-    if (yxcc00(3, crvpA[2], filtcrvP, 0, nullptr, tol, 1, &xh) == 0 && xh != nullptr) {
-      const auto* d = static_cast<const YIccData*>(xh->common_p[0].start_chain_p->data_p_p);
-      for (int k = 0; k < 3; ++k) C[k] = d->point_p1->point[k];
-      crossed = true;
-      if (WmFreeCn(xh) != 0) {
-        release();
-        return 0;
-      }
-    } else if (xh != nullptr) {
-      WmFreeCn(xh);
-    }
-  }
-  if (!crossed && snap) BdgSnpLin(" 交点ではなく垂点を利用 ");
-  const double d1 = zqDistNorm3(S, pntA), d2 = zqDistNorm3(E, pntA), d3 = zqDistNorm3(C, pntA);
-  if (snap) {
-    BdgSnpVal("dist_p1", "%E", d1);
-    BdgSnpVal("dist_p2", "%E", d2);
-    BdgSnpVal("dist_p3", "%E", d3);
-  }
-  if (!release()) return 0;
+  if (!got) return 0;
+  const double d1 = dA[0], d2 = dA[1], d3 = dA[2];
 
   *distP = std::fmax(std::fabs(d1 - d3), std::fmax(std::fabs(d2 - d3), std::fabs(d1 - d2)));
   if (*distP > distol) {

@@ -348,6 +348,17 @@ struct NSbndKukakuDef {
   std::int32_t yblknum;
 };
 
+// The context of one boundary-line stage, made where the stage starts and
+// passed down by pointer to every step that reads it: the stage's work page,
+// the block grid of the detail calculation (null before it is made) and the
+// solver settings (null: the module's start values).
+struct NSkvnfBndSlvPrm;
+struct NSbndfCtx {
+  void* page;
+  const NSbndKukakuDef* grid;
+  const NSkvnfBndSlvPrm* prm;
+};
+
 // One concave point: the first point of a concave pair of a scan line.
 struct NSbndfHekPnt {
   std::int32_t xyflg;    // 0 on an x-direction scan line, 1 on a y-direction one
@@ -519,7 +530,7 @@ struct NSbndfPntTrcDat {
 // Traces every line and collects the untraced points. 0; 1 none is left
 // untraced; -1 no room; -3 start search; -4 a line; -5 its contact arrays;
 // -7 collecting the untraced points.
-int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+int NSbndCrTTrcMn(const NSbndfCtx* ctx, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSplbTol* tolRec, double diameter,
                   NSbndfTrcDat** trcP, NSbndfPntTrcDat** pntTrcP);
 // The next start (block, point, position, strflg 0 open, 1 one branch end,
@@ -528,24 +539,25 @@ int NSbndCrTStrBk(void* page, NSbndfHekInf* tbl, NSbndfKukInf* kuk, int* blkno, 
                   int* pos, int* strflg);
 // Traces one line from a start. 0; 1 the start block is a branch block; -1
 // no room; -2 a bad argument; -3 a step failed; -4 registering failed.
-int NSbndCrTTrcLn(void* page, int blkno, int pntno, int pos, int strflg, const NSplbTol* tolRec,
-                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSscnfScnSet* setX,
-                  const NSscnfScnSet* setY, NSbndfTrcLin** lineP, int* closed);
+int NSbndCrTTrcLn(const NSbndfCtx* ctx, int blkno, int pntno, int pos, int strflg,
+                  const NSplbTol* tolRec, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
+                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, NSbndfTrcLin** lineP,
+                  int* closed);
 // One step through a block. 0 a next point; 1 a branch block; 2 no way
 // on; -1 no room; -2 a bad argument; -4 registering; -5 ordering the
 // remaining points or the near-point search failed. *state: 0 go on, 1 the
 // next block is a branch block, 2 the exit is a branch point.
-int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSplbTol* tolRec,
-                  int* state, int* nextblk, int* nextpnt, int* nextpos, NSbndfHekInf* tbl,
-                  NSbndfKukInf* kuk, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
-                  NSbndfTrcLin* line);
+int NSbndCrTTrcPn(const NSbndfCtx* ctx, int blkno, int pntno, int pos, int dir,
+                  const NSplbTol* tolRec, int* state, int* nextblk, int* nextpnt, int* nextpos,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfTrcLin* line);
 // Appends a point to the line and marks it traced. 0; -1; -2.
 int NSbndCrTRegPt(void* page, int pntno, NSbndfHekInf* tbl, NSbndfTrcLin* line);
 // A free point within reach of pntno in the blocks two steps on. 0 found;
 // 1 none; -2 the point is not in the block; -3, -4 lookups.
-int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int pntno,
-                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, int* nearP, int* tblkno,
-                  int* trcinf, int* tpos);
+int NSbndCrTNearP(const NSbndfCtx* ctx, NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block,
+                  int pntno, const NSscnfScnSet* setX, const NSscnfScnSet* setY, int* nearP,
+                  int* tblkno, int* trcinf, int* tpos);
 // The points of block (xy[0], xy[1]) with positions and marks (at most
 // NSBND_BLKPNT_MAX). 0; 1 no such block or no point; -1 more points than
 // the lists hold.
@@ -558,7 +570,7 @@ int NSbndCrTDLnPt(void* page, NSbndfHekInf* tbl, const NSscnfScnSet* setX,
 // Contact arrays and orientation of a trace line. 0; 1 candidates only;
 // -1 no room; -2 fewer than two points; -3 the tool-centre polyline; -4,
 // -5 lookups; -6 the side decision.
-int NSbndCrTBndLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+int NSbndCrTBndLn(const NSbndfCtx* ctx, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
                   NSbndfHekInf* tbl, const NSplbTol* tolRec, double diameter, int closed,
                   NSbndfTrcLin* line);
 // The tool-centre polyline of a line. 0; 1 shorter than radius; -1; -2;
@@ -606,18 +618,9 @@ struct NSkvnfBndSlvPrm {
   double divAng;         // angle of the division (radians)
   std::uint8_t hvDivSw;  // division of horizontal and vertical lines
 };
-// The record the module reads now: the one it is pointed at, else one of
-// the module's start values (condist 0).
-const NSkvnfBndSlvPrm* NSbndSlvPrm();
-// Points the module at a case record for the lifetime of the guard and
-// puts back the one it read before, on every way out.
-struct NSbndSlvPrmUse {
-  explicit NSbndSlvPrmUse(const NSkvnfBndSlvPrm* prm);
-  ~NSbndSlvPrmUse();
-  NSbndSlvPrmUse(const NSbndSlvPrmUse&) = delete;
-  NSbndSlvPrmUse& operator=(const NSbndSlvPrmUse&) = delete;
-  const NSkvnfBndSlvPrm* prev;
-};
+// The settings a stage reads: those of its context, else the module's start
+// values (condist 0) for a null context or one without settings.
+const NSkvnfBndSlvPrm* NSbndSlvPrm(const NSbndfCtx* ctx = nullptr);
 
 // ---------------------------------------------------------------------------
 // Boundary (ridge) polylines driver
@@ -629,14 +632,15 @@ struct NScmnfTarShp;
 // along x, setA[1] along y). 0 with *resultP; 1 none; -1 no work page; -3
 // the grid; -4 the block table; -5 the trace; -6 the detail calculation
 // (a line on standard output for each negative status).
-int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP);
+// The stage reads the settings prm (null: the module's start values).
+int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP,
+                 const NSkvnfBndSlvPrm* prm = nullptr);
 // The detail calculation that joins, projects and connects the trace lines
 // into the ridge-line data; it unhooks from the lines every contact record
-// it takes over.
-int NSbndCrDMain(void* page, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
-                 const NSbndKukakuDef* grid, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
-                 NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc, NSbndfRidLinMng** resultP,
-                 int* statusP);
+// it takes over. ctx gives the work page, the grid and the settings.
+int NSbndCrDMain(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                 NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfPntTrcDat* pntTrc, NSbndfTrcDat* trc,
+                 NSbndfRidLinMng** resultP, int* statusP);
 
 // ---------------------------------------------------------------------------
 // Detail calculation: line lists and the joining of boundary lines
@@ -655,16 +659,6 @@ struct NSbndfCrDND {
   std::int32_t done;
   NSbndfCrDND* next;
   NSbndfCrDND* prev;
-};
-// The work page of the detail calculation, run-wide while a guard holds it
-// (null outside); the guard puts back the one before on every way out.
-void* NSbndCrDPage();
-struct NSbndCrDPageUse {
-  explicit NSbndCrDPageUse(void* page);
-  ~NSbndCrDPageUse();
-  NSbndCrDPageUse(const NSbndCrDPageUse&) = delete;
-  NSbndCrDPageUse& operator=(const NSbndCrDPageUse&) = delete;
-  void* prev;
 };
 // Work entry of one usable line while the ND list is joined.
 struct NSbndfCrRConLin {
@@ -685,8 +679,8 @@ struct NSbndfCrRConLin {
 // onto the region. Absorbed lines leave the list (their records keep no
 // points). *statusP 0 (also when nothing joined); -1 a null list, memory or
 // the projection (a line on standard output).
-void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
-                 double gapLim, NSbndfCrDLst* list, int* statusP);
+void NSbndCrRCon(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                 NScmnfTarShp* tarShp, double gapLim, NSbndfCrDLst* list, int* statusP);
 
 // Work record of the connection of boundary lines: per kept line its node
 // and its first and last tool centres, the matches of one line at a time
@@ -714,11 +708,12 @@ struct NSbndfCrRSED {
 // from the lines). *statusP 0 with *mngP; 1 no line carries a concave point
 // (no data); -1 a null list; -3 / -4 the first / second join; -5 .. -7 the
 // steps below (nothing of the data left made).
-void NSbndCrRMain(NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp, NSbndfCrDLst* list,
-                  NSbndfRidLinMng** mngP, int* statusP);
+void NSbndCrRMain(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                  NSbndfCrDLst* list, NSbndfRidLinMng** mngP, int* statusP);
 // The kept lines, their nodes and ends. *statusP 0; 1 no line kept; -1
 // memory.
-void NSbndCrRSED(NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed, int* statusP);
+void NSbndCrRSED(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed,
+                 int* statusP);
 // The joins at the start and at the end of every node. 0; -1 memory.
 void NSbndCrRCnct(NSkvnfCalCnd* cal, NSbndfCrRSED* sed, int* statusP);
 // The continuous lines: the nodes that meet, grouped and chained in line
@@ -729,7 +724,7 @@ void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP);
 // either side): the first run of at least 2 real points stays the line,
 // every further one becomes a new line appended to the list; a line left
 // without such a run is emptied and its node done. *statusP 0; -1 memory.
-void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP);
+void NSbndCrRDlDmy(const NSbndfCtx* ctx, NSbndfCrDLst* list, int* statusP);
 // Trims a line at its start (side 0) or end (1): the points within len of
 // pnt (mode 2 in x and y, else in space) go, the last one kept being the
 // one before the first point beyond; a line left with fewer than 2 points
@@ -766,27 +761,27 @@ struct NSbndfCrDLinDat {
 // The list operations of the detail calculation; their records come from
 // its work page. *statusP 0; -1 a null argument or memory.
 // Appends the line data of a trace line.
-void NSbndCrDMkLD1(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+void NSbndCrDMkLD1(const NSbndfCtx* ctx, NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
 // Appends an ND node (done flag 0) of a trace line.
-void NSbndCrDMkLD2(NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
+void NSbndCrDMkLD2(const NSbndfCtx* ctx, NSbndfCrDLst* list, NSbndfTrcLin* line, int* statusP);
 // Appends the line data of an untraced concave point from its two points.
-void NSbndCrDMkLD3(NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1, const NSplbfPlyLPnt* p2,
-                   int* statusP);
+void NSbndCrDMkLD3(const NSbndfCtx* ctx, NSbndfCrDLst* list, int pno, const NSplbfPlyLPnt* p1,
+                   const NSplbfPlyLPnt* p2, int* statusP);
 // Moves the trace lines of the line-data list to the ND list; the line-data
 // list is left empty (its records stay in the page).
-void NSbndCrDDtoND(NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
+void NSbndCrDDtoND(const NSbndfCtx* ctx, NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
 // Free every record of a list and empty it.
 void NSbndCrDFrDtL(NSbndfCrDLst* list);
 void NSbndCrDFrNDt(NSbndfCrDLst* list);
 // The usable points of the branch blocks (sides left, right, bottom, top,
 // then corners lower-left .. upper-right; used or excluded points skipped;
 // a point of two blocks listed for each), from the work page.
-void NSbndCrDGtBP1(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** pntP,
-                   int* statusP);
+void NSbndCrDGtBP1(const NSbndfCtx* ctx, const NSbndfHekInf* tbl, const NSbndfKukInf* kuk,
+                   int* numP, int** pntP, int* statusP);
 // The branch blocks in table order: their count, a done flag each (0) and
 // their global numbers, from the work page (null for none).
-void NSbndCrDGtNTB(const NSbndfHekInf* tbl, const NSbndfKukInf* kuk, int* numP, int** doneP,
-                   int** blkP, int* statusP);
+void NSbndCrDGtNTB(const NSbndfCtx* ctx, const NSbndfHekInf* tbl, const NSbndfKukInf* kuk,
+                   int* numP, int** doneP, int** blkP, int* statusP);
 // Re-projection of a polyline: every segment longer than 1.5 sampling
 // widths (mode 1 also one whose touch points lie far apart) gets points
 // dropped onto the region across a band along it, each raised at least to
@@ -819,22 +814,13 @@ void bndCrRTLSub01(double r, double L, const double* chainStart, int side, NSbnd
 // Trims the lines at their flagged ends (trace met the model's boundary or a
 // projection was refused) by r - 0.4 pitch, following into the single line
 // joined at an end that was used up. *statusP 0; -1.
-void NSbndCrRTrimL(NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list, int* statusP);
+void NSbndCrRTrimL(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list,
+                   int* statusP);
 // Cleans the ND list: dummies removed, flagged ends trimmed, every line
 // re-projected with the tool (radius + THICK) so that long segments follow
 // the model; non-inserted points keep their touch points. *statusP 0; -1.
-void NSbndCrDCvLn3(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool, NSbndfCrDLst* list,
-                   int* statusP);
-// The block grid of the detail calculation, run-wide while a guard holds it
-// (null outside); the guard puts back the one before on every way out.
-const NSbndKukakuDef* NSbndCrDGrid();
-struct NSbndCrDGridUse {
-  explicit NSbndCrDGridUse(const NSbndKukakuDef* grid);
-  ~NSbndCrDGridUse();
-  NSbndCrDGridUse(const NSbndCrDGridUse&) = delete;
-  NSbndCrDGridUse& operator=(const NSbndCrDGridUse&) = delete;
-  const NSbndKukakuDef* prev;
-};
+void NSbndCrDCvLn3(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfCrDLst* list, int* statusP);
 
 // ---------------------------------------------------------------------------
 // Detail calculation: joins of the line ends in branch blocks
@@ -863,8 +849,8 @@ struct NSbndfCrDEnds {
 
 // Joins the loose ends inside the listed branch blocks (pass 0 or 1),
 // sweeping until a sweep changes nothing. *statusP 0; -1.
-void NSbndCrDCvLn1(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+void NSbndCrDCvLn1(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
                    NSbndfCrDLst* list, int* statusP);
 // The usable ends of a block (side lists left, right, bottom, top, then
 // the corners) with its eight neighbours. *statusP 0; 1 more ends than the
@@ -880,22 +866,23 @@ void NSbndCrDGtEnt(const NSbndfCrDLinDat* ld, int sef, int* figAP, int* figBP);
 void NSbndCrDPrClc(NSbndfCrDEnds* ends);
 // Splits the ends into a lower and an upper group by their tool centres and
 // touch points (index lists, lowest end first). *statusP 0; -1.
-void NSbndCrDGrpP(NSkvnfCalCnd* cal, NSprmfTool* tool, const NSbndfCrDEnds* ends, int* upNumP,
-                  int* upA, int* loNumP, int* loA, int* statusP);
-void NSbndCrDGrpDv(NSkvnfCalCnd* cal, NSprmfTool* tool, int num, const double (*C)[3],
-                   const double (*TA)[3], const double (*TB)[3], int* upNumP, int* upA,
-                   int* loNumP, int* loA);
+void NSbndCrDGrpP(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                  const NSbndfCrDEnds* ends, int* upNumP, int* upA, int* loNumP, int* loA,
+                  int* statusP);
+void NSbndCrDGrpDv(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, int num,
+                   const double (*C)[3], const double (*TA)[3], const double (*TB)[3], int* upNumP,
+                   int* upA, int* loNumP, int* loA);
 // Joins the ends of one block and marks what it used. *doneP 1 every end
 // used (the block's branch flag cleared); *chgP 1 something used. *statusP
 // 0; -1.
-void NSbndCrDGnBLn(int pass, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfHekInf* tbl,
-                   NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends, int* doneP,
-                   int* chgP, int* statusP);
+void NSbndCrDGnBLn(const NSbndfCtx* ctx, int pass, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfCrDLst* list, NSbndfKukaku* block, NSbndfCrDEnds* ends,
+                   int* doneP, int* chgP, int* statusP);
 // Joins the m selected ends (indices selA, reordered) directly or as a star
 // (mode 0), or four ends by their sides (mode 1). *statusP 0; 1 joined
 // (mode 1); -1.
-void NSbndCrDMkTL1(int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrDEnds* ends, int m,
-                   int* selA, int* statusP);
+void NSbndCrDMkTL1(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSbndfCrDLst* list,
+                   NSbndfCrDEnds* ends, int m, int* selA, int* statusP);
 // The ends met between a and b going round the block with rising parameter
 // (forward) and the other way (backward), a and b excluded.
 void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* fwdA,
@@ -903,8 +890,8 @@ void NSbndCrDGtNP(int a, int b, int num, const double* prmA, int* fwdNumP, int* 
 // A new connecting trace line of n points from the two point arrays, which
 // it takes over (freed when it fails): point i has number pnoA[idxA[i]];
 // its line data is appended to the list. *statusP 0; -1.
-void NSbndCrDMkTr2(NSbndfCrDLst* list, int n, const int* pnoA, const int* idxA,
-                   NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP);
+void NSbndCrDMkTr2(const NSbndfCtx* ctx, NSbndfCrDLst* list, int n, const int* pnoA,
+                   const int* idxA, NSplbfPlyLPnt* rgtA, NSplbfPlyLPnt* lftA, int* statusP);
 
 // ---------------------------------------------------------------------------
 // Detail calculation: checks of lines projected down a two-level block
@@ -921,7 +908,7 @@ int NSbndCreSrTbl(int fd, int mode, const double* box, int* numP, std::int32_t**
 // -1 null conditions, -2 memory, -3 a free, -4 the surface table, -5 the
 // fillet test, -6 .. -8 reading a face, -10 its conversion, -11 the nearest
 // point, -12 the edge search.
-int NSbndChkPrjLin(NSkvnfCalCnd* cal, int numLin, const int* cntA,
+int NSbndChkPrjLin(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, int numLin, const int* cntA,
                    NSplbfPlyLPnt* const* pntAA, int* edgNumA, std::int32_t** edgAA);
 // The fillet flags of the line's first tool centre, the middle point and
 // its last tool centre against the contact surfaces. 0; -1 memory; -2 .. -4
@@ -943,14 +930,14 @@ int NSbndDelBound(NSkvnfCalCnd* cal, int nsrf, const std::int32_t* srfIds, const
 // For every listed branch block not done whose ends lie on two levels: the
 // upper ends are projected down to the lower ones (NSbndCrDPrjLn) and the
 // block is done. *statusP 0; -1.
-void NSbndCrDCvLn2(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
-                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA,
-                   const int* blkA, NSbndfCrDLst* list, int* statusP);
+void NSbndCrDCvLn2(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, int numBlk, int* doneA, const int* blkA,
+                   NSbndfCrDLst* list, int* statusP);
 // Drops a line from every upper end of the block down the model towards the
 // lower ends, joins the lower ends to their foot, checks the lines and
 // registers them (or, refused, marks the upper lines for trimming).
 // *statusP 0; -1.
-void NSbndCrDPrjLn(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+void NSbndCrDPrjLn(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
                    NSbndfHekInf* tbl, NSbndfCrDLst* list, const NSbndfKukaku* block,
                    NSbndfCrDEnds* ends, int* statusP);
 // Looks up the concave point of every end of both groups. *statusP 0; -3.
@@ -964,5 +951,6 @@ void NSbndCrDOutP(const NSbndfHekInf* tbl, const NSbndfCrDEnds* ends, int upNum,
 // block's boundary) and the line-data list (ends to join), and appends the
 // untraced points to the line-data list. *statusP 0; -1 (both lists freed
 // and emptied).
-void NSbndCrDMkLDt(NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc, NSbndfKukInf* kuk,
-                   NSbndfTrcDat* trc, NSbndfCrDLst* datList, NSbndfCrDLst* ndList, int* statusP);
+void NSbndCrDMkLDt(const NSbndfCtx* ctx, NSbndfHekInf* tbl, NSbndfPntTrcDat* pntTrc,
+                   NSbndfKukInf* kuk, NSbndfTrcDat* trc, NSbndfCrDLst* datList,
+                   NSbndfCrDLst* ndList, int* statusP);

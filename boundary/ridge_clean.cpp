@@ -3,11 +3,11 @@
 // a change of their contact entity.
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "boundary/nsbnd.h"
 #include "entity/nsapi.h"
 
@@ -26,32 +26,30 @@ void KeepRange(NSbndfTrcPly* ply, int first, int n) {
 
 // A new line of the run first .. first + n - 1 of ply, appended to the
 // list. False on memory.
-bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
-  const std::int32_t bytes = BmArySize(n, sizeof(NSplbfPlyLPnt));
-  auto* rec = static_cast<NSbndfTrcPly*>(
-      BmAllocArea(BDG_ID_NSbndCrRDlDmy, static_cast<std::int32_t>(sizeof(NSbndfTrcPly))));
-  auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
-  auto* lft = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRDlDmy, bytes));
-  void* page = NSbndCrDPage();
+bool AppendRun(const NSbndfCtx* ctx, NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first,
+               int n) {
+  BmAreaSet set(BDG_ID_NSbndCrRDlDmy);
+  auto* rec = set.Take<NSbndfTrcPly>(1);
+  auto* rgt = set.Take<NSplbfPlyLPnt>(n);
+  auto* lft = set.Take<NSplbfPlyLPnt>(n);
+  void* page = ctx->page;
   auto* lin = static_cast<NSbndfTrcLin*>(
       BmCAllocVseg(page, static_cast<std::int32_t>(sizeof(NSbndfTrcLin))));
   auto* nd = lin != nullptr ? static_cast<NSbndfCrDND*>(BmCAllocVseg(
                                   page, static_cast<std::int32_t>(sizeof(NSbndfCrDND))))
                             : nullptr;
   if (rec == nullptr || rgt == nullptr || lft == nullptr || nd == nullptr) {
-    for (void* p : {static_cast<void*>(rec), static_cast<void*>(rgt), static_cast<void*>(lft)}) {
-      if (p != nullptr) BmFreeArea(p);
-    }
     if (lin != nullptr) BmFreeVseg(lin);
     return false;
   }
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(NSplbfPlyLPnt);
   *rec = *ply;
   std::memcpy(rgt, ply->rgtA + first, bytes);
   std::memcpy(lft, ply->lftA + first, bytes);
   rec->numPnt = n;
-  rec->rgtA = rgt;
-  rec->lftA = lft;
-  lin->plySP = rec;
+  rec->rgtA = set.Give(rgt);
+  rec->lftA = set.Give(lft);
+  lin->plySP = set.Give(rec);
   nd->linSP = lin;
   nd->prev = static_cast<NSbndfCrDND*>(list->last);
   if (list->last != nullptr) static_cast<NSbndfCrDND*>(list->last)->next = nd;
@@ -63,7 +61,7 @@ bool AppendRun(NSbndfCrDLst* list, const NSbndfTrcPly* ply, int first, int n) {
 
 }  // namespace
 
-void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP) {
+void NSbndCrRDlDmy(const NSbndfCtx* ctx, NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRDlDmy, "NSbndCrRDlDmy");
   *statusP = 0;
   // The nodes appended on the way are not visited.
@@ -95,7 +93,7 @@ void NSbndCrRDlDmy(NSbndfCrDLst* list, int* statusP) {
         if (keepFirst < 0) {
           keepFirst = m;
           keepNum = len;
-        } else if (!AppendRun(list, ply, m, len)) {
+        } else if (!AppendRun(ctx, list, ply, m, len)) {
           if (bdg_trc.snapping()) BdgSnpLin("error line: new line of a run");
           *statusP = BdgFail(-1);
           return;

@@ -17,10 +17,9 @@
 
 namespace {
 
-
 template <typename T>
-T* TakeSeg(std::int64_t count) {
-  return bndtrc::Take<T>(NSbndCrDPage(), count);
+T* TakeSeg(const NSbndfCtx* ctx, std::int64_t count) {
+  return bndtrc::Take<T>(ctx->page, count);
 }
 
 void FreeSed(NSbndfCrRSED* sed) {
@@ -57,19 +56,20 @@ bool MakeJoins(const NSbndfCrRSED* sed, int numS, const std::int32_t* sA, int nu
 
 }  // namespace
 
-void NSbndCrRSED(NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed, int* statusP) {
+void NSbndCrRSED(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSbndfCrDLst* list, NSbndfCrRSED* sed,
+                 int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRSED, "NSbndCrRSED");
   *statusP = 0;
   *sed = NSbndfCrRSED{};
   const int cap = std::max(list->num, 1);
-  sed->nodA = TakeSeg<NSbndfRidLinNod*>(cap);
-  sed->stA = TakeSeg<double[3]>(cap);
-  sed->edA = TakeSeg<double[3]>(cap);
-  sed->ssA = TakeSeg<std::int32_t>(cap);
-  sed->seA = TakeSeg<std::int32_t>(cap);
-  sed->esA = TakeSeg<std::int32_t>(cap);
-  sed->eeA = TakeSeg<std::int32_t>(cap);
-  sed->visA = TakeSeg<std::int32_t>(cap);
+  sed->nodA = TakeSeg<NSbndfRidLinNod*>(ctx, cap);
+  sed->stA = TakeSeg<double[3]>(ctx, cap);
+  sed->edA = TakeSeg<double[3]>(ctx, cap);
+  sed->ssA = TakeSeg<std::int32_t>(ctx, cap);
+  sed->seA = TakeSeg<std::int32_t>(ctx, cap);
+  sed->esA = TakeSeg<std::int32_t>(ctx, cap);
+  sed->eeA = TakeSeg<std::int32_t>(ctx, cap);
+  sed->visA = TakeSeg<std::int32_t>(ctx, cap);
   if (sed->nodA == nullptr || sed->stA == nullptr || sed->edA == nullptr || sed->ssA == nullptr ||
       sed->seA == nullptr || sed->esA == nullptr || sed->eeA == nullptr || sed->visA == nullptr) {
     *statusP = BdgFail(-1);
@@ -222,8 +222,8 @@ void NSbndCrRBDat(NSbndfCrRSED* sed, NSbndfRidLinMng** mngP, int* statusP) {
   *mngP = mng;
 }
 
-void NSbndCrRMain(NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp, NSbndfCrDLst* list,
-                  NSbndfRidLinMng** mngP, int* statusP) {
+void NSbndCrRMain(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
+                  NSbndfCrDLst* list, NSbndfRidLinMng** mngP, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRMain, "NSbndCrRMain");
   *statusP = 0;
   *mngP = nullptr;
@@ -233,21 +233,21 @@ void NSbndCrRMain(NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp, NSb
   }
   if (list->num < 1) return;
   int st = 0;
-  NSbndCrRCon(0, cal, tool, tarShp, 0.0, list, &st);
+  NSbndCrRCon(ctx, 0, cal, tool, tarShp, 0.0, list, &st);
   if (st != 0) {
     *statusP = BdgFail(-3);
     return;
   }
-  const double condist = NSbndSlvPrm()->condist;
+  const double condist = NSbndSlvPrm(ctx)->condist;
   if (condist > cal->dist) {
-    NSbndCrRCon(1, cal, tool, tarShp, condist, list, &st);
+    NSbndCrRCon(ctx, 1, cal, tool, tarShp, condist, list, &st);
     if (st != 0) {
       *statusP = BdgFail(-4);
       return;
     }
   }
   NSbndfCrRSED sed{};
-  NSbndCrRSED(cal, list, &sed, &st);
+  NSbndCrRSED(ctx, cal, list, &sed, &st);
   int status = st == 1 ? 1 : (st != 0 ? -5 : 0);
   if (status == 0) {
     NSbndCrRCnct(cal, &sed, &st);

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The module's start values, read when no case record is pointed at.
+// The module's start values, read when a stage has no settings of its own.
 NSkvnfBndSlvPrm StartValues() {
   NSkvnfBndSlvPrm p{};
   p.dirscale = 0.7;
@@ -26,17 +26,14 @@ NSkvnfBndSlvPrm StartValues() {
   return p;
 }
 const NSkvnfBndSlvPrm kStart = StartValues();
-// The case record the module reads while the stage has pointed it at one.
-const NSkvnfBndSlvPrm* bndSlvPrm = nullptr;
 
 }  // namespace
 
-const NSkvnfBndSlvPrm* NSbndSlvPrm() { return bndSlvPrm != nullptr ? bndSlvPrm : &kStart; }
+const NSkvnfBndSlvPrm* NSbndSlvPrm(const NSbndfCtx* ctx) {
+  return ctx != nullptr && ctx->prm != nullptr ? ctx->prm : &kStart;
+}
 
-NSbndSlvPrmUse::NSbndSlvPrmUse(const NSkvnfBndSlvPrm* prm) : prev(bndSlvPrm) { bndSlvPrm = prm; }
-NSbndSlvPrmUse::~NSbndSlvPrmUse() { bndSlvPrm = prev; }
-
-int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
+int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP, const NSkvnfBndSlvPrm* prm) {
   BDG_TRACE(BDG_ID_NSbndCreBPly, "NSbndCreBPly");
   const bool snap = bdg_trc.snapping();
   *resultP = nullptr;
@@ -55,6 +52,7 @@ int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   NSbndKukakuDef* grid = nullptr;
   if (NSbndCrTIntBk(page, NSscnxCtPnSet, &grid) != 0) return done(fail(-3, "Kukaku Define"));
+  const NSbndfCtx ctx{page, grid, prm};
   NSbndfHekInf* tbl = nullptr;
   NSbndfKukInf* kuk = nullptr;
   const int bst = NSbndCrTBHdr(page, grid, setA[0], setA[1], &tbl, &kuk);
@@ -69,7 +67,7 @@ int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
     return done(st);
   };
   const double diameter = cal->toolSetSP->toolSP->diamet;
-  if (NSbndCrTTrcMn(page, setA[0], setA[1], tbl, kuk, cal->plyTolSP, diameter, &trc, &pntTrc) < 0) {
+  if (NSbndCrTTrcMn(&ctx, setA[0], setA[1], tbl, kuk, cal->plyTolSP, diameter, &trc, &pntTrc) < 0) {
     return end(fail(-5, "Hekoten Trace"));
   }
   NScmnBatPrg("TRACE", 0, 0, 0);
@@ -78,8 +76,8 @@ int NSbndCreBPly(NSscnfScnSet** setA, NSbndfRidLinMng** resultP) {
     BdgSnpVal("linnum =", "%d", trc->num);
   }
   int dst = 0;
-  if (NSbndCrDMain(page, cal, cal->toolSetSP, NSkvnxPrmSet.tarShpSP, grid, tbl, kuk, pntTrc, trc,
-                   resultP, &dst) < 0) {
+  if (NSbndCrDMain(&ctx, cal, cal->toolSetSP, NSkvnxPrmSet.tarShpSP, tbl, kuk, pntTrc, trc, resultP,
+                   &dst) < 0) {
     return end(fail(-6, "Detail Calculation"));
   }
   NScmnBatPrg("DETAIL", 0, 0, 0);

@@ -22,8 +22,6 @@
 
 namespace {
 
-void* crdPage = nullptr;
-
 constexpr int kMaxNear = 100;    // near candidates of one end
 constexpr int kMaxBridge = 100;  // bridge points of one gap
 const double kTurnLim = std::cos(160.0 * kZPi / 180.0);
@@ -152,23 +150,9 @@ void MatchEnds(int mode, double near2, double gap2, int num, NSbndfCrRConLin* en
   }
 }
 
-}  // namespace
-
-void* NSbndCrDPage() { return crdPage; }
-NSbndCrDPageUse::NSbndCrDPageUse(void* page) : prev(crdPage) { crdPage = page; }
-NSbndCrDPageUse::~NSbndCrDPageUse() { crdPage = prev; }
-
-void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* tarShp,
-                 double gapLim, NSbndfCrDLst* list, int* statusP) {
-  BDG_TRACE(BDG_ID_NSbndCrRCon, "NSbndCrRCon");
-  *statusP = 0;
-  if (list == nullptr) {
-    *statusP = BdgFail(-1);
-    return;
-  }
-  if (list->num < 2) return;
-
-  // Work entries: lines of fewer than 2 points are dropped on the way.
+// The lines of the list that can join: lines of fewer than 2 points are
+// dropped (done, emptied) on the way.
+int CountUsable(NSbndfCrDLst* list) {
   int num = 0;
   for (auto* nd = static_cast<NSbndfCrDND*>(list->first); nd != nullptr; nd = nd->next) {
     if (nd->done != 0) continue;
@@ -180,29 +164,211 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
     }
     ++num;
   }
+  return num;
+}
+
+// The work entries of the usable lines; a line closed within near2 is used
+// (and dropped when it has just its two ends).
+void FillEntries(NSbndfCrDLst* list, double near2, NSbndfCrRConLin* ent) {
+  int i = 0;
+  for (auto* nd = static_cast<NSbndfCrDND*>(list->first); nd != nullptr; nd = nd->next) {
+    if (nd->done != 0) continue;
+    NSbndfCrRConLin& e = ent[i++];
+    e.nodSP = nd;
+    SetEnds(&e, nd->linSP->plySP);
+    e.ptn[0] = e.ptn[1] = -1;
+    if (zqDist2(3, e.stPnt, e.edPnt) < near2) {
+      e.used = 1;
+      if (e.numPnt == 2) e.drop = 1;
+    }
+  }
+}
+
+// The order of the joined result for a join state (a's end k, b's end e:
+// state e + 2 k): a line keeps its direction when its side is fixed;
+// otherwise b keeps it and a runs reversed.
+void OrderParts(int state, const NSbndfCrRConLin& a, NSbndfTrcPly* pa, NSbndfTrcPly* pb,
+                Part* first, Part* second) {
+  switch (state) {
+    case 0:
+      *first = a.side != 0 ? Part{pb, true} : Part{pa, true};
+      *second = a.side != 0 ? Part{pa, false} : Part{pb, false};
+      break;
+    case 1:
+      *first = {pb, false};
+      *second = {pa, false};
+      break;
+    case 2:
+      *first = {pa, false};
+      *second = {pb, false};
+      break;
+    default:
+      *first = a.side != 0 ? Part{pa, false} : Part{pb, false};
+      *second = a.side != 0 ? Part{pb, true} : Part{pa, true};
+      break;
+  }
+}
+
+// The bridge points of the gap between the joined ends, from A to Q one
+// step apart, dropped onto the region and put in the order of the result.
+// 0 with *nbP points (0 for a short gap); 1 refused (a drop jumps farther
+// than jump); -1 the projection failed (a line on standard output).
+int BridgeGap(int state, const NSbndfCrRConLin& a, const NSbndfCrRConLin& b, NSkvnfCalCnd* cal,
+              NScmnfTarShp* tarShp, double step, double jump, NSplbfPlyLPnt* bridge, int* nbP) {
+  const double* ptA;
+  const double* ptQ;
+  switch (state) {
+    case 0:
+      ptA = b.stPnt;
+      ptQ = a.stPnt;
+      break;
+    case 1:
+      ptA = b.edPnt;
+      ptQ = a.stPnt;
+      break;
+    case 2:
+      ptA = a.edPnt;
+      ptQ = b.stPnt;
+      break;
+    default:
+      ptA = a.edPnt;
+      ptQ = b.edPnt;
+      break;
+  }
+  const double d = std::sqrt(zqDist2(3, ptA, ptQ));
+  const double q = step > 0.0 ? d / step : 0.0;
+  const int nb = q >= kMaxBridge ? kMaxBridge : static_cast<int>(q);
+  *nbP = nb;
+  if (nb < 1) return 0;
+  double u[3];
+  bnddtl::Unit(ptA, ptQ, u);
+  const double sp = d / (nb + 1);
+  for (int l = 0; l < nb; ++l) {
+    NSplbfPlyLPnt& bp = bridge[l];
+    bp = NSplbfPlyLPnt{};
+    for (int x = 0; x < 3; ++x) bp.cpntA[x] = ptA[x] + (l + 1) * sp * u[x];
+    std::memcpy(bp.tpntA, bp.cpntA, sizeof bp.tpntA);
+  }
+  const int pst = NSprjPlyLPnt(tarShp, cal, 0, nb, bridge);
+  if (pst != 0) {
+    std::printf("## NSbndCrRCon NSprjPlyLPnt() Error : status = %d\n", pst);
+    return -1;
+  }
+  bool refused = zqDist2(3, ptA, bridge[0].cpntA) > jump * jump ||
+                 zqDist2(3, bridge[nb - 1].cpntA, ptQ) > jump * jump;
+  for (int l = 0; l + 1 < nb && !refused; ++l) {
+    refused = zqDist2(3, bridge[l].cpntA, bridge[l + 1].cpntA) > jump * jump;
+  }
+  if (refused) return 1;
+  // A result that runs from Q to A takes the bridge reversed.
+  if ((state == 0 || state == 3) && a.side == 0) {
+    for (int l = 0; l < nb / 2; ++l) std::swap(bridge[l], bridge[nb - 1 - l]);
+  }
+  return 0;
+}
+
+// Joins b (its end e) to a (its end k) into a's line: the points of both
+// parts and the bridge in new arrays, b's line emptied and dropped, a's
+// ends and far links set anew. False on memory (a line on standard output;
+// nothing changed but b's used and drop flags).
+bool JoinPair(int mode, int k, int e, int state, const Part& first, const Part& second, int nb,
+              const NSplbfPlyLPnt* bridge, NSbndfCrRConLin& a, NSbndfCrRConLin& b) {
+  NSbndfTrcPly* pa = PlyOf(a);
+  NSbndfTrcPly* pb = PlyOf(b);
+  const int cnt = mode == 0 ? pa->numPnt + pb->numPnt - 1 : pa->numPnt + pb->numPnt + nb;
+  b.used = 1;
+  b.drop = 1;
+  const std::int32_t bytes = BmArySize(cnt, sizeof(NSplbfPlyLPnt));
+  auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes));
+  auto* lft = rgt != nullptr ? static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes))
+                             : nullptr;
+  if (lft == nullptr) {
+    if (rgt != nullptr) BmFreeArea(rgt);
+    std::printf("## NSbndCrRCon BmAllocArea() Error (memory allocation)\n");
+    return false;
+  }
+  // Mode 0 keeps one of the two coincident joint points: the first
+  // part's last one end to end, else the second part's first one.
+  int at = 0;
+  PutPart(first, false, mode == 0 && state != 3, rgt, lft, &at);
+  for (int l = 0; l < nb; ++l, ++at) rgt[at] = lft[at] = bridge[l];
+  PutPart(second, mode == 0 && state == 3, false, rgt, lft, &at);
+
+  // The far ends of the result and their links.
+  const bool aFirst = first.ply == pa;
+  const int aFar = 1 - k, bFar = 1 - e;
+  const int ptn0 = aFirst ? a.ptn[aFar] : b.ptn[bFar];
+  const int end0 = aFirst ? a.ptnEnd[aFar] : b.ptnEnd[bFar];
+  const int ptn1 = aFirst ? b.ptn[bFar] : a.ptn[aFar];
+  const int end1 = aFirst ? b.ptnEnd[bFar] : a.ptnEnd[aFar];
+
+  BmFreeArea(pa->rgtA);
+  BmFreeArea(pa->lftA);
+  BmFreeArea(pb->rgtA);
+  BmFreeArea(pb->lftA);
+  pb->numPnt = 0;
+  pb->rgtA = pb->lftA = nullptr;
+  pa->numPnt = cnt;
+  pa->rgtA = rgt;
+  pa->lftA = lft;
+  pa->sidFlg = a.side != 0 ? a.side : b.side;
+  for (int x = 0; x < 3; ++x) {
+    pa->box[2 * x] = std::fmin(pa->box[2 * x], pb->box[2 * x]);
+    pa->box[2 * x + 1] = std::fmax(pa->box[2 * x + 1], pb->box[2 * x + 1]);
+  }
+  SetEnds(&a, pa);
+  a.ptn[0] = ptn0;
+  a.ptnEnd[0] = end0;
+  a.ptn[1] = ptn1;
+  a.ptnEnd[1] = end1;
+  return true;
+}
+
+// The list anew: the nodes of the lines kept, in entry order.
+void Relist(NSbndfCrDLst* list, int num, const NSbndfCrRConLin* ent) {
+  NSbndfCrDND* prev = nullptr;
+  int kept = 0;
+  list->first = nullptr;
+  for (int i = 0; i < num; ++i) {
+    if (ent[i].drop != 0) continue;
+    NSbndfCrDND* nd = ent[i].nodSP;
+    nd->done = 0;
+    nd->prev = prev;
+    nd->next = nullptr;
+    if (prev != nullptr)
+      prev->next = nd;
+    else
+      list->first = nd;
+    prev = nd;
+    ++kept;
+  }
+  list->last = prev;
+  list->num = kept;
+}
+
+}  // namespace
+
+void NSbndCrRCon(const NSbndfCtx* ctx, int mode, NSkvnfCalCnd* cal, NSprmfTool* tool,
+                 NScmnfTarShp* tarShp, double gapLim, NSbndfCrDLst* list, int* statusP) {
+  BDG_TRACE(BDG_ID_NSbndCrRCon, "NSbndCrRCon");
+  *statusP = 0;
+  if (list == nullptr) {
+    *statusP = BdgFail(-1);
+    return;
+  }
+  if (list->num < 2) return;
+
+  const int num = CountUsable(list);
   if (num < 2) return;
-  auto* ent = static_cast<NSbndfCrRConLin*>(
-      BmCAllocVsgAry(NSbndCrDPage(), num, sizeof(NSbndfCrRConLin)));
+  auto* ent =
+      static_cast<NSbndfCrRConLin*>(BmCAllocVsgAry(ctx->page, num, sizeof(NSbndfCrRConLin)));
   if (ent == nullptr) {
     std::printf("## NSbndCrRCon : BmAllocVseg() Error (memory allocation)\n");
     *statusP = BdgFail(-1);
     return;
   }
   const double near2 = cal->dist * cal->dist;
-  {
-    int i = 0;
-    for (auto* nd = static_cast<NSbndfCrDND*>(list->first); nd != nullptr; nd = nd->next) {
-      if (nd->done != 0) continue;
-      NSbndfCrRConLin& e = ent[i++];
-      e.nodSP = nd;
-      SetEnds(&e, nd->linSP->plySP);
-      e.ptn[0] = e.ptn[1] = -1;
-      if (zqDist2(3, e.stPnt, e.edPnt) < near2) {
-        e.used = 1;
-        if (e.numPnt == 2) e.drop = 1;
-      }
-    }
-  }
+  FillEntries(list, near2, ent);
   const double gap = mode == 1 ? gapLim : cal->dist;
   MatchEnds(mode, near2, gap * gap, num, ent);
 
@@ -239,143 +405,28 @@ void NSbndCrRCon(int mode, NSkvnfCalCnd* cal, NSprmfTool* tool, NScmnfTarShp* ta
         ++k;
         continue;
       }
-      NSbndfTrcPly* pa = PlyOf(a);
-      NSbndfTrcPly* pb = PlyOf(b);
-      // The order of the result: a line keeps its direction when its side
-      // is fixed; otherwise c keeps it and i runs reversed.
       Part first, second;
-      switch (state) {
-        case 0:
-          first = a.side != 0 ? Part{pb, true} : Part{pa, true};
-          second = a.side != 0 ? Part{pa, false} : Part{pb, false};
-          break;
-        case 1:
-          first = {pb, false};
-          second = {pa, false};
-          break;
-        case 2:
-          first = {pa, false};
-          second = {pb, false};
-          break;
-        default:
-          first = a.side != 0 ? Part{pa, false} : Part{pb, false};
-          second = a.side != 0 ? Part{pb, true} : Part{pa, true};
-          break;
-      }
-      // Bridge points from A to Q, put in the order of the result.
+      OrderParts(state, a, PlyOf(a), PlyOf(b), &first, &second);
       NSplbfPlyLPnt bridge[kMaxBridge];
       int nb = 0;
       if (mode == 1) {
-        const double* ptA;
-        const double* ptQ;
-        switch (state) {
-          case 0: ptA = b.stPnt; ptQ = a.stPnt; break;
-          case 1: ptA = b.edPnt; ptQ = a.stPnt; break;
-          case 2: ptA = a.edPnt; ptQ = b.stPnt; break;
-          default: ptA = a.edPnt; ptQ = b.edPnt; break;
+        const int bst = BridgeGap(state, a, b, cal, tarShp, step, jump, bridge, &nb);
+        if (bst < 0) {
+          fail();
+          return;
         }
-        const double d = std::sqrt(zqDist2(3, ptA, ptQ));
-        const double q = step > 0.0 ? d / step : 0.0;
-        nb = q >= kMaxBridge ? kMaxBridge : static_cast<int>(q);
-        if (nb >= 1) {
-          double u[3];
-          bnddtl::Unit(ptA, ptQ, u);
-          const double sp = d / (nb + 1);
-          for (int l = 0; l < nb; ++l) {
-            NSplbfPlyLPnt& bp = bridge[l];
-            bp = NSplbfPlyLPnt{};
-            for (int x = 0; x < 3; ++x) bp.cpntA[x] = ptA[x] + (l + 1) * sp * u[x];
-            std::memcpy(bp.tpntA, bp.cpntA, sizeof bp.tpntA);
-          }
-          const int pst = NSprjPlyLPnt(tarShp, cal, 0, nb, bridge);
-          if (pst != 0) {
-            std::printf("## NSbndCrRCon NSprjPlyLPnt() Error : status = %d\n", pst);
-            fail();
-            return;
-          }
-          bool refused = zqDist2(3, ptA, bridge[0].cpntA) > jump * jump ||
-                         zqDist2(3, bridge[nb - 1].cpntA, ptQ) > jump * jump;
-          for (int l = 0; l + 1 < nb && !refused; ++l) {
-            refused = zqDist2(3, bridge[l].cpntA, bridge[l + 1].cpntA) > jump * jump;
-          }
-          if (refused) {
-            ++k;
-            continue;
-          }
-          // A result that runs from Q to A takes the bridge reversed.
-          if ((state == 0 || state == 3) && a.side == 0) {
-            for (int l = 0; l < nb / 2; ++l) std::swap(bridge[l], bridge[nb - 1 - l]);
-          }
+        if (bst == 1) {
+          ++k;
+          continue;
         }
       }
-      const int cnt = mode == 0 ? pa->numPnt + pb->numPnt - 1 : pa->numPnt + pb->numPnt + nb;
-      b.used = 1;
-      b.drop = 1;
-      const std::int32_t bytes = BmArySize(cnt, sizeof(NSplbfPlyLPnt));
-      auto* rgt = static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes));
-      auto* lft = rgt != nullptr
-                      ? static_cast<NSplbfPlyLPnt*>(BmAllocArea(BDG_ID_NSbndCrRCon, bytes))
-                      : nullptr;
-      if (lft == nullptr) {
-        if (rgt != nullptr) BmFreeArea(rgt);
-        std::printf("## NSbndCrRCon BmAllocArea() Error (memory allocation)\n");
+      if (!JoinPair(mode, k, e, state, first, second, nb, bridge, a, b)) {
         fail();
         return;
       }
-      // Mode 0 keeps one of the two coincident joint points: the first
-      // part's last one end to end, else the second part's first one.
-      int at = 0;
-      PutPart(first, false, mode == 0 && state != 3, rgt, lft, &at);
-      for (int l = 0; l < nb; ++l, ++at) rgt[at] = lft[at] = bridge[l];
-      PutPart(second, mode == 0 && state == 3, false, rgt, lft, &at);
-
-      // The far ends of the result and their links.
-      const bool aFirst = first.ply == pa;
-      const int aFar = 1 - k, bFar = 1 - e;
-      const int ptn0 = aFirst ? a.ptn[aFar] : b.ptn[bFar];
-      const int end0 = aFirst ? a.ptnEnd[aFar] : b.ptnEnd[bFar];
-      const int ptn1 = aFirst ? b.ptn[bFar] : a.ptn[aFar];
-      const int end1 = aFirst ? b.ptnEnd[bFar] : a.ptnEnd[aFar];
-
-      BmFreeArea(pa->rgtA);
-      BmFreeArea(pa->lftA);
-      BmFreeArea(pb->rgtA);
-      BmFreeArea(pb->lftA);
-      pb->numPnt = 0;
-      pb->rgtA = pb->lftA = nullptr;
-      pa->numPnt = cnt;
-      pa->rgtA = rgt;
-      pa->lftA = lft;
-      pa->sidFlg = a.side != 0 ? a.side : b.side;
-      for (int x = 0; x < 3; ++x) {
-        pa->box[2 * x] = std::fmin(pa->box[2 * x], pb->box[2 * x]);
-        pa->box[2 * x + 1] = std::fmax(pa->box[2 * x + 1], pb->box[2 * x + 1]);
-      }
-      SetEnds(&a, pa);
-      a.ptn[0] = ptn0;
-      a.ptnEnd[0] = end0;
-      a.ptn[1] = ptn1;
-      a.ptnEnd[1] = end1;
       k = 0;
     }
   }
-
-  // The list anew: the nodes of the lines kept, in entry order.
-  NSbndfCrDND* prev = nullptr;
-  int kept = 0;
-  list->first = nullptr;
-  for (int i = 0; i < num; ++i) {
-    if (ent[i].drop != 0) continue;
-    NSbndfCrDND* nd = ent[i].nodSP;
-    nd->done = 0;
-    nd->prev = prev;
-    nd->next = nullptr;
-    if (prev != nullptr) prev->next = nd;
-    else list->first = nd;
-    prev = nd;
-    ++kept;
-  }
-  list->last = prev;
-  list->num = kept;
+  Relist(list, num, ent);
   BmFreeVseg(ent);
 }

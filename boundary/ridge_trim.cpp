@@ -105,10 +105,11 @@ void bndCrRTLSub01(double r, double L, const double* chainStart, int side, NSbnd
   NSbndCrDTrmLn(2, P, L, side, ply, &dist, &st);
 }
 
-void NSbndCrRTrimL(NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list, int* statusP) {
+void NSbndCrRTrimL(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list,
+                   int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrRTrimL, "NSbndCrRTrimL");
   *statusP = 0;
-  const NSbndKukakuDef* grid = NSbndCrDGrid();
+  const NSbndKukakuDef* grid = ctx != nullptr ? ctx->grid : nullptr;
   if (cal == nullptr || tool == nullptr || tool->toolSP == nullptr || list == nullptr ||
       grid == nullptr) {
     if (bdg_trc.snapping()) BdgSnpLin("error line: arguments");
@@ -189,14 +190,14 @@ void NSbndCrRTrimL(NSkvnfCalCnd* cal, NSprmfTool* tool, NSbndfCrDLst* list, int*
   }
 }
 
-void NSbndCrDCvLn3(NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool, NSbndfCrDLst* list,
-                   int* statusP) {
+void NSbndCrDCvLn3(const NSbndfCtx* ctx, NSkvnfCalCnd* cal, NScmnfTarShp* tarShp, NSprmfTool* tool,
+                   NSbndfCrDLst* list, int* statusP) {
   BDG_TRACE(BDG_ID_NSbndCrDCvLn3, "NSbndCrDCvLn3");
   *statusP = 0;
   if (list == nullptr || list->num == 0) return;
   int st = 0;
-  NSbndCrRDlDmy(list, &st);
-  if (st == 0) NSbndCrRTrimL(cal, tool, list, &st);
+  NSbndCrRDlDmy(ctx, list, &st);
+  if (st == 0) NSbndCrRTrimL(ctx, cal, tool, list, &st);
   if (st != 0) {
     *statusP = BdgFail(-1);
     return;

@@ -123,9 +123,9 @@ int NSbndCrTGetBk(NSbndfHekInf* tbl, NSbndfKukInf* kuk, const int* xy, NSbndfKuk
   return 0;
 }
 
-int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int pntno,
-                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, int* nearP, int* tblkno,
-                  int* trcinf, int* tpos) {
+int NSbndCrTNearP(const NSbndfCtx* ctx, NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block,
+                  int pntno, const NSscnfScnSet* setX, const NSscnfScnSet* setY, int* nearP,
+                  int* tblkno, int* trcinf, int* tpos) {
   BDG_TRACE(BDG_ID_NSbndCrTNearP, "NSbndCrTNearP");
   *nearP = *tblkno = -1;
   *trcinf = *tpos = 0;
@@ -140,7 +140,7 @@ int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int
   if (P == nullptr) return BdgFail(-3);
   // Reach: the case's connection length (2.5 scan pitches) in xy, a
   // quarter of the tool diameter in z.
-  const double ndist = NSbndSlvPrm()->condist;
+  const double ndist = NSbndSlvPrm(ctx)->condist;
   const double rdia = 0.25 * ToolDiameter();
   struct D {
     int dx, dy;
@@ -179,11 +179,12 @@ int NSbndCrTNearP(NSbndfHekInf* tbl, NSbndfKukInf* kuk, NSbndfKukaku* block, int
   return *nearP >= 0 ? 0 : 1;
 }
 
-int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSplbTol* tolRec,
-                  int* state, int* nextblk, int* nextpnt, int* nextpos, NSbndfHekInf* tbl,
-                  NSbndfKukInf* kuk, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
-                  NSbndfTrcLin* line) {
+int NSbndCrTTrcPn(const NSbndfCtx* ctx, int blkno, int pntno, int pos, int dir,
+                  const NSplbTol* tolRec, int* state, int* nextblk, int* nextpnt, int* nextpos,
+                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSscnfScnSet* setX,
+                  const NSscnfScnSet* setY, NSbndfTrcLin* line) {
   BDG_TRACE(BDG_ID_NSbndCrTTrcPn, "NSbndCrTTrcPn");
+  void* page = ctx->page;
   (void)tolRec;
   *state = 0;
   *nextblk = *nextpnt = -1;
@@ -274,7 +275,8 @@ int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSpl
       if (st != 0) return done(st == -1 ? -1 : -4);
     }
     int np = -1, nb = -1, info = 0, npos = 0;
-    const int st = NSbndCrTNearP(tbl, kuk, b, rest[nrest - 1], setX, setY, &np, &nb, &info, &npos);
+    const int st =
+        NSbndCrTNearP(ctx, tbl, kuk, b, rest[nrest - 1], setX, setY, &np, &nb, &info, &npos);
     if (st < 0) return done(-5);
     if (st == 0) {
       *nextpnt = np;
@@ -289,10 +291,12 @@ int NSbndCrTTrcPn(void* page, int blkno, int pntno, int pos, int dir, const NSpl
   return done(result);
 }
 
-int NSbndCrTTrcLn(void* page, int blkno, int pntno, int pos, int strflg, const NSplbTol* tolRec,
-                  NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSscnfScnSet* setX,
-                  const NSscnfScnSet* setY, NSbndfTrcLin** lineP, int* closed) {
+int NSbndCrTTrcLn(const NSbndfCtx* ctx, int blkno, int pntno, int pos, int strflg,
+                  const NSplbTol* tolRec, NSbndfHekInf* tbl, NSbndfKukInf* kuk,
+                  const NSscnfScnSet* setX, const NSscnfScnSet* setY, NSbndfTrcLin** lineP,
+                  int* closed) {
   BDG_TRACE(BDG_ID_NSbndCrTTrcLn, "NSbndCrTTrcLn");
+  void* page = ctx->page;
   *lineP = nullptr;
   *closed = 0;
   NSbndfKukaku* sb = BlockAt(kuk, blkno);
@@ -322,7 +326,7 @@ int NSbndCrTTrcLn(void* page, int blkno, int pntno, int pos, int strflg, const N
   int cb = blkno, cp = pntno, cpos = pos;
   for (;;) {
     int state = 0, nb = -1, np = -1, npos = 0;
-    const int r = NSbndCrTTrcPn(page, cb, cp, cpos, 1, tolRec, &state, &nb, &np, &npos, tbl, kuk,
+    const int r = NSbndCrTTrcPn(ctx, cb, cp, cpos, 1, tolRec, &state, &nb, &np, &npos, tbl, kuk,
                                 setX, setY, line);
     if (r < 0) return stepFail(r);
     if (r != 0) {
@@ -366,8 +370,8 @@ int NSbndCrTTrcLn(void* page, int blkno, int pntno, int pos, int strflg, const N
   cb = tb, cp = pntno, cpos = tp;
   for (int dir = 2;; dir = 1) {
     int state = 0, nb = -1, np = -1, npos = 0;
-    const int r = NSbndCrTTrcPn(page, cb, cp, cpos, dir, tolRec, &state, &nb, &np, &npos, tbl,
-                                kuk, setX, setY, line);
+    const int r = NSbndCrTTrcPn(ctx, cb, cp, cpos, dir, tolRec, &state, &nb, &np, &npos, tbl, kuk,
+                                setX, setY, line);
     if (r < 0) return stepFail(r);
     if (r != 0) return 0;
     if (state == 1 || state == 2) {
@@ -491,10 +495,11 @@ void NSbndCrTFreLn(NSbndfTrcDat* trc) {
   }
 }
 
-int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+int NSbndCrTTrcMn(const NSbndfCtx* ctx, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
                   NSbndfHekInf* tbl, NSbndfKukInf* kuk, const NSplbTol* tolRec, double diameter,
                   NSbndfTrcDat** trcP, NSbndfPntTrcDat** pntTrcP) {
   BDG_TRACE(BDG_ID_NSbndCrTTrcMn, "NSbndCrTTrcMn");
+  void* page = ctx->page;
   *trcP = nullptr;
   *pntTrcP = nullptr;
   auto* trc = Take<NSbndfTrcDat>(page, 1);
@@ -507,7 +512,7 @@ int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY
     if (st == 1) break;
     NSbndfTrcLin* line = nullptr;
     int closed = 0;
-    st = NSbndCrTTrcLn(page, blk, pnt, pos, strflg, tolRec, tbl, kuk, setX, setY, &line, &closed);
+    st = NSbndCrTTrcLn(ctx, blk, pnt, pos, strflg, tolRec, tbl, kuk, setX, setY, &line, &closed);
     if (st < 0) return BdgFail(st == -1 ? -1 : -4);
     // A start that could not be left is not offered again.
     kuk->blkA[blk]->prcflg = 1;
@@ -525,7 +530,7 @@ int NSbndCrTTrcMn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY
     if (trc->first == nullptr) trc->first = line;
     trc->last = line;
     ++trc->num;
-    st = NSbndCrTBndLn(page, setX, setY, tbl, tolRec, diameter, closed, line);
+    st = NSbndCrTBndLn(ctx, setX, setY, tbl, tolRec, diameter, closed, line);
     if (st < 0) return BdgFail(st == -1 ? -1 : -5);
     if (st == 1) {
       NSbndfHekPnt* h = nullptr;

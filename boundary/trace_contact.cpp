@@ -85,10 +85,11 @@ int NSbndCrTBndD2(int n, const NSplbfPlyLPnt* polyline, int closed, int index, c
   return 0;
 }
 
-int NSbndCrTBndLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
+int NSbndCrTBndLn(const NSbndfCtx* ctx, const NSscnfScnSet* setX, const NSscnfScnSet* setY,
                   NSbndfHekInf* tbl, const NSplbTol* tolRec, double diameter, int closed,
                   NSbndfTrcLin* line) {
   BDG_TRACE(BDG_ID_NSbndCrTBndLn, "NSbndCrTBndLn");
+  void* page = ctx->page;
   const bool snap = bdg_trc.snapping();
   if (line->num < 2) return BdgFail(-2);
   int n = 0;
@@ -130,7 +131,7 @@ int NSbndCrTBndLn(void* page, const NSscnfScnSet* setX, const NSscnfScnSet* setY
   if (!undetermined) {
     const double rval = und == n ? 0.0 : static_cast<double>(rc) / n;
     const double lval = und == n ? 0.0 : static_cast<double>(lc) / n;
-    const double share = NSbndSlvPrm()->dirscale;
+    const double share = NSbndSlvPrm(ctx)->dirscale;
     int zhflg = 3;
     if (rval > share) {
       zhflg = 1;

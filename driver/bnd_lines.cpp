@@ -259,11 +259,7 @@ int NSkvnCreBPly(NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
   prm.divDiaRat = 0.5;
   prm.divAng = kZPi / 3.0;
   prm.hvDivSw = 1;
-  int bst = 0;
-  {
-    const NSbndSlvPrmUse use(&prm);
-    bst = NSbndCreBPly(bndSetA, &rid);
-  }
+  const int bst = NSbndCreBPly(bndSetA, &rid, &prm);
   if (bst != 0) {
     std::printf(bst == 1 ? "### WARNING : Bnd Ply is not Exist\n"
                          : "### WARNING : Create Bnd Ply ERROR\n");

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -149,14 +148,14 @@ int edgeStep(const double* p, const double* a, const double* b, double tol) {
 
 }  // namespace
 
-void NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
+int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
   n = numPnt;
   pts = pntsA;
   tol = tolA;
-  start.clear();
-  edges.clear();
+  start.Clear();
+  edges.Clear();
   plain = true;
-  if (numPnt < 2 || pntsA == nullptr) return;
+  if (numPnt < 2 || pntsA == nullptr) return 0;
   double lo = pntsA[0][0], hi = lo;
   for (int k = 1; k < numPnt; ++k) {
     lo = std::fmin(lo, pntsA[k][0]);
@@ -165,34 +164,46 @@ void NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
   x0 = lo - tol;
   nb = numPnt;
   w = (hi + tol - x0) / nb;
-  if (!(w > 0.0)) return;
+  if (!(w > 0.0)) return 0;
   // Edge k goes into every bucket of [min x - tol, max x + tol]: the
   // buckets of the x that it can answer for hold it.
   auto bucket = [&](double x) {
     const double f = std::floor((x - x0) / w);
     return f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
   };
-  std::vector<int> cnt(static_cast<std::size_t>(nb) + 1, 0);
+  // The count of each bucket q at q + 1, then their running sums: the
+  // first entry of each bucket.
+  if (!start.Assign(static_cast<std::int64_t>(nb) + 1, 0)) return -1;
   std::int64_t total = 0;
   for (int k = 0; k < numPnt; ++k) {
     const double* a = pntsA[k];
     const double* b = pntsA[(k + 1) % numPnt];
     const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
-    for (int q = b0; q <= b1; ++q) ++cnt[static_cast<std::size_t>(q) + 1];
+    for (int q = b0; q <= b1; ++q) ++start[q + 1];
     total += b1 - b0 + 1;
     // Many edges across the whole width: the plain walk is as good.
-    if (total > 16 * static_cast<std::int64_t>(numPnt) + 1024) return;
+    if (total > 16 * static_cast<std::int64_t>(numPnt) + 1024) {
+      start.Clear();
+      return 0;
+    }
   }
-  for (int q = 0; q < nb; ++q) cnt[static_cast<std::size_t>(q) + 1] += cnt[static_cast<std::size_t>(q)];
-  start = cnt;
-  edges.resize(static_cast<std::size_t>(total));
+  for (int q = 0; q < nb; ++q) start[q + 1] += start[q];
+  // The next free entry of each bucket while the edges are put in.
+  BmArray<int> next(BDG_ID_NSscnJdgInOut);
+  if (!next.Reserve(static_cast<std::int64_t>(nb) + 1) || !edges.Assign(total, 0)) {
+    start.Clear();
+    edges.Clear();
+    return -1;
+  }
+  for (int q = 0; q <= nb; ++q) next.Push(start[q]);
   for (int k = 0; k < numPnt; ++k) {
     const double* a = pntsA[k];
     const double* b = pntsA[(k + 1) % numPnt];
     const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
-    for (int q = b0; q <= b1; ++q) edges[static_cast<std::size_t>(cnt[static_cast<std::size_t>(q)]++)] = k;
+    for (int q = b0; q <= b1; ++q) edges[next[q]++] = k;
   }
   plain = false;
+  return 0;
 }
 
 int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
@@ -202,8 +213,8 @@ int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
   if (f < -1.0 || f > nb) return 0;  // beyond every edge's reach in x
   const int q = f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
   int count = 0;
-  for (int i = start[static_cast<std::size_t>(q)]; i < start[static_cast<std::size_t>(q) + 1]; ++i) {
-    const int k = edges[static_cast<std::size_t>(i)];
+  for (int i = start[q]; i < start[q + 1]; ++i) {
+    const int k = edges[i];
     const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
     if (e == 2) {
       *inoutP = 2;

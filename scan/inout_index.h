@@ -1,14 +1,17 @@
 // In/out judgements of many points against one closed point line.
 #pragma once
 
-#include <vector>
+#include "base/bdg_ids.h"
+#include "base/bm_array.h"
 
 // The judgement of NSscnJdgInOut (without the edge) for many points
 // against one point line: its edges bucketed by x once, each point tested
 // only against the edges within tol of it in x. The points stay the
-// caller's.
+// caller's; the buckets are memory-manager areas, released with the index.
 struct NSscnfJdgIdx {
-  void Make(int numPnt, const double (*pntsA)[3], double tol);
+  // 0; -1 no memory for the buckets: the index is left plain and still
+  // answers, by the walk over every edge.
+  int Make(int numPnt, const double (*pntsA)[3], double tol);
   // 0, or NSscnJdgInOut's -1.
   int InOut(const double* pntA, int* inoutP) const;
 
@@ -16,7 +19,9 @@ struct NSscnfJdgIdx {
   const double (*pts)[3] = nullptr;
   double tol = 0.0, x0 = 0.0, w = 0.0;
   int nb = 0;
-  bool plain = true;       // no buckets: every point walks every edge
-  std::vector<int> start;  // bucket q holds edges[start[q] .. start[q + 1])
-  std::vector<int> edges;  // edge k runs from point k to point k + 1
+  bool plain = true;  // no buckets: every point walks every edge
+  // Bucket q holds edges[start[q] .. start[q + 1]); edge k runs from point
+  // k to point k + 1.
+  BmArray<int> start{BDG_ID_NSscnJdgInOut};
+  BmArray<int> edges{BDG_ID_NSscnJdgInOut};
 };

@@ -112,54 +112,80 @@ void ellAcPrm(const double* c, const double* refP, double a, const double* A, co
   }
 }
 
-}  // namespace
-
-int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, const double sPntA[3],
-                  const double ePntA[3], const double cPntA[3], const double tolA[2], double tol,
-                  NSscnfTmpPlyL** arcP) {
-  BDG_TRACE(BDG_ID_NSscnCreTmpAc, "NSscnCreTmpAc");
-  if ((conDir != 1 && conDir != -1) || tmpAxs < 1 || tmpAxs > 4 || vtx == nullptr || vtx->NPNT < 1 ||
-      vtx->PNTP == nullptr || tol < 1e-14 || arcP == nullptr || eFlg < 0 || eFlg > 4)
-    return fail(-3);
-  *arcP = nullptr;
-  const NScmnfRgnInf* inf = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->rgnInfSP : nullptr;
-  const bool K = inf != nullptr && inf->ofsFlg == 1;
-  double r1 = vtx->RAD, r2 = -1.0, r3 = -1.0;
-  if (K) {
-    if (vtx->RAD2 < -1e-8 || vtx->RAD <= vtx->RAD2) {
-      r1 = vtx->RAD;
-      r2 = vtx->RAD2;
-    } else {
-      r1 = vtx->RAD2;
-      r2 = vtx->RAD;
-    }
-    r3 = vtx->RAD3;
-  }
-  if (r1 < tolA[0] && (eFlg == 2 || (r2 < tolA[0] && r3 < tolA[0]))) return 1;
-  const double D[3] = {tmpAxs == 1 ? 1.0 : tmpAxs == 2 ? -1.0 : 0.0,
-                       tmpAxs == 3 ? 1.0 : tmpAxs == 4 ? -1.0 : 0.0, 0.0};
-  const double* c = cPntA;
+// The state the steps of one joint share: the inputs, the radii, the plane,
+// the end points, the division and the shape of the arc.
+struct Joint {
+  int conDir = 0, eFlg = 0;
+  const NSscnfTmpPlyL* vtx = nullptr;
+  const double* tolA = nullptr;
+  double tol = 0.0;
+  const double* c = nullptr;
+  const NScmnfRgnInf* inf = nullptr;
+  bool K = false;  // constraint data (offset flag 1)
+  double r1 = 0.0, r2 = -1.0, r3 = -1.0;
+  double D[3] = {0, 0, 0};
   double t[3] = {0, 0, 0};
+  double arcdir = 1.0;
+  double n[3] = {0, 0, 0};
+  bool ownPlane = false;
+  double s[3] = {0, 0, 0}, e[3] = {0, 0, 0}, s2[3] = {0, 0, 0}, e2[3] = {0, 0, 0};
+  double u[3] = {0, 0, 0}, v[3] = {0, 0, 0}, ds = 0.0, de = 0.0;
+  double angle = 0.0;
+  double w = 0.0;
+  int divn = 1;
+  double diva = kZPi;
+  bool divided = true;
+  bool ell = false;
+  double A[3] = {0, 0, 0}, B[3] = {0, 0, 0}, bval = 0.0, Lref = 0.0, Loth = 0.0;
+  bool refStart = true;
+  int special = 0;  // 1: th = pi/2 - k diva, L = de; 2: th = pi/2 - angle + k diva, L = ds
+};
+
+// The radii of the vertex: with constraint data the smaller of the first two
+// leads and the third is kept.
+void jointRadii(Joint* j) {
+  const NSscnfTmpPlyL* vtx = j->vtx;
+  j->r1 = vtx->RAD;
+  if (j->K) {
+    if (vtx->RAD2 < -1e-8 || vtx->RAD <= vtx->RAD2) {
+      j->r1 = vtx->RAD;
+      j->r2 = vtx->RAD2;
+    } else {
+      j->r1 = vtx->RAD2;
+      j->r2 = vtx->RAD;
+    }
+    j->r3 = vtx->RAD3;
+  }
+}
+
+// The direction from start to end and, for a dead end, the direction and
+// plane of its arc. 0 go on; else the joint's result (1 nothing to make, 2
+// a dead end that turns down).
+int jointPlane(Joint* j, const double sPntA[3], const double ePntA[3]) {
+  const int eFlg = j->eFlg, conDir = j->conDir;
+  const double* tolA = j->tolA;
+  double* t = j->t;
+  double* n = j->n;
   if (eFlg == 0 || eFlg == 1 || eFlg == 3) {
     const double l = diff3(ePntA, sPntA, t);
     if (l < tolA[0]) return 1;
     scale3(t, 1.0 / l);
   }
-  // Direction of a dead-end arc, and with constraint data its plane.
-  double arcdir = 1.0;
-  double n[3] = {-D[1], D[0], 0.0};
-  const bool ownPlane = K && eFlg == 1;
+  n[0] = -j->D[1];
+  n[1] = j->D[0];
+  n[2] = 0.0;
+  j->ownPlane = j->K && eFlg == 1;
   if (eFlg == 1) {
     const bool down = (conDir == 1 && t[2] < -0.99999999) || (conDir == -1 && t[2] > 0.99999999);
-    if (K) {
+    if (j->K) {
       double r[3];
-      const double lr = diff3(sPntA, c, r);
+      const double lr = diff3(sPntA, j->c, r);
       if (lr > 0.0) scale3(r, 1.0 / lr);
       if (std::fabs(r[2]) < 1e-8) {
         if (down) return 2;
         if (std::fabs(t[2]) < 1e-8) return 1;
       }
-      if (r[2] < -1e-8 && ((t[2] < 0 && conDir == 1) || (t[2] > 0 && conDir == -1))) arcdir = -1.0;
+      if (r[2] < -1e-8 && ((t[2] < 0 && conDir == 1) || (t[2] > 0 && conDir == -1))) j->arcdir = -1.0;
       cross3(r, t, n);
       const double ln = zqLen3(n);
       if (ln < tolA[0]) return 1;
@@ -168,35 +194,45 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
       return 2;
     }
   }
-  // End points.
-  double s[3], e[3], s2[3] = {0, 0, 0}, e2[3] = {0, 0, 0};
+  return 0;
+}
+
+// The end points and their unit vectors from the centre; with constraint
+// data an end at the centre moves towards the second radius.
+void jointEnds(Joint* j, const double sPntA[3], const double ePntA[3]) {
+  const int eFlg = j->eFlg, conDir = j->conDir;
+  const double* c = j->c;
+  const double* D = j->D;
+  const double* tolA = j->tolA;
+  const double r1 = j->r1, r2 = j->r2, r3 = j->r3, arcdir = j->arcdir;
+  double *s = j->s, *e = j->e, *s2 = j->s2, *e2 = j->e2, *u = j->u, *v = j->v;
+  double &ds = j->ds, &de = j->de;
   auto along = [&](double k, double* out) {
     for (int i = 0; i < 3; ++i) out[i] = c[i] + k * D[i];
   };
   const double rSecond = r3 > 1e-8 ? r3 : r2;
   const bool hasSecond = r3 > 1e-8 || r2 > 1e-8;
   if (eFlg == 1 && conDir == 1) {
-    std::memcpy(s, sPntA, sizeof s);
+    std::memcpy(s, sPntA, sizeof j->s);
     along(arcdir * r1, e);
     if (hasSecond) along(arcdir * rSecond, e2);
   } else if (eFlg == 1) {
-    std::memcpy(e, sPntA, sizeof e);
+    std::memcpy(e, sPntA, sizeof j->e);
     along(-arcdir * r1, s);
     if (hasSecond) along(-arcdir * rSecond, s2);
   } else if (eFlg == 2) {
     along(-r1, s);
     along(r1, e);
   } else {
-    std::memcpy(s, sPntA, sizeof s);
-    std::memcpy(e, ePntA, sizeof e);
+    std::memcpy(s, sPntA, sizeof j->s);
+    std::memcpy(e, ePntA, sizeof j->e);
   }
-  double u[3], v[3];
-  double ds = diff3(s, c, u), de = diff3(e, c, v);
+  ds = diff3(s, c, u);
+  de = diff3(e, c, v);
   if (ds > 0.0) scale3(u, 1.0 / ds);
   if (de > 0.0) scale3(v, 1.0 / de);
-  // With constraint data an end at the centre moves towards the second
-  // radius: pt = c + k w, w towards the second point, k the other end's
-  // projection on w.
+  // pt = c + k w, w towards the second point, k the other end's projection
+  // on w.
   auto toSecond = [&](double* pt, const double* second, const double* oth, double dOth, double* unit,
                       double& dist) {
     double w[3];
@@ -209,197 +245,257 @@ int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, co
     dist = diff3(pt, c, unit);
     if (dist > 0.0) scale3(unit, 1.0 / dist);
   };
-  if (K && eFlg == 1 && hasSecond) {
+  if (j->K && eFlg == 1 && hasSecond) {
     if (conDir == -1 && ds < tolA[0]) {
       toSecond(s, s2, v, de, u, ds);
     } else if (conDir == 1 && de < tolA[0]) {
       toSecond(e, e2, u, ds, v, de);
     }
   }
-  // Straight joint: the piece runs from s to e.
-  auto straight = [&]() -> int {
-    NSscnfTmpPlyL* arc = nullptr;
-    const int sts = newPiece(vtx, 2, &arc);
-    if (sts != 0) return fail(-1);
-    std::memcpy(arc->PNTP[0].cpntA, s, sizeof s);
-    std::memcpy(arc->PNTP[1].cpntA, e, sizeof e);
-    *arcP = arc;
-    return 0;
-  };
-  if (ds < tolA[0] || de < tolA[0] || eFlg == 4) return straight();
-  double a = zqDot3(u, v);
-  a = a < -1.0 ? -1.0 : a > 1.0 ? 1.0 : a;
-  if (1.0 - a < 1e-14) return straight();
-  double angle = std::acos(a);
-  if (ownPlane && zqVecAngle2Pi(u, v, n, &angle) != 0) angle = 0.0;
-  if (angle < 1e-14 || angle * 180.0 / kZPi < tolA[1]) return straight();
-  if (!ownPlane && (eFlg == 0 || eFlg == 1) && arcdir > 0.0) {
-    double nu[3];
-    cross3(n, u, nu);
-    if (zqDot3(v, nu) < -1e-8) scale3(n, -1.0);
-  }
-  // Division by the chordal tolerance.
-  double w = r1;
-  int divn = 1;
-  double diva = kZPi;
-  bool divided = true;
-  if (r1 >= tol + 1e-8) {
-    w = r1;
-  } else if (K && ((eFlg == 0 && (ds > tol + 1e-8 || de > tol + 1e-8)) ||
-                   (eFlg == 3 && angle < kZPi - tolA[1]))) {
-    w = ds > de ? ds : de;
+}
+
+// Straight joint: the piece runs from s to e.
+int jointStraight(const Joint& j, NSscnfTmpPlyL** arcP) {
+  NSscnfTmpPlyL* arc = nullptr;
+  const int sts = newPiece(j.vtx, 2, &arc);
+  if (sts != 0) return fail(-1);
+  std::memcpy(arc->PNTP[0].cpntA, j.s, sizeof j.s);
+  std::memcpy(arc->PNTP[1].cpntA, j.e, sizeof j.e);
+  *arcP = arc;
+  return 0;
+}
+
+// The pieces of the angle ang for the chordal tolerance: divn of diva.
+void jointDivide(Joint* j, double ang) {
+  const double w = j->w, tol = j->tol;
+  if (w < tol * 0.5) {
+    j->divn = 1;
   } else {
-    divided = false;
+    const double h = w - tol;
+    const double step = std::asin(std::sqrt(std::fabs(w * w - h * h)) / w);
+    const double q = step > 0.0 ? ang / step : 1.0;
+    j->divn = q < 1.0 ? 1 : q > 1e6 ? 1000000 : static_cast<int>(q);
   }
-  auto divide = [&](double ang) {
-    if (w < tol * 0.5) {
-      divn = 1;
-    } else {
-      const double h = w - tol;
-      const double step = std::asin(std::sqrt(std::fabs(w * w - h * h)) / w);
-      const double q = step > 0.0 ? ang / step : 1.0;
-      divn = q < 1.0 ? 1 : q > 1e6 ? 1000000 : static_cast<int>(q);
-    }
-    diva = ang / divn;
-  };
-  if (divided) divide(angle);
-  // Rotation of s about the axis n through c by ang.
-  auto turn = [&](double ang, double* out) -> int {
-    double m[16], mi[16];
-    if (zfmx01(3, c, n, ang, m, mi) != 0) return -2;
-    if (zfpt00(3, 1, 3, s, m, out) != 0) return -2;
-    return 0;
-  };
+  j->diva = ang / j->divn;
+}
+
+// Rotation of s about the axis n through c by ang. 0; -2.
+int jointTurn(const Joint& j, double ang, double* out) {
+  double m[16], mi[16];
+  if (zfmx01(3, j.c, j.n, ang, m, mi) != 0) return -2;
+  if (zfpt00(3, 1, 3, j.s, m, out) != 0) return -2;
+  return 0;
+}
+
+// Division by the chordal tolerance; a joint between two pieces (eFlg 3)
+// whose short way does not meet its end goes the long way round. false
+// when a rotation cannot be made.
+bool jointDivision(Joint* j) {
+  const double r1 = j->r1, tol = j->tol, ds = j->ds, de = j->de;
+  const double* tolA = j->tolA;
+  const int eFlg = j->eFlg;
+  const NScmnfRgnInf* inf = j->inf;
+  j->w = r1;
+  if (r1 >= tol + 1e-8) {
+    j->w = r1;
+  } else if (j->K && ((eFlg == 0 && (ds > tol + 1e-8 || de > tol + 1e-8)) ||
+                      (eFlg == 3 && j->angle < kZPi - tolA[1]))) {
+    j->w = ds > de ? ds : de;
+  } else {
+    j->divided = false;
+  }
+  if (j->divided) jointDivide(j, j->angle);
   if (eFlg == 3 && !(inf != nullptr && (inf->cnsFlg != nullptr || inf->pinFlg != nullptr))) {
     double q[3], dq[3];
-    if (turn(divn * diva, q) != 0) return fail(-2);
-    diff3(q, e, dq);
+    if (jointTurn(*j, j->divn * j->diva, q) != 0) return false;
+    diff3(q, j->e, dq);
     if (zqDot3(dq, dq) > 0.1 * 0.1) {
-      angle = 2.0 * kZPi - angle;
-      if (divided) {
-        divide(angle);
+      j->angle = 2.0 * kZPi - j->angle;
+      if (j->divided) {
+        jointDivide(j, j->angle);
       } else {
-        divn = 1;
-        diva = angle;
+        j->divn = 1;
+        j->diva = j->angle;
       }
     }
   }
-  // With constraint surfaces or pin boundaries the arc is elliptic:
-  // points c + cos(th) L A + sin(th) b B.
+  return true;
+}
+
+// With constraint surfaces or pin boundaries the arc is elliptic: points
+// c + cos(th) L A + sin(th) b B. The axes, the semi-axis b and the lengths;
+// a short dead-end arc whose other end projects beyond the reference end
+// becomes a straight step.
+void jointEllipse(Joint* j) {
+  const NScmnfRgnInf* inf = j->inf;
   const bool P = inf != nullptr && (inf->cnsFlg != nullptr || inf->pinFlg != nullptr);
   const bool Q = inf != nullptr && inf->pinFlg != nullptr;
-  bool ell = P && (r2 > 1e-8 || Q);
-  double A[3] = {0, 0, 0}, B[3] = {0, 0, 0}, bval = 0.0, Lref = 0.0, Loth = 0.0;
-  bool refStart = true;
-  int special = 0;  // 1: th = pi/2 - k diva, L = de; 2: th = pi/2 - angle + k diva, L = ds
-  if (ell) {
-    auto unitCross = [](const double* p1, const double* p2, double* r) {
-      cross3(p1, p2, r);
-      const double l = zqLen3(r);
-      if (l > 0.0) scale3(r, 1.0 / l);
-    };
-    const double halfPi = kZPi / 2;
-    if (eFlg == 2) {
-      bval = r1 > 1e-8 ? r1 : r2;
-      std::memcpy(A, u, sizeof A);
-      B[2] = 1.0;
-      Lref = ds;
-      Loth = de;
-    } else if (eFlg == 1 && angle <= halfPi - tolA[1]) {
-      // Short dead-end arc: the end the chain comes from is the reference
-      // (the start for conDir -1, the end for +1). When the other end
-      // projects beyond it, the arc degenerates to a straight step.
-      const bool fromStart = conDir == -1;
-      double* ref = fromStart ? s : e;
-      const double* oth = fromStart ? e : s;
-      const double* uRef = fromStart ? u : v;
-      const double dRef = fromStart ? ds : de, dOth = fromStart ? de : ds;
-      double oc[3];
-      diff3(oth, c, oc);
-      const double k0 = zqDot3(oc, uRef);
-      if (k0 > dRef) {
-        ell = false;
-        angle = 0.0;
-        divn = 1;
-        for (int i = 0; i < 3; ++i) ref[i] = c[i] + k0 * uRef[i];
+  j->ell = P && (j->r2 > 1e-8 || Q);
+  if (!j->ell) return;
+  const int eFlg = j->eFlg, conDir = j->conDir;
+  const double* c = j->c;
+  const double* tolA = j->tolA;
+  const double* n = j->n;
+  const double r1 = j->r1, r2 = j->r2, ds = j->ds, de = j->de;
+  double *s = j->s, *e = j->e, *u = j->u, *v = j->v, *A = j->A, *B = j->B;
+  double &angle = j->angle, &bval = j->bval;
+  auto unitCross = [](const double* p1, const double* p2, double* r) {
+    cross3(p1, p2, r);
+    const double l = zqLen3(r);
+    if (l > 0.0) scale3(r, 1.0 / l);
+  };
+  const double halfPi = kZPi / 2;
+  if (eFlg == 2) {
+    bval = r1 > 1e-8 ? r1 : r2;
+    std::memcpy(A, u, sizeof j->A);
+    B[2] = 1.0;
+    j->Lref = ds;
+    j->Loth = de;
+  } else if (eFlg == 1 && angle <= halfPi - tolA[1]) {
+    // Short dead-end arc: the end the chain comes from is the reference
+    // (the start for conDir -1, the end for +1).
+    const bool fromStart = conDir == -1;
+    double* ref = fromStart ? s : e;
+    const double* oth = fromStart ? e : s;
+    const double* uRef = fromStart ? u : v;
+    const double dRef = fromStart ? ds : de, dOth = fromStart ? de : ds;
+    double oc[3];
+    diff3(oth, c, oc);
+    const double k0 = zqDot3(oc, uRef);
+    if (k0 > dRef) {
+      j->ell = false;
+      angle = 0.0;
+      j->divn = 1;
+      for (int i = 0; i < 3; ++i) ref[i] = c[i] + k0 * uRef[i];
+    } else {
+      ellAcPrm(c, ref, dRef, uRef, oth, dOth, tolA, &bval, &angle);
+      std::memcpy(A, uRef, sizeof j->A);
+      if (fromStart) {
+        unitCross(n, u, B);
       } else {
-        ellAcPrm(c, ref, dRef, uRef, oth, dOth, tolA, &bval, &angle);
-        std::memcpy(A, uRef, sizeof A);
-        if (fromStart) {
-          unitCross(n, u, B);
-        } else {
-          unitCross(v, n, B);
-        }
-        refStart = fromStart;
-        Lref = dRef;
-        Loth = dOth;
+        unitCross(v, n, B);
+      }
+      j->refStart = fromStart;
+      j->Lref = dRef;
+      j->Loth = dOth;
+    }
+  } else {
+    const bool wide = eFlg == 1 && angle > halfPi + tolA[1];
+    if (ds < de) {
+      ellAcPrm(c, e, de, v, s, ds, tolA, &bval, &angle);
+      j->refStart = false;
+      j->Lref = de;
+      j->Loth = ds;
+      if (wide && conDir == 1) {
+        unitCross(n, u, A);
+        std::memcpy(B, u, sizeof j->B);
+        j->special = 1;
+      } else {
+        std::memcpy(A, v, sizeof j->A);
+        unitCross(v, n, B);
       }
     } else {
-      const bool wide = eFlg == 1 && angle > halfPi + tolA[1];
-      if (ds < de) {
-        ellAcPrm(c, e, de, v, s, ds, tolA, &bval, &angle);
-        refStart = false;
-        Lref = de;
-        Loth = ds;
-        if (wide && conDir == 1) {
-          unitCross(n, u, A);
-          std::memcpy(B, u, sizeof B);
-          special = 1;
-        } else {
-          std::memcpy(A, v, sizeof A);
-          unitCross(v, n, B);
-        }
+      ellAcPrm(c, s, ds, u, e, de, tolA, &bval, &angle);
+      j->Lref = ds;
+      j->Loth = de;
+      if (wide && conDir == -1) {
+        unitCross(v, n, A);
+        std::memcpy(B, v, sizeof j->B);
+        j->special = 2;
       } else {
-        ellAcPrm(c, s, ds, u, e, de, tolA, &bval, &angle);
-        Lref = ds;
-        Loth = de;
-        if (wide && conDir == -1) {
-          unitCross(v, n, A);
-          std::memcpy(B, v, sizeof B);
-          special = 2;
-        } else {
-          std::memcpy(A, u, sizeof A);
-          unitCross(n, u, B);
-        }
+        std::memcpy(A, u, sizeof j->A);
+        unitCross(n, u, B);
       }
     }
-    if (ell) {
-      diva = angle / divn;
-      if (eFlg == 3 && angle >= kZPi - tolA[1] && r1 > 1e-8) bval = r1;
-    }
   }
-  if (K && (eFlg == 1 || eFlg == 2) && divn == 1) {
-    double se[3];
-    diff3(s, e, se);
-    if (zqDot3(se, se) < 1e-8) return 1;
+  if (j->ell) {
+    j->diva = angle / j->divn;
+    if (eFlg == 3 && angle >= kZPi - tolA[1] && r1 > 1e-8) bval = r1;
   }
+}
+
+// The arc piece: its ends and divn - 1 inner points, on the ellipse or
+// turned about the axis. 0; the allocation's status; -2 a rotation.
+int jointPoints(const Joint& j, NSscnfTmpPlyL** arcP) {
+  const int divn = j.divn;
+  const double diva = j.diva, angle = j.angle;
+  const double* tolA = j.tolA;
+  const double* c = j.c;
   NSscnfTmpPlyL* arc = nullptr;
-  const int sts = newPiece(vtx, divn + 1, &arc);
+  const int sts = newPiece(j.vtx, divn + 1, &arc);
   if (sts != 0) return fail(sts);
-  std::memcpy(arc->PNTP[0].cpntA, s, sizeof s);
-  std::memcpy(arc->PNTP[divn].cpntA, e, sizeof e);
-  for (int k = 1; k < divn && ell; ++k) {
+  std::memcpy(arc->PNTP[0].cpntA, j.s, sizeof j.s);
+  std::memcpy(arc->PNTP[divn].cpntA, j.e, sizeof j.e);
+  for (int k = 1; k < divn && j.ell; ++k) {
     const double halfPi = kZPi / 2;
-    double th = refStart ? k * diva : angle - k * diva;
-    double L = Lref, b = bval;
-    if (special == 1) {
+    double th = j.refStart ? k * diva : angle - k * diva;
+    double L = j.Lref, b = j.bval;
+    if (j.special == 1) {
       th = halfPi - k * diva;
-      L = de;
-    } else if (special == 2) {
+      L = j.de;
+    } else if (j.special == 2) {
       th = (halfPi - angle) + k * diva;
-      L = ds;
-      if (th <= tolA[1]) b = ds;
-    } else if (angle > halfPi + tolA[1] && th > (refStart ? halfPi + tolA[1] : halfPi - tolA[1])) {
-      L = Loth;
+      L = j.ds;
+      if (th <= tolA[1]) b = j.ds;
+    } else if (angle > halfPi + tolA[1] && th > (j.refStart ? halfPi + tolA[1] : halfPi - tolA[1])) {
+      L = j.Loth;
     }
-    for (int i = 0; i < 3; ++i) arc->PNTP[k].cpntA[i] = c[i] + std::cos(th) * L * A[i] + std::sin(th) * b * B[i];
+    for (int i = 0; i < 3; ++i) arc->PNTP[k].cpntA[i] = c[i] + std::cos(th) * L * j.A[i] + std::sin(th) * b * j.B[i];
   }
-  for (int k = 1; k < divn && !ell; ++k) {
-    if (turn(k * diva, arc->PNTP[k].cpntA) != 0) {
+  for (int k = 1; k < divn && !j.ell; ++k) {
+    if (jointTurn(j, k * diva, arc->PNTP[k].cpntA) != 0) {
       freePiece(arc);
       return fail(-2);
     }
   }
   *arcP = arc;
   return 0;
+}
+
+}  // namespace
+
+int NSscnCreTmpAc(int conDir, int tmpAxs, const NSscnfTmpPlyL* vtx, int eFlg, const double sPntA[3],
+                  const double ePntA[3], const double cPntA[3], const double tolA[2], double tol,
+                  NSscnfTmpPlyL** arcP) {
+  BDG_TRACE(BDG_ID_NSscnCreTmpAc, "NSscnCreTmpAc");
+  if ((conDir != 1 && conDir != -1) || tmpAxs < 1 || tmpAxs > 4 || vtx == nullptr || vtx->NPNT < 1 ||
+      vtx->PNTP == nullptr || tol < 1e-14 || arcP == nullptr || eFlg < 0 || eFlg > 4)
+    return fail(-3);
+  *arcP = nullptr;
+  Joint j;
+  j.conDir = conDir;
+  j.eFlg = eFlg;
+  j.vtx = vtx;
+  j.tolA = tolA;
+  j.tol = tol;
+  j.c = cPntA;
+  j.inf = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->rgnInfSP : nullptr;
+  j.K = j.inf != nullptr && j.inf->ofsFlg == 1;
+  jointRadii(&j);
+  if (j.r1 < tolA[0] && (eFlg == 2 || (j.r2 < tolA[0] && j.r3 < tolA[0]))) return 1;
+  j.D[0] = tmpAxs == 1 ? 1.0 : tmpAxs == 2 ? -1.0 : 0.0;
+  j.D[1] = tmpAxs == 3 ? 1.0 : tmpAxs == 4 ? -1.0 : 0.0;
+  const int pst = jointPlane(&j, sPntA, ePntA);
+  if (pst != 0) return pst;
+  jointEnds(&j, sPntA, ePntA);
+  if (j.ds < tolA[0] || j.de < tolA[0] || eFlg == 4) return jointStraight(j, arcP);
+  double a = zqDot3(j.u, j.v);
+  a = a < -1.0 ? -1.0 : a > 1.0 ? 1.0 : a;
+  if (1.0 - a < 1e-14) return jointStraight(j, arcP);
+  j.angle = std::acos(a);
+  if (j.ownPlane && zqVecAngle2Pi(j.u, j.v, j.n, &j.angle) != 0) j.angle = 0.0;
+  if (j.angle < 1e-14 || j.angle * 180.0 / kZPi < tolA[1]) return jointStraight(j, arcP);
+  if (!j.ownPlane && (eFlg == 0 || eFlg == 1) && j.arcdir > 0.0) {
+    double nu[3];
+    cross3(j.n, j.u, nu);
+    if (zqDot3(j.v, nu) < -1e-8) scale3(j.n, -1.0);
+  }
+  if (!jointDivision(&j)) return fail(-2);
+  jointEllipse(&j);
+  if (j.K && (eFlg == 1 || eFlg == 2) && j.divn == 1) {
+    double se[3];
+    diff3(j.s, j.e, se);
+    if (zqDot3(se, se) < 1e-8) return 1;
+  }
+  return jointPoints(j, arcP);
 }

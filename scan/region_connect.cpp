@@ -341,30 +341,12 @@ void setScan(NSscnfScnPlyL* s, int n, NSplbfPlyLPnt* p, int tmpAxs) {
   s->EPARA = sg * p[n - 1].cpntA[k];
 }
 
-}  // namespace
-
-int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvnfCalCnd* calCnd,
-                  int* numScnPly, NSscnfScnPlyL** scnPlyA) {
-  BDG_TRACE(BDG_ID_NSscnConTmpPl, "NSscnConTmpPl");
-  *numScnPly = 0;
-  *scnPlyA = nullptr;
-  const bool snap = bdg_trc.snapping();
-  if (snap) BdgSnpLinF("tmpAxs=%d, numTmpPly=%d", tmpAxs, numTmpPly);
-  int found = 0;
-  NScmnfDbgPth* dbg = nullptr;
-  NScmnDbgPthFind(764061, &found, &dbg);
-  if (found == 1 && numTmpPly > 0) NScmnDbgPthPutTPlyL(dbg, numTmpPly, tmpPlyA);
-  if (numTmpPly < 1) return 0;
-  NSscnMemIniPL();
-  const int k = axisOf(tmpAxs);
-  const double DIST = calCnd->dist, TOL = calCnd->tol;
-  auto* idx = static_cast<NSscnfTmpLstIdx*>(BmAllocAry(BDG_ID_NSscnConTmpPl, numTmpPly, sizeof(NSscnfTmpLstIdx)));
-  NSscnfTmpLstTbl lst{0, 3 * numTmpPly, nullptr};
-  lst.lstA = static_cast<NSscnfTmpLst*>(BmAllocAry(BDG_ID_NSscnConTmpPl, lst.max, sizeof(NSscnfTmpLst)));
+// The chains: from each free seed piece (with constraint data first the
+// highest one between two entities) the pieces connected forward and
+// backward. 0; -1 memory; -3 the connection.
+int seedChains(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvnfCalCnd* calCnd, bool snap,
+               NSscnfTmpLstIdx* idx, int* numIdx, NSscnfTmpLstTbl* lst) {
   int sts = 0;
-  int numIdx = 0;
-  if (idx == nullptr || lst.lstA == nullptr) sts = -1;
-  // Seeds and their chains.
   for (bool firstSeed = true; sts == 0; firstSeed = false) {
     NSscnfTmpPlyL* seed = nullptr;
     if (firstSeed && constraintMode(calCnd)) {
@@ -380,108 +362,117 @@ int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvn
     }
     for (int i = 0; i < numTmpPly && seed == nullptr; ++i)
       if ((tmpPlyA[i].CFLG == 0 || tmpPlyA[i].CFLG == 3) && tmpPlyA[i].ENTT != 3) seed = &tmpPlyA[i];
-    if (seed == nullptr || numIdx >= numTmpPly) break;
-    if (newEntry(&lst, seed) != 0) {
+    if (seed == nullptr || *numIdx >= numTmpPly) break;
+    if (newEntry(lst, seed) != 0) {
       sts = -1;
       break;
     }
-    NSscnfTmpLstIdx& ch = idx[numIdx++];
-    ch = NSscnfTmpLstIdx{1, lst.num, lst.num, static_cast<std::uint8_t>(seed->CFLG == 3 ? 1 : 0)};
+    NSscnfTmpLstIdx& ch = idx[(*numIdx)++];
+    ch = NSscnfTmpLstIdx{1, lst->num, lst->num, static_cast<std::uint8_t>(seed->CFLG == 3 ? 1 : 0)};
     seed->CFLG = 2;
     if (ch.L_FLG == 0) {
-      int rc = NSscnConTmpNr(1, tmpAxs, seed, numTmpPly, tmpPlyA, calCnd, &ch, &lst);
-      if (rc == 0 && ch.L_FLG == 0) rc = NSscnConTmpNr(-1, tmpAxs, seed, numTmpPly, tmpPlyA, calCnd, &ch, &lst);
+      int rc = NSscnConTmpNr(1, tmpAxs, seed, numTmpPly, tmpPlyA, calCnd, &ch, lst);
+      if (rc == 0 && ch.L_FLG == 0) rc = NSscnConTmpNr(-1, tmpAxs, seed, numTmpPly, tmpPlyA, calCnd, &ch, lst);
       if (rc != 0) sts = -3;
     }
   }
-  if (sts == 0) joinAll(&lst, idx, numIdx, DIST);
-  // One scan polyline per chain.
-  NSscnfTmpLst* L = lst.lstA;
-  for (int c = 0; c < numIdx && sts == 0; ++c) {
-    NSscnfTmpLstIdx& ch = idx[c];
-    if (ch.numLst <= 0) continue;
-    if (ch.L_FLG == 1) moveStart(&lst, &ch, k);
-    if (calCnd->toolRad + calCnd->thick > TOL && allVertical(&lst, &ch, k)) {
-      if (snap) BdgSnpLinF("\n[TmpPly=%d] numlst=%d <=== delNrmPly", c, ch.numLst);
-      ch.numLst = 0;
-      continue;
+  return sts;
+}
+
+// The points of a chain's scan polyline in *nP: the pieces' points and two
+// for each gap bridged (its bridge flag set). Ore pieces are trimmed on the
+// way. 0; -12 the trim.
+int chainCount(int tmpAxs, NSscnfTmpLstTbl* lst, NSscnfTmpLst* L, const NSscnfTmpLstIdx& ch, double DIST,
+               double TOL, int k, bool snap, int* nP) {
+  int N = 0;
+  const NSscnfTmpPlyL* prev = nullptr;
+  int cur = ch.sLst;
+  for (int cnt = 0; cur != 0 && cnt < ch.numLst; ++cnt, cur = L[cur - 1].N_LIST) {
+    NSscnfTmpLst& E = L[cur - 1];
+    E.SFLG = 0;
+    if (E.tmpPly->ENTT == 2 && delOrePly(tmpAxs, lst, cur, DIST) != 0) {
+      *nP = N;
+      return -12;
+    }
+    const NSscnfTmpPlyL* p = E.tmpPly;
+    N += p->NPNT;
+    if (prev != nullptr) {
+      const double* a = lastPt(prev).cpntA;
+      const double* b = firstPt(p).cpntA;
+      const double d2 = std::fabs(a[k] - b[k]);
+      const double d = std::hypot(a[k] - b[k], a[2] - b[2]);
+      bool bridge = d2 >= TOL;
+      if (!bridge && p->ENTT == 1) bridge = prev->ENTT == 2 ? d >= TOL : d2 > 2e-6;
+      if (bridge) {
+        E.SFLG = 1;
+        N += 2;
+      }
     }
     if (snap)
-      BdgSnpLinF("\n[TmpPly=%d] numlst=%d S_LIST=%d E_LIST=%d L_FLG=%d", c, ch.numLst, ch.sLst, ch.eLst, ch.L_FLG);
-    int N = 0;
-    const NSscnfTmpPlyL* prev = nullptr;
-    int cur = ch.sLst;
-    for (int cnt = 0; cur != 0 && cnt < ch.numLst; ++cnt, cur = L[cur - 1].N_LIST) {
-      NSscnfTmpLst& E = L[cur - 1];
-      E.SFLG = 0;
-      if (E.tmpPly->ENTT == 2 && delOrePly(tmpAxs, &lst, cur, DIST) != 0) {
-        sts = -12;
-        break;
-      }
-      const NSscnfTmpPlyL* p = E.tmpPly;
-      N += p->NPNT;
-      if (prev != nullptr) {
-        const double* a = lastPt(prev).cpntA;
-        const double* b = firstPt(p).cpntA;
-        const double d2 = std::fabs(a[k] - b[k]);
-        const double d = std::hypot(a[k] - b[k], a[2] - b[2]);
-        bool bridge = d2 >= TOL;
-        if (!bridge && p->ENTT == 1) bridge = prev->ENTT == 2 ? d >= TOL : d2 > 2e-6;
-        if (bridge) {
-          E.SFLG = 1;
-          N += 2;
-        }
-      }
-      if (snap)
-        BdgSnpLinF("\tENTID=%d(%d), F_LIST=%d N_LIST=%d, SFLG=%d", p->ENTID, p->ENTT, E.F_LIST, E.N_LIST, E.SFLG);
-      prev = p;
-    }
-    if (sts != 0) break;
-    if (ch.L_FLG == 1) {
-      const NSscnfTmpPlyL* f = L[ch.sLst - 1].tmpPly;
-      const NSscnfTmpPlyL* l = L[ch.eLst - 1].tmpPly;
-      bool keep = N > 2 && f->ENTT != 3 && l->ENTT != 3 &&
-                  (f->SENTID == l->EENTID || f->SENTID == l->ENTID || f->ENTID == l->EENTID);
-      if (keep) {
-        const double* a = lastPt(l).cpntA;
-        const double* b = firstPt(f).cpntA;
-        const double d = zqDist3(a, b), d2 = std::fabs(a[k] - b[k]);
-        bool bridge = false;
-        if (d2 > DIST && d2 >= TOL) {
-          keep = false;
-        } else if (f->ENTT == 2 || l->ENTT == 2 || d2 <= 2e-6) {
-          bridge = TOL <= d && d <= DIST;
-        } else {
-          bridge = true;
-        }
-        if (bridge) {
-          L[ch.sLst - 1].SFLG = 1;
-          N += 2;
-        }
-      }
-      if (!keep) {
-        ch.L_FLG = 0;
-        L[ch.sLst - 1].SFLG = 0;
-      }
-    }
-    if (snap) BdgSnpLinF("[TmpPly=%d] numPnt=%d L_FLG=%d", c, N, ch.L_FLG);
-    if (N <= 0) continue;
-    NSscnfScnPlyL* rec = nullptr;
-    sts = NSscnMemSPlyL(scnPlyA, numScnPly, &rec);
-    if (sts != 0) break;
-    NSplbfPlyLPnt* pts = nullptr;
-    sts = NSscnMemPLPnt(N, &pts);
-    if (sts != 0) {
-      std::memset(rec, 0, sizeof *rec);
-      --*numScnPly;
-      --NSscnxNumScnPlyL;
-      break;
-    }
-    NSscnSetPlyPt(&ch, L, ch.eLst, pts, TOL);
-    setScan(rec, N, pts, tmpAxs);
+      BdgSnpLinF("\tENTID=%d(%d), F_LIST=%d N_LIST=%d, SFLG=%d", p->ENTID, p->ENTT, E.F_LIST, E.N_LIST, E.SFLG);
+    prev = p;
   }
-  // Free vertices that no scan polyline covers get a half circle.
+  *nP = N;
+  return 0;
+}
+
+// A closed chain stays closed when its end pieces share an entity and its
+// ends lie close (the gap bridged where needed, two more points in *N);
+// else it is opened.
+void closeLoop(NSscnfTmpLst* L, NSscnfTmpLstIdx* ch, double DIST, double TOL, int k, int* N) {
+  const NSscnfTmpPlyL* f = L[ch->sLst - 1].tmpPly;
+  const NSscnfTmpPlyL* l = L[ch->eLst - 1].tmpPly;
+  bool keep = *N > 2 && f->ENTT != 3 && l->ENTT != 3 &&
+              (f->SENTID == l->EENTID || f->SENTID == l->ENTID || f->ENTID == l->EENTID);
+  if (keep) {
+    const double* a = lastPt(l).cpntA;
+    const double* b = firstPt(f).cpntA;
+    const double d = zqDist3(a, b), d2 = std::fabs(a[k] - b[k]);
+    bool bridge = false;
+    if (d2 > DIST && d2 >= TOL) {
+      keep = false;
+    } else if (f->ENTT == 2 || l->ENTT == 2 || d2 <= 2e-6) {
+      bridge = TOL <= d && d <= DIST;
+    } else {
+      bridge = true;
+    }
+    if (bridge) {
+      L[ch->sLst - 1].SFLG = 1;
+      *N += 2;
+    }
+  }
+  if (!keep) {
+    ch->L_FLG = 0;
+    L[ch->sLst - 1].SFLG = 0;
+  }
+}
+
+// A new scan polyline of N points, the chain's. 0 or the allocation's
+// status (no record left behind).
+int chainScan(NSscnfTmpLstIdx* ch, NSscnfTmpLst* L, int N, double TOL, int tmpAxs, int* numScnPly,
+              NSscnfScnPlyL** scnPlyA) {
+  NSscnfScnPlyL* rec = nullptr;
+  int sts = NSscnMemSPlyL(scnPlyA, numScnPly, &rec);
+  if (sts != 0) return sts;
+  NSplbfPlyLPnt* pts = nullptr;
+  sts = NSscnMemPLPnt(N, &pts);
+  if (sts != 0) {
+    std::memset(rec, 0, sizeof *rec);
+    --*numScnPly;
+    --NSscnxNumScnPlyL;
+    return sts;
+  }
+  NSscnSetPlyPt(ch, L, ch->eLst, pts, TOL);
+  setScan(rec, N, pts, tmpAxs);
+  return 0;
+}
+
+// Free vertices that no scan polyline covers get a half circle. 0; -9 the
+// cover check; -7 the arc; else an allocation's status.
+int halfCircles(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, double TOL, int* numScnPly,
+                NSscnfScnPlyL** scnPlyA) {
   const double tolA[2] = {2e-6, 2e-6};
+  int sts = 0;
   for (int i = 0; i < numTmpPly && sts == 0; ++i) {
     NSscnfTmpPlyL& v = tmpPlyA[i];
     if (v.CFLG != 0 || v.ENTT != 3) continue;
@@ -515,7 +506,12 @@ int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvn
     BmFreeArea(arc->PNTP);
     BmFreeArea(arc);
   }
-  // Arc pieces that entered chains are ours.
+  return sts;
+}
+
+// Arc pieces that entered chains are ours: each freed once.
+void freeChainArcs(const NSscnfTmpLstTbl& lst) {
+  NSscnfTmpLst* L = lst.lstA;
   for (int e = 0; L != nullptr && e < lst.num; ++e) {
     NSscnfTmpPlyL* p = L[e].tmpPly;
     if (p != nullptr && p->ENTT == 3 && p->NPNT > 1) {
@@ -525,6 +521,56 @@ int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvn
         if (L[f].tmpPly == p) L[f].tmpPly = nullptr;
     }
   }
+}
+
+}  // namespace
+
+int NSscnConTmpPl(int tmpAxs, int numTmpPly, NSscnfTmpPlyL* tmpPlyA, const NSkvnfCalCnd* calCnd,
+                  int* numScnPly, NSscnfScnPlyL** scnPlyA) {
+  BDG_TRACE(BDG_ID_NSscnConTmpPl, "NSscnConTmpPl");
+  *numScnPly = 0;
+  *scnPlyA = nullptr;
+  const bool snap = bdg_trc.snapping();
+  if (snap) BdgSnpLinF("tmpAxs=%d, numTmpPly=%d", tmpAxs, numTmpPly);
+  int found = 0;
+  NScmnfDbgPth* dbg = nullptr;
+  NScmnDbgPthFind(764061, &found, &dbg);
+  if (found == 1 && numTmpPly > 0) NScmnDbgPthPutTPlyL(dbg, numTmpPly, tmpPlyA);
+  if (numTmpPly < 1) return 0;
+  NSscnMemIniPL();
+  const int k = axisOf(tmpAxs);
+  const double DIST = calCnd->dist, TOL = calCnd->tol;
+  auto* idx = static_cast<NSscnfTmpLstIdx*>(BmAllocAry(BDG_ID_NSscnConTmpPl, numTmpPly, sizeof(NSscnfTmpLstIdx)));
+  NSscnfTmpLstTbl lst{0, 3 * numTmpPly, nullptr};
+  lst.lstA = static_cast<NSscnfTmpLst*>(BmAllocAry(BDG_ID_NSscnConTmpPl, lst.max, sizeof(NSscnfTmpLst)));
+  int sts = 0;
+  int numIdx = 0;
+  if (idx == nullptr || lst.lstA == nullptr) sts = -1;
+  if (sts == 0) sts = seedChains(tmpAxs, numTmpPly, tmpPlyA, calCnd, snap, idx, &numIdx, &lst);
+  if (sts == 0) joinAll(&lst, idx, numIdx, DIST);
+  // One scan polyline per chain.
+  NSscnfTmpLst* L = lst.lstA;
+  for (int c = 0; c < numIdx && sts == 0; ++c) {
+    NSscnfTmpLstIdx& ch = idx[c];
+    if (ch.numLst <= 0) continue;
+    if (ch.L_FLG == 1) moveStart(&lst, &ch, k);
+    if (calCnd->toolRad + calCnd->thick > TOL && allVertical(&lst, &ch, k)) {
+      if (snap) BdgSnpLinF("\n[TmpPly=%d] numlst=%d <=== delNrmPly", c, ch.numLst);
+      ch.numLst = 0;
+      continue;
+    }
+    if (snap)
+      BdgSnpLinF("\n[TmpPly=%d] numlst=%d S_LIST=%d E_LIST=%d L_FLG=%d", c, ch.numLst, ch.sLst, ch.eLst, ch.L_FLG);
+    int N = 0;
+    sts = chainCount(tmpAxs, &lst, L, ch, DIST, TOL, k, snap, &N);
+    if (sts != 0) break;
+    if (ch.L_FLG == 1) closeLoop(L, &ch, DIST, TOL, k, &N);
+    if (snap) BdgSnpLinF("[TmpPly=%d] numPnt=%d L_FLG=%d", c, N, ch.L_FLG);
+    if (N <= 0) continue;
+    sts = chainScan(&ch, L, N, TOL, tmpAxs, numScnPly, scnPlyA);
+  }
+  if (sts == 0) sts = halfCircles(tmpAxs, numTmpPly, tmpPlyA, TOL, numScnPly, scnPlyA);
+  freeChainArcs(lst);
   if (sts == 0) {
     NScmnfDbgPth* dbg2 = nullptr;
     found = 0;

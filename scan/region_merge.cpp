@@ -149,35 +149,9 @@ int releaseTop(NSscnfCutTop* e) {
   return 0;
 }
 
-}  // namespace
-
-int NSplbMgZChk00(const char* caller, int n, const NSplbfPlyLPnt* pnts) {
-  BDG_TRACE(BDG_ID_NSplbMgZChk00, "NSplbMgZChk00");
-  (void)n;
-  if (pnts != nullptr) return 0;
-  if (ldmOn()) {
-    if (caller != nullptr)
-      std::printf("[%s ERROR] Input Parameter Call from %s\n", "NSplbMgZChk00", caller);
-    else
-      std::printf("[%s ERROR] Input Parameter\n", "NSplbMgZChk00");
-  }
-  return -1;
-}
-
-int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCalCnd* calCnd, int* numOut,
-                  NSscnfScnPlyL** outA) {
-  BDG_TRACE(BDG_ID_NSscnMrgPlyVt, "NSscnMrgPlyVt");
-  *numOut = 0;
-  *outA = nullptr;
-  if (numPly <= 0) return 0;
-  if (plyA == nullptr || calCnd == nullptr) return -3;
-  const double TOL = calCnd->tol;
-  const bool wallMode = radius < TOL;
-  const double halfTol = TOL * 0.5;
-  NSscnMemIniPL();
-  auto* state = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_NSscnMrgPlyVt, numPly, sizeof(std::int32_t)));
-  if (state == nullptr) return -1;
-  // Scan direction.
+// The scan direction of the plane's polylines: 1 along y (first and last
+// points share x), 0 along x; -1 none tells.
+int scanDirection(int numPly, const NSscnfScnPlyL* plyA) {
   int scnDir = -1;
   for (int i = 0; i < numPly && scnDir < 0; ++i) {
     const int n = plyA[i].NPNT;
@@ -198,17 +172,12 @@ int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCa
       if (nx != ny) scnDir = nx > ny ? 1 : 0;
     }
   }
-  if (scnDir < 0) {
-    if (!wallMode) {
-      if (ldmOn()) std::printf("\n[%s ERROR] Given Points not X or Y Scan\n", "NSscnMrgPlyVt");
-      BmFreeArea(state);
-      return -4;
-    }
-    scnDir = 0;
-  }
-  const int u = scnDir == 0 ? 0 : 1;
+  return scnDir;
+}
+
+// Comb sort of the polylines by their first point's coordinate u.
+void sortByFirst(int numPly, NSscnfScnPlyL* plyA, int u) {
   auto firstU = [&](const NSscnfScnPlyL& s) { return s.NPNT > 0 && s.PNTP != nullptr ? s.PNTP[0].cpntA[u] : 0.0; };
-  // Comb sort by the first point's u.
   for (int gap = numPly; ;) {
     gap = gap * 10 / 13;
     if (gap == 0) gap = 1;
@@ -222,40 +191,44 @@ int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCa
     }
     if (gap <= 1 && !swapped) break;
   }
-  // Walls and the plane's topology entry.
-  NSscnfVtCtL vt{0, nullptr};
-  int topo = 0;
+}
+
+// The walls among the polylines (state kWall) with their end lines in *vt,
+// and the plane's topology entry in *topo. 0; -8 memory.
+int markWalls(int u, int scnDir, int numPly, const NSscnfScnPlyL* plyA, double halfTol, std::int32_t* state,
+              NSscnfVtCtL* vt, int* topo) {
   int sts = 0;
-  if (wallMode) {
-    for (int i = 0; i < numPly; ++i)
-      if (chkVtPly(u, plyA[i].NPNT, plyA[i].PNTP, halfTol)) state[i] = kWall;
-    int nw = 0;
-    for (int i = 0; i < numPly; ++i) nw += state[i] == kWall ? 1 : 0;
-    if (nw > 0) {
-      vt.vtPntA = static_cast<NSscnfVtCtLin*>(BmAllocAry(BDG_ID_NSscnMrgPlyVt, nw, sizeof(NSscnfVtCtLin)));
-      if (vt.vtPntA == nullptr) sts = -8;
-      for (int i = 0; i < numPly && sts == 0; ++i) {
-        if (state[i] != kWall) continue;
-        const NSplbfPlyLPnt* p = plyA[i].PNTP;
-        const NSplbfPlyLPnt& l = p[plyA[i].NPNT - 1];
-        vt.vtPntA[vt.numVtLin++] = NSscnfVtCtLin{{p[0].cpntA[u], p[0].cpntA[2]}, {l.cpntA[u], l.cpntA[2]}, p[0].figId};
-      }
+  for (int i = 0; i < numPly; ++i)
+    if (chkVtPly(u, plyA[i].NPNT, plyA[i].PNTP, halfTol)) state[i] = kWall;
+  int nw = 0;
+  for (int i = 0; i < numPly; ++i) nw += state[i] == kWall ? 1 : 0;
+  if (nw > 0) {
+    vt->vtPntA = static_cast<NSscnfVtCtLin*>(BmAllocAry(BDG_ID_NSscnMrgPlyVt, nw, sizeof(NSscnfVtCtLin)));
+    if (vt->vtPntA == nullptr) sts = -8;
+    for (int i = 0; i < numPly && sts == 0; ++i) {
+      if (state[i] != kWall) continue;
+      const NSplbfPlyLPnt* p = plyA[i].PNTP;
+      const NSplbfPlyLPnt& l = p[plyA[i].NPNT - 1];
+      vt->vtPntA[vt->numVtLin++] = NSscnfVtCtLin{{p[0].cpntA[u], p[0].cpntA[2]}, {l.cpntA[u], l.cpntA[2]}, p[0].figId};
     }
-    if (NSscnxCutTopA != nullptr && NSscnxCtPnSet != nullptr && plyA[0].NPNT > 0) {
-      const double pos = plyA[0].PNTP[0].cpntA[scnDir == 0 ? 1 : 0];
-      for (int e = 0; e < NSscnxNumCutTop; ++e) {
-        if (std::fabs(NSscnxCutTopA[e].val - pos) <= NSscnxCtPnSet->pitch * 0.25) {
-          topo = e;
-          break;
-        }
+  }
+  if (NSscnxCutTopA != nullptr && NSscnxCtPnSet != nullptr && plyA[0].NPNT > 0) {
+    const double pos = plyA[0].PNTP[0].cpntA[scnDir == 0 ? 1 : 0];
+    for (int e = 0; e < NSscnxNumCutTop; ++e) {
+      if (std::fabs(NSscnxCutTopA[e].val - pos) <= NSscnxCtPnSet->pitch * 0.25) {
+        *topo = e;
+        break;
       }
     }
   }
-  // Merge into upper envelopes.
-  int numW = 0;
-  NSscnfScnPlyL* work = nullptr;
-  NSscnfScnPlyL** dst = wallMode ? &work : outA;
-  int* dstN = wallMode ? &numW : numOut;
+  return sts;
+}
+
+// Merges the polylines still to do into upper envelopes, each a new record
+// of *dst. 0 or an allocation's status.
+int mergeEnvelopes(int u, int scnDir, int numPly, const NSscnfScnPlyL* plyA, std::int32_t* state,
+                   NSscnfScnPlyL** dst, int* dstN) {
+  int sts = 0;
   for (int i = 0; i < numPly && sts == 0; ++i) {
     if (state[i] != kTodo) continue;
     NSscnfScnPlyL* cur = nullptr;
@@ -305,31 +278,95 @@ int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCa
       }
     }
   }
-  if (wallMode && sts == 0) {
-    int numJ = 0;
-    NSscnfScnPlyL* joined = nullptr;
-    if (numW > 0 && NSscnConScPly(u, numW, work, NSscnxCtPnSet != nullptr ? NSscnxCtPnSet->pitch : TOL, &numJ,
-                                  &joined) != 0)
-      sts = -9;
-    // A wall that cannot be attached is a failure, not a silent loss.
-    if (sts == 0 && addVtPly(u, numPly, plyA, state, TOL, numJ, joined) != 0) sts = -19;
-    freeScn(numW, work);
-    work = nullptr;
-    if (sts == 0 && numJ > 0) {
-      *outA = static_cast<NSscnfScnPlyL*>(BmAllocAry(BDG_ID_NSscnMrgPlyVt, numJ, sizeof(NSscnfScnPlyL)));
-      if (*outA == nullptr) sts = -12;
-      for (int j = 0; j < numJ && sts == 0; ++j) {
-        NSscnfScnPlyL& o = (*outA)[j];
-        o = joined[j];
-        o.NPNT = 0;
-        o.PNTP = nullptr;
-        ++*numOut;
-        if (NSscnTraEntId(u, &vt, joined[j].NPNT, joined[j].PNTP, halfTol, topo, &o.NPNT, &o.PNTP) != 0) sts = -13;
-      }
-      // The topology entry serves every polyline of the plane, then goes.
-      if (sts == 0 && NSscnxCutTopA != nullptr && topo < NSscnxNumCutTop) sts = releaseTop(&NSscnxCutTopA[topo]);
+  return sts;
+}
+
+// The merged envelopes (work, freed here) joined into lines, the walls
+// attached, the entity ids carried over into the output; the plane's
+// topology entry released. 0; -9 the join; -19 a wall left over; -12
+// memory; -13 the ids; else the release's status.
+int joinWalls(int u, int numPly, NSscnfScnPlyL* plyA, std::int32_t* state, double TOL, double halfTol,
+              NSscnfVtCtL* vt, int topo, int numW, NSscnfScnPlyL* work, int* numOut, NSscnfScnPlyL** outA) {
+  int sts = 0;
+  int numJ = 0;
+  NSscnfScnPlyL* joined = nullptr;
+  if (numW > 0 && NSscnConScPly(u, numW, work, NSscnxCtPnSet != nullptr ? NSscnxCtPnSet->pitch : TOL, &numJ,
+                                &joined) != 0)
+    sts = -9;
+  // A wall that cannot be attached is a failure, not a silent loss.
+  if (sts == 0 && addVtPly(u, numPly, plyA, state, TOL, numJ, joined) != 0) sts = -19;
+  freeScn(numW, work);
+  if (sts == 0 && numJ > 0) {
+    *outA = static_cast<NSscnfScnPlyL*>(BmAllocAry(BDG_ID_NSscnMrgPlyVt, numJ, sizeof(NSscnfScnPlyL)));
+    if (*outA == nullptr) sts = -12;
+    for (int j = 0; j < numJ && sts == 0; ++j) {
+      NSscnfScnPlyL& o = (*outA)[j];
+      o = joined[j];
+      o.NPNT = 0;
+      o.PNTP = nullptr;
+      ++*numOut;
+      if (NSscnTraEntId(u, vt, joined[j].NPNT, joined[j].PNTP, halfTol, topo, &o.NPNT, &o.PNTP) != 0) sts = -13;
     }
-    freeScn(numJ, joined);
+    // The topology entry serves every polyline of the plane, then goes.
+    if (sts == 0 && NSscnxCutTopA != nullptr && topo < NSscnxNumCutTop) sts = releaseTop(&NSscnxCutTopA[topo]);
+  }
+  freeScn(numJ, joined);
+  return sts;
+}
+
+}  // namespace
+
+int NSplbMgZChk00(const char* caller, int n, const NSplbfPlyLPnt* pnts) {
+  BDG_TRACE(BDG_ID_NSplbMgZChk00, "NSplbMgZChk00");
+  (void)n;
+  if (pnts != nullptr) return 0;
+  if (ldmOn()) {
+    if (caller != nullptr)
+      std::printf("[%s ERROR] Input Parameter Call from %s\n", "NSplbMgZChk00", caller);
+    else
+      std::printf("[%s ERROR] Input Parameter\n", "NSplbMgZChk00");
+  }
+  return -1;
+}
+
+int NSscnMrgPlyVt(int numPly, NSscnfScnPlyL* plyA, double radius, const NSkvnfCalCnd* calCnd, int* numOut,
+                  NSscnfScnPlyL** outA) {
+  BDG_TRACE(BDG_ID_NSscnMrgPlyVt, "NSscnMrgPlyVt");
+  *numOut = 0;
+  *outA = nullptr;
+  if (numPly <= 0) return 0;
+  if (plyA == nullptr || calCnd == nullptr) return -3;
+  const double TOL = calCnd->tol;
+  const bool wallMode = radius < TOL;
+  const double halfTol = TOL * 0.5;
+  NSscnMemIniPL();
+  auto* state = static_cast<std::int32_t*>(BmCAllocAry(BDG_ID_NSscnMrgPlyVt, numPly, sizeof(std::int32_t)));
+  if (state == nullptr) return -1;
+  int scnDir = scanDirection(numPly, plyA);
+  if (scnDir < 0) {
+    if (!wallMode) {
+      if (ldmOn()) std::printf("\n[%s ERROR] Given Points not X or Y Scan\n", "NSscnMrgPlyVt");
+      BmFreeArea(state);
+      return -4;
+    }
+    scnDir = 0;
+  }
+  const int u = scnDir == 0 ? 0 : 1;
+  sortByFirst(numPly, plyA, u);
+  // Walls and the plane's topology entry.
+  NSscnfVtCtL vt{0, nullptr};
+  int topo = 0;
+  int sts = 0;
+  if (wallMode) sts = markWalls(u, scnDir, numPly, plyA, halfTol, state, &vt, &topo);
+  // Merge into upper envelopes.
+  int numW = 0;
+  NSscnfScnPlyL* work = nullptr;
+  NSscnfScnPlyL** dst = wallMode ? &work : outA;
+  int* dstN = wallMode ? &numW : numOut;
+  if (sts == 0) sts = mergeEnvelopes(u, scnDir, numPly, plyA, state, dst, dstN);
+  if (wallMode && sts == 0) {
+    sts = joinWalls(u, numPly, plyA, state, TOL, halfTol, &vt, topo, numW, work, numOut, outA);
+    work = nullptr;
   }
   if (work != nullptr) freeScn(numW, work);
   if (vt.vtPntA != nullptr) BmFreeArea(vt.vtPntA);

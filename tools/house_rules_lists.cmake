@@ -100,9 +100,6 @@ set(kState
   "scan|NSscnxSecCache|scan: the contact pen settings and the section cache of the scan [NSscnfSecCache*, scan_globals.cpp]"
   "scan|NSscnxNumCutTop|scan: the cutting tops of the scan planes [std::int32_t, scan_planes.cpp]"
   "scan|NSscnxCutTopA|scan: the cutting tops of the scan planes [NSscnfCutTop*, scan_planes.cpp]"
-  "boundary|crdGrid|boundary: the grid of the detail crossing search, set by NSbndCrDGridUse [detail_main.cpp]"
-  "boundary|bndSlvPrm|boundary: the settings of the ridge solver, set by NSbndSlvPrmUse [ridge_driver.cpp]"
-  "boundary|crdPage|boundary: the page of the detail crossing records, set by NSbndCrDPageUse for the stage that runs [ridge_join.cpp]"
   "machining/clmake|NSkvnxClpRad|machining/clmake: a per-area case value of the CL making stage [double, cl_stage.cpp]"
   "machining/clmake|NSkvnxClipStatus|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
   "machining/clmake|NSkvnxOffSetFlag|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
@@ -222,10 +219,6 @@ set(kSkips
 # holes and the driver's area check and target order; the functions of the
 # pipeline longer than 150 lines.
 set(kKnown
-  "long-function|boundary/concave_marking.cpp|1"
-  "long-function|boundary/detail_branch.cpp|1"
-  "long-function|boundary/detail_twolevel.cpp|2"
-  "long-function|boundary/ridge_join.cpp|1"
   "long-function|driver/bnd_lines.cpp|1"
   "long-function|driver/smodel_stage.cpp|1"
   "long-function|machining/clmake/area_clipping.cpp|1"
@@ -252,9 +245,6 @@ set(kKnown
   "long-function|model/outer_edge_divide.cpp|1"
   "long-function|model/outer_edge_dupdel.cpp|1"
   "long-function|model/patch_outline.cpp|1"
-  "long-function|scan/region_arcs.cpp|1"
-  "long-function|scan/region_connect.cpp|1"
-  "long-function|scan/region_merge.cpp|1"
   "long-function|store/gouge_intervals.cpp|1"
   "long-function|store/ply_merge.cpp|1"
   "std-container|machining/offset/area_check.cpp|2"
@@ -266,6 +256,4 @@ set(kKnown
   "std-container|model/tile_cache.cpp|12"
   "std-container|projection/run_touch.cpp|2"
   "std-container|projection/work_mesh.cpp|2"
-  "std-container|scan/inout.cpp|1"
-  "std-container|scan/inout_index.h|2"
 )

@@ -59,7 +59,7 @@ class BranchJoinTest : public BndPageTest {
   }
   // Registers the ends in the block and the line data of each.
   void Build(const std::vector<EndSpec>& specs) {
-    NSbndCrDPageUse use(page_);
+    const NSbndfCtx ctx{page_, nullptr, nullptr};
     for (const EndSpec& e : specs) {
       int no = -1;
       ASSERT_EQ(NSbndCrTAddPt(page_, 0, 0, 0, 0, e.traced ? 1 : 0, 0, 0, &no, &tbl_), 0);
@@ -81,7 +81,7 @@ class BranchJoinTest : public BndPageTest {
       b.figId = 200 + no;
       int st = 99;
       if (!e.traced) {
-        NSbndCrDMkLD3(&list_, no, &a, &b, &st);
+        NSbndCrDMkLD3(&ctx, &list_, no, &a, &b, &st);
         ASSERT_EQ(st, 0);
         continue;
       }
@@ -108,7 +108,7 @@ class BranchJoinTest : public BndPageTest {
       l.lin.num = 2;
       l.lin.pntA = l.nos;
       l.lin.plySP = &l.ply;
-      NSbndCrDMkLD1(&list_, &l.lin, &st);
+      NSbndCrDMkLD1(&ctx, &list_, &l.lin, &st);
       ASSERT_EQ(st, 0);
     }
     for (int s = 0; s < 4; ++s) {
@@ -118,14 +118,13 @@ class BranchJoinTest : public BndPageTest {
   }
   // One pass over the block.
   int Pass(int pass) {
-    NSbndCrDPageUse use(page_);
-    NSbndCrDGridUse g(&grid_);
+    const NSbndfCtx ctx{page_, &grid_, nullptr};
     NSbndfKukaku* blkA[1] = {&block_};
     NSbndfKukInf kuk{1, blkA};
     const int blk[1] = {0};
     int done[1] = {7};
     int st = 99;
-    NSbndCrDCvLn1(pass, &cal_, &tool_, &tbl_, &kuk, 1, done, blk, &list_, &st);
+    NSbndCrDCvLn1(&ctx, pass, &cal_, &tool_, &tbl_, &kuk, 1, done, blk, &list_, &st);
     done_ = done[0];
     return st;
   }
@@ -212,7 +211,7 @@ TEST_F(BranchJoinTest, PerimeterParametersRunCounterClockwise) {
 // lowest end's level is lower; the same ends moved below zero group the
 // same way (levels are compared by their difference).
 TEST_F(BranchJoinTest, GroupsByLevelAlsoBelowZero) {
-  NSbndCrDGridUse g(&grid_);
+  const NSbndfCtx ctx{page_, &grid_, nullptr};
   for (double shift : {0.0, -100.0}) {
     const double C[4][3] = {{0, 0, 1}, {1, 0.5, 1.05}, {3, 0, 3}, {6, 0, 1.1}};
     double c[4][3], ta[4][3], tb[4][3];
@@ -223,7 +222,7 @@ TEST_F(BranchJoinTest, GroupsByLevelAlsoBelowZero) {
       tb[i][2] += shift - 0.5;
     }
     int up[4], lo[4], nu = 0, nl = 0;
-    NSbndCrDGrpDv(&cal_, &tool_, 4, c, ta, tb, &nu, up, &nl, lo);
+    NSbndCrDGrpDv(&ctx, &cal_, &tool_, 4, c, ta, tb, &nu, up, &nl, lo);
     EXPECT_EQ(std::vector<int>(lo, lo + nl), (std::vector<int>{0, 1, 3})) << shift;
     EXPECT_EQ(std::vector<int>(up, up + nu), (std::vector<int>{2})) << shift;
   }
@@ -397,9 +396,9 @@ TEST_F(BranchJoinTest, TraceLinesAreSortedIntoTheTwoLists) {
   NSbndfKukaku* blkA[1] = {&block_};
   NSbndfKukInf kuk{1, blkA};
   NSbndfCrDLst dat{}, nd{};
-  NSbndCrDPageUse use(page_);
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
   int st = 99;
-  NSbndCrDMkLDt(tbl, &pnt, &kuk, &trc, &dat, &nd, &st);
+  NSbndCrDMkLDt(&ctx, tbl, &pnt, &kuk, &trc, &dat, &nd, &st);
   ASSERT_EQ(st, 0);
   ASSERT_EQ(nd.num, 2);
   EXPECT_EQ(static_cast<NSbndfCrDND*>(nd.first)->linSP, &lin[0]);

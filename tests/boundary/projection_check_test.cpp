@@ -72,7 +72,7 @@ class ProjectionCheckTest : public ::testing::Test {
   // Checks the lines; the edge lists as vectors (freed here).
   int Check(std::vector<std::vector<NSplbfPlyLPnt>>& lines,
             std::vector<std::vector<std::int32_t>>* edges) {
-    NSbndSlvPrmUse use(&prm_);
+    const NSbndfCtx ctx{nullptr, nullptr, &prm_};
     const int n = static_cast<int>(lines.size());
     std::vector<int> cnt(lines.size()), ne(lines.size(), -1);
     std::vector<NSplbfPlyLPnt*> pts(lines.size());
@@ -81,7 +81,7 @@ class ProjectionCheckTest : public ::testing::Test {
       cnt[l] = static_cast<int>(lines[l].size());
       pts[l] = lines[l].data();
     }
-    const int r = NSbndChkPrjLin(&cal_, n, cnt.data(), pts.data(), ne.data(), ea.data());
+    const int r = NSbndChkPrjLin(&ctx, &cal_, n, cnt.data(), pts.data(), ne.data(), ea.data());
     edges->assign(lines.size(), {});
     for (int l = 0; l < n; ++l) {
       if (ea[l] != nullptr) {

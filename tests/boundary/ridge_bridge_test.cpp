@@ -109,9 +109,9 @@ class RidgeBridgeTest : public ::testing::Test {
   }
   int Bridge(double gap) {
     ListLines();
-    NSbndCrDPageUse use(page_);
+    const NSbndfCtx ctx{page_, nullptr, nullptr};
     int st = 99;
-    NSbndCrRCon(1, &cal_, &tool_, &tar_, gap, &list_, &st);
+    NSbndCrRCon(&ctx, 1, &cal_, &tool_, &tar_, gap, &list_, &st);
     return st;
   }
   double Step() const { return 2.0 * std::sqrt(cal_.tol * (toolRec_.diamet - cal_.tol)); }
@@ -309,9 +309,8 @@ TEST_F(RidgeBridgeTest, CleanUpReprojectsAndKeepsTheLinesTouchPoints) {
   grid.pitch = 1.0;
   int st = 99;
   {
-    NSbndCrDPageUse use(page_);
-    NSbndCrDGridUse g(&grid);
-    NSbndCrDCvLn3(&cal_, &tar_, &tool_, &list_, &st);
+    const NSbndfCtx ctx{page_, &grid, nullptr};
+    NSbndCrDCvLn3(&ctx, &cal_, &tar_, &tool_, &list_, &st);
   }
   ASSERT_EQ(st, 0);
   EXPECT_EQ(cal_.dist, 0.01);
@@ -381,11 +380,10 @@ class TwoLevelTest : public RidgeBridgeTest {
     ends_.hlA[i] = &d;
     ends_.sefA[i] = 0;
   }
-  int Run() {
-    NSbndCrDPageUse use(page_);
-    NSbndCrDGridUse g(&grid_);
+  int Run(const NSkvnfBndSlvPrm* prm = nullptr) {
+    const NSbndfCtx ctx{page_, &grid_, prm};
     int st = 99;
-    NSbndCrDPrjLn(&cal_, &tar_, &tool_, &tbl_, &list_, &block_, &ends_, &st);
+    NSbndCrDPrjLn(&ctx, &cal_, &tar_, &tool_, &tbl_, &list_, &block_, &ends_, &st);
     return st;
   }
   // The connecting lines made, in order.
@@ -481,11 +479,10 @@ TEST_F(TwoLevelTest, RefusedProjectionMarksTheUpperLineForTrimming) {
   ASSERT_EQ(NSapiGetOpn(nullptr, "lines.fig", nullptr, &fd), 0);
   NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
   prm.rgnMdlNo = fd;
-  NSbndSlvPrmUse use(&prm);
   AddEnd({5, 9, 5}, {10, 9, 5}, {5, 9, 0}, 0, 1);
   AddEnd({5, 11, 5}, {10, 11, 5}, {5, 11, 0}, 0, -1);
   AddEnd({12, 10, 8}, {12, 15, 8}, {12, 10, 3}, -1, 0);
-  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(Run(&prm), 0);
   const auto made = Made();
   ASSERT_EQ(made.size(), 2u);
   for (int k = 0; k < 2; ++k) {

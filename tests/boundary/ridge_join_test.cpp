@@ -112,9 +112,9 @@ class RidgeJoinTest : public BndPageTest {
   }
 
   int Join(int mode, double gap = 0.0) {
-    NSbndCrDPageUse use(page_);
+    const NSbndfCtx ctx{page_, nullptr, nullptr};
     int st = 99;
-    NSbndCrRCon(mode, &cal_, &tool_, nullptr, gap, &list_, &st);
+    NSbndCrRCon(&ctx, mode, &cal_, &tool_, nullptr, gap, &list_, &st);
     return st;
   }
   std::vector<NSbndfCrDND*> Nodes() const {
@@ -312,9 +312,9 @@ TEST_F(RidgeJoinTest, ShortLinesAreDroppedAndFewLinesLeftAlone) {
 }
 
 TEST_F(RidgeJoinTest, NullListFails) {
-  NSbndCrDPageUse use(page_);
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
   int st = 0;
-  NSbndCrRCon(0, &cal_, &tool_, nullptr, 0.0, nullptr, &st);
+  NSbndCrRCon(&ctx, 0, &cal_, &tool_, nullptr, 0.0, nullptr, &st);
   EXPECT_EQ(st, -1);
 }
 
@@ -380,10 +380,10 @@ class RidgeConnectTest : public RidgeJoinTest {
     nd->linSP->plySP->lftA[sA.size() / 2].ccvflg = 1;
     return nd;
   }
-  int Connect() {
-    NSbndCrDPageUse use(page_);
+  int Connect(const NSkvnfBndSlvPrm* prm = nullptr) {
+    const NSbndfCtx ctx{page_, nullptr, prm};
     int st = 99;
-    NSbndCrRMain(&cal_, &tool_, nullptr, &list_, &mng_, &st);
+    NSbndCrRMain(&ctx, &cal_, &tool_, nullptr, &list_, &mng_, &st);
     return st;
   }
   // The joins of one end as (node id, end) pairs.
@@ -406,9 +406,9 @@ using Joined = std::vector<std::pair<int, int>>;
 TEST_F(RidgeConnectTest, EmptyAndNullLists) {
   EXPECT_EQ(Connect(), 0);
   EXPECT_EQ(mng_, nullptr);
-  NSbndCrDPageUse use(page_);
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
   int st = 0;
-  NSbndCrRMain(&cal_, &tool_, nullptr, nullptr, &mng_, &st);
+  NSbndCrRMain(&ctx, &cal_, &tool_, nullptr, nullptr, &mng_, &st);
   EXPECT_EQ(st, -1);
   EXPECT_EQ(mng_, nullptr);
 }
@@ -508,10 +508,9 @@ TEST_F(RidgeConnectTest, GapPassFollowsTheConnectionDistance) {
     SCOPED_TRACE(condist);
     NSkvnfBndSlvPrm prm = *NSbndSlvPrm();
     prm.condist = condist;
-    NSbndSlvPrmUse use(&prm);
     AddRidge(Range(0, 3), 1, 0);
     AddRidge({3.5, 4.5, 5.5}, 2, 0);
-    ASSERT_EQ(Connect(), 0);
+    ASSERT_EQ(Connect(&prm), 0);
     ASSERT_NE(mng_, nullptr);
     EXPECT_EQ(mng_->numCon, condist > 0 ? 1 : 2);
     EXPECT_EQ(mng_->conA[0].nodSP->plySP->numPnt, condist > 0 ? 7 : 4);
@@ -544,8 +543,8 @@ TEST_P(RidgeDummyTest, SplitsAtDummies) {
   NSbndfCrDND* other = AddLine(Range(20, 22), 2, 0);  // no dummy: left alone
   int st = 99;
   {
-    NSbndCrDPageUse use(page_);
-    NSbndCrRDlDmy(&list_, &st);
+    const NSbndfCtx ctx{page_, nullptr, nullptr};
+    NSbndCrRDlDmy(&ctx, &list_, &st);
   }
   ASSERT_EQ(st, 0);
   std::vector<std::vector<int>> got;
@@ -585,6 +584,47 @@ const DummyCase kDummies[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dummies, RidgeDummyTest, ::testing::ValuesIn(kDummies),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every request for memory of the split failing in turn: a failure status,
+// and nothing of a new line that could not be made stays taken (the lines
+// made before the failure stay in the list and are given back here).
+TEST_F(RidgeJoinTest, DummySplitGivesBackWhatItTookOnEveryFailure) {
+  for (std::int64_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    NSbndfCrDND* first = AddLine(Range(0, 7), 1, 2);
+    NSbndfTrcPly* ply = first->linSP->plySP;
+    ply->rgtA[2].shapetyp = 5;
+    ply->lftA[5].shapetyp = 5;
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    int st = 99;
+    BmFailNth(nth);
+    {
+      const NSbndfCtx ctx{page_, nullptr, nullptr};
+      NSbndCrRDlDmy(&ctx, &list_, &st);
+    }
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    int made = 0;
+    for (NSbndfCrDND* nd : Nodes()) {
+      if (nd == first) continue;
+      NSbndfTrcPly* p = nd->linSP->plySP;
+      BmFreeArea(p->rgtA);
+      BmFreeArea(p->lftA);
+      BmFreeArea(p);
+      ++made;
+    }
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas);
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(made, 2);  // runs 3 4 and 6 7 follow the first line's 0 1
+      break;
+    }
+    EXPECT_EQ(st, -1);
+    ASSERT_LT(nth, 100);
+    TearDown();
+    SetUp();
+  }
+}
 
 // Trimming by distance on points at x = 0 .. 5 (y 0, z 3), from a point at
 // height 0: mode 2 measures in the plane, mode 0 in space.
@@ -639,7 +679,7 @@ TEST(RidgeTrim, TrimsByDistance) {
 // the directions point out of the line at both ends, the point numbers are
 // the line's first and last; an untraced point repeats its start at its end.
 TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
-  NSbndCrDPageUse use(page_);
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
   NSbndfCrDLst dat{};
   int st = 99;
   for (std::uint8_t side : {2, 0}) {
@@ -649,7 +689,7 @@ TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
     lin->num = 3;
     lin->pntA = pnos;
     lin->plySP->rgtA[1].shapetyp = 5;
-    NSbndCrDMkLD1(&dat, lin, &st);
+    NSbndCrDMkLD1(&ctx, &dat, lin, &st);
     ASSERT_EQ(st, 0);
     const auto* d = static_cast<NSbndfCrDLinDat*>(dat.last);
     EXPECT_EQ(d->linSP, lin);
@@ -686,7 +726,7 @@ TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
   p2.tpntA[2] = -1.0;
   p1.figId = 11;
   p2.figId = 12;
-  NSbndCrDMkLD3(&dat, 42, &p1, &p2, &st);
+  NSbndCrDMkLD3(&ctx, &dat, 42, &p1, &p2, &st);
   ASSERT_EQ(st, 0);
   const auto* pt = static_cast<NSbndfCrDLinDat*>(dat.last);
   EXPECT_EQ(pt->linSP, nullptr);
@@ -698,7 +738,7 @@ TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
   EXPECT_EQ(pt->st.dir[0] + pt->st.dir[1] + pt->st.dir[2], 0.0);
 
   NSbndfCrDLst nd{};
-  NSbndCrDDtoND(&dat, &nd, &st);
+  NSbndCrDDtoND(&ctx, &dat, &nd, &st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(dat.num, 0);
   ASSERT_EQ(nd.num, 2);
@@ -710,9 +750,9 @@ TEST_F(RidgeJoinTest, LineDataAndTheirMoveToTheNdList) {
   NSbndCrDFrNDt(&nd);
   EXPECT_EQ(nd.num, 0);
   EXPECT_EQ(nd.first, nullptr);
-  NSbndCrDMkLD1(nullptr, lines_[0], &st);
+  NSbndCrDMkLD1(&ctx, nullptr, lines_[0], &st);
   EXPECT_EQ(st, -1);
-  NSbndCrDMkLD2(&nd, nullptr, &st);
+  NSbndCrDMkLD2(&ctx, &nd, nullptr, &st);
   EXPECT_EQ(st, -1);
 }
 
@@ -742,25 +782,25 @@ TEST_F(RidgeJoinTest, BranchBlocksAndTheirPoints) {
   b[2].sideA[2] = {2, bottom2};
   NSbndfKukaku* blkA[3] = {&b[0], &b[1], &b[2]};
   NSbndfKukInf kuk{3, blkA};
-  NSbndCrDPageUse use(page_);
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
   int n = -1, st = 99;
   int* pnts = nullptr;
-  NSbndCrDGtBP1(&tbl, &kuk, &n, &pnts, &st);
+  NSbndCrDGtBP1(&ctx, &tbl, &kuk, &n, &pnts, &st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(std::vector<int>(pnts, pnts + n), (std::vector<int>{no[0], no[4], no[3], no[1], no[0]}));
   int* done = nullptr;
   int* blk = nullptr;
-  NSbndCrDGtNTB(&tbl, &kuk, &n, &done, &blk, &st);
+  NSbndCrDGtNTB(&ctx, &tbl, &kuk, &n, &done, &blk, &st);
   ASSERT_EQ(st, 0);
   ASSERT_EQ(n, 2);
   EXPECT_EQ(std::vector<int>(blk, blk + n), (std::vector<int>{0, 2}));
   EXPECT_EQ(done[0] + done[1], 0);
   b[0].branflg = b[2].branflg = 0;
-  NSbndCrDGtBP1(&tbl, &kuk, &n, &pnts, &st);
+  NSbndCrDGtBP1(&ctx, &tbl, &kuk, &n, &pnts, &st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(pnts, nullptr);
-  NSbndCrDGtNTB(&tbl, &kuk, &n, &done, &blk, &st);
+  NSbndCrDGtNTB(&ctx, &tbl, &kuk, &n, &done, &blk, &st);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(blk, nullptr);
 }

@@ -83,9 +83,8 @@ class RidgeLinesTest : public ::testing::Test {
     prm_ = *NSbndSlvPrm();
     prm_.condist = 2.5 * pitch;
     prm_.dirscale = 0.7;
-    NSbndSlvPrmUse use(&prm_);
     NSscnfScnSet* sets[2] = {&scene_.sets[0], &scene_.sets[1]};
-    return NSbndCreBPly(sets, &out_);
+    return NSbndCreBPly(sets, &out_, &prm_);
   }
   // Every ridge point within the limit of some segment; the points of each
   // continuous line.

@@ -81,9 +81,9 @@ class RidgeTrimTest : public ::testing::Test {
     return lines_.back().get();
   }
   int Trim() {
-    NSbndCrDGridUse use(&grid_);
+    const NSbndfCtx ctx{nullptr, &grid_, nullptr};
     int st = 99;
-    NSbndCrRTrimL(&cal_, &tool_, &list_, &st);
+    NSbndCrRTrimL(&ctx, &cal_, &tool_, &list_, &st);
     return st;
   }
 
@@ -239,10 +239,14 @@ TEST_F(RidgeTrimTest, EdgeListCutsInsteadOfTheDistance) {
 
 TEST_F(RidgeTrimTest, MissingGridOrListFails) {
   int st = 99;
-  NSbndCrRTrimL(&cal_, &tool_, &list_, &st);
+  const NSbndfCtx noGrid{nullptr, nullptr, nullptr};
+  NSbndCrRTrimL(&noGrid, &cal_, &tool_, &list_, &st);
   EXPECT_EQ(st, -1);
-  NSbndCrDGridUse use(&grid_);
-  NSbndCrRTrimL(&cal_, &tool_, nullptr, &st);
+  st = 99;
+  NSbndCrRTrimL(nullptr, &cal_, &tool_, &list_, &st);
+  EXPECT_EQ(st, -1);
+  const NSbndfCtx ctx{nullptr, &grid_, nullptr};
+  NSbndCrRTrimL(&ctx, &cal_, &tool_, nullptr, &st);
   EXPECT_EQ(st, -1);
 }
 

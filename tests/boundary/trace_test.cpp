@@ -148,12 +148,12 @@ class TraceTest : public BndPageTest {
   }
   // Block table and trace; the result of the trace.
   int Run() {
-    NSbndSlvPrmUse use(&prm_);
     EXPECT_EQ(NSbndCrTIntBk(page_, &ctpn_, &grid_), 0);
     const int st = NSbndCrTBHdr(page_, grid_, &sets_[0], &sets_[1], &tbl_, &kuk_);
     EXPECT_EQ(st, 0);
     if (st != 0) return st;
-    return NSbndCrTTrcMn(page_, &sets_[0], &sets_[1], tbl_, kuk_, &tol_, 2 * kRad, &trc_, &untr_);
+    const NSbndfCtx ctx{page_, grid_, &prm_};
+    return NSbndCrTTrcMn(&ctx, &sets_[0], &sets_[1], tbl_, kuk_, &tol_, 2 * kRad, &trc_, &untr_);
   }
   const Ref& RefOf(int pntno) const {
     NSbndfHekPnt* h = nullptr;
@@ -352,7 +352,7 @@ TEST_F(TraceTest, ShareOfPointsDecidesTheSide) {
 TEST_F(TraceTest, ShortLinesAndSmallToolsLeaveTheSideUndecided) {
   Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
   Run();
-  NSbndSlvPrmUse use(&prm_);
+  const NSbndfCtx ctx{page_, grid_, &prm_};
   std::int32_t two[2] = {trc_->first->pntA[0], trc_->first->pntA[1]};
   struct Case {
     const char* name;
@@ -363,7 +363,7 @@ TEST_F(TraceTest, ShortLinesAndSmallToolsLeaveTheSideUndecided) {
     l.cap = l.num = 2;
     l.pntA = two;
     NSbndfTrcDat own{1, &l, &l};
-    EXPECT_EQ(NSbndCrTBndLn(page_, &sets_[0], &sets_[1], tbl_, &tol_, c.diameter, 0, &l), 0);
+    EXPECT_EQ(NSbndCrTBndLn(&ctx, &sets_[0], &sets_[1], tbl_, &tol_, c.diameter, 0, &l), 0);
     ASSERT_NE(l.plySP, nullptr);
     EXPECT_EQ(l.plySP->sidFlg, 0) << c.name;
     EXPECT_EQ(l.plySP->numPnt, 2);
@@ -385,13 +385,13 @@ TEST_F(TraceTest, CandidatesNeverStartALine) {
     EXPECT_GT(untr_->hiA[i].tpntA[2], untr_->loA[i].tpntA[2]);
     EXPECT_EQ(untr_->hiA[i].cpntA[1], untr_->loA[i].cpntA[1]);
   }
-  NSbndSlvPrmUse use(&prm_);
+  const NSbndfCtx ctx{page_, grid_, &prm_};
   std::int32_t pts[3] = {0, 1, 2};
   NSbndfTrcLin l{};
   l.cap = l.num = 3;
   l.pntA = pts;
   NSbndfTrcDat own{1, &l, &l};
-  EXPECT_EQ(NSbndCrTBndLn(page_, &sets_[0], &sets_[1], tbl_, &tol_, 1.0, 0, &l), 1);
+  EXPECT_EQ(NSbndCrTBndLn(&ctx, &sets_[0], &sets_[1], tbl_, &tol_, 1.0, 0, &l), 1);
   NSbndCrTFreLn(&own);
 }
 
@@ -600,10 +600,7 @@ TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
   NSkvnxPrmSet.tarShpSP = &tar;
   Build({Ridge{{{4.3, -0.5}, {4.3, 10.5}}}}, 11);
   korvan_test::BmHeld before = korvan_test::BmHeldNow();
-  {
-    NSbndSlvPrmUse use(&prm_);
-    ASSERT_EQ(NSbndCreBPly(sets, &out), 0);
-  }
+  ASSERT_EQ(NSbndCreBPly(sets, &out, &prm_), 0);
   ASSERT_NE(out, nullptr);
   ASSERT_EQ(out->numCon, 1);
   const NSbndfTrcPly* ply = out->conA[0].nodSP->plySP;
@@ -616,11 +613,10 @@ TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
   EXPECT_EQ(after.vpages, before.vpages);
   // Every request for memory failing in turn: a failure status, and what
   // was taken is given back.
-  NSbndSlvPrmUse use(&prm_);
   for (std::int64_t nth = 1;; ++nth) {
     testing::internal::CaptureStdout();
     BmFailNth(nth);
-    const int st = NSbndCreBPly(sets, &out);
+    const int st = NSbndCreBPly(sets, &out, &prm_);
     const bool fired = BmFailFired();
     BmFailNth(0);
     testing::internal::GetCapturedStdout();
@@ -641,22 +637,22 @@ TEST_F(TraceTest, DriverFreesItsWorkOnEveryWayOut) {
   cal_.mdlTolSP = nullptr;
 }
 
-TEST_F(TraceTest, CaseRecordIsPutBackOnEveryWayOut) {
-  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.7);
-  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->condist, 0.0);
-  NSkvnfBndSlvPrm inner = prm_;
-  inner.dirscale = 0.9;
-  {
-    NSbndSlvPrmUse outer(&prm_);
-    EXPECT_EQ(NSbndSlvPrm(), &prm_);
-    {
-      NSbndSlvPrmUse in(&inner);
-      EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.9);
-    }
-    EXPECT_EQ(NSbndSlvPrm(), &prm_);
+// A stage reads the settings of its own context; a context without them,
+// or none, reads the start values, whatever another stage was given.
+TEST_F(TraceTest, SettingsComeFromTheStageContext) {
+  NSkvnfBndSlvPrm other = prm_;
+  other.dirscale = 0.9;
+  const NSbndfCtx mine{page_, nullptr, &prm_};
+  const NSbndfCtx theirs{page_, nullptr, &other};
+  const NSbndfCtx bare{page_, nullptr, nullptr};
+  EXPECT_EQ(NSbndSlvPrm(&mine), &prm_);
+  EXPECT_DOUBLE_EQ(NSbndSlvPrm(&theirs)->dirscale, 0.9);
+  EXPECT_EQ(NSbndSlvPrm(&mine), &prm_);
+  for (const NSbndfCtx* c : {&bare, static_cast<const NSbndfCtx*>(nullptr)}) {
+    EXPECT_NE(NSbndSlvPrm(c), &prm_);
+    EXPECT_DOUBLE_EQ(NSbndSlvPrm(c)->dirscale, 0.7);
+    EXPECT_DOUBLE_EQ(NSbndSlvPrm(c)->condist, 0.0);
   }
-  EXPECT_NE(NSbndSlvPrm(), &prm_);
-  EXPECT_DOUBLE_EQ(NSbndSlvPrm()->dirscale, 0.7);
 }
 
 // A block table made by hand: blocks at given numbers (row by row), their
@@ -847,7 +843,8 @@ TEST_F(BoardTest, ABlockWithoutExitGivesItsPointsNearestFirst) {
     Side(b, 3, t);
     NSbndfTrcLin line{};
     int state = -1, nb = -1, np = -1, npos = -1;
-    EXPECT_EQ(NSbndCrTTrcPn(page_, No(1, 1), e, 1, dir, nullptr, &state, &nb, &np, &npos, &tbl_,
+    const NSbndfCtx ctx{page_, nullptr, nullptr};
+    EXPECT_EQ(NSbndCrTTrcPn(&ctx, No(1, 1), e, 1, dir, nullptr, &state, &nb, &np, &npos, &tbl_,
                             &kuk_, &set_, &set_, &line),
               2);
     std::vector<int> want = {t, r, lo};  // distances^2 0.5, 1.0, 1.06
@@ -879,7 +876,8 @@ TEST_F(BoardTest, ALineReachingABranchFirstStartsThere) {
   EXPECT_EQ(pnt, a);
   NSbndfTrcLin* line = nullptr;
   int closed = -1;
-  ASSERT_EQ(NSbndCrTTrcLn(page_, blk, pnt, pos, strflg, nullptr, &tbl_, &kuk_, &set_, &set_, &line,
+  const NSbndfCtx ctx{page_, nullptr, nullptr};
+  ASSERT_EQ(NSbndCrTTrcLn(&ctx, blk, pnt, pos, strflg, nullptr, &tbl_, &kuk_, &set_, &set_, &line,
                           &closed),
             0);
   EXPECT_EQ(std::vector<int>(line->pntA, line->pntA + line->num), (std::vector<int>{b, a, pd}));

@@ -145,6 +145,38 @@ TEST_F(InOut, BucketedJudgementAgreesWithWindingNumber) {
   }
 }
 
+// An index that cannot get its buckets says so and still answers, by the
+// walk over every edge; what it took goes back with it.
+TEST_F(InOut, IndexWithoutMemoryStillAnswers) {
+  const Poly square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<double> t = Triples(square);
+  const auto* pts = reinterpret_cast<const double(*)[3]>(t.data());
+  struct Probe {
+    const char* name;
+    P2 p;
+    int want;
+  };
+  const Probe probes[] = {{"inside", {5, 5}, 1}, {"outside", {15, 5}, 0}, {"on an edge", {10, 5}, 2}};
+  for (std::int64_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    NSscnfJdgIdx idx;
+    BmFailNth(nth);
+    const int st = idx.Make(4, pts, 1e-6);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    EXPECT_EQ(idx.plain, fired);
+    EXPECT_EQ(st, fired ? -1 : 0);
+    for (const Probe& q : probes) {
+      const double pnt[3] = {q.p[0], q.p[1], 0.0};
+      int io = -5;
+      ASSERT_EQ(idx.InOut(pnt, &io), 0) << q.name;
+      EXPECT_EQ(io, q.want) << q.name;
+    }
+    if (!fired) break;
+    ASSERT_LT(nth, 10);
+  }
+}
+
 struct RayCase {
   const char* name;
   Poly poly;
