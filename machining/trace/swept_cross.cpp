@@ -280,6 +280,195 @@ void cylBisect(const Cyl& cy, const double* S, const double* u, double l, bool s
   ansAdd(a, p, 0.5 * (lo + hi) / l);
 }
 
+// The segment S-E seen from a cylinder: what the cases of NSkvnXptCylln share.
+struct CylSeg {
+  const Cyl* cy = nullptr;
+  const double* S = nullptr;
+  const double* E = nullptr;
+  V3 u = {};
+  double l = 0.0;
+  double c = 0.0;  // cos of the angle between the segment and the axis
+  double cosS = 0.0, as = 0.0, rS = 0.0;  // frame of S
+  double cosE = 0.0, ae = 0.0, rE = 0.0;  // frame of E
+  double lsb = 0.0, prodes = 0.0, prodee = 0.0;  // S and E seen from the end disc
+  int sp = 0, ep = 0;                     // classes of S and E
+  V3 n = {};   // unit normal of the segment and the axis
+  V3 sa = {};  // S - A
+  int nEarly = 0;  // ends already in the answer and the first of them
+  V3 early = {};
+};
+
+// A segment across the axis: its crossings with the side surface lie at
+// +-k about the foot F of the axis start.
+void cylAcross(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *E = g.E, *u = g.u;
+  const double l = g.l, L = cy.L, R = cy.R, tol = cy.tol, as = g.as;
+  const int sp = g.sp, ep = g.ep;
+  V3 as_;
+  sub(cy.A, S, as_);
+  const double t0 = zqDot3(as_, u);
+  V3 F;
+  along(S, t0, u, F);
+  const double h = std::fabs(zqDot3(g.sa, g.n));
+  const double k = std::sqrt(std::fabs(R * R - h * h));
+  V3 Xm, Xp;
+  along(F, -k, u, Xm);
+  along(F, k, u, Xp);
+  auto addX = [&](const double* X) { ansAdd(&ans, X, distOrZero(X, S) / l); };
+  auto bothOut = [&] {
+    ansClear(&ans, 0);
+    if (h > R + tol) return;
+    if (h >= R - tol) {
+      V3 fs, ufs;
+      sub(F, S, fs);
+      unit(fs, ufs);
+      if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
+      return;
+    }
+    V3 xs, uxs;
+    sub(Xm, S, xs);
+    unit(xs, uxs);
+    if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
+  };
+  if (as < -tol || as > L + tol) {
+    ansClear(&ans, 0);
+  } else if (tol < as && as < L - tol) {
+    if (sp == kIn && ep == kOut) {
+      ansClear(&ans, 2), addX(Xp);
+    } else if (sp == kOn && ep == kOut) {
+      ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
+      if (ans.status == 2) addX(Xp);
+    } else if (sp == kOut && ep == kIn) {
+      ansClear(&ans, 2), addX(Xm);
+    } else if (sp == kOut && ep == kOn) {
+      ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
+      if (ans.status == 2) addX(Xm);
+      ansAdd(&ans, E, 1.0);
+    } else if (sp == kOut && ep == kOut) {
+      bothOut();
+    }
+  } else {
+    auto disc = [&](double r) { return r < R - tol ? kIn : (r <= R + tol ? kOn : kOut); };
+    const int ds = disc(g.rS), de = disc(g.rE);
+    if (ds == kIn && de == kOut) {
+      ansClear(&ans, 2), ansAdd(&ans, S, 0.0), addX(Xp);
+    } else if (ds == kOn && de == kOut) {
+      ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
+      if (ans.status == 2) addX(Xp);
+    } else if (ds == kOut && de == kIn) {
+      ansClear(&ans, 2), addX(Xm), ansAdd(&ans, E, 1.0);
+    } else if (ds == kOut && de == kOn) {
+      ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
+      if (ans.status == 2) addX(Xm);
+      ansAdd(&ans, E, 1.0);
+    } else if (ds == kOut && de == kOut) {
+      bothOut();
+    }
+  }
+}
+
+// A crossing of an oblique segment with the cylinder's surface.
+struct CylCand {
+  double pnt[3];
+  double par;
+};
+
+// The crossings of an oblique segment strictly inside it, dn off the axis:
+// with the side surface, the start disc and the end disc, leaving out those
+// that repeat an end already in the answer. Their number.
+int cylObliqueCands(const CylSeg& g, double dn, CylCand cand[4]) {
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *u = g.u, *n = g.n, *A = cy.A, *w = cy.w;
+  const double l = g.l, L = cy.L, R = cy.R, tol = cy.tol, c = g.c;
+  int nc = 0;
+  auto take = [&](const double* X, double t) {
+    if (kvnXCLSub00(X, g.nEarly, g.early, tol) != 0) return;
+    for (int k = 0; k < 3; ++k) cand[nc].pnt[k] = X[k];
+    cand[nc++].par = t;
+  };
+  {
+    const double th = std::acos(c);
+    const double sn = std::sin(th);
+    V3 Q;
+    along(S, -dn, n, Q);
+    // Q + s u meets A + t w: t from the nearest points of the two lines.
+    V3 qa;
+    sub(Q, A, qa);
+    const double dd = zqDot3(u, qa), ff = zqDot3(w, qa);
+    const double tg = (ff - c * dd) / (1.0 - c * c);
+    V3 G;
+    along(A, tg, w, G);
+    const double k = std::sqrt(std::fabs(R * R - dn * dn));
+    for (int sgn = -1; sgn <= 1; sgn += 2) {
+      V3 X;
+      for (int m = 0; m < 3; ++m) X[m] = G[m] + dn * n[m] + sgn * (k / sn) * u[m];
+      const double ax = tg + sgn * k * c / sn;
+      V3 xs;
+      sub(X, S, xs);
+      const double s = zqDot3(xs, u);
+      if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, distOrZero(X, S) / l);
+    }
+  }
+  if (g.cosS * g.cosE <= 0.0) {
+    const double s = std::fabs(g.as) / std::fabs(c);
+    V3 X;
+    along(S, s, u, X);
+    if (distOrZero(X, A) <= R) take(X, s / l);
+  }
+  if (g.prodes * g.prodee <= 0.0) {
+    const double s = std::fabs(g.prodes) * g.lsb / std::fabs(c);
+    V3 X;
+    along(S, s, u, X);
+    if (distOrZero(X, cy.B) < R) take(X, s / l);
+  }
+  return nc;
+}
+
+// A segment oblique to the axis: the answer from the classes of its ends
+// and its crossings.
+void cylOblique(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const double *S = g.S, *E = g.E;
+  const int sp = g.sp, ep = g.ep;
+  const double dn = zqDot3(g.sa, g.n);
+  if (std::fabs(dn) > g.cy->R) {
+    ansClear(&ans, 0);
+    if (sp == kOn) {
+      ansAdd(&ans, S, 0.0), ans.status = 3;
+    } else if (ep == kOn) {
+      ansAdd(&ans, E, 1.0), ans.status = 3;
+    }
+    return;
+  }
+  CylCand cand[4];
+  const int nc = cylObliqueCands(g, dn, cand);
+  int lo = -1, hi = -1;
+  for (int i = 0; i < nc; ++i) {
+    if (lo < 0 || cand[i].par < cand[lo].par) lo = i;
+    if (hi < 0 || cand[i].par > cand[hi].par) hi = i;
+  }
+  if ((sp == kIn && ep == kOut) || (sp == kOut && ep == kIn)) {
+    ansClear(&ans, 2);
+    if (nc > 0) {
+      ansAdd(&ans, cand[0].pnt, cand[0].par);
+    } else {
+      cylBisect(*g.cy, S, g.u, g.l, sp == kIn, &ans);
+    }
+  } else if (sp == kOut && ep == kOn) {
+    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, E, 1.0);
+    if (nc > 0) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
+  } else if (sp == kOn && ep == kOut) {
+    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, S, 0.0);
+    if (nc > 0) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
+  } else {
+    ansClear(&ans, nc == 0 ? 0 : (nc == 1 ? 3 : 2));
+    if (nc >= 1) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
+    if (nc >= 2) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
+  }
+}
+
 }  // namespace
 
 int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
@@ -296,27 +485,32 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   V3 ab;
   sub(cylEptS, cylSptS, ab);
   cy.L = unit(ab, cy.w);
-  V3 d, u;
+  CylSeg g;
+  g.cy = &cy;
+  g.S = S;
+  g.E = E;
+  V3 d;
   sub(E, S, d);
-  const double l = unit(d, u);
+  g.l = unit(d, g.u);
+  const double* u = g.u;
+  const double l = g.l;
   const double L = cy.L, R = cylRad;
   if (L < tol || l < tol || R < tol || tol < 1.0e-6) return -1;
   const double* A = cylSptS;
   const double* B = cylEptS;
   const double* w = cy.w;
 
-  const double c = clamp1(zqDot3(u, w));
-  double cosS, as, rS, cosE, ae, rE;
-  cylFrame(cy, S, &cosS, &as, &rS);
-  cylFrame(cy, E, &cosE, &ae, &rE);
+  const double c = g.c = clamp1(zqDot3(u, w));
+  cylFrame(cy, S, &g.cosS, &g.as, &g.rS);
+  cylFrame(cy, E, &g.cosE, &g.ae, &g.rE);
   V3 sb, usb, eb, ueb;
   sub(S, B, sb);
-  const double lsb = unit(sb, usb);
-  const double prodes = zqDot3(usb, w);
+  g.lsb = unit(sb, usb);
+  g.prodes = zqDot3(usb, w);
   sub(E, B, eb);
   unit(eb, ueb);
-  const double prodee = zqDot3(ueb, w);
-  const int sp = cylClass(cy, as, rS), ep = cylClass(cy, ae, rE);
+  g.prodee = zqDot3(ueb, w);
+  const int sp = g.sp = cylClass(cy, g.as, g.rS), ep = g.ep = cylClass(cy, g.ae, g.rE);
 
   Answer ans;
   auto finish = [&]() {
@@ -348,15 +542,15 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   ans.status = 2;
   if (sp == kOn) ansAdd(&ans, S, 0.0);
   if (ep == kOn) ansAdd(&ans, E, 1.0);
-  const int nEarly = ans.num;
-  V3 early;
-  if (nEarly == 1) {
-    for (int k = 0; k < 3; ++k) early[k] = ans.pnt[0][k];
+  g.nEarly = ans.num;
+  if (g.nEarly == 1) {
+    for (int k = 0; k < 3; ++k) g.early[k] = ans.pnt[0][k];
   }
 
   if (std::fabs(c) > 0.99999999) {  // parallel to the axis
-    double dd = rS;
-    if (std::fabs(cosS) > 0.99) {
+    const double as = g.as, ae = g.ae;
+    double dd = g.rS;
+    if (std::fabs(g.cosS) > 0.99) {
       V3 q, qa;
       along(S, c > 0.0 ? -as : as, u, q);
       sub(A, q, qa);
@@ -372,154 +566,13 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     return finish();
   }
 
-  V3 n, uxw = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-  unit(uxw, n);
-  V3 sa;
-  sub(S, A, sa);
-
+  V3 uxw = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  unit(uxw, g.n);
+  sub(S, A, g.sa);
   if (std::fabs(c) < 1.0e-8) {  // across the axis
-    V3 as_;
-    sub(A, S, as_);
-    const double t0 = zqDot3(as_, u);
-    V3 F;
-    along(S, t0, u, F);
-    const double h = std::fabs(zqDot3(sa, n));
-    const double k = std::sqrt(std::fabs(R * R - h * h));
-    V3 Xm, Xp;
-    along(F, -k, u, Xm);
-    along(F, k, u, Xp);
-    auto addX = [&](const double* X) { ansAdd(&ans, X, distOrZero(X, S) / l); };
-    auto bothOut = [&] {
-      ansClear(&ans, 0);
-      if (h > R + tol) return;
-      if (h >= R - tol) {
-        V3 fs, ufs;
-        sub(F, S, fs);
-        unit(fs, ufs);
-        if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
-        return;
-      }
-      V3 xs, uxs;
-      sub(Xm, S, xs);
-      unit(xs, uxs);
-      if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
-    };
-    if (as < -tol || as > L + tol) {
-      ansClear(&ans, 0);
-    } else if (tol < as && as < L - tol) {
-      if (sp == kIn && ep == kOut) {
-        ansClear(&ans, 2), addX(Xp);
-      } else if (sp == kOn && ep == kOut) {
-        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
-        if (ans.status == 2) addX(Xp);
-      } else if (sp == kOut && ep == kIn) {
-        ansClear(&ans, 2), addX(Xm);
-      } else if (sp == kOut && ep == kOn) {
-        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
-        if (ans.status == 2) addX(Xm);
-        ansAdd(&ans, E, 1.0);
-      } else if (sp == kOut && ep == kOut) {
-        bothOut();
-      }
-    } else {
-      auto disc = [&](double r) { return r < R - tol ? kIn : (r <= R + tol ? kOn : kOut); };
-      const int ds = disc(rS), de = disc(rE);
-      if (ds == kIn && de == kOut) {
-        ansClear(&ans, 2), ansAdd(&ans, S, 0.0), addX(Xp);
-      } else if (ds == kOn && de == kOut) {
-        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
-        if (ans.status == 2) addX(Xp);
-      } else if (ds == kOut && de == kIn) {
-        ansClear(&ans, 2), addX(Xm), ansAdd(&ans, E, 1.0);
-      } else if (ds == kOut && de == kOn) {
-        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
-        if (ans.status == 2) addX(Xm);
-        ansAdd(&ans, E, 1.0);
-      } else if (ds == kOut && de == kOut) {
-        bothOut();
-      }
-    }
-    return finish();
-  }
-
-  // Oblique to the axis.
-  const double dn = zqDot3(sa, n);
-  if (std::fabs(dn) > R) {
-    ansClear(&ans, 0);
-    if (sp == kOn) {
-      ansAdd(&ans, S, 0.0), ans.status = 3;
-    } else if (ep == kOn) {
-      ansAdd(&ans, E, 1.0), ans.status = 3;
-    }
-    return finish();
-  }
-  struct Cand {
-    double pnt[3];
-    double par;
-  } cand[4];
-  int nc = 0;
-  auto take = [&](const double* X, double t) {
-    if (kvnXCLSub00(X, nEarly, early, tol) != 0) return;
-    for (int k = 0; k < 3; ++k) cand[nc].pnt[k] = X[k];
-    cand[nc++].par = t;
-  };
-  {
-    const double th = std::acos(c);
-    const double sn = std::sin(th);
-    V3 Q;
-    along(S, -dn, n, Q);
-    // Q + s u meets A + t w: t from the nearest points of the two lines.
-    V3 qa;
-    sub(Q, A, qa);
-    const double dd = zqDot3(u, qa), ff = zqDot3(w, qa);
-    const double tg = (ff - c * dd) / (1.0 - c * c);
-    V3 G;
-    along(A, tg, w, G);
-    const double k = std::sqrt(std::fabs(R * R - dn * dn));
-    for (int sgn = -1; sgn <= 1; sgn += 2) {
-      V3 X;
-      for (int m = 0; m < 3; ++m) X[m] = G[m] + dn * n[m] + sgn * (k / sn) * u[m];
-      const double ax = tg + sgn * k * c / sn;
-      V3 xs;
-      sub(X, S, xs);
-      const double s = zqDot3(xs, u);
-      if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, distOrZero(X, S) / l);
-    }
-  }
-  if (cosS * cosE <= 0.0) {
-    const double s = std::fabs(as) / std::fabs(c);
-    V3 X;
-    along(S, s, u, X);
-    if (distOrZero(X, A) <= R) take(X, s / l);
-  }
-  if (prodes * prodee <= 0.0) {
-    const double s = std::fabs(prodes) * lsb / std::fabs(c);
-    V3 X;
-    along(S, s, u, X);
-    if (distOrZero(X, B) < R) take(X, s / l);
-  }
-  int lo = -1, hi = -1;
-  for (int i = 0; i < nc; ++i) {
-    if (lo < 0 || cand[i].par < cand[lo].par) lo = i;
-    if (hi < 0 || cand[i].par > cand[hi].par) hi = i;
-  }
-  if ((sp == kIn && ep == kOut) || (sp == kOut && ep == kIn)) {
-    ansClear(&ans, 2);
-    if (nc > 0) {
-      ansAdd(&ans, cand[0].pnt, cand[0].par);
-    } else {
-      cylBisect(cy, S, u, l, sp == kIn, &ans);
-    }
-  } else if (sp == kOut && ep == kOn) {
-    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, E, 1.0);
-    if (nc > 0) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
-  } else if (sp == kOn && ep == kOut) {
-    ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, S, 0.0);
-    if (nc > 0) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
+    cylAcross(g, &ans);
   } else {
-    ansClear(&ans, nc == 0 ? 0 : (nc == 1 ? 3 : 2));
-    if (nc >= 1) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
-    if (nc >= 2) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
+    cylOblique(g, &ans);
   }
   return finish();
 }
