@@ -563,6 +563,28 @@ int InsertChangePoint(const InsCtx& c, const NSkvnfHekPnt& h, const Choice& best
   return 0;
 }
 
+// The change points to put in: the moved range ends of the boundary lines
+// (opMode 0) or of the uncut region (1). 0, -4 or -5.
+int ChangePoints(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, const NSkvnfCLData* t,
+                 int* hekNumP, NSkvnfHekPnt** hekP) {
+  if (opMode == 0) {
+    const int st = NSkvnSrhHekPT(bnd, hekNumP, hekP);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on NSkvnSrhHekPT(%d)\n", kInsMe, -4, st);
+      return -4;
+    }
+    return 0;
+  }
+  const int st = kvnIB1Sub03(t->numclp, ucr, hekNumP, hekP);
+  if (st != 0) {
+    std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -5, "kvnIB1Sub03", st);
+    if (*hekP != nullptr) BmFreeArea(*hekP);
+    *hekP = nullptr;
+    return -5;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
@@ -585,20 +607,7 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 
   int hekNum = 0;
   NSkvnfHekPnt* hek = nullptr;
-  if (opMode == 0) {
-    const int st = NSkvnSrhHekPT(bnd, &hekNum, &hek);
-    if (st != 0) {
-      std::printf("\n[%s ERROR(%d)] on NSkvnSrhHekPT(%d)\n", me, -4, st);
-      return -4;
-    }
-  } else {
-    const int st = kvnIB1Sub03(t->numclp, ucr, &hekNum, &hek);
-    if (st != 0) {
-      std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -5, "kvnIB1Sub03", st);
-      if (hek != nullptr) BmFreeArea(hek);
-      return -5;
-    }
-  }
+  if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
   auto fail = [&](int st) {
     if (hek != nullptr) BmFreeArea(hek);
     return st;

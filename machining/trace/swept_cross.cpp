@@ -469,6 +469,51 @@ void cylOblique(const CylSeg& g, Answer* a) {
   }
 }
 
+// The answers the classes of the two ends settle: both inside, one inside
+// and one on the surface, both on it (inside between them or not). False
+// when the ends leave it open.
+bool cylByEnds(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const double *S = g.S, *E = g.E;
+  const int sp = g.sp, ep = g.ep;
+  if (sp == kIn && ep == kIn) return ans.status = 1, true;
+  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, true;
+  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, true;
+  if (sp == kOn && ep == kOn) {
+    ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0);
+    V3 mid;
+    for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (S[k] + E[k]);
+    double cm, am, rm;
+    cylFrame(*g.cy, mid, &cm, &am, &rm);
+    const double tol = g.cy->tol;
+    ans.status = (rm < g.cy->R - tol && tol < am && am < g.cy->L) ? 4 : 2;
+    return true;
+  }
+  return false;
+}
+
+// A segment parallel to the axis: the rules of cylParallel from the disc
+// the segment leaves behind, at the segment's distance dd from the axis.
+void cylAlong(const CylSeg& g, Answer* a) {
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *u = g.u;
+  const double c = g.c, as = g.as, ae = g.ae, L = cy.L, R = cy.R, tol = cy.tol, l = g.l;
+  double dd = g.rS;
+  if (std::fabs(g.cosS) > 0.99) {
+    V3 q, qa;
+    along(S, c > 0.0 ? -as : as, u, q);
+    sub(cy.A, q, qa);
+    dd = zqLen3(qa);
+  }
+  if (c > 0.0) {
+    cylParallel(dd, as, ae, L, R, tol, l, a, S, u);
+  } else {
+    // Measured from the end disc the axial coordinate grows along the
+    // segment: the same rules with the two discs exchanged.
+    cylParallel(dd, L - as, L - ae, L, R, tol, l, a, S, u);
+  }
+}
+
 }  // namespace
 
 int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
@@ -526,19 +571,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     return ans.status;
   };
 
-  // Answers by the classes of the two ends.
-  if (sp == kIn && ep == kIn) return ans.status = 1, finish();
-  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, finish();
-  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, finish();
-  if (sp == kOn && ep == kOn) {
-    ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0);
-    V3 mid;
-    for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (S[k] + E[k]);
-    double cm, am, rm;
-    cylFrame(cy, mid, &cm, &am, &rm);
-    ans.status = (rm < R - tol && tol < am && am < L) ? 4 : 2;
-    return finish();
-  }
+  if (cylByEnds(g, &ans)) return finish();
   ans.status = 2;
   if (sp == kOn) ansAdd(&ans, S, 0.0);
   if (ep == kOn) ansAdd(&ans, E, 1.0);
@@ -548,21 +581,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
   }
 
   if (std::fabs(c) > 0.99999999) {  // parallel to the axis
-    const double as = g.as, ae = g.ae;
-    double dd = g.rS;
-    if (std::fabs(g.cosS) > 0.99) {
-      V3 q, qa;
-      along(S, c > 0.0 ? -as : as, u, q);
-      sub(A, q, qa);
-      dd = zqLen3(qa);
-    }
-    if (c > 0.0) {
-      cylParallel(dd, as, ae, L, R, tol, l, &ans, S, u);
-    } else {
-      // Measured from the end disc the axial coordinate grows along the
-      // segment: the same rules with the two discs exchanged.
-      cylParallel(dd, L - as, L - ae, L, R, tol, l, &ans, S, u);
-    }
+    cylAlong(g, &ans);
     return finish();
   }
 
