@@ -52,19 +52,12 @@ int kvnCBPSub00(NSkvnfBndSlvPrm* prm) {
   return 0;
 }
 
-int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
-  const bool snap = BdgCallerSnaps();
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  auto end = [](int st) { return st; };
-  const double t = NSkvnxPrmSet.calCndSP->tol;
-  int numLin = 0;
-  for (int c = 0; c < rid->numCon; ++c) numLin += rid->conA[c].numNod;
-  if (snap) BdgSnpLinF("%s numLin=%d", kMe, numLin);
-  const int mst = NSkvnMakBnd00(numLin, bndLineP);
-  if (mst != 0) return end(FailSt("NSkvnMakBnd00", -5, mst));
-  NSkvnfBndLine* bnd = *bndLineP;
+namespace {
 
-  // Conversion: thinned polylines of tool centres.
+// The ridge lines of rid as thinned polylines of tool centres in the lines
+// of bnd, from the first on; *filledP their number. 0 or the failed step's
+// status.
+int ConvertRidges(NSbndfRidLinMng* rid, double t, NSkvnfBndLine* bnd, int* filledP) {
   int filled = 0;
   for (int c = 0; c < rid->numCon; ++c) {
     NSbndfRidLinNod* nod = rid->conA[c].nodSP;
@@ -73,87 +66,85 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
       if (ply == nullptr || ply->numPnt < 2 || ply->rgtA == nullptr) continue;
       int n = ply->numPnt;
       const int tst = NSrmcPlyLMab2(t, &n, ply->rgtA);
-      if (tst != 0) return end(FailSt("NSrmcPlyLMab2", -5, tst));
+      if (tst != 0) return FailSt("NSrmcPlyLMab2", -5, tst);
       ply->numPnt = n;
       if (n == 2 && zqDist2(3, ply->rgtA[0].cpntA, ply->rgtA[1].cpntA) < t * t) continue;
-      if (filled >= bnd->numLin) return end(Fail("Array Size Check", -6));
+      if (filled >= bnd->numLin) return Fail("Array Size Check", -6);
       NSkvnfUnCutRng& u = bnd->linSP[filled];
       u.linDatSP = static_cast<NSkvnfPntsLin*>(BmCAllocArea(kUid, sizeof(NSkvnfPntsLin)));
-      if (u.linDatSP == nullptr) return end(Fail("Memory Alloc", -3));
+      if (u.linDatSP == nullptr) return Fail("Memory Alloc", -3);
       u.numLinDat = 1;
       u.linDatSP->numPnt = n;
       u.linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(kUid, n, 3 * sizeof(double)));
-      if (u.linDatSP->pntsSP == nullptr) return end(Fail("Memory Alloc", -4));
+      if (u.linDatSP->pntsSP == nullptr) return Fail("Memory Alloc", -4);
       for (int i = 0; i < n; ++i) {
         for (int x = 0; x < 3; ++x) u.linDatSP->pntsSP[i][x] = ply->rgtA[i].cpntA[x];
       }
       ++filled;
     }
   }
-  if (snap) {
-    BdgSnpLinF("%s Connect Bnd-Line : setPos=%d", kMe, filled);
-    for (int i = 0; i < filled; ++i) {
-      const NSkvnfPntsLin* pl = bnd->linSP[i].linDatSP;
-      BdgSnpLinF("%s (%3d) numPnt=%d", kMe, i, pl->numPnt);
-      for (int k = 0; k < pl->numPnt; ++k) {
-        BdgSnpLinF("%s       [%4d] %11.5lf,%11.5lf,%11.5lf", kMe, k, pl->pntsSP[k][0],
-                   pl->pntsSP[k][1], pl->pntsSP[k][2]);
+  *filledP = filled;
+  return 0;
+}
+
+// Lines whose ends meet within t joined into one, the later line taken
+// into the earlier and dropped from the list. 0 or -6.
+int JoinLines(bool snap, double t, NSkvnfBndLine* bnd, int* filledP) {
+  int filled = *filledP;
+  for (int i = 0; i < filled; ++i) {
+    for (int j = i + 1; j < filled;) {
+      NSkvnfPntsLin* a = bnd->linSP[i].linDatSP;
+      NSkvnfPntsLin* b = bnd->linSP[j].linDatSP;
+      if (a->numPnt < 1 || b->numPnt < 1) {
+        ++j;
+        continue;
       }
+      const double* aEnd[2] = {a->pntsSP[0], a->pntsSP[a->numPnt - 1]};
+      const double* bEnd[2] = {b->pntsSP[0], b->pntsSP[b->numPnt - 1]};
+      int ea = -1, eb = -1;
+      for (int x = 0; x < 2 && ea < 0; ++x) {
+        for (int y = 0; y < 2 && ea < 0; ++y) {
+          if (zqDist2(3, aEnd[x], bEnd[y]) < t * t) ea = x, eb = y;
+        }
+      }
+      if (ea < 0) {
+        ++j;
+        continue;
+      }
+      if (snap) {
+        BdgSnpLinF("%s Connect :%3d/%3d, numPnt=%4d/%4d, sted=%d/%d", kMe, i, j, a->numPnt,
+                   b->numPnt, ea, eb);
+      }
+      const int na = a->numPnt, nb = b->numPnt, nj = na + nb - 1;
+      auto* joined = static_cast<double(*)[3]>(BmAllocAry(kUid, nj, 3 * sizeof(double)));
+      if (joined == nullptr) return Fail("Memory Alloc", -6);
+      // Line i ending at the meeting point, then j without it.
+      for (int k = 0; k < na; ++k) {
+        const int src = ea == 1 ? k : na - 1 - k;
+        for (int x = 0; x < 3; ++x) joined[k][x] = a->pntsSP[src][x];
+      }
+      for (int k = 1; k < nb; ++k) {
+        const int src = eb == 0 ? k : nb - 1 - k;
+        for (int x = 0; x < 3; ++x) joined[na - 1 + k][x] = b->pntsSP[src][x];
+      }
+      BmFreeArea(a->pntsSP);
+      BmFreeArea(b->pntsSP);
+      a->pntsSP = joined;
+      a->numPnt = nj;
+      BmFreeArea(b);
+      for (int m = j; m + 1 < filled; ++m) bnd->linSP[m] = bnd->linSP[m + 1];
+      --filled;
+      std::memset(&bnd->linSP[filled], 0, sizeof(NSkvnfUnCutRng));
+      j = i + 1;  // line i may take further lines
     }
   }
+  *filledP = filled;
+  return 0;
+}
 
-  // Joining end to end (PITCH only).
-  if (slv->pitTyp == 1) {
-    for (int i = 0; i < filled; ++i) {
-      for (int j = i + 1; j < filled;) {
-        NSkvnfPntsLin* a = bnd->linSP[i].linDatSP;
-        NSkvnfPntsLin* b = bnd->linSP[j].linDatSP;
-        if (a->numPnt < 1 || b->numPnt < 1) {
-          ++j;
-          continue;
-        }
-        const double* aEnd[2] = {a->pntsSP[0], a->pntsSP[a->numPnt - 1]};
-        const double* bEnd[2] = {b->pntsSP[0], b->pntsSP[b->numPnt - 1]};
-        int ea = -1, eb = -1;
-        for (int x = 0; x < 2 && ea < 0; ++x) {
-          for (int y = 0; y < 2 && ea < 0; ++y) {
-            if (zqDist2(3, aEnd[x], bEnd[y]) < t * t) ea = x, eb = y;
-          }
-        }
-        if (ea < 0) {
-          ++j;
-          continue;
-        }
-        if (snap) {
-          BdgSnpLinF("%s Connect :%3d/%3d, numPnt=%4d/%4d, sted=%d/%d", kMe, i, j, a->numPnt,
-                     b->numPnt, ea, eb);
-        }
-        const int na = a->numPnt, nb = b->numPnt, nj = na + nb - 1;
-        auto* joined = static_cast<double(*)[3]>(BmAllocAry(kUid, nj, 3 * sizeof(double)));
-        if (joined == nullptr) return end(Fail("Memory Alloc", -6));
-        // Line i ending at the meeting point, then j without it.
-        for (int k = 0; k < na; ++k) {
-          const int src = ea == 1 ? k : na - 1 - k;
-          for (int x = 0; x < 3; ++x) joined[k][x] = a->pntsSP[src][x];
-        }
-        for (int k = 1; k < nb; ++k) {
-          const int src = eb == 0 ? k : nb - 1 - k;
-          for (int x = 0; x < 3; ++x) joined[na - 1 + k][x] = b->pntsSP[src][x];
-        }
-        BmFreeArea(a->pntsSP);
-        BmFreeArea(b->pntsSP);
-        a->pntsSP = joined;
-        a->numPnt = nj;
-        BmFreeArea(b);
-        for (int m = j; m + 1 < filled; ++m) bnd->linSP[m] = bnd->linSP[m + 1];
-        --filled;
-        std::memset(&bnd->linSP[filled], 0, sizeof(NSkvnfUnCutRng));
-        j = i + 1;  // line i may take further lines
-      }
-    }
-  }
-
-  // Boxes and the one range of every line.
+// The box and the one range over the whole line of each of the first
+// filled lines. 0 or -5.
+int SetRanges(NSkvnfBndLine* bnd, int filled) {
   for (int i = 0; i < filled; ++i) {
     NSkvnfUnCutRng& u = bnd->linSP[i];
     const NSkvnfPntsLin* pl = u.linDatSP;
@@ -168,7 +159,7 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
       }
     }
     u.rngSP = static_cast<NSkvnfScnRng*>(BmCAllocArea(kUid, sizeof(NSkvnfScnRng)));
-    if (u.rngSP == nullptr) return end(Fail("Memory Alloc", -5));
+    if (u.rngSP == nullptr) return Fail("Memory Alloc", -5);
     u.numRng = 1;
     NSkvnfScnRng& r = *u.rngSP;
     r.type = 3;
@@ -179,13 +170,78 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
     r.clpStS = r.rngStS;
     r.clpEdS = r.rngEdS;
   }
+  return 0;
+}
+
+// The boundary lines and the scan sets written to the debug files of the
+// case ("./path/<case>BL0" .. "BL3").
+void DumpBoundaryFiles(const NSkvnfSlvPrm* slv, NSscnfScnSet** bndSetA, NSkvnfBndLine* bnd) {
+  NSkvnDspStr18(bnd);
+  // The case name's first nine characters name the files.
+  char name[64];
+  std::snprintf(name, sizeof name, "./path/%.9sBL0", slv->casNam);
+  NSkvnPutBndFL(name, 0, bnd);
+  std::snprintf(name, sizeof name, "./path/%.9sBL1", slv->casNam);
+  NSkvnPutBndFL(name, 2, bnd);
+  // The run's scan sets, then the boundary scan sets, as scan files; the
+  // first SCANPATH name buffer keeps the last name.
+  std::snprintf(name, sizeof name, "./path/%.9sBL2", slv->casNam);
+  std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", name);
+  std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "%s", name);
+  NSkvnPutScnCL();
+  if (bndSetA != nullptr) {
+    NSscnfScnSet* run[2] = {NSkvnxScnSetA[0], NSkvnxScnSetA[1]};
+    NSkvnxScnSetA[0] = bndSetA[0];
+    NSkvnxScnSetA[1] = bndSetA[1];
+    std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "./path/%.9sBL3", slv->casNam);
+    std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", NSkvnxDbgFlNam);
+    NSkvnPutScnCL();
+    NSkvnxScnSetA[0] = run[0];
+    NSkvnxScnSetA[1] = run[1];
+  }
+}
+
+}  // namespace
+
+int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bndLineP) {
+  const bool snap = BdgCallerSnaps();
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  const double t = NSkvnxPrmSet.calCndSP->tol;
+  int numLin = 0;
+  for (int c = 0; c < rid->numCon; ++c) numLin += rid->conA[c].numNod;
+  if (snap) BdgSnpLinF("%s numLin=%d", kMe, numLin);
+  const int mst = NSkvnMakBnd00(numLin, bndLineP);
+  if (mst != 0) return FailSt("NSkvnMakBnd00", -5, mst);
+  NSkvnfBndLine* bnd = *bndLineP;
+
+  int filled = 0;
+  int st = ConvertRidges(rid, t, bnd, &filled);
+  if (st != 0) return st;
+  if (snap) {
+    BdgSnpLinF("%s Connect Bnd-Line : setPos=%d", kMe, filled);
+    for (int i = 0; i < filled; ++i) {
+      const NSkvnfPntsLin* pl = bnd->linSP[i].linDatSP;
+      BdgSnpLinF("%s (%3d) numPnt=%d", kMe, i, pl->numPnt);
+      for (int k = 0; k < pl->numPnt; ++k) {
+        BdgSnpLinF("%s       [%4d] %11.5lf,%11.5lf,%11.5lf", kMe, k, pl->pntsSP[k][0],
+                   pl->pntsSP[k][1], pl->pntsSP[k][2]);
+      }
+    }
+  }
+  // Joining end to end (PITCH only).
+  if (slv->pitTyp == 1) {
+    st = JoinLines(snap, t, bnd, &filled);
+    if (st != 0) return st;
+  }
+  st = SetRanges(bnd, filled);
+  if (st != 0) return st;
 
   NScmnBatPrg("CRE BND_LINE", 1, filled, bnd->numLin);
   if (filled < bnd->numLin) {
     if (filled > 0) {
       auto* a =
           static_cast<NSkvnfUnCutRng*>(BmReallocAry(bnd->linSP, filled, sizeof(NSkvnfUnCutRng)));
-      if (a == nullptr) return end(Fail("Memory Realloc", -3));
+      if (a == nullptr) return Fail("Memory Realloc", -3);
       bnd->linSP = a;
     } else {
       BmFreeArea(bnd->linSP);
@@ -193,32 +249,7 @@ int kvnCBPConv(NSbndfRidLinMng* rid, NSscnfScnSet** bndSetA, NSkvnfBndLine** bnd
     }
     bnd->numLin = filled;
   }
-
-  if (snap) {
-    NSkvnDspStr18(bnd);
-    // The case name's first nine characters name the files.
-    char name[64];
-    std::snprintf(name, sizeof name, "./path/%.9sBL0", slv->casNam);
-    NSkvnPutBndFL(name, 0, bnd);
-    std::snprintf(name, sizeof name, "./path/%.9sBL1", slv->casNam);
-    NSkvnPutBndFL(name, 2, bnd);
-    // The run's scan sets, then the boundary scan sets, as scan files; the
-    // first SCANPATH name buffer keeps the last name.
-    std::snprintf(name, sizeof name, "./path/%.9sBL2", slv->casNam);
-    std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", name);
-    std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "%s", name);
-    NSkvnPutScnCL();
-    if (bndSetA != nullptr) {
-      NSscnfScnSet* run[2] = {NSkvnxScnSetA[0], NSkvnxScnSetA[1]};
-      NSkvnxScnSetA[0] = bndSetA[0];
-      NSkvnxScnSetA[1] = bndSetA[1];
-      std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "./path/%.9sBL3", slv->casNam);
-      std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", NSkvnxDbgFlNam);
-      NSkvnPutScnCL();
-      NSkvnxScnSetA[0] = run[0];
-      NSkvnxScnSetA[1] = run[1];
-    }
-  }
+  if (snap) DumpBoundaryFiles(slv, bndSetA, bnd);
   return 0;
 }
 

@@ -86,7 +86,7 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
 int NSkvnSetMtx();
 int NSkvnCreRgn(NSkvnfArea* area);
 // A target shape whose groups repeat (the same surface list twice): 0, or
-// -6 with its line.
+// -6 with its line; -4 with its line when the work area cannot be had.
 int NSkvnChkTarDup(const NScmnfTarShp* tarShp);
 // Counts and sorts the groups and surfaces of the target shape (highest
 // box top first).

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "driver/nskvn.h"
 
 namespace {
@@ -92,8 +92,9 @@ int NSkvnChkTarDup(const NScmnfTarShp* tarShp) {
   if (tarShp == nullptr || tarShp->grpSP == nullptr || tarShp->numGrpSrf < 2) return 0;
   const NScmnfTarGrp* g = tarShp->grpSP;
   // Groups in the order of their surface lists, so that equal lists meet.
-  std::vector<std::int32_t> ord(static_cast<std::size_t>(tarShp->numGrpSrf));
-  for (std::size_t i = 0; i < ord.size(); ++i) ord[i] = static_cast<std::int32_t>(i);
+  BmArray<std::int32_t> ord(kUid);
+  if (!ord.Reserve(tarShp->numGrpSrf)) return rgnErr(-4, "Memory Alloc");
+  for (std::int32_t i = 0; i < tarShp->numGrpSrf; ++i) ord.Push(i);
   auto less = [g](std::int32_t a, std::int32_t b) {
     if (g[a].numSrfInf != g[b].numSrfInf) return g[a].numSrfInf < g[b].numSrfInf;
     for (std::int32_t k = 0; k < g[a].numSrfInf; ++k) {
@@ -102,7 +103,7 @@ int NSkvnChkTarDup(const NScmnfTarShp* tarShp) {
     return false;
   };
   std::sort(ord.begin(), ord.end(), less);
-  for (std::size_t i = 1; i < ord.size(); ++i) {
+  for (std::int64_t i = 1; i < ord.size(); ++i) {
     const std::int32_t a = ord[i - 1], b = ord[i];
     if (g[a].numSrfInf == 0 || g[a].srfSP == nullptr || less(a, b)) continue;
     BdgErrSts(-6);

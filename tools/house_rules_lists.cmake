@@ -219,12 +219,7 @@ set(kSkips
 # holes and the driver's area check and target order; the functions of the
 # pipeline longer than 150 lines.
 set(kKnown
-  "long-function|driver/bnd_lines.cpp|1"
   "long-function|driver/smodel_stage.cpp|1"
-  "long-function|machining/clmake/area_clipping.cpp|1"
-  "long-function|machining/clmake/cl_removal.cpp|1"
-  "long-function|machining/clmake/cl_stage.cpp|1"
-  "long-function|machining/clmake/trace_levels.cpp|1"
   "long-function|machining/offset/base_cl_3d.cpp|1"
   "long-function|machining/offset/first_projection.cpp|1"
   "long-function|machining/offset/guide_base_cl.cpp|1"
@@ -234,11 +229,6 @@ set(kKnown
   "long-function|machining/offsetedit/section_judgement.cpp|1"
   "long-function|machining/offsetedit/type_extent.cpp|1"
   "long-function|machining/offsetedit/type_extent_walk.cpp|1"
-  "long-function|machining/trace/best_point.cpp|1"
-  "long-function|machining/trace/change_points.cpp|1"
-  "long-function|machining/trace/segment_crossing.cpp|1"
-  "long-function|machining/trace/swept_cross.cpp|1"
-  "long-function|machining/trace/touch_points.cpp|1"
   "long-function|model/bdmdl_pin.cpp|1"
   "long-function|model/edge_polyline_sample.cpp|1"
   "long-function|model/mesh_walk_place.cpp|1"
@@ -248,7 +238,6 @@ set(kKnown
   "long-function|store/gouge_intervals.cpp|1"
   "long-function|store/ply_merge.cpp|1"
   "std-container|machining/offset/area_check.cpp|2"
-  "std-container|driver/target_shape.cpp|1"
   "std-container|machining/offset/uncut_2d.cpp|1"
   "std-container|model/boundary_loops.cpp|3"
   "std-container|model/patch_index.cpp|2"

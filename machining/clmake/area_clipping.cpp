@@ -11,6 +11,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
@@ -165,6 +166,150 @@ int ucrJudge(int n, const double (*pnts)[3], double a, double b, double m, const
   return flg == 1 ? 1 : 0;
 }
 
+constexpr char kClpMe[] = "NSkvnClpArePL";
+
+// What the steps of one NSkvnClpArePL call share.
+struct ClpCtx {
+  int numPnt = 0;
+  const double (*pnts)[3] = nullptr;
+  int numAre = 0;
+  const double (*arePnts)[3] = nullptr;
+  std::uint8_t clsFlg = 0;
+  double tol = 0.0, minLen = 0.0, jdgTol = 0.0;
+  int areKind = 0, loopFlg = 0, rngFlg = 0;
+  NSkvnfUnCutRegion* ucr = nullptr;
+  bool trc = false;
+  int nc = 0;  // crossings with the area, one per parameter
+  const NSkvnfCrsPnt* crs = nullptr;
+};
+
+// Judges sub-range sb: its flag set to 1 when it lies outside the area
+// (inside for loopFlg 0; on the polyline as the uncut regions say); a
+// sub-range too short to judge keeps flag 0. 0 or the failed step's status.
+int JudgeSub(const ClpCtx& x, int i, Sub* sb) {
+  const double a = sb->a, b = sb->b;
+  if (std::fabs(b - a) < 1e-6) {
+    if (x.trc) BdgSnpLinF("(%d) Prm diff < tol", i);
+    return 0;
+  }
+  if (a > b) {
+    if (x.trc) BdgSnpLinF("(%d) Prm rev", i);
+    return 0;
+  }
+  int st = 0;
+  double len = 0.0;
+  if ((st = kvnCAPSub02(x.numPnt, x.pnts, a, b, 2.0 * x.tol, &len)) != 0) {
+    std::printf("\n[%s ERROR(%d)] on kvnCAPSub02(%d)\n", kClpMe, -10, st);
+    return -10;
+  }
+  if (len < x.tol) return 0;
+  const double fa = std::floor(a), fb = std::floor(b);
+  const int span = static_cast<int>(fb - fa);
+  const double m = span >= 2 ? fa + span / 2 : a + (b - a) * 0.5;
+  double jdg[3];
+  if ((st = kvnCAPSub00(x.numPnt, x.pnts, m, jdg)) != 0) {
+    std::printf("\n[%s ERROR(%d)] on kvnCAPSub00(%d)\n", kClpMe, -7, st);
+    return -7;
+  }
+  int io = -1;
+  double edge[6];
+  if ((st = NSscnJdgInOut(jdg, 3, x.numAre - 1, x.arePnts, x.jdgTol, &io, edge)) != 0) {
+    std::printf("\n[%s ERROR(%d)] on NSscnJdgInOut(%d)\n", kClpMe, -6, st);
+    return -6;
+  }
+  if (x.loopFlg == 0 && io != 2) io = 1 - io;
+  if (io == 2 && x.areKind == 1) io = 1;
+  if (io == 2) {
+    st = kvnCAPSub03(x.trc ? 1 : 0, x.numPnt, x.pnts, x.numAre, x.arePnts, a, b);
+    if (st < 0) {
+      std::printf("\n[%s ERROR(%d)] on kvnCAPSub03(%d)\n", kClpMe, -14, st);
+      return -14;
+    }
+    if (st == 1) {
+      io = 1;
+    } else {
+      io = ucrJudge(x.numPnt, x.pnts, a, b, m, jdg, x.ucr);
+      if (io < 0) {
+        std::printf("\n[%s ERROR(%d)] on NSkvnChkOnUcr(%d)\n", kClpMe, -8, io);
+        return -8;
+      }
+      if (x.rngFlg == 0) io = 1 - io;
+    }
+  }
+  sb->flg = io == 1 ? 1 : 0;
+  return 0;
+}
+
+// The kept ranges of range s..e from its judged sub-ranges (neighbours
+// joined, parts shorter than minLen dropped but the ends of a closed line),
+// appended to out. 0 or -9.
+int KeepSubs(const ClpCtx& x, Sub* sub, int ns, double s, double e, double* out, int* nOutP) {
+  int nOut = *nOutP;
+  int rc = 0;
+  // Join neighbouring kept sub-ranges.
+  int nj = 0;
+  for (int i = 0; i < ns; ++i) {
+    if (nj > 0 && sub[i].flg == 0 && sub[nj - 1].flg == 0) {
+      sub[nj - 1].b = sub[i].b;
+    } else {
+      sub[nj++] = sub[i];
+    }
+  }
+  ns = nj;
+  if (ns == 1 && sub[0].flg == 0 && std::fabs(sub[0].a - s) < 1e-14 &&
+      std::fabs(sub[0].b - e) < 1e-14) {
+    if (x.trc) BdgSnpLin("Path Info Not Change");
+    out[2 * nOut] = s;
+    out[2 * nOut + 1] = e;
+    *nOutP = nOut + 1;
+    return 0;
+  }
+  for (int i = 0; i < ns; ++i) {
+    if (sub[i].flg != 0) continue;
+    if (x.clsFlg == 1 && (i == 0 || i == ns - 1)) {
+      out[2 * nOut] = sub[i].a;
+      out[2 * nOut + 1] = sub[i].b;
+      ++nOut;
+      continue;
+    }
+    double len = 0.0;
+    const int st = kvnCAPSub02(x.numPnt, x.pnts, sub[i].a, sub[i].b, x.tol + x.minLen, &len);
+    if (st != 0) {
+      rc = -9;
+      std::printf("\n[%s ERROR(%d)] on kvnCAPSub02(%d)\n", kClpMe, rc, st);
+      break;
+    }
+    if (len < x.minLen) continue;
+    out[2 * nOut] = sub[i].a;
+    out[2 * nOut + 1] = sub[i].b;
+    ++nOut;
+  }
+  *nOutP = nOut;
+  return rc;
+}
+
+// Range s..e cut at the crossings inside it, each part judged, the kept
+// parts appended to out. 0 or the failed step's status.
+int ClipRange(const ClpCtx& x, double s, double e, Sub* sub, double* out, int* nOutP) {
+  int ns = 0;
+  double from = s;
+  for (int i = 0; i < x.nc; ++i) {
+    const double t = x.crs[i].par1;
+    if (t > s && t < e) {
+      sub[ns++] = {from, t, 0};
+      from = t;
+    }
+  }
+  sub[ns++] = {from, e, 0};
+  if (sub[0].b < sub[0].a) sub[0].b = sub[0].a;
+  if (sub[ns - 1].b < sub[ns - 1].a) sub[ns - 1].a = sub[ns - 1].b;
+  for (int i = 0; i < ns; ++i) {
+    const int rc = JudgeSub(x, i, &sub[i]);
+    if (rc != 0) return rc;
+  }
+  return KeepSubs(x, sub, ns, s, e, out, nOutP);
+}
+
 }  // namespace
 
 int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double (*arePnts)[3],
@@ -172,7 +317,7 @@ int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double 
                   int loopFlg, int rngFlg, NSkvnfUnCutRegion* ucr, int* numpathP,
                   double** pathPrmAP) {
   BDG_TRACE(BDG_ID_NSkvnClpArePL, "NSkvnClpArePL");
-  static const char me[] = "NSkvnClpArePL";
+  static const char* const me = kClpMe;
   if (pnts == nullptr || arePnts == nullptr || tolA == nullptr || numpathP == nullptr ||
       pathPrmAP == nullptr || (areKind == 2 && ucr == nullptr) || numPnt < 2 || numAre < 2) {
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
@@ -184,13 +329,26 @@ int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double 
     *pathPrmAP = nullptr;
     return 0;
   }
-  const double tol = tolA[0];
-  const bool trc = bdg_trc.snapping();
+  ClpCtx x;
+  x.numPnt = numPnt;
+  x.pnts = pnts;
+  x.numAre = numAre;
+  x.arePnts = arePnts;
+  x.clsFlg = clsFlg;
+  x.tol = tolA[0];
+  x.minLen = minLen;
+  x.areKind = areKind;
+  x.loopFlg = loopFlg;
+  x.rngFlg = rngFlg;
+  x.ucr = ucr;
+  x.trc = bdg_trc.snapping();
+  const double tol = x.tol;
+  BmAreaSet work(bdg_trc.id());
   int nc = 0;
   NSkvnfCrsPnt* crs = nullptr;
   int st = NSkvnPlyCrsPT(numPnt, pnts, numAre, arePnts, crsMode, tol, tol, &nc, &crs);
+  work.Keep(crs);
   if (st < 0) {
-    if (crs != nullptr) BmFreeArea(crs);
     std::printf("\n[%s ERROR(%d)] on NSkvnPlyCrsPT(%d)\n", me, -4, st);
     return BdgFail(-4);
   }
@@ -198,137 +356,30 @@ int NSkvnClpArePL(int numPnt, const double (*pnts)[3], int numAre, const double 
   int k = nc > 0 ? 1 : 0;
   for (int i = 1; i < nc; ++i)
     if (crs[i].par1 - crs[k - 1].par1 > 1e-14) crs[k++] = crs[i];
-  nc = k;
+  x.nc = k;
+  x.crs = crs;
 
   const int oldNum = *numpathP;
   const double* old = *pathPrmAP;
   // Work: sub-ranges of one range (at most nc + 1), the new ranges (at
   // most oldNum * (nc + 1)).
-  Sub* sub = static_cast<Sub*>(BmAllocAry(bdg_trc.id(), nc + 1, sizeof(Sub)));
+  Sub* sub = work.Take<Sub>(x.nc + 1);
   double* out = static_cast<double*>(
-      BmAllocAry(bdg_trc.id(), static_cast<std::int64_t>(oldNum) * (nc + 1), 2 * sizeof(double)));
-  int rc = 0;
-  int nOut = 0;
+      BmAllocAry(bdg_trc.id(), static_cast<std::int64_t>(oldNum) * (x.nc + 1), 2 * sizeof(double)));
+  work.Keep(out);
   if (sub == nullptr || out == nullptr) {
-    rc = sub == nullptr ? -4 : -6;
+    const int rc = sub == nullptr ? -4 : -6;
     std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
-  }
-  const double jdgTol = areKind == 1 ? tol : clm::Tol();
-  for (int r = 0; r < oldNum && rc == 0; ++r) {
-    const double s = old[2 * r], e = old[2 * r + 1];
-    int ns = 0;
-    double from = s;
-    for (int i = 0; i < nc; ++i) {
-      const double t = crs[i].par1;
-      if (t > s && t < e) {
-        sub[ns++] = {from, t, 0};
-        from = t;
-      }
-    }
-    sub[ns++] = {from, e, 0};
-    if (sub[0].b < sub[0].a) sub[0].b = sub[0].a;
-    if (sub[ns - 1].b < sub[ns - 1].a) sub[ns - 1].a = sub[ns - 1].b;
-    for (int i = 0; i < ns && rc == 0; ++i) {
-      const double a = sub[i].a, b = sub[i].b;
-      if (std::fabs(b - a) < 1e-6) {
-        if (trc) BdgSnpLinF("(%d) Prm diff < tol", i);
-        continue;
-      }
-      if (a > b) {
-        if (trc) BdgSnpLinF("(%d) Prm rev", i);
-        continue;
-      }
-      double len = 0.0;
-      if ((st = kvnCAPSub02(numPnt, pnts, a, b, 2.0 * tol, &len)) != 0) {
-        rc = -10;
-        std::printf("\n[%s ERROR(%d)] on kvnCAPSub02(%d)\n", me, rc, st);
-        break;
-      }
-      if (len < tol) continue;
-      const double fa = std::floor(a), fb = std::floor(b);
-      const int span = static_cast<int>(fb - fa);
-      const double m = span >= 2 ? fa + span / 2 : a + (b - a) * 0.5;
-      double jdg[3];
-      if ((st = kvnCAPSub00(numPnt, pnts, m, jdg)) != 0) {
-        rc = -7;
-        std::printf("\n[%s ERROR(%d)] on kvnCAPSub00(%d)\n", me, rc, st);
-        break;
-      }
-      int io = -1;
-      double edge[6];
-      if ((st = NSscnJdgInOut(jdg, 3, numAre - 1, arePnts, jdgTol, &io, edge)) != 0) {
-        rc = -6;
-        std::printf("\n[%s ERROR(%d)] on NSscnJdgInOut(%d)\n", me, rc, st);
-        break;
-      }
-      if (loopFlg == 0 && io != 2) io = 1 - io;
-      if (io == 2 && areKind == 1) io = 1;
-      if (io == 2) {
-        st = kvnCAPSub03(trc ? 1 : 0, numPnt, pnts, numAre, arePnts, a, b);
-        if (st < 0) {
-          rc = -14;
-          std::printf("\n[%s ERROR(%d)] on kvnCAPSub03(%d)\n", me, rc, st);
-          break;
-        }
-        if (st == 1) {
-          io = 1;
-        } else {
-          io = ucrJudge(numPnt, pnts, a, b, m, jdg, ucr);
-          if (io < 0) {
-            rc = -8;
-            std::printf("\n[%s ERROR(%d)] on NSkvnChkOnUcr(%d)\n", me, rc, io);
-            break;
-          }
-          if (rngFlg == 0) io = 1 - io;
-        }
-      }
-      sub[i].flg = io == 1 ? 1 : 0;
-    }
-    if (rc != 0) break;
-    // Join neighbouring kept sub-ranges.
-    int nj = 0;
-    for (int i = 0; i < ns; ++i) {
-      if (nj > 0 && sub[i].flg == 0 && sub[nj - 1].flg == 0) {
-        sub[nj - 1].b = sub[i].b;
-      } else {
-        sub[nj++] = sub[i];
-      }
-    }
-    ns = nj;
-    if (ns == 1 && sub[0].flg == 0 && std::fabs(sub[0].a - s) < 1e-14 &&
-        std::fabs(sub[0].b - e) < 1e-14) {
-      if (trc) BdgSnpLin("Path Info Not Change");
-      out[2 * nOut] = s;
-      out[2 * nOut + 1] = e;
-      ++nOut;
-      continue;
-    }
-    for (int i = 0; i < ns; ++i) {
-      if (sub[i].flg != 0) continue;
-      if (clsFlg == 1 && (i == 0 || i == ns - 1)) {
-        out[2 * nOut] = sub[i].a;
-        out[2 * nOut + 1] = sub[i].b;
-        ++nOut;
-        continue;
-      }
-      double len = 0.0;
-      if ((st = kvnCAPSub02(numPnt, pnts, sub[i].a, sub[i].b, tol + minLen, &len)) != 0) {
-        rc = -9;
-        std::printf("\n[%s ERROR(%d)] on kvnCAPSub02(%d)\n", me, rc, st);
-        break;
-      }
-      if (len < minLen) continue;
-      out[2 * nOut] = sub[i].a;
-      out[2 * nOut + 1] = sub[i].b;
-      ++nOut;
-    }
-  }
-  if (crs != nullptr) BmFreeArea(crs);
-  if (sub != nullptr) BmFreeArea(sub);
-  if (rc != 0) {
-    if (out != nullptr) BmFreeArea(out);
     return BdgFail(rc);
   }
+  x.jdgTol = areKind == 1 ? tol : clm::Tol();
+  int nOut = 0;
+  for (int r = 0; r < oldNum; ++r) {
+    const int rc = ClipRange(x, old[2 * r], old[2 * r + 1], sub, out, &nOut);
+    if (rc != 0) return BdgFail(rc);
+  }
+  work.Give(out);
+  work.Release();
   BmFreeArea(*pathPrmAP);
   if (nOut == 0) {
     BmFreeArea(out);

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/clm_common_internal.h"
@@ -224,20 +224,307 @@ int nearDist(const double* p, const NSplbfEltPPts* e, double tol, double* d) {
   return st;
 }
 
+constexpr char kRmkMe[] = "NSkvnRmkRltCL";
+
+// What the steps of one NSkvnRmkRltCL call share: the old list, the new
+// one (one entry per kept range) and the work of the parent search.
+struct Remake {
+  std::int32_t uid = 0;
+  double dist = 0.0;
+  int nOld = 0;
+  NSkvnfCLInf* old = nullptr;
+  std::int64_t sum = 0;
+  NSkvnfCLInf* neu = nullptr;
+  Part* part = nullptr;
+  std::int32_t* ref = nullptr;   // first new entry of each old CL, or -1
+  std::int32_t* keys = nullptr;  // parent search: the CL whose parents are sought
+  std::int32_t* coll = nullptr;  // their parents (old indexes)
+  std::int32_t* cand = nullptr;  // the new entries of those parents
+  double* cdst = nullptr;        // and their distances
+};
+
+// The new entries, copies of their old CL with one range each.
+void FillEntries(const Remake& w) {
+  int k = 0;
+  for (int i = 0; i < w.nOld; ++i) {
+    w.ref[i] = w.old[i].numpath > 0 ? k : -1;
+    for (int j = 0; j < w.old[i].numpath; ++j, ++k) {
+      NSkvnfCLInf& n = w.neu[k];
+      n = w.old[i];
+      n.No = n.Id = k + 1;
+      n.preId = -1;
+      n.parentP = nullptr;
+      n.numpath = 1;
+      n.pathPrmAP = nullptr;
+      n.clPtrSP = nullptr;
+      w.part[k] = {i, j};
+    }
+  }
+}
+
+// The part of CL e from s past its end round to t (a range over the start
+// of a closed CL) in *neP. 0, or -6, -7, -2, -13.
+int WrappedPart(const Remake& w, NSplbfEltPPts* e, double s, double t, NSplbfEltPPts** neP) {
+  const int n = e->numPnt;
+  const double dist = w.dist;
+  int rc = 0;
+  NSplbfEltPPts *a = nullptr, *b = nullptr;
+  int st = NSkvnClpPlyLn(1, e, s, n - 1, nullptr, nullptr, dist, &a, nullptr, nullptr);
+  if (st != 0) {
+    rc = -6;
+  } else if ((st = NSkvnClpPlyLn(1, e, 0, t, nullptr, nullptr, dist, &b, nullptr, nullptr)) != 0) {
+    rc = -7;
+  }
+  if (rc != 0) {
+    std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", kRmkMe, rc, st);
+    freeElt(a);
+    return rc;
+  }
+  int na = a->numPnt;
+  if (zqDist2(3, a->pntsSP[na - 1].cpntA, b->pntsSP[0].cpntA) < dist * dist) --na;
+  const int cnt = na + b->numPnt;
+  auto* pts = cnt > 0 ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(w.uid, cnt, sizeof(NSplbfPlyLPnt)))
+                      : nullptr;
+  if (pts == nullptr) {
+    rc = cnt > 0 ? -2 : -13;
+    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", kRmkMe, rc);
+    freeElt(a);
+    freeElt(b);
+    return rc;
+  }
+  std::memcpy(pts, a->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(na));
+  std::memcpy(pts + na, b->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(b->numPnt));
+  freeElt(b);
+  BmFreeArea(a->pntsSP);
+  a->pntsSP = pts;
+  a->numPnt = cnt;
+  clm::EltEnds(a);
+  *neP = a;
+  return 0;
+}
+
+// The element path of each new entry: its range cut out of the old CL (the
+// old path itself when the range is the whole CL). 0 or the failed step's
+// status; on failure the paths made so far are released.
+int MakeParts(const Remake& w) {
+  const double dist = w.dist;
+  int rc = 0;
+  for (int k = 0; k < w.sum && rc == 0; ++k) {
+    const NSkvnfCLInf& o = w.old[w.part[k].old];
+    NSplbfEltPPts* e = o.clPtrSP;
+    const int n = e->numPnt;
+    const double s = o.pathPrmAP[2 * w.part[k].rng], t = o.pathPrmAP[2 * w.part[k].rng + 1];
+    NSplbfEltPPts* ne = nullptr;
+    bool cutS = false, cutE = false;
+    if (o.numpath == 1 && std::fabs(s) < 1e-6 && std::fabs(t - (n - 1)) < 1e-6) {
+      ne = e;  // the whole CL
+    } else if (s > t + 1e-6) {
+      rc = WrappedPart(w, e, s, t, &ne);
+      if (rc != 0) break;
+      cutS = cutE = true;
+    } else {
+      const int st = NSkvnClpPlyLn(1, e, s, t, nullptr, nullptr, dist, &ne, nullptr, nullptr);
+      if (st != 0) {
+        rc = -5;
+        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", kRmkMe, rc, st);
+        break;
+      }
+      cutS = std::fabs(s) > 1e-6;
+      cutE = std::fabs(t - (n - 1)) > 1e-6;
+    }
+    if (cutS) ne->pntsSP[0].xyA[0] = ne->pntsSP[0].xyA[1] = 1.0e9;
+    if (cutE) ne->pntsSP[ne->numPnt - 1].xyA[0] = ne->pntsSP[ne->numPnt - 1].xyA[1] = 1.0e9;
+    ne->opnflg =
+        zqDist2(3, ne->pntsSP[0].cpntA, ne->pntsSP[ne->numPnt - 1].cpntA) < dist * dist ? 1 : 0;
+    ne->nextSP = nullptr;
+    ne->typnum = k + 1;
+    w.neu[k].clPtrSP = ne;
+  }
+  if (rc != 0) {
+    // The parts made so far go; the old list stays as it was.
+    for (int q = 0; q < w.sum; ++q) {
+      NSplbfEltPPts* p = w.neu[q].clPtrSP;
+      if (p != nullptr && p != w.old[w.part[q].old].clPtrSP) freeElt(p);
+    }
+  }
+  return rc;
+}
+
+// The distance of new entry k to each of the ncand candidates (the least
+// of the four end-to-path distances, stopping below limit). 0, or -6 to -9.
+int CandidateDistances(const Remake& w, int k, int ncand, double tol, double limit) {
+  const NSplbfEltPPts* me2 = w.neu[k].clPtrSP;
+  for (int q = 0; q < ncand; ++q) {
+    const NSplbfEltPPts* ce = w.neu[w.cand[q]].clPtrSP;
+    const double* probes[4] = {me2->pntsSP[0].cpntA, me2->pntsSP[me2->numPnt - 1].cpntA,
+                               ce->pntsSP[0].cpntA, ce->pntsSP[ce->numPnt - 1].cpntA};
+    const NSplbfEltPPts* onto[4] = {ce, ce, me2, me2};
+    double best = 1.0e30;
+    for (int pr = 0; pr < 4 && !(best < limit); ++pr) {
+      double d = 0.0;
+      const int st = nearDist(probes[pr], onto[pr], tol, &d);
+      if (st != 0) {
+        const int rc = -6 - pr;
+        std::printf("\n[%s ERROR(%d)] on NSkvnGetNerPt(%d)\n", kRmkMe, rc, st);
+        return rc;
+      }
+      if (d < best) best = d;
+    }
+    w.cdst[q] = best;
+  }
+  return 0;
+}
+
+// The parents of new entry k in w.cand[0 .. *nParP): the kept parts of the
+// nearest old ancestors that have any, those near it when there are several
+// (the nearest when none is). 0, or the status of the distance step.
+int ParentsOf(const Remake& w, int k, double tol, double limit, int* nParP) {
+  const NSkvnfCLInf* old = w.old;
+  const int i = w.part[k].old;
+  int nk = 1;
+  w.keys[0] = i;
+  *nParP = 0;
+  for (int guard = 0; guard <= w.nOld; ++guard) {
+    if (w.keys[0] == 0) break;  // arrived at the root
+    int nc = 0;
+    for (int q = 0; q < nk; ++q) {
+      const NSkvnfCLInf& kc = old[w.keys[q]];
+      const int cntP = kc.parentP != nullptr ? kc.parentP[0] : 1;
+      for (int m = 0; m < cntP; ++m) {
+        const std::int32_t no = kc.parentP != nullptr ? kc.parentP[m + 1] : kc.preId;
+        int idx = -1;
+        for (int r = 0; r < w.nOld && idx < 0; ++r)
+          if (old[r].No == no) idx = r;
+        if (idx < 0) continue;
+        bool seen = false;
+        for (int r = 0; r < nc && !seen; ++r) seen = w.coll[r] == idx;
+        if (!seen) w.coll[nc++] = idx;
+      }
+    }
+    int ncand = 0;
+    for (int q = 0; q < nc; ++q)
+      for (int j = 0; j < old[w.coll[q]].numpath; ++j) w.cand[ncand++] = w.ref[w.coll[q]] + j;
+    if (ncand == 0) {
+      // A key set without parents of its own ends the search at the root.
+      if (nc == 0) break;
+      std::memcpy(w.keys, w.coll, sizeof(std::int32_t) * static_cast<std::size_t>(nc));
+      nk = nc;
+      continue;
+    }
+    if (ncand == 1 || old[i].numpath == 1) {
+      *nParP = ncand;
+      break;
+    }
+    const int rc = CandidateDistances(w, k, ncand, tol, limit);
+    if (rc != 0) return rc;
+    int nSel = 0, nearest = 0;
+    for (int q = 0; q < ncand; ++q) {
+      if (w.cdst[q] < w.cdst[nearest]) nearest = q;
+      if (w.cdst[q] < limit) w.cand[nSel++] = w.cand[q];
+    }
+    if (nSel == 0) {
+      w.cand[0] = w.cand[nearest];
+      nSel = 1;
+    }
+    *nParP = nSel;
+    break;
+  }
+  return 0;
+}
+
+// The parent numbers of every new entry. 0, or the status of the failed step.
+int FindParents(const Remake& w) {
+  const double tol = 1.5 * NSkvnxPthPit;
+  const double limit = tol + w.dist;
+  for (int k = 0; k < w.sum; ++k) {
+    int nPar = 0;
+    int rc = ParentsOf(w, k, tol, limit, &nPar);
+    if (rc != 0) return rc;
+    if (nPar == 0) {
+      w.neu[k].preId = 0;
+      continue;
+    }
+    const std::int32_t* parents = w.cand;
+    w.neu[k].preId = parents[0] + 1;
+    if (nPar >= 2) {
+      w.neu[k].parentP =
+          static_cast<std::int32_t*>(BmAllocAry(w.uid, nPar + 1, sizeof(std::int32_t)));
+      if (w.neu[k].parentP == nullptr) {
+        rc = -2;
+        std::printf("\n[%s ERROR(%d)] Memory Alloc\n", kRmkMe, rc);
+        return rc;
+      }
+      w.neu[k].parentP[0] = nPar;
+      for (int q = 0; q < nPar; ++q) w.neu[k].parentP[q + 1] = parents[q] + 1;
+    }
+  }
+  return 0;
+}
+
+// Levels renumbered from 1 without gaps, in order of the old levels; levels
+// below the first entry's level are left as they are. 0 or -2.
+int RenumberLevels(std::int32_t uid, NSkvnfCLInf* neu, std::int64_t sum) {
+  std::int32_t from = neu[0].Lvl;
+  std::int32_t to = 1;
+  bool more = true;
+  auto* done = static_cast<std::uint8_t*>(BmCAllocAry(uid, sum, 1));
+  if (done == nullptr) {
+    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", kRmkMe, -2);
+    return -2;
+  }
+  while (more) {
+    std::int32_t next = 0;
+    more = false;
+    for (std::int64_t k = 0; k < sum; ++k) {
+      if (done[k] != 0) continue;
+      if (neu[k].Lvl == from) {
+        neu[k].Lvl = to;
+        done[k] = 1;
+      } else if (neu[k].Lvl > from && (!more || neu[k].Lvl < next)) {
+        next = neu[k].Lvl;
+        more = true;
+      }
+    }
+    from = next;
+    ++to;
+  }
+  BmFreeArea(done);
+  return 0;
+}
+
+// Branch flags: a CL named as parent twice or more.
+void BranchFlags(NSkvnfCLInf* neu, std::int64_t sum) {
+  for (std::int64_t k = 0; k < sum; ++k) {
+    int cnt = 0;
+    for (std::int64_t q = 0; q < sum && cnt < 2; ++q) {
+      const NSkvnfCLInf& c = neu[q];
+      if (c.parentP == nullptr) {
+        cnt += c.preId == neu[k].No ? 1 : 0;
+      } else {
+        for (int m = 1; m <= c.parentP[0]; ++m) cnt += c.parentP[m] == neu[k].No ? 1 : 0;
+      }
+    }
+    neu[k].divFlg = cnt >= 2 ? 1 : 0;
+  }
+}
+
 }  // namespace
 
 int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
   BDG_TRACE(BDG_ID_NSkvnRmkRltCL, "NSkvnRmkRltCL");
-  static const char me[] = "NSkvnRmkRltCL";
+  static const char* const me = kRmkMe;
   if (pth == nullptr || inf == nullptr) {
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, -1);
     return BdgFail(-1);
   }
-  const double dist = clm::Dist();
-  const int nOld = inf->numCL;
-  NSkvnfCLInf* old = inf->clInfA;
-  std::int64_t sum = 0;
-  for (int i = 0; i < nOld; ++i) sum += old[i].numpath > 0 ? old[i].numpath : 0;
+  Remake w;
+  w.dist = clm::Dist();
+  w.nOld = inf->numCL;
+  w.old = inf->clInfA;
+  NSkvnfCLInf* old = w.old;
+  const int nOld = w.nOld;
+  for (int i = 0; i < nOld; ++i) w.sum += old[i].numpath > 0 ? old[i].numpath : 0;
+  const std::int64_t sum = w.sum;
   auto freeOld = [&](bool paths) {
     for (int i = 0; i < nOld; ++i) {
       if (paths) freeElt(old[i].clPtrSP);
@@ -253,217 +540,40 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
     resetPaths(pth);
     return 0;
   }
-  const std::int32_t uid = bdg_trc.id();
-  auto* neu = static_cast<NSkvnfCLInf*>(BmAllocAry(uid, sum, sizeof(NSkvnfCLInf)));
-  auto* part = static_cast<Part*>(BmAllocAry(uid, sum, sizeof(Part)));
-  auto* ref = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
-  // Work of the parent search: keys, collected parents (old indexes), candidates.
-  auto* keys = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
-  auto* coll = static_cast<std::int32_t*>(BmAllocAry(uid, nOld, sizeof(std::int32_t)));
-  auto* cand = static_cast<std::int32_t*>(BmAllocAry(uid, sum, sizeof(std::int32_t)));
-  auto* cdst = static_cast<double*>(BmAllocAry(uid, sum, sizeof(double)));
-  int rc = 0;
-  auto release = [&] {
-    for (void* p : {static_cast<void*>(part), static_cast<void*>(ref), static_cast<void*>(keys),
-                    static_cast<void*>(coll), static_cast<void*>(cand), static_cast<void*>(cdst)})
-      if (p != nullptr) BmFreeArea(p);
-  };
-  if (neu == nullptr || part == nullptr || ref == nullptr || keys == nullptr || coll == nullptr ||
-      cand == nullptr || cdst == nullptr) {
-    if (neu != nullptr) BmFreeArea(neu);
-    release();
+  w.uid = bdg_trc.id();
+  BmAreaSet work(w.uid);
+  w.neu = work.Take<NSkvnfCLInf>(sum);
+  w.part = work.Take<Part>(sum);
+  w.ref = work.Take<std::int32_t>(nOld);
+  w.keys = work.Take<std::int32_t>(nOld);
+  w.coll = work.Take<std::int32_t>(nOld);
+  w.cand = work.Take<std::int32_t>(sum);
+  w.cdst = work.Take<double>(sum);
+  if (w.neu == nullptr || w.part == nullptr || w.ref == nullptr || w.keys == nullptr ||
+      w.coll == nullptr || w.cand == nullptr || w.cdst == nullptr) {
     std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, -2);
     return BdgFail(-2);
   }
-  int k = 0;
-  for (int i = 0; i < nOld; ++i) {
-    ref[i] = old[i].numpath > 0 ? k : -1;
-    for (int j = 0; j < old[i].numpath; ++j, ++k) {
-      neu[k] = old[i];
-      neu[k].No = neu[k].Id = k + 1;
-      neu[k].preId = -1;
-      neu[k].parentP = nullptr;
-      neu[k].numpath = 1;
-      neu[k].pathPrmAP = nullptr;
-      neu[k].clPtrSP = nullptr;
-      part[k] = {i, j};
-    }
-  }
-  // The parts.
-  for (k = 0; k < sum && rc == 0; ++k) {
-    const NSkvnfCLInf& o = old[part[k].old];
-    NSplbfEltPPts* e = o.clPtrSP;
-    const int n = e->numPnt;
-    const double s = o.pathPrmAP[2 * part[k].rng], t = o.pathPrmAP[2 * part[k].rng + 1];
-    NSplbfEltPPts* ne = nullptr;
-    bool cutS = false, cutE = false;
-    if (o.numpath == 1 && std::fabs(s) < 1e-6 && std::fabs(t - (n - 1)) < 1e-6) {
-      ne = e;  // the whole CL
-    } else if (s > t + 1e-6) {
-      NSplbfEltPPts *a = nullptr, *b = nullptr;
-      int st = NSkvnClpPlyLn(1, e, s, n - 1, nullptr, nullptr, dist, &a, nullptr, nullptr);
-      if (st != 0) {
-        rc = -6;
-      } else if ((st = NSkvnClpPlyLn(1, e, 0, t, nullptr, nullptr, dist, &b, nullptr, nullptr)) != 0) {
-        rc = -7;
-      }
-      if (rc != 0) {
-        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", me, rc, st);
-        freeElt(a);
-        break;
-      }
-      int na = a->numPnt;
-      if (zqDist2(3, a->pntsSP[na - 1].cpntA, b->pntsSP[0].cpntA) < dist * dist) --na;
-      const int cnt = na + b->numPnt;
-      auto* pts = cnt > 0 ? static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, cnt, sizeof(NSplbfPlyLPnt)))
-                          : nullptr;
-      if (pts == nullptr) {
-        rc = cnt > 0 ? -2 : -13;
-        std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
-        freeElt(a);
-        freeElt(b);
-        break;
-      }
-      std::memcpy(pts, a->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(na));
-      std::memcpy(pts + na, b->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(b->numPnt));
-      freeElt(b);
-      BmFreeArea(a->pntsSP);
-      ne = a;
-      ne->pntsSP = pts;
-      ne->numPnt = cnt;
-      clm::EltEnds(ne);
-      cutS = cutE = true;
-    } else {
-      const int st = NSkvnClpPlyLn(1, e, s, t, nullptr, nullptr, dist, &ne, nullptr, nullptr);
-      if (st != 0) {
-        rc = -5;
-        std::printf("\n[%s ERROR(%d)] on NSkvnClpPlyLn(%d)\n", me, rc, st);
-        break;
-      }
-      cutS = std::fabs(s) > 1e-6;
-      cutE = std::fabs(t - (n - 1)) > 1e-6;
-    }
-    if (cutS) ne->pntsSP[0].xyA[0] = ne->pntsSP[0].xyA[1] = 1.0e9;
-    if (cutE) ne->pntsSP[ne->numPnt - 1].xyA[0] = ne->pntsSP[ne->numPnt - 1].xyA[1] = 1.0e9;
-    ne->opnflg =
-        zqDist2(3, ne->pntsSP[0].cpntA, ne->pntsSP[ne->numPnt - 1].cpntA) < dist * dist ? 1 : 0;
-    ne->nextSP = nullptr;
-    ne->typnum = k + 1;
-    neu[k].clPtrSP = ne;
-  }
-  if (rc != 0) {
-    // The parts made so far go; the old list stays as it was.
-    for (int q = 0; q < sum; ++q)
-      if (neu[q].clPtrSP != nullptr && neu[q].clPtrSP != old[part[q].old].clPtrSP) freeElt(neu[q].clPtrSP);
-    BmFreeArea(neu);
-    release();
-    return BdgFail(rc);
-  }
+  FillEntries(w);
+  int rc = MakeParts(w);
+  if (rc != 0) return BdgFail(rc);
   // Old element paths not reused go.
   for (int i = 0; i < nOld; ++i) {
-    const bool reused = old[i].numpath == 1 && ref[i] >= 0 && neu[ref[i]].clPtrSP == old[i].clPtrSP;
+    const int r = w.ref[i];
+    const bool reused = old[i].numpath == 1 && r >= 0 && w.neu[r].clPtrSP == old[i].clPtrSP;
     if (!reused) freeElt(old[i].clPtrSP);
   }
-  // Parents.
-  const double tol = 1.5 * NSkvnxPthPit;
-  const double limit = tol + dist;
-  for (k = 0; k < sum && rc == 0; ++k) {
-    const int i = part[k].old;
-    int nk = 1;
-    keys[0] = i;
-    int nPar = 0;
-    std::int32_t* parents = nullptr;  // candidates chosen, into cand
-    for (int guard = 0; guard <= nOld; ++guard) {
-      if (keys[0] == 0) break;  // arrived at the root
-      int nc = 0;
-      for (int q = 0; q < nk; ++q) {
-        const NSkvnfCLInf& kc = old[keys[q]];
-        const int cntP = kc.parentP != nullptr ? kc.parentP[0] : 1;
-        for (int m = 0; m < cntP; ++m) {
-          const std::int32_t no = kc.parentP != nullptr ? kc.parentP[m + 1] : kc.preId;
-          int idx = -1;
-          for (int r = 0; r < nOld && idx < 0; ++r)
-            if (old[r].No == no) idx = r;
-          if (idx < 0) continue;
-          bool seen = false;
-          for (int r = 0; r < nc && !seen; ++r) seen = coll[r] == idx;
-          if (!seen) coll[nc++] = idx;
-        }
-      }
-      int ncand = 0;
-      for (int q = 0; q < nc; ++q)
-        for (int j = 0; j < old[coll[q]].numpath; ++j) cand[ncand++] = ref[coll[q]] + j;
-      if (ncand == 0) {
-        // A key set without parents of its own ends the search at the root.
-        if (nc == 0) break;
-        std::memcpy(keys, coll, sizeof(std::int32_t) * static_cast<std::size_t>(nc));
-        nk = nc;
-        continue;
-      }
-      if (ncand == 1 || old[i].numpath == 1) {
-        nPar = ncand;
-        parents = cand;
-        break;
-      }
-      const NSplbfEltPPts* me2 = neu[k].clPtrSP;
-      for (int q = 0; q < ncand && rc == 0; ++q) {
-        const NSplbfEltPPts* ce = neu[cand[q]].clPtrSP;
-        const double* probes[4] = {me2->pntsSP[0].cpntA, me2->pntsSP[me2->numPnt - 1].cpntA,
-                                   ce->pntsSP[0].cpntA, ce->pntsSP[ce->numPnt - 1].cpntA};
-        const NSplbfEltPPts* onto[4] = {ce, ce, me2, me2};
-        double best = 1.0e30;
-        for (int pr = 0; pr < 4 && !(best < limit); ++pr) {
-          double d = 0.0;
-          const int st = nearDist(probes[pr], onto[pr], tol, &d);
-          if (st != 0) {
-            rc = -6 - pr;
-            std::printf("\n[%s ERROR(%d)] on NSkvnGetNerPt(%d)\n", me, rc, st);
-            break;
-          }
-          if (d < best) best = d;
-        }
-        cdst[q] = best;
-      }
-      if (rc != 0) break;
-      int nSel = 0, nearest = 0;
-      for (int q = 0; q < ncand; ++q) {
-        if (cdst[q] < cdst[nearest]) nearest = q;
-        if (cdst[q] < limit) cand[nSel++] = cand[q];
-      }
-      if (nSel == 0) {
-        cand[0] = cand[nearest];
-        nSel = 1;
-      }
-      nPar = nSel;
-      parents = cand;
-      break;
-    }
-    if (rc != 0) break;
-    if (nPar == 0) {
-      neu[k].preId = 0;
-      continue;
-    }
-    neu[k].preId = parents[0] + 1;
-    if (nPar >= 2) {
-      neu[k].parentP = static_cast<std::int32_t*>(BmAllocAry(uid, nPar + 1, sizeof(std::int32_t)));
-      if (neu[k].parentP == nullptr) {
-        rc = -2;
-        std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, rc);
-        break;
-      }
-      neu[k].parentP[0] = nPar;
-      for (int q = 0; q < nPar; ++q) neu[k].parentP[q + 1] = parents[q] + 1;
-    }
-  }
+  rc = FindParents(w);
   // From here the new list replaces the old one whatever happened.
+  NSkvnfCLInf* neu = work.Give(w.neu);
   freeOld(false);
-  release();
+  work.Release();
   inf->word = 1;
   inf->numCL = inf->maxCL = static_cast<std::int32_t>(sum);
   inf->clInfA = neu;
   resetPaths(pth);
   NSplbfEltPPts* prev = nullptr;
-  for (k = 0; k < sum && rc == 0; ++k) {
+  for (std::int64_t k = 0; k < sum && rc == 0; ++k) {
     NSplbfPthPts* pp = pth;
     const int st = NSkvnAddCLLst(&pp, prev, neu[k].clPtrSP);
     if (st != 0) {
@@ -474,45 +584,7 @@ int NSkvnRmkRltCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf) {
     prev = neu[k].clPtrSP;
   }
   if (rc != 0) return BdgFail(rc);
-  // Levels renumbered from 1 without gaps, in order of the old levels.
-  std::int32_t from = neu[0].Lvl;
-  std::int32_t to = 1;
-  bool more = true;
-  // Levels below the first entry's level are left as they are.
-  auto* done = static_cast<std::uint8_t*>(BmCAllocAry(uid, sum, 1));
-  if (done == nullptr) {
-    std::printf("\n[%s ERROR(%d)] Memory Alloc\n", me, -2);
-    return BdgFail(-2);
-  }
-  while (more) {
-    std::int32_t next = 0;
-    more = false;
-    for (k = 0; k < sum; ++k) {
-      if (done[k] != 0) continue;
-      if (neu[k].Lvl == from) {
-        neu[k].Lvl = to;
-        done[k] = 1;
-      } else if (neu[k].Lvl > from && (!more || neu[k].Lvl < next)) {
-        next = neu[k].Lvl;
-        more = true;
-      }
-    }
-    from = next;
-    ++to;
-  }
-  BmFreeArea(done);
-  // Branch flags: a CL named as parent twice or more.
-  for (k = 0; k < sum; ++k) {
-    int cnt = 0;
-    for (int q = 0; q < sum && cnt < 2; ++q) {
-      const NSkvnfCLInf& c = neu[q];
-      if (c.parentP == nullptr) {
-        cnt += c.preId == neu[k].No ? 1 : 0;
-      } else {
-        for (int m = 1; m <= c.parentP[0]; ++m) cnt += c.parentP[m] == neu[k].No ? 1 : 0;
-      }
-    }
-    neu[k].divFlg = cnt >= 2 ? 1 : 0;
-  }
+  if (RenumberLevels(w.uid, neu, sum) != 0) return BdgFail(-2);
+  BranchFlags(neu, sum);
   return 0;
 }

@@ -53,6 +53,171 @@ int kvnMMCSub00(const NSkvnfDivArea* area) {
   return 0;
 }
 
+namespace {
+
+// What the steps of one NSkvnMakMclmn call share.
+struct Stage {
+  NSkvnfSlvPrm* slv = nullptr;
+  const mch::CaseValues* saved = nullptr;  // the case's own values
+  bool md = false;
+  bool bondHold = false;
+  bool insert = false;  // boundary points put into the CL
+  bool clip = false;    // CL clipped at the boundary lines
+  bool plyIo = false;
+  NSkvnfBndLine* bndLine = nullptr;
+  NSkvnfMidGudHd* midHd = nullptr;
+  NSkvnfDivAreaHd* list = nullptr;
+};
+
+// The step results of one area besides a failure status: go on with it,
+// go to the next area, the stage stopped by the CL calculation.
+constexpr int kGoOn = 0;
+constexpr int kNextArea = 1;
+constexpr int kCalcStop = 4;
+
+// A failure of an area: in MD mode its warning, the area information and
+// the area switched off (0); outside MD mode the stage's error status.
+int AreaFails(const Stage& s, NSkvnfDivArea& a, const char* what, const char* callee, int st,
+              int sts) {
+  if (s.md) {
+    std::printf("\n### NSkvnMakMclmn WARNING: Failed %s,\n    this Area cannot create CL.\n", what);
+    kvnMMCSub00(&a);
+    a.efctFlg = 0;
+    return 0;
+  }
+  std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", kMe, callee, st, NSkvnxCLNo);
+  return sts;
+}
+
+// Writes the area's CL to the point line file. 0 or -6.
+int PutCL(const NSkvnfDivArea& a) {
+  if (a.clInfHedSP == nullptr) return 0;
+  for (int c = 0; c < a.clInfHedSP->numCL; ++c) {
+    const int st = NSplbIofPlPtA(4, 1, 7, a.clInfHedSP->clInfA[c].clPtrSP);
+    if (st < 0) {
+      std::printf("\n[%s ERROR] on NSplbIofPlPtA(): %d [ CL No. = %d ]\n", kMe, st, NSkvnxCLNo);
+      return -6;
+    }
+  }
+  return 0;
+}
+
+// The case values of area a: the case's own, turned to the area's type
+// where an OPEN case holds a CLOSE area or the other way round. 0 or -9.
+int SetAreaCase(const Stage& s, const NSkvnfDivArea& a) {
+  NSkvnfSlvPrm* slv = s.slv;
+  slv->ofsSide = s.saved->ofsSide;
+  NSkvnxOfstSideFlg = s.saved->ofstSideFlg;
+  slv->cutWay = s.saved->cutWay;
+  slv->areTyp = a.areaTyp;
+  NSkvnxGudLoopNumA[0] = a.gudLoopNumA[0];
+  NSkvnxGudLoopNumA[1] = a.gudLoopNumA[1];
+  const int caseKind = s.saved->areTyp;
+  if (caseKind == 3 && a.areaTyp == 2) {
+    slv->ofsSide = NSkvnxOfstSideFlg = 2;
+  } else if (caseKind == 2 && a.areaTyp == 3) {
+    slv->ofsSide = NSkvnxOfstSideFlg = 1;
+    if (slv->cutWay == 3) slv->cutWay = 1;
+  } else if (caseKind != a.areaTyp) {
+    std::printf("\n[%s ERROR] Area Type [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+    return -9;
+  }
+  return 0;
+}
+
+// BOND_HOLD: the boundary points put into the area's data and its ranges
+// clipped at the boundary lines. kGoOn, kNextArea or a failure status.
+int BoundaryStep(const Stage& s, NSkvnfDivArea& a) {
+  if (!s.bondHold) return kGoOn;
+  int st = 0;
+  if (NSkvnxAreDim == 2 && s.slv->pitTyp == 1 && s.insert) {
+    NScmnBatPrg("INSERT BND_PNT00", 0, 0, 0);
+    st = NSkvnInsBnd00(s.bndLine, a.cutRngSP, a.baseClSP, a.offLinSP);
+    if (st != 0) {
+      const int r = AreaFails(s, a, "Hold Bnd Point", "NSkvnInsBnd00", st, -8);
+      return r != 0 ? r : kNextArea;
+    }
+  }
+  if (s.clip) {
+    NScmnBatPrg("CLIP BND_LINE", 0, 0, 0);
+    st = NSkvnClpBndBD(s.bndLine, a.cutRngSP, a.baseClSP, a.offLinSP);
+    if (st != 0) {
+      const int r = AreaFails(s, a, "Clip Bnd Line", "NSkvnClpBndBD", st, -7);
+      return r != 0 ? r : kNextArea;
+    }
+  }
+  return kGoOn;
+}
+
+// The CL of area a: traced (PITCH) or divided. kGoOn, kNextArea, kCalcStop
+// or a failure status.
+int AreaCL(const Stage& s, NSkvnfDivArea& a) {
+  NSkvnfSlvPrm* slv = s.slv;
+  int st = 0;
+  if (slv->pitTyp == 1) {
+    if (std::fabs(NSkvnxPthPch - NSkvnxScnPth) < 0.01) {
+      NSkvnxPthPch *= 0.9;
+      slv->pthPit = NSkvnxPthPch;
+    }
+    const double p = NSkvnxPthPch;
+    NSkvnxClpRad[0] = p;
+    NSkvnxClpRad[1] = NSkvnxCrnVal + p;
+    NSkvnxClpRad[2] = NSkvnxCrnVal;
+    NSkvnxClpRad[3] = 0.5 * p;
+    NSkvnxClipStatus = -99;
+    if (a.cutRngSP == nullptr || a.baseClSP == nullptr ||
+        (a.areaTyp != 3 && a.offLinSP == nullptr)) {
+      std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+      return -1;
+    }
+    if (a.areaTyp == 3) a.offLinSP = nullptr;  // a CLOSE area makes its CL without it
+    st = NSkvnMakTrsCL(a.cutRngSP, a.baseClSP, a.offLinSP, s.bndLine, &a.pthpntSP,
+                       &a.clInfHedSP);
+    if (st == 999) {
+      if (s.md && s.plyIo) {
+        const int r = PutCL(a);
+        if (r != 0) return r;
+      }
+      std::printf("\n[%s STOP] CL Cal. Stop in %d\n", kMe, NSkvnxCLNo);
+      return kCalcStop;
+    }
+    if (st != 0) {
+      const int r = AreaFails(s, a, "CL Calculate", "NSkvnMakTrsCL", st, -2);
+      return r != 0 ? r : kNextArea;
+    }
+  } else {
+    st = NSkvnMakDivCL(a.cutRngSP, a.offLinSP, s.bndLine, &a.pthpntSP, &a.clInfHedSP);
+    // The divided CL released the uncut region and the offset area data.
+    a.cutRngSP = nullptr;
+    a.offLinSP = nullptr;
+    if (st != 0) {
+      const int r = AreaFails(s, a, "CL Calculate", "NSkvnMakDivCL", st, -3);
+      return r != 0 ? r : kNextArea;
+    }
+  }
+  return kGoOn;
+}
+
+// MD mode: the area's CL inside the removal areas cut away; an area left
+// without CL is switched off, the rest written when asked. 0 or -6.
+int RemovalStep(const Stage& s, NSkvnfDivArea& a) {
+  if (a.sideFlg == 2 && a.rootFlg == 1) {
+    a.fstRmvFlg = s.list->divAreaSP[0].efctFlg == 1 ? 0 : 1;
+  }
+  const int st = NSkvnRmvAreCL(s.midHd, &a, &a.pthpntSP, &a.clInfHedSP);
+  if (st != 0) {
+    AreaFails(s, a, "CL Removal", "NSkvnRmvAreCL", st, 0);
+    return 0;
+  }
+  if (a.pthpntSP == nullptr || a.pthpntSP->numEltPPts == 0 || a.pthpntSP->eltPPtsSP == nullptr) {
+    a.efctFlg = 0;
+    return 0;
+  }
+  return s.plyIo ? PutCL(a) : 0;
+}
+
+}  // namespace
+
 int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd, NSkvnfDivAreaHd* list) {
   BDG_TRACE(BDG_ID_NSkvnMakMclmn, "NSkvnMakMclmn");
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
@@ -67,10 +232,13 @@ int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd, NSkvn
     std::printf("\n[%s STOP] Stop ID = %d\n", kMe, kStageId);
     return 999;
   }
-  const bool md = NSkvnxMDFlg == 1;
-  const bool bondHold = NSkvnxBndHldFlg == 1;
-  if (kind < 0 || kind > 3 || list == nullptr || (md && midHd == nullptr) ||
-      (bondHold && bndLine == nullptr)) {
+  Stage s;
+  s.slv = slv;
+  s.saved = &saved;
+  s.md = NSkvnxMDFlg == 1;
+  s.bondHold = NSkvnxBndHldFlg == 1;
+  if (kind < 0 || kind > 3 || list == nullptr || (s.md && midHd == nullptr) ||
+      (s.bondHold && bndLine == nullptr)) {
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
     return BdgFail(-1);
   }
@@ -84,132 +252,29 @@ int NSkvnMakMclmn(int kind, NSkvnfBndLine* bndLine, NSkvnfMidGudHd* midHd, NSkvn
       return BdgFail(-90);
     }
   }
-  const bool insert = (kind & 2) == 0;
-  const bool clip = (kind & 1) != 0;
-  const bool plyIo = slv->plyIo != 0;
-  // A failure of an area: in MD mode its warning, the area information and
-  // the area switched off (0); outside MD mode the stage's error status.
-  auto areaFails = [&](NSkvnfDivArea& a, const char* what, const char* callee, int st, int sts) {
-    if (md) {
-      std::printf("\n### NSkvnMakMclmn WARNING: Failed %s,\n    this Area cannot create CL.\n", what);
-      kvnMMCSub00(&a);
-      a.efctFlg = 0;
-      return 0;
-    }
-    std::printf("\n[%s ERROR] in %s(): %d [ CL No. %d ]\n", kMe, callee, st, NSkvnxCLNo);
-    return sts;
-  };
-  auto putCL = [&](const NSkvnfDivArea& a) {
-    if (a.clInfHedSP == nullptr) return 0;
-    for (int c = 0; c < a.clInfHedSP->numCL; ++c) {
-      const int st = NSplbIofPlPtA(4, 1, 7, a.clInfHedSP->clInfA[c].clPtrSP);
-      if (st < 0) {
-        std::printf("\n[%s ERROR] on NSplbIofPlPtA(): %d [ CL No. = %d ]\n", kMe, st, NSkvnxCLNo);
-        return -6;
-      }
-    }
-    return 0;
-  };
+  s.insert = (kind & 2) == 0;
+  s.clip = (kind & 1) != 0;
+  s.plyIo = slv->plyIo != 0;
+  s.bndLine = bndLine;
+  s.midHd = midHd;
+  s.list = list;
   const int nArea = list->numarea;
   for (int i = 0; i < nArea; ++i) {
     NSkvnxAreaNo = i;
     NSkvnfDivArea& a = list->divAreaSP[i];
     if (a.efctFlg == 0) continue;
     NScmnBatPrg("DIV AREA", 2, i + 1, nArea);
-    slv->ofsSide = saved.ofsSide;
-    NSkvnxOfstSideFlg = saved.ofstSideFlg;
-    slv->cutWay = saved.cutWay;
-    slv->areTyp = a.areaTyp;
-    NSkvnxGudLoopNumA[0] = a.gudLoopNumA[0];
-    NSkvnxGudLoopNumA[1] = a.gudLoopNumA[1];
-    const int caseKind = saved.areTyp;
-    if (caseKind == 3 && a.areaTyp == 2) {
-      slv->ofsSide = NSkvnxOfstSideFlg = 2;
-    } else if (caseKind == 2 && a.areaTyp == 3) {
-      slv->ofsSide = NSkvnxOfstSideFlg = 1;
-      if (slv->cutWay == 3) slv->cutWay = 1;
-    } else if (caseKind != a.areaTyp) {
-      std::printf("\n[%s ERROR] Area Type [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-      return BdgFail(-9);
-    }
-    int st = 0;
-    if (bondHold) {
-      if (NSkvnxAreDim == 2 && slv->pitTyp == 1 && insert) {
-        NScmnBatPrg("INSERT BND_PNT00", 0, 0, 0);
-        st = NSkvnInsBnd00(bndLine, a.cutRngSP, a.baseClSP, a.offLinSP);
-        if (st != 0) {
-          const int r = areaFails(a, "Hold Bnd Point", "NSkvnInsBnd00", st, -8);
-          if (r != 0) return BdgFail(r);
-          continue;
-        }
-      }
-      if (clip) {
-        NScmnBatPrg("CLIP BND_LINE", 0, 0, 0);
-        st = NSkvnClpBndBD(bndLine, a.cutRngSP, a.baseClSP, a.offLinSP);
-        if (st != 0) {
-          const int r = areaFails(a, "Clip Bnd Line", "NSkvnClpBndBD", st, -7);
-          if (r != 0) return BdgFail(r);
-          continue;
-        }
-      }
-    }
-    if (slv->pitTyp == 1) {
-      if (std::fabs(NSkvnxPthPch - NSkvnxScnPth) < 0.01) {
-        NSkvnxPthPch *= 0.9;
-        slv->pthPit = NSkvnxPthPch;
-      }
-      const double p = NSkvnxPthPch;
-      NSkvnxClpRad[0] = p;
-      NSkvnxClpRad[1] = NSkvnxCrnVal + p;
-      NSkvnxClpRad[2] = NSkvnxCrnVal;
-      NSkvnxClpRad[3] = 0.5 * p;
-      NSkvnxClipStatus = -99;
-      if (a.cutRngSP == nullptr || a.baseClSP == nullptr ||
-          (a.areaTyp != 3 && a.offLinSP == nullptr)) {
-        std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-        return BdgFail(-1);
-      }
-      if (a.areaTyp == 3) a.offLinSP = nullptr;  // a CLOSE area makes its CL without it
-      st = NSkvnMakTrsCL(a.cutRngSP, a.baseClSP, a.offLinSP, bndLine, &a.pthpntSP, &a.clInfHedSP);
-      if (st == 999) {
-        if (md && plyIo) {
-          const int r = putCL(a);
-          if (r != 0) return BdgFail(r);
-        }
-        std::printf("\n[%s STOP] CL Cal. Stop in %d\n", kMe, NSkvnxCLNo);
-        return 4;
-      }
-      if (st != 0) {
-        const int r = areaFails(a, "CL Calculate", "NSkvnMakTrsCL", st, -2);
-        if (r != 0) return BdgFail(r);
-        continue;
-      }
-    } else {
-      st = NSkvnMakDivCL(a.cutRngSP, a.offLinSP, bndLine, &a.pthpntSP, &a.clInfHedSP);
-      // The divided CL released the uncut region and the offset area data.
-      a.cutRngSP = nullptr;
-      a.offLinSP = nullptr;
-      if (st != 0) {
-        const int r = areaFails(a, "CL Calculate", "NSkvnMakDivCL", st, -3);
-        if (r != 0) return BdgFail(r);
-        continue;
-      }
-    }
-    if (!md) continue;
-    if (a.sideFlg == 2 && a.rootFlg == 1) a.fstRmvFlg = list->divAreaSP[0].efctFlg == 1 ? 0 : 1;
-    st = NSkvnRmvAreCL(midHd, &a, &a.pthpntSP, &a.clInfHedSP);
-    if (st != 0) {
-      areaFails(a, "CL Removal", "NSkvnRmvAreCL", st, 0);
-      continue;
-    }
-    if (a.pthpntSP == nullptr || a.pthpntSP->numEltPPts == 0 || a.pthpntSP->eltPPtsSP == nullptr) {
-      a.efctFlg = 0;
-      continue;
-    }
-    if (plyIo) {
-      const int r = putCL(a);
-      if (r != 0) return BdgFail(r);
-    }
+    int r = SetAreaCase(s, a);
+    if (r != 0) return BdgFail(r);
+    r = BoundaryStep(s, a);
+    if (r < 0) return BdgFail(r);
+    if (r == kNextArea) continue;
+    r = AreaCL(s, a);
+    if (r == kCalcStop) return kCalcStop;
+    if (r < 0) return BdgFail(r);
+    if (r == kNextArea || !s.md) continue;
+    r = RemovalStep(s, a);
+    if (r != 0) return BdgFail(r);
   }
   return 0;
 }

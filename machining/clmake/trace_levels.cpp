@@ -330,17 +330,169 @@ int NSkvnClpTrsOP(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
   return (*clInfP != nullptr ? (*clInfP)->numCL : 0) == before ? 1 : 0;
 }
 
+namespace {
+
+constexpr char kTrsMe[] = "NSkvnMakTrsCL";
+
+// What the levels of one NSkvnMakTrsCL call share.
+struct TrsRun {
+  NSkvnfUnCutRegion* ucr = nullptr;
+  NSplbfEltPPts* ofsPth = nullptr;
+  NSkvnfOffAreaDat* oad = nullptr;
+  NSkvnfBndLine* bnd = nullptr;
+  NSplbfPthPts** pthP = nullptr;
+  NSkvnfCLInfHed** infP = nullptr;
+  NSplbfPthPts* pth = nullptr;
+  int sLoop = -1;      // the smoothing loop in work, for the messages
+  bool judge = true;   // the branch judgement runs at the end
+};
+
+// Level 1: the offset lines, each its own CL. 0, -8 or -7.
+int FirstLevel(TrsRun& r) {
+  const char* me = kTrsMe;
+  const int baseType = NSkvnxCSmoothFlg == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
+  NSplbfEltPPts* last = r.pth->eltPPtsSP;
+  while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+  for (NSplbfEltPPts* e = r.ofsPth; e != nullptr;) {
+    NSplbfEltPPts* next = e->nextSP;
+    e->nextSP = nullptr;
+    if (int st = NSkvnAddCLLst(r.pthP, last, e); st != 0) {
+      e->nextSP = next;  // the offset lines not taken stay chained
+      std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
+                  NSkvnxCLNo, NSkvnxOfsLvl);
+      return -8;
+    }
+    last = e;
+    if (int st = NSkvnMkCLInfo(r.infP, 1, baseType, nullptr, e); st != 0) {
+      std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -7;
+    }
+    e = next;
+  }
+  return 0;
+}
+
+// The clipped and traced CL of one level, once per smoothing loop; *cont
+// 0 when a loop made no new CL. 0, -4 or -13.
+int LevelTrace(TrsRun& r, int level, int* cont) {
+  const char* me = kTrsMe;
+  const int nLoop = NSkvnxCSmoothFlg == 1 ? 2 : 1;
+  *cont = 1;
+  for (r.sLoop = 0; r.sLoop < nLoop; ++r.sLoop) {
+    int clType = NSkvncCLPitch;
+    kvnMTCSub00(NSkvnxCSmoothFlg, r.sLoop, &clType);
+    NSkvnxOfsLvl = level;
+    const int st = NSkvnClpTrsOP(r.pth, r.ucr, r.oad, r.bnd, r.infP, level, level, clType);
+    if (st < 0) {
+      std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -4;
+    }
+    if (st == 1) *cont = 0;
+    if (r.sLoop == 1) {
+      if (int rc = NSkvnDelCLLst(NSkvncCLWork, r.pth, *r.infP, level); rc != 0) {
+        std::printf(
+            "\n[%s ERROR] on NSkvnDelCLLst(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
+            rc, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+        return -13;
+      }
+    }
+  }
+  r.sLoop = -1;
+  return 0;
+}
+
+// Half-pitch and additional CL where the level left material. 0, or -5,
+// -9, -12, -6.
+int HalfPitch(TrsRun& r, int level) {
+  const char* me = kTrsMe;
+  NSkvnfUnCutRegion* chkUcr = nullptr;
+  NSkvnfOffAreaDat* chkOad = nullptr;
+  NSkvnfBndLine* chkBnd = nullptr;
+  if (NSkvnxCSmoothFlg == 1) {
+    NSkvnxOffSetFlag = -50;
+    const int st =
+        NSkvnMakHknCL(r.pth, r.ucr, r.oad, r.bnd, r.infP, level, &chkUcr, &chkOad, &chkBnd);
+    if (st < 0 && st != -5) {
+      dropCheckRegion(chkUcr, chkOad, chkBnd);
+      std::printf("\n[%s ERROR] on NSkvnMakHknCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -5;
+    }
+  } else {
+    NSkvnxOffSetFlag = -40;
+    const int st = NSkvnSrhHfpCL(level, r.pth, *r.infP);
+    if (st < 0) {
+      std::printf("\n[%s STOP] on NSkvnSrhHfpCL(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -9;
+    }
+    if (st == 0) {
+      if (int rc = NSkvnMkChkUcr(r.ucr, r.oad, r.bnd, &chkUcr, &chkOad, &chkBnd); rc != 0) {
+        dropCheckRegion(chkUcr, chkOad, chkBnd);
+        std::printf(
+            "\n[%s ERROR] on NSkvnMkChkUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
+            rc, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+        return -12;
+      }
+    }
+  }
+  if (chkUcr != nullptr) {
+    NSkvnxOffSetFlag = -40;
+    // The half-pitch step releases the check region.
+    if (int st = NSkvnMakHfpCL(r.pth, chkUcr, chkOad, chkBnd, r.infP, level); st != 0) {
+      std::printf("\n[%s ERROR] on NSkvnMakHfpCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -6;
+    }
+  } else {
+    dropCheckRegion(nullptr, chkOad, chkBnd);
+  }
+  return 0;
+}
+
+// The levels: the offset lines, then level after level until one makes no
+// CL or the CLSTOP level is reached. 0, 999 (a stop) or a failure status.
+int TraceLevels(TrsRun& r) {
+  const char* me = kTrsMe;
+  int st = FirstLevel(r);
+  if (st != 0) return st;
+  if (NSkvnxDbgMode == 0 && NSkvnxCLStop == 1) {
+    r.judge = false;
+    return 999;
+  }
+  for (int level = 2;; ++level) {
+    int cont = 1;
+    if ((st = LevelTrace(r, level, &cont)) != 0) return st;
+    if ((st = HalfPitch(r, level)) != 0) return st;
+    if ((st = NSkvnReMakUcr(1, r.ucr, r.oad, r.bnd)) != 0) {
+      std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
+      return -10;
+    }
+    if (NSkvnxCLStop > 1 && NSkvnxCLStop == level) {
+      std::printf("\n[%s STOP] Now CL No = %d [ Stop No = %d, Level: %d ]\n", me, NSkvnxCLNo,
+                  level, NSkvnxCLStop);
+      return 999;
+    }
+    if (cont != 1) return 0;
+  }
+}
+
+}  // namespace
+
 int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDat* oad,
                   NSkvnfBndLine* bnd, NSplbfPthPts** pthP, NSkvnfCLInfHed** infP) {
   BDG_TRACE(BDG_ID_NSkvnMakTrsCL, "NSkvnMakTrsCL");
-  static const char me[] = "NSkvnMakTrsCL";
+  static const char* const me = kTrsMe;
   NSkvnxOfsLvl = 1;
-  int sLoop = -1;
+  TrsRun r;
   const std::int32_t at = areaType();
   if (ucr == nullptr || ofsPth == nullptr || pthP == nullptr || infP == nullptr ||
       ((at == kRect || at == kRing) && oad == nullptr) || (NSkvnxBondHold == 1 && bnd == nullptr)) {
     std::printf("\n[%s ERROR] Input Parameter [ CL No. %d, Level: %d, S-Loop: %d ]\n", me,
-                NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+                NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
     return BdgFail(-1);
   }
   if (*pthP == nullptr) {
@@ -350,126 +502,24 @@ int NSkvnMakTrsCL(NSkvnfUnCutRegion* ucr, NSplbfEltPPts* ofsPth, NSkvnfOffAreaDa
       return BdgFail(-8);
     }
   }
-  NSplbfPthPts* pth = *pthP;
-  int status = 0;
-  bool judge = true;
-  auto run = [&]() -> int {
-    // Level 1: the offset lines, each its own CL.
-    const int baseType = NSkvnxCSmoothFlg == 1 ? NSkvncCLSmooth : NSkvncCLPitch;
-    NSplbfEltPPts* last = pth->eltPPtsSP;
-    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
-    for (NSplbfEltPPts* e = ofsPth; e != nullptr;) {
-      NSplbfEltPPts* next = e->nextSP;
-      e->nextSP = nullptr;
-      if (int st = NSkvnAddCLLst(pthP, last, e); st != 0) {
-        e->nextSP = next;  // the offset lines not taken stay chained
-        std::printf("\n[%s STOP] on NSkvnAddCLLst(): %d [ CL No. = %d, Level: %d ]\n", me, st,
-                    NSkvnxCLNo, NSkvnxOfsLvl);
-        return -8;
-      }
-      last = e;
-      if (int st = NSkvnMkCLInfo(infP, 1, baseType, nullptr, e); st != 0) {
-        std::printf("\n[%s STOP] on NSkvnMkCLInfo(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
-                    me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-        return -7;
-      }
-      e = next;
-    }
-    if (NSkvnxDbgMode == 0 && NSkvnxCLStop == 1) {
-      judge = false;
-      return 999;
-    }
-    const int nLoop = NSkvnxCSmoothFlg == 1 ? 2 : 1;
-    for (int level = 2;; ++level) {
-      int cont = 1;
-      for (sLoop = 0; sLoop < nLoop; ++sLoop) {
-        int clType = NSkvncCLPitch;
-        kvnMTCSub00(NSkvnxCSmoothFlg, sLoop, &clType);
-        NSkvnxOfsLvl = level;
-        const int st = NSkvnClpTrsOP(pth, ucr, oad, bnd, infP, level, level, clType);
-        if (st < 0) {
-          std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
-                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-          return -4;
-        }
-        if (st == 1) cont = 0;
-        if (sLoop == 1) {
-          if (int rc = NSkvnDelCLLst(NSkvncCLWork, pth, *infP, level); rc != 0) {
-            std::printf(
-                "\n[%s ERROR] on NSkvnDelCLLst(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
-                rc, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-            return -13;
-          }
-        }
-      }
-      sLoop = -1;
-      // Half-pitch and additional CL where the level left material.
-      NSkvnfUnCutRegion* chkUcr = nullptr;
-      NSkvnfOffAreaDat* chkOad = nullptr;
-      NSkvnfBndLine* chkBnd = nullptr;
-      if (NSkvnxCSmoothFlg == 1) {
-        NSkvnxOffSetFlag = -50;
-        const int st =
-            NSkvnMakHknCL(pth, ucr, oad, bnd, infP, level, &chkUcr, &chkOad, &chkBnd);
-        if (st < 0 && st != -5) {
-          dropCheckRegion(chkUcr, chkOad, chkBnd);
-          std::printf("\n[%s ERROR] on NSkvnMakHknCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
-                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-          return -5;
-        }
-      } else {
-        NSkvnxOffSetFlag = -40;
-        const int st = NSkvnSrhHfpCL(level, pth, *infP);
-        if (st < 0) {
-          std::printf("\n[%s STOP] on NSkvnSrhHfpCL(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
-                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-          return -9;
-        }
-        if (st == 0) {
-          if (int rc = NSkvnMkChkUcr(ucr, oad, bnd, &chkUcr, &chkOad, &chkBnd); rc != 0) {
-            dropCheckRegion(chkUcr, chkOad, chkBnd);
-            std::printf(
-                "\n[%s ERROR] on NSkvnMkChkUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n", me,
-                rc, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-            return -12;
-          }
-        }
-      }
-      if (chkUcr != nullptr) {
-        NSkvnxOffSetFlag = -40;
-        // The half-pitch step releases the check region.
-        if (int st = NSkvnMakHfpCL(pth, chkUcr, chkOad, chkBnd, infP, level); st != 0) {
-          std::printf("\n[%s ERROR] on NSkvnMakHfpCL(): %d [ CL No. %d, Level: %d, S-Loop: %d ]\n",
-                      me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-          return -6;
-        }
-      } else {
-        dropCheckRegion(nullptr, chkOad, chkBnd);
-      }
-      if (int st = NSkvnReMakUcr(1, ucr, oad, bnd); st != 0) {
-        std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
-                    me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
-        return -10;
-      }
-      if (NSkvnxCLStop > 1 && NSkvnxCLStop == level) {
-        std::printf("\n[%s STOP] Now CL No = %d [ Stop No = %d, Level: %d ]\n", me, NSkvnxCLNo,
-                    level, NSkvnxCLStop);
-        return 999;
-      }
-      if (cont != 1) return 0;
-    }
-  };
-  status = run();
+  r.ucr = ucr;
+  r.ofsPth = ofsPth;
+  r.oad = oad;
+  r.bnd = bnd;
+  r.pthP = pthP;
+  r.infP = infP;
+  NSplbfPthPts* pth = r.pth = *pthP;
+  int status = TraceLevels(r);
 
   // End steps, on every path once the CL paths exist.
   if (pth->eltPPtsSP != nullptr) {
     pth->eltPPtsSP->pntdir = 1;
     pth->eltPPtsSP->islflg = 1;
   }
-  if (judge && *infP != nullptr) {
+  if (r.judge && *infP != nullptr) {
     if (int st = NSkvnJdgDivCL(*infP); st != 0) {
       std::printf("\n[%s ERROR] on NSkvnJdgDivCL(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
-                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, sLoop);
+                  me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);
       if (status >= 0) status = -11;
     }
   }

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/pathout/nskvn_out.h"
 #include "run/nskvn_run.h"
@@ -23,6 +23,11 @@ constexpr const char* kGd = "NSkvnEdtSeqGd";
 template <typename T>
 T* kvnGTAlloc(std::int32_t uid, int n) {
   return static_cast<T*>(BmCAllocAry(uid, n > 0 ? n : 1, sizeof(T)));
+}
+// The same area (zero-filled, at least one item) held in set s.
+template <typename T>
+T* kvnGTTake(BmAreaSet& s, int n) {
+  return s.TakeZero<T>(n > 0 ? n : 1);
 }
 
 double kvnGTDst2(const double* a, const double* b) {
@@ -40,6 +45,15 @@ void kvnGTFreeRel(int n, NSkvnfRelDat* rel) {
     rel[i].childidxP = nullptr;
   }
 }
+
+// Releases the child lists of a relation table on every way out.
+struct KvnGTRelKeeper {
+  int n;
+  NSkvnfRelDat* rel;
+  ~KvnGTRelKeeper() {
+    if (rel != nullptr) kvnGTFreeRel(n, rel);
+  }
+};
 
 // The left and right children of the first CL: [0, lc) and (lc, numchild].
 int kvnGTLeftCnt(const NSkvnfRelDat& r) {
@@ -216,22 +230,15 @@ int kvnGTOutput(bool branch, int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* re
     return BdgFail(-1);
   }
   const std::int32_t uid = branch ? BDG_ID_NSkvnOutArrOn : BDG_ID_NSkvnOutArrOf;
-  KvnGTOut o{count, ideltP, relP, kvnGTAlloc<NSplbfEltPPts*>(uid, count), kvnGTAlloc<std::uint8_t>(uid, count)};
-  auto* wk = branch ? nullptr : kvnGTAlloc<std::int32_t>(uid, count);
-  auto release = [&]() {
-    if (o.outP != nullptr) BmFreeArea(o.outP);
-    if (o.mark != nullptr) BmFreeArea(o.mark);
-    if (wk != nullptr) BmFreeArea(wk);
-  };
+  BmAreaSet work(uid);
+  KvnGTOut o{count, ideltP, relP, kvnGTTake<NSplbfEltPPts*>(work, count),
+             kvnGTTake<std::uint8_t>(work, count)};
+  auto* wk = branch ? nullptr : kvnGTTake<std::int32_t>(work, count);
   if (o.outP == nullptr || o.mark == nullptr || (!branch && wk == nullptr)) {
-    release();
     return kvnGTOutFail(name, -2);
   }
   const NSkvnfRelDat& r0 = relP[0];
-  if (r0.numchild < 1 || r0.childidxP == nullptr) {
-    release();
-    return 1;
-  }
+  if (r0.numchild < 1 || r0.childidxP == nullptr) return 1;
   const int lc = kvnGTLeftCnt(r0);
   KvnGTSide sides[2];
   kvnGTSides(sides);
@@ -254,14 +261,12 @@ int kvnGTOutput(bool branch, int count, NSplbfEltPPts** ideltP, NSkvnfRelDat* re
       o.mark[0] = 2;
     }
     if (kvnOAFSub00(s.rev, kvnGTCutWay(), nk, kids, &o, wk, &wn) != 0) {
-      release();
       return kvnGTOutFail(name, -2);
     }
     if (o.mark[0] == 2) o.mark[0] = 0;
     for (int k = 0; k < wn; ++k) o.outP[o.n++] = ideltP[wk[s.rev ? wn - 1 - k : k]];
   }
   for (int i = 0; i < count; ++i) ideltP[i] = i < o.n ? o.outP[i] : nullptr;
-  release();
   return 0;
 }
 
@@ -277,17 +282,12 @@ int NSkvnMakDivTr(NSplbfEltPPts** ideltP, NSkvnfRelDat* relP) {
   NSkvnfRelDat& r0 = relP[0];
   const int nc = r0.numchild;
   if (nc < 1) return 1;
-  auto* rgt = kvnGTAlloc<std::int32_t>(BDG_ID_NSkvnMakDivTr, nc + 1);
-  auto* lft = kvnGTAlloc<std::int32_t>(BDG_ID_NSkvnMakDivTr, nc + 1);
-  auto* onl = kvnGTAlloc<std::int32_t>(BDG_ID_NSkvnMakDivTr, nc + 1);
-  auto* all = kvnGTAlloc<std::int32_t>(BDG_ID_NSkvnMakDivTr, nc + 1);
-  auto release = [&]() {
-    for (std::int32_t* p : {rgt, lft, onl, all}) {
-      if (p != nullptr) BmFreeArea(p);
-    }
-  };
+  BmAreaSet work(BDG_ID_NSkvnMakDivTr);
+  auto* rgt = kvnGTTake<std::int32_t>(work, nc + 1);
+  auto* lft = kvnGTTake<std::int32_t>(work, nc + 1);
+  auto* onl = kvnGTTake<std::int32_t>(work, nc + 1);
+  auto* all = kvnGTTake<std::int32_t>(work, nc + 1);
   if (rgt == nullptr || lft == nullptr || onl == nullptr || all == nullptr) {
-    release();
     std::printf("\n[%s] ERROR: memory alloc(%d)\n", me, nc);
     return -2;
   }
@@ -300,7 +300,6 @@ int NSkvnMakDivTr(NSplbfEltPPts** ideltP, NSkvnfRelDat* relP) {
     int w = -1, same = 0;
     const int st = NSkvnGetNerPt(S, 3, nullptr, first->pntsSP, nullptr, first->numPnt, N, &w, &prm, 0.0, &same, &mind);
     if (st < 0 || w < 0 || w + 1 >= first->numPnt) {
-      release();
       std::printf("\n[%s]  NSkvnNSkvnMakDivTr ERROR(%d): \n", me, st < 0 ? st : -1);
       return BdgFail(-3);
     }
@@ -325,9 +324,7 @@ int NSkvnMakDivTr(NSplbfEltPPts** ideltP, NSkvnfRelDat* relP) {
   all[n++] = -1;
   for (int k = 0; k < rc; ++k) all[n++] = rgt[k];
   BmFreeArea(r0.childidxP);
-  r0.childidxP = all;
-  all = nullptr;
-  release();
+  r0.childidxP = work.Give(all);
   return 0;
 }
 
@@ -482,18 +479,12 @@ int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
   }
   const int n = clInf->numCL;
   if (n == 0) return 0;
-  auto* org = kvnGTAlloc<NSplbfEltPPts*>(BDG_ID_NSkvnEdtSeqGd, n);
-  auto* tbl = kvnGTAlloc<NSplbfEltPPts*>(BDG_ID_NSkvnEdtSeqGd, n);
-  auto* rel = kvnGTAlloc<NSkvnfRelDat>(BDG_ID_NSkvnEdtSeqGd, n);
-  int* flg = nullptr;
-  std::uint8_t* done = nullptr;
-  auto release = [&]() {
-    if (rel != nullptr) kvnGTFreeRel(n, rel);
-    for (void* p : {static_cast<void*>(org), static_cast<void*>(tbl), static_cast<void*>(rel),
-                    static_cast<void*>(flg), static_cast<void*>(done)}) {
-      if (p != nullptr) BmFreeArea(p);
-    }
-  };
+  BmAreaSet work(BDG_ID_NSkvnEdtSeqGd);
+  auto* org = kvnGTTake<NSplbfEltPPts*>(work, n);
+  auto* tbl = kvnGTTake<NSplbfEltPPts*>(work, n);
+  auto* rel = kvnGTTake<NSkvnfRelDat>(work, n);
+  // The child lists of the relation table go before the table itself.
+  const KvnGTRelKeeper relKeep{n, rel};
   auto fail = [&](const char* what, int st, int ret) {
     if (what == nullptr) {
       std::printf("\n[%s] ERROR: memory alloc\n", kGd);
@@ -501,7 +492,6 @@ int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
       std::printf("\n[%s]  %s ERROR(%d): \n", kGd, what, st);
       BdgErrSts(ret);
     }
-    release();
     return ret;
   };
   if (org == nullptr || tbl == nullptr || rel == nullptr) return fail(nullptr, 0, -2);
@@ -515,7 +505,7 @@ int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
   if (st < 0) return fail("NSkvnMakTreDt", st, -3);
   int top = 0;
   for (int i = 0; i < n; ++i) top = clInf->clInfA[i].Lvl > top ? clInf->clInfA[i].Lvl : top;
-  flg = kvnGTAlloc<int>(BDG_ID_NSkvnEdtSeqGd, top + 1);
+  int* flg = kvnGTTake<int>(work, top + 1);
   if (flg == nullptr) return fail(nullptr, 0, -2);
   for (int L = 1; L <= top; ++L) flg[L] = kvnGTCutWay() != 1 && L % 2 == 0 ? 1 : 0;
   st = NSkvnChgCLDir(clInf, tbl, n, flg);
@@ -526,12 +516,9 @@ int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
   if (st < 0) return fail("NSkvnOutEdtCL", st, -6);
   // CL that the first CL's tree does not hold (a second root, or CL under
   // one) follow it, each remaining tree in pre-order, in list order.
-  done = kvnGTAlloc<std::uint8_t>(BDG_ID_NSkvnEdtSeqGd, n);
-  auto* out = kvnGTAlloc<NSplbfEltPPts*>(BDG_ID_NSkvnEdtSeqGd, n);
-  if (done == nullptr || out == nullptr) {
-    if (out != nullptr) BmFreeArea(out);
-    return fail(nullptr, 0, -2);
-  }
+  auto* done = kvnGTTake<std::uint8_t>(work, n);
+  auto* out = kvnGTTake<NSplbfEltPPts*>(work, n);
+  if (done == nullptr || out == nullptr) return fail(nullptr, 0, -2);
   KvnGTOut rest{n, org, rel, out, done};
   for (int i = 0; i < n; ++i) {
     if (tbl[i] == nullptr) continue;
@@ -554,7 +541,5 @@ int NSkvnEdtSeqGd(NSplbfPthPts* clPth, NSkvnfCLInfHed* clInf) {
   }
   if (last != nullptr) last->nextSP = nullptr;
   clPth->numEltPPts = linked;
-  BmFreeArea(out);
-  release();
   return 0;
 }

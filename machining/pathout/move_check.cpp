@@ -17,6 +17,8 @@
 #include <cstring>
 
 #include "base/bm.h"
+#include "base/bm_area_set.h"
+#include "base/bm_array.h"
 #include "common/nscmn.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
@@ -39,36 +41,25 @@ struct Sample {
   NSplbfPlyLPnt p;
 };
 
-// Samples kept in one array of the memory manager, grown by doubling.
-struct Samples {
-  std::int32_t uid;
-  Sample* a = nullptr;
-  int n = 0, cap = 0;
-  ~Samples() {
-    if (a != nullptr) BmFreeArea(a);
-  }
-  bool Add(const NSplbfPlyLPnt* pts, int seg, double u) {
-    if (n == cap) {
-      const int c = cap == 0 ? 256 : 2 * cap;
-      auto* b = static_cast<Sample*>(a == nullptr ? BmAllocAry(uid, c, sizeof(Sample))
-                                                  : BmReallocAry(a, c, sizeof(Sample)));
-      if (b == nullptr) return false;
-      a = b;
-      cap = c;
-    }
-    const double* s = pts[seg].cpntA;
-    const double* e = pts[seg + 1].cpntA;
-    Sample& m = a[n++];
-    m.seg = seg;
-    m.u = u;
-    m.p = pts[seg];
-    for (int c = 0; c < 3; ++c) m.p.cpntA[c] = s[c] + u * (e[c] - s[c]);
-    m.line = m.p.cpntA[2];
-    m.p.cpntA[2] = kNoFloor;
-    m.p.zchgflg = 0;
-    return true;
-  }
-};
+using Samples = BmArray<Sample>;
+
+// Appends the sample at u along move seg of pts (its point not yet
+// dropped); the array starts at 256 samples and grows by doubling. False
+// when it cannot grow.
+bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u) {
+  if (s->empty() && !s->Reserve(256)) return false;
+  const double* a = pts[seg].cpntA;
+  const double* b = pts[seg + 1].cpntA;
+  Sample m;
+  m.seg = seg;
+  m.u = u;
+  m.p = pts[seg];
+  for (int c = 0; c < 3; ++c) m.p.cpntA[c] = a[c] + u * (b[c] - a[c]);
+  m.line = m.p.cpntA[2];
+  m.p.cpntA[2] = kNoFloor;
+  m.p.zchgflg = 0;
+  return s->Push(m);
+}
 
 // Drops points pts[0 .. m - 1] with the whole tool, DISTANCE at a tenth as
 // for the points a line gains between its own; the status of the drop.
@@ -79,14 +70,14 @@ int DropFine(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
 
 // Drops the samples first .. n - 1. 0; -1 no memory; -2 the drop failed.
 int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
-  const int m = s->n - first;
+  const int m = static_cast<int>(s->size()) - first;
   if (m <= 0) return 0;
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -1;
-  for (int k = 0; k < m; ++k) pts[k] = s->a[first + k].p;
+  for (int k = 0; k < m; ++k) pts[k] = (*s)[first + k].p;
   const int st = DropFine(tar, cal, m, pts);
   if (st >= 0) {
-    for (int k = 0; k < m; ++k) s->a[first + k].p = pts[k];
+    for (int k = 0; k < m; ++k) (*s)[first + k].p = pts[k];
   }
   BmFreeArea(pts);
   return st < 0 ? -2 : 0;
@@ -142,6 +133,130 @@ double kvnMoveStep(const NSkvnfCalCnd* cal) {
   return std::max(step, t);
 }
 
+namespace {
+
+bool BySeg(const Sample& x, const Sample& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
+
+// The dropped samples of every move of pts[0 .. n - 1] that runs some way
+// in plan (a move that stays over one place passes only heights between
+// those of its ends), sorted by move and parameter; where the part's
+// height above the move (none where the move clears it) changes between
+// two neighbouring samples by more than they lie apart in plan, samples go
+// between them, round after round. 0; -1 no memory; -2 a drop failed.
+int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmnfTarShp* tar,
+                NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp) {
+  Samples& s = *sp;
+  for (int i = 0; i + 1 < n; ++i) {
+    const double* a = pts[i].cpntA;
+    const double* b = pts[i + 1].cpntA;
+    if (PlanLen(a, b) < fine) continue;
+    const double len = std::sqrt(PlanLen(a, b) * PlanLen(a, b) + (b[2] - a[2]) * (b[2] - a[2]));
+    const int k = static_cast<int>(std::ceil(len / step));
+    for (int j = 0; j <= k; ++j) {
+      if (!AddSample(&s, pts, i, static_cast<double>(j) / k)) return -1;
+    }
+  }
+  if (s.empty()) return 0;
+  if (int st = DropFrom(&s, 0, tar, cal, uid); st != 0) return st;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    std::sort(s.begin(), s.end(), BySeg);
+    const int before = static_cast<int>(s.size());
+    for (int k = 0; k + 1 < before; ++k) {
+      const Sample& x = s[k];
+      const Sample& y = s[k + 1];
+      if (x.seg != y.seg) continue;
+      const double plan = PlanLen(x.p.cpntA, y.p.cpntA);
+      if (plan < fine) continue;
+      const double fx = std::max(Top(x) - x.line, 0.0), fy = std::max(Top(y) - y.line, 0.0);
+      if (std::fabs(fx - fy) <= plan) continue;
+      if (!AddSample(&s, pts, x.seg, 0.5 * (x.u + y.u))) return -1;
+    }
+    if (static_cast<int>(s.size()) == before) break;
+    if (int st = DropFrom(&s, before, tar, cal, uid); st != 0) return st;
+  }
+  std::sort(s.begin(), s.end(), BySeg);
+  return 0;
+}
+
+// A range of samples to examine: [lo, hi] between two kept ends, whose
+// heights at the ends are their chord's.
+struct Range {
+  int lo, hi;
+};
+
+// Per move, the samples that become points: the one standing highest
+// above the chord between the points kept, while one stands above it by
+// more than the budget; keep[k] marks them, stack (room for one more than
+// the samples) is the work. Their number.
+int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack) {
+  const int ns = static_cast<int>(s.size());
+  int total = 0;
+  for (int k = 0; k < ns;) {
+    int last = k;
+    while (last + 1 < ns && s[last + 1].seg == s[k].seg) ++last;
+    // Samples k and last are the move's own ends (u 0 and 1): the chord
+    // of a range runs between the heights of its end samples on the path
+    // (the ends' own heights, or a kept sample's drop height).
+    int top = 0;
+    stack[top++] = {k, last};
+    while (top > 0) {
+      const Range r = stack[--top];
+      if (r.hi - r.lo < 2) continue;
+      const Sample& a = s[r.lo];
+      const Sample& b = s[r.hi];
+      const double za = keep[r.lo] != 0 ? Top(a) : a.line;
+      const double zb = keep[r.hi] != 0 ? Top(b) : b.line;
+      int worst = -1;
+      double most = budget;
+      for (int j = r.lo + 1; j < r.hi; ++j) {
+        const double w = (s[j].u - a.u) / (b.u - a.u);
+        const double over = Top(s[j]) - (za + w * (zb - za));
+        if (over > most) {
+          most = over;
+          worst = j;
+        }
+      }
+      if (worst < 0) continue;
+      keep[worst] = 1;
+      ++total;
+      stack[top++] = {r.lo, worst};
+      stack[top++] = {worst, r.hi};
+    }
+    k = last + 1;
+  }
+  return total;
+}
+
+// The points of e with the kept samples between them into out (its box
+// grown by them); the number of points.
+int WithKept(NSplbfEltPPts* e, const Samples& s, const std::int32_t* keep, NSplbfPlyLPnt* out) {
+  const NSplbfPlyLPnt* pts = e->pntsSP;
+  const int ns = static_cast<int>(s.size());
+  int o = 0, k = 0;
+  for (int i = 0; i < e->numPnt; ++i) {
+    out[o++] = pts[i];
+    for (; k < ns && s[k].seg <= i; ++k) {
+      if (s[k].seg < i || keep[k] == 0) continue;
+      NSplbfPlyLPnt q = pts[i];
+      std::memcpy(q.cpntA, s[k].p.cpntA, sizeof q.cpntA);
+      std::memcpy(q.tpntA, s[k].p.tpntA, sizeof q.tpntA);
+      q.figId = s[k].p.figId;
+      if (q.xyA[0] < kFar && q.xyA[1] < kFar) {
+        q.xyA[0] = q.cpntA[0];
+        q.xyA[1] = q.cpntA[1];
+      }
+      out[o++] = q;
+      for (int c = 0; c < 3; ++c) {
+        e->boxAA[c][0] = std::min(e->boxAA[c][0], q.cpntA[c]);
+        e->boxAA[c][1] = std::max(e->boxAA[c][1], q.cpntA[c]);
+      }
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 int* added) {
   if (added != nullptr) *added = 0;
@@ -157,128 +272,22 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   const double step = kvnMoveStep(cal);
   const double fine = t / 2.0;  // shortest gap between samples
 
-  // The samples of every move that runs some way in plan; a move that
-  // stays over one place passes only heights between those of its ends.
-  Samples s{uid};
-  for (int i = 0; i + 1 < n; ++i) {
-    const double* a = pts[i].cpntA;
-    const double* b = pts[i + 1].cpntA;
-    if (PlanLen(a, b) < fine) continue;
-    const double len = std::sqrt(PlanLen(a, b) * PlanLen(a, b) + (b[2] - a[2]) * (b[2] - a[2]));
-    const int k = static_cast<int>(std::ceil(len / step));
-    for (int j = 0; j <= k; ++j) {
-      if (!s.Add(pts, i, static_cast<double>(j) / k)) return -1;
-    }
-  }
-  if (s.n == 0) return 0;
-  if (int st = DropFrom(&s, 0, tar, cal, uid); st != 0) return st;
-
-  // Where the part's height above the move (none where the move clears
-  // it) changes between two neighbouring samples by more than they lie
-  // apart in plan, samples go between them, round after round.
-  auto bySeg = [](const Sample& x, const Sample& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; };
-  for (int round = 0; round < kMaxRounds; ++round) {
-    std::sort(s.a, s.a + s.n, bySeg);
-    const int before = s.n;
-    for (int k = 0; k + 1 < before; ++k) {
-      const Sample& x = s.a[k];
-      const Sample& y = s.a[k + 1];
-      if (x.seg != y.seg) continue;
-      const double plan = PlanLen(x.p.cpntA, y.p.cpntA);
-      if (plan < fine) continue;
-      const double fx = std::max(Top(x) - x.line, 0.0), fy = std::max(Top(y) - y.line, 0.0);
-      if (std::fabs(fx - fy) <= plan) continue;
-      if (!s.Add(pts, x.seg, 0.5 * (x.u + y.u))) return -1;
-    }
-    if (s.n == before) break;
-    if (int st = DropFrom(&s, before, tar, cal, uid); st != 0) return st;
-  }
-  std::sort(s.a, s.a + s.n, bySeg);
-
-  // Per move, the samples that become points: the one standing highest
-  // above the chord between the points kept, while one stands above it by
-  // more than the budget. keep[k] marks them.
-  auto* keep = static_cast<std::int32_t*>(BmCAllocAry(uid, s.n, sizeof(std::int32_t)));
+  Samples s(uid);
+  if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s); st != 0) return st;
+  if (s.empty()) return 0;
+  BmAreaSet work(uid);
+  auto* keep = work.TakeZero<std::int32_t>(s.size());
   if (keep == nullptr) return -1;
-  int total = 0;
-  // Ranges of samples to examine: [lo, hi] between two kept ends, whose
-  // heights at the ends are their chord's.
-  struct Range {
-    int lo, hi;
-  };
-  auto* stack = static_cast<Range*>(BmAllocAry(uid, s.n + 1, sizeof(Range)));
-  if (stack == nullptr) {
-    BmFreeArea(keep);
-    return -1;
-  }
-  for (int k = 0; k < s.n;) {
-    int last = k;
-    while (last + 1 < s.n && s.a[last + 1].seg == s.a[k].seg) ++last;
-    // Samples k and last are the move's own ends (u 0 and 1): the chord
-    // of a range runs between the heights of its end samples on the path
-    // (the ends' own heights, or a kept sample's drop height).
-    int top = 0;
-    stack[top++] = {k, last};
-    while (top > 0) {
-      const Range r = stack[--top];
-      if (r.hi - r.lo < 2) continue;
-      const Sample& a = s.a[r.lo];
-      const Sample& b = s.a[r.hi];
-      const double za = keep[r.lo] != 0 ? Top(a) : a.line;
-      const double zb = keep[r.hi] != 0 ? Top(b) : b.line;
-      int worst = -1;
-      double most = budget;
-      for (int j = r.lo + 1; j < r.hi; ++j) {
-        const double w = (s.a[j].u - a.u) / (b.u - a.u);
-        const double over = Top(s.a[j]) - (za + w * (zb - za));
-        if (over > most) {
-          most = over;
-          worst = j;
-        }
-      }
-      if (worst < 0) continue;
-      keep[worst] = 1;
-      ++total;
-      stack[top++] = {r.lo, worst};
-      stack[top++] = {worst, r.hi};
-    }
-    k = last + 1;
-  }
-  BmFreeArea(stack);
-  if (total == 0) {
-    BmFreeArea(keep);
-    return 0;
-  }
-
-  // The path with the kept samples between its points.
-  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + total, sizeof(NSplbfPlyLPnt)));
-  if (out == nullptr) {
-    BmFreeArea(keep);
-    return -1;
-  }
-  int o = 0, k = 0;
-  for (int i = 0; i < n; ++i) {
-    out[o++] = pts[i];
-    for (; k < s.n && s.a[k].seg <= i; ++k) {
-      if (s.a[k].seg < i || keep[k] == 0) continue;
-      NSplbfPlyLPnt q = pts[i];
-      std::memcpy(q.cpntA, s.a[k].p.cpntA, sizeof q.cpntA);
-      std::memcpy(q.tpntA, s.a[k].p.tpntA, sizeof q.tpntA);
-      q.figId = s.a[k].p.figId;
-      if (q.xyA[0] < kFar && q.xyA[1] < kFar) {
-        q.xyA[0] = q.cpntA[0];
-        q.xyA[1] = q.cpntA[1];
-      }
-      out[o++] = q;
-      for (int c = 0; c < 3; ++c) {
-        e->boxAA[c][0] = std::min(e->boxAA[c][0], q.cpntA[c]);
-        e->boxAA[c][1] = std::max(e->boxAA[c][1], q.cpntA[c]);
-      }
-    }
-  }
-  BmFreeArea(keep);
+  auto* stack = work.Take<Range>(s.size() + 1);
+  if (stack == nullptr) return -1;
+  const int total = MarkKept(s, budget, keep, stack);
+  work.Free(stack);
+  if (total == 0) return 0;
+  auto* out = work.Take<NSplbfPlyLPnt>(n + total);
+  if (out == nullptr) return -1;
+  const int o = WithKept(e, s, keep, out);
   BmFreeArea(e->pntsSP);
-  e->pntsSP = out;
+  e->pntsSP = work.Give(out);
   e->numPnt = o;
   if (added != nullptr) *added = total;
   return 0;

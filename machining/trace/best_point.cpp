@@ -266,28 +266,22 @@ struct StartFlagKeeper {
   ~StartFlagKeeper() { NSkvnxTrsStExstFlg = saved; }
 };
 
-}  // namespace
+// How the choice goes on: whether a point is chosen already, whether it is
+// final (no check that the walk can go on from it) and whether it came
+// from the points equal to the trace start.
+struct Flow {
+  bool startSet = false;
+  bool grid = false;
+  bool chosen = false;
+  bool final = false;
+  bool fromEq = false;
+};
 
-int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
-                  NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA,
-                  NSkvnfCLPtInf** scnBndSPA, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP,
-                  int* flgP) {
-  BDG_TRACE(BDG_ID_NSkvnSltBstTP, "NSkvnSltBstTP");
-  const StartFlagKeeper keep;
-  const bool startSet = keep.saved != 0;
-  if (newPP != nullptr) *newPP = nullptr;
-  if (flgP != nullptr) *flgP = 0;
-  if (lastP == nullptr || ucr == nullptr || srhMeshA == nullptr || numBndA == nullptr ||
-      scnBndSPA == nullptr || mesh == nullptr || newPP == nullptr || flgP == nullptr ||
-      (AreTyp() == kGuide && oad == nullptr)) {
-    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-    return -1;
-  }
-  auto* np = static_cast<NSkvnfCLPoint*>(BmAllocArea(bdg_trc.id(), kPntSz));
-  if (np == nullptr) {
-    std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-    return -2;
-  }
+// A new CL point of user id uid with every field unset; null when the
+// memory manager refuses it.
+NSkvnfCLPoint* NewPoint(std::int32_t uid) {
+  auto* np = static_cast<NSkvnfCLPoint*>(BmAllocArea(uid, kPntSz));
+  if (np == nullptr) return nullptr;
   std::memset(np, 0, sizeof *np);
   EmptyInf(&np->scnInfS);
   EmptyInf(&np->scnInf2S);
@@ -298,6 +292,172 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
   np->clptS.useFlg = 1;
   np->clptS.par = np->clptS.clippar = 1.0e9;
   for (int k = 0; k < 3; ++k) np->clptS.pntS[k] = np->clptS.dblA[k] = 1.0e9;
+  return np;
+}
+
+// The shortcuts tried before the search passes: a candidate equal to the
+// trace start, the nearest candidate on the first step, a grid point's own
+// pair of lines and an existing crossing. 0, or -4, -6, -8.
+int FirstChoice(Choice& c, Flow* f, int* flgP) {
+  NSkvnfCLPoint* lastP = c.last;
+  NSkvnfCLPoint* preP = c.pre;
+  // The point before the previous one, for the trace vector across a grid line.
+  NSkvnfCLPoint* prePre = nullptr;
+  if (preP != nullptr) {
+    if (preP->preSP != nullptr && preP->preSP->no != lastP->no) {
+      prePre = preP->preSP;
+    } else if (preP->nxtSP != nullptr && preP->nxtSP->no != lastP->no) {
+      prePre = preP->nxtSP;
+    }
+  }
+  if (c.dbg != 0) kvnSBTSub08(1, 0, trs::DbgPre(c.dbgPre, kMe));
+  int first = 16;
+  const int eq = kvnChkTrsPT(c.ucr, c.srh, c.num, c.list, c.newP, &first, &c.several);
+  if (eq > 0) {
+    f->chosen = true;
+    f->fromEq = true;
+    f->final = !f->startSet;
+    c.st.meshNo = first;
+    bool marked = false;
+    for (int i = 0; i < (f->grid ? 16 : 4); ++i) {
+      const int m = LineInf(c.srh, i).mltFlg;
+      marked = marked || m == 1 || m == 3;
+    }
+    *flgP = marked ? 0 : 1;
+  } else if (preP == nullptr) {
+    int idx = -1;
+    double d2 = 0.0;
+    kvnSBTSub05(lastP, c.srh, c.num, c.list, c.newP, &idx, &d2);
+    if (idx < 0) {
+      std::printf("\n[%s ERROR] Not Get Best Trace Point [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+      return -4;
+    }
+    f->chosen = f->final = true;
+    c.st.meshNo = idx;
+  } else {
+    if (f->grid) {
+      int fin = 0;
+      const int r = NSkvnSltBstPr(lastP, c.srh, c.num, c.list, &first, c.ownIdx, c.skip, &fin);
+      if (r < 0) {
+        std::printf("\n[%s ERROR] in kvnSBTSub10: %d [ CL No. %d ]\n", kMe, r, NSkvnxCLNo);
+        return -8;
+      }
+    }
+    const bool across = lastP->clptS.koshi == 1 && preP->clptS.koshi == 1 &&
+                        Fam(lastP->scnInfS.scnDir) == Fam(preP->scnInf2S.scnDir) &&
+                        lastP->scnInfS.pthNo == preP->scnInf2S.pthNo;
+    int noPre = 0;
+    kvnSBTSub01(lastP, across ? prePre : preP, c.vec, &noPre);
+    int fin = 0, idx = -1;
+    const int ek = kvnChkEstKs(c.dbg, c.ucr, lastP, preP, c.srh, c.num, c.list, c.skip,
+                               0.25 * NSkvnxScnPth, &fin, &c.exst, c.newP, &idx);
+    if (ek != 0) {
+      std::printf("\n[%s ERROR] in %s: %d [ CL No. %d ]\n", kMe, "kvnChkEstKs", ek, NSkvnxCLNo);
+      return -6;
+    }
+    if (fin != 0) {
+      f->chosen = f->final = true;
+      c.st.meshNo = idx;
+    } else if (c.exst != 0) {
+      c.st.meshNo = idx;
+    }
+  }
+  return 0;
+}
+
+// The search passes, repeated around a grid point (at most 16 times, one
+// line skipped more each time) until the walk can go on from the chosen
+// point; the first chosen point is the backup when no line is left.
+int ChooseUntilFree(Choice& c, Flow& f, NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* mesh) {
+  NSkvnfCLPoint* lastP = c.last;
+  NSkvnfCLPoint* np = c.newP;
+  bool hasBk = false;
+  NSkvnfCLPoint bk{};
+  NSkvnfSrhMesh bkMesh{};
+  auto backupRule = [&]() {
+    if (bk.clptS.koshi != 0 && f.startSet) {
+      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
+      return 1;
+    }
+    *np = bk;
+    np->preSP = np->nxtSP = nullptr;
+    *mesh = bkMesh;
+    return 0;
+  };
+  for (int attempt = 1;; ++attempt) {
+    if (!f.chosen) {
+      const int r = kvnSBTPass(c);
+      if (r < 0) return r;
+      if (r == 0) {
+        if (hasBk) return backupRule();
+        if (c.st.setFlgA[1] == 0) {
+          std::printf("\n[%s ERROR] Not Get Best Trace Point [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+          return -4;
+        }
+        np->scnInfS = c.fbInf;
+        np->clptS = c.fbCand;
+        c.st.meshNo = c.fbIdx;
+        f.final = true;
+      }
+    }
+    int setPos = c.st.meshNo - c.st.meshNo % 4;
+    if (f.grid) kvnMovMesh(lastP, np, &setPos, c.num, c.list, c.srh);
+    kvnSBTSub06(lastP, np, c.srh, mesh, setPos);
+    const int kp = kvnChkKosPT(c.ucr, np, mesh);
+    if (kp != 0) {
+      std::printf("\n[%s ERROR] in %s: %d [ CL No. %d ]\n", kMe, "kvnChkKosPT", kp, NSkvnxCLNo);
+      return -5;
+    }
+    if (f.final || !f.grid) return 0;
+    if (attempt == 16) {
+      std::printf("\n[%s ERROR] Loop Max Over  [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+      return -9;
+    }
+    int prog = 0;
+    const int pr = NSkvnChkTrsPr(c.ucr, oad, np, mesh, lastP, &prog);
+    if (pr != 0) {
+      std::printf("\n[%s ERROR] in NSkvnChkTrsPr: %d [ CL No. %d ]\n", kMe, pr, NSkvnxCLNo);
+      return -7;
+    }
+    if (prog != 0) return 0;
+    if (f.fromEq) {
+      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
+      return 1;
+    }
+    if (!hasBk) {
+      bk = *np;
+      bkMesh = *mesh;
+      hasBk = true;
+    }
+    c.skip[c.st.meshNo] = 1;
+    bool left = false;
+    for (int i = 0; i < 16; ++i) left = left || c.skip[i] == 0;
+    if (!left) return backupRule();
+    f.chosen = false;
+  }
+}
+
+}  // namespace
+
+int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* ucr,
+                  NSkvnfOffAreaDat* oad, NSkvnfSrhMesh* srhMeshA, std::int32_t* numBndA,
+                  NSkvnfCLPtInf** scnBndSPA, NSkvnfSrhMesh* mesh, NSkvnfCLPoint** newPP,
+                  int* flgP) {
+  BDG_TRACE(BDG_ID_NSkvnSltBstTP, "NSkvnSltBstTP");
+  const StartFlagKeeper keep;
+  if (newPP != nullptr) *newPP = nullptr;
+  if (flgP != nullptr) *flgP = 0;
+  if (lastP == nullptr || ucr == nullptr || srhMeshA == nullptr || numBndA == nullptr ||
+      scnBndSPA == nullptr || mesh == nullptr || newPP == nullptr || flgP == nullptr ||
+      (AreTyp() == kGuide && oad == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+    return -1;
+  }
+  NSkvnfCLPoint* np = NewPoint(bdg_trc.id());
+  if (np == nullptr) {
+    std::printf("\n[%s ERROR] BmAllocArea() return NULL [ CL No. %d ]\n", kMe, NSkvnxCLNo);
+    return -2;
+  }
   *newPP = np;
 
   Choice c{};
@@ -319,134 +479,10 @@ int NSkvnSltBstTP(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfUnCutRegion* 
       break;
     }
   }
-  const bool grid = lastP->clptS.koshi != 0;
-  // The point before the previous one, for the trace vector across a grid line.
-  NSkvnfCLPoint* prePre = nullptr;
-  if (preP != nullptr) {
-    if (preP->preSP != nullptr && preP->preSP->no != lastP->no) {
-      prePre = preP->preSP;
-    } else if (preP->nxtSP != nullptr && preP->nxtSP->no != lastP->no) {
-      prePre = preP->nxtSP;
-    }
-  }
-
-  if (c.dbg != 0) kvnSBTSub08(1, 0, trs::DbgPre(c.dbgPre, kMe));
-  bool chosen = false, final = false, fromEq = false;
-  int first = 16;
-  const int eq = kvnChkTrsPT(ucr, srhMeshA, numBndA, scnBndSPA, np, &first, &c.several);
-  if (eq > 0) {
-    chosen = true;
-    fromEq = true;
-    final = !startSet;
-    c.st.meshNo = first;
-    bool marked = false;
-    for (int i = 0; i < (grid ? 16 : 4); ++i) {
-      const int m = LineInf(srhMeshA, i).mltFlg;
-      marked = marked || m == 1 || m == 3;
-    }
-    *flgP = marked ? 0 : 1;
-  } else if (preP == nullptr) {
-    int idx = -1;
-    double d2 = 0.0;
-    kvnSBTSub05(lastP, srhMeshA, numBndA, scnBndSPA, np, &idx, &d2);
-    if (idx < 0) {
-      std::printf("\n[%s ERROR] Not Get Best Trace Point [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-      return -4;
-    }
-    chosen = final = true;
-    c.st.meshNo = idx;
-  } else {
-    if (grid) {
-      int fin = 0;
-      const int r =
-          NSkvnSltBstPr(lastP, srhMeshA, numBndA, scnBndSPA, &first, c.ownIdx, c.skip, &fin);
-      if (r < 0) {
-        std::printf("\n[%s ERROR] in kvnSBTSub10: %d [ CL No. %d ]\n", kMe, r, NSkvnxCLNo);
-        return -8;
-      }
-    }
-    const bool across = lastP->clptS.koshi == 1 && preP->clptS.koshi == 1 &&
-                        Fam(lastP->scnInfS.scnDir) == Fam(preP->scnInf2S.scnDir) &&
-                        lastP->scnInfS.pthNo == preP->scnInf2S.pthNo;
-    int noPre = 0;
-    kvnSBTSub01(lastP, across ? prePre : preP, c.vec, &noPre);
-    int fin = 0, idx = -1;
-    const int ek = kvnChkEstKs(c.dbg, ucr, lastP, preP, srhMeshA, numBndA, scnBndSPA, c.skip,
-                               0.25 * NSkvnxScnPth, &fin, &c.exst, np, &idx);
-    if (ek != 0) {
-      std::printf("\n[%s ERROR] in %s: %d [ CL No. %d ]\n", kMe, "kvnChkEstKs", ek, NSkvnxCLNo);
-      return -6;
-    }
-    if (fin != 0) {
-      chosen = final = true;
-      c.st.meshNo = idx;
-    } else if (c.exst != 0) {
-      c.st.meshNo = idx;
-    }
-  }
-
-  bool hasBk = false;
-  NSkvnfCLPoint bk{};
-  NSkvnfSrhMesh bkMesh{};
-  auto backupRule = [&]() {
-    if (bk.clptS.koshi != 0 && startSet) {
-      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
-      return 1;
-    }
-    *np = bk;
-    np->preSP = np->nxtSP = nullptr;
-    *mesh = bkMesh;
-    return 0;
-  };
-  for (int attempt = 1;; ++attempt) {
-    if (!chosen) {
-      const int r = kvnSBTPass(c);
-      if (r < 0) return r;
-      if (r == 0) {
-        if (hasBk) return backupRule();
-        if (c.st.setFlgA[1] == 0) {
-          std::printf("\n[%s ERROR] Not Get Best Trace Point [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-          return -4;
-        }
-        np->scnInfS = c.fbInf;
-        np->clptS = c.fbCand;
-        c.st.meshNo = c.fbIdx;
-        final = true;
-      }
-    }
-    int setPos = c.st.meshNo - c.st.meshNo % 4;
-    if (grid) kvnMovMesh(lastP, np, &setPos, numBndA, scnBndSPA, srhMeshA);
-    kvnSBTSub06(lastP, np, srhMeshA, mesh, setPos);
-    const int kp = kvnChkKosPT(ucr, np, mesh);
-    if (kp != 0) {
-      std::printf("\n[%s ERROR] in %s: %d [ CL No. %d ]\n", kMe, "kvnChkKosPT", kp, NSkvnxCLNo);
-      return -5;
-    }
-    if (final || !grid) return 0;
-    if (attempt == 16) {
-      std::printf("\n[%s ERROR] Loop Max Over  [ CL No. %d ]\n", kMe, NSkvnxCLNo);
-      return -9;
-    }
-    int prog = 0;
-    const int pr = NSkvnChkTrsPr(ucr, oad, np, mesh, lastP, &prog);
-    if (pr != 0) {
-      std::printf("\n[%s ERROR] in NSkvnChkTrsPr: %d [ CL No. %d ]\n", kMe, pr, NSkvnxCLNo);
-      return -7;
-    }
-    if (prog != 0) return 0;
-    if (fromEq) {
-      if (c.dbg != 0) BdgSnpLinF("%s Skip For Trace Start Point", c.dbgPre);
-      return 1;
-    }
-    if (!hasBk) {
-      bk = *np;
-      bkMesh = *mesh;
-      hasBk = true;
-    }
-    c.skip[c.st.meshNo] = 1;
-    bool left = false;
-    for (int i = 0; i < 16; ++i) left = left || c.skip[i] == 0;
-    if (!left) return backupRule();
-    chosen = false;
-  }
+  Flow f;
+  f.startSet = keep.saved != 0;
+  f.grid = lastP->clptS.koshi != 0;
+  const int st = FirstChoice(c, &f, flgP);
+  if (st != 0) return st;
+  return ChooseUntilFree(c, f, oad, mesh);
 }

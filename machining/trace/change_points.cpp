@@ -283,9 +283,313 @@ int NSkvnSrhHekPT(NSkvnfBndLine* bnd, int* numP, NSkvnfHekPnt** aryP) {
   return 0;
 }
 
+namespace {
+
+constexpr char kInsMe[] = "NSkvnInsBnd01";
+
+// What the steps of one NSkvnInsBnd01 call share.
+struct InsCtx {
+  int opMode = 0;
+  int dbg = 0;
+  bool closed = false;
+  double w = 0.0;        // half width of the box a segment must reach
+  double near2 = 0.0;    // squared distance of a far neighbour
+  double lineMin = 0.0;
+  NSkvnfUnCutRegion* ucr = nullptr;
+  NSkvnfCLData* t = nullptr;
+};
+
+// The CL point where the search for the segment of change point e starts
+// and the number of segments to try: the point of e's clipping CL nearest
+// in parameter, moved back on long lines as kvnIB1Sub00 says. 0, 1 when no
+// point belongs to e's clipping CL, or -6.
+int SearchStart(const InsCtx& c, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP, int* insNumP) {
+  NSkvnfCLData* t = c.t;
+  const int hekClNo = e->clipCLNo;
+  const double hekPar = e->clippar;
+  NSkvnfCLPoint* bas = nullptr;
+  int insNum = t->numclp - 1;
+  if (c.opMode == 1 &&
+      (std::fabs(hekPar - kUnset) < 1e-6 || std::fabs(hekPar + kUnset) < 1e-6)) {
+    bas = t->clPntSP;
+  } else {
+    double best = kUnset;
+    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+      if (p->clptS.clipCLNo != hekClNo) continue;
+      const double d = std::fabs(p->clptS.clippar - hekPar);
+      if (d < best) {
+        best = d;
+        bas = p;
+      }
+    }
+    if (bas == nullptr) return 1;
+    if (t->numclp <= 10) {
+      bas = t->clPntSP;
+    } else {
+      int moveNum = 0;
+      if (kvnIB1Sub00(c.dbg, t, bas, &insNum, &moveNum) != 0) {
+        std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -6, "kvnIB1Sub00", -1);
+        return -6;
+      }
+      NSkvnfCLPoint* last = LastOf(t);
+      for (int m = 0; m < moveNum; ++m) {
+        NSkvnfCLPoint* prev = bas->preSP;
+        if (prev == nullptr) {
+          if (!c.closed) break;
+          // The last point repeats the first: go on at the one before it.
+          prev = last != nullptr ? last->preSP : nullptr;
+          if (prev == nullptr) break;
+        }
+        bas = prev;
+        ++insNum;
+      }
+    }
+  }
+  *basP = bas;
+  *insNumP = insNum;
+  return 0;
+}
+
+// The nearest points before S and after E lying farther than twice
+// DISTANCE from them (null when there is none); a closed line wraps.
+void FarNeighbours(const InsCtx& c, NSkvnfCLPoint* last, const NSkvnfCLPoint* S,
+                   const NSkvnfCLPoint* E, const NSkvnfCLPoint** preP,
+                   const NSkvnfCLPoint** nxtP) {
+  NSkvnfCLData* t = c.t;
+  const NSkvnfCLPoint* pre = nullptr;
+  const NSkvnfCLPoint* p = S->preSP;
+  for (int k = 0; k < t->numclp; ++k) {
+    if (p == nullptr) {
+      if (!c.closed) break;
+      p = last;
+    }
+    if (p == nullptr) break;
+    if (D2(p->clptS.pntS, S->clptS.pntS) > c.near2) {
+      pre = p;
+      break;
+    }
+    p = p->preSP;
+  }
+  const NSkvnfCLPoint* nxt = nullptr;
+  p = E->nxtSP;
+  for (int k = 0; k < t->numclp; ++k) {
+    if (p == nullptr) {
+      if (!c.closed) break;
+      p = t->clPntSP;
+    }
+    if (p == nullptr) break;
+    if (D2(p->clptS.pntS, E->clptS.pntS) > c.near2) {
+      nxt = p;
+      break;
+    }
+    p = p->nxtSP;
+  }
+  *preP = pre;
+  *nxtP = nxt;
+}
+
+// Weighs segment S-E for change point h: keeps it in *best when the detour
+// through the point stays in one mesh cell and bends least. 0 to go on, 1
+// when the search ends here (*taken: a boundary point already stands at
+// the change point), or -8 / -9.
+int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkvnfCLPoint* S,
+               NSkvnfCLPoint* E, Choice* best, bool* taken) {
+  NSkvnfCLPtInf* e = h.endSP;
+  const double* H = e->pntS;
+  const double* s = S->clptS.pntS;
+  const double* ep = E->clptS.pntS;
+  const double w = c.w;
+  const bool reach = std::max(s[0], ep[0]) >= H[0] - w && std::min(s[0], ep[0]) <= H[0] + w &&
+                     std::max(s[1], ep[1]) >= H[1] - w && std::min(s[1], ep[1]) <= H[1] + w;
+  if (!reach) return 0;
+  NSkvnfCLPoint T;
+  EmptyPoint(&T);
+  T.clptS = *e;
+  if (c.opMode == 1) {
+    T.scnInfS.pthNo = h.no;
+    T.scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
+  }
+  NSkvnfSrhMesh m{};
+  int st = NSkvnSetMshSA(0, S, &T, c.ucr, NSkvnxKoshiTol, &m);
+  if (st < 0) {
+    std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -8, "NSkvnSetMshSA", st);
+    return -8;
+  }
+  auto oneCell = [](const NSkvnfSrhMesh& x) {
+    return x.scnInfA[1].pthNo - x.scnInfA[0].pthNo == 1 &&
+           x.scnInfA[3].pthNo - x.scnInfA[2].pthNo == 1;
+  };
+  bool inMesh = oneCell(m);
+  if (inMesh) {
+    st = NSkvnSetMshSA(0, &T, E, c.ucr, NSkvnxKoshiTol, &m);
+    if (st < 0) {
+      std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -9, "NSkvnSetMshSA", st);
+      return -9;
+    }
+    inMesh = oneCell(m);
+  }
+  if (!inMesh && (c.opMode == 1 || best->inMesh)) return 0;
+  const NSkvnfCLPoint* pre = nullptr;
+  const NSkvnfCLPoint* nxt = nullptr;
+  FarNeighbours(c, last, S, E, &pre, &nxt);
+  double a = 0.0;
+  const int r = NSkvnJdgInsPT(c.opMode == 0 ? 1 : 3, H, s, ep,
+                              pre != nullptr ? pre->clptS.pntS : s,
+                              nxt != nullptr ? nxt->clptS.pntS : ep, c.ucr, s, ep, &a);
+  const double lineMin = c.lineMin;
+  if ((S->clptS.type == 9 && D2(H, s) < lineMin * lineMin) ||
+      (E->clptS.type == 9 && D2(H, ep) < lineMin * lineMin)) {
+    e->trcFlg = 1;
+    *taken = true;
+    return 1;
+  }
+  if (r == 3) {
+    best->s = S;
+    best->ang = a;
+    best->a1 = best->a2 = 0.0;
+    best->len = 2.0 * lineMin;
+    best->inMesh = inMesh;
+    return 1;
+  }
+  if (r != 0 || a > kBendLimit) return 0;
+  if (S->clptS.koshi != 0 && E->clptS.koshi != 0 && D2(s, ep) < c.near2) return 0;
+  double a1 = 0.0, a2 = 0.0, len = 2.0 * lineMin;
+  if ((pre == nullptr) != (nxt == nullptr)) {
+    double A[3], B[3], C[3];
+    if (nxt != nullptr) {
+      Sub(ep, nxt->clptS.pntS, A);
+      Sub(H, ep, B);
+      Sub(s, H, C);
+    } else {
+      Sub(s, pre->clptS.pntS, A);
+      Sub(H, s, B);
+      Sub(ep, H, C);
+    }
+    a1 = Angle(B, A);
+    a2 = Angle(C, B);
+    len = std::sqrt(C[0] * C[0] + C[1] * C[1] + C[2] * C[2]);
+  }
+  const bool better = inMesh ? (!best->inMesh || a < best->ang) : a < best->ang;
+  if (better) {
+    best->s = S;
+    best->ang = a;
+    best->a1 = a1;
+    best->a2 = a2;
+    best->len = len;
+    best->inMesh = inMesh;
+  }
+  return 0;
+}
+
+// Tries insNum segments from bas (a closed line wraps) for change point h.
+// 0 or the status of the failed step.
+int SearchSegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* bas, int insNum,
+                  Choice* best, bool* taken) {
+  NSkvnfCLData* t = c.t;
+  NSkvnfCLPoint* const last = LastOf(t);  // the line changes only after the search
+  NSkvnfCLPoint* S = bas;
+  for (int n = 0; n < insNum && S != nullptr; ++n) {
+    NSkvnfCLPoint* E = S->nxtSP;
+    if (E == nullptr) {
+      if (!c.closed) break;
+      S = t->clPntSP;
+      if (S->nxtSP == nullptr) {
+        std::printf("\n[%s ERROR(%d)] CL Data ERROR\n", kInsMe, -7);
+        return -7;
+      }
+      E = S->nxtSP;
+    }
+    const int st = TrySegment(c, h, last, S, E, best, taken);
+    if (st < 0) return st;
+    if (st == 1) break;
+    S = E;
+  }
+  return 0;
+}
+
+// Inserts the new CL point of change point h after best.s. 0, -10 or -11.
+int InsertChangePoint(const InsCtx& c, const NSkvnfHekPnt& h, const Choice& best) {
+  NSkvnfCLData* t = c.t;
+  NSkvnfCLPtInf* e = h.endSP;
+  const double* H = e->pntS;
+  auto* P = static_cast<NSkvnfCLPoint*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, kPointSize));
+  if (P == nullptr) {
+    std::printf("\n[%s ERROR] BmAllocArea() return NULL ( Request Size: %d )\n", kInsMe,
+                kPointSize);
+    return -10;
+  }
+  EmptyPoint(P);
+  if (c.opMode == 0) {
+    P->no = -1;
+    P->scnInfS = NSkvnfScnInf{0, 7, 0, 0.0};
+    P->scnInf2S = P->scnInfS;
+    P->clptS = *e;
+    P->clptS.type = 9;
+  } else {
+    P->scnInfS.pthNo = h.no;
+    P->scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
+    P->scnInfS.pthPos = h.sub == 1 ? H[1] : H[0];
+    e->lin = t->clno;
+    P->clptS = *e;
+    P->clptS.type = h.kind;
+    int kos = 0, crs = -1;
+    NSkvnfScnInf brk[2];
+    if (NSkvnJdgKosPT(c.ucr, P, 1, brk, &kos, &crs) == 0 && kos != 0) {
+      P->clptS.koshi = kos;
+      P->scnInf2S.pthNo = crs;
+      if (h.sub == 1) {
+        P->scnInf2S.scnDir = 3;
+        P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[0];
+      } else {
+        P->scnInf2S.scnDir = 1;
+        P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[1];
+      }
+    }
+    if (c.closed) e->trsPntSP = P;
+  }
+  NSkvnfCLData* tp = t;
+  NSkvnfCLPoint* at = best.s;
+  const int st = NSkvnAddTrpCL(t->clno, &tp, 1, &at, P);
+  if (st != 0) {
+    std::printf("\n[%s ERROR(%d)] on NSkvnAddTrpCL(%d)\n", kInsMe, -11, st);
+    if (P->preSP == nullptr && P->nxtSP == nullptr && t->clPntSP != P) BmFreeArea(P);
+    return -11;
+  }
+  e->trcFlg = 1;
+  if (c.dbg != 0) {
+    BdgSnpLinF("<%s> inserted after (%lf,%lf,%lf), bend %lf", kInsMe, best.s->clptS.pntS[0],
+               best.s->clptS.pntS[1], best.s->clptS.pntS[2], best.ang);
+  }
+  return 0;
+}
+
+// The change points to put in: the moved range ends of the boundary lines
+// (opMode 0) or of the uncut region (1). 0, -4 or -5.
+int ChangePoints(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, const NSkvnfCLData* t,
+                 int* hekNumP, NSkvnfHekPnt** hekP) {
+  if (opMode == 0) {
+    const int st = NSkvnSrhHekPT(bnd, hekNumP, hekP);
+    if (st != 0) {
+      std::printf("\n[%s ERROR(%d)] on NSkvnSrhHekPT(%d)\n", kInsMe, -4, st);
+      return -4;
+    }
+    return 0;
+  }
+  const int st = kvnIB1Sub03(t->numclp, ucr, hekNumP, hekP);
+  if (st != 0) {
+    std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -5, "kvnIB1Sub03", st);
+    if (*hekP != nullptr) BmFreeArea(*hekP);
+    *hekP = nullptr;
+    return -5;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t) {
   BDG_TRACE(BDG_ID_NSkvnInsBnd01, "NSkvnInsBnd01");
-  static const char me[] = "NSkvnInsBnd01";
+  static const char* const me = kInsMe;
   const int dbg = bdg_trc.snapping() ? 1 : 0;
   auto input = [&](int st) {
     std::printf("\n[%s ERROR(%d)] Input Parameter\n", me, st);
@@ -303,266 +607,44 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
 
   int hekNum = 0;
   NSkvnfHekPnt* hek = nullptr;
-  if (opMode == 0) {
-    const int st = NSkvnSrhHekPT(bnd, &hekNum, &hek);
-    if (st != 0) {
-      std::printf("\n[%s ERROR(%d)] on NSkvnSrhHekPT(%d)\n", me, -4, st);
-      return -4;
-    }
-  } else {
-    const int st = kvnIB1Sub03(t->numclp, ucr, &hekNum, &hek);
-    if (st != 0) {
-      std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -5, "kvnIB1Sub03", st);
-      if (hek != nullptr) BmFreeArea(hek);
-      return -5;
-    }
-  }
+  if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
   auto fail = [&](int st) {
     if (hek != nullptr) BmFreeArea(hek);
     return st;
   };
-  const bool closed = t->clsflg == 1;
-  const double w = opMode == 1 ? NSkvnxKoshiTol + NSkvnxScnPth + 1e-10
-                               : 1.5 * NSkvnxScnPth + NSkvnxKoshiTol;
-  const double near2 = 4.0 * Dist2();
-  const double lineMin = LineMin();
+  InsCtx c;
+  c.opMode = opMode;
+  c.dbg = dbg;
+  c.closed = t->clsflg == 1;
+  c.w = opMode == 1 ? NSkvnxKoshiTol + NSkvnxScnPth + 1e-10 : 1.5 * NSkvnxScnPth + NSkvnxKoshiTol;
+  c.near2 = 4.0 * Dist2();
+  c.lineMin = LineMin();
+  c.ucr = ucr;
+  c.t = t;
 
   for (int hi = 0; hi < hekNum; ++hi) {
     NSkvnfHekPnt& h = hek[hi];
-    NSkvnfCLPtInf* e = h.endSP;
-    const double* H = e->pntS;
-    const int hekClNo = e->clipCLNo;
-    const double hekPar = e->clippar;
     NSkvnfCLPoint* bas = nullptr;
-    int insNum = t->numclp - 1;
-    if (opMode == 1 && (std::fabs(hekPar - kUnset) < 1e-6 || std::fabs(hekPar + kUnset) < 1e-6)) {
-      bas = t->clPntSP;
-    } else {
-      double best = kUnset;
-      for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
-        if (p->clptS.clipCLNo != hekClNo) continue;
-        const double d = std::fabs(p->clptS.clippar - hekPar);
-        if (d < best) {
-          best = d;
-          bas = p;
-        }
-      }
-      if (bas == nullptr) continue;
-      if (t->numclp <= 10) {
-        bas = t->clPntSP;
-      } else {
-        int moveNum = 0;
-        if (kvnIB1Sub00(dbg, t, bas, &insNum, &moveNum) != 0) {
-          std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -6, "kvnIB1Sub00", -1);
-          return fail(-6);
-        }
-        NSkvnfCLPoint* last = LastOf(t);
-        for (int m = 0; m < moveNum; ++m) {
-          NSkvnfCLPoint* prev = bas->preSP;
-          if (prev == nullptr) {
-            if (!closed) break;
-            // The last point repeats the first: go on at the one before it.
-            prev = last != nullptr ? last->preSP : nullptr;
-            if (prev == nullptr) break;
-          }
-          bas = prev;
-          ++insNum;
-        }
-      }
-    }
+    int insNum = 0;
+    int st = SearchStart(c, h.endSP, &bas, &insNum);
+    if (st < 0) return fail(st);
+    if (st == 1) continue;
     if (dbg != 0) {
+      const double* H = h.endSP->pntS;
       BdgSnpLinF("<%s> change point (%lf,%lf,%lf) base (%lf,%lf,%lf) segments %d", me, H[0], H[1],
                  H[2], bas->clptS.pntS[0], bas->clptS.pntS[1], bas->clptS.pntS[2], insNum);
     }
-
     Choice best;
     bool taken = false;  // a boundary point already stands there
-    NSkvnfCLPoint* const last = LastOf(t);  // the line changes only after the search
-    NSkvnfCLPoint* S = bas;
-    for (int n = 0; n < insNum && S != nullptr; ++n) {
-      NSkvnfCLPoint* E = S->nxtSP;
-      if (E == nullptr) {
-        if (!closed) break;
-        S = t->clPntSP;
-        if (S->nxtSP == nullptr) {
-          std::printf("\n[%s ERROR(%d)] CL Data ERROR\n", me, -7);
-          return fail(-7);
-        }
-        E = S->nxtSP;
-      }
-      const double* s = S->clptS.pntS;
-      const double* ep = E->clptS.pntS;
-      const bool reach = std::max(s[0], ep[0]) >= H[0] - w && std::min(s[0], ep[0]) <= H[0] + w &&
-                         std::max(s[1], ep[1]) >= H[1] - w && std::min(s[1], ep[1]) <= H[1] + w;
-      if (!reach) {
-        S = E;
-        continue;
-      }
-      NSkvnfCLPoint T;
-      EmptyPoint(&T);
-      T.clptS = *e;
-      if (opMode == 1) {
-        T.scnInfS.pthNo = h.no;
-        T.scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
-      }
-      NSkvnfSrhMesh m{};
-      int st = NSkvnSetMshSA(0, S, &T, ucr, NSkvnxKoshiTol, &m);
-      if (st < 0) {
-        std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -8, "NSkvnSetMshSA", st);
-        return fail(-8);
-      }
-      auto oneCell = [](const NSkvnfSrhMesh& x) {
-        return x.scnInfA[1].pthNo - x.scnInfA[0].pthNo == 1 &&
-               x.scnInfA[3].pthNo - x.scnInfA[2].pthNo == 1;
-      };
-      bool inMesh = oneCell(m);
-      if (inMesh) {
-        st = NSkvnSetMshSA(0, &T, E, ucr, NSkvnxKoshiTol, &m);
-        if (st < 0) {
-          std::printf("\n[%s ERROR(%d)] on %s(%d)\n", me, -9, "NSkvnSetMshSA", st);
-          return fail(-9);
-        }
-        inMesh = oneCell(m);
-      }
-      if (!inMesh && (opMode == 1 || best.inMesh)) {
-        S = E;
-        continue;
-      }
-      // Neighbours off S and E by more than twice DISTANCE.
-      const NSkvnfCLPoint* pre = nullptr;
-      const NSkvnfCLPoint* p = S->preSP;
-      for (int c = 0; c < t->numclp; ++c) {
-        if (p == nullptr) {
-          if (!closed) break;
-          p = last;
-        }
-        if (p == nullptr) break;
-        if (D2(p->clptS.pntS, s) > near2) {
-          pre = p;
-          break;
-        }
-        p = p->preSP;
-      }
-      const NSkvnfCLPoint* nxt = nullptr;
-      p = E->nxtSP;
-      for (int c = 0; c < t->numclp; ++c) {
-        if (p == nullptr) {
-          if (!closed) break;
-          p = t->clPntSP;
-        }
-        if (p == nullptr) break;
-        if (D2(p->clptS.pntS, ep) > near2) {
-          nxt = p;
-          break;
-        }
-        p = p->nxtSP;
-      }
-      double a = 0.0;
-      const int r = NSkvnJdgInsPT(opMode == 0 ? 1 : 3, H, s, ep,
-                                  pre != nullptr ? pre->clptS.pntS : s,
-                                  nxt != nullptr ? nxt->clptS.pntS : ep, ucr, s, ep, &a);
-      if ((S->clptS.type == 9 && D2(H, s) < lineMin * lineMin) ||
-          (E->clptS.type == 9 && D2(H, ep) < lineMin * lineMin)) {
-        e->trcFlg = 1;
-        taken = true;
-        break;
-      }
-      if (r == 3) {
-        best.s = S;
-        best.ang = a;
-        best.a1 = best.a2 = 0.0;
-        best.len = 2.0 * lineMin;
-        best.inMesh = inMesh;
-        break;
-      }
-      if (r != 0 || a > kBendLimit) {
-        S = E;
-        continue;
-      }
-      if (S->clptS.koshi != 0 && E->clptS.koshi != 0 && D2(s, ep) < near2) {
-        S = E;
-        continue;
-      }
-      double a1 = 0.0, a2 = 0.0, len = 2.0 * lineMin;
-      if ((pre == nullptr) != (nxt == nullptr)) {
-        double A[3], B[3], C[3];
-        if (nxt != nullptr) {
-          Sub(ep, nxt->clptS.pntS, A);
-          Sub(H, ep, B);
-          Sub(s, H, C);
-        } else {
-          Sub(s, pre->clptS.pntS, A);
-          Sub(H, s, B);
-          Sub(ep, H, C);
-        }
-        a1 = Angle(B, A);
-        a2 = Angle(C, B);
-        len = std::sqrt(C[0] * C[0] + C[1] * C[1] + C[2] * C[2]);
-      }
-      const bool better = inMesh ? (!best.inMesh || a < best.ang) : a < best.ang;
-      if (better) {
-        best.s = S;
-        best.ang = a;
-        best.a1 = a1;
-        best.a2 = a2;
-        best.len = len;
-        best.inMesh = inMesh;
-      }
-      S = E;
-    }
+    st = SearchSegment(c, h, bas, insNum, &best, &taken);
+    if (st < 0) return fail(st);
     if (taken || best.s == nullptr) continue;
-    if (opMode == 0 && !closed &&
-        (best.a1 > kEndAng1 || best.a2 > kEndAng2 || best.len < lineMin)) {
+    if (opMode == 0 && !c.closed &&
+        (best.a1 > kEndAng1 || best.a2 > kEndAng2 || best.len < c.lineMin)) {
       continue;
     }
-
-    auto* P = static_cast<NSkvnfCLPoint*>(BmAllocArea(BDG_ID_NSkvnInsBnd01, kPointSize));
-    if (P == nullptr) {
-      std::printf("\n[%s ERROR] BmAllocArea() return NULL ( Request Size: %d )\n", me, kPointSize);
-      return fail(-10);
-    }
-    EmptyPoint(P);
-    if (opMode == 0) {
-      P->no = -1;
-      P->scnInfS = NSkvnfScnInf{0, 7, 0, 0.0};
-      P->scnInf2S = P->scnInfS;
-      P->clptS = *e;
-      P->clptS.type = 9;
-    } else {
-      P->scnInfS.pthNo = h.no;
-      P->scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
-      P->scnInfS.pthPos = h.sub == 1 ? H[1] : H[0];
-      e->lin = t->clno;
-      P->clptS = *e;
-      P->clptS.type = h.kind;
-      int kos = 0, crs = -1;
-      NSkvnfScnInf brk[2];
-      if (NSkvnJdgKosPT(ucr, P, 1, brk, &kos, &crs) == 0 && kos != 0) {
-        P->clptS.koshi = kos;
-        P->scnInf2S.pthNo = crs;
-        if (h.sub == 1) {
-          P->scnInf2S.scnDir = 3;
-          P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[0];
-        } else {
-          P->scnInf2S.scnDir = 1;
-          P->scnInf2S.pthPos = crs * NSkvnxScnPth + NSkvnxScnBasS[1];
-        }
-      }
-      if (closed) e->trsPntSP = P;
-    }
-    NSkvnfCLData* tp = t;
-    NSkvnfCLPoint* at = best.s;
-    const int st = NSkvnAddTrpCL(t->clno, &tp, 1, &at, P);
-    if (st != 0) {
-      std::printf("\n[%s ERROR(%d)] on NSkvnAddTrpCL(%d)\n", me, -11, st);
-      if (P->preSP == nullptr && P->nxtSP == nullptr && t->clPntSP != P) BmFreeArea(P);
-      return fail(-11);
-    }
-    e->trcFlg = 1;
-    if (dbg != 0) {
-      BdgSnpLinF("<%s> inserted after (%lf,%lf,%lf), bend %lf", me, best.s->clptS.pntS[0],
-                 best.s->clptS.pntS[1], best.s->clptS.pntS[2], best.ang);
-    }
+    st = InsertChangePoint(c, h, best);
+    if (st < 0) return fail(st);
   }
 
   if (opMode == 0) {

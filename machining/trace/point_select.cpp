@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
@@ -273,15 +274,12 @@ int NSkvnChkTrsPr(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* 
   NSkvnfSrhMesh srh[4];
   std::int32_t num[16] = {};
   NSkvnfCLPtInf* list[16] = {};
-  auto release = [&] {
-    for (NSkvnfCLPtInf*& l : list) {
-      if (l != nullptr) BmFreeArea(l);
-      l = nullptr;
-    }
-  };
   int status = 0;
   for (int mode = 1; mode >= 0 && status == 0 && *progP == 0; --mode) {
     const int g = NSkvnGetTrsDv(mode, propP, lastP, ucr, oad, mesh, srh, num, list);
+    // The candidate lists of the pass go when it ends.
+    BmAreaSet lists(BDG_ID_NSkvnChkTrsPr);
+    for (NSkvnfCLPtInf* l : list) lists.Keep(l);
     if (g < 0) {
       std::printf("\n[%s ERROR] in NSkvnGetTrsDv(): %d [ CL No. %d ]\n", me, g, NSkvnxCLNo);
       status = -2;
@@ -292,7 +290,6 @@ int NSkvnChkTrsPr(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* 
         status = -9;
       }
     }
-    release();
   }
   return status;
 }

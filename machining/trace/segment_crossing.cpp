@@ -185,45 +185,34 @@ bool XyDist(const double* a, const double* b, const double* p, double* d) {
   return NSkvnNptLinpt(a0, b0, p0, Dist(), d, near, &prm) >= 0;
 }
 
-}  // namespace
+constexpr char kCrsMe[] = "NSkvnChkCrsTL";
 
-int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkvnfCLPoint* E1,
-                  const NSkvnfCLPoint* S2, const NSkvnfCLPoint* E2, int* jdgP) {
-  BDG_TRACE(BDG_ID_NSkvnChkCrsTL, "NSkvnChkCrsTL");
-  static const char me[] = "NSkvnChkCrsTL";
-  const bool dbg = bdg_trc.snapping() && trsx::DbgLevel();
+// What the steps of one NSkvnChkCrsTL call share. A step returns 0 to go
+// on, the exit number of a settled judgement (jdg), or a failure status
+// with the callee's status in callee.
+struct CrsCtx {
+  const NSkvnfCLPoint *S1, *E1, *S2, *E2;
+  const double *s1, *e1, *s2, *e2;
+  double d = 0.0, d2 = 0.0;
   int jdg = 2;
-  int exitId = 0;
-  auto fail = [&](int callee, int st) {
-    std::printf("%s ERROR(%d)(%d)\n", me, callee, st);
-    if (jdgP != nullptr) *jdgP = jdg;
-    return st;
-  };
-  auto done = [&](int id) {
-    exitId = id;
-    if (dbg) BdgSnpLinF("<%s> exit %d judgement %d", me, exitId, jdg);
-    *jdgP = jdg;
-    return 0;
-  };
-  if (mesh == nullptr || S1 == nullptr || E1 == nullptr || S2 == nullptr || E2 == nullptr ||
-      jdgP == nullptr) {
-    return fail(0, -1);
-  }
-  const double* s1 = S1->clptS.pntS;
-  const double* e1 = E1->clptS.pntS;
-  const double* s2 = S2->clptS.pntS;
-  const double* e2 = E2->clptS.pntS;
-  const double d = Dist(), d2 = Dist2();
-  if (dbg) {
-    BdgSnpLinF("<%s> seg1 (%lf,%lf,%lf)-(%lf,%lf,%lf)", me, s1[0], s1[1], s1[2], e1[0], e1[1], e1[2]);
-    BdgSnpLinF("<%s> seg2 (%lf,%lf,%lf)-(%lf,%lf,%lf)", me, s2[0], s2[1], s2[2], e2[0], e2[1], e2[2]);
-  }
+  int callee = 0;
+};
 
-  // Short segments: only their distance can tell.
+int CrsFail(CrsCtx& x, int callee, int st) {
+  x.callee = callee;
+  return st;
+}
+
+// Short segments: only their distance can tell. Exits 1, 2, 6.
+int ShortSegments(CrsCtx& x) {
+  const double *s1 = x.s1, *e1 = x.e1, *s2 = x.s2, *e2 = x.e2;
+  const double d = x.d, d2 = x.d2;
   const double l1 = Dxy2(s1, e1) - 1e-8, l2 = Dxy2(s2, e2) - 1e-8;
   if (l1 < d2 && l2 < d2) {
-    if (Dxy2(s1, s2) >= d2 && Dxy2(s1, e2) >= d2 && Dxy2(e1, s2) >= d2 && Dxy2(e1, e2) >= d2) jdg = 0;
-    return done(1);
+    if (Dxy2(s1, s2) >= d2 && Dxy2(s1, e2) >= d2 && Dxy2(e1, s2) >= d2 && Dxy2(e1, e2) >= d2) {
+      x.jdg = 0;
+    }
+    return 1;
   }
   if (l1 < d2 || l2 < d2) {
     const double* ps = l1 < d2 ? s1 : s2;
@@ -231,97 +220,91 @@ int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkv
     const double* a = l1 < d2 ? s2 : s1;
     const double* b = l1 < d2 ? e2 : e1;
     double da = 0.0, db = 0.0;
-    if (XyDist(a, b, ps, &da) && XyDist(a, b, pe, &db) && da >= d && db >= d) jdg = 0;
-    return done(l1 < d2 ? 2 : 6);
+    if (XyDist(a, b, ps, &da) && XyDist(a, b, pe, &db) && da >= d && db >= d) x.jdg = 0;
+    return l1 < d2 ? 2 : 6;
   }
+  return 0;
+}
 
-  int st1[2], st2[2];
-  double par1[2], par2[2], crs[2][3];
-  const double f1[3] = {s1[0], s1[1], 0.0}, g1[3] = {e1[0], e1[1], 0.0};
-  const double f2[3] = {s2[0], s2[1], 0.0}, g2[3] = {e2[0], e2[1], 0.0};
-  const int ncrs = NSrztLinCrsPT(f1, g1, f2, g2, d, st1, par1, st2, par2, crs);
-  if (ncrs == 0) {
-    jdg = 0;
-    return done(11);
-  }
-  if (ncrs == -1 || ncrs == -2) return done(10);
-  if (ncrs != 1 && ncrs != 2) return fail(ncrs, -9);
-
+// The sides of the mesh the ends of both segments lie on (sd1, sd2);
+// a mesh or an end the judgement cannot use, and ends that meet, settle it
+// as undecided. Exits 12 to 15, failures -2, -3.
+int MeshSides(CrsCtx& x, const NSkvnfSrhMesh* mesh, int sd1[2], int sd2[2]) {
   auto warn = [&](int loc) {
-    if (NSkvnxDbgMode == 0) std::printf("WARNING:%s:%d: %f,%f,%f\n", me, loc, s1[0], s1[1], s1[2]);
+    if (NSkvnxDbgMode == 0) {
+      std::printf("WARNING:%s:%d: %f,%f,%f\n", kCrsMe, loc, x.s1[0], x.s1[1], x.s1[2]);
+    }
   };
   if (!Sound(mesh)) {
     warn(327);
-    return done(12);
+    return 12;
   }
-  int sd1[2], sd2[2];
-  int st = kvnCCTSub00(mesh, S1, E1, sd1);
-  if (st < 0) return fail(st, -2);
+  int st = kvnCCTSub00(mesh, x.S1, x.E1, sd1);
+  if (st < 0) return CrsFail(x, st, -2);
   if (st > 0) {
     warn(345);
-    return done(13);
+    return 13;
   }
-  st = kvnCCTSub00(mesh, S2, E2, sd2);
-  if (st < 0) return fail(st, -3);
+  st = kvnCCTSub00(mesh, x.S2, x.E2, sd2);
+  if (st < 0) return CrsFail(x, st, -3);
   if (st > 0) {
     warn(365);
-    return done(14);
+    return 14;
   }
   auto dd3 = [](const double* a, const double* b) {
-    const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return x * x + y * y + z * z;
+    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return dx * dx + dy * dy + dz * dz;
   };
-  if (dd3(s1, s2) < d2 || dd3(s1, e2) < d2 || dd3(e1, s2) < d2 || dd3(e1, e2) < d2) return done(15);
+  const double d2 = x.d2;
+  if (dd3(x.s1, x.s2) < d2 || dd3(x.s1, x.e2) < d2 || dd3(x.e1, x.s2) < d2 ||
+      dd3(x.e1, x.e2) < d2) {
+    return 15;
+  }
+  return 0;
+}
 
-  // Both along one scan line: only their extents along it can tell.
+// Both segments along one scan line (only their extents along it can
+// tell), or ends at one grid node (they cannot be told apart here).
+// Exits 16 to 19, failures -4 to -8.
+int LineAndNodeCases(CrsCtx& x) {
+  const double *s1 = x.s1, *e1 = x.e1, *s2 = x.s2, *e2 = x.e2;
   int ln1 = 0, lc1 = 0, ln2 = 0, lc2 = 0;
-  const int on1 = kvnCCTSub08(S1, E1, &ln1, &lc1);
-  if (on1 < 0) return fail(on1, -4);
-  const int on2 = kvnCCTSub08(S2, E2, &ln2, &lc2);
-  if (on2 < 0) return fail(on2, -5);
+  const int on1 = kvnCCTSub08(x.S1, x.E1, &ln1, &lc1);
+  if (on1 < 0) return CrsFail(x, on1, -4);
+  const int on2 = kvnCCTSub08(x.S2, x.E2, &ln2, &lc2);
+  if (on2 < 0) return CrsFail(x, on2, -5);
   if (on1 == 1 && on2 == 1 && ln1 == ln2 && lc1 == lc2) {
     const int c = lc1 == 1 ? 0 : 1;
     const double min1 = std::min(s1[c], e1[c]), max1 = std::max(s1[c], e1[c]);
     const double min2 = std::min(s2[c], e2[c]), max2 = std::max(s2[c], e2[c]);
     const double tol = NSkvnxKoshiTol;
-    if (min1 > max2 + tol || min2 - tol > max1) jdg = 0;
-    return done(16);
+    if (min1 > max2 + tol || min2 - tol > max1) x.jdg = 0;
+    return 16;
   }
-
-  // Ends at one grid node cannot be told apart here.
-  st = kvnCCTSub09(S1, E1);
-  if (st < 0) return fail(st, -6);
-  if (st == 1) return done(17);
-  st = kvnCCTSub09(S2, E2);
-  if (st < 0) return fail(st, -7);
-  if (st == 1) return done(18);
-  for (const NSkvnfCLPoint* a : {S1, E1}) {
-    for (const NSkvnfCLPoint* b : {S2, E2}) {
+  int st = kvnCCTSub09(x.S1, x.E1);
+  if (st < 0) return CrsFail(x, st, -6);
+  if (st == 1) return 17;
+  st = kvnCCTSub09(x.S2, x.E2);
+  if (st < 0) return CrsFail(x, st, -7);
+  if (st == 1) return 18;
+  for (const NSkvnfCLPoint* a : {x.S1, x.E1}) {
+    for (const NSkvnfCLPoint* b : {x.S2, x.E2}) {
       st = kvnCCTSub09(a, b);
-      if (st < 0) return fail(st, -8);
-      if (st == 1) return done(19);
+      if (st < 0) return CrsFail(x, st, -8);
+      if (st == 1) return 19;
     }
   }
+  return 0;
+}
 
-  // Heights at the XY crossings.
-  double dz[2] = {0.0, 0.0};
-  for (int j = 0; j < ncrs; ++j) {
-    dz[j] = HeightAt(s1, e1, st1[j], par1[j]) - HeightAt(s2, e2, st2[j], par2[j]);
-  }
-  if (dbg) BdgSnpLinF("<%s> crossings %d dz %lf %lf", me, ncrs, dz[0], dz[1]);
-  const double far = 5.0 * NSkvnxScnPth;
-  if (ncrs == 1 && std::fabs(dz[0]) > far) return done(20);
-  if (ncrs == 2) {
-    if (std::fabs(dz[0]) < d && std::fabs(dz[1]) < d) return done(21);
-    const bool sameSign = (dz[0] > 0.0 && dz[1] > 0.0) || (dz[0] < 0.0 && dz[1] < 0.0);
-    if (std::min(std::fabs(dz[0]), std::fabs(dz[1])) >= far && sameSign) return done(22);
-  }
-
-  // The parts of segment 2's ends.
+// The judgement from the parts of the mesh border segment 1 cuts: the
+// segments cross when segment 2's ends lie on different parts. Exit 23.
+int EndParts(CrsCtx& x, const int sd1[2], const int sd2[2]) {
+  const NSkvnfCLPoint *S1 = x.S1, *E1 = x.E1;
   Seg1 g{{nullptr, nullptr, nullptr, nullptr}};
   g.onSide[sd1[1]] = E1;
   g.onSide[sd1[0]] = S1;
-  const NSkvnfCLPoint* q[2] = {S2, E2};
+  const NSkvnfCLPoint* q[2] = {x.S2, x.E2};
   int part[2] = {-1, -1};
   const int c0 = Fold(S1->scnInfS.scnDir), c1 = Fold(E1->scnInfS.scnDir);
   const int lo = std::min(sd1[0], sd1[1]), hi = std::max(sd1[0], sd1[1]);
@@ -341,9 +324,80 @@ int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkv
     }
   }
   if (part[0] < 0 || part[1] < 0) {
-    jdg = 2;
+    x.jdg = 2;
   } else {
-    jdg = part[0] != part[1] ? 1 : 0;
+    x.jdg = part[0] != part[1] ? 1 : 0;
   }
-  return done(23);
+  return 23;
+}
+
+}  // namespace
+
+int NSkvnChkCrsTL(const NSkvnfSrhMesh* mesh, const NSkvnfCLPoint* S1, const NSkvnfCLPoint* E1,
+                  const NSkvnfCLPoint* S2, const NSkvnfCLPoint* E2, int* jdgP) {
+  BDG_TRACE(BDG_ID_NSkvnChkCrsTL, "NSkvnChkCrsTL");
+  static const char* const me = kCrsMe;
+  const bool dbg = bdg_trc.snapping() && trsx::DbgLevel();
+  CrsCtx x{S1, E1, S2, E2, nullptr, nullptr, nullptr, nullptr};
+  auto fail = [&](int callee, int st) {
+    std::printf("%s ERROR(%d)(%d)\n", me, callee, st);
+    if (jdgP != nullptr) *jdgP = x.jdg;
+    return st;
+  };
+  auto done = [&](int id) {
+    if (dbg) BdgSnpLinF("<%s> exit %d judgement %d", me, id, x.jdg);
+    *jdgP = x.jdg;
+    return 0;
+  };
+  // A step's result: go on (0), settled (exit number) or failed.
+  auto settle = [&](int r) { return r > 0 ? done(r) : fail(x.callee, r); };
+  if (mesh == nullptr || S1 == nullptr || E1 == nullptr || S2 == nullptr || E2 == nullptr ||
+      jdgP == nullptr) {
+    return fail(0, -1);
+  }
+  const double* s1 = x.s1 = S1->clptS.pntS;
+  const double* e1 = x.e1 = E1->clptS.pntS;
+  const double* s2 = x.s2 = S2->clptS.pntS;
+  const double* e2 = x.e2 = E2->clptS.pntS;
+  const double d = x.d = Dist();
+  x.d2 = Dist2();
+  if (dbg) {
+    BdgSnpLinF("<%s> seg1 (%lf,%lf,%lf)-(%lf,%lf,%lf)", me, s1[0], s1[1], s1[2], e1[0], e1[1], e1[2]);
+    BdgSnpLinF("<%s> seg2 (%lf,%lf,%lf)-(%lf,%lf,%lf)", me, s2[0], s2[1], s2[2], e2[0], e2[1], e2[2]);
+  }
+  int r = ShortSegments(x);
+  if (r != 0) return settle(r);
+
+  int st1[2], st2[2];
+  double par1[2], par2[2], crs[2][3];
+  const double f1[3] = {s1[0], s1[1], 0.0}, g1[3] = {e1[0], e1[1], 0.0};
+  const double f2[3] = {s2[0], s2[1], 0.0}, g2[3] = {e2[0], e2[1], 0.0};
+  const int ncrs = NSrztLinCrsPT(f1, g1, f2, g2, d, st1, par1, st2, par2, crs);
+  if (ncrs == 0) {
+    x.jdg = 0;
+    return done(11);
+  }
+  if (ncrs == -1 || ncrs == -2) return done(10);
+  if (ncrs != 1 && ncrs != 2) return fail(ncrs, -9);
+
+  int sd1[2], sd2[2];
+  r = MeshSides(x, mesh, sd1, sd2);
+  if (r != 0) return settle(r);
+  r = LineAndNodeCases(x);
+  if (r != 0) return settle(r);
+
+  // Heights at the XY crossings.
+  double dz[2] = {0.0, 0.0};
+  for (int j = 0; j < ncrs; ++j) {
+    dz[j] = HeightAt(s1, e1, st1[j], par1[j]) - HeightAt(s2, e2, st2[j], par2[j]);
+  }
+  if (dbg) BdgSnpLinF("<%s> crossings %d dz %lf %lf", me, ncrs, dz[0], dz[1]);
+  const double far = 5.0 * NSkvnxScnPth;
+  if (ncrs == 1 && std::fabs(dz[0]) > far) return done(20);
+  if (ncrs == 2) {
+    if (std::fabs(dz[0]) < d && std::fabs(dz[1]) < d) return done(21);
+    const bool sameSign = (dz[0] > 0.0 && dz[1] > 0.0) || (dz[0] < 0.0 && dz[1] < 0.0);
+    if (std::min(std::fabs(dz[0]), std::fabs(dz[1])) >= far && sameSign) return done(22);
+  }
+  return done(EndParts(x, sd1, sd2));
 }

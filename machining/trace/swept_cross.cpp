@@ -280,186 +280,111 @@ void cylBisect(const Cyl& cy, const double* S, const double* u, double l, bool s
   ansAdd(a, p, 0.5 * (lo + hi) / l);
 }
 
-}  // namespace
+// The segment S-E seen from a cylinder: what the cases of NSkvnXptCylln share.
+struct CylSeg {
+  const Cyl* cy = nullptr;
+  const double* S = nullptr;
+  const double* E = nullptr;
+  V3 u = {};
+  double l = 0.0;
+  double c = 0.0;  // cos of the angle between the segment and the axis
+  double cosS = 0.0, as = 0.0, rS = 0.0;  // frame of S
+  double cosE = 0.0, ae = 0.0, rE = 0.0;  // frame of E
+  double lsb = 0.0, prodes = 0.0, prodee = 0.0;  // S and E seen from the end disc
+  int sp = 0, ep = 0;                     // classes of S and E
+  V3 n = {};   // unit normal of the segment and the axis
+  V3 sa = {};  // S - A
+  int nEarly = 0;  // ends already in the answer and the first of them
+  V3 early = {};
+};
 
-int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
-                  const double* linSptS, const double* linEptS, double tol, int* numcrs,
-                  double (*crsptSA)[3], double* crspar) {
-  if (numcrs != nullptr) *numcrs = 0;
-  if (cylSptS == nullptr || cylEptS == nullptr || linSptS == nullptr || linEptS == nullptr ||
-      numcrs == nullptr || crsptSA == nullptr || crspar == nullptr) {
-    return -1;
-  }
-  const double* S = linSptS;
-  const double* E = linEptS;
-  Cyl cy{cylSptS, cylEptS, cylRad, 0.0, {}, tol};
-  V3 ab;
-  sub(cylEptS, cylSptS, ab);
-  cy.L = unit(ab, cy.w);
-  V3 d, u;
-  sub(E, S, d);
-  const double l = unit(d, u);
-  const double L = cy.L, R = cylRad;
-  if (L < tol || l < tol || R < tol || tol < 1.0e-6) return -1;
-  const double* A = cylSptS;
-  const double* B = cylEptS;
-  const double* w = cy.w;
-
-  const double c = clamp1(zqDot3(u, w));
-  double cosS, as, rS, cosE, ae, rE;
-  cylFrame(cy, S, &cosS, &as, &rS);
-  cylFrame(cy, E, &cosE, &ae, &rE);
-  V3 sb, usb, eb, ueb;
-  sub(S, B, sb);
-  const double lsb = unit(sb, usb);
-  const double prodes = zqDot3(usb, w);
-  sub(E, B, eb);
-  unit(eb, ueb);
-  const double prodee = zqDot3(ueb, w);
-  const int sp = cylClass(cy, as, rS), ep = cylClass(cy, ae, rE);
-
-  Answer ans;
-  auto finish = [&]() {
-    if (ans.num == 2 && ans.par[0] > ans.par[1]) {
-      Answer b = ans;
-      b.num = 0;
-      ansAdd(&b, ans.pnt[1], ans.par[1]);
-      ansAdd(&b, ans.pnt[0], ans.par[0]);
-      ans = b;
-    }
-    put(ans, numcrs, crsptSA, crspar);
-    if (ans.num == 1 && (ans.par[0] < 0.0 || ans.par[0] > 1.0)) return -1;
-    return ans.status;
-  };
-
-  // Answers by the classes of the two ends.
-  if (sp == kIn && ep == kIn) return ans.status = 1, finish();
-  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, finish();
-  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, finish();
-  if (sp == kOn && ep == kOn) {
-    ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0);
-    V3 mid;
-    for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (S[k] + E[k]);
-    double cm, am, rm;
-    cylFrame(cy, mid, &cm, &am, &rm);
-    ans.status = (rm < R - tol && tol < am && am < L) ? 4 : 2;
-    return finish();
-  }
-  ans.status = 2;
-  if (sp == kOn) ansAdd(&ans, S, 0.0);
-  if (ep == kOn) ansAdd(&ans, E, 1.0);
-  const int nEarly = ans.num;
-  V3 early;
-  if (nEarly == 1) {
-    for (int k = 0; k < 3; ++k) early[k] = ans.pnt[0][k];
-  }
-
-  if (std::fabs(c) > 0.99999999) {  // parallel to the axis
-    double dd = rS;
-    if (std::fabs(cosS) > 0.99) {
-      V3 q, qa;
-      along(S, c > 0.0 ? -as : as, u, q);
-      sub(A, q, qa);
-      dd = zqLen3(qa);
-    }
-    if (c > 0.0) {
-      cylParallel(dd, as, ae, L, R, tol, l, &ans, S, u);
-    } else {
-      // Measured from the end disc the axial coordinate grows along the
-      // segment: the same rules with the two discs exchanged.
-      cylParallel(dd, L - as, L - ae, L, R, tol, l, &ans, S, u);
-    }
-    return finish();
-  }
-
-  V3 n, uxw = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-  unit(uxw, n);
-  V3 sa;
-  sub(S, A, sa);
-
-  if (std::fabs(c) < 1.0e-8) {  // across the axis
-    V3 as_;
-    sub(A, S, as_);
-    const double t0 = zqDot3(as_, u);
-    V3 F;
-    along(S, t0, u, F);
-    const double h = std::fabs(zqDot3(sa, n));
-    const double k = std::sqrt(std::fabs(R * R - h * h));
-    V3 Xm, Xp;
-    along(F, -k, u, Xm);
-    along(F, k, u, Xp);
-    auto addX = [&](const double* X) { ansAdd(&ans, X, distOrZero(X, S) / l); };
-    auto bothOut = [&] {
-      ansClear(&ans, 0);
-      if (h > R + tol) return;
-      if (h >= R - tol) {
-        V3 fs, ufs;
-        sub(F, S, fs);
-        unit(fs, ufs);
-        if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
-        return;
-      }
-      V3 xs, uxs;
-      sub(Xm, S, xs);
-      unit(xs, uxs);
-      if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
-    };
-    if (as < -tol || as > L + tol) {
-      ansClear(&ans, 0);
-    } else if (tol < as && as < L - tol) {
-      if (sp == kIn && ep == kOut) {
-        ansClear(&ans, 2), addX(Xp);
-      } else if (sp == kOn && ep == kOut) {
-        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
-        if (ans.status == 2) addX(Xp);
-      } else if (sp == kOut && ep == kIn) {
-        ansClear(&ans, 2), addX(Xm);
-      } else if (sp == kOut && ep == kOn) {
-        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
-        if (ans.status == 2) addX(Xm);
-        ansAdd(&ans, E, 1.0);
-      } else if (sp == kOut && ep == kOut) {
-        bothOut();
-      }
-    } else {
-      auto disc = [&](double r) { return r < R - tol ? kIn : (r <= R + tol ? kOn : kOut); };
-      const int ds = disc(rS), de = disc(rE);
-      if (ds == kIn && de == kOut) {
-        ansClear(&ans, 2), ansAdd(&ans, S, 0.0), addX(Xp);
-      } else if (ds == kOn && de == kOut) {
-        ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
-        if (ans.status == 2) addX(Xp);
-      } else if (ds == kOut && de == kIn) {
-        ansClear(&ans, 2), addX(Xm), ansAdd(&ans, E, 1.0);
-      } else if (ds == kOut && de == kOn) {
-        ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
-        if (ans.status == 2) addX(Xm);
-        ansAdd(&ans, E, 1.0);
-      } else if (ds == kOut && de == kOut) {
-        bothOut();
-      }
-    }
-    return finish();
-  }
-
-  // Oblique to the axis.
-  const double dn = zqDot3(sa, n);
-  if (std::fabs(dn) > R) {
+// A segment across the axis: its crossings with the side surface lie at
+// +-k about the foot F of the axis start.
+void cylAcross(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *E = g.E, *u = g.u;
+  const double l = g.l, L = cy.L, R = cy.R, tol = cy.tol, as = g.as;
+  const int sp = g.sp, ep = g.ep;
+  V3 as_;
+  sub(cy.A, S, as_);
+  const double t0 = zqDot3(as_, u);
+  V3 F;
+  along(S, t0, u, F);
+  const double h = std::fabs(zqDot3(g.sa, g.n));
+  const double k = std::sqrt(std::fabs(R * R - h * h));
+  V3 Xm, Xp;
+  along(F, -k, u, Xm);
+  along(F, k, u, Xp);
+  auto addX = [&](const double* X) { ansAdd(&ans, X, distOrZero(X, S) / l); };
+  auto bothOut = [&] {
     ansClear(&ans, 0);
-    if (sp == kOn) {
-      ansAdd(&ans, S, 0.0), ans.status = 3;
-    } else if (ep == kOn) {
-      ansAdd(&ans, E, 1.0), ans.status = 3;
+    if (h > R + tol) return;
+    if (h >= R - tol) {
+      V3 fs, ufs;
+      sub(F, S, fs);
+      unit(fs, ufs);
+      if (zqDot3(ufs, u) > 0.0 && distOrZero(F, S) < l) addX(F), ans.status = 3;
+      return;
     }
-    return finish();
+    V3 xs, uxs;
+    sub(Xm, S, xs);
+    unit(xs, uxs);
+    if (zqDot3(uxs, u) > 0.0 && distOrZero(Xm, S) < l) addX(Xm), addX(Xp), ans.status = 2;
+  };
+  if (as < -tol || as > L + tol) {
+    ansClear(&ans, 0);
+  } else if (tol < as && as < L - tol) {
+    if (sp == kIn && ep == kOut) {
+      ansClear(&ans, 2), addX(Xp);
+    } else if (sp == kOn && ep == kOut) {
+      ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
+      if (ans.status == 2) addX(Xp);
+    } else if (sp == kOut && ep == kIn) {
+      ansClear(&ans, 2), addX(Xm);
+    } else if (sp == kOut && ep == kOn) {
+      ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
+      if (ans.status == 2) addX(Xm);
+      ansAdd(&ans, E, 1.0);
+    } else if (sp == kOut && ep == kOut) {
+      bothOut();
+    }
+  } else {
+    auto disc = [&](double r) { return r < R - tol ? kIn : (r <= R + tol ? kOn : kOut); };
+    const int ds = disc(g.rS), de = disc(g.rE);
+    if (ds == kIn && de == kOut) {
+      ansClear(&ans, 2), ansAdd(&ans, S, 0.0), addX(Xp);
+    } else if (ds == kOn && de == kOut) {
+      ansClear(&ans, t0 < tol / 2 ? 3 : 2), ansAdd(&ans, S, 0.0);
+      if (ans.status == 2) addX(Xp);
+    } else if (ds == kOut && de == kIn) {
+      ansClear(&ans, 2), addX(Xm), ansAdd(&ans, E, 1.0);
+    } else if (ds == kOut && de == kOn) {
+      ansClear(&ans, t0 > l - tol / 2 ? 3 : 2);
+      if (ans.status == 2) addX(Xm);
+      ansAdd(&ans, E, 1.0);
+    } else if (ds == kOut && de == kOut) {
+      bothOut();
+    }
   }
-  struct Cand {
-    double pnt[3];
-    double par;
-  } cand[4];
+}
+
+// A crossing of an oblique segment with the cylinder's surface.
+struct CylCand {
+  double pnt[3];
+  double par;
+};
+
+// The crossings of an oblique segment strictly inside it, dn off the axis:
+// with the side surface, the start disc and the end disc, leaving out those
+// that repeat an end already in the answer. Their number.
+int cylObliqueCands(const CylSeg& g, double dn, CylCand cand[4]) {
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *u = g.u, *n = g.n, *A = cy.A, *w = cy.w;
+  const double l = g.l, L = cy.L, R = cy.R, tol = cy.tol, c = g.c;
   int nc = 0;
   auto take = [&](const double* X, double t) {
-    if (kvnXCLSub00(X, nEarly, early, tol) != 0) return;
+    if (kvnXCLSub00(X, g.nEarly, g.early, tol) != 0) return;
     for (int k = 0; k < 3; ++k) cand[nc].pnt[k] = X[k];
     cand[nc++].par = t;
   };
@@ -486,18 +411,39 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
       if (ax >= -tol && ax <= L + tol && tol < s && s < l - tol) take(X, distOrZero(X, S) / l);
     }
   }
-  if (cosS * cosE <= 0.0) {
-    const double s = std::fabs(as) / std::fabs(c);
+  if (g.cosS * g.cosE <= 0.0) {
+    const double s = std::fabs(g.as) / std::fabs(c);
     V3 X;
     along(S, s, u, X);
     if (distOrZero(X, A) <= R) take(X, s / l);
   }
-  if (prodes * prodee <= 0.0) {
-    const double s = std::fabs(prodes) * lsb / std::fabs(c);
+  if (g.prodes * g.prodee <= 0.0) {
+    const double s = std::fabs(g.prodes) * g.lsb / std::fabs(c);
     V3 X;
     along(S, s, u, X);
-    if (distOrZero(X, B) < R) take(X, s / l);
+    if (distOrZero(X, cy.B) < R) take(X, s / l);
   }
+  return nc;
+}
+
+// A segment oblique to the axis: the answer from the classes of its ends
+// and its crossings.
+void cylOblique(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const double *S = g.S, *E = g.E;
+  const int sp = g.sp, ep = g.ep;
+  const double dn = zqDot3(g.sa, g.n);
+  if (std::fabs(dn) > g.cy->R) {
+    ansClear(&ans, 0);
+    if (sp == kOn) {
+      ansAdd(&ans, S, 0.0), ans.status = 3;
+    } else if (ep == kOn) {
+      ansAdd(&ans, E, 1.0), ans.status = 3;
+    }
+    return;
+  }
+  CylCand cand[4];
+  const int nc = cylObliqueCands(g, dn, cand);
   int lo = -1, hi = -1;
   for (int i = 0; i < nc; ++i) {
     if (lo < 0 || cand[i].par < cand[lo].par) lo = i;
@@ -508,7 +454,7 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     if (nc > 0) {
       ansAdd(&ans, cand[0].pnt, cand[0].par);
     } else {
-      cylBisect(cy, S, u, l, sp == kIn, &ans);
+      cylBisect(*g.cy, S, g.u, g.l, sp == kIn, &ans);
     }
   } else if (sp == kOut && ep == kOn) {
     ansClear(&ans, nc > 0 ? 2 : 3), ansAdd(&ans, E, 1.0);
@@ -520,6 +466,132 @@ int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
     ansClear(&ans, nc == 0 ? 0 : (nc == 1 ? 3 : 2));
     if (nc >= 1) ansAdd(&ans, cand[lo].pnt, cand[lo].par);
     if (nc >= 2) ansAdd(&ans, cand[hi].pnt, cand[hi].par);
+  }
+}
+
+// The answers the classes of the two ends settle: both inside, one inside
+// and one on the surface, both on it (inside between them or not). False
+// when the ends leave it open.
+bool cylByEnds(const CylSeg& g, Answer* a) {
+  Answer& ans = *a;
+  const double *S = g.S, *E = g.E;
+  const int sp = g.sp, ep = g.ep;
+  if (sp == kIn && ep == kIn) return ans.status = 1, true;
+  if (sp == kIn && ep == kOn) return ansAdd(&ans, E, 1.0), ans.status = 4, true;
+  if (sp == kOn && ep == kIn) return ansAdd(&ans, S, 0.0), ans.status = 4, true;
+  if (sp == kOn && ep == kOn) {
+    ansAdd(&ans, S, 0.0), ansAdd(&ans, E, 1.0);
+    V3 mid;
+    for (int k = 0; k < 3; ++k) mid[k] = 0.5 * (S[k] + E[k]);
+    double cm, am, rm;
+    cylFrame(*g.cy, mid, &cm, &am, &rm);
+    const double tol = g.cy->tol;
+    ans.status = (rm < g.cy->R - tol && tol < am && am < g.cy->L) ? 4 : 2;
+    return true;
+  }
+  return false;
+}
+
+// A segment parallel to the axis: the rules of cylParallel from the disc
+// the segment leaves behind, at the segment's distance dd from the axis.
+void cylAlong(const CylSeg& g, Answer* a) {
+  const Cyl& cy = *g.cy;
+  const double *S = g.S, *u = g.u;
+  const double c = g.c, as = g.as, ae = g.ae, L = cy.L, R = cy.R, tol = cy.tol, l = g.l;
+  double dd = g.rS;
+  if (std::fabs(g.cosS) > 0.99) {
+    V3 q, qa;
+    along(S, c > 0.0 ? -as : as, u, q);
+    sub(cy.A, q, qa);
+    dd = zqLen3(qa);
+  }
+  if (c > 0.0) {
+    cylParallel(dd, as, ae, L, R, tol, l, a, S, u);
+  } else {
+    // Measured from the end disc the axial coordinate grows along the
+    // segment: the same rules with the two discs exchanged.
+    cylParallel(dd, L - as, L - ae, L, R, tol, l, a, S, u);
+  }
+}
+
+}  // namespace
+
+int NSkvnXptCylln(const double* cylSptS, const double* cylEptS, double cylRad,
+                  const double* linSptS, const double* linEptS, double tol, int* numcrs,
+                  double (*crsptSA)[3], double* crspar) {
+  if (numcrs != nullptr) *numcrs = 0;
+  if (cylSptS == nullptr || cylEptS == nullptr || linSptS == nullptr || linEptS == nullptr ||
+      numcrs == nullptr || crsptSA == nullptr || crspar == nullptr) {
+    return -1;
+  }
+  const double* S = linSptS;
+  const double* E = linEptS;
+  Cyl cy{cylSptS, cylEptS, cylRad, 0.0, {}, tol};
+  V3 ab;
+  sub(cylEptS, cylSptS, ab);
+  cy.L = unit(ab, cy.w);
+  CylSeg g;
+  g.cy = &cy;
+  g.S = S;
+  g.E = E;
+  V3 d;
+  sub(E, S, d);
+  g.l = unit(d, g.u);
+  const double* u = g.u;
+  const double l = g.l;
+  const double L = cy.L, R = cylRad;
+  if (L < tol || l < tol || R < tol || tol < 1.0e-6) return -1;
+  const double* A = cylSptS;
+  const double* B = cylEptS;
+  const double* w = cy.w;
+
+  const double c = g.c = clamp1(zqDot3(u, w));
+  cylFrame(cy, S, &g.cosS, &g.as, &g.rS);
+  cylFrame(cy, E, &g.cosE, &g.ae, &g.rE);
+  V3 sb, usb, eb, ueb;
+  sub(S, B, sb);
+  g.lsb = unit(sb, usb);
+  g.prodes = zqDot3(usb, w);
+  sub(E, B, eb);
+  unit(eb, ueb);
+  g.prodee = zqDot3(ueb, w);
+  const int sp = g.sp = cylClass(cy, g.as, g.rS), ep = g.ep = cylClass(cy, g.ae, g.rE);
+
+  Answer ans;
+  auto finish = [&]() {
+    if (ans.num == 2 && ans.par[0] > ans.par[1]) {
+      Answer b = ans;
+      b.num = 0;
+      ansAdd(&b, ans.pnt[1], ans.par[1]);
+      ansAdd(&b, ans.pnt[0], ans.par[0]);
+      ans = b;
+    }
+    put(ans, numcrs, crsptSA, crspar);
+    if (ans.num == 1 && (ans.par[0] < 0.0 || ans.par[0] > 1.0)) return -1;
+    return ans.status;
+  };
+
+  if (cylByEnds(g, &ans)) return finish();
+  ans.status = 2;
+  if (sp == kOn) ansAdd(&ans, S, 0.0);
+  if (ep == kOn) ansAdd(&ans, E, 1.0);
+  g.nEarly = ans.num;
+  if (g.nEarly == 1) {
+    for (int k = 0; k < 3; ++k) g.early[k] = ans.pnt[0][k];
+  }
+
+  if (std::fabs(c) > 0.99999999) {  // parallel to the axis
+    cylAlong(g, &ans);
+    return finish();
+  }
+
+  V3 uxw = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  unit(uxw, g.n);
+  sub(S, A, g.sa);
+  if (std::fabs(c) < 1.0e-8) {  // across the axis
+    cylAcross(g, &ans);
+  } else {
+    cylOblique(g, &ans);
   }
   return finish();
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/bm.h"
 #include "common/nscmn.h"
 #include "tests/driver/driver_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -58,5 +60,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "\n### NSkvnCreRgn ERROR(-6): the surface-group list (1410) of the region file "
                   "names the group of surface 2 (2 surfaces) more than once\n"}),
     [](const ::testing::TestParamInfo<GroupCase>& i) { return std::string(i.param.name); });
+
+// Without its work area the check refuses the shape with the memory status
+// and its line, and holds nothing afterwards.
+TEST_F(DriverTest, RepeatedGroupsCheckWithoutMemory) {
+  NScmnfTarSrf s[2] = {};
+  s[0].srfId = 1;
+  s[1].srfId = 2;
+  NScmnfTarGrp g[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    g[k].numSrfInf = 1;
+    g[k].srfSP = &s[k];
+  }
+  NScmnfTarShp shp{};
+  shp.numGrpSrf = 2;
+  shp.grpSP = g;
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  ::testing::internal::CaptureStdout();
+  BmFailNth(1);
+  const int st = NSkvnChkTarDup(&shp);
+  const bool fired = BmFailFired();
+  BmFailNth(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            fired ? "\n### NSkvnCreRgn ERROR(-4): Memory Alloc\n" : "");
+  ASSERT_TRUE(fired);
+  EXPECT_EQ(st, -4);
+  EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas);
+  EXPECT_EQ(NSkvnChkTarDup(&shp), 0);
+}
 
 }  // namespace

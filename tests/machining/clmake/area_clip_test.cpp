@@ -14,6 +14,7 @@
 
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -170,6 +171,57 @@ TEST_P(AreaClip, KeptRangesMatchReference) {
     EXPECT_NEAR(prm[2 * k + 1], want[k].second, 1e-9) << k;
   }
   if (prm != nullptr) BmFreeArea(prm);
+}
+
+// Every memory request of the clipping failed in turn: a failure status
+// with the given ranges as they were and nothing else held; the call that
+// no failure reaches keeps the reference's number of ranges.
+TEST_P(AreaClip, FailedRequestsKeepTheRanges) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  const ClipCase& c = GetParam();
+  Ranges start = c.start;
+  if (start.empty()) start.push_back({0.0, static_cast<double>(c.line.size() - 1)});
+  const Ranges want = Reference(c.line, c.poly, start, c.closed, c.minLen, c.loopFlg == 0);
+  const double tolA[2] = {0.01, 0.01};
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    int num = static_cast<int>(start.size());
+    auto* prm = static_cast<double*>(BmAllocArea(1, static_cast<int>(16 * start.size())));
+    for (std::size_t r = 0; r < start.size(); ++r) {
+      prm[2 * r] = start[r].first;
+      prm[2 * r + 1] = start[r].second;
+    }
+    double* const given = prm;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int st = NSkvnClpArePL(static_cast<int>(c.line.size()),
+                                 reinterpret_cast<const double(*)[3]>(c.line.data()),
+                                 static_cast<int>(c.poly.size()),
+                                 reinterpret_cast<const double(*)[3]>(c.poly.data()),
+                                 c.closed ? 1 : 0, tolA, c.minLen, 2, 1, c.loopFlg, 1, nullptr,
+                                 &num, &prm);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    if (fired) {
+      ++failed;
+      EXPECT_LT(st, 0) << "request " << k;
+      EXPECT_EQ(prm, given) << "request " << k;
+      EXPECT_EQ(num, static_cast<int>(start.size())) << "request " << k;
+      for (std::size_t r = 0; r < start.size() && prm == given; ++r) {
+        EXPECT_EQ(prm[2 * r], start[r].first) << "request " << k;
+        EXPECT_EQ(prm[2 * r + 1], start[r].second) << "request " << k;
+      }
+    } else {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(num, static_cast<int>(want.size()));
+    }
+    if (prm != nullptr) BmFreeArea(prm);
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 const ClipCase kClipCases[] = {

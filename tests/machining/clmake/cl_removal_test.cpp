@@ -16,6 +16,7 @@
 #include "machining/pathout/nskvn_out.h"
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -138,11 +139,13 @@ class ClRemoval : public ClTest, public ::testing::WithParamInterface<RmvCase> {
     hd_.rmvSP = mid_.data();
     hd_.numRmv = static_cast<int>(mid_.size());
   }
-  void TearDown() override {
+  // Releases the list, its entries' areas and the CL paths.
+  void Release() {
     if (inf_ != nullptr) {
       for (int i = 0; i < inf_->numCL; ++i) {
         NSkvnfCLInf& c = inf_->clInfA[i];
         if (c.parentP != nullptr) BmFreeArea(c.parentP);
+        if (c.pathPrmAP != nullptr) BmFreeArea(c.pathPrmAP);
         if (c.clPtrSP != nullptr) {
           BmFreeArea(c.clPtrSP->pntsSP);
           BmFreeArea(c.clPtrSP);
@@ -152,6 +155,11 @@ class ClRemoval : public ClTest, public ::testing::WithParamInterface<RmvCase> {
       BmFreeArea(inf_);
     }
     if (pth_ != nullptr) BmFreeArea(pth_);
+    inf_ = nullptr;
+    pth_ = nullptr;
+  }
+  void TearDown() override {
+    Release();
     NSkvnxRmvMax = 0.0;
     ClTest::TearDown();
   }
@@ -307,6 +315,45 @@ const RmvCase kRmvCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ClRemoval, ::testing::ValuesIn(kRmvCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Every memory request of the removal failed in turn (the clipping at the
+// removal areas and the remake of the list among them): a failure status,
+// a list that still releases whole and nothing else held; the call that no
+// failure reaches gives the case's count.
+TEST_P(ClRemoval, FailedRequestsLeaveNothingBehind) {
+  ASSERT_TRUE(InOutAvailable()) << "the scan module's in/out judgement is wrong on the unit square";
+  const RmvCase& c = GetParam();
+  NSkvnxPthPit = 1.0;
+  NSkvnxRmvMax = c.rmvMax;
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    Build(c.cls, c.areas);
+    NSkvnfDivArea area{};
+    area.rootFlg = 1;
+    area.sideFlg = 2;
+    area.fstRmvFlg = c.fstRmvFlg;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const int rc = NSkvnRmvAreCL(&hd_, &area, &pth_, &inf_);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    const int count = inf_->numCL;
+    Release();
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(rc, 0);
+      if (c.wantCount >= 0) {
+        EXPECT_EQ(count, c.wantCount);
+      }
+      break;
+    }
+    ++failed;
+    EXPECT_LT(rc, 0) << "request " << k;
+  }
+  EXPECT_GT(failed, 0);
+}
 
 TEST_F(ClTest, RemovalRefusesMissingInput) {
   NSkvnfMidGudHd hd{};

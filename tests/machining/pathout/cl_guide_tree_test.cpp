@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/machining/pathout/cl_order_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -80,6 +81,49 @@ TEST_F(GuideTree, OutputOrderOfEachArrangeAndPickOrder) {
     EXPECT_EQ(Ids(p), c.ids);
     EXPECT_EQ(p.numEltPPts, 7);
     FreeList();
+  }
+}
+
+// Every memory request of the ordering failed in turn, for both output
+// orders: a failure status, the chain in its list order and nothing held;
+// the call that no failure reaches gives the order.
+TEST_F(GuideTree, FailedRequestsLeaveTheChain) {
+  struct Case {
+    const char* name;
+    int arrange;
+    std::vector<int> ids;
+  } cases[] = {
+      {"ON: branch by branch", 1, {1, 2, 5, 4, 6, 3, 7}},
+      {"OFF: level by level", 0, {1, 2, 4, 5, 6, 3, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    slv_.clArrange = static_cast<std::uint8_t>(c.arrange);
+    const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+    int failed = 0;
+    for (std::int64_t k = 1;; ++k) {
+      NSkvnfCLInfHed* h = List(Tree());
+      NSplbfPthPts p = Chain(h);
+      ::testing::internal::CaptureStdout();
+      BmFailNth(k);
+      const int st = NSkvnEdtSeqGd(&p, h);
+      const bool fired = BmFailFired();
+      BmFailNth(0);
+      ::testing::internal::GetCapturedStdout();
+      if (fired) {
+        ++failed;
+        EXPECT_LT(st, 0) << "request " << k;
+        EXPECT_EQ(Ids(p), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << "request " << k;
+      } else {
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(Ids(p), c.ids);
+      }
+      EXPECT_EQ(p.numEltPPts, 7) << "request " << k;
+      FreeList();
+      EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      if (!fired) break;
+    }
+    EXPECT_GE(failed, 3);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/bm.h"
 #include "tests/machining/trace/trace_grid_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -253,6 +254,43 @@ TEST_F(TraceSegmentTest, ProgressFromAProposedPoint) {
   ASSERT_EQ(NSkvnChkTrsPr(ucr_, nullptr, &prop, &mesh, &last, &prog), 0);
   EXPECT_EQ(prog, 1);
   EXPECT_EQ(NSkvnChkTrsPr(nullptr, nullptr, &prop, &mesh, &last, &prog), -1);
+}
+
+// Every memory request of the progress check failed in turn: a failure
+// status and the candidate lists gone; the call that no failure reaches
+// finds the way on.
+TEST_F(TraceSegmentTest, ProgressCheckWithoutMemory) {
+  NSkvnfScnRng* own = Add(0, 3, 1.3, 2.4, 2, 2);
+  own->clpEdS.trcFlg = 1;
+  NSkvnfCLPoint prop = PointAt(0, 3, own->clpEdS);
+  NSkvnfCLPoint last = Pt(2.3, 2.5);
+  NSkvnfSrhMesh mesh{};
+  for (int k = 0; k < 4; ++k) {
+    mesh.scnInfA[k] = NSkvnfScnInf{std::array<int, 4>{2, 3, 2, 3}[k], static_cast<std::uint8_t>(k < 2 ? 1 : 3), 0, 0.0};
+  }
+  Add(0, 4, 2.2, 2.6, 2, 2);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    int prog = -1;
+    ::testing::internal::CaptureStdout();
+    BmFailNth(k);
+    const NSkvnfSrhMesh at = mesh;
+    const int st = NSkvnChkTrsPr(ucr_, nullptr, &prop, &mesh, &last, &prog);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    ::testing::internal::GetCapturedStdout();
+    mesh = at;
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+    if (!fired) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(prog, 1);
+      break;
+    }
+    ++failed;
+    EXPECT_LT(st, 0) << "request " << k;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace
