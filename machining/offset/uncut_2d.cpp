@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -34,11 +34,16 @@ struct Loops {
   PntLst* hol = nullptr;
   // Their edges bucketed once for the in/out judgements of every range:
   // a judgement looks only at the edges near its point.
+  // The holes' indexes live in one memory-manager area (numIdx of them
+  // made so far).
   NSscnfJdgIdx outIdx;
-  std::vector<NSscnfJdgIdx> holIdx;
+  NSscnfJdgIdx* holIdx = nullptr;
+  int numIdx = 0;
 };
 
 void freeLoops(Loops* l) {
+  for (int i = 0; i < l->numIdx; ++i) l->holIdx[i].~NSscnfJdgIdx();
+  off2d::FreeIf(l->holIdx);
   off2d::FreeIf(l->out.pnts);
   for (int i = 0; i < l->numHol; ++i) off2d::FreeIf(l->hol[i].pnts);
   off2d::FreeIf(l->hol);
@@ -236,9 +241,16 @@ int kvnMU2Sub03(const NSkvnfPrjLin* prj, Loops* lp) {
   for (int h = 0; h < lp->numHol; ++h) cleanLst(&lp->hol[h]);
   const double tol = tolerance();
   lp->outIdx.Make(lp->out.numpnt, lp->out.pnts, tol);
-  lp->holIdx.resize(static_cast<std::size_t>(lp->numHol));
-  for (int h = 0; h < lp->numHol; ++h)
-    lp->holIdx[static_cast<std::size_t>(h)].Make(lp->hol[h].numpnt, lp->hol[h].pnts, tol);
+  if (lp->numHol > 0) {
+    lp->holIdx = static_cast<NSscnfJdgIdx*>(
+        BmAllocAry(BDG_ID_kvnMU2Sub03, lp->numHol, sizeof(NSscnfJdgIdx)));
+    if (lp->holIdx == nullptr) return -3;
+  }
+  for (int h = 0; h < lp->numHol; ++h) {
+    new (&lp->holIdx[h]) NSscnfJdgIdx();
+    ++lp->numIdx;
+    lp->holIdx[h].Make(lp->hol[h].numpnt, lp->hol[h].pnts, tol);
+  }
   return 0;
 }
 
@@ -279,7 +291,7 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
       int inHole = 0;
       for (auto& p : pt) {
         int io = 0;
-        if (lp->holIdx[static_cast<std::size_t>(h)].InOut(p, &io) != 0) return -3;
+        if (lp->holIdx[h].InOut(p, &io) != 0) return -3;
         if (io == 1 || io == 2) ++inHole;
       }
       if (inHole >= 2) r.type = NSkvncRngDel;
@@ -288,7 +300,9 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
   return 0;
 }
 
-// Removes the deleted ranges; with none left the array is freed. 0 or -2.
+// Removes the deleted ranges; with none left the array is freed. The area
+// keeps its length otherwise (only numRng counts), so that a scan line costs
+// no new area. 0 or -2.
 int kvnMU2Sub06(NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnMU2Sub06, "kvnMU2Sub06");
   int keep = 0;
@@ -302,12 +316,7 @@ int kvnMU2Sub06(NSkvnfUnCutRng* scn) {
     scn->numRng = 0;
     return 0;
   }
-  if (keep != scn->numRng) {
-    auto* g = static_cast<NSkvnfScnRng*>(BmReallocAry(scn->rngSP, keep, sizeof(NSkvnfScnRng)));
-    if (g == nullptr) return -2;
-    scn->rngSP = g;
-    scn->numRng = keep;
-  }
+  scn->numRng = keep;
   return 0;
 }
 
