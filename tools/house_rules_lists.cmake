@@ -218,12 +218,10 @@ set(kSkips
 # Known breaks, to be emptied: "rule|file|count". The count must be the
 # number of breaks the check finds in the file: bring it down with each fix.
 # Left today: the std:: containers of the model's tile cache, the scan's
-# in/out index, the projection's idle work meshes, the offset's 2D uncut
-# holes and the driver's area check and target order.
+# in/out index, the projection's idle work meshes and the driver's target
+# order.
 set(kKnown
-  "std-container|machining/offset/area_check.cpp|2"
   "std-container|driver/target_shape.cpp|1"
-  "std-container|machining/offset/uncut_2d.cpp|1"
   "std-container|model/boundary_loops.cpp|3"
   "std-container|model/patch_index.cpp|2"
   "std-container|model/patch_index.h|3"
