@@ -526,27 +526,30 @@ int NSkvnGetTpExr(NSkvnfArea* area1, NSkvnfArea* area2, int n, const double (*pn
     }
   }
   const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
-  auto release = [&]() {
-    if (!plyIo || ply->PNTP == nullptr) return 0;
-    if (BmFreeArea(ply->PNTP) != 0) return BdgFail(-33);
-    ply->PNTP = nullptr;
-    return 0;
-  };
   const int np = ply->NPNT;
-  int* types = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
-  if (types == nullptr) {
-    release();
-    return Fail(-2, "Memory Alloc");
-  }
   int st = 0;
-  for (int i = 0; i < np && st == 0; ++i) {
-    if (NSscnInqTyp(ply->PNTP[i].figId, &types[i]) != 0) st = Fail(-8, "Inq Type");
+  {
+    BmAreaSet held(BDG_ID_NSkvnGetTpExr);
+    int* types = held.Take<int>(np);
+    if (types == nullptr) {
+      st = Fail(-2, "Memory Alloc");
+    } else {
+      for (int i = 0; i < np && st == 0; ++i) {
+        if (NSscnInqTyp(ply->PNTP[i].figId, &types[i]) != 0) st = Fail(-8, "Inq Type");
+      }
+      const oae::TpArea ar{n, pnts, corner, key};
+      if (st == 0)
+        st = oae::TpJudge(area1, area2, ar, sdir, ply, types, numExt, extents, scnEdgFlg, endPrm);
+      if (held.Release() != 0 && st == 0) st = Fail(-4, "Memory Free");
+    }
   }
-  const oae::TpArea ar{n, pnts, corner, key};
-  if (st == 0)
-    st = oae::TpJudge(area1, area2, ar, sdir, ply, types, numExt, extents, scnEdgFlg, endPrm);
-  if (BmFreeArea(types) != 0 && st == 0) st = Fail(-4, "Memory Free");
-  const int rl = release();
-  if (st == 0 && rl != 0) st = rl;
+  // Polylines kept on file give their points back.
+  if (plyIo && ply->PNTP != nullptr) {
+    if (BmFreeArea(ply->PNTP) != 0) {
+      const int rl = BdgFail(-33);
+      return st == 0 ? rl : st;
+    }
+    ply->PNTP = nullptr;
+  }
   return st;
 }
