@@ -103,15 +103,14 @@ void cleanLst(PntLst* l) {
   auto same = [](const double* a, const double* b) {
     return std::fabs(a[0] - b[0]) <= 1e-14 && std::fabs(a[1] - b[1]) <= 1e-14;
   };
-  int i = 0;
-  while (i + 1 < n) {
-    if (same(l->pnts[i], l->pnts[i + 1])) {
-      std::memmove(l->pnts[i + 1], l->pnts[i + 2], static_cast<std::size_t>(n - i - 2) * 24);
-      --n;
-    } else {
-      ++i;
-    }
+  // One pass: a point is kept unless it repeats the last point kept.
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (kept > 0 && same(l->pnts[kept - 1], l->pnts[i])) continue;
+    if (kept != i) std::memcpy(l->pnts[kept], l->pnts[i], 24);
+    ++kept;
   }
+  n = kept;
   if (n > 1 && same(l->pnts[0], l->pnts[n - 1])) --n;
   l->numpnt = n;
 }
