@@ -220,15 +220,6 @@ set(kSkips
 # pipeline longer than 150 lines.
 set(kKnown
   "long-function|driver/smodel_stage.cpp|1"
-  "long-function|machining/offset/base_cl_3d.cpp|1"
-  "long-function|machining/offset/first_projection.cpp|1"
-  "long-function|machining/offset/guide_base_cl.cpp|1"
-  "long-function|machining/offset/insertion_projection.cpp|1"
-  "long-function|machining/offset/undercut_checks.cpp|1"
-  "long-function|machining/offsetedit/class_corrections.cpp|1"
-  "long-function|machining/offsetedit/section_judgement.cpp|1"
-  "long-function|machining/offsetedit/type_extent.cpp|1"
-  "long-function|machining/offsetedit/type_extent_walk.cpp|1"
   "long-function|model/bdmdl_pin.cpp|1"
   "long-function|model/edge_polyline_sample.cpp|1"
   "long-function|model/mesh_walk_place.cpp|1"
@@ -237,8 +228,8 @@ set(kKnown
   "long-function|model/patch_outline.cpp|1"
   "long-function|store/gouge_intervals.cpp|1"
   "long-function|store/ply_merge.cpp|1"
-  "std-container|machining/offset/area_check.cpp|2"
-  "std-container|machining/offset/uncut_2d.cpp|1"
+# in/out index, the projection's idle work meshes and the driver's target
+# order.
   "std-container|model/boundary_loops.cpp|3"
   "std-container|model/patch_index.cpp|2"
   "std-container|model/patch_index.h|3"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 
@@ -80,32 +80,34 @@ int xyTurn(const double* a, const double* b, const double* c) {
 
 // Where a closed shape's loop crosses itself in plan (xy): the first pair
 // of its segments, not neighbours along the loop, whose insides cross; the
-// crossing point into at. False for a loop that does not cross itself.
-bool chkCrossAt(const NSkvnfShpAr* s, double* at) {
-  std::vector<const double*> pts;
+// crossing point into at. 1 for a crossing, 0 for a loop that does not cross
+// itself, -1 when the work lists cannot be had.
+int chkCrossAt(const NSkvnfShpAr* s, double* at) {
+  BmArray<const double*> pts(kUidChk);
   for (const NSkvnfArePnt* p = s->pntFstSP; p != nullptr; p = p->nxtSP) {
     if (!pts.empty() && pts.back()[0] == p->pnt[0] && pts.back()[1] == p->pnt[1]) continue;
-    pts.push_back(p->pnt);
+    if (!pts.Push(p->pnt)) return -1;
   }
-  while (pts.size() > 1 && pts.back()[0] == pts.front()[0] && pts.back()[1] == pts.front()[1]) {
-    pts.pop_back();
+  while (pts.size() > 1 && pts.back()[0] == pts[0][0] && pts.back()[1] == pts[0][1]) {
+    pts.Truncate(pts.size() - 1);
   }
-  const std::size_t n = pts.size();
-  if (n < 4) return false;
+  const std::int64_t n = pts.size();
+  if (n < 4) return 0;
   // Segment i runs from point i to point i + 1 (the last one back to the
   // first); they are taken in the order of their smallest x, so that each
   // is compared only with those whose x ranges meet its own.
-  std::vector<std::size_t> ord(n);
-  for (std::size_t i = 0; i < n; ++i) ord[i] = i;
-  auto lo = [&](std::size_t i) { return std::fmin(pts[i][0], pts[(i + 1) % n][0]); };
-  auto hi = [&](std::size_t i) { return std::fmax(pts[i][0], pts[(i + 1) % n][0]); };
-  std::sort(ord.begin(), ord.end(), [&](std::size_t u, std::size_t v) { return lo(u) < lo(v); });
-  for (std::size_t oi = 0; oi < n; ++oi) {
-    const std::size_t i = ord[oi];
+  BmArray<std::int64_t> ord(kUidChk);
+  if (!ord.Reserve(n)) return -1;
+  for (std::int64_t i = 0; i < n; ++i) (void)ord.Push(i);
+  auto lo = [&](std::int64_t i) { return std::fmin(pts[i][0], pts[(i + 1) % n][0]); };
+  auto hi = [&](std::int64_t i) { return std::fmax(pts[i][0], pts[(i + 1) % n][0]); };
+  std::sort(ord.begin(), ord.end(), [&](std::int64_t u, std::int64_t v) { return lo(u) < lo(v); });
+  for (std::int64_t oi = 0; oi < n; ++oi) {
+    const std::int64_t i = ord[oi];
     const double* a = pts[i];
     const double* b = pts[(i + 1) % n];
-    for (std::size_t oj = oi + 1; oj < n && lo(ord[oj]) <= hi(i); ++oj) {
-      const std::size_t j = ord[oj];
+    for (std::int64_t oj = oi + 1; oj < n && lo(ord[oj]) <= hi(i); ++oj) {
+      const std::int64_t j = ord[oj];
       if ((i + 1) % n == j || (j + 1) % n == i) continue;
       const double* c = pts[j];
       const double* d = pts[(j + 1) % n];
@@ -119,18 +121,20 @@ bool chkCrossAt(const NSkvnfShpAr* s, double* at) {
         const double u = ((c[0] - a[0]) * (d[1] - c[1]) - (c[1] - a[1]) * (d[0] - c[0])) / den;
         at[0] = a[0] + u * (b[0] - a[0]);
         at[1] = a[1] + u * (b[1] - a[1]);
-        return true;
+        return 1;
       }
     }
   }
-  return false;
+  return 0;
 }
 
 // A closed loop of the area that crosses itself has no inside to machine:
 // it is refused with the place of the crossing.
 int chkCross(const NSkvnfShpAr* s, int st, const char* type, std::int32_t shp) {
   double at[2];
-  if (!chkCrossAt(s, at)) return 0;
+  const int found = chkCrossAt(s, at);
+  if (found < 0) return chkMemory(-99);
+  if (found == 0) return 0;
   BdgErrSts(st);
   std::printf("\n### NSkvnChkAre ERROR(%d)\n", st);
   std::printf("\t>>>%s Area Data Error : [AREA CRV %d CROSSES ITSELF AT X=%f Y=%f]\n", type,

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
@@ -103,12 +104,146 @@ void traceLine(int i, int n, const NSplbfPlyLPnt* pts) {
   (void)kvnCBCSub00(n, pts, nam);
 }
 
+// The shared state of one call.
+struct BasCall {
+  NSkvnfArea* area;
+  NSkvnfOffAreaDat* dat;
+  int typ;
+  bool loops;          // RING or CLOSE: one line per projected loop
+  int numBase, numAst;  // RING case: base and assist loops
+  int* ardir;
+  NSkvnfArePnt** arpnt;
+};
+
+// The lines the record needs: per loop of a RING case (base and assist
+// counted), one for a CLOSE case, else one per shape.
+int lineCount(const NSkvnfArea* area, int caseTyp, int* numBase, int* numAst) {
+  *numBase = *numAst = 0;
+  if (caseTyp == 2) {
+    for (int i = 0; i < area->numshp; ++i) {
+      if (area->wkshpSP[i].shptyp != 10) continue;
+      if (i < NSkvnxGudLoopNumA[0]) {
+        ++*numBase;
+      } else {
+        ++*numAst;
+      }
+    }
+    return *numBase + *numAst;
+  }
+  return caseTyp == 3 ? 1 : area->numshp;
+}
+
+// The base line points of shape i into *pts (n of them, box as x min, x
+// max, y min, ...): a RECT side between its corners, a loop of its own, or
+// the GUIDE's guide (its points also kept in the guide record) and assist
+// lines. 0; 1 no more lines; below 0 the failure's status (reported).
+int linePoints(const BasCall& c, int i, int* n, NSplbfPlyLPnt** pts, double* box) {
+  NSkvnfArea* area = c.area;
+  int st = 0;
+  if (c.typ == 1) {
+    static constexpr int kSide[4][3] = {{0, 0, 1}, {1, 3, 2}, {2, 0, 3}, {3, 1, 2}};
+    if (i > 3 || area->numshp < 2) return 1;
+    st = NSkvnCreBas02(&area->wkshpSP[1], c.ardir[kSide[i][0]], c.arpnt[kSide[i][1]],
+                       c.arpnt[kSide[i][2]], n, pts, box);
+  } else if (c.loops) {
+    st = NSkvnCreBas02(&area->wkshpSP[i], c.ardir[i], c.arpnt[i], c.arpnt[i], n, pts, box);
+  } else if (i == 0) {
+    st = NSkvnCreBas03(area, nullptr, n, pts, box, c.dat->gudCrsSP);
+    if (st >= 0 && (*n < 1 || *pts == nullptr)) st = -18;
+    if (st < 0) {
+      const int sts = st == -18 ? -18 : -6;
+      if (*pts != nullptr) BmFreeArea(*pts);
+      std::printf("\n### %s ERROR(%d): NSkvnCreBas03() \n", kMe, sts);
+      return BdgFail(sts);
+    }
+    NSkvnfGudCrs* g = c.dat->gudCrsSP;
+    g->numGudPnt = *n;
+    g->gudPntSP = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnCreBasCL, *n, 24));
+    if (g->gudPntSP == nullptr) {
+      g->numGudPnt = 0;
+      BmFreeArea(*pts);
+      return memFail(-7);
+    }
+    for (int k = 0; k < *n; ++k) std::memcpy(g->gudPntSP[k], (*pts)[k].cpntA, 24);
+  } else if (i == 1) {
+    st = NSkvnCreBas02(&area->wkshpSP[1], 2, area->wkshpSP[1].pntFstSP,
+                       area->wkshpSP[1].pntFstSP, n, pts, box);
+  } else {
+    return 1;
+  }
+  if (st < 0) return BdgFail(-8);
+  if (*n < 1 || *pts == nullptr) {
+    if (*pts != nullptr) BmFreeArea(*pts);
+    return BdgFail(-8);
+  }
+  return 0;
+}
+
+// Stores the n points of shape i as a range and point line of its line of
+// the record (the line's arrays made with its first range; a CLOSE area
+// with several loops rebuilds its one range): *rng and *ld the ones
+// written, *r their index. 0 or the failure's status (reported); pts stays
+// the caller's.
+int storeLine(const BasCall& c, int i, bool astLine, int n, const NSplbfPlyLPnt* pts,
+              const double* box, int* rOut, NSkvnfScnRng** rngOut, NSkvnfPntsLin** ldOut) {
+  const int typ = c.typ;
+  NSkvnfUnCutRng* line = lineOf(c.dat, typ, i);
+  if (line == nullptr) return BdgFail(-8);
+  const int cap = typ == 2 ? (astLine ? c.numAst : c.numBase) : 1;
+  if (line->rngSP == nullptr) {
+    const int rngSts = typ == 2 ? (astLine ? -13 : -11) : -9;
+    const int datSts = typ == 2 ? (astLine ? -14 : -12) : -10;
+    line->rngSP = allocZero<NSkvnfScnRng>(BDG_ID_NSkvnCreBasCL, cap);
+    if (line->rngSP == nullptr) return memFail(rngSts);
+    for (int k = 0; k < cap; ++k) emptyRange(&line->rngSP[k]);
+    line->linDatSP = allocZero<NSkvnfPntsLin>(BDG_ID_NSkvnCreBasCL, cap);
+    if (line->linDatSP == nullptr) return memFail(datSts);
+    line->numRng = line->numLinDat = 0;
+  }
+  const int r = line->numRng < cap ? line->numRng : cap - 1;
+  NSkvnfScnRng* rng = &line->rngSP[r];
+  NSkvnfPntsLin* ld = &line->linDatSP[r];
+  if (ld->pntsSP != nullptr || ld->iDatP != nullptr) {
+    if (ld->pntsSP != nullptr) BmFreeArea(ld->pntsSP);
+    if (ld->iDatP != nullptr) BmFreeArea(ld->iDatP);
+    *ld = NSkvnfPntsLin{};
+  }
+  emptyRange(rng);
+  rng->type = 3;
+  rng->clip = 0;
+  // Box given as x min, x max, y min, ... ; stored minima then maxima.
+  for (int k = 0; k < 3; ++k) {
+    rng->boxA[k] = box[2 * k];
+    rng->boxA[3 + k] = box[2 * k + 1];
+  }
+  setEnd(&rng->clpStS, 1, r, 0.0, pts[0].cpntA);
+  setEnd(&rng->clpEdS, 2, r, n - 1.0, pts[n - 1].cpntA);
+  rng->rngStS = rng->clpStS;
+  rng->rngEdS = rng->clpEdS;
+  ld->pntsSP = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnCreBasCL, n, 24));
+  if (ld->pntsSP == nullptr) return memFail(typ == 2 ? (astLine ? -14 : -12) : -10);
+  for (int k = 0; k < n; ++k) std::memcpy(ld->pntsSP[k], pts[k].cpntA, 24);
+  ld->numPnt = n;
+  line->numRng = line->numLinDat = r + 1;
+  line->scnInf.scnDir = 7;
+  line->wrk = 0;
+  line->scnLinSP = nullptr;
+  for (int k = 0; k < 3; ++k) {
+    if (r == 0 || rng->boxA[k] < line->boxA[k]) line->boxA[k] = rng->boxA[k];
+    if (r == 0 || rng->boxA[3 + k] > line->boxA[3 + k]) line->boxA[3 + k] = rng->boxA[3 + k];
+  }
+  *rOut = r;
+  *rngOut = rng;
+  *ldOut = ld;
+  return 0;
+}
+
 }  // namespace
 
 int kvnCBCSub00(int n, const NSplbfPlyLPnt* pts, const char* name) {
   BDG_TRACE(BDG_ID_kvnCBCSub00, "kvnCBCSub00");
   if (n < 1 || pts == nullptr) return 0;
-  auto* c = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
+  auto* c = static_cast<double(*)[3]>(BmAllocAry(BDG_ID_NSkvnCreBasCL, n, 24));
   if (c == nullptr) return 0;
   for (int k = 0; k < n; ++k) std::memcpy(c[k], pts[k].cpntA, 24);
   NSkvnfCmnFL f;
@@ -141,41 +276,17 @@ int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** 
                  area->wkshpSP[i].shptyp);
     }
   }
-  // The corner arrays: one entry per loop, at least the four of a RECT.
+  // The corner arrays: one entry per loop, at least the four of a RECT;
+  // released on every way out.
   const int nArr = area->numshp > 4 ? area->numshp : 4;
-  auto* ardir = allocZero<int>(bdg_trc.id(), nArr);
+  BmAreaSet arrays(bdg_trc.id());
+  auto* ardir = arrays.TakeZero<int>(nArr);
   if (ardir == nullptr) return memFail(-2);
-  auto* arpnt = allocZero<NSkvnfArePnt*>(bdg_trc.id(), nArr);
-  if (arpnt == nullptr) {
-    BmFreeArea(ardir);
-    return memFail(-3);
-  }
-  // Every return below frees the two arrays.
-  struct Arrays {
-    int* d;
-    NSkvnfArePnt** p;
-    ~Arrays() {
-      BmFreeArea(d);
-      BmFreeArea(p);
-    }
-  } arrays{ardir, arpnt};
+  auto* arpnt = arrays.TakeZero<NSkvnfArePnt*>(nArr);
+  if (arpnt == nullptr) return memFail(-3);
 
-  int numBase = 0, numAst = 0, numLine = 0;
-  if (caseTyp == 2) {
-    for (int i = 0; i < area->numshp; ++i) {
-      if (area->wkshpSP[i].shptyp != 10) continue;
-      if (i < NSkvnxGudLoopNumA[0]) {
-        ++numBase;
-      } else {
-        ++numAst;
-      }
-    }
-    numLine = numBase + numAst;
-  } else if (caseTyp == 3) {
-    numLine = 1;
-  } else {
-    numLine = area->numshp;
-  }
+  int numBase = 0, numAst = 0;
+  const int numLine = lineCount(area, caseTyp, &numBase, &numAst);
   if (snap) BdgSnpLinF("<%s> numLine=%d numBase=%d numAst=%d", kMe, numLine, numBase, numAst);
   // The record has four line slots; a RING area puts all its loops into
   // the first two, so more loops than slots still fit.
@@ -185,6 +296,7 @@ int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** 
   if (typ != 4) {
     if (NSkvnCreBas01(area, ardir, arpnt) < 0) return BdgFail(-5);
   }
+  const BasCall call{area, dat, typ, loops, numBase, numAst, ardir, arpnt};
   const int pitTyp = s->pitTyp;
   const bool twoWay = NSkvnxOfstSideFlg == 2;
   NSplbfEltPPts* last = nullptr;
@@ -195,103 +307,16 @@ int NSkvnCreBasCL(NSkvnfArea* area, NSplbfEltPPts** baseClP, NSkvnfOffAreaDat** 
     int n = 0;
     NSplbfPlyLPnt* pts = nullptr;
     double box[6] = {0, 0, 0, 0, 0, 0};
-    int st = 0;
-    if (typ == 1) {
-      static constexpr int kSide[4][3] = {{0, 0, 1}, {1, 3, 2}, {2, 0, 3}, {3, 1, 2}};
-      if (i > 3 || area->numshp < 2) break;
-      st = NSkvnCreBas02(&area->wkshpSP[1], ardir[kSide[i][0]], arpnt[kSide[i][1]],
-                         arpnt[kSide[i][2]], &n, &pts, box);
-    } else if (loops) {
-      st = NSkvnCreBas02(&area->wkshpSP[i], ardir[i], arpnt[i], arpnt[i], &n, &pts, box);
-    } else if (i == 0) {
-      st = NSkvnCreBas03(area, nullptr, &n, &pts, box, dat->gudCrsSP);
-      if (st >= 0 && (n < 1 || pts == nullptr)) st = -18;
-      if (st < 0) {
-        const int sts = st == -18 ? -18 : -6;
-        if (pts != nullptr) BmFreeArea(pts);
-        std::printf("\n### %s ERROR(%d): NSkvnCreBas03() \n", kMe, sts);
-        return BdgFail(sts);
-      }
-      NSkvnfGudCrs* g = dat->gudCrsSP;
-      g->numGudPnt = n;
-      g->gudPntSP = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
-      if (g->gudPntSP == nullptr) {
-        g->numGudPnt = 0;
-        BmFreeArea(pts);
-        return memFail(-7);
-      }
-      for (int k = 0; k < n; ++k) std::memcpy(g->gudPntSP[k], pts[k].cpntA, 24);
-    } else if (i == 1) {
-      st = NSkvnCreBas02(&area->wkshpSP[1], 2, area->wkshpSP[1].pntFstSP,
-                         area->wkshpSP[1].pntFstSP, &n, &pts, box);
-    } else {
-      break;
-    }
-    if (st < 0) return BdgFail(-8);
-    if (n < 1 || pts == nullptr) {
-      if (pts != nullptr) BmFreeArea(pts);
-      return BdgFail(-8);
-    }
-    NSkvnfUnCutRng* line = lineOf(dat, typ, i);
+    const int got = linePoints(call, i, &n, &pts, box);
+    if (got < 0) return got;
+    if (got == 1) break;
     const bool astLine = typ == 2 ? i >= NSkvnxGudLoopNumA[0] : i == 1;
-    if (line == nullptr) {
+    int r = 0;
+    NSkvnfScnRng* rng = nullptr;
+    NSkvnfPntsLin* ld = nullptr;
+    if (const int st = storeLine(call, i, astLine, n, pts, box, &r, &rng, &ld); st != 0) {
       BmFreeArea(pts);
-      return BdgFail(-8);
-    }
-    // The line's range and point line arrays, made with its first range.
-    if (line->rngSP == nullptr) {
-      const int cap = typ == 2 ? (astLine ? numAst : numBase) : 1;
-      const int rngSts = typ == 2 ? (astLine ? -13 : -11) : -9;
-      const int datSts = typ == 2 ? (astLine ? -14 : -12) : -10;
-      line->rngSP = allocZero<NSkvnfScnRng>(bdg_trc.id(), cap);
-      if (line->rngSP == nullptr) {
-        BmFreeArea(pts);
-        return memFail(rngSts);
-      }
-      for (int k = 0; k < cap; ++k) emptyRange(&line->rngSP[k]);
-      line->linDatSP = allocZero<NSkvnfPntsLin>(bdg_trc.id(), cap);
-      if (line->linDatSP == nullptr) {
-        BmFreeArea(pts);
-        return memFail(datSts);
-      }
-      line->numRng = line->numLinDat = 0;
-    }
-    const int cap = typ == 2 ? (astLine ? numAst : numBase) : 1;
-    // A CLOSE area with several projected loops rebuilds its one range.
-    const int r = line->numRng < cap ? line->numRng : cap - 1;
-    NSkvnfScnRng* rng = &line->rngSP[r];
-    NSkvnfPntsLin* ld = &line->linDatSP[r];
-    if (ld->pntsSP != nullptr || ld->iDatP != nullptr) {
-      if (ld->pntsSP != nullptr) BmFreeArea(ld->pntsSP);
-      if (ld->iDatP != nullptr) BmFreeArea(ld->iDatP);
-      *ld = NSkvnfPntsLin{};
-    }
-    emptyRange(rng);
-    rng->type = 3;
-    rng->clip = 0;
-    // Box given as x min, x max, y min, ... ; stored minima then maxima.
-    for (int k = 0; k < 3; ++k) {
-      rng->boxA[k] = box[2 * k];
-      rng->boxA[3 + k] = box[2 * k + 1];
-    }
-    setEnd(&rng->clpStS, 1, r, 0.0, pts[0].cpntA);
-    setEnd(&rng->clpEdS, 2, r, n - 1.0, pts[n - 1].cpntA);
-    rng->rngStS = rng->clpStS;
-    rng->rngEdS = rng->clpEdS;
-    ld->pntsSP = static_cast<double(*)[3]>(BmAllocAry(bdg_trc.id(), n, 24));
-    if (ld->pntsSP == nullptr) {
-      BmFreeArea(pts);
-      return memFail(typ == 2 ? (astLine ? -14 : -12) : -10);
-    }
-    for (int k = 0; k < n; ++k) std::memcpy(ld->pntsSP[k], pts[k].cpntA, 24);
-    ld->numPnt = n;
-    line->numRng = line->numLinDat = r + 1;
-    line->scnInf.scnDir = 7;
-    line->wrk = 0;
-    line->scnLinSP = nullptr;
-    for (int k = 0; k < 3; ++k) {
-      if (r == 0 || rng->boxA[k] < line->boxA[k]) line->boxA[k] = rng->boxA[k];
-      if (r == 0 || rng->boxA[3 + k] > line->boxA[3 + k]) line->boxA[3 + k] = rng->boxA[3 + k];
+      return st;
     }
     if (pitTyp == 2 && (i == 0 || i == 1)) {
       if (NSkvnCntOffPt(0, ld, &area->arshpSP[i]) != 0) {

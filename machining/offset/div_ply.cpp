@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -258,10 +259,11 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
     if (st != 0) return fail(-6, "\n[%s ERROR] in NSkvnGetNerPt status=%d\n", st);
   }
   // The line's positions.
+  // The positions and the part's items, released on every way out.
+  BmAreaSet held(BDG_ID_NSkvnDivPlyLn);
   Line l;
   if (shape) {
-    l.rec = static_cast<NSkvnfArePnt**>(BmAllocAry(
-        BDG_ID_NSkvnDivPlyLn, shp->numpnt > 0 ? shp->numpnt : 1, sizeof(NSkvnfArePnt*)));
+    l.rec = held.Take<NSkvnfArePnt*>(shp->numpnt > 0 ? shp->numpnt : 1);
     if (l.rec == nullptr) return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
     for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && l.n < shp->numpnt; p = p->nxtSP) {
       l.rec[l.n++] = p;
@@ -270,19 +272,14 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
     l.trs = trs->trsPntSP;
     l.n = trs->trsPos;
   }
-  auto release = [&]() {
-    if (l.rec != nullptr) BmFreeArea(l.rec);
-  };
   if (l.n < 1) {
-    release();
     return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
   }
   const int last = l.n - 1;
   // The part in forward order.
   const std::int64_t cap = 2 * static_cast<std::int64_t>(l.n) + 4;
-  auto* items = static_cast<Item*>(BmAllocAry(BDG_ID_NSkvnDivPlyLn, cap, sizeof(Item)));
+  auto* items = held.Take<Item>(cap);
   if (items == nullptr) {
-    release();
     return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
   }
   int n = 0;
@@ -291,8 +288,6 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
   } else {
     // kvnDPLSub01: the segment of each parameter.
     if (!(stPar >= 0.0 && stPar <= last && edPar >= 0.0 && edPar <= last)) {
-      BmFreeArea(items);
-      release();
       return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
     }
     // Walking backward takes the stretch from the end to the start forward.
@@ -342,8 +337,7 @@ int NSkvnDivPlyLn(int kind, int getDir, int range, NSkvnfShpAr* shp, NSscnfTrsPn
     }
     if (st == 0 && kvnDPLSub04(l, items, n, *outTrsP) != 0) st = -7;
   }
-  BmFreeArea(items);
-  release();
+  held.Release();
   if (st == -3) return fail(-3, "\n[%s ERROR] on kvnDPLSub01 status=%d\n", -1);
   if (st == -4) return fail(-4, "\n[%s ERROR] on kvnDPLSub02 status=%d\n", -1);
   if (st == -7) return fail(-7, "\n[%s ERROR] on kvnDPLSub04 status=%d\n", -1);

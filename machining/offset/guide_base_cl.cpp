@@ -356,143 +356,101 @@ int NSkvnHsiSidCL(NSkvnfShpAr* shp, NSplbfPthPts* pth) {
   return st;
 }
 
-int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyLPnt** pntsP,
-                  double* box, NSkvnfGudCrs* gud) {
-  BDG_TRACE(BDG_ID_NSkvnCreBas03, "NSkvnCreBas03");
-  const bool md = NSkvnxMDFlg != 0;
-  const bool dbg = bdg_trc.snapping();
-  if (md ? (midHd == nullptr || midHd->areSP == nullptr || midHd->areSP->aftshp == nullptr)
-         : (area == nullptr || numP == nullptr || pntsP == nullptr || box == nullptr ||
-            gud == nullptr || area->numshp < 2 || area->arshpSP == nullptr ||
-            area->wkshpSP == nullptr)) {
-    BdgErrSts(-17);
-    std::printf("\n### NSkvnCreBas03: ret = %d\n", -17);
-    return -17;
-  }
-  NSkvnfShpAr* outline = md ? midHd->areSP->aftshp : &area->wkshpSP[1];
-  NSscnfLopHed* lop = nullptr;
-  int rc = NSkvnCnvShpLp(2, outline, &lop);
-  if (rc != 0) return ErrN("ERROR2", -2, rc);
-  if (dbg) NSscnDmpLopHd(lop, 1);
-  NSscnfScnSet* sets[2] = {NSkvnxScnSetA[0], NSkvnxScnSetA[1]};
+namespace {
+
+// The state of one call: the area's loop, the scan sets, and the guide
+// header and transit points the guide steps hold.
+struct GuideRun {
+  bool md;
+  bool dbg;
+  NSkvnfArea* area;
+  NSkvnfMidGudHd* midHd;
+  NSscnfLopHed* lop;
+  NSscnfScnSet* sets[2];
+  double tol;
   NSscnfTrsPntHed trs{};
   NSscnfGidHed* gid = nullptr;
-  // Every way out frees the loop, and what the guide step holds.
-  auto done = [&](int st) {
-    NSkvnFreGidHd(gid);
-    FreeTrs(&trs);
-    NSkvnFreLopHd(lop);
-    return st;
-  };
-  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  const double tol = cal != nullptr ? cal->tol : 0.0;
-  const int numGud = md ? midHd->numGud : 1;
-  for (int g = 0; g < numGud; ++g) {
-    NSkvnfShpAr* shp = md ? midHd->gudSP[g].bfrshp : &area->arshpSP[0];
-    if (md && (midHd->gudSP[g].id == -1 || midHd->gudSP[g].dim != 1 || shp == nullptr)) continue;
-    rc = NSkvnCnvShpGd(shp, &gid);
-    if (rc != 0) return done(ErrN("ERROR1", -1, rc));
-    if (dbg) NSscnDmpGidHd(gid);
-    std::fflush(stdout);
-    if (md) {
-      rc = kvnCB3Sub00(dbg ? 1 : 0, gid);
-      if (rc != 0) return done(ErrOn("kvnCB3Sub00", -13, rc));
-      if (dbg) {
-        BdgSnpLinF("%s After Encho gudNo=%d", kMe, g);
-        NSscnDmpGidHd(gid);
-      }
-    } else {
-      NSkvnMakGidCr(NSkvnxPthPit / 2.0, tol, gid);
-    }
-    rc = NSscnCutGidLp(gid, lop);
-    if (rc == 1) {
-      gid = nullptr;  // the cut gave the header back
-      BdgErrSts(-11);
-      std::printf("\n### NSkvnCreBas03 GuideCrv Out of Area: ret = %d \n", -11);
-      return done(-11);
-    }
-    if (rc < 0) return done(ErrN("ERROR3", -3, rc));
-    if (md && midHd->gudSP[g].type == 2) {
-      int reach = 0;
-      for (int l = 0; l < gid->numGid; ++l) reach += gid->gidA[l].crsPntFlg == 1 ? 1 : 0;
-      if (reach != 1) {
-        std::printf(reach == 0 ? "\n [ERROR] CL Calculate end because Guide Line doesn't reach to "
-                                 "KAKO-Area\n"
-                               : "\n [ERROR] CL Calculate end because Guide Line is two or more "
-                                 "effective lines\n");
-        BdgErrSts(-14);
-        return done(-14);
-      }
-    }
-    const int last = md ? gid->numGid - 1 : 0;
-    rc = NSscnCreTrsPt(sets, gid, 0, last, &trs);
-    if (rc < 0) return done(ErrN("ERROR4", -4, rc));
-    if (dbg) {
-      BdgSnpLinF("[%s]交点(trsHedS) trsPos=%d trsArea=%d trsPntSP=" BDG_ADR, kMe, trs.trsPos,
-                 trs.trsArea, BdgAdr(trs.trsPntSP));
-      BdgSnpLin("--------------------------------------------------");
-    }
-    rc = NSscnCorSidGd(sets, gid, 0, last, &trs);
-    if (rc < 0) return done(ErrN("ERROR5", -5, rc));
-    rc = NSscnCorHlwPt(sets, gid, &trs);
-    if (rc < 0) return done(ErrN("ERROR6", -6, rc));
-    rc = NSscnCorTrsPt(sets, &trs);
-    if (rc < 0) return done(ErrN("ERROR7", -7, rc));
-    if (!md) break;
-    rc = kvnCB3Sub01(dbg ? 1 : 0, g, gid, &trs, midHd);
-    if (rc != 0) return done(ErrOn("kvnCB3Sub01", -15, rc));
-    if (dbg) {
-      BdgSnpLinF("%s Result kvnCB3Sub01", kMe);
-      NSscnDmpTrsPt(trs.trsPos, trs.trsPntSP, 1);
-    }
-    NSkvnFreGidHd(gid);
-    gid = nullptr;
-    FreeTrs(&trs);
-  }
-  if (md) return done(0);
+};
 
-  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
-  if (slv != nullptr && slv->areTyp == 4) {
-    rc = NSkvnMakGudTB(&trs, gud);
-    if (rc != 0) return done(ErrOn("NSkvnMakGudTB", -16, rc));
+// Guide g: its line cut by the area's loop (extended first in a divided
+// case, else with its crossing points), its transit points over the scan
+// lines and their side, hollow and transit corrections; in a divided case
+// the result goes to the guide's header and the step's holdings are
+// released. 0; 1 a guide without a place in the divided case; below 0 the
+// failure's status (reported).
+int guideStep(GuideRun* r, int g) {
+  const bool md = r->md, dbg = r->dbg;
+  NSkvnfMidGudHd* midHd = r->midHd;
+  NSkvnfShpAr* shp = md ? midHd->gudSP[g].bfrshp : &r->area->arshpSP[0];
+  if (md && (midHd->gudSP[g].id == -1 || midHd->gudSP[g].dim != 1 || shp == nullptr)) return 1;
+  int rc = NSkvnCnvShpGd(shp, &r->gid);
+  if (rc != 0) return ErrN("ERROR1", -1, rc);
+  if (dbg) NSscnDmpGidHd(r->gid);
+  std::fflush(stdout);
+  if (md) {
+    rc = kvnCB3Sub00(dbg ? 1 : 0, r->gid);
+    if (rc != 0) return ErrOn("kvnCB3Sub00", -13, rc);
+    if (dbg) {
+      BdgSnpLinF("%s After Encho gudNo=%d", kMe, g);
+      NSscnDmpGidHd(r->gid);
+    }
+  } else {
+    NSkvnMakGidCr(NSkvnxPthPit / 2.0, r->tol, r->gid);
   }
-  NSplbfPthPts pth{};
-  rc = NSscnCnvTrsPh(&trs, &pth);
-  if (rc != 0) {
-    FreePaths(&pth, nullptr);
-    return done(ErrN("ERROR8", -8, rc));
+  rc = NSscnCutGidLp(r->gid, r->lop);
+  if (rc == 1) {
+    r->gid = nullptr;  // the cut gave the header back
+    BdgErrSts(-11);
+    std::printf("\n### NSkvnCreBas03 GuideCrv Out of Area: ret = %d \n", -11);
+    return -11;
   }
+  if (rc < 0) return ErrN("ERROR3", -3, rc);
+  NSscnfGidHed* gid = r->gid;
+  if (md && midHd->gudSP[g].type == 2) {
+    int reach = 0;
+    for (int l = 0; l < gid->numGid; ++l) reach += gid->gidA[l].crsPntFlg == 1 ? 1 : 0;
+    if (reach != 1) {
+      std::printf(reach == 0 ? "\n [ERROR] CL Calculate end because Guide Line doesn't reach to "
+                               "KAKO-Area\n"
+                             : "\n [ERROR] CL Calculate end because Guide Line is two or more "
+                               "effective lines\n");
+      BdgErrSts(-14);
+      return -14;
+    }
+  }
+  const int last = md ? gid->numGid - 1 : 0;
+  NSscnfTrsPntHed* trs = &r->trs;
+  rc = NSscnCreTrsPt(r->sets, gid, 0, last, trs);
+  if (rc < 0) return ErrN("ERROR4", -4, rc);
   if (dbg) {
-    BdgSnpLinF("[%s]経路情報(pathPtsSP) numEltPPts=%d ", kMe, pth.numEltPPts);
-    int k = 1;
-    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP, ++k) {
-      BdgSnpLinF("[%d本目経路]点数 numPnt=%d ", k, e->numPnt);
-      for (int i = 0; i < e->numPnt; ++i) {
-        const double* c = e->pntsSP[i].cpntA;
-        BdgSnpLinF("[%d]点情報 %lf %lf %lf ", i, c[0], c[1], c[2]);
-      }
-    }
+    BdgSnpLinF("[%s]交点(trsHedS) trsPos=%d trsArea=%d trsPntSP=" BDG_ADR, kMe, trs->trsPos,
+               trs->trsArea, BdgAdr(trs->trsPntSP));
+    BdgSnpLin("--------------------------------------------------");
   }
-  if (pth.numEltPPts < 1 || pth.eltPPtsSP == nullptr) {
-    FreePaths(&pth, nullptr);
-    BdgErrSts(-12);
-    std::printf("\n### NSkvnCreBas03 No BaseCL: ret = %d \n", -12);
-    return done(-12);
+  rc = NSscnCorSidGd(r->sets, gid, 0, last, trs);
+  if (rc < 0) return ErrN("ERROR5", -5, rc);
+  rc = NSscnCorHlwPt(r->sets, gid, trs);
+  if (rc < 0) return ErrN("ERROR6", -6, rc);
+  rc = NSscnCorTrsPt(r->sets, trs);
+  if (rc < 0) return ErrN("ERROR7", -7, rc);
+  if (!md) return 0;
+  rc = kvnCB3Sub01(dbg ? 1 : 0, g, gid, trs, midHd);
+  if (rc != 0) return ErrOn("kvnCB3Sub01", -15, rc);
+  if (dbg) {
+    BdgSnpLinF("%s Result kvnCB3Sub01", kMe);
+    NSscnDmpTrsPt(trs->trsPos, trs->trsPntSP, 1);
   }
-  for (NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
-    rc = NSscnThnBPly(e);
-    if (rc != 0) {
-      FreePaths(&pth, nullptr);
-      return done(ErrN("ERROR9", -9, rc));
-    }
-  }
-  rc = NSkvnHsiSidCL(&area->wkshpSP[1], &pth);
-  FreeTrs(&trs);
-  if (rc != 0) {
-    FreePaths(&pth, nullptr);
-    return done(rc);
-  }
-  for (NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+  NSkvnFreGidHd(r->gid);
+  r->gid = nullptr;
+  FreeTrs(trs);
+  return 0;
+}
+
+// Every path point made a plain cutting point (its centre and touch point
+// at the path's place), and the box over the paths (x min, x max, y min,
+// ...).
+void plainPoints(NSplbfPthPts* pth, double* box) {
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     for (int i = 0; i < e->numPnt; ++i) {
       NSplbfPlyLPnt& q = e->pntsSP[i];
       const NSplbfPlyLPnt src = q;
@@ -512,16 +470,106 @@ int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyL
     box[2 * a] = 1.0e9;
     box[2 * a + 1] = -1.0e9;
   }
-  for (NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
     for (int a = 0; a < 3; ++a) {
       box[2 * a] = std::fmin(box[2 * a], e->boxAA[a][0]);
       box[2 * a + 1] = std::fmax(box[2 * a + 1], e->boxAA[a][1]);
     }
   }
+}
+
+// The base CL of the GUIDE from its transit points: the guide table (GUIDE
+// case), the transit points as paths, thinned and moved to the side of
+// the outline, made plain; the first path's points go to the caller. 0 or
+// the failure's status (reported).
+int basePath(GuideRun* r, int* numP, NSplbfPlyLPnt** pntsP, double* box, NSkvnfGudCrs* gud) {
+  int rc = 0;
+  const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  if (slv != nullptr && slv->areTyp == 4) {
+    rc = NSkvnMakGudTB(&r->trs, gud);
+    if (rc != 0) return ErrOn("NSkvnMakGudTB", -16, rc);
+  }
+  NSplbfPthPts pth{};
+  rc = NSscnCnvTrsPh(&r->trs, &pth);
+  if (rc != 0) {
+    FreePaths(&pth, nullptr);
+    return ErrN("ERROR8", -8, rc);
+  }
+  if (r->dbg) {
+    BdgSnpLinF("[%s]経路情報(pathPtsSP) numEltPPts=%d ", kMe, pth.numEltPPts);
+    int k = 1;
+    for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP, ++k) {
+      BdgSnpLinF("[%d本目経路]点数 numPnt=%d ", k, e->numPnt);
+      for (int i = 0; i < e->numPnt; ++i) {
+        const double* c = e->pntsSP[i].cpntA;
+        BdgSnpLinF("[%d]点情報 %lf %lf %lf ", i, c[0], c[1], c[2]);
+      }
+    }
+  }
+  if (pth.numEltPPts < 1 || pth.eltPPtsSP == nullptr) {
+    FreePaths(&pth, nullptr);
+    BdgErrSts(-12);
+    std::printf("\n### NSkvnCreBas03 No BaseCL: ret = %d \n", -12);
+    return -12;
+  }
+  for (NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {
+    rc = NSscnThnBPly(e);
+    if (rc != 0) {
+      FreePaths(&pth, nullptr);
+      return ErrN("ERROR9", -9, rc);
+    }
+  }
+  rc = NSkvnHsiSidCL(&r->area->wkshpSP[1], &pth);
+  FreeTrs(&r->trs);
+  if (rc != 0) {
+    FreePaths(&pth, nullptr);
+    return rc;
+  }
+  plainPoints(&pth, box);
   // The first path's points go to the caller; the other paths of the
   // block are not handed on and go with it.
   *numP = pth.eltPPtsSP->numPnt;
   *pntsP = pth.eltPPtsSP->pntsSP;
   FreePaths(&pth, *pntsP);
-  return done(0);
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnCreBas03(NSkvnfArea* area, NSkvnfMidGudHd* midHd, int* numP, NSplbfPlyLPnt** pntsP,
+                  double* box, NSkvnfGudCrs* gud) {
+  BDG_TRACE(BDG_ID_NSkvnCreBas03, "NSkvnCreBas03");
+  const bool md = NSkvnxMDFlg != 0;
+  const bool dbg = bdg_trc.snapping();
+  if (md ? (midHd == nullptr || midHd->areSP == nullptr || midHd->areSP->aftshp == nullptr)
+         : (area == nullptr || numP == nullptr || pntsP == nullptr || box == nullptr ||
+            gud == nullptr || area->numshp < 2 || area->arshpSP == nullptr ||
+            area->wkshpSP == nullptr)) {
+    BdgErrSts(-17);
+    std::printf("\n### NSkvnCreBas03: ret = %d\n", -17);
+    return -17;
+  }
+  NSkvnfShpAr* outline = md ? midHd->areSP->aftshp : &area->wkshpSP[1];
+  NSscnfLopHed* lop = nullptr;
+  const int rc = NSkvnCnvShpLp(2, outline, &lop);
+  if (rc != 0) return ErrN("ERROR2", -2, rc);
+  if (dbg) NSscnDmpLopHd(lop, 1);
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  GuideRun r{md, dbg, area, midHd, lop, {NSkvnxScnSetA[0], NSkvnxScnSetA[1]},
+             cal != nullptr ? cal->tol : 0.0};
+  // Every way out frees the loop, and what the guide step holds.
+  auto done = [&](int st) {
+    NSkvnFreGidHd(r.gid);
+    FreeTrs(&r.trs);
+    NSkvnFreLopHd(lop);
+    return st;
+  };
+  const int numGud = md ? midHd->numGud : 1;
+  for (int g = 0; g < numGud; ++g) {
+    const int st = guideStep(&r, g);
+    if (st < 0) return done(st);
+    if (st == 0 && !md) break;
+  }
+  if (md) return done(0);
+  return done(basePath(&r, numP, pntsP, box, gud));
 }

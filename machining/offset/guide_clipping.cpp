@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -328,20 +329,19 @@ int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g
   Pnt* G = nullptr;
   int nG = 0;
   NSkvnfPntsLin line{};
+  // The guide's points, its point line and its crossings, released on
+  // every way out.
+  BmAreaSet held(BDG_ID_NSkvnClpAreDv);
   int st = NSkvnCnvShpDt(4, gud.bfrshp, 0, 0, nullptr, nullptr, &G, &nG);
+  held.Keep(G);
   if (st == 0) st = NSkvnCnvShpDt(5, gud.bfrshp, 0, 0, nullptr, &line, nullptr, nullptr);
+  held.Keep(line.pntsSP);
+  held.Keep(line.dDatP);
   NSkvnfCrsPnt* crs = nullptr;
   int nc = 0;
   int res = 0;
-  auto release = [&]() {
-    if (G != nullptr) BmFreeArea(G);
-    if (crs != nullptr) BmFreeArea(crs);
-    if (line.pntsSP != nullptr) BmFreeArea(line.pntsSP);
-    if (line.dDatP != nullptr) BmFreeArea(line.dDatP);
-  };
   if (st != 0 || G == nullptr || nG < 1) {
     if (dbgMode()) std::printf("\n[%s ERROR] NSkvnCnvShpDt status=%d\n", kMe, st);
-    release();
     return -3;
   }
   if (debug != 0) {
@@ -350,9 +350,9 @@ int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g
                G[0][2], G[nG - 1][0], G[nG - 1][1], G[nG - 1][2]);
   }
   st = NSkvnPlyCrsPT(nG, G, out.n1, out.o1, 3, dist(), dist(), &nc, &crs);
+  held.Keep(crs);
   if (st < 0) {
     if (dbgMode()) std::printf("\n[%s ERROR] in NSkvnPlyCrsPT status=%d\n", kMe, st);
-    release();
     return -4;
   }
   // Crossings at one position on the guide line (within 1e-14) count once.
@@ -369,7 +369,6 @@ int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g
   if (gud.type == 2 && nc < 2) {
     std::printf("\n[%s ERROR] CL Calculate end because Guide Line doesn't reach to KAKO-Area\n",
                 kMe);
-    release();
     return -5;
   }
   const double d2 = dist() * dist();
@@ -432,7 +431,6 @@ int clipGuide(int debug, NSkvnfMidGudHd* hdr, const Outline& out, std::int32_t g
     if (res == 0 && tail && !section(crossEnd(nc - 1), guideEnd(nG - 1), idx++, total, nc))
       res = -6;
   }
-  release();
   return res;
 }
 

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
@@ -26,9 +27,16 @@ constexpr int kStopId = 30000;
 // and freed on every return.
 struct StageState : mch::CaseValues {
   using mch::CaseValues::CaseValues;
-  int* sideP = nullptr;
-  ~StageState() {
-    if (sideP != nullptr) BmFreeArea(sideP);
+  BmAreaSet held{BDG_ID_NSkvnOffAre};
+  int* sideP = nullptr;  // the side array of the area being offset, held
+  // The side array of area a made again (kvnOA0Sub03 replaces the old
+  // one); the new one is held in its stead. kvnOA0Sub03's status.
+  int MakeSides(int traced, const NSkvnfArea* a, const std::int32_t* loopNumA,
+                int* basLinNum) {
+    held.Give(sideP);
+    const int st = kvnOA0Sub03(traced, a, loopNumA, basLinNum, &sideP);
+    held.Keep(sideP);
+    return st;
   }
 };
 
@@ -387,7 +395,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
   int basLinNum = 0;
   if (md) {
     NSkvnfArea* a = areas;
-    if (kvnOA0Sub03(traced, a, NSkvnxGudLoopNumA, &basLinNum, &saved.sideP) != 0)
+    if (saved.MakeSides(traced, a, NSkvnxGudLoopNumA, &basLinNum) != 0)
       return BdgFail(-28);
     const std::int32_t outsid = a->outsid;
     if (a->midgudtyp == 4) a->outsid = 1;
@@ -419,7 +427,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
     } else if (saved.areTyp != d->areaTyp) {
       return BdgFail(-30);
     }
-    if (kvnOA0Sub03(traced, a, d->gudLoopNumA, &basLinNum, &saved.sideP) != 0)
+    if (saved.MakeSides(traced, a, d->gudLoopNumA, &basLinNum) != 0)
       return BdgFail(-27);
     if (NSkvnCreRgnAr(a, &d->cutRngSP, basLinNum, saved.sideP) < 0) return BdgFail(-3);
     if (NSkvnChkOffAr(a, d->cutRngSP) < 0) return BdgFail(-4);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <new>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -34,11 +34,16 @@ struct Loops {
   PntLst* hol = nullptr;
   // Their edges bucketed once for the in/out judgements of every range:
   // a judgement looks only at the edges near its point.
+  // The holes' indexes live in one memory-manager area (numIdx of them
+  // made so far).
   NSscnfJdgIdx outIdx;
-  std::vector<NSscnfJdgIdx> holIdx;
+  NSscnfJdgIdx* holIdx = nullptr;
+  int numIdx = 0;
 };
 
 void freeLoops(Loops* l) {
+  for (int i = 0; i < l->numIdx; ++i) l->holIdx[i].~NSscnfJdgIdx();
+  off2d::FreeIf(l->holIdx);
   off2d::FreeIf(l->out.pnts);
   for (int i = 0; i < l->numHol; ++i) off2d::FreeIf(l->hol[i].pnts);
   off2d::FreeIf(l->hol);
@@ -98,15 +103,14 @@ void cleanLst(PntLst* l) {
   auto same = [](const double* a, const double* b) {
     return std::fabs(a[0] - b[0]) <= 1e-14 && std::fabs(a[1] - b[1]) <= 1e-14;
   };
-  int i = 0;
-  while (i + 1 < n) {
-    if (same(l->pnts[i], l->pnts[i + 1])) {
-      std::memmove(l->pnts[i + 1], l->pnts[i + 2], static_cast<std::size_t>(n - i - 2) * 24);
-      --n;
-    } else {
-      ++i;
-    }
+  // One pass: a point is kept unless it repeats the last point kept.
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (kept > 0 && same(l->pnts[kept - 1], l->pnts[i])) continue;
+    if (kept != i) std::memcpy(l->pnts[kept], l->pnts[i], 24);
+    ++kept;
   }
+  n = kept;
   if (n > 1 && same(l->pnts[0], l->pnts[n - 1])) --n;
   l->numpnt = n;
 }
@@ -236,9 +240,16 @@ int kvnMU2Sub03(const NSkvnfPrjLin* prj, Loops* lp) {
   for (int h = 0; h < lp->numHol; ++h) cleanLst(&lp->hol[h]);
   const double tol = tolerance();
   lp->outIdx.Make(lp->out.numpnt, lp->out.pnts, tol);
-  lp->holIdx.resize(static_cast<std::size_t>(lp->numHol));
-  for (int h = 0; h < lp->numHol; ++h)
-    lp->holIdx[static_cast<std::size_t>(h)].Make(lp->hol[h].numpnt, lp->hol[h].pnts, tol);
+  if (lp->numHol > 0) {
+    lp->holIdx = static_cast<NSscnfJdgIdx*>(
+        BmAllocAry(BDG_ID_kvnMU2Sub03, lp->numHol, sizeof(NSscnfJdgIdx)));
+    if (lp->holIdx == nullptr) return -3;
+  }
+  for (int h = 0; h < lp->numHol; ++h) {
+    new (&lp->holIdx[h]) NSscnfJdgIdx();
+    ++lp->numIdx;
+    lp->holIdx[h].Make(lp->hol[h].numpnt, lp->hol[h].pnts, tol);
+  }
   return 0;
 }
 
@@ -279,7 +290,7 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
       int inHole = 0;
       for (auto& p : pt) {
         int io = 0;
-        if (lp->holIdx[static_cast<std::size_t>(h)].InOut(p, &io) != 0) return -3;
+        if (lp->holIdx[h].InOut(p, &io) != 0) return -3;
         if (io == 1 || io == 2) ++inHole;
       }
       if (inHole >= 2) r.type = NSkvncRngDel;
@@ -288,7 +299,9 @@ int kvnMU2Sub05(int dir, NSkvnfUnCutRng* scn, const Loops* lp) {
   return 0;
 }
 
-// Removes the deleted ranges; with none left the array is freed. 0 or -2.
+// Removes the deleted ranges; with none left the array is freed. The area
+// keeps its length otherwise (only numRng counts), so that a scan line costs
+// no new area. 0 or -2.
 int kvnMU2Sub06(NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnMU2Sub06, "kvnMU2Sub06");
   int keep = 0;
@@ -302,12 +315,7 @@ int kvnMU2Sub06(NSkvnfUnCutRng* scn) {
     scn->numRng = 0;
     return 0;
   }
-  if (keep != scn->numRng) {
-    auto* g = static_cast<NSkvnfScnRng*>(BmReallocAry(scn->rngSP, keep, sizeof(NSkvnfScnRng)));
-    if (g == nullptr) return -2;
-    scn->rngSP = g;
-    scn->numRng = keep;
-  }
+  scn->numRng = keep;
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -49,7 +50,7 @@ struct FkkRec {
   int line;
   int match;
   int idx;
-  NSplbfPlyLPnt* copy;
+  NSplbfPlyLPnt copy;  // the point as it was recorded
   NSscnfScnPlyL* ply;
 };
 
@@ -97,37 +98,101 @@ int kvnCF1Sub00(const double* T, const double* C, const double* N, double dist, 
 int NSkvnGetDstAr(const double* pnt, int mode, int n, const double (*pnts)[3], double chktol,
                   double* dist, int first, int last, double (*seg)[3], double* nearA);
 
-int NSkvnChkFkk01(NSkvnfArea* /*area*/, int numPly, const double (*pnts)[3]) {
-  BDG_TRACE(BDG_ID_NSkvnChkFkk01, "NSkvnChkFkk01");
-  const bool snap = bdg_trc.snapping();
-  const char* kName = "NSkvnChkFkk01";
-  const double D = CaseDistance();
-  const bool plyIo = PlyIoOn();
-  const int prt = NSkvnxPrjPrt;
-  const bool firstCall = ++NSkvnxChkFkkCnt == 1;
-  FkkRec* rec = nullptr;
-  int numRec = 0, maxRec = 0, numFkk = 0, plyCnt = 0;
-  // Frees the copies and the list: 0, or the status of the first failure.
-  auto freeAll = [&]() {
-    int r = 0;
-    for (int k = 0; k < numRec; ++k) {
-      if (rec[k].copy != nullptr && BmFreeArea(rec[k].copy) != 0 && r == 0) r = -11;
+namespace {
+
+// The state of one check: the case's values, the counts so far and the
+// records of the accepted and rejected points (released with the check).
+struct FkkCheck {
+  FkkCheck() : rec(BDG_ID_NSkvnChkFkk01) {}
+  int numPly = 0;
+  const double (*pnts)[3] = nullptr;
+  double D = 0.0;
+  bool plyIo = false;
+  bool snap = false;
+  int prt = 0;
+  bool firstCall = false;
+  int numFkk = 0;
+  int plyCnt = 0;
+  BmArray<FkkRec> rec;
+};
+
+const char kFkkName[] = "NSkvnChkFkk01";
+
+int fkkStoreFail(int status, const char* fn, int other) {
+  std::printf("\n### %s ERROR(%d): %s, status = %d\n", kFkkName, status, fn, other);
+  return BdgFail(status);
+}
+
+// Marks the undercut points of one polyline: a left 106 mark cleared, a
+// left 103 to 105 taken as undercut again; an undercut point with the tool
+// against a wall keeps its wall code, one far (over 100 D) from the area
+// outline is 103, one off it by more than D / 2 is 104 (accepted) or 105
+// (rejected: the tool leans away from the outline). True when a mark
+// changed.
+bool markPolyline(FkkCheck* c, NSplbfPlyLPnt* P, int n, bool dbg) {
+  const double D = c->D;
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t d0 = P[i].d1flg;
+    if (d0 == 106) {
+      if (c->prt > 0) std::printf(" %3d %3d : vtaddflg error  flg=%d\n", c->plyCnt, i, d0);
+      P[i].d1flg = 0;
+    } else if (d0 >= 103 && d0 <= 105) {
+      if (c->prt > 0 && c->firstCall)
+        std::printf(" %3d %3d : vtaddflg error  flg=%d\n", c->plyCnt, i, d0);
+      P[i].d1flg = 4;
     }
-    if (rec != nullptr && BmFreeArea(rec) != 0 && r == 0) r = -4;
-    rec = nullptr;
-    numRec = 0;
-    return r;
-  };
-  // Failure tails: a store status line, or a cause line.
-  auto failStore = [&](int status, const char* fn, int other) {
-    freeAll();
-    std::printf("\n### %s ERROR(%d): %s, status = %d\n", kName, status, fn, other);
-    return BdgFail(status);
-  };
-  auto fail = [&](int status, const char* cause) {
-    freeAll();
-    return BdgFailLine(kName, status, cause);
-  };
+    if (P[i].d1flg == 4) P[i].d1flg = static_cast<std::uint8_t>(WallCode(P, n, i, D));
+    if (P[i].d1flg == 4) {
+      double ardist = 0.0, seg[2][3], N[3] = {0, 0, 0};
+      NSkvnGetDstAr(P[i].tpntA, 2, c->numPly, c->pnts, D, &ardist, -1, -1, seg, N);
+      double nrdist = 0.0, nrpt[3] = {0, 0, 0}, sclr = 0.0;
+      if (ardist > 100.0 * D) {
+        P[i].d1flg = 103;
+      } else if (ardist > 0.5 * D) {
+        ++c->numFkk;
+        P[i].d1flg = 104;
+        // A tool centre straight over its touch point gives no
+        // direction: the point stays accepted.
+        if (kvnCF1Sub00(P[i].tpntA, P[i].cpntA, N, D, &nrdist, nrpt, &sclr) == 0 &&
+            sclr > -0.5) {
+          P[i].d1flg = 105;
+        }
+      }
+      if (dbg) {
+        std::printf(" %3d %3d : ardist=%9f type=%d  flg=%d", c->plyCnt, i, ardist, 2,
+                    P[i].d1flg);
+        std::printf("  nrdist=%9f sclr=%9f", nrdist, sclr);
+        std::printf("           nrposA=%f,%f,%f\n", N[0], N[1], N[2]);
+        std::printf("           nrptA=%f,%f,%f\n", nrpt[0], nrpt[1], nrpt[2]);
+      }
+    }
+    if (P[i].d1flg != d0) changed = true;
+  }
+  return changed;
+}
+
+// Records the accepted (104, back to 4) and rejected (105) points of
+// polyline ply, line l of direction dir. 0 or the failure's status.
+int recordMarked(FkkCheck* c, int dir, int l, NSscnfScnPlyL* ply) {
+  NSplbfPlyLPnt* P = ply->PNTP;
+  for (int i = 0; i < ply->NPNT; ++i) {
+    if (P[i].d1flg != 104 && P[i].d1flg != 105) continue;
+    if (P[i].d1flg == 104) P[i].d1flg = 4;
+    const bool first = c->rec.data() == nullptr;
+    if (!c->rec.Push(FkkRec{dir, l, 0, i, P[i], ply}))
+      return BdgFailLine(kFkkName, first ? -1 : -3, first ? "Memory Alloc" : "Memory Realloc");
+    if (c->snap)
+      BdgSnpLinF(" pre %3d : dir=%d num=%3d flg=%d", static_cast<int>(c->rec.size()) - 1, dir, i,
+                 P[i].d1flg);
+  }
+  return 0;
+}
+
+// Marks and records the undercut points of every scan polyline, the
+// changed ones filed back (the others' points released) when polylines
+// live on file. 0 or the failure's status.
+int markAll(FkkCheck* c) {
   for (int dir = 0; dir < 2; ++dir) {
     NSscnfScnSet* set = NSkvnxScnSetA[dir];
     if (set == nullptr) continue;
@@ -138,93 +203,37 @@ int NSkvnChkFkk01(NSkvnfArea* /*area*/, int numPly, const double (*pnts)[3]) {
         if (ply->NPNT <= 0) continue;
         if (ply->PNTP == nullptr) {
           const int g = NSplbIofPlGtA(ply);
-          if (g != 0) return failStore(-5, "NSplbIofPlGtA", g);
+          if (g != 0) return fkkStoreFail(-5, "NSplbIofPlGtA", g);
         }
-        ++plyCnt;
-        const bool dbg = plyCnt == NSkvnxDbgPrjAreA[1];
-        NSplbfPlyLPnt* P = ply->PNTP;
-        const int n = ply->NPNT;
-        bool changed = false;
-        for (int i = 0; i < n; ++i) {
-          const std::uint8_t d0 = P[i].d1flg;
-          if (d0 == 106) {
-            if (prt > 0) std::printf(" %3d %3d : vtaddflg error  flg=%d\n", plyCnt, i, d0);
-            P[i].d1flg = 0;
-          } else if (d0 >= 103 && d0 <= 105) {
-            if (prt > 0 && firstCall)
-              std::printf(" %3d %3d : vtaddflg error  flg=%d\n", plyCnt, i, d0);
-            P[i].d1flg = 4;
-          }
-          if (P[i].d1flg == 4) P[i].d1flg = static_cast<std::uint8_t>(WallCode(P, n, i, D));
-          if (P[i].d1flg == 4) {
-            double ardist = 0.0, seg[2][3], N[3] = {0, 0, 0};
-            NSkvnGetDstAr(P[i].tpntA, 2, numPly, pnts, D, &ardist, -1, -1, seg, N);
-            double nrdist = 0.0, nrpt[3] = {0, 0, 0}, sclr = 0.0;
-            if (ardist > 100.0 * D) {
-              P[i].d1flg = 103;
-            } else if (ardist > 0.5 * D) {
-              ++numFkk;
-              P[i].d1flg = 104;
-              // A tool centre straight over its touch point gives no
-              // direction: the point stays accepted.
-              if (kvnCF1Sub00(P[i].tpntA, P[i].cpntA, N, D, &nrdist, nrpt, &sclr) == 0 &&
-                  sclr > -0.5) {
-                P[i].d1flg = 105;
-              }
-            }
-            if (dbg) {
-              std::printf(" %3d %3d : ardist=%9f type=%d  flg=%d", plyCnt, i, ardist, 2,
-                          P[i].d1flg);
-              std::printf("  nrdist=%9f sclr=%9f", nrdist, sclr);
-              std::printf("           nrposA=%f,%f,%f\n", N[0], N[1], N[2]);
-              std::printf("           nrptA=%f,%f,%f\n", nrpt[0], nrpt[1], nrpt[2]);
-            }
-          }
-          if (P[i].d1flg != d0) changed = true;
-        }
-        // Record the accepted (104, back to 4) and rejected (105) points.
-        for (int i = 0; i < n; ++i) {
-          if (P[i].d1flg != 104 && P[i].d1flg != 105) continue;
-          if (P[i].d1flg == 104) P[i].d1flg = 4;
-          if (numRec == maxRec) {
-            const int cap = maxRec + 10;
-            auto* g = static_cast<FkkRec*>(
-                rec == nullptr ? BmAllocAry(BDG_ID_NSkvnChkFkk01, cap, sizeof(FkkRec))
-                               : BmReallocAry(rec, cap, sizeof(FkkRec)));
-            if (g == nullptr)
-              return fail(rec == nullptr ? -1 : -3,
-                          rec == nullptr ? "Memory Alloc" : "Memory Realloc");
-            rec = g;
-            maxRec = cap;
-          }
-          auto* cp = static_cast<NSplbfPlyLPnt*>(
-              BmAllocArea(BDG_ID_NSkvnChkFkk01, sizeof(NSplbfPlyLPnt)));
-          if (cp == nullptr) return fail(-6, "Memory Alloc");
-          *cp = P[i];
-          rec[numRec++] = FkkRec{dir, l, 0, i, cp, ply};
-          if (snap) BdgSnpLinF(" pre %3d : dir=%d num=%3d flg=%d", numRec - 1, dir, i, cp->d1flg);
-        }
-        if (numRec > numFkk) return fail(-2, "error");
-        if (plyIo) {
+        ++c->plyCnt;
+        const bool changed = markPolyline(c, ply->PNTP, ply->NPNT, c->plyCnt == NSkvnxDbgPrjAreA[1]);
+        if (const int st = recordMarked(c, dir, l, ply); st != 0) return st;
+        if (c->rec.size() > c->numFkk) return BdgFailLine(kFkkName, -2, "error");
+        if (c->plyIo) {
           if (changed) {
             const int s = FileBack(ply);
-            if (s != 0) return failStore(-12, "NSplbIofPlPtA", s);
+            if (s != 0) return fkkStoreFail(-12, "NSplbIofPlPtA", s);
           } else if (ReleasePoints(ply) != 0) {
-            return fail(-7, "Memory Free");
+            return BdgFailLine(kFkkName, -7, "Memory Free");
           }
         }
       }
     }
   }
-  if (prt > 0) std::printf("  numfkkpnt=%d\n", numFkk);
-  const int result = numFkk == 0 ? 1 : 0;
-  // Matching: a rejected point whose touch point an accepted one shares.
-  if (prt > 0) std::printf("  count=%d\n", numRec);
+  return 0;
+}
+
+// Matching: a rejected point whose touch point an accepted one shares (of
+// its own direction first, before it, then after it; then of the other)
+// is matched.
+void matchRejected(FkkCheck* c) {
+  FkkRec* rec = c->rec.data();
+  const int numRec = static_cast<int>(c->rec.size());
   auto shares = [&](int a, int b) {
-    return rec[b].copy->d1flg == 4 && Xy2(rec[a].copy->tpntA, rec[b].copy->tpntA) < 1e-10;
+    return rec[b].copy.d1flg == 4 && Xy2(rec[a].copy.tpntA, rec[b].copy.tpntA) < 1e-10;
   };
   for (int a = 0; a < numRec; ++a) {
-    if (rec[a].copy->d1flg != 105) continue;
+    if (rec[a].copy.d1flg != 105) continue;
     int found = -1;
     for (int b = a - 1; b >= 0 && found < 0; --b)
       if (rec[b].dir == rec[a].dir && shares(a, b)) found = b;
@@ -234,40 +243,61 @@ int NSkvnChkFkk01(NSkvnfArea* /*area*/, int numPly, const double (*pnts)[3]) {
       if (rec[b].dir != rec[a].dir && shares(a, b)) found = b;
     if (found >= 0) {
       rec[a].match = 1;
-      if (snap)
+      if (c->snap)
         BdgSnpLinF("   %3d %3d : dir=%d %d  num=%3d %3d  ptdist=%.15f", a, found, rec[a].dir,
                    rec[found].dir, rec[a].idx, rec[found].idx,
-                   std::sqrt(Xy2(rec[a].copy->tpntA, rec[found].copy->tpntA)));
+                   std::sqrt(Xy2(rec[a].copy.tpntA, rec[found].copy.tpntA)));
     }
   }
-  for (int a = 0; a < numRec; ++a) {
-    if (rec[a].match == 0) continue;
-    NSscnfScnPlyL* ply = rec[a].ply;
+}
+
+// The matched rejected points accepted again in their polylines (filed
+// back when polylines live on file). 0 or the failure's status.
+int acceptMatched(FkkCheck* c) {
+  for (FkkRec& r : c->rec) {
+    if (r.match == 0) continue;
+    NSscnfScnPlyL* ply = r.ply;
     if (ply->PNTP == nullptr) {
       const int g = NSplbIofPlGtA(ply);
-      if (g != 0) return failStore(-8, "NSplbIofPlGtA", g);
+      if (g != 0) return fkkStoreFail(-8, "NSplbIofPlGtA", g);
     }
-    NSplbfPlyLPnt* q = &ply->PNTP[rec[a].idx];
+    NSplbfPlyLPnt* q = &ply->PNTP[r.idx];
     if (q->d1flg != 4) {
       q->d1flg = 4;
-      rec[a].copy->d1flg = 4;
-      if (plyIo) {
+      r.copy.d1flg = 4;
+      if (c->plyIo) {
         const int s = FileBack(ply);
-        if (s != 0) return failStore(-9, "NSplbIofPlPtA", s);
+        if (s != 0) return fkkStoreFail(-9, "NSplbIofPlPtA", s);
       }
-    } else if (plyIo && ReleasePoints(ply) != 0) {
-      return fail(-10, "Memory Free");
+    } else if (c->plyIo && ReleasePoints(ply) != 0) {
+      return BdgFailLine(kFkkName, -10, "Memory Free");
     }
   }
-  if (snap) {
-    for (int a = 0; a < numRec; ++a)
-      BdgSnpLinF(" aft %3d : dir=%d num=%3d  flg=%d", a, rec[a].dir, rec[a].idx,
-                 rec[a].copy->d1flg);
-  }
-  const int f = freeAll();
-  if (f != 0) {
-    BdgFailLine(kName, f, "Memory Free");
-    return f;
+  return 0;
+}
+
+}  // namespace
+
+int NSkvnChkFkk01(NSkvnfArea* /*area*/, int numPly, const double (*pnts)[3]) {
+  BDG_TRACE(BDG_ID_NSkvnChkFkk01, "NSkvnChkFkk01");
+  FkkCheck c;
+  c.numPly = numPly;
+  c.pnts = pnts;
+  c.snap = bdg_trc.snapping();
+  c.D = CaseDistance();
+  c.plyIo = PlyIoOn();
+  c.prt = NSkvnxPrjPrt;
+  c.firstCall = ++NSkvnxChkFkkCnt == 1;
+  if (const int st = markAll(&c); st != 0) return st;
+  if (c.prt > 0) std::printf("  numfkkpnt=%d\n", c.numFkk);
+  const int result = c.numFkk == 0 ? 1 : 0;
+  if (c.prt > 0) std::printf("  count=%d\n", static_cast<int>(c.rec.size()));
+  matchRejected(&c);
+  if (const int st = acceptMatched(&c); st != 0) return st;
+  if (c.snap) {
+    int a = 0;
+    for (const FkkRec& r : c.rec)
+      BdgSnpLinF(" aft %3d : dir=%d num=%3d  flg=%d", a++, r.dir, r.idx, r.copy.d1flg);
   }
   return result;
 }

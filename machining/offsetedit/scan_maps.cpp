@@ -3,6 +3,7 @@
 // uncut-region makers can read the candidate ranges of each scan line as one
 // run of the map.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -121,13 +122,20 @@ struct Map {
   int cap = 0;
 };
 
-// Appends t; the map grows by 20 entries when full. 0, -3 growth failed
-// (the map is then freed), -7 the count passed the capacity.
+// Appends t; a full map doubles (at least 20 entries), so that filling a
+// map costs time in proportion to its length. 0, -3 growth failed (the map
+// is then freed), -7 the count passed the capacity.
 int push(Map* m, const NSscnfTrsPnt& t) {
   if (m->num == m->cap) {
-    auto* g = static_cast<NSscnfTrsPnt*>(
-        m->a == nullptr ? BmAllocAry(BDG_ID_NSkvnDivRngPT, 20, sizeof(NSscnfTrsPnt))
-                        : BmReallocAry(m->a, m->cap + 20, sizeof(NSscnfTrsPnt)));
+    constexpr std::int64_t kMax = INT32_MAX / static_cast<std::int64_t>(sizeof(NSscnfTrsPnt));
+    std::int64_t grown = m->cap < 10 ? 20 : 2 * static_cast<std::int64_t>(m->cap);
+    if (grown > kMax) grown = kMax;
+    NSscnfTrsPnt* g = nullptr;
+    if (grown > m->cap) {
+      g = static_cast<NSscnfTrsPnt*>(
+          m->a == nullptr ? BmAllocAry(BDG_ID_NSkvnDivRngPT, grown, sizeof(NSscnfTrsPnt))
+                          : BmReallocAry(m->a, grown, sizeof(NSscnfTrsPnt)));
+    }
     if (g == nullptr) {
       freeIf(m->a);
       m->a = nullptr;
@@ -136,7 +144,7 @@ int push(Map* m, const NSscnfTrsPnt& t) {
       return -3;
     }
     m->a = g;
-    m->cap += 20;
+    m->cap = static_cast<int>(grown);
   }
   if (m->num >= m->cap) {
     std::printf("\n[%s ERROR] Over Array\n", kName);
@@ -144,6 +152,40 @@ int push(Map* m, const NSscnfTrsPnt& t) {
   }
   m->a[m->num++] = t;
   return 0;
+}
+
+// The entries the maps will take: the scan points of the lines' transit
+// points (x map: on a line of constant y; y map: of constant x) and, with
+// the polyline ends, two per polyline of each scan line.
+void countEntries(const NSkvnfDivTrsLn* lines, int g0, bool ends, std::int64_t* nx,
+                  std::int64_t* ny) {
+  *nx = *ny = 0;
+  for (int g = g0; g < 4; ++g) {
+    const NSkvnfDivTrsGrp& grp = lines->grpA[g];
+    for (int l = 0; l < grp.num && grp.hedSP != nullptr; ++l) {
+      const NSscnfTrsPntHed& h = grp.hedSP[l];
+      for (int k = 0; k < h.trsPos; ++k) {
+        const NSscnfTrsPnt& t = h.trsPntSP[k];
+        if (t.Typ != 3) continue;
+        if (t.stX == t.edX) {
+          ++*ny;
+        } else if (t.stY == t.edY) {
+          ++*nx;
+        }
+      }
+    }
+  }
+  if (!ends) return;
+  for (int d = 0; d < 2; ++d) {
+    const NSscnfScnSet* set = NSkvnxScnSetA[d];
+    if (set == nullptr) continue;
+    std::int64_t n = 0;
+    for (int i = 0; i < set->numScnLin; ++i) {
+      const NSscnfScnLin& lin = set->scnLinA[i];
+      for (int j = 0; j < lin.numPly; ++j) n += lin.plyA[j].NPNT > 0 ? 2 : 0;
+    }
+    (d == 0 ? *nx : *ny) += n;
+  }
 }
 
 // The first and last point of every polyline of every scan line of
@@ -241,25 +283,24 @@ int NSkvnDivRngPT(int mode, NSkvnfDivTrsLn* lines, int* countsA, NSscnfTrsPnt** 
   for (int d = 0; d < 2; ++d) setPosA[d] = sets[d] != nullptr ? sets[d]->numScnLin : 0;
 
   const bool ends = addEnds();
-  std::int64_t cap = ends ? 2 * (static_cast<std::int64_t>(setPosA[0]) + setPosA[1]) : 0;
   const int g0 = lines->kind == 4 ? 1 : 0;
-  for (int g = g0; g < 4; ++g) {
-    const NSkvnfDivTrsGrp& grp = lines->grpA[g];
-    for (int l = 0; l < grp.num && grp.hedSP != nullptr; ++l) cap += grp.hedSP[l].trsPos;
-  }
-  if (cap > INT32_MAX / static_cast<std::int64_t>(sizeof(NSscnfTrsPnt))) cap = -1;
+  std::int64_t capX = 0, capY = 0;
+  countEntries(lines, g0, ends, &capX, &capY);
+  constexpr std::int64_t kMaxCap = INT32_MAX / static_cast<std::int64_t>(sizeof(NSscnfTrsPnt));
   Map mx, my;
-  if (cap > 0) {
-    mx.a = static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_NSkvnDivRngPT, cap, sizeof(NSscnfTrsPnt)));
-    my.a = static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_NSkvnDivRngPT, cap, sizeof(NSscnfTrsPnt)));
-  }
-  if (cap < 0 || (cap > 0 && (mx.a == nullptr || my.a == nullptr))) {
+  if (capX > 0 && capX <= kMaxCap)
+    mx.a = static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_NSkvnDivRngPT, capX, sizeof(NSscnfTrsPnt)));
+  if ((capX == 0 || mx.a != nullptr) && capY > 0 && capY <= kMaxCap)
+    my.a = static_cast<NSscnfTrsPnt*>(BmAllocAry(BDG_ID_NSkvnDivRngPT, capY, sizeof(NSscnfTrsPnt)));
+  if (capX > kMaxCap || capY > kMaxCap || (capX > 0 && mx.a == nullptr) ||
+      (capY > 0 && my.a == nullptr)) {
     freeIf(mx.a);
     freeIf(my.a);
     std::printf("\n[%s ERROR] Memory Alloc\n", kName);
     return -2;
   }
-  mx.cap = my.cap = static_cast<int>(cap);
+  mx.cap = static_cast<int>(capX);
+  my.cap = static_cast<int>(capY);
 
   // The maps made so far go to the caller, also on a failure.
   auto hand = [&](int st) {

@@ -9,6 +9,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/offsetedit/type_extent_internal.h"
@@ -89,22 +90,28 @@ struct Crossings {
   int cap = 0;
 };
 
-// Work storage of one call, freed on every way out.
+// Work storage of one call: its areas are held by a set and released on
+// every way out.
 struct Work {
+  explicit Work(std::int32_t uid) : set(uid) {}
+  BmAreaSet set;
   int* nchk = nullptr;
   int* rng = nullptr;     // first and last near area segment per scan point
   int* ncrs = nullptr;    // crossings per scan segment
   int* cchk = nullptr;
   double* cpos = nullptr;  // intervals of the scan line (min, max)
+  int nint = 0;            // intervals in cpos
   Crossings cr;
   TpTable tb{};
-  int Free() {
-    int st = 0;
-    void* areas[] = {nchk, rng, ncrs, cchk, cpos, cr.pnt, cr.idx, cr.prm,
-                     tb.pnt, tb.inOut, tb.onChk, tb.zDist, tb.typ, tb.prm};
-    for (void* a : areas)
-      if (a != nullptr && BmFreeArea(a) != 0) st = -4;
-    *this = Work{};
+  // Grows the crossing buffers by kvnGTESub00; the moved areas stay held.
+  int GrowCrossings() {
+    set.Give(cr.pnt);
+    set.Give(cr.idx);
+    set.Give(cr.prm);
+    const int st = kvnGTESub00(0, &cr.pnt, &cr.idx, &cr.prm, &cr.cap);
+    set.Keep(cr.pnt);
+    set.Keep(cr.idx);
+    set.Keep(cr.prm);
     return st;
   }
 };
@@ -151,281 +158,350 @@ int kvnGTESub00(int dbg, double (**pntBuf)[3], int** idxBuf, double** prmBuf, in
   return 0;
 }
 
+namespace {
+
+// The shared inputs of one judgement.
+struct Judge {
+  const TpArea& ar;
+  const TpTol& tl;
+  const NSplbfPlyLPnt* P;
+  int np;
+  int a, b;  // the scan line's running axis and its fixed axis
+  const int* types;
+};
+
+// Marks the area segments that come near the scan line (within w across
+// it) and gathers the intervals of the line they come near. 0 or -23.
+int nearSegments(const Judge& j, double w, Work* wk) {
+  const int n = j.ar.n, a = j.a, b = j.b;
+  wk->cchk = wk->set.TakeZero<int>(std::max(n, 1));
+  wk->cpos = wk->set.Take<double>(2 * static_cast<std::int64_t>(std::max(n, 1)));
+  if (wk->cchk == nullptr || wk->cpos == nullptr) return -23;
+  const double spos = j.P[0].cpntA[b];
+  int nint = 0;
+  for (int q = 0; q < n; ++q) {
+    const double* s = j.ar.pnts[q];
+    const double* e = j.ar.pnts[q + 1 < n ? q + 1 : 0];
+    if ((s[b] < spos - w && e[b] < spos - w) || (s[b] > spos + w && e[b] > spos + w)) continue;
+    wk->cchk[q] = 1;
+    const double lo = std::min(s[a], e[a]) - w, hi = std::max(s[a], e[a]) + w;
+    if (nint > 0 && hi > wk->cpos[2 * nint - 2] && wk->cpos[2 * nint - 1] > lo) {
+      wk->cpos[2 * nint - 2] = std::min(wk->cpos[2 * nint - 2], lo);
+      wk->cpos[2 * nint - 1] = std::max(wk->cpos[2 * nint - 1], hi);
+    } else {
+      wk->cpos[2 * nint] = lo;
+      wk->cpos[2 * nint + 1] = hi;
+      ++nint;
+    }
+  }
+  wk->nint = nint;
+  Widen(wk->cchk, n);
+  return 0;
+}
+
+// Marks the scan points whose segments lie in those intervals (by their
+// tool centres), and the first three and last three points. 0, -2 or -21.
+int nearPoints(const Judge& j, Work* wk) {
+  const int np = j.np, a = j.a;
+  wk->nchk = wk->set.TakeZero<int>(np);
+  wk->ncrs = wk->set.TakeZero<int>(np);
+  if (wk->nchk == nullptr || wk->ncrs == nullptr) return -2;
+  wk->rng = wk->set.Take<int>(2 * static_cast<std::int64_t>(np));
+  if (wk->rng == nullptr) return -21;
+  for (int i = 0; i < 2 * np; ++i) wk->rng[i] = -1;
+  for (int k = 0; k < wk->nint; ++k) {
+    for (int i = 0; i + 1 < np; ++i) {
+      if (j.P[i + 1].cpntA[a] < wk->cpos[2 * k]) continue;
+      if (j.P[i].cpntA[a] > wk->cpos[2 * k + 1]) break;
+      wk->nchk[i] = wk->nchk[i + 1] = 1;
+    }
+  }
+  Widen(wk->nchk, np);
+  for (int i = 0; i < np; ++i)
+    if (wk->nchk[i] == 0 && (i < 3 || i >= np - 3)) wk->nchk[i] = 2;
+  return 0;
+}
+
+// Area segment q comes near scan points i and i + 1.
+void setRange(Work* wk, int i, int q) {
+  for (int r : {i, i + 1}) {
+    if (wk->rng[2 * r] == -1) wk->rng[2 * r] = q;
+    wk->rng[2 * r + 1] = q;
+  }
+}
+
+// Stores the open candidate as a crossing unless it lies on an end of the
+// scan segment A-B, and closes it. 0, -2 memory or -31 overflow.
+int emitCrossing(Work* wk, Cand* cd, const double* A, const double* B) {
+  if (zqDist2(3, cd->pnt, A) > 1.0e-8 && zqDist2(3, cd->pnt, B) > 1.0e-8) {
+    if (wk->cr.num == wk->cr.cap && wk->GrowCrossings() != 0) return -2;
+    if (wk->cr.num >= wk->cr.cap) return -31;
+    const int m = wk->cr.num++;
+    for (int k = 0; k < 3; ++k) wk->cr.pnt[m][k] = cd->pnt[k];
+    wk->cr.idx[m] = cd->seg;
+    wk->cr.prm[2 * m] = cd->sprm;
+    wk->cr.prm[2 * m + 1] = cd->aprm;
+  }
+  cd->open = false;
+  return 0;
+}
+
+// The crossings of scan segment i with the area segments, nearest first
+// along each run of near segments, sorted by scan parameter. 0, -2 or -31.
+int segmentCrossings(const Judge& j, int i, Work* wk) {
+  const TpTol& tl = j.tl;
+  const double D = tl.D, t = tl.t;
+  const int n = j.ar.n;
+  const double crsTol = std::min(std::max(0.02 * tl.R, 5.0 * D), 20.0 * D);
+  const double tolA[2] = {D, tl.ang};
+  const double* A = j.P[i].tpntA;
+  const double* B = j.P[i + 1].tpntA;
+  const double rt = (j.P[i].d1flg == 4 || j.P[i + 1].d1flg == 4) ? 100.0 * D : 2.0 * D;
+  double sbox[4], abox[4];
+  PlaneBox(A, B, rt, sbox);
+  const int first = wk->cr.num;
+  if (zqDist2(3, A, B) <= t * t) {
+    for (int q = 0; q < n; ++q) {
+      PlaneBox(j.ar.pnts[q], j.ar.pnts[q + 1 < n ? q + 1 : 0], rt, abox);
+      if (Overlap(sbox, abox)) setRange(wk, i, q);
+    }
+    return 0;
+  }
+  Cand cd;
+  for (int q = 0; q < n; ++q) {
+    if (wk->cchk[q] == 0 && !cd.open) continue;
+    const double* s = j.ar.pnts[q];
+    const double* e = j.ar.pnts[q + 1 < n ? q + 1 : 0];
+    PlaneBox(s, e, rt, abox);
+    if (!Overlap(sbox, abox)) {
+      if (cd.open) {
+        if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
+        cd.dist = 1.0e9;
+      }
+      continue;
+    }
+    setRange(wk, i, q);
+    NSkvnfLLNerInf inf{};
+    if (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0) continue;
+    const double d = inf.dist2;
+    if (cd.open && d > cd.dist + D * D) {
+      if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
+      cd.dist = d;
+    } else if (d < cd.dist - D * D) {
+      cd.open = true;
+      cd.seg = q;
+      cd.dist = d;
+      for (int k = 0; k < 3; ++k) cd.pnt[k] = inf.pnt1A[k];
+      cd.sprm = i + inf.par1;
+      cd.aprm = q + inf.par2;
+    }
+  }
+  if (cd.open) {
+    if (const int st = emitCrossing(wk, &cd, A, B); st != 0) return st;
+  }
+  // Sort this segment's crossings by scan parameter.
+  for (int x = wk->cr.num - 1; x > first; --x) {
+    for (int y = first; y < x; ++y) {
+      if (wk->cr.prm[2 * y] > wk->cr.prm[2 * y + 2]) {
+        std::swap(wk->cr.pnt[y], wk->cr.pnt[y + 1]);
+        std::swap(wk->cr.idx[y], wk->cr.idx[y + 1]);
+        std::swap(wk->cr.prm[2 * y], wk->cr.prm[2 * y + 2]);
+        std::swap(wk->cr.prm[2 * y + 1], wk->cr.prm[2 * y + 3]);
+      }
+    }
+  }
+  wk->ncrs[i] = wk->cr.num - first;
+  return 0;
+}
+
+// The last in/out judgement by the full area, reused for a point at the
+// same place.
+struct LastJudged {
+  bool have = false;
+  double p[3] = {0, 0, 0};
+  int ans = 0;
+};
+
+// Table row r from scan point i: its class against the area (unjudged, -1,
+// when the point is far from it and the row before is not on it), height
+// above the area line and on-check. 0 or -7.
+int scanRow(const Judge& j, int i, int r, Work* wk, LastJudged* last) {
+  const double D = j.tl.D;
+  const int n = j.ar.n;
+  const TpArea& ar = j.ar;
+  const NSplbfPlyLPnt& p = j.P[i];
+  TpTable& tb = wk->tb;
+  tb.pnt[r] = p;
+  tb.typ[r] = j.types[i];
+  tb.prm[2 * r] = tb.prm[2 * r + 1] = -1.0;
+  if (wk->nchk[i] == 0 && (r == 0 || tb.inOut[r - 1] != 2)) {
+    tb.inOut[r] = -1;
+    tb.onChk[r] = 0;
+    tb.zDist[r] = -1.0;
+    return 0;
+  }
+  const int f0 = wk->rng[2 * i], f1 = wk->rng[2 * i + 1];
+  const int lo = f0 < 0 ? f0 : f0 - 1, hi = f1 < 0 ? f1 : f1 + 1;
+  double edge[6] = {0, 0, 0, 0, 0, 0};
+  int cls = -1;
+  if (f0 >= 0) {
+    const int on = NSkvnChkDstAr(p.tpntA, 2, n, ar.pnts, D, 0.0, lo, hi + 1, edge);
+    if (on < 0) return -7;
+    if (on == 1) cls = 2;
+  }
+  if (cls < 0) {
+    if (last->have && zqDist2(3, last->p, p.tpntA) < 1.0e-10) {
+      cls = last->ans;
+    } else {
+      NSkvnJdgInOut(p.tpntA, 2, n, ar.pnts, ar.corner, D, &cls, edge);
+      if (ar.key == 1 && cls != 2) cls = 1 - cls;
+      last->have = true;
+      for (int k = 0; k < 3; ++k) last->p[k] = p.tpntA[k];
+      last->ans = cls;
+    }
+  }
+  tb.inOut[r] = cls;
+  if (cls == 2) {
+    tb.zDist[r] = oae::HeightAbove(p.tpntA, edge);
+    const int on3 = NSkvnChkDstAr(p.tpntA, 3, n, ar.pnts, D, 0.0, f0 >= 0 ? lo : 0,
+                                  f0 >= 0 ? hi + 1 : n, edge);
+    if (on3 < 0) return -7;
+    tb.onChk[r] = on3;
+  } else {
+    tb.onChk[r] = 0;
+    tb.zDist[r] = -1.0;
+  }
+  return 0;
+}
+
+// Table row r from crossing crs on scan segment i: the scan point it lies
+// nearer to with the crossing's tool point (its offset blended between the
+// segment's ends where the tool sits off the centre line) and the centre
+// interpolated; classed against the area. 0 or -7.
+int crossingRow(const Judge& j, int i, int crs, int r, Work* wk) {
+  const double D = j.tl.D, t = j.tl.t;
+  const int n = j.ar.n;
+  TpTable& tb = wk->tb;
+  const double f = wk->cr.prm[2 * crs] - i;
+  const NSplbfPlyLPnt& q0 = j.P[i];
+  const NSplbfPlyLPnt& q1 = j.P[i + 1];
+  const bool later = f >= (1.0 - f) + 1.0e-10;
+  NSplbfPlyLPnt row = later ? q1 : q0;
+  row.negflg = 0;
+  row.d1flg = 0;
+  for (int k = 0; k < 3; ++k) {
+    row.tpntA[k] = wk->cr.pnt[crs][k];
+    row.cpntA[k] = (1.0 - f) * q0.cpntA[k] + f * q1.cpntA[k];
+  }
+  const double ri2 = zqDist2(3, q0.cpntA, q0.tpntA), ri12 = zqDist2(3, q1.cpntA, q1.tpntA);
+  const double rc2 = zqDist2(3, row.cpntA, row.tpntA);
+  if (ri2 > t * t && ri12 > t * t && rc2 > t * t) {
+    const double ri = std::sqrt(ri2), ri1 = std::sqrt(ri12), rc = std::sqrt(rc2);
+    double u[3];
+    for (int k = 0; k < 3; ++k) u[k] = (row.tpntA[k] - row.cpntA[k]) / rc;
+    double off = (1.0 - f) * ri + f * ri1;
+    const double m = std::min(ri, ri1), M = std::max(rc, m);
+    if (M < off && zqDist2(3, q0.cpntA, q1.cpntA) < t * t) {
+      const double pb = std::min(1.0, 20.0 * std::fabs(ri - ri1) / m);
+      off = (1.0 - pb) * off + pb * M;
+    }
+    for (int k = 0; k < 3; ++k) row.tpntA[k] = row.cpntA[k] + off * u[k];
+  }
+  tb.pnt[r] = row;
+  tb.typ[r] = j.types[later ? i + 1 : i];
+  tb.prm[2 * r] = wk->cr.prm[2 * crs];
+  tb.prm[2 * r + 1] = wk->cr.prm[2 * crs + 1];
+  double edge[6] = {0, 0, 0, 0, 0, 0};
+  const int cls = oae::PlaneClass(j.ar, row.tpntA, D, 0, n, edge);
+  if (cls < 0) return -7;
+  tb.inOut[r] = cls;
+  if (cls == 2) {
+    tb.zDist[r] = oae::HeightAbove(row.tpntA, edge);
+    const int f0 = wk->rng[2 * i], f1 = wk->rng[2 * i + 1];
+    const int on3 = NSkvnChkDstAr(row.tpntA, 3, n, j.ar.pnts, D, 0.0, f0 >= 0 ? f0 : 0,
+                                  f0 >= 0 ? f1 + 1 : n, edge);
+    if (on3 < 0) return -7;
+    tb.onChk[r] = 2 + on3;
+  } else {
+    tb.zDist[r] = 0.0;
+    tb.onChk[r] = 4;
+  }
+  return 0;
+}
+
+// The point table: every scan point but those flagged 106, each followed by
+// the crossings of its segment; unjudged rows take the class of the row
+// before. 0, -2 or -7.
+int pointTable(const Judge& j, Work* wk) {
+  const int np = j.np;
+  const int rows = np + wk->cr.num;
+  TpTable& tb = wk->tb;
+  tb.pnt = wk->set.Take<NSplbfPlyLPnt>(rows);
+  tb.inOut = wk->set.Take<int>(rows);
+  tb.onChk = wk->set.Take<int>(rows);
+  tb.zDist = wk->set.Take<double>(rows);
+  tb.typ = wk->set.Take<int>(rows);
+  tb.prm = wk->set.Take<double>(2 * static_cast<std::int64_t>(rows));
+  if (tb.pnt == nullptr || tb.inOut == nullptr || tb.onChk == nullptr || tb.zDist == nullptr ||
+      tb.typ == nullptr || tb.prm == nullptr)
+    return -2;
+  int N = 0, crs = 0;
+  LastJudged last;
+  for (int i = 0; i < np; ++i) {
+    if (j.P[i].d1flg != 106) {
+      if (scanRow(j, i, N++, wk, &last) != 0) return -7;
+    }
+    // The crossings that follow scan point i.
+    for (int c = 0; c < (i + 1 < np ? wk->ncrs[i] : 0); ++c, ++crs) {
+      if (crossingRow(j, i, crs, N++, wk) != 0) return -7;
+    }
+  }
+  tb.num = N;
+  for (int r = 0; r < N; ++r)
+    if (tb.inOut[r] == -1) tb.inOut[r] = r == 0 ? 0 : tb.inOut[r - 1];
+  return 0;
+}
+
+}  // namespace
+
 namespace oae {
 
 int TpJudge(NSkvnfArea* area1, NSkvnfArea* area2, const TpArea& ar, int sdir, NSscnfScnPlyL* ply,
             const int* types, int* numExt, NSscnfScnPlyL** extents, int* scnEdgFlg,
             double* endPrm) {
   const TpTol tl = TpTolerances();
-  const double D = tl.D, t = tl.t;
+  const double D = tl.D;
   const int np = ply->NPNT, n = ar.n;
   const NSplbfPlyLPnt* P = ply->PNTP;
-  const int a = sdir == 0 ? 0 : 1, b = 1 - a;
+  const int a = sdir == 0 ? 0 : 1;
+  const Judge j{ar, tl, P, np, a, 1 - a, types};
   bool anyFk = false;
   for (int i = 0; i < np; ++i) anyFk = anyFk || P[i].d1flg == 4;
   const double rtol = anyFk ? 100.0 * D : 2.0 * D;
-  const double crsTol = std::min(std::max(0.02 * tl.R, 5.0 * D), 20.0 * D);
-  const double tolA[2] = {D, tl.ang};
-  Work wk;
-  auto fail = [&](int st, const char* cause) {
-    wk.Free();
-    return Fail(st, cause);
-  };
+  Work wk(BDG_ID_NSkvnGetTpExr);
 
   // Near area segments and the intervals of the scan line they come near.
-  wk.cchk = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, std::max(n, 1), 4));
-  wk.cpos = static_cast<double*>(
-      BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * static_cast<std::int64_t>(std::max(n, 1)), 8));
-  if (wk.cchk == nullptr || wk.cpos == nullptr) return fail(-23, "Memory Alloc");
-  const double spos = P[0].cpntA[b];
-  const double w = 10.0 * D + tl.R + rtol;
-  int nint = 0;
-  for (int j = 0; j < n; ++j) {
-    const double* s = ar.pnts[j];
-    const double* e = ar.pnts[j + 1 < n ? j + 1 : 0];
-    if ((s[b] < spos - w && e[b] < spos - w) || (s[b] > spos + w && e[b] > spos + w)) continue;
-    wk.cchk[j] = 1;
-    const double lo = std::min(s[a], e[a]) - w, hi = std::max(s[a], e[a]) + w;
-    if (nint > 0 && hi > wk.cpos[2 * nint - 2] && wk.cpos[2 * nint - 1] > lo) {
-      wk.cpos[2 * nint - 2] = std::min(wk.cpos[2 * nint - 2], lo);
-      wk.cpos[2 * nint - 1] = std::max(wk.cpos[2 * nint - 1], hi);
-    } else {
-      wk.cpos[2 * nint] = lo;
-      wk.cpos[2 * nint + 1] = hi;
-      ++nint;
-    }
-  }
-  Widen(wk.cchk, n);
-
+  if (nearSegments(j, 10.0 * D + tl.R + rtol, &wk) != 0) return Fail(-23, "Memory Alloc");
   // Near scan points, by their tool centres.
-  wk.nchk = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
-  wk.ncrs = static_cast<int*>(BmCAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
-  if (wk.nchk == nullptr || wk.ncrs == nullptr) return fail(-2, "Memory Alloc");
-  wk.rng =
-      static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, 2 * static_cast<std::int64_t>(np), 4));
-  if (wk.rng == nullptr) return fail(-21, "Memory Alloc");
-  for (int i = 0; i < 2 * np; ++i) wk.rng[i] = -1;
-  for (int k = 0; k < nint; ++k) {
-    for (int i = 0; i + 1 < np; ++i) {
-      if (P[i + 1].cpntA[a] < wk.cpos[2 * k]) continue;
-      if (P[i].cpntA[a] > wk.cpos[2 * k + 1]) break;
-      wk.nchk[i] = wk.nchk[i + 1] = 1;
-    }
-  }
-  Widen(wk.nchk, np);
-  for (int i = 0; i < np; ++i)
-    if (wk.nchk[i] == 0 && (i < 3 || i >= np - 3)) wk.nchk[i] = 2;
-
+  if (const int st = nearPoints(j, &wk); st != 0) return Fail(st, "Memory Alloc");
   // Crossings of every near scan segment with the area segments.
-  if (kvnGTESub00(0, &wk.cr.pnt, &wk.cr.idx, &wk.cr.prm, &wk.cr.cap) != 0)
-    return fail(-2, "Memory Alloc");
-  auto setRange = [&](int i, int j) {
-    for (int q : {i, i + 1}) {
-      if (wk.rng[2 * q] == -1) wk.rng[2 * q] = j;
-      wk.rng[2 * q + 1] = j;
-    }
-  };
+  if (wk.GrowCrossings() != 0) return Fail(-2, "Memory Alloc");
   for (int i = 0; i + 1 < np; ++i) {
     if (wk.nchk[i] != 1 && wk.nchk[i + 1] != 1) continue;
-    const double* A = P[i].tpntA;
-    const double* B = P[i + 1].tpntA;
-    const double rt = (P[i].d1flg == 4 || P[i + 1].d1flg == 4) ? 100.0 * D : 2.0 * D;
-    double sbox[4], abox[4];
-    PlaneBox(A, B, rt, sbox);
-    const int first = wk.cr.num;
-    if (zqDist2(3, A, B) <= t * t) {
-      for (int j = 0; j < n; ++j) {
-        PlaneBox(ar.pnts[j], ar.pnts[j + 1 < n ? j + 1 : 0], rt, abox);
-        if (Overlap(sbox, abox)) setRange(i, j);
-      }
-      continue;
-    }
-    Cand cd;
-    auto emit = [&]() -> int {
-      if (zqDist2(3, cd.pnt, A) > 1.0e-8 && zqDist2(3, cd.pnt, B) > 1.0e-8) {
-        if (wk.cr.num == wk.cr.cap &&
-            kvnGTESub00(0, &wk.cr.pnt, &wk.cr.idx, &wk.cr.prm, &wk.cr.cap) != 0)
-          return -2;
-        if (wk.cr.num >= wk.cr.cap) return -31;
-        const int m = wk.cr.num++;
-        for (int k = 0; k < 3; ++k) wk.cr.pnt[m][k] = cd.pnt[k];
-        wk.cr.idx[m] = cd.seg;
-        wk.cr.prm[2 * m] = cd.sprm;
-        wk.cr.prm[2 * m + 1] = cd.aprm;
-      }
-      cd.open = false;
-      return 0;
-    };
-    for (int j = 0; j < n; ++j) {
-      if (wk.cchk[j] == 0 && !cd.open) continue;
-      const double* s = ar.pnts[j];
-      const double* e = ar.pnts[j + 1 < n ? j + 1 : 0];
-      PlaneBox(s, e, rt, abox);
-      if (!Overlap(sbox, abox)) {
-        if (cd.open) {
-          const int st = emit();
-          if (st == -2) return fail(-2, "Memory Alloc");
-          if (st == -31) return fail(-31, "error");
-          cd.dist = 1.0e9;
-        }
-        continue;
-      }
-      setRange(i, j);
-      NSkvnfLLNerInf inf{};
-      if (NSkvnLLNerPnt(tolA, crsTol, A, B, s, e, &inf) < 0) continue;
-      const double d = inf.dist2;
-      if (cd.open && d > cd.dist + D * D) {
-        const int st = emit();
-        if (st == -2) return fail(-2, "Memory Alloc");
-        if (st == -31) return fail(-31, "error");
-        cd.dist = d;
-      } else if (d < cd.dist - D * D) {
-        cd.open = true;
-        cd.seg = j;
-        cd.dist = d;
-        for (int k = 0; k < 3; ++k) cd.pnt[k] = inf.pnt1A[k];
-        cd.sprm = i + inf.par1;
-        cd.aprm = j + inf.par2;
-      }
-    }
-    if (cd.open) {
-      const int st = emit();
-      if (st == -2) return fail(-2, "Memory Alloc");
-      if (st == -31) return fail(-31, "error");
-    }
-    // Sort this segment's crossings by scan parameter.
-    for (int x = wk.cr.num - 1; x > first; --x) {
-      for (int y = first; y < x; ++y) {
-        if (wk.cr.prm[2 * y] > wk.cr.prm[2 * y + 2]) {
-          std::swap(wk.cr.pnt[y], wk.cr.pnt[y + 1]);
-          std::swap(wk.cr.idx[y], wk.cr.idx[y + 1]);
-          std::swap(wk.cr.prm[2 * y], wk.cr.prm[2 * y + 2]);
-          std::swap(wk.cr.prm[2 * y + 1], wk.cr.prm[2 * y + 3]);
-        }
-      }
-    }
-    wk.ncrs[i] = wk.cr.num - first;
+    const int st = segmentCrossings(j, i, &wk);
+    if (st == -2) return Fail(-2, "Memory Alloc");
+    if (st != 0) return Fail(-31, "error");
   }
-
   // The point table.
-  const int rows = np + wk.cr.num;
-  TpTable& tb = wk.tb;
-  tb.pnt = static_cast<NSplbfPlyLPnt*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 96));
-  tb.inOut = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 4));
-  tb.onChk = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 4));
-  tb.zDist = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 8));
-  tb.typ = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 4));
-  tb.prm = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, rows, 16));
-  if (tb.pnt == nullptr || tb.inOut == nullptr || tb.onChk == nullptr || tb.zDist == nullptr ||
-      tb.typ == nullptr || tb.prm == nullptr)
-    return fail(-2, "Memory Alloc");
-  int N = 0, crs = 0;
-  bool haveLast = false;
-  double lastP[3] = {0, 0, 0};
-  int lastAns = 0;
-  for (int i = 0; i < np; ++i) {
-    const NSplbfPlyLPnt& p = P[i];
-    if (p.d1flg != 106) {
-      const int r = N++;
-      tb.pnt[r] = p;
-      tb.typ[r] = types[i];
-      tb.prm[2 * r] = tb.prm[2 * r + 1] = -1.0;
-      if (wk.nchk[i] == 0 && (r == 0 || tb.inOut[r - 1] != 2)) {
-        tb.inOut[r] = -1;
-        tb.onChk[r] = 0;
-        tb.zDist[r] = -1.0;
-      } else {
-        const int f0 = wk.rng[2 * i], f1 = wk.rng[2 * i + 1];
-        const int lo = f0 < 0 ? f0 : f0 - 1, hi = f1 < 0 ? f1 : f1 + 1;
-        double edge[6] = {0, 0, 0, 0, 0, 0};
-        int cls = -1;
-        if (f0 >= 0) {
-          const int on = NSkvnChkDstAr(p.tpntA, 2, n, ar.pnts, D, 0.0, lo, hi + 1, edge);
-          if (on < 0) return fail(-7, "Calc Distance");
-          if (on == 1) cls = 2;
-        }
-        if (cls < 0) {
-          if (haveLast && zqDist2(3, lastP, p.tpntA) < 1.0e-10) {
-            cls = lastAns;
-          } else {
-            NSkvnJdgInOut(p.tpntA, 2, n, ar.pnts, ar.corner, D, &cls, edge);
-            if (ar.key == 1 && cls != 2) cls = 1 - cls;
-            haveLast = true;
-            for (int k = 0; k < 3; ++k) lastP[k] = p.tpntA[k];
-            lastAns = cls;
-          }
-        }
-        tb.inOut[r] = cls;
-        if (cls == 2) {
-          tb.zDist[r] = HeightAbove(p.tpntA, edge);
-          const int on3 = NSkvnChkDstAr(p.tpntA, 3, n, ar.pnts, D, 0.0, f0 >= 0 ? lo : 0,
-                                        f0 >= 0 ? hi + 1 : n, edge);
-          if (on3 < 0) return fail(-7, "Calc Distance");
-          tb.onChk[r] = on3;
-        } else {
-          tb.onChk[r] = 0;
-          tb.zDist[r] = -1.0;
-        }
-      }
-    }
-    // The crossings that follow scan point i.
-    for (int c = 0; c < (i + 1 < np ? wk.ncrs[i] : 0); ++c, ++crs) {
-      const int r = N++;
-      const double f = wk.cr.prm[2 * crs] - i;
-      const NSplbfPlyLPnt& q0 = P[i];
-      const NSplbfPlyLPnt& q1 = P[i + 1];
-      const bool later = f >= (1.0 - f) + 1.0e-10;
-      NSplbfPlyLPnt row = later ? q1 : q0;
-      row.negflg = 0;
-      row.d1flg = 0;
-      for (int k = 0; k < 3; ++k) {
-        row.tpntA[k] = wk.cr.pnt[crs][k];
-        row.cpntA[k] = (1.0 - f) * q0.cpntA[k] + f * q1.cpntA[k];
-      }
-      const double ri2 = zqDist2(3, q0.cpntA, q0.tpntA), ri12 = zqDist2(3, q1.cpntA, q1.tpntA);
-      const double rc2 = zqDist2(3, row.cpntA, row.tpntA);
-      if (ri2 > t * t && ri12 > t * t && rc2 > t * t) {
-        const double ri = std::sqrt(ri2), ri1 = std::sqrt(ri12), rc = std::sqrt(rc2);
-        double u[3];
-        for (int k = 0; k < 3; ++k) u[k] = (row.tpntA[k] - row.cpntA[k]) / rc;
-        double off = (1.0 - f) * ri + f * ri1;
-        const double m = std::min(ri, ri1), M = std::max(rc, m);
-        if (M < off && zqDist2(3, q0.cpntA, q1.cpntA) < t * t) {
-          const double pb = std::min(1.0, 20.0 * std::fabs(ri - ri1) / m);
-          off = (1.0 - pb) * off + pb * M;
-        }
-        for (int k = 0; k < 3; ++k) row.tpntA[k] = row.cpntA[k] + off * u[k];
-      }
-      tb.pnt[r] = row;
-      tb.typ[r] = types[later ? i + 1 : i];
-      tb.prm[2 * r] = wk.cr.prm[2 * crs];
-      tb.prm[2 * r + 1] = wk.cr.prm[2 * crs + 1];
-      double edge[6] = {0, 0, 0, 0, 0, 0};
-      const int cls = PlaneClass(ar, row.tpntA, D, 0, n, edge);
-      if (cls < 0) return fail(-7, "Calc Distance");
-      tb.inOut[r] = cls;
-      if (cls == 2) {
-        tb.zDist[r] = HeightAbove(row.tpntA, edge);
-        const int f0 = wk.rng[2 * i], f1 = wk.rng[2 * i + 1];
-        const int on3 = NSkvnChkDstAr(row.tpntA, 3, n, ar.pnts, D, 0.0, f0 >= 0 ? f0 : 0,
-                                      f0 >= 0 ? f1 + 1 : n, edge);
-        if (on3 < 0) return fail(-7, "Calc Distance");
-        tb.onChk[r] = 2 + on3;
-      } else {
-        tb.zDist[r] = 0.0;
-        tb.onChk[r] = 4;
-      }
-    }
-  }
-  tb.num = N;
-  for (int r = 0; r < N; ++r)
-    if (tb.inOut[r] == -1) tb.inOut[r] = r == 0 ? 0 : tb.inOut[r - 1];
+  if (const int st = pointTable(j, &wk); st != 0)
+    return Fail(st, st == -2 ? "Memory Alloc" : "Calc Distance");
 
-  if (N > 0 && NSkvnChkInOut(area2, n, ar.pnts, ar.corner, ar.key, N, tb.pnt, tb.inOut, tb.onChk,
-                             tb.zDist, tb.typ) != 0)
-    return fail(-6, "Check InOut");
+  TpTable& tb = wk.tb;
+  if (tb.num > 0 && NSkvnChkInOut(area2, n, ar.pnts, ar.corner, ar.key, tb.num, tb.pnt, tb.inOut,
+                                  tb.onChk, tb.zDist, tb.typ) != 0)
+    return Fail(-6, "Check InOut");
   const int st = TpExtents(area1, ar, tl, ply, tb, numExt, extents, scnEdgFlg, endPrm);
-  const int fr = wk.Free();
+  const int fr = wk.set.Release();
   if (st != 0) return st;
   if (fr != 0) return Fail(-4, "Memory Free");
   return 0;
@@ -450,27 +526,30 @@ int NSkvnGetTpExr(NSkvnfArea* area1, NSkvnfArea* area2, int n, const double (*pn
     }
   }
   const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
-  auto release = [&]() {
-    if (!plyIo || ply->PNTP == nullptr) return 0;
-    if (BmFreeArea(ply->PNTP) != 0) return BdgFail(-33);
-    ply->PNTP = nullptr;
-    return 0;
-  };
   const int np = ply->NPNT;
-  int* types = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, np, 4));
-  if (types == nullptr) {
-    release();
-    return Fail(-2, "Memory Alloc");
-  }
   int st = 0;
-  for (int i = 0; i < np && st == 0; ++i) {
-    if (NSscnInqTyp(ply->PNTP[i].figId, &types[i]) != 0) st = Fail(-8, "Inq Type");
+  {
+    BmAreaSet held(BDG_ID_NSkvnGetTpExr);
+    int* types = held.Take<int>(np);
+    if (types == nullptr) {
+      st = Fail(-2, "Memory Alloc");
+    } else {
+      for (int i = 0; i < np && st == 0; ++i) {
+        if (NSscnInqTyp(ply->PNTP[i].figId, &types[i]) != 0) st = Fail(-8, "Inq Type");
+      }
+      const oae::TpArea ar{n, pnts, corner, key};
+      if (st == 0)
+        st = oae::TpJudge(area1, area2, ar, sdir, ply, types, numExt, extents, scnEdgFlg, endPrm);
+      if (held.Release() != 0 && st == 0) st = Fail(-4, "Memory Free");
+    }
   }
-  const oae::TpArea ar{n, pnts, corner, key};
-  if (st == 0)
-    st = oae::TpJudge(area1, area2, ar, sdir, ply, types, numExt, extents, scnEdgFlg, endPrm);
-  if (BmFreeArea(types) != 0 && st == 0) st = Fail(-4, "Memory Free");
-  const int rl = release();
-  if (st == 0 && rl != 0) st = rl;
+  // Polylines kept on file give their points back.
+  if (plyIo && ply->PNTP != nullptr) {
+    if (BmFreeArea(ply->PNTP) != 0) {
+      const int rl = BdgFail(-33);
+      return st == 0 ? rl : st;
+    }
+    ply->PNTP = nullptr;
+  }
   return st;
 }

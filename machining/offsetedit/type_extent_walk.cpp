@@ -167,182 +167,209 @@ bool AtHalfDia(const TpArea& ar, const TpTol& tl, const double* q) {
   return NSkvnChkDstAr(q, 3, ar.n, ar.pnts, tl.D, 0.5 * tl.distol, 0, ar.n, edge) == 1;
 }
 
-}  // namespace
-
-int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnfScnPlyL* ply,
-              const TpTable& tb, int* numExt, NSscnfScnPlyL** extents, int* scnEdgFlg,
-              double* endPrm) {
+// Where an extent starts from row f of the table walk. An on-line row
+// pair counts when its step is long and the mid point between them is
+// inside (not along the area line at half the tool diameter: such a run
+// is skipped while it lasts); an inside row counts unless it starts a
+// short run of boundary rows. 0 a start (the walk back from *back); 1 no
+// start (the walk goes on at *next); -7 / -6 a judgement failed.
+int extentStart(const TpArea& ar, const TpTol& tl, const TpTable& tb, int f, bool* along,
+                int* back, int* next) {
   const int N = tb.num;
-  const double D = tl.D, t = tl.t;
-  const Walker wk{tb, tl};
-  int st[kMaxExt], ed[kMaxExt];
-  int k = 0;
-  bool along = false;
-  auto failLine = [](int status, const char* cause) { return BdgFailLine(kName, status, cause); };
-  int f = 0;
-  while (f < N) {
-    int cs = -1, ce = -1;   // the current slot's start and end
-    int flg[2] = {0, 0};    // its edge flags
-    const int io = tb.inOut[f];
-    int back = -1;
-    int next = f + 1;
-    if (io == 0) {
-      f = next;
-      continue;
+  const double D = tl.D;
+  const int io = tb.inOut[f];
+  *next = f + 1;
+  if (io == 0) return 1;
+  const double* Tf = tb.pnt[f].tpntA;
+  const double* Cf = tb.pnt[f].cpntA;
+  if (io != 2) {
+    int cnt = 0;
+    while (f + cnt < N && IsBndVtx(tb.typ[f + cnt]) && tb.onChk[f + cnt] != 5 &&
+           tb.inOut[f + cnt] == 1)
+      ++cnt;
+    const int stop = f + cnt;
+    const bool clean = stop >= N || tb.inOut[stop] != 1;
+    if (stop >= N) return 1;
+    if (clean && std::sqrt(zqDist2(3, Tf, tb.pnt[stop].tpntA)) < tl.distol) {
+      *next = stop + 1;
+      return 1;
     }
-    const double* Tf = tb.pnt[f].tpntA;
-    const double* Cf = tb.pnt[f].cpntA;
-    if (io == 2) {
-      if (f == N - 1 || tb.inOut[f + 1] != 2) {
-        f = next;
-        continue;
-      }
-      const double* Tn = tb.pnt[f + 1].tpntA;
-      const double* Cn = tb.pnt[f + 1].cpntA;
-      const double dT = std::sqrt(zqDist2(3, Tf, Tn)), dC = std::sqrt(zqDist2(3, Cf, Cn));
-      if (dT < D || dC < D || (IsBndVtx(tb.typ[f]) && IsBndVtx(tb.typ[f + 1]) && dT < tl.distol)) {
-        f = next;
-        continue;
-      }
-      int ans = 0;
-      const int m = MidClass(ar, tl, tb, f, &ans);
-      if (m == -7) return failLine(-7, "Calc Distance");
-      if (m == -6) return failLine(-6, "Judge InOut");
-      if (ans != 1) {
-        f = next;
-        continue;
-      }
-      double mC[3];
-      for (int c = 0; c < 3; ++c) mC[c] = 0.5 * (Cf[c] + Cn[c]);
-      if (AtHalfDia(ar, tl, mC)) {
-        if (dT > tl.distol) {
-          along = true;
-          const double q = tl.distol / (4.0 * dT);
-          double p1[3], p2[3];
-          for (int c = 0; c < 3; ++c) {
-            p1[c] = Cf[c] + q * (Cn[c] - Cf[c]);
-            p2[c] = Cf[c] + (1.0 - q) * (Cn[c] - Cf[c]);
-          }
-          if (AtHalfDia(ar, tl, p1) && AtHalfDia(ar, tl, p2)) {
-            f = next;
-            continue;
-          }
-          along = false;
-        } else if (along) {
-          f = next;
-          continue;
-        }
-      }
-      back = f > 0 && zqDist2(3, tb.pnt[f - 1].cpntA, Cf) < 1.0e-16 ? f - 1 : f;
-    } else {
-      int cnt = 0;
-      while (f + cnt < N && IsBndVtx(tb.typ[f + cnt]) && tb.onChk[f + cnt] != 5 &&
-             tb.inOut[f + cnt] == 1)
-        ++cnt;
-      const int stop = f + cnt;
-      const bool clean = stop >= N || tb.inOut[stop] != 1;
-      if (stop >= N) {
-        f = next;
-        continue;
-      }
-      if (clean && std::sqrt(zqDist2(3, Tf, tb.pnt[stop].tpntA)) < tl.distol) {
-        f = stop + 1;
-        continue;
-      }
-      back = f > 0 ? f - 1 : 0;
-    }
-    // The walks: back to the start, then on to the end.
-    bool endB = false, endF = false;
-    cs = wk.Walk(back, -1, &endB);
-    int fw = f < N - 1 ? f + 1 : f;
-    if (fw + 1 < N && zqDist2(3, tb.pnt[fw].cpntA, tb.pnt[fw + 1].cpntA) < 1.0e-16) ++fw;
-    ce = wk.Walk(fw, +1, &endF);
-    flg[0] = endB ? 1 : 0;
-    flg[1] = endF ? 1 : 0;
-    // Border marks of the ends, against the ring area.
-    for (int side = 0; side < 2 && area1 != nullptr; ++side) {
-      const int e = side == 0 ? cs : ce;
-      if (tb.inOut[e] != 1) continue;
-      const int d = side == 0 ? -1 : 1;
-      flg[side] = 1;
-      int j = e + d;
-      while (j >= 0 && j < N && zqDist2(3, tb.pnt[j].cpntA, tb.pnt[e].cpntA) <= 1.0e-10) j += d;
-      if (j >= 0 && j < N) {
-        for (int r = j - d; r >= 0 && r < N; r += d)
-          if (!IsBndVtx(tb.typ[r])) flg[side] = 0;
-      }
-      if (flg[side] == 1) {
-        const int c = kvnChkDstPt(area1, ar.n, ar.pnts, tb.pnt[e].cpntA);
-        if (c < 0) {
-          const int s = side == 0 ? -99 : -100;
-          std::printf("\n### %s ERROR(%d): error\n", kName, s);
-          return BdgFail(s);
-        }
-        if (c != 1) flg[side] = 0;
-      }
-    }
-    // The next row of the table walk; it always moves on.
-    int nf = (f == N - 1 || tb.inOut[ce] == 1) ? ce + 1 : ce;
-    if (nf <= f) nf = f + 1;
-    // Keep the extent, chain it to the previous one, or drop it.
-    const bool keep = std::sqrt(zqDist2(3, tb.pnt[cs].tpntA, tb.pnt[ce].tpntA)) > t &&
-                      std::sqrt(zqDist2(3, tb.pnt[cs].cpntA, tb.pnt[ce].cpntA)) > t;
-    if (keep) {
-      const int pe = k >= 1 ? ed[k - 1] : -1;
-      if (pe >= 0 && (std::sqrt(zqDist2(3, tb.pnt[pe].tpntA, tb.pnt[cs].tpntA)) < t ||
-                      std::sqrt(zqDist2(3, tb.pnt[pe].cpntA, tb.pnt[cs].cpntA)) < t)) {
-        ed[k - 1] = ce;
-        scnEdgFlg[2 * (k - 1) + 1] = flg[1];
-      } else {
-        if (k == kMaxExt) {
-          std::printf("\n### %s ERROR(%d): error\n", kName, -101);
-          return BdgFail(-101);
-        }
-        st[k] = cs;
-        ed[k] = ce;
-        scnEdgFlg[2 * k] = flg[0];
-        scnEdgFlg[2 * k + 1] = flg[1];
-        ++k;
-      }
-    }
-    f = nf;
+    *back = f > 0 ? f - 1 : 0;
+    return 0;
   }
-  // The output records.
-  *numExt = 0;
-  *extents = nullptr;
-  if (k == 0) return 0;
+  if (f == N - 1 || tb.inOut[f + 1] != 2) return 1;
+  const double* Tn = tb.pnt[f + 1].tpntA;
+  const double* Cn = tb.pnt[f + 1].cpntA;
+  const double dT = std::sqrt(zqDist2(3, Tf, Tn)), dC = std::sqrt(zqDist2(3, Cf, Cn));
+  if (dT < D || dC < D || (IsBndVtx(tb.typ[f]) && IsBndVtx(tb.typ[f + 1]) && dT < tl.distol))
+    return 1;
+  int ans = 0;
+  const int m = MidClass(ar, tl, tb, f, &ans);
+  if (m == -7 || m == -6) return m;
+  if (ans != 1) return 1;
+  double mC[3];
+  for (int c = 0; c < 3; ++c) mC[c] = 0.5 * (Cf[c] + Cn[c]);
+  if (AtHalfDia(ar, tl, mC)) {
+    if (dT > tl.distol) {
+      *along = true;
+      const double q = tl.distol / (4.0 * dT);
+      double p1[3], p2[3];
+      for (int c = 0; c < 3; ++c) {
+        p1[c] = Cf[c] + q * (Cn[c] - Cf[c]);
+        p2[c] = Cf[c] + (1.0 - q) * (Cn[c] - Cf[c]);
+      }
+      if (AtHalfDia(ar, tl, p1) && AtHalfDia(ar, tl, p2)) return 1;
+      *along = false;
+    } else if (*along) {
+      return 1;
+    }
+  }
+  *back = f > 0 && zqDist2(3, tb.pnt[f - 1].cpntA, Cf) < 1.0e-16 ? f - 1 : f;
+  return 0;
+}
+
+// Border marks of the extent's ends cs and ce against the ring area: an
+// inside end on a run of boundary rows that lies at the area's offset.
+// 0, or the failure's status (reported).
+int borderMarks(NSkvnfArea* area1, const TpArea& ar, const TpTable& tb, int cs, int ce,
+                int* flg) {
+  const int N = tb.num;
+  for (int side = 0; side < 2 && area1 != nullptr; ++side) {
+    const int e = side == 0 ? cs : ce;
+    if (tb.inOut[e] != 1) continue;
+    const int d = side == 0 ? -1 : 1;
+    flg[side] = 1;
+    int j = e + d;
+    while (j >= 0 && j < N && zqDist2(3, tb.pnt[j].cpntA, tb.pnt[e].cpntA) <= 1.0e-10) j += d;
+    if (j >= 0 && j < N) {
+      for (int r = j - d; r >= 0 && r < N; r += d)
+        if (!IsBndVtx(tb.typ[r])) flg[side] = 0;
+    }
+    if (flg[side] == 1) {
+      const int c = kvnChkDstPt(area1, ar.n, ar.pnts, tb.pnt[e].cpntA);
+      if (c < 0) {
+        const int s = side == 0 ? -99 : -100;
+        std::printf("\n### %s ERROR(%d): error\n", kName, s);
+        return BdgFail(s);
+      }
+      if (c != 1) flg[side] = 0;
+    }
+  }
+  return 0;
+}
+
+// The extents found by the walk: rows st[e] .. ed[e] of the table.
+struct Found {
+  int st[kMaxExt];
+  int ed[kMaxExt];
+  int k = 0;
+};
+
+// Keeps extent cs .. ce when it spans more than t (touch and centre
+// points): chained to the previous one when it starts within t of its end,
+// else added. 0, or -101 (reported) when there is no room.
+int keepExtent(const TpTable& tb, double t, int cs, int ce, const int* flg, Found* fd,
+               int* scnEdgFlg) {
+  const bool keep = std::sqrt(zqDist2(3, tb.pnt[cs].tpntA, tb.pnt[ce].tpntA)) > t &&
+                    std::sqrt(zqDist2(3, tb.pnt[cs].cpntA, tb.pnt[ce].cpntA)) > t;
+  if (!keep) return 0;
+  const int k = fd->k;
+  const int pe = k >= 1 ? fd->ed[k - 1] : -1;
+  if (pe >= 0 && (std::sqrt(zqDist2(3, tb.pnt[pe].tpntA, tb.pnt[cs].tpntA)) < t ||
+                  std::sqrt(zqDist2(3, tb.pnt[pe].cpntA, tb.pnt[cs].cpntA)) < t)) {
+    fd->ed[k - 1] = ce;
+    scnEdgFlg[2 * (k - 1) + 1] = flg[1];
+    return 0;
+  }
+  if (k == kMaxExt) {
+    std::printf("\n### %s ERROR(%d): error\n", kName, -101);
+    return BdgFail(-101);
+  }
+  fd->st[k] = cs;
+  fd->ed[k] = ce;
+  scnEdgFlg[2 * k] = flg[0];
+  scnEdgFlg[2 * k + 1] = flg[1];
+  fd->k = k + 1;
+  return 0;
+}
+
+// The output records: one polyline per extent, a copy of ply with the
+// extent's rows and their box, and the scan and area parameters of its
+// ends. 0, or -1 / -3 (reported) on no memory, nothing left made.
+int makeExtents(const NSscnfScnPlyL* ply, const TpTable& tb, const Found& fd, int* numExt,
+                NSscnfScnPlyL** extents, double* endPrm) {
+  const int k = fd.k;
   auto* ext = static_cast<NSscnfScnPlyL*>(
       BmAllocAry(BDG_ID_NSkvnGetTpExr, k, sizeof(NSscnfScnPlyL)));
-  if (ext == nullptr) return failLine(-1, "Memory Alloc");
+  if (ext == nullptr) return BdgFailLine(kName, -1, "Memory Alloc");
   for (int e = 0; e < k; ++e) {
     NSscnfScnPlyL& r = ext[e];
     r = *ply;
-    r.NPNT = ed[e] - st[e] + 1;
+    r.NPNT = fd.ed[e] - fd.st[e] + 1;
     r.PNTP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(BDG_ID_NSkvnGetTpExr, r.NPNT, 96));
     if (r.PNTP == nullptr) {
       for (int x = 0; x < e; ++x) BmFreeArea(ext[x].PNTP);
       BmFreeArea(ext);
-      return failLine(-3, "Memory Alloc");
+      return BdgFailLine(kName, -3, "Memory Alloc");
     }
     for (int c = 0; c < 3; ++c) {
       r.BOX[2 * c] = 1.0e300;
       r.BOX[2 * c + 1] = -1.0e300;
     }
     for (int i = 0; i < r.NPNT; ++i) {
-      r.PNTP[i] = tb.pnt[st[e] + i];
+      r.PNTP[i] = tb.pnt[fd.st[e] + i];
       for (int c = 0; c < 3; ++c) {
         r.BOX[2 * c] = std::min(r.BOX[2 * c], r.PNTP[i].cpntA[c]);
         r.BOX[2 * c + 1] = std::max(r.BOX[2 * c + 1], r.PNTP[i].cpntA[c]);
       }
     }
-    endPrm[4 * e] = tb.prm[2 * st[e]];
-    endPrm[4 * e + 1] = tb.prm[2 * st[e] + 1];
-    endPrm[4 * e + 2] = tb.prm[2 * ed[e]];
-    endPrm[4 * e + 3] = tb.prm[2 * ed[e] + 1];
+    endPrm[4 * e] = tb.prm[2 * fd.st[e]];
+    endPrm[4 * e + 1] = tb.prm[2 * fd.st[e] + 1];
+    endPrm[4 * e + 2] = tb.prm[2 * fd.ed[e]];
+    endPrm[4 * e + 3] = tb.prm[2 * fd.ed[e] + 1];
   }
   *numExt = k;
   *extents = ext;
   return 0;
+}
+
+}  // namespace
+
+int TpExtents(NSkvnfArea* area1, const TpArea& ar, const TpTol& tl, const NSscnfScnPlyL* ply,
+              const TpTable& tb, int* numExt, NSscnfScnPlyL** extents, int* scnEdgFlg,
+              double* endPrm) {
+  const int N = tb.num;
+  const Walker wk{tb, tl};
+  Found fd;
+  bool along = false;
+  int f = 0;
+  while (f < N) {
+    int back = -1, next = f + 1;
+    const int start = extentStart(ar, tl, tb, f, &along, &back, &next);
+    if (start == -7) return BdgFailLine(kName, -7, "Calc Distance");
+    if (start == -6) return BdgFailLine(kName, -6, "Judge InOut");
+    if (start != 0) {
+      f = next;
+      continue;
+    }
+    // The walks: back to the start, then on to the end.
+    bool endB = false, endF = false;
+    const int cs = wk.Walk(back, -1, &endB);
+    int fw = f < N - 1 ? f + 1 : f;
+    if (fw + 1 < N && zqDist2(3, tb.pnt[fw].cpntA, tb.pnt[fw + 1].cpntA) < 1.0e-16) ++fw;
+    const int ce = wk.Walk(fw, +1, &endF);
+    int flg[2] = {endB ? 1 : 0, endF ? 1 : 0};
+    if (const int st = borderMarks(area1, ar, tb, cs, ce, flg); st != 0) return st;
+    // The next row of the table walk; it always moves on.
+    int nf = (f == N - 1 || tb.inOut[ce] == 1) ? ce + 1 : ce;
+    if (nf <= f) nf = f + 1;
+    if (const int st = keepExtent(tb, tl.t, cs, ce, flg, &fd, scnEdgFlg); st != 0) return st;
+    f = nf;
+  }
+  *numExt = 0;
+  *extents = nullptr;
+  if (fd.k == 0) return 0;
+  return makeExtents(ply, tb, fd, numExt, extents, endPrm);
 }
 
 }  // namespace oae

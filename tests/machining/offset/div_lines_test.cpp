@@ -2,9 +2,11 @@
 // shapes and transit lists, and reversal of element paths and CL.
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/machining/support/mch_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -341,6 +343,32 @@ TEST_F(DivLinesTest, ShapePartsWithCurves) {
     BmFreeArea(o);
   }
   NSkvnFreShpAr(&src);
+}
+
+// Every memory request of a division failing in turn: the call ends with
+// a status below 0 and leaves nothing taken but the caller's output; a call
+// that no planned failure reaches gives the part of the call without
+// failures.
+TEST_F(DivLinesTest, EachMemoryFailureEndsWithAStatusAndTakesNothing) {
+  Trs src(square());
+  double st[3] = {7.5, 10, 0}, ed[3] = {3, 0, 0};
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  NSscnfTrsPntHed* out = nullptr;
+  const int failed = mchtest::FailEachRequest(
+      [&] { return NSkvnDivPlyLn(6, 1, 1, nullptr, &src.h, 4.5, 0.6, st, ed, 0.01, nullptr, &out); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (fired) {
+          EXPECT_LT(rc, 0) << "request " << k;
+        } else {
+          EXPECT_EQ(rc, 0);
+          ASSERT_NE(out, nullptr);
+          EXPECT_EQ(ids(out), (std::vector<int>{-1, 5, 6, 7, 0, -1}));
+        }
+        if (out != nullptr) freeTrs(out);
+        out = nullptr;
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "machining/offset/nskvn_ofs.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -151,6 +152,48 @@ TEST_F(FirstProjection, UnreachedShapes) {
     wk_.clear();
     ClearPrjGlobals();
   }
+}
+
+// Every memory request of the projection failing in turn, for a RING with
+// PITCH whose shapes each get an area record of their own: the call ends
+// with a status below 0 and every area and page it took is given back; a
+// call that no planned failure reaches sends the area to the fallback.
+TEST_F(FirstProjection, EachMemoryFailureEndsWithAStatusAndTakesNothing) {
+  ucrtest::AreaBuild ab(2, {{kInner}, {kOuter}});
+  slv_.areTyp = 2;
+  for (std::size_t s = 0; s < ab.shps.size(); ++s) {
+    ab.shps[s].pntFstSP = ab.pts[s].data();
+    ab.shps[s].shptyp = 1;
+    for (NSkvnfArePnt& p : ab.pts[s]) p.pF = 1;
+  }
+  ucrtest::ScanSets sets(ucrtest::ScanSets::Lines(5), ucrtest::ScanSets::Lines(5));
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  int num = 1;
+  NSkvnfArea* ap = nullptr;
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        wk_.assign(ab.shps.size(), NSkvnfShpAr{});
+        ab.area.wkshpSP = wk_.data();
+        num = 1;
+        ap = &ab.area;
+        return NSkvnPrjAre00(&num, &ap);
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string& out) {
+        if (fired) {
+          EXPECT_LT(rc, 0) << "request " << k << "\n" << out;
+        } else {
+          EXPECT_EQ(rc, 1);
+          EXPECT_EQ(Count(out, "### NSkvnPrjShp00 WARNING(1): Cannot get cut point\n"), 2) << out;
+        }
+        EXPECT_EQ(num, 1);
+        EXPECT_EQ(ap, &ab.area);
+        for (NSkvnfShpAr& w : wk_) EXPECT_EQ(NSkvnFreShpAr(&w), 0);
+        wk_.clear();
+        ClearPrjGlobals();
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+        EXPECT_EQ(korvan_test::BmHeldNow().fpages, before.fpages) << "request " << k;
+      });
+  EXPECT_GE(failed, 6);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // check with its reset and matching rules, and the undercut points added at
 // the ends of scan polylines, with the polylines parked in the store.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/machining/support/ucr_scan_fixture.h"
+#include "tests/support/bm_held.h"
 
 namespace {
 
@@ -97,6 +99,34 @@ TEST_F(UndercutTest, SharedTouchPointRescuesARejection) {
     EXPECT_EQ(NSkvnChkFkk01(nullptr, 4, Sq()), 0);
     EXPECT_EQ(s.ply(0, 0, 0).PNTP[0].d1flg, 105);
   }
+}
+
+// Every memory request of the check failing in turn, with more recorded
+// points than a first record list holds: the check ends with a status
+// below 0 and leaves nothing taken; a check that no planned failure
+// reaches gives the result and the marks of the check without failures.
+TEST_F(UndercutTest, EachMemoryFailureEndsWithAStatusAndTakesNothing) {
+  const P3 away{0.5, 0, 0}, toward{-0.5, 0, 0};
+  ScanSets::Lines x;
+  // Rejected and accepted points alternate; each rejected one shares its
+  // touch point with the accepted one of the next line.
+  for (int i = 0; i < 24; ++i) x.push_back({Undercut(0.05, i % 2 == 0 ? toward : away, 1.0)});
+  ScanSets s(x, {});
+  ASSERT_EQ(NSkvnChkFkk01(nullptr, 4, Sq()), 0);
+  for (int i = 0; i < 24; ++i) ASSERT_EQ(s.ply(0, i, 0).PNTP[0].d1flg, 4) << i;
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  const int failed = mchtest::FailEachRequest(
+      [&] { return NSkvnChkFkk01(nullptr, 4, Sq()); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (fired) {
+          EXPECT_LT(rc, 0) << "request " << k;
+        } else {
+          EXPECT_EQ(rc, 0);
+          for (int i = 0; i < 24; ++i) EXPECT_EQ(s.ply(0, i, 0).PNTP[0].d1flg, 4) << i;
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 2);
 }
 
 // A second check against another outline resets the outline codes of the

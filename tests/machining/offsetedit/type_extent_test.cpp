@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "machining/offsetedit/type_extent_internal.h"
 #include "tests/machining/support/ucr_scan_fixture.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/dense_inside.h"
 #include "tests/support/tool_drop.h"
 
@@ -187,6 +189,41 @@ TEST_F(TypeExtentTest, FloorExtentsAgreeWithDenseSampling) {
     }
   }
   EXPECT_GT(compared, 60);
+}
+
+// Every memory request of the judgement failing in turn: the call ends
+// with a status below 0 and leaves nothing taken; a call that no planned
+// failure reaches gives the extents of the call without failures.
+TEST_F(TypeExtentTest, EachMemoryFailureEndsWithAStatusAndTakesNothing) {
+  const auto floor = tooldrop::PlaneMesh(0.0, 0.0, 0.0, -2.0, 22.0, -2.0, 22.0, 2);
+  const Poly comb = Outlines()[4].second;  // several extents across the teeth
+  NSscnfScnPlyL ply = ScanSets::Make(DropLine(floor, 0, 15.3, -1.0, 21.0, 0.25, 1.0));
+  const Result want = Judge(&ply, comb, 0);
+  EXPECT_EQ(want.status, 0);
+  EXPECT_GE(want.ext.size(), 4u);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  Result got;
+  const int failed = mchtest::FailEachRequest(
+      [&] {
+        got = Judge(&ply, comb, 0);
+        return got.status;
+      },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (fired) {
+          EXPECT_LT(rc, 0) << "request " << k;
+        } else {
+          ASSERT_EQ(rc, 0);
+          ASSERT_EQ(got.ext.size(), want.ext.size());
+          for (std::size_t e = 0; e < want.ext.size(); ++e) {
+            EXPECT_EQ(got.ext[e].npnt, want.ext[e].npnt);
+            EXPECT_EQ(got.ext[e].t0, want.ext[e].t0);
+            EXPECT_EQ(got.ext[e].t1, want.ext[e].t1);
+          }
+        }
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 8);
+  BmFreeArea(ply.PNTP);
 }
 
 // With key 1 the outside of the outline is the area.
