@@ -410,6 +410,57 @@ TEST_F(Division, KindsMarkTheirPiecesAndPointsAccumulate) {
   }
 }
 
+// A planned failure of any memory request of a division ends it with the
+// memory status and leaves no area of it held; a call that gets through
+// gives the division of a plain run.
+TEST_F(Division, EachAllocationFailureEndsWithTheMemoryStatus) {
+  struct Step {
+    double s, e;
+    int kind;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> before;  // entries made first, without failures
+    Step last;                 // the entry whose requests fail in turn
+  } cases[] = {
+      {"FirstDivisionTwoPoints", {}, {7.5, 2.5, 2}},
+      {"FirstDivisionNoPoint", {}, {-1, -1, 0}},
+      {"NewPointIntoDivision", {{-1, 6, 3}}, {-1, 2, 1}},
+      // A point there already: the working arrays shrink.
+      {"CoincidingPointShrinks", {{-1, 4, 1}}, {4, 7, 2}},
+      {"BothPointsExisting", {{2, 8, 2}}, {2, 8, 2}},
+  };
+  for (const auto& c : cases) {
+    auto prepare = [&] {
+      Init();
+      for (const Step& s : c.before) ASSERT_EQ(Enter(s.s, s.e, s.kind), 0) << c.name;
+    };
+    Free();
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    prepare();
+    ASSERT_EQ(Enter(c.last.s, c.last.e, c.last.kind), 0) << c.name;
+    const std::vector<double> want = Prms();
+    const std::vector<int> wantFlags = Flags();
+    Free();
+    prepare();
+    const int failed = mtest::FailEachRequest(
+        [&] { return Enter(c.last.s, c.last.e, c.last.kind); },
+        [&](std::int64_t k, int rc, bool fired) {
+          if (rc == 0) {
+            EXPECT_EQ(Prms(), want) << c.name << " " << k;
+            EXPECT_EQ(Flags(), wantFlags) << c.name << " " << k;
+          } else {
+            EXPECT_TRUE(fired) << c.name << " " << k;
+            EXPECT_EQ(rc, -1) << c.name << " " << k;
+          }
+          Free();
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << c.name << " " << k;
+          prepare();
+        });
+    EXPECT_GT(failed, 0) << c.name;
+  }
+}
+
 // Pieces of a divided boundary as SetDivPl builds them (edge tolerance
 // 0.01): each with its parameters, outer flag, valid count and middle.
 struct PieceCase {
