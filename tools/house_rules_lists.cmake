@@ -224,7 +224,6 @@ set(kKnown
   "std-container|machining/offset/area_check.cpp|2"
   "std-container|driver/target_shape.cpp|1"
   "std-container|machining/offset/uncut_2d.cpp|1"
-  "std-container|model/boundary_loops.cpp|3"
   "std-container|model/patch_index.cpp|2"
   "std-container|model/patch_index.h|3"
   "std-container|model/tile_cache.cpp|12"
