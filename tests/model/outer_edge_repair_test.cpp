@@ -1032,6 +1032,86 @@ TEST_F(OuterEdgeRepair, MergeOfAValidSectionCountsInTheWholeList) {
   BmFreeArea(B.pnts);
 }
 
+// A planned failure of any memory request of a merge of two boundaries
+// (the test copies of valid sections, the merge entries) ends it with the
+// memory status and leaves nothing held once the records are released; a
+// merge that gets through appends the plain entries.
+TEST_F(OuterEdgeRepair, EachAllocationFailureOfAMergeEndsWithTheMemoryStatus) {
+  struct Kinds {
+    int st, nA, nB, kA, kB;
+  };
+  std::int64_t failAt = 0;  // the request that fails (0 none)
+  bool fired = false;
+  // validB: B a valid section of a longer list too (both copied).
+  auto merge = [&](bool validB) {
+    NSglbfGSfBnd A = GsfBnd(1, Line({-10, 0, 0}, {10, 0, 0}, 21));
+    A.prm[0] = 10;
+    A.nValid = 11;
+    A.spnt[0] = 0;
+    A.srfId = 10;
+    A.mrgLop = 1;
+    A.mpnt[0] = 5;
+    NSglbfGSfBnd B = validB ? GsfBnd(2, Line({-3, 0.05, 0}, {7, 0.05, 0}, 11))
+                            : GsfBnd(2, Line({2, 0.05, 0}, {7, 0.05, 0}, 6));
+    if (validB) {
+      B.prm[0] = 5;
+      B.nValid = 6;
+      B.spnt[0] = 2;
+    }
+    B.srfId = 20;
+    B.mpnt[0] = 4.5;
+    B.mpnt[1] = 0.05;
+    auto* ma = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+    auto* mb = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+    NSglbfGSfLop la{}, lb{};
+    testing::internal::CaptureStdout();
+    BmFailNth(failAt);
+    Kinds k{};
+    k.st = NSglbMrg2Edg(&la, &lb, &A, &B, 0, 0, kTolA, 0.1, &ma, &mb);
+    fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    k.nA = ma->mrgnum;
+    k.nB = mb->mrgnum;
+    k.kA = ma->mrgnum > 0 ? ma->outflg[0] : 0;
+    k.kB = mb->mrgnum > 0 ? mb->outflg[0] : 0;
+    auto* arr = static_cast<NSglbfLopMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfLopMrgInf)));
+    arr->numBnd = 2;
+    arr->bndMrg = static_cast<NSglbfBndMrgInf**>(BmAllocAry(1, 2, sizeof(void*)));
+    arr->bndMrg[0] = ma;
+    arr->bndMrg[1] = mb;
+    EXPECT_EQ(NSglbFreMrgInf(1, arr), 0);
+    BmFreeArea(A.pnts);
+    BmFreeArea(B.pnts);
+    return k;
+  };
+  for (const bool validB : {false, true}) {
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    failAt = 0;
+    const Kinds want = merge(validB);
+    ASSERT_EQ(want.st, 0) << validB;
+    ASSERT_EQ(want.nA, 1) << validB;
+    ASSERT_EQ(want.nB, 1) << validB;
+    int failed = 0;
+    for (failAt = 1;; ++failAt) {
+      const Kinds k = merge(validB);
+      if (k.st == 0) {
+        EXPECT_EQ(k.nA, want.nA) << validB << " " << failAt;
+        EXPECT_EQ(k.nB, want.nB) << validB << " " << failAt;
+        EXPECT_EQ(k.kA, want.kA) << validB << " " << failAt;
+        EXPECT_EQ(k.kB, want.kB) << validB << " " << failAt;
+      } else {
+        EXPECT_TRUE(fired) << validB << " " << failAt;
+        EXPECT_EQ(k.st, -1) << validB << " " << failAt;
+        ++failed;
+      }
+      EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << validB << " " << failAt;
+      if (!fired) break;
+    }
+    EXPECT_GT(failed, 0) << validB;
+  }
+}
+
 class TracedRepairs : public korvan_test::SnapCapture<OuterEdgeRepair> {};
 
 // Traced, the repairs write their projections, divisions, runs and
