@@ -1112,6 +1112,42 @@ TEST_F(OuterEdgeRepair, EachAllocationFailureOfAMergeEndsWithTheMemoryStatus) {
   }
 }
 
+// A planned failure of any memory request of the repairs of two faces side
+// by side (their surface-distance check merges the facing sides) ends them
+// with a failure status of a check and leaves nothing held once the
+// collection form is released; repairs that get through relate the faces
+// as plain ones do.
+TEST_F(OuterEdgeRepair, EachAllocationFailureOfTheRepairsEndsWithAFailureStatus) {
+  const std::vector<Face> faces = {
+      {1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+      {2, {{10.05, 0, 0}, {20.05, 0, 0}, {20.05, 10, 0}, {10.05, 10, 0}}}};
+  const std::int32_t base = korvan_test::BmHeldNow().areas;
+  std::int32_t noLop = -1;
+  Collect(faces);
+  ASSERT_EQ(Run(0.1, 20.0, &noLop), 0) << out_;
+  const std::vector<std::int32_t> want = Related(1);
+  Release();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    Collect(faces);
+    BmFailNth(k);
+    const int st = Run(0.1, 20.0, &noLop);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (st == 0) {
+      EXPECT_EQ(Related(1), want) << k;
+    } else {
+      EXPECT_TRUE(fired) << k;
+      EXPECT_TRUE(st <= -3 && st >= -6) << k << " status " << st;
+      ++failed;
+    }
+    Release();
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << k;
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
+}
+
 class TracedRepairs : public korvan_test::SnapCapture<OuterEdgeRepair> {};
 
 // Traced, the repairs write their projections, divisions, runs and
