@@ -198,7 +198,7 @@ struct Cell {
 const Face* FaceOfTwo(const Cell& c, const NTmpPnt* bpt, double told, bool snap) {
   const NSglbfMshWrk* msh = c.msh;
   const NSglbfMshDat& d = *c.d;
-  if (Dot(c.nLo, c.nUp) < 0.0) {
+  if (!(Dot(c.nLo, c.nUp) >= 0.0)) {
     const Face* F = UpperBy2D(d, msh, bpt->uv, snap) ? &c.fu : &c.fl;
     if (snap) {
       BdgSnpLin(F->upper ? "投影フェイス判定：２次元判定で上側フェイス" : "投影フェイス判定：２次元判定で下側フェイス");
