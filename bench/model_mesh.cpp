@@ -3,7 +3,10 @@
 // wave up to 10) and the cylinder segment with a window (radius 10, 90
 // degrees, 20 long) of tests/support's trimmed faces, at chktol 0.01 and
 // 0.001. Reported in triangles made per second and stored model bytes per
-// triangle. The region file and the page file go to a temporary directory.
+// triangle. Beside it the self-crossing check of the same faces' loops
+// (their polylines made and swept for meeting segments), reported in
+// checks per second. The region file and the page file go to a temporary
+// directory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -66,6 +69,34 @@ BENCHMARK(BM_MeshSurface)
     ->Args({trimfig::kWavy, 1})
     ->Args({trimfig::kCylWindow, 10})
     ->Args({trimfig::kCylWindow, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// range(0): the face (FaceNo); range(1): chktol in units of 0.001.
+void BM_LoopCrossing(benchmark::State& state) {
+  const std::int32_t srfid =
+      NSapiMkId(g_fd, g_fig.face[static_cast<std::size_t>(state.range(0))]);
+  const double tolA[2] = {0.001, 0.0017453292519943296};
+  const double chktol = 0.001 * static_cast<double>(state.range(1));
+  for (auto _ : state) {
+    std::int32_t lop = 0;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    const int st = NSglbMdlLpCrs(srfid, chktol, 0.001, tolA, &lop, xyz);
+    if (st != 0) {
+      state.SkipWithError("the loop check failed or found a crossing");
+      break;
+    }
+    benchmark::DoNotOptimize(xyz);
+  }
+  state.counters["checks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_LoopCrossing)
+    ->ArgNames({"face", "chktol_e3"})
+    ->Args({trimfig::kWavy, 10})
+    ->Args({trimfig::kWavy, 1})
+    ->Args({trimfig::kCylWindow, 10})
+    ->Args({trimfig::kPlaneHole, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

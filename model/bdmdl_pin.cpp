@@ -121,6 +121,192 @@ struct Writer {
   }
 };
 
+// The largest counts of the pin records of all lines: records per line,
+// arc points of the fillet, of the quarter record, straight points before
+// and after the fillet.
+struct PinMax {
+  int pin = 0, pnt1 = 0, pnt2 = 1, pnt3 = 0, pnt4 = 0;
+};
+
+// The radii and tolerances of the fillets.
+struct PinTol {
+  double rcal;   // tool radius and thickness
+  double pinR;   // fillet radius
+  double td, ta;
+  const double* tol;
+};
+
+// The quarter record R2 of a line turning by more than a quarter: it keeps
+// the unfilleted side's own end and starts (or ends) a quarter turn from
+// the filleted side (first: the first quarter), at that end's radius.
+void QuarterRecord(NSglbfBdItpLin& L, bool first, const PinTol& pt, NSglbfBdItpPin& R2,
+                   PinMax* mx) {
+  const double* B = L.bpntA;
+  const double* sv = L.svecA;
+  const double* ev = L.evecA;
+  const double* nv = L.nvecA;
+  double hri[3];
+  bdmdl::Copy(B, R2.bpntA);
+  const double* keepV = first ? ev : sv;
+  const double rad = first ? L.elng : L.slng;
+  double* keepP = first ? L.epntA : L.spntA;
+  if (first) bdmdl::Cross(nv, sv, hri); else bdmdl::Cross(ev, nv, hri);
+  bdmdl::Unit(hri);
+  bdmdl::AddS(B, rad, keepV, keepP);
+  double* farP = first ? R2.spntA : R2.epntA;
+  double* farV = first ? R2.svecA : R2.evecA;
+  const double* turnFrom = first ? sv : ev;
+  bdmdl::Copy(keepP, first ? R2.epntA : R2.spntA);
+  bdmdl::Copy(keepV, first ? R2.evecA : R2.svecA);
+  R2.slng = R2.elng = rad;
+  for (int k = 0; k < 3; ++k)
+    farP[k] = B[k] + rad * (std::cos(kZPi / 2) * turnFrom[k] + std::sin(kZPi / 2) * hri[k]);
+  bdmdl::Sub(farP, B, farV);
+  bdmdl::Unit(farV);
+  R2.angle = L.angle - kZPi / 2;
+  if (zqDist3(R2.spntA, R2.epntA) < pt.td || R2.angle < pt.ta) {
+    R2.fltflg = 1;
+    R2.angle = 0.0;
+  }
+  R2.npt = bdmdl::ArcCount(R2.angle, R2.slng, pt.td);
+  Max(R2.npt, &mx->pnt2);
+}
+
+// A line turning by more than a quarter: the quarter record R2, and the
+// fillet R1 of the other quarter (straight when no fillet fits).
+void TwoPins(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin* recs, PinMax* mx) {
+  NSglbfBdItpPin& R1 = recs[0];
+  NSglbfBdItpPin& R2 = recs[1];
+  const double* B = L.bpntA;
+  const double* sv = L.svecA;
+  const double* ev = L.evecA;
+  const double* nv = L.nvecA;
+  const bool first = ctyp == 2 || ctyp == 7;  // the first quarter is filleted
+  QuarterRecord(L, first, pt, R2, mx);
+  double P[3], Q[3], sm[3], em[3];
+  if (first) {
+    bdmdl::Copy(L.spntA, P);
+    bdmdl::Copy(R2.spntA, Q);
+    bdmdl::Cross(nv, sv, sm);
+    bdmdl::Cross(R2.svecA, nv, em);
+  } else {
+    bdmdl::Copy(R2.epntA, P);
+    bdmdl::Copy(L.epntA, Q);
+    bdmdl::Cross(nv, R2.evecA, sm);
+    bdmdl::Cross(ev, nv, em);
+  }
+  bdmdl::Unit(sm);
+  bdmdl::Unit(em);
+  double dS[3], dE[3], C[3], r = 0.0;
+  bdmdl::Sub(B, P, dS);
+  bdmdl::Unit(dS);
+  bdmdl::Sub(B, Q, dE);
+  bdmdl::Unit(dE);
+  if (!Fillet(P, sm, dS, Q, em, dE, pt.pinR, pt.tol, C, &r)) {
+    StraightRecord(B, P, Q, &R1);
+    return;
+  }
+  const double td = pt.td;
+  bdmdl::Copy(C, R1.bpntA);
+  bdmdl::Sub(P, B, R1.svecA);
+  bdmdl::Unit(R1.svecA);
+  bdmdl::Sub(Q, B, R1.evecA);
+  bdmdl::Unit(R1.evecA);
+  R1.slng = R1.elng = r;
+  bdmdl::AddS(C, r, R1.svecA, R1.spntA);
+  bdmdl::AddS(C, r, R1.evecA, R1.epntA);
+  R1.fltflg = 0;
+  R1.angle = kZPi / 2;
+  const double rr = R2.slng > R2.elng ? R2.slng : R2.elng;
+  R1.npt = bdmdl::ArcCount(R1.angle, rr, td);
+  R1.fltpnt[0] = StraightCount(zqDist3(P, R1.spntA), rr, td);
+  R1.fltpnt[1] = StraightCount(zqDist3(Q, R1.epntA), rr, td);
+  Max(R1.npt, &mx->pnt1);
+  Max(R1.fltpnt[0], &mx->pnt3);
+  Max(R1.fltpnt[1], &mx->pnt4);
+  L.npt = R2.npt + R1.fltpnt[1] + R1.fltpnt[0] - 1 + R1.npt;
+}
+
+// A line of one record of three points or more: the fillet between its
+// straight continuations, or a straight record when the line runs straight
+// or no fillet fits (the ends then set onto the continuations for ctyp 6
+// and 7).
+void OnePin(NSglbfBdItpLin& L, int ctyp, const PinTol& pt, NSglbfBdItpPin& R1, PinMax* mx) {
+  const double* B = L.bpntA;
+  const double* sv = L.svecA;
+  const double* ev = L.evecA;
+  const double* nv = L.nvecA;
+  const double td = pt.td;
+  if (ctyp == 1 || ctyp == 6) bdmdl::AddS(B, L.slng, sv, L.spntA);
+  if (ctyp == 2 || ctyp == 7) bdmdl::AddS(B, L.elng, ev, L.epntA);
+  double sm[3], em[3], d[3];
+  bdmdl::Cross(nv, sv, sm);
+  bdmdl::Unit(sm);
+  bdmdl::Cross(ev, nv, em);
+  bdmdl::Unit(em);
+  bool straight;
+  if (ctyp == 6) {
+    bdmdl::Sub(L.epntA, B, d);
+    straight = L.slng - 1e-8 < zqDot3(sv, d);
+  } else {
+    bdmdl::Sub(L.spntA, B, d);
+    straight = L.elng - 1e-8 < zqDot3(ev, d);
+  }
+  double dS[3], dE[3], C[3], r = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    dS[k] = -sv[k];
+    dE[k] = -ev[k];
+  }
+  if (!straight && Fillet(L.spntA, sm, dS, L.epntA, em, dE, pt.pinR, pt.tol, C, &r)) {
+    bdmdl::Copy(C, R1.bpntA);
+    bdmdl::Copy(sv, R1.svecA);
+    bdmdl::Copy(ev, R1.evecA);
+    R1.slng = R1.elng = r;
+    bdmdl::AddS(C, r, sv, R1.spntA);
+    bdmdl::AddS(C, r, ev, R1.epntA);
+    R1.fltflg = 0;
+    R1.angle = L.angle;
+    R1.npt = L.npt;
+    R1.fltpnt[0] = StraightCount(zqDist3(L.spntA, R1.spntA), pt.rcal, td);
+    R1.fltpnt[1] = StraightCount(zqDist3(L.epntA, R1.epntA), pt.rcal, td);
+    Max(R1.npt, &mx->pnt1);
+    Max(R1.fltpnt[0], &mx->pnt3);
+    Max(R1.fltpnt[1], &mx->pnt4);
+    L.npt = R1.fltpnt[1] + R1.fltpnt[0] + R1.npt;
+    return;
+  }
+  if (L.fltflg != 1) L.fltflg = 4;
+  if (ctyp == 6) {
+    bdmdl::Sub(L.epntA, B, d);
+    L.slng = zqDot3(sv, d);
+    bdmdl::AddS(B, L.slng, sv, L.spntA);
+  } else if (ctyp == 7) {
+    bdmdl::Sub(L.spntA, B, d);
+    L.elng = zqDot3(ev, d);
+    bdmdl::AddS(B, L.elng, ev, L.epntA);
+  }
+  StraightRecord(B, L.spntA, L.epntA, &R1);
+}
+
+// Every line and its records take the largest counts (when a fillet was
+// made), else the first record the line's own count.
+void SpreadMax(const PinMax& mx, NSglbfBdItpHdr* itphdr) {
+  for (int i = 0; i < itphdr->nitp; ++i) {
+    NSglbfBdItpLin& L = itphdr->itplinA[i];
+    if (mx.pnt1 != 0) {
+      L.npt = mx.pnt4 + mx.pnt3 + mx.pnt2 - 1 + mx.pnt1;
+      if (L.numPin > 0) {
+        L.pinA[0].npt = mx.pnt1;
+        L.pinA[0].fltpnt[0] = mx.pnt3;
+        L.pinA[0].fltpnt[1] = mx.pnt4;
+        if (L.numPin == 2) L.pinA[1].npt = mx.pnt2;
+      }
+    } else if (L.numPin > 0) {
+      L.pinA[0].npt = L.npt;
+    }
+  }
+}
+
 }  // namespace
 
 int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpHdr* itphdr) {
@@ -129,172 +315,37 @@ int NSglbBdItpPin(NSglbfBdMemLst* lst, int ctyp, const double* tol, NSglbfBdItpH
   const bdmdl::RunVals run = bdmdl::Run();
   const double rcal = run.toolRad + run.thick;
   const double pinR = run.pinRRatio * rcal;
-  const double td = tol[0], ta = tol[1];
+  const PinTol pt{rcal, pinR, tol[0], tol[1], tol};
   if (snap) BdgSnpLinF("RCalTR:%f pinR:%f pinRratio:%f ctyp:%d", rcal, pinR, run.pinRRatio, ctyp);
-  int maxPin = 0, maxpnt1 = 0, maxpnt2 = 1, maxpnt3 = 0, maxpnt4 = 0;
+  PinMax mx;
   const int n = itphdr->nitp;
   for (int i = 0; i < n; ++i) {
     NSglbfBdItpLin& L = itphdr->itplinA[i];
     if (i == 0 || i == n - 1) L.cretyp = 1;
     if (L.cretyp != 1) continue;
     const bool quarter = ctyp == 1 || ctyp == 2 || ctyp == 6 || ctyp == 7;
-    const int numPin = (quarter && L.angle > ta + kZPi / 2) ? 2 : 1;
+    const int numPin = (quarter && L.angle > pt.ta + kZPi / 2) ? 2 : 1;
     auto* recs = bdmdl::Take<NSglbfBdItpPin>(lst, numPin);
     if (recs == nullptr) return BdgFail(-1);
     std::memset(recs, 0, sizeof(NSglbfBdItpPin) * static_cast<std::size_t>(numPin));
-    if (numPin > maxPin) maxPin = numPin;
-    NSglbfBdItpPin& R1 = recs[0];
-    const double* B = L.bpntA;
-    const double* sv = L.svecA;
-    const double* ev = L.evecA;
-    const double* nv = L.nvecA;
+    if (numPin > mx.pin) mx.pin = numPin;
     if (snap) BdgSnpLinF("angle = %.8f npnt = %d", L.angle, L.npt);
     if (numPin == 2) {
-      NSglbfBdItpPin& R2 = recs[1];
-      const bool first = ctyp == 2 || ctyp == 7;  // the first quarter is filleted
-      // R2 keeps the unfilleted side's own end and starts (or ends) a
-      // quarter turn from the filleted side, at that end's radius.
-      double hri[3];
-      bdmdl::Copy(B, R2.bpntA);
-      const double* keepV = first ? ev : sv;
-      const double rad = first ? L.elng : L.slng;
-      double* keepP = first ? L.epntA : L.spntA;
-      if (first) bdmdl::Cross(nv, sv, hri); else bdmdl::Cross(ev, nv, hri);
-      bdmdl::Unit(hri);
-      bdmdl::AddS(B, rad, keepV, keepP);
-      double* farP = first ? R2.spntA : R2.epntA;
-      double* farV = first ? R2.svecA : R2.evecA;
-      const double* turnFrom = first ? sv : ev;
-      bdmdl::Copy(keepP, first ? R2.epntA : R2.spntA);
-      bdmdl::Copy(keepV, first ? R2.evecA : R2.svecA);
-      R2.slng = R2.elng = rad;
-      for (int k = 0; k < 3; ++k)
-        farP[k] = B[k] + rad * (std::cos(kZPi / 2) * turnFrom[k] + std::sin(kZPi / 2) * hri[k]);
-      bdmdl::Sub(farP, B, farV);
-      bdmdl::Unit(farV);
-      R2.angle = L.angle - kZPi / 2;
-      if (zqDist3(R2.spntA, R2.epntA) < td || R2.angle < ta) {
-        R2.fltflg = 1;
-        R2.angle = 0.0;
-      }
-      R2.npt = bdmdl::ArcCount(R2.angle, R2.slng, td);
-      Max(R2.npt, &maxpnt2);
-      double P[3], Q[3], sm[3], em[3];
-      if (first) {
-        bdmdl::Copy(L.spntA, P);
-        bdmdl::Copy(R2.spntA, Q);
-        bdmdl::Cross(nv, sv, sm);
-        bdmdl::Cross(R2.svecA, nv, em);
-      } else {
-        bdmdl::Copy(R2.epntA, P);
-        bdmdl::Copy(L.epntA, Q);
-        bdmdl::Cross(nv, R2.evecA, sm);
-        bdmdl::Cross(ev, nv, em);
-      }
-      bdmdl::Unit(sm);
-      bdmdl::Unit(em);
-      double dS[3], dE[3], C[3], r = 0.0;
-      bdmdl::Sub(B, P, dS);
-      bdmdl::Unit(dS);
-      bdmdl::Sub(B, Q, dE);
-      bdmdl::Unit(dE);
-      if (Fillet(P, sm, dS, Q, em, dE, pinR, tol, C, &r)) {
-        bdmdl::Copy(C, R1.bpntA);
-        bdmdl::Sub(P, B, R1.svecA);
-        bdmdl::Unit(R1.svecA);
-        bdmdl::Sub(Q, B, R1.evecA);
-        bdmdl::Unit(R1.evecA);
-        R1.slng = R1.elng = r;
-        bdmdl::AddS(C, r, R1.svecA, R1.spntA);
-        bdmdl::AddS(C, r, R1.evecA, R1.epntA);
-        R1.fltflg = 0;
-        R1.angle = kZPi / 2;
-        const double rr = R2.slng > R2.elng ? R2.slng : R2.elng;
-        R1.npt = bdmdl::ArcCount(R1.angle, rr, td);
-        R1.fltpnt[0] = StraightCount(zqDist3(P, R1.spntA), rr, td);
-        R1.fltpnt[1] = StraightCount(zqDist3(Q, R1.epntA), rr, td);
-        Max(R1.npt, &maxpnt1);
-        Max(R1.fltpnt[0], &maxpnt3);
-        Max(R1.fltpnt[1], &maxpnt4);
-        L.npt = R2.npt + R1.fltpnt[1] + R1.fltpnt[0] - 1 + R1.npt;
-      } else {
-        StraightRecord(B, P, Q, &R1);
-      }
+      TwoPins(L, ctyp, pt, recs, &mx);
     } else if (L.npt < 3) {
-      StraightRecord(B, L.spntA, L.epntA, &R1);
+      StraightRecord(L.bpntA, L.spntA, L.epntA, &recs[0]);
       if (L.fltflg != 1) L.fltflg = 4;
     } else {
-      if (ctyp == 1 || ctyp == 6) bdmdl::AddS(B, L.slng, sv, L.spntA);
-      if (ctyp == 2 || ctyp == 7) bdmdl::AddS(B, L.elng, ev, L.epntA);
-      double sm[3], em[3], d[3];
-      bdmdl::Cross(nv, sv, sm);
-      bdmdl::Unit(sm);
-      bdmdl::Cross(ev, nv, em);
-      bdmdl::Unit(em);
-      bool straight;
-      if (ctyp == 6) {
-        bdmdl::Sub(L.epntA, B, d);
-        straight = L.slng - 1e-8 < zqDot3(sv, d);
-      } else {
-        bdmdl::Sub(L.spntA, B, d);
-        straight = L.elng - 1e-8 < zqDot3(ev, d);
-      }
-      double dS[3], dE[3], C[3], r = 0.0;
-      for (int k = 0; k < 3; ++k) {
-        dS[k] = -sv[k];
-        dE[k] = -ev[k];
-      }
-      if (!straight && Fillet(L.spntA, sm, dS, L.epntA, em, dE, pinR, tol, C, &r)) {
-        bdmdl::Copy(C, R1.bpntA);
-        bdmdl::Copy(sv, R1.svecA);
-        bdmdl::Copy(ev, R1.evecA);
-        R1.slng = R1.elng = r;
-        bdmdl::AddS(C, r, sv, R1.spntA);
-        bdmdl::AddS(C, r, ev, R1.epntA);
-        R1.fltflg = 0;
-        R1.angle = L.angle;
-        R1.npt = L.npt;
-        R1.fltpnt[0] = StraightCount(zqDist3(L.spntA, R1.spntA), rcal, td);
-        R1.fltpnt[1] = StraightCount(zqDist3(L.epntA, R1.epntA), rcal, td);
-        Max(R1.npt, &maxpnt1);
-        Max(R1.fltpnt[0], &maxpnt3);
-        Max(R1.fltpnt[1], &maxpnt4);
-        L.npt = R1.fltpnt[1] + R1.fltpnt[0] + R1.npt;
-      } else {
-        if (L.fltflg != 1) L.fltflg = 4;
-        if (ctyp == 6) {
-          bdmdl::Sub(L.epntA, B, d);
-          L.slng = zqDot3(sv, d);
-          bdmdl::AddS(B, L.slng, sv, L.spntA);
-        } else if (ctyp == 7) {
-          bdmdl::Sub(L.spntA, B, d);
-          L.elng = zqDot3(ev, d);
-          bdmdl::AddS(B, L.elng, ev, L.epntA);
-        }
-        StraightRecord(B, L.spntA, L.epntA, &R1);
-      }
+      OnePin(L, ctyp, pt, recs[0], &mx);
     }
     L.numPin = numPin;
     L.pinA = recs;
     if (snap) BdgSnpLinF("numPin:%d", numPin);
   }
   if (snap)
-    BdgSnpLinF("maxPin=%d maxpnt1=%d maxpnt2=%d maxpnt3=%d maxpnt4=%d", maxPin, maxpnt1, maxpnt2,
-               maxpnt3, maxpnt4);
-  for (int i = 0; i < n; ++i) {
-    NSglbfBdItpLin& L = itphdr->itplinA[i];
-    if (maxpnt1 != 0) {
-      L.npt = maxpnt4 + maxpnt3 + maxpnt2 - 1 + maxpnt1;
-      if (L.numPin > 0) {
-        L.pinA[0].npt = maxpnt1;
-        L.pinA[0].fltpnt[0] = maxpnt3;
-        L.pinA[0].fltpnt[1] = maxpnt4;
-        if (L.numPin == 2) L.pinA[1].npt = maxpnt2;
-      }
-    } else if (L.numPin > 0) {
-      L.pinA[0].npt = L.npt;
-    }
-  }
+    BdgSnpLinF("maxPin=%d maxpnt1=%d maxpnt2=%d maxpnt3=%d maxpnt4=%d", mx.pin, mx.pnt1, mx.pnt2,
+               mx.pnt3, mx.pnt4);
+  SpreadMax(mx, itphdr);
   if (snap) BdgSnpVal("status = ", "%d", 0);
   return 0;
 }

@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_array.h"
 #include "entity/nsapi.h"
 #include "model/edge_polyline_internal.h"
 #include "model/nsglb.h"
@@ -140,18 +140,19 @@ struct LpPt {
   const double* xyz;
 };
 
-// The loop's points in order, without repeats; false when the loop is no
+// The loop's points in order, without repeats: 1; 0 when the loop is no
 // closed polygon in the parameter plane (it runs round a seam or through a
-// pole, where the parameters jump): such a loop is not looked at.
-bool lpPolygon(const NLopDat* lop, std::vector<LpPt>* pts) {
-  pts->clear();
+// pole, where the parameters jump): such a loop is not looked at; -1 when
+// the list cannot grow.
+int lpPolygon(const NLopDat* lop, BmArray<LpPt>* pts) {
+  pts->Clear();
   double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
   for (std::int32_t i = 0; i < lop->nply; ++i) {
     const PlyLin& ply = lop->plyA[i];
     for (std::int32_t j = 0; j < ply.npnt; ++j) lpTakeUv(box, ply.plinP[j].lsprm);
   }
   const double size = std::fmax(box[2] - box[0], box[3] - box[1]);
-  if (!(size > 0.0) || !std::isfinite(size)) return false;
+  if (!(size > 0.0) || !std::isfinite(size)) return 0;
   const double gap = 1.0e-4 * size;  // polyline ends that meet
   const double same = 1.0e-12 * size;
   for (std::int32_t i = 0; i < lop->nply; ++i) {
@@ -161,18 +162,18 @@ bool lpPolygon(const NLopDat* lop, std::vector<LpPt>* pts) {
       if (!pts->empty()) {
         const double du = uv[0] - pts->back().uv[0], dv = uv[1] - pts->back().uv[1];
         const double d = std::hypot(du, dv);
-        if (j == 0 && d > gap) return false;
+        if (j == 0 && d > gap) return 0;
         if (d <= same) continue;
       }
-      pts->push_back({{uv[0], uv[1]}, ply.plinP[j].pntA});
+      if (!pts->Push({{uv[0], uv[1]}, ply.plinP[j].pntA})) return -1;
     }
   }
-  if (pts->size() < 4) return false;
-  const double du = pts->front().uv[0] - pts->back().uv[0];
-  const double dv = pts->front().uv[1] - pts->back().uv[1];
-  if (std::hypot(du, dv) > gap) return false;
-  if (std::hypot(du, dv) <= same) pts->pop_back();
-  return pts->size() >= 4;
+  if (pts->size() < 4) return 0;
+  const double du = (*pts)[0].uv[0] - pts->back().uv[0];
+  const double dv = (*pts)[0].uv[1] - pts->back().uv[1];
+  if (std::hypot(du, dv) > gap) return 0;
+  if (std::hypot(du, dv) <= same) pts->Truncate(pts->size() - 1);
+  return pts->size() >= 4 ? 1 : 0;
 }
 
 // Whether the segments a0-a1 and b0-b1 meet: they cross, or an end of one
@@ -226,34 +227,36 @@ int NSglbMdlLpCrs(std::int32_t srfid, double chktol, double dsttol, const double
   std::int32_t* lopids = nullptr;
   if (NSapiInqFacLp(srfid, &nlop, &lopids) != 0) return -3;
   int found = 0;
-  std::vector<LpPt> pts;
-  std::vector<std::int32_t> ord;
+  BmArray<LpPt> pts(bdg_trc.id());
+  BmArray<std::int32_t> ord(bdg_trc.id());
   for (std::int32_t l = 0; l < nlop && found == 0; ++l) {
     NLopDat lop{};
-    const int st = lpLoop(lopids[l], 1, 0.0, chktol, dsttol, tolA, false, &lop);
-    if (st == 0 && lpPolygon(&lop, &pts)) {
+    int st = lpLoop(lopids[l], 1, 0.0, chktol, dsttol, tolA, false, &lop);
+    const int poly = st == 0 ? lpPolygon(&lop, &pts) : 0;
+    if (poly < 0) st = -1;
+    if (poly > 0 && !ord.Assign(static_cast<std::int32_t>(pts.size()), 0)) st = -1;
+    if (st == 0 && poly > 0) {
       double box[4] = {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
       for (const LpPt& p : pts) lpTakeUv(box, p.uv);
       const double eps = 1.0e-9 * std::fmax(box[2] - box[0], box[3] - box[1]);
       // Segments k (points k, k + 1) by their low u; each is compared with
       // the later ones whose u range starts before its own ends.
       const auto n = static_cast<std::int32_t>(pts.size());
-      auto at = [&](std::int32_t k) { return pts[static_cast<std::size_t>(k % n)].uv; };
+      auto at = [&](std::int32_t k) { return pts[k % n].uv; };
       auto lo = [&](std::int32_t k) { return std::fmin(at(k)[0], at(k + 1)[0]); };
       auto hi = [&](std::int32_t k) { return std::fmax(at(k)[0], at(k + 1)[0]); };
-      ord.resize(static_cast<std::size_t>(n));
-      for (std::int32_t k = 0; k < n; ++k) ord[static_cast<std::size_t>(k)] = k;
+      for (std::int32_t k = 0; k < n; ++k) ord[k] = k;
       std::sort(ord.begin(), ord.end(), [&](std::int32_t a, std::int32_t b) { return lo(a) < lo(b); });
-      for (std::size_t i = 0; i < ord.size() && found == 0; ++i) {
+      for (std::int64_t i = 0; i < ord.size() && found == 0; ++i) {
         const std::int32_t a = ord[i];
-        for (std::size_t j = i + 1; j < ord.size() && lo(ord[j]) <= hi(a) + eps; ++j) {
+        for (std::int64_t j = i + 1; j < ord.size() && lo(ord[j]) <= hi(a) + eps; ++j) {
           const std::int32_t b = ord[j];
           const std::int32_t d = std::abs(a - b);
           if (d == 1 || d == n - 1) continue;  // neighbours share their end
           double t = 0.0;
           if (!lpMeet(at(a), at(a + 1), at(b), at(b + 1), eps, &t)) continue;
-          const double* p = pts[static_cast<std::size_t>(a)].xyz;
-          const double* q = pts[static_cast<std::size_t>((a + 1) % n)].xyz;
+          const double* p = pts[a].xyz;
+          const double* q = pts[(a + 1) % n].xyz;
           for (int c = 0; c < 3; ++c) xyz[c] = p[c] + t * (q[c] - p[c]);
           *lopNo = l + 1;
           found = 1;

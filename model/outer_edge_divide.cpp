@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/wm.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
@@ -62,161 +63,131 @@ void glbSnapDiv(const NSglbfGSfBnd& bnd, const NSglbfBndDiv& bd, const char* sta
   BdgSnpLin(end);
 }
 
-// New piece arrays of n entries: outer flags 3, partner loops and surfaces
-// 0. 0; -1 with *text naming the allocation (nothing left allocated).
-int glbNewPieces(std::int32_t n, std::int32_t** of, std::int32_t** lp, std::int32_t** sf,
-                 const char** text) {
-  *of = static_cast<std::int32_t*>(BmAllocAry(74568, n, sizeof(std::int32_t)));
-  *lp = *of == nullptr ? nullptr
-                       : static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-  *sf = *lp == nullptr ? nullptr
-                       : static_cast<std::int32_t*>(BmCAllocAry(74568, n, sizeof(std::int32_t)));
-  if (*sf == nullptr) {
-    *text = *of == nullptr ? "BmAllocArea outflg"
-                           : (*lp == nullptr ? "BmAllocArea lopno" : "BmAllocArea srfId");
-    if (*lp != nullptr) BmFreeArea(*lp);
-    if (*of != nullptr) BmFreeArea(*of);
+// One merge entry: its division points (a flag 1 says the point is there)
+// and the kind of run it marks (1 from the start to the point, 2 between
+// the points, 3 from the point to the end, 0 none).
+struct glbEntry {
+  std::int32_t sdivflg;
+  const double* stPnt;
+  double sdivprm;
+  std::int32_t edivflg;
+  const double* edPnt;
+  double edivprm;
+  std::int32_t kind;
+};
+
+// Working division parameters wp and their points wq (three each): c of
+// room for cap used.
+struct glbWork {
+  double* wp = nullptr;
+  double* wq = nullptr;
+  std::int32_t c = 0;
+  std::int32_t cap = 0;
+};
+
+// The piece arrays of a division of n pieces.
+struct glbPieces {
+  std::int32_t* of = nullptr;
+  std::int32_t* lp = nullptr;
+  std::int32_t* sf = nullptr;
+  std::int32_t n = 0;
+};
+
+// Appends a division point while there is room.
+void glbPut(glbWork* w, double prm, const double* pnt) {
+  if (w->c >= w->cap) return;
+  w->wp[w->c] = prm;
+  std::memcpy(w->wq + 3 * w->c, pnt, 3 * sizeof(double));
+  ++w->c;
+}
+
+// The entry's own division points, the lower parameter first.
+void glbOwnPoints(glbWork* w, const glbEntry& e) {
+  if (e.sdivflg == 1 && e.edivflg == 1) {
+    if (e.edivprm <= e.sdivprm) {
+      glbPut(w, e.edivprm, e.edPnt);
+      glbPut(w, e.sdivprm, e.stPnt);
+    } else {
+      glbPut(w, e.sdivprm, e.stPnt);
+      glbPut(w, e.edivprm, e.edPnt);
+    }
+  } else if (e.sdivflg == 1) {
+    glbPut(w, e.sdivprm, e.stPnt);
+  } else if (e.edivflg == 1) {
+    glbPut(w, e.edivprm, e.edPnt);
+  }
+}
+
+// Snaps the working parameters under a title.
+void glbSnapWork(const glbWork& w, const char* title) {
+  BdgSnpLin(title);
+  for (std::int32_t i = 0; i < w.c; ++i) BdgSnpLinF("wdivprm: %f", w.wp[i]);
+}
+
+// New piece arrays of n entries in the set: outer flags 3, partner loops
+// and surfaces 0. 0; -1 with *text naming the allocation that failed.
+int glbNewPieces(BmAreaSet* set, std::int32_t n, glbPieces* pc, const char** text) {
+  pc->n = n;
+  pc->of = set->Take<std::int32_t>(n);
+  pc->lp = pc->of == nullptr ? nullptr : set->TakeZero<std::int32_t>(n);
+  pc->sf = pc->lp == nullptr ? nullptr : set->TakeZero<std::int32_t>(n);
+  if (pc->sf == nullptr) {
+    *text = pc->of == nullptr ? "BmAllocArea outflg"
+                              : (pc->lp == nullptr ? "BmAllocArea lopno" : "BmAllocArea srfId");
     return -1;
   }
-  for (std::int32_t m = 0; m < n; ++m) (*of)[m] = 3;
+  for (std::int32_t m = 0; m < n; ++m) pc->of[m] = 3;
   return 0;
 }
 
-}  // namespace
+// Hands the piece arrays from the set to the division.
+void glbGivePieces(BmAreaSet* set, const glbPieces& pc, NSglbfBndDiv* bd) {
+  bd->outflg = set->Give(pc.of);
+  bd->lopno = set->Give(pc.lp);
+  bd->srfId = set->Give(pc.sf);
+}
 
-int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, const double* stPnt,
-                  double sdivprm, std::int32_t edivflg, const double* edPnt, double edivprm,
-                  std::int32_t kind, NSglbfBndDiv** bdiv) {
-  BDG_TRACE(74568, "NSglbCreDivPl");
-  const bool snap = bdg_trc.snapping();
-  NSglbfBndDiv* bd = *bdiv;
-  const std::int32_t D = bd->divnum < 1 ? 1 : bd->divnum;
-  if (snap) {
-    BdgSnpLinF("bndId: edg = %d, div = %d", bnd->bndId, bd->bndId);
-    BdgSnpLinF("numPnt:%d", bnd->npnt);
-    if (D > 1) glbSnapDiv(*bnd, *bd, "-----BndDivInf Start-----", "-----BndDivInf End-----");
-    BdgSnpLinF("divnum: %d", divnum);
-    BdgSnpLinF("sdivflg: %d, sdivprm: %f", sdivflg, sdivprm);
-    BdgSnpLinF("edivflg: %d, edivprm: %f", edivflg, edivprm);
-    BdgSnpLinF("outflg: %d, lopno:\t%d", kind, bnd->mrgLop);
-    BdgSnpLinF("tsprm: %f, teprm: %f", bnd->prm[0], bnd->prm[1]);
-  }
-  // Working parameters and points: the entry's own, then the old ones that
-  // differ from them.
-  const std::int32_t cap = divnum - 1 > 0 ? divnum - 1 : 0;
-  double* wp = nullptr;
-  double* wq = nullptr;
-  if (cap > 0) {
-    wp = static_cast<double*>(BmCAllocAry(bdg_trc.id(), cap, sizeof(double)));
-    if (wp == nullptr) return glbCreFail(-1, "BmAllocArea divprm");
-    wq = static_cast<double*>(BmCAllocAry(bdg_trc.id(), cap, 3 * sizeof(double)));
-    if (wq == nullptr) {
-      BmFreeArea(wp);
-      return glbCreFail(-1, "BmAllocArea divPly");
-    }
-  }
-  auto release = [&]() {
-    if (wp != nullptr) BmFreeArea(wp);
-    if (wq != nullptr) BmFreeArea(wq);
-    wp = wq = nullptr;
-  };
-  std::int32_t c = 0;
-  auto put = [&](double prm, const double* pnt) {
-    if (c >= cap) return;
-    wp[c] = prm;
-    std::memcpy(wq + 3 * c, pnt, 3 * sizeof(double));
-    ++c;
-  };
-  if (sdivflg == 1 && edivflg == 1) {
-    if (edivprm <= sdivprm) {
-      put(edivprm, edPnt);
-      put(sdivprm, stPnt);
-    } else {
-      put(sdivprm, stPnt);
-      put(edivprm, edPnt);
-    }
-  } else if (sdivflg == 1) {
-    put(sdivprm, stPnt);
-  } else if (edivflg == 1) {
-    put(edivprm, edPnt);
-  }
-  const std::int32_t own = c;
-  if (snap) {
-    BdgSnpLin("DivInf 1");
-    for (std::int32_t i = 0; i < c; ++i) BdgSnpLinF("wdivprm: %f", wp[i]);
-  }
-  // The division parameter of kinds 1 and 3.
-  const double dprm = sdivflg == 1 ? sdivprm : edivprm;
-  const bool kindHas = (sdivflg == 1 || edivflg == 1);
+// Snaps the boundary, its division so far and the entry.
+void glbSnapEntry(const NSglbfGSfBnd& bnd, const NSglbfBndDiv& bd, std::int32_t D,
+                  std::int32_t divnum, const glbEntry& e) {
+  BdgSnpLinF("bndId: edg = %d, div = %d", bnd.bndId, bd.bndId);
+  BdgSnpLinF("numPnt:%d", bnd.npnt);
+  if (D > 1) glbSnapDiv(bnd, bd, "-----BndDivInf Start-----", "-----BndDivInf End-----");
+  BdgSnpLinF("divnum: %d", divnum);
+  BdgSnpLinF("sdivflg: %d, sdivprm: %f", e.sdivflg, e.sdivprm);
+  BdgSnpLinF("edivflg: %d, edivprm: %f", e.edivflg, e.edivprm);
+  BdgSnpLinF("outflg: %d, lopno:\t%d", e.kind, bnd.mrgLop);
+  BdgSnpLinF("tsprm: %f, teprm: %f", bnd.prm[0], bnd.prm[1]);
+}
 
-  if (D == 1) {
-    const std::int32_t n = c + 1;
-    std::int32_t *of = nullptr, *lp = nullptr, *sf = nullptr;
-    const char* text = nullptr;
-    if (glbNewPieces(n, &of, &lp, &sf, &text) != 0) {
-      release();
-      return glbCreFail(-1, text);
+// Every point of the entry is a division point already: marks the pieces
+// of the kept division in place.
+void glbMarkInPlace(NSglbfGSfBnd* bnd, NSglbfBndDiv* bd, std::int32_t D, const glbEntry& e) {
+  const bool kindHas = (e.sdivflg == 1 || e.edivflg == 1);
+  const double dprm = e.sdivflg == 1 ? e.sdivprm : e.edivprm;
+  std::int32_t* of = bd->outflg;
+  std::int32_t* lp = bd->lopno;
+  std::int32_t* sf = bd->srfId;
+  const std::int32_t p = kindHas ? glbIndex(bd->divprm, D - 1, dprm) : -1;
+  if (e.kind == 1 && p >= 0)
+    for (std::int32_t m = 0; m <= p; ++m) glbMark(bnd, of, lp, sf, D, m);
+  if (e.kind == 3 && p >= 0)
+    for (std::int32_t m = p + 1; m < D; ++m) glbMark(bnd, of, lp, sf, D, m);
+  if (e.kind == 2) {
+    for (std::int32_t q = 0; q < D - 2; ++q) {
+      if (bd->divprm[q] != e.sdivprm && bd->divprm[q] != e.edivprm) continue;
+      const bool next = bd->divprm[q + 1] == e.sdivprm || bd->divprm[q + 1] == e.edivprm;
+      glbMark(bnd, of, lp, sf, D, next ? q + 1 : q + 2);
+      break;
     }
-    if (kind == 1) glbMark(bnd, of, lp, sf, n, 0);
-    if (kind == 2) glbMark(bnd, of, lp, sf, n, 1);
-    if (kind == 3) glbMark(bnd, of, lp, sf, n, n - 1);
-    if (glbOeDivArrFree(bd) != 0) {
-      BmFreeArea(of);
-      BmFreeArea(lp);
-      BmFreeArea(sf);
-      release();
-      return glbCreFail(-2, "BmFreeArea outflg");
-    }
-    bd->divnum = n;
-    bd->divprm = c > 0 ? wp : nullptr;
-    bd->divPly = c > 0 ? wq : nullptr;
-    if (c == 0) release();
-    bd->outflg = of;
-    bd->lopno = lp;
-    bd->srfId = sf;
-    if (snap) glbSnapDiv(*bnd, *bd, "-----CreDivInf Start-----", "-----CreDivInf End-----");
-    return 0;
   }
+}
 
-  // Already divided: the old points that are not among the entry's own.
-  for (std::int32_t i = 0; i < D - 1; ++i) {
-    bool same = false;
-    for (std::int32_t k = 0; k < own && !same; ++k) same = wp[k] == bd->divprm[i];
-    if (!same) put(bd->divprm[i], bd->divPly + 3 * i);
-  }
-  if (snap) {
-    BdgSnpLin("DivInf 2");
-    for (std::int32_t i = 0; i < c; ++i) BdgSnpLinF("wdivprm: %f", wp[i]);
-    BdgSnpLinF("rdivnum:%d cnt:%d", divnum, c);
-  }
-  std::int32_t n = divnum;
-  if (c + 1 != divnum) {
-    if (c + 1 == D) {
-      // Every point of the entry is a division point already: mark pieces.
-      release();
-      std::int32_t* of = bd->outflg;
-      std::int32_t* lp = bd->lopno;
-      std::int32_t* sf = bd->srfId;
-      const std::int32_t p = kindHas ? glbIndex(bd->divprm, D - 1, dprm) : -1;
-      if (kind == 1 && p >= 0)
-        for (std::int32_t m = 0; m <= p; ++m) glbMark(bnd, of, lp, sf, D, m);
-      if (kind == 3 && p >= 0)
-        for (std::int32_t m = p + 1; m < D; ++m) glbMark(bnd, of, lp, sf, D, m);
-      if (kind == 2) {
-        for (std::int32_t q = 0; q < D - 2; ++q) {
-          if (bd->divprm[q] != sdivprm && bd->divprm[q] != edivprm) continue;
-          const bool next = bd->divprm[q + 1] == sdivprm || bd->divprm[q + 1] == edivprm;
-          glbMark(bnd, of, lp, sf, D, next ? q + 1 : q + 2);
-          break;
-        }
-      }
-      if (snap) glbSnapDiv(*bnd, *bd, "-----CreDivInf Start-----", "-----CreDivInf End-----");
-      return 0;
-    }
-    n = c + 1;
-  }
-  // Ascending parameters, each keeping its own point (stable insertion).
-  for (std::int32_t i = 1; i < c; ++i) {
+// Ascending parameters, each keeping its own point (stable insertion).
+void glbSortWork(glbWork* w) {
+  double* wp = w->wp;
+  double* wq = w->wq;
+  for (std::int32_t i = 1; i < w->c; ++i) {
     const double prm = wp[i];
     double pnt[3];
     std::memcpy(pnt, wq + 3 * i, sizeof pnt);
@@ -229,32 +200,34 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, 
     wp[k] = prm;
     std::memcpy(wq + 3 * k, pnt, sizeof pnt);
   }
-  if (snap) {
-    BdgSnpLin("DivInf 3");
-    for (std::int32_t i = 0; i < c; ++i) BdgSnpLinF("wdivprm: %f", wp[i]);
-  }
-  std::int32_t *of = nullptr, *lp = nullptr, *sf = nullptr;
-  const char* text = nullptr;
-  if (glbNewPieces(n, &of, &lp, &sf, &text) != 0) {
-    release();
-    return glbCreFail(-1, text);
-  }
+}
+
+// The flags of the new pieces of a boundary divided before into D pieces:
+// for no kind the old merged pieces whose ends stay; else the old flags
+// carried over, shifted past the new points, and the entry's run marked.
+void glbNewFlags(NSglbfGSfBnd* bnd, const NSglbfBndDiv& bd, std::int32_t D, const glbWork& w,
+                 const glbEntry& e, glbPieces* pc) {
+  const std::int32_t n = pc->n;
+  const double* wp = w.wp;
+  std::int32_t *of = pc->of, *lp = pc->lp, *sf = pc->sf;
   // Piece q takes the values of old piece r (when there is one).
   auto take = [&](std::int32_t q, std::int32_t r) {
     if (q < 0 || q >= n || r < 0 || r >= D) return;
-    of[q] = bd->outflg[r];
-    lp[q] = bd->lopno[r];
-    sf[q] = bd->srfId[r];
+    of[q] = bd.outflg[r];
+    lp[q] = bd.lopno[r];
+    sf[q] = bd.srfId[r];
   };
-  const std::int32_t p = kindHas ? glbIndex(wp, c, dprm) : -1;
-  if (kind == 0) {
+  const bool kindHas = (e.sdivflg == 1 || e.edivflg == 1);
+  const double dprm = e.sdivflg == 1 ? e.sdivprm : e.edivprm;
+  const std::int32_t p = kindHas ? glbIndex(wp, w.c, dprm) : -1;
+  if (e.kind == 0) {
     for (std::int32_t q = 0; q < n; ++q) {
       const double qs = q == 0 ? bnd->prm[0] : wp[q - 1];
       const double qe = q == n - 1 ? bnd->prm[1] : wp[q];
       for (std::int32_t r = 0; r < D; ++r) {
-        if (bd->outflg[r] != 2) continue;
-        const double rs = r == 0 ? bnd->prm[0] : bd->divprm[r - 1];
-        const double re = r == D - 1 ? bnd->prm[1] : bd->divprm[r];
+        if (bd.outflg[r] != 2) continue;
+        const double rs = r == 0 ? bnd->prm[0] : bd.divprm[r - 1];
+        const double re = r == D - 1 ? bnd->prm[1] : bd.divprm[r];
         bool hit = false;
         if (q == 0 && r == 0)
           hit = qe == re;
@@ -268,21 +241,21 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, 
         }
       }
     }
-  } else if (kind == 1) {
+  } else if (e.kind == 1) {
     for (std::int32_t q = 0; q < n; ++q) take(q, q);
     if (p >= 0) {
       for (std::int32_t q = 0; q <= p; ++q) glbMark(bnd, of, lp, sf, n, q);
       for (std::int32_t q = p + 1; q <= D; ++q) take(q, q - 1);
     }
-  } else if (kind == 3) {
+  } else if (e.kind == 3) {
     for (std::int32_t q = 0; q < n; ++q) take(q, q);
     if (p >= 0)
       for (std::int32_t q = p + 1; q < n; ++q) glbMark(bnd, of, lp, sf, n, q);
-  } else if (kind == 2) {
+  } else if (e.kind == 2) {
     std::int32_t cnt = -1;
     for (std::int32_t q = 0; q < n - 2 && cnt < 0; ++q) {
-      if (wp[q] != sdivprm && wp[q] != edivprm) continue;
-      cnt = (wp[q + 1] == sdivprm || wp[q + 1] == edivprm) ? q + 1 : q + 2;
+      if (wp[q] != e.sdivprm && wp[q] != e.edivprm) continue;
+      cnt = (wp[q + 1] == e.sdivprm || wp[q + 1] == e.edivprm) ? q + 1 : q + 2;
     }
     if (cnt < 0) {
       for (std::int32_t q = 0; q < n; ++q) take(q, q);
@@ -304,30 +277,118 @@ int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, 
       }
     }
   }
-  // Gives up the new arrays on a failure.
-  auto abandon = [&](int st, const char* why) {
-    BmFreeArea(of);
-    BmFreeArea(lp);
-    BmFreeArea(sf);
-    release();
-    return glbCreFail(st, why);
-  };
-  if (glbOeDivArrFree(bd) != 0) return abandon(-2, "BmFreeArea divprm");
-  if (c < cap) {
-    // Fewer distinct points than room: shrink the working arrays.
-    void* a = BmReallocAry(wp, c, sizeof(double));
-    if (a == nullptr) return abandon(-1, "BmReallocArea divprm");
-    wp = static_cast<double*>(a);
-    a = BmReallocAry(wq, c, 3 * sizeof(double));
-    if (a == nullptr) return abandon(-1, "BmReallocArea divPly");
-    wq = static_cast<double*>(a);
+}
+
+// The first division of a boundary: the entry's points, the entry's run
+// marked. 0; -1, -2 (reported).
+int glbFirstDivision(BmAreaSet* set, NSglbfGSfBnd* bnd, NSglbfBndDiv* bd, const glbWork& w,
+                     const glbEntry& e, bool snap) {
+  const std::int32_t c = w.c;
+  const std::int32_t n = c + 1;
+  glbPieces pc;
+  const char* text = nullptr;
+  if (glbNewPieces(set, n, &pc, &text) != 0) {
+    set->Release();
+    return glbCreFail(-1, text);
+  }
+  if (e.kind == 1) glbMark(bnd, pc.of, pc.lp, pc.sf, n, 0);
+  if (e.kind == 2) glbMark(bnd, pc.of, pc.lp, pc.sf, n, 1);
+  if (e.kind == 3) glbMark(bnd, pc.of, pc.lp, pc.sf, n, n - 1);
+  if (glbOeDivArrFree(bd) != 0) {
+    set->Release();
+    return glbCreFail(-2, "BmFreeArea outflg");
   }
   bd->divnum = n;
-  bd->divprm = wp;
-  bd->divPly = wq;
-  bd->outflg = of;
-  bd->lopno = lp;
-  bd->srfId = sf;
+  bd->divprm = c > 0 ? set->Give(w.wp) : nullptr;
+  bd->divPly = c > 0 ? set->Give(w.wq) : nullptr;
+  glbGivePieces(set, pc, bd);
+  set->Release();  // the working arrays when the entry has no point
+  if (snap) glbSnapDiv(*bnd, *bd, "-----CreDivInf Start-----", "-----CreDivInf End-----");
+  return 0;
+}
+
+}  // namespace
+
+int NSglbCreDivPl(NSglbfGSfBnd* bnd, std::int32_t divnum, std::int32_t sdivflg, const double* stPnt,
+                  double sdivprm, std::int32_t edivflg, const double* edPnt, double edivprm,
+                  std::int32_t kind, NSglbfBndDiv** bdiv) {
+  BDG_TRACE(74568, "NSglbCreDivPl");
+  const bool snap = bdg_trc.snapping();
+  NSglbfBndDiv* bd = *bdiv;
+  const std::int32_t D = bd->divnum < 1 ? 1 : bd->divnum;
+  const glbEntry e{sdivflg, stPnt, sdivprm, edivflg, edPnt, edivprm, kind};
+  if (snap) glbSnapEntry(*bnd, *bd, D, divnum, e);
+  // Working parameters and points: the entry's own, then the old ones that
+  // differ from them.
+  BmAreaSet set(bdg_trc.id());
+  glbWork w;
+  w.cap = divnum - 1 > 0 ? divnum - 1 : 0;
+  if (w.cap > 0) {
+    w.wp = set.TakeZero<double>(w.cap);
+    if (w.wp == nullptr) return glbCreFail(-1, "BmAllocArea divprm");
+    w.wq = set.TakeZero<double>(3 * std::int64_t{w.cap});
+    if (w.wq == nullptr) {
+      set.Release();
+      return glbCreFail(-1, "BmAllocArea divPly");
+    }
+  }
+  glbOwnPoints(&w, e);
+  const std::int32_t own = w.c;
+  if (snap) glbSnapWork(w, "DivInf 1");
+  if (D == 1) return glbFirstDivision(&set, bnd, bd, w, e, snap);
+
+  // Already divided: the old points that are not among the entry's own.
+  for (std::int32_t i = 0; i < D - 1; ++i) {
+    bool same = false;
+    for (std::int32_t k = 0; k < own && !same; ++k) same = w.wp[k] == bd->divprm[i];
+    if (!same) glbPut(&w, bd->divprm[i], bd->divPly + 3 * i);
+  }
+  if (snap) {
+    glbSnapWork(w, "DivInf 2");
+    BdgSnpLinF("rdivnum:%d cnt:%d", divnum, w.c);
+  }
+  std::int32_t n = divnum;
+  if (w.c + 1 != divnum) {
+    if (w.c + 1 == D) {
+      set.Release();
+      glbMarkInPlace(bnd, bd, D, e);
+      if (snap) glbSnapDiv(*bnd, *bd, "-----CreDivInf Start-----", "-----CreDivInf End-----");
+      return 0;
+    }
+    n = w.c + 1;
+  }
+  glbSortWork(&w);
+  if (snap) glbSnapWork(w, "DivInf 3");
+  glbPieces pc;
+  const char* text = nullptr;
+  if (glbNewPieces(&set, n, &pc, &text) != 0) {
+    set.Release();
+    return glbCreFail(-1, text);
+  }
+  glbNewFlags(bnd, *bd, D, w, e, &pc);
+  if (glbOeDivArrFree(bd) != 0) {
+    set.Release();
+    return glbCreFail(-2, "BmFreeArea divprm");
+  }
+  if (w.c < w.cap) {
+    // Fewer distinct points than room: shrink the working arrays.
+    double* a = set.Grow(w.wp, w.c);
+    if (a == nullptr) {
+      set.Release();
+      return glbCreFail(-1, "BmReallocArea divprm");
+    }
+    w.wp = a;
+    a = set.Grow(w.wq, 3 * std::int64_t{w.c});
+    if (a == nullptr) {
+      set.Release();
+      return glbCreFail(-1, "BmReallocArea divPly");
+    }
+    w.wq = a;
+  }
+  bd->divnum = n;
+  bd->divprm = set.Give(w.wp);
+  bd->divPly = set.Give(w.wq);
+  glbGivePieces(&set, pc, bd);
   if (snap) glbSnapDiv(*bnd, *bd, "-----CreDivInf Start-----", "-----CreDivInf End-----");
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
@@ -160,6 +161,227 @@ int glbTwoBnd(const double* tolA, double edgtol, NSglbfGSfLop* loop) {
   return area <= chkarea ? glbDropLoop(loop) : 0;
 }
 
+// What the steps of one pass over a loop share: the loop, the tolerances
+// and the ranges of boundaries to delete (ws[p] to we[p], wrapping), held
+// in the pass's set with its other areas.
+struct glbDup {
+  const double* tolA;
+  double tolLen;
+  double edgtol;
+  bool snap;
+  NSglbfGSfLop* loop;
+  NSglbfGSfBnd* bnds;
+  std::int32_t nb;
+  BmAreaSet* set;
+  std::int32_t* ws = nullptr;
+  std::int32_t* we = nullptr;
+  std::int32_t npair = 0;
+};
+
+// Appends the range s..e. 0; -1 (reported).
+int glbAddPair(glbDup* u, std::int32_t s, std::int32_t e) {
+  std::int32_t* p = u->ws == nullptr ? u->set->TakeZero<std::int32_t>(1)
+                                     : u->set->Grow(u->ws, u->npair + 1);
+  if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wsdata", BmStatus);
+  u->ws = p;
+  p = u->we == nullptr ? u->set->TakeZero<std::int32_t>(1) : u->set->Grow(u->we, u->npair + 1);
+  if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wedata", BmStatus);
+  u->we = p;
+  u->ws[u->npair] = s;
+  u->we[u->npair] = e;
+  ++u->npair;
+  return 0;
+}
+
+// The boundary after j (wrapping round, j itself last) whose chord is long
+// enough to be the way back of boundary j (chord lj); -1 when none is.
+std::int32_t glbPartner(const glbDup& u, std::int32_t j, double lj) {
+  auto partner = [&](std::int32_t k) {
+    if (u.bnds[k].bndId == 0 || u.bnds[k].npnt < 2) return false;
+    double c[3], l = 0.0;
+    glbChord(u.bnds[k], c, &l);
+    return l >= 0.05 && l >= 0.001 * lj;
+  };
+  std::int32_t k = -1;
+  for (std::int32_t c = j + 1; c < u.nb && k < 0; ++c)
+    if (partner(c)) k = c;
+  for (std::int32_t c = 0; c <= j && k < 0; ++c)
+    if (partner(c)) k = c;
+  return k;
+}
+
+// Boundary j (chord uj, lj) and its partner k: 1 when k comes straight back
+// along j, the range to delete in *sP, *eP (the longer of the two cut back
+// to where the shorter ends, and left out of the range); 0 when they form
+// no spike; below 0 the status to end with (the pass's areas released).
+int glbSpike(glbDup* u, std::int32_t j, std::int32_t k, const double* uj, double lj,
+             std::int32_t* sP, std::int32_t* eP) {
+  const double* tolA = u->tolA;
+  const double edgtol = u->edgtol;
+  NSglbfGSfBnd& bj = u->bnds[j];
+  NSglbfGSfBnd& bk = u->bnds[k];
+  double uk[3], lk = 0.0;
+  glbChord(bk, uk, &lk);
+  double prod = uj[0] * uk[0] + uj[1] * uk[1] + uj[2] * uk[2];
+  if (prod < -1.0) prod = -1.0;
+  if (u->snap)
+    BdgSnpLinF("===>prod2:%.16f sin:%f leng1:%f leng2:%f", prod,
+               std::sin(kZPi - std::acos(std::fmin(prod, 1.0))), lj, lk);
+  if (prod >= -0.9999) return 0;
+  const double len1 = glbOePlyLen(bj.npnt, bj.pnts), len2 = glbOePlyLen(bk.npnt, bk.pnts);
+  double foot1[3], foot2[3], prm1 = 0.0, prm2 = 0.0, dist1 = 0.0, dist2 = 0.0;
+  if (glbDDBSub00(bk.npnt, bk.pnts, bj.pnts[0].cpntA, tolA, foot1, &prm1, &dist1) < 0) {
+    u->set->Release();
+    return glbOeFail(-4, kLine, kDup, -4, "znpl01 dist1", -4);
+  }
+  if (glbDDBSub00(bj.npnt, bj.pnts, bk.pnts[bk.npnt - 1].cpntA, tolA, foot2, &prm2, &dist2) < 0) {
+    u->set->Release();
+    return glbOeFail(-4, kLine, kDup, -4, "znpl01 dist2", -4);
+  }
+  if (u->snap) {
+    BdgSnpLinF("edglen1:%f edglen2:%f", len1, len2);
+    BdgSnpLinF("pnt-leng2:dist1:%f pnt-leng1:dist2:%f", dist1, dist2);
+  }
+  const bool spike = (dist1 / lj < 0.5 * tolA[0] && dist1 <= 3.0 * edgtol) ||
+                     (dist2 / lk < 0.5 * tolA[0] && dist2 <= 3.0 * edgtol);
+  if (!spike) return 0;
+  const std::int32_t nb = u->nb;
+  *sP = j;
+  *eP = k;
+  if (std::fabs(len1 - len2) > 1.0 && len1 > len2) {
+    const double f = std::floor(prm2);
+    const auto m = static_cast<std::int32_t>(f) + (prm2 == f ? 1 : 2);
+    if (m != 1) {
+      if (u->snap) BdgSnpLinF("numpnt1:%d -> %d", bj.npnt, m);
+      const int st = glbCut(&bj, true, m, foot2);
+      if (st < 0) {
+        u->set->Release();
+        return st;
+      }
+      *sP = j + 1 == nb ? 0 : j + 1;
+    }
+  } else if (std::fabs(len1 - len2) > 1.0) {
+    const auto sidx = static_cast<std::int32_t>(std::floor(prm1));
+    if (bk.npnt - sidx != 1) {
+      if (u->snap) BdgSnpLinF("numpnt2:%d -> %d", bk.npnt, bk.npnt - sidx);
+      const int st = glbCut(&bk, false, sidx, foot1);
+      if (st < 0) {
+        u->set->Release();
+        return st;
+      }
+      *eP = k == 0 ? nb - 1 : k - 1;
+    }
+  }
+  return 1;
+}
+
+// Walks the loop for spikes, noting the range of each. 0; below 0 the
+// status to end with (the pass's areas released).
+int glbFindSpikes(glbDup* u) {
+  const std::int32_t nb = u->nb;
+  for (std::int32_t j = 0; j < nb;) {
+    const NSglbfGSfBnd& bj = u->bnds[j];
+    double uj[3], lj = 0.0;
+    if (bj.bndId == 0 || bj.npnt < 2) {
+      ++j;
+      continue;
+    }
+    glbChord(bj, uj, &lj);
+    if (lj < 0.5 * u->edgtol) {
+      ++j;
+      continue;
+    }
+    const std::int32_t k = glbPartner(*u, j, lj);
+    if (k < 0) {
+      ++j;
+      continue;
+    }
+    std::int32_t s = j, e = k;
+    const int st = glbSpike(u, j, k, uj, lj, &s, &e);
+    if (st < 0) return st;
+    if (st == 0) {
+      ++j;
+      continue;
+    }
+    if (u->snap) BdgSnpLinF("idxA:%d - %d", s, e);
+    if (glbAddPair(u, s, e) < 0) {
+      u->set->Release();
+      return -1;
+    }
+    if (k > j) {
+      j = k + 1;
+    } else if (k == 0) {
+      ++j;
+    } else {
+      break;
+    }
+  }
+  return 0;
+}
+
+// Whether boundary i lies in a deleted range.
+bool glbGone(const glbDup& u, std::int32_t i) {
+  for (std::int32_t p = 0; p < u.npair; ++p) {
+    const std::int32_t s = u.ws[p], e = u.we[p];
+    if (s <= e ? (s <= i && i <= e) : (i >= s || i <= e)) return true;
+  }
+  return false;
+}
+
+// Releases the point lists of the first n kept boundaries, then every area
+// of the pass: a pass that fails once boundaries have moved to the kept
+// list leaves none of their points behind.
+void glbDropKept(BmAreaSet* set, NSglbfGSfBnd* kept, std::int32_t n) {
+  glbFreePnts(n, kept);
+  set->Release();
+}
+
+// The boundaries outside the deleted ranges, without a leading or trailing
+// cut mark (id 0), into *keptP with their count in *nkP; the ranges are
+// released. 0; -1; -2 (reported, the pass's areas released).
+int glbKeepRest(glbDup* u, NSglbfGSfBnd** keptP, std::int32_t* nkP) {
+  BmAreaSet* set = u->set;
+  NSglbfGSfBnd* bnds = u->bnds;
+  auto* kept = set->Take<NSglbfGSfBnd>(u->nb);
+  if (kept == nullptr) {
+    set->Release();
+    return glbOeFail(-1, kLine, kDup, -1, "BmAllocArea wkbndInf", BmStatus);
+  }
+  std::int32_t nk = 0;
+  for (std::int32_t i = 0; i < u->nb; ++i) {
+    if (glbGone(*u, i) || (bnds[i].bndId == 0 && nk == 0)) continue;
+    kept[nk++] = bnds[i];
+    bnds[i].pnts = nullptr;
+  }
+  if (nk > 0 && kept[nk - 1].bndId == 0) {
+    --nk;
+    if (kept[nk].pnts != nullptr && BmFreeArea(kept[nk].pnts) != 0) {
+      glbDropKept(set, kept, nk);
+      return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea pnts", BmStatus);
+    }
+  }
+  const int bad = set->Free(u->ws) | set->Free(u->we);
+  u->ws = u->we = nullptr;
+  if (bad != 0) {
+    glbDropKept(set, kept, nk);
+    return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea wsdata", BmStatus);
+  }
+  *keptP = kept;
+  *nkP = nk;
+  return 0;
+}
+
+// Releases the work copy of a loop (when there is one): its boundaries'
+// point lists, the boundaries and the record; false when a release failed.
+bool glbFreeWork(NSglbfGSfLop** wkP) {
+  NSglbfGSfLop* wk = *wkP;
+  if (wk == nullptr) return true;
+  const bool ok = glbFreePnts(wk->nBnd, wk->bnds) &&
+                  (wk->bnds == nullptr || BmFreeArea(wk->bnds) == 0) && BmFreeArea(wk) == 0;
+  *wkP = nullptr;
+  return ok;
+}
+
 }  // namespace
 
 int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
@@ -171,165 +393,18 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
   if (snap) BdgSnpLinF("tolLen:%f, edgtol:%f", tolLen, edgtol);
   if (nb == 2) return glbTwoBnd(tolA, edgtol, loop);
 
-  NSglbfGSfBnd* bnds = loop->bnds;
-  std::int32_t* ws = nullptr;
-  std::int32_t* we = nullptr;
-  std::int32_t npair = 0;
-  auto freePairs = [&]() {
-    bool ok = true;
-    if (ws != nullptr) ok = BmFreeArea(ws) == 0 && ok;
-    if (we != nullptr) ok = BmFreeArea(we) == 0 && ok;
-    ws = we = nullptr;
-    return ok;
-  };
-  auto addPair = [&](std::int32_t s, std::int32_t e) {
-    void* p = ws == nullptr ? BmCAllocAry(bdg_trc.id(), 1, sizeof(std::int32_t))
-                            : BmReallocAry(ws, npair + 1, sizeof(std::int32_t));
-    if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wsdata", BmStatus);
-    ws = static_cast<std::int32_t*>(p);
-    p = we == nullptr ? BmCAllocAry(bdg_trc.id(), 1, sizeof(std::int32_t))
-                      : BmReallocAry(we, npair + 1, sizeof(std::int32_t));
-    if (p == nullptr) return glbOeFail(-1, kLine, kDup, -1, "BmCAllocArea wedata", BmStatus);
-    we = static_cast<std::int32_t*>(p);
-    ws[npair] = s;
-    we[npair] = e;
-    ++npair;
-    return 0;
-  };
-
-  for (std::int32_t j = 0; j < nb;) {
-    NSglbfGSfBnd& bj = bnds[j];
-    double uj[3], lj = 0.0;
-    if (bj.bndId == 0 || bj.npnt < 2) {
-      ++j;
-      continue;
-    }
-    glbChord(bj, uj, &lj);
-    if (lj < 0.5 * edgtol) {
-      ++j;
-      continue;
-    }
-    auto partner = [&](std::int32_t k) {
-      if (bnds[k].bndId == 0 || bnds[k].npnt < 2) return false;
-      double u[3], l = 0.0;
-      glbChord(bnds[k], u, &l);
-      return l >= 0.05 && l >= 0.001 * lj;
-    };
-    std::int32_t k = -1;
-    for (std::int32_t c = j + 1; c < nb && k < 0; ++c)
-      if (partner(c)) k = c;
-    for (std::int32_t c = 0; c <= j && k < 0; ++c)
-      if (partner(c)) k = c;
-    if (k < 0) {
-      ++j;
-      continue;
-    }
-    NSglbfGSfBnd& bk = bnds[k];
-    double uk[3], lk = 0.0;
-    glbChord(bk, uk, &lk);
-    double prod = uj[0] * uk[0] + uj[1] * uk[1] + uj[2] * uk[2];
-    if (prod < -1.0) prod = -1.0;
-    if (snap)
-      BdgSnpLinF("===>prod2:%.16f sin:%f leng1:%f leng2:%f", prod,
-                 std::sin(kZPi - std::acos(std::fmin(prod, 1.0))), lj, lk);
-    if (prod >= -0.9999) {
-      ++j;
-      continue;
-    }
-    const double len1 = glbOePlyLen(bj.npnt, bj.pnts), len2 = glbOePlyLen(bk.npnt, bk.pnts);
-    double foot1[3], foot2[3], prm1 = 0.0, prm2 = 0.0, dist1 = 0.0, dist2 = 0.0;
-    if (glbDDBSub00(bk.npnt, bk.pnts, bj.pnts[0].cpntA, tolA, foot1, &prm1, &dist1) < 0) {
-      freePairs();
-      return glbOeFail(-4, kLine, kDup, -4, "znpl01 dist1", -4);
-    }
-    if (glbDDBSub00(bj.npnt, bj.pnts, bk.pnts[bk.npnt - 1].cpntA, tolA, foot2, &prm2, &dist2) <
-        0) {
-      freePairs();
-      return glbOeFail(-4, kLine, kDup, -4, "znpl01 dist2", -4);
-    }
-    if (snap) {
-      BdgSnpLinF("edglen1:%f edglen2:%f", len1, len2);
-      BdgSnpLinF("pnt-leng2:dist1:%f pnt-leng1:dist2:%f", dist1, dist2);
-    }
-    const bool spike = (dist1 / lj < 0.5 * tolA[0] && dist1 <= 3.0 * edgtol) ||
-                       (dist2 / lk < 0.5 * tolA[0] && dist2 <= 3.0 * edgtol);
-    if (!spike) {
-      ++j;
-      continue;
-    }
-    std::int32_t s = j, e = k;
-    if (std::fabs(len1 - len2) > 1.0 && len1 > len2) {
-      const double f = std::floor(prm2);
-      const auto m = static_cast<std::int32_t>(f) + (prm2 == f ? 1 : 2);
-      if (m != 1) {
-        if (snap) BdgSnpLinF("numpnt1:%d -> %d", bj.npnt, m);
-        const int st = glbCut(&bj, true, m, foot2);
-        if (st < 0) {
-          freePairs();
-          return st;
-        }
-        s = j + 1 == nb ? 0 : j + 1;
-      }
-    } else if (std::fabs(len1 - len2) > 1.0) {
-      const auto sidx = static_cast<std::int32_t>(std::floor(prm1));
-      if (bk.npnt - sidx != 1) {
-        if (snap) BdgSnpLinF("numpnt2:%d -> %d", bk.npnt, bk.npnt - sidx);
-        const int st = glbCut(&bk, false, sidx, foot1);
-        if (st < 0) {
-          freePairs();
-          return st;
-        }
-        e = k == 0 ? nb - 1 : k - 1;
-      }
-    }
-    if (snap) BdgSnpLinF("idxA:%d - %d", s, e);
-    if (addPair(s, e) < 0) {
-      freePairs();
-      return -1;
-    }
-    if (k > j) {
-      j = k + 1;
-    } else if (k == 0) {
-      ++j;
-    } else {
-      break;
-    }
-  }
-  if (npair == 0) return 0;
-
-  // Whether boundary i lies in a deleted range.
-  auto gone = [&](std::int32_t i) {
-    for (std::int32_t p = 0; p < npair; ++p) {
-      if (ws[p] <= we[p] ? (ws[p] <= i && i <= we[p]) : (i >= ws[p] || i <= we[p])) return true;
-    }
-    return false;
-  };
+  BmAreaSet set(bdg_trc.id());
+  glbDup u{tolA, tolLen, edgtol, snap, loop, loop->bnds, nb, &set};
+  int st = glbFindSpikes(&u);
+  if (st < 0) return st;
+  if (u.npair == 0) return 0;
   if (snap)
-    for (std::int32_t p = 0; p < npair; ++p) BdgSnpLinF("SEG[%d] - SEG[%d]", ws[p], we[p]);
-  auto* kept = static_cast<NSglbfGSfBnd*>(BmAllocAry(bdg_trc.id(), nb, sizeof(NSglbfGSfBnd)));
-  if (kept == nullptr) {
-    freePairs();
-    return glbOeFail(-1, kLine, kDup, -1, "BmAllocArea wkbndInf", BmStatus);
-  }
+    for (std::int32_t p = 0; p < u.npair; ++p) BdgSnpLinF("SEG[%d] - SEG[%d]", u.ws[p], u.we[p]);
+  NSglbfGSfBnd* kept = nullptr;
   std::int32_t nk = 0;
-  for (std::int32_t i = 0; i < nb; ++i) {
-    if (gone(i) || (bnds[i].bndId == 0 && nk == 0)) continue;
-    kept[nk++] = bnds[i];
-    bnds[i].pnts = nullptr;
-  }
-  if (nk > 0 && kept[nk - 1].bndId == 0) {
-    --nk;
-    if (kept[nk].pnts != nullptr && BmFreeArea(kept[nk].pnts) != 0) {
-      freePairs();
-      BmFreeArea(kept);
-      return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea pnts", BmStatus);
-    }
-  }
-  if (!freePairs()) {
-    BmFreeArea(kept);
-    return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea wsdata", BmStatus);
-  }
-  const std::int32_t result = npair;
+  st = glbKeepRest(&u, &kept, &nk);
+  if (st < 0) return st;
+  const std::int32_t result = u.npair;
   if (snap) BdgSnpLinF("spnum:%d, numEdg:%d->%d", result, nb, nk);
   bool drop = nk == 0;
   if (nk == 1) {
@@ -337,28 +412,35 @@ int NSglbDupDelBd(const double* tolA, double tolLen, NSglbfGSfLop* loop) {
     if (snap) BdgSnpLinF("dst=%f", dst);
     if (dst <= tolLen) {
       if (BmFreeArea(kept[0].pnts) != 0) {
-        BmFreeArea(kept);
+        set.Release();
         return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea wkpntsSP", BmStatus);
       }
       drop = true;
     }
   }
   if (drop) {
-    if (BmFreeArea(kept) != 0) return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea wkbndInf", BmStatus);
+    if (set.Free(kept) != 0) return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea wkbndInf", BmStatus);
     return glbDropLoop(loop);
   }
   if (nk < nb) {
-    void* p = BmReallocAry(kept, nk, sizeof(NSglbfGSfBnd));
+    NSglbfGSfBnd* p = set.Grow(kept, nk);
     if (p == nullptr) {
-      BmFreeArea(kept);
+      glbDropKept(&set, kept, nk);
       return glbOeFail(-1, kLine, kDup, -1, "BmReallocArea wkbndInf", BmStatus);
     }
-    kept = static_cast<NSglbfGSfBnd*>(p);
+    kept = p;
   }
-  if (!glbFreePnts(nb, bnds)) return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea pnts", BmStatus);
-  if (BmFreeArea(bnds) != 0) return glbOeFail(-2, kLine, kDup, -2, "BmFreeArea edgBndInf", BmStatus);
+  NSglbfGSfBnd* bnds = loop->bnds;
+  const char* bad = !glbFreePnts(nb, bnds)  ? "BmFreeArea pnts"
+                    : BmFreeArea(bnds) != 0 ? "BmFreeArea edgBndInf"
+                                            : nullptr;
+  if (bad != nullptr) {
+    st = glbOeFail(-2, kLine, kDup, -2, bad, BmStatus);
+    glbDropKept(&set, kept, nk);
+    return st;
+  }
   loop->nBnd = nk;
-  loop->bnds = kept;
+  loop->bnds = set.Give(kept);
   if (snap) BdgSnpLinF("\tspnum =%d", result);
   return result;
 }
@@ -383,13 +465,6 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
     BmFreeArea(wk);
     return fail(-1, "BmAllocArea wkedgbnd", BmStatus);
   }
-  auto freeWork = [&]() {
-    if (wk == nullptr) return true;
-    const bool ok = glbFreePnts(wk->nBnd, wk->bnds) &&
-                    (wk->bnds == nullptr || BmFreeArea(wk->bnds) == 0) && BmFreeArea(wk) == 0;
-    wk = nullptr;
-    return ok;
-  };
   const NSglbfGSfBnd* src = loop->bnds;
   auto d = [](const double* a, const double* b) { return zqDist2(3, a, b); };
   for (std::int32_t i = 0; i < nb; ++i) {
@@ -411,7 +486,7 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
     }
     w.pnts = glbCopyPnts(bdg_trc.id(), src[i], rev);
     if (w.pnts == nullptr) {
-      freeWork();
+      glbFreeWork(&wk);
       return fail(-1, "BmAllocArea wkpnts", BmStatus);
     }
     if (rev) {
@@ -445,14 +520,14 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
     return 2;
   }
   if (st < 0) {
-    freeWork();
+    glbFreeWork(&wk);
     if (st == -1)
       return glbOeFail(-3, "\n### %s ERROR(%d): Memory Alloc in %s\n", kChk, st, kDup);
     if (st == -2) return glbOeFail(-3, "\n### %s ERROR(%d): Memory Free in %s\n", kChk, st, kDup);
     return fail(-3, kDup, st);
   }
   if (snap) BdgSnpLinF("chkflg:%d", calls);
-  if (calls == 1) return freeWork() ? 0 : fail(-2, "BmFreeArea wkpnts", BmStatus);
+  if (calls == 1) return glbFreeWork(&wk) ? 0 : fail(-2, "BmFreeArea wkpnts", BmStatus);
 
   // Rebuild the loop from the work copy, each boundary in its own direction.
   if (!glbFreePnts(loop->nBnd, loop->bnds)) return fail(-2, "BmFreeArea pnts", BmStatus);
@@ -463,7 +538,7 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
   auto* nbnds =
       static_cast<NSglbfGSfBnd*>(BmCAllocAry(bdg_trc.id(), wk->nBnd, sizeof(NSglbfGSfBnd)));
   if (nbnds == nullptr) {
-    freeWork();
+    glbFreeWork(&wk);
     return fail(-1, "BmAllocArea edgBndInf", BmStatus);
   }
   loop->bnds = nbnds;
@@ -477,7 +552,7 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
     const bool rev = w.dirflg == 4;
     b.pnts = glbCopyPnts(bdg_trc.id(), w, rev);
     if (b.pnts == nullptr) {
-      freeWork();
+      glbFreeWork(&wk);
       return fail(-1, "BmAllocArea pnts", BmStatus);
     }
     ++loop->nBnd;
@@ -501,5 +576,5 @@ int NSglbChkDelBd(const double* tolA, double tolLen, NSglbfGSfLop** loopP) {
       }
     }
   }
-  return freeWork() ? 1 : fail(-2, "BmFreeArea wkpnts", BmStatus);
+  return glbFreeWork(&wk) ? 1 : fail(-2, "BmFreeArea wkpnts", BmStatus);
 }

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/ygeom.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
@@ -98,6 +100,21 @@ int glbTestList(const NSglbfGSfBnd* b, std::int32_t* n, NSplbfPlyLPnt** pts, boo
   return 0;
 }
 
+// Releases the test copies of A and B that the set holds; null, or the
+// step of the first release that failed.
+const char* glbFreeCopies(BmAreaSet* set, NSplbfPlyLPnt* pA, NSplbfPlyLPnt* pB) {
+  const char* step = nullptr;
+  for (NSplbfPlyLPnt* p : {pA, pB}) {
+    const int held = set->Held();
+    set->Give(p);
+    if (set->Held() == held) continue;  // the boundary's own list
+    if (BmFreeArea(p) != 0 && step == nullptr) {
+      step = p == pA ? "BmFreeArea epntsSP" : "BmFreeArea wpntsSP";
+    }
+  }
+  return step;
+}
+
 }  // namespace
 
 int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, NSglbfGSfBnd* bndB,
@@ -120,39 +137,27 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, N
   NSplbfPlyLPnt* pA = nullptr;
   NSplbfPlyLPnt* pB = nullptr;
   bool cA = false, cB = false;
+  // The test copies (a list of the boundary's own is not held).
+  BmAreaSet set(bdg_trc.id());
   if (glbTestList(bndA, &nA, &pA, &cA) != 0) return fail(-1, "BmAllocArea epntsSP", BmStatus);
+  if (cA) set.Keep(pA);
   if (glbTestList(bndB, &nB, &pB, &cB) != 0) {
-    if (cA) BmFreeArea(pA);
+    set.Release();
     return fail(-1, "BmAllocArea wpntsSP", BmStatus);
   }
-  // Releases the test copies; false when a release failed (*step set).
-  const char* relStep = nullptr;
-  auto release = [&]() {
-    bool ok = true;
-    if (cA && BmFreeArea(pA) != 0) {
-      ok = false;
-      relStep = "BmFreeArea epntsSP";
-    }
-    cA = false;
-    if (cB && BmFreeArea(pB) != 0 && ok) {
-      ok = false;
-      relStep = "BmFreeArea wpntsSP";
-    }
-    cB = false;
-    return ok;
-  };
+  if (cB) set.Keep(pB);
   double stA[3], edA[3], stB[3], edB[3];
   double prmA_s = 0, prmA_e = 0, prmB_s = 0, prmB_e = 0;
   std::int32_t divA_s = 0, onA_s = 0, divA_e = 0, onA_e = 0;
   std::int32_t divB_s = 0, onB_s = 0, divB_e = 0, onB_e = 0;
   if (glbM2ESub00(bndA, nA, pA, bndB->spnt, edgtolA, chkTol, stA, &prmA_s, &divA_s, &onA_s) != 0 ||
       glbM2ESub00(bndB, nB, pB, bndA->spnt, edgtolA, chkTol, stB, &prmB_s, &divB_s, &onB_s) != 0) {
-    release();
+    set.Release();
     return fail(-3, "znpl01 stPnt", -3);
   }
   if (glbM2ESub00(bndA, nA, pA, bndB->epnt, edgtolA, chkTol, edA, &prmA_e, &divA_e, &onA_e) != 0 ||
       glbM2ESub00(bndB, nB, pB, bndA->epnt, edgtolA, chkTol, edB, &prmB_e, &divB_e, &onB_e) != 0) {
-    release();
+    set.Release();
     return fail(-3, "znpl01 edPnt", -3);
   }
   if (snap) {
@@ -166,8 +171,8 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, N
   const bool spreadA = cntA == 2 || prmA_s != prmA_e;
   const bool spreadB = cntB == 2 || prmB_s != prmB_e;
   auto refuse = [&]() {
-    if (!release()) return fail(-2, relStep, BmStatus);
-    return 1;
+    const char* bad = glbFreeCopies(&set, pA, pB);
+    return bad != nullptr ? fail(-2, bad, BmStatus) : 1;
   };
   if (!touch || !spreadA || !spreadB) return refuse();
   double outA[2] = {0.0, 0.0}, outB[2] = {0.0, 0.0};
@@ -176,7 +181,7 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, N
                     divA_e, onB_s, onB_e, edgtolA, outA, &kA) != 0 ||
       NSglbChkAdjEg(bndB, nB, pB, bndA, nA, pA, stA, edA, prmA_s, prmA_e, divA_s, divA_e, divB_s,
                     divB_e, onA_s, onA_e, edgtolA, outB, &kB) != 0) {
-    release();
+    set.Release();
     return fail(-4, "NSglbChkAdjEg", -4);
   }
   const double lenA = glbOePlyLen(nA, pA);
@@ -191,7 +196,9 @@ int NSglbMrg2Edg(NSglbfGSfLop* loopA, NSglbfGSfLop* loopB, NSglbfGSfBnd* bndA, N
   if ((kA == 2 && cntA != 2) || (kB == 2 && cntB != 2)) return refuse();
   if (((kA == 1 || kA == 3) && cntA == 0) || ((kB == 1 || kB == 3) && cntB == 0)) return refuse();
   if ((kA == 4 && outA[1] < 0.25 * lenA) || (kB == 4 && outB[1] < 0.25 * lenB)) return refuse();
-  if (!release()) return fail(-2, relStep, BmStatus);
+  if (const char* bad = glbFreeCopies(&set, pA, pB); bad != nullptr) {
+    return fail(-2, bad, BmStatus);
+  }
   bndA->mrgSrf = bndB->srfId;
   bndB->mrgSrf = bndA->srfId;
   auto add = [&](NSglbfBndMrgInf* rec, const GlbOeMrgEnt& e) {

@@ -7,6 +7,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "model/outer_edge_internal.h"
@@ -386,16 +387,18 @@ int NSglbChkMrgPl(NSglbfGSfLop** loopA, NSglbfGSfLop** loopB, std::int32_t lopno
   std::int32_t nA = 0, nB = 0;
   NSglbfEdgSeg* sA = nullptr;
   NSglbfEdgSeg* sB = nullptr;
-  auto release = [&]() {
-    bool ok = true;
-    if (sA != nullptr && BmFreeArea(sA) != 0) ok = false;
-    if (sB != nullptr && BmFreeArea(sB) != 0) ok = false;
-    sA = sB = nullptr;
-    if (!ok) return glbOeFail(-2, "\n### %s ERROR(%d): %s\n", me, -2, "BmFreeArea EdgSeg");
-    return 0;
+  // The segment lists of both loops, released on every way out.
+  BmAreaSet set(bdg_trc.id());
+  auto release = [&set, me]() {
+    if (set.Release() == 0) return 0;
+    return glbOeFail(-2, "\n### %s ERROR(%d): %s\n", me, -2, "BmFreeArea EdgSeg");
   };
   int st = NSglbCreNonEg(*loopA, *divA, tolLen, &nA, &sA);
-  if (st == 0) st = NSglbCreNonEg(*loopB, *divB, tolLen, &nB, &sB);
+  set.Keep(sA);
+  if (st == 0) {
+    st = NSglbCreNonEg(*loopB, *divB, tolLen, &nB, &sB);
+    set.Keep(sB);
+  }
   if (st != 0) {
     release();
     return callFail(-3, "NSglbCreNonEg", st, true, true);

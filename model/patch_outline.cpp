@@ -424,185 +424,235 @@ bool TakeOutline(HdPatch2* p, std::int32_t room, bool pins) {
   return true;
 }
 
-}  // namespace
-
-int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32_t* trcP,
-                  const NSglbfPhPin* pin, HdPatch2* patchA, std::int32_t* numpatchP) {
-  HdPatch2* p = &patchA[*numpatchP];
-  const bool snap = BdgCallerSnaps();
+// What the steps of one face's outline share: the triangle, the face's
+// passes and the work areas taken from the arena.
+struct Face {
   Tri T{};
-  if (!MakeTri(p, tol, &T)) return NSGLB_PHO_DONE;
-
-  // The face's passes.
-  const NTrcDat* trc = NMdlTrcA(mdl);
-  while (*trcP < mdl->trcnum && trc[*trcP].facno < facno) ++*trcP;
-  if (*trcP >= mdl->trcnum || trc[*trcP].facno > facno) {
-    ++*numpatchP;
-    return NSGLB_PHO_DONE;
-  }
-  const NTrcDat* rec = trc + *trcP;
+  bool snap = false;
+  bool pins = false;  // pin boundaries in the run: pin flags kept
+  const NSglbfPhPin* pin = nullptr;
+  const NMdlDat* mdl = nullptr;
+  const NBptDat* bpt = nullptr;
+  std::int32_t nb = 0;
+  const NTrcDat* rec = nullptr;  // the face's first pass
   std::int32_t npass = 0;
-  while (*trcP < mdl->trcnum && trc[*trcP].facno == facno) {
+  std::int32_t npt = 0;          // the points of all its passes
+  Pnt* q1 = nullptr;             // the passes' points in (s, t)
+  Pnt* q2 = nullptr;             // the same, placed along the outlines
+  std::uint8_t* f1 = nullptr;    // pin flags of q1 and q2
+  std::uint8_t* f2 = nullptr;
+  NSglbfPhTrs* trs = nullptr;    // one per pass
+};
+
+// A step's result when the conversion goes on (the statuses are 0, 1, -1).
+constexpr int kGoOn = 2;
+
+// True when a pass of the face starts or ends at boundary point no.
+bool EndsAt(const Face& F, std::int32_t no) {
+  for (std::int32_t m = 0; m < F.npass; ++m) {
+    if (F.rec[m].spno == no || F.rec[m].epno == no) return true;
+  }
+  return false;
+}
+
+// True when the pass end at boundary point k is joined to the other end of
+// its loop, where another pass of the face ends.
+bool Connected(const Face& F, std::int32_t k) {
+  return F.npass > 1 && F.bpt[k].seflg != 0 && EndsAt(F, F.bpt[k].seno);
+}
+
+// Point q at P: its (s, t), snapped, and its position code.
+void SetPoint(const Face& F, Pnt* q, const double* P) {
+  double s = 0.0, t = 0.0;
+  Param(F.T, P, &s, &t);
+  const std::int32_t code = Snap(F.T, &s, &t);
+  if (F.snap) BdgSnpLinF("s:%f t:%f flg1:%d", s, t, code);
+  q->flg1 = code;
+  q->s = s;
+  q->t = t;
+}
+
+// The face's passes, from *trcP on (left past them); false when the face
+// has none.
+bool FacePasses(Face* F, std::int32_t facno, std::int32_t* trcP) {
+  const NTrcDat* trc = NMdlTrcA(F->mdl);
+  const std::int32_t ntrc = F->mdl->trcnum;
+  while (*trcP < ntrc && trc[*trcP].facno < facno) ++*trcP;
+  if (*trcP >= ntrc || trc[*trcP].facno > facno) return false;
+  F->rec = trc + *trcP;
+  F->npass = 0;
+  while (*trcP < ntrc && trc[*trcP].facno == facno) {
     ++*trcP;
-    ++npass;
+    ++F->npass;
   }
-  const NBptDat* bpt = NMdlBptA(mdl);
-  const std::int32_t nb = mdl->bptnum;
+  return true;
+}
+
+// Counts the passes' points; false when a pass leaves the boundary points
+// or the count is nil or beyond what the work areas may hold.
+bool CountPoints(Face* F) {
   std::int64_t npt64 = 0;
-  for (std::int32_t i = 0; i < npass; ++i) {
-    if (rec[i].spno < 1 || rec[i].epno < rec[i].spno || rec[i].epno > nb) return NSGLB_PHO_DONE;
-    npt64 += rec[i].epno - rec[i].spno + 1;
+  for (std::int32_t i = 0; i < F->npass; ++i) {
+    const NTrcDat& r = F->rec[i];
+    if (r.spno < 1 || r.epno < r.spno || r.epno > F->nb) return false;
+    npt64 += r.epno - r.spno + 1;
   }
-  if (npt64 == 0 || npt64 > INT32_MAX / 64) return NSGLB_PHO_DONE;
-  const auto npt = static_cast<std::int32_t>(npt64);
+  if (npt64 == 0 || npt64 > INT32_MAX / 64) return false;
+  F->npt = static_cast<std::int32_t>(npt64);
+  return true;
+}
 
-  // Work memory.
-  const bool pins = pin->tbl != nullptr;
-  Pnt* q1 = Take<Pnt>(npt);
-  Pnt* q2 = q1 != nullptr ? Take<Pnt>(npt) : nullptr;
-  std::uint8_t* f1 = q2 != nullptr && pins ? Take<std::uint8_t>(npt) : nullptr;
-  std::uint8_t* f2 = f1 != nullptr ? Take<std::uint8_t>(npt) : nullptr;
-  NSglbfPhTrs* trs = q2 != nullptr && (!pins || f2 != nullptr) ? Take<NSglbfPhTrs>(npass) : nullptr;
-  if (trs == nullptr) return NSGLB_PHO_MEM;
-  if (pins) {
-    for (std::int32_t j = 0; j < npt; ++j) f1[j] = f2[j] = 0;
+// The work areas (pin flags zeroed); false when the arena fails.
+bool TakeWork(Face* F) {
+  const std::int32_t npt = F->npt;
+  F->q1 = Take<Pnt>(npt);
+  F->q2 = F->q1 != nullptr ? Take<Pnt>(npt) : nullptr;
+  F->f1 = F->q2 != nullptr && F->pins ? Take<std::uint8_t>(npt) : nullptr;
+  F->f2 = F->f1 != nullptr ? Take<std::uint8_t>(npt) : nullptr;
+  F->trs = F->q2 != nullptr && (!F->pins || F->f2 != nullptr) ? Take<NSglbfPhTrs>(F->npass)
+                                                               : nullptr;
+  if (F->trs == nullptr) return false;
+  if (F->pins) {
+    for (std::int32_t j = 0; j < npt; ++j) F->f1[j] = F->f2[j] = 0;
   }
+  return true;
+}
 
-  // Each pass: its points in (s, t), entries and exits, open ends moved
-  // onto the triangle's boundary.
-  auto endsAt = [rec, npass](std::int32_t no) {
-    for (std::int32_t m = 0; m < npass; ++m) {
-      if (rec[m].spno == no || rec[m].epno == no) return true;
-    }
-    return false;
-  };
-  auto connected = [&](std::int32_t k) {
-    return npass > 1 && bpt[k].seflg != 0 && endsAt(bpt[k].seno);
-  };
-  auto setPoint = [&T, snap](Pnt* q, const double* P) {
-    double s = 0.0, t = 0.0;
-    Param(T, P, &s, &t);
-    const std::int32_t code = Snap(T, &s, &t);
-    if (snap) BdgSnpLinF("s:%f t:%f flg1:%d", s, t, code);
-    q->flg1 = code;
-    q->s = s;
-    q->t = t;
-  };
-  std::int32_t j = 0;
-  for (std::int32_t i = 0; i < npass; ++i) {
-    const std::int32_t k0 = rec[i].spno - 1, k1 = rec[i].epno - 1;
-    const bool sconn = connected(k0), econn = connected(k1);
-    const std::int32_t j0 = j;
-    for (std::int32_t k = k0; k <= k1; ++k, ++j) {
-      Pnt& q = q1[j];
-      setPoint(&q, bpt[k].xyz);
-      q.dflg = 0;
-      q.role = 0;
-      if (!pins) continue;
-      std::uint8_t fl = PinOf(pin, bpt[k].bndid);
-      if (k == nb - 1) {
-        if (j > 0) fl = f1[0];
-      } else {
-        const std::int32_t kb = k > 0 ? k - 1 : nb - 2;
-        if (kb >= 0 && bpt[kb].bndid != bpt[k].bndid) {
-          fl = PinOf(pin, bpt[kb].bndid) == fl ? 3 : 2;
-        }
-      }
-      f1[j] = fl;
-    }
-    const std::int32_t j1 = j - 1;
-    NSglbfPhTrs& r = trs[i];
-    r.sflg = 2;
-    r.eflg = 2;
-    if (q1[j0].flg1 > 0) {
-      q1[j0].role = 1;
-      r.sflg = 1;
-    }
-    if (q1[j1].flg1 > 0) {
-      q1[j1].role = -1;
-      r.eflg = -1;
-    }
-    double X[3];
-    if (r.sflg == 2 && !sconn) {
-      const bool in = Inside(T, q1[j0].s, q1[j0].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k0, -1, LoopFirst(bpt, k0), k1, false, X)
-                          : WalkToEdge(T, bpt, k0, 1, k0, k1, true, X);
-      if (hit) {
-        setPoint(&q1[j0], X);
-        if (q1[j0].flg1 > 0) {
-          q1[j0].role = 1;
-          r.sflg = 1;
-        }
+// The points of pass i in (s, t) from q1[j] on, with their pin flags (a
+// point where the boundary id changes: 3 when both sides agree, else 2);
+// the index after the pass's last point.
+std::int32_t MapPoints(Face* F, std::int32_t i, std::int32_t j) {
+  const NBptDat* bpt = F->bpt;
+  const std::int32_t nb = F->nb;
+  const std::int32_t k0 = F->rec[i].spno - 1, k1 = F->rec[i].epno - 1;
+  for (std::int32_t k = k0; k <= k1; ++k, ++j) {
+    Pnt& q = F->q1[j];
+    SetPoint(*F, &q, bpt[k].xyz);
+    q.dflg = 0;
+    q.role = 0;
+    if (!F->pins) continue;
+    std::uint8_t fl = PinOf(F->pin, bpt[k].bndid);
+    if (k == nb - 1) {
+      if (j > 0) fl = F->f1[0];
+    } else {
+      const std::int32_t kb = k > 0 ? k - 1 : nb - 2;
+      if (kb >= 0 && bpt[kb].bndid != bpt[k].bndid) {
+        fl = PinOf(F->pin, bpt[kb].bndid) == fl ? 3 : 2;
       }
     }
-    if (r.eflg == 2 && !econn) {
-      const bool in = Inside(T, q1[j1].s, q1[j1].t);
-      const bool hit = in ? WalkToEdge(T, bpt, k1, 1, k0, LoopLast(bpt, nb, k1), false, X)
-                          : WalkToEdge(T, bpt, k1, -1, k0, k1, true, X);
-      if (hit) {
-        setPoint(&q1[j1], X);
-        if (q1[j1].flg1 > 0) {
-          q1[j1].role = -1;
-          r.eflg = -1;
-        }
-      }
-    }
-    r.spno = j0;
-    r.epno = j1;
-    r.sst[0] = q1[j0].s;
-    r.sst[1] = q1[j0].t;
-    r.est[0] = q1[j1].s;
-    r.est[1] = q1[j1].t;
-    r.flg1 = -1;
-    double run = 0.0;
-    for (std::int32_t m = j0; m < j1; ++m) {
-      run += std::fabs(q1[m + 1].s - q1[m].s) + std::fabs(q1[m + 1].t - q1[m].t);
-    }
-    if (j0 == j1 || OneEdge(q1, j0, j1) || run < T.Z) Discard(&r, q1);
+    F->f1[j] = fl;
   }
-  auto kept = [q1, npt]() {
-    std::int32_t n = 0;
-    for (std::int32_t m = 0; m < npt; ++m) n += q1[m].dflg == 0 ? 1 : 0;
-    return n;
-  };
-  auto whole = [&]() {
-    if (!Outside(T, mdl, rec, npass)) ++*numpatchP;
-    return NSGLB_PHO_DONE;
-  };
-  if (kept() == 0) return whole();
+  return j;
+}
 
-  // Open ends take the code of the nearest edge. An end connected to the
-  // other end of its loop waits for the join, which makes it an inner
-  // point: coded now, a short pass from an edge to the loop's closing
-  // point would be taken for a run along that edge and lost.
-  auto openEnds = [&](bool all) {
-    for (std::int32_t i = 0; i < npass; ++i) {
-      NSglbfPhTrs& r = trs[i];
-      bool changed = false;
-      if (r.sflg == 2 && (all || !connected(rec[i].spno - 1))) {
-        q1[r.spno].flg1 = NearEdge(T, q1[r.spno]);
-        q1[r.spno].role = 1;
+// The ends of pass i (points q1[j0..j1]): an end on the triangle's boundary
+// is an entry or an exit; an open end not joined to its loop's other end is
+// moved to where the boundary, walked on from it, crosses the triangle's
+// boundary. A pass along one edge, of one point or of no length is dropped.
+void SettleEnds(Face* F, std::int32_t i, std::int32_t j0, std::int32_t j1) {
+  const Tri& T = F->T;
+  Pnt* q1 = F->q1;
+  const std::int32_t k0 = F->rec[i].spno - 1, k1 = F->rec[i].epno - 1;
+  const bool sconn = Connected(*F, k0), econn = Connected(*F, k1);
+  NSglbfPhTrs& r = F->trs[i];
+  r.sflg = 2;
+  r.eflg = 2;
+  if (q1[j0].flg1 > 0) {
+    q1[j0].role = 1;
+    r.sflg = 1;
+  }
+  if (q1[j1].flg1 > 0) {
+    q1[j1].role = -1;
+    r.eflg = -1;
+  }
+  double X[3];
+  if (r.sflg == 2 && !sconn) {
+    const bool in = Inside(T, q1[j0].s, q1[j0].t);
+    const bool hit = in ? WalkToEdge(T, F->bpt, k0, -1, LoopFirst(F->bpt, k0), k1, false, X)
+                        : WalkToEdge(T, F->bpt, k0, 1, k0, k1, true, X);
+    if (hit) {
+      SetPoint(*F, &q1[j0], X);
+      if (q1[j0].flg1 > 0) {
+        q1[j0].role = 1;
         r.sflg = 1;
-        changed = true;
       }
-      if (r.eflg == 2 && (all || !connected(rec[i].epno - 1))) {
-        q1[r.epno].flg1 = NearEdge(T, q1[r.epno]);
-        q1[r.epno].role = -1;
-        r.eflg = -1;
-        changed = true;
-      }
-      if (changed && OneEdge(q1, r.spno, r.epno)) Discard(&r, q1);
     }
-  };
-  openEnds(false);
+  }
+  if (r.eflg == 2 && !econn) {
+    const bool in = Inside(T, q1[j1].s, q1[j1].t);
+    const bool hit = in ? WalkToEdge(T, F->bpt, k1, 1, k0, LoopLast(F->bpt, F->nb, k1), false, X)
+                        : WalkToEdge(T, F->bpt, k1, -1, k0, k1, true, X);
+    if (hit) {
+      SetPoint(*F, &q1[j1], X);
+      if (q1[j1].flg1 > 0) {
+        q1[j1].role = -1;
+        r.eflg = -1;
+      }
+    }
+  }
+  r.spno = j0;
+  r.epno = j1;
+  r.sst[0] = q1[j0].s;
+  r.sst[1] = q1[j0].t;
+  r.est[0] = q1[j1].s;
+  r.est[1] = q1[j1].t;
+  r.flg1 = -1;
+  double run = 0.0;
+  for (std::int32_t m = j0; m < j1; ++m) {
+    run += std::fabs(q1[m + 1].s - q1[m].s) + std::fabs(q1[m + 1].t - q1[m].t);
+  }
+  if (j0 == j1 || OneEdge(q1, j0, j1) || run < T.Z) Discard(&r, q1);
+}
 
-  // Joins of a pass's end to the start of a pass beginning there.
-  for (std::int32_t i = 0; i < npass; ++i) {
+// The points not dropped.
+std::int32_t Kept(const Face& F) {
+  std::int32_t n = 0;
+  for (std::int32_t m = 0; m < F.npt; ++m) n += F.q1[m].dflg == 0 ? 1 : 0;
+  return n;
+}
+
+// The passes left nothing: the whole triangle is a patch unless a pass
+// says that it lies outside the trimmed area.
+int Whole(const Face& F, std::int32_t* numpatchP) {
+  if (!Outside(F.T, F.mdl, F.rec, F.npass)) ++*numpatchP;
+  return NSGLB_PHO_DONE;
+}
+
+// Open ends take the code of the nearest edge. An end connected to the
+// other end of its loop waits for the join (all false), which makes it an
+// inner point: coded now, a short pass from an edge to the loop's closing
+// point would be taken for a run along that edge and lost.
+void OpenEnds(Face* F, bool all) {
+  Pnt* q1 = F->q1;
+  for (std::int32_t i = 0; i < F->npass; ++i) {
+    NSglbfPhTrs& r = F->trs[i];
+    bool changed = false;
+    if (r.sflg == 2 && (all || !Connected(*F, F->rec[i].spno - 1))) {
+      q1[r.spno].flg1 = NearEdge(F->T, q1[r.spno]);
+      q1[r.spno].role = 1;
+      r.sflg = 1;
+      changed = true;
+    }
+    if (r.eflg == 2 && (all || !Connected(*F, F->rec[i].epno - 1))) {
+      q1[r.epno].flg1 = NearEdge(F->T, q1[r.epno]);
+      q1[r.epno].role = -1;
+      r.eflg = -1;
+      changed = true;
+    }
+    if (changed && OneEdge(q1, r.spno, r.epno)) Discard(&r, q1);
+  }
+}
+
+// Joins of a pass's end to the start of a pass beginning there.
+void JoinPasses(Face* F) {
+  Pnt* q1 = F->q1;
+  NSglbfPhTrs* trs = F->trs;
+  for (std::int32_t i = 0; i < F->npass; ++i) {
     NSglbfPhTrs& r = trs[i];
     if (q1[r.epno].dflg != 0) continue;
-    for (std::int32_t m = 0; m < npass; ++m) {
+    for (std::int32_t m = 0; m < F->npass; ++m) {
       NSglbfPhTrs& o = trs[m];
-      if (q1[o.spno].dflg != 0 || !Near(o.sst, r.est, T.Z)) continue;
+      if (q1[o.spno].dflg != 0 || !Near(o.sst, r.est, F->T.Z)) continue;
       q1[r.epno].role = 0;
       q1[o.spno].role = 0;
       o.sflg = 0;
@@ -611,43 +661,45 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       break;
     }
   }
-  openEnds(true);
-  const std::int32_t left = kept();
-  if (left == 0) return whole();
-  std::int32_t nentry = 0;
-  for (std::int32_t m = 0; m < npt; ++m) nentry += q1[m].dflg == 0 && q1[m].role == 1 ? 1 : 0;
+}
 
-  if (nentry == 0) {
-    // A loop inside the triangle: its points are the outline.
-    if (left < 3) return NSGLB_PHO_DONE;
-    if (*numpatchP + 1 > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
-    if (!TakeOutline(p, npt + 6, pins)) return NSGLB_PHO_MEM;
-    std::int32_t n = 0;
-    for (std::int32_t m = 0; m < npt; ++m) {
-      if (q1[m].dflg == 0) p->outA[n++] = bplySP{q1[m].s, q1[m].t};
-    }
-    p->numout = n;
-    if (Area2(p->outA, n) < 0.0) CutHole(p);
-    ++*numpatchP;
-    return NSGLB_PHO_DONE;
+// A loop inside the triangle (no entry): its left points are the outline,
+// a clockwise one cut out of the triangle as a hole.
+int InnerLoop(const Face& F, HdPatch2* p, std::int32_t left, std::int32_t* numpatchP) {
+  if (left < 3) return NSGLB_PHO_DONE;
+  if (*numpatchP + 1 > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
+  if (!TakeOutline(p, F.npt + 6, F.pins)) return NSGLB_PHO_MEM;
+  std::int32_t n = 0;
+  for (std::int32_t m = 0; m < F.npt; ++m) {
+    if (F.q1[m].dflg == 0) p->outA[n++] = bplySP{F.q1[m].s, F.q1[m].t};
   }
+  p->numout = n;
+  if (Area2(p->outA, n) < 0.0) CutHole(p);
+  ++*numpatchP;
+  return NSGLB_PHO_DONE;
+}
 
-  // Placing: passes from each entry, joined passes appended.
+// Places the passes into q2: each pass from an entry, followed by the
+// passes joined to its end; the number of points placed.
+std::int32_t PlacePasses(Face* F) {
+  NSglbfPhTrs* trs = F->trs;
+  const std::int32_t npass = F->npass;
   for (std::int32_t i = 0; i < npass; ++i) trs[i].flg1 = -1;
-  if (snap) {
+  if (F->snap) {
     for (std::int32_t i = 0; i < npass; ++i) {
       BdgSnpLinF("(%d) trSP -> spno:%d epno:%d sflg:%d eflg:%d flg1:%d", i, trs[i].spno,
                  trs[i].epno, trs[i].sflg, trs[i].eflg, trs[i].flg1);
     }
   }
   std::int32_t n2 = 0;
-  auto place = [&](std::int32_t i) {
-    const NSglbfPhTrs& r = trs[i];
+  auto place = [F, &n2](std::int32_t i) {
+    const NSglbfPhTrs& r = F->trs[i];
     for (std::int32_t m = r.spno; m <= r.epno; ++m, ++n2) {
-      q2[n2] = q1[m];
-      if (pins) f2[n2] = f1[m];
+      F->q2[n2] = F->q1[m];
+      if (F->pins) F->f2[n2] = F->f1[m];
     }
   };
+  Pnt* q2 = F->q2;
   for (std::int32_t i = 0; i < npass; ++i) {
     if (trs[i].sflg != 1 || trs[i].flg1 != -1) continue;
     std::int32_t cur = i;
@@ -656,7 +708,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     for (std::int32_t step = 0; step < npass && trs[cur].eflg == 0; ++step) {
       std::int32_t nx = -1;
       for (std::int32_t m = 0; m < npass && nx < 0; ++m) {
-        if (trs[m].flg1 == -1 && trs[m].sflg == 0 && Near(trs[m].sst, trs[cur].est, T.Z)) nx = m;
+        if (trs[m].flg1 == -1 && trs[m].sflg == 0 && Near(trs[m].sst, trs[cur].est, F->T.Z)) nx = m;
       }
       if (nx < 0) break;
       const std::int32_t at = n2;
@@ -666,14 +718,20 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       cur = nx;
     }
   }
+  return n2;
+}
 
-  // Chords from the placed points.
+// The chords of the n2 placed points, from each entry to the next exit
+// (nentry at most): kGoOn with them in *crdP, *nchP, or the status to end
+// with (an entry without its exit or no chord ends the face's conversion).
+int MakeChords(const Face& F, std::int32_t n2, std::int32_t nentry, NSglbfPhCrd** crdP,
+               std::int32_t* nchP) {
   NSglbfPhCrd* crd = Take<NSglbfPhCrd>(nentry);
   if (crd == nullptr) return NSGLB_PHO_MEM;
   std::int32_t nch = 0;
   bool open = false;
   for (std::int32_t m = 0; m < n2; ++m) {
-    const Pnt& q = q2[m];
+    const Pnt& q = F.q2[m];
     if (q.dflg != 0 || q.role == 0) continue;
     if (q.role == 1) {
       if (open || nch >= nentry) return NSGLB_PHO_DONE;
@@ -688,7 +746,15 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     }
   }
   if (open || nch == 0) return NSGLB_PHO_DONE;
-  // Ascending entry positions; equal ones keep their order.
+  *crdP = crd;
+  *nchP = nch;
+  return kGoOn;
+}
+
+// Orders the chords by entry position (equal ones keep their order), links
+// each to the first chord entering past its exit, and marks used (2) the
+// chords off every closed chain: they belong to no outline.
+void LinkChords(NSglbfPhCrd* crd, std::int32_t nch) {
   for (std::int32_t a = 1; a < nch; ++a) {
     const NSglbfPhCrd c = crd[a];
     std::int32_t b = a;
@@ -704,8 +770,6 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       }
     }
   }
-  // Outlines: the chains that come back to their first chord. A chord off
-  // every closed chain is marked used (2) and belongs to no outline.
   for (std::int32_t a = 0; a < nch; ++a) {
     std::int32_t x = a;
     for (std::int32_t s = 0; s < nch; ++s) {
@@ -714,9 +778,15 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     }
     crd[a].used = x == a ? 0 : 2;
   }
-  // Counts the outlines and the room of each.
+}
+
+// Counts the outlines (the closed chains) and the room the largest needs
+// (*roomP, at least the points and three corners).
+std::int32_t CountOutlines(const Face& F, NSglbfPhCrd* crd, std::int32_t nch,
+                           std::int64_t* roomP) {
+  const Pnt* q2 = F.q2;
   std::int32_t nout = 0;
-  std::int64_t room = npt + 3;
+  std::int64_t room = F.npt + 3;
   for (std::int32_t a = 0; a < nch; ++a) {
     if (crd[a].used != 0) continue;
     ++nout;
@@ -732,19 +802,24 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
     } while (x != a);
     if (need > room) room = need;
   }
-  if (nout == 0) return NSGLB_PHO_DONE;
-  if (*numpatchP + nout > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
   for (std::int32_t a = 0; a < nch; ++a) {
     if (crd[a].used == 3) crd[a].used = 0;
   }
+  *roomP = room;
+  return nout;
+}
 
-  // One patch per outline, all with the face's plane data.
+// One patch per outline from patchA[first] on, all with the face's plane
+// data: the chain's points and the corners passed between its chords.
+int PutOutlines(const Face& F, HdPatch2* patchA, std::int32_t first, std::int32_t nout,
+                std::int64_t room, NSglbfPhCrd* crd, std::int32_t nch) {
   static constexpr double kCorner[4][2] = {{0.0, 0.0}, {0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}};
-  const std::int32_t first = *numpatchP;
+  const Pnt* q2 = F.q2;
+  const HdPatch2* p = &patchA[first];
   for (std::int32_t o = 0; o < nout; ++o) {
     HdPatch2* po = &patchA[first + o];
     if (o > 0) *po = *p;
-    if (!TakeOutline(po, static_cast<std::int32_t>(room), pins)) return NSGLB_PHO_MEM;
+    if (!TakeOutline(po, static_cast<std::int32_t>(room), F.pins)) return NSGLB_PHO_MEM;
     po->numout = 0;
   }
   std::int32_t o = 0;
@@ -757,7 +832,7 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       for (std::int32_t m = c.spt; m <= c.ept; ++m) {
         if (q2[m].dflg != 0) continue;
         po->outA[po->numout] = bplySP{q2[m].s, q2[m].t};
-        if (pins) po->pflgA[po->numout] = f2[m];
+        if (F.pins) po->pflgA[po->numout] = F.f2[m];
         ++po->numout;
       }
       c.used = 1;
@@ -771,6 +846,64 @@ int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32
       x = c.next;
     } while (x != a);
   }
+  return NSGLB_PHO_DONE;
+}
+
+}  // namespace
+
+int NSglbPhOutFac(const NMdlDat* mdl, double tol, std::int32_t facno, std::int32_t* trcP,
+                  const NSglbfPhPin* pin, HdPatch2* patchA, std::int32_t* numpatchP) {
+  HdPatch2* p = &patchA[*numpatchP];
+  Face F;
+  F.snap = BdgCallerSnaps();
+  if (!MakeTri(p, tol, &F.T)) return NSGLB_PHO_DONE;
+  F.mdl = mdl;
+  F.bpt = NMdlBptA(mdl);
+  F.nb = mdl->bptnum;
+  F.pin = pin;
+  F.pins = pin->tbl != nullptr;
+
+  if (!FacePasses(&F, facno, trcP)) {
+    ++*numpatchP;
+    return NSGLB_PHO_DONE;
+  }
+  if (!CountPoints(&F)) return NSGLB_PHO_DONE;
+  if (!TakeWork(&F)) return NSGLB_PHO_MEM;
+
+  // Each pass: its points in (s, t), entries and exits, open ends moved
+  // onto the triangle's boundary.
+  std::int32_t j = 0;
+  for (std::int32_t i = 0; i < F.npass; ++i) {
+    const std::int32_t j0 = j;
+    j = MapPoints(&F, i, j);
+    SettleEnds(&F, i, j0, j - 1);
+  }
+  if (Kept(F) == 0) return Whole(F, numpatchP);
+
+  OpenEnds(&F, false);
+  JoinPasses(&F);
+  OpenEnds(&F, true);
+  const std::int32_t left = Kept(F);
+  if (left == 0) return Whole(F, numpatchP);
+  std::int32_t nentry = 0;
+  for (std::int32_t m = 0; m < F.npt; ++m) {
+    nentry += F.q1[m].dflg == 0 && F.q1[m].role == 1 ? 1 : 0;
+  }
+  if (nentry == 0) return InnerLoop(F, p, left, numpatchP);
+
+  const std::int32_t n2 = PlacePasses(&F);
+  NSglbfPhCrd* crd = nullptr;
+  std::int32_t nch = 0;
+  const int st = MakeChords(F, n2, nentry, &crd, &nch);
+  if (st != kGoOn) return st;
+  LinkChords(crd, nch);
+  std::int64_t room = 0;
+  const std::int32_t nout = CountOutlines(F, crd, nch, &room);
+  if (nout == 0) return NSGLB_PHO_DONE;
+  if (*numpatchP + nout > NSGLB_PCHMAX) return NSGLB_PHO_FULL;
+  const std::int32_t first = *numpatchP;
+  const int put = PutOutlines(F, patchA, first, nout, room, crd, nch);
+  if (put != NSGLB_PHO_DONE) return put;
   *numpatchP = first + nout;
   return NSGLB_PHO_DONE;
 }

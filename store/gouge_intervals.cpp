@@ -333,18 +333,17 @@ int NSplbMgZMGR03(NSplbfGujLinHed** hedP) {
   return 0;
 }
 
-int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
-                  NSplbfGujLinHed** hedP, NSplbfGujVtL* vtl) {
-  if (hedP != nullptr) *hedP = nullptr;
-  if (list == nullptr || hedP == nullptr || vtl == nullptr || n < 1) {
-    if (plbGujLdm()) std::printf("[%s ERROR] Input Parameter\n", kName);
-    return -1;
-  }
-  auto arena = [&](int rc) { return fail(-12, "NSglbPhWrkGet", rc); };
-  // 1-2. Vertical-line data.
+namespace {
+
+// The arena failed: the status of the filing.
+int arenaFail(int rc) { return fail(-12, "NSglbPhWrkGet", rc); }
+
+// The vertical-line data of the polyline: a flag per segment, their count
+// and whether the polyline is open. 0; the arena failure.
+int vertLines(int n, const NSplbfGujUV* list, double tol1, double tol2, NSplbfGujVtL* vtl) {
   vtl->numVT = 0;
   vtl->mtxSize = n;
-  if (int rc = plbGujGet(n, &vtl->vtFlgP); rc != 0) return arena(rc);
+  if (int rc = plbGujGet(n, &vtl->vtFlgP); rc != 0) return arenaFail(rc);
   {
     const double du = list[0].u - list[n - 1].u, dv = list[0].v - list[n - 1].v;
     vtl->opclFlg = du * du + dv * dv > tol1 * tol1 ? 1 : 0;
@@ -356,12 +355,15 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     vtl->numVT += f;
   }
   vtl->vtFlgP[n - 1] = vtl->opclFlg == 1 || n == 1 ? 0 : vtl->vtFlgP[0];
-  const std::int32_t* vt = vtl->vtFlgP;
   if (plbGujSnp()) NSplbMgZDspVtL(kName, "Vertical Lines = ", 3, vtl);
+  return 0;
+}
 
-  // 3. The u-sorted copy.
+// The points sorted by u (stable), each with its place in the list. 0; the
+// arena failure.
+int sortedCopy(int n, const NSplbfGujUV* list, NSplbfGujUV** srtP) {
   NSplbfGujUV* srt = nullptr;
-  if (int rc = plbGujGet(n, &srt); rc != 0) return arena(rc);
+  if (int rc = plbGujGet(n, &srt); rc != 0) return arenaFail(rc);
   for (int i = 0; i < n; ++i) {
     srt[i] = list[i];
     srt[i].refId = i;
@@ -371,42 +373,43 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     return a.u > b.u && a.u - b.u > sortTol;
   });
   if (plbGujSnp()) NSplbMgZDspUV(kName, "Sorted Points = ", 3, 0, n, srt);
+  *srtP = srt;
+  return 0;
+}
 
-  // 4. Boundaries.
-  int numBd = 0;
-  NSplbfGujBnd* bnd = nullptr;
-  const int rc01 = NSplbMgZMGR01(n, srt, vtl, tol2, &numBd, &bnd);
-  if (numBd < 2) return fail(-11, nullptr, 0);
-  if (rc01 != 0) return fail(-5, "NSplbMgZMGR01", rc01);
-  if (plbGujSnp()) NSplbMgZDspBnd(kName, "Boundaries = ", 3, 0, numBd, bnd);
+// A vertical wall at the largest u: its segments first .. last (with the
+// vertical segments next to the one found).
+struct Wall {
+  int endVt = 0;
+  int first = 0;
+  int last = -1;
+};
 
-  // 5. A wall at the largest u ends the polyline's intervals.
-  const double lastU = bnd[numBd - 1].pos;
-  int endVt = 0, wFirst = 0, wLast = -1;
+Wall endWall(int n, const NSplbfGujUV* list, const NSplbfGujVtL* vtl, double tol1, double lastU) {
+  const std::int32_t* vt = vtl->vtFlgP;
+  Wall wl;
   for (int i = 0; i + 1 < n; ++i) {
     if (vt[i] == 0 || std::fabs(list[i].u - lastU) > tol1) continue;
-    endVt = 1;
+    wl.endVt = 1;
     const bool rise = vtl->opclFlg == 1 && list[i].v < list[i + 1].v;
-    wFirst = wLast = i;
+    wl.first = wl.last = i;
     if (rise) {
-      while (wFirst > 0 && vt[wFirst - 1] != 0) --wFirst;
+      while (wl.first > 0 && vt[wl.first - 1] != 0) --wl.first;
     } else if (i > 0) {
-      for (int k = i - 1; k < n - 1 && vt[k] != 0 && wLast < n - 2; ++k) ++wLast;
+      for (int k = i - 1; k < n - 1 && vt[k] != 0 && wl.last < n - 2; ++k) ++wl.last;
     }
     break;
   }
+  return wl;
+}
 
-  // 6. Header without line arrays.
-  NSplbfGujPnt none{};
-  if (int rc = NSplbMgZMGR02(hedP, numBd, -2, 0, 0.0, 0.0, 1, 0, 0, 0, 0, nullptr, none, none);
-      rc != 0)
-    return fail(-14, "NSplbMgZMGR02(-2)", rc);
-  NSplbfGujLinHed* hed = *hedP;
-
-  // 7. Capacities: every interval whose range meets a segment's widened u
-  // range (a bound on the lines it can get).
+// Capacities: every interval whose range meets a segment's widened u range
+// (a bound on the lines it can get), the last one the wall's. 0; the arena
+// failure.
+int capacities(int n, const NSplbfGujUV* list, double tol2, const NSplbfGujBnd* bnd, int numBd,
+               const Wall& wl, NSplbfGujLinHed* hed) {
   std::int32_t* cnt = nullptr;
-  if (int rc = plbGujGet(numBd + 1, &cnt); rc != 0) return arena(rc);
+  if (int rc = plbGujGet(numBd + 1, &cnt); rc != 0) return arenaFail(rc);
   std::memset(cnt, 0, sizeof(std::int32_t) * static_cast<size_t>(numBd + 1));
   auto firstAbove = [&](double u) {  // first boundary with pos > u
     int lo = 0, hi = numBd;
@@ -432,25 +435,62 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     run += cnt[r];
     hed->kknA[r].linMax = run + 1;
   }
-  hed->kknA[numBd - 1].linMax = (endVt != 0 ? wLast - wFirst + 1 : 0) + 1;
-  if (int rc = NSplbMgZMGR02(hedP, numBd, -2, 0, 0.0, 0.0, 1, 0, 0, 0, 0, nullptr, none, none);
-      rc != 0)
-    return fail(-14, "NSplbMgZMGR02(-2)", rc);
+  hed->kknA[numBd - 1].linMax = (wl.endVt != 0 ? wl.last - wl.first + 1 : 0) + 1;
+  return 0;
+}
 
-  // 8-10. Filing. Segments come into play in the order in which the sorted
-  // points reach them (the segment ending at a point before the one
-  // starting at it) and leave once the boundaries have passed them.
-  M00 w{list, n, vt, nullptr, tol2};
+// The piece of active segment pnt in interval R (bR to bR1): its ends,
+// direction and line numbers. false when the segment has no piece there.
+bool pieceIn(M00* w, int pnt, double bR, double bR1, std::int32_t* dirFlg, std::int32_t* linNo,
+             NSplbfGujPnt* st, NSplbfGujPnt* ed, int* vtFlg) {
+  const NSplbfGujUV* list = w->list;
+  const std::int32_t* vt = w->vt;
+  const int n = w->n;
+  const double tol2 = w->tol2;
+  const double mx = std::fmax(list[pnt].u, list[pnt + 1].u);
+  if (vt[pnt] != 0) {
+    if (std::fabs(list[pnt].u - bR) > tol2) return false;
+    plbMgZM00S1(w, pnt, dirFlg, linNo, st, ed);
+    *vtFlg = 1;
+    return true;
+  }
+  const double mn = std::fmin(list[pnt].u, list[pnt + 1].u);
+  if (bR < mn - tol2 || bR > mx + tol2) return false;
+  NSplbfGujUV P{}, Q{};
+  const int s3 = plbMgZM00S3(w, pnt, bR, bR1, &P, &Q);
+  if (s3 == 1 || s3 == -1) return false;
+  if (s3 == -2) {
+    const int nx = pnt + 1;
+    if (nx > n - 2 || vt[nx] == 0 || std::fabs(list[nx].u - bR1) > 0.5 * (bR1 - bR)) return false;
+    int f = nx;
+    while (f + 1 < n - 1 && vt[f + 1] != 0) ++f;
+    int hiP = nx;
+    for (int p = nx + 1; p <= f - 1; ++p)
+      if (list[p].v > list[hiP].v) hiP = p;
+    Q = {-1, -1, bR1, list[hiP].v};
+  }
+  plbMgZM00S2(w, pnt, P, Q, dirFlg, linNo, st, ed);
+  return true;
+}
+
+// Filing. Segments come into play in the order in which the sorted points
+// reach them (the segment ending at a point before the one starting at it)
+// and leave once the boundaries have passed them. 0; the filing's failure
+// status.
+int fileSegments(M00* w, const NSplbfGujUV* srt, const NSplbfGujBnd* bnd, int numBd,
+                 NSplbfGujLinHed** hedP) {
+  const int n = w->n;
+  const double tol2 = w->tol2;
   std::int32_t* inAct = nullptr;
   std::int32_t* act = nullptr;
   std::int32_t* addCnt = nullptr;
   int rc = plbGujGet(n, &addCnt);
   if (rc == 0) rc = plbGujGet(n, &inAct);
   if (rc == 0) rc = plbGujGet(n, &act);
-  if (rc != 0) return arena(rc);
+  if (rc != 0) return arenaFail(rc);
   std::memset(addCnt, 0, sizeof(std::int32_t) * static_cast<size_t>(n));
   std::memset(inAct, 0, sizeof(std::int32_t) * static_cast<size_t>(n));
-  w.addCnt = addCnt;
+  w->addCnt = addCnt;
   int numAct = 0, nextPos = 0;
   bool filedAny = false;
   for (int R = 0; R + 1 < numBd; ++R) {
@@ -466,35 +506,14 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     int kept = 0, filed = 0;
     for (int a = 0; a < numAct; ++a) {
       const int pnt = act[a];
-      const double mx = std::fmax(list[pnt].u, list[pnt + 1].u);
+      const double mx = std::fmax(w->list[pnt].u, w->list[pnt + 1].u);
       const bool both2 = addCnt[pnt] >= 2 && addCnt[pnt + 1] >= 2;
       if (mx + tol2 < bR || both2) continue;  // never again
       act[kept++] = pnt;
       std::int32_t dirFlg = 0, linNo[2];
       NSplbfGujPnt st, ed;
       int vtFlg = 0;
-      if (vt[pnt] != 0) {
-        if (std::fabs(list[pnt].u - bR) > tol2) continue;
-        plbMgZM00S1(&w, pnt, &dirFlg, linNo, &st, &ed);
-        vtFlg = 1;
-      } else {
-        const double mn = std::fmin(list[pnt].u, list[pnt + 1].u);
-        if (bR < mn - tol2 || bR > mx + tol2) continue;
-        NSplbfGujUV P{}, Q{};
-        const int s3 = plbMgZM00S3(&w, pnt, bR, bR1, &P, &Q);
-        if (s3 == 1 || s3 == -1) continue;
-        if (s3 == -2) {
-          const int nx = pnt + 1;
-          if (nx > n - 2 || vt[nx] == 0 || std::fabs(list[nx].u - bR1) > 0.5 * (bR1 - bR)) continue;
-          int f = nx;
-          while (f + 1 < n - 1 && vt[f + 1] != 0) ++f;
-          int hiP = nx;
-          for (int p = nx + 1; p <= f - 1; ++p)
-            if (list[p].v > list[hiP].v) hiP = p;
-          Q = {-1, -1, bR1, list[hiP].v};
-        }
-        plbMgZM00S2(&w, pnt, P, Q, &dirFlg, linNo, &st, &ed);
-      }
+      if (!pieceIn(w, pnt, bR, bR1, &dirFlg, linNo, &st, &ed, &vtFlg)) continue;
       if (int r2 = NSplbMgZMGR02(hedP, numBd, R, 0, bR, bR1, 1, filed, vtFlg, dirFlg, 0, linNo, st,
                                  ed);
           r2 != 0)
@@ -505,21 +524,75 @@ int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
     numAct = kept;
   }
   if (!filedAny) return fail(-11, nullptr, 0);
+  return 0;
+}
+
+// The end wall's segments, in the interval after the filled ones. 0; the
+// filing's failure status.
+int fileWall(M00* w, const Wall& wl, int numBd, double lastU, NSplbfGujLinHed** hedP) {
+  NSplbfGujLinHed* hed = *hedP;
+  const int idx = hed->numSetKkn;  // the interval after the filled ones
+  if (plbGujSnp()) BdgSnpLinF("<%s> Add Vertical Line: %3d - %3d", kName, wl.first, wl.last);
+  for (int l = wl.first; l <= wl.last; ++l) {
+    std::int32_t dirFlg = 0, linNo[2];
+    NSplbfGujPnt st, ed;
+    plbMgZM00S1(w, l, &dirFlg, linNo, &st, &ed);
+    const int id = idx < hed->numKkn ? hed->kknA[idx].numLin : 0;
+    if (int r2 = NSplbMgZMGR02(hedP, numBd, idx, 1, lastU, lastU, 1, id, 1, dirFlg, 0, linNo, st,
+                               ed);
+        r2 != 0)
+      return fail(-6, "NSplbMgZMGR02", r2);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NSplbMgZMGR00(int n, const NSplbfGujUV* list, double tol1, double tol2,
+                  NSplbfGujLinHed** hedP, NSplbfGujVtL* vtl) {
+  if (hedP != nullptr) *hedP = nullptr;
+  if (list == nullptr || hedP == nullptr || vtl == nullptr || n < 1) {
+    if (plbGujLdm()) std::printf("[%s ERROR] Input Parameter\n", kName);
+    return -1;
+  }
+  // 1-2. Vertical-line data.
+  if (int rc = vertLines(n, list, tol1, tol2, vtl); rc != 0) return rc;
+  // 3. The u-sorted copy.
+  NSplbfGujUV* srt = nullptr;
+  if (int rc = sortedCopy(n, list, &srt); rc != 0) return rc;
+
+  // 4. Boundaries.
+  int numBd = 0;
+  NSplbfGujBnd* bnd = nullptr;
+  const int rc01 = NSplbMgZMGR01(n, srt, vtl, tol2, &numBd, &bnd);
+  if (numBd < 2) return fail(-11, nullptr, 0);
+  if (rc01 != 0) return fail(-5, "NSplbMgZMGR01", rc01);
+  if (plbGujSnp()) NSplbMgZDspBnd(kName, "Boundaries = ", 3, 0, numBd, bnd);
+
+  // 5. A wall at the largest u ends the polyline's intervals.
+  const double lastU = bnd[numBd - 1].pos;
+  const Wall wl = endWall(n, list, vtl, tol1, lastU);
+
+  // 6. Header without line arrays.
+  NSplbfGujPnt none{};
+  if (int rc = NSplbMgZMGR02(hedP, numBd, -2, 0, 0.0, 0.0, 1, 0, 0, 0, 0, nullptr, none, none);
+      rc != 0)
+    return fail(-14, "NSplbMgZMGR02(-2)", rc);
+  NSplbfGujLinHed* hed = *hedP;
+
+  // 7. Capacities, then the line arrays.
+  if (int rc = capacities(n, list, tol2, bnd, numBd, wl, hed); rc != 0) return rc;
+  if (int rc = NSplbMgZMGR02(hedP, numBd, -2, 0, 0.0, 0.0, 1, 0, 0, 0, 0, nullptr, none, none);
+      rc != 0)
+    return fail(-14, "NSplbMgZMGR02(-2)", rc);
+
+  // 8-10. Filing.
+  M00 w{list, n, vtl->vtFlgP, nullptr, tol2};
+  if (int rc = fileSegments(&w, srt, bnd, numBd, hedP); rc != 0) return rc;
 
   // 12. The end wall.
-  if (endVt != 0) {
-    const int idx = hed->numSetKkn;  // the interval after the filled ones
-    if (plbGujSnp()) BdgSnpLinF("<%s> Add Vertical Line: %3d - %3d", kName, wFirst, wLast);
-    for (int l = wFirst; l <= wLast; ++l) {
-      std::int32_t dirFlg = 0, linNo[2];
-      NSplbfGujPnt st, ed;
-      plbMgZM00S1(&w, l, &dirFlg, linNo, &st, &ed);
-      const int id = idx < hed->numKkn ? hed->kknA[idx].numLin : 0;
-      if (int r2 = NSplbMgZMGR02(hedP, numBd, idx, 1, lastU, lastU, 1, id, 1, dirFlg, 0, linNo, st,
-                                 ed);
-          r2 != 0)
-        return fail(-6, "NSplbMgZMGR02", r2);
-    }
+  if (wl.endVt != 0) {
+    if (int rc = fileWall(&w, wl, numBd, lastU, hedP); rc != 0) return rc;
   }
   if (int r3 = NSplbMgZMGR03(hedP); r3 != 0) return fail(-13, "NSplbMgZMGR03", r3);
   if (plbGujSnp()) NSplbMgZDspHed(kName, "Kukan Lines = ", 3, hed);

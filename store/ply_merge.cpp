@@ -344,6 +344,214 @@ int NSplbMrgPly02(const NSplbfMrgWkLin* wl, double tol, NSplbfMrgInfo* inf) {
   return 0;
 }
 
+namespace {
+
+// What the steps of one merge share.
+struct L2 {
+  int num1;
+  NSplbfPlyLPnt* ply1SP;
+  int num2;
+  NSplbfPlyLPnt* ply2SP;
+  int scnDir;
+  int ua;
+  bool dbg;
+  BmAreaSet* mem;                 // everything the merge allocates
+  NSplbfMrgWkLin wl[2] = {{0, nullptr}, {0, nullptr}};
+  NSplbfMrgInfo inf = {0, nullptr};
+  int endno = 0;                  // the prefix of line 1 set aside
+  NSplbfPlyLPnt* p1 = nullptr;    // line 1 after the prefix
+  int n1 = 0;
+  std::int32_t nrm[2] = {0, 0};
+  NSplbfPlyLPnt* pts = nullptr;   // the merged points
+  int mk = 0;
+  int room = 0;
+  NSplbfPlyLPnt extra{};          // a point put before the prefix
+  bool hasExtra = false;
+};
+
+// A failure of the merge: reported with the scan position; the status.
+int scanFail(const L2& m, int status) {
+  if (plbMrgLdm()) {
+    const double pos = m.ply1SP[0].cpntA[m.scnDir == 0 ? 1 : 0];
+    std::printf("[%s ERROR] Scan Dir = %d / Pos = %lf\n", kName, m.scnDir, pos);
+  }
+  if (m.dbg) {
+    BdgSnpLin("");
+    BdgSnpLinF("<%s> Output (*mrgPlySPP): [ %d Ten ]", kName, 0);
+    BdgSnpLinF("<%s> <---------- End", kName);
+  }
+  return status;
+}
+
+// A failed allocation of count points: reported; the scan failure -2.
+int allocFail(const L2& m, const char* what, int count) {
+  if (plbMrgLdm()) {
+    std::printf("<%s> ERROR:%s = %d\n", kName, what, count);
+    std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
+  }
+  return scanFail(m, -2);
+}
+
+// The work lines of both polylines (line 1 after its prefix) and the
+// lowest height of line 1 over the range rng. 0; the scan failure.
+int workLines(L2* m, const double* rng, double* low1) {
+  int rc = NSplbMrgPly01(m->n1, m->p1, rng, low1, m->scnDir, kTol, kTol, &m->wl[0]);
+  m->mem->Keep(m->wl[0].pntA);
+  if (rc >= 0) {
+    m->nrm[0] = rc;
+    rc = NSplbMrgPly01(m->num2, m->ply2SP, rng, nullptr, m->scnDir, kTol, kTol, &m->wl[1]);
+    m->mem->Keep(m->wl[1].pntA);
+    m->nrm[1] = rc;
+  }
+  if (rc < 0) return scanFail(*m, stepFail("NSplbMrgPly01", rc, -4));
+  if (m->dbg) {
+    plbMrgDspWkP(kName, "Line 1", 3, m->wl[0].num, m->wl[0].pntA);
+    plbMrgDspWkP(kName, "Line 2", 3, m->wl[1].num, m->wl[1].pntA);
+    BdgSnpLinF("<%s> nrmflgA[] = %d / %d", kName, m->nrm[0], m->nrm[1]);
+  }
+  return 0;
+}
+
+// The intervals along the scan line, the meetings of two lines in each,
+// and the additions at the ends (add). 0; 1 nothing to merge; the scan
+// failure.
+int intervals(L2* m, NSplbfMrgLin* add) {
+  int rc = NSplbMrgPly02(m->wl, kTol, &m->inf);
+  holdInfo(m->mem, &m->inf);
+  if (rc == 1) return 1;
+  if (rc < 0) return scanFail(*m, stepFail("NSplbMrgPly02", rc, -5));
+  for (int i = 0; i < m->inf.numRng; ++i) {
+    if (m->inf.rngA[i].numLin != 2) continue;
+    rc = NSplbMrgPly03(m->wl, &m->inf, i, kTol, kTol);
+    m->mem->Keep(m->inf.rngA[i].crsA);
+    if (rc < 0) return scanFail(*m, stepFail("NSplbMrgPly03", rc, -6));
+  }
+  if (m->dbg) {
+    BdgSnpLin("Made Kasanari Kukan = ");
+    plbMrgDspInf(kName, nullptr, 3, &m->inf);
+  }
+  NSplbMrgPly04(m->wl, &m->inf, 0.1, kTol, m->nrm, add);
+  return 0;
+}
+
+// The stretches of the envelope in order (*strP, *nsP): the addition at
+// the start (or, with a prefix, the extra point it needs), the stretches
+// of the intervals, the addition at the end. 0; the scan failure.
+int stretches(L2* m, const NSplbfMrgLin* add, double f1, double f2, NSplbfMrgLin** strP,
+              int* nsP) {
+  int need = 0;
+  for (int i = 0; i < m->inf.numRng; ++i)
+    need += 1 + (m->inf.rngA[i].numLin == 2 ? m->inf.rngA[i].numCrs : 0);
+  const int strRoom = 2 * (need + 2);
+  NSplbfMrgLin* str = m->mem->TakeZero<NSplbfMrgLin>(strRoom);
+  if (str == nullptr) return allocFail(*m, "mkplynum", strRoom);
+  int ns = 0;
+  if (add[0].lineno != 0 && f2 - f1 < 0.1) {
+    if (m->endno == 0) {
+      str[ns] = add[0];
+      str[ns++].stat = 1;
+    } else if (m->ply1SP[0].cpntA[2] - add[0].start[1] > 1e-6) {
+      NSplbfPlyLPnt& extra = m->extra;
+      extra = m->ply1SP[0];
+      const double dz = extra.cpntA[2] - add[0].start[1];
+      extra.cpntA[2] = add[0].start[1];
+      extra.tpntA[2] -= dz;
+      extra.d1flg = 1;
+      extra.d2flg = 0;
+      extra.xyA[0] = extra.xyA[1] = -99999.0;
+      m->hasExtra = true;
+    }
+  }
+  NSplbMrgPly05(&m->inf, kTol, str, &ns);
+  if (add[1].lineno != 0) {
+    NSplbfMrgLin* last = ns > 0 ? &str[ns - 1] : nullptr;
+    if (last != nullptr && last->lineno == add[1].lineno) {
+      last->edgeA[1] = add[1].edgeA[1];
+      last->segno[1] = add[1].segno[1];
+      last->segpar[1] = add[1].segpar[1];
+      std::memcpy(last->end, add[1].end, sizeof last->end);
+    } else {
+      str[ns] = add[1];
+      str[ns++].stat = 1;
+    }
+  }
+  if (m->dbg) plbMrgDspLin(kName, "Stretches", 3, ns, str);
+  *strP = str;
+  *nsP = ns;
+  return 0;
+}
+
+// The points of the stretches, each from its own line. 0; the scan failure.
+int stretchPoints(L2* m, NSplbfMrgLin* str, int ns) {
+  int cnt = 0;
+  int rc = NSplbMrgPly08(m->wl, str, ns, &cnt);
+  if (rc < 0) return scanFail(*m, stepFail("NSplbMrgPly08", rc, -10));
+  m->room = cnt > 0 ? cnt : 1;
+  m->pts = m->mem->Take<NSplbfPlyLPnt>(m->room);
+  if (m->pts == nullptr) return allocFail(*m, "*numMrgPlyP", m->room);
+  for (int s = 0; s < ns; ++s) {
+    const bool one = str[s].lineno == 1;
+    // The step grows the points where it must: held again as they are.
+    m->mem->Give(m->pts);
+    rc = NSplbMrgPly06(one ? m->n1 : m->num2, one ? m->p1 : m->ply2SP, &str[s], m->scnDir,
+                       &m->pts, &m->mk, &m->room);
+    m->mem->Keep(m->pts);
+    if (rc < 0) return scanFail(*m, stepFail("NSplbMrgPly06", rc, -9));
+  }
+  if (plbMrgLdm() && m->mk > cnt) {
+    std::printf("NSplbMrgPlyL2:#############Alloc least(%d)\n", m->mk - cnt);
+    std::printf("NSplbMrgPlyL2:### mkpntnum=%d (*numMrgPlyP)=%d mkplynum=%d (*endnoP)=%d\n", cnt,
+                m->mk, ns, m->endno);
+  }
+  return 0;
+}
+
+// The merged points when both lines have more than one point. 0; 1 nothing
+// to merge; the scan failure.
+int mergeLines(L2* m, double f1, double f2) {
+  NSplbfMrgLin add[2];
+  int rc = intervals(m, add);
+  if (rc != 0) return rc;
+  NSplbfMrgLin* str = nullptr;
+  int ns = 0;
+  rc = stretches(m, add, f1, f2, &str, &ns);
+  if (rc != 0) return rc;
+  return stretchPoints(m, str, ns);
+}
+
+// The result: the extra point, the prefix and the merged points; without
+// the first two the merged points are handed over as they are. 0; the
+// scan failure.
+int result(L2* m, int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP) {
+  const int endno = m->endno, mk = m->mk;
+  const int total = (m->hasExtra ? 1 : 0) + endno + mk;
+  NSplbfPlyLPnt* res = nullptr;
+  if (mk < 1) return scanFail(*m, -9);
+  if (total == mk) {
+    res = m->mem->Give(m->pts);
+  } else {
+    res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
+    if (res == nullptr) return allocFail(*m, "*numMrgPlyP", total);
+    int k = 0;
+    if (m->hasExtra) res[k++] = m->extra;
+    std::memcpy(res + k, m->ply1SP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(endno));
+    std::memcpy(res + k + endno, m->pts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(mk));
+  }
+  res[0].ccvflg = 0;
+  res[total - 1].ccvflg = 0;
+  *numMrgPlyP = total;
+  *mrgPlySPP = res;
+  if (m->dbg) {
+    BdgSnpLin("");
+    BdgSnpLinF("<%s> Output (*mrgPlySPP): [ %d Ten ]", kName, total);
+    NScmnDbgPutPly(total, res, 8);
+    BdgSnpLinF("<%s> <---------- End", kName);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2SP, void* spare,
                   const double* box2, int* endnoP, int scnDir, int spare1, int spare2, int spare3,
                   int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP) {
@@ -377,23 +585,7 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
   }
   // Everything the merge allocates, released on every way out.
   BmAreaSet mem(NSPLB_ID_MrgPlyL2);
-  NSplbfMrgWkLin wl[2] = {{0, nullptr}, {0, nullptr}};
-  NSplbfMrgInfo inf = {0, nullptr};
-  NSplbfMrgLin* str = nullptr;
-  NSplbfPlyLPnt* pts = nullptr;
-  int rc = 0;
-  auto scanFail = [&](int status) {
-    if (plbMrgLdm()) {
-      const double pos = ply1SP[0].cpntA[scnDir == 0 ? 1 : 0];
-      std::printf("[%s ERROR] Scan Dir = %d / Pos = %lf\n", kName, scnDir, pos);
-    }
-    if (dbg) {
-      BdgSnpLin("");
-      BdgSnpLinF("<%s> Output (*mrgPlySPP): [ %d Ten ]", kName, 0);
-      BdgSnpLinF("<%s> <---------- End", kName);
-    }
-    return status;
-  };
+  L2 m{num1, ply1SP, num2, ply2SP, scnDir, ua, dbg, &mem};
 
   // Polylines apart along the scan line are not merged: this is decided on
   // the input, before the prefix of the first one is set aside.
@@ -406,157 +598,26 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
   int endno = *endnoP;
   for (int i = endno; i < num1 && ply1SP[i].cpntA[ua] < rng[0]; ++i) endno = i;
   *endnoP = endno;
-  NSplbfPlyLPnt* p1 = ply1SP + endno;
-  const int n1 = num1 - endno;
+  m.endno = endno;
+  m.p1 = ply1SP + endno;
+  m.n1 = num1 - endno;
 
-  std::int32_t nrm[2];
   double low1 = 0.0;
-  rc = NSplbMrgPly01(n1, p1, rng, &low1, scnDir, kTol, kTol, &wl[0]);
-  mem.Keep(wl[0].pntA);
-  if (rc >= 0) {
-    nrm[0] = rc;
-    rc = NSplbMrgPly01(num2, ply2SP, rng, nullptr, scnDir, kTol, kTol, &wl[1]);
-    mem.Keep(wl[1].pntA);
-    nrm[1] = rc;
-  }
-  if (rc < 0) return scanFail(stepFail("NSplbMrgPly01", rc, -4));
-  if (dbg) {
-    plbMrgDspWkP(kName, "Line 1", 3, wl[0].num, wl[0].pntA);
-    plbMrgDspWkP(kName, "Line 2", 3, wl[1].num, wl[1].pntA);
-    BdgSnpLinF("<%s> nrmflgA[] = %d / %d", kName, nrm[0], nrm[1]);
-  }
+  int rc = workLines(&m, rng, &low1);
+  if (rc != 0) return rc;
   if (inside && low1 > box2[5]) return 2;
 
   // The merged points of the merge proper (after the prefix).
-  int mk = 0, room = 0;
-  NSplbfPlyLPnt extra{};
-  bool hasExtra = false;
-  if (wl[0].num == 1 || wl[1].num == 1) {
-    const NSplbfPlyLPnt* src = wl[0].num == 1 ? ply2SP : p1;
-    const int ns = wl[0].num == 1 ? num2 : n1;
-    pts = mem.Take<NSplbfPlyLPnt>(ns);
-    if (pts == nullptr) return scanFail(-2);
-    std::memcpy(pts, src, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(ns));
-    mk = ns;
+  if (m.wl[0].num == 1 || m.wl[1].num == 1) {
+    const NSplbfPlyLPnt* src = m.wl[0].num == 1 ? ply2SP : m.p1;
+    const int ns = m.wl[0].num == 1 ? num2 : m.n1;
+    m.pts = mem.Take<NSplbfPlyLPnt>(ns);
+    if (m.pts == nullptr) return scanFail(m, -2);
+    std::memcpy(m.pts, src, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(ns));
+    m.mk = ns;
   } else {
-    rc = NSplbMrgPly02(wl, kTol, &inf);
-    holdInfo(&mem, &inf);
-    if (rc == 1) return 1;
-    if (rc < 0) return scanFail(stepFail("NSplbMrgPly02", rc, -5));
-    for (int i = 0; i < inf.numRng; ++i) {
-      if (inf.rngA[i].numLin != 2) continue;
-      rc = NSplbMrgPly03(wl, &inf, i, kTol, kTol);
-      mem.Keep(inf.rngA[i].crsA);
-      if (rc < 0) return scanFail(stepFail("NSplbMrgPly03", rc, -6));
-    }
-    if (dbg) {
-      BdgSnpLin("Made Kasanari Kukan = ");
-      plbMrgDspInf(kName, nullptr, 3, &inf);
-    }
-    NSplbfMrgLin add[2];
-    NSplbMrgPly04(wl, &inf, 0.1, kTol, nrm, add);
-
-    // Stretches.
-    int need = 0;
-    for (int i = 0; i < inf.numRng; ++i)
-      need += 1 + (inf.rngA[i].numLin == 2 ? inf.rngA[i].numCrs : 0);
-    const int strRoom = 2 * (need + 2);
-    str = mem.TakeZero<NSplbfMrgLin>(strRoom);
-    if (str == nullptr) {
-      if (plbMrgLdm()) {
-        std::printf("<%s> ERROR:mkplynum = %d\n", kName, strRoom);
-        std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
-      }
-      return scanFail(-2);
-    }
-    int ns = 0;
-    if (add[0].lineno != 0 && f2 - f1 < 0.1) {
-      if (endno == 0) {
-        str[ns] = add[0];
-        str[ns++].stat = 1;
-      } else if (ply1SP[0].cpntA[2] - add[0].start[1] > 1e-6) {
-        extra = ply1SP[0];
-        const double dz = extra.cpntA[2] - add[0].start[1];
-        extra.cpntA[2] = add[0].start[1];
-        extra.tpntA[2] -= dz;
-        extra.d1flg = 1;
-        extra.d2flg = 0;
-        extra.xyA[0] = extra.xyA[1] = -99999.0;
-        hasExtra = true;
-      }
-    }
-    NSplbMrgPly05(&inf, kTol, str, &ns);
-    if (add[1].lineno != 0) {
-      NSplbfMrgLin* last = ns > 0 ? &str[ns - 1] : nullptr;
-      if (last != nullptr && last->lineno == add[1].lineno) {
-        last->edgeA[1] = add[1].edgeA[1];
-        last->segno[1] = add[1].segno[1];
-        last->segpar[1] = add[1].segpar[1];
-        std::memcpy(last->end, add[1].end, sizeof last->end);
-      } else {
-        str[ns] = add[1];
-        str[ns++].stat = 1;
-      }
-    }
-    if (dbg) plbMrgDspLin(kName, "Stretches", 3, ns, str);
-
-    int cnt = 0;
-    rc = NSplbMrgPly08(wl, str, ns, &cnt);
-    if (rc < 0) return scanFail(stepFail("NSplbMrgPly08", rc, -10));
-    room = cnt > 0 ? cnt : 1;
-    pts = mem.Take<NSplbfPlyLPnt>(room);
-    if (pts == nullptr) {
-      if (plbMrgLdm()) {
-        std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, room);
-        std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
-      }
-      return scanFail(-2);
-    }
-    for (int s = 0; s < ns; ++s) {
-      const bool one = str[s].lineno == 1;
-      // The step grows the points where it must: held again as they are.
-      mem.Give(pts);
-      rc = NSplbMrgPly06(one ? n1 : num2, one ? p1 : ply2SP, &str[s], scnDir, &pts, &mk, &room);
-      mem.Keep(pts);
-      if (rc < 0) return scanFail(stepFail("NSplbMrgPly06", rc, -9));
-    }
-    if (plbMrgLdm() && mk > cnt) {
-      std::printf("NSplbMrgPlyL2:#############Alloc least(%d)\n", mk - cnt);
-      std::printf("NSplbMrgPlyL2:### mkpntnum=%d (*numMrgPlyP)=%d mkplynum=%d (*endnoP)=%d\n", cnt,
-                  mk, ns, endno);
-    }
+    rc = mergeLines(&m, f1, f2);
+    if (rc != 0) return rc;
   }
-
-  // The result: the extra point, the prefix and the merged points. Without
-  // the first two the merged points are handed over as they are.
-  const int total = (hasExtra ? 1 : 0) + endno + mk;
-  NSplbfPlyLPnt* res = nullptr;
-  if (mk < 1) return scanFail(-9);
-  if (total == mk) {
-    res = mem.Give(pts);
-  } else {
-    res = static_cast<NSplbfPlyLPnt*>(BmAllocAry(NSPLB_ID_MrgPlyL2, total, sizeof(NSplbfPlyLPnt)));
-    if (res == nullptr) {
-      if (plbMrgLdm()) {
-        std::printf("<%s> ERROR:*numMrgPlyP = %d\n", kName, total);
-        std::printf("[%s ERROR] BmAllocArea() return NULL\n", kName);
-      }
-      return scanFail(-2);
-    }
-    int k = 0;
-    if (hasExtra) res[k++] = extra;
-    std::memcpy(res + k, ply1SP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(endno));
-    std::memcpy(res + k + endno, pts, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(mk));
-  }
-  res[0].ccvflg = 0;
-  res[total - 1].ccvflg = 0;
-  *numMrgPlyP = total;
-  *mrgPlySPP = res;
-  if (dbg) {
-    BdgSnpLin("");
-    BdgSnpLinF("<%s> Output (*mrgPlySPP): [ %d Ten ]", kName, total);
-    NScmnDbgPutPly(total, res, 8);
-    BdgSnpLinF("<%s> <---------- End", kName);
-  }
-  return 0;
+  return result(&m, numMrgPlyP, mrgPlySPP);
 }

@@ -220,17 +220,8 @@ set(kSkips
 # pipeline longer than 150 lines.
 set(kKnown
   "long-function|driver/smodel_stage.cpp|1"
-  "long-function|model/bdmdl_pin.cpp|1"
-  "long-function|model/edge_polyline_sample.cpp|1"
-  "long-function|model/mesh_walk_place.cpp|1"
-  "long-function|model/outer_edge_divide.cpp|1"
-  "long-function|model/outer_edge_dupdel.cpp|1"
-  "long-function|model/patch_outline.cpp|1"
-  "long-function|store/gouge_intervals.cpp|1"
-  "long-function|store/ply_merge.cpp|1"
 # in/out index, the projection's idle work meshes and the driver's target
 # order.
-  "std-container|model/boundary_loops.cpp|3"
   "std-container|model/patch_index.cpp|2"
   "std-container|model/patch_index.h|3"
   "std-container|model/tile_cache.cpp|12"

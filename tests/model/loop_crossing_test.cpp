@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/bm.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
 #include "tests/model/edge_polyline_support.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/example_case.h"
 #include "tests/support/test_dirs.h"
 #include "tests/support/trimmed_faces.h"
@@ -92,6 +95,57 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {690.0 / 33.0, 530.0 / 33.0, 0.0}}),
     [](const ::testing::TestParamInfo<PlateCase>& i) { return std::string(i.param.name); });
+
+// A planned failure of any memory request of the check (its point and
+// order lists among them) ends it with a failure status of the loops'
+// making, -1 for a memory request of its own or of a loop, -3 for an
+// inquiry of the entity store, -4 for an edge's polyline, and leaves no
+// area held; a check that gets through finds what a plain one finds.
+TEST_F(LoopCrossing, EachAllocationFailureEndsWithAFailureStatus) {
+  const struct {
+    const char* name;
+    std::vector<int> order;
+    std::vector<V3> hole;
+  } cases[] = {
+      {"sound_with_hole", {0, 1, 2, 3}, {{10, 10, 0}, {10, 20, 0}, {30, 20, 0}, {30, 10, 0}}},
+      {"hole_crossing_between_points",
+       {0, 1, 2, 3},
+       {{10, 10, 0}, {12, 22, 0}, {30, 10, 0}, {28, 20, 0}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::int32_t face = Open(Plate(c.order, c.hole), 1, "plate" + std::to_string(n++) + ".fig");
+    std::int32_t wantLop = -1;
+    V3 wantAt{};
+    const int want = Crossing(face, &wantLop, &wantAt);
+    ASSERT_GE(want, 0) << c.name;
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    bool own = false;
+    const int failed = mtest::FailEachRequest(
+        [&] {
+          std::int32_t lop = -1;
+          V3 at{};
+          const int rc = Crossing(face, &lop, &at);
+          if (rc >= 0) {
+            EXPECT_EQ(lop, wantLop) << c.name;
+            EXPECT_EQ(at, wantAt) << c.name;
+          }
+          return rc;
+        },
+        [&](std::int64_t k, int rc, bool fired) {
+          if (rc < 0) {
+            EXPECT_TRUE(fired) << c.name << " " << k;
+            EXPECT_TRUE(rc == -1 || rc == -3 || rc == -4) << c.name << " " << k << " rc " << rc;
+            own = own || rc == -1;
+          } else {
+            EXPECT_EQ(rc, want) << c.name << " " << k;
+          }
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << c.name << " " << k;
+        });
+    EXPECT_GT(failed, 0) << c.name;
+    EXPECT_TRUE(own) << c.name;
+  }
+}
 
 class SoundFaces : public LoopCrossing, public ::testing::WithParamInterface<int> {};
 

@@ -122,6 +122,65 @@ TEST_F(CollectedLoops, SliversAndShortRemaindersAreRemoved) {
   Free(l);
 }
 
+// A planned failure of any memory request of the check, in the passes over
+// its work copy or in the rebuild of the loop, ends it with a memory
+// status (-1 its own request, -3 one of a pass) and leaves nothing held
+// once the loop is released; a check that gets through gives the plain
+// result.
+TEST_F(CollectedLoops, EachAllocationFailureEndsWithAMemoryStatus) {
+  struct Case {
+    const char* name;
+    std::vector<Poly> bnds;
+  };
+  const Case cases[] = {
+      {"no_spike", {Line({0, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {0, 4, 0}),
+                    Reversed(Line({0, 0, 0}, {0, 4, 0}))}},
+      {"equal_spike", {Line({0, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {6, 0, 0}),
+                       Line({6, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {0, 4, 0}),
+                       Line({0, 0, 0}, {0, 4, 0})}},
+      {"long_cut_back", {Line({0, 0, 0}, {4, 0, 0}, 5), Line({4, 0, 0}, {2, 0, 0}),
+                         Line({2, 0, 0}, {0, 3, 0}), Line({0, 3, 0}, {0, 0, 0})}},
+      {"two_spikes", {Line({0, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {6, 0, 0}),
+                      Line({6, 0, 0}, {4, 0, 0}), Line({4, 0, 0}, {4, 4, 0}),
+                      Line({4, 4, 0}, {4, 6, 0}), Line({4, 6, 0}, {4, 4, 0}),
+                      Line({4, 4, 0}, {0, 0, 0})}},
+      {"short_remainder",
+       {Line({0, 0, 0}, {2, 0, 0}), Line({2, 0, 0}, {0, 0, 0}), Line({0, 0, 0}, {0.005, 0, 0})}},
+  };
+  auto release = [this](NSglbfGSfLop* l) {
+    if (l->nBnd == 0 && l->bnds == nullptr) {
+      BmFreeArea(l);
+    } else {
+      Free(l);
+    }
+  };
+  for (const Case& c : cases) {
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    NSglbfGSfLop* l = Loop(c.bnds);
+    const int want = NSglbChkDelBd(kTolA, kTolLen, &l);
+    ASSERT_GE(want, 0) << c.name;
+    const std::vector<std::int32_t> wantIds = Ids(l);
+    release(l);
+    l = Loop(c.bnds);
+    const int failed = mtest::FailEachRequest(
+        [&] { return NSglbChkDelBd(kTolA, kTolLen, &l); },
+        [&](std::int64_t k, int rc, bool fired) {
+          if (rc >= 0) {
+            EXPECT_EQ(rc, want) << c.name << " " << k;
+            EXPECT_EQ(Ids(l), wantIds) << c.name << " " << k;
+          } else {
+            EXPECT_TRUE(fired) << c.name << " " << k;
+            EXPECT_TRUE(rc == -1 || rc == -3) << c.name << " " << k << " rc " << rc;
+          }
+          release(l);
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << c.name << " " << k;
+          l = Loop(c.bnds);
+        });
+    EXPECT_GT(failed, 0) << c.name;
+    release(l);
+  }
+}
+
 // ---- Output form ----
 
 class OutputForm : public CollectedLoops {

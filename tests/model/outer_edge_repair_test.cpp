@@ -410,6 +410,57 @@ TEST_F(Division, KindsMarkTheirPiecesAndPointsAccumulate) {
   }
 }
 
+// A planned failure of any memory request of a division ends it with the
+// memory status and leaves no area of it held; a call that gets through
+// gives the division of a plain run.
+TEST_F(Division, EachAllocationFailureEndsWithTheMemoryStatus) {
+  struct Step {
+    double s, e;
+    int kind;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> before;  // entries made first, without failures
+    Step last;                 // the entry whose requests fail in turn
+  } cases[] = {
+      {"FirstDivisionTwoPoints", {}, {7.5, 2.5, 2}},
+      {"FirstDivisionNoPoint", {}, {-1, -1, 0}},
+      {"NewPointIntoDivision", {{-1, 6, 3}}, {-1, 2, 1}},
+      // A point there already: the working arrays shrink.
+      {"CoincidingPointShrinks", {{-1, 4, 1}}, {4, 7, 2}},
+      {"BothPointsExisting", {{2, 8, 2}}, {2, 8, 2}},
+  };
+  for (const auto& c : cases) {
+    auto prepare = [&] {
+      Init();
+      for (const Step& s : c.before) ASSERT_EQ(Enter(s.s, s.e, s.kind), 0) << c.name;
+    };
+    Free();
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    prepare();
+    ASSERT_EQ(Enter(c.last.s, c.last.e, c.last.kind), 0) << c.name;
+    const std::vector<double> want = Prms();
+    const std::vector<int> wantFlags = Flags();
+    Free();
+    prepare();
+    const int failed = mtest::FailEachRequest(
+        [&] { return Enter(c.last.s, c.last.e, c.last.kind); },
+        [&](std::int64_t k, int rc, bool fired) {
+          if (rc == 0) {
+            EXPECT_EQ(Prms(), want) << c.name << " " << k;
+            EXPECT_EQ(Flags(), wantFlags) << c.name << " " << k;
+          } else {
+            EXPECT_TRUE(fired) << c.name << " " << k;
+            EXPECT_EQ(rc, -1) << c.name << " " << k;
+          }
+          Free();
+          EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << c.name << " " << k;
+          prepare();
+        });
+    EXPECT_GT(failed, 0) << c.name;
+  }
+}
+
 // Pieces of a divided boundary as SetDivPl builds them (edge tolerance
 // 0.01): each with its parameters, outer flag, valid count and middle.
 struct PieceCase {
@@ -979,6 +1030,122 @@ TEST_F(OuterEdgeRepair, MergeOfAValidSectionCountsInTheWholeList) {
   EXPECT_EQ(NSglbFreMrgInf(1, arr), 0);
   BmFreeArea(A.pnts);
   BmFreeArea(B.pnts);
+}
+
+// A planned failure of any memory request of a merge of two boundaries
+// (the test copies of valid sections, the merge entries) ends it with the
+// memory status and leaves nothing held once the records are released; a
+// merge that gets through appends the plain entries.
+TEST_F(OuterEdgeRepair, EachAllocationFailureOfAMergeEndsWithTheMemoryStatus) {
+  struct Kinds {
+    int st, nA, nB, kA, kB;
+  };
+  std::int64_t failAt = 0;  // the request that fails (0 none)
+  bool fired = false;
+  // validB: B a valid section of a longer list too (both copied).
+  auto merge = [&](bool validB) {
+    NSglbfGSfBnd A = GsfBnd(1, Line({-10, 0, 0}, {10, 0, 0}, 21));
+    A.prm[0] = 10;
+    A.nValid = 11;
+    A.spnt[0] = 0;
+    A.srfId = 10;
+    A.mrgLop = 1;
+    A.mpnt[0] = 5;
+    NSglbfGSfBnd B = validB ? GsfBnd(2, Line({-3, 0.05, 0}, {7, 0.05, 0}, 11))
+                            : GsfBnd(2, Line({2, 0.05, 0}, {7, 0.05, 0}, 6));
+    if (validB) {
+      B.prm[0] = 5;
+      B.nValid = 6;
+      B.spnt[0] = 2;
+    }
+    B.srfId = 20;
+    B.mpnt[0] = 4.5;
+    B.mpnt[1] = 0.05;
+    auto* ma = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+    auto* mb = static_cast<NSglbfBndMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfBndMrgInf)));
+    NSglbfGSfLop la{}, lb{};
+    testing::internal::CaptureStdout();
+    BmFailNth(failAt);
+    Kinds k{};
+    k.st = NSglbMrg2Edg(&la, &lb, &A, &B, 0, 0, kTolA, 0.1, &ma, &mb);
+    fired = BmFailFired();
+    BmFailNth(0);
+    testing::internal::GetCapturedStdout();
+    k.nA = ma->mrgnum;
+    k.nB = mb->mrgnum;
+    k.kA = ma->mrgnum > 0 ? ma->outflg[0] : 0;
+    k.kB = mb->mrgnum > 0 ? mb->outflg[0] : 0;
+    auto* arr = static_cast<NSglbfLopMrgInf*>(BmCAllocAry(1, 1, sizeof(NSglbfLopMrgInf)));
+    arr->numBnd = 2;
+    arr->bndMrg = static_cast<NSglbfBndMrgInf**>(BmAllocAry(1, 2, sizeof(void*)));
+    arr->bndMrg[0] = ma;
+    arr->bndMrg[1] = mb;
+    EXPECT_EQ(NSglbFreMrgInf(1, arr), 0);
+    BmFreeArea(A.pnts);
+    BmFreeArea(B.pnts);
+    return k;
+  };
+  for (const bool validB : {false, true}) {
+    const std::int32_t base = korvan_test::BmHeldNow().areas;
+    failAt = 0;
+    const Kinds want = merge(validB);
+    ASSERT_EQ(want.st, 0) << validB;
+    ASSERT_EQ(want.nA, 1) << validB;
+    ASSERT_EQ(want.nB, 1) << validB;
+    int failed = 0;
+    for (failAt = 1;; ++failAt) {
+      const Kinds k = merge(validB);
+      if (k.st == 0) {
+        EXPECT_EQ(k.nA, want.nA) << validB << " " << failAt;
+        EXPECT_EQ(k.nB, want.nB) << validB << " " << failAt;
+        EXPECT_EQ(k.kA, want.kA) << validB << " " << failAt;
+        EXPECT_EQ(k.kB, want.kB) << validB << " " << failAt;
+      } else {
+        EXPECT_TRUE(fired) << validB << " " << failAt;
+        EXPECT_EQ(k.st, -1) << validB << " " << failAt;
+        ++failed;
+      }
+      EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << validB << " " << failAt;
+      if (!fired) break;
+    }
+    EXPECT_GT(failed, 0) << validB;
+  }
+}
+
+// A planned failure of any memory request of the repairs of two faces side
+// by side (their surface-distance check merges the facing sides) ends them
+// with a failure status of a check and leaves nothing held once the
+// collection form is released; repairs that get through relate the faces
+// as plain ones do.
+TEST_F(OuterEdgeRepair, EachAllocationFailureOfTheRepairsEndsWithAFailureStatus) {
+  const std::vector<Face> faces = {
+      {1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+      {2, {{10.05, 0, 0}, {20.05, 0, 0}, {20.05, 10, 0}, {10.05, 10, 0}}}};
+  const std::int32_t base = korvan_test::BmHeldNow().areas;
+  std::int32_t noLop = -1;
+  Collect(faces);
+  ASSERT_EQ(Run(0.1, 20.0, &noLop), 0) << out_;
+  const std::vector<std::int32_t> want = Related(1);
+  Release();
+  int failed = 0;
+  for (std::int64_t k = 1;; ++k) {
+    Collect(faces);
+    BmFailNth(k);
+    const int st = Run(0.1, 20.0, &noLop);
+    const bool fired = BmFailFired();
+    BmFailNth(0);
+    if (st == 0) {
+      EXPECT_EQ(Related(1), want) << k;
+    } else {
+      EXPECT_TRUE(fired) << k;
+      EXPECT_TRUE(st <= -3 && st >= -6) << k << " status " << st;
+      ++failed;
+    }
+    Release();
+    EXPECT_EQ(korvan_test::BmHeldNow().areas, base) << k;
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 class TracedRepairs : public korvan_test::SnapCapture<OuterEdgeRepair> {};
