@@ -289,13 +289,40 @@ TEST_F(SlvEnd, ErrorLinesOnTheWayMakeTheWarningStatus) {
     int result;
     const char* first;
   };
+  // A line longer than the part of it that is kept, with ERROR at its end.
+  static const std::string longLine = std::string(200, 'x') + " ERROR\n";
+  static const std::string longKept = std::string(159, 'x');
   const TapCase cases[] = {
+      {"error_beyond_the_kept_part", longLine.c_str(), 3, longKept.c_str()},
       {"no_error_line", "### WARNING : Surface Modeling  db=1 file=2 ###\nline\n", 0, ""},
       {"one_error_line", "a\n### NSbndCrTBHdr3 ERROR(-1): End List Full\nb\n", 3,
        "### NSbndCrTBHdr3 ERROR(-1): End List Full"},
       {"two_error_lines_first_quoted",
-       "### ERROR   : Surface Modeling  db=1 file=2 ###\n    >>> Small Surface (Skiped)\nx ERROR y\n",
+       "### ERROR   : Surface Modeling  db=1 file=2 ###\n"
+       "    >>> Output Memoly Allocation Error (Skiped)\nx ERROR y\n",
        3, "### ERROR   : Surface Modeling  db=1 file=2 ###"},
+      // A surface too small to model is left out and the run goes on
+      // soundly; any other reason for leaving a surface out counts.
+      {"small_surface_left_out",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
+       "    >>> Small Surface (Skiped)\nline\n",
+       0, ""},
+      {"small_surface_then_an_error",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
+       "    >>> Small Surface (Skiped)\n[NSkvnMakTrsLN ERROR] Not Move Trace Point\n",
+       3, "[NSkvnMakTrsLN ERROR] Not Move Trace Point"},
+      {"internal_error_left_out",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000008 ###\n"
+       "    >>> Internal Error Status = -9 (Skiped)\n",
+       3, "### ERROR   : Surface Modeling  db=00000000 file=00000008 ###"},
+      {"modelling_head_last",
+       "a\n### ERROR   : Surface Modeling  db=00000000 file=00000009 ###\n", 3,
+       "### ERROR   : Surface Modeling  db=00000000 file=00000009 ###"},
+      {"small_surface_after_another_head",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000003 ###\n"
+       "### ERROR   : Surface Modeling  db=00000000 file=00000004 ###\n"
+       "    >>> Small Surface (Skiped)\n",
+       3, "### ERROR   : Surface Modeling  db=00000000 file=00000003 ###"},
   };
   for (const TapCase& c : cases) {
     SCOPED_TRACE(c.name);
