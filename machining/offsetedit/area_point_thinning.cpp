@@ -47,17 +47,18 @@ bool chordOf(const double* a, const double* b, double* u, double* L) {
   return true;
 }
 
-// The points of a chain in order, with boxes over runs of them in a binary
-// tree, so that a chord test over a long run of points looks at the few
-// boxes that lie wholly within the chord's reach and at single points only
-// near its edge. A point is off the chord by the same test as in
-// kvnMAPSub01; a box is passed only where every point in it must pass by
-// a margin far above rounding, so the answers are kvnMAPSub01's.
+// The points of a chain in order, with a binary tree over runs of them:
+// each run keeps how far its points stray from the segment between its
+// first and last point. A chord test over a long stretch then looks at the
+// few runs that lie wholly within the chord's reach and at single points
+// only near its edge. A point is off the chord by the same test as in
+// kvnMAPSub01; a run is passed only where every point in it must pass by a
+// margin far above rounding, so the answers are kvnMAPSub01's.
 class ChordTree {
  public:
   ~ChordTree() {
     if (pts_ != nullptr) BmFreeArea(pts_);
-    if (box_ != nullptr) BmFreeArea(box_);
+    if (dev_ != nullptr) BmFreeArea(dev_);
   }
   // false when there is no memory for it.
   bool Build(const NSkvnfArePnt* first, std::int64_t n) {
@@ -66,28 +67,13 @@ class ChordTree {
     }
     pts_ = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnMabArePt, n, 3 * sizeof(double)));
     const std::int64_t nodes = std::int64_t{2} * size_;
-    box_ = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnMabArePt, nodes, 6 * sizeof(double)));
-    if (pts_ == nullptr || box_ == nullptr) return false;
+    dev_ = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnMabArePt, nodes, sizeof(double)));
+    if (pts_ == nullptr || dev_ == nullptr) return false;
     std::int64_t i = 0;
     for (const NSkvnfArePnt* p = first; p != nullptr && i < n; p = p->nxvSP, ++i) {
       for (int c = 0; c < 3; ++c) pts_[3 * i + c] = p->ofp[c];
     }
-    for (std::int64_t k = 0; k < size_; ++k) {
-      double* b = &box_[6 * (size_ + k)];
-      for (int c = 0; c < 3; ++c) {
-        b[c] = k < n ? pts_[3 * k + c] : 1.0e300;
-        b[c + 3] = k < n ? pts_[3 * k + c] : -1.0e300;
-      }
-    }
-    for (std::int64_t k = size_ - 1; k >= 1; --k) {
-      double* b = &box_[6 * k];
-      const double* l = &box_[12 * k];
-      const double* r = &box_[12 * k + 6];
-      for (int c = 0; c < 3; ++c) {
-        b[c] = std::fmin(l[c], r[c]);
-        b[c + 3] = std::fmax(l[c + 3], r[c + 3]);
-      }
-    }
+    Stray(1, 0, size_);
     return true;
   }
   const double* At(std::int64_t i) const { return &pts_[3 * i]; }
@@ -102,40 +88,77 @@ class ChordTree {
   }
 
  private:
+  // The largest distance of the run's points from its end segment, for the
+  // node and the nodes below it.
+  void Stray(std::int64_t node, std::int64_t nlo, std::int64_t nhi) {
+    const std::int64_t end = nhi < n_ ? nhi : n_;
+    dev_[node] = 0.0;
+    if (end - nlo < 3) {
+      if (nhi - nlo > 1 && nlo < n_) {
+        const std::int64_t mid = nlo + (nhi - nlo) / 2;
+        Stray(2 * node, nlo, mid);
+        Stray(2 * node + 1, mid, nhi);
+      }
+      return;
+    }
+    const double* P = At(nlo);
+    const double* Q = At(end - 1);
+    const double d[3] = {Q[0] - P[0], Q[1] - P[1], Q[2] - P[2]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double worst = 0.0;
+    for (std::int64_t k = nlo + 1; k + 1 < end; ++k) {
+      const double* X = At(k);
+      const double w[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
+      double f = dd > 0.0 ? (w[0] * d[0] + w[1] * d[1] + w[2] * d[2]) / dd : 0.0;
+      f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
+      const double e[3] = {w[0] - f * d[0], w[1] - f * d[1], w[2] - f * d[2]};
+      const double e2 = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+      // A point that is not a number cannot be bounded: the run is never passed.
+      if (!(e2 <= worst)) worst = std::isnan(e2) ? HUGE_VAL : e2;
+    }
+    dev_[node] = std::sqrt(worst);
+    const std::int64_t mid = nlo + (nhi - nlo) / 2;
+    Stray(2 * node, nlo, mid);
+    Stray(2 * node + 1, mid, nhi);
+  }
   bool Off(std::int64_t node, std::int64_t nlo, std::int64_t nhi, std::int64_t lo, std::int64_t hi,
            const double* a, const double* u, double L, double tol) const {
     if (hi <= nlo || nhi <= lo) return false;
     if (nhi - nlo == 1) return offChord(a, u, L, tol, At(nlo));
-    if (lo <= nlo && nhi <= hi && Inside(&box_[6 * node], a, u, L, tol)) return false;
+    if (lo <= nlo && nhi <= hi && Inside(At(nlo), At(nhi - 1), dev_[node], a, u, L, tol)) {
+      return false;
+    }
     const std::int64_t mid = nlo + (nhi - nlo) / 2;
     return Off(2 * node, nlo, mid, lo, hi, a, u, L, tol) ||
            Off(2 * node + 1, mid, nhi, lo, hi, a, u, L, tol);
   }
-  // Every point of the box within the chord's reach: the box's centre
-  // passes with the box's half diagonal to spare, and a margin beyond any
-  // rounding of the point test.
-  static bool Inside(const double* b, const double* a, const double* u, double L, double tol) {
-    double c[3], r2 = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      c[i] = 0.5 * (b[i] + b[i + 3]);
-      const double h = 0.5 * (b[i + 3] - b[i]);
-      r2 += h * h;
+  // The distance from the chord's line grows no faster than along a
+  // straight segment, so every point within e of the segment P-Q is no
+  // farther from the line than the farther end plus e, and its foot lies
+  // within e of the ends' feet.
+  static bool Inside(const double* P, const double* Q, double e, const double* a, const double* u,
+                     double L, double tol) {
+    double t[2], h[2];
+    const double* ends[2] = {P, Q};
+    for (int i = 0; i < 2; ++i) {
+      const double* X = ends[i];
+      const double w[3] = {X[0] - a[0], X[1] - a[1], X[2] - a[2]};
+      t[i] = w[0] * u[0] + w[1] * u[1] + w[2] * u[2];
+      const double x = w[1] * u[2] - w[2] * u[1];
+      const double y = w[2] * u[0] - w[0] * u[2];
+      const double z = w[0] * u[1] - w[1] * u[0];
+      h[i] = std::sqrt(x * x + y * y + z * z);
     }
-    const double r = std::sqrt(r2);
-    const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double t = w[0] * u[0] + w[1] * u[1] + w[2] * u[2];
-    const double x = w[1] * u[2] - w[2] * u[1];
-    const double y = w[2] * u[0] - w[0] * u[2];
-    const double z = w[0] * u[1] - w[1] * u[0];
-    const double h = std::sqrt(x * x + y * y + z * z);
-    const double m = 1e-9 * (1.0 + L + tol + r + std::fabs(t) + h);
-    return h + r + m <= tol && t - r - m > -tol && t + r + m < L + tol;
+    const double hMax = std::fmax(h[0], h[1]) + e;
+    const double tLo = std::fmin(t[0], t[1]) - e, tHi = std::fmax(t[0], t[1]) + e;
+    const double m = 1e-9 * (1.0 + L + tol + std::fabs(tLo) + std::fabs(tHi) + hMax);
+    return hMax + m <= tol && tLo - m > -tol && tHi + m < L + tol;
   }
 
   std::int64_t n_ = 0;
   std::int64_t size_ = 1;
   double* pts_ = nullptr;
-  double* box_ = nullptr;  // node k (1 the root, leaves from size_) at 6 k: low, high
+  double* dev_ = nullptr;  // node k (1 the root, children 2 k and 2 k + 1): the run's stray
 };
 
 }  // namespace
