@@ -20,6 +20,7 @@ std::int32_t g_errLines = 0;
 char g_line[kLineKeep];  // the start of the line being written
 std::size_t g_lineLen = 0;
 bool g_lineErr = false;
+std::size_t g_errMatch = 0;  // letters of "ERROR" matched at the end of the line so far
 char g_first[kLineKeep];  // the first line that reported an error
 
 // ERROR lines of steps that go on soundly: the paths do not depend on
@@ -43,29 +44,62 @@ bool tapRecovered(const char* line) {
   return false;
 }
 
-// "ERROR" within the part of the line kept so far (the lines that report
-// an error say so near their start).
+// The modelling message of one surface comes in two lines: an ERROR head
+// that names the surface and a reason line. A surface too small to give a
+// boundary over its mesh is left out of the model and the others are
+// modelled as they are: that head counts only when its reason is another.
+constexpr char kMdlHead[] = "### ERROR   : Surface Modeling ";
+constexpr char kMdlSmall[] = "    >>> Small Surface (Skiped)";
+char g_pending[kLineKeep];  // a modelling head waiting for its reason line
+bool g_pendingSet = false;
+
+bool startsWith(const char* line, const char* head) {
+  return std::strncmp(line, head, std::strlen(head)) == 0;
+}
+
+void tapCount(const char* line) {
+  if (g_errLines++ == 0) std::memcpy(g_first, line, kLineKeep);
+}
+
+// A head still waiting when the count is asked for, or followed by any
+// other line, counts.
+void tapSettlePending(const char* next) {
+  if (!g_pendingSet) return;
+  g_pendingSet = false;
+  if (next == nullptr || !startsWith(next, kMdlSmall)) tapCount(g_pending);
+}
+
+// The end of a line: one that says "ERROR" counts, unless it is a line of
+// a step that recovers or a modelling head that waits for its reason.
 void tapEndLine() {
   g_line[g_lineLen < kLineKeep ? g_lineLen : kLineKeep - 1] = '\0';
-  if (std::strstr(g_line, "ERROR") != nullptr) g_lineErr = true;
   if (g_lineErr && tapRecovered(g_line)) g_lineErr = false;
-  if (g_lineErr) {
-    if (g_errLines++ == 0) std::memcpy(g_first, g_line, sizeof g_first);
+  tapSettlePending(g_line);
+  if (g_lineErr && startsWith(g_line, kMdlHead)) {
+    std::memcpy(g_pending, g_line, sizeof g_pending);
+    g_pendingSet = true;
+  } else if (g_lineErr) {
+    tapCount(g_line);
   }
   g_lineLen = 0;
   g_lineErr = false;
 }
 
 ssize_t tapWrite(void*, const char* buf, std::size_t n) {
+  static constexpr char kErr[] = "ERROR";
   for (std::size_t i = 0; i < n; ++i) {
-    if (buf[i] == '\n') {
+    const char c = buf[i];
+    if (c == '\n') {
       tapEndLine();
-    } else if (g_lineLen + 1 < kLineKeep) {
-      g_line[g_lineLen++] = buf[i];
-    } else {
-      // A long line: what was kept is looked at, the rest only counted.
-      g_line[kLineKeep - 1] = '\0';
-      if (std::strstr(g_line, "ERROR") != nullptr) g_lineErr = true;
+      g_errMatch = 0;
+      continue;
+    }
+    if (g_lineLen + 1 < kLineKeep) g_line[g_lineLen++] = c;
+    // "ERROR" anywhere in the line, also beyond the part that is kept.
+    g_errMatch = c == kErr[g_errMatch] ? g_errMatch + 1 : (c == 'E' ? 1 : 0);
+    if (g_errMatch == sizeof kErr - 1) {
+      g_lineErr = true;
+      g_errMatch = 0;
     }
   }
   std::size_t done = 0;
@@ -96,12 +130,15 @@ void NSkvnTapOn() {
   g_errLines = 0;
   g_lineLen = 0;
   g_lineErr = false;
+  g_errMatch = 0;
   g_first[0] = '\0';
+  g_pendingSet = false;
 }
 
 std::int32_t NSkvnTapErr(const char** firstLine) {
   // What is still buffered is counted too.
   if (g_tap != nullptr) std::fflush(g_tap);
+  tapSettlePending(nullptr);
   if (firstLine != nullptr) *firstLine = g_first;
   return g_errLines;
 }
@@ -115,4 +152,5 @@ void NSkvnTapOff() {
   g_plain = nullptr;
   g_errLines = 0;
   g_first[0] = '\0';
+  g_pendingSet = false;
 }

@@ -168,7 +168,13 @@ int slvRunStages(SlvRun* run, const char* prmFil) {
       int st = NSkvnSelDivAre(run->list, NSkvnxDbgAreNo);
       if (st != 0) return st;
     }
-    if (NSkvnMakMclmn(1, run->bndLine, run->midHd, run->list) < 0 && NSkvnxCLOutFlg == 0) return -5;
+    if (const int mk = NSkvnMakMclmn(1, run->bndLine, run->midHd, run->list); mk < 0) {
+      if (NSkvnxCLOutFlg == 0) return -5;
+      // CLOUTPUT ON writes the CL made so far: the run says that some are missing.
+      std::printf("\n### NSkvnSlvMan ERROR(%d): MAKE KVN-CL failed, status = %d; CLOUTPUT ON "
+                  "writes the CL made so far\n",
+                  -5, mk);
+    }
     if (NSkvnxPthDmpMod == 2) {
       if (run->list == nullptr || run->list->numarea != 1) return -20;
       NSkvnfDivArea* da = &run->list->divAreaSP[0];

@@ -63,57 +63,119 @@ void Count(NSkvnfArePnt* head, int d, int n, int* cnt) {
 
 }  // namespace
 
+namespace {
+
+// The walk of kvnCRDSub00 over the cut points of one scan line in the
+// order of the shape's chain: what it carries from point to point.
+struct CrdWalk {
+  double dB = 0.0;
+  NSkvnfArePnt* B = nullptr;
+};
+
+// One cut point of scan line j of direction d (sF d + 1, sno[d] j).
+void CrdPoint(NSkvnfShpAr* shp, int d, NSkvnfArePnt* p, CrdWalk* w, bool snap) {
+  if (p->pF == 0) return;
+  const int k = 1 - d;
+  auto zero = [](double v) { return std::fabs(v) < 1e-6; };
+  if (snap) BdgSnpLinF("#C %.8f,%.8f ", p->ofp[0], p->ofp[1]);
+  if (p->nxtSP == nullptr || p->preSP == nullptr) {
+    p->cF = static_cast<std::uint8_t>(d);
+    return;
+  }
+  const NSkvnfArePnt* f = Apart(shp, p, true);
+  const NSkvnfArePnt* n = Apart(shp, p, false);
+  const double din = p->ofp[k] - f->ofp[k];
+  const double dout = n->ofp[k] - p->ofp[k];
+  if (snap) {
+    BdgSnpLinF("#F %.8f,%8f ", f->ofp[0], f->ofp[1]);
+    BdgSnpLinF("#N %.8f,%.8f ", n->ofp[0], n->ofp[1]);
+    BdgSnpLinF("\t\tvec1=%f vec2=%f bvec=%f", din, dout, w->dB);
+  }
+  const char* what = nullptr;
+  if (zero(din) && zero(dout)) {
+    p->pF = 0;
+    what = "1 NOCUT";
+  } else if (zero(dout)) {
+    w->dB = din;
+    w->B = p;
+    what = "2 B SET";
+  } else if (!zero(din)) {
+    // Crossing the line, or touching it and turning back.
+    if (din * dout > 0.0) {
+      p->cF = static_cast<std::uint8_t>(d);
+      what = "5 CUT";
+    } else {
+      p->pF = 0;
+      what = "6 NOCUT";
+    }
+  } else if (dout * w->dB > 0.0) {
+    // P ends a run along the line that began at B and crosses on.
+    if (w->B != nullptr) w->B->pF = 0;
+    p->cF = static_cast<std::uint8_t>(d);
+    what = "3 C CUT B NOCUT";
+  } else {
+    if (w->B != nullptr) w->B->pF = 0;
+    p->pF = 0;
+    what = "4 B-C NOCUT";
+  }
+  if (snap) BdgSnpLin(what);
+}
+
+// The cut points of one work shape and direction grouped by scan line, each
+// group in the order of the shape's chain: a line with an odd count then
+// reads its own points instead of the whole chain. Built when a line of
+// the shape first needs it; sF and sno, which decide the groups, are not
+// changed by the parity check.
+struct LineIndex {
+  std::int32_t lines = 0;      // groups 0 .. lines - 1
+  std::int32_t* start = nullptr;  // lines + 1 offsets into pts
+  NSkvnfArePnt** pts = nullptr;
+  bool built = false;
+};
+
+void FreeIndex(LineIndex* x) {
+  if (x->start != nullptr) BmFreeArea(x->start);
+  if (x->pts != nullptr) BmFreeArea(x->pts);
+  *x = LineIndex{};
+}
+
+// false when there is no memory for it.
+bool BuildIndex(NSkvnfShpAr* shp, int d, std::int32_t lines, LineIndex* x) {
+  x->built = true;
+  x->lines = lines;
+  std::int64_t n = 0;
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP)
+    if (p->sF == d + 1 && p->sno[d] >= 0 && p->sno[d] < lines) ++n;
+  x->start = static_cast<std::int32_t*>(
+      BmCAllocAry(BDG_ID_NSkvnChkRgnDt, static_cast<std::int64_t>(lines) + 1, sizeof(std::int32_t)));
+  x->pts = static_cast<NSkvnfArePnt**>(
+      BmAllocAry(BDG_ID_NSkvnChkRgnDt, n > 0 ? n : 1, sizeof(NSkvnfArePnt*)));
+  if (x->start == nullptr || x->pts == nullptr) {
+    FreeIndex(x);
+    return false;
+  }
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP)
+    if (p->sF == d + 1 && p->sno[d] >= 0 && p->sno[d] < lines) ++x->start[p->sno[d] + 1];
+  for (std::int32_t j = 0; j < lines; ++j) x->start[j + 1] += x->start[j];
+  // Filled in chain order through a moving copy of the offsets.
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP) {
+    if (p->sF != d + 1 || p->sno[d] < 0 || p->sno[d] >= lines) continue;
+    x->pts[x->start[p->sno[d]]++] = p;
+  }
+  for (std::int32_t j = lines; j > 0; --j) x->start[j] = x->start[j - 1];
+  x->start[0] = 0;
+  return true;
+}
+
+}  // namespace
+
 int kvnCRDSub00(NSkvnfShpAr* shp, int d, int j) {
   BDG_TRACE(BDG_ID_kvnCRDSub00, "kvnCRDSub00");
   const bool snap = bdg_trc.snapping();
-  const int k = 1 - d;
-  double dB = 0.0;
-  NSkvnfArePnt* B = nullptr;
-  auto zero = [](double v) { return std::fabs(v) < 1e-6; };
+  CrdWalk w;
   for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr; p = p->nxtSP) {
-    if (p->pF == 0 || p->sF != d + 1 || p->sno[d] != j) continue;
-    if (snap) BdgSnpLinF("#C %.8f,%.8f ", p->ofp[0], p->ofp[1]);
-    if (p->nxtSP == nullptr || p->preSP == nullptr) {
-      p->cF = static_cast<std::uint8_t>(d);
-      continue;
-    }
-    const NSkvnfArePnt* f = Apart(shp, p, true);
-    const NSkvnfArePnt* n = Apart(shp, p, false);
-    const double din = p->ofp[k] - f->ofp[k];
-    const double dout = n->ofp[k] - p->ofp[k];
-    if (snap) {
-      BdgSnpLinF("#F %.8f,%8f ", f->ofp[0], f->ofp[1]);
-      BdgSnpLinF("#N %.8f,%.8f ", n->ofp[0], n->ofp[1]);
-      BdgSnpLinF("\t\tvec1=%f vec2=%f bvec=%f", din, dout, dB);
-    }
-    const char* what = nullptr;
-    if (zero(din) && zero(dout)) {
-      p->pF = 0;
-      what = "1 NOCUT";
-    } else if (zero(dout)) {
-      dB = din;
-      B = p;
-      what = "2 B SET";
-    } else if (!zero(din)) {
-      // Crossing the line, or touching it and turning back.
-      if (din * dout > 0.0) {
-        p->cF = static_cast<std::uint8_t>(d);
-        what = "5 CUT";
-      } else {
-        p->pF = 0;
-        what = "6 NOCUT";
-      }
-    } else if (dout * dB > 0.0) {
-      // P ends a run along the line that began at B and crosses on.
-      if (B != nullptr) B->pF = 0;
-      p->cF = static_cast<std::uint8_t>(d);
-      what = "3 C CUT B NOCUT";
-    } else {
-      if (B != nullptr) B->pF = 0;
-      p->pF = 0;
-      what = "4 B-C NOCUT";
-    }
-    if (snap) BdgSnpLin(what);
+    if (p->sF != d + 1 || p->sno[d] != j) continue;
+    CrdPoint(shp, d, p, &w, snap);
   }
   return 0;
 }
@@ -125,9 +187,22 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
   auto* cnt = static_cast<int*>(
       BmCAllocAry(BDG_ID_NSkvnChkRgnDt, n + 1, sizeof(int)));
   if (cnt == nullptr) return BdgFailLine("NSkvnChkRgnDt", -2, "Memory Alloc");
+  // One line index per work shape, for the direction being read.
+  auto* lineIdx = static_cast<LineIndex*>(
+      BmCAllocAry(BDG_ID_NSkvnChkRgnDt, n + 1, sizeof(LineIndex)));
+  auto freeAll = [&]() {
+    for (int s = 0; s <= n; ++s) FreeIndex(&lineIdx[s]);
+    BmFreeArea(lineIdx);
+    BmFreeArea(cnt);
+  };
+  if (lineIdx == nullptr) {
+    BmFreeArea(cnt);
+    return BdgFailLine("NSkvnChkRgnDt", -2, "Memory Alloc");
+  }
   for (int d = 0; d < 2; ++d) {
     const int num = d == 0 ? area->numRgnX : area->numRgnY;
     NSkvnfRgnEnt* ent = d == 0 ? area->rgnXSP : area->rgnYSP;
+    for (int s = 0; s <= n; ++s) FreeIndex(&lineIdx[s]);
     for (int j = 0; j < num && ent != nullptr; ++j) {
       NSkvnfArePnt* head = ent[j].pntSP;
       Count(head, d, n, cnt);
@@ -139,7 +214,15 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
           if (snap) BdgSnpLinF("  ### SCAN(%d-%d) SHAP=%d no work shape", d, j, s);
           continue;
         }
-        kvnCRDSub00(w, d, j);
+        LineIndex* x = &lineIdx[s];
+        if (!x->built && !BuildIndex(w, d, num, x)) {
+          freeAll();
+          return BdgFailLine("NSkvnChkRgnDt", -2, "Memory Alloc");
+        }
+        // The same walk as kvnCRDSub00's, over the line's own points.
+        CrdWalk walk;
+        for (std::int32_t i = x->start[j]; i < x->start[j + 1]; ++i)
+          CrdPoint(w, d, x->pts[i], &walk, snap);
       }
       // Merge ranges of one shape whose end and next start coincide.
       for (int s = 1; s <= n; ++s) {
@@ -165,6 +248,8 @@ int NSkvnChkRgnDt(NSkvnfArea* area) {
       }
     }
   }
+  for (int s = 0; s <= n; ++s) FreeIndex(&lineIdx[s]);
+  BmFreeArea(lineIdx);
   if (BmFreeArea(cnt) != 0) return BdgFailLine("NSkvnChkRgnDt", -4, "Memory Free");
   return 0;
 }

@@ -2,6 +2,8 @@
 // the normal end with the termination, and the tail (MAIN END row, timing
 // block, end line, memory-use log, removal of a half-written output file).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +205,80 @@ TEST_F(SlvEnd, TemporaryOutputNameIsMadeNew) {
   EXPECT_NE(out.find("is too long for its temporary name"), std::string::npos) << out;
 }
 
+// The temporary file a killed run left under the temporary name of the
+// same output is removed when the next run of that output starts writing;
+// a temporary file a live run holds, a link, a folder under that name and
+// every other file beside it are left alone.
+TEST_F(SlvEnd, StaleTemporaryOfTheSameOutputIsRemovedAndNothingElse) {
+  enum class Left { kNothing, kStaleFile, kHeldFile, kLink, kFolder };
+  struct StaleCase {
+    const char* name;
+    Left left;
+    int result;
+    const char* line;
+  };
+  const StaleCase cases[] = {
+      {"nothing_left", Left::kNothing, 0, ""},
+      {"file_of_a_killed_run", Left::kStaleFile, 0, "removed \"CASE04.kvntmp\""},
+      {"file_of_a_live_run", Left::kHeldFile, -1, "is being written by another run"},
+      {"link_under_the_name", Left::kLink, -1, "is not a file a run left behind"},
+      {"folder_under_the_name", Left::kFolder, -1, "is not a file a run left behind"},
+  };
+  const std::string tmp = "CASE04.kvntmp";
+  // Names that only look like it: never touched.
+  const char* const others[] = {"CASE04", "CASE04.kvntmp2", "CASE04.kvntm", "CASE04.abcdef",
+                                "CASE0.kvntmp", "xCASE04.kvntmp"};
+  for (const StaleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    std::filesystem::remove_all(tmp);
+    for (const char* o : others) WriteFile(o, o);
+    WriteFile("target", "kept");
+    int holder = -1;
+    switch (c.left) {
+      case Left::kNothing: break;
+      case Left::kStaleFile: WriteFile(tmp, "stale paths"); break;
+      case Left::kHeldFile:
+        WriteFile(tmp, "live paths");
+        holder = open(tmp.c_str(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        break;
+      case Left::kLink: ASSERT_EQ(symlink("target", tmp.c_str()), 0); break;
+      case Left::kFolder: ASSERT_EQ(mkdir(tmp.c_str(), 0755), 0); break;
+    }
+    NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
+    NSprmCopy(s->pthDir, sizeof(s->pthDir), "CASE04");
+    ::testing::internal::CaptureStdout();
+    const int rc = NSkvnOutTmpOpn(s);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, c.result) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    struct stat st;
+    if (rc == 0) {
+      EXPECT_EQ(s->pthDir, tmp);
+      ASSERT_EQ(lstat(tmp.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_size, 0) << "the file left behind was opened, not replaced";
+      NSkvnOutTmpBack(s);
+      EXPECT_EQ(NSkvnOutTmpEnd(false), 0);
+      EXPECT_FALSE(FileExists(tmp));
+    } else {
+      EXPECT_EQ(std::string(s->pthDir), "CASE04");
+      ASSERT_EQ(lstat(tmp.c_str(), &st), 0);
+      EXPECT_EQ(S_ISLNK(st.st_mode), c.left == Left::kLink);
+      EXPECT_EQ(S_ISDIR(st.st_mode), c.left == Left::kFolder);
+      if (c.left == Left::kHeldFile) {
+        EXPECT_EQ(ReadFile(tmp), "live paths");
+      }
+    }
+    EXPECT_EQ(ReadFile("target"), "kept");
+    for (const char* o : others) EXPECT_EQ(ReadFile(o), o) << o;
+    if (holder >= 0) close(holder);
+    std::filesystem::remove_all(tmp);
+  }
+}
+
 // A run that printed an ERROR line on the way and still reached its normal
 // end ends with the warning status 3, quoting the first such line; its
 // paths keep their name.
@@ -213,13 +289,40 @@ TEST_F(SlvEnd, ErrorLinesOnTheWayMakeTheWarningStatus) {
     int result;
     const char* first;
   };
+  // A line longer than the part of it that is kept, with ERROR at its end.
+  static const std::string longLine = std::string(200, 'x') + " ERROR\n";
+  static const std::string longKept = std::string(159, 'x');
   const TapCase cases[] = {
+      {"error_beyond_the_kept_part", longLine.c_str(), 3, longKept.c_str()},
       {"no_error_line", "### WARNING : Surface Modeling  db=1 file=2 ###\nline\n", 0, ""},
       {"one_error_line", "a\n### NSbndCrTBHdr3 ERROR(-1): End List Full\nb\n", 3,
        "### NSbndCrTBHdr3 ERROR(-1): End List Full"},
       {"two_error_lines_first_quoted",
-       "### ERROR   : Surface Modeling  db=1 file=2 ###\n    >>> Small Surface (Skiped)\nx ERROR y\n",
+       "### ERROR   : Surface Modeling  db=1 file=2 ###\n"
+       "    >>> Output Memoly Allocation Error (Skiped)\nx ERROR y\n",
        3, "### ERROR   : Surface Modeling  db=1 file=2 ###"},
+      // A surface too small to model is left out and the run goes on
+      // soundly; any other reason for leaving a surface out counts.
+      {"small_surface_left_out",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
+       "    >>> Small Surface (Skiped)\nline\n",
+       0, ""},
+      {"small_surface_then_an_error",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
+       "    >>> Small Surface (Skiped)\n[NSkvnMakTrsLN ERROR] Not Move Trace Point\n",
+       3, "[NSkvnMakTrsLN ERROR] Not Move Trace Point"},
+      {"internal_error_left_out",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000008 ###\n"
+       "    >>> Internal Error Status = -9 (Skiped)\n",
+       3, "### ERROR   : Surface Modeling  db=00000000 file=00000008 ###"},
+      {"modelling_head_last",
+       "a\n### ERROR   : Surface Modeling  db=00000000 file=00000009 ###\n", 3,
+       "### ERROR   : Surface Modeling  db=00000000 file=00000009 ###"},
+      {"small_surface_after_another_head",
+       "### ERROR   : Surface Modeling  db=00000000 file=00000003 ###\n"
+       "### ERROR   : Surface Modeling  db=00000000 file=00000004 ###\n"
+       "    >>> Small Surface (Skiped)\n",
+       3, "### ERROR   : Surface Modeling  db=00000000 file=00000003 ###"},
   };
   for (const TapCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -173,4 +173,21 @@ TEST(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
   }
 }
 
+// The temporary file a killed run leaves beside the output is removed by
+// the next run of the same output, which then ends normally; files that
+// only share the start of its name stay.
+TEST(HostileStop, NextRunRemovesTheTemporaryFileAKilledRunLeft) {
+  korvan_test::CopyExample("basic");
+  WriteFile("examples/basic/BASIC01.kvntmp", "the start of a path output file");
+  WriteFile("examples/basic/BASIC01.kvntmp.keep", "kept");
+  WriteFile("examples/basic/BASIC01.ABCDEF", "kept");
+  const korvan_test::KorvanRun r = korvan_test::RunKorvan("examples/basic/param.txt");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("removed \"examples/basic/BASIC01.kvntmp\""), std::string::npos) << r.out;
+  EXPECT_FALSE(korvan_test::FileExists("examples/basic/BASIC01.kvntmp"));
+  EXPECT_TRUE(korvan_test::FileExists(kOut));
+  EXPECT_EQ(ReadFile("examples/basic/BASIC01.kvntmp.keep"), "kept");
+  EXPECT_EQ(ReadFile("examples/basic/BASIC01.ABCDEF"), "kept");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // longer covers), the chord-length limits, and the invalid points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -132,6 +133,83 @@ TEST_F(Thinning, KeptPointsAreTheCornersOfACover) {
         EXPECT_FALSE(Covers(c, k[i], k[i + 1] + 1, tol)) << "trial " << trial << " kept " << i;
       }
     }
+  }
+}
+
+// Long dense lines, open and closed, with waves of about the tolerance:
+// the keep marks are those of the greedy rule run plainly here (each new
+// point tested against the chord from the last kept point, every point
+// between read again).
+TEST_F(Thinning, LongDenseLinesKeepThePlainGreedyMarks) {
+  const double tol = NSkvnxPrmSet.calCndSP->tol;
+  struct Case {
+    const char* name;
+    int points;
+    double spacing;
+    double wave;  // amplitude across the line, in tolerances
+    double lineMax;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"straight, no chord limit", 4000, 0.002, 0.0, 0.0, false},
+      {"waves below the tolerance", 4000, 0.002, 0.45, 0.0, false},
+      {"waves at the tolerance", 3000, 0.003, 1.0, 0.0, false},
+      {"waves beyond it, chords up to 2", 3000, 0.003, 3.0, 2.0, false},
+      {"closed ring, chords up to 2", 5000, 0.004, 0.8, 2.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnxPrmSet.calCndSP->lineMin = 0.0;
+    NSkvnxPrmSet.calCndSP->lineMax = c.lineMax;
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<std::array<double, 2>> xy;
+    for (int i = 0; i < c.points; ++i) {
+      const double s = i * c.spacing;
+      const double off = c.wave * tol * (std::sin(s * 7.0) + jitter(rng) * (c.wave > 0.0 ? 1.0 : 0.0));
+      if (c.closed) {
+        const double r = 3.0 + off, a = 2.0 * M_PI * i / c.points;
+        xy.push_back({10.0 + r * std::cos(a), 10.0 + r * std::sin(a)});
+      } else {
+        xy.push_back({1.0 + s, 5.0 + off});
+      }
+    }
+    NSkvnfShpAr* shp = Points(xy, c.closed);
+    ASSERT_EQ(NSkvnMabArePt(shp), 0);
+    // The plain rule.
+    const int n = static_cast<int>(xy.size());
+    auto pt = [&](int i) { return xy[static_cast<std::size_t>(i % n)]; };
+    auto off = [&](int a, int b) {
+      const auto A = pt(a), B = pt(b);
+      double u[2] = {B[0] - A[0], B[1] - A[1]};
+      const double L = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+      if (L * L <= 1e-14) return b > a + 1;
+      u[0] /= L;
+      u[1] /= L;
+      for (int i = a + 1; i < b; ++i) {
+        const double w[2] = {pt(i)[0] - A[0], pt(i)[1] - A[1]};
+        const double t = w[0] * u[0] + w[1] * u[1];
+        const double z = w[0] * u[1] - w[1] * u[0];
+        const double h = z * z < 1e-14 ? 0.0 : std::fabs(z);
+        if (t <= -tol || t >= L + tol || h > tol) return true;
+      }
+      return false;
+    };
+    std::vector<int> want;
+    int anchor = 0;
+    for (int cur = 1; cur < (c.closed ? n + 1 : n); ++cur) {
+      const auto A = pt(anchor), B = pt(cur);
+      const double d = std::hypot(B[0] - A[0], B[1] - A[1]);
+      if ((c.lineMax > 1e-14 && d > c.lineMax) || (cur != anchor + 1 && off(anchor, cur))) {
+        anchor = cur - 1;
+        want.push_back(anchor);
+      }
+    }
+    want.push_back(0);
+    want.push_back(n - 1);
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    EXPECT_EQ(Kept(shp), want);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -148,6 +149,90 @@ TEST_F(Parity, RunsAlongALine) {
     const std::vector<double> got = Line(12);
     ASSERT_EQ(got.size(), c.kept.size()) << c.name;
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.kept[i], 1e-9) << c.name;
+  }
+}
+
+// Shapes with touches and runs along several lines at once: the whole check
+// gives each point the marks of a plain run of it, which walks the shape's
+// chain for every odd line (kvnCRDSub00), merges and empties as the check
+// does.
+TEST_F(Parity, ManyOddLinesAsThePlainWalk) {
+  struct Case {
+    const char* name;
+    Poly poly;
+  };
+  // A top edge with three dips whose tips touch lines 12, 14 and 16 (y = 6,
+  // 7, 8) between rising edges; the outline starts down its left side, so
+  // each tip comes last among the crossings of its line.
+  const Poly dips = {{2.0, 9.1, 0},  {2.0, 5.1, 0}, {18.0, 5.1, 0}, {18.0, 9.1, 0},
+                     {16.0, 9.1, 0}, {15.0, 8.0, 0}, {14.0, 9.1, 0}, {12.0, 9.1, 0},
+                     {11.0, 7.0, 0}, {10.0, 9.1, 0}, {8.0, 9.1, 0},  {7.0, 6.0, 0},
+                     {6.0, 9.1, 0}};
+  // A staircase whose treads lie on lines 6 to 16.
+  Poly stairs = {{2.0, 2.0, 0}, {4.0, 2.0, 0}};
+  for (int k = 0; k < 6; ++k) {
+    stairs.push_back({4.0 + 2.0 * k, 3.0 + k});
+    stairs.push_back({6.0 + 2.0 * k, 3.0 + k});
+  }
+  stairs.push_back({16.0, 9.0, 0});
+  stairs.push_back({2.0, 9.0, 0});
+  const Case cases[] = {{"dips", dips}, {"stairs", stairs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<WP> pts = smtest::CrossingsOf(c.poly);
+    // The plain run on one copy.
+    NSkvnfArea* plain = Build(pts);
+    for (int d = 0; d < 2; ++d) {
+      for (int j = 0; j < smtest::kLines; ++j) {
+        NSkvnfArePnt* head = lines_[d][static_cast<std::size_t>(j)].pntSP;
+        auto count = [&]() {
+          int n = 0;
+          for (NSkvnfArePnt* p = head; p != nullptr; p = d == 0 ? p->nxXSP : p->nxYSP)
+            n += p->pF == 1 && p->sid == 1;
+          return n;
+        };
+        if (count() % 2 == 1) kvnCRDSub00(plain->wkshpSP, d, j);
+        int idx = 0;
+        NSkvnfArePnt* end = nullptr;
+        for (NSkvnfArePnt* p = head; p != nullptr; p = d == 0 ? p->nxXSP : p->nxYSP) {
+          if (p->pF != 1 || p->sid != 1) continue;
+          if (idx % 2 == 1) {
+            end = p;
+          } else if (end != nullptr) {
+            const double dx = end->ofp[0] - p->ofp[0], dy = end->ofp[1] - p->ofp[1],
+                         dz = end->ofp[2] - p->ofp[2];
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1e-8) end->pF = p->pF = 0;
+            end = nullptr;
+          }
+          ++idx;
+        }
+        if (count() % 2 == 1) {
+          for (NSkvnfArePnt* p = head; p != nullptr; p = d == 0 ? p->nxXSP : p->nxYSP)
+            if (p->pF == 1 && p->sid == 1) p->pF = 0;
+        }
+      }
+    }
+    std::vector<std::array<int, 2>> want;
+    int odd = 0;
+    for (const NSkvnfArePnt* p = plain->wkshpSP->pntFstSP; p != nullptr; p = p->nxtSP)
+      want.push_back({p->pF, p->cF});
+    // The check on a second copy.
+    NSkvnfArea* area = Build(pts);
+    for (int d = 0; d < 2; ++d) {
+      for (int j = 0; j < smtest::kLines; ++j) {
+        int n = 0;
+        for (NSkvnfArePnt* p = lines_[d][static_cast<std::size_t>(j)].pntSP; p != nullptr;
+             p = d == 0 ? p->nxXSP : p->nxYSP)
+          n += p->pF == 1;
+        odd += n % 2;
+      }
+    }
+    EXPECT_GT(odd, 2) << "the case has several odd lines";
+    ASSERT_EQ(NSkvnChkRgnDt(area), 0);
+    std::vector<std::array<int, 2>> got;
+    for (const NSkvnfArePnt* p = area->wkshpSP->pntFstSP; p != nullptr; p = p->nxtSP)
+      got.push_back({p->pF, p->cF});
+    EXPECT_EQ(got, want);
   }
 }
 
