@@ -44,43 +44,17 @@ bool tapRecovered(const char* line) {
   return false;
 }
 
-// The modelling message of one surface comes in two lines: an ERROR head
-// that names the surface and a reason line. A surface too small to give a
-// boundary over its mesh is left out of the model and the others are
-// modelled as they are: that head counts only when its reason is another.
-constexpr char kMdlHead[] = "### ERROR   : Surface Modeling ";
-constexpr char kMdlSmall[] = "    >>> Small Surface (Skiped)";
-char g_pending[kLineKeep];  // a modelling head waiting for its reason line
-bool g_pendingSet = false;
-
-bool startsWith(const char* line, const char* head) {
-  return std::strncmp(line, head, std::strlen(head)) == 0;
-}
-
 void tapCount(const char* line) {
   if (g_errLines++ == 0) std::memcpy(g_first, line, kLineKeep);
 }
 
-// A head still waiting when the count is asked for, or followed by any
-// other line, counts.
-void tapSettlePending(const char* next) {
-  if (!g_pendingSet) return;
-  g_pendingSet = false;
-  if (next == nullptr || !startsWith(next, kMdlSmall)) tapCount(g_pending);
-}
-
 // The end of a line: one that says "ERROR" counts, unless it is a line of
-// a step that recovers or a modelling head that waits for its reason.
+// a step that recovers. A surface left out of the model counts whatever
+// the reason (also one too small to model): the paths do not see it.
 void tapEndLine() {
   g_line[g_lineLen < kLineKeep ? g_lineLen : kLineKeep - 1] = '\0';
   if (g_lineErr && tapRecovered(g_line)) g_lineErr = false;
-  tapSettlePending(g_line);
-  if (g_lineErr && startsWith(g_line, kMdlHead)) {
-    std::memcpy(g_pending, g_line, sizeof g_pending);
-    g_pendingSet = true;
-  } else if (g_lineErr) {
-    tapCount(g_line);
-  }
+  if (g_lineErr) tapCount(g_line);
   g_lineLen = 0;
   g_lineErr = false;
 }
@@ -132,13 +106,11 @@ void NSkvnTapOn() {
   g_lineErr = false;
   g_errMatch = 0;
   g_first[0] = '\0';
-  g_pendingSet = false;
 }
 
 std::int32_t NSkvnTapErr(const char** firstLine) {
   // What is still buffered is counted too.
   if (g_tap != nullptr) std::fflush(g_tap);
-  tapSettlePending(nullptr);
   if (firstLine != nullptr) *firstLine = g_first;
   return g_errLines;
 }
@@ -152,5 +124,4 @@ void NSkvnTapOff() {
   g_plain = nullptr;
   g_errLines = 0;
   g_first[0] = '\0';
-  g_pendingSet = false;
 }

@@ -136,8 +136,6 @@ set(kState
   "driver|g_lineLen|driver: the tap output of the path file being written [std::size_t, out_tap.cpp]"
   "driver|g_lineErr|driver: the tap output of the path file being written [bool, out_tap.cpp]"
   "driver|g_first|driver: the tap output of the path file being written (the first line that reported an error) [char, out_tap.cpp]"
-  "driver|g_pending|driver: the tap output of the path file being written (a modelling head waiting for its reason line) [char, out_tap.cpp]"
-  "driver|g_pendingSet|driver: the tap output of the path file being written [bool, out_tap.cpp]"
   "driver|g_errMatch|driver: the tap output of the path file being written (letters of ERROR matched at the end of the line so far) [std::size_t, out_tap.cpp]"
   "common|g_bat|driver: the batch progress of the run [BatState g_bat,, progress_log.cpp]"
   "run|NSkvnxPrmSet|driver: a run setting or debug switch that the driver and the KORVAN_CAL section set, or the root of the case records [NSkvnfPrmSet NSkvnxPrmSet,, run_settings.cpp]"

@@ -239,7 +239,10 @@ int NSkvnAddTrpCL(int clno, NSkvnfCLData** trsP, int addDir, NSkvnfCLPoint** bas
       std::printf("\n[%s ERROR] Given Add Direct [ CL No. %d ]\n", me, NSkvnxCLNo);
       return -4;
     }
-    NSkvnfCLPoint* f = newP;
+    // The head moves only when the point went in before it: walking back
+    // from the old head costs nothing then, where walking back from the
+    // new point made building a line of n points take n^2 steps.
+    NSkvnfCLPoint* f = newP->preSP == nullptr ? newP : t->clPntSP;
     while (f->preSP != nullptr) f = f->preSP;
     t->clPntSP = f;
   }

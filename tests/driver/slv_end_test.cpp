@@ -301,16 +301,12 @@ TEST_F(SlvEnd, ErrorLinesOnTheWayMakeTheWarningStatus) {
        "### ERROR   : Surface Modeling  db=1 file=2 ###\n"
        "    >>> Output Memoly Allocation Error (Skiped)\nx ERROR y\n",
        3, "### ERROR   : Surface Modeling  db=1 file=2 ###"},
-      // A surface too small to model is left out and the run goes on
-      // soundly; any other reason for leaving a surface out counts.
+      // A surface left out of the model counts, whatever the reason: the
+      // paths do not see it.
       {"small_surface_left_out",
        "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
        "    >>> Small Surface (Skiped)\nline\n",
-       0, ""},
-      {"small_surface_then_an_error",
-       "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###\n"
-       "    >>> Small Surface (Skiped)\n[NSkvnMakTrsLN ERROR] Not Move Trace Point\n",
-       3, "[NSkvnMakTrsLN ERROR] Not Move Trace Point"},
+       3, "### ERROR   : Surface Modeling  db=00000000 file=00000007 ###"},
       {"internal_error_left_out",
        "### ERROR   : Surface Modeling  db=00000000 file=00000008 ###\n"
        "    >>> Internal Error Status = -9 (Skiped)\n",
