@@ -14,6 +14,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 
 namespace {
@@ -187,14 +188,14 @@ void DumpBoundaryFiles(const NSkvnfSlvPrm* slv, NSscnfScnSet** bndSetA, NSkvnfBn
   // first SCANPATH name buffer keeps the last name.
   std::snprintf(name, sizeof name, "./path/%.9sBL2", slv->casNam);
   std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", name);
-  std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "%s", name);
+  std::snprintf(NSkvnxDbg.flNam, sizeof NSkvnxDbg.flNam, "%s", name);
   NSkvnPutScnCL();
   if (bndSetA != nullptr) {
     NSscnfScnSet* run[2] = {NSkvnxScnSetA[0], NSkvnxScnSetA[1]};
     NSkvnxScnSetA[0] = bndSetA[0];
     NSkvnxScnSetA[1] = bndSetA[1];
-    std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "./path/%.9sBL3", slv->casNam);
-    std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", NSkvnxDbgFlNam);
+    std::snprintf(NSkvnxDbg.flNam, sizeof NSkvnxDbg.flNam, "./path/%.9sBL3", slv->casNam);
+    std::snprintf(NSkvnxScnPthFilAA[0], NSKVN_NAMLEN, "%s", NSkvnxDbg.flNam);
     NSkvnPutScnCL();
     NSkvnxScnSetA[0] = run[0];
     NSkvnxScnSetA[1] = run[1];

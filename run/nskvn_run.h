@@ -181,6 +181,47 @@ extern NSkvnfPrmSet NSkvnxPrmSet;
 extern NSprmfSnpPly* NSprmxSnpPly;
 
 // ---------------------------------------------------------------------------
+// Memory statistics (MEMCHK)
+// ---------------------------------------------------------------------------
+// The counters of the run: scan lines and points per direction (0 x, 1 y),
+// their totals (set by the scan report), trace lines and their points, and
+// the box of the CL area.
+struct NSkvnfMemStat {
+  std::int32_t scnLinA[2];
+  std::int32_t scnPntA[2];
+  std::int32_t totLin;
+  std::int32_t totPnt;
+  std::int32_t trsLin;
+  std::int32_t trsPnt;
+  double clMinA[3];
+  double clMaxA[3];
+};
+
+// The debug switches and counters of the modules, held in one record with
+// the run settings: none of them changes a result, they steer the debug
+// files and snap lines of a traced run and number them.
+struct NSkvnfDbgSet {
+  // The offset's debug file name (17 characters at most) that the caller
+  // of NSkvnPutScnCL sets.
+  char flNam[256];
+  // The memory-use figures of the run (reset at INIT).
+  NSkvnfMemStat memStat;
+  // Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
+  // earlier check codes at print level above 0).
+  std::int32_t chkFkkCnt;
+  // The polyline merge's debug switch (traced, DBGLDM on, scan position in
+  // the window); it also turns on the snap lines of the segment crossing.
+  std::int32_t mrgDbg;
+  // Crossings repaired while the crossing check was traced, calls of the
+  // merge of two trace lines and of the trace-line repair made while they
+  // were traced: each numbers its debug dump files.
+  std::int32_t chkCrsCnt;
+  std::int32_t cntTrsCnt;
+  std::int32_t repTrsCnt;
+};
+extern NSkvnfDbgSet NSkvnxDbg;
+
+// ---------------------------------------------------------------------------
 // Machining area record (read from the area file at INIT)
 // ---------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "run/nskvn_run.h"
 
 NSkvnfPrmSet NSkvnxPrmSet;
+NSkvnfDbgSet NSkvnxDbg{};
 NSprmfSnpPly* NSprmxSnpPly = nullptr;
 
 std::int32_t NSkvnxPthDmpMod = 0;

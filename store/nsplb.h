@@ -265,9 +265,6 @@ int NSplbMgZCalPT(const NSplbfMrgWkPnt* p1, const NSplbfMrgWkPnt* p2, double u,
 int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2SP, void* spare,
                   const double* box2, int* endnoP, int scnDir, int spare1, int spare2,
                   int spare3, int* numMrgPlyP, NSplbfPlyLPnt** mrgPlySPP);
-// The merge's debug switch (traced, DBGLDM on, scan position in the window);
-// it also turns on the snap lines of the segment crossing.
-extern int NSplbxMrgDbg;
 
 // Meets two CL segments p1-p2 and p3-p4 in x and y: *cptflgP 0 apart, 1 one
 // crossing, 2 overlap, 3 a common end point only, with the point in cptA.

@@ -10,7 +10,6 @@
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
-int NSplbxMrgDbg = 0;
 
 namespace {
 
@@ -154,7 +153,7 @@ int NSplbMrgCrsLN(const double* st1A, const double* ed1A, const double* st2A, co
                   double* par2A, double (*uvA)[2]) {
   stat1A[0] = stat1A[1] = stat2A[0] = stat2A[1] = 0;
   const CrsOut o{stat1A, par1A, stat2A, par2A, uvA};
-  const bool dbg = NSplbxMrgDbg != 0 && BdgCallerSnaps();
+  const bool dbg = NSkvnxDbg.mrgDbg != 0 && BdgCallerSnaps();
   if (dbg) {
     BdgSnpLinF("<%s>  Start ---------->", kName);
     BdgSnpLinF("<%s>  st1A[] = %20.15lf, %20.15lf", kName, st1A[0], st1A[1]);

@@ -562,12 +562,12 @@ int NSplbMrgPlyL2(int num1, NSplbfPlyLPnt* ply1SP, int num2, NSplbfPlyLPnt* ply2
   (void)spare3;
   const int ua = uAxis(scnDir);
   // Debug switch: traced, DBGLDM on and the scan position in the window.
-  NSplbxMrgDbg = 0;
+  NSkvnxDbg.mrgDbg = 0;
   if (ply1SP != nullptr && num1 > 0 && bdg_trc.snapping() && plbMrgLdm()) {
     const double pos = ply1SP[0].cpntA[scnDir == 0 ? 1 : 0];
-    if (pos > NScmnxDbgPth->posA[0] - 0.1 && pos < NScmnxDbgPth->posA[1] + 0.1) NSplbxMrgDbg = 1;
+    if (pos > NScmnxDbgPth->posA[0] - 0.1 && pos < NScmnxDbgPth->posA[1] + 0.1) NSkvnxDbg.mrgDbg = 1;
   }
-  const bool dbg = NSplbxMrgDbg != 0;
+  const bool dbg = NSkvnxDbg.mrgDbg != 0;
   if (numMrgPlyP != nullptr) *numMrgPlyP = 0;
   if (mrgPlySPP != nullptr) *mrgPlySPP = nullptr;
   if (num1 < 1 || num2 < 1 || ply1SP == nullptr || ply2SP == nullptr || box2 == nullptr ||

@@ -288,7 +288,7 @@ int NSkvnPutScnCL() {
   Pnt* buf = nullptr;
   if (needPnts(BDG_ID_NSkvnPutScnCL, 1000, &cap, &buf) != 0) return -1;
   NSkvnfCmnFL f;
-  if (NSkvnOpnCmnFL(&f, NSkvnxDbgFlNam, NSkvnxOffRad) != 0) {
+  if (NSkvnOpnCmnFL(&f, NSkvnxDbg.flNam, NSkvnxOffRad) != 0) {
     BmFreeArea(buf);
     return -1;
   }

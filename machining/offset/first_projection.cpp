@@ -185,7 +185,7 @@ PrjDbg debugSwitches() {
 
 // The scan CL as they come in, and with the undercut points (debug).
 void putScnCL(const char* stem) {
-  std::snprintf(NSkvnxDbgFlNam, 18, "path/%sR%dL%d", stem, NSkvnxDbgRNo, NSkvnxDbgLNo);
+  std::snprintf(NSkvnxDbg.flNam, 18, "path/%sR%dL%d", stem, NSkvnxDbgRNo, NSkvnxDbgLNo);
   (void)NSkvnPutScnCL();
 }
 

@@ -32,7 +32,7 @@ void WriteDebugFiles(const NSkvnfGudCrs* gud, const NSscnfCtPnSet* cp) {
   const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   char cas[16] = "";
   if (slv != nullptr) std::snprintf(cas, sizeof cas, "%.9s", slv->casNam);
-  std::snprintf(NSkvnxDbgFlNam, sizeof NSkvnxDbgFlNam, "%sSCN", cas);
+  std::snprintf(NSkvnxDbg.flNam, sizeof NSkvnxDbg.flNam, "%sSCN", cas);
   NSkvnPutScnCL();
   char name[32];
   std::snprintf(name, sizeof name, "%sGTB", cas);

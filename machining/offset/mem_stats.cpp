@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "machining/offset/nskvn_ofs.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -24,25 +25,24 @@ const char* const kDashes = "memory: -------------------------------------------
 
 }  // namespace
 
-NSkvnfMemStat NSkvnxMemStat = NSkvnfMemStat{};
 
 void NSkvnIniMemStat() {
-  NSkvnxMemStat = NSkvnfMemStat{};
+  NSkvnxDbg.memStat = NSkvnfMemStat{};
   for (int k = 0; k < 3; ++k) {
-    NSkvnxMemStat.clMinA[k] = 1.0e9;
-    NSkvnxMemStat.clMaxA[k] = -1.0e9;
+    NSkvnxDbg.memStat.clMinA[k] = 1.0e9;
+    NSkvnxDbg.memStat.clMaxA[k] = -1.0e9;
   }
 }
 
 int NSkvnMemScnNum(int dir, int n) {
-  if (dir == 0) NSkvnxMemStat.scnLinA[0] = n;
-  if (dir == 1) NSkvnxMemStat.scnLinA[1] = n;
+  if (dir == 0) NSkvnxDbg.memStat.scnLinA[0] = n;
+  if (dir == 1) NSkvnxDbg.memStat.scnLinA[1] = n;
   return 0;
 }
 
 int NSkvnMemScnPnt(int dir, int n) {
-  if (dir == 0) NSkvnxMemStat.scnPntA[0] += n;
-  if (dir == 1) NSkvnxMemStat.scnPntA[1] += n;
+  if (dir == 0) NSkvnxDbg.memStat.scnPntA[0] += n;
+  if (dir == 1) NSkvnxDbg.memStat.scnPntA[1] += n;
   return 0;
 }
 
@@ -50,8 +50,8 @@ int NSkvnMemCLBox(const NSkvnfUnCutRegion* ucr) {
   if (ucr == nullptr) return 0;
   auto widen = [](const double* p) {
     for (int k = 0; k < 3; ++k) {
-      if (p[k] <= NSkvnxMemStat.clMinA[k]) NSkvnxMemStat.clMinA[k] = p[k];
-      if (p[k] >= NSkvnxMemStat.clMaxA[k]) NSkvnxMemStat.clMaxA[k] = p[k];
+      if (p[k] <= NSkvnxDbg.memStat.clMinA[k]) NSkvnxDbg.memStat.clMinA[k] = p[k];
+      if (p[k] >= NSkvnxDbg.memStat.clMaxA[k]) NSkvnxDbg.memStat.clMaxA[k] = p[k];
     }
   };
   for (int d = 0; d < 2; ++d) {
@@ -69,13 +69,13 @@ int NSkvnMemCLBox(const NSkvnfUnCutRegion* ucr) {
 
 int NSkvnMemTrsLn(const NSkvnfCLData* dat) {
   if (dat == nullptr) return -1;
-  ++NSkvnxMemStat.trsLin;
-  NSkvnxMemStat.trsPnt += dat->numclp;
+  ++NSkvnxDbg.memStat.trsLin;
+  NSkvnxDbg.memStat.trsPnt += dat->numclp;
   return 0;
 }
 
 int NSkvnPrtMemScn() {
-  NSkvnfMemStat& m = NSkvnxMemStat;
+  NSkvnfMemStat& m = NSkvnxDbg.memStat;
   m.totLin = m.scnLinA[0] + m.scnLinA[1];
   m.totPnt = m.scnPntA[0] + m.scnPntA[1];
   std::printf("\n");
@@ -102,7 +102,7 @@ int NSkvnPrtMemScn() {
 }
 
 int NSkvnPrtMemCLA() {
-  const NSkvnfMemStat& m = NSkvnxMemStat;
+  const NSkvnfMemStat& m = NSkvnxDbg.memStat;
   std::printf("\n");
   std::printf("memory: CL-Area Infomation\n");
   std::printf("memory:   Min = %lf, %lf, %lf\n", m.clMinA[0], m.clMinA[1], m.clMinA[2]);
@@ -114,7 +114,7 @@ int NSkvnPrtMemCLA() {
 }
 
 int NSkvnPrtMemTrs() {
-  const NSkvnfMemStat& m = NSkvnxMemStat;
+  const NSkvnfMemStat& m = NSkvnxDbg.memStat;
   std::printf("\n");
   std::printf("memory: Trace-Line Infomation\n");
   std::printf("memory:   Line= %d hon, %d Ten (Used memory = %lld byte)\n", m.trsLin, m.trsPnt,

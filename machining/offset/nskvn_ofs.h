@@ -191,34 +191,17 @@ int NSkvnPutDbgFL(const char* name, int mode, int numLine, NSkvnfCutPos* lines,
                   NSkvnfOffAreaDat* offdat, NSplbfPthPts* pth, NSkvnfCLInfHed* clinf);
 // Writes the tool centres of every scan polyline of the scan model (x then
 // y scan set, polylines of two points or more) to the debug path file named
-// by NSkvnxDbgFlNam. 0; -1 the file or its work storage cannot be had; -2 a
+// by NSkvnxDbg.flNam. 0; -1 the file or its work storage cannot be had; -2 a
 // parked polyline cannot be fetched; -3 a point array cannot be released.
 int NSkvnPutScnCL();
-// The module's debug file name (17 characters at most) that the caller of
-// NSkvnPutScnCL sets.
-extern char NSkvnxDbgFlNam[256];
 
 // Point-line work file of the CL stage: reads the record at pos into line.
 int NSkvnRedPntLN(int idx, int handle, int pos, NSkvnfPntsLin* line, int* nextPos);
 extern std::int32_t NSkvnxWrkFileIDA[4];  // work files of the CL stage; [0] point lines
 
 // ---------------------------------------------------------------------------
-// Memory statistics (MEMCHK)
+// Memory statistics (MEMCHK): the counters NSkvnxDbg.memStat of the run
 // ---------------------------------------------------------------------------
-// The counters of the run: scan lines and points per direction (0 x, 1 y),
-// their totals (set by the scan report), trace lines and their points, and
-// the box of the CL area.
-struct NSkvnfMemStat {
-  std::int32_t scnLinA[2];
-  std::int32_t scnPntA[2];
-  std::int32_t totLin;
-  std::int32_t totPnt;
-  std::int32_t trsLin;
-  std::int32_t trsPnt;
-  double clMinA[3];
-  double clMaxA[3];
-};
-extern NSkvnfMemStat NSkvnxMemStat;
 // Resets the counters (INIT).
 void NSkvnIniMemStat();
 int NSkvnMemScnNum(int dir, int n);
@@ -259,9 +242,6 @@ int NSkvnChkFkk01(NSkvnfArea* area, int numPly, const double (*pnts)[3]);
 // outline of the area's shapes. 0, or -1 when a shape failed.
 int NSkvnAddPlyFk(NSkvnfArea* area);
 int kvnAPFSub00(int traced, NSkvnfShpAr* shape);
-// Calls of NSkvnChkFkk01 in the run (the first call prints the resets of
-// earlier check codes at print level above 0).
-extern std::int32_t NSkvnxChkFkkCnt;
 
 // ---------------------------------------------------------------------------
 // Base lines: guide and loop headers, side corners and base-line points,

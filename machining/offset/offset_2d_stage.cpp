@@ -174,7 +174,7 @@ int NSkvnOffAre2D(NSkvnfArea* area, NSkvnfUnCutRegion** ucrP, NSplbfEltPPts** of
   *ofsPthP = nullptr;
   *ofsDatP = nullptr;
   if (snap) {
-    std::snprintf(NSkvnxDbgFlNam, 18, "path/scninpR%dL%d", NSkvnxDbgRNo, NSkvnxDbgLNo);
+    std::snprintf(NSkvnxDbg.flNam, 18, "path/scninpR%dL%d", NSkvnxDbgRNo, NSkvnxDbgLNo);
     NSkvnPutScnCL();
   }
   NScmnBatPrg("NSkvnAddPlyFk()", 0, 0, 0);

@@ -23,7 +23,6 @@ std::int32_t NSkvnxCLNo = 0;
 std::int32_t NSkvnxOffLvl = 0;
 std::int32_t NSkvnxDbgFlg = 0;
 std::int32_t NSkvnxDbgSCCnt[2] = {0, 0};
-char NSkvnxDbgFlNam[256] = "";
 
 namespace {
 

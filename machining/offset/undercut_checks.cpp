@@ -14,7 +14,6 @@
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 
-std::int32_t NSkvnxChkFkkCnt = 0;
 
 namespace {
 
@@ -287,7 +286,7 @@ int NSkvnChkFkk01(NSkvnfArea* /*area*/, int numPly, const double (*pnts)[3]) {
   c.D = CaseDistance();
   c.plyIo = PlyIoOn();
   c.prt = NSkvnxPrjPrt;
-  c.firstCall = ++NSkvnxChkFkkCnt == 1;
+  c.firstCall = ++NSkvnxDbg.chkFkkCnt == 1;
   if (const int st = markAll(&c); st != 0) return st;
   if (c.prt > 0) std::printf("  numfkkpnt=%d\n", c.numFkk);
   const int result = c.numFkk == 0 ? 1 : 0;

@@ -49,7 +49,6 @@ int kvnCCCSub07(const char* name, int numLin, NSkvnfCLData* first) {
   return st != 0 ? fail(st) : 0;
 }
 
-std::int32_t NSkvnxChkCrsCnt = 0;
 
 namespace {
 
@@ -253,7 +252,7 @@ struct Walk {
   NSkvnfCLData* t;
   NSkvnfCLPoint* last;
   int sameEnd;
-  int trc;  // the check is traced: repairs are dumped (NSkvnxChkCrsCnt)
+  int trc;  // the check is traced: repairs are dumped (NSkvnxDbg.chkCrsCnt)
 };
 
 // Debug dumps of the line at a repair: the line alone (unlinked from its
@@ -307,7 +306,7 @@ int kvnCCCSub03(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, NSkvnfCLPoin
   }
   // A traced check dumps each repair: the line before, the region, the line
   // after. A dump that cannot be written leaves the repair as it is.
-  const int n = w.trc != 0 ? ++NSkvnxChkCrsCnt : 0;
+  const int n = w.trc != 0 ? ++NSkvnxDbg.chkCrsCnt : 0;
   if (n > 0) {
     DumpLine(w, n, 'A', "NSkvnChkCrsCL_SNAP01");
     char name[32];

@@ -556,7 +556,6 @@ int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr
   return 0;
 }
 
-std::int32_t NSkvnxCntTrsCnt = 0;
 
 namespace {
 
@@ -595,7 +594,7 @@ int NSkvnCntTrsLn(NSkvnfCLData* B, NSkvnfCLData* A, NSkvnfCLPoint* q, NSkvnfCLPo
   if (A->numclp < 2) return fail(-6);
   // Traced: the segments joined and the lines and the region before the
   // merge are dumped (a dump that cannot be written changes nothing).
-  const int n = bdg_trc.snapping() ? ++NSkvnxCntTrsCnt : 0;
+  const int n = bdg_trc.snapping() ? ++NSkvnxDbg.cntTrsCnt : 0;
   if (n > 0) {
     const double* a = q->preSP->clptS.pntS;
     const double* b = q->clptS.pntS;

@@ -77,7 +77,6 @@ void ClearLinks(NSkvnfUnCutRegion* ucr) {
 
 }  // namespace
 
-std::int32_t NSkvnxRepTrsCnt = 0;
 
 namespace {
 
@@ -158,7 +157,7 @@ int NSkvnRepTrsLN(int runMode, NSplbfPthPts* bndPth, NSkvnfCLInfHed* inf, NSkvnf
   NSkvnxDbgFlg = bdg_trc.snapping() ? 1 : 0;
   RepDbg dbg;
   if (bdg_trc.snapping()) {
-    dbg.n = ++NSkvnxRepTrsCnt;
+    dbg.n = ++NSkvnxDbg.repTrsCnt;
     const char* pick = std::getenv("NSkvnRepTrsLN_DBGNO");
     dbg.on = pick == nullptr || std::atoi(pick) == dbg.n;
   }

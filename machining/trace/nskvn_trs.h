@@ -103,15 +103,6 @@ static_assert(sizeof(NSkvnfSrhMesh) == 64);
 extern NSkvnfCLPtInf* NSkvnxTrsStPtInf;
 // 1 when the last mesh search met the start point of the line on a side.
 extern std::int32_t NSkvnxTrsStExstFlg;
-// Calls of the trace-line repair made while it was traced; numbers its
-// debug dump files.
-extern std::int32_t NSkvnxRepTrsCnt;
-// Calls of the merge of two trace lines made while it was traced; numbers
-// its debug dump files.
-extern std::int32_t NSkvnxCntTrsCnt;
-// Crossings repaired while the crossing check was traced; numbers its debug
-// dump files.
-extern std::int32_t NSkvnxChkCrsCnt;
 
 // Grid test of a point on a scan line. Mode 1 computes the two crossing lines
 // that bracket it (brkA, two entries; read as given in any other mode).

@@ -10,6 +10,7 @@
 #include "tests/machining/support/cl_fixture.h"
 #include "tests/machining/support/scan_model_fixture.h"
 #include "tests/support/dbg_path_reader.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -133,11 +134,11 @@ class ScanDump : public ScanClipPoints {
     ScanClipPoints::SetUp();
     ASSERT_EQ(mkdir("path", 0755), 0);
     NSkvnxOffRad = 2.5;
-    std::strcpy(NSkvnxDbgFlNam, "path/scninpR1L2");
+    std::strcpy(NSkvnxDbg.flNam, "path/scninpR1L2");
   }
   void TearDown() override {
     NSkvnxOffRad = 0.0;
-    NSkvnxDbgFlNam[0] = '\0';
+    NSkvnxDbg.flNam[0] = '\0';
     ScanClipPoints::TearDown();
   }
   // The dump holds the tool centres of every polyline of two points or

@@ -12,6 +12,7 @@
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
 #include "tests/machining/support/cl_fixture.h"
@@ -189,11 +190,11 @@ class UcrTest : public cltest::ClTest {
     mdl_.dia = 0.1;
     cal_.mdlTolSP = &mdl_;
     NSkvnxOffRad = 2.0;
-    NSkvnxChkFkkCnt = 0;
+    NSkvnxDbg.chkFkkCnt = 0;
   }
   void TearDown() override {
     NSkvnxOffRad = 0.0;
-    NSkvnxChkFkkCnt = 0;
+    NSkvnxDbg.chkFkkCnt = 0;
     ClTest::TearDown();
   }
   // Opens the polyline store for parking (ends with StoreOff).

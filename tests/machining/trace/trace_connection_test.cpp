@@ -13,6 +13,7 @@
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ class ConnectionDumpTest : public korvan_test::SnapCapture<ConnectionTest> {
   void TearDown() override {
     unsetenv("NSkvnCntTrsLn_SNAP01");
     unsetenv("NSkvnCntTrsLn_SNAP04");
-    NSkvnxCntTrsCnt = 0;
+    NSkvnxDbg.cntTrsCnt = 0;
     ConnectionTest::TearDown();
   }
 };

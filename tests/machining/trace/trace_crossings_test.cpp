@@ -23,6 +23,7 @@
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ class CrossingDumpTest : public korvan_test::SnapCapture<FigureEightTest> {
   void TearDown() override {
     for (const char* v : {"NSkvnChkCrsCL_SNAP01", "NSkvnChkCrsCL_SNAP02", "NSkvnChkCrsCL_SNAP03"})
       unsetenv(v);
-    NSkvnxChkCrsCnt = 0;
+    NSkvnxDbg.chkCrsCnt = 0;
     FigureEightTest::TearDown();
   }
 };
@@ -427,7 +428,7 @@ TEST_F(CrossingDumpTest, RepairDumpsFollowTheTraceAndTheSwitches) {
     SCOPED_TRACE(c.name);
     for (const char* n : {"path/NJR0001PTHA", "path/NJR0001PTHB", "path/NJR0001UCR"}) ::unlink(n);
     if (c.env != nullptr) setenv(c.env, "1", 1);
-    NSkvnxChkCrsCnt = 0;  // the repairs of a traced check are counted on across calls
+    NSkvnxDbg.chkCrsCnt = 0;  // the repairs of a traced check are counted on across calls
     std::vector<NSkvnfCLPoint> pts;
     NSkvnfCLData t{};
     Make(pts, &t);

@@ -21,6 +21,7 @@
 #include "tests/machining/support/ucr_scan_fixture.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/snap_capture.h"
+#include "run/nskvn_run.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ class RepairDumpTest : public korvan_test::SnapCapture<TraceRepairTest> {
   void TearDown() override {
     for (const char* v : {"NSkvnRepTrsLN_DBGNO", "NSkvnRepTrsLN_SNAP04", "NSkvnRepTrsLN_SNAP06"})
       unsetenv(v);
-    NSkvnxRepTrsCnt = 0;
+    NSkvnxDbg.repTrsCnt = 0;
     TraceRepairTest::TearDown();
   }
 };
@@ -295,7 +296,7 @@ TEST_F(RepairDumpTest, DumpsFollowTheTraceTheCountAndTheSwitches) {
     EXPECT_EQ(Has(out, "REPST "), !c.files.empty());
     FreeHeapLine(&line_);
   }
-  EXPECT_EQ(NSkvnxRepTrsCnt, 3);
+  EXPECT_EQ(NSkvnxDbg.repTrsCnt, 3);
   NSkvnxBondHold = bond;
 }
 
