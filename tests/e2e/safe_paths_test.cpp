@@ -100,15 +100,12 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
-// - awaiting_move_fix: the tool enters the part beyond TOLERANCE where a
-//   ball hangs on the rim of a round hole through a plate, and at an
-//   approach point beside a boss's top corner (2D areas);
 // - awaiting_coverage_fix: a strip wider than half the pitch left beside
 //   the ends of an offset level's CL (where the levels around an area's
 //   inner corners and holes part) or at a corner of the area;
 // - awaiting_inside_corner_fix: CL of a 3D area offset whose contacts pass
 //   outside the area round its inside corner.
-constexpr int awaiting_move_fix = 1, awaiting_coverage_fix = 2, awaiting_inside_corner_fix = 4;
+constexpr int awaiting_coverage_fix = 2, awaiting_inside_corner_fix = 4;
 
 struct Row {
   const char* name;
@@ -201,7 +198,7 @@ const std::vector<Row>& Rows() {
       {"boss CLOSE HIGH", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH"), awaiting_coverage_fix},
       {"boss 2DRING", Model::kBoss, Loops({Rect(-25, 25, -15, 15), Rect(-12, 12, -8, 8)}),
-       P("2DRING", "1WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("2DRING", "1WAY"), awaiting_coverage_fix},
       {"pocket GUIDE 1WAY",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
@@ -215,9 +212,9 @@ const std::vector<Row>& Rows() {
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"),
        awaiting_coverage_fix},
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
-       P("CLOSE", "2WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("CLOSE", "2WAY"), awaiting_coverage_fix},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       P("2DRECT", "2WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("2DRECT", "2WAY"), awaiting_coverage_fix},
       {"plate with a hole 2DGUIDE flat end",
        Model::kPlateWithHole,
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
@@ -301,9 +298,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   ASSERT_EQ(m.exitCode, 0) << m.out;
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
-  if ((row.awaiting & awaiting_move_fix) == 0) {
-    EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
-  }
+  EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
   if ((row.awaiting & awaiting_inside_corner_fix) == 0) {
     EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   }
