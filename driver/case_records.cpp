@@ -5,6 +5,7 @@
 
 #include "base/bdg.h"
 #include "base/bm.h"
+#include "driver/mesh_share.h"
 #include "driver/nskvn.h"
 #include "entity/nsatr.h"
 
@@ -160,7 +161,7 @@ int NSkvnSetIni(NSkvnfPrmSet* root) {
     mt->tolA[1] = cal->ang;
     mt->segtol = 0.01;
     mt->facetol = 0.1;
-    mt->chktol = 0.01;
+    mt->chktol = cal->tol * NSKVN_MESH_SHARE;  // as TOLERANCE sets it
     mt->divmin = 2;
     mt->divmax = 2;
     cal->mdlTolSP = mt;

@@ -6,6 +6,7 @@
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "driver/mesh_share.h"
 #include "driver/nskvn.h"
 #include "driver/prm_internal.h"
 
@@ -129,7 +130,8 @@ int cutKey(void* vctx, const NSprmfLine* l) {
     if (!RealMin(l, 1e-14, &v)) return 0;
     double t = v > cal->dist ? cal->dist : v;
     cal->tol = t;
-    cal->mdlTolSP->chktol = t;
+    // The meshes' chord error and the moves between path points share t.
+    cal->mdlTolSP->chktol = t * NSKVN_MESH_SHARE;
     return 1;
   }
   if (NSprmIs(key, "LINE_MIN")) return RealMin(l, 1e-14, &cal->lineMin);

@@ -1,12 +1,16 @@
 // Sectioning of the faces of one model by one cut plane: chains of cut
 // lines walked from face to face, cut into pieces at boundary lines or
 // out stretches, each piece thinned into a temporary polyline of the plane.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "base/bm_area_set.h"
 #include "kernel/base/zgeom.h"
 #include "model/nsglb.h"
 #include "run/nskvn_run.h"
@@ -101,8 +105,87 @@ void linkFwd(NSscnfCutWrk* wrk, NSscnfCLinMng* chain, const NSscnfCLinMng& fwd) 
   chain->NUM += fwd.NUM;
 }
 
+// The angle between the contact direction C - T of point k and the one
+// blended linearly from points a and b by k's place along their chord.
+double blendMiss(const NSplbfPlyLPnt* P, int a, int b, int k) {
+  double d[3], w[3], ca[3], cb[3], ck[3];
+  for (int i = 0; i < 3; ++i) {
+    d[i] = P[b].cpntA[i] - P[a].cpntA[i];
+    w[i] = P[k].cpntA[i] - P[a].cpntA[i];
+    ca[i] = P[a].cpntA[i] - P[a].tpntA[i];
+    cb[i] = P[b].cpntA[i] - P[b].tpntA[i];
+    ck[i] = P[k].cpntA[i] - P[k].tpntA[i];
+  }
+  const double l2 = zqDot3(d, d);
+  const double s = l2 > 0.0 ? std::clamp(zqDot3(w, d) / l2, 0.0, 1.0) : 0.0;
+  double m[3];
+  for (int i = 0; i < 3; ++i) m[i] = (1 - s) * ca[i] + s * cb[i];
+  const double l = zqLen3(m) * zqLen3(ck);
+  if (!(l > 0.0)) return 0.0;
+  return std::acos(std::clamp(zqDot3(m, ck) / l, -1.0, 1.0));
+}
+
+// Puts back into a thinned piece (*tn points *ta, thinned from the n points
+// P) the points where the contact direction blended between two kept
+// neighbours would miss the point's own by more than lim: the tool
+// postures of 5-axis paths are blended so along the scan lines, and a face
+// whose normal bends unevenly (or the ball passing from a face onto an
+// edge) between two far-apart kept points would tilt the tool beyond the
+// angle tolerance. The thinned piece stays as it is where its points cannot
+// be matched with P, or on no memory.
+void keepTurns(int n, const NSplbfPlyLPnt* P, double lim, int* tn, NSplbfPlyLPnt** ta) {
+  BmAreaSet work(BDG_ID_NSscnCutMsh01);
+  auto* keep = work.Take<std::uint8_t>(n);
+  if (keep == nullptr) return;
+  for (int i = 0; i < n; ++i) keep[i] = 0;
+  int j = 0;
+  for (int k = 0; k < *tn; ++k) {
+    const NSplbfPlyLPnt& q = (*ta)[k];
+    while (j < n && (std::memcmp(P[j].cpntA, q.cpntA, sizeof q.cpntA) != 0 ||
+                     std::memcmp(P[j].tpntA, q.tpntA, sizeof q.tpntA) != 0)) {
+      ++j;
+    }
+    if (j == n) return;
+    keep[j++] = 1;
+  }
+  int added = 0;
+  for (bool more = true; more;) {
+    more = false;
+    int a = -1;
+    for (int b = 0; b < n; ++b) {
+      if (keep[b] == 0) continue;
+      if (a >= 0 && b - a > 1) {
+        int worst = -1;
+        double miss = lim;
+        for (int k = a + 1; k < b; ++k) {
+          const double e = blendMiss(P, a, b, k);
+          if (e > miss) miss = e, worst = k;
+        }
+        if (worst >= 0) {
+          keep[worst] = 2;
+          ++added;
+          more = true;
+        }
+      }
+      a = b;
+    }
+  }
+  if (added == 0) return;
+  const int m = *tn + added;
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(BDG_ID_NSscnCutMsh01, m, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return;
+  int c = 0;
+  for (int i = 0; i < n; ++i) {
+    if (keep[i] != 0) out[c++] = P[i];
+  }
+  BmFreeArea(*ta);
+  *ta = out;
+  *tn = c;
+}
+
 // Thins the points of a piece with the pitch bounds switched off (and
 // TOLERANCE 1e-8 for THINTYPE 0); the calculation conditions are restored.
+// For 5-axis paths the points where the contact direction turns are kept.
 int thinPiece(NSscnfCutMsh* ctx, int* n, NSplbfPlyLPnt** pnts) {
   NSkvnfCalCnd* cc = ctx->calCnd;
   const double tol = cc->tol, lmin = cc->lineMin, lmax = cc->lineMax;
@@ -121,6 +204,8 @@ int thinPiece(NSscnfCutMsh* ctx, int* n, NSplbfPlyLPnt** pnts) {
   cc->lineMax = lmax;
   if (rc < 0) return -5;
   if (rc == 0) {
+    const NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+    if (slv != nullptr && slv->pthAxis == 5 && cc->ang > 0.0) keepTurns(*n, *pnts, cc->ang / 2, &tn, &ta);
     BmFreeArea(*pnts);
     *pnts = ta;
     *n = tn;

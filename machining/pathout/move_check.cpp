@@ -20,6 +20,7 @@
 #include "base/bm_area_set.h"
 #include "base/bm_array.h"
 #include "common/nscmn.h"
+#include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
@@ -80,6 +81,50 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
     for (int k = 0; k < m; ++k) (*s)[first + k].p = pts[k];
   }
   BmFreeArea(pts);
+  return st < 0 ? -2 : 0;
+}
+
+// A ball's points stand on the scan model, ball centres already; where the
+// model's facets round a convex edge, a vertex or the rim of a hole more
+// coarsely than the meshes, the ball at a point reaches past the touch
+// point of the whole tool dropped on the meshes there by more than lift,
+// and the point is lifted to the drop's height. (The height alone does not
+// tell: beside a vertical wall a ball a hair nearer to its top edge than
+// the radius drops onto the edge, far above a point that touches the wall
+// only.) A point met in two element paths (a cut's end, an approach's or a
+// retract's) is lifted alike in both. 0; -1 no memory; -2 the drop failed.
+int LiftBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, double lift,
+             int* lifted) {
+  NSplbfPlyLPnt* pts = e->pntsSP;
+  const int n = e->numPnt;
+  int count = 0;
+  auto* drop = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (drop == nullptr) return -1;
+  for (int k = 0; k < n; ++k) {
+    drop[k] = pts[k];
+    drop[k].cpntA[2] = kNoFloor;
+    drop[k].zchgflg = 0;
+  }
+  const int st = DropFine(tar, cal, n, drop);
+  if (st >= 0) {
+    for (int k = 0; k < n; ++k) {
+      const double* c = pts[k].cpntA;
+      const double* d = drop[k].cpntA;
+      const double* t = drop[k].tpntA;
+      if (!(d[2] > c[2])) continue;
+      if (zqDist3(d, t) - zqDist3(c, t) > lift) {
+        pts[k].cpntA[2] = drop[k].cpntA[2];
+        e->boxAA[2][1] = std::max(e->boxAA[2][1], pts[k].cpntA[2]);
+        ++count;
+      }
+    }
+  }
+  BmFreeArea(drop);
+  if (count > 0) {
+    e->stPntA[2] = pts[0].cpntA[2];
+    e->edPntA[2] = pts[n - 1].cpntA[2];
+    if (lifted != nullptr) *lifted = count;
+  }
   return st < 0 ? -2 : 0;
 }
 
@@ -271,6 +316,9 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   const double budget = t / 4.0;
   const double step = kvnMoveStep(cal);
   const double fine = t / 2.0;  // shortest gap between samples
+  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
+    if (int st = LiftBall(e, tar, cal, uid, budget, added); st != 0) return st;
+  }
 
   Samples s(uid);
   if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s); st != 0) return st;
@@ -289,6 +337,6 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   BmFreeArea(e->pntsSP);
   e->pntsSP = work.Give(out);
   e->numPnt = o;
-  if (added != nullptr) *added = total;
+  if (added != nullptr) *added += total;
   return 0;
 }

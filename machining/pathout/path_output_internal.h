@@ -19,8 +19,10 @@ int kvnOMMSub00(int traced, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode);
 // (kvnMoveStep apart at most) and the samples where the part stands above
 // the move by more than TOLERANCE / 4 become points of e, at their drop
 // height, until no sample does. The points must be in memory; the box is
-// widened by the new points. *added: how many came in. 0; -1 an argument
-// missing or no memory; -2 a drop failed (e is then unchanged).
+// widened by the new points. A ball's points themselves are first lifted
+// to the whole tool's drop where it stands higher by more than TOLERANCE /
+// 4. *added: how many points came in or were lifted. 0; -1 an argument
+// missing or no memory; -2 a drop failed (e then has no new points).
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 int* added);
 // The points of e (in memory) put at the height of the calculation tool's

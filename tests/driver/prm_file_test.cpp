@@ -318,7 +318,7 @@ TEST_F(PrmFile, DefaultsOfTheCaseRecords) {
   EXPECT_DOUBLE_EQ(c->mdlTolSP->tolA[1], c->ang);
   EXPECT_DOUBLE_EQ(c->mdlTolSP->segtol, 0.01);
   EXPECT_DOUBLE_EQ(c->mdlTolSP->facetol, 0.1);
-  EXPECT_DOUBLE_EQ(c->mdlTolSP->chktol, 0.01);
+  EXPECT_DOUBLE_EQ(c->mdlTolSP->chktol, 0.005);  // half the default TOLERANCE
   EXPECT_EQ(c->mdlTolSP->divmin, 2);
   EXPECT_EQ(c->mdlTolSP->divmax, 2);
   EXPECT_DOUBLE_EQ(c->plyTolSP->tolA[1], c->ang);

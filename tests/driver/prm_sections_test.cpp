@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         SecCase{"tolerance_bounded_by_distance", Sec("CUT_COND", "TOLERANCE 0.05\n"), 0, {},
                 [] {
                   EXPECT_DOUBLE_EQ(Cal()->tol, 0.01);
-                  EXPECT_DOUBLE_EQ(Cal()->mdlTolSP->chktol, 0.01);
+                  // Half of TOLERANCE is the meshes' chord error.
+                  EXPECT_DOUBLE_EQ(Cal()->mdlTolSP->chktol, 0.005);
                 }},
         SecCase{"distance_read_before_tolerance",
                 Sec("CAL_COND", "DISTANCE 0.1\n") + Sec("CUT_COND", "TOLERANCE 0.05\n"), 0, {},

@@ -100,17 +100,12 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
-// - awaiting_move_fix: the tool enters the part beyond TOLERANCE: on
-//   curved faces, where the meshes' chord error (TOLERANCE itself) and the
-//   moves' share of it add up; where a ball hangs on the rim of a round
-//   hole through a plate; at an approach point beside a boss's top corner
-//   (2D areas);
 // - awaiting_coverage_fix: a strip wider than half the pitch left beside
 //   the ends of an offset level's CL (where the levels around an area's
 //   inner corners and holes part) or at a corner of the area;
 // - awaiting_inside_corner_fix: CL of a 3D area offset whose contacts pass
 //   outside the area round its inside corner.
-constexpr int awaiting_move_fix = 1, awaiting_coverage_fix = 2, awaiting_inside_corner_fix = 4;
+constexpr int awaiting_coverage_fix = 2, awaiting_inside_corner_fix = 4;
 
 struct Row {
   const char* name;
@@ -181,45 +176,45 @@ const std::vector<Row>& Rows() {
         kOnPart},
        P("MIDRECT", "1WAY")},
       {"half cylinder CLOSE 2WAY", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       P("CLOSE", "2WAY"), awaiting_move_fix},
+       P("CLOSE", "2WAY")},
       {"half cylinder RECT 1WAY", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       P("RECT", "1WAY"), awaiting_move_fix},
+       P("RECT", "1WAY")},
       {"half cylinder CLOSE ball 6", Model::kHalfCylinder, Loops({Rect(-15, 15, 2, 28)}),
-       With(P("CLOSE", "2WAY"), 0.01, 12.0), awaiting_move_fix},
+       With(P("CLOSE", "2WAY"), 0.01, 12.0)},
       {"trough CLOSE cusp", Model::kTrough, Loops({Rect(-18, 18, 5, 25)}),
-       P("CLOSE", "1WAY", "PITCH CUSP 0.05"), awaiting_move_fix | awaiting_coverage_fix},
+       P("CLOSE", "1WAY", "PITCH CUSP 0.05"), awaiting_coverage_fix},
       {"sphere cap CLOSE", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY"),
-       awaiting_move_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"sphere cap CLOSE tolerance 0.02", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        With(P("CLOSE", "2WAY"), 0.02), awaiting_coverage_fix},
       {"quarter torus CLOSE 1WAY", Model::kTorus, Loops({TorusSector()}), P("CLOSE", "1WAY"),
-       awaiting_move_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"quarter torus CLOSE 1WAY helix", Model::kTorus, Loops({TorusSector(10.5, 19.5, 0, 90)}),
-       Helix(P("CLOSE", "1WAY")), awaiting_move_fix | awaiting_coverage_fix},
+       Helix(P("CLOSE", "1WAY")), awaiting_coverage_fix},
       {"example cylinder 5-axis RECT NUM", Model::kExampleCylinder, RectSpec(Rect(-12, 12, 5, 35)),
-       Axis5(P("RECT", "2WAY", "NUM 11")), awaiting_move_fix, 3.0},
+       Axis5(P("RECT", "2WAY", "NUM 11")), 0, 3.0},
       {"boss CLOSE 2WAY", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}), P("CLOSE", "2WAY"),
-       awaiting_move_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"boss CLOSE HIGH", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH"), awaiting_move_fix | awaiting_coverage_fix},
+       P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH"), awaiting_coverage_fix},
       {"boss 2DRING", Model::kBoss, Loops({Rect(-25, 25, -15, 15), Rect(-12, 12, -8, 8)}),
-       P("2DRING", "1WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("2DRING", "1WAY"), awaiting_coverage_fix},
       {"pocket GUIDE 1WAY",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
        P("GUIDE", "1WAY"),
-       awaiting_move_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"pocket RING SMOOTH", Model::kPocket,
        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0),
        P("RING", "1WAY", "PITCH DIST 1.0", "SMOOTH 2.0 5.0")},
       {"slanted pocket CLOSE corner on", Model::kSlantedPocket,
        Loops({Rect(-10, 50, -10, 30)}, 0.0),
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"),
-       awaiting_move_fix | awaiting_coverage_fix},
+       awaiting_coverage_fix},
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
-       P("CLOSE", "2WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("CLOSE", "2WAY"), awaiting_coverage_fix},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       P("2DRECT", "2WAY"), awaiting_move_fix | awaiting_coverage_fix},
+       P("2DRECT", "2WAY"), awaiting_coverage_fix},
       {"plate with a hole 2DGUIDE flat end",
        Model::kPlateWithHole,
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
@@ -303,9 +298,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   ASSERT_EQ(m.exitCode, 0) << m.out;
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
-  if ((row.awaiting & awaiting_move_fix) == 0) {
-    EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
-  }
+  EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
   if ((row.awaiting & awaiting_inside_corner_fix) == 0) {
     EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   }

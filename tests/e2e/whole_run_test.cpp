@@ -43,12 +43,9 @@ using korvan_test::RunKorvan;
 
 constexpr double kTol = 0.01;        // TOLERANCE of the case
 // How far the ball may enter the part anywhere on the path, at its points
-// and along its straight moves alike. The moves add nothing beyond the
-// points now; the points themselves stand on meshes made within 0.75
-// TOLERANCE of the faces and reach 1.24 TOLERANCE into the example part's
-// curved faces (1.005 into the pocket block's planes), so the allowance is
-// TOLERANCE and a quarter until the meshes leave room for the drop.
-constexpr double kInside = kTol + kTol / 4;
+// and along its straight moves alike: TOLERANCE, the whole of it (the
+// meshes' chord error and the moves between points share it).
+constexpr double kInside = kTol;
 // Where a second face comes within this of the ball as the nearest one, the
 // ball touches where two faces meet.
 constexpr double kEdgeBand = 0.05;

@@ -227,6 +227,52 @@ TEST_F(MoveCheck, EveryMoveStaysWithinItsShareOfTolerance) {
   }
 }
 
+// A ball's own points: one that reaches into the part (beside a step's top
+// edge, hanging on it lower than the ball allows) is lifted to the drop
+// height; one that only touches the step's wall (a radius from its top
+// edge in plan, on the floor, where the drop would stand on the edge
+// half a radius higher) stays, as do the points that stand where the ball
+// touches.
+struct OwnPoint {
+  const char* name;
+  Pts pts;
+  int moved;  // the point that must be lifted, -1 none
+};
+
+const OwnPoint kOwnPoints[] = {
+    {"hanging too low on the top edge", {{4, 5, 2.5}, {9, 5, 5.25}, {16, 5, 5.5}}, 1},
+    {"touching the wall a radius from its top edge", {{2, 5, 2.5}, {7.5, 5, 2.5}}, -1},
+};
+
+TEST_F(MoveCheck, ABallPointReachingIntoThePartIsLifted) {
+  AddSurface(2, SceneMesh(1));
+  for (const OwnPoint& c : kOwnPoints) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.pts);
+    int added = -1;
+    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    std::size_t next = 0;
+    for (int i = 0; i < elt_.numPnt && next < c.pts.size(); ++i) {
+      const double* p = elt_.pntsSP[i].cpntA;
+      if (p[0] != c.pts[next][0] || p[1] != c.pts[next][1]) continue;
+      if (static_cast<int>(next) == c.moved) {
+        EXPECT_NEAR(p[2], Drop(p[0], p[1]), kTol / 10);
+        EXPECT_GT(p[2], c.pts[next][2]);
+        EXPECT_GE(elt_.boxAA[2][1], p[2]);
+      } else {
+        EXPECT_EQ(p[2], c.pts[next][2]) << next;
+      }
+      ++next;
+    }
+    EXPECT_EQ(next, c.pts.size());
+    EXPECT_EQ(added > 0, c.moved >= 0) << added;
+    std::array<double, 3> at{};
+    if (c.moved >= 0) {
+      EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[2];
+    }
+  }
+}
+
 // Every memory request failed in turn: -1 and the element path as it was
 // given, no area left; the last call puts the points in.
 TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
