@@ -104,8 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 // run takes: the run either ended on its own (status 0, the output file
 // complete) or was stopped, and then no file is left under the output name;
 // a run stopped by a signal it can catch also leaves no temporary file and
-// ends with the status of a stopped run and its line.
-TEST(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
+// ends with the status of a stopped run and its line. One test per signal,
+// so that the shards of the program share them out.
+class HostileStop : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
+  const int sig = GetParam();
   korvan_test::CopyExample("basic");
   const auto t0 = std::chrono::steady_clock::now();
   const korvan_test::KorvanRun whole = korvan_test::RunKorvan("examples/basic/param.txt");
@@ -118,65 +122,70 @@ TEST(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937_64 rng(seed);
   std::uniform_int_distribution<long long> when(0, span);
-  for (int sig : {SIGKILL, SIGINT, SIGTERM}) {
-    for (int round = 0; round < 6; ++round) {
-      std::filesystem::remove(kOut);
-      const long long delay = when(rng);
-      SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(delay) + " us");
-      int fds[2];
-      ASSERT_EQ(pipe(fds), 0);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        unsetenv("BATCHF");
-        execl(KORVAN_EXE, KORVAN_EXE, "examples/basic/param.txt", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      close(fds[1]);
-      std::thread stopper([pid, sig, delay] {
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        kill(pid, sig);
-      });
-      std::string out;
-      char buf[4096];
-      ssize_t n;
-      while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  for (int round = 0; round < 6; ++round) {
+    std::filesystem::remove(kOut);
+    const long long delay = when(rng);
+    SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(delay) + " us");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
       close(fds[0]);
-      int status = 0;
-      waitpid(pid, &status, 0);
-      stopper.join();
-      if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
-          out.find("NORMAL END AT") != std::string::npos) {
-        // It ended before the signal came (or the signal came after the
-        // file had taken its name, while the process was ending).
-        EXPECT_TRUE(korvan_test::FileExists(kOut)) << out;
-        continue;
-      }
-      EXPECT_FALSE(korvan_test::FileExists(kOut)) << out;
-      if (sig == SIGKILL || (WIFSIGNALED(status) && WTERMSIG(status) == sig)) {
-        // Killed outright, or stopped before its handler was set up.
-        EXPECT_TRUE(WIFSIGNALED(status));
-      } else {
-        ASSERT_TRUE(WIFEXITED(status)) << out;
-        EXPECT_EQ(WEXITSTATUS(status), 234) << out;
-        EXPECT_NE(out.find("the run was stopped by signal " + std::to_string(sig)),
-                  std::string::npos)
-            << out;
-        EXPECT_TRUE(OutputFiles().empty()) << out;
-      }
-      // A temporary file left by a killed run is no output file; the next
-      // round starts without it.
-      for (const std::string& f : OutputFiles()) std::filesystem::remove("examples/basic/" + f);
+      close(fds[1]);
+      unsetenv("BATCHF");
+      execl(KORVAN_EXE, KORVAN_EXE, "examples/basic/param.txt", static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(fds[1]);
+    std::thread stopper([pid, sig, delay] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      kill(pid, sig);
+    });
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    stopper.join();
+    if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+        out.find("NORMAL END AT") != std::string::npos) {
+      // It ended before the signal came (or the signal came after the
+      // file had taken its name, while the process was ending).
+      EXPECT_TRUE(korvan_test::FileExists(kOut)) << out;
+      continue;
+    }
+    EXPECT_FALSE(korvan_test::FileExists(kOut)) << out;
+    if (sig == SIGKILL || (WIFSIGNALED(status) && WTERMSIG(status) == sig)) {
+      // Killed outright, or stopped before its handler was set up.
+      EXPECT_TRUE(WIFSIGNALED(status));
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << out;
+      EXPECT_EQ(WEXITSTATUS(status), 234) << out;
+      EXPECT_NE(out.find("the run was stopped by signal " + std::to_string(sig)),
+                std::string::npos)
+          << out;
+      EXPECT_TRUE(OutputFiles().empty()) << out;
+    }
+    // A temporary file left by a killed run is no output file; the next
+    // round starts without it.
+    for (const std::string& f : OutputFiles()) std::filesystem::remove("examples/basic/" + f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, HostileStop, ::testing::Values(SIGKILL, SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(i.param == SIGKILL  ? "kill"
+                                              : i.param == SIGINT ? "interrupt"
+                                                                  : "terminate");
+                         });
 
 // The temporary file a killed run leaves beside the output is removed by
 // the next run of the same output, which then ends normally; files that
 // only share the start of its name stay.
-TEST(HostileStop, NextRunRemovesTheTemporaryFileAKilledRunLeft) {
+TEST(HostileLeftover, NextRunRemovesTheTemporaryFileAKilledRunLeft) {
   korvan_test::CopyExample("basic");
   WriteFile("examples/basic/BASIC01.kvntmp", "the start of a path output file");
   WriteFile("examples/basic/BASIC01.kvntmp.keep", "kept");

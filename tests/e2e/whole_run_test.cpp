@@ -19,9 +19,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -381,13 +383,31 @@ const WholeCase kWholeCases[] = {
 
 void CheckWholeRun(const WholeCase& c);
 
-TEST(KorvanWholeRun, CloseAreasWriteAGougeFreePath) {
-  for (const WholeCase& c : kWholeCases) {
-    SCOPED_TRACE(c.name);
-    CheckWholeRun(c);
-    std::filesystem::remove(kOutput);
+// A case name as a test name: letters and digits kept, the rest '_'.
+std::string TestName(const char* name) {
+  std::string n;
+  for (const char* c = name; *c != 0; ++c) {
+    n += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
   }
+  return n;
 }
+
+// One test per case, so that the shards of the program share them out.
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseAreaRun : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(CloseAreaRun, CloseAreasWriteAGougeFreePath) {
+  const WholeCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  CheckWholeRun(c);
+  std::filesystem::remove(kOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(KorvanWholeRun, CloseAreaRun, ::testing::ValuesIn(kWholeCases),
+                         [](const ::testing::TestParamInfo<WholeCase>& i) {
+                           return TestName(i.param.name);
+                         });
 
 // The stage rows of a BATCHF progress log (its title, then number, command,
 // START or END) and the comment rows of stage 5, times left out; the rows
@@ -699,12 +719,20 @@ void CheckExampleDir(const ExampleDir& c) {
   ExpectReEncoded(d, bytes);
 }
 
-TEST(KorvanWholeRun, ExampleDirectoriesRunToGougeFreePaths) {
-  for (const ExampleDir& c : kExampleDirs) {
-    SCOPED_TRACE(c.dir);
-    CheckExampleDir(c);
-  }
+void PrintTo(const ExampleDir& c, std::ostream* os) { *os << c.dir; }
+
+class ExampleDirRun : public ::testing::TestWithParam<ExampleDir> {};
+
+TEST_P(ExampleDirRun, ExampleDirectoriesRunToGougeFreePaths) {
+  const ExampleDir& c = GetParam();
+  SCOPED_TRACE(c.dir);
+  CheckExampleDir(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(KorvanWholeRun, ExampleDirRun, ::testing::ValuesIn(kExampleDirs),
+                         [](const ::testing::TestParamInfo<ExampleDir>& i) {
+                           return TestName(i.param.dir);
+                         });
 
 }  // namespace
 
@@ -809,11 +837,19 @@ void CheckPocketRun(const PocketRun& c) {
   ExpectReEncoded(d, bytes);
 }
 
-TEST(KorvanWholeRun, PocketAreasRunToGougeFreePaths) {
-  for (const PocketRun& c : kPocketRuns) {
-    SCOPED_TRACE(c.name);
-    CheckPocketRun(c);
-  }
+void PrintTo(const PocketRun& c, std::ostream* os) { *os << c.name; }
+
+class PocketAreaRun : public ::testing::TestWithParam<PocketRun> {};
+
+TEST_P(PocketAreaRun, PocketAreasRunToGougeFreePaths) {
+  const PocketRun& c = GetParam();
+  SCOPED_TRACE(c.name);
+  CheckPocketRun(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(KorvanWholeRun, PocketAreaRun, ::testing::ValuesIn(kPocketRuns),
+                         [](const ::testing::TestParamInfo<PocketRun>& i) {
+                           return TestName(i.param.name);
+                         });
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -189,43 +191,56 @@ const Scene kScenes[] = {
     {"round a dome's top", 2, {{10, 10, 7.5}, {17.5, 12.5, 2.5}, {14, 3, 2.5}}, true},
 };
 
-TEST_F(MoveCheck, EveryMoveStaysWithinItsShareOfTolerance) {
-  for (const Scene& c : kScenes) {
-    SCOPED_TRACE(c.name);
-    park_.all.clear();
-    park_.srf.clear();
-    AddSurface(c.model + 1, SceneMesh(c.model));
-    MakePath(c.pts);
-    std::array<double, 3> at{};
-    const double before = Deepest(&at);
-    if (c.adds) {
-      EXPECT_GT(before, kTol) << "the scene must cut the part";
-    }
-    int added = -1;
-    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
-    EXPECT_EQ(added > 0, c.adds) << added;
-    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.pts.size()) + added);
-    const double after = Deepest(&at);
-    EXPECT_LE(after, kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
-    // The points given, in their order; the new ones where the ball touches.
-    std::size_t next = 0;
-    for (int i = 0; i < elt_.numPnt; ++i) {
-      const double* p = elt_.pntsSP[i].cpntA;
-      if (next < c.pts.size() && p[0] == c.pts[next][0] && p[1] == c.pts[next][1] &&
-          p[2] == c.pts[next][2]) {
-        ++next;
-        continue;
-      }
-      EXPECT_NEAR(p[2], Drop(p[0], p[1]), kTol / 10) << p[0] << ", " << p[1];
-      EXPECT_EQ(elt_.pntsSP[i].xyA[0], p[0]);
-      for (int a = 0; a < 3; ++a) {
-        EXPECT_LE(elt_.boxAA[a][0], p[a]);
-        EXPECT_GE(elt_.boxAA[a][1], p[a]);
-      }
-    }
-    EXPECT_EQ(next, c.pts.size());
+void PrintTo(const Scene& c, std::ostream* os) { *os << c.name; }
+
+// One test per scene, so that the shards of the program share them out.
+class MoveCheckScene : public MoveCheck, public ::testing::WithParamInterface<Scene> {};
+
+TEST_P(MoveCheckScene, EveryMoveStaysWithinItsShareOfTolerance) {
+  const Scene& c = GetParam();
+  SCOPED_TRACE(c.name);
+  park_.all.clear();
+  park_.srf.clear();
+  AddSurface(c.model + 1, SceneMesh(c.model));
+  MakePath(c.pts);
+  std::array<double, 3> at{};
+  const double before = Deepest(&at);
+  if (c.adds) {
+    EXPECT_GT(before, kTol) << "the scene must cut the part";
   }
+  int added = -1;
+  ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+  EXPECT_EQ(added > 0, c.adds) << added;
+  ASSERT_EQ(elt_.numPnt, static_cast<int>(c.pts.size()) + added);
+  const double after = Deepest(&at);
+  EXPECT_LE(after, kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
+  // The points given, in their order; the new ones where the ball touches.
+  std::size_t next = 0;
+  for (int i = 0; i < elt_.numPnt; ++i) {
+    const double* p = elt_.pntsSP[i].cpntA;
+    if (next < c.pts.size() && p[0] == c.pts[next][0] && p[1] == c.pts[next][1] &&
+        p[2] == c.pts[next][2]) {
+      ++next;
+      continue;
+    }
+    EXPECT_NEAR(p[2], Drop(p[0], p[1]), kTol / 10) << p[0] << ", " << p[1];
+    EXPECT_EQ(elt_.pntsSP[i].xyA[0], p[0]);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_LE(elt_.boxAA[a][0], p[a]);
+      EXPECT_GE(elt_.boxAA[a][1], p[a]);
+    }
+  }
+  EXPECT_EQ(next, c.pts.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MoveCheckScene, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& i) {
+                           std::string n;
+                           for (const char* c = i.param.name; *c != 0; ++c) {
+                             n += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                           }
+                           return n;
+                         });
 
 // A ball's own points: one that reaches into the part (beside a step's top
 // edge, hanging on it lower than the ball allows) is lifted to the drop
