@@ -173,6 +173,10 @@ int NSkvnSlvIni(const char* prmFil, NSkvnfArea** areaP, NSkvnfMidGudHd** midHdP)
     BdgErrSts(-11);
     return -11;
   }
+  // The area's box (set by its check) already tells a tolerance no double
+  // can resolve: refused before the region's loops are worked with it.
+  st = iniCheckReach(*areaP, nullptr, cal);
+  if (st < 0) return st;
   if (NSkvnCreRgn(*areaP) < 0) {
     BdgErrSts(-9);
     return -9;
