@@ -141,6 +141,41 @@ double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
   return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
 }
 
+// The patches of seen whose heights came to floor or above, taken again in
+// the chunk's order on pnt. A patch that raised the copy gives the point the
+// same touch from any lower height (its highest candidate, the first of its
+// ties: the face touch stands alone, and an edge its cut-off skips lies too
+// low to win), so its record is taken over when it beats the point as the
+// touch would; a patch the plane test passed over is touched (touch as in
+// NSprjPntIdxTch). 1 raised, 0 not, -3 a touch failed.
+template <typename Touch>
+int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* seen, double floor,
+           double x, double y, const NSprjfTlSph& sp, double dist, Touch touch) {
+  std::int64_t n = 0;
+  for (const NSprjfIdxSeen& e : *seen) {
+    if (!(e.most < floor)) (*seen)[n++] = e;
+  }
+  seen->Truncate(n);
+  std::sort(seen->begin(), seen->end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
+  int res = 0;
+  for (const NSprjfIdxSeen& e : *seen) {
+    const HdPatch2* p = &ph->patchA[e.k];
+    if (p->boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
+    if (!e.raised) {
+      const int st = touch(pnt, e.k);
+      if (st < 0) return -3;
+      if (st == 1) res = 1;
+      continue;
+    }
+    if (!NSprjSphPln(p->nrm, p->plnd, x, y, pnt->cpntA[2] + sp.a, sp.b)) continue;
+    if (pnt->cpntA[2] < e.most) {
+      *pnt = e.rec;
+      res = 1;
+    }
+  }
+  return res;
+}
+
 }  // namespace
 
 bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
@@ -271,32 +306,5 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
     return failed != 0 ? failed : -3;
   }
   const double floor = best - nearOf(best);
-  std::int64_t n = 0;
-  for (const NSprjfIdxSeen& e : seen) {
-    if (!(e.most < floor)) seen[n++] = e;
-  }
-  seen.Truncate(n);
-  std::sort(seen.begin(), seen.end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
-  // A patch that raised the copy gives the point the same touch from any
-  // lower height (its highest candidate, the first of its ties: the face
-  // touch stands alone, and an edge its cut-off skips lies too low to win),
-  // so its record is taken over when it beats the point as the touch would;
-  // a patch the plane test passed over is touched.
-  int res = 0;
-  for (const NSprjfIdxSeen& e : seen) {
-    HdPatch2* p = &ph->patchA[e.k];
-    if (p->boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
-    if (!e.raised) {
-      const int st = touch(pnt, e.k);
-      if (st < 0) return -3;
-      if (st == 1) res = 1;
-      continue;
-    }
-    if (!NSprjSphPln(p->nrm, p->plnd, x, y, pnt->cpntA[2] + sp.a, sp.b)) continue;
-    if (pnt->cpntA[2] < e.most) {
-      *pnt = e.rec;
-      res = 1;
-    }
-  }
-  return res;
+  return Replay(pnt, ph, &seen, floor, x, y, sp, dist, touch);
 }
