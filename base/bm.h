@@ -16,6 +16,12 @@ extern std::int32_t BmStatus;
 // ---- Areas and accounting ----
 int BmInit(std::int32_t bsz);
 int BmTerm();
+// A function BmTerm calls first, while the areas are still there, so that a
+// holder of areas kept between calls (a cache) lets them go before the
+// manager ends. At most four; a function given again is kept once. 0, or
+// 1 when there is no room.
+using BmEndHook = void (*)();
+int BmOnTerm(BmEndHook hook);
 void* BmAllocArea(std::int32_t uid, std::int32_t size);
 void* BmCAllocArea(std::int32_t uid, std::int32_t size);
 void* BmReallocArea(void* area, std::int32_t size);

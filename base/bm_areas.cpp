@@ -21,6 +21,8 @@ namespace {
 enum LogMode : int { kLogUndecided, kLogOff, kLogOn, kLogTrace };
 LogMode g_logmode = kLogUndecided;
 FILE* g_log = nullptr;
+// What BmTerm calls first, while the areas are still there.
+BmEndHook g_endHooks[4] = {};
 
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
@@ -276,12 +278,26 @@ int BmInit(std::int32_t bsz) {
   return 0;
 }
 
+int BmOnTerm(BmEndHook hook) {
+  for (BmEndHook& h : g_endHooks) {
+    if (h == hook) return 0;
+    if (h == nullptr) {
+      h = hook;
+      return 0;
+    }
+  }
+  return 1;
+}
+
 int BmTerm() {
   Enter("BmTerm");
   if (!g_started) {
     BmStatus = -1;
     LogExit("BmTerm");
     return 1;
+  }
+  for (BmEndHook h : g_endHooks) {
+    if (h != nullptr) h();
   }
   if (FreeAll() != 0) {
     BmStatus = -2;

@@ -307,6 +307,162 @@ void SnapEntry17(bool snap, const char* when, int d, const NSscnfRgPlTbl* tbl, i
   }
 }
 
+
+// The window of the debug path settings for direction d of n planes: which
+// planes to build (*firstPl to *lastPl, clipped to the grid); false when
+// the direction is not built.
+bool BlockWindow(int d, int n, double p, const NSscnfCtPnSet* cp, NScmnfDbgPthSet* dbg, bool snap,
+                 int* firstPl, int* lastPl) {
+  *firstPl = 0;
+  *lastPl = n - 1;
+  if (dbg == nullptr || dbg->pthOn == 0) return true;
+  const bool build = dbg->dir == 3 || dbg->dir == d + 1;
+  const double B = cp->basPosA[d == 0 ? 1 : 0];
+  if (!build) {
+    if (snap) {
+      BdgSnpLinF("===== Cdir=%d =====", d);
+      BdgSnpLin("=  DBGPATH NO CAL =");
+    }
+    return false;
+  }
+  if (dbg->selKnd == 1) {
+    *firstPl = static_cast<int>((dbg->posA[0] - B) / p);
+    *lastPl = static_cast<int>((dbg->posA[1] - B) / p);
+  } else if (dbg->selKnd == 2) {
+    *firstPl = dbg->noA[0];
+    *lastPl = dbg->noA[1];
+    dbg->posA[0] = (*firstPl - 0.1) * p + B;
+    dbg->posA[1] = (*lastPl + 0.1) * p + B;
+  } else {
+    dbg->posA[0] = B - 0.1 * p;
+    dbg->posA[1] = (n - 0.9) * p + B;
+  }
+  // A window reaching outside the grid is clipped to it.
+  if (*firstPl < 0) *firstPl = 0;
+  if (*lastPl > n - 1) *lastPl = n - 1;
+  dbg->noA[0] = *firstPl;
+  dbg->noA[1] = *lastPl;
+  if (snap) {
+    BdgSnpLinF("===== Cdir=%d =====", d);
+    BdgSnpLinF("\tSTYPE=%d  SDIR=%d", dbg->selKnd, dbg->dir);
+    BdgSnpLinF("\tSNO=%d %d  SPOS=%.10f %.10f", dbg->noA[0], dbg->noA[1], dbg->posA[0],
+               dbg->posA[1]);
+    BdgSnpLinF("\tBASEPOS=(%.10f  %.10f)  PITCH=%.10f  NUMPLN=%d", cp->basPosA[0],
+               cp->basPosA[1], p, n);
+  }
+  return true;
+}
+
+// The concave points of the held copy of planes first to last: marked
+// without the filter, cleared outside the grid box, and each polyline
+// rebuilt from its concave list. 0, -31, -32 or -33.
+int HoldBlock(int d, const int* range, NSscnfRgPlTbl* btbl, const NSbndfFltInf* flt,
+              const double* gbox) {
+  if (NSbndSetHek00(btbl, d, range, flt, 0) != 0) return -31;
+  for (int c = range[0]; c <= range[1]; ++c) {
+    for (int k = 0; k < btbl[c].numPly; ++k) {
+      NSscnfScnPlyL& ply = btbl[c].plyA[k];
+      ClearOutside(ply, gbox);
+      int cnt = 0;
+      NSbndfHekoLst* list = nullptr;
+      if (NSbndGetHePl(&ply, &cnt, &list) < 0) {
+        bndFreHekoLst(list);
+        return -32;
+      }
+      NSscnfScnPlyL* res = nullptr;
+      if (NSbndExtHePl(d, cnt, list, &res) < 0) {
+        bndFreHekoLst(list);
+        return -33;
+      }
+      bndFreHekoLst(list);
+      if (ply.PNTP != nullptr) BmFreeArea(ply.PNTP);
+      ply.NPNT = res->NPNT;
+      ply.PNTP = res->PNTP;
+      BmFreeArea(res);
+      ClearOutside(ply, gbox);
+    }
+  }
+  return 0;
+}
+
+// What one block of planes (range) of direction d of n planes needs: the
+// region, the cut planes, the table entries, the concave marks (also of
+// the held copy btbl, when given) and the store's polyline files. 0 or the
+// stage's failure status.
+int CutBlock(int d, int n, const int* range, NSscnfRgPlTbl* tbl, NSscnfRgPlTbl* btbl,
+             NSbndfFltInf* flt, const double* gbox, bool plyIo, bool snap) {
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  NScmnfDbgPthSet* dbg = NScmnxDbgPth;
+  const int first = range[0], last = range[1];
+  if (plyIo && NSplbIofTpIoI(50) < 0) {
+    std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Initialize, status = \n", -13);
+    BdgErrSts(-13);
+    return -13;
+  }
+  if (dbg != nullptr) dbg->curBlk = first;
+  NSscnfTRgn rgn{};
+  if (NSscnCreTRgn(d, range, &rgn) < 0) return -4;
+  int numPln = 0;
+  NSscnfCtPln* pln = nullptr;
+  if (NSscnGetCtPl(d, range, &numPln, &pln) < 0) return -5;
+  if (NSscnCrRgPlPm(d, range, numPln, pln, &rgn, tbl) < 0) return -6;
+  SnapEntry17(snap, "Before", d, tbl, n);
+  if (btbl != nullptr && kvnCSPSub01(d, range, tbl, btbl) != 0) return -30;
+  if (NSbndSetHek00(tbl, d, range, flt, 1) != 0) return -26;
+  SnapEntry17(snap, "After", d, tbl, n);
+  if (btbl != nullptr) {
+    if (const int st = HoldBlock(d, range, btbl, flt, gbox); st != 0) return st;
+  }
+  if (plyIo) {
+    for (int c = first; c <= last; ++c) {
+      for (int k = 0; k < tbl[c].numPly; ++k) {
+        const int st = NSplbIofPlPtA(1, 1, 1, &tbl[c].plyA[k]);
+        if (st < 0) return StoreLine("NSplbIofPlPtA", -27, st);
+      }
+    }
+  }
+  NScmnBatPrg(d == 0 ? "CRE X_POLY" : "CRE Y_POLY", 0, 0, 0);
+  if (NSscnDelTRgn(&rgn) < 0) return -8;
+  if (pln != nullptr && BmFreeArea(pln) != 0) return Line("Memory Free", -9);
+  NScmnBatPrg("  MARGE", 1, last + 1, n);
+  if (plyIo) {
+    if (slv->dbgPrt) NSkvnChkSiz02();
+    if (NSplbIofTpIoT() < 0) {
+      std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Terminate, status = \n", -15);
+      BdgErrSts(-15);
+      return -15;
+    }
+  }
+  return 0;
+}
+
+// The marks of every scan point of both directions, fetching polylines
+// parked in the store and parking them again. 0, -28 or -29.
+int MarkAll(NSscnfScnSet** scnSetA, const NSapiIdTbl* m, double verttol, bool plyIo) {
+  for (int d = 0; d < 2; ++d) {
+    NSscnfScnSet* set = scnSetA[d];
+    NSkvnMemScnNum(d, set != nullptr ? set->numScnLin : 0);
+    for (int l = 0; set != nullptr && l < set->numScnLin; ++l) {
+      NSscnfScnLin& lin = set->scnLinA[l];
+      for (int k = 0; k < lin.numPly; ++k) {
+        NSscnfScnPlyL& ply = lin.plyA[k];
+        if (ply.NPNT < 1) continue;
+        if (ply.PNTP == nullptr) {
+          const int st = NSplbIofPlGtA(&ply);
+          if (st < 0) return StoreLine("NSplbIofPlGtA", -28, st);
+        }
+        NSkvnMemScnPnt(d, ply.NPNT);
+        kvnCSPMrkPly(d, ply, m, verttol);
+        if (plyIo) {
+          const int st = NSplbIofPlPtA(2, 1, 1, &ply);
+          if (st < 0) return StoreLine("NSplbIofPlPtA", -29, st);
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*pitch*/,
@@ -386,112 +542,13 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
       if (dbg != nullptr) dbg->curDir = d;
       std::memset(tbl, 0, sizeof(NSscnfRgPlTbl) * static_cast<size_t>(n));
       if (btbl != nullptr) std::memset(btbl, 0, sizeof(NSscnfRgPlTbl) * static_cast<size_t>(n));
-      // The window of the debug path settings: which direction and planes.
-      bool build = true;
       int firstPl = 0, lastPl = n - 1;
-      if (window) {
-        build = dbg->dir == 3 || dbg->dir == d + 1;
-        const double B = cp->basPosA[d == 0 ? 1 : 0];
-        if (!build) {
-          if (snap) {
-            BdgSnpLinF("===== Cdir=%d =====", d);
-            BdgSnpLin("=  DBGPATH NO CAL =");
-          }
-        } else {
-          if (dbg->selKnd == 1) {
-            firstPl = static_cast<int>((dbg->posA[0] - B) / p);
-            lastPl = static_cast<int>((dbg->posA[1] - B) / p);
-          } else if (dbg->selKnd == 2) {
-            firstPl = dbg->noA[0];
-            lastPl = dbg->noA[1];
-            dbg->posA[0] = (firstPl - 0.1) * p + B;
-            dbg->posA[1] = (lastPl + 0.1) * p + B;
-          } else {
-            firstPl = 0;
-            lastPl = n - 1;
-            dbg->posA[0] = B - 0.1 * p;
-            dbg->posA[1] = (n - 0.9) * p + B;
-          }
-          // A window reaching outside the grid is clipped to it.
-          if (firstPl < 0) firstPl = 0;
-          if (lastPl > n - 1) lastPl = n - 1;
-          dbg->noA[0] = firstPl;
-          dbg->noA[1] = lastPl;
-          if (snap) {
-            BdgSnpLinF("===== Cdir=%d =====", d);
-            BdgSnpLinF("\tSTYPE=%d  SDIR=%d", dbg->selKnd, dbg->dir);
-            BdgSnpLinF("\tSNO=%d %d  SPOS=%.10f %.10f", dbg->noA[0], dbg->noA[1], dbg->posA[0],
-                       dbg->posA[1]);
-            BdgSnpLinF("\tBASEPOS=(%.10f  %.10f)  PITCH=%.10f  NUMPLN=%d", cp->basPosA[0],
-                       cp->basPosA[1], p, n);
-          }
-        }
-      }
+      const bool build = BlockWindow(d, n, p, cp, dbg, snap, &firstPl, &lastPl);
       for (int first = firstPl; build && first <= lastPl;) {
         const int last = first + 49 < lastPl ? first + 49 : lastPl;
         const int range[2] = {first, last};
-        if (plyIo && NSplbIofTpIoI(50) < 0) {
-          std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Initialize, status = \n", -13);
-          BdgErrSts(-13);
-          return end(-13);
-        }
-        if (dbg != nullptr) dbg->curBlk = first;
-        NSscnfTRgn rgn{};
-        if (NSscnCreTRgn(d, range, &rgn) < 0) return end(-4);
-        int numPln = 0;
-        NSscnfCtPln* pln = nullptr;
-        if (NSscnGetCtPl(d, range, &numPln, &pln) < 0) return end(-5);
-        if (NSscnCrRgPlPm(d, range, numPln, pln, &rgn, tbl) < 0) return end(-6);
-        SnapEntry17(snap, "Before", d, tbl, n);
-        if (bondHold && kvnCSPSub01(d, range, tbl, btbl) != 0) return end(-30);
-        if (NSbndSetHek00(tbl, d, range, flt, 1) != 0) return end(-26);
-        SnapEntry17(snap, "After", d, tbl, n);
-        if (bondHold) {
-          if (NSbndSetHek00(btbl, d, range, flt, 0) != 0) return end(-31);
-          for (int c = first; c <= last; ++c) {
-            for (int k = 0; k < btbl[c].numPly; ++k) {
-              NSscnfScnPlyL& ply = btbl[c].plyA[k];
-              ClearOutside(ply, gbox);
-              int cnt = 0;
-              NSbndfHekoLst* list = nullptr;
-              if (NSbndGetHePl(&ply, &cnt, &list) < 0) {
-                bndFreHekoLst(list);
-                return end(-32);
-              }
-              NSscnfScnPlyL* res = nullptr;
-              if (NSbndExtHePl(d, cnt, list, &res) < 0) {
-                bndFreHekoLst(list);
-                return end(-33);
-              }
-              bndFreHekoLst(list);
-              if (ply.PNTP != nullptr) BmFreeArea(ply.PNTP);
-              ply.NPNT = res->NPNT;
-              ply.PNTP = res->PNTP;
-              BmFreeArea(res);
-              ClearOutside(ply, gbox);
-            }
-          }
-        }
-        if (plyIo) {
-          for (int c = first; c <= last; ++c) {
-            for (int k = 0; k < tbl[c].numPly; ++k) {
-              const int st = NSplbIofPlPtA(1, 1, 1, &tbl[c].plyA[k]);
-              if (st < 0) return end(StoreLine("NSplbIofPlPtA", -27, st));
-            }
-          }
-        }
-        NScmnBatPrg(d == 0 ? "CRE X_POLY" : "CRE Y_POLY", 0, 0, 0);
-        if (NSscnDelTRgn(&rgn) < 0) return end(-8);
-        if (pln != nullptr && BmFreeArea(pln) != 0) return end(Line("Memory Free", -9));
-        NScmnBatPrg("  MARGE", 1, last + 1, n);
-        if (plyIo) {
-          if (slv->dbgPrt) NSkvnChkSiz02();
-          if (NSplbIofTpIoT() < 0) {
-            std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Terminate, status = \n", -15);
-            BdgErrSts(-15);
-            return end(-15);
-          }
-        }
+        const int st = CutBlock(d, n, range, tbl, bondHold ? btbl : nullptr, flt, gbox, plyIo, snap);
+        if (st != 0) return end(st);
         first = last + 1;
       }
       if (NSscnCreScPl(d, tbl, &scnSetA[d]) < 0) return end(-11);
@@ -511,27 +568,7 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
                               ? &NSapixStore.tbl[slv->rgnMdlNo]
                               : nullptr;
     const double verttol = cal->plyTolSP->verttol;
-    for (int d = 0; d < 2; ++d) {
-      NSscnfScnSet* set = scnSetA[d];
-      NSkvnMemScnNum(d, set != nullptr ? set->numScnLin : 0);
-      for (int l = 0; set != nullptr && l < set->numScnLin; ++l) {
-        NSscnfScnLin& lin = set->scnLinA[l];
-        for (int k = 0; k < lin.numPly; ++k) {
-          NSscnfScnPlyL& ply = lin.plyA[k];
-          if (ply.NPNT < 1) continue;
-          if (ply.PNTP == nullptr) {
-            const int st = NSplbIofPlGtA(&ply);
-            if (st < 0) return end(StoreLine("NSplbIofPlGtA", -28, st));
-          }
-          NSkvnMemScnPnt(d, ply.NPNT);
-          kvnCSPMrkPly(d, ply, m, verttol);
-          if (plyIo) {
-            const int st = NSplbIofPlPtA(2, 1, 1, &ply);
-            if (st < 0) return end(StoreLine("NSplbIofPlPtA", -29, st));
-          }
-        }
-      }
-    }
+    if (const int st = MarkAll(scnSetA, m, verttol, slv->plyIo != 0); st != 0) return end(st);
   }
 
   if (writeDump && NSkvnWrScnDat(*bndLineP) != 0) return end(-21);

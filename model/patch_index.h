@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "base/bm_array.h"
 #include "model/nsglb.h"
 
 struct NSglbfPhNode {
@@ -16,10 +16,16 @@ struct NSglbfPhNode {
   std::int32_t count;  // leaf: its patches; inner: 0 (the first child follows)
 };
 
+// The memory-manager user id of the hierarchies' areas and of the tile
+// cache's own (model/tile_cache.h).
+constexpr std::int32_t NSGLB_IDXUID = 80273;
+
+// Its arrays are memory-manager areas, released with the record.
 struct NSglbfPhIdx {
-  std::vector<NSglbfPhNode> nodes;  // root first; empty for a chunk without valid patches
-  std::vector<std::int32_t> ord;    // patch numbers in ph->patchA, leaf by leaf
-  std::vector<double> pbox;         // per entry of ord: x min, x max, y min, y max, top
+  NSglbfPhIdx() : nodes(NSGLB_IDXUID), ord(NSGLB_IDXUID), pbox(NSGLB_IDXUID) {}
+  BmArray<NSglbfPhNode> nodes;  // root first; empty for a chunk without valid patches
+  BmArray<std::int32_t> ord;    // patch numbers in ph->patchA, leaf by leaf
+  BmArray<double> pbox;         // per entry of ord: x min, x max, y min, y max, top
   bool pins = false;                // a patch carries a pin flag
   double pln[4] = {0.0, 0.0, 1.0, 0.0};  // the chunk's plane of NSglbPhGrpFac
 };

@@ -1,7 +1,9 @@
-// Unpacked form-2 meshes kept between the touch searches: the patches of a
-// surface parked in the entity store are fetched and unpacked once, boxed,
-// and handed out again until the model they were read from is closed or
-// the store's parked meshes are freed.
+// Unpacked form-2 meshes and converted form-1 meshes kept between the touch
+// searches: the patches of a surface parked in the entity store are fetched
+// and unpacked (or converted) once, boxed, indexed, and handed out again
+// until the model they were read from is closed, the store's parked meshes
+// are freed or the memory manager ends (the cache's areas are the manager's,
+// user id NSGLB_IDXUID and the store's unpacked blocks).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,21 @@ void NSglbTcLined(HdPatch2* pch);
 // model goes. 0; 1 nothing parked; 2 only patches are parked; or a failure
 // status of NSapiGetMsh1.
 int NSglbTcMsh1(std::int32_t entid, const NMdlDat** mdlP);
+// One converted chunk of a form-1 mesh and the hierarchy of its patches
+// (null when it could not be made).
+struct NSglbfTcChunk {
+  Plyhedron2* ph;
+  const NSglbfPhIdx* idx;
+};
+// The form-1 mesh parked for surface entid converted into patch chunks
+// with tolerance tol, chunk after chunk as NSglbPhChgRef gives them, each
+// boxed and put in the patch sort's order (NSglbPhSrtFac mode 2), kept with
+// their hierarchies until the model goes: *chunksP the n chunks (owned by
+// the cache; lines as for NSglbTcGet). Resets the work arena. 0; 1 nothing
+// parked; 2 only patches are parked; -1 no memory; -7 a conversion could
+// not finish; -8 the boxes could not be made; or a failure status of
+// NSapiGetMsh1.
+int NSglbTcChunks(std::int32_t entid, double tol, const NSglbfTcChunk** chunksP, std::int32_t* nP);
 // A count that changes whenever the cache forgets anything: a form-1 mesh
 // handed out under another count may be gone.
 std::uint32_t NSglbTcEpoch();

@@ -29,10 +29,12 @@ struct Ctx {
   double sbox[4];  // search box x min, x max, y min, y max
   double lo[3], hi[3];
   double zlow, zc;
+  NSprjfIdxWork* idxWork;  // the indexed search's list, for the whole drop
 };
 
 // Works one chunk: groups, plane test at the polyline box's corners, and
-// the points over the runs in reach. 0, or -8 when a touch failed.
+// the points over the runs in reach. 0, -8 when a touch failed or -1 when
+// the indexed search ran out of memory.
 int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_t kind,
               const NSprjfCtTlSet* set) {
   // A cached chunk is searched through its hierarchy (the same heights
@@ -84,10 +86,13 @@ int WorkChunk(const Ctx& c, Plyhedron2* ph, const NScmnfTarSrf& srf, std::uint8_
   for (int i = 0; i < c.numPnt; ++i) {
     NSplbfPlyLPnt* p = &c.pntA[i];
     if (!inReach(cbox, G.pln, p->cpntA)) continue;
-    const bool ok = idx != nullptr ? NSprjPntIdxTch(p, srf.srfId, kind, ph, idx, set->tltyp,
-                                                    set->calToolSP, c.cal, &dist) >= 0
-                                   : byGroups(p);
-    if (!ok) return -8;
+    if (idx != nullptr) {
+      const int st = NSprjPntIdxTch(p, srf.srfId, kind, ph, idx, set->tltyp, set->calToolSP, c.cal,
+                                    &dist, c.idxWork);
+      if (st < 0) return st == -1 ? -1 : -8;
+    } else if (!byGroups(p)) {
+      return -8;
+    }
   }
   return 0;
 }
@@ -106,7 +111,8 @@ int Project(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int mode, int numPnt, NSplbfPl
     if (mode == 1) pntA[i].cpntA[2] = -DBL_MAX;
   }
   NSprjfWrkMsh w{};
-  Ctx c{&w, cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0};
+  NSprjfIdxWork idxWork(uid);
+  Ctx c{&w, cal, numPnt, pntA, two, {}, 0.0, {}, {}, {}, 0.0, 0.0, &idxWork};
   const NSprjfCtTlSet* ct = cal->ctTlSetSP;
   c.sp = NSprjTlSph(ct->tltyp, ct->calToolSP, NSPRJ_SQRT2);
   NSprjPlMinMax(numPnt, pntA, 0, c.lo, c.hi);

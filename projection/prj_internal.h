@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "base/bm_array.h"
 #include "model/nsglb.h"
+#include "model/tile_cache.h"
+#include "store/nsplb.h"
 
 struct NSglbfPhLin;
 struct NSprjfCalTool;
@@ -67,6 +70,10 @@ struct NSprjfWrkMsh {
   int lateSts;         // -7 to report once the chunk is worked, else 0
   bool sorted;         // the chunk in cur is in the patch sort's order
   bool memMsg;         // a failed build with status -1 says "Memory Allocation Error"
+  bool sortAll;        // the walk puts every chunk in the patch sort's order
+  const NSglbfTcChunk* chunks;  // the cache's converted chunks of the surface, or null
+  std::int32_t nchunk;          // their count
+  std::int32_t ichunk;          // the one in cur
 };
 
 // The work patch model of a projection call: header and patch array
@@ -136,14 +143,28 @@ int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
 // order: the highest height is found best first, cut off by plan reach and
 // by the best height so far less the tool's profile at a box's plan
 // distance, each patch touched a little below the best so far; then the
-// patches whose heights came within a rounding of it are touched again in
+// patches whose heights came within a rounding of it are taken again in
 // the chunk's order, as the groups would touch them. The patches
 // must carry no pin flag when the tool's pin correction is in force (the
 // correction may lower a raised point, which no order but the chunk's
-// reproduces). 1 raised; 0 not; -3 a patch touch failed.
+// reproduces).
+// work holds the patches met near the best height between calls (one per
+// drop, reused point after point); without it each call makes its own. 1
+// raised; 0 not; -3 a patch touch failed; -1 no memory.
+struct NSprjfIdxSeen {
+  std::int32_t k;      // patch number in ph->patchA
+  bool raised;         // the patch raised the copy (else the plane test passed it over)
+  double most;         // the most the patch can give
+  NSplbfPlyLPnt rec;   // the copy as the patch raised it
+};
+struct NSprjfIdxWork {
+  explicit NSprjfIdxWork(std::int32_t uid) : seen(uid) {}
+  BmArray<NSprjfIdxSeen> seen;
+};
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
                    const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
-                   const NSkvnfCalCnd* cal, const double* distP);
+                   const NSkvnfCalCnd* cal, const double* distP,
+                   NSprjfIdxWork* work = nullptr);
 // How far the pin correction of the patch touch reaches along an edge:
 // (R - pin radius) x tan 22.5 degrees, R the tool's tip or ball radius and
 // the pin radius its share pinRRatio (none without calculation conditions).

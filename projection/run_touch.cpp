@@ -2,12 +2,13 @@
 // at the first patch below the tool's reach and by the tool's bounding
 // sphere, then the touch on each remaining patch.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "base/bm_array.h"
 #include "model/nsglb.h"
 #include "model/patch_index.h"
 #include "projection/nsprj.h"
@@ -140,6 +141,41 @@ double Profile(std::uint8_t tltyp, const NSprjfCalTool* t, double d) {
   return r - std::sqrt(std::max(0.0, (r - e) * (r + e)));
 }
 
+// The patches of seen whose heights came to floor or above, taken again in
+// the chunk's order on pnt. A patch that raised the copy gives the point the
+// same touch from any lower height (its highest candidate, the first of its
+// ties: the face touch stands alone, and an edge its cut-off skips lies too
+// low to win), so its record is taken over when it beats the point as the
+// touch would; a patch the plane test passed over is touched (touch as in
+// NSprjPntIdxTch). 1 raised, 0 not, -3 a touch failed.
+template <typename Touch>
+int Replay(NSplbfPlyLPnt* pnt, const Plyhedron2* ph, BmArray<NSprjfIdxSeen>* seen, double floor,
+           double x, double y, const NSprjfTlSph& sp, double dist, Touch touch) {
+  std::int64_t n = 0;
+  for (const NSprjfIdxSeen& e : *seen) {
+    if (!(e.most < floor)) (*seen)[n++] = e;
+  }
+  seen->Truncate(n);
+  std::sort(seen->begin(), seen->end(), [](const NSprjfIdxSeen& a, const NSprjfIdxSeen& b) { return a.k < b.k; });
+  int res = 0;
+  for (const NSprjfIdxSeen& e : *seen) {
+    const HdPatch2* p = &ph->patchA[e.k];
+    if (p->boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
+    if (!e.raised) {
+      const int st = touch(pnt, e.k);
+      if (st < 0) return -3;
+      if (st == 1) res = 1;
+      continue;
+    }
+    if (!NSprjSphPln(p->nrm, p->plnd, x, y, pnt->cpntA[2] + sp.a, sp.b)) continue;
+    if (pnt->cpntA[2] < e.most) {
+      *pnt = e.rec;
+      res = 1;
+    }
+  }
+  return res;
+}
+
 }  // namespace
 
 bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCalCnd* cal) {
@@ -148,7 +184,7 @@ bool NSprjPinsAct(std::uint8_t tltyp, const NSprjfCalTool* tool, const NSkvnfCal
 
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
                    const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,
-                   const NSkvnfCalCnd* cal, const double* distP) {
+                   const NSkvnfCalCnd* cal, const double* distP, NSprjfIdxWork* work) {
   if (idx->nodes.empty()) return 0;
   const double dist = *distP;
   const NSprjfTlSph sp = NSprjTlSph(tltyp, tool, NSPRJ_SQRT2);
@@ -161,53 +197,70 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   // raise the point to; false when it is out of reach, below the scan's
   // own stop (a top below cur less the tool's depth and dist) or when the
   // bound lies below floor.
+  // Plan distances are compared squared: the square root is taken only
+  // where the profile rises (never for the flat and tapered tools).
+  const double rch = tool->r1 + mg, rch2 = rch * rch;
+  double level = DBL_MAX;  // plan distance within which the profile stays 0
+  if (tltyp == NSPRJ_BALL) level = mg;
+  if (tltyp == NSPRJ_RADIUS) level = tool->r1 - tool->r + mg;
+  const double level2 = level < DBL_MAX ? level * level : DBL_MAX;
   auto reach = [&](const double* b, double cur, double floor, double* up) {
     if (b[1] < x - m || b[0] > x + m || b[3] < y - m || b[2] > y + m) return false;
     if (b[4] < cur - (sp.c + dist)) return false;
-    const double dx = std::max({0.0, b[0] - x, x - b[1]}), dy = std::max({0.0, b[2] - y, y - b[3]});
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (d > tool->r1 + mg) return false;
-    *up = b[4] + sp.c + mg - Profile(tltyp, tool, std::max(0.0, d - mg));
+    const double dx = std::max(0.0, std::max(b[0] - x, x - b[1]));
+    const double dy = std::max(0.0, std::max(b[2] - y, y - b[3]));
+    const double d2 = dx * dx + dy * dy;
+    if (d2 > rch2) return false;
+    const double prof = d2 > level2 ? Profile(tltyp, tool, std::max(0.0, std::sqrt(d2) - mg)) : 0.0;
+    *up = b[4] + sp.c + mg - prof;
     return !(*up < floor);
   };
-  // Walks the hierarchy, the node that may reach higher first, and hands
-  // each patch entry in reach to visit(entry, cur); cur() is the height
-  // the bounds are taken against (it may rise during the walk).
-  struct Wait {
-    std::int32_t at;
-    double up;
-  };
-  auto walk = [&](auto cur, double floorLess, auto visit) {
-    Wait stack[64];
+  // Walks the hierarchy depth first, into the child that may reach higher
+  // first, and hands each patch entry in reach to visit(entry); cur() is
+  // the height the bounds are taken against (it may rise during the walk).
+  // The nodes put off wait in two plain arrays (number, bound).
+  auto walk = [&](auto cur, auto visit) {
+    std::int32_t waitAt[64];
+    double waitUp[64];
     int top = 0;
     double up = 0.0;
-    if (!reach(idx->nodes[0].box, cur(), cur() - floorLess, &up)) return true;
-    stack[top++] = {0, up};
-    while (top > 0) {
-      const Wait w = stack[--top];
-      const double c = cur();
-      if (w.up < c - floorLess) continue;  // the height rose meanwhile
-      const NSglbfPhNode& n = idx->nodes[static_cast<std::size_t>(w.at)];
+    if (!reach(idx->nodes[0].box, cur(), cur(), &up)) return true;
+    std::int32_t at = 0;
+    for (;;) {
+      const NSglbfPhNode& n = idx->nodes[at];
+      bool down = false;
       if (n.count == 0) {
-        const std::int32_t ch[2] = {w.at + 1, n.first};
+        const std::int32_t ch[2] = {at + 1, n.first};
+        const double c = cur();
         double ups[2];
-        bool in[2];
-        for (int k = 0; k < 2; ++k) {
-          in[k] = reach(idx->nodes[static_cast<std::size_t>(ch[k])].box, c, c - floorLess, &ups[k]);
+        const bool in0 = reach(idx->nodes[ch[0]].box, c, c, &ups[0]);
+        const bool in1 = reach(idx->nodes[ch[1]].box, c, c, &ups[1]);
+        if (in0 && in1) {
+          if (top == 64) return false;  // deeper than any hierarchy of int32 patches
+          const int hi = ups[1] > ups[0] ? 1 : 0;
+          waitAt[top] = ch[1 - hi];
+          waitUp[top] = ups[1 - hi];
+          ++top;
+          at = ch[hi];
+          down = true;
+        } else if (in0 || in1) {
+          at = ch[in0 ? 0 : 1];
+          down = true;
         }
-        if (top + 2 > 64) return false;  // deeper than any hierarchy of int32 patches
-        const int hi = in[0] && in[1] ? (ups[1] > ups[0] ? 1 : 0) : (in[0] ? 0 : 1);
-        if (in[0] && in[1]) stack[top++] = {ch[1 - hi], ups[1 - hi]};
-        if (in[hi]) stack[top++] = {ch[hi], ups[hi]};
-        continue;
+      } else {
+        for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
+          const double c = cur();
+          if (reach(&idx->pbox[5 * std::int64_t{i}], c, c, &up) && !visit(i)) return false;
+        }
       }
-      for (std::int32_t i = n.first; i < n.first + n.count; ++i) {
-        const double* b = &idx->pbox[5 * static_cast<std::size_t>(i)];
-        const double cc = cur();
-        if (reach(b, cc, cc - floorLess, &up) && !visit(i)) return false;
-      }
+      if (down) continue;
+      // The next node put off whose bound the height has not passed since.
+      do {
+        if (top == 0) return true;
+        --top;
+      } while (waitUp[top] < cur());
+      at = waitAt[top];
     }
-    return true;
   };
   auto touch = [&](NSplbfPlyLPnt* q, std::int32_t k) {
     HdPatch2* p = &ph->patchA[k];
@@ -219,55 +272,39 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   // gives its height when that lies near the best or above it. The scan's
   // cut-offs (the plane test, the stop) only decide between heights a
   // rounding apart, and the choice among those depends on the order; so
-  // then the patches that came near the highest are touched in the chunk's
-  // order, as the groups in order touch them.
+  // then the patches that came near the highest are taken again in the
+  // chunk's order, as the groups in order touch them.
   auto nearOf = [](double h) { return 1e-6 * (1.0 + std::fabs(h)); };
   double best = pnt->cpntA[2];
   NSplbfPlyLPnt q = *pnt;
-  struct Seen {
-    std::int32_t k;
-    double most;  // the most the patch can give
-  };
-  static thread_local std::vector<Seen> seen;
-  static thread_local std::vector<std::int32_t> pick;
-  seen.clear();
-  pick.clear();
+  NSprjfIdxWork own(BDG_ID_NSprjPlyLPnt);
+  NSprjfIdxWork& wk = work != nullptr ? *work : own;
+  BmArray<NSprjfIdxSeen>& seen = wk.seen;
+  seen.Clear();
   int failed = 0;
-  try {
-    if (!walk([&] { return best - nearOf(best); }, 0.0, [&](std::int32_t i) {
-          const std::int32_t k = idx->ord[static_cast<std::size_t>(i)];
-          const double floor = best - nearOf(best);
-          q.cpntA[2] = floor;
-          const int st = touch(&q, k);
-          if (st < 0) {
-            failed = st;
-            return false;
+  double low = best - nearOf(best);  // the floor of the touches on the copy
+  if (!walk([&] { return low; }, [&](std::int32_t i) {
+        const std::int32_t k = idx->ord[i];
+        const double floor = low;
+        q.cpntA[2] = floor;
+        const int st = touch(&q, k);
+        if (st < 0) {
+          failed = -3;
+          return false;
+        }
+        if (st == 1) {
+          if (!seen.Push({k, true, q.cpntA[2], q})) failed = -1;
+          if (q.cpntA[2] > best) {
+            best = q.cpntA[2];
+            low = best - nearOf(best);
           }
-          if (st == 1) {
-            seen.push_back({k, q.cpntA[2]});
-            best = std::max(best, q.cpntA[2]);
-          } else if (st == 2) {
-            seen.push_back({k, floor + nearOf(floor)});  // passed over by the plane test
-          }
-          return true;
-        }) ||
-        failed != 0) {
-      return -3;
-    }
-    const double floor = best - nearOf(best);
-    for (const Seen& e : seen) {
-      if (!(e.most < floor)) pick.push_back(e.k);
-    }
-  } catch (...) {
-    return -3;
+        } else if (st == 2 && !seen.Push({k, false, floor + nearOf(floor), {}})) {  // passed over by the plane test
+          failed = -1;
+        }
+        return failed == 0;
+      })) {
+    return failed != 0 ? failed : -3;
   }
-  std::sort(pick.begin(), pick.end());
-  int res = 0;
-  for (const std::int32_t k : pick) {
-    if (ph->patchA[k].boxP[5] < pnt->cpntA[2] - (sp.c + dist)) continue;
-    const int st = touch(pnt, k);
-    if (st < 0) return -3;
-    if (st == 1) res = 1;
-  }
-  return res;
+  const double floor = best - nearOf(best);
+  return Replay(pnt, ph, &seen, floor, x, y, sp, dist, touch);
 }

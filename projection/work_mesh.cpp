@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "base/bm.h"
 #include "common/nscmn.h"
@@ -33,8 +32,11 @@ struct WorkModel {
   std::int32_t used;  // slots written since the model was last cleared
 };
 static_assert(offsetof(WorkModel, ph) == 0);
-// Never destroyed: the models in it stay reachable to the end.
-std::vector<WorkModel*>& g_idle = *new std::vector<WorkModel*>;
+// The pool: a drop nests few others, so a few models are enough; the
+// models in it stay reachable to the end.
+constexpr int kIdleMax = 8;
+WorkModel* g_idle[kIdleMax] = {};
+int g_nidle = 0;
 
 // A conversion may write the slot after its last patch (a face it then
 // drops), so the count of written slots reaches one past the patches.
@@ -133,9 +135,8 @@ int Build(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtT
 int NSprjWmAlloc(std::int32_t /*uid*/, Plyhedron2** wphP) {
   *wphP = nullptr;
   WorkModel* m = nullptr;
-  if (!g_idle.empty()) {
-    m = g_idle.back();
-    g_idle.pop_back();
+  if (g_nidle > 0) {
+    m = g_idle[--g_nidle];
     std::memset(m->ph.patchA, 0, sizeof(HdPatch2) * static_cast<std::size_t>(m->used));
   } else {
     // Pages of the patch array are touched only as far as conversions reach.
@@ -159,9 +160,9 @@ int NSprjWmFree(Plyhedron2* wph) {
   if (wph == nullptr) return 0;
   auto* m = reinterpret_cast<WorkModel*>(wph);
   // A model that cannot be pooled (no room) is released instead.
-  try {
-    g_idle.push_back(m);
-  } catch (...) {
+  if (g_nidle < kIdleMax) {
+    g_idle[g_nidle++] = m;
+  } else {
     std::free(m->ph.patchA);
     std::free(m);
   }
@@ -170,13 +171,31 @@ int NSprjWmFree(Plyhedron2* wph) {
 
 void NSprjWmDrop(NSprjfWrkMsh* w) {
   if (w->mdl != nullptr) std::free(w->mdl);
+  w->chunks = nullptr;
   w->stored = nullptr;
   w->idx = nullptr;
   w->mdl = nullptr;
   w->cur = nullptr;
 }
 
+namespace {
+
+// The parked model of srf fetched and its first chunk converted: 0, -4 or
+// -8.
+int Chunked(NSprjfWrkMsh* w, const NScmnfTarSrf* srf) {
+  if (NSapiGetMsh1(srf->srfId, &w->mdl) != 0 || w->mdl == nullptr) {
+    w->mdl = nullptr;
+    return -4;
+  }
+  return FirstChunk(w);
+}
+
+}  // namespace
+
 int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSprjfCtTlSet* set) {
+  w->chunks = nullptr;
+  w->nchunk = 0;
+  w->ichunk = 0;
   w->cur = nullptr;
   w->stored = nullptr;
   w->idx = nullptr;
@@ -193,12 +212,27 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
     w->sorted = true;  // one chunk, boxed, worked in its stored order
   } else if (gs == -8) {
     return -8;
-  } else if (gs == 2) {
-    if (NSapiGetMsh1(srf->srfId, &w->mdl) != 0 || w->mdl == nullptr) {
-      w->mdl = nullptr;
-      return -4;
+  } else if (gs == 2 && w->sortAll) {
+    // A parked model is converted once and kept in the cache, chunk by
+    // chunk in the patch sort's order, with the hierarchies of the chunks.
+    const int cs = NSglbTcChunks(srf->srfId, w->chgTol, &w->chunks, &w->nchunk);
+    if (cs == 0) {
+      if (w->nchunk == 0) {
+        w->chunks = nullptr;
+        return 1;
+      }
+      w->ichunk = 0;
+      w->stored = w->chunks[0].ph;
+      w->idx = w->chunks[0].idx;
+      w->cur = w->stored;
+      w->sorted = true;
+      return 0;
     }
-    st = FirstChunk(w);
+    w->chunks = nullptr;
+    if (cs == -8) return -8;
+    st = Chunked(w, srf);
+  } else if (gs == 2) {
+    st = Chunked(w, srf);
   } else if (gs == 1) {
     st = Build(w, srf, cal, set);
   } else {
@@ -209,6 +243,13 @@ int NSprjWmPrep(NSprjfWrkMsh* w, NScmnfTarSrf* srf, NSkvnfCalCnd* cal, const NSp
 }
 
 int NSprjWmNext(NSprjfWrkMsh* w) {
+  if (w->chunks != nullptr && ++w->ichunk < w->nchunk) {
+    w->stored = w->chunks[w->ichunk].ph;
+    w->idx = w->chunks[w->ichunk].idx;
+    w->cur = w->stored;
+    return 1;
+  }
+  w->chunks = nullptr;
   if (w->stored != nullptr) {
     w->stored = nullptr;
     w->idx = nullptr;
@@ -245,6 +286,7 @@ int NSprjWmWalk(NSprjfWrkMsh* w, NScmnfTarShp* tar, NSkvnfCalCnd* cal, const NSp
       if (!MeetsXY(srf.box, k->sbox)) continue;
       if (k->srfOk != nullptr && !k->srfOk(k->ctx, &srf)) continue;
       NSprjfCtTlSet* set = srf.itf == 1 ? k->itf : k->ct;
+      w->sortAll = k->sort;
       int st = NSprjWmPrep(w, &srf, cal, set);
       if (st == 1) continue;
       if (st < 0) return st;

@@ -40,6 +40,7 @@ set(kState
   "base|g_bsz|base: the memory manager: its status, user-id table, start and call log [std::int32_t, bm_areas.cpp]"
   "base|g_logmode|base: the memory manager: its status, user-id table, start and call log [LogMode, bm_areas.cpp]"
   "base|g_log|base: the memory manager: its status, user-id table, start and call log [FILE*, bm_areas.cpp]"
+  "base|g_endHooks|base: the memory manager: the functions its end calls first [BmEndHook, bm_areas.cpp]"
   "base|g_region|base: the memory manager: its region, pools and planned failures [char*, bm_pools.cpp]"
   "base|g_warm|base: the memory manager: its region, pools and planned failures (released chunks that keep their pages for reuse) [FreeRange, bm_pools.cpp]"
   "base|g_nwarm|base: the memory manager: its region, pools and planned failures (count of released chunks kept) [std::size_t, bm_pools.cpp]"
@@ -85,6 +86,7 @@ set(kState
   "common|NScmnxDbgPth|common: the debug path output settings of the run (set by the driver) [NScmnfDbgPthSet*, dbg_path_files.cpp]"
   "model|g_epoch|model: the tile cache (a count that changes whenever the cache forgets a mesh) [std::uint32_t, tile_cache.cpp]"
   "model|g_lost|model: the tile cache (the log of patches given calculation lines could not grow: clear every tile) [bool, tile_cache.cpp]"
+  "model|g_cache|model: the tile cache (its tiles, form-1 meshes and log of lined patches, in memory-manager areas) [Cache*, tile_cache.cpp]"
   "model|NSglbxPhWrk|model: the work of the patch outline in progress [patch_arena.cpp]"
   "store|NSplbxGujScn|store: the gouge scan state of the polyline store [gouge_entry.cpp]"
   "store|NSplbxIofPolLineS|store: the polylines of the store start [NSplbfIofPolLine, iof_start.cpp]"
@@ -99,6 +101,8 @@ set(kState
   "scan|NSscnxSecCache|scan: the contact pen settings and the section cache of the scan [NSscnfSecCache*, scan_globals.cpp]"
   "scan|NSscnxNumCutTop|scan: the cutting tops of the scan planes [std::int32_t, scan_planes.cpp]"
   "scan|NSscnxCutTopA|scan: the cutting tops of the scan planes [NSscnfCutTop*, scan_planes.cpp]"
+  "projection|g_idle|projection: the pool of work patch models kept between drops [WorkModel*, work_mesh.cpp]"
+  "projection|g_nidle|projection: the pool of work patch models kept between drops (how many wait in it) [int, work_mesh.cpp]"
   "machining/clmake|NSkvnxClpRad|machining/clmake: a per-area case value of the CL making stage [double, cl_stage.cpp]"
   "machining/clmake|NSkvnxClipStatus|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
   "machining/clmake|NSkvnxOffSetFlag|machining/clmake: a per-area case value of the CL making stage [std::int32_t, cl_stage.cpp]"
@@ -207,19 +211,7 @@ set(kSkips
   "bf_local_test.cpp|root passes every permission check|a permission refusal cannot be shown to root"
   "bf_local_test.cpp|no /dev/full|a full device exists only where the system gives one")
 
-# Known breaks, to be emptied: "rule|file|count". The count must be the
-# number of breaks the check finds in the file: bring it down with each fix.
-# Left today: the std:: containers of the model's tile cache, the scan's
-# in/out index, the projection's idle work meshes, the offset's 2D uncut
-# holes and the driver's area check and target order; the functions of the
-# pipeline longer than 150 lines.
-set(kKnown
-  "long-function|driver/smodel_stage.cpp|1"
-# in/out index, the projection's idle work meshes and the driver's target
-# order.
-  "std-container|model/patch_index.cpp|2"
-  "std-container|model/patch_index.h|3"
-  "std-container|model/tile_cache.cpp|12"
-  "std-container|projection/run_touch.cpp|2"
-  "std-container|projection/work_mesh.cpp|2"
-)
+# Known breaks: "rule|file|count". The count must be the number of breaks
+# the check finds in the file; the list only shrinks, and is empty now: a
+# new break is mended, not listed.
+set(kKnown)

@@ -80,6 +80,33 @@ TEST(BmNotStarted, EveryOperationFailsWithMinusOne) {
   EXPECT_FALSE(korvan_test::FileExists("memorylog"));
 }
 
+// A holder of areas kept between calls, dropped by the manager's end.
+void* g_kept = nullptr;
+int g_endCalls = 0;
+int g_keptFreed = -1;
+void DropKept() {
+  ++g_endCalls;
+  if (g_kept != nullptr) g_keptFreed = BmFreeArea(g_kept);
+  g_kept = nullptr;
+}
+
+// The functions given to BmOnTerm run when the manager ends, before its
+// areas go (a free there succeeds), each once however often it was given.
+// The holder stays on the list, empty, for the later ends of the process.
+TEST(BmEnd, HooksRunFirstWhileTheAreasAreThere) {
+  g_endCalls = 0;
+  g_keptFreed = -1;
+  ASSERT_EQ(BmInit(4096), 0);
+  ASSERT_EQ(BmOnTerm(DropKept), 0);
+  ASSERT_EQ(BmOnTerm(DropKept), 0);
+  g_kept = BmAllocArea(1, 64);
+  ASSERT_NE(g_kept, nullptr);
+  EXPECT_EQ(BmTerm(), 0);
+  EXPECT_EQ(g_endCalls, 1);
+  EXPECT_EQ(g_keptFreed, 0);
+  EXPECT_EQ(g_kept, nullptr);
+}
+
 TEST(BmStart, BadBlockSizeAndDoubleStart) {
   EXPECT_EQ(BmInit(0), 1);
   EXPECT_EQ(BmStatus, -2);

@@ -14,6 +14,7 @@
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
 #include "model/nsglb.h"
+#include "model/patch_index.h"
 #include "model/tile_cache.h"
 #include "tests/model/edge_polyline_support.h"
 #include "tests/support/bm_held.h"
@@ -112,12 +113,15 @@ class BdDriver : public eptest::EdgeStoreTest {
     ply_.rsfid = rf_;
     return &ply_;
   }
-  // Runs the driver, checking that it leaves no area behind but the model.
+  // Runs the driver, checking that it leaves no area behind but the model
+  // (from the C library's heap) and what the tile cache keeps of the
+  // parked meshes until their model goes.
   int Run(PlyLin* ply, int ofsdir, double ofsval, int cretyp, int prdflg, double prdpos,
           NMdlDat** m) {
-    const std::int32_t before = korvan_test::BmHeldNow().areas;
+    korvan_test::BmHeldCheck held;
+    held.Note();
     const int st = NSglbBdMdlCre(ply, ofsdir, ofsval, cretyp, 0, 0, prdflg, prdpos, 0, 0, 0.01, m);
-    EXPECT_EQ(korvan_test::BmHeldNow().areas, before);
+    EXPECT_TRUE(held.Check({NSGLB_IDXUID}));
     return st;
   }
   eptest::Model m_;

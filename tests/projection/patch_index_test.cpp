@@ -19,6 +19,11 @@ using tooldrop::Tri;
 
 class PatchIndex : public prjtest::PrjTest {
  protected:
+  // The hierarchy's areas go before the fixture's leak check.
+  void TearDown() override {
+    idx_ = NSglbfPhIdx();
+    prjtest::PrjTest::TearDown();
+  }
   void Make(const std::vector<Tri>& tris) {
     mdl_ = tooldrop::TriModel(tris, 9);
     Patches(mdl_.get(), true);

@@ -188,7 +188,9 @@ TEST_F(PathMoves, RunSetAndHeightsComeBackOnFailure) {
       z.insert(z.end(), {e->boxAA[2][0], e->boxAA[2][1], e->stPntA[2], e->edPntA[2]});
     }
     NSprjfCtTlSet* run = cal_.ctTlSetSP;
-    korvan_test::BmHeldCheck held;  // the work arena lives until the model layer ends
+    // The work arena lives until the model layer ends, the tile cache until
+    // its model goes.
+    korvan_test::BmHeldCheck held;
     held.Note();
     testing::internal::CaptureStdout();
     const int st = driver == 0
@@ -200,7 +202,7 @@ TEST_F(PathMoves, RunSetAndHeightsComeBackOnFailure) {
       EXPECT_NE(out.find("NSprjACSetAR Error (-3)in NSprjACApRt\n"), std::string::npos) << out;
     }
     EXPECT_EQ(cal_.ctTlSetSP, run);
-    held.Check({NSGLB_PHWRK_UID});
+    held.Check({NSGLB_PHWRK_UID, NSGLB_IDXUID});
     EXPECT_EQ(pth.numEltPPts, 3);
     std::vector<double> after;
     for (const NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr; e = e->nextSP) {

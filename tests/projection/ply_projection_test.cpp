@@ -210,6 +210,83 @@ TEST_F(PlyProjection, LargeModelInChunks) {
   for (const NSplbfPlyLPnt& q : p) EXPECT_NEAR(q.cpntA[2], 0.1 * q.cpntA[0] + lift, 1e-9);
 }
 
+// A terrain of 12,800 faces parked as a model (two chunks, kept converted
+// between calls): every tool kind agrees with the brute force (as the
+// random lines above), and a second call over the kept chunks gives the
+// same points byte for byte.
+TEST_F(PlyProjection, ChunkedTerrainAgreesWithTheBruteForce) {
+  AddSurface(0, 1, tooldrop::TerrainMesh(0, 40, 0, 40, 80, 0.0, 0.6, 5));
+  NScmnfTarShp* tar = Target();
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(1, 39);
+  struct ToolCase {
+    const char* name;
+    Tool t;
+  };
+  const ToolCase tools[] = {{"ball", {1, 2.5}}, {"flat", {3, 2.5}}, {"bull nose", {4, 3, 1}}};
+  for (const ToolCase& tc : tools) {
+    SCOPED_TRACE(tc.name);
+    SetTool(&ct_, &ctShape_, tc.t);
+    std::vector<NSplbfPlyLPnt> p;
+    for (int i = 0; i < 60; ++i) {
+      const double x = u(rng);
+      p.push_back(Point(x, u(rng), 0));
+    }
+    std::vector<NSplbfPlyLPnt> again = p;
+    ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(p.size()), p.data()), 0);
+    ASSERT_EQ(NSprjPlyLPnt(tar, &cal_, 1, static_cast<int>(again.size()), again.data()), 0);
+    EXPECT_EQ(std::memcmp(p.data(), again.data(), p.size() * sizeof(NSplbfPlyLPnt)), 0);
+    for (const NSplbfPlyLPnt& q : p) {
+      const tooldrop::Drop d = tooldrop::DropAll(tc.t, all_, q.cpntA[0], q.cpntA[1]);
+      ASSERT_TRUE(d.hit);
+      const double want = d.tip + tooldrop::RefOffset(tc.t);
+      if (std::fabs(q.cpntA[2] - want) <= 1e-7 * tc.t.r1) continue;
+      // The touch may reach the distance tolerance past the tool's rim or
+      // a line's end, and only upward.
+      const double rho = std::hypot(q.tpntA[0] - q.cpntA[0], q.tpntA[1] - q.cpntA[1]);
+      const bool rim = rho > tc.t.r1 - 1e-9 && rho <= tc.t.r1 + cal_.dist + 1e-9;
+      EXPECT_TRUE(q.cpntA[2] > want && (rim || q.cpntA[2] - want <= cal_.dist))
+          << "at (" << q.cpntA[0] << ", " << q.cpntA[1] << "): " << q.cpntA[2] << " against " << want;
+    }
+  }
+}
+
+// The converted chunks of a parked model go with it: a model parked again
+// under the same id after its model closed, or after the parked meshes were
+// freed, is the one the drop finds.
+TEST_F(PlyProjection, ChunkedModelFollowsItsModel) {
+  struct Case {
+    const char* name;
+    void (*gone)(std::int32_t* fd);
+  };
+  const Case cases[] = {
+      {"model closed and opened again",
+       [](std::int32_t* fd) {
+         ASSERT_EQ(NSapiGetCls(*fd), 0);
+         ASSERT_EQ(NSapiGetOpn(nullptr, "rgn.fig", nullptr, fd), 0);
+       }},
+      {"parked meshes freed", [](std::int32_t*) { ASSERT_EQ(NSapiFilInt(), 0); }},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++k;
+    grp_.clear();
+    all_.clear();
+    AddSurface(0, k, tooldrop::PlaneMesh(0, 0, 1, 0, 10, 0, 10, 4));
+    std::vector<NSplbfPlyLPnt> p = {Point(5, 5, 0)};
+    ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, 1, p.data()), 0);
+    EXPECT_DOUBLE_EQ(p[0].cpntA[2], 1 + 2.5);
+    c.gone(&fd_);
+    grp_.clear();
+    all_.clear();
+    AddSurface(0, k, tooldrop::PlaneMesh(0, 0, 4, 0, 10, 0, 10, 4));
+    p = {Point(5, 5, 0)};
+    ASSERT_EQ(NSprjPlyLPnt(Target(), &cal_, 1, 1, p.data()), 0);
+    EXPECT_DOUBLE_EQ(p[0].cpntA[2], 4 + 2.5);
+  }
+}
+
 // A surface with nothing stored must be built; the builder cannot read
 // it, so the warning comes once and the surface is passed over from then
 // on.
