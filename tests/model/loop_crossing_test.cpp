@@ -132,7 +132,7 @@ TEST_F(LoopCrossing, EachAllocationFailureEndsWithAFailureStatus) {
           }
           return rc;
         },
-        [&](std::int64_t k, int rc, bool fired) {
+        [&](std::int64_t k, int rc, bool fired, const std::string&) {
           if (rc < 0) {
             EXPECT_TRUE(fired) << c.name << " " << k;
             EXPECT_TRUE(rc == -1 || rc == -3 || rc == -4) << c.name << " " << k << " rc " << rc;

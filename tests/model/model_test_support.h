@@ -14,30 +14,13 @@
 #include "base/bm.h"
 #include "entity/nsatr.h"
 #include "kernel/base/ykernel.h"
+#include "tests/support/bm_fail_each.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/entity_encoder.h"
 
 namespace mtest {
 
-// Calls call() with the k-th memory-manager request failing, for k = 1,
-// 2, ... until a call that no planned failure reaches, and after each
-// check(k, rc, fired) with the call's result; the messages the failures
-// print are swallowed. Returns how many calls met a failure.
-template <class Call, class Check>
-int FailEachRequest(Call call, Check check) {
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = call();
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    ::testing::internal::GetCapturedStdout();
-    check(k, rc, fired);
-    if (!fired) return failed;
-    ++failed;
-  }
-}
+using korvan_test::FailEachRequest;
 
 using V3 = std::array<double, 3>;
 constexpr double kPi = 3.141592653589793;

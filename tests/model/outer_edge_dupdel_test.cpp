@@ -164,7 +164,7 @@ TEST_F(CollectedLoops, EachAllocationFailureEndsWithAMemoryStatus) {
     l = Loop(c.bnds);
     const int failed = mtest::FailEachRequest(
         [&] { return NSglbChkDelBd(kTolA, kTolLen, &l); },
-        [&](std::int64_t k, int rc, bool fired) {
+        [&](std::int64_t k, int rc, bool fired, const std::string&) {
           if (rc >= 0) {
             EXPECT_EQ(rc, want) << c.name << " " << k;
             EXPECT_EQ(Ids(l), wantIds) << c.name << " " << k;

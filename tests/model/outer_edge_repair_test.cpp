@@ -445,7 +445,7 @@ TEST_F(Division, EachAllocationFailureEndsWithTheMemoryStatus) {
     prepare();
     const int failed = mtest::FailEachRequest(
         [&] { return Enter(c.last.s, c.last.e, c.last.kind); },
-        [&](std::int64_t k, int rc, bool fired) {
+        [&](std::int64_t k, int rc, bool fired, const std::string&) {
           if (rc == 0) {
             EXPECT_EQ(Prms(), want) << c.name << " " << k;
             EXPECT_EQ(Flags(), wantFlags) << c.name << " " << k;

@@ -15,6 +15,7 @@
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "tests/support/bm_fail_each.h"
 #include "tests/support/bm_held.h"
 #include "tests/support/snap_capture.h"
 #include "tests/support/test_dirs.h"
@@ -53,25 +54,7 @@ inline int InTracedFrame(const std::function<int()>& f) {
   return f();
 }
 
-// Calls call() with the k-th pool request failing, for k = 1, 2, ... until
-// a call that no planned failure reaches; after each, check(k, rc, fired,
-// out) with the call's result and its standard output. Returns how many
-// calls met a failure.
-template <class Call, class Check>
-int FailEachRequest(Call call, Check check) {
-  int failed = 0;
-  for (std::int64_t k = 1;; ++k) {
-    ::testing::internal::CaptureStdout();
-    BmFailNth(k);
-    const int rc = call();
-    const bool fired = BmFailFired();
-    BmFailNth(0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    check(k, rc, fired, out);
-    if (!fired) return failed;
-    ++failed;
-  }
-}
+using korvan_test::FailEachRequest;
 
 class SnapTest : public korvan_test::SnapCapture<MchTest> {
  protected:
