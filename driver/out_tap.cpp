@@ -44,17 +44,13 @@ bool tapRecovered(const char* line) {
   return false;
 }
 
-void tapCount(const char* line) {
-  if (g_errLines++ == 0) std::memcpy(g_first, line, kLineKeep);
-}
-
 // The end of a line: one that says "ERROR" counts, unless it is a line of
 // a step that recovers. A surface left out of the model counts whatever
 // the reason (also one too small to model): the paths do not see it.
 void tapEndLine() {
   g_line[g_lineLen < kLineKeep ? g_lineLen : kLineKeep - 1] = '\0';
   if (g_lineErr && tapRecovered(g_line)) g_lineErr = false;
-  if (g_lineErr) tapCount(g_line);
+  if (g_lineErr && g_errLines++ == 0) std::memcpy(g_first, g_line, sizeof g_first);
   g_lineLen = 0;
   g_lineErr = false;
 }
