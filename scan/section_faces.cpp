@@ -135,9 +135,8 @@ double blendMiss(const NSplbfPlyLPnt* P, int a, int b, int k) {
 // be matched with P, or on no memory.
 void keepTurns(int n, const NSplbfPlyLPnt* P, double lim, int* tn, NSplbfPlyLPnt** ta) {
   BmAreaSet work(BDG_ID_NSscnCutMsh01);
-  auto* keep = work.Take<std::uint8_t>(n);
+  auto* keep = work.TakeZero<std::uint8_t>(n);
   if (keep == nullptr) return;
-  for (int i = 0; i < n; ++i) keep[i] = 0;
   int j = 0;
   for (int k = 0; k < *tn; ++k) {
     const NSplbfPlyLPnt& q = (*ta)[k];
