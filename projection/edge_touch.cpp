@@ -39,11 +39,18 @@ struct Edge {
     const double dx = q[0] - x, dy = q[1] - y;
     return dx * dx + dy * dy;
   }
-  // Squared plan reach of the tool.
+  // Squared plan reach of the tool. A ball whose axis passes exactly r1
+  // from a line or point in plan (within rounding) meets it only at its
+  // equator and goes on down past it without cutting it: such a graze
+  // holds no drop up, as at the foot of a vertical wall whose top edge
+  // the ball stands one radius from.
   bool OutOfReach(double d2) const {
-    if (typ == NSPRJ_BALL) return d2 > (t->r1 + dist) * (t->r1 + dist);
+    if (typ == NSPRJ_BALL) {
+      return d2 > (t->r1 + dist) * (t->r1 + dist) || d2 >= t->r1r1 * (1 - kGraze);
+    }
     return d2 > t->r1r1 + dist2;
   }
+  static constexpr double kGraze = 1e-9;
   // Tip below the flank at plan radius sqrt(m) from the axis, the flank
   // point at height z.
   double FlankTip(double z, double m) const {

@@ -52,8 +52,13 @@ TEST(EdgeTouch, WorkedCases) {
   const tooldrop::Tool tprad{5, 5, 1, 2, 30 * M_PI / 180};
   const EdgeCase cases[] = {
       {"ball over a level line 4 away", ball, {-10, 4, 2}, {10, 4, 2}, 0.01, 0, 0, {0, 4, 2}},
-      {"ball reaches a line 5.005 away", ball, {-10, 5.005, 2}, {10, 5.005, 2}, 0.01, 0, -3,
-       {0, 5.005, 2}},
+      // A ball meets a line r1 or more away in plan at its equator at most:
+      // it passes it going down, so the line holds no drop up.
+      {"ball passes a line 5.005 away", ball, {-10, 5.005, 2}, {10, 5.005, 2}, 0.01, -1, 0, {}},
+      {"ball grazes a line exactly 5 away", ball, {-10, 5, 2}, {10, 5, 2}, 0.01, -1, 0, {}},
+      {"ball grazes an end point exactly 5 away", ball, {3, 4, 0}, {3, 4, 4}, 0.01, -1, 0, {}},
+      {"ball touches a line 4.999 away", ball, {-10, 4.999, 2}, {10, 4.999, 2}, 0.01, 0,
+       2 + std::sqrt(25 - 4.999 * 4.999) - 5, {0, 4.999, 2}},
       {"ball misses a line 5.02 away", ball, {-10, 5.02, 2}, {10, 5.02, 2}, 0.01, -1, 0, {}},
       {"flat misses a line 5.005 away", flat, {-10, 5.005, 2}, {10, 5.005, 2}, 0.01, -1, 0, {}},
       {"vertical line: its upper end", ball, {3, 0, 0}, {3, 0, 4}, 0.01, 0, 3, {3, 0, 4}},
@@ -316,6 +321,41 @@ TEST_F(PatchTouch, BullNoseOnNearlyLevelEdges) {
         EXPECT_NEAR(d.touch[1], c.touchY, 1e-4);
       }
     }
+  }
+}
+
+// A ball lowered beside a vertical wall 8 high standing on a floor: one
+// radius or more from the wall it comes down to the floor, however close to
+// a radius it stands; nearer, it rests on the wall's top edge or corner.
+TEST_F(PatchTouch, BallBesideAVerticalWall) {
+  // The wall in the plane y = 0 over x -10 .. 10, the floor z = 0 on y > 0.
+  const std::vector<Tri> wall = {{{-10, 0, 0}, {10, 0, 0}, {10, 0, 8}},
+                                 {{-10, 0, 0}, {10, 0, 8}, {-10, 0, 8}},
+                                 {{-30, 0, 0}, {30, 0, 0}, {30, 30, 0}},
+                                 {{-30, 0, 0}, {30, 30, 0}, {-30, 30, 0}}};
+  const tooldrop::Tool ball{1, 3};
+  const NSprjfCalTool shape = prjtest::Shape(ball);
+  const double dist = 0.01;
+  const struct {
+    const char* name;
+    double x, y, z;
+  } cases[] = {
+      {"one radius from the wall", 0, 3, 3},
+      {"one radius from the wall, level with its end", 10, 3, 3},
+      {"one radius from the top corner", 10 + 3 / std::sqrt(2.0), 3 / std::sqrt(2.0), 3},
+      {"within DISTANCE beyond a radius", 0, 3.005, 3},
+      {"within DISTANCE beyond a radius of the corner", 12.125, 2.125, 3},
+      {"nearer than a radius: on the top edge", 0, 2.9, 8 + std::sqrt(9 - 2.9 * 2.9)},
+      {"nearer than a radius to the corner", 12, 2, 8 + std::sqrt(9 - 8.0)},
+  };
+  Make(wall);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSplbfPlyLPnt p = Point(c.x, c.y, -DBL_MAX);
+    for (HdPatch2& ph : pch_) {
+      ASSERT_GE(NSprjPntPhTch(&p, 1, 1, 7, &ph, &shape, nullptr, 1, dist, &dist), 0);
+    }
+    EXPECT_NEAR(p.cpntA[2], c.z, 1e-9);
   }
 }
 
