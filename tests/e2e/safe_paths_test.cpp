@@ -154,6 +154,12 @@ Params With(Params p, double tol, double dia = 6.0) {
   return p;
 }
 
+// TOLERANCE is held to DISTANCE: a looser TOLERANCE needs DISTANCE too.
+Params Distance(Params p, double dist) {
+  p.distance = dist;
+  return p;
+}
+
 AreaSpec Loops(std::vector<Plan> l, double z = kOnPart) {
   return {AreaSpec::kLoops, std::move(l), {}, {}, z};
 }
@@ -186,7 +192,7 @@ const std::vector<Row>& Rows() {
       {"sphere cap CLOSE", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY"),
        awaiting_coverage_fix},
       {"sphere cap CLOSE tolerance 0.02", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       With(P("CLOSE", "2WAY"), 0.02), awaiting_coverage_fix},
+       Distance(With(P("CLOSE", "2WAY"), 0.02), 0.02), awaiting_coverage_fix},
       {"quarter torus CLOSE 1WAY", Model::kTorus, Loops({TorusSector()}), P("CLOSE", "1WAY"),
        awaiting_coverage_fix},
       {"quarter torus CLOSE 1WAY helix", Model::kTorus, Loops({TorusSector(10.5, 19.5, 0, 90)}),
