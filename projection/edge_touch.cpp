@@ -39,18 +39,15 @@ struct Edge {
     const double dx = q[0] - x, dy = q[1] - y;
     return dx * dx + dy * dy;
   }
-  // Squared plan reach of the tool. A ball whose axis passes exactly r1
-  // from a line or point in plan (within rounding) meets it only at its
-  // equator and goes on down past it without cutting it: such a graze
-  // holds no drop up, as at the foot of a vertical wall whose top edge
-  // the ball stands one radius from.
+  // Squared plan reach of the tool. A ball meets a line or point one
+  // radius or more away in plan at its equator at most, and goes on down
+  // past it without cutting it: such a line holds no drop up (a point
+  // within rounding of one radius counts as that far), or the ball beside
+  // the foot of a vertical wall would be lifted onto the wall's top edge.
   bool OutOfReach(double d2) const {
-    if (typ == NSPRJ_BALL) {
-      return d2 > (t->r1 + dist) * (t->r1 + dist) || d2 >= t->r1r1 * (1 - kGraze);
-    }
+    if (typ == NSPRJ_BALL) return d2 >= t->r1r1 * (1.0 - 1e-9);
     return d2 > t->r1r1 + dist2;
   }
-  static constexpr double kGraze = 1e-9;
   // Tip below the flank at plan radius sqrt(m) from the axis, the flank
   // point at height z.
   double FlankTip(double z, double m) const {
