@@ -40,6 +40,9 @@ struct Sample {
   double u;      // parameter along the move
   double line;   // height of the move there
   NSplbfPlyLPnt p;
+  // A ball's drop, thinner by the budget, where the dropped ball stands
+  // above the move by more than the budget (else left very high).
+  double thin;
 };
 
 using Samples = BmArray<Sample>;
@@ -57,6 +60,7 @@ bool AddSample(Samples* s, const NSplbfPlyLPnt* pts, int seg, double u) {
   m.p = pts[seg];
   for (int c = 0; c < 3; ++c) m.p.cpntA[c] = a[c] + u * (b[c] - a[c]);
   m.line = m.p.cpntA[2];
+  m.thin = -kNoFloor;
   m.p.cpntA[2] = kNoFloor;
   m.p.zchgflg = 0;
   return s->Push(m);
@@ -223,6 +227,47 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
   return 0;
 }
 
+// A ball whose drop stands above a move may still clear the part on the
+// move: beside a vertical wall a ball a hair nearer to its top edge than
+// the radius drops onto the edge, far above a move that only touches the
+// wall. Where the ball thinner by the budget drops below the move there,
+// the whole ball on the move reaches into the part by the budget at most;
+// so the samples standing above their move by more than the budget are
+// dropped again with that thinner ball, and a sample counts as standing
+// above a chord only where its thinner drop does too. 0; -1 no memory;
+// -2 the drop failed.
+int ThinTops(Samples* sp, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+             double budget) {
+  Samples& s = *sp;
+  const int ns = static_cast<int>(s.size());
+  int m = 0;
+  for (int k = 0; k < ns; ++k) m += Top(s[k]) - s[k].line > budget ? 1 : 0;
+  if (m == 0) return 0;
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, m, sizeof(NSplbfPlyLPnt)));
+  if (pts == nullptr) return -1;
+  int j = 0;
+  for (int k = 0; k < ns; ++k) {
+    if (!(Top(s[k]) - s[k].line > budget)) continue;
+    pts[j] = s[k].p;
+    pts[j].cpntA[2] = kNoFloor;
+    ++j;
+  }
+  int st = 0;
+  {
+    const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
+    const mch::CalToolScope thinner(cal, tool->r1 - budget);
+    st = NSprjPlyLPnt(tar, cal, 0, m, pts);
+  }
+  if (st >= 0) {
+    j = 0;
+    for (int k = 0; k < ns; ++k) {
+      if (Top(s[k]) - s[k].line > budget) s[k].thin = pts[j++].cpntA[2];
+    }
+  }
+  BmFreeArea(pts);
+  return st < 0 ? -2 : 0;
+}
+
 // A range of samples to examine: [lo, hi] between two kept ends, whose
 // heights at the ends are their chord's.
 struct Range {
@@ -255,8 +300,9 @@ int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack) 
       double most = budget;
       for (int j = r.lo + 1; j < r.hi; ++j) {
         const double w = (s[j].u - a.u) / (b.u - a.u);
-        const double over = Top(s[j]) - (za + w * (zb - za));
-        if (over > most) {
+        const double chord = za + w * (zb - za);
+        const double over = Top(s[j]) - chord;
+        if (over > most && s[j].thin > chord) {
           most = over;
           worst = j;
         }
@@ -323,6 +369,9 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   Samples s(uid);
   if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s); st != 0) return st;
   if (s.empty()) return 0;
+  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
+    if (int st = ThinTops(&s, tar, cal, uid, budget); st != 0) return st;
+  }
   BmAreaSet work(uid);
   auto* keep = work.TakeZero<std::int32_t>(s.size());
   if (keep == nullptr) return -1;

@@ -288,6 +288,35 @@ TEST_F(MoveCheck, ABallPointReachingIntoThePartIsLifted) {
   }
 }
 
+// Moves along the foot of the step's wall on the floor: a ball a hair
+// nearer to the wall than its radius only touches the wall (the drop
+// there stands on the top edge, far above the move), and the move gets no
+// points; one that reaches into the wall by more than the moves' share of
+// TOLERANCE still gets them.
+struct FootMove {
+  const char* name;
+  double intoWall;  // how far the ball on the move reaches into the wall
+  bool adds;
+};
+
+const FootMove kFootMoves[] = {
+    {"a hair nearer than the radius", 1e-9, false},
+    {"into the wall by twice the moves' share", kTol, true},
+};
+
+TEST_F(MoveCheck, AMoveTouchingAWallOnlyGetsNoPoints) {
+  AddSurface(2, SceneMesh(1));
+  for (const FootMove& c : kFootMoves) {
+    SCOPED_TRACE(c.name);
+    const double x = 10 - kR + c.intoWall;
+    MakePath({{x, 2, kR}, {x, 18, kR}});
+    int added = -1;
+    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    EXPECT_EQ(added > 0, c.adds) << added;
+    for (int i = 0; i < elt_.numPnt && !c.adds; ++i) EXPECT_EQ(elt_.pntsSP[i].cpntA[2], kR);
+  }
+}
+
 // Every memory request failed in turn: -1 and the element path as it was
 // given, no area left; the last call puts the points in.
 TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
