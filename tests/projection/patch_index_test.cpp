@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "model/patch_index.h"
@@ -158,8 +159,8 @@ class ChunkedIndex : public PatchIndex {
     idxs_.clear();
     PatchIndex::TearDown();
   }
-  // count points scattered within reach of the column bounds, every tool
-  // kind of the drop, from no height and from z0.
+  // count points within reach of the column bounds, in runs of close
+  // points, every tool kind of the drop, from no height and from z0.
   void CompareChunked(double lo, double hi, const std::vector<double>& cuts, double z0, int count) {
     struct ToolCase {
       const char* name;
@@ -171,15 +172,28 @@ class ChunkedIndex : public PatchIndex {
         {"bull nose", {4, 3.0, 1.0, 0.0, 0.0, 0.0}},
     };
     std::mt19937 gen(5);
-    std::uniform_real_distribution<double> u(lo, hi), near(-3.5, 3.5);
+    std::uniform_real_distribution<double> u(lo, hi), near(-3.5, 3.5), step(-0.2, 0.2);
     const double dist = 0.01;
     int raised = 0, tied = 0;
     for (const ToolCase& tc : tools) {
       SCOPED_TRACE(tc.name);
       const NSprjfCalTool shape = prjtest::Shape(tc.t);
       const auto tltyp = static_cast<std::uint8_t>(tc.t.type);
+      // Each chunk's search keeps its work from point to point, as the
+      // drop does chunk by chunk: the patch that gave a point its height
+      // is touched first at the next.
+      std::vector<std::unique_ptr<NSprjfIdxWork>> work;
+      for (std::size_t c = 0; c < chunks_.size(); ++c) work.push_back(std::make_unique<NSprjfIdxWork>(1));
+      double x = 0.0, y = 0.0;
       for (int i = 0; i < count; ++i) {
-        const double x = cuts[static_cast<std::size_t>(i) % cuts.size()] + near(gen), y = u(gen);
+        // Runs of four points a small step apart, each run somewhere else.
+        if (i % 4 == 0) {
+          x = cuts[static_cast<std::size_t>(i / 4) % cuts.size()] + near(gen);
+          y = u(gen);
+        } else {
+          x += step(gen);
+          y += step(gen);
+        }
         for (const double z : {-DBL_MAX, z0}) {
           NSplbfPlyLPnt a = prjtest::Point(x, y, z);
           NSplbfPlyLPnt b = a;
@@ -187,7 +201,8 @@ class ChunkedIndex : public PatchIndex {
           for (std::size_t c = 0; c < chunks_.size(); ++c) {
             const double before = a.cpntA[2];
             const int ga = ByGroups(&a, &chunks_[c], tltyp, &shape, &dist);
-            const int gb = NSprjPntIdxTch(&b, 9, 1, &chunks_[c], &idxs_[c], tltyp, &shape, nullptr, &dist);
+            const int gb =
+                NSprjPntIdxTch(&b, 9, 1, &chunks_[c], &idxs_[c], tltyp, &shape, nullptr, &dist, work[c].get());
             ASSERT_GE(ga, 0);
             ASSERT_EQ(ga, gb) << "chunk " << c << " at (" << x << ", " << y << ") from " << z;
             ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
