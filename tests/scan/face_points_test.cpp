@@ -110,8 +110,8 @@ TEST_F(FacePoints, ParkedMeshConvertedOnceForEveryCall) {
     return c <= 1.0 ? 0.5 * x + kR * std::sqrt(1.25) : 0.5 + std::sqrt(kR * kR - (1.0 - x) * (1.0 - x));
   };
   for (const NSplbfPlyLPnt& p : first) {
-    // To the conversion's tolerance.
-    EXPECT_NEAR(p.cpntA[2], closed(p.cpntA[0]), 0.01) << p.cpntA[0] << " " << p.cpntA[1];
+    // The mesh of a plane is the plane: the heights hold to rounding.
+    EXPECT_NEAR(p.cpntA[2], closed(p.cpntA[0]), 1e-9) << p.cpntA[0] << " " << p.cpntA[1];
     EXPECT_EQ(p.zchgflg, 1);
     EXPECT_EQ(p.figId, Id(8));
   }
