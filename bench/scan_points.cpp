@@ -4,7 +4,12 @@
 // - NearestScanPoint: NSkvnCalScnPt of one point near a scan line (mode 3,
 //   tol 1e-4; time per query);
 // - AreaLineSpan: NSkvnTrsPrjLn of one span of 1 to 5 units in a random
-//   direction on the model (time per span).
+//   direction on the model (time per span);
+// - FacePoints: NSscnCalFacPt of 64 points along a span of 20 units (a
+//   ball of radius 3) on a surface whose triangle mesh (the wavy surface of
+//   bench_models.h, 224 x 224 cells over [0, 100]^2: about 10^5 triangles,
+//   more than ten chunks of patches) is parked in the entity store (time
+//   per call).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +21,13 @@
 #include <vector>
 
 #include "base/bm.h"
+#include "bench/bench_models.h"
+#include "bench/bench_scratch.h"
 #include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "scan/nsscn.h"
 
 namespace {
 
@@ -205,9 +215,64 @@ void BM_AreaLineSpan(benchmark::State& state) {
   NSkvnFreShpAr(&shp);
 }
 
+void BM_FacePoints(benchmark::State& state) {
+  BenchScratch scratch("scan_points");
+  std::int32_t face = 0;
+  if (!scratch.Ok() || !scratch.Start(true) || BenchPlaneModel(scratch.Path("rgn.fig"), 1, &face) != 0) {
+    state.SkipWithError("the plane model could not be made");
+    return;
+  }
+  double box[6];
+  NMdlDat* mdl = BenchWavyTile(kCells, 0, kCells, 0, kCells, box);
+  const int put = NSapiPutMsh1(face, mdl);
+  std::free(mdl);
+  if (put != 0) {
+    state.SkipWithError("parking the mesh failed");
+    return;
+  }
+  NSprjfCalTool tool{};
+  tool.r1 = tool.r = 3.0;
+  tool.r1r1 = tool.rr = 9.0;
+  NSprjfCtTlSet set{};
+  set.tltyp = NSPRJ_BALL;
+  set.calToolSP = &tool;
+  NSglbMdlTol tol{};
+  tol.chktol = 0.01;
+  NSkvnfCalCnd cal{};
+  cal.mdlTolSP = &tol;
+  cal.dist = 0.01;
+  cal.ang = 0.1;
+  cal.tol = 0.01;
+  cal.toolRad = 3.0;
+  cal.setEdgFlg = 1;
+  cal.ctTlSetSP = &set;
+  const NSkvnfPrmSet saved = NSkvnxPrmSet;
+  NSkvnxPrmSet.calCndSP = &cal;
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  std::mt19937 rng(47);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  std::vector<NSplbfPlyLPnt> pts(64);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double x = 10 + 60 * u(rng), y = 10 + 80 * u(rng);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      pts[i] = NSplbfPlyLPnt{};
+      pts[i].cpntA[0] = x + 20.0 * static_cast<double>(i) / static_cast<double>(pts.size());
+      pts[i].cpntA[1] = y;
+    }
+    state.ResumeTiming();
+    if (NSscnCalFacPt(static_cast<int>(pts.size()), pts.data(), 1, face) != 1) {
+      state.SkipWithError("the face points failed or touched nothing");
+      break;
+    }
+  }
+  NSkvnxPrmSet = saved;
+}
+
 }  // namespace
 
 BENCHMARK(BM_NearestScanPoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AreaLineSpan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacePoints)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

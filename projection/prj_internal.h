@@ -149,7 +149,8 @@ int NSprjPlacedSet(NSprjfCtTlSet* set, const double* tolA, NSprjfCtTlSet** outP,
 // correction may lower a raised point, which no order but the chunk's
 // reproduces).
 // work holds the patches met near the best height between calls (one per
-// drop, reused point after point); without it each call makes its own. 1
+// drop, reused point after point) and the patch that gave the last call its
+// height; without it each call makes its own and starts from nothing. 1
 // raised; 0 not; -3 a patch touch failed; -1 no memory.
 struct NSprjfIdxSeen {
   std::int32_t k;      // patch number in ph->patchA
@@ -160,6 +161,11 @@ struct NSprjfIdxSeen {
 struct NSprjfIdxWork {
   explicit NSprjfIdxWork(std::int32_t uid) : seen(uid) {}
   BmArray<NSprjfIdxSeen> seen;
+  // The hierarchy of the last call and the entry of its patch that gave
+  // the highest height: touched first at the next point on the same
+  // hierarchy, it starts the bound near the height a close point reaches.
+  const NSglbfPhIdx* seedIdx = nullptr;
+  std::int64_t seedEnt = -1;
 };
 int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2* ph,
                    const NSglbfPhIdx* idx, std::uint8_t tltyp, const NSprjfCalTool* tool,

@@ -283,6 +283,25 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
   seen.Clear();
   int failed = 0;
   double low = best - nearOf(best);  // the floor of the touches on the copy
+  // The patch that gave the last point its height, touched here, gives a
+  // height the chunk reaches: the walk starts its bound there. Whatever
+  // the bound starts from below the highest height, the walk meets every
+  // patch that reaches near it.
+  std::int64_t topEnt = -1;  // the entry whose touch gave best
+  if (work != nullptr && work->seedIdx == idx && work->seedEnt >= 0 && work->seedEnt < idx->ord.size()) {
+    double up = 0.0;
+    if (reach(&idx->pbox[5 * work->seedEnt], low, low, &up)) {
+      NSplbfPlyLPnt s = *pnt;
+      s.cpntA[2] = low;
+      const int st = touch(&s, idx->ord[work->seedEnt]);
+      if (st < 0) return -3;
+      if (st == 1 && s.cpntA[2] > best) {
+        best = s.cpntA[2];
+        low = best - nearOf(best);
+        topEnt = work->seedEnt;
+      }
+    }
+  }
   if (!walk([&] { return low; }, [&](std::int32_t i) {
         const std::int32_t k = idx->ord[i];
         const double floor = low;
@@ -297,6 +316,7 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
           if (q.cpntA[2] > best) {
             best = q.cpntA[2];
             low = best - nearOf(best);
+            topEnt = i;
           }
         } else if (st == 2 && !seen.Push({k, false, floor + nearOf(floor), {}})) {  // passed over by the plane test
           failed = -1;
@@ -304,6 +324,10 @@ int NSprjPntIdxTch(NSplbfPlyLPnt* pnt, int srfId, std::uint8_t kind, Plyhedron2*
         return failed == 0;
       })) {
     return failed != 0 ? failed : -3;
+  }
+  if (work != nullptr && topEnt >= 0) {
+    work->seedIdx = idx;
+    work->seedEnt = topEnt;
   }
   const double floor = best - nearOf(best);
   return Replay(pnt, ph, &seen, floor, x, y, sp, dist, touch);

@@ -1,7 +1,8 @@
 // Face points: the tool-centre height at which the calculation tool
 // touches the faces of one entity of the region model (a surface, the two
 // faces of a boundary, or a vertex), for points between the cut planes.
-// Touch meshes are fetched from the entity store, else built and parked.
+// Touch meshes come from the tile cache (parked patches, or a parked mesh
+// converted once), else they are built and parked.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -226,12 +227,14 @@ int searchFace(Search* s, Plyhedron2* wph, std::int32_t face) {
   if (gs == 0) return touchChunk(s, ph, face);
   if (gs == -1 || gs == -8) return facFail(-4, -1);
   if (gs == 2) {
-    NMdlDat* mdl = nullptr;
-    const int g1 = NSapiGetMsh1(face, &mdl);
-    if (g1 != 0 || mdl == nullptr) return facFail(-6, g1);
-    const int r = searchMesh(s, mdl, wph, face);
-    std::free(mdl);
-    return r;
+    // A parked triangle mesh: its converted chunks, kept by the same cache.
+    const NSglbfTcChunk* chunks = nullptr;
+    std::int32_t n = 0;
+    if (const int cs = NSglbTcChunks(face, s->cal->dist, &chunks, &n); cs != 0) return facFail(-6, cs);
+    for (std::int32_t k = 0; k < n; ++k) {
+      if (const int st = touchChunk(s, chunks[k].ph, face); st != 0) return st;
+    }
+    return 0;
   }
   if (gs == 1) {
     const int r = buildFace(s, wph, face);

@@ -2,11 +2,16 @@
 // the chunk's groups in order: the same point record, byte for byte, on
 // terrains, a level plateau where many patches give the same height (the
 // earliest patch in the chunk must win), a sphere and a steep soup of
-// triangles, for every tool type, from no height and from a given one.
+// triangles, for every tool type, from no height and from a given one; and
+// a model cut into chunks whose patches tie across the cuts, the point
+// carried from chunk to chunk, also against the plain drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "model/patch_index.h"
@@ -107,6 +112,147 @@ TEST_F(PatchIndex, Sphere) {
 TEST_F(PatchIndex, Soup) {
   Make(tooldrop::SoupMesh(3000, 0, 30, 4, 11));
   Compare(0, 30, 10.0);
+}
+
+// One model cut into chunks by columns of plan x (each chunk's patches put
+// in the sort's order of their own, with their own hierarchy), the point carried from chunk
+// to chunk as the drop carries it: through the hierarchies the same record
+// as the groups in order, byte for byte, and the height of the plain drop.
+// Patches of different chunks meet at the vertices of the column bounds, so
+// that their heights tie across chunks (the earlier chunk keeps the point);
+// a given start height puts the first pass's bound above the heights of
+// some chunks.
+class ChunkedIndex : public PatchIndex {
+ protected:
+  void MakeChunks(const std::vector<Tri>& tris, const std::vector<double>& cuts) {
+    tris_ = tris;
+    Make(tris);
+    const std::size_t n = cuts.size() + 1;
+    parts_.assign(n, {});
+    for (std::int32_t i = 0; i < ph_.numpatch; ++i) {
+      const HdPatch2& p = ph_.patchA[i];
+      const double cx = (p.pnt1[0] + p.pnt2[0] + p.pnt3[0]) / 3.0;
+      std::size_t c = 0;
+      while (c < cuts.size() && cx > cuts[c]) ++c;
+      parts_[c].push_back(p);
+    }
+    chunks_.assign(n, Plyhedron2{});
+    idxs_.clear();
+    idxs_.resize(n);
+    for (std::size_t c = 0; c < n; ++c) {
+      ASSERT_FALSE(parts_[c].empty());
+      Plyhedron2& k = chunks_[c];
+      k.numpatch = static_cast<std::int32_t>(parts_[c].size());
+      k.patchA = parts_[c].data();
+      for (int q = 0; q < 3; ++q) {
+        k.box[2 * q] = DBL_MAX;
+        k.box[2 * q + 1] = -DBL_MAX;
+      }
+      for (const HdPatch2& p : parts_[c]) {
+        for (int q = 0; q < 6; ++q) k.box[q] = q % 2 == 0 ? std::min(k.box[q], p.boxP[q]) : std::max(k.box[q], p.boxP[q]);
+      }
+      ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 0.0, &k), 0);  // each chunk in the sort's order of its own
+      ASSERT_EQ(NSglbPhIdxMake(&k, &idxs_[c]), 0);
+    }
+  }
+  void TearDown() override {
+    idxs_.clear();
+    PatchIndex::TearDown();
+  }
+  // count points within reach of the column bounds, in runs of close
+  // points, every tool kind of the drop, from no height and from z0.
+  void CompareChunked(double lo, double hi, const std::vector<double>& cuts, double z0, int count) {
+    struct ToolCase {
+      const char* name;
+      tooldrop::Tool t;
+    };
+    const ToolCase tools[] = {
+        {"ball", {1, 3.0, 0.0, 0.0, 0.0, 0.0}},
+        {"flat", {3, 3.0, 0.0, 0.0, 0.0, 0.0}},
+        {"bull nose", {4, 3.0, 1.0, 0.0, 0.0, 0.0}},
+    };
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(lo, hi), near(-3.5, 3.5), step(-0.2, 0.2);
+    const double dist = 0.01;
+    int raised = 0, tied = 0;
+    for (const ToolCase& tc : tools) {
+      SCOPED_TRACE(tc.name);
+      const NSprjfCalTool shape = prjtest::Shape(tc.t);
+      const auto tltyp = static_cast<std::uint8_t>(tc.t.type);
+      // Each chunk's search keeps its work from point to point, as the
+      // drop does chunk by chunk: the patch that gave a point its height
+      // is touched first at the next.
+      std::vector<std::unique_ptr<NSprjfIdxWork>> work;
+      for (std::size_t c = 0; c < chunks_.size(); ++c) work.push_back(std::make_unique<NSprjfIdxWork>(1));
+      double x = 0.0, y = 0.0;
+      for (int i = 0; i < count; ++i) {
+        // Runs of four points a small step apart, each run somewhere else.
+        if (i % 4 == 0) {
+          x = cuts[static_cast<std::size_t>(i / 4) % cuts.size()] + near(gen);
+          y = u(gen);
+        } else {
+          x += step(gen);
+          y += step(gen);
+        }
+        for (const double z : {-DBL_MAX, z0}) {
+          NSplbfPlyLPnt a = prjtest::Point(x, y, z);
+          NSplbfPlyLPnt b = a;
+          int sa = 0, sb = 0, last = -1;
+          for (std::size_t c = 0; c < chunks_.size(); ++c) {
+            const double before = a.cpntA[2];
+            const int ga = ByGroups(&a, &chunks_[c], tltyp, &shape, &dist);
+            const int gb =
+                NSprjPntIdxTch(&b, 9, 1, &chunks_[c], &idxs_[c], tltyp, &shape, nullptr, &dist, work[c].get());
+            ASSERT_GE(ga, 0);
+            ASSERT_EQ(ga, gb) << "chunk " << c << " at (" << x << ", " << y << ") from " << z;
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << "chunk " << c << " at (" << x << ", " << y << ") from " << z << ": heights " << a.cpntA[2]
+                << " and " << b.cpntA[2] << ", touches (" << a.tpntA[0] << ", " << a.tpntA[1] << ") and ("
+                << b.tpntA[0] << ", " << b.tpntA[1] << ")";
+            if (ga == 1) last = static_cast<int>(c);
+            if (ga == 0 && last >= 0 && before == a.cpntA[2]) {
+              // A later chunk that reaches the height but does not beat it.
+              NSplbfPlyLPnt t = prjtest::Point(x, y, -DBL_MAX);
+              if (ByGroups(&t, &chunks_[c], tltyp, &shape, &dist) == 1 && t.cpntA[2] == a.cpntA[2]) ++tied;
+            }
+            sa |= ga;
+            sb |= gb;
+          }
+          raised += sa;
+          if (sa == 0 || z != -DBL_MAX) continue;
+          const tooldrop::Drop d = tooldrop::DropAll(tc.t, tris_, x, y);
+          ASSERT_TRUE(d.hit);
+          const double want = d.tip + tooldrop::RefOffset(tc.t);
+          // The touch may lie up to the distance tolerance past a patch.
+          EXPECT_GE(a.cpntA[2], want - 1e-7 * tc.t.r1) << "at (" << x << ", " << y << ")";
+          EXPECT_LE(a.cpntA[2], want + dist) << "at (" << x << ", " << y << ")";
+        }
+      }
+    }
+    EXPECT_GT(raised, 0);
+    EXPECT_GT(tied, 0);  // the fixture has ties across chunks
+  }
+  std::vector<Tri> tris_;
+  std::vector<std::vector<HdPatch2>> parts_;
+  std::vector<Plyhedron2> chunks_;
+  std::vector<NSglbfPhIdx> idxs_;
+};
+
+TEST_F(ChunkedIndex, TerrainTiesAcrossChunks) {
+  // Heights of whole units: peaks and ridges shared by many patches.
+  std::vector<Tri> tris = tooldrop::TerrainMesh(0, 30, 0, 30, 30, 0.0, 2.0, 17);
+  for (Tri& t : tris) {
+    for (tooldrop::V3* v : {&t.a, &t.b, &t.c}) (*v)[2] = std::round((*v)[2]);
+  }
+  const std::vector<double> cuts = {10.0, 20.0};
+  MakeChunks(tris, cuts);
+  CompareChunked(3, 27, cuts, 1.0, 300);
+}
+
+TEST_F(ChunkedIndex, LevelPlateauAcrossChunks) {
+  const std::vector<double> cuts = {7.5, 15.0, 22.5};
+  MakeChunks(tooldrop::PlaneMesh(0.0, 0.0, 2.0, 0, 30, 0, 30, 40), cuts);
+  CompareChunked(3, 27, cuts, 1.5, 60);
 }
 
 // Pins are noted so that the caller can keep to the plain scan, and a chunk

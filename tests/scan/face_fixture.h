@@ -67,6 +67,24 @@ class FaceTest : public scnstrip::StripTest {
     ASSERT_EQ(NSapiPutMsh2(Id(face), &ph), 0);
     std::free(mdl);
   }
+  // Parks the triangle mesh of the plane z = z0 + a x over [x0, x1] x
+  // [0, 1], n x n cells, as the mesh of face (converted into patches
+  // chunk by chunk when searched).
+  void ParkPlaneMesh(int face, double x0, double x1, double z0, double a, int n) {
+    scnfx::Grid g;
+    g.unum = g.vnum = n;
+    g.u0 = x0;
+    g.u1 = x1;
+    g.f = [=](double u, double v, scnfx::V3& p, scnfx::V3& nv) {
+      p = {u, v, z0 + a * u};
+      const double l = std::sqrt(1 + a * a);
+      nv = {-a / l, 0, 1 / l};
+    };
+    NMdlDat* mdl = scnfx::MakeMesh(g);
+    ASSERT_NE(mdl, nullptr);
+    ASSERT_EQ(NSapiPutMsh1(Id(face), mdl), 0);
+    std::free(mdl);
+  }
   NSprjfCalTool tool_{};
   NSprjfCtTlSet set_{};
   NSglbMdlTol mdlTol_{};

@@ -1,11 +1,13 @@
 // Face points on the strip model: a vertex touched in closed form, a
 // surface and a boundary's faces through patch forms parked in the entity
 // store (tilted planes, so that a ball's centre stands at a x + R sqrt(1 +
-// a^2)), and the rule that a point already higher keeps its height.
+// a^2)) or through a parked triangle mesh converted once into chunks, and
+// the rule that a point already higher keeps its height.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "driver/nskvn.h"
@@ -85,6 +87,42 @@ TEST_F(FacePoints, SurfacesAndBoundariesThroughParkedPatches) {
   EXPECT_EQ(NSscnCalFacPt(1, high.data(), 0, Id(8)), 0);
   EXPECT_EQ(high[0].cpntA[2], 50.0);
   EXPECT_EQ(high[0].zchgflg, 2);
+}
+
+TEST_F(FacePoints, ParkedMeshConvertedOnceForEveryCall) {
+  // Face 8 parked as a triangle mesh of 80 x 80 cells: more triangles than
+  // one chunk of patches holds, so the points lie over several chunks.
+  ParkPlaneMesh(8, 0.0, 1.0, 0.0, 0.5, 80);
+  tool_.r1r1 = tool_.rr = kR * kR;  // the edge touch works with the squares
+  auto heights = [&] {
+    std::vector<NSplbfPlyLPnt> pts;
+    for (double x : {0.02, 0.06, 0.1, 0.4, 0.7}) {
+      for (double y : {0.1, 0.5, 0.9}) pts.push_back(At(x, y));
+    }
+    EXPECT_EQ(NSscnCalFacPt(static_cast<int>(pts.size()), pts.data(), 1, Id(8)), 1);
+    return pts;
+  };
+  const std::vector<NSplbfPlyLPnt> first = heights();
+  // The ball meets the plane (slope 1/2) where its contact, R / sqrt(5)
+  // uphill of the centre, lies on the face, else the face's high edge x = 1.
+  auto closed = [](double x) {
+    const double c = x + kR / std::sqrt(5.0);
+    return c <= 1.0 ? 0.5 * x + kR * std::sqrt(1.25) : 0.5 + std::sqrt(kR * kR - (1.0 - x) * (1.0 - x));
+  };
+  for (const NSplbfPlyLPnt& p : first) {
+    // The mesh of a plane is the plane: the heights hold to rounding.
+    EXPECT_NEAR(p.cpntA[2], closed(p.cpntA[0]), 1e-9) << p.cpntA[0] << " " << p.cpntA[1];
+    EXPECT_EQ(p.zchgflg, 1);
+    EXPECT_EQ(p.figId, Id(8));
+  }
+  // The next calls take the chunks converted by the first: the same bytes.
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<NSplbfPlyLPnt> again = heights();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&again[i], &first[i], sizeof(NSplbfPlyLPnt)), 0) << "point " << i << " round " << round;
+    }
+  }
 }
 
 }  // namespace
