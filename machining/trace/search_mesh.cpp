@@ -133,6 +133,8 @@ int NSkvnJdgKosPT(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int mode, NSkvnfSc
     int n = static_cast<int>(d / pit);
     const int first = LinesOf(ucr, cross).first;
     if (n < first) n = first;
+    // A point right below the next line (within DISTANCE, and never more
+    // than a quarter pitch) lies on it.
     if (std::fabs(std::fmod(d, pit) - pit) < std::min(Dist(), 0.25 * pit)) ++n;
     // The bracketing lines belong to the crossing family and carry its byte.
     for (int k = 0; k < 2; ++k) {
