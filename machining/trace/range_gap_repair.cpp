@@ -2,10 +2,13 @@
 // other family that pass through a gap still carry material at this line's
 // position, the gap is closed, the neighbouring ranges are lengthened up to
 // the last crossing line with material, or a new range is inserted.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -196,12 +199,134 @@ int coverOf(const NSkvnfUnCutRng& s, int fam, double P, bool sorted, bool* joine
 // crossing lines no other way.
 bool sortedAt(const std::uint8_t* sorted, int i) { return sorted != nullptr && sorted[i] != 0; }
 
-Cover coverage(const NSkvnfUnCutRng* cross, const std::uint8_t* sorted, int fam, double P, int d,
-               int h) {
+// The crossing lines that may cover a position. A line covers nothing
+// outside the span from the least start to the greatest end of its ranges
+// (deleted ones included), and joining two of its ranges only narrows that
+// span; the lines whose span holds the position are kept as bits, brought
+// up to date as the position grows from one line of the pass to the next
+// and made afresh when it goes back. Without memory (ok() false) every line
+// is looked at.
+class Reach {
+ public:
+  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid) : num_(num) {
+    if (cross == nullptr || num <= 0) return;
+    byLo_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
+    byHi_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
+    bits_ = static_cast<std::uint64_t*>(BmAllocAry(uid, words(), sizeof(std::uint64_t)));
+    if (byLo_ == nullptr || byHi_ == nullptr || bits_ == nullptr) {
+      release();
+      return;
+    }
+    for (int i = 0; i < num; ++i) {
+      Span& s = byLo_[n_];
+      if (!spanOf(cross[i], fam, &s.lo, &s.hi)) continue;
+      s.line = i;
+      byHi_[n_++] = s;
+    }
+    auto lo = [](const Span* a, const Span* b) { return a->lo < b->lo ? -1 : (b->lo < a->lo ? 1 : 0); };
+    auto hi = [](const Span* a, const Span* b) { return a->hi < b->hi ? -1 : (b->hi < a->hi ? 1 : 0); };
+    if (mch::StableSort(byLo_, n_, uid, lo) != 0 || mch::StableSort(byHi_, n_, uid, hi) != 0)
+      release();
+  }
+  ~Reach() { release(); }
+  Reach(const Reach&) = delete;
+  Reach& operator=(const Reach&) = delete;
+
+  bool ok() const { return bits_ != nullptr; }
+
+  void MoveTo(double P) {
+    if (!ok()) return;
+    if (!started_ || !(P >= at_)) {
+      for (int w = 0; w < words(); ++w) bits_[w] = 0;
+      nLo_ = nHi_ = 0;
+      started_ = true;
+    }
+    at_ = P;
+    for (; nHi_ < n_ && byHi_[nHi_].hi < P; ++nHi_) clear(byHi_[nHi_].line);
+    for (; nLo_ < n_ && byLo_[nLo_].lo <= P; ++nLo_) {
+      if (byLo_[nLo_].hi >= P) set(byLo_[nLo_].line);
+    }
+  }
+
+  // The first line from i to h whose span holds the position; h + 1 when
+  // there is none.
+  int Next(int i, int h) const {
+    if (!ok()) return i;
+    while (i <= h) {
+      const std::uint64_t w = bits_[i >> 6] >> (i & 63);
+      if (w != 0) {
+        const int at = i + std::countr_zero(w);
+        return at <= h ? at : h + 1;
+      }
+      i = (i | 63) + 1;
+    }
+    return h + 1;
+  }
+
+ private:
+  struct Span {
+    double lo, hi;
+    int line;
+  };
+  // The span of line s across family fam; false for a line that can cover
+  // nothing. A coordinate that is not a number opens the span to all.
+  static bool spanOf(const NSkvnfUnCutRng& s, int fam, double* loP, double* hiP) {
+    if (s.rngSP == nullptr || s.numRng <= 0) return false;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int m = 0; m < s.numRng; ++m) {
+      const double st = rck::Across(fam, s.rngSP[m].clpStS.pntS);
+      const double ed = rck::Across(fam, s.rngSP[m].clpEdS.pntS);
+      if (std::isnan(st) || std::isnan(ed)) {
+        *loP = -std::numeric_limits<double>::infinity();
+        *hiP = std::numeric_limits<double>::infinity();
+        return true;
+      }
+      lo = std::fmin(lo, st);
+      hi = std::fmax(hi, ed);
+    }
+    *loP = lo;
+    *hiP = hi;
+    return lo <= hi;
+  }
+  int words() const { return (num_ + 63) / 64; }
+  void set(int i) { bits_[i >> 6] |= std::uint64_t{1} << (i & 63); }
+  void clear(int i) { bits_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+  void release() {
+    for (void* a : {static_cast<void*>(byLo_), static_cast<void*>(byHi_), static_cast<void*>(bits_)}) {
+      if (a != nullptr) BmFreeArea(a);
+    }
+    byLo_ = byHi_ = nullptr;
+    bits_ = nullptr;
+  }
+
+  int num_;
+  int n_ = 0;  // lines that can cover something
+  Span* byLo_ = nullptr;
+  Span* byHi_ = nullptr;
+  std::uint64_t* bits_ = nullptr;
+  int nLo_ = 0, nHi_ = 0;
+  double at_ = 0.0;
+  bool started_ = false;
+};
+
+// What crossing lines d..h say about position P; reach (may be null) passes
+// over the lines that cannot cover P, which are open.
+Cover coverage(const NSkvnfUnCutRng* cross, const std::uint8_t* sorted, const Reach* reach,
+               int fam, double P, int d, int h) {
   Cover c;
   int numOpen = 0, lastOpen = -1;
   int firstJoined = -1, lastJoined = -1;
   for (int i = d; i <= h; ++i) {
+    if (reach != nullptr) {
+      const int next = reach->Next(i, h);
+      if (next > i) {
+        if (c.g < 0) c.g = i;
+        lastOpen = next - 1;
+        numOpen += next - i;
+        i = next;
+        if (i > h) break;
+      }
+    }
     bool joined = false, plain = false;
     const int m = coverOf(cross[i], fam, P, sortedAt(sorted, i), &joined, &plain);
     if (m < 0) {
@@ -246,6 +371,7 @@ struct Ctx {
   NSkvnfUnCutRng* scn;
   NSkvnfUnCutRng* cross;
   const std::uint8_t* crossSorted;  // may be null
+  const Reach* reach;               // may be null
   int X;
   double b;
   double P;
@@ -343,7 +469,7 @@ int repairGap(const Ctx& C, int r) {
   int d = 0, h = 0;
   if (kvnCU0Sub02(C.dbg, scn, C.fam, r, C.b, C.X, &d, &h) != 0) return 0;
   if (!(0 <= d && d <= h && h < C.X)) return 0;
-  const Cover cv = coverage(C.cross, C.crossSorted, C.fam, C.P, d, h);
+  const Cover cv = coverage(C.cross, C.crossSorted, C.reach, C.fam, C.P, d, h);
   const Rng* rs = scn->rngSP;
   int e = 0;
   if (r < 0) {
@@ -425,11 +551,13 @@ int NSkvnChkUcr03(NSkvnfOfsClpArg* arg) {
     const int numCross = rck::Count(ucr, 1 - fam);
     // Without memory for the marks every crossing line is searched whole.
     const SortMarks marks(cross, numCross, fam, bdg_trc.id());
+    Reach reach(cross, numCross, fam, bdg_trc.id());
     for (int j = 0; j < rck::Count(ucr, fam); ++j) {
       NSkvnfUnCutRng* scn = &lines[j];
       if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      Ctx C{quiet, dbg ? 1 : 0, fam, scn, cross, marks.a, numCross, b,
-            rck::Across(fam, scn->rngSP[0].clpStS.pntS)};
+      Ctx C{quiet, dbg ? 1 : 0, fam, scn, cross, marks.a, reach.ok() ? &reach : nullptr, numCross,
+            b, rck::Across(fam, scn->rngSP[0].clpStS.pntS)};
+      reach.MoveTo(C.P);
       for (int r = -1; r < scn->numRng;) {
         const int st = repairGap(C, r);
         if (st < 0) return st;
