@@ -4,7 +4,9 @@
 // 2, CORNER OFF, a ball tool of radius 1 over a target without surfaces
 // (the scene of the trace CL tests, grown; the pocket's edges fall between
 // the scan lines, as most edges do). The argument is the pocket's side (50
-// to 400), so the figures show how the run grows with the pocket. Only
+// to 400), so the figures show how the run grows with the pocket; a second
+// benchmark keeps the side at 50 and makes the pitches finer (scan pitch
+// 1 / argument, path pitch 4 x the scan pitch), as a finer PITCH does. Only
 // NSkvnMakTrsCL is timed; the region and the outline are laid afresh
 // between iterations. Counters: "levels", "ms_per_level", "cl" (CL made),
 // "cl_points" (their points) and "points_per_s" (CL points made per
@@ -45,8 +47,6 @@ struct LevelRun {
     NSkvnxBndHldFlg = 0;
     NSkvnxCLStop = 0;
     NSkvnxCSmoothFlg = 0;
-    const double rad[4] = {2.0, 2.5, 0.5, 1.0};  // pitch, CORNER + pitch, CORNER, half pitch
-    std::memcpy(NSkvnxSwpRadA, rad, sizeof rad);
   }
   ~LevelRun() {
     std::memset(&NSkvnxPrmSet, 0, sizeof NSkvnxPrmSet);
@@ -58,14 +58,16 @@ struct LevelRun {
   LevelRun& operator=(const LevelRun&) = delete;
 };
 
-void BM_TraceLevels(benchmark::State& state) {
-  const double side = static_cast<double>(state.range(0));
+// One pocket of the given side on scan lines of pitch h (path pitch 4 h).
+void TraceLevels(benchmark::State& state, double side, double h) {
   LevelRun run;
+  const double rad[4] = {4.0 * h, 4.0 * h + 0.5, 0.5, 2.0 * h};  // pitch, CORNER + pitch, CORNER, half pitch
+  std::memcpy(NSkvnxSwpRadA, rad, sizeof rad);
   // Edges between the scan lines, as a pocket's edges mostly fall.
   const double lo = 1.2, hi = lo + side;
   const pocketscene::Pocket pocket = {{{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}};
-  const int lines = static_cast<int>((side + 2.0) / kScanPitch) + 1;
-  pocketscene::Scene scene(pocket, lines, kScanPitch);
+  const int lines = static_cast<int>((side + 2.0) / h) + 1;
+  pocketscene::Scene scene(pocket, lines, h);
   double points = 0.0, seconds = 0.0;
   int levels = 0, cls = 0;
   for (auto _ : state) {
@@ -101,6 +103,14 @@ void BM_TraceLevels(benchmark::State& state) {
   state.counters["points_per_s"] = seconds > 0.0 ? points / seconds : 0.0;
 }
 
+void BM_TraceLevels(benchmark::State& state) {
+  TraceLevels(state, static_cast<double>(state.range(0)), kScanPitch);
+}
+
+void BM_TraceLevelsFinerPitch(benchmark::State& state) {
+  TraceLevels(state, 50.0, 1.0 / static_cast<double>(state.range(0)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_TraceLevels)
@@ -108,6 +118,14 @@ BENCHMARK(BM_TraceLevels)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_TraceLevelsFinerPitch)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

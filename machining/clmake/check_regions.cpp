@@ -129,7 +129,11 @@ int kvnMCUSub02(NSkvnfUnCutRng* src, NSkvnfUnCutRng* dst, bool copyLin) {
           st = kvnMCUSub03(dst, r.rngStS, r.rngEdS);
           break;
         case 7:
-          st = i + 1 < src->numRng ? kvnMCUSub03(dst, r.clpEdS, src->rngSP[i + 1].clpStS) : -2;
+          // The gap up to the next range; the last range of a line has
+          // none, and what was cut after its end is taken as for a range
+          // that is not divided.
+          st = i + 1 < src->numRng ? kvnMCUSub03(dst, r.clpEdS, src->rngSP[i + 1].clpStS)
+                                   : kvnMCUSub03(dst, r.clpEdS, r.rngEdS);
           break;
         default:
           st = -2;

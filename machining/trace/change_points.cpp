@@ -15,6 +15,7 @@
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "run/nskvn_run.h"
 
@@ -410,7 +411,7 @@ int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkv
     T.scnInfS.scnDir = static_cast<std::uint8_t>(h.sub);
   }
   NSkvnfSrhMesh m{};
-  int st = NSkvnSetMshSA(0, S, &T, c.ucr, NSkvnxKoshiTol, &m);
+  int st = NSkvnSetMshSA(0, S, &T, c.ucr, trs::GridTol(), &m);
   if (st < 0) {
     std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -8, "NSkvnSetMshSA", st);
     return -8;
@@ -421,7 +422,7 @@ int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkv
   };
   bool inMesh = oneCell(m);
   if (inMesh) {
-    st = NSkvnSetMshSA(0, &T, E, c.ucr, NSkvnxKoshiTol, &m);
+    st = NSkvnSetMshSA(0, &T, E, c.ucr, trs::GridTol(), &m);
     if (st < 0) {
       std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -9, "NSkvnSetMshSA", st);
       return -9;
@@ -616,7 +617,7 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
   c.opMode = opMode;
   c.dbg = dbg;
   c.closed = t->clsflg == 1;
-  c.w = opMode == 1 ? NSkvnxKoshiTol + NSkvnxScnPth + 1e-10 : 1.5 * NSkvnxScnPth + NSkvnxKoshiTol;
+  c.w = opMode == 1 ? trs::GridTol() + NSkvnxScnPth + 1e-10 : 1.5 * NSkvnxScnPth + trs::GridTol();
   c.near2 = 4.0 * Dist2();
   c.lineMin = LineMin();
   c.ucr = ucr;

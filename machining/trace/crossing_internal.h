@@ -4,6 +4,7 @@
 
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "run/nskvn_run.h"
 
 // Writes numLin trace lines, from first on along their next links, into the
@@ -83,7 +84,7 @@ inline int SetLineMeshes(bool closedOnly, NSkvnfUnCutRegion* ucr, int num, NSkvn
     if (closedOnly && t->clsflg != 1) continue;
     for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr && p->nxtSP != nullptr; p = p->nxtSP) {
       NSkvnfSrhMesh m{};
-      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, NSkvnxKoshiTol, &m);
+      const int st = NSkvnSetMshSA(1, p, p->nxtSP, ucr, trs::GridTol(), &m);
       if (st < 0) return st;
       PutMesh(p->nxtSP, m);
     }

@@ -348,7 +348,7 @@ int kvnCCCSub01(const Walk& w, NSkvnfCLPoint* pr, NSkvnfCLPoint* c, int* repP) {
   const int noA[4] = {c->meshA[0].pthNo, c->meshA[1].pthNo, c->meshA[2].pthNo, c->meshA[3].pthNo};
   int n = 0;
   NSkvnfCLPtInf* ends = nullptr;
-  if (NSkvnGetTrsPT(w.ucr, noA, pr, c, NSkvnxKoshiTol, &n, &ends) < 0) return fail(-2);
+  if (NSkvnGetTrsPT(w.ucr, noA, pr, c, trs::GridTol(), &n, &ends) < 0) return fail(-2);
   if (n < 1) {
     if (ends != nullptr) BmFreeArea(ends);
     return 0;

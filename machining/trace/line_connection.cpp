@@ -15,6 +15,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "run/nskvn_run.h"
 
@@ -115,7 +116,7 @@ int kvnJdgIOPnt(const int* blk, const NSkvnfCLPoint* p) {
     return -1;
   }
   const int f = Fold(p->scnInfS.scnDir);
-  const double tol = NSkvnxKoshiTol, pit = NSkvnxScnPth;
+  const double tol = trs::GridTol(), pit = NSkvnxScnPth;
   const int no = p->scnInfS.pthNo;
   if (f == 1) {
     if (no < blk[0] || no > blk[1]) return 0;
@@ -169,7 +170,7 @@ int kvnSltChkMs(int lineNo, int lineCode, const NSkvnfCLPoint* a1, const NSkvnfC
   const double pos = NSkvnxScnBasS[c] + lineNo * NSkvnxScnPth;
   auto side = [&](const NSkvnfCLPoint* p) {
     const double d = p->clptS.pntS[c] - pos;
-    return std::fabs(d) < NSkvnxKoshiTol ? 0 : (d > 0.0 ? 1 : 2);
+    return std::fabs(d) < trs::GridTol() ? 0 : (d > 0.0 ? 1 : 2);
   };
   const int s[4] = {side(a1), side(a2), side(b1), side(b2)};
   if ((s[0] == 1 && s[1] == 2) || (s[0] == 2 && s[1] == 1) || (s[2] == 1 && s[3] == 2) ||
@@ -456,7 +457,7 @@ int NSkvnGetTrsLN(int mode, int lineNo, NSkvnfCLPoint* p, NSkvnfUnCutRegion* ucr
   if (st != 0) return fail(st, -8);
   int n = 0;
   NSkvnfCLPtInf* ends = nullptr;
-  if (NSkvnGetTrsPT(ucr, blk, nullptr, nullptr, NSkvnxKoshiTol, &n, &ends) < 0) {
+  if (NSkvnGetTrsPT(ucr, blk, nullptr, nullptr, trs::GridTol(), &n, &ends) < 0) {
     if (ends != nullptr) BmFreeArea(ends);
     return fail(-1, -9);
   }

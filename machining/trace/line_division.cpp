@@ -12,6 +12,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "run/nskvn_run.h"
 
@@ -328,7 +329,7 @@ int NSkvnDivCntTL(NSkvnfCLInfHed* inf, NSkvnfUnCutRegion* ucr, int* numP, NSkvnf
       for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
         if (p->preSP == nullptr) continue;
         NSkvnfSrhMesh m{};
-        st = NSkvnSetMshSA(1, p->preSP, p, ucr, NSkvnxKoshiTol, &m);
+        st = NSkvnSetMshSA(1, p->preSP, p, ucr, trs::GridTol(), &m);
         if (st < 0) {
           std::printf("\n[%s ERROR(%d)] on NSkvnSetMshSA(%d)\n", me, -5, st);
           return -5;

@@ -13,6 +13,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -246,7 +247,7 @@ int NSkvnChkCrsKs(NSkvnfCLData* t, const NSkvnfCLPoint* p1, const NSkvnfCLPoint*
   st = kvnCCKSub01(dbg, t, p2, p1, &w[2], &w[3]);
   if (st > 0) return 2;
   if (st < 0) return callee(-5, "kvnCCKSub01", st);
-  const double tol = NSkvnxKoshiTol;
+  const double tol = trs::GridTol();
   for (const NSkvnfCLPoint& q : w) {
     const double x = q.clptS.pntS[0], y = q.clptS.pntS[1];
     if (x < x0 - p - tol || x > x0 + p + tol || y < y0 - p - tol || y > y0 + p + tol) return 3;

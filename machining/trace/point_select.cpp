@@ -121,7 +121,7 @@ int kvnCTPSub00(int dbg, const NSkvnfCLPoint* prop, const NSkvnfSrhMesh* srh,
   const bool grid = prop->clptS.koshi != 0;
   const int lines = grid ? 16 : 4;
   const double* p = prop->clptS.pntS;
-  const double kt = NSkvnxKoshiTol;
+  const double kt = trs::GridTol();
   const int fam = Fam(prop->scnInfS.scnDir);
   const int c = fam == 0 ? 0 : 1;  // coordinate along the own line
   for (int j = 0; j < lines; ++j) {

@@ -2,12 +2,17 @@
 // other family that pass through a gap still carry material at this line's
 // position, the gap is closed, the neighbouring ranges are lengthened up to
 // the last crossing line with material, or a new range is inserted.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
+#include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
@@ -135,12 +140,45 @@ struct Cover {
   bool stHsi = false, hosei = false;
 };
 
+// Whether the starts and the ends of the ranges of line s both follow each
+// other across family fam, deleted ranges included: then the first range
+// that can cover a position is found by halving.
+bool inOrder(const NSkvnfUnCutRng& s, int fam) {
+  for (int m = 0; s.rngSP != nullptr && m + 1 < s.numRng; ++m) {
+    const Rng& a = s.rngSP[m];
+    const Rng& b = s.rngSP[m + 1];
+    if (!(rck::Across(fam, a.clpStS.pntS) <= rck::Across(fam, b.clpStS.pntS)) ||
+        !(rck::Across(fam, a.clpEdS.pntS) <= rck::Across(fam, b.clpEdS.pntS)))
+      return false;
+  }
+  return true;
+}
+
 // The cover of crossing line i at P: -1 none, else the covering range's
 // index; *joinedP for a joined cover, *plainP when the range encloses P.
-int coverOf(const NSkvnfUnCutRng& s, int fam, double P, bool* joinedP, bool* plainP) {
-  for (int m = 0; m < s.numRng && s.rngSP != nullptr; ++m) {
+// The first covering range in the line's order is taken. On a line in
+// order (sorted) no range before the one ahead of the first end at or
+// beyond P can cover it, nor any range from the first start beyond P on.
+int coverOf(const NSkvnfUnCutRng& s, int fam, double P, bool sorted, bool* joinedP,
+            bool* plainP) {
+  if (s.rngSP == nullptr) return -1;
+  int from = 0;
+  if (sorted) {
+    int lo = 0, hi = s.numRng;  // first range whose end reaches P
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (rck::Across(fam, s.rngSP[mid].clpEdS.pntS) < P) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    from = lo > 0 ? lo - 1 : 0;
+  }
+  for (int m = from; m < s.numRng; ++m) {
     const Rng& r = s.rngSP[m];
     const double st = rck::Across(fam, r.clpStS.pntS);
+    if (sorted && st > P) break;
     if (!rck::Deleted(r) && st <= P && P <= rck::Across(fam, r.clpEdS.pntS)) {
       *joinedP = r.wrkFlg != 0;
       *plainP = true;
@@ -156,13 +194,141 @@ int coverOf(const NSkvnfUnCutRng& s, int fam, double P, bool* joinedP, bool* pla
   return -1;
 }
 
-Cover coverage(const NSkvnfUnCutRng* cross, int fam, double P, int d, int h) {
+// Which crossing lines are in order (null: none known to be). Joining two
+// neighbouring ranges keeps a line in order; a family's pass changes its
+// crossing lines no other way.
+bool sortedAt(const std::uint8_t* sorted, int i) { return sorted != nullptr && sorted[i] != 0; }
+
+// The crossing lines that may cover a position. A line covers nothing
+// outside the span from the least start to the greatest end of its ranges
+// (deleted ones included), and joining two of its ranges only narrows that
+// span; the lines whose span holds the position are kept as bits, brought
+// up to date as the position grows from one line of the pass to the next
+// and made afresh when it goes back. Without memory (ok() false) every line
+// is looked at.
+class Reach {
+ public:
+  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid) : num_(num) {
+    if (cross == nullptr || num <= 0) return;
+    byLo_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
+    byHi_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
+    bits_ = static_cast<std::uint64_t*>(BmAllocAry(uid, words(), sizeof(std::uint64_t)));
+    if (byLo_ == nullptr || byHi_ == nullptr || bits_ == nullptr) {
+      release();
+      return;
+    }
+    for (int i = 0; i < num; ++i) {
+      Span& s = byLo_[n_];
+      if (!spanOf(cross[i], fam, &s.lo, &s.hi)) continue;
+      s.line = i;
+      byHi_[n_++] = s;
+    }
+    auto lo = [](const Span* a, const Span* b) { return a->lo < b->lo ? -1 : (b->lo < a->lo ? 1 : 0); };
+    auto hi = [](const Span* a, const Span* b) { return a->hi < b->hi ? -1 : (b->hi < a->hi ? 1 : 0); };
+    if (mch::StableSort(byLo_, n_, uid, lo) != 0 || mch::StableSort(byHi_, n_, uid, hi) != 0)
+      release();
+  }
+  ~Reach() { release(); }
+  Reach(const Reach&) = delete;
+  Reach& operator=(const Reach&) = delete;
+
+  bool ok() const { return bits_ != nullptr; }
+
+  void MoveTo(double P) {
+    if (!ok()) return;
+    if (!started_ || !(P >= at_)) {
+      for (int w = 0; w < words(); ++w) bits_[w] = 0;
+      nLo_ = nHi_ = 0;
+      started_ = true;
+    }
+    at_ = P;
+    for (; nHi_ < n_ && byHi_[nHi_].hi < P; ++nHi_) clear(byHi_[nHi_].line);
+    for (; nLo_ < n_ && byLo_[nLo_].lo <= P; ++nLo_) {
+      if (byLo_[nLo_].hi >= P) set(byLo_[nLo_].line);
+    }
+  }
+
+  // The first line from i to h whose span holds the position; h + 1 when
+  // there is none.
+  int Next(int i, int h) const {
+    if (!ok()) return i;
+    while (i <= h) {
+      const std::uint64_t w = bits_[i >> 6] >> (i & 63);
+      if (w != 0) {
+        const int at = i + std::countr_zero(w);
+        return at <= h ? at : h + 1;
+      }
+      i = (i | 63) + 1;
+    }
+    return h + 1;
+  }
+
+ private:
+  struct Span {
+    double lo, hi;
+    int line;
+  };
+  // The span of line s across family fam; false for a line that can cover
+  // nothing. A coordinate that is not a number opens the span to all.
+  static bool spanOf(const NSkvnfUnCutRng& s, int fam, double* loP, double* hiP) {
+    if (s.rngSP == nullptr || s.numRng <= 0) return false;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (int m = 0; m < s.numRng; ++m) {
+      const double st = rck::Across(fam, s.rngSP[m].clpStS.pntS);
+      const double ed = rck::Across(fam, s.rngSP[m].clpEdS.pntS);
+      if (std::isnan(st) || std::isnan(ed)) {
+        *loP = -std::numeric_limits<double>::infinity();
+        *hiP = std::numeric_limits<double>::infinity();
+        return true;
+      }
+      lo = std::fmin(lo, st);
+      hi = std::fmax(hi, ed);
+    }
+    *loP = lo;
+    *hiP = hi;
+    return lo <= hi;
+  }
+  int words() const { return (num_ + 63) / 64; }
+  void set(int i) { bits_[i >> 6] |= std::uint64_t{1} << (i & 63); }
+  void clear(int i) { bits_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
+  void release() {
+    for (void* a : {static_cast<void*>(byLo_), static_cast<void*>(byHi_), static_cast<void*>(bits_)}) {
+      if (a != nullptr) BmFreeArea(a);
+    }
+    byLo_ = byHi_ = nullptr;
+    bits_ = nullptr;
+  }
+
+  int num_;
+  int n_ = 0;  // lines that can cover something
+  Span* byLo_ = nullptr;
+  Span* byHi_ = nullptr;
+  std::uint64_t* bits_ = nullptr;
+  int nLo_ = 0, nHi_ = 0;
+  double at_ = 0.0;
+  bool started_ = false;
+};
+
+// What crossing lines d..h say about position P; reach (may be null) passes
+// over the lines that cannot cover P, which are open.
+Cover coverage(const NSkvnfUnCutRng* cross, const std::uint8_t* sorted, const Reach* reach,
+               int fam, double P, int d, int h) {
   Cover c;
   int numOpen = 0, lastOpen = -1;
   int firstJoined = -1, lastJoined = -1;
   for (int i = d; i <= h; ++i) {
+    if (reach != nullptr) {
+      const int next = reach->Next(i, h);
+      if (next > i) {
+        if (c.g < 0) c.g = i;
+        lastOpen = next - 1;
+        numOpen += next - i;
+        i = next;
+        if (i > h) break;
+      }
+    }
     bool joined = false, plain = false;
-    const int m = coverOf(cross[i], fam, P, &joined, &plain);
+    const int m = coverOf(cross[i], fam, P, sortedAt(sorted, i), &joined, &plain);
     if (m < 0) {
       if (c.g < 0) c.g = i;
       lastOpen = i;
@@ -182,12 +348,30 @@ Cover coverage(const NSkvnfUnCutRng* cross, int fam, double P, int d, int h) {
   return c;
 }
 
+// The order marks of the crossing lines of family fam's pass of the repair,
+// in a memory-manager area released with the marks.
+struct SortMarks {
+  std::uint8_t* a = nullptr;
+  SortMarks(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid) {
+    if (cross == nullptr || num <= 0) return;
+    a = static_cast<std::uint8_t*>(BmAllocArea(uid, num));
+    for (int i = 0; a != nullptr && i < num; ++i) a[i] = inOrder(cross[i], fam) ? 1 : 0;
+  }
+  ~SortMarks() {
+    if (a != nullptr) BmFreeArea(a);
+  }
+  SortMarks(const SortMarks&) = delete;
+  SortMarks& operator=(const SortMarks&) = delete;
+};
+
 struct Ctx {
   bool quiet;
   int dbg;
   int fam;
   NSkvnfUnCutRng* scn;
   NSkvnfUnCutRng* cross;
+  const std::uint8_t* crossSorted;  // may be null
+  const Reach* reach;               // may be null
   int X;
   double b;
   double P;
@@ -225,7 +409,7 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
   bool hosei = false;
   for (int i = cv.g + 1; i <= cv.f; ++i) {
     bool joined = false, plain = false;
-    const int m = coverOf(C.cross[i], C.fam, C.P, &joined, &plain);
+    const int m = coverOf(C.cross[i], C.fam, C.P, sortedAt(C.crossSorted, i), &joined, &plain);
     if (m >= 0) {
       if (s < 0) s = i;
       if (C.cross[i].rngSP[m].wrkFlg == 2 || joined) hosei = true;
@@ -285,7 +469,7 @@ int repairGap(const Ctx& C, int r) {
   int d = 0, h = 0;
   if (kvnCU0Sub02(C.dbg, scn, C.fam, r, C.b, C.X, &d, &h) != 0) return 0;
   if (!(0 <= d && d <= h && h < C.X)) return 0;
-  const Cover cv = coverage(C.cross, C.fam, C.P, d, h);
+  const Cover cv = coverage(C.cross, C.crossSorted, C.reach, C.fam, C.P, d, h);
   const Rng* rs = scn->rngSP;
   int e = 0;
   if (r < 0) {
@@ -363,11 +547,17 @@ int NSkvnChkUcr03(NSkvnfOfsClpArg* arg) {
     if (!ok) continue;
     b -= NSkvnxScnPth * 1.0e-6;
     NSkvnfUnCutRng* lines = rck::Lines(ucr, fam);
+    NSkvnfUnCutRng* cross = rck::Lines(ucr, 1 - fam);
+    const int numCross = rck::Count(ucr, 1 - fam);
+    // Without memory for the marks every crossing line is searched whole.
+    const SortMarks marks(cross, numCross, fam, bdg_trc.id());
+    Reach reach(cross, numCross, fam, bdg_trc.id());
     for (int j = 0; j < rck::Count(ucr, fam); ++j) {
       NSkvnfUnCutRng* scn = &lines[j];
       if (scn->numRng <= 0 || scn->rngSP == nullptr) continue;
-      Ctx C{quiet, dbg ? 1 : 0, fam, scn, rck::Lines(ucr, 1 - fam), rck::Count(ucr, 1 - fam), b,
-            rck::Across(fam, scn->rngSP[0].clpStS.pntS)};
+      Ctx C{quiet, dbg ? 1 : 0, fam, scn, cross, marks.a, reach.ok() ? &reach : nullptr, numCross,
+            b, rck::Across(fam, scn->rngSP[0].clpStS.pntS)};
+      reach.MoveTo(C.P);
       for (int r = -1; r < scn->numRng;) {
         const int st = repairGap(C, r);
         if (st < 0) return st;

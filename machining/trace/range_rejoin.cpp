@@ -12,6 +12,7 @@
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/range_check_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -104,8 +105,8 @@ int judgePair(int dbg, const Fam& F, int j, int k) {
   int i = static_cast<int>(std::floor((a - F.base) / pitch));
   if (stSide) {
     ++i;
-    if (F.base + i * pitch - a < NSkvnxKoshiTol) ++i;
-  } else if (a - (F.base + i * pitch) < NSkvnxKoshiTol) {
+    if (F.base + i * pitch - a < trs::GridTol()) ++i;
+  } else if (a - (F.base + i * pitch) < trs::GridTol()) {
     --i;
   }
   if (i < 0 || i >= F.numCross) return -1;

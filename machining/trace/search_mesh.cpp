@@ -133,7 +133,9 @@ int NSkvnJdgKosPT(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int mode, NSkvnfSc
     int n = static_cast<int>(d / pit);
     const int first = LinesOf(ucr, cross).first;
     if (n < first) n = first;
-    if (std::fabs(std::fmod(d, pit) - pit) < Dist()) ++n;
+    // A point right below the next line (within DISTANCE, and never more
+    // than a quarter pitch) lies on it.
+    if (std::fabs(std::fmod(d, pit) - pit) < std::min(Dist(), 0.25 * pit)) ++n;
     // The bracketing lines belong to the crossing family and carry its byte.
     for (int k = 0; k < 2; ++k) {
       brkA[k] = NSkvnfScnInf{n + k, static_cast<std::uint8_t>(cross == 0 ? 1 : 3), 0,
@@ -141,7 +143,7 @@ int NSkvnJdgKosPT(NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int mode, NSkvnfSc
     }
   }
   *kosP = 0;
-  const double ktol = NSkvnxKoshiTol;
+  const double ktol = trs::GridTol();
   int on = -1;
   if (std::fabs(brkA[0].pthPos - v) < ktol) {
     on = brkA[0].pthNo;

@@ -15,6 +15,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 #include "run/nskvn_run.h"
 
@@ -277,7 +278,7 @@ int LineAndNodeCases(CrsCtx& x) {
     const int c = lc1 == 1 ? 0 : 1;
     const double min1 = std::min(s1[c], e1[c]), max1 = std::max(s1[c], e1[c]);
     const double min2 = std::min(s2[c], e2[c]), max2 = std::max(s2[c], e2[c]);
-    const double tol = NSkvnxKoshiTol;
+    const double tol = trs::GridTol();
     if (min1 > max2 + tol || min2 - tol > max1) x.jdg = 0;
     return 16;
   }

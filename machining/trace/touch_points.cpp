@@ -16,6 +16,7 @@
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/crossing_internal.h"
 #include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
 
 namespace {
@@ -125,7 +126,7 @@ int SharpCorner(const TchCtx& x, NSkvnfCLPoint* pr, const NSkvnfCLPoint* P, NSkv
   if (l1 <= x.cutTol2 || l2 <= x.cutTol2) return 0;  // "SAME"
   const double c = std::clamp(zqDot3(d1, d2) / std::sqrt(l1 * l2), -1.0, 1.0);
   if (std::acos(c) < kTolAng) return 0;  // "SMOOTH"
-  const int st = NSkvnSetMshSA(0, pr, nx, x.ucr, NSkvnxKoshiTol, mesh);
+  const int st = NSkvnSetMshSA(0, pr, nx, x.ucr, trs::GridTol(), mesh);
   if (st < 0) return FailCall(-3, "NSkvnSetMshSA", st);
   if (mesh->scnInfA[1].pthNo - mesh->scnInfA[0].pthNo != 1 ||
       mesh->scnInfA[3].pthNo - mesh->scnInfA[2].pthNo != 1) {
@@ -213,7 +214,7 @@ int DeletePoint(const TchCtx& x, NSkvnfCLData* t, NSkvnfCLPoint* P, int j, NSkvn
       e->trsPntSP = last;
     }
   }
-  st = NSkvnSetMshSA(1, pr, nx, x.ucr, NSkvnxKoshiTol, mesh);
+  st = NSkvnSetMshSA(1, pr, nx, x.ucr, trs::GridTol(), mesh);
   if (st < 0) return FailCall(-4, "NSkvnSetMshSA", st);
   trsx::PutMesh(nx, *mesh);
   trsx::FoldSideFlags(nx);

@@ -66,7 +66,7 @@ int kvnHCTSub00(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, NSkvnfCLPoint*
     BdgSnpLinF("%s ----- Check 2-KUKAKU -----------------", pre);
   }
   NSkvnfSrhMesh seg{};
-  if (NSkvnSetMshSA(0, stP, lastP, ucr, NSkvnxKoshiTol, &seg) < 0) return -2;
+  if (NSkvnSetMshSA(0, stP, lastP, ucr, trs::GridTol(), &seg) < 0) return -2;
   const int sx = SpanX(seg), sy = SpanY(seg);
   if (dbg != 0) {
     BdgSnpLinF("%s closing mesh x %d-%d y %d-%d", pre, seg.scnInfA[0].pthNo, seg.scnInfA[1].pthNo,
@@ -90,7 +90,7 @@ int kvnHCTSub00(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLData* t, NSkvnfCLPoint*
   }
   if (chk == nullptr || chk->preSP == nullptr || chk->nxtSP == nullptr) return 0;
   NSkvnfSrhMesh nb{};
-  if (NSkvnSetMshSA(0, chk->preSP, chk->nxtSP, ucr, NSkvnxKoshiTol, &nb) < 0) return -3;
+  if (NSkvnSetMshSA(0, chk->preSP, chk->nxtSP, ucr, trs::GridTol(), &nb) < 0) return -3;
   if (SpanX(nb) != 1 || SpanY(nb) != 1) return 0;
 
   if (dbg != 0) DumpChain(pre, t);
@@ -123,7 +123,7 @@ int NSkvnHsiClsTL(NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSkvnfCLPoint* st
   // A line that begins at the machining area's boundary stays open.
   if ((*trsP)->clPntSP->clptS.type == 4) return 0;
   const bool wide = AreTyp() == 3 || (AreTyp() == 2 && NSkvnxOfstSideFlg == 2);
-  const double reach = (wide ? 6.25 : 2.0) * NSkvnxScnPth2 + NSkvnxKoshiTol;
+  const double reach = (wide ? 6.25 : 2.0) * NSkvnxScnPth2 + trs::GridTol();
   if (Dxy2(stP->clptS.pntS, lastP->clptS.pntS) >= reach) return 0;
 
   constexpr int size = static_cast<int>(sizeof(NSkvnfCLPoint));

@@ -55,7 +55,7 @@ int kvnCTLSub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSplbfEltP
       const double de = D3(p->clptS.pntS, r.clpEdS.pntS);
       if (de < best) best = de, bestNo = i, bestType = 2;
     }
-    if (bestNo >= 0 && best <= 2.0 * NSkvnxKoshiTol) {
+    if (bestNo >= 0 && best <= 2.0 * trs::GridTol()) {
       NSkvnfCLPtInf inf = p->clptS;
       inf.no = bestNo;
       inf.type = bestType;

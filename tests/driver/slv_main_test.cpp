@@ -135,6 +135,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "\t>>>RING Area Data Error : [AREA CRV NUM < 2 [1]]\n"}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
+// A CL stage that fails under CLOUTPUT: the run names the failure, still
+// writes the path output file from the CL made so far (none here) and ends
+// with the status of a run whose paths are incomplete. The stage fails at
+// once: it is to replay its area from a debug data file that is not there.
+TEST_F(SlvMan, FailedClStageUnderClOutputWritesWhatItHas) {
+  const std::string src = std::string(KORVAN_SOURCE_DIR) + "/examples/basic/";
+  std::string prm = korvan_test::ReadFile(src + "param.txt");
+  const auto swap = [&prm](const std::string& from, const std::string& to) {
+    const std::size_t at = prm.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    prm.replace(at, from.size(), to);
+  };
+  swap("FILE examples/basic\n", "FILE ex\n");
+  swap("DBGPRT OFF\n", "DBGPRT ON\nDBGMODE ON no_such_debug_data\nCLOUTPUT\n");
+  korvan_test::WriteExampleModels("ex/region.fig", "ex/area.fig");
+  WriteFile("ex/param.txt", prm);
+  WriteFile("snapctrl", "SNAP ON\nMODE TRACE\nENTRY NSkvnMakMclmn\n");
+  setenv("SNAPCTRL", "snapctrl", 1);
+  setenv("SNAPOUT", "snapout", 1);
+  const int status = Main({"kv", "ex/param.txt"});
+  unsetenv("SNAPCTRL");
+  unsetenv("SNAPOUT");
+  EXPECT_EQ(status, 3) << out_;
+  EXPECT_NE(out_.find("\n### NSkvnSlvMan ERROR(-5): MAKE KVN-CL failed, status = -90; CLOUTPUT ON "
+                      "writes the CL made so far\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_TRUE(FileExists("ex/BASIC01")) << out_;
+}
+
 struct BudgetCase {
   const char* value;
   int flag;

@@ -187,6 +187,9 @@ const std::vector<Row>& Rows() {
        P("RECT", "1WAY")},
       {"half cylinder CLOSE ball 6", Model::kHalfCylinder, Loops({Rect(-15, 15, 2, 28)}),
        With(P("CLOSE", "2WAY"), 0.01, 12.0)},
+      // A pitch no wider than DISTANCE and TOLERANCE.
+      {"half cylinder CLOSE pitch 0.01", Model::kHalfCylinder, Loops({Rect(-3, 3, 10, 13)}),
+       P("CLOSE", "2WAY", "PITCH DIST 0.01")},
       {"trough CLOSE cusp", Model::kTrough, Loops({Rect(-18, 18, 5, 25)}),
        P("CLOSE", "1WAY", "PITCH CUSP 0.05"), awaiting_coverage_fix},
       {"sphere cap CLOSE", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}), P("CLOSE", "2WAY"),

@@ -112,6 +112,9 @@ const ChkCase kChk[] = {
      {{0, 1, 0, 2, 5, 2, 2, 0, 30}, {0, 1, 0, 8, 15, 2, 2, 0, 30}, {0, 1, 0, 18, 27, 2, 2, 0, 30}},
      {{0, 2}, {5, 8}, {15, 18}, {27, 30}}},
     {"untouched", {{0, 0, 0, 2, 20, 1, 1, 2, 20}}, {}},
+    // A divided range left last on its line (its partner joined away): what
+    // was cut after it runs to its end before clipping.
+    {"divided, last without its partner", {{0, 1, 0, 8, 15, 2, 2, 0, 30}}, {{0, 8}, {15, 30}}},
 };
 
 void check(const NSkvnfUnCutRng& got, const NSkvnfUnCutRng& src, const ChkCase& c,

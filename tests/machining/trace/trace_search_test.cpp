@@ -465,6 +465,44 @@ TEST_F(TraceSearchTest, GridFlagsOfPointsOnAndOffTheCrossingLines) {
   EXPECT_EQ(scnNo, -1);
 }
 
+// A pitch no wider than DISTANCE and the grid tolerance (a fine pitch of a
+// case with the usual tolerances): the bracketing lines hold the point, the
+// correction to the next line applies only right below it, and a point is
+// on the crossing line nearest to it or on none.
+TEST_F(TraceSearchTest, GridTestAtAPitchAsFineAsTheTolerances) {
+  NSkvnxPrmSet.calCndSP->dist = 1.0;
+  NSkvnxPrmSet.calCndSP->dist2 = 1.0;
+  NSkvnxPrmSet.calCndSP->tol = 1.0;
+  NSkvnxKoshiTol = 1.5;
+  struct Case {
+    const char* name;
+    double x;  // on x line 3 (y = 3), the crossing lines at x = 0, 1, ...
+    int brk0;  // lower bracketing line
+    int kos, scnNo;
+  } cases[] = {
+      {"a fifth past a line", 3.2, 3, 2, 3},
+      {"nearer the lower line", 2.3, 2, 2, 2},
+      {"midway between lines", 2.5, 2, 0, -1},
+      {"just below the next line", 2.9, 3, 2, 3},
+      {"on a line", 4.0, 4, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSkvnfCLPoint p{};
+    p.scnInfS = NSkvnfScnInf{3, 1, 0, 3.0};
+    p.clptS.pntS[0] = c.x;
+    p.clptS.pntS[1] = 3.0;
+    NSkvnfScnInf brk[2];
+    int kos = -7, scnNo = -7;
+    ASSERT_EQ(NSkvnJdgKosPT(ucr_, &p, 1, brk, &kos, &scnNo), 0);
+    EXPECT_EQ(brk[0].pthNo, c.brk0);
+    EXPECT_LE(brk[0].pthPos, c.x + 0.25);
+    EXPECT_GE(brk[1].pthPos, c.x);
+    EXPECT_EQ(kos, c.kos);
+    EXPECT_EQ(scnNo, c.scnNo);
+  }
+}
+
 TEST_F(TraceSearchTest, StartPointIsTheNearestUntracedCandidate) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(0.0, 7.0);
