@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,50 @@ TEST_F(BmPoolTest, SmallBuddiesMergeOnlyWhenNothingLargerIsFree) {
   BmPoolPut(m);
   BmPoolPut(c1);
   for (int c = 2; c <= 8; ++c) BmPoolPut(held[c - 1]);
+}
+
+// The merge scan skips classes where no freed block has a free buddy, and
+// still merges a pair that lies deep in its list behind lone blocks; a pair
+// broken by a request merges no more.
+TEST_F(BmPoolTest, SmallMergeFindsAPairBehindLoneBlocks) {
+  ASSERT_EQ(BmInit(4096), 0);
+  // Two whole chunks of 64-byte blocks: nothing larger is left free.
+  std::vector<char*> blk;
+  for (int i = 0; i < 1024; ++i) blk.push_back(static_cast<char*>(BmPoolGet(1, 0)));
+  for (int c = 0; c <= 9; ++c) ASSERT_EQ(bm::g_ent[c].nfree, 0) << c;
+  ASSERT_EQ(bm::g_ent[9].chunks, 2);
+  // In address order, blocks 2k and 2k + 1 are buddies.
+  std::sort(blk.begin(), blk.end());
+  for (std::size_t k = 0; k < blk.size(); k += 2) ASSERT_EQ(blk[k + 1] - blk[k], 64);
+  BmPoolPut(blk[200]);
+  BmPoolPut(blk[201]);  // the one pair, then 511 lone upper halves above it
+  for (std::size_t k = 1; k < blk.size(); k += 2)
+    if (k != 201) BmPoolPut(blk[k]);
+  ASSERT_EQ(bm::g_ent[0].nfree, 513);
+  void* m = BmPoolGet(64, 0);
+  EXPECT_EQ(m, blk[200]);
+  EXPECT_EQ(BlockSize(m), 128);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  EXPECT_EQ(bm::g_ent[9].chunks, 2);
+  // No pair is left: the next 128 bytes come from a new chunk.
+  void* n = BmPoolGet(64, 0);
+  EXPECT_EQ(bm::g_ent[9].chunks, 3);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  std::vector<void*> held;
+  for (int c = 1; c <= 8; ++c) held.push_back(BmPoolGet((64 << c) - 32, 0));
+  for (int c = 1; c <= 9; ++c) ASSERT_EQ(bm::g_ent[c].nfree, 0) << c;
+  // A pair made and broken at once: the 64-byte request takes the block
+  // just freed, and 128 bytes need a new chunk again.
+  BmPoolPut(blk[300]);
+  void* again = BmPoolGet(1, 0);
+  EXPECT_EQ(again, blk[300]);
+  void* o = BmPoolGet(64, 0);
+  EXPECT_EQ(bm::g_ent[9].chunks, 4);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  for (void* p : {m, n, again, o}) BmPoolPut(p);
+  for (void* p : held) BmPoolPut(p);
+  for (std::size_t k = 0; k < blk.size(); k += 2)
+    if (k != 200 && k != 300) BmPoolPut(blk[k]);
 }
 
 TEST_F(BmPoolTest, BigBlocksSplitMergeAndReleaseChunks) {
