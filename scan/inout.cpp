@@ -1,5 +1,6 @@
 // In/out tests of points against closed polylines in the XY plane, and the
 // side change of a line where it crosses another.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -154,6 +155,8 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
   tol = tolA;
   start.Clear();
   edges.Clear();
+  mid.Clear();
+  lowY.Clear();
   plain = true;
   if (numPnt < 2 || pntsA == nullptr) return 0;
   double lo = pntsA[0][0], hi = lo;
@@ -162,8 +165,13 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
     hi = std::fmax(hi, pntsA[k][0]);
   }
   x0 = lo - tol;
+  const double span = hi + tol - x0;
   nb = numPnt;
-  w = (hi + tol - x0) / nb;
+  // Buckets no narrower than twice the tolerance: an edge reaches tol
+  // beyond its ends, and narrower buckets would each hold the edges of
+  // many buckets around them.
+  if (tol > 0.0 && span / nb < 2.0 * tol) nb = std::max(1, static_cast<int>(span / (2.0 * tol)));
+  w = span / nb;
   if (!(w > 0.0)) return 0;
   // Edge k goes into every bucket of [min x - tol, max x + tol]: the
   // buckets of the x that it can answer for hold it.
@@ -190,9 +198,12 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
   for (int q = 0; q < nb; ++q) start[q + 1] += start[q];
   // The next free entry of each bucket while the edges are put in.
   BmArray<int> next(BDG_ID_NSscnJdgInOut);
-  if (!next.Reserve(static_cast<std::int64_t>(nb) + 1) || !edges.Assign(total, 0)) {
+  if (!next.Reserve(static_cast<std::int64_t>(nb) + 1) || !edges.Assign(total, 0) ||
+      !mid.Assign(nb, 0) || !lowY.Assign(total, 0.0)) {
     start.Clear();
     edges.Clear();
+    mid.Clear();
+    lowY.Clear();
     return -1;
   }
   for (int q = 0; q <= nb; ++q) next.Push(start[q]);
@@ -202,25 +213,63 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
     const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
     for (int q = b0; q <= b1; ++q) edges[next[q]++] = k;
   }
+  // In each bucket the edges that span it, with both ends in buckets on
+  // either side, go last, by their lower end: InOut counts those wholly
+  // above a point without looking at them one by one.
+  auto spans = [&](int k, int q) {
+    const double* a = pntsA[k];
+    const double* b = pntsA[(k + 1) % numPnt];
+    return std::floor((std::fmin(a[0], b[0]) - x0) / w) < q &&
+           std::floor((std::fmax(a[0], b[0]) - x0) / w) > q;
+  };
+  auto low = [&](int k) { return std::fmin(pntsA[k][1], pntsA[(k + 1) % numPnt][1]); };
+  for (int q = 0; q < nb; ++q) {
+    int* first = edges.data() + start[q];
+    int* last = edges.data() + start[q + 1];
+    int* m = std::partition(first, last, [&](int k) { return !spans(k, q); });
+    std::sort(m, last, [&](int i, int j) { return low(i) < low(j); });
+    mid[q] = static_cast<int>(m - edges.data());
+    for (int* e = m; e != last; ++e) lowY[e - edges.data()] = low(*e);
+  }
   plain = false;
   return 0;
 }
 
 int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
-  if (plain || !std::isfinite(pntA[0])) return NSscnJdgInOut(pntA, 3, n, pts, tol, inoutP, nullptr);
+  if (plain || !std::isfinite(pntA[0]) || !std::isfinite(pntA[1]))
+    return NSscnJdgInOut(pntA, 3, n, pts, tol, inoutP, nullptr);
   *inoutP = 0;
   const double f = std::floor((pntA[0] - x0) / w);
   if (f < -1.0 || f > nb) return 0;  // beyond every edge's reach in x
   const int q = f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
+  // A point beyond the buckets' ends judges every edge of its bucket.
+  const bool within = f >= 0.0 && f < nb && tol >= 0.0;
+  const int end = start[q + 1];
+  const int lone = within ? mid[q] : end;
   int count = 0;
-  for (int i = start[q]; i < start[q + 1]; ++i) {
-    const int k = edges[i];
-    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
-    if (e == 2) {
+  auto judge = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const int k = edges[i];
+      const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
+      if (e == 2) return false;
+      count += e;
+    }
+    return true;
+  };
+  if (!judge(start[q], lone)) {
+    *inoutP = 2;
+    return 0;
+  }
+  if (lone < end) {
+    // A spanning edge with both ends above y + tol crosses the upward ray
+    // once: min x < x < max x. The others are judged one by one.
+    const double* y = lowY.data();
+    const int above = static_cast<int>(std::upper_bound(y + lone, y + end, pntA[1] + tol) - y);
+    count += end - above;
+    if (!judge(lone, above)) {
       *inoutP = 2;
       return 0;
     }
-    count += e;
   }
   *inoutP = count % 2;
   return 0;

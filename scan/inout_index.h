@@ -6,8 +6,10 @@
 
 // The judgement of NSscnJdgInOut (without the edge) for many points
 // against one point line: its edges bucketed by x once, each point tested
-// only against the edges within tol of it in x. The points stay the
-// caller's; the buckets are memory-manager areas, released with the index.
+// only against the edges within tol of it in x; of the edges that span the
+// point's bucket, those wholly above it are counted by a binary search.
+// The points stay the caller's; the buckets are memory-manager areas,
+// released with the index.
 struct NSscnfJdgIdx {
   // 0; -1 no memory for the buckets: the index is left plain and still
   // answers, by the walk over every edge.
@@ -21,7 +23,11 @@ struct NSscnfJdgIdx {
   int nb = 0;
   bool plain = true;  // no buckets: every point walks every edge
   // Bucket q holds edges[start[q] .. start[q + 1]); edge k runs from point
-  // k to point k + 1.
+  // k to point k + 1. From mid[q] on are the edges that span the bucket
+  // (both ends in buckets on either side), by their lower end, which
+  // lowY holds beside them.
   BmArray<int> start{BDG_ID_NSscnJdgInOut};
   BmArray<int> edges{BDG_ID_NSscnJdgInOut};
+  BmArray<int> mid{BDG_ID_NSscnJdgInOut};
+  BmArray<double> lowY{BDG_ID_NSscnJdgInOut};
 };
