@@ -62,10 +62,19 @@ void BM_AreaMix(benchmark::State& state) {
   std::vector<void*> live(kLive, nullptr);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
     for (const Op& o : Ops()) {
       if (live[o.slot] != nullptr) BmFreeArea(live[o.slot]);
       live[o.slot] = BmAllocArea(1, o.size);
+      if (live[o.slot] == nullptr) {
+        ok = false;
+        break;
+      }
       static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    if (!ok) {
+      state.SkipWithError("BmAllocArea failed");
+      break;
     }
     g_bm_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -81,10 +90,19 @@ void BM_MallocMix(benchmark::State& state) {
   std::vector<void*> live(kLive, nullptr);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
     for (const Op& o : Ops()) {
       std::free(live[o.slot]);
       live[o.slot] = std::malloc(static_cast<std::size_t>(o.size));
+      if (live[o.slot] == nullptr) {
+        ok = false;
+        break;
+      }
       static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    if (!ok) {
+      state.SkipWithError("malloc failed");
+      break;
     }
     g_malloc_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
   }
