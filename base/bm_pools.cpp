@@ -152,8 +152,13 @@ void TakeWarm(std::size_t off, std::size_t len) {
   }
 }
 
+// The chunk last carved from fresh space, never written since the region
+// was made accessible: its pages read as zero until they are touched.
+char* g_freshChunk = nullptr;
+
 // Takes size bytes of the region: a released range first, else fresh space.
 char* CarveChunk(std::size_t size) {
+  g_freshChunk = nullptr;
   for (std::size_t i = 0; i < g_nranges; ++i) {
     if (g_ranges[i].len >= size) {
       std::size_t off = g_ranges[i].off;
@@ -168,6 +173,7 @@ char* CarveChunk(std::size_t size) {
   if (size > limit || g_bump > limit - size || !Commit(g_bump + size)) return nullptr;
   char* p = g_region + g_bump;
   g_bump += size;
+  g_freshChunk = p;
   return p;
 }
 
@@ -454,6 +460,7 @@ void TooBig(std::int64_t n) {
 }
 
 BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
+  g_freshChunk = nullptr;
   std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
     TooBig(n);
@@ -475,7 +482,13 @@ BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
   g_ent[b].used += 1;
   blk->inuse = 1;
   char* data = DataOfBlk(blk);
-  if (zero) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
+  // A block at the start of a chunk carved from fresh space for this very
+  // request is zero already (its header, the headers of the parts split
+  // off behind it and its tail guard lie outside its data): clearing it
+  // would only fault in every page of a large block.
+  const bool fresh = reinterpret_cast<char*>(blk) == g_freshChunk;
+  g_freshChunk = nullptr;
+  if (zero && !fresh) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
   return data;
 }
 

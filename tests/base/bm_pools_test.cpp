@@ -134,6 +134,53 @@ TEST_F(BmPoolTest, SmallMergeFindsAPairBehindLoneBlocks) {
     if (k != 200 && k != 300) BmPoolPut(blk[k]);
 }
 
+// A zero-filled request reads zero wherever its block comes from: a chunk
+// of never-touched space (not cleared, being zero already), a block given
+// back dirty and taken again, a chunk carved by an earlier request that
+// did not ask for zeros, or space the pools used before they were started
+// again.
+TEST_F(BmPoolTest, ZeroFilledRequestsReadZeroWhereverTheirBlockComesFrom) {
+  struct Case {
+    const char* name;
+    std::int32_t size;
+  };
+  const Case cases[] = {{"small", 200}, {"one big unit", 40000}, {"large", 3 << 20}};
+  auto allZero = [](const void* p, std::int32_t n) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    for (std::int32_t i = 0; i < n; ++i)
+      if (c[i] != 0) return false;
+    return true;
+  };
+  for (int restart = 0; restart < 2; ++restart) {
+    ASSERT_EQ(BmInit(4096), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (restart ? " after a restart" : ""));
+      void* fresh = BmPoolGet(c.size, 1);
+      ASSERT_NE(fresh, nullptr);
+      EXPECT_TRUE(allZero(fresh, c.size));
+      std::memset(fresh, 0xA5, static_cast<std::size_t>(c.size));
+      BmPoolPut(fresh);
+      void* again = BmPoolGet(c.size, 1);
+      ASSERT_NE(again, nullptr);
+      EXPECT_TRUE(allZero(again, c.size)) << "a dirty block taken again";
+      // Carved without zeros and dirtied, given back, then asked for with
+      // zeros: the request that carved it was not this one.
+      void* raw = BmPoolGet(c.size, 0);
+      ASSERT_NE(raw, nullptr);
+      std::memset(raw, 0x5A, static_cast<std::size_t>(c.size));
+      BmPoolPut(raw);
+      void* zeroed = BmPoolGet(c.size, 1);
+      ASSERT_NE(zeroed, nullptr);
+      EXPECT_TRUE(allZero(zeroed, c.size)) << "a block carved by an earlier request";
+      std::memset(zeroed, 0x3C, static_cast<std::size_t>(c.size));
+      std::memset(again, 0x3C, static_cast<std::size_t>(c.size));
+      // Held dirty over the restart: the pools start again on that space.
+    }
+    // The blocks go with the pools: the next start reuses the same space.
+    BmTerm();
+  }
+}
+
 TEST_F(BmPoolTest, BigBlocksSplitMergeAndReleaseChunks) {
   setenv("BMALCCNT", "4", 1);
   ASSERT_EQ(BmInit(4096), 0);
