@@ -22,12 +22,16 @@ struct NSscnfJdgIdx {
   double tol = 0.0, x0 = 0.0, w = 0.0;
   int nb = 0;
   bool plain = true;  // no buckets: every point walks every edge
-  // Bucket q holds edges[start[q] .. start[q + 1]); edge k runs from point
-  // k to point k + 1. From mid[q] on are the edges that span the bucket
-  // (both ends in buckets on either side), by their lower end, which
-  // lowY holds beside them.
+  // Bucket q holds edges[start[q] .. start[q + 1]) and, of the edges that
+  // span it (both ends in buckets on either side), spans[spanStart[q] ..
+  // spanStart[q + 1]) by their lower end. Edge k runs from point k to
+  // point k + 1.
+  struct Span {
+    double low;  // the lower end's y
+    int k;
+  };
   BmArray<int> start{BDG_ID_NSscnJdgInOut};
   BmArray<int> edges{BDG_ID_NSscnJdgInOut};
-  BmArray<int> mid{BDG_ID_NSscnJdgInOut};
-  BmArray<double> lowY{BDG_ID_NSscnJdgInOut};
+  BmArray<int> spanStart{BDG_ID_NSscnJdgInOut};
+  BmArray<Span> spans{BDG_ID_NSscnJdgInOut};
 };
