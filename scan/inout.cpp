@@ -203,9 +203,16 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
     clear();
     return -1;
   }
+  // Each edge's reach, worked out once for both passes.
+  BmArray<Reach> reaches(BDG_ID_NSscnJdgInOut);
+  if (!reaches.Reserve(numPnt)) {
+    clear();
+    return -1;
+  }
   std::int64_t total = 0, spanning = 0;
   for (int k = 0; k < numPnt; ++k) {
-    const Reach r = reach(k);
+    reaches.Push(reach(k));
+    const Reach& r = reaches[k];
     for (int q = r.b0; q <= r.b1; ++q) {
       if (q >= r.s0 && q <= r.s1) {
         ++spanStart[q + 1];
@@ -237,7 +244,7 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
     next.Push(spanStart[q]);
   }
   for (int k = 0; k < numPnt; ++k) {
-    const Reach r = reach(k);
+    const Reach& r = reaches[k];
     const double low = std::fmin(pntsA[k][1], pntsA[(k + 1) % numPnt][1]);
     for (int q = r.b0; q <= r.b1; ++q) {
       if (q >= r.s0 && q <= r.s1) {
@@ -247,9 +254,11 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
       }
     }
   }
-  for (int q = 0; q < nb; ++q)
+  for (int q = 0; q < nb; ++q) {
+    if (spanStart[q + 1] - spanStart[q] < 2) continue;
     std::sort(spans.begin() + spanStart[q], spans.begin() + spanStart[q + 1],
               [](const Span& a, const Span& b) { return a.low < b.low || (a.low == b.low && a.k < b.k); });
+  }
   plain = false;
   return 0;
 }
