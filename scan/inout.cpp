@@ -131,7 +131,8 @@ namespace {
 // One edge a-b of the judgement of p: 2 p lies on it within tol, 1 the
 // upward ray from p crosses it, else 0. Edges that lie wholly farther than
 // tol from p in x give 0.
-int edgeStep(const double* p, const double* a, const double* b, double tol) {
+[[gnu::always_inline]] inline int edgeStep(const double* p, const double* a, const double* b,
+                                          double tol) {
   const double x = p[0], y = p[1];
   if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
       (a[1] < y - tol && b[1] < y - tol))
@@ -270,34 +271,34 @@ int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
   const double f = std::floor((pntA[0] - x0) / w);
   if (f < -1.0 || f > nb) return 0;  // beyond every edge's reach in x
   const int q = f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
-  int count = 0;
-  auto judge = [&](int k) {
-    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
-    count += e == 1 ? 1 : 0;
-    return e != 2;
-  };
-  for (int i = start[q]; i < start[q + 1]; ++i) {
-    if (!judge(edges[i])) {
-      *inoutP = 2;
-      return 0;
-    }
-  }
   const Span* first = spans.data() + spanStart[q];
   const Span* last = spans.data() + spanStart[q + 1];
   // Within the bucket (not beyond its ends) a spanning edge has min x <
   // x < max x: with both ends above y + tol it crosses the upward ray once.
   // The others are judged one by one.
-  const double top = pntA[1] + tol;
-  const Span* above = f >= 0.0 && f < nb && tol >= 0.0
-                          ? std::upper_bound(first, last, top,
-                                             [](double t, const Span& s) { return t < s.low; })
-                          : last;
-  count += static_cast<int>(last - above);
-  for (const Span* s = first; s != above; ++s) {
-    if (!judge(s->k)) {
+  const Span* above = last;
+  if (first != last && f >= 0.0 && f < nb && tol >= 0.0) {
+    above = std::upper_bound(first, last, pntA[1] + tol,
+                             [](double t, const Span& s) { return t < s.low; });
+  }
+  int count = static_cast<int>(last - above);
+  for (int i = start[q]; i < start[q + 1]; ++i) {
+    const int k = edges[i];
+    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
+    if (e == 2) {
       *inoutP = 2;
       return 0;
     }
+    count += e;
+  }
+  for (const Span* sp = first; sp != above; ++sp) {
+    const int k = sp->k;
+    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
+    if (e == 2) {
+      *inoutP = 2;
+      return 0;
+    }
+    count += e;
   }
   *inoutP = count % 2;
   return 0;
