@@ -152,8 +152,13 @@ void TakeWarm(std::size_t off, std::size_t len) {
   }
 }
 
+// The chunk last carved from fresh space, never written since the region
+// was made accessible: its pages read as zero until they are touched.
+char* g_freshChunk = nullptr;
+
 // Takes size bytes of the region: a released range first, else fresh space.
 char* CarveChunk(std::size_t size) {
+  g_freshChunk = nullptr;
   for (std::size_t i = 0; i < g_nranges; ++i) {
     if (g_ranges[i].len >= size) {
       std::size_t off = g_ranges[i].off;
@@ -168,10 +173,30 @@ char* CarveChunk(std::size_t size) {
   if (size > limit || g_bump > limit - size || !Commit(g_bump + size)) return nullptr;
   char* p = g_region + g_bump;
   g_bump += size;
+  g_freshChunk = p;
   return p;
 }
 
+// Per small class, the free blocks on its list whose buddy lies on the
+// same list (each such pair counted once). The merge scan passes over a
+// class with none, where it could only walk its whole list for nothing:
+// with many freed blocks whose buddies are in use, every new chunk cost a
+// walk over all of them.
+constexpr int kMaxSmallClasses = 32;
+std::int64_t g_pairs[kMaxSmallClasses] = {};
+
+// True when the small block b's buddy is free with b's class, by the test
+// the merge scan makes.
+BM_NOSAN bool BuddyFree(const BmBlkHdr* b) {
+  if (b->link2 == 0) return false;
+  const BmBlkHdr* u = reinterpret_cast<const BmBlkHdr*>(Ptr(b->link2));
+  return u->inuse == 0 && u->cls == b->cls && u->guard == kHeadGuard;
+}
+
+bool SmallClass(std::int32_t cls) { return cls < static_cast<std::int32_t>(g_prm.smlc); }
+
 BM_NOSAN void PushFree(BmBlkHdr* b) {
+  if (SmallClass(b->cls) && BuddyFree(b)) g_pairs[b->cls] += 1;
   BmEntRow& row = g_ent[b->cls];
   std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
   links[0] = 0;
@@ -185,7 +210,8 @@ BM_NOSAN void PushFree(BmBlkHdr* b) {
   if (b->cls > g_hifree) g_hifree = b->cls;
 }
 
-BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
+// Takes b off its list; the pair count is the caller's.
+BM_NOSAN void UnlinkRaw(BmBlkHdr* b) {
   BmEntRow& row = g_ent[b->cls];
   std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
   std::uint32_t prev = links[0];
@@ -199,6 +225,11 @@ BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
     reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(next))))[0] = prev;
   }
   row.nfree -= 1;
+}
+
+BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
+  if (SmallClass(b->cls) && BuddyFree(b)) g_pairs[b->cls] -= 1;
+  UnlinkRaw(b);
 }
 
 BM_NOSAN void SetBlock(BmBlkHdr* b, std::int32_t size, std::int32_t cls, std::uint32_t l1,
@@ -278,9 +309,11 @@ BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
     std::int32_t half = blk->size / 2;
     BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + half);
     SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk));
+    // The upper half goes on its list while the lower one still carries the
+    // parent's class: the lower half is off every list and makes no pair.
+    PushFree(up);
     std::uint32_t l1 = blk->link1;
     SetBlock(blk, half, blk->cls - 1, l1, Off(up));
-    PushFree(up);
   }
   return blk;
 }
@@ -289,6 +322,7 @@ BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
 // class b; returns it off the lists, or null.
 BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   for (std::int32_t c = b - 1; c >= 0; --c) {
+    if (g_pairs[c] == 0) continue;  // no block of the class can merge
     std::uint32_t cur = g_ent[c].head;
     while (cur != 0) {
       BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(cur));
@@ -298,11 +332,14 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
         if (blk->link2 == 0) break;
         BmBlkHdr* buddy = reinterpret_cast<BmBlkHdr*>(Ptr(blk->link2));
         if (buddy->inuse != 0 || buddy->cls != blk->cls || buddy->guard != kHeadGuard) break;
+        // Only the first merge takes a pair of listed blocks; later ones
+        // join the merged block, which is on no list, with its buddy.
         if (!merged) {
-          UnlinkFree(blk);
+          g_pairs[c] -= 1;
+          UnlinkRaw(blk);
           merged = true;
         }
-        UnlinkFree(buddy);
+        UnlinkRaw(buddy);
         BmBlkHdr* lo = buddy < blk ? buddy : blk;
         BmBlkHdr* hi = buddy < blk ? blk : buddy;
         std::uint32_t l1 = lo->link1;
@@ -423,6 +460,7 @@ void TooBig(std::int64_t n) {
 }
 
 BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
+  g_freshChunk = nullptr;
   std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
     TooBig(n);
@@ -444,7 +482,13 @@ BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
   g_ent[b].used += 1;
   blk->inuse = 1;
   char* data = DataOfBlk(blk);
-  if (zero) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
+  // A block at the start of a chunk carved from fresh space for this very
+  // request is zero already (its header, the headers of the parts split
+  // off behind it and its tail guard lie outside its data): clearing it
+  // would only fault in every page of a large block.
+  const bool fresh = reinterpret_cast<char*>(blk) == g_freshChunk;
+  g_freshChunk = nullptr;
+  if (zero && !fresh) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
   return data;
 }
 
@@ -600,6 +644,7 @@ int BmPoolInit() {
   g_bump = kRegionStart;
   g_commit = kRegionStart;
   g_nranges = 0;
+  for (std::int64_t& n : g_pairs) n = 0;
   g_nwarm = 0;
   g_warmBytes = 0;
   std::free(g_ent);

@@ -1,9 +1,14 @@
 // Allocation and release of a realistic mix of sizes through the memory
 // manager's areas and through malloc/free, on the same sequence of
 // requests; the ratio of the two times is printed at the end.
+// BM_SmallLoneBlocks: requests of the largest small class while n freed
+// 64-byte blocks whose buddies stay in use wait on their list (10^3, 10^4
+// and 10^5 of them): time per request, which should not grow with n.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -15,6 +20,7 @@ namespace {
 
 constexpr int kLive = 4096;   // live allocations held at once
 constexpr int kOps = 100000;  // allocate/free pairs per iteration
+constexpr int kLoneRequests = 2048;  // chunk requests of BM_SmallLoneBlocks
 
 struct Op {
   int slot;
@@ -56,10 +62,19 @@ void BM_AreaMix(benchmark::State& state) {
   std::vector<void*> live(kLive, nullptr);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
     for (const Op& o : Ops()) {
       if (live[o.slot] != nullptr) BmFreeArea(live[o.slot]);
       live[o.slot] = BmAllocArea(1, o.size);
+      if (live[o.slot] == nullptr) {
+        ok = false;
+        break;
+      }
       static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    if (!ok) {
+      state.SkipWithError("BmAllocArea failed");
+      break;
     }
     g_bm_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -75,10 +90,19 @@ void BM_MallocMix(benchmark::State& state) {
   std::vector<void*> live(kLive, nullptr);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
     for (const Op& o : Ops()) {
       std::free(live[o.slot]);
       live[o.slot] = std::malloc(static_cast<std::size_t>(o.size));
+      if (live[o.slot] == nullptr) {
+        ok = false;
+        break;
+      }
       static_cast<char*>(live[o.slot])[0] = 1;
+    }
+    if (!ok) {
+      state.SkipWithError("malloc failed");
+      break;
     }
     g_malloc_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -87,6 +111,41 @@ void BM_MallocMix(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kOps);
 }
 BENCHMARK(BM_MallocMix)->Unit(benchmark::kMillisecond);
+
+void BM_SmallLoneBlocks(benchmark::State& state) {
+  BmInit(4096);
+  const int n = static_cast<int>(state.range(0));
+  // 2n blocks of 64 bytes; every other one freed, so none can merge.
+  std::vector<void*> held(static_cast<std::size_t>(2 * n));
+  bool ok = true;
+  for (void*& p : held) {
+    p = BmPoolGet(1, 0);
+    ok = ok && p != nullptr;
+  }
+  std::sort(held.begin(), held.end());
+  for (std::size_t k = 1; k < held.size() && ok; k += 2) BmPoolPut(held[k]);
+  // Each request takes a whole 32 KiB chunk of its own and keeps it, so
+  // that every one finds no free block of its class or above.
+  std::vector<void*> big;
+  big.reserve(kLoneRequests);
+  for (auto _ : state) {
+    void* p = ok ? BmPoolGet(16000, 0) : nullptr;
+    if (p == nullptr) {
+      state.SkipWithError("a pool request failed");
+      break;
+    }
+    big.push_back(p);
+  }
+  for (void* p : big) BmPoolPut(p);
+  BmTerm();
+  state.SetLabel(std::to_string(n) + " lone blocks");
+}
+BENCHMARK(BM_SmallLoneBlocks)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(kLoneRequests)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -141,10 +141,14 @@ void BM_InsertBoundaryPoints(benchmark::State& state) {
     state.PauseTiming();
     NSkvnfCLData* cl = MakeCl();
     state.ResumeTiming();
-    if (NSkvnInsBnd02(&bnd, &ucr, cl) != 0) std::abort();
+    const int st = NSkvnInsBnd02(&bnd, &ucr, cl);
     state.PauseTiming();
     inserted = cl->numclp - kClPnt;
     FreeCl(cl);
+    if (st != 0) {
+      state.SkipWithError("NSkvnInsBnd02 failed");
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["inserted"] = inserted;

@@ -123,6 +123,9 @@ std::vector<Pair>& Pairs() {
 
 // Crossings of one pair: the count found and the count of reference
 // crossings without a found one within 1e-5.
+// Crossings of a and b found by yxcc00: their count, -1 when the curves are
+// apart, kFailed when it fails.
+constexpr int kFailed = -2;
 int Cross(YCrv* a, YCrv* b, const std::vector<std::array<double, 2>>* ref, int* missed) {
   YHead* h = nullptr;
   const int st = yxcc00(2, a, b, 0, nullptr, kTol, 100, &h);
@@ -148,7 +151,7 @@ int Cross(YCrv* a, YCrv* b, const std::vector<std::array<double, 2>>* ref, int* 
       *missed += hit ? 0 : 1;
     }
   }
-  return st == 1 ? -1 : found;
+  return st < 0 ? kFailed : (st == 1 ? -1 : found);
 }
 
 void BM_PlanarPairs(benchmark::State& state) {
@@ -158,13 +161,22 @@ void BM_PlanarPairs(benchmark::State& state) {
   for (const auto& p : pairs) {
     YCrv* const* c = simple ? p.simple : p.bezier;
     const int n = Cross(c[0], c[1], &p.ref, &missed);
+    if (n == kFailed) {
+      state.SkipWithError("yxcc00 failed");
+      return;
+    }
     if (n < 0 && !p.ref.empty()) ++apart;
     found += n > 0 ? n : 0;
   }
   for (auto _ : state) {
+    bool ok = true;
     for (const auto& p : pairs) {
       YCrv* const* c = simple ? p.simple : p.bezier;
-      benchmark::DoNotOptimize(Cross(c[0], c[1], nullptr, nullptr));
+      ok = ok && Cross(c[0], c[1], nullptr, nullptr) != kFailed;
+    }
+    if (!ok) {
+      state.SkipWithError("yxcc00 failed");
+      break;
     }
   }
   state.SetLabel(simple ? "simple knots" : "Bezier form");
@@ -187,6 +199,10 @@ void BM_TwoFreeCurves(benchmark::State& state) {
   for (auto _ : state) {
     int missed = 0;
     found = Cross(ca, cb, nullptr, &missed);
+    if (found == kFailed) {
+      state.SkipWithError("yxcc00 failed");
+      break;
+    }
   }
   state.SetLabel(simple ? "simple knots" : "Bezier form");
   state.counters["crossings"] = found;
@@ -439,12 +455,18 @@ void BM_PeriodicPairs(benchmark::State& state) {
       ++queries;
     }
   for (auto _ : state) {
+    bool ok = true;
     for (const auto& p : pairs) {
-      YHead* h = nullptr;
-      yxcc00(p.dim, p.a.crv, p.b.crv, 0, nullptr, kTol, 100, &h);
-      if (h != nullptr) WmFreeCn(h);
-      yxcc00(p.dim, p.b.crv, p.a.crv, 0, nullptr, kTol, 100, &h);
-      if (h != nullptr) WmFreeCn(h);
+      for (bool swap : {false, true}) {
+        YHead* h = nullptr;
+        ok = yxcc00(p.dim, swap ? p.b.crv : p.a.crv, swap ? p.a.crv : p.b.crv, 0, nullptr, kTol,
+                    100, &h) >= 0 && ok;
+        if (h != nullptr) WmFreeCn(h);
+      }
+    }
+    if (!ok) {
+      state.SkipWithError("yxcc00 failed");
+      break;
     }
   }
   state.counters["right_share"] = static_cast<double>(right) / queries;

@@ -121,12 +121,17 @@ void Report(benchmark::State& state) {
 
 void BM_GlobalBezierSegmented(benchmark::State& state) {
   const Data& d = D();
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       double h[3], t = 0.0, dist = 0.0;
       int hs = 0;
-      ynpc10(3, &d.pts[3 * i], d.bezier->bcrv_p, kTol, h, &t, &dist, &hs);
+      ok = ynpc10(3, &d.pts[3 * i], d.bezier->bcrv_p, kTol, h, &t, &dist, &hs) >= 0 && ok;
       benchmark::DoNotOptimize(dist);
+    }
+    if (!ok) {
+      state.SkipWithError("ynpc10 failed");
+      break;
     }
   }
   Report(state);
@@ -135,12 +140,17 @@ BENCHMARK(BM_GlobalBezierSegmented)->Unit(benchmark::kMillisecond);
 
 void BM_GlobalBspline(benchmark::State& state) {
   const Data& d = D();
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       double h[3], t = 0.0, dist = 0.0;
       int hs = 0;
-      ynpc10(3, &d.pts[3 * i], d.bspline->bcrv_p, kTol, h, &t, &dist, &hs);
+      ok = ynpc10(3, &d.pts[3 * i], d.bspline->bcrv_p, kTol, h, &t, &dist, &hs) >= 0 && ok;
       benchmark::DoNotOptimize(dist);
+    }
+    if (!ok) {
+      state.SkipWithError("ynpc10 failed");
+      break;
     }
   }
   Report(state);
@@ -149,12 +159,17 @@ BENCHMARK(BM_GlobalBspline)->Unit(benchmark::kMillisecond);
 
 void BM_LocalBezierSegmented(benchmark::State& state) {
   const Data& d = D();
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       double h[3], t = 0.0, dist = 0.0;
       int hs = 0;
-      ynpc11(3, &d.pts[3 * i], d.bezier->bcrv_p, d.prm[i], kTol, h, &t, &dist, &hs);
+      ok = ynpc11(3, &d.pts[3 * i], d.bezier->bcrv_p, d.prm[i], kTol, h, &t, &dist, &hs) >= 0 && ok;
       benchmark::DoNotOptimize(dist);
+    }
+    if (!ok) {
+      state.SkipWithError("ynpc11 failed");
+      break;
     }
   }
   Report(state);
@@ -165,14 +180,19 @@ BENCHMARK(BM_LocalBezierSegmented)->Unit(benchmark::kMillisecond);
 
 void Bounded(benchmark::State& state, const YCrv* crv) {
   const Data& d = D();
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       double dist = 0.0;
       int st = 0;
       YHead* h = nullptr;
-      ynpc00(3, &d.pts[3 * i], crv, kTol, &dist, &st, &h);
+      ok = ynpc00(3, &d.pts[3 * i], crv, kTol, &dist, &st, &h) >= 0 && ok;
       if (h != nullptr) WmFreeCn(h);
       benchmark::DoNotOptimize(dist);
+    }
+    if (!ok) {
+      state.SkipWithError("ynpc00 failed");
+      break;
     }
   }
   Report(state);
@@ -382,6 +402,7 @@ void BM_Share(benchmark::State& state) {
   const ShareSet& s = Set(static_cast<int>(state.range(0)));
   state.SetLabel(Kinds()[state.range(0)].name);
   int global = 0, total = 0;
+  bool ok = true;
   for (auto _ : state) {
     global = 0;
     total = 0;
@@ -389,10 +410,14 @@ void BM_Share(benchmark::State& state) {
       for (int dim = 3; dim >= 2; --dim) {
         double h[3], t = 0.0, dist = 0.0;
         int hs = 0;
-        ynpc10(dim, &s.pts[3 * i], s.crv->bcrv_p, kTol, h, &t, &dist, &hs);
+        ok = ynpc10(dim, &s.pts[3 * i], s.crv->bcrv_p, kTol, h, &t, &dist, &hs) >= 0 && ok;
         global += dist <= s.ref[2 * i + (3 - dim)] + 1e-7 ? 1 : 0;
         ++total;
       }
+    }
+    if (!ok) {
+      state.SkipWithError("ynpc10 failed");
+      break;
     }
   }
   state.counters["global_share"] = static_cast<double>(global) / total;
@@ -526,6 +551,7 @@ void BM_Feet(benchmark::State& state) {
   }
   const double tol[2] = {1e-6, 1e-4};
   int right = 0, queries = 0;
+  bool ok = true;
   for (size_t i = 0; i < f.pts.size(); ++i) {
     YHead* h = nullptr;
     ++queries;
@@ -536,8 +562,12 @@ void BM_Feet(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < f.pts.size(); ++i) {
       YHead* h = nullptr;
-      yhpc00(f.dims[i], f.pts[i].data(), f.crv, 0, nullptr, tol, 400, &h);
+      ok = yhpc00(f.dims[i], f.pts[i].data(), f.crv, 0, nullptr, tol, 400, &h) >= 0 && ok;
       if (h != nullptr) WmFreeCn(h);
+    }
+    if (!ok) {
+      state.SkipWithError("yhpc00 failed");
+      break;
     }
   }
   state.counters["feet_share"] = static_cast<double>(right) / queries;

@@ -57,7 +57,8 @@ void BM_NearestPoint(benchmark::State& state) {
   for (auto _ : state) {
     q[0] = (k++ * 7919) % kN;
     if (NSkvnGetNerPt(q, 1, pts, nullptr, nullptr, kN, nr, &cnt, &prm, 0.0, &same, &md) != 0) {
-      std::abort();
+      state.SkipWithError("NSkvnGetNerPt failed");
+      break;
     }
     benchmark::DoNotOptimize(md);
   }
@@ -75,8 +76,12 @@ void BM_PolylineCrossing(benchmark::State& state) {
   int num = 0;
   for (auto _ : state) {
     NSkvnfCrsPnt* crs = nullptr;
-    if (NSkvnPlyCrsPT(kN, p1, kN, p2, 2, 0.01, 0.0, &num, &crs) != 0) std::abort();
-    BmFreeArea(crs);
+    const int st = NSkvnPlyCrsPT(kN, p1, kN, p2, 2, 0.01, 0.0, &num, &crs);
+    if (crs != nullptr) BmFreeArea(crs);
+    if (st != 0) {
+      state.SkipWithError("NSkvnPlyCrsPT failed");
+      break;
+    }
   }
   state.counters["crossings"] = num;
 }

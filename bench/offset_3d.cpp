@@ -252,11 +252,18 @@ void BM_ProjectArea(benchmark::State& state) {
     area.wkshpSP = &wk;
     NSkvnfUnCutRegion* ucr = nullptr;
     state.ResumeTiming();
-    if (NSkvnPrjPnt(&area) != 0 || NSkvnChkPrjPt(&area, &shp) != 0 || NSkvnIniShpAr(&wk, 1) != 0 ||
-        NSkvnPrjShp(&shp, &wk) != 0 || NSkvnTrsArePt(&wk) != 0 || NSkvnIniRgnAr(&area) != 0 ||
-        NSkvnMakRgnDt(&area, &wk, 1) != 0 || NSkvnCreRgnAr(&area, &ucr, 0, nullptr) != 0)
-      std::abort();
+    const bool ok = NSkvnPrjPnt(&area) == 0 && NSkvnChkPrjPt(&area, &shp) == 0 &&
+                    NSkvnIniShpAr(&wk, 1) == 0 && NSkvnPrjShp(&shp, &wk) == 0 &&
+                    NSkvnTrsArePt(&wk) == 0 && NSkvnIniRgnAr(&area) == 0 &&
+                    NSkvnMakRgnDt(&area, &wk, 1) == 0 && NSkvnCreRgnAr(&area, &ucr, 0, nullptr) == 0;
     state.PauseTiming();
+    if (!ok) {
+      NSkvnFreUcr00(ucr);
+      NSkvnFreRgnAr(&area);
+      NSkvnFreShpAr(&wk);
+      state.SkipWithError("a step of the area's projection failed");
+      break;
+    }
     cut = wk.numpnt;
     chained = 0;
     for (const NSkvnfArePnt* p = wk.pntFstSP; p != nullptr; p = p->nxvSP) ++chained;

@@ -2,7 +2,9 @@
 // point against a wavy star-shaped loop of 100 and of 10,000 points (time
 // per judgement; the points lie inside, outside and near the loop), and the
 // same judgements through the loop's edge index (the time to make the index,
-// and the time per judgement once it is made).
+// and the time per judgement once it is made), the index also for 100,000
+// points and with a tolerance of 0.01 (second argument 1; 0 is 1e-4), above
+// the spacing of the densest loop's points.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,23 +57,27 @@ void BM_JdgInOut(benchmark::State& state) {
 }
 BENCHMARK(BM_JdgInOut)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+double Tol(const benchmark::State& state) { return state.range(1) == 0 ? 1e-4 : 1e-2; }
+
 void BM_JdgIdxMake(benchmark::State& state) {
   BmInit(4096);
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> loop = Loop(n);
   for (auto _ : state) {
     NSscnfJdgIdx idx;
-    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4);
+    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), Tol(state));
     if (idx.plain) {
       state.SkipWithError("no index made");
       break;
     }
     benchmark::DoNotOptimize(idx.nb);
   }
-  state.SetLabel(std::to_string(n) + " points");
+  state.SetLabel(std::to_string(n) + " points, tol " + std::to_string(Tol(state)));
   BmTerm();
 }
-BENCHMARK(BM_JdgIdxMake)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JdgIdxMake)
+    ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_JdgIdxInOut(benchmark::State& state) {
   BmInit(4096);
@@ -87,7 +93,7 @@ void BM_JdgIdxInOut(benchmark::State& state) {
   }
   {
     NSscnfJdgIdx idx;
-    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), 1e-4);
+    idx.Make(n, reinterpret_cast<const double(*)[3]>(loop.data()), Tol(state));
     if (idx.plain) state.SkipWithError("no index made");
     std::size_t k = 0;
     int io = 0;
@@ -101,10 +107,12 @@ void BM_JdgIdxInOut(benchmark::State& state) {
       k = (k + 1) % 1024;
     }
   }
-  state.SetLabel(std::to_string(n) + " points");
+  state.SetLabel(std::to_string(n) + " points, tol " + std::to_string(Tol(state)));
   BmTerm();
 }
-BENCHMARK(BM_JdgIdxInOut)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JdgIdxInOut)
+    ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

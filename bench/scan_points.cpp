@@ -181,7 +181,10 @@ void BM_NearestScanPoint(benchmark::State& state) {
   double par = 0, pos[3], md = 0;
   for (auto _ : state) {
     const Q& q = qs[i++ % qs.size()];
-    if (NSkvnCalScnPt(q.lin, 3, 0, 1e-4, q.p, &lno, &par, pos, &md) < 0) std::abort();
+    if (NSkvnCalScnPt(q.lin, 3, 0, 1e-4, q.p, &lno, &par, pos, &md) < 0) {
+      state.SkipWithError("NSkvnCalScnPt failed");
+      break;
+    }
     benchmark::DoNotOptimize(par);
   }
 }
@@ -210,7 +213,10 @@ void BM_AreaLineSpan(benchmark::State& state) {
     ed.ofp[2] = Height(ed.ofp[0], ed.ofp[1]);
     st.bF = ed.bF = 1;
     state.ResumeTiming();
-    if (NSkvnTrsPrjLn(&shp, &st, &ed) < 0) std::abort();
+    if (NSkvnTrsPrjLn(&shp, &st, &ed) < 0) {
+      state.SkipWithError("NSkvnTrsPrjLn failed");
+      break;
+    }
   }
   NSkvnFreShpAr(&shp);
 }

@@ -30,23 +30,27 @@ constexpr int kCols = 10, kRows = 5;
 NSscnfCtPnSet g_set{{-1.0, -1.0}, 0.1, {70, 120}};
 NScmnfTarShp g_shp{};
 
-// One direction, all blocks: the points of the final polylines.
+// One direction, all blocks: the points of the final polylines, or -1 when
+// a block fails.
 std::int64_t buildDirection(int d) {
   const int n = g_set.numCtPlA[d];
   std::vector<NSscnfRgPlTbl> tbl(static_cast<std::size_t>(n), NSscnfRgPlTbl{0, 0, nullptr});
   std::int64_t points = 0;
+  bool failed = false;
   for (int first = 0; first < n; first += NSSCN_BLKPLN) {
     const int range[2] = {first, std::min(n, first + NSSCN_BLKPLN) - 1};
     NSscnfTRgn rgn{0, nullptr};
     int num = 0;
     NSscnfCtPln* pl = nullptr;
-    if (NSscnCreTRgn(d, range, &rgn) != 0 || NSscnGetCtPl(d, range, &num, &pl) != 0 ||
-        NSscnCrRgPlPm(d, range, num, pl, &rgn, tbl.data()) != 0) {
-      std::fprintf(stderr, "block %d of direction %d failed\n", first, d);
-      std::exit(1);
-    }
+    const bool ok = NSscnCreTRgn(d, range, &rgn) == 0 && NSscnGetCtPl(d, range, &num, &pl) == 0 &&
+                    NSscnCrRgPlPm(d, range, num, pl, &rgn, tbl.data()) == 0;
     NSscnDelTRgn(&rgn);
-    BmFreeArea(pl);
+    if (pl != nullptr) BmFreeArea(pl);
+    if (!ok) {
+      std::fprintf(stderr, "block %d of direction %d failed\n", first, d);
+      failed = true;
+      break;
+    }
   }
   for (NSscnfRgPlTbl& e : tbl) {
     for (int k = 0; k < e.numPly; ++k) {
@@ -55,14 +59,19 @@ std::int64_t buildDirection(int d) {
     }
     if (e.plyA != nullptr) BmFreeArea(e.plyA);
   }
-  return points;
+  return failed ? -1 : points;
 }
 
 void BM_ScanRegion(benchmark::State& state) {
   std::int64_t points = 0;
   const std::int64_t planes = g_set.numCtPlA[0] + g_set.numCtPlA[1];
   for (auto _ : state) {
-    points = buildDirection(0) + buildDirection(1);
+    const std::int64_t a = buildDirection(0), b = a < 0 ? -1 : buildDirection(1);
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a block of scan planes failed");
+      break;
+    }
+    points = a + b;
   }
   const double iters = static_cast<double>(state.iterations());
   state.counters["us_per_plane"] = benchmark::Counter(

@@ -113,15 +113,21 @@ void BsplineDeBoor(benchmark::State& state) {
   const int n = kPatches + kDeg;
   double val[9];
   double work[zsPatchWorkSize(3, kDeg, kDeg, kNder)];
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       const double u = d.uv[2 * i], v = d.uv[2 * i + 1];
       int su, sv, ku, kv;
-      zsKnotCount2(kDeg, kPatches, 1, d.brk.data(), nullptr, u, -1, &su, &ku);
-      zsKnotCount2(kDeg, kPatches, 1, d.brk.data(), nullptr, v, -1, &sv, &kv);
-      zsDeBoorPatch(3, kDeg, kDeg, n, n, YNRAT, YNO, d.cp.data(), d.knot.data(), d.knot.data(), u, v,
-                    kNder, ku, kv, YNO, val, work);
+      ok = zsKnotCount2(kDeg, kPatches, 1, d.brk.data(), nullptr, u, -1, &su, &ku) == 0 &&
+           zsKnotCount2(kDeg, kPatches, 1, d.brk.data(), nullptr, v, -1, &sv, &kv) == 0 &&
+           zsDeBoorPatch(3, kDeg, kDeg, n, n, YNRAT, YNO, d.cp.data(), d.knot.data(),
+                         d.knot.data(), u, v, kNder, ku, kv, YNO, val, work) == 0 &&
+           ok;
       benchmark::DoNotOptimize(val);
+    }
+    if (!ok) {
+      state.SkipWithError("the de Boor evaluation failed");
+      break;
     }
   }
   Report(state);
@@ -131,15 +137,21 @@ void BezierSpan(benchmark::State& state) {
   const Surfaces& d = Data();
   double val[9];
   double work[zsPatchWorkSize(3, kDeg, kDeg, kNder)];
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
       const double u = d.uv[2 * i], v = d.uv[2 * i + 1];
       int su, sv;
-      zsBrkSpan(kPatches, d.brk.data(), u, 1, &su);
+      zsBrkSpan(kPatches, d.brk.data(), u, 1, &su);  // always 0
       zsBrkSpan(kPatches, d.brk.data(), v, 1, &sv);
-      zsBezPatchSpan(3, kDeg, kDeg, kPatches, kPatches, YNRAT, YNO, d.bcp.data(), d.brk.data(),
-                     d.brk.data(), u, v, kNder, su, sv, YNO, val, work);
+      ok = zsBezPatchSpan(3, kDeg, kDeg, kPatches, kPatches, YNRAT, YNO, d.bcp.data(),
+                          d.brk.data(), d.brk.data(), u, v, kNder, su, sv, YNO, val, work) == 0 &&
+           ok;
       benchmark::DoNotOptimize(val);
+    }
+    if (!ok) {
+      state.SkipWithError("the Bezier span evaluation failed");
+      break;
     }
   }
   Report(state);
@@ -222,10 +234,15 @@ void PacketRoute(benchmark::State& state, const std::vector<double>& uv) {
   YvfsPktTbl* tbl = nullptr;
   yvfsD0(3, kDeg, kDeg, 4, &tbl);
   double val[9];
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
-      yvfsD1(b, tbl, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val);
+      ok = yvfsD1(b, tbl, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val) == 0 && ok;
       benchmark::DoNotOptimize(val);
+    }
+    if (!ok) {
+      state.SkipWithError("yvfsD1 failed");
+      break;
     }
   }
   yvfsD2(tbl);
@@ -235,10 +252,15 @@ void PacketRoute(benchmark::State& state, const std::vector<double>& uv) {
 void PlainRoute(benchmark::State& state, const std::vector<double>& uv) {
   const YBsrf* b = Block();
   double val[9];
+  bool ok = true;
   for (auto _ : state) {
     for (int i = 0; i < kPoints; ++i) {
-      yvsf13(b, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val);
+      ok = yvsf13(b, &uv[2 * static_cast<size_t>(i)], kNder, 1, 1, val) == 0 && ok;
       benchmark::DoNotOptimize(val);
+    }
+    if (!ok) {
+      state.SkipWithError("yvsf13 failed");
+      break;
     }
   }
   Report(state);

@@ -53,33 +53,44 @@ struct Store {
   }
 };
 
-// Puts one polyline of n points into type 1, group grpno.
-NSplbfIofAdr Put(int grpno, int n) {
+// Puts one polyline of n points into type 1, group grpno; false when the
+// store refuses it.
+bool Put(int grpno, int n, NSplbfIofAdr* adr = nullptr) {
   NSplbfIofPly r{};
   r.numPnt = n;
   r.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(1, n, sizeof(NSplbfPlyLPnt)));
   for (int k = 0; k < n; k += kPoints)
     std::memcpy(r.pntsSP + k, g_model,
                 sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(std::min(kPoints, n - k)));
-  if (NSplbIofPlPtA(1, grpno, 1, &r) != 0) std::abort();
-  return r.iofAdr;
+  if (NSplbIofPlPtA(1, grpno, 1, &r) != 0) return false;
+  if (adr != nullptr) *adr = r.iofAdr;
+  return true;
 }
 
-void Get(const NSplbfIofAdr& adr) {
+bool Get(const NSplbfIofAdr& adr) {
   NSplbfIofPly r{};
   r.iofAdr = adr;
-  if (NSplbIofPlGtA(&r) != 0) std::abort();
+  if (NSplbIofPlGtA(&r) != 0) return false;
   benchmark::DoNotOptimize(r.pntsSP[kPoints - 1].cpntA[0]);
   BmFreeArea(r.pntsSP);
+  return true;
 }
 
 // Puts of a batch, then the group deleted (its room given back).
 void Puts(benchmark::State& state, bool spill) {
   Store s(spill ? "1" : "8", "64");
-  if (spill) Put(1, 10922);  // the page full: every put goes to the files
+  // The page full: every put goes to the files.
+  if (spill && !Put(1, 10922)) {
+    state.SkipWithError("the put that fills the page failed");
+    return;
+  }
   for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) Put(2, kPoints);
-    NSplbIofPlDel(1, 2);
+    bool ok = true;
+    for (int i = 0; i < kBatch && ok; ++i) ok = Put(2, kPoints);
+    if (!ok || NSplbIofPlDel(1, 2) != 0) {
+      state.SkipWithError(ok ? "NSplbIofPlDel failed" : "NSplbIofPlPtA failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
   if (spill) state.SetBytesProcessed(state.iterations() * kBatch * kPoints * 96);
@@ -87,11 +98,20 @@ void Puts(benchmark::State& state, bool spill) {
 
 void Gets(benchmark::State& state, bool spill) {
   Store s(spill ? "1" : "8", "64");
-  if (spill) Put(1, 10922);
   NSplbfIofAdr adr[kBatch];
-  for (int i = 0; i < kBatch; ++i) adr[i] = Put(2, kPoints);
-  for (auto _ : state)
-    for (const NSplbfIofAdr& a : adr) Get(a);
+  bool ok = !spill || Put(1, 10922);
+  for (int i = 0; i < kBatch && ok; ++i) ok = Put(2, kPoints, &adr[i]);
+  if (!ok) {
+    state.SkipWithError("NSplbIofPlPtA failed");
+    return;
+  }
+  for (auto _ : state) {
+    for (const NSplbfIofAdr& a : adr) ok = ok && Get(a);
+    if (!ok) {
+      state.SkipWithError("NSplbIofPlGtA failed");
+      break;
+    }
+  }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 

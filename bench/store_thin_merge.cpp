@@ -64,8 +64,12 @@ void Thin(benchmark::State& state, ThinFn fn, int every) {
   int kept = 0;
   for (auto _ : state) {
     NSplbfPlyLPnt* out = nullptr;
-    if (fn(n, in.data(), 0, &c, &kept, &out) < 0) std::abort();
-    BmFreeArea(out);
+    const int st = fn(n, in.data(), 0, &c, &kept, &out);
+    if (out != nullptr) BmFreeArea(out);
+    if (st < 0) {
+      state.SkipWithError("the thinning failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["kept"] = kept;
@@ -86,10 +90,13 @@ void BM_Merge(benchmark::State& state) {
     state.ResumeTiming();
     int endno = 0;
     NSplbfPlyLPnt* out = nullptr;
-    if (NSplbMrgPlyL2(n, p1.data(), n, p2.data(), nullptr, box2, &endno, 0, 0, 0, 0, &num, &out) !=
-        0)
-      std::abort();
-    BmFreeArea(out);
+    const int st =
+        NSplbMrgPlyL2(n, p1.data(), n, p2.data(), nullptr, box2, &endno, 0, 0, 0, 0, &num, &out);
+    if (out != nullptr) BmFreeArea(out);
+    if (st != 0) {
+      state.SkipWithError("NSplbMrgPlyL2 failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * 2 * n);
   state.counters["out"] = num;

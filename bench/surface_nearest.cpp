@@ -295,6 +295,7 @@ void Report(benchmark::State& state, const char* tag, const Tally& t, int n, boo
   state.counters["us_" + s] = 1e6 * t.seconds / static_cast<double>(t.queries);
   state.counters["patches_" + s] = static_cast<double>(t.patches) / static_cast<double>(t.queries);
   state.counters["failed_" + s] = t.failed;
+  if (t.failed > 0) state.SkipWithError(("a query of the " + s + " pass failed").c_str());
   if (nearest) {
     state.counters["global_share_" + s] = static_cast<double>(t.global) / n;
   } else {
@@ -783,15 +784,20 @@ void BM_TrimmedCone(benchmark::State& state) {
       WmFreeCn(h);
     }
   }
+  bool ok = true;
   for (auto _ : state) {
     for (const ConeCase& c : cases)
       for (const auto& p : c.pts) {
         double d = 0;
         int st = 0;
         YHead* h = nullptr;
-        ynps00(p.data(), c.srf, kConeTol, &d, &st, &h);
+        ok = ynps00(p.data(), c.srf, kConeTol, &d, &st, &h) >= 0 && ok;
         if (h != nullptr) WmFreeCn(h);
       }
+    if (!ok) {
+      state.SkipWithError("ynps00 failed");
+      break;
+    }
   }
   state.counters["right_share"] = static_cast<double>(right) / queries;
   state.counters["queries"] = queries;

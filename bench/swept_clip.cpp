@@ -43,8 +43,12 @@ void Clip(benchmark::State& state, int kind, const NSkvnfCylFig* cyl, const NSkv
   int num = 0;
   for (auto _ : state) {
     NSkvnfScnRng* rng = nullptr;
-    if (NSkvnClpScnCS(kN, pts, par, 0, kind, cyl, sph, &num, &rng) != 0) std::abort();
+    const int st = NSkvnClpScnCS(kN, pts, par, 0, kind, cyl, sph, &num, &rng);
     if (rng != nullptr) BmFreeArea(rng);
+    if (st != 0) {
+      state.SkipWithError("NSkvnClpScnCS failed");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kN);
   state.counters["ranges"] = num;

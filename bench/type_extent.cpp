@@ -107,19 +107,24 @@ void BM_TypeExtent(benchmark::State& state) {
   std::vector<int> types(2 * kCells + 2, 128), flg(500);
   std::vector<double> prm(1000);
   long calls = 0, extents = 0;
+  bool ok = true;
   for (auto _ : state) {
-    for (int dir = 0; dir < 2; ++dir) {
+    for (int dir = 0; dir < 2 && ok; ++dir) {
       for (NSscnfScnPlyL& p : r.plys[dir]) {
         int num = 0;
         NSscnfScnPlyL* ext = nullptr;
-        if (oae::TpJudge(nullptr, nullptr, ar, dir, &p, types.data(), &num, &ext, flg.data(),
-                         prm.data()) != 0)
-          std::abort();
+        ok = oae::TpJudge(nullptr, nullptr, ar, dir, &p, types.data(), &num, &ext, flg.data(),
+                          prm.data()) == 0;
+        if (!ok) break;
         for (int e = 0; e < num; ++e) BmFreeArea(ext[e].PNTP);
         if (ext != nullptr) BmFreeArea(ext);
         extents += num;
         ++calls;
       }
+    }
+    if (!ok) {
+      state.SkipWithError("TpJudge failed");
+      break;
     }
   }
   state.counters["us_per_call"] = benchmark::Counter(

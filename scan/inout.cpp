@@ -1,5 +1,6 @@
 // In/out tests of points against closed polylines in the XY plane, and the
 // side change of a line where it crosses another.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -130,7 +131,8 @@ namespace {
 // One edge a-b of the judgement of p: 2 p lies on it within tol, 1 the
 // upward ray from p crosses it, else 0. Edges that lie wholly farther than
 // tol from p in x give 0.
-int edgeStep(const double* p, const double* a, const double* b, double tol) {
+[[gnu::always_inline]] inline int edgeStep(const double* p, const double* a, const double* b,
+                                          double tol) {
   const double x = p[0], y = p[1];
   if ((a[0] < x - tol && b[0] < x - tol) || (a[0] > x + tol && b[0] > x + tol) ||
       (a[1] < y - tol && b[1] < y - tol))
@@ -152,69 +154,145 @@ int NSscnfJdgIdx::Make(int numPnt, const double (*pntsA)[3], double tolA) {
   n = numPnt;
   pts = pntsA;
   tol = tolA;
-  start.Clear();
-  edges.Clear();
+  auto clear = [this] {
+    start.Clear();
+    edges.Clear();
+    spanStart.Clear();
+    spans.Clear();
+  };
+  clear();
   plain = true;
   if (numPnt < 2 || pntsA == nullptr) return 0;
   double lo = pntsA[0][0], hi = lo;
-  for (int k = 1; k < numPnt; ++k) {
+  for (int k = 0; k < numPnt; ++k) {
+    // A point off the number line: the plain walk judges as it always has.
+    if (!std::isfinite(pntsA[k][0]) || !std::isfinite(pntsA[k][1])) return 0;
     lo = std::fmin(lo, pntsA[k][0]);
     hi = std::fmax(hi, pntsA[k][0]);
   }
   x0 = lo - tol;
+  const double span = hi + tol - x0;
   nb = numPnt;
-  w = (hi + tol - x0) / nb;
+  // Buckets no narrower than twice the tolerance: an edge reaches tol
+  // beyond its ends, and narrower buckets would each hold the edges of
+  // many buckets around them.
+  if (tol > 0.0 && span / nb < 2.0 * tol) nb = std::max(1, static_cast<int>(span / (2.0 * tol)));
+  w = span / nb;
   if (!(w > 0.0)) return 0;
-  // Edge k goes into every bucket of [min x - tol, max x + tol]: the
-  // buckets of the x that it can answer for hold it.
-  auto bucket = [&](double x) {
+  // Edge k answers for the x of every bucket of [min x - tol, max x + tol],
+  // [b0, b1]; of those it spans the ones strictly between the buckets of
+  // its ends' own x, [s0, s1].
+  auto floorOf = [&](double x) {
     const double f = std::floor((x - x0) / w);
-    return f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
+    return f < -1.0 ? -1 : (f > nb ? nb : static_cast<int>(f));
   };
-  // The count of each bucket q at q + 1, then their running sums: the
-  // first entry of each bucket.
-  if (!start.Assign(static_cast<std::int64_t>(nb) + 1, 0)) return -1;
-  std::int64_t total = 0;
-  for (int k = 0; k < numPnt; ++k) {
+  auto clamp = [&](int q) { return q < 0 ? 0 : (q >= nb ? nb - 1 : q); };
+  struct Reach {
+    int b0, b1, s0, s1;
+  };
+  auto reach = [&](int k) {
     const double* a = pntsA[k];
     const double* b = pntsA[(k + 1) % numPnt];
-    const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
-    for (int q = b0; q <= b1; ++q) ++start[q + 1];
-    total += b1 - b0 + 1;
+    const double mn = std::fmin(a[0], b[0]), mx = std::fmax(a[0], b[0]);
+    const int b0 = clamp(floorOf(mn - tol)), b1 = clamp(floorOf(mx + tol));
+    return Reach{b0, b1, std::max(b0, floorOf(mn) + 1), std::min(b1, floorOf(mx) - 1)};
+  };
+  // The counts of each bucket q at q + 1, then their running sums: the
+  // first entry of each bucket.
+  if (!start.Assign(static_cast<std::int64_t>(nb) + 1, 0) ||
+      !spanStart.Assign(static_cast<std::int64_t>(nb) + 1, 0)) {
+    clear();
+    return -1;
+  }
+  // Each edge's reach, worked out once for both passes.
+  BmArray<Reach> reaches(BDG_ID_NSscnJdgInOut);
+  if (!reaches.Reserve(numPnt)) {
+    clear();
+    return -1;
+  }
+  std::int64_t total = 0, spanning = 0;
+  for (int k = 0; k < numPnt; ++k) {
+    reaches.Push(reach(k));
+    const Reach& r = reaches[k];
+    for (int q = r.b0; q <= r.b1; ++q) {
+      if (q >= r.s0 && q <= r.s1) {
+        ++spanStart[q + 1];
+        ++spanning;
+      } else {
+        ++start[q + 1];
+      }
+    }
+    total += r.b1 - r.b0 + 1;
     // Many edges across the whole width: the plain walk is as good.
     if (total > 16 * static_cast<std::int64_t>(numPnt) + 1024) {
-      start.Clear();
+      clear();
       return 0;
     }
   }
-  for (int q = 0; q < nb; ++q) start[q + 1] += start[q];
-  // The next free entry of each bucket while the edges are put in.
+  for (int q = 0; q < nb; ++q) {
+    start[q + 1] += start[q];
+    spanStart[q + 1] += spanStart[q];
+  }
+  // The next free entries of each bucket while the edges are put in.
   BmArray<int> next(BDG_ID_NSscnJdgInOut);
-  if (!next.Reserve(static_cast<std::int64_t>(nb) + 1) || !edges.Assign(total, 0)) {
-    start.Clear();
-    edges.Clear();
+  if (!next.Reserve(2 * static_cast<std::int64_t>(nb)) || !edges.Assign(total - spanning, 0) ||
+      !spans.Assign(spanning, Span{0.0, 0})) {
+    clear();
     return -1;
   }
-  for (int q = 0; q <= nb; ++q) next.Push(start[q]);
+  for (int q = 0; q < nb; ++q) {
+    next.Push(start[q]);
+    next.Push(spanStart[q]);
+  }
   for (int k = 0; k < numPnt; ++k) {
-    const double* a = pntsA[k];
-    const double* b = pntsA[(k + 1) % numPnt];
-    const int b0 = bucket(std::fmin(a[0], b[0]) - tol), b1 = bucket(std::fmax(a[0], b[0]) + tol);
-    for (int q = b0; q <= b1; ++q) edges[next[q]++] = k;
+    const Reach& r = reaches[k];
+    const double low = std::fmin(pntsA[k][1], pntsA[(k + 1) % numPnt][1]);
+    for (int q = r.b0; q <= r.b1; ++q) {
+      if (q >= r.s0 && q <= r.s1) {
+        spans[next[2 * q + 1]++] = Span{low, k};
+      } else {
+        edges[next[2 * q]++] = k;
+      }
+    }
+  }
+  for (int q = 0; q < nb; ++q) {
+    if (spanStart[q + 1] - spanStart[q] < 2) continue;
+    std::sort(spans.begin() + spanStart[q], spans.begin() + spanStart[q + 1],
+              [](const Span& a, const Span& b) { return a.low < b.low || (a.low == b.low && a.k < b.k); });
   }
   plain = false;
   return 0;
 }
 
 int NSscnfJdgIdx::InOut(const double* pntA, int* inoutP) const {
-  if (plain || !std::isfinite(pntA[0])) return NSscnJdgInOut(pntA, 3, n, pts, tol, inoutP, nullptr);
+  if (plain || !std::isfinite(pntA[0]) || !std::isfinite(pntA[1]))
+    return NSscnJdgInOut(pntA, 3, n, pts, tol, inoutP, nullptr);
   *inoutP = 0;
   const double f = std::floor((pntA[0] - x0) / w);
   if (f < -1.0 || f > nb) return 0;  // beyond every edge's reach in x
   const int q = f < 0.0 ? 0 : (f >= nb ? nb - 1 : static_cast<int>(f));
-  int count = 0;
+  const Span* first = spans.data() + spanStart[q];
+  const Span* last = spans.data() + spanStart[q + 1];
+  // Within the bucket (not beyond its ends) a spanning edge has min x <
+  // x < max x: with both ends above y + tol it crosses the upward ray once.
+  // The others are judged one by one.
+  const Span* above = last;
+  if (first != last && f >= 0.0 && f < nb && tol >= 0.0) {
+    above = std::upper_bound(first, last, pntA[1] + tol,
+                             [](double t, const Span& s) { return t < s.low; });
+  }
+  int count = static_cast<int>(last - above);
   for (int i = start[q]; i < start[q + 1]; ++i) {
     const int k = edges[i];
+    const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
+    if (e == 2) {
+      *inoutP = 2;
+      return 0;
+    }
+    count += e;
+  }
+  for (const Span* sp = first; sp != above; ++sp) {
+    const int k = sp->k;
     const int e = edgeStep(pntA, pts[k], pts[(k + 1) % n], tol);
     if (e == 2) {
       *inoutP = 2;

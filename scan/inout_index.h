@@ -6,8 +6,10 @@
 
 // The judgement of NSscnJdgInOut (without the edge) for many points
 // against one point line: its edges bucketed by x once, each point tested
-// only against the edges within tol of it in x. The points stay the
-// caller's; the buckets are memory-manager areas, released with the index.
+// only against the edges within tol of it in x; of the edges that span the
+// point's bucket, those wholly above it are counted by a binary search.
+// The points stay the caller's; the buckets are memory-manager areas,
+// released with the index.
 struct NSscnfJdgIdx {
   // 0; -1 no memory for the buckets: the index is left plain and still
   // answers, by the walk over every edge.
@@ -20,8 +22,16 @@ struct NSscnfJdgIdx {
   double tol = 0.0, x0 = 0.0, w = 0.0;
   int nb = 0;
   bool plain = true;  // no buckets: every point walks every edge
-  // Bucket q holds edges[start[q] .. start[q + 1]); edge k runs from point
-  // k to point k + 1.
+  // Bucket q holds edges[start[q] .. start[q + 1]) and, of the edges that
+  // span it (both ends in buckets on either side), spans[spanStart[q] ..
+  // spanStart[q + 1]) by their lower end. Edge k runs from point k to
+  // point k + 1.
+  struct Span {
+    double low;  // the lower end's y
+    int k;
+  };
   BmArray<int> start{BDG_ID_NSscnJdgInOut};
   BmArray<int> edges{BDG_ID_NSscnJdgInOut};
+  BmArray<int> spanStart{BDG_ID_NSscnJdgInOut};
+  BmArray<Span> spans{BDG_ID_NSscnJdgInOut};
 };

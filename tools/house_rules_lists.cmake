@@ -45,6 +45,8 @@ set(kState
   "base|g_warm|base: the memory manager: its region, pools and planned failures (released chunks that keep their pages for reuse) [FreeRange, bm_pools.cpp]"
   "base|g_nwarm|base: the memory manager: its region, pools and planned failures (count of released chunks kept) [std::size_t, bm_pools.cpp]"
   "base|g_warmBytes|base: the memory manager: its region, pools and planned failures (bytes of released chunks kept) [std::size_t, bm_pools.cpp]"
+  "base|g_freshChunk|base: the memory manager: its region, pools and planned failures (the chunk last carved from never-touched space) [char*, bm_pools.cpp]"
+  "base|g_pairs|base: the memory manager: its region, pools and planned failures (per small class, the free blocks whose buddy is free too) [std::int64_t, bm_pools.cpp]"
   "base|g_bplow|base: the memory manager: its region, pools and planned failures [char*, bm_pools.cpp]"
   "base|g_bphigh|base: the memory manager: its region, pools and planned failures [char*, bm_pools.cpp]"
   "base|g_prm|base: the memory manager: its region, pools and planned failures [BmPoolPrm g_prm,, bm_pools.cpp]"

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,97 @@ TEST_F(BmPoolTest, SmallBuddiesMergeOnlyWhenNothingLargerIsFree) {
   BmPoolPut(m);
   BmPoolPut(c1);
   for (int c = 2; c <= 8; ++c) BmPoolPut(held[c - 1]);
+}
+
+// The merge scan skips classes where no freed block has a free buddy, and
+// still merges a pair that lies deep in its list behind lone blocks; a pair
+// broken by a request merges no more.
+TEST_F(BmPoolTest, SmallMergeFindsAPairBehindLoneBlocks) {
+  ASSERT_EQ(BmInit(4096), 0);
+  // Two whole chunks of 64-byte blocks: nothing larger is left free.
+  std::vector<char*> blk;
+  for (int i = 0; i < 1024; ++i) blk.push_back(static_cast<char*>(BmPoolGet(1, 0)));
+  for (int c = 0; c <= 9; ++c) ASSERT_EQ(bm::g_ent[c].nfree, 0) << c;
+  ASSERT_EQ(bm::g_ent[9].chunks, 2);
+  // In address order, blocks 2k and 2k + 1 are buddies.
+  std::sort(blk.begin(), blk.end());
+  for (std::size_t k = 0; k < blk.size(); k += 2) ASSERT_EQ(blk[k + 1] - blk[k], 64);
+  BmPoolPut(blk[200]);
+  BmPoolPut(blk[201]);  // the one pair, then 511 lone upper halves above it
+  for (std::size_t k = 1; k < blk.size(); k += 2)
+    if (k != 201) BmPoolPut(blk[k]);
+  ASSERT_EQ(bm::g_ent[0].nfree, 513);
+  void* m = BmPoolGet(64, 0);
+  EXPECT_EQ(m, blk[200]);
+  EXPECT_EQ(BlockSize(m), 128);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  EXPECT_EQ(bm::g_ent[9].chunks, 2);
+  // No pair is left: the next 128 bytes come from a new chunk.
+  void* n = BmPoolGet(64, 0);
+  EXPECT_EQ(bm::g_ent[9].chunks, 3);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  std::vector<void*> held;
+  for (int c = 1; c <= 8; ++c) held.push_back(BmPoolGet((64 << c) - 32, 0));
+  for (int c = 1; c <= 9; ++c) ASSERT_EQ(bm::g_ent[c].nfree, 0) << c;
+  // A pair made and broken at once: the 64-byte request takes the block
+  // just freed, and 128 bytes need a new chunk again.
+  BmPoolPut(blk[300]);
+  void* again = BmPoolGet(1, 0);
+  EXPECT_EQ(again, blk[300]);
+  void* o = BmPoolGet(64, 0);
+  EXPECT_EQ(bm::g_ent[9].chunks, 4);
+  EXPECT_EQ(bm::g_ent[0].nfree, 511);
+  for (void* p : {m, n, again, o}) BmPoolPut(p);
+  for (void* p : held) BmPoolPut(p);
+  for (std::size_t k = 0; k < blk.size(); k += 2)
+    if (k != 200 && k != 300) BmPoolPut(blk[k]);
+}
+
+// A zero-filled request reads zero wherever its block comes from: a chunk
+// of never-touched space (not cleared, being zero already), a block given
+// back dirty and taken again, a chunk carved by an earlier request that
+// did not ask for zeros, or space the pools used before they were started
+// again.
+TEST_F(BmPoolTest, ZeroFilledRequestsReadZeroWhereverTheirBlockComesFrom) {
+  struct Case {
+    const char* name;
+    std::int32_t size;
+  };
+  const Case cases[] = {{"small", 200}, {"one big unit", 40000}, {"large", 3 << 20}};
+  auto allZero = [](const void* p, std::int32_t n) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    for (std::int32_t i = 0; i < n; ++i)
+      if (c[i] != 0) return false;
+    return true;
+  };
+  for (int restart = 0; restart < 2; ++restart) {
+    ASSERT_EQ(BmInit(4096), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (restart ? " after a restart" : ""));
+      void* fresh = BmPoolGet(c.size, 1);
+      ASSERT_NE(fresh, nullptr);
+      EXPECT_TRUE(allZero(fresh, c.size));
+      std::memset(fresh, 0xA5, static_cast<std::size_t>(c.size));
+      BmPoolPut(fresh);
+      void* again = BmPoolGet(c.size, 1);
+      ASSERT_NE(again, nullptr);
+      EXPECT_TRUE(allZero(again, c.size)) << "a dirty block taken again";
+      // Carved without zeros and dirtied, given back, then asked for with
+      // zeros: the request that carved it was not this one.
+      void* raw = BmPoolGet(c.size, 0);
+      ASSERT_NE(raw, nullptr);
+      std::memset(raw, 0x5A, static_cast<std::size_t>(c.size));
+      BmPoolPut(raw);
+      void* zeroed = BmPoolGet(c.size, 1);
+      ASSERT_NE(zeroed, nullptr);
+      EXPECT_TRUE(allZero(zeroed, c.size)) << "a block carved by an earlier request";
+      std::memset(zeroed, 0x3C, static_cast<std::size_t>(c.size));
+      std::memset(again, 0x3C, static_cast<std::size_t>(c.size));
+      // Held dirty over the restart: the pools start again on that space.
+    }
+    // The blocks go with the pools: the next start reuses the same space.
+    BmTerm();
+  }
 }
 
 TEST_F(BmPoolTest, BigBlocksSplitMergeAndReleaseChunks) {

@@ -4,6 +4,7 @@
 // rays through vertices; the side change at a crossing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -140,6 +141,55 @@ TEST_F(InOut, BucketedJudgementAgreesWithWindingNumber) {
       const int want = scnloop::FirstNearEdge(c.poly, p, tol) >= 0 ? 2
                        : scnloop::Winding(c.poly, p) != 0      ? 1
                                                                : 0;
+      ASSERT_EQ(io, want) << p[0] << "," << p[1];
+    }
+  }
+}
+
+// A dense wavy loop judged with tolerances from below to above its point
+// spacing (the buckets then no narrower than twice the tolerance): on the
+// vertices, off the edges' middles by half and one and a half tolerances on
+// both sides, and at random, the index gives the plain judgement's answer.
+TEST_F(InOut, BucketedJudgementOfADenseLoopAgreesWithWindingNumber) {
+  Poly loop;
+  const int n = 600;  // points about 0.42 apart
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    const double r = 40.0 + 6.0 * std::sin(7 * a) + 2.0 * std::cos(19 * a);
+    loop.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  const std::vector<double> t = Triples(loop);
+  struct Tol {
+    const char* name;
+    double tol;
+  };
+  const Tol tols[] = {{"tolerance far below the spacing", 1e-6},
+                      {"tolerance near half the spacing", 0.2},
+                      {"tolerance above the spacing", 1.0}};
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> u(-50.0, 50.0);
+  for (const Tol& c : tols) {
+    SCOPED_TRACE(c.name);
+    NSscnfJdgIdx idx;
+    ASSERT_EQ(idx.Make(n, reinterpret_cast<const double(*)[3]>(t.data()), c.tol), 0);
+    ASSERT_FALSE(idx.plain);
+    std::vector<P2> probes(loop.begin(), loop.end());
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+      const P2& a = loop[k];
+      const P2& b = loop[(k + 1) % loop.size()];
+      const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+      const double nx = -(b[1] - a[1]) / len, ny = (b[0] - a[0]) / len;
+      for (double f : {-1.5, -0.5, 0.5, 1.5})
+        probes.push_back({(a[0] + b[0]) / 2 + f * c.tol * nx, (a[1] + b[1]) / 2 + f * c.tol * ny});
+    }
+    for (int i = 0; i < 1000; ++i) probes.push_back({u(rng), u(rng)});
+    for (const P2& p : probes) {
+      const double pnt[3] = {p[0], p[1], 0.0};
+      int io = -5;
+      ASSERT_EQ(idx.InOut(pnt, &io), 0);
+      const int want = scnloop::FirstNearEdge(loop, p, c.tol) >= 0 ? 2
+                       : scnloop::Winding(loop, p) != 0         ? 1
+                                                                : 0;
       ASSERT_EQ(io, want) << p[0] << "," << p[1];
     }
   }
