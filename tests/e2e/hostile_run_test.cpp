@@ -49,6 +49,15 @@ std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& 
   return "examples/basic/hostile.txt";
 }
 
+// Two path output files alike but for the time stamp of the header.
+bool SameButTimeStamp(std::string a, std::string b) {
+  constexpr std::size_t kStampAt = 64, kStampLen = 20;
+  if (a.size() != b.size() || a.size() < kStampAt + kStampLen) return false;
+  a.replace(kStampAt, kStampLen, kStampLen, ' ');
+  b.replace(kStampAt, kStampLen, kStampLen, ' ');
+  return a == b;
+}
+
 struct BadCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> edits;
@@ -118,6 +127,7 @@ TEST_P(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
                         .count();
   ASSERT_EQ(whole.exitCode, 0) << whole.out;
   ASSERT_TRUE(korvan_test::FileExists(kOut));
+  const std::string wholeFile = ReadFile(kOut);
   const std::uint64_t seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937_64 rng(seed);
@@ -150,14 +160,15 @@ TEST_P(HostileStop, StoppedRunsLeaveNoFileUnderTheOutputName) {
     int status = 0;
     waitpid(pid, &status, 0);
     stopper.join();
-    if ((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
-        out.find("NORMAL END AT") != std::string::npos) {
-      // It ended before the signal came (or the signal came after the
-      // file had taken its name, while the process was ending).
-      EXPECT_TRUE(korvan_test::FileExists(kOut)) << out;
+    if (korvan_test::FileExists(kOut)) {
+      // The file takes its name only when it is whole: the run ended before
+      // the signal came, or the signal came after the rename, while the
+      // process was ending (perhaps before its last line was out).
+      EXPECT_TRUE(SameButTimeStamp(ReadFile(kOut), wholeFile)) << out;
       continue;
     }
-    EXPECT_FALSE(korvan_test::FileExists(kOut)) << out;
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(out.find("NORMAL END AT"), std::string::npos) << out;
     if (sig == SIGKILL || (WIFSIGNALED(status) && WTERMSIG(status) == sig)) {
       // Killed outright, or stopped before its handler was set up.
       EXPECT_TRUE(WIFSIGNALED(status));
