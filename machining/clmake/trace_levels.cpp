@@ -427,8 +427,11 @@ int HalfPitch(TrsRun& r, int level, int firstNew) {
   }
   int st = HalfPitchSteps(r, level);
   // With CORNER ON the additional and offset CL fill what the smoothed
-  // levels leave, but not beside the open rows of a RECT area.
-  if (st == 0 && (NSkvnxCSmoothFlg != 1 || areaType() == kRect)) {
+  // levels leave, but not beside the open rows of a RECT area. A GUIDE
+  // area is left out: there the step breaks the strips along a pocket's
+  // wall edges into many short CL.
+  const std::int32_t at = areaType();
+  if (st == 0 && at != kGuide && (NSkvnxCSmoothFlg != 1 || at == kRect)) {
     NSkvnxOffSetFlag = -40;
     if (int rc = NSkvnMakGapHfp(r.pth, r.ucr, r.oad, r.bnd, r.infP, level, firstNew, cand);
         rc != 0) {

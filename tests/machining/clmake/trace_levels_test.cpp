@@ -606,6 +606,13 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
           for (int i = 0; i < inf_->numCL; ++i)
             near = std::min(near, pocketscene::DistToPath(inf_->clInfA[i].clPtrSP, x, y));
           EXPECT_LE(near, kPitch + 0.5 * scanPitch) << x << "," << y;
+          // CORNER OFF: half-pitch CL also fill the strips where the
+          // levels part (the acute corner, the notch), so every point lies
+          // within half the pitch of a CL, and a scan pitch more at the
+          // corners that a trace between scan lines cuts.
+          if (corner == 0) {
+            EXPECT_LE(near, 0.5 * kPitch + scanPitch) << x << "," << y;
+          }
         }
       }
     }
