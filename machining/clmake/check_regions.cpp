@@ -546,8 +546,10 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
     }
   }
   if (st == 0) {
-    // Stretches shorter than TOLERANCE stay within the pitch's allowance.
-    dropSlivers(chkUcr, chkOad, clm::Tol());
+    // Stretches shorter than TOLERANCE stay within the pitch's allowance;
+    // along those shorter than half a scan pitch the trace finds no next
+    // point.
+    dropSlivers(chkUcr, chkOad, std::max(clm::Tol(), 0.5 * NSkvnxScnPth));
     const int before = (*clInfP)->numCL;
     if (int rc = NSkvnMakTrsLN(0, pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP);
         rc != 0) {

@@ -295,7 +295,8 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
     std::printf("\n[%s ERROR] on NSkvnSetGrpID(): %d\n", me, st);
     return fail(-12);
   }
-  if (areaType() != kGuide && divided) {
+  // The repair and the conversion may leave no trace line to check.
+  if (areaType() != kGuide && divided && lines != nullptr) {
     NSplbfPthPts* p = pth;
     if ((st = NSkvnChkTrsCL(&lines, ucr, &p, &lastElt, *clInfP)) != 0) {
       std::printf("\n[%s ERROR] on NSkvnChkTrsCL(): %d\n", me, st);
