@@ -860,6 +860,7 @@ constexpr std::int32_t BDG_ID_NSkvnMakHfpCL = 81416;
 constexpr std::int32_t BDG_ID_kvnMHCSub00 = 81417;
 constexpr std::int32_t BDG_ID_NSkvnMakHknCL = 81418;
 constexpr std::int32_t BDG_ID_NSkvnDelBndRG = 81419;
+constexpr std::int32_t BDG_ID_NSkvnMakGapHfp = 80997;
 // Undercut checks and the type and extent judgement of scan polylines.
 constexpr std::int32_t BDG_ID_NSkvnGetDstAr = 81300;
 constexpr std::int32_t BDG_ID_NSkvnChkFkk01 = 81301;

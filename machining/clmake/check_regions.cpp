@@ -3,10 +3,12 @@
 // boundary lines of their own; the half-pitch and additional CL made in them.
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
@@ -295,6 +297,67 @@ bool namedLater(const NSkvnfCLInfHed* h, int k, std::int32_t no) {
   return false;
 }
 
+// Drops the ranges of scn shorter than len: what is left of them lies
+// within the pitch allowance of the CL already made.
+void dropSlivers(NSkvnfUnCutRng* scn, double len) {
+  for (int i = 0; scn != nullptr && scn->rngSP != nullptr && i < scn->numRng; ++i) {
+    NSkvnfScnRng& r = scn->rngSP[i];
+    if (r.type == NSkvncRngDel) continue;
+    double d2 = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const double d = r.clpEdS.pntS[k] - r.clpStS.pntS[k];
+      d2 += d * d;
+    }
+    if (d2 < len * len) r.type = NSkvncRngDel;
+  }
+}
+
+void dropSlivers(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, double len) {
+  for (int i = 0; ucr->xScnSP != nullptr && i < ucr->numScnX; ++i) dropSlivers(&ucr->xScnSP[i], len);
+  for (int i = 0; ucr->yScnSP != nullptr && i < ucr->numScnY; ++i) dropSlivers(&ucr->yScnSP[i], len);
+  for (int l = 1; oad != nullptr && l < oad->numLine; ++l) dropSlivers(areaLine(oad, l), len);
+}
+
+// Whether some CL examined at this level (cand[k] != 0) was left without a
+// half-pitch clip although its children need not cover all beside it: a
+// CL that later CL name as parent, or an open CL of a RECT or RING area.
+bool partlyCovered(const NSkvnfCLInfHed* h, int firstNew, const std::uint8_t* cand) {
+  const std::int32_t at = areaType();
+  for (int k = 0; k < firstNew && k < h->numCL; ++k) {
+    const NSkvnfCLInf& c = h->clInfA[k];
+    if (cand[k] == 0 || c.clType == NSkvncCLHalfP || c.clPtrSP == nullptr) continue;
+    if (namedLater(h, k, c.No)) return true;
+    if ((at == kRect || at == kRing) && c.clPtrSP->opnflg != 1) return true;
+  }
+  return false;
+}
+
+// Drops the CL from entry `from` on whose box spans less than `span` in
+// every direction: the corners of a trace between scan lines leave small
+// pockets a little beyond half the pitch, which such CL would reach only
+// at the price of a pick feed each. 0, or -1 when the removal failed.
+int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span) {
+  bool any = false;
+  for (int k = from; k < inf->numCL; ++k) {
+    NSkvnfCLInf& c = inf->clInfA[k];
+    const NSplbfEltPPts* e = c.clPtrSP;
+    if (e == nullptr || e->pntsSP == nullptr) continue;
+    double lo[3] = {1.0e9, 1.0e9, 1.0e9}, hi[3] = {-1.0e9, -1.0e9, -1.0e9};
+    for (int i = 0; i < e->numPnt; ++i) {
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], e->pntsSP[i].cpntA[a]);
+        hi[a] = std::max(hi[a], e->pntsSP[i].cpntA[a]);
+      }
+    }
+    if (hi[0] - lo[0] >= span || hi[1] - lo[1] >= span || hi[2] - lo[2] >= span) continue;
+    // Taken out as the work CL of a level of their own.
+    c.clType = NSkvncCLWork;
+    c.Lvl = -1;
+    any = true;
+  }
+  return any ? NSkvnDelCLLst(NSkvncCLWork, pth, inf, -1) : 0;
+}
+
 }  // namespace
 
 int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP) {
@@ -414,6 +477,11 @@ int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat
     return BdgFail(-4);
   }
   if (sr == 0) {
+    // The half-pitch CL made before clip too: what lies beside them is cut.
+    for (int k = 0; k < (*clInfP)->numCL; ++k) {
+      NSkvnfCLInf& c = (*clInfP)->clInfA[k];
+      if (c.clType == NSkvncCLHalfP && c.clPtrSP != nullptr) c.clPtrSP->setNo = -40;
+    }
     const int st = NSkvnClpTrsOP(pth, chkUcr, chkOad, chkBnd, clInfP, level, level, NSkvncCLHalfP);
     if (st < 0) {
       std::printf("\n[%s ERROR] on NSkvnClpTrsOP(): %d\n", me, st);
@@ -438,6 +506,70 @@ int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat
     }
   }
   return 0;
+}
+
+int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                   NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int firstNew,
+                   const std::uint8_t* cand) {
+  BDG_TRACE(BDG_ID_NSkvnMakGapHfp, "NSkvnMakGapHfp");
+  static const char me[] = "NSkvnMakGapHfp";
+  if (pth == nullptr || ucr == nullptr || clInfP == nullptr || *clInfP == nullptr ||
+      (firstNew > 0 && cand == nullptr) || (areaType() != kClose && oad == nullptr) ||
+      (NSkvnxBondHold == 1 && bnd == nullptr)) {
+    std::printf("\n[%s ERROR] Input Parameter\n", me);
+    return BdgFail(-1);
+  }
+  NSkvnfCLInfHed* inf = *clInfP;
+  if (!partlyCovered(inf, firstNew, cand)) return 0;
+  // Every CL examined at this level and every CL the level made clip the
+  // check region by half the pitch: what is left lies farther than half
+  // the pitch from all of them.
+  resetClipMarks(pth, false);
+  for (int k = 0; k < inf->numCL; ++k) {
+    NSkvnfCLInf& c = inf->clInfA[k];
+    if (c.clPtrSP != nullptr && (k >= firstNew || cand[k] != 0)) c.clPtrSP->setNo = -40;
+  }
+  NSkvnfUnCutRegion* chkUcr = nullptr;
+  NSkvnfOffAreaDat* chkOad = nullptr;
+  NSkvnfBndLine* chkBnd = nullptr;
+  int st = NSkvnMkChkUcr(ucr, oad, bnd, &chkUcr, &chkOad, &chkBnd);
+  if (st != 0) {
+    std::printf("\n[%s ERROR] on NSkvnMkChkUcr(): %d\n", me, st);
+    st = -4;
+  }
+  if (st == 0 && kvnMHCSub00(chkUcr, chkOad, chkBnd) != 0) {
+    fail(me, "kvnMHCSub00", -1);
+    st = -8;
+  }
+  if (st == 0) {
+    NSkvnxOffSetFlag = NSkvnxClipStatus = -40;
+    const int rc = NSkvnOffSetCL(pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP);
+    if (rc != 0) {
+      std::printf("\n[%s ERROR] on NSkvnOffSetCL(): %d\n", me, rc);
+      st = -5;
+    }
+  }
+  if (st == 0) {
+    // Stretches shorter than TOLERANCE stay within the pitch's allowance;
+    // along those shorter than half a scan pitch the trace finds no next
+    // point.
+    dropSlivers(chkUcr, chkOad, std::max(clm::Tol(), 0.5 * NSkvnxScnPth));
+    const int before = (*clInfP)->numCL;
+    if (int rc = NSkvnMakTrsLN(0, pth, chkUcr, chkOad, chkBnd, clInfP, level, NSkvncCLHalfP);
+        rc != 0) {
+      std::printf("\n[%s ERROR] on NSkvnMakTrsLN(): %d\n", me, rc);
+      st = -5;
+    }
+    if (st == 0 && dropSmallCL(pth, *clInfP, before, 2.0 * NSkvnxSwpRadA[3]) != 0) {
+      fail(me, "NSkvnDelCLLst", -1);
+      st = -5;
+    }
+  }
+  resetClipMarks(pth, true);
+  if (chkUcr != nullptr) NSkvnDelRmnRG(nullptr, chkUcr);
+  if (chkOad != nullptr) NSkvnClrOffRG(chkOad);
+  if (chkBnd != nullptr) NSkvnDelBndRG(chkBnd);
+  return st == 0 ? 0 : BdgFail(st);
 }
 
 int NSkvnMakHknCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,

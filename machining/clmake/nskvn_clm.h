@@ -216,6 +216,15 @@ int NSkvnSrhHfpCL(int level, NSplbfPthPts* pth, NSkvnfCLInfHed* clInf);
 // Half-pitch CL of the level in the check region, which it releases.
 int NSkvnMakHfpCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* chkUcr, NSkvnfOffAreaDat* chkOad,
                   NSkvnfBndLine* chkBnd, NSkvnfCLInfHed** clInfP, int level);
+// Half-pitch CL in what the level's clipping cut away and no CL comes
+// within half the pitch of, beside the CL examined at this level (cand[k]
+// not 0 for entry k below firstNew, the first entry the level made) that
+// later CL name as parent or that are open in a RECT or RING area. Runs
+// only when there are such CL. 0; -1 input; -4 check region; -5 clipping or
+// trace; -8 reset.
+int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
+                   NSkvnfBndLine* bnd, NSkvnfCLInfHed** clInfP, int level, int firstNew,
+                   const std::uint8_t* cand);
 // Additional and offset CL of the level (CORNER ON); the check region goes
 // to the caller.
 int NSkvnMakHknCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,

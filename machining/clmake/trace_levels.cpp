@@ -406,8 +406,47 @@ int LevelTrace(TrsRun& r, int level, int* cont) {
 }
 
 // Half-pitch and additional CL where the level left material. 0, or -5,
-// -9, -12, -6.
-int HalfPitch(TrsRun& r, int level) {
+// -9, -12, -6, -14.
+int HalfPitchSteps(TrsRun& r, int level);
+
+// The half-pitch steps, then half-pitch CL in what is still farther than
+// half the pitch from every CL beside the CL those steps examined (the
+// entries below firstNew not examined before; firstNew the first entry
+// the level made): the strips where the CL of a level part, round the
+// inner corners of an area and beside its holes, which the half-pitch CL
+// of the CL without children leave.
+int HalfPitch(TrsRun& r, int level, int firstNew) {
+  const char* me = kTrsMe;
+  std::uint8_t* cand = nullptr;
+  if (firstNew > 0) {
+    cand = static_cast<std::uint8_t*>(BmAllocAry(BDG_ID_NSkvnMakTrsCL, firstNew, 1));
+    if (cand == nullptr) {
+      std::printf("\n[%s ERROR] BmAllocArea is NULL [ CL No. %d, Level: %d ]\n", me, NSkvnxCLNo,
+                  level);
+      return -14;
+    }
+    for (int k = 0; k < firstNew; ++k) cand[k] = (*r.infP)->clInfA[k].mark == 1 ? 0 : 1;
+  }
+  int st = HalfPitchSteps(r, level);
+  // With CORNER ON the additional and offset CL fill what the smoothed
+  // levels leave, but not beside the open rows of a RECT area. A GUIDE
+  // area is left out: there the step breaks the strips along a pocket's
+  // wall edges into many short CL.
+  const std::int32_t at = areaType();
+  if (st == 0 && at != kGuide && (NSkvnxCSmoothFlg != 1 || at == kRect)) {
+    NSkvnxOffSetFlag = -40;
+    if (int rc = NSkvnMakGapHfp(r.pth, r.ucr, r.oad, r.bnd, r.infP, level, firstNew, cand);
+        rc != 0) {
+      std::printf("\n[%s ERROR] on NSkvnMakGapHfp(): %d [ CL No. %d, Level: %d ]\n", me, rc,
+                  NSkvnxCLNo, level);
+      st = -6;
+    }
+  }
+  if (cand != nullptr) BmFreeArea(cand);
+  return st;
+}
+
+int HalfPitchSteps(TrsRun& r, int level) {
   const char* me = kTrsMe;
   NSkvnfUnCutRegion* chkUcr = nullptr;
   NSkvnfOffAreaDat* chkOad = nullptr;
@@ -466,8 +505,9 @@ int TraceLevels(TrsRun& r) {
   }
   for (int level = 2;; ++level) {
     int cont = 1;
+    const int firstNew = *r.infP != nullptr ? (*r.infP)->numCL : 0;
     if ((st = LevelTrace(r, level, &cont)) != 0) return st;
-    if ((st = HalfPitch(r, level)) != 0) return st;
+    if ((st = HalfPitch(r, level, firstNew)) != 0) return st;
     if ((st = NSkvnReMakUcr(1, r.ucr, r.oad, r.bnd)) != 0) {
       std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
                   me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);

@@ -102,10 +102,8 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a strip wider than half the pitch left beside
 //   the ends of an offset level's CL (where the levels around an area's
-//   inner corners and holes part) or at a corner of the area;
-// - awaiting_inside_corner_fix: CL of a 3D area offset whose contacts pass
-//   outside the area round its inside corner.
-constexpr int awaiting_coverage_fix = 2, awaiting_inside_corner_fix = 4;
+//   inner corners and holes part) or at a corner of the area.
+constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
   const char* name;
@@ -167,12 +165,10 @@ AreaSpec RectSpec(Plan r) { return {AreaSpec::kRect, {std::move(r)}, {}, {}, kOn
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"plate L CLOSE", Model::kPlate, Loops({kLShape}), P("CLOSE", "2WAY"),
-       awaiting_coverage_fix},
-      {"plate L 2DCLOSE", Model::kPlate, Loops({kLShape}), P("2DCLOSE", "2WAY"),
-       awaiting_coverage_fix},
+      {"plate L CLOSE", Model::kPlate, Loops({kLShape}), P("CLOSE", "2WAY")},
+      {"plate L 2DCLOSE", Model::kPlate, Loops({kLShape}), P("2DCLOSE", "2WAY")},
       {"plate RECT corner on", Model::kPlate, RectSpec(Rect(5, 35, 5, 25)),
-       P("RECT", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"), awaiting_coverage_fix},
+       P("RECT", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0")},
       {"plate MD",
        Model::kPlate,
        {AreaSpec::kMd,
@@ -221,7 +217,7 @@ const std::vector<Row>& Rows() {
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "LINE 5.0", "ON 1.0"),
        awaiting_coverage_fix},
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
-       P("CLOSE", "2WAY"), awaiting_coverage_fix},
+       P("CLOSE", "2WAY")},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
        P("2DRECT", "2WAY"), awaiting_coverage_fix},
       {"plate with a hole 2DGUIDE flat end",
@@ -308,9 +304,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
   EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
-  if ((row.awaiting & awaiting_inside_corner_fix) == 0) {
-    EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
-  }
+  EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   if ((row.awaiting & awaiting_coverage_fix) == 0) {
     EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
     EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();

@@ -312,6 +312,65 @@ TEST_F(CheckRegion, HalfPitchClipChoosesOnlyChildlessCL) {
   EXPECT_EQ(NSkvnSrhHfpCL(-1, &pth, nullptr), -1);
 }
 
+// The step after the half-pitch clip runs only where a CL examined at the
+// level was left without it while its children need not cover all beside
+// it; where every examined CL was childless (or none was examined) it
+// makes nothing, asks nothing of the region and leaves the clip marks.
+TEST_F(CheckRegion, HalfPitchWhereLevelsPartOnlyBesideCLWithChildren) {
+  struct GapCase {
+    const char* name;
+    std::vector<HfpEntry> list;
+    std::vector<std::uint8_t> cand;  // examined at this level
+  };
+  const GapCase cases[] = {
+      {"childless CL only", {{1, 1, 1, 0, {}, true}, {2, 1, 1, 0, {}, true}}, {1, 1}},
+      {"children of CL examined before",
+       {{1, 1, 1, 0, {}, true}, {2, 2, 1, 1, {}, true}},
+       {0, 0}},
+      {"a half-pitch CL's children", {{1, 1, 6, 0, {}, true}, {2, 2, 1, 1, {}, true}}, {1, 0}},
+  };
+  NSkvnxPrmSet.slvPrmSP->areTyp = 3;  // CLOSE
+  const std::int32_t savedBnd = NSkvnxBondHold;
+  NSkvnxBondHold = 0;
+  for (const GapCase& c : cases) {
+    const std::size_t m = c.list.size();
+    std::vector<NSplbfEltPPts> elts(m);
+    std::vector<NSkvnfCLInf> inf(m);
+    NSplbfPthPts pth{};
+    for (std::size_t i = 0; i < m; ++i) {
+      elts[i] = NSplbfEltPPts{};
+      elts[i].typnum = elts[i].setNo = c.list[i].no;
+      elts[i].opnflg = 1;
+      elts[i].nextSP = i + 1 < m ? &elts[i + 1] : nullptr;
+      inf[i] = NSkvnfCLInf{};
+      inf[i].No = inf[i].Id = c.list[i].no;
+      inf[i].Lvl = c.list[i].lvl;
+      inf[i].clType = c.list[i].type;
+      inf[i].preId = c.list[i].preId;
+      inf[i].clPtrSP = &elts[i];
+    }
+    pth.eltPPtsSP = elts.data();
+    pth.numEltPPts = static_cast<std::int32_t>(m);
+    NSkvnfCLInfHed hed{0, static_cast<std::int32_t>(m), static_cast<std::int32_t>(m), inf.data()};
+    NSkvnfCLInfHed* hp = &hed;
+    // An empty uncut region: a trace through it would fail the step.
+    NSkvnfUnCutRegion ucr{};
+    EXPECT_EQ(NSkvnMakGapHfp(&pth, &ucr, nullptr, nullptr, &hp, 2, static_cast<int>(m),
+                             c.cand.data()),
+              0)
+        << c.name;
+    EXPECT_EQ(hed.numCL, static_cast<std::int32_t>(m)) << c.name;
+    for (std::size_t i = 0; i < m; ++i) EXPECT_EQ(elts[i].setNo, c.list[i].no) << c.name;
+  }
+  NSplbfPthPts pth{};
+  NSkvnfCLInfHed hed{};
+  NSkvnfCLInfHed* hp = &hed;
+  EXPECT_EQ(NSkvnMakGapHfp(&pth, nullptr, nullptr, nullptr, &hp, 2, 0, nullptr), -1);
+  NSkvnfUnCutRegion ucr{};
+  EXPECT_EQ(NSkvnMakGapHfp(&pth, &ucr, nullptr, nullptr, &hp, 2, 1, nullptr), -1);
+  NSkvnxBondHold = savedBnd;
+}
+
 // ---------------------------------------------------------------------------
 // The give-back pass
 // ---------------------------------------------------------------------------

@@ -331,14 +331,18 @@ struct PocketCase {
   const char* name;
   walktest::Shape shape;
   std::vector<std::vector<P2>> offsetLines;  // the boundary loops of the shape
-  bool middleLeft = false;  // CORNER OFF: the innermost level leaves a middle strip
+  // CORNER OFF: a strip wider than the pitch is left (the innermost level's
+  // middle, or where the levels part at an inner corner) and gets
+  // half-pitch CL.
+  bool middleLeft = false;
 };
 const PocketCase kPockets[] = {
     {"square", {{1.0, 1.0, 18.0, 18.0}}, {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}}},
      true},
     {"L shape",
      {{1.0, 1.0, 18.0, 9.5}, {1.0, 9.5, 9.5, 18.0}},
-     {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 9.5}, {9.5, 9.5}, {9.5, 18.0}, {1.0, 18.0}}}},
+     {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 9.5}, {9.5, 9.5}, {9.5, 18.0}, {1.0, 18.0}}},
+     true},
     {"square with a square island",
      {{1.0, 1.0, 18.0, 18.0}, {7.5, 7.5, 11.5, 11.5}},
      {{{1.0, 1.0}, {18.0, 1.0}, {18.0, 18.0}, {1.0, 18.0}},
@@ -416,6 +420,11 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
             for (const NSkvnfCLInf* p : prev) {
               if (p->clType != NSkvncCLHalfP) near = std::min(near, DistToCL(p->clPtrSP, x, y));
             }
+            // Where the CL of a level part, half-pitch CL lie between them.
+            for (const NSkvnfCLInf* p : cur) {
+              if (!pitchCL && p->clType != NSkvncCLHalfP)
+                near = std::min(near, DistToCL(p->clPtrSP, x, y));
+            }
             // Range ends lie at the step; chords across a rounded corner
             // sag a little inside it.
             EXPECT_GT(near, 0.75 * step) << "CL " << c->No << " point " << k;
@@ -425,6 +434,8 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
             for (int q = 1; q <= c->parentP[0]; ++q) {
               bool found = false;
               for (const NSkvnfCLInf* p : prev) found = found || p->No == c->parentP[q];
+              for (const NSkvnfCLInf* p : cur)
+                found = found || (c->clType == NSkvncCLHalfP && p->No == c->parentP[q]);
               EXPECT_TRUE(found) << "CL " << c->No << " parent " << c->parentP[q];
             }
           }
@@ -595,6 +606,13 @@ TEST_F(TraceLevels, AcuteCornersAndIslandsAgainstDistanceReferences) {
           for (int i = 0; i < inf_->numCL; ++i)
             near = std::min(near, pocketscene::DistToPath(inf_->clInfA[i].clPtrSP, x, y));
           EXPECT_LE(near, kPitch + 0.5 * scanPitch) << x << "," << y;
+          // CORNER OFF: half-pitch CL also fill the strips where the
+          // levels part (the acute corner, the notch), so every point lies
+          // within half the pitch of a CL, and a scan pitch more at the
+          // corners that a trace between scan lines cuts.
+          if (corner == 0) {
+            EXPECT_LE(near, 0.5 * kPitch + scanPitch) << x << "," << y;
+          }
         }
       }
     }
