@@ -13,8 +13,10 @@
 // ball stands still while its posture swings from one face to the other)
 // the tip can move far, and the straight move between the two placements,
 // the posture turned evenly along it, can reach into the part. Every move
-// is tried at a quarter, a half and three quarters of its length: where
-// the tool there would have to rise by more than TOLERANCE / 4, or where
+// is tried at the ends of at least four equal pieces, none longer than a
+// step of the tool's motion over which the part's sections sag by no more
+// than TOLERANCE / 4: where the tool at one of them would have to rise by
+// more than TOLERANCE / 4 (its rim taken that far in), or where
 // the move is longer than LINE_MAX (whose points the output adds with the
 // posture of the point before), a point is put in halfway along the move
 // (its ball centre and posture taken evenly between the move's points,
@@ -30,6 +32,7 @@
 #include "base/bm_array.h"
 #include "common/nscmn.h"
 #include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
@@ -63,6 +66,7 @@ struct Ctx {
   NSkvnfCalCnd* cal;
   std::int32_t uid;
   double R, rc, top;  // tool radius, corner radius, height of the end
+  double step;        // longest motion between the tries along a move
 };
 
 bool Unit(double* v) {
@@ -80,6 +84,9 @@ int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], 
   // tool touches (a wall a radius from a ball centre) lifts nothing, and
   // the rim then reaches at most that far into a face.
   const double rim = c.R - c.cal->tol / 4.0;
+  // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
+  // a face's facets lie inside it by their chord error.
+  const mch::CalToolScope fine(c.cal, -1.0);
   const int st = prjAxisLift(c.tar, c.cal, c.uid, m, tip, axis, rim, c.top, lift);
   return st == -1 ? -1 : st != 0 ? -2 : 0;
 }
@@ -116,14 +123,29 @@ bool Pair(const Nodes& s, int k) {
          (y.seg == x.seg || (y.seg == x.seg + 1 && y.u == 0.0));
 }
 
-constexpr double kAt[3] = {0.25, 0.5, 0.75};
+// The tool's motion along the move from x to y (its reference point's
+// travel plus the radius times the posture's turn).
+double Motion(const Ctx& c, const Node& x, const Node& y) {
+  const double turn = std::acos(std::clamp(zqDot3(x.axis, y.axis), -1.0, 1.0));
+  return zqDist3(x.ref, y.ref) + c.R * turn;
+}
+
+// The number of pieces a move is tried at the ends of: at least 4, none
+// longer than the step.
+int Pieces(const Ctx& c, const Node& x, const Node& y) {
+  const double k = std::ceil(Motion(c, x, y) / c.step);
+  return k < 4.0 ? 4 : k > 4096.0 ? 4096 : static_cast<int>(k);
+}
 
 // Tries every open move of s: a move that holds is marked held, the first
 // nodes of the others go into bad, their count into *nbad.
 int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
   const int n = static_cast<int>(s->size());
+  std::int64_t cap = 1;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (Pair(*s, k)) cap += Pieces(c, (*s)[k], (*s)[k + 1]);
+  }
   BmAreaSet work(c.uid);
-  const std::int64_t cap = 3 * static_cast<std::int64_t>(n) + 1;
   auto* tip = work.Take<double[3]>(cap);
   auto* axis = work.Take<double[3]>(cap);
   auto* lift = work.Take<double>(cap);
@@ -139,7 +161,9 @@ int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
     const Node& x = (*s)[k];
     const Node& y = (*s)[k + 1];
     if (lineMax > 0.0 && zqDist3(x.ref, y.ref) > lineMax) fail[k] = 1;
-    for (const double w : kAt) {
+    const int pieces = Pieces(c, x, y);
+    for (int j = 1; j < pieces; ++j) {
+      const double w = static_cast<double>(j) / pieces;
       double a[3], q[3];
       for (int i = 0; i < 3; ++i) {
         a[i] = x.axis[i] + w * (y.axis[i] - x.axis[i]);
@@ -179,8 +203,7 @@ bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts,
   if (!(u1 - x.u > kShortest)) return false;
   // A move whose tool moves by no more than TOLERANCE anywhere (a step
   // up a ledge) is left as it is: halving it brings nothing more.
-  const double turn = std::acos(std::clamp(zqDot3(x.axis, y.axis), -1.0, 1.0));
-  if (zqDist3(x.ref, y.ref) + c.R * turn <= c.cal->tol) return false;
+  if (Motion(c, x, y) <= c.cal->tol) return false;
   *d = x;
   d->u = 0.5 * (x.u + u1);
   d->held = false;
@@ -304,8 +327,12 @@ int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
       e->pntsSP == nullptr) {
     return 0;
   }
-  Ctx c{tar, cal, uid, ct->calToolSP->r1, ct->tltyp == NSPRJ_RADIUS ? ct->calToolSP->r : 0.0, 0.0};
+  Ctx c{tar, cal, uid, ct->calToolSP->r1, ct->tltyp == NSPRJ_RADIUS ? ct->calToolSP->r : 0.0,
+        0.0, 0.0};
   c.top = std::max(c.R, 2.0 * c.rc);
+  // A quarter of TOLERANCE of sag over a step where the part's sections
+  // curve by 2.83 / R, as for the moves of a 3-axis path.
+  c.step = std::max(std::sqrt(8.0 * c.R * (cal->tol / 4.0) / 2.83), cal->tol);
   // The points, after the point before when there is one.
   const bool lead = before != nullptr;
   const int n = e->numPnt + (lead ? 1 : 0);
