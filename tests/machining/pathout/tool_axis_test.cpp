@@ -21,6 +21,7 @@
 #include "machining/pathout/path_output_internal.h"
 #include "projection/nsprj.h"
 #include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/support/bm_held.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -224,6 +225,34 @@ TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
     BmFreeArea(elt_.pntsSP);
     elt_.pntsSP = nullptr;
   }
+}
+
+// Every memory request failed in turn: -1 or -2 and the element path as
+// it was given, no area left; the last call places the points.
+TEST_F(ToolAxis, FailedRequestsLeaveThePathAsItWas) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  ct_.tltyp = NSPRJ_FLAT;
+  const std::vector<V> balls = {kFoot, kFoot};
+  const std::vector<V> axes = {{0, 0, 1}, {-1, 0, 0}};
+  MakePath(balls, axes);
+  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);  // the work arena stays
+  BmFreeArea(elt_.pntsSP);
+  MakePath(balls, axes);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  const int failed = mchtest::FailEachRequest(
+      [&] { return kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (!fired) {
+          EXPECT_EQ(rc, 0);
+          EXPECT_GT(elt_.numPnt, 2);
+          return;
+        }
+        EXPECT_LT(rc, 0) << "request " << k;
+        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
+        EXPECT_EQ(At(1), kFoot) << "request " << k;
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 3);
 }
 
 }  // namespace
