@@ -3,11 +3,11 @@
 //
 // In the frame of a point (its tip at the origin, the axis as height), the
 // disc clears a patch by the highest point of the patch within the disc's
-// radius in plan and below the height limit: the patch's triangle is cut
-// at the height limit into a convex polygon, and the highest point of that
-// polygon within the radius lies at one of its corners inside the radius,
-// where one of its sides crosses the radius, or where the polygon's plane
-// rises most along the rim of the radius.
+// radius in plan and below the height limit: the patch's region (its
+// outline, or its triangle) is cut at the height limit into a polygon, and
+// the highest point of that polygon within the radius lies at one of its
+// corners inside the radius, where one of its sides crosses the radius,
+// or where the polygon's plane rises most along the rim of the radius.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

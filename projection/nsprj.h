@@ -197,10 +197,9 @@ int NSprjPlyLPnt2(NScmnfTarShp* tarShp, NSkvnfCalCnd* cal, int mode, int numPnt,
 // the patches of the target shape (every surface alike): liftA[i] is the
 // highest height above the tip, along the axis, of the part of any patch
 // within the radius of the axis and no higher than `top` above the tip, or
-// 0 when nothing lies there (the disc then clears as it stands). Whole
-// patch triangles are used, which may lift a disc over a trimmed-away
-// corner of a patch but never leaves it in the part. 0; -1 an argument
-// missing or no memory; -2 the work meshes failed.
+// 0 when nothing lies there (the disc then clears as it stands). A patch
+// with an outline counts within it. 0; -1 an argument missing or no
+// memory; -2 the work meshes failed.
 int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numPnt,
                 const double (*tipA)[3], const double (*axisA)[3], double radius, double top,
                 double* liftA);
