@@ -88,20 +88,25 @@ int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::i
   return st < 0 ? -2 : 0;
 }
 
-// A ball's points stand on the scan model, ball centres already; where the
-// model's facets round a convex edge, a vertex or the rim of a hole more
-// coarsely than the meshes, the ball at a point reaches past the touch
-// point of the whole tool dropped on the meshes there by more than lift,
-// and the point is lifted to the drop's height. (The height alone does not
-// tell: beside a vertical wall a ball a hair nearer to its top edge than
-// the radius drops onto the edge, far above a point that touches the wall
-// only.) A point met in two element paths (a cut's end, an approach's or a
-// retract's) is lifted alike in both. 0; -1 no memory; -2 the drop failed.
-int LiftBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, double lift,
-             int* lifted) {
+// The points of e dropped again with the whole tool (from below
+// everything, DISTANCE at a tenth) and moved to the drop where the tool
+// kind asks it. A ball's points stand on the scan model, ball centres
+// already; where the model's facets round a convex edge, a vertex or the
+// rim of a hole more coarsely than the meshes, the ball at a point reaches
+// past the touch point of the whole tool dropped on the meshes there by
+// more than lift, and the point is lifted to the drop's height. (The
+// height alone does not tell: beside a vertical wall a ball a hair nearer
+// to its top edge than the radius drops onto the edge, far above a point
+// that touches the wall only.) A point met in two element paths (a cut's
+// end, an approach's or a retract's) is lifted alike in both. Every other
+// tool kind's point takes the drop's height, the height of the tool's own
+// reference point (a point the tool touches nothing under keeps its own).
+// *moved (when not null) gets the number of points a ball lifted, where it
+// lifted any. 0; -1 no memory; -2 the drop failed (e is then unchanged).
+int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, bool ball,
+           double lift, int* moved) {
   NSplbfPlyLPnt* pts = e->pntsSP;
   const int n = e->numPnt;
-  int count = 0;
   auto* drop = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
   if (drop == nullptr) return -1;
   for (int k = 0; k < n; ++k) {
@@ -110,7 +115,8 @@ int LiftBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_
     drop[k].zchgflg = 0;
   }
   const int st = DropFine(tar, cal, n, drop);
-  if (st >= 0) {
+  if (st >= 0 && ball) {
+    int count = 0;
     for (int k = 0; k < n; ++k) {
       const double* c = pts[k].cpntA;
       const double* d = drop[k].cpntA;
@@ -122,13 +128,24 @@ int LiftBall(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_
         ++count;
       }
     }
-  }
-  BmFreeArea(drop);
-  if (count > 0) {
+    if (count > 0) {
+      e->stPntA[2] = pts[0].cpntA[2];
+      e->edPntA[2] = pts[n - 1].cpntA[2];
+      if (moved != nullptr) *moved = count;
+    }
+  } else if (st >= 0) {
+    double lo = pts[0].cpntA[2], hi = lo;
+    for (int k = 0; k < n; ++k) {
+      if (drop[k].cpntA[2] > kNoFloor) pts[k].cpntA[2] = drop[k].cpntA[2];
+      lo = std::min(lo, pts[k].cpntA[2]);
+      hi = std::max(hi, pts[k].cpntA[2]);
+    }
+    e->boxAA[2][0] = lo;
+    e->boxAA[2][1] = hi;
     e->stPntA[2] = pts[0].cpntA[2];
     e->edPntA[2] = pts[n - 1].cpntA[2];
-    if (lifted != nullptr) *lifted = count;
   }
+  BmFreeArea(drop);
   return st < 0 ? -2 : 0;
 }
 
@@ -145,30 +162,8 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
     return -1;
   }
   if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return 0;
-  const int n = e->numPnt;
-  if (n < 1 || e->pntsSP == nullptr) return 0;
-  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
-  if (pts == nullptr) return -1;
-  for (int k = 0; k < n; ++k) {
-    pts[k] = e->pntsSP[k];
-    pts[k].cpntA[2] = kNoFloor;
-    pts[k].zchgflg = 0;
-  }
-  const int st = DropFine(tar, cal, n, pts);
-  if (st >= 0) {
-    double lo = e->pntsSP[0].cpntA[2], hi = lo;
-    for (int k = 0; k < n; ++k) {
-      if (pts[k].cpntA[2] > kNoFloor) e->pntsSP[k].cpntA[2] = pts[k].cpntA[2];
-      lo = std::min(lo, e->pntsSP[k].cpntA[2]);
-      hi = std::max(hi, e->pntsSP[k].cpntA[2]);
-    }
-    e->boxAA[2][0] = lo;
-    e->boxAA[2][1] = hi;
-    e->stPntA[2] = e->pntsSP[0].cpntA[2];
-    e->edPntA[2] = e->pntsSP[n - 1].cpntA[2];
-  }
-  BmFreeArea(pts);
-  return st < 0 ? -2 : 0;
+  if (e->numPnt < 1 || e->pntsSP == nullptr) return 0;
+  return Redrop(e, tar, cal, uid, false, 0.0, nullptr);
 }
 
 double kvnMoveStep(const NSkvnfCalCnd* cal) {
@@ -363,7 +358,7 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   const double step = kvnMoveStep(cal);
   const double fine = t / 2.0;  // shortest gap between samples
   if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
-    if (int st = LiftBall(e, tar, cal, uid, budget, added); st != 0) return st;
+    if (int st = Redrop(e, tar, cal, uid, true, budget, added); st != 0) return st;
   }
 
   Samples s(uid);

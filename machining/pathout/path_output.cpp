@@ -294,6 +294,42 @@ int omToolPoint(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   return 0;
 }
 
+// The 5-axis points of a flat or bull-nose end put at the tool's own
+// reference point along their postures, with the move into each element
+// path from the last point of the one before (but from a retract to the
+// next approach, where the tool is taken clear of the part). The element
+// paths filed in the store are fetched for it and filed again.
+int omToolAxis(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
+  const NSprjfCtTlSet* ct = cal->ctTlSetSP;
+  if (NSkvnxPrmSet.tarShpSP == nullptr || ct == nullptr || ct->calToolSP == nullptr ||
+      (ct->tltyp != NSPRJ_FLAT && ct->tltyp != NSPRJ_RADIUS)) {
+    return 0;
+  }
+  NSplbfPlyLPnt last{};
+  bool haveLast = false;
+  std::uint8_t lastMove = 0;
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 1) continue;
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    const bool joined = haveLast && !(lastMove == 2 && e->movtyp == 1);
+    const NSplbfPlyLPnt end = e->pntsSP[e->numPnt - 1];
+    const int st = kvnToolAxis(e, NSkvnxPrmSet.tarShpSP, cal, uid, joined ? &last : nullptr);
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    if (st != 0) return omErr("Tool Point", st, -17, true);
+    last = end;
+    haveLast = true;
+    lastMove = e->movtyp;
+    if (e->iofAdr.numpnt > 0) {
+      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+        return omErr("in NSplbIofPlPtA()", pst, -15, false);
+      }
+    }
+    if (fetched) omDropFiled(e);
+  }
+  return 0;
+}
+
 // Tool postures of every path point from the scan model. With PLY_IO off
 // the scan polylines are parked in the store for the time and dropped from
 // it afterwards; with PLY_IO on the element paths come from the store and
@@ -432,6 +468,7 @@ int NSkvnOutMclmn(int mode, NSplbfPthPts** pathOut, NSkvnfDivAreaHd* areas, NSkv
 
   if (five) {
     if (int st = omPostures(pth, plyIo); st != 0) return st;
+    if (int st = omToolAxis(bdg_trc.id(), pth, cal); st != 0) return st;
   }
   const std::int32_t uid = bdg_trc.id();
   if (int st = omDivide(uid, pth, stored, snap); st != 0) return st;

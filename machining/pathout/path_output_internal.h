@@ -33,6 +33,23 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
 // under keeps its own). A ball's points stay as they are. 0; -1 an
 // argument missing or no memory; -2 the drop failed (e is then unchanged).
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
+// The 5-axis points of e (in memory) put at the tool's own reference point
+// along their postures: the scan model stands every point at a ball centre
+// of the tool's radius, its posture the unit direction from the touch
+// point to that centre; for a flat or bull-nose end the tool's tip is put
+// at that touch point, square to the posture, and raised along the
+// posture until the flat end of the tool's whole radius (which holds a
+// bull nose's corner) clears the meshes, the reference point then standing
+// the corner radius above the tip. Where the tool placed so would reach
+// into the part along a move between two points (the posture turned
+// evenly along it), or a move is longer than LINE_MAX, points placed the
+// same way are put in along it; `before` (null: none) is the point, not
+// yet placed, that the move into e's first point comes from, whose move is
+// treated alike (points put in go at e's start). Points without a posture
+// and other tool kinds' points stay. 0; -1 an argument missing or no
+// memory; -2 the work meshes failed (e is then unchanged).
+int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                const NSplbfPlyLPnt* before);
 // Largest gap between the samples of a move: TOLERANCE / 4 of sag on the
 // ball's centre path (by the tool's ball or corner radius), at least
 // TOLERANCE.

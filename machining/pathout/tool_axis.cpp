@@ -1,0 +1,357 @@
+// The 5-axis points of a flat or bull-nose end put at the tool's own
+// reference point along their postures (see kvnToolAxis in
+// path_output_internal.h).
+//
+// A point of the scan model is a ball centre of the tool's radius R with
+// its posture a, the unit direction from the touch point to the centre.
+// The tool's tip goes to that touch point, square to a, and rises along a
+// until the flat end of radius R clears the meshes (which holds the
+// corner of a bull nose: its whole end lies in that cylinder); its
+// reference point then stands the corner radius above the tip.
+//
+// Where the posture turns between two points (round a concave corner the
+// ball stands still while its posture swings from one face to the other)
+// the tip can move far, and the straight move between the two placements,
+// the posture turned evenly along it, can reach into the part. Every move
+// is tried at the ends of at least four equal pieces, none longer than a
+// step of the tool's motion over which the part's sections sag by no more
+// than TOLERANCE / 4: where the tool at one of them would have to rise by
+// more than TOLERANCE / 4 (its rim taken that far in), or where
+// the move is longer than LINE_MAX (whose points the output adds with the
+// posture of the point before), a point is put in halfway along the move
+// (its ball centre and posture taken evenly between the move's points,
+// then placed like them), round after round.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/bm.h"
+#include "base/bm_area_set.h"
+#include "base/bm_array.h"
+#include "common/nscmn.h"
+#include "kernel/base/zgeom.h"
+#include "machining/offset/mch_helpers.h"
+#include "machining/pathout/path_output_internal.h"
+#include "projection/nsprj.h"
+#include "run/nskvn_run.h"
+#include "store/nsplb.h"
+
+namespace {
+
+constexpr std::uint8_t kPosed = 4;  // auxflg of a 5-axis point with its posture
+constexpr int kRounds = 10;         // rounds of points put in
+constexpr double kFar = 999999999.0;  // 2D working coordinate of a point without one
+constexpr double kShortest = 1e-6;    // parameter gap below which a move is not halved
+
+// One point of the element path being placed: an element point (u 0) or
+// one put in along the move from point seg to point seg + 1.
+struct Node {
+  int seg;
+  double u;
+  bool posed;       // placed at the tool's reference point
+  bool fixed;       // kept where it stands, with its axis (a point of a
+                    // path that is not cut, its axis +z)
+  bool held;        // the move to the next node was found to hold
+  double ball[3];   // ball centre
+  double axis[3];   // unit posture
+  double ref[3];    // the tool's reference point, once placed
+};
+
+using Nodes = BmArray<Node>;
+
+struct Ctx {
+  NScmnfTarShp* tar;
+  NSkvnfCalCnd* cal;
+  std::int32_t uid;
+  double R, rc, top;  // tool radius, corner radius, height of the end
+  double step;        // longest motion between the tries along a move
+};
+
+bool Unit(double* v) {
+  const double l = zqLen3(v);
+  if (!(l > 1e-12)) return false;
+  for (int c = 0; c < 3; ++c) v[c] /= l;
+  return true;
+}
+
+// How far tools with tips tip[k] and axes axis[k] must rise. 0; -1 no
+// memory; -2 the work meshes failed.
+int Lifts(const Ctx& c, int m, const double (*tip)[3], const double (*axis)[3], double* lift) {
+  if (m == 0) return 0;
+  // The disc's rim is taken TOLERANCE / 4 in: a face that the side of the
+  // tool touches (a wall a radius from a ball centre) lifts nothing, and
+  // the rim then reaches at most that far into a face.
+  const double rim = c.R - c.cal->tol / 4.0;
+  // The meshes as fine as for the whole-tool drops (DISTANCE at a tenth):
+  // a face's facets lie inside it by their chord error.
+  const mch::CalToolScope fine(c.cal, -1.0);
+  const int st = prjAxisLift(c.tar, c.cal, c.uid, m, tip, axis, rim, c.top, lift);
+  return st == -1 ? -1 : st != 0 ? -2 : 0;
+}
+
+// Places the posed nodes from first on: tip at the touch point, lifted.
+int Place(const Ctx& c, Nodes* s, int first) {
+  const int n = static_cast<int>(s->size());
+  BmAreaSet work(c.uid);
+  auto* tip = work.Take<double[3]>(n - first + 1);
+  auto* axis = work.Take<double[3]>(n - first + 1);
+  auto* lift = work.Take<double>(n - first + 1);
+  auto* at = work.Take<int>(n - first + 1);
+  if (tip == nullptr || axis == nullptr || lift == nullptr || at == nullptr) return -1;
+  int m = 0;
+  for (int k = first; k < n; ++k) {
+    const Node& d = (*s)[k];
+    if (!d.posed) continue;
+    for (int i = 0; i < 3; ++i) tip[m][i] = d.ball[i] - c.R * d.axis[i], axis[m][i] = d.axis[i];
+    at[m++] = k;
+  }
+  if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
+  for (int j = 0; j < m; ++j) {
+    Node& d = (*s)[at[j]];
+    for (int i = 0; i < 3; ++i) d.ref[i] = tip[j][i] + (lift[j] + c.rc) * d.axis[i];
+  }
+  return 0;
+}
+
+// Whether nodes k and k + 1 make a move to try.
+bool Pair(const Nodes& s, int k) {
+  const Node& x = s[k];
+  const Node& y = s[k + 1];
+  return (x.posed || x.fixed) && (y.posed || y.fixed) && (x.posed || y.posed) && !x.held &&
+         (y.seg == x.seg || (y.seg == x.seg + 1 && y.u == 0.0));
+}
+
+// The tool's motion along the move from x to y (its reference point's
+// travel plus the radius times the posture's turn).
+double Motion(const Ctx& c, const Node& x, const Node& y) {
+  const double turn = std::acos(std::clamp(zqDot3(x.axis, y.axis), -1.0, 1.0));
+  return zqDist3(x.ref, y.ref) + c.R * turn;
+}
+
+// The number of pieces a move is tried at the ends of: at least 4, none
+// longer than the step.
+int Pieces(const Ctx& c, const Node& x, const Node& y) {
+  const double k = std::ceil(Motion(c, x, y) / c.step);
+  return k < 4.0 ? 4 : k > 4096.0 ? 4096 : static_cast<int>(k);
+}
+
+// Tries every open move of s: a move that holds is marked held, the first
+// nodes of the others go into bad, their count into *nbad.
+int TryMoves(const Ctx& c, Nodes* s, double budget, int* bad, int* nbad) {
+  const int n = static_cast<int>(s->size());
+  std::int64_t cap = 1;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (Pair(*s, k)) cap += Pieces(c, (*s)[k], (*s)[k + 1]);
+  }
+  BmAreaSet work(c.uid);
+  auto* tip = work.Take<double[3]>(cap);
+  auto* axis = work.Take<double[3]>(cap);
+  auto* lift = work.Take<double>(cap);
+  auto* pair = work.Take<int>(cap);
+  auto* fail = work.TakeZero<std::uint8_t>(n + 1);
+  if (tip == nullptr || axis == nullptr || lift == nullptr || pair == nullptr || fail == nullptr) {
+    return -1;
+  }
+  const double lineMax = c.cal->lineMax;
+  int m = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (!Pair(*s, k)) continue;
+    const Node& x = (*s)[k];
+    const Node& y = (*s)[k + 1];
+    if (lineMax > 0.0 && zqDist3(x.ref, y.ref) > lineMax) fail[k] = 1;
+    const int pieces = Pieces(c, x, y);
+    for (int j = 1; j < pieces; ++j) {
+      const double w = static_cast<double>(j) / pieces;
+      double a[3], q[3];
+      for (int i = 0; i < 3; ++i) {
+        a[i] = x.axis[i] + w * (y.axis[i] - x.axis[i]);
+        q[i] = x.ref[i] + w * (y.ref[i] - x.ref[i]);
+      }
+      if (!Unit(a)) continue;
+      for (int i = 0; i < 3; ++i) tip[m][i] = q[i] - c.rc * a[i], axis[m][i] = a[i];
+      pair[m++] = k;
+    }
+  }
+  if (int st = Lifts(c, m, tip, axis, lift); st != 0) return st;
+  for (int j = 0; j < m; ++j) {
+    if (lift[j] > budget) fail[pair[j]] = 1;
+  }
+  *nbad = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (!Pair(*s, k)) continue;
+    if (fail[k] != 0) {
+      bad[(*nbad)++] = k;
+    } else {
+      (*s)[k].held = true;
+    }
+  }
+  return 0;
+}
+
+bool BySegU(const Node& x, const Node& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
+
+// The node halfway along the move from node k to the next, its ball
+// centre and posture taken between element points seg and seg + 1; false
+// when the move is too short to halve or the postures oppose.
+bool Halve(const Ctx& c, const Nodes& s, int k, const NSplbfPlyLPnt* pts,
+           const double (*axes)[3], Node* d) {
+  const Node& x = s[k];
+  const Node& y = s[k + 1];
+  const double u1 = y.seg == x.seg ? y.u : 1.0;
+  if (!(u1 - x.u > kShortest)) return false;
+  // A move whose tool moves by no more than TOLERANCE anywhere (a step
+  // up a ledge) is left as it is: halving it brings nothing more.
+  if (Motion(c, x, y) <= c.cal->tol) return false;
+  *d = x;
+  d->u = 0.5 * (x.u + u1);
+  d->held = false;
+  d->posed = true;
+  d->fixed = false;
+  const double* p0 = pts[x.seg].cpntA;
+  const double* p1 = pts[x.seg + 1].cpntA;
+  for (int i = 0; i < 3; ++i) {
+    d->ball[i] = p0[i] + d->u * (p1[i] - p0[i]);
+    d->axis[i] = axes[x.seg][i] + d->u * (axes[x.seg + 1][i] - axes[x.seg][i]);
+  }
+  return Unit(d->axis);
+}
+
+// The nodes from the points pts[0 .. n - 1]: axes holds their unit axes
+// (zero for a point without one), posed marks those to place.
+bool Seed(const NSplbfPlyLPnt* pts, int n, const double (*axes)[3], const std::uint8_t* posed,
+          Nodes* s) {
+  if (!s->Reserve(2 * static_cast<std::int64_t>(n))) return false;
+  for (int k = 0; k < n; ++k) {
+    Node d{};
+    d.seg = k;
+    d.posed = posed[k] != 0;
+    d.fixed = !d.posed && zqLen3(axes[k]) > 0.0;
+    std::memcpy(d.ball, pts[k].cpntA, sizeof d.ball);
+    std::memcpy(d.axis, axes[k], sizeof d.axis);
+    std::memcpy(d.ref, d.ball, sizeof d.ref);
+    if (!s->Push(d)) return false;
+  }
+  return true;
+}
+
+// The element's points from the nodes over pts (pts[1 ..] the element's
+// own when `lead`, pts[0] then the point before it, whose node is left
+// out); a node put in copies the element point its move starts from (the
+// first for a move from the point before). The box and ends follow.
+int Rebuild(NSplbfEltPPts* e, const Nodes& s, const NSplbfPlyLPnt* pts, bool lead,
+            std::int32_t uid) {
+  const int n = static_cast<int>(s.size()) - (lead ? 1 : 0);
+  auto* out = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  int o = 0;
+  for (int k = 0; k < static_cast<int>(s.size()); ++k) {
+    const Node& d = s[k];
+    if (lead && d.seg == 0 && d.u == 0.0) continue;
+    NSplbfPlyLPnt q = pts[lead && d.seg == 0 ? 1 : d.seg];
+    if (d.posed) {
+      std::memcpy(q.cpntA, d.ref, sizeof q.cpntA);
+      std::memcpy(q.tpntA, d.axis, sizeof q.tpntA);
+    }
+    if (d.u > 0.0 && q.xyA[0] < kFar && q.xyA[1] < kFar) {
+      q.xyA[0] = q.cpntA[0];
+      q.xyA[1] = q.cpntA[1];
+    }
+    out[o++] = q;
+  }
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = n;
+  for (int i = 0; i < 3; ++i) e->boxAA[i][0] = e->boxAA[i][1] = out[0].cpntA[i];
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      e->boxAA[i][0] = std::min(e->boxAA[i][0], out[k].cpntA[i]);
+      e->boxAA[i][1] = std::max(e->boxAA[i][1], out[k].cpntA[i]);
+    }
+  }
+  std::memcpy(e->stPntA, out[0].cpntA, sizeof e->stPntA);
+  std::memcpy(e->edPntA, out[n - 1].cpntA, sizeof e->edPntA);
+  return 0;
+}
+
+// The nodes placed, with points put in along the moves that need them.
+int PlaceAll(const Ctx& c, const NSplbfPlyLPnt* pts, const double (*axes)[3], Nodes* s) {
+  if (int st = Place(c, s, 0); st != 0) return st;
+  BmAreaSet work(c.uid);
+  for (int round = 0; round < kRounds; ++round) {
+    const int n = static_cast<int>(s->size());
+    auto* bad = work.Take<int>(n + 1);
+    if (bad == nullptr) return -1;
+    int nbad = 0;
+    if (int st = TryMoves(c, s, c.cal->tol / 4.0, bad, &nbad); st != 0) return st;
+    int added = 0;
+    for (int j = 0; j < nbad; ++j) {
+      Node d{};
+      if (!Halve(c, *s, bad[j], pts, axes, &d)) {
+        (*s)[bad[j]].held = true;
+        continue;
+      }
+      if (!s->Push(d)) return -1;
+      ++added;
+    }
+    work.Free(bad);
+    if (added == 0) break;
+    if (int st = Place(c, s, n); st != 0) return st;
+    std::sort(s->begin(), s->end(), BySegU);
+  }
+  return 0;
+}
+
+// The unit axis of a point into a (zero when it has none): true when it
+// is a posture of the scan model, to place; a point of a path that is not
+// cut keeps the axis it has where it stands.
+bool Posture(const NSplbfPlyLPnt& p, double* a) {
+  a[0] = a[1] = a[2] = 0.0;
+  if (!(std::fabs(zqLen3(p.tpntA) - 1.0) < 1e-6)) return false;
+  std::memcpy(a, p.tpntA, 3 * sizeof(double));
+  Unit(a);
+  return p.auxflg == kPosed;
+}
+
+}  // namespace
+
+int kvnToolAxis(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
+                const NSplbfPlyLPnt* before) {
+  if (e == nullptr || cal == nullptr || tar == nullptr || cal->ctTlSetSP == nullptr ||
+      cal->ctTlSetSP->calToolSP == nullptr) {
+    return -1;
+  }
+  const NSprjfCtTlSet* ct = cal->ctTlSetSP;
+  if ((ct->tltyp != NSPRJ_FLAT && ct->tltyp != NSPRJ_RADIUS) || e->numPnt < 1 ||
+      e->pntsSP == nullptr) {
+    return 0;
+  }
+  Ctx c{tar, cal, uid, ct->calToolSP->r1, ct->tltyp == NSPRJ_RADIUS ? ct->calToolSP->r : 0.0,
+        0.0, 0.0};
+  c.top = std::max(c.R, 2.0 * c.rc);
+  // A quarter of TOLERANCE of sag over a step where the part's sections
+  // curve by 2.83 / R, as for the moves of a 3-axis path.
+  c.step = std::max(std::sqrt(8.0 * c.R * (cal->tol / 4.0) / 2.83), cal->tol);
+  // The points, after the point before when there is one.
+  const bool lead = before != nullptr;
+  const int n = e->numPnt + (lead ? 1 : 0);
+  BmAreaSet work(uid);
+  auto* pts = work.Take<NSplbfPlyLPnt>(n);
+  auto* axes = work.TakeZero<double[3]>(n);
+  auto* posed = work.TakeZero<std::uint8_t>(n);
+  if (pts == nullptr || axes == nullptr || posed == nullptr) return -1;
+  if (lead) pts[0] = *before;
+  std::memcpy(pts + (lead ? 1 : 0), e->pntsSP, e->numPnt * sizeof(NSplbfPlyLPnt));
+  int own = 0;
+  for (int k = 0; k < n; ++k) {
+    posed[k] = Posture(pts[k], axes[k]) ? 1 : 0;
+    if (k > 0 || !lead) own += posed[k];
+  }
+  // Nothing to place but, perhaps, the move from a placed point before.
+  if (own == 0 && (!lead || posed[0] == 0)) return 0;
+  Nodes s(uid);
+  if (!Seed(pts, n, axes, posed, &s)) return -1;
+  if (int st = PlaceAll(c, pts, axes, &s); st != 0) return st;
+  return Rebuild(e, s, pts, lead, uid);
+}

@@ -1,0 +1,229 @@
+// The lift along a tilted tool axis that takes a flat disc out of the
+// patches of the target shape (see prjAxisLift in nsprj.h).
+//
+// In the frame of a point (its tip at the origin, the axis as height), the
+// disc clears a patch by the highest point of the patch within the disc's
+// radius in plan and below the height limit: the patch's region (its
+// outline, or its triangle) is cut at the height limit into a polygon, and
+// the highest point of that polygon within the radius lies at one of its
+// corners inside the radius, where one of its sides crosses the radius,
+// or where the polygon's plane rises most along the rim of the radius.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "base/bm.h"
+#include "base/bm_array.h"
+#include "common/nscmn.h"
+#include "kernel/base/zgeom.h"
+#include "model/nsglb.h"
+#include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
+
+namespace {
+
+struct Frame {
+  double o[3];     // tip
+  double e[3][3];  // plan axes, then the tool axis
+};
+
+// A unit frame with e[2] along the unit axis a.
+void MakeFrame(const double* tip, const double* a, Frame* f) {
+  for (int c = 0; c < 3; ++c) f->o[c] = tip[c];
+  const double h[3] = {std::fabs(a[2]) < 0.9 ? 0.0 : 1.0, 0.0, std::fabs(a[2]) < 0.9 ? 1.0 : 0.0};
+  double u[3] = {a[1] * h[2] - a[2] * h[1], a[2] * h[0] - a[0] * h[2], a[0] * h[1] - a[1] * h[0]};
+  const double l = zqLen3(u);
+  for (double& v : u) v /= l;
+  const double w[3] = {a[1] * u[2] - a[2] * u[1], a[2] * u[0] - a[0] * u[2], a[0] * u[1] - a[1] * u[0]};
+  for (int c = 0; c < 3; ++c) {
+    f->e[0][c] = u[c];
+    f->e[1][c] = w[c];
+    f->e[2][c] = a[c];
+  }
+}
+
+void ToFrame(const Frame& f, const double* p, double* q) {
+  const double d[3] = {p[0] - f.o[0], p[1] - f.o[1], p[2] - f.o[2]};
+  for (int k = 0; k < 3; ++k) q[k] = zqDot3(f.e[k], d);
+}
+
+// A corner of a patch's region in a point's frame.
+struct Corner {
+  double v[3];
+};
+
+// The polygon v[0 .. n - 1] (frame coordinates) cut at height top into out
+// (room for 2 n corners); the number of corners.
+int ClipTop(const Corner* v, int n, double top, Corner* out) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const double* p = v[i].v;
+    const double* q = v[(i + 1) % n].v;
+    const bool pin = p[2] <= top, qin = q[2] <= top;
+    if (pin) out[m++] = v[i];
+    if (pin != qin) {
+      const double s = (top - p[2]) / (q[2] - p[2]);
+      for (int c = 0; c < 3; ++c) out[m].v[c] = p[c] + s * (q[c] - p[c]);
+      ++m;
+    }
+  }
+  return m;
+}
+
+// Whether plan point (x, y) lies in the plan shadow of the polygon.
+bool InShadow(const Corner* v, int n, double x, double y) {
+  bool in = false;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const double* a = v[i].v;
+    const double* b = v[j].v;
+    if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+  }
+  return in;
+}
+
+// The highest height of the polygon v[0 .. n - 1], lying in the plane of
+// normal nrm (frame coordinates), within plan radius r of the axis;
+// -DBL_MAX when none of it lies there.
+double HighestIn(const Corner* v, int n, const double* nrm, double r) {
+  double best = -DBL_MAX;
+  const double rr = r * r;
+  for (int i = 0; i < n; ++i) {
+    const double* p = v[i].v;
+    const double* q = v[(i + 1) % n].v;
+    if (p[0] * p[0] + p[1] * p[1] <= rr) best = std::max(best, p[2]);
+    // Where the side crosses the rim: |p + s (q - p)|^2 = r^2 in plan.
+    const double dx = q[0] - p[0], dy = q[1] - p[1];
+    const double A = dx * dx + dy * dy;
+    if (A <= 0.0) continue;
+    const double B = 2.0 * (p[0] * dx + p[1] * dy);
+    const double C = p[0] * p[0] + p[1] * p[1] - rr;
+    const double D = B * B - 4.0 * A * C;
+    if (D < 0.0) continue;
+    for (const double sg : {-1.0, 1.0}) {
+      const double s = (-B + sg * std::sqrt(D)) / (2.0 * A);
+      if (s >= 0.0 && s <= 1.0) best = std::max(best, p[2] + s * (q[2] - p[2]));
+    }
+  }
+  if (n < 3) return best;
+  // The plane z = g0 x + g1 y + g2 rises most along the rim in the
+  // direction (g0, g1).
+  const double nl = zqLen3(nrm);
+  if (!(nl > 0.0) || std::fabs(nrm[2]) < 1e-9 * nl) return best;
+  const double g0 = -nrm[0] / nrm[2], g1 = -nrm[1] / nrm[2];
+  const double gl = std::hypot(g0, g1);
+  const double x = gl > 0.0 ? r * g0 / gl : 0.0, y = gl > 0.0 ? r * g1 / gl : 0.0;
+  const double* a = v[0].v;
+  if (InShadow(v, n, x, y)) best = std::max(best, a[2] + g0 * (x - a[0]) + g1 * (y - a[1]));
+  return best;
+}
+
+struct LiftCtx {
+  int numPnt;
+  const double (*tipA)[3];
+  const Frame* frames;
+  double radius, top;
+  double* liftA;
+  BmArray<Corner>* work;  // the corners of a patch, then those cut at top
+};
+
+// The patch's region in the frame of f into c->work (its corners, then
+// room for those cut at top): the outline where it has one, else the
+// triangle; the triangle's normal into nrm. The number of corners; -1 no
+// memory.
+int Region(const HdPatch2& p, const Frame& f, const LiftCtx& c, double* nrm) {
+  const int n = p.numout > 0 && p.outA != nullptr ? p.numout : 3;
+  BmArray<Corner>& w = *c.work;
+  if (!w.Reserve(3 * static_cast<std::int64_t>(n))) return -1;
+  w.Clear();
+  double t[3][3];
+  ToFrame(f, p.pnt1, t[0]);
+  ToFrame(f, p.pnt2, t[1]);
+  ToFrame(f, p.pnt3, t[2]);
+  const double u[3] = {t[1][0] - t[0][0], t[1][1] - t[0][1], t[1][2] - t[0][2]};
+  const double v[3] = {t[2][0] - t[0][0], t[2][1] - t[0][1], t[2][2] - t[0][2]};
+  nrm[0] = u[1] * v[2] - u[2] * v[1];
+  nrm[1] = u[2] * v[0] - u[0] * v[2];
+  nrm[2] = u[0] * v[1] - u[1] * v[0];
+  for (int k = 0; k < n; ++k) {
+    Corner q{};
+    if (n == 3 && p.numout <= 0) {
+      for (int i = 0; i < 3; ++i) q.v[i] = t[k][i];
+    } else {
+      const bplySP& o = p.outA[k];
+      for (int i = 0; i < 3; ++i) q.v[i] = t[0][i] + o.s * u[i] + o.t * v[i];
+    }
+    (void)w.Push(q);
+  }
+  return n;
+}
+
+// Every point against every patch of the chunk within its reach.
+int LiftChunk(void* ctx, Plyhedron2* ph, const NScmnfTarSrf* /*srf*/, NSprjfCtTlSet* /*set*/) {
+  const LiftCtx& c = *static_cast<const LiftCtx*>(ctx);
+  const double reach = std::hypot(c.radius, c.top);
+  auto out = [&](const double* o, const double* b) {
+    return o[0] < b[0] - reach || o[0] > b[1] + reach || o[1] < b[2] - reach ||
+           o[1] > b[3] + reach || o[2] < b[4] - reach || o[2] > b[5] + reach;
+  };
+  for (int i = 0; i < c.numPnt; ++i) {
+    const double* o = c.tipA[i];
+    if (out(o, ph->box)) continue;
+    const Frame& f = c.frames[i];
+    for (std::int32_t k = 0; k < ph->numpatch; ++k) {
+      const HdPatch2& p = ph->patchA[k];
+      if (p.setflg == 0 || (p.boxP != nullptr && out(o, p.boxP))) continue;
+      double nrm[3];
+      const int n = Region(p, f, c, nrm);
+      if (n < 0) return -1;
+      Corner* corners = c.work->data();
+      double hi = -DBL_MAX;
+      for (int j = 0; j < n; ++j) hi = std::max(hi, corners[j].v[2]);
+      if (hi <= c.liftA[i]) continue;
+      const int m = ClipTop(corners, n, c.top, corners + n);
+      if (m == 0) continue;
+      c.liftA[i] = std::max(c.liftA[i], HighestIn(corners + n, m, nrm, c.radius));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int prjAxisLift(NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid, int numPnt,
+                const double (*tipA)[3], const double (*axisA)[3], double radius, double top,
+                double* liftA) {
+  if (tar == nullptr || cal == nullptr || tipA == nullptr || axisA == nullptr || liftA == nullptr ||
+      numPnt < 0 || !(radius > 0.0) || !(top > 0.0)) {
+    return -1;
+  }
+  if (numPnt == 0) return 0;
+  auto* frames = static_cast<Frame*>(BmAllocAry(uid, numPnt, sizeof(Frame)));
+  if (frames == nullptr) return -1;
+  double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (int i = 0; i < numPnt; ++i) {
+    MakeFrame(tipA[i], axisA[i], &frames[i]);
+    liftA[i] = 0.0;
+    for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], tipA[i][c]), hi[c] = std::max(hi[c], tipA[i][c]);
+  }
+  const double reach = std::hypot(radius, top) + cal->dist;
+  Plyhedron2* wph = nullptr;
+  if (NSprjWmAlloc(uid, &wph) != 0) {
+    BmFreeArea(frames);
+    return -1;
+  }
+  BmArray<Corner> corners(uid);
+  LiftCtx c{numPnt, tipA, frames, radius, top, liftA, &corners};
+  NSprjfWrkMsh w{};
+  w.wph = wph;
+  w.uid = uid;
+  w.who = "NSprjPlyLPnt";
+  w.chgTol = cal->dist;
+  NSprjfWmWalk k{lo[2] - reach, {lo[0] - reach, hi[0] + reach, lo[1] - reach, hi[1] + reach},
+                 true, cal->ctTlSetSP, cal->itfTlSetSP, nullptr, LiftChunk, &c};
+  int st = NSprjWmWalk(&w, tar, cal, &k);
+  if (const int fs = NSprjWmFree(wph); fs != 0 && st == 0) st = fs;
+  BmFreeArea(frames);
+  return st < 0 ? -2 : 0;
+}

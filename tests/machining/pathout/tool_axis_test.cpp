@@ -1,0 +1,258 @@
+// 5-axis points of flat and bull-nose ends placed along their postures on
+// meshed models whose sections are known in closed form (a plane z = x / 2,
+// and a step: a floor z = 0 for x < 10, a wall at x = 10 and a top z = 3
+// beyond). The end (the disc of corner-ball centres swept by the corner
+// ball) is measured by sampling the disc against the section: at every
+// point and along every move (the axis turned evenly) it reaches into the
+// part by no more than TOLERANCE, and at every point it touches within
+// TOLERANCE; on the plane the tip stands on the foot of the ball's touch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/pathout/path_output_internal.h"
+#include "projection/nsprj.h"
+#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/support/bm_held.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+constexpr double kR = 2.5;  // the fixture's tool radius
+constexpr double kTol = 0.01;
+constexpr std::int32_t kUid = 999323;
+constexpr std::uint8_t kPosed = 4;
+
+using V = std::array<double, 3>;
+
+V Unit(V v) {
+  const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return {v[0] / l, v[1] / l, v[2] / l};
+}
+
+double SegDist2D(double x, double z, double ax, double az, double bx, double bz) {
+  const double ex = bx - ax, ez = bz - az;
+  const double l2 = ex * ex + ez * ez;
+  const double u = l2 > 0 ? std::clamp(((x - ax) * ex + (z - az) * ez) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(x - ax - u * ex, z - az - u * ez);
+}
+
+// Signed distance of (x, z) from the section: positive outside the part.
+double Signed(int model, double x, double z) {
+  if (model == 0) return (z - x / 2) / std::sqrt(1.25);
+  const double d = std::min({SegDist2D(x, z, -1e3, 0, 10, 0), SegDist2D(x, z, 10, 0, 10, 3),
+                             SegDist2D(x, z, 10, 3, 1e3, 3)});
+  const bool inside = (x < 10 && z < 0) || (x >= 10 && z < 3);
+  return inside ? -d : d;
+}
+
+// The clearance of the end at reference point q with unit axis a (disc of
+// radius kR - rc, corner rc): the least signed distance of its disc less
+// the corner; negative: its depth into the part.
+double Clearance(int model, double rc, const V& q, const V& a) {
+  const V h = std::fabs(a[2]) < 0.9 ? V{0, 0, 1} : V{1, 0, 0};
+  const V e1 = Unit({a[1] * h[2] - a[2] * h[1], a[2] * h[0] - a[0] * h[2], a[0] * h[1] - a[1] * h[0]});
+  const V e2 = {a[1] * e1[2] - a[2] * e1[1], a[2] * e1[0] - a[0] * e1[2], a[0] * e1[1] - a[1] * e1[0]};
+  const double f = kR - rc;
+  double best = 1e300;
+  const int rings = 40, around = 240;
+  for (int i = 0; i <= rings; ++i) {
+    const double rho = f * i / rings;
+    for (int j = 0; j < (i == 0 ? 1 : around); ++j) {
+      const double t = 2 * 3.14159265358979323846 * j / around;
+      const double x = q[0] + rho * (std::cos(t) * e1[0] + std::sin(t) * e2[0]);
+      const double z = q[2] + rho * (std::cos(t) * e1[2] + std::sin(t) * e2[2]);
+      best = std::min(best, Signed(model, x, z) - rc);
+    }
+  }
+  return best;
+}
+
+struct Case {
+  const char* name;
+  int model;              // 0 the plane, 1 the step
+  std::uint8_t tool;      // NSPRJ_FLAT or NSPRJ_RADIUS
+  double corner;          // corner radius of a bull nose
+  std::vector<V> balls;   // ball centres (y 10)
+  std::vector<V> axes;    // their postures
+  bool adds;              // points must come in
+};
+
+// The plane's unit normal, and ball centres standing on its feet.
+const V kN = Unit({-0.5, 0, 1});
+V OnPlane(double x) { return {x + kR * kN[0], 10, x / 2 + kR * kN[2]}; }
+
+// The ball in the step's foot touching floor and wall, its posture
+// swinging from the floor's normal to the wall's.
+const V kFoot = {10 - kR, 10, kR};
+std::vector<V> Swing(int n) {
+  std::vector<V> a;
+  for (int i = 0; i <= n; ++i) {
+    const double t = 1.5707963267948966 * i / n;
+    a.push_back({-std::sin(t), 0, std::cos(t)});
+  }
+  return a;
+}
+
+const Case kCases[] = {
+    {"flat end up the plane", 0, NSPRJ_FLAT, 0.0, {OnPlane(2), OnPlane(3), OnPlane(4.5)},
+     {kN, kN, kN}, false},
+    {"bull nose up the plane", 0, NSPRJ_RADIUS, 1.0, {OnPlane(2), OnPlane(3.5)}, {kN, kN}, false},
+    {"flat end up the plane in long moves", 0, NSPRJ_FLAT, 0.0, {OnPlane(2), OnPlane(8)},
+     {kN, kN}, true},
+    {"flat end swinging in the step's foot", 1, NSPRJ_FLAT, 0.0,
+     {kFoot, kFoot, kFoot, kFoot, kFoot}, Swing(4), true},
+    {"bull nose swinging in the step's foot", 1, NSPRJ_RADIUS, 1.0, {kFoot, kFoot, kFoot},
+     Swing(2), true},
+    {"flat end along the floor into the foot", 1, NSPRJ_FLAT, 0.0,
+     {{3, 10, kR}, {6, 10, kR}, kFoot}, {{0, 0, 1}, {0, 0, 1}, Unit({-1, 0, 1})}, true},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ToolAxis : public mchtest::MeshTarget, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->dist = 0.01;
+    cal_->lineMax = 2.0;
+  }
+  void TearDown() override {
+    if (elt_.pntsSP != nullptr) BmFreeArea(elt_.pntsSP);
+    MeshTarget::TearDown();
+  }
+  void MakePath(const std::vector<V>& balls, const std::vector<V>& axes) {
+    elt_ = NSplbfEltPPts{};
+    elt_.movtyp = 3;
+    elt_.numPnt = static_cast<std::int32_t>(balls.size());
+    elt_.pntsSP = static_cast<NSplbfPlyLPnt*>(
+        BmAllocAry(kUid, static_cast<std::int64_t>(balls.size()), sizeof(NSplbfPlyLPnt)));
+    ASSERT_NE(elt_.pntsSP, nullptr);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      NSplbfPlyLPnt& p = elt_.pntsSP[i];
+      p = NSplbfPlyLPnt{};
+      p.movtyp = 3;
+      p.auxflg = kPosed;
+      for (int c = 0; c < 3; ++c) p.cpntA[c] = balls[i][c], p.tpntA[c] = axes[i][c];
+    }
+  }
+  V At(int i) const { return {elt_.pntsSP[i].cpntA[0], elt_.pntsSP[i].cpntA[1], elt_.pntsSP[i].cpntA[2]}; }
+  V Axis(int i) const { return {elt_.pntsSP[i].tpntA[0], elt_.pntsSP[i].tpntA[1], elt_.pntsSP[i].tpntA[2]}; }
+  NSplbfEltPPts elt_{};
+};
+
+TEST_P(ToolAxis, TheEndTouchesAndNeverReachesIntoThePart) {
+  const Case& c = GetParam();
+  AddSurface(1, c.model == 0 ? tooldrop::PlaneMesh(0.5, 0, 0, -10, 30, 0, 20, 8)
+                             : tooldrop::StepMesh(3.0, 8));
+  ct_.tltyp = c.tool;
+  tool_.r = c.corner;
+  tool_.rr = c.corner * c.corner;
+  MakePath(c.balls, c.axes);
+  // As the scan model stands them, on the plane the end hangs clear of it.
+  if (c.model == 0) {
+    EXPECT_GT(Clearance(c.model, c.corner, c.balls[0], c.axes[0]), 0.5);
+  }
+  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+  ASSERT_GE(elt_.numPnt, static_cast<int>(c.balls.size()));
+  EXPECT_EQ(elt_.numPnt > static_cast<int>(c.balls.size()), c.adds) << elt_.numPnt;
+  for (int i = 0; i < elt_.numPnt; ++i) {
+    const V q = At(i), a = Axis(i);
+    const double cl = Clearance(c.model, c.corner, q, a);
+    EXPECT_GE(cl, -kTol) << "point " << i;
+    // A bull nose is cleared as the flat end of its whole radius that holds
+    // it, which may stand it clear in a concave corner.
+    if (c.tool == NSPRJ_FLAT || c.model == 0) {
+      EXPECT_LE(cl, kTol) << "point " << i << " hangs clear";
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_LE(elt_.boxAA[k][0], q[k]);
+      EXPECT_GE(elt_.boxAA[k][1], q[k]);
+    }
+    if (c.model == 0) {
+      // On the plane the tip (the corner radius below the reference point)
+      // stands on it.
+      const V tip = {q[0] - c.corner * a[0], q[1] - c.corner * a[1], q[2] - c.corner * a[2]};
+      EXPECT_NEAR(tip[2], tip[0] / 2, kTol / 4) << "point " << i;
+    }
+    if (i + 1 == elt_.numPnt) break;
+    // Along the move to the next point, the axis turned evenly.
+    const V r = At(i + 1), b = Axis(i + 1);
+    for (int s = 1; s < 20; ++s) {
+      const double w = s / 20.0;
+      const V p = {q[0] + w * (r[0] - q[0]), q[1] + w * (r[1] - q[1]), q[2] + w * (r[2] - q[2])};
+      const V m = Unit({a[0] + w * (b[0] - a[0]), a[1] + w * (b[1] - a[1]), a[2] + w * (b[2] - a[2])});
+      EXPECT_GE(Clearance(c.model, c.corner, p, m), -kTol) << "move " << i << " at " << w;
+    }
+  }
+  EXPECT_EQ(elt_.stPntA[0], elt_.pntsSP[0].cpntA[0]);
+  EXPECT_EQ(elt_.edPntA[2], elt_.pntsSP[elt_.numPnt - 1].cpntA[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolAxis, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           std::string n;
+                           for (const char* c = i.param.name; *c != 0; ++c) {
+                             n += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                           }
+                           return n;
+                         });
+
+// A ball's points, and points without a posture, stay where they are.
+TEST_F(ToolAxis, BallsAndPointsWithoutAPostureStay) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  const std::vector<V> balls = {{3, 10, kR}, {6, 10, kR}};
+  const std::vector<V> up = {{0, 0, 1}, {0, 0, 1}};
+  for (const std::uint8_t kind : {NSPRJ_BALL, NSPRJ_FLAT}) {
+    ct_.tltyp = kind;
+    MakePath(balls, up);
+    if (kind == NSPRJ_FLAT) {
+      for (int i = 0; i < elt_.numPnt; ++i) elt_.pntsSP[i].auxflg = 0;
+      for (int i = 0; i < elt_.numPnt; ++i) elt_.pntsSP[i].tpntA[2] = 0.0;
+    }
+    ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);
+    ASSERT_EQ(elt_.numPnt, 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(At(i), balls[static_cast<std::size_t>(i)]) << int{kind};
+    BmFreeArea(elt_.pntsSP);
+    elt_.pntsSP = nullptr;
+  }
+}
+
+// Every memory request failed in turn: -1 or -2 and the element path as
+// it was given, no area left; the last call places the points.
+TEST_F(ToolAxis, FailedRequestsLeaveThePathAsItWas) {
+  AddSurface(1, tooldrop::StepMesh(3.0, 8));
+  ct_.tltyp = NSPRJ_FLAT;
+  const std::vector<V> balls = {kFoot, kFoot};
+  const std::vector<V> axes = {{0, 0, 1}, {-1, 0, 0}};
+  MakePath(balls, axes);
+  ASSERT_EQ(kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr), 0);  // the work arena stays
+  BmFreeArea(elt_.pntsSP);
+  MakePath(balls, axes);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  const int failed = mchtest::FailEachRequest(
+      [&] { return kvnToolAxis(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, nullptr); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (!fired) {
+          EXPECT_EQ(rc, 0);
+          EXPECT_GT(elt_.numPnt, 2);
+          return;
+        }
+        EXPECT_LT(rc, 0) << "request " << k;
+        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
+        EXPECT_EQ(At(1), kFoot) << "request " << k;
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  EXPECT_GE(failed, 3);
+}
+
+}  // namespace
