@@ -4,23 +4,27 @@
 // mesh (the part of TOLERANCE the moves may take); the points given stay
 // in their order, the ones put in stand where the ball touches, and moves
 // that clear the part get none. The join from one element path to the next
-// is checked alike where the tool runs along it. Failed memory requests
-// leave the element path as it was and nothing behind.
+// is checked alike where the tool runs along it, and so is every join of a
+// written path file. Failed memory requests leave the element path as it
+// was and nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
 #include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/path_file_reader.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -392,6 +396,74 @@ TEST_F(MoveCheck, AJoinAcrossTheDomeGetsPointsAtTheEndOfTheFirstPath) {
     std::array<double, 3> at{};
     EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
   }
+}
+
+// The same join through the stage's route that writes given CL: a path of
+// one point between the two is not written, so the join the file holds
+// runs from the first across the dome to the second, and the ball along
+// every point written, joins included, stays within the moves' share.
+TEST_F(MoveCheck, TheWrittenPathsJoinsStayOutOfThePart) {
+  AddSurface(3, SceneMesh(2));
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  std::snprintf(slv->casNam, sizeof slv->casNam, "CASE01");
+  std::snprintf(slv->pthDir, sizeof slv->pthDir, "out.fig");
+  slv->pthAxis = 3;
+  slv->plyIo = 0;
+  cal_->lineMax = 1000.0;  // no long move divided on writing
+  NSkvnxDbgMode = 0;
+  NSkvnxCLOutput = 1;
+  NSkvnxMDFlag = 0;
+  const std::vector<Pts> given = {
+      {{2, 2, 2.5}, {2, 10, 2.5}}, {{1000, 1000, 1000}}, {{18, 10, 2.5}, {18, 2, 2.5}}};
+  auto* hdr = static_cast<NSplbfPthPts*>(BmCAllocArea(kUid, sizeof(NSplbfPthPts)));
+  ASSERT_NE(hdr, nullptr);
+  NSplbfEltPPts* tail = nullptr;
+  for (const Pts& v : given) {
+    MakePath(v);
+    auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(kUid, sizeof(NSplbfEltPPts)));
+    *e = elt_;
+    e->movtyp = 3;
+    elt_.pntsSP = nullptr;
+    (tail == nullptr ? hdr->eltPPtsSP : tail->nextSP) = e;
+    tail = e;
+    ++hdr->numEltPPts;
+  }
+  NSkvnfDivArea area{};
+  area.pthpntSP = hdr;
+  NSkvnfDivAreaHd areas{};
+  areas.numarea = 1;
+  areas.divAreaSP = &area;
+  ::testing::internal::CaptureStdout();
+  const int rc = NSkvnOutMclmn(1, nullptr, &areas, nullptr);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  NSkvnxDbgMode = 1;
+  NSkvnxCLOutput = 0;
+  for (NSplbfEltPPts* e = hdr->eltPPtsSP; e != nullptr;) {
+    NSplbfEltPPts* next = e->nextSP;
+    if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+    BmFreeArea(e);
+    e = next;
+  }
+  BmFreeArea(hdr);
+  ASSERT_EQ(rc, 0) << out;
+
+  const korvan_test::PathFile f = korvan_test::ReadPathFile(korvan_test::ReadFile("out.fig"));
+  ASSERT_EQ(f.error, "");
+  Pts written;
+  std::vector<std::size_t> sizes;
+  for (const korvan_test::PathFileEntity& ent : f.ents) {
+    korvan_test::PathFileElt e;
+    if (ent.type != 1110) continue;
+    ASSERT_TRUE(korvan_test::DecodeElt(ent, &e));
+    sizes.push_back(e.pts.size());
+    for (const korvan_test::PathFilePoint& q : e.pts) written.push_back(q.pnt);
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0], 2u) << "the join's points at the end of the first";
+  EXPECT_EQ(sizes[1], 2u);
+  MakePath(written);
+  std::array<double, 3> at{};
+  EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
 }
 
 // Every memory request failed in turn: -1 and the element path as it was
