@@ -6,6 +6,7 @@
 // the one tool path that refers to them. For
 // 5-axis output the tool postures are set first, with the scan polylines
 // parked in the polyline store for the time.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -240,9 +241,11 @@ int omWrite(std::int32_t uid, NSplbfPthPts* pth, bool five, bool stored, bool sn
 }
 
 // Every straight move of every element path (cuts, pick feeds, approaches
-// and retracts alike) kept within TOLERANCE of the part, points put in
-// where it is not. Element paths filed in the store are fetched for it and
-// filed again when they changed.
+// and retracts alike), and every join the tool runs along from one element
+// path written to the next, kept within TOLERANCE of the part, points put
+// in where it is not (a join's at the end of the element path before it).
+// Element paths filed in the store are fetched for it, one and the one
+// before it at a time, and filed again when they changed.
 int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
   // Without a part, a tool or the model tolerances there is nothing to drop
   // the tool on.
@@ -250,22 +253,40 @@ int omMoves(std::int32_t uid, NSplbfPthPts* pth, NSkvnfCalCnd* cal) {
       cal->ctTlSetSP->calToolSP == nullptr || cal->mdlTolSP == nullptr) {
     return 0;
   }
-  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
-    if (e->numPnt < 2) continue;
-    bool fetched = false;
-    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
-    int added = 0;
-    const int st = kvnChkMoves(e, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
-    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
-    if (st != 0) return omErr("Move Check", st, -16, true);
-    if (added > 0 && e->iofAdr.numpnt > 0) {
-      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, e); pst != 0) {
+  NSplbfEltPPts* prev = nullptr;
+  bool prevFetched = false, prevChanged = false;
+  // Files the element path before when it changed and releases its points
+  // when they were fetched here.
+  auto done = [&]() -> int {
+    if (prev == nullptr) return 0;
+    if (prevChanged && prev->iofAdr.numpnt > 0) {
+      if (int pst = NSplbIofPlPtA(kEltTyp, kEltGrp, kEltPly, prev); pst != 0) {
         return omErr("in NSplbIofPlPtA()", pst, -15, false);
       }
     }
-    if (fetched) omDropFiled(e);
+    if (prevFetched) omDropFiled(prev);
+    prev = nullptr;
+    return 0;
+  };
+  for (NSplbfEltPPts* e = pth->eltPPtsSP; e != nullptr; e = e->nextSP) {
+    if (e->numPnt < 2) continue;  // not written
+    bool fetched = false;
+    if (int st = omFetch(e, &fetched); st != 0) return omErr("in NSplbIofPlGtA()", st, -14, false);
+    int added = 0;
+    int st = kvnChkMoves(e, NSkvnxPrmSet.tarShpSP, cal, uid, &added);
+    int joined = 0;
+    if (st == 0 && prev != nullptr) {
+      st = kvnChkJoin(prev, e, NSkvnxPrmSet.tarShpSP, cal, uid, &joined);
+    }
+    if (st == -1) return omErr("Memory Alloc", 0, -7, true);
+    if (st != 0) return omErr("Move Check", st, -16, true);
+    prevChanged = prevChanged || joined > 0;
+    if (int dst = done(); dst != 0) return dst;
+    prev = e;
+    prevFetched = fetched;
+    prevChanged = added > 0;
   }
-  return 0;
+  return done();
 }
 
 // The cutting element paths of a 3-axis run stood at the tool's own
@@ -365,6 +386,49 @@ int omPostures(NSplbfPthPts* pth, bool plyIo) {
 }
 
 }  // namespace
+
+int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+               std::int32_t uid, int* added) {
+  if (added != nullptr) *added = 0;
+  if (a == nullptr || b == nullptr || tar == nullptr || cal == nullptr) return -1;
+  if (a->movtyp == 2 || b->movtyp == 1) return 0;
+  const int n = a->numPnt;
+  if (n < 1 || b->numPnt < 1 || a->pntsSP == nullptr || b->pntsSP == nullptr) return 0;
+  const double* from = a->pntsSP[n - 1].cpntA;
+  const double* to = b->pntsSP[0].cpntA;
+  // A join that stays over one place passes only heights between its ends.
+  if (std::hypot(to[0] - from[0], to[1] - from[1]) < cal->tol / 2.0) return 0;
+  // The join as an element path of its own, the points it gains taking over
+  // the attributes of a's last point.
+  NSplbfEltPPts j = *a;
+  j.nextSP = nullptr;
+  j.numPnt = 2;
+  j.pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, 2, sizeof(NSplbfPlyLPnt)));
+  if (j.pntsSP == nullptr) return -1;
+  j.pntsSP[0] = a->pntsSP[n - 1];
+  j.pntsSP[1] = b->pntsSP[0];
+  const int st = kvnChkMoves(&j, tar, cal, uid, nullptr);
+  const int m = j.numPnt - 2;
+  if (st != 0 || m < 1) {
+    BmFreeArea(j.pntsSP);
+    return st;
+  }
+  auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n + m, sizeof(NSplbfPlyLPnt)));
+  if (pts == nullptr) {
+    BmFreeArea(j.pntsSP);
+    return -1;
+  }
+  std::memcpy(pts, a->pntsSP, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(n));
+  std::memcpy(pts + n, j.pntsSP + 1, sizeof(NSplbfPlyLPnt) * static_cast<std::size_t>(m));
+  BmFreeArea(j.pntsSP);
+  BmFreeArea(a->pntsSP);
+  a->pntsSP = pts;
+  a->numPnt = n + m;
+  std::memcpy(a->boxAA, j.boxAA, sizeof a->boxAA);
+  std::memcpy(a->edPntA, pts[n + m - 1].cpntA, sizeof a->edPntA);
+  if (added != nullptr) *added = m;
+  return 0;
+}
 
 int kvnOMMSub00(int /*traced*/, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode) {
   BDG_TRACE(BDG_ID_kvnOMMSub00, "kvnOMMSub00");

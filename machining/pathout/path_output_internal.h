@@ -25,6 +25,16 @@ int kvnOMMSub00(int traced, NSscnfScnSet* xSet, NSscnfScnSet* ySet, int mode);
 // missing or no memory; -2 a drop failed (e then has no new points).
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
                 int* added);
+// The straight move from the last point of a to the first of b, the next
+// element path written, checked as kvnChkMoves checks a move within one:
+// the points it needs are appended to a (its box and end widened). Only a
+// join the tool runs along is checked: not one from a retract (movtyp 2)
+// nor one into an approach (movtyp 1), where the tool is repositioned
+// clear of the part. Both point arrays must be in memory. *added: how many
+// points a gained. 0; -1 an argument missing or no memory; -2 a drop
+// failed (a then as it was).
+int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkvnfCalCnd* cal,
+               std::int32_t uid, int* added);
 // The points of e (in memory) put at the height of the calculation tool's
 // own reference point: the scan model stands every point where a ball of
 // the tool's radius touches the part, which is the reference point of a

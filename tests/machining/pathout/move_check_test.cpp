@@ -3,23 +3,28 @@
 // a plain drop of the ball onto the triangles, stays within TOLERANCE / 2 of the
 // mesh (the part of TOLERANCE the moves may take); the points given stay
 // in their order, the ones put in stand where the ball touches, and moves
-// that clear the part get none. Failed memory requests leave the element
-// path as it was and nothing behind.
+// that clear the part get none. The join from one element path to the next
+// is checked alike where the tool runs along it, and so is every join of a
+// written path file. Failed memory requests leave the element path as it
+// was and nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "machining/pathout/nskvn_out.h"
 #include "machining/pathout/path_output_internal.h"
 #include "tests/machining/support/mesh_target_fixture.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/path_file_reader.h"
 #include "tests/support/tool_drop.h"
 
 namespace {
@@ -317,6 +322,150 @@ TEST_F(MoveCheck, AMoveTouchingAWallOnlyGetsNoPoints) {
   }
 }
 
+// The join from one element path to the next written: on a floor with a
+// dome between them (every point given clear of it), two element paths
+// whose join runs across the dome get the dropped points at the end of the
+// first, so that the ball along the whole path (the first's moves, the
+// join, the second's) stays within the moves' share of TOLERANCE; a join
+// beside the dome gets none, and so does one the tool does not run along
+// (from a retract, into an approach), across the dome or not.
+struct Join {
+  const char* name;
+  int from, to;  // motion types of the two element paths
+  Pts a, b;      // their tool centres
+  bool adds;
+};
+
+const Join kJoins[] = {
+    {"cut to cut across the dome", 3, 3, {{2, 2, 2.5}, {2, 10, 2.5}}, {{18, 10, 2.5}, {18, 2, 2.5}},
+     true},
+    {"cut to pick feed across the dome", 3, 4, {{3, 3, 2.5}, {2, 8, 2.5}},
+     {{18, 13, 2.5}, {18, 16, 2.5}}, true},
+    {"cut to cut beside the dome", 3, 3, {{2, 8, 2.5}, {2, 1, 2.5}}, {{18, 1, 2.5}, {18, 8, 2.5}},
+     false},
+    {"retract to approach across the dome", 2, 1, {{2, 2, 2.5}, {2, 10, 2.5}},
+     {{18, 10, 2.5}, {18, 2, 2.5}}, false},
+    {"cut to approach across the dome", 3, 1, {{2, 2, 2.5}, {2, 10, 2.5}},
+     {{18, 10, 2.5}, {18, 2, 2.5}}, false},
+    {"retract to cut across the dome", 2, 3, {{2, 2, 2.5}, {2, 10, 2.5}},
+     {{18, 10, 2.5}, {18, 2, 2.5}}, false},
+};
+
+TEST_F(MoveCheck, AJoinAcrossTheDomeGetsPointsAtTheEndOfTheFirstPath) {
+  AddSurface(3, SceneMesh(2));
+  for (const Join& c : kJoins) {
+    SCOPED_TRACE(c.name);
+    MakePath(c.b);
+    NSplbfEltPPts b = elt_;
+    elt_.pntsSP = nullptr;
+    b.movtyp = static_cast<std::uint8_t>(c.to);
+    MakePath(c.a);
+    elt_.movtyp = static_cast<std::uint8_t>(c.from);
+    int added = -1;
+    const int st = kvnChkJoin(&elt_, &b, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added);
+    const int nb = b.numPnt;
+    Pts after;
+    for (int i = 0; i < elt_.numPnt; ++i) {
+      after.push_back({elt_.pntsSP[i].cpntA[0], elt_.pntsSP[i].cpntA[1], elt_.pntsSP[i].cpntA[2]});
+    }
+    BmFreeArea(b.pntsSP);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(added > 0, c.adds) << added;
+    ASSERT_EQ(elt_.numPnt, static_cast<int>(c.a.size()) + added);
+    EXPECT_EQ(nb, static_cast<int>(c.b.size()));
+    // The first path's own points first, as they were; then the new ones,
+    // where the ball touches, inside the box; the end is the last of them.
+    for (std::size_t i = 0; i < c.a.size(); ++i) EXPECT_EQ(after[i], c.a[i]) << i;
+    for (std::size_t i = c.a.size(); i < after.size(); ++i) {
+      const std::array<double, 3>& p = after[i];
+      EXPECT_NEAR(p[2], Drop(p[0], p[1]), kTol / 10) << p[0] << ", " << p[1];
+      EXPECT_EQ(elt_.pntsSP[i].movtyp, 3);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(elt_.boxAA[k][0], p[k]);
+        EXPECT_GE(elt_.boxAA[k][1], p[k]);
+      }
+    }
+    if (added > 0) {
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(elt_.edPntA[k], after.back()[k]);
+    }
+    // The ball along the whole path, the join included, where the tool
+    // runs along it.
+    if (c.from == 2 || c.to == 1) continue;
+    after.insert(after.end(), c.b.begin(), c.b.end());
+    MakePath(after);
+    std::array<double, 3> at{};
+    EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
+  }
+}
+
+// The same join through the stage's route that writes given CL: a path of
+// one point between the two is not written, so the join the file holds
+// runs from the first across the dome to the second, and the ball along
+// every point written, joins included, stays within the moves' share.
+TEST_F(MoveCheck, TheWrittenPathsJoinsStayOutOfThePart) {
+  AddSurface(3, SceneMesh(2));
+  NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
+  std::snprintf(slv->casNam, sizeof slv->casNam, "CASE01");
+  std::snprintf(slv->pthDir, sizeof slv->pthDir, "out.fig");
+  slv->pthAxis = 3;
+  slv->plyIo = 0;
+  cal_->lineMax = 1000.0;  // no long move divided on writing
+  NSkvnxDbgMode = 0;
+  NSkvnxCLOutput = 1;
+  NSkvnxMDFlag = 0;
+  const std::vector<Pts> given = {
+      {{2, 2, 2.5}, {2, 10, 2.5}}, {{1000, 1000, 1000}}, {{18, 10, 2.5}, {18, 2, 2.5}}};
+  auto* hdr = static_cast<NSplbfPthPts*>(BmCAllocArea(kUid, sizeof(NSplbfPthPts)));
+  ASSERT_NE(hdr, nullptr);
+  NSplbfEltPPts* tail = nullptr;
+  for (const Pts& v : given) {
+    MakePath(v);
+    auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(kUid, sizeof(NSplbfEltPPts)));
+    *e = elt_;
+    e->movtyp = 3;
+    elt_.pntsSP = nullptr;
+    (tail == nullptr ? hdr->eltPPtsSP : tail->nextSP) = e;
+    tail = e;
+    ++hdr->numEltPPts;
+  }
+  NSkvnfDivArea area{};
+  area.pthpntSP = hdr;
+  NSkvnfDivAreaHd areas{};
+  areas.numarea = 1;
+  areas.divAreaSP = &area;
+  ::testing::internal::CaptureStdout();
+  const int rc = NSkvnOutMclmn(1, nullptr, &areas, nullptr);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  NSkvnxDbgMode = 1;
+  NSkvnxCLOutput = 0;
+  for (NSplbfEltPPts* e = hdr->eltPPtsSP; e != nullptr;) {
+    NSplbfEltPPts* next = e->nextSP;
+    if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
+    BmFreeArea(e);
+    e = next;
+  }
+  BmFreeArea(hdr);
+  ASSERT_EQ(rc, 0) << out;
+
+  const korvan_test::PathFile f = korvan_test::ReadPathFile(korvan_test::ReadFile("out.fig"));
+  ASSERT_EQ(f.error, "");
+  Pts written;
+  std::vector<std::size_t> sizes;
+  for (const korvan_test::PathFileEntity& ent : f.ents) {
+    korvan_test::PathFileElt e;
+    if (ent.type != 1110) continue;
+    ASSERT_TRUE(korvan_test::DecodeElt(ent, &e));
+    sizes.push_back(e.pts.size());
+    for (const korvan_test::PathFilePoint& q : e.pts) written.push_back(q.pnt);
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_GT(sizes[0], 2u) << "the join's points at the end of the first";
+  EXPECT_EQ(sizes[1], 2u);
+  MakePath(written);
+  std::array<double, 3> at{};
+  EXPECT_LE(Deepest(&at), kTol / 2) << at[0] << ", " << at[1] << ", " << at[2];
+}
+
 // Every memory request failed in turn: -1 and the element path as it was
 // given, no area left; the last call puts the points in.
 TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
@@ -342,6 +491,38 @@ TEST_F(MoveCheck, FailedRequestsLeaveThePathAsItWas) {
         EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
       });
   EXPECT_GE(failed, 3);
+}
+
+// The same for a join: every memory request failed in turn leaves the
+// first element path as it was and no area behind.
+TEST_F(MoveCheck, FailedRequestsLeaveAJoinsFirstPathAsItWas) {
+  AddSurface(3, SceneMesh(2));
+  const Pts a = {{2, 2, 2.5}, {2, 10, 2.5}};
+  MakePath({{18, 10, 2.5}, {18, 2, 2.5}});
+  NSplbfEltPPts b = elt_;
+  elt_.pntsSP = nullptr;
+  MakePath(a);
+  int added = 0;
+  ASSERT_EQ(kvnChkJoin(&elt_, &b, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+  ASSERT_GT(added, 0);
+  MakePath(a);
+  const korvan_test::BmHeld before = korvan_test::BmHeldNow();
+  const int failed = mchtest::FailEachRequest(
+      [&] { return kvnChkJoin(&elt_, &b, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added); },
+      [&](std::int64_t k, int rc, bool fired, const std::string&) {
+        if (!fired) {
+          EXPECT_EQ(rc, 0);
+          EXPECT_GT(added, 0);
+          return;
+        }
+        EXPECT_LT(rc, 0) << "request " << k;
+        EXPECT_EQ(added, 0) << "request " << k;
+        ASSERT_EQ(elt_.numPnt, 2) << "request " << k;
+        EXPECT_EQ(elt_.pntsSP[1].cpntA[1], 10.0) << "request " << k;
+        EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
+      });
+  BmFreeArea(b.pntsSP);
+  EXPECT_GE(failed, 4);
 }
 
 }  // namespace
