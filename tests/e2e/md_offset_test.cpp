@@ -83,6 +83,19 @@ double SegDist(double x, double y, const std::array<double, 3>& a, const std::ar
 
 using Path = std::vector<std::array<double, 3>>;
 
+// Whether q lies on the straight move from p to r, between them.
+bool OnStraightMove(const std::array<double, 3>& p, const std::array<double, 3>& q,
+                    const std::array<double, 3>& r) {
+  double pr = 0, pq = 0, dot = 0;
+  for (int i = 0; i < 3; ++i) {
+    pr += (r[i] - p[i]) * (r[i] - p[i]);
+    pq += (q[i] - p[i]) * (q[i] - p[i]);
+    dot += (r[i] - p[i]) * (q[i] - p[i]);
+  }
+  if (pr <= 0 || dot <= 0 || dot >= pr) return false;
+  return pq - dot * dot / pr < 1e-8;  // the square of q's distance from the move
+}
+
 // The tool centres of every element path of a path output file.
 std::vector<Path> ToolPaths(const std::string& file) {
   const korvan_test::PathFile f = korvan_test::ReadPathFile(ReadFile(file));
@@ -144,12 +157,19 @@ TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
   // Slack: DISTANCE, and for the removal area also a scan pitch.
   ExpectInsideAndSwept(cl, pocket::kArea, 0.01, removal, 0.01 + 0.42, 1.0, 0.5);
   // The heights: where the ball drops down the opening's wall they turn on
-  // the plan position too steeply to judge.
+  // the plan position too steeply to judge. A point that splits a straight
+  // move climbing out of the opening (put in where the move passes the rim)
+  // stands on that move, above the part: it must only not be below it.
   for (const Path& path : cl) {
-    for (const auto& q : path) {
+    for (std::size_t k = 0; k < path.size(); ++k) {
+      const auto& q = path[k];
       const double a = InsideOpening(q[0], q[1]);
       if (a > kBall - 0.5 && a < kBall + 0.2) continue;
-      ASSERT_NEAR(q[2], CentreHeight(q[0], q[1]), 0.05) << q[0] << "," << q[1];
+      const double h = CentreHeight(q[0], q[1]);
+      if (k > 0 && k + 1 < path.size() && q[2] > h && OnStraightMove(path[k - 1], q, path[k + 1])) {
+        continue;
+      }
+      ASSERT_NEAR(q[2], h, 0.05) << q[0] << "," << q[1];
     }
   }
 }
