@@ -1,6 +1,7 @@
 // Fixture of the scan tests that raise points onto faces: the strip model
-// opened, a ball tool in the calculation conditions, and plane patch forms
-// parked in the entity store as the patches of a face.
+// opened, a ball tool in the calculation conditions (its cut-tool sets
+// built by the run's own tool set-up), and plane patch forms parked in the
+// entity store as the patches of a face, in the order the run parks them.
 #pragma once
 
 #include <cmath>
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "driver/nskvn.h"
+#include "entity/nsatr.h"
 #include "model/nsglb.h"
 #include "projection/nsprj.h"
+#include "projection/prj_internal.h"
+#include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "tests/scan/section_fixture.h"
 #include "tests/scan/strip_model.h"
@@ -22,10 +26,10 @@ class FaceTest : public scnstrip::StripTest {
  protected:
   void SetUp() override {
     scnstrip::StripTest::SetUp();
-    tool_.r1 = tool_.r = kR;
-    set_.tltyp = 1;  // BALL
-    set_.calToolSP = &tool_;
-    cal_.ctTlSetSP = &set_;
+    tool_.tltyp = 1;  // BALL
+    tool_.diamet = 2.0 * kR;
+    toolSet_.toolSP = &tool_;
+    cal_.toolSetSP = &toolSet_;
     cal_.mdlTolSP = &mdlTol_;
     cal_.dist = 0.01;
     cal_.ang = 0.1;
@@ -35,8 +39,12 @@ class FaceTest : public scnstrip::StripTest {
     saved_ = NSkvnxPrmSet;
     NSkvnxPrmSet.calCndSP = &cal_;
     NSkvnxPrmSet.tarShpSP = nullptr;
+    ASSERT_EQ(NSprjSetCalTl(&cal_), 0);
   }
   void Release() override {
+    NSprjFreeTlSet(cal_.ctTlSetSP);
+    NSprjFreeTlSet(cal_.itfTlSetSP);
+    cal_.ctTlSetSP = cal_.itfTlSetSP = nullptr;
     NSkvnxPrmSet = saved_;
     NSglbPhWrkGet(-1, nullptr);  // the search keeps the arena's first block
   }
@@ -63,7 +71,9 @@ class FaceTest : public scnstrip::StripTest {
     ASSERT_EQ(NSglbPhWrkGet(0, nullptr), 0);
     ASSERT_EQ(NSglbPhChgRef(mdl, 0.01, &next, &ph), 0);
     ASSERT_EQ(next, mdl->facnum);
-    ASSERT_EQ(NSglbPhSrtFac(1, 0.0, 0.0, &ph), 0);
+    // Boxed and put in spatial order, as the run parks the patches of a
+    // face: the touch search stops at the first patch below the tool.
+    ASSERT_EQ(NSglbPhSrtFac(2, 0.0, 0.0, &ph), 0);
     ASSERT_EQ(NSapiPutMsh2(Id(face), &ph), 0);
     std::free(mdl);
   }
@@ -85,8 +95,8 @@ class FaceTest : public scnstrip::StripTest {
     ASSERT_EQ(NSapiPutMsh1(Id(face), mdl), 0);
     std::free(mdl);
   }
-  NSprjfCalTool tool_{};
-  NSprjfCtTlSet set_{};
+  NSatrTool tool_{};
+  NSprmfTool toolSet_{};
   NSglbMdlTol mdlTol_{};
   NSkvnfCalCnd cal_{};
   NSkvnfPrmSet saved_{};

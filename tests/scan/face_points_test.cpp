@@ -93,7 +93,6 @@ TEST_F(FacePoints, ParkedMeshConvertedOnceForEveryCall) {
   // Face 8 parked as a triangle mesh of 80 x 80 cells: more triangles than
   // one chunk of patches holds, so the points lie over several chunks.
   ParkPlaneMesh(8, 0.0, 1.0, 0.0, 0.5, 80);
-  tool_.r1r1 = tool_.rr = kR * kR;  // the edge touch works with the squares
   auto heights = [&] {
     std::vector<NSplbfPlyLPnt> pts;
     for (double x : {0.02, 0.06, 0.1, 0.4, 0.7}) {
