@@ -151,7 +151,7 @@ private:
   double sMin_ = 0.0, sMax_ = 0.0; // offsets along ref_
   double hMax_ = 0.0; // largest square of the distance from the line of ref_
   double wMax_ = 0.0; // largest square of the distance from the base
-  double cMax_ = 0.0;              // largest coordinate met, for the margin
+  double aMax_ = 0.0; // largest coordinate of the base, for the margin
 };
 // Pitch test of the tool centres at i and j: 1 closer than minPch, 2 farther
 // than maxPch, else 0 (a bound of 1e-14 or less is off). The 2D form

@@ -143,13 +143,11 @@ void ScnChordRun::take(int k, const double* a) {
     hMax_ = h2;
     wMax_ = w2;
   } else {
-    sMin_ = std::fmin(sMin_, s);
-    sMax_ = std::fmax(sMax_, s);
-    hMax_ = std::fmax(hMax_, h2);
-    wMax_ = std::fmax(wMax_, w2);
+    if (s < sMin_) sMin_ = s;
+    if (s > sMax_) sMax_ = s;
+    if (h2 > hMax_) hMax_ = h2;
+    if (w2 > wMax_) wMax_ = w2;
   }
-  const double* p = pntA_[k]->cpntA;
-  for (int c = 0; c < 3; ++c) cMax_ = std::fmax(cMax_, std::fabs(p[c]));
   last_ = k;
 }
 
@@ -196,8 +194,8 @@ int ScnChordRun::Test(int i, int j) {
                                 (d[2] - ref_[2]) * (d[2] - ref_[2]));
     const double w = std::sqrt(wMax_);
     const double turn = w * dd;
-    for (int c = 0; c < 3; ++c) cMax_ = std::fmax(cMax_, std::fabs(pb[c]));
-    const double margin = 1e-9 * (1.0 + cMax_ + w + l);
+    // Every coordinate met is within aMax_ + w (the group) or aMax_ + l.
+    const double margin = 1e-9 * (1.0 + aMax_ + w + l);
     bound = std::sqrt(hMax_) + turn <= tol_ - margin && sMin_ - turn >= -tol_ + margin &&
             sMax_ + turn <= l + tol_ - margin;
   }
@@ -210,8 +208,9 @@ int ScnChordRun::Test(int i, int j) {
   }
   // The whole walk; the group is taken again along this chord.
   for (int c = 0; c < 3; ++c) ref_[c] = d[c];
-  cMax_ = 0.0;
-  for (int c = 0; c < 3; ++c) cMax_ = std::fmax(cMax_, std::fabs(pa[c]));
+  aMax_ = std::fabs(pa[0]);
+  if (std::fabs(pa[1]) > aMax_) aMax_ = std::fabs(pa[1]);
+  if (std::fabs(pa[2]) > aMax_) aMax_ = std::fabs(pa[2]);
   last_ = -1;
   for (int k = i + 1; k < j; ++k) {
     if (fails(k, a, d, l) != 0) {
