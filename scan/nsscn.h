@@ -116,6 +116,43 @@ int scnChkThnTol(const NSplbfPlyLPnt *const *pntA, double tol, double angTol,
                  int i, int j);
 int scnChkThnTol2(int plane, const NSplbfPlyLPnt *const *pntA, double tol,
                   double angTol, int i, int j);
+
+// The chord test of a greedy thinning that keeps a base position i and
+// moves the end j forward: the answers of scnChkThnTol (plane < 0) or
+// scnChkThnTol2 (plane 0 or 1), bit for bit. The points already found within
+// the chord of an earlier end of the same base are kept as a group bound
+// (their offsets along and across one reference direction and their largest
+// distance from the base); a new end whose chord turns so little from that
+// direction that the bound, less a margin far above rounding, proves them
+// all within tol is decided by the new points alone. Otherwise every point
+// is walked and the group is taken again along the new chord. Long runs
+// within the tolerance are so no longer walked again for every new end.
+class ScnChordRun {
+public:
+  ScnChordRun(int plane, const NSplbfPlyLPnt *const *pntA, double tol)
+      : plane_(plane), pntA_(pntA), tol_(tol) {}
+  int Test(int i, int j);
+
+private:
+  int dims() const { return plane_ < 0 ? 3 : 2; }
+  // Point k as a vector from the base, in the test's coordinates.
+  void offset(int k, const double *a, double *w) const;
+  // 1 when point k fails the exact test against the chord (a, d, l).
+  int fails(int k, const double *a, const double *d, double l) const;
+  // Takes point k into the group bound along ref_.
+  void take(int k, const double *a);
+
+  int plane_;
+  const NSplbfPlyLPnt *const *pntA_;
+  double tol_;
+  int base_ = -1;     // the base of the group; -1 none
+  int last_ = -1;     // the group holds base_ + 1 .. last_
+  double ref_[3] = {0.0, 0.0, 0.0};
+  double sMin_ = 0.0, sMax_ = 0.0; // offsets along ref_
+  double hMax_ = 0.0; // largest square of the distance from the line of ref_
+  double wMax_ = 0.0; // largest square of the distance from the base
+  double aMax_ = 0.0; // largest coordinate of the base, for the margin
+};
 // Pitch test of the tool centres at i and j: 1 closer than minPch, 2 farther
 // than maxPch, else 0 (a bound of 1e-14 or less is off). The 2D form
 // compares squares.

@@ -24,9 +24,8 @@ struct ThnTests {
     return plane < 0 ? scnChkThnPch(pntA, i, j, minPch, maxPch)
                      : scnChkThnPch2(pntA, i, j, minPch, maxPch);
   }
-  int tol(double t, int i, int j) const {
-    return plane < 0 ? scnChkThnTol(pntA, t, 0.0, i, j) : scnChkThnTol2(plane, pntA, t, 0.0, i, j);
-  }
+  ScnChordRun chord;  // the chord test at the thinning tolerance
+  int tol(int i, int j) { return chord.Test(i, j); }
 };
 
 }  // namespace
@@ -42,7 +41,7 @@ int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinT
   if (NSplbPchBad(minPch, maxPch)) return -1;
   int* pos = static_cast<int*>(BmAllocAry(uid, n > 0 ? n : 1, sizeof(int)));
   if (pos == nullptr) return -2;
-  const ThnTests t{plane, pntA, minPch, maxPch};
+  ThnTests t{plane, pntA, minPch, maxPch, ScnChordRun(plane, pntA, thinTol)};
   const bool snap = BdgCallerSnaps();
   int flag = 0, c = 0;
   pos[c++] = 0;
@@ -69,7 +68,7 @@ int NSplbThnFst(int plane, int n, const NSplbfPlyLPnt* const* pntA, double thinT
         pos[c++] = b = o;
         kept = true;
       }
-    } else if (o - 1 != b && t.tol(thinTol, b, o) != 0) {
+    } else if (o - 1 != b && t.tol(b, o) != 0) {
       if (snap) BdgSnpLin("\t### Tol NG");
       if (o - 1 == s) {
         flag = 1;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/bm.h"
@@ -205,6 +208,97 @@ TEST_F(ScanThinTest, CutLineThinnedInItsPlane) {
   EXPECT_EQ(NSscnThnP2D00(1, 1, in.data(), 0, &cal, &n, &out), -1);
   cal = Cond(0.01, 0.02, 0.03);
   EXPECT_EQ(NSscnThnP2D00(1, 21, in.data(), 0, &cal, &n, &out), -3);
+}
+
+// The chord test of a moving end answers as the plain walk over every point
+// between, in space and in both planes, for the greedy order of calls (one
+// base, ends moving forward, a new base at the end before a failure) and
+// for calls out of that order.
+TEST(ScanChordRun, AnswersAsThePlainWalk) {
+  constexpr double kTol = 0.01;
+  struct Case {
+    const char* name;
+    std::vector<double> z;  // heights of points 0.01 apart along x (and y)
+  };
+  std::vector<Case> cases;
+  {
+    // Straight and flat: one long run.
+    cases.push_back({"flat", std::vector<double>(600, 0.0)});
+    // Within tol of the base's chord early (0.99 tol at the second point),
+    // then a line that falls away slowly: the early point is the first to
+    // leave the tolerance as the chord turns, after many new ends.
+    std::vector<double> z(400, 0.0);
+    z[1] = 0.99 * kTol;
+    for (std::size_t k = 6; k < z.size(); ++k) z[k] = -2.0 * kTol * (0.01 * k - 0.05);
+    cases.push_back({"early point leaves as the chord turns", z});
+    // A slow arc: runs end on the sagitta.
+    std::vector<double> arc(500);
+    for (std::size_t k = 0; k < arc.size(); ++k) {
+      const double x = 0.01 * k - 2.5;
+      arc[k] = std::sqrt(100.0 - x * x);
+    }
+    cases.push_back({"slow arc", arc});
+    // Noise up to just under tol on a line that rises.
+    std::uint32_t s = 12345;
+    for (double amp : {0.4 * kTol, 0.999 * kTol}) {
+      std::vector<double> n(800);
+      for (std::size_t k = 0; k < n.size(); ++k) {
+        s = s * 1103515245u + 12345u;
+        n[k] = 0.003 * k + amp * ((s >> 8) % 20001 / 10000.0 - 1.0);
+      }
+      cases.push_back({amp < 0.5 * kTol ? "noise 0.4 tol" : "noise 0.999 tol", n});
+    }
+    // Out and back: the chord is a point when the line returns.
+    std::vector<double> back(300, 0.0);
+    cases.push_back({"out and back", back});
+  }
+  for (const Case& c : cases) {
+    std::vector<NSplbfPlyLPnt> pts(c.z.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      std::memset(&pts[k], 0, sizeof pts[k]);
+      double x = 0.01 * static_cast<double>(k);
+      if (std::string(c.name) == "out and back" && k >= pts.size() / 2) {
+        x = 0.01 * static_cast<double>(pts.size() - 1 - k);
+      }
+      pts[k].cpntA[0] = x;
+      pts[k].cpntA[1] = 0.5 * x;
+      pts[k].cpntA[2] = c.z[k];
+    }
+    std::vector<const NSplbfPlyLPnt*> p(pts.size());
+    for (std::size_t k = 0; k < pts.size(); ++k) p[k] = &pts[k];
+    const int n = static_cast<int>(p.size());
+    for (int plane : {-1, 0, 1}) {
+      auto plain = [&](int i, int j) {
+        return plane < 0 ? scnChkThnTol(p.data(), kTol, 0.0, i, j)
+                         : scnChkThnTol2(plane, p.data(), kTol, 0.0, i, j);
+      };
+      ScnChordRun run(plane, p.data(), kTol);
+      int b = 0, fails = 0, longest = 0;
+      for (int o = 2; o < n; ++o) {
+        const int want = plain(b, o);
+        ASSERT_EQ(run.Test(b, o), want) << c.name << " plane " << plane << " chord " << b << "-" << o;
+        longest = std::max(longest, o - b);
+        if (want != 0) {
+          ++fails;
+          b = o - 1;
+        }
+      }
+      if (std::string(c.name) == "flat") {
+        EXPECT_EQ(fails, 0);
+      }
+      if (std::string(c.name) == "early point leaves as the chord turns" && plane != 1) {
+        EXPECT_GT(fails, 0) << plane;
+        EXPECT_GT(longest, 8) << plane;
+      }
+      // Out of order: an end moved back, a base moved, a reversed chord.
+      ScnChordRun jump(plane, p.data(), kTol);
+      const int probes[][2] = {{0, 40}, {0, 20}, {0, 60}, {5, 60}, {5, 61}, {61, 5}, {0, 80}};
+      for (const auto& q : probes) {
+        EXPECT_EQ(jump.Test(q[0], q[1]), plain(q[0], q[1]))
+            << c.name << " plane " << plane << " chord " << q[0] << "-" << q[1];
+      }
+    }
+  }
 }
 
 }  // namespace
