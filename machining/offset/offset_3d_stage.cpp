@@ -182,11 +182,12 @@ double planArea2(int n, const double* pts) {
   return a;
 }
 
-// The closed shape shp shrunk in plan by d, each point moved inwards along
-// the mitre of its two edges; repeated points move together. The shape
-// stays as it was when it would turn over (a loop narrower than 2d), and 1
-// is returned; 0 when shrunk, -1 when no work array can be had.
-int shrinkShape(NSkvnfShpAr* shp, double d) {
+// The closed shape shp moved in plan by d into the machined region (an
+// outline shrunk, an inner loop grown), each point along the mitre of its
+// two edges; repeated points move together. An outline stays as it was
+// when it would turn over (a loop narrower than 2d), and 1 is returned; 0
+// when moved, -1 when no work array can be had.
+int moveShape(NSkvnfShpAr* shp, bool outline, double d) {
   const int n = shp->numpnt;
   if (n < 3 || shp->pntFstSP == nullptr) return 0;
   BmAreaSet held{BDG_ID_NSkvnOffAre};
@@ -201,7 +202,7 @@ int shrinkShape(NSkvnfShpAr* shp, double d) {
   const double area = planArea2(m, xy);
   if (m < 3 || area == 0.0) return 1;
   // Left normals point into a counter-clockwise loop.
-  const double side = area > 0.0 ? 1.0 : -1.0;
+  const double side = (area > 0.0 ? 1.0 : -1.0) * (outline ? 1.0 : -1.0);
   const double eps = 1.0e-9;
   auto same = [&](int i, int j) {
     return std::fabs(xy[2 * i] - xy[2 * j]) <= eps && std::fabs(xy[2 * i + 1] - xy[2 * j + 1]) <= eps;
@@ -223,7 +224,7 @@ int shrinkShape(NSkvnfShpAr* shp, double d) {
   }
   for (int i = 0; i < 2 * m; ++i) mv[i] += xy[i];
   const double moved = planArea2(m, mv);
-  if (moved == 0.0 || (moved > 0.0) != (area > 0.0) || std::fabs(moved) >= std::fabs(area))
+  if (moved == 0.0 || (moved > 0.0) != (area > 0.0) || (outline && std::fabs(moved) >= std::fabs(area)))
     return 1;
   int k = 0;
   for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < m; p = p->nxtSP, ++k) {
@@ -237,17 +238,18 @@ int shrinkShape(NSkvnfShpAr* shp, double d) {
   return 0;
 }
 
-// A CLOSE area laid for a flat or bull-nose end: the scan model and the
-// touch points the area is laid by are the ball's, and the flat of the end
-// reaches the radius of its flat tip past them, so the area's loop is
-// shrunk in plan by that radius before it is projected. Ball ends and
-// other area types keep the area as read. 0, or -1 when no work array can
-// be had.
+// A CLOSE or RING area laid for a flat or bull-nose end: the scan model and
+// the touch points the area is laid by are the ball's, and the flat of the
+// end reaches the radius of its flat tip past them, so the outline is
+// shrunk and a RING's inner loop grown in plan by that radius before they
+// are projected. Ball ends and other area types keep the area as read. 0,
+// or -1 when no work array can be had.
 int fitAreaToEnd(NSkvnfArea* area) {
   const double d = flatReach();
-  if (d <= 0.0 || area->areatyp != 3 || area->arshpSP == nullptr) return 0;
+  if (d <= 0.0 || (area->areatyp != 3 && area->areatyp != 2) || area->arshpSP == nullptr) return 0;
   for (int k = 0; k < area->numshp; ++k) {
-    if (shrinkShape(&area->arshpSP[k], d) < 0) return -1;
+    NSkvnfShpAr* shp = &area->arshpSP[k];
+    if (moveShape(shp, shp->sid == area->outsid, d) < 0) return -1;
   }
   return 0;
 }

@@ -240,6 +240,8 @@ const std::vector<Row>& Rows() {
        Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+      {"pocket RING flat end", Model::kPocket,
+       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
