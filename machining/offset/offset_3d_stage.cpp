@@ -2,6 +2,7 @@
 // into areas with their islands, and each divided area given its uncut
 // region, offset lines with island flags and directions, and offset area
 // data; in the MD mode the uncut region of the one area.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "base/bm.h"
 #include "base/bm_area_set.h"
 #include "common/nscmn.h"
+#include "entity/nsatr.h"
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -153,6 +155,101 @@ int dumpAreas(const NSkvnfDivAreaHd* hd) {
       BmFreeArea(c);
     }
     (void)NSkvnClsCmnFL(&f);
+  }
+  return 0;
+}
+
+// The plan radius by which the flat of a flat or bull-nose end reaches past
+// the touch point of the ball the scan model is built on: the radius of its
+// flat tip; 0 for a ball end.
+double flatReach() {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const NSprmfTool* set = cal != nullptr ? cal->toolSetSP : nullptr;
+  const NSatrTool* t = set != nullptr ? set->toolSP : nullptr;
+  if (t == nullptr || (t->tltyp != 3 && t->tltyp != 4)) return 0.0;  // FLAT, RADIUS
+  const double r = t->diamet * 0.5 - (t->tltyp == 4 ? t->toprad : 0.0);
+  return r > 0.0 ? r : 0.0;
+}
+
+// Twice the signed plan area of the n points of pts (x, y pairs).
+double planArea2(int n, const double* pts) {
+  double a = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double* p = &pts[2 * i];
+    const double* q = &pts[2 * ((i + 1) % n)];
+    a += p[0] * q[1] - q[0] * p[1];
+  }
+  return a;
+}
+
+// The closed shape shp moved in plan by d into the machined region (an
+// outline shrunk, an inner loop grown), each point along the mitre of its
+// two edges; repeated points move together. An outline stays as it was
+// when it would turn over (a loop narrower than 2d), and 1 is returned; 0
+// when moved, -1 when no work array can be had.
+int moveShape(NSkvnfShpAr* shp, bool outline, double d) {
+  const int n = shp->numpnt;
+  if (n < 3 || shp->pntFstSP == nullptr) return 0;
+  BmAreaSet held{BDG_ID_NSkvnOffAre};
+  double* xy = held.Take<double>(2 * static_cast<std::int64_t>(n));
+  double* mv = held.Take<double>(2 * static_cast<std::int64_t>(n));
+  if (xy == nullptr || mv == nullptr) return -1;
+  int m = 0;
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && m < n; p = p->nxtSP, ++m) {
+    xy[2 * m] = p->pnt[0];
+    xy[2 * m + 1] = p->pnt[1];
+  }
+  const double area = planArea2(m, xy);
+  if (m < 3 || area == 0.0) return 1;
+  // Left normals point into a counter-clockwise loop.
+  const double side = (area > 0.0 ? 1.0 : -1.0) * (outline ? 1.0 : -1.0);
+  const double eps = 1.0e-9;
+  auto same = [&](int i, int j) {
+    return std::fabs(xy[2 * i] - xy[2 * j]) <= eps && std::fabs(xy[2 * i + 1] - xy[2 * j + 1]) <= eps;
+  };
+  for (int i = 0; i < m; ++i) {
+    int a = (i + m - 1) % m, b = (i + 1) % m;
+    for (int k = 0; k < m && same(a, i); ++k) a = (a + m - 1) % m;
+    for (int k = 0; k < m && same(b, i); ++k) b = (b + 1) % m;
+    double e1[2] = {xy[2 * i] - xy[2 * a], xy[2 * i + 1] - xy[2 * a + 1]};
+    double e2[2] = {xy[2 * b] - xy[2 * i], xy[2 * b + 1] - xy[2 * i + 1]};
+    const double l1 = std::hypot(e1[0], e1[1]), l2 = std::hypot(e2[0], e2[1]);
+    if (l1 <= eps || l2 <= eps) return 1;
+    const double n1[2] = {-e1[1] / l1, e1[0] / l1}, n2[2] = {-e2[1] / l2, e2[0] / l2};
+    // The mitre (n1 + n2) / (1 + n1.n2), its length held to four times d
+    // at a spike.
+    const double c = std::max(1.0 + n1[0] * n2[0] + n1[1] * n2[1], 1.0 / 8.0);
+    mv[2 * i] = side * d * (n1[0] + n2[0]) / c;
+    mv[2 * i + 1] = side * d * (n1[1] + n2[1]) / c;
+  }
+  for (int i = 0; i < 2 * m; ++i) mv[i] += xy[i];
+  const double moved = planArea2(m, mv);
+  if (moved == 0.0 || (moved > 0.0) != (area > 0.0) || (outline && std::fabs(moved) >= std::fabs(area)))
+    return 1;
+  int k = 0;
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < m; p = p->nxtSP, ++k) {
+    p->pnt[0] = mv[2 * k];
+    p->pnt[1] = mv[2 * k + 1];
+    if (k == 0 || p->pnt[0] < shp->arbox[0]) shp->arbox[0] = p->pnt[0];
+    if (k == 0 || p->pnt[0] > shp->arbox[1]) shp->arbox[1] = p->pnt[0];
+    if (k == 0 || p->pnt[1] < shp->arbox[2]) shp->arbox[2] = p->pnt[1];
+    if (k == 0 || p->pnt[1] > shp->arbox[3]) shp->arbox[3] = p->pnt[1];
+  }
+  return 0;
+}
+
+// A CLOSE or RING area laid for a flat or bull-nose end: the scan model and
+// the touch points the area is laid by are the ball's, and the flat of the
+// end reaches the radius of its flat tip past them, so the outline is
+// shrunk and a RING's inner loop grown in plan by that radius before they
+// are projected. Ball ends and other area types keep the area as read. 0,
+// or -1 when no work array can be had.
+int fitAreaToEnd(NSkvnfArea* area) {
+  const double d = flatReach();
+  if (d <= 0.0 || (area->areatyp != 3 && area->areatyp != 2) || area->arshpSP == nullptr) return 0;
+  for (int k = 0; k < area->numshp; ++k) {
+    NSkvnfShpAr* shp = &area->arshpSP[k];
+    if (moveShape(shp, shp->sid == area->outsid, d) < 0) return -1;
   }
   return 0;
 }
@@ -352,6 +449,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
         (void)NSkvnPutPntFL(&area->arshpSP[k], 0, nam);
     }
   }
+  if (!md && fitAreaToEnd(area) != 0) return BdgFail(-32);
   double start[3] = {0.0, 0.0, 0.0};
   if (const NSkvnfArePnt* p = area->arshpSP[0].pntFstSP; p != nullptr) std::memcpy(start, p->pnt, 24);
 
@@ -380,6 +478,7 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
     if (!md) {
       if (NSkvnCreAre(&a) < 0 || a == nullptr) return BdgFail(-81);
       if (NSkvnChkAre(a) != 0) return BdgFail(-83);
+      if (fitAreaToEnd(a) != 0) return BdgFail(-32);
     } else if (NSkvnSetOffAr(0, midGudHd, a->midgudtyp, midGudHd->curEle, a) != 0) {
       return BdgFail(-82);
     }

@@ -102,11 +102,8 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 // faults that are known and not mended yet:
 // - awaiting_coverage_fix: a strip wider than half the pitch left beside
 //   the ends of an offset level's CL (where the levels around an area's
-//   inner corners and holes part) or at a corner of the area;
-// - awaiting_footprint_fix: contacts of a flat or bull-nose end outside a
-//   CLOSE area, by up to its radius less its corner radius (the area is
-//   laid for a ball, whose touch point the flat of the end reaches past).
-constexpr int awaiting_coverage_fix = 2, awaiting_footprint_fix = 8;
+//   inner corners and holes part) or at a corner of the area.
+constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
   const char* name;
@@ -230,25 +227,25 @@ const std::vector<Row>& Rows() {
       {"plate CLOSE flat end", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), awaiting_footprint_fix},
+       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"), awaiting_footprint_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0), awaiting_footprint_fix},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
-       awaiting_footprint_fix},
+       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
       {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
-       awaiting_footprint_fix},
+       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT"), awaiting_footprint_fix},
+       Tool(P("CLOSE", "2WAY"), "FLAT")},
       {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)), awaiting_footprint_fix},
+       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+      {"pocket RING flat end", Model::kPocket,
+       Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")), awaiting_footprint_fix},
+       Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
   };
   return rows;
 }
@@ -329,9 +326,7 @@ TEST_P(SafePaths, StayOutOfThePartInsideTheAreaAndCoverIt) {
   ASSERT_EQ(m.report.error, "");
   EXPECT_GT(m.report.contacts, 0);
   EXPECT_LE(m.report.worstDepth, row.prm.tolerance) << m.report.Summary();
-  if ((row.awaiting & awaiting_footprint_fix) == 0) {
-    EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
-  }
+  EXPECT_EQ(m.report.outside, 0) << m.report.Summary();
   if ((row.awaiting & awaiting_coverage_fix) == 0) {
     EXPECT_EQ(m.report.gapsOver, 0) << m.report.Summary();
     EXPECT_EQ(m.report.scallopsOver, 0) << m.report.Summary();
