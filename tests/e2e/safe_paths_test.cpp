@@ -219,7 +219,7 @@ const std::vector<Row>& Rows() {
       {"plate with a hole CLOSE 2WAY", Model::kPlateWithHole, Loops({Rect(5, 55, 5, 35)}),
        P("CLOSE", "2WAY")},
       {"plate with a hole 2DRECT", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
-       P("2DRECT", "2WAY"), awaiting_coverage_fix},
+       P("2DRECT", "2WAY")},
       {"plate with a hole 2DGUIDE flat end",
        Model::kPlateWithHole,
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
