@@ -91,9 +91,10 @@ void NSkvnTapOn() {
   io.write = tapWrite;
   FILE* f = fopencookie(nullptr, "w", io);
   if (f == nullptr) return;
-  // Buffered as standard output is when it is not a terminal; a terminal
-  // sees every line at once.
-  setvbuf(f, nullptr, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+  // Line by line, so that every whole line is out when a signal ends the
+  // run where the handler's own printing may not get through (a run prints
+  // about a hundred lines).
+  setvbuf(f, nullptr, _IOLBF, BUFSIZ);
   g_plain = stdout;
   g_tap = f;
   stdout = f;

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,47 @@ bool sigStops(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP
 // signal came inside the C library, whose locks the handler then waits
 // on): the run still ends with its status.
 void sigLate(int) { _exit(g_exitSts); }
+
+// Appends the decimal digits of v (>= 0) to out at *n; async-signal-safe.
+void sigPutInt(char* out, std::size_t* n, int v) {
+  char d[12];
+  std::size_t k = 0;
+  do {
+    d[k++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0 && k < sizeof d);
+  while (k > 0) out[(*n)++] = d[--k];
+}
+
+void sigPutStr(char* out, std::size_t* n, const char* s) {
+  while (*s != '\0') out[(*n)++] = *s++;
+}
+
+// The lines of a stopped or crashed run, written straight to standard output
+// with nothing but async-signal-safe calls.
+void sigSay(int sig, int sts) {
+  char line[240];
+  std::size_t n = 0;
+  sigPutStr(line, &n, " Error Signal (");
+  sigPutInt(line, &n, sig);
+  sigPutStr(line, &n, sigStops(sig) ? ") !!!\n### korvan ERROR : the run was stopped by signal "
+                                    : ") !!!\n### korvan ERROR : the run crashed with signal ");
+  sigPutInt(line, &n, sig);
+  sigPutStr(line, &n, "; no path output file was written (status = ");
+  if (sts < 0) {
+    line[n++] = '-';
+    sts = -sts;
+  }
+  sigPutInt(line, &n, sts);
+  sigPutStr(line, &n, ")\n");
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(STDOUT_FILENO, line + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    done += static_cast<std::size_t>(w);
+  }
+}
 
 // The ERROR END line with its time, the trace written out, and the end of
 // the process with the status.
@@ -104,17 +146,12 @@ void NScmnOnSig(int sig) {
   sigaction(SIGALRM, &late, nullptr);
   alarm(5);
 
+  // The lines that say why the run ends go out at once with write(): the
+  // signal may have come inside the C library, and then what the handler
+  // prints through it below may never come out.
+  sigSay(sig, sts);
+
   BDG_TRACE(BDG_ID_NScmnOnSig, "NScmnOnSig");
   BdgErrSts(sig);
-  std::printf(" Error Signal (%d) !!!\n", sig);
-  if (sigStops(sig)) {
-    std::printf("### korvan ERROR : the run was stopped by signal %d; no path output file was "
-                "written (status = %d)\n",
-                sig, sts);
-  } else {
-    std::printf("### korvan ERROR : the run crashed with signal %d; no path output file was "
-                "written (status = %d)\n",
-                sig, sts);
-  }
   errorEndExit(sts);
 }
