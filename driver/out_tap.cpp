@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "driver/nskvn.h"
+#include "driver/out_write.h"
 
 namespace {
 
@@ -72,17 +73,23 @@ ssize_t tapWrite(void*, const char* buf, std::size_t n) {
       g_errMatch = 0;
     }
   }
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t w = write(STDOUT_FILENO, buf + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
-    done += static_cast<std::size_t>(w);
-  }
+  const std::size_t done = NSkvnWriteOut(buf, n);
+  if (done < n) return done > 0 ? static_cast<ssize_t>(done) : -1;
   return static_cast<ssize_t>(n);
 }
 
 }  // namespace
+
+std::size_t NSkvnWriteOut(const char* buf, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(STDOUT_FILENO, buf + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  return done;
+}
 
 void NSkvnTapOn() {
   if (g_tap != nullptr) return;

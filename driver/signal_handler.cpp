@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "driver/nskvn.h"
+#include "driver/out_write.h"
 
 namespace {
 
@@ -64,13 +64,7 @@ void sigSay(int sig, int sts) {
   }
   sigPutInt(line, &n, sts);
   sigPutStr(line, &n, ")\n");
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t w = write(STDOUT_FILENO, line + done, n - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    done += static_cast<std::size_t>(w);
-  }
+  (void)NSkvnWriteOut(line, n);
 }
 
 // The ERROR END line with its time, the trace written out, and the end of
