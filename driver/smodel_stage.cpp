@@ -394,7 +394,11 @@ int CutBlock(int d, int n, const int* range, NSscnfRgPlTbl* tbl, NSscnfRgPlTbl* 
   NSkvnfSlvPrm* slv = NSkvnxPrmSet.slvPrmSP;
   NScmnfDbgPthSet* dbg = NScmnxDbgPth;
   const int first = range[0], last = range[1];
-  if (plyIo && NSplbIofTpIoI(50) < 0) {
+  // The sectioning parks its temporary polylines in type 0 under the
+  // calculation conditions' PLYIO, whatever the case's PLY_IO says.
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  const bool tmpIo = plyIo || (cal != nullptr && cal->plyIoFlg != 0);
+  if (tmpIo && NSplbIofTpIoI(50) < 0) {
     std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Initialize, status = \n", -13);
     BdgErrSts(-13);
     return -13;
@@ -425,8 +429,8 @@ int CutBlock(int d, int n, const int* range, NSscnfRgPlTbl* tbl, NSscnfRgPlTbl* 
   if (NSscnDelTRgn(&rgn) < 0) return -8;
   if (pln != nullptr && BmFreeArea(pln) != 0) return Line("Memory Free", -9);
   NScmnBatPrg("  MARGE", 1, last + 1, n);
-  if (plyIo) {
-    if (slv->dbgPrt) NSkvnChkSiz02();
+  if (tmpIo) {
+    if (plyIo && slv->dbgPrt) NSkvnChkSiz02();
     if (NSplbIofTpIoT() < 0) {
       std::printf("\n### NSkvnCreSPly ERROR(%d): NSplbIof Terminate, status = \n", -15);
       BdgErrSts(-15);
