@@ -89,8 +89,27 @@ int delPts(std::int32_t uid, double minPch, int* numP, P** pntAP) {
   return 0;
 }
 
+// The posture of a point put in t of the way from a to b: a 3-axis point
+// has none; a 5-axis one turns evenly with the move, the two postures
+// blended and made unit again, as the posture of a straight move turns.
+// Opposed postures give no blend: the point keeps a's.
+void blendAxis(const NScmnfPPt&, const NScmnfPPt&, double, NScmnfPPt*) {}
+
+void blendAxis(const NScmnfPPt5& a, const NScmnfPPt5& b, double t, NScmnfPPt5* q) {
+  double d[3];
+  double len = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    d[c] = a.tdir[c] + t * (b.tdir[c] - a.tdir[c]);
+    len += d[c] * d[c];
+  }
+  len = std::sqrt(len);
+  if (!(len > 1e-9)) return;
+  for (int c = 0; c < 3; ++c) q->tdir[c] = d[c] / len;
+}
+
 // Insertion by the maximum pitch: after point i, k = floor(d / maxPch)
-// copies of it moved j / (k + 1) of the way to point i + 1 when d > maxPch.
+// copies of it moved j / (k + 1) of the way to point i + 1 when d > maxPch,
+// their postures turned as far.
 template <class P>
 int addPts(std::int32_t uid, double maxPch, int* numP, P** pntAP) {
   const int n = *numP;
@@ -122,6 +141,7 @@ int addPts(std::int32_t uid, double maxPch, int* numP, P** pntAP) {
       P q = src[i];
       const double t = static_cast<double>(j) / static_cast<double>(k + 1);
       for (int c = 0; c < 3; ++c) q.pnt[c] = src[i].pnt[c] + t * (src[i + 1].pnt[c] - src[i].pnt[c]);
+      blendAxis(src[i], src[i + 1], t, &q);
       dst[m++] = q;
     }
   }

@@ -17,8 +17,8 @@
 // step of the tool's motion over which the part's sections sag by no more
 // than TOLERANCE / 4: where the tool at one of them would have to rise by
 // more than TOLERANCE / 4 (its rim taken that far in), or where
-// the move is longer than LINE_MAX (whose points the output adds with the
-// posture of the point before), a point is put in halfway along the move
+// the move is longer than LINE_MAX (whose points the output adds on the
+// straight move, not placed), a point is put in halfway along the move
 // (its ball centre and posture taken evenly between the move's points,
 // then placed like them), round after round.
 #include <algorithm>

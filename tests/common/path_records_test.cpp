@@ -121,10 +121,16 @@ TEST_F(PathRecords, InsertionByTheMaximumPitch) {
         EXPECT_NEAR(a[j].pnt[k], want, 1e-12);
         EXPECT_NEAR(a5[j].pnt[k], want, 1e-12);
       }
-      // Inserted points copy the point before them, posture included.
+      // Inserted points copy the attributes of the point before them; the
+      // posture turns from +x to +y with the move, at the angle whose
+      // tangent is t / (1 - t) (the two postures blended and made unit).
       const int from = j == n - 1 ? 1 : 0;
       EXPECT_EQ(a[j].atr1, src[from].atr1);
-      EXPECT_EQ(a5[j].tdir[0], five[from].tdir[0]);
+      EXPECT_EQ(a5[j].atr1, five[from].atr1);
+      const double phi = std::atan2(t, 1.0 - t);
+      EXPECT_NEAR(a5[j].tdir[0], std::cos(phi), 1e-12);
+      EXPECT_NEAR(a5[j].tdir[1], std::sin(phi), 1e-12);
+      EXPECT_EQ(a5[j].tdir[2], 0.0);
       if (j > 0 && c.maxPch > 0) {
         double d2 = 0;
         for (int k = 0; k < 3; ++k) d2 += std::pow(a[j].pnt[k] - a[j - 1].pnt[k], 2);
@@ -134,6 +140,52 @@ TEST_F(PathRecords, InsertionByTheMaximumPitch) {
     BmFreeArea(a);
     BmFreeArea(a5);
   }
+}
+
+// A long 5-axis move over a cylinder of radius 20 about the y axis: from
+// the top, posture +z, 20 along y and 60 degrees round to the side. The
+// points LINE_MAX puts in turn the posture evenly with the move (the two
+// ends' postures blended and made unit), so no point keeps the first
+// posture and the last step turns no more than the others.
+TEST_F(PathRecords, PointsPutInAlongALong5AxisMoveTurnTheirPosture) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double theta = kPi / 3.0;
+  NScmnfPPt5 ends[2]{};
+  const double endAxis[3] = {std::sin(theta), 0.0, std::cos(theta)};
+  const double endPnt[3] = {23.0 * endAxis[0], 20.0, 23.0 * endAxis[2]};
+  ends[0].pnt[2] = 23.0;
+  ends[0].tdir[2] = 1.0;
+  std::memcpy(ends[1].pnt, endPnt, sizeof endPnt);
+  std::memcpy(ends[1].tdir, endAxis, sizeof endAxis);
+  int n = 2;
+  auto* a = static_cast<NScmnfPPt5*>(BmAllocArea(1, sizeof ends));
+  std::memcpy(a, ends, sizeof ends);
+  const double lineMax = 2.0;
+  ASSERT_EQ(NScmnAddPPt5(lineMax, &n, &a), 0);
+  const double len = std::sqrt(endPnt[0] * endPnt[0] + 400.0 + std::pow(endPnt[2] - 23.0, 2));
+  ASSERT_EQ(n, static_cast<int>(std::floor(len / lineMax)) + 2);
+  double prevAngle = 0.0, widest = 0.0;
+  for (int j = 0; j < n; ++j) {
+    SCOPED_TRACE(j);
+    const double t = static_cast<double>(j) / (n - 1);
+    // The blend of +z and the end posture lies in the x-z plane, at the
+    // angle from +z whose tangent is t sin(theta) / (1 - t + t cos(theta)).
+    const double phi = std::atan2(t * std::sin(theta), 1.0 - t + t * std::cos(theta));
+    EXPECT_NEAR(a[j].tdir[0], std::sin(phi), 1e-12);
+    EXPECT_NEAR(a[j].tdir[1], 0.0, 1e-12);
+    EXPECT_NEAR(a[j].tdir[2], std::cos(phi), 1e-12);
+    const double angle = std::atan2(a[j].tdir[0], a[j].tdir[2]);
+    if (j > 0) {
+      EXPECT_GT(angle, prevAngle);
+      widest = std::fmax(widest, angle - prevAngle);
+    }
+    prevAngle = angle;
+  }
+  // The blend turns fastest midway, at 2 tan(theta / 2) per unit of t:
+  // no piece turns by more than that share (an even turn is theta / (n - 1)).
+  EXPECT_LE(widest, 2.0 * std::tan(theta / 2) / (n - 1) + 1e-12);
+  EXPECT_NEAR(prevAngle, theta, 1e-12);
+  BmFreeArea(a);
 }
 
 // A source point with the given flags at (x, 2x, 3x + 100).
