@@ -22,9 +22,12 @@ void freeElt(NSplbfEltPPts* e) {
   BmFreeArea(e);
 }
 
-// Drops a trace line whose two-point element path collapses to one point:
-// its range ends (and those of its grid crossings on the crossing lines) are
-// marked traced, the line leaves its list and is freed with the path.
+// Drops a trace line whose element path has no length in plan (its tool
+// centres within 0.001 of the first in x and y: one point, or a rise
+// straight up a wall the scan plane lies in, which cuts nothing the
+// neighbouring lines do not): its range ends (and those of its grid
+// crossings on the crossing lines) are marked traced, the line leaves its
+// list and is freed with the path.
 int kvnCTLSub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSplbfEltPPts** eltP) {
   BDG_TRACE(BDG_ID_kvnCTLSub01, "kvnCTLSub01");
   if (trsP == nullptr || *trsP == nullptr) return -1;
@@ -32,9 +35,11 @@ int kvnCTLSub01(int dbg, NSkvnfUnCutRegion* ucr, NSkvnfCLData** trsP, NSplbfEltP
     return -2;
   }
   const double* c0 = (*eltP)->pntsSP[0].cpntA;
-  const double* c1 = (*eltP)->pntsSP[1].cpntA;
-  for (int k = 0; k < 3; ++k) {
-    if (std::fabs(c0[k] - c1[k]) >= 0.001) return 0;
+  for (int i = 1; i < (*eltP)->numPnt; ++i) {
+    const double* c1 = (*eltP)->pntsSP[i].cpntA;
+    for (int k = 0; k < 2; ++k) {
+      if (std::fabs(c0[k] - c1[k]) >= 0.001) return 0;
+    }
   }
   const int one[2] = {0, 0};
   for (NSkvnfCLPoint* p = (*trsP)->clPntSP; p != nullptr; p = p->nxtSP) {
@@ -156,7 +161,7 @@ int NSkvnCnvTrsCL(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, int le
       std::printf("\n[%s ERROR(%d)] on NSkvnMbkCldat(%d)\n", me, -6, st);
       return -6;
     }
-    if (elt->numPnt == 2) {
+    if (elt->numPnt >= 2) {
       const bool head = t == *headP;
       st = kvnCTLSub01(dbg, ucr, &t, &elt);
       if (st != 0) {

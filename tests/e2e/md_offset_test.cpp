@@ -154,6 +154,20 @@ TEST(KorvanMdOffset, TwoGuidesAndARemovalAreaRunToTheEnd) {
   EXPECT_NE(r.out.find("NORMAL END"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("NSkvnOffAreMD ERROR"), std::string::npos) << r.out;
   const std::vector<Path> cl = ToolPaths("pocket/POCKET");
+  // The scan planes x = 3 and x = 37 lie in the ball centre's offsets of
+  // the opening's walls: no cutting path there may be a mere rise up the
+  // wall, without length in plan.
+  const korvan_test::PathFile pf = korvan_test::ReadPathFile(ReadFile("pocket/POCKET"));
+  for (const auto& e : pf.ents) {
+    korvan_test::PathFileElt elt;
+    if (!korvan_test::DecodeElt(e, &elt) || elt.flags[2] != 1 || elt.pts.empty()) continue;
+    double reach = 0;
+    for (const auto& q : elt.pts) {
+      reach = std::max(reach, std::hypot(q.pnt[0] - elt.pts[0].pnt[0], q.pnt[1] - elt.pts[0].pnt[1]));
+    }
+    EXPECT_GE(reach, 0.001) << elt.pts.size() << " points at " << elt.pts[0].pnt[0] << ","
+                            << elt.pts[0].pnt[1];
+  }
   // Slack: DISTANCE, and for the removal area also a scan pitch.
   ExpectInsideAndSwept(cl, pocket::kArea, 0.01, removal, 0.01 + 0.42, 1.0, 0.5);
   // The heights: where the ball drops down the opening's wall they turn on

@@ -232,4 +232,76 @@ TEST_F(TraceMarksTest, RisingTraceLineConvertsIntoCL) {
   BmFreeArea(inf);
 }
 
+// A trace line whose CL has no length in plan (a rise straight up a wall
+// the scan plane lies in, or one point) is dropped: no CL, no CL info, the
+// line freed and both its range ends marked traced. One that moves in plan
+// stays.
+struct PlanLengthCase {
+  const char* name;
+  double a, b;    // the range ends along x line 3
+  double za, zb;  // and their heights
+  bool kept;
+};
+
+TEST_F(TraceMarksTest, TraceLineWithoutPlanLengthMakesNoCL) {
+  const PlanLengthCase cases[] = {
+      {"rising across the line stays", 1.0, 4.0, 0.0, 1.5, true},
+      {"straight up by 0.63 is dropped", 2.0, 2.0, -6.37, -5.74, false},
+      {"straight up within 0.001 in plan is dropped", 2.0, 2.0009, 0.0, 2.0, false},
+      {"one point is dropped", 2.0, 2.0, 0.5, 0.5, false},
+  };
+  NSprjfCalTool ball{};
+  ball.r1 = 2.5;
+  ball.r1r1 = 6.25;
+  NSprjfCtTlSet set{};
+  set.tltyp = 1;
+  set.calToolSP = &ball;
+  NScmnfTarShp tar{};  // no surfaces: every dropped point keeps its height
+  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  cal->ctTlSetSP = cal->itfTlSetSP = &set;
+  cal->toolRad = 2.5;
+  NSkvnxPrmSet.tarShpSP = &tar;
+  for (const PlanLengthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRanges();
+    NSkvnfScnRng* r = Add(0, 3, c.a, c.b, 2, 2, c.za, c.zb);
+    NSkvnfCLData* t = Line3({&r->clpStS, &r->clpEdS});
+    NSplbfPthPts pth{};
+    NSkvnfCLInfHed* inf = nullptr;
+    NSplbfEltPPts* lastElt = nullptr;
+    ASSERT_EQ(NSkvnCnvTrsCL(0, &pth, ucr_, 2, 1, &inf, &t, &lastElt), 0);
+    r = &Line(0, 3)->rngSP[0];
+    if (c.kept) {
+      EXPECT_EQ(pth.numEltPPts, 1);
+      ASSERT_NE(inf, nullptr);
+      EXPECT_EQ(inf->numCL, 1);
+      EXPECT_NE(t, nullptr);
+    } else {
+      EXPECT_EQ(pth.numEltPPts, 0);
+      EXPECT_EQ(pth.eltPPtsSP, nullptr);
+      EXPECT_EQ(lastElt, nullptr);
+      EXPECT_EQ(inf, nullptr);
+      EXPECT_EQ(t, nullptr);
+      EXPECT_EQ(r->clpStS.trcFlg, 1);
+      EXPECT_EQ(r->clpEdS.trcFlg, 1);
+    }
+    if (NSplbfEltPPts* e = pth.eltPPtsSP; e != nullptr) {
+      BmFreeArea(e->pntsSP);
+      BmFreeArea(e);
+    }
+    if (t != nullptr) {
+      EXPECT_EQ(NSkvnFreTrsLn(t), 0);
+    }
+    if (inf != nullptr) {
+      for (int i = 0; i < inf->numCL; ++i) {
+        if (inf->clInfA[i].parentP != nullptr) BmFreeArea(inf->clInfA[i].parentP);
+      }
+      BmFreeArea(inf->clInfA);
+      BmFreeArea(inf);
+    }
+  }
+  NSkvnxPrmSet.tarShpSP = nullptr;
+  cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
+}
+
 }  // namespace
