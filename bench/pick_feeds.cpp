@@ -13,10 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/bf.h"
 #include "base/bm.h"
+#include "bench/bench_tool.h"
 #include "driver/nskvn.h"
 #include "machining/pathout/nskvn_out.h"
 #include "projection/nsprj.h"
@@ -56,18 +58,18 @@ void FreePath(NSplbfPthPts* p) {
 void BM_SmoothPickFeeds(benchmark::State& state) {
   BmInit(4096);
   Bfini();
-  NSkvnfCalCnd cal{};
+  std::optional<BenchTool> tool(std::in_place, NSPRJ_BALL, 4.0, 0.0, 0.01);
+  if (!tool->Ok()) {
+    tool.reset();
+    Bftrm();
+    BmTerm();
+    state.SkipWithError("the tool set-up failed");
+    return;
+  }
+  NSkvnfCalCnd& cal = *tool->Cal();
   NSkvnfSlvPrm slv{};
-  NSprjfCalTool tool{};
-  NSprjfCtTlSet set{};
   NScmnfTarShp tar{};
-  tool.r1 = 2.0;
-  tool.r1r1 = 4.0;
-  set.tltyp = 1;
-  set.calToolSP = &tool;
-  cal.ctTlSetSP = cal.itfTlSetSP = &set;
-  cal.dist = cal.tol = cal.ang = 0.01;
-  cal.toolRad = 2.0;
+  cal.ang = 0.01;
   slv.areTyp = 3;
   slv.picKnd = 2;
   slv.picVal1 = 1000.0;
@@ -117,6 +119,7 @@ void BM_SmoothPickFeeds(benchmark::State& state) {
   state.counters["us_per_pick_feed"] = us / (static_cast<double>(state.iterations()) * (kLoops - 1));
   NSkvnxPrmSet.calCndSP = nullptr;
   NSkvnxPrmSet.slvPrmSP = nullptr;
+  tool.reset();
   Bftrm();
   BmTerm();
 }

@@ -23,6 +23,7 @@
 #include "base/bm.h"
 #include "bench/bench_models.h"
 #include "bench/bench_scratch.h"
+#include "bench/bench_tool.h"
 #include "driver/nskvn.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "projection/nsprj.h"
@@ -236,24 +237,16 @@ void BM_FacePoints(benchmark::State& state) {
     state.SkipWithError("parking the mesh failed");
     return;
   }
-  NSprjfCalTool tool{};
-  tool.r1 = tool.r = 3.0;
-  tool.r1r1 = tool.rr = 9.0;
-  NSprjfCtTlSet set{};
-  set.tltyp = NSPRJ_BALL;
-  set.calToolSP = &tool;
-  NSglbMdlTol tol{};
-  tol.chktol = 0.01;
-  NSkvnfCalCnd cal{};
-  cal.mdlTolSP = &tol;
-  cal.dist = 0.01;
-  cal.ang = 0.1;
-  cal.tol = 0.01;
-  cal.toolRad = 3.0;
-  cal.setEdgFlg = 1;
-  cal.ctTlSetSP = &set;
+  BenchTool tool(NSPRJ_BALL, 6.0, 0.0, 0.01);
+  if (!tool.Ok()) {
+    state.SkipWithError("the tool set-up failed");
+    return;
+  }
+  NSkvnfCalCnd* cal = tool.Cal();
+  cal->ang = 0.1;
+  cal->setEdgFlg = 1;  // kinds from the entity store
   const NSkvnfPrmSet saved = NSkvnxPrmSet;
-  NSkvnxPrmSet.calCndSP = &cal;
+  NSkvnxPrmSet.calCndSP = cal;
   NSkvnxPrmSet.tarShpSP = nullptr;
   std::mt19937 rng(47);
   std::uniform_real_distribution<double> u(0.0, 1.0);

@@ -20,6 +20,7 @@
 #include "base/bm.h"
 #include "bench/bench_models.h"
 #include "bench/bench_scratch.h"
+#include "bench/bench_tool.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -53,26 +54,11 @@ void BM_ToolDrop(benchmark::State& state) {
     state.SkipWithError("parking failed");
     return;
   }
-  NSprjfCalTool shape{};
-  shape.r1 = 3;
-  shape.r1r1 = 9;
-  if (type == NSPRJ_RADIUS) {
-    shape.r = 1;
-    shape.rr = 1;
+  BenchTool tool(type, 6.0, 1.0, 0.01);
+  if (!tool.Ok()) {
+    state.SkipWithError("the tool set-up failed");
+    return;
   }
-  NSprjfCtTlSet set{};
-  set.tltyp = static_cast<std::uint8_t>(type);
-  set.calToolSP = &shape;
-  NSglbMdlTol tol{};
-  tol.chktol = 0.01;
-  NSkvnfCalCnd cal{};
-  cal.mdlTolSP = &tol;
-  cal.dist = 0.01;
-  cal.dist2 = 1e-4;
-  cal.tol = 0.01;
-  cal.pinRRatio = 1;
-  cal.ctTlSetSP = &set;
-  cal.itfTlSetSP = &set;
   std::vector<NSplbfPlyLPnt> pts(1000);
   for (auto _ : state) {
     for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -81,7 +67,7 @@ void BM_ToolDrop(benchmark::State& state) {
       pts[i].cpntA[0] = s;
       pts[i].cpntA[1] = 0.3 * s + 30.0;
     }
-    if (NSprjPlyLPnt(&t.shp, &cal, 1, 1000, pts.data()) != 0) {
+    if (NSprjPlyLPnt(&t.shp, tool.Cal(), 1, 1000, pts.data()) != 0) {
       state.SkipWithError("projection failed");
       break;
     }

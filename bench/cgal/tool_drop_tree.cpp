@@ -32,6 +32,7 @@
 
 #include "bench/bench_models.h"
 #include "bench/bench_scratch.h"
+#include "bench/bench_tool.h"
 #include "common/nscmn.h"
 #include "driver/nskvn.h"
 #include "entity/nsapi.h"
@@ -50,6 +51,10 @@ using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, Prim>>;
 constexpr std::int32_t kMaxSurfaces = 128;
 constexpr int kTile = 70;  // cells per tile side: 9,800 triangles
 constexpr int kPoints = 1000;
+// DISTANCE 1e-4: the on-patch test of a face touch lets the contact lie up
+// to that far outside its triangle, which must stay below the comparison's
+// 1e-6.
+constexpr double kDistance = 1e-4;
 std::int32_t g_first = 0;
 
 double RoughHeight(double x, double y) {
@@ -251,28 +256,14 @@ bool Load(int n, bool rough) {
   m.tree->build();
   // The tree is built before the rounds, and so are the project's cached
   // tiles: one untimed drop over the whole surface fetches them.
-  NSprjfCalTool shape{};
-  shape.r1 = 3;
-  shape.r1r1 = 9;
-  NSprjfCtTlSet set{};
-  set.tltyp = NSPRJ_BALL;
-  set.calToolSP = &shape;
-  NSglbMdlTol tol{};
-  tol.chktol = 0.01;
-  NSkvnfCalCnd cal{};
-  cal.mdlTolSP = &tol;
-  cal.dist = 1e-4;
-  cal.dist2 = 1e-8;
-  cal.tol = 1e-4;
-  cal.pinRRatio = 1;
-  cal.ctTlSetSP = &set;
-  cal.itfTlSetSP = &set;
+  BenchTool ball(NSPRJ_BALL, 6.0, 0.0, kDistance);
+  if (!ball.Ok()) return false;
   std::vector<NSplbfPlyLPnt> grid(100);
   for (int k = 0; k < 100; ++k) {
     grid[static_cast<std::size_t>(k)].cpntA[0] = 5.0 + 10.0 * (k % 10);
     grid[static_cast<std::size_t>(k)].cpntA[1] = 5.0 + 10.0 * (k / 10);
   }
-  if (NSprjPlyLPnt(&m.tgt.shp, &cal, 1, 100, grid.data()) != 0) return false;
+  if (NSprjPlyLPnt(&m.tgt.shp, ball.Cal(), 1, 100, grid.data()) != 0) return false;
   m.n = n;
   m.rough = rough;
   return true;
@@ -316,29 +307,12 @@ void BM_DropVsTree(benchmark::State& state) {
   Model& m = Current();
   Tool tool{3.0, kind == kBall ? 3.0 : kind == kBull ? 1.0 : 0.0, 0.0};
   tool.kap = tool.R - tool.r;
-  NSprjfCalTool shape{};
-  shape.r1 = tool.R;
-  shape.r1r1 = tool.R * tool.R;
-  if (kind == kBull) {
-    shape.r = tool.r;
-    shape.rr = tool.r * tool.r;
+  BenchTool shape(kind == kBall ? NSPRJ_BALL : kind == kBull ? NSPRJ_RADIUS : NSPRJ_FLAT,
+                  2.0 * tool.R, tool.r, kDistance);
+  if (!shape.Ok()) {
+    state.SkipWithError("the tool set-up failed");
+    return;
   }
-  NSprjfCtTlSet set{};
-  set.tltyp = kind == kBall ? NSPRJ_BALL : kind == kBull ? NSPRJ_RADIUS : NSPRJ_FLAT;
-  set.calToolSP = &shape;
-  NSglbMdlTol tol{};
-  tol.chktol = 0.01;
-  NSkvnfCalCnd cal{};
-  cal.mdlTolSP = &tol;
-  // A distance tolerance of 1e-4: the on-patch test of a face touch lets
-  // the contact lie up to that far outside its triangle, which must stay
-  // below the comparison's 1e-6.
-  cal.dist = 1e-4;
-  cal.dist2 = 1e-8;
-  cal.tol = 1e-4;
-  cal.pinRRatio = 1;
-  cal.ctTlSetSP = &set;
-  cal.itfTlSetSP = &set;
   // The project's height is the tip's raised by the tool's offset.
   const double ofs = kind == kBall ? tool.R : kind == kBull ? tool.r : 0.0;
   const auto plan = Points(scattered);
@@ -352,7 +326,7 @@ void BM_DropVsTree(benchmark::State& state) {
       pts[static_cast<std::size_t>(i)].cpntA[1] = plan[static_cast<std::size_t>(i)].second;
     }
     double t0 = ThreadSeconds();
-    const int st = NSprjPlyLPnt(&m.tgt.shp, &cal, 1, kPoints, pts.data());
+    const int st = NSprjPlyLPnt(&m.tgt.shp, shape.Cal(), 1, kPoints, pts.data());
     double t1 = ThreadSeconds();
     tPrj += t1 - t0;
     if (st != 0) {
