@@ -26,6 +26,30 @@ class TraceMarksTest : public trstest::GridTest {
     }
     return t;
   }
+  // A ball of radius 2.5 as the calculation tool over a target shape
+  // without surfaces, so every dropped point keeps its height.
+  NSkvnfCalCnd* UseBall() {
+    ball_.r1 = 2.5;
+    ball_.r1r1 = 6.25;
+    ballSet_.tltyp = 1;
+    ballSet_.calToolSP = &ball_;
+    NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+    cal->ctTlSetSP = cal->itfTlSetSP = &ballSet_;
+    cal->toolRad = 2.5;
+    NSkvnxPrmSet.tarShpSP = &noSurfaces_;
+    return cal;
+  }
+  // The ball's records are the fixture's: nothing points at them after it.
+  void TearDown() override {
+    NSkvnxPrmSet.tarShpSP = nullptr;
+    if (NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP; cal != nullptr) {
+      cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
+    }
+    trstest::GridTest::TearDown();
+  }
+  NSprjfCalTool ball_{};
+  NSprjfCtTlSet ballSet_{};
+  NScmnfTarShp noSurfaces_{};
 };
 
 TEST_F(TraceMarksTest, MarkAndReleaseARangeEnd) {
@@ -187,17 +211,7 @@ TEST_F(TraceMarksTest, ConversionRefusalsGiveBackEverything) {
 // into one CL element path from its first to its last end, and a CL info
 // entry of its level.
 TEST_F(TraceMarksTest, RisingTraceLineConvertsIntoCL) {
-  NSprjfCalTool ball{};
-  ball.r1 = 2.5;
-  ball.r1r1 = 6.25;
-  NSprjfCtTlSet set{};
-  set.tltyp = 1;
-  set.calToolSP = &ball;
-  NScmnfTarShp tar{};
-  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  cal->ctTlSetSP = cal->itfTlSetSP = &set;
-  cal->toolRad = 2.5;
-  NSkvnxPrmSet.tarShpSP = &tar;
+  NSkvnfCalCnd* cal = UseBall();
   NSkvnfScnRng* r = Add(0, 3, 1.0, 4.0, 2, 2, 0.0, 1.5);
   NSkvnfCLData* t = Line3({&r->clpStS, &r->clpEdS});
   NSplbfPthPts pth{};
@@ -219,9 +233,7 @@ TEST_F(TraceMarksTest, RisingTraceLineConvertsIntoCL) {
   EXPECT_EQ(inf->clInfA[0].Lvl, 2);
   EXPECT_EQ(inf->clInfA[0].clPtrSP, e);
   EXPECT_EQ(cal->dist, trstest::kDist);
-  EXPECT_EQ(ball.r1, 2.5);
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
+  EXPECT_EQ(ball_.r1, 2.5);
   BmFreeArea(e->pntsSP);
   BmFreeArea(e);
   EXPECT_EQ(NSkvnFreTrsLn(t), 0);
@@ -250,17 +262,7 @@ TEST_F(TraceMarksTest, TraceLineWithoutPlanLengthMakesNoCL) {
       {"straight up within 0.001 in plan is dropped", 2.0, 2.0009, 0.0, 2.0, false},
       {"one point is dropped", 2.0, 2.0, 0.5, 0.5, false},
   };
-  NSprjfCalTool ball{};
-  ball.r1 = 2.5;
-  ball.r1r1 = 6.25;
-  NSprjfCtTlSet set{};
-  set.tltyp = 1;
-  set.calToolSP = &ball;
-  NScmnfTarShp tar{};  // no surfaces: every dropped point keeps its height
-  NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  cal->ctTlSetSP = cal->itfTlSetSP = &set;
-  cal->toolRad = 2.5;
-  NSkvnxPrmSet.tarShpSP = &tar;
+  UseBall();
   for (const PlanLengthCase& c : cases) {
     SCOPED_TRACE(c.name);
     ClearRanges();
@@ -300,8 +302,6 @@ TEST_F(TraceMarksTest, TraceLineWithoutPlanLengthMakesNoCL) {
       BmFreeArea(inf);
     }
   }
-  NSkvnxPrmSet.tarShpSP = nullptr;
-  cal->ctTlSetSP = cal->itfTlSetSP = nullptr;
 }
 
 }  // namespace
