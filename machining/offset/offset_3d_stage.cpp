@@ -273,8 +273,8 @@ int moveShapes(NSkvnfShpAr* const* shps, const int* back, int n, bool outline, d
 // plan by that radius before it is projected: the outline of a CLOSE,
 // RING or GUIDE area shrunk and its inner loops grown (a GUIDE's guide
 // line stays), and the four lines of a RECT moved inwards as the loop
-// they close (line 1 and line 4 forwards, lines 2 and 3
-// backwards). Ball ends keep the area as read. 0, or -1 when no work
+// they close (line 1 and line 4 forwards, lines 2 and 3 backwards); an
+// MD removal area is grown. Ball ends keep the area as read. 0, or -1 when no work
 // array can be had.
 int fitAreaToEnd(NSkvnfArea* area) {
   const double d = flatReach();
@@ -293,7 +293,9 @@ int fitAreaToEnd(NSkvnfArea* area) {
       const bool guide = area->areatyp == 4;
       for (int k = guide ? 1 : 0; k < area->numshp; ++k) {
         NSkvnfShpAr* one = &shp[k];
-        const bool outline = guide ? k == 1 : one->sid == area->outsid;
+        // An MD removal area is an island of the machining area.
+        const bool outline =
+            guide ? k == 1 : area->midgudtyp != 4 && one->sid == area->outsid;
         static constexpr int kFwd[1] = {0};
         if (moveShapes(&one, kFwd, 1, outline, d) < 0) return -1;
       }
@@ -499,7 +501,10 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
         (void)NSkvnPutPntFL(&area->arshpSP[k], 0, nam);
     }
   }
-  if (!md && fitAreaToEnd(area) != 0) return BdgFail(-32);
+  // In the MD mode the machining area and its removal areas are narrowed;
+  // the parts between the guides are cut from the area as read.
+  const bool fit = !md || area->midgudtyp == 1 || area->midgudtyp == 4;
+  if (fit && fitAreaToEnd(area) != 0) return BdgFail(-32);
   double start[3] = {0.0, 0.0, 0.0};
   if (const NSkvnfArePnt* p = area->arshpSP[0].pntFstSP; p != nullptr) std::memcpy(start, p->pnt, 24);
 
@@ -531,6 +536,8 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
       if (fitAreaToEnd(a) != 0) return BdgFail(-32);
     } else if (NSkvnSetOffAr(0, midGudHd, a->midgudtyp, midGudHd->curEle, a) != 0) {
       return BdgFail(-82);
+    } else if (fit && fitAreaToEnd(a) != 0) {
+      return BdgFail(-32);
     }
     areas = a;
     numArea = 1;
