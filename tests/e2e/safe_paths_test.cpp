@@ -270,6 +270,15 @@ const std::vector<Row>& Rows() {
         {Rect(-4, 4, 12, 18)},
         kOnPart},
        Tool(P("MIDRECT", "1WAY"), "FLAT")},
+      // The area laid point by point (OFFSET_OP odd) is narrowed alike.
+      {"pocket GUIDE flat end point by point",
+       Model::kPocket,
+       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+       [] {
+         Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
+         p.extra = "OFFSET_OP 1\n";
+         return p;
+       }()},
   };
   return rows;
 }
