@@ -182,25 +182,23 @@ double planArea2(int n, const double* pts) {
   return a;
 }
 
-// The closed shape shp moved in plan by d into the machined region (an
-// outline shrunk, an inner loop grown), each point along the mitre of its
-// two edges; repeated points move together. An outline stays as it was
-// when it would turn over (a loop narrower than 2d), and 1 is returned; 0
-// when moved, -1 when no work array can be had.
-int moveShape(NSkvnfShpAr* shp, bool outline, double d) {
-  const int n = shp->numpnt;
-  if (n < 3 || shp->pntFstSP == nullptr) return 0;
+// The loop of the m points pts (in loop order) moved in plan by d into the
+// machined region (an outline shrunk, an inner loop grown), each point
+// along the mitre of its two edges; repeated points move together. The
+// loop stays as it was when it would turn over (an outline narrower than
+// 2d), and 1 is returned; 0 when moved, -1 when no work array can be had.
+int moveLoop(NSkvnfArePnt* const* pts, int m, bool outline, double d) {
+  if (m < 3) return 0;
   BmAreaSet held{BDG_ID_NSkvnOffAre};
-  double* xy = held.Take<double>(2 * static_cast<std::int64_t>(n));
-  double* mv = held.Take<double>(2 * static_cast<std::int64_t>(n));
+  double* xy = held.Take<double>(2 * static_cast<std::int64_t>(m));
+  double* mv = held.Take<double>(2 * static_cast<std::int64_t>(m));
   if (xy == nullptr || mv == nullptr) return -1;
-  int m = 0;
-  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && m < n; p = p->nxtSP, ++m) {
-    xy[2 * m] = p->pnt[0];
-    xy[2 * m + 1] = p->pnt[1];
+  for (int i = 0; i < m; ++i) {
+    xy[2 * i] = pts[i]->pnt[0];
+    xy[2 * i + 1] = pts[i]->pnt[1];
   }
   const double area = planArea2(m, xy);
-  if (m < 3 || area == 0.0) return 1;
+  if (area == 0.0) return 1;
   // Left normals point into a counter-clockwise loop.
   const double side = (area > 0.0 ? 1.0 : -1.0) * (outline ? 1.0 : -1.0);
   const double eps = 1.0e-9;
@@ -226,32 +224,86 @@ int moveShape(NSkvnfShpAr* shp, bool outline, double d) {
   const double moved = planArea2(m, mv);
   if (moved == 0.0 || (moved > 0.0) != (area > 0.0) || (outline && std::fabs(moved) >= std::fabs(area)))
     return 1;
+  for (int i = 0; i < m; ++i) {
+    pts[i]->pnt[0] = mv[2 * i];
+    pts[i]->pnt[1] = mv[2 * i + 1];
+  }
+  return 0;
+}
+
+// The plan box of shape shp made again from its points.
+void boxShape(NSkvnfShpAr* shp) {
   int k = 0;
-  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < m; p = p->nxtSP, ++k) {
-    p->pnt[0] = mv[2 * k];
-    p->pnt[1] = mv[2 * k + 1];
+  for (NSkvnfArePnt* p = shp->pntFstSP; p != nullptr && k < shp->numpnt; p = p->nxtSP, ++k) {
     if (k == 0 || p->pnt[0] < shp->arbox[0]) shp->arbox[0] = p->pnt[0];
     if (k == 0 || p->pnt[0] > shp->arbox[1]) shp->arbox[1] = p->pnt[0];
     if (k == 0 || p->pnt[1] < shp->arbox[2]) shp->arbox[2] = p->pnt[1];
     if (k == 0 || p->pnt[1] > shp->arbox[3]) shp->arbox[3] = p->pnt[1];
   }
-  return 0;
 }
 
-// A CLOSE or RING area laid for a flat or bull-nose end: the scan model and
-// the touch points the area is laid by are the ball's, and the flat of the
-// end reaches the radius of its flat tip past them, so the outline is
-// shrunk and a RING's inner loop grown in plan by that radius before they
-// are projected. Ball ends and other area types keep the area as read. 0,
-// or -1 when no work array can be had.
+// The points of the shapes shps[0..n) chained into one loop, in the order
+// given, each walked backwards when back[k] differs from its direction
+// flag, then moved by d into the region they bound (moveLoop) and their
+// boxes made again. moveLoop's status.
+int moveShapes(NSkvnfShpAr* const* shps, const int* back, int n, bool outline, double d) {
+  std::int64_t total = 0;
+  for (int k = 0; k < n; ++k) total += shps[k]->pntFstSP != nullptr ? shps[k]->numpnt : 0;
+  if (total < 3) return 0;
+  BmAreaSet held{BDG_ID_NSkvnOffAre};
+  auto** pts = held.Take<NSkvnfArePnt*>(total);
+  if (pts == nullptr) return -1;
+  int m = 0;
+  for (int k = 0; k < n; ++k) {
+    NSkvnfShpAr* shp = shps[k];
+    const bool rev = (back[k] != 0) != (shp->dirflg == 1);
+    NSkvnfArePnt* p = rev ? shp->pntLstSP : shp->pntFstSP;
+    for (int i = 0; p != nullptr && i < shp->numpnt && m < total; ++i, p = rev ? p->preSP : p->nxtSP)
+      pts[m++] = p;
+  }
+  const int st = moveLoop(pts, m, outline, d);
+  if (st == 0)
+    for (int k = 0; k < n; ++k) boxShape(shps[k]);
+  return st;
+}
+
+// An area laid for a flat or bull-nose end: the scan model and the touch
+// points the area is laid by are the ball's, and the flat of the end
+// reaches the radius of its flat tip past them, so the area is narrowed in
+// plan by that radius before it is projected: the outline of a CLOSE,
+// RING or GUIDE area shrunk and its inner loops grown (a GUIDE's guide
+// line stays), and the four lines of a RECT moved inwards as the loop
+// they close (line 1 and line 4 forwards, lines 2 and 3 backwards); an
+// MD removal area is grown. Ball ends keep the area as read. 0, or -1 when no work
+// array can be had.
 int fitAreaToEnd(NSkvnfArea* area) {
   const double d = flatReach();
-  if (d <= 0.0 || (area->areatyp != 3 && area->areatyp != 2) || area->arshpSP == nullptr) return 0;
-  for (int k = 0; k < area->numshp; ++k) {
-    NSkvnfShpAr* shp = &area->arshpSP[k];
-    if (moveShape(shp, shp->sid == area->outsid, d) < 0) return -1;
+  if (d <= 0.0 || area->arshpSP == nullptr) return 0;
+  NSkvnfShpAr* shp = area->arshpSP;
+  switch (area->areatyp) {
+    case 1: {  // RECT
+      if (area->numshp < 4) return 0;
+      NSkvnfShpAr* const loop[4] = {&shp[0], &shp[3], &shp[1], &shp[2]};
+      static constexpr int kBack[4] = {0, 0, 1, 1};
+      return moveShapes(loop, kBack, 4, true, d) < 0 ? -1 : 0;
+    }
+    case 2:  // RING
+    case 3:  // CLOSE
+    case 4: {  // GUIDE: the first shape is the guide line, the second the outline
+      const bool guide = area->areatyp == 4;
+      for (int k = guide ? 1 : 0; k < area->numshp; ++k) {
+        NSkvnfShpAr* one = &shp[k];
+        // An MD removal area is an island of the machining area.
+        const bool outline =
+            guide ? k == 1 : area->midgudtyp != 4 && one->sid == area->outsid;
+        static constexpr int kFwd[1] = {0};
+        if (moveShapes(&one, kFwd, 1, outline, d) < 0) return -1;
+      }
+      return 0;
+    }
+    default:
+      return 0;
   }
-  return 0;
 }
 
 }  // namespace
@@ -449,7 +501,10 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
         (void)NSkvnPutPntFL(&area->arshpSP[k], 0, nam);
     }
   }
-  if (!md && fitAreaToEnd(area) != 0) return BdgFail(-32);
+  // In the MD mode the machining area and its removal areas are narrowed;
+  // the parts between the guides are cut from the area as read.
+  const bool fit = !md || area->midgudtyp == 1 || area->midgudtyp == 4;
+  if (fit && fitAreaToEnd(area) != 0) return BdgFail(-32);
   double start[3] = {0.0, 0.0, 0.0};
   if (const NSkvnfArePnt* p = area->arshpSP[0].pntFstSP; p != nullptr) std::memcpy(start, p->pnt, 24);
 
@@ -481,6 +536,8 @@ int NSkvnOffAre(NSkvnfArea* area, NSkvnfUnCutRegion** cutRngOut, NSkvnfMidGudHd*
       if (fitAreaToEnd(a) != 0) return BdgFail(-32);
     } else if (NSkvnSetOffAr(0, midGudHd, a->midgudtyp, midGudHd->curEle, a) != 0) {
       return BdgFail(-82);
+    } else if (fit && fitAreaToEnd(a) != 0) {
+      return BdgFail(-32);
     }
     areas = a;
     numArea = 1;

@@ -246,6 +246,39 @@ const std::vector<Row>& Rows() {
        Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
+      {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+       Tool(P("RECT", "1WAY"), "FLAT")},
+      {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+       Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
+      {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
+       RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT"))},
+      {"pocket GUIDE flat end",
+       Model::kPocket,
+       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+       Tool(P("GUIDE", "1WAY"), "FLAT")},
+      {"pocket GUIDE bull nose",
+       Model::kPocket,
+       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
+      {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
+       Tool(P("2DRECT", "2WAY"), "FLAT")},
+      {"half cylinder MIDRECT flat end",
+       Model::kHalfCylinder,
+       {AreaSpec::kMd,
+        {Rect(-18, 18, 5, 25)},
+        {{{-14, 0}, {-14, 30}}, {{14, 0}, {14, 30}}},
+        {Rect(-4, 4, 12, 18)},
+        kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
+      // The area laid point by point (OFFSET_OP odd) is narrowed alike.
+      {"pocket GUIDE flat end point by point",
+       Model::kPocket,
+       {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
+       [] {
+         Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
+         p.extra = "OFFSET_OP 1\n";
+         return p;
+       }()},
   };
   return rows;
 }
