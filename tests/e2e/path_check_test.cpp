@@ -146,9 +146,9 @@ TEST(PathCheck, FindsContactsOutsideTheArea) {
 }
 
 // Two cutting paths 2 apart over the plate, the area between them: the
-// middle is 1 from both, within half of a pitch of 2, beyond half of 1;
-// the ball's scallop there is sqrt(10) - 3 (0.162), over a cusp of 0.1,
-// within 0.2.
+// middle is 1 from both, so its scallop is sqrt(10) - 3 (0.162): what a
+// pitch of 2 leaves there, beyond the 0.041 of a pitch of 1 by more than
+// TOLERANCE; over a cusp of 0.1, within 0.2.
 TEST(PathCheck, FindsStripsLeftBetweenPaths) {
   const struct {
     const char* name;
@@ -172,9 +172,105 @@ TEST(PathCheck, FindsStripsLeftBetweenPaths) {
     if (c.pitch > 0) {
       EXPECT_NEAR(r.worstGap, 1.0, 1e-9);
     }
-    if (c.cusp > 0) {
-      EXPECT_NEAR(r.worstScallop, std::sqrt(10.0) - 3.0, 1e-9);
+    EXPECT_NEAR(r.worstScallop, std::sqrt(10.0) - 3.0, 1e-9);
+  }
+}
+
+// Cutting paths along y (5 .. 25) whose ball centres lie one pitch apart
+// across a face: on the plate at height R, on the convex half cylinder
+// (radius 10) and on a concave one (radius 24, about as curved across the
+// quarter torus's inner side) on the circle of centres about its axis,
+// radius 10 + R and 24 - R, one pitch of arc apart. Midway between two
+// paths the material left is the distance from the centres less R: on the
+// convex face less than on the floor, on the concave one more, within
+// TOLERANCE of it; the contact lines lie 10 / 13 and 24 / 21 of a pitch
+// apart, so the concave face's contact lines part by more than the pitch
+// and TOLERANCE while nothing is left uncut there. A path left out leaves
+// a strip on every face.
+enum class Across { kFloor, kConvex, kConcave };
+
+struct StripCase {
+  const char* name;
+  Across face;
+  int leftOut;  // the index of the path left out, or -1
+  bool over;
+};
+
+constexpr double kBall = 3.0, kPitch = 1.0;
+
+struct Across3 {
+  anacase::Part part;
+  double faceR, centreR;  // 0 for the floor
+};
+
+Across3 MakeAcross(Across f) {
+  switch (f) {
+    case Across::kFloor: return {anacase::Plate(0, 40, 0, 30), 0, 0};
+    case Across::kConvex: return {anacase::HalfCylinder(10, true), 10, 10 + kBall};
+    case Across::kConcave: return {anacase::HalfCylinder(24, false), 24, 24 - kBall};
+  }
+  return {anacase::Plate(0, 40, 0, 30), 0, 0};
+}
+
+// Path k's centre at y, and the plan x of the face point at the angle (or
+// floor position) t across.
+V3 CentreAt(const Across3& a, Across f, double t, double y) {
+  if (f == Across::kFloor) return {20 + t, y, kBall};
+  const double phi = t / a.centreR;
+  const double z = a.centreR * std::cos(phi);
+  return {a.centreR * std::sin(phi), y, f == Across::kConvex ? z : -z};
+}
+double FaceX(const Across3& a, Across f, double t) {
+  return f == Across::kFloor ? 20 + t : a.faceR * std::sin(t / a.centreR);
+}
+
+const StripCase kStripCases[] = {
+    {"floor at the pitch", Across::kFloor, -1, false},
+    {"floor, a path left out", Across::kFloor, 3, true},
+    {"convex cylinder at the pitch", Across::kConvex, -1, false},
+    {"convex cylinder, a path left out", Across::kConvex, 3, true},
+    {"concave cylinder at the pitch", Across::kConcave, -1, false},
+    {"concave cylinder, a path left out", Across::kConcave, 3, true},
+};
+
+TEST(PathCheck, JudgesStripsByTheMaterialLeftOnEveryFace) {
+  constexpr int kPaths = 7;
+  for (const StripCase& c : kStripCases) {
+    SCOPED_TRACE(c.name);
+    const Across3 a = MakeAcross(c.face);
+    // Paths k at t = k - 3 pitches, one way and back.
+    std::vector<Elt> elts;
+    for (int k = 0; k < kPaths; ++k) {
+      if (k == c.leftOut) continue;
+      const double t = (k - 3) * kPitch;
+      const double y0 = k % 2 == 0 ? 5 : 25;
+      elts.push_back({1, {CentreAt(a, c.face, t, y0), CentreAt(a, c.face, t, 30 - y0)}, {}});
     }
+    pathcheck::Options o;
+    o.pitch = kPitch;
+    o.coverStep = 0.25;
+    // The area from a step short of the first paths' midway line, so that
+    // a column of samples lies on it, to the last midway line.
+    const double x0 = FaceX(a, c.face, -2.5 * kPitch) - o.coverStep;
+    const double x1 = FaceX(a, c.face, 2.5 * kPitch);
+    o.area.outlines = {anacase::Rect(x0, x1, 5, 25)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), a.part, o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 0);
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+    EXPECT_NEAR(r.pitchScallop, std::sqrt(kBall * kBall + kPitch * kPitch / 4) - kBall, 1e-12);
+    if (c.leftOut >= 0) continue;
+    // Midway: the face point half a pitch of arc from two centres.
+    double left = r.pitchScallop, gap = kPitch / 2;
+    if (c.face != Across::kFloor) {
+      const double half = kPitch / 2 / a.centreR;
+      left = std::sqrt(a.faceR * a.faceR + a.centreR * a.centreR -
+                       2 * a.faceR * a.centreR * std::cos(half)) -
+             kBall;
+      gap = 2 * a.faceR * std::sin(half / 2);
+    }
+    EXPECT_NEAR(r.worstScallop, left, 1e-6) << r.Summary();
+    EXPECT_NEAR(r.worstGap, gap, 1e-6) << r.Summary();
   }
 }
 
