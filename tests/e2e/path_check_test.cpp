@@ -4,7 +4,8 @@
 // straight move whose chord dips into a convex face between two points
 // that touch it (the repositioning from a retract to the next approach is
 // no move of the path), a contact outside the area, and a strip left
-// between two cutting paths wider than the pitch allows.
+// between two cutting paths higher than the pitch allows, on faces flat,
+// convex, concave and saddle-shaped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,9 +147,9 @@ TEST(PathCheck, FindsContactsOutsideTheArea) {
 }
 
 // Two cutting paths 2 apart over the plate, the area between them: the
-// middle is 1 from both, within half of a pitch of 2, beyond half of 1;
-// the ball's scallop there is sqrt(10) - 3 (0.162), over a cusp of 0.1,
-// within 0.2.
+// middle is 1 from both, so its scallop is sqrt(10) - 3 (0.162): what a
+// pitch of 2 leaves there, beyond the 0.041 of a pitch of 1 by more than
+// TOLERANCE; over a cusp of 0.1, within 0.2.
 TEST(PathCheck, FindsStripsLeftBetweenPaths) {
   const struct {
     const char* name;
@@ -172,8 +173,174 @@ TEST(PathCheck, FindsStripsLeftBetweenPaths) {
     if (c.pitch > 0) {
       EXPECT_NEAR(r.worstGap, 1.0, 1e-9);
     }
-    if (c.cusp > 0) {
-      EXPECT_NEAR(r.worstScallop, std::sqrt(10.0) - 3.0, 1e-9);
+    EXPECT_NEAR(r.worstScallop, std::sqrt(10.0) - 3.0, 1e-9);
+  }
+}
+
+// Seven cutting paths whose ball centres lie one pitch apart across a
+// face, one way and back:
+// - on the plate, at height R, along y;
+// - on the convex half cylinder (radius 10) and a concave one (radius 24,
+//   about as curved as the quarter torus across its inner side), along
+//   its axis, on the circle of centres (radius 10 + R, 24 - R) one pitch
+//   of arc apart;
+// - over the sphere cap's top, in the planes x = const one pitch apart;
+// - over the quarter torus's inner half, along its tube, one pitch apart
+//   across the tube's top (nearer below it).
+// Midway between two paths the material left is the distance from the
+// centres less R: on the convex cylinder less than on the floor, on the
+// concave one more, within TOLERANCE of it, though there the contact
+// lines lie 24 / 21 of a pitch apart, farther than the pitch and
+// TOLERANCE allow. A path left out leaves a strip on every face.
+enum class Across { kFloor, kConvex, kConcave, kSphere, kTorus };
+
+constexpr double kBall = 3.0, kPitch = 1.0;
+constexpr int kPaths = 7;
+
+struct PathsAcross {
+  anacase::Part part;
+  std::vector<std::vector<V3>> paths;  // the centres of each path
+  anacase::Plan area;
+  // In closed form where known (floor and cylinders; else negative): the
+  // material left midway between two paths, and its distance from their
+  // contact lines.
+  double left = -1, gap = -1;
+};
+
+// A sector of plan radii r0 .. r1 between the angles a0 and a1 (radians).
+anacase::Plan Sector(double r0, double r1, double a0, double a1) {
+  anacase::Plan p;
+  constexpr int kSteps = 16;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double a = a0 + (a1 - a0) * i / kSteps;
+    p.push_back({r1 * std::cos(a), r1 * std::sin(a)});
+  }
+  for (int i = kSteps; i >= 0; --i) {
+    const double a = a0 + (a1 - a0) * i / kSteps;
+    p.push_back({r0 * std::cos(a), r0 * std::sin(a)});
+  }
+  return p;
+}
+
+PathsAcross MakeAcross(Across f) {
+  PathsAcross a;
+  constexpr double kStep = 0.25;  // the coverage grid
+  switch (f) {
+    case Across::kFloor:
+    case Across::kConvex:
+    case Across::kConcave: {
+      // The face's radius and the centres' (0 for the floor).
+      const double faceR = f == Across::kConvex ? 10 : f == Across::kConcave ? 24 : 0;
+      const double centreR = f == Across::kConvex ? 10 + kBall : faceR - kBall;
+      a.part = f == Across::kFloor ? anacase::Plate(0, 40, 0, 30)
+                                   : anacase::HalfCylinder(faceR, f == Across::kConvex);
+      // Across by t (a length of the circle of centres) from the middle.
+      auto centre = [&](double t, double y) -> V3 {
+        if (f == Across::kFloor) return {20 + t, y, kBall};
+        const double z = centreR * std::cos(t / centreR);
+        return {centreR * std::sin(t / centreR), y, f == Across::kConvex ? z : -z};
+      };
+      auto faceX = [&](double t) {
+        return f == Across::kFloor ? 20 + t : faceR * std::sin(t / centreR);
+      };
+      for (int k = 0; k < kPaths; ++k) {
+        const double t = (k - 3) * kPitch, y0 = k % 2 == 0 ? 5 : 25;
+        a.paths.push_back({centre(t, y0), centre(t, 30 - y0)});
+      }
+      // From a grid step short of the first midway line, so that a column
+      // of samples lies on it, to the last midway line.
+      a.area = anacase::Rect(faceX(-2.5 * kPitch) - kStep, faceX(2.5 * kPitch), 5, 25);
+      a.left = std::sqrt(kBall * kBall + kPitch * kPitch / 4) - kBall;
+      a.gap = kPitch / 2;
+      if (f != Across::kFloor) {
+        const double half = kPitch / 2 / centreR;  // the angle to midway
+        a.left = std::sqrt(faceR * faceR + centreR * centreR -
+                           2 * faceR * centreR * std::cos(half)) -
+                 kBall;
+        a.gap = 2 * faceR * std::sin(half / 2);
+      }
+      return a;
+    }
+    case Across::kSphere: {
+      // Centres on the sphere of radius 13 about (0, 0, -6), in the planes
+      // x = (k - 3) pitches, within 40 degrees of the top.
+      a.part = anacase::SphereCap();
+      for (int k = 0; k < kPaths; ++k) {
+        const double x = (k - 3) * kPitch, rr = std::sqrt(13.0 * 13.0 - x * x);
+        std::vector<V3> pts;
+        for (int i = -20; i <= 20; ++i) {
+          const double b = (k % 2 == 0 ? i : -i) * 2 * anacase::kPi / 180;
+          pts.push_back({x, rr * std::sin(b), -6 + rr * std::cos(b)});
+        }
+        a.paths.push_back(pts);
+      }
+      a.area = anacase::Rect(-2.5 * kPitch, 2.5 * kPitch, -4, 4);
+      return a;
+    }
+    case Across::kTorus: {
+      // Centres on the torus of tube radius 8 about the ring of radius 15,
+      // along the tube at the turning angles (k - 3) / 15 from 45 degrees:
+      // one pitch apart over the tube's top, nearer below it inward.
+      a.part = anacase::QuarterTorus();
+      const double u0 = anacase::kPi / 4, du = kPitch / 15;
+      for (int k = 0; k < kPaths; ++k) {
+        const double u = u0 + (k - 3) * du;
+        std::vector<V3> pts;
+        for (int i = 0; i <= 40; ++i) {
+          const double v = anacase::kPi / 2 + (k % 2 == 0 ? i : 40 - i) * anacase::kPi / 180;
+          const double rho = 15 + 8 * std::cos(v);
+          pts.push_back({rho * std::cos(u), rho * std::sin(u), 8 * std::sin(v)});
+        }
+        a.paths.push_back(pts);
+      }
+      // The face below the centres: plan radii 15 down to 15 - 5 sin 40°.
+      a.area = Sector(15 - 5 * std::sin(40 * anacase::kPi / 180) + 0.2, 15, u0 - 2.5 * du,
+                      u0 + 2.5 * du);
+      return a;
+    }
+  }
+  return a;
+}
+
+struct StripCase {
+  const char* name;
+  Across face;
+  int leftOut;  // the index of the path left out, or -1
+  bool over;
+};
+
+const StripCase kStripCases[] = {
+    {"floor at the pitch", Across::kFloor, -1, false},
+    {"floor, a path left out", Across::kFloor, 3, true},
+    {"convex cylinder at the pitch", Across::kConvex, -1, false},
+    {"convex cylinder, a path left out", Across::kConvex, 3, true},
+    {"concave cylinder at the pitch", Across::kConcave, -1, false},
+    {"concave cylinder, a path left out", Across::kConcave, 3, true},
+    {"sphere at the pitch", Across::kSphere, -1, false},
+    {"sphere, a path left out", Across::kSphere, 3, true},
+    {"torus's inner half at the pitch", Across::kTorus, -1, false},
+    {"torus's inner half, a path left out", Across::kTorus, 3, true},
+};
+
+TEST(PathCheck, JudgesStripsByTheMaterialLeftOnEveryFace) {
+  for (const StripCase& c : kStripCases) {
+    SCOPED_TRACE(c.name);
+    const PathsAcross a = MakeAcross(c.face);
+    std::vector<Elt> elts;
+    for (int k = 0; k < kPaths; ++k)
+      if (k != c.leftOut) elts.push_back({1, a.paths[static_cast<std::size_t>(k)], {}});
+    pathcheck::Options o;
+    o.pitch = kPitch;
+    o.coverStep = 0.25;
+    o.area.outlines = {a.area};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), a.part, o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 100);
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+    EXPECT_NEAR(r.pitchScallop, std::sqrt(kBall * kBall + kPitch * kPitch / 4) - kBall, 1e-12);
+    if (c.leftOut < 0 && a.left >= 0) {
+      EXPECT_NEAR(r.worstScallop, a.left, 1e-6) << r.Summary();
+      EXPECT_NEAR(r.worstGap, a.gap, 1e-6) << r.Summary();
     }
   }
 }

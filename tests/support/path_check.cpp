@@ -396,7 +396,8 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     }
   }
 
-  if (o.pitch <= 0 && o.cusp <= 0) return r;
+  // Coverage is judged for ball ends, whose scallop is the material left.
+  if ((o.pitch <= 0 && o.cusp <= 0) || o.tool.radius != o.tool.corner) return r;
   // Coverage over a plan grid of the area's inside.
   double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
   for (const Plan& l : o.area.outlines)
@@ -405,8 +406,10 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       y1 = std::max(y1, q[1]);
   contactLines.Build(1.0);
   centreLines.Build(1.0);
+  const double ball = o.tool.radius;
   const double gapReach = o.pitch;
-  const double scallopReach = o.tool.radius + o.cusp + 1.0;
+  if (o.pitch > 0) r.pitchScallop = std::sqrt(ball * ball + o.pitch * o.pitch / 4) - ball;
+  const double scallopReach = ball + std::max(o.cusp, r.pitchScallop) + 1.0;
   for (double x = x0; x <= x1; x += o.coverStep) {
     for (double y = y0; y <= y1; y += o.coverStep) {
       if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
@@ -427,14 +430,11 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       if (o.pitch > 0) {
         const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
         if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
-        if (g > o.pitch / 2 + o.tolerance) ++r.gapsOver;
       }
-      if (o.cusp > 0 && o.tool.radius == o.tool.corner) {
-        const double h =
-            std::min(centreLines.Nearest(s, scallopReach), scallopReach) - o.tool.radius;
-        if (h > r.worstScallop) r.worstScallop = h, r.worstScallopAt = s;
-        if (h > o.cusp + o.tolerance) ++r.scallopsOver;
-      }
+      const double h = std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball;
+      if (h > r.worstScallop) r.worstScallop = h, r.worstScallopAt = s;
+      if (o.pitch > 0 && h > r.pitchScallop + o.tolerance) ++r.gapsOver;
+      if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r.scallopsOver;
     }
   }
   return r;
@@ -446,12 +446,14 @@ std::string Report::Summary() const {
                 "%d element paths, %d points, %d moves; worst depth %.4f at (%.3f, %.3f, %.3f) "
                 "(element path %d kind %d, %s); %d points and %d moves over; %d of %d contacts "
                 "outside, worst %.4f at (%.3f, %.3f); coverage over %d samples: worst gap %.3f at "
-                "(%.3f, %.3f), %d over; worst scallop %.4f at (%.3f, %.3f), %d over%s%s",
+                "(%.3f, %.3f); worst scallop %.4f at (%.3f, %.3f), %d over the pitch's %.4f, %d "
+                "over the cusp%s%s",
                 elements, points, moves, worstDepth, worstAt[0], worstAt[1], worstAt[2],
                 worstElement + 1, worstKind, worstOnMove ? "on a move" : "at a point", pointsOver,
                 movesOver, outside, contacts, worstOutside, worstOutsideAt[0], worstOutsideAt[1],
-                coverSamples, worstGap, worstGapAt[0], worstGapAt[1], gapsOver, worstScallop,
-                worstScallopAt[0], worstScallopAt[1], scallopsOver, error.empty() ? "" : "; ",
+                coverSamples, worstGap, worstGapAt[0], worstGapAt[1], worstScallop,
+                worstScallopAt[0], worstScallopAt[1], gapsOver, pitchScallop, scallopsOver,
+                error.empty() ? "" : "; ",
                 error.c_str());
   return buf;
 }

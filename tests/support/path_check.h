@@ -14,10 +14,14 @@
 // A CL point touches where its tool comes within TOLERANCE of the part:
 // its contact is the point of the part nearest the tool's end. Contacts of
 // cutting paths must lie in the area in plan (centres, for 2D area types).
-// Coverage (for ball ends, whose contact lines are defined): every point of
-// the area's surface that the tool can reach lies within half the pitch of
-// the cutting paths' contact lines, and within the cusp height of their
-// swept balls' envelope.
+// Coverage (for ball ends): at every point of the area's surface that the
+// tool can reach, the material left, its distance from the cutting paths'
+// centre lines less the ball's radius, is no more than the pitch leaves
+// midway between two paths on open floor, nor more than the cusp height,
+// each within TOLERANCE. The material left, not the spacing of the contact
+// lines, is what a pitch promises: on a concave face the contact lines lie
+// farther apart than the centre lines the pitch spaces, on a convex face
+// nearer, and a ball leaves a different scallop on each.
 #pragma once
 
 #include <array>
@@ -48,8 +52,8 @@ struct Options {
   double tolerance = 0.01;
   Area area;
   bool centresInArea = false;  // 2D area types: the CL themselves lie in the area
-  double pitch = 0.0;          // > 0: coverage within half of it
-  double cusp = 0.0;           // > 0 (ball): scallop within it
+  double pitch = 0.0;          // > 0 (ball): material left within what it leaves on a floor
+  double cusp = 0.0;           // > 0 (ball): material left within it
   double coverStep = 0.5;      // grid of the coverage samples in plan
 };
 
@@ -68,11 +72,15 @@ struct Report {
   double worstOutside = 0.0;
   V3 worstOutsideAt{};
   // Coverage: the largest distance of a reachable area point from the
-  // contact lines, and the largest scallop.
+  // contact lines (where they part most; reported, not judged), the most
+  // material left (the scallop), and what the pitch leaves midway between
+  // two paths on open floor, sqrt(R^2 + pitch^2 / 4) - R.
   int coverSamples = 0;
-  double worstGap = 0.0, worstScallop = 0.0;
+  double worstGap = 0.0, worstScallop = 0.0, pitchScallop = 0.0;
   V3 worstGapAt{}, worstScallopAt{};
-  int gapsOver = 0, scallopsOver = 0;  // samples beyond pitch / 2 or cusp (+ TOLERANCE)
+  // Samples left higher than the pitch leaves on open floor, and than the
+  // cusp height, by more than TOLERANCE.
+  int gapsOver = 0, scallopsOver = 0;
 
   std::string Summary() const;
 };
