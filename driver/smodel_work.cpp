@@ -149,10 +149,11 @@ bool kvnEstWork(const double* box, KvnWorkEst* w) {
   const KvnScnGrid& g = w->grid;
   const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
   const double wx = std::fmax(box[1] - box[0], 0.0), wy = std::fmax(box[3] - box[2], 0.0);
-  // NUM k lays k lines across the area; the box's longer side over k is
-  // the pitch of k lines as long as its shorter side, or the other way.
-  w->pathPitch = s->pitTyp == 2 && s->pitSub == 3 ? std::fmax(wx, wy) / std::fmax(static_cast<double>(s->pitNum), 1.0)
-                                                  : NSkvnxPthPit;
+  // NUM k is taken as k lines spread over the box's longer side, each as
+  // long as its shorter side.
+  const bool count = s->pitTyp == 2 && s->pitSub == 3;
+  w->pathPitch =
+      count ? std::fmax(wx, wy) / std::fmax(static_cast<double>(s->pitNum), 1.0) : NSkvnxPthPit;
   w->planeMm = g.n0 * (g.ex - g.bx) + g.n1 * (g.ey - g.by);
   w->tracePts = w->pathPitch > 0.0 ? wx * wy / (w->pathPitch * g.pitch) : 0.0;
   w->bytes = kBaseBytes + kScanBytesPerMm * w->planeMm + kTraceBytesPerPoint * w->tracePts;
