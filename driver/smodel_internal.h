@@ -25,13 +25,15 @@ bool kvnScnGrid(const double* box, KvnScnGrid* g);
 
 // The work of a run at its pitch over the machining-area box, estimated
 // before anything is made: the scan grid, the length of its planes, the
-// trace points (the area over the path pitch times the scan pitch: trace
-// lines one path pitch apart, a point where each crosses a scan plane) and
-// the bytes of memory they take at the run's peak.
+// length of the trace lines (the area over the path pitch), the trace
+// points (a point where a trace line crosses a scan plane: the area over
+// the path pitch times the scan pitch) and the bytes of memory they take
+// at the run's peak.
 struct KvnWorkEst {
   KvnScnGrid grid;
   double pathPitch;  // the pitch of the trace lines (for NUM k: the box's longer side / k)
   double planeMm;    // scan planes of both directions, in mm
+  double lineMm;     // trace lines, in mm
   double tracePts;
   double bytes;
 };

@@ -88,30 +88,35 @@ TEST_F(WorkTest, PlanesAndTracePointsOfTheBox) {
     EXPECT_NEAR(w.grid.n0, n0, 1.0);
     EXPECT_NEAR(w.grid.n1, n1, 1.0);
     EXPECT_NEAR(w.planeMm, w.grid.n0 * sx + w.grid.n1 * sy, 1e-9 * w.planeMm);
+    EXPECT_NEAR(w.lineMm, 1200.0 / c.pathPitch, 1e-12 * w.lineMm);
     EXPECT_NEAR(w.tracePts, 1200.0 / (c.pathPitch * p), 1e-12 * w.tracePts);
   }
 }
 
-// The estimate stays above the peak resident memory of release runs of the
-// example case (CLOSE) and of a GUIDE case over the same part: the figures
-// below were measured with /usr/bin/time at these pitches.
+// The estimate stays a quarter above the peak resident memory of release
+// runs of the example case (CLOSE) and of a GUIDE case over the same part,
+// measured with /usr/bin/time at these pitches, and above what the GUIDE
+// case held at 0.01 when its trace failed.
 TEST_F(WorkTest, MemoryEstimateCoversMeasuredRuns) {
   struct Case {
     const char* name;
     double pitch;
     double peakMb;
+    double margin;
   };
   const Case cases[] = {
-      {"CLOSE 0.5", 0.5, 17.2},  {"CLOSE 0.1", 0.1, 28.7},  {"CLOSE 0.05", 0.05, 53.0},
-      {"CLOSE 0.02", 0.02, 153.7}, {"GUIDE 0.5", 0.5, 19.3}, {"GUIDE 0.1", 0.1, 28.5},
-      {"GUIDE 0.05", 0.05, 50.3}, {"GUIDE 0.02", 0.02, 144.4},
+      {"CLOSE 0.5", 0.5, 17.2, 1.25},   {"CLOSE 0.2", 0.2, 20.9, 1.25},
+      {"CLOSE 0.1", 0.1, 28.7, 1.25},   {"CLOSE 0.05", 0.05, 53.0, 1.25},
+      {"CLOSE 0.02", 0.02, 153.7, 1.25}, {"GUIDE 0.5", 0.5, 19.3, 1.25},
+      {"GUIDE 0.1", 0.1, 28.5, 1.25},   {"GUIDE 0.05", 0.05, 50.3, 1.25},
+      {"GUIDE 0.02", 0.02, 144.4, 1.25}, {"GUIDE 0.01, its trace failed", 0.01, 308.6, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Dist(c.pitch);
     KvnWorkEst w{};
     ASSERT_TRUE(kvnEstWork(kBox, &w));
-    EXPECT_GE(w.bytes, c.peakMb * 1.0e6);
+    EXPECT_GE(w.bytes, c.margin * c.peakMb * 1.0e6);
   }
 }
 
