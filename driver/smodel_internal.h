@@ -42,10 +42,10 @@ bool kvnEstWork(const double* box, KvnWorkEst* w);
 // The most trace points a run may make.
 inline constexpr double kKvnMaxTracePts = 3.0e7;
 // The bytes of memory a run can still take: the least of what the memory
-// manager may still carve, the address space and data left under
-// RLIMIT_AS and RLIMIT_DATA, the memory the system has available and what
-// the memory cgroup of the process still allows. Negative when none of
-// them is known.
+// manager may still carve from the region it reserved under RLIMIT_AS, the
+// data left under RLIMIT_DATA, the memory the system has available and
+// what the memory cgroup of the process still allows. Negative when none
+// of them is known.
 double kvnMemAtHand();
 // A pitch whose work is beyond what a run may make or whose memory is
 // beyond the memory at hand is refused with a line naming PITCH_TYPE, the

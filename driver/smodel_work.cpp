@@ -167,17 +167,12 @@ bool kvnEstWork(const double* box, KvnWorkEst* w) {
 
 double kvnMemAtHand() {
   double least = -1.0;
-  const double region = static_cast<double>(BmRegionLeft());
-  if (region > 0.0) TakeLeast(&least, region);
+  // The memory manager reserved its region under RLIMIT_AS when it started
+  // (leaving the rest of the process as much again), so what it may still
+  // carve stands for the address space left.
+  if (BmMaxBlock() > 0) TakeLeast(&least, static_cast<double>(BmRegionLeft()));
+  // Each page the region makes writable counts against RLIMIT_DATA.
   struct rlimit rl;
-  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
-    // The room left in the address space. The memory manager's region is
-    // reserved in it already and sized to leave as much again, so this
-    // binds when the limit came later or for memory outside the region.
-    const double used = ProcKb("/proc/self/status", "VmSize:", nullptr);
-    const double lim = static_cast<double>(rl.rlim_cur);
-    TakeLeast(&least, used >= 0.0 && used < lim ? lim - used : 0.0);
-  }
   if (getrlimit(RLIMIT_DATA, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
     const double used = ProcKb("/proc/self/status", "VmData:", nullptr);
     const double lim = static_cast<double>(rl.rlim_cur);

@@ -1,8 +1,8 @@
 // The work estimate of a run's pitch, made before SET S_MODEL meshes the
 // surfaces: scan planes and trace points of the machining-area box worked
 // out here, the refusal of more trace points than a run may make, and the
-// refusal of an estimate beyond a tight address-space or data limit set in
-// a child process.
+// refusal of an estimate beyond a tight memory-manager region or data
+// limit set in a child process.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/bm.h"
+#include "base/bm_internal.h"
 #include "driver/nskvn.h"
 #include "driver/smodel_internal.h"
 #include "tests/driver/driver_fixture.h"
@@ -167,17 +168,39 @@ double StatusBytes(const char* key) {
   return v;
 }
 
+// Lowers what the child may take to 64 MB beyond what it holds: the
+// memory manager's region, or RLIMIT_DATA above the data in use. false
+// when it cannot.
+bool TightRegion() {
+  // The region's limit is counted from a fixed start: find where the pools
+  // carve now from a limit far above it, then set one 64 MB beyond.
+  const std::int64_t far = std::int64_t{1} << 30;
+  bm::SetRegionLimit(static_cast<std::size_t>(far));
+  const std::int64_t carved = far - BmRegionLeft();
+  if (carved <= 0 || carved >= far) return false;
+  bm::SetRegionLimit(static_cast<std::size_t>(carved + 64000000));
+  return BmRegionLeft() == 64000000;
+}
+
+bool TightData() {
+  const double used = StatusBytes("VmData:");
+  struct rlimit rl;
+  rl.rlim_cur = static_cast<rlim_t>(used + 64.0e6);
+  rl.rlim_max = RLIM_INFINITY;
+  return used >= 0.0 && setrlimit(RLIMIT_DATA, &rl) == 0;
+}
+
 struct LimitCase {
   const char* name;
-  int resource;
-  const char* usage;  // the /proc/self/status entry the limit counts against
+  bool (*tighten)();
 };
 
 class WorkLimitTest : public WorkTest, public ::testing::WithParamInterface<LimitCase> {};
 
-// A child process lowers the limit to 64 MB above what it uses: the memory
-// at hand is at most that, the example area at pitch 0.02 (about 150 MB in
-// a release run) is refused with the memory line, and pitch 0.5 still runs.
+// In a child process the memory at hand is made 64 MB: the example area at
+// pitch 0.02 (about 150 MB in a release run) is refused with the memory
+// line, and pitch 0.5 still runs. (RLIMIT_AS reaches a run through the
+// region, which the memory manager reserves under it when it starts.)
 TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
   const LimitCase& c = GetParam();
   int fds[2];
@@ -188,11 +211,7 @@ TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    const double used = StatusBytes(c.usage);
-    struct rlimit rl;
-    rl.rlim_cur = static_cast<rlim_t>(used + 64.0e6);
-    rl.rlim_max = RLIM_INFINITY;
-    if (used < 0.0 || setrlimit(c.resource, &rl) != 0) _exit(2);
+    if (!c.tighten()) _exit(2);
     const double have = kvnMemAtHand();
     std::printf("have %.0f\n", have);
     Dist(0.02);
@@ -224,8 +243,8 @@ TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, WorkLimitTest,
-                         ::testing::Values(LimitCase{"address_space", RLIMIT_AS, "VmSize:"},
-                                           LimitCase{"data", RLIMIT_DATA, "VmData:"}),
+                         ::testing::Values(LimitCase{"memory_manager_region", TightRegion},
+                                           LimitCase{"data", TightData}),
                          [](const ::testing::TestParamInfo<LimitCase>& i) {
                            return std::string(i.param.name);
                          });
