@@ -25,22 +25,20 @@ bool kvnScnGrid(const double* box, KvnScnGrid* g);
 
 // The work of a run at its pitch over the machining-area box, estimated
 // before anything is made: the scan grid, the length of its planes, the
-// length of the trace lines (the area over the path pitch), the trace
-// points (a point where a trace line crosses a scan plane: the area over
-// the path pitch times the scan pitch) and the bytes of memory they take
-// at the run's peak.
+// trace points (trace lines one path pitch apart, a point where each
+// crosses a scan plane: the area over the path pitch times the scan pitch)
+// and the bytes of memory they take at the run's peak.
 struct KvnWorkEst {
   KvnScnGrid grid;
   double pathPitch;  // the pitch of the trace lines (for NUM k: the box's longer side / k)
   double planeMm;    // scan planes of both directions, in mm
-  double lineMm;     // trace lines, in mm
   double tracePts;
   double bytes;
 };
 // false when the settings give no grid.
 bool kvnEstWork(const double* box, KvnWorkEst* w);
 // The most trace points a run may make.
-inline constexpr double kKvnMaxTracePts = 3.0e7;
+inline constexpr double kKvnMaxTracePts = 2.0e7;
 // The bytes of memory a run can still take: the least of what the memory
 // manager may still carve from the region it reserved under RLIMIT_AS, the
 // data left under RLIMIT_DATA, the memory the system has available and

@@ -16,20 +16,21 @@
 
 namespace {
 
-// Memory of a run at its peak, in bytes, in four parts fitted to the peak
-// resident memory of release runs of the example case (CLOSE) and of a
-// GUIDE case over the example part at path pitches 0.5 to 0.02 (the GUIDE
-// case at 0.01 had 310 MB when its trace failed) and raised by a quarter:
+// Memory of a run at its peak, in bytes, in three parts fitted to the
+// peak resident memory of release runs of the example case (CLOSE) and of
+// a GUIDE case over the example part at path pitches 0.5 to 0.01, and
+// raised by a quarter:
 // - the program, its meshes and fixed tables;
 // - the scan model: the section polylines of both directions with their
 //   marks, about 290 bytes a millimetre of scan plane;
-// - the CL, element paths and path points kept along the trace lines,
-//   about 730 bytes a millimetre of trace line;
-// - the work of the trace at its points, about 18 bytes a trace point.
+// - the trace, its CL and the element paths made from them, counted per
+//   trace point: the example at 0.01 peaks at 1,070 MB in CRE PATH with
+//   57,000 element paths, about 80 bytes a trace point (the element paths
+//   grow faster than the trace points as the pitch shrinks, so coarser
+//   pitches take less a point).
 constexpr double kBaseBytes = 24.0e6;
 constexpr double kScanBytesPerMm = 360.0;
-constexpr double kLineBytesPerMm = 910.0;
-constexpr double kTraceBytesPerPoint = 22.0;
+constexpr double kTraceBytesPerPoint = 100.0;
 
 // A bound in bytes (negative: not known) taken into the least one.
 void TakeLeast(double* least, double bound) {
@@ -158,10 +159,8 @@ bool kvnEstWork(const double* box, KvnWorkEst* w) {
   w->pathPitch =
       count ? std::fmax(wx, wy) / std::fmax(static_cast<double>(s->pitNum), 1.0) : NSkvnxPthPit;
   w->planeMm = g.n0 * (g.ex - g.bx) + g.n1 * (g.ey - g.by);
-  w->lineMm = w->pathPitch > 0.0 ? wx * wy / w->pathPitch : 0.0;
-  w->tracePts = w->lineMm / g.pitch;
-  w->bytes = kBaseBytes + kScanBytesPerMm * w->planeMm + kLineBytesPerMm * w->lineMm +
-             kTraceBytesPerPoint * w->tracePts;
+  w->tracePts = w->pathPitch > 0.0 ? wx * wy / (w->pathPitch * g.pitch) : 0.0;
+  w->bytes = kBaseBytes + kScanBytesPerMm * w->planeMm + kTraceBytesPerPoint * w->tracePts;
   return true;
 }
 

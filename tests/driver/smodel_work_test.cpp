@@ -89,7 +89,6 @@ TEST_F(WorkTest, PlanesAndTracePointsOfTheBox) {
     EXPECT_NEAR(w.grid.n0, n0, 1.0);
     EXPECT_NEAR(w.grid.n1, n1, 1.0);
     EXPECT_NEAR(w.planeMm, w.grid.n0 * sx + w.grid.n1 * sy, 1e-9 * w.planeMm);
-    EXPECT_NEAR(w.lineMm, 1200.0 / c.pathPitch, 1e-12 * w.lineMm);
     EXPECT_NEAR(w.tracePts, 1200.0 / (c.pathPitch * p), 1e-12 * w.tracePts);
   }
 }
@@ -106,11 +105,17 @@ TEST_F(WorkTest, MemoryEstimateCoversMeasuredRuns) {
     double margin;
   };
   const Case cases[] = {
-      {"CLOSE 0.5", 0.5, 17.2, 1.25},   {"CLOSE 0.2", 0.2, 20.9, 1.25},
-      {"CLOSE 0.1", 0.1, 28.7, 1.25},   {"CLOSE 0.05", 0.05, 53.0, 1.25},
-      {"CLOSE 0.02", 0.02, 153.7, 1.25}, {"GUIDE 0.5", 0.5, 19.3, 1.25},
-      {"GUIDE 0.1", 0.1, 28.5, 1.25},   {"GUIDE 0.05", 0.05, 50.3, 1.25},
-      {"GUIDE 0.02", 0.02, 144.4, 1.25}, {"GUIDE 0.01, its trace failed", 0.01, 308.6, 1.0},
+      {"CLOSE 0.5", 0.5, 17.2, 1.25},
+      {"CLOSE 0.2", 0.2, 20.9, 1.25},
+      {"CLOSE 0.1", 0.1, 28.7, 1.25},
+      {"CLOSE 0.05", 0.05, 53.0, 1.25},
+      {"CLOSE 0.02", 0.02, 153.7, 1.25},
+      {"CLOSE 0.01", 0.01, 1067.6, 1.25},
+      {"GUIDE 0.5", 0.5, 19.3, 1.25},
+      {"GUIDE 0.1", 0.1, 28.5, 1.25},
+      {"GUIDE 0.05", 0.05, 50.3, 1.25},
+      {"GUIDE 0.02", 0.02, 144.4, 1.25},
+      {"GUIDE 0.01, its trace failed", 0.01, 308.6, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +152,7 @@ TEST_F(WorkTest, MoreTracePointsThanARunMayMakeAreRefused) {
       continue;
     }
     EXPECT_NE(out.find(c.line), std::string::npos) << out;
-    EXPECT_NE(out.find("; a run may make at most 3e+07 trace points: choose a larger pitch\n"),
+    EXPECT_NE(out.find("; a run may make at most 2e+07 trace points: choose a larger pitch\n"),
               std::string::npos)
         << out;
   }

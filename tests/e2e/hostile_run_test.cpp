@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"pitch_1e_minus_4", {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 0.0001"}}, 253,
                 "about 1.2e+11 trace points"},
         BadCase{"pitch_1e_minus_5", {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 0.00001"}}, 253,
-                "a run may make at most 3e+07 trace points: choose a larger pitch"},
+                "a run may make at most 2e+07 trace points: choose a larger pitch"},
         // A chord tolerance no double near the part can resolve.
         BadCase{"distance_1e_minus_300", {{"DISTANCE 0.01", "DISTANCE 1e-300"}}, 254,
                 "too coarse for the tolerance 1e-300"}),

@@ -51,7 +51,7 @@ TEST_P(GuidePitch, IsRefusedWithItsLineAndNoOutputFile) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("a run may make at most 3e+07 trace points: choose a larger pitch"),
+  EXPECT_NE(r.out.find("a run may make at most 2e+07 trace points: choose a larger pitch"),
             std::string::npos)
       << r.out;
   // Refused before the meshes: no stage after INIT reports a step.
