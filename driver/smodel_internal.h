@@ -14,6 +14,41 @@ struct NSapiIdTbl;
 // counts truncated. 0; -1 no memory; -2 a pitch that is not a positive
 // number, or plane counts beyond what a table of one entry a plane holds.
 int kvnCreCtPn(const double* box, int opt, NSscnfCtPnSet* basRec, double pitch);
+// The grid those settings take from the box: scan pitch, base (bx, by),
+// end (ex, ey) and plane counts n0 (planes y = const) and n1 (x = const).
+struct KvnScnGrid {
+  double pitch, bx, by, ex, ey, n0, n1;
+};
+// false when the pitch is not a positive number or a count is beyond what
+// a table of one entry a plane holds (the fields are filled all the same).
+bool kvnScnGrid(const double* box, KvnScnGrid* g);
+
+// The work of a run at its pitch over the machining-area box, estimated
+// before anything is made: the scan grid, the length of its planes, the
+// trace points (trace lines one path pitch apart, a point where each
+// crosses a scan plane: the area over the path pitch times the scan pitch)
+// and the bytes of memory they take at the run's peak.
+struct KvnWorkEst {
+  KvnScnGrid grid;
+  double pathPitch;  // the pitch of the trace lines (for NUM k: the box's longer side / k)
+  double planeMm;    // scan planes of both directions, in mm
+  double tracePts;
+  double bytes;
+};
+// false when the settings give no grid.
+bool kvnEstWork(const double* box, KvnWorkEst* w);
+// The most trace points a run may make.
+inline constexpr double kKvnMaxTracePts = 2.0e7;
+// The bytes of memory a run can still take: the least of what the memory
+// manager may still carve from the region it reserved under RLIMIT_AS, the
+// data left under RLIMIT_DATA, the memory the system has available and
+// what the memory cgroup of the process still allows. Negative when none
+// of them is known.
+double kvnMemAtHand();
+// A pitch whose work is beyond what a run may make or whose memory is
+// beyond the memory at hand is refused with a line naming PITCH_TYPE, the
+// pitches, the area and the estimate. 0, or -3 with the line.
+int kvnChkWork(const double* box);
 // The marks of every point of a scan polyline of direction d: figure class
 // by the counts of the region model m, motion-type code by clusters of
 // coinciding tool centres, and codes lowered to 3 on vertical runs.

@@ -3,8 +3,6 @@
 // block with their concave points marked, the boundary lines from a second
 // copy of the region polylines, and the marks of every scan point (figure
 // class, motion-type code, vertical runs).
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,59 +39,33 @@ int StoreLine(const char* call, int st, int storeSt) {
   return st;
 }
 
-// Bytes of the scan model and of what the later stages build on it, for
-// every millimetre of scan plane across the area: the example case grows by
-// about 800 bytes a millimetre as its pitch shrinks, a GUIDE case by about
-// 2,000; the figure is rounded down so that the estimate stays below what
-// a run takes.
-constexpr double kWorkBytesPerMm = 500.0;
-
-// The memory a run can still use: what the memory manager may still carve,
-// the address-space limit and the memory the system has free. 0 when
-// nothing is known.
-double kvnMemAtHand() {
-  double m = static_cast<double>(BmRegionLeft());
-  struct rlimit rl;
-  if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
-    const double as = static_cast<double>(rl.rlim_cur);
-    m = m > 0.0 ? std::fmin(m, as) : as;
-  }
-  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-    char key[64];
-    long long kb = 0;
-    double avail = 0.0;
-    bool seen = false;
-    while (std::fscanf(f, "%63s %lld kB", key, &kb) == 2) {
-      if (std::strcmp(key, "MemAvailable:") == 0 || std::strcmp(key, "SwapFree:") == 0) {
-        avail += static_cast<double>(kb) * 1024.0;
-        seen = true;
-      }
-    }
-    std::fclose(f);
-    if (seen) m = m > 0.0 ? std::fmin(m, avail) : avail;
-  }
-  return m;
-}
-
-// A scan pitch that would need more memory than the run has is refused
-// before any work, with the settings that made it: the estimate grows with
-// the total length of the scan planes over the area (len millimetres at
-// scan pitch p). 0, or -3 with its line.
-int kvnChkWork(double p, double len) {
-  const double need = len * kWorkBytesPerMm;
-  const double have = kvnMemAtHand();
-  if (have <= 0.0 || need <= have) return 0;
-  const NSkvnfSlvPrm* s = NSkvnxPrmSet.slvPrmSP;
-  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
-  std::printf("\n### kvnCreCtPn ERROR(%d): Scan Pitch = %g from the path pitch %g (PITCH_TYPE) "
-              "and TOLERANCE %g gives %.0f mm of scan planes over the area, about %.0f MB of "
-              "work, more than the %.0f MB of memory at hand: choose a larger pitch\n",
-              -3, p, s != nullptr ? s->pthPit : 0.0, cal != nullptr ? cal->tol : 0.0, len,
-              need / 1.0e6, have / 1.0e6);
-  return -3;
-}
-
 }  // namespace
+
+bool kvnScnGrid(const double* box, KvnScnGrid* g) {
+  const double R = NSkvnxOffRad;
+  const double t = NSkvnxPrmSet.calCndSP->tol;
+  const double c = R - 0.7071135624381276 * t;
+  double p = 2.0 * std::sqrt(R * R - c * c);
+  if (NSkvnxPrmSet.slvPrmSP->pitTyp == 2) {
+    p *= t >= 0.00999999 ? 0.5 : 0.3333333333333333;
+  } else if (p > NSkvnxPthPit) {
+    p = NSkvnxPthPit;
+  }
+  g->pitch = p;
+  g->bx = (box[0] - R) - p;
+  g->by = (box[2] - R) - p;
+  g->ex = box[1] + (R + p);
+  g->ey = box[3] + (R + p);
+  // A radius below about half the tolerance leaves the chord's square root
+  // negative, and a tiny pitch over a large box gives more planes than the
+  // stage's table of one entry per plane can count: no grid, rather than a
+  // plane count made from a NaN or an overflow.
+  g->n0 = std::trunc((g->ey - g->by) / p) + 1.0;
+  g->n1 = std::trunc((g->ex - g->bx) / p) + 1.0;
+  constexpr double kMaxPl = static_cast<double>(INT32_MAX / sizeof(NSscnfRgPlTbl));
+  return p > 0.0 && std::isfinite(p) && g->n0 >= 1.0 && g->n0 <= kMaxPl && g->n1 >= 1.0 &&
+         g->n1 <= kMaxPl;
+}
 
 int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double /*pitch*/) {
   const bool snap = BdgCallerSnaps();
@@ -104,36 +76,20 @@ int kvnCreCtPn(const double* box, int /*opt*/, NSscnfCtPnSet* /*basRec*/, double
       return BdgFail(-1);
     }
   }
-  const double R = NSkvnxOffRad;
-  const double t = NSkvnxPrmSet.calCndSP->tol;
-  const double c = R - 0.7071135624381276 * t;
-  double p = 2.0 * std::sqrt(R * R - c * c);
-  if (NSkvnxPrmSet.slvPrmSP->pitTyp == 2) {
-    p *= t >= 0.00999999 ? 0.5 : 0.3333333333333333;
-  } else if (p > NSkvnxPthPit) {
-    p = NSkvnxPthPit;
-  }
-  const double bx = (box[0] - R) - p, by = (box[2] - R) - p;
-  const double ex = box[1] + (R + p), ey = box[3] + (R + p);
-  if (snap) BdgSnpLinF("\tScan Area X[%f, %f]\tY[%f, %f]", bx, ex, by, ey);
-  // A radius below about half the tolerance leaves the chord's square root
-  // negative, and a tiny pitch over a large box gives more planes than the
-  // stage's table of one entry per plane can count: no grid, rather than a
-  // plane count made from a NaN or an overflow.
-  const double n0 = std::trunc((ey - by) / p) + 1.0, n1 = std::trunc((ex - bx) / p) + 1.0;
-  constexpr double kMaxPl = static_cast<double>(INT32_MAX / sizeof(NSscnfRgPlTbl));
-  if (!(p > 0.0 && std::isfinite(p) && n0 >= 1.0 && n0 <= kMaxPl && n1 >= 1.0 && n1 <= kMaxPl)) {
-    std::printf("\n### kvnCreCtPn ERROR(%d): Scan Pitch = %g, Plane Number = %.0f x %.0f\n", -2, p,
-                n0, n1);
+  KvnScnGrid g{};
+  const bool ok = kvnScnGrid(box, &g);
+  if (snap) BdgSnpLinF("\tScan Area X[%f, %f]\tY[%f, %f]", g.bx, g.ex, g.by, g.ey);
+  if (!ok) {
+    std::printf("\n### kvnCreCtPn ERROR(%d): Scan Pitch = %g, Plane Number = %.0f x %.0f\n", -2,
+                g.pitch, g.n0, g.n1);
     return BdgFail(-2);
   }
-  if (int st = kvnChkWork(p, n0 * (ex - bx) + n1 * (ey - by)); st != 0) return BdgFail(st);
   NSscnfCtPnSet* s = NSscnxCtPnSet;
-  s->basPosA[0] = bx;
-  s->basPosA[1] = by;
-  s->pitch = p;
-  s->numCtPlA[0] = static_cast<std::int32_t>(n0);
-  s->numCtPlA[1] = static_cast<std::int32_t>(n1);
+  s->basPosA[0] = g.bx;
+  s->basPosA[1] = g.by;
+  s->pitch = g.pitch;
+  s->numCtPlA[0] = static_cast<std::int32_t>(g.n0);
+  s->numCtPlA[1] = static_cast<std::int32_t>(g.n1);
   return 0;
 }
 
@@ -497,6 +453,9 @@ int NSkvnCreSPly(double* areabox, int opt, NSscnfCtPnSet* /*basRec*/, double /*p
   };
 
   if (slv->dbgPrt) NSkvnIniFSiz();
+  // A pitch the run cannot follow in reasonable work and memory is refused
+  // before the meshes are made; the CREMESH run makes the meshes only.
+  if (!slv->creMesh && areabox != nullptr && kvnChkWork(areabox) != 0) return end(-2);
   if (NSbndChkFlt(&flt) < 0) return end(-24);
   if (NScmnCreMesh() < 0) return end(-1);
   NScmnBatPrg("CRE MESH", 0, 0, 0);

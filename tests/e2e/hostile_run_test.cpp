@@ -100,10 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"REGION region.fig", "REGION region.fig" + kShift + "1e15"}},
                 254,
                 "coordinates reach 1e+15"},
-        // A path pitch whose scan planes need far more memory than any
-        // machine has: refused before the scan model is made.
+        // Path pitches whose trace lines over the area (60 x 20) make far
+        // more points than a run may: refused before the meshes are made.
+        // At 0.001 the run went on for minutes and many GB.
+        BadCase{"pitch_1e_minus_3", {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 0.001"}}, 253,
+                "PITCH_TYPE PITCH DIST 0.001 is too fine for the area of 60 x 20 mm"},
+        BadCase{"pitch_1e_minus_4", {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 0.0001"}}, 253,
+                "about 1.2e+11 trace points"},
         BadCase{"pitch_1e_minus_5", {{"PITCH_TYPE PITCH DIST 0.5", "PITCH_TYPE PITCH DIST 0.00001"}}, 253,
-                "of memory at hand: choose a larger pitch"},
+                "a run may make at most 2e+07 trace points: choose a larger pitch"},
         // A chord tolerance no double near the part can resolve.
         BadCase{"distance_1e_minus_300", {{"DISTANCE 0.01", "DISTANCE 1e-300"}}, 254,
                 "too coarse for the tolerance 1e-300"}),
