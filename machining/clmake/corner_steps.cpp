@@ -2,7 +2,8 @@
 // corners of the ranges they are traced through, so along the outer side
 // of a turn of one level the next CL lies farther off than the pitch: a
 // turn of 90 degrees leaves a patch about 0.59 of the pitch from both
-// levels. A short half-pitch CL from the turn through the patch clears it.
+// levels. The CL of the turn takes a short detour from the turn through
+// the patch and back, which clears it without a pick feed of its own.
 //
 // The patch is found in the plane of the turn (its two directions span
 // it): a grid of points round the turn, each measured against the CL
@@ -13,7 +14,6 @@
 #include "machining/clmake/corner_steps_internal.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "base/bdg.h"
@@ -23,8 +23,6 @@
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/mch_helpers.h"
-#include "machining/pathout/nskvn_out.h"
-#include "machining/trace/nskvn_trs.h"
 #include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 
@@ -47,9 +45,7 @@ struct Seg {
 
 // What one level's corner step shares.
 struct Step {
-  NSplbfPthPts* pth;
-  NSkvnfCLInfHed** infP;
-  int level;
+  const NSkvnfCLInfHed* inf;
   int segFirst;   // CL from this entry on are measured against
   double pitch;   // the levels' spacing
   double thr;     // a grid point farther than this from every CL is uncut
@@ -158,7 +154,7 @@ bool TurnFrame(const NSplbfEltPPts* e, int n, bool loop, int i, double h, Frame*
 // The segments of the CL within reach of the turn, in its frame. 0; -1
 // memory.
 int GatherSegs(Step& st, const Frame& f) {
-  const NSkvnfCLInfHed* h = *st.infP;
+  const NSkvnfCLInfHed* h = st.inf;
   const double reach = st.half * st.grid + st.thr;
   st.numSeg = 0;
   for (int k = st.segFirst; k < h->numCL; ++k) {
@@ -259,12 +255,6 @@ void StepEnd(const Step& st, int num, double* du, double* dv, double* len) {
   *len = s;
 }
 
-void FreeElt(NSplbfEltPPts* e) {
-  if (e == nullptr) return;
-  if (e->pntsSP != nullptr) BmFreeArea(e->pntsSP);
-  BmFreeArea(e);
-}
-
 // The step's points dropped with the whole tool at their places in plan,
 // from the turn (kept as it is) to the end. False when the drop fails or
 // the step would climb or fall steeper than it runs (a wall or an edge
@@ -292,60 +282,68 @@ bool DropStep(const Frame& f, double du, double dv, double len, int num, NSplbfP
   return true;
 }
 
-// A half-pitch CL of the points, its parent the CL nearest its end. 0 made
-// or left; negative on failure.
-int AddStep(Step& st, const NSplbfPlyLPnt* pts, int num, int parent) {
-  NSkvnfCLInfHed* h = *st.infP;
-  const int clno = h->numCL > 0 ? h->clInfA[h->numCL - 1].No + 1 : 1;
-  NSkvnxCLNo = clno;
-  NSkvnfCLData* trs = nullptr;
-  NSkvnfCLPoint* bas = nullptr;
-  for (int k = 0; k < num; ++k) {
-    auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(kUid, sizeof(NSkvnfCLPoint)));
-    if (p == nullptr) {
-      if (trs != nullptr) NSkvnFreTrsLn(trs);
-      return -2;
-    }
-    std::memset(p, 0, sizeof *p);
-    EmptyScn(&p->scnInfS);
-    EmptyScn(&p->scnInf2S);
-    p->clptS.no = -1;
-    p->clptS.type = 3;  // a point inside the area, named by the CL it clears beside
-    p->clptS.clipCLNo = k == 0 ? -1 : parent;
-    p->clptS.trcIdx = -1;
-    std::memcpy(p->clptS.pntS, pts[k].cpntA, sizeof p->clptS.pntS);
-    if (NSkvnAddTrpCL(clno, &trs, 1, &bas, p) != 0) {
-      BmFreeArea(p);
-      if (trs != nullptr) NSkvnFreTrsLn(trs);
-      return -3;
-    }
+// Whether the move from a to b passes points from to to (less one) of pts
+// within dev.
+bool Passes(const double* a, const double* b, const NSplbfPlyLPnt* pts, int from, int to,
+            double dev) {
+  const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double dd = zqDot3(d, d);
+  for (int j = from; j < to; ++j) {
+    const double* p = pts[j].cpntA;
+    const double w[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const double t = dd > 0.0 ? zqDot3(w, d) / dd : 0.0;
+    const double r[3] = {w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]};
+    if (zqLen3(r) > dev) return false;
   }
-  NSplbfEltPPts* elt = nullptr;
-  int rc = NSkvnPrjLinCL(trs, st.level, NSkvncCLHalfP, &elt);
-  if (rc == 0) rc = NSkvnMbkCldat(elt) == 0 ? 0 : -5;
-  if (rc == 0 && (elt->numPnt < 2)) {
-    FreeElt(elt);
-    NSkvnFreTrsLn(trs);
-    return 0;
-  }
-  if (rc == 0) rc = NSkvnMkCLInfo(st.infP, st.level, NSkvncCLHalfP, trs, elt) == 0 ? 0 : -6;
-  if (rc == 0) {
-    NSplbfEltPPts* last = st.pth->eltPPtsSP;
-    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
-    NSplbfPthPts* list = st.pth;
-    if (NSkvnAddCLLst(&list, last, elt) != 0) {
-      NSkvnFreTrsLn(trs);
-      return -7;  // the entry names the path: it stays with the list
-    }
-  } else {
-    FreeElt(elt);
-  }
-  NSkvnFreTrsLn(trs);
-  return rc < 0 ? rc : 0;
+  return true;
 }
 
-// The corner step at point i of CL entry k. 0; negative on failure.
-int CornerAt(Step& st, const NSplbfEltPPts* e, int n, bool loop, int i) {
+// Leaves out the step's points that lie within dev of the straight move
+// that passes them by: the points kept move to the front (the first and
+// the last always), their number returned.
+int Thin(NSplbfPlyLPnt* pts, int num, double dev) {
+  int kept = 1, last = 0;  // pts[kept - 1] holds point last
+  for (int k = 2; k < num; ++k) {
+    if (Passes(pts[kept - 1].cpntA, pts[k].cpntA, pts, last + 1, k, dev)) continue;
+    pts[kept++] = pts[k - 1];
+    last = k - 1;
+  }
+  pts[kept++] = pts[num - 1];
+  return kept;
+}
+
+// The detour into the CL after its point i: out along the step's points
+// and back to the turn. The number of points put in; -1 memory.
+int Detour(NSplbfEltPPts* e, int i, const NSplbfPlyLPnt* pts, int num) {
+  const int m = num - 1, add = 2 * m, n = e->numPnt;
+  auto* out = static_cast<NSplbfPlyLPnt*>(
+      BmAllocAry(kUid, static_cast<std::int64_t>(n) + add, sizeof(NSplbfPlyLPnt)));
+  if (out == nullptr) return -1;
+  std::memcpy(out, e->pntsSP, static_cast<std::size_t>(i + 1) * sizeof *out);
+  const NSplbfPlyLPnt& turn = e->pntsSP[i];
+  for (int k = 0; k < add; ++k) {
+    // Out to the step's end, then back through the same points.
+    const int j = k < m ? k + 1 : add - k - 1;
+    NSplbfPlyLPnt& q = out[i + 1 + k];
+    q = turn;
+    if (j == 0) continue;
+    std::memcpy(q.cpntA, pts[j].cpntA, sizeof q.cpntA);
+    std::memcpy(q.tpntA, pts[j].cpntA, sizeof q.tpntA);
+    q.xyA[0] = q.cpntA[0];
+    q.xyA[1] = q.cpntA[1];
+  }
+  std::memcpy(out + i + 1 + add, e->pntsSP + i + 1,
+              static_cast<std::size_t>(n - i - 1) * sizeof *out);
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = out;
+  e->numPnt = n + add;
+  EltEnds(e);
+  return add;
+}
+
+// The corner step at point i of CL e (a loop of n points, or open): the
+// number of points put into e; negative on failure.
+int CornerAt(Step& st, NSplbfEltPPts* e, int n, bool loop, int i) {
   Frame f;
   if (!TurnFrame(e, n, loop, i, 0.5 * st.pitch, &f)) return 0;
   if (GatherSegs(st, f) != 0) return -1;
@@ -353,16 +351,6 @@ int CornerAt(Step& st, const NSplbfEltPPts* e, int n, bool loop, int i) {
   if (!Seed(st, &ci, &cj) || !Patch(st, ci, cj, &num) || num == 0) return 0;
   double du = 1.0, dv = 0.0, len = 0.0;
   StepEnd(st, num, &du, &dv, &len);
-  // The parent: the nearest CL at the step's end other than the turn's own.
-  double best = 1.0e9;
-  int parent = -1;
-  const NSkvnfCLInfHed* h = *st.infP;
-  for (int s = 0; s < st.numSeg; ++s) {
-    if (h->clInfA[st.segs[s].entry].clPtrSP == e) continue;
-    const double d = SegDistance(st.segs[s], len * du, len * dv);
-    if (d < best) best = d, parent = h->clInfA[st.segs[s].entry].No;
-  }
-  if (parent < 0) return 0;
   NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
   const double tol = Tol(), r = cal != nullptr ? cal->toolRad : 0.0;
   const double q = tol * (2.0 * r - tol);
@@ -373,36 +361,38 @@ int CornerAt(Step& st, const NSplbfEltPPts* e, int n, bool loop, int i) {
   auto* pts = static_cast<NSplbfPlyLPnt*>(BmAllocAry(kUid, num2, sizeof(NSplbfPlyLPnt)));
   if (pts == nullptr) return -2;
   int rc = 0;
-  if (DropStep(f, du, dv, len, num2, pts)) rc = AddStep(st, pts, num2, parent);
+  if (DropStep(f, du, dv, len, num2, pts)) rc = Detour(e, i, pts, Thin(pts, num2, 0.25 * tol));
   BmFreeArea(pts);
   return rc;
 }
 
 }  // namespace
 
-int CornerSteps(NSplbfPthPts* pth, NSkvnfCLInfHed** clInfP, int level, int examFirst,
-                int examEnd, int segFirst) {
-  if (pth == nullptr || clInfP == nullptr || *clInfP == nullptr) return 0;
+int CornerSteps(NSkvnfCLInfHed* inf, int examFirst, int examEnd, int segFirst) {
+  if (inf == nullptr) return 0;
   const double pitch = NSkvnxClpRad[0];
   if (!(pitch > 0.0)) return 0;
-  Step st{pth, clInfP, level, segFirst, pitch, 0.5 * pitch + Tol(), pitch / kGridPerPitch,
+  Step st{inf, segFirst, pitch, 0.5 * pitch + Tol(), pitch / kGridPerPitch,
           static_cast<int>(kReachPitch * kGridPerPitch)};
   const int w = 2 * st.half + 1;
   st.state = static_cast<std::uint8_t*>(BmAllocAry(kUid, static_cast<std::int64_t>(w) * w, 1));
   st.queue = static_cast<std::int32_t*>(
       BmAllocAry(kUid, static_cast<std::int64_t>(w) * w, sizeof(std::int32_t)));
   int rc = st.state != nullptr && st.queue != nullptr ? 0 : -2;
-  for (int k = examFirst; rc == 0 && k < examEnd && k < (*clInfP)->numCL; ++k) {
-    const NSkvnfCLInf& c = (*clInfP)->clInfA[k];
-    const NSplbfEltPPts* e = c.clPtrSP;
+  for (int k = examFirst; rc == 0 && k < examEnd && k < inf->numCL; ++k) {
+    const NSkvnfCLInf& c = inf->clInfA[k];
+    NSplbfEltPPts* e = c.clPtrSP;
     if (c.clType == NSkvncCLHalfP || c.clType == NSkvncCLWork || e == nullptr ||
         e->pntsSP == nullptr || e->numPnt < 3)
       continue;
-    int n = e->numPnt;
-    const bool loop = zqDist3(e->pntsSP[0].cpntA, e->pntsSP[n - 1].cpntA) < Dist();
-    if (loop) --n;
-    for (int i = loop ? 0 : 1; rc == 0 && i < (loop ? n : n - 1); ++i)
-      rc = CornerAt(st, e, n, loop, i);
+    const bool loop = zqDist3(e->pntsSP[0].cpntA, e->pntsSP[e->numPnt - 1].cpntA) < Dist();
+    // The points put in are passed over; a loop's last point repeats its
+    // first.
+    for (int i = loop ? 0 : 1; rc >= 0 && i < e->numPnt - 1; ++i) {
+      rc = CornerAt(st, e, loop ? e->numPnt - 1 : e->numPnt, loop, i);
+      if (rc > 0) i += rc;
+    }
+    if (rc > 0) rc = 0;
   }
   if (st.segs != nullptr) BmFreeArea(st.segs);
   if (st.state != nullptr) BmFreeArea(st.state);

@@ -513,7 +513,7 @@ int TraceLevels(TrsRun& r) {
     if ((st = HalfPitch(r, level, firstNew)) != 0) return st;
     // The turns of the level before, now that the CL on both sides of
     // them are made.
-    if ((st = clm::CornerSteps(r.pth, r.infP, level, prevFirst, firstNew, prevPrevFirst)) != 0) {
+    if ((st = clm::CornerSteps(*r.infP, prevFirst, firstNew, prevPrevFirst)) != 0) {
       std::printf("\n[%s ERROR] on CornerSteps(): %d [ CL No. %d, Level: %d ]\n", me, st,
                   NSkvnxCLNo, level);
       return -6;

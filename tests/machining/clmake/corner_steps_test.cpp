@@ -1,7 +1,7 @@
 // The corner step of the trace CL: nested square levels a pitch apart on
 // a flat floor leave a patch beyond half the pitch along the bisector of
 // every corner (0.59 of the pitch from both levels); the step clears it
-// with a half-pitch CL from the inner level's corner, and makes none
+// with a detour of the inner level's CL from its corner, and makes none
 // where the levels keep half the pitch (round corners) or where a turn
 // faces no CL (the outermost level).
 #include <gtest/gtest.h>
@@ -117,11 +117,6 @@ class CornerSteps : public mchtest::MeshTarget {
       }
     return worst;
   }
-  int CountOf(int type) const {
-    int n = 0;
-    for (int k = 0; k < inf_->numCL; ++k) n += inf_->clInfA[k].clType == type;
-    return n;
-  }
   NSplbfPthPts* pth_ = nullptr;
   NSkvnfCLInfHed* inf_ = nullptr;
   int no_ = 0;
@@ -129,47 +124,52 @@ class CornerSteps : public mchtest::MeshTarget {
   std::int32_t savedNo_ = 0;
 };
 
-// Sharp nested squares: every corner of the inner level gets one
-// half-pitch CL, from that corner out along the bisector, on the floor; the
-// band between the levels is then within half the pitch (and TOLERANCE) of
-// the CL, where before the corners lay 0.59 of the pitch off.
+// Sharp nested squares: every corner of an inner level gets a detour out
+// along the bisector and back, on the floor; the outermost level's turns
+// face no CL and keep their points, and no CL is added. The band between
+// the levels is then within half the pitch (and TOLERANCE) of the CL,
+// where before the corners lay 0.59 of the pitch off.
 TEST_F(CornerSteps, SharpCornersOfNestedLevelsAreCleared) {
   AddLevel(1, Square(9, 0));
   AddLevel(2, Square(8, 0));
   AddLevel(3, Square(7, 0));
   ASSERT_GT(WorstGap(9, 7), 0.58 * kPitch);  // the fault the step mends
-  testing::internal::CaptureStdout();
-  const int st = clm::CornerSteps(pth_, &inf_, 4, 0, 3, 0);
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(st, 0);
-  // The outermost level's turns face no CL: only levels 2 and 3 get steps.
-  ASSERT_EQ(CountOf(NSkvncCLHalfP), 8);
-  for (int k = 3; k < inf_->numCL; ++k) {
-    const NSkvnfCLInf& c = inf_->clInfA[k];
-    const NSplbfEltPPts* e = c.clPtrSP;
-    SCOPED_TRACE("CL " + std::to_string(c.No));
-    ASSERT_GE(e->numPnt, 2);
-    const double* a = e->pntsSP[0].cpntA;
-    const double* b = e->pntsSP[e->numPnt - 1].cpntA;
-    // From a corner of its level, out along the bisector by less than the
-    // pitch, on the floor at the ball's height.
-    const double h = std::max(std::fabs(a[0] - 10), std::fabs(a[1] - 10));
-    EXPECT_NEAR(std::fabs(a[0] - 10), h, 1e-9);
-    EXPECT_NEAR(std::fabs(a[1] - 10), h, 1e-9);
-    EXPECT_EQ(c.Lvl, h == 8 ? 2 : 3);  // its parent the level outside it
-    EXPECT_NEAR(std::fabs(b[0] - a[0]), std::fabs(b[1] - a[1]), 0.05);
-    EXPECT_GT(std::hypot(b[0] - a[0], b[1] - a[1]), 0.1 * kPitch);
-    EXPECT_LT(std::hypot(b[0] - a[0], b[1] - a[1]), 1.0 * kPitch);
-    EXPECT_GT(std::max(std::fabs(b[0] - 10), std::fabs(b[1] - 10)), h);
-    for (int i = 0; i < e->numPnt; ++i) EXPECT_NEAR(e->pntsSP[i].cpntA[2], kRadius, kTol);
+  ASSERT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  ASSERT_EQ(inf_->numCL, 3);
+  EXPECT_EQ(inf_->clInfA[0].clPtrSP->numPnt, 5);
+  for (int k = 1; k < 3; ++k) {
+    const NSplbfEltPPts* e = inf_->clInfA[k].clPtrSP;
+    const double h = 9.0 - k;
+    SCOPED_TRACE("level " + std::to_string(k + 1));
+    int detours = 0;
+    for (int i = 0; i < e->numPnt; ++i) {
+      const double* p = e->pntsSP[i].cpntA;
+      EXPECT_NEAR(p[2], kRadius, kTol);
+      const double off = std::max(std::fabs(p[0] - 10), std::fabs(p[1] - 10)) - h;
+      if (off < 1e-9) continue;
+      // Off the level: out along a corner's bisector by less than the
+      // pitch, between the turn and the level outside it, then back to the
+      // same corner.
+      EXPECT_NEAR(std::fabs(p[0] - 10), std::fabs(p[1] - 10), 0.05);
+      EXPECT_LT(off, 1.0 * kPitch / std::sqrt(2.0));
+      ASSERT_GT(i, 0);
+      ASSERT_LT(i + 1, e->numPnt);
+      const double* a = e->pntsSP[i - 1].cpntA;
+      const double* b = e->pntsSP[i + 1].cpntA;
+      EXPECT_NEAR(std::hypot(a[0] - b[0], a[1] - b[1]), 0.0, 1e-9);
+      EXPECT_NEAR(std::fabs(a[0] - 10), h, 1e-9);
+      EXPECT_NEAR(std::fabs(a[1] - 10), h, 1e-9);
+      ++detours;
+    }
+    EXPECT_EQ(detours, 4);
   }
   double wx = 0, wy = 0;
   EXPECT_LE(WorstGap(9, 7, &wx, &wy), 0.5 * kPitch + kTol) << "at " << wx << ", " << wy;
   // A second pass finds nothing left.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(clm::CornerSteps(pth_, &inf_, 4, 0, 3, 0), 0);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(CountOf(NSkvncCLHalfP), 8);
+  const int n2 = inf_->clInfA[1].clPtrSP->numPnt, n3 = inf_->clInfA[2].clPtrSP->numPnt;
+  EXPECT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, n2);
+  EXPECT_EQ(inf_->clInfA[2].clPtrSP->numPnt, n3);
 }
 
 // Levels whose corners are rounded keep the pitch all round (the band
@@ -179,10 +179,11 @@ TEST_F(CornerSteps, RoundCornersKeepThePitchAndGetNoStep) {
   AddLevel(2, Square(8, 1.0));
   AddLevel(3, Square(7, 0.0));
   ASSERT_LE(WorstGap(8.5, 7), 0.5 * kPitch + kTol);
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(clm::CornerSteps(pth_, &inf_, 4, 0, 3, 0), 0);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(CountOf(NSkvncCLHalfP), 0);
+  int before[3];
+  for (int k = 0; k < 3; ++k) before[k] = inf_->clInfA[k].clPtrSP->numPnt;
+  ASSERT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  ASSERT_EQ(inf_->numCL, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(inf_->clInfA[k].clPtrSP->numPnt, before[k]);
 }
 
 }  // namespace
