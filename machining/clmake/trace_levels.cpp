@@ -8,6 +8,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "common/nscmn.h"
+#include "machining/clmake/corner_steps_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/pathout/nskvn_out.h"
@@ -503,11 +504,22 @@ int TraceLevels(TrsRun& r) {
     r.judge = false;
     return 999;
   }
+  // The first entries of the level before and of the one before that.
+  int prevFirst = 0, prevPrevFirst = 0;
   for (int level = 2;; ++level) {
     int cont = 1;
     const int firstNew = *r.infP != nullptr ? (*r.infP)->numCL : 0;
     if ((st = LevelTrace(r, level, &cont)) != 0) return st;
     if ((st = HalfPitch(r, level, firstNew)) != 0) return st;
+    // The turns of the level before, now that the CL on both sides of
+    // them are made.
+    if ((st = clm::CornerSteps(*r.infP, prevFirst, firstNew, prevPrevFirst)) != 0) {
+      std::printf("\n[%s ERROR] on CornerSteps(): %d [ CL No. %d, Level: %d ]\n", me, st,
+                  NSkvnxCLNo, level);
+      return -6;
+    }
+    prevPrevFirst = prevFirst;
+    prevFirst = firstNew;
     if ((st = NSkvnReMakUcr(1, r.ucr, r.oad, r.bnd)) != 0) {
       std::printf("\n[%s ERROR] on NSkvnReMakUcr(): %d [ CL No. = %d, Level: %d, S-Loop: %d ]\n",
                   me, st, NSkvnxCLNo, NSkvnxOfsLvl, r.sLoop);

@@ -1,0 +1,189 @@
+// The corner step of the trace CL: nested square levels a pitch apart on
+// a flat floor leave a patch beyond half the pitch along the bisector of
+// every corner (0.59 of the pitch from both levels); the step clears it
+// with a detour of the inner level's CL from its corner, and makes none
+// where the levels keep half the pitch (round corners) or where a turn
+// faces no CL (the outermost level).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/clm_common_internal.h"
+#include "machining/clmake/corner_steps_internal.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/pathout/nskvn_out.h"
+#include "tests/machining/clmake/pocket_scene.h"
+#include "tests/machining/support/mesh_target_fixture.h"
+#include "tests/support/tool_drop.h"
+
+namespace {
+
+constexpr double kPitch = 1.0, kTol = 0.01, kRadius = 2.5;
+
+using Plan = std::vector<std::array<double, 2>>;
+
+// A square of half side h about (10, 10), corners cut by c (0: sharp),
+// closed (the first point repeated).
+Plan Square(double h, double c) {
+  const double lo = 10.0 - h, hi = 10.0 + h;
+  Plan p;
+  if (c == 0.0) {
+    p = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+  } else {
+    // A quarter circle of radius c at each corner, in 8 chords.
+    const double cx[4] = {hi - c, hi - c, lo + c, lo + c}, cy[4] = {lo + c, hi - c, hi - c, lo + c};
+    for (int k = 0; k < 4; ++k)
+      for (int s = 0; s <= 8; ++s) {
+        const double a = (k - 1) * M_PI / 2 + s * M_PI / 16;
+        p.push_back({cx[k] + c * std::cos(a), cy[k] + c * std::sin(a)});
+      }
+  }
+  p.push_back(p.front());
+  return p;
+}
+
+// Distance in plan of (x, y) from an element path.
+double PlanDist(const NSplbfEltPPts* e, double x, double y) {
+  double best = 1e300;
+  for (int i = 0; i + 1 < e->numPnt; ++i) {
+    const double* a = e->pntsSP[i].cpntA;
+    const double* b = e->pntsSP[i + 1].cpntA;
+    const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((x - a[0]) * dx + (y - a[1]) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(x - a[0] - t * dx, y - a[1] - t * dy));
+  }
+  if (e->numPnt == 1) best = std::hypot(x - e->pntsSP[0].cpntA[0], y - e->pntsSP[0].cpntA[1]);
+  return best;
+}
+
+class CornerSteps : public mchtest::MeshTarget {
+ protected:
+  void SetUp() override {
+    MeshTarget::SetUp();
+    cal_->tol = kTol;
+    cal_->toolRad = kRadius;
+    std::copy(NSkvnxClpRad, NSkvnxClpRad + 4, savedRad_);
+    NSkvnxClpRad[0] = kPitch;
+    NSkvnxClpRad[3] = 0.5 * kPitch;
+    savedNo_ = NSkvnxCLNo;
+    AddSurface(1, tooldrop::PlaneMesh(0, 0, 0, -5, 25, -5, 25, 4));
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+  }
+  void TearDown() override {
+    pocketscene::FreeCL(pth_ != nullptr ? pth_->eltPPtsSP : nullptr, pth_, inf_);
+    std::copy(savedRad_, savedRad_ + 4, NSkvnxClpRad);
+    NSkvnxCLNo = savedNo_;
+    MeshTarget::TearDown();
+  }
+  // A pitch CL of the level through the points, at the ball's height.
+  void AddLevel(int level, const Plan& p) {
+    auto* e = static_cast<NSplbfEltPPts*>(BmAllocArea(1, sizeof(NSplbfEltPPts)));
+    std::memset(e, 0, sizeof *e);
+    e->numPnt = static_cast<int>(p.size());
+    e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmAllocAry(1, e->numPnt, sizeof(NSplbfPlyLPnt)));
+    std::memset(e->pntsSP, 0, p.size() * sizeof(NSplbfPlyLPnt));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      double* c = e->pntsSP[i].cpntA;
+      c[0] = p[i][0], c[1] = p[i][1], c[2] = kRadius;
+    }
+    e->typnum = ++no_;
+    clm::EltEnds(e);
+    NSplbfEltPPts* last = pth_->eltPPtsSP;
+    while (last != nullptr && last->nextSP != nullptr) last = last->nextSP;
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, last, e), 0);
+    ASSERT_EQ(NSkvnMkCLInfo(&inf_, level, NSkvncCLPitch, nullptr, e), 0);
+  }
+  // The largest distance in plan from every CL over the band between the
+  // squares of half sides h0 > h1, and where.
+  double WorstGap(double h0, double h1, double* wx = nullptr, double* wy = nullptr) const {
+    double worst = 0;
+    for (double x = 10 - h0; x <= 10 + h0 + 1e-9; x += 0.02)
+      for (double y = 10 - h0; y <= 10 + h0 + 1e-9; y += 0.02) {
+        if (std::max(std::fabs(x - 10), std::fabs(y - 10)) < h1) continue;
+        double near = 1e300;
+        for (int k = 0; k < inf_->numCL; ++k) near = std::min(near, PlanDist(inf_->clInfA[k].clPtrSP, x, y));
+        if (near > worst) {
+          worst = near;
+          if (wx != nullptr) *wx = x, *wy = y;
+        }
+      }
+    return worst;
+  }
+  NSplbfPthPts* pth_ = nullptr;
+  NSkvnfCLInfHed* inf_ = nullptr;
+  int no_ = 0;
+  double savedRad_[4] = {};
+  std::int32_t savedNo_ = 0;
+};
+
+// Sharp nested squares: every corner of an inner level gets a detour out
+// along the bisector and back, on the floor; the outermost level's turns
+// face no CL and keep their points, and no CL is added. The band between
+// the levels is then within half the pitch (and TOLERANCE) of the CL,
+// where before the corners lay 0.59 of the pitch off.
+TEST_F(CornerSteps, SharpCornersOfNestedLevelsAreCleared) {
+  AddLevel(1, Square(9, 0));
+  AddLevel(2, Square(8, 0));
+  AddLevel(3, Square(7, 0));
+  ASSERT_GT(WorstGap(9, 7), 0.58 * kPitch);  // the fault the step mends
+  ASSERT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  ASSERT_EQ(inf_->numCL, 3);
+  EXPECT_EQ(inf_->clInfA[0].clPtrSP->numPnt, 5);
+  for (int k = 1; k < 3; ++k) {
+    const NSplbfEltPPts* e = inf_->clInfA[k].clPtrSP;
+    const double h = 9.0 - k;
+    SCOPED_TRACE("level " + std::to_string(k + 1));
+    int detours = 0;
+    for (int i = 0; i < e->numPnt; ++i) {
+      const double* p = e->pntsSP[i].cpntA;
+      EXPECT_NEAR(p[2], kRadius, kTol);
+      const double off = std::max(std::fabs(p[0] - 10), std::fabs(p[1] - 10)) - h;
+      if (off < 1e-9) continue;
+      // Off the level: out along a corner's bisector by less than the
+      // pitch, between the turn and the level outside it, then back to the
+      // same corner.
+      EXPECT_NEAR(std::fabs(p[0] - 10), std::fabs(p[1] - 10), 0.05);
+      EXPECT_LT(off, 1.0 * kPitch / std::sqrt(2.0));
+      ASSERT_GT(i, 0);
+      ASSERT_LT(i + 1, e->numPnt);
+      const double* a = e->pntsSP[i - 1].cpntA;
+      const double* b = e->pntsSP[i + 1].cpntA;
+      EXPECT_NEAR(std::hypot(a[0] - b[0], a[1] - b[1]), 0.0, 1e-9);
+      EXPECT_NEAR(std::fabs(a[0] - 10), h, 1e-9);
+      EXPECT_NEAR(std::fabs(a[1] - 10), h, 1e-9);
+      ++detours;
+    }
+    EXPECT_EQ(detours, 4);
+  }
+  double wx = 0, wy = 0;
+  EXPECT_LE(WorstGap(9, 7, &wx, &wy), 0.5 * kPitch + kTol) << "at " << wx << ", " << wy;
+  // A second pass finds nothing left.
+  const int n2 = inf_->clInfA[1].clPtrSP->numPnt, n3 = inf_->clInfA[2].clPtrSP->numPnt;
+  EXPECT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  EXPECT_EQ(inf_->clInfA[1].clPtrSP->numPnt, n2);
+  EXPECT_EQ(inf_->clInfA[2].clPtrSP->numPnt, n3);
+}
+
+// Levels whose corners are rounded keep the pitch all round (the band
+// measured ends inside the outermost level's round corner): no step.
+TEST_F(CornerSteps, RoundCornersKeepThePitchAndGetNoStep) {
+  AddLevel(1, Square(9, 2.0));
+  AddLevel(2, Square(8, 1.0));
+  AddLevel(3, Square(7, 0.0));
+  ASSERT_LE(WorstGap(8.5, 7), 0.5 * kPitch + kTol);
+  int before[3];
+  for (int k = 0; k < 3; ++k) before[k] = inf_->clInfA[k].clPtrSP->numPnt;
+  ASSERT_EQ(clm::CornerSteps(inf_, 0, 3, 0), 0);
+  ASSERT_EQ(inf_->numCL, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(inf_->clInfA[k].clPtrSP->numPnt, before[k]);
+}
+
+}  // namespace
