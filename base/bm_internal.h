@@ -60,6 +60,15 @@ BM_NOSAN inline char* DataOfBlk(BmBlkHdr* b) { return reinterpret_cast<char*>(b)
 BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
 }
+// The word in front of the tail guard holds the block's dirty mark: how
+// many bytes from its data address may be other than zero. Every byte of
+// the data beyond the mark reads zero, so that a zero-filled request clears
+// only what an earlier owner (or the free-list links) wrote, and a block
+// carved from never-touched space is not cleared at all. An owner may write
+// the bytes it asked for, so a block handed out carries at least that.
+BM_NOSAN inline std::int32_t* DirtyOf(BmBlkHdr* b) {
+  return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 8);
+}
 
 // True when the data address lies inside the held chunks, is a multiple of
 // 4, and its block header carries the head guard and the in-use flag.
@@ -162,6 +171,10 @@ int FreeVpageWork(BmPagHdr* hdr);
 
 // Pool requests below the public operations (no call log, BmStatus set on failure).
 void* PoolGet(std::int64_t n, int zero);
+// A block for n bytes as it comes: *dirty gets its dirty mark, the bytes
+// from the data address that may be other than zero (the rest reads zero).
+// The mark stays as it was; the caller raises it to what it writes.
+void* PoolTake(std::int64_t n, std::int32_t* dirty);
 void PoolPut(void* data);
 void* PoolResize(void* data, std::int64_t n);
 // Usable bytes of the block behind a data address (block size - 32).
@@ -175,6 +188,28 @@ void LogExit(const char* op);
 // The common start of a public operation: entry line and BmStatus 0.
 void Enter(const char* op);
 long long AddrVal(const void* p);
+
+// ---- Region ----
+// The pools' chunks are carved from the region; chunks given back are kept
+// for reuse with what is known of their contents, and keep their pages
+// while the bytes written in them stay within a bound that follows the
+// bytes the pools hold (so a freed large block is handed out again without
+// a page fault, and resident memory stays in proportion to what is used).
+// Reserves the region once per process; false below floor bytes.
+bool RegionReserve(std::size_t floor);
+// Fresh pools: everything carved is given back and left without access.
+void RegionReset();
+// Takes size bytes (a multiple of 8), or null when the region is used up.
+// *dirty gets how many bytes from the start may be other than zero; the
+// rest reads zero.
+char* RegionTake(std::size_t size, std::size_t* dirty);
+// Gives size bytes at p back; the bytes from dirty on read zero.
+void RegionGive(char* p, std::size_t size, std::size_t dirty);
+// Bytes carved from the region so far, given-back ones included.
+std::int64_t RegionCarved();
+// Bytes of given-back chunks kept, and how many of them may be other than
+// zero (their pages still held); for tests.
+void RegionKept(std::size_t* bytes, std::size_t* dirty);
 
 // Test seam: caps how many bytes of the region the pools may commit, so a
 // test can drive them out of memory. 0 restores the full region.
