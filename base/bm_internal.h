@@ -60,14 +60,50 @@ BM_NOSAN inline char* DataOfBlk(BmBlkHdr* b) { return reinterpret_cast<char*>(b)
 BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
 }
-// The word in front of the tail guard holds the block's dirty mark: how
-// many bytes from its data address may be other than zero. Every byte of
-// the data beyond the mark reads zero, so that a zero-filled request clears
-// only what an earlier owner (or the free-list links) wrote, and a block
-// carved from never-touched space is not cleared at all. An owner may write
-// the bytes it asked for, so a block handed out carries at least that.
-BM_NOSAN inline std::int32_t* DirtyOf(BmBlkHdr* b) {
-  return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 8);
+// The bytes of a block's data that may be other than zero: [lo, hi), none
+// when lo == hi. Every other byte of the data reads zero, so that a
+// zero-filled request clears only what an earlier owner wrote and a block
+// carved from never-touched space is not cleared at all. A block handed
+// out covers at least the bytes its owner asked for; the free-list links
+// are not counted (they are cleared when a block leaves its list).
+struct Dirt {
+  std::int32_t lo;
+  std::int32_t hi;
+};
+constexpr bool Empty(Dirt d) { return d.hi <= d.lo; }
+// The smallest span holding both.
+constexpr Dirt Hull(Dirt a, Dirt b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return Dirt{a.lo < b.lo ? a.lo : b.lo, a.hi > b.hi ? a.hi : b.hi};
+}
+// The part of d within [from, from + len), counted from from.
+constexpr Dirt Clip(Dirt d, std::int64_t from, std::int64_t len) {
+  const std::int64_t lo = d.lo > from ? d.lo : from;
+  const std::int64_t hi = d.hi < from + len ? d.hi : from + len;
+  if (Empty(d) || hi <= lo) return Dirt{0, 0};
+  return Dirt{static_cast<std::int32_t>(lo - from), static_cast<std::int32_t>(hi - from)};
+}
+// The span is kept in the word in front of the tail guard, both ends in
+// units of ceil(size / 65536) bytes (lo rounded down, hi up), 16 bits each;
+// an upper end of 0xFFFF units stands for the end of the data.
+BM_NOSAN inline std::uint32_t* DirtWord(BmBlkHdr* b) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(b) + b->size - 8);
+}
+BM_NOSAN inline Dirt DirtOf(BmBlkHdr* b) {
+  const std::uint32_t w = *DirtWord(b);
+  const std::int32_t unit = (b->size + 65535) >> 16;
+  const std::int32_t usable = b->size - kBlkOverhead;
+  const std::uint32_t hu = w & 0xFFFFu;
+  const std::int32_t hi = hu == 0xFFFFu ? usable : static_cast<std::int32_t>(hu) * unit;
+  return Dirt{static_cast<std::int32_t>(w >> 16) * unit, hi < usable ? hi : usable};
+}
+BM_NOSAN inline void SetDirt(BmBlkHdr* b, Dirt d) {
+  const std::int32_t unit = (b->size + 65535) >> 16;
+  const std::int32_t hu = (d.hi + unit - 1) / unit;
+  *DirtWord(b) = Empty(d) ? 0u
+                          : (static_cast<std::uint32_t>(d.lo / unit) << 16) |
+                                static_cast<std::uint32_t>(hu < 0xFFFF ? hu : 0xFFFF);
 }
 
 // True when the data address lies inside the held chunks, is a multiple of
@@ -171,10 +207,10 @@ int FreeVpageWork(BmPagHdr* hdr);
 
 // Pool requests below the public operations (no call log, BmStatus set on failure).
 void* PoolGet(std::int64_t n, int zero);
-// A block for n bytes as it comes: *dirty gets its dirty mark, the bytes
-// from the data address that may be other than zero (the rest reads zero).
-// The mark stays as it was; the caller raises it to what it writes.
-void* PoolTake(std::int64_t n, std::int32_t* dirty);
+// A block for n bytes as it comes: *dirt gets the bytes of its data that
+// may be other than zero (the rest reads zero). The block's span stays as
+// it was; the caller widens it to what it writes.
+void* PoolTake(std::int64_t n, Dirt* dirt);
 void PoolPut(void* data);
 void* PoolResize(void* data, std::int64_t n);
 // Usable bytes of the block behind a data address (block size - 32).
@@ -200,11 +236,11 @@ bool RegionReserve(std::size_t floor);
 // Fresh pools: everything carved is given back and left without access.
 void RegionReset();
 // Takes size bytes (a multiple of 8), or null when the region is used up.
-// *dirty gets how many bytes from the start may be other than zero; the
+// *dirt gets the bytes, counted from p, that may be other than zero; the
 // rest reads zero.
-char* RegionTake(std::size_t size, std::size_t* dirty);
-// Gives size bytes at p back; the bytes from dirty on read zero.
-void RegionGive(char* p, std::size_t size, std::size_t dirty);
+char* RegionTake(std::size_t size, Dirt* dirt);
+// Gives size bytes at p back; the bytes outside dirt read zero.
+void RegionGive(char* p, std::size_t size, Dirt dirt);
 // Bytes carved from the region so far, given-back ones included.
 std::int64_t RegionCarved();
 // Bytes of given-back chunks kept, and how many of them may be other than

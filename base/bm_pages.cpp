@@ -24,19 +24,19 @@ BM_NOSAN BmVpgRec* VpgOf(BmPagHdr* hdr) {
 // Takes a chain element (an index table zero-filled, a data block as it
 // comes) and pushes it on the page's chain; null when the pools fail. The
 // first word of a data block counts its segments referred to so far: the
-// segments beyond are cleared as they are first referred to, and only as
-// far as the block's dirty mark reaches (what an earlier owner wrote), so
-// that a page that holds a few segments clears no whole block and a block
-// from untouched space is not cleared at all. The mark rises with the
-// segments referred to, which their owner writes.
+// segments beyond are cleared as they are first referred to, and only
+// where the block's written span says an earlier owner wrote, so that a
+// page that holds a few segments clears no whole block and a block from
+// untouched space is not cleared at all. The span grows with the segments
+// referred to, which their owner writes.
 BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
   char* el = nullptr;
   if (zero) {
     el = static_cast<char*>(PoolGet(bytes, 1));
   } else {
-    std::int32_t dirty = 0;
-    el = static_cast<char*>(PoolTake(bytes, &dirty));
-    if (el != nullptr && dirty < kChainHdr) *DirtyOf(BlkOfData(el)) = kChainHdr;
+    Dirt was{0, 0};
+    el = static_cast<char*>(PoolTake(bytes, &was));
+    if (el != nullptr) SetDirt(BlkOfData(el), Hull(was, Dirt{0, kChainHdr}));
   }
   if (el == nullptr) return nullptr;
   reinterpret_cast<std::uint32_t*>(el)[0] = 0;
@@ -230,13 +230,16 @@ BM_NOSAN void* BmRefFseg(void* page, std::int32_t segno) {
       char* blk = Ptr(*slot);
       std::uint32_t* referred = reinterpret_cast<std::uint32_t*>(blk);
       if (static_cast<std::uint32_t>(r) >= *referred) {
-        std::int32_t* mark = DirtyOf(BlkOfData(blk));
+        BmBlkHdr* bh = BlkOfData(blk);
+        const Dirt was = DirtOf(bh);
         const std::int64_t from = kChainHdr + static_cast<std::int64_t>(*referred) * fr->segsz;
         const std::int64_t to = kChainHdr + static_cast<std::int64_t>(r + 1) * fr->segsz;
-        const std::int64_t upto = to < *mark ? to : *mark;
-        if (upto > from) RawZero(blk + from, static_cast<std::size_t>(upto - from));
+        const Dirt stale = Clip(was, from, to - from);
+        if (!Empty(stale)) {
+          RawZero(blk + from + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
+        }
         *referred = static_cast<std::uint32_t>(r + 1);
-        if (*mark < to) *mark = static_cast<std::int32_t>(to);
+        SetDirt(bh, Hull(was, Dirt{0, static_cast<std::int32_t>(to)}));
       }
       result = blk + kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
       LogResult("BmRefFseg", AddrVal(page), segno, AddrVal(result), 0, 0);

@@ -1,6 +1,6 @@
 // Memory manager pools: size classes, a binary buddy scheme for small
 // blocks inside 32 KiB chunks, first fit over big chunks (the chunks come
-// from the region), the blocks' dirty marks, and the pool statistics.
+// from the region), the blocks' written spans, and the pool statistics.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +48,6 @@ bool SmallClass(std::int32_t cls) { return cls < static_cast<std::int32_t>(g_prm
 
 BM_NOSAN void PushFree(BmBlkHdr* b) {
   if (SmallClass(b->cls) && BuddyFree(b)) g_pairs[b->cls] += 1;
-  std::int32_t* dirty = DirtyOf(b);
-  if (*dirty < 8) *dirty = 8;  // the links
   BmEntRow& row = g_ent[b->cls];
   std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
   links[0] = 0;
@@ -63,12 +61,14 @@ BM_NOSAN void PushFree(BmBlkHdr* b) {
   if (b->cls > g_hifree) g_hifree = b->cls;
 }
 
-// Takes b off its list; the pair count is the caller's.
+// Takes b off its list, its links cleared; the pair count is the caller's.
 BM_NOSAN void UnlinkRaw(BmBlkHdr* b) {
   BmEntRow& row = g_ent[b->cls];
   std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
   std::uint32_t prev = links[0];
   std::uint32_t next = links[1];
+  links[0] = 0;
+  links[1] = 0;
   if (prev != 0) {
     reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(prev))))[1] = next;
   } else {
@@ -86,42 +86,45 @@ BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
 }
 
 BM_NOSAN void SetBlock(BmBlkHdr* b, std::int32_t size, std::int32_t cls, std::uint32_t l1,
-                       std::uint32_t l2, std::int32_t dirty) {
+                       std::uint32_t l2, Dirt dirt) {
   b->guard = kHeadGuard;
   b->inuse = 0;
   b->size = size;
   b->cls = cls;
   b->link1 = l1;
   b->link2 = l2;
-  *DirtyOf(b) = dirty;
+  SetDirt(b, dirt);
   *TailOf(b) = kTailGuard;
 }
 
-// A dirty mark this small or below is cleared outright when blocks join.
+// Written bytes this few or fewer are cleared outright when blocks join.
 constexpr std::int32_t kSmallDirt = 64;
 
-// The dirty mark of the block that lower and upper (right behind it) join
-// into; upper's data starts lower->size bytes into the joined data. When
-// upper holds (next to) nothing, the words between the two data parts
-// (lower's mark and tail guard, upper's header) are cleared so that the
-// joined block keeps lower's mark. Read upper's header before: it may be
-// cleared here.
-BM_NOSAN std::int32_t JoinDirty(BmBlkHdr* lower, BmBlkHdr* upper) {
-  const std::int32_t dl = *DirtyOf(lower);
-  const std::int32_t du = *DirtyOf(upper);
-  if (du > kSmallDirt) return lower->size + du;
-  RawZero(DataOfBlk(upper), static_cast<std::size_t>(du));
-  RawZero(reinterpret_cast<char*>(upper) - 8, kBlkHdrSize + 8);
-  return dl;
+// Clears the written bytes of b when they are few; what stays written.
+BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
+  const Dirt d = DirtOf(b);
+  if (Empty(d) || d.hi - d.lo > kSmallDirt) return d;
+  RawZero(DataOfBlk(b) + d.lo, static_cast<std::size_t>(d.hi - d.lo));
+  return Dirt{0, 0};
 }
 
-// The dirty mark of a block of size bytes laid at the start of a chunk of
-// which dirty bytes from the start may be other than zero.
-std::int32_t ChunkDirty(std::size_t dirty, std::int32_t size) {
-  if (dirty <= static_cast<std::size_t>(kBlkHdrSize)) return 0;
-  const std::size_t d = dirty - kBlkHdrSize;
-  const std::size_t usable = static_cast<std::size_t>(size - kBlkOverhead);
-  return static_cast<std::int32_t>(d < usable ? d : usable);
+// The written bytes of the block that lower and upper (right behind it)
+// join into: upper's data starts lower->size bytes into the joined data.
+// The words between the two data parts (lower's span and tail guard,
+// upper's header) are cleared. Read upper's header before: it is cleared
+// here.
+BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
+  const Dirt dl = ClearFew(lower);
+  const Dirt du = ClearFew(upper);
+  const std::int32_t shift = lower->size;
+  RawZero(reinterpret_cast<char*>(upper) - 8, kBlkHdrSize + 8);
+  return Hull(dl, Empty(du) ? du : Dirt{du.lo + shift, du.hi + shift});
+}
+
+// The written bytes of a block of size bytes laid at the start of a chunk
+// of which the bytes dirt (counted from the chunk's start) may be written.
+Dirt ChunkDirt(Dirt dirt, std::int32_t size) {
+  return Clip(dirt, kBlkHdrSize, size - kBlkOverhead);
 }
 
 std::int32_t ClassSize(std::int32_t cls) {
@@ -143,9 +146,9 @@ std::int32_t ClassOf(std::int64_t n) {
 BmNoMemHook g_nomem = nullptr;
 
 // Obtains a chunk from the region; out of memory calls the hook, if any,
-// and fails with -3. *dirty as for RegionTake.
-BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size, std::size_t* dirty) {
-  char* p = RegionTake(static_cast<std::size_t>(size), dirty);
+// and fails with -3. *dirt as for RegionTake.
+BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size, Dirt* dirt) {
+  char* p = RegionTake(static_cast<std::size_t>(size), dirt);
   if (p == nullptr) {
     BmStatus = -3;
     if (g_nomem != nullptr) g_nomem(size, RegionCarved());
@@ -157,36 +160,30 @@ BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size, std::size_t* dirty) {
   return reinterpret_cast<BmBlkHdr*>(p);
 }
 
-// Gives a whole chunk back to the region, with the bytes that may be other
-// than zero: its header and its data up to the dirty mark (its tail guard
-// and mark are cleared; a chunk with next to nothing written is cleared
-// whole, so that it goes back as zero).
+// Gives a whole chunk back to the region with the bytes of its data that
+// may be written; its header, span word and tail guard are cleared.
 BM_NOSAN void BmChunkPut(BmBlkHdr* b) {
   char* p = reinterpret_cast<char*>(b);
   const std::int32_t size = b->size;
-  std::int32_t dirty = *DirtyOf(b);
-  RawZero(DirtyOf(b), 8);
-  if (dirty <= kSmallDirt) {
-    RawZero(DataOfBlk(b), static_cast<std::size_t>(dirty));
-    RawZero(b, kBlkHdrSize);
-    dirty = -kBlkHdrSize;
-  }
-  RegionGive(p, static_cast<std::size_t>(size), static_cast<std::size_t>(dirty + kBlkHdrSize));
+  const Dirt d = ClearFew(b);
+  RawZero(p + size - 8, 8);
+  RawZero(p, kBlkHdrSize);
+  RegionGive(p, static_cast<std::size_t>(size),
+             Empty(d) ? d : Dirt{d.lo + kBlkHdrSize, d.hi + kBlkHdrSize});
 }
 
 // Halves a free small block down to class b; the block is off every list.
 BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
   while (blk->cls > b) {
     std::int32_t half = blk->size / 2;
-    const std::int32_t dirty = *DirtyOf(blk);
+    const Dirt dirt = DirtOf(blk);
     BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + half);
-    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk), dirty > half ? dirty - half : 0);
+    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk), Clip(dirt, half, half - kBlkOverhead));
     // The upper half goes on its list while the lower one still carries the
     // parent's class: the lower half is off every list and makes no pair.
     PushFree(up);
     std::uint32_t l1 = blk->link1;
-    const std::int32_t lowmax = half - kBlkOverhead;
-    SetBlock(blk, half, blk->cls - 1, l1, Off(up), dirty < lowmax ? dirty : lowmax);
+    SetBlock(blk, half, blk->cls - 1, l1, Off(up), Clip(dirt, 0, half - kBlkOverhead));
   }
   return blk;
 }
@@ -217,8 +214,8 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
         BmBlkHdr* hi = buddy < blk ? blk : buddy;
         std::uint32_t l1 = lo->link1;
         std::uint32_t l2 = hi->link1;
-        const std::int32_t dirty = JoinDirty(lo, hi);
-        SetBlock(lo, lo->size * 2, lo->cls + 1, l1, l2, dirty);
+        const Dirt dirt = JoinDirt(lo, hi);
+        SetBlock(lo, lo->size * 2, lo->cls + 1, l1, l2, dirt);
         blk = lo;
         if (blk->cls == b) return blk;
       }
@@ -248,10 +245,10 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   if (BmBlkHdr* blk = MergeUp(b)) return blk;
   std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
   const std::int32_t size = static_cast<std::int32_t>(g_prm.bnds);
-  std::size_t dirty = 0;
-  BmBlkHdr* blk = BmChunkGet(size, &dirty);
+  Dirt dirt{0, 0};
+  BmBlkHdr* blk = BmChunkGet(size, &dirt);
   if (blk == nullptr) return nullptr;
-  SetBlock(blk, size, top, 0, 0, ChunkDirty(dirty, size));
+  SetBlock(blk, size, top, 0, 0, ChunkDirt(dirt, size));
   g_ent[top].chunks += 1;
   return SplitDown(blk, b);
 }
@@ -269,24 +266,23 @@ BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
     std::int32_t cc = static_cast<std::int32_t>(g_prm.smlc + g_prm.alcc - 1);
     if (cc < b) cc = b;
     if (cc >= static_cast<std::int32_t>(g_prm.entc)) cc = static_cast<std::int32_t>(g_prm.entc) - 1;
-    std::size_t dirty = 0;
-    blk = BmChunkGet(ClassSize(cc), &dirty);
+    Dirt dirt{0, 0};
+    blk = BmChunkGet(ClassSize(cc), &dirt);
     if (blk == nullptr) return nullptr;
-    SetBlock(blk, ClassSize(cc), cc, 0, 0, ChunkDirty(dirty, ClassSize(cc)));
+    SetBlock(blk, ClassSize(cc), cc, 0, 0, ChunkDirt(dirt, ClassSize(cc)));
     g_ent[cc].chunks += 1;
   }
   if (blk->cls > b) {
     std::int32_t keep = ClassSize(b);
     std::int32_t rest = blk->size - keep;
-    const std::int32_t dirty = *DirtyOf(blk);
+    const Dirt dirt = DirtOf(blk);
     BmBlkHdr* r = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + keep);
     std::uint32_t follow = blk->link2;
     SetBlock(r, rest, blk->cls - b - 1 + static_cast<std::int32_t>(g_prm.smlc), Off(blk), follow,
-             dirty > keep ? dirty - keep : 0);
+             Clip(dirt, keep, rest - kBlkOverhead));
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(r);
     std::uint32_t l1 = blk->link1;
-    const std::int32_t keepmax = keep - kBlkOverhead;
-    SetBlock(blk, keep, b, l1, Off(r), dirty < keepmax ? dirty : keepmax);
+    SetBlock(blk, keep, b, l1, Off(r), Clip(dirt, 0, keep - kBlkOverhead));
     PushFree(r);
   }
   return blk;
@@ -339,7 +335,7 @@ void TooBig(std::int64_t n) {
               g_prm.maxb);
 }
 
-BM_NOSAN void* PoolTake(std::int64_t n, std::int32_t* dirty) {
+BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
     TooBig(n);
@@ -360,7 +356,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, std::int32_t* dirty) {
   g_ent[b].alloc += 1;
   g_ent[b].used += 1;
   blk->inuse = 1;
-  *dirty = *DirtyOf(blk);
+  *dirt = DirtOf(blk);
   return DataOfBlk(blk);
 }
 
@@ -368,14 +364,14 @@ BM_NOSAN void* PoolTake(std::int64_t n, std::int32_t* dirty) {
 // carved from never-touched space is not cleared at all, so a large zeroed
 // buffer faults in only the pages its owner uses.
 BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
-  std::int32_t dirty = 0;
-  char* data = static_cast<char*>(PoolTake(n, &dirty));
+  Dirt dirt{0, 0};
+  char* data = static_cast<char*>(PoolTake(n, &dirt));
   if (data == nullptr) return nullptr;
-  if (zero) {
-    RawZero(data, static_cast<std::size_t>(dirty));
-    dirty = 0;
+  if (zero && !Empty(dirt)) {
+    RawZero(data + dirt.lo, static_cast<std::size_t>(dirt.hi - dirt.lo));
+    dirt = Dirt{0, 0};
   }
-  *DirtyOf(BlkOfData(data)) = dirty > n ? dirty : static_cast<std::int32_t>(n);
+  SetDirt(BlkOfData(data), Hull(dirt, Dirt{0, static_cast<std::int32_t>(n)}));
   return data;
 }
 
@@ -398,8 +394,8 @@ BM_NOSAN void PoolPut(void* data) {
     const std::uint32_t follow = b->link2;
     const std::int32_t size = prev->size + b->size;
     const std::int32_t cls = prev->cls + b->cls - smlc + 1;
-    const std::int32_t dirty = JoinDirty(prev, b);
-    SetBlock(prev, size, cls, prev->link1, follow, dirty);
+    const Dirt dirt = JoinDirt(prev, b);
+    SetBlock(prev, size, cls, prev->link1, follow, dirt);
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(prev);
     b = prev;
   }
@@ -410,8 +406,8 @@ BM_NOSAN void PoolPut(void* data) {
     const std::uint32_t follow = next->link2;
     const std::int32_t size = b->size + next->size;
     const std::int32_t cls = b->cls + next->cls - smlc + 1;
-    const std::int32_t dirty = JoinDirty(b, next);
-    SetBlock(b, size, cls, b->link1, follow, dirty);
+    const Dirt dirt = JoinDirt(b, next);
+    SetBlock(b, size, cls, b->link1, follow, dirt);
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(b);
   }
   if (b->link1 == 0 && b->link2 == 0 && b->size > static_cast<std::int32_t>(g_prm.bigs)) {
@@ -433,21 +429,25 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
     BmStatus = -2;
     return nullptr;
   }
-  std::int32_t* mark = DirtyOf(b);
+  const Dirt old = DirtOf(b);
+  const Dirt asked{0, static_cast<std::int32_t>(n)};
   if (c == b->cls) {
-    if (*mark < n) *mark = static_cast<std::int32_t>(n);
+    SetDirt(b, Hull(old, asked));
     return data;
   }
-  std::int32_t ndirty = 0;
-  char* nd = static_cast<char*>(PoolTake(n, &ndirty));
+  Dirt was{0, 0};
+  char* nd = static_cast<char*>(PoolTake(n, &was));
   if (nd == nullptr) return nullptr;
-  // The old content is what lies below its dirty mark (zero beyond it);
-  // the new block is cleared only where it held something before.
+  // The old content ends where its written bytes end (zero beyond); the
+  // new block is cleared only where it held something before.
   const std::int32_t newu = BlkOfData(nd)->size - kBlkOverhead;
-  const std::int32_t kept = *mark < newu ? *mark : newu;
+  const std::int32_t kept = Empty(old) ? 0 : (old.hi < newu ? old.hi : newu);
   RawMove(nd, data, static_cast<std::size_t>(kept));
-  if (ndirty > kept) RawZero(nd + kept, static_cast<std::size_t>(ndirty - kept));
-  *DirtyOf(BlkOfData(nd)) = kept > n ? kept : static_cast<std::int32_t>(n);
+  const Dirt stale = Clip(was, kept, newu - kept);
+  if (!Empty(stale)) {
+    RawZero(nd + kept + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
+  }
+  SetDirt(BlkOfData(nd), Hull(Dirt{0, kept}, asked));
   PoolPut(data);
   return nd;
 }

@@ -170,11 +170,17 @@ std::size_t BestFit(std::size_t size) {
   return best;
 }
 
-// Takes size bytes from the start of range i; *dirty as for RegionTake.
-char* TakeFrom(std::size_t i, std::size_t size, std::size_t* dirty) {
+// The written bytes of a range within its first size bytes.
+Dirt DirtWithin(const FreeRange& r, std::size_t size) {
+  if (r.hi <= r.lo || r.lo >= size) return Dirt{0, 0};
+  return Dirt{static_cast<std::int32_t>(r.lo), static_cast<std::int32_t>(r.hi < size ? r.hi : size)};
+}
+
+// Takes size bytes from the start of range i; *dirt as for RegionTake.
+char* TakeFrom(std::size_t i, std::size_t size, Dirt* dirt) {
   FreeRange r = g_ranges[i];
   Remove(i);
-  *dirty = r.hi > r.lo && r.lo < size ? (r.hi < size ? r.hi : size) : 0;
+  *dirt = DirtWithin(r, size);
   if (r.len > size) {
     FreeRange rest{r.off + size, r.len - size, 0, 0};
     if (r.hi > size) {
@@ -223,9 +229,9 @@ void RegionReset() {
   g_dirtyBytes = 0;
 }
 
-char* RegionTake(std::size_t size, std::size_t* dirty) {
+char* RegionTake(std::size_t size, Dirt* dirt) {
   const std::size_t best = BestFit(size);
-  if (best < g_nranges) return TakeFrom(best, size, dirty);
+  if (best < g_nranges) return TakeFrom(best, size, dirt);
   const std::size_t limit = Limit();
   // A kept range at the end of the carved part grows into fresh space.
   if (g_nranges > 0) {
@@ -235,20 +241,21 @@ char* RegionTake(std::size_t size, std::size_t* dirty) {
       if (more > limit || g_bump > limit - more || !Commit(g_bump + more)) return nullptr;
       Remove(g_nranges - 1);
       g_bump += more;
-      *dirty = top.hi > top.lo ? top.hi : 0;
+      *dirt = DirtWithin(top, size);
       return g_region + top.off;
     }
   }
   if (size > limit || g_bump > limit - size || !Commit(g_bump + size)) return nullptr;
   char* p = g_region + g_bump;
   g_bump += size;
-  *dirty = 0;
+  *dirt = Dirt{0, 0};
   return p;
 }
 
-void RegionGive(char* p, std::size_t size, std::size_t dirty) {
-  if (dirty > size) dirty = size;
-  Insert(FreeRange{static_cast<std::size_t>(p - g_region), size, 0, dirty});
+void RegionGive(char* p, std::size_t size, Dirt dirt) {
+  const Dirt d = Clip(dirt, 0, static_cast<std::int64_t>(size));
+  Insert(FreeRange{static_cast<std::size_t>(p - g_region), size, static_cast<std::size_t>(d.lo),
+                   static_cast<std::size_t>(d.hi)});
   Trim();
 }
 
