@@ -21,14 +21,18 @@ BM_NOSAN BmVpgRec* VpgOf(BmPagHdr* hdr) {
   return reinterpret_cast<BmVpgRec*>(reinterpret_cast<char*>(hdr) + kPagHdrSize);
 }
 
+// A data block is cleared ahead of the segments referred to by this many
+// bytes at a time (within what an earlier owner wrote).
+constexpr std::int64_t kClearAhead = 4096;
+
 // Takes a chain element (an index table zero-filled, a data block as it
 // comes) and pushes it on the page's chain; null when the pools fail. The
-// first word of a data block counts its segments referred to so far: the
-// segments beyond are cleared as they are first referred to, and only
-// where the block's written span says an earlier owner wrote, so that a
-// page that holds a few segments clears no whole block and a block from
-// untouched space is not cleared at all. The span grows with the segments
-// referred to, which their owner writes.
+// first word of a data block is the offset up to which its segments are
+// referred to or cleared: the segments beyond are cleared as they are
+// first referred to, and only where the block's written span says an
+// earlier owner wrote, so that a page that holds a few segments clears no
+// whole block and a block from untouched space is not cleared at all. The
+// span grows with the segments referred to, which their owner writes.
 BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
   char* el = nullptr;
   if (zero) {
@@ -39,10 +43,28 @@ BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
     if (el != nullptr) SetDirt(BlkOfData(el), Hull(was, Dirt{0, kChainHdr}));
   }
   if (el == nullptr) return nullptr;
-  reinterpret_cast<std::uint32_t*>(el)[0] = 0;
+  reinterpret_cast<std::uint32_t*>(el)[0] = kChainHdr;
   reinterpret_cast<std::uint32_t*>(el)[1] = fr->chain;
   fr->chain = Off(el);
   return el;
+}
+
+// Makes the segment at [from, to) of a data block ready for its first
+// reference: zero, and with what lies between the block's cleared part and
+// it cleared too (a stretch ahead with it).
+BM_NOSAN void ReadySegment(char* blk, std::int64_t from, std::int64_t to) {
+  std::uint32_t* ready = reinterpret_cast<std::uint32_t*>(blk);
+  if (to <= *ready) return;
+  BmBlkHdr* bh = BlkOfData(blk);
+  const Dirt was = DirtOf(bh);
+  std::int64_t end = from + kClearAhead > to ? from + kClearAhead : to;
+  if (end > was.hi) end = to > was.hi ? to : was.hi;
+  const Dirt stale = Clip(was, *ready, end - *ready);
+  if (!Empty(stale)) {
+    RawZero(blk + *ready + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
+  }
+  *ready = static_cast<std::uint32_t>(end);
+  SetDirt(bh, Hull(was, Dirt{0, static_cast<std::int32_t>(to)}));
 }
 
 // The slot cell within an index table, taking the table when it is missing.
@@ -228,20 +250,9 @@ BM_NOSAN void* BmRefFseg(void* page, std::int32_t segno) {
     }
     if (slot != nullptr && *slot != 0) {
       char* blk = Ptr(*slot);
-      std::uint32_t* referred = reinterpret_cast<std::uint32_t*>(blk);
-      if (static_cast<std::uint32_t>(r) >= *referred) {
-        BmBlkHdr* bh = BlkOfData(blk);
-        const Dirt was = DirtOf(bh);
-        const std::int64_t from = kChainHdr + static_cast<std::int64_t>(*referred) * fr->segsz;
-        const std::int64_t to = kChainHdr + static_cast<std::int64_t>(r + 1) * fr->segsz;
-        const Dirt stale = Clip(was, from, to - from);
-        if (!Empty(stale)) {
-          RawZero(blk + from + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
-        }
-        *referred = static_cast<std::uint32_t>(r + 1);
-        SetDirt(bh, Hull(was, Dirt{0, static_cast<std::int32_t>(to)}));
-      }
-      result = blk + kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
+      const std::int64_t from = kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
+      ReadySegment(blk, from, from + fr->segsz);
+      result = blk + from;
       LogResult("BmRefFseg", AddrVal(page), segno, AddrVal(result), 0, 0);
     }
   }
