@@ -21,10 +21,6 @@ BM_NOSAN BmVpgRec* VpgOf(BmPagHdr* hdr) {
   return reinterpret_cast<BmVpgRec*>(reinterpret_cast<char*>(hdr) + kPagHdrSize);
 }
 
-// A data block is cleared ahead of the segments referred to by this many
-// bytes at a time (within what an earlier owner wrote).
-constexpr std::int64_t kClearAhead = 4096;
-
 // Takes a chain element (an index table zero-filled, a data block as it
 // comes) and pushes it on the page's chain; null when the pools fail. The
 // first word of a data block is the offset up to which its segments are
@@ -49,21 +45,18 @@ BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
   return el;
 }
 
-// Makes the segment at [from, to) of a data block ready for its first
-// reference: zero, and with what lies between the block's cleared part and
-// it cleared too (a stretch ahead with it).
-BM_NOSAN void ReadySegment(char* blk, std::int64_t from, std::int64_t to) {
+// Makes the segments of a data block from its ready part up to to ready
+// for their first reference: what an earlier owner wrote there is cleared.
+BM_NOSAN void ReadySegment(char* blk, std::int64_t to) {
   std::uint32_t* ready = reinterpret_cast<std::uint32_t*>(blk);
   if (to <= *ready) return;
   BmBlkHdr* bh = BlkOfData(blk);
   const Dirt was = DirtOf(bh);
-  std::int64_t end = from + kClearAhead > to ? from + kClearAhead : to;
-  if (end > was.hi) end = to > was.hi ? to : was.hi;
-  const Dirt stale = Clip(was, *ready, end - *ready);
+  const Dirt stale = Clip(was, *ready, to - *ready);
   if (!Empty(stale)) {
     RawZero(blk + *ready + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
   }
-  *ready = static_cast<std::uint32_t>(end);
+  *ready = static_cast<std::uint32_t>(to);
   SetDirt(bh, Hull(was, Dirt{0, static_cast<std::int32_t>(to)}));
 }
 
@@ -251,7 +244,7 @@ BM_NOSAN void* BmRefFseg(void* page, std::int32_t segno) {
     if (slot != nullptr && *slot != 0) {
       char* blk = Ptr(*slot);
       const std::int64_t from = kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
-      ReadySegment(blk, from, from + fr->segsz);
+      ReadySegment(blk, from + fr->segsz);
       result = blk + from;
       LogResult("BmRefFseg", AddrVal(page), segno, AddrVal(result), 0, 0);
     }

@@ -87,8 +87,7 @@ TEST_F(BmPageTest, SegmentsOfAReusedBlockAreZeroWhenFirstReferredTo) {
 }
 
 // A page made where an earlier page wrote all its segments: every segment
-// reads 0 at its first reference in any order (the block is cleared in
-// stretches ahead of the segments referred to), and no segment loses what
+// reads 0 at its first reference in any order, and no segment loses what
 // was written into it since.
 TEST_F(BmPageTest, SegmentsOfAWrittenPageAreZeroForTheNextPage) {
   constexpr int kSeg = 184, kPer = 1024;
