@@ -112,8 +112,10 @@ BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
 // join into: upper's data starts lower->size bytes into the joined data.
 // The words between the two data parts (lower's span and tail guard,
 // upper's header) are cleared. Read upper's header before: it is cleared
-// here.
+// here (unless the joined block is small, which keeps no span).
 BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
+  const std::int32_t joined = lower->size + upper->size;
+  if (joined <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, joined - kBlkOverhead};
   const Dirt dl = ClearFew(lower);
   const Dirt du = ClearFew(upper);
   const std::int32_t shift = lower->size;
