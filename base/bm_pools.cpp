@@ -1,6 +1,8 @@
 // Memory manager pools: size classes, a binary buddy scheme for small
 // blocks inside 32 KiB chunks, first fit over big chunks (the chunks come
 // from the region), the blocks' written spans, and the pool statistics.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,7 @@ BM_NOSAN void PushFree(BmBlkHdr* b) {
   }
   row.head = Off(b);
   row.nfree += 1;
+  row.bsize = b->size;
   if (b->cls > g_hifree) g_hifree = b->cls;
 }
 
@@ -252,6 +255,7 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   if (blk == nullptr) return nullptr;
   SetBlock(blk, size, top, 0, 0, ChunkDirt(dirt, size));
   g_ent[top].chunks += 1;
+  g_ent[top].bsize = size;
   return SplitDown(blk, b);
 }
 
@@ -273,6 +277,7 @@ BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
     if (blk == nullptr) return nullptr;
     SetBlock(blk, ClassSize(cc), cc, 0, 0, ChunkDirt(dirt, ClassSize(cc)));
     g_ent[cc].chunks += 1;
+    g_ent[cc].bsize = ClassSize(cc);
   }
   if (blk->cls > b) {
     std::int32_t keep = ClassSize(b);
@@ -356,6 +361,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
     return nullptr;
   }
   g_ent[b].alloc += 1;
+  g_ent[b].bsize = blk->size;
   g_ent[b].used += 1;
   blk->inuse = 1;
   *dirt = DirtOf(blk);
@@ -416,6 +422,7 @@ BM_NOSAN void PoolPut(void* data) {
     BmEntRow& row = g_ent[b->cls];
     row.alloc -= 1;
     row.chunks -= 1;
+    row.bsize = b->size;
     row.freedem -= 1;
     BmChunkPut(b);
     return;
@@ -515,10 +522,15 @@ int BmPoolInit() {
     BmStatus = -3;
     return 1;
   }
-  auto* ent = static_cast<BmEntRow*>(std::calloc(p.entc, sizeof(BmEntRow)));
+  // The entry table comes zero from the system and only the rows of the
+  // classes in use are ever touched (a row takes its block size as it is
+  // first counted): with a large BMMAXBIT it has thousands of rows.
+  const std::size_t entBytes = p.entc * sizeof(BmEntRow);
+  void* entMap = mmap(nullptr, entBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  auto* ent = entMap == MAP_FAILED ? nullptr : static_cast<BmEntRow*>(entMap);
   auto* map = static_cast<std::int32_t*>(std::calloc(p.mapc, sizeof(std::int32_t)));
   if (ent == nullptr || map == nullptr) {
-    std::free(ent);
+    if (ent != nullptr) munmap(ent, entBytes);
     std::free(map);
     BmStatus = -3;
     return 1;
@@ -527,12 +539,11 @@ int BmPoolInit() {
   // region is left without access again.
   RegionReset();
   for (std::int64_t& n : g_pairs) n = 0;
-  std::free(g_ent);
+  if (g_ent != nullptr) munmap(g_ent, g_prm.entc * sizeof(BmEntRow));
   std::free(g_map);
   g_prm = p;
   g_ent = ent;
   g_map = map;
-  for (std::uint32_t c = 0; c < p.entc; ++c) g_ent[c].bsize = ClassSize(static_cast<std::int32_t>(c));
   for (std::uint32_t k = 0; k < p.mapc; ++k) {
     std::uint32_t need = p.smls * (k + 1);
     std::uint32_t c = 0;
@@ -600,7 +611,7 @@ void BmPrtPool(FILE* fp) {
   for (std::uint32_t c = 0; c < g_prm.entc; ++c) {
     const BmEntRow& r = g_ent[c];
     if (r.alloc == 0 && r.freedem == 0 && r.used == 0 && r.nfree == 0 && r.chunks == 0) continue;
-    unsigned int sz = static_cast<unsigned int>(r.bsize);
+    unsigned int sz = static_cast<unsigned int>(ClassSize(static_cast<std::int32_t>(c)));
     unsigned int v[8] = {static_cast<unsigned int>(r.alloc),
                          static_cast<unsigned int>(r.freedem),
                          static_cast<unsigned int>(r.used),
