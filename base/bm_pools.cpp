@@ -234,7 +234,10 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   return nullptr;
 }
 
-BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
+// A small block of class b; *dirt gets its written bytes (all of it, but
+// for a block split off the start of a chunk carved for it).
+BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
+  *dirt = Dirt{0, static_cast<std::int32_t>(g_prm.smls << b) - kBlkOverhead};
   if (g_ent[b].head != 0) {
     BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
     UnlinkFree(blk);
@@ -250,13 +253,15 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   if (BmBlkHdr* blk = MergeUp(b)) return blk;
   std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
   const std::int32_t size = static_cast<std::int32_t>(g_prm.bnds);
-  Dirt dirt{0, 0};
-  BmBlkHdr* blk = BmChunkGet(size, &dirt);
+  Dirt chunk{0, 0};
+  BmBlkHdr* blk = BmChunkGet(size, &chunk);
   if (blk == nullptr) return nullptr;
-  SetBlock(blk, size, top, 0, 0, ChunkDirt(dirt, size));
+  SetBlock(blk, size, top, 0, 0, ChunkDirt(chunk, size));
   g_ent[top].chunks += 1;
   g_ent[top].bsize = size;
-  return SplitDown(blk, b);
+  blk = SplitDown(blk, b);
+  *dirt = ChunkDirt(chunk, blk->size);
+  return blk;
 }
 
 BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
@@ -355,7 +360,9 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
     return nullptr;
   }
 #endif
-  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
+  Dirt small{0, 0};
+  const bool isSmall = b < static_cast<std::int32_t>(g_prm.smlc);
+  BmBlkHdr* blk = isSmall ? GetSmall(b, &small) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
     return nullptr;
@@ -364,7 +371,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   g_ent[b].bsize = blk->size;
   g_ent[b].used += 1;
   blk->inuse = 1;
-  *dirt = DirtOf(blk);
+  *dirt = isSmall ? small : DirtOf(blk);
   return DataOfBlk(blk);
 }
 
