@@ -60,7 +60,6 @@ BM_NOSAN inline char* DataOfBlk(BmBlkHdr* b) { return reinterpret_cast<char*>(b)
 BM_NOSAN inline std::int32_t* TailOf(BmBlkHdr* b) {
   return reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(b) + b->size - 4);
 }
-
 // True when the data address lies inside the held chunks, is a multiple of
 // 4, and its block header carries the head guard and the in-use flag.
 bool DataInUse(const void* data);
@@ -86,6 +85,57 @@ struct BmPoolPrm {
 extern BmPoolPrm g_prm;
 extern BmEntRow* g_ent;
 extern std::int32_t g_hifree;
+
+// The bytes of a block's data that may be other than zero: [lo, hi), none
+// when lo == hi. Every other byte of the data reads zero, so that a
+// zero-filled request clears only what an earlier owner wrote and a block
+// carved from never-touched space is not cleared at all. A block handed
+// out covers at least the bytes its owner asked for; the free-list links
+// are not counted (they are cleared when a block leaves its list). Only
+// big blocks keep their span: a small block counts as written all over
+// (it is cheap to clear, and its far end stays untouched on the hot path).
+struct Dirt {
+  std::int32_t lo;
+  std::int32_t hi;
+};
+constexpr bool Empty(Dirt d) { return d.hi <= d.lo; }
+// The smallest span holding both.
+constexpr Dirt Hull(Dirt a, Dirt b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return Dirt{a.lo < b.lo ? a.lo : b.lo, a.hi > b.hi ? a.hi : b.hi};
+}
+// The part of d within [from, from + len), counted from from.
+constexpr Dirt Clip(Dirt d, std::int64_t from, std::int64_t len) {
+  const std::int64_t lo = d.lo > from ? d.lo : from;
+  const std::int64_t hi = d.hi < from + len ? d.hi : from + len;
+  if (Empty(d) || hi <= lo) return Dirt{0, 0};
+  return Dirt{static_cast<std::int32_t>(lo - from), static_cast<std::int32_t>(hi - from)};
+}
+// The span is kept in the word in front of the tail guard, both ends in
+// units of ceil(size / 65536) bytes (lo rounded down, hi up), 16 bits each;
+// an upper end of 0xFFFF units stands for the end of the data.
+BM_NOSAN inline std::uint32_t* DirtWord(BmBlkHdr* b) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(b) + b->size - 8);
+}
+BM_NOSAN inline Dirt DirtOf(BmBlkHdr* b) {
+  const std::int32_t usable = b->size - kBlkOverhead;
+  if (b->size <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, usable};
+  const std::uint32_t w = *DirtWord(b);
+  const std::int32_t unit = (b->size + 65535) >> 16;
+  const std::uint32_t hu = w & 0xFFFFu;
+  const std::int32_t hi = hu == 0xFFFFu ? usable : static_cast<std::int32_t>(hu) * unit;
+  return Dirt{static_cast<std::int32_t>(w >> 16) * unit, hi < usable ? hi : usable};
+}
+BM_NOSAN inline void SetDirt(BmBlkHdr* b, Dirt d) {
+  if (b->size <= static_cast<std::int32_t>(g_prm.bnds)) return;
+  const std::int32_t unit = (b->size + 65535) >> 16;
+  const std::int32_t hu = (d.hi + unit - 1) / unit;
+  *DirtWord(b) = Empty(d) ? 0u
+                          : (static_cast<std::uint32_t>(d.lo / unit) << 16) |
+                                static_cast<std::uint32_t>(hu < 0xFFFF ? hu : 0xFFFF);
+}
+
 
 // Walks every block the manager considers live or free, for the check.
 // Free-list heads are read from g_ent.
@@ -162,6 +212,10 @@ int FreeVpageWork(BmPagHdr* hdr);
 
 // Pool requests below the public operations (no call log, BmStatus set on failure).
 void* PoolGet(std::int64_t n, int zero);
+// A block for n bytes as it comes: *dirt gets the bytes of its data that
+// may be other than zero (the rest reads zero). The block's span stays as
+// it was; the caller widens it to what it writes.
+void* PoolTake(std::int64_t n, Dirt* dirt);
 void PoolPut(void* data);
 void* PoolResize(void* data, std::int64_t n);
 // Usable bytes of the block behind a data address (block size - 32).
@@ -175,6 +229,28 @@ void LogExit(const char* op);
 // The common start of a public operation: entry line and BmStatus 0.
 void Enter(const char* op);
 long long AddrVal(const void* p);
+
+// ---- Region ----
+// The pools' chunks are carved from the region; chunks given back are kept
+// for reuse with what is known of their contents, and keep their pages
+// while the bytes written in them stay within a bound that follows the
+// bytes the pools hold (so a freed large block is handed out again without
+// a page fault, and resident memory stays in proportion to what is used).
+// Reserves the region once per process; false below floor bytes.
+bool RegionReserve(std::size_t floor);
+// Fresh pools: everything carved is given back and left without access.
+void RegionReset();
+// Takes size bytes (a multiple of 8), or null when the region is used up.
+// *dirt gets the bytes, counted from p, that may be other than zero; the
+// rest reads zero.
+char* RegionTake(std::size_t size, Dirt* dirt);
+// Gives size bytes at p back; the bytes outside dirt read zero.
+void RegionGive(char* p, std::size_t size, Dirt dirt);
+// Bytes carved from the region so far, given-back ones included.
+std::int64_t RegionCarved();
+// Bytes of given-back chunks kept, and how many of them may be other than
+// zero (their pages still held); for tests.
+void RegionKept(std::size_t* bytes, std::size_t* dirty);
 
 // Test seam: caps how many bytes of the region the pools may commit, so a
 // test can drive them out of memory. 0 restores the full region.

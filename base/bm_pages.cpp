@@ -23,16 +23,41 @@ BM_NOSAN BmVpgRec* VpgOf(BmPagHdr* hdr) {
 
 // Takes a chain element (an index table zero-filled, a data block as it
 // comes) and pushes it on the page's chain; null when the pools fail. The
-// first word of the element counts the segments of a data block cleared so
-// far: a block is cleared up to each segment as it is first referred to,
-// so that a page that holds a few segments does not clear a whole block.
+// first word of a data block is the offset up to which its segments are
+// referred to or cleared: the segments beyond are cleared as they are
+// first referred to, and only where the block's written span says an
+// earlier owner wrote, so that a page that holds a few segments clears no
+// whole block and a block from untouched space is not cleared at all. The
+// span grows with the segments referred to, which their owner writes.
 BM_NOSAN char* TakeElement(BmFpgRec* fr, std::int32_t bytes, int zero) {
-  char* el = static_cast<char*>(PoolGet(bytes, zero));
+  char* el = nullptr;
+  if (zero) {
+    el = static_cast<char*>(PoolGet(bytes, 1));
+  } else {
+    Dirt was{0, 0};
+    el = static_cast<char*>(PoolTake(bytes, &was));
+    if (el != nullptr) SetDirt(BlkOfData(el), Hull(was, Dirt{0, kChainHdr}));
+  }
   if (el == nullptr) return nullptr;
-  reinterpret_cast<std::uint32_t*>(el)[0] = 0;
+  reinterpret_cast<std::uint32_t*>(el)[0] = kChainHdr;
   reinterpret_cast<std::uint32_t*>(el)[1] = fr->chain;
   fr->chain = Off(el);
   return el;
+}
+
+// Makes the segments of a data block from its ready part up to to ready
+// for their first reference: what an earlier owner wrote there is cleared.
+BM_NOSAN void ReadySegment(char* blk, std::int64_t to) {
+  std::uint32_t* ready = reinterpret_cast<std::uint32_t*>(blk);
+  if (to <= *ready) return;
+  BmBlkHdr* bh = BlkOfData(blk);
+  const Dirt was = DirtOf(bh);
+  const Dirt stale = Clip(was, *ready, to - *ready);
+  if (!Empty(stale)) {
+    RawZero(blk + *ready + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
+  }
+  *ready = static_cast<std::uint32_t>(to);
+  SetDirt(bh, Hull(was, Dirt{0, static_cast<std::int32_t>(to)}));
 }
 
 // The slot cell within an index table, taking the table when it is missing.
@@ -218,14 +243,9 @@ BM_NOSAN void* BmRefFseg(void* page, std::int32_t segno) {
     }
     if (slot != nullptr && *slot != 0) {
       char* blk = Ptr(*slot);
-      std::uint32_t* cleared = reinterpret_cast<std::uint32_t*>(blk);
-      if (static_cast<std::uint32_t>(r) >= *cleared) {
-        RawZero(blk + kChainHdr + static_cast<std::int64_t>(*cleared) * fr->segsz,
-                static_cast<std::size_t>(r + 1 - static_cast<std::int32_t>(*cleared)) *
-                    static_cast<std::size_t>(fr->segsz));
-        *cleared = static_cast<std::uint32_t>(r + 1);
-      }
-      result = blk + kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
+      const std::int64_t from = kChainHdr + static_cast<std::int64_t>(r) * fr->segsz;
+      ReadySegment(blk, from + fr->segsz);
+      result = blk + from;
       LogResult("BmRefFseg", AddrVal(page), segno, AddrVal(result), 0, 0);
     }
   }

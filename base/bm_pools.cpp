@@ -1,6 +1,6 @@
 // Memory manager pools: size classes, a binary buddy scheme for small
-// blocks inside 32 KiB chunks, first fit over big chunks, the chunks carved
-// from one reserved region, and the pool statistics.
+// blocks inside 32 KiB chunks, first fit over big chunks (the chunks come
+// from the region), the blocks' written spans, and the pool statistics.
 #include <sys/mman.h>
 
 #include <cstdio>
@@ -12,7 +12,6 @@
 
 namespace bm {
 
-char* g_region = nullptr;
 char* g_bplow = nullptr;
 char* g_bphigh = nullptr;
 BmPoolPrm g_prm;
@@ -21,31 +20,7 @@ std::int32_t g_hifree = 0;
 
 namespace {
 
-// 32 GiB: the whole span that 32-bit offsets in 8-byte units can address.
-constexpr std::size_t kRegionMax = std::size_t{1} << 35;
-// The smallest region worth starting with: room for many of the largest
-// blocks of the default pools (16 MiB each).
-constexpr std::size_t kRegionMin = std::size_t{1} << 28;
-// The first page stays unused so that no block sits at offset 0.
-constexpr std::size_t kRegionStart = 4096;
-// The region is made readable and writable in steps of this size, as the
-// pools carve chunks from it.
-constexpr std::size_t kCommitStep = std::size_t{1} << 20;
-
-std::size_t g_regsize = 0;          // bytes reserved for the region
-std::size_t g_bump = kRegionStart;  // end of the carved part of the region
-std::size_t g_commit = kRegionStart;  // end of the committed part
-std::size_t g_limit = 0;            // how far the pools may carve (0: the region)
-std::int32_t* g_map = nullptr;      // small-class map
-
-// Chunks given back to the system: their ranges are reused first.
-struct FreeRange {
-  std::size_t off;
-  std::size_t len;
-};
-FreeRange* g_ranges = nullptr;
-std::size_t g_nranges = 0;
-std::size_t g_capranges = 0;
+std::int32_t* g_map = nullptr;  // small-class map
 
 std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notnum) {
   const char* v = std::getenv(name);
@@ -53,128 +28,6 @@ std::uint32_t EnvParam(const char* name, std::uint32_t unset, std::uint32_t notn
   unsigned int x = 0;
   if (std::sscanf(v, "%u", &x) != 1) return notnum;
   return x;
-}
-
-void* MapNone(std::size_t size) {
-  void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
-}
-
-// Reserves the region without access, once per process. When the whole
-// span is refused (an address-space limit), smaller spans are tried by
-// halves; a span below the full one is halved once more, so that the rest
-// of the process keeps as much room as the region takes. Below floor bytes
-// the reservation fails.
-bool ReserveRegion(std::size_t floor) {
-  if (g_region != nullptr) return g_regsize >= floor;
-  for (std::size_t size = kRegionMax; size >= floor; size /= 2) {
-    void* p = MapNone(size);
-    if (p == nullptr) continue;
-    if (size < kRegionMax && size / 2 >= floor) {
-      munmap(p, size);
-      size /= 2;
-      p = MapNone(size);
-      if (p == nullptr) return false;
-    }
-    g_region = static_cast<char*>(p);
-    g_regsize = size;
-    return true;
-  }
-  return false;
-}
-
-// Makes the region readable and writable up to end (an offset), in whole
-// steps; false when the system refuses.
-bool Commit(std::size_t end) {
-  if (end <= g_commit) return true;
-  std::size_t to = (end + kCommitStep - 1) / kCommitStep * kCommitStep;
-  if (to > g_regsize) to = g_regsize;
-  if (mprotect(g_region + g_commit, to - g_commit, PROT_READ | PROT_WRITE) != 0) return false;
-  g_commit = to;
-  return true;
-}
-
-void AddRange(std::size_t off, std::size_t len) {
-  // Merge with an adjacent range, else append.
-  for (std::size_t i = 0; i < g_nranges; ++i) {
-    if (g_ranges[i].off + g_ranges[i].len == off) {
-      g_ranges[i].len += len;
-      return;
-    }
-    if (off + len == g_ranges[i].off) {
-      g_ranges[i].off = off;
-      g_ranges[i].len += len;
-      return;
-    }
-  }
-  if (g_nranges == g_capranges) {
-    std::size_t cap = g_capranges == 0 ? 16 : g_capranges * 2;
-    void* p = std::realloc(g_ranges, cap * sizeof(FreeRange));
-    if (p == nullptr) return;  // the range is simply not reused
-    g_ranges = static_cast<FreeRange*>(p);
-    g_capranges = cap;
-  }
-  g_ranges[g_nranges++] = FreeRange{off, len};
-}
-
-// Released large chunks whose pages are still resident, oldest first: the
-// pages go back to the system only when more than kWarmBytes wait, so that
-// a large block freed and taken again (a work arena released after every
-// call) costs neither the return nor a fault on every fresh page.
-constexpr std::size_t kWarmMax = 8;
-constexpr std::size_t kWarmBytes = std::size_t{16} << 20;
-FreeRange g_warm[kWarmMax];
-std::size_t g_nwarm = 0;
-std::size_t g_warmBytes = 0;
-
-void DropWarm(std::size_t i) {
-  g_warmBytes -= g_warm[i].len;
-  for (std::size_t k = i + 1; k < g_nwarm; ++k) g_warm[k - 1] = g_warm[k];
-  --g_nwarm;
-}
-
-void ReturnPages(std::size_t off, std::size_t len) {
-  if (len > 0) madvise(g_region + off, len, MADV_DONTNEED);
-}
-
-// The range [off, off + len) is taken again: no waiting return may reach
-// it; the rest of a waiting chunk it cuts gives its pages back now.
-void TakeWarm(std::size_t off, std::size_t len) {
-  for (std::size_t i = 0; i < g_nwarm;) {
-    const FreeRange w = g_warm[i];
-    if (w.off >= off + len || off >= w.off + w.len) {
-      ++i;
-      continue;
-    }
-    DropWarm(i);
-    if (w.off < off) ReturnPages(w.off, off - w.off);
-    if (w.off + w.len > off + len) ReturnPages(off + len, w.off + w.len - (off + len));
-  }
-}
-
-// The chunk last carved from fresh space, never written since the region
-// was made accessible: its pages read as zero until they are touched.
-char* g_freshChunk = nullptr;
-
-// Takes size bytes of the region: a released range first, else fresh space.
-char* CarveChunk(std::size_t size) {
-  g_freshChunk = nullptr;
-  for (std::size_t i = 0; i < g_nranges; ++i) {
-    if (g_ranges[i].len >= size) {
-      std::size_t off = g_ranges[i].off;
-      g_ranges[i].off += size;
-      g_ranges[i].len -= size;
-      if (g_ranges[i].len == 0) g_ranges[i] = g_ranges[--g_nranges];
-      TakeWarm(off, size);
-      return g_region + off;
-    }
-  }
-  std::size_t limit = g_limit == 0 || g_limit > g_regsize ? g_regsize : g_limit;
-  if (size > limit || g_bump > limit - size || !Commit(g_bump + size)) return nullptr;
-  char* p = g_region + g_bump;
-  g_bump += size;
-  g_freshChunk = p;
-  return p;
 }
 
 // Per small class, the free blocks on its list whose buddy lies on the
@@ -207,15 +60,18 @@ BM_NOSAN void PushFree(BmBlkHdr* b) {
   }
   row.head = Off(b);
   row.nfree += 1;
+  row.bsize = b->size;
   if (b->cls > g_hifree) g_hifree = b->cls;
 }
 
-// Takes b off its list; the pair count is the caller's.
+// Takes b off its list, its links cleared; the pair count is the caller's.
 BM_NOSAN void UnlinkRaw(BmBlkHdr* b) {
   BmEntRow& row = g_ent[b->cls];
   std::uint32_t* links = reinterpret_cast<std::uint32_t*>(DataOfBlk(b));
   std::uint32_t prev = links[0];
   std::uint32_t next = links[1];
+  links[0] = 0;
+  links[1] = 0;
   if (prev != 0) {
     reinterpret_cast<std::uint32_t*>(DataOfBlk(reinterpret_cast<BmBlkHdr*>(Ptr(prev))))[1] = next;
   } else {
@@ -233,14 +89,47 @@ BM_NOSAN void UnlinkFree(BmBlkHdr* b) {
 }
 
 BM_NOSAN void SetBlock(BmBlkHdr* b, std::int32_t size, std::int32_t cls, std::uint32_t l1,
-                       std::uint32_t l2) {
+                       std::uint32_t l2, Dirt dirt) {
   b->guard = kHeadGuard;
   b->inuse = 0;
   b->size = size;
   b->cls = cls;
   b->link1 = l1;
   b->link2 = l2;
+  SetDirt(b, dirt);
   *TailOf(b) = kTailGuard;
+}
+
+// Written bytes this few or fewer are cleared outright when blocks join.
+constexpr std::int32_t kSmallDirt = 64;
+
+// Clears the written bytes of b when they are few; what stays written.
+BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
+  const Dirt d = DirtOf(b);
+  if (Empty(d) || d.hi - d.lo > kSmallDirt) return d;
+  RawZero(DataOfBlk(b) + d.lo, static_cast<std::size_t>(d.hi - d.lo));
+  return Dirt{0, 0};
+}
+
+// The written bytes of the block that lower and upper (right behind it)
+// join into: upper's data starts lower->size bytes into the joined data.
+// The words between the two data parts (lower's span and tail guard,
+// upper's header) are cleared. Read upper's header before: it is cleared
+// here (unless the joined block is small, which keeps no span).
+BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
+  const std::int32_t joined = lower->size + upper->size;
+  if (joined <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, joined - kBlkOverhead};
+  const Dirt dl = ClearFew(lower);
+  const Dirt du = ClearFew(upper);
+  const std::int32_t shift = lower->size;
+  RawZero(reinterpret_cast<char*>(upper) - 8, kBlkHdrSize + 8);
+  return Hull(dl, Empty(du) ? du : Dirt{du.lo + shift, du.hi + shift});
+}
+
+// The written bytes of a block of size bytes laid at the start of a chunk
+// of which the bytes dirt (counted from the chunk's start) may be written.
+Dirt ChunkDirt(Dirt dirt, std::int32_t size) {
+  return Clip(dirt, kBlkHdrSize, size - kBlkOverhead);
 }
 
 std::int32_t ClassSize(std::int32_t cls) {
@@ -262,12 +151,12 @@ std::int32_t ClassOf(std::int64_t n) {
 BmNoMemHook g_nomem = nullptr;
 
 // Obtains a chunk from the region; out of memory calls the hook, if any,
-// and fails with -3.
-BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size) {
-  char* p = CarveChunk(static_cast<std::size_t>(size));
+// and fails with -3. *dirt as for RegionTake.
+BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size, Dirt* dirt) {
+  char* p = RegionTake(static_cast<std::size_t>(size), dirt);
   if (p == nullptr) {
     BmStatus = -3;
-    if (g_nomem != nullptr) g_nomem(size, static_cast<std::int64_t>(g_bump - kRegionStart));
+    if (g_nomem != nullptr) g_nomem(size, RegionCarved());
     return nullptr;
   }
   if (g_bplow == nullptr || p < g_bplow) g_bplow = p;
@@ -276,44 +165,30 @@ BM_NOSAN BmBlkHdr* BmChunkGet(std::int32_t size) {
   return reinterpret_cast<BmBlkHdr*>(p);
 }
 
-// Chunks from this size on give their pages back to the system at once;
-// smaller ones keep them, since a returned page costs a fault and a fresh
-// zero page on reuse, which dominates a mix of medium requests.
-constexpr std::int32_t kReturnPages = 1 << 20;
-
-// Gives a whole chunk back: its range is kept for reuse and stays readable.
-// A large chunk waits among the warm ones; the oldest give their pages back
-// once more than kWarmBytes wait.
-void BmChunkPut(BmBlkHdr* b, std::int32_t size) {
+// Gives a whole chunk back to the region with the bytes of its data that
+// may be written; its header, span word and tail guard are cleared.
+BM_NOSAN void BmChunkPut(BmBlkHdr* b) {
   char* p = reinterpret_cast<char*>(b);
-  const std::size_t off = static_cast<std::size_t>(p - g_region);
-  const std::size_t len = static_cast<std::size_t>(size);
-  if (size >= kReturnPages) {
-    if (len > kWarmBytes) {
-      ReturnPages(off, len);
-    } else {
-      while (g_nwarm == kWarmMax || g_warmBytes + len > kWarmBytes) {
-        ReturnPages(g_warm[0].off, g_warm[0].len);
-        DropWarm(0);
-      }
-      g_warm[g_nwarm++] = FreeRange{off, len};
-      g_warmBytes += len;
-    }
-  }
-  AddRange(off, len);
+  const std::int32_t size = b->size;
+  const Dirt d = ClearFew(b);
+  RawZero(p + size - 8, 8);
+  RawZero(p, kBlkHdrSize);
+  RegionGive(p, static_cast<std::size_t>(size),
+             Empty(d) ? d : Dirt{d.lo + kBlkHdrSize, d.hi + kBlkHdrSize});
 }
 
 // Halves a free small block down to class b; the block is off every list.
 BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
   while (blk->cls > b) {
     std::int32_t half = blk->size / 2;
+    const Dirt dirt = DirtOf(blk);
     BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + half);
-    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk));
+    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk), Clip(dirt, half, half - kBlkOverhead));
     // The upper half goes on its list while the lower one still carries the
     // parent's class: the lower half is off every list and makes no pair.
     PushFree(up);
     std::uint32_t l1 = blk->link1;
-    SetBlock(blk, half, blk->cls - 1, l1, Off(up));
+    SetBlock(blk, half, blk->cls - 1, l1, Off(up), Clip(dirt, 0, half - kBlkOverhead));
   }
   return blk;
 }
@@ -344,7 +219,8 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
         BmBlkHdr* hi = buddy < blk ? blk : buddy;
         std::uint32_t l1 = lo->link1;
         std::uint32_t l2 = hi->link1;
-        SetBlock(lo, lo->size * 2, lo->cls + 1, l1, l2);
+        const Dirt dirt = JoinDirt(lo, hi);
+        SetBlock(lo, lo->size * 2, lo->cls + 1, l1, l2, dirt);
         blk = lo;
         if (blk->cls == b) return blk;
       }
@@ -358,7 +234,10 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   return nullptr;
 }
 
-BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
+// A small block of class b; *dirt gets its written bytes (all of it, but
+// for a block split off the start of a chunk carved for it).
+BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
+  *dirt = Dirt{0, static_cast<std::int32_t>(g_prm.smls << b) - kBlkOverhead};
   if (g_ent[b].head != 0) {
     BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
     UnlinkFree(blk);
@@ -373,11 +252,16 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   }
   if (BmBlkHdr* blk = MergeUp(b)) return blk;
   std::int32_t top = static_cast<std::int32_t>(g_prm.smlc) - 1;
-  BmBlkHdr* blk = BmChunkGet(static_cast<std::int32_t>(g_prm.bnds));
+  const std::int32_t size = static_cast<std::int32_t>(g_prm.bnds);
+  Dirt chunk{0, 0};
+  BmBlkHdr* blk = BmChunkGet(size, &chunk);
   if (blk == nullptr) return nullptr;
-  SetBlock(blk, static_cast<std::int32_t>(g_prm.bnds), top, 0, 0);
+  SetBlock(blk, size, top, 0, 0, ChunkDirt(chunk, size));
   g_ent[top].chunks += 1;
-  return SplitDown(blk, b);
+  g_ent[top].bsize = size;
+  blk = SplitDown(blk, b);
+  *dirt = ChunkDirt(chunk, blk->size);
+  return blk;
 }
 
 BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
@@ -393,20 +277,24 @@ BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
     std::int32_t cc = static_cast<std::int32_t>(g_prm.smlc + g_prm.alcc - 1);
     if (cc < b) cc = b;
     if (cc >= static_cast<std::int32_t>(g_prm.entc)) cc = static_cast<std::int32_t>(g_prm.entc) - 1;
-    blk = BmChunkGet(ClassSize(cc));
+    Dirt dirt{0, 0};
+    blk = BmChunkGet(ClassSize(cc), &dirt);
     if (blk == nullptr) return nullptr;
-    SetBlock(blk, ClassSize(cc), cc, 0, 0);
+    SetBlock(blk, ClassSize(cc), cc, 0, 0, ChunkDirt(dirt, ClassSize(cc)));
     g_ent[cc].chunks += 1;
+    g_ent[cc].bsize = ClassSize(cc);
   }
   if (blk->cls > b) {
     std::int32_t keep = ClassSize(b);
     std::int32_t rest = blk->size - keep;
+    const Dirt dirt = DirtOf(blk);
     BmBlkHdr* r = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + keep);
     std::uint32_t follow = blk->link2;
-    SetBlock(r, rest, blk->cls - b - 1 + static_cast<std::int32_t>(g_prm.smlc), Off(blk), follow);
+    SetBlock(r, rest, blk->cls - b - 1 + static_cast<std::int32_t>(g_prm.smlc), Off(blk), follow,
+             Clip(dirt, keep, rest - kBlkOverhead));
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(r);
     std::uint32_t l1 = blk->link1;
-    SetBlock(blk, keep, b, l1, Off(r));
+    SetBlock(blk, keep, b, l1, Off(r), Clip(dirt, 0, keep - kBlkOverhead));
     PushFree(r);
   }
   return blk;
@@ -459,8 +347,7 @@ void TooBig(std::int64_t n) {
               g_prm.maxb);
 }
 
-BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
-  g_freshChunk = nullptr;
+BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   std::int32_t b = n <= 0 ? -1 : ClassOf(n);
   if (b < 0) {
     TooBig(n);
@@ -473,22 +360,33 @@ BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
     return nullptr;
   }
 #endif
-  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
+  Dirt small{0, 0};
+  const bool isSmall = b < static_cast<std::int32_t>(g_prm.smlc);
+  BmBlkHdr* blk = isSmall ? GetSmall(b, &small) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
     return nullptr;
   }
   g_ent[b].alloc += 1;
+  g_ent[b].bsize = blk->size;
   g_ent[b].used += 1;
   blk->inuse = 1;
-  char* data = DataOfBlk(blk);
-  // A block at the start of a chunk carved from fresh space for this very
-  // request is zero already (its header, the headers of the parts split
-  // off behind it and its tail guard lie outside its data): clearing it
-  // would only fault in every page of a large block.
-  const bool fresh = reinterpret_cast<char*>(blk) == g_freshChunk;
-  g_freshChunk = nullptr;
-  if (zero && !fresh) RawZero(data, static_cast<std::size_t>(blk->size - kBlkOverhead));
+  *dirt = isSmall ? small : DirtOf(blk);
+  return DataOfBlk(blk);
+}
+
+// Only the bytes an earlier owner may have written are cleared: a block
+// carved from never-touched space is not cleared at all, so a large zeroed
+// buffer faults in only the pages its owner uses.
+BM_NOSAN void* PoolGet(std::int64_t n, int zero) {
+  Dirt dirt{0, 0};
+  char* data = static_cast<char*>(PoolTake(n, &dirt));
+  if (data == nullptr) return nullptr;
+  if (zero && !Empty(dirt)) {
+    RawZero(data + dirt.lo, static_cast<std::size_t>(dirt.hi - dirt.lo));
+    dirt = Dirt{0, 0};
+  }
+  SetDirt(BlkOfData(data), Hull(dirt, Dirt{0, static_cast<std::int32_t>(n)}));
   return data;
 }
 
@@ -508,8 +406,11 @@ BM_NOSAN void PoolPut(void* data) {
     BmBlkHdr* prev = reinterpret_cast<BmBlkHdr*>(Ptr(b->link1));
     if (prev->inuse != 0) break;
     UnlinkFree(prev);
-    std::uint32_t follow = b->link2;
-    SetBlock(prev, prev->size + b->size, prev->cls + b->cls - smlc + 1, prev->link1, follow);
+    const std::uint32_t follow = b->link2;
+    const std::int32_t size = prev->size + b->size;
+    const std::int32_t cls = prev->cls + b->cls - smlc + 1;
+    const Dirt dirt = JoinDirt(prev, b);
+    SetBlock(prev, size, cls, prev->link1, follow, dirt);
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(prev);
     b = prev;
   }
@@ -517,16 +418,20 @@ BM_NOSAN void PoolPut(void* data) {
     BmBlkHdr* next = reinterpret_cast<BmBlkHdr*>(Ptr(b->link2));
     if (next->inuse != 0) break;
     UnlinkFree(next);
-    std::uint32_t follow = next->link2;
-    SetBlock(b, b->size + next->size, b->cls + next->cls - smlc + 1, b->link1, follow);
+    const std::uint32_t follow = next->link2;
+    const std::int32_t size = b->size + next->size;
+    const std::int32_t cls = b->cls + next->cls - smlc + 1;
+    const Dirt dirt = JoinDirt(b, next);
+    SetBlock(b, size, cls, b->link1, follow, dirt);
     if (follow != 0) reinterpret_cast<BmBlkHdr*>(Ptr(follow))->link1 = Off(b);
   }
   if (b->link1 == 0 && b->link2 == 0 && b->size > static_cast<std::int32_t>(g_prm.bigs)) {
     BmEntRow& row = g_ent[b->cls];
     row.alloc -= 1;
     row.chunks -= 1;
+    row.bsize = b->size;
     row.freedem -= 1;
-    BmChunkPut(b, b->size);
+    BmChunkPut(b);
     return;
   }
   PushFree(b);
@@ -540,21 +445,27 @@ BM_NOSAN void* PoolResize(void* data, std::int64_t n) {
     BmStatus = -2;
     return nullptr;
   }
-  if (c == b->cls) return data;
-  void* nd = PoolGet(n, 0);
+  const Dirt old = DirtOf(b);
+  const Dirt asked{0, static_cast<std::int32_t>(n)};
+  if (c == b->cls) {
+    SetDirt(b, Hull(old, asked));
+    return data;
+  }
+  Dirt was{0, 0};
+  char* nd = static_cast<char*>(PoolTake(n, &was));
   if (nd == nullptr) return nullptr;
-  std::int32_t oldu = b->size - kBlkOverhead;
-  std::int32_t newu = BlkOfData(nd)->size - kBlkOverhead;
-  const std::int32_t kept = oldu < newu ? oldu : newu;
+  // The old content ends where its written bytes end (zero beyond); the
+  // new block is cleared only where it held something before.
+  const std::int32_t newu = BlkOfData(nd)->size - kBlkOverhead;
+  const std::int32_t kept = Empty(old) ? 0 : (old.hi < newu ? old.hi : newu);
   RawMove(nd, data, static_cast<std::size_t>(kept));
-  // Only the part beyond the old content is cleared.
-  if (newu > kept) RawZero(static_cast<char*>(nd) + kept, static_cast<std::size_t>(newu - kept));
+  const Dirt stale = Clip(was, kept, newu - kept);
+  if (!Empty(stale)) {
+    RawZero(nd + kept + stale.lo, static_cast<std::size_t>(stale.hi - stale.lo));
+  }
+  SetDirt(BlkOfData(nd), Hull(Dirt{0, kept}, asked));
   PoolPut(data);
   return nd;
-}
-
-void SetRegionLimit(std::size_t bytes) {
-  g_limit = bytes == 0 ? 0 : kRegionStart + bytes;
 }
 
 #if defined(KORVAN_BM_FAULTS)
@@ -581,12 +492,6 @@ void BmSetNoMem(BmNoMemHook hook) { g_nomem = hook; }
 
 std::int64_t BmMaxBlock() {
   return g_ent == nullptr ? 0 : static_cast<std::int64_t>(ClassSize(static_cast<std::int32_t>(g_prm.entc) - 1));
-}
-
-std::int64_t BmRegionLeft() {
-  if (g_region == nullptr || g_ent == nullptr) return 0;
-  const std::size_t end = g_limit != 0 && g_limit < g_regsize ? g_limit : g_regsize;
-  return end > g_bump ? static_cast<std::int64_t>(end - g_bump) : 0;
 }
 
 int BmPoolInit() {
@@ -620,39 +525,32 @@ int BmPoolInit() {
   p.entc = p.smlc + p.bigc;
 
   // The region must hold two of the largest blocks at least.
-  std::size_t floor = std::size_t{2} << maxb;
-  if (floor < kRegionMin) floor = kRegionMin;
-  if (!ReserveRegion(floor)) {
+  if (!RegionReserve(std::size_t{2} << maxb)) {
     BmStatus = -3;
     return 1;
   }
-  auto* ent = static_cast<BmEntRow*>(std::calloc(p.entc, sizeof(BmEntRow)));
+  // The entry table comes zero from the system and only the rows of the
+  // classes in use are ever touched (a row takes its block size as it is
+  // first counted): with a large BMMAXBIT it has thousands of rows.
+  const std::size_t entBytes = p.entc * sizeof(BmEntRow);
+  void* entMap = mmap(nullptr, entBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  auto* ent = entMap == MAP_FAILED ? nullptr : static_cast<BmEntRow*>(entMap);
   auto* map = static_cast<std::int32_t*>(std::calloc(p.mapc, sizeof(std::int32_t)));
   if (ent == nullptr || map == nullptr) {
-    std::free(ent);
+    if (ent != nullptr) munmap(ent, entBytes);
     std::free(map);
     BmStatus = -3;
     return 1;
   }
   // Fresh pools: whatever the earlier pools carved is given back and the
   // region is left without access again.
-  if (g_commit > kRegionStart) {
-    BM_UNPOISON(g_region + kRegionStart, g_commit - kRegionStart);
-    madvise(g_region + kRegionStart, g_commit - kRegionStart, MADV_DONTNEED);
-    mprotect(g_region + kRegionStart, g_commit - kRegionStart, PROT_NONE);
-  }
-  g_bump = kRegionStart;
-  g_commit = kRegionStart;
-  g_nranges = 0;
+  RegionReset();
   for (std::int64_t& n : g_pairs) n = 0;
-  g_nwarm = 0;
-  g_warmBytes = 0;
-  std::free(g_ent);
+  if (g_ent != nullptr) munmap(g_ent, g_prm.entc * sizeof(BmEntRow));
   std::free(g_map);
   g_prm = p;
   g_ent = ent;
   g_map = map;
-  for (std::uint32_t c = 0; c < p.entc; ++c) g_ent[c].bsize = ClassSize(static_cast<std::int32_t>(c));
   for (std::uint32_t k = 0; k < p.mapc; ++k) {
     std::uint32_t need = p.smls * (k + 1);
     std::uint32_t c = 0;
@@ -720,7 +618,7 @@ void BmPrtPool(FILE* fp) {
   for (std::uint32_t c = 0; c < g_prm.entc; ++c) {
     const BmEntRow& r = g_ent[c];
     if (r.alloc == 0 && r.freedem == 0 && r.used == 0 && r.nfree == 0 && r.chunks == 0) continue;
-    unsigned int sz = static_cast<unsigned int>(r.bsize);
+    unsigned int sz = static_cast<unsigned int>(ClassSize(static_cast<std::int32_t>(c)));
     unsigned int v[8] = {static_cast<unsigned int>(r.alloc),
                          static_cast<unsigned int>(r.freedem),
                          static_cast<unsigned int>(r.used),

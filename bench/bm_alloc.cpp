@@ -4,13 +4,20 @@
 // BM_SmallLoneBlocks: requests of the largest small class while n freed
 // 64-byte blocks whose buddies stay in use wait on their list (10^3, 10^4
 // and 10^5 of them): time per request, which should not grow with n.
+// BM_LargeReuse: a large zero-filled area (2 or 8 MiB) asked for, its first
+// 64 KiB written and given back, round after round; alone, or with a small
+// request kept between the rounds (its chunk carved from the given-back
+// space). Time and page faults per round: the area should come back from
+// its place, its pages held, cleared only where it was written.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -145,6 +152,57 @@ BENCHMARK(BM_SmallLoneBlocks)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(kLoneRequests)
+    ->Unit(benchmark::kMicrosecond);
+
+std::int64_t MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<std::int64_t>(u.ru_minflt);
+}
+
+constexpr int kReuseRounds = 2000;
+
+void BM_LargeReuse(benchmark::State& state) {
+  BmInit(4096);
+  const std::int32_t size = static_cast<std::int32_t>(state.range(0)) << 20;
+  const bool between = state.range(1) != 0;
+  std::vector<void*> small;
+  small.reserve(kReuseRounds);
+  const std::int64_t faults0 = MinorFaults();
+  for (auto _ : state) {
+    auto* p = static_cast<char*>(BmCAllocArea(1, size));
+    if (p == nullptr) {
+      state.SkipWithError("BmCAllocArea failed");
+      break;
+    }
+    std::memset(p, 0x5A, 65536);
+    benchmark::DoNotOptimize(p);
+    if (BmFreeArea(p) != 0) {
+      state.SkipWithError("BmFreeArea failed");
+      break;
+    }
+    if (between) {
+      void* q = BmAllocArea(2, 20000);
+      if (q == nullptr) {
+        state.SkipWithError("BmAllocArea failed");
+        break;
+      }
+      small.push_back(q);
+    }
+  }
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults0),
+                                                benchmark::Counter::kAvgIterations);
+  for (void* q : small) BmFreeArea(q);
+  BmTerm();
+  state.SetLabel(std::to_string(state.range(0)) + " MiB" +
+                 (between ? ", a small request between" : ", alone"));
+}
+BENCHMARK(BM_LargeReuse)
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Iterations(kReuseRounds)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

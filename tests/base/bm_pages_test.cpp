@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "base/bm.h"
 #include "tests/support/bm_held.h"
@@ -83,6 +84,50 @@ TEST_F(BmPageTest, SegmentsOfAReusedBlockAreZeroWhenFirstReferredTo) {
     EXPECT_EQ(s[kSeg - 1], n + 1) << n;
   }
   EXPECT_EQ(BmFreeFpage(page), 0);
+}
+
+// A page made where an earlier page wrote all its segments: every segment
+// reads 0 at its first reference in any order, and no segment loses what
+// was written into it since.
+TEST_F(BmPageTest, SegmentsOfAWrittenPageAreZeroForTheNextPage) {
+  constexpr int kSeg = 184, kPer = 1024;
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> order;
+  };
+  std::vector<std::int32_t> forward, backward, strided;
+  for (int i = 0; i < 300; ++i) forward.push_back(i);
+  for (int i = 299; i >= 0; --i) backward.push_back(i);
+  for (int i = 0; i < 300; ++i) strided.push_back((i * 37) % 1000);
+  const Case cases[] = {{"in order", forward}, {"backwards", backward}, {"strided", strided}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* old = BmAllocFpage(31, kSeg, kSeg * kPer);
+    ASSERT_NE(old, nullptr);
+    for (int i = 0; i < kPer; ++i) {
+      void* s = BmRefFseg(old, i);
+      ASSERT_NE(s, nullptr);
+      std::memset(s, 0xEE, kSeg);
+    }
+    ASSERT_EQ(BmFreeFpage(old), 0);
+    void* page = BmAllocFpage(31, kSeg, kSeg * kPer);
+    ASSERT_NE(page, nullptr);
+    std::set<std::int32_t> seen;
+    for (std::int32_t n : c.order) {
+      auto* s = static_cast<unsigned char*>(BmRefFseg(page, n));
+      ASSERT_NE(s, nullptr) << n;
+      if (seen.insert(n).second) {
+        ASSERT_TRUE(AllZero(s, kSeg)) << n;
+        std::memset(s, n % 200 + 1, kSeg);
+      }
+    }
+    for (std::int32_t n : seen) {
+      auto* s = static_cast<unsigned char*>(BmRefFseg(page, n));
+      ASSERT_EQ(s[0], n % 200 + 1) << n;
+      ASSERT_EQ(s[kSeg - 1], n % 200 + 1) << n;
+    }
+    ASSERT_EQ(BmFreeFpage(page), 0);
+  }
 }
 
 TEST_F(BmPageTest, FixedSegmentRoundingAndSmallBlocks) {

@@ -387,4 +387,188 @@ TEST_F(BmPoolTest, OutOfRegionFailsAndTellsTheHook) {
   bm::SetRegionLimit(0);
 }
 
+
+// A large block given back is handed out again from the same place, its
+// pages still held, without carving fresh space: again at its size, as a
+// smaller block, and grown in place when it lies at the end of the carved
+// part.
+TEST_F(BmPoolTest, FreedLargeBlockIsHandedOutAgainFromItsPlace) {
+  struct Case {
+    const char* name;
+    std::int32_t first;
+    std::int32_t second;
+  };
+  const Case cases[] = {
+      {"same size", 3 << 20, 3 << 20},
+      {"smaller", 3 << 20, 1 << 20},
+      {"larger, at the end of the carved part", 1 << 20, 3 << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(BmInit(4096), 0);
+    auto* a = static_cast<unsigned char*>(BmPoolGet(c.first, 0));
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0x5A, static_cast<std::size_t>(c.first));
+    const std::int64_t carved = bm::RegionCarved();
+    const std::int32_t firstBlock = BlockSize(a);
+    BmPoolPut(a);
+    auto* b = static_cast<unsigned char*>(BmPoolGet(c.second, 1));
+    ASSERT_EQ(b, a);
+    EXPECT_LE(bm::RegionCarved(), carved + std::max(BlockSize(b) - firstBlock, 0));
+    const std::int32_t kept = std::min(c.first, c.second);
+    EXPECT_TRUE(Resident(b, static_cast<std::size_t>(kept)));
+    for (std::int32_t i = 0; i < c.second; i += 4093) ASSERT_EQ(b[i], 0) << i;
+    ASSERT_EQ(b[c.second - 1], 0);
+    BmPoolPut(b);
+    ASSERT_EQ(BmTerm(), 0);
+  }
+}
+
+// Every zero-filled request reads zero and every resized block keeps its
+// content and reads zero beyond it, over a long random run of requests,
+// releases and resizes of all sizes whose blocks are written in full (so
+// that no byte an earlier owner wrote can hide behind what the pools know
+// of their blocks: split, joined, released and carved again).
+TEST_F(BmPoolTest, RandomRunKeepsZeroFillAndResizeContent) {
+  ASSERT_EQ(BmInit(4096), 0);
+  struct Held {
+    unsigned char* p;
+    std::int32_t n;
+    unsigned char fill;
+  };
+  std::vector<Held> held(64, Held{nullptr, 0, 0});
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed]() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  auto size = [&next]() {
+    const int kind = static_cast<int>(next() % 10);
+    if (kind < 6) return static_cast<std::int32_t>(1 + next() % 2000);
+    if (kind < 9) return static_cast<std::int32_t>(2000 + next() % 200000);
+    return static_cast<std::int32_t>(200000 + next() % 5000000);
+  };
+  auto firstNonZero = [](const unsigned char* p, std::int32_t from, std::int32_t to) {
+    for (std::int32_t i = from; i < to; ++i)
+      if (p[i] != 0) return i;
+    return -1;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    Held& h = held[next() % held.size()];
+    const int op = static_cast<int>(next() % 3);
+    if (h.p != nullptr && op == 0) {
+      BmPoolPut(h.p);
+      h = Held{nullptr, 0, 0};
+    } else if (h.p != nullptr && op == 1) {
+      const std::int32_t n = size();
+      const std::int32_t oldUsable = BlockSize(h.p) - 32;
+      auto* q = static_cast<unsigned char*>(BmPoolResize(h.p, n));
+      ASSERT_NE(q, nullptr);
+      const std::int32_t kept = std::min(n, h.n);
+      for (std::int32_t i = 0; i < kept; i += 97) ASSERT_EQ(q[i], h.fill) << step << " " << i;
+      // Moved: zero beyond the old block's capacity (the bytes between
+      // what was asked and the capacity are the old block's as they were).
+      if (q != h.p && n > oldUsable) {
+        ASSERT_EQ(firstNonZero(q, oldUsable, n), -1) << step;
+      }
+      h.p = q;
+      h.n = n;
+      h.fill = static_cast<unsigned char>(1 + step % 250);
+      std::memset(q, h.fill, static_cast<std::size_t>(n));
+    } else if (h.p == nullptr) {
+      const std::int32_t n = size();
+      const bool zero = next() % 2 == 0;
+      h.p = static_cast<unsigned char*>(BmPoolGet(n, zero ? 1 : 0));
+      ASSERT_NE(h.p, nullptr);
+      if (zero) {
+        ASSERT_EQ(firstNonZero(h.p, 0, n), -1) << step << " size " << n;
+      }
+      h.n = n;
+      h.fill = static_cast<unsigned char>(1 + step % 250);
+      std::memset(h.p, h.fill, static_cast<std::size_t>(n));
+    }
+  }
+  for (Held& h : held)
+    if (h.p != nullptr) BmPoolPut(h.p);
+}
+
+// The same work done again and again in one process takes no more of the
+// region once it has settled (the second round may place its chunks
+// otherwise than the first, which carved them in order), with one start of
+// the pools, and none beyond the first round with a start for each round;
+// the given-back space whose pages are held stays within the bound.
+TEST_F(BmPoolTest, RepeatedWorkDoesNotGrowTheRegion) {
+  auto round = []() {
+    std::vector<void*> live;
+    for (int k = 0; k < 200; ++k) {
+      const std::int32_t n = k % 7 == 0 ? 2000000 + 1000 * k : 100 + 300 * k;
+      void* p = BmAllocArea(1, n);
+      if (p == nullptr) return false;
+      std::memset(p, 0x11, static_cast<std::size_t>(n));
+      live.push_back(p);
+      if (k % 3 == 2) {
+        BmFreeArea(live[live.size() / 2]);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(live.size() / 2));
+      }
+    }
+    for (void* p : live) BmFreeArea(p);
+    return true;
+  };
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "a start for each round" : "one start");
+    ASSERT_EQ(BmInit(4096), 0);
+    ASSERT_TRUE(round());
+    const std::int64_t first = bm::RegionCarved();
+    if (restart) {
+      ASSERT_EQ(BmTerm(), 0);
+      ASSERT_EQ(BmInit(4096), 0);
+    }
+    ASSERT_TRUE(round());
+    const std::int64_t carved = bm::RegionCarved();
+    EXPECT_LE(carved, first + first / 4);
+    if (restart) {
+      EXPECT_EQ(carved, first);
+    }
+    for (int r = 0; r < 5; ++r) {
+      if (restart) {
+        ASSERT_EQ(BmTerm(), 0);
+        ASSERT_EQ(BmInit(4096), 0);
+      }
+      ASSERT_TRUE(round());
+      EXPECT_EQ(bm::RegionCarved(), carved) << r;
+    }
+    std::size_t kept = 0, dirty = 0;
+    bm::RegionKept(&kept, &dirty);
+    EXPECT_LE(dirty, std::size_t{32} << 20);
+    ASSERT_EQ(BmTerm(), 0);
+  }
+}
+
+// Given-back space keeps its pages only within the bound: after 80 MB of
+// written blocks are given back, at most 32 MB of it is held.
+TEST_F(BmPoolTest, HeldGivenBackSpaceStaysWithinTheBound) {
+  ASSERT_EQ(BmInit(4096), 0);
+  std::vector<void*> blocks;
+  for (int k = 0; k < 40; ++k) {
+    void* p = BmPoolGet(2000000, 0);
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x44, 2000000);
+    blocks.push_back(p);
+  }
+  for (void* p : blocks) BmPoolPut(p);
+  std::size_t kept = 0, dirty = 0;
+  bm::RegionKept(&kept, &dirty);
+  EXPECT_GE(kept, std::size_t{80000000});
+  EXPECT_LE(dirty, std::size_t{32} << 20);
+  EXPECT_GE(dirty, std::size_t{30} << 20);  // what the bound allows stays held
+  // Whatever gave its pages back reads zero when handed out again.
+  constexpr int kAgain = 15000000;
+  auto* again = static_cast<unsigned char*>(BmPoolGet(kAgain, 1));
+  ASSERT_NE(again, nullptr);
+  for (int i = 0; i < kAgain; i += 4093) ASSERT_EQ(again[i], 0) << i;
+  BmPoolPut(again);
+}
+
 }  // namespace
