@@ -234,12 +234,18 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
     const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
     for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
   }
+  const double d2 = zqDot3(d, d);
+  // Within r / 2 of the CL the point is cut whatever its contact: each level
+  // takes at least that much, so the levels move on.
+  if (d2 < 0.25 * sh.r * sh.r) return d2 - sh.r * sh.r;
   const double extra = -2.0 * zqDot3(d, v);
-  const double ex = zqDot3(d, d) + extra - sh.r * sh.r;
+  const double ex = d2 + extra - sh.r * sh.r;
   // The centre spacing placed the point inside already: only a contact
-  // term that moves the reach by a tenth of r or more (a fold, not a gently
-  // curved face) or by more than DISTANCE can move it out.
-  return extra < std::fmax(0.2 * sh.r * sh.r, 2.0 * sh.r * dist) ? std::fmin(ex, 0.0) : ex;
+  // that lies a quarter of r or more behind the CL along its normal (across
+  // a fold; a concave face the ball fits in bends by r^2 / 2 (R_face - R))
+  // and by more than DISTANCE can move it out.
+  const double lim = std::fmax(0.5 * sh.r, 2.0 * dist) * zqLen3(v);
+  return extra < lim ? std::fmin(ex, 0.0) : ex;
 }
 
 // One range end moved to parameter par of the run.
@@ -412,11 +418,13 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         continue;
       }
       if (dbg) BdgSnpLinF("%s %d Ten Get", pre, np);
-      // The pitch passes of the 3D offset space by contact too. The corner
-      // passes (-20 sweeps P + CORNER, -30 gives back by CORNER) and the 2D
-      // offset, whose levels are spaced in plan, keep the centre spacing.
+      // The pitch pass of the 3D offset spaces by contact too. The corner
+      // passes (-20 sweeps P + CORNER, -30 gives back by CORNER), the
+      // half-pitch pass (-40, whose CL each need a parent at the pitch) and
+      // the 2D offset, whose levels are spaced in plan, keep the centre
+      // spacing.
       Contacts con;
-      if ((NSkvnxClipStatus == -10 || NSkvnxClipStatus == -40) && NSkvnxAreDim == 2)
+      if (NSkvnxClipStatus == -10 && NSkvnxAreDim == 2)
         loadContacts(scn, scn->rngSP[first], np, par, &con);
       NSkvnfScnRng& ri = scn->rngSP[i];
       for (int k = 0; k < 3; ++k) ri.boxA[k] = 1.0e9, ri.boxA[3 + k] = -1.0e9;

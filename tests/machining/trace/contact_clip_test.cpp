@@ -144,11 +144,11 @@ struct FoldCase {
 
 TEST_F(ContactClip, ClipAtAFoldStopsWhereTheContactLeavesTheFace) {
   const FoldCase cases[] = {
-      // On the wall 0.5 above the fold: the centre spacing would also take
-      // the floor out to x 0.866, where the ball at the CL never touches.
-      {"CL on the wall", 0.0, 3.5, {0, 0, 4.5}, {0, 0, 3}},
-      // On the floor 0.5 from the fold: the wall up to z 3.866 is not cut.
-      {"CL on the floor", 0.5, 3.0, {0, 0, 3}, {1.5, 0, 3}},
+      // On the wall 0.6 above the fold: the centre spacing would also take
+      // the floor out to x 0.8, where the ball at the CL never touches.
+      {"CL on the wall", 0.0, 3.6, {0, 0, 4.6}, {0, 0, 3}},
+      // On the floor 0.6 from the fold: the wall up to z 3.8 is not cut.
+      {"CL on the floor", 0.6, 3.0, {0, 0, 3}, {1.6, 0, 3}},
   };
   for (const FoldCase& fc : cases) {
     SCOPED_TRACE(fc.name);
