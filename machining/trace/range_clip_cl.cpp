@@ -2,6 +2,7 @@
 // lie in the volume swept along a clip CL (a cylinder about every segment and
 // a sphere at each of its ends, of the swept radius of the clip status).
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -12,6 +13,7 @@
 #include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
+#include "projection/nsprj.h"
 
 namespace {
 
@@ -102,6 +104,250 @@ int kvnCRCSub00(int clNo, int* cnt, NSkvnfScnRng** ary, int rngNo, int seg, int 
   return 0;
 }
 
+// Where the ball touches: the vector v = C - T from the contact T to the tool
+// centre C at every point of a run fetched by NSkvnGetClpPT (its ends
+// interpolated at their parameters), so that the clip can tell where centre
+// and contact spacing part. Null for a guide-line point line, whose points
+// carry no contacts, and when the run does not match its scan polyline.
+struct Contacts {
+  int np = 0;
+  Pnt* v = nullptr;
+  double par0 = 0.0, par1 = 0.0;
+};
+
+void freeContacts(Contacts* c) {
+  if (c->v != nullptr) BmFreeArea(c->v);
+  c->v = nullptr;
+  c->np = 0;
+}
+
+// v of a scan point, or zero when its length is not the ball's offset
+// radius within TOLERANCE + DISTANCE (an unset contact: the centre spacing
+// then rules alone at that point).
+void contactOf(const NSplbfPlyLPnt& p, double rad, double slack, double* v) {
+  for (int k = 0; k < 3; ++k) v[k] = p.cpntA[k] - p.tpntA[k];
+  if (!(std::fabs(zqLen3(v) - rad) <= slack)) v[0] = v[1] = v[2] = 0.0;
+}
+
+// v at parameter par of the polyline (between point i and i + 1).
+void contactAt(const NSscnfScnPlyL& ply, double par, double rad, double slack, double* v) {
+  const int i = static_cast<int>(par);
+  contactOf(ply.PNTP[i], rad, slack, v);
+  if (i + 1 >= ply.NPNT) return;
+  double w[3];
+  contactOf(ply.PNTP[i + 1], rad, slack, w);
+  const double t = par - i;
+  for (int k = 0; k < 3; ++k) v[k] += t * (w[k] - v[k]);
+}
+
+// The ball's offset radius (tool radius + THICK), 0 for another tool: the
+// contact spacing is defined for ball ends only.
+double ballRadius() {
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr || cal->ctTlSetSP == nullptr) return 0.0;
+  const int kind = cal->ctTlSetSP->tltyp;
+  return kind == 1 || kind == 2 ? cal->toolRad + cal->thick : 0.0;
+}
+
+void loadContacts(const NSkvnfUnCutRng* scn, const NSkvnfScnRng& r1, int np, const double* par,
+                  Contacts* out) {
+  *out = Contacts{};
+  const double rad = ballRadius();
+  const NSscnfScnLin* sl = scn->scnLinSP;
+  if (rad <= 0.0 || (scn->linDatSP != nullptr && scn->numLinDat > 0) || sl == nullptr ||
+      sl->plyA == nullptr)
+    return;
+  const int blk = r1.clpStS.type != 0 ? r1.clpStS.scnBlk : r1.clpEdS.scnBlk;
+  if (blk < 0 || blk >= sl->numPly) return;
+  NSscnfScnPlyL* ply = &sl->plyA[blk];
+  const bool fetched = ply->PNTP == nullptr && ply->NPNT > 0;
+  if (fetched && NSplbIofPlGtA(ply) != 0) return;
+  const int s = static_cast<int>(par[0]);
+  if (ply->PNTP != nullptr && s >= 0 && s + np - 2 < ply->NPNT && par[1] >= 0.0 &&
+      static_cast<int>(par[1]) < ply->NPNT) {
+    const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+    const double slack = cal->tol + cal->dist;
+    out->v = static_cast<Pnt*>(BmAllocAry(78155, np, sizeof(Pnt)));
+    if (out->v != nullptr) {
+      out->np = np;
+      out->par0 = par[0];
+      out->par1 = par[1];
+      contactAt(*ply, par[0], rad, slack, out->v[0]);
+      for (int k = 1; k + 1 < np; ++k) contactOf(ply->PNTP[s + k], rad, slack, out->v[k]);
+      contactAt(*ply, par[1], rad, slack, out->v[np - 1]);
+    }
+  }
+  if (fetched && ply->PNTP != nullptr) {
+    BmFreeArea(ply->PNTP);
+    ply->PNTP = nullptr;
+  }
+}
+
+// Parameter of point k of a run of np points (as NSkvnClpScnCS numbers them).
+double paramOf(const Contacts& c, int k) {
+  if (k == 0) return c.par0;
+  if (k == c.np - 1) return c.par1;
+  return static_cast<int>(c.par0) + k;
+}
+
+// The segment of the run that holds parameter par (the first of two that
+// meet there).
+int segmentAt(const Contacts& c, double par) {
+  int k = static_cast<int>(std::floor(par)) - static_cast<int>(c.par0) - 1;
+  k = k < 0 ? 0 : k > c.np - 2 ? c.np - 2 : k;
+  while (k > 0 && paramOf(c, k) >= par) --k;
+  while (k + 2 < c.np && paramOf(c, k + 1) < par) ++k;
+  return k;
+}
+
+// Centre and v of the run at parameter par.
+void runAt(const Contacts& c, const Pnt* pts, double par, double* ctr, double* v) {
+  const int k = segmentAt(c, par);
+  const double p0 = paramOf(c, k), p1 = paramOf(c, k + 1);
+  const double t = p1 - p0 > 1.0e-12 ? std::fmin(1.0, std::fmax(0.0, (par - p0) / (p1 - p0))) : 0.0;
+  for (int a = 0; a < 3; ++a) {
+    ctr[a] = pts[k][a] + t * (pts[k + 1][a] - pts[k][a]);
+    v[a] = c.v[k][a] + t * (c.v[k + 1][a] - c.v[k][a]);
+  }
+}
+
+// The clip shape a range was found in: a segment S-E swept by radius r (a
+// sphere when S and E are the same point).
+struct Shape {
+  const double* s;
+  const double* e;
+  double r;
+};
+
+// How far a point with centre C and contact vector v lies outside what the
+// shape covers (<= 0 covered). The centre must lie within r of the shape's
+// axis; and the contact T = C - v within sqrt(r^2 + |v|^2) of it, the reach
+// of a ball that touches at pitch r on a plane. On a plane or a convex face
+// the second test never binds (d . v >= 0); across a concave fold it keeps
+// the points whose contact lies on the other face, which the centre spacing
+// alone would count as cut.
+double excess(const Shape& sh, const double* c, const double* v, double dist) {
+  double d[3], u[3];
+  for (int k = 0; k < 3; ++k) d[k] = c[k] - sh.s[k], u[k] = sh.e[k] - sh.s[k];
+  const double l2 = zqDot3(u, u);
+  if (l2 > 0.0) {
+    const double t = std::fmin(1.0, std::fmax(0.0, zqDot3(d, u) / l2));
+    for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
+  }
+  const double d2 = zqDot3(d, d);
+  // Within r / 2 of the CL the point is cut whatever its contact: each level
+  // takes at least that much, so the levels move on.
+  if (d2 < 0.25 * sh.r * sh.r) return d2 - sh.r * sh.r;
+  const double extra = -2.0 * zqDot3(d, v);
+  const double ex = d2 + extra - sh.r * sh.r;
+  // The centre spacing placed the point inside already: only a contact
+  // that lies a quarter of r or more behind the CL along its normal (across
+  // a fold; a concave face the ball fits in bends by r^2 / 2 (R_face - R))
+  // and by more than DISTANCE can move it out.
+  const double lim = std::fmax(0.5 * sh.r, 2.0 * dist) * zqLen3(v);
+  return extra < lim ? std::fmin(ex, 0.0) : ex;
+}
+
+// One range end moved to parameter par of the run.
+void moveEnd(NSkvnfCLPtInf* e, const Contacts& c, const Pnt* pts, double par) {
+  double v[3];
+  e->par = par;
+  runAt(c, pts, par, e->pntS, v);
+}
+
+// Appends to *out the stretches of range r (found by the centre spacing in
+// shape sh) that the contact spacing also counts as covered; a range that
+// holds whole is appended as it is (with probe, only such a range is). A
+// stretch shorter than DISTANCE is left out (it stays uncut).
+void narrowRange(const NSkvnfScnRng& r, const Shape& sh, const Contacts& c, const Pnt* pts,
+                 double dist, NSkvnfScnRng* out, int* cnt, bool probe = false) {
+  const double pa = r.clpStS.par, pb = r.clpEdS.par;
+  int k0 = segmentAt(c, pa);
+  while (k0 < c.np && paramOf(c, k0) <= pa) ++k0;
+  int k1 = segmentAt(c, pb);
+  while (k1 > k0 && paramOf(c, k1 - 1) >= pb) --k1;
+  while (k1 < c.np && paramOf(c, k1) < pb) ++k1;
+  if (k1 < k0) k1 = k0;
+  // Samples: the range's start, the run's points strictly inside, its end.
+  const int ns = k1 - k0 + 2;
+  auto sample = [&](int i, double* par) {
+    double ctr[3], v[3];
+    *par = i == 0 ? pa : i == ns - 1 ? pb : paramOf(c, k0 + i - 1);
+    runAt(c, pts, *par, ctr, v);
+    const double* at = i == 0 ? r.clpStS.pntS : i == ns - 1 ? r.clpEdS.pntS : pts[k0 + i - 1];
+    return excess(sh, at, v, dist);
+  };
+  bool whole = true;
+  for (int i = 0; i < ns && whole; ++i) {
+    double par = 0.0;
+    whole = sample(i, &par) <= 0.0;
+  }
+  if (whole) {
+    out[(*cnt)++] = r;
+    return;
+  }
+  if (probe) return;
+  NSkvnfScnRng cur = r;
+  const auto emit = [&](double par) {
+    if (par < pb) moveEnd(&cur.clpEdS, c, pts, par);
+    cur.rngStS = cur.clpStS;
+    cur.rngEdS = cur.clpEdS;
+    if (zqDist2(3, cur.clpStS.pntS, cur.clpEdS.pntS) >= dist * dist) out[(*cnt)++] = cur;
+  };
+  bool open = false;
+  double prevPar = 0.0, prevEx = 0.0;
+  for (int i = 0; i < ns; ++i) {
+    double par = 0.0;
+    const double ex = sample(i, &par);
+    const bool in = ex <= 0.0;
+    if (i == 0) {
+      open = in;
+    } else if (in != open) {
+      // A fold of the centres' surface comes as two points at one place
+      // with the contacts of either face, so v is interpolated within one
+      // face only.
+      const double cross = prevPar + (par - prevPar) * prevEx / (prevEx - ex);
+      if (open) {
+        emit(cross);
+      } else {
+        cur = r;
+        moveEnd(&cur.clpStS, c, pts, cross);
+      }
+      open = in;
+    }
+    prevPar = par, prevEx = ex;
+  }
+  if (open) emit(pb);
+}
+
+// The ranges found in shape sh kept where the contact spacing agrees: the
+// m ranges of *found are replaced by their covered stretches (*m may grow
+// or fall to 0). 0, or -1 when no memory is left.
+int narrowByContact(const Shape& sh, const Contacts& c, const Pnt* pts, int* m,
+                    NSkvnfScnRng** found) {
+  if (c.v == nullptr || *m <= 0) return 0;
+  const double dist = clp::Dist();
+  int one = 0;
+  bool whole = true;
+  for (int i = 0; i < *m && whole; ++i) {
+    NSkvnfScnRng probe;
+    one = 0;
+    narrowRange((*found)[i], sh, c, pts, dist, &probe, &one, true);
+    whole = one == 1;
+  }
+  if (whole) return 0;
+  // A range splits at most once per run point it holds.
+  const std::int64_t cap = static_cast<std::int64_t>(*m) * (c.np + 1);
+  auto* out = static_cast<NSkvnfScnRng*>(BmAllocAry(78155, cap, sizeof(NSkvnfScnRng)));
+  if (out == nullptr) return -1;
+  int n = 0;
+  for (int i = 0; i < *m; ++i) narrowRange((*found)[i], sh, c, pts, dist, out, &n);
+  BmFreeArea(*found);
+  *found = out;
+  *m = n;
+  return 0;
+}
+
 // Swept radius and loop count of the clip status; false for another status.
 bool sweepOf(int status, double* r, int* loops) {
   const int idx = status == -10 ? 0 : status == -20 ? 1 : status == -30 ? 2 : status == -40 ? 3 : -1;
@@ -172,6 +418,14 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         continue;
       }
       if (dbg) BdgSnpLinF("%s %d Ten Get", pre, np);
+      // The pitch pass of the 3D offset spaces by contact too. The corner
+      // passes (-20 sweeps P + CORNER, -30 gives back by CORNER), the
+      // half-pitch pass (-40, whose CL each need a parent at the pitch) and
+      // the 2D offset, whose levels are spaced in plan, keep the centre
+      // spacing.
+      Contacts con;
+      if (NSkvnxClipStatus == -10 && NSkvnxAreDim == 2)
+        loadContacts(scn, scn->rngSP[first], np, par, &con);
       NSkvnfScnRng& ri = scn->rngSP[i];
       for (int k = 0; k < 3; ++k) ri.boxA[k] = 1.0e9, ri.boxA[3 + k] = -1.0e9;
       for (int p = 0; p < np; ++p) {
@@ -219,9 +473,14 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
           const int rc = sh == 0 ? NSkvnClpScnCS(np, pts, par, blk, NSkvncCylKind, &cyl, nullptr, &m, &found)
                                  : NSkvnClpScnCS(np, pts, par, blk, NSkvncSphKind, nullptr,
                                                  &sph[sh - 1], &m, &found);
+          const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad};
           if (rc != 0) {
             std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
             st = -6;
+          } else if (narrowByContact(shape, con, pts, &m, &found) != 0) {
+            std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", -1,
+                        NSkvnxCLNo);
+            st = -8;
           } else if (m > 0) {
             const int ac = kvnCRCSub00(elt->typnum, numRngP, rngSPP, i, j, clipVal, cyl, m, found);
             if (ac != 0) {
@@ -234,6 +493,7 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         }
       }
       BmFreeArea(pts);
+      freeContacts(&con);
     }
   }
   if (dbg || st != 0) {

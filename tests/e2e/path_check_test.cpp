@@ -345,4 +345,23 @@ TEST(PathCheck, JudgesStripsByTheMaterialLeftOnEveryFace) {
   }
 }
 
+// A ball in the fold at the boss's foot (x = 10 wall, floor z = 0), a hair
+// into the wall, touches the floor too and cuts it: beside a path 1 away on
+// the floor the strip between them is covered within half of a pitch of 1.
+// Taking only its nearest contact (on the wall) would leave the strip 0.75
+// from the contact lines.
+TEST(PathCheck, ABallInAFoldCutsBothFaces) {
+  const std::string file = PathFile({{1, {{12.998, -4, 3}, {12.998, 4, 3}}, {}},
+                                     {5, {{12.998, 4, 3}, {14, 4, 3}}, {}},
+                                     {1, {{14, 4, 3}, {14, -4, 3}}, {}}});
+  pathcheck::Options o;
+  o.area.outlines = {anacase::Rect(13, 14, -4, 4)};
+  o.pitch = 1.0;
+  o.coverStep = 0.25;
+  const pathcheck::Report r = pathcheck::CheckPathFile(file, anacase::Boss(), o);
+  EXPECT_GT(r.coverSamples, 0);
+  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+  EXPECT_NEAR(r.worstGap, 0.5, 1e-6) << r.Summary();
+}
+
 }  // namespace

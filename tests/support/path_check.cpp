@@ -351,6 +351,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   };
 
   SegGrid contactLines, centreLines;
+  const bool ball = o.pitch > 0 && o.tool.corner >= o.tool.radius;
   bool havePrev = false;
   V3 prevP{}, prevA{};
   for (std::size_t k = 0; k < elts.size(); ++k) {
@@ -360,6 +361,8 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     const Where along{static_cast<int>(k), kind, true};
     bool prevTouch = false;
     V3 prevContact{};
+    std::vector<char> faceTouch(part.faces.size(), 0);
+    std::vector<V3> faceContact(part.faces.size());
     // From a retract to the next approach the tool is repositioned clear
     // of the part, not moved along a straight line of the path.
     if (k > 0 && elts[k - 1].flags[2] == kRetract && kind == kApproach) havePrev = false;
@@ -389,6 +392,18 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
         if (touch && prevTouch) contactLines.Add(prevContact, contact);
         prevTouch = touch;
         prevContact = contact;
+        // A ball in a fold touches two faces at once and cuts both: each
+        // face it touches within TOLERANCE gets its contact line, not only
+        // the nearest one.
+        if (ball) {
+          for (std::size_t f = 0; f < part.faces.size(); ++f) {
+            const V3 foot = anacase::Foot(part.faces[f], p);
+            const bool on = o.tool.radius - Norm(Sub(p, foot)) >= -o.tolerance;
+            if (on && faceTouch[f]) contactLines.Add(faceContact[f], foot);
+            faceTouch[f] = on;
+            faceContact[f] = foot;
+          }
+        }
       }
       havePrev = true;
       prevP = p;

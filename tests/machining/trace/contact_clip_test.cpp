@@ -1,0 +1,219 @@
+// Clipping by the previous CL where centre and contact spacing part: a scan
+// line over a concave fold (a wall's foot: the centres run down the wall's
+// offset and along the floor's, the fold point twice with the contact of
+// either face) clipped by a CL beside the fold. A scan point counts as cut
+// only where its contact also lies within the reach of a ball at the pitch
+// (sqrt(r^2 + R^2) from the CL's centre line); on a plane the clip is the
+// centre spacing's, to the bit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/bm.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/trace/nskvn_trs.h"
+#include "projection/nsprj.h"
+#include "tests/machining/support/clip_region_fixture.h"
+
+namespace {
+
+using V3 = std::array<double, 3>;
+constexpr double kR = 3.0;  // ball radius
+
+struct ScanPoint {
+  V3 c;  // tool centre
+  V3 t;  // contact
+};
+
+// The x scan line at y = 0 over a wall x = -3 (centres x = 0, from z 10
+// down to 3) meeting a floor z = 0 (centres z = 3, x 0 to 10).
+std::vector<ScanPoint> FoldLine() {
+  std::vector<ScanPoint> p;
+  for (int z = 10; z >= 3; --z) p.push_back({{0, 0, double(z)}, {-kR, 0, double(z)}});
+  for (int x = 0; x <= 10; ++x) p.push_back({{double(x), 0, kR}, {double(x), 0, 0}});
+  return p;
+}
+
+// The same line over a plane z = 0, x -10 to 10.
+std::vector<ScanPoint> PlaneLine() {
+  std::vector<ScanPoint> p;
+  for (int x = -10; x <= 10; ++x) p.push_back({{double(x), 0, kR}, {double(x), 0, 0}});
+  return p;
+}
+
+// A record of one scan line with one polyline and one range over all of it.
+struct ScanRecord {
+  std::vector<NSplbfPlyLPnt> pts;
+  NSscnfScnPlyL ply{};
+  NSscnfScnLin line{};
+  NSkvnfUnCutRng rec{};
+  explicit ScanRecord(const std::vector<ScanPoint>& p, bool contacts = true) : pts(p.size()) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      std::memset(&pts[i], 0, sizeof pts[i]);
+      for (int k = 0; k < 3; ++k) {
+        pts[i].cpntA[k] = p[i].c[k];
+        pts[i].tpntA[k] = contacts ? p[i].t[k] : p[i].c[k];
+      }
+    }
+    ply.NPNT = static_cast<std::int32_t>(pts.size());
+    ply.PNTP = pts.data();
+    line.numPly = 1;
+    line.plyA = &ply;
+    rec.scnInf.scnDir = 1;
+    rec.scnInf.pthPos = 0.0;
+    rec.scnLinSP = &line;
+    for (int k = 0; k < 3; ++k) rec.boxA[k] = 1.0e9, rec.boxA[3 + k] = -1.0e9;
+    NSkvnfScnRng r{};
+    r.rngStS = r.clpStS = End(0.0, p.front().c, 1);
+    r.rngEdS = r.clpEdS = End(static_cast<double>(p.size() - 1), p.back().c, 2);
+    rec.numRng = 1;
+    rec.rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
+    rec.rngSP[0] = r;
+  }
+  ~ScanRecord() { BmFreeArea(rec.rngSP); }
+  static NSkvnfCLPtInf End(double par, const V3& c, int type) {
+    NSkvnfCLPtInf e{};
+    e.type = type;
+    e.clip = 1;
+    e.useFlg = 1;
+    e.trcIdx = -1;
+    e.par = par;
+    for (int k = 0; k < 3; ++k) e.pntS[k] = c[k];
+    return e;
+  }
+};
+
+// A clip CL across the scan line: along y through (x, ., z).
+struct CrossCL {
+  std::array<NSplbfPlyLPnt, 2> pts{};
+  NSplbfEltPPts elt{};
+  CrossCL(double x, double z) {
+    for (int i = 0; i < 2; ++i) {
+      pts[i].cpntA[0] = x;
+      pts[i].cpntA[1] = i == 0 ? -5.0 : 5.0;
+      pts[i].cpntA[2] = z;
+    }
+    elt.numPnt = 2;
+    elt.pntsSP = pts.data();
+    elt.typnum = 7;
+  }
+};
+
+struct Clipped {
+  int n = 0;
+  NSkvnfScnRng* c = nullptr;
+  ~Clipped() {
+    if (c != nullptr) BmFreeArea(c);
+  }
+};
+
+class ContactClip : public cliptest::ClipTest {
+ protected:
+  void SetUp() override {
+    cliptest::ClipTest::SetUp();
+    NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+    saved_ = *cal;
+    cal->toolRad = kR;
+    cal->thick = 0.0;
+    ball_.tltyp = 1;  // BALL
+    cal->ctTlSetSP = &ball_;
+    savedDim_ = NSkvnxAreDim;
+    NSkvnxAreDim = 2;        // the 3D offset
+    NSkvnxClipStatus = -10;  // swept radius 1
+  }
+  void TearDown() override {
+    *NSkvnxPrmSet.calCndSP = saved_;
+    NSkvnxAreDim = savedDim_;
+    cliptest::ClipTest::TearDown();
+  }
+  NSkvnfCalCnd saved_{};
+  NSprjfCtTlSet ball_{};
+  std::int32_t savedDim_ = 0;
+};
+
+struct FoldCase {
+  const char* name;
+  double clX, clZ;  // the clip CL's centre line
+  V3 from, to;      // the one stretch counted as cut
+};
+
+TEST_F(ContactClip, ClipAtAFoldStopsWhereTheContactLeavesTheFace) {
+  const FoldCase cases[] = {
+      // On the wall 0.6 above the fold: the centre spacing would also take
+      // the floor out to x 0.8, where the ball at the CL never touches.
+      {"CL on the wall", 0.0, 3.6, {0, 0, 4.6}, {0, 0, 3}},
+      // On the floor 0.6 from the fold: the wall up to z 3.8 is not cut.
+      {"CL on the floor", 0.6, 3.0, {0, 0, 3}, {1.6, 0, 3}},
+  };
+  for (const FoldCase& fc : cases) {
+    SCOPED_TRACE(fc.name);
+    ScanRecord s(FoldLine());
+    CrossCL cl(fc.clX, fc.clZ);
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+    ASSERT_EQ(out.n, 1);
+    const NSkvnfScnRng& r = out.c[0];
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(r.clpStS.pntS[k], fc.from[k], 1e-6) << k;
+      EXPECT_NEAR(r.clpEdS.pntS[k], fc.to[k], 1e-6) << k;
+    }
+    EXPECT_EQ(r.clpStS.type, 1);
+    EXPECT_EQ(r.clpEdS.type, 2);
+    EXPECT_EQ(r.clpStS.clipCLNo, 7);
+    EXPECT_NEAR(r.rngStS.par, r.clpStS.par, 1e-12);
+    EXPECT_NEAR(r.rngEdS.par, r.clpEdS.par, 1e-12);
+  }
+}
+
+TEST_F(ContactClip, OnAPlaneTheClipIsTheCentreSpacings) {
+  // With contacts under the centres and with none, the clip ranges are the
+  // same to the bit: x -1 to 1.
+  ScanRecord withContacts(PlaneLine()), without(PlaneLine(), false);
+  CrossCL cl(0.0, kR);
+  Clipped a, b;
+  ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &withContacts.rec, 0, &a.n, &a.c), 0);
+  ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &without.rec, 0, &b.n, &b.c), 0);
+  ASSERT_EQ(a.n, 1);
+  ASSERT_EQ(b.n, 1);
+  EXPECT_NEAR(a.c[0].clpStS.pntS[0], -1.0, 1e-9);
+  EXPECT_NEAR(a.c[0].clpEdS.pntS[0], 1.0, 1e-9);
+  EXPECT_EQ(std::memcmp(&a.c[0], &b.c[0], sizeof a.c[0]), 0);
+}
+
+TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
+  // The CL on the wall 0.5 above the fold: the floor is taken by the centres
+  // alone, out to sqrt(r^2 - 0.25) for the pass's swept radius r.
+  struct Case {
+    const char* name;
+    int tool, dim, status;
+    double r;
+  };
+  const Case cases[] = {
+      // A flat end's contacts say nothing of a ball's reach.
+      {"flat end", 3, 2, -10, 1.0},
+      // Levels of the 2D offset are spaced in plan.
+      {"2D offset", 1, 1, -10, 1.0},
+      // The -20 pass sweeps P + CORNER and is given back by CORNER.
+      {"corner pass", 1, 2, -20, 1.5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ball_.tltyp = static_cast<std::uint8_t>(k.tool);
+    NSkvnxAreDim = k.dim;
+    NSkvnxClipStatus = k.status;
+    ScanRecord s(FoldLine());
+    CrossCL cl(0.0, 3.5);
+    Clipped out;
+    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+    double far = 0.0;
+    for (int i = 0; i < out.n; ++i) far = std::fmax(far, out.c[i].clpEdS.pntS[0]);
+    EXPECT_NEAR(far, std::sqrt(k.r * k.r - 0.25), 1e-6);
+  }
+}
+
+}  // namespace
