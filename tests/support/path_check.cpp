@@ -351,7 +351,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   };
 
   SegGrid contactLines, centreLines;
-  const bool ball = o.pitch > 0 && o.tool.corner >= o.tool.radius;
+  const bool ballEnd = o.pitch > 0 && o.tool.corner >= o.tool.radius;
   bool havePrev = false;
   V3 prevP{}, prevA{};
   for (std::size_t k = 0; k < elts.size(); ++k) {
@@ -395,7 +395,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
         // A ball in a fold touches two faces at once and cuts both: each
         // face it touches within TOLERANCE gets its contact line, not only
         // the nearest one.
-        if (ball) {
+        if (ballEnd) {
           for (std::size_t f = 0; f < part.faces.size(); ++f) {
             const V3 foot = anacase::Foot(part.faces[f], p);
             const bool on = o.tool.radius - Norm(Sub(p, foot)) >= -o.tolerance;
