@@ -1,6 +1,7 @@
 // Check regions: the parts of the ranges that the clipping of an offset
 // level cut away, gathered into an uncut region, offset area data and
 // boundary lines of their own; the half-pitch and additional CL made in them.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "machining/clmake/clm_common_internal.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "projection/nsprj.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -358,6 +360,22 @@ int dropSmallCL(NSplbfPthPts* pth, NSkvnfCLInfHed* inf, int from, double span) {
   return any ? NSkvnDelCLLst(NSkvncCLWork, pth, inf, -1) : 0;
 }
 
+// The least box span of a half-pitch CL made where levels part: the pitch,
+// and for a ball of radius r no less than what keeps the pocket such a CL
+// would cut (its span and a pitch beyond it, w) within TOLERANCE: a pocket
+// of width w between cuts leaves a cusp of about w * w / (8 r). Without
+// that floor a fine pitch keeps thousands of CL, each a pick feed, for
+// pockets the ball already leaves within TOLERANCE.
+double gapSpan() {
+  const double p = 2.0 * NSkvnxSwpRadA[3];
+  const NSkvnfCalCnd* cal = NSkvnxPrmSet.calCndSP;
+  if (cal == nullptr || cal->ctTlSetSP == nullptr || cal->ctTlSetSP->tltyp != NSPRJ_BALL ||
+      !(cal->toolRad > 0.0) || !(cal->tol > 0.0)) {
+    return p;
+  }
+  return std::max(p, std::sqrt(8.0 * cal->toolRad * cal->tol) - p);
+}
+
 }  // namespace
 
 int NSkvnJdgClpOP(NSkvnfUnCutRng* scn, int blk, int rngNo, int side, int* typP) {
@@ -560,7 +578,7 @@ int NSkvnMakGapHfp(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* 
       std::printf("\n[%s ERROR] on NSkvnMakTrsLN(): %d\n", me, rc);
       st = -5;
     }
-    if (st == 0 && dropSmallCL(pth, *clInfP, before, 2.0 * NSkvnxSwpRadA[3]) != 0) {
+    if (st == 0 && dropSmallCL(pth, *clInfP, before, gapSpan()) != 0) {
       fail(me, "NSkvnDelCLLst", -1);
       st = -5;
     }

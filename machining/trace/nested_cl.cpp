@@ -141,6 +141,12 @@ int kvnCTCSub04(int dbg, const NSkvnfCLData* cl, const double* pnt, int* resP) {
   double(*poly)[3] = nullptr;
   int n = 0;
   if (kvnCTCSub03(dbg, cl, &poly, &n) != 0) return -2;
+  if (n < 3) {
+    // A CL within TOLERANCE of a point or a stretch encloses nothing.
+    BmFreeArea(poly);
+    *resP = 0;
+    return 0;
+  }
   int io = 0;
   double edg[6];
   const int st = NSscnJdgInOut(pnt, 3, n, poly, Tol(), &io, edg);

@@ -136,6 +136,36 @@ int SharpCorner(const TchCtx& x, NSkvnfCLPoint* pr, const NSkvnfCLPoint* P, NSkv
   return 1;
 }
 
+// The nearest point of p on the line of n points, every segment taken
+// however short: at scan pitches below DISTANCE the point search skips all
+// of a line's segments. Its segment, the parameter on it and the distance;
+// false when the line has no point.
+bool NearestOnShortLine(const double* p, const double (*ary)[3], int n, int* seg, double* tprm,
+                        double* dist) {
+  if (n < 1) return false;
+  *seg = 0;
+  *tprm = 0.0;
+  *dist = std::sqrt(zqDist2(3, p, ary[0]));
+  for (int i = 0; i + 1 < n; ++i) {
+    double d[3], w[3];
+    for (int a = 0; a < 3; ++a) {
+      d[a] = ary[i + 1][a] - ary[i][a];
+      w[a] = p[a] - ary[i][a];
+    }
+    const double l2 = zqDot3(d, d);
+    const double t = l2 > 0.0 ? std::clamp(zqDot3(w, d) / l2, 0.0, 1.0) : 0.0;
+    double f[3];
+    for (int a = 0; a < 3; ++a) f[a] = ary[i][a] + t * d[a];
+    const double di = std::sqrt(zqDist2(3, p, f));
+    if (di < *dist) {
+      *seg = i;
+      *tprm = t;
+      *dist = di;
+    }
+  }
+  return true;
+}
+
 // Whether P, the j-th point of t, touches the rest of the line within the
 // tolerance away from its own two segments. 1 yes, 0 no, or -4 to -6, -5.
 int TouchesLine(const TchCtx& x, const NSkvnfCLData* t, const NSkvnfCLPoint* P, int j) {
@@ -171,7 +201,10 @@ int TouchesLine(const TchCtx& x, const NSkvnfCLData* t, const NSkvnfCLPoint* P, 
   int seg = -1, same = 0;
   const int st =
       NSkvnGetNerPt(P->clptS.pntS, 1, ary, nullptr, nullptr, n, near, &seg, &tprm, 0.0, &same, &d);
-  if (st != 0 || seg < 0) return FailCall(-5, "NSkvnGetNerPt", st);
+  if (st != 0) return FailCall(-5, "NSkvnGetNerPt", st);
+  if (seg < 0 && !NearestOnShortLine(P->clptS.pntS, ary, n, &seg, &tprm, &d)) {
+    return FailCall(-5, "NSkvnGetNerPt", st);
+  }
   if (d > x.cutTol) return 0;  // "NOT TOUCH"
   const double nearPrm = seg + tprm;
   double lo = j - 1.5, hi = j + 0.5;

@@ -647,6 +647,67 @@ TEST_F(TouchPointTest, CornersTouchingTheLineElsewhereAreDeleted) {
   EXPECT_EQ(NSkvnDelTchPT(ucr_, nullptr, 1, &none), -2);
 }
 
+// A line whose points all stand closer than DISTANCE (a scan pitch finer
+// than DISTANCE): the corner is still judged against the rest of the line.
+TEST_F(TouchPointTest, CornersAmongPointsCloserThanTheDistance) {
+  ClearRanges();
+  NSkvnfScnRng* r = Add(0, 2, 2.5, 3.5, 2, 2);
+  NSkvnfCLPoint P = PointAt(0, 2, r->clpStS);
+  P.clptS.pntS[0] = 2.5;
+  P.clptS.pntS[1] = 2.0;
+  P.clptS.lin = 5;
+  P.meshA[0].mltFlg = 1;
+  // A stretch at height h above P, 0.004 apart, then a spike down to P and
+  // back, its sides 0.0095 long and its bridge 0.006.
+  auto line = [&](double h) {
+    std::vector<NSkvnfCLPoint> v;
+    for (int i = 0; i < 5; ++i) v.push_back(Free(2.508 - 0.004 * i, 2.0 + h));
+    v.push_back(Free(2.497, 2.009));
+    v.push_back(P);
+    v.push_back(Free(2.503, 2.009));
+    v.push_back(Free(2.509, 2.009));
+    return v;
+  };
+  constexpr std::size_t kP = 6;
+  struct Case {
+    const char* name;
+    double h;
+    bool deleted;
+  } cases[] = {
+      {"the stretch passes 0.003 above the corner", 0.003, true},
+      {"the stretch passes 0.014 above the corner", 0.014, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->clpStS.trcFlg = 1;
+    NSkvnfCLData t = Line(line(c.h), 0);
+    for (NSkvnfCLPoint* q = t.clPntSP; q != nullptr; q = q->nxtSP)
+      if (q->clptS.pntS[1] == 2.0) r->clpStS.trsPntSP = q;
+    const auto before = Coords(t);
+    for (std::size_t i = 0; i + 1 < before.size(); ++i) {
+      if (i + 1 == kP || i == kP) continue;
+      ASSERT_LT(std::hypot(before[i + 1][0] - before[i][0], before[i + 1][1] - before[i][1]),
+                trstest::kDist);
+    }
+    ASSERT_EQ(NSkvnDelTchPT(ucr_, nullptr, 1, &t), 0);
+    const auto after = Coords(t);
+    double d = 0.0;
+    const double pos = FootPos(before, kP, P.clptS.pntS, &d);
+    if (c.deleted) {
+      EXPECT_LE(d, trstest::kTol);
+      EXPECT_TRUE(pos <= kP - 1.5 || pos >= kP + 0.5);
+      ASSERT_EQ(after.size(), before.size() - 1);
+      EXPECT_EQ(after[kP], before[kP + 1]);
+      EXPECT_EQ(r->clpStS.trcFlg, 0);
+    } else {
+      EXPECT_GT(d, trstest::kTol);
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(r->clpStS.trcFlg, 1);
+    }
+    FreeLine(t);
+  }
+}
+
 // Traced, each deletion first writes the line without the point and the
 // whole line ("<case>E01" and "<case>D01", the case name cut to 9
 // characters) under ./path/, whatever separators the case name holds.

@@ -153,6 +153,24 @@ TEST_F(NestedClTest, InnerClIsRemovedAndItsRangesMergedBack) {
   EXPECT_EQ(outer->clPntSP->nxtSP->nxtSP->clptS.no, 1);
 }
 
+// A closed CL whose points all lie within TOLERANCE of each other (a scan
+// pitch below TOLERANCE) encloses nothing: a related CL in its box stays.
+TEST_F(NestedClTest, ClWithinTheToleranceEnclosesNothing) {
+  ClearRanges();
+  auto square = [](double x, double y, double side) {
+    return std::vector<Pt>{{x, y, -1, 0, 0},
+                           {x + side, y, -1, 0, 0},
+                           {x + side, y + side, -1, 0, 0},
+                           {x, y + side, -1, 0, 0},
+                           {x, y, -1, 0, 0}};
+  };
+  AddCl(1, 1, 7, 0, square(4.5, 4.5, 0.004));
+  AddCl(2, 1, 7, 0, square(4.5005, 4.5005, 0.003));
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(pth_.numEltPPts, 2);
+  EXPECT_EQ(inf_.numCL, 2);
+}
+
 TEST_F(NestedClTest, UnrelatedOrOpenClStay) {
   struct Case {
     const char* name;
