@@ -82,6 +82,16 @@ int kvnCU1Sub00(int dbg, NSkvnfUnCutRng* scn) {
   return 0;
 }
 
+// Whether the parameters of ranges a..b-1 never go down: the stable sort
+// would then leave them as they are (no later range orders before an
+// earlier one).
+bool inOrder(const Rng* r, int a, int b) {
+  for (int i = a; i + 1 < b; ++i) {
+    if (!(r[i].clpStS.par <= r[i + 1].clpStS.par)) return false;
+  }
+  return true;
+}
+
 // Sorts every run of ranges whose clipped starts share a scan block.
 int sortRuns(NSkvnfUnCutRng* scn) {
   Rng* r = scn->rngSP;
@@ -89,7 +99,8 @@ int sortRuns(NSkvnfUnCutRng* scn) {
   for (int a = 0; a < n;) {
     int b = a + 1;
     while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
-    if (b - a >= 2 && trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
+    if (b - a >= 2 && !inOrder(r, a, b) &&
+        trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
       return -1;
     a = b;
   }
