@@ -15,6 +15,12 @@
 // repair changes nothing and the figure is that of looking at the crossing
 // lines of each gap; the region is rebuilt between iterations. Counter
 // "ns_per_line" the time per scan line.
+//
+// BM_RangeCleanRings: the cleaning of the clipped ranges (NSkvnChkUcr01) of
+// the rings of bench trace_walk on n x n lines (the argument: 100, 200,
+// 400; n / 4 rings, up to n / 2 ranges on a line), whose ranges are already
+// in order and distinct, so that the figure is that of finding so. Counter
+// "ns_per_range" the time per range.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,12 +104,50 @@ void BM_GapRepairIsland(benchmark::State& state) {
   state.counters["ns_per_line"] = iters > 0 ? 1.0e9 * seconds / iters / (2.0 * n) : 0.0;
 }
 
+void BM_RangeCleanRings(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchRings scene(n);
+  double seconds = 0.0, ranges = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
+      state.SkipWithError("region");
+      break;
+    }
+    ranges = 0.0;
+    for (int i = 0; i < n; ++i) ranges += ucr->xScnSP[i].numRng + ucr->yScnSP[i].numRng;
+    NSkvnfOfsClpArg arg{};
+    arg.ucrSP = ucr;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int st = NSkvnChkUcr01(&arg);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    NSkvnFreUcr00(ucr);
+    if (st != 0) {
+      state.SkipWithError("the range cleaning failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_range"] = iters > 0 && ranges > 0 ? 1.0e9 * seconds / iters / ranges : 0.0;
+}
+
 BENCHMARK(BM_RepairRings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_GapRepairIsland)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_RangeCleanRings)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
