@@ -7,6 +7,20 @@
 // correction of a step finds no scan points and leaves it as it is, so the
 // figure is that of the meshes, crossings, touching points, direction and
 // change points. Counter "points" the trace points repaired per second.
+//
+// BM_GapRepairIsland: the gap repair of the uncut ranges (NSkvnChkUcr03)
+// over a square pocket with a square island in its middle on a grid of n x
+// and n y lines at pitch 1 (the argument: 250, 500, 1000). Every line across
+// the island has a gap whose crossing lines are all open there, so the
+// repair changes nothing and the figure is that of looking at the crossing
+// lines of each gap; the region is rebuilt between iterations. Counter
+// "ns_per_line" the time per scan line.
+//
+// BM_RangeCleanRings: the cleaning of the clipped ranges (NSkvnChkUcr01) of
+// the rings of bench trace_walk on n x n lines (the argument: 100, 200,
+// 400; n / 4 rings, up to n / 2 ranges on a line), whose ranges are already
+// in order and distinct, so that the figure is that of finding so. Counter
+// "ns_per_range" the time per range.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,6 +75,81 @@ void BM_RepairRings(benchmark::State& state) {
 
 }  // namespace
 
+void BM_GapRepairIsland(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double lo = 0.5, hi = n - 1.5, a = 0.25 * n + 0.5, b = 0.75 * n + 0.5;
+  BenchRings scene(n, walktest::Shape{{lo, lo, hi, hi}, {a, a, b, b}});
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
+      state.SkipWithError("region");
+      break;
+    }
+    NSkvnfOfsClpArg arg{};
+    arg.ucrSP = ucr;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int st = NSkvnChkUcr03(&arg);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    NSkvnFreUcr00(ucr);
+    if (st != 0) {
+      state.SkipWithError("the gap repair failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_line"] = iters > 0 ? 1.0e9 * seconds / iters / (2.0 * n) : 0.0;
+}
+
+void BM_RangeCleanRings(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchRings scene(n);
+  double seconds = 0.0, ranges = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = scene.Region();
+    if (ucr == nullptr) {
+      state.SkipWithError("region");
+      break;
+    }
+    ranges = 0.0;
+    for (int i = 0; i < n; ++i) ranges += ucr->xScnSP[i].numRng + ucr->yScnSP[i].numRng;
+    NSkvnfOfsClpArg arg{};
+    arg.ucrSP = ucr;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int st = NSkvnChkUcr01(&arg);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    NSkvnFreUcr00(ucr);
+    if (st != 0) {
+      state.SkipWithError("the range cleaning failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_range"] = iters > 0 && ranges > 0 ? 1.0e9 * seconds / iters / ranges : 0.0;
+}
+
 BENCHMARK(BM_RepairRings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_GapRepairIsland)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_RangeCleanRings)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

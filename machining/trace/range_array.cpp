@@ -189,8 +189,8 @@ int NSkvnSRGAryOP(int opType, int opPos1, int opPos2, int opDir, std::int32_t* a
   BDG_TRACE(79742, "NSkvnSRGAryOP");
   static const char me[] = "NSkvnSRGAryOP";
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   const bool usesSecond = opType == 3 || opType == 4 || opType == 10 || opType == 15;
   if (arySizeP == nullptr || arySPP == nullptr ||
       (usesSecond && (numElmP == nullptr || elmDatSPP == nullptr))) {

@@ -3,6 +3,7 @@
 // removed, then renumbered with their end types and divided marks set.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -82,6 +83,16 @@ int kvnCU1Sub00(int dbg, NSkvnfUnCutRng* scn) {
   return 0;
 }
 
+// Whether the parameters of ranges a..b-1 never go down: the stable sort
+// would then leave them as they are (no later range orders before an
+// earlier one).
+bool inOrder(const Rng* r, int a, int b) {
+  for (int i = a; i + 1 < b; ++i) {
+    if (!(r[i].clpStS.par <= r[i + 1].clpStS.par)) return false;
+  }
+  return true;
+}
+
 // Sorts every run of ranges whose clipped starts share a scan block.
 int sortRuns(NSkvnfUnCutRng* scn) {
   Rng* r = scn->rngSP;
@@ -89,11 +100,99 @@ int sortRuns(NSkvnfUnCutRng* scn) {
   for (int a = 0; a < n;) {
     int b = a + 1;
     while (b < n && clp::Blk(r[b]) == clp::Blk(r[a])) ++b;
-    if (b - a >= 2 && trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
+    if (b - a >= 2 && !inOrder(r, a, b) &&
+        trs::StableSort(r + a, b - a, BDG_ID_NSkvnChkUcr01, kvnCU1Sub02) != 0)
       return -1;
     a = b;
   }
   return 0;
+}
+
+// Whether range b repeats range a: neither deleted, both ends within
+// DISTANCE.
+bool repeats(const Rng& a, const Rng& b, double d2) {
+  return !deleted(a) && !deleted(b) && zqDist2(3, a.clpStS.pntS, b.clpStS.pntS) < d2 &&
+         zqDist2(3, a.clpEdS.pntS, b.clpEdS.pntS) < d2;
+}
+
+// Removes every range that repeats an earlier range kept, one by one:
+// each range against every later one. 0; -1 a shrinking failed.
+int dropDuplicatesPairwise(NSkvnfUnCutRng* scn, double d2) {
+  for (int k = 0; scn->numRng >= 2 && k < scn->numRng; ++k) {
+    for (int l = k + 1; l < scn->numRng && scn->rngSP != nullptr;) {
+      if (repeats(scn->rngSP[k], scn->rngSP[l], d2)) {
+        if (const int st = kvnDelScnRng(scn, l); st != 0) return st;
+      } else {
+        ++l;
+      }
+    }
+  }
+  return 0;
+}
+
+// Removes every range that repeats an earlier range kept, taking the
+// ranges in their order, as dropDuplicatesPairwise does. Only ranges whose
+// starts lie within DISTANCE along one axis can repeat each other, so each
+// range is compared with its neighbours in the order of that coordinate (a
+// start that is not a number repeats nothing); without memory for that
+// order every pair is compared. 0; -1 the shrinking failed.
+int dropDuplicates(NSkvnfUnCutRng* scn) {
+  const int n = scn->numRng;
+  if (n < 2 || scn->rngSP == nullptr) return 0;
+  Rng* r = scn->rngSP;
+  const int ax = scn->scnInf.scnDir == 1 || scn->scnInf.scnDir == 2 ? 0 : 1;
+  const double d2 = clp::Dist() * clp::Dist();
+  struct Key {
+    double v;
+    int i;
+  };
+  auto* ord = static_cast<Key*>(BmAllocAry(BDG_ID_NSkvnChkUcr01, n, sizeof(Key)));
+  auto* at = static_cast<int*>(BmAllocAry(BDG_ID_NSkvnChkUcr01, n, sizeof(int)));
+  auto* gone = static_cast<unsigned char*>(BmAllocAry(BDG_ID_NSkvnChkUcr01, n, 1));
+  auto done = [&](int st) {
+    for (void* a : {static_cast<void*>(ord), static_cast<void*>(at), static_cast<void*>(gone)}) {
+      if (a != nullptr) BmFreeArea(a);
+    }
+    return st;
+  };
+  if (ord == nullptr || at == nullptr || gone == nullptr) return done(dropDuplicatesPairwise(scn, d2));
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    gone[i] = 0;
+    at[i] = -1;
+    const double v = r[i].clpStS.pntS[ax];
+    if (v == v) ord[m++] = Key{v, i};
+  }
+  auto byV = [](const Key* a, const Key* b) { return a->v < b->v ? -1 : (b->v < a->v ? 1 : 0); };
+  if (trs::StableSort(ord, m, BDG_ID_NSkvnChkUcr01, byV) != 0) return done(dropDuplicatesPairwise(scn, d2));
+  for (int p = 0; p < m; ++p) at[ord[p].i] = p;
+  for (int l = 0; l < n; ++l) {
+    const int p = at[l];
+    bool dup = false;
+    for (int dir = -1; p >= 0 && dir <= 1 && !dup; dir += 2) {
+      for (int q = p + dir; q >= 0 && q < m && !dup; q += dir) {
+        const double dv = ord[q].v - ord[p].v;
+        if (!(dv * dv < d2)) break;
+        const int k = ord[q].i;
+        dup = k < l && gone[k] == 0 && repeats(r[k], r[l], d2);
+      }
+    }
+    gone[l] = dup ? 1 : 0;
+  }
+  int kept = 0;
+  for (int l = 0; l < n; ++l) {
+    if (gone[l] != 0) continue;
+    if (kept != l) std::memmove(static_cast<void*>(&r[kept]), &r[l], sizeof *r);
+    ++kept;
+  }
+  if (kept == n) return done(0);
+  scn->numRng = kept;
+  // When the shrink fails the ranges kept are still in order in the larger
+  // array.
+  void* s = BmReallocAry(r, kept, sizeof *r);
+  if (s != nullptr) scn->rngSP = r = static_cast<Rng*>(s);
+  for (int i = 0; i < kept; ++i) r[i].clpStS.no = r[i].clpEdS.no = i;
+  return done(s == nullptr ? -1 : 0);
 }
 
 // The removal steps of one line; 0, or the failed removal's status (*who
@@ -110,19 +209,7 @@ int cleanLine(NSkvnfUnCutRng* scn, const char** who) {
       ++i;
     }
   }
-  const double d2 = clp::Dist() * clp::Dist();
-  for (int k = 0; scn->numRng >= 2 && k < scn->numRng; ++k) {
-    for (int l = k + 1; l < scn->numRng && scn->rngSP != nullptr;) {
-      const Rng& a = scn->rngSP[k];
-      const Rng& b = scn->rngSP[l];
-      if (!deleted(a) && !deleted(b) && zqDist2(3, a.clpStS.pntS, b.clpStS.pntS) < d2 &&
-          zqDist2(3, a.clpEdS.pntS, b.clpEdS.pntS) < d2) {
-        if (const int st = kvnDelScnRng(scn, l); st != 0) return st;
-      } else {
-        ++l;
-      }
-    }
-  }
+  if (const int st = dropDuplicates(scn); st != 0) return st;
   for (int i = 0; scn->numRng >= 2 && i < scn->numRng;) {
     const Rng& r = scn->rngSP[i];
     if (!deleted(r) && r.clpStS.par > r.clpEdS.par) {

@@ -27,8 +27,8 @@ bool sameSource(const NSkvnfScnRng& a, const NSkvnfScnRng& b) {
 int kvnCERSub00(bool dbg, NSkvnfUnCutRng* scn) {
   BDG_TRACE(BDG_ID_kvnCERSub00, "kvnCERSub00");
   if (scn == nullptr) return BdgFail(-1);
-  char pre[64];
-  trs::DbgPre(pre, "kvnCERSub00");
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, "kvnCERSub00");
   if (dbg) {
     BdgSnpLinF("%s Given scnLinSP = ", pre);
     NSkvnDspScnRg(0, scn);
@@ -75,8 +75,8 @@ int NSkvnClpExpRG(int clipStatus, NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfS
     return BdgFail(-1);
   }
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   const std::int64_t bytes = static_cast<std::int64_t>(n) * 4;
   auto* flg = n > 0 && bytes <= INT32_MAX
                   ? static_cast<std::int32_t*>(BmAllocAry(bdg_trc.id(), bytes, 1))

@@ -50,8 +50,8 @@ int NSkvnClpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
   }
   NSkvnfUnCutRng* scn = *scnP;
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   if (dbg) BdgSnpLinF("%s (*scnLinSPP) = " BDG_ADR ", [%d Range]", pre, BdgAdr(scn), n);
   const double tol = 0.7 * clp::Dist();
   const double tol2 = tol * tol;

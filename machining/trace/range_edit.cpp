@@ -37,8 +37,8 @@ int NSkvnSetDivFg(NSkvnfUnCutRng* scn) {
   }
   if (scn->numRng <= 0 || scn->rngSP == nullptr) return 0;
   const bool dbg = NSkvnxDbgMode == 0 && trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   if (dbg) snapDiv(pre, "GIVEN", scn);
   NSkvnfScnRng* r = scn->rngSP;
   for (int i = 0; i < scn->numRng; ++i) r[i].div = 0;

@@ -243,8 +243,8 @@ int NSkvnExpUcrOP(NSkvnfUnCutRng** scnP, int blk, int n, NSkvnfScnRng* rngA,
   }
   Scn* scn = *scnP;
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   if (dbg) {
     BdgSnpLinF("%s (*scnLinSPP) = " BDG_ADR, pre, BdgAdr(scn));
     BdgSnpLinF("%s Given scnRngSP [ %d Range ]", pre, n);

@@ -40,25 +40,6 @@ int fail(bool quiet, int ret, const char* callee, int st, int errpos = 0) {
   return ret;
 }
 
-// On crossing lines a..c, each range with work flag 1 whose span up to the
-// next range's end holds P is joined with that next range. 0; -1 a join
-// failed.
-int kvnCU0Sub00(int dbg, NSkvnfUnCutRng* cross, int numCross, int fam, double P, int a, int c) {
-  BDG_TRACE(BDG_ID_kvnCU0Sub00, "kvnCU0Sub00");
-  (void)dbg;
-  for (int i = a < 0 ? 0 : a; i <= c && i < numCross; ++i) {
-    NSkvnfUnCutRng* s = &cross[i];
-    for (int k = 0; k + 1 < s->numRng; ++k) {
-      const Rng& r = s->rngSP[k];
-      if (rck::Deleted(r) || r.wrkFlg != 1) continue;
-      if (rck::Across(fam, r.clpStS.pntS) <= P && P <= rck::Across(fam, s->rngSP[k + 1].clpEdS.pntS)) {
-        if (NSkvnAddScnRG(s, k) != 0) return -1;
-      }
-    }
-  }
-  return 0;
-}
-
 // The window d..h of crossing lines of gap r (-1 before the first range,
 // the last index after the last). 0; 1 no window.
 int kvnCU0Sub02(int dbg, const NSkvnfUnCutRng* scn, int fam, int r, double b, int X, int* dP,
@@ -199,34 +180,23 @@ int coverOf(const NSkvnfUnCutRng& s, int fam, double P, bool sorted, bool* joine
 // crossing lines no other way.
 bool sortedAt(const std::uint8_t* sorted, int i) { return sorted != nullptr && sorted[i] != 0; }
 
-// The crossing lines that may cover a position. A line covers nothing
-// outside the span from the least start to the greatest end of its ranges
-// (deleted ones included), and joining two of its ranges only narrows that
-// span; the lines whose span holds the position are kept as bits, brought
-// up to date as the position grows from one line of the pass to the next
-// and made afresh when it goes back. Without memory (ok() false) every line
-// is looked at.
+// The crossing lines that may cover a position. Line i covers position P
+// only inside one of its intervals: a range that is not deleted from its
+// start to its end, a range of work flag 1 from its start to the next
+// range's end (an end that is not a number covers nothing). The intervals
+// are swept in order of their starts and of their ends as the position grows
+// from one line of the pass to the next, with a count per crossing line of
+// the intervals that hold the position; the lines with a count are kept as
+// bits. Going back makes the sweep afresh. A crossing line whose ranges were
+// joined (Refresh) is looked at for every position until the index is made
+// again, which it is once such lines are many. Without memory (ok() false)
+// every line is looked at.
 class Reach {
  public:
-  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid) : num_(num) {
+  Reach(const NSkvnfUnCutRng* cross, int num, int fam, std::int32_t uid)
+      : cross_(cross), num_(num), fam_(fam), uid_(uid) {
     if (cross == nullptr || num <= 0) return;
-    byLo_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
-    byHi_ = static_cast<Span*>(BmAllocAry(uid, num, sizeof(Span)));
-    bits_ = static_cast<std::uint64_t*>(BmAllocAry(uid, words(), sizeof(std::uint64_t)));
-    if (byLo_ == nullptr || byHi_ == nullptr || bits_ == nullptr) {
-      release();
-      return;
-    }
-    for (int i = 0; i < num; ++i) {
-      Span& s = byLo_[n_];
-      if (!spanOf(cross[i], fam, &s.lo, &s.hi)) continue;
-      s.line = i;
-      byHi_[n_++] = s;
-    }
-    auto lo = [](const Span* a, const Span* b) { return a->lo < b->lo ? -1 : (b->lo < a->lo ? 1 : 0); };
-    auto hi = [](const Span* a, const Span* b) { return a->hi < b->hi ? -1 : (b->hi < a->hi ? 1 : 0); };
-    if (mch::StableSort(byLo_, n_, uid, lo) != 0 || mch::StableSort(byHi_, n_, uid, hi) != 0)
-      release();
+    build();
   }
   ~Reach() { release(); }
   Reach(const Reach&) = delete;
@@ -238,17 +208,48 @@ class Reach {
     if (!ok()) return;
     if (!started_ || !(P >= at_)) {
       for (int w = 0; w < words(); ++w) bits_[w] = 0;
+      for (int i = 0; i < num_; ++i) {
+        count_[i] = 0;
+        if (stale(i)) set(i);
+      }
+      for (int k = 0; k < n_; ++k) counted_[k] = 0;
       nLo_ = nHi_ = 0;
       started_ = true;
     }
     at_ = P;
-    for (; nHi_ < n_ && byHi_[nHi_].hi < P; ++nHi_) clear(byHi_[nHi_].line);
     for (; nLo_ < n_ && byLo_[nLo_].lo <= P; ++nLo_) {
-      if (byLo_[nLo_].hi >= P) set(byLo_[nLo_].line);
+      const Ivl& v = byLo_[nLo_];
+      if (v.hi >= P && !stale(v.line)) {
+        counted_[v.id] = 1;
+        if (count_[v.line]++ == 0) set(v.line);
+      }
+    }
+    for (; nHi_ < n_ && byHi_[nHi_].hi < P; ++nHi_) {
+      const Ivl& v = byHi_[nHi_];
+      if (counted_[v.id] == 0 || stale(v.line)) continue;
+      counted_[v.id] = 0;
+      if (--count_[v.line] == 0) clear(v.line);
     }
   }
 
-  // The first line from i to h whose span holds the position; h + 1 when
+  // Line i's ranges changed (joined): it is looked at from now on, and the
+  // index is made afresh at the position once many lines changed.
+  void Refresh(int i) {
+    if (!ok() || i < 0 || i >= num_ || stale(i)) return;
+    stale_[i] = 1;
+    set(i);
+    if (++numStale_ <= 64 + n_ / 8) return;
+    const double P = at_;
+    const bool started = started_;
+    release();
+    build();
+    if (ok() && started) MoveTo(P);
+  }
+
+  // Whether line i may cover the position.
+  bool May(int i) const { return !ok() || (bits_[i >> 6] >> (i & 63) & 1U) != 0; }
+
+  // The first line from i to h that may cover the position; h + 1 when
   // there is none.
   int Next(int i, int h) const {
     if (!ok()) return i;
@@ -264,50 +265,115 @@ class Reach {
   }
 
  private:
-  struct Span {
+  struct Ivl {
     double lo, hi;
-    int line;
+    int line, id;
   };
-  // The span of line s across family fam; false for a line that can cover
-  // nothing. A coordinate that is not a number opens the span to all.
-  static bool spanOf(const NSkvnfUnCutRng& s, int fam, double* loP, double* hiP) {
-    if (s.rngSP == nullptr || s.numRng <= 0) return false;
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  // Calls add(lo, hi) for each interval of line s across family fam.
+  template <class Add>
+  static void intervalsOf(const NSkvnfUnCutRng& s, int fam, Add add) {
+    if (s.rngSP == nullptr) return;
     for (int m = 0; m < s.numRng; ++m) {
-      const double st = rck::Across(fam, s.rngSP[m].clpStS.pntS);
-      const double ed = rck::Across(fam, s.rngSP[m].clpEdS.pntS);
-      if (std::isnan(st) || std::isnan(ed)) {
-        *loP = -std::numeric_limits<double>::infinity();
-        *hiP = std::numeric_limits<double>::infinity();
-        return true;
-      }
-      lo = std::fmin(lo, st);
-      hi = std::fmax(hi, ed);
+      const Rng& r = s.rngSP[m];
+      const double st = rck::Across(fam, r.clpStS.pntS);
+      if (!rck::Deleted(r)) add(st, rck::Across(fam, r.clpEdS.pntS));
+      if (r.wrkFlg == 1 && m + 1 < s.numRng) add(st, rck::Across(fam, s.rngSP[m + 1].clpEdS.pntS));
     }
-    *loP = lo;
-    *hiP = hi;
-    return lo <= hi;
   }
+  static bool covers(double lo, double hi) { return lo <= hi; }  // false on a NaN as well
+
+  void build() {
+    started_ = false;
+    numStale_ = 0;
+    std::int64_t total = 0;
+    for (int i = 0; i < num_; ++i) {
+      intervalsOf(cross_[i], fam_, [&](double lo, double hi) { total += covers(lo, hi) ? 1 : 0; });
+    }
+    if (total >= std::numeric_limits<int>::max()) return;
+    const int n = static_cast<int>(total);
+    const std::int64_t cap = n > 0 ? n : 1;
+    byLo_ = static_cast<Ivl*>(BmAllocAry(uid_, cap, sizeof(Ivl)));
+    byHi_ = static_cast<Ivl*>(BmAllocAry(uid_, cap, sizeof(Ivl)));
+    counted_ = static_cast<std::uint8_t*>(BmAllocAry(uid_, cap, 1));
+    count_ = static_cast<int*>(BmAllocAry(uid_, num_, sizeof(int)));
+    stale_ = static_cast<std::uint8_t*>(BmAllocAry(uid_, num_, 1));
+    bits_ = static_cast<std::uint64_t*>(BmAllocAry(uid_, words(), sizeof(std::uint64_t)));
+    if (byLo_ == nullptr || byHi_ == nullptr || counted_ == nullptr || count_ == nullptr ||
+        stale_ == nullptr || bits_ == nullptr) {
+      release();
+      return;
+    }
+    n_ = 0;
+    for (int i = 0; i < num_; ++i) {
+      stale_[i] = 0;
+      intervalsOf(cross_[i], fam_, [&](double lo, double hi) {
+        if (!covers(lo, hi)) return;
+        byLo_[n_] = Ivl{lo, hi, i, n_};
+        byHi_[n_] = byLo_[n_];
+        ++n_;
+      });
+    }
+    auto lo = [](const Ivl* a, const Ivl* b) { return a->lo < b->lo ? -1 : (b->lo < a->lo ? 1 : 0); };
+    auto hi = [](const Ivl* a, const Ivl* b) { return a->hi < b->hi ? -1 : (b->hi < a->hi ? 1 : 0); };
+    if (mch::StableSort(byLo_, n_, uid_, lo) != 0 || mch::StableSort(byHi_, n_, uid_, hi) != 0)
+      release();
+  }
+  bool stale(int i) const { return stale_[i] != 0; }
   int words() const { return (num_ + 63) / 64; }
   void set(int i) { bits_[i >> 6] |= std::uint64_t{1} << (i & 63); }
   void clear(int i) { bits_[i >> 6] &= ~(std::uint64_t{1} << (i & 63)); }
   void release() {
-    for (void* a : {static_cast<void*>(byLo_), static_cast<void*>(byHi_), static_cast<void*>(bits_)}) {
+    for (void* a : {static_cast<void*>(byLo_), static_cast<void*>(byHi_), static_cast<void*>(counted_),
+                    static_cast<void*>(count_), static_cast<void*>(stale_), static_cast<void*>(bits_)}) {
       if (a != nullptr) BmFreeArea(a);
     }
     byLo_ = byHi_ = nullptr;
+    counted_ = stale_ = nullptr;
+    count_ = nullptr;
     bits_ = nullptr;
+    n_ = 0;
   }
 
+  const NSkvnfUnCutRng* cross_;
   int num_;
-  int n_ = 0;  // lines that can cover something
-  Span* byLo_ = nullptr;
-  Span* byHi_ = nullptr;
+  int fam_;
+  std::int32_t uid_;
+  int n_ = 0;  // intervals
+  Ivl* byLo_ = nullptr;
+  Ivl* byHi_ = nullptr;
+  std::uint8_t* counted_ = nullptr;  // per interval: counted in its line's count
+  int* count_ = nullptr;             // per line: intervals holding the position
+  std::uint8_t* stale_ = nullptr;    // per line: changed since the index was made
   std::uint64_t* bits_ = nullptr;
+  int numStale_ = 0;
   int nLo_ = 0, nHi_ = 0;
   double at_ = 0.0;
   bool started_ = false;
 };
+
+// On crossing lines a..c, each range with work flag 1 whose span up to the
+// next range's end holds P is joined with that next range; reach (may be
+// null) passes over the lines that cannot hold such a span and learns of
+// the lines joined. 0; -1 a join failed.
+int kvnCU0Sub00(int dbg, NSkvnfUnCutRng* cross, int numCross, int fam, double P, int a, int c,
+                Reach* reach) {
+  BDG_TRACE(BDG_ID_kvnCU0Sub00, "kvnCU0Sub00");
+  (void)dbg;
+  const int last = c < numCross - 1 ? c : numCross - 1;
+  for (int i = a < 0 ? 0 : a; i <= last; ++i) {
+    if (reach != nullptr && (i = reach->Next(i, last)) > last) break;
+    NSkvnfUnCutRng* s = &cross[i];
+    for (int k = 0; k + 1 < s->numRng; ++k) {
+      const Rng& r = s->rngSP[k];
+      if (rck::Deleted(r) || r.wrkFlg != 1) continue;
+      if (rck::Across(fam, r.clpStS.pntS) <= P && P <= rck::Across(fam, s->rngSP[k + 1].clpEdS.pntS)) {
+        if (NSkvnAddScnRG(s, k) != 0) return -1;
+        if (reach != nullptr) reach->Refresh(i);
+      }
+    }
+  }
+  return 0;
+}
 
 // What crossing lines d..h say about position P; reach (may be null) passes
 // over the lines that cannot cover P, which are open.
@@ -371,7 +437,7 @@ struct Ctx {
   NSkvnfUnCutRng* scn;
   NSkvnfUnCutRng* cross;
   const std::uint8_t* crossSorted;  // may be null
-  const Reach* reach;               // may be null
+  Reach* reach;                     // may be null
   int X;
   double b;
   double P;
@@ -389,7 +455,7 @@ int expand(const Ctx& C, int kind, double v, double w, int idx, int errpos) {
 }
 
 int joinOn(const Ctx& C, int a, int c) {
-  const int st = kvnCU0Sub00(C.dbg, C.cross, C.X, C.fam, C.P, a, c);
+  const int st = kvnCU0Sub00(C.dbg, C.cross, C.X, C.fam, C.P, a, c, C.reach);
   return st != 0 ? fail(C.quiet, -4, "kvnCU0Sub00", st) : 0;
 }
 
@@ -409,7 +475,9 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
   bool hosei = false;
   for (int i = cv.g + 1; i <= cv.f; ++i) {
     bool joined = false, plain = false;
-    const int m = coverOf(C.cross[i], C.fam, C.P, sortedAt(C.crossSorted, i), &joined, &plain);
+    const bool may = C.reach == nullptr || C.reach->May(i);
+    const int m =
+        may ? coverOf(C.cross[i], C.fam, C.P, sortedAt(C.crossSorted, i), &joined, &plain) : -1;
     if (m >= 0) {
       if (s < 0) s = i;
       if (C.cross[i].rngSP[m].wrkFlg == 2 || joined) hosei = true;
@@ -454,6 +522,8 @@ int insertIslands(const Ctx& C, int r, const Cover& cv) {
     }
     s = -1;
     hosei = false;
+    // The open lines after this one change nothing.
+    if (C.reach != nullptr) i = C.reach->Next(i + 1, cv.f) - 1;
   }
   return 0;
 }

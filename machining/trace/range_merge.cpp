@@ -49,8 +49,8 @@ int NSkvnMrgScnBD(NSkvnfUnCutRng* scn, int blk, int n, NSkvnfScnRng* rngA, std::
     return -1;
   }
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, me);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, me);
   if (dbg) {
     BdgSnpLinF("%s scnLinSP = " BDG_ADR, pre, BdgAdr(scn->scnLinSP));
     BdgSnpLinF("%s scnRngSP = " BDG_ADR " (block %d)", pre, BdgAdr(rngA), blk);

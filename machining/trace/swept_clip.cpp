@@ -435,8 +435,8 @@ int NSkvnClpScnCS(int numpt, const double (*pntsA)[3], const double* pntParA, in
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78027, "NSkvnClpScnCS");
   const bool dbg = trs::DbgOn(bdg_trc);
-  char pre[64];
-  trs::DbgPre(pre, kMe);
+  char pre[64] = "";
+  if (dbg) trs::DbgPre(pre, kMe);
   if (pntsA == nullptr || pntParA == nullptr || numpt < 2 || numRngP == nullptr ||
       rngSPP == nullptr || (kind == NSkvncCylKind && cyl == nullptr) ||
       (kind == NSkvncSphKind && sph == nullptr) ||

@@ -1,9 +1,11 @@
 // The start point of a trace line and the marks of the range ends a trace
 // line takes: marking and releasing one end, and the extension of an open
 // line to the area lines.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -30,12 +32,65 @@ NSkvnfCLPoint* newPoint(std::int32_t uid) {
   return p;
 }
 
-// The nearest candidate of one family so far.
+// The nearest candidate of one family so far; key orders the ends as the
+// lines, their ranges and start before end follow each other, and of ends
+// at one distance the first in that order is kept.
 struct Near {
   double d2 = 1.0e9;
   const NSkvnfCLPtInf* end = nullptr;
   NSkvnfScnInf inf{};
+  std::int64_t key = 0;
 };
+
+// Takes the candidates of line li of family fam into near.
+void nearOnLine(const Lines& l, int li, const double* base, Near* near) {
+  const NSkvnfUnCutRng& line = l.ary[li];
+  for (int i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
+    const NSkvnfScnRng& r = line.rngSP[i];
+    if (Deleted(r)) continue;
+    for (int side = 0; side < 2; ++side) {
+      const NSkvnfCLPtInf* e = side == 0 ? &r.clpStS : &r.clpEdS;
+      if (!Cand(*e)) continue;
+      const double d2 = Dxy2(base, e->pntS);
+      const std::int64_t key = (static_cast<std::int64_t>(li) << 32) + 2 * std::int64_t{i} + side;
+      if (d2 < near->d2 || (near->end != nullptr && d2 == near->d2 && key < near->key))
+        *near = Near{d2, e, line.scnInf, key};
+    }
+  }
+}
+
+// The candidate of family fam nearest to base in the plane. A range end
+// lies on its scan line, so a line farther across from base than the
+// nearest candidate found (less a pitch, to spare rounding) holds no nearer
+// one: the lines are looked at outward from the base's line until both
+// sides are that far. Without a usable grid every line is looked at.
+Near nearestOf(const NSkvnfUnCutRegion* ucr, int fam, const double* base) {
+  Near near;
+  const Lines l = LinesOf(ucr, fam);
+  if (l.ary == nullptr || l.num <= 0) return near;
+  const double h = NSkvnxScnPth;
+  const double across = base[fam == 0 ? 1 : 0];
+  const double c = h > 0.0 ? std::floor((across - Pos(fam, l.first)) / h + 0.5) : 0.0;
+  if (!(h > 0.0) || !std::isfinite(c) || !std::isfinite(Pos(fam, l.first + l.num - 1))) {
+    for (int li = 0; li < l.num; ++li) nearOnLine(l, li, base, &near);
+    return near;
+  }
+  // Below that bound no end of line li lies nearer.
+  auto bound = [&](int li) {
+    const double g = std::fabs(across - Pos(fam, l.first + li)) - h;
+    return g > 0.0 ? g * g : 0.0;
+  };
+  int lo = c < 0.0 ? -1 : (c >= l.num ? l.num - 1 : static_cast<int>(c));
+  int hi = lo + 1;
+  for (;;) {
+    const bool down = lo >= 0 && !(bound(lo) > near.d2);
+    const bool up = hi < l.num && !(bound(hi) > near.d2);
+    if (!down && !up) break;
+    if (down) nearOnLine(l, lo--, base, &near);
+    if (up) nearOnLine(l, hi++, base, &near);
+  }
+  return near;
+}
 
 }  // namespace
 
@@ -55,22 +110,7 @@ int NSkvnGetTrsSP(double x, double y, double z, NSkvnfUnCutRegion* ucr, NSkvnfSr
   }
   for (NSkvnfScnInf& s : mesh->scnInfA) EmptyInf(&s);
   const double base[3] = {x, y, z};
-  Near near[2];
-  for (int fam = 0; fam < 2; ++fam) {
-    const Lines l = LinesOf(ucr, fam);
-    for (int li = 0; l.ary != nullptr && li < l.num; ++li) {
-      const NSkvnfUnCutRng& line = l.ary[li];
-      for (int i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
-        const NSkvnfScnRng& r = line.rngSP[i];
-        if (Deleted(r)) continue;
-        for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
-          if (!Cand(*e)) continue;
-          const double d2 = Dxy2(base, e->pntS);
-          if (d2 < near[fam].d2) near[fam] = Near{d2, e, line.scnInf};
-        }
-      }
-    }
-  }
+  const Near near[2] = {nearestOf(ucr, 0, base), nearestOf(ucr, 1, base)};
   if (near[0].end == nullptr && near[1].end == nullptr) {
     BmFreeArea(sp);
     return 1;

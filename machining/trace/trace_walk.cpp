@@ -4,6 +4,7 @@
 // marking of the range ends the line passed by.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "base/bdg.h"
@@ -73,13 +74,27 @@ RangeSpan rangesNear(const NSkvnfUnCutRng& line, int along, bool sorted, double 
   return {lo, to};
 }
 
+// Whether the ranges of line follow each other along it (boxes one after
+// the other).
+bool lineSorted(const NSkvnfUnCutRng& line, int along) {
+  for (int i = 0; line.rngSP != nullptr && i + 1 < line.numRng; ++i) {
+    if (!(line.rngSP[i].boxA[along] <= line.rngSP[i].boxA[3 + along] &&
+          line.rngSP[i].boxA[3 + along] <= line.rngSP[i + 1].boxA[along]))
+      return false;
+  }
+  return true;
+}
+
+constexpr std::uint8_t kSortUnknown = 2;
+
 // *found 1 when a traced range end clipped by the same CL lies within tol
 // of pt. Only the lines that lie within tol of pt across their direction
 // can hold a range whose box reaches pt, so the others are passed over by
 // their number; sortA (may be null) marks per family the lines whose ranges
-// are sorted along them. 0; -1 no region.
+// are sorted along them (1), not sorted (0) or not yet looked at (2), and
+// learns each line's mark when it is first searched. 0; -1 no region.
 int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found,
-                const std::uint8_t* const* sortA) {
+                std::uint8_t* const* sortA) {
   BDG_TRACE(BDG_ID_kvnTSPSub08, "kvnTSPSub08");
   if (ucr == nullptr || found == nullptr) return -1;
   *found = 0;
@@ -101,7 +116,9 @@ int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found
     for (int li = lo; li <= hi; ++li) {
       const NSkvnfUnCutRng& line = l.ary[li];
       if (line.rngSP == nullptr) continue;
-      const bool sorted = sortA != nullptr && sortA[fam] != nullptr && sortA[fam][li] != 0;
+      std::uint8_t* mark = sortA != nullptr && sortA[fam] != nullptr ? &sortA[fam][li] : nullptr;
+      if (mark != nullptr && *mark == kSortUnknown) *mark = lineSorted(line, along) ? 1 : 0;
+      const bool sorted = mark != nullptr && *mark != 0;
       const RangeSpan sp = rangesNear(line, along, sorted, pt.pntS[along], tol);
       for (int i = sp.from; i < sp.to; ++i) {
         const NSkvnfScnRng& r = line.rngSP[i];
@@ -132,24 +149,15 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
   *moreP = 0;
   *cntP = 0;
   const double tol = 0.25 * NSkvnxScnPth;
-  // Which lines have their ranges in order along them (boxes one after the
-  // other); without memory every line is searched whole.
+  // Which lines have their ranges in order along them, learnt as the lines
+  // are searched (the marking changes no box); without memory every line is
+  // searched whole.
   std::uint8_t* sortA[2] = {nullptr, nullptr};
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(ucr, fam);
     if (l.ary == nullptr || l.num <= 0) continue;
     sortA[fam] = static_cast<std::uint8_t*>(BmAllocArea(bdg_trc.id(), l.num));
-    if (sortA[fam] == nullptr) continue;
-    const int along = fam == 0 ? 0 : 1;
-    for (int li = 0; li < l.num; ++li) {
-      const NSkvnfUnCutRng& line = l.ary[li];
-      bool sorted = true;
-      for (int i = 0; line.rngSP != nullptr && i + 1 < line.numRng && sorted; ++i) {
-        sorted = line.rngSP[i].boxA[along] <= line.rngSP[i].boxA[3 + along] &&
-                 line.rngSP[i].boxA[3 + along] <= line.rngSP[i + 1].boxA[along];
-      }
-      sortA[fam][li] = sorted ? 1 : 0;
-    }
+    if (sortA[fam] != nullptr) std::memset(sortA[fam], kSortUnknown, static_cast<std::size_t>(l.num));
   }
   int st = 0;
   for (int fam = 0; fam < 2 && st == 0; ++fam) {

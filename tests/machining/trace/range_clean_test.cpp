@@ -71,6 +71,56 @@ TEST_F(RangeCleanTest, LineWhoseOnlyRangeIsEmptyLosesItsArray) {
   EXPECT_EQ(g_->scn[1][3].rngSP, nullptr);
 }
 
+// A range is dropped when it repeats a range kept before it (both ends
+// within DISTANCE); one dropped repeats nothing. Checked against that rule
+// applied pair by pair here, on a line with chains of near repeats, and
+// again with no memory for the cleaning's own order of the starts.
+TEST_F(RangeCleanTest, RepeatsOfKeptRangesDropped) {
+  const double dist = NSkvnxPrmSet.calCndSP->dist;
+  // Starts 0.4 DISTANCE apart, ends 0.3 or 0.6 DISTANCE apart or far apart.
+  std::vector<std::array<double, 3>> in;
+  const double lens[] = {3.0, 3.0 + 0.3 * dist, 3.0 + 0.6 * dist, 5.0};
+  for (int i = 0; i < 60; ++i) in.push_back({0.5 + 0.4 * dist * i, 0.5 + 0.4 * dist * i + lens[(i * 7) % 4], 0});
+  in.push_back({1.0, 1.0 + 0.9 * dist, 0});  // a short range far from the rest
+  std::vector<NSkvnfScnRng> rs = Line0(in);
+  rs[5].type = NSkvncRngDel;  // compared with nothing, kept
+  std::vector<double> want;
+  {
+    std::vector<const NSkvnfScnRng*> kept;
+    for (const NSkvnfScnRng& r : rs) {
+      auto near = [&](const double* a, const double* b) {
+        const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+        return dx * dx + dy * dy + dz * dz < dist * dist;
+      };
+      bool dup = false;
+      for (const NSkvnfScnRng* k : kept) {
+        dup = dup || (k->type != NSkvncRngDel && r.type != NSkvncRngDel &&
+                      near(k->clpStS.pntS, r.clpStS.pntS) && near(k->clpEdS.pntS, r.clpEdS.pntS));
+      }
+      if (!dup) kept.push_back(&r);
+    }
+    for (const NSkvnfScnRng* k : kept) want.push_back(k->clpStS.pntS[0]);
+  }
+  ASSERT_LT(want.size(), in.size() - 10);  // many are dropped
+  for (int failAt : {0, 1, 2, 3}) {
+    SCOPED_TRACE(failAt);
+    g_->Set(0, 0, rs);
+#if !defined(KORVAN_BM_FAULTS)
+    if (failAt != 0) continue;
+#else
+    BmFailNth(failAt);  // the cleaning's first, second or third area
+#endif
+    const int st = NSkvnChkUcr01(&arg_);
+#if defined(KORVAN_BM_FAULTS)
+    BmFailNth(0);
+#endif
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(Starts(), want);
+    const NSkvnfUnCutRng& s = g_->scn[0][0];
+    for (int i = 0; i < s.numRng; ++i) EXPECT_EQ(s.rngSP[i].clpStS.no, i);
+  }
+}
+
 TEST_F(RangeCleanTest, DeletedRangesStayAndAreNotCompared) {
   auto rs = Line0({{1, 1, 0}, {3, 5, 0}, {3, 5, 0}, {7, 6, 0}});
   rs[0].type = rs[2].type = rs[3].type = NSkvncRngDel;

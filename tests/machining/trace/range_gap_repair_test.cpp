@@ -164,6 +164,38 @@ TEST_F(RangeGapRepairTest, RangeEndLengthenedToALineCutByTheSameSegment) {
   }
 }
 
+// Many crossing lines joined at one position, more than the lines the
+// repair follows one by one before it looks at the crossing lines afresh.
+// A joined range keeps a mark of its joining (work flag 2), which counts as
+// a joined cover at the later positions: every gap closes.
+TEST_F(RangeGapRepairTest, ManyCrossingLinesJoinedAtOnePosition) {
+  constexpr int kCross = 300;
+  g_ = std::make_unique<rngtest::Grid>(1.0, 0.0, 0.0, 7, kCross, kFlat, 0.25);
+  rngtest::Grid& g = *g_;
+  const double last = kCross - 1;
+  for (int i = 0; i < kCross; ++i) {
+    std::vector<NSkvnfScnRng> v = {g.R(1, i, 0, 2.5), g.R(1, i, 3.5, 6)};
+    v[0].wrkFlg = 1;  // a joined cover of y = 2.5 .. 3.5
+    g.Set(1, i, v);
+  }
+  // Line 3 lies in the joined stretch, lines 4 and 5 beside it; the gaps of
+  // lines 3 and 4 span crossing lines 1 .. kCross - 2, line 5's two.
+  for (int y : {3, 4}) g.Set(0, y, {g.R(0, y, 0, 0.5), g.R(0, y, last - 0.5, last)});
+  g.Set(0, 5, {g.R(0, 5, 0, 100.5), g.R(0, 5, 102.5, last)});
+  ASSERT_EQ(Run(), 0);
+  for (int y : {3, 4, 5}) {
+    SCOPED_TRACE(y);
+    Expect(g.Spans(0, y), {{0, last}});
+  }
+  // The crossing lines inside the gaps were joined by line 3, the two
+  // outside them by line 3's closed range in the pass across.
+  for (int i = 0; i < kCross; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(g.scn[1][i].numRng, 1);
+    EXPECT_EQ(g.scn[1][i].rngSP[0].wrkFlg, 2);
+  }
+}
+
 TEST_F(RangeGapRepairTest, MissingRegionIsRefused) {
   EXPECT_EQ(NSkvnChkUcr03(nullptr), -1);
   NSkvnfOfsClpArg empty{};

@@ -505,9 +505,10 @@ TEST_F(TraceSearchTest, GridTestAtAPitchAsFineAsTheTolerances) {
 
 TEST_F(TraceSearchTest, StartPointIsTheNearestUntracedCandidate) {
   std::mt19937 rng(7);
-  std::uniform_real_distribution<double> u(0.0, 7.0);
+  std::uniform_real_distribution<double> u(0.0, 7.0), far(-30.0, 37.0);
   std::uniform_int_distribution<int> line(0, 7), clip(0, 5), pick(0, 3);
-  for (int round = 0; round < 20; ++round) {
+  // From round 20 on the base point may lie far outside the grid.
+  for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
     ClearRanges();
     for (int i = 0; i < 12; ++i) {
@@ -517,7 +518,7 @@ TEST_F(TraceSearchTest, StartPointIsTheNearestUntracedCandidate) {
       if (pick(rng) == 0) r->clpStS.trcFlg = 1;
       if (pick(rng) == 0) r->type = 5;
     }
-    const double bx = u(rng), by = u(rng);
+    const double bx = round < 20 ? u(rng) : far(rng), by = round < 20 ? u(rng) : far(rng);
     // Brute force: x lines first, ties to the first met; then the x-line
     // candidate unless the y-line one is nearer by 1e-10 or more.
     double best[2] = {1e9, 1e9};
@@ -575,6 +576,18 @@ TEST_F(TraceSearchTest, StartPointTiesAndGridStart) {
   EXPECT_EQ(sp->scnInfS.pthNo, 2);
   EXPECT_EQ(sp->clptS.type, 1);
   BmFreeArea(sp);
+  // Equal distances on x lines either side of the base, the upper line
+  // nearer to the base's line number: still the lower line.
+  ClearRanges();
+  Add(0, 3, 1.0, 5.0, 2, 2);
+  Add(0, 4, 1.0, 5.0, 2, 2);
+  ASSERT_EQ(NSkvnGetTrsSP(5.0, 3.5, 0.0, ucr_, &mesh, &sp), 0);
+  EXPECT_EQ(sp->scnInfS.pthNo, 3);
+  EXPECT_EQ(sp->clptS.type, 2);
+  BmFreeArea(sp);
+  ClearRanges();
+  Add(0, 2, 3.0, 5.0, 2, 2);
+  Add(0, 4, 3.0, 5.0, 2, 2);
   // Equal across the families: the x-line one.
   Add(1, 4, 1.0, 2.0, 2, 2);  // its end (4, 2) is as near to (3.5, 2.5) as (3, 2)
   ASSERT_EQ(NSkvnGetTrsSP(3.5, 2.5, 0.0, ucr_, &mesh, &sp), 0);
