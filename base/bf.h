@@ -105,6 +105,13 @@ int BfLckTst(const char* path, char access);
 // Lock test with write access of the entry name in directory dirfd; never
 // follows a symbolic link. Results as BfLckTst.
 int BfLckAt(int dirfd, const char* name);
+// Holds a write lock on the first byte of an existing local file for as long
+// as the returned descriptor stays open, so that the lock test of every other
+// open and delete of it (in this process or another) finds it in use. The
+// descriptor; -1 when the file cannot be opened; -2 when another holds a lock.
+int BfLckHold(const char* path);
+// Lets go of a lock taken by BfLckHold (a negative descriptor is ignored).
+void BfLckFree(int fd);
 
 // Settings of the remote client, read when the file layer starts.
 struct BpCfgRec {

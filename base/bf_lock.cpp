@@ -84,3 +84,25 @@ int BfLckAt(int dirfd, const char* name) {
   if (fd < 0) return bfLckErr(errno);
   return bfLckFd(fd);
 }
+
+int BfLckHold(const char* path) {
+  int fd = open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // A lock of the open file description, not of the process: closing another
+  // descriptor of the same file (a lock test does) does not let go of it.
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    int err = errno;
+    close(fd);
+    return (err == EAGAIN || err == EACCES) ? -2 : -1;
+  }
+  return fd;
+}
+
+void BfLckFree(int fd) {
+  if (fd >= 0) close(fd);
+}

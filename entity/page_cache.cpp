@@ -17,6 +17,11 @@ namespace {
 
 NSapiPagFil& pg = NSapixPagFil;
 
+// The page file held against other runs while the cache is started: a
+// second run with the same page file name in the same folder would delete
+// it under this one and make its own in its place.
+int pageLock = -1;
+
 bool pageStarted() { return pg.started == NSAPI_STARTED; }
 
 // Longest page file name: its part names add ")NNN(" and must still fit
@@ -113,6 +118,12 @@ int NSapiPageInit() {
   char name[256];
   std::snprintf(name, sizeof name, "%s", env);
   const char* host = Bfhost();
+  if (BfLckTst(name, '+') == -1) {
+    std::printf("\n### NSapiPageInit ERROR : page file %s is in use by another run; give each "
+                "run of one folder its own FIGUREPAGE\n",
+                name);
+    return BdgFail(-999);
+  }
   (void)NSapiDelFil(host, name);
 
   NSapiFPage* tbl = static_cast<NSapiFPage*>(
@@ -126,6 +137,17 @@ int NSapiPageInit() {
     return BdgFail(-999);
   }
 
+  // A page file of this machine is locked for the run (a file on another
+  // host stays unlocked). Another run that took the name in between wins.
+  pageLock = BfLckHold(name);
+  if (pageLock == -2) {
+    (void)NSapiBfclsEx(handle);
+    BmFreeArea(tbl);
+    std::printf("\n### NSapiPageInit ERROR : page file %s is in use by another run; give each "
+                "run of one folder its own FIGUREPAGE\n",
+                name);
+    return BdgFail(-999);
+  }
   std::memcpy(pg.name, name, sizeof pg.name);
   pg.handle = handle;
   pg.nxtfpg = 1;
@@ -163,6 +185,8 @@ int NSapiPageTerm() {
   pg.frehed = 0;
   pg.started = 0;
   int rc1 = NSapiBfclsEx(pg.handle);
+  BfLckFree(pageLock);  // the delete's own lock test would find it
+  pageLock = -1;
   int rc2 = NSapiDelFil(Bfhost(), pg.name);
   if (rc1 < 0 || rc2 < 0) return BdgFail(-999);
   return 0;

@@ -77,6 +77,7 @@ set(kState
   "entity|NSfigxRedFil|entity: the figure files open for reading and writing [NSfigRedFil, fig_module.cpp]"
   "entity|NSfigxRedNum|entity: the figure files open for reading and writing [std::int32_t, fig_module.cpp]"
   "entity|NSapixPagFil|entity: the page file cache [NSapiPagFil NSapixPagFil,, page_cache.cpp]"
+  "entity|pageLock|entity: the page file cache (the lock held on the page file while started) [int, page_cache.cpp]"
   "entity|NSapixDivMax|entity: the table of page file parts [std::int64_t, page_parts.cpp]"
   "entity|pag_tbl|entity: the table of page file parts [NSapiDivFil, page_parts.cpp]"
   "entity|pag_cap|entity: the table of page file parts (capacity of the table) [std::int32_t, page_parts.cpp]"

@@ -56,6 +56,33 @@ TEST_F(PageTest, PageFileLivesFromStartToEnd) {
   EXPECT_FALSE(FileExists("pages.tmp"));
 }
 
+// Two runs in one folder with one page file name: the second must neither
+// delete the first one's page file nor make its own under that name, or the
+// first loses its pages and fails at its end.
+TEST_F(PageTest, APageFileInUseIsNeitherDeletedNorTaken) {
+  ASSERT_EQ(NSapiPageInit(), 0);
+  EXPECT_EQ(BfLckTst("FIGUREPAGE", '+'), -1);
+  EXPECT_EQ(Bfdel(Bfhost(), "FIGUREPAGE"), -2);
+  EXPECT_TRUE(FileExists("FIGUREPAGE"));
+  EXPECT_EQ(NSapiPageTerm(), 0);  // its lock let go before its own delete
+  EXPECT_FALSE(FileExists("FIGUREPAGE"));
+
+  // Another run's page file, held as a started cache holds it.
+  WriteFile("FIGUREPAGE", "pages of another run");
+  const int other = BfLckHold("FIGUREPAGE");
+  ASSERT_GE(other, 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSapiPageInit(), -999);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n### NSapiPageInit ERROR : page file FIGUREPAGE is in use by another run; give "
+            "each run of one folder its own FIGUREPAGE\n");
+  EXPECT_NE(NSapixPagFil.started, NSAPI_STARTED);
+  EXPECT_EQ(ReadFile("FIGUREPAGE"), "pages of another run");
+  BfLckFree(other);
+  ASSERT_EQ(NSapiPageInit(), 0);  // a page file no run holds is stale
+  EXPECT_EQ(FileSize("FIGUREPAGE"), 0);
+}
+
 TEST_F(PageTest, StaleRegularPageFileIsReplaced) {
   WriteFile("FIGUREPAGE", "left behind by an earlier run");
   ASSERT_EQ(NSapiPageInit(), 0);
