@@ -364,6 +364,58 @@ int blockCount(const NSkvnfUnCutRng* scn) {
 
 }  // namespace
 
+namespace {
+
+// Whether segment j of the CL can reach the scan line of scn: 1 yes; 0 no
+// (shorter than DISTANCE in every axis, or far from the line); -1 failed.
+int segReaches(bool dbg, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt, int j, double rad,
+               double dist) {
+  const double* s = elt->pntsSP[j].cpntA;
+  const double* e = elt->pntsSP[j + 1].cpntA;
+  bool shortSeg = true;
+  for (int k = 0; k < 3; ++k) shortSeg = shortSeg && e[k] - s[k] > -dist && e[k] - s[k] < dist;
+  if (shortSeg) return 0;
+  int crs = 0;
+  if (kvnCRCSub03(dbg, scn, NSkvnfCylFig{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}}, &crs) < 0)
+    return -1;
+  return crs;
+}
+
+// The segments of the CL to try against the ranges of one scan line.
+struct Reach {
+  int count = 0;         // segments listed
+  int* segs = nullptr;   // those that reach the line, in order; null: every
+                         // segment, each to be tested where it is used
+};
+
+// Which segments reach the line depends on the line alone, so they are
+// found once for all its ranges rather than again for every range. Under
+// debugging (whose snaps show each test) or without room for the list,
+// every segment is listed and tested where it is used, as before.
+Reach reachingSegs(bool dbg, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt, double rad,
+                   double dist) {
+  Reach r;
+  const int n = elt->numPnt > 1 ? elt->numPnt - 1 : 0;
+  r.count = n;
+  if (dbg || n == 0) return r;
+  auto* segs = static_cast<int*>(BmAllocAry(78155, n, sizeof(int)));
+  if (segs == nullptr) return r;
+  int m = 0;
+  for (int j = 0; j < n; ++j) {
+    const int crs = segReaches(false, scn, elt, j, rad, dist);
+    if (crs < 0) {  // tested again where it is used, which reports it
+      BmFreeArea(segs);
+      return r;
+    }
+    if (crs == 1) segs[m++] = j;
+  }
+  r.count = m;
+  r.segs = segs;
+  return r;
+}
+
+}  // namespace
+
 int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
                   NSkvnfScnRng** rngSPP) {
   BDG_TRACE(78155, "NSkvnClpRngCL");
@@ -389,6 +441,8 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
   trs::DbgPre(pre, me);
   if (dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
   const double dist = clp::Dist();
+  Reach reach;  // found when the first range is clipped
+  bool reached = false;
   int st = 0;
   for (int i = 0; i < scn->numRng && st == 0; ++i) {
     if (clp::Blk(scn->rngSP[i]) != blk) continue;
@@ -438,20 +492,19 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         scn->boxA[k] = std::fmin(scn->boxA[k], ri.boxA[k]);
         scn->boxA[3 + k] = std::fmax(scn->boxA[3 + k], ri.boxA[3 + k]);
       }
-      for (int j = 0; j + 1 < elt->numPnt && st == 0; ++j) {
+      if (!reached) reach = reachingSegs(dbg, scn, elt, rad, dist), reached = true;
+      for (int q = 0; q < reach.count && st == 0; ++q) {
+        const int j = reach.segs != nullptr ? reach.segs[q] : q;
         const double* s = elt->pntsSP[j].cpntA;
         const double* e = elt->pntsSP[j + 1].cpntA;
-        bool shortSeg = true;
-        for (int k = 0; k < 3; ++k) shortSeg = shortSeg && e[k] - s[k] > -dist && e[k] - s[k] < dist;
-        if (shortSeg) continue;
-        NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
-        int crs = 0;
-        if (kvnCRCSub03(dbg, scn, cyl, &crs) < 0) {
+        const int crs = reach.segs != nullptr ? 1 : segReaches(dbg, scn, elt, j, rad, dist);
+        if (crs < 0) {
           std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
           st = -10;
           break;
         }
         if (crs == 0) continue;
+        NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
         const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
         int type = 0;
         if (const int rc = NSkvnChkCrsCS(scn, cyl, &type); rc != 0) {
@@ -496,6 +549,7 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
       freeContacts(&con);
     }
   }
+  if (reach.segs != nullptr) BmFreeArea(reach.segs);
   if (dbg || st != 0) {
     BdgSnpLinF("%s numRngP = %d", pre, *numRngP);
     BdgSnpLinF("%s  Return Status: %d", pre, st);
