@@ -33,6 +33,16 @@ int bfLckErr(int err) {
   }
 }
 
+// A write lock on the first byte: what a lock test asks for and a holder takes.
+struct flock firstByte() {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return fl;
+}
+
 // Tests an open descriptor and closes it.
 int bfLckFd(int fd) {
   int rc = 0;
@@ -42,11 +52,7 @@ int bfLckFd(int fd) {
   } else if (S_ISDIR(st.st_mode)) {
     rc = -4;  // a directory is no file to open
   } else {
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 1;
+    struct flock fl = firstByte();
     if (fcntl(fd, F_GETLK, &fl) != 0) {
       rc = bfLckErr(errno);
     } else if (fl.l_type != F_UNLCK) {
@@ -90,11 +96,7 @@ int BfLckHold(const char* path) {
   if (fd < 0) return -1;
   // A lock of the open file description, not of the process: closing another
   // descriptor of the same file (a lock test does) does not let go of it.
-  struct flock fl = {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 1;
+  struct flock fl = firstByte();
   if (fcntl(fd, F_OFD_SETLK, &fl) != 0) {
     int err = errno;
     close(fd);
