@@ -75,63 +75,59 @@ void BM_RepairRings(benchmark::State& state) {
 
 }  // namespace
 
-void BM_GapRepairIsland(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const double lo = 0.5, hi = n - 1.5, a = 0.25 * n + 0.5, b = 0.75 * n + 0.5;
-  BenchRings scene(n, walktest::Shape{{lo, lo, hi, hi}, {a, a, b, b}});
-  double seconds = 0.0;
+// Times one step over the region of the scene, rebuilt for each iteration;
+// count(ucr) gives what the step's time is divided by (scan lines, ranges).
+// The seconds per counted item, or 0 when no iteration ran.
+template <typename Count>
+double TimeRegionStep(benchmark::State& state, BenchRings& scene,
+                      int (*step)(NSkvnfOfsClpArg*), const char* failed, Count count) {
+  double seconds = 0.0, items = 0.0;
   for (auto _ : state) {
     NSkvnfUnCutRegion* ucr = scene.Region();
     if (ucr == nullptr) {
       state.SkipWithError("region");
       break;
     }
+    items = count(ucr);
     NSkvnfOfsClpArg arg{};
     arg.ucrSP = ucr;
     const auto t0 = std::chrono::steady_clock::now();
-    const int st = NSkvnChkUcr03(&arg);
+    const int st = step(&arg);
     const auto t1 = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(s);
     seconds += s;
     NSkvnFreUcr00(ucr);
     if (st != 0) {
-      state.SkipWithError("the gap repair failed");
+      state.SkipWithError(failed);
       break;
     }
   }
   const double iters = static_cast<double>(state.iterations());
-  state.counters["ns_per_line"] = iters > 0 ? 1.0e9 * seconds / iters / (2.0 * n) : 0.0;
+  return iters > 0 && items > 0 ? seconds / iters / items : 0.0;
+}
+
+void BM_GapRepairIsland(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double lo = 0.5, hi = n - 1.5, a = 0.25 * n + 0.5, b = 0.75 * n + 0.5;
+  BenchRings scene(n, walktest::Shape{{lo, lo, hi, hi}, {a, a, b, b}});
+  const double perLine = TimeRegionStep(state, scene, NSkvnChkUcr03, "the gap repair failed",
+                                        [n](const NSkvnfUnCutRegion*) { return 2.0 * n; });
+  state.counters["ns_per_line"] = 1.0e9 * perLine;
 }
 
 void BM_RangeCleanRings(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BenchRings scene(n);
-  double seconds = 0.0, ranges = 0.0;
-  for (auto _ : state) {
-    NSkvnfUnCutRegion* ucr = scene.Region();
-    if (ucr == nullptr) {
-      state.SkipWithError("region");
-      break;
-    }
-    ranges = 0.0;
-    for (int i = 0; i < n; ++i) ranges += ucr->xScnSP[i].numRng + ucr->yScnSP[i].numRng;
-    NSkvnfOfsClpArg arg{};
-    arg.ucrSP = ucr;
-    const auto t0 = std::chrono::steady_clock::now();
-    const int st = NSkvnChkUcr01(&arg);
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(s);
-    seconds += s;
-    NSkvnFreUcr00(ucr);
-    if (st != 0) {
-      state.SkipWithError("the range cleaning failed");
-      break;
-    }
-  }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ns_per_range"] = iters > 0 && ranges > 0 ? 1.0e9 * seconds / iters / ranges : 0.0;
+  const double perRange =
+      TimeRegionStep(state, scene, NSkvnChkUcr01, "the range cleaning failed",
+                     [n](const NSkvnfUnCutRegion* ucr) {
+                       double ranges = 0.0;
+                       for (int i = 0; i < n; ++i)
+                         ranges += ucr->xScnSP[i].numRng + ucr->yScnSP[i].numRng;
+                       return ranges;
+                     });
+  state.counters["ns_per_range"] = 1.0e9 * perRange;
 }
 
 BENCHMARK(BM_RepairRings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
