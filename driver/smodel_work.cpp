@@ -24,10 +24,11 @@ namespace {
 // - the scan model: the section polylines of both directions with their
 //   marks, about 290 bytes a millimetre of scan plane;
 // - the trace, its CL and the element paths made from them, counted per
-//   trace point: the example at 0.01 peaks at 1,070 MB in CRE PATH with
-//   57,000 element paths, about 80 bytes a trace point (the element paths
-//   grow faster than the trace points as the pitch shrinks, so coarser
-//   pitches take less a point).
+//   trace point: fitted when the example at 0.01 peaked at 1,070 MB in CRE
+//   PATH with 57,000 element paths, about 80 bytes a trace point; it now
+//   makes 16,000 and peaks at 270 MB, and the figure is kept as the margin
+//   of a run whose element paths grow faster than its trace points as the
+//   pitch shrinks (coarser pitches take less a point).
 constexpr double kBaseBytes = 24.0e6;
 constexpr double kScanBytesPerMm = 360.0;
 constexpr double kTraceBytesPerPoint = 100.0;
