@@ -5,7 +5,6 @@
 // of them for the process end to take. The child sends back its status, its
 // standard output and the run globals the tests read.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/driver/driver_fixture.h"
+#include "tests/support/child_output.h"
 
 namespace {
 
@@ -46,16 +46,9 @@ class SlvMan : public ::testing::Test {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    int outFd[2], repFd[2];
-    if (pipe(outFd) != 0) return Failed("pipe");
+    int repFd[2];
     if (pipe(repFd) != 0) return Failed("pipe");
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid < 0) return Failed("fork");
-    if (pid == 0) {
-      dup2(outFd[1], 1);
-      close(outFd[0]);
-      close(outFd[1]);
+    const korvan_test::ChildOutput child = korvan_test::RunWithOutput([&] {
       close(repFd[0]);
       Report r{};
       r.status = NSkvnSlvMan(static_cast<int>(args.size()), argv.data());
@@ -67,21 +60,14 @@ class SlvMan : public ::testing::Test {
       r.storeStarted = NSapiStarted();
       bool sent = write(repFd[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
       _exit(sent ? 0 : 1);
-    }
-    close(outFd[1]);
+    });
     close(repFd[1]);
-    out_.clear();
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(outFd[0], buf, sizeof buf)) > 0) out_.append(buf, static_cast<size_t>(n));
-    close(outFd[0]);
+    out_ = child.out;
     Report r{};
-    n = read(repFd[0], &r, sizeof r);
+    const ssize_t n = read(repFd[0], &r, sizeof r);
     close(repFd[0]);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    if (n != static_cast<ssize_t>(sizeof r) || !WIFEXITED(ws) || WEXITSTATUS(ws) != 0)
-      return Failed("the run did not come back (wait status " + std::to_string(ws) + ")");
+    if (n != static_cast<ssize_t>(sizeof r) || child.exitCode != 0)
+      return Failed("the run did not come back (exit " + std::to_string(child.exitCode) + ")");
     rep_ = r;
     return r.status;
   }

@@ -5,7 +5,6 @@
 // limit set in a child process.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "driver/nskvn.h"
 #include "driver/smodel_internal.h"
 #include "tests/driver/driver_fixture.h"
+#include "tests/support/child_output.h"
 
 namespace {
 
@@ -208,14 +208,7 @@ class WorkLimitTest : public WorkTest, public ::testing::WithParamInterface<Limi
 // region, which the memory manager reserves under it when it starts.)
 TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
   const LimitCase& c = GetParam();
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+  const korvan_test::ChildOutput child = korvan_test::RunWithOutput([&] {
     if (!c.tighten()) _exit(2);
     const double have = kvnMemAtHand();
     std::printf("have %.0f\n", have);
@@ -224,18 +217,9 @@ TEST_P(WorkLimitTest, TightLimitRefusesWhatDoesNotFit) {
     Dist(0.5);
     const int coarse = kvnChkWork(kBox);
     std::printf("status %d %d\n", fine, coarse);
-    std::fflush(stdout);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  });
+  const std::string& out = child.out;
+  ASSERT_EQ(child.exitCode, 0) << out;
   double have = -1.0;
   ASSERT_EQ(std::sscanf(out.c_str(), "have %lf", &have), 1) << out;
   EXPECT_GT(have, 0.0);

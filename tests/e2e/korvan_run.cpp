@@ -1,6 +1,5 @@
 #include "tests/e2e/korvan_run.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,18 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_output.h"
 #include "tests/support/test_dirs.h"
 
 namespace korvan_test {
 
 KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* batchf) {
-  int fds[2];
-  if (pipe(fds) != 0) return KorvanRun{-1000, "pipe"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+  const ChildOutput r = RunWithOutput([&] {
     if (batchf != nullptr) {
       setenv("BATCHF", batchf, 1);
     } else {
@@ -28,16 +22,8 @@ KorvanRun RunKorvan(const std::string& prm, const char* snapOut, const char* bat
     if (snapOut != nullptr) setenv("SNAPOUT", snapOut, 1);
     execl(KORVAN_EXE, KORVAN_EXE, prm.c_str(), static_cast<char*>(nullptr));
     _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return KorvanRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+  });
+  return KorvanRun{r.exitCode, r.out};
 }
 
 void CopyExample(const std::string& dir) {

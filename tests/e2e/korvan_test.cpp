@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e/korvan_run.h"
+#include "tests/support/child_output.h"
 #include "tests/support/dbg_path_reader.h"
 #include "tests/support/test_dirs.h"
 
@@ -57,25 +57,11 @@ RunResult Korvan(const std::vector<std::string>& args,
   for (auto& s : argStore) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  int fds[2];
-  if (pipe(fds) != 0) return RunResult{-1000, "pipe"};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
+  const korvan_test::ChildOutput r = korvan_test::RunWithOutput([&] {
     execve(KORVAN_EXE, argv.data(), envp.data());
     _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status), out};
+  });
+  return RunResult{r.exitCode, r.out};
 }
 
 std::vector<std::string> DirEntries() {
