@@ -472,14 +472,14 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         continue;
       }
       if (dbg) BdgSnpLinF("%s %d Ten Get", pre, np);
-      // The pitch pass of the 3D offset spaces by contact too. The corner
-      // passes (-20 sweeps P + CORNER, -30 gives back by CORNER), the
-      // half-pitch pass (-40, whose CL each need a parent at the pitch) and
-      // the 2D offset, whose levels are spaced in plan, keep the centre
-      // spacing.
+      // The pitch pass spaces by contact too, in the 3D offset and in the
+      // 2D one alike: a 2D area holds the centres in plan, but where it
+      // borders a wall its levels still cross the fold at the wall's foot.
+      // The corner passes (-20 sweeps P + CORNER, -30 gives back by CORNER)
+      // and the half-pitch pass (-40, whose CL each need a parent at the
+      // pitch) keep the centre spacing.
       Contacts con;
-      if (NSkvnxClipStatus == -10 && NSkvnxAreDim == 2)
-        loadContacts(scn, scn->rngSP[first], np, par, &con);
+      if (NSkvnxClipStatus == -10) loadContacts(scn, scn->rngSP[first], np, par, &con);
       NSkvnfScnRng& ri = scn->rngSP[i];
       for (int k = 0; k < 3; ++k) ri.boxA[k] = 1.0e9, ri.boxA[3 + k] = -1.0e9;
       for (int p = 0; p < np; ++p) {

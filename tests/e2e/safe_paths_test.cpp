@@ -200,7 +200,7 @@ const std::vector<Row>& Rows() {
       {"boss CLOSE HIGH", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
        P("CLOSE", "2WAY", "PITCH DIST 1.0", "HIGH")},
       {"boss 2DRING", Model::kBoss, Loops({Rect(-25, 25, -15, 15), Rect(-12, 12, -8, 8)}),
-       P("2DRING", "1WAY"), awaiting_coverage_fix},
+       P("2DRING", "1WAY")},
       {"pocket GUIDE 1WAY",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},

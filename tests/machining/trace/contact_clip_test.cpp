@@ -150,23 +150,29 @@ TEST_F(ContactClip, ClipAtAFoldStopsWhereTheContactLeavesTheFace) {
       // On the floor 0.6 from the fold: the wall up to z 3.8 is not cut.
       {"CL on the floor", 0.6, 3.0, {0, 0, 3}, {1.6, 0, 3}},
   };
-  for (const FoldCase& fc : cases) {
-    SCOPED_TRACE(fc.name);
-    ScanRecord s(FoldLine());
-    CrossCL cl(fc.clX, fc.clZ);
-    Clipped out;
-    ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
-    ASSERT_EQ(out.n, 1);
-    const NSkvnfScnRng& r = out.c[0];
-    for (int k = 0; k < 3; ++k) {
-      EXPECT_NEAR(r.clpStS.pntS[k], fc.from[k], 1e-6) << k;
-      EXPECT_NEAR(r.clpEdS.pntS[k], fc.to[k], 1e-6) << k;
+  // The 2D offset's levels cross the same folds where its area borders a
+  // wall: their centres stay in the area in plan, their contacts need not.
+  const std::int32_t dims[] = {2, 1};
+  for (const std::int32_t dim : dims) {
+    NSkvnxAreDim = dim;
+    for (const FoldCase& fc : cases) {
+      SCOPED_TRACE(std::string(fc.name) + (dim == 1 ? ", 2D offset" : ", 3D offset"));
+      ScanRecord s(FoldLine());
+      CrossCL cl(fc.clX, fc.clZ);
+      Clipped out;
+      ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &s.rec, 0, &out.n, &out.c), 0);
+      ASSERT_EQ(out.n, 1);
+      const NSkvnfScnRng& r = out.c[0];
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.clpStS.pntS[k], fc.from[k], 1e-6) << k;
+        EXPECT_NEAR(r.clpEdS.pntS[k], fc.to[k], 1e-6) << k;
+      }
+      EXPECT_EQ(r.clpStS.type, 1);
+      EXPECT_EQ(r.clpEdS.type, 2);
+      EXPECT_EQ(r.clpStS.clipCLNo, 7);
+      EXPECT_NEAR(r.rngStS.par, r.clpStS.par, 1e-12);
+      EXPECT_NEAR(r.rngEdS.par, r.clpEdS.par, 1e-12);
     }
-    EXPECT_EQ(r.clpStS.type, 1);
-    EXPECT_EQ(r.clpEdS.type, 2);
-    EXPECT_EQ(r.clpStS.clipCLNo, 7);
-    EXPECT_NEAR(r.rngStS.par, r.clpStS.par, 1e-12);
-    EXPECT_NEAR(r.rngEdS.par, r.clpEdS.par, 1e-12);
   }
 }
 
@@ -196,8 +202,6 @@ TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
   const Case cases[] = {
       // A flat end's contacts say nothing of a ball's reach.
       {"flat end", 3, 2, -10, 1.0},
-      // Levels of the 2D offset are spaced in plan.
-      {"2D offset", 1, 1, -10, 1.0},
       // The -20 pass sweeps P + CORNER and is given back by CORNER.
       {"corner pass", 1, 2, -20, 1.5},
   };
