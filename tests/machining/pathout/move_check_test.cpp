@@ -322,6 +322,37 @@ TEST_F(MoveCheck, AMoveTouchingAWallOnlyGetsNoPoints) {
   }
 }
 
+// A flat end's cutting path dropped again with the whole tool, from the
+// floor up onto the step's top: the tool (radius 2.5) stands on the floor
+// until its rim reaches the wall at x = 10, then on the top, 3 higher. The
+// move between the two points dropped passes up to 0.88 above the floor
+// before the rim reaches the wall; points come in where it passes above
+// the drop, so that every move stays within the moves' share of TOLERANCE
+// above it (below it the moves check puts points in later).
+TEST_F(MoveCheck, AFlatEndsPathGetsPointsWhereItsMovesPassAboveThePart) {
+  AddSurface(2, SceneMesh(1));
+  ct_.tltyp = NSPRJ_FLAT;
+  MakePath({{4, 5, 9}, {16, 5, 9}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_GT(elt_.numPnt, 2);
+  EXPECT_EQ(elt_.pntsSP[0].cpntA[0], 4);
+  EXPECT_EQ(elt_.pntsSP[elt_.numPnt - 1].cpntA[0], 16);
+  auto drop = [](double x) { return x + kR < 10 ? 0.0 : 3.0; };
+  double worst = -1e300, at = 0;
+  for (int i = 0; i + 1 < elt_.numPnt; ++i) {
+    const double* a = elt_.pntsSP[i].cpntA;
+    const double* b = elt_.pntsSP[i + 1].cpntA;
+    EXPECT_LT(a[0], b[0]);
+    const int n = std::max(1, static_cast<int>(std::ceil((b[0] - a[0]) / (kTol / 2))));
+    for (int k = 0; k <= n; ++k) {
+      const double u = static_cast<double>(k) / n, x = a[0] + u * (b[0] - a[0]);
+      const double above = a[2] + u * (b[2] - a[2]) - drop(x);
+      if (above > worst) worst = above, at = x;
+    }
+  }
+  EXPECT_LE(worst, kTol / 2) << "at x " << at;
+}
+
 // The join from one element path to the next written: on a floor with a
 // dome between them (every point given clear of it), two element paths
 // whose join runs across the dome get the dropped points at the end of the
