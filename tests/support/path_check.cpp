@@ -353,8 +353,9 @@ double ToolDistance(const Tool& t, const V3& p, const V3& a, const V3& s) {
 // The least distance of s from the tool moved straight from (p0, a0) to
 // (p1, a1), its axis turned evenly. The tool is convex, so the distance
 // from the body it sweeps along a move with a fixed axis is convex in the
-// move's parameter and a golden-section search finds it; along the short
-// turns of a 5-axis move it stays so within far less than TOLERANCE.
+// move's parameter and a golden-section search finds it. A 5-axis move
+// turns the axis little between two points, and the same search is taken
+// for it (its ends are always weighed too).
 double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, const V3& p1,
                      const V3& a1) {
   auto at = [&](double u) {
