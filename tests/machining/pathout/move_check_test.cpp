@@ -3,7 +3,9 @@
 // a plain drop of the ball onto the triangles, stays within TOLERANCE / 2 of the
 // mesh (the part of TOLERANCE the moves may take); the points given stay
 // in their order, the ones put in stand where the ball touches, and moves
-// that clear the part get none. The join from one element path to the next
+// that clear the part get none. A flat end's path dropped again with the
+// whole tool gets points where its moves pass above the part, and stays
+// on the floor beside a wall it only touches. The join from one element path to the next
 // is checked alike where the tool runs along it, and so is every join of a
 // written path file. Failed memory requests leave the element path as it
 // was and nothing behind.
@@ -351,6 +353,28 @@ TEST_F(MoveCheck, AFlatEndsPathGetsPointsWhereItsMovesPassAboveThePart) {
     }
   }
   EXPECT_LE(worst, kTol / 2) << "at x " << at;
+}
+
+// A flat end's cutting path along the foot of the step's wall: a tool a
+// hair nearer to the wall than its radius only touches the wall (the whole
+// tool would drop onto the top edge, 3 higher), so its points stay on the
+// floor and its move gets no points; one that reaches past the wall by
+// TOLERANCE stands on the top.
+TEST_F(MoveCheck, AFlatEndTouchingAWallOnlyStaysOnTheFloor) {
+  AddSurface(2, SceneMesh(1));
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const FootMove& c : kFootMoves) {
+    SCOPED_TRACE(c.name);
+    const double x = 10 - kR + c.intoWall;
+    MakePath({{x, 2, 9}, {x, 18, 9}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    int added = -1;
+    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    EXPECT_EQ(added, 0);
+    ASSERT_EQ(elt_.numPnt, 2);
+    for (int i = 0; i < elt_.numPnt; ++i)
+      EXPECT_NEAR(elt_.pntsSP[i].cpntA[2], c.adds ? 3.0 : 0.0, kTol / 10) << i;
+  }
 }
 
 // The join from one element path to the next written: on a floor with a
