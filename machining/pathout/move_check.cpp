@@ -73,6 +73,14 @@ int DropFine(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts) {
   return NSprjPlyLPnt(tar, cal, 0, m, pts);
 }
 
+// Drops points pts[0 .. m - 1] with the tool thinner by `by` (its radius
+// less that, DISTANCE at a tenth): the whole tool at such a drop reaches
+// into the part by `by` at most. The status of the drop.
+int DropThinner(NScmnfTarShp* tar, NSkvnfCalCnd* cal, int m, NSplbfPlyLPnt* pts, double by) {
+  const mch::CalToolScope thinner(cal, cal->ctTlSetSP->calToolSP->r1 - by);
+  return NSprjPlyLPnt(tar, cal, 0, m, pts);
+}
+
 // Drops the samples first .. n - 1. 0; -1 no memory; -2 the drop failed.
 int DropFrom(Samples* s, int first, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
   const int m = static_cast<int>(s->size()) - first;
@@ -134,8 +142,34 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
       if (moved != nullptr) *moved = count;
     }
   } else if (st >= 0) {
+    // A flat or bull-nose end a hair nearer to a wall's top edge than its
+    // radius drops onto the edge, far above where it only touches the
+    // wall: where the tool thinner by `lift` drops lower by more than
+    // TOLERANCE, the point takes that drop.
+    NSplbfPlyLPnt* thin = nullptr;
+    if (lift > 0) {
+      thin = static_cast<NSplbfPlyLPnt*>(BmAllocAry(uid, n, sizeof(NSplbfPlyLPnt)));
+      if (thin == nullptr) {
+        BmFreeArea(drop);
+        return -1;
+      }
+      for (int k = 0; k < n; ++k) {
+        thin[k] = pts[k];
+        thin[k].cpntA[2] = kNoFloor;
+        thin[k].zchgflg = 0;
+      }
+      if (DropThinner(tar, cal, n, thin, lift) < 0) {
+        BmFreeArea(thin);
+        BmFreeArea(drop);
+        return -2;
+      }
+    }
     double lo = pts[0].cpntA[2], hi = lo;
     for (int k = 0; k < n; ++k) {
+      if (thin != nullptr && thin[k].cpntA[2] > kNoFloor &&
+          thin[k].cpntA[2] < drop[k].cpntA[2] - cal->tol) {
+        drop[k] = thin[k];
+      }
       if (drop[k].cpntA[2] > kNoFloor) pts[k].cpntA[2] = drop[k].cpntA[2];
       lo = std::min(lo, pts[k].cpntA[2]);
       hi = std::max(hi, pts[k].cpntA[2]);
@@ -144,6 +178,7 @@ int Redrop(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t 
     e->boxAA[2][1] = hi;
     e->stPntA[2] = pts[0].cpntA[2];
     e->edPntA[2] = pts[n - 1].cpntA[2];
+    if (thin != nullptr) BmFreeArea(thin);
   }
   BmFreeArea(drop);
   return st < 0 ? -2 : 0;
@@ -154,6 +189,15 @@ double PlanLen(const double* a, const double* b) { return std::hypot(b[0] - a[0]
 // Height of the part over a sample (very low where nothing is under it).
 double Top(const Sample& m) { return m.p.cpntA[2]; }
 
+// The points a flat or bull-nose end's cutting path needs between its
+// dropped points: where a move passes above the tool dropped on the part
+// by more than TOLERANCE / 4 (over the floor at the foot of a face the
+// tool slides down, its drop height kinks between two points and the move
+// cuts across), the sample the move passes highest above becomes a point
+// at its drop height, after which the two moves it leaves are examined
+// the same way. 0; -1 no memory; -2 a drop failed.
+int FillUnder(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
+
 }  // namespace
 
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
@@ -163,7 +207,10 @@ int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32
   }
   if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) return 0;
   if (e->numPnt < 1 || e->pntsSP == nullptr) return 0;
-  return Redrop(e, tar, cal, uid, false, 0.0, nullptr);
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  const double graze = kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS ? cal->tol / 4.0 : 0.0;
+  if (int st = Redrop(e, tar, cal, uid, false, graze, nullptr); st != 0) return st;
+  return FillUnder(e, tar, cal, uid);
 }
 
 double kvnMoveStep(const NSkvnfCalCnd* cal) {
@@ -181,14 +228,23 @@ namespace {
 
 bool BySeg(const Sample& x, const Sample& y) { return x.seg != y.seg ? x.seg < y.seg : x.u < y.u; }
 
+// How far a sample's drop stands above its move (none where the move
+// clears the part), or with `below` how far the move stands above the drop
+// (none where the tool finds nothing under it).
+double Off(const Sample& m, bool below) {
+  if (!below) return std::max(Top(m) - m.line, 0.0);
+  return Top(m) > kNoFloor ? std::max(m.line - Top(m), 0.0) : 0.0;
+}
+
 // The dropped samples of every move of pts[0 .. n - 1] that runs some way
 // in plan (a move that stays over one place passes only heights between
 // those of its ends), sorted by move and parameter; where the part's
-// height above the move (none where the move clears it) changes between
-// two neighbouring samples by more than they lie apart in plan, samples go
-// between them, round after round. 0; -1 no memory; -2 a drop failed.
+// height above the move (with `below`, the move's height above the part)
+// changes between two neighbouring samples by more than they lie apart in
+// plan, samples go between them, round after round. 0; -1 no memory; -2 a
+// drop failed.
 int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmnfTarShp* tar,
-                NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp) {
+                NSkvnfCalCnd* cal, std::int32_t uid, Samples* sp, bool below = false) {
   Samples& s = *sp;
   for (int i = 0; i + 1 < n; ++i) {
     const double* a = pts[i].cpntA;
@@ -211,7 +267,7 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
       if (x.seg != y.seg) continue;
       const double plan = PlanLen(x.p.cpntA, y.p.cpntA);
       if (plan < fine) continue;
-      const double fx = std::max(Top(x) - x.line, 0.0), fy = std::max(Top(y) - y.line, 0.0);
+      const double fx = Off(x, below), fy = Off(y, below);
       if (std::fabs(fx - fy) <= plan) continue;
       if (!AddSample(&s, pts, x.seg, 0.5 * (x.u + y.u))) return -1;
     }
@@ -222,15 +278,15 @@ int SampleMoves(const NSplbfPlyLPnt* pts, int n, double step, double fine, NScmn
   return 0;
 }
 
-// A ball whose drop stands above a move may still clear the part on the
-// move: beside a vertical wall a ball a hair nearer to its top edge than
-// the radius drops onto the edge, far above a move that only touches the
-// wall. Where the ball thinner by the budget drops below the move there,
-// the whole ball on the move reaches into the part by the budget at most;
-// so the samples standing above their move by more than the budget are
-// dropped again with that thinner ball, and a sample counts as standing
-// above a chord only where its thinner drop does too. 0; -1 no memory;
-// -2 the drop failed.
+// A ball (or a flat or bull-nose end) whose drop stands above a move may
+// still clear the part on the move: beside a vertical wall a tool a hair
+// nearer to its top edge than the radius drops onto the edge, far above a
+// move that only touches the wall. Where the tool thinner by the budget
+// drops below the move there, the whole tool on the move reaches into the
+// part by the budget at most; so the samples standing above their move by
+// more than the budget are dropped again with that thinner tool, and a
+// sample counts as standing above a chord only where its thinner drop
+// does too. 0; -1 no memory; -2 the drop failed.
 int ThinTops(Samples* sp, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
              double budget) {
   Samples& s = *sp;
@@ -247,12 +303,7 @@ int ThinTops(Samples* sp, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid
     pts[j].cpntA[2] = kNoFloor;
     ++j;
   }
-  int st = 0;
-  {
-    const NSprjfCalTool* tool = cal->ctTlSetSP->calToolSP;
-    const mch::CalToolScope thinner(cal, tool->r1 - budget);
-    st = NSprjPlyLPnt(tar, cal, 0, m, pts);
-  }
+  const int st = DropThinner(tar, cal, m, pts, budget);
   if (st >= 0) {
     j = 0;
     for (int k = 0; k < ns; ++k) {
@@ -271,9 +322,11 @@ struct Range {
 
 // Per move, the samples that become points: the one standing highest
 // above the chord between the points kept, while one stands above it by
-// more than the budget; keep[k] marks them, stack (room for one more than
-// the samples) is the work. Their number.
-int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack) {
+// more than the budget (with `below`, the one the chord passes highest
+// above, where the tool finds the part under it); keep[k] marks them,
+// stack (room for one more than the samples) is the work. Their number.
+int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack,
+             bool below = false) {
   const int ns = static_cast<int>(s.size());
   int total = 0;
   for (int k = 0; k < ns;) {
@@ -296,8 +349,8 @@ int MarkKept(const Samples& s, double budget, std::int32_t* keep, Range* stack) 
       for (int j = r.lo + 1; j < r.hi; ++j) {
         const double w = (s[j].u - a.u) / (b.u - a.u);
         const double chord = za + w * (zb - za);
-        const double over = Top(s[j]) - chord;
-        if (over > most && s[j].thin > chord) {
+        const double over = below ? chord - Top(s[j]) : Top(s[j]) - chord;
+        if (over > most && (below ? Top(s[j]) > kNoFloor : s[j].thin > chord)) {
           most = over;
           worst = j;
         }
@@ -341,6 +394,32 @@ int WithKept(NSplbfEltPPts* e, const Samples& s, const std::int32_t* keep, NSplb
   return o;
 }
 
+int FillUnder(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid) {
+  const int n = e->numPnt;
+  if (n < 2) return 0;
+  const double t = cal->tol;
+  Samples s(uid);
+  if (int st = SampleMoves(e->pntsSP, n, kvnMoveStep(cal), t / 2.0, tar, cal, uid, &s, true);
+      st != 0) {
+    return st;
+  }
+  if (s.empty()) return 0;
+  BmAreaSet work(uid);
+  auto* keep = work.TakeZero<std::int32_t>(s.size());
+  if (keep == nullptr) return -1;
+  auto* stack = work.Take<Range>(s.size() + 1);
+  if (stack == nullptr) return -1;
+  const int total = MarkKept(s, t / 4.0, keep, stack, true);
+  work.Free(stack);
+  if (total == 0) return 0;
+  auto* out = work.Take<NSplbfPlyLPnt>(n + total);
+  if (out == nullptr) return -1;
+  e->numPnt = WithKept(e, s, keep, out);
+  BmFreeArea(e->pntsSP);
+  e->pntsSP = work.Give(out);
+  return 0;
+}
+
 }  // namespace
 
 int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid,
@@ -364,7 +443,8 @@ int kvnChkMoves(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int
   Samples s(uid);
   if (int st = SampleMoves(pts, n, step, fine, tar, cal, uid, &s); st != 0) return st;
   if (s.empty()) return 0;
-  if (cal->ctTlSetSP->tltyp == NSPRJ_BALL) {
+  const std::uint8_t kind = cal->ctTlSetSP->tltyp;
+  if (kind == NSPRJ_BALL || kind == NSPRJ_FLAT || kind == NSPRJ_RADIUS) {
     if (int st = ThinTops(&s, tar, cal, uid, budget); st != 0) return st;
   }
   BmAreaSet work(uid);

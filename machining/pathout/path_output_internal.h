@@ -40,8 +40,12 @@ int kvnChkJoin(NSplbfEltPPts* a, const NSplbfEltPPts* b, NScmnfTarShp* tar, NSkv
 // the tool's radius touches the part, which is the reference point of a
 // ball alone; for every other tool kind each point is dropped again with
 // the whole tool and takes its height (a point the tool touches nothing
-// under keeps its own). A ball's points stay as they are. 0; -1 an
-// argument missing or no memory; -2 the drop failed (e is then unchanged).
+// under keeps its own). A flat or bull-nose end that drops onto a wall's
+// top edge it only touches takes the drop of the tool thinner by
+// TOLERANCE / 4 where that is lower by more than TOLERANCE; and where a
+// move of such a cutting path passes above the tool's drop by more than
+// TOLERANCE / 4, the drop there comes in as a point. A ball's points stay
+// as they are. 0; -1 an argument missing or no memory; -2 a drop failed.
 int kvnDropCL(NSplbfEltPPts* e, NScmnfTarShp* tar, NSkvnfCalCnd* cal, std::int32_t uid);
 // The 5-axis points of e (in memory) put at the tool's own reference point
 // along their postures: the scan model stands every point at a ball centre

@@ -5,7 +5,8 @@
 // that touch it (the repositioning from a retract to the next approach is
 // no move of the path), a contact outside the area, and a strip left
 // between two cutting paths higher than the pitch allows, on faces flat,
-// convex, concave and saddle-shaped.
+// convex, concave and saddle-shaped, by a ball and by flat and bull-nose
+// ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -342,6 +343,75 @@ TEST(PathCheck, JudgesStripsByTheMaterialLeftOnEveryFace) {
       EXPECT_NEAR(r.worstScallop, a.left, 1e-6) << r.Summary();
       EXPECT_NEAR(r.worstGap, a.gap, 1e-6) << r.Summary();
     }
+  }
+}
+
+// Five cutting paths along y of a flat end (radius 3) or a bull nose
+// (radius 3, corner 1), their reference points `spacing` apart:
+// - on the plate, upright: midway the floor's distance from the nearer
+//   tool is nothing while the flats overlap (spacing <= 2 (R - rc)), else
+//   its distance from the corner circle, hypot(spacing / 2 - (R - rc), rc)
+//   - rc (from the flank for a flat end);
+// - on the convex half cylinder (radius 10), a flat end square to the face
+//   with its end's middle on it, `spacing` of arc apart: midway the face
+//   lies 10 (1 - cos(spacing / 20)) below the two flats, more than a floor
+//   keeps.
+// Each is judged against what `pitch` leaves on open floor. The area
+// bounds the tools' centres, as a 2D area does, so that its strip between
+// the outer paths is all within reach.
+struct EndCase {
+  const char* name;
+  bool cylinder;
+  double corner, spacing, pitch;
+  double left;  // the material left midway, in closed form
+  bool over;
+};
+
+const EndCase kEndCases[] = {
+    {"flat end on a floor", false, 0, 1, 1, 0, false},
+    {"flat end on a floor, paths wider apart than it", false, 0, 7, 1, 0.5, true},
+    {"flat end on a floor, judged at that width", false, 0, 7, 7, 0.5, false},
+    {"bull nose on a floor, flats apart", false, 1, 5, 5, std::hypot(0.5, 1.0) - 1, false},
+    {"bull nose on a floor, judged where flats meet", false, 1, 5, 4, std::hypot(0.5, 1.0) - 1,
+     true},
+    {"flat end square to a cylinder", true, 0, 0.8, 0.8, 10 * (1 - std::cos(0.04)), false},
+    {"flat end square to a cylinder, a pitch of 1", true, 0, 1, 1, 10 * (1 - std::cos(0.05)),
+     true},
+};
+
+TEST(PathCheck, MeasuresTheMaterialAFlatOrBullNoseEndLeaves) {
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE(c.name);
+    constexpr double kStep = 0.25;
+    std::vector<Elt> elts;
+    for (int k = 0; k < 5; ++k) {
+      const double y0 = k % 2 == 0 ? 5 : 25;
+      if (!c.cylinder) {
+        const double x = 20 + (k - 2) * c.spacing;
+        elts.push_back({1, {{x, y0, c.corner}, {x, 30 - y0, c.corner}}, {}});
+        continue;
+      }
+      const double t = (k - 2) * c.spacing / 10;
+      const V3 n{std::sin(t), 0, std::cos(t)};
+      elts.push_back({1, {{10 * n[0], y0, 10 * n[2]}, {10 * n[0], 30 - y0, 10 * n[2]}}, {n, n}});
+    }
+    // From a grid step short of the first midway line to the last.
+    const double mid = c.cylinder ? 10 * std::sin(1.5 * c.spacing / 10) : 1.5 * c.spacing;
+    const double x0 = c.cylinder ? 0 : 20;
+    pathcheck::Options o;
+    o.tool = {3, c.corner};
+    o.centresInArea = true;
+    o.pitch = c.pitch;
+    o.coverStep = kStep;
+    o.area.outlines = {anacase::Rect(x0 - mid - kStep, x0 + mid, 5, 25)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(
+        PathFile(elts), Make(c.cylinder ? Shape::kHalfCylinder : Shape::kPlate), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 100);
+    const double g = c.pitch / 2 - (3 - c.corner);
+    EXPECT_NEAR(r.pitchScallop, g > 0 ? std::hypot(g, c.corner) - c.corner : 0.0, 1e-12);
+    EXPECT_NEAR(r.worstScallop, c.left, 1e-6) << r.Summary();
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
   }
 }
 

@@ -222,41 +222,55 @@ const std::vector<Row>& Rows() {
        {AreaSpec::kGuide, {Rect(18, 42, 10, 30)}, {{{10, 12}, {50, 28}}}, {}, 0.0},
        Tool(P("2DGUIDE", "2WAY"), "FLAT")},
       {"plate CLOSE flat end", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
+       Tool(P("CLOSE", "2WAY"), "FLAT"),
+       awaiting_coverage_fix},
       {"plate CLOSE bull nose 5-axis", Model::kPlate, Loops({Rect(5, 35, 5, 25)}),
        Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
       {"half cylinder CLOSE flat end", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
+       Tool(P("CLOSE", "2WAY"), "FLAT"),
+       awaiting_coverage_fix},
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0),
+       awaiting_coverage_fix},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
+       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
+       awaiting_coverage_fix},
       {"half cylinder CLOSE bull nose 5-axis", Model::kHalfCylinder,
-       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+       Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
+       awaiting_coverage_fix},
       {"boss CLOSE flat end", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "FLAT")},
+       Tool(P("CLOSE", "2WAY"), "FLAT"),
+       awaiting_coverage_fix},
       {"boss CLOSE bull nose 5-axis", Model::kBoss, Loops({Rect(-25, 25, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0))},
+       Axis5(Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)),
+       awaiting_coverage_fix},
       {"pocket RING flat end", Model::kPocket,
        Loops({Rect(-10, 50, -10, 30), Rect(-5, 45, -5, 25)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
       {"sphere cap CLOSE bull nose", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0),
+       awaiting_coverage_fix},
       {"sphere cap CLOSE flat end 5-axis", Model::kSphereCap, Loops({Rect(-15, 15, -15, 15)}),
-       Axis5(Tool(P("CLOSE", "2WAY"), "FLAT"))},
+       Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
+       awaiting_coverage_fix},
       {"half cylinder RECT flat end", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "1WAY"), "FLAT")},
+       Tool(P("RECT", "1WAY"), "FLAT"),
+       awaiting_coverage_fix},
       {"half cylinder RECT bull nose", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
-       Tool(P("RECT", "2WAY"), "RADIUS", 1.0)},
+       Tool(P("RECT", "2WAY"), "RADIUS", 1.0),
+       awaiting_coverage_fix},
       {"half cylinder RECT flat end 5-axis", Model::kHalfCylinder,
-       RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT"))},
+       RectSpec(Rect(-18, 18, 5, 25)), Axis5(Tool(P("RECT", "2WAY"), "FLAT")),
+       awaiting_coverage_fix},
       {"pocket GUIDE flat end",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "1WAY"), "FLAT")},
+       Tool(P("GUIDE", "1WAY"), "FLAT"),
+       awaiting_coverage_fix},
       {"pocket GUIDE bull nose",
        Model::kPocket,
        {AreaSpec::kGuide, {Rect(-10, 50, -10, 30)}, {{{-15, 0}, {55, 20}}}, {}, 0.0},
-       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0)},
+       Tool(P("GUIDE", "2WAY"), "RADIUS", 1.0),
+       awaiting_coverage_fix},
       {"plate with a hole 2DRECT flat end", Model::kPlateWithHole, RectSpec(Rect(5, 55, 5, 35)),
        Tool(P("2DRECT", "2WAY"), "FLAT")},
       {"half cylinder MIDRECT flat end",
@@ -266,7 +280,8 @@ const std::vector<Row>& Rows() {
         {{{-14, 0}, {-14, 30}}, {{14, 0}, {14, 30}}},
         {Rect(-4, 4, 12, 18)},
         kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT")},
+       Tool(P("MIDRECT", "1WAY"), "FLAT"),
+       awaiting_coverage_fix},
       // The area laid point by point (OFFSET_OP odd) is narrowed alike.
       {"pocket GUIDE flat end point by point",
        Model::kPocket,
@@ -275,7 +290,8 @@ const std::vector<Row>& Rows() {
          Params p = Tool(P("GUIDE", "1WAY"), "FLAT");
          p.extra = "OFFSET_OP 1\n";
          return p;
-       }()},
+       }(),
+       awaiting_coverage_fix},
   };
   return rows;
 }
@@ -329,7 +345,6 @@ Measured RunRow(const Row& row) {
   o.tolerance = row.prm.tolerance;
   o.area = CheckArea(row.area);
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
-  // Coverage is measured for ball ends.
   o.pitch = row.coverPitch;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {
@@ -339,7 +354,6 @@ Measured RunRow(const Row& row) {
     const double rr = o.tool.radius;
     o.pitch = 2 * std::sqrt(o.cusp * (2 * rr - o.cusp));
   }
-  if (row.prm.tool != "BALL") o.pitch = o.cusp = 0;
   m.report = pathcheck::CheckPathFile(korvan_test::ReadFile("case/" + row.prm.caseName), part, o);
   return m;
 }

@@ -161,6 +161,19 @@ class SegGrid {
           cells_[static_cast<std::size_t>(j * nx_ + i)].push_back(id);
     }
   }
+  const std::array<V3, 2>& Seg(std::size_t id) const { return segs_[id]; }
+  // The segments bucketed within `reach` of (x, y) in plan, each once.
+  void Near(double x, double y, double reach, std::vector<std::size_t>* ids) const {
+    ids->clear();
+    if (segs_.empty()) return;
+    const long i0 = std::max(0L, Col(x - reach)), i1 = std::min(nx_ - 1, Col(x + reach));
+    const long j0 = std::max(0L, Row(y - reach)), j1 = std::min(ny_ - 1, Row(y + reach));
+    for (long j = j0; j <= j1; ++j)
+      for (long i = i0; i <= i1; ++i)
+        for (std::size_t id : cells_[static_cast<std::size_t>(j * nx_ + i)]) ids->push_back(id);
+    std::sort(ids->begin(), ids->end());
+    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+  }
   // The nearest segment's 3D distance from p, looking within `reach` in
   // plan; infinity when none lies there.
   double Nearest(const V3& p, double reach) const {
@@ -319,6 +332,166 @@ double EndDepth(const Faces& part, const Tool& t, const V3& p, const V3& a, V3* 
   return best;
 }
 
+// Coverage by a flat or bull-nose end (corner radius rc below the radius
+// R). The material left at a point is its distance from the tool swept
+// along the cutting paths: its end (the corner ball swept round the disc
+// of radius R - rc about the reference point) and its flank of radius R,
+// taken up to a diameter above the corner centres.
+double FlankTop(const Tool& t) { return 2 * t.radius; }
+
+// Distance of s from the tool at reference point p with unit axis a; 0
+// inside it.
+double ToolDistance(const Tool& t, const V3& p, const V3& a, const V3& s) {
+  const V3 d = Sub(s, p);
+  const double h = Dot(d, a);
+  const double rho = Norm(Sub(d, Mul(a, h)));
+  if (h < 0)
+    return std::max(0.0, std::hypot(std::max(0.0, rho - (t.radius - t.corner)), h) - t.corner);
+  return std::hypot(std::max(0.0, rho - t.radius), std::max(0.0, h - FlankTop(t)));
+}
+
+// The least distance of s from the tool moved straight from (p0, a0) to
+// (p1, a1), its axis turned evenly. The tool is convex, so the distance
+// from the body it sweeps along a move with a fixed axis is convex in the
+// move's parameter and a golden-section search finds it. A 5-axis move
+// turns the axis little between two points, and the same search is taken
+// for it (its ends are always weighed too).
+double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, const V3& p1,
+                     const V3& a1) {
+  auto at = [&](double u) {
+    return ToolDistance(t, Add(p0, Mul(Sub(p1, p0), u)), Unit(Add(Mul(a0, 1 - u), Mul(a1, u))),
+                        s);
+  };
+  const double len =
+      Norm(Sub(p1, p0)) + t.radius * std::acos(std::clamp(Dot(a0, a1), -1.0, 1.0));
+  if (len < 1e-9) return at(0);
+  constexpr double kGold = 0.6180339887498949;
+  double lo = 0, hi = 1;
+  double u1 = hi - kGold * (hi - lo), u2 = lo + kGold * (hi - lo);
+  double f1 = at(u1), f2 = at(u2);
+  while ((hi - lo) * len > 1e-6) {
+    if (f1 <= f2) {
+      hi = u2, u2 = u1, f2 = f1;
+      u1 = hi - kGold * (hi - lo), f1 = at(u1);
+    } else {
+      lo = u1, u1 = u2, f1 = f2;
+      u2 = lo + kGold * (hi - lo), f2 = at(u2);
+    }
+  }
+  return std::min({f1, f2, at(0), at(1)});
+}
+
+// What the pitch leaves midway between two parallel paths on open floor:
+// the distance of the floor's midpoint from the nearer tool. Nothing where
+// the flats overlap (pitch <= 2 (R - rc)); else its distance from the
+// corner circle's centre, pitch / 2 - (R - rc) across and rc up, less rc
+// (for a ball, sqrt(R^2 + pitch^2 / 4) - R).
+double FloorScallop(const Tool& t, double pitch) {
+  const double g = pitch / 2 - (t.radius - t.corner);
+  return g <= 0 ? 0.0 : std::hypot(g, t.corner) - t.corner;
+}
+
+// Whether the tool can touch the face at s (n its upward normal) without
+// reaching into the part past TOLERANCE, its whole flat inside the area in
+// plan (for 2D area types its centre): upright, its corner touching where
+// its normal is n (on a level face any point of the flat: its middle, or
+// a point half or all of the flat's radius off it, in 16 directions); for
+// 5-axis paths also square to the face, the middle of its end on s.
+bool Reachable(const Faces& faces, const Options& o, const V3& s, const V3& n, bool tilt) {
+  const Tool& t = o.tool;
+  const double flat = t.radius - t.corner;
+  const double inset = o.centresInArea ? 0.0 : flat;
+  const V3 up{0, 0, 1};
+  auto fits = [&](const V3& c, const V3& a) {
+    return OutsideArea(o.area, c[0], c[1]) <= o.tolerance - inset &&
+           EndDepth(faces, t, c, a, nullptr, nullptr, true) <= o.tolerance;
+  };
+  const V3 c = Add(s, Mul(n, t.corner));
+  const double plan = std::hypot(n[0], n[1]);
+  if (plan > 1e-9) {
+    if (fits(Add(c, V3{flat * n[0] / plan, flat * n[1] / plan, 0}), up)) return true;
+  } else {
+    if (fits(c, up)) return true;
+    for (const double rho : {flat / 2, flat}) {
+      for (int k = 0; k < 16; ++k) {
+        const double phi = k * anacase::kPi / 8;
+        if (fits(Add(c, V3{rho * std::cos(phi), rho * std::sin(phi), 0}), up)) return true;
+      }
+    }
+  }
+  return tilt && fits(c, n);
+}
+
+// Coverage by a flat or bull-nose end over the plan grid of the area (see
+// CheckPathFile): `moves` the cutting moves of the reference point, `axes`
+// their end postures by the same index.
+void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, SegGrid* moves,
+                 const std::vector<std::array<V3, 2>>& axes, bool fiveAxis, Report* r) {
+  const anacase::Part& part = faces.part();
+  const Tool& t = o.tool;
+  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+  for (const Plan& l : o.area.outlines)
+    for (const P2& q : l)
+      x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
+      y1 = std::max(y1, q[1]);
+  contactLines->Build(1.0);
+  moves->Build(1.0);
+  // A tilted tool reaches farther in plan from its reference point.
+  double tilt = 0;
+  for (const auto& ax : axes)
+    for (const V3& a : ax) tilt = std::max(tilt, std::hypot(a[0], a[1]));
+  if (o.pitch > 0) r->pitchScallop = FloorScallop(t, o.pitch);
+  // Material left beyond this is reported as this.
+  const double far = std::max(o.cusp, r->pitchScallop) + 1.0;
+  const double reach = t.radius + FlankTop(t) * tilt + far;
+  std::vector<std::size_t> ids;
+  std::vector<std::pair<double, std::size_t>> order;
+  for (double x = x0; x <= x1; x += o.coverStep) {
+    for (double y = y0; y <= y1; y += o.coverStep) {
+      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
+      const double z = part.height(x, y);
+      if (!std::isfinite(z)) continue;
+      const V3 s{x, y, z};
+      V3 foot{};
+      int face = 0;
+      faces.SignedDistance(s, &foot, &face);
+      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
+      if (n[2] < 0) n = Mul(n, -1);
+      if (!Reachable(faces, o, s, n, fiveAxis)) continue;
+      ++r->coverSamples;
+      if (o.pitch > 0) {
+        const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
+        if (g > r->worstGap) r->worstGap = g, r->worstGapAt = s;
+      }
+      // The moves by a lower bound of their distance: the tool lies within
+      // R of its axis, whose part up to the flank's top leans off the
+      // reference point in plan by at most that height times the sine of
+      // its tilt; a tool standing upright lies no lower than its corner.
+      moves->Near(x, y, reach, &ids);
+      order.clear();
+      for (std::size_t id : ids) {
+        const std::array<V3, 2>& m = moves->Seg(id);
+        const double lean = std::max(std::hypot(axes[id][0][0], axes[id][0][1]),
+                                     std::hypot(axes[id][1][0], axes[id][1][1]));
+        double lb = PlanSegDist(x, y, {m[0][0], m[0][1]}, {m[1][0], m[1][1]}) - t.radius -
+                    FlankTop(t) * lean;
+        if (lean == 0) lb = std::max(lb, std::min(m[0][2], m[1][2]) - t.corner - z);
+        order.push_back({lb, id});
+      }
+      std::sort(order.begin(), order.end());
+      double h = far;
+      for (const auto& [lb, id] : order) {
+        if (lb >= h || h <= 0) break;
+        const std::array<V3, 2>& m = moves->Seg(id);
+        h = std::min(h, SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]));
+      }
+      if (h > r->worstScallop) r->worstScallop = h, r->worstScallopAt = s;
+      if (o.pitch > 0 && h > r->pitchScallop + o.tolerance) ++r->gapsOver;
+      if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
+    }
+  }
+}
+
 }  // namespace
 
 double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
@@ -351,6 +524,8 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
   };
 
   SegGrid contactLines, centreLines;
+  std::vector<std::array<V3, 2>> cutAxes;  // the postures at the ends of centreLines' moves
+  bool fiveAxis = false;
   const bool ballEnd = o.pitch > 0 && o.tool.corner >= o.tool.radius;
   bool havePrev = false;
   V3 prevP{}, prevA{};
@@ -359,6 +534,7 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     const int kind = e.flags[2];
     const Where at{static_cast<int>(k), kind, false};
     const Where along{static_cast<int>(k), kind, true};
+    fiveAxis = fiveAxis || e.type == 1130;
     bool prevTouch = false;
     V3 prevContact{};
     std::vector<char> faceTouch(part.faces.size(), 0);
@@ -380,7 +556,10 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       Note(&r, d, p, at);
       if (d > o.tolerance) ++r.pointsOver;
       if (kind == kCut) {
-        if (havePrev && &q != &e.pts.front()) centreLines.Add(prevP, p);
+        if (havePrev && &q != &e.pts.front()) {
+          centreLines.Add(prevP, p);
+          cutAxes.push_back({prevA, a});
+        }
         const bool touch = d >= -o.tolerance;
         const V3 c = o.centresInArea ? p : contact;
         if (touch || o.centresInArea) {
@@ -411,8 +590,12 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     }
   }
 
-  // Coverage is judged for ball ends, whose scallop is the material left.
-  if ((o.pitch <= 0 && o.cusp <= 0) || o.tool.radius != o.tool.corner) return r;
+  if (o.pitch <= 0 && o.cusp <= 0) return r;
+  if (o.tool.radius != o.tool.corner) {
+    EndCoverage(faces, o, &contactLines, &centreLines, cutAxes, fiveAxis, &r);
+    return r;
+  }
+  // A ball's scallop is the distance from its centre lines less its radius.
   // Coverage over a plan grid of the area's inside.
   double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
   for (const Plan& l : o.area.outlines)

@@ -14,14 +14,16 @@
 // A CL point touches where its tool comes within TOLERANCE of the part:
 // its contact is the point of the part nearest the tool's end. Contacts of
 // cutting paths must lie in the area in plan (centres, for 2D area types).
-// Coverage (for ball ends): at every point of the area's surface that the
-// tool can reach, the material left, its distance from the cutting paths'
-// centre lines less the ball's radius, is no more than the pitch leaves
-// midway between two paths on open floor, nor more than the cusp height,
-// each within TOLERANCE. The material left, not the spacing of the contact
-// lines, is what a pitch promises: on a concave face the contact lines lie
-// farther apart than the centre lines the pitch spaces, on a convex face
-// nearer, and a ball leaves a different scallop on each.
+// Coverage: at every point of the area's surface that the tool can reach,
+// the material left is no more than the pitch leaves midway between two
+// paths on open floor, nor more than the cusp height, each within
+// TOLERANCE. For a ball the material left is the point's distance from the
+// cutting paths' centre lines less the ball's radius; for a flat or
+// bull-nose end, its distance from the tool (end and flank) swept along
+// the cutting paths in its postures. The material left, not the spacing
+// of the contact lines, is what a pitch promises: on a concave face the
+// contact lines lie farther apart than the centre lines the pitch spaces,
+// on a convex face nearer, and a ball leaves a different scallop on each.
 #pragma once
 
 #include <array>
@@ -52,8 +54,8 @@ struct Options {
   double tolerance = 0.01;
   Area area;
   bool centresInArea = false;  // 2D area types: the CL themselves lie in the area
-  double pitch = 0.0;          // > 0 (ball): material left within what it leaves on a floor
-  double cusp = 0.0;           // > 0 (ball): material left within it
+  double pitch = 0.0;          // > 0: material left within what it leaves on a floor
+  double cusp = 0.0;           // > 0: material left within it
   double coverStep = 0.5;      // grid of the coverage samples in plan
 };
 
@@ -74,7 +76,10 @@ struct Report {
   // Coverage: the largest distance of a reachable area point from the
   // contact lines (where they part most; reported, not judged), the most
   // material left (the scallop), and what the pitch leaves midway between
-  // two paths on open floor, sqrt(R^2 + pitch^2 / 4) - R.
+  // two paths on open floor: for a ball sqrt(R^2 + pitch^2 / 4) - R; for a
+  // corner radius rc, nothing while pitch <= 2 (R - rc), else the distance
+  // of the midpoint from the corner circle, sqrt(rc^2 + g^2) - rc with
+  // g = pitch / 2 - (R - rc).
   int coverSamples = 0;
   double worstGap = 0.0, worstScallop = 0.0, pitchScallop = 0.0;
   V3 worstGapAt{}, worstScallopAt{};

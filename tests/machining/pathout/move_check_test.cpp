@@ -3,7 +3,9 @@
 // a plain drop of the ball onto the triangles, stays within TOLERANCE / 2 of the
 // mesh (the part of TOLERANCE the moves may take); the points given stay
 // in their order, the ones put in stand where the ball touches, and moves
-// that clear the part get none. The join from one element path to the next
+// that clear the part get none. A flat end's path dropped again with the
+// whole tool gets points where its moves pass above the part, and stays
+// on the floor beside a wall it only touches. The join from one element path to the next
 // is checked alike where the tool runs along it, and so is every join of a
 // written path file. Failed memory requests leave the element path as it
 // was and nothing behind.
@@ -319,6 +321,59 @@ TEST_F(MoveCheck, AMoveTouchingAWallOnlyGetsNoPoints) {
     ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
     EXPECT_EQ(added > 0, c.adds) << added;
     for (int i = 0; i < elt_.numPnt && !c.adds; ++i) EXPECT_EQ(elt_.pntsSP[i].cpntA[2], kR);
+  }
+}
+
+// A flat end's cutting path dropped again with the whole tool, from the
+// floor up onto the step's top: the tool (radius 2.5) stands on the floor
+// until its rim reaches the wall at x = 10, then on the top, 3 higher. The
+// move between the two points dropped passes up to 0.88 above the floor
+// before the rim reaches the wall; points come in where it passes above
+// the drop, so that every move stays within the moves' share of TOLERANCE
+// above it (below it the moves check puts points in later).
+TEST_F(MoveCheck, AFlatEndsPathGetsPointsWhereItsMovesPassAboveThePart) {
+  AddSurface(2, SceneMesh(1));
+  ct_.tltyp = NSPRJ_FLAT;
+  MakePath({{4, 5, 9}, {16, 5, 9}});
+  ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+  ASSERT_GT(elt_.numPnt, 2);
+  EXPECT_EQ(elt_.pntsSP[0].cpntA[0], 4);
+  EXPECT_EQ(elt_.pntsSP[elt_.numPnt - 1].cpntA[0], 16);
+  auto drop = [](double x) { return x + kR < 10 ? 0.0 : 3.0; };
+  double worst = -1e300, at = 0;
+  for (int i = 0; i + 1 < elt_.numPnt; ++i) {
+    const double* a = elt_.pntsSP[i].cpntA;
+    const double* b = elt_.pntsSP[i + 1].cpntA;
+    EXPECT_LT(a[0], b[0]);
+    const int n = std::max(1, static_cast<int>(std::ceil((b[0] - a[0]) / (kTol / 2))));
+    for (int k = 0; k <= n; ++k) {
+      const double u = static_cast<double>(k) / n, x = a[0] + u * (b[0] - a[0]);
+      const double above = a[2] + u * (b[2] - a[2]) - drop(x);
+      if (above > worst) worst = above, at = x;
+    }
+  }
+  EXPECT_LE(worst, kTol / 2) << "at x " << at;
+}
+
+// A flat end's cutting path along the foot of the step's wall: a tool a
+// hair nearer to the wall than its radius only touches the wall (the whole
+// tool would drop onto the top edge, 3 higher), so its points stay on the
+// floor and its move gets no points; one that reaches past the wall by
+// TOLERANCE stands on the top.
+TEST_F(MoveCheck, AFlatEndTouchingAWallOnlyStaysOnTheFloor) {
+  AddSurface(2, SceneMesh(1));
+  ct_.tltyp = NSPRJ_FLAT;
+  for (const FootMove& c : kFootMoves) {
+    SCOPED_TRACE(c.name);
+    const double x = 10 - kR + c.intoWall;
+    MakePath({{x, 2, 9}, {x, 18, 9}});
+    ASSERT_EQ(kvnDropCL(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid), 0);
+    int added = -1;
+    ASSERT_EQ(kvnChkMoves(&elt_, NSkvnxPrmSet.tarShpSP, cal_, kUid, &added), 0);
+    EXPECT_EQ(added, 0);
+    ASSERT_EQ(elt_.numPnt, 2);
+    for (int i = 0; i < elt_.numPnt; ++i)
+      EXPECT_NEAR(elt_.pntsSP[i].cpntA[2], c.adds ? 3.0 : 0.0, kTol / 10) << i;
   }
 }
 
