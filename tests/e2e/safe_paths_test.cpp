@@ -280,6 +280,19 @@ const std::vector<Row>& Rows() {
       // The area file gives the inner loop first.
       {"pocket RING inner loop first flat end", Model::kPocket,
        Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
+      {"plate MD guide on the outline",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{5, 0}, {5, 30}}, {{20, 0}, {20, 30}}},
+        {},
+        kOnPart},
+       P("MIDRECT", "1WAY")},
+      // The guide lies on the outline narrowed by the radius of the flat tip.
+      {"half cylinder MIDRECT flat end guide on the narrowed outline",
+       Model::kHalfCylinder,
+       {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
   };
   return rows;
 }
