@@ -3,7 +3,6 @@
 // points on the x and y scan lines; the region data is built from them,
 // each work shape's cut points are ordered into one chain along the
 // outline and edited, and the region data is built again from the chains.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "base/bdg_ids.h"
 #include "common/nscmn.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -105,26 +105,7 @@ int NSkvnEdtRgn(NSkvnfArea* area) {
   const bool snap = bdg_trc.snapping();
   int rc = NSkvnIniRgnAr(area);
   if (rc < 0) return edtFail(-1, rc);
-  int outsid = 1;
-  if (area->areatyp == 2) {
-    double best = 0.0;
-    for (std::int32_t i = 0; i < area->numshp; ++i) {
-      const NSkvnfShpAr& s = area->arshpSP[i];
-      if (s.shptyp == 0) continue;
-      const double dx = s.arbox[1] - s.arbox[0], dy = s.arbox[3] - s.arbox[2];
-      const double v = dx * dx + dy * dy;
-      if (snap) BdgSnpLinF("sid=%d :%f", s.sid, v);
-      if (std::fabs(v - best) >= 1e-6) {
-        if (v > best) {
-          best = v;
-          outsid = s.sid;
-        }
-      } else {
-        outsid = kvnERGSub00(area, outsid, s.sid);
-      }
-    }
-    if (snap) BdgSnpLinF("outsid = %d", outsid);
-  }
+  const int outsid = area->areatyp == 2 ? prj::OuterByBox(area, snap, kvnERGSub00) : 1;
   auto regionOf = [&](bool outer, int st) {
     for (std::int32_t j = 0; j < area->numshp; ++j) {
       NSkvnfShpAr* w = &area->wkshpSP[j];

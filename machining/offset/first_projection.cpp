@@ -14,6 +14,7 @@
 #include "common/nscmn.h"
 #include "machining/offset/edge_ids_internal.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/prj_internal.h"
 #include "machining/offsetedit/nskvn_oae.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -218,23 +219,7 @@ int prepare(NSkvnfArea* area, const NSkvnfSlvPrm* slv, const PrjDbg& dbg, int* r
 // (0 for a divided area's guide of type 4).
 void pickOuter(NSkvnfArea* area, bool traced) {
   if (area->areatyp == 2) {
-    int outsid = 1;
-    double best = 0.0;
-    for (int k = 0; k < area->numshp; ++k) {
-      const NSkvnfShpAr& s = area->arshpSP[k];
-      if (s.shptyp == 0) continue;
-      const double dx = s.arbox[1] - s.arbox[0], dy = s.arbox[3] - s.arbox[2];
-      const double v = dx * dx + dy * dy;
-      if (traced) BdgSnpLinF("sid=%d :%f", s.sid, v);
-      if (v - best < 1e-6 && best - v < 1e-6) {
-        outsid = kvnPA0Sub00(area, outsid, s.sid);
-      } else if (v > best) {
-        best = v;
-        outsid = s.sid;
-      }
-    }
-    area->outsid = outsid;
-    if (traced) BdgSnpLinF("outsid = %d", outsid);
+    area->outsid = prj::OuterByBox(area, traced, kvnPA0Sub00);
   } else if (area->areatyp == 4) {
     area->outsid = 2;
   } else {

@@ -16,6 +16,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
+#include "machining/offset/prj_internal.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
 #include "store/nsplb.h"
@@ -291,11 +292,13 @@ int fitAreaToEnd(NSkvnfArea* area) {
     case 3:  // CLOSE
     case 4: {  // GUIDE: the first shape is the guide line, the second the outline
       const bool guide = area->areatyp == 4;
+      // A RING's outline is the loop the projection takes as its outer
+      // shape, whatever its place in the area file.
+      const int outsid = area->areatyp == 2 ? prj::OuterByBox(area, false, kvnPA0Sub00) : area->outsid;
       for (int k = guide ? 1 : 0; k < area->numshp; ++k) {
         NSkvnfShpAr* one = &shp[k];
         // An MD removal area is an island of the machining area.
-        const bool outline =
-            guide ? k == 1 : area->midgudtyp != 4 && one->sid == area->outsid;
+        const bool outline = guide ? k == 1 : area->midgudtyp != 4 && one->sid == outsid;
         static constexpr int kFwd[1] = {0};
         if (moveShapes(&one, kFwd, 1, outline, d) < 0) return -1;
       }

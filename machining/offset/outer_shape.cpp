@@ -1,7 +1,8 @@
-// Which of two equally large shapes of a RING area is the outer one, judged
-// by where their touch runs begin on the scan lines around the middle of
-// the first shape; and the closed outline of a shape that the projection
-// of shapes measures against.
+// The outer shape of a RING area by the boxes of its shapes; which of two
+// equally large shapes is the outer one, judged by where their touch runs
+// begin on the scan lines around the middle of the first shape; and the
+// closed outline of a shape that the projection of shapes measures against.
+#include <cmath>
 #include <cstdio>
 
 #include "base/bdg.h"
@@ -15,6 +16,26 @@
 #include "store/nsplb.h"
 
 namespace prj {
+
+int OuterByBox(NSkvnfArea* area, bool traced, int (*tie)(NSkvnfArea*, int, int)) {
+  int outsid = 1;
+  double best = 0.0;
+  for (int k = 0; k < area->numshp; ++k) {
+    const NSkvnfShpAr& s = area->arshpSP[k];
+    if (s.shptyp == 0) continue;
+    const double dx = s.arbox[1] - s.arbox[0], dy = s.arbox[3] - s.arbox[2];
+    const double v = dx * dx + dy * dy;
+    if (traced) BdgSnpLinF("sid=%d :%f", s.sid, v);
+    if (std::fabs(v - best) < 1e-6) {
+      outsid = tie(area, outsid, s.sid);
+    } else if (v > best) {
+      best = v;
+      outsid = s.sid;
+    }
+  }
+  if (traced) BdgSnpLinF("outsid = %d", outsid);
+  return outsid;
+}
 
 int AreaOutline(const NSkvnfShpAr* shp, std::int32_t uid, double (**pts)[3], int* n,
                 double corner[3]) {

@@ -261,6 +261,11 @@ int NSkvnSrtPrtLn(int runmode, NSkvnfMidGudHd* hdr, NSkvnfDivAreaHd* list) {
     }
     if (fst < 0) return 0;
   } else {
+    // A guide line that lies on the outline of the area bounds no part
+    // inside it; the first line that does then leads the order.
+    for (int i = 0; i < n && hdr->guidId == -1; ++i) {
+      if (p[i].ioflg == 1 && p[i].reachFlg != 0 && p[i].crsFlg != 1 && p[i].type != 5) hdr->guidId = i;
+    }
     if (hdr->guidId == -1) {
       if (DbgOn()) std::printf("\n[%s ERROR] No Offset Part Line\n", kMe);
       return -4;

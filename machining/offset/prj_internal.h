@@ -9,6 +9,13 @@
 
 namespace prj {
 
+// The outer shape of a RING area: of the shapes in arshp (shptyp not 0) the
+// one whose plan box has the largest squared diagonal, the search starting
+// at sid 1 with a best of 0; a shape within 1e-6 of the best is a tie that
+// tie(area, the sid so far, its sid) settles. Traced, "sid=%d :%f" is
+// snapped per shape and "outsid = %d" once.
+int OuterByBox(NSkvnfArea* area, bool traced, int (*tie)(NSkvnfArea*, int, int));
+
 // The closed outline of a shape: its valid points in list order, a point
 // within 1e-14 of the previous kept one on every coordinate left out, and
 // the last one left out when it repeats the first. *pts is a new array

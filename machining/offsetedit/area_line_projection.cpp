@@ -136,6 +136,9 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
       const double s = (k * g.pitch + g.base - cs) / d[g.c];
       double P[3];
       for (int c = 0; c < 3; ++c) P[c] = st->ofp[c] + s * d[c];
+      // The touch point goes with the crossing along the area line, so the
+      // point can be matched with the area points (corners, curves).
+      for (int c = 0; c < 3; ++c) N->pnt[c] = st->pnt[c] + s * (ed->pnt[c] - st->pnt[c]);
       N->cid = st->cid;
       N->sid = shp->sid;
       N->pF = 1;

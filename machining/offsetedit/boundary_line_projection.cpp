@@ -115,6 +115,7 @@ int kvnTrsBndPnt(const BndRun& run, const NSkvnfArePnt* S, const NSkvnfArePnt* E
     const double s = (k * g.pitch + g.base - S->ofp[g.c]) / d[g.c];
     double P[3];
     for (int c = 0; c < 3; ++c) P[c] = S->ofp[c] + s * d[c];
+    for (int c = 0; c < 3; ++c) N->pnt[c] = S->pnt[c] + s * (E->pnt[c] - S->pnt[c]);
     N->cid = S->cid;
     N->sid = run.shp->sid;
     N->pF = 1;

@@ -11,6 +11,7 @@
 // the cusp height where PITCH_TYPE gives one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -292,6 +293,22 @@ const std::vector<Row>& Rows() {
          return p;
        }(),
        awaiting_coverage_fix},
+      // The area file gives the inner loop first.
+      {"pocket RING inner loop first flat end", Model::kPocket,
+       Loops({Rect(-5, 45, -5, 25), Rect(-10, 50, -10, 30)}, 0.0), Tool(P("RING", "1WAY"), "FLAT")},
+      {"plate MD guide on the outline",
+       Model::kPlate,
+       {AreaSpec::kMd,
+        {Rect(5, 35, 5, 25)},
+        {{{5, 0}, {5, 30}}, {{20, 0}, {20, 30}}},
+        {},
+        kOnPart},
+       P("MIDRECT", "1WAY")},
+      // The guide lies on the outline narrowed by the radius of the flat tip.
+      {"half cylinder MIDRECT flat end guide on the narrowed outline",
+       Model::kHalfCylinder,
+       {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
+       Tool(P("MIDRECT", "1WAY"), "FLAT")},
   };
   return rows;
 }
@@ -312,10 +329,34 @@ korvan_test::FigModel AreaFile(const anacase::Part& part, const AreaSpec& a) {
   return {};
 }
 
+// The outline of a set of loops is, as the program takes it, the loop with
+// the largest plan box (the first of equal ones); the others are islands.
+std::size_t OutlineOf(const std::vector<Plan>& loops) {
+  std::size_t best = 0;
+  double bestDiag = 0;
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const anacase::P2& q : loops[k]) {
+      x0 = std::min(x0, q[0]);
+      x1 = std::max(x1, q[0]);
+      y0 = std::min(y0, q[1]);
+      y1 = std::max(y1, q[1]);
+    }
+    const double diag = (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
+    if (diag > bestDiag) {
+      bestDiag = diag;
+      best = k;
+    }
+  }
+  return best;
+}
+
 pathcheck::Area CheckArea(const AreaSpec& a) {
   pathcheck::Area out;
-  out.outlines = {a.loops[0]};
-  for (std::size_t k = 1; k < a.loops.size(); ++k) out.islands.push_back(a.loops[k]);
+  const std::size_t outline = a.kind == AreaSpec::kLoops ? OutlineOf(a.loops) : 0;
+  out.outlines = {a.loops[outline]};
+  for (std::size_t k = 0; k < a.loops.size(); ++k)
+    if (k != outline) out.islands.push_back(a.loops[k]);
   for (const Plan& r : a.removals) out.islands.push_back(r);
   return out;
 }

@@ -192,6 +192,29 @@ TEST_F(MdOffsetTest, RunOneMakesOneAreaPerBoundingLine) {
   }
 }
 
+// A first guide that lies on the outline bounds no part inside it (its
+// clipping left ioflg 0 and no guidId): the mid-guide that does leads run
+// 1, with one root area on each of its sides.
+TEST_F(MdOffsetTest, GuideOnTheOutlineLeavesTheLeadToTheNextLine) {
+  TwoGuides();
+  for (int i = 0; i < hdr_.numPrt; ++i) {
+    if (hdr_.prtSP[i].id == 0) hdr_.prtSP[i].ioflg = 0;
+  }
+  hdr_.guidId = -1;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_GE(hdr_.guidId, 0);
+  EXPECT_EQ(hdr_.prtSP[hdr_.guidId].id, 1);
+  ASSERT_EQ(list_.numarea, 2);
+  for (int k = 0; k < list_.numarea; ++k) {
+    const NSkvnfDivArea& a = list_.divAreaSP[k];
+    EXPECT_EQ(hdr_.prtSP[a.basId].id, 1) << k;
+    EXPECT_EQ(a.sideFlg, k + 1) << k;
+    EXPECT_EQ(a.rootFlg, 1) << k;
+  }
+}
+
 // The ordering of the two-guide pocket: the first guide sits in the arc
 // rangeAA[0] = [1, 6]; rangeFlg is 1 (rgnside 1, fstdirFlg 0), so lines in
 // that arc have side 2 and the sort is descending; the line that does not
@@ -359,7 +382,8 @@ TEST_F(MdOffsetTest, DividedAreaInputAndCrossingLine) {
 }
 
 // Run 0 without a line of dim 2 and no crossing changes nothing but the
-// marks; run 1 without a first guide line fails with -4.
+// marks; run 1 without a first guide line and without a line that bounds a
+// part fails with -4.
 TEST_F(MdOffsetTest, RunsWithoutAFirstGuide) {
   OneGuide();
   hdr_.prtSP[0].dim = 1;
@@ -370,6 +394,7 @@ TEST_F(MdOffsetTest, RunsWithoutAFirstGuide) {
   EXPECT_EQ(hdr_.prtSP[0].revFlg, 0);
   EXPECT_EQ(hdr_.prtSP[0].srhpar[0], 7.0);
   hdr_.guidId = -1;
+  hdr_.prtSP[0].ioflg = 0;
   EXPECT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), -4);
   EXPECT_EQ(NSkvnSrtPrtLn(0, nullptr, nullptr), -1);
   EXPECT_EQ(list_.numarea, 0);

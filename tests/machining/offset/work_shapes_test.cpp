@@ -279,6 +279,9 @@ TEST_F(WorkShapes, CutPointsOfAClosedShapeInOutlineOrder) {
     EXPECT_EQ(got[i]->sno[want[i].d], want[i].k) << i;
     EXPECT_NEAR(got[i]->ofp[0], want[i].x, 1e-6) << i;
     EXPECT_NEAR(got[i]->ofp[1], want[i].y, 1e-6) << i;
+    // Its touch point is the outline's point at the crossing.
+    EXPECT_NEAR(got[i]->pnt[0], want[i].x, 1e-9) << i;
+    EXPECT_NEAR(got[i]->pnt[1], want[i].y, 1e-9) << i;
   }
   // An open shape leaves out the closing segment; a shape without valid
   // points adds nothing.
@@ -298,6 +301,47 @@ TEST_F(WorkShapes, CutPointsOfAClosedShapeInOutlineOrder) {
   for (NSkvnfArePnt& p : h.pts) p.pF = 0;
   ASSERT_EQ(NSkvnPrjShp(&h.shp, &wk_[0]), 0);
   EXPECT_EQ(wk_[0].numpnt, 0);
+}
+
+// A RECT area laid point by point: its four lines joined, cut on the scan
+// lines and chained; the corners of its base lines are found at the
+// corners of the rectangle, each within a pitch.
+TEST_F(WorkShapes, CornersOfARectLaidPointByPoint) {
+  ScanGrid grid(scn_, Flat, 0.05);
+  const std::array<double, 3> A = {100.3, 200.3, 0}, B = {103.3, 200.3, 0}, C = {103.3, 203.3, 0},
+                              D = {100.3, 203.3, 0};
+  // Base line A-B, assist line D-C, sides A-D and B-C.
+  std::vector<HandShape> lines;
+  lines.reserve(4);
+  lines.emplace_back(1, std::vector<std::array<double, 3>>{A, B}, std::vector<int>{2});
+  lines.emplace_back(2, std::vector<std::array<double, 3>>{D, C}, std::vector<int>{2});
+  lines.emplace_back(3, std::vector<std::array<double, 3>>{A, D}, std::vector<int>{2});
+  lines.emplace_back(4, std::vector<std::array<double, 3>>{B, C}, std::vector<int>{2});
+  std::vector<NSkvnfShpAr> ar;
+  for (HandShape& l : lines) ar.push_back(l.shp);
+  wk_.assign(4, NSkvnfShpAr{});
+  NSkvnfArea area{};
+  area.numshp = 4;
+  area.areatyp = 1;
+  area.arshpSP = ar.data();
+  area.wkshpSP = wk_.data();
+  ASSERT_EQ(kvnPRASub00(&area), 0);
+  ASSERT_EQ(NSkvnIniShpAr(&wk_[1], 1), 0);
+  wk_[1].shptyp = 10;
+  wk_[1].ocflag = 1;
+  ASSERT_EQ(NSkvnPrjShp(&wk_[0], &wk_[1]), 0);
+  ASSERT_EQ(NSkvnTrsArePt(&wk_[1]), 0);
+  int ardir[4];
+  NSkvnfArePnt* arpnt[4];
+  ASSERT_EQ(NSkvnCreBas01(&area, ardir, arpnt), 0);
+  const std::array<double, 3>* corner[4] = {&A, &B, &C, &D};
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_NE(arpnt[k], nullptr) << k;
+    EXPECT_LT(std::hypot(arpnt[k]->ofp[0] - (*corner[k])[0], arpnt[k]->ofp[1] - (*corner[k])[1]),
+              scn_.pitch)
+        << k;
+  }
+  for (int k = 0; k < 4; ++k) EXPECT_NE(ardir[k], -1) << k;
 }
 
 // The end of one curve and the start of the next farther apart than one

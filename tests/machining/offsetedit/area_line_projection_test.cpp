@@ -44,8 +44,8 @@ class AreaLineProjection : public scntest::ShapeTest {
 };
 
 // Random spans over a wavy grid whose lines have gaps: exactly the lines
-// strictly between the ends, each point on its line near the crossing, in
-// order along the span.
+// strictly between the ends, each point on its line near the crossing with
+// the area line's point there as its touch point, in order along the span.
 TEST_F(AreaLineProjection, OnePointPerCrossedLine) {
   ScanGrid grid(scn_, Wavy, 0.05, [](int, int k, std::vector<Pt> pts) {
     std::vector<std::vector<Pt>> out(2);
@@ -101,6 +101,10 @@ TEST_F(AreaLineProjection, OnePointPerCrossedLine) {
       const double s = sAt[dir][static_cast<std::size_t>(k)];
       const double cx = st.ofp[0] + s * dx, cy = st.ofp[1] + s * dy;
       EXPECT_LT(std::hypot(p->ofp[0] - cx, p->ofp[1] - cy), 0.2) << "trial " << trial;
+      // Its touch point is the area line's point at the crossing, so that
+      // the area's corners can be found among the points.
+      for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(p->pnt[a], st.pnt[a] + s * (ed.pnt[a] - st.pnt[a]), 1e-9) << "trial " << trial;
       const double key = std::fabs(p->ofp[ax] - st.ofp[ax]);
       EXPECT_GE(key, lastKey);
       // Crossings clearly apart along the span keep their order.

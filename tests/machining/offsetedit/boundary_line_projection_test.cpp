@@ -80,6 +80,10 @@ TEST_F(BoundaryLineProjection, PointsStayOnTheOffsetCircle) {
                                  (p->ofp[1] - kTy) * (p->ofp[1] - kTy) + p->ofp[2] * p->ofp[2]);
       EXPECT_GT(d, R - 1e-3) << "trial " << trial << " point " << n;
       EXPECT_LT(d, R + 0.01) << "trial " << trial << " point " << n;
+      // The tool turns about the boundary point both ends touch.
+      EXPECT_NEAR(p->pnt[0], kTx, 1e-9);
+      EXPECT_NEAR(p->pnt[1], kTy, 1e-9);
+      EXPECT_NEAR(p->pnt[2], 0.0, 1e-9);
       // The angle swept from the start, along the sweep's sense.
       double a = std::atan2(p->ofp[1] - kTy, p->ofp[0] - kTx) - a0;
       while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
