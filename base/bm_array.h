@@ -61,6 +61,13 @@ class BmArray {
     n_ = n;
     return true;
   }
+  // n records as the area holds them, for a caller that writes every one
+  // before reading it; false (nothing changed) when the area cannot be had.
+  bool SetSize(std::int64_t n) {
+    if (!Reserve(n)) return false;
+    n_ = n;
+    return true;
+  }
   // Keeps the first n records (n not above the size).
   void Truncate(std::int64_t n) {
     if (n < n_) n_ = n;

@@ -246,6 +246,9 @@ void RegionReset();
 char* RegionTake(std::size_t size, Dirt* dirt);
 // Gives size bytes at p back; the bytes outside dirt read zero.
 void RegionGive(char* p, std::size_t size, Dirt dirt);
+// Makes the pages of size bytes at p present and writable in one step, for
+// space about to be written across (each page's first write would fault).
+void RegionPrefault(char* p, std::size_t size);
 // Bytes carved from the region so far, given-back ones included.
 std::int64_t RegionCarved();
 // Bytes of given-back chunks kept, and how many of them may be other than

@@ -178,18 +178,26 @@ BM_NOSAN void BmChunkPut(BmBlkHdr* b) {
 }
 
 // Halves a free small block down to class b; the block is off every list.
+// Each split makes the upper half a free block of the class below (its
+// first link the parent's second link); the lower half, split again, keeps
+// its first link, and its header and tail guard are written once, for the
+// class it ends in. Small blocks keep no written span.
 BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
-  while (blk->cls > b) {
-    std::int32_t half = blk->size / 2;
-    const Dirt dirt = DirtOf(blk);
-    BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + half);
-    SetBlock(up, half, blk->cls - 1, blk->link2, Off(blk), Clip(dirt, half, half - kBlkOverhead));
+  std::int32_t size = blk->size;
+  std::int32_t cls = blk->cls;
+  std::uint32_t l2 = blk->link2;
+  if (cls <= b) return blk;
+  while (cls > b) {
+    size /= 2;
+    cls -= 1;
+    BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + size);
+    SetBlock(up, size, cls, l2, Off(blk), Dirt{0, 0});
     // The upper half goes on its list while the lower one still carries the
     // parent's class: the lower half is off every list and makes no pair.
     PushFree(up);
-    std::uint32_t l1 = blk->link1;
-    SetBlock(blk, half, blk->cls - 1, l1, Off(up), Clip(dirt, 0, half - kBlkOverhead));
+    l2 = Off(up);
   }
+  SetBlock(blk, size, cls, blk->link1, l2, Dirt{0, 0});
   return blk;
 }
 
@@ -256,6 +264,9 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
   Dirt chunk{0, 0};
   BmBlkHdr* blk = BmChunkGet(size, &chunk);
   if (blk == nullptr) return nullptr;
+  // Splitting writes a header and a tail guard into most of the chunk's
+  // pages at once, and its blocks are handed out next.
+  RegionPrefault(reinterpret_cast<char*>(blk), static_cast<std::size_t>(size));
   SetBlock(blk, size, top, 0, 0, ChunkDirt(chunk, size));
   g_ent[top].chunks += 1;
   g_ent[top].bsize = size;

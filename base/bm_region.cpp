@@ -176,20 +176,33 @@ Dirt DirtWithin(const FreeRange& r, std::size_t size) {
   return Dirt{static_cast<std::int32_t>(r.lo), static_cast<std::int32_t>(r.hi < size ? r.hi : size)};
 }
 
-// Takes size bytes from the start of range i; *dirt as for RegionTake.
-char* TakeFrom(std::size_t i, std::size_t size, Dirt* dirt) {
+// The written bytes of a range within [from, from + size), counted from from.
+Dirt DirtOfSpan(const FreeRange& r, std::size_t from, std::size_t size) {
+  const std::size_t lo = r.lo > from ? r.lo : from;
+  const std::size_t hi = r.hi < from + size ? r.hi : from + size;
+  if (r.hi <= r.lo || hi <= lo) return Dirt{0, 0};
+  return Dirt{static_cast<std::int32_t>(lo - from), static_cast<std::int32_t>(hi - from)};
+}
+
+// Takes size bytes from range i, at its start or at its end; *dirt as for
+// RegionTake. What is left of the range stays kept with its written bytes.
+char* TakeFrom(std::size_t i, std::size_t size, bool atEnd, Dirt* dirt) {
   FreeRange r = g_ranges[i];
   Remove(i);
-  *dirt = DirtWithin(r, size);
+  const std::size_t at = atEnd ? r.len - size : 0;
+  *dirt = DirtOfSpan(r, at, size);
   if (r.len > size) {
-    FreeRange rest{r.off + size, r.len - size, 0, 0};
-    if (r.hi > size) {
-      rest.lo = r.lo > size ? r.lo - size : 0;
-      rest.hi = r.hi - size;
+    const std::size_t from = atEnd ? 0 : size;
+    FreeRange rest{r.off + from, r.len - size, 0, 0};
+    const std::size_t lo = r.lo > from ? r.lo - from : 0;
+    const std::size_t hi = r.hi > from ? r.hi - from : 0;
+    if (r.hi > r.lo && hi > lo && lo < rest.len) {
+      rest.lo = lo;
+      rest.hi = hi < rest.len ? hi : rest.len;
     }
     Insert(rest);
   }
-  return g_region + r.off;
+  return g_region + r.off + at;
 }
 
 }  // namespace
@@ -230,8 +243,11 @@ void RegionReset() {
 }
 
 char* RegionTake(std::size_t size, Dirt* dirt) {
+  // A small chunk is taken from the end of its range: the range's start,
+  // where a big block given back is asked for again, keeps its place, and
+  // the big block, back at its pages, faults in none of them again.
   const std::size_t best = BestFit(size);
-  if (best < g_nranges) return TakeFrom(best, size, dirt);
+  if (best < g_nranges) return TakeFrom(best, size, size <= g_prm.bnds, dirt);
   const std::size_t limit = Limit();
   // A kept range at the end of the carved part grows into fresh space.
   if (g_nranges > 0) {
@@ -257,6 +273,16 @@ void RegionGive(char* p, std::size_t size, Dirt dirt) {
   Insert(FreeRange{static_cast<std::size_t>(p - g_region), size, static_cast<std::size_t>(d.lo),
                    static_cast<std::size_t>(d.hi)});
   Trim();
+}
+
+void RegionPrefault(char* p, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  // Older kernels refuse the advice; the pages then come one fault at a time.
+  (void)madvise(p, size, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)size;
+#endif
 }
 
 std::int64_t RegionCarved() { return static_cast<std::int64_t>(g_bump - kRegionStart); }

@@ -4,7 +4,6 @@
 // longer than the limit opens the next part. Every failure prints its line
 // on standard output and returns its status.
 #include <cstdio>
-#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bf.h"
@@ -81,9 +80,9 @@ int NSapiAddFlknr(const char* host, const char* fname, const char* mode, const c
     BdgErrSts(-999);
     return -999;
   }
+  // Only the base file's part is set: a later part's handle, pages and
+  // size are set as the part is made, and nothing reads beyond the newest.
   NSapiDivFil* d = &pag_tbl[pag_num];
-  std::memset(d, 0, sizeof *d);
-  for (std::int32_t& h : d->hdl) h = -1;
   pagCpy(d->host, host, sizeof d->host);
   pagCpy(d->name, fname, sizeof d->name);
   pagCpy(d->mode, mode, sizeof d->mode);

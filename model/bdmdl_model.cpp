@@ -11,15 +11,18 @@
 
 namespace {
 
-// A zero-filled model block with its arrays laid out (no pass-through
-// records, no boundary lines), or null.
+// A model block with its header set and its arrays laid out (no
+// pass-through records, no boundary lines), or null. The arrays are left
+// as they come: the makers below write every face, vertex and boundary
+// point of them.
 NMdlDat* NewModel(std::int32_t nfac, std::int32_t nvtx, std::int32_t nbpt) {
   const std::int64_t size = 128 + 16 * static_cast<std::int64_t>(nfac) +
                             48 * static_cast<std::int64_t>(nvtx) +
                             80 * static_cast<std::int64_t>(nbpt);
   if (size > std::numeric_limits<std::int32_t>::max()) return nullptr;
-  auto* m = static_cast<NMdlDat*>(std::calloc(1, static_cast<std::size_t>(size)));
+  auto* m = static_cast<NMdlDat*>(std::malloc(static_cast<std::size_t>(size)));
   if (m == nullptr) return nullptr;
+  *m = NMdlDat{};
   m->type = 2;
   m->facnum = nfac;
   m->vtxnum = nvtx;
@@ -67,6 +70,10 @@ void BasePoints(NMdlDat* m, const NSglbfBdPlyLin* basply, const NSglbfBdItpHdr* 
     b.orgflg = p->cretyp != 1 ? 1 : 0;
     b.outflg = p->outflg;
     b.rsv12 = hdr != nullptr ? hdr->itplinA[k].gujFlg : 0;
+  }
+  // A list shorter than its count leaves the rest as empty points.
+  if (k < m->bptnum) {
+    std::memset(&bpt[k], 0, sizeof(NBptDat) * static_cast<std::size_t>(m->bptnum - k));
   }
 }
 
@@ -150,6 +157,7 @@ int NSglbBdPlnUp(const PlyLin* ply, const NSglbfBdPlyLin* basply, int mode, doub
     }
     if (snap) BdgSnpLinF("outflg %d", p->outflg);
   }
+  for (; i < c; ++i) vtx[i] = vtx[c + i] = NVtxDat{};
   GridFaces(m, c, 2);
   BasePoints(m, basply, nullptr);
   m->entid = ply->bndid;

@@ -204,9 +204,12 @@ void NSglbUnpPly(const void* sdat, void* block) {
   const auto* s = static_cast<const unsigned char*>(sdat);
   auto* ply = static_cast<PlyLin*>(block);
   const std::int32_t n = Get32(s, 0);
-  std::memset(block, 0, sizeof(PlyLin) + sizeof(PLinData) * static_cast<std::size_t>(n + 1));
+  // The walk sets every field of the header and of each point; the spare
+  // point behind them is handed over empty.
+  std::memset(ply, 0, sizeof *ply);
   Dec(kPlyF, s, ply);
   auto* pts = reinterpret_cast<PLinData*>(ply + 1);
+  std::memset(&pts[n], 0, sizeof(PLinData));
   ply->plinP = n > 0 ? pts : nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
     Dec(kPntF, s + kPlyS + std::int64_t{kPntS} * i, &pts[i]);

@@ -212,7 +212,7 @@ const NSglbfPhIdx* Index(Tile* t) {
 // work arena first, then kept in the tile). 0, -1 or -8.
 int Adopt(Plyhedron2* got, Tile* t) {
   const std::int32_t n = got->numpatch;
-  if (!t->boxes.Assign(6 * std::int64_t{n}, 0.0)) return -1;
+  if (!t->boxes.SetSize(6 * std::int64_t{n})) return -1;
   for (std::int32_t i = 0; i < n; ++i) {
     got->patchA[i].linA = nullptr;
     got->patchA[i].boxP = nullptr;
@@ -311,7 +311,7 @@ bool Keep(const Plyhedron2& w, Chunk* k) {
     // A pin array without outline holds three flags.
     if (p.pflgA != nullptr) npin += p.numout > 0 ? p.numout : 3;
   }
-  if (!k->patches.Assign(n, HdPatch2{}) || !k->outs.Reserve(nout) || !k->pins.Reserve(npin) ||
+  if (!k->patches.SetSize(n) || !k->outs.Reserve(nout) || !k->pins.Reserve(npin) ||
       !k->boxes.Assign(6 * std::int64_t{n}, 0.0)) {
     return false;
   }

@@ -23,6 +23,11 @@ template <class T>
 T* cAlloc(std::int64_t n) {
   return static_cast<T*>(std::calloc(static_cast<std::size_t>(n < 1 ? 1 : n), sizeof(T)));
 }
+// For arrays their maker writes whole before anything reads them.
+template <class T>
+T* mAlloc(std::int64_t n) {
+  return static_cast<T*>(std::malloc(static_cast<std::size_t>(n < 1 ? 1 : n) * sizeof(T)));
+}
 
 void freeAxis(AxisFaces& a) {
   std::free(a.fac);
@@ -84,7 +89,7 @@ void putPnt(PLinData& to, const PLinData& from) {
 }
 PLinData* copyPts(const PlyLin* ply) {
   if (ply->plinP == nullptr || ply->npnt < 1) return nullptr;
-  auto* p = cAlloc<PLinData>(ply->npnt);
+  auto* p = mAlloc<PLinData>(ply->npnt);
   if (p != nullptr) std::memcpy(p, ply->plinP, static_cast<std::size_t>(ply->npnt) * sizeof(PLinData));
   return p;
 }
@@ -128,8 +133,8 @@ bool buildAxis(const NMdlDat* m, int ax, AxisFaces* a) {
   }
   const double org = m->box[2 * ax], ext = m->box[2 * ax + 1] - org;
   const std::int32_t nb = std::clamp<std::int32_t>(n / 16, 1, 1 << 22);
-  AxisFaces t{nb, org, ext > 0.0 ? ext / nb : 1.0, cAlloc<std::int32_t>(n), cAlloc<std::int32_t>(nb + 1),
-              cAlloc<double>(nb)};
+  AxisFaces t{nb, org, ext > 0.0 ? ext / nb : 1.0, mAlloc<std::int32_t>(n), cAlloc<std::int32_t>(nb + 1),
+              mAlloc<double>(nb)};
   if (t.fac == nullptr || t.start == nullptr || t.reach == nullptr) {
     freeAxis(t);
     return false;
@@ -375,7 +380,7 @@ int secCutBlock(NSscnfCutMsh* ctx, int numInfPln, NSscnfCtPln* planes, NSscnfTPl
   if (ke - kb > cm->fdCap) {
     std::free(cm->fdBuf);
     cm->fdCap = 0;
-    cm->fdBuf = cAlloc<NSscnfFacDst>(ke - kb);
+    cm->fdBuf = mAlloc<NSscnfFacDst>(ke - kb);
     if (cm->fdBuf == nullptr) return -4;
     cm->fdCap = ke - kb;
   }

@@ -2,7 +2,6 @@
 // of segments) and the region arrays that sort the cut points of the work
 // shapes per scan line.
 #include <cstdio>
-#include <cstring>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -63,9 +62,10 @@ int NSkvnIniShpAr(NSkvnfShpAr* shp, int sid) {
 NSkvnfArePnt* NSkvnGetShpPt(NSkvnfShpAr* shp) {
   BDG_TRACE(BDG_ID_NSkvnGetShpPt, "NSkvnGetShpPt");
   if (shp == nullptr || shp->pntPage == nullptr) return nullptr;
+  // The page hands a segment out zero-filled on its first reference, and
+  // each number is referred to once here (the count only grows).
   auto* p = static_cast<NSkvnfArePnt*>(BmRefFseg(shp->pntPage, shp->numpnt));
   if (p == nullptr) return nullptr;
-  std::memset(p, 0, sizeof(*p));
   p->pid = shp->numpnt++;
   return p;
 }

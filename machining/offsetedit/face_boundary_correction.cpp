@@ -139,10 +139,11 @@ int NSkvnOfAEdt10(NSkvnfArea* area, NSkvnfShpAr* shp) {
   NSkvnfShpAr nw{};
   if (NSkvnIniShpAr(&nw, shp->sid) != 0) return BdgFailLine(kName, -1, "Memory Alloc");
   // The stretch buffer: set up once per reference shape with room for all
-  // its curves (see oae::BndCap).
+  // its curves (see oae::BndCap). Each record is set as it is taken, and
+  // none beyond the count is read, so the buffer is not cleared.
   if (ref->bndSP == nullptr) {
     const std::int32_t bytes = BmArySize(oae::BndCap(ref), sizeof(NSkvnfFacBnd));
-    ref->bndSP = static_cast<NSkvnfFacBnd*>(BmCAllocArea(kUidBnd, bytes));
+    ref->bndSP = static_cast<NSkvnfFacBnd*>(BmAllocArea(kUidBnd, bytes));
     ref->numbnd = 0;
     if (ref->bndSP == nullptr) {
       NSkvnFreShpAr(&nw);

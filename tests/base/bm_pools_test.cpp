@@ -424,6 +424,44 @@ TEST_F(BmPoolTest, FreedLargeBlockIsHandedOutAgainFromItsPlace) {
   }
 }
 
+// Small chunks carved while a big block is given back and asked for again,
+// round after round (the small blocks kept), leave the big block's place
+// whole: after the first round it comes back (zero-filled) at its address
+// and nothing more is carved; the small blocks split from the chunks read
+// zero where big blocks were written, with sound guard words.
+TEST_F(BmPoolTest, SmallChunksLeaveAGivenBackBigBlockInPlace) {
+  ASSERT_EQ(BmInit(4096), 0);
+  constexpr std::int32_t kBig = 2000000;
+  std::vector<unsigned char*> small;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    auto* a = static_cast<unsigned char*>(BmPoolGet(kBig, 1));
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0x5A, kBig);
+    const std::int64_t carved = bm::RegionCarved();
+    BmPoolPut(a);
+    for (int k = 0; k < 3; ++k) {
+      // Whole small chunks; the first of all is split down to 64 bytes.
+      const std::int32_t n = round == 0 && k == 0 ? 32 : 32736;
+      small.push_back(static_cast<unsigned char*>(BmPoolGet(n, 1)));
+      ASSERT_NE(small.back(), nullptr);
+      for (std::int32_t i = 0; i < n; ++i) ASSERT_EQ(small.back()[i], 0) << k << " " << i;
+      std::memset(small.back(), 0x3C, static_cast<std::size_t>(n));
+    }
+    auto* b = static_cast<unsigned char*>(BmPoolGet(kBig, 1));
+    ASSERT_NE(b, nullptr);
+    if (round > 0) {
+      EXPECT_EQ(b, a);
+      EXPECT_EQ(bm::RegionCarved(), carved);
+    }
+    for (std::int32_t i = 0; i < kBig; i += 4093) ASSERT_EQ(b[i], 0) << i;
+    ASSERT_EQ(b[kBig - 1], 0);
+    BmMemChk();
+    BmPoolPut(b);
+  }
+  for (unsigned char* q : small) BmPoolPut(q);
+}
+
 // Every zero-filled request reads zero and every resized block keeps its
 // content and reads zero beyond it, over a long random run of requests,
 // releases and resizes of all sizes whose blocks are written in full (so

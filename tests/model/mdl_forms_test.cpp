@@ -217,10 +217,15 @@ TEST_P(PlyForm, PacksAsWrittenAndUnpacksLinked) {
   std::int32_t nsize = 0;
   ASSERT_EQ(NSglbNszPly(want.data(), size, &nsize), 0);
   EXPECT_EQ(nsize, static_cast<std::int32_t>(sizeof(PlyLin) + sizeof(PLinData) * (n + 1)));
+  // The block as the memory manager hands it out: whatever it held before.
   Aligned blk(nsize);
+  std::memset(blk.p(), 0xA5, static_cast<std::size_t>(nsize));
   NSglbUnpPly(want.data(), blk.p());
   auto* p = static_cast<PlyLin*>(blk.p());
   ASSERT_EQ(p->npnt, n);
+  // The spare point behind the last one is empty.
+  const auto* spare = reinterpret_cast<const unsigned char*>(reinterpret_cast<PLinData*>(p + 1) + n);
+  for (std::size_t b = 0; b < sizeof(PLinData); ++b) ASSERT_EQ(spare[b], 0) << b;
   for (std::int32_t i = 0; i < n; ++i) {
     const PLinData* q = &p->plinP[i];
     EXPECT_EQ(q->prev, i == 0 ? nullptr : q - 1);

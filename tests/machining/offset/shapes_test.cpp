@@ -2,6 +2,7 @@
 // region lists of cut points per scan line, and the conversion of a shape's
 // chain into plain points, a point line or transit points.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tests/machining/support/mch_fixture.h"
@@ -74,6 +75,28 @@ TEST_F(ShapeTest, PointsKeepTheirAddressesWhileThePageGrows) {
     EXPECT_EQ(p->pnt[1], 2.0 * i);
   }
   EXPECT_EQ(i, 3000);
+}
+
+// A new point reads zero but for its number, also when the page's blocks
+// were written all over by an earlier shape's points.
+TEST_F(ShapeTest, NewPointsAreEmptyOnReusedMemory) {
+  NSkvnfShpAr old{};
+  ASSERT_EQ(NSkvnIniShpAr(&old, 3), 0);
+  for (int i = 0; i < 2500; ++i) {
+    NSkvnfArePnt* p = NSkvnGetShpPt(&old);
+    ASSERT_NE(p, nullptr);
+    std::memset(static_cast<void*>(p), 0xA5, sizeof *p);
+  }
+  ASSERT_EQ(NSkvnFreShpAr(&old), 0);
+  NSkvnfArePnt empty;
+  std::memset(static_cast<void*>(&empty), 0, sizeof empty);
+  for (int i = 0; i < 2500; ++i) {
+    NSkvnfArePnt* p = NSkvnGetShpPt(&shp_);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->pid, i);
+    empty.pid = i;
+    ASSERT_EQ(std::memcmp(static_cast<const void*>(p), static_cast<const void*>(&empty), sizeof *p), 0) << i;
+  }
 }
 
 TEST_F(ShapeTest, FreedShapeForgetsItsParts) {
