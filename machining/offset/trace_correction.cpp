@@ -522,9 +522,9 @@ int insertFolds(std::int32_t uid, const NSkvnfPntsLin* sideA, const NSkvnfScnInf
 
   // At most one fold in each gap between accepted points (the step's ends
   // included).
-  auto* pts = static_cast<double(*)[3]>(
-      BmAllocAry(uid, static_cast<std::int64_t>(2 * n + 1) * 3, sizeof(double)));
-  auto* flg = static_cast<std::int32_t*>(BmAllocAry(uid, 2 * n + 1, sizeof(std::int32_t)));
+  const std::int64_t cap = 2 * static_cast<std::int64_t>(n) + 1;
+  auto* pts = static_cast<double(*)[3]>(BmAllocAry(uid, cap, 3 * sizeof(double)));
+  auto* flg = static_cast<std::int32_t*>(BmAllocAry(uid, cap, sizeof(std::int32_t)));
   if (pts == nullptr || flg == nullptr) {
     if (pts != nullptr) BmFreeArea(pts);
     if (flg != nullptr) BmFreeArea(flg);
