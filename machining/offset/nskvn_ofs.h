@@ -152,7 +152,9 @@ int NSkvnPrjLin00(int mode, double offset, int numPnt, NSplbfPlyLPnt* pnts, int*
 // cell mshA (lower and upper x scan line, lower and upper y scan line):
 // check points on the step are moved onto the surface of the cell's scan
 // lines and the accepted ones linked after (dir 1) or before (-1) *prePntP,
-// which follows them. 0 corrected (possibly no point added); 1 a rise below
+// which follows them; where two of them lie on either face of a concave
+// crease of that surface (a floor meeting a wall), the point of the crease
+// between them goes in too. 0 corrected (possibly no point added); 1 a rise below
 // DISTANCE; 2 too long; 3 neither steep nor of a length to correct; 4 a
 // degenerate cell or no check point; 5 a step to leave alone (on concave
 // points, tiny, or going on straight); 100 a cell side is not available;

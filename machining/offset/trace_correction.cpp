@@ -429,6 +429,146 @@ int kvnHTLSub08(int prt, const NSkvnfPntsLin* sideA, const NSkvnfCLPoint* lst,
   return 0;
 }
 
+namespace {
+
+// Where q lies along the point line side: the index of its nearest segment
+// plus the fraction along it.
+double sidePos(const NSkvnfPntsLin& side, const double* q) {
+  double best = 1.0e300, pos = 0.0;
+  for (int i = 0; i + 1 < side.numPnt; ++i) {
+    const double* a = side.pntsSP[i];
+    const double* b = side.pntsSP[i + 1];
+    const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double l2 = zqDot3(e, e);
+    double t = 0.0;
+    if (l2 > 0.0) {
+      const double w[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]};
+      t = std::fmin(1.0, std::fmax(0.0, zqDot3(w, e) / l2));
+    }
+    const double f[3] = {a[0] + t * e[0], a[1] + t * e[1], a[2] + t * e[2]};
+    const double d2 = zqDist2(3, q, f);
+    if (d2 < best) best = d2, pos = i + t;
+  }
+  return pos;
+}
+
+// The vertex of side strictly between its points qa and qb that lies
+// deepest below the chord qa-qb, by more than dist: the fold of a concave
+// crease the chord passes over. False when there is none.
+bool foldVertex(const NSkvnfPntsLin& side, const double* qa, const double* qb, double dist,
+                double* out) {
+  const double pa = sidePos(side, qa), pb = sidePos(side, qb);
+  const double lo = std::fmin(pa, pb), hi = std::fmax(pa, pb);
+  const double e[3] = {qb[0] - qa[0], qb[1] - qa[1], qb[2] - qa[2]};
+  const double l2 = zqDot3(e, e);
+  double deepest = dist;
+  bool found = false;
+  for (int j = static_cast<int>(std::floor(lo)) + 1; j < hi && j < side.numPnt; ++j) {
+    if (j - lo < 1e-9 || hi - j < 1e-9) continue;
+    const double* v = side.pntsSP[j];
+    const double w[3] = {v[0] - qa[0], v[1] - qa[1], v[2] - qa[2]};
+    const double t = l2 > 0.0 ? std::fmin(1.0, std::fmax(0.0, zqDot3(w, e) / l2)) : 0.0;
+    const double c[3] = {qa[0] + t * e[0], qa[1] + t * e[1], qa[2] + t * e[2]};
+    const double below = c[2] - v[2];
+    const double d = std::sqrt(zqDist2(3, v, c));
+    if (below > dist && d > deepest) {
+      deepest = d;
+      std::memcpy(out, v, 3 * sizeof(double));
+      found = true;
+    }
+  }
+  return found;
+}
+
+// A step that climbs out of a concave crease of the tool-centre surface
+// (a floor meeting a wall) is corrected to points on either face; the chord
+// between the last point on one face and the first on the other passes
+// over the crease and leaves the material in the fold uncut. Each such gap
+// between accepted points (the step's ends included) gets the point of the
+// crease between them: on each side of the chosen pair the vertex between
+// the two points' side points that lies deepest below their chord, taken
+// across the cell at the two points' mean position. The side points of the
+// ends are in sideP0 and sideP1 (null: that gap is not examined), those of
+// the check points in sidePtA. Returns the number of points put in (their
+// flag 1), or -2 without memory (areas of user id uid).
+int insertFolds(std::int32_t uid, const NSkvnfPntsLin* sideA, const NSkvnfScnInf* scnHedSA,
+                int hsiPtId, double dist, const double* P0, const double* P1,
+                const double (*sideP0)[3], const double (*sideP1)[3],
+                const double (*sidePtA)[2][3], NSkvnfPntsLin* chk) {
+  if (hsiPtId != 0 && hsiPtId != 1) return 0;
+  const int n = chk->numPnt;
+  const NSkvnfPntsLin& s0 = sideA[2 * hsiPtId];
+  const NSkvnfPntsLin& s1 = sideA[2 * hsiPtId + 1];
+  // Across the cell: the pair's sides are its lines at ratio 0 and 1.
+  const int lo = hsiPtId == 0 ? 0 : 2;
+  const int axis = hsiPtId == 0 ? 1 : 0;
+  auto ratio = [&](const double* p) {
+    const double r = (p[axis] - scnHedSA[lo].pthPos) / NSkvnxScnPth;
+    return std::fmin(1.0, std::fmax(0.0, r));
+  };
+  // The fold between two consecutive points of the step (a and b with
+  // their points on the pair's sides), when both sides show it.
+  auto fold = [&](const double* a, const double (*sa)[3], const double* b,
+                  const double (*sb)[3], double* f) {
+    if (sa == nullptr || sb == nullptr) return false;
+    double v0[3], v1[3];
+    if (!foldVertex(s0, sa[0], sb[0], dist, v0) || !foldVertex(s1, sa[1], sb[1], dist, v1)) {
+      return false;
+    }
+    const double r = 0.5 * (ratio(a) + ratio(b));
+    for (int k = 0; k < 3; ++k) f[k] = v0[k] + r * (v1[k] - v0[k]);
+    return zqDist2(3, f, a) > dist * dist && zqDist2(3, f, b) > dist * dist;
+  };
+
+  // At most one fold in each gap between accepted points (the step's ends
+  // included).
+  const std::int64_t cap = 2 * static_cast<std::int64_t>(n) + 1;
+  auto* pts = static_cast<double(*)[3]>(BmAllocAry(uid, cap, 3 * sizeof(double)));
+  auto* flg = static_cast<std::int32_t*>(BmAllocAry(uid, cap, sizeof(std::int32_t)));
+  if (pts == nullptr || flg == nullptr) {
+    if (pts != nullptr) BmFreeArea(pts);
+    if (flg != nullptr) BmFreeArea(flg);
+    return -2;
+  }
+  int m = 0, added = 0;
+  const double* a = P0;
+  const double(*sa)[3] = sideP0;
+  for (int i = 0; i <= n; ++i) {
+    const bool end = i == n;
+    if (!end && chk->flgP[i] != 1) {
+      std::memcpy(pts[m], chk->pntsSP[i], sizeof pts[m]);
+      flg[m++] = chk->flgP[i];
+      continue;
+    }
+    const double* b = end ? P1 : chk->pntsSP[i];
+    const double(*sb)[3] = end ? sideP1 : sidePtA[i];
+    double f[3];
+    if (fold(a, sa, b, sb, f)) {
+      std::memcpy(pts[m], f, sizeof pts[m]);
+      flg[m++] = 1;
+      ++added;
+    }
+    if (end) break;
+    std::memcpy(pts[m], b, sizeof pts[m]);
+    flg[m++] = 1;
+    a = b;
+    sa = sb;
+  }
+  if (added == 0) {
+    BmFreeArea(pts);
+    BmFreeArea(flg);
+    return 0;
+  }
+  BmFreeArea(chk->pntsSP);
+  BmFreeArea(chk->flgP);
+  chk->pntsSP = pts;
+  chk->flgP = flg;
+  chk->numPnt = m;
+  return added;
+}
+
+}  // namespace
+
 int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPoint* lstPnt,
                   NSkvnfCLPoint* newPnt, NSkvnfUnCutRegion* ucr, const NSkvnfScnInf* mshA) {
   BDG_TRACE(BDG_ID_NSkvnHsiTrsLN, "NSkvnHsiTrsLN");
@@ -482,9 +622,11 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
 
   NSkvnfPntsLin sideA[4]{};
   NSkvnfPntsLin chk{};
+  double(*sidePtA)[2][3] = nullptr;  // the chosen pair's side points of each check point
   auto finish = [&](int status) {
     for (NSkvnfPntsLin& s : sideA) freeLine(&s);
     freeLine(&chk);
+    freeIf(sidePtA);
     if (dbg) BdgSnpLinF("%s Return Status: %d", pre, status);
     return status;
   };
@@ -507,6 +649,9 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
   const double R = offsetRadius();
   const double maxMovDist2 = std::fmin(std::fmin(len2 / 4.0, 4.0 * chkWidth * chkWidth), R * R);
 
+  sidePtA = static_cast<double(*)[2][3]>(
+      BmAllocAry(bdg_trc.id(), static_cast<std::int64_t>(chk.numPnt) * 6, sizeof(double)));
+  if (sidePtA == nullptr) return finish(stepFail(-4, "kvnMakChkPt", -2));
   int hsiPtId = -1;
   for (int i = 0; i < chk.numPnt; ++i) {
     double* p = chk.pntsSP[i];
@@ -536,6 +681,7 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
       snapPoint(pre, "1st Hosei Point : ", hsiPntSA[2 * hsiPtId]);
       snapPoint(pre, "1st Hosei Point : ", hsiPntSA[2 * hsiPtId + 1]);
     }
+    std::memcpy(sidePtA[i], hsiPntSA[2 * hsiPtId], sizeof sidePtA[i]);
     double c2A[2][3] = {};
     st = kvnHsi2ndOP(mshA, hsiPntSA, hsiPtId, p, c2A);
     if (st != 0) return finish(stepFail(-6, "kvnHsi2ndOP", st));
@@ -547,6 +693,15 @@ int NSkvnHsiTrsLN(NSkvnfCLData* cl, int dir, NSkvnfCLPoint** prePntP, NSkvnfCLPo
       snapPoint(pre, "3rd Hosei Point : ", p);
       BdgSnpLinF("%s >>> flg = %d / Status = %d", pre, chk.flgP[i], st);
     }
+  }
+  if (hsiPtId >= 0) {
+    double endA[2][4][3] = {};
+    const bool has0 = kvnHsi1stOP(sideA, lngA, P0, hsiPtId, D, endA[0]) == 0;
+    const bool has1 = kvnHsi1stOP(sideA, lngA, P1, hsiPtId, D, endA[1]) == 0;
+    st = insertFolds(bdg_trc.id(), sideA, mshA, hsiPtId, D, P0, P1,
+                     has0 ? &endA[0][2 * hsiPtId] : nullptr,
+                     has1 ? &endA[1][2 * hsiPtId] : nullptr, sidePtA, &chk);
+    if (st < 0) return finish(stepFail(-7, "kvnAddHsiPT", st));
   }
   st = kvnAddHsiPT(cl, dir, prePntP, &chk, newPnt);
   if (st != 0) return finish(stepFail(-7, "kvnAddHsiPT", st));

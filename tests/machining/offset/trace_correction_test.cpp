@@ -5,6 +5,7 @@
 // surface, whose corrected points must lie on that surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -519,6 +520,87 @@ TEST_F(TraceCorrModel, CellAndRegionFaults) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\n[NSkvnHsiTrsLN ERROR] Input Parameter [ CL No. 0 ]\n");
   EXPECT_EQ(cl_->numclp, 2);
+}
+
+// A floor meeting a wall: tool centres at kLift on the floor (x >= 0.4),
+// a vertical wall at x = 0.4 up to kWall + kLift, the top beyond. A step
+// between the floor and the top is corrected onto the floor and the wall;
+// the corrected line must follow the crease at the wall's foot instead of
+// passing over it from the last floor point to the first wall point.
+constexpr double kWall = 5.0, kFoot = 0.4;
+
+// Distance of (x, z) from the profile, in the plane across the wall.
+double ProfileDist(double x, double z) {
+  const double top = kWall + kLift;
+  const double floorD = std::hypot(std::fmax(kFoot - x, 0.0), z - kLift);
+  const double wallD = std::hypot(x - kFoot, std::max({kLift - z, z - top, 0.0}));
+  const double topD = std::hypot(std::fmax(x - kFoot, 0.0), z - top);
+  return std::min({floorD, wallD, topD});
+}
+
+class TraceCorrFold : public TraceCorr {
+ protected:
+  void SetUp() override {
+    TraceCorr::SetUp();
+    cal_.toolRad = 3.0;
+    const NSscnfCtPnSet ss{{0.0, 0.0}, 1.0, {3, 3}};
+    const double lo[2] = {0.0, 0.0}, hi[2] = {2.0, 2.0};
+    model_ = std::make_unique<scantest::ScanModel>(
+        ss, [](double x, double) { return x < 0.375 ? kWall : 0.0; }, kLift, 0.05, lo, hi);
+    for (int i = 0; i < 3; ++i) {
+      model_->line(0, i).linAxs = 1;
+      model_->line(1, i).linAxs = 3;
+      // The last top point of each x line moved onto the wall's plane: the
+      // wall stands upright between it and the floor's first point.
+      NSplbfPlyLPnt& q = model_->ply(0, i).PNTP[7];
+      q.tpntA[0] = q.cpntA[0] = kFoot;
+    }
+    const std::int32_t no[2] = {0, 2};
+    ASSERT_EQ(NSkvnMakUcr00(1, no, no, &ucr_), 0);
+    for (int k = 0; k < 2; ++k) {
+      inf_[k] = ucr_->xScnSP[k].scnInf;
+      inf_[2 + k] = ucr_->yScnSP[k].scnInf;
+    }
+  }
+  void TearDown() override {
+    NSkvnFreUcr00(ucr_);
+    model_.reset();
+    TraceCorr::TearDown();
+  }
+  std::unique_ptr<scantest::ScanModel> model_;
+  NSkvnfUnCutRegion* ucr_ = nullptr;
+  NSkvnfScnInf inf_[4]{};
+};
+
+TEST_F(TraceCorrFold, CorrectedStepFollowsTheCreaseAtTheWallsFoot) {
+  // A point on the floor of the upper x line and one on the top of the
+  // lower y line, the step taken either way.
+  const V3 floorPt{0.8, 1.0, kLift}, topPt{0.0, 0.3, kWall + kLift};
+  for (const bool up : {true, false}) {
+    pts_.clear();
+    cltest::FreeTrace(cl_);
+    cl_ = nullptr;
+    Trace(up ? std::vector<V3>{floorPt, topPt} : std::vector<V3>{topPt, floorPt});
+    NSkvnfCLPoint* cur = pts_[0];
+    ASSERT_EQ(NSkvnHsiTrsLN(cl_, 1, &cur, pts_[0], pts_[1], ucr_, inf_), 0) << up;
+    const std::vector<V3> got = Points();
+    ASSERT_GT(got.size(), 3u) << up;
+    // Every move in the lower half of the wall keeps to the floor and the
+    // wall: its middle lies on them within DISTANCE.
+    int onCrease = 0;
+    for (std::size_t k = 0; k + 1 < got.size(); ++k) {
+      const V3& a = got[k];
+      const V3& b = got[k + 1];
+      if (ProfileDist(a[0], a[2]) < 0.01 && std::hypot(a[0] - kFoot, a[2] - kLift) < 0.01) {
+        ++onCrease;
+      }
+      if (std::fmax(a[2], b[2]) > kLift + kWall / 2) continue;
+      EXPECT_LT(ProfileDist((a[0] + b[0]) / 2, (a[2] + b[2]) / 2), 0.01)
+          << (up ? "up" : "down") << " move " << k << " from (" << a[0] << ", " << a[2]
+          << ") to (" << b[0] << ", " << b[2] << ")";
+    }
+    EXPECT_EQ(onCrease, 1) << up;
+  }
 }
 
 }  // namespace
