@@ -140,6 +140,44 @@ void dropCheckRegion(NSkvnfUnCutRegion* u, NSkvnfOffAreaDat* o, NSkvnfBndLine* b
   if (b != nullptr) NSkvnDelBndRG(b);
 }
 
+// Clips the uncut ranges (and the area and boundary lines that go with
+// them) by every CL that clips this pass. 0, or the failure status of
+// NSkvnOffSetCL: -8, -4, -5, -11.
+int clipByPass(NSkvnfOfsClpArg* arg, int level, int clType) {
+  static const char me[] = "NSkvnOffSetCL";
+  NSkvnfCLInfHed* inf = arg->clInfSP;
+  const std::int32_t at = areaType();
+  const bool areaLines = arg->oadSP != nullptr && (at == kRect || at == kRing || at == kGuide);
+  for (int k = 0; inf != nullptr && k < inf->numCL; ++k) {
+    const NSkvnfCLInf& c = inf->clInfA[k];
+    if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
+    NSplbfEltPPts* elt = c.clPtrSP;
+    if (int st = NSkvnChkUcr01(arg); st != 0) {
+      std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
+      return -8;
+    }
+    if (int st = NSkvnMakScnBD(elt, &arg->ucrSP, inf); st < 0) {
+      std::printf("\n[%s ERROR] on NSkvnMakScnBD(): %d\n", me, st);
+      return -4;
+    }
+    // A failed clip of the area lines would leave them half cut: it fails
+    // the pass like the other clips (1, no line keeps ranges, is fine).
+    if (areaLines) {
+      if (int st = NSkvnMakAreBD(elt, &arg->oadSP); st < 0) {
+        std::printf("\n[%s ERROR] on NSkvnMakAreBD(): %d\n", me, st);
+        return -5;
+      }
+    }
+    if (NSkvnxBondHold == 1) {
+      if (int st = NSkvnMakBndBD(elt, arg->bndSP); st != 0) {
+        std::printf("\n[%s ERROR] on NSkvnMakBndBD(): %d\n", me, st);
+        return -11;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad,
@@ -152,34 +190,19 @@ int NSkvnOffSetCL(NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* o
   }
   NSkvnfCLInfHed* inf = *clInfP;
   NSkvnfOfsClpArg arg{ucr, pth, oad, bnd, inf, level, clType};
-  const std::int32_t at = areaType();
-  const bool areaLines = oad != nullptr && (at == kRect || at == kRing || at == kGuide);
-  for (int k = 0; inf != nullptr && k < inf->numCL; ++k) {
-    const NSkvnfCLInf& c = inf->clInfA[k];
-    if (!clipsThisPass(c, level, clType) || c.clPtrSP == nullptr) continue;
-    NSplbfEltPPts* elt = c.clPtrSP;
-    if (int st = NSkvnChkUcr01(&arg); st != 0) {
-      std::printf("\n[%s ERROR] in NSkvnChkUcr01(): %d [ CL No. %d ]\n", me, st, NSkvnxCLNo);
-      return BdgFail(-8);
-    }
-    if (int st = NSkvnMakScnBD(elt, &arg.ucrSP, inf); st < 0) {
-      std::printf("\n[%s ERROR] on NSkvnMakScnBD(): %d\n", me, st);
-      return BdgFail(-4);
-    }
-    // A failed clip of the area lines would leave them half cut: it fails
-    // the pass like the other clips (1, no line keeps ranges, is fine).
-    if (areaLines) {
-      if (int st = NSkvnMakAreBD(elt, &arg.oadSP); st < 0) {
-        std::printf("\n[%s ERROR] on NSkvnMakAreBD(): %d\n", me, st);
-        return BdgFail(-5);
-      }
-    }
-    if (NSkvnxBondHold == 1) {
-      if (int st = NSkvnMakBndBD(elt, bnd); st != 0) {
-        std::printf("\n[%s ERROR] on NSkvnMakBndBD(): %d\n", me, st);
-        return BdgFail(-11);
-      }
-    }
+  if (int st = clipByPass(&arg, level, clType); st != 0) return BdgFail(st);
+  // The second corner pass gives back by CORNER about the work CL what the
+  // first took; across a fold, where the first pass stopped at the contact
+  // spacing, that reaches back into what the previous level covers at the
+  // pitch, and the smoothed CL would fall behind it. The previous level's
+  // CL take that again, as the pitch pass would (on a plane the give-back
+  // ends at the pitch already, and only what the sweep's tolerances leave
+  // over is taken).
+  if (NSkvnxClipStatus == -30 && NSkvnxAreDim == 2) {
+    NSkvnxClipStatus = -10;
+    const int st = clipByPass(&arg, level, NSkvncCLSmooth);
+    NSkvnxClipStatus = -30;
+    if (st != 0) return BdgFail(st);
   }
   struct Check {
     const char* name;

@@ -212,11 +212,15 @@ void runAt(const Contacts& c, const Pnt* pts, double par, double* ctr, double* v
 }
 
 // The clip shape a range was found in: a segment S-E swept by radius r (a
-// sphere when S and E are the same point).
+// sphere when S and E are the same point). p is the pitch the fold tests
+// are made at: r itself in the pitch pass; in the first corner pass, whose
+// r is the pitch and the corner together, the pitch, so that it finds the
+// folds the pitch pass and the previous level's re-clip find.
 struct Shape {
   const double* s;
   const double* e;
   double r;
+  double p;
 };
 
 // How far a point with centre C and contact vector v lies outside what the
@@ -235,16 +239,16 @@ double excess(const Shape& sh, const double* c, const double* v, double dist) {
     for (int k = 0; k < 3; ++k) d[k] -= t * u[k];
   }
   const double d2 = zqDot3(d, d);
-  // Within r / 2 of the CL the point is cut whatever its contact: each level
+  // Within p / 2 of the CL the point is cut whatever its contact: each level
   // takes at least that much, so the levels move on.
-  if (d2 < 0.25 * sh.r * sh.r) return d2 - sh.r * sh.r;
+  if (d2 < 0.25 * sh.p * sh.p) return d2 - sh.r * sh.r;
   const double extra = -2.0 * zqDot3(d, v);
   const double ex = d2 + extra - sh.r * sh.r;
   // The centre spacing placed the point inside already: only a contact
-  // that lies a quarter of r or more behind the CL along its normal (across
-  // a fold; a concave face the ball fits in bends by r^2 / 2 (R_face - R))
+  // that lies a quarter of p or more behind the CL along its normal (across
+  // a fold; a concave face the ball fits in bends by p^2 / 2 (R_face - R))
   // and by more than DISTANCE can move it out.
-  const double lim = std::fmax(0.5 * sh.r, 2.0 * dist) * zqLen3(v);
+  const double lim = std::fmax(0.5 * sh.p, 2.0 * dist) * zqLen3(v);
   return extra < lim ? std::fmin(ex, 0.0) : ex;
 }
 
@@ -472,14 +476,18 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
         continue;
       }
       if (dbg) BdgSnpLinF("%s %d Ten Get", pre, np);
-      // The pitch pass spaces by contact too, in the 3D offset and in the
-      // 2D one alike: a 2D area holds the centres in plan, but where it
-      // borders a wall its levels still cross the fold at the wall's foot.
-      // The corner passes (-20 sweeps P + CORNER, -30 gives back by CORNER)
-      // and the half-pitch pass (-40, whose CL each need a parent at the
-      // pitch) keep the centre spacing.
+      // The pitch pass spaces by contact, in the 3D offset and in the 2D one
+      // alike: a 2D area holds the centres in plan, but where it borders a
+      // wall its levels still cross the fold at the wall's foot. So does the
+      // 3D offset's first corner pass (-20 sweeps P + CORNER; what the
+      // second gives back by CORNER the previous level's re-clip at P takes
+      // again where it covers). The 2D offset's corner passes and the
+      // half-pitch pass (-40, whose CL each need a parent at the pitch) keep
+      // the centre spacing.
       Contacts con;
-      if (NSkvnxClipStatus == -10) loadContacts(scn, scn->rngSP[first], np, par, &con);
+      if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
+        loadContacts(scn, scn->rngSP[first], np, par, &con);
+      const double foldRad = NSkvnxClipStatus == -20 ? NSkvnxSwpRadA[0] : rad;
       NSkvnfScnRng& ri = scn->rngSP[i];
       for (int k = 0; k < 3; ++k) ri.boxA[k] = 1.0e9, ri.boxA[3 + k] = -1.0e9;
       for (int p = 0; p < np; ++p) {
@@ -526,7 +534,7 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
           const int rc = sh == 0 ? NSkvnClpScnCS(np, pts, par, blk, NSkvncCylKind, &cyl, nullptr, &m, &found)
                                  : NSkvnClpScnCS(np, pts, par, blk, NSkvncSphKind, nullptr,
                                                  &sph[sh - 1], &m, &found);
-          const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad};
+          const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
           if (rc != 0) {
             std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
             st = -6;

@@ -462,6 +462,71 @@ TEST_F(TraceLevels, PocketLevelsStepInByThePitch) {
   }
 }
 
+// A straight CL across the pocket along x = c.
+NSplbfEltPPts* CrossLine(double c) {
+  auto* e = static_cast<NSplbfEltPPts*>(BmCAllocArea(1, sizeof(NSplbfEltPPts)));
+  e->numPnt = 2;
+  e->pntsSP = static_cast<NSplbfPlyLPnt*>(BmCAllocAry(1, 2, sizeof(NSplbfPlyLPnt)));
+  for (int i = 0; i < 2; ++i) {
+    e->pntsSP[i].cpntA[0] = c;
+    e->pntsSP[i].cpntA[1] = i == 0 ? -1.0 : kLines;
+  }
+  return e;
+}
+
+// The second corner pass gives back CORNER about the work CL; where the
+// first pass stopped short of P + CORNER from the level before (as the
+// contact spacing does at a fold), that would reach into what the level
+// before covers at the pitch. The 3D offset takes that again; the 2D
+// offset, whose first pass always sweeps P + CORNER, keeps the give-back.
+TEST_F(TraceLevels, CornerGiveBackStopsAtThePitchFromTheLevelBefore) {
+  struct Case {
+    const char* name;
+    std::int32_t dim;
+    double start;  // where the ranges of the x lines begin after the pass
+  };
+  const Case cases[] = {{"3D offset", 2, 4.0}, {"2D offset", 1, 3.0}};
+  const std::int32_t savedDim = NSkvnxAreDim;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    ball_.Use(&cal_);
+    NSkvnxAreDim = k.dim;
+    PocketRegion reg(walktest::Shape{{1.0, 1.0, 18.0, 18.0}});
+    ucrtest::ScanSets model(FlatLines(0), FlatLines(1));
+    for (int i = 0; i < kLines; ++i) {
+      reg.x[i].scnLinSP = &NSkvnxScnSetA[0]->scnLinA[i];
+      reg.y[i].scnLinSP = &NSkvnxScnSetA[1]->scnLinA[i];
+    }
+    // Level 1 on the pocket's edge x = 1; the first pass (P + CORNER =
+    // 2.5) cuts to 3.5, where the work CL lies.
+    NSplbfEltPPts* prev = CrossLine(1.0);
+    NSplbfEltPPts* work = CrossLine(3.5);
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, nullptr), 0);
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, nullptr, prev), 0);
+    ASSERT_EQ(NSkvnMkCLInfo(&inf_, 1, NSkvncCLSmooth, nullptr, prev), 0);
+    NSkvnxClipStatus = -20;
+    ASSERT_EQ(NSkvnOffSetCL(pth_, &reg.ucr, nullptr, nullptr, &inf_, 2, NSkvncCLWork), 0);
+    ASSERT_EQ(NSkvnAddCLLst(&pth_, prev, work), 0);
+    ASSERT_EQ(NSkvnMkCLInfo(&inf_, 2, NSkvncCLWork, nullptr, work), 0);
+    // The level before now covers to 4 at the pitch (2): the work CL lies
+    // 1.5 from it, less than P + CORNER, and the give-back about it (to 3)
+    // would reach into that.
+    for (int i = 0; i < 2; ++i) prev->pntsSP[i].cpntA[0] = 2.0;
+    NSkvnxClipStatus = -30;
+    ASSERT_EQ(NSkvnOffSetCL(pth_, &reg.ucr, nullptr, nullptr, &inf_, 2, NSkvncCLSmooth), 0);
+    for (int j = 2; j <= 16; j += 7) {
+      const NSkvnfUnCutRng& line = reg.x[j];
+      double start = 1.0e9;
+      for (int r = 0; r < line.numRng; ++r)
+        if (line.rngSP[r].type != NSkvncRngDel) start = std::min(start, line.rngSP[r].clpStS.pntS[0]);
+      EXPECT_NEAR(start, k.start, 1e-6) << "x line " << j;
+    }
+  }
+  NSkvnxAreDim = savedDim;
+}
+
 // Pockets with acute corners and an island on scan lines of pitch 0.5 and
 // 1, path pitch 2, CORNER 0.5, CORNER OFF and ON, against references worked
 // out in the test: each CL of a level keeps its radius from the CL it is

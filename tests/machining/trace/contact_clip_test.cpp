@@ -2,8 +2,9 @@
 // line over a concave fold (a wall's foot: the centres run down the wall's
 // offset and along the floor's, the fold point twice with the contact of
 // either face) clipped by a CL beside the fold. A scan point counts as cut
-// only where its contact also lies within the reach of a ball at the pitch
-// (sqrt(r^2 + R^2) from the CL's centre line); on a plane the clip is the
+// only where its contact also lies within the reach of a ball at the
+// pass's swept radius r (sqrt(r^2 + R^2) from the CL's centre line), in the
+// pitch pass and in the first corner pass; on a plane the clip is the
 // centre spacing's, to the bit.
 #include <gtest/gtest.h>
 
@@ -138,6 +139,7 @@ class ContactClip : public cliptest::ClipTest {
 
 struct FoldCase {
   const char* name;
+  int status;       // the pass: -10 pitch (r 1), -20 first corner pass (r 1.5)
   double clX, clZ;  // the clip CL's centre line
   V3 from, to;      // the one stretch counted as cut
 };
@@ -146,17 +148,30 @@ TEST_F(ContactClip, ClipAtAFoldStopsWhereTheContactLeavesTheFace) {
   const FoldCase cases[] = {
       // On the wall 0.6 above the fold: the centre spacing would also take
       // the floor out to x 0.8, where the ball at the CL never touches.
-      {"CL on the wall", 0.0, 3.6, {0, 0, 4.6}, {0, 0, 3}},
+      {"CL on the wall", -10, 0.0, 3.6, {0, 0, 4.6}, {0, 0, 3}},
       // On the floor 0.6 from the fold: the wall up to z 3.8 is not cut.
-      {"CL on the floor", 0.6, 3.0, {0, 0, 3}, {1.6, 0, 3}},
+      {"CL on the floor", -10, 0.6, 3.0, {0, 0, 3}, {1.6, 0, 3}},
+      // The first corner pass sweeps P + CORNER by the same rule; the
+      // centres alone would take the floor out to x 1.375.
+      {"corner pass, CL on the wall", -20, 0.0, 3.6, {0, 0, 5.1}, {0, 0, 3}},
+      // Its folds are those of the pitch: a contact 0.3 behind the CL is
+      // more than a quarter of the pitch behind it, so the floor is taken
+      // only about as far as its contacts reach sqrt(1.5^2 + R^2) from the
+      // CL (x 0.6; the crossing is interpolated between the scan points at
+      // x 0 and 1, to 27 / 35), not out to the centres' x 1.47.
+      {"corner pass, CL 0.3 above the fold", -20, 0.0, 3.3, {0, 0, 4.8}, {27.0 / 35, 0, 3}},
+      {"corner pass, CL on the floor", -20, 0.6, 3.0, {0, 0, 3}, {2.1, 0, 3}},
   };
   // The 2D offset's levels cross the same folds where its area borders a
   // wall: their centres stay in the area in plan, their contacts need not.
+  // Its corner passes keep the centre spacing (below).
   const std::int32_t dims[] = {2, 1};
   for (const std::int32_t dim : dims) {
     NSkvnxAreDim = dim;
     for (const FoldCase& fc : cases) {
+      if (dim == 1 && fc.status != -10) continue;
       SCOPED_TRACE(std::string(fc.name) + (dim == 1 ? ", 2D offset" : ", 3D offset"));
+      NSkvnxClipStatus = fc.status;
       ScanRecord s(FoldLine());
       CrossCL cl(fc.clX, fc.clZ);
       Clipped out;
@@ -202,8 +217,10 @@ TEST_F(ContactClip, CentreSpacingRulesWhereTheContactSaysNothingOfThePitch) {
   const Case cases[] = {
       // A flat end's contacts say nothing of a ball's reach.
       {"flat end", 3, 2, -10, 1.0},
-      // The -20 pass sweeps P + CORNER and is given back by CORNER.
-      {"corner pass", 1, 2, -20, 1.5},
+      // The 2D offset's corner passes keep the centre spacing.
+      {"2D offset, corner pass", 1, 1, -20, 1.5},
+      // The half-pitch CL each need a parent at the pitch.
+      {"half-pitch pass", 1, 2, -40, 0.5},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
