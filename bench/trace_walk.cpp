@@ -8,6 +8,14 @@
 // are timed (the region is rebuilt between iterations). Counters: "points"
 // the trace points made per second, "lines" the trace lines made and
 // "us_per_line" the time per trace line.
+//
+// BM_SearchMeshSides: the candidates on the sides of one mesh
+// (NSkvnSrhMsedg) over the same rings, for every mesh of the grid in turn
+// (n x n lines, the first argument: 100, 200, 400; a line holds up to n / 2
+// ranges), with the second argument 1 through the index of the region's
+// range ends that the walks keep (NSkvnMakTrsIx), 0 by a pass over the
+// ranges of the four lines, as without it. Counter "ns_per_mesh" the time
+// per mesh.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +23,61 @@
 #include "bench/bench_rings.h"
 
 namespace {
+
+// A grid point's mesh from its lower x line x and lower y line y.
+NSkvnfSrhMesh meshAt(int x, int y) {
+  NSkvnfSrhMesh m{};
+  for (int k = 0; k < 4; ++k) {
+    const int no = (k < 2 ? x : y) + k % 2;
+    m.scnInfA[k] = NSkvnfScnInf{no, static_cast<std::uint8_t>(k < 2 ? 1 : 3), 0,
+                                static_cast<double>(no)};
+  }
+  return m;
+}
+
+void BM_SearchMeshSides(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchRings scene(n);
+  NSkvnfUnCutRegion* ucr = scene.Region();
+  if (ucr == nullptr || (state.range(1) != 0 && NSkvnMakTrsIx(ucr) != 0)) {
+    state.SkipWithError("region or index");
+    NSkvnFreUcr00(ucr);
+    return;
+  }
+  NSkvnxTrsStPtInf = nullptr;
+  NSkvnfCLPoint last{};
+  last.scnInfS = NSkvnfScnInf{0, 1, 0, 0.0};
+  std::int64_t found = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (int x = 0; ok && x + 1 < n; ++x) {
+      for (int y = 0; ok && y + 1 < n; ++y) {
+        NSkvnfSrhMesh m = meshAt(x, y);
+        std::int32_t num[4] = {};
+        NSkvnfCLPtInf* list[4] = {};
+        ok = NSkvnSrhMsedg(ucr, nullptr, &last, &m, 1.0e-5, 0, num, list) >= 0;
+        for (int k = 0; k < 4; ++k) {
+          found += num[k];
+          if (list[k] != nullptr) BmFreeArea(list[k]);
+        }
+      }
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    if (!ok) {
+      state.SkipWithError("NSkvnSrhMsedg");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  const double meshes = static_cast<double>(n - 1) * (n - 1);
+  state.counters["ns_per_mesh"] = iters > 0 ? 1.0e9 * seconds / iters / meshes : 0.0;
+  state.counters["candidates"] = iters > 0 ? static_cast<double>(found) / iters : 0.0;
+  NSkvnFreUcr00(ucr);
+}
 
 void BM_TraceWalkRings(benchmark::State& state) {
   BenchRings scene(static_cast<int>(state.range(0)));
@@ -52,5 +115,10 @@ BENCHMARK(BM_TraceWalkRings)
     ->Arg(200)
     ->Arg(400)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_SearchMeshSides)
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK_MAIN();
