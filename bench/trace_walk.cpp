@@ -5,9 +5,9 @@
 // repeated NSkvnTrsScnPT calls until no line is left: each call looks for
 // its start point and marks the ends by the line it made, so the figures
 // show how the walk grows with the lines and their number. Only the walks
-// are timed (the region is rebuilt between iterations). Counters: "points"
-// the trace points made per second, "lines" the trace lines made and
-// "us_per_line" the time per trace line.
+// are timed, in processor time (the region is rebuilt between iterations).
+// Counters: "points" the trace points made per second, "lines" the trace
+// lines made and "us_per_line" the time per trace line.
 //
 // BM_SearchMeshSides: the candidates on the sides of one mesh
 // (NSkvnSrhMsedg) over the same rings, for every mesh of the grid in turn
@@ -18,11 +18,19 @@
 // per mesh.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "bench/bench_rings.h"
 
 namespace {
+
+// Processor seconds of the process: the machine may be shared, so the
+// figures count the work done, not the time waited.
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // A grid point's mesh from its lower x line x and lower y line y.
 NSkvnfSrhMesh meshAt(int x, int y) {
@@ -50,7 +58,7 @@ void BM_SearchMeshSides(benchmark::State& state) {
   std::int64_t found = 0;
   double seconds = 0.0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpuNow();
     bool ok = true;
     for (int x = 0; ok && x + 1 < n; ++x) {
       for (int y = 0; ok && y + 1 < n; ++y) {
@@ -64,7 +72,7 @@ void BM_SearchMeshSides(benchmark::State& state) {
         }
       }
     }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = cpuNow() - t0;
     state.SetIterationTime(s);
     seconds += s;
     if (!ok) {
@@ -89,15 +97,14 @@ void BM_TraceWalkRings(benchmark::State& state) {
       state.SkipWithError("region");
       break;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpuNow();
     lines = 0;
     BenchRings::Walk(ucr, [&](NSkvnfCLData* trs) {
       points += trs->numclp;
       ++lines;
       NSkvnFreTrsLn(trs);
     });
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = cpuNow() - t0;
     state.SetIterationTime(s);
     seconds += s;
     NSkvnFreUcr00(ucr);

@@ -105,8 +105,10 @@ void setSide(const NSkvnfUnCutRegion* u, NSkvnfScnInf* s, int k, int no, bool ke
   s->pthPos = Pos(fam, no);
 }
 
-// Most ends that one side of a mesh can hold when they are found by place.
+// Most ends that one side of a mesh can hold when they are found by place,
+// and fewest ranges of a line for which that is quicker than a pass.
 constexpr int kNearEnds = 64;
+constexpr int kFewRanges = 12;
 
 // The ends of line no of family fam that may lie on the mesh with corners
 // c (x0, y0, x1, y1) within tol, found by their place along the line through
@@ -423,7 +425,8 @@ int NSkvnSrhMsedg(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* 
       return 0;
     };
     std::int32_t refA[kNearEnds];
-    const int near = endsOnSide(ucr, fam, sd[k].pthNo, corner, tol, refA);
+    const int near =
+        line->numRng < kFewRanges ? -1 : endsOnSide(ucr, fam, sd[k].pthNo, corner, tol, refA);
     for (int j = 0; near >= 0 && j < near; ++j) {
       const NSkvnfScnRng& r = line->rngSP[refA[j] >> 1];
       const int st = take((refA[j] & 1) == 0 ? &r.clpStS : &r.clpEdS);

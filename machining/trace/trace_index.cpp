@@ -72,18 +72,18 @@ Layout layoutOf(const std::int32_t* nl, std::int64_t nr) {
 
 // Lays the ranges of line li of family fam into the index: their open
 // marks, and their ends sorted along the line. False when an end does not
-// lie within half a pitch of its line or has no coordinate along it.
+// lie within the band of its line or has no coordinate along it.
 bool layLine(NSkvnfTrsIx* ix, const NSkvnfUnCutRng& line, int fam, int li, double pos) {
   const std::int32_t first = ix->baseA[fam][li];
   std::int32_t* ends = ix->endA + 2 * std::int64_t{first};
   std::int32_t num = 0;
-  const double half = 0.5 * NSkvnxScnPth;
+  const double band = trsix::kLineBand * NSkvnxScnPth;
   for (std::int32_t i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
     const NSkvnfScnRng& r = line.rngSP[i];
     if (Deleted(r)) continue;
     for (int side = 0; side < 2; ++side) {
       const double* p = (side == 0 ? r.clpStS : r.clpEdS).pntS;
-      if (!(std::fabs(trsix::Across(fam, p) - pos) <= half) || !std::isfinite(trsix::Along(fam, p)))
+      if (!(std::fabs(trsix::Across(fam, p) - pos) <= band) || !std::isfinite(trsix::Along(fam, p)))
         return false;
       ends[num++] = 2 * i + side;
     }
@@ -128,24 +128,17 @@ void putUp(NSkvnfTrsIx* ix, std::int32_t o) {
 
 // Puts up the ranges with a candidate end of the same clip CL within the
 // search tolerance of the traced end f: those a search of passed ends may
-// now mark. Such an end lies within half a pitch of its own line, so only
-// the lines within that and the tolerance of f are looked at.
+// now mark.
 void putUpNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const NSkvnfCLPtInf& f) {
-  const double tol = ix->tol, tol2 = tol * tol, h = NSkvnxScnPth;
+  const double tol = ix->tol, tol2 = tol * tol;
   for (int fam = 0; fam < 2; ++fam) {
-    const Lines l = LinesOf(u, fam);
-    if (ix->numLinA[fam] == 0) continue;
-    const double across = trsix::Across(fam, f.pntS) - NSkvnxScnBasS[fam == 0 ? 1 : 0];
-    const double a = std::floor((across - tol) / h) - 1.0 - l.first;
-    const double b = std::ceil((across + tol) / h) + 1.0 - l.first;
-    if (!(b >= 0.0) || !(a < l.num)) continue;
-    const int lo = a > 0.0 ? static_cast<int>(a) : 0;
-    const int hi = b < l.num - 1 ? static_cast<int>(b) : l.num - 1;
+    int lo = 0, hi = -1;
+    trsix::LinesNear(u, fam, trsix::Across(fam, f.pntS), tol, &lo, &hi);
     const double v = trsix::Along(fam, f.pntS);
     for (int li = lo; li <= hi; ++li) {
       if (!trsix::LineOk(ix, u, fam, li)) continue;
       const trsix::Ends es = trsix::EndsIn(ix, u, fam, li, v - 2.0 * tol, v + 2.0 * tol);
-      const NSkvnfScnRng* rng = l.ary[li].rngSP;
+      const NSkvnfScnRng* rng = LinesOf(u, fam).ary[li].rngSP;
       for (int k = 0; k < es.num; ++k) {
         const NSkvnfCLPtInf& e = endOf(rng, es.ref[k]);
         const double dz = f.pntS[2] - e.pntS[2];
@@ -159,6 +152,18 @@ void putUpNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const NSkvnfCLPtInf&
 }  // namespace
 
 namespace trsix {
+
+void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi) {
+  const Lines l = LinesOf(u, fam);
+  const double h = NSkvnxScnPth, wide = reach + 2.0 * kLineBand * h;
+  const double c = across - NSkvnxScnBasS[fam == 0 ? 1 : 0];
+  const double a = std::ceil((c - wide) / h) - l.first, b = std::floor((c + wide) / h) - l.first;
+  *lo = 0;
+  *hi = -1;
+  if (l.ary == nullptr || !(a <= b) || !(b >= 0.0) || !(a < l.num)) return;
+  *lo = a > 0.0 ? static_cast<int>(a) : 0;
+  *hi = b < l.num - 1 ? static_cast<int>(b) : l.num - 1;
+}
 
 bool LineOk(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, int fam, int li) {
   const Lines l = LinesOf(u, fam);

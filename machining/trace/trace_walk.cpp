@@ -156,6 +156,8 @@ int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found
       lo = a > 0.0 ? (a < l.num ? static_cast<int>(a) : l.num) : 0;
       hi = b < l.num - 1 ? (b > -1.0 ? static_cast<int>(b) : -1) : l.num - 1;
     }
+    // Through the index only the lines that can hold an end within tol.
+    if (trsix::Held(ucr) != nullptr) trsix::LinesNear(ucr, fam, across, tol, &lo, &hi);
     for (int li = lo; li <= hi; ++li) {
       if (tracedOnLine(ucr, fam, li, pt, tol, sortA)) {
         *found = 1;

@@ -44,6 +44,16 @@ inline NSkvnfTrsIx* Held(const NSkvnfUnCutRegion* u) { return u != nullptr ? u->
 inline double Along(int fam, const double* p) { return p[fam == 0 ? 0 : 1]; }
 inline double Across(int fam, const double* p) { return p[fam == 0 ? 1 : 0]; }
 
+// An end lies within this share of the scan pitch of its own line (the
+// index is not made otherwise), so that the lines near a point that can
+// hold an end near it are found by their number.
+constexpr double kLineBand = 0.05;
+
+// The indexes [*lo, *hi] of the lines of family fam whose ends can lie
+// within reach (below half a pitch less twice the band) of a point at
+// coordinate across; *lo > *hi when none can.
+void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi);
+
 // True when line li of family fam is still as indexed (its range array and
 // count), so that its ends may be found through the index.
 bool LineOk(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, int fam, int li);
