@@ -5,16 +5,87 @@
 // repeated NSkvnTrsScnPT calls until no line is left: each call looks for
 // its start point and marks the ends by the line it made, so the figures
 // show how the walk grows with the lines and their number. Only the walks
-// are timed (the region is rebuilt between iterations). Counters: "points"
-// the trace points made per second, "lines" the trace lines made and
-// "us_per_line" the time per trace line.
+// are timed, in processor time (the region is rebuilt between iterations).
+// Counters: "points" the trace points made per second, "lines" the trace
+// lines made and "us_per_line" the time per trace line.
+//
+// BM_SearchMeshSides: the candidates on the sides of one mesh
+// (NSkvnSrhMsedg) over the same rings, for every mesh of the grid in turn
+// (n x n lines, the first argument: 100, 200, 400; a line holds up to n / 2
+// ranges), with the second argument 1 through the index of the region's
+// range ends that the walks keep (NSkvnMakTrsIx), 0 by a pass over the
+// ranges of the four lines, as without it. Counter "ns_per_mesh" the time
+// per mesh.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "bench/bench_rings.h"
 
 namespace {
+
+// Processor seconds of the process: the machine may be shared, so the
+// figures count the work done, not the time waited.
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// A grid point's mesh from its lower x line x and lower y line y.
+NSkvnfSrhMesh meshAt(int x, int y) {
+  NSkvnfSrhMesh m{};
+  for (int k = 0; k < 4; ++k) {
+    const int no = (k < 2 ? x : y) + k % 2;
+    m.scnInfA[k] = NSkvnfScnInf{no, static_cast<std::uint8_t>(k < 2 ? 1 : 3), 0,
+                                static_cast<double>(no)};
+  }
+  return m;
+}
+
+void BM_SearchMeshSides(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchRings scene(n);
+  NSkvnfUnCutRegion* ucr = scene.Region();
+  if (ucr == nullptr || (state.range(1) != 0 && NSkvnMakTrsIx(ucr) != 0)) {
+    state.SkipWithError("region or index");
+    NSkvnFreUcr00(ucr);
+    return;
+  }
+  NSkvnxTrsStPtInf = nullptr;
+  NSkvnfCLPoint last{};
+  last.scnInfS = NSkvnfScnInf{0, 1, 0, 0.0};
+  std::int64_t found = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const double t0 = cpuNow();
+    bool ok = true;
+    for (int x = 0; ok && x + 1 < n; ++x) {
+      for (int y = 0; ok && y + 1 < n; ++y) {
+        NSkvnfSrhMesh m = meshAt(x, y);
+        std::int32_t num[4] = {};
+        NSkvnfCLPtInf* list[4] = {};
+        ok = NSkvnSrhMsedg(ucr, nullptr, &last, &m, 1.0e-5, 0, num, list) >= 0;
+        for (int k = 0; k < 4; ++k) {
+          found += num[k];
+          if (list[k] != nullptr) BmFreeArea(list[k]);
+        }
+      }
+    }
+    const double s = cpuNow() - t0;
+    state.SetIterationTime(s);
+    seconds += s;
+    if (!ok) {
+      state.SkipWithError("NSkvnSrhMsedg");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  const double meshes = static_cast<double>(n - 1) * (n - 1);
+  state.counters["ns_per_mesh"] = iters > 0 ? 1.0e9 * seconds / iters / meshes : 0.0;
+  state.counters["candidates"] = iters > 0 ? static_cast<double>(found) / iters : 0.0;
+  NSkvnFreUcr00(ucr);
+}
 
 void BM_TraceWalkRings(benchmark::State& state) {
   BenchRings scene(static_cast<int>(state.range(0)));
@@ -26,15 +97,14 @@ void BM_TraceWalkRings(benchmark::State& state) {
       state.SkipWithError("region");
       break;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpuNow();
     lines = 0;
     BenchRings::Walk(ucr, [&](NSkvnfCLData* trs) {
       points += trs->numclp;
       ++lines;
       NSkvnFreTrsLn(trs);
     });
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = cpuNow() - t0;
     state.SetIterationTime(s);
     seconds += s;
     NSkvnFreUcr00(ucr);
@@ -52,5 +122,10 @@ BENCHMARK(BM_TraceWalkRings)
     ->Arg(200)
     ->Arg(400)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_SearchMeshSides)
+    ->ArgsProduct({{100, 200, 400}, {0, 1}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

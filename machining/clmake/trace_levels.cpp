@@ -260,6 +260,7 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
   int numLines = 0, numShort = 0;
   bool divided = false;
   auto fail = [&](int st) {
+    if (ucr->trsIxSP != nullptr) NSkvnFreTrsIx(ucr);
     kvnMTLSub05(&shorts);
     kvnMTLSub05(&lines);
     return BdgFail(st);
@@ -295,6 +296,9 @@ int NSkvnMakTrsLN(int runMode, NSplbfPthPts* pth, NSkvnfUnCutRegion* ucr, NSkvnf
     ++clno;
     if (more == 1) divided = true;
   }
+  // The walks are over: their index of the region's range ends goes before
+  // the repair changes the ranges.
+  if (ucr->trsIxSP != nullptr) NSkvnFreTrsIx(ucr);
   if (lines == nullptr) {
     kvnMTLSub05(&shorts);
     return 0;

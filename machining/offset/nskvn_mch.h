@@ -14,6 +14,7 @@
 struct NSkvnfArea;      // machining area (run/nskvn_run.h)
 struct NSkvnfShpAr;     // one shape of it
 struct NSkvnfArePnt;    // one point of a shape
+struct NSkvnfTrsIx;     // index of a region's range ends (machining/trace)
 
 // ---------------------------------------------------------------------------
 // Scan path data, ranges and CL records
@@ -98,6 +99,10 @@ struct NSkvnfUnCutRegion {
   NSkvnfUnCutRegion* preSP;
   NSkvnfUnCutRegion* nxtSP;
   std::int32_t clpPntNum;   // points of the last clip CL (set by the clipping)
+  // Index of the range ends that the trace walks of one level keep between
+  // their calls: one memory-manager area, null outside those walks, freed
+  // with the region.
+  NSkvnfTrsIx* trsIxSP;
 };
 
 // The guide table of a GUIDE area: one row per band between neighbouring

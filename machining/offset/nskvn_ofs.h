@@ -42,7 +42,7 @@ int NSkvnMakUcr00(std::int32_t id, const std::int32_t* xNoA, const std::int32_t*
 // null, nothing left allocated).
 int NSkvnMakIniOA(std::int32_t arType, std::int32_t numLine, NSkvnfOffAreaDat** datP);
 // Frees an uncut region made by NSkvnMakUcr00 with its scan path data,
-// ranges and point lines (not linked into a list). 0, or -2 a free failed.
+// ranges, point lines and the trace walks' index (not linked into a list). 0, or -2 a free failed.
 int NSkvnFreUcr00(NSkvnfUnCutRegion* ucr);
 
 // Shapes and region arrays of a machining area.

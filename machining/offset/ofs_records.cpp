@@ -123,6 +123,8 @@ int NSkvnFreUcr00(NSkvnfUnCutRegion *ucr) {
     st = -2;
   if (freeScnPaths(ucr->yScnSP, ucr->numScnY) != 0)
     st = -2;
+  if (ucr->trsIxSP != nullptr && BmFreeArea(ucr->trsIxSP) != 0)
+    st = -2;
   if (BmFreeArea(ucr) != 0)
     st = -2;
   if (st != 0)

@@ -373,6 +373,20 @@ int NSkvnMakTrsPT(NSkvnfCLPoint* lastP, NSkvnfCLPoint* preP, NSkvnfOffAreaDat* o
 int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* ucr,
                   NSkvnfOffAreaDat* oad, NSkvnfBndLine* bondHold, char* moreP,
                   NSkvnfCLData** trsP, void* unused);
+// The index of the region's range ends that the walks of one level keep
+// between their calls (held by the region): each line's ends in order along
+// it, the ranges still holding an untraced candidate end, and the ranges
+// the next search of passed ends must look at. NSkvnTrsScnPT makes it and
+// drops it when no candidate is left; the maker of a level's trace lines
+// drops it when its walks end. While it is held, the marking functions of
+// this module are the only ones to change the region's trace flags, and its
+// lines keep their ranges (a line given other ranges is searched plainly
+// and the index made again by the next walk). NSkvnMakTrsIx: 0 held (made,
+// or made before for the lines as they are); 1 not indexed (no scan pitch,
+// an end off its line, or no candidate end); -1 no region; -2 memory.
+// NSkvnFreTrsIx: 0; -1 no region; -2 a failed free.
+int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr);
+int NSkvnFreTrsIx(NSkvnfUnCutRegion* ucr);
 // Repairs the trace lines of one offset level (runMode 0; 1 without the
 // direction of the boundary path and the island-split steps): meshes,
 // crossings, touching points, direction, change points, joins and splits,

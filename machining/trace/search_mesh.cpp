@@ -15,6 +15,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
 
 NSkvnfCLPtInf* NSkvnxTrsStPtInf = nullptr;
 std::int32_t NSkvnxTrsStExstFlg = 0;
@@ -102,6 +103,35 @@ void setSide(const NSkvnfUnCutRegion* u, NSkvnfScnInf* s, int k, int no, bool ke
     s->scnDir = static_cast<std::uint8_t>(fam == 0 ? 1 : 3);
   }
   s->pthPos = Pos(fam, no);
+}
+
+// Most ends that one side of a mesh can hold when they are found by place,
+// and fewest ranges of a line for which that is quicker than a pass.
+constexpr int kNearEnds = 64;
+constexpr int kFewRanges = 12;
+
+// The ends of line no of family fam that may lie on the mesh with corners
+// c (x0, y0, x1, y1) within tol, found by their place along the line through
+// the region's index, as references 2 x range + side in the line's order
+// into refA: their number; -1 when they are to be found by a pass over the
+// line's ranges (no index, the line not as indexed, the mesh test writing
+// trace lines, a corner without a place, or more than kNearEnds ends).
+int endsOnSide(const NSkvnfUnCutRegion* ucr, int fam, int no, const double* c, double tol,
+               std::int32_t* refA) {
+  const NSkvnfTrsIx* ix = trsix::Held(ucr);
+  const int li = no - LinesOf(ucr, fam).first;
+  if (ix == nullptr || !trsix::LineOk(ix, ucr, fam, li) || !BdgTraceQuiet(BDG_ID_kvnChkMesh))
+    return -1;
+  // An end on the mesh lies between the corners along the line or within
+  // tol of one; the window is widened by tol again against rounding.
+  const double a = c[fam == 0 ? 0 : 1], b = c[fam == 0 ? 2 : 3];
+  if (!std::isfinite(a) || !std::isfinite(b) || !(tol >= 0.0) || !std::isfinite(tol)) return -1;
+  const trsix::Ends es =
+      trsix::EndsIn(ix, ucr, fam, li, std::min(a, b) - 2.0 * tol, std::max(a, b) + 2.0 * tol);
+  if (es.num > kNearEnds) return -1;
+  std::copy(es.ref, es.ref + es.num, refA);
+  std::sort(refA, refA + es.num);
+  return es.num;
 }
 
 // An error line of the functions that print only while DBGMODE is ON.
@@ -376,23 +406,38 @@ int NSkvnSrhMsedg(NSkvnfUnCutRegion* ucr, NSkvnfOffAreaDat* oad, NSkvnfCLPoint* 
     const int lastNo = fam == 0 ? ucr->xScnNoA[1] : ucr->yScnNoA[1];
     if (line == nullptr || sd[k].pthNo > lastNo || !HasRanges(line)) continue;
     const bool ownLine = sd[k].pthNo == lastP->scnInfS.pthNo && sd[k].scnDir == lastP->scnInfS.scnDir;
-    for (int i = 0; i < line->numRng; ++i) {
+    // One end of range i: on the mesh, the start point, a side flag or a
+    // candidate.
+    auto take = [&](const NSkvnfCLPtInf* e) {
+      const int on = kvnChkMesh(dbg, corner, *e, tol);
+      if (on < 0) return callee(-2, "kvnChkMesh", on);
+      if (on != 0) return 0;
+      const bool isLast = ownLine && e->no == lastP->clptS.no && e->type == lastP->clptS.type;
+      if (NSkvnxTrsStPtInf != nullptr && e->trcIdx == NSkvnxTrsStPtInf->trcIdx && e->trcFlg == 1) {
+        NSkvnxTrsStExstFlg = 1;
+        if (!isLast) sd[k].mltFlg = 1;
+      } else if (!Cand(*e)) {
+        if (!isLast) sd[k].mltFlg = 1;
+      } else {
+        const int st = kvnStkScnBD(&numBndA[k], &scnBndSPA[k], *e);
+        if (st != 0) return callee(-3, "kvnStkScnBD", st);
+      }
+      return 0;
+    };
+    std::int32_t refA[kNearEnds];
+    const int near =
+        line->numRng < kFewRanges ? -1 : endsOnSide(ucr, fam, sd[k].pthNo, corner, tol, refA);
+    for (int j = 0; near >= 0 && j < near; ++j) {
+      const NSkvnfScnRng& r = line->rngSP[refA[j] >> 1];
+      const int st = take((refA[j] & 1) == 0 ? &r.clpStS : &r.clpEdS);
+      if (st != 0) return st;
+    }
+    for (int i = 0; near < 0 && i < line->numRng; ++i) {
       const NSkvnfScnRng& r = line->rngSP[i];
       if (Deleted(r)) continue;
       for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
-        const int on = kvnChkMesh(dbg, corner, *e, tol);
-        if (on < 0) return callee(-2, "kvnChkMesh", on);
-        if (on != 0) continue;
-        const bool isLast = ownLine && e->no == lastP->clptS.no && e->type == lastP->clptS.type;
-        if (NSkvnxTrsStPtInf != nullptr && e->trcIdx == NSkvnxTrsStPtInf->trcIdx && e->trcFlg == 1) {
-          NSkvnxTrsStExstFlg = 1;
-          if (!isLast) sd[k].mltFlg = 1;
-        } else if (!Cand(*e)) {
-          if (!isLast) sd[k].mltFlg = 1;
-        } else {
-          const int st = kvnStkScnBD(&numBndA[k], &scnBndSPA[k], *e);
-          if (st != 0) return callee(-3, "kvnStkScnBD", st);
-        }
+        const int st = take(e);
+        if (st != 0) return st;
       }
     }
   }

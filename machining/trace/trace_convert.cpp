@@ -11,6 +11,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ int NSkvnSetTrsFg(NSkvnfUnCutRegion* ucr, NSkvnfScnInf inf, int num, NSkvnfCLPtI
         e.trcFlg = 1;
         e.trcIdx = trcIdx;
         e.lin = NSkvnxCLNo;
+        trsix::Flagged(ucr, fam, static_cast<int>(line - LinesOf(ucr, fam).ary), pi.no, &e);
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ int NSkvnChkTrsFg(int mode, NSkvnfUnCutRegion* ucr, NSkvnfCLPoint* pnt, int trcI
   } else {
     e.trcFlg = 0;
   }
+  trsix::Flagged(ucr, fam, static_cast<int>(line - LinesOf(ucr, fam).ary), no, &e);
   if (bdg_trc.snapping()) BdgSnpLinF("%s Return Status: %d", me, 0);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
 #include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
 #include "run/nskvn_run.h"
 
 namespace {
@@ -87,6 +88,49 @@ bool lineSorted(const NSkvnfUnCutRng& line, int along) {
 
 constexpr std::uint8_t kSortUnknown = 2;
 
+// True when end e of range r is a traced end of pt's clip CL within tol of
+// it and r, not deleted, has a box that reaches pt within tol.
+bool tracedBy(const NSkvnfScnRng& r, const NSkvnfCLPtInf& e, const NSkvnfCLPtInf& pt, double tol) {
+  const double x = pt.pntS[0], y = pt.pntS[1];
+  if (Deleted(r) || x < r.boxA[0] - tol || x > r.boxA[3] + tol || y < r.boxA[1] - tol ||
+      y > r.boxA[4] + tol) {
+    return false;
+  }
+  const double dz = e.pntS[2] - pt.pntS[2];
+  return e.trcFlg == 1 && e.clipCLNo == pt.clipCLNo && Dxy2(e.pntS, pt.pntS) + dz * dz < tol * tol;
+}
+
+// Whether line li of family fam holds a traced end that marks pt: through
+// the region's index, only the ends whose place along the line lies near
+// pt's; else the ranges of the line whose boxes may reach pt (sortA as in
+// kvnTSPSub08).
+bool tracedOnLine(const NSkvnfUnCutRegion* ucr, int fam, int li, const NSkvnfCLPtInf& pt,
+                  double tol, std::uint8_t* const* sortA) {
+  const Lines l = LinesOf(ucr, fam);
+  const NSkvnfUnCutRng& line = l.ary[li];
+  if (line.rngSP == nullptr) return false;
+  const int along = fam == 0 ? 0 : 1;
+  const NSkvnfTrsIx* ix = trsix::Held(ucr);
+  if (ix != nullptr && trsix::LineOk(ix, ucr, fam, li)) {
+    const double v = pt.pntS[along];
+    const trsix::Ends es = trsix::EndsIn(ix, ucr, fam, li, v - 2.0 * tol, v + 2.0 * tol);
+    for (int k = 0; k < es.num; ++k) {
+      const NSkvnfScnRng& r = line.rngSP[es.ref[k] >> 1];
+      if (tracedBy(r, (es.ref[k] & 1) == 0 ? r.clpStS : r.clpEdS, pt, tol)) return true;
+    }
+    return false;
+  }
+  std::uint8_t* mark = sortA != nullptr && sortA[fam] != nullptr ? &sortA[fam][li] : nullptr;
+  if (mark != nullptr && *mark == kSortUnknown) *mark = lineSorted(line, along) ? 1 : 0;
+  const bool sorted = mark != nullptr && *mark != 0;
+  const RangeSpan sp = rangesNear(line, along, sorted, pt.pntS[along], tol);
+  for (int i = sp.from; i < sp.to; ++i) {
+    const NSkvnfScnRng& r = line.rngSP[i];
+    if (tracedBy(r, r.clpStS, pt, tol) || tracedBy(r, r.clpEdS, pt, tol)) return true;
+  }
+  return false;
+}
+
 // *found 1 when a traced range end clipped by the same CL lies within tol
 // of pt. Only the lines that lie within tol of pt across their direction
 // can hold a range whose box reaches pt, so the others are passed over by
@@ -98,7 +142,7 @@ int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found
   BDG_TRACE(BDG_ID_kvnTSPSub08, "kvnTSPSub08");
   if (ucr == nullptr || found == nullptr) return -1;
   *found = 0;
-  const double x = pt.pntS[0], y = pt.pntS[1], tol2 = tol * tol;
+  const double x = pt.pntS[0], y = pt.pntS[1];
   for (int fam = 0; fam < 2; ++fam) {
     const Lines l = LinesOf(ucr, fam);
     if (l.ary == nullptr || l.num <= 0) continue;
@@ -112,31 +156,45 @@ int kvnTSPSub08(NSkvnfUnCutRegion* ucr, NSkvnfCLPtInf pt, double tol, int* found
       lo = a > 0.0 ? (a < l.num ? static_cast<int>(a) : l.num) : 0;
       hi = b < l.num - 1 ? (b > -1.0 ? static_cast<int>(b) : -1) : l.num - 1;
     }
-    const int along = fam == 0 ? 0 : 1;
+    // Through the index only the lines that can hold an end within tol.
+    if (trsix::Held(ucr) != nullptr) trsix::LinesNear(ucr, fam, across, tol, &lo, &hi);
     for (int li = lo; li <= hi; ++li) {
-      const NSkvnfUnCutRng& line = l.ary[li];
-      if (line.rngSP == nullptr) continue;
-      std::uint8_t* mark = sortA != nullptr && sortA[fam] != nullptr ? &sortA[fam][li] : nullptr;
-      if (mark != nullptr && *mark == kSortUnknown) *mark = lineSorted(line, along) ? 1 : 0;
-      const bool sorted = mark != nullptr && *mark != 0;
-      const RangeSpan sp = rangesNear(line, along, sorted, pt.pntS[along], tol);
-      for (int i = sp.from; i < sp.to; ++i) {
-        const NSkvnfScnRng& r = line.rngSP[i];
-        if (Deleted(r) || x < r.boxA[0] - tol || x > r.boxA[3] + tol || y < r.boxA[1] - tol ||
-            y > r.boxA[4] + tol) {
-          continue;
-        }
-        for (const NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
-          const double dz = e->pntS[2] - pt.pntS[2];
-          if (e->trcFlg == 1 && e->clipCLNo == pt.clipCLNo &&
-              Dxy2(e->pntS, pt.pntS) + dz * dz < tol2) {
-            *found = 1;
-            return 0;
-          }
-        }
+      if (tracedOnLine(ucr, fam, li, pt, tol, sortA)) {
+        *found = 1;
+        return 0;
       }
     }
   }
+  return 0;
+}
+
+// kvnSrhTrsPT through the region's index: only the ranges that the index
+// put up (a candidate end near an end traced since the last search, or one
+// released) are looked at, in the order of a pass over the region, those put
+// up on the way beyond the one at hand joining in; every other candidate has
+// no traced end of its clip CL near it. The count of open ranges is the
+// index's. 0; -1 as kvnTSPSub08.
+int passedByIndex(NSkvnfUnCutRegion* ucr, NSkvnfTrsIx* ix, double tol, char* moreP, int* cntP) {
+  trsix::PassBegin(ix);
+  int fam = 0, li = 0, i = 0;
+  while (trsix::PassNext(ix, &fam, &li, &i)) {
+    NSkvnfScnRng& r = LinesOf(ucr, fam).ary[li].rngSP[i];
+    if (Deleted(r)) continue;
+    for (NSkvnfCLPtInf* e : {&r.clpStS, &r.clpEdS}) {
+      if (!Cand(*e)) continue;
+      int found = 0;
+      if (kvnTSPSub08(ucr, *e, tol, &found, nullptr) != 0) return -1;
+      if (found != 0) {
+        e->trcFlg = 1;
+        e->lin = NSkvnxCLNo;
+        trsix::Flagged(ucr, fam, li, i, e);
+      }
+    }
+  }
+  *cntP = static_cast<int>(ix->numOpen);
+  *moreP = ix->numOpen > 0 ? 1 : 0;
+  // No candidate left: the walks of the level are over.
+  if (*moreP == 0) NSkvnFreTrsIx(ucr);
   return 0;
 }
 
@@ -149,6 +207,7 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
   *moreP = 0;
   *cntP = 0;
   const double tol = 0.25 * NSkvnxScnPth;
+  if (NSkvnfTrsIx* ix = trsix::Held(ucr)) return passedByIndex(ucr, ix, tol, moreP, cntP);
   // Which lines have their ranges in order along them, learnt as the lines
   // are searched (the marking changes no box); without memory every line is
   // searched whole.
@@ -193,6 +252,18 @@ int kvnSrhTrsPT(NSkvnfUnCutRegion* ucr, char* moreP, int* cntP) {
     if (a != nullptr) BmFreeArea(a);
   }
   return st;
+}
+
+// The walks of a level keep the index of the region's range ends from one
+// call to the next; while the search of passed ends writes trace lines it
+// runs over every range instead, so that they stay as they were (and no
+// index is made or dropped to add lines of its own).
+void holdIndex(NSkvnfUnCutRegion* ucr) {
+  if (BdgTraceQuiet(BDG_ID_kvnTSPSub08)) {
+    NSkvnMakTrsIx(ucr);
+  } else if (ucr->trsIxSP != nullptr) {
+    NSkvnFreTrsIx(ucr);
+  }
 }
 
 }  // namespace
@@ -261,6 +332,7 @@ int NSkvnTrsScnPT(int clno, double bx, double by, double bz, NSkvnfUnCutRegion* 
   const int dbg = trs::DbgOn(bdg_trc) ? 1 : 0;
   const int areTyp = AreTyp();
   constexpr int kClose = 3, kRing = 2;
+  holdIndex(ucr);
   NSkvnfCLPoint* lastP = nullptr;
   auto fail = [&](int st, const char* callee, int cst) {
     if (callee != nullptr) {

@@ -260,6 +260,100 @@ TEST_F(TraceSearchTest, GridMeshesAreClampedAtTheBorder) {
 }
 
 // GUIDE area: a guide line x = 2.5 through every cell.
+// What one search of a mesh's sides gave: its status, each side's
+// candidates in list order and side flag, and whether it met the start point.
+struct SideSearch {
+  int status = 0;
+  std::vector<std::vector<std::pair<int, int>>> lists;
+  std::vector<int> flags;
+  int startMet = 0;
+  bool operator==(const SideSearch&) const = default;
+};
+
+// Every mesh of the grid searched at every pass tolerance, in order.
+std::vector<SideSearch> SearchAll(NSkvnfUnCutRegion* ucr, const NSkvnfCLPoint& lastIn) {
+  std::vector<SideSearch> out;
+  NSkvnfCLPoint last = lastIn;
+  for (int x = 0; x < 7; ++x) {
+    for (int y = 0; y < 7; ++y) {
+      for (double tol : PassTols()) {
+        NSkvnfSrhMesh m{};
+        for (int k = 0; k < 4; ++k) {
+          const int no = (k < 2 ? x : y) + k % 2;
+          m.scnInfA[k] = NSkvnfScnInf{no, static_cast<std::uint8_t>(k < 2 ? 1 : 3), 0,
+                                      static_cast<double>(no)};
+        }
+        std::int32_t num[4] = {};
+        NSkvnfCLPtInf* list[4] = {};
+        NSkvnxTrsStExstFlg = 0;
+        SideSearch s;
+        s.status = NSkvnSrhMsedg(ucr, nullptr, &last, &m, tol, 0, num, list);
+        for (int k = 0; k < 4; ++k) {
+          s.lists.emplace_back();
+          for (int i = 0; i < num[k]; ++i) s.lists.back().push_back({list[k][i].no, list[k][i].type});
+          s.flags.push_back(m.scnInfA[k].mltFlg);
+          if (list[k] != nullptr) BmFreeArea(list[k]);
+        }
+        s.startMet = NSkvnxTrsStExstFlg;
+        out.push_back(s);
+      }
+    }
+  }
+  return out;
+}
+
+// With the index of the range ends that the walks keep, a mesh's sides take
+// the ends found by their place along each line; without it, a pass over
+// the line's ranges. Both give the same candidates in the same order, the
+// same side flags and the same start-point mark, on lines whose ranges are
+// out of order and overlap, with deleted and traced ones among them, ends
+// at and just beyond a pass tolerance from the mesh, and one line that
+// holds more ends by a mesh than are found by place.
+TEST_F(TraceSearchTest, SidesFoundByPlaceAsByAPassOverTheRanges) {
+  std::mt19937 rnd(20261215);
+  std::uniform_real_distribution<double> pos(-0.2, 7.2), len(0.0, 0.6), u(0.0, 1.0);
+  const double edges[] = {0.0, 1e-5, 0.004, 0.009, 0.0149, 0.0151, 0.02};
+  for (int fam = 0; fam < 2; ++fam) {
+    for (int no = 0; no < 8; ++no) {
+      for (int k = 0; k < 14; ++k) {
+        // Half of the ends just beyond a grid line by one of the edges.
+        double a = pos(rnd);
+        if (u(rnd) < 0.5) a = std::round(a) + (u(rnd) < 0.5 ? -1 : 1) * edges[k % 7];
+        NSkvnfScnRng* r = Add(fam, no, a, a + len(rnd), 2 + k % 4, 2 + k % 3);
+        if (k % 5 == 0) r->type = 5;
+        if (k % 6 == 1) r->clpEdS.trcFlg = 1;
+        if (k % 7 == 2) r->clpStS.trcIdx = 1, r->clpStS.trcFlg = 1;
+      }
+    }
+  }
+  // A crowd on x line 3 by the mesh x 2..3.
+  for (int k = 0; k < 80; ++k) Add(0, 3, 2.0 + 0.0125 * k, 2.0 + 0.0125 * k + 0.005, 2, 2);
+  NSkvnfCLPtInf startInf = Line(1, 2)->rngSP[2].clpStS;
+  startInf.trcIdx = 1;
+  NSkvnxTrsStPtInf = &startInf;
+  const NSkvnfCLPoint last = PointAt(0, 3, Line(0, 3)->rngSP[1].clpEdS);
+  const std::vector<SideSearch> plain = SearchAll(ucr_, last);
+  ASSERT_EQ(NSkvnMakTrsIx(ucr_), 0);
+  const std::vector<SideSearch> byPlace = SearchAll(ucr_, last);
+  ASSERT_EQ(plain.size(), byPlace.size());
+  int found = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_TRUE(plain[i] == byPlace[i]) << "search " << i;
+    found += plain[i].status == 0 ? 1 : 0;
+  }
+  EXPECT_GT(found, 50);
+  // The candidates are those an independent enumeration finds.
+  const Mesh m = {3, 4, 2, 3};
+  const std::size_t at = (3 * 7 + 2) * PassTols().size() + 2;  // x 3..4, y 2..3 at DISTANCE
+  Keys got;
+  for (int k = 0; k < 4; ++k) {
+    for (const auto& e : byPlace[at].lists[static_cast<std::size_t>(k)]) got.insert({k, e.first, e.second});
+  }
+  EXPECT_EQ(got, OnMesh(m, kDist, 0));
+  EXPECT_EQ(NSkvnFreTrsIx(ucr_), 0);
+  NSkvnxTrsStPtInf = nullptr;
+}
+
 class TraceGuideTest : public TraceSearchTest {
  protected:
   void SetUp() override {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "tests/machining/trace/trace_grid_fixture.h"
 #include "tests/machining/support/trace_walk_fixture.h"
 #include "tests/support/bm_held.h"
+#include "tests/support/snap_capture.h"
 
 namespace {
 
@@ -358,6 +360,106 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"TooWideClose", 3.0, 3, 0}),
     [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
+// Everything a run of walks leaves: per walk its status, more flag and
+// line (each point's number, scan line, range end and place), then the
+// trace fields of every range end of the region.
+using WalkLog = std::vector<std::tuple<int, int, int, double, double, double>>;
+
+class TraceWalkIndex : public korvan_test::SnapCapture<TraceWalkTest>,
+                       public ::testing::WithParamInterface<int> {
+ protected:
+  WalkLog WalkRun() {
+    WalkLog out;
+    for (int k = 1; k <= 300; ++k) {
+      NSkvnxCLNo = k;
+      NSkvnfCLData* trs = nullptr;
+      char more = 0;
+      const int st = NSkvnTrsScnPT(k, 0.5, 0.25, 0.0, ucr_, nullptr, nullptr, &more, &trs, nullptr);
+      out.push_back({-1, st, more, 0.0, 0.0, 0.0});
+      if (trs == nullptr) break;
+      out.push_back({-2, trs->numclp, trs->clsflg, 0.0, 0.0, 0.0});
+      for (NSkvnfCLPoint* p = trs->clPntSP; p != nullptr; p = p->nxtSP) {
+        out.push_back({p->no, p->scnInfS.scnDir * 1000 + p->scnInfS.pthNo,
+                       p->clptS.no * 10 + p->clptS.type, p->clptS.pntS[0], p->clptS.pntS[1],
+                       p->clptS.trcIdx});
+      }
+      EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
+      if (st != 0 || more == 0) break;
+    }
+    for (int fam = 0; fam < 2; ++fam) {
+      for (int no = 0; no < n_; ++no) {
+        const NSkvnfUnCutRng& l = fam == 0 ? ucr_->xScnSP[no] : ucr_->yScnSP[no];
+        for (int i = 0; i < l.numRng; ++i) {
+          for (const NSkvnfCLPtInf* e : {&l.rngSP[i].clpStS, &l.rngSP[i].clpEdS})
+            out.push_back({-3, e->trcFlg, e->lin, e->trcIdx, 0.0, 0.0});
+        }
+      }
+    }
+    return out;
+  }
+  // A shape of a few pockets and islands with edges off the grid, and
+  // slivers of the same clip CL laid beside range ends (a chain of up to
+  // three, a fifth to a tenth of a pitch apart, on either side), which the
+  // marking of passed ends takes one from the other.
+  void MakeCase(int seed) {
+    std::mt19937 rnd(static_cast<unsigned>(seed));
+    std::uniform_real_distribution<double> at(1.2, 12.8), size(2.0, 7.0), u(0.0, 1.0);
+    Shape shape;
+    const int rects = 1 + seed % 4;
+    for (int k = 0; k < rects; ++k) {
+      const double x = at(rnd), y = at(rnd);
+      shape.push_back({x, y, std::min(x + size(rnd), 14.6), std::min(y + size(rnd), 14.6)});
+    }
+    Make(16, shape);
+    for (int k = 0; k < 12; ++k) {
+      const int fam = k % 2, no = 1 + static_cast<int>(u(rnd) * 14);
+      NSkvnfUnCutRng* l = fam == 0 ? &ucr_->xScnSP[no] : &ucr_->yScnSP[no];
+      if (l->numRng == 0) continue;
+      const NSkvnfScnRng base = l->rngSP[static_cast<int>(u(rnd) * l->numRng) % l->numRng];
+      const NSkvnfCLPtInf& from = u(rnd) < 0.5 ? base.clpStS : base.clpEdS;
+      const double dir = u(rnd) < 0.5 ? -1.0 : 1.0;
+      double a = from.pntS[fam == 0 ? 0 : 1];
+      for (int c = 0; c < 1 + static_cast<int>(u(rnd) * 3); ++c) {
+        a += dir * (0.1 + 0.1 * u(rnd));
+        const int idx = l->numRng;
+        ASSERT_EQ(NSkvnGetMemRG(l), 0);
+        NSkvnfScnRng* r = &l->rngSP[idx];
+        *r = base;
+        r->clpStS.no = r->clpEdS.no = idx;
+        r->type = 1;
+        r->clpStS.trcFlg = r->clpEdS.trcFlg = 0;
+        r->clpStS.clip = r->clpEdS.clip = 2;
+        r->clpStS.pntS[fam == 0 ? 0 : 1] = std::min(a, a + dir * 0.04);
+        r->clpEdS.pntS[fam == 0 ? 0 : 1] = std::max(a, a + dir * 0.04);
+        for (int q = 0; q < 3; ++q) {
+          r->boxA[q] = std::min(r->clpStS.pntS[q], r->clpEdS.pntS[q]);
+          r->boxA[3 + q] = std::max(r->clpStS.pntS[q], r->clpEdS.pntS[q]);
+        }
+        a += dir * 0.04;
+      }
+    }
+  }
+};
+
+// The walks keep an index of the region's range ends between their calls;
+// with the search of passed ends traced they pass over every range instead,
+// as they did before the index. Both give the same lines, statuses, more
+// flags and trace fields of every range end, in every area type.
+TEST_P(TraceWalkIndex, GivesWhatThePassOverEveryRangeGives) {
+  NSkvnxPrmSet.slvPrmSP->areTyp = 1 + GetParam() % 3;
+  MakeCase(GetParam());
+  const WalkLog byIndex = WalkRun();
+  EXPECT_EQ(ucr_->trsIxSP, nullptr);  // dropped with the last walk
+  MakeCase(GetParam());
+  Start("81476");
+  const WalkLog byPass = WalkRun();
+  Stop();
+  ASSERT_EQ(byIndex.size(), byPass.size());
+  for (std::size_t i = 0; i < byIndex.size(); ++i) ASSERT_EQ(byIndex[i], byPass[i]) << "entry " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TraceWalkIndex, ::testing::Range(1, 25));
+
 TEST_F(TraceWalkTest, RegionWithoutCandidatesGivesNoLine) {
   // Ranges only between the border lines: no end is clipped.
   Make(6, Shape{{-1.0, -1.0, 9.0, 9.0}});
@@ -393,6 +495,8 @@ TEST_F(TraceWalkTest, MemoryFailuresInTurn) {
     if (trs != nullptr) {
       EXPECT_EQ(NSkvnFreTrsLn(trs), 0);
     }
+    // The index of the range ends that the walks keep is the region's.
+    EXPECT_EQ(NSkvnFreTrsIx(ucr_), 0);
     EXPECT_EQ(korvan_test::BmHeldNow().areas, before.areas) << "request " << k;
     if (!fired) {
       EXPECT_EQ(rc, 0);

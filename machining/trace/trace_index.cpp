@@ -1,0 +1,315 @@
+// The index of an uncut region's range ends that the trace walks of one
+// level keep between their calls: made once for the region's lines, kept up
+// as trace flags change, dropped when the walks end or with the region.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/bdg.h"
+#include "base/bdg_ids.h"
+#include "base/bm.h"
+#include "machining/trace/nskvn_trs.h"
+#include "machining/trace/trs_grid_internal.h"
+#include "machining/trace/trs_index_internal.h"
+
+namespace {
+
+using namespace trsg;
+
+// Rounds a byte count up to whole 8-byte words.
+std::int64_t words(std::int64_t bytes) { return (bytes + 7) / 8 * 8; }
+
+// The end of a reference 2 x range + side on a range array.
+const NSkvnfCLPtInf& endOf(const NSkvnfScnRng* rng, std::int32_t ref) {
+  const NSkvnfScnRng& r = rng[ref >> 1];
+  return (ref & 1) == 0 ? r.clpStS : r.clpEdS;
+}
+
+bool open(const NSkvnfScnRng& r) { return !Deleted(r) && (Cand(r.clpStS) || Cand(r.clpEdS)); }
+
+// True when the index was made for the region's lines as they are now and
+// for the scan pitch in use.
+bool fits(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u) {
+  if (!(ix->tol == 0.25 * NSkvnxScnPth)) return false;
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(u, fam);
+    const int n = l.ary != nullptr && l.num > 0 ? l.num : 0;
+    if (n != ix->numLinA[fam]) return false;
+    for (int li = 0; li < n; ++li) {
+      if (!trsix::LineOk(ix, u, fam, li)) return false;
+    }
+  }
+  return true;
+}
+
+// Byte offsets of the arrays of an index of nl lines per family and nr
+// ranges within its one area, and the area's size.
+struct Layout {
+  std::int64_t rngA[2], baseA[2], numEndA[2], dirtyA, heapA, endA, stateA, total;
+};
+Layout layoutOf(const std::int32_t* nl, std::int64_t nr) {
+  Layout y{};
+  std::int64_t at = 0;
+  auto take = [&at](std::int64_t count, std::int64_t size) {
+    const std::int64_t here = at;
+    at = words(at + count * size);
+    return here;
+  };
+  take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsIx)));
+  for (int fam = 0; fam < 2; ++fam) {
+    y.rngA[fam] = take(nl[fam], static_cast<std::int64_t>(sizeof(NSkvnfScnRng*)));
+    y.baseA[fam] = take(std::int64_t{nl[fam]} + 1, 4);
+    y.numEndA[fam] = take(nl[fam], 4);
+  }
+  y.dirtyA = take(nr, 4);
+  y.heapA = take(nr, 4);
+  y.endA = take(2 * nr, 4);
+  y.stateA = take(nr, 1);
+  y.total = at;
+  return y;
+}
+
+// Lays the ranges of line li of family fam into the index: their open
+// marks, and their ends sorted along the line. False when an end does not
+// lie within the band of its line or has no coordinate along it.
+bool layLine(NSkvnfTrsIx* ix, const NSkvnfUnCutRng& line, int fam, int li, double pos) {
+  const std::int32_t first = ix->baseA[fam][li];
+  std::int32_t* ends = ix->endA + 2 * std::int64_t{first};
+  std::int32_t num = 0;
+  const double band = trsix::kLineBand * NSkvnxScnPth;
+  for (std::int32_t i = 0; line.rngSP != nullptr && i < line.numRng; ++i) {
+    const NSkvnfScnRng& r = line.rngSP[i];
+    if (Deleted(r)) continue;
+    for (int side = 0; side < 2; ++side) {
+      const double* p = (side == 0 ? r.clpStS : r.clpEdS).pntS;
+      if (!(std::fabs(trsix::Across(fam, p) - pos) <= band) || !std::isfinite(trsix::Along(fam, p)))
+        return false;
+      ends[num++] = 2 * i + side;
+    }
+    if (open(r)) {
+      ix->stateA[first + i] = trsix::kOpen | trsix::kDirty;
+      ix->dirtyA[ix->numDirty++] = first + i;
+      ++ix->numOpen;
+    }
+  }
+  ix->numEndA[fam][li] = num;
+  const NSkvnfScnRng* rng = line.rngSP;
+  std::sort(ends, ends + num, [rng, fam](std::int32_t a, std::int32_t b) {
+    const double va = trsix::Along(fam, endOf(rng, a).pntS);
+    const double vb = trsix::Along(fam, endOf(rng, b).pntS);
+    return va < vb || (va == vb && a < b);
+  });
+  return true;
+}
+
+// Adds range o to the heap of the running search.
+void heapPush(NSkvnfTrsIx* ix, std::int32_t o) {
+  ix->stateA[o] = static_cast<std::uint8_t>(ix->stateA[o] | trsix::kQueued);
+  std::int32_t k = ix->numHeap++;
+  while (k > 0 && ix->heapA[(k - 1) / 2] > o) {
+    ix->heapA[k] = ix->heapA[(k - 1) / 2];
+    k = (k - 1) / 2;
+  }
+  ix->heapA[k] = o;
+}
+
+// Puts range o up for the search of passed ends: the running one when it
+// lies beyond the range that search is at, else the next.
+void putUp(NSkvnfTrsIx* ix, std::int32_t o) {
+  std::uint8_t& s = ix->stateA[o];
+  if (ix->passOrd >= 0 && o > ix->passOrd) {
+    if ((s & trsix::kQueued) == 0) heapPush(ix, o);
+  } else if ((s & trsix::kDirty) == 0) {
+    s = static_cast<std::uint8_t>(s | trsix::kDirty);
+    ix->dirtyA[ix->numDirty++] = o;
+  }
+}
+
+// Puts up the ranges with a candidate end of the same clip CL within the
+// search tolerance of the traced end f: those a search of passed ends may
+// now mark.
+void putUpNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const NSkvnfCLPtInf& f) {
+  const double tol = ix->tol, tol2 = tol * tol;
+  for (int fam = 0; fam < 2; ++fam) {
+    int lo = 0, hi = -1;
+    trsix::LinesNear(u, fam, trsix::Across(fam, f.pntS), tol, &lo, &hi);
+    const double v = trsix::Along(fam, f.pntS);
+    for (int li = lo; li <= hi; ++li) {
+      if (!trsix::LineOk(ix, u, fam, li)) continue;
+      const trsix::Ends es = trsix::EndsIn(ix, u, fam, li, v - 2.0 * tol, v + 2.0 * tol);
+      const NSkvnfScnRng* rng = LinesOf(u, fam).ary[li].rngSP;
+      for (int k = 0; k < es.num; ++k) {
+        const NSkvnfCLPtInf& e = endOf(rng, es.ref[k]);
+        const double dz = f.pntS[2] - e.pntS[2];
+        if (Cand(e) && e.clipCLNo == f.clipCLNo && Dxy2(f.pntS, e.pntS) + dz * dz < tol2)
+          putUp(ix, ix->baseA[fam][li] + (es.ref[k] >> 1));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace trsix {
+
+void LinesNear(const NSkvnfUnCutRegion* u, int fam, double across, double reach, int* lo, int* hi) {
+  const Lines l = LinesOf(u, fam);
+  const double h = NSkvnxScnPth, wide = reach + 2.0 * kLineBand * h;
+  const double c = across - NSkvnxScnBasS[fam == 0 ? 1 : 0];
+  const double a = std::ceil((c - wide) / h) - l.first, b = std::floor((c + wide) / h) - l.first;
+  *lo = 0;
+  *hi = -1;
+  if (l.ary == nullptr || !(a <= b) || !(b >= 0.0) || !(a < l.num)) return;
+  *lo = a > 0.0 ? static_cast<int>(a) : 0;
+  *hi = b < l.num - 1 ? static_cast<int>(b) : l.num - 1;
+}
+
+bool LineOk(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, int fam, int li) {
+  const Lines l = LinesOf(u, fam);
+  if (li < 0 || li >= ix->numLinA[fam] || li >= l.num || l.ary == nullptr) return false;
+  const NSkvnfUnCutRng& line = l.ary[li];
+  return line.rngSP == ix->rngA[fam][li] &&
+         (line.rngSP != nullptr ? line.numRng : 0) == ix->baseA[fam][li + 1] - ix->baseA[fam][li];
+}
+
+Ends EndsIn(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, int fam, int li, double lo,
+            double hi) {
+  const NSkvnfScnRng* rng = LinesOf(u, fam).ary[li].rngSP;
+  const std::int32_t* first = ix->endA + 2 * std::int64_t{ix->baseA[fam][li]};
+  const std::int32_t* last = first + ix->numEndA[fam][li];
+  const std::int32_t* from = std::partition_point(first, last, [&](std::int32_t r) {
+    return Along(fam, endOf(rng, r).pntS) < lo;
+  });
+  const std::int32_t* to = std::partition_point(from, last, [&](std::int32_t r) {
+    return Along(fam, endOf(rng, r).pntS) <= hi;
+  });
+  return Ends{from, static_cast<int>(to - from)};
+}
+
+void Flagged(NSkvnfUnCutRegion* u, int fam, int li, int i, const NSkvnfCLPtInf* end) {
+  NSkvnfTrsIx* ix = Held(u);
+  if (ix == nullptr || end == nullptr || !LineOk(ix, u, fam, li) || i < 0 ||
+      i >= ix->baseA[fam][li + 1] - ix->baseA[fam][li])
+    return;
+  const std::int32_t o = ix->baseA[fam][li] + i;
+  const NSkvnfScnRng& r = LinesOf(u, fam).ary[li].rngSP[i];
+  std::uint8_t& s = ix->stateA[o];
+  const bool was = (s & kOpen) != 0, now = open(r);
+  if (was != now) {
+    s = static_cast<std::uint8_t>(now ? s | kOpen : s & ~kOpen);
+    ix->numOpen += now ? 1 : -1;
+  }
+  if (Deleted(r)) return;
+  if (end->trcFlg == 1) {
+    putUpNear(ix, u, *end);
+  } else if (Cand(*end)) {
+    putUp(ix, o);
+  }
+}
+
+void PassBegin(NSkvnfTrsIx* ix) {
+  ix->passOrd = -1;
+  for (std::int32_t k = 0; k < ix->numDirty; ++k) {
+    const std::int32_t o = ix->dirtyA[k];
+    ix->stateA[o] = static_cast<std::uint8_t>(ix->stateA[o] & ~kDirty);
+    if ((ix->stateA[o] & kQueued) == 0) heapPush(ix, o);
+  }
+  ix->numDirty = 0;
+}
+
+bool PassNext(NSkvnfTrsIx* ix, int* fam, int* li, int* i) {
+  if (ix->numHeap == 0) {
+    ix->passOrd = -1;
+    return false;
+  }
+  const std::int32_t o = ix->heapA[0];
+  const std::int32_t last = ix->heapA[--ix->numHeap];
+  std::int32_t k = 0;
+  for (;;) {
+    std::int32_t c = 2 * k + 1;
+    if (c >= ix->numHeap) break;
+    if (c + 1 < ix->numHeap && ix->heapA[c + 1] < ix->heapA[c]) ++c;
+    if (ix->heapA[c] >= last) break;
+    ix->heapA[k] = ix->heapA[c];
+    k = c;
+  }
+  if (ix->numHeap > 0) ix->heapA[k] = last;
+  ix->stateA[o] = static_cast<std::uint8_t>(ix->stateA[o] & ~kQueued);
+  ix->passOrd = o;
+  *fam = ix->numLinA[0] > 0 && o < ix->baseA[0][ix->numLinA[0]] ? 0 : 1;
+  const std::int32_t* b = ix->baseA[*fam];
+  *li = static_cast<int>(std::upper_bound(b, b + ix->numLinA[*fam] + 1, o) - b) - 1;
+  *i = o - b[*li];
+  return true;
+}
+
+}  // namespace trsix
+
+int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
+  BDG_TRACE(BDG_ID_NSkvnMakTrsIx, "NSkvnMakTrsIx");
+  if (ucr == nullptr) return -1;
+  if (ucr->trsIxSP != nullptr && fits(ucr->trsIxSP, ucr)) return 0;
+  NSkvnFreTrsIx(ucr);
+  const double h = NSkvnxScnPth;
+  if (!(h > 0.0) || !std::isfinite(h)) return 1;
+  std::int32_t nl[2] = {0, 0};
+  std::int64_t nr = 0;
+  for (int fam = 0; fam < 2; ++fam) {
+    const Lines l = LinesOf(ucr, fam);
+    nl[fam] = l.ary != nullptr && l.num > 0 ? l.num : 0;
+    for (int li = 0; li < nl[fam]; ++li) {
+      if (l.ary[li].rngSP == nullptr) continue;
+      if (l.ary[li].numRng < 0) return 1;
+      nr += l.ary[li].numRng;
+    }
+  }
+  // Range numbers and their ends' references stay within int32.
+  if (nr > INT32_MAX / 4) return 1;
+  const Layout y = layoutOf(nl, nr);
+  auto* area = static_cast<char*>(BmCAllocAry(bdg_trc.id(), y.total, 1));
+  if (area == nullptr) return -2;
+  auto* ix = reinterpret_cast<NSkvnfTrsIx*>(area);
+  ix->numRng = static_cast<std::int32_t>(nr);
+  ix->passOrd = -1;
+  ix->tol = 0.25 * h;
+  ix->dirtyA = reinterpret_cast<std::int32_t*>(area + y.dirtyA);
+  ix->heapA = reinterpret_cast<std::int32_t*>(area + y.heapA);
+  ix->endA = reinterpret_cast<std::int32_t*>(area + y.endA);
+  ix->stateA = reinterpret_cast<std::uint8_t*>(area + y.stateA);
+  std::int32_t first = 0;
+  for (int fam = 0; fam < 2; ++fam) {
+    ix->numLinA[fam] = nl[fam];
+    ix->rngA[fam] = reinterpret_cast<NSkvnfScnRng**>(area + y.rngA[fam]);
+    ix->baseA[fam] = reinterpret_cast<std::int32_t*>(area + y.baseA[fam]);
+    ix->numEndA[fam] = reinterpret_cast<std::int32_t*>(area + y.numEndA[fam]);
+    const Lines l = LinesOf(ucr, fam);
+    for (int li = 0; li < nl[fam]; ++li) {
+      const NSkvnfUnCutRng& line = l.ary[li];
+      ix->rngA[fam][li] = line.rngSP;
+      ix->baseA[fam][li] = first;
+      first += line.rngSP != nullptr ? line.numRng : 0;
+      ix->baseA[fam][li + 1] = first;
+      if (!layLine(ix, line, fam, li, Pos(fam, l.first + li))) {
+        BmFreeArea(area);
+        return 1;
+      }
+    }
+  }
+  // Without a candidate end there is no walk to keep it for.
+  if (ix->numOpen == 0) {
+    BmFreeArea(area);
+    return 1;
+  }
+  ucr->trsIxSP = ix;
+  return 0;
+}
+
+int NSkvnFreTrsIx(NSkvnfUnCutRegion* ucr) {
+  BDG_TRACE(BDG_ID_NSkvnFreTrsIx, "NSkvnFreTrsIx");
+  if (ucr == nullptr) return -1;
+  if (ucr->trsIxSP == nullptr) return 0;
+  const int st = BmFreeArea(ucr->trsIxSP);
+  ucr->trsIxSP = nullptr;
+  return st == 0 ? 0 : -2;
+}
