@@ -566,6 +566,13 @@ int candidatesOf(Call* c, const double* b) {
   return m;
 }
 
+// The reaching segments and, where they serve, the candidates by position.
+void prepareSegs(Call* c) {
+  c->reach = reachingSegs(c->dbg, c->bands, c->scn, c->elt, c->rad, c->dist);
+  c->reached = true;
+  prepareByPos(c);
+}
+
 void endCall(Call* c) {
   if (c->reach.segs != nullptr) BmFreeArea(c->reach.segs);
   if (c->cand != nullptr) BmFreeArea(c->cand);
@@ -674,11 +681,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   if (NSkvnxClipStatus == -10 && NSkvnxAreDim == 2) loadContacts(scn, scn->rngSP[first], np, par, &con);
   boxOfPoints(np, pts, box);
   applyBox(scn, i, box);
-  if (!c->reached) {
-    c->reach = reachingSegs(c->dbg, c->bands, scn, c->elt, c->rad, c->dist);
-    c->reached = true;
-    prepareByPos(c);
-  }
+  if (!c->reached) prepareSegs(c);
   const int count = c->byPos ? candidatesOf(c, box) : c->reach.count;
   const int* list = c->byPos ? c->cand : c->reach.segs;
   int st = 0;
@@ -751,6 +754,9 @@ int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, NSplbfEltPPts* elt,
   if (c.dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
   c.elt = elt, c.scn = scn, c.blk = blk, c.rad = rad, c.dist = clp::Dist(), c.bands = bands;
   c.numRngP = numRngP, c.rngSPP = rngSPP;
+  // Found before the first range when no trace shows the segments' tests,
+  // so that every range, the first too, can go by position.
+  if (!c.dbg && BdgTraceQuiet(BDG_ID_kvnCRCSub03)) prepareSegs(&c);
   int st = 0;
   for (int i = 0; i < scn->numRng && st == 0; ++i) {
     if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
