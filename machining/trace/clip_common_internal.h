@@ -7,6 +7,7 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
 #include "store/nsplb.h"
 
@@ -87,6 +88,10 @@ struct SegBands {
   IntervalSet axis[2];
 };
 void FreeBands(SegBands* b);
+
+// NSkvnChkCrsCS with the box of the record's ranges (minimum x, y, z, then
+// maximum) given, as the caller keeps it.
+int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, int* crsTypP);
 
 // NSkvnClpRngCL, the CL's segments taken from bands (null: found for this
 // call alone).

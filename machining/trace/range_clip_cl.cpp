@@ -1,6 +1,7 @@
 // The clip ranges of one scan block: the stretches of a record's ranges that
 // lie in the volume swept along a clip CL (a cylinder about every segment and
 // a sphere at each of its ends, of the swept radius of the clip status).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,22 +62,29 @@ int kvnCRCSub03(bool dbg, const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsP
 }
 
 // Appends the m ranges found by a shape to the clip ranges, marked with the
-// range index, clip field, clip CL number and CL parameter j + t. 0; -1 the
-// first allocation; -2 a count without array; -3 growing; 1 or 2 the foot
-// parameter of the start or end could not be made.
-int kvnCRCSub00(int clNo, int* cnt, NSkvnfScnRng** ary, int rngNo, int seg, int clipVal,
-                NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add) {
+// range index, clip field, clip CL number and CL parameter j + t. *room is
+// the room of the array: it grows to at least twice its size when the
+// ranges do not fit, so that a call that finds many ranges copies each a
+// bounded number of times. 0; -1 the first allocation; -2 a count without
+// array; -3 growing; 1 or 2 the foot parameter of the start or end could
+// not be made.
+int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, int seg,
+                int clipVal, NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add) {
   BDG_TRACE(BDG_ID_kvnCRCSub00, "kvnCRCSub00");
   if (*cnt > 0 && *ary == nullptr) return BdgFail(-2);
   const std::int64_t total = static_cast<std::int64_t>(*cnt) + m;
-  const std::int64_t bytes = total * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
-  auto* a = bytes <= INT32_MAX
-                ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1))
-                : nullptr;
-  if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
-  for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
-  if (*ary != nullptr) BmFreeArea(*ary);
-  *ary = a;
+  if (*ary == nullptr || total > *room) {
+    std::int64_t want = std::max(total, 2 * static_cast<std::int64_t>(*room));
+    if (want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng)) > INT32_MAX) want = total;
+    const std::int64_t bytes = want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
+    auto* a = bytes <= INT32_MAX ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1)) : nullptr;
+    if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
+    for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
+    if (*ary != nullptr) BmFreeArea(*ary);
+    *ary = a;
+    *room = static_cast<int>(want);
+  }
+  NSkvnfScnRng* a = *ary;
   const double dist = clp::Dist();
   for (int i = 0; i < m; ++i) {
     NSkvnfScnRng& r = a[*cnt + i];
@@ -502,6 +510,7 @@ struct Call {
   clp::SegBands* bands = nullptr;
   int* numRngP = nullptr;
   NSkvnfScnRng** rngSPP = nullptr;
+  int room = 0;             // of the clip-range array
   Reach reach;              // found when the first range is clipped
   bool reached = false;
   // Candidates by position: the reaching segments by their extent along
@@ -512,7 +521,45 @@ struct Call {
   double R = 0.0, pad = 0.0;
   clp::IntervalSet alongSet;
   int* cand = nullptr;      // room for the candidates of one range
+  // The box of all the record's ranges kept as they change (a tree of
+  // boxes over the ranges, root 1), for the crossing type (byPos only).
+  double* boxTree = nullptr;
+  int leaves = 0;
 };
+
+// Leaf i of the box tree takes the box of range i (a coordinate that is
+// not a number leaves the union as it is) and the nodes above it follow.
+void treeSet(Call* c, int i) {
+  double* t = c->boxTree;
+  int k = c->leaves + i;
+  const double* b = c->scn->rngSP[i].boxA;
+  for (int a = 0; a < 3; ++a) {
+    t[6 * k + a] = b[a] < 1.0e9 ? b[a] : 1.0e9;
+    t[6 * k + 3 + a] = b[3 + a] > -1.0e9 ? b[3 + a] : -1.0e9;
+  }
+  for (k /= 2; k >= 1; k /= 2) {
+    const double* l = t + 12 * k;
+    const double* r = l + 6;
+    for (int a = 0; a < 3; ++a) {
+      t[6 * k + a] = r[a] < l[a] ? r[a] : l[a];
+      t[6 * k + 3 + a] = r[3 + a] > l[3 + a] ? r[3 + a] : l[3 + a];
+    }
+  }
+}
+
+// The box tree of the record's ranges; none without memory.
+void makeTree(Call* c) {
+  const int n = c->scn->numRng;
+  int leaves = 1;
+  while (leaves < n) leaves *= 2;
+  c->boxTree = static_cast<double*>(BmAllocAry(kUid, 12 * static_cast<std::int64_t>(leaves), sizeof(double)));
+  if (c->boxTree == nullptr) return;
+  c->leaves = leaves;
+  for (int k = 1; k < 2 * leaves; ++k) {
+    for (int a = 0; a < 3; ++a) c->boxTree[6 * k + a] = 1.0e9, c->boxTree[6 * k + 3 + a] = -1.0e9;
+  }
+  for (int i = 0; i < n; ++i) treeSet(c, i);
+}
 
 // A segment whose shapes' boxes (1.5 r about it) miss the box of a range's
 // points finds nothing in it: every step of the shape clip skips points
@@ -543,6 +590,7 @@ void prepareByPos(Call* c) {
     }
     c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs) == 0;
   }
+  if (c->byPos) makeTree(c);
   if (lo != nullptr) BmFreeArea(lo);
   if (!c->byPos && c->cand != nullptr) BmFreeArea(c->cand), c->cand = nullptr;
 }
@@ -576,6 +624,7 @@ void prepareSegs(Call* c) {
 void endCall(Call* c) {
   if (c->reach.segs != nullptr) BmFreeArea(c->reach.segs);
   if (c->cand != nullptr) BmFreeArea(c->cand);
+  if (c->boxTree != nullptr) BmFreeArea(c->boxTree);
   clp::IvsFree(&c->alongSet);
 }
 
@@ -591,7 +640,11 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
   NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
   const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
   int type = 0;
-  if (const int rc = NSkvnChkCrsCS(c->scn, cyl, &type); rc != 0) {
+  // The crossing type against the box of all the ranges: kept as they
+  // change where the candidates go by position, else gathered by the call.
+  const int crossed = c->boxTree != nullptr ? clp::CrossType(c->scn, cyl, &c->boxTree[6], &type)
+                                            : NSkvnChkCrsCS(c->scn, cyl, &type);
+  if (const int rc = crossed; rc != 0) {
     std::printf("\n[%s ERROR] on NSkvnChkCrsCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
     return -7;
   }
@@ -618,7 +671,8 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
       std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", -1, NSkvnxCLNo);
       st = -8;
     } else if (m > 0) {
-      const int ac = kvnCRCSub00(c->elt->typnum, c->numRngP, c->rngSPP, i, j, clipVal, cyl, m, found);
+      const int ac = kvnCRCSub00(c->elt->typnum, c->numRngP, &c->room, c->rngSPP, i, j, clipVal, cyl,
+                                  m, found);
       if (ac != 0) {
         std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", ac, NSkvnxCLNo);
         st = -8;
@@ -651,6 +705,14 @@ void boxOfPoints(int np, const Pnt* pts, double* b) {
   }
 }
 
+// After a side's box: range i has a new box, and the first range of the
+// side may have had its empty box filled.
+void boxesChanged(Call* c, int i, int first) {
+  if (c->boxTree == nullptr) return;
+  treeSet(c, i);
+  if (first != i) treeSet(c, first);
+}
+
 // The segments of the CL against the points of range i fetched under op
 // mode (the pair first, second for mode 7) on side jR. 0, or the failure
 // status.
@@ -662,6 +724,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   double box[6];
   if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box)) {
     applyBox(scn, i, box);
+    boxesChanged(c, i, first);
     if (candidatesOf(c, box) == 0) return 0;
   }
   int np = 0;
@@ -681,6 +744,7 @@ int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVa
   if (NSkvnxClipStatus == -10 && NSkvnxAreDim == 2) loadContacts(scn, scn->rngSP[first], np, par, &con);
   boxOfPoints(np, pts, box);
   applyBox(scn, i, box);
+  boxesChanged(c, i, first);
   if (!c->reached) prepareSegs(c);
   const int count = c->byPos ? candidatesOf(c, box) : c->reach.count;
   const int* list = c->byPos ? c->cand : c->reach.segs;
