@@ -522,43 +522,54 @@ struct Call {
   clp::IntervalSet alongSet;
   int* cand = nullptr;      // room for the candidates of one range
   // The box of all the record's ranges kept as they change (a tree of
-  // boxes over the ranges, root 1), for the crossing type (byPos only).
+  // boxes over the ranges, root 1), for the crossing type (byPos only;
+  // made when a crossing type is first asked for).
   double* boxTree = nullptr;
   int leaves = 0;
+  bool treeTried = false;
 };
 
-// Leaf i of the box tree takes the box of range i (a coordinate that is
-// not a number leaves the union as it is) and the nodes above it follow.
-void treeSet(Call* c, int i) {
-  double* t = c->boxTree;
-  int k = c->leaves + i;
-  const double* b = c->scn->rngSP[i].boxA;
+// Node k of the box tree from its two children.
+void treeJoin(double* t, int k) {
+  const double* l = t + 12 * k;
+  const double* r = l + 6;
+  for (int a = 0; a < 3; ++a) {
+    t[6 * k + a] = r[a] < l[a] ? r[a] : l[a];
+    t[6 * k + 3 + a] = r[3 + a] > l[3 + a] ? r[3 + a] : l[3 + a];
+  }
+}
+
+// Leaf k of the box tree from box b (a coordinate that is not a number
+// leaves the union as it is).
+void treeLeaf(double* t, int k, const double* b) {
   for (int a = 0; a < 3; ++a) {
     t[6 * k + a] = b[a] < 1.0e9 ? b[a] : 1.0e9;
     t[6 * k + 3 + a] = b[3 + a] > -1.0e9 ? b[3 + a] : -1.0e9;
   }
-  for (k /= 2; k >= 1; k /= 2) {
-    const double* l = t + 12 * k;
-    const double* r = l + 6;
-    for (int a = 0; a < 3; ++a) {
-      t[6 * k + a] = r[a] < l[a] ? r[a] : l[a];
-      t[6 * k + 3 + a] = r[3 + a] > l[3 + a] ? r[3 + a] : l[3 + a];
-    }
-  }
 }
 
-// The box tree of the record's ranges; none without memory.
+// Leaf i of the box tree takes the box of range i and the nodes above it
+// follow.
+void treeSet(Call* c, int i) {
+  if (c->boxTree == nullptr) return;
+  const int k = c->leaves + i;
+  treeLeaf(c->boxTree, k, c->scn->rngSP[i].boxA);
+  for (int u = k / 2; u >= 1; u /= 2) treeJoin(c->boxTree, u);
+}
+
+// The box tree of the record's ranges, made at the first crossing type;
+// none without memory.
 void makeTree(Call* c) {
+  c->treeTried = true;
   const int n = c->scn->numRng;
   int leaves = 1;
   while (leaves < n) leaves *= 2;
   c->boxTree = static_cast<double*>(BmAllocAry(kUid, 12 * static_cast<std::int64_t>(leaves), sizeof(double)));
   if (c->boxTree == nullptr) return;
   c->leaves = leaves;
-  for (int k = 1; k < 2 * leaves; ++k) {
-    for (int a = 0; a < 3; ++a) c->boxTree[6 * k + a] = 1.0e9, c->boxTree[6 * k + 3 + a] = -1.0e9;
-  }
-  for (int i = 0; i < n; ++i) treeSet(c, i);
+  const double none[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+  for (int i = 0; i < leaves; ++i) treeLeaf(c->boxTree, leaves + i, i < n ? c->scn->rngSP[i].boxA : none);
+  for (int k = leaves - 1; k >= 1; --k) treeJoin(c->boxTree, k);
 }
 
 // A segment whose shapes' boxes (1.5 r about it) miss the box of a range's
@@ -590,7 +601,6 @@ void prepareByPos(Call* c) {
     }
     c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs) == 0;
   }
-  if (c->byPos) makeTree(c);
   if (lo != nullptr) BmFreeArea(lo);
   if (!c->byPos && c->cand != nullptr) BmFreeArea(c->cand), c->cand = nullptr;
 }
@@ -642,6 +652,7 @@ int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, 
   int type = 0;
   // The crossing type against the box of all the ranges: kept as they
   // change where the candidates go by position, else gathered by the call.
+  if (c->byPos && !c->treeTried) makeTree(c);
   const int crossed = c->boxTree != nullptr ? clp::CrossType(c->scn, cyl, &c->boxTree[6], &type)
                                             : NSkvnChkCrsCS(c->scn, cyl, &type);
   if (const int rc = crossed; rc != 0) {
