@@ -5,7 +5,15 @@
 // between the x lines in segments of length 1, as the passes of a level
 // below do (about n^2 segments; each x line is reached by the 3n of the
 // passes beside it, each y line by one segment of every pass), through
-// NSkvnMakScnBD. Only the clipping is timed, in
+// NSkvnMakScnBD.
+//
+// BM_RangeBoxesScale: the same region (the argument: 200, 400, 800) clipped
+// by a small square clip CL of side 8 in its middle, which reaches a few
+// lines only: every other range takes the box of its points again, and the
+// counters show what that costs per range and how many ranges still fetch
+// their points.
+//
+// Only the clipping is timed, in
 // processor time (the region is rebuilt between iterations). Counters:
 // "ns_per_range" the time per range of the region, "fetches_per_range" the
 // calls of NSkvnGetClpPT (the points of a range's side) per range, which
@@ -97,23 +105,11 @@ void freeLine(NSkvnfUnCutRng* s) {
   BmFreeArea(s->linDatSP);
 }
 
-void BM_RangeClipScale(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const int rows = n - 1, per = n - 2, segs = rows * per + rows - 1;
+// The clip of the region by the CL of points pts, timed.
+void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts) {
   BenchClipRun run;
   NSkvnxSwpRadA[0] = 1.0;
   NSkvnxClipStatus = -10;
-  std::vector<NSplbfPlyLPnt> pts;
-  for (int k = 0; k < rows; ++k) {
-    for (int i = 0; i <= per; ++i) {
-      NSplbfPlyLPnt p;
-      std::memset(&p, 0, sizeof p);
-      p.cpntA[0] = 0.5 + (k % 2 == 0 ? i : per - i);
-      p.cpntA[1] = 0.5 + k;
-      pts.push_back(p);
-    }
-  }
-  if (static_cast<int>(pts.size()) != segs + 1) state.SkipWithError("clip CL");
   NSplbfEltPPts elt{};
   elt.numPnt = static_cast<std::int32_t>(pts.size());
   elt.pntsSP = pts.data();
@@ -156,6 +152,42 @@ void BM_RangeClipScale(benchmark::State& state) {
     state.counters["fetches_per_range"] = static_cast<double>(fetches) / ranges;
   }
 }
+void BM_RangeClipScale(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int rows = n - 1, per = n - 2;
+  std::vector<NSplbfPlyLPnt> pts;
+  for (int k = 0; k < rows; ++k) {
+    for (int i = 0; i <= per; ++i) {
+      NSplbfPlyLPnt p;
+      std::memset(&p, 0, sizeof p);
+      p.cpntA[0] = 0.5 + (k % 2 == 0 ? i : per - i);
+      p.cpntA[1] = 0.5 + k;
+      pts.push_back(p);
+    }
+  }
+  clipRegion(state, n, pts);
+}
+
+void BM_RangeBoxesScale(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double c = 0.5 * n + 0.5;
+  const double xy[5][2] = {{c - 4, c - 4}, {c + 4, c - 4}, {c + 4, c + 4}, {c - 4, c + 4}, {c - 4, c - 4}};
+  std::vector<NSplbfPlyLPnt> pts(5);
+  for (int i = 0; i < 5; ++i) {
+    std::memset(&pts[i], 0, sizeof pts[i]);
+    pts[i].cpntA[0] = xy[i][0];
+    pts[i].cpntA[1] = xy[i][1];
+  }
+  clipRegion(state, n, pts);
+}
+BENCHMARK(BM_RangeBoxesScale)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 BENCHMARK(BM_RangeClipScale)
     ->Arg(64)
     ->Arg(128)

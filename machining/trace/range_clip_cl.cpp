@@ -581,10 +581,14 @@ void makeTree(Call* c) {
 void prepareByPos(Call* c) {
   const double cdist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
   const double tol = std::fmin(cdist, 0.05 * NSkvnxScnPth);
-  if (c->dbg || c->reach.segs == nullptr || c->reach.count == 0 || !(c->rad > 0.0) ||
-      !(tol >= 1.0e-6) || !(4.0 * tol <= c->rad) || !calleesQuiet())
+  if (c->dbg || c->reach.segs == nullptr || !(c->rad > 0.0) || !(tol >= 1.0e-6) ||
+      !(4.0 * tol <= c->rad) || !calleesQuiet())
     return;
   const int n = c->reach.count;
+  if (n == 0) {  // no segment reaches the line: no range has a candidate
+    c->byPos = true;
+    return;
+  }
   const int ax = checkAxis(c->scn);
   c->along = ax == 1 ? 0 : ax == 0 ? 1 : 0;
   c->R = 1.5 * c->rad;
