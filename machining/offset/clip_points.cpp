@@ -7,6 +7,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "base/bm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "run/nskvn_run.h"
 #include "scan/nsscn.h"
@@ -59,6 +60,75 @@ bool kvnGCPSub00(int opMode, const NSkvnfScnRng* r1, const NSkvnfScnRng* r2,
   }
 }
 
+// Box of a first range (minimum x, y, z then maximum) that is still
+// empty: whether its minimum lies at the unset 1.0e9 within DISTANCE.
+bool emptyBox(const NSkvnfScnRng* r) {
+  const double dist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+  bool empty = true;
+  for (int k = 0; k < 3; ++k) empty = empty && std::fabs(r->boxA[k] - 1.0e9) <= dist;
+  return empty;
+}
+
+// Sets box b to that of the num points point(0) .. point(num - 1), in
+// their order.
+template <class Point>
+void boxOf(int num, Point point, double* b) {
+  const double* p0 = point(0);
+  for (int k = 0; k < 3; ++k) b[k] = p0[k], b[3 + k] = p0[k];
+  for (int i = 1; i < num; ++i) {
+    const double* p = point(i);
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] < b[k]) b[k] = p[k];
+      if (p[k] > b[3 + k]) b[3 + k] = p[k];
+    }
+  }
+}
+
+// The stretch an op mode names: its two ends, the line of their block and
+// the first line index s and point count num.
+struct Stretch {
+  const NSkvnfCLPtInf* st = nullptr;
+  const NSkvnfCLPtInf* ed = nullptr;
+  const NSkvnfPntsLin* line = nullptr;  // a guide-line point line, or
+  NSscnfScnPlyL* ply = nullptr;         // a scan polyline
+  int s = 0, num = 0;
+  const double* at(int k) const {
+    if (k == 0) return st->pntS;
+    if (k == num - 1) return ed->pntS;
+    return line != nullptr ? line->pntsSP[s + k] : ply->PNTP[s + k].cpntA;
+  }
+};
+
+// The ends and counts of the stretch on its resolved line (t.line or
+// t.ply set); false when a line point it reads does not exist.
+bool span(int opMode, const NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, Stretch* t) {
+  kvnGCPSub00(opMode, &scn->rngSP[areaNo1], &scn->rngSP[opMode == 7 ? areaNo2 : areaNo1], &t->st,
+              &t->ed);
+  const int linNum = t->line != nullptr ? t->line->numPnt : t->ply->NPNT;
+  const bool hasPts = t->line != nullptr ? t->line->pntsSP != nullptr : t->ply->PNTP != nullptr;
+  t->s = static_cast<int>(t->st->par);
+  const int e = static_cast<int>(t->ed->par);
+  const int f = t->ed->par - e >= 1e-5 ? 1 : 0;
+  t->num = e - t->s + 1 + f;
+  // Every line point read (s + 1 to e + f - 1) must exist.
+  return !(t->num < 2 || t->s < 0 || !hasPts || linNum < t->num || e + f - 1 >= linNum);
+}
+
+// The arguments are usable: a mode of 1..8 and the ranges it names.
+bool argsOk(int opMode, const NSkvnfUnCutRng* scn, int areaNo1, int areaNo2) {
+  return scn != nullptr && scn->rngSP != nullptr && areaNo1 >= 0 && areaNo1 < scn->numRng &&
+         opMode >= 1 && opMode <= 8 &&
+         (opMode != 7 || (areaNo2 >= 0 && areaNo2 < scn->numRng));
+}
+
+// The block of the first range (that of its set clipped end); false when
+// neither is set.
+bool blockOf(const NSkvnfScnRng* r1, int* blk) {
+  if (r1->clpStS.type != 0) return *blk = r1->clpStS.scnBlk, true;
+  if (r1->clpEdS.type != 0) return *blk = r1->clpEdS.scnBlk, true;
+  return false;
+}
+
 }  // namespace
 
 int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int* numPntP,
@@ -69,18 +139,12 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
   const char* kInput = "\n[%s ERROR] Input Parameter\n";
   // A mode outside 1..8 or a range index outside the ranges is refused
   // before any record is read.
-  if (scn == nullptr || numPntP == nullptr || pntsPP == nullptr || parA == nullptr ||
-      scn->rngSP == nullptr || areaNo1 < 0 || areaNo1 >= scn->numRng || opMode < 1 || opMode > 8 ||
-      (opMode == 7 && (areaNo2 < 0 || areaNo2 >= scn->numRng))) {
+  if (numPntP == nullptr || pntsPP == nullptr || parA == nullptr ||
+      !argsOk(opMode, scn, areaNo1, areaNo2)) {
     return clpFail(-1, kInput);
   }
-  const NSkvnfScnRng* r1 = &scn->rngSP[areaNo1];
   int blk = 0;
-  if (r1->clpStS.type != 0) {
-    blk = r1->clpStS.scnBlk;
-  } else if (r1->clpEdS.type != 0) {
-    blk = r1->clpEdS.scnBlk;
-  } else {
+  if (!blockOf(&scn->rngSP[areaNo1], &blk)) {
     return clpFail(-6, "\n[%s ERROR] Scan Area St/Ed Point Not Set [ CL No. %d ]\n");
   }
   if (bdg_trc.snapping() && NSkvnxDbgFlg == 1) {
@@ -92,26 +156,26 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
   // The line of the block: a guide-line point line, or a scan polyline of
   // the scan line (fetched from the store when parked; with PLY_IO its
   // array goes back to the store before return, whatever the outcome).
-  const NSkvnfPntsLin* line = nullptr;
-  NSscnfScnPlyL* ply = nullptr;
+  Stretch t;
   if (scn->linDatSP != nullptr && scn->numLinDat > 0) {
     if (blk < 0 || blk >= scn->numLinDat) {
       return clpFail(-7, "\n[%s ERROR] Over Guide-Line Block No [ CL No. %d ]\n");
     }
-    line = &scn->linDatSP[blk];
+    t.line = &scn->linDatSP[blk];
   } else if (scn->scnLinSP != nullptr) {
     NSscnfScnLin* sl = scn->scnLinSP;
     if (blk < 0 || blk >= sl->numPly || sl->plyA == nullptr) {
       return clpFail(-4, "\n[%s ERROR] Over Scan Block No [ CL No. %d ]\n");
     }
-    ply = &sl->plyA[blk];
-    if (ply->PNTP == nullptr && ply->NPNT > 0 && NSplbIofPlGtA(ply) != 0) {
+    t.ply = &sl->plyA[blk];
+    if (t.ply->PNTP == nullptr && t.ply->NPNT > 0 && NSplbIofPlGtA(t.ply) != 0) {
       return clpFail(-2, "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n", 0);
     }
   } else {
     return 1;
   }
   const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+  NSscnfScnPlyL* ply = t.ply;
   auto release = [&](int st) {
     if (ply != nullptr && plyIo && ply->PNTP != nullptr && ply->adr.typno > 0) {
       BmFreeArea(ply->PNTP);
@@ -119,24 +183,13 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
     }
     return st;
   };
-  const int linNum = line != nullptr ? line->numPnt : ply->NPNT;
-  const bool hasPts = line != nullptr ? line->pntsSP != nullptr : ply->PNTP != nullptr;
-  auto linePnt = [&](int i) -> const double* {
-    return line != nullptr ? line->pntsSP[i] : ply->PNTP[i].cpntA;
-  };
-  const NSkvnfCLPtInf* st = nullptr;
-  const NSkvnfCLPtInf* ed = nullptr;
-  kvnGCPSub00(opMode, r1, &scn->rngSP[opMode == 7 ? areaNo2 : areaNo1], &st, &ed);
-  parA[0] = st->par;
-  parA[1] = ed->par;
-  const int s = static_cast<int>(st->par);
-  const int e = static_cast<int>(ed->par);
-  const int f = ed->par - e >= 1e-5 ? 1 : 0;
-  const int num = e - s + 1 + f;
-  // Every line point read (s + 1 to e + f - 1) must exist.
-  if (num < 2 || s < 0 || !hasPts || linNum < num || e + f - 1 >= linNum) {
+  const bool ok = span(opMode, scn, areaNo1, areaNo2, &t);
+  parA[0] = t.st->par;
+  parA[1] = t.ed->par;
+  if (!ok) {
     return release(clpFail(-5, "\n[%s ERROR] Over Get Scan Point Number [ CL No. %d ]\n"));
   }
+  const int num = t.num;
   auto* pts = static_cast<Pnt*>(
       BmAllocAry(BDG_ID_NSkvnGetClpPT, num, sizeof(Pnt)));
   if (pts == nullptr) {
@@ -144,28 +197,12 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
                            "\n[%s ERROR] Return BmAllocArea() return NULL ( Request Size: %d )\n",
                            num * static_cast<int>(sizeof(Pnt))));
   }
-  std::memcpy(pts[0], st->pntS, sizeof(Pnt));
-  for (int k = 1; k < num - 1; ++k) std::memcpy(pts[k], linePnt(s + k), sizeof(Pnt));
-  std::memcpy(pts[num - 1], ed->pntS, sizeof(Pnt));
+  for (int k = 0; k < num; ++k) std::memcpy(pts[k], t.at(k), sizeof(Pnt));
   *numPntP = num;
   *pntsPP = pts;
   release(0);
   NSkvnfScnRng* rw = &scn->rngSP[areaNo1];
-  const double dist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
-  bool empty = true;
-  for (int k = 0; k < 3; ++k) empty = empty && std::fabs(rw->boxA[k] - 1.0e9) <= dist;
-  if (empty) {
-    for (int k = 0; k < 3; ++k) {
-      rw->boxA[k] = pts[0][k];
-      rw->boxA[3 + k] = pts[0][k];
-    }
-    for (int i = 1; i < num; ++i) {
-      for (int k = 0; k < 3; ++k) {
-        if (pts[i][k] < rw->boxA[k]) rw->boxA[k] = pts[i][k];
-        if (pts[i][k] > rw->boxA[3 + k]) rw->boxA[3 + k] = pts[i][k];
-      }
-    }
-  }
+  if (emptyBox(rw)) boxOf(num, [pts](int k) -> const double* { return pts[k]; }, rw->boxA);
   if (bdg_trc.snapping() && NSkvnxDbgFlg == 1) {
     BdgSnpLinF("\n%s Get Points = ", "NSkvnGetClpPT");
     for (int i = 0; i < num; ++i) {
@@ -175,6 +212,46 @@ int NSkvnGetClpPT(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, int
   }
   return 0;
 }
+
+namespace mch {
+
+bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box) {
+  int blk = 0;
+  if (!BdgTraceQuiet(BDG_ID_NSkvnGetClpPT) || !argsOk(opMode, scn, areaNo1, areaNo2) ||
+      !blockOf(&scn->rngSP[areaNo1], &blk)) {
+    return false;
+  }
+  Stretch t;
+  if (scn->linDatSP != nullptr && scn->numLinDat > 0) {
+    if (blk < 0 || blk >= scn->numLinDat) return false;
+    t.line = &scn->linDatSP[blk];
+  } else if (scn->scnLinSP != nullptr) {
+    const NSscnfScnLin* sl = scn->scnLinSP;
+    if (blk < 0 || blk >= sl->numPly || sl->plyA == nullptr) return false;
+    t.ply = &sl->plyA[blk];
+    // A parked line is fetched by the call, and under PLY_IO a stored one
+    // goes back after it: both are the call's to do.
+    const bool plyIo = NSkvnxPrmSet.slvPrmSP != nullptr && NSkvnxPrmSet.slvPrmSP->plyIo == 1;
+    if (t.ply->PNTP == nullptr || (plyIo && t.ply->adr.typno > 0)) return false;
+  } else {
+    return false;
+  }
+  if (!span(opMode, scn, areaNo1, areaNo2, &t)) return false;
+  NSkvnfScnRng* rw = &scn->rngSP[areaNo1];
+  auto at = [&t](int k) { return t.at(k); };
+  if (emptyBox(rw)) boxOf(t.num, at, rw->boxA);
+  for (int k = 0; k < 3; ++k) box[k] = 1.0e9, box[3 + k] = -1.0e9;
+  for (int p = 0; p < t.num; ++p) {
+    const double* q = t.at(p);
+    for (int k = 0; k < 3; ++k) {
+      box[k] = std::fmin(box[k], q[k]);
+      box[3 + k] = std::fmax(box[3 + k], q[k]);
+    }
+  }
+  return true;
+}
+
+}  // namespace mch
 
 int NSkvnMakBnd00(int numLin, NSkvnfBndLine** bndPP) {
   BDG_TRACE(BDG_ID_NSkvnMakBnd00, "NSkvnMakBnd00");

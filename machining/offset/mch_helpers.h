@@ -38,6 +38,15 @@ struct CaseValues {
   std::int32_t gudLoopNumA[2];
 };
 
+// The box (minimum x, y, z, then maximum) of the points NSkvnGetClpPT
+// gives for the same arguments, found without making them: the box of the
+// clip taken from the points in place, in their order (minimum and maximum
+// from 1.0e9 and -1.0e9), with the call's own effect on the first range's
+// box done as it does it. False, with nothing changed, where only the call
+// can tell or do it: arguments it refuses, a line it fetches from the
+// polyline store or pages out again, or a traced call.
+bool ClpPtBox(int opMode, NSkvnfUnCutRng* scn, int areaNo1, int areaNo2, double* box);
+
 // Frees the four arrays of a point line and leaves it empty.
 void ClearPntsLin(NSkvnfPntsLin* l);
 // Frees a point line record with its arrays.

@@ -13,6 +13,7 @@
 #include "base/bdg_ids.h"
 #include "base/bm.h"
 #include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
 #include "machining/trace/nskvn_trs.h"
 #include "machining/trace/trs_common_internal.h"
@@ -137,10 +138,11 @@ int kvnIB1Sub00(int dbg, NSkvnfCLData* t, NSkvnfCLPoint* bas, int* insNum, int* 
   auto same = [&](const NSkvnfCLPoint* p) {
     return p->clptS.clipCLNo == no && static_cast<int>(p->clptS.clippar) == pos;
   };
-  NSkvnfCLPoint* last = LastOf(t);
+  NSkvnfCLPoint* last = nullptr;  // found when the walk wraps
   int pre = 0, nxt = 0;
   const NSkvnfCLPoint* p = bas;
   for (int n = 0; n < t->numclp; ++n) {
+    if (p->preSP == nullptr && closed && last == nullptr) last = LastOf(t);
     p = p->preSP != nullptr ? p->preSP : (closed ? last : nullptr);
     if (p == nullptr || p == bas || !same(p)) break;
     ++pre;
@@ -300,11 +302,110 @@ struct InsCtx {
   NSkvnfCLData* t = nullptr;
 };
 
+// A point of the line by the clipping line (clip sub-number) and the
+// parameter on it that its point info carries.
+struct ParEntry {
+  int clNo;
+  double par;
+  NSkvnfCLPoint* p;
+};
+
+bool ParLess(const ParEntry& a, const ParEntry& b) {
+  return a.clNo < b.clNo || (a.clNo == b.clNo && a.par < b.par);
+}
+
+// The points of the line sorted by clip sub-number and parameter, so that
+// the point nearest a change point in parameter is found by binary search
+// rather than by a walk over the line; made at first use and kept up to
+// date as points are inserted. A point whose parameter is not a number can
+// never be the nearest and is left out.
+struct ParIndex {
+  int n = 0, room = 0;
+  ParEntry* a = nullptr;
+  bool made = false;    // tried to make
+  bool usable = false;  // made and up to date
+};
+
+void ParFree(ParIndex* x) {
+  if (x->a != nullptr) BmFreeArea(x->a);
+  *x = ParIndex{};
+}
+
+void ParMake(ParIndex* x, NSkvnfCLData* t) {
+  x->made = true;
+  int n = 0;
+  for (const NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) ++n;
+  x->room = n + 16;
+  x->a = static_cast<ParEntry*>(BmAllocAry(BDG_ID_NSkvnInsBnd01, x->room, sizeof(ParEntry)));
+  if (x->a == nullptr) return;
+  for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+    if (!std::isnan(p->clptS.clippar)) x->a[x->n++] = ParEntry{p->clptS.clipCLNo, p->clptS.clippar, p};
+  }
+  x->usable = mch::StableSort(x->a, x->n, BDG_ID_NSkvnInsBnd01,
+                              [](const ParEntry* a, const ParEntry* b) {
+                                return ParLess(*a, *b) ? -1 : ParLess(*b, *a) ? 1 : 0;
+                              }) == 0;
+}
+
+// Adds an inserted point; without room the index is given up.
+void ParAdd(ParIndex* x, NSkvnfCLPoint* p) {
+  if (!x->usable || std::isnan(p->clptS.clippar)) return;
+  if (x->n == x->room) {
+    auto* grown = static_cast<ParEntry*>(
+        BmReallocAry(x->a, 2 * static_cast<std::int64_t>(x->room), sizeof(ParEntry)));
+    if (grown == nullptr) {
+      x->usable = false;
+      return;
+    }
+    x->a = grown;
+    x->room *= 2;
+  }
+  const ParEntry e{p->clptS.clipCLNo, p->clptS.clippar, p};
+  const int at = static_cast<int>(std::upper_bound(x->a, x->a + x->n, e, ParLess) - x->a);
+  std::memmove(x->a + at + 1, x->a + at, static_cast<std::size_t>(x->n - at) * sizeof(ParEntry));
+  x->a[at] = e;
+  ++x->n;
+}
+
+// The point of clipping line clNo whose parameter is nearest par, nearer
+// than the unset 1.0e9 (null when there is none), the first in the line
+// winning a tie: by the index, or by a walk over the line when the index
+// is not at hand or more than one point lies at the nearest distance.
+NSkvnfCLPoint* NearestPoint(ParIndex* x, NSkvnfCLData* t, int clNo, double par) {
+  if (!x->made) ParMake(x, t);
+  if (x->usable && !std::isnan(par)) {
+    const ParEntry key{clNo, par, nullptr};
+    const int at = static_cast<int>(std::lower_bound(x->a, x->a + x->n, key, ParLess) - x->a);
+    auto dist = [&](int k) { return std::fabs(x->a[k].par - par); };
+    auto ours = [&](int k) { return k >= 0 && k < x->n && x->a[k].clNo == clNo; };
+    double best = kUnset;
+    if (ours(at - 1)) best = std::fmin(best, dist(at - 1));
+    if (ours(at)) best = std::fmin(best, dist(at));
+    if (!(best < kUnset)) return nullptr;
+    int lo = at, hi = at;  // the points at distance best: [lo, hi)
+    while (ours(lo - 1) && dist(lo - 1) == best) --lo;
+    while (ours(hi) && dist(hi) == best) ++hi;
+    if (hi - lo == 1) return x->a[lo].p;
+  }
+  NSkvnfCLPoint* bas = nullptr;
+  double best = kUnset;
+  for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
+    if (p->clptS.clipCLNo != clNo) continue;
+    const double d = std::fabs(p->clptS.clippar - par);
+    if (d < best) {
+      best = d;
+      bas = p;
+    }
+  }
+  return bas;
+}
+
 // The CL point where the search for the segment of change point e starts
 // and the number of segments to try: the point of e's clipping CL nearest
 // in parameter, moved back on long lines as kvnIB1Sub00 says. 0, 1 when no
 // point belongs to e's clipping CL, or -6.
-int SearchStart(const InsCtx& c, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP, int* insNumP) {
+int SearchStart(const InsCtx& c, ParIndex* idx, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP,
+                int* insNumP) {
   NSkvnfCLData* t = c.t;
   const int hekClNo = e->clipCLNo;
   const double hekPar = e->clippar;
@@ -314,15 +415,7 @@ int SearchStart(const InsCtx& c, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP, i
       (std::fabs(hekPar - kUnset) < 1e-6 || std::fabs(hekPar + kUnset) < 1e-6)) {
     bas = t->clPntSP;
   } else {
-    double best = kUnset;
-    for (NSkvnfCLPoint* p = t->clPntSP; p != nullptr; p = p->nxtSP) {
-      if (p->clptS.clipCLNo != hekClNo) continue;
-      const double d = std::fabs(p->clptS.clippar - hekPar);
-      if (d < best) {
-        best = d;
-        bas = p;
-      }
-    }
+    bas = NearestPoint(idx, t, hekClNo, hekPar);
     if (bas == nullptr) return 1;
     if (t->numclp <= 10) {
       bas = t->clPntSP;
@@ -332,12 +425,13 @@ int SearchStart(const InsCtx& c, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP, i
         std::printf("\n[%s ERROR(%d)] on %s(%d)\n", kInsMe, -6, "kvnIB1Sub00", -1);
         return -6;
       }
-      NSkvnfCLPoint* last = LastOf(t);
+      NSkvnfCLPoint* last = nullptr;  // found when the walk wraps
       for (int m = 0; m < moveNum; ++m) {
         NSkvnfCLPoint* prev = bas->preSP;
         if (prev == nullptr) {
           if (!c.closed) break;
           // The last point repeats the first: go on at the one before it.
+          if (last == nullptr) last = LastOf(t);
           prev = last != nullptr ? last->preSP : nullptr;
           if (prev == nullptr) break;
         }
@@ -353,16 +447,15 @@ int SearchStart(const InsCtx& c, const NSkvnfCLPtInf* e, NSkvnfCLPoint** basP, i
 
 // The nearest points before S and after E lying farther than twice
 // DISTANCE from them (null when there is none); a closed line wraps.
-void FarNeighbours(const InsCtx& c, NSkvnfCLPoint* last, const NSkvnfCLPoint* S,
-                   const NSkvnfCLPoint* E, const NSkvnfCLPoint** preP,
-                   const NSkvnfCLPoint** nxtP) {
+void FarNeighbours(const InsCtx& c, const NSkvnfCLPoint* S, const NSkvnfCLPoint* E,
+                   const NSkvnfCLPoint** preP, const NSkvnfCLPoint** nxtP) {
   NSkvnfCLData* t = c.t;
   const NSkvnfCLPoint* pre = nullptr;
   const NSkvnfCLPoint* p = S->preSP;
   for (int k = 0; k < t->numclp; ++k) {
     if (p == nullptr) {
       if (!c.closed) break;
-      p = last;
+      p = LastOf(t);  // the walk wraps, at most once
     }
     if (p == nullptr) break;
     if (D2(p->clptS.pntS, S->clptS.pntS) > c.near2) {
@@ -393,7 +486,7 @@ void FarNeighbours(const InsCtx& c, NSkvnfCLPoint* last, const NSkvnfCLPoint* S,
 // through the point stays in one mesh cell and bends least. 0 to go on, 1
 // when the search ends here (*taken: a boundary point already stands at
 // the change point), or -8 / -9.
-int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkvnfCLPoint* S,
+int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* S,
                NSkvnfCLPoint* E, Choice* best, bool* taken) {
   NSkvnfCLPtInf* e = h.endSP;
   const double* H = e->pntS;
@@ -432,7 +525,7 @@ int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkv
   if (!inMesh && (c.opMode == 1 || best->inMesh)) return 0;
   const NSkvnfCLPoint* pre = nullptr;
   const NSkvnfCLPoint* nxt = nullptr;
-  FarNeighbours(c, last, S, E, &pre, &nxt);
+  FarNeighbours(c, S, E, &pre, &nxt);
   double a = 0.0;
   const int r = NSkvnJdgInsPT(c.opMode == 0 ? 1 : 3, H, s, ep,
                               pre != nullptr ? pre->clptS.pntS : s,
@@ -487,7 +580,6 @@ int TrySegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* last, NSkv
 int SearchSegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* bas, int insNum,
                   Choice* best, bool* taken) {
   NSkvnfCLData* t = c.t;
-  NSkvnfCLPoint* const last = LastOf(t);  // the line changes only after the search
   NSkvnfCLPoint* S = bas;
   for (int n = 0; n < insNum && S != nullptr; ++n) {
     NSkvnfCLPoint* E = S->nxtSP;
@@ -500,7 +592,7 @@ int SearchSegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* bas, in
       }
       E = S->nxtSP;
     }
-    const int st = TrySegment(c, h, last, S, E, best, taken);
+    const int st = TrySegment(c, h, S, E, best, taken);
     if (st < 0) return st;
     if (st == 1) break;
     S = E;
@@ -508,8 +600,10 @@ int SearchSegment(const InsCtx& c, const NSkvnfHekPnt& h, NSkvnfCLPoint* bas, in
   return 0;
 }
 
-// Inserts the new CL point of change point h after best.s. 0, -10 or -11.
-int InsertChangePoint(const InsCtx& c, const NSkvnfHekPnt& h, const Choice& best) {
+// Inserts the new CL point of change point h after best.s (*made). 0, -10
+// or -11.
+int InsertChangePoint(const InsCtx& c, const NSkvnfHekPnt& h, const Choice& best,
+                      NSkvnfCLPoint** made) {
   NSkvnfCLData* t = c.t;
   NSkvnfCLPtInf* e = h.endSP;
   const double* H = e->pntS;
@@ -557,6 +651,7 @@ int InsertChangePoint(const InsCtx& c, const NSkvnfHekPnt& h, const Choice& best
     return -11;
   }
   e->trcFlg = 1;
+  *made = P;
   if (c.dbg != 0) {
     BdgSnpLinF("<%s> inserted after (%lf,%lf,%lf), bend %lf", kInsMe, best.s->clptS.pntS[0],
                best.s->clptS.pntS[1], best.s->clptS.pntS[2], best.ang);
@@ -609,7 +704,9 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
   int hekNum = 0;
   NSkvnfHekPnt* hek = nullptr;
   if (const int st = ChangePoints(opMode, bnd, ucr, t, &hekNum, &hek); st != 0) return st;
+  ParIndex idx;
   auto fail = [&](int st) {
+    ParFree(&idx);
     if (hek != nullptr) BmFreeArea(hek);
     return st;
   };
@@ -627,7 +724,7 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
     NSkvnfHekPnt& h = hek[hi];
     NSkvnfCLPoint* bas = nullptr;
     int insNum = 0;
-    int st = SearchStart(c, h.endSP, &bas, &insNum);
+    int st = SearchStart(c, &idx, h.endSP, &bas, &insNum);
     if (st < 0) return fail(st);
     if (st == 1) continue;
     if (dbg != 0) {
@@ -644,8 +741,10 @@ int NSkvnInsBnd01(int opMode, NSkvnfBndLine* bnd, NSkvnfUnCutRegion* ucr, NSkvnf
         (best.a1 > kEndAng1 || best.a2 > kEndAng2 || best.len < c.lineMin)) {
       continue;
     }
-    st = InsertChangePoint(c, h, best);
+    NSkvnfCLPoint* made = nullptr;
+    st = InsertChangePoint(c, h, best, &made);
     if (st < 0) return fail(st);
+    if (idx.made) ParAdd(&idx, made);
   }
 
   if (opMode == 0) {

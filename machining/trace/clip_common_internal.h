@@ -7,7 +7,9 @@
 #include "kernel/base/zgeom.h"
 #include "machining/offset/mch_helpers.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
+#include "store/nsplb.h"
 
 namespace clp {
 
@@ -43,5 +45,57 @@ inline void EmptyRange(NSkvnfScnRng* r) {
 
 // The block of a range: the scan block of its clipped start.
 inline int Blk(const NSkvnfScnRng& r) { return r.clpStS.scnBlk; }
+
+}  // namespace clp
+
+namespace clp {
+
+// Closed intervals [lo, hi] with an id each, sorted by lo under a tree of
+// the largest hi, so that the intervals meeting a query interval are found
+// in log time per hit rather than by trying them all. Arrays from the
+// memory manager; an empty set holds nothing.
+struct IntervalSet {
+  int n = 0;              // intervals
+  int leaves = 0;         // leaves of the tree, a power of two >= n
+  double* lo = nullptr;   // sorted ascending
+  double* hi = nullptr;   // in the order of lo
+  int* id = nullptr;      // in the order of lo
+  double* top = nullptr;  // top[k]: largest hi below node k (root 1)
+};
+
+// Builds the set of n intervals (lo[i], hi[i], id[i]). 0, or -1 when no
+// memory is left (the set is then empty).
+int IvsMake(IntervalSet* s, int n, const double* lo, const double* hi, const int* id);
+void IvsFree(IntervalSet* s);
+// The ids of the intervals that meet [qlo, qhi], ascending, into out (room
+// for s.n ids); their count.
+int IvsFind(const IntervalSet& s, double qlo, double qhi, int* out);
+
+}  // namespace clp
+
+namespace clp {
+
+// The segments of a clip CL by the band of scan positions each can reach
+// (its extent in the check axis widened by 1.5 r): made once for a clip CL
+// and asked for every scan line it clips, rather than trying every segment
+// on every line. One set per check axis (y for x lines, x for y lines),
+// made at first use.
+struct SegBands {
+  const NSplbfEltPPts* elt = nullptr;  // the CL and the radius and DISTANCE
+  double rad = 0.0, dist = 0.0;         // the sets were made for
+  bool made[2] = {false, false};        // tried to make
+  bool usable[2] = {false, false};      // made
+  IntervalSet axis[2];
+};
+void FreeBands(SegBands* b);
+
+// NSkvnChkCrsCS with the box of the record's ranges (minimum x, y, z, then
+// maximum) given, as the caller keeps it.
+int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, int* crsTypP);
+
+// NSkvnClpRngCL, the CL's segments taken from bands (null: found for this
+// call alone).
+int ClpRngCL(SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+             NSkvnfScnRng** rngSPP);
 
 }  // namespace clp

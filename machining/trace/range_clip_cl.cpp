@@ -1,6 +1,7 @@
 // The clip ranges of one scan block: the stretches of a record's ranges that
 // lie in the volume swept along a clip CL (a cylinder about every segment and
 // a sphere at each of its ends, of the swept radius of the clip status).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,22 +62,29 @@ int kvnCRCSub03(bool dbg, const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsP
 }
 
 // Appends the m ranges found by a shape to the clip ranges, marked with the
-// range index, clip field, clip CL number and CL parameter j + t. 0; -1 the
-// first allocation; -2 a count without array; -3 growing; 1 or 2 the foot
-// parameter of the start or end could not be made.
-int kvnCRCSub00(int clNo, int* cnt, NSkvnfScnRng** ary, int rngNo, int seg, int clipVal,
-                NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add) {
+// range index, clip field, clip CL number and CL parameter j + t. *room is
+// the room of the array: it grows to at least twice its size when the
+// ranges do not fit, so that a call that finds many ranges copies each a
+// bounded number of times. 0; -1 the first allocation; -2 a count without
+// array; -3 growing; 1 or 2 the foot parameter of the start or end could
+// not be made.
+int kvnCRCSub00(int clNo, int* cnt, int* room, NSkvnfScnRng** ary, int rngNo, int seg,
+                int clipVal, NSkvnfCylFig cyl, int m, const NSkvnfScnRng* add) {
   BDG_TRACE(BDG_ID_kvnCRCSub00, "kvnCRCSub00");
   if (*cnt > 0 && *ary == nullptr) return BdgFail(-2);
   const std::int64_t total = static_cast<std::int64_t>(*cnt) + m;
-  const std::int64_t bytes = total * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
-  auto* a = bytes <= INT32_MAX
-                ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1))
-                : nullptr;
-  if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
-  for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
-  if (*ary != nullptr) BmFreeArea(*ary);
-  *ary = a;
+  if (*ary == nullptr || total > *room) {
+    std::int64_t want = std::max(total, 2 * static_cast<std::int64_t>(*room));
+    if (want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng)) > INT32_MAX) want = total;
+    const std::int64_t bytes = want * static_cast<std::int64_t>(sizeof(NSkvnfScnRng));
+    auto* a = bytes <= INT32_MAX ? static_cast<NSkvnfScnRng*>(BmAllocAry(78155, bytes, 1)) : nullptr;
+    if (a == nullptr) return BdgFail(*cnt == 0 ? -1 : -3);
+    for (int i = 0; i < *cnt; ++i) a[i] = (*ary)[i];
+    if (*ary != nullptr) BmFreeArea(*ary);
+    *ary = a;
+    *room = static_cast<int>(want);
+  }
+  NSkvnfScnRng* a = *ary;
   const double dist = clp::Dist();
   for (int i = 0; i < m; ++i) {
     NSkvnfScnRng& r = a[*cnt + i];
@@ -370,19 +378,82 @@ int blockCount(const NSkvnfUnCutRng* scn) {
 
 namespace {
 
+constexpr std::int32_t kUid = 78155;  // the clip ranges belong to NSkvnClpRngCL
+
+// Whether segment j is shorter than DISTANCE in every axis (it reaches no
+// line).
+bool shortSeg(const NSplbfEltPPts* elt, int j, double dist) {
+  const double* s = elt->pntsSP[j].cpntA;
+  const double* e = elt->pntsSP[j + 1].cpntA;
+  bool in = true;
+  for (int k = 0; k < 3; ++k) in = in && e[k] - s[k] > -dist && e[k] - s[k] < dist;
+  return in;
+}
+
 // Whether segment j of the CL can reach the scan line of scn: 1 yes; 0 no
 // (shorter than DISTANCE in every axis, or far from the line); -1 failed.
 int segReaches(bool dbg, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt, int j, double rad,
                double dist) {
+  if (shortSeg(elt, j, dist)) return 0;
   const double* s = elt->pntsSP[j].cpntA;
   const double* e = elt->pntsSP[j + 1].cpntA;
-  bool shortSeg = true;
-  for (int k = 0; k < 3; ++k) shortSeg = shortSeg && e[k] - s[k] > -dist && e[k] - s[k] < dist;
-  if (shortSeg) return 0;
   int crs = 0;
   if (kvnCRCSub03(dbg, scn, NSkvnfCylFig{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}}, &crs) < 0)
     return -1;
   return crs;
+}
+
+// Rounding room of the position tests: a segment is listed a little beyond
+// where its exact test can pass, and that test then decides.
+double slackOf(double a, double b) { return 1.0e-6 + 1.0e-9 * (std::fabs(a) + std::fabs(b)); }
+
+// Check axis of a scan direction (y for 1 and 2, x for 3 and 4), -1 for
+// another direction, for which every segment counts as reaching.
+int checkAxis(const NSkvnfUnCutRng* scn) {
+  const int dir = scn->scnInf.scnDir;
+  return dir == 1 || dir == 2 ? 1 : dir == 3 || dir == 4 ? 0 : -1;
+}
+
+// Makes the band set of check axis ax: each segment that is not short, by
+// its extent in ax widened by 1.5 r. False without memory.
+bool makeBands(clp::SegBands* b, const NSplbfEltPPts* elt, int ax, double rad, double dist) {
+  const int n = elt->numPnt - 1;
+  auto* lo = static_cast<double*>(BmAllocAry(kUid, 2 * static_cast<std::int64_t>(n), sizeof(double)));
+  auto* id = static_cast<int*>(BmAllocAry(kUid, n, sizeof(int)));
+  bool ok = lo != nullptr && id != nullptr;
+  if (ok) {
+    double* hi = lo + n;
+    const double lim = 1.5 * rad;
+    int m = 0;
+    for (int j = 0; j < n; ++j) {
+      if (shortSeg(elt, j, dist)) continue;
+      const double a = elt->pntsSP[j].cpntA[ax], c = elt->pntsSP[j + 1].cpntA[ax];
+      const double slack = slackOf(a, c) + 1.0e-9 * lim;
+      lo[m] = std::fmin(a, c) - lim - slack;
+      hi[m] = std::fmax(a, c) + lim + slack;
+      id[m++] = j;
+    }
+    ok = clp::IvsMake(&b->axis[ax], m, lo, hi, id) == 0;
+  }
+  if (lo != nullptr) BmFreeArea(lo);
+  if (id != nullptr) BmFreeArea(id);
+  return ok;
+}
+
+// The band set of the line's check axis, made at first use; null when the
+// bands cannot serve this line (another CL or radius, another direction,
+// no memory, or a traced coarse test, whose trace shows every segment).
+const clp::IntervalSet* bandsFor(clp::SegBands* b, const NSkvnfUnCutRng* scn,
+                                 const NSplbfEltPPts* elt, double rad, double dist) {
+  const int ax = checkAxis(scn);
+  if (b == nullptr || ax < 0 || !BdgTraceQuiet(BDG_ID_kvnCRCSub03)) return nullptr;
+  if (b->elt == nullptr) b->elt = elt, b->rad = rad, b->dist = dist;
+  if (b->elt != elt || b->rad != rad || b->dist != dist) return nullptr;
+  if (!b->made[ax]) {
+    b->made[ax] = true;
+    b->usable[ax] = makeBands(b, elt, ax, rad, dist);
+  }
+  return b->usable[ax] ? &b->axis[ax] : nullptr;
 }
 
 // The segments of the CL to try against the ranges of one scan line.
@@ -393,19 +464,25 @@ struct Reach {
 };
 
 // Which segments reach the line depends on the line alone, so they are
-// found once for all its ranges rather than again for every range. Under
-// debugging (whose snaps show each test) or without room for the list,
-// every segment is listed and tested where it is used, as before.
-Reach reachingSegs(bool dbg, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt, double rad,
-                   double dist) {
+// found once for all its ranges rather than again for every range: from
+// the CL's bands when given (the segments whose band holds the line, then
+// tested), else by testing every segment. Under debugging (whose snaps
+// show each test) or without room for the list, every segment is listed
+// and tested where it is used, as before.
+Reach reachingSegs(bool dbg, clp::SegBands* bands, const NSkvnfUnCutRng* scn,
+                   const NSplbfEltPPts* elt, double rad, double dist) {
   Reach r;
   const int n = elt->numPnt > 1 ? elt->numPnt - 1 : 0;
   r.count = n;
   if (dbg || n == 0) return r;
-  auto* segs = static_cast<int*>(BmAllocAry(78155, n, sizeof(int)));
+  auto* segs = static_cast<int*>(BmAllocAry(kUid, n, sizeof(int)));
   if (segs == nullptr) return r;
+  const clp::IntervalSet* band = bandsFor(bands, scn, elt, rad, dist);
+  const double pos = scn->scnInf.pthPos;
+  const int tried = band != nullptr ? clp::IvsFind(*band, pos, pos, segs) : n;
   int m = 0;
-  for (int j = 0; j < n; ++j) {
+  for (int q = 0; q < tried; ++q) {
+    const int j = band != nullptr ? segs[q] : q;
     const int crs = segReaches(false, scn, elt, j, rad, dist);
     if (crs < 0) {  // tested again where it is used, which reports it
       BmFreeArea(segs);
@@ -418,11 +495,331 @@ Reach reachingSegs(bool dbg, const NSkvnfUnCutRng* scn, const NSplbfEltPPts* elt
   return r;
 }
 
-}  // namespace
+// The shapes' callees whose traces would show the shapes skipped far from
+// a range.
+bool calleesQuiet() {
+  return BdgTraceQuiet(BDG_ID_NSkvnChkCrsCS) && BdgTraceQuiet(BDG_ID_NSkvnMakCSRng) &&
+         BdgTraceQuiet(78027) && BdgTraceQuiet(BDG_ID_kvnCalDist) &&
+         BdgTraceQuiet(BDG_ID_kvnCSCSub07);
+}
 
-int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
-                  NSkvnfScnRng** rngSPP) {
-  BDG_TRACE(78155, "NSkvnClpRngCL");
+// What the ranges of one call are clipped with.
+struct Call {
+  NSplbfEltPPts* elt = nullptr;
+  NSkvnfUnCutRng* scn = nullptr;
+  int blk = 0;
+  double rad = 0.0, dist = 0.0;
+  bool dbg = false;
+  const char* pre = "";
+  clp::SegBands* bands = nullptr;
+  int* numRngP = nullptr;
+  NSkvnfScnRng** rngSPP = nullptr;
+  int room = 0;             // of the clip-range array
+  Reach reach;              // found when the first range is clipped
+  bool reached = false;
+  // Candidates by position: the reaching segments by their extent along
+  // the line widened by the shapes' reach; a range tries only those whose
+  // box meets its own.
+  bool byPos = false;
+  int along = 0;            // the axis along the line
+  double R = 0.0, pad = 0.0;
+  clp::IntervalSet alongSet;
+  int* cand = nullptr;      // room for the candidates of one range
+  // The box of all the record's ranges kept as they change (a tree of
+  // boxes over the ranges, root 1), for the crossing type (byPos only;
+  // made when a crossing type is first asked for).
+  double* boxTree = nullptr;
+  int leaves = 0;
+  bool treeTried = false;
+};
+
+// Node k of the box tree from its two children.
+void treeJoin(double* t, int k) {
+  const double* l = t + 12 * k;
+  const double* r = l + 6;
+  for (int a = 0; a < 3; ++a) {
+    t[6 * k + a] = r[a] < l[a] ? r[a] : l[a];
+    t[6 * k + 3 + a] = r[3 + a] > l[3 + a] ? r[3 + a] : l[3 + a];
+  }
+}
+
+// Leaf k of the box tree from box b (a coordinate that is not a number
+// leaves the union as it is).
+void treeLeaf(double* t, int k, const double* b) {
+  for (int a = 0; a < 3; ++a) {
+    t[6 * k + a] = b[a] < 1.0e9 ? b[a] : 1.0e9;
+    t[6 * k + 3 + a] = b[3 + a] > -1.0e9 ? b[3 + a] : -1.0e9;
+  }
+}
+
+// Leaf i of the box tree takes the box of range i and the nodes above it
+// follow.
+void treeSet(Call* c, int i) {
+  if (c->boxTree == nullptr) return;
+  const int k = c->leaves + i;
+  treeLeaf(c->boxTree, k, c->scn->rngSP[i].boxA);
+  for (int u = k / 2; u >= 1; u /= 2) treeJoin(c->boxTree, u);
+}
+
+// The box tree of the record's ranges, made at the first crossing type;
+// none without memory.
+void makeTree(Call* c) {
+  c->treeTried = true;
+  const int n = c->scn->numRng;
+  int leaves = 1;
+  while (leaves < n) leaves *= 2;
+  c->boxTree = static_cast<double*>(BmAllocAry(kUid, 12 * static_cast<std::int64_t>(leaves), sizeof(double)));
+  if (c->boxTree == nullptr) return;
+  c->leaves = leaves;
+  const double none[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+  for (int i = 0; i < leaves; ++i) treeLeaf(c->boxTree, leaves + i, i < n ? c->scn->rngSP[i].boxA : none);
+  for (int k = leaves - 1; k >= 1; --k) treeJoin(c->boxTree, k);
+}
+
+// A segment whose shapes' boxes (1.5 r about it) miss the box of a range's
+// points finds nothing in it: every step of the shape clip skips points
+// outside that box, and no inside test near a run's end can pass that far
+// away while the shape clip's tolerance is at most r / 4. So a range need
+// only try the segments whose box meets its own. Not under debugging or
+// traces (which show every test), nor for a tolerance that test refuses.
+void prepareByPos(Call* c) {
+  const double cdist = NSkvnxPrmSet.calCndSP != nullptr ? NSkvnxPrmSet.calCndSP->dist : 0.01;
+  const double tol = std::fmin(cdist, 0.05 * NSkvnxScnPth);
+  if (c->dbg || c->reach.segs == nullptr || !(c->rad > 0.0) || !(tol >= 1.0e-6) ||
+      !(4.0 * tol <= c->rad) || !calleesQuiet())
+    return;
+  const int n = c->reach.count;
+  if (n == 0) {  // no segment reaches the line: no range has a candidate
+    c->byPos = true;
+    return;
+  }
+  const int ax = checkAxis(c->scn);
+  c->along = ax == 1 ? 0 : ax == 0 ? 1 : 0;
+  c->R = 1.5 * c->rad;
+  c->pad = tol + 1.0e-6;
+  auto* lo = static_cast<double*>(BmAllocAry(kUid, 2 * static_cast<std::int64_t>(n), sizeof(double)));
+  c->cand = static_cast<int*>(BmAllocAry(kUid, n, sizeof(int)));
+  if (lo != nullptr && c->cand != nullptr) {
+    double* hi = lo + n;
+    for (int q = 0; q < n; ++q) {
+      const int j = c->reach.segs[q];
+      const double a = c->elt->pntsSP[j].cpntA[c->along], b = c->elt->pntsSP[j + 1].cpntA[c->along];
+      lo[q] = std::fmin(a, b) - c->R - c->pad - slackOf(a, b);
+      hi[q] = std::fmax(a, b) + c->R + c->pad + slackOf(a, b);
+    }
+    c->byPos = clp::IvsMake(&c->alongSet, n, lo, hi, c->reach.segs) == 0;
+  }
+  if (lo != nullptr) BmFreeArea(lo);
+  if (!c->byPos && c->cand != nullptr) BmFreeArea(c->cand), c->cand = nullptr;
+}
+
+// The candidate segments of range box b into c->cand, ascending; their
+// count.
+int candidatesOf(Call* c, const double* b) {
+  const int got = clp::IvsFind(c->alongSet, b[c->along], b[3 + c->along], c->cand);
+  int m = 0;
+  for (int q = 0; q < got; ++q) {
+    const int j = c->cand[q];
+    const double* s = c->elt->pntsSP[j].cpntA;
+    const double* e = c->elt->pntsSP[j + 1].cpntA;
+    bool meets = true;
+    for (int k = 0; k < 3 && meets; ++k) {
+      const double room = c->R + c->pad + slackOf(s[k], e[k]);
+      meets = b[3 + k] >= std::fmin(s[k], e[k]) - room && b[k] <= std::fmax(s[k], e[k]) + room;
+    }
+    if (meets) c->cand[m++] = j;
+  }
+  return m;
+}
+
+// The reaching segments and, where they serve, the candidates by position.
+void prepareSegs(Call* c) {
+  c->reach = reachingSegs(c->dbg, c->bands, c->scn, c->elt, c->rad, c->dist);
+  c->reached = true;
+  prepareByPos(c);
+}
+
+void endCall(Call* c) {
+  if (c->reach.segs != nullptr) BmFreeArea(c->reach.segs);
+  if (c->cand != nullptr) BmFreeArea(c->cand);
+  if (c->boxTree != nullptr) BmFreeArea(c->boxTree);
+  clp::IvsFree(&c->alongSet);
+}
+
+// The three shapes of segment j (S-E) against the np points of range i:
+// the crossing type picks them, and what each finds is appended. 0, or
+// the call's failure status.
+int clipBySegment(Call* c, int i, int jR, int j, int clipVal, int np, Pnt* pts, double* par,
+                  const Contacts& con) {
+  static const char me[] = "NSkvnClpRngCL";
+  const double* s = c->elt->pntsSP[j].cpntA;
+  const double* e = c->elt->pntsSP[j + 1].cpntA;
+  const double rad = c->rad;
+  // The first corner pass finds its folds at the pitch, not at the radius
+  // it sweeps.
+  const double foldRad = NSkvnxClipStatus == -20 ? NSkvnxSwpRadA[0] : rad;
+  NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
+  const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
+  int type = 0;
+  // The crossing type against the box of all the ranges: kept as they
+  // change where the candidates go by position, else gathered by the call.
+  if (c->byPos && !c->treeTried) makeTree(c);
+  const int crossed = c->boxTree != nullptr ? clp::CrossType(c->scn, cyl, &c->boxTree[6], &type)
+                                            : NSkvnChkCrsCS(c->scn, cyl, &type);
+  if (const int rc = crossed; rc != 0) {
+    std::printf("\n[%s ERROR] on NSkvnChkCrsCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
+    return -7;
+  }
+  if (c->dbg) {
+    BdgSnpLinF("\n%s Loop = %d / %d / %d", c->pre, i, jR, j);
+    BdgSnpLinF("%s crsType = %d", c->pre, type);
+  }
+  // Shapes by crossing type: cylinder for 1..4, start sphere for 1 and 2,
+  // end sphere for 1 and 3.
+  const bool use[3] = {type >= 1 && type <= 4, type == 1 || type == 2, type == 1 || type == 3};
+  int st = 0;
+  for (int sh = 0; sh < 3 && st == 0; ++sh) {
+    if (!use[sh]) continue;
+    int m = 0;
+    NSkvnfScnRng* found = nullptr;
+    const int rc = sh == 0 ? NSkvnClpScnCS(np, pts, par, c->blk, NSkvncCylKind, &cyl, nullptr, &m, &found)
+                           : NSkvnClpScnCS(np, pts, par, c->blk, NSkvncSphKind, nullptr,
+                                           &sph[sh - 1], &m, &found);
+    const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
+    if (rc != 0) {
+      std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
+      st = -6;
+    } else if (narrowByContact(shape, con, pts, &m, &found) != 0) {
+      std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", -1, NSkvnxCLNo);
+      st = -8;
+    } else if (m > 0) {
+      const int ac = kvnCRCSub00(c->elt->typnum, c->numRngP, &c->room, c->rngSPP, i, j, clipVal, cyl,
+                                  m, found);
+      if (ac != 0) {
+        std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", ac, NSkvnxCLNo);
+        st = -8;
+      }
+    }
+    if (found != nullptr) BmFreeArea(found);
+  }
+  return st;
+}
+
+// Range i takes box b (minimum x, y, z, then maximum) and the record's
+// box grows by it.
+void applyBox(NSkvnfUnCutRng* scn, int i, const double* b) {
+  NSkvnfScnRng& ri = scn->rngSP[i];
+  for (int k = 0; k < 6; ++k) ri.boxA[k] = b[k];
+  for (int k = 0; k < 3; ++k) {
+    scn->boxA[k] = std::fmin(scn->boxA[k], b[k]);
+    scn->boxA[3 + k] = std::fmax(scn->boxA[3 + k], b[3 + k]);
+  }
+}
+
+// The box of the np points of a side, from the empty box.
+void boxOfPoints(int np, const Pnt* pts, double* b) {
+  for (int k = 0; k < 3; ++k) b[k] = 1.0e9, b[3 + k] = -1.0e9;
+  for (int p = 0; p < np; ++p) {
+    for (int k = 0; k < 3; ++k) {
+      b[k] = std::fmin(b[k], pts[p][k]);
+      b[3 + k] = std::fmax(b[3 + k], pts[p][k]);
+    }
+  }
+}
+
+// After a side's box: range i has a new box, and the first range of the
+// side may have had its empty box filled.
+void boxesChanged(Call* c, int i, int first) {
+  if (c->boxTree == nullptr) return;
+  treeSet(c, i);
+  if (first != i) treeSet(c, first);
+}
+
+// The segments of the CL against the points of range i fetched under op
+// mode (the pair first, second for mode 7) on side jR. 0, or the failure
+// status.
+int clipSide(Call* c, int i, int jR, int mode, int first, int second, int clipVal) {
+  static const char me[] = "NSkvnClpRngCL";
+  NSkvnfUnCutRng* scn = c->scn;
+  // Once the candidates go by position, a side whose box meets none of
+  // them needs its box alone, which is found without fetching its points.
+  double box[6];
+  if (c->byPos && mch::ClpPtBox(mode, scn, first, second, box)) {
+    applyBox(scn, i, box);
+    boxesChanged(c, i, first);
+    if (candidatesOf(c, box) == 0) return 0;
+  }
+  int np = 0;
+  Pnt* pts = nullptr;
+  double par[2] = {0.0, 0.0};
+  if (NSkvnGetClpPT(mode, scn, first, second, &np, &pts, par) != 0) {
+    if (pts != nullptr) BmFreeArea(pts);
+    return 0;
+  }
+  if (c->dbg) BdgSnpLinF("%s %d Ten Get", c->pre, np);
+  // The pitch pass spaces by contact, in the 3D offset and in the 2D one
+  // alike: a 2D area holds the centres in plan, but where it borders a
+  // wall its levels still cross the fold at the wall's foot. So does the
+  // 3D offset's first corner pass (-20 sweeps P + CORNER; what the second
+  // gives back by CORNER the previous level's re-clip at P takes again
+  // where it covers). The 2D offset's corner passes and the half-pitch
+  // pass (-40, whose CL each need a parent at the pitch) keep the centre
+  // spacing.
+  Contacts con;
+  if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
+    loadContacts(scn, scn->rngSP[first], np, par, &con);
+  boxOfPoints(np, pts, box);
+  applyBox(scn, i, box);
+  boxesChanged(c, i, first);
+  if (!c->reached) prepareSegs(c);
+  const int count = c->byPos ? candidatesOf(c, box) : c->reach.count;
+  const int* list = c->byPos ? c->cand : c->reach.segs;
+  int st = 0;
+  for (int q = 0; q < count && st == 0; ++q) {
+    const int j = list != nullptr ? list[q] : q;
+    const int crs = list != nullptr ? 1 : segReaches(c->dbg, scn, c->elt, j, c->rad, c->dist);
+    if (crs < 0) {
+      std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
+      st = -10;
+    } else if (crs == 1) {
+      st = clipBySegment(c, i, jR, j, clipVal, np, pts, par, con);
+    }
+  }
+  BmFreeArea(pts);
+  freeContacts(&con);
+  return st;
+}
+
+// Both sides (or the one) of range i. 0, or the failure status.
+int clipRange(Call* c, int i, int loops) {
+  static const char me[] = "NSkvnClpRngCL";
+  NSkvnfUnCutRng* scn = c->scn;
+  int st = 0;
+  for (int jR = 0; jR < loops && st == 0; ++jR) {
+    int mode = 1, clipVal = 1;
+    if (NSkvnxClipStatus == -30) {
+      if (scn->rngSP[i].type == NSkvncRngDel && jR == 1) continue;
+      const int jc = NSkvnJdgClpOP(scn, c->blk, i, jR, &mode);
+      if (jc < 0) {
+        std::printf("\n[%s ERROR] on NSkvnJdgClpOP(): %d [ CL No. %d ]\n", me, jc, NSkvnxCLNo);
+        return -4;
+      }
+      if (jc == 1) continue;
+      clipVal = mode;
+    } else {
+      mode = scn->rngSP[i].clip != 0 ? 8 : 1;
+    }
+    if (c->dbg) BdgSnpLinF("\n%s Cut&Cut-Back Loop: jR = %d", c->pre, jR);
+    const int first = mode == 7 && jR == 0 ? i - 1 : i;
+    const int second = mode == 7 ? (jR == 0 ? i : i + 1) : -1;
+    st = clipSide(c, i, jR, mode, first, second, clipVal);
+  }
+  return st;
+}
+
+// The clip of one call; bands as in clp::ClpRngCL.
+int clipRanges(BdgTrcGuard& bdg_trc, clp::SegBands* bands, NSplbfEltPPts* elt,
+               NSkvnfUnCutRng* scn, int blk, int* numRngP, NSkvnfScnRng** rngSPP) {
   static const char me[] = "NSkvnClpRngCL";
   if (numRngP != nullptr) *numRngP = 0;
   if (rngSPP != nullptr) *rngSPP = nullptr;
@@ -440,127 +837,47 @@ int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP
     }
     return 0;
   }
-  const bool dbg = trs::DbgOn(bdg_trc);
+  Call c;
+  c.dbg = trs::DbgOn(bdg_trc);
   char pre[64];
-  trs::DbgPre(pre, me);
-  if (dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
-  const double dist = clp::Dist();
-  Reach reach;  // found when the first range is clipped
-  bool reached = false;
+  c.pre = trs::DbgPre(pre, me);
+  if (c.dbg) BdgSnpLinF("%s Debug Point Start ----->", pre);
+  c.elt = elt, c.scn = scn, c.blk = blk, c.rad = rad, c.dist = clp::Dist(), c.bands = bands;
+  c.numRngP = numRngP, c.rngSPP = rngSPP;
+  // Found before the first range when no trace shows the segments' tests,
+  // so that every range, the first too, can go by position.
+  if (!c.dbg && BdgTraceQuiet(BDG_ID_kvnCRCSub03)) prepareSegs(&c);
   int st = 0;
   for (int i = 0; i < scn->numRng && st == 0; ++i) {
-    if (clp::Blk(scn->rngSP[i]) != blk) continue;
-    for (int jR = 0; jR < loops && st == 0; ++jR) {
-      int mode = 1, clipVal = 1;
-      if (NSkvnxClipStatus == -30) {
-        if (scn->rngSP[i].type == NSkvncRngDel && jR == 1) continue;
-        const int jc = NSkvnJdgClpOP(scn, blk, i, jR, &mode);
-        if (jc < 0) {
-          std::printf("\n[%s ERROR] on NSkvnJdgClpOP(): %d [ CL No. %d ]\n", me, jc, NSkvnxCLNo);
-          st = -4;
-          break;
-        }
-        if (jc == 1) continue;
-        clipVal = mode;
-      } else {
-        mode = scn->rngSP[i].clip != 0 ? 8 : 1;
-      }
-      if (dbg) BdgSnpLinF("\n%s Cut&Cut-Back Loop: jR = %d", pre, jR);
-      const int first = mode == 7 && jR == 0 ? i - 1 : i;
-      const int second = mode == 7 ? (jR == 0 ? i : i + 1) : -1;
-      int np = 0;
-      Pnt* pts = nullptr;
-      double par[2] = {0.0, 0.0};
-      if (NSkvnGetClpPT(mode, scn, first, second, &np, &pts, par) != 0) {
-        if (pts != nullptr) BmFreeArea(pts);
-        continue;
-      }
-      if (dbg) BdgSnpLinF("%s %d Ten Get", pre, np);
-      // The pitch pass spaces by contact, in the 3D offset and in the 2D one
-      // alike: a 2D area holds the centres in plan, but where it borders a
-      // wall its levels still cross the fold at the wall's foot. So does the
-      // 3D offset's first corner pass (-20 sweeps P + CORNER; what the
-      // second gives back by CORNER the previous level's re-clip at P takes
-      // again where it covers). The 2D offset's corner passes and the
-      // half-pitch pass (-40, whose CL each need a parent at the pitch) keep
-      // the centre spacing.
-      Contacts con;
-      if (NSkvnxClipStatus == -10 || (NSkvnxClipStatus == -20 && NSkvnxAreDim == 2))
-        loadContacts(scn, scn->rngSP[first], np, par, &con);
-      const double foldRad = NSkvnxClipStatus == -20 ? NSkvnxSwpRadA[0] : rad;
-      NSkvnfScnRng& ri = scn->rngSP[i];
-      for (int k = 0; k < 3; ++k) ri.boxA[k] = 1.0e9, ri.boxA[3 + k] = -1.0e9;
-      for (int p = 0; p < np; ++p) {
-        for (int k = 0; k < 3; ++k) {
-          ri.boxA[k] = std::fmin(ri.boxA[k], pts[p][k]);
-          ri.boxA[3 + k] = std::fmax(ri.boxA[3 + k], pts[p][k]);
-        }
-      }
-      for (int k = 0; k < 3; ++k) {
-        scn->boxA[k] = std::fmin(scn->boxA[k], ri.boxA[k]);
-        scn->boxA[3 + k] = std::fmax(scn->boxA[3 + k], ri.boxA[3 + k]);
-      }
-      if (!reached) reach = reachingSegs(dbg, scn, elt, rad, dist), reached = true;
-      for (int q = 0; q < reach.count && st == 0; ++q) {
-        const int j = reach.segs != nullptr ? reach.segs[q] : q;
-        const double* s = elt->pntsSP[j].cpntA;
-        const double* e = elt->pntsSP[j + 1].cpntA;
-        const int crs = reach.segs != nullptr ? 1 : segReaches(dbg, scn, elt, j, rad, dist);
-        if (crs < 0) {
-          std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub03", -1, NSkvnxCLNo);
-          st = -10;
-          break;
-        }
-        if (crs == 0) continue;
-        NSkvnfCylFig cyl{rad, {s[0], s[1], s[2]}, {e[0], e[1], e[2]}};
-        const NSkvnfSphFig sph[2] = {{rad, {s[0], s[1], s[2]}}, {rad, {e[0], e[1], e[2]}}};
-        int type = 0;
-        if (const int rc = NSkvnChkCrsCS(scn, cyl, &type); rc != 0) {
-          std::printf("\n[%s ERROR] on NSkvnChkCrsCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
-          st = -7;
-          break;
-        }
-        if (dbg) {
-          BdgSnpLinF("\n%s Loop = %d / %d / %d", pre, i, jR, j);
-          BdgSnpLinF("%s crsType = %d", pre, type);
-        }
-        // Shapes by crossing type: cylinder for 1..4, start sphere for 1
-        // and 2, end sphere for 1 and 3.
-        const bool use[3] = {type >= 1 && type <= 4, type == 1 || type == 2, type == 1 || type == 3};
-        for (int sh = 0; sh < 3 && st == 0; ++sh) {
-          if (!use[sh]) continue;
-          int m = 0;
-          NSkvnfScnRng* found = nullptr;
-          const int rc = sh == 0 ? NSkvnClpScnCS(np, pts, par, blk, NSkvncCylKind, &cyl, nullptr, &m, &found)
-                                 : NSkvnClpScnCS(np, pts, par, blk, NSkvncSphKind, nullptr,
-                                                 &sph[sh - 1], &m, &found);
-          const Shape shape{sh == 2 ? e : s, sh == 1 ? s : e, rad, foldRad};
-          if (rc != 0) {
-            std::printf("\n[%s ERROR] on NSkvnClpScnCS(): %d [ CL No. %d ]\n", me, rc, NSkvnxCLNo);
-            st = -6;
-          } else if (narrowByContact(shape, con, pts, &m, &found) != 0) {
-            std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", -1,
-                        NSkvnxCLNo);
-            st = -8;
-          } else if (m > 0) {
-            const int ac = kvnCRCSub00(elt->typnum, numRngP, rngSPP, i, j, clipVal, cyl, m, found);
-            if (ac != 0) {
-              std::printf("\n[%s ERROR] on %s(): %d [ CL No. %d ]\n", me, "kvnCRCSub00", ac,
-                          NSkvnxCLNo);
-              st = -8;
-            }
-          }
-          if (found != nullptr) BmFreeArea(found);
-        }
-      }
-      BmFreeArea(pts);
-      freeContacts(&con);
-    }
+    if (clp::Blk(scn->rngSP[i]) == blk) st = clipRange(&c, i, loops);
   }
-  if (reach.segs != nullptr) BmFreeArea(reach.segs);
-  if (dbg || st != 0) {
+  endCall(&c);
+  if (c.dbg || st != 0) {
     BdgSnpLinF("%s numRngP = %d", pre, *numRngP);
     BdgSnpLinF("%s  Return Status: %d", pre, st);
   }
   return st == 0 ? 0 : BdgFail(st);
 }
+
+}  // namespace
+
+int NSkvnClpRngCL(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+                  NSkvnfScnRng** rngSPP) {
+  BDG_TRACE(78155, "NSkvnClpRngCL");
+  return clipRanges(bdg_trc, nullptr, elt, scn, blk, numRngP, rngSPP);
+}
+
+namespace clp {
+
+void FreeBands(SegBands* b) {
+  for (IntervalSet& s : b->axis) IvsFree(&s);
+  *b = SegBands{};
+}
+
+int ClpRngCL(SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int blk, int* numRngP,
+             NSkvnfScnRng** rngSPP) {
+  BDG_TRACE(78155, "NSkvnClpRngCL");
+  return clipRanges(bdg_trc, bands, elt, scn, blk, numRngP, rngSPP);
+}
+
+}  // namespace clp

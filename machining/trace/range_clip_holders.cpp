@@ -53,10 +53,12 @@ bool rangesFrom(const NSkvnfUnCutRng* scn, int k) {
 
 // Clip ranges of block k applied to the record: 0, or the failing step's
 // status in *sub (1 NSkvnClpRngCL, 2 NSkvnClpExpRG) with its code.
-int clipBlock(NSplbfEltPPts* elt, NSkvnfUnCutRng** scnP, int k, int* sub, int* applied) {
+// The clip CL's segments are banded once for all the lines it clips.
+int clipBlock(clp::SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng** scnP, int k, int* sub,
+              int* applied) {
   int n = 0;
   NSkvnfScnRng* c = nullptr;
-  int rc = NSkvnClpRngCL(elt, *scnP, k, &n, &c);
+  int rc = clp::ClpRngCL(bands, elt, *scnP, k, &n, &c);
   *applied = 0;
   if (rc != 0) {
     if (c != nullptr) BmFreeArea(c);
@@ -80,11 +82,12 @@ int clipBlock(NSplbfEltPPts* elt, NSkvnfUnCutRng** scnP, int k, int* sub, int* a
 // The block loop of an area or boundary line (blocks while ranges lie at or
 // above the next one), then moved ends get endType. 0, or the failing step
 // as in clipBlock.
-int clipLine(NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int endType, int* sub) {
+int clipLine(clp::SegBands* bands, NSplbfEltPPts* elt, NSkvnfUnCutRng* scn, int endType,
+             int* sub) {
   scn->wrk = 0;
   for (int k = 0;; ++k) {
     int applied = 0;
-    if (int rc = clipBlock(elt, &scn, k, sub, &applied); rc != 0) return rc;
+    if (int rc = clipBlock(bands, elt, &scn, k, sub, &applied); rc != 0) return rc;
     if (scn->numRng <= 0 || !rangesFrom(scn, k + 1)) break;
   }
   for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
@@ -116,6 +119,7 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
   NSkvnfUnCutRng* dirA[2] = {ucr->xScnSP, ucr->yScnSP};
   const int numA[2] = {ucr->xScnSP != nullptr ? ucr->numScnX : 0,
                        ucr->yScnSP != nullptr ? ucr->numScnY : 0};
+  clp::SegBands bands;
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
       NSkvnfUnCutRng* scn = &dirA[d][r];
@@ -124,8 +128,9 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
       const int blocks = scn->scnLinSP != nullptr ? scn->scnLinSP->numPly : scn->numLinDat;
       for (int k = 0; k < blocks; ++k) {
         int sub = 0, applied = 0;
-        const int rc = clipBlock(elt, &scn, k, &sub, &applied);
+        const int rc = clipBlock(&bands, elt, &scn, k, &sub, &applied);
         if (rc != 0) {
+          clp::FreeBands(&bands);
           std::printf(sub == 1
                           ? "\n[%s ERROR] in NSkvnClpRngCL(): %d [ for CL No. %d, Scan Pos: %lf ]\n"
                           : "\n[%s ERROR] in NSkvnClpExpRG(): %d [ for CL No. %d, Scan Pos: %lf ]\n",
@@ -142,6 +147,7 @@ int NSkvnMakScnBD(NSplbfEltPPts* elt, NSkvnfUnCutRegion** ucrP, NSkvnfCLInfHed* 
       }
     }
   }
+  clp::FreeBands(&bands);
   bool empty = true;
   for (int d = 0; d < 2; ++d) {
     for (int r = 0; r < numA[d]; ++r) {
@@ -176,7 +182,7 @@ int NSkvnMakAreBD(NSplbfEltPPts* elt, NSkvnfOffAreaDat** oadP) {
     if (!hasRanges(scn)) continue;
     if (dbg) BdgSnpLinF("\n%s ---> Offset Area Clip for %2d", pre, l);
     int sub = 0;
-    if (int rc = clipLine(elt, scn, 4, &sub); rc != 0) {
+    if (int rc = clipLine(nullptr, elt, scn, 4, &sub); rc != 0) {
       std::printf(sub == 1 ? "\n[%s ERROR] in NSkvnClpRngCL(): %d [ CL No. %d, Clip Line = %d ]\n"
                            : "\n[%s ERROR] in NSkvnClpExpRG(): %d [ CL No. %d, Clip Line = %d ]\n",
                   me, rc, NSkvnxCLNo, l);
@@ -204,7 +210,7 @@ int NSkvnMakBndBD(NSplbfEltPPts* elt, NSkvnfBndLine* bnd) {
     if (!hasRanges(scn)) continue;
     if (dbg) BdgSnpLinF("\n%s ---> BndLine Clip for %2d", pre, l);
     int sub = 0;
-    if (int rc = clipLine(elt, scn, 9, &sub); rc != 0) {
+    if (int rc = clipLine(nullptr, elt, scn, 9, &sub); rc != 0) {
       std::printf(sub == 1 ? "\n[%s ERROR] in NSkvnClpRngCL(): %d [ CL No. %d, Clip Line = %d ]\n"
                            : "\n[%s ERROR] in NSkvnClpExpRG(): %d [ CL No. %d, Clip Line = %d ]\n",
                   me, rc, NSkvnxCLNo, l);

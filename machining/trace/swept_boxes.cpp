@@ -5,6 +5,7 @@
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
 #include "machining/offset/nskvn_mch.h"
+#include "machining/trace/clip_common_internal.h"
 #include "machining/trace/nskvn_trs.h"
 #include "run/nskvn_run.h"
 
@@ -40,13 +41,10 @@ bool overlaps(const double* b, const double* r) {
 
 }  // namespace
 
-int NSkvnChkCrsCS(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsTypP) {
-  BDG_TRACE(BDG_ID_NSkvnChkCrsCS, "NSkvnChkCrsCS");
+namespace clp {
+
+int CrossType(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, const double* rbox, int* crsTypP) {
   static const char me[] = "NSkvnChkCrsCS";
-  if (scn == nullptr || crsTypP == nullptr) {
-    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", me, NSkvnxCLNo);
-    return -1;
-  }
   const double R = 1.5 * cyl.rad;
   double box[6];
   auto make = [&](int kind, const double* p1, const double* p2) {
@@ -64,14 +62,6 @@ int NSkvnChkCrsCS(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsTypP) {
     *crsTypP = 0;
     return 0;
   }
-  double rbox[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
-  for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
-    const double* b = scn->rngSP[i].boxA;
-    for (int k = 0; k < 3; ++k) {
-      if (b[k] < rbox[k]) rbox[k] = b[k];
-      if (b[3 + k] > rbox[3 + k]) rbox[3 + k] = b[3 + k];
-    }
-  }
   if (make(NSkvncSphKind, cyl.spntS, nullptr) != 0) return -4;
   const bool st = overlaps(box, rbox);
   if (make(NSkvncSphKind, cyl.epntS, nullptr) != 0) return -4;
@@ -83,4 +73,23 @@ int NSkvnChkCrsCS(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsTypP) {
   }
   *crsTypP = st && ed ? 1 : (st ? 2 : 3);
   return 0;
+}
+
+}  // namespace clp
+
+int NSkvnChkCrsCS(const NSkvnfUnCutRng* scn, NSkvnfCylFig cyl, int* crsTypP) {
+  BDG_TRACE(BDG_ID_NSkvnChkCrsCS, "NSkvnChkCrsCS");
+  if (scn == nullptr || crsTypP == nullptr) {
+    std::printf("\n[%s ERROR] Input Parameter [ CL No. %d ]\n", "NSkvnChkCrsCS", NSkvnxCLNo);
+    return -1;
+  }
+  double rbox[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+  for (int i = 0; scn->rngSP != nullptr && i < scn->numRng; ++i) {
+    const double* b = scn->rngSP[i].boxA;
+    for (int k = 0; k < 3; ++k) {
+      if (b[k] < rbox[k]) rbox[k] = b[k];
+      if (b[3 + k] > rbox[3 + k]) rbox[3 + k] = b[3 + k];
+    }
+  }
+  return clp::CrossType(scn, cyl, rbox, crsTypP);
 }

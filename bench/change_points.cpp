@@ -1,0 +1,134 @@
+// The search of NSkvnInsBnd01 (opMode 1) for the place of each change
+// point on a long trace line: an open line of n points along y = 0.5 (the
+// argument: 2,000, 8,000, 32,000), clipped by one CL whose parameter runs
+// with the point index, and n / 8 change points of that CL spread over its
+// parameters, on x lines of an uncut region but far from the line, so that
+// each is looked for and none is inserted: the figure is that of finding
+// where to look. Only the call is timed, in processor time; the region and
+// the line are rebuilt between iterations. Counter "ns_per_change_point".
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cstring>
+
+#include "base/bm.h"
+#include "bench/bench_clip_run.h"
+#include "driver/nskvn.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
+#include "scan/nsscn.h"
+
+namespace {
+
+// Processor time of the process: the machine may be shared, and the step
+// runs on one thread.
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1.0e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+constexpr int kLines = 64;  // x lines holding the change points
+
+NSkvnfCLData* makeLine(int n) {
+  auto* t = static_cast<NSkvnfCLData*>(BmAllocArea(1, sizeof(NSkvnfCLData)));
+  if (t == nullptr) return nullptr;
+  std::memset(t, 0, sizeof *t);
+  t->clno = 1;
+  t->clsflg = 0;
+  NSkvnfCLPoint* prev = nullptr;
+  for (int i = 0; i < n; ++i) {
+    auto* p = static_cast<NSkvnfCLPoint*>(BmAllocArea(1, sizeof(NSkvnfCLPoint)));
+    if (p == nullptr) break;
+    std::memset(p, 0, sizeof *p);
+    p->no = i + 1;
+    p->scnInfS = NSkvnfScnInf{0, 7, 0, 0.0};
+    p->scnInf2S = p->scnInfS;
+    p->clptS.type = 1;
+    p->clptS.clipCLNo = 7;
+    p->clptS.clippar = i;
+    p->clptS.pntS[0] = 0.25 * i;
+    p->clptS.pntS[1] = 0.5;
+    p->preSP = prev;
+    if (prev != nullptr) prev->nxtSP = p; else t->clPntSP = p;
+    prev = p;
+    ++t->numclp;
+  }
+  return t;
+}
+
+// n / 8 change points, one range a line in turn, at y = 1000 + line.
+NSkvnfUnCutRegion* makeRegion(int n) {
+  NSkvnfUnCutRegion* ucr = nullptr;
+  const std::int32_t xs[2] = {0, kLines - 1}, ys[2] = {-1, -1};
+  if (NSkvnMakUcr00(1, xs, ys, &ucr) != 0) return nullptr;
+  const int m = n / 8;
+  for (int l = 0; l < kLines; ++l) {
+    NSkvnfUnCutRng& s = ucr->xScnSP[l];
+    s.scnInf = NSkvnfScnInf{l, 1, 0, 1000.0 + l};
+    const int k = (m - l + kLines - 1) / kLines;  // change points of this line
+    if (k <= 0) continue;
+    s.rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, k, sizeof(NSkvnfScnRng)));
+    s.numRng = k;
+    for (int j = 0; j < k; ++j) {
+      NSkvnfScnRng& r = s.rngSP[j];
+      std::memset(&r, 0, sizeof r);
+      const int c = l + j * kLines;  // the change point's number
+      r.clpStS.type = 1;
+      r.clpStS.clip = 2;
+      r.clpStS.clipCLNo = 7;
+      r.clpStS.clippar = (c + 0.37) * 8.0;
+      r.clpStS.pntS[0] = 0.25 * c * 8.0;
+      r.clpStS.pntS[1] = 1000.0 + l;
+      r.clpEdS = r.clpStS;
+      r.clpEdS.clip = 1;
+      r.rngStS = r.clpStS;
+      r.rngEdS = r.clpEdS;
+    }
+  }
+  return ucr;
+}
+
+void BM_ChangePointSearch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BenchClipRun run;
+  NSscnfCtPnSet grid{{0.0, 0.0}, 1.0, {kLines, kLines}};
+  NSscnxCtPnSet = &grid;
+  NSkvnxKoshiTol = 0.015;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    NSkvnfUnCutRegion* ucr = makeRegion(n);
+    NSkvnfCLData* t = makeLine(n);
+    if (ucr == nullptr || t == nullptr || t->numclp != n) {
+      state.SkipWithError("set-up");
+      break;
+    }
+    const double t0 = cpuSeconds();
+    const int st = NSkvnInsBnd01(1, nullptr, ucr, t);
+    const double t1 = cpuSeconds();
+    const double s = t1 - t0;
+    state.SetIterationTime(s);
+    seconds += s;
+    const int after = t->numclp;
+    NSkvnFreTrsLn(t);
+    NSkvnFreUcr00(ucr);
+    if (st != 0 || after != n) {
+      state.SkipWithError("the change points were not searched as set up");
+      break;
+    }
+  }
+  NSscnxCtPnSet = nullptr;
+  const double iters = static_cast<double>(state.iterations());
+  if (iters > 0) state.counters["ns_per_change_point"] = 1.0e9 * seconds / iters / (n / 8);
+}
+BENCHMARK(BM_ChangePointSearch)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,201 @@
+// The clipping of an uncut region by one clip CL as the region grows:
+// n x lines and n y lines at pitch 1 (the argument: 64, 128, 256), n scan
+// points each, a range of 12 points in every 16 (n / 16 ranges a line),
+// and a clip CL at clip status -10 (swept radius 1) that runs to and fro
+// between the x lines in segments of length 1, as the passes of a level
+// below do (about n^2 segments; each x line is reached by the 3n of the
+// passes beside it, each y line by one segment of every pass), through
+// NSkvnMakScnBD.
+//
+// BM_RangeBoxesScale: the same region (the argument: 200, 400, 800) clipped
+// by a small square clip CL of side 8 in its middle, which reaches a few
+// lines only: every other range takes the box of its points again, and the
+// counters show what that costs per range and how many ranges still fetch
+// their points.
+//
+// Only the clipping is timed, in
+// processor time (the region is rebuilt between iterations). Counters:
+// "ns_per_range" the time per range of the region, "fetches_per_range" the
+// calls of NSkvnGetClpPT (the points of a range's side) per range, which
+// the program counts by wrapping it.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/bm.h"
+#include "bench/bench_clip_run.h"
+#include "driver/nskvn.h"
+#include "machining/clmake/nskvn_clm.h"
+#include "machining/offset/nskvn_ofs.h"
+#include "machining/trace/nskvn_trs.h"
+
+namespace {
+long gFetches = 0;
+}  // namespace
+
+// NSkvnGetClpPT, counted.
+int RealGetClpPT(int, NSkvnfUnCutRng*, int, int, int*, double (**)[3], double*) __asm__(
+    "__real__Z13NSkvnGetClpPTiP14NSkvnfUnCutRngiiPiPPA3_dPd");
+int WrapGetClpPT(int m, NSkvnfUnCutRng* s, int a, int b, int* n, double (**p)[3], double* par)
+    __asm__("__wrap__Z13NSkvnGetClpPTiP14NSkvnfUnCutRngiiPiPPA3_dPd");
+int WrapGetClpPT(int m, NSkvnfUnCutRng* s, int a, int b, int* n, double (**p)[3], double* par) {
+  ++gFetches;
+  return RealGetClpPT(m, s, a, b, n, p, par);
+}
+
+namespace {
+
+// Processor time of the process: the machine may be shared, and the step
+// runs on one thread.
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1.0e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+constexpr int kEvery = 16;  // a range starts every 16 points
+constexpr int kLong = 12;   // and covers 12 of them
+
+void fillLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
+  std::memset(s, 0, sizeof *s);
+  s->scnInf.scnDir = static_cast<std::uint8_t>(dir);
+  s->scnInf.pthPos = pos;
+  s->numLinDat = 1;
+  s->linDatSP = static_cast<NSkvnfPntsLin*>(BmAllocAry(1, 1, sizeof(NSkvnfPntsLin)));
+  std::memset(s->linDatSP, 0, sizeof(NSkvnfPntsLin));
+  s->linDatSP->numPnt = n;
+  s->linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(1, n, 24));
+  for (int k = 0; k < n; ++k) {
+    double* p = s->linDatSP->pntsSP[k];
+    p[0] = dir == 1 ? k : pos;
+    p[1] = dir == 1 ? pos : k;
+    p[2] = 0.0;
+  }
+  for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
+  s->numRng = (n - 2) / kEvery;
+  s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
+  for (int i = 0; i < s->numRng; ++i) {
+    NSkvnfScnRng& r = s->rngSP[i];
+    std::memset(&r, 0, sizeof r);
+    const double ends[2] = {1.0 + kEvery * i, 1.0 + kEvery * i + kLong};
+    NSkvnfCLPtInf* e[2] = {&r.rngStS, &r.rngEdS};
+    for (int j = 0; j < 2; ++j) {
+      e[j]->type = j + 1;
+      e[j]->clip = 1;
+      e[j]->useFlg = 1;
+      e[j]->par = ends[j];
+      e[j]->pntS[0] = dir == 1 ? ends[j] : pos;
+      e[j]->pntS[1] = dir == 1 ? pos : ends[j];
+    }
+    r.clpStS = r.rngStS;
+    r.clpEdS = r.rngEdS;
+    for (int k = 0; k < 3; ++k) {
+      r.boxA[k] = std::fmin(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
+      r.boxA[3 + k] = std::fmax(r.rngStS.pntS[k], r.rngEdS.pntS[k]);
+    }
+  }
+}
+
+void freeLine(NSkvnfUnCutRng* s) {
+  BmFreeArea(s->rngSP);
+  BmFreeArea(s->linDatSP->pntsSP);
+  BmFreeArea(s->linDatSP);
+}
+
+// The clip of the region by the CL of points pts, timed.
+void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts) {
+  BenchClipRun run;
+  NSkvnxSwpRadA[0] = 1.0;
+  NSkvnxClipStatus = -10;
+  NSplbfEltPPts elt{};
+  elt.numPnt = static_cast<std::int32_t>(pts.size());
+  elt.pntsSP = pts.data();
+  elt.typnum = 1;
+  std::vector<NSkvnfUnCutRng> x(n), y(n);
+  NSkvnfCLInfHed inf{};
+  double seconds = 0.0, ranges = 0.0;
+  long fetches = 0;
+  for (auto _ : state) {
+    ranges = 0.0;
+    for (int i = 0; i < n; ++i) {
+      fillLine(&x[i], 1, i, n);
+      fillLine(&y[i], 3, i, n);
+      ranges += x[i].numRng + y[i].numRng;
+    }
+    NSkvnfUnCutRegion ucr{};
+    ucr.numScnX = ucr.numScnY = n;
+    ucr.xScnSP = x.data();
+    ucr.yScnSP = y.data();
+    NSkvnfUnCutRegion* u = &ucr;
+    gFetches = 0;
+    const double t0 = cpuSeconds();
+    const int st = NSkvnMakScnBD(&elt, &u, &inf);
+    const double t1 = cpuSeconds();
+    fetches = gFetches;
+    const double s = t1 - t0;
+    state.SetIterationTime(s);
+    seconds += s;
+    for (auto* v : {&x, &y}) {
+      for (NSkvnfUnCutRng& l : *v) freeLine(&l);
+    }
+    if (st < 0) {
+      state.SkipWithError("clipping failed");
+      break;
+    }
+  }
+  const double iters = static_cast<double>(state.iterations());
+  if (iters > 0 && ranges > 0) {
+    state.counters["ns_per_range"] = 1.0e9 * seconds / iters / ranges;
+    state.counters["fetches_per_range"] = static_cast<double>(fetches) / ranges;
+  }
+}
+void BM_RangeClipScale(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int rows = n - 1, per = n - 2;
+  std::vector<NSplbfPlyLPnt> pts;
+  for (int k = 0; k < rows; ++k) {
+    for (int i = 0; i <= per; ++i) {
+      NSplbfPlyLPnt p;
+      std::memset(&p, 0, sizeof p);
+      p.cpntA[0] = 0.5 + (k % 2 == 0 ? i : per - i);
+      p.cpntA[1] = 0.5 + k;
+      pts.push_back(p);
+    }
+  }
+  clipRegion(state, n, pts);
+}
+
+void BM_RangeBoxesScale(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double c = 0.5 * n + 0.5;
+  const double xy[5][2] = {{c - 4, c - 4}, {c + 4, c - 4}, {c + 4, c + 4}, {c - 4, c + 4}, {c - 4, c - 4}};
+  std::vector<NSplbfPlyLPnt> pts(5);
+  for (int i = 0; i < 5; ++i) {
+    std::memset(&pts[i], 0, sizeof pts[i]);
+    pts[i].cpntA[0] = xy[i][0];
+    pts[i].cpntA[1] = xy[i][1];
+  }
+  clipRegion(state, n, pts);
+}
+BENCHMARK(BM_RangeBoxesScale)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(BM_RangeClipScale)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,241 @@
+// The search of the range clip for the CL segments that can cut a range:
+// the clip ranges found by position (the segments banded by the scan
+// positions they reach, a range trying only those whose box meets its
+// own) are those of trying every segment on every range, as the clip is
+// defined; and the box a side gets without fetching its points is that of
+// its points.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "machining/offset/mch_helpers.h"
+#include "machining/trace/clip_common_internal.h"
+#include "tests/machining/support/clip_region_fixture.h"
+
+namespace {
+
+using cliptest::P2;
+
+constexpr int kPoints = 101;  // scan points 0..100 along every line
+
+// One clip range as found: range index, segment, shape type, ends.
+struct Found {
+  int no, seg, type;
+  double par[2];
+  double pnt[2][3];
+};
+
+// The clip of every range of block 0 by every segment of the CL, step by
+// step as the clip is defined: the points of the range's side, its box and
+// the record's, then each segment that is not short and passes the coarse
+// test against the scan position, its crossing type and its shapes.
+std::vector<Found> everySegment(const NSplbfEltPPts& cl, NSkvnfUnCutRng* s, double r) {
+  std::vector<Found> out;
+  const int ax = s->scnInf.scnDir <= 2 ? 1 : 0;
+  const double pos = s->scnInf.pthPos;
+  for (int i = 0; i < s->numRng; ++i) {
+    if (s->rngSP[i].clpStS.scnBlk != 0) continue;
+    const int mode = s->rngSP[i].clip != 0 ? 8 : 1;
+    int np = 0;
+    double(*pts)[3] = nullptr;
+    double par[2];
+    if (NSkvnGetClpPT(mode, s, i, -1, &np, &pts, par) != 0) continue;
+    double* b = s->rngSP[i].boxA;
+    for (int k = 0; k < 3; ++k) b[k] = 1.0e9, b[3 + k] = -1.0e9;
+    for (int p = 0; p < np; ++p) {
+      for (int k = 0; k < 3; ++k) b[k] = std::fmin(b[k], pts[p][k]), b[3 + k] = std::fmax(b[3 + k], pts[p][k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      s->boxA[k] = std::fmin(s->boxA[k], b[k]);
+      s->boxA[3 + k] = std::fmax(s->boxA[3 + k], b[3 + k]);
+    }
+    for (int j = 0; j + 1 < cl.numPnt; ++j) {
+      const double* S = cl.pntsSP[j].cpntA;
+      const double* E = cl.pntsSP[j + 1].cpntA;
+      bool shortSeg = true;
+      for (int k = 0; k < 3; ++k) shortSeg = shortSeg && std::fabs(E[k] - S[k]) < 0.01;
+      if (shortSeg) continue;
+      const double d0 = S[ax] - pos, d1 = E[ax] - pos;
+      if (!(std::fabs(d0) < 1.5 * r || std::fabs(d1) < 1.5 * r || d0 * d1 < 0.0)) continue;
+      const NSkvnfCylFig cyl{r, {S[0], S[1], S[2]}, {E[0], E[1], E[2]}};
+      const NSkvnfSphFig sph[2] = {{r, {S[0], S[1], S[2]}}, {r, {E[0], E[1], E[2]}}};
+      int type = 0;
+      EXPECT_EQ(NSkvnChkCrsCS(s, cyl, &type), 0);
+      const bool use[3] = {type >= 1 && type <= 4, type == 1 || type == 2, type == 1 || type == 3};
+      for (int sh = 0; sh < 3; ++sh) {
+        if (!use[sh]) continue;
+        int m = 0;
+        NSkvnfScnRng* f = nullptr;
+        EXPECT_EQ(sh == 0 ? NSkvnClpScnCS(np, pts, par, 0, NSkvncCylKind, &cyl, nullptr, &m, &f)
+                          : NSkvnClpScnCS(np, pts, par, 0, NSkvncSphKind, nullptr, &sph[sh - 1], &m, &f),
+                  0);
+        for (int q = 0; q < m; ++q) {
+          Found g{i, j, f[q].type, {f[q].clpStS.par, f[q].clpEdS.par}, {}};
+          for (int k = 0; k < 3; ++k) g.pnt[0][k] = f[q].clpStS.pntS[k], g.pnt[1][k] = f[q].clpEdS.pntS[k];
+          out.push_back(g);
+        }
+        if (f != nullptr) BmFreeArea(f);
+      }
+    }
+    BmFreeArea(pts);
+  }
+  return out;
+}
+
+// Ranges of a line: 14 of them over 1..99, every third cut before.
+std::vector<NSkvnfScnRng> manyRanges(int dir, double pos) {
+  std::vector<NSkvnfScnRng> v;
+  for (int k = 0; k < 14; ++k) {
+    NSkvnfScnRng g = cliptest::Range(dir, pos, 1.0 + 7.0 * k, 5.5 + 7.0 * k);
+    g.clip = k % 3 == 0 ? 1 : 0;
+    v.push_back(g);
+  }
+  return v;
+}
+
+// A CL that crosses the lines y = 0..4 many times, runs along y = 2.6 for a
+// while, has a segment shorter than DISTANCE and leaves far above; taken
+// with x and y swapped for the y lines.
+std::vector<P2> wavyCL(bool swap) {
+  std::vector<P2> xy;
+  for (int i = 0; i <= 90; ++i) xy.push_back({-2.0 + 0.6 * i, 2.0 + 2.4 * std::sin(0.7 * i)});
+  xy.push_back({53.0, 2.6});
+  xy.push_back({80.0, 2.6});
+  xy.push_back({80.004, 2.603});
+  xy.push_back({95.0, 1.1});
+  xy.push_back({103.0, 40.0});
+  xy.push_back({-5.0, 41.0});
+  if (swap) {
+    for (P2& p : xy) p = {p[1], p[0]};
+  }
+  return xy;
+}
+
+class RangeClipSearch : public cliptest::ClipTest {};
+
+TEST_F(RangeClipSearch, ClipRangesAreThoseOfTryingEverySegmentOnEveryRange) {
+  struct Status {
+    int status;
+    double r;
+  } statuses[] = {{-10, 1.0}, {-20, 1.5}, {-40, 0.5}};
+  const double positions[] = {0.0, 0.7, 1.9, 2.6, 3.3, 4.9, 6.2};
+  for (const Status& st : statuses) {
+    NSkvnxClipStatus = st.status;
+    for (int dir : {1, 3}) {
+      cliptest::ClipCL cl(wavyCL(dir == 3), 17);
+      clp::SegBands bands;  // one CL over all the lines, as the region clip does
+      for (double pos : positions) {
+        const std::string where = "status " + std::to_string(st.status) + " dir " +
+                                  std::to_string(dir) + " pos " + std::to_string(pos);
+        NSkvnfUnCutRng ref{}, one{}, banded{};
+        cliptest::FillLine(&ref, dir, pos, kPoints, manyRanges(dir, pos));
+        cliptest::FillLine(&one, dir, pos, kPoints, manyRanges(dir, pos));
+        cliptest::FillLine(&banded, dir, pos, kPoints, manyRanges(dir, pos));
+        const std::vector<Found> want = everySegment(cl.elt, &ref, st.r);
+        int n[2] = {-1, -1};
+        NSkvnfScnRng* c[2] = {nullptr, nullptr};
+        ASSERT_EQ(NSkvnClpRngCL(&cl.elt, &one, 0, &n[0], &c[0]), 0) << where;
+        ASSERT_EQ(clp::ClpRngCL(&bands, &cl.elt, &banded, 0, &n[1], &c[1]), 0) << where;
+        for (int v = 0; v < 2; ++v) {
+          ASSERT_EQ(n[v], static_cast<int>(want.size())) << where << " way " << v;
+          for (int q = 0; q < n[v]; ++q) {
+            const NSkvnfScnRng& g = c[v][q];
+            const Found& w = want[q];
+            EXPECT_EQ(g.type, w.type) << where << " #" << q;
+            EXPECT_EQ(g.clip, 1) << where << " #" << q;
+            const NSkvnfCLPtInf* ends[2] = {&g.clpStS, &g.clpEdS};
+            for (int e = 0; e < 2; ++e) {
+              EXPECT_EQ(ends[e]->no, w.no) << where << " #" << q;
+              EXPECT_EQ(ends[e]->par, w.par[e]) << where << " #" << q;
+              for (int k = 0; k < 3; ++k) EXPECT_EQ(ends[e]->pntS[k], w.pnt[e][k]) << where;
+              EXPECT_GE(ends[e]->clippar, w.seg) << where << " #" << q;
+              EXPECT_LE(ends[e]->clippar, w.seg + 1) << where << " #" << q;
+            }
+          }
+          if (c[v] != nullptr) BmFreeArea(c[v]);
+        }
+        // Every range and the record end with the boxes of their points.
+        for (int i = 0; i < ref.numRng; ++i) {
+          for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(one.rngSP[i].boxA[k], ref.rngSP[i].boxA[k]) << where << " range " << i;
+            EXPECT_EQ(banded.rngSP[i].boxA[k], ref.rngSP[i].boxA[k]) << where << " range " << i;
+          }
+        }
+        for (int k = 0; k < 6; ++k) {
+          EXPECT_EQ(one.boxA[k], ref.boxA[k]) << where;
+          EXPECT_EQ(banded.boxA[k], ref.boxA[k]) << where;
+        }
+        cliptest::FreeLine(&ref);
+        cliptest::FreeLine(&one);
+        cliptest::FreeLine(&banded);
+      }
+      clp::FreeBands(&bands);
+    }
+  }
+}
+
+TEST_F(RangeClipSearch, SideBoxIsTheBoxOfItsPoints) {
+  // Ranges cut before: clipped ends inside the ends before clipping, off
+  // the line in z so that every axis of the box counts.
+  std::vector<NSkvnfScnRng> rs;
+  for (int k = 0; k < 3; ++k) {
+    NSkvnfScnRng g = cliptest::Range(1, 4.0, 2.0 + 30.0 * k, 27.0 + 30.0 * k);
+    g.clpStS.par += 3.25;
+    g.clpStS.pntS[0] += 3.25;
+    g.clpStS.pntS[2] = -0.5;
+    g.clpEdS.par -= 4.5;
+    g.clpEdS.pntS[0] -= 4.5;
+    g.clpEdS.pntS[2] = 0.75;
+    g.div = k == 1 ? 1 : 0;
+    rs.push_back(g);
+  }
+  NSkvnfUnCutRng s{};
+  cliptest::FillLine(&s, 1, 4.0, kPoints, rs);
+  for (int mode = 1; mode <= 8; ++mode) {
+    for (int i = 0; i < 3; ++i) {
+      const int second = mode == 7 ? i + 1 : -1;
+      if (mode == 7 && i == 2) continue;
+      SCOPED_TRACE("mode " + std::to_string(mode) + " range " + std::to_string(i));
+      // An empty box of the first range is filled by both alike.
+      for (int k = 0; k < 3; ++k) s.rngSP[i].boxA[k] = 1.0e9, s.rngSP[i].boxA[3 + k] = -1.0e9;
+      double box[6];
+      ASSERT_TRUE(mch::ClpPtBox(mode, &s, i, second, box));
+      double filled[6];
+      for (int k = 0; k < 6; ++k) filled[k] = s.rngSP[i].boxA[k];
+      for (int k = 0; k < 3; ++k) s.rngSP[i].boxA[k] = 1.0e9, s.rngSP[i].boxA[3 + k] = -1.0e9;
+      int np = 0;
+      double(*pts)[3] = nullptr;
+      double par[2];
+      ASSERT_EQ(NSkvnGetClpPT(mode, &s, i, second, &np, &pts, par), 0);
+      double want[6] = {1.0e9, 1.0e9, 1.0e9, -1.0e9, -1.0e9, -1.0e9};
+      for (int p = 0; p < np; ++p) {
+        for (int k = 0; k < 3; ++k) {
+          want[k] = std::fmin(want[k], pts[p][k]);
+          want[3 + k] = std::fmax(want[3 + k], pts[p][k]);
+        }
+      }
+      BmFreeArea(pts);
+      for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(box[k], want[k]) << k;
+        EXPECT_EQ(filled[k], s.rngSP[i].boxA[k]) << k;
+      }
+    }
+  }
+  // Where only the fetch can tell: a mode or range it refuses, a stretch
+  // past the line's points, a line without points.
+  double box[6];
+  EXPECT_FALSE(mch::ClpPtBox(9, &s, 0, -1, box));
+  EXPECT_FALSE(mch::ClpPtBox(1, &s, 3, -1, box));
+  EXPECT_FALSE(mch::ClpPtBox(7, &s, 2, 3, box));
+  s.rngSP[0].rngEdS.par = kPoints + 5.0;
+  EXPECT_FALSE(mch::ClpPtBox(1, &s, 0, -1, box));
+  cliptest::FreeLine(&s);
+  NSkvnfUnCutRng bare{};
+  cliptest::FillLine(&bare, 1, 4.0, kPoints, rs);
+  BmFreeArea(bare.linDatSP->pntsSP);
+  bare.linDatSP->pntsSP = nullptr;
+  EXPECT_FALSE(mch::ClpPtBox(1, &bare, 0, -1, box));
+  cliptest::FreeLine(&bare);
+}
+
+}  // namespace
