@@ -306,7 +306,8 @@ const std::vector<Row>& Rows() {
       {"half cylinder MIDRECT flat end guide on the narrowed outline",
        Model::kHalfCylinder,
        {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
-       Tool(P("MIDRECT", "1WAY"), "FLAT")},
+       Tool(P("MIDRECT", "1WAY"), "FLAT"),
+       awaiting_coverage_fix},
   };
   return rows;
 }

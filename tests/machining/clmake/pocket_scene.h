@@ -260,7 +260,9 @@ class Scene {
     for (int i = 0; i < m; ++i) {
       NSplbfPlyLPnt& q = p.PNTP[i];
       cliptest::LinePoint(d == 0 ? 1 : 3, pos, 0.25 * i, q.cpntA);
+      // The ball of radius 1 touches the flat region straight below its centre.
       std::memcpy(q.tpntA, q.cpntA, sizeof q.tpntA);
+      q.tpntA[2] -= 1.0;
       q.figId = 1;
     }
     const double lo[2] = {d == 0 ? 0.0 : pos, d == 0 ? pos : 0.0};
