@@ -101,9 +101,10 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
-// - awaiting_coverage_fix: a strip wider than half the pitch left beside
-//   the ends of an offset level's CL (where the levels around an area's
-//   inner corners and holes part) or at a corner of the area.
+// - awaiting_coverage_fix: a flat or bull-nose end leaves more than the
+//   pitch leaves on open floor, on faces that slope across its paths
+//   (which are spaced as the ball's) or at the area's convex corners,
+//   which the first level cuts between scan lines.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
