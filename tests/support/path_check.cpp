@@ -381,6 +381,39 @@ double SweptDistance(const Tool& t, const V3& s, const V3& p0, const V3& a0, con
   return std::min({f1, f2, at(0), at(1)});
 }
 
+// Calls visit(s, n) for each point s of a plan grid of step coverStep over
+// the area's inside that lies on the part, n the upward normal of its face.
+template <class Visit>
+void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
+  const anacase::Part& part = faces.part();
+  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+  for (const Plan& l : o.area.outlines)
+    for (const P2& q : l)
+      x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
+      y1 = std::max(y1, q[1]);
+  for (double x = x0; x <= x1; x += o.coverStep) {
+    for (double y = y0; y <= y1; y += o.coverStep) {
+      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
+      const double z = part.height(x, y);
+      if (!std::isfinite(z)) continue;
+      const V3 s{x, y, z};
+      V3 foot{};
+      int face = 0;
+      faces.SignedDistance(s, &foot, &face);
+      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
+      if (n[2] < 0) n = Mul(n, -1);
+      visit(s, n);
+    }
+  }
+}
+
+// Counts the material h left at sample s against the pitch and the cusp.
+void TallyScallop(const Options& o, const V3& s, double h, Report* r) {
+  if (h > r->worstScallop) r->worstScallop = h, r->worstScallopAt = s;
+  if (o.pitch > 0 && h > r->pitchScallop + o.tolerance) ++r->gapsOver;
+  if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
+}
+
 // What the pitch leaves midway between two parallel paths on open floor:
 // the distance of the floor's midpoint from the nearer tool. Nothing where
 // the flats overlap (pitch <= 2 (R - rc)); else its distance from the
@@ -427,13 +460,7 @@ bool Reachable(const Faces& faces, const Options& o, const V3& s, const V3& n, b
 // their end postures by the same index.
 void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, SegGrid* moves,
                  const std::vector<std::array<V3, 2>>& axes, bool fiveAxis, Report* r) {
-  const anacase::Part& part = faces.part();
   const Tool& t = o.tool;
-  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
-  for (const Plan& l : o.area.outlines)
-    for (const P2& q : l)
-      x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
-      y1 = std::max(y1, q[1]);
   contactLines->Build(1.0);
   moves->Build(1.0);
   // A tilted tool reaches farther in plan from its reference point.
@@ -446,50 +473,37 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   const double reach = t.radius + FlankTop(t) * tilt + far;
   std::vector<std::size_t> ids;
   std::vector<std::pair<double, std::size_t>> order;
-  for (double x = x0; x <= x1; x += o.coverStep) {
-    for (double y = y0; y <= y1; y += o.coverStep) {
-      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
-      const double z = part.height(x, y);
-      if (!std::isfinite(z)) continue;
-      const V3 s{x, y, z};
-      V3 foot{};
-      int face = 0;
-      faces.SignedDistance(s, &foot, &face);
-      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
-      if (n[2] < 0) n = Mul(n, -1);
-      if (!Reachable(faces, o, s, n, fiveAxis)) continue;
-      ++r->coverSamples;
-      if (o.pitch > 0) {
-        const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
-        if (g > r->worstGap) r->worstGap = g, r->worstGapAt = s;
-      }
-      // The moves by a lower bound of their distance: the tool lies within
-      // R of its axis, whose part up to the flank's top leans off the
-      // reference point in plan by at most that height times the sine of
-      // its tilt; a tool standing upright lies no lower than its corner.
-      moves->Near(x, y, reach, &ids);
-      order.clear();
-      for (std::size_t id : ids) {
-        const std::array<V3, 2>& m = moves->Seg(id);
-        const double lean = std::max(std::hypot(axes[id][0][0], axes[id][0][1]),
-                                     std::hypot(axes[id][1][0], axes[id][1][1]));
-        double lb = PlanSegDist(x, y, {m[0][0], m[0][1]}, {m[1][0], m[1][1]}) - t.radius -
-                    FlankTop(t) * lean;
-        if (lean == 0) lb = std::max(lb, std::min(m[0][2], m[1][2]) - t.corner - z);
-        order.push_back({lb, id});
-      }
-      std::sort(order.begin(), order.end());
-      double h = far;
-      for (const auto& [lb, id] : order) {
-        if (lb >= h || h <= 0) break;
-        const std::array<V3, 2>& m = moves->Seg(id);
-        h = std::min(h, SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]));
-      }
-      if (h > r->worstScallop) r->worstScallop = h, r->worstScallopAt = s;
-      if (o.pitch > 0 && h > r->pitchScallop + o.tolerance) ++r->gapsOver;
-      if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
+  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
+    if (!Reachable(faces, o, s, n, fiveAxis)) return;
+    ++r->coverSamples;
+    if (o.pitch > 0) {
+      const double g = std::min(contactLines->Nearest(s, o.pitch), o.pitch);
+      if (g > r->worstGap) r->worstGap = g, r->worstGapAt = s;
     }
-  }
+    // The moves by a lower bound of their distance: the tool lies within
+    // R of its axis, whose part up to the flank's top leans off the
+    // reference point in plan by at most that height times the sine of
+    // its tilt; a tool standing upright lies no lower than its corner.
+    moves->Near(s[0], s[1], reach, &ids);
+    order.clear();
+    for (std::size_t id : ids) {
+      const std::array<V3, 2>& m = moves->Seg(id);
+      const double lean = std::max(std::hypot(axes[id][0][0], axes[id][0][1]),
+                                   std::hypot(axes[id][1][0], axes[id][1][1]));
+      double lb = PlanSegDist(s[0], s[1], {m[0][0], m[0][1]}, {m[1][0], m[1][1]}) - t.radius -
+                  FlankTop(t) * lean;
+      if (lean == 0) lb = std::max(lb, std::min(m[0][2], m[1][2]) - t.corner - s[2]);
+      order.push_back({lb, id});
+    }
+    std::sort(order.begin(), order.end());
+    double h = far;
+    for (const auto& [lb, id] : order) {
+      if (lb >= h || h <= 0) break;
+      const std::array<V3, 2>& m = moves->Seg(id);
+      h = std::min(h, SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]));
+    }
+    TallyScallop(o, s, h, r);
+  });
 }
 
 }  // namespace
@@ -596,45 +610,25 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
     return r;
   }
   // A ball's scallop is the distance from its centre lines less its radius.
-  // Coverage over a plan grid of the area's inside.
-  double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
-  for (const Plan& l : o.area.outlines)
-    for (const P2& q : l)
-      x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
-      y1 = std::max(y1, q[1]);
   contactLines.Build(1.0);
   centreLines.Build(1.0);
   const double ball = o.tool.radius;
   const double gapReach = o.pitch;
   if (o.pitch > 0) r.pitchScallop = std::sqrt(ball * ball + o.pitch * o.pitch / 4) - ball;
   const double scallopReach = ball + std::max(o.cusp, r.pitchScallop) + 1.0;
-  for (double x = x0; x <= x1; x += o.coverStep) {
-    for (double y = y0; y <= y1; y += o.coverStep) {
-      if (OutsideArea(o.area, x, y) > -o.tolerance) continue;
-      const double z = part.height(x, y);
-      if (!std::isfinite(z)) continue;
-      const V3 s{x, y, z};
-      V3 foot{};
-      int face = 0;
-      faces.SignedDistance(s, &foot, &face);
-      V3 n = anacase::Normal(part.faces[static_cast<std::size_t>(face)], foot);
-      if (n[2] < 0) n = Mul(n, -1);
-      // The tool placed to touch s: can it be there?
-      const double plan = std::hypot(n[0], n[1]);
-      const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
-      const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
-      if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) continue;
-      ++r.coverSamples;
-      if (o.pitch > 0) {
-        const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
-        if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
-      }
-      const double h = std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball;
-      if (h > r.worstScallop) r.worstScallop = h, r.worstScallopAt = s;
-      if (o.pitch > 0 && h > r.pitchScallop + o.tolerance) ++r.gapsOver;
-      if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r.scallopsOver;
+  ForAreaSamples(faces, o, [&](const V3& s, const V3& n) {
+    // The tool placed to touch s: can it be there?
+    const double plan = std::hypot(n[0], n[1]);
+    const V3 u = plan > 1e-9 ? V3{n[0] / plan, n[1] / plan, 0} : V3{0, 0, 0};
+    const V3 c = Sub(Add(s, Mul(n, o.tool.corner)), Mul(u, o.tool.radius - o.tool.corner));
+    if (EndDepth(faces, o.tool, c, up, nullptr, nullptr, true) > o.tolerance) return;
+    ++r.coverSamples;
+    if (o.pitch > 0) {
+      const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
+      if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
     }
-  }
+    TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball, &r);
+  });
   return r;
 }
 
