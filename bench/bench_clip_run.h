@@ -2,6 +2,7 @@
 // TOLERANCE 0.01 and a scan pitch of 1, undone at the end.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/bm.h"
@@ -24,3 +25,23 @@ struct BenchClipRun {
   BenchClipRun(const BenchClipRun&) = delete;
   BenchClipRun& operator=(const BenchClipRun&) = delete;
 };
+
+// A scan line record cleared, of direction dir (1 along x) at position pos,
+// with n line points one apart from 0 on the plane z 0; its ranges are the
+// caller's.
+inline void BenchScanLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
+  std::memset(s, 0, sizeof *s);
+  s->scnInf.scnDir = static_cast<std::uint8_t>(dir);
+  s->scnInf.pthPos = pos;
+  s->numLinDat = 1;
+  s->linDatSP = static_cast<NSkvnfPntsLin*>(BmAllocAry(1, 1, sizeof(NSkvnfPntsLin)));
+  std::memset(s->linDatSP, 0, sizeof(NSkvnfPntsLin));
+  s->linDatSP->numPnt = n;
+  s->linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(1, n, 24));
+  for (int k = 0; k < n; ++k) {
+    double* p = s->linDatSP->pntsSP[k];
+    p[0] = dir == 1 ? k : pos;
+    p[1] = dir == 1 ? pos : k;
+    p[2] = 0.0;
+  }
+}

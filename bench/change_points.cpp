@@ -8,25 +8,17 @@
 // the line are rebuilt between iterations. Counter "ns_per_change_point".
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstring>
 
 #include "base/bm.h"
 #include "bench/bench_clip_run.h"
+#include "bench/bench_cpu.h"
 #include "driver/nskvn.h"
 #include "machining/offset/nskvn_ofs.h"
 #include "machining/trace/nskvn_trs.h"
 #include "scan/nsscn.h"
 
 namespace {
-
-// Processor time of the process: the machine may be shared, and the step
-// runs on one thread.
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1.0e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 constexpr int kLines = 64;  // x lines holding the change points
 
@@ -103,9 +95,9 @@ void BM_ChangePointSearch(benchmark::State& state) {
       state.SkipWithError("set-up");
       break;
     }
-    const double t0 = cpuSeconds();
+    const double t0 = BenchCpuSeconds();
     const int st = NSkvnInsBnd01(1, nullptr, ucr, t);
-    const double t1 = cpuSeconds();
+    const double t1 = BenchCpuSeconds();
     const double s = t1 - t0;
     state.SetIterationTime(s);
     seconds += s;

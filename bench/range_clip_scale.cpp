@@ -20,13 +20,13 @@
 // the program counts by wrapping it.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "base/bm.h"
 #include "bench/bench_clip_run.h"
+#include "bench/bench_cpu.h"
 #include "driver/nskvn.h"
 #include "machining/clmake/nskvn_clm.h"
 #include "machining/offset/nskvn_ofs.h"
@@ -48,32 +48,11 @@ int WrapGetClpPT(int m, NSkvnfUnCutRng* s, int a, int b, int* n, double (**p)[3]
 
 namespace {
 
-// Processor time of the process: the machine may be shared, and the step
-// runs on one thread.
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1.0e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 constexpr int kEvery = 16;  // a range starts every 16 points
 constexpr int kLong = 12;   // and covers 12 of them
 
 void fillLine(NSkvnfUnCutRng* s, int dir, double pos, int n) {
-  std::memset(s, 0, sizeof *s);
-  s->scnInf.scnDir = static_cast<std::uint8_t>(dir);
-  s->scnInf.pthPos = pos;
-  s->numLinDat = 1;
-  s->linDatSP = static_cast<NSkvnfPntsLin*>(BmAllocAry(1, 1, sizeof(NSkvnfPntsLin)));
-  std::memset(s->linDatSP, 0, sizeof(NSkvnfPntsLin));
-  s->linDatSP->numPnt = n;
-  s->linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(1, n, 24));
-  for (int k = 0; k < n; ++k) {
-    double* p = s->linDatSP->pntsSP[k];
-    p[0] = dir == 1 ? k : pos;
-    p[1] = dir == 1 ? pos : k;
-    p[2] = 0.0;
-  }
+  BenchScanLine(s, dir, pos, n);
   for (int k = 0; k < 3; ++k) s->boxA[k] = 1.0e9, s->boxA[3 + k] = -1.0e9;
   s->numRng = (n - 2) / kEvery;
   s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, s->numRng, sizeof(NSkvnfScnRng)));
@@ -131,9 +110,9 @@ void clipRegion(benchmark::State& state, int n, std::vector<NSplbfPlyLPnt>& pts)
     ucr.yScnSP = y.data();
     NSkvnfUnCutRegion* u = &ucr;
     gFetches = 0;
-    const double t0 = cpuSeconds();
+    const double t0 = BenchCpuSeconds();
     const int st = NSkvnMakScnBD(&elt, &u, &inf);
-    const double t1 = cpuSeconds();
+    const double t1 = BenchCpuSeconds();
     fetches = gFetches;
     const double s = t1 - t0;
     state.SetIterationTime(s);

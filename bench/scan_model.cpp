@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +37,7 @@
 #include "base/bf.h"
 #include "base/bm.h"
 #include "bench/bench_child.h"
+#include "bench/bench_cpu.h"
 #include "bench/bench_scratch.h"
 #include "boundary/nsbnd.h"
 #include "driver/nskvn.h"
@@ -65,22 +65,15 @@ double Since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Processor time of this process (user and system), in seconds.
-double CpuNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 }  // namespace
 
 // The wrapped calls of the stage.
 int RealCreMesh() __asm__("__real__Z12NScmnCreMeshv");
 int WrapCreMesh() __asm__("__wrap__Z12NScmnCreMeshv");
 int WrapCreMesh() {
-  const double t0 = CpuNow();
+  const double t0 = BenchCpuSeconds();
   const int st = RealCreMesh();
-  g_t.mesh += CpuNow() - t0;
+  g_t.mesh += BenchCpuSeconds() - t0;
   return st;
 }
 
@@ -89,9 +82,9 @@ int RealSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __as
 int WrapSetHek00(NSscnfRgPlTbl*, int, const int*, const NSbndfFltInf*, int) __asm__(
     "__wrap__Z13NSbndSetHek00P13NSscnfRgPlTbliPKiPK12NSbndfFltInfi");
 int WrapSetHek00(NSscnfRgPlTbl* tbl, int d, const int* range, const NSbndfFltInf* flt, int mode) {
-  const double t0 = CpuNow();
+  const double t0 = BenchCpuSeconds();
   const int st = RealSetHek00(tbl, d, range, flt, mode);
-  g_t.concave += CpuNow() - t0;
+  g_t.concave += BenchCpuSeconds() - t0;
   return st;
 }
 
@@ -100,9 +93,9 @@ int RealCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
 int WrapCreBPly(NSscnfScnSet**, NSkvnfBndLine**) __asm__(
     "__wrap__Z12NSkvnCreBPlyPP12NSscnfScnSetPP13NSkvnfBndLine");
 int WrapCreBPly(NSscnfScnSet** set, NSkvnfBndLine** out) {
-  const double t0 = CpuNow();
+  const double t0 = BenchCpuSeconds();
   const int st = RealCreBPly(set, out);
-  g_t.bndLines += CpuNow() - t0;
+  g_t.bndLines += BenchCpuSeconds() - t0;
   return st;
 }
 
@@ -168,9 +161,9 @@ void RunStage(const std::string& prm) {
   NSscnfCtPnSet bas{};
   NSkvnfBndLine* bnd = nullptr;
   const auto t0 = Clock::now();
-  const double c0 = CpuNow();
+  const double c0 = BenchCpuSeconds();
   g_t.status = NSkvnCreSPly(area != nullptr ? area->areabox : nullptr, 0, &bas, 0.0, NSkvnxScnSetA, &bnd);
-  g_t.cpu = CpuNow() - c0;
+  g_t.cpu = BenchCpuSeconds() - c0;
   g_t.stage = Since(t0);
   rusage ru{};
   if (getrusage(RUSAGE_SELF, &ru) == 0) g_t.rssMB = static_cast<double>(ru.ru_maxrss) / 1024.0;

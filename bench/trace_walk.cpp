@@ -18,19 +18,10 @@
 // per mesh.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
+#include "bench/bench_cpu.h"
 #include "bench/bench_rings.h"
 
 namespace {
-
-// Processor seconds of the process: the machine may be shared, so the
-// figures count the work done, not the time waited.
-double cpuNow() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
-}
 
 // A grid point's mesh from its lower x line x and lower y line y.
 NSkvnfSrhMesh meshAt(int x, int y) {
@@ -58,7 +49,7 @@ void BM_SearchMeshSides(benchmark::State& state) {
   std::int64_t found = 0;
   double seconds = 0.0;
   for (auto _ : state) {
-    const double t0 = cpuNow();
+    const double t0 = BenchCpuSeconds();
     bool ok = true;
     for (int x = 0; ok && x + 1 < n; ++x) {
       for (int y = 0; ok && y + 1 < n; ++y) {
@@ -72,7 +63,7 @@ void BM_SearchMeshSides(benchmark::State& state) {
         }
       }
     }
-    const double s = cpuNow() - t0;
+    const double s = BenchCpuSeconds() - t0;
     state.SetIterationTime(s);
     seconds += s;
     if (!ok) {
@@ -97,14 +88,14 @@ void BM_TraceWalkRings(benchmark::State& state) {
       state.SkipWithError("region");
       break;
     }
-    const double t0 = cpuNow();
+    const double t0 = BenchCpuSeconds();
     lines = 0;
     BenchRings::Walk(ucr, [&](NSkvnfCLData* trs) {
       points += trs->numclp;
       ++lines;
       NSkvnFreTrsLn(trs);
     });
-    const double s = cpuNow() - t0;
+    const double s = BenchCpuSeconds() - t0;
     state.SetIterationTime(s);
     seconds += s;
     NSkvnFreUcr00(ucr);

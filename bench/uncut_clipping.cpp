@@ -25,20 +25,7 @@ constexpr int kLines = 500;
 constexpr int kSegs = 1000;
 
 void fillLine(NSkvnfUnCutRng* s, int dir, double pos) {
-  std::memset(s, 0, sizeof *s);
-  s->scnInf.scnDir = static_cast<std::uint8_t>(dir);
-  s->scnInf.pthPos = pos;
-  s->numLinDat = 1;
-  s->linDatSP = static_cast<NSkvnfPntsLin*>(BmAllocAry(1, 1, sizeof(NSkvnfPntsLin)));
-  std::memset(s->linDatSP, 0, sizeof(NSkvnfPntsLin));
-  s->linDatSP->numPnt = kLines;
-  s->linDatSP->pntsSP = static_cast<double(*)[3]>(BmAllocAry(1, kLines, 24));
-  for (int k = 0; k < kLines; ++k) {
-    double* p = s->linDatSP->pntsSP[k];
-    p[0] = dir == 1 ? k : pos;
-    p[1] = dir == 1 ? pos : k;
-    p[2] = 0.0;
-  }
+  BenchScanLine(s, dir, pos, kLines);
   s->numRng = 1;
   s->rngSP = static_cast<NSkvnfScnRng*>(BmAllocAry(1, 1, sizeof(NSkvnfScnRng)));
   NSkvnfScnRng& r = s->rngSP[0];
