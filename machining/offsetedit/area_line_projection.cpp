@@ -2,6 +2,7 @@
 // point on every scan line of both directions that the span crosses, merged
 // in order along the span, and moved onto the matching edge point where the
 // span runs along an edge of the model.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -69,6 +70,105 @@ void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA) 
   }
 }
 
+AreaLine AreaLineAbout(const NSkvnfArePnt* st, const NSkvnfArePnt* ed) {
+  auto valid = [](const NSkvnfArePnt* p, bool back) {
+    for (; p != nullptr && p->pF == 0; p = back ? p->preSP : p->nxtSP) {
+    }
+    return p;
+  };
+  // The valid point before st, wrapping to the list's last one.
+  const NSkvnfArePnt* before = valid(st->preSP, true);
+  if (before == nullptr) {
+    const NSkvnfArePnt* last = ed;
+    for (const NSkvnfArePnt* p = ed; p != nullptr; p = p->nxtSP) last = p;
+    before = valid(last, true);
+  }
+  const NSkvnfArePnt* after = valid(ed->nxtSP, false);
+  if (after == nullptr) {
+    const NSkvnfArePnt* first = st;
+    for (const NSkvnfArePnt* p = st; p != nullptr; p = p->preSP) first = p;
+    after = valid(first, false);
+  }
+  AreaLine a{};
+  if (before != nullptr && before != st && before != ed) a.pt[a.n++] = before->pnt;
+  a.pt[a.n++] = st->pnt;
+  a.pt[a.n++] = ed->pnt;
+  if (after != nullptr && after != st && after != ed) a.pt[a.n++] = after->pnt;
+  return a;
+}
+
+int PutOnAreaLine(NSscnfScnLin* lin, int dir, const AreaLine& line, double reach, double slack,
+                  NSkvnfArePnt* N) {
+  const int lno = N->lno[dir];
+  if (lin == nullptr || lno < 0 || lno >= lin->numPly) return 0;
+  if (FetchLine(lin) != 0) {
+    (void)ReleaseLine(lin);
+    return 0;
+  }
+  const NSscnfScnPlyL* ply = &lin->plyA[lno];
+  const NSplbfPlyLPnt* P = ply->PNTP;
+  const int r = RunAxis(lin);
+  const double seg0 = N->par[dir];
+  bool found = false;
+  double off = 0.0, seg = 0.0, on[3] = {0.0, 0.0, 0.0};
+  if (P != nullptr && ply->NPNT >= 2) {
+    // N's own touch point, and its distance from the area line in plan.
+    const int i0 = std::min(static_cast<int>(seg0), ply->NPNT - 2);
+    const double f0 = seg0 - i0;
+    double t0[3], near[3];
+    for (int c = 0; c < 3; ++c) t0[c] = P[i0].tpntA[c] + f0 * (P[i0 + 1].tpntA[c] - P[i0].tpntA[c]);
+    off = 1.0e300;
+    for (int j = 0; j + 1 < line.n; ++j)
+      off = std::min(off, mch::SegDist(line.pt[j], line.pt[j + 1], t0, 2, near));
+    double best = 1.0e300;
+    for (int j = 0; off > slack && j + 1 < line.n; ++j) {
+      const double* a = line.pt[j];
+      const double* b = line.pt[j + 1];
+      const double u[2] = {b[0] - a[0], b[1] - a[1]};
+      const double L = std::hypot(u[0], u[1]);
+      if (!(L > 0.0)) continue;
+      auto side = [&](const double* t) {
+        return (u[0] * (t[1] - a[1]) - u[1] * (t[0] - a[0])) / L;
+      };
+      for (int i = 0; i + 1 < ply->NPNT; ++i) {
+        const double ri = P[i].cpntA[r] - N->ofp[r], rj = P[i + 1].cpntA[r] - N->ofp[r];
+        if ((ri > reach && rj > reach) || (ri < -reach && rj < -reach)) continue;
+        const double* ti = P[i].tpntA;
+        const double* tj = P[i + 1].tpntA;
+        const double si = side(ti), sj = side(tj);
+        if ((si > 0.0 && sj > 0.0) || (si < 0.0 && sj < 0.0)) continue;
+        const double t = si == sj ? 0.0 : si / (si - sj);
+        const double tc[2] = {ti[0] + t * (tj[0] - ti[0]), ti[1] + t * (tj[1] - ti[1])};
+        const double w = (u[0] * (tc[0] - a[0]) + u[1] * (tc[1] - a[1])) / (L * L);
+        if (w < -slack / L || w > 1.0 + slack / L) continue;
+        const double along = std::fabs(ri + t * (rj - ri));
+        if (along < best) {
+          best = along;
+          seg = i + t;
+          const double wc = std::clamp(w, 0.0, 1.0);
+          for (int c = 0; c < 3; ++c) on[c] = a[c] + wc * (b[c] - a[c]);
+          found = true;
+        }
+      }
+    }
+  }
+  (void)ReleaseLine(lin);
+  if (!found) return off > slack ? -1 : 0;
+  int l = lno;
+  double at[3];
+  std::uint8_t bF = 0, rF = 0;
+  NSplbfPlyLPnt* sp = nullptr;
+  if (NSkvnGetScnPt(lin, 1, &l, &seg, at, &bF, &rF, &sp) != 0) return -1;
+  N->par[dir] = seg;
+  N->bF = bF;
+  N->rF = rF;
+  for (int c = 0; c < 3; ++c) {
+    N->ofp[c] = at[c];
+    N->pnt[c] = on[c];
+  }
+  return 1;
+}
+
 int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cutst, int cuted,
                  double margin, int* first, int* last) {
   if (cs == ce) return -1;
@@ -105,6 +205,8 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   std::uint8_t chktyp = 0;
   if (st->bF > 1 || ed->bF > 1) chktyp = st->bF != ed->bF ? 1 : st->bF;
 
+  const oae::AreaLine line = oae::AreaLineAbout(st, ed);
+  const double slack = 0.5 * mch::Tol();
   NSkvnfArePnt* head[2] = {nullptr, nullptr};
   for (int dir = 0; dir < 2; ++dir) {
     const std::uint8_t m = dir == 0 ? 1 : 2;
@@ -119,6 +221,7 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
     I = I < 0 ? 0 : (I > g.num - 1 ? g.num - 1 : I);
     n = n < 0 ? 0 : (n > g.num - 1 ? g.num - 1 : n);
     if (I == n + step) continue;
+    const double reach = NSkvnxOffRad + g.pitch;
     NSkvnfArePnt* prev = nullptr;
     for (int k = I;; k += step) {
       NSkvnfArePnt* N = NSkvnGetShpPt(shp);
@@ -159,6 +262,12 @@ int NSkvnTrsPrjLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
       // A line where nothing was found has no index to look up.
       if (cs1 != 0 ||
           NSkvnGetScnPt(lin, 1, &N->lno[dir], &N->par[dir], at, &N->bF, &N->rF, &sp) != 0) {
+        N->pF = 0;
+      } else if (oae::PutOnAreaLine(lin, dir, line, reach, slack, N) < 0 &&
+                 (k == cut[0] || k == cut[1])) {
+        // The centres' path runs along this line at an end of the span,
+        // while the line touches nowhere near the area line: it bounds
+        // nothing of the area.
         N->pF = 0;
       } else if (chktyp != 0) {
         kvnSrhEdg(dir, lin, chktyp, st, ed, N);

@@ -26,6 +26,8 @@ struct BndRun {
   std::uint8_t chktyp;
   const double* t0;  // touch point of the top-level start
   double offdist;
+  oae::AreaLine line;  // the area line about the top-level span
+  double reach;        // of a move onto the area line, along a scan line
 };
 
 // Places the new point N on scan line k of direction dir at the crossing P;
@@ -128,6 +130,8 @@ int kvnTrsBndPnt(const BndRun& run, const NSkvnfArePnt* S, const NSkvnfArePnt* E
       N->sF = 0;
     } else {
       SnapToCircle(run, dir, chkarea, N);
+      (void)oae::PutOnAreaLine(oae::ScanLine(dir, k), dir, run.line, run.reach, 0.5 * mch::Tol(),
+                               N);
       if (FillGap(run, prev, N, tail, dir, chkarea) != 0) return -1;
       N->preSP = *tail;
       (*tail)->nxtSP = N;
@@ -156,8 +160,14 @@ int NSkvnTrsBndLn(NSkvnfShpAr* shp, NSkvnfArePnt* st, NSkvnfArePnt* ed) {
   }
   const int dir = count[0] <= count[1] ? 1 : 0;
   if (count[dir] < 0) return 0;
-  const BndRun run{shp, st->bF != ed->bF ? static_cast<std::uint8_t>(1) : st->bF, st->pnt,
-                   (zqDist3(st->pnt, st->ofp) + zqDist3(ed->pnt, ed->ofp)) / 2.0};
+  oae::Grid g{};
+  const double pitch = oae::GridOf(dir, &g) ? g.pitch : 0.0;
+  const BndRun run{shp,
+                   st->bF != ed->bF ? static_cast<std::uint8_t>(1) : st->bF,
+                   st->pnt,
+                   (zqDist3(st->pnt, st->ofp) + zqDist3(ed->pnt, ed->ofp)) / 2.0,
+                   oae::AreaLineAbout(st, ed),
+                   NSkvnxOffRad + pitch};
   NSkvnfArePnt head = *st;
   head.nxtSP = nullptr;
   NSkvnfArePnt* tail = &head;

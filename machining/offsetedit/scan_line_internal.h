@@ -67,6 +67,26 @@ int CrossedLines(const Grid& g, double cs, double ce, int onst, int oned, int cu
 // cut mark (cutA), whose bit is cleared in the end as it is taken.
 void EndMarks(int dir, NSkvnfArePnt* st, NSkvnfArePnt* ed, int* onA, int* cutA);
 
+// The area line in plan about a span from st to ed: the touch points of
+// the valid point before st, of st, of ed and of the valid point after ed
+// (the list of a closed shape wraps round), as a polyline of n points.
+struct AreaLine {
+  const double* pt[4];
+  int n;
+};
+AreaLine AreaLineAbout(const NSkvnfArePnt* st, const NSkvnfArePnt* ed);
+
+// A tool centre placed on a scan line near where the centres' path crosses
+// it touches up to half a scan pitch off the area line. When the touch
+// point of N (on line lin of direction dir) lies farther than slack from
+// the area line, N moves along its polyline to the centre whose touch point
+// lies on it (the crossing nearest to N within reach of its centre along
+// the line) and takes that point of the area line as its own. 0 N touches
+// the area line already; 1 N was moved; -1 N touches off the area line and
+// no centre of its polyline within reach touches it.
+int PutOnAreaLine(NSscnfScnLin* lin, int dir, const AreaLine& line, double reach, double slack,
+                  NSkvnfArePnt* N);
+
 // DISTANCE of the calculation conditions (0.01 without them).
 inline double Distance() { return mch::Dist(); }
 

@@ -160,6 +160,13 @@ Params Distance(Params p, double dist) {
   return p;
 }
 
+// The area laid point by point: each area point put on its nearest scan
+// line, the spans between them on the lines they cross.
+Params PointByPoint(Params p) {
+  p.extra += "OFFSET_OP 1\n";
+  return p;
+}
+
 AreaSpec Loops(std::vector<Plan> l, double z = kOnPart) {
   return {AreaSpec::kLoops, std::move(l), {}, {}, z};
 }
@@ -309,6 +316,12 @@ const std::vector<Row>& Rows() {
        {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
        Tool(P("MIDRECT", "1WAY"), "FLAT"),
        awaiting_coverage_fix},
+      {"half cylinder CLOSE point by point", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
+       PointByPoint(P("CLOSE", "2WAY"))},
+      {"half cylinder RECT point by point", Model::kHalfCylinder, RectSpec(Rect(-18, 18, 5, 25)),
+       PointByPoint(P("RECT", "1WAY"))},
+      {"plate with a hole CLOSE point by point", Model::kPlateWithHole,
+       Loops({Rect(5, 55, 5, 35)}), PointByPoint(P("CLOSE", "2WAY"))},
   };
   return rows;
 }

@@ -221,8 +221,8 @@ TEST_F(AreaLineProjection, FailedLookupAndAppend) {
 }
 
 // Ends on an edge of the model: the made points move along their lines
-// onto the concave points of the edge; without edge ends they stay at the
-// nearest point.
+// onto the concave points of the edge; without edge ends they move to where
+// they touch the area line.
 TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
   ScanGrid grid(scn_, Flat, 0.05, [](int dir, int, std::vector<Pt> pts) {
     if (dir == 0) {
@@ -242,7 +242,7 @@ TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
   };
   for (const Case& c : {Case{"concave ends", 4, 4, 101.23, 4, false},
                         Case{"ends of different classes", 4, 3, 101.23, 4, false},
-                        Case{"plain ends", 1, 1, 101.30, -1, false},
+                        Case{"plain ends", 1, 1, 101.23, -1, false},
                         Case{"one touch point for both ends", 4, 4, 101.23, 4, true}}) {
     Reset();
     NSkvnfArePnt st = At(101.30, 200.1, Flat);
@@ -262,6 +262,134 @@ TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
       }
     }
   }
+}
+
+// Distance in plan of p from the segment a-b.
+double PlanDist(const double* p, const double* a, const double* b) {
+  const double ux = b[0] - a[0], uy = b[1] - a[1];
+  const double w = std::clamp(((p[0] - a[0]) * ux + (p[1] - a[1]) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - w * ux, p[1] - a[1] - w * uy);
+}
+
+// Scan lines whose touch points lie beside their tool centres, as a ball's
+// do on a slope: the touch point is the centre moved by kShift in plan.
+class TouchBeside : public AreaLineProjection {
+ protected:
+  static constexpr double kShift[2] = {0.3, -0.2};
+  void Shift(ScanGrid& grid, const double* shift) {
+    for (int dir = 0; dir < 2; ++dir)
+      for (int k = 0; k < scn_.numCtPlA[dir]; ++k)
+        for (int j = 0; j < grid.lin(dir, k)->numPly; ++j) {
+          NSscnfScnPlyL& ply = grid.line(dir, k).ply(j);
+          for (int i = 0; i < ply.NPNT; ++i)
+            for (int c = 0; c < 2; ++c) ply.PNTP[i].tpntA[c] += shift[c];
+        }
+  }
+  // An area point touching at t, its centre off the one touching there by
+  // off (as an area point put on its nearest scan line is).
+  static NSkvnfArePnt Touching(const double* t, const double* shift, const double* off) {
+    NSkvnfArePnt p = At(t[0], t[1], Flat);
+    for (int c = 0; c < 2; ++c) p.ofp[c] = t[c] - shift[c] + off[c];
+    return p;
+  }
+};
+
+// The centre of each crossed line nearest to where the centres' path
+// crosses it touches as far off the area line as the area points' centres
+// lie off the centres touching them (up to half a scan pitch); the made
+// point is instead the centre of its line that touches the area line, and
+// the area line's point there is its touch point.
+TEST_F(TouchBeside, MadePointsTouchTheAreaLine) {
+  ScanGrid grid(scn_, Flat, 0.05);
+  Shift(grid, kShift);
+  struct Case {
+    const char* name;
+    double t0[2], t1[2];  // the area line
+    double off0[2], off1[2];
+  };
+  const Case cases[] = {
+      {"along y, centres outside", {101.0, 200.2}, {101.0, 202.8}, {0.2, 0.1}, {0.2, -0.1}},
+      {"along x, centres inside", {100.6, 201.6}, {103.2, 201.6}, {0.1, -0.2}, {-0.1, -0.2}},
+      {"slanted", {100.7, 200.3}, {102.9, 203.1}, {0.15, -0.15}, {0.2, -0.1}},
+      {"slanted, falling", {102.9, 203.4}, {100.9, 200.9}, {-0.2, 0.2}, {-0.1, 0.2}},
+  };
+  const double tol = 0.5 * 0.01;
+  for (const Case& c : cases) {
+    Reset();
+    NSkvnfArePnt st = Touching(c.t0, kShift, c.off0);
+    NSkvnfArePnt ed = Touching(c.t1, kShift, c.off1);
+    ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0) << c.name;
+    const std::vector<NSkvnfArePnt*> chain = Chain();
+    ASSERT_GE(chain.size(), 3u) << c.name;
+    for (const NSkvnfArePnt* p : chain) {
+      const int dir = p->cF;
+      const int across = dir == 0 ? 1 : 0;
+      EXPECT_EQ(p->pF, 1) << c.name;
+      EXPECT_NEAR(p->ofp[across], scn_.basPosA[across] + p->sno[dir] * scn_.pitch, 1e-9) << c.name;
+      const double touch[2] = {p->ofp[0] + kShift[0], p->ofp[1] + kShift[1]};
+      EXPECT_LE(PlanDist(touch, c.t0, c.t1), tol)
+          << c.name << ": line " << dir << "/" << p->sno[dir] << " centre " << p->ofp[0] << ", "
+          << p->ofp[1];
+      EXPECT_NEAR(p->pnt[0], touch[0], 1e-6) << c.name;
+      EXPECT_NEAR(p->pnt[1], touch[1], 1e-6) << c.name;
+    }
+  }
+}
+
+// The same across a gap between two curves wider than the scan pitch,
+// which is laid as a boundary line: the points made on the lines of both
+// directions touch the area line.
+TEST_F(TouchBeside, GapBetweenCurvesTouchesTheAreaLine) {
+  ScanGrid grid(scn_, Flat, 0.05);
+  Shift(grid, kShift);
+  const double t0[2] = {100.6, 200.7}, t1[2] = {102.9, 201.9};
+  const double off0[2] = {0.2, -0.1}, off1[2] = {-0.15, 0.2};
+  NSkvnfArePnt st = Touching(t0, kShift, off0);
+  NSkvnfArePnt ed = Touching(t1, kShift, off1);
+  st.aF = 3;
+  ed.aF = 2;
+  ASSERT_EQ(NSkvnTrsBndLn(&shp_, &st, &ed), 0);
+  const std::vector<NSkvnfArePnt*> chain = Chain();
+  ASSERT_GE(chain.size(), 4u);
+  for (const NSkvnfArePnt* p : chain) {
+    EXPECT_EQ(p->pF, 1);
+    const double touch[2] = {p->ofp[0] + kShift[0], p->ofp[1] + kShift[1]};
+    EXPECT_LE(PlanDist(touch, t0, t1), 0.005)
+        << "line " << int{p->cF} << "/" << p->sno[p->cF] << " centre " << p->ofp[0] << ", "
+        << p->ofp[1];
+  }
+}
+
+// A span that starts on a scan line by its cut mark, while that line
+// touches only beside the area line (the centres' path runs along it):
+// its point there bounds nothing of the area and is not valid; the points
+// of the lines it crosses touch the area line.
+TEST_F(TouchBeside, LineTouchingBesideTheAreaLineBoundsNothing) {
+  ScanGrid grid(scn_, Flat, 0.05);
+  const double shift[2] = {0.0, 0.3};
+  Shift(grid, shift);
+  const double t0[2] = {100.6, 201.4}, t1[2] = {102.4, 201.4};
+  const double off0[2] = {0.0, -0.1}, off1[2] = {0.0, 0.0};
+  NSkvnfArePnt st = Touching(t0, shift, off0);  // centre on line 2 (y 201)
+  NSkvnfArePnt ed = Touching(t1, shift, off1);
+  st.sF = 1;
+  st.tF = 1;
+  st.sno[0] = 2;
+  ASSERT_EQ(NSkvnTrsPrjLn(&shp_, &st, &ed), 0);
+  int onLine2 = 0, valid = 0;
+  for (const NSkvnfArePnt* p : Chain()) {
+    if (p->cF == 0 && p->sno[0] == 2) {
+      ++onLine2;
+      EXPECT_EQ(p->pF, 0);
+      continue;
+    }
+    ++valid;
+    EXPECT_EQ(p->pF, 1);
+    const double touch[2] = {p->ofp[0] + shift[0], p->ofp[1] + shift[1]};
+    EXPECT_LE(PlanDist(touch, t0, t1), 0.005);
+  }
+  EXPECT_EQ(onLine2, 1);
+  EXPECT_EQ(valid, 3);
 }
 
 // A line whose every segment is passed over (motion types above 16) gives
