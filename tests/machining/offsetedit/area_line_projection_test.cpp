@@ -1,7 +1,9 @@
 // Projection of area-line spans onto synthetic scan grids: one area point
 // on every scan line crossed (crossings solved here from the span), on its
 // line and in order along the span; the rules at the ends of a span, the cut
-// marks, ties, failed look-ups, and the move onto edge points.
+// marks, ties, failed look-ups, the move onto edge points, and, where the
+// lines touch beside their tool centres, the move onto the centre that
+// touches the area line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,7 +269,8 @@ TEST_F(AreaLineProjection, MovesOntoEdgePoints) {
 // Distance in plan of p from the segment a-b.
 double PlanDist(const double* p, const double* a, const double* b) {
   const double ux = b[0] - a[0], uy = b[1] - a[1];
-  const double w = std::clamp(((p[0] - a[0]) * ux + (p[1] - a[1]) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+  const double w =
+      std::clamp(((p[0] - a[0]) * ux + (p[1] - a[1]) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
   return std::hypot(p[0] - a[0] - w * ux, p[1] - a[1] - w * uy);
 }
 
