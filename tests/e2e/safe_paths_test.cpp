@@ -385,7 +385,10 @@ Measured RunRow(const Row& row) {
                                              : o.tool.radius;
   o.tolerance = row.prm.tolerance;
   o.area = CheckArea(row.area);
+  // The 2D area types bound the tool's centre and space their passes in
+  // plan; the offset's levels lie the pitch apart along the face.
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
+  o.pitchInPlan = o.centresInArea;
   o.pitch = row.coverPitch;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {
