@@ -578,6 +578,70 @@ TEST(PathCheck, JudgesAFlatOrBullNoseEndOnASlopeByWhatItsPassesLeaveThere) {
   }
 }
 
+// Where a level turns, a sample lies between passes of both directions:
+// on a 45 degree slope two flat-end passes 1 apart along the level lines
+// leave their ridge, 0.354, and a pass up the slope across them at y 15
+// cuts it down within its radius. Just beyond that pass's rim the ridge
+// is nearest that pass, whose direction alone would allow the ellipse of
+// its rim (under 0.05); the level-line passes half a pitch beyond allow
+// the ridge.
+TEST(PathCheck, AllowsWhatThePassesAlongTheLevelLinesLeaveWhereALevelTurns) {
+  const double th = 45 * kDeg, c = std::cos(th);
+  auto ref = [&](double u) {  // the tool whose rim touches u up the face from x 9
+    const double x = 9 + u * c;
+    return V3{x - 3, 0, x};
+  };
+  std::vector<Elt> elts;
+  for (double u : {0.0, 1.0})
+    elts.push_back({1, {{ref(u)[0], 5, ref(u)[2]}, {ref(u)[0], 25, ref(u)[2]}}, {}});
+  elts.push_back({1, {{ref(-1)[0], 15, ref(-1)[2]}, {ref(2)[0], 15, ref(2)[2]}}, {}});
+  const double ridge = ref(0.5)[0] + 3;
+  pathcheck::Options o;
+  o.tool = {3, 0};
+  o.centresInArea = true;
+  o.pitch = 1;
+  o.coverStep = 0.25;
+  o.area.outlines = {anacase::Rect(ridge - 3, ridge + 0.1, 10.1, 20)};
+  const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), Slope(th), o);
+  ASSERT_EQ(r.error, "");
+  EXPECT_GT(r.coverSamples, 20);
+  EXPECT_NEAR(r.worstScallop, Contour(th, 1), 1e-6) << r.Summary();
+  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+}
+
+// Where faces meet a sample lies on the plane of each. Flat-end passes
+// 1 apart climb the half cylinder (radius 10) from its floor across its
+// foot at x = 10, where it stands vertical: on the floor the tools' flats
+// overlap, but no pass can cut the foot between two of them flush (the
+// tool would have to stand on the floor with its rim on the foot, x 13,
+// and the passes' rims reach it only at their own y), so the rims leave
+// sqrt(3^2 + 0.5^2) - 3 there, which two passes leave on the plane of the
+// cylinder at its foot (a wall the tools run up): allowed, not over.
+TEST(PathCheck, AllowsASampleWhereFacesMeetTheMostOfTheirPlanes) {
+  std::vector<Elt> elts;
+  for (int k = 0; k < 4; ++k) {
+    Elt e{1, {}, {}};
+    for (int i = 0; i <= 200; ++i) {
+      const double x = 15 - 0.02 * i;
+      e.pts.push_back({x, 8.0 + k, x >= 13 ? 0.0 : std::sqrt(100 - (x - 3) * (x - 3))});
+    }
+    elts.push_back(e);
+  }
+  pathcheck::Options o;
+  o.tool = {3, 0};
+  o.centresInArea = true;
+  o.pitch = 1;
+  o.coverStep = 0.25;
+  o.area.outlines = {anacase::Rect(9.75, 14, 8.25, 10.75)};
+  const pathcheck::Report r =
+      pathcheck::CheckPathFile(PathFile(elts), Make(Shape::kHalfCylinder), o);
+  ASSERT_EQ(r.error, "");
+  EXPECT_GT(r.coverSamples, 50);
+  EXPECT_NEAR(r.worstScallop, std::sqrt(9.25) - 3, 1e-3) << r.Summary();
+  EXPECT_NEAR(r.worstScallopAt[0], 10, 1e-12) << r.Summary();
+  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+}
+
 // A ball in the fold at the boss's foot (x = 10 wall, floor z = 0), a hair
 // into the wall, touches the floor too and cuts it: beside a path 1 away on
 // the floor the strip between them is covered within half of a pitch of 1.

@@ -780,7 +780,8 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
 std::string Report::Summary() const {
   char excess[160] = "";
   if (std::isfinite(worstExcess))
-    std::snprintf(excess, sizeof excess, " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
+    std::snprintf(excess, sizeof excess,
+                  " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
                   worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1]);
   char buf[1200];
   std::snprintf(buf, sizeof buf,

@@ -18,10 +18,10 @@
 // the material left is no more than the pitch leaves midway between two
 // paths on open floor (for an upright flat or bull-nose end, between two
 // passes on the plane of the point's face: PlaneScallop), nor more than
-// the cusp height, each within TOLERANCE. For a ball the material left is the point's distance from the
-// cutting paths' centre lines less the ball's radius; for a flat or
-// bull-nose end, its distance from the tool (end and flank) swept along
-// the cutting paths in its postures. The material left, not the spacing
+// the cusp height, each within TOLERANCE. For a ball the material left is
+// the point's distance from the cutting paths' centre lines less the
+// ball's radius; for a flat or bull-nose end, its distance from the tool
+// (end and flank) swept along the cutting paths in its postures. The material left, not the spacing
 // of the contact lines, is what a pitch promises: on a concave face the
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
