@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,232 @@ TEST(PathCheck, MeasuresTheMaterialAFlatOrBullNoseEndLeaves) {
     EXPECT_NEAR(r.worstScallop, c.left, 1e-6) << r.Summary();
     EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
   }
+}
+
+// What two neighbouring passes of an upright flat end (radius 3) or bull
+// nose (corner 1) leave on a plane sloping at th, worked out by hand in
+// the cross-section across the passes (x uphill, z up), with the passes w
+// apart along the face:
+// - along the level lines, a flat end: a point u up the face from the
+//   first contact is u cos th off the first tool's flank and (w - u) sin th
+//   below the second tool's flat; they cross at u = w sin th / (sin th +
+//   cos th), leaving w sin th cos th / (sin th + cos th);
+// - along the level lines, a bull nose on a steep slope (w / 2 <= tan th):
+//   both corner circles are nearest and it leaves what a ball of the
+//   corner radius leaves, sqrt(1 + w^2 / 4) - 1;
+// - on a gentle slope the first corner circle, sqrt(u^2 + 1) - 1 off,
+//   meets the second tool's flat, (w - u) sin th + cos th - 1 below: the
+//   root of (1 - sin^2) u^2 + 2 K sin u + 1 - K^2 = 0, K = w sin + cos;
+// - passes `pitch` apart in plan on a slope lie pitch / cos th apart along
+//   it;
+// - a 5-axis tool square to the face leaves what it leaves on open floor.
+double Contour(double th, double w) {
+  return w * std::sin(th) * std::cos(th) / (std::sin(th) + std::cos(th));
+}
+double GentleBull(double th, double w) {
+  const double s = std::sin(th), k = w * s + std::cos(th);
+  const double a = 1 - s * s, b = 2 * k * s, c = 1 - k * k;
+  const double u = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+  return std::hypot(u, 1.0) - 1;
+}
+constexpr double kDeg = anacase::kPi / 180;
+
+struct SlopeCase {
+  const char* name;
+  double corner, degrees;
+  V3 pass;  // the passes' direction
+  bool inPlan, square;
+  double left;
+};
+
+const SlopeCase kSlopeCases[] = {
+    {"flat end on a level face", 0, 0, {0, 1, 0}, false, false, 0},
+    {"flat end at 20 degrees along the level lines", 0, 20, {0, 1, 0}, false, false,
+     Contour(20 * kDeg, 1)},
+    {"flat end at 45 degrees along the level lines", 0, 45, {0, 1, 0}, false, false,
+     0.5 / std::sqrt(2.0)},
+    {"flat end at 45 degrees, passes spaced in plan", 0, 45, {0, 1, 0}, true, false, 0.5},
+    {"bull nose at 45 degrees along the level lines", 1, 45, {0, 1, 0}, false, false,
+     std::sqrt(1.25) - 1},
+    {"bull nose at 20 degrees along the level lines", 1, 20, {0, 1, 0}, false, false,
+     GentleBull(20 * kDeg, 1)},
+    {"bull nose on a level face, flats apart", 1, 0, {0, 1, 0}, false, false, 0},
+    {"flat end square to a 45 degree face", 0, 45, {0, 1, 0}, false, true, 0},
+    {"bull nose square to a 45 degree face", 1, 45, {0, 1, 0}, false, true, 0},
+};
+
+TEST(PathCheck, AllowsAFlatOrBullNoseEndWhatTwoPassesLeaveOnItsPlane) {
+  for (const SlopeCase& c : kSlopeCases) {
+    SCOPED_TRACE(c.name);
+    const double th = c.degrees * kDeg;
+    const V3 n{-std::sin(th), 0, std::cos(th)};  // the face rises towards +x
+    const V3 axis = c.square ? n : V3{0, 0, 1};
+    EXPECT_NEAR(pathcheck::PlaneScallop({3, c.corner}, n, axis, c.pass, 1.0, c.inPlan), c.left,
+                1e-7);
+  }
+  // The bull nose with its flats apart on a level face: the open floor's
+  // corner cusp, also square to a slope.
+  const double floor5 = std::hypot(0.5, 1.0) - 1;
+  EXPECT_NEAR(pathcheck::PlaneScallop({3, 1}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, 5.0, false),
+              floor5, 1e-12);
+  const V3 n45{-std::sqrt(0.5), 0, std::sqrt(0.5)};
+  EXPECT_NEAR(pathcheck::PlaneScallop({3, 1}, n45, n45, {0, 1, 0}, 5.0, false), floor5, 1e-12);
+  // Passes up the slope leave the flat end's rim a broad ellipse across
+  // them: less than along the level lines, more than on a level face.
+  const double up = pathcheck::PlaneScallop({3, 0}, n45, {0, 0, 1}, {1, 0, 1}, 1.0, false);
+  EXPECT_GT(up, 0.01);
+  EXPECT_LT(up, 0.1);
+}
+
+// A plane rising at th towards +x through the origin, over x 0 .. 30 in
+// plan and y 0 .. 30.
+anacase::Part Slope(double th) {
+  anacase::Part p;
+  anacase::Face f;
+  f.kind = anacase::Face::kPlane;
+  f.ax = {-std::sin(th), 0, std::cos(th)};
+  f.e1 = {std::cos(th), 0, std::sin(th)};
+  const double u1 = 30 / std::cos(th);
+  f.outer = {{0, 0}, {u1, 0}, {u1, 30}, {0, 30}};
+  p.faces = {f};
+  p.height = [th](double x, double y) {
+    return x >= 0 && x <= 30 && y >= 0 && y <= 30 ? x * std::tan(th)
+                                                   : -std::numeric_limits<double>::infinity();
+  };
+  return p;
+}
+
+// Five upright passes along y on a slope, their contact lines `spacing`
+// apart along the face, judged at a pitch of 1 (along the face, or in plan
+// with pitchInPlan): the checker allows what two passes leave there, so
+// passes the pitch apart pass and passes farther apart do not. The area
+// bounds the tools' centres; a coverage sample lies on the first ridge.
+struct SlopeFileCase {
+  const char* name;
+  double corner, degrees, spacing;
+  bool inPlan;
+  double left, ridge;  // the most left, and where up the face from a contact
+  bool over;
+};
+
+TEST(PathCheck, JudgesAFlatOrBullNoseEndOnASlopeByWhatItsPassesLeaveThere) {
+  const double s45 = std::sqrt(0.5);
+  const SlopeFileCase cases[] = {
+      {"flat end at 45 degrees, passes a pitch apart", 0, 45, 1, false, Contour(45 * kDeg, 1),
+       0.5, false},
+      {"flat end at 45 degrees, passes wider apart", 0, 45, 1.5, false, Contour(45 * kDeg, 1.5),
+       0.75, true},
+      {"flat end at 20 degrees", 0, 20, 1, false, Contour(20 * kDeg, 1),
+       std::sin(20 * kDeg) / (std::sin(20 * kDeg) + std::cos(20 * kDeg)), false},
+      {"flat end at 45 degrees, a pitch apart in plan", 0, 45, 1 / s45, true, 0.5, 0.5 / s45,
+       false},
+      {"flat end at 45 degrees, a pitch apart in plan, judged along the face", 0, 45, 1 / s45,
+       false, 0.5, 0.5 / s45, true},
+      {"bull nose at 45 degrees", 1, 45, 1, false, std::sqrt(1.25) - 1, 0.5, false},
+  };
+  for (const SlopeFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double th = c.degrees * kDeg;
+    const V3 n{-std::sin(th), 0, std::cos(th)};
+    const double flat = 3 - c.corner;
+    constexpr double kStep = 0.25;
+    // Contacts up the face from plan x 9: the tool stands its flat's radius
+    // downhill of its contact, the corner's radius off the face.
+    const double x0 = 9.0;
+    auto contact = [&](double u) {
+      const double x = x0 + u * std::cos(th);
+      return V3{x, 0, x * std::tan(th)};
+    };
+    std::vector<Elt> elts;
+    for (int k = 0; k < 5; ++k) {
+      const V3 q = contact(k * c.spacing);
+      const V3 ref{q[0] - flat + c.corner * n[0], 0, q[2] + c.corner * n[2]};
+      const double y0 = k % 2 == 0 ? 5 : 25;
+      elts.push_back({1, {{ref[0], y0, ref[2]}, {ref[0], 30 - y0, ref[2]}}, {}});
+    }
+    // The samples from the first ridge to the last lie on the plan grid
+    // from the area's low side, their tools' centres inside the area.
+    const double ridge1 = contact(c.spacing + c.ridge)[0];
+    const double ridge3 = contact(3 * c.spacing + c.ridge)[0];
+    const double back = std::ceil(3.0 / kStep) * kStep;
+    pathcheck::Options o;
+    o.tool = {3, c.corner};
+    o.centresInArea = true;
+    o.pitch = 1;
+    o.pitchInPlan = c.inPlan;
+    o.coverStep = kStep;
+    o.area.outlines = {anacase::Rect(ridge1 - back, ridge3, 10, 20)};
+    const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), Slope(th), o);
+    ASSERT_EQ(r.error, "");
+    EXPECT_GT(r.coverSamples, 50);
+    EXPECT_EQ(r.pitchScallop, 0.0);
+    EXPECT_NEAR(r.worstScallop, c.left, 1e-6) << r.Summary();
+    EXPECT_EQ(r.gapsOver > 0, c.over) << r.Summary();
+  }
+}
+
+// Where a level turns, a sample lies between passes of both directions:
+// on a 45 degree slope two flat-end passes 1 apart along the level lines
+// leave their ridge, 0.354, and a pass up the slope across them at y 15
+// cuts it down within its radius. Just beyond that pass's rim the ridge
+// is nearest that pass, whose direction alone would allow the ellipse of
+// its rim (under 0.05); the level-line passes half a pitch beyond allow
+// the ridge.
+TEST(PathCheck, AllowsWhatThePassesAlongTheLevelLinesLeaveWhereALevelTurns) {
+  const double th = 45 * kDeg, c = std::cos(th);
+  auto ref = [&](double u) {  // the tool whose rim touches u up the face from x 9
+    const double x = 9 + u * c;
+    return V3{x - 3, 0, x};
+  };
+  std::vector<Elt> elts;
+  for (double u : {0.0, 1.0})
+    elts.push_back({1, {{ref(u)[0], 5, ref(u)[2]}, {ref(u)[0], 25, ref(u)[2]}}, {}});
+  elts.push_back({1, {{ref(-1)[0], 15, ref(-1)[2]}, {ref(2)[0], 15, ref(2)[2]}}, {}});
+  const double ridge = ref(0.5)[0] + 3;
+  pathcheck::Options o;
+  o.tool = {3, 0};
+  o.centresInArea = true;
+  o.pitch = 1;
+  o.coverStep = 0.25;
+  o.area.outlines = {anacase::Rect(ridge - 3, ridge + 0.1, 10.1, 20)};
+  const pathcheck::Report r = pathcheck::CheckPathFile(PathFile(elts), Slope(th), o);
+  ASSERT_EQ(r.error, "");
+  EXPECT_GT(r.coverSamples, 20);
+  EXPECT_NEAR(r.worstScallop, Contour(th, 1), 1e-6) << r.Summary();
+  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
+}
+
+// Where faces meet a sample lies on the plane of each. Flat-end passes
+// 1 apart climb the half cylinder (radius 10) from its floor across its
+// foot at x = 10, where it stands vertical: on the floor the tools' flats
+// overlap, but no pass can cut the foot between two of them flush (the
+// tool would have to stand on the floor with its rim on the foot, x 13,
+// and the passes' rims reach it only at their own y), so the rims leave
+// sqrt(3^2 + 0.5^2) - 3 there, which two passes leave on the plane of the
+// cylinder at its foot (a wall the tools run up): allowed, not over.
+TEST(PathCheck, AllowsASampleWhereFacesMeetTheMostOfTheirPlanes) {
+  std::vector<Elt> elts;
+  for (int k = 0; k < 4; ++k) {
+    Elt e{1, {}, {}};
+    for (int i = 0; i <= 200; ++i) {
+      const double x = 15 - 0.02 * i;
+      e.pts.push_back({x, 8.0 + k, x >= 13 ? 0.0 : std::sqrt(100 - (x - 3) * (x - 3))});
+    }
+    elts.push_back(e);
+  }
+  pathcheck::Options o;
+  o.tool = {3, 0};
+  o.centresInArea = true;
+  o.pitch = 1;
+  o.coverStep = 0.25;
+  o.area.outlines = {anacase::Rect(9.75, 14, 8.25, 10.75)};
+  const pathcheck::Report r =
+      pathcheck::CheckPathFile(PathFile(elts), Make(Shape::kHalfCylinder), o);
+  ASSERT_EQ(r.error, "");
+  EXPECT_GT(r.coverSamples, 50);
+  EXPECT_NEAR(r.worstScallop, std::sqrt(9.25) - 3, 1e-3) << r.Summary();
+  EXPECT_NEAR(r.worstScallopAt[0], 10, 1e-12) << r.Summary();
+  EXPECT_EQ(r.gapsOver, 0) << r.Summary();
 }
 
 // A ball in the fold at the boss's foot (x = 10 wall, floor z = 0), a hair

@@ -101,10 +101,14 @@ const Plan kLShape = {{5, 5}, {35, 5}, {35, 20}, {25, 20}, {25, 28}, {5, 28}};
 
 // Checks of a row that report their measure instead of asserting it, for
 // faults that are known and not mended yet:
-// - awaiting_coverage_fix: a flat or bull-nose end leaves more than the
-//   pitch leaves on open floor, on faces that slope across its paths
-//   (which are spaced as the ball's) or at the area's convex corners,
-//   which the first level cuts between scan lines.
+// - awaiting_coverage_fix: a flat or bull-nose end leaves more than two of
+//   its passes at the pitch leave on the plane of the face: at the area's
+//   convex corners, which the first level cuts between scan lines; under
+//   5-axis postures; on the MD areas of a flat end; where a face meets the
+//   floor in a concave fold (the passes on either side of the sphere cap's
+//   foot, the levels of a RECT bending at the half cylinder's foot); and
+//   where a RECT's last level stops short of the area's far side over the
+//   floor.
 constexpr int awaiting_coverage_fix = 2;
 
 struct Row {
@@ -237,8 +241,7 @@ const std::vector<Row>& Rows() {
        Tool(P("CLOSE", "2WAY"), "FLAT"),
        awaiting_coverage_fix},
       {"half cylinder CLOSE bull nose", Model::kHalfCylinder, Loops({Rect(-18, 18, 5, 25)}),
-       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0),
-       awaiting_coverage_fix},
+       Tool(P("CLOSE", "2WAY"), "RADIUS", 1.0)},
       {"half cylinder CLOSE flat end 5-axis", Model::kHalfCylinder,
        Loops({Rect(-18, 18, 5, 25)}), Axis5(Tool(P("CLOSE", "2WAY"), "FLAT")),
        awaiting_coverage_fix},
@@ -398,7 +401,10 @@ Measured RunRow(const Row& row) {
                                              : o.tool.radius;
   o.tolerance = row.prm.tolerance;
   o.area = CheckArea(row.area);
+  // The 2D area types bound the tool's centre and space their passes in
+  // plan; the offset's levels lie the pitch apart along the face.
   o.centresInArea = row.prm.areaType.rfind("2D", 0) == 0;
+  o.pitchInPlan = o.centresInArea;
   o.pitch = row.coverPitch;
   const std::string& pt = row.prm.pitch;
   if (pt.rfind("PITCH DIST ", 0) == 0) {

@@ -407,10 +407,13 @@ void ForAreaSamples(const Faces& faces, const Options& o, Visit visit) {
   }
 }
 
-// Counts the material h left at sample s against the pitch and the cusp.
-void TallyScallop(const Options& o, const V3& s, double h, Report* r) {
+// Counts the material h left at sample s against what the pitch leaves
+// there (`allowed`) and the cusp.
+void TallyScallop(const Options& o, const V3& s, double h, double allowed, Report* r) {
   if (h > r->worstScallop) r->worstScallop = h, r->worstScallopAt = s;
-  if (o.pitch > 0 && h > r->pitchScallop + o.tolerance) ++r->gapsOver;
+  if (o.pitch > 0 && h - allowed > r->worstExcess)
+    r->worstExcess = h - allowed, r->excessAllowed = allowed, r->worstExcessAt = s;
+  if (o.pitch > 0 && h > allowed + o.tolerance) ++r->gapsOver;
   if (o.cusp > 0 && h > o.cusp + o.tolerance) ++r->scallopsOver;
 }
 
@@ -422,6 +425,30 @@ void TallyScallop(const Options& o, const V3& s, double h, Report* r) {
 double FloorScallop(const Tool& t, double pitch) {
   const double g = pitch / 2 - (t.radius - t.corner);
   return g <= 0 ? 0.0 : std::hypot(g, t.corner) - t.corner;
+}
+
+// The least distance of s from the tool at reference point c with unit
+// axis a shifted anywhere along the unit direction t: the distance from the
+// tool swept along a straight pass. It is convex in the shift, and the
+// shift that attains it keeps the tool within its reach of s, so a
+// golden-section search over that bracket finds it.
+double PassDistance(const Tool& tl, const V3& c, const V3& a, const V3& t, const V3& s) {
+  auto at = [&](double l) { return ToolDistance(tl, Add(c, Mul(t, l)), a, s); };
+  constexpr double kGold = 0.6180339887498949;
+  const double reach = 2 * Norm(Sub(s, c)) + tl.radius + FlankTop(tl) + tl.radius;
+  double lo = -reach, hi = reach;
+  double u1 = hi - kGold * (hi - lo), u2 = lo + kGold * (hi - lo);
+  double f1 = at(u1), f2 = at(u2);
+  while (hi - lo > 1e-10) {
+    if (f1 <= f2) {
+      hi = u2, u2 = u1, f2 = f1;
+      u1 = hi - kGold * (hi - lo), f1 = at(u1);
+    } else {
+      lo = u1, u1 = u2, f1 = f2;
+      u2 = lo + kGold * (hi - lo), f2 = at(u2);
+    }
+  }
+  return std::min(f1, f2);
 }
 
 // Whether the tool can touch the face at s (n its upward normal) without
@@ -468,8 +495,9 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
   for (const auto& ax : axes)
     for (const V3& a : ax) tilt = std::max(tilt, std::hypot(a[0], a[1]));
   if (o.pitch > 0) r->pitchScallop = FloorScallop(t, o.pitch);
-  // Material left beyond this is reported as this.
-  const double far = std::max(o.cusp, r->pitchScallop) + 1.0;
+  // Material left beyond this is reported as this (what the pitch allows
+  // on a face is at most half the passes' spacing across it).
+  const double far = std::max(o.cusp, r->pitchScallop) + o.pitch + 1.0;
   const double reach = t.radius + FlankTop(t) * tilt + far;
   std::vector<std::size_t> ids;
   std::vector<std::pair<double, std::size_t>> order;
@@ -497,16 +525,132 @@ void EndCoverage(const Faces& faces, const Options& o, SegGrid* contactLines, Se
     }
     std::sort(order.begin(), order.end());
     double h = far;
+    std::size_t nearest = 0;
+    bool found = false;
     for (const auto& [lb, id] : order) {
       if (lb >= h || h <= 0) break;
       const std::array<V3, 2>& m = moves->Seg(id);
-      h = std::min(h, SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]));
+      const double d = SweptDistance(t, s, m[0], axes[id][0], m[1], axes[id][1]);
+      if (d < h) h = d, nearest = id, found = true;
     }
-    TallyScallop(o, s, h, r);
+    // On a face that slopes across the passes of an upright tool the pitch
+    // allows more than on open floor: what two passes leave on the
+    // sample's plane, along the nearest move, or along the move within half
+    // a pitch beyond it that runs most nearly along the face's level lines
+    // where it leaves more (where a level turns, the sample lies between
+    // passes of both directions). A sample where faces meet lies on the
+    // plane of each: the most of them. Worked out only where the open
+    // floor's figure would not do.
+    double allowed = r->pitchScallop;
+    if (o.pitch > 0 && !fiveAxis && found && h > allowed + o.tolerance) {
+      const V3 up{0, 0, 1};
+      const V3 nearDir = Sub(moves->Seg(nearest)[1], moves->Seg(nearest)[0]);
+      auto onPlane = [&](const V3& m) {
+        double most = -1, left = PlaneScallop(t, m, up, nearDir, o.pitch, o.pitchInPlan);
+        V3 mostDir{};
+        const V3 level = Cross(up, m);
+        for (const auto& [lb, id] : order) {
+          if (Norm(level) < 1e-9 || lb > h + o.pitch / 2) break;
+          const std::array<V3, 2>& seg = moves->Seg(id);
+          const V3 e = Sub(seg[1], seg[0]);
+          const V3 along = Sub(e, Mul(m, Dot(e, m)));
+          if (Norm(along) < 1e-12) continue;
+          const double c = std::abs(Dot(Unit(along), Unit(level)));
+          if (c <= most ||
+              SweptDistance(t, s, seg[0], axes[id][0], seg[1], axes[id][1]) > h + o.pitch / 2)
+            continue;
+          most = c, mostDir = e;
+        }
+        if (most >= 0)
+          left = std::max(left, PlaneScallop(t, m, up, mostDir, o.pitch, o.pitchInPlan));
+        return left;
+      };
+      allowed = onPlane(n);
+      for (const anacase::Face& f : faces.part().faces) {
+        const V3 foot = anacase::Foot(f, s);
+        if (Norm(Sub(foot, s)) > 1e-9) continue;
+        V3 m = anacase::Normal(f, foot);
+        if (m[2] < 0) m = Mul(m, -1);
+        if (Norm(Sub(m, n)) > 1e-9) allowed = std::max(allowed, onPlane(m));
+      }
+    }
+    TallyScallop(o, s, h, allowed, r);
   });
 }
 
 }  // namespace
+
+// What the pitch allows a flat or bull-nose end on a face: the most it
+// leaves between two neighbouring passes on the plane through the sample
+// with the sample's normal n.
+//
+// How far apart the passes lie. Every road lays its passes for the ball of
+// the tool's radius. The levels of the offset (CLOSE, RING, RECT and GUIDE
+// areas and the parts of an MD area) are traced where the previous level's
+// CL, swept at the pitch radius over the scan model (the ball's centre
+// surface), leave off: on a plane the ball's centre lines of two levels lie
+// `pitch` apart across them, in the plane parallel to the face. A 3-axis
+// tool is dropped upright at the ball centre's plan point; on a plane the
+// drop raises every point by the same height, so its passes run parallel to
+// the ball's and `pitch` apart across them along the face. The 2D area
+// types offset in plan: their passes lie `pitch` apart in plan across their
+// plan direction, and on the face the step q in plan becomes
+// (q, -(nx qx + ny qy) / nz), of which only the part across the passes
+// counts. A 5-axis point stands square to the face with its end on the
+// ball's touch point, so its flat lies on the face and the passes `pitch`
+// apart along it leave what they leave on open floor (FloorScallop).
+//
+// What two passes leave. Swept along a straight pass of direction t (in
+// the face), the tool becomes a prism along t: a point's distance from it
+// is its distance from the tool moved anywhere along t (PassDistance). An
+// upright tool (axis a) meets the face where its end reaches farthest
+// along -n: on its corner circle on the side the face rises to, e (the
+// part of -n square to a, made a unit), so that the contact is c + (R - rc)
+// e - rc n. Put the first pass's contact line through the sample and the
+// second's w across it, b = n x t: a point u along b lies d1(u) from the
+// first tool and d2(u) from the second. Both are distances from convex
+// bodies along a line, so convex: d1 rises from 0 at u = 0, d2 falls to 0
+// at u = w, and the most left between them, max min(d1, d2), lies where
+// they cross. Nearer passes than these two leave no point of the strip
+// higher, so this is what the pitch allows, exact for a plane.
+//
+// In closed form, with the passes along the face's level lines (the
+// cross-section vertical) on a slope of angle th: a flat end's first pass
+// is u cos th off by its flank, the second's flat (w - u) sin th above, so
+// they leave w sin th cos th / (sin th + cos th) (0.354 at 45 degrees for w
+// 1; a ridge s dx / (1 + s) for a plan step dx on a gradient s). A bull
+// nose cuts with its corner: while w / 2 <= rc tan th both corner circles
+// are nearest and it leaves what a ball of radius rc leaves, sqrt(rc^2 +
+// w^2 / 4) - rc (0.118 for w 1, rc 1); on gentler slopes the first corner
+// meets the second tool's flat. On a level face the flats lie on it and
+// this is the open floor's figure.
+double PlaneScallop(const Tool& tl, const V3& n, const V3& a, const V3& pass, double pitch,
+                    bool pitchInPlan) {
+  const V3 along = Sub(pass, Mul(n, Dot(pass, n)));
+  if (Norm(along) < 1e-12) return FloorScallop(tl, pitch);
+  const V3 t = Unit(along);
+  const V3 b = Cross(n, t);
+  double w = pitch;
+  const double plan = std::hypot(pass[0], pass[1]);
+  if (pitchInPlan && plan > 1e-12 && n[2] > 1e-9) {
+    const V3 q{-pass[1] / plan * pitch, pass[0] / plan * pitch, 0.0};
+    w = std::abs(Dot(V3{q[0], q[1], -(n[0] * q[0] + n[1] * q[1]) / n[2]}, b));
+  }
+  const V3 down = Sub(Mul(n, -1), Mul(a, -Dot(n, a)));
+  if (Norm(down) < 1e-9) return FloorScallop(tl, w);
+  const V3 c1 = Add(Mul(Unit(down), tl.corner - tl.radius), Mul(n, tl.corner));
+  const V3 c2 = Add(c1, Mul(b, w));
+  auto d1 = [&](double u) { return PassDistance(tl, c1, a, t, Mul(b, u)); };
+  auto d2 = [&](double u) { return PassDistance(tl, c2, a, t, Mul(b, u)); };
+  double lo = 0, hi = w;
+  while (hi - lo > 1e-10) {
+    const double mid = (lo + hi) / 2;
+    (d1(mid) < d2(mid) ? lo : hi) = mid;
+  }
+  // Each end of the bracket is within its width of the crossing, on the
+  // side that leaves less.
+  return std::max(d1(lo), d2(hi));
+}
 
 double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a, V3* contact) {
   return EndDepth(Faces(part), t, p, a, contact, nullptr, true);
@@ -627,24 +771,31 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
       const double g = std::min(contactLines.Nearest(s, gapReach), gapReach);
       if (g > r.worstGap) r.worstGap = g, r.worstGapAt = s;
     }
-    TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball, &r);
+    TallyScallop(o, s, std::min(centreLines.Nearest(s, scallopReach), scallopReach) - ball,
+                 r.pitchScallop, &r);
   });
   return r;
 }
 
 std::string Report::Summary() const {
-  char buf[1024];
+  char excess[160] = "";
+  if (std::isfinite(worstExcess))
+    std::snprintf(excess, sizeof excess,
+                  " (most over what it allows: %.4f over %.4f at (%.3f, %.3f))",
+                  worstExcess, excessAllowed, worstExcessAt[0], worstExcessAt[1]);
+  char buf[1200];
   std::snprintf(buf, sizeof buf,
                 "%d element paths, %d points, %d moves; worst depth %.4f at (%.3f, %.3f, %.3f) "
                 "(element path %d kind %d, %s); %d points and %d moves over; %d of %d contacts "
                 "outside, worst %.4f at (%.3f, %.3f); coverage over %d samples: worst gap %.3f at "
-                "(%.3f, %.3f); worst scallop %.4f at (%.3f, %.3f), %d over the pitch's %.4f, %d "
+                "(%.3f, %.3f); worst scallop %.4f at (%.3f, %.3f), %d over the pitch's %.4f%s, %d "
                 "over the cusp%s%s",
                 elements, points, moves, worstDepth, worstAt[0], worstAt[1], worstAt[2],
                 worstElement + 1, worstKind, worstOnMove ? "on a move" : "at a point", pointsOver,
                 movesOver, outside, contacts, worstOutside, worstOutsideAt[0], worstOutsideAt[1],
                 coverSamples, worstGap, worstGapAt[0], worstGapAt[1], worstScallop,
-                worstScallopAt[0], worstScallopAt[1], gapsOver, pitchScallop, scallopsOver,
+                worstScallopAt[0], worstScallopAt[1], gapsOver, pitchScallop, excess,
+                scallopsOver,
                 error.empty() ? "" : "; ",
                 error.c_str());
   return buf;

@@ -16,11 +16,12 @@
 // cutting paths must lie in the area in plan (centres, for 2D area types).
 // Coverage: at every point of the area's surface that the tool can reach,
 // the material left is no more than the pitch leaves midway between two
-// paths on open floor, nor more than the cusp height, each within
-// TOLERANCE. For a ball the material left is the point's distance from the
-// cutting paths' centre lines less the ball's radius; for a flat or
-// bull-nose end, its distance from the tool (end and flank) swept along
-// the cutting paths in its postures. The material left, not the spacing
+// paths on open floor (for an upright flat or bull-nose end, between two
+// passes on the plane of the point's face: PlaneScallop), nor more than
+// the cusp height, each within TOLERANCE. For a ball the material left is
+// the point's distance from the cutting paths' centre lines less the
+// ball's radius; for a flat or bull-nose end, its distance from the tool
+// (end and flank) swept along the cutting paths in its postures. The material left, not the spacing
 // of the contact lines, is what a pitch promises: on a concave face the
 // contact lines lie farther apart than the centre lines the pitch spaces,
 // on a convex face nearer, and a ball leaves a different scallop on each.
@@ -54,7 +55,9 @@ struct Options {
   double tolerance = 0.01;
   Area area;
   bool centresInArea = false;  // 2D area types: the CL themselves lie in the area
-  double pitch = 0.0;          // > 0: material left within what it leaves on a floor
+  double pitch = 0.0;          // > 0: material left within what it leaves (see PlaneScallop)
+  bool pitchInPlan = false;    // the passes lie `pitch` apart in plan (2D area types), not
+                               // along the face (the offset's levels)
   double cusp = 0.0;           // > 0: material left within it
   double coverStep = 0.5;      // grid of the coverage samples in plan
 };
@@ -79,12 +82,18 @@ struct Report {
   // two paths on open floor: for a ball sqrt(R^2 + pitch^2 / 4) - R; for a
   // corner radius rc, nothing while pitch <= 2 (R - rc), else the distance
   // of the midpoint from the corner circle, sqrt(rc^2 + g^2) - rc with
-  // g = pitch / 2 - (R - rc).
+  // g = pitch / 2 - (R - rc). A ball is allowed that everywhere; an upright
+  // flat or bull-nose end, where a face slopes across its passes, what two
+  // passes leave on the sample's plane (PlaneScallop).
   int coverSamples = 0;
   double worstGap = 0.0, worstScallop = 0.0, pitchScallop = 0.0;
   V3 worstGapAt{}, worstScallopAt{};
-  // Samples left higher than the pitch leaves on open floor, and than the
-  // cusp height, by more than TOLERANCE.
+  // The most by which the material left exceeds what the pitch allows
+  // there, where, and that allowance.
+  double worstExcess = -std::numeric_limits<double>::infinity(), excessAllowed = 0.0;
+  V3 worstExcessAt{};
+  // Samples left higher than the pitch allows, and than the cusp height,
+  // by more than TOLERANCE.
   int gapsOver = 0, scallopsOver = 0;
 
   std::string Summary() const;
@@ -96,6 +105,15 @@ Report CheckPathFile(const std::string& bytes, const anacase::Part& part, const 
 // part (negative: its clearance), and the part's point nearest its end.
 double ToolDepth(const anacase::Part& part, const Tool& t, const V3& p, const V3& a,
                  V3* contact = nullptr);
+
+// What two neighbouring straight passes of the tool leave on a plane of
+// upward unit normal n, the most material left between them as the
+// coverage measures it: the tool's axis a (unit), the passes along `pass`
+// (projected onto the plane), `pitch` apart across them along the plane,
+// or in plan with pitchInPlan. On a level face under an upright tool, and
+// for a tool square to the face, the open floor's figure.
+double PlaneScallop(const Tool& t, const V3& n, const V3& a, const V3& pass, double pitch,
+                    bool pitchInPlan);
 
 // Signed distance of p from the outline in plan: positive outside the
 // area, negative inside.
