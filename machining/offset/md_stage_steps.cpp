@@ -308,6 +308,9 @@ int OutlineGuideLeads(int dbg, NSkvnfMidGudHd* hdr) {
   l.afttrsSP = best;
   l.aftpr[0] = par[0];
   l.aftpr[1] = par[1];
+  // The other guides on the outline bound no part either: the walks pass
+  // them over.
+  for (int i = 0; i < hdr->numPrt; ++i) hdr->prtSP[i].ioflg = 0;
   l.ioflg = 1;
   if (dbg != 0) BdgSnpLinF("<%s> line %d on the outline leads: %lf, %lf", kMe, g, par[0], par[1]);
   return 0;

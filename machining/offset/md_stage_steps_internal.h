@@ -26,7 +26,8 @@ int kvnOAMSub05(int dbg, NSscnfTrsPntHed* trs, NSkvnfUnCutRegion* ucr);
 // area's outline, so the part offsets gave none a section), the first such
 // guide becomes the base line of the whole area: its line after the offset
 // is the stretch of the area's offset outline between the points nearest
-// its ends on the guide's side, and ioflg 1. 0 (also when nothing is to be
+// its ends on the guide's side, and ioflg 1; the other lines get ioflg 0,
+// so that no walk takes them. 0 (also when nothing is to be
 // done); -2 the offset outline cannot be had; -3 a nearest point or the
 // stretch failed.
 int OutlineGuideLeads(int dbg, NSkvnfMidGudHd* hdr);

@@ -309,10 +309,14 @@ const std::vector<Row>& Rows() {
        {AreaSpec::kMd, {Rect(-18, 18, 5, 25)}, {{{-15, 0}, {-15, 30}}, {{0, 0}, {0, 30}}}, {}, kOnPart},
        Tool(P("MIDRECT", "1WAY"), "FLAT"),
        awaiting_coverage_fix},
-      // The only guide lies on the outline: the area is one part.
+      // The only guides lie on the outline: the area is one part.
       {"plate MD only guide on the outline",
        Model::kPlate,
        {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}}, {}, kOnPart},
+       P("MIDRECT", "1WAY")},
+      {"plate MD guides only on the outline",
+       Model::kPlate,
+       {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
        P("MIDRECT", "1WAY")},
   };
   return rows;

@@ -216,16 +216,18 @@ TEST_F(MdOffsetTest, GuideOnTheOutlineLeavesTheLeadToTheNextLine) {
   }
 }
 
-// The only guide lies on the pocket's outline (its left side): the part
-// offsets gave it no section, so nothing would lead run 1. It becomes the
-// base line of the whole pocket: its line after the offset is the left
-// side of the offset outline between the points nearest its ends, and the
-// area on one side of it is the whole pocket.
-TEST_F(MdOffsetTest, OnlyGuideOnTheOutlineLeadsTheWholeArea) {
+// The guides lie on the pocket's outline (its left and right sides): the
+// part offsets gave the first no section and never reached the second, so
+// nothing would lead run 1. The first becomes the base line of the whole
+// pocket: its line after the offset is the left side of the offset outline
+// between the points nearest its ends, and the area on one side of it is
+// the whole pocket; the second is passed over.
+TEST_F(MdOffsetTest, OnlyGuidesOnTheOutlineLeadTheWholeArea) {
   Pocket({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 6, 0}, {5, 6, 0}, {0, 6, 0}, {0, 0, 0}},
-         {{0, 2, 0, 0}});
+         {{0, 2, 0, 0}, {10, 2, 0, 0}});
   NSkvnfMidAr& g = hdr_.prtSP[0];
   g.ioflg = 0;
+  hdr_.prtSP[1].ioflg = 2;
   shapes_.emplace_back();
   shapes_.back().Init(1);
   shapes_.back().Add(0, 0.2, 0);
@@ -237,6 +239,7 @@ TEST_F(MdOffsetTest, OnlyGuideOnTheOutlineLeadsTheWholeArea) {
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(mdstage::OutlineGuideLeads(0, &hdr_), 0);
   EXPECT_EQ(g.ioflg, 1);
+  EXPECT_EQ(hdr_.prtSP[1].ioflg, 0);
   // Both ends lie on the last segment, from (0, 6) down to (0, 0).
   EXPECT_NEAR(g.aftpr[0], 5.0 + 29.0 / 30.0, 1e-9);
   EXPECT_NEAR(g.aftpr[1], 5.0 + 1.0 / 30.0, 1e-9);
@@ -270,10 +273,13 @@ TEST_F(MdOffsetTest, OnlyGuideOnTheOutlineLeadsTheWholeArea) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), 0);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(hdr_.guidId, 0);
+  ASSERT_GE(hdr_.guidId, 0);
+  EXPECT_EQ(hdr_.prtSP[hdr_.guidId].id, 0);
   ASSERT_GE(list_.numarea, 1);
-  EXPECT_EQ(list_.divAreaSP[0].basId, 0);
-  EXPECT_EQ(list_.divAreaSP[0].rootFlg, 1);
+  for (int k = 0; k < list_.numarea; ++k) {
+    EXPECT_EQ(hdr_.prtSP[list_.divAreaSP[k].basId].id, 0) << k;
+    EXPECT_EQ(list_.divAreaSP[k].rootFlg, 1) << k;
+  }
 }
 
 // The ordering of the two-guide pocket: the first guide sits in the arc
