@@ -270,6 +270,9 @@ int DivideAreas(int dbg, NSkvnfMidGudHd* hdr, int numDim2, int numOther, NSkvnfD
     }
     if (dbg != 0) (void)kvnOAMSub04(dbg, 2, hdr);
   }
+  if (const int st = mdstage::OutlineGuideLeads(dbg, hdr); st != 0) {
+    return Fail(-6, "\n[%s ERROR] in NSkvnSrtPrtLn status = %d\n", st);
+  }
   if (const int st = mdstage::kvnOAMSub01(dbg, hdr); st != 0) {
     return Fail(-9, "\n[%s ERROR] on kvnOAMSub01 status = %d\n", st);
   }

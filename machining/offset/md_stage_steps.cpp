@@ -1,9 +1,12 @@
 // Steps of the MD-OFFSET stage on the mid-guide header: the crossing check
 // of the partition lines, the chain of divided areas, the reach check of
-// lines without heights and the marks of range ends on the offset outline.
+// lines without heights, the marks of range ends on the offset outline and
+// the lead of an area whose only guides lie on its outline.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/bdg.h"
 #include "base/bdg_ids.h"
@@ -23,6 +26,32 @@ using mch::Dist;
 // A line whose transit points take part in the crossing check.
 bool Sectioned(const NSkvnfMidAr& l) {
   return l.afttrsSP != nullptr && l.afttrsSP->trsPntSP != nullptr && l.ioflg != 0 && l.crsFlg != 1;
+}
+
+// Whether run 1 of the ordering finds a line that bounds a part: a line
+// with its section of the offset outline, reaching, not crossing and not
+// made between assist points.
+bool AnyBoundingLine(const NSkvnfMidGudHd* hdr) {
+  for (int i = 0; i < hdr->numPrt; ++i) {
+    const NSkvnfMidAr& l = hdr->prtSP[i];
+    if (l.ioflg == 1 && l.reachFlg != 0 && l.crsFlg != 1 && l.type != 5) return true;
+  }
+  return false;
+}
+
+// Plan distance of p from the polyline of shape shp.
+double PlanDistToShape(const double* p, const NSkvnfShpAr* shp) {
+  double best = DBL_MAX;
+  const NSkvnfArePnt* a = shp->pntFstSP;
+  for (int k = 0; a != nullptr && k < shp->numpnt; ++k, a = a->nxtSP) {
+    const NSkvnfArePnt* b = a->nxtSP != nullptr && k + 1 < shp->numpnt ? a->nxtSP : a;
+    const double ex = b->pnt[0] - a->pnt[0], ey = b->pnt[1] - a->pnt[1];
+    const double len2 = ex * ex + ey * ey;
+    double t = len2 > 0.0 ? ((p[0] - a->pnt[0]) * ex + (p[1] - a->pnt[1]) * ey) / len2 : 0.0;
+    t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+    best = std::fmin(best, std::hypot(p[0] - a->pnt[0] - t * ex, p[1] - a->pnt[1] - t * ey));
+  }
+  return best;
 }
 
 void Copy(const NSscnfTrsPntHed* h, double (*out)[3]) {
@@ -205,5 +234,87 @@ int kvnOAMSub05(int dbg, NSscnfTrsPntHed* trs, NSkvnfUnCutRegion* ucr) {
   }
   return 0;
 }
+
+// A guide lying on the outline bounds no part inside the area, so the part
+// offsets leave it no section; the area is then one part led by it.
+int OutlineGuideLeads(int dbg, NSkvnfMidGudHd* hdr) {
+  if (AnyBoundingLine(hdr)) return 0;
+  int g = -1;
+  for (int i = 0; i < hdr->numPrt && g < 0; ++i) {
+    const NSkvnfMidAr& l = hdr->prtSP[i];
+    if (l.type == 2 && l.dim == 2 && l.reachFlg != 0 && l.crsFlg != 1 && l.bfrshp != nullptr &&
+        l.bfrshp->pntFstSP != nullptr && l.bfrshp->pntLstSP != nullptr)
+      g = i;
+  }
+  NSkvnfMidAr* are = hdr->areSP;
+  if (g < 0 || are->aftshp == nullptr || are->afttrsSP == nullptr) return 0;
+  double (*pts)[3] = nullptr;
+  int n = 0;
+  if (NSkvnCnvShpDt(4, are->aftshp, 1, 0, nullptr, nullptr, &pts, &n) != 0 || pts == nullptr) {
+    if (pts != nullptr) BmFreeArea(pts);
+    return -2;
+  }
+  NSkvnfMidAr& l = hdr->prtSP[g];
+  double par[2] = {0.0, 0.0}, end[2][3];
+  int st = 0;
+  for (int e = 0; e < 2 && st == 0; ++e) {
+    const double* q = (e == 0 ? l.bfrshp->pntFstSP : l.bfrshp->pntLstSP)->pnt;
+    int seg = -1, same = 0;
+    double prm = 0.0, d = 0.0;
+    if (NSkvnGetNerPt(q, 1, pts, nullptr, nullptr, n, end[e], &seg, &prm, 0.0, &same, &d) != 0 ||
+        seg < 0)
+      st = -3;
+    par[e] = seg + prm;
+  }
+  BmFreeArea(pts);
+  if (st != 0) return st;
+  // Of the two stretches between the ends, the one whose middle point lies
+  // nearer the guide.
+  NSscnfTrsPntHed* best = nullptr;
+  double bestD = DBL_MAX;
+  for (const int dir : {1, -1}) {
+    NSscnfTrsPntHed* out = nullptr;
+    double a[3], b[3];
+    std::memcpy(a, end[0], sizeof a);
+    std::memcpy(b, end[1], sizeof b);
+    if (NSkvnDivPlyLn(6, dir, 1, nullptr, are->afttrsSP, par[0], par[1], a, b,
+                      Dist(), nullptr, &out) != 0 ||
+        out == nullptr || out->trsPntSP == nullptr || out->trsPos < 2) {
+      st = -3;
+    } else {
+      const double d = PlanDistToShape(out->trsPntSP[out->trsPos / 2].pntA, l.bfrshp);
+      if (d < bestD) {
+        std::swap(best, out);
+        bestD = d;
+      }
+    }
+    if (out != nullptr) {
+      if (out->trsPntSP != nullptr) BmFreeArea(out->trsPntSP);
+      BmFreeArea(out);
+    }
+    if (st != 0) break;
+  }
+  if (st != 0) {
+    if (best != nullptr) {
+      if (best->trsPntSP != nullptr) BmFreeArea(best->trsPntSP);
+      BmFreeArea(best);
+    }
+    return st;
+  }
+  if (l.afttrsSP != nullptr) {
+    if (l.afttrsSP->trsPntSP != nullptr) BmFreeArea(l.afttrsSP->trsPntSP);
+    BmFreeArea(l.afttrsSP);
+  }
+  l.afttrsSP = best;
+  l.aftpr[0] = par[0];
+  l.aftpr[1] = par[1];
+  // The other guides on the outline bound no part either: the walks pass
+  // them over.
+  for (int i = 0; i < hdr->numPrt; ++i) hdr->prtSP[i].ioflg = 0;
+  l.ioflg = 1;
+  if (dbg != 0) BdgSnpLinF("<%s> line %d on the outline leads: %lf, %lf", kMe, g, par[0], par[1]);
+  return 0;
+}
+
 
 }  // namespace mdstage

@@ -22,6 +22,15 @@ int kvnOAMSub03(int dbg, NSkvnfMidGudHd* hdr);
 // offset outline's transit points. 0; -1 input; -2 / -3 a point's x / y
 // scan line outside the region.
 int kvnOAMSub05(int dbg, NSscnfTrsPntHed* trs, NSkvnfUnCutRegion* ucr);
+// When no partition line bounds a part (every guide line lies on the
+// area's outline, so the part offsets gave none a section), the first such
+// guide becomes the base line of the whole area: its line after the offset
+// is the stretch of the area's offset outline between the points nearest
+// its ends on the guide's side, and ioflg 1; the other lines get ioflg 0,
+// so that no walk takes them. 0 (also when nothing is to be
+// done); -2 the offset outline cannot be had; -3 a nearest point or the
+// stretch failed.
+int OutlineGuideLeads(int dbg, NSkvnfMidGudHd* hdr);
 // The first and last point (input positions) of a shape; zeros when absent.
 void ShapeEnds(const NSkvnfShpAr* s, double* a, double* b);
 // Snaps the table of the divided areas under the heading title.

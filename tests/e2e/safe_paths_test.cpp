@@ -325,6 +325,15 @@ const std::vector<Row>& Rows() {
        PointByPoint(P("RECT", "1WAY"))},
       {"plate with a hole CLOSE point by point", Model::kPlateWithHole,
        Loops({Rect(5, 55, 5, 35)}), PointByPoint(P("CLOSE", "2WAY"))},
+      // The only guides lie on the outline: the area is one part.
+      {"plate MD only guide on the outline",
+       Model::kPlate,
+       {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}}, {}, kOnPart},
+       P("MIDRECT", "1WAY")},
+      {"plate MD guides only on the outline",
+       Model::kPlate,
+       {AreaSpec::kMd, {Rect(5, 35, 5, 25)}, {{{5, 0}, {5, 30}}, {{35, 0}, {35, 30}}}, {}, kOnPart},
+       P("MIDRECT", "1WAY")},
   };
   return rows;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machining/offset/md_area_lines_internal.h"
+#include "machining/offset/md_stage_steps_internal.h"
 #include "tests/machining/offset/shape_builder.h"
 #include "tests/machining/support/mch_fixture.h"
 #include "tests/machining/support/polygon_reference.h"
@@ -212,6 +213,72 @@ TEST_F(MdOffsetTest, GuideOnTheOutlineLeavesTheLeadToTheNextLine) {
     EXPECT_EQ(hdr_.prtSP[a.basId].id, 1) << k;
     EXPECT_EQ(a.sideFlg, k + 1) << k;
     EXPECT_EQ(a.rootFlg, 1) << k;
+  }
+}
+
+// The guides lie on the pocket's outline (its left and right sides): the
+// part offsets gave the first no section and never reached the second, so
+// nothing would lead run 1. The first becomes the base line of the whole
+// pocket: its line after the offset is the left side of the offset outline
+// between the points nearest its ends, and the area on one side of it is
+// the whole pocket; the second is passed over.
+TEST_F(MdOffsetTest, OnlyGuidesOnTheOutlineLeadTheWholeArea) {
+  Pocket({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {10, 6, 0}, {5, 6, 0}, {0, 6, 0}, {0, 0, 0}},
+         {{0, 2, 0, 0}, {10, 2, 0, 0}});
+  NSkvnfMidAr& g = hdr_.prtSP[0];
+  g.ioflg = 0;
+  hdr_.prtSP[1].ioflg = 2;
+  shapes_.emplace_back();
+  shapes_.back().Init(1);
+  shapes_.back().Add(0, 0.2, 0);
+  shapes_.back().Add(0, 5.8, 0);
+  g.bfrshp = &shapes_.back().shp;
+  hdr_.guidId = -1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), -4);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(mdstage::OutlineGuideLeads(0, &hdr_), 0);
+  EXPECT_EQ(g.ioflg, 1);
+  EXPECT_EQ(hdr_.prtSP[1].ioflg, 0);
+  // Both ends lie on the last segment, from (0, 6) down to (0, 0).
+  EXPECT_NEAR(g.aftpr[0], 5.0 + 29.0 / 30.0, 1e-9);
+  EXPECT_NEAR(g.aftpr[1], 5.0 + 1.0 / 30.0, 1e-9);
+  const Pts sec = PointsOf(g.afttrsSP);
+  ASSERT_GE(sec.size(), 2u);
+  for (const P& q : sec) EXPECT_NEAR(q[0], 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(sec.front()[1] - sec.back()[1]), 5.6, 1e-9);
+  // Nothing more to do once a line bounds a part.
+  const double a0 = g.aftpr[0];
+  ASSERT_EQ(mdstage::OutlineGuideLeads(0, &hdr_), 0);
+  EXPECT_EQ(g.aftpr[0], a0);
+
+  std::vector<Pts> loops;
+  for (int side = 1; side <= 2; ++side) {
+    g.nxtId = -1;
+    NSkvnfPrjLin prj{};
+    int chain = -1, found = -1;
+    EXPECT_EQ(mdarea::BuildLines(&hdr_, 0, side, 1, &prj, &chain, &found), 0);
+    loops.push_back(Loop(&prj));
+    NSkvnFrePrjLn(&prj);
+  }
+  int whole = 0;
+  for (const Pts& l : loops) {
+    bool all = !l.empty();
+    for (double x = 0.25; all && x < 10.0; x += 0.5) {
+      for (double y = 0.25; all && y < 6.0; y += 0.5) all = polyref::Winding({x, y, 0}, l) != 0;
+    }
+    whole += all ? 1 : 0;
+  }
+  EXPECT_EQ(whole, 1);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(NSkvnSrtPrtLn(1, &hdr_, &list_), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_GE(hdr_.guidId, 0);
+  EXPECT_EQ(hdr_.prtSP[hdr_.guidId].id, 0);
+  ASSERT_GE(list_.numarea, 1);
+  for (int k = 0; k < list_.numarea; ++k) {
+    EXPECT_EQ(hdr_.prtSP[list_.divAreaSP[k].basId].id, 0) << k;
+    EXPECT_EQ(list_.divAreaSP[k].rootFlg, 1) << k;
   }
 }
 
