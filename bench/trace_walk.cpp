@@ -3,7 +3,9 @@
 // rings (ring k between the half widths 2k + 1 and 2k + 2 about the centre;
 // the outer edge of the last ring falls on the grid's border), walked by
 // repeated NSkvnTrsScnPT calls until no line is left: each call looks for
-// its start point and marks the ends by the line it made, so the figures
+// its start point (from the second call on through the region's ends
+// ordered by distance from the common base point) and marks the ends by the
+// line it made, so the figures
 // show how the walk grows with the lines and their number. Only the walks
 // are timed, in processor time (the region is rebuilt between iterations).
 // Counters: "points" the trace points made per second, "lines" the trace
