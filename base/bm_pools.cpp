@@ -115,10 +115,8 @@ BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
 // join into: upper's data starts lower->size bytes into the joined data.
 // The words between the two data parts (lower's span and tail guard,
 // upper's header) are cleared. Read upper's header before: it is cleared
-// here (unless the joined block is small, which keeps no span).
+// here.
 BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
-  const std::int32_t joined = lower->size + upper->size;
-  if (joined <= static_cast<std::int32_t>(g_prm.bnds)) return Dirt{0, joined - kBlkOverhead};
   const Dirt dl = ClearFew(lower);
   const Dirt du = ClearFew(upper);
   const std::int32_t shift = lower->size;
@@ -181,23 +179,26 @@ BM_NOSAN void BmChunkPut(BmBlkHdr* b) {
 // Each split makes the upper half a free block of the class below (its
 // first link the parent's second link); the lower half, split again, keeps
 // its first link, and its header and tail guard are written once, for the
-// class it ends in. Small blocks keep no written span.
+// class it ends in. Each half takes the written bytes of the parent's data
+// that fall in its own (the upper half's data starts size bytes into the
+// parent's).
 BM_NOSAN BmBlkHdr* SplitDown(BmBlkHdr* blk, std::int32_t b) {
   std::int32_t size = blk->size;
   std::int32_t cls = blk->cls;
   std::uint32_t l2 = blk->link2;
   if (cls <= b) return blk;
+  const Dirt dirt = DirtOf(blk);
   while (cls > b) {
     size /= 2;
     cls -= 1;
     BmBlkHdr* up = reinterpret_cast<BmBlkHdr*>(reinterpret_cast<char*>(blk) + size);
-    SetBlock(up, size, cls, l2, Off(blk), Dirt{0, 0});
+    SetBlock(up, size, cls, l2, Off(blk), Clip(dirt, size, size - kBlkOverhead));
     // The upper half goes on its list while the lower one still carries the
     // parent's class: the lower half is off every list and makes no pair.
     PushFree(up);
     l2 = Off(up);
   }
-  SetBlock(blk, size, cls, blk->link1, l2, Dirt{0, 0});
+  SetBlock(blk, size, cls, blk->link1, l2, Clip(dirt, 0, size - kBlkOverhead));
   return blk;
 }
 
@@ -242,10 +243,8 @@ BM_NOSAN BmBlkHdr* MergeUp(std::int32_t b) {
   return nullptr;
 }
 
-// A small block of class b; *dirt gets its written bytes (all of it, but
-// for a block split off the start of a chunk carved for it).
-BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
-  *dirt = Dirt{0, static_cast<std::int32_t>(g_prm.smls << b) - kBlkOverhead};
+// A small block of class b, off its list.
+BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b) {
   if (g_ent[b].head != 0) {
     BmBlkHdr* blk = reinterpret_cast<BmBlkHdr*>(Ptr(g_ent[b].head));
     UnlinkFree(blk);
@@ -270,9 +269,7 @@ BM_NOSAN BmBlkHdr* GetSmall(std::int32_t b, Dirt* dirt) {
   SetBlock(blk, size, top, 0, 0, ChunkDirt(chunk, size));
   g_ent[top].chunks += 1;
   g_ent[top].bsize = size;
-  blk = SplitDown(blk, b);
-  *dirt = ChunkDirt(chunk, blk->size);
-  return blk;
+  return SplitDown(blk, b);
 }
 
 BM_NOSAN BmBlkHdr* GetBig(std::int32_t b) {
@@ -336,6 +333,36 @@ BM_NOSAN void RawMove(void* dst, const void* src, std::size_t n) {
 #endif
 }
 
+namespace {
+
+// The byte and the 8-byte word at p, which may lie in poisoned memory.
+BM_NOSAN char ByteAt(const char* p) { return *static_cast<const volatile char*>(p); }
+BM_NOSAN std::uint64_t WordAt(const char* p) {
+#if defined(KORVAN_ASAN)
+  return *reinterpret_cast<const volatile std::uint64_t*>(p);
+#else
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+#endif
+}
+
+// The part of the span d of the data at data (8-byte aligned) that ends
+// with a byte other than zero: its top lowered past the zero bytes at its
+// end, none when all are zero. Reads only within the span; the pages of
+// small blocks are present (their chunks are made present when carved).
+BM_NOSAN Dirt WrittenPart(const char* data, Dirt d) {
+  std::int32_t hi = d.hi;
+  while (hi > d.lo && (hi & 7) != 0 && ByteAt(data + hi - 1) == 0) --hi;
+  if ((hi & 7) == 0) {
+    while (hi - 8 >= d.lo && WordAt(data + hi - 8) == 0) hi -= 8;
+    while (hi > d.lo && ByteAt(data + hi - 1) == 0) --hi;
+  }
+  return hi > d.lo ? Dirt{d.lo, hi} : Dirt{0, 0};
+}
+
+}  // namespace
+
 BM_NOSAN bool DataInUse(const void* data) {
   const char* p = static_cast<const char*>(data);
   if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
@@ -371,9 +398,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
     return nullptr;
   }
 #endif
-  Dirt small{0, 0};
-  const bool isSmall = b < static_cast<std::int32_t>(g_prm.smlc);
-  BmBlkHdr* blk = isSmall ? GetSmall(b, &small) : GetBig(b);
+  BmBlkHdr* blk = b < static_cast<std::int32_t>(g_prm.smlc) ? GetSmall(b) : GetBig(b);
   if (blk == nullptr) {
     BmStatus = -3;
     return nullptr;
@@ -382,7 +407,7 @@ BM_NOSAN void* PoolTake(std::int64_t n, Dirt* dirt) {
   g_ent[b].bsize = blk->size;
   g_ent[b].used += 1;
   blk->inuse = 1;
-  *dirt = isSmall ? small : DirtOf(blk);
+  *dirt = DirtOf(blk);
   return DataOfBlk(blk);
 }
 
@@ -409,6 +434,7 @@ BM_NOSAN void PoolPut(void* data) {
   g_ent[c].freedem += 1;
   BM_POISON(b, static_cast<std::size_t>(b->size));
   if (c < static_cast<std::int32_t>(g_prm.smlc)) {
+    SetDirt(b, WrittenPart(static_cast<const char*>(data), DirtOf(b)));
     PushFree(b);
     return;
   }
