@@ -115,8 +115,10 @@ BM_NOSAN Dirt ClearFew(BmBlkHdr* b) {
 // join into: upper's data starts lower->size bytes into the joined data.
 // The words between the two data parts (lower's span and tail guard,
 // upper's header) are cleared. Read upper's header before: it is cleared
-// here.
+// here (unless the joined block keeps no span).
 BM_NOSAN Dirt JoinDirt(BmBlkHdr* lower, BmBlkHdr* upper) {
+  const std::int32_t joined = lower->size + upper->size;
+  if (joined < kSpanBlock) return Dirt{0, joined - kBlkOverhead};
   const Dirt dl = ClearFew(lower);
   const Dirt du = ClearFew(upper);
   const std::int32_t shift = lower->size;
@@ -333,36 +335,6 @@ BM_NOSAN void RawMove(void* dst, const void* src, std::size_t n) {
 #endif
 }
 
-namespace {
-
-// The byte and the 8-byte word at p, which may lie in poisoned memory.
-BM_NOSAN char ByteAt(const char* p) { return *static_cast<const volatile char*>(p); }
-BM_NOSAN std::uint64_t WordAt(const char* p) {
-#if defined(KORVAN_ASAN)
-  return *reinterpret_cast<const volatile std::uint64_t*>(p);
-#else
-  std::uint64_t w = 0;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-#endif
-}
-
-// The part of the span d of the data at data (8-byte aligned) that ends
-// with a byte other than zero: its top lowered past the zero bytes at its
-// end, none when all are zero. Reads only within the span; the pages of
-// small blocks are present (their chunks are made present when carved).
-BM_NOSAN Dirt WrittenPart(const char* data, Dirt d) {
-  std::int32_t hi = d.hi;
-  while (hi > d.lo && (hi & 7) != 0 && ByteAt(data + hi - 1) == 0) --hi;
-  if ((hi & 7) == 0) {
-    while (hi - 8 >= d.lo && WordAt(data + hi - 8) == 0) hi -= 8;
-    while (hi > d.lo && ByteAt(data + hi - 1) == 0) --hi;
-  }
-  return hi > d.lo ? Dirt{d.lo, hi} : Dirt{0, 0};
-}
-
-}  // namespace
-
 BM_NOSAN bool DataInUse(const void* data) {
   const char* p = static_cast<const char*>(data);
   if (g_bplow == nullptr || p < g_bplow + kBlkHdrSize || p >= g_bphigh) return false;
@@ -434,7 +406,6 @@ BM_NOSAN void PoolPut(void* data) {
   g_ent[c].freedem += 1;
   BM_POISON(b, static_cast<std::size_t>(b->size));
   if (c < static_cast<std::int32_t>(g_prm.smlc)) {
-    SetDirt(b, WrittenPart(static_cast<const char*>(data), DirtOf(b)));
     PushFree(b);
     return;
   }

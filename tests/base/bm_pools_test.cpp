@@ -462,6 +462,13 @@ TEST_F(BmPoolTest, SmallChunksLeaveAGivenBackBigBlockInPlace) {
   for (unsigned char* q : small) BmPoolPut(q);
 }
 
+// Size of the block a request of n bytes gets (a small one).
+std::int32_t BlockSizeFor(std::int32_t n) {
+  std::int32_t size = 64;
+  while (size - 32 < n) size *= 2;
+  return size;
+}
+
 // True when the whole data of the block behind p (its size - 32 bytes, the
 // part beyond the request included) reads zero, read through the manager
 // so that the bytes beyond the request may be guarded.
@@ -474,27 +481,26 @@ bool BlockReadsZero(const void* p) {
   return true;
 }
 
-// A block written only in part and given back keeps as written only what
-// ends with its last byte other than zero (for small blocks, whose pages
-// are present; a big one keeps what was asked for), and a zero-filled
-// request that gets it again reads zero over its whole data, as do the
-// halves it is split into and the block its halves join into again.
+// A block written only in part, given back and asked for again with zeros
+// reads zero over its whole data (the part beyond the request included):
+// small blocks of 4 KiB and more are cleared only as far as their owners
+// asked, smaller ones whole, big ones as far as asked. So do the blocks a
+// written and given-back chunk is split into, down to the smallest class
+// and down to the smallest class that keeps a span, and the block two
+// written 16 KiB buddies join into again.
 TEST_F(BmPoolTest, PartlyWrittenBlocksReadZeroWhenTakenAgain) {
   struct Case {
     const char* name;
-    std::int32_t n;            // bytes asked for
-    std::int32_t from, to;     // bytes written 0x77
-    std::int32_t zeroFrom;     // then written 0 from here to n
-    std::int32_t top;          // written top kept on give-back; -1 not looked at
+    std::int32_t n;         // bytes asked for
+    std::int32_t from, to;  // bytes written 0x77
   };
   const Case cases[] = {
-      {"small, the first bytes", 5000, 0, 100, 5000, 100},
-      {"small, a middle part", 20000, 3001, 7003, 20000, 7003},
-      {"small, the last byte", 200, 199, 200, 200, 200},
-      {"small, zeros written over the end", 32736, 0, 32736, 12345, 12345},
-      {"small, nothing", 1000, 0, 0, 1000, 0},
-      // Its chunk goes back to the region whole, which keeps what was asked.
-      {"big, a middle part", 300000, 1000, 2000, 300000, -1},
+      {"small, the first bytes", 5000, 0, 100},
+      {"small, a middle part", 20000, 3001, 7003},
+      {"small without a span, the last byte", 200, 199, 200},
+      {"small, the last byte", 32736, 32735, 32736},
+      {"small, nothing", 10000, 0, 0},
+      {"big, a middle part", 300000, 1000, 2000},
   };
   ASSERT_EQ(BmInit(4096), 0);
   for (const Case& c : cases) {
@@ -503,38 +509,36 @@ TEST_F(BmPoolTest, PartlyWrittenBlocksReadZeroWhenTakenAgain) {
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(BlockReadsZero(p));
     std::memset(p + c.from, 0x77, static_cast<std::size_t>(c.to - c.from));
-    std::memset(p + c.zeroFrom, 0, static_cast<std::size_t>(c.n - c.zeroFrom));
     BmPoolPut(p);
-    if (c.top >= 0) {
-      const bm::Dirt kept = bm::DirtOf(bm::BlkOfData(p));
-      EXPECT_EQ(bm::Empty(kept) ? 0 : kept.hi, c.top);
-    }
-    auto* q = static_cast<unsigned char*>(BmPoolGet(c.n, 1));
-    ASSERT_EQ(q, p);  // the same block again
+    auto* q = static_cast<unsigned char*>(BmPoolGet(c.n / 2 + 1, 1));
+    ASSERT_NE(q, nullptr);
     EXPECT_TRUE(BlockReadsZero(q));
-    // Dirty again, all of it, for the next one.
-    std::memset(q, 0x33, static_cast<std::size_t>(c.n));
+    // Dirty again, all of it asked for, for the next one.
+    std::memset(q, 0x33, static_cast<std::size_t>(c.n / 2 + 1));
     BmPoolPut(q);
   }
   BmTerm();
 
-  // A whole small chunk written and given back, then handed out again in
-  // 128-byte blocks split from it; then two 16 KiB buddies written, given
-  // back and joined into the chunk's block by a zero-filled request.
-  ASSERT_EQ(BmInit(4096), 0);
-  auto* whole = static_cast<unsigned char*>(BmPoolGet(32736, 0));
-  ASSERT_NE(whole, nullptr);
-  std::memset(whole, 0xA5, 32736);
-  BmPoolPut(whole);
-  std::vector<void*> pieces;
-  for (int k = 0; k < 256; ++k) {
-    pieces.push_back(BmPoolGet(90, 1));
-    ASSERT_NE(pieces.back(), nullptr);
-    ASSERT_TRUE(BlockReadsZero(pieces.back())) << "piece " << k;
-    std::memset(pieces.back(), 0x5C, 90);
+  for (const std::int32_t piece : {90, 4000}) {
+    SCOPED_TRACE(piece);
+    ASSERT_EQ(BmInit(4096), 0);
+    auto* whole = static_cast<unsigned char*>(BmPoolGet(32736, 0));
+    ASSERT_NE(whole, nullptr);
+    std::memset(whole, 0xA5, 32736);
+    BmPoolPut(whole);
+    std::vector<void*> pieces;
+    for (std::int32_t k = 0; k < 32768 / BlockSizeFor(piece); ++k) {
+      pieces.push_back(BmPoolGet(piece, 1));
+      ASSERT_NE(pieces.back(), nullptr);
+      ASSERT_TRUE(BlockReadsZero(pieces.back())) << "piece " << k;
+      std::memset(pieces.back(), 0x5C, static_cast<std::size_t>(piece));
+    }
+    // All of them from the chunk given back.
+    EXPECT_EQ(*std::min_element(pieces.begin(), pieces.end()), static_cast<void*>(whole));
+    for (void* q : pieces) BmPoolPut(q);
+    BmTerm();
   }
-  for (void* q : pieces) BmPoolPut(q);
-  BmTerm();
+
   ASSERT_EQ(BmInit(4096), 0);
   void* lo = BmPoolGet(16000, 0);
   void* hi = BmPoolGet(16000, 0);
