@@ -56,6 +56,19 @@ Layout layoutOf(const std::int32_t* nl, std::int64_t nr) {
   return y;
 }
 
+// Points the index's arrays into its area laid out as y.
+void place(NSkvnfTrsIx* ix, char* area, const Layout& y) {
+  ix->dirtyA = reinterpret_cast<std::int32_t*>(area + y.dirtyA);
+  ix->heapA = reinterpret_cast<std::int32_t*>(area + y.heapA);
+  ix->endA = reinterpret_cast<std::int32_t*>(area + y.endA);
+  ix->stateA = reinterpret_cast<std::uint8_t*>(area + y.stateA);
+  for (int fam = 0; fam < 2; ++fam) {
+    ix->rngA[fam] = reinterpret_cast<NSkvnfScnRng**>(area + y.rngA[fam]);
+    ix->baseA[fam] = reinterpret_cast<std::int32_t*>(area + y.baseA[fam]);
+    ix->numEndA[fam] = reinterpret_cast<std::int32_t*>(area + y.numEndA[fam]);
+  }
+}
+
 // Lays the ranges of line li of family fam into the index: their open
 // marks, and their ends sorted along the line. False when an end does not
 // lie within the band of its line or has no coordinate along it.
@@ -194,17 +207,19 @@ std::int64_t nearWords(std::int64_t n, int* levels, std::int64_t* at) {
   return total;
 }
 
-// Orders the ends the index holds by their distance from base. Null when
-// there is no memory for it.
-NSkvnfTrsNear* makeNear(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const double* base,
-                        std::int32_t uid) {
-  const std::int64_t ne = 2 * std::int64_t{ix->numRng};
-  std::int64_t num[2] = {0, 0}, numWrd[2] = {0, 0};
-  int levels[2] = {0, 0};
-  std::int64_t lvlAt[2][kNearLevels] = {};
+// Byte offsets of the order of the ends by distance within its space, and
+// the space's size.
+struct NearLayout {
+  std::int64_t num[2], rankA, ordA[2], bitA[2], total;
+  int levels[2];
+  std::int64_t lvlAt[2][kNearLevels];
+};
+NearLayout nearLayoutOf(const NSkvnfTrsIx* ix) {
+  NearLayout y{};
+  std::int64_t numWrd[2] = {0, 0};
   for (int fam = 0; fam < 2; ++fam) {
-    for (int li = 0; li < ix->numLinA[fam]; ++li) num[fam] += ix->numEndA[fam][li];
-    numWrd[fam] = nearWords(num[fam], &levels[fam], lvlAt[fam]);
+    for (int li = 0; li < ix->numLinA[fam]; ++li) y.num[fam] += ix->numEndA[fam][li];
+    numWrd[fam] = nearWords(y.num[fam], &y.levels[fam], y.lvlAt[fam]);
   }
   std::int64_t at = 0;
   auto take = [&at](std::int64_t count, std::int64_t size) {
@@ -213,30 +228,37 @@ NSkvnfTrsNear* makeNear(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const
     return here;
   };
   take(1, static_cast<std::int64_t>(sizeof(NSkvnfTrsNear)));
-  const std::int64_t rankAt = take(ne, 4);
-  std::int64_t ordAt[2], bitAt[2];
+  y.rankA = take(2 * std::int64_t{ix->numRng}, 4);
   for (int fam = 0; fam < 2; ++fam) {
-    ordAt[fam] = take(num[fam], 4);
-    bitAt[fam] = take(numWrd[fam], 8);
+    y.ordA[fam] = take(y.num[fam], 4);
+    y.bitA[fam] = take(numWrd[fam], 8);
   }
-  auto* area = static_cast<char*>(BmCAllocAry(uid, at, 1));
-  auto* d2A = static_cast<double*>(BmAllocAry(uid, ne > 0 ? ne : 1, sizeof(double)));
-  if (area == nullptr || d2A == nullptr) {
-    if (area != nullptr) BmFreeArea(area);
-    if (d2A != nullptr) BmFreeArea(d2A);
-    return nullptr;
-  }
+  y.total = at;
+  return y;
+}
+
+// Orders the ends the index holds by their distance from base in the space
+// at ix->nearAt of the index's area, laid out as y. False when there is no
+// memory for the distances.
+bool makeNear(NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const double* base,
+              const NearLayout& y) {
+  const std::int64_t ne = 2 * std::int64_t{ix->numRng};
+  auto* d2A = static_cast<double*>(BmAllocAry(BDG_ID_NSkvnMakTrsIx, ne > 0 ? ne : 1, sizeof(double)));
+  if (d2A == nullptr) return false;
+  char* area = reinterpret_cast<char*>(ix) + ix->nearAt;
   auto* nr = reinterpret_cast<NSkvnfTrsNear*>(area);
   nr->base[0] = base[0];
   nr->base[1] = base[1];
-  nr->rankA = reinterpret_cast<std::int32_t*>(area + rankAt);
+  nr->rankA = reinterpret_cast<std::int32_t*>(area + y.rankA);
   for (std::int64_t k = 0; k < ne; ++k) nr->rankA[k] = -1;
   for (int fam = 0; fam < 2; ++fam) {
-    nr->numA[fam] = static_cast<std::int32_t>(num[fam]);
-    nr->numLvlA[fam] = levels[fam];
-    for (int lv = 0; lv < kNearLevels; ++lv) nr->lvlAtA[fam][lv] = lvlAt[fam][lv];
-    std::int32_t* ord = nr->ordA[fam] = reinterpret_cast<std::int32_t*>(area + ordAt[fam]);
-    nr->bitA[fam] = reinterpret_cast<std::uint64_t*>(area + bitAt[fam]);
+    nr->numA[fam] = static_cast<std::int32_t>(y.num[fam]);
+    nr->numLvlA[fam] = y.levels[fam];
+    for (int lv = 0; lv < kNearLevels; ++lv) nr->lvlAtA[fam][lv] = y.lvlAt[fam][lv];
+    std::int32_t* ord = nr->ordA[fam] = reinterpret_cast<std::int32_t*>(area + y.ordA[fam]);
+    nr->bitA[fam] = reinterpret_cast<std::uint64_t*>(area + y.bitA[fam]);
+    const std::int64_t bits = y.levels[fam] > 0 ? y.lvlAt[fam][y.levels[fam] - 1] + 1 : 0;
+    std::memset(nr->bitA[fam], 0, static_cast<std::size_t>(bits) * sizeof(std::uint64_t));
     // Each end's distance, and its mark kept in its rank until it is ranked.
     const Lines l = LinesOf(u, fam);
     std::int32_t m = 0;
@@ -253,8 +275,8 @@ NSkvnfTrsNear* makeNear(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const
       }
     }
     // Of equal distance the lower reference first: the order of a pass.
-    std::sort(ord, ord + m, [d2A](std::int32_t a, std::int32_t b) {
-      return d2A[a] < d2A[b] || (d2A[a] == d2A[b] && a < b);
+    std::sort(ord, ord + m, [d2A](std::int32_t p, std::int32_t q) {
+      return d2A[p] < d2A[q] || (d2A[p] == d2A[q] && p < q);
     });
     for (std::int32_t k = 0; k < m; ++k) {
       const std::int32_t ref = ord[k];
@@ -263,14 +285,28 @@ NSkvnfTrsNear* makeNear(const NSkvnfTrsIx* ix, const NSkvnfUnCutRegion* u, const
     }
   }
   BmFreeArea(d2A);
-  return nr;
+  ix->nearSP = nr;
+  return true;
 }
 
-// Drops the order of the ends by distance, if any.
-void dropNear(NSkvnfTrsIx* ix) {
-  if (ix->nearSP != nullptr) BmFreeArea(ix->nearSP);
-  ix->nearSP = nullptr;
+// The index of region u with room for the order of its ends by distance
+// behind its own arrays: its area grown (and its arrays placed anew) the
+// first time. Null, the index as it was, when there is no memory.
+NSkvnfTrsIx* withNearRoom(NSkvnfUnCutRegion* u, const NearLayout& ny) {
+  NSkvnfTrsIx* ix = u->trsIxSP;
+  if (ix->nearAt != 0) return ix;
+  const Layout y = layoutOf(ix->numLinA, ix->numRng);
+  auto* area = static_cast<char*>(BmReallocAry(ix, y.total + ny.total, 1));
+  if (area == nullptr) return nullptr;
+  ix = reinterpret_cast<NSkvnfTrsIx*>(area);
+  place(ix, area, y);
+  ix->nearAt = y.total;
+  u->trsIxSP = ix;
+  return ix;
 }
+
+// Drops the order of the ends by distance, if any (its room stays).
+void dropNear(NSkvnfTrsIx* ix) { ix->nearSP = nullptr; }
 
 }  // namespace
 
@@ -404,8 +440,10 @@ bool NearestOpen(NSkvnfUnCutRegion* u, const double* base, double limit, Nearest
     ix->numAsk = 1;
     if (!again || !Fits(ix, u)) return false;
     dropNear(ix);
-    nr = ix->nearSP = makeNear(ix, u, base, BDG_ID_NSkvnMakTrsIx);  // the index's user
-    if (nr == nullptr) return false;
+    const NearLayout ny = nearLayoutOf(ix);
+    ix = withNearRoom(u, ny);
+    if (ix == nullptr || !makeNear(ix, u, base, ny)) return false;
+    nr = ix->nearSP;
   } else if (!Fits(ix, u)) {
     return false;
   }
@@ -462,16 +500,10 @@ int NSkvnMakTrsIx(NSkvnfUnCutRegion* ucr) {
   ix->numRng = static_cast<std::int32_t>(nr);
   ix->passOrd = -1;
   ix->tol = 0.25 * h;
-  ix->dirtyA = reinterpret_cast<std::int32_t*>(area + y.dirtyA);
-  ix->heapA = reinterpret_cast<std::int32_t*>(area + y.heapA);
-  ix->endA = reinterpret_cast<std::int32_t*>(area + y.endA);
-  ix->stateA = reinterpret_cast<std::uint8_t*>(area + y.stateA);
+  place(ix, area, y);
   std::int32_t first = 0;
   for (int fam = 0; fam < 2; ++fam) {
     ix->numLinA[fam] = nl[fam];
-    ix->rngA[fam] = reinterpret_cast<NSkvnfScnRng**>(area + y.rngA[fam]);
-    ix->baseA[fam] = reinterpret_cast<std::int32_t*>(area + y.baseA[fam]);
-    ix->numEndA[fam] = reinterpret_cast<std::int32_t*>(area + y.numEndA[fam]);
     const Lines l = LinesOf(ucr, fam);
     for (int li = 0; li < nl[fam]; ++li) {
       const NSkvnfUnCutRng& line = l.ary[li];
@@ -498,7 +530,6 @@ int NSkvnFreTrsIx(NSkvnfUnCutRegion* ucr) {
   BDG_TRACE(BDG_ID_NSkvnFreTrsIx, "NSkvnFreTrsIx");
   if (ucr == nullptr) return -1;
   if (ucr->trsIxSP == nullptr) return 0;
-  dropNear(ucr->trsIxSP);
   const int st = BmFreeArea(ucr->trsIxSP);
   ucr->trsIxSP = nullptr;
   return st == 0 ? 0 : -2;

@@ -33,7 +33,9 @@ struct NSkvnfTrsIx {
                             // (2 x range + 0 start, 1 end) in order along it
   double askA[2];           // base point of the last start search (x, y)
   std::int32_t numAsk;      // 1 once a start search has asked from askA
-  NSkvnfTrsNear* nearSP;    // the ends by distance from askA, or null
+  std::int64_t nearAt;      // bytes into the index's area of the room for
+                            // the order below, made the first time; 0 none
+  NSkvnfTrsNear* nearSP;    // the ends by distance from askA (in that room), or null
 };
 
 // The ends of the ranges not deleted when it was made (all ends the index
